@@ -1,0 +1,24 @@
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(ICU 72 REQUIRED COMPONENTS uc i18n data)
+find_package(LibXml2 REQUIRED)
+find_package(LibXslt REQUIRED)
+find_package(ZLIB REQUIRED)
+find_package(Boost REQUIRED)
+
+find_path(STEMMER_INCLUDE_DIR libstemmer.h)
+find_library(STEMMER_LIBRARY stemmer)
+if(NOT STEMMER_INCLUDE_DIR OR NOT STEMMER_LIBRARY)
+  message(FATAL_ERROR "libstemmer not found (Debian package libstemmer-dev)")
+endif()
+add_library(Stemmer::Stemmer UNKNOWN IMPORTED)
+set_target_properties(Stemmer::Stemmer PROPERTIES
+  IMPORTED_LOCATION "${STEMMER_LIBRARY}"
+  INTERFACE_INCLUDE_DIRECTORIES "${STEMMER_INCLUDE_DIR}")
+
+if(VESTAMAR_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(VESTAMAR_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

@@ -1,0 +1,1 @@
+// Intentionally empty: lets an area with headers only form a library.

@@ -1,0 +1,35 @@
+// Where the program keeps its files. Each folder comes from its environment
+// variable when set, otherwise from the XDG base-directory default.
+#pragma once
+
+#include <filesystem>
+
+namespace platform {
+
+class Folders {
+ public:
+  // Shared library data: the root whose sub-folders are data-file categories.
+  // VESTAMAR_DATA, else the first existing of $XDG_DATA_HOME/vestamar and
+  // <prefix>/share/vestamar, else $XDG_DATA_HOME/vestamar.
+  static std::filesystem::path dataRoot();
+  // Data shipped with the program. VESTAMAR_SYSTEM, else the source tree's
+  // data/ in a build tree, or <prefix>/share/vestamar/system when installed.
+  static std::filesystem::path systemData();
+  // VESTAMAR_CONFIG, else $XDG_CONFIG_HOME/vestamar.
+  static std::filesystem::path preferences();
+  // VESTAMAR_CACHE, else $XDG_CACHE_HOME/vestamar.
+  static std::filesystem::path caches();
+  // VESTAMAR_LOG, else $XDG_STATE_HOME/vestamar.
+  static std::filesystem::path logs();
+  // The user's own resources: $XDG_DATA_HOME/vestamar/Resources.
+  static std::filesystem::path userResources();
+
+  // The user's home folder: $HOME, else the password database entry.
+  static std::filesystem::path home();
+
+  // Creates the folder and its parents when missing; returns it. Throws
+  // platform::Error naming the folder when it cannot be created or is a file.
+  static const std::filesystem::path& ensure(const std::filesystem::path& folder);
+};
+
+}  // namespace platform

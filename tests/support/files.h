@@ -1,0 +1,18 @@
+// Writing fixture files and reading files back in tests.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vestamar::test {
+
+// Creates the parent folders; throws std::runtime_error on failure.
+void writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
+void writeFile(const std::filesystem::path& path, std::string_view text);
+std::vector<std::uint8_t> readFileBytes(const std::filesystem::path& path);
+std::string readFileText(const std::filesystem::path& path);
+
+}  // namespace vestamar::test
