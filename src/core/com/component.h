@@ -16,6 +16,7 @@ struct InterfaceList {};
 //      InterfaceList) gives a dynamic cast of the object to it, with S_OK even
 //      when the cast is null, so callers test the pointer;
 //   4. any other id gives null and E_NOINTERFACE.
+// A null out pointer gives E_POINTER rather than a crash.
 // An interface the class inherits but does not list is not answered.
 //
 // Derive from it directly (not virtually) and make the class final:
@@ -26,6 +27,7 @@ template <class Derived, class... Answered>
 class Component : public virtual IUnknown, public virtual Answered... {
  public:
   HRESULT QueryInterface(InterfaceId iid, void** out) final {
+    if (out == nullptr) return E_POINTER;
     Derived* self = static_cast<Derived*>(this);
     if (iid == IID_IUnknown) {
       *out = static_cast<IUnknown*>(self);

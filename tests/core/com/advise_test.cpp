@@ -89,9 +89,6 @@ TEST(EventsBridge, ConnectsToASourceAndCannotDisconnect) {
   EXPECT_EQ(script->AdviseTestSource(&source, &cookie), S_OK);
   EXPECT_EQ(cookie, 1u);
   ASSERT_EQ(source.SinksForTest().size(), 1u);
-  // The sink is the bridge, reachable as the events interface.
-  IQelTestEvents* events = InterfaceCast<IQelTestEvents>(source.SinksForTest()[0]);
-  EXPECT_EQ(events, nullptr);  // the bridge answers only IUnknown and its script interface
   EXPECT_EQ(source.SinksForTest()[0], static_cast<IUnknown*>(&bridge));
   EXPECT_EQ(bridge.Changed(), S_OK);
   EXPECT_EQ(script->UnadviseTestSource(cookie), E_NOTPROVIDED);

@@ -94,6 +94,7 @@ TEST(QueryInterface, UnlistedInterfacesAreNotAnsweredAndCastListAnswersNull) {
   EXPECT_EQ(hr, E_NOINTERFACE);
   EXPECT_EQ(Query(counter.get(), nullptr, &hr), nullptr);
   EXPECT_EQ(hr, E_NOINTERFACE);
+  EXPECT_EQ(counter->QueryInterface(IID_IUnknown, nullptr), E_POINTER);
 }
 
 TEST(QueryInterface, CastListAnswersTheInterfaceWhenTheClassHasIt) {
