@@ -7,7 +7,7 @@
 #include "core/interfaces/unknown.h"
 
 // Filled at start-up and then mostly read; the lock keeps later
-// registrations (tests, plug-ins) safe beside readers on other threads.
+// registrations (tests) safe beside readers on other threads.
 struct ClassRegistry::Table {
   mutable std::mutex mutex;
   std::map<std::string, ClassCreator, std::less<>> creators;
