@@ -1,0 +1,27 @@
+// Arrays of object pointers. CObArray does not own the objects it points to;
+// CObArray2 deletes the object that its SetAt replaces, and nothing else.
+#pragma once
+
+#include "core/collections/array.h"
+
+class CObArray : public CArray<CObject*, CObject*, MFCObjectType::ObArray> {};
+
+class CObArray2 : public CObArray {
+ public:
+  MFCObjectType GetObjectType() const override { return MFCObjectType::ObArray2; }
+
+  // Deletes the object held at i (when there is one) before storing element,
+  // which must not be that same object.
+  void SetAt(int32_t i, CObject* element);
+};
+
+// A stack of 16-bit values; the top is the last element.
+class CWordStack : public CArray<uint16_t, uint16_t, MFCObjectType::WordArray> {
+ public:
+  MFCObjectType GetObjectType() const override { return MFCObjectType::WordStack; }
+
+  void Push(uint16_t value) { SetAtGrow(GetSize(), value); }
+  // Top and Pop throw std::out_of_range on an empty stack.
+  uint16_t Top() const { return GetAt(GetSize() - 1); }
+  uint16_t Pop();
+};

@@ -1,0 +1,95 @@
+#include "core/collections/object_caches.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "core/log/log.h"
+
+namespace {
+
+class Counted : public CObject {
+ public:
+  explicit Counted(int& deletions) : deletions_(deletions) {}
+  ~Counted() override { ++deletions_; }
+  MFCObjectType GetObjectType() const override { return MFCObjectType::Font; }
+
+ private:
+  int& deletions_;
+};
+
+TEST(ObCache, OwnsItsEntries) {
+  int deletions = 0;
+  {
+    CObCache cache;
+    EXPECT_EQ(cache.GetEntryLimit(), 1024);
+    EXPECT_EQ(static_cast<int>(cache.GetObjectType()), 108);
+    cache.AddTail(new Counted(deletions));
+    cache.AddTail(static_cast<CObject*>(nullptr));  // null entries are skipped
+    cache.AddTail(new Counted(deletions));
+    cache.RemoveAll();
+    EXPECT_EQ(deletions, 2);
+    EXPECT_TRUE(cache.IsEmpty());
+    cache.AddHead(new Counted(deletions));
+  }
+  EXPECT_EQ(deletions, 3);
+}
+
+// A cache in the way the index readers derive one: entries found by walking
+// the list for a key.
+class IntCache : public CPtrCache {
+ public:
+  void* Find(int key) const {
+    for (POSITION p = GetHeadPosition(); p != nullptr;) {
+      void* entry = GetNext(p);
+      if (*static_cast<int*>(entry) == key) return entry;
+    }
+    return nullptr;
+  }
+};
+
+TEST(PtrCache, HoldsNothingAndReportsEachOperationAsNotProvided) {
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  g_logFile = file;
+  g_logLevel = 1;
+  testing::internal::CaptureStderr();
+  {
+    IntCache cache;
+    int entries[3] = {1, 2, 3};
+    for (int& e : entries) EXPECT_EQ(cache.Add(&e), nullptr);
+    cache.Promote(nullptr);
+    cache.DeleteEntry(&entries[0]);
+    for (int key : {1, 2, 3}) EXPECT_EQ(cache.Find(key), nullptr);
+    EXPECT_EQ(cache.GetCount(), 0);
+    EXPECT_EQ(static_cast<int>(cache.GetObjectType()), 51);
+  }
+  testing::internal::GetCapturedStderr();
+  g_logFile = nullptr;
+  g_logLevel = 0;
+
+  std::rewind(file);
+  std::string text;
+  char buffer[512];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
+  std::fclose(file);
+  // Constructor, three adds, promote, delete, destructor.
+  size_t notices = 0;
+  for (size_t at = text.find("***  PORT: "); at != std::string::npos; at = text.find("***  PORT: ", at + 1)) ++notices;
+  EXPECT_EQ(notices, 7u) << text;
+  EXPECT_NE(text.find("Port"), std::string::npos);
+  EXPECT_NE(text.find("object_caches.cpp:"), std::string::npos) << text;
+}
+
+TEST(PtrCache, SilentWhileLoggingIsOff) {
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  g_logFile = file;
+  { CPtrCache cache; cache.Add(nullptr); }
+  g_logFile = nullptr;
+  EXPECT_EQ(std::ftell(file), 0);
+  std::fclose(file);
+}
+
+}  // namespace
