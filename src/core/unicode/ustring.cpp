@@ -160,15 +160,8 @@ ustring& ustring::assign_utf8(const char* p, size_type len) {
   return *this;
 }
 
-void ustring::push_back(char16_t unit) {
-  if (unit == 0) return;
-  if (units_.empty()) {
-    units_.reserve(16);
-    units_.push_back(unit);
-    units_.push_back(0);
-    return;
-  }
-  if (units_.size() > max_size) throw std::length_error("ustring too long");
+void ustring::pushBackGrowing(char16_t unit) {
+  growBy(1);
   units_.back() = unit;
   units_.push_back(0);
 }
@@ -350,7 +343,7 @@ void ustring::growBy(size_type extra) {
   const size_t current = size();
   if (size_t{extra} > max_size - current) throw std::length_error("ustring too long");
   const size_t needed = current + extra + 1;
-  if (needed > units_.capacity()) units_.reserve(std::max(needed, units_.capacity() * 2));
+  if (needed > units_.capacity()) units_.reserve(std::max({needed, units_.capacity() * 2, size_t{16}}));
   if (units_.empty()) units_.push_back(0);
 }
 
