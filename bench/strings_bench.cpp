@@ -13,12 +13,12 @@ constexpr size_t kTextUnits = 1 << 20;  // 1 MB of UTF-8 for the mixed text, abo
 // mix of a Bible resource with original-language notes.
 const std::u16string& sampleText() {
   static const std::u16string text = [] {
-    const std::u16string piece =
+    const std::u16string verse =
         u"In the beginning God created the heaven and the earth. "
         u"\u1F10\u03BD \u1F00\u03C1\u03C7\u1FC7 \u05D1\u05B0\u05BC\u05E8\u05B5\u05D0\u05E9\u05B4\u05C1\u05D9\u05EA "
         u"\xD835\xDC00 ";
     std::u16string result;
-    while (result.size() < kTextUnits) result += piece;
+    while (result.size() < kTextUnits) result += verse;
     result.resize(kTextUnits);
     return result;
   }();
