@@ -180,7 +180,10 @@ ustring& ustring::append(const ustring& s, size_type pos, size_type n) {
 
 ustring& ustring::append(const char16_t* p, size_type n) {
   if (!p) return *this;
-  if (n == npos) return appendBlock(p, unitLength(p)), *this;
+  if (n == npos) {
+    appendBlock(p, unitLength(p));
+    return *this;
+  }
   if (!units_.empty() && pointsInto(p, units_.data(), units_.data() + units_.size())) {
     ustring part(p, p + n);
     appendDroppingZeros(part.c_str(), part.size());
