@@ -7,6 +7,9 @@
 
 namespace unicode {
 
+template <class T>
+concept UnitPointer = std::is_pointer_v<T> && std::is_convertible_v<T, const char16_t*>;
+
 // The engine's UTF-16 string: a sequence of 16-bit code units that always
 // ends in one 0 unit, so c_str() can go to any 16-bit C-string function.
 // Nothing is validated or normalised; surrogate pairs are two units.
@@ -48,9 +51,9 @@ class ustring {
   explicit ustring(const char* s, size_type n = npos);
   // The units of [first, last) as they are. (A template only so that a
   // literal 0 as second argument picks the pointer-and-count forms.)
-  template <class Pointer>
-    requires std::is_convertible_v<Pointer, const char16_t*> && std::is_pointer_v<Pointer>
-  ustring(Pointer first, Pointer last) {
+  template <class First, class Last>
+    requires UnitPointer<First> && UnitPointer<Last>
+  ustring(First first, Last last) {
     assignRange(first, last);
   }
   virtual ~ustring() = default;
@@ -67,9 +70,9 @@ class ustring {
   ustring& assign(const char16_t* p, size_type pos, size_type n = npos);
   // count copies of unit; a 0 unit gives the empty string.
   ustring& assign(size_type count, char16_t unit);
-  template <class Pointer>
-    requires std::is_convertible_v<Pointer, const char16_t*> && std::is_pointer_v<Pointer>
-  ustring& assign(Pointer first, Pointer last) {
+  template <class First, class Last>
+    requires UnitPointer<First> && UnitPointer<Last>
+  ustring& assign(First first, Last last) {
     return assignRange(first, last);
   }
   // n units, unit i being byte i widened as a signed 8-bit value; 0 kept.
@@ -77,8 +80,17 @@ class ustring {
   // Decodes len bytes of UTF-8 (the lenient decoder of utf8.h).
   ustring& assign_utf8(const char* p, size_type len);
 
-  // Appends one unit; a 0 unit leaves the string unchanged.
-  void push_back(char16_t unit);
+  // Appends one unit; a 0 unit leaves the string unchanged. Inline: the
+  // converters and parsers build text one unit at a time.
+  void push_back(char16_t unit) {
+    if (unit == 0) return;
+    if (units_.size() < units_.capacity() && units_.size() <= max_size && !units_.empty()) {
+      units_.back() = unit;
+      units_.push_back(0);
+      return;
+    }
+    pushBackGrowing(unit);
+  }
   // The n units of s from pos (npos: the rest). Throws std::out_of_range
   // "pos > s.size()" when pos > s.size(); n is cut to the rest.
   ustring& append(const ustring& s, size_type pos = 0, size_type n = npos);
@@ -150,6 +162,7 @@ class ustring {
   static constexpr char16_t kTerminator = 0;
 
   ustring& assignRange(const char16_t* first, const char16_t* last);
+  void pushBackGrowing(char16_t unit);
   // Appends n units dropping 0 units; p must not point into this string.
   void appendDroppingZeros(const char16_t* p, size_type n);
   // Appends n units as they are; p may point into this string.
