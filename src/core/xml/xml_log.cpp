@@ -1,9 +1,15 @@
 #include "core/xml/xml_log.h"
 
+#include "core/log/log.h"
+
 namespace XmlDom {
 
-// The engine log is not linked in yet; these stay silent until it is.
-void LogLibraryError(const char* /*message*/) {}
-void LogParseFailure() {}
+void LogLibraryError(const char* message) {
+  if (g_logLevel >= 1) LogMessage(kLogError, "XmlDom", "libxml reported error: %s", message);
+}
+
+void LogParseFailure() {
+  if (g_logLevel >= 1) LogMessage(kLogWarning, "XmlDom", "Failed to create valid XML Document in ParseXml");
+}
 
 }  // namespace XmlDom
