@@ -88,6 +88,9 @@ TEST_F(LogTest, FacilityFilters) {
       {{}, {"Port"}, "Port", false},
       {{}, {"Port"}, "Search", true},
       {{}, {"Port"}, "", true},
+      // Only the application's own log lets an empty facility through an
+      // include set; engine lines always name their facility.
+      {{"XmlDom"}, {}, "", false},
       // Names are compared whole and by case.
       {{"Xml"}, {}, "XmlDom", false},
       {{}, {"port"}, "Port", true},
