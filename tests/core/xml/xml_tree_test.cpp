@@ -91,6 +91,31 @@ TEST(XmlTree, DomErrorsCarryCodeAndMessage) {
          d.GetDocumentElement().GetAttributes().SetNamedItem(other.CreateAttribute("x"));
        },
        4, "XmlNamedNodeMap::SetNamedItem" + otherDocument},
+      // Shapes the tree library cannot hold safely are refused too.
+      {"attribute inserted as child",
+       [](XmlDocument& d) {
+         XmlElement root = d.GetDocumentElement();
+         root.InsertBefore(d.CreateAttribute("x"), root.GetFirstChild());
+       },
+       3, "XmlNode::InsertBefore" + ancestor},
+      {"node inserted into itself",
+       [](XmlDocument& d) {
+         XmlElement root = d.GetDocumentElement();
+         root.InsertBefore(root, root.GetFirstChild());
+       },
+       3, "XmlNode::InsertBefore" + ancestor},
+      {"child of an entity reference",
+       [](XmlDocument& d) {
+         XmlDocument withEntity = Parse("<!DOCTYPE r [<!ENTITY e 'x'>]><r>&e;</r>");
+         XmlNode reference = withEntity.GetDocumentElement().GetFirstChild();
+         ASSERT_EQ(reference.GetNodeType(), 5);
+         reference.AppendChild(withEntity.CreateTextNode("t"));
+         (void)d;
+       },
+       9, "XmlNode::AppendChild: This operation is not supported on node type 5"},
+      {"element as named item",
+       [](XmlDocument& d) { d.GetDocumentElement().GetAttributes().SetNamedItem(d.CreateElement("x")); }, 9,
+       "XmlNamedNodeMap::SetNamedItem: This operation is not supported on node type 1"},
       {"create on a null document", [](XmlDocument&) { XmlDocument().CreateElement("x"); }, 11,
        "XmlDocument is Null."},
       {"fragment on a null document", [](XmlDocument&) { XmlDocument().CreateDocumentFragment(); }, 11,
