@@ -11,8 +11,8 @@
 namespace XmlDom {
 namespace {
 
-// xmlParseChunk takes an int; larger inputs go in pieces of this size.
-constexpr std::size_t kLargestPiece = std::size_t{1} << 30;
+// xmlParseChunk takes an int; larger inputs go in slices of this size.
+constexpr std::size_t kLargestSlice = std::size_t{1} << 30;
 
 }  // namespace
 
@@ -36,12 +36,12 @@ bool PushParser::Start(const char* bytes, std::size_t length) {
 
 bool PushParser::Push(const char* bytes, std::size_t length, bool final) {
   do {
-    const std::size_t piece = std::min(length, kLargestPiece);
-    length -= piece;
+    const std::size_t slice = std::min(length, kLargestSlice);
+    length -= slice;
     const bool last = final && length == 0;
     // Warnings also give a non-zero result; well-formedness decides.
-    xmlParseChunk(context_.get(), bytes, static_cast<int>(piece), last ? 1 : 0);
-    bytes += piece;
+    xmlParseChunk(context_.get(), bytes, static_cast<int>(slice), last ? 1 : 0);
+    bytes += slice;
   } while (length > 0);
   return context_->wellFormed != 0;
 }

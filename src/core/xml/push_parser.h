@@ -1,4 +1,4 @@
-// Parses a document fed in pieces, so that a reader never holds more of a
+// Parses a document fed a chunk at a time, so that a reader never holds more of a
 // file than one chunk. Blank text nodes are dropped; nothing outside the fed
 // bytes is ever loaded.
 #pragma once

@@ -54,11 +54,11 @@ bool TakesChildren(int parentType) {
          parentType == XML_ATTRIBUTE_NODE || parentType == XML_DOCUMENT_NODE;
 }
 
-// Node types that can sit in a child list at all.
+// Node types that may be moved into a child list; declarations and DTDs stay
+// where the parser put them.
 bool CanBeChild(int type) {
   return type == XML_ELEMENT_NODE || type == XML_TEXT_NODE || type == XML_CDATA_SECTION_NODE ||
-         type == XML_ENTITY_REF_NODE || type == XML_PI_NODE || type == XML_COMMENT_NODE ||
-         type == XML_DOCUMENT_TYPE_NODE || type == XML_DTD_NODE;
+         type == XML_ENTITY_REF_NODE || type == XML_PI_NODE || type == XML_COMMENT_NODE;
 }
 
 // Deep copies of a fragment's children, made in the target document before
