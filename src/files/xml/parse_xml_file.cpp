@@ -1,0 +1,45 @@
+#include "files/xml/parse_xml_file.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/log/log.h"
+#include "core/xml/push_parser.h"
+#include "files/input/file.h"
+
+namespace {
+
+XmlDom::XmlDocument Failed() {
+  if (g_logLevel >= 1) LogMessage(kLogWarning, "XmlDom", "Failed to create valid XML Document in ParseXml");
+  return {};
+}
+
+}  // namespace
+
+XmlDom::XmlDocument ParseXml(input::File& file, char* buffer, io::offset_t chunkSize) {
+  // What is left is counted from the position, so a chunk larger than the
+  // file, or a file read from the middle, never reads past the end.
+  io::offset_t remaining = file.length() - file.position();
+  if (chunkSize == 0 && remaining > 0) return Failed();  // would never advance
+  XmlDom::PushParser parser;
+  while (remaining > 0) {
+    const io::offset_t n = std::min(remaining, chunkSize);
+    file.readBytes(buffer, n);
+    remaining -= n;
+    if (!parser.Feed(buffer, n)) return Failed();
+  }
+  XmlDom::XmlDocument document = parser.Finish();
+  if (document.IsNull()) return Failed();
+  return document;
+}
+
+namespace XmlDom {
+
+XmlDocument ParseXmlFile(input::File& file, io::offset_t count) {
+  const io::offset_t length = file.length() - file.position();
+  io::offset_t chunk = count == 0 ? length : std::min(count, length);
+  std::vector<char> buffer(std::max<io::offset_t>(chunk, 1));
+  return ParseXml(file, buffer.data(), chunk);
+}
+
+}  // namespace XmlDom

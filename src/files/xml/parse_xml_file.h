@@ -1,0 +1,22 @@
+// Reading XML documents from input files through the push parser, so that
+// no more of a file than one chunk is held in memory at a time.
+#pragma once
+
+#include "core/xml/xml_dom.h"
+#include "files/io/offset.h"
+
+namespace input {
+class File;
+}
+
+// Parses from the file's position to its end, `chunkSize` bytes at a time,
+// through `buffer` (at least chunkSize bytes). Null, with a logged warning,
+// when the bytes are not a well-formed document. Read errors pass through.
+XmlDom::XmlDocument ParseXml(input::File& file, char* buffer, io::offset_t chunkSize);
+
+namespace XmlDom {
+
+// Parses the file in chunks of `count` bytes (0: the whole file at once).
+XmlDocument ParseXmlFile(input::File& file, io::offset_t count = 0);
+
+}  // namespace XmlDom
