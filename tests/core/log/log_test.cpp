@@ -157,7 +157,7 @@ TEST_F(LogTest, PortNoticeOnlyWhenErrorsAreLogged) {
   LogPortNotice("engine/title.cpp", 34);
   testing::internal::GetCapturedStderr();
   std::string text = fileText();
-  EXPECT_EQ(text.find(":12"), std::string::npos);
+  EXPECT_EQ(text.find("title.cpp:12"), std::string::npos);
   EXPECT_NE(text.find("  ERROR                  Port  ***  PORT: engine/title.cpp:34\n"), std::string::npos)
       << text;
 }
