@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <string>
+
 #include "morph/schemes/fr_morph.h"
 #include "morph/schemes/js_morph.h"
 #include "morph_test_util.h"
@@ -153,6 +156,34 @@ TEST(JsCompareAgreeTest, VerbRowsAndTheMeaningOfT) {
   EXPECT_EQ(JsCompareAgree(*other, *otherToo, MakeText(u"pos"), 2), 1);
   EXPECT_EQ(JsCompareAgree(*other, *otherToo, MakeText(u"gender"), 2), 0);
   EXPECT_EQ(JsCompareAgree(*other, *otherToo, MakeText(u"o-gender"), 0), 1);  // "o" names 4
+}
+
+}  // namespace
+
+namespace {
+
+// Restores the process locale when a test has changed it.
+class LocaleGuard {
+ public:
+  LocaleGuard() : saved_(std::setlocale(LC_ALL, nullptr)) {}
+  ~LocaleGuard() { std::setlocale(LC_ALL, saved_.c_str()); }
+
+ private:
+  std::string saved_;
+};
+
+TEST(MorphLetterCase, UpperCasingIgnoresTheProcessLocale) {
+  LocaleGuard guard;
+  // Where a Turkish locale is installed, its dotted capital I must not leak in.
+  std::setlocale(LC_ALL, "tr_TR.UTF-8");
+  CJsMorph code;
+  ASSERT_TRUE(code.Parse(MakeText(u"js-morph+el.i")));
+  EXPECT_EQ(code.GetPartOfSpeech(), 10u);
+  EXPECT_EQ(Normalized(code), "I");
+  // Letters outside ASCII are upper-cased too.
+  CFrMorph greek;
+  ASSERT_TRUE(greek.Parse(MakeText(u"fr-morph+el.n\u03b1\u00df")));
+  EXPECT_EQ(Normalized(greek), "N\u0391\u00df");
 }
 
 }  // namespace

@@ -65,6 +65,7 @@ TEST(ParsedMorphParse, KeepsPrefixAndWholeTextAndClearsBetweenParses) {
   EXPECT_EQ(Utf8(ViewOf(code.GetPrefix())), "p");
   EXPECT_FALSE(code.Parse(u"p."));
   EXPECT_EQ(code.GetElementCount(), 0u);
+  EXPECT_FALSE(code.Parse(static_cast<const char16_t*>(nullptr)));
 }
 
 TEST(ParsedMorphParse, SetHoldsAtMostSevenZeroTerminatedLetters) {
