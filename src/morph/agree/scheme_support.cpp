@@ -1,0 +1,27 @@
+#include "morph/agree/scheme_support.h"
+
+namespace MorphUtil {
+
+uint32_t LookUpLetter(std::span<const LetterRow> rows, char16_t letter) {
+  for (const LetterRow& row : rows) {
+    if (row.letter == letter) return row.partOfSpeech;
+  }
+  return 0;
+}
+
+const MorphElement* ElementForOperation(const CParsedMorph& code, std::span<const PositionRow> rows,
+                                        uint32_t operation) {
+  if (operation == kOperationPartOfSpeech) return code.GetElement(0);
+  for (const PositionRow& row : rows) {
+    if (row.operation == operation) return code.GetElement(row.position);
+  }
+  return nullptr;
+}
+
+void ComparePlainCodes(const CParsedMorph& left, const CParsedMorph& right,
+                       MorphCompareOutcome& outcome) {
+  CompareCodes(left.GetElements(), right.GetElements(), outcome);
+  outcome.SetEqualIfMatched();
+}
+
+}  // namespace MorphUtil

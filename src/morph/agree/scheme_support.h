@@ -1,0 +1,65 @@
+// Pieces that the scheme classes share: letter tables, position tables and
+// the agreement rules of a scheme whose features are plain positions.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "morph/agree/agree_operations.h"
+#include "morph/agree/compare_agree.h"
+#include "morph/core/morph_element.h"
+#include "morph/core/parsed_morph.h"
+
+namespace MorphUtil {
+
+struct LetterRow {
+  char16_t letter;
+  uint32_t partOfSpeech;
+};
+
+// The part of speech of a first letter, 0 when the table lacks it.
+uint32_t LookUpLetter(std::span<const LetterRow> rows, char16_t letter);
+
+struct PositionRow {
+  uint32_t operation;
+  uint32_t position;
+};
+
+// The element of `code` that holds the operation's feature: position 0 for the
+// part of speech, else the row's position; null when no row or no such position.
+const MorphElement* ElementForOperation(const CParsedMorph& code, std::span<const PositionRow> rows,
+                                        uint32_t operation);
+
+// Agreement rules for a scheme class `Morph` that offers GetPartOfSpeech(),
+// GetAgreeElement(operation) and a static Compare(left, right, outcome).
+template <class Morph>
+struct PlainSchemeAgree {
+  static const Morph& As(const CParsedMorph& code) { return static_cast<const Morph&>(code); }
+  static uint32_t PartOfSpeech(const CParsedMorph& code) { return As(code).GetPartOfSpeech(); }
+  static bool NoSuffix(const CParsedMorph&) { return false; }
+  static bool Equal(const CParsedMorph& left, const CParsedMorph& right) {
+    MorphCompareOutcome outcome;
+    Morph::Compare(As(left), As(right), outcome);
+    return outcome.equal != 0;
+  }
+  static void Agree(const CParsedMorph& left, const CParsedMorph& right, uint32_t operation,
+                    uint32_t flags, int& result) {
+    result = AgreeElements(As(left).GetAgreeElement(operation),
+                           As(right).GetAgreeElement(operation), flags)
+                 ? 1
+                 : 0;
+  }
+  static int Run(const char* label, const char* language, const AgreeOperations& operations,
+                 const Morph& left, const Morph& right, std::u16string_view operation,
+                 uint32_t flags) {
+    const AgreeRules rules{label, language, operations, 0, &PartOfSpeech, &NoSuffix, &Equal, &Agree};
+    return CompareAgree(rules, left, right, operation, flags);
+  }
+};
+
+// The whole-code compare of a scheme without secondary parts.
+void ComparePlainCodes(const CParsedMorph& left, const CParsedMorph& right,
+                       MorphCompareOutcome& outcome);
+
+}  // namespace MorphUtil

@@ -1,0 +1,531 @@
+#include "morph/schemes/hvr_morph.h"
+
+#include "morph/agree/scheme_support.h"
+#include "morph/agree/suffix_agree.h"
+#include "morph/core/secondary_segments.h"
+
+namespace MorphUtil {
+
+namespace {
+
+constexpr std::u16string_view kHvrMorphEl = u"hvr-morph+el";
+
+using Secondary = CHvrMorph::HebrewSecondary;
+
+enum HvrPartOfSpeech : uint32_t {
+  // Sub-type 1 (Greek).
+  kAdjective = 1,
+  kArticle = 2,
+  kAdverb = 3,
+  kConjunction = 4,
+  kImproperPreposition = 5,
+  kNoun = 6,
+  kParticle = 7,
+  kPreposition = 8,
+  kPronoun = 9,
+  kPunctuation = 10,
+  kVerb = 11,
+  // Sub-type 2 (Hebrew and Aramaic).
+  kHebAdjective = 12,
+  kHebNoun = 13,
+  kHebParticle = 14,
+  kHebPronoun = 15,
+  kHebParagraph = 16,
+  kHebVerb = 17,
+  kHebSuffix = 18,
+};
+
+enum HvrOperation : uint32_t {
+  kCase = 3,
+  kGender = 4,
+  kPerson = 5,
+  kNumber = 6,
+  kState = 7,
+  kType = 8,
+  kTense = 9,
+  kVoice = 10,
+  kMood = 11,
+  kStem = 12,
+  kAspect = 13,
+  kJussive = 14,
+  kCohortative = 15,
+  kConsecutive = 16,
+  kEnding = 17,
+};
+
+constexpr LetterRow kGreekLetters[] = {
+    {u'J', kAdjective}, {u'A', kArticle},  {u'B', kAdverb},      {u'C', kConjunction},
+    {u'M', kImproperPreposition}, {u'N', kNoun}, {u'T', kParticle}, {u'P', kPreposition},
+    {u'O', kPronoun},   {u'S', kPunctuation}, {u'V', kVerb},
+};
+constexpr LetterRow kHebrewLetters[] = {
+    {u'a', kHebAdjective}, {u'n', kHebNoun},      {u'P', kHebParticle}, {u'p', kHebPronoun},
+    {u'x', kHebParagraph}, {u'v', kHebVerb},      {u'S', kHebSuffix},
+};
+
+constexpr size_t kCompletedLengths[] = {3, 1, 1, 1, 1};
+
+AgreeOperations BuildGreekOperations() {
+  AgreeOperations t("HvrAgreeOperations");
+  t.AddPartOfSpeech(kAdjective, u'J', {u"j", u"adj", u"adjective"});
+  t.AddPartOfSpeech(kArticle, u'A', {u"a", u"art", u"article"});
+  t.AddPartOfSpeech(kAdverb, u'B', {u"b", u"adv", u"adverb"});
+  t.AddPartOfSpeech(kConjunction, u'C', {u"c", u"conj", u"conjunction"});
+  t.AddPartOfSpeech(kImproperPreposition, u'M', {u"m", u"imprep", u"improperpreposition"});
+  t.AddPartOfSpeech(kNoun, u'N', {u"n", u"noun"});
+  t.AddPartOfSpeech(kParticle, u'T', {u"t", u"part", u"particle"});
+  t.AddPartOfSpeech(kPreposition, u'P', {u"p", u"prep", u"preposition"});
+  t.AddPartOfSpeech(kPronoun, u'O', {u"o", u"pron", u"pronoun"});
+  t.AddPartOfSpeech(kPunctuation, u'S', {u"s", u"stop", u"punc", u"punctuation"});
+  t.AddPartOfSpeech(kVerb, u'V', {u"v", u"verb"});
+
+  t.AddGeneric(kCase, {u"c", u"case"});
+  t.AddGeneric(kGender, {u"g", u"gen", u"gender"});
+  t.AddGeneric(kPerson, {u"per", u"person"});
+  t.AddGeneric(kNumber, {u"n", u"num", u"number"});
+
+  const AgreeOperations::Keywords degree = {u"d", u"deg", u"degree", u"t", u"type"};
+  for (uint32_t pos : {kAdjective, kArticle, kNoun, kPronoun, kParticle, kVerb}) {
+    t.AddOperation({pos}, kCase, {u"c", u"case"});
+    t.AddOperation({pos}, kGender, {u"g", u"gen", u"gender"});
+    t.AddOperation({pos}, kNumber, {u"n", u"num", u"number"});
+  }
+  t.AddOperation({kAdjective, kAdverb, kPunctuation, kConjunction, kPronoun, kParticle}, kType,
+                 degree);
+  t.AddOperation({kConjunction, kPronoun, kParticle}, kType, {u"cl", u"class"});
+  t.AddOperation({kParticle}, kType, {u"sub", u"subclass"});
+  t.AddOperation({kImproperPreposition, kPreposition}, kCase, {u"c", u"case"});
+  t.AddOperation({kVerb}, kPerson, {u"p", u"per", u"person"});
+  t.AddOperation({kVerb}, kTense, {u"t", u"tense"});
+  t.AddOperation({kVerb}, kVoice, {u"v", u"vox", u"voice"});
+  t.AddOperation({kVerb}, kMood, {u"m", u"mood"});
+  return t;
+}
+
+AgreeOperations BuildHebrewOperations() {
+  AgreeOperations t("HvrAgreeOperations");
+  t.AddPartOfSpeech(kHebAdjective, u'a', {u"a", u"adj", u"adjective"});
+  t.AddPartOfSpeech(kHebNoun, u'n', {u"n", u"noun"});
+  t.AddPartOfSpeech(kHebParticle, u'P', {u"P", u"part", u"particle"});
+  t.AddPartOfSpeech(kHebPronoun, u'p', {u"p", u"pron", u"pronoun"});
+  t.AddPartOfSpeech(kHebParagraph, u'x', {u"x", u"para", u"paragraph"});
+  t.AddPartOfSpeech(kHebVerb, u'v', {u"v", u"verb"});
+  t.AddPartOfSpeech(kHebSuffix, u'S', {u"suf", u"suffix"});
+
+  t.AddGeneric(kGender, {u"g", u"gen", u"gender"});
+  t.AddGeneric(kPerson, {u"per", u"person"});
+  t.AddGeneric(kNumber, {u"n", u"num", u"number"});
+  t.AddGeneric(kState, {u"s", u"state"});
+
+  const AgreeOperations::Keywords type = {u"t", u"type", u"class"};
+  for (uint32_t pos : {kHebAdjective, kHebNoun, kHebPronoun, kHebVerb, kHebSuffix}) {
+    t.AddOperation({pos}, kGender, {u"g", u"gen", u"gender"});
+    t.AddOperation({pos}, kNumber, {u"n", u"num", u"number"});
+  }
+  t.AddOperation({kHebAdjective, kHebNoun, kHebPronoun, kHebSuffix}, kState, {u"s", u"state"});
+  t.AddOperation({kHebVerb}, kState, {u"state"});
+  t.AddOperation({kHebNoun, kHebParticle, kHebPronoun, kHebParagraph}, kType, type);
+  t.AddOperation({kHebPronoun, kHebVerb, kHebSuffix}, kPerson, {u"p", u"per", u"person"});
+  t.AddOperation({kHebVerb}, kStem, {u"s", u"stem"});
+  t.AddOperation({kHebVerb}, kAspect, {u"a", u"aspect"});
+  t.AddOperation({kHebSuffix}, kEnding, {u"ending"});
+  t.AddOperation({kHebSuffix}, kJussive, {u"jus", u"jussive"});
+  t.AddOperation({kHebSuffix}, kCohortative, {u"cohor", u"cohortative"});
+  t.AddOperation({kHebSuffix}, kConsecutive, {u"consec", u"consecutive"});
+  return t;
+}
+
+const AgreeOperations& GreekOperations() {
+  static const AgreeOperations table = BuildGreekOperations();
+  return table;
+}
+
+const AgreeOperations& HebrewOperations() {
+  static const AgreeOperations table = BuildHebrewOperations();
+  return table;
+}
+
+// Element `index` of a segment, when the segment holds it.
+const MorphElement* SegmentElement(const Secondary* secondary, Secondary::Segment segment,
+                                   size_t index) {
+  return secondary ? secondary->segments[segment].At(index) : nullptr;
+}
+
+bool IsFinite(const CParsedMorph& code) {
+  const MorphElement* person = code.GetElement(1);
+  return person && MorphElement::MatchesAnyOf(*person, u"123");
+}
+
+bool StartsWith(std::u16string_view text, std::u16string_view start) {
+  return text.substr(0, start.size()) == start;
+}
+
+}  // namespace
+
+const AgreeOperations& HvrAgreeOperations(int32_t subType) {
+  return subType == 1 ? GreekOperations() : HebrewOperations();
+}
+
+uint32_t CHvrMorph::GetPartOfSpeechFromLetter(int32_t subType, char16_t letter) {
+  return subType == 1 ? LookUpLetter(kGreekLetters, letter) : LookUpLetter(kHebrewLetters, letter);
+}
+
+uint32_t CHvrMorph::GetSuffixOperation(const MorphText& keyword) {
+  return LookUpSuffixOperation(ViewOf(keyword));
+}
+
+void CHvrMorph::ResetSchemeFields() {
+  subType_ = 0;
+  partOfSpeech_ = 0;
+  starredNoun_ = 0;
+  secondary_.reset();
+}
+
+bool CHvrMorph::OnBeforeParseReference(std::u16string& prefix, std::u16string& code) {
+  subType_ = prefix == kHvrMorphEl ? 1 : 2;
+  if (subType_ == 1) {
+    if (code.size() == 4 && StartsWith(code, u"N*")) {
+      code.resize(1);
+      starredNoun_ = 1;
+    }
+    return true;
+  }
+
+  // Two spellings of a particle written with a second part of speech.
+  if (code.size() > 4 && code.front() == u'P') {
+    if (StartsWith(code, u"Pp+Pa")) code.replace(0, 5, u"Pb");
+    else if (StartsWith(code, u"Pc+Pa")) code.replace(0, 5, u"Pe");
+  }
+  secondary_ = std::make_unique<HebrewSecondary>();
+  const size_t cut = code.find_first_of(u"+X");
+  if (cut != std::u16string::npos) {
+    secondary_->text = MakeText(std::u16string_view(code).substr(cut));
+    code.resize(cut);
+  }
+  return true;
+}
+
+bool CHvrMorph::Validate() {
+  partOfSpeech_ = GetPartOfSpeechFromLetter(subType_, FirstLetter());
+  if (subType_ == 1) FixGreek();
+  else FixHebrew();
+  return true;
+}
+
+void CHvrMorph::FixGreek() {
+  if (!IsPaddable()) return;
+  const size_t count = GetElementCount();
+  switch (partOfSpeech_) {
+    case kAdjective:
+      Elements().PadTo(4, u'x');
+      if (GetElementCount() == 4) AppendElements(1, u'X');
+      break;
+    case kAdverb:
+      if (count == 1) AppendElements(1, u'X');
+      break;
+    case kNoun:
+      if (starredNoun_) InsertElements(1, 1, u'?');
+      break;
+    case kPronoun:
+      if (count == 5) InsertElements(3, 1, u'x');
+      break;
+    case kVerb:
+      if (count == 6 && IsFinite(*this)) {
+        AppendElements(3, u'x');
+      } else if (count == 4) {
+        InsertElements(1, 2, u'x');
+        AppendElements(3, u'x');
+      } else if (count == 7) {
+        InsertElements(1, 2, u'x');
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void CHvrMorph::ReadOlderLetterSyntax(std::u16string_view text) {
+  // Every read checks the end: a code cut short ends the secondary there.
+  const size_t n = text.size();
+  size_t i = 0;
+  while (i < n) {
+    const char16_t c = text[i];
+    if (c == u'X') {
+      if (i + 1 >= n) return;
+      const char16_t kind = text[i + 1];
+      if (kind == u'1' || kind == u'2' || kind == u'3') {
+        // Person, gender and number of the suffix.
+        for (size_t k = 1; k <= 3; ++k) {
+          if (i + k >= n) return;
+          Segment(HebrewSecondary::kSuffix).elements.push_back(MorphElement::Single(text[i + k]));
+        }
+        i += 5;
+      } else {
+        if (kind == u'a' || kind == u'd' || kind == u'h' || kind == u'n') {
+          Segment(HebrewSecondary::kEnding).elements.push_back(MorphElement::Single(kind));
+        }
+        i += 2;
+      }
+    } else if (c == u'1') {
+      size_t j = i + 1;
+      if (j < n && text[j] == u'}') ++j;
+      if (j + 1 >= n) return;
+      const char16_t segment = text[j];
+      const MorphElement value = MorphElement::Single(text[j + 1]);
+      if (segment == u'J') Segment(HebrewSecondary::kJussive).elements.push_back(value);
+      else if (segment == u'C') Segment(HebrewSecondary::kCohortative).elements.push_back(value);
+      i = j + 3;
+    } else if (c == u'2') {
+      size_t j = i + 1;
+      if (j < n && text[j] == u'}') ++j;
+      if (j >= n) return;
+      if (text[j] != u'f') {
+        Segment(HebrewSecondary::kConsecutive).elements.push_back(MorphElement::Single(u'v'));
+      }
+      i = j + 1;
+    } else {
+      ++i;
+    }
+  }
+}
+
+void CHvrMorph::FixHebrew() {
+  if (!secondary_) secondary_ = std::make_unique<HebrewSecondary>();
+  const std::u16string_view text = ViewOf(secondary_->text);
+  if (!text.empty() && text.front() == u'+') {
+    if (ReadSegmentSyntax(text.substr(1), HebrewSecondary::kLetters, secondary_->segments)) {
+      CompleteSegments(secondary_->segments, kCompletedLengths, u'?', true);
+    }
+  } else if (!text.empty() && text.front() == u'X') {
+    ReadOlderLetterSyntax(text);
+  }
+  CompleteSegments(secondary_->segments, kCompletedLengths, u'x', false);
+
+  const MorphElement* first = GetElement(0);
+  if (!first || !first->IsSingleLetter()) return;
+  switch (partOfSpeech_) {
+    case kHebNoun: {
+      const size_t count = GetElementCount();
+      const MorphElement* kind = GetElement(1);
+      if ((count == 3 || count == 4) && kind && kind->IsSingleLetter(u'g')) {
+        InsertElements(2, 1, u'x');
+      }
+      if (GetElementCount() == 4) AppendElements(1, u'a');
+      break;
+    }
+    case kHebVerb: {
+      auto& elements = Elements().elements;
+      if (elements.size() > 2) {
+        const MorphElement& last = elements.back();
+        // A jussive or cohortative ending written as the last position.
+        if (MorphElement::MatchesAnyOf(last, u"jh") && last.IsSingleLetter()) {
+          const bool jussive = last.letters[0] == u'j';
+          MorphElementList& segment =
+              Segment(jussive ? HebrewSecondary::kEnding : HebrewSecondary::kCohortative);
+          segment.Clear();
+          segment.elements.push_back(MorphElement::Single(jussive ? u'a' : u'f'));
+          elements.pop_back();
+        }
+      }
+      const MorphElement* aspect = GetElement(2);
+      if (GetElementCount() > 2 && aspect && MorphElement::MatchesAnyOf(*aspect, u"Psv")) {
+        const size_t count = GetElementCount();
+        if (count == 5 || count == 6) InsertElements(3, 1, u'x');
+        if (GetElementCount() == 6) AppendElements(1, u'a');
+      }
+      break;
+    }
+    case kHebAdjective:
+      if (GetElementCount() == 3) AppendElements(1, u'a');
+      break;
+    default:
+      break;
+  }
+}
+
+void CHvrMorph::OnFormatText(std::u16string& text) const {
+  if (!secondary_) return;
+  text += u'+';
+  AppendSegmentsText(text, HebrewSecondary::kLetters, secondary_->segments);
+}
+
+bool CHvrMorph::IsPunctuation() const { return subType_ == 1 && partOfSpeech_ == kPunctuation; }
+
+const MorphElement* CHvrMorph::GetTypeElement(size_t which) const {
+  switch (partOfSpeech_) {
+    case kAdjective: return which == 0 ? GetElement(4) : nullptr;
+    case kAdverb: return which == 0 && GetElementCount() >= 2 ? GetElement(0) : nullptr;
+    case kParticle: return which == 0 ? GetElement(1) : nullptr;
+    case kConjunction:
+    case kPronoun: return GetElement(which + 1);
+    default: return nullptr;
+  }
+}
+
+const MorphElement* CHvrMorph::GetAgreeElement(uint32_t operation) const {
+  if (operation == kOperationPartOfSpeech) return GetElement(0);
+  const uint32_t pos = partOfSpeech_;
+  if (subType_ == 1) {
+    const bool nominal = pos == kAdjective || pos == kArticle || pos == kNoun;
+    // Participles carry case and gender; finite verbs carry person instead.
+    const bool participle = pos == kVerb && GetElementCount() >= 9 && !IsFinite(*this);
+    switch (operation) {
+      case kCase:
+        if (nominal) return GetElement(3);
+        if (pos == kImproperPreposition || pos == kPreposition) return GetElement(1);
+        if (pos == kPronoun) return GetElement(5);
+        return participle ? GetElement(8) : nullptr;
+      case kGender:
+        if (nominal) return GetElement(1);
+        if (pos == kPronoun) return GetElement(3);
+        return participle ? GetElement(6) : nullptr;
+      case kPerson: return pos == kVerb ? GetElement(1) : nullptr;
+      case kNumber:
+        if (nominal) return GetElement(2);
+        if (pos == kPronoun) return GetElement(4);
+        if (pos != kVerb) return nullptr;
+        if (IsFinite(*this)) return GetElement(2);
+        return GetElementCount() >= 9 ? GetElement(7) : nullptr;
+      case kType: return GetTypeElement(0);
+      case kTense: return pos == kVerb ? GetElement(3) : nullptr;
+      case kVoice: return pos == kVerb ? GetElement(4) : nullptr;
+      case kMood: return pos == kVerb ? GetElement(6) : nullptr;
+      default: return nullptr;
+    }
+  }
+
+  const HebrewSecondary* secondary = secondary_.get();
+  switch (operation) {
+    case kGender:
+      switch (pos) {
+        case kHebAdjective: return GetElement(1);
+        case kHebNoun: return GetElement(2);
+        case kHebPronoun: return GetElement(3);
+        case kHebVerb: return GetElement(4);
+        default: return nullptr;
+      }
+    case kPerson:
+      switch (pos) {
+        case kHebPronoun: return GetElement(2);
+        case kHebVerb: return GetElement(3);
+        default: return nullptr;
+      }
+    case kNumber:
+      switch (pos) {
+        case kHebAdjective: return GetElement(2);
+        case kHebNoun: return GetElement(3);
+        case kHebPronoun: return GetElement(4);
+        case kHebVerb: return GetElement(5);
+        default: return nullptr;
+      }
+    case kState:
+      switch (pos) {
+        case kHebAdjective: return GetElement(3);
+        case kHebNoun: return GetElement(4);
+        case kHebVerb: return GetElement(6);
+        default: return nullptr;
+      }
+    case kType:
+      return pos == kHebNoun || pos == kHebParticle || pos == kHebPronoun ? GetElement(1)
+                                                                          : nullptr;
+    case kStem: return pos == kHebVerb ? GetElement(1) : nullptr;
+    case kAspect: return pos == kHebVerb ? GetElement(2) : nullptr;
+    case kJussive: return SegmentElement(secondary, HebrewSecondary::kJussive, 0);
+    case kCohortative: return SegmentElement(secondary, HebrewSecondary::kCohortative, 0);
+    case kConsecutive: return SegmentElement(secondary, HebrewSecondary::kConsecutive, 0);
+    case kEnding: return SegmentElement(secondary, HebrewSecondary::kEnding, 0);
+    default: return nullptr;
+  }
+}
+
+const MorphElement* CHvrMorph::GetSuffixElement(uint32_t operation) const {
+  if (subType_ == 1) return nullptr;
+  // Person, gender and number are elements 0, 1 and 2 of the suffix; each
+  // takes part as soon as the suffix holds it.
+  switch (operation) {
+    case kPerson: return SegmentElement(secondary_.get(), HebrewSecondary::kSuffix, 0);
+    case kGender: return SegmentElement(secondary_.get(), HebrewSecondary::kSuffix, 1);
+    case kNumber: return SegmentElement(secondary_.get(), HebrewSecondary::kSuffix, 2);
+    default: return nullptr;
+  }
+}
+
+namespace {
+
+const CHvrMorph& AsHvr(const CParsedMorph& code) { return static_cast<const CHvrMorph&>(code); }
+
+uint32_t HvrPartOfSpeech(const CParsedMorph& code) { return AsHvr(code).GetPartOfSpeech(); }
+
+bool HvrHasSuffixText(const CParsedMorph& code) { return AsHvr(code).HasSuffixText(); }
+
+bool HvrCodesEqual(const CParsedMorph& left, const CParsedMorph& right) {
+  MorphCompareOutcome outcome;
+  HvrCompare(AsHvr(left), AsHvr(right), outcome);
+  return outcome.equal != 0;
+}
+
+void HvrAgreeByOperation(const CParsedMorph& leftCode, const CParsedMorph& rightCode,
+                         uint32_t operation, uint32_t flags, int& result) {
+  const CHvrMorph& left = AsHvr(leftCode);
+  const CHvrMorph& right = AsHvr(rightCode);
+  if (left.GetSubType() == 1) {
+    if (operation == kType) {
+      // Punctuation has no type: the result stays as it was.
+      if (left.IsPunctuation() || right.IsPunctuation()) return;
+      result = AgreeElements(left.GetTypeElement(0), right.GetTypeElement(0), flags) ? 1 : 0;
+      const uint32_t pos = left.GetPartOfSpeech();
+      if (result == 1 && (pos == kConjunction || pos == kPronoun)) {
+        result = AgreeElements(left.GetTypeElement(1), right.GetTypeElement(1), flags) ? 1 : 0;
+      }
+      return;
+    }
+    result = AgreeElements(left.GetAgreeElement(operation), right.GetAgreeElement(operation),
+                           flags)
+                 ? 1
+                 : 0;
+    return;
+  }
+  if (operation == kGender || operation == kPerson || operation == kNumber) {
+    result = AgreeWithSuffixMode(left.GetAgreeElement(operation), left.GetSuffixElement(operation),
+                                 right.GetAgreeElement(operation),
+                                 right.GetSuffixElement(operation), flags);
+    return;
+  }
+  result =
+      AgreeElements(left.GetAgreeElement(operation), right.GetAgreeElement(operation), flags) ? 1
+                                                                                              : 0;
+}
+
+}  // namespace
+
+void CHvrMorph::Compare(const CHvrMorph& left, const CHvrMorph& right,
+                        MorphCompareOutcome& outcome) {
+  outcome = MorphCompareOutcome();
+  if (left.subType_ != right.subType_ || left.subType_ == 0) return;
+  CompareCodes(left.GetElements(), right.GetElements(), outcome);
+  if (left.subType_ == 2 && left.secondary_ && right.secondary_) {
+    CompareSegments(left.secondary_->segments, right.secondary_->segments, outcome);
+  }
+  outcome.SetEqualIfMatched();
+}
+
+void HvrCompare(const CHvrMorph& left, const CHvrMorph& right, MorphCompareOutcome& outcome) {
+  CHvrMorph::Compare(left, right, outcome);
+}
+
+int HvrCompareAgree(const CHvrMorph& left, const CHvrMorph& right, const MorphText& operation,
+                    uint32_t flags) {
+  if (left.GetSubType() != right.GetSubType() || left.GetSubType() == 0) return 0;
+  const bool greek = left.GetSubType() == 1;
+  const AgreeRules rules{"HvrCompareAgree",
+                         greek ? " Greek " : " Hebrew ",
+                         HvrAgreeOperations(left.GetSubType()),
+                         greek ? 0u : static_cast<uint32_t>(kHebSuffix),
+                         &HvrPartOfSpeech,
+                         &HvrHasSuffixText,
+                         &HvrCodesEqual,
+                         &HvrAgreeByOperation};
+  return CompareAgree(rules, left, right, ViewOf(operation), flags);
+}
+
+}  // namespace MorphUtil

@@ -1,0 +1,158 @@
+#include "morph/schemes/wyq_morph.h"
+
+#include "morph/agree/scheme_support.h"
+#include "morph/core/letter_case.h"
+
+namespace MorphUtil {
+
+namespace {
+
+constexpr std::u16string_view kWyqMorphEl = u"wyq-morph+el";
+
+enum WyqPartOfSpeech : uint32_t {
+  kAdjective = 1,
+  kAdverb = 2,
+  kConjunction = 3,
+  kArticle = 4,
+  kIndeclinable = 5,
+  kInterjection = 6,
+  kNoun = 7,
+  kParticle = 8,
+  kPreposition = 9,
+  kPronoun = 10,
+  kVerb = 11,
+};
+
+enum WyqOperation : uint32_t {
+  kCase = 3,
+  kNumber = 4,
+  kGender = 5,
+  kType = 6,
+  kSubtype = 7,
+  kPerson = 8,
+  kMood = 9,
+  kTense = 10,
+  kVoice = 11,
+};
+
+constexpr LetterRow kLetters[] = {
+    {u'J', kAdjective}, {u'B', kAdverb},   {u'C', kConjunction}, {u'D', kArticle},
+    {u'X', kIndeclinable}, {u'I', kInterjection}, {u'N', kNoun},  {u'T', kParticle},
+    {u'P', kPreposition},  {u'R', kPronoun},      {u'V', kVerb},
+};
+
+constexpr PositionRow kAdjectivePositions[] = {{kCase, 1}, {kNumber, 2}, {kGender, 3}, {kType, 4}};
+constexpr PositionRow kTypePositions[] = {{kType, 1}};
+constexpr PositionRow kNounPositions[] = {{kCase, 1}, {kNumber, 2}, {kGender, 3}};
+constexpr PositionRow kPronounPositions[] = {{kType, 1},   {kPerson, 2}, {kCase, 3},
+                                             {kNumber, 4}, {kGender, 5}, {kSubtype, 6}};
+constexpr PositionRow kVerbPositions[] = {{kTense, 1},  {kVoice, 2}, {kMood, 3},  {kPerson, 4},
+                                          {kNumber, 5}, {kCase, 6},  {kGender, 7}};
+
+AgreeOperations BuildOperations() {
+  AgreeOperations t("WyqAgreeOperations");
+  t.AddPartOfSpeech(kAdjective, u'J', {u"j", u"adj", u"adjective"});
+  t.AddPartOfSpeech(kAdverb, u'B', {u"b", u"adv", u"adverb"});
+  t.AddPartOfSpeech(kConjunction, u'C', {u"c", u"conj", u"conjunction"});
+  t.AddPartOfSpeech(kArticle, u'D',
+                    {u"d", u"art", u"article", u"defarticle", u"definitearticle"});
+  t.AddPartOfSpeech(kIndeclinable, u'X', {u"x", u"indec", u"indeclinable"});
+  t.AddPartOfSpeech(kInterjection, u'I', {});
+  t.AddPartOfSpeech(kNoun, u'N', {u"n", u"noun"});
+  t.AddPartOfSpeech(kParticle, u'T', {u"t", u"particle"});
+  t.AddPartOfSpeech(kPreposition, u'P', {});
+  t.AddPartOfSpeech(kPronoun, u'R', {u"r", u"pron", u"pronoun"});
+  t.AddPartOfSpeech(kVerb, u'V', {u"v", u"verb"});
+
+  t.AddGeneric(kCase, {u"c", u"case"});
+  t.AddGeneric(kNumber, {u"n", u"num", u"number"});
+  t.AddGeneric(kGender, {u"g", u"gen", u"gender"});
+  t.AddGeneric(kPerson, {u"per", u"person"});
+
+  for (uint32_t pos : {kAdjective, kArticle, kNoun, kPronoun, kVerb}) {
+    t.AddOperation({pos}, kCase, {u"c", u"case"});
+    t.AddOperation({pos}, kNumber, {u"n", u"num", u"number"});
+    t.AddOperation({pos}, kGender, {u"g", u"gen", u"gender"});
+  }
+  t.AddOperation({kAdjective, kAdverb, kIndeclinable, kParticle, kConjunction, kPronoun}, kType,
+                 {u"t", u"type"});
+  t.AddOperation({kConjunction, kPronoun}, kSubtype, {u"subtype"});
+  t.AddOperation({kPronoun, kVerb}, kPerson, {u"p", u"per", u"person"});
+  t.AddOperation({kVerb}, kMood, {u"m", u"mood"});
+  t.AddOperation({kVerb}, kTense, {u"t", u"tense"});
+  t.AddOperation({kVerb}, kVoice, {u"v", u"vox", u"voice"});
+  return t;
+}
+
+}  // namespace
+
+const AgreeOperations& WyqAgreeOperations() {
+  static const AgreeOperations table = BuildOperations();
+  return table;
+}
+
+uint32_t CWyqMorph::GetPartOfSpeechFromLetter(char16_t letter) {
+  return LookUpLetter(kLetters, UpperCaseUnit(letter));
+}
+
+bool CWyqMorph::OnBeforeParseReference(std::u16string& prefix, std::u16string& code) {
+  return prefix == kWyqMorphEl && !code.empty();
+}
+
+bool CWyqMorph::Validate() {
+  partOfSpeech_ = GetPartOfSpeechFromLetter(FirstLetter());
+  Complete();
+  return partOfSpeech_ != 0;
+}
+
+void CWyqMorph::Complete() {
+  UpperCaseLetters(Elements());
+  if (!IsPaddable()) return;
+  size_t full = 0;
+  switch (partOfSpeech_) {
+    case kAdjective: full = 5; break;
+    case kAdverb: full = 2; break;
+    case kConjunction: full = 3; break;
+    case kArticle: full = 4; break;
+    case kIndeclinable: full = 2; break;
+    case kNoun: full = 4; break;
+    case kParticle: full = 2; break;
+    case kPronoun: full = 7; break;
+    case kVerb: full = 8; break;
+    default: return;
+  }
+  Elements().PadTo(full, u'-');
+}
+
+const MorphElement* CWyqMorph::GetAgreeElement(uint32_t operation) const {
+  std::span<const PositionRow> rows;
+  switch (partOfSpeech_) {
+    case kAdjective: rows = kAdjectivePositions; break;
+    case kAdverb:
+    case kIndeclinable:
+    case kParticle: rows = kTypePositions; break;
+    case kArticle:
+    case kNoun: rows = kNounPositions; break;
+    case kPronoun: rows = kPronounPositions; break;
+    case kVerb: rows = kVerbPositions; break;
+    default: break;
+  }
+  return ElementForOperation(*this, rows, operation);
+}
+
+void CWyqMorph::Compare(const CWyqMorph& left, const CWyqMorph& right,
+                        MorphCompareOutcome& outcome) {
+  ComparePlainCodes(left, right, outcome);
+}
+
+void WyqCompare(const CWyqMorph& left, const CWyqMorph& right, MorphCompareOutcome& outcome) {
+  CWyqMorph::Compare(left, right, outcome);
+}
+
+int WyqCompareAgree(const CWyqMorph& left, const CWyqMorph& right, const MorphText& operation,
+                    uint32_t flags) {
+  return PlainSchemeAgree<CWyqMorph>::Run("WyqCompareAgree", " Greek ", WyqAgreeOperations(),
+                                          left, right, ViewOf(operation), flags);
+}
+
+}  // namespace MorphUtil
