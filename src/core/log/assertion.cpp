@@ -1,0 +1,17 @@
+#include "core/log/assertion.h"
+
+#include "core/util/runtime_error.h"
+
+AssertionHandler g_assertionHandler = &ThrowAssertion;
+
+void ThrowAssertion(AssertionInfo& info) {
+  util::RuntimeError error;
+  error.setAssertion(info.expression, info.file, info.line, info.message);
+  throw error;
+}
+
+void FailAssertion(AssertionInfo& info) {
+  AssertionHandler handler = g_assertionHandler;
+  if (handler != nullptr) handler(info);
+  ThrowAssertion(info);
+}

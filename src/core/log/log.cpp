@@ -1,0 +1,111 @@
+#include "core/log/log.h"
+
+#include <sys/time.h>
+
+#include <cstdarg>
+#include <ctime>
+#include <set>
+#include <string>
+
+#include "core/log/log_line.h"
+#include "platform/system_log.h"
+
+int g_logLevel = 0;
+FILE* g_logFile = nullptr;
+
+namespace {
+
+// An ordered set of facility names that counts once its first name is added.
+struct FacilitySet {
+  std::set<std::string, std::less<>> names;
+  bool active = false;
+};
+
+// Filled at start-up on the main thread, read afterwards from any thread.
+struct FacilityFilters {
+  FacilitySet includes;
+  FacilitySet excludes;
+};
+
+FacilityFilters& filters() {
+  static FacilityFilters instance;
+  return instance;
+}
+
+bool facilityPasses(std::string_view facility) {
+  const FacilityFilters& f = filters();
+  if (f.includes.active) return f.includes.names.count(facility) != 0;
+  if (f.excludes.active) return f.excludes.names.count(facility) == 0;
+  return true;
+}
+
+std::string formatText(const char* format, va_list args) {
+  va_list measuring;
+  va_copy(measuring, args);
+  int size = std::vsnprintf(nullptr, 0, format, measuring);
+  va_end(measuring);
+  if (size <= 0) return {};
+  std::string text(static_cast<size_t>(size), '\0');
+  if (std::vsnprintf(text.data(), text.size() + 1, format, args) != size) return {};
+  return text;
+}
+
+void writeLine(int level, std::string_view facility, std::string_view text) {
+  std::string key = "com.vestamar.";
+  key.append(facility);
+  platform::SystemLog::write(level, key, text);
+
+  FILE* file = g_logFile;
+  if (file == nullptr) return;
+  timeval now{};
+  gettimeofday(&now, nullptr);
+  std::tm local{};
+  time_t seconds = now.tv_sec;
+  localtime_r(&seconds, &local);
+  std::string line = FormatLogLine(local, now.tv_usec, level, facility, text);
+  // One write per line, so lines from several threads never mix.
+  std::fwrite(line.data(), 1, line.size(), file);
+  std::fflush(file);
+}
+
+}  // namespace
+
+void LogMessage(int level, const char* facility, const char* format, ...) {
+  if (facility == nullptr) facility = "";
+  if (!facilityPasses(facility)) return;
+  std::string text;
+  if (format != nullptr) {
+    va_list args;
+    va_start(args, format);
+    text = formatText(format, args);
+    va_end(args);
+  }
+  writeLine(level, facility, text);
+}
+
+void VLogMessage(int level, std::string_view facility, std::string_view message) {
+  if (!facility.empty() && !facilityPasses(facility)) return;
+  writeLine(level, facility, message);
+}
+
+void IncludeLogFacility(const char* facility) {
+  if (facility == nullptr) return;
+  FacilitySet& set = filters().includes;
+  set.names.insert(facility);
+  set.active = true;
+}
+
+void ExcludeLogFacility(const char* facility) {
+  if (facility == nullptr) return;
+  FacilitySet& set = filters().excludes;
+  set.names.insert(facility);
+  set.active = true;
+}
+
+void ClearLogFacilities() {
+  filters() = FacilityFilters{};
+}
+
+void LogPortNotice(const char* file, int line) {
+  if (LogLevelEnabled(kLogError)) LogMessage(kLogError, "Port", "***  PORT: %s:%d", file, line);
+}

@@ -1,0 +1,162 @@
+#include "core/log/log.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Points the log at a temporary file and leaves the process as it found it.
+class LogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ClearLogFacilities();
+    file_ = std::tmpfile();
+    ASSERT_NE(file_, nullptr);
+    g_logFile = file_;
+  }
+  void TearDown() override {
+    g_logFile = nullptr;
+    std::fclose(file_);
+    ClearLogFacilities();
+    g_logLevel = 0;
+  }
+
+  // Leaves the stream at its end, where the next line goes.
+  std::string fileText() {
+    std::fflush(file_);
+    std::rewind(file_);
+    std::string text;
+    char buffer[256];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file_)) > 0) text.append(buffer, n);
+    std::fseek(file_, 0, SEEK_END);
+    return text;
+  }
+
+  FILE* file_ = nullptr;
+};
+
+TEST_F(LogTest, LineGoesToFileAndSystemLog) {
+  testing::internal::CaptureStderr();
+  LogMessage(kLogWarning, "FacilityOfTwentyFive1234", "count %d of %s", 3, "100%");
+  std::string systemLog = testing::internal::GetCapturedStderr();
+
+  std::string line = fileText();
+  // Time text, then the fixed columns.
+  ASSERT_GE(line.size(), 13u);
+  EXPECT_EQ(line[2], ':');
+  EXPECT_EQ(line[8], '.');
+  EXPECT_NE(line.find("  WARNING  FacilityOfTwentyFive  count 3 of 100%\n"), std::string::npos) << line;
+  // The system log keeps the whole facility.
+  EXPECT_NE(systemLog.find("com.vestamar.FacilityOfTwentyFive1234: count 3 of 100%"), std::string::npos)
+      << systemLog;
+}
+
+TEST_F(LogTest, TextIsNeverReadAsAFormatAgain) {
+  testing::internal::CaptureStderr();
+  LogMessage(kLogError, "Port", "%s", "50% %n %s");
+  std::string systemLog = testing::internal::GetCapturedStderr();
+  EXPECT_NE(fileText().find("Port  50% %n %s\n"), std::string::npos);
+  EXPECT_NE(systemLog.find("com.vestamar.Port: 50% %n %s"), std::string::npos) << systemLog;
+}
+
+TEST_F(LogTest, WithoutFileOnlyTheSystemLogIsWritten) {
+  g_logFile = nullptr;
+  testing::internal::CaptureStderr();
+  LogMessage(kLogNotice, "Search", "done");
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("com.vestamar.Search: done"), std::string::npos);
+  EXPECT_EQ(fileText(), "");
+}
+
+TEST_F(LogTest, FacilityFilters) {
+  struct Case {
+    std::vector<const char*> includes;
+    std::vector<const char*> excludes;
+    const char* facility;
+    bool written;
+  };
+  const Case cases[] = {
+      {{}, {}, "Port", true},
+      {{"XmlDom"}, {}, "Port", false},
+      {{"XmlDom"}, {}, "XmlDom", true},
+      // The exclude set counts only while the include set is empty.
+      {{"XmlDom"}, {"XmlDom"}, "XmlDom", true},
+      {{"XmlDom"}, {"Port"}, "Search", false},
+      {{}, {"Port"}, "Port", false},
+      {{}, {"Port"}, "Search", true},
+      {{}, {"Port"}, "", true},
+      // Names are compared whole and by case.
+      {{"Xml"}, {}, "XmlDom", false},
+      {{}, {"port"}, "Port", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("facility '") + c.facility + "'");
+    ClearLogFacilities();
+    for (const char* name : c.includes) IncludeLogFacility(name);
+    for (const char* name : c.excludes) ExcludeLogFacility(name);
+    size_t before = fileText().size();
+    testing::internal::CaptureStderr();
+    LogMessage(kLogNotice, c.facility, "probe");
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(fileText().size() > before, c.written);
+  }
+}
+
+TEST_F(LogTest, EmptyFacilityAlwaysPassesTheApplicationLog) {
+  IncludeLogFacility("XmlDom");
+  testing::internal::CaptureStderr();
+  VLogMessage(kLogNotice, "", ">>  header  <<");
+  VLogMessage(kLogNotice, "Port", "dropped");
+  VLogMessage(kLogNotice, "XmlDom", "kept 100%");
+  testing::internal::GetCapturedStderr();
+  std::string text = fileText();
+  EXPECT_NE(text.find("                      >>  header  <<\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("dropped"), std::string::npos);
+  EXPECT_NE(text.find("XmlDom  kept 100%\n"), std::string::npos);
+
+  ClearLogFacilities();
+  ExcludeLogFacility("");
+  testing::internal::CaptureStderr();
+  VLogMessage(kLogNotice, "", "still written");
+  testing::internal::GetCapturedStderr();
+  EXPECT_NE(fileText().find("still written"), std::string::npos);
+}
+
+TEST_F(LogTest, LevelTestOfCallers) {
+  struct Case {
+    int logLevel;
+    bool error, warning, notice, info, debug;
+  };
+  const Case cases[] = {
+      {0, false, false, false, false, false},
+      {1, true, true, true, false, false},
+      {2, true, true, true, true, false},
+      {3, true, true, true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.logLevel);
+    g_logLevel = c.logLevel;
+    EXPECT_EQ(LogLevelEnabled(kLogError), c.error);
+    EXPECT_EQ(LogLevelEnabled(kLogWarning), c.warning);
+    EXPECT_EQ(LogLevelEnabled(kLogNotice), c.notice);
+    EXPECT_EQ(LogLevelEnabled(kLogInfo), c.info);
+    EXPECT_EQ(LogLevelEnabled(kLogDebug), c.debug);
+  }
+}
+
+TEST_F(LogTest, PortNoticeOnlyWhenErrorsAreLogged) {
+  testing::internal::CaptureStderr();
+  LogPortNotice("engine/title.cpp", 12);
+  g_logLevel = 1;
+  LogPortNotice("engine/title.cpp", 34);
+  testing::internal::GetCapturedStderr();
+  std::string text = fileText();
+  EXPECT_EQ(text.find(":12"), std::string::npos);
+  EXPECT_NE(text.find("  ERROR                  Port  ***  PORT: engine/title.cpp:34\n"), std::string::npos)
+      << text;
+}
+
+}  // namespace
