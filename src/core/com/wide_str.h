@@ -1,0 +1,61 @@
+// Text across interfaces: NUL-terminated 16-bit UTF-16 arrays. Text handed
+// out is a new copy made with array new, which the receiver frees with array
+// delete (or keeps in a WideStrArrayHolder). A null source counts as empty.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+// Copies `source` with its terminator into `destination` (which must have
+// room) and returns `destination`.
+char16_t* WideStrCopy(char16_t* destination, const char16_t* source);
+
+// A new array holding a copy of `source`; null only when allocation fails.
+char16_t* WideStrDup(const char16_t* source);
+
+// WideStrDup that throws E_OUTOFMEMORY (as a long) instead of returning null.
+char16_t* WideStrDupOrThrow(const char16_t* source);
+
+// A new array of count + 1 units holding `source`, for callers that know the
+// length already. At most `count` units are copied, so a short count gives a
+// cut copy instead of a write past the array. Null when allocation fails.
+char16_t* WideStrDupSized(const char16_t* source, std::size_t count);
+
+// Owns one received text and frees it with array delete.
+class WideStrArrayHolder {
+ public:
+  WideStrArrayHolder() = default;
+  explicit WideStrArrayHolder(char16_t* text) noexcept : text_(text) {}
+  WideStrArrayHolder(WideStrArrayHolder&& other) noexcept : text_(other.release()) {}
+  WideStrArrayHolder& operator=(WideStrArrayHolder&& other) noexcept {
+    reset(other.release());
+    return *this;
+  }
+  WideStrArrayHolder(const WideStrArrayHolder&) = delete;
+  WideStrArrayHolder& operator=(const WideStrArrayHolder&) = delete;
+  ~WideStrArrayHolder() { delete[] text_; }
+
+  char16_t* get() const noexcept { return text_; }
+  // The text, empty when none is held.
+  std::u16string_view view() const noexcept {
+    return text_ != nullptr ? std::u16string_view(text_) : std::u16string_view();
+  }
+  char16_t* release() noexcept {
+    char16_t* text = text_;
+    text_ = nullptr;
+    return text;
+  }
+  void reset(char16_t* text = nullptr) noexcept {
+    if (text != text_) delete[] text_;
+    text_ = text;
+  }
+  // Frees any held text and gives the slot to an out-parameter:
+  //   object->GetName(holder.receive());
+  char16_t** receive() noexcept {
+    reset();
+    return &text_;
+  }
+
+ private:
+  char16_t* text_ = nullptr;
+};

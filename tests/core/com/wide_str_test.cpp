@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "core/com/wide_str.h"
+
+namespace {
+
+TEST(WideStr, DupOfNullIsANewEmptyText) {
+  WideStrArrayHolder copy(WideStrDup(nullptr));
+  ASSERT_NE(copy.get(), nullptr);
+  EXPECT_EQ(copy.get()[0], u'\0');
+  WideStrArrayHolder thrown(WideStrDupOrThrow(nullptr));
+  ASSERT_NE(thrown.get(), nullptr);
+  EXPECT_EQ(thrown.view(), u"");
+}
+
+TEST(WideStr, DupMakesAnIndependentCopy) {
+  char16_t source[] = u"Genesis \u05D0 \U0001D11E";
+  WideStrArrayHolder copy(WideStrDup(source));
+  ASSERT_NE(copy.get(), static_cast<char16_t*>(source));
+  source[0] = u'X';
+  EXPECT_EQ(copy.view(), u"Genesis \u05D0 \U0001D11E");
+}
+
+TEST(WideStr, CopyWritesTextAndTerminator) {
+  char16_t destination[8];
+  std::char_traits<char16_t>::assign(destination, 8, u'#');
+  EXPECT_EQ(WideStrCopy(destination, u"abc"), destination);
+  EXPECT_EQ(std::u16string_view(destination, 5), std::u16string_view(u"abc\0#", 5));
+  EXPECT_EQ(WideStrCopy(destination, nullptr), destination);
+  EXPECT_EQ(destination[0], u'\0');
+}
+
+TEST(WideStr, DupSizedCopiesAtMostTheGivenCount) {
+  struct Case {
+    const char16_t* source;
+    std::size_t count;
+    std::u16string_view expected;
+  };
+  const Case cases[] = {
+      {u"hello", 5, u"hello"},
+      {u"hello", 3, u"hel"},        // a short count cuts instead of overrunning
+      {u"hi", 6, u"hi"},            // a long count leaves the rest terminated
+      {u"", 0, u""},
+      {nullptr, 4, u""},
+  };
+  for (const Case& c : cases) {
+    WideStrArrayHolder copy(WideStrDupSized(c.source, c.count));
+    ASSERT_NE(copy.get(), nullptr);
+    EXPECT_EQ(copy.view(), c.expected);
+    EXPECT_EQ(copy.get()[c.count], u'\0');  // the array has count + 1 units
+  }
+}
+
+TEST(WideStrArrayHolder, OwnsOneTextAtATime) {
+  WideStrArrayHolder holder(WideStrDup(u"one"));
+  holder.reset(WideStrDup(u"two"));  // frees "one"
+  EXPECT_EQ(holder.view(), u"two");
+  WideStrArrayHolder moved(std::move(holder));
+  EXPECT_EQ(holder.get(), nullptr);
+  EXPECT_EQ(holder.view(), u"");
+  EXPECT_EQ(moved.view(), u"two");
+  char16_t* released = moved.release();
+  EXPECT_EQ(moved.get(), nullptr);
+  delete[] released;
+  *moved.receive() = WideStrDup(u"three");
+  EXPECT_EQ(moved.view(), u"three");
+}
+
+}  // namespace
