@@ -50,8 +50,8 @@ class Component : public virtual IUnknown, public virtual Answered... {
   }
 
   template <class... Cast>
-  static bool AnswerByCast(Derived* self, InterfaceId iid, void** out,
-                           InterfaceList<Cast...>) {
+  static bool AnswerByCast([[maybe_unused]] Derived* self, [[maybe_unused]] InterfaceId iid,
+                           [[maybe_unused]] void** out, InterfaceList<Cast...>) {
     return ((iid == InterfaceIdOf<Cast> ? (*out = dynamic_cast<Cast*>(self), true) : false) ||
             ...);
   }

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "core/numeric/accumulate_digit.h"
+#include "core/textutil/radix.h"
 
 namespace {
 
@@ -10,7 +10,7 @@ namespace {
 // that is not a digit, so it never reads past a terminator.
 bool ReadTwoDigits(const char16_t* text, int& field) {
   int32_t value = 0;
-  if (!AccumulateDigit(10, text[0], value) || !AccumulateDigit(10, text[1], value))
+  if (!AccumulateRadixDigit(10, text[0], value) || !AccumulateRadixDigit(10, text[1], value))
     return false;
   field = value;
   return true;
@@ -63,7 +63,7 @@ int32_t ParseIsoDateTime(const char16_t* text) {
     return 0;
   int32_t year = 0;
   for (int i = 0; i < 4; ++i) {
-    if (!AccumulateDigit(10, text[i], year))
+    if (!AccumulateRadixDigit(10, text[i], year))
       return 0;
   }
 

@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/numeric/accumulate_digit.h"
+#include "core/textutil/radix.h"
 
 namespace {
 
@@ -168,7 +168,7 @@ struct DigitCase {
   int32_t after;  // value after accumulating into 7
 };
 
-TEST(AccumulateDigit, AcceptsOnlyDigitsOfTheRadix) {
+TEST(AccumulateRadixDigit, AcceptsOnlyDigitsOfTheRadix) {
   const DigitCase cases[] = {
       {10, u'0', true, 70},   {10, u'9', true, 79},    {10, u'a', false, 7},
       {10, u'/', false, 7},   {10, u':', false, 7},    {10, 0, false, 7},
@@ -180,14 +180,14 @@ TEST(AccumulateDigit, AcceptsOnlyDigitsOfTheRadix) {
   for (const DigitCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.radix << " " << static_cast<int>(c.unit));
     int32_t value = 7;
-    EXPECT_EQ(AccumulateDigit(c.radix, c.unit, value), c.isDigit);
+    EXPECT_EQ(AccumulateRadixDigit(c.radix, c.unit, value), c.isDigit);
     EXPECT_EQ(value, c.after);
   }
 }
 
-TEST(AccumulateDigit, WrapsInsteadOfOverflowing) {
+TEST(AccumulateRadixDigit, WrapsInsteadOfOverflowing) {
   int32_t value = 214748364;
-  EXPECT_TRUE(AccumulateDigit(10, u'8', value));
+  EXPECT_TRUE(AccumulateRadixDigit(10, u'8', value));
   EXPECT_EQ(value, -2147483647 - 1);
 }
 
