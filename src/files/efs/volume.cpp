@@ -85,6 +85,18 @@ class TreeReader {
   std::vector<Volume::Entry>& entries_;
 };
 
+// A sought name with a leading "/" is compared with the whole full name, one
+// without it with the full name after its "/".
+bool entryNameMatches(std::string_view fullName, std::string_view sought) {
+  if (sought.empty() || sought.front() != '/') {
+    if (fullName.empty()) return false;
+    fullName.remove_prefix(1);
+  }
+  return fullName.size() == sought.size() &&
+         std::equal(fullName.begin(), fullName.end(), sought.begin(),
+                    [](char a, char b) { return asciiLower(a) == asciiLower(b); });
+}
+
 }  // namespace
 
 void Volume::load(input::File& volumeFile) {
@@ -122,16 +134,6 @@ void Volume::load(input::File& volumeFile) {
   entries_ = std::move(entries);
   headerBlob_ = std::move(blob);
   input_ = &volumeFile;
-}
-
-bool entryNameMatches(std::string_view fullName, std::string_view sought) {
-  if (sought.empty() || sought.front() != '/') {
-    if (fullName.empty()) return false;
-    fullName.remove_prefix(1);
-  }
-  return fullName.size() == sought.size() &&
-         std::equal(fullName.begin(), fullName.end(), sought.begin(),
-                    [](char a, char b) { return asciiLower(a) == asciiLower(b); });
 }
 
 Volume::Entry* Volume::find(std::string_view name) {

@@ -67,7 +67,4 @@ class EntryNotFoundError : public util::RuntimeError {
 // The entry, or EntryNotFoundError naming the sought name.
 input::File& findEntry(Volume& volume, std::string_view name);
 
-// Compares an entry's full name with a sought name as Volume::find does.
-bool entryNameMatches(std::string_view fullName, std::string_view sought);
-
 }  // namespace efs

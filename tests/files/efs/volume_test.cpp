@@ -221,7 +221,15 @@ TEST(EfsVolume, FolderThatContainsItselfIsRefused) {
   const std::uint64_t listOffset = w.size();
   w.u32(1);
   writeEfsEntry(w, listOffset, 0, u"loop", 4);
-  EXPECT_TRUE(loadThrows<io::Exception>(w.take()));
+  auto data = w.take();
+  input::MemFile<util::op::Noop> file(data.data(), data.size());
+  efs::Volume volume;
+  try {
+    volume.load(file);
+    FAIL() << "loaded";
+  } catch (const io::Exception& e) {
+    EXPECT_NE(std::string(e.what()).find("a folder contains itself"), std::string::npos) << e.what();
+  }
 }
 
 TEST(EfsVolume, FoldersPointingAtEachOtherAreRefused) {
