@@ -41,7 +41,7 @@ ResourceFile::ResourceFile(const char* path) {
 
 ResourceFile::~ResourceFile() = default;
 
-void ResourceFile::open(const char* path) {
+void ResourceFile::open(const std::string& path) {
   file_ = std::make_unique<Contents>();
   file_->mapped.open(path);
   file_->volume.load(file_->mapped);

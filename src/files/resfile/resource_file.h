@@ -35,7 +35,7 @@ class ResourceFile {
 
   // Starts over: maps the file and loads its volume. Throws the errors of
   // input::MmapFile and efs::Volume.
-  void open(const char* path);
+  void open(const std::string& path);
   // Closes the mapped file; entries read afterwards throw.
   void close();
 
