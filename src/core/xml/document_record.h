@@ -1,0 +1,50 @@
+// Private to the XML document model: the bookkeeping kept with each document
+// and the friend through which the model's files build handles on raw nodes.
+#pragma once
+
+#include <libxml/tree.h>
+#include <libxml/xpath.h>
+
+#include <set>
+
+#include "core/xml/xml_dom.h"
+
+namespace XmlDom {
+
+// One per document made by the model, stored in the document's _private.
+struct DocumentRecord {
+  int count = 0;
+  xmlDocPtr document = nullptr;
+  xmlXPathContextPtr xpathContext = nullptr;
+  // Nodes made for the document outside its tree or cut out of it; freed
+  // (through their topmost ancestors) with the document. Never shrinks.
+  std::set<xmlNodePtr> detached;
+};
+
+// Gives a fresh document its record. Returns false (and frees the document)
+// when the record cannot be made.
+bool AttachRecord(xmlDocPtr document) noexcept;
+DocumentRecord* RecordOf(const xmlDoc* document) noexcept;
+void Retain(xmlDocPtr document) noexcept;
+void Release(xmlDocPtr document) noexcept;
+// Adds a node to its document's detached set.
+void Detach(xmlNodePtr node);
+// The shared XPath context of the document, made on first use; null when the
+// document has no record or the context cannot be made.
+xmlXPathContextPtr XPathContextOf(xmlDocPtr document);
+
+namespace detail {
+
+struct Access {
+  static XmlNode Node(xmlNodePtr node) noexcept;
+  static XmlElement Element(xmlNodePtr node) noexcept { return XmlElement(node); }
+  static XmlAttr Attr(xmlAttrPtr attribute) noexcept { return XmlAttr(reinterpret_cast<xmlNodePtr>(attribute)); }
+  static XmlDocument Document(xmlDocPtr document) noexcept { return XmlDocument(document); }
+  static xmlNodePtr Raw(const XmlNode& handle) noexcept { return handle.node_; }
+  static XmlNodeList ChildList(xmlDocPtr document, xmlNodePtr first) noexcept;
+  static XmlNodeList SelectionList(xmlDocPtr document, xmlXPathObjectPtr result) noexcept;
+  static XmlNamedNodeMap AttributeMap(xmlDocPtr document, xmlNodePtr element) noexcept;
+};
+
+}  // namespace detail
+}  // namespace XmlDom

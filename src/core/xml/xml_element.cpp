@@ -1,0 +1,105 @@
+#include <libxml/tree.h>
+
+#include <string>
+
+#include "core/xml/document_record.h"
+#include "core/xml/tree_edit.h"
+#include "core/xml/xml_dom.h"
+
+namespace XmlDom {
+namespace {
+
+using detail::Access;
+
+xmlNodePtr CheckedCast(const XmlNode& node, int expected) {
+  xmlNodePtr raw = Access::Raw(node);
+  if (raw != nullptr && static_cast<int>(raw->type) != expected)
+    throw InvalidCastException("Cannot cast node type " + std::to_string(static_cast<int>(raw->type)) + " to " +
+                               std::to_string(expected));
+  return raw;
+}
+
+XmlString AttributeValue(const xmlAttr* attribute) {
+  XChar* value = xmlNodeListGetString(attribute->doc, attribute->children, 1);
+  if (value == nullptr) return XmlString::Copy("");
+  return XmlString::Adopt(value);
+}
+
+}  // namespace
+
+XmlElement::XmlElement(const XmlNode& node) : XmlNode(CheckedCast(node, XML_ELEMENT_NODE)) {}
+
+XmlString XmlElement::GetTagName() const { return node_ != nullptr ? XmlString(node_->name) : XmlString(); }
+
+XmlString XmlElement::GetAttribute(const XChar* name) const {
+  xmlAttrPtr attribute = FindAttribute(node_, name);
+  return attribute != nullptr ? AttributeValue(attribute) : XmlString::Copy("");
+}
+
+XmlString XmlElement::GetAttributeNS(const XChar* namespaceUri, const XChar* localName) const {
+  if (node_ == nullptr || localName == nullptr) return XmlString::Copy("");
+  const bool noNamespace = namespaceUri == nullptr || namespaceUri[0] == 0;
+  for (xmlAttrPtr a = node_->properties; a != nullptr; a = a->next) {
+    if (!xmlStrEqual(a->name, localName)) continue;
+    if (noNamespace ? a->ns == nullptr : (a->ns != nullptr && xmlStrEqual(a->ns->href, namespaceUri)))
+      return AttributeValue(a);
+  }
+  return XmlString::Copy("");
+}
+
+void XmlElement::SetAttribute(const XChar* name, const XChar* value) {
+  if (node_ == nullptr || name == nullptr) return;
+  if (xmlAttrPtr attribute = FindAttribute(node_, name)) {
+    SetAttributeText(attribute, value);
+    return;
+  }
+  // xmlNewProp stores the value as plain text and links the attribute last.
+  if (xmlNewProp(node_, name, value) == nullptr) throw std::bad_alloc();
+}
+
+bool XmlElement::HasAttribute(const XChar* name) const { return FindAttribute(node_, name) != nullptr; }
+
+XmlAttr XmlElement::GetAttributeNode(const XChar* name) const { return Access::Attr(FindAttribute(node_, name)); }
+
+XmlAttr XmlElement::GetAttributeNode(const XmlString& name) const { return GetAttributeNode(name.c_str()); }
+
+void XmlElement::RemoveAttribute(const XChar* name) {
+  if (xmlAttrPtr attribute = FindAttribute(node_, name)) CutOut(reinterpret_cast<xmlNodePtr>(attribute));
+}
+
+XmlAttr XmlElement::SetAttributeNode(const XmlAttr& attribute) {
+  static const char kOperation[] = "XmlElement::SetAttributeNode";
+  auto* a = reinterpret_cast<xmlAttrPtr>(Access::Raw(attribute));
+  if (a == nullptr || node_ == nullptr) return attribute;
+  if (a->doc != node_->doc) ThrowDomError(kOperation, kWrongDocumentError);
+  if (a->parent != nullptr) ThrowDomError(kOperation, kInUseAttributeError);
+  AttachAttribute(node_, a, FindSameAttribute(node_, a));
+  return attribute;
+}
+
+XmlAttr XmlElement::RemoveAttributeNode(const XmlAttr& attribute) {
+  xmlNodePtr a = Access::Raw(attribute);
+  if (a == nullptr) return attribute;
+  if (node_ == nullptr || reinterpret_cast<xmlNodePtr>(FindAttribute(node_, a->name)) != a)
+    ThrowDomError("XmlElement::RemoveAttributeNode", kNotFoundError);
+  CutOut(a);
+  return attribute;
+}
+
+XmlElement XmlElement::FindChildElement(const XChar* name) const {
+  if (node_ == nullptr || name == nullptr) return {};
+  for (xmlNodePtr child = node_->children; child != nullptr; child = child->next)
+    if (child->type == XML_ELEMENT_NODE && xmlStrEqual(child->name, name)) return Access::Element(child);
+  return {};
+}
+
+XmlAttr::XmlAttr(const XmlNode& node) : XmlNode(CheckedCast(node, XML_ATTRIBUTE_NODE)) {}
+
+XmlString XmlAttr::GetName() const { return node_ != nullptr ? XmlString(node_->name) : XmlString(); }
+
+XmlString XmlAttr::GetValue() const {
+  if (node_ == nullptr) return {};
+  return AttributeValue(reinterpret_cast<xmlAttrPtr>(node_));
+}
+
+}  // namespace XmlDom

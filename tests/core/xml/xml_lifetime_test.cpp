@@ -1,0 +1,121 @@
+// Handles share their document; these run under AddressSanitizer, which
+// reports any node freed twice, used after its document went, or leaked.
+#include <gtest/gtest.h>
+
+#include "core/xml/xml_dom.h"
+#include "xml_test_support.h"
+
+namespace {
+
+using namespace XmlDom;
+using xmltest::Parse;
+using xmltest::Str;
+
+XmlElement FirstItemOfFreshDocument() {
+  XmlDocument document = Parse("<list><item n='1'>one</item><item n='2'/></list>");
+  XmlElement root = document.GetDocumentElement();
+  return root.FindChildElement("item");
+}
+
+TEST(XmlLifetime, HandleCopiedOutOfScopeKeepsDocumentAlive) {
+  XmlElement item = FirstItemOfFreshDocument();
+  ASSERT_FALSE(item.IsNull());
+  EXPECT_EQ(Str(item.GetAttribute("n")), "1");
+  EXPECT_EQ(Str(item.GetText()), "one");
+  EXPECT_EQ(Str(item.GetOwnerDocument().GetDocumentElement().GetTagName()), "list");
+  XmlNodeList siblings = item.GetParentNode().GetChildNodes();
+  item = XmlElement();  // the list alone still holds the document
+  EXPECT_EQ(siblings.GetLength(), 2u);
+  EXPECT_EQ(Str(XmlElement(siblings.GetItem(1)).GetAttribute("n")), "2");
+}
+
+TEST(XmlLifetime, ListsAndMapsHoldTheDocument) {
+  XmlNodeList selected;
+  XmlNamedNodeMap attributes;
+  {
+    XmlDocument document = Parse("<a x='1' y='2'><b/><b/></a>");
+    selected = document.SelectNodes("/a/b");
+    attributes = document.GetDocumentElement().GetAttributes();
+  }
+  EXPECT_EQ(selected.GetLength(), 2u);
+  XmlNodeList copy = selected;
+  selected = XmlNodeList();
+  EXPECT_EQ(Str(copy.NextNode().GetNodeName()), "b");
+  EXPECT_EQ(attributes.GetLength(), 2u);
+  EXPECT_EQ(Str(attributes.GetNamedItem("y").GetNodeValue()), "2");
+}
+
+TEST(XmlLifetime, DetachedNodesAreFreedOnceWithTheDocument) {
+  XmlNode kept;
+  {
+    XmlDocument document = XmlDocument::CreateNew();
+    XmlElement root = document.CreateElement("root");
+    document.AppendChild(root);
+    XmlElement a = document.CreateElement("a");
+    XmlElement b = document.CreateElement("b");
+    // Created, appended, removed again and appended elsewhere.
+    root.AppendChild(a);
+    root.RemoveChild(a);
+    b.AppendChild(a);
+    root.AppendChild(b);
+    // A removed subtree and a clone nobody attaches.
+    XmlNode gone = root.RemoveChild(b);
+    XmlNode clone = gone.CloneNode(true);
+    root.AppendChild(document.CreateTextNode("t"));
+    root.AppendChild(a);  // moved out of the removed subtree
+    kept = a.CloneNode(false);
+    // Attributes cut out and replaced.
+    root.SetAttribute("k", "1");
+    root.SetAttribute("k", "2");
+    XmlAttr attribute = document.CreateAttribute("k");
+    attribute.SetNodeValue("3");
+    root.SetAttributeNode(attribute);
+    root.RemoveAttribute("k");
+    EXPECT_EQ(Str(root.GetXml()), "<root>t<a/></root>");
+  }
+  EXPECT_EQ(Str(kept.GetNodeName()), "a");
+  EXPECT_TRUE(kept.GetParentNode().IsNull());
+}
+
+TEST(XmlLifetime, AppendedTextStaysItsOwnNode) {
+  // The tree library would merge the new text into the last one and free it,
+  // leaving this handle dangling.
+  XmlDocument document = Parse("<a>x</a>");
+  XmlElement root = document.GetDocumentElement();
+  XmlNode text = document.CreateTextNode("y");
+  root.AppendChild(text);
+  EXPECT_EQ(Str(text.GetNodeValue()), "y");
+  EXPECT_EQ(Str(root.GetText()), "xy");
+  XmlNode before = document.CreateTextNode("w");
+  root.InsertBefore(before, root.GetFirstChild());
+  EXPECT_EQ(Str(before.GetNodeValue()), "w");
+  EXPECT_EQ(Str(root.GetXml()), "<a>wxy</a>");
+}
+
+TEST(XmlLifetime, ReplacedAttributeStaysUsable) {
+  XmlDocument document = Parse("<a k='old'/>");
+  XmlElement root = document.GetDocumentElement();
+  XmlAttr old = root.GetAttributeNode("k");
+  XmlAttr fresh = document.CreateAttribute("k");
+  fresh.SetNodeValue("new");
+  root.SetAttributeNode(fresh);
+  EXPECT_EQ(Str(old.GetValue()), "old");
+  EXPECT_TRUE(old.GetParentNode().IsNull());
+  EXPECT_EQ(Str(root.GetAttribute("k")), "new");
+  XmlAttr replaced = root.GetAttributes().SetNamedItem(old);
+  EXPECT_EQ(Str(replaced.GetValue()), "new");
+  EXPECT_EQ(Str(root.GetXml()), "<a k=\"old\"/>");
+}
+
+TEST(XmlLifetime, CloneOfADocumentIsADocumentOfItsOwn) {
+  XmlNode copy;
+  {
+    XmlDocument document = Parse("<a><b/></a>");
+    copy = document.CloneNode(true);
+  }
+  XmlDocument copied = copy.GetOwnerDocument();
+  EXPECT_EQ(copy.GetNodeType(), 9);
+  EXPECT_EQ(Str(copied.GetDocumentElement().GetXml()), "<a><b/></a>");
+}
+
+}  // namespace
