@@ -50,15 +50,20 @@ std::string longDocument() {
 
 TEST_F(DataFileTest, MainEntryIsTheOneRefNamesWithoutRegardToCase) {
   const std::string document = longDocument();
-  DataTypeFile file(write(R"(<dtf name="Bible" ref="Main/Bible.XML" version="3"/>)",
-                          {{"other.xml", "<other/>"}, {"main/bible.xml", document}})
-                        .c_str());
-  EXPECT_EQ(readAll(file.mainEntry()), document);
-  EXPECT_EQ(&file.mainEntry(), &file.mainEntry());
-  EXPECT_EQ(file.attributes(), (std::map<std::string, std::string>{
-                                   {"name", "Bible"}, {"ref", "Main/Bible.XML"}, {"version", "3"}}));
-  EXPECT_EQ(readAll(file.findEntry("/OTHER.xml")), "<other/>");
-  EXPECT_THROW(file.findEntry("missing.xml"), efs::EntryNotFoundError);
+  const std::string header = R"(<dtf name="Bible" ref="Main/Bible.XML" version="3"/>)";
+  const std::vector<DataFileEntry> entries = {{"other.xml", "<other/>"}, {"main/bible.xml", document}};
+  // Without a prefix, and with the volume's header and entry lists stored
+  // in the prefix.
+  for (vestamar::test::VzcsLayout layout : {vestamar::test::VzcsLayout{0, 9}, vestamar::test::VzcsLayout{300, 10}}) {
+    SCOPED_TRACE(layout.prefixLength);
+    DataTypeFile file(write(writeDataTypeFile(header, entries, layout)).c_str());
+    EXPECT_EQ(readAll(file.mainEntry()), document);
+    EXPECT_EQ(&file.mainEntry(), &file.mainEntry());
+    EXPECT_EQ(file.attributes(), (std::map<std::string, std::string>{
+                                     {"name", "Bible"}, {"ref", "Main/Bible.XML"}, {"version", "3"}}));
+    EXPECT_EQ(readAll(file.findEntry("/OTHER.xml")), "<other/>");
+    EXPECT_THROW(file.findEntry("missing.xml"), efs::EntryNotFoundError);
+  }
 }
 
 TEST_F(DataFileTest, HeaderWithoutRefIsAnAssertionError) {
