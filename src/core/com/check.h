@@ -5,7 +5,6 @@
 
 #include <concepts>
 #include <cstdint>
-#include <source_location>
 
 #include "core/interfaces/unknown.h"
 
@@ -25,22 +24,27 @@ constexpr HRESULT ResultFromThrownCode(long thrown) {
   return static_cast<HRESULT>(static_cast<std::uint32_t>(thrown));
 }
 
-// The source position is kept for diagnostics only.
+// The caller's source file and line are kept for diagnostics only. They come
+// from the compiler builtins rather than std::source_location, which clang 14
+// (the fuzzing compiler) cannot compile against this standard library.
 inline void ThrowIfFailed(
     HRESULT hr,
-    [[maybe_unused]] std::source_location where = std::source_location::current()) {
+    [[maybe_unused]] const char* file = __builtin_FILE(),
+    [[maybe_unused]] int line = __builtin_LINE()) {
   if (hr < 0) ThrowResult(hr);
 }
 
 inline void CheckArgument(
     bool condition,
-    [[maybe_unused]] std::source_location where = std::source_location::current()) {
+    [[maybe_unused]] const char* file = __builtin_FILE(),
+    [[maybe_unused]] int line = __builtin_LINE()) {
   if (!condition) ThrowResult(E_INVALIDARG);
 }
 
 inline void ThrowIfFailedSeeLog(
     HRESULT hr,
-    [[maybe_unused]] std::source_location where = std::source_location::current()) {
+    [[maybe_unused]] const char* file = __builtin_FILE(),
+    [[maybe_unused]] int line = __builtin_LINE()) {
   if (hr < 0) throw kSeeLogFileMessage;
 }
 
