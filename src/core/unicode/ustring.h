@@ -7,6 +7,9 @@
 
 namespace unicode {
 
+template <class T>
+concept UnitPointer = std::is_pointer_v<T> && std::is_convertible_v<T, const char16_t*>;
+
 // The engine's UTF-16 string: a sequence of 16-bit code units that always
 // ends in one 0 unit, so c_str() can go to any 16-bit C-string function.
 // Nothing is validated or normalised; surrogate pairs are two units.
@@ -48,9 +51,9 @@ class ustring {
   explicit ustring(const char* s, size_type n = npos);
   // The units of [first, last) as they are. (A template only so that a
   // literal 0 as second argument picks the pointer-and-count forms.)
-  template <class Pointer>
-    requires std::is_convertible_v<Pointer, const char16_t*> && std::is_pointer_v<Pointer>
-  ustring(Pointer first, Pointer last) {
+  template <class First, class Last>
+    requires UnitPointer<First> && UnitPointer<Last>
+  ustring(First first, Last last) {
     assignRange(first, last);
   }
   virtual ~ustring() = default;
@@ -67,9 +70,9 @@ class ustring {
   ustring& assign(const char16_t* p, size_type pos, size_type n = npos);
   // count copies of unit; a 0 unit gives the empty string.
   ustring& assign(size_type count, char16_t unit);
-  template <class Pointer>
-    requires std::is_convertible_v<Pointer, const char16_t*> && std::is_pointer_v<Pointer>
-  ustring& assign(Pointer first, Pointer last) {
+  template <class First, class Last>
+    requires UnitPointer<First> && UnitPointer<Last>
+  ustring& assign(First first, Last last) {
     return assignRange(first, last);
   }
   // n units, unit i being byte i widened as a signed 8-bit value; 0 kept.
