@@ -160,15 +160,8 @@ ustring& ustring::assign_utf8(const char* p, size_type len) {
   return *this;
 }
 
-void ustring::push_back(char16_t unit) {
-  if (unit == 0) return;
-  if (units_.empty()) {
-    units_.reserve(16);
-    units_.push_back(unit);
-    units_.push_back(0);
-    return;
-  }
-  if (units_.size() > max_size) throw std::length_error("ustring too long");
+void ustring::pushBackGrowing(char16_t unit) {
+  growBy(1);
   units_.back() = unit;
   units_.push_back(0);
 }
@@ -187,7 +180,10 @@ ustring& ustring::append(const ustring& s, size_type pos, size_type n) {
 
 ustring& ustring::append(const char16_t* p, size_type n) {
   if (!p) return *this;
-  if (n == npos) return appendBlock(p, unitLength(p)), *this;
+  if (n == npos) {
+    appendBlock(p, unitLength(p));
+    return *this;
+  }
   if (!units_.empty() && pointsInto(p, units_.data(), units_.data() + units_.size())) {
     ustring part(p, p + n);
     appendDroppingZeros(part.c_str(), part.size());
@@ -350,7 +346,7 @@ void ustring::growBy(size_type extra) {
   const size_t current = size();
   if (size_t{extra} > max_size - current) throw std::length_error("ustring too long");
   const size_t needed = current + extra + 1;
-  if (needed > units_.capacity()) units_.reserve(std::max(needed, units_.capacity() * 2));
+  if (needed > units_.capacity()) units_.reserve(std::max({needed, units_.capacity() * 2, size_t{16}}));
   if (units_.empty()) units_.push_back(0);
 }
 

@@ -80,8 +80,17 @@ class ustring {
   // Decodes len bytes of UTF-8 (the lenient decoder of utf8.h).
   ustring& assign_utf8(const char* p, size_type len);
 
-  // Appends one unit; a 0 unit leaves the string unchanged.
-  void push_back(char16_t unit);
+  // Appends one unit; a 0 unit leaves the string unchanged. Inline: the
+  // converters and parsers build text one unit at a time.
+  void push_back(char16_t unit) {
+    if (unit == 0) return;
+    if (units_.size() < units_.capacity() && units_.size() <= max_size && !units_.empty()) {
+      units_.back() = unit;
+      units_.push_back(0);
+      return;
+    }
+    pushBackGrowing(unit);
+  }
   // The n units of s from pos (npos: the rest). Throws std::out_of_range
   // "pos > s.size()" when pos > s.size(); n is cut to the rest.
   ustring& append(const ustring& s, size_type pos = 0, size_type n = npos);
@@ -153,6 +162,7 @@ class ustring {
   static constexpr char16_t kTerminator = 0;
 
   ustring& assignRange(const char16_t* first, const char16_t* last);
+  void pushBackGrowing(char16_t unit);
   // Appends n units dropping 0 units; p must not point into this string.
   void appendDroppingZeros(const char16_t* p, size_type n);
   // Appends n units as they are; p may point into this string.

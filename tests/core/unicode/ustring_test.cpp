@@ -310,3 +310,14 @@ TEST(UString, IndexedAddress) {
   EXPECT_EQ(s.end(), s.c_str(3));
   expectOutOfRange([&] { s.c_str(4); }, "pos > this->size()");
 }
+
+TEST(UString, GrowthPastTheIndexRangeIsRefused) {
+  // Search results are signed 32-bit, so a string never grows past that;
+  // the checks come before any allocation.
+  ustring s(u"ab");
+  EXPECT_THROW(s.resize(ustring::max_size + 1), std::length_error);
+  EXPECT_THROW(s.reserve(ustring::max_size + 1), std::length_error);
+  EXPECT_THROW(s.append(ustring::max_size, u'x'), std::length_error);
+  EXPECT_THROW(s.insert(1, u"xyz", ustring::max_size), std::length_error);
+  EXPECT_EQ(u"ab", unitsOf(s));
+}
