@@ -31,6 +31,16 @@ struct PositionRow {
 const MorphElement* ElementForOperation(const CParsedMorph& code, std::span<const PositionRow> rows,
                                         uint32_t operation);
 
+// The position table of each part of speech.
+struct PartPositions {
+  uint32_t partOfSpeech;
+  std::span<const PositionRow> rows;
+};
+
+// The rows of a part of speech; empty when the table lacks it.
+std::span<const PositionRow> PositionsOf(std::span<const PartPositions> table,
+                                         uint32_t partOfSpeech);
+
 // Agreement rules for a scheme class `Morph` that offers GetPartOfSpeech(),
 // GetAgreeElement(operation) and a static Compare(left, right, outcome).
 template <class Morph>
