@@ -18,6 +18,14 @@ const MorphElement* ElementForOperation(const CParsedMorph& code, std::span<cons
   return nullptr;
 }
 
+std::span<const PositionRow> PositionsOf(std::span<const PartPositions> table,
+                                         uint32_t partOfSpeech) {
+  for (const PartPositions& part : table) {
+    if (part.partOfSpeech == partOfSpeech) return part.rows;
+  }
+  return {};
+}
+
 void ComparePlainCodes(const CParsedMorph& left, const CParsedMorph& right,
                        MorphCompareOutcome& outcome) {
   CompareCodes(left.GetElements(), right.GetElements(), outcome);

@@ -8,6 +8,7 @@
 
 #include "morph/agree/agree_operations.h"
 #include "morph/agree/compare_agree.h"
+#include "morph/agree/suffix_agree.h"
 #include "morph/core/morph_element.h"
 #include "morph/core/parsed_morph.h"
 
@@ -30,6 +31,16 @@ struct PositionRow {
 // part of speech, else the row's position; null when no row or no such position.
 const MorphElement* ElementForOperation(const CParsedMorph& code, std::span<const PositionRow> rows,
                                         uint32_t operation);
+
+// The position table of each part of speech.
+struct PartPositions {
+  uint32_t partOfSpeech;
+  std::span<const PositionRow> rows;
+};
+
+// The rows of a part of speech; empty when the table lacks it.
+std::span<const PositionRow> PositionsOf(std::span<const PartPositions> table,
+                                         uint32_t partOfSpeech);
 
 // Agreement rules for a scheme class `Morph` that offers GetPartOfSpeech(),
 // GetAgreeElement(operation) and a static Compare(left, right, outcome).
@@ -55,6 +66,23 @@ struct PlainSchemeAgree {
                  uint32_t flags) {
     const AgreeRules rules{label, language, operations, 0, &PartOfSpeech, &NoSuffix, &Equal, &Agree};
     return CompareAgree(rules, left, right, operation, flags);
+  }
+};
+
+// The same for a scheme whose codes may carry a suffix part; `Morph` further
+// offers HasSuffixText() and GetSuffixElement(operation).
+template <class Morph>
+struct SuffixSchemeAgree : PlainSchemeAgree<Morph> {
+  using PlainSchemeAgree<Morph>::As;
+  static bool HasSuffixText(const CParsedMorph& code) { return As(code).HasSuffixText(); }
+  // A feature that the main code and the suffix may both hold.
+  static int AgreeWithSuffix(const CParsedMorph& leftCode, const CParsedMorph& rightCode,
+                             uint32_t operation, uint32_t flags) {
+    const Morph& left = As(leftCode);
+    const Morph& right = As(rightCode);
+    return AgreeWithSuffixMode(left.GetAgreeElement(operation), left.GetSuffixElement(operation),
+                               right.GetAgreeElement(operation),
+                               right.GetSuffixElement(operation), flags);
   }
 };
 

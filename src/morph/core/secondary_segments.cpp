@@ -30,6 +30,22 @@ bool ReadSegmentSyntax(std::u16string_view text, std::u16string_view letters,
   return open;
 }
 
+void SplitOffSecondary(std::u16string& code, std::u16string_view starts, MorphText& split) {
+  const size_t cut = code.find_first_of(starts);
+  if (cut == std::u16string::npos) return;
+  split = MakeText(std::u16string_view(code).substr(cut));
+  code.resize(cut);
+}
+
+bool ReadPlusSegments(std::u16string_view text, std::u16string_view letters,
+                      std::span<MorphElementList> segments, std::span<const size_t> lengths) {
+  if (text.empty() || text.front() != u'+') return false;
+  if (ReadSegmentSyntax(text.substr(1), letters, segments)) {
+    CompleteSegments(segments, lengths, u'?', true);
+  }
+  return true;
+}
+
 void CompleteSegments(std::span<MorphElementList> segments, std::span<const size_t> lengths,
                       char16_t letter, bool evenIfOpen) {
   const size_t n = std::min(segments.size(), lengths.size());

@@ -1,12 +1,10 @@
 #include "morph/schemes/af_morph.h"
 
-#include "morph/agree/scheme_support.h"
+#include "morph/schemes/plain_morph_members.h"
 
 namespace MorphUtil {
 
 namespace {
-
-constexpr std::u16string_view kAfMorph = u"af-morph";
 
 enum AfPartOfSpeech : uint32_t {
   kNoun = 1,
@@ -32,7 +30,7 @@ enum AfOperation : uint32_t {
   kFamily = 13,
 };
 
-constexpr LetterRow kLetters[] = {
+constexpr LetterRow kAfLetters[] = {
     {u'N', kNoun},        {u'R', kPronoun},     {u'V', kVerb},      {u'X', kResidue},
     {u'C', kConjunction}, {u'P', kPreposition}, {u'A', kAdverbial},
 };
@@ -50,6 +48,13 @@ constexpr PositionRow kVerbPositions2[] = {{kStem, 1},   {kVoice, 2},  {kFamily,
                                            {kState, 7},  {kDefiniteness, 8}};
 constexpr PositionRow kParticlePositions[] = {{kSubclass, 1}};
 constexpr PositionRow kAdverbialPositions[] = {{kFamily, 1}, {kSubclass, 2}};
+
+// Verbs choose their rows by the sub-type.
+constexpr PartPositions kPartPositions[] = {
+    {kNoun, kNounPositions},           {kPronoun, kPronounPositions},
+    {kResidue, kParticlePositions},    {kConjunction, kParticlePositions},
+    {kPreposition, kParticlePositions}, {kAdverbial, kAdverbialPositions},
+};
 
 AgreeOperations BuildOperations() {
   AgreeOperations t("AfAgreeOperations");
@@ -90,62 +95,46 @@ const AgreeOperations& AfAgreeOperations() {
   return table;
 }
 
-uint32_t CAfMorph::GetPartOfSpeechFromLetter(char16_t letter) {
-  return LookUpLetter(kLetters, letter);
-}
+template <>
+struct PlainSchemeTraits<CAfMorph> {
+  static constexpr std::u16string_view kPrefix = u"af-morph";
+  static constexpr std::span<const LetterRow> kLetters = kAfLetters;
+  static constexpr bool kAnyLetterCase = false;
+
+  static std::span<const PositionRow> Positions(const CAfMorph& code) {
+    if (code.GetPartOfSpeech() != kVerb) return PositionsOf(kPartPositions, code.GetPartOfSpeech());
+    if (code.GetSubType() == 1) return kVerbPositions1;
+    return kVerbPositions2;
+  }
+
+  static void Complete(CAfMorph& code) {
+    if (!code.IsPaddable()) return;
+    size_t full = 0;
+    switch (code.GetPartOfSpeech()) {
+      case kNoun: full = 8; break;
+      case kPronoun: full = 7; break;
+      case kVerb: full = code.GetSubType() == 1 ? 10 : 9; break;
+      case kResidue:
+      case kConjunction:
+      case kPreposition: full = 2; break;
+      case kAdverbial: full = 3; break;
+      default: return;
+    }
+    code.Elements().PadTo(full, u'-');
+  }
+};
+
+template class CPlainMorph<CAfMorph>;
 
 void CAfMorph::ResetSchemeFields() {
-  partOfSpeech_ = 0;
+  CPlainMorph::ResetSchemeFields();
   subType_ = 0;
 }
 
 bool CAfMorph::OnBeforeParseReference(std::u16string& prefix, std::u16string& code) {
-  subType_ = prefix == kAfMorph ? 1 : 2;
+  // Any prefix is taken; the bare "af-morph" marks sub-type 1.
+  subType_ = prefix == PlainSchemeTraits<CAfMorph>::kPrefix ? 1 : 2;
   return !code.empty();
-}
-
-bool CAfMorph::Validate() {
-  partOfSpeech_ = GetPartOfSpeechFromLetter(FirstLetter());
-  PadToFullLength();
-  return partOfSpeech_ != 0;
-}
-
-void CAfMorph::PadToFullLength() {
-  if (!IsPaddable()) return;
-  size_t full = 0;
-  switch (partOfSpeech_) {
-    case kNoun: full = 8; break;
-    case kPronoun: full = 7; break;
-    case kVerb: full = subType_ == 1 ? 10 : 9; break;
-    case kResidue:
-    case kConjunction:
-    case kPreposition: full = 2; break;
-    case kAdverbial: full = 3; break;
-    default: return;
-  }
-  Elements().PadTo(full, u'-');
-}
-
-const MorphElement* CAfMorph::GetAgreeElement(uint32_t operation) const {
-  std::span<const PositionRow> rows;
-  switch (partOfSpeech_) {
-    case kNoun: rows = kNounPositions; break;
-    case kPronoun: rows = kPronounPositions; break;
-    case kVerb:
-      if (subType_ == 1) rows = kVerbPositions1;
-      else rows = kVerbPositions2;
-      break;
-    case kResidue:
-    case kConjunction:
-    case kPreposition: rows = kParticlePositions; break;
-    case kAdverbial: rows = kAdverbialPositions; break;
-    default: break;
-  }
-  return ElementForOperation(*this, rows, operation);
-}
-
-void CAfMorph::Compare(const CAfMorph& left, const CAfMorph& right, MorphCompareOutcome& outcome) {
-  ComparePlainCodes(left, right, outcome);
 }
 
 void AfCompare(const CAfMorph& left, const CAfMorph& right, MorphCompareOutcome& outcome) {

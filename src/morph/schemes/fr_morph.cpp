@@ -3,14 +3,11 @@
 #include <cstdio>
 
 #include "morph/agree/morph_trace.h"
-#include "morph/agree/scheme_support.h"
-#include "morph/core/letter_case.h"
+#include "morph/schemes/plain_morph_members.h"
 
 namespace MorphUtil {
 
 namespace {
-
-constexpr std::u16string_view kFrMorphEl = u"fr-morph+el";
 
 enum FrPartOfSpeech : uint32_t {
   kNoun = 1,
@@ -34,7 +31,7 @@ enum FrOperation : uint32_t {
   kSubtype = 11,
 };
 
-constexpr LetterRow kLetters[] = {
+constexpr LetterRow kFrLetters[] = {
     {u'N', kNoun},        {u'V', kVerb},        {u'A', kAdjective}, {u'D', kDeterminer},
     {u'P', kPreposition}, {u'C', kConjunction}, {u'Q', kParticle},
 };
@@ -48,6 +45,13 @@ constexpr PositionRow kAdjectivePositions[] = {{kType, 1},   {kSubtype, 2}, {kCa
 constexpr PositionRow kDeterminerPositions[] = {{kCase, 1}, {kGender, 2}, {kNumber, 3}};
 constexpr PositionRow kPrepositionPositions[] = {{kCase, 1}};
 constexpr PositionRow kTypePositions[] = {{kType, 1}};
+
+constexpr PartPositions kPartPositions[] = {
+    {kNoun, kNounPositions},           {kVerb, kVerbPositions},
+    {kAdjective, kAdjectivePositions}, {kDeterminer, kDeterminerPositions},
+    {kPreposition, kPrepositionPositions}, {kConjunction, kTypePositions},
+    {kParticle, kTypePositions},
+};
 
 AgreeOperations BuildOperations() {
   AgreeOperations t("FrAgreeOperations");
@@ -89,17 +93,55 @@ const AgreeOperations& FrAgreeOperations() {
   return table;
 }
 
-uint32_t CFrMorph::GetPartOfSpeechFromLetter(char16_t letter) {
-  return LookUpLetter(kLetters, UpperCaseUnit(letter));
-}
+template <>
+struct PlainSchemeTraits<CFrMorph> {
+  static constexpr std::u16string_view kPrefix = u"fr-morph+el";
+  static constexpr std::span<const LetterRow> kLetters = kFrLetters;
+  static constexpr bool kAnyLetterCase = true;
+
+  static std::span<const PositionRow> Positions(const CFrMorph& code) {
+    return PositionsOf(kPartPositions, code.GetPartOfSpeech());
+  }
+
+  static void Complete(CFrMorph& code) {
+    const MorphElement* second = code.GetElement(1);
+    const bool relativeAdjective = code.GetPartOfSpeech() == kAdjective && code.IsRelative();
+    if (relativeAdjective && second && second->count == 1) {
+      // An antecedentless relative: its case or number moves to a fixed position.
+      size_t target = 0;
+      if (second->letters[0] == u'B') target = 3;
+      else if (second->letters[0] == u'P') target = 7;
+      if (target != 0) {
+        auto& elements = code.Elements().elements;
+        if (elements.size() == target) {
+          elements.push_back(MorphElement::Single(u'A'));
+        } else if (elements.size() == target + 1) {
+          elements[target] = MorphElement::Single(u'A');
+        } else if (MorphTraceEnabled()) {
+          MorphTrace(__FILE__, __LINE__, "Fix", "FrMorphParse",
+                     " We have an antecedentless relative, but we don't know how to use it " +
+                         TraceText(ViewOf(code.GetCode())));
+        }
+      }
+    }
+
+    if (MorphTraceEnabled()) {
+      MorphTrace(__FILE__, __LINE__, "Fix", "FrMorphParse",
+                 Columns("%-25s ", TraceText(ViewOf(code.GetText()))) +
+                     Columns(" => %-10s ", TraceText(ViewOf(code.GetNormalizedText()))));
+    }
+  }
+};
+
+template class CPlainMorph<CFrMorph>;
 
 void CFrMorph::ResetSchemeFields() {
-  partOfSpeech_ = 0;
+  CPlainMorph::ResetSchemeFields();
   relative_ = 0;
 }
 
 bool CFrMorph::OnBeforeParseReference(std::u16string& prefix, std::u16string& code) {
-  if (prefix != kFrMorphEl || code.empty()) return false;
+  if (!CPlainMorph::OnBeforeParseReference(prefix, code)) return false;
   if (code.back() == u'+') code.pop_back();
   if (!code.empty() && code.front() == u'+') code.erase(0, 1);
   if (!code.empty() && code.front() == u'-') {
@@ -107,61 +149,6 @@ bool CFrMorph::OnBeforeParseReference(std::u16string& prefix, std::u16string& co
     if (!code.empty()) relative_ = 1;
   }
   return !code.empty();
-}
-
-bool CFrMorph::Validate() {
-  partOfSpeech_ = GetPartOfSpeechFromLetter(FirstLetter());
-  Fix();
-  return partOfSpeech_ != 0;
-}
-
-void CFrMorph::Fix() {
-  UpperCaseLetters(Elements());
-
-  const MorphElement* second = GetElement(1);
-  if (partOfSpeech_ == kAdjective && relative_ && second && second->count == 1) {
-    // An antecedentless relative: its case or number moves to a fixed position.
-    size_t target = 0;
-    if (second->letters[0] == u'B') target = 3;
-    else if (second->letters[0] == u'P') target = 7;
-    if (target != 0) {
-      auto& elements = Elements().elements;
-      if (elements.size() == target) {
-        elements.push_back(MorphElement::Single(u'A'));
-      } else if (elements.size() == target + 1) {
-        elements[target] = MorphElement::Single(u'A');
-      } else if (MorphTraceEnabled()) {
-        MorphTrace(__FILE__, __LINE__, "Fix", "FrMorphParse",
-                   " We have an antecedentless relative, but we don't know how to use it " +
-                       TraceText(ViewOf(GetCode())));
-      }
-    }
-  }
-
-  if (MorphTraceEnabled()) {
-    MorphTrace(__FILE__, __LINE__, "Fix", "FrMorphParse",
-               Columns("%-25s ", TraceText(ViewOf(GetText()))) +
-                   Columns(" => %-10s ", TraceText(ViewOf(GetNormalizedText()))));
-  }
-}
-
-const MorphElement* CFrMorph::GetAgreeElement(uint32_t operation) const {
-  std::span<const PositionRow> rows;
-  switch (partOfSpeech_) {
-    case kNoun: rows = kNounPositions; break;
-    case kVerb: rows = kVerbPositions; break;
-    case kAdjective: rows = kAdjectivePositions; break;
-    case kDeterminer: rows = kDeterminerPositions; break;
-    case kPreposition: rows = kPrepositionPositions; break;
-    case kConjunction:
-    case kParticle: rows = kTypePositions; break;
-    default: break;
-  }
-  return ElementForOperation(*this, rows, operation);
-}
-
-void CFrMorph::Compare(const CFrMorph& left, const CFrMorph& right, MorphCompareOutcome& outcome) {
-  ComparePlainCodes(left, right, outcome);
 }
 
 void FrCompare(const CFrMorph& left, const CFrMorph& right, MorphCompareOutcome& outcome) {

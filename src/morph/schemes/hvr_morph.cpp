@@ -1,7 +1,6 @@
 #include "morph/schemes/hvr_morph.h"
 
 #include "morph/agree/scheme_support.h"
-#include "morph/agree/suffix_agree.h"
 #include "morph/core/secondary_segments.h"
 
 namespace MorphUtil {
@@ -9,8 +8,6 @@ namespace MorphUtil {
 namespace {
 
 constexpr std::u16string_view kHvrMorphEl = u"hvr-morph+el";
-
-using Secondary = CHvrMorph::HebrewSecondary;
 
 enum HvrPartOfSpeech : uint32_t {
   // Sub-type 1 (Greek).
@@ -145,12 +142,6 @@ const AgreeOperations& HebrewOperations() {
   return table;
 }
 
-// Element `index` of a segment, when the segment holds it.
-const MorphElement* SegmentElement(const Secondary* secondary, Secondary::Segment segment,
-                                   size_t index) {
-  return secondary ? secondary->segments[segment].At(index) : nullptr;
-}
-
 bool IsFinite(const CParsedMorph& code) {
   const MorphElement* person = code.GetElement(1);
   return person && MorphElement::MatchesAnyOf(*person, u"123");
@@ -197,11 +188,7 @@ bool CHvrMorph::OnBeforeParseReference(std::u16string& prefix, std::u16string& c
     else if (StartsWith(code, u"Pc+Pa")) code.replace(0, 5, u"Pe");
   }
   secondary_ = std::make_unique<HebrewSecondary>();
-  const size_t cut = code.find_first_of(u"+X");
-  if (cut != std::u16string::npos) {
-    secondary_->text = MakeText(std::u16string_view(code).substr(cut));
-    code.resize(cut);
-  }
+  SplitOffSecondary(code, u"+X", secondary_->text);
   return true;
 }
 
@@ -292,11 +279,9 @@ void CHvrMorph::ReadOlderLetterSyntax(std::u16string_view text) {
 void CHvrMorph::FixHebrew() {
   if (!secondary_) secondary_ = std::make_unique<HebrewSecondary>();
   const std::u16string_view text = ViewOf(secondary_->text);
-  if (!text.empty() && text.front() == u'+') {
-    if (ReadSegmentSyntax(text.substr(1), HebrewSecondary::kLetters, secondary_->segments)) {
-      CompleteSegments(secondary_->segments, kCompletedLengths, u'?', true);
-    }
-  } else if (!text.empty() && text.front() == u'X') {
+  if (!ReadPlusSegments(text, HebrewSecondary::kLetters, secondary_->segments,
+                        kCompletedLengths) &&
+      !text.empty() && text.front() == u'X') {
     ReadOlderLetterSyntax(text);
   }
   CompleteSegments(secondary_->segments, kCompletedLengths, u'x', false);
@@ -344,9 +329,7 @@ void CHvrMorph::FixHebrew() {
 }
 
 void CHvrMorph::OnFormatText(std::u16string& text) const {
-  if (!secondary_) return;
-  text += u'+';
-  AppendSegmentsText(text, HebrewSecondary::kLetters, secondary_->segments);
+  AppendSecondaryText(text, secondary_.get());
 }
 
 bool CHvrMorph::IsPunctuation() const { return subType_ == 1 && partOfSpeech_ == kPunctuation; }
@@ -452,22 +435,12 @@ const MorphElement* CHvrMorph::GetSuffixElement(uint32_t operation) const {
 
 namespace {
 
-const CHvrMorph& AsHvr(const CParsedMorph& code) { return static_cast<const CHvrMorph&>(code); }
-
-uint32_t HvrPartOfSpeech(const CParsedMorph& code) { return AsHvr(code).GetPartOfSpeech(); }
-
-bool HvrHasSuffixText(const CParsedMorph& code) { return AsHvr(code).HasSuffixText(); }
-
-bool HvrCodesEqual(const CParsedMorph& left, const CParsedMorph& right) {
-  MorphCompareOutcome outcome;
-  HvrCompare(AsHvr(left), AsHvr(right), outcome);
-  return outcome.equal != 0;
-}
+using HvrAgree = SuffixSchemeAgree<CHvrMorph>;
 
 void HvrAgreeByOperation(const CParsedMorph& leftCode, const CParsedMorph& rightCode,
                          uint32_t operation, uint32_t flags, int& result) {
-  const CHvrMorph& left = AsHvr(leftCode);
-  const CHvrMorph& right = AsHvr(rightCode);
+  const CHvrMorph& left = HvrAgree::As(leftCode);
+  const CHvrMorph& right = HvrAgree::As(rightCode);
   if (left.GetSubType() == 1) {
     if (operation == kType) {
       // Punctuation has no type: the result stays as it was.
@@ -479,21 +452,11 @@ void HvrAgreeByOperation(const CParsedMorph& leftCode, const CParsedMorph& right
       }
       return;
     }
-    result = AgreeElements(left.GetAgreeElement(operation), right.GetAgreeElement(operation),
-                           flags)
-                 ? 1
-                 : 0;
+  } else if (operation == kGender || operation == kPerson || operation == kNumber) {
+    result = HvrAgree::AgreeWithSuffix(leftCode, rightCode, operation, flags);
     return;
   }
-  if (operation == kGender || operation == kPerson || operation == kNumber) {
-    result = AgreeWithSuffixMode(left.GetAgreeElement(operation), left.GetSuffixElement(operation),
-                                 right.GetAgreeElement(operation),
-                                 right.GetSuffixElement(operation), flags);
-    return;
-  }
-  result =
-      AgreeElements(left.GetAgreeElement(operation), right.GetAgreeElement(operation), flags) ? 1
-                                                                                              : 0;
+  HvrAgree::Agree(leftCode, rightCode, operation, flags, result);
 }
 
 }  // namespace
@@ -502,11 +465,10 @@ void CHvrMorph::Compare(const CHvrMorph& left, const CHvrMorph& right,
                         MorphCompareOutcome& outcome) {
   outcome = MorphCompareOutcome();
   if (left.subType_ != right.subType_ || left.subType_ == 0) return;
-  CompareCodes(left.GetElements(), right.GetElements(), outcome);
-  if (left.subType_ == 2 && left.secondary_ && right.secondary_) {
-    CompareSegments(left.secondary_->segments, right.secondary_->segments, outcome);
-  }
-  outcome.SetEqualIfMatched();
+  // Only sub-type 2 codes carry a secondary.
+  const bool hebrew = left.subType_ == 2;
+  CompareWithSecondaries(left.GetElements(), hebrew ? left.secondary_.get() : nullptr,
+                         right.GetElements(), hebrew ? right.secondary_.get() : nullptr, outcome);
 }
 
 void HvrCompare(const CHvrMorph& left, const CHvrMorph& right, MorphCompareOutcome& outcome) {
@@ -521,9 +483,9 @@ int HvrCompareAgree(const CHvrMorph& left, const CHvrMorph& right, const MorphTe
                          greek ? " Greek " : " Hebrew ",
                          HvrAgreeOperations(left.GetSubType()),
                          greek ? 0u : static_cast<uint32_t>(kHebSuffix),
-                         &HvrPartOfSpeech,
-                         &HvrHasSuffixText,
-                         &HvrCodesEqual,
+                         &HvrAgree::PartOfSpeech,
+                         &HvrAgree::HasSuffixText,
+                         &HvrAgree::Equal,
                          &HvrAgreeByOperation};
   return CompareAgree(rules, left, right, ViewOf(operation), flags);
 }

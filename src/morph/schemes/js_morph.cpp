@@ -1,13 +1,10 @@
 #include "morph/schemes/js_morph.h"
 
-#include "morph/agree/scheme_support.h"
-#include "morph/core/letter_case.h"
+#include "morph/schemes/plain_morph_members.h"
 
 namespace MorphUtil {
 
 namespace {
-
-constexpr std::u16string_view kJsMorphEl = u"js-morph+el";
 
 enum JsPartOfSpeech : uint32_t {
   kAdjective = 1,
@@ -38,7 +35,7 @@ enum JsOperation : uint32_t {
   kImpersonal = 11,
 };
 
-constexpr LetterRow kLetters[] = {
+constexpr LetterRow kJsLetters[] = {
     {u'J', kAdjective},   {u'N', kNoun},         {u'R', kArticle},     {u'M', kNumberWord},
     {u'S', kSubstantive}, {u'P', kPronoun},      {u'D', kAdverb},      {u'C', kConjunction},
     {u'T', kParticle},    {u'I', kInterjection}, {u'E', kPreposition}, {u'F', kForeignWord},
@@ -55,6 +52,22 @@ constexpr PositionRow kVerbFPositions[] = {{kType, 1},  {kPerson, 2}, {kNumber, 
 constexpr PositionRow kVerbPPositions[] = {{kType, 1},  {kCase, 2},  {kNumber, 3},
                                            {kGender, 4}, {kTense, 5}, {kVoice, 6}};
 constexpr PositionRow kVerbIPositions[] = {{kType, 1}, {kTense, 2}, {kVoice, 3}};
+
+// Verbs choose their rows by their form.
+constexpr PartPositions kPartPositions[] = {
+    {kAdjective, kAdjectivePositions},    {kNoun, kNounPositions},
+    {kArticle, kNounPositions},           {kNumberWord, kNounPositions},
+    {kSubstantive, kNounPositions},       {kPronoun, kPronounPositions},
+    {kAdverb, kTypePositions},            {kConjunction, kTypePositions},
+    {kParticle, kTypePositions},          {kForeignWord, kTypePositions},
+    {kPreposition, kPrepositionPositions},
+};
+
+// The single, plain letter at position 1 of a verb ("F", "P", "I" ...), else 0.
+char16_t VerbForm(const CParsedMorph& code) {
+  const MorphElement* form = code.GetElement(1);
+  return form && form->IsSingleLetter() ? form->letters[0] : 0;
+}
 
 AgreeOperations BuildOperations() {
   AgreeOperations t("JsAgreeOperations");
@@ -106,84 +119,52 @@ const AgreeOperations& JsAgreeOperations() {
   return table;
 }
 
-uint32_t CJsMorph::GetPartOfSpeechFromLetter(char16_t letter) {
-  return LookUpLetter(kLetters, UpperCaseUnit(letter));
-}
+template <>
+struct PlainSchemeTraits<CJsMorph> {
+  static constexpr std::u16string_view kPrefix = u"js-morph+el";
+  static constexpr std::span<const LetterRow> kLetters = kJsLetters;
+  static constexpr bool kAnyLetterCase = true;
 
-bool CJsMorph::OnBeforeParseReference(std::u16string& prefix, std::u16string& code) {
-  return prefix == kJsMorphEl && !code.empty();
-}
-
-bool CJsMorph::Validate() {
-  partOfSpeech_ = GetPartOfSpeechFromLetter(FirstLetter());
-  PadToFullLength();
-  return partOfSpeech_ != 0;
-}
-
-char16_t CJsMorph::VerbForm() const {
-  const MorphElement* form = GetElement(1);
-  return form && form->IsSingleLetter() ? form->letters[0] : 0;
-}
-
-void CJsMorph::PadToFullLength() {
-  UpperCaseLetters(Elements());
-  if (!IsPaddable()) return;
-  size_t full = 0;
-  switch (partOfSpeech_) {
-    case kAdjective:
-    case kPronoun: full = 5; break;
-    case kNoun:
-    case kArticle:
-    case kNumberWord:
-    case kSubstantive: full = 4; break;
-    case kAdverb:
-    case kConjunction:
-    case kParticle:
-    case kPreposition:
-    case kForeignWord: full = 2; break;
-    case kVerb:
-      switch (VerbForm()) {
-        case u'F': full = 8; break;
-        case u'P': full = 7; break;
-        case u'I': full = 4; break;
-        default: return;
-      }
-      break;
-    default: return;
+  static std::span<const PositionRow> Positions(const CJsMorph& code) {
+    if (code.GetPartOfSpeech() != kVerb) return PositionsOf(kPartPositions, code.GetPartOfSpeech());
+    switch (VerbForm(code)) {
+      case u'F': return kVerbFPositions;
+      case u'P': return kVerbPPositions;
+      case u'I': return kVerbIPositions;
+      default: return kTypePositions;
+    }
   }
-  Elements().PadTo(full, u'-');
-}
 
-const MorphElement* CJsMorph::GetAgreeElement(uint32_t operation) const {
-  std::span<const PositionRow> rows;
-  switch (partOfSpeech_) {
-    case kAdjective: rows = kAdjectivePositions; break;
-    case kNoun:
-    case kArticle:
-    case kNumberWord:
-    case kSubstantive: rows = kNounPositions; break;
-    case kPronoun: rows = kPronounPositions; break;
-    case kAdverb:
-    case kConjunction:
-    case kParticle:
-    case kForeignWord: rows = kTypePositions; break;
-    case kPreposition: rows = kPrepositionPositions; break;
-    case kVerb:
-      switch (VerbForm()) {
-        case u'F': rows = kVerbFPositions; break;
-        case u'P': rows = kVerbPPositions; break;
-        case u'I': rows = kVerbIPositions; break;
-        default: rows = kTypePositions; break;
-      }
-      break;
-    default: break;
+  static void Complete(CJsMorph& code) {
+    if (!code.IsPaddable()) return;
+    size_t full = 0;
+    switch (code.GetPartOfSpeech()) {
+      case kAdjective:
+      case kPronoun: full = 5; break;
+      case kNoun:
+      case kArticle:
+      case kNumberWord:
+      case kSubstantive: full = 4; break;
+      case kAdverb:
+      case kConjunction:
+      case kParticle:
+      case kPreposition:
+      case kForeignWord: full = 2; break;
+      case kVerb:
+        switch (VerbForm(code)) {
+          case u'F': full = 8; break;
+          case u'P': full = 7; break;
+          case u'I': full = 4; break;
+          default: return;
+        }
+        break;
+      default: return;
+    }
+    code.Elements().PadTo(full, u'-');
   }
-  return ElementForOperation(*this, rows, operation);
-}
+};
 
-void CJsMorph::Compare(const CJsMorph& left, const CJsMorph& right, MorphCompareOutcome& outcome) {
-  ComparePlainCodes(left, right, outcome);
-}
+template class CPlainMorph<CJsMorph>;
 
 void JsCompare(const CJsMorph& left, const CJsMorph& right, MorphCompareOutcome& outcome) {
   CJsMorph::Compare(left, right, outcome);

@@ -1,13 +1,10 @@
 #include "morph/schemes/mr_morph.h"
 
-#include "morph/agree/scheme_support.h"
-#include "morph/core/letter_case.h"
+#include "morph/schemes/plain_morph_members.h"
 
 namespace MorphUtil {
 
 namespace {
-
-constexpr std::u16string_view kMrMorphEl = u"mr-morph+el";
 
 enum MrPartOfSpeech : uint32_t {
   kAdjective = 1,
@@ -35,7 +32,7 @@ enum MrOperation : uint32_t {
   kVoice = 10,
 };
 
-constexpr LetterRow kLetters[] = {
+constexpr LetterRow kMrLetters[] = {
     {u'A', kAdjective},    {u'B', kAdverb}, {u'C', kConjunction},  {u'I', kInterjection},
     {u'L', kParticle},     {u'N', kNoun},   {u'P', kPreposition},  {u'Q', kConjunction2},
     {u'R', kPronoun},      {u'T', kArticle}, {u'V', kVerb},        {u'Z', kIndeclinable},
@@ -49,6 +46,12 @@ constexpr PositionRow kPronounPositions[] = {
 // Position 2 of a verb holds no feature.
 constexpr PositionRow kVerbPositions[] = {{kTense, 1},  {kVoice, 3}, {kMood, 4},  {kPerson, 5},
                                           {kNumber, 6}, {kCase, 7},  {kGender, 8}};
+
+constexpr PartPositions kPartPositions[] = {
+    {kAdjective, kAdjectivePositions}, {kAdverb, kTypePositions},  {kParticle, kTypePositions},
+    {kConjunction2, kTypePositions},   {kIndeclinable, kTypePositions}, {kNoun, kNounPositions},
+    {kArticle, kNounPositions},        {kPronoun, kPronounPositions}, {kVerb, kVerbPositions},
+};
 
 AgreeOperations BuildOperations() {
   AgreeOperations t("MrAgreeOperations");
@@ -92,52 +95,29 @@ const AgreeOperations& MrAgreeOperations() {
   return table;
 }
 
-uint32_t CMrMorph::GetPartOfSpeechFromLetter(char16_t letter) {
-  return LookUpLetter(kLetters, UpperCaseUnit(letter));
-}
+template <>
+struct PlainSchemeTraits<CMrMorph> {
+  static constexpr std::u16string_view kPrefix = u"mr-morph+el";
+  static constexpr std::span<const LetterRow> kLetters = kMrLetters;
+  static constexpr bool kAnyLetterCase = true;
 
-bool CMrMorph::OnBeforeParseReference(std::u16string& prefix, std::u16string& code) {
-  return prefix == kMrMorphEl && !code.empty();
-}
-
-bool CMrMorph::Validate() {
-  partOfSpeech_ = GetPartOfSpeechFromLetter(FirstLetter());
-  Complete();
-  return partOfSpeech_ != 0;
-}
-
-void CMrMorph::Complete() {
-  UpperCaseLetters(Elements());
-  if (Elements().restIsWildcard) return;
-  const size_t count = GetElementCount();
-  if (partOfSpeech_ == kAdjective && count == 4) {
-    AppendElements(1, u'-');
-  } else if (count == 1 && (partOfSpeech_ == kAdverb || partOfSpeech_ == kParticle ||
-                            partOfSpeech_ == kConjunction2)) {
-    AppendElements(1, u'-');
+  static std::span<const PositionRow> Positions(const CMrMorph& code) {
+    return PositionsOf(kPartPositions, code.GetPartOfSpeech());
   }
-}
 
-const MorphElement* CMrMorph::GetAgreeElement(uint32_t operation) const {
-  std::span<const PositionRow> rows;
-  switch (partOfSpeech_) {
-    case kAdjective: rows = kAdjectivePositions; break;
-    case kAdverb:
-    case kParticle:
-    case kConjunction2:
-    case kIndeclinable: rows = kTypePositions; break;
-    case kNoun:
-    case kArticle: rows = kNounPositions; break;
-    case kPronoun: rows = kPronounPositions; break;
-    case kVerb: rows = kVerbPositions; break;
-    default: break;
+  static void Complete(CMrMorph& code) {
+    if (code.Elements().restIsWildcard) return;
+    const uint32_t pos = code.GetPartOfSpeech();
+    const size_t count = code.GetElementCount();
+    if (pos == kAdjective && count == 4) {
+      code.AppendElements(1, u'-');
+    } else if (count == 1 && (pos == kAdverb || pos == kParticle || pos == kConjunction2)) {
+      code.AppendElements(1, u'-');
+    }
   }
-  return ElementForOperation(*this, rows, operation);
-}
+};
 
-void CMrMorph::Compare(const CMrMorph& left, const CMrMorph& right, MorphCompareOutcome& outcome) {
-  ComparePlainCodes(left, right, outcome);
-}
+template class CPlainMorph<CMrMorph>;
 
 void MrCompare(const CMrMorph& left, const CMrMorph& right, MorphCompareOutcome& outcome) {
   CMrMorph::Compare(left, right, outcome);

@@ -1,14 +1,11 @@
 #include "morph/schemes/sedra_morph.h"
 
 #include "morph/agree/scheme_support.h"
-#include "morph/agree/suffix_agree.h"
 #include "morph/core/secondary_segments.h"
 
 namespace MorphUtil {
 
 namespace {
-
-using Secondary = CSedraMorph::SyriacSecondary;
 
 enum SedraPartOfSpeech : uint32_t {
   kVerb = 1,
@@ -118,11 +115,6 @@ AgreeOperations BuildOperations() {
   return t;
 }
 
-const MorphElement* SegmentElement(const Secondary* secondary, Secondary::Segment segment,
-                                   size_t index) {
-  return secondary ? secondary->segments[segment].At(index) : nullptr;
-}
-
 }  // namespace
 
 const AgreeOperations& SedraAgreeOperations() {
@@ -140,23 +132,15 @@ uint32_t CSedraMorph::GetSuffixOperation(const MorphText& keyword) {
 
 bool CSedraMorph::OnBeforeParseReference(std::u16string&, std::u16string& code) {
   secondary_ = std::make_unique<SyriacSecondary>();
-  const size_t cut = code.find(u'+');
-  if (cut != std::u16string::npos) {
-    secondary_->text = MakeText(std::u16string_view(code).substr(cut));
-    code.resize(cut);
-  }
+  SplitOffSecondary(code, u"+", secondary_->text);
   return true;
 }
 
 bool CSedraMorph::Validate() {
   partOfSpeech_ = GetPartOfSpeechFromLetter(FirstLetter());
   if (!secondary_) secondary_ = std::make_unique<SyriacSecondary>();
-  const std::u16string_view text = ViewOf(secondary_->text);
-  if (!text.empty() && text.front() == u'+') {
-    if (ReadSegmentSyntax(text.substr(1), SyriacSecondary::kLetters, secondary_->segments)) {
-      CompleteSegments(secondary_->segments, kCompletedLengths, u'?', true);
-    }
-  }
+  ReadPlusSegments(ViewOf(secondary_->text), SyriacSecondary::kLetters, secondary_->segments,
+                   kCompletedLengths);
   CompleteSegments(secondary_->segments, kCompletedLengths, u'-', false);
   PadToFullLength();
   return partOfSpeech_ != 0;
@@ -173,9 +157,7 @@ void CSedraMorph::PadToFullLength() {
 }
 
 void CSedraMorph::OnFormatText(std::u16string& text) const {
-  if (!secondary_) return;
-  text += u'+';
-  AppendSegmentsText(text, SyriacSecondary::kLetters, secondary_->segments);
+  AppendSecondaryText(text, secondary_.get());
 }
 
 const MorphElement* CSedraMorph::GetAgreeElement(uint32_t operation) const {
@@ -209,11 +191,8 @@ const MorphElement* CSedraMorph::GetSuffixElement(uint32_t operation) const {
 
 void CSedraMorph::Compare(const CSedraMorph& left, const CSedraMorph& right,
                           MorphCompareOutcome& outcome) {
-  CompareCodes(left.GetElements(), right.GetElements(), outcome);
-  if (left.secondary_ && right.secondary_) {
-    CompareSegments(left.secondary_->segments, right.secondary_->segments, outcome);
-  }
-  outcome.SetEqualIfMatched();
+  CompareWithSecondaries(left.GetElements(), left.secondary_.get(), right.GetElements(),
+                         right.secondary_.get(), outcome);
 }
 
 void SedraCompare(const CSedraMorph& left, const CSedraMorph& right,
@@ -223,42 +202,25 @@ void SedraCompare(const CSedraMorph& left, const CSedraMorph& right,
 
 namespace {
 
-const CSedraMorph& AsSedra(const CParsedMorph& code) {
-  return static_cast<const CSedraMorph&>(code);
-}
+using SedraAgree = SuffixSchemeAgree<CSedraMorph>;
 
-uint32_t SedraPartOfSpeechOf(const CParsedMorph& code) { return AsSedra(code).GetPartOfSpeech(); }
-
-bool SedraHasSuffixText(const CParsedMorph& code) { return AsSedra(code).HasSuffixText(); }
-
-bool SedraCodesEqual(const CParsedMorph& left, const CParsedMorph& right) {
-  MorphCompareOutcome outcome;
-  SedraCompare(AsSedra(left), AsSedra(right), outcome);
-  return outcome.equal != 0;
-}
-
-void SedraAgreeByOperation(const CParsedMorph& leftCode, const CParsedMorph& rightCode,
+void SedraAgreeByOperation(const CParsedMorph& left, const CParsedMorph& right,
                            uint32_t operation, uint32_t flags, int& result) {
-  const CSedraMorph& left = AsSedra(leftCode);
-  const CSedraMorph& right = AsSedra(rightCode);
   if (operation == kGender || operation == kPerson || operation == kNumber) {
-    result = AgreeWithSuffixMode(left.GetAgreeElement(operation), left.GetSuffixElement(operation),
-                                 right.GetAgreeElement(operation),
-                                 right.GetSuffixElement(operation), flags);
+    result = SedraAgree::AgreeWithSuffix(left, right, operation, flags);
     return;
   }
-  result =
-      AgreeElements(left.GetAgreeElement(operation), right.GetAgreeElement(operation), flags) ? 1
-                                                                                              : 0;
+  SedraAgree::Agree(left, right, operation, flags, result);
 }
 
 }  // namespace
 
 int SedraCompareAgree(const CSedraMorph& left, const CSedraMorph& right,
                       const MorphText& operation, uint32_t flags) {
-  const AgreeRules rules{"SedraCompareAgree",  " Syriac ",          SedraAgreeOperations(),
-                         kSuffixPart,          &SedraPartOfSpeechOf, &SedraHasSuffixText,
-                         &SedraCodesEqual,     &SedraAgreeByOperation};
+  const AgreeRules rules{"SedraCompareAgree",       " Syriac ",
+                         SedraAgreeOperations(),    kSuffixPart,
+                         &SedraAgree::PartOfSpeech, &SedraAgree::HasSuffixText,
+                         &SedraAgree::Equal,        &SedraAgreeByOperation};
   return CompareAgree(rules, left, right, ViewOf(operation), flags);
 }
 

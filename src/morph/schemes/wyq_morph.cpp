@@ -1,13 +1,10 @@
 #include "morph/schemes/wyq_morph.h"
 
-#include "morph/agree/scheme_support.h"
-#include "morph/core/letter_case.h"
+#include "morph/schemes/plain_morph_members.h"
 
 namespace MorphUtil {
 
 namespace {
-
-constexpr std::u16string_view kWyqMorphEl = u"wyq-morph+el";
 
 enum WyqPartOfSpeech : uint32_t {
   kAdjective = 1,
@@ -35,7 +32,7 @@ enum WyqOperation : uint32_t {
   kVoice = 11,
 };
 
-constexpr LetterRow kLetters[] = {
+constexpr LetterRow kWyqLetters[] = {
     {u'J', kAdjective}, {u'B', kAdverb},   {u'C', kConjunction}, {u'D', kArticle},
     {u'X', kIndeclinable}, {u'I', kInterjection}, {u'N', kNoun},  {u'T', kParticle},
     {u'P', kPreposition},  {u'R', kPronoun},      {u'V', kVerb},
@@ -48,6 +45,12 @@ constexpr PositionRow kPronounPositions[] = {{kType, 1},   {kPerson, 2}, {kCase,
                                              {kNumber, 4}, {kGender, 5}, {kSubtype, 6}};
 constexpr PositionRow kVerbPositions[] = {{kTense, 1},  {kVoice, 2}, {kMood, 3},  {kPerson, 4},
                                           {kNumber, 5}, {kCase, 6},  {kGender, 7}};
+
+constexpr PartPositions kPartPositions[] = {
+    {kAdjective, kAdjectivePositions}, {kAdverb, kTypePositions},   {kIndeclinable, kTypePositions},
+    {kParticle, kTypePositions},       {kArticle, kNounPositions},  {kNoun, kNounPositions},
+    {kPronoun, kPronounPositions},     {kVerb, kVerbPositions},
+};
 
 AgreeOperations BuildOperations() {
   AgreeOperations t("WyqAgreeOperations");
@@ -91,59 +94,36 @@ const AgreeOperations& WyqAgreeOperations() {
   return table;
 }
 
-uint32_t CWyqMorph::GetPartOfSpeechFromLetter(char16_t letter) {
-  return LookUpLetter(kLetters, UpperCaseUnit(letter));
-}
+template <>
+struct PlainSchemeTraits<CWyqMorph> {
+  static constexpr std::u16string_view kPrefix = u"wyq-morph+el";
+  static constexpr std::span<const LetterRow> kLetters = kWyqLetters;
+  static constexpr bool kAnyLetterCase = true;
 
-bool CWyqMorph::OnBeforeParseReference(std::u16string& prefix, std::u16string& code) {
-  return prefix == kWyqMorphEl && !code.empty();
-}
-
-bool CWyqMorph::Validate() {
-  partOfSpeech_ = GetPartOfSpeechFromLetter(FirstLetter());
-  Complete();
-  return partOfSpeech_ != 0;
-}
-
-void CWyqMorph::Complete() {
-  UpperCaseLetters(Elements());
-  if (!IsPaddable()) return;
-  size_t full = 0;
-  switch (partOfSpeech_) {
-    case kAdjective: full = 5; break;
-    case kAdverb: full = 2; break;
-    case kConjunction: full = 3; break;
-    case kArticle: full = 4; break;
-    case kIndeclinable: full = 2; break;
-    case kNoun: full = 4; break;
-    case kParticle: full = 2; break;
-    case kPronoun: full = 7; break;
-    case kVerb: full = 8; break;
-    default: return;
+  static std::span<const PositionRow> Positions(const CWyqMorph& code) {
+    return PositionsOf(kPartPositions, code.GetPartOfSpeech());
   }
-  Elements().PadTo(full, u'-');
-}
 
-const MorphElement* CWyqMorph::GetAgreeElement(uint32_t operation) const {
-  std::span<const PositionRow> rows;
-  switch (partOfSpeech_) {
-    case kAdjective: rows = kAdjectivePositions; break;
-    case kAdverb:
-    case kIndeclinable:
-    case kParticle: rows = kTypePositions; break;
-    case kArticle:
-    case kNoun: rows = kNounPositions; break;
-    case kPronoun: rows = kPronounPositions; break;
-    case kVerb: rows = kVerbPositions; break;
-    default: break;
+  static void Complete(CWyqMorph& code) {
+    if (!code.IsPaddable()) return;
+    size_t full = 0;
+    switch (code.GetPartOfSpeech()) {
+      case kAdjective: full = 5; break;
+      case kAdverb: full = 2; break;
+      case kConjunction: full = 3; break;
+      case kArticle: full = 4; break;
+      case kIndeclinable: full = 2; break;
+      case kNoun: full = 4; break;
+      case kParticle: full = 2; break;
+      case kPronoun: full = 7; break;
+      case kVerb: full = 8; break;
+      default: return;
+    }
+    code.Elements().PadTo(full, u'-');
   }
-  return ElementForOperation(*this, rows, operation);
-}
+};
 
-void CWyqMorph::Compare(const CWyqMorph& left, const CWyqMorph& right,
-                        MorphCompareOutcome& outcome) {
-  ComparePlainCodes(left, right, outcome);
-}
+template class CPlainMorph<CWyqMorph>;
 
 void WyqCompare(const CWyqMorph& left, const CWyqMorph& right, MorphCompareOutcome& outcome) {
   CWyqMorph::Compare(left, right, outcome);
