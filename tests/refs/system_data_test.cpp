@@ -13,6 +13,7 @@
 #include "refs/system/bible_reference_data.h"
 #include "refs/system/system_data_files.h"
 #include "support/files.h"
+#include "support/temp_home.h"
 #include "support/ref_map_writer.h"
 
 namespace {
@@ -150,6 +151,30 @@ TEST_F(ShippedData, PsalmsConvertBetweenDefaultAndSynodal) {
                                            decode(synodal, backward.GetFirstNumber(i))};
     EXPECT_EQ(pairs.count(reversed), 1u);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BibleReferenceData, FolderWithoutMapsFailsTheLoad) {
+  vestamar::test::TempHome home;
+  const fs::path folder = home.root() / "QWSystem";
+  // Conversion files alone are not enough.
+  vestamar::test::writeFile(folder / "only.RCM", vestamar::test::refConvertFile({{"A", "B", {{1, 2}}, {}},
+                                                                                 {"B", "A", {{2, 1}}, {}}}));
+  EXPECT_FALSE(refs::LoadBibleReferenceData(folder));
+  EXPECT_EQ(refs::TheRefMaps().GetSize(), 0);
+  EXPECT_EQ(refs::TheRefMaps().FindMap(), nullptr);
+  EXPECT_EQ(refs::TheRefConvertMaps().GetCount(), 2);
+
+  vestamar::test::writeFile(folder / "Default.VMP",
+                            vestamar::test::refMapFile(vestamar::test::contiguousRefMap("Default", 1, {{1}})));
+  EXPECT_TRUE(refs::LoadBibleReferenceData(folder));
+  EXPECT_NE(refs::TheRefMaps().FindMap(), nullptr);
+
+  // Leave the process-wide tables as the other tests expect them.
+  EXPECT_TRUE(refs::LoadBibleReferenceData());
 }
 
 }  // namespace

@@ -48,7 +48,10 @@ class CRefMap : public CObArray2 {
   int32_t GetBookChapterVerse(RefNumber number, int& book, int& chapter, int& verse) const;
 
   // Always yields the number of a verse of the map (0 only for an empty map),
-  // clamping what lies outside it; returns a RefClamp code.
+  // clamping what lies outside it; returns a RefClamp code. A book the map
+  // holds without chapters (one the edition lacks) gives the first verse of
+  // the next book that has chapters, else the last verse of the one before,
+  // with the book code.
   int32_t GetReferenceNumber(int book, int chapter, int verse, RefNumber& number) const;
   // Clamps the same way; returns a RefPlacement code.
   int32_t PlaceReference(int book, int chapter, int verse, RefNumber& number) const;
@@ -60,7 +63,7 @@ class CRefMap : public CObArray2 {
   bool Load(const std::filesystem::path& path);
   bool Load(input::File& file, const std::filesystem::path& path);
 
-  // The book entry of a book inside the map.
+  // The book entry of a book inside the map; std::out_of_range otherwise.
   const CRefBookInfo& Book(int book) const;
   bool HasBook(int book) const { return !IsEmpty() && book >= firstBook_ && book <= GetLastBook(); }
 
