@@ -1,0 +1,26 @@
+// Errors of the reference map tables.
+#pragma once
+
+#include <string>
+
+#include "core/util/runtime_error.h"
+
+namespace refs {
+
+// A reference map or conversion file whose contents break the format's rules.
+class MapFormatError : public util::RuntimeError {
+ public:
+  explicit MapFormatError(std::string problem) : problem_(std::move(problem)) {}
+  const char* what() const noexcept override { return problem_.c_str(); }
+
+ private:
+  std::string problem_;
+};
+
+// A map was required but neither the name asked for nor "Default" is loaded.
+class NoDefaultMapError : public util::RuntimeError {
+ public:
+  const char* what() const noexcept override { return "no reference map named \"Default\" is loaded"; }
+};
+
+}  // namespace refs
