@@ -53,6 +53,9 @@ class CArray : public CObject {
   void RemoveAt(int32_t i, int32_t count = 1);
   void RemoveAll() { SetSize(0); }
 
+  // Cuts the capacity down to the size; an empty array gives up its buffer.
+  void FreeExtra();
+
  private:
   static constexpr bool kMoveBytes = std::is_trivially_copyable_v<Type>;
 
@@ -142,6 +145,16 @@ void CArray<Type, ArgType, TypeCode>::RemoveAt(int32_t i, int32_t count) {
   std::move(data_ + i + count, data_ + size_, data_ + i);
   std::destroy(data_ + size_ - count, data_ + size_);
   size_ -= count;
+}
+
+template <class Type, class ArgType, MFCObjectType TypeCode>
+void CArray<Type, ArgType, TypeCode>::FreeExtra() {
+  if (size_ == capacity_) return;
+  if (size_ == 0) {
+    SetSize(0);
+    return;
+  }
+  Reallocate(size_);
 }
 
 using CDWordArray = CArray<uint32_t, uint32_t, MFCObjectType::DWordArray>;

@@ -129,8 +129,11 @@ class UnicodeToUTF8Converter : public Detail::UTF8ConverterBase<OutputIt> {
     return true;
   }
 
-  // Writes one code point (1 to 6 bytes) and forgets a held surrogate.
+  // Writes one code point (1 to 6 bytes, with no limit at U+10FFFF) and
+  // forgets a held surrogate. A value with bit 31 set has no UTF-8 form and
+  // becomes U+FFFD.
   void putCodePoint(uint32_t cp) {
+    if (cp >= 0x80000000u) cp = 0xFFFD;
     const int n = cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : cp < 0x200000 ? 4 : cp < 0x4000000 ? 5 : 6;
     unsigned char bytes[6];
     for (int i = n - 1; i > 0; --i) {
