@@ -125,6 +125,11 @@ TEST(DieselCoreMacros, RadixConversion) {
       {"$(Dec, 7)", "0"},
       {"$(Dec,+7)", "0"},
       {"$(Dec,4294967297)", "1"},  // too many digits wrap around
+      {"$(Dec,2147483648)", "-2147483648"},
+      {"$(Dec,-5)", "-5"},
+      {"$(Dec,0x10)", "0"},
+      {"$(Dec,7 )", "7"},
+      {"$(Dec,)", "0"},
   });
 }
 
