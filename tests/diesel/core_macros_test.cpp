@@ -16,6 +16,10 @@ TEST(DieselCoreMacros, CharactersAndCodes) {
       {"$(Chr,65)", "A"},
       {"$(Chr,127)$(Chr,128)$(Chr,200)$(Chr,-1)", "\x7f"},
       {"$(Chr,$(Asc,z))", "z"},
+      // A 0 unit never enters the text, wherever the call stands.
+      {"$(Chr,x)", ""},
+      {"a$(Chr,0)b", "ab"},
+      {"$(Asc,$(Chr,0))", "0"},
   });
 }
 

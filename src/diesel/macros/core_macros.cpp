@@ -98,8 +98,10 @@ class DieselMacroBaseChr final : public DieselMacroBase {
   void Evaluate(const DieselCallBase& call, string_type& out) override {
     CheckArgCount(call, 2);
     const int32_t code = ArgInteger(call, 1);
-    // append(count, unit) keeps a 0 unit, which push_back would drop.
-    if (code >= 0 && code <= 127) out.append(1, static_cast<char16_t>(code));
+    // Code 0 gives nothing: engine text never carries a 0 unit (appends drop
+    // it, and it would cut the text short wherever it is passed on as a
+    // 16-bit C string), so it could not survive the expansion consistently.
+    if (code >= 1 && code <= 127) out.push_back(static_cast<char16_t>(code));
   }
 };
 
