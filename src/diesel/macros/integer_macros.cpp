@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <ctime>
-#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
