@@ -1,0 +1,39 @@
+#include "files/riff/record_readers.h"
+
+#include "files/input/file.h"
+
+void ReadShortString(input::File& input, std::string& text) {
+  text.clear();
+  std::uint16_t length = 0;
+  input.readUInt16s(&length, 1);
+  if (length == 0) return;
+  text.resize(length);
+  input.readBytes(text.data(), length);
+}
+
+void ReadLogFont(LOGFONT& font, input::File& input, int version) {
+  std::int32_t* sizes[] = {&font.lfHeight, &font.lfWidth, &font.lfEscapement, &font.lfOrientation,
+                           &font.lfWeight};
+  if (version <= 2) {
+    std::uint16_t values[5] = {};
+    input.readUInt16s(values, 5);
+    for (int i = 0; i < 5; ++i) *sizes[i] = static_cast<std::int16_t>(values[i]);
+  } else {
+    std::uint32_t values[5] = {};
+    input.readUInt32s(values, 5);
+    for (int i = 0; i < 5; ++i) *sizes[i] = static_cast<std::int32_t>(values[i]);
+  }
+  std::uint8_t flags[8] = {};
+  input.readBytes(flags, 8);
+  font.lfItalic = flags[0];
+  font.lfUnderline = flags[1];
+  font.lfStrikeOut = flags[2];
+  font.lfCharSet = flags[3];
+  font.lfOutPrecision = flags[4];
+  font.lfClipPrecision = flags[5];
+  font.lfQuality = flags[6];
+  font.lfPitchAndFamily = flags[7];
+  input.readBytes(font.lfFaceName, LOGFONT::FaceSize);
+  // The stored name need not end with a zero; callers treat it as C text.
+  font.lfFaceName[LOGFONT::FaceSize - 1] = '\0';
+}
