@@ -1,0 +1,54 @@
+// Writes small valid files into <folder>/zlib_block_file,
+// <folder>/block_expanded and <folder>/stream_expanded as starting corpora
+// for the fuzz programs of the compressed files.
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "support/expanded_writer.h"
+#include "support/implode_writer.h"
+#include "support/vzcs_writer.h"
+
+namespace {
+
+using namespace vestamar::test;
+
+void save(const std::filesystem::path& folder, const std::string& name, const std::vector<std::uint8_t>& bytes) {
+  std::filesystem::create_directories(folder);
+  std::ofstream out(folder / name, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<std::uint8_t> sample(std::size_t n) {
+  std::vector<std::uint8_t> v(n);
+  for (std::size_t i = 0; i < n; ++i) v[i] = static_cast<std::uint8_t>("in the beginning "[i % 17] + i / 97);
+  return v;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: fuzz_make_compressed_seeds <corpus folder>\n";
+    return 2;
+  }
+  const std::filesystem::path root = argv[1];
+
+  save(root / "zlib_block_file", "prefix", writeVzcs(sample(700), {100, 8}));
+  save(root / "zlib_block_file", "blocks", writeVzcs(sample(3000), {0, 10}));
+  save(root / "zlib_block_file", "prefix_only", writeVzcs(sample(40), {40, 6}));
+
+  save(root / "block_expanded", "one", writeBlockExpanded(sample(300), 512));
+  save(root / "block_expanded", "three", writeBlockExpanded(sample(1100), 512));
+
+  save(root / "stream_expanded", "mixed",
+       StreamExpandedWriter(256).imploded(sample(256)).stored(sample(40)).imploded(sample(256)).build());
+  save(root / "stream_expanded", "stored", StreamExpandedWriter(64).stored(sample(10)).build());
+  std::vector<std::uint8_t> raw{0xFF};
+  auto coded = implode(sample(500), {1, 4, true});
+  raw.insert(raw.end(), coded.begin(), coded.end());
+  save(root / "stream_expanded", "raw_coded", raw);
+  return 0;
+}

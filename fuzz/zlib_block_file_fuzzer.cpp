@@ -1,0 +1,40 @@
+// Opens arbitrary bytes as a zlib block file and reads the content forwards in
+// uneven pieces, then a few places again. Every failure must be a
+// util::RuntimeError; anything else is a crash for the fuzzer.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "files/input/mem_file.h"
+#include "files/zlib/bzlib_file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size > 0xFFFFFFFF) return 0;
+  // A header may ask for blocks of up to 2 GiB, which the reader allocates as
+  // asked; keep the fuzzer's memory to blocks a real file would use.
+  if (size >= 32) {
+    std::uint32_t shift, length;
+    std::memcpy(&length, data + 12, 4);
+    std::memcpy(&shift, data + 20, 4);
+    if (shift > 24 && length > (1u << 24)) return 0;
+  }
+  input::MemFile<util::op::Noop> source(data, static_cast<io::offset_t>(size));
+  try {
+    input::BZlibFile file(source);
+    std::vector<std::uint8_t> buffer(70000);
+    io::offset_t piece = 1;
+    while (!file.atEnd()) {
+      const io::offset_t n = std::min<io::offset_t>(piece, file.length() - file.position());
+      file.readBytes(buffer.data(), n);
+      piece = piece * 3 % 65537 + 1;
+    }
+    for (io::offset_t at : {io::offset_t{0}, file.length() / 2, file.prefixLength()}) {
+      if (at >= file.length()) continue;
+      file.seek(at);
+      file.readBytes(buffer.data(), std::min<io::offset_t>(4096, file.length() - at));
+    }
+  } catch (const util::RuntimeError&) {
+  }
+  return 0;
+}

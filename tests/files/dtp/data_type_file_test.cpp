@@ -1,0 +1,130 @@
+#include "files/dtp/data_type_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "files/dtp/pericope_file.h"
+#include "files/efs/volume.h"
+#include "files/input/file.h"
+#include "files/input/mmap_file.h"
+#include "files/io/exceptions.h"
+#include "support/data_type_file_writer.h"
+#include "support/efs_writer.h"
+#include "support/files.h"
+#include "support/temp_home.h"
+
+namespace {
+
+using vestamar::test::DataFileEntry;
+using vestamar::test::writeDataTypeFile;
+
+class DataFileTest : public ::testing::Test {
+ protected:
+  std::string write(const std::vector<std::uint8_t>& bytes) {
+    std::string path = (home_.root() / ("data" + std::to_string(++count_) + ".dat")).string();
+    vestamar::test::writeFile(path, bytes);
+    return path;
+  }
+  std::string write(std::string_view header, const std::vector<DataFileEntry>& entries) {
+    return write(writeDataTypeFile(header, entries));
+  }
+
+  static std::string readAll(input::File& file) {
+    std::string text(file.length(), '\0');
+    file.seek(0);
+    file.readBytes(text.data(), file.length());
+    return text;
+  }
+
+  vestamar::test::TempHome home_;
+  int count_ = 0;
+};
+
+// A document longer than several zlib blocks, so reading it crosses blocks.
+std::string longDocument() {
+  std::string doc = "<data-type name=\"bible\">";
+  for (int i = 0; i < 200; ++i) doc += "<book n=\"" + std::to_string(i) + "\">Genesis to Revelation</book>";
+  return doc + "</data-type>";
+}
+
+TEST_F(DataFileTest, MainEntryIsTheOneRefNamesWithoutRegardToCase) {
+  const std::string document = longDocument();
+  DataTypeFile file(write(R"(<dtf name="Bible" ref="Main/Bible.XML" version="3"/>)",
+                          {{"other.xml", "<other/>"}, {"main/bible.xml", document}})
+                        .c_str());
+  EXPECT_EQ(readAll(file.mainEntry()), document);
+  EXPECT_EQ(&file.mainEntry(), &file.mainEntry());
+  EXPECT_EQ(file.attributes(), (std::map<std::string, std::string>{
+                                   {"name", "Bible"}, {"ref", "Main/Bible.XML"}, {"version", "3"}}));
+  EXPECT_EQ(readAll(file.findEntry("/OTHER.xml")), "<other/>");
+  EXPECT_THROW(file.findEntry("missing.xml"), efs::EntryNotFoundError);
+}
+
+TEST_F(DataFileTest, HeaderWithoutRefIsAnAssertionError) {
+  for (const char* header : {"<dtf name=\"x\"/>", "not xml at all", "<dtf/>"}) {
+    SCOPED_TRACE(header);
+    DataTypeFile file(write(header, {{"a.xml", "<a/>"}}).c_str());
+    try {
+      file.mainEntry();
+      ADD_FAILURE() << "found a main entry";
+    } catch (const util::RuntimeError& e) {
+      EXPECT_STREQ(e.expression(), "ref != this->attrs_.end()");
+    }
+    // Still unknown, so the next request fails the same way.
+    EXPECT_THROW(file.mainEntry(), util::RuntimeError);
+  }
+}
+
+TEST_F(DataFileTest, RefNamingNoEntryIsEntryNotFound) {
+  DataTypeFile file(write(R"(<dtf ref="gone.xml"/>)", {{"a.xml", "<a/>"}}).c_str());
+  EXPECT_THROW(file.mainEntry(), efs::EntryNotFoundError);
+}
+
+TEST_F(DataFileTest, OpenErrorsOfTheLayersPropagate) {
+  DataTypeFile unopened;
+  EXPECT_THROW(unopened.mainEntry(), util::RuntimeError);
+  EXPECT_TRUE(unopened.attributes().empty());
+
+  // A volume that is not wrapped in a zlib block file.
+  const auto bare = vestamar::test::EfsWriter().headerBlob({'<', 'a', '/', '>'}).file("a", "a").build();
+  EXPECT_THROW(DataTypeFile(write(bare).c_str()), io::SignatureError);
+  // A zlib block file whose content is not a volume.
+  const std::vector<std::uint8_t> text(300, 'x');
+  EXPECT_THROW(DataTypeFile(write(vestamar::test::writeVzcs(text)).c_str()), io::SignatureError);
+  EXPECT_THROW(DataTypeFile((home_.root() / "missing.dat").string().c_str()), io::FileSysError);
+
+  // Reopening on a bad file leaves the handle closed.
+  DataTypeFile file(write(R"(<dtf ref="a.xml"/>)", {{"a.xml", "<a/>"}}).c_str());
+  EXPECT_THROW(file.open(write(bare).c_str()), io::SignatureError);
+  EXPECT_THROW(file.mainEntry(), util::RuntimeError);
+}
+
+TEST_F(DataFileTest, PericopeReferenceIndexIsFoundThroughTheMainDocument) {
+  const std::string main = R"(<pericopes><reference-index path="Index/Refs.bin"/><set id="1"/></pericopes>)";
+  PericopeFile file(
+      write(R"(<pericope-file ref="pericopes.xml"/>)", {{"pericopes.xml", main}, {"index/refs.bin", "RIDX"}})
+          .c_str());
+  ASSERT_NE(file.referenceIndexEntry(), nullptr);
+  EXPECT_EQ(readAll(*file.referenceIndexEntry()), "RIDX");
+  EXPECT_EQ(file.mainEntry().position(), 0u);
+  EXPECT_EQ(readAll(file.mainEntry()), main);
+  EXPECT_EQ(readAll(file.findEntry("index/REFS.bin")), "RIDX");
+}
+
+TEST_F(DataFileTest, PericopeWithoutReferenceIndex) {
+  PericopeFile file(write(R"(<p ref="p.xml"/>)", {{"p.xml", "<pericopes><set/></pericopes>"}}).c_str());
+  EXPECT_EQ(readAll(file.mainEntry()), "<pericopes><set/></pericopes>");
+  EXPECT_EQ(file.referenceIndexEntry(), nullptr);
+}
+
+TEST_F(DataFileTest, PericopeReferenceIndexNamingAMissingEntry) {
+  PericopeFile file(write(R"(<p ref="p.xml"/>)", {{"p.xml", R"(<pericopes><reference-index path="nope"/></pericopes>)"}})
+                        .c_str());
+  EXPECT_THROW(file.referenceIndexEntry(), efs::EntryNotFoundError);
+  // The main entry was kept: no second parse, and no reference index.
+  EXPECT_EQ(file.referenceIndexEntry(), nullptr);
+  EXPECT_EQ(readAll(file.mainEntry()).substr(0, 11), "<pericopes>");
+}
+
+}  // namespace
