@@ -32,8 +32,10 @@ class CLanguage : public CObject {
   MFCObjectType GetObjectType() const override { return MFCObjectType::Language; }
 
   // The first call reads the language file from the system data folder;
-  // later calls only count. Errors of the file (io::, riff:: and input::
-  // exceptions) pass to the caller, leaving what was read before. Always true.
+  // later calls only count. A file that cannot be opened or whose chunk
+  // directory is malformed throws (io::, riff:: and input:: errors), leaving
+  // what was read before; a record or table that cannot be read is left out,
+  // with the rest of its kind, and logged. Always true.
   static bool LoadLanguages();
   // The last matching call frees the languages, font maps, tables and groups.
   static void UnloadLanguages();

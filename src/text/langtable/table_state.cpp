@@ -5,6 +5,9 @@
 namespace {
 
 struct OwnedState : LanguageTableState {
+  // The font-map list is made first so that it is destroyed after this
+  // state, whose Clear still empties it at exit.
+  OwnedState() { (void)fontmap::FontMapCount(); }
   // Languages leave their groups while both are still alive.
   ~OwnedState() { Clear(); }
 };

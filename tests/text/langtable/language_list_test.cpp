@@ -45,6 +45,10 @@ TEST(LanguageListFile, NotWellFormedGivesNothingAndAMissingFileThrows) {
 // together and agree.
 TEST(ShippedLanguageList, LoadsAndAnswers) {
   vestamar::test::TempHome home;  // VESTAMAR_SYSTEM cleared: the source tree's data folder
+  // The list stays for the process; the table it loaded goes after the test.
+  struct UnloadTable {
+    ~UnloadTable() { CLanguage::UnloadLanguages(); }
+  } unload;
   ASSERT_TRUE(LoadLanguageList());
   EXPECT_TRUE(LoadLanguageList());
 
