@@ -281,4 +281,20 @@ TEST_F(LanguageFileTest, AMissingFileIsAnError) {
   EXPECT_EQ(nullptr, CLanguage::FindLanguage(1033));
 }
 
+TEST_F(LanguageFileTest, ABadCharacterTableIsLeftEmptyWithALogLine) {
+  captureLog();
+  const LanguageFileSpec spec = SampleLanguages();
+  vestamar::test::ChunkFileWriter writer("LANG");
+  for (const auto& record : spec.languages)
+    writer.root().add(vestamar::test::ChunkSpec("ldat", "", vestamar::test::languageRecordBytes(record)));
+  // A stream-expanded file of version 2, which nothing reads.
+  writer.root().add(vestamar::test::ChunkSpec("chrc", "", {2, 0, 0, 16, 0, 4, 0x80, 0, 0, 0}));
+  vestamar::test::writeFile(languageFile(), writer.build());
+  load();
+  EXPECT_EQ(0, GetCharClass(0x05D0));
+  EXPECT_EQ(1037, CLanguage::FindLanguage(1037)->GetId());
+  const std::string log = logText();
+  EXPECT_NE(std::string::npos, log.find("\"chrc\" chunk 0 cannot be read")) << log;
+}
+
 }  // namespace
