@@ -13,8 +13,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    const auto spec = vestamar::test::readLanguageTableSource(argv[1]);
-    vestamar::test::writeFile(argv[2], vestamar::test::writeLanguageFile(spec));
+    const auto contents = vestamar::test::readLanguageTableSource(argv[1]);
+    vestamar::test::writeFile(argv[2], vestamar::test::writeLanguageFile(contents));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s: %s\n", argv[1], e.what());
     return 1;

@@ -42,9 +42,9 @@ void casePairs(ByteWriter& w, const std::vector<std::pair<std::uint16_t, std::ui
 
 }  // namespace
 
-TranslationTableSpec TranslationTableSpec::flat(
+TranslationTableFields TranslationTableFields::flat(
     std::uint16_t flags, const std::vector<std::pair<std::uint8_t, std::vector<std::uint8_t>>>& keys) {
-  TranslationTableSpec table;
+  TranslationTableFields table;
   table.flags = flags;
   table.topLevelCount = static_cast<std::uint16_t>(keys.size());
   for (const auto& [key, output] : keys) {
@@ -55,7 +55,7 @@ TranslationTableSpec TranslationTableSpec::flat(
   return table;
 }
 
-std::vector<std::uint8_t> languageRecordBytes(const LanguageRecordSpec& r) {
+std::vector<std::uint8_t> languageRecordBytes(const LanguageRecordFields& r) {
   ByteWriter w;
   if (r.version == 0)
     w.u16(r.id);
@@ -78,64 +78,64 @@ std::vector<std::uint8_t> languageRecordBytes(const LanguageRecordSpec& r) {
   return w.take();
 }
 
-std::vector<std::uint8_t> fontMapHeaderBytes(const FontMapSpec& map) {
+std::vector<std::uint8_t> fontMapHeaderBytes(const FontMapFields& map) {
   ByteWriter w;
   for (const std::string& text : map.texts) shortString(w, text);
   w.u16(map.defaultUnit).u8(map.defaultByte).u16(map.value).u16(map.readOnFirstUse);
   return w.take();
 }
 
-std::vector<std::uint8_t> translationTableBytes(const TranslationTableSpec& table) {
+std::vector<std::uint8_t> translationTableBytes(const TranslationTableFields& table) {
   ByteWriter w;
   w.u16(table.flags).u16(table.topLevelCount).u16(static_cast<std::uint16_t>(table.entries.size()));
-  for (const TrieEntrySpec& e : table.entries) w.u16(e.childCount).u16(e.firstChild).u16(e.outputOffset).u8(e.key).u8(0);
+  for (const TrieEntryFields& e : table.entries) w.u16(e.childCount).u16(e.firstChild).u16(e.outputOffset).u8(e.key).u8(0);
   w.u16(static_cast<std::uint16_t>(table.blob.size())).bytes(table.blob);
   return w.take();
 }
 
-std::vector<std::uint8_t> fontMapTablesStream(const TranslationTableSpec& decoding,
-                                              const TranslationTableSpec& encoding) {
+std::vector<std::uint8_t> fontMapTablesStream(const TranslationTableFields& decoding,
+                                              const TranslationTableFields& encoding) {
   std::vector<std::uint8_t> content = translationTableBytes(decoding);
   const std::vector<std::uint8_t> second = translationTableBytes(encoding);
   content.insert(content.end(), second.begin(), second.end());
   return expandedStream(std::move(content));
 }
 
-std::vector<std::uint8_t> writeLanguageFile(const LanguageFileSpec& spec) {
+std::vector<std::uint8_t> writeLanguageFile(const LanguageFileContents& contents) {
   ChunkFileWriter file("LANG");
   ChunkSpec& root = file.root();
-  if (spec.firstLanguage) root.add(ChunkSpec("flng", "", ByteWriter().u16(*spec.firstLanguage).take()));
+  if (contents.firstLanguage) root.add(ChunkSpec("flng", "", ByteWriter().u16(*contents.firstLanguage).take()));
 
-  if (spec.layout == LanguageFileSpec::FontMapLayout::List && !spec.fontMaps.empty()) {
+  if (contents.layout == LanguageFileContents::FontMapLayout::List && !contents.fontMaps.empty()) {
     ByteWriter list;
-    list.u16(static_cast<std::uint16_t>(spec.fontMaps.size()));
-    for (const FontMapSpec& map : spec.fontMaps) list.bytes(fontMapHeaderBytes(map));
+    list.u16(static_cast<std::uint16_t>(contents.fontMaps.size()));
+    for (const FontMapFields& map : contents.fontMaps) list.bytes(fontMapHeaderBytes(map));
     root.add(ChunkSpec("pcfm", "", list.take()));
   }
-  for (const CollationSpec& c : spec.collations) {
+  for (const CollationFields& c : contents.collations) {
     ByteWriter w;
     w.u16(c.id).u16(static_cast<std::uint16_t>(c.entries.size()));
     for (const auto& entry : c.entries)
       for (std::uint16_t v : entry) w.u16(v);
     root.add(ChunkSpec("coll", "", w.take()));
   }
-  for (const CollationSpec& p : spec.phonetics) {
+  for (const CollationFields& p : contents.phonetics) {
     ByteWriter w;
     w.u16(p.id).u16(static_cast<std::uint16_t>(p.entries.size()));
     for (const auto& entry : p.entries) w.u16(entry[0]).u16(entry[1]).u8(static_cast<std::uint8_t>(entry[2]));
     root.add(ChunkSpec("phon", "", w.take()));
   }
-  for (const LanguageRecordSpec& record : spec.languages) root.add(ChunkSpec("ldat", "", languageRecordBytes(record)));
-  if (!spec.classes.empty()) root.add(ChunkSpec("chrc", "", characterValues(spec.classes)));
-  if (!spec.types.empty()) root.add(ChunkSpec("ctyp", "", characterValues(spec.types)));
-  if (spec.writeCaseChunk || !spec.upperCasing.empty() || !spec.lowerCasing.empty()) {
+  for (const LanguageRecordFields& record : contents.languages) root.add(ChunkSpec("ldat", "", languageRecordBytes(record)));
+  if (!contents.classes.empty()) root.add(ChunkSpec("chrc", "", characterValues(contents.classes)));
+  if (!contents.types.empty()) root.add(ChunkSpec("ctyp", "", characterValues(contents.types)));
+  if (contents.writeCaseChunk || !contents.upperCasing.empty() || !contents.lowerCasing.empty()) {
     ByteWriter w;
-    casePairs(w, spec.upperCasing);
-    casePairs(w, spec.lowerCasing);
+    casePairs(w, contents.upperCasing);
+    casePairs(w, contents.lowerCasing);
     root.add(ChunkSpec("case", "", expandedStream(w.take())));
   }
-  for (const FontMapSpec& map : spec.fontMaps) {
-    const bool listed = spec.layout == LanguageFileSpec::FontMapLayout::List;
+  for (const FontMapFields& map : contents.fontMaps) {
+    const bool listed = contents.layout == LanguageFileContents::FontMapLayout::List;
     if (listed && !map.tables) continue;
     std::vector<std::uint8_t> data = fontMapHeaderBytes(map);
     if (map.tables) {

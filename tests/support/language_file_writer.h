@@ -13,7 +13,7 @@
 
 namespace vestamar::test {
 
-struct LanguageRecordSpec {
+struct LanguageRecordFields {
   std::uint16_t version = 2;  // 0: the identifier stands first (and must be above 100)
   std::uint16_t id = 1033;
   std::uint16_t group = 1033;
@@ -32,52 +32,52 @@ struct LanguageRecordSpec {
   std::uint16_t phonetic = 0;
 };
 
-struct TrieEntrySpec {
+struct TrieEntryFields {
   std::uint16_t childCount = 0;
   std::uint16_t firstChild = 0;
   std::uint16_t outputOffset = 0xFFFF;
   std::uint8_t key = 0;
 };
 
-struct TranslationTableSpec {
+struct TranslationTableFields {
   std::uint16_t flags = 0;
   std::uint16_t topLevelCount = 0;
-  std::vector<TrieEntrySpec> entries;
+  std::vector<TrieEntryFields> entries;
   std::vector<std::uint8_t> blob;
 
   // Single-byte (or single-unit) keys at the top level, each writing its
   // output bytes; keys must be given in ascending order.
-  static TranslationTableSpec flat(std::uint16_t flags,
+  static TranslationTableFields flat(std::uint16_t flags,
                                    const std::vector<std::pair<std::uint8_t, std::vector<std::uint8_t>>>& keys);
 };
 
-struct FontMapSpec {
+struct FontMapFields {
   std::array<std::string, 5> texts;  // the second is the font name
   std::uint16_t defaultUnit = 0;
   std::uint8_t defaultByte = 0;
   std::uint16_t value = 0;
   std::uint16_t readOnFirstUse = 1;
   // When set, a "ufmp" chunk holds the header followed by both tables.
-  std::optional<std::pair<TranslationTableSpec, TranslationTableSpec>> tables;
+  std::optional<std::pair<TranslationTableFields, TranslationTableFields>> tables;
 
-  FontMapSpec() = default;
-  explicit FontMapSpec(std::string fontName) { texts[1] = std::move(fontName); }
+  FontMapFields() = default;
+  explicit FontMapFields(std::string fontName) { texts[1] = std::move(fontName); }
 };
 
-struct CollationSpec {
+struct CollationFields {
   std::uint16_t id = 0;
   std::vector<std::array<std::uint16_t, 5>> entries;
 };
 
-struct LanguageFileSpec {
+struct LanguageFileContents {
   enum class FontMapLayout { OneChunkEach, List };
 
   std::optional<std::uint16_t> firstLanguage;
   FontMapLayout layout = FontMapLayout::OneChunkEach;
-  std::vector<FontMapSpec> fontMaps;
-  std::vector<CollationSpec> collations;
-  std::vector<CollationSpec> phonetics;  // entries: first, second, third (low byte)
-  std::vector<LanguageRecordSpec> languages;
+  std::vector<FontMapFields> fontMaps;
+  std::vector<CollationFields> collations;
+  std::vector<CollationFields> phonetics;  // entries: first, second, third (low byte)
+  std::vector<LanguageRecordFields> languages;
   std::vector<std::pair<std::uint16_t, std::uint8_t>> classes;
   std::vector<std::pair<std::uint16_t, std::uint8_t>> types;
   // (upper, lower) pairs; upperCasing sorted by lower, lowerCasing by upper.
@@ -86,15 +86,15 @@ struct LanguageFileSpec {
   bool writeCaseChunk = false;
 };
 
-std::vector<std::uint8_t> languageRecordBytes(const LanguageRecordSpec& record);
-std::vector<std::uint8_t> fontMapHeaderBytes(const FontMapSpec& map);
-std::vector<std::uint8_t> translationTableBytes(const TranslationTableSpec& table);
+std::vector<std::uint8_t> languageRecordBytes(const LanguageRecordFields& record);
+std::vector<std::uint8_t> fontMapHeaderBytes(const FontMapFields& map);
+std::vector<std::uint8_t> translationTableBytes(const TranslationTableFields& table);
 // The two tables as a stream-expanded file of stored records.
-std::vector<std::uint8_t> fontMapTablesStream(const TranslationTableSpec& decoding,
-                                              const TranslationTableSpec& encoding);
+std::vector<std::uint8_t> fontMapTablesStream(const TranslationTableFields& decoding,
+                                              const TranslationTableFields& encoding);
 
 // "ufmp" chunks come last, so that the chunks after the first of them are
 // all font maps.
-std::vector<std::uint8_t> writeLanguageFile(const LanguageFileSpec& spec);
+std::vector<std::uint8_t> writeLanguageFile(const LanguageFileContents& contents);
 
 }  // namespace vestamar::test

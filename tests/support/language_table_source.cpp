@@ -40,19 +40,19 @@ void addRange(const XmlDom::XmlElement& e, std::map<std::uint16_t, std::uint8_t>
 
 }  // namespace
 
-LanguageFileSpec readLanguageTableSource(const std::filesystem::path& path) {
+LanguageFileContents readLanguageTableSource(const std::filesystem::path& path) {
   std::string text = readFileText(path);
   XmlDom::XmlDocument document = XmlDom::ParseXmlMemory(text.data(), static_cast<int>(text.size()), 1);
   if (document.IsNull()) throw std::runtime_error(path.string() + " is not well-formed XML");
   XmlDom::XmlElement root = document.GetDocumentElement();
 
-  LanguageFileSpec spec;
-  if (root.HasAttribute("first-language")) spec.firstLanguage = number(root, "first-language");
+  LanguageFileContents contents;
+  if (root.HasAttribute("first-language")) contents.firstLanguage = number(root, "first-language");
 
   XmlDom::XmlNodeList languages = root.SelectNodes("language");
   for (unsigned i = 0; i < languages.GetLength(); ++i) {
     XmlDom::XmlElement e(languages.GetItem(i));
-    LanguageRecordSpec record;
+    LanguageRecordFields record;
     record.id = number(e, "id");
     record.group = number(e, "group");
     const std::string direction = attribute(e, "direction");
@@ -61,7 +61,7 @@ LanguageFileSpec readLanguageTableSource(const std::filesystem::path& path) {
     record.charSet = static_cast<std::uint8_t>(number(e, "charset"));
     record.name = attribute(e, "name");
     record.font = attribute(e, "font");
-    spec.languages.push_back(record);
+    contents.languages.push_back(record);
   }
 
   std::map<std::uint16_t, std::uint8_t> classes, types;
@@ -69,8 +69,8 @@ LanguageFileSpec readLanguageTableSource(const std::filesystem::path& path) {
   for (unsigned i = 0; i < classNodes.GetLength(); ++i) addRange(XmlDom::XmlElement(classNodes.GetItem(i)), classes);
   XmlDom::XmlNodeList typeNodes = root.SelectNodes("type");
   for (unsigned i = 0; i < typeNodes.GetLength(); ++i) addRange(XmlDom::XmlElement(typeNodes.GetItem(i)), types);
-  spec.classes.assign(classes.begin(), classes.end());
-  spec.types.assign(types.begin(), types.end());
+  contents.classes.assign(classes.begin(), classes.end());
+  contents.types.assign(types.begin(), types.end());
 
   XmlDom::XmlNodeList cases = root.SelectNodes("case");
   std::vector<std::pair<std::uint16_t, std::uint16_t>> pairs;
@@ -83,12 +83,12 @@ LanguageFileSpec readLanguageTableSource(const std::filesystem::path& path) {
     for (std::uint32_t c = first; c <= last; ++c)
       pairs.emplace_back(static_cast<std::uint16_t>(c), static_cast<std::uint16_t>(lowerFirst + (c - first)));
   }
-  spec.lowerCasing = pairs;
-  std::sort(spec.lowerCasing.begin(), spec.lowerCasing.end());
-  spec.upperCasing = pairs;
-  std::sort(spec.upperCasing.begin(), spec.upperCasing.end(),
+  contents.lowerCasing = pairs;
+  std::sort(contents.lowerCasing.begin(), contents.lowerCasing.end());
+  contents.upperCasing = pairs;
+  std::sort(contents.upperCasing.begin(), contents.upperCasing.end(),
             [](const auto& a, const auto& b) { return a.second < b.second; });
-  return spec;
+  return contents;
 }
 
 }  // namespace vestamar::test

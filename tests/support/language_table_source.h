@@ -9,6 +9,6 @@
 namespace vestamar::test {
 
 // Throws std::runtime_error naming what is wrong with the source.
-LanguageFileSpec readLanguageTableSource(const std::filesystem::path& path);
+LanguageFileContents readLanguageTableSource(const std::filesystem::path& path);
 
 }  // namespace vestamar::test

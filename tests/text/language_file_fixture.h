@@ -16,12 +16,12 @@
 
 namespace langtest {
 
-using vestamar::test::LanguageFileSpec;
-using vestamar::test::LanguageRecordSpec;
+using vestamar::test::LanguageFileContents;
+using vestamar::test::LanguageRecordFields;
 
-inline LanguageRecordSpec Record(std::uint16_t id, std::uint16_t group, std::string name, std::string font = {},
+inline LanguageRecordFields Record(std::uint16_t id, std::uint16_t group, std::string name, std::string font = {},
                                  std::uint16_t direction = 1) {
-  LanguageRecordSpec r;
+  LanguageRecordFields r;
   r.id = id;
   r.group = group;
   r.name = std::move(name);
@@ -51,7 +51,7 @@ class LanguageFileTest : public testing::Test {
 
   std::filesystem::path languageFile() const { return system_ / "LANGUAGE.DAT"; }
 
-  void install(const LanguageFileSpec& spec) { vestamar::test::writeFile(languageFile(), vestamar::test::writeLanguageFile(spec)); }
+  void install(const LanguageFileContents& contents) { vestamar::test::writeFile(languageFile(), vestamar::test::writeLanguageFile(contents)); }
 
   void load() {
     ++loads_;

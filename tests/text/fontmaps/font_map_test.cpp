@@ -9,12 +9,12 @@
 
 namespace {
 
-using langtest::LanguageFileSpec;
+using langtest::LanguageFileContents;
 using langtest::LanguageFileTest;
 using langtest::Record;
-using vestamar::test::FontMapSpec;
-using vestamar::test::TranslationTableSpec;
-using vestamar::test::TrieEntrySpec;
+using vestamar::test::FontMapFields;
+using vestamar::test::TranslationTableFields;
+using vestamar::test::TrieEntryFields;
 
 constexpr std::uint16_t kWideInput = 1;
 constexpr std::uint16_t kWideOutput = 2;
@@ -23,8 +23,8 @@ std::vector<std::uint8_t> Unit(char16_t u) { return {static_cast<std::uint8_t>(u
 
 // Decoding: "a" -> alpha; "ab" -> alpha with psili; "acd" -> beta ("ac" writes
 // nothing of its own).
-TranslationTableSpec GreekDecoding() {
-  TranslationTableSpec t;
+TranslationTableFields GreekDecoding() {
+  TranslationTableFields t;
   t.flags = kWideOutput;
   t.topLevelCount = 1;
   auto out = [&t](char16_t u) {
@@ -33,42 +33,42 @@ TranslationTableSpec GreekDecoding() {
     for (std::uint8_t b : Unit(u)) t.blob.push_back(b);
     return offset;
   };
-  t.entries.push_back(TrieEntrySpec{2, 1, out(0x03B1), 'a'});
-  t.entries.push_back(TrieEntrySpec{0, 0, out(0x1F00), 'b'});
-  t.entries.push_back(TrieEntrySpec{1, 3, 0xFFFF, 'c'});
-  t.entries.push_back(TrieEntrySpec{0, 0, out(0x03B2), 'd'});
+  t.entries.push_back(TrieEntryFields{2, 1, out(0x03B1), 'a'});
+  t.entries.push_back(TrieEntryFields{0, 0, out(0x1F00), 'b'});
+  t.entries.push_back(TrieEntryFields{1, 3, 0xFFFF, 'c'});
+  t.entries.push_back(TrieEntryFields{0, 0, out(0x03B2), 'd'});
   return t;
 }
 
 // Encoding: alpha (bytes B1 03) -> "a"; the unit 0x0101 -> "#".
-TranslationTableSpec GreekEncoding() {
-  TranslationTableSpec t;
+TranslationTableFields GreekEncoding() {
+  TranslationTableFields t;
   t.flags = kWideInput;
   t.topLevelCount = 2;
   t.blob = {1, 'a', 1, '#'};
-  t.entries.push_back(TrieEntrySpec{1, 3, 0xFFFF, 0x01});
-  t.entries.push_back(TrieEntrySpec{1, 2, 0xFFFF, 0xB1});
-  t.entries.push_back(TrieEntrySpec{0, 0, 0, 0x03});
-  t.entries.push_back(TrieEntrySpec{0, 0, 2, 0x01});
+  t.entries.push_back(TrieEntryFields{1, 3, 0xFFFF, 0x01});
+  t.entries.push_back(TrieEntryFields{1, 2, 0xFFFF, 0xB1});
+  t.entries.push_back(TrieEntryFields{0, 0, 0, 0x03});
+  t.entries.push_back(TrieEntryFields{0, 0, 2, 0x01});
   return t;
 }
 
-FontMapSpec MapWithTables(std::string name, TranslationTableSpec decoding = GreekDecoding(),
-                          TranslationTableSpec encoding = GreekEncoding()) {
-  FontMapSpec map(std::move(name));
+FontMapFields MapWithTables(std::string name, TranslationTableFields decoding = GreekDecoding(),
+                          TranslationTableFields encoding = GreekEncoding()) {
+  FontMapFields map(std::move(name));
   map.tables = std::make_pair(std::move(decoding), std::move(encoding));
   return map;
 }
 
 class FontMapTest : public LanguageFileTest {
  protected:
-  CUnicodeFontMap& installOne(FontMapSpec map, LanguageFileSpec::FontMapLayout layout =
-                                                   LanguageFileSpec::FontMapLayout::OneChunkEach) {
-    LanguageFileSpec spec;
-    spec.languages.push_back(Record(1033, 1033, "English"));
-    spec.layout = layout;
-    spec.fontMaps.push_back(std::move(map));
-    install(spec);
+  CUnicodeFontMap& installOne(FontMapFields map, LanguageFileContents::FontMapLayout layout =
+                                                   LanguageFileContents::FontMapLayout::OneChunkEach) {
+    LanguageFileContents contents;
+    contents.languages.push_back(Record(1033, 1033, "English"));
+    contents.layout = layout;
+    contents.fontMaps.push_back(std::move(map));
+    install(contents);
     load();
     EXPECT_EQ(1u, fontmap::FontMapCount());
     return *fontmap::FontMapAt(0);
@@ -123,25 +123,25 @@ TEST_F(FontMapTest, DecodingDefaults) {
   };
   const Case cases[] = {{0, u"\u03B1q"}, {0xFFFF, u"\u03B1"}, {u'?', u"\u03B1?"}};
   for (const Case& c : cases) {
-    FontMapSpec spec = MapWithTables("QWS System Greek");
-    spec.defaultUnit = c.defaultUnit;
-    EXPECT_EQ(c.out, Decode(installOne(spec), "aq")) << c.defaultUnit;
+    FontMapFields fields = MapWithTables("QWS System Greek");
+    fields.defaultUnit = c.defaultUnit;
+    EXPECT_EQ(c.out, Decode(installOne(fields), "aq")) << c.defaultUnit;
     CLanguage::UnloadLanguages();
     --loads_;
   }
 }
 
 TEST_F(FontMapTest, EncodingAndItsDefaults) {
-  FontMapSpec spec = MapWithTables("QWS System Greek");
-  spec.defaultByte = '?';
-  CUnicodeFontMap& map = installOne(spec);
+  FontMapFields fields = MapWithTables("QWS System Greek");
+  fields.defaultByte = '?';
+  CUnicodeFontMap& map = installOne(fields);
   EXPECT_EQ("a#?x", Encode(map, u"\u03B1\u0101\u05D0x"));
 }
 
 TEST_F(FontMapTest, EncodingDropsUnmappedWithDefaultByte255) {
-  FontMapSpec spec = MapWithTables("QWS System Greek");
-  spec.defaultByte = 255;
-  CUnicodeFontMap& map = installOne(spec);
+  FontMapFields fields = MapWithTables("QWS System Greek");
+  fields.defaultByte = 255;
+  CUnicodeFontMap& map = installOne(fields);
   EXPECT_EQ("aa", Encode(map, u"\u03B1\u05D0x\u03B1"));
 }
 
@@ -160,14 +160,14 @@ TEST_F(FontMapTest, FullBuffersKeepRoomForTheTerminator) {
 }
 
 TEST_F(FontMapTest, TablesAreFoundFromTheListLayoutToo) {
-  CUnicodeFontMap& map = installOne(MapWithTables("*Graeca"), LanguageFileSpec::FontMapLayout::List);
+  CUnicodeFontMap& map = installOne(MapWithTables("*Graeca"), LanguageFileContents::FontMapLayout::List);
   EXPECT_EQ(u"\u1F00", Decode(map, "ab"));
 }
 
 TEST_F(FontMapTest, MapsNotReadOnFirstUseHaveNoTables) {
-  FontMapSpec spec = MapWithTables("QWS System Greek");
-  spec.readOnFirstUse = 0;
-  CUnicodeFontMap& map = installOne(spec);
+  FontMapFields fields = MapWithTables("QWS System Greek");
+  fields.readOnFirstUse = 0;
+  CUnicodeFontMap& map = installOne(fields);
   EXPECT_EQ(u"", Decode(map, "ab"));
   EXPECT_FALSE(map.HasDecodingTable());
 }
@@ -175,26 +175,26 @@ TEST_F(FontMapTest, MapsNotReadOnFirstUseHaveNoTables) {
 TEST_F(FontMapTest, CorruptTablesAreDroppedWithALogLine) {
   struct Case {
     const char* what;
-    TranslationTableSpec decoding;
+    TranslationTableFields decoding;
   };
   std::vector<Case> cases;
   {
-    TranslationTableSpec t = GreekDecoding();
+    TranslationTableFields t = GreekDecoding();
     t.entries[0].firstChild = 3;  // children 3 and 4 of four entries
     cases.push_back({"children outside", t});
   }
   {
-    TranslationTableSpec t = GreekDecoding();
+    TranslationTableFields t = GreekDecoding();
     t.entries[1].outputOffset = static_cast<std::uint16_t>(t.blob.size() - 1);  // length byte says 2, 0 left
     cases.push_back({"output outside", t});
   }
   {
-    TranslationTableSpec t = GreekDecoding();
+    TranslationTableFields t = GreekDecoding();
     t.topLevelCount = 9;
     cases.push_back({"top-level count", t});
   }
   {
-    TranslationTableSpec t = GreekDecoding();
+    TranslationTableFields t = GreekDecoding();
     t.flags = kWideInput;
     cases.push_back({"do not fit", t});
   }
@@ -214,12 +214,12 @@ TEST_F(FontMapTest, CorruptTablesAreDroppedWithALogLine) {
 }
 
 TEST_F(FontMapTest, LookUpByNameWithAliases) {
-  LanguageFileSpec spec;
-  spec.languages.push_back(Record(1033, 1033, "English"));
-  spec.layout = LanguageFileSpec::FontMapLayout::List;
-  spec.fontMaps = {FontMapSpec("Unicode"), FontMapSpec("*GreekMathSymbols"), FontMapSpec("SILDoulosIPA"),
-                   FontMapSpec("Rashi"), FontMapSpec("Graeca")};
-  install(spec);
+  LanguageFileContents contents;
+  contents.languages.push_back(Record(1033, 1033, "English"));
+  contents.layout = LanguageFileContents::FontMapLayout::List;
+  contents.fontMaps = {FontMapFields("Unicode"), FontMapFields("*GreekMathSymbols"), FontMapFields("SILDoulosIPA"),
+                   FontMapFields("Rashi"), FontMapFields("Graeca")};
+  install(contents);
 
   // Before the table is loaded there are no maps: the UTF-8 map answers.
   EXPECT_TRUE(FindUnicodeFontMap(nullptr)->IsUtf8());

@@ -14,27 +14,27 @@
 
 namespace {
 
-using langtest::LanguageFileSpec;
+using langtest::LanguageFileContents;
 using langtest::LanguageFileTest;
 using langtest::Record;
-using vestamar::test::FontMapSpec;
+using vestamar::test::FontMapFields;
 
-LanguageFileSpec SampleLanguages() {
-  LanguageFileSpec spec;
-  spec.firstLanguage = 1033;
-  spec.collations.push_back({7, {{1, 2, 9, 4, 5}, {1, 2, 30, 4, 5}, {0, 0, 3, 0, 0}}});
-  spec.phonetics.push_back({8, {{1, 2, 3}}});
+LanguageFileContents SampleLanguages() {
+  LanguageFileContents contents;
+  contents.firstLanguage = 1033;
+  contents.collations.push_back({7, {{1, 2, 9, 4, 5}, {1, 2, 30, 4, 5}, {0, 0, 3, 0, 0}}});
+  contents.phonetics.push_back({8, {{1, 2, 3}}});
   auto english = Record(1033, 1033, "English");
   english.version = 0;  // identifier first, no font
   english.collation = 7;
   english.phonetic = 8;
-  spec.languages.push_back(english);
-  spec.languages.push_back(Record(0x0408, 0x0408, "Greek", "Old Greek Font"));
-  spec.languages.push_back(Record(0x0808, 0x0408, "Greek Lemma"));
-  spec.languages.push_back(Record(1037, 1037, "Hebrew", "", 2));
-  spec.languages.push_back(Record(1031, 1031, "German", "DejaVu Serif"));
-  spec.languages.push_back(Record(0x0101, 0x0101, ""));
-  return spec;
+  contents.languages.push_back(english);
+  contents.languages.push_back(Record(0x0408, 0x0408, "Greek", "Old Greek Font"));
+  contents.languages.push_back(Record(0x0808, 0x0408, "Greek Lemma"));
+  contents.languages.push_back(Record(1037, 1037, "Hebrew", "", 2));
+  contents.languages.push_back(Record(1031, 1031, "German", "DejaVu Serif"));
+  contents.languages.push_back(Record(0x0101, 0x0101, ""));
+  return contents;
 }
 
 TEST_F(LanguageFileTest, RecordsOfBothVersionsLoad) {
@@ -91,10 +91,10 @@ TEST_F(LanguageFileTest, UnknownIdentifiersFallBackToTheDefaultLanguage) {
 }
 
 TEST_F(LanguageFileTest, WithoutLanguage1033TheFirstRecordStandsIn) {
-  LanguageFileSpec spec;
-  spec.languages.push_back(Record(0x0408, 0x0408, "Greek"));
-  spec.languages.push_back(Record(1037, 1037, "Hebrew"));
-  install(spec);
+  LanguageFileContents contents;
+  contents.languages.push_back(Record(0x0408, 0x0408, "Greek"));
+  contents.languages.push_back(Record(1037, 1037, "Hebrew"));
+  install(contents);
   load();
   EXPECT_EQ(0x0408, CLanguage::FindLanguage(1033)->GetId());
   EXPECT_EQ(0x0408, CLanguage::FindLanguage(0)->GetId());
@@ -172,12 +172,12 @@ TEST_F(LanguageFileTest, RightToLeftOrdering) {
 }
 
 TEST_F(LanguageFileTest, CharacterTables) {
-  LanguageFileSpec spec = SampleLanguages();
-  spec.classes = {{0x0391, 2}, {0x05D0, 2}, {0x3000, 10}};
-  spec.types = {{0x0300, 1}, {0x05D0, 4}};
-  spec.upperCasing = {{0x0391, 0x03B1}, {0x0392, 0x03B2}};  // sorted by lower
-  spec.lowerCasing = {{0x0391, 0x03B1}, {0x0392, 0x03B2}};  // sorted by upper
-  install(spec);
+  LanguageFileContents contents = SampleLanguages();
+  contents.classes = {{0x0391, 2}, {0x05D0, 2}, {0x3000, 10}};
+  contents.types = {{0x0300, 1}, {0x05D0, 4}};
+  contents.upperCasing = {{0x0391, 0x03B1}, {0x0392, 0x03B2}};  // sorted by lower
+  contents.lowerCasing = {{0x0391, 0x03B1}, {0x0392, 0x03B2}};  // sorted by upper
+  install(contents);
   load();
 
   struct Case {
@@ -207,11 +207,11 @@ TEST_F(LanguageFileTest, CharacterTables) {
 }
 
 TEST_F(LanguageFileTest, FontMapsInOneChunkEachKeepOnlySystemMaps) {
-  LanguageFileSpec spec = SampleLanguages();
-  spec.layout = LanguageFileSpec::FontMapLayout::OneChunkEach;
-  spec.fontMaps = {FontMapSpec("QWS System Greek"), FontMapSpec("*Graeca"), FontMapSpec("QWS System Hebrew"),
-                   FontMapSpec("Old QWS System")};
-  install(spec);
+  LanguageFileContents contents = SampleLanguages();
+  contents.layout = LanguageFileContents::FontMapLayout::OneChunkEach;
+  contents.fontMaps = {FontMapFields("QWS System Greek"), FontMapFields("*Graeca"), FontMapFields("QWS System Hebrew"),
+                   FontMapFields("Old QWS System")};
+  install(contents);
   load();
   ASSERT_EQ(2u, fontmap::FontMapCount());
   EXPECT_EQ("QWS System Greek", fontmap::FontMapAt(0)->FontName());
@@ -219,11 +219,11 @@ TEST_F(LanguageFileTest, FontMapsInOneChunkEachKeepOnlySystemMaps) {
 }
 
 TEST_F(LanguageFileTest, FontMapsInAListLeaveSystemMapsOut) {
-  LanguageFileSpec spec = SampleLanguages();
-  spec.layout = LanguageFileSpec::FontMapLayout::List;
-  spec.fontMaps = {FontMapSpec("QWS System Greek"), FontMapSpec("*Graeca"), FontMapSpec("Old QWS System"),
-                   FontMapSpec("&Hebraica")};
-  install(spec);
+  LanguageFileContents contents = SampleLanguages();
+  contents.layout = LanguageFileContents::FontMapLayout::List;
+  contents.fontMaps = {FontMapFields("QWS System Greek"), FontMapFields("*Graeca"), FontMapFields("Old QWS System"),
+                   FontMapFields("&Hebraica")};
+  install(contents);
   load();
   ASSERT_EQ(2u, fontmap::FontMapCount());
   EXPECT_EQ("*Graeca", fontmap::FontMapAt(0)->FontName());
@@ -234,14 +234,14 @@ TEST_F(LanguageFileTest, FontMapsInAListLeaveSystemMapsOut) {
 
 TEST_F(LanguageFileTest, ABadRecordEndsTheLanguagesWithALogLine) {
   captureLog();
-  LanguageFileSpec spec = SampleLanguages();
-  install(spec);
+  LanguageFileContents contents = SampleLanguages();
+  install(contents);
   // Cut the last record short by rewriting the file with a truncated record:
   // a record of version 2 whose texts run past its chunk.
   std::vector<std::uint8_t> bad = vestamar::test::languageRecordBytes(Record(1049, 1049, "Russian", "Font"));
   bad.resize(12);
   vestamar::test::ChunkFileWriter writer("LANG");
-  for (const auto& record : spec.languages)
+  for (const auto& record : contents.languages)
     writer.root().add(vestamar::test::ChunkSpec("ldat", "", vestamar::test::languageRecordBytes(record)));
   writer.root().add(vestamar::test::ChunkSpec("ldat", "", bad));
   writer.root().add(vestamar::test::ChunkSpec("ldat", "", vestamar::test::languageRecordBytes(Record(1036, 1036, "French"))));
@@ -268,7 +268,7 @@ TEST_F(LanguageFileTest, LoadingCountsAndUnloadingFrees) {
   EXPECT_EQ(nullptr, CLanguage::FindLanguageByName("English"));
   EXPECT_EQ(0, GetCharClass(0x05D0));
 
-  LanguageFileSpec other;
+  LanguageFileContents other;
   other.languages.push_back(Record(1036, 1036, "French"));
   install(other);
   load();
@@ -283,9 +283,9 @@ TEST_F(LanguageFileTest, AMissingFileIsAnError) {
 
 TEST_F(LanguageFileTest, ABadCharacterTableIsLeftEmptyWithALogLine) {
   captureLog();
-  const LanguageFileSpec spec = SampleLanguages();
+  const LanguageFileContents contents = SampleLanguages();
   vestamar::test::ChunkFileWriter writer("LANG");
-  for (const auto& record : spec.languages)
+  for (const auto& record : contents.languages)
     writer.root().add(vestamar::test::ChunkSpec("ldat", "", vestamar::test::languageRecordBytes(record)));
   // A stream-expanded file of version 2, which nothing reads.
   writer.root().add(vestamar::test::ChunkSpec("chrc", "", {2, 0, 0, 16, 0, 4, 0x80, 0, 0, 0}));

@@ -13,9 +13,9 @@ namespace {
 TEST(ShippedLanguageFile, MatchesItsSource) {
   vestamar::test::TempHome home;  // the source tree's data folder
   const auto folder = platform::Folders::systemData();
-  const auto spec = vestamar::test::readLanguageTableSource(folder / "language-table.xml");
-  EXPECT_GE(spec.languages.size(), 8u);
-  EXPECT_TRUE(vestamar::test::writeLanguageFile(spec) == vestamar::test::readFileBytes(folder / "LANGUAGE.DAT"))
+  const auto contents = vestamar::test::readLanguageTableSource(folder / "language-table.xml");
+  EXPECT_GE(contents.languages.size(), 8u);
+  EXPECT_TRUE(vestamar::test::writeLanguageFile(contents) == vestamar::test::readFileBytes(folder / "LANGUAGE.DAT"))
       << "run devtools/make_language_file data/language-table.xml data/LANGUAGE.DAT";
 }
 
