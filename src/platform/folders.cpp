@@ -67,6 +67,8 @@ fs::path Folders::systemData() {
   return overrideOr("VESTAMAR_SYSTEM", otherwise);
 }
 
+fs::path Folders::engineSystemData() { return systemData() / "QWSystem"; }
+
 fs::path Folders::preferences() {
   return overrideOr("VESTAMAR_CONFIG", xdgBase("XDG_CONFIG_HOME", ".config") / "vestamar");
 }

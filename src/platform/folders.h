@@ -15,6 +15,9 @@ class Folders {
   // Data shipped with the program. VESTAMAR_SYSTEM, else the source tree's
   // data/ in a build tree, or <prefix>/share/vestamar/system when installed.
   static std::filesystem::path systemData();
+  // The engine's own system data inside it ("QWSystem"): reference maps,
+  // book names, scripture schemes, the language table and language list.
+  static std::filesystem::path engineSystemData();
   // VESTAMAR_CONFIG, else $XDG_CONFIG_HOME/vestamar.
   static std::filesystem::path preferences();
   // VESTAMAR_CACHE, else $XDG_CACHE_HOME/vestamar.

@@ -113,6 +113,10 @@ class ustring {
   char16_t* resize(size_type n, char16_t unit = 0);
   void reserve(size_type n);
   void clear() noexcept { units_.clear(); }
+  // Removes, in place, every plane-14 tag character U+E0000..U+E007F (the
+  // pair 0xDB40 followed by 0xDC00..0xDC7F). Other plane-14 characters and
+  // a 0xDB40 without such a partner stay.
+  void strip_language_tags();
 
   size_type size() const noexcept {
     return static_cast<size_type>(units_.size() - (units_.empty() ? 0 : 1));

@@ -24,7 +24,7 @@ bool equalIgnoringAsciiCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::filesystem::path BibleDataFolder() { return platform::Folders::systemData() / "QWSystem"; }
+std::filesystem::path BibleDataFolder() { return platform::Folders::engineSystemData(); }
 
 std::optional<std::vector<std::filesystem::path>> ListSystemDataFiles(const std::filesystem::path& folder,
                                                                        std::string_view extension) {

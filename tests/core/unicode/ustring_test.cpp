@@ -321,3 +321,29 @@ TEST(UString, GrowthPastTheIndexRangeIsRefused) {
   EXPECT_THROW(s.insert(1, u"xyz", ustring::max_size), std::length_error);
   EXPECT_EQ(u"ab", unitsOf(s));
 }
+
+namespace {
+
+TEST(UStringStripLanguageTags, RemovesTagPairsInPlace) {
+  const char16_t tagged[] = {u'a', 0xDB40, 0xDC01, 0xDB40, 0xDC65, 0xDB40, 0xDC6E, u'b', 0xDB40, 0xDC7F, 0};
+  ustring s(tagged);
+  s.strip_language_tags();
+  EXPECT_EQ(u"ab", unitsOf(s));
+
+  ustring untouched(u"no tags here");
+  untouched.strip_language_tags();
+  EXPECT_EQ(u"no tags here", unitsOf(untouched));
+
+  const char16_t others[] = {0xDB40, 0xDC80, 0xDB40, u'x', 0xDB40, 0};
+  ustring kept(others);
+  kept.strip_language_tags();
+  EXPECT_EQ(std::u16string(others), unitsOf(kept));
+
+  const char16_t onlyTags[] = {0xDB40, 0xDC01, 0xDB40, 0xDC7F, 0};
+  ustring emptied(onlyTags);
+  emptied.strip_language_tags();
+  EXPECT_TRUE(emptied.empty());
+  EXPECT_EQ(0, emptied.c_str()[0]);
+}
+
+}  // namespace
