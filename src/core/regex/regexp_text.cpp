@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/regex/cregexp.h"
+#include "core/strconv/range_text.h"
 
 namespace {
 
@@ -94,6 +95,27 @@ MatchRanges SplitUnitsOnCharacters(const char16_t* text, uint32_t length, const 
 
 MatchRanges SplitOnCharacters(const QelUtil::CStringW& text, const QelUtil::CStringW& delimiters) {
   return SplitUnitsOnCharacters(text.GetString(), static_cast<uint32_t>(text.GetLength()), delimiters.GetString());
+}
+
+QelUtil::CStringW ExpandMatchTemplate(const QelUtil::CStringW& text, const MatchRanges& match, void* data) {
+  const QelUtil::CStringW& templateText = *static_cast<const QelUtil::CStringW*>(data);
+  QelUtil::CStringW result(templateText);
+  const auto references = FindMatchTemplateReferences(templateText.GetString(), match.size());
+  // From the last to the first, so earlier positions stay valid.
+  for (auto ref = references.rbegin(); ref != references.rend(); ++ref) {
+    QelUtil::CStringW groupText;
+    if (ref->group < static_cast<int32_t>(match.size())) {
+      const unicode::ustring part = GetRangeText(text, match[static_cast<size_t>(ref->group)]);
+      groupText = part.c_str();
+    }
+    ReplaceRange(result, groupText, static_cast<int32_t>(ref->position), static_cast<int32_t>(ref->length));
+  }
+  return result;
+}
+
+int32_t RegExpReplace(QelUtil::CStringW& text, CRegExp& expression, const QelUtil::CStringW& templateText) {
+  return RegExpReplaceWith(text, expression, ExpandMatchTemplate,
+                           const_cast<QelUtil::CStringW*>(&templateText));
 }
 
 std::vector<MatchTemplateReference> FindMatchTemplateReferences(const char16_t* templateText, size_t entryCount) {

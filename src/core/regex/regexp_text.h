@@ -51,6 +51,14 @@ struct MatchTemplateReference {
   uint32_t length;    // units to replace: 2 for "$n", 3 for "$nn"
   int32_t group;
 };
+// A RegExpReplaceCallback whose data is a `const QelUtil::CStringW*`
+// template: the template with every "$n"/"$nn" reference replaced by that
+// group's text in the current text (nothing for a group that took no part
+// or is beyond the match).
+QelUtil::CStringW ExpandMatchTemplate(const QelUtil::CStringW& text, const MatchRanges& match, void* data);
+// RegExpReplaceWith with ExpandMatchTemplate over templateText.
+int32_t RegExpReplace(QelUtil::CStringW& text, CRegExp& expression, const QelUtil::CStringW& templateText);
+
 // The group references of a template, in order, for a match of entryCount
 // entries: "$" and a digit refer to that group; when the match has more than
 // 10 entries and a second digit follows, to the two-digit group. A "$" not

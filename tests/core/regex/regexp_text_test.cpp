@@ -68,25 +68,18 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{u"$", u"abc", {{0, 3}, {3, 0}}},
                       SplitCase{u"b?", u"abab", {{0, 1}, {2, 1}, {4, 0}}}));
 
-// A replacement that expands "$n" references of the template given as data.
-CStringW ExpandForTest(const CStringW& text, const MatchRanges& match, void* data) {
-  const CStringW& templateText = *static_cast<const CStringW*>(data);
-  CStringW result(templateText);
-  const auto references = FindMatchTemplateReferences(templateText.GetString(), match.size());
-  for (auto ref = references.rbegin(); ref != references.rend(); ++ref) {
-    CStringW groupText;
-    if (ref->group < static_cast<int32_t>(match.size()) && match[ref->group].first >= 0) {
-      groupText = text.Mid(match[ref->group].first, match[ref->group].second);
-    }
-    ReplaceRange(result, groupText, static_cast<int32_t>(ref->position), static_cast<int32_t>(ref->length));
-  }
-  return result;
-}
-
 int32_t Replace(CStringW& text, const char16_t* pattern, const char16_t* templateText) {
   CRegExp expression(pattern);
-  CStringW data(templateText);
-  return RegExpReplaceWith(text, expression, ExpandForTest, &data);
+  return RegExpReplace(text, expression, CStringW(templateText));
+}
+
+TEST(RegExpReplace, GroupsThatTookNoPartAndGroupsBeyondTheMatchGiveNothing) {
+  CStringW text(u"ab");
+  EXPECT_EQ(Replace(text, u"(a)(x)?", u"[$1|$2|$7]"), 1);
+  EXPECT_TRUE(text == u"[a||]b");
+  CStringW literal(u"a");
+  EXPECT_EQ(Replace(literal, u"a", u"$ $x $$0"), 1);
+  EXPECT_TRUE(literal == u"$ $x $a");
 }
 
 TEST(RegExpReplaceWith, ReplacesEveryMatchThroughTheCallback) {
