@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 #include "files/input/mem_file.h"
 #include "files/io/exceptions.h"
 #include "refs/maps/map_format_error.h"
 #include "ref_test_helpers.h"
+#include "support/captured_log.h"
 #include "support/files.h"
 #include "support/temp_home.h"
 
@@ -16,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using refs::CRefConvertMap;
 using refs::CRefConvertMaps;
-using refs::testing::LogCapture;
+using vestamar::test::CapturedLog;
 using vestamar::test::refConvertFile;
 using vestamar::test::RefConvertSpec;
 using vestamar::test::TempHome;
@@ -79,7 +81,7 @@ TEST(RefConvertMaps, TwoMapsPerFileAndDamagedFilesAreSkipped) {
   writeFile(folder / "broken.RCM", std::string("RIFF but not really"));
   writeFile(folder / "map.VMP", refConvertFile({conversion("G", "H", 60), conversion("H", "G", 70)}));
 
-  LogCapture log;
+  CapturedLog log(1);
   CRefConvertMaps maps;
   ASSERT_EQ(maps.Load(folder), 4);
   // Listing order is the folder's; each file gives its first chunk, then its second.

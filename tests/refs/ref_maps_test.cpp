@@ -7,6 +7,7 @@
 
 #include "refs/maps/map_format_error.h"
 #include "ref_test_helpers.h"
+#include "support/captured_log.h"
 #include "support/chunk_writer.h"
 #include "support/files.h"
 #include "support/temp_home.h"
@@ -17,7 +18,7 @@ namespace fs = std::filesystem;
 using refs::CRefMap;
 using refs::CRefMaps;
 using refs::testing::loadMap;
-using refs::testing::LogCapture;
+using vestamar::test::CapturedLog;
 using vestamar::test::contiguousRefMap;
 using vestamar::test::refMapFile;
 using vestamar::test::TempHome;
@@ -72,7 +73,7 @@ TEST_F(RefMapsFolder, DamagedFilesAreLoggedAndSkipped) {
   overlapping.books[1].chapters[0].lastNumber = 4;
   writeFile(folder() / "overlap.VMP", refMapFile(overlapping));
 
-  LogCapture log;
+  CapturedLog log(1);
   CRefMaps maps;
   EXPECT_EQ(maps.Load(folder()), 1);
   EXPECT_EQ(maps.FindMap("Default"), maps.GetDefaultMap());
@@ -88,7 +89,7 @@ TEST_F(RefMapsFolder, MissingFolderIsLoggedAndEmptyFolderLoadsNothing) {
   CRefMaps maps;
   maps.InsertSorted(namedMap("Old"));
   {
-    LogCapture log;
+    CapturedLog log(1);
     EXPECT_EQ(maps.Load(folder()), 0);
     EXPECT_NE(log.text().find("Missing .VMP files from Application Support folder"), std::string::npos);
   }
@@ -102,7 +103,7 @@ TEST_F(RefMapsFolder, FileWithoutMapDataIsSkippedSilently) {
   vestamar::test::ChunkFileWriter writer("VMAP");
   writer.root().add(vestamar::test::ChunkSpec("fver", "", {1, 0, 0, 0, 0, 0, 0, 0}));
   writeFile(folder() / "empty.VMP", writer.build());
-  LogCapture log;
+  CapturedLog log(1);
   CRefMaps maps;
   EXPECT_EQ(maps.Load(folder()), 0);
   EXPECT_EQ(log.text(), "");

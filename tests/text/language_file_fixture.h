@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 
-#include "core/log/log.h"
+#include "support/captured_log.h"
 #include "support/files.h"
 #include "support/language_file_writer.h"
 #include "support/temp_home.h"
@@ -42,11 +42,6 @@ class LanguageFileTest : public testing::Test {
       CLanguage::UnloadLanguages();
       --loads_;
     }
-    if (log_ != nullptr) {
-      g_logFile = nullptr;
-      g_logLevel = 0;
-      std::fclose(log_);
-    }
   }
 
   std::filesystem::path languageFile() const { return system_ / "QWSystem" / "LANGUAGE.DAT"; }
@@ -58,27 +53,14 @@ class LanguageFileTest : public testing::Test {
     CLanguage::LoadLanguages();
   }
 
-  void captureLog() {
-    log_ = std::tmpfile();
-    g_logFile = log_;
-    g_logLevel = 1;
-  }
+  void captureLog() { log_.emplace(1); }
 
-  std::string logText() const {
-    if (log_ == nullptr) return {};
-    std::fflush(log_);
-    std::rewind(log_);
-    std::string text;
-    char buffer[512];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, log_)) > 0) text.append(buffer, n);
-    return text;
-  }
+  std::string logText() const { return log_ ? log_->text() : std::string(); }
 
   vestamar::test::TempHome home_;
   std::filesystem::path system_;
   int loads_ = 0;
-  std::FILE* log_ = nullptr;
+  std::optional<vestamar::test::CapturedLog> log_;
 };
 
 }  // namespace langtest

@@ -2,10 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
-#include "core/log/log.h"
+#include "support/captured_log.h"
 
 namespace {
 
@@ -50,11 +49,7 @@ class IntCache : public CPtrCache {
 };
 
 TEST(PtrCache, HoldsNothingAndReportsEachOperationAsNotProvided) {
-  std::FILE* file = std::tmpfile();
-  ASSERT_NE(file, nullptr);
-  g_logFile = file;
-  g_logLevel = 1;
-  testing::internal::CaptureStderr();
+  vestamar::test::CapturedLog log(1, vestamar::test::CapturedLog::StandardError::kSwallow);
   {
     IntCache cache;
     int entries[3] = {1, 2, 3};
@@ -65,15 +60,7 @@ TEST(PtrCache, HoldsNothingAndReportsEachOperationAsNotProvided) {
     EXPECT_EQ(cache.GetCount(), 0);
     EXPECT_EQ(static_cast<int>(cache.GetObjectType()), 51);
   }
-  testing::internal::GetCapturedStderr();
-  g_logFile = nullptr;
-  g_logLevel = 0;
-
-  std::rewind(file);
-  std::string text;
-  char buffer[512];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
-  std::fclose(file);
+  const std::string text = log.text();
   // Constructor, three adds, promote, delete, destructor.
   size_t notices = 0;
   for (size_t at = text.find("***  PORT: "); at != std::string::npos; at = text.find("***  PORT: ", at + 1)) ++notices;
@@ -83,13 +70,9 @@ TEST(PtrCache, HoldsNothingAndReportsEachOperationAsNotProvided) {
 }
 
 TEST(PtrCache, SilentWhileLoggingIsOff) {
-  std::FILE* file = std::tmpfile();
-  ASSERT_NE(file, nullptr);
-  g_logFile = file;
+  vestamar::test::CapturedLog log(0);
   { CPtrCache cache; cache.Add(nullptr); }
-  g_logFile = nullptr;
-  EXPECT_EQ(std::ftell(file), 0);
-  std::fclose(file);
+  EXPECT_EQ(log.text(), "");
 }
 
 }  // namespace

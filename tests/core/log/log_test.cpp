@@ -2,41 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "support/captured_log.h"
+
 namespace {
 
-// Points the log at a temporary file and leaves the process as it found it.
+// Points the log at a temporary file, with logging off until a test turns it on.
 class LogTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ClearLogFacilities();
-    file_ = std::tmpfile();
-    ASSERT_NE(file_, nullptr);
-    g_logFile = file_;
-  }
-  void TearDown() override {
-    g_logFile = nullptr;
-    std::fclose(file_);
-    ClearLogFacilities();
-    g_logLevel = 0;
-  }
+  std::string fileText() const { return log_.text(); }
 
-  // Leaves the stream at its end, where the next line goes.
-  std::string fileText() {
-    std::fflush(file_);
-    std::rewind(file_);
-    std::string text;
-    char buffer[256];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file_)) > 0) text.append(buffer, n);
-    std::fseek(file_, 0, SEEK_END);
-    return text;
-  }
-
-  FILE* file_ = nullptr;
+  vestamar::test::CapturedLog log_{0};
 };
 
 TEST_F(LogTest, LineGoesToFileAndSystemLog) {

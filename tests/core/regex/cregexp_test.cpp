@@ -4,14 +4,13 @@
 
 #include <ostream>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
-#include "core/log/log.h"
 #include "core/regex/case_insensitive_pattern.h"
 #include "core/unicode/ustring.h"
 #include "core/util/runtime_error.h"
+#include "support/captured_log.h"
 #include "support/readable_text.h"
 
 namespace {
@@ -240,28 +239,9 @@ TEST(CRegExpMatch, IgnoreCaseMatchesEitherCase) {
 // Points the log at a temporary file for one test.
 class RegExpLimits : public ::testing::Test {
  protected:
-  void SetUp() override {
-    file_ = std::tmpfile();
-    ASSERT_NE(file_, nullptr);
-    g_logFile = file_;
-    g_logLevel = 1;
-  }
-  void TearDown() override {
-    g_logFile = nullptr;
-    g_logLevel = 0;
-    std::fclose(file_);
-  }
-  std::string logText() {
-    std::fflush(file_);
-    std::rewind(file_);
-    std::string text;
-    char buffer[256];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file_)) > 0) text.append(buffer, n);
-    return text;
-  }
+  std::string logText() const { return log_.text(); }
 
-  FILE* file_ = nullptr;
+  vestamar::test::CapturedLog log_{1};
 };
 
 TEST_F(RegExpLimits, CatastrophicBacktrackingIsGivenUp) {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <utility>
@@ -13,6 +12,7 @@
 #include "core/interfaces/unprovided.h"
 #include "core/interfaces/utility.h"
 #include "core/log/log.h"
+#include "support/captured_log.h"
 
 namespace {
 
@@ -210,26 +210,14 @@ TEST(Placeholders, OptionsAdviseIsReachedButNotProvided) {
 TEST(Placeholders, NoteTheCallOnlyInTheDebugLog) {
   std::unique_ptr<IUnknown> point(CreateObjectByName(GetClassRegistry(), "Utility.QelPoint"));
   ASSERT_NE(point, nullptr);
-  FILE* file = std::tmpfile();
-  ASSERT_NE(file, nullptr);
-  g_logFile = file;
+  vestamar::test::CapturedLog log(1, vestamar::test::CapturedLog::StandardError::kSwallow);
   auto logged = [&](int level) {
     g_logLevel = level;
-    std::rewind(file);
     EXPECT_EQ(InterfaceCast<IQelPoint>(point.get())->Call(SlotTag<5>{}, nullptr), E_NOTPROVIDED);
-    std::fflush(file);
-    std::rewind(file);
-    char buffer[256] = {};
-    const size_t read = std::fread(buffer, 1, sizeof buffer - 1, file);
-    return std::string(buffer, read);
+    return log.text();
   };
-  testing::internal::CaptureStderr();
   const std::string errorsOnly = logged(1);
   const std::string debug = logged(3);
-  testing::internal::GetCapturedStderr();
-  g_logLevel = 0;
-  g_logFile = nullptr;
-  std::fclose(file);
   EXPECT_EQ(errorsOnly, "");
   EXPECT_NE(debug.find("***  PORT: Utility.QelPoint:5"), std::string::npos) << debug;
 }

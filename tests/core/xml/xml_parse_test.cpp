@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "core/log/log.h"
 #include "core/xml/push_parser.h"
 #include "core/xml/xml_dom.h"
+#include "support/captured_log.h"
 #include "xml_test_support.h"
 
 namespace {
@@ -104,19 +103,9 @@ TEST(XmlParse, BadInputGivesANullDocument) {
 }
 
 TEST(XmlParse, LibraryErrorsGoToTheLog) {
-  FILE* file = std::tmpfile();
-  ASSERT_NE(file, nullptr);
-  g_logFile = file;
-  g_logLevel = 1;
-  testing::internal::CaptureStderr();
+  vestamar::test::CapturedLog log(1, vestamar::test::CapturedLog::StandardError::kSwallow);
   EXPECT_TRUE(Parse("<a>").IsNull());
-  testing::internal::GetCapturedStderr();
-  g_logLevel = 0;
-  g_logFile = nullptr;
-  std::rewind(file);
-  std::string text(4096, '\0');
-  text.resize(std::fread(text.data(), 1, text.size(), file));
-  std::fclose(file);
+  const std::string text = log.text();
   EXPECT_NE(text.find("ERROR                XmlDom  libxml reported error: "), std::string::npos) << text;
 }
 

@@ -5,13 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "core/log/log.h"
 #include "support/byte_writer.h"
+#include "support/captured_log.h"
 #include "support/files.h"
 #include "support/temp_home.h"
 
@@ -55,11 +54,8 @@ TEST_F(MmapFileTest, ThreeByteFileIsTooSmall) {
 }
 
 TEST_F(MmapFileTest, MissingFileIsAFileSystemErrorAndIsLogged) {
-  FILE* log = std::tmpfile();
-  g_logFile = log;
-  g_logLevel = 1;
+  vestamar::test::CapturedLog log(1, vestamar::test::CapturedLog::StandardError::kSwallow);
   std::string missing = path("missing.vsf").string();
-  testing::internal::CaptureStderr();
   try {
     MmapFile file(missing.c_str());
     FAIL() << "opened";
@@ -69,14 +65,10 @@ TEST_F(MmapFileTest, MissingFileIsAFileSystemErrorAndIsLogged) {
     EXPECT_FALSE(e.systemText().empty());
     EXPECT_TRUE(endsWith(e.what(), "] Assertion 'fd != -1' failed")) << e.what();
   }
-  testing::internal::GetCapturedStderr();
-  g_logFile = nullptr;
-  g_logLevel = 0;
 
-  std::rewind(log);
-  char line[512] = {};
-  ASSERT_NE(std::fgets(line, sizeof line, log), nullptr);
-  std::fclose(log);
+  const std::string text = log.text();
+  ASSERT_FALSE(text.empty());
+  const std::string line = text.substr(0, text.find('\n') + 1);
   std::string expected = "MmapFile  Failed to open resource file " + missing + " (error 2)\n";
   EXPECT_TRUE(endsWith(line, expected)) << line;
 }

@@ -2,15 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
 
-#include "core/log/log.h"
 #include "core/util/op.h"
 #include "files/input/mem_file.h"
 #include "files/io/exceptions.h"
+#include "support/captured_log.h"
 
 namespace {
 
@@ -45,11 +44,7 @@ TEST(ParseXmlFile, AnyChunkSizeGivesTheWholeDocument) {
 }
 
 TEST(ParseXmlFile, FailuresGiveNullAndAWarning) {
-  FILE* log = std::tmpfile();
-  ASSERT_NE(log, nullptr);
-  g_logFile = log;
-  g_logLevel = 1;
-  testing::internal::CaptureStderr();
+  vestamar::test::CapturedLog log(1, vestamar::test::CapturedLog::StandardError::kSwallow);
   Memory empty = Over("");
   EXPECT_TRUE(XmlDom::ParseXmlFile(empty).IsNull());
   Memory broken = Over("<a><b></a>");
@@ -57,13 +52,7 @@ TEST(ParseXmlFile, FailuresGiveNullAndAWarning) {
   Memory some = Over("<a/>");
   char buffer[4];
   EXPECT_TRUE(ParseXml(some, buffer, 0).IsNull());  // a zero chunk never advances
-  testing::internal::GetCapturedStderr();
-  g_logLevel = 0;
-  g_logFile = nullptr;
-  std::rewind(log);
-  std::string text(8192, '\0');
-  text.resize(std::fread(text.data(), 1, text.size(), log));
-  std::fclose(log);
+  const std::string text = log.text();
   size_t warnings = 0;
   for (size_t at = text.find("WARNING"); at != std::string::npos; at = text.find("WARNING", at + 1)) ++warnings;
   EXPECT_EQ(warnings, 3u) << text;
