@@ -2,24 +2,18 @@
 // <folder>/block_expanded and <folder>/stream_expanded as starting corpora
 // for the fuzz programs of the compressed files.
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "support/expanded_writer.h"
+#include "support/files.h"
 #include "support/implode_writer.h"
 #include "support/vzcs_writer.h"
 
 namespace {
 
 using namespace vestamar::test;
-
-void save(const std::filesystem::path& folder, const std::string& name, const std::vector<std::uint8_t>& bytes) {
-  std::filesystem::create_directories(folder);
-  std::ofstream out(folder / name, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 std::vector<std::uint8_t> sample(std::size_t n) {
   std::vector<std::uint8_t> v(n);
@@ -36,19 +30,18 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path root = argv[1];
 
-  save(root / "zlib_block_file", "prefix", writeVzcs(sample(700), {100, 8}));
-  save(root / "zlib_block_file", "blocks", writeVzcs(sample(3000), {0, 10}));
-  save(root / "zlib_block_file", "prefix_only", writeVzcs(sample(40), {40, 6}));
+  writeFile(root / "zlib_block_file" / "prefix", writeVzcs(sample(700), {100, 8}));
+  writeFile(root / "zlib_block_file" / "blocks", writeVzcs(sample(3000), {0, 10}));
+  writeFile(root / "zlib_block_file" / "prefix_only", writeVzcs(sample(40), {40, 6}));
 
-  save(root / "block_expanded", "one", writeBlockExpanded(sample(300), 512));
-  save(root / "block_expanded", "three", writeBlockExpanded(sample(1100), 512));
+  writeFile(root / "block_expanded" / "one", writeBlockExpanded(sample(300), 512));
+  writeFile(root / "block_expanded" / "three", writeBlockExpanded(sample(1100), 512));
 
-  save(root / "stream_expanded", "mixed",
-       StreamExpandedWriter(256).imploded(sample(256)).stored(sample(40)).imploded(sample(256)).build());
-  save(root / "stream_expanded", "stored", StreamExpandedWriter(64).stored(sample(10)).build());
+  writeFile(root / "stream_expanded" / "mixed", StreamExpandedWriter(256).imploded(sample(256)).stored(sample(40)).imploded(sample(256)).build());
+  writeFile(root / "stream_expanded" / "stored", StreamExpandedWriter(64).stored(sample(10)).build());
   std::vector<std::uint8_t> raw{0xFF};
   auto coded = implode(sample(500), {1, 4, true});
   raw.insert(raw.end(), coded.begin(), coded.end());
-  save(root / "stream_expanded", "raw_coded", raw);
+  writeFile(root / "stream_expanded" / "raw_coded", raw);
   return 0;
 }

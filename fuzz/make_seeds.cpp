@@ -1,24 +1,18 @@
 // Writes small valid files into <folder>/efs_volume, <folder>/chunk_file and
 // <folder>/resource_file as starting corpora for the fuzz programs.
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "support/chunk_writer.h"
 #include "support/efs_writer.h"
+#include "support/files.h"
 #include "support/resource_file_writer.h"
 
 namespace {
 
 using namespace vestamar::test;
-
-void save(const std::filesystem::path& folder, const std::string& name, const std::vector<std::uint8_t>& bytes) {
-  std::filesystem::create_directories(folder);
-  std::ofstream out(folder / name, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 std::vector<std::uint8_t> bytesOf(std::string_view s) { return {s.begin(), s.end()}; }
 
@@ -31,25 +25,24 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path root = argv[1];
 
-  save(root / "efs_volume", "flat", EfsWriter(8).file("a", "first").file("B.DAT", "second").build());
-  save(root / "efs_volume", "nested",
-       EfsWriter(4).headerBlob({1, 2, 3}).file("sub/x", "x").file("sub/deep/y", "yy").file("z", "z").build());
+  writeFile(root / "efs_volume" / "flat", EfsWriter(8).file("a", "first").file("B.DAT", "second").build());
+  writeFile(root / "efs_volume" / "nested", EfsWriter(4).headerBlob({1, 2, 3}).file("sub/x", "x").file("sub/deep/y", "yy").file("z", "z").build());
 
   ChunkFileWriter index("BIDX");
   ChunkSpec& aidx = index.root().add(ChunkSpec("AIDX", "", bytesOf("articles")));
   aidx.add(ChunkSpec("info", "", bytesOf("info")));
   index.root().add(ChunkSpec("STAX", "smap", bytesOf("map")));
-  save(root / "chunk_file", "index", index.build());
+  writeFile(root / "chunk_file" / "index", index.build());
   ChunkFileWriter fonts("FONT", "RIFF");
   std::vector<std::uint8_t> font(18, 0);
   font.insert(font.end(), 32, 'F');
   fonts.root().add(ChunkSpec("font", "", font));
-  save(root / "chunk_file", "font", fonts.build());
+  writeFile(root / "chunk_file" / "font", fonts.build());
 
-  save(root / "resource_file", "plain", ResourceFileWriter().build());
+  writeFile(root / "resource_file" / "plain", ResourceFileWriter().build());
   ResourceFileWriter covered;
   covered.coverPath = "cover.png";
   covered.extraEntry("cover.png", bytesOf("png"));
-  save(root / "resource_file", "cover", covered.build());
+  writeFile(root / "resource_file" / "cover", covered.build());
   return 0;
 }
