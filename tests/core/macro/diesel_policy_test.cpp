@@ -2,17 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <stdexcept>
 #include <string>
 
 #include "core/regex/cregexp.h"
 #include "core/util/runtime_error.h"
+#include "support/readable_text.h"
 
 namespace {
 
 using Policy = Diesel::DieselPolicyWString;
 using String = unicode::ustring;
 using RangeList = Policy::RangeList;
+using vestamar::test::readableText;
 
 struct IntegerCase {
   const char16_t* text;
@@ -20,6 +24,8 @@ struct IntegerCase {
   bool parsed;
   int32_t value;  // when parsed
 };
+
+void PrintTo(const IntegerCase& c, std::ostream* os) { *os << readableText(c.text) << " radix " << c.radix; }
 
 class ParseIntegerTable : public ::testing::TestWithParam<IntegerCase> {};
 
@@ -55,7 +61,7 @@ TEST(IsTrue, OnlyEmptyAndZeroAreFalse) {
   EXPECT_FALSE(Policy::IsTrue(String()));
   EXPECT_FALSE(Policy::IsTrue(String(u"0")));
   for (const char16_t* text : {u"00", u" ", u"-0", u"false", u"1", u"0 "}) {
-    EXPECT_TRUE(Policy::IsTrue(String(text))) << String(text).size() << " units";
+    EXPECT_TRUE(Policy::IsTrue(String(text))) << readableText(text);
   }
   String s;
   Policy::SetBool(s, true);
@@ -69,6 +75,10 @@ struct SplitCase {
   const char16_t* separators;
   RangeList expected;
 };
+
+void PrintTo(const SplitCase& c, std::ostream* os) {
+  *os << readableText(c.text) << " at " << readableText(c.separators);
+}
 
 class PolicySplitTable : public ::testing::TestWithParam<SplitCase> {};
 
@@ -90,6 +100,10 @@ struct EditCase {
   const char16_t* to;
   const char16_t* expected;
 };
+
+void PrintTo(const EditCase& c, std::ostream* os) {
+  *os << readableText(c.text) << " " << readableText(c.from) << " to " << readableText(c.to);
+}
 
 class TranslateTable : public ::testing::TestWithParam<EditCase> {};
 

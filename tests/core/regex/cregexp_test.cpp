@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "core/regex/case_insensitive_pattern.h"
 #include "core/unicode/ustring.h"
 #include "core/util/runtime_error.h"
+#include "support/readable_text.h"
 
 namespace {
 
@@ -20,10 +23,10 @@ struct MatchCase {
   MatchRanges expected;
 };
 
+using vestamar::test::readableText;
+
 void PrintTo(const MatchCase& c, std::ostream* os) {
-  const unicode::ustring pattern(c.pattern);
-  const unicode::ustring text(c.text);
-  *os << "pattern of " << pattern.size() << " units, text of " << text.size() << " units";
+  *os << readableText(c.pattern) << " in " << readableText(c.text) << (c.matchFlags ? " notbol" : "");
 }
 
 class MatchTable : public ::testing::TestWithParam<MatchCase> {};
@@ -82,6 +85,8 @@ struct BracketCase {
   const char16_t* notMatching;
 };
 
+void PrintTo(const BracketCase& c, std::ostream* os) { *os << readableText(c.pattern); }
+
 class BracketTable : public ::testing::TestWithParam<BracketCase> {};
 
 TEST_P(BracketTable, MembersFollowTheBracketRules) {
@@ -117,7 +122,7 @@ TEST(CRegExpCompile, RejectsMalformedPatterns) {
   };
   for (const char16_t* pattern : bad) {
     CRegExp expression(u"x");
-    EXPECT_FALSE(expression.SetPattern(pattern)) << unicode::ustring(pattern).size() << " units";
+    EXPECT_FALSE(expression.SetPattern(pattern)) << readableText(pattern);
     EXPECT_FALSE(expression.IsMatch(u"x")) << "a failed pattern leaves no program";
     EXPECT_TRUE(expression.Match(u"x").empty());
   }
@@ -129,7 +134,7 @@ TEST(CRegExpCompile, AcceptsEdgeForms) {
   const std::vector<const char16_t*> good = {u"(a*)?", u"a|", u"|", u"", u"()", u"(a|)", u"[a-]", u"a-b", u"]"};
   for (const char16_t* pattern : good) {
     CRegExp expression(u"x");
-    EXPECT_TRUE(expression.SetPattern(pattern)) << unicode::ustring(pattern).size() << " units";
+    EXPECT_TRUE(expression.SetPattern(pattern)) << readableText(pattern);
   }
 }
 
@@ -192,6 +197,8 @@ struct CaseRewrite {
   const char16_t* pattern;
   const char16_t* rewritten;
 };
+
+void PrintTo(const CaseRewrite& c, std::ostream* os) { *os << readableText(c.pattern); }
 
 class CaseRewriteTable : public ::testing::TestWithParam<CaseRewrite> {};
 

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "core/regex/cregexp.h"
+#include "support/readable_text.h"
 
 namespace {
 
 using QelUtil::CStringW;
+using vestamar::test::readableText;
 
 TEST(RegExpSearchFrom, PositionsAreInTheWholeText) {
   CRegExp expression(u"([0-9]+)");
@@ -38,6 +42,10 @@ struct SplitCase {
   const char16_t* text;
   MatchRanges expected;
 };
+
+void PrintTo(const SplitCase& c, std::ostream* os) {
+  *os << readableText(c.pattern) << " in " << readableText(c.text);
+}
 
 class SplitTable : public ::testing::TestWithParam<SplitCase> {};
 
@@ -122,6 +130,10 @@ struct TemplateCase {
   std::vector<MatchTemplateReference> expected;
 };
 
+void PrintTo(const TemplateCase& c, std::ostream* os) {
+  *os << readableText(c.templateText) << " of " << c.entries << " entries";
+}
+
 class TemplateTable : public ::testing::TestWithParam<TemplateCase> {};
 
 bool operator==(const MatchTemplateReference& a, const MatchTemplateReference& b) {
@@ -170,6 +182,10 @@ struct RangeCase {
   int32_t length;
   const char16_t* expected;
 };
+
+void PrintTo(const RangeCase& c, std::ostream* os) {
+  *os << readableText(c.text) << " from " << c.start << " length " << c.length;
+}
 
 class ReplaceRangeTable : public ::testing::TestWithParam<RangeCase> {};
 

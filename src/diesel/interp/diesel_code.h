@@ -1,0 +1,82 @@
+#pragma once
+
+// The tree a call is parsed into. A call is a list of arguments (argument 0
+// is the macro name); an argument is either plain literal text or a code,
+// a sequence of literal runs and nested calls. Deleting a node deletes
+// everything below it.
+
+#include <memory>
+#include <vector>
+
+#include "diesel/interp/diesel_typedefs.h"
+
+namespace Diesel {
+
+class DieselCodeBase;
+
+class DieselCallBase : public DieselTypedefs {
+ public:
+  DieselCallBase() = default;
+  DieselCallBase(const DieselCallBase&) = delete;
+  DieselCallBase& operator=(const DieselCallBase&) = delete;
+  virtual ~DieselCallBase();
+
+  // The number of arguments, the name included.
+  int GetArgCount() const noexcept { return static_cast<int>(args_.size()); }
+  // Null for a literal argument. An index outside the list throws
+  // std::out_of_range (as GetArgText does).
+  const DieselCodeBase* GetArgCode(int index) const;
+  DieselCodeBase* GetArgCode(int index);
+  const string_type& GetArgText(int index) const;
+
+  // Appends an argument with an empty text and the given code (may be null).
+  void AddArg(std::unique_ptr<DieselCodeBase> code);
+  // Inserts a literal argument before index (0 to the count).
+  void InsertArg(int index, string_type text);
+
+  std::unique_ptr<DieselCallBase> Clone() const;
+  // A new code for the argument: a clone of its code, or one literal run of
+  // its text; null for an index outside the list.
+  std::unique_ptr<DieselCodeBase> CopyArgCode(int index) const;
+
+ private:
+  struct Argument {
+    string_type text;
+    std::unique_ptr<DieselCodeBase> code;
+  };
+  const Argument& at(int index) const;
+
+  std::vector<Argument> args_;
+};
+
+class DieselCodeBase : public DieselTypedefs {
+ public:
+  DieselCodeBase() = default;
+  DieselCodeBase(const DieselCodeBase&) = delete;
+  DieselCodeBase& operator=(const DieselCodeBase&) = delete;
+  virtual ~DieselCodeBase();
+
+  // Append a literal run or a nested call; answer the element's index.
+  int AddText(string_type text);
+  int AddCall(std::unique_ptr<DieselCallBase> call);
+
+  int GetCount() const noexcept { return static_cast<int>(elements_.size()); }
+  // Empty for a call element. Out-of-range indexes throw std::out_of_range.
+  const string_type& GetText(int index) const;
+  // Null for a literal run.
+  const DieselCallBase* GetCall(int index) const;
+  DieselCallBase* GetCall(int index);
+
+  std::unique_ptr<DieselCodeBase> Clone() const;
+
+ private:
+  struct Element {
+    string_type text;
+    std::unique_ptr<DieselCallBase> call;
+  };
+  const Element& at(int index) const;
+
+  std::vector<Element> elements_;
+};
+
+}  // namespace Diesel

@@ -1,0 +1,112 @@
+#pragma once
+
+// The Diesel interpreter. A template is literal text with calls among it:
+// the start and open characters, the macro name, each argument after a
+// delimiter, and the close character ("$(Cat,a,b)"). There is no quoting
+// and no escape; a literal "," or ")" is produced by a macro. Hosts derive
+// from the parser, add the macro sets and their own macros, then expand
+// their templates with ExpandText.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "diesel/interp/diesel_code.h"
+#include "diesel/interp/diesel_macro.h"
+#include "diesel/interp/diesel_text.h"
+#include "diesel/interp/diesel_typedefs.h"
+
+namespace Diesel {
+
+// Per-parser state that a macro set attaches under a key on first use; it
+// lives as long as the parser.
+class DieselNamedState {
+ public:
+  virtual ~DieselNamedState();
+};
+
+class DieselParserBase : public DieselTypedefs {
+ public:
+  // Calls being parsed and evaluated at one time, nested calls and
+  // re-entry through Eval (or user macros) together. Deeper templates fail
+  // with kDieselNestingTooDeep instead of exhausting the stack.
+  static constexpr int kMaxNestingDepth = 500;
+
+  explicit DieselParserBase(char_type start = u'$', char_type open = u'(', char_type close = u')',
+                            char_type delim = u',');
+  DieselParserBase(const DieselParserBase&) = delete;
+  DieselParserBase& operator=(const DieselParserBase&) = delete;
+
+  // Messages of the Message, Warning and Error macros: level 0 message,
+  // 1 warning, 2 error. The base ignores them.
+  virtual void Report(const string_type& text, int level);
+  virtual ~DieselParserBase();
+
+  char_type GetStartChar() const noexcept { return start_; }
+  char_type GetOpenChar() const noexcept { return open_; }
+  char_type GetCloseChar() const noexcept { return close_; }
+  char_type GetDelimChar() const noexcept { return delim_; }
+
+  // Registers the macro under its lower-cased name, replacing (and freeing)
+  // any macro already there. A macro replaced while it runs stays alive
+  // until its evaluation returns.
+  void AddMacro(std::unique_ptr<DieselMacroBase> macro);
+  DieselMacroBase* FindMacro(const string_type& name) const;
+  bool IsMacro(const string_type& name) const;
+
+  // Parses the call whose start character is at pos (followed by the open
+  // character); pos ends behind its close character. Throws code 1 when the
+  // text ends first.
+  std::unique_ptr<DieselCallBase> ParseCode(const string_type& text, size_type& pos);
+  // Evaluates the name, runs the macro, appends its result to out. Throws
+  // code 2 for an unknown name.
+  void EvalCall(const DieselCallBase& call, string_type& out);
+  // A literal argument is assigned to out; code is evaluated and appended.
+  void EvalArg(const DieselCallBase& call, int index, string_type& out);
+  void EvalCode(const DieselCodeBase& code, string_type& out);
+  // Replaces every call in text by its result. Results are not searched
+  // again. On an error the calls before the failing one stay replaced.
+  void ExpandText(string_type& text);
+
+  // Variables: names are case-sensitive; a missing one reads as empty.
+  void GetVariable(const string_type& name, string_type& out) const;
+  void SetVariable(const string_type& name, const string_type& value);
+  bool HasVariable(const string_type& name) const;
+  void DeleteVariable(const string_type& name);
+
+  // Source text: a call rebuilt from its parts, as written.
+  void UnparseCall(const DieselCallBase& call, string_type& out) const;
+  void UnparseCode(const DieselCodeBase& code, string_type& out) const;
+  // Appends an argument's unparsed code, or assigns its literal text.
+  void GetArgSource(const DieselCallBase& call, int index, string_type& out) const;
+
+  // The state stored under key, made on first request.
+  template <class State>
+  State& GetNamedState(const std::string& key) {
+    std::unique_ptr<DieselNamedState>& slot = namedStates_[key];
+    if (!slot) slot = std::make_unique<State>();
+    auto* state = dynamic_cast<State*>(slot.get());
+    if (!state) throw std::logic_error("Diesel named state " + key + " has another type");
+    return *state;
+  }
+
+ private:
+  class NestingGuard;
+
+  std::unique_ptr<DieselCallBase> parseCall(const string_type& text, size_type& pos);
+
+  char_type start_;
+  char_type open_;
+  char_type close_;
+  char_type delim_;
+  int depth_ = 0;
+  // Shared so that a macro replaced during its own evaluation outlives it.
+  // Keyed by the lower-case name, ordered without regard to case.
+  std::map<string_type, std::shared_ptr<DieselMacroBase>, MacroNameOrder> macros_;
+  std::map<string_type, string_type> variables_;
+  std::map<std::string, std::unique_ptr<DieselNamedState>> namedStates_;
+};
+
+}  // namespace Diesel

@@ -1,0 +1,543 @@
+#include "diesel/macros/core_macros.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "diesel/interp/diesel_code.h"
+#include "diesel/interp/diesel_macro.h"
+#include "diesel/interp/diesel_parser.h"
+#include "diesel/interp/diesel_text.h"
+
+namespace Diesel {
+namespace {
+
+using string_type = DieselTypedefs::string_type;
+
+// ---- Syntax and control characters --------------------------------------
+
+class DieselMacroBaseStart final : public DieselMacroBase {
+ public:
+  using DieselMacroBase::DieselMacroBase;
+  void Evaluate(const DieselCallBase& call, string_type& out) override {
+    CheckArgCount(call, 1);
+    out.push_back(GetParser().GetStartChar());
+  }
+};
+
+class DieselMacroBaseOpen final : public DieselMacroBase {
+ public:
+  using DieselMacroBase::DieselMacroBase;
+  void Evaluate(const DieselCallBase& call, string_type& out) override {
+    CheckArgCount(call, 1);
+    out.push_back(GetParser().GetOpenChar());
+  }
+};
+
+class DieselMacroBaseClose final : public DieselMacroBase {
+ public:
+  using DieselMacroBase::DieselMacroBase;
+  void Evaluate(const DieselCallBase& call, string_type& out) override {
+    CheckArgCount(call, 1);
+    out.push_back(GetParser().GetCloseChar());
+  }
+};
+
+class DieselMacroBaseDelim final : public DieselMacroBase {
+ public:
+  using DieselMacroBase::DieselMacroBase;
+  void Evaluate(const DieselCallBase& call, string_type& out) override {
+    CheckArgCount(call, 1);
+    out.push_back(GetParser().GetDelimChar());
+  }
+};
+
+// Sp, Tab and Endl differ only in their unit.
+class DieselMacroBaseFixedUnit : public DieselMacroBase {
+ public:
+  DieselMacroBaseFixedUnit(string_type name, char16_t unit) : DieselMacroBase(std::move(name)), unit_(unit) {}
+  void Evaluate(const DieselCallBase& call, string_type& out) override {
+    CheckArgCount(call, 1);
+    out.push_back(unit_);
+  }
+
+ private:
+  char16_t unit_;
+};
+
+class DieselMacroBaseSpace final : public DieselMacroBaseFixedUnit {
+ public:
+  explicit DieselMacroBaseSpace(string_type name) : DieselMacroBaseFixedUnit(std::move(name), u' ') {}
+};
+
+class DieselMacroBaseTab final : public DieselMacroBaseFixedUnit {
+ public:
+  explicit DieselMacroBaseTab(string_type name) : DieselMacroBaseFixedUnit(std::move(name), u'\t') {}
+};
+
+class DieselMacroBaseEndl final : public DieselMacroBaseFixedUnit {
+ public:
+  explicit DieselMacroBaseEndl(string_type name) : DieselMacroBaseFixedUnit(std::move(name), u'\n') {}
+};
+
+// ---- Character codes ----------------------------------------------------
+
+class DieselMacroBaseAsc final : public DieselMacroBase {
+ public:
+  using DieselMacroBase::DieselMacroBase;
+  void Evaluate(const DieselCallBase& call, string_type& out) override {
+    CheckArgCount(call, 2);
+    const string_type value = ArgValue(call, 1);
+    AppendInteger(out, value.empty() ? 0 : value.c_str()[0]);
+  }
+};
+
+class DieselMacroBaseChr final : public DieselMacroBase {
+ public:
+  using DieselMacroBase::DieselMacroBase;
+  void Evaluate(const DieselCallBase& call, string_type& out) override {
+    CheckArgCount(call, 2);
+    const int32_t code = ArgInteger(call, 1);
+    // append(count, unit) keeps a 0 unit, which push_back would drop.
+    if (code >= 0 && code <= 127) out.append(1, static_cast<char16_t>(code));
+  }
+};
+
+// ---- Empty results, quoting, concatenation, evaluation ------------------
+
+class DieselMacroBaseNull final : public DieselMacroBase {
+ public:
+  using DieselMacroBase::DieselMacroBase;
+  void Evaluate(const DieselCallBase& call, string_type&) override { CheckArgCount(call, 1); }
+};
+
+class DieselMacroBaseComment final : public DieselMacroBase {
+ public:
+  using DieselMacroBase::DieselMacroBase;
+  void Evaluate(const DieselCallBase& call, string_type&) override { CheckMinArgCount(call, 1); }
+};
+
+class DieselMacroBaseVoid final : public DieselMacroBase {
+ public:
+  using DieselMacroBase::DieselMacroBase;
+  void Evaluate(const DieselCallBase& call, string_type&) override {
+    CheckMinArgCount(call, 1);
+    for (int i = 1; i < call.GetArgCount(); ++i) ArgValue(call, i);
+  }
+};
+
+class DieselMacroBaseQuote final : public DieselMacroBase {
+ public:
+  using DieselMacroBase::DieselMacroBase;
+  void Evaluate(const DieselCallBase& call, string_type& out) override {
+    CheckMinArgCount(call, 1);
+    for (int i = 1; i < call.GetArgCount(); ++i) {
+      string_type source;
+      GetArgSource(call, i, source);
+      out.append(source);
+    }
+  }
+};
+
+class DieselMacroBaseCat final : public DieselMacroBase {
+ public:
+  using DieselMacroBase::DieselMacroBase;
+  void Evaluate(const DieselCallBase& call, string_type& out) override {
+    CheckMinArgCount(call, 1);
+    for (int i = 1; i < call.GetArgCount(); ++i) AppendArgValue(call, i, out);
+  }
+};
+
+class DieselMacroBaseEval final : public DieselMacroBase {
+ public:
+  using DieselMacroBase::DieselMacroBase;
+  void Evaluate(const DieselCallBase& call, string_type& out) override {
+    CheckMinArgCount(call, 1);
+    for (int i = 1; i < call.GetArgCount(); ++i) {
+      string_type value = ArgValue(call, i);
+      GetParser().ExpandText(value);
+      out.append(value);
+    }
+  }
+};
+
+// ---- Reports ------------------------------------------------------------
+
+// Message, Warning and Error differ only in the level they report at.
+class DieselMacroBaseReport : public DieselMacroBase {
+ public:
+  DieselMacroBaseReport(string_type name, int level) : DieselMacroBase(std::move(name)), level_(level) {}
+  void Evaluate(const DieselCallBase& call, string_type&) override {
+    CheckArgCount(call, 2);
+    GetParser().Report(ArgValue(call, 1), level_);
+  }
+
+ private:
+  int level_;
+};
+
+class DieselMacroBaseMessage final : public DieselMacroBaseReport {
+ public:
+  explicit DieselMacroBaseMessage(string_type name) : DieselMacroBaseReport(std::move(name), 0) {}
+};
+
+class DieselMacroBaseWarning final : public DieselMacroBaseReport {
+ public:
+  explicit DieselMacroBaseWarning(string_type name) : DieselMacroBaseReport(std::move(name), 1) {}
+};
+
+class DieselMacroBaseError final : public DieselMacroBaseReport {
+ public:
+  explicit DieselMacroBaseError(string_type name) : DieselMacroBaseReport(std::move(name), 2) {}
+};
+
+// ---- Conditionals -------------------------------------------------------
+
+// (condition, result) pairs and an optional default; only the chosen
+// result is evaluated. Unless takes the conditions reversed.
+class DieselMacroBaseConditional : public DieselMacroBase {
+ public:
+  DieselMacroBaseConditional(string_type name, bool takeWhenTrue)
+      : DieselMacroBase(std::move(name)), takeWhenTrue_(takeWhenTrue) {}
+  void Evaluate(const DieselCallBase& call, string_type& out) override {
+    CheckMinArgCount(call, 3);
+    const int count = call.GetArgCount();
+    for (int i = 1; i < count - 1; i += 2) {
+      if (ArgIsTrue(call, i) == takeWhenTrue_) {
+        AppendArgValue(call, i + 1, out);
+        return;
+      }
+    }
+    if (count % 2 == 0) AppendArgValue(call, count - 1, out);
+  }
+
+ private:
+  bool takeWhenTrue_;
+};
+
+class DieselMacroBaseIf final : public DieselMacroBaseConditional {
+ public:
+  explicit DieselMacroBaseIf(string_type name) : DieselMacroBaseConditional(std::move(name), true) {}
+};
+
+class DieselMacroBaseUnless final : public DieselMacroBaseConditional {
+ public:
+  explicit DieselMacroBaseUnless(string_type name) : DieselMacroBaseConditional(std::move(name), false) {}
+};
+
+class DieselMacroBaseNth final : public DieselMacroBase {
+ public:
+  using DieselMacroBase::DieselMacroBase;
+  void Evaluate(const DieselCallBase& call, string_type& out) override {
+    CheckMinArgCount(call, 3);
+    const int32_t k = ArgInteger(call, 1);
+    if (k >= 1 && k <= call.GetArgCount() - 2) AppendArgValue(call, k + 1, out);
+  }
+};
+
+class DieselMacroBaseSwitch final : public DieselMacroBase {
+ public:
+  using DieselMacroBase::DieselMacroBase;
+  void Evaluate(const DieselCallBase& call, string_type& out) override {
+    CheckMinArgCount(call, 3);
+    const int count = call.GetArgCount();
+    const string_type subject = ArgValue(call, 1);
+    for (int i = 2; i < count - 1; i += 2) {
+      if (ArgValue(call, i) == subject) {
+        AppendArgValue(call, i + 1, out);
+        return;
+      }
+    }
+    if (count % 2 == 1) AppendArgValue(call, count - 1, out);
+  }
+};
+
+// ---- Boolean operators --------------------------------------------------
+
+// And stops after the first false value, Or after the first true one; the
+// result is the last value evaluated.
+class DieselMacroBaseShortCircuit : public DieselMacroBase {
+ public:
+  DieselMacroBaseShortCircuit(string_type name, bool stopWhen) : DieselMacroBase(std::move(name)), stopWhen_(stopWhen) {}
+  void Evaluate(const DieselCallBase& call, string_type& out) override {
+    CheckMinArgCount(call, 2);
+    string_type value;
+    for (int i = 1; i < call.GetArgCount(); ++i) {
+      value = ArgValue(call, i);
+      if (IsTrue(value) == stopWhen_) break;
+    }
+    out.append(value);
+  }
+
+ private:
+  bool stopWhen_;
+};
+
+class DieselMacroBaseAnd final : public DieselMacroBaseShortCircuit {
+ public:
+  explicit DieselMacroBaseAnd(string_type name) : DieselMacroBaseShortCircuit(std::move(name), false) {}
+};
+
+class DieselMacroBaseOr final : public DieselMacroBaseShortCircuit {
+ public:
+  explicit DieselMacroBaseOr(string_type name) : DieselMacroBaseShortCircuit(std::move(name), true) {}
+};
+
+// $(Not,a) negates a; $(Not,a,b) is "0" when a is true, else the value of b.
+class DieselMacroBaseNot final : public DieselMacroBase {
+ public:
+  using DieselMacroBase::DieselMacroBase;
+  void Evaluate(const DieselCallBase& call, string_type& out) override {
+    CheckMinArgCount(call, 2);
+    if (ArgIsTrue(call, 1)) {
+      SetBool(out, false);
+    } else if (call.GetArgCount() == 2) {
+      SetBool(out, true);
+    } else {
+      AppendArgValue(call, 2, out);
+    }
+  }
+};
+
+// ---- Equality (case-sensitive, unit by unit) ----------------------------
+
+class DieselMacroBaseEq final : public DieselMacroBase {
+ public:
+  using DieselMacroBase::DieselMacroBase;
+  void Evaluate(const DieselCallBase& call, string_type& out) override {
+    CheckMinArgCount(call, 2);
+    string_type previous = ArgValue(call, 1);
+    for (int i = 2; i < call.GetArgCount(); ++i) {
+      string_type value = ArgValue(call, i);
+      if (!(value == previous)) {
+        SetBool(out, false);
+        return;
+      }
+      previous = std::move(value);
+    }
+    SetBool(out, true);
+  }
+};
+
+class DieselMacroBaseNe final : public DieselMacroBase {
+ public:
+  using DieselMacroBase::DieselMacroBase;
+  void Evaluate(const DieselCallBase& call, string_type& out) override {
+    CheckMinArgCount(call, 2);
+    if (call.GetArgCount() == 2) {
+      ArgValue(call, 1);  // for its effects; a single value is never "different"
+      SetBool(out, false);
+      return;
+    }
+    std::vector<string_type> seen;
+    for (int i = 1; i < call.GetArgCount(); ++i) {
+      string_type value = ArgValue(call, i);
+      for (const string_type& earlier : seen) {
+        if (earlier == value) {
+          SetBool(out, false);
+          return;
+        }
+      }
+      seen.push_back(std::move(value));
+    }
+    SetBool(out, true);
+  }
+};
+
+class DieselMacroBaseInSet final : public DieselMacroBase {
+ public:
+  using DieselMacroBase::DieselMacroBase;
+  void Evaluate(const DieselCallBase& call, string_type& out) override {
+    CheckMinArgCount(call, 2);
+    const string_type subject = ArgValue(call, 1);
+    for (int i = 2; i < call.GetArgCount(); ++i) {
+      if (ArgValue(call, i) == subject) {
+        AppendInteger(out, i - 1);
+        return;
+      }
+    }
+    AppendInteger(out, 0);
+  }
+};
+
+// ---- Radix conversion ---------------------------------------------------
+
+// Dec, Hex and Oct read their argument in their radix and write decimal.
+class DieselMacroBaseRadix : public DieselMacroBase {
+ public:
+  DieselMacroBaseRadix(string_type name, int radix) : DieselMacroBase(std::move(name)), radix_(radix) {}
+  void Evaluate(const DieselCallBase& call, string_type& out) override {
+    CheckArgCount(call, 2);
+    int32_t value = 0;
+    ReadInteger(ArgValue(call, 1), value, radix_);
+    AppendInteger(out, value);
+  }
+
+ private:
+  int radix_;
+};
+
+class DieselMacroBaseDec final : public DieselMacroBaseRadix {
+ public:
+  explicit DieselMacroBaseDec(string_type name) : DieselMacroBaseRadix(std::move(name), 10) {}
+};
+
+class DieselMacroBaseHex final : public DieselMacroBaseRadix {
+ public:
+  explicit DieselMacroBaseHex(string_type name) : DieselMacroBaseRadix(std::move(name), 16) {}
+};
+
+class DieselMacroBaseOct final : public DieselMacroBaseRadix {
+ public:
+  explicit DieselMacroBaseOct(string_type name) : DieselMacroBaseRadix(std::move(name), 8) {}
+};
+
+// ---- Variables ----------------------------------------------------------
+// Variable macros evaluate all their arguments before they read or write
+// the variable, so an argument's own effect on it is not overwritten.
+
+class DieselMacroBaseGet final : public DieselMacroBase {
+ public:
+  using DieselMacroBase::DieselMacroBase;
+  void Evaluate(const DieselCallBase& call, string_type& out) override {
+    CheckArgCount(call, 2);
+    GetParser().GetVariable(ArgValue(call, 1), out);
+  }
+};
+
+class DieselMacroBaseSet final : public DieselMacroBase {
+ public:
+  using DieselMacroBase::DieselMacroBase;
+  void Evaluate(const DieselCallBase& call, string_type&) override {
+    CheckArgCount(call, 3);
+    const string_type name = ArgValue(call, 1);
+    const string_type value = ArgValue(call, 2);
+    GetParser().SetVariable(name, value);
+  }
+};
+
+class DieselMacroBaseExists final : public DieselMacroBase {
+ public:
+  using DieselMacroBase::DieselMacroBase;
+  void Evaluate(const DieselCallBase& call, string_type& out) override {
+    CheckArgCount(call, 2);
+    SetBool(out, GetParser().HasVariable(ArgValue(call, 1)));
+  }
+};
+
+class DieselMacroBaseDelete final : public DieselMacroBase {
+ public:
+  using DieselMacroBase::DieselMacroBase;
+  void Evaluate(const DieselCallBase& call, string_type&) override {
+    CheckArgCount(call, 2);
+    GetParser().DeleteVariable(ArgValue(call, 1));
+  }
+};
+
+// Incr adds the step (1 unless given) to the variable read as an integer,
+// Decr subtracts it; both wrap in 32 bits.
+class DieselMacroBaseStep : public DieselMacroBase {
+ public:
+  DieselMacroBaseStep(string_type name, bool add) : DieselMacroBase(std::move(name)), add_(add) {}
+  void Evaluate(const DieselCallBase& call, string_type&) override {
+    CheckArgCountRange(call, 2, 3);
+    const string_type name = ArgValue(call, 1);
+    const uint32_t step = call.GetArgCount() == 3 ? static_cast<uint32_t>(ArgInteger(call, 2)) : 1u;
+    string_type current;
+    GetParser().GetVariable(name, current);
+    const auto value = static_cast<uint32_t>(IntegerOf(current));
+    string_type result;
+    AppendInteger(result, static_cast<int32_t>(add_ ? value + step : value - step));
+    GetParser().SetVariable(name, result);
+  }
+
+ private:
+  bool add_;
+};
+
+class DieselMacroBaseIncr final : public DieselMacroBaseStep {
+ public:
+  explicit DieselMacroBaseIncr(string_type name) : DieselMacroBaseStep(std::move(name), true) {}
+};
+
+class DieselMacroBaseDecr final : public DieselMacroBaseStep {
+ public:
+  explicit DieselMacroBaseDecr(string_type name) : DieselMacroBaseStep(std::move(name), false) {}
+};
+
+class DieselMacroBaseAppend final : public DieselMacroBase {
+ public:
+  using DieselMacroBase::DieselMacroBase;
+  void Evaluate(const DieselCallBase& call, string_type&) override {
+    CheckArgCount(call, 3);
+    const string_type name = ArgValue(call, 1);
+    const string_type tail = ArgValue(call, 2);
+    string_type value;
+    GetParser().GetVariable(name, value);
+    value.append(tail);
+    GetParser().SetVariable(name, value);
+  }
+};
+
+class DieselMacroBaseIsDefined final : public DieselMacroBase {
+ public:
+  using DieselMacroBase::DieselMacroBase;
+  void Evaluate(const DieselCallBase& call, string_type& out) override {
+    CheckArgCount(call, 2);
+    SetBool(out, GetParser().IsMacro(ArgValue(call, 1)));
+  }
+};
+
+template <class Macro>
+void Add(DieselParserBase& parser, const char16_t* name) {
+  parser.AddMacro(std::make_unique<Macro>(string_type(name)));
+}
+
+}  // namespace
+
+void AddDieselCoreMacros(DieselParserBase& parser) {
+  Add<DieselMacroBaseStart>(parser, u"MS");
+  Add<DieselMacroBaseOpen>(parser, u"MO");
+  Add<DieselMacroBaseClose>(parser, u"MC");
+  Add<DieselMacroBaseDelim>(parser, u"MD");
+  Add<DieselMacroBaseSpace>(parser, u"Sp");
+  Add<DieselMacroBaseTab>(parser, u"Tab");
+  Add<DieselMacroBaseEndl>(parser, u"Endl");
+  Add<DieselMacroBaseAsc>(parser, u"Asc");
+  Add<DieselMacroBaseChr>(parser, u"Chr");
+  Add<DieselMacroBaseNull>(parser, u"");
+  Add<DieselMacroBaseComment>(parser, u"Comment");
+  Add<DieselMacroBaseVoid>(parser, u"Void");
+  Add<DieselMacroBaseQuote>(parser, u"Quote");
+  Add<DieselMacroBaseCat>(parser, u"Cat");
+  Add<DieselMacroBaseEval>(parser, u"Eval");
+  Add<DieselMacroBaseMessage>(parser, u"Message");
+  Add<DieselMacroBaseWarning>(parser, u"Warning");
+  Add<DieselMacroBaseError>(parser, u"Error");
+  Add<DieselMacroBaseIf>(parser, u"If");
+  Add<DieselMacroBaseUnless>(parser, u"Unless");
+  Add<DieselMacroBaseNth>(parser, u"Nth");
+  Add<DieselMacroBaseSwitch>(parser, u"Switch");
+  Add<DieselMacroBaseAnd>(parser, u"And");
+  Add<DieselMacroBaseAnd>(parser, u"&&");
+  Add<DieselMacroBaseOr>(parser, u"Or");
+  Add<DieselMacroBaseOr>(parser, u"||");
+  Add<DieselMacroBaseNot>(parser, u"Not");
+  Add<DieselMacroBaseNot>(parser, u"!");
+  Add<DieselMacroBaseEq>(parser, u"Eq");
+  Add<DieselMacroBaseNe>(parser, u"Ne");
+  Add<DieselMacroBaseInSet>(parser, u"InSet");
+  Add<DieselMacroBaseDec>(parser, u"Dec");
+  Add<DieselMacroBaseHex>(parser, u"Hex");
+  Add<DieselMacroBaseOct>(parser, u"Oct");
+  Add<DieselMacroBaseGet>(parser, u"Get");
+  Add<DieselMacroBaseSet>(parser, u"Set");
+  Add<DieselMacroBaseExists>(parser, u"Exists");
+  Add<DieselMacroBaseDelete>(parser, u"Delete");
+  Add<DieselMacroBaseIncr>(parser, u"Incr");
+  Add<DieselMacroBaseDecr>(parser, u"Decr");
+  Add<DieselMacroBaseAppend>(parser, u"Append");
+  Add<DieselMacroBaseIsDefined>(parser, u"IsDefined");
+}
+
+}  // namespace Diesel
