@@ -16,6 +16,10 @@ TEST(DieselCoreMacros, CharactersAndCodes) {
       {"$(Chr,65)", "A"},
       {"$(Chr,127)$(Chr,128)$(Chr,200)$(Chr,-1)", "\x7f"},
       {"$(Chr,$(Asc,z))", "z"},
+      // A 0 unit never enters the text, wherever the call stands.
+      {"$(Chr,x)", ""},
+      {"a$(Chr,0)b", "ab"},
+      {"$(Asc,$(Chr,0))", "0"},
   });
 }
 
@@ -125,6 +129,11 @@ TEST(DieselCoreMacros, RadixConversion) {
       {"$(Dec, 7)", "0"},
       {"$(Dec,+7)", "0"},
       {"$(Dec,4294967297)", "1"},  // too many digits wrap around
+      {"$(Dec,2147483648)", "-2147483648"},
+      {"$(Dec,-5)", "-5"},
+      {"$(Dec,0x10)", "0"},
+      {"$(Dec,7 )", "7"},
+      {"$(Dec,)", "0"},
   });
 }
 

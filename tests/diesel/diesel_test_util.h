@@ -35,6 +35,7 @@ class TestParser : public Diesel::DieselParserBase {
   std::string Expand(const char* text) {
     unicode::ustring units(text);
     ExpandText(units);
+    EXPECT_EQ(std::char_traits<char16_t>::find(units.begin(), units.size(), u'\0'), nullptr) << "a 0 unit in the text";
     return Utf8(units);
   }
 

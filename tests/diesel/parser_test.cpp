@@ -291,4 +291,14 @@ TEST(DieselNesting, RunawayEvalFailsWithADieselError) {
   EXPECT_EQ(parser.Expand("$(Cat,ok)"), "ok");
 }
 
+// The syntax characters come from the constructor; the macros that produce
+// or rebuild syntax read them from the parser.
+TEST(DieselSyntax, OtherSyntaxCharacters) {
+  DieselParserBase parser(u'@', u'[', u']', u';');
+  Diesel::AddDieselCoreMacros(parser);
+  unicode::ustring text(U("@[Cat;a,b;@[Quote;@[Get;x]]]$(Cat,c)@[MS]@[MO]@[MC]@[MD]"));
+  parser.ExpandText(text);
+  EXPECT_EQ(Utf8(text), "a,b@[Get;x]$(Cat,c)@[];");
+}
+
 }  // namespace

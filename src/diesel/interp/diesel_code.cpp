@@ -17,12 +17,17 @@ DieselCodeBase* DieselCallBase::GetArgCode(int index) { return at(index).code.ge
 
 const DieselTypedefs::string_type& DieselCallBase::GetArgText(int index) const { return at(index).text; }
 
+// Most calls have a name and up to three arguments.
+constexpr size_t kUsualArgCount = 4;
+
 void DieselCallBase::AddArg(std::unique_ptr<DieselCodeBase> code) {
+  if (args_.empty()) args_.reserve(kUsualArgCount);
   args_.push_back(Argument{string_type(), std::move(code)});
 }
 
 void DieselCallBase::InsertArg(int index, string_type text) {
   if (index < 0 || index > GetArgCount()) throw std::out_of_range("Diesel argument index out of range");
+  if (args_.empty()) args_.reserve(kUsualArgCount);
   args_.insert(args_.begin() + index, Argument{std::move(text), nullptr});
 }
 

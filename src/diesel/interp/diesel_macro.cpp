@@ -44,7 +44,7 @@ void DieselMacroBase::AppendArgValue(const DieselCallBase& call, int index, stri
 }
 
 bool DieselMacroBase::ArgIsTrue(const DieselCallBase& call, int index) const {
-  return IsTrue(ArgValue(call, index));
+  return policy_type::IsTrue(ArgValue(call, index));
 }
 
 int32_t DieselMacroBase::ArgInteger(const DieselCallBase& call, int index) const {

@@ -52,7 +52,7 @@ void DieselParserBase::AddMacro(std::unique_ptr<DieselMacroBase> macro) {
 }
 
 DieselMacroBase* DieselParserBase::FindMacro(const string_type& name) const {
-  const auto found = macros_.find(name);
+  const auto found = macros_.find(MacroKey(name));
   return found == macros_.end() ? nullptr : found->second.get();
 }
 
@@ -117,7 +117,9 @@ void DieselParserBase::EvalCall(const DieselCallBase& call, string_type& out) {
   const NestingGuard guard(*this, call.GetArgCode(0) ? nullptr : &call.GetArgText(0));
   string_type name;
   EvalArg(call, 0, name);
-  const auto found = macros_.find(name);
+  lookupKey_ = name;
+  MakeMacroKey(lookupKey_);
+  const auto found = macros_.find(lookupKey_);
   if (found == macros_.end()) throw DieselException(kDieselUnknownMacro, std::move(name));
   // Held for the whole evaluation: the macro may be replaced meanwhile
   // ($(If,$(Define,if,x),a)) and must not be freed under itself.

@@ -15,7 +15,6 @@
 
 #include "diesel/interp/diesel_code.h"
 #include "diesel/interp/diesel_macro.h"
-#include "diesel/interp/diesel_text.h"
 #include "diesel/interp/diesel_typedefs.h"
 
 namespace Diesel {
@@ -103,8 +102,10 @@ class DieselParserBase : public DieselTypedefs {
   char_type delim_;
   int depth_ = 0;
   // Shared so that a macro replaced during its own evaluation outlives it.
-  // Keyed by the lower-case name, ordered without regard to case.
-  std::map<string_type, std::shared_ptr<DieselMacroBase>, MacroNameOrder> macros_;
+  // Keyed by the lower-case name.
+  std::map<string_type, std::shared_ptr<DieselMacroBase>> macros_;
+  // Reused for the name of each call, to spare an allocation per call.
+  string_type lookupKey_;
   std::map<string_type, string_type> variables_;
   std::map<std::string, std::unique_ptr<DieselNamedState>> namedStates_;
 };

@@ -1,16 +1,17 @@
 #pragma once
 
-#include "core/unicode/ustring.h"
+#include "core/macro/diesel_policy.h"
 
 namespace Diesel {
 
-// The text types every interpreter class shares. The language has one
-// string form, 16-bit engine text.
+// The types every interpreter class shares: the language is written over
+// one string policy, on 16-bit engine text.
 class DieselTypedefs {
  public:
-  using string_type = unicode::ustring;
-  using char_type = char16_t;
-  using size_type = unicode::ustring::size_type;
+  using policy_type = DieselPolicyWString;
+  using string_type = policy_type::String;
+  using char_type = policy_type::Char;
+  using size_type = string_type::size_type;
 };
 
 }  // namespace Diesel

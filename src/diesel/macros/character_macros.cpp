@@ -40,12 +40,12 @@ class DieselMacroBaseGetChar final : public DieselMacroBase {
   }
   void Evaluate(const DieselCallBase& call, string_type& out) override {
     CheckArgCount(call, 2);
-    const auto found = table_.find(ArgValue(call, 1));
+    const auto found = table_.find(MacroKey(ArgValue(call, 1)));
     if (found != table_.end()) out.push_back(found->second);
   }
 
  private:
-  std::map<string_type, char16_t, MacroNameOrder> table_;  // looked up without regard to case
+  std::map<string_type, char16_t> table_;
 };
 
 class DieselMacroBaseCharacter final : public DieselMacroBase {

@@ -98,8 +98,10 @@ class DieselMacroBaseChr final : public DieselMacroBase {
   void Evaluate(const DieselCallBase& call, string_type& out) override {
     CheckArgCount(call, 2);
     const int32_t code = ArgInteger(call, 1);
-    // append(count, unit) keeps a 0 unit, which push_back would drop.
-    if (code >= 0 && code <= 127) out.append(1, static_cast<char16_t>(code));
+    // Code 0 gives nothing: engine text never carries a 0 unit (appends drop
+    // it, and it would cut the text short wherever it is passed on as a
+    // 16-bit C string), so it could not survive the expansion consistently.
+    if (code >= 1 && code <= 127) out.push_back(static_cast<char16_t>(code));
   }
 };
 
@@ -264,7 +266,7 @@ class DieselMacroBaseShortCircuit : public DieselMacroBase {
     string_type value;
     for (int i = 1; i < call.GetArgCount(); ++i) {
       value = ArgValue(call, i);
-      if (IsTrue(value) == stopWhen_) break;
+      if (policy_type::IsTrue(value) == stopWhen_) break;
     }
     out.append(value);
   }
@@ -290,9 +292,9 @@ class DieselMacroBaseNot final : public DieselMacroBase {
   void Evaluate(const DieselCallBase& call, string_type& out) override {
     CheckMinArgCount(call, 2);
     if (ArgIsTrue(call, 1)) {
-      SetBool(out, false);
+      policy_type::SetBool(out, false);
     } else if (call.GetArgCount() == 2) {
-      SetBool(out, true);
+      policy_type::SetBool(out, true);
     } else {
       AppendArgValue(call, 2, out);
     }
@@ -310,12 +312,12 @@ class DieselMacroBaseEq final : public DieselMacroBase {
     for (int i = 2; i < call.GetArgCount(); ++i) {
       string_type value = ArgValue(call, i);
       if (!(value == previous)) {
-        SetBool(out, false);
+        policy_type::SetBool(out, false);
         return;
       }
       previous = std::move(value);
     }
-    SetBool(out, true);
+    policy_type::SetBool(out, true);
   }
 };
 
@@ -326,7 +328,7 @@ class DieselMacroBaseNe final : public DieselMacroBase {
     CheckMinArgCount(call, 2);
     if (call.GetArgCount() == 2) {
       ArgValue(call, 1);  // for its effects; a single value is never "different"
-      SetBool(out, false);
+      policy_type::SetBool(out, false);
       return;
     }
     std::vector<string_type> seen;
@@ -334,13 +336,13 @@ class DieselMacroBaseNe final : public DieselMacroBase {
       string_type value = ArgValue(call, i);
       for (const string_type& earlier : seen) {
         if (earlier == value) {
-          SetBool(out, false);
+          policy_type::SetBool(out, false);
           return;
         }
       }
       seen.push_back(std::move(value));
     }
-    SetBool(out, true);
+    policy_type::SetBool(out, true);
   }
 };
 
@@ -369,7 +371,7 @@ class DieselMacroBaseRadix : public DieselMacroBase {
   void Evaluate(const DieselCallBase& call, string_type& out) override {
     CheckArgCount(call, 2);
     int32_t value = 0;
-    ReadInteger(ArgValue(call, 1), value, radix_);
+    policy_type::ParseInteger(ArgValue(call, 1), &value, radix_);
     AppendInteger(out, value);
   }
 
@@ -421,7 +423,7 @@ class DieselMacroBaseExists final : public DieselMacroBase {
   using DieselMacroBase::DieselMacroBase;
   void Evaluate(const DieselCallBase& call, string_type& out) override {
     CheckArgCount(call, 2);
-    SetBool(out, GetParser().HasVariable(ArgValue(call, 1)));
+    policy_type::SetBool(out, GetParser().HasVariable(ArgValue(call, 1)));
   }
 };
 
@@ -484,7 +486,7 @@ class DieselMacroBaseIsDefined final : public DieselMacroBase {
   using DieselMacroBase::DieselMacroBase;
   void Evaluate(const DieselCallBase& call, string_type& out) override {
     CheckArgCount(call, 2);
-    SetBool(out, GetParser().IsMacro(ArgValue(call, 1)));
+    policy_type::SetBool(out, GetParser().IsMacro(ArgValue(call, 1)));
   }
 };
 

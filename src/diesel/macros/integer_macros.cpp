@@ -2,11 +2,11 @@
 
 #include <cstdlib>
 #include <ctime>
-#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "core/textutil/int_mul_div.h"
 #include "diesel/interp/diesel_code.h"
 #include "diesel/interp/diesel_exception.h"
 #include "diesel/interp/diesel_macro.h"
@@ -55,12 +55,12 @@ class DieselMacroBaseIntChain : public DieselMacroBase {
     for (int i = 2; i < call.GetArgCount(); ++i) {
       const int32_t value = ArgInteger(call, i);
       if (!Holds(previous, value)) {
-        SetBool(out, false);
+        policy_type::SetBool(out, false);
         return;
       }
       previous = value;
     }
-    SetBool(out, true);
+    policy_type::SetBool(out, true);
   }
 };
 
@@ -92,13 +92,13 @@ class DieselMacroBaseIntNe final : public DieselMacroBase {
       const int32_t value = ArgInteger(call, i);
       for (const int32_t earlier : seen) {
         if (earlier == value) {
-          SetBool(out, false);
+          policy_type::SetBool(out, false);
           return;
         }
       }
       seen.push_back(value);
     }
-    SetBool(out, true);
+    policy_type::SetBool(out, true);
   }
 };
 
@@ -210,7 +210,7 @@ class DieselMacroBaseIntMulDiv final : public DieselMacroBase {
       const int32_t multiplier = ArgInteger(call, i);
       const int32_t divisor = ArgInteger(call, i + 1);
       if (divisor == 0) Fail(kDieselDivisionByZero, i);
-      accumulator = MulDiv(accumulator, multiplier, divisor);
+      accumulator = IntMulDiv(accumulator, multiplier, divisor);
     }
     if (i < count) accumulator = Multiply(accumulator, ArgInteger(call, i));
     AppendInteger(out, accumulator);
