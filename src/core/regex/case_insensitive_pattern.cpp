@@ -1,5 +1,7 @@
 #include "core/regex/case_insensitive_pattern.h"
 
+#include <utility>
+
 #include "core/regex/cregexp.h"
 #include "core/unicode/case_mapping.h"
 
@@ -116,5 +118,6 @@ unicode::ustring MakeCaseInsensitivePattern(const char16_t* pattern, uint32_t fl
   WideStrLowerInPlace(lower.data());
   unicode::ustring upper(lower);
   WideStrUpperInPlace(upper.data());
+  if (lower.size() != source.size() || upper.size() != source.size()) return source;  // forms compare by index
   return PatternRewriter(source, lower, upper).Run();
 }

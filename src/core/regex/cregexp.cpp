@@ -13,7 +13,8 @@ CRegExp::CRegExp(const char16_t* pszExp) {
 }
 
 CRegExp::CRegExp(const char16_t* pszExp, uint32_t dwPatternFlags) {
-  VESTAMAR_ASSERT(this->SetPattern(pszExp,dwPatternFlags));  // NOLINT: the text is the assertion's
+  // No blank after the comma: the assertion reports the expression's text.
+  VESTAMAR_ASSERT(this->SetPattern(pszExp,dwPatternFlags));
 }
 
 CRegExp::~CRegExp() = default;
