@@ -22,6 +22,7 @@ enum DieselErrorCode : int32_t {
   kDieselBadArgument = 4,        // a host macro cannot use an argument
   kDieselDivisionByZero = 6,     // integer division or remainder by zero
   kDieselNestingTooDeep = 7,     // calls nest (or re-enter) deeper than the parser allows
+  kDieselTooManyIterations = 8,  // a loop, or ReplaceAll's rewriting, went on too long
 };
 
 class DieselException : public std::exception, public DieselTypedefs {

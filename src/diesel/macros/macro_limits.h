@@ -1,15 +1,14 @@
 #pragma once
 
 // Bounds that make a runaway template end with a Diesel error instead of
-// hanging or exhausting the stack.
+// hanging or exhausting the stack (kDieselTooManyIterations; user macros
+// nested too deeply give kDieselNestingTooDeep).
 
 #include <cstdint>
 
-namespace Diesel {
+#include "diesel/interp/diesel_exception.h"
 
-// Error code: a loop, or ReplaceAll's rewriting, went on too long. (Code 7,
-// kDieselNestingTooDeep, covers user macros nested too deeply.)
-inline constexpr int32_t kDieselTooManyIterations = 8;
+namespace Diesel {
 
 // Bodies one loop call may evaluate (Repeat's count included).
 inline constexpr int32_t kMaxLoopIterations = 100'000;

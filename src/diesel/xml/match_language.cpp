@@ -2,12 +2,11 @@
 #include <string_view>
 #include <vector>
 
-#include "core/unicode/utf8.h"
+#include "core/strconv/xml_lang.h"
 #include "diesel/xml/template_xml.h"
 
 namespace {
 
-constexpr const char* kXmlNamespace = "http://www.w3.org/XML/1998/namespace";
 constexpr int kElementNode = 1;
 constexpr int32_t kExactScore = 6;
 // A preference that reaches more than this ends the choice.
@@ -54,8 +53,7 @@ int32_t Score(const Preference& preference, std::u16string_view tag) {
 unicode::ustring XmlLangOf(const XmlDom::XmlNode& node) {
   if (node.GetNodeType() != kElementNode) return {};
   const XmlDom::XmlElement element(node);
-  return XmlStringToText(element.GetAttributeNS(reinterpret_cast<const XmlDom::XChar*>(kXmlNamespace),
-                                                reinterpret_cast<const XmlDom::XChar*>("lang")));
+  return GetXmlLang(element);
 }
 
 std::vector<std::u16string_view> SplitAtBlanks(std::u16string_view list) {
