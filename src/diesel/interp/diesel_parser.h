@@ -52,6 +52,11 @@ class DieselParserBase : public DieselTypedefs {
   // any macro already there. A macro replaced while it runs stays alive
   // until its evaluation returns.
   void AddMacro(std::unique_ptr<DieselMacroBase> macro);
+  // Registers a new Macro named `name`.
+  template <class Macro>
+  void AddMacro(const char16_t* name) {
+    AddMacro(std::make_unique<Macro>(string_type(name)));
+  }
   DieselMacroBase* FindMacro(const string_type& name) const;
   bool IsMacro(const string_type& name) const;
 

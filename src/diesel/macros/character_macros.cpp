@@ -63,7 +63,7 @@ class DieselMacroBaseCharacter final : public DieselMacroBase {
 }  // namespace
 
 void AddDieselCharacterMacros(DieselParserBase& parser) {
-  parser.AddMacro(std::make_unique<DieselMacroBaseGetChar>(string_type(u"GetChar")));
+  parser.AddMacro<DieselMacroBaseGetChar>(u"GetChar");
   for (const NamedCharacter& named : kNamedCharacters) {
     if (named.ownMacro) {
       parser.AddMacro(std::make_unique<DieselMacroBaseCharacter>(string_type(named.name), named.unit));

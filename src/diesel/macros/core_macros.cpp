@@ -490,56 +490,51 @@ class DieselMacroBaseIsDefined final : public DieselMacroBase {
   }
 };
 
-template <class Macro>
-void Add(DieselParserBase& parser, const char16_t* name) {
-  parser.AddMacro(std::make_unique<Macro>(string_type(name)));
-}
-
 }  // namespace
 
 void AddDieselCoreMacros(DieselParserBase& parser) {
-  Add<DieselMacroBaseStart>(parser, u"MS");
-  Add<DieselMacroBaseOpen>(parser, u"MO");
-  Add<DieselMacroBaseClose>(parser, u"MC");
-  Add<DieselMacroBaseDelim>(parser, u"MD");
-  Add<DieselMacroBaseSpace>(parser, u"Sp");
-  Add<DieselMacroBaseTab>(parser, u"Tab");
-  Add<DieselMacroBaseEndl>(parser, u"Endl");
-  Add<DieselMacroBaseAsc>(parser, u"Asc");
-  Add<DieselMacroBaseChr>(parser, u"Chr");
-  Add<DieselMacroBaseNull>(parser, u"");
-  Add<DieselMacroBaseComment>(parser, u"Comment");
-  Add<DieselMacroBaseVoid>(parser, u"Void");
-  Add<DieselMacroBaseQuote>(parser, u"Quote");
-  Add<DieselMacroBaseCat>(parser, u"Cat");
-  Add<DieselMacroBaseEval>(parser, u"Eval");
-  Add<DieselMacroBaseMessage>(parser, u"Message");
-  Add<DieselMacroBaseWarning>(parser, u"Warning");
-  Add<DieselMacroBaseError>(parser, u"Error");
-  Add<DieselMacroBaseIf>(parser, u"If");
-  Add<DieselMacroBaseUnless>(parser, u"Unless");
-  Add<DieselMacroBaseNth>(parser, u"Nth");
-  Add<DieselMacroBaseSwitch>(parser, u"Switch");
-  Add<DieselMacroBaseAnd>(parser, u"And");
-  Add<DieselMacroBaseAnd>(parser, u"&&");
-  Add<DieselMacroBaseOr>(parser, u"Or");
-  Add<DieselMacroBaseOr>(parser, u"||");
-  Add<DieselMacroBaseNot>(parser, u"Not");
-  Add<DieselMacroBaseNot>(parser, u"!");
-  Add<DieselMacroBaseEq>(parser, u"Eq");
-  Add<DieselMacroBaseNe>(parser, u"Ne");
-  Add<DieselMacroBaseInSet>(parser, u"InSet");
-  Add<DieselMacroBaseDec>(parser, u"Dec");
-  Add<DieselMacroBaseHex>(parser, u"Hex");
-  Add<DieselMacroBaseOct>(parser, u"Oct");
-  Add<DieselMacroBaseGet>(parser, u"Get");
-  Add<DieselMacroBaseSet>(parser, u"Set");
-  Add<DieselMacroBaseExists>(parser, u"Exists");
-  Add<DieselMacroBaseDelete>(parser, u"Delete");
-  Add<DieselMacroBaseIncr>(parser, u"Incr");
-  Add<DieselMacroBaseDecr>(parser, u"Decr");
-  Add<DieselMacroBaseAppend>(parser, u"Append");
-  Add<DieselMacroBaseIsDefined>(parser, u"IsDefined");
+  parser.AddMacro<DieselMacroBaseStart>(u"MS");
+  parser.AddMacro<DieselMacroBaseOpen>(u"MO");
+  parser.AddMacro<DieselMacroBaseClose>(u"MC");
+  parser.AddMacro<DieselMacroBaseDelim>(u"MD");
+  parser.AddMacro<DieselMacroBaseSpace>(u"Sp");
+  parser.AddMacro<DieselMacroBaseTab>(u"Tab");
+  parser.AddMacro<DieselMacroBaseEndl>(u"Endl");
+  parser.AddMacro<DieselMacroBaseAsc>(u"Asc");
+  parser.AddMacro<DieselMacroBaseChr>(u"Chr");
+  parser.AddMacro<DieselMacroBaseNull>(u"");
+  parser.AddMacro<DieselMacroBaseComment>(u"Comment");
+  parser.AddMacro<DieselMacroBaseVoid>(u"Void");
+  parser.AddMacro<DieselMacroBaseQuote>(u"Quote");
+  parser.AddMacro<DieselMacroBaseCat>(u"Cat");
+  parser.AddMacro<DieselMacroBaseEval>(u"Eval");
+  parser.AddMacro<DieselMacroBaseMessage>(u"Message");
+  parser.AddMacro<DieselMacroBaseWarning>(u"Warning");
+  parser.AddMacro<DieselMacroBaseError>(u"Error");
+  parser.AddMacro<DieselMacroBaseIf>(u"If");
+  parser.AddMacro<DieselMacroBaseUnless>(u"Unless");
+  parser.AddMacro<DieselMacroBaseNth>(u"Nth");
+  parser.AddMacro<DieselMacroBaseSwitch>(u"Switch");
+  parser.AddMacro<DieselMacroBaseAnd>(u"And");
+  parser.AddMacro<DieselMacroBaseAnd>(u"&&");
+  parser.AddMacro<DieselMacroBaseOr>(u"Or");
+  parser.AddMacro<DieselMacroBaseOr>(u"||");
+  parser.AddMacro<DieselMacroBaseNot>(u"Not");
+  parser.AddMacro<DieselMacroBaseNot>(u"!");
+  parser.AddMacro<DieselMacroBaseEq>(u"Eq");
+  parser.AddMacro<DieselMacroBaseNe>(u"Ne");
+  parser.AddMacro<DieselMacroBaseInSet>(u"InSet");
+  parser.AddMacro<DieselMacroBaseDec>(u"Dec");
+  parser.AddMacro<DieselMacroBaseHex>(u"Hex");
+  parser.AddMacro<DieselMacroBaseOct>(u"Oct");
+  parser.AddMacro<DieselMacroBaseGet>(u"Get");
+  parser.AddMacro<DieselMacroBaseSet>(u"Set");
+  parser.AddMacro<DieselMacroBaseExists>(u"Exists");
+  parser.AddMacro<DieselMacroBaseDelete>(u"Delete");
+  parser.AddMacro<DieselMacroBaseIncr>(u"Incr");
+  parser.AddMacro<DieselMacroBaseDecr>(u"Decr");
+  parser.AddMacro<DieselMacroBaseAppend>(u"Append");
+  parser.AddMacro<DieselMacroBaseIsDefined>(u"IsDefined");
 }
 
 }  // namespace Diesel

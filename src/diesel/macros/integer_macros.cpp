@@ -257,36 +257,31 @@ class DieselMacroBaseIntSRand final : public DieselMacroBase {
   }
 };
 
-template <class Macro>
-void AddOne(DieselParserBase& parser, const char16_t* name) {
-  parser.AddMacro(std::make_unique<Macro>(string_type(name)));
-}
-
 }  // namespace
 
 void AddDieselIntegerMacros(DieselParserBase& parser) {
-  AddOne<DieselMacroBaseIntEq>(parser, u"==");
-  AddOne<DieselMacroBaseIntNe>(parser, u"!=");
-  AddOne<DieselMacroBaseIntLt>(parser, u"<");
-  AddOne<DieselMacroBaseIntGt>(parser, u">");
-  AddOne<DieselMacroBaseIntLe>(parser, u"<=");
-  AddOne<DieselMacroBaseIntGe>(parser, u">=");
-  AddOne<DieselMacroBaseIntCmp>(parser, u"<=>");
-  AddOne<DieselMacroBaseIntCmpl>(parser, u"~");
-  AddOne<DieselMacroBaseIntAnd>(parser, u"&");
-  AddOne<DieselMacroBaseIntOr>(parser, u"|");
-  AddOne<DieselMacroBaseIntXor>(parser, u"^");
-  AddOne<DieselMacroBaseIntAdd>(parser, u"+");
-  AddOne<DieselMacroBaseIntSub>(parser, u"-");
-  AddOne<DieselMacroBaseIntMul>(parser, u"*");
-  AddOne<DieselMacroBaseIntDiv>(parser, u"/");
-  AddOne<DieselMacroBaseIntMod>(parser, u"%");
-  AddOne<DieselMacroBaseIntMulDiv>(parser, u"*/");
-  AddOne<DieselMacroBaseIntAbs>(parser, u"Abs");
-  AddOne<DieselMacroBaseIntMax>(parser, u"Max");
-  AddOne<DieselMacroBaseIntMin>(parser, u"Min");
-  AddOne<DieselMacroBaseIntRand>(parser, u"Rand");
-  AddOne<DieselMacroBaseIntSRand>(parser, u"SRand");
+  parser.AddMacro<DieselMacroBaseIntEq>(u"==");
+  parser.AddMacro<DieselMacroBaseIntNe>(u"!=");
+  parser.AddMacro<DieselMacroBaseIntLt>(u"<");
+  parser.AddMacro<DieselMacroBaseIntGt>(u">");
+  parser.AddMacro<DieselMacroBaseIntLe>(u"<=");
+  parser.AddMacro<DieselMacroBaseIntGe>(u">=");
+  parser.AddMacro<DieselMacroBaseIntCmp>(u"<=>");
+  parser.AddMacro<DieselMacroBaseIntCmpl>(u"~");
+  parser.AddMacro<DieselMacroBaseIntAnd>(u"&");
+  parser.AddMacro<DieselMacroBaseIntOr>(u"|");
+  parser.AddMacro<DieselMacroBaseIntXor>(u"^");
+  parser.AddMacro<DieselMacroBaseIntAdd>(u"+");
+  parser.AddMacro<DieselMacroBaseIntSub>(u"-");
+  parser.AddMacro<DieselMacroBaseIntMul>(u"*");
+  parser.AddMacro<DieselMacroBaseIntDiv>(u"/");
+  parser.AddMacro<DieselMacroBaseIntMod>(u"%");
+  parser.AddMacro<DieselMacroBaseIntMulDiv>(u"*/");
+  parser.AddMacro<DieselMacroBaseIntAbs>(u"Abs");
+  parser.AddMacro<DieselMacroBaseIntMax>(u"Max");
+  parser.AddMacro<DieselMacroBaseIntMin>(u"Min");
+  parser.AddMacro<DieselMacroBaseIntRand>(u"Rand");
+  parser.AddMacro<DieselMacroBaseIntSRand>(u"SRand");
 }
 
 }  // namespace Diesel

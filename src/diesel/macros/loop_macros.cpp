@@ -91,20 +91,15 @@ class DieselMacroBaseRepeat final : public DieselMacroBase {
   }
 };
 
-template <class Macro>
-void Add(DieselParserBase& parser, const char16_t* name) {
-  parser.AddMacro(std::make_unique<Macro>(string_type(name)));
-}
-
 }  // namespace
 
 void AddDieselLoopMacros(DieselParserBase& parser) {
-  Add<DieselMacroBaseWhile>(parser, u"While");
-  Add<DieselMacroBaseDoWhile>(parser, u"DoWhile");
-  Add<DieselMacroBaseUntil>(parser, u"Until");
-  Add<DieselMacroBaseDoUntil>(parser, u"DoUntil");
-  Add<DieselMacroBaseFor>(parser, u"For");
-  Add<DieselMacroBaseRepeat>(parser, u"Repeat");
+  parser.AddMacro<DieselMacroBaseWhile>(u"While");
+  parser.AddMacro<DieselMacroBaseDoWhile>(u"DoWhile");
+  parser.AddMacro<DieselMacroBaseUntil>(u"Until");
+  parser.AddMacro<DieselMacroBaseDoUntil>(u"DoUntil");
+  parser.AddMacro<DieselMacroBaseFor>(u"For");
+  parser.AddMacro<DieselMacroBaseRepeat>(u"Repeat");
 }
 
 }  // namespace Diesel

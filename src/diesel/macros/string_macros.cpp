@@ -8,57 +8,52 @@
 namespace Diesel {
 namespace {
 
-template <class Macro>
-void Add(DieselParserBase& parser, const char16_t* name) {
-  parser.AddMacro(std::make_unique<Macro>(unicode::ustring(name)));
-}
-
 }  // namespace
 
 void AddDieselStringMacros(DieselParserBase& parser) {
-  Add<DieselMacroBaseLength>(parser, u"Length");
-  Add<DieselMacroBaseIsVoid>(parser, u"IsVoid");
-  Add<DieselMacroBaseLt>(parser, u"Lt");
-  Add<DieselMacroBaseGt>(parser, u"Gt");
-  Add<DieselMacroBaseLe>(parser, u"Le");
-  Add<DieselMacroBaseGe>(parser, u"Ge");
-  Add<DieselMacroBaseCmp>(parser, u"Cmp");
-  Add<DieselMacroBaseEqI>(parser, u"EqI");
-  Add<DieselMacroBaseNeI>(parser, u"NeI");
-  Add<DieselMacroBaseLtI>(parser, u"LtI");
-  Add<DieselMacroBaseGtI>(parser, u"GtI");
-  Add<DieselMacroBaseLeI>(parser, u"LeI");
-  Add<DieselMacroBaseGeI>(parser, u"GeI");
-  Add<DieselMacroBaseCmpI>(parser, u"CmpI");
-  Add<DieselMacroBaseSwitchI>(parser, u"SwitchI");
-  Add<DieselMacroBaseInSetI>(parser, u"InSetI");
-  Add<DieselMacroBaseFind>(parser, u"Find");
-  Add<DieselMacroBaseReverseFind>(parser, u"ReverseFind");
-  Add<DieselMacroBaseFindOneOf>(parser, u"FindOneOf");
-  Add<DieselMacroBaseMid>(parser, u"Mid");
-  Add<DieselMacroBaseLeft>(parser, u"Left");
-  Add<DieselMacroBaseRight>(parser, u"Right");
-  Add<DieselMacroBaseLower>(parser, u"Lower");
-  Add<DieselMacroBaseUpper>(parser, u"Upper");
-  Add<DieselMacroBaseInsert>(parser, u"Insert");
-  Add<DieselMacroBaseRemove>(parser, u"Remove");
-  Add<DieselMacroBaseReplace>(parser, u"Replace");
-  Add<DieselMacroBaseReplaceAll>(parser, u"ReplaceAll");
-  Add<DieselMacroBaseGroup>(parser, u"Group");
-  Add<DieselMacroBaseGroups>(parser, u"Groups");
-  Add<DieselMacroBaseDeleteGroups>(parser, u"DeleteGroups");
-  Add<DieselMacroBaseMatch>(parser, u"Match");
-  Add<DieselMacroBasePreMatch>(parser, u"PreMatch");
-  Add<DieselMacroBasePostMatch>(parser, u"PostMatch");
-  Add<DieselMacroBaseSubst>(parser, u"Subst");
-  Add<DieselMacroBaseTranslate>(parser, u"Translate");
-  Add<DieselMacroBaseJoin>(parser, u"Join");
-  Add<DieselMacroBaseSplit>(parser, u"Split");
-  Add<DieselMacroBaseTokenize>(parser, u"Tokenize");
-  Add<DieselMacroBaseTrim>(parser, u"Trim");
-  Add<DieselMacroBaseTrimLeft>(parser, u"TrimLeft");
-  Add<DieselMacroBaseTrimRight>(parser, u"TrimRight");
-  Add<DieselMacroBaseReverse>(parser, u"Reverse");
+  parser.AddMacro<DieselMacroBaseLength>(u"Length");
+  parser.AddMacro<DieselMacroBaseIsVoid>(u"IsVoid");
+  parser.AddMacro<DieselMacroBaseLt>(u"Lt");
+  parser.AddMacro<DieselMacroBaseGt>(u"Gt");
+  parser.AddMacro<DieselMacroBaseLe>(u"Le");
+  parser.AddMacro<DieselMacroBaseGe>(u"Ge");
+  parser.AddMacro<DieselMacroBaseCmp>(u"Cmp");
+  parser.AddMacro<DieselMacroBaseEqI>(u"EqI");
+  parser.AddMacro<DieselMacroBaseNeI>(u"NeI");
+  parser.AddMacro<DieselMacroBaseLtI>(u"LtI");
+  parser.AddMacro<DieselMacroBaseGtI>(u"GtI");
+  parser.AddMacro<DieselMacroBaseLeI>(u"LeI");
+  parser.AddMacro<DieselMacroBaseGeI>(u"GeI");
+  parser.AddMacro<DieselMacroBaseCmpI>(u"CmpI");
+  parser.AddMacro<DieselMacroBaseSwitchI>(u"SwitchI");
+  parser.AddMacro<DieselMacroBaseInSetI>(u"InSetI");
+  parser.AddMacro<DieselMacroBaseFind>(u"Find");
+  parser.AddMacro<DieselMacroBaseReverseFind>(u"ReverseFind");
+  parser.AddMacro<DieselMacroBaseFindOneOf>(u"FindOneOf");
+  parser.AddMacro<DieselMacroBaseMid>(u"Mid");
+  parser.AddMacro<DieselMacroBaseLeft>(u"Left");
+  parser.AddMacro<DieselMacroBaseRight>(u"Right");
+  parser.AddMacro<DieselMacroBaseLower>(u"Lower");
+  parser.AddMacro<DieselMacroBaseUpper>(u"Upper");
+  parser.AddMacro<DieselMacroBaseInsert>(u"Insert");
+  parser.AddMacro<DieselMacroBaseRemove>(u"Remove");
+  parser.AddMacro<DieselMacroBaseReplace>(u"Replace");
+  parser.AddMacro<DieselMacroBaseReplaceAll>(u"ReplaceAll");
+  parser.AddMacro<DieselMacroBaseGroup>(u"Group");
+  parser.AddMacro<DieselMacroBaseGroups>(u"Groups");
+  parser.AddMacro<DieselMacroBaseDeleteGroups>(u"DeleteGroups");
+  parser.AddMacro<DieselMacroBaseMatch>(u"Match");
+  parser.AddMacro<DieselMacroBasePreMatch>(u"PreMatch");
+  parser.AddMacro<DieselMacroBasePostMatch>(u"PostMatch");
+  parser.AddMacro<DieselMacroBaseSubst>(u"Subst");
+  parser.AddMacro<DieselMacroBaseTranslate>(u"Translate");
+  parser.AddMacro<DieselMacroBaseJoin>(u"Join");
+  parser.AddMacro<DieselMacroBaseSplit>(u"Split");
+  parser.AddMacro<DieselMacroBaseTokenize>(u"Tokenize");
+  parser.AddMacro<DieselMacroBaseTrim>(u"Trim");
+  parser.AddMacro<DieselMacroBaseTrimLeft>(u"TrimLeft");
+  parser.AddMacro<DieselMacroBaseTrimRight>(u"TrimRight");
+  parser.AddMacro<DieselMacroBaseReverse>(u"Reverse");
 }
 
 }  // namespace Diesel

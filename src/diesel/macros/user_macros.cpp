@@ -252,11 +252,6 @@ class DieselMacroBaseAppendMy final : public DieselMacroBaseFrame {
   }
 };
 
-template <class Macro>
-void Add(DieselParserBase& parser, const char16_t* name) {
-  parser.AddMacro(std::make_unique<Macro>(string_type(name)));
-}
-
 }  // namespace
 
 // ---- The definition ---------------------------------------------------------
@@ -306,16 +301,16 @@ void CallStack::Pop() {
 }  // namespace DieselDefine
 
 void AddDieselDefineMacros(DieselParserBase& parser) {
-  Add<DieselMacroBaseDefine>(parser, u"Define");
-  Add<DieselMacroBaseArgc>(parser, u"Argc");
-  Add<DieselMacroBaseArgv>(parser, u"Argv");
-  Add<DieselMacroBaseGetMy>(parser, u"GetMy");
-  Add<DieselMacroBaseSetMy>(parser, u"SetMy");
-  Add<DieselMacroBaseExistsMy>(parser, u"ExistsMy");
-  Add<DieselMacroBaseDeleteMy>(parser, u"DeleteMy");
-  Add<DieselMacroBaseIncrMy>(parser, u"IncrMy");
-  Add<DieselMacroBaseDecrMy>(parser, u"DecrMy");
-  Add<DieselMacroBaseAppendMy>(parser, u"AppendMy");
+  parser.AddMacro<DieselMacroBaseDefine>(u"Define");
+  parser.AddMacro<DieselMacroBaseArgc>(u"Argc");
+  parser.AddMacro<DieselMacroBaseArgv>(u"Argv");
+  parser.AddMacro<DieselMacroBaseGetMy>(u"GetMy");
+  parser.AddMacro<DieselMacroBaseSetMy>(u"SetMy");
+  parser.AddMacro<DieselMacroBaseExistsMy>(u"ExistsMy");
+  parser.AddMacro<DieselMacroBaseDeleteMy>(u"DeleteMy");
+  parser.AddMacro<DieselMacroBaseIncrMy>(u"IncrMy");
+  parser.AddMacro<DieselMacroBaseDecrMy>(u"DecrMy");
+  parser.AddMacro<DieselMacroBaseAppendMy>(u"AppendMy");
 }
 
 }  // namespace Diesel
