@@ -42,19 +42,32 @@ class TestParser : public Diesel::DieselParserBase {
   std::vector<std::pair<std::string, int>> reports;
 };
 
+// The Diesel error a template fails with, or a failure when it expands.
+template <class Parser>
+Diesel::DieselException ExpansionError(Parser& parser, const char* text) {
+  try {
+    parser.Expand(text);
+  } catch (const Diesel::DieselException& error) {
+    return error;
+  }
+  ADD_FAILURE() << "no error from " << text;
+  return Diesel::DieselException(0, unicode::ustring());
+}
+
 struct ExpansionCase {
   const char* text;
   const char* expected;
 };
 
-// Each template expands, in a fresh parser, to its expected text.
-inline void ExpectExpansions(std::initializer_list<ExpansionCase> cases) {
+// Each template expands, in a fresh Parser, to its expected text.
+template <class Parser>
+void ExpectExpansionsIn(std::initializer_list<ExpansionCase> cases) {
   for (const ExpansionCase& c : cases) {
     SCOPED_TRACE(c.text);
-    TestParser parser;
+    Parser parser;
     try {
       EXPECT_EQ(parser.Expand(c.text), c.expected);
-    } catch (const Diesel::DieselException& error) {
+    } catch (const std::exception& error) {
       ADD_FAILURE() << error.what();
     }
   }
@@ -69,21 +82,12 @@ struct ErrorCase {
   int32_t argument;
 };
 
-// The Diesel error a template fails with, or a failure when it expands.
-inline Diesel::DieselException ExpansionError(TestParser& parser, const char* text) {
-  try {
-    parser.Expand(text);
-  } catch (const Diesel::DieselException& error) {
-    return error;
-  }
-  ADD_FAILURE() << "no error from " << text;
-  return Diesel::DieselException(0, unicode::ustring());
-}
-
-inline void ExpectErrors(std::initializer_list<ErrorCase> cases) {
+// Each template fails, in a fresh Parser, with its Diesel error.
+template <class Parser>
+void ExpectErrorsIn(std::initializer_list<ErrorCase> cases) {
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(c.text);
-    TestParser parser;
+    Parser parser;
     const Diesel::DieselException error = ExpansionError(parser, c.text);
     EXPECT_EQ(error.GetCode(), c.code);
     EXPECT_EQ(Utf8(error.GetText()), c.errorText);
@@ -96,5 +100,8 @@ inline void ExpectErrors(std::initializer_list<ErrorCase> cases) {
     }
   }
 }
+
+inline void ExpectExpansions(std::initializer_list<ExpansionCase> cases) { ExpectExpansionsIn<TestParser>(cases); }
+inline void ExpectErrors(std::initializer_list<ErrorCase> cases) { ExpectErrorsIn<TestParser>(cases); }
 
 }  // namespace diesel_test

@@ -19,10 +19,11 @@
 #include "diesel/macros/loop_macros.h"
 #include "diesel/macros/string_macros.h"
 #include "diesel/macros/user_macros.h"
+#include "diesel/diesel_test_util.h"
 
 namespace diesel_host_test {
 
-inline std::string Utf8(const unicode::ustring& text) { return UnicodeRangeToUTF8(text.begin(), text.end()); }
+using diesel_test::Utf8;
 
 class HostParser : public Diesel::DieselParserBase {
  public:
@@ -59,44 +60,12 @@ class HostParser : public Diesel::DieselParserBase {
   }
 };
 
-struct ExpansionCase {
-  const char* text;
-  const char* expected;
-};
+using diesel_test::ErrorCase;
+using diesel_test::ExpansionCase;
 
-// Each template expands, in a fresh parser, to its expected text.
 inline void ExpectExpansions(std::initializer_list<ExpansionCase> cases) {
-  for (const ExpansionCase& c : cases) {
-    SCOPED_TRACE(c.text);
-    HostParser parser;
-    try {
-      EXPECT_EQ(parser.Expand(c.text), c.expected);
-    } catch (const std::exception& error) {
-      ADD_FAILURE() << error.what();
-    }
-  }
+  diesel_test::ExpectExpansionsIn<HostParser>(cases);
 }
-
-struct ErrorCase {
-  const char* text;
-  int32_t code;
-  const char* errorText;  // also the name in the single trace entry
-  int32_t argument;       // of that trace entry
-};
-
-// Each template fails, in a fresh parser, with its Diesel error.
-inline void ExpectErrors(std::initializer_list<ErrorCase> cases) {
-  for (const ErrorCase& c : cases) {
-    SCOPED_TRACE(c.text);
-    HostParser parser;
-    const std::optional<Diesel::DieselException> error = parser.ErrorOf(c.text);
-    ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(error->GetCode(), c.code);
-    EXPECT_EQ(Utf8(error->GetText()), c.errorText);
-    ASSERT_EQ(error->GetTrace().size(), 1u);
-    EXPECT_EQ(Utf8(error->GetTrace()[0].first), c.errorText);
-    EXPECT_EQ(error->GetTrace()[0].second, c.argument);
-  }
-}
+inline void ExpectErrors(std::initializer_list<ErrorCase> cases) { diesel_test::ExpectErrorsIn<HostParser>(cases); }
 
 }  // namespace diesel_host_test
