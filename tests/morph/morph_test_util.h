@@ -26,4 +26,23 @@ inline std::string Normalized(const MorphUtil::CParsedMorph& code) {
   return Utf8(MorphUtil::ViewOf(code.GetNormalizedText()));
 }
 
+// A code given as text, whether it parses, and when it does, its normalized
+// text and part of speech.
+struct ValidationCase {
+  std::u16string_view text;
+  bool ok;
+  const char* normalized;
+  uint32_t partOfSpeech;
+};
+
+template <class Morph>
+void CheckValidation(const ValidationCase& c) {
+  SCOPED_TRACE(Utf8(c.text));
+  Morph code;
+  ASSERT_EQ(code.Parse(MorphUtil::MakeText(c.text)), c.ok);
+  if (!c.ok) return;
+  EXPECT_EQ(Normalized(code), c.normalized);
+  EXPECT_EQ(code.GetPartOfSpeech(), c.partOfSpeech);
+}
+
 }  // namespace morph_test

@@ -5,28 +5,13 @@
 #include "morph_test_util.h"
 
 using namespace MorphUtil;
+using morph_test::CheckValidation;
 using morph_test::Normalized;
 using morph_test::Parsed;
 using morph_test::Utf8;
+using morph_test::ValidationCase;
 
 namespace {
-
-struct ValidationCase {
-  std::u16string_view text;
-  bool ok;
-  const char* normalized;
-  uint32_t partOfSpeech;
-};
-
-template <class Morph>
-void CheckValidation(const ValidationCase& c) {
-  SCOPED_TRACE(Utf8(c.text));
-  Morph code;
-  ASSERT_EQ(code.Parse(MakeText(c.text)), c.ok);
-  if (!c.ok) return;
-  EXPECT_EQ(Normalized(code), c.normalized);
-  EXPECT_EQ(code.GetPartOfSpeech(), c.partOfSpeech);
-}
 
 TEST(WyqMorph, ValidationAndPadding) {
   const ValidationCase cases[] = {
