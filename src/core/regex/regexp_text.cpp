@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/regex/cregexp.h"
-#include "core/strconv/range_text.h"
+#include "core/regex/range_text.h"
 
 namespace {
 

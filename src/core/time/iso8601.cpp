@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "core/textutil/radix.h"
+#include "core/unicode/radix.h"
 
 namespace {
 

@@ -20,7 +20,7 @@ uint32_t WideStrLen(const char16_t* text) {
   return static_cast<uint32_t>(p - text);
 }
 
-int WideStrCmp(const char16_t* a, const char16_t* b) { return WideStrNCompare(a, b, 0xFFFFFFFFu); }
+int UStrCmp(const char16_t* a, const char16_t* b) { return WideStrNCompare(a, b, 0xFFFFFFFFu); }
 
 int WideStrNCompare(const char16_t* a, const char16_t* b, uint32_t n) {
   a = orEmpty(a);
@@ -29,6 +29,16 @@ int WideStrNCompare(const char16_t* a, const char16_t* b, uint32_t n) {
     if (a[i] != b[i] || a[i] == 0) return static_cast<int>(a[i]) - static_cast<int>(b[i]);
   }
   return 0;
+}
+
+uint32_t UStrCSpn(const char16_t* s, const char16_t* set) {
+  s = orEmpty(s);
+  set = orEmpty(set);
+  uint32_t count = 0;
+  for (; s[count] != 0; ++count)
+    for (const char16_t* c = set; *c != 0; ++c)
+      if (*c == s[count]) return count;
+  return count;
 }
 
 int32_t WideStrToInt(const char16_t* text, const char16_t** end) {

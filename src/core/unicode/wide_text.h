@@ -8,10 +8,13 @@
 // Units before the NUL.
 uint32_t WideStrLen(const char16_t* text);
 // Unit-by-unit comparison up to the first NUL: the difference of the first
-// differing units (a minus b, as unsigned values), 0 when equal.
-int WideStrCmp(const char16_t* a, const char16_t* b);
-// As WideStrCmp over at most n units; 0 after n equal units.
+// differing units (a minus b, as unsigned values), 0 when equal, so a proper
+// prefix sorts first.
+int UStrCmp(const char16_t* a, const char16_t* b);
+// As UStrCmp over at most n units; 0 after n equal units.
 int WideStrNCompare(const char16_t* a, const char16_t* b, uint32_t n);
+// The number of leading units of s that are not in the set.
+uint32_t UStrCSpn(const char16_t* s, const char16_t* set);
 // An optional '-' and the decimal digits after it, read in wrapping unsigned
 // 32-bit arithmetic; the first other unit ends the number ("--5" is 0).
 // With end: *end receives the address after the leading run of '-' and

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/textutil/int_mul_div.h"
+#include "core/macro/int_mul_div.h"
 #include "diesel/interp/diesel_code.h"
 #include "diesel/interp/diesel_exception.h"
 #include "diesel/interp/diesel_macro.h"

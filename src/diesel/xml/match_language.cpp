@@ -2,7 +2,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/strconv/xml_lang.h"
+#include "core/xml/xml_lang.h"
 #include "diesel/xml/template_xml.h"
 
 namespace {

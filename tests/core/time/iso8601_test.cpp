@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/textutil/radix.h"
+#include "core/unicode/radix.h"
 
 namespace {
 

@@ -26,8 +26,39 @@ TEST(WideText, LengthAndCompare) {
   for (const Case& c : cases) {
     EXPECT_EQ(c.expected, WideStrNCompare(c.a, c.b, c.n)) << c.n;
   }
-  EXPECT_EQ(0, WideStrCmp(u"same", u"same"));
-  EXPECT_GT(WideStrCmp(u"b", u"a"), 0);
+}
+
+TEST(WideText, UStrCmpOrdersByUnsignedUnits) {
+  struct Case {
+    const char16_t* a;
+    const char16_t* b;
+    int expected;
+  } cases[] = {
+      {u"abc", u"abc", 0},
+      {u"", u"", 0},
+      {u"ab", u"abc", -u'c'},  // a proper prefix sorts first
+      {u"abd", u"abc", 1},
+      {u"\uFFFF", u"a", 0xFFFF - u'a'},
+      {nullptr, u"", 0},  // null counts as empty
+      {nullptr, u"a", -u'a'},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.expected, UStrCmp(c.a, c.b));
+}
+
+TEST(WideText, UStrCSpnCountsUnitsOutsideTheSet) {
+  struct Case {
+    const char16_t* s;
+    const char16_t* set;
+    uint32_t expected;
+  } cases[] = {
+      {u"", u"x", 0},
+      {u"hello world", u" o", 4},
+      {u"hello", u"", 5},
+      {u"hello", u"xyz", 5},
+      {nullptr, u"x", 0},
+      {u"ab", nullptr, 2},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.expected, UStrCSpn(c.s, c.set));
 }
 
 TEST(WideText, ToInt) {

@@ -1,4 +1,4 @@
-#include "core/textutil/entry_offsets.h"
+#include "files/input/entry_offsets.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/textutil/word_units.h"
+#include "core/unicode/word_units.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/strconv/range_text.h"
+#include "core/regex/range_text.h"
 
 unicode::ustring GetRangeText(const unicode::ustring& s, std::pair<int32_t, int32_t> range) {
   const auto [start, length] = range;

@@ -1,4 +1,4 @@
-#include "core/strconv/string_similarity.h"
+#include "core/utility/string_similarity.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "core/strconv/xml_lang.h"
+#include "core/xml/xml_lang.h"
 
 #include <cstring>
 

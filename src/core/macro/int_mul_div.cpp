@@ -1,4 +1,4 @@
-#include "core/textutil/int_mul_div.h"
+#include "core/macro/int_mul_div.h"
 
 int32_t IntMulDiv(int32_t a, int32_t b, int32_t c) {
   if (c == 0) return -1;

@@ -1,4 +1,4 @@
-#include "core/textutil/radix.h"
+#include "core/unicode/radix.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/textutil/int_mul_div.h"
+#include "core/macro/int_mul_div.h"
 
 #include <gtest/gtest.h>
 
