@@ -17,7 +17,7 @@ void FreeDocument(DocumentRecord* record) noexcept {
     if (top != reinterpret_cast<xmlNodePtr>(record->document)) roots.insert(top);
   }
   for (xmlNodePtr root : roots) xmlFreeNode(root);
-  if (record->xpathContext != nullptr) xmlXPathFreeContext(record->xpathContext);
+  record->xpathContext.reset();
   record->document->_private = nullptr;
   xmlFreeDoc(record->document);
   delete record;
@@ -25,16 +25,30 @@ void FreeDocument(DocumentRecord* record) noexcept {
 
 }  // namespace
 
-bool AttachRecord(xmlDocPtr document) noexcept {
+namespace detail {
+
+XmlDocument Access::Adopt(XmlDocHandle document) noexcept {
+  if (!document) return {};
   auto* record = new (std::nothrow) DocumentRecord;
-  if (record == nullptr) {
-    xmlFreeDoc(document);
-    return false;
-  }
-  record->document = document;
-  document->_private = record;
-  return true;
+  if (record == nullptr) return {};
+  record->document = document.release();
+  record->document->_private = record;
+  return XmlDocument(record->document);
 }
+
+}  // namespace detail
+
+DocumentRef::DocumentRef(xmlDocPtr document) noexcept : document_(document) { Retain(document_); }
+
+DocumentRef& DocumentRef::operator=(const DocumentRef& other) noexcept {
+  Retain(other.document_);
+  xmlDocPtr old = document_;
+  document_ = other.document_;
+  Release(old);
+  return *this;
+}
+
+DocumentRef::~DocumentRef() { Release(document_); }
 
 DocumentRecord* RecordOf(const xmlDoc* document) noexcept {
   return document != nullptr ? static_cast<DocumentRecord*>(document->_private) : nullptr;
@@ -57,11 +71,11 @@ void Detach(xmlNodePtr node) {
 xmlXPathContextPtr XPathContextOf(xmlDocPtr document) {
   DocumentRecord* record = RecordOf(document);
   if (record == nullptr) return nullptr;
-  if (record->xpathContext == nullptr) {
-    record->xpathContext = xmlXPathNewContext(document);
-    if (record->xpathContext != nullptr) RouteXPathErrors(record->xpathContext);
+  if (!record->xpathContext) {
+    record->xpathContext.reset(xmlXPathNewContext(document));
+    if (record->xpathContext) RouteXPathErrors(record->xpathContext.get());
   }
-  return record->xpathContext;
+  return record->xpathContext.get();
 }
 
 }  // namespace XmlDom

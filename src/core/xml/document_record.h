@@ -8,6 +8,7 @@
 #include <set>
 
 #include "core/xml/xml_dom.h"
+#include "core/xml/xml_handles.h"
 
 namespace XmlDom {
 
@@ -15,15 +16,12 @@ namespace XmlDom {
 struct DocumentRecord {
   int count = 0;
   xmlDocPtr document = nullptr;
-  xmlXPathContextPtr xpathContext = nullptr;
+  XPathContextHandle xpathContext;
   // Nodes made for the document outside its tree or cut out of it; freed
   // (through their topmost ancestors) with the document. Never shrinks.
   std::set<xmlNodePtr> detached;
 };
 
-// Gives a fresh document its record. Returns false (and frees the document)
-// when the record cannot be made.
-bool AttachRecord(xmlDocPtr document) noexcept;
 DocumentRecord* RecordOf(const xmlDoc* document) noexcept;
 void Retain(xmlDocPtr document) noexcept;
 void Release(xmlDocPtr document) noexcept;
@@ -40,9 +38,12 @@ struct Access {
   static XmlElement Element(xmlNodePtr node) noexcept { return XmlElement(node); }
   static XmlAttr Attr(xmlAttrPtr attribute) noexcept { return XmlAttr(reinterpret_cast<xmlNodePtr>(attribute)); }
   static XmlDocument Document(xmlDocPtr document) noexcept { return XmlDocument(document); }
+  // Gives a fresh document its record and a first handle; a null handle (the
+  // document freed) when there is no document or the record cannot be made.
+  static XmlDocument Adopt(XmlDocHandle document) noexcept;
   static xmlNodePtr Raw(const XmlNode& handle) noexcept { return handle.node_; }
   static XmlNodeList ChildList(xmlDocPtr document, xmlNodePtr first) noexcept;
-  static XmlNodeList SelectionList(xmlDocPtr document, xmlXPathObjectPtr result) noexcept;
+  static XmlNodeList SelectionList(xmlDocPtr document, XPathObjectHandle result) noexcept;
   static XmlNamedNodeMap AttributeMap(xmlDocPtr document, xmlNodePtr element) noexcept;
 };
 

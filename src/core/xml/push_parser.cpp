@@ -16,12 +16,6 @@ constexpr std::size_t kLargestSlice = std::size_t{1} << 30;
 
 }  // namespace
 
-void PushParser::ContextDeleter::operator()(_xmlParserCtxt* context) const noexcept {
-  if (context->myDoc != nullptr) xmlFreeDoc(context->myDoc);
-  context->myDoc = nullptr;
-  xmlFreeParserCtxt(context);
-}
-
 PushParser::PushParser() { EnsureLibrarySetUp(); }
 
 PushParser::~PushParser() = default;
@@ -76,10 +70,9 @@ XmlDocument PushParser::Finish() {
   }
   if (!Push(nullptr, 0, true)) return {};
   if (!context_->wellFormed || context_->myDoc == nullptr) return {};
-  xmlDocPtr document = context_->myDoc;
+  XmlDocHandle document(context_->myDoc);
   context_->myDoc = nullptr;
-  if (!AttachRecord(document)) return {};
-  return detail::Access::Document(document);
+  return detail::Access::Adopt(std::move(document));
 }
 
 }  // namespace XmlDom

@@ -4,11 +4,9 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 
 #include "core/xml/xml_dom.h"
-
-struct _xmlParserCtxt;
+#include "core/xml/xml_handles.h"
 
 namespace XmlDom {
 
@@ -28,10 +26,7 @@ class PushParser {
   bool Start(const char* bytes, std::size_t length);
   bool Push(const char* bytes, std::size_t length, bool final);
 
-  struct ContextDeleter {
-    void operator()(_xmlParserCtxt* context) const noexcept;
-  };
-  std::unique_ptr<_xmlParserCtxt, ContextDeleter> context_;
+  XmlParserContextHandle context_;
   // The first bytes are held back until the encoding can be detected.
   char head_[4] = {};
   std::size_t headLength_ = 0;

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "core/xml/document_record.h"
+#include "core/xml/xml_handles.h"
 
 namespace XmlDom {
 
@@ -92,19 +93,14 @@ void AttachAttribute(xmlNodePtr element, xmlAttrPtr attribute, xmlAttrPtr replac
 }
 
 void SetAttributeText(xmlAttrPtr attribute, const xmlChar* value) {
-  xmlNodePtr text = nullptr;
+  XmlNodeHandle text;
   if (value != nullptr) {
-    text = xmlNewDocText(attribute->doc, value);
-    if (text == nullptr) throw std::bad_alloc();
+    text.reset(xmlNewDocText(attribute->doc, value));
+    if (!text) throw std::bad_alloc();
   }
   auto* node = reinterpret_cast<xmlNodePtr>(attribute);
-  try {
-    while (node->children != nullptr) CutOut(node->children);
-  } catch (...) {
-    xmlFreeNode(text);
-    throw;
-  }
-  if (text != nullptr) LinkLastChild(node, text);
+  while (node->children != nullptr) CutOut(node->children);
+  if (text) LinkLastChild(node, text.release());
 }
 
 }  // namespace XmlDom

@@ -5,6 +5,7 @@
 #include "core/xml/document_record.h"
 #include "core/xml/library_setup.h"
 #include "core/xml/xml_dom.h"
+#include "core/xml/xml_handles.h"
 
 namespace XmlDom {
 namespace {
@@ -13,15 +14,11 @@ using detail::Access;
 
 // Registers a node made for the document outside its tree; frees it when
 // even that fails, so nothing leaks.
-xmlNodePtr Adopted(xmlNodePtr node) {
-  if (node == nullptr) throw std::bad_alloc();
-  try {
-    Detach(node);
-  } catch (...) {
-    xmlFreeNode(node);
-    throw;
-  }
-  return node;
+xmlNodePtr Adopted(xmlNodePtr made) {
+  XmlNodeHandle node(made);
+  if (!node) throw std::bad_alloc();
+  Detach(node.get());
+  return node.release();
 }
 
 }  // namespace
@@ -30,9 +27,7 @@ XmlDocument::XmlDocument(_xmlDoc* document) noexcept : XmlNode(reinterpret_cast<
 
 XmlDocument XmlDocument::CreateNew() {
   EnsureLibrarySetUp();
-  xmlDocPtr document = xmlNewDoc(BAD_CAST "1.0");
-  if (document == nullptr || !AttachRecord(document)) return {};
-  return XmlDocument(document);
+  return Access::Adopt(XmlDocHandle(xmlNewDoc(BAD_CAST "1.0")));
 }
 
 XmlElement XmlDocument::GetDocumentElement() const {

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "core/xml/document_ref.h"
 #include "core/xml/xml_exception.h"
 #include "core/xml/xml_string.h"
 
@@ -159,14 +160,11 @@ class XmlDocument : public XmlNode {
   friend struct detail::Access;
 };
 
-// The children of a node, or the nodes an XPath selection found.
+// The children of a node, or the nodes an XPath selection found. A copy of a
+// child list goes on from where the original is; a copy of a selection walks
+// it again from the first node.
 class XmlNodeList {
  public:
-  XmlNodeList() noexcept = default;
-  XmlNodeList(const XmlNodeList& other) noexcept;
-  XmlNodeList& operator=(const XmlNodeList& other) noexcept;
-  ~XmlNodeList();
-
   unsigned GetLength() const noexcept;
   XmlNode GetItem(unsigned long index) const;
   XmlNode NextNode();
@@ -175,16 +173,25 @@ class XmlNodeList {
   int IsNullBool() const noexcept { return 0; }
 
  private:
-  struct XPathResultDeleter {
-    void operator()(_xmlXPathObject* result) const noexcept;
+  // The next position in a selection; copies start at 0.
+  class SelectionIndex {
+   public:
+    SelectionIndex() noexcept = default;
+    SelectionIndex(const SelectionIndex&) noexcept {}
+    SelectionIndex& operator=(const SelectionIndex&) noexcept {
+      value = 0;
+      return *this;
+    }
+    unsigned long value = 0;
   };
-  using XPathResult = std::shared_ptr<_xmlXPathObject>;
 
-  _xmlDoc* document_ = nullptr;
+  DocumentRef document_;
   _xmlNode* first_ = nullptr;
   _xmlNode* current_ = nullptr;
-  XPathResult result_;
-  unsigned long index_ = 0;
+  // Holds the document as well, so the result is freed before its document
+  // whatever order the members are replaced in.
+  std::shared_ptr<_xmlXPathObject> result_;
+  SelectionIndex index_;
 
   friend struct detail::Access;
 };
@@ -192,11 +199,6 @@ class XmlNodeList {
 // The attributes of one element, always read from its current attribute list.
 class XmlNamedNodeMap {
  public:
-  XmlNamedNodeMap() noexcept = default;
-  XmlNamedNodeMap(const XmlNamedNodeMap& other) noexcept;
-  XmlNamedNodeMap& operator=(const XmlNamedNodeMap& other) noexcept;
-  ~XmlNamedNodeMap();
-
   unsigned GetLength() const noexcept;
   XmlNode GetItem(unsigned long index) const;
   XmlNode GetNamedItem(const XChar* name) const;
@@ -205,7 +207,7 @@ class XmlNamedNodeMap {
   XmlNode SetNamedItem(const XmlNode& attribute);
 
  private:
-  _xmlDoc* document_ = nullptr;
+  DocumentRef document_;
   _xmlNode* element_ = nullptr;
   _xmlNode* current_ = nullptr;
   bool started_ = false;

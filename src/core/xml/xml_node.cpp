@@ -8,6 +8,7 @@
 #include "core/xml/document_record.h"
 #include "core/xml/tree_edit.h"
 #include "core/xml/xml_dom.h"
+#include "core/xml/xml_handles.h"
 
 namespace XmlDom {
 namespace {
@@ -21,11 +22,9 @@ bool IsBlank(xmlChar c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'
 bool PreservesSpace(const xmlNode* node) {
   for (const xmlNode* n = node; n != nullptr; n = n->parent) {
     if (n->type != XML_ELEMENT_NODE) continue;
-    xmlChar* space = xmlGetNsProp(n, BAD_CAST "space", XML_XML_NAMESPACE);
-    if (space == nullptr) continue;
-    const bool preserve = xmlStrEqual(space, BAD_CAST "preserve");
-    xmlFree(space);
-    return preserve;
+    const XmlCharsHandle space(xmlGetNsProp(n, BAD_CAST "space", XML_XML_NAMESPACE));
+    if (!space) continue;
+    return xmlStrEqual(space.get(), BAD_CAST "preserve") != 0;
   }
   return false;
 }
@@ -63,17 +62,12 @@ bool CanBeChild(int type) {
 
 // Deep copies of a fragment's children, made in the target document before
 // anything is linked so that a failure leaves the tree as it was.
-std::vector<xmlNodePtr> CopyFragmentChildren(const xmlNode* fragment, xmlDocPtr target) {
-  std::vector<xmlNodePtr> copies;
-  try {
-    for (xmlNodePtr child = fragment->children; child != nullptr; child = child->next) {
-      xmlNodePtr copy = xmlDocCopyNode(child, target, 1);
-      if (copy == nullptr) continue;  // declarations are not copied
-      copies.push_back(copy);
-    }
-  } catch (...) {
-    for (xmlNodePtr copy : copies) xmlFreeNode(copy);
-    throw;
+std::vector<XmlNodeHandle> CopyFragmentChildren(const xmlNode* fragment, xmlDocPtr target) {
+  std::vector<XmlNodeHandle> copies;
+  for (xmlNodePtr child = fragment->children; child != nullptr; child = child->next) {
+    XmlNodeHandle copy(xmlDocCopyNode(child, target, 1));
+    if (!copy) continue;  // declarations are not copied
+    copies.push_back(std::move(copy));
   }
   return copies;
 }
@@ -187,12 +181,10 @@ XmlString XmlNode::GetRawText() const {
 
 XmlString XmlNode::GetXml() const {
   if (node_ == nullptr) return {};
-  xmlBufferPtr buffer = xmlBufferCreate();
-  if (buffer == nullptr) return {};
-  XmlString xml;
-  if (xmlNodeDump(buffer, DocOf(node_), node_, 0, 0) >= 0) xml = XmlString::Adopt(xmlBufferDetach(buffer));
-  xmlBufferFree(buffer);
-  return xml;
+  const XmlBufferHandle buffer(xmlBufferCreate());
+  if (!buffer) return {};
+  if (xmlNodeDump(buffer.get(), DocOf(node_), node_, 0, 0) < 0) return {};
+  return XmlString::Adopt(xmlBufferDetach(buffer.get()));
 }
 
 XmlString XmlNode::SetText(const XChar* text) {
@@ -213,7 +205,7 @@ XmlNode XmlNode::AppendChild(const XmlNode& child) {
   if (!TakesChildren(parentType)) ThrowDomError(kOperation, kNotSupportedError, parentType);
   if (c->type == XML_DOCUMENT_FRAG_NODE) {
     if (c == node_) ThrowDomError(kOperation, kHierarchyRequestError);
-    for (xmlNodePtr copy : CopyFragmentChildren(c, DocOf(node_))) LinkLastChild(node_, copy);
+    for (XmlNodeHandle& copy : CopyFragmentChildren(c, DocOf(node_))) LinkLastChild(node_, copy.release());
     return child;
   }
   if (!AcceptsChild(parentType, c->type)) ThrowDomError(kOperation, kHierarchyRequestError);
@@ -237,7 +229,7 @@ XmlNode XmlNode::InsertBefore(const XmlNode& newChild, const XmlNode& referenceC
   if (node_ == nullptr || reference->parent != node_) ThrowDomError(kOperation, kNotFoundError);
   if (DocOf(c) != DocOf(node_)) ThrowDomError(kOperation, kWrongDocumentError);
   if (c->type == XML_DOCUMENT_FRAG_NODE) {
-    for (xmlNodePtr copy : CopyFragmentChildren(c, DocOf(node_))) LinkBefore(reference, copy);
+    for (XmlNodeHandle& copy : CopyFragmentChildren(c, DocOf(node_))) LinkBefore(reference, copy.release());
     return newChild;
   }
   // Guard the tree's shape: no cycles, no attributes or documents as children.
@@ -273,19 +265,12 @@ XmlNode XmlNode::CloneNode(bool deep) const {
   if (node_ == nullptr) return {};
   if (node_->type == XML_DOCUMENT_NODE) {
     // A copy of a document is a document of its own.
-    xmlDocPtr copy = xmlCopyDoc(reinterpret_cast<xmlDocPtr>(node_), deep ? 1 : 0);
-    if (copy == nullptr || !AttachRecord(copy)) return {};
-    return Access::Document(copy);
+    return Access::Adopt(XmlDocHandle(xmlCopyDoc(reinterpret_cast<xmlDocPtr>(node_), deep ? 1 : 0)));
   }
-  xmlNodePtr copy = xmlDocCopyNode(node_, DocOf(node_), deep ? 1 : 2);
-  if (copy == nullptr) return {};
-  try {
-    Detach(copy);
-  } catch (...) {
-    xmlFreeNode(copy);
-    throw;
-  }
-  return XmlNode(copy);
+  XmlNodeHandle copy(xmlDocCopyNode(node_, DocOf(node_), deep ? 1 : 2));
+  if (!copy) return {};
+  Detach(copy.get());
+  return XmlNode(copy.release());
 }
 
 XmlNodeList XmlNode::SelectNodes(const XChar* expression) const {
@@ -294,13 +279,10 @@ XmlNodeList XmlNode::SelectNodes(const XChar* expression) const {
   xmlXPathContextPtr context = XPathContextOf(document);
   if (context == nullptr) return Access::ChildList(document, nullptr);
   context->node = node_;
-  xmlXPathObjectPtr result = xmlXPathEvalExpression(expression, context);
-  if (result == nullptr || result->type != XPATH_NODESET || result->nodesetval == nullptr ||
-      result->nodesetval->nodeNr == 0) {
-    xmlXPathFreeObject(result);
+  XPathObjectHandle result(xmlXPathEvalExpression(expression, context));
+  if (!result || result->type != XPATH_NODESET || result->nodesetval == nullptr || result->nodesetval->nodeNr == 0)
     return Access::ChildList(document, nullptr);
-  }
-  return Access::SelectionList(document, result);
+  return Access::SelectionList(document, std::move(result));
 }
 
 XmlNodeList XmlNode::SelectNodes(const XmlString& expression) const { return SelectNodes(expression.c_str()); }

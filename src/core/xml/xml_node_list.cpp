@@ -3,58 +3,40 @@
 
 #include "core/xml/document_record.h"
 #include "core/xml/tree_edit.h"
+#include "core/xml/xml_handles.h"
 #include "core/xml/xml_dom.h"
 
 namespace XmlDom {
 
 using detail::Access;
 
-void XmlNodeList::XPathResultDeleter::operator()(_xmlXPathObject* result) const noexcept {
-  xmlXPathFreeObject(result);
-}
+namespace {
+
+// Frees a selection's result, then lets its document go.
+struct SelectionDeleter {
+  DocumentRef document;
+  void operator()(xmlXPathObjectPtr result) const noexcept { xmlXPathFreeObject(result); }
+};
+
+}  // namespace
 
 XmlNodeList Access::ChildList(xmlDocPtr document, xmlNodePtr first) noexcept {
   XmlNodeList list;
-  Retain(document);
-  list.document_ = document;
+  list.document_ = DocumentRef(document);
   list.first_ = list.current_ = first;
   return list;
 }
 
-XmlNodeList Access::SelectionList(xmlDocPtr document, xmlXPathObjectPtr result) noexcept {
+XmlNodeList Access::SelectionList(xmlDocPtr document, XPathObjectHandle result) noexcept {
   XmlNodeList list;
   try {
-    list.result_ = XmlNodeList::XPathResult(result, XmlNodeList::XPathResultDeleter());
+    // On failure to allocate its count, shared_ptr frees the result itself.
+    list.result_ = std::shared_ptr<xmlXPathObject>(result.release(), SelectionDeleter{DocumentRef(document)});
   } catch (...) {
-    // shared_ptr frees the result when it cannot allocate its count
     return ChildList(document, nullptr);
   }
-  Retain(document);
-  list.document_ = document;
+  list.document_ = DocumentRef(document);
   return list;
-}
-
-XmlNodeList::XmlNodeList(const XmlNodeList& other) noexcept
-    : document_(other.document_), first_(other.first_), current_(other.current_), result_(other.result_) {
-  Retain(document_);
-}
-
-XmlNodeList& XmlNodeList::operator=(const XmlNodeList& other) noexcept {
-  Retain(other.document_);
-  // Drop the old result before the old document can go.
-  xmlDocPtr old = document_;
-  result_ = other.result_;
-  document_ = other.document_;
-  first_ = other.first_;
-  current_ = other.current_;
-  index_ = 0;
-  Release(old);
-  return *this;
-}
-
-XmlNodeList::~XmlNodeList() {
-  result_.reset();
-  Release(document_);
 }
 
 unsigned XmlNodeList::GetLength() const noexcept {
@@ -76,42 +58,23 @@ XmlNode XmlNodeList::GetItem(unsigned long index) const {
 }
 
 XmlNode XmlNodeList::NextNode() {
-  if (result_) return GetItem(index_++);
+  if (result_) return GetItem(index_.value++);
   xmlNodePtr n = current_;
   if (n != nullptr) current_ = n->next;
   return Access::Node(n);
 }
 
 void XmlNodeList::Reset() noexcept {
-  index_ = 0;
+  index_.value = 0;
   current_ = first_;
 }
 
 XmlNamedNodeMap Access::AttributeMap(xmlDocPtr document, xmlNodePtr element) noexcept {
   XmlNamedNodeMap map;
-  Retain(document);
-  map.document_ = document;
+  map.document_ = DocumentRef(document);
   map.element_ = element;
   return map;
 }
-
-XmlNamedNodeMap::XmlNamedNodeMap(const XmlNamedNodeMap& other) noexcept
-    : document_(other.document_), element_(other.element_), current_(other.current_), started_(other.started_) {
-  Retain(document_);
-}
-
-XmlNamedNodeMap& XmlNamedNodeMap::operator=(const XmlNamedNodeMap& other) noexcept {
-  Retain(other.document_);
-  xmlDocPtr old = document_;
-  document_ = other.document_;
-  element_ = other.element_;
-  current_ = other.current_;
-  started_ = other.started_;
-  Release(old);
-  return *this;
-}
-
-XmlNamedNodeMap::~XmlNamedNodeMap() { Release(document_); }
 
 unsigned XmlNamedNodeMap::GetLength() const noexcept {
   if (element_ == nullptr) return 0;

@@ -1,20 +1,16 @@
 #include <libxml/parser.h>
 
 #include <cstring>
-#include <memory>
 
 #include "core/xml/document_record.h"
 #include "core/xml/library_setup.h"
 #include "core/xml/xml_dom.h"
+#include "core/xml/xml_handles.h"
 
 namespace {
 
 constexpr char kXhtmlNamespace[] = "http://www.w3.org/1999/xhtml";
 constexpr size_t kXhtmlNamespaceLength = sizeof kXhtmlNamespace - 1;
-
-struct ParserContextDeleter {
-  void operator()(xmlParserCtxtPtr context) const noexcept { xmlFreeParserCtxt(context); }
-};
 
 XmlDom::XmlDocument ParseMemory(char* bytes, int length, int kind, int options) {
   XmlDom::EnsureLibrarySetUp();
@@ -27,13 +23,11 @@ XmlDom::XmlDocument ParseMemory(char* bytes, int length, int kind, int options) 
   } else if (kind == 3) {
     encoding = "UTF-32";
   }
-  std::unique_ptr<xmlParserCtxt, ParserContextDeleter> context(xmlNewParserCtxt());
+  XmlDom::XmlParserContextHandle context(xmlNewParserCtxt());
   if (!context) return {};
   XmlDom::SecureParserContext(context.get());
-  xmlDocPtr document =
-      xmlCtxtReadMemory(context.get(), bytes, length, nullptr, encoding, options | XmlDom::kSafeParseOptions);
-  if (document == nullptr || !XmlDom::AttachRecord(document)) return {};
-  return XmlDom::detail::Access::Document(document);
+  return XmlDom::detail::Access::Adopt(XmlDom::XmlDocHandle(
+      xmlCtxtReadMemory(context.get(), bytes, length, nullptr, encoding, options | XmlDom::kSafeParseOptions)));
 }
 
 }  // namespace

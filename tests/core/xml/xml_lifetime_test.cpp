@@ -45,6 +45,51 @@ TEST(XmlLifetime, ListsAndMapsHoldTheDocument) {
   EXPECT_EQ(Str(attributes.GetNamedItem("y").GetNodeValue()), "2");
 }
 
+TEST(XmlLifetime, CopiesOfAChildListOrMapGoOnWhileCopiesOfASelectionStartAgain) {
+  XmlDocument document = Parse("<a x='1' y='2'><b/><c/></a>");
+  XmlNodeList children = document.GetDocumentElement().GetChildNodes();
+  XmlNodeList selection = document.SelectNodes("/a/*");
+  XmlNamedNodeMap attributes = document.GetDocumentElement().GetAttributes();
+  EXPECT_EQ(Str(children.NextNode().GetNodeName()), "b");
+  EXPECT_EQ(Str(selection.NextNode().GetNodeName()), "b");
+  EXPECT_EQ(Str(attributes.NextNode().GetNodeName()), "x");
+
+  XmlNodeList childCopy = children;
+  XmlNodeList selectionCopy = selection;
+  XmlNamedNodeMap attributesCopy = attributes;
+  EXPECT_EQ(Str(childCopy.NextNode().GetNodeName()), "c");
+  EXPECT_EQ(Str(selectionCopy.NextNode().GetNodeName()), "b");
+  EXPECT_EQ(Str(attributesCopy.NextNode().GetNodeName()), "y");
+
+  // Assignment follows the same rule.
+  selectionCopy = selection;
+  EXPECT_EQ(Str(selectionCopy.NextNode().GetNodeName()), "b");
+  // The originals kept their own places.
+  EXPECT_EQ(Str(children.NextNode().GetNodeName()), "c");
+  EXPECT_EQ(Str(selection.NextNode().GetNodeName()), "c");
+  EXPECT_EQ(Str(attributes.NextNode().GetNodeName()), "y");
+}
+
+TEST(XmlLifetime, ListReplacedWhileItHoldsTheLastCountOfItsDocument) {
+  // Namespace nodes in a selection are copies that point into the tree, so
+  // the result must be freed before its document.
+  const char* text = "<a xmlns:p='urn:p'><b xmlns:q='urn:q'/></a>";
+  XmlNodeList list = Parse(text).SelectNodes("//namespace::*");
+  ASSERT_GT(list.GetLength(), 0u);
+  list = list;
+  EXPECT_GT(list.GetLength(), 0u);
+  list = Parse(text).SelectNodes("//b");
+  EXPECT_EQ(list.GetLength(), 1u);
+  list = Parse(text).GetDocumentElement().GetChildNodes();
+  EXPECT_EQ(list.GetLength(), 1u);
+  list = XmlNodeList();
+  EXPECT_EQ(list.GetLength(), 0u);
+
+  XmlNamedNodeMap map = Parse("<a k='v'/>").GetDocumentElement().GetAttributes();
+  map = Parse("<a j='w' k='v'/>").GetDocumentElement().GetAttributes();
+  EXPECT_EQ(Str(map.GetItem(0).GetNodeName()), "j");
+}
+
 TEST(XmlLifetime, DetachedNodesAreFreedOnceWithTheDocument) {
   XmlNode kept;
   {
