@@ -23,7 +23,7 @@ std::unique_ptr<Morph> Parsed(std::u16string_view text) {
 }
 
 inline std::string Normalized(const MorphUtil::CParsedMorph& code) {
-  return Utf8(MorphUtil::ViewOf(code.GetNormalizedText()));
+  return Utf8(code.GetNormalizedText().view());
 }
 
 // A code given as text, whether it parses, and when it does, its normalized

@@ -56,13 +56,13 @@ TEST(ParsedMorphParse, SyntaxTable) {
 TEST(ParsedMorphParse, KeepsPrefixAndWholeTextAndClearsBetweenParses) {
   CParsedMorph code;
   ASSERT_TRUE(code.Parse(u"af-morph+he.N.x"));
-  EXPECT_EQ(Utf8(ViewOf(code.GetPrefix())), "af-morph+he");
-  EXPECT_EQ(Utf8(ViewOf(code.GetText())), "af-morph+he.N.x");
+  EXPECT_EQ(Utf8(code.GetPrefix().view()), "af-morph+he");
+  EXPECT_EQ(Utf8(code.GetText().view()), "af-morph+he.N.x");
   EXPECT_EQ(code.GetElementCount(), 3u);
 
   ASSERT_TRUE(code.Parse(u"p.*"));
   EXPECT_EQ(code.GetElementCount(), 1u);
-  EXPECT_EQ(Utf8(ViewOf(code.GetPrefix())), "p");
+  EXPECT_EQ(Utf8(code.GetPrefix().view()), "p");
   EXPECT_FALSE(code.Parse(u"p."));
   EXPECT_EQ(code.GetElementCount(), 0u);
   EXPECT_FALSE(code.Parse(static_cast<const char16_t*>(nullptr)));

@@ -5,8 +5,6 @@
 
 namespace {
 
-std::u16string_view View(const unicode::ustring& s) { return {s.c_str(), s.size()}; }
-
 unicode::ustring ToUString(std::u16string_view units) {
   return unicode::ustring(units.data(), units.data() + units.size());
 }
@@ -30,7 +28,7 @@ void ReadComponent(NameValueMap& map, std::u16string_view component) {
 
 void ParseNameValuePairs(NameValueMap& map, const unicode::ustring& text) {
   map.Clear();
-  const std::u16string_view units = View(text);
+  const std::u16string_view units = text.view();
   if (units.empty()) return;
   size_t start = 0;
   for (;;) {
@@ -68,7 +66,7 @@ unicode::ustring LookupNameValue(const NameValueMap& map, const unicode::ustring
 void EscapeParameterText(unicode::ustring& s) {
   std::u16string escaped;
   escaped.reserve(s.size());
-  for (char16_t unit : View(s)) {
+  for (char16_t unit : s.view()) {
     switch (unit) {
       case u'|':
         escaped += u"%7C";
@@ -93,13 +91,13 @@ void UnescapeParameterText(unicode::ustring& s) {
 }
 
 int ReplaceAllInUString(unicode::ustring& s, const unicode::ustring& find, const unicode::ustring& replacement) {
-  const std::u16string_view pattern = View(find);
+  const std::u16string_view pattern = find.view();
   if (pattern.empty()) return 0;
-  std::u16string text(View(s));
+  std::u16string text(s.view());
   int count = 0;
   for (size_t pos = text.find(pattern); pos != std::u16string::npos;
        pos = text.find(pattern, pos + replacement.size())) {
-    text.replace(pos, pattern.size(), View(replacement));
+    text.replace(pos, pattern.size(), replacement.view());
     ++count;
   }
   if (count > 0) s = ToUString(text);

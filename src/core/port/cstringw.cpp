@@ -10,16 +10,14 @@
 #include <string>
 #include <string_view>
 
+#include "core/unicode/wide_text.h"
+
 namespace QelUtil {
 namespace {
 
 using Size = unicode::ustring::size_type;
 
 Size NonNegative(int n) { return n < 0 ? 0 : static_cast<Size>(n); }
-
-std::u16string_view ViewOf(const char16_t* text) {
-  return text != nullptr ? std::u16string_view(text) : std::u16string_view();
-}
 
 bool InSet(std::u16string_view set, char16_t unit) { return set.find(unit) != std::u16string_view::npos; }
 
@@ -132,7 +130,7 @@ int CStringW::Find(const char16_t* text, int start) const {
 }
 
 int CStringW::FindOneOf(const char16_t* set) const {
-  const std::u16string_view units = ViewOf(set);
+  const std::u16string_view units = WideStrView(set);
   for (Size i = 0; i < text_.size(); ++i) {
     if (InSet(units, text_.c_str()[i])) return static_cast<int>(i);
   }
@@ -158,7 +156,7 @@ CStringW CStringW::Right(int count) const {
 }
 
 CStringW CStringW::SpanIncluding(const char16_t* set) const {
-  const std::u16string_view units = ViewOf(set);
+  const std::u16string_view units = WideStrView(set);
   Size n = 0;
   while (n < text_.size() && InSet(units, text_.c_str()[n])) ++n;
   return Left(static_cast<int>(n));
@@ -176,10 +174,10 @@ int CStringW::Delete(int index, int count) {
 }
 
 int CStringW::Replace(const char16_t* old, const char16_t* replacement) {
-  const std::u16string_view find = ViewOf(old);
+  const std::u16string_view find = WideStrView(old);
   if (find.empty()) return 0;
-  const std::u16string_view with = ViewOf(replacement);
-  std::u16string text(text_.c_str(), text_.size());
+  const std::u16string_view with = WideStrView(replacement);
+  std::u16string text(text_.view());
   int count = 0;
   for (size_t pos = text.find(find); pos != std::u16string::npos; pos = text.find(find, pos + with.size())) {
     text.replace(pos, find.size(), with);
@@ -190,7 +188,7 @@ int CStringW::Replace(const char16_t* old, const char16_t* replacement) {
 }
 
 void CStringW::TrimLeft(const char16_t* set) {
-  const std::u16string_view units = ViewOf(set);
+  const std::u16string_view units = WideStrView(set);
   if (units.empty()) return;
   Size n = 0;
   while (n < text_.size() && InSet(units, text_.c_str()[n])) ++n;
@@ -198,7 +196,7 @@ void CStringW::TrimLeft(const char16_t* set) {
 }
 
 void CStringW::TrimRight(const char16_t* set) {
-  const std::u16string_view units = ViewOf(set);
+  const std::u16string_view units = WideStrView(set);
   if (units.empty()) return;
   Size n = text_.size();
   while (n > 0 && InSet(units, text_.c_str()[n - 1])) --n;
@@ -232,7 +230,7 @@ void CStringW::Format(const char16_t* format, ...) {
         AppendDecimal(built, va_arg(args, int));
         break;
       case u's':
-        built.append(ViewOf(va_arg(args, const char16_t*)));
+        built.append(WideStrView(va_arg(args, const char16_t*)));
         break;
       default:
         break;

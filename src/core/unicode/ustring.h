@@ -2,6 +2,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -132,6 +133,8 @@ class ustring {
   char16_t* data() noexcept { return units_.empty() ? nullptr : units_.data(); }
   const char16_t* begin() const noexcept { return c_str(); }
   const char16_t* end() const noexcept { return c_str() + size(); }
+  // All size() units, embedded 0 units included; valid until the next change.
+  std::u16string_view view() const noexcept { return {c_str(), size()}; }
 
   // A copy of the n units from pos; throws "pos > s.size()". Drops 0 units.
   ustring substring(size_type pos, size_type n = npos) const;

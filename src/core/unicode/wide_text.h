@@ -4,9 +4,14 @@
 // pass text. A null text counts as the empty text wherever one is read.
 
 #include <cstdint>
+#include <string_view>
 
 // Units before the NUL.
 uint32_t WideStrLen(const char16_t* text);
+// The units before the NUL; empty for null.
+inline std::u16string_view WideStrView(const char16_t* text) {
+  return text != nullptr ? std::u16string_view(text) : std::u16string_view();
+}
 // Unit-by-unit comparison up to the first NUL: the difference of the first
 // differing units (a minus b, as unsigned values), 0 when equal, so a proper
 // prefix sorts first.

@@ -26,7 +26,7 @@ std::vector<std::u16string_view> SplitTerms(std::u16string_view operation) {
 
 int MissingFeatureResult(uint32_t flags) { return (flags & kAgreeStrict) == 0 ? 1 : 0; }
 
-std::string CodeText(const CParsedMorph& code) { return TraceText(ViewOf(code.GetText())); }
+std::string CodeText(const CParsedMorph& code) { return TraceText(code.GetText().view()); }
 
 void TraceGeneric(const AgreeRules& rules, const CParsedMorph& left, const CParsedMorph& right,
                   std::u16string_view term) {

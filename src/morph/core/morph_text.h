@@ -1,6 +1,6 @@
-// The text type that parsed codes store and take, and the two conversions
-// that the rest of this area needs: codes are read and edited as 16-bit
-// views and std::u16string inside the area.
+// The text type that parsed codes store and take, and the conversion back
+// from the 16-bit views in which the area reads and edits codes (a code's
+// own view() gives the other direction).
 #pragma once
 
 #include <string_view>
@@ -10,8 +10,6 @@
 namespace MorphUtil {
 
 using MorphText = unicode::ustring;
-
-inline std::u16string_view ViewOf(const MorphText& text) { return {text.c_str(), text.size()}; }
 
 inline MorphText MakeText(std::u16string_view units) {
   if (units.empty()) return MorphText();

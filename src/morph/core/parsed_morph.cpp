@@ -62,7 +62,7 @@ void CParsedMorph::ParseElements(std::u16string_view code, MorphElementList& lis
 bool CParsedMorph::Parse(const MorphText& text) {
   Clear();
   ResetSchemeFields();
-  const std::u16string_view whole = ViewOf(text);
+  const std::u16string_view whole = text.view();
   if (whole.empty()) return false;
   text_ = text;
 

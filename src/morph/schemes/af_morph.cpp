@@ -144,7 +144,7 @@ void AfCompare(const CAfMorph& left, const CAfMorph& right, MorphCompareOutcome&
 int AfCompareAgree(const CAfMorph& left, const CAfMorph& right, const MorphText& operation,
                    uint32_t flags) {
   return PlainSchemeAgree<CAfMorph>::Run("AfCompareAgree", nullptr, AfAgreeOperations(), left,
-                                         right, ViewOf(operation), flags);
+                                         right, operation.view(), flags);
 }
 
 }  // namespace MorphUtil

@@ -120,15 +120,15 @@ struct PlainSchemeTraits<CFrMorph> {
         } else if (MorphTraceEnabled()) {
           MorphTrace(__FILE__, __LINE__, "Fix", "FrMorphParse",
                      " We have an antecedentless relative, but we don't know how to use it " +
-                         TraceText(ViewOf(code.GetCode())));
+                         TraceText(code.GetCode().view()));
         }
       }
     }
 
     if (MorphTraceEnabled()) {
       MorphTrace(__FILE__, __LINE__, "Fix", "FrMorphParse",
-                 Columns("%-25s ", TraceText(ViewOf(code.GetText()))) +
-                     Columns(" => %-10s ", TraceText(ViewOf(code.GetNormalizedText()))));
+                 Columns("%-25s ", TraceText(code.GetText().view())) +
+                     Columns(" => %-10s ", TraceText(code.GetNormalizedText().view())));
     }
   }
 };
@@ -158,7 +158,7 @@ void FrCompare(const CFrMorph& left, const CFrMorph& right, MorphCompareOutcome&
 int FrCompareAgree(const CFrMorph& left, const CFrMorph& right, const MorphText& operation,
                    uint32_t flags) {
   return PlainSchemeAgree<CFrMorph>::Run("FrCompareAgree", " Greek ", FrAgreeOperations(), left,
-                                         right, ViewOf(operation), flags);
+                                         right, operation.view(), flags);
 }
 
 }  // namespace MorphUtil

@@ -162,7 +162,7 @@ uint32_t CHvrMorph::GetPartOfSpeechFromLetter(int32_t subType, char16_t letter) 
 }
 
 uint32_t CHvrMorph::GetSuffixOperation(const MorphText& keyword) {
-  return LookUpSuffixOperation(ViewOf(keyword));
+  return LookUpSuffixOperation(keyword.view());
 }
 
 void CHvrMorph::ResetSchemeFields() {
@@ -278,7 +278,7 @@ void CHvrMorph::ReadOlderLetterSyntax(std::u16string_view text) {
 
 void CHvrMorph::FixHebrew() {
   if (!secondary_) secondary_ = std::make_unique<HebrewSecondary>();
-  const std::u16string_view text = ViewOf(secondary_->text);
+  const std::u16string_view text = secondary_->text.view();
   if (!ReadPlusSegments(text, HebrewSecondary::kLetters, secondary_->segments,
                         kCompletedLengths) &&
       !text.empty() && text.front() == u'X') {
@@ -487,7 +487,7 @@ int HvrCompareAgree(const CHvrMorph& left, const CHvrMorph& right, const MorphTe
                          &HvrAgree::HasSuffixText,
                          &HvrAgree::Equal,
                          &HvrAgreeByOperation};
-  return CompareAgree(rules, left, right, ViewOf(operation), flags);
+  return CompareAgree(rules, left, right, operation.view(), flags);
 }
 
 }  // namespace MorphUtil

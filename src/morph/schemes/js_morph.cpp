@@ -173,7 +173,7 @@ void JsCompare(const CJsMorph& left, const CJsMorph& right, MorphCompareOutcome&
 int JsCompareAgree(const CJsMorph& left, const CJsMorph& right, const MorphText& operation,
                    uint32_t flags) {
   return PlainSchemeAgree<CJsMorph>::Run("JsCompareAgree", " Greek ", JsAgreeOperations(), left,
-                                         right, ViewOf(operation), flags);
+                                         right, operation.view(), flags);
 }
 
 }  // namespace MorphUtil

@@ -126,7 +126,7 @@ void MrCompare(const CMrMorph& left, const CMrMorph& right, MorphCompareOutcome&
 int MrCompareAgree(const CMrMorph& left, const CMrMorph& right, const MorphText& operation,
                    uint32_t flags) {
   return PlainSchemeAgree<CMrMorph>::Run("MrCompareAgree", " Greek ", MrAgreeOperations(), left,
-                                         right, ViewOf(operation), flags);
+                                         right, operation.view(), flags);
 }
 
 }  // namespace MorphUtil

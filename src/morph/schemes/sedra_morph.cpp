@@ -127,7 +127,7 @@ uint32_t CSedraMorph::GetPartOfSpeechFromLetter(char16_t letter) {
 }
 
 uint32_t CSedraMorph::GetSuffixOperation(const MorphText& keyword) {
-  return LookUpSuffixOperation(ViewOf(keyword));
+  return LookUpSuffixOperation(keyword.view());
 }
 
 bool CSedraMorph::OnBeforeParseReference(std::u16string&, std::u16string& code) {
@@ -139,7 +139,7 @@ bool CSedraMorph::OnBeforeParseReference(std::u16string&, std::u16string& code) 
 bool CSedraMorph::Validate() {
   partOfSpeech_ = GetPartOfSpeechFromLetter(FirstLetter());
   if (!secondary_) secondary_ = std::make_unique<SyriacSecondary>();
-  ReadPlusSegments(ViewOf(secondary_->text), SyriacSecondary::kLetters, secondary_->segments,
+  ReadPlusSegments(secondary_->text.view(), SyriacSecondary::kLetters, secondary_->segments,
                    kCompletedLengths);
   CompleteSegments(secondary_->segments, kCompletedLengths, u'-', false);
   PadToFullLength();
@@ -221,7 +221,7 @@ int SedraCompareAgree(const CSedraMorph& left, const CSedraMorph& right,
                          SedraAgreeOperations(),    kSuffixPart,
                          &SedraAgree::PartOfSpeech, &SedraAgree::HasSuffixText,
                          &SedraAgree::Equal,        &SedraAgreeByOperation};
-  return CompareAgree(rules, left, right, ViewOf(operation), flags);
+  return CompareAgree(rules, left, right, operation.view(), flags);
 }
 
 }  // namespace MorphUtil

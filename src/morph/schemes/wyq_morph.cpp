@@ -132,7 +132,7 @@ void WyqCompare(const CWyqMorph& left, const CWyqMorph& right, MorphCompareOutco
 int WyqCompareAgree(const CWyqMorph& left, const CWyqMorph& right, const MorphText& operation,
                     uint32_t flags) {
   return PlainSchemeAgree<CWyqMorph>::Run("WyqCompareAgree", " Greek ", WyqAgreeOperations(),
-                                          left, right, ViewOf(operation), flags);
+                                          left, right, operation.view(), flags);
 }
 
 }  // namespace MorphUtil

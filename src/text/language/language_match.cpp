@@ -29,7 +29,7 @@ LanguageTagRequest::LanguageTagRequest(std::u16string_view tag)
     : tag_(tag.data(), tag.data() + tag.size()), primaryLength_(PrimaryLengthOfRequest(tag)) {}
 
 int32_t LanguageTagRequest::Score(std::u16string_view candidate) const {
-  const std::u16string_view request(tag_.c_str(), tag_.size());
+  const std::u16string_view request = tag_.view();
   const size_t primary = primaryLength_;
   const bool fitsPrimary = candidate.size() >= primary &&
                            (candidate.size() == primary || candidate[primary] == u'-') &&

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "core/unicode/ustring.h"
+#include "core/unicode/wide_text.h"
 
 class LanguageTagRequest {
  public:
@@ -52,12 +53,8 @@ std::vector<unicode::ustring> SplitLanguageList(std::u16string_view list);
 
 namespace language_match_detail {
 inline std::u16string_view TagView(std::u16string_view tag) { return tag; }
-inline std::u16string_view TagView(const unicode::ustring& tag) {
-  return std::u16string_view(tag.c_str(), tag.size());
-}
-inline std::u16string_view TagView(const char16_t* tag) {
-  return tag != nullptr ? std::u16string_view(tag) : std::u16string_view();
-}
+inline std::u16string_view TagView(const unicode::ustring& tag) { return tag.view(); }
+inline std::u16string_view TagView(const char16_t* tag) { return WideStrView(tag); }
 }  // namespace language_match_detail
 
 // The element of [first, last) whose tag (tagOf(element): a string view, a

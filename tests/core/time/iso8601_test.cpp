@@ -10,7 +10,6 @@
 
 namespace {
 
-std::u16string Text(const unicode::ustring& s) { return std::u16string(s.c_str(), s.size()); }
 
 constexpr int32_t k20060315T102030 = 1142418030;
 
@@ -105,17 +104,17 @@ TEST(FormatIsoDateTime, WritesEachPrecision) {
   };
   for (const FormatCase& c : cases) {
     SCOPED_TRACE(c.precision);
-    EXPECT_EQ(Text(FormatIsoDateTime(k20060315T102030, c.precision)), c.expected);
-    EXPECT_EQ(Text(FormatW3CDateTime(k20060315T102030, c.precision)), c.expected);
+    EXPECT_EQ(FormatIsoDateTime(k20060315T102030, c.precision).view(), c.expected);
+    EXPECT_EQ(FormatW3CDateTime(k20060315T102030, c.precision).view(), c.expected);
   }
 }
 
 TEST(FormatIsoDateTime, WritesTheEndsOfTheRange) {
-  EXPECT_EQ(Text(FormatIsoDateTime(0, 5)), u"1970-01-01T00:00:00Z");
-  EXPECT_EQ(Text(FormatIsoDateTime(-1, 5)), u"1969-12-31T23:59:59Z");
-  EXPECT_EQ(Text(FormatIsoDateTime(2147483647, 6)), u"2038-01-19T03:14:07.000Z");
-  EXPECT_EQ(Text(FormatIsoDateTime(-2147483647 - 1, 5)), u"1901-12-13T20:45:52Z");
-  EXPECT_EQ(Text(FormatIsoDateTime(951868799, 5)), u"2000-02-29T23:59:59Z");
+  EXPECT_EQ(FormatIsoDateTime(0, 5).view(), u"1970-01-01T00:00:00Z");
+  EXPECT_EQ(FormatIsoDateTime(-1, 5).view(), u"1969-12-31T23:59:59Z");
+  EXPECT_EQ(FormatIsoDateTime(2147483647, 6).view(), u"2038-01-19T03:14:07.000Z");
+  EXPECT_EQ(FormatIsoDateTime(-2147483647 - 1, 5).view(), u"1901-12-13T20:45:52Z");
+  EXPECT_EQ(FormatIsoDateTime(951868799, 5).view(), u"2000-02-29T23:59:59Z");
 }
 
 TEST(FormatIsoDateTime, RoundTripsThroughParse) {
@@ -134,9 +133,9 @@ TEST(FormatIsoDateTime, ThreadsDoNotShareTheBrokenDownTime) {
   std::vector<int> mismatches(std::size(times), 0);
   for (size_t t = 0; t < std::size(times); ++t) {
     threads.emplace_back([&, t] {
-      const std::u16string expected = Text(FormatIsoDateTime(times[t], 5));
+      const std::u16string expected(FormatIsoDateTime(times[t], 5).view());
       for (int i = 0; i < 20000; ++i) {
-        if (Text(FormatIsoDateTime(times[t], 5)) != expected)
+        if (FormatIsoDateTime(times[t], 5).view() != expected)
           ++mismatches[t];
       }
     });

@@ -13,9 +13,6 @@ using unicode::ustring;
 
 namespace {
 
-// The units of s as a standard string, embedded 0 units included.
-std::u16string unitsOf(const ustring& s) { return std::u16string(s.c_str(), s.size()); }
-
 // 'a', 'b', 0, 'c': a string holding an embedded 0 unit (made by a block copy).
 ustring withEmbeddedZero() {
   const char16_t units[] = {u'a', u'b', 0, u'c'};
@@ -59,45 +56,45 @@ TEST(UString, TerminatorSurvivesEveryEdit) {
   s.resize(20, u'x');
   s.resize(4);
   s.push_back(u'!');
-  EXPECT_EQ(u"<<< !", unitsOf(s));
+  EXPECT_EQ(u"<<< !", s.view());
   EXPECT_EQ(0, s.c_str()[s.size()]);
   EXPECT_EQ(s.c_str() + s.size(), s.end());
 }
 
 TEST(UString, Constructors) {
-  EXPECT_EQ(u"abc", unitsOf(ustring(u"abc")));
-  EXPECT_EQ(u"", unitsOf(ustring(static_cast<const char16_t*>(nullptr))));
-  EXPECT_EQ(u"ab", unitsOf(ustring(u"abcdef", 2)));
-  EXPECT_EQ(u"abcdef", unitsOf(ustring(u"abcdef", ustring::npos)));
-  EXPECT_EQ(u"", unitsOf(ustring(static_cast<const char16_t*>(nullptr), 3)));
-  EXPECT_EQ(u"xxx", unitsOf(ustring(3, u'x')));
-  EXPECT_EQ(u"", unitsOf(ustring(3, 0)));
-  EXPECT_EQ(u"cd", unitsOf(ustring(ustring(u"abcdef"), 2, 2)));
-  EXPECT_EQ(u"cdef", unitsOf(ustring(ustring(u"abcdef"), 2, 1000)));
+  EXPECT_EQ(u"abc", ustring(u"abc").view());
+  EXPECT_EQ(u"", ustring(static_cast<const char16_t*>(nullptr)).view());
+  EXPECT_EQ(u"ab", ustring(u"abcdef", 2).view());
+  EXPECT_EQ(u"abcdef", ustring(u"abcdef", ustring::npos).view());
+  EXPECT_EQ(u"", ustring(static_cast<const char16_t*>(nullptr), 3).view());
+  EXPECT_EQ(u"xxx", ustring(3, u'x').view());
+  EXPECT_EQ(u"", ustring(3, 0).view());
+  EXPECT_EQ(u"cd", ustring(ustring(u"abcdef"), 2, 2).view());
+  EXPECT_EQ(u"cdef", ustring(ustring(u"abcdef"), 2, 1000).view());
 }
 
 TEST(UString, EightBitTextIsWidenedAsSignedBytes) {
-  EXPECT_EQ(u"abc", unitsOf(ustring("abc")));
-  EXPECT_EQ(u"\uFFE9", unitsOf(ustring("\xE9")));
-  EXPECT_EQ(u"\uFF80\uFFFF\u007F", unitsOf(ustring("\x80\xFF\x7F")));
-  EXPECT_EQ(u"ab", unitsOf(ustring("abc", 2)));
+  EXPECT_EQ(u"abc", ustring("abc").view());
+  EXPECT_EQ(u"\uFFE9", ustring("\xE9").view());
+  EXPECT_EQ(u"\uFF80\uFFFF\u007F", ustring("\x80\xFF\x7F").view());
+  EXPECT_EQ(u"ab", ustring("abc", 2).view());
   // The 8-bit constructor drops 0 bytes; assign_bytes keeps them.
-  EXPECT_EQ(u"ab", unitsOf(ustring("a\0b", 3)));
+  EXPECT_EQ(u"ab", ustring("a\0b", 3).view());
   ustring s;
   s.assign_bytes("a\0\xE9", 3);
-  EXPECT_EQ(std::u16string(u"a\0\uFFE9", 3), unitsOf(s));
+  EXPECT_EQ(std::u16string(u"a\0\uFFE9", 3), s.view());
 }
 
 TEST(UString, CopyingPositionPastTheEndThrows) {
   const ustring s(u"abc");
-  EXPECT_EQ(u"", unitsOf(ustring(s, s.size())));
+  EXPECT_EQ(u"", ustring(s, s.size()).view());
   expectOutOfRange([&] { ustring(s, s.size() + 1); }, "pos > s.size()");
   // Self-assignment of a part goes through the same check, leaving s whole.
   ustring t(u"abc");
   expectOutOfRange([&] { t.assign(t, 4); }, "pos > s.size()");
-  EXPECT_EQ(u"abc", unitsOf(t));
+  EXPECT_EQ(u"abc", t.view());
   t.assign(t, 1, 1);
-  EXPECT_EQ(u"b", unitsOf(t));
+  EXPECT_EQ(u"b", t.view());
 }
 
 TEST(UString, ErasePositions) {
@@ -115,20 +112,24 @@ TEST(UString, ErasePositions) {
   for (const Case& c : cases) {
     ustring s(c.text);
     s.erase(c.pos, c.n);
-    EXPECT_EQ(c.expected, unitsOf(s)) << "erase(" << c.pos << ", " << c.n << ")";
+    EXPECT_EQ(c.expected, s.view()) << "erase(" << c.pos << ", " << c.n << ")";
   }
   ustring s(u"abcdef");
   expectOutOfRange([&] { s.erase(7); }, "pos > this->size()");
-  EXPECT_EQ(u"abcdef", unitsOf(s));
+  EXPECT_EQ(u"abcdef", s.view());
   expectOutOfRange([&] { s.insert(7, u"x", 1); }, "pos > this->size()");
   expectOutOfRange([&] { s.substr(7); }, "pos > this->size()");
   expectOutOfRange([&] { s.substring(7); }, "pos > s.size()");
-  EXPECT_EQ(u"ab", unitsOf(s.substr(0, 2)));
+  EXPECT_EQ(u"ab", s.substr(0, 2).view());
 }
 
 TEST(UString, EmbeddedZeroRules) {
   const ustring zero = withEmbeddedZero();
   ASSERT_EQ(4u, zero.size());
+  // The view runs over every unit, the 0 unit too, and stops before the terminator.
+  EXPECT_EQ(std::u16string_view(u"ab\0c", 4), zero.view());
+  EXPECT_EQ(zero.c_str(), zero.view().data());
+  EXPECT_TRUE(ustring().view().empty());
 
   // Block copies keep the 0 unit.
   ustring assigned;
@@ -138,7 +139,7 @@ TEST(UString, EmbeddedZeroRules) {
   EXPECT_EQ(4u, moved.size());
   ustring inserted(u"xy");
   inserted.insert(1, zero.c_str(), 4);
-  EXPECT_EQ(std::u16string(u"xab\0cy", 6), unitsOf(inserted));
+  EXPECT_EQ(std::u16string(u"xab\0cy", 6), inserted.view());
   ustring resized(u"ab");
   resized.resize(4, 0);
   EXPECT_EQ(4u, resized.size());
@@ -149,19 +150,19 @@ TEST(UString, EmbeddedZeroRules) {
 
   // Unit-by-unit copies drop it.
   const ustring& source = zero;
-  EXPECT_EQ(u"abc", unitsOf(ustring(source)));
-  EXPECT_EQ(u"bc", unitsOf(zero.substring(1)));
-  EXPECT_EQ(u"abc", unitsOf(ustring(zero.c_str(), 4)));
+  EXPECT_EQ(u"abc", ustring(source).view());
+  EXPECT_EQ(u"bc", zero.substring(1).view());
+  EXPECT_EQ(u"abc", ustring(zero.c_str(), 4).view());
   ustring appended;
   appended.append(zero);
-  EXPECT_EQ(u"abc", unitsOf(appended));
+  EXPECT_EQ(u"abc", appended.view());
   appended.append(zero.c_str(), 4);
-  EXPECT_EQ(u"abcabc", unitsOf(appended));
+  EXPECT_EQ(u"abcabc", appended.view());
   ustring pushed(u"ab");
   pushed.push_back(0);
-  EXPECT_EQ(u"ab", unitsOf(pushed));
+  EXPECT_EQ(u"ab", pushed.view());
   pushed.assign(3, 0);
-  EXPECT_EQ(u"", unitsOf(pushed));
+  EXPECT_EQ(u"", pushed.view());
 
   // Forward searches stop at the first 0 unit, rfind of a unit does not.
   EXPECT_EQ(-1, zero.find(u'c'));
@@ -173,59 +174,59 @@ TEST(UString, EmbeddedZeroRules) {
 TEST(UString, AssignAndAppend) {
   ustring s(u"xyz");
   s.assign(ustring(u"abc"), 1, 0);
-  EXPECT_EQ(u"", unitsOf(s));
+  EXPECT_EQ(u"", s.view());
   s.assign(ustring(u"abc"), 1);
-  EXPECT_EQ(u"bc", unitsOf(s));
+  EXPECT_EQ(u"bc", s.view());
   s.assign(u"abcdef", 2, 3);
-  EXPECT_EQ(u"cde", unitsOf(s));
+  EXPECT_EQ(u"cde", s.view());
   s.assign(u"abcdef", 2);
-  EXPECT_EQ(u"cdef", unitsOf(s));
+  EXPECT_EQ(u"cdef", s.view());
   s.assign(static_cast<const char16_t*>(nullptr), 0);
-  EXPECT_EQ(u"", unitsOf(s));
+  EXPECT_EQ(u"", s.view());
 
   ustring t;
   t.append(ustring(u"abcd"), 2);
-  EXPECT_EQ(u"cd", unitsOf(t));
+  EXPECT_EQ(u"cd", t.view());
   expectOutOfRange([&] { t.append(ustring(u"ab"), 3); }, "pos > s.size()");
   t.append(static_cast<const char16_t*>(nullptr));
-  EXPECT_EQ(u"cd", unitsOf(t));
+  EXPECT_EQ(u"cd", t.view());
 
   // Appending a string's own text.
   t.append(t);
-  EXPECT_EQ(u"cdcd", unitsOf(t));
+  EXPECT_EQ(u"cdcd", t.view());
   t.append(t.c_str() + 1, 2);
-  EXPECT_EQ(u"cdcddc", unitsOf(t));
+  EXPECT_EQ(u"cdcddc", t.view());
   t.insert(0, t.c_str() + 4, 2);
-  EXPECT_EQ(u"dccdcddc", unitsOf(t));
+  EXPECT_EQ(u"dccdcddc", t.view());
   t.replace(0, 8, t);
-  EXPECT_EQ(u"dccdcddc", unitsOf(t));
+  EXPECT_EQ(u"dccdcddc", t.view());
   t.assign(t.c_str() + 2, t.c_str() + 4);
-  EXPECT_EQ(u"cd", unitsOf(t));
+  EXPECT_EQ(u"cd", t.view());
 
-  EXPECT_EQ(u"abcd", unitsOf(ustring(u"ab") + ustring(u"cd")));
+  EXPECT_EQ(u"abcd", (ustring(u"ab") + ustring(u"cd")).view());
 }
 
 TEST(UString, InsertCountZeroMeansWholeRest) {
   ustring s(u"ab");
   s.insert(1, ustring(u"XY"), 0, 0);
-  EXPECT_EQ(u"aXYb", unitsOf(s));
+  EXPECT_EQ(u"aXYb", s.view());
   s.insert(0, ustring(u"XY"), 1);
-  EXPECT_EQ(u"YaXYb", unitsOf(s));
+  EXPECT_EQ(u"YaXYb", s.view());
   s.insert(5, u"!", 0);
-  EXPECT_EQ(u"YaXYb!", unitsOf(s));
+  EXPECT_EQ(u"YaXYb!", s.view());
   s.replace(1, 3, ustring(u"-"));
-  EXPECT_EQ(u"Y-b!", unitsOf(s));
+  EXPECT_EQ(u"Y-b!", s.view());
   expectOutOfRange([&] { s.insert(0, ustring(u"ab"), 3); }, "pos > s.size()");
 }
 
 TEST(UString, Resize) {
   ustring s(u"ab");
   const char16_t* terminator = s.resize(5, u'x');
-  EXPECT_EQ(u"abxxx", unitsOf(s));
+  EXPECT_EQ(u"abxxx", s.view());
   EXPECT_EQ(s.end(), terminator);
   EXPECT_EQ(0, *terminator);
   s.resize(1, u'x');
-  EXPECT_EQ(u"a", unitsOf(s));
+  EXPECT_EQ(u"a", s.view());
   ustring empty;
   EXPECT_EQ(0, *empty.resize(0));
 }
@@ -293,11 +294,11 @@ TEST(UString, CompareIsCodeUnitOrder) {
 TEST(UString, MovedFromStringIsEmptyAndUsable) {
   ustring a(u"text");
   ustring b(std::move(a));
-  EXPECT_EQ(u"text", unitsOf(b));
+  EXPECT_EQ(u"text", b.view());
   EXPECT_EQ(0u, a.size());  // NOLINT: checking the moved-from state on purpose
   EXPECT_EQ(0, *a.c_str());
   a.append(u"again");
-  EXPECT_EQ(u"again", unitsOf(a));
+  EXPECT_EQ(u"again", a.view());
 
   std::vector<ustring> many;
   for (int i = 0; i < 100; ++i) many.push_back(withEmbeddedZero());
@@ -319,7 +320,7 @@ TEST(UString, GrowthPastTheIndexRangeIsRefused) {
   EXPECT_THROW(s.reserve(ustring::max_size + 1), std::length_error);
   EXPECT_THROW(s.append(ustring::max_size, u'x'), std::length_error);
   EXPECT_THROW(s.insert(1, u"xyz", ustring::max_size), std::length_error);
-  EXPECT_EQ(u"ab", unitsOf(s));
+  EXPECT_EQ(u"ab", s.view());
 }
 
 namespace {
@@ -328,16 +329,16 @@ TEST(UStringStripLanguageTags, RemovesTagPairsInPlace) {
   const char16_t tagged[] = {u'a', 0xDB40, 0xDC01, 0xDB40, 0xDC65, 0xDB40, 0xDC6E, u'b', 0xDB40, 0xDC7F, 0};
   ustring s(tagged);
   s.strip_language_tags();
-  EXPECT_EQ(u"ab", unitsOf(s));
+  EXPECT_EQ(u"ab", s.view());
 
   ustring untouched(u"no tags here");
   untouched.strip_language_tags();
-  EXPECT_EQ(u"no tags here", unitsOf(untouched));
+  EXPECT_EQ(u"no tags here", untouched.view());
 
   const char16_t others[] = {0xDB40, 0xDC80, 0xDB40, u'x', 0xDB40, 0};
   ustring kept(others);
   kept.strip_language_tags();
-  EXPECT_EQ(std::u16string(others), unitsOf(kept));
+  EXPECT_EQ(std::u16string(others), kept.view());
 
   const char16_t onlyTags[] = {0xDB40, 0xDC01, 0xDB40, 0xDC7F, 0};
   ustring emptied(onlyTags);

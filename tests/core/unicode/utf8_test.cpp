@@ -14,7 +14,6 @@ using unicode::ustring;
 
 namespace {
 
-std::u16string unitsOf(const ustring& s) { return std::u16string(s.c_str(), s.size()); }
 
 // Byte-at-a-time decoding into a plain vector: shows 0 units and every
 // written unit, as the converter makes them.
@@ -73,7 +72,7 @@ TEST(Utf8Decoding, WellFormedAndMalformedSequences) {
     }
     ustring decoded;
     decoded.assign_utf8(c.input.data(), static_cast<ustring::size_type>(c.input.size()));
-    EXPECT_EQ(withoutZeros, unitsOf(decoded)) << c.name;
+    EXPECT_EQ(withoutZeros, decoded.view()) << c.name;
   }
 }
 
@@ -159,9 +158,9 @@ TEST(Utf8Conversion, AppendsToExistingText) {
   ustring s(u"ab");
   const std::string input = "c\xC3\xA9";
   ConvertUtf8RangeToUString(input.data(), input.data() + input.size(), s);
-  EXPECT_EQ(u"abc\u00E9", unitsOf(s));
-  EXPECT_EQ(u"xy", unitsOf(UTF8ToUString("xyz", 2)));
-  EXPECT_EQ(u"", unitsOf(UTF8ToUString(nullptr, 3)));
+  EXPECT_EQ(u"abc\u00E9", s.view());
+  EXPECT_EQ(u"xy", UTF8ToUString("xyz", 2).view());
+  EXPECT_EQ(u"", UTF8ToUString(nullptr, 3).view());
 }
 
 // The bulk paths must agree with the converters on any input, including the
@@ -180,7 +179,7 @@ TEST(Utf8Conversion, BulkPathsMatchConvertersOnRandomInput) {
     for (char16_t u : decodeByteByByte(input)) {
       if (u != 0) expected.push_back(u);
     }
-    ASSERT_EQ(expected, unitsOf(UTF8ToUString(input.data(), input.size()))) << "round " << round;
+    ASSERT_EQ(expected, UTF8ToUString(input.data(), input.size()).view()) << "round " << round;
 
     std::u16string units;
     const char16_t unitAlphabet[] = {0, 0x41, 0x7F, 0x80, 0x7FF, 0x800, 0xD800, 0xDBFF, 0xDC00, 0xDFFF, 0xE000, 0xFFFF};

@@ -10,7 +10,6 @@ using unicode::ustring;
 
 namespace {
 
-std::u16string unitsOf(const ustring& s) { return std::u16string(s.c_str(), s.size()); }
 
 TEST(GetXmlLang, ReadsTheStandardAttributeOnly) {
   std::string text =
@@ -20,11 +19,11 @@ TEST(GetXmlLang, ReadsTheStandardAttributeOnly) {
   XmlDom::XmlDocument doc = XmlDom::ParseXmlMemory(buffer.data(), static_cast<int>(buffer.size()), 1);
   ASSERT_FALSE(doc.IsNull());
   auto element = [&](const char* path) { return XmlDom::XmlElement(doc.SelectSingleNode(path)); };
-  EXPECT_EQ(u"el-GR", unitsOf(GetXmlLang(element("/r/a"))));
-  EXPECT_EQ(u"", unitsOf(GetXmlLang(element("/r/b"))));
-  EXPECT_EQ(u"", unitsOf(GetXmlLang(element("/r/c"))));
-  EXPECT_EQ(u"\u00E9s", unitsOf(GetXmlLang(element("/r/d"))));
-  EXPECT_EQ(u"", unitsOf(GetXmlLang(XmlDom::XmlElement())));
+  EXPECT_EQ(u"el-GR", GetXmlLang(element("/r/a")).view());
+  EXPECT_EQ(u"", GetXmlLang(element("/r/b")).view());
+  EXPECT_EQ(u"", GetXmlLang(element("/r/c")).view());
+  EXPECT_EQ(u"\u00E9s", GetXmlLang(element("/r/d")).view());
+  EXPECT_EQ(u"", GetXmlLang(XmlDom::XmlElement()).view());
 }
 
 }  // namespace

@@ -16,11 +16,9 @@ constexpr char16_t LT = 0xDC01;         // LANGUAGE TAG
 constexpr char16_t CT = 0xDC7F;         // CANCEL TAG
 constexpr char16_t tagOf(char c) { return static_cast<char16_t>(0xDC00 | c); }
 
-std::u16string unitsOf(const ustring& s) { return std::u16string(s.c_str(), s.size()); }
-
 std::vector<std::u16string> codesOf(const std::vector<ustring>& languages) {
   std::vector<std::u16string> codes;
-  for (const ustring& code : languages) codes.push_back(unitsOf(code));
+  for (const ustring& code : languages) codes.emplace_back(code.view());
   return codes;
 }
 
@@ -33,7 +31,7 @@ Reading read(const std::u16string& tagged) {
   ustring text(u"old");
   std::vector<ustring> languages{ustring(u"old")};
   Plane14UnicodeToPlainUnicode(tagged.c_str(), text, &languages);
-  return {unitsOf(text), codesOf(languages)};
+  return {std::u16string(text.view()), codesOf(languages)};
 }
 
 TEST(Plane14Reading, SplitsTextAndLanguages) {
@@ -74,21 +72,21 @@ TEST(Plane14Reading, NullInputAndNoLanguageVector) {
 
   const std::u16string tagged{H, LT, H, tagOf('d'), H, tagOf('e'), u'a', H, CT, u'b'};
   Plane14UnicodeToPlainUnicode(tagged.c_str(), text, nullptr);
-  EXPECT_EQ(u"ab", unitsOf(text));
+  EXPECT_EQ(u"ab", text.view());
 }
 
 TEST(Plane14Writing, WritesRunsAndBareCancelledUnits) {
   QelUtl::CPlane14String s(std::u16string{H, LT, H, tagOf('e'), H, tagOf('n'), u'a', u'b', H, CT, u'c'}.c_str());
   ustring out;
   s.GetPlane14(out);
-  EXPECT_EQ((std::u16string{H, LT, H, tagOf('e'), H, tagOf('n'), u'a', u'b', H, LT, H, CT, u'c'}), unitsOf(out));
+  EXPECT_EQ((std::u16string{H, LT, H, tagOf('e'), H, tagOf('n'), u'a', u'b', H, LT, H, CT, u'c'}), out.view());
 }
 
 TEST(Plane14Writing, AppendsAndWritesEmptyCodesAsEmptyTags) {
   QelUtl::CPlane14String s(u"ab");
   ustring out(u">");
   s.GetPlane14(out);
-  EXPECT_EQ((std::u16string{u'>', H, LT, u'a', u'b', H, LT, H, CT}), unitsOf(out));
+  EXPECT_EQ((std::u16string{u'>', H, LT, u'a', u'b', H, LT, H, CT}), out.view());
 }
 
 TEST(Plane14Writing, RoundTripsTaggedRuns) {
@@ -100,7 +98,7 @@ TEST(Plane14Writing, RoundTripsTaggedRuns) {
   first.GetPlane14(written);
 
   QelUtl::CPlane14String second(written.c_str());
-  EXPECT_EQ(unitsOf(first.text()), unitsOf(second.text()));
+  EXPECT_EQ(first.text().view(), second.text().view());
   EXPECT_EQ(codesOf(first.languages()), codesOf(second.languages()));
   EXPECT_EQ((std::vector<std::u16string>{u"x-tl", u"el", u"el", u"he", u"he", u"*"}), codesOf(second.languages()));
 }
@@ -111,7 +109,7 @@ TEST(Plane14Writing, CodeUnitsWithoutTagCharactersAreLeftOut) {
   ASSERT_TRUE(s.SetLanguage(code));
   ustring out;
   s.GetPlane14(out);
-  EXPECT_EQ((std::u16string{H, LT, H, tagOf('e'), H, tagOf('n'), u'a', H, LT, H, CT}), unitsOf(out));
+  EXPECT_EQ((std::u16string{H, LT, H, tagOf('e'), H, tagOf('n'), u'a', H, LT, H, CT}), out.view());
 }
 
 TEST(Plane14String, SetLanguageClampsAndRefusesEmptyText) {
@@ -130,7 +128,7 @@ TEST(Plane14String, SetLanguageClampsAndRefusesEmptyText) {
   EXPECT_TRUE(empty.languages().empty());
 
   s.SetPlane14(u"z");
-  EXPECT_EQ(u"z", unitsOf(s.text()));
+  EXPECT_EQ(u"z", s.text().view());
   EXPECT_EQ((std::vector<std::u16string>{u""}), codesOf(s.languages()));
 }
 
@@ -151,7 +149,7 @@ TEST(StripLanguageTags, RemovesTagCharactersOnly) {
   for (const Case& c : cases) {
     ustring s(c.in.c_str());
     StripLanguageTags(s);
-    EXPECT_EQ(c.out, unitsOf(s));
+    EXPECT_EQ(c.out, s.view());
     EXPECT_EQ(c.out.size(), s.size());
   }
 }
@@ -189,11 +187,11 @@ TEST(TrimLanguageSubtag, CutsAtTheFirstDashExceptPrivateUse) {
   for (const Case& c : cases) {
     ustring out(u"old");
     TrimLanguageSubtag(c.tag, out);
-    EXPECT_EQ(std::u16string(c.out), unitsOf(out));
+    EXPECT_EQ(std::u16string(c.out), out.view());
   }
   ustring untouched(u"old");
   TrimLanguageSubtag(nullptr, untouched);
-  EXPECT_EQ(u"old", unitsOf(untouched));
+  EXPECT_EQ(u"old", untouched.view());
 }
 
 }  // namespace
