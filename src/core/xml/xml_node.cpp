@@ -9,6 +9,7 @@
 #include "core/xml/tree_edit.h"
 #include "core/xml/xml_dom.h"
 #include "core/xml/xml_handles.h"
+#include "core/xml/xpath_cache.h"
 
 namespace XmlDom {
 namespace {
@@ -279,7 +280,9 @@ XmlNodeList XmlNode::SelectNodes(const XChar* expression) const {
   xmlXPathContextPtr context = XPathContextOf(document);
   if (context == nullptr) return Access::ChildList(document, nullptr);
   context->node = node_;
-  XPathObjectHandle result(xmlXPathEvalExpression(expression, context));
+  const XPathExpressionCache::Loan compiled = XPathExpressionCache::Shared().Take(expression, context);
+  if (!compiled) return Access::ChildList(document, nullptr);
+  XPathObjectHandle result(xmlXPathCompiledEval(compiled.get(), context));
   if (!result || result->type != XPATH_NODESET || result->nodesetval == nullptr || result->nodesetval->nodeNr == 0)
     return Access::ChildList(document, nullptr);
   return Access::SelectionList(document, std::move(result));
