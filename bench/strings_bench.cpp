@@ -1,4 +1,5 @@
 #include <benchmark/benchmark.h>
+#include <unicode/ustring.h>
 
 #include <string>
 
@@ -40,15 +41,71 @@ const std::u16string& asciiText() {
   return text;
 }
 
-void BM_Utf16ToUtf8(benchmark::State& state) {
-  const std::u16string& text = sampleText();
+// UTF-16 to UTF-8 four ways over the same text, so the ratios can be read
+// from one run: the engine into a new string and into a kept one, the two
+// passes the engine made before (measure, then encode into a string of that
+// size), and ICU into a kept buffer.
+void RunUtf16ToUtf8(benchmark::State& state, const std::u16string& text) {
   for (auto _ : state) {
     std::string utf8 = UnicodeRangeToUTF8(text.data(), text.data() + text.size());
     benchmark::DoNotOptimize(utf8.data());
   }
+}
+
+void RunUtf16ToUtf8Kept(benchmark::State& state, const std::u16string& text) {
+  std::string utf8;
+  for (auto _ : state) {
+    UnicodeRangeToUTF8(text.data(), text.data() + text.size(), utf8);
+    benchmark::DoNotOptimize(utf8.data());
+  }
+}
+
+void RunUtf16ToUtf8TwoPasses(benchmark::State& state, const std::u16string& text) {
+  for (auto _ : state) {
+    const char16_t* first = text.data();
+    const char16_t* last = first + text.size();
+    std::string utf8(Utf8LengthOfUnits(first, last), '\0');
+    ConvertUnitsToUtf8Buffer(first, last, utf8.data());
+    benchmark::DoNotOptimize(utf8.data());
+  }
+}
+
+void RunUtf16ToUtf8Icu(benchmark::State& state, const std::u16string& text) {
+  std::string utf8(text.size() * 3, '\0');
+  for (auto _ : state) {
+    int32_t length = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    u_strToUTF8(utf8.data(), static_cast<int32_t>(utf8.size()), &length, text.data(),
+                static_cast<int32_t>(text.size()), &status);
+    if (U_FAILURE(status)) state.SkipWithError("ICU conversion failed");
+    benchmark::DoNotOptimize(utf8.data());
+    benchmark::DoNotOptimize(length);
+  }
+}
+
+void BM_Utf16ToUtf8(benchmark::State& state) {
+  RunUtf16ToUtf8(state, sampleText());
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * sampleUtf8().size()));
 }
 BENCHMARK(BM_Utf16ToUtf8);
+
+void BM_Utf16ToUtf8KeptBuffer(benchmark::State& state) {
+  RunUtf16ToUtf8Kept(state, sampleText());
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * sampleUtf8().size()));
+}
+BENCHMARK(BM_Utf16ToUtf8KeptBuffer);
+
+void BM_Utf16ToUtf8TwoPasses(benchmark::State& state) {
+  RunUtf16ToUtf8TwoPasses(state, sampleText());
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * sampleUtf8().size()));
+}
+BENCHMARK(BM_Utf16ToUtf8TwoPasses);
+
+void BM_Utf16ToUtf8IcuKeptBuffer(benchmark::State& state) {
+  RunUtf16ToUtf8Icu(state, sampleText());
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * sampleUtf8().size()));
+}
+BENCHMARK(BM_Utf16ToUtf8IcuKeptBuffer);
 
 void BM_Utf8ToUtf16(benchmark::State& state) {
   const std::string& utf8 = sampleUtf8();
@@ -61,14 +118,28 @@ void BM_Utf8ToUtf16(benchmark::State& state) {
 BENCHMARK(BM_Utf8ToUtf16);
 
 void BM_AsciiUtf16ToUtf8(benchmark::State& state) {
-  const std::u16string& text = asciiText();
-  for (auto _ : state) {
-    std::string utf8 = UnicodeRangeToUTF8(text.data(), text.data() + text.size());
-    benchmark::DoNotOptimize(utf8.data());
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+  RunUtf16ToUtf8(state, asciiText());
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * asciiText().size()));
 }
 BENCHMARK(BM_AsciiUtf16ToUtf8);
+
+void BM_AsciiUtf16ToUtf8KeptBuffer(benchmark::State& state) {
+  RunUtf16ToUtf8Kept(state, asciiText());
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * asciiText().size()));
+}
+BENCHMARK(BM_AsciiUtf16ToUtf8KeptBuffer);
+
+void BM_AsciiUtf16ToUtf8TwoPasses(benchmark::State& state) {
+  RunUtf16ToUtf8TwoPasses(state, asciiText());
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * asciiText().size()));
+}
+BENCHMARK(BM_AsciiUtf16ToUtf8TwoPasses);
+
+void BM_AsciiUtf16ToUtf8IcuKeptBuffer(benchmark::State& state) {
+  RunUtf16ToUtf8Icu(state, asciiText());
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * asciiText().size()));
+}
+BENCHMARK(BM_AsciiUtf16ToUtf8IcuKeptBuffer);
 
 void BM_AsciiUtf8ToUtf16(benchmark::State& state) {
   const std::u16string& text = asciiText();

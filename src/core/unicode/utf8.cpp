@@ -3,6 +3,10 @@
 #include <cstring>
 #include <stdexcept>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/unicode/ustring.h"
 
 namespace {
@@ -20,19 +24,39 @@ uint64_t load64(const void* p) {
   return word;
 }
 
+// Copies the run of ASCII units at the start of [p, end) to out, one byte
+// per unit; answers the address after the run in the input.
+const char16_t* copyAsciiRun(const char16_t* p, const char16_t* end, char*& out) {
+#if defined(__SSE2__)
+  // Sixteen units at a time: packed to bytes when none is 0x80 or above.
+  const __m128i highBits = _mm_set1_epi16(static_cast<short>(0xFF80));
+  while (end - p >= 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8));
+    const __m128i high = _mm_and_si128(_mm_or_si128(a, b), highBits);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) != 0xFFFF) break;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(a, b));
+    p += 16;
+    out += 16;
+  }
+#endif
+  while (end - p >= 4 && (load64(p) & kUnitHighBits) == 0) {
+    out[0] = static_cast<char>(p[0]);
+    out[1] = static_cast<char>(p[1]);
+    out[2] = static_cast<char>(p[2]);
+    out[3] = static_cast<char>(p[3]);
+    p += 4;
+    out += 4;
+  }
+  while (p < end && *p < 0x80) *out++ = static_cast<char>(*p++);
+  return p;
+}
+
 // Mirrors UnicodeToUTF8Converter::putUnit with the held surrogate written
-// at the end.
+// at the end. out needs room for 3 bytes per unit.
 char* encodeUnits(const char16_t* p, const char16_t* end, char* out) {
   while (p < end) {
-    // Runs of ASCII, four units at a time.
-    while (end - p >= 4 && (load64(p) & kUnitHighBits) == 0) {
-      out[0] = static_cast<char>(p[0]);
-      out[1] = static_cast<char>(p[1]);
-      out[2] = static_cast<char>(p[2]);
-      out[3] = static_cast<char>(p[3]);
-      p += 4;
-      out += 4;
-    }
+    p = copyAsciiRun(p, end, out);
     if (p == end) break;
     const char16_t u = *p++;
     if (u < 0x80) {
@@ -123,9 +147,26 @@ size_t Utf8LengthOfUnits(const char16_t* first, const char16_t* last) {
   return length;
 }
 
+void UnicodeRangeToUTF8(const char16_t* first, const char16_t* last, std::string& out) {
+  out.clear();
+  if (!first || last <= first) return;
+  // One pass: room for one byte per unit covers an ASCII text; at the first
+  // other unit the room grows to the most the rest can need (3 bytes per
+  // unit), and is cut to what was written at the end.
+  const size_t units = static_cast<size_t>(last - first);
+  out.resize(units);
+  char* cursor = out.data();
+  const char16_t* p = copyAsciiRun(first, last, cursor);
+  if (p == last) return;
+  const size_t done = static_cast<size_t>(cursor - out.data());
+  out.resize(done + 3 * static_cast<size_t>(last - p));
+  const char* end = encodeUnits(p, last, out.data() + done);
+  out.resize(static_cast<size_t>(end - out.data()));
+}
+
 std::string UnicodeRangeToUTF8(const char16_t* first, const char16_t* last) {
-  std::string result(Utf8LengthOfUnits(first, last), '\0');
-  if (!result.empty()) encodeUnits(first, last, result.data());
+  std::string result;
+  UnicodeRangeToUTF8(first, last, result);
   return result;
 }
 

@@ -176,6 +176,9 @@ char* ConvertUnitsToUtf8Buffer(const char16_t* first, const char16_t* last, char
 size_t Utf8LengthOfUnits(const char16_t* first, const char16_t* last);
 // The UTF-8 form of [first, last).
 std::string UnicodeRangeToUTF8(const char16_t* first, const char16_t* last);
+// The same into out, replacing what it held; a buffer kept across calls
+// keeps its room, so repeated conversions allocate nothing.
+void UnicodeRangeToUTF8(const char16_t* first, const char16_t* last, std::string& out);
 // Decodes [first, last) and appends the units to out; decoded 0 units are
 // dropped, as unicode::ustring::push_back drops them.
 void ConvertUtf8RangeToUString(const char* first, const char* last, unicode::ustring& out);

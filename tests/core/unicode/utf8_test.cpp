@@ -106,6 +106,9 @@ TEST(Utf8Encoding, PairsAndLoneSurrogates) {
     const char16_t* first = c.input.data();
     const char16_t* last = first + c.input.size();
     EXPECT_EQ(c.expected, UnicodeRangeToUTF8(first, last)) << c.name;
+    std::string kept = "left over from before";
+    UnicodeRangeToUTF8(first, last, kept);
+    EXPECT_EQ(c.expected, kept) << c.name;
     EXPECT_EQ(c.expected.size(), Utf8LengthOfUnits(first, last)) << c.name;
     std::vector<char> buffer(c.input.size() * 3 + 1);
     char* end = ConvertUnitsToUtf8Buffer(first, last, buffer.data());
@@ -190,4 +193,32 @@ TEST(Utf8Conversion, BulkPathsMatchConvertersOnRandomInput) {
     ASSERT_EQ(encodeUnitByUnit(units), UnicodeRangeToUTF8(units.data(), units.data() + units.size()))
         << "round " << round;
   }
+}
+
+// The encoder copies ASCII in blocks of up to sixteen units: a unit of every
+// other form must be seen wherever it falls in or after a block, and a kept
+// buffer must give the same bytes whatever it held before.
+TEST(Utf8Encoding, OtherUnitsAtEveryOffsetOfAnAsciiRun) {
+  const std::u16string others[] = {u"\u00E9", u"\u0800", u"\xD83D\xDE00", u"\xD83D", u"\xDE00", u"\xFFFF"};
+  std::string kept;
+  for (const std::u16string& other : others) {
+    for (size_t before = 0; before <= 40; ++before) {
+      for (size_t after : {size_t{0}, size_t{1}, size_t{15}, size_t{16}, size_t{33}}) {
+        std::u16string units(before, u'a');
+        units += other;
+        for (size_t i = 0; i < after; ++i) units.push_back(static_cast<char16_t>(u'A' + i % 26));
+        SCOPED_TRACE(testing::Message() << "before " << before << ", after " << after);
+        const std::string expected = encodeUnitByUnit(units);
+        const char16_t* first = units.data();
+        const char16_t* last = first + units.size();
+        EXPECT_EQ(expected, UnicodeRangeToUTF8(first, last));
+        UnicodeRangeToUTF8(first, last, kept);
+        EXPECT_EQ(expected, kept);
+        std::vector<char> buffer(units.size() * 3);
+        EXPECT_EQ(expected, std::string(buffer.data(), ConvertUnitsToUtf8Buffer(first, last, buffer.data())));
+      }
+    }
+  }
+  UnicodeRangeToUTF8(nullptr, nullptr, kept);
+  EXPECT_EQ("", kept);
 }
