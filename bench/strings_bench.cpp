@@ -45,67 +45,51 @@ const std::u16string& asciiText() {
 // from one run: the engine into a new string and into a kept one, the two
 // passes the engine made before (measure, then encode into a string of that
 // size), and ICU into a kept buffer.
-void RunUtf16ToUtf8(benchmark::State& state, const std::u16string& text) {
+enum class Utf8Path { kNewString, kKeptString, kTwoPasses, kIcuKeptBuffer };
+
+void BM_Utf16ToUtf8(benchmark::State& state, Utf8Path path, const std::u16string& (*textOf)()) {
+  const std::u16string& text = textOf();
+  const char16_t* first = text.data();
+  const char16_t* last = first + text.size();
+  std::string kept(path == Utf8Path::kIcuKeptBuffer ? text.size() * 3 : 0, '\0');
   for (auto _ : state) {
-    std::string utf8 = UnicodeRangeToUTF8(text.data(), text.data() + text.size());
-    benchmark::DoNotOptimize(utf8.data());
+    switch (path) {
+      case Utf8Path::kNewString: {
+        std::string utf8 = UnicodeRangeToUTF8(first, last);
+        benchmark::DoNotOptimize(utf8.data());
+        break;
+      }
+      case Utf8Path::kKeptString:
+        UnicodeRangeToUTF8(first, last, kept);
+        break;
+      case Utf8Path::kTwoPasses: {
+        std::string utf8(Utf8LengthOfUnits(first, last), '\0');
+        ConvertUnitsToUtf8Buffer(first, last, utf8.data());
+        benchmark::DoNotOptimize(utf8.data());
+        break;
+      }
+      case Utf8Path::kIcuKeptBuffer: {
+        int32_t length = 0;
+        UErrorCode status = U_ZERO_ERROR;
+        u_strToUTF8(kept.data(), static_cast<int32_t>(kept.size()), &length, first,
+                    static_cast<int32_t>(text.size()), &status);
+        if (U_FAILURE(status)) state.SkipWithError("ICU conversion failed");
+        benchmark::DoNotOptimize(length);
+        break;
+      }
+    }
+    benchmark::DoNotOptimize(kept.data());
   }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Utf8LengthOfUnits(first, last)));
 }
-
-void RunUtf16ToUtf8Kept(benchmark::State& state, const std::u16string& text) {
-  std::string utf8;
-  for (auto _ : state) {
-    UnicodeRangeToUTF8(text.data(), text.data() + text.size(), utf8);
-    benchmark::DoNotOptimize(utf8.data());
-  }
-}
-
-void RunUtf16ToUtf8TwoPasses(benchmark::State& state, const std::u16string& text) {
-  for (auto _ : state) {
-    const char16_t* first = text.data();
-    const char16_t* last = first + text.size();
-    std::string utf8(Utf8LengthOfUnits(first, last), '\0');
-    ConvertUnitsToUtf8Buffer(first, last, utf8.data());
-    benchmark::DoNotOptimize(utf8.data());
-  }
-}
-
-void RunUtf16ToUtf8Icu(benchmark::State& state, const std::u16string& text) {
-  std::string utf8(text.size() * 3, '\0');
-  for (auto _ : state) {
-    int32_t length = 0;
-    UErrorCode status = U_ZERO_ERROR;
-    u_strToUTF8(utf8.data(), static_cast<int32_t>(utf8.size()), &length, text.data(),
-                static_cast<int32_t>(text.size()), &status);
-    if (U_FAILURE(status)) state.SkipWithError("ICU conversion failed");
-    benchmark::DoNotOptimize(utf8.data());
-    benchmark::DoNotOptimize(length);
-  }
-}
-
-void BM_Utf16ToUtf8(benchmark::State& state) {
-  RunUtf16ToUtf8(state, sampleText());
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * sampleUtf8().size()));
-}
-BENCHMARK(BM_Utf16ToUtf8);
-
-void BM_Utf16ToUtf8KeptBuffer(benchmark::State& state) {
-  RunUtf16ToUtf8Kept(state, sampleText());
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * sampleUtf8().size()));
-}
-BENCHMARK(BM_Utf16ToUtf8KeptBuffer);
-
-void BM_Utf16ToUtf8TwoPasses(benchmark::State& state) {
-  RunUtf16ToUtf8TwoPasses(state, sampleText());
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * sampleUtf8().size()));
-}
-BENCHMARK(BM_Utf16ToUtf8TwoPasses);
-
-void BM_Utf16ToUtf8IcuKeptBuffer(benchmark::State& state) {
-  RunUtf16ToUtf8Icu(state, sampleText());
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * sampleUtf8().size()));
-}
-BENCHMARK(BM_Utf16ToUtf8IcuKeptBuffer);
+BENCHMARK_CAPTURE(BM_Utf16ToUtf8, mixed_new_string, Utf8Path::kNewString, sampleText);
+BENCHMARK_CAPTURE(BM_Utf16ToUtf8, mixed_kept_string, Utf8Path::kKeptString, sampleText);
+BENCHMARK_CAPTURE(BM_Utf16ToUtf8, mixed_two_passes, Utf8Path::kTwoPasses, sampleText);
+BENCHMARK_CAPTURE(BM_Utf16ToUtf8, mixed_icu_kept_buffer, Utf8Path::kIcuKeptBuffer, sampleText);
+BENCHMARK_CAPTURE(BM_Utf16ToUtf8, ascii_new_string, Utf8Path::kNewString, asciiText);
+BENCHMARK_CAPTURE(BM_Utf16ToUtf8, ascii_kept_string, Utf8Path::kKeptString, asciiText);
+BENCHMARK_CAPTURE(BM_Utf16ToUtf8, ascii_two_passes, Utf8Path::kTwoPasses, asciiText);
+BENCHMARK_CAPTURE(BM_Utf16ToUtf8, ascii_icu_kept_buffer, Utf8Path::kIcuKeptBuffer, asciiText);
 
 void BM_Utf8ToUtf16(benchmark::State& state) {
   const std::string& utf8 = sampleUtf8();
@@ -116,30 +100,6 @@ void BM_Utf8ToUtf16(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * utf8.size()));
 }
 BENCHMARK(BM_Utf8ToUtf16);
-
-void BM_AsciiUtf16ToUtf8(benchmark::State& state) {
-  RunUtf16ToUtf8(state, asciiText());
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * asciiText().size()));
-}
-BENCHMARK(BM_AsciiUtf16ToUtf8);
-
-void BM_AsciiUtf16ToUtf8KeptBuffer(benchmark::State& state) {
-  RunUtf16ToUtf8Kept(state, asciiText());
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * asciiText().size()));
-}
-BENCHMARK(BM_AsciiUtf16ToUtf8KeptBuffer);
-
-void BM_AsciiUtf16ToUtf8TwoPasses(benchmark::State& state) {
-  RunUtf16ToUtf8TwoPasses(state, asciiText());
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * asciiText().size()));
-}
-BENCHMARK(BM_AsciiUtf16ToUtf8TwoPasses);
-
-void BM_AsciiUtf16ToUtf8IcuKeptBuffer(benchmark::State& state) {
-  RunUtf16ToUtf8Icu(state, asciiText());
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * asciiText().size()));
-}
-BENCHMARK(BM_AsciiUtf16ToUtf8IcuKeptBuffer);
 
 void BM_AsciiUtf8ToUtf16(benchmark::State& state) {
   const std::u16string& text = asciiText();

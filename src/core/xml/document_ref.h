@@ -6,9 +6,9 @@ struct _xmlDoc;
 
 namespace XmlDom {
 
-// Copies count as holds of their own. A moved-from hold still holds, so an
-// object that keeps raw nodes beside it stays usable after a move. A null or
-// foreign document is held without a count.
+// Copies count as holds of their own. There is no move: a moved-from hold
+// still holds, so an object keeping raw nodes beside one stays usable. A
+// null or foreign document is held without a count.
 class DocumentRef {
  public:
   DocumentRef() noexcept = default;

@@ -185,11 +185,11 @@ class XmlNodeList {
     unsigned long value = 0;
   };
 
-  DocumentRef document_;
+  DocumentRef document_;  // a child list's hold
   _xmlNode* first_ = nullptr;
   _xmlNode* current_ = nullptr;
-  // Holds the document as well, so the result is freed before its document
-  // whatever order the members are replaced in.
+  // A selection's result; it holds the document itself, so that the result
+  // is always freed before its document.
   std::shared_ptr<_xmlXPathObject> result_;
   SelectionIndex index_;
 

@@ -280,7 +280,7 @@ XmlNodeList XmlNode::SelectNodes(const XChar* expression) const {
   xmlXPathContextPtr context = XPathContextOf(document);
   if (context == nullptr) return Access::ChildList(document, nullptr);
   context->node = node_;
-  const XPathExpressionCache::Loan compiled = XPathExpressionCache::Shared().Take(expression, context);
+  const XPathExpressionCache::Compiled compiled = XPathExpressionCache::ForThisThread().Find(expression, context);
   if (!compiled) return Access::ChildList(document, nullptr);
   XPathObjectHandle result(xmlXPathCompiledEval(compiled.get(), context));
   if (!result || result->type != XPATH_NODESET || result->nodesetval == nullptr || result->nodesetval->nodeNr == 0)

@@ -27,6 +27,8 @@ XmlNodeList Access::ChildList(xmlDocPtr document, xmlNodePtr first) noexcept {
   return list;
 }
 
+// The result's deleter holds the document for a selection list; the list
+// needs no hold of its own.
 XmlNodeList Access::SelectionList(xmlDocPtr document, XPathObjectHandle result) noexcept {
   XmlNodeList list;
   try {
@@ -35,7 +37,6 @@ XmlNodeList Access::SelectionList(xmlDocPtr document, XPathObjectHandle result) 
   } catch (...) {
     return ChildList(document, nullptr);
   }
-  list.document_ = DocumentRef(document);
   return list;
 }
 

@@ -17,38 +17,21 @@ using xmltest::X;
 
 const xmlChar* Text(const std::string& s) { return reinterpret_cast<const xmlChar*>(s.c_str()); }
 
-TEST(XPathExpressionCache, GivesBackTheKeptExpressionForTheSameText) {
-  XPathExpressionCache cache(4);
-  xmlXPathCompExprPtr first = nullptr;
-  {
-    const XPathExpressionCache::Loan loan = cache.Take(X("a/b[@c='d']"), nullptr);
-    ASSERT_TRUE(loan);
-    first = loan.get();
-    EXPECT_EQ(cache.size(), 0u);  // on loan, not in the cache
-  }
-  EXPECT_EQ(cache.size(), 1u);
-  const XPathExpressionCache::Loan again = cache.Take(X("a/b[@c='d']"), nullptr);
-  EXPECT_EQ(again.get(), first);
-  // While it is out, the same text gets an expression of its own.
-  const XPathExpressionCache::Loan other = cache.Take(X("a/b[@c='d']"), nullptr);
-  ASSERT_TRUE(other);
-  EXPECT_NE(other.get(), first);
-}
-
 TEST(XPathExpressionCache, KeepsAtMostItsCapacityDroppingTheLeastRecentlyUsed) {
   XPathExpressionCache cache(3);
-  auto use = [&](const std::string& text) {
-    const XPathExpressionCache::Loan loan = cache.Take(Text(text), nullptr);
-    return loan.get();
-  };
-  xmlXPathCompExprPtr a = use("a");
-  use("b");
-  use("c");
-  EXPECT_EQ(use("a"), a);  // a is now the most recent
-  use("d");                // b goes
+  auto find = [&](const std::string& text) { return cache.Find(Text(text), nullptr).get(); };
+  xmlXPathCompExprPtr a = find("a/b[@c='d']");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(find("a/b[@c='d']"), a);
+  find("b");
+  find("c");
+  EXPECT_EQ(find("a/b[@c='d']"), a);  // now the most recent
+  find("d");                          // "b" gives way
   EXPECT_EQ(cache.size(), 3u);
-  EXPECT_EQ(use("a"), a);
-  for (int i = 0; i < 50; ++i) use("e" + std::to_string(i));
+  EXPECT_EQ(find("a/b[@c='d']"), a);
+  xmlXPathCompExprPtr d = find("d");
+  EXPECT_EQ(find("d"), d);
+  for (int i = 0; i < 50; ++i) find("e" + std::to_string(i));
   EXPECT_EQ(cache.size(), 3u);
 }
 
@@ -58,19 +41,19 @@ TEST(XPathExpressionCache, KeepsNeitherBadNorOverlongTexts) {
   for (const char* text : bad) {
     SCOPED_TRACE(text);
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(cache.Take(X(text), nullptr));
+    EXPECT_FALSE(cache.Find(X(text), nullptr));
     testing::internal::GetCapturedStderr();
   }
-  EXPECT_FALSE(cache.Take(nullptr, nullptr));
+  EXPECT_FALSE(cache.Find(nullptr, nullptr));
   std::string longText = "a";
   while (longText.size() <= XPathExpressionCache::kLongestKeptText) longText += " or a";
-  EXPECT_TRUE(cache.Take(Text(longText), nullptr));
+  EXPECT_TRUE(cache.Find(Text(longText), nullptr));
   EXPECT_EQ(cache.size(), 0u);
 }
 
-// Selections through the shared cache must not depend on the document or
-// context an expression was first compiled for.
-TEST(XPathExpressionCache, SharedExpressionsServeEveryDocumentAndThread) {
+// Selections through the kept expressions must not depend on the document or
+// context an expression was first compiled for, on any thread.
+TEST(XPathExpressionCache, KeptExpressionsServeEveryDocumentAndThread) {
   constexpr int kThreads = 4;
   std::vector<std::thread> threads;
   std::vector<int> wrong(kThreads, 0);
