@@ -56,25 +56,36 @@ const char16_t* copyAsciiRun(const char16_t* p, const char16_t* end, char*& out)
 // at the end. out needs room for 3 bytes per unit.
 char* encodeUnits(const char16_t* p, const char16_t* end, char* out) {
   while (p < end) {
-    p = copyAsciiRun(p, end, out);
-    if (p == end) break;
-    const char16_t u = *p++;
+    const char16_t u = *p;
     if (u < 0x80) {
-      *out++ = static_cast<char>(u);
-    } else if (u < 0x800) {
-      *out++ = static_cast<char>(0xC0 | (u >> 6));
-      *out++ = static_cast<char>(0x80 | (u & 0x3F));
+      // The block copy only for a run of ASCII: Greek or Hebrew words do
+      // not pay for a failed block test at every unit or single space.
+      if (end - p < 2 || p[1] >= 0x80) {
+        *out++ = static_cast<char>(u);
+        ++p;
+      } else {
+        p = copyAsciiRun(p, end, out);
+      }
+      continue;
+    }
+    ++p;
+    if (u < 0x800) {
+      out[0] = static_cast<char>(0xC0 | (u >> 6));
+      out[1] = static_cast<char>(0x80 | (u & 0x3F));
+      out += 2;
     } else if (isHighSurrogate(u) && p < end && isLowSurrogate(*p)) {
       const uint32_t cp = ((uint32_t{u} - 0xD800) << 10) + (*p++ - 0xDC00u) + 0x10000;
-      *out++ = static_cast<char>(0xF0 | (cp >> 18));
-      *out++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+      out[0] = static_cast<char>(0xF0 | (cp >> 18));
+      out[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+      out[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out[3] = static_cast<char>(0x80 | (cp & 0x3F));
+      out += 4;
     } else {
       // Includes lone surrogates, written in their own 3-byte form.
-      *out++ = static_cast<char>(0xE0 | (u >> 12));
-      *out++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-      *out++ = static_cast<char>(0x80 | (u & 0x3F));
+      out[0] = static_cast<char>(0xE0 | (u >> 12));
+      out[1] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+      out[2] = static_cast<char>(0x80 | (u & 0x3F));
+      out += 3;
     }
   }
   return out;
