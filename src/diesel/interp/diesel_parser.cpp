@@ -29,6 +29,25 @@ class DieselParserBase::NestingGuard {
   int& depth_;
 };
 
+// Marks an expansion as running; the outermost one starts a fresh budget.
+class DieselParserBase::ExpansionScope {
+ public:
+  explicit ExpansionScope(DieselParserBase& parser) : parser_(parser), outermost_(!parser.expanding_) {
+    if (!outermost_) return;
+    parser_.budget_.Reset();
+    parser_.expanding_ = true;
+  }
+  ExpansionScope(const ExpansionScope&) = delete;
+  ExpansionScope& operator=(const ExpansionScope&) = delete;
+  ~ExpansionScope() {
+    if (outermost_) parser_.expanding_ = false;
+  }
+
+ private:
+  DieselParserBase& parser_;
+  bool outermost_;
+};
+
 DieselParserBase::DieselParserBase(char_type start, char_type open, char_type close, char_type delim)
     : start_(start), open_(open), close_(close), delim_(delim) {}
 
@@ -114,7 +133,9 @@ std::unique_ptr<DieselCallBase> DieselParserBase::parseCall(const string_type& t
 }
 
 void DieselParserBase::EvalCall(const DieselCallBase& call, string_type& out) {
+  const ExpansionScope expansion(*this);
   const NestingGuard guard(*this, call.GetArgCode(0) ? nullptr : &call.GetArgText(0));
+  budget_.SpendCalls(1);
   string_type name;
   EvalArg(call, 0, name);
   lookupKey_ = name;
@@ -126,9 +147,11 @@ void DieselParserBase::EvalCall(const DieselCallBase& call, string_type& out) {
   const std::shared_ptr<DieselMacroBase> macro = found->second;
   if (out.empty()) {
     macro->Evaluate(call, out);
+    budget_.SpendUnits(out.size());
   } else {
     string_type result;
     macro->Evaluate(call, result);
+    budget_.SpendUnits(result.size());
     out.append(result);
   }
 }
@@ -162,6 +185,7 @@ void DieselParserBase::ExpandText(string_type& text) {
 
   size_type callStart = nextCall(0);
   if (callStart == string_type::npos) return;
+  const ExpansionScope expansion(*this);
 
   // The result is built beside the text, which stays unchanged until done
   // or until an error, when the part already expanded replaces its source.

@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "diesel/interp/diesel_budget.h"
 #include "diesel/interp/diesel_code.h"
 #include "diesel/interp/diesel_macro.h"
 #include "diesel/interp/diesel_typedefs.h"
@@ -74,6 +75,12 @@ class DieselParserBase : public DieselTypedefs {
   // again. On an error the calls before the failing one stay replaced.
   void ExpandText(string_type& text);
 
+  // The work budget of the expansion running now (DieselExpansionBudget):
+  // the outermost ExpandText or EvalCall starts a fresh one, and everything
+  // it runs, Eval and user macros included, shares it. Each call spends one
+  // call and the units of its result; loops and rewrites spend more.
+  DieselExpansionBudget& GetBudget() noexcept { return budget_; }
+
   // Variables: names are case-sensitive; a missing one reads as empty.
   void GetVariable(const string_type& name, string_type& out) const;
   void SetVariable(const string_type& name, const string_type& value);
@@ -98,6 +105,7 @@ class DieselParserBase : public DieselTypedefs {
 
  private:
   class NestingGuard;
+  class ExpansionScope;
 
   std::unique_ptr<DieselCallBase> parseCall(const string_type& text, size_type& pos);
 
@@ -106,6 +114,8 @@ class DieselParserBase : public DieselTypedefs {
   char_type close_;
   char_type delim_;
   int depth_ = 0;
+  bool expanding_ = false;
+  DieselExpansionBudget budget_;
   // Shared so that a macro replaced during its own evaluation outlives it.
   // Keyed by the lower-case name.
   std::map<string_type, std::shared_ptr<DieselMacroBase>> macros_;
