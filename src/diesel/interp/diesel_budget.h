@@ -31,6 +31,7 @@ class DieselExpansionBudget final : public DieselWorkBudget {
     maxUnits_ = maxUnits;
   }
   uint64_t GetCallLimit() const noexcept { return maxCalls_; }
+  uint64_t GetUnitsSpent() const noexcept { return units_; }
 
   void Reset() {
     calls_ = 0;

@@ -391,7 +391,7 @@ class DieselMacroBaseGet final : public DieselMacroBase {
   using DieselMacroBase::DieselMacroBase;
   void Evaluate(const DieselCallBase& call, string_type& out) override {
     CheckArgCount(call, 2);
-    GetParser().GetVariable(ArgValue(call, 1), out);
+    GetParser().GetVariable(GetParser().EvalArgTransient(call, 1), out);
   }
 };
 
