@@ -12,10 +12,14 @@
 #include "allocation_count.h"
 
 #include "core/unicode/ustring.h"
+#include "diesel/interp/diesel_exception.h"
 #include "diesel/interp/diesel_parser.h"
 #include "diesel/macros/character_macros.h"
 #include "diesel/macros/core_macros.h"
 #include "diesel/macros/integer_macros.h"
+#include "diesel/macros/loop_macros.h"
+#include "diesel/macros/string_macros.h"
+#include "diesel/macros/user_macros.h"
 
 namespace {
 
@@ -122,5 +126,46 @@ void BM_DieselCitationHandParsed(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_DieselCitationHandParsed)->Iterations(100000)->Unit(benchmark::kMicrosecond);
+
+// How long a runaway template from a data file runs before its budget
+// ends it (the expansion must fail with the budget's error).
+void RunawayTemplate(benchmark::State& state, const char* templateText) {
+  Diesel::DieselParserBase parser;
+  AddMacros(parser);
+  Diesel::AddDieselStringMacros(parser);
+  Diesel::AddDieselLoopMacros(parser);
+  Diesel::AddDieselDefineMacros(parser);
+  for (auto _ : state) {
+    unicode::ustring text(templateText);
+    try {
+      parser.ExpandText(text);
+      state.SkipWithError("the template did not fail");
+      return;
+    } catch (const Diesel::DieselException& error) {
+      if (error.GetCode() != Diesel::kDieselTooManyIterations) {
+        state.SkipWithError(error.what());
+        return;
+      }
+    }
+  }
+}
+
+void BM_DieselRunawayNestedRepeat(benchmark::State& state) {
+  RunawayTemplate(state, "$(Repeat,100000,$(Repeat,100000,x))");
+}
+BENCHMARK(BM_DieselRunawayNestedRepeat)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_DieselRunawaySelfCalls(benchmark::State& state) {
+  RunawayTemplate(state, "$(Define,t,$(If,$(Argv,1),$(t,$(-,$(Argv,1),1))$(t,$(-,$(Argv,1),1)),x))$(t,40)");
+}
+BENCHMARK(BM_DieselRunawaySelfCalls)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_DieselRunawayDoubling(benchmark::State& state) {
+  RunawayTemplate(state, "$(Set,s,a)$(Repeat,40,$(Set,s,$(ReplaceAll,$(Get,s),a,aa)))");
+}
+BENCHMARK(BM_DieselRunawayDoubling)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_DieselRunawayRewrite(benchmark::State& state) { RunawayTemplate(state, "$(ReplaceAll,aab,ab,bbaa)"); }
+BENCHMARK(BM_DieselRunawayRewrite)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
