@@ -1,10 +1,25 @@
+// Expanding a citation template the way hosts do (ExpandText, which keeps
+// what it parsed), beside the same template parsed call by call on every
+// expansion (as before templates were kept) and a hand-parsed evaluation
+// (calls parsed once by the benchmark, then only evaluated), in one run.
+// Each reports its heap allocations per expansion.
+
 #include <benchmark/benchmark.h>
 
+#include <memory>
+#include <vector>
+
+#include "allocation_count.h"
+
 #include "core/unicode/ustring.h"
+#include "diesel/interp/diesel_exception.h"
 #include "diesel/interp/diesel_parser.h"
 #include "diesel/macros/character_macros.h"
 #include "diesel/macros/core_macros.h"
 #include "diesel/macros/integer_macros.h"
+#include "diesel/macros/loop_macros.h"
+#include "diesel/macros/string_macros.h"
+#include "diesel/macros/user_macros.h"
 
 namespace {
 
@@ -31,20 +46,126 @@ void SetFields(Diesel::DieselParserBase& parser) {
   for (const auto& field : fields) parser.SetVariable(unicode::ustring(field[0]), unicode::ustring(field[1]));
 }
 
-void BM_DieselCitation(benchmark::State& state) {
-  Diesel::DieselParserBase parser;
+void AddMacros(Diesel::DieselParserBase& parser) {
   Diesel::AddDieselCoreMacros(parser);
   Diesel::AddDieselIntegerMacros(parser);
   Diesel::AddDieselCharacterMacros(parser);
   SetFields(parser);
+}
+
+const char kExpected[] =
+    "Smith, John. A Commentary on the Gospels. 2nd ed. London: Example Press, 1998, vol. 3, pp. 114-127 [14 pages].";
+
+// Runs expand once per iteration on a fresh copy of the template; checks
+// the result once and reports allocations per expansion.
+template <class Expand>
+void RunCitation(benchmark::State& state, Expand expand) {
   const unicode::ustring source(kCitationTemplate);
+  {
+    unicode::ustring text = source;
+    expand(text);
+    if (text != unicode::ustring(kExpected)) {
+      state.SkipWithError("wrong expansion");
+      return;
+    }
+  }
+  const uint64_t allocationsBefore = bench::AllocationCount();
   for (auto _ : state) {
     unicode::ustring text = source;
-    parser.ExpandText(text);
+    expand(text);
     benchmark::DoNotOptimize(text);
   }
+  state.counters["allocations"] =
+      static_cast<double>(bench::AllocationCount() - allocationsBefore) / static_cast<double>(state.iterations());
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_DieselCitation)->Iterations(100000)->Unit(benchmark::kMillisecond);
+
+void BM_DieselCitation(benchmark::State& state) {
+  Diesel::DieselParserBase parser;
+  AddMacros(parser);
+  RunCitation(state, [&](unicode::ustring& text) { parser.ExpandText(text); });
+}
+BENCHMARK(BM_DieselCitation)->Iterations(100000)->Unit(benchmark::kMicrosecond);
+
+// Parses each call as it comes and evaluates it, every time.
+void BM_DieselCitationParsedEveryTime(benchmark::State& state) {
+  Diesel::DieselParserBase parser;
+  AddMacros(parser);
+  RunCitation(state, [&](unicode::ustring& text) {
+    unicode::ustring expanded;
+    using size_type = unicode::ustring::size_type;
+    size_type copied = 0;
+    for (int32_t found = text.find(u"$(", 0); found >= 0; found = text.find(u"$(", copied)) {
+      const auto callStart = static_cast<size_type>(found);
+      expanded.append(text, copied, callStart - copied);
+      size_type pos = callStart;
+      const std::unique_ptr<Diesel::DieselCallBase> call = parser.ParseCode(text, pos);
+      parser.EvalCall(*call, expanded);
+      copied = pos;
+    }
+    expanded.append(text, copied);
+    text = std::move(expanded);
+  });
+}
+BENCHMARK(BM_DieselCitationParsedEveryTime)->Iterations(100000)->Unit(benchmark::kMicrosecond);
+
+// The calls parsed once outside the loop; each expansion only evaluates.
+void BM_DieselCitationHandParsed(benchmark::State& state) {
+  Diesel::DieselParserBase parser;
+  AddMacros(parser);
+  const unicode::ustring source(kCitationTemplate);
+  std::vector<std::unique_ptr<Diesel::DieselCallBase>> calls;
+  for (unicode::ustring::size_type pos = 0; pos < source.size();) {
+    calls.push_back(parser.ParseCode(source, pos));  // the template is calls only
+  }
+  RunCitation(state, [&](unicode::ustring& text) {
+    unicode::ustring expanded;
+    expanded.reserve(text.size());
+    for (const auto& call : calls) parser.EvalCall(*call, expanded);
+    text = std::move(expanded);
+  });
+}
+BENCHMARK(BM_DieselCitationHandParsed)->Iterations(100000)->Unit(benchmark::kMicrosecond);
+
+// How long a runaway template from a data file runs before its budget
+// ends it (the expansion must fail with the budget's error).
+void RunawayTemplate(benchmark::State& state, const char* templateText) {
+  Diesel::DieselParserBase parser;
+  AddMacros(parser);
+  Diesel::AddDieselStringMacros(parser);
+  Diesel::AddDieselLoopMacros(parser);
+  Diesel::AddDieselDefineMacros(parser);
+  for (auto _ : state) {
+    unicode::ustring text(templateText);
+    try {
+      parser.ExpandText(text);
+      state.SkipWithError("the template did not fail");
+      return;
+    } catch (const Diesel::DieselException& error) {
+      if (error.GetCode() != Diesel::kDieselTooManyIterations) {
+        state.SkipWithError(error.what());
+        return;
+      }
+    }
+  }
+}
+
+void BM_DieselRunawayNestedRepeat(benchmark::State& state) {
+  RunawayTemplate(state, "$(Repeat,100000,$(Repeat,100000,x))");
+}
+BENCHMARK(BM_DieselRunawayNestedRepeat)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_DieselRunawaySelfCalls(benchmark::State& state) {
+  RunawayTemplate(state, "$(Define,t,$(If,$(Argv,1),$(t,$(-,$(Argv,1),1))$(t,$(-,$(Argv,1),1)),x))$(t,40)");
+}
+BENCHMARK(BM_DieselRunawaySelfCalls)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_DieselRunawayDoubling(benchmark::State& state) {
+  RunawayTemplate(state, "$(Set,s,a)$(Repeat,40,$(Set,s,$(ReplaceAll,$(Get,s),a,aa)))");
+}
+BENCHMARK(BM_DieselRunawayDoubling)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_DieselRunawayRewrite(benchmark::State& state) { RunawayTemplate(state, "$(ReplaceAll,aab,ab,bbaa)"); }
+BENCHMARK(BM_DieselRunawayRewrite)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

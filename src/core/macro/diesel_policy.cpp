@@ -3,7 +3,9 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <stdexcept>
+#include <string>
 
 #include "core/regex/cregexp.h"
 #include "core/regex/regexp_text.h"
@@ -38,6 +40,37 @@ void MapUnits(unicode::ustring& s, Test test, Map map) {
     if (test(units[i])) units[i] = static_cast<char16_t>(map(units[i]));
   }
 }
+
+// Every occurrence of find in the text as it stands, left to right, by
+// replacement; spent() for each.
+template <class Spent>
+void ReplaceInOnePass(unicode::ustring& s, const unicode::ustring& find, const unicode::ustring& replacement,
+                      Spent spent) {
+  std::u16string result;
+  const char16_t* next = s.begin();
+  for (;;) {
+    const char16_t* found = std::search(next, s.end(), find.begin(), find.end());
+    result.append(next, found);
+    if (found == s.end()) break;
+    spent();
+    result.append(replacement.begin(), replacement.end());
+    next = found + find.size();
+  }
+  s.assign(result.data(), result.data() + result.size());
+}
+
+class StandaloneRewriteBudget final : public DieselWorkBudget {
+ public:
+  void SpendUnits(uint64_t units) override {
+    spent_ += units;
+    if (spent_ > DieselPolicyWString::kMaxStandaloneRewriteUnits) {
+      throw std::length_error("ReplaceAll: the rewrite does not end");
+    }
+  }
+
+ private:
+  uint64_t spent_ = 0;
+};
 
 }  // namespace
 
@@ -106,22 +139,42 @@ void DieselPolicyWString::Replace(String& s, const String& t, int32_t pos, int32
 
 void DieselPolicyWString::Erase(String& s, int32_t pos, int32_t n) { s.erase(EditPosition(pos), EditCount(n)); }
 
-void DieselPolicyWString::ReplaceAll(String& s, const String& find, const String& replacement) {
+void DieselPolicyWString::ReplaceAll(String& s, const String& find, const String& replacement,
+                                     DieselWorkBudget& budget) {
+  if (find.empty()) return;
+  const auto spent = [&] { budget.SpendUnits(std::max<Size>(replacement.size(), 1)); };
+  if (std::search(replacement.begin(), replacement.end(), find.begin(), find.end()) != replacement.end()) {
+    ReplaceInOnePass(s, find, replacement, spent);
+    return;
+  }
+  // done holds the rewritten text up to the scan point and never contains
+  // find; pending holds the rest in reverse, so a replacement is pushed back
+  // in front of it. The first time done ends with find, that is the first
+  // occurrence in the whole current text, as a search from the start would
+  // find it, without scanning the text before it again.
   const Size findLength = find.size();
-  const Size replacementLength = replacement.size();
-  if (findLength == 0) return;
-  Size from = 0;
-  for (int32_t at = s.find(find, from); at >= 0; at = s.find(find, from)) {
-    const auto pos = static_cast<Size>(at);
-    s.replace(pos, findLength, replacement);
-    if (replacementLength < findLength) {
-      // The text shrinks, so searching again cannot go on for ever; nothing
-      // before pos - findLength + 1 can have become an occurrence.
-      from = pos >= findLength - 1 ? pos - (findLength - 1) : 0;
-    } else {
-      from = pos + replacementLength;
+  const char16_t findLast = find.end()[-1];
+  std::u16string done;
+  done.reserve(s.size());
+  std::u16string pending(s.begin(), s.end());
+  std::reverse(pending.begin(), pending.end());
+  while (!pending.empty()) {
+    done.push_back(pending.back());
+    pending.pop_back();
+    if (done.size() >= findLength && done.back() == findLast &&
+        std::equal(find.begin(), find.end(), done.end() - static_cast<std::ptrdiff_t>(findLength))) {
+      spent();
+      done.resize(done.size() - findLength);
+      pending.append(replacement.begin(), replacement.end());
+      std::reverse(pending.end() - static_cast<std::ptrdiff_t>(replacement.size()), pending.end());
     }
   }
+  s.assign(done.data(), done.data() + done.size());
+}
+
+void DieselPolicyWString::ReplaceAll(String& s, const String& find, const String& replacement) {
+  StandaloneRewriteBudget budget;
+  ReplaceAll(s, find, replacement, budget);
 }
 
 void DieselPolicyWString::ReplaceRanges(String& s, const String& replacement, const RangeList& ranges) {
@@ -134,8 +187,10 @@ void DieselPolicyWString::ReplaceRanges(String& s, const String& replacement, co
 }
 
 void DieselPolicyWString::Translate(String& s, const String& from, const String& to) {
-  const Size n = std::min(from.size(), to.size());
-  for (Size i = 0; i < n; ++i) ReplaceAll(s, String(1, from.c_str()[i]), String(1, to.c_str()[i]));
+  const Size pairs = std::min(from.size(), to.size());
+  char16_t* units = s.data();
+  if (!units) return;
+  for (Size i = 0; i < pairs; ++i) std::replace(units, units + s.size(), from.begin()[i], to.begin()[i]);
 }
 
 void DieselPolicyWString::TrimRight(String& s) {

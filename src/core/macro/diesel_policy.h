@@ -11,12 +11,17 @@
 #include <utility>
 #include <vector>
 
+#include "core/macro/diesel_work_budget.h"
 #include "core/unicode/ustring.h"
 
 namespace Diesel {
 
 class DieselPolicyWString {
  public:
+  // Units a ReplaceAll without a budget of its own may produce: 128 MB of
+  // text, far beyond any template's, reached in about a second.
+  static constexpr uint64_t kMaxStandaloneRewriteUnits = uint64_t{64} << 20;
+
   using String = unicode::ustring;
   using Char = char16_t;
   // (start, length); a start of -1 marks an absent range.
@@ -60,16 +65,24 @@ class DieselPolicyWString {
   static void Replace(String& s, const String& t, int32_t pos, int32_t n);
   // Removes n units at pos (a negative n: the rest); pos as Replace.
   static void Erase(String& s, int32_t pos, int32_t n);
-  // Replaces every occurrence of find. A replacement shorter than find is
-  // searched again from where it could complete a new occurrence ("aab",
-  // "ab" -> "b" gives "b"); otherwise the search goes on after it, so the
-  // loop always ends. An empty find changes nothing.
+  // Replaces the first occurrence of find, searched from the start of the
+  // current text, by replacement, again and again until find no longer
+  // occurs, so text made by one replacement takes part in the next ("abab",
+  // "ab" -> "ba" gives "bbaa"). Such a rewrite may never end ("aab", "ab"
+  // -> "bbaa"): every replacement spends its units from budget, which ends
+  // it by throwing, the text then unchanged. An empty find changes
+  // nothing; a replacement holding find would never end either, so then
+  // every occurrence of the original text is replaced in one pass.
+  static void ReplaceAll(String& s, const String& find, const String& replacement, DieselWorkBudget& budget);
+  // The same with a budget of kMaxStandaloneRewriteUnits units, past which
+  // it throws std::length_error.
   static void ReplaceAll(String& s, const String& find, const String& replacement);
   // Replaces each range whose start is not -1 by replacement, from the last
   // to the first; a range starting outside the text is skipped, one running
   // past its end is cut there.
   static void ReplaceRanges(String& s, const String& replacement, const RangeList& ranges);
-  // For each i below both lengths, in order: ReplaceAll of from[i] by to[i].
+  // For each i below both lengths, in order: ReplaceAll of from[i] by to[i]
+  // (a one-unit replacement never forms a new occurrence, so one pass each).
   static void Translate(String& s, const String& from, const String& to);
   // Removes trailing (leading) tab, line feed, carriage return and space; a
   // text made only of them stays as it is.

@@ -333,23 +333,111 @@ class Compiler {
   int flags_ = kWorst;
 };
 
-// First unit, anchoring and required literal, for single-alternative patterns.
+constexpr size_t kUnitSetWords = 65536 / 64;
+
+void AddUnit(std::vector<uint64_t>& set, char16_t unit) { set[unit >> 6] |= uint64_t{1} << (unit & 63); }
+
+// Adds the units a one-unit node can match; false for kAny, which takes
+// nearly every unit, so that knowing the first unit gains nothing.
+bool AddUnitsOf(const char16_t* node, std::vector<uint64_t>& set) {
+  const char16_t* operand = OperandOf(node);
+  switch (OpOf(node)) {
+    case kExactly:
+      AddUnit(set, operand[0]);
+      return true;
+    case kAnyOf:
+      for (const char16_t* p = operand; *p != 0; ++p) AddUnit(set, *p);
+      return true;
+    case kAnyBut: {
+      std::vector<uint64_t> excluded(kUnitSetWords);
+      for (const char16_t* p = operand; *p != 0; ++p) AddUnit(excluded, *p);
+      excluded[0] |= 1;  // the terminator is never matched
+      for (size_t i = 0; i < kUnitSetWords; ++i) set[i] |= ~excluded[i];
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+// The units a match can start with: every node reachable from the start
+// without consuming a unit is followed (groups, alternatives, optional and
+// starred items, loops back), and the first consuming node of each path
+// adds what it can match. Empty when a match may consume nothing first (it
+// can be empty, or needs only the end of the text), when it may start with
+// any unit, or when the program is not understood: then every position is
+// tried, as without the set.
+std::vector<uint64_t> FirstUnitsOf(const Program& program) {
+  std::vector<uint64_t> set(kUnitSetWords);
+  const char16_t* const code = program.code.data();
+  const size_t size = program.code.size();
+  std::vector<bool> seen(size);
+  std::vector<const char16_t*> pending{code + 1};
+  while (!pending.empty()) {
+    const char16_t* node = pending.back();
+    pending.pop_back();
+    if (!node || node < code + 1 || node + kNodeHeaderUnits > code + size) return {};
+    const auto at = static_cast<size_t>(node - code);
+    if (seen[at]) continue;
+    seen[at] = true;
+    const char16_t op = OpOf(node);
+    const char16_t* next = NextNode(node);
+    switch (op) {
+      case kExactly:
+      case kAnyOf:
+      case kAnyBut:
+        AddUnitsOf(node, set);
+        break;
+      case kStar:
+        if (!AddUnitsOf(OperandOf(node), set)) return {};
+        pending.push_back(next);
+        break;
+      case kPlus:
+        if (!AddUnitsOf(OperandOf(node), set)) return {};
+        break;
+      case kBranch:
+        // The matcher tries each alternative of a chain; a lone branch is
+        // entered directly. Either way each alternative runs on to the end.
+        pending.push_back(OperandOf(node));
+        if (next && OpOf(next) == kBranch) pending.push_back(next);
+        break;
+      case kBol:
+      case kNothing:
+      case kBack:
+        pending.push_back(next);
+        break;
+      default:
+        if ((op > kOpen && op < kOpen + kMaxGroups) || (op > kClose && op < kClose + kMaxGroups)) {
+          pending.push_back(next);
+          break;
+        }
+        return {};  // kEnd, kEol, kAny or a damaged program
+    }
+  }
+  return set;
+}
+
+// First unit, anchoring, first-unit set and required literal.
 void LearnAboutMatches(Program& program, int flags) {
   const char16_t* first = program.code.data() + 1;  // the first top-level branch
   const char16_t* after = NextNode(first);
-  if (!after || OpOf(after) != kEnd) return;  // several alternatives
-  const char16_t* scan = OperandOf(first);
-  if (OpOf(scan) == kExactly) {
-    program.firstUnit = *OperandOf(scan);
-  } else if (OpOf(scan) == kBol) {
-    program.anchored = true;
+  const bool oneAlternative = after && OpOf(after) == kEnd;
+  if (oneAlternative) {
+    const char16_t* scan = OperandOf(first);
+    if (OpOf(scan) == kExactly) {
+      program.firstUnit = *OperandOf(scan);
+    } else if (OpOf(scan) == kBol) {
+      program.anchored = true;
+    }
   }
-  if (!(flags & kSpStart)) return;
-  // A leading repetition gives no first unit; look for the longest literal
-  // that every match must contain (the later one on equal lengths).
+  if (program.firstUnit == 0 && !program.anchored) program.firstUnits = FirstUnitsOf(program);
+  if (!oneAlternative || !(flags & kSpStart)) return;
+  // A leading repetition makes every position a likely start; look for the
+  // longest literal at the top level, which every match must contain (the
+  // later one on equal lengths): a text without it is refused in one pass.
   const char16_t* longest = nullptr;
   uint32_t length = 0;
-  for (; scan; scan = NextNode(scan)) {
+  for (const char16_t* scan = OperandOf(first); scan; scan = NextNode(scan)) {
     if (OpOf(scan) != kExactly) continue;
     const uint32_t n = WideStrLen(OperandOf(scan));
     if (n >= length) {

@@ -32,6 +32,15 @@ class Matcher {
       }
       return false;
     }
+    if (!program_.firstUnits.empty()) {
+      // No match is empty here, so the terminator is never a start.
+      for (; *s != 0; ++s) {
+        if (!InUnitSet(program_.firstUnits, *s)) continue;
+        if (tryAt(s)) return true;
+        if (gaveUp()) return false;
+      }
+      return false;
+    }
     do {
       if (tryAt(s)) return true;
       if (gaveUp()) return false;

@@ -44,6 +44,9 @@ struct Program {
   char16_t firstUnit = 0;
   // Every match starts at the start of the text.
   bool anchored = false;
+  // When not empty, a bit per 16-bit unit: every match starts with a unit
+  // whose bit is set (and none is empty), so other positions are skipped.
+  std::vector<uint64_t> firstUnits;
   // A literal every match contains: its index in code, and its length
   // (0 when there is none).
   uint32_t requiredLiteral = 0;
@@ -51,6 +54,10 @@ struct Program {
   // kMagic, then the nodes.
   std::vector<char16_t> code;
 };
+
+inline bool InUnitSet(const std::vector<uint64_t>& set, char16_t unit) {
+  return (set[unit >> 6] >> (unit & 63)) & 1;
+}
 
 inline char16_t OpOf(const char16_t* node) { return node[0]; }
 inline const char16_t* OperandOf(const char16_t* node) { return node + kNodeHeaderUnits; }

@@ -21,13 +21,17 @@ const DieselTypedefs::string_type& DieselCallBase::GetArgText(int index) const {
 constexpr size_t kUsualArgCount = 4;
 
 void DieselCallBase::AddArg(std::unique_ptr<DieselCodeBase> code) {
-  if (args_.empty()) args_.reserve(kUsualArgCount);
+  if (args_.empty()) {
+    args_.reserve(kUsualArgCount);
+    macroKey_.clear();
+  }
   args_.push_back(Argument{string_type(), std::move(code)});
 }
 
 void DieselCallBase::InsertArg(int index, string_type text) {
   if (index < 0 || index > GetArgCount()) throw std::out_of_range("Diesel argument index out of range");
   if (args_.empty()) args_.reserve(kUsualArgCount);
+  if (index == 0) macroKey_.clear();
   args_.insert(args_.begin() + index, Argument{std::move(text), nullptr});
 }
 
@@ -37,6 +41,7 @@ std::unique_ptr<DieselCallBase> DieselCallBase::Clone() const {
   for (const Argument& arg : args_) {
     copy->args_.push_back(Argument{arg.text, arg.code ? arg.code->Clone() : nullptr});
   }
+  copy->macroKey_ = macroKey_;
   return copy;
 }
 

@@ -6,6 +6,7 @@
 // everything below it.
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "diesel/interp/diesel_typedefs.h"
@@ -34,6 +35,12 @@ class DieselCallBase : public DieselTypedefs {
   // Inserts a literal argument before index (0 to the count).
   void InsertArg(int index, string_type text);
 
+  // The key the macro is looked up by (its lower-case name) when the name
+  // is literal text, worked out once by the parser; empty when the name is
+  // computed or the call was built another way. Changing argument 0 drops it.
+  const string_type& GetMacroKey() const noexcept { return macroKey_; }
+  void SetMacroKey(string_type key) { macroKey_ = std::move(key); }
+
   std::unique_ptr<DieselCallBase> Clone() const;
   // A new code for the argument: a clone of its code, or one literal run of
   // its text; null for an index outside the list.
@@ -47,6 +54,7 @@ class DieselCallBase : public DieselTypedefs {
   const Argument& at(int index) const;
 
   std::vector<Argument> args_;
+  string_type macroKey_;
 };
 
 class DieselCodeBase : public DieselTypedefs {

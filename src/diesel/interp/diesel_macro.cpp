@@ -44,11 +44,11 @@ void DieselMacroBase::AppendArgValue(const DieselCallBase& call, int index, stri
 }
 
 bool DieselMacroBase::ArgIsTrue(const DieselCallBase& call, int index) const {
-  return policy_type::IsTrue(ArgValue(call, index));
+  return policy_type::IsTrue(GetParser().EvalArgTransient(call, index));
 }
 
 int32_t DieselMacroBase::ArgInteger(const DieselCallBase& call, int index) const {
-  return IntegerOf(ArgValue(call, index));
+  return IntegerOf(GetParser().EvalArgTransient(call, index));
 }
 
 void DieselMacroBase::CheckArgCount(const DieselCallBase& call, int count) const {

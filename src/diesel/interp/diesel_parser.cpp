@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "diesel/interp/diesel_exception.h"
 #include "diesel/interp/diesel_text.h"
@@ -28,6 +29,47 @@ class DieselParserBase::NestingGuard {
  private:
   int& depth_;
 };
+
+// Marks an expansion as running; the outermost one starts a fresh budget.
+class DieselParserBase::ExpansionScope {
+ public:
+  explicit ExpansionScope(DieselParserBase& parser) : parser_(parser), outermost_(!parser.expanding_) {
+    if (!outermost_) return;
+    parser_.budget_.Reset();
+    parser_.expanding_ = true;
+  }
+  ExpansionScope(const ExpansionScope&) = delete;
+  ExpansionScope& operator=(const ExpansionScope&) = delete;
+  ~ExpansionScope() {
+    if (!outermost_) return;
+    parser_.expanding_ = false;
+    parser_.trimLevelBuffers();
+  }
+
+ private:
+  DieselParserBase& parser_;
+  bool outermost_;
+};
+
+// A template split into literal runs and parsed calls, each with its
+// place in the source text.
+struct DieselParserBase::ParsedTemplate {
+  struct Piece {
+    size_type start;
+    size_type end;
+    std::unique_ptr<DieselCallBase> call;  // null for a literal run
+  };
+  std::vector<Piece> pieces;
+};
+
+namespace {
+
+// After an expansion that produced more units than this, the level buffers
+// are freed, so one large result does not stay claimed for the parser's
+// lifetime; smaller ones keep them for the next expansion.
+constexpr uint64_t kKeptBufferUnits = 1u << 16;
+
+}  // namespace
 
 DieselParserBase::DieselParserBase(char_type start, char_type open, char_type close, char_type delim)
     : start_(start), open_(open), close_(close), delim_(delim) {}
@@ -105,6 +147,7 @@ std::unique_ptr<DieselCallBase> DieselParserBase::parseCall(const string_type& t
     } else if (unit == close_) {
       closeArgument();
       ++pos;
+      if (!call->GetArgCode(0)) call->SetMacroKey(MacroKey(call->GetArgText(0)));
       return call;
     } else {
       ++pos;
@@ -114,21 +157,32 @@ std::unique_ptr<DieselCallBase> DieselParserBase::parseCall(const string_type& t
 }
 
 void DieselParserBase::EvalCall(const DieselCallBase& call, string_type& out) {
+  const ExpansionScope expansion(*this);
   const NestingGuard guard(*this, call.GetArgCode(0) ? nullptr : &call.GetArgText(0));
-  string_type name;
-  EvalArg(call, 0, name);
-  lookupKey_ = name;
-  MakeMacroKey(lookupKey_);
-  const auto found = macros_.find(lookupKey_);
-  if (found == macros_.end()) throw DieselException(kDieselUnknownMacro, std::move(name));
+  budget_.SpendCalls(1);
+  const string_type* key = &call.GetMacroKey();
+  string_type computedName;
+  if (key->empty()) {
+    EvalArg(call, 0, computedName);
+    lookupKey_ = computedName;
+    MakeMacroKey(lookupKey_);
+    key = &lookupKey_;
+  }
+  const auto found = macros_.find(*key);
+  if (found == macros_.end()) {
+    throw DieselException(kDieselUnknownMacro, call.GetArgCode(0) ? std::move(computedName) : call.GetArgText(0));
+  }
   // Held for the whole evaluation: the macro may be replaced meanwhile
   // ($(If,$(Define,if,x),a)) and must not be freed under itself.
   const std::shared_ptr<DieselMacroBase> macro = found->second;
   if (out.empty()) {
     macro->Evaluate(call, out);
+    budget_.SpendUnits(out.size());
   } else {
-    string_type result;
+    string_type& result = levelBuffer(resultBuffers_);
+    result.clear();
     macro->Evaluate(call, result);
+    budget_.SpendUnits(result.size());
     out.append(result);
   }
 }
@@ -141,6 +195,15 @@ void DieselParserBase::EvalArg(const DieselCallBase& call, int index, string_typ
   }
 }
 
+const DieselParserBase::string_type& DieselParserBase::EvalArgTransient(const DieselCallBase& call, int index) {
+  const DieselCodeBase* code = call.GetArgCode(index);
+  if (!code) return call.GetArgText(index);
+  string_type& value = levelBuffer(transientBuffers_);
+  value.clear();
+  EvalCode(*code, value);
+  return value;
+}
+
 void DieselParserBase::EvalCode(const DieselCodeBase& code, string_type& out) {
   for (int i = 0; i < code.GetCount(); ++i) {
     if (const DieselCallBase* call = code.GetCall(i)) {
@@ -151,20 +214,104 @@ void DieselParserBase::EvalCode(const DieselCodeBase& code, string_type& out) {
   }
 }
 
+DieselParserBase::string_type& DieselParserBase::levelBuffer(std::deque<string_type>& pool) {
+  // Only one evaluation runs at each level at a time, and a deque keeps
+  // the buffers in place as it grows.
+  const auto level = static_cast<size_t>(depth_);
+  while (pool.size() <= level) pool.emplace_back();
+  return pool[level];
+}
+
+void DieselParserBase::trimLevelBuffers() {
+  // No buffer can have grown much beyond what the expansion produced plus
+  // its templates' literal text.
+  if (budget_.GetUnitsSpent() <= kKeptBufferUnits) return;
+  resultBuffers_.clear();
+  transientBuffers_.clear();
+}
+
+DieselParserBase::size_type DieselParserBase::nextCall(const string_type& text, size_type from) const {
+  const char16_t* units = text.c_str();
+  for (size_type i = from; i + 1 < text.size(); ++i) {
+    if (units[i] == start_ && units[i + 1] == open_) return i;
+  }
+  return string_type::npos;
+}
+
 void DieselParserBase::ExpandText(string_type& text) {
-  const auto nextCall = [&](size_type from) -> size_type {
-    const char16_t* units = text.c_str();
-    for (size_type i = from; i + 1 < text.size(); ++i) {
-      if (units[i] == start_ && units[i + 1] == open_) return i;
-    }
-    return string_type::npos;
-  };
-
-  size_type callStart = nextCall(0);
+  const size_type callStart = nextCall(text, 0);
   if (callStart == string_type::npos) return;
+  const ExpansionScope expansion(*this);
+  // Only the outermost level: what Eval expands is made as it runs, and
+  // parsing deeper down may meet the nesting limit sooner.
+  if (depth_ == 0) {
+    if (const std::shared_ptr<const ParsedTemplate> parsed = parsedTemplate(text)) {
+      expandParsed(text, *parsed);
+      return;
+    }
+  }
+  expandCallByCall(text, callStart);
+}
 
+std::shared_ptr<const DieselParserBase::ParsedTemplate> DieselParserBase::parsedTemplate(const string_type& text) {
+  if (text.size() > kMaxParsedTemplateUnits) return nullptr;
+  const auto found = parsedTemplates_.find(text);
+  if (found != parsedTemplates_.end()) {
+    found->second.lastUse = ++templateUses_;
+    return found->second.parsed;
+  }
+  auto parsed = std::make_shared<ParsedTemplate>();
+  size_type copied = 0;
+  try {
+    for (size_type callStart = nextCall(text, 0); callStart != string_type::npos;
+         callStart = nextCall(text, copied)) {
+      if (callStart > copied) parsed->pieces.push_back({copied, callStart, nullptr});
+      size_type pos = callStart;
+      std::unique_ptr<DieselCallBase> call = ParseCode(text, pos);
+      parsed->pieces.push_back({callStart, pos, std::move(call)});
+      copied = pos;
+    }
+  } catch (const DieselException&) {
+    return nullptr;  // the error must come after the calls before it have run
+  }
+  if (copied < text.size()) parsed->pieces.push_back({copied, text.size(), nullptr});
+  if (parsedTemplates_.size() >= kMaxParsedTemplates) {
+    auto oldest = parsedTemplates_.begin();
+    for (auto entry = parsedTemplates_.begin(); entry != parsedTemplates_.end(); ++entry) {
+      if (entry->second.lastUse < oldest->second.lastUse) oldest = entry;
+    }
+    parsedTemplates_.erase(oldest);
+  }
+  CachedTemplate& entry = parsedTemplates_[text];
+  entry.parsed = std::move(parsed);
+  entry.lastUse = ++templateUses_;
+  return entry.parsed;
+}
+
+void DieselParserBase::expandParsed(string_type& text, const ParsedTemplate& parsed) {
   // The result is built beside the text, which stays unchanged until done
   // or until an error, when the part already expanded replaces its source.
+  string_type expanded;
+  expanded.reserve(text.size());
+  for (const ParsedTemplate::Piece& piece : parsed.pieces) {
+    if (!piece.call) {
+      expanded.append(text, piece.start, piece.end - piece.start);
+      continue;
+    }
+    const size_type expandedBefore = expanded.size();
+    try {
+      EvalCall(*piece.call, expanded);
+    } catch (...) {
+      expanded.resize(expandedBefore);  // drop what the failed call wrote
+      expanded.append(text, piece.start);
+      text = std::move(expanded);
+      throw;
+    }
+  }
+  text = std::move(expanded);
+}
+
+void DieselParserBase::expandCallByCall(string_type& text, size_type callStart) {
   string_type expanded;
   expanded.reserve(text.size());
   size_type copied = 0;
@@ -182,7 +329,7 @@ void DieselParserBase::ExpandText(string_type& text) {
       throw;
     }
     copied = pos;
-    callStart = nextCall(pos);
+    callStart = nextCall(text, pos);
   }
   expanded.append(text, copied);
   text = std::move(expanded);

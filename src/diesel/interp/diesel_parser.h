@@ -7,12 +7,15 @@
 // from the parser, add the macro sets and their own macros, then expand
 // their templates with ExpandText.
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
+#include "diesel/interp/diesel_budget.h"
 #include "diesel/interp/diesel_code.h"
 #include "diesel/interp/diesel_macro.h"
 #include "diesel/interp/diesel_typedefs.h"
@@ -69,10 +72,28 @@ class DieselParserBase : public DieselTypedefs {
   void EvalCall(const DieselCallBase& call, string_type& out);
   // A literal argument is assigned to out; code is evaluated and appended.
   void EvalArg(const DieselCallBase& call, int index, string_type& out);
+  // The value of an argument to be looked at and dropped: a literal as it
+  // stands, code evaluated into a buffer the parser keeps for the current
+  // nesting level. Valid until the next such call at the same level.
+  const string_type& EvalArgTransient(const DieselCallBase& call, int index);
   void EvalCode(const DieselCodeBase& code, string_type& out);
   // Replaces every call in text by its result. Results are not searched
   // again. On an error the calls before the failing one stay replaced.
+  //
+  // A host expands the same few templates again and again, so the
+  // outermost expansion keeps what it parsed, keyed by the text: up to
+  // kMaxParsedTemplates templates of at most kMaxParsedTemplateUnits
+  // units each, the least recently used one dropped first. Templates that
+  // do not parse are parsed call by call every time, as errors require.
   void ExpandText(string_type& text);
+  static constexpr size_t kMaxParsedTemplates = 64;
+  static constexpr size_type kMaxParsedTemplateUnits = 1u << 16;
+
+  // The work budget of the expansion running now (DieselExpansionBudget):
+  // the outermost ExpandText or EvalCall starts a fresh one, and everything
+  // it runs, Eval and user macros included, shares it. Each call spends one
+  // call and the units of its result; loops and rewrites spend more.
+  DieselExpansionBudget& GetBudget() noexcept { return budget_; }
 
   // Variables: names are case-sensitive; a missing one reads as empty.
   void GetVariable(const string_type& name, string_type& out) const;
@@ -98,19 +119,44 @@ class DieselParserBase : public DieselTypedefs {
 
  private:
   class NestingGuard;
+  class ExpansionScope;
+  struct ParsedTemplate;
 
   std::unique_ptr<DieselCallBase> parseCall(const string_type& text, size_type& pos);
+  size_type nextCall(const string_type& text, size_type from) const;
+  // The cached parse of text, parsing it on first use; null when it does
+  // not parse or is too long to keep.
+  std::shared_ptr<const ParsedTemplate> parsedTemplate(const string_type& text);
+  void expandParsed(string_type& text, const ParsedTemplate& parsed);
+  void expandCallByCall(string_type& text, size_type callStart);
+  // The buffer of the current nesting level in pool.
+  string_type& levelBuffer(std::deque<string_type>& pool);
+  // Drops the level buffers after an expansion that may have left them big.
+  void trimLevelBuffers();
 
   char_type start_;
   char_type open_;
   char_type close_;
   char_type delim_;
   int depth_ = 0;
+  bool expanding_ = false;
+  DieselExpansionBudget budget_;
   // Shared so that a macro replaced during its own evaluation outlives it.
   // Keyed by the lower-case name.
   std::map<string_type, std::shared_ptr<DieselMacroBase>> macros_;
-  // Reused for the name of each call, to spare an allocation per call.
+  // Reused for the computed name of a call, to spare an allocation.
   string_type lookupKey_;
+  // Per nesting level: a macro's result when the caller's text is not
+  // empty, and the value EvalArgTransient evaluates. Reused so that
+  // evaluation allocates little once warm.
+  std::deque<string_type> resultBuffers_;
+  std::deque<string_type> transientBuffers_;
+  struct CachedTemplate {
+    std::shared_ptr<const ParsedTemplate> parsed;
+    uint64_t lastUse = 0;
+  };
+  std::map<string_type, CachedTemplate> parsedTemplates_;
+  uint64_t templateUses_ = 0;
   std::map<string_type, string_type> variables_;
   std::map<std::string, std::unique_ptr<DieselNamedState>> namedStates_;
 };

@@ -48,19 +48,15 @@ class DieselMacroBaseGetChar final : public DieselMacroBase {
   std::map<string_type, char16_t> table_;
 };
 
-class DieselMacroBaseCharacter final : public DieselMacroBase {
- public:
-  DieselMacroBaseCharacter(string_type name, char16_t unit) : DieselMacroBase(std::move(name)), unit_(unit) {}
-  void Evaluate(const DieselCallBase& call, string_type& out) override {
-    CheckArgCount(call, 1);
-    out.push_back(unit_);
-  }
-
- private:
-  char16_t unit_;
-};
-
 }  // namespace
+
+DieselMacroBaseCharacter::DieselMacroBaseCharacter(string_type name, char16_t unit)
+    : DieselMacroBase(std::move(name)), unit_(unit) {}
+
+void DieselMacroBaseCharacter::Evaluate(const DieselCallBase& call, string_type& out) {
+  CheckArgCount(call, 1);
+  out.push_back(unit_);
+}
 
 void AddDieselCharacterMacros(DieselParserBase& parser) {
   parser.AddMacro<DieselMacroBaseGetChar>(u"GetChar");

@@ -8,6 +8,7 @@
 #include "diesel/interp/diesel_macro.h"
 #include "diesel/interp/diesel_parser.h"
 #include "diesel/interp/diesel_text.h"
+#include "diesel/macros/character_macros.h"
 
 namespace Diesel {
 namespace {
@@ -52,32 +53,19 @@ class DieselMacroBaseDelim final : public DieselMacroBase {
   }
 };
 
-// Sp, Tab and Endl differ only in their unit.
-class DieselMacroBaseFixedUnit : public DieselMacroBase {
+class DieselMacroBaseSpace final : public DieselMacroBaseCharacter {
  public:
-  DieselMacroBaseFixedUnit(string_type name, char16_t unit) : DieselMacroBase(std::move(name)), unit_(unit) {}
-  void Evaluate(const DieselCallBase& call, string_type& out) override {
-    CheckArgCount(call, 1);
-    out.push_back(unit_);
-  }
-
- private:
-  char16_t unit_;
+  explicit DieselMacroBaseSpace(string_type name) : DieselMacroBaseCharacter(std::move(name), u' ') {}
 };
 
-class DieselMacroBaseSpace final : public DieselMacroBaseFixedUnit {
+class DieselMacroBaseTab final : public DieselMacroBaseCharacter {
  public:
-  explicit DieselMacroBaseSpace(string_type name) : DieselMacroBaseFixedUnit(std::move(name), u' ') {}
+  explicit DieselMacroBaseTab(string_type name) : DieselMacroBaseCharacter(std::move(name), u'\t') {}
 };
 
-class DieselMacroBaseTab final : public DieselMacroBaseFixedUnit {
+class DieselMacroBaseEndl final : public DieselMacroBaseCharacter {
  public:
-  explicit DieselMacroBaseTab(string_type name) : DieselMacroBaseFixedUnit(std::move(name), u'\t') {}
-};
-
-class DieselMacroBaseEndl final : public DieselMacroBaseFixedUnit {
- public:
-  explicit DieselMacroBaseEndl(string_type name) : DieselMacroBaseFixedUnit(std::move(name), u'\n') {}
+  explicit DieselMacroBaseEndl(string_type name) : DieselMacroBaseCharacter(std::move(name), u'\n') {}
 };
 
 // ---- Character codes ----------------------------------------------------
@@ -403,7 +391,7 @@ class DieselMacroBaseGet final : public DieselMacroBase {
   using DieselMacroBase::DieselMacroBase;
   void Evaluate(const DieselCallBase& call, string_type& out) override {
     CheckArgCount(call, 2);
-    GetParser().GetVariable(ArgValue(call, 1), out);
+    GetParser().GetVariable(GetParser().EvalArgTransient(call, 1), out);
   }
 };
 

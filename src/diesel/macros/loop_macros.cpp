@@ -1,11 +1,12 @@
 #include "diesel/macros/loop_macros.h"
 
+#include <cstdint>
 #include <memory>
 
 #include "diesel/interp/diesel_code.h"
+#include "diesel/interp/diesel_exception.h"
 #include "diesel/interp/diesel_macro.h"
 #include "diesel/interp/diesel_parser.h"
-#include "diesel/macros/macro_limits.h"
 
 namespace Diesel {
 namespace {
@@ -31,8 +32,8 @@ class DieselMacroBaseLoop : public DieselMacroBase {
   void Run(const DieselCallBase& call, string_type& out, const Shape& shape) {
     CheckArgCount(call, shape.argumentCount);
     if (shape.first != 0) AppendArgValue(call, shape.first, out);
-    for (int32_t turns = 0; ArgIsTrue(call, shape.condition) == shape.runWhile; ++turns) {
-      if (turns == kMaxLoopIterations) Fail(kDieselTooManyIterations, 0);
+    while (ArgIsTrue(call, shape.condition) == shape.runWhile) {
+      GetParser().GetBudget().SpendCalls(1);
       AppendArgValue(call, shape.body, out);
       if (shape.step != 0) AppendArgValue(call, shape.step, out);
     }
@@ -85,9 +86,14 @@ class DieselMacroBaseRepeat final : public DieselMacroBase {
   void Evaluate(const DieselCallBase& call, string_type& out) override {
     CheckArgCount(call, 3);
     const int32_t count = ArgInteger(call, 1);
-    // Refused before any turn: the count says how long it would run.
-    if (count > kMaxLoopIterations) Fail(kDieselTooManyIterations, 1);
-    for (int32_t turn = 0; turn < count; ++turn) AppendArgValue(call, 2, out);
+    // Refused before any turn: the count says it would spend the budget.
+    if (count > 0 && static_cast<uint64_t>(count) > GetParser().GetBudget().GetCallLimit()) {
+      Fail(kDieselTooManyIterations, 1);
+    }
+    for (int32_t turn = 0; turn < count; ++turn) {
+      GetParser().GetBudget().SpendCalls(1);
+      AppendArgValue(call, 2, out);
+    }
   }
 };
 

@@ -5,8 +5,9 @@ namespace Diesel {
 class DieselParserBase;
 
 // While, DoWhile, Until, DoUntil, For and Repeat. Each loop yields the
-// values it evaluates, joined; a loop that runs more than
-// kMaxLoopIterations times fails with kDieselTooManyIterations.
+// values it evaluates, joined; every turn spends one call of the
+// expansion's budget, so a loop that never ends fails with
+// kDieselTooManyIterations.
 void AddDieselLoopMacros(DieselParserBase& parser);
 
 }  // namespace Diesel

@@ -1,8 +1,7 @@
 #pragma once
 
-// Bounds that make a runaway template end with a Diesel error instead of
-// hanging or exhausting the stack (kDieselTooManyIterations; user macros
-// nested too deeply give kDieselNestingTooDeep).
+// The stack bound of user macros; the work of an expansion as a whole is
+// bounded by its budget (diesel/interp/diesel_budget.h).
 
 #include <cstdint>
 
@@ -10,14 +9,7 @@
 
 namespace Diesel {
 
-// Bodies one loop call may evaluate (Repeat's count included).
-inline constexpr int32_t kMaxLoopIterations = 100'000;
-
 // User-macro calls running at one time (recursion included).
 inline constexpr int kMaxUserMacroFrames = 200;
-
-// Units ReplaceAll may scan beyond what a text of its length needs (see
-// ReplaceAllOccurrences).
-inline constexpr uint64_t kMaxReplaceWork = uint64_t{1} << 21;
 
 }  // namespace Diesel

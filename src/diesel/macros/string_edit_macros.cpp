@@ -6,10 +6,9 @@
 
 #include "core/macro/diesel_policy.h"
 #include "diesel/interp/diesel_code.h"
+#include "diesel/interp/diesel_parser.h"
 #include "diesel/interp/diesel_text.h"
-#include "diesel/macros/macro_limits.h"
 #include "diesel/macros/string_macro_classes.h"
-#include "diesel/macros/text_rewrite.h"
 
 namespace Diesel {
 namespace {
@@ -122,7 +121,7 @@ void DieselMacroBaseReplaceAll::Evaluate(const DieselCallBase& call, string_type
   string_type text = ArgValue(call, 1);
   const string_type old = ArgValue(call, 2);
   const string_type replacement = ArgValue(call, 3);
-  if (!ReplaceAllOccurrences(text, old, replacement, kMaxReplaceWork)) Fail(kDieselTooManyIterations, 0);
+  Policy::ReplaceAll(text, old, replacement, GetParser().GetBudget());
   out.append(text);
 }
 
@@ -130,7 +129,7 @@ void DieselMacroBaseTranslate::Evaluate(const DieselCallBase& call, string_type&
   CheckArgCount(call, 4);
   string_type text = ArgValue(call, 1);
   const string_type from = ArgValue(call, 2);
-  TranslateUnits(text, from, ArgValue(call, 3));
+  Policy::Translate(text, from, ArgValue(call, 3));
   out.append(text);
 }
 

@@ -123,24 +123,71 @@ INSTANTIATE_TEST_SUITE_P(Translate, TranslateTable,
 
 class ReplaceAllTable : public ::testing::TestWithParam<EditCase> {};
 
-TEST_P(ReplaceAllTable, ReplacesEveryOccurrenceAndEnds) {
+TEST_P(ReplaceAllTable, RewritesFromTheStartUntilNoOccurrenceIsLeft) {
   String s(GetParam().text);
   Policy::ReplaceAll(s, String(GetParam().from), String(GetParam().to));
-  EXPECT_TRUE(s == String(GetParam().expected));
+  EXPECT_TRUE(s == String(GetParam().expected)) << readableText(s.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     ReplaceAll, ReplaceAllTable,
     ::testing::Values(EditCase{u"a.b.c", u".", u"--", u"a--b--c"},
                       EditCase{u"aab", u"ab", u"b", u"b"},        // shorter: searched again
+                      EditCase{u"aaab", u"ab", u"b", u"b"},
+                      EditCase{u"aab", u"ab", u"ba", u"baa"},
+                      // An occurrence starting just before the replacement
+                      // and ending inside it is found by searching from the start.
+                      EditCase{u"abab", u"ab", u"ba", u"bbaa"},
+                      EditCase{u"xaabby", u"ab", u"", u"xy"},     // removal joins neighbours
                       EditCase{u"xabcx", u"abc", u"y", u"xyx"},   // three units by one
                       EditCase{u"abcabc", u"abc", u"", u"", },
                       EditCase{u"aaaab", u"aab", u"a", u"aaa"},
-                      EditCase{u"aa", u"a", u"aa", u"aaaa"},      // contains what it replaces
+                      EditCase{u"aa", u"a", u"aa", u"aaaa"},      // contains what it replaces: one pass
                       EditCase{u"abab", u"ab", u"abab", u"abababab"},
+                      EditCase{u"abab", u"ab", u"xaby", u"xabyxaby"},
+                      EditCase{u"aXa", u"a", u"a", u"aXa"},
                       EditCase{u"abc", u"", u"x", u"abc"},        // empty find: nothing
                       EditCase{u"", u"a", u"b", u""},
                       EditCase{u"abc", u"abcd", u"x", u"abc"}));
+
+// Counts what a rewrite spends and throws past a limit.
+class CountingBudget final : public Diesel::DieselWorkBudget {
+ public:
+  explicit CountingBudget(uint64_t limit) : limit_(limit) {}
+  void SpendUnits(uint64_t units) override {
+    spent += units;
+    if (spent > limit_) throw std::runtime_error("budget spent");
+  }
+  uint64_t spent = 0;
+
+ private:
+  uint64_t limit_;
+};
+
+TEST(ReplaceAll, AQuadraticRewriteThatEndsCompletes) {
+  // Swapping "ab" for "ba" over "abab..." needs about n^2/8 replacements.
+  std::u16string pairs;
+  for (int i = 0; i < 1500; ++i) pairs += u"ab";
+  String s(pairs.c_str());
+  CountingBudget budget(uint64_t{1} << 26);
+  Policy::ReplaceAll(s, String(u"ab"), String(u"ba"), budget);
+  EXPECT_TRUE(s == String(String(1500, u'b') + String(1500, u'a')));
+  EXPECT_EQ(budget.spent, uint64_t{2} * 1500 * 1501 / 2);  // two units per replacement
+}
+
+TEST(ReplaceAll, ARewriteThatNeverEndsStopsAtTheBudgetAndKeepsTheText) {
+  String s(u"aab");
+  CountingBudget budget(10000);
+  EXPECT_THROW(Policy::ReplaceAll(s, String(u"ab"), String(u"bbaa"), budget), std::runtime_error);
+  EXPECT_TRUE(s == String(u"aab"));
+}
+
+TEST(ReplaceAll, TheOnePassRewriteSpendsToo) {
+  String s(String(1000, u'a'));
+  CountingBudget budget(100);
+  EXPECT_THROW(Policy::ReplaceAll(s, String(u"a"), String(u"aa"), budget), std::runtime_error);
+  EXPECT_EQ(s.size(), 1000u);
+}
 
 TEST(Compare, AnswersTheDifferenceOfTheFirstDifferingUnits) {
   EXPECT_EQ(Policy::Compare(String(u"a"), String(u"c")), -2);

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
-#include "diesel/macros/macro_limits.h"
+#include "diesel/interp/diesel_budget.h"
 #include "host_parser.h"
 
 namespace {
@@ -44,19 +45,20 @@ TEST(LoopMacros, WrongArgumentCountsFail) {
 }
 
 TEST(LoopMacros, RunawayLoopsEndWithADieselError) {
-  ExpectErrors({
-      {"$(While,1,x)", Diesel::kDieselTooManyIterations, "While", 0},
-      {"$(Until,0,)", Diesel::kDieselTooManyIterations, "Until", 0},
-      {"$(DoWhile,,1)", Diesel::kDieselTooManyIterations, "DoWhile", 0},
-      {"$(For,,1,,)", Diesel::kDieselTooManyIterations, "For", 0},
-      {"$(Repeat,2147483647,x)", Diesel::kDieselTooManyIterations, "Repeat", 1},
-  });
-}
-
-TEST(LoopMacros, ALoopMayRunUpToTheLimit) {
-  HostParser parser;
-  const std::string limit = std::to_string(Diesel::kMaxLoopIterations);
-  EXPECT_EQ(parser.Expand("$(Length,$(Repeat," + limit + ",x))"), limit);
+  // A lower limit than the hosts' for speed; the loops spend it the same way.
+  constexpr uint64_t kCalls = 50'000;
+  const std::string spent = "The expansion went past its limit of " + std::to_string(kCalls) + " macro calls";
+  for (const char* text : {"$(While,1,x)", "$(Until,0,)", "$(DoWhile,,1)", "$(For,,1,,)"}) {
+    SCOPED_TRACE(text);
+    HostParser parser;
+    parser.GetBudget().SetLimits(kCalls, Diesel::kMaxExpansionUnits);
+    const auto error = parser.ErrorOf(text);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->GetCode(), Diesel::kDieselTooManyIterations);
+    EXPECT_EQ(diesel_host_test::Utf8(error->GetText()), spent);
+  }
+  // A count that would spend the whole budget is refused before any turn.
+  ExpectErrors({{"$(Repeat,2147483647,x)", Diesel::kDieselTooManyIterations, "Repeat", 1}});
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "diesel/macros/macro_limits.h"
+#include "core/macro/diesel_policy.h"
 #include "host_parser.h"
 
 namespace {
@@ -190,10 +190,31 @@ TEST(StringMacros, RemovingOrReplacingPastTheEndFailsAndKeepsTheTextExpandedSoFa
   }
 }
 
-TEST(StringMacros, RunawayReplaceAllEndsWithADieselError) {
-  // Every replacement makes a new occurrence in front of the old one's
-  // place, and the text grows without end.
-  ExpectErrors({{"$(ReplaceAll,aab,ab,bbaa)", Diesel::kDieselTooManyIterations, "ReplaceAll", 0}});
+TEST(StringMacros, ReplaceAllAndTranslateAgreeWithThePolicy) {
+  const struct {
+    const char16_t* text;
+    const char16_t* old;
+    const char16_t* replacement;
+  } cases[] = {
+      {u"abab", u"ab", u"ba"}, {u"aab", u"ab", u"b"},  {u"aab", u"ab", u"ba"},   {u"xaabby", u"ab", u""},
+      {u"a.b.c", u".", u"--"}, {u"aa", u"a", u"aa"},   {u"abab", u"ab", u"xaby"}, {u"abc", u"", u"x"},
+      {u"", u"a", u"b"},       {u"bbba", u"ba", u"ab"}, {u"abcabc", u"ca", u"ac"},
+  };
+  for (const auto& c : cases) {
+    for (const char* macro : {"ReplaceAll", "Translate"}) {
+      const std::string call = std::string("$(") + macro + "," + diesel_host_test::Utf8(c.text) + "," +
+                               diesel_host_test::Utf8(c.old) + "," + diesel_host_test::Utf8(c.replacement) + ")";
+      SCOPED_TRACE(call);
+      unicode::ustring expected(c.text);
+      if (std::string(macro) == "ReplaceAll") {
+        Diesel::DieselPolicyWString::ReplaceAll(expected, c.old, c.replacement);
+      } else {
+        Diesel::DieselPolicyWString::Translate(expected, c.old, c.replacement);
+      }
+      HostParser parser;
+      EXPECT_EQ(parser.Expand(call), diesel_host_test::Utf8(expected));
+    }
+  }
 }
 
 }  // namespace
