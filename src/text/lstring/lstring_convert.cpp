@@ -3,9 +3,9 @@
 #include <array>
 #include <utility>
 
-#include "core/textutil/word_units.h"
 #include "text/langtable/language.h"
 #include "text/langtable/tables.h"
+#include "text/lstring/final_letter_forms.h"
 #include "text/lstring/lstring.h"
 #include "text/lstring/scratch_units.h"
 
@@ -35,14 +35,6 @@ constexpr UnitPair kTypographic[] = {
 // A string that is one of these characters alone is a symbol (a bracket or a
 // pointer drawn by itself), shown in the form fonts actually carry.
 constexpr UnitPair kLoneSymbols[] = {{0x2329, 0x3008}, {0x232A, 0x3009}, {0x25BA, 0x25B6}, {0x25C4, 0x25C0}};
-
-constexpr char16_t kSmallSigma = 0x03C3;
-constexpr char16_t kFinalSigma = 0x03C2;
-constexpr char16_t kPe = 0x05E4;
-constexpr char16_t kFinalPe = 0x05E3;
-// Normal and final forms of the letters that take one at the end of a word.
-constexpr UnitPair kFinalLetterForms[] = {{kSmallSigma, kFinalSigma}, {0x05DB, 0x05DA}, {0x05DE, 0x05DD},
-                                    {0x05E0, 0x05DF}, {kPe, kFinalPe},           {0x05E6, 0x05E5}};
 
 template <std::size_t N>
 bool Contains(const std::uint16_t (&ids)[N], std::uint16_t id) {
@@ -75,21 +67,6 @@ void SubstituteTypographic(char16_t* text, int n, bool greek) {
       continue;
     }
     if (const UnitPair* pair = FindFrom(kTypographic, unit)) text[i] = pair->to;
-  }
-}
-
-bool TakesFinalForm(const char16_t* text, int i, int n) {
-  const char16_t unit = text[i];
-  if (unit == kSmallSigma) return !IsWordUnitAt(text, i + 1, n);
-  if (!IsHebrewWordEnd(text, i, n)) return false;
-  // A pe standing alone after a separator is a number or an abbreviation.
-  return unit != kPe || IsWordUnitAt(text, i - 1, n);
-}
-
-void MakeFinalForms(char16_t* text, int n) {
-  for (int i = 0; i < n; ++i) {
-    const UnitPair* pair = FindFrom(kFinalLetterForms, text[i]);
-    if (pair != nullptr && TakesFinalForm(text, i, n)) text[i] = pair->to;
   }
 }
 
@@ -147,7 +124,7 @@ bool CLString::ApplyTypography(unsigned flags) {
     const bool greek = language_ != nullptr && Contains(kGreekIds, language_->GetPrimaryLanguageId());
     SubstituteTypographic(units(), n, greek);
     if ((flags & kFinalForms) != 0 && language_ != nullptr && language_->HasOutputOrdering()) {
-      MakeFinalForms(units(), n);
+      MakeFinalLetterForms(units(), n);
     }
   }
   if (n == 1) {
@@ -159,11 +136,6 @@ bool CLString::ApplyTypography(unsigned flags) {
 bool CLString::FoldFinalForms() {
   if (language_ == nullptr || !language_->HasInputOrdering()) return false;
   MakeUnicode(tag_);
-  const int n = GetLength();
-  for (int i = 0; i < n; ++i) {
-    for (const UnitPair& pair : kFinalLetterForms) {
-      if (units()[i] == pair.to) units()[i] = pair.from;
-    }
-  }
+  FoldFinalLetterForms(units(), GetLength());
   return true;
 }

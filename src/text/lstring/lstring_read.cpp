@@ -20,10 +20,10 @@
 #include <optional>
 #include <vector>
 
-#include "files/input/file.h"
 #include "core/log/assertion.h"
-#include "files/io/exceptions.h"
+#include "files/input/file.h"
 #include "text/lstring/lstring.h"
+#include "text/lstring/stored_size.h"
 
 namespace {
 
@@ -31,12 +31,6 @@ constexpr std::uint8_t kUnicodeCharSet = 0xF0;
 constexpr char16_t kByteOrderMark = 0xFEFF;
 constexpr char16_t kSwappedByteOrderMark = 0xFFFE;
 constexpr char16_t kZeroWidthSpace = 0x200B;
-
-// Refuses, before anything is allocated, a block the file cannot supply.
-void RequireBytes(const input::File& file, std::uint64_t bytes) {
-  const std::uint64_t remaining = file.length() - file.position();
-  if (bytes > remaining) throw io::OverrunError(file.length(), file.position(), file.position() + bytes);
-}
 
 }  // namespace
 
@@ -66,7 +60,7 @@ int CLString::Read(input::File& file, int count, unsigned flags) {
   const bool terminated = (flags & kStoredTerminator) != 0;
   const std::uint64_t contentBytes = static_cast<std::uint64_t>(count) * size;
   const std::uint64_t storedBytes = contentBytes + (terminated ? size : 0);
-  RequireBytes(file, storedBytes);
+  lstring::detail::RequireStoredBytes(file, storedBytes);
   VESTAMAR_ASSERT(storedBytes <= INT_MAX - 2);
 
   // Everything is read before the string changes, so a failed read keeps it.
