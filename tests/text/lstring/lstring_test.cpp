@@ -13,9 +13,12 @@
 #include "text/fontmaps/font_map_list.h"
 #include "text/fontmaps/unicode_font_map.h"
 #include "text/language_file_fixture.h"
+#include "text/text_test_helpers.h"
 
 namespace {
 
+using texttest::Chars;
+using texttest::PortNotices;
 using langtest::LanguageFileContents;
 using langtest::LanguageFileTest;
 using langtest::Record;
@@ -35,13 +38,6 @@ constexpr int kHindi = 0x0439;         // left to right with its own output orde
 
 constexpr std::uint16_t kWideInput = 1;
 constexpr std::uint16_t kWideOutput = 2;
-
-// The characters of a string, whatever its form.
-std::u16string Chars(const CLString& s) {
-  std::u16string out;
-  for (int i = 0; i < s.GetLength(); ++i) out.push_back(s.GetAt(i));
-  return out;
-}
 
 // Encoding trie from 16-bit units (read as their low, then high byte) to one
 // byte each.
@@ -734,10 +730,7 @@ TEST_F(LStringTest, SearchSideOperationsAnswerNeutrally) {
   EXPECT_EQ(0, s.FindCharTypes(types, 2));
   s.SetCollationStrength(2);
   EXPECT_EQ(u"word", Chars(s));
-  const std::string log = logText();
-  std::size_t notices = 0;
-  for (std::size_t at = log.find("***  PORT: "); at != std::string::npos; at = log.find("***  PORT: ", at + 1)) ++notices;
-  EXPECT_EQ(9u, notices) << log;
+  EXPECT_EQ(9u, PortNotices(logText())) << logText();
 }
 
 }  // namespace

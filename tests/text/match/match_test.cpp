@@ -3,6 +3,7 @@
 #include <string>
 
 #include "text/language_file_fixture.h"
+#include "text/text_test_helpers.h"
 #include "text/lstring/lstring.h"
 #include "text/match/ml_pattern.h"
 #include "text/match/wildcard_match.h"
@@ -10,6 +11,8 @@
 
 namespace {
 
+using texttest::Chars;
+using texttest::PortNotices;
 using langtest::LanguageFileContents;
 using langtest::Record;
 
@@ -18,18 +21,6 @@ constexpr char16_t kEnd = 2;
 constexpr char16_t kEnglish = 1033;
 constexpr char16_t kGreek = 0x0408;
 constexpr char16_t kHebrew = 0x040D;
-
-std::u16string Chars(const CLString& s) {
-  std::u16string out;
-  for (int i = 0; i < s.GetLength(); ++i) out.push_back(s.GetAt(i));
-  return out;
-}
-
-std::size_t PortNotices(const std::string& log) {
-  std::size_t n = 0;
-  for (std::size_t at = log.find("***  PORT: "); at != std::string::npos; at = log.find("***  PORT: ", at + 1)) ++n;
-  return n;
-}
 
 TEST(WildcardMatch, ResultCodes) {
   struct Case {

@@ -11,11 +11,13 @@
 #include "files/io/exceptions.h"
 #include "support/byte_writer.h"
 #include "text/language_file_fixture.h"
+#include "text/text_test_helpers.h"
 #include "text/lstring/final_letter_forms.h"
 #include "text/lstring/lstring.h"
 
 namespace {
 
+using texttest::Chars;
 using langtest::LanguageFileContents;
 using langtest::Record;
 using vestamar::test::ByteWriter;
@@ -34,12 +36,6 @@ CMLString Make(const std::u16string& units) {
   CMLString s;
   s.ReadFromMemory(units.c_str(), static_cast<int>(units.size()), 0);
   return s;
-}
-
-std::u16string Chars(const CLString& s) {
-  std::u16string out;
-  for (int i = 0; i < s.GetLength(); ++i) out.push_back(s.GetAt(i));
-  return out;
 }
 
 class MLStringTest : public langtest::LanguageFileTest {
