@@ -4,17 +4,13 @@
 #include <vector>
 
 #include "text/langtable/language_list.h"
+#include "text/tags/plane14.h"
 
 namespace {
 
 using languageruns::kDefaultLanguage;
 using languageruns::kRunEnd;
 using languageruns::kRunStart;
-
-constexpr char16_t kTagLead = 0xDB40;
-constexpr char16_t kTagTrailBase = 0xDC00;
-constexpr char16_t kLanguageTagTrail = 0xDC01;  // U+E0001 LANGUAGE TAG
-constexpr char16_t kCancelTagTrail = 0xDC7F;    // U+E007F CANCEL TAG
 
 // Resources write this identifier for the language the list keeps as 1698.
 constexpr int kMisnumberedId = 1968;
@@ -23,8 +19,7 @@ constexpr int kListedId = 1698;
 bool StartsRun(const char16_t* at) { return at[0] == kRunStart && at[1] != 0; }
 
 void AppendLanguageTag(int languageId, unicode::ustring& out, languageruns::detail::TagLookup lookup) {
-  out.push_back(kTagLead);
-  out.push_back(kLanguageTagTrail);
+  plane14::AppendLanguageTag(out);
   unicode::ustring tag;
   languageruns::detail::LanguageTagText(languageId == kMisnumberedId ? kListedId : languageId, tag, true, lookup);
   out.append(tag);
@@ -64,10 +59,7 @@ void LanguageTagText(int languageId, unicode::ustring& out, bool asTagCharacters
     out.assign_bytes(tag, n);
     return;
   }
-  for (const char* c = tag; *c != 0; ++c) {
-    out.push_back(kTagLead);
-    out.push_back(static_cast<char16_t>(kTagTrailBase + static_cast<unsigned char>(*c)));
-  }
+  for (const char* c = tag; *c != 0; ++c) plane14::AppendTagCharacter(out, static_cast<unsigned char>(*c));
 }
 
 void LanguageCodesToTags(const char16_t* text, unicode::ustring& out, TagLookup lookup) {
@@ -94,10 +86,7 @@ void LanguageCodesToTags(const char16_t* text, unicode::ustring& out, TagLookup 
     if (!open.empty() && at[1] != 0 && at[1] != kRunStart) {
       AppendLanguageTag(open.back(), out, lookup);
     } else {
-      out.push_back(kTagLead);
-      out.push_back(kLanguageTagTrail);
-      out.push_back(kTagLead);
-      out.push_back(kCancelTagTrail);
+      plane14::AppendCancelTag(out);
     }
   }
 }
