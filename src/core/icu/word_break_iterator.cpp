@@ -27,6 +27,7 @@ void CWordBreakIterator::SetLanguage(const char16_t* languageTag) {
 void CWordBreakIterator::DropIterators() {
   wordIterator_.reset();
   lineIterator_.reset();
+  text_.remove();
 }
 
 const char16_t* CWordBreakIterator::Following(const char16_t* position) {
@@ -45,7 +46,9 @@ const char16_t* CWordBreakIterator::FollowingBoundary(const char16_t* position, 
     std::unique_ptr<icu::BreakIterator> made(kind == Kind::kWord ? icu::BreakIterator::createWordInstance(locale_, status)
                                                                  : icu::BreakIterator::createLineInstance(locale_, status));
     if (made == nullptr || U_FAILURE(status)) return position;
-    made->setText(icu::UnicodeString(start_, static_cast<int32_t>(end_ - start_)));
+    if (wordIterator_ == nullptr && lineIterator_ == nullptr)
+      text_.setTo(start_, static_cast<int32_t>(end_ - start_));
+    made->setText(text_);
     iterator = std::move(made);
   }
   // Compared as addresses, so a position from another buffer cannot make an

@@ -9,6 +9,7 @@
 
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>
+#include <unicode/unistr.h>
 
 class CWordBreakIterator {
  public:
@@ -39,6 +40,9 @@ class CWordBreakIterator {
   const char16_t* start_ = nullptr;
   const char16_t* end_ = nullptr;
   icu::Locale locale_;
+  // ICU's iterators keep a reference to the string they are given, so the
+  // copy of the text they walk lives here, made when the first one is.
+  icu::UnicodeString text_;
   std::unique_ptr<icu::BreakIterator> wordIterator_;
   std::unique_ptr<icu::BreakIterator> lineIterator_;
 };

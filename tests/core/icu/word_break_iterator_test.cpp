@@ -35,6 +35,20 @@ TEST(WordBreakIterator, WordsAndLineBreaksDiffer) {
   EXPECT_EQ(Boundaries(iterator, text, true), (std::vector<size_t>{7, 11, 17}));
 }
 
+TEST(WordBreakIterator, LongTextWalkedToTheEnd) {
+  // Long enough that the iterator's copy of the text lives on the heap.
+  std::u16string text;
+  std::vector<size_t> expected;
+  for (int i = 0; i < 40; ++i) {
+    text += u"word";
+    expected.push_back(text.size());
+    text += u" ";
+    expected.push_back(text.size());
+  }
+  CWordBreakIterator iterator(text.data(), text.data() + text.size(), u"en");
+  EXPECT_EQ(Boundaries(iterator, text, false), expected);
+}
+
 TEST(WordBreakIterator, NewTextOrLanguageIsUsed) {
   const std::u16string first = u"one two";
   const std::u16string second = u"abc de";
