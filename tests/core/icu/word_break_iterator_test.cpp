@@ -36,7 +36,7 @@ TEST(WordBreakIterator, WordsAndLineBreaksDiffer) {
 }
 
 TEST(WordBreakIterator, LongTextWalkedToTheEnd) {
-  // Long enough that the iterator's copy of the text lives on the heap.
+  // Many words: every boundary up to the very end is found in turn.
   std::u16string text;
   std::vector<size_t> expected;
   for (int i = 0; i < 40; ++i) {
