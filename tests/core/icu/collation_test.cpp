@@ -91,6 +91,14 @@ TEST(Collation, UnknownLocaleStillGivesAWorkingCollator) {
   }
 }
 
+TEST(Collation, LocaleWithoutDataIsLoggedAtDebugLevel) {
+  CapturedLog log(3, CapturedLog::StandardError::kSwallow);
+  ScopedCollator collator(u"zz", kCollatorTertiary);
+  EXPECT_NE(log.text().find("ICU collation data not found for specified locale 'zz'! Will use default locale data."),
+            std::string::npos)
+      << log.text();
+}
+
 TEST(Collation, LocaleWithoutCollatorFallsBackToRoot) {
   // ICU refuses a locale this long outright, rather than falling back itself.
   const std::u16string tooLong = std::u16string(300, u'a') + u"-zz";

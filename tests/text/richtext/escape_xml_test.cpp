@@ -46,6 +46,8 @@ TEST(EscapeXml, EntitiesAndLanguageRuns) {
        u"a<span xml:lang=\"fr\">b</span>"},
       {"fr inside en, then cancel", u"a" + fr + u"b" + kCancelRun + u"c", u"span", u"en", 1,
        u"<span xml:lang=\"en\">a</span><span xml:lang=\"fr\">b</span>c"},
+      {"bare cancel tag closes too", u"a" + fr + u"b\xDB40\xDC7F" u"c", u"span", u"en", 1,
+       u"<span xml:lang=\"en\">a</span><span xml:lang=\"fr\">b</span>c"},
       {"leading run beats the default", fr + u"b", u"span", u"en", 1, u"<span xml:lang=\"fr\">b</span>"},
       {"runs removed without element", u"a" + fr + u"b" + kCancelRun + u"c", nullptr, u"en", 1, u"abc"},
       {"same language twice", el + u"a" + el + u"b", u"span", nullptr, 0, u"<span xml:lang=\"el\">ab</span>"},
