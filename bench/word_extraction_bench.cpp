@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "searchindex/stemmer/stemmer_service.h"
+#include "support/tagged_text.h"
 #include "text/words/word_extraction.h"
 
 namespace {
@@ -14,11 +15,10 @@ constexpr size_t kTextUnits = 25 * 1024;  // 50 KB of 16-bit text
 const std::u16string& ArticleText() {
   static const std::u16string text = [] {
     // English with a Greek run, as a commentary page has.
-    const std::u16string greek = {0xDB40, 0xDC01, 0xDB40, 0xDC65, 0xDB40, 0xDC6C};
-    const std::u16string cancel = {0xDB40, 0xDC01, 0xDB40, 0xDC7F};
-    const std::u16string paragraph = u"In the beginning was the Word, and the Word was with God (" + greek +
+    const std::u16string paragraph = u"In the beginning was the Word, and the Word was with God (" +
+                                     vestamar::test::LanguageRun("el") +
                                      u"\u1F10\u03BD \u1F00\u03C1\u03C7\u1FC7 \u1F26\u03BD \u1F41 \u03BB\u03CC\u03B3\u03BF\u03C2" +
-                                     cancel + u"). The same was in the beginning with God, 1:2. ";
+                                     vestamar::test::kCancelRun + u"). The same was in the beginning with God, 1:2. ";
     std::u16string result;
     while (result.size() < kTextUnits) result += paragraph;
     return result;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/files.h"
+#include "support/tagged_text.h"
 
 namespace {
 
@@ -18,12 +19,6 @@ std::vector<std::uint8_t> Seed(std::uint8_t options, std::uint8_t more, const st
   return bytes;
 }
 
-std::u16string LanguageRun(const char* code) {
-  std::u16string run = {0xDB40, 0xDC01};
-  for (const char* p = code; *p != 0; ++p) run += {char16_t{0xDB40}, static_cast<char16_t>(0xDC00 + *p)};
-  return run;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -33,11 +28,12 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path folder = std::filesystem::path(argv[1]) / "word_extraction";
   using vestamar::test::writeFile;
-  const std::u16string cancel = {0xDB40, 0xDC01, 0xDB40, 0xDC7F};
+  using vestamar::test::kCancelRun;
+  using vestamar::test::LanguageRun;
   writeFile(folder / "plain", Seed(0, 0, u"The cat, the dog. In 1611, 3rd $."));
   writeFile(folder / "unique", Seed(16 | 1, 0, u"The cat, the dog."));
   writeFile(folder / "sorted", Seed(16 | 12 | 64, 1, u"banana Apple apple \u00E1pple cre\u0300me"));
-  writeFile(folder / "tagged", Seed(32 | 3, 4, LanguageRun("el") + u"\u03BB\u03CC\u03B3\u03BF\u03C2" + cancel + u" word"));
+  writeFile(folder / "tagged", Seed(32 | 3, 4, LanguageRun("el") + u"\u03BB\u03CC\u03B3\u03BF\u03C2" + kCancelRun + u" word"));
   writeFile(folder / "stemmed", Seed(32 | 16, 4, u"H\u00E4user und Hause connections"));
   return 0;
 }

@@ -8,7 +8,7 @@
 #include "core/unicode/utf8.h"
 #include "core/xml/xml_dom.h"
 #include "support/readable_text.h"
-#include "tagged_text.h"
+#include "support/tagged_text.h"
 #include "text/richtext/render_rich_text.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tagged_text.h"
+#include "support/tagged_text.h"
 
 namespace {
 

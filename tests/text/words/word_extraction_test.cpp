@@ -7,7 +7,7 @@
 
 #include "searchindex/stemmer/stemmer_service.h"
 #include "support/english_default_locale.h"
-#include "text/richtext/tagged_text.h"
+#include "support/tagged_text.h"
 
 namespace {
 
