@@ -8,13 +8,6 @@
 
 namespace {
 
-constexpr char16_t kTagHigh = 0xDB40;
-constexpr char16_t kLanguageTagLow = 0xDC01;
-constexpr char16_t kCancelTagLow = 0xDC7F;
-constexpr char16_t kTagCharacterBase = 0xDC00;
-constexpr char16_t kTagCharacterFirst = 0xDC20;
-constexpr char16_t kTagCharacterLast = 0xDC7E;
-
 bool isTagCharacter(char16_t low) { return low >= kTagCharacterFirst && low <= kTagCharacterLast; }
 
 }  // namespace
@@ -28,7 +21,7 @@ void AppendLanguageTag(unicode::ustring& out) {
 
 void AppendTagCharacter(unicode::ustring& out, unsigned char c) {
   out.push_back(kTagHigh);
-  out.push_back(static_cast<char16_t>(kTagCharacterBase | c));
+  out.push_back(static_cast<char16_t>(kTagLowFirst | c));
 }
 
 void AppendCancelTag(unicode::ustring& out) {
