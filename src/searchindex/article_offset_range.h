@@ -7,25 +7,12 @@
 
 #include <cstdint>
 
+#include "core/interfaces/datatypes.h"
+
 namespace SearchUtil {
 
-// The relation flags of a comparison (left towards right). The names are
-// also script constants on report pages, so they keep their values.
-enum ECompareFlags : std::uint32_t {
-  dtCompareEqual = 0x1,
-  dtCompareLessThan = 0x2,          // left starts before right, no intersection
-  dtCompareGreaterThan = 0x4,       // left starts after right, no intersection
-  dtCompareLeftInRight = 0x8,
-  dtCompareRightInLeft = 0x10,
-  dtCompareIntersect = 0x20,        // the ranges share text
-  dtCompareStartsBefore = 0x40,
-  dtCompareStartsEqual = 0x80,
-  dtCompareStartsAfter = 0x100,
-  dtCompareEndsBefore = 0x200,
-  dtCompareEndsEqual = 0x400,
-  dtCompareEndsAfter = 0x800,
-  dtCompareCrossSubtype = 0x1000,   // data type comparisons only
-};
+// The relation flags (dtCompareEqual ... dtCompareCrossSubtype) are those of
+// the data type comparisons, declared with their interfaces.
 
 class CArticleOffsetRange {
  public:
@@ -76,8 +63,8 @@ class CArticleOffsetRange {
   std::uint32_t endOffset_ = 0;
 };
 
-// The relation of two ranges as ECompareFlags. The start and end relations
-// and dtCompareIntersect are always answered; dtCompareLeftInRight,
+// The relation of two ranges as dtCompare flags (left towards right). The
+// start and end relations and dtCompareIntersect are always answered; dtCompareLeftInRight,
 // dtCompareRightInLeft and the pair dtCompareLessThan/dtCompareGreaterThan
 // (either bit asks for both) only when requested. Equal ranges answer 0x4B9
 // whatever was requested.

@@ -90,10 +90,15 @@ std::uint32_t CIndexFile::Seek(std::int32_t offset, int origin) {
   }
   const std::int64_t npos = base + offset;
   VESTAMAR_ASSERT(npos >= 0);
-  if (npos > std::numeric_limits<io::offset_t>::max()) {
-    throw io::OverrunError(in.length(), in.position(), static_cast<std::uint64_t>(npos));
+  return SeekTo(static_cast<std::uint64_t>(npos));
+}
+
+std::uint32_t CIndexFile::SeekTo(std::uint64_t position) {
+  input::File& in = file();
+  if (position > std::numeric_limits<io::offset_t>::max()) {
+    throw io::OverrunError(in.length(), in.position(), position);
   }
-  in.seek(static_cast<io::offset_t>(npos));
+  in.seek(static_cast<io::offset_t>(position));
   return in.position();
 }
 
@@ -170,14 +175,18 @@ void CIndexFile::ReadWideString(unicode::ustring& text) {
   PositionRestorer restore(file());
   std::uint32_t count = 0;
   ReadVarUInt(count);
+  ReadUnits(text, count);
+  restore.done();
+}
+
+void CIndexFile::ReadUnits(unicode::ustring& text, std::uint32_t count) {
   RequireItems(count, 2);
-  SEARCHINDEX_FORMAT_CHECK(count <= unicode::ustring::max_size, "a wide string longer than any text");
+  SEARCHINDEX_FORMAT_CHECK(count <= unicode::ustring::max_size, "a text longer than any string");
   unicode::ustring units;
   units.resize(count);
   // Copied as stored: the host is little-endian like the file.
   if (count != 0) file().readBytes(units.data(), std::size_t{count} * 2);
   text = std::move(units);
-  restore.done();
 }
 
 CIndexFile& CIndexFile::ReadRange(CArticleOffsetRange& range) {

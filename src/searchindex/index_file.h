@@ -53,6 +53,9 @@ class CIndexFile {
   // assertion; a target past the end throws io::OverrunError. Returns the new
   // position.
   std::uint32_t Seek(std::int32_t offset, int origin);
+  // Moves to an absolute position, which may lie beyond what a signed 32-bit
+  // offset reaches; past the end throws io::OverrunError.
+  std::uint32_t SeekTo(std::uint64_t position);
 
   void ReadBytes(void* buffer, std::size_t count);
   void ReadUInt16(std::uint16_t* buffer, std::size_t count);
@@ -71,12 +74,17 @@ class CIndexFile {
   CIndexFile& ReadRange(CArticleOffsetRange& range);
   // The array replaces `values` only once it has been read whole.
   CIndexFile& ReadVarUIntArray(std::vector<std::uint32_t>& values);
+  // `count` UTF-16LE units as they are stored (0 units kept); replaces text
+  // only once they have been read.
+  void ReadUnits(unicode::ustring& text, std::uint32_t count);
+
+  // Throws io::OverrunError unless `count` items of at least `width` bytes
+  // each can still follow the position: the check before sizing anything for
+  // a count read from the file.
+  void RequireItems(std::uint64_t count, std::uint32_t width) const;
 
  private:
   input::File& file() const;
-  // Throws io::OverrunError unless `count` items of at least `width` bytes
-  // each can still follow the position.
-  void RequireItems(std::uint64_t count, std::uint32_t width) const;
 
   input::File* file_ = nullptr;
   std::unique_ptr<input::File> owned_;
