@@ -1,5 +1,6 @@
 // Reading the search index: varint decoding from plain and zlib block files,
-// and bit streams read through the 4 KB window of the posting lists.
+// bit streams read through the 4 KB window of the posting lists, opening a
+// KJV-sized index file and looking units up in its level maps.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -9,9 +10,11 @@
 
 #include "files/input/mem_file.h"
 #include "searchindex/index_file.h"
+#include "searchindex/index_manager.h"
 #include "searchindex/packed_bit_buffer.h"
 #include "support/bit_writer.h"
 #include "support/byte_writer.h"
+#include "support/ix_writer.h"
 #include "support/vzcs_writer.h"
 
 namespace {
@@ -92,5 +95,69 @@ void BM_StreamingGamma(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kValues);
 }
 BENCHMARK(BM_StreamingGamma);
+
+}  // namespace
+
+namespace {
+
+// A KJV-sized index: 31 102 verses in 1 189 chapters in 66 books; a format 2
+// map from verses to chapters (offsets in characters) and a format 1 map from
+// chapters to books.
+std::vector<std::uint8_t> kjvSizedIndex() {
+  constexpr std::uint32_t kVerses = 31102, kChapters = 1189, kBooks = 66;
+  std::mt19937 random(14);
+  vestamar::test::LevelMapEntries verses, chapters;
+  std::uint32_t offset = 0;
+  for (std::uint32_t v = 0; v < kVerses; ++v) {
+    const std::uint32_t chapter = static_cast<std::uint32_t>(std::uint64_t{v} * kChapters / kVerses);
+    if (!verses.empty() && verses.back().first != chapter) offset = 0;
+    verses.emplace_back(chapter, offset);
+    offset += 60 + random() % 200;
+  }
+  for (std::uint32_t c = 0; c < kChapters; ++c) {
+    chapters.emplace_back(c * kBooks / kChapters, c % 50);
+  }
+  vestamar::test::IxWriter w(3);
+  w.level(kVerses).level(kChapters).level(kBooks);
+  w.levelMap(vestamar::test::levelMapRecord2("verse", 12, verses));
+  w.levelMap(vestamar::test::levelMapRecord1(1, 2, chapters));
+  w.fieldNames({"title", "text", "heading"});
+  return w.build();
+}
+
+void BM_OpenIndexFile(benchmark::State& state, bool packed) {
+  const auto plain = kjvSizedIndex();
+  const auto bytes = packed ? vestamar::test::writeVzcs(plain, {0, 12}) : plain;
+  for (auto _ : state) {
+    Source source(bytes.data(), static_cast<io::offset_t>(bytes.size()));
+    SearchUtil::CIndexFile file(source);
+    SearchUtil::CIndexManager manager;
+    manager.Attach(file);
+    benchmark::DoNotOptimize(manager.ReadHeader());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(plain.size()));
+}
+BENCHMARK_CAPTURE(BM_OpenIndexFile, plain, false);
+BENCHMARK_CAPTURE(BM_OpenIndexFile, zlib_blocks, true);
+
+// Verse to chapter through one map, and a chapter back to its verses.
+void BM_LevelMapLookups(benchmark::State& state) {
+  const auto bytes = kjvSizedIndex();
+  Source source(bytes.data(), static_cast<io::offset_t>(bytes.size()));
+  SearchUtil::CIndexFile file(source);
+  SearchUtil::CIndexManager manager;
+  manager.Attach(file);
+  manager.ReadHeader();
+  const SearchUtil::ILevelMap* verses = manager.FindLevelMap(u"verse");
+  std::mt19937 random(15);
+  for (auto _ : state) {
+    const auto mapped = verses->MapUnit(random() % 31102);
+    std::uint32_t first = 0, last = 0;
+    verses->UnitRange(mapped.unit, first, last);
+    benchmark::DoNotOptimize(first + last);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_LevelMapLookups);
 
 }  // namespace

@@ -5,7 +5,6 @@
 // be an io::Exception or an assertion (util::RuntimeError); anything else is a
 // crash for the fuzzer.
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "core/unicode/ustring.h"
@@ -13,6 +12,7 @@
 #include "files/input/mem_file.h"
 #include "searchindex/index_file.h"
 #include "searchindex/packed_bit_buffer.h"
+#include "zlib_block_limits.h"
 
 namespace {
 
@@ -90,15 +90,7 @@ void ReadOne(CIndexFile& f, std::uint32_t op) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size > 0xFFFFFFFF) return 0;
-  // A zlib block header may ask for blocks of up to 2 GiB, which its reader
-  // allocates as asked; keep to blocks a real file would use.
-  if (size >= 32) {
-    std::uint32_t shift, length;
-    std::memcpy(&length, data + 12, 4);
-    std::memcpy(&shift, data + 20, 4);
-    if (shift > 24 && length > (1u << 24)) return 0;
-  }
+  if (size > 0xFFFFFFFF || AsksForHugeZlibBlocks(data, size)) return 0;
   input::MemFile<util::op::Noop> input(data, static_cast<io::offset_t>(size));
   try {
     CIndexFile f(input);
