@@ -42,7 +42,7 @@ CPackedBitBuffer::CPackedBitBuffer(std::size_t byteCount)
 CPackedBitBuffer::~CPackedBitBuffer() = default;
 
 void CPackedBitBuffer::SetBitLength(std::uint64_t bits) {
-  VESTAMAR_ASSERT(bits / 8 <= capacity_ && (bits + 7) / 8 <= capacity_);
+  VESTAMAR_ASSERT(bits / 8 <= capacity_ && (bits % 8 == 0 || bits / 8 < capacity_));
   bitLength_ = bits;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/util/runtime_error.h"
 #include "searchindex/format_error.h"
 #include "support/bit_writer.h"
 
@@ -265,6 +266,20 @@ TEST(StreamingPackedBitBuffer, ReadsAtOrPastTheStreamsEndAndShortFillsAreFormatE
   auto none = empty.open(4096);
   EXPECT_TRUE(empty.fills.empty());
   EXPECT_THROW(none->Read(v, 1), IndexFormatError);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PackedBitBuffer, TheValidBitsNeverPassTheHeldBytes) {
+  CPackedBitBuffer b(2);
+  b.SetBitLength(16);
+  b.SetBitLength(9);
+  EXPECT_EQ(b.GetByteLength(), 2u);
+  EXPECT_THROW(b.SetBitLength(17), util::RuntimeError);
+  EXPECT_THROW(b.SetBitLength(~std::uint64_t{0}), util::RuntimeError);
+  EXPECT_EQ(b.GetBitLength(), 9u);
 }
 
 }  // namespace
