@@ -3,22 +3,14 @@
 // util::RuntimeError; anything else is a crash for the fuzzer.
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "files/input/mem_file.h"
 #include "files/zlib/bzlib_file.h"
+#include "zlib_block_limits.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size > 0xFFFFFFFF) return 0;
-  // A header may ask for blocks of up to 2 GiB, which the reader allocates as
-  // asked; keep the fuzzer's memory to blocks a real file would use.
-  if (size >= 32) {
-    std::uint32_t shift, length;
-    std::memcpy(&length, data + 12, 4);
-    std::memcpy(&shift, data + 20, 4);
-    if (shift > 24 && length > (1u << 24)) return 0;
-  }
+  if (size > 0xFFFFFFFF || AsksForHugeZlibBlocks(data, size)) return 0;
   input::MemFile<util::op::Noop> source(data, static_cast<io::offset_t>(size));
   try {
     input::BZlibFile file(source);

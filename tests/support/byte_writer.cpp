@@ -33,6 +33,33 @@ ByteWriter& ByteWriter::bytes(const void* data, size_t size) {
   return *this;
 }
 
+ByteWriter& ByteWriter::varint(std::uint32_t v) {
+  while (v >= 0x80) {
+    u8(static_cast<std::uint8_t>(v | 0x80));
+    v >>= 7;
+  }
+  return u8(static_cast<std::uint8_t>(v));
+}
+
+ByteWriter& ByteWriter::varString(std::string_view utf8) {
+  return varint(static_cast<std::uint32_t>(utf8.size())).text(utf8);
+}
+
+ByteWriter& ByteWriter::varWideString(std::u16string_view s) {
+  return varint(static_cast<std::uint32_t>(s.size())).utf16(s);
+}
+
+ByteWriter& ByteWriter::varRange(std::uint32_t startArticle, std::uint32_t startOffset, std::uint32_t endArticle,
+                                 std::uint32_t endOffset) {
+  return varint(startArticle).varint(startOffset).varint(endArticle).varint(endOffset);
+}
+
+ByteWriter& ByteWriter::varintArray(const std::vector<std::uint32_t>& values) {
+  varint(static_cast<std::uint32_t>(values.size()));
+  for (std::uint32_t v : values) varint(v);
+  return *this;
+}
+
 ByteWriter& ByteWriter::tag(std::string_view fourCharacters) {
   if (fourCharacters.size() != 4) throw std::invalid_argument("a tag has four characters");
   return text(fourCharacters);

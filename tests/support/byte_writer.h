@@ -44,6 +44,19 @@ class ByteWriter {
   // 16-bit name zero-padded (or cut) to exactly `width` units.
   ByteWriter& fixedName16(std::u16string_view name, size_t width);
   ByteWriter& zeros(size_t count);
+
+  // The search index encodings (described in searchindex/index_file.h).
+  // A varint: 7 bits a byte, lowest group first, high bit on all but the last.
+  ByteWriter& varint(std::uint32_t v);
+  // Varint byte count, then the UTF-8 bytes as they stand.
+  ByteWriter& varString(std::string_view utf8);
+  // Varint unit count, then UTF-16LE units.
+  ByteWriter& varWideString(std::u16string_view s);
+  // Four varints: start article, start offset, end article, end offset.
+  ByteWriter& varRange(std::uint32_t startArticle, std::uint32_t startOffset, std::uint32_t endArticle,
+                       std::uint32_t endOffset);
+  // Varint count, then the values as varints.
+  ByteWriter& varintArray(const std::vector<std::uint32_t>& values);
   // Pads with zeros until the size is a multiple of `alignment`.
   ByteWriter& align(size_t alignment);
 

@@ -1,0 +1,35 @@
+// Writes small search index files, plain and "VZCS", into
+// <folder>/search_index as the starting corpus of fuzz_search_index.
+#include <filesystem>
+#include <iostream>
+
+#include "support/files.h"
+#include "support/ix_writer.h"
+
+int main(int argc, char** argv) {
+  using namespace vestamar::test;
+  if (argc != 2) {
+    std::cerr << "usage: fuzz_make_search_index_seeds <corpus folder>\n";
+    return 2;
+  }
+  const std::filesystem::path folder = std::filesystem::path(argv[1]) / "search_index";
+
+  IxWriter chained(3);
+  chained.level(12).level(4).level(2);
+  chained.levelMap(levelMapRecord2("verse", 5, {{0, 0}, {0, 9}, {0, 20}, {1, 0}, {1, 14}, {2, 0}, {2, 3},
+                                                {2, 30}, {3, 0}, {3, 7}, {3, 8}, {3, 31}}));
+  chained.levelMap(levelMapRecord1(1, 2, {{0, 0}, {0, 100}, {1, 0}, {1, 50}}));
+  chained.levelMap(levelMapRecord1(0, 1, {{0, 0}, {0, 9}, {0, 20}, {1, 0}}));
+  chained.fieldNames({"title", "text", "heading"});
+  chained.subIndex("meta", indexHeader({"MI", 1, 27, 1, 0, 0, "meta"}));
+  chained.subIndex("words", indexHeader({"WD", 2, 27, 4, 0x15, 0, "words"}));
+  chained.subIndex("nav", indexHeader({"NV", 1, 27, 0, 0, 0, "nav"}));
+  writeFile(folder / "chained", chained.build());
+  writeFile(folder / "chained_vzcs", chained.buildVzcs());
+
+  IxWriter older(1);
+  older.level(3).levelMap(levelMapRecord1(0, 1, {{0, 0}, {0, 5}, {1, 0}}));
+  older.subIndex("topics", indexHeader({"TO", 1, 27, 0, 0, 0, "topics"}));
+  writeFile(folder / "version1", older.build());
+  return 0;
+}

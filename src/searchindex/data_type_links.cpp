@@ -1,0 +1,77 @@
+#include "searchindex/data_type_links.h"
+
+#include <memory>
+
+#include "core/com/check.h"
+#include "core/interfaces/unknown.h"
+#include "core/interfaces/utility.h"
+#include "core/xml/xml_dom.h"
+
+namespace SearchUtil {
+
+std::uint32_t CDataTypeCompareLink::Compare(const char16_t* left, const char16_t* right,
+                                            std::uint32_t requested) const {
+  if (compare_ == nullptr) return 0;
+  try {
+    std::uint32_t relations = 0;
+    ThrowIfFailed(compare_->Compare(left, right, requested, &relations));
+    return relations;
+  } catch (...) {
+    // A comparison that fails relates nothing; the search goes on without it.
+    return 0;
+  }
+}
+
+bool CDataTypeCompareLink::CompareEx(const char16_t* left, const char16_t* right, const char16_t* op) const {
+  if (compare_ == nullptr) return false;
+  try {
+    if (compareEx_ == nullptr) compareEx_ = InterfaceCast<IQelDataTypeCompareEx>(compare_);
+    if (compareEx_ == nullptr) return true;
+    const HRESULT hr = compareEx_->CompareEx(left, right, op);
+    ThrowIfFailed(hr);
+    return hr == S_OK;
+  } catch (...) {
+    // Keep what the failed test would have filtered rather than lose it.
+    return true;
+  }
+}
+
+IQelDataTypeImplementations* CDataTypeManagerLink::Implementations() {
+  // A missing interface is no failure: it leaves the link without answers.
+  if (implementations_ == nullptr) implementations_ = InterfaceCast<IQelDataTypeImplementations>(owner_);
+  return implementations_;
+}
+
+CDataTypeCompareLink CDataTypeManagerLink::GetCompare(const char16_t* dataType) {
+  IQelDataTypeImplementations* implementations = Implementations();
+  if (implementations == nullptr) return CDataTypeCompareLink();
+  void* compare = nullptr;
+  ThrowIfFailed(implementations->GetCompareImpl(dataType, IID_IQelDataTypeCompare, &compare));
+  return CDataTypeCompareLink(static_cast<IQelDataTypeCompare*>(compare));
+}
+
+bool CDataTypeManagerLink::IsNarrowIntersect(const char16_t* dataType) {
+  IQelDataTypeImplementations* implementations = Implementations();
+  if (implementations == nullptr) return false;
+  IQelDataTypeManager* manager = InterfaceCast<IQelDataTypeManager>(implementations);
+  if (manager == nullptr) return false;
+
+  // The definition object is new and ours to delete.
+  void* answer = nullptr;
+  ThrowIfFailed(manager->GetDataType(dataType, IID_IQelHasMetadata, &answer));
+  std::unique_ptr<IQelHasMetadata> definition(static_cast<IQelHasMetadata*>(answer));
+  if (definition == nullptr) return false;
+  void* element = nullptr;
+  ThrowIfFailed(definition->GetMetadataElement(IID_IUnknown, &element));
+  std::unique_ptr<XmlDom::XmlElement> metadata(static_cast<XmlDom::XmlElement*>(element));
+  if (metadata == nullptr || metadata->IsNull()) return false;
+
+  // The index options sit under the definition's root, "qel-data-type".
+  const XmlDom::XmlElement root = metadata->GetOwnerDocument().GetDocumentElement();
+  if (root.IsNull()) return false;
+  const XmlDom::XmlNode index = root.SelectSingleNode("index-options/reference-index");
+  if (index.IsNull() || index.GetNodeType() != 1) return false;
+  return XmlDom::XmlElement(index).GetAttribute("narrow-intersect") == "true";
+}
+
+}  // namespace SearchUtil

@@ -1,0 +1,58 @@
+// The search side's links to the data type manager: it compares data type
+// references (Bible references, Strong's numbers, ...) without knowing their
+// syntax by asking the data type's comparison, and reads the index options of
+// a data type's definition. Neither link owns what it points to.
+#pragma once
+
+#include <cstdint>
+
+#include "core/interfaces/datatypes.h"
+
+class IUnknown;
+
+namespace SearchUtil {
+
+// A data type's comparison, or nothing.
+class CDataTypeCompareLink {
+ public:
+  CDataTypeCompareLink() = default;
+  explicit CDataTypeCompareLink(IQelDataTypeCompare* compare) : compare_(compare) {}
+
+  bool IsEmpty() const { return compare_ == nullptr; }
+  // The relation flags of left towards right for the requested relations;
+  // 0 without a comparison or when the comparison fails.
+  std::uint32_t Compare(const char16_t* left, const char16_t* right, std::uint32_t requested) const;
+  // Whether the named relation holds. True when the comparison fails (a
+  // failure rules nothing out); false without a comparison.
+  bool CompareEx(const char16_t* left, const char16_t* right, const char16_t* op) const;
+
+ private:
+  IQelDataTypeCompare* compare_ = nullptr;
+  mutable IQelDataTypeCompareEx* compareEx_ = nullptr;  // asked for on first use
+};
+
+// The index manager's link to the data type manager.
+class CDataTypeManagerLink {
+ public:
+  CDataTypeManagerLink() = default;
+  explicit CDataTypeManagerLink(IUnknown* owner) : owner_(owner) {}
+
+  IUnknown* GetOwner() const { return owner_; }
+  // The named data type's comparison; an empty link without an owner or
+  // when the owner has no implementations. A failing manager call throws
+  // its result code.
+  CDataTypeCompareLink GetCompare(const char16_t* dataType);
+  // True when the data type's definition has "index-options/reference-index"
+  // with "narrow-intersect" exactly "true". False without an owner or when
+  // an interface or element on the way is missing; a failing manager call
+  // throws its result code.
+  bool IsNarrowIntersect(const char16_t* dataType);
+
+ private:
+  IQelDataTypeImplementations* Implementations();
+
+  IUnknown* owner_ = nullptr;
+  IQelDataTypeImplementations* implementations_ = nullptr;  // asked for on first use
+};
+
+}  // namespace SearchUtil

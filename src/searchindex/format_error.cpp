@@ -1,0 +1,11 @@
+#include "searchindex/format_error.h"
+
+namespace SearchUtil {
+
+void ThrowIndexFormatError(const char* check, const char* reason, const char* file, int line) {
+  IndexFormatError error;
+  error.setAssertion(check, file, line, reason);
+  throw error;
+}
+
+}  // namespace SearchUtil

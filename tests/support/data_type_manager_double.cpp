@@ -1,0 +1,139 @@
+#include "support/data_type_manager_double.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/datatypes/compare_relations.h"
+#include "core/interfaces/utility.h"
+#include "core/xml/xml_dom.h"
+
+namespace vestamar::test {
+namespace {
+
+using Key = std::vector<std::uint32_t>;
+
+// The numbers after the data type of "type.n.n..."; nothing for other text.
+std::optional<Key> ParseDotted(std::u16string_view text) {
+  const std::size_t dot = text.find(u'.');
+  if (dot == std::u16string_view::npos) return std::nullopt;
+  Key key;
+  std::uint64_t value = 0;
+  bool digits = false;
+  for (std::size_t i = dot + 1; i <= text.size(); ++i) {
+    if (i == text.size() || text[i] == u'.') {
+      if (!digits) return std::nullopt;
+      key.push_back(static_cast<std::uint32_t>(value));
+      value = 0;
+      digits = false;
+    } else if (text[i] >= u'0' && text[i] <= u'9' && value < 0xFFFFFFFF) {
+      value = value * 10 + (text[i] - u'0');
+      digits = true;
+    } else {
+      return std::nullopt;
+    }
+  }
+  return key;
+}
+
+struct Span {
+  Key start, end;  // end exclusive: the next key after everything under it
+};
+
+std::optional<Span> ParseSpan(const char16_t* text) {
+  if (text == nullptr) return std::nullopt;
+  const std::u16string_view all(text);
+  const std::size_t dash = all.find(u'-');
+  const auto first = ParseDotted(all.substr(0, dash));
+  const auto last = dash == std::u16string_view::npos ? first : ParseDotted(all.substr(dash + 1));
+  if (!first || !last) return std::nullopt;
+  Span span{*first, *last};
+  ++span.end.back();
+  return span;
+}
+
+int Order(const Key& a, const Key& b) { return a < b ? -1 : b < a ? 1 : 0; }
+
+class DefinitionDouble final : public Component<DefinitionDouble, IQelHasMetadata> {
+ public:
+  explicit DefinitionDouble(const DataTypeDoubleSettings& settings) {
+    std::string xml = "<qel-data-type><metadata/>";
+    if (settings.narrowIntersect) {
+      xml += "<index-options><reference-index narrow-intersect=\"" + *settings.narrowIntersect +
+             "\"/></index-options>";
+    }
+    if (settings.subtypeCompare) xml += "<compare subtypes=\"yes\"/>";
+    xml += "</qel-data-type>";
+    document_ = XmlDom::ParseXmlMemory(xml.data(), static_cast<int>(xml.size()), 1);
+  }
+
+  HRESULT GetGuid(char16_t**) override { return E_NOTIMPL; }
+  HRESULT GetVersion(std::int32_t*) override { return E_NOTIMPL; }
+  HRESULT GetName(char16_t**) override { return E_NOTIMPL; }
+  HRESULT GetCreator(char16_t**) override { return E_NOTIMPL; }
+  HRESULT GetOwnerName(char16_t**) override { return E_NOTIMPL; }
+  // A new element handle on the definition's "metadata" element.
+  HRESULT GetMetadataElement(InterfaceId, void** element) override {
+    *element = new XmlDom::XmlElement(document_.GetDocumentElement().FindChildElement("metadata"));
+    return S_OK;
+  }
+
+ private:
+  XmlDom::XmlDocument document_;
+};
+
+}  // namespace
+
+std::uint32_t CompareDottedReferences(const char16_t* left, const char16_t* right) {
+  const auto l = ParseSpan(left);
+  const auto r = ParseSpan(right);
+  if (!l || !r) return 0;
+  const int starts = Order(l->start, r->start);
+  const int ends = Order(l->end, r->end);
+  std::uint32_t flags = starts < 0 ? dtCompareStartsBefore : starts == 0 ? dtCompareStartsEqual : dtCompareStartsAfter;
+  flags |= ends < 0 ? dtCompareEndsBefore : ends == 0 ? dtCompareEndsEqual : dtCompareEndsAfter;
+  const bool intersect = Order(l->start, r->end) < 0 && Order(r->start, l->end) < 0;
+  if (intersect) flags |= dtCompareIntersect;
+  if (starts == 0 && ends == 0) flags |= dtCompareEqual;
+  if (starts >= 0 && ends <= 0) flags |= dtCompareLeftInRight;
+  if (starts <= 0 && ends >= 0) flags |= dtCompareRightInLeft;
+  if (!intersect) flags |= starts < 0 ? dtCompareLessThan : dtCompareGreaterThan;
+  return flags;
+}
+
+HRESULT DottedReferenceCompare::Compare(const char16_t* left, const char16_t* right, uint32_t mask,
+                                        uint32_t* relations) {
+  ++calls;
+  *relations = 0;
+  if (settings_.failCompares) return E_FAIL;
+  *relations = CompareDottedReferences(left, right) & mask;
+  return S_OK;
+}
+
+HRESULT DottedReferenceCompare::CompareEx(const char16_t* left, const char16_t* right, const char16_t* op) {
+  ++calls;
+  if (settings_.failCompares) return E_FAIL;
+  const std::uint32_t bit = CompareRelationFromOperatorName(op);
+  return bit != 0 && (CompareDottedReferences(left, right) & bit) ? S_OK : S_FALSE;
+}
+
+DataTypeManagerDouble::DataTypeManagerDouble(DataTypeDoubleSettings s) : settings(std::move(s)) {}
+
+DataTypeManagerDouble::~DataTypeManagerDouble() = default;
+
+HRESULT DataTypeManagerDouble::GetCompareImpl(const char16_t*, InterfaceId iid, void** out) {
+  *out = nullptr;
+  if (settings.failManagerCalls) return E_FAIL;
+  return compare.QueryInterface(iid, out);
+}
+
+HRESULT DataTypeManagerDouble::GetDataType(const char16_t*, InterfaceId iid, void** out) {
+  *out = nullptr;
+  if (settings.failManagerCalls) return E_FAIL;
+  auto definition = std::make_unique<DefinitionDouble>(settings);
+  const HRESULT hr = definition->QueryInterface(iid, out);
+  if (*out != nullptr) definition.release();
+  return hr;
+}
+
+}  // namespace vestamar::test

@@ -1,0 +1,70 @@
+// A stand-in for the data type manager, for tests of code that compares data
+// type references through it. It knows dotted numeric references
+// ("bible.19.23"): a reference spans everything under it, so bible.19.23
+// holds bible.19.23.1, and "A-B" spans from A's start to B's end. Its
+// definitions carry the two index switches ("index-options/reference-index"
+// with "narrow-intersect", "compare" with "subtypes"), and it can be made to
+// fail its calls.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/com/component.h"
+#include "core/interfaces/datatypes.h"
+
+namespace vestamar::test {
+
+struct DataTypeDoubleSettings {
+  // The "narrow-intersect" attribute; unset: no reference-index element.
+  std::optional<std::string> narrowIntersect;
+  bool subtypeCompare = false;  // compare subtypes="yes"
+  bool failManagerCalls = false;  // GetCompareImpl and GetDataType fail
+  bool failCompares = false;  // Compare and CompareEx fail
+};
+
+// The relation flags of two dotted references (all of them, the mask not
+// applied); 0 when either is not one.
+std::uint32_t CompareDottedReferences(const char16_t* left, const char16_t* right);
+
+class DottedReferenceCompare final
+    : public Component<DottedReferenceCompare, IQelDataTypeCompare, IQelDataTypeCompareEx> {
+ public:
+  explicit DottedReferenceCompare(const DataTypeDoubleSettings& settings) : settings_(settings) {}
+  HRESULT Compare(const char16_t* left, const char16_t* right, uint32_t mask, uint32_t* relations) override;
+  HRESULT CompareEx(const char16_t* left, const char16_t* right, const char16_t* op) override;
+
+  int calls = 0;
+
+ private:
+  const DataTypeDoubleSettings& settings_;
+};
+
+class DataTypeManagerDouble final
+    : public Component<DataTypeManagerDouble, IQelDataTypeImplementations, IQelDataTypeManager> {
+ public:
+  explicit DataTypeManagerDouble(DataTypeDoubleSettings settings = {});
+  ~DataTypeManagerDouble() override;
+
+  DataTypeDoubleSettings settings;
+  DottedReferenceCompare compare{settings};
+
+  HRESULT GetCompareImpl(const char16_t* dataType, InterfaceId iid, void** out) override;
+  HRESULT GetIndexingImpl(const char16_t*, InterfaceId, void**) override { return E_NOTIMPL; }
+  HRESULT GetParseRenderImpl(const char16_t*, const char16_t*, InterfaceId, void**) override { return E_NOTIMPL; }
+  HRESULT GetScanTextImpl(const char16_t*, const char16_t*, InterfaceId, void**) override { return E_NOTIMPL; }
+
+  // A new definition object (the caller deletes it) answering IQelHasMetadata.
+  HRESULT GetDataType(const char16_t* name, InterfaceId iid, void** out) override;
+  HRESULT GetDataTypeNames(InterfaceId, void**, uint32_t*) override { return E_NOTIMPL; }
+  HRESULT GetDataTypeCount(uint32_t*) override { return E_NOTIMPL; }
+  HRESULT GetDataTypeByIndex(uint32_t, InterfaceId, void**) override { return E_NOTIMPL; }
+  HRESULT GetLastUpdate(int32_t*) override { return E_NOTIMPL; }
+  HRESULT GetDataTypeFromAlias(const char16_t*, const char16_t*, InterfaceId, void**) override {
+    return E_NOTIMPL;
+  }
+};
+
+}  // namespace vestamar::test
