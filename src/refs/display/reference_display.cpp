@@ -12,12 +12,23 @@
 namespace refs {
 namespace {
 
-// How much of a typed text is looked at: a longer text holds no reference
-// the maps can name.
+// How much of a typed text is looked at, in characters: a longer text holds
+// no reference the maps can name. Counted in characters, not bytes, so that
+// a name in a non-Latin script keeps its numbers.
 constexpr std::size_t kReadLength = 80;
 constexpr std::size_t kSplitLength = 40;
 // Numbers are read up to this value; anything larger clamps the same way.
 constexpr int kLargestNumber = 1'000'000'000;
+
+// The text up to its first `characters` UTF-8 characters.
+std::string_view leadingCharacters(std::string_view text, std::size_t characters) {
+  std::size_t at = 0;
+  for (std::size_t count = 0; at < text.size(); ++at) {
+    const bool startsCharacter = (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80;
+    if (startsCharacter && count++ == characters) break;
+  }
+  return text.substr(0, at);
+}
 
 bool isSeparator(char c) { return c == ',' || c == '-' || c == ';'; }
 
@@ -27,9 +38,10 @@ std::string_view skipLeadingSpaces(std::string_view text) {
 }
 
 int readDigits(std::string_view text, std::size_t& at) {
-  int value = 0;
-  for (; at < text.size() && IsAsciiDigit(text[at]); ++at) value = std::min(value * 10 + (text[at] - '0'), kLargestNumber);
-  return value;
+  long long value = 0;
+  for (; at < text.size() && IsAsciiDigit(text[at]); ++at)
+    value = std::min<long long>(value * 10 + (text[at] - '0'), kLargestNumber);
+  return static_cast<int>(value);
 }
 
 // Moves to the next digit; false when there is none or a separator comes first.
@@ -67,7 +79,7 @@ int32_t ParseReferenceDisplay(std::string_view text, int& book, int& chapter, in
   text = TakeMapPrefix(text, map);
   if (map == nullptr) return kRefFailed;
 
-  const std::string trimmed = TrimAndCollapseSpaces(text.substr(0, kReadLength));
+  const std::string trimmed = TrimAndCollapseSpaces(leadingCharacters(text, kReadLength));
   if (trimmed.empty()) return kReadNothing;
   const SplitReference split = SplitReferenceText(ConvertRomanPrefix(trimmed));
   int b = kNoPart, c = kNoPart, v = kNoPart, grain = kGrainNone;
@@ -116,7 +128,7 @@ std::string ConvertRomanPrefix(std::string_view text) {
 
 SplitReference SplitReferenceText(std::string_view text) {
   SplitReference split;
-  const std::string s = NormaliseBookName(skipLeadingSpaces(text.substr(0, kSplitLength)));
+  const std::string s = NormaliseBookName(skipLeadingSpaces(leadingCharacters(text, kSplitLength)));
   std::size_t end = 0;
   // "1John" and "1st John": a leading digit followed by a letter starts a book name.
   const bool numberedBook = s.size() > 1 && IsAsciiDigit(s[0]) && IsNameLetter(s[1]);
