@@ -58,6 +58,17 @@ std::optional<DataTypeText> readDataTypeText(std::string_view text, std::string_
   return result;
 }
 
+// Reads the text and sets the number with `place` in the text's map;
+// answers place's code, or kRefFailed with the number unchanged.
+int32_t setNumberFromText(RefNumber& number, std::string_view text, std::string_view defaultMapName,
+                          int32_t (CRefMap::*place)(int, int, int, RefNumber&) const) {
+  const std::optional<DataTypeText> read = readDataTypeText(text, defaultMapName);
+  if (!read) return kRefFailed;
+  const CRefMap* map = TheRefMaps().FindMap(read->mapName);
+  if (map == nullptr) return kRefFailed;
+  return (map->*place)(read->book, read->chapter, read->verse, number);
+}
+
 }  // namespace
 
 bool CRef::FormatDataTypeReference(std::string& out, std::string_view mapName) const {
@@ -78,19 +89,11 @@ std::string CRef::GetDataTypeReference(std::string_view mapName) const {
 }
 
 int32_t CRef::SetFromText(std::string_view text, std::string_view defaultMapName) {
-  const std::optional<DataTypeText> read = readDataTypeText(text, defaultMapName);
-  if (!read) return kRefFailed;
-  const CRefMap* map = TheRefMaps().FindMap(read->mapName);
-  if (map == nullptr) return kRefFailed;
-  return map->GetReferenceNumber(read->book, read->chapter, read->verse, number_);
+  return setNumberFromText(number_, text, defaultMapName, &CRefMap::GetReferenceNumber);
 }
 
 int32_t CRef::PlaceFromText(std::string_view text, std::string_view defaultMapName) {
-  const std::optional<DataTypeText> read = readDataTypeText(text, defaultMapName);
-  if (!read) return kRefFailed;
-  const CRefMap* map = TheRefMaps().FindMap(read->mapName);
-  if (map == nullptr) return kRefFailed;
-  return map->PlaceReference(read->book, read->chapter, read->verse, number_);
+  return setNumberFromText(number_, text, defaultMapName, &CRefMap::PlaceReference);
 }
 
 }  // namespace refs
