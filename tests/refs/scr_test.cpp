@@ -358,7 +358,7 @@ TEST_F(Scr, CompactFormFromAFile) {
   EXPECT_EQ(scr.GetScheme(), sect());
   EXPECT_EQ(scr.GetField(1), 5u);
   {
-    CapturedLog log(4, CapturedLog::StandardError::kSwallow);
+    CapturedLog log(1, CapturedLog::StandardError::kSwallow);
     EXPECT_TRUE(read(scr, compactScr({std::string("NOSUCH"), {1}, {}, {}}), CScr::kWithSchemeName));
     EXPECT_NE(log.text().find("Scheme NOSUCH not loaded"), std::string::npos) << log.text();
     EXPECT_EQ(scr.GetScheme(), nullptr);  // read on without a scheme
@@ -369,7 +369,7 @@ TEST_F(Scr, CompactFormFromAFile) {
     CScr kept;
     kept.SetScheme(sect());
     kept.AppendField(5);
-    CapturedLog log(4, CapturedLog::StandardError::kSwallow);
+    CapturedLog log(1, CapturedLog::StandardError::kSwallow);
     try {
       EXPECT_FALSE(read(kept, compactScr(c.spec), c.flags));
       EXPECT_NE(log.text().find(c.log), std::string::npos) << log.text();
@@ -382,7 +382,7 @@ TEST_F(Scr, CompactFormFromAFile) {
 }
 
 TEST_F(Scr, BibleScriptureReferencesHaveNoNumberHere) {
-  CapturedLog log(3, CapturedLog::StandardError::kSwallow);
+  CapturedLog log(1, CapturedLog::StandardError::kSwallow);
   const refs::CExtRef ref = parsed("BIBLE.64.3.16").ToExtRef();
   EXPECT_EQ(ref.GetNumber(), 0);
   EXPECT_NE(log.text().find("***  PORT: "), std::string::npos) << log.text();
