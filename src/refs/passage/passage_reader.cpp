@@ -242,7 +242,10 @@ int32_t CPassage::Parse(std::string_view text, int maximum, const CRefMap* map, 
       } else {
         before->SetSeparator(current.GetSeparator());
       }
-    } else if (current.IsListItem() && before != nullptr && before->IsListItem()) {
+    } else if (current.IsListItem() && before != nullptr && before->IsListItem() &&
+               !(written >= 2 && out[static_cast<std::size_t>(written) - 2].StartsRange())) {
+      // Two list items in a row are kept in order. The end of a range never
+      // swaps places: the range would then end at the new item instead.
       if (current.GetNumber() < before->GetNumber()) {
         const CPsgElem larger = *before;
         *before = current;
