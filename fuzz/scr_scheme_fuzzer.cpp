@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/util/runtime_error.h"
+#include "chunk_file_input.h"
 #include "files/input/mem_file.h"
 #include "refs/scr/ext_scr_range.h"
 #include "refs/scr/scr.h"
@@ -39,13 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   range.ToString();
 
   if (size < 12 || size > 0xFFFFFFFF) return 0;
-  // For inputs of odd size the length word is mended, so that mutations that
-  // grow or shrink the file still reach the chunks.
-  std::vector<std::uint8_t> bytes(data, data + size);
-  if (size % 2 == 1) {
-    const auto length = static_cast<std::uint32_t>(size - 8);
-    std::memcpy(bytes.data() + 4, &length, 4);
-  }
+  const std::vector<std::uint8_t> bytes = MendedChunkFile(data, size);
   input::MemFile<util::op::Noop> file(bytes.data(), static_cast<io::offset_t>(size));
   refs::CScrScheme scheme;
   try {

@@ -6,6 +6,7 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -46,27 +47,47 @@ int32_t InsertNamedMap(Table& table, std::unique_ptr<Map> map) {
   return table.GetSize();
 }
 
-// Reads every file into a map of its own and inserts it sorted. A file that
-// cannot be read is logged ("Skipped <kind> <path>: <reason>") and skipped;
-// a file without map data is skipped silently. Answers the last map named
-// "Default", or null.
-template <class Map, class Table>
-const Map* LoadNamedMaps(Table& table, const std::vector<std::filesystem::path>& files, const char* kind) {
-  const Map* defaultMap = nullptr;
+// The data files of that extension in the folder; when it cannot be listed
+// or holds none, logs "Missing <extension> files from Application Support
+// folder" and answers nothing.
+inline std::optional<std::vector<std::filesystem::path>> ListDataFilesOrLog(const std::filesystem::path& folder,
+                                                                           const char* extension) {
+  auto files = ListSystemDataFiles(folder, extension);
+  if (files && !files->empty()) return files;
+  if (LogLevelEnabled(kLogError))
+    LogMessage(kLogError, "Application", "Missing %s files from Application Support folder", extension);
+  return std::nullopt;
+}
+
+// Reads every file into an object of its own (`Map::Load(path)`) and hands
+// it to add. A file that cannot be read is logged ("Skipped <kind> <path>:
+// <reason>") and skipped; a file without data is skipped silently.
+template <class Map, class Add>
+void LoadEachFile(const std::vector<std::filesystem::path>& files, const char* kind, Add add) {
   for (const std::filesystem::path& path : files) {
     auto map = std::make_unique<Map>();
     try {
-      if (!map->Load(path)) continue;  // no map data in the file
+      if (!map->Load(path)) continue;  // no data in the file
     } catch (const std::exception& error) {
       // One damaged file must not cost the others.
       if (LogLevelEnabled(kLogError))
         LogMessage(kLogError, "Application", "Skipped %s %s: %s", kind, path.c_str(), DescribeLoadError(error).c_str());
       continue;
     }
+    add(std::move(map));
+  }
+}
+
+// LoadEachFile, inserting each map sorted. Answers the last map named
+// "Default", or null.
+template <class Map, class Table>
+const Map* LoadNamedMaps(Table& table, const std::vector<std::filesystem::path>& files, const char* kind) {
+  const Map* defaultMap = nullptr;
+  LoadEachFile<Map>(files, kind, [&](std::unique_ptr<Map> map) {
     const Map* loaded = map.get();
     InsertNamedMap(table, std::move(map));
     if (CompareMapNames(loaded->GetName(), kDefaultMapName) == 0) defaultMap = loaded;
-  }
+  });
   return defaultMap;
 }
 

@@ -1,8 +1,6 @@
 #include "refs/names/bible_name_maps.h"
 
-#include "core/log/log.h"
 #include "refs/maps/named_map_table.h"
-#include "refs/system/system_data_files.h"
 
 namespace refs {
 
@@ -24,12 +22,8 @@ int32_t CBibleNameMaps::InsertSorted(std::unique_ptr<CBibleNameMap> map) {
 
 int32_t CBibleNameMaps::Load(const std::filesystem::path& folder) {
   RemoveAllMaps();
-  const auto files = ListSystemDataFiles(folder, ".BNM");
-  if (!files || files->empty()) {
-    if (LogLevelEnabled(kLogError))
-      LogMessage(kLogError, "Application", "Missing %s files from Application Support folder", ".BNM");
-    return 0;
-  }
+  const auto files = detail::ListDataFilesOrLog(folder, ".BNM");
+  if (!files) return 0;
   defaultMap_ = detail::LoadNamedMaps<CBibleNameMap>(*this, *files, "book-name map");
   return GetSize();
 }

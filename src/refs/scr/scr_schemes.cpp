@@ -1,10 +1,9 @@
 #include "refs/scr/scr_schemes.h"
 
-#include <exception>
 #include <string>
 
-#include "core/log/log.h"
 #include "core/port/cstring.h"
+#include "refs/maps/named_map_table.h"
 #include "refs/system/system_data_files.h"
 
 namespace refs {
@@ -42,25 +41,10 @@ bool CScrSchemeTable::Add(std::unique_ptr<CScrScheme> scheme) {
 
 int32_t CScrSchemeTable::Load(const std::filesystem::path& folder) {
   RemoveAll();
-  const auto files = ListSystemDataFiles(folder, ".VSR");
-  if (!files || files->empty()) {
-    if (LogLevelEnabled(kLogError))
-      LogMessage(kLogError, "Application", "Missing %s files from Application Support folder", ".VSR");
-    return 0;
-  }
-  for (const std::filesystem::path& path : *files) {
-    auto scheme = std::make_unique<CScrScheme>();
-    try {
-      if (!scheme->Load(path)) continue;  // no scheme in the file
-    } catch (const std::exception& error) {
-      // One damaged file must not cost the others.
-      if (LogLevelEnabled(kLogError))
-        LogMessage(kLogError, "Application", "Skipped scripture scheme %s: %s", path.c_str(),
-                   DescribeLoadError(error).c_str());
-      continue;
-    }
-    Add(std::move(scheme));
-  }
+  const auto files = detail::ListDataFilesOrLog(folder, ".VSR");
+  if (!files) return 0;
+  detail::LoadEachFile<CScrScheme>(*files, "scripture scheme",
+                                   [this](std::unique_ptr<CScrScheme> scheme) { Add(std::move(scheme)); });
   return GetCount();
 }
 
