@@ -22,19 +22,6 @@ unicode::ustring Lowered(const unicode::ustring& text) {
   return lower;
 }
 
-// The form names of a list separated by spaces; runs of spaces give none.
-std::vector<std::u16string_view> SplitForms(std::u16string_view forms) {
-  std::vector<std::u16string_view> names;
-  size_t start = 0;
-  while (start < forms.size()) {
-    size_t end = forms.find(u' ', start);
-    if (end == std::u16string_view::npos) end = forms.size();
-    if (end > start) names.push_back(forms.substr(start, end - start));
-    start = end + 1;
-  }
-  return names;
-}
-
 // The title at position, the position held to the titles there are.
 unicode::ustring ClampedTitle(const CTitleTableEntry& entry, int32_t position) {
   const CStringWArray& titles = entry.titles();
@@ -137,7 +124,11 @@ unicode::ustring CDieselScheme::LookUpTitle(const unicode::ustring& table, const
                                         [](const CTitleTableEntry& entry) { return View(entry.language()); });
   const unicode::ustring& chosenLanguage = winner->language();
 
-  const std::vector<std::u16string_view> names = SplitForms(View(forms));
+  // The form names: runs between spaces, empty ones dropped.
+  std::vector<std::u16string_view> names;
+  for (const auto& [start, length] : Diesel::DieselPolicyWString::Split(forms, unicode::ustring(u" "))) {
+    names.push_back(View(forms).substr(static_cast<size_t>(start), static_cast<size_t>(length)));
+  }
   for (const CTitleTableEntry& entry : entries) {
     if (entry.language() != chosenLanguage) continue;
     if (std::find(names.begin(), names.end(), View(entry.form())) == names.end()) continue;
