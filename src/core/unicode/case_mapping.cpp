@@ -81,3 +81,16 @@ int WideStrNCompareNoCase(const char16_t* a, const char16_t* b, uint32_t n) {
   if (U_FAILURE(status)) return WideStrNCompare(a, b, n) < 0 ? -1 : WideStrNCompare(a, b, n) > 0 ? 1 : 0;
   return result < 0 ? -1 : result > 0 ? 1 : 0;
 }
+
+int UStrCompareNoCase(std::u16string_view a, std::u16string_view b) {
+  const auto lower = [](char16_t unit) -> int {
+    return U16_IS_SURROGATE(unit) ? unit : static_cast<int>(u_tolower(unit));
+  };
+  const size_t common = std::min(a.size(), b.size());
+  for (size_t i = 0; i < common; ++i) {
+    const int difference = lower(a[i]) - lower(b[i]);
+    if (difference != 0) return difference;
+  }
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -lower(b[common]) : lower(a[common]);
+}

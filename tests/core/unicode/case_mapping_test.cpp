@@ -74,3 +74,25 @@ TEST(CaseMapping, CompareNoCase) {
     EXPECT_EQ(c.expected, WideStrNCompareNoCase(c.a, c.b, c.n)) << c.n;
   }
 }
+
+TEST(UStrCompareNoCase, LowerCasesEachUnitSimply) {
+  const struct {
+    std::u16string_view a;
+    std::u16string_view b;
+    int sign;
+  } cases[] = {
+      {u"Books", u"bOOKS", 0},
+      {u"", u"", 0},
+      {u"\u0130", u"i", 0},             // simple mapping of dotted capital I
+      {u"\u00C9t\u00C9", u"\u00E9t\u00E9", 0},
+      {u"STRASSE", u"stra\u00DFe", -1},  // no full folding: "ss" stays two units
+      {u"abc", u"abd", -1},
+      {u"ab", u"abc", -1},
+      {u"ABC", u"ab", 1},
+      {u"\xD800x", u"\xD800X", 0},  // a lone surrogate stays as it is
+  };
+  for (const auto& c : cases) {
+    const int result = UStrCompareNoCase(c.a, c.b);
+    EXPECT_EQ((result > 0) - (result < 0), c.sign) << static_cast<int>(&c - cases);
+  }
+}

@@ -1,0 +1,99 @@
+// The text preparations of the scheme: layout whitespace out of Diesel code,
+// and literal text made safe as an interpreter argument.
+
+#include <cstddef>
+#include <string_view>
+
+#include "diesel/scheme/diesel_scheme.h"
+
+namespace {
+
+constexpr std::u16string_view kLeftParenCall = u"$(lpar)";
+constexpr std::u16string_view kRightParenCall = u"$(rpar)";
+constexpr std::u16string_view kCommaCall = u"$(comma)";
+constexpr std::u16string_view kDollarCall = u"$(dollar)";
+
+std::u16string_view View(const unicode::ustring& text) { return {text.c_str(), text.size()}; }
+
+void Append(unicode::ustring& out, std::u16string_view units) { out.append(units.data(), units.size()); }
+
+// Every unit equal to unit replaced by replacement.
+void ReplaceEvery(unicode::ustring& text, char16_t unit, std::u16string_view replacement) {
+  if (View(text).find(unit) == std::u16string_view::npos) return;
+  unicode::ustring out;
+  out.reserve(text.size() + replacement.size());
+  for (const char16_t u : View(text)) {
+    if (u == unit) {
+      Append(out, replacement);
+    } else {
+      out.push_back(u);
+    }
+  }
+  text = std::move(out);
+}
+
+// A "(" that follows a unit other than "$" becomes a call, the unit before
+// it kept. Matches do not overlap and each search resumes behind the last
+// replacement, so of "((" after a plain unit only the first is escaped: the
+// second has no unit of its own before it.
+void EscapeOpeningParens(unicode::ustring& text) {
+  const std::u16string_view units = View(text);
+  unicode::ustring out;
+  out.reserve(units.size());
+  size_t i = 0;
+  while (i < units.size()) {
+    if (i + 1 < units.size() && units[i] != u'$' && units[i + 1] == u'(') {
+      out.push_back(units[i]);
+      Append(out, kLeftParenCall);
+      i += 2;
+    } else {
+      out.push_back(units[i]);
+      ++i;
+    }
+  }
+  text = std::move(out);
+}
+
+bool IsLayoutWhitespace(char16_t unit) { return unit == u' ' || unit == u'\r' || unit == u'\n' || unit == u'\t'; }
+
+}  // namespace
+
+void CDieselScheme::RemoveWhitespace(unicode::ustring& text) {
+  unicode::ustring out;
+  out.reserve(text.size());
+  for (const char16_t unit : View(text)) {
+    if (!IsLayoutWhitespace(unit)) out.push_back(unit);
+  }
+  text = std::move(out);
+}
+
+void CDieselScheme::EscapeForDiesel(unicode::ustring& text) {
+  ReplaceEvery(text, u')', kRightParenCall);
+  if (!text.empty() && View(text).front() == u'(') {
+    unicode::ustring out;
+    Append(out, kLeftParenCall);
+    out.append(text, 1);
+    text = std::move(out);
+  }
+  EscapeOpeningParens(text);
+  ReplaceEvery(text, u',', kCommaCall);
+  if (!text.empty() && View(text).back() == u'$') {
+    text.erase(text.size() - 1);
+    Append(text, kDollarCall);
+  }
+}
+
+void CDieselScheme::EscapeTextForDiesel(unicode::ustring& text) {
+  unicode::ustring out;
+  out.reserve(text.size());
+  for (const char16_t unit : View(text)) {
+    switch (unit) {
+      case u'$': Append(out, kDollarCall); break;
+      case u'(': Append(out, kLeftParenCall); break;
+      case u')': Append(out, kRightParenCall); break;
+      case u',': Append(out, kCommaCall); break;
+      default: out.push_back(unit);
+    }
+  }
+  text = std::move(out);
+}
