@@ -13,16 +13,15 @@ constexpr std::u16string_view kRightParenCall = u"$(rpar)";
 constexpr std::u16string_view kCommaCall = u"$(comma)";
 constexpr std::u16string_view kDollarCall = u"$(dollar)";
 
-std::u16string_view View(const unicode::ustring& text) { return {text.c_str(), text.size()}; }
 
 void Append(unicode::ustring& out, std::u16string_view units) { out.append(units.data(), units.size()); }
 
 // Every unit equal to unit replaced by replacement.
 void ReplaceEvery(unicode::ustring& text, char16_t unit, std::u16string_view replacement) {
-  if (View(text).find(unit) == std::u16string_view::npos) return;
+  if (text.view().find(unit) == std::u16string_view::npos) return;
   unicode::ustring out;
   out.reserve(text.size() + replacement.size());
-  for (const char16_t u : View(text)) {
+  for (const char16_t u : text.view()) {
     if (u == unit) {
       Append(out, replacement);
     } else {
@@ -37,7 +36,7 @@ void ReplaceEvery(unicode::ustring& text, char16_t unit, std::u16string_view rep
 // replacement, so of "((" after a plain unit only the first is escaped: the
 // second has no unit of its own before it.
 void EscapeOpeningParens(unicode::ustring& text) {
-  const std::u16string_view units = View(text);
+  const std::u16string_view units = text.view();
   unicode::ustring out;
   out.reserve(units.size());
   size_t i = 0;
@@ -61,7 +60,7 @@ bool IsLayoutWhitespace(char16_t unit) { return unit == u' ' || unit == u'\r' ||
 void CDieselScheme::RemoveWhitespace(unicode::ustring& text) {
   unicode::ustring out;
   out.reserve(text.size());
-  for (const char16_t unit : View(text)) {
+  for (const char16_t unit : text.view()) {
     if (!IsLayoutWhitespace(unit)) out.push_back(unit);
   }
   text = std::move(out);
@@ -69,7 +68,7 @@ void CDieselScheme::RemoveWhitespace(unicode::ustring& text) {
 
 void CDieselScheme::EscapeForDiesel(unicode::ustring& text) {
   ReplaceEvery(text, u')', kRightParenCall);
-  if (!text.empty() && View(text).front() == u'(') {
+  if (!text.empty() && text.view().front() == u'(') {
     unicode::ustring out;
     Append(out, kLeftParenCall);
     out.append(text, 1);
@@ -77,7 +76,7 @@ void CDieselScheme::EscapeForDiesel(unicode::ustring& text) {
   }
   EscapeOpeningParens(text);
   ReplaceEvery(text, u',', kCommaCall);
-  if (!text.empty() && View(text).back() == u'$') {
+  if (!text.empty() && text.view().back() == u'$') {
     text.erase(text.size() - 1);
     Append(text, kDollarCall);
   }
@@ -86,7 +85,7 @@ void CDieselScheme::EscapeForDiesel(unicode::ustring& text) {
 void CDieselScheme::EscapeTextForDiesel(unicode::ustring& text) {
   unicode::ustring out;
   out.reserve(text.size());
-  for (const char16_t unit : View(text)) {
+  for (const char16_t unit : text.view()) {
     switch (unit) {
       case u'$': Append(out, kDollarCall); break;
       case u'(': Append(out, kLeftParenCall); break;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/macro/diesel_policy.h"
-#include "core/strconv/string_similarity.h"
+#include "core/utility/string_similarity.h"
 #include "core/unicode/case_mapping.h"
 #include "text/language/language_match.h"
 
@@ -14,7 +14,6 @@ namespace {
 
 constexpr uint32_t kExactTitleScore = 100;
 
-std::u16string_view View(const unicode::ustring& text) { return {text.c_str(), text.size()}; }
 
 unicode::ustring Lowered(const unicode::ustring& text) {
   unicode::ustring lower(text);
@@ -119,19 +118,19 @@ unicode::ustring CDieselScheme::LookUpTitle(const unicode::ustring& table, const
   // Without the subtraction wrapping for the lowest number.
   const int32_t position = number == INT32_MIN ? -1 : number - 1;
 
-  const LanguageTagRequest request(View(language));
+  const LanguageTagRequest request(language.view());
   const auto winner = BestLanguageMatch(request, entries.begin(), entries.end(),
-                                        [](const CTitleTableEntry& entry) { return View(entry.language()); });
+                                        [](const CTitleTableEntry& entry) { return entry.language().view(); });
   const unicode::ustring& chosenLanguage = winner->language();
 
   // The form names: runs between spaces, empty ones dropped.
   std::vector<std::u16string_view> names;
   for (const auto& [start, length] : Diesel::DieselPolicyWString::Split(forms, unicode::ustring(u" "))) {
-    names.push_back(View(forms).substr(static_cast<size_t>(start), static_cast<size_t>(length)));
+    names.push_back(forms.view().substr(static_cast<size_t>(start), static_cast<size_t>(length)));
   }
   for (const CTitleTableEntry& entry : entries) {
     if (entry.language() != chosenLanguage) continue;
-    if (std::find(names.begin(), names.end(), View(entry.form())) == names.end()) continue;
+    if (std::find(names.begin(), names.end(), entry.form().view()) == names.end()) continue;
     unicode::ustring title = ClampedTitle(entry, position);
     if (!title.empty()) return title;
     break;
@@ -147,17 +146,17 @@ unicode::ustring CDieselScheme::LookUpTitle(const unicode::ustring& table, const
 int32_t CDieselScheme::LookUpTitleIndex(const unicode::ustring& table, const unicode::ustring& text,
                                         uint32_t& score) const {
   const unicode::ustring lowerText = Lowered(text);
-  const std::u16string_view needle = View(lowerText);
+  const std::u16string_view needle = lowerText.view();
 
   const CTitleTable* found = nullptr;
   for (auto t = tables_.rbegin(); t != tables_.rend() && !found; ++t) {
-    if (UStrCompareNoCase(View(t->name()), View(table)) == 0) found = &*t;
+    if (UStrCompareNoCase(t->name().view(), table.view()) == 0) found = &*t;
   }
   if (!found) return 0;
 
   // An empty text names no title, not the gaps between the titles set.
   const TitleChoice exact = BestTitle(*found, [&](const unicode::ustring& title) {
-    return !needle.empty() && View(title) == needle ? kExactTitleScore : 0u;
+    return !needle.empty() && title.view() == needle ? kExactTitleScore : 0u;
   });
   if (exact.position >= 0) {
     score = kExactTitleScore;
@@ -165,7 +164,7 @@ int32_t CDieselScheme::LookUpTitleIndex(const unicode::ustring& table, const uni
   }
 
   const TitleChoice prefix = BestTitle(*found, [&](const unicode::ustring& title) -> uint32_t {
-    const std::u16string_view units = View(title);
+    const std::u16string_view units = title.view();
     if (units.empty() || !units.starts_with(needle)) return 0;
     return static_cast<uint32_t>(uint64_t{100} * needle.size() / units.size());
   });

@@ -15,7 +15,6 @@ namespace {
 // written within kMaxFormattedUnits, and far from overflowing.
 constexpr int64_t kValueCeiling = int64_t{1} << 40;
 
-std::u16string_view View(const unicode::ustring& text) { return {text.c_str(), text.size()}; }
 
 char16_t FirstUnit(const unicode::ustring& text) { return text.empty() ? u'\0' : text.c_str()[0]; }
 
@@ -28,7 +27,7 @@ bool IsRomanLetter(char16_t unit) {
 
 template <class Test>
 bool AllUnits(const unicode::ustring& text, Test&& test) {
-  const std::u16string_view units = View(text);
+  const std::u16string_view units = text.view();
   return std::all_of(units.begin(), units.end(), test);
 }
 
@@ -101,7 +100,7 @@ unicode::ustring Decimal(uint32_t wrapped) {
 NumberReading ReadRoman(const unicode::ustring& text) {
   unicode::ustring lower(text);
   DieselPolicyWString::Lower(lower);
-  const std::u16string_view units = View(lower);
+  const std::u16string_view units = lower.view();
   NumberReading reading;
   uint32_t total = 0;
   for (size_t i = 0; i < units.size(); ++i) {
@@ -141,10 +140,10 @@ NumberReading ReadDigits(const unicode::ustring& text) { return {text, !AllUnits
 unicode::ustring FormatNumber(const unicode::ustring& style, const unicode::ustring& number) {
   switch (FirstUnit(style)) {
     case u'1': return number;
-    case u'A': return Letters(LeadingNumber(View(number)), true);
-    case u'a': return Letters(LeadingNumber(View(number)), false);
-    case u'X': return Roman(View(number), true);
-    case u'x': return Roman(View(number), false);
+    case u'A': return Letters(LeadingNumber(number.view()), true);
+    case u'a': return Letters(LeadingNumber(number.view()), false);
+    case u'X': return Roman(number.view(), true);
+    case u'x': return Roman(number.view(), false);
     default: return {};
   }
 }
