@@ -22,13 +22,45 @@ function(vestamar_area name)
   set(VESTAMAR_AREAS ${VESTAMAR_AREAS} ${target} CACHE INTERNAL "")
 endfunction()
 
-macro(vestamar_add_areas)
+# vestamar_floor(<number> <area>...)
+# Called from the top CMakeLists.txt once per floor, from the ground up. Adds
+# the areas that exist so far and records their floor for the floors check
+# (cmake/floors/), which fails the tests when an area reaches up.
+set(VESTAMAR_FLOORS "" CACHE INTERNAL "")
+function(vestamar_floor number)
+  list(LENGTH VESTAMAR_FLOORS_SEEN expected)
+  if(NOT number EQUAL expected)
+    message(FATAL_ERROR "floor ${number} follows floor ${expected}: floors are numbered from 0 without gaps")
+  endif()
+  set(VESTAMAR_FLOORS_SEEN ${VESTAMAR_FLOORS_SEEN} ${number} PARENT_SCOPE)
   foreach(area ${ARGN})
+    set(VESTAMAR_FLOORS ${VESTAMAR_FLOORS} "${area}:${number}" CACHE INTERNAL "")
     if(EXISTS "${PROJECT_SOURCE_DIR}/src/${area}/CMakeLists.txt")
       add_subdirectory(src/${area})
     endif()
   endforeach()
-endmacro()
+endfunction()
+
+# vestamar_internal_headers(<area>/<header or folder>...)
+# Headers that only their own area may include.
+set(VESTAMAR_INTERNAL_HEADERS "" CACHE INTERNAL "")
+function(vestamar_internal_headers)
+  set(VESTAMAR_INTERNAL_HEADERS ${VESTAMAR_INTERNAL_HEADERS} ${ARGN} CACHE INTERNAL "")
+endfunction()
+
+# vestamar_floors_tests(<top area of the fixture writers>)
+# The check over the source tree, and its self-test over a tree with wrong
+# includes.
+function(vestamar_floors_tests support_top)
+  list(JOIN VESTAMAR_FLOORS "|" floors)
+  list(JOIN VESTAMAR_INTERNAL_HEADERS "|" internal)
+  add_test(NAME floors
+    COMMAND ${CMAKE_COMMAND} "-DROOT=${PROJECT_SOURCE_DIR}" "-DFLOORS=${floors}"
+            "-DINTERNAL=${internal}" "-DSUPPORT_TOP=${support_top}"
+            -P "${PROJECT_SOURCE_DIR}/cmake/floors/check_floors.cmake")
+  add_test(NAME floors_self_test
+    COMMAND ${CMAKE_COMMAND} -P "${PROJECT_SOURCE_DIR}/cmake/floors/check_floors_self_test.cmake")
+endfunction()
 
 function(vestamar_finish_engine)
   add_library(vestamar_engine STATIC)

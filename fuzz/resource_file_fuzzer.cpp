@@ -14,10 +14,21 @@
 
 namespace {
 
+std::string& scratchFolder() {
+  static std::string folder;
+  return folder;
+}
+
 const std::string& scratchPath() {
   static const std::string path = [] {
-    std::string folder = (std::filesystem::temp_directory_path() / "vestamar-fuzz-XXXXXX").string();
+    std::string& folder = scratchFolder();
+    folder = (std::filesystem::temp_directory_path() / "vestamar-fuzz-XXXXXX").string();
     if (!mkdtemp(folder.data())) std::abort();
+    // Replayed by every test run: leave no folder behind.
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(scratchFolder(), ignored);
+    });
     return folder + "/resource.vsr";
   }();
   return path;

@@ -1,6 +1,7 @@
 #include "support/captured_log.h"
 
-#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <system_error>
@@ -9,23 +10,56 @@
 
 namespace vestamar::test {
 
+namespace {
+
+[[noreturn]] void throwErrno(const char* what) { throw std::system_error(errno, std::generic_category(), what); }
+
+}  // namespace
+
+// The system log copies each line to descriptor 2 itself (not through
+// stderr's buffer), so swallowing points the descriptor at /dev/null.
+StandardErrorSwallow::StandardErrorSwallow() {
+  std::fflush(stderr);
+  saved_ = ::dup(STDERR_FILENO);
+  if (saved_ < 0) throwErrno("dup");
+  const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (null < 0 || ::dup2(null, STDERR_FILENO) < 0) {
+    const int error = errno;
+    if (null >= 0) ::close(null);
+    ::close(saved_);
+    errno = error;
+    throwErrno("redirect standard error");
+  }
+  ::close(null);
+}
+
+StandardErrorSwallow::~StandardErrorSwallow() {
+  std::fflush(stderr);
+  ::dup2(saved_, STDERR_FILENO);
+  ::close(saved_);
+}
+
 CapturedLog::CapturedLog(int level, StandardError standardError)
-    : file_(std::tmpfile()),
-      previousFile_(g_logFile),
-      previousLevel_(g_logLevel),
-      swallowing_(standardError == StandardError::kSwallow) {
-  if (file_ == nullptr) throw std::system_error(errno, std::generic_category(), "tmpfile");
+    : file_(std::tmpfile()), previousFile_(g_logFile), previousLevel_(g_logLevel) {
+  if (file_ == nullptr) throwErrno("tmpfile");
+  if (standardError == StandardError::kSwallow) {
+    try {
+      swallow_.emplace();
+    } catch (...) {
+      std::fclose(file_);
+      throw;
+    }
+  }
   ClearLogFacilities();
   g_logFile = file_;
   g_logLevel = level;
-  if (swallowing_) testing::internal::CaptureStderr();
 }
 
 CapturedLog::~CapturedLog() {
-  if (swallowing_) testing::internal::GetCapturedStderr();
   g_logFile = previousFile_;
   g_logLevel = previousLevel_;
   ClearLogFacilities();
+  swallow_.reset();
   std::fclose(file_);
 }
 

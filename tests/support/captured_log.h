@@ -4,9 +4,22 @@
 #pragma once
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace vestamar::test {
+
+// Points standard error at /dev/null for as long as the object lives.
+class StandardErrorSwallow {
+ public:
+  StandardErrorSwallow();
+  StandardErrorSwallow(const StandardErrorSwallow&) = delete;
+  StandardErrorSwallow& operator=(const StandardErrorSwallow&) = delete;
+  ~StandardErrorSwallow();
+
+ private:
+  int saved_;
+};
 
 class CapturedLog {
  public:
@@ -26,7 +39,7 @@ class CapturedLog {
   std::FILE* file_;
   std::FILE* previousFile_;
   int previousLevel_;
-  bool swallowing_;
+  std::optional<StandardErrorSwallow> swallow_;
 };
 
 }  // namespace vestamar::test

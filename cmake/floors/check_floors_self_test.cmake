@@ -1,0 +1,40 @@
+# cmake -P check_floors_self_test.cmake
+# Runs the floors check over a small tree with deliberately wrong includes and
+# fails unless it reports exactly those, so a check that passes everything (or
+# flags good includes) cannot go unnoticed.
+include("${CMAKE_CURRENT_LIST_DIR}/floor_violations.cmake")
+
+set(floors platform:0 core:1 files:2 text:3 refs:4 diesel:4)
+set(internal text/langtable/table_state.h)
+vestamar_floor_violations("${CMAKE_CURRENT_LIST_DIR}/fixture" "${floors}" "${internal}" files found)
+
+set(expected
+  "src/gadgets: area has no floor"
+  "src/core/log.cpp: core (floor 1) uses files/input/file.h (floor 2)"
+  "src/platform/home.h: platform (floor 0) uses core/interfaces/log.h (floor 1)"
+  "src/refs/system.cpp: text/langtable/table_state.h is internal to text"
+  "src/refs/system.cpp: refs (floor 4) uses diesel/macros.h (floor 4)"
+  "src/refs/system.cpp: refs (floor 4) uses diesel/parser.h (floor 4)"
+  "tests/support/writer.cpp: support (floor 2) uses text/langtable/language.h (floor 3)"
+  "src/refs/CMakeLists.txt: refs (floor 4) uses vestamar_diesel (floor 4)")
+
+set(missed ${expected})
+list(REMOVE_ITEM missed ${found})
+set(extra ${found})
+list(REMOVE_ITEM extra ${expected})
+if(missed OR extra)
+  list(JOIN missed "\n  " missed)
+  list(JOIN extra "\n  " extra)
+  message(FATAL_ERROR "the floors check is wrong on its fixture\nnot reported:\n  ${missed}\nreported wrongly:\n  ${extra}")
+endif()
+
+# The script the build runs must fail on the same tree.
+execute_process(
+  COMMAND "${CMAKE_COMMAND}" "-DROOT=${CMAKE_CURRENT_LIST_DIR}/fixture"
+          "-DFLOORS=platform:0|core:1|files:2|text:3|refs:4|diesel:4"
+          "-DINTERNAL=text/langtable/table_state.h" -DSUPPORT_TOP=files
+          -P "${CMAKE_CURRENT_LIST_DIR}/check_floors.cmake"
+  RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE output)
+if(result EQUAL 0 OR NOT output MATCHES "8 place\\(s\\) break the floors")
+  message(FATAL_ERROR "check_floors.cmake passed a tree with wrong includes:\n${output}")
+endif()

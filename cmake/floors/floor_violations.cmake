@@ -1,0 +1,103 @@
+# vestamar_floor_violations(<root> <floors> <internal> <support top> <out var>)
+#
+# Lists every place under <root> that breaks the floors of the engine:
+# - a file in src/<A>/ that includes "<B>/..." (or <B/...>) where B is another
+#   area not on a lower floor than A;
+# - a file that includes a header (or a header folder) of <internal> that
+#   belongs to another area;
+# - a CMakeLists.txt in src/<A>/ that names vestamar_<B> for such a B;
+# - a file in tests/support/ that includes an area above <support top>;
+# - a folder in src/ that has no floor.
+# <floors> is a list of "area:floor"; <internal> a list of include paths whose
+# first component is the owning area. Each result is one line of reason.
+function(vestamar_floor_violations root floors internal support_top out)
+  set(violations "")
+  set(areas "")
+  foreach(entry IN LISTS floors)
+    if(NOT entry MATCHES "^([a-z0-9_]+):([0-9]+)$")
+      message(FATAL_ERROR "floor table entry \"${entry}\" is not area:floor")
+    endif()
+    set(floor_of_${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
+    list(APPEND areas ${CMAKE_MATCH_1})
+  endforeach()
+  if(NOT DEFINED floor_of_${support_top})
+    message(FATAL_ERROR "the fixture writers' top area \"${support_top}\" has no floor")
+  endif()
+
+  file(GLOB children LIST_DIRECTORIES true RELATIVE "${root}/src" "${root}/src/*")
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY "${root}/src/${child}" AND NOT DEFINED floor_of_${child})
+      list(APPEND violations "src/${child}: area has no floor")
+    endif()
+  endforeach()
+
+  file(GLOB_RECURSE sources RELATIVE "${root}"
+    "${root}/src/*.h" "${root}/src/*.cpp" "${root}/src/*.inc"
+    "${root}/tests/support/*.h" "${root}/tests/support/*.cpp")
+  file(GLOB_RECURSE build_files RELATIVE "${root}" "${root}/src/*CMakeLists.txt")
+  list(SORT sources)
+  list(SORT build_files)
+
+  foreach(source IN LISTS sources build_files)
+    if(source MATCHES "^src/([^/]+)/")
+      set(from ${CMAKE_MATCH_1})
+      if(NOT DEFINED floor_of_${from})
+        continue()  # already reported as an area without a floor
+      endif()
+      set(top ${floor_of_${from}})
+      set(same_floor_ok FALSE)
+    else()
+      set(from support)
+      set(top ${floor_of_${support_top}})
+      set(same_floor_ok TRUE)
+    endif()
+
+    set(used "")
+    if(source MATCHES "CMakeLists.txt$")
+      file(STRINGS "${root}/${source}" lines REGEX "vestamar_[a-z0-9_]+")
+      foreach(line IN LISTS lines)
+        string(REGEX MATCHALL "vestamar_[a-z0-9_]+" names "${line}")
+        foreach(name IN LISTS names)
+          string(REGEX REPLACE "^vestamar_" "" area "${name}")
+          if(DEFINED floor_of_${area})
+            list(APPEND used "${area}|${name}")
+          endif()
+        endforeach()
+      endforeach()
+    else()
+      file(STRINGS "${root}/${source}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<][^\">]+[\">]")
+      foreach(line IN LISTS lines)
+        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]+)[\">].*" "\\1" path "${line}")
+        if(path MATCHES "^([^/]+)/")
+          set(area ${CMAKE_MATCH_1})
+          if(DEFINED floor_of_${area})
+            list(APPEND used "${area}|${path}")
+          endif()
+        endif()
+      endforeach()
+    endif()
+
+    foreach(use IN LISTS used)
+      string(REPLACE "|" ";" use "${use}")
+      list(GET use 0 area)
+      list(GET use 1 what)
+      set(owner "")
+      foreach(hidden IN LISTS internal)
+        string(FIND "${what}" "${hidden}/" at)
+        if(what STREQUAL hidden OR at EQUAL 0)
+          string(REGEX REPLACE "/.*" "" owner "${hidden}")
+        endif()
+      endforeach()
+      if(owner AND NOT owner STREQUAL from)
+        list(APPEND violations "${source}: ${what} is internal to ${owner}")
+      elseif(area STREQUAL from)
+        continue()
+      elseif(floor_of_${area} GREATER top OR (floor_of_${area} EQUAL top AND NOT same_floor_ok))
+        list(APPEND violations
+          "${source}: ${from} (floor ${top}) uses ${what} (floor ${floor_of_${area}})")
+      endif()
+    endforeach()
+  endforeach()
+  set(${out} "${violations}" PARENT_SCOPE)
+endfunction()
