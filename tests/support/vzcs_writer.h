@@ -1,5 +1,6 @@
 // Writer of zlib block files ("VZCS") for tests: header, stored prefix, block
-// table, then each block compressed as one zlib stream.
+// table, then each block compressed as one zlib stream. The layout is described
+// at the top of src/files/zlib/bzlib_file.cpp.
 #pragma once
 
 #include <cstdint>

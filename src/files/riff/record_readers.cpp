@@ -2,15 +2,6 @@
 
 #include "files/input/file.h"
 
-void ReadShortString(input::File& input, std::string& text) {
-  text.clear();
-  std::uint16_t length = 0;
-  input.readUInt16s(&length, 1);
-  if (length == 0) return;
-  text.resize(length);
-  input.readBytes(text.data(), length);
-}
-
 void ReadLogFont(LOGFONT& font, input::File& input, int version) {
   std::int32_t* sizes[] = {&font.lfHeight, &font.lfWidth, &font.lfEscapement, &font.lfOrientation,
                            &font.lfWeight};

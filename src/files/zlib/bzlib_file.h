@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "files/input/block_file.h"
+#include "files/zlib/inflate_block.h"
 
 namespace input {
 
@@ -50,8 +51,10 @@ class BZlibFile : public BlockFile {
   io::offset_t lastBlockSize_ = 0;
   io::offset_t inputBufferSize_ = 0;
   std::vector<BlockEntry> table_;
-  std::unique_ptr<std::uint8_t[]> input_;
-  std::unique_ptr<std::uint8_t[]> output_;
+  // Grown to the largest block read so far.
+  std::vector<std::uint8_t> input_;
+  std::vector<std::uint8_t> output_;
+  BlockInflater inflater_;
   std::vector<std::uint8_t> prefix_;
 };
 
