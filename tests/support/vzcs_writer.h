@@ -17,6 +17,13 @@ struct VzcsLayout {
 // blocks of 1 << blockShift bytes.
 std::vector<std::uint8_t> writeVzcs(const std::vector<std::uint8_t>& content, VzcsLayout layout = {});
 
+// A hostile file: its header claims `claimedLength` bytes of content in blocks
+// of 1 << blockShift bytes, but only block 0 holds a stream (of `firstBlock`,
+// which the caller pads to a whole block when reads should get past it); the
+// other table entries are empty. The file stays small whatever it claims.
+std::vector<std::uint8_t> writeClaimingVzcs(const std::vector<std::uint8_t>& firstBlock, std::uint32_t claimedLength,
+                                            std::uint32_t blockShift);
+
 // Offsets of the fields of a written file, for tests that spoil them.
 constexpr std::size_t VzcsHeaderLengthOffset = 8;
 constexpr std::size_t VzcsLengthOffset = 12;

@@ -24,11 +24,14 @@ void BlockInflater::inflate(const std::uint8_t* source, std::size_t sourceLength
   std::size_t outLength = 0;
   const libdeflate_result result =
       libdeflate_zlib_decompress(decompressor_.get(), source, sourceLength, dest, destSize, &outLength);
-  // Errors keep zlib's codes: callers and stored logs know those.
-  VESTAMAR_CHECK(result != LIBDEFLATE_INSUFFICIENT_SPACE, io::ExpansionError(Z_BUF_ERROR));
-  VESTAMAR_CHECK(result == LIBDEFLATE_SUCCESS, io::ExpansionError(Z_DATA_ERROR));
+  if (result == LIBDEFLATE_SUCCESS && outLength == destSize) return;
+  // A damaged block is rare: zlib reads it again so that the error keeps the
+  // code zlib gives, which callers and stored logs know.
+  uLongf zlibLength = destSize;
+  const int zlibResult = ::uncompress(dest, &zlibLength, source, sourceLength);
+  VESTAMAR_CHECK(zlibResult == Z_OK, io::ExpansionError(zlibResult));
   // A short block would leave the previous block's bytes in its place.
-  VESTAMAR_CHECK(outLength == destSize, io::ExpansionError(Z_DATA_ERROR));
+  VESTAMAR_CHECK(zlibLength == destSize, io::ExpansionError(Z_DATA_ERROR));
 }
 
 void InflateBlock(const std::uint8_t* source, std::size_t sourceLength, std::uint8_t* dest, std::size_t destSize) {

@@ -18,10 +18,10 @@ class BlockInflater {
   BlockInflater(BlockInflater&&) noexcept;
   BlockInflater& operator=(BlockInflater&&) noexcept;
 
-  // Inflates the zlib stream in source into exactly destSize bytes of dest.
-  // Throws io::ExpansionError with the result code zlib would give: Z_BUF_ERROR
-  // when the stream holds more than destSize bytes, Z_DATA_ERROR when it is
-  // corrupt, cut short or holds fewer.
+  // Inflates the zlib stream in source into exactly destSize (at least 1)
+  // bytes of dest. Throws io::ExpansionError with zlib's result code when the
+  // stream is corrupt or holds more than destSize bytes, and with Z_DATA_ERROR
+  // when it holds fewer.
   void inflate(const std::uint8_t* source, std::size_t sourceLength, std::uint8_t* dest, std::size_t destSize);
 
  private:

@@ -10,6 +10,7 @@
 #include "files/input/mem_file.h"
 #include "files/io/exceptions.h"
 #include "support/byte_writer.h"
+#include "support/heap_watch.h"
 #include "support/vzcs_writer.h"
 
 namespace {
@@ -271,6 +272,43 @@ TEST(BZlibFile, ShortBlockIsAnError) {
     ADD_FAILURE() << "read a short block";
   } catch (const io::ExpansionError& e) {
     EXPECT_EQ(e.result(), Z_DATA_ERROR);
+  }
+}
+
+// A header may claim blocks of up to 2 GiB and content of up to 4 GiB; the
+// buffers must follow what the blocks really inflate to, and a block whose
+// stream cannot yield its size is refused before a buffer grows for it.
+TEST(BZlibFile, ClaimedSizesCostOnlyWhatInflates) {
+  using vestamar::test::HeapWatch;
+  using vestamar::test::writeClaimingVzcs;
+  const std::vector<std::uint8_t> oneMebibyte(std::size_t{1} << 20, 'x');
+  struct Case {
+    const char* claim;
+    std::vector<std::uint8_t> bytes;
+    io::offset_t readableBytes;  // before the first block that cannot inflate
+    std::uint64_t peakLimit;
+  } cases[] = {
+      {"one block of 2 GiB", writeClaimingVzcs(sample(300), 0xFFFFFFFF, 31), 0, 1u << 20},
+      {"1 GiB in 1 MiB blocks", writeClaimingVzcs(oneMebibyte, 1u << 30, 20), 1u << 20, 8u << 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.claim);
+    ASSERT_LT(c.bytes.size(), 16'000u);
+    Source source = sourceOf(c.bytes);
+    HeapWatch heap;
+    input::BZlibFile file(source);
+    if (c.readableBytes > 0) {
+      EXPECT_EQ(readAt(file, 0, c.readableBytes), oneMebibyte);
+    }
+    try {
+      readAt(file, c.readableBytes, 1);
+      ADD_FAILURE() << "read";
+    } catch (const io::ExpansionError& e) {
+      EXPECT_EQ(e.result(), Z_DATA_ERROR);
+    }
+    if (HeapWatch::available()) {
+      EXPECT_LT(heap.peakBytes(), c.peakLimit);
+    }
   }
 }
 
