@@ -157,6 +157,7 @@ bool CRefMap::Load(input::File& file, const std::filesystem::path& path) {
   firstBook_ = loaded.firstBook_;
   name_ = name;
   path_ = path;
+  index_.Build(*this);
   return true;
 }
 
