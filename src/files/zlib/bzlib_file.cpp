@@ -64,6 +64,9 @@ void BZlibFile::open(File& source) {
   const io::offset_t blockSize = io::offset_t{1} << blockShift;
   const io::offset_t prefixLength = tableOffset - headerLength - 12;
   VESTAMAR_CHECK(prefixLength <= length, io::Exception());
+  // The blocks' streams lie in the file, so they cannot inflate to more than
+  // deflate's best ratio allows of its length: a larger claim is no real file.
+  VESTAMAR_CHECK(std::uint64_t{length} - prefixLength <= MaxInflatedSize(source.length()), io::Exception());
   // A content no longer than its prefix has no blocks.
   const io::offset_t blockBytes = length - prefixLength;
   const io::offset_t blockCount = blockBytes == 0 ? 0 : (blockBytes - 1) / blockSize + 1;

@@ -28,7 +28,8 @@ class BZlibFile : public BlockFile {
   // Reads the header, the prefix and the block table from the start of the
   // source, which is borrowed and must stay open, and unmoved by others,
   // while this file is read. Throws io::SignatureError for another kind of
-  // file and io::Exception for a header whose layout cannot be; the file is
+  // file and io::Exception for a header whose layout cannot be, or whose
+  // content is longer than the file's blocks could inflate to; the file is
   // then left as it was.
   void open(File& source);
 
