@@ -72,101 +72,70 @@ const Verses& verses() {
   return result;
 }
 
-void BM_GetReferenceNumber(benchmark::State& state) {
-  const Verses& v = verses();
-  if (v.map == nullptr || v.places.empty()) {
+// Runs kLookups look-ups per iteration, cycling through the items (the places
+// or the numbers of every verse, shuffled).
+template <class Items, class LookUp>
+void runLookups(benchmark::State& state, const Items& items, LookUp lookUp) {
+  if (items.empty()) {
     state.SkipWithError("no Default map in the system data folder");
     return;
   }
   for (auto _ : state) {
     std::size_t i = 0;
     for (int n = 0; n < kLookups; ++n) {
-      const auto& p = v.places[i];
-      refs::RefNumber number = 0;
-      benchmark::DoNotOptimize(v.map->GetReferenceNumber(p[0], p[1], p[2], number));
-      benchmark::DoNotOptimize(number);
-      if (++i == v.places.size()) i = 0;
+      lookUp(items[i]);
+      if (++i == items.size()) i = 0;
     }
   }
   state.SetItemsProcessed(state.iterations() * kLookups);
+}
+
+void BM_GetReferenceNumber(benchmark::State& state) {
+  const Verses& v = verses();
+  runLookups(state, v.places, [&v](const std::array<int, 3>& p) {
+    refs::RefNumber number = 0;
+    benchmark::DoNotOptimize(v.map->GetReferenceNumber(p[0], p[1], p[2], number));
+    benchmark::DoNotOptimize(number);
+  });
 }
 BENCHMARK(BM_GetReferenceNumber)->Unit(benchmark::kMillisecond);
 
-void BM_GetBookChapterVerse(benchmark::State& state) {
-  const Verses& v = verses();
-  if (v.map == nullptr || v.numbers.empty()) {
-    state.SkipWithError("no Default map in the system data folder");
-    return;
-  }
-  for (auto _ : state) {
-    std::size_t i = 0;
-    for (int n = 0; n < kLookups; ++n) {
-      int book = 0, chapter = 0, verse = 0;
-      benchmark::DoNotOptimize(v.map->GetBookChapterVerse(v.numbers[i], book, chapter, verse));
-      benchmark::DoNotOptimize(verse);
-      if (++i == v.numbers.size()) i = 0;
-    }
-  }
-  state.SetItemsProcessed(state.iterations() * kLookups);
-}
-BENCHMARK(BM_GetBookChapterVerse)->Unit(benchmark::kMillisecond);
-
 void BM_GetReferenceNumberFlat(benchmark::State& state) {
   const Verses& v = verses();
-  if (v.map == nullptr || v.places.empty()) {
-    state.SkipWithError("no Default map in the system data folder");
-    return;
-  }
-  for (auto _ : state) {
-    std::size_t i = 0;
-    for (int n = 0; n < kLookups; ++n) {
-      const auto& p = v.places[i];
-      const auto& [firstChapter, chapterSlot] = v.bookChapters[static_cast<std::size_t>(p[0] - v.firstBook)];
-      const auto& [firstVerse, verseSlot] = v.chapterVerses[chapterSlot + static_cast<std::size_t>(p[1] - firstChapter)];
-      benchmark::DoNotOptimize(v.verseNumbers[verseSlot + static_cast<std::size_t>(p[2] - firstVerse)]);
-      if (++i == v.places.size()) i = 0;
-    }
-  }
-  state.SetItemsProcessed(state.iterations() * kLookups);
+  runLookups(state, v.places, [&v](const std::array<int, 3>& p) {
+    const auto& [firstChapter, chapterSlot] = v.bookChapters[static_cast<std::size_t>(p[0] - v.firstBook)];
+    const auto& [firstVerse, verseSlot] = v.chapterVerses[chapterSlot + static_cast<std::size_t>(p[1] - firstChapter)];
+    benchmark::DoNotOptimize(v.verseNumbers[verseSlot + static_cast<std::size_t>(p[2] - firstVerse)]);
+  });
 }
 BENCHMARK(BM_GetReferenceNumberFlat)->Unit(benchmark::kMillisecond);
+
+void BM_GetBookChapterVerse(benchmark::State& state) {
+  const Verses& v = verses();
+  runLookups(state, v.numbers, [&v](refs::RefNumber number) {
+    int book = 0, chapter = 0, verse = 0;
+    benchmark::DoNotOptimize(v.map->GetBookChapterVerse(number, book, chapter, verse));
+    benchmark::DoNotOptimize(verse);
+  });
+}
+BENCHMARK(BM_GetBookChapterVerse)->Unit(benchmark::kMillisecond);
 
 // The search through the books and chapters that answered before the map
 // kept tables: the same answers, for the ratio.
 void BM_GetBookChapterVerseSearch(benchmark::State& state) {
   const Verses& v = verses();
-  if (v.map == nullptr || v.numbers.empty()) {
-    state.SkipWithError("no Default map in the system data folder");
-    return;
-  }
-  for (auto _ : state) {
-    std::size_t i = 0;
-    for (int n = 0; n < kLookups; ++n) {
-      int chapter = 0, verse = 0;
-      const int book = v.map->FindBookOfReference(v.numbers[i]);
-      benchmark::DoNotOptimize(v.map->Book(book).FindChapterVerse(v.numbers[i], chapter, verse));
-      benchmark::DoNotOptimize(verse);
-      if (++i == v.numbers.size()) i = 0;
-    }
-  }
-  state.SetItemsProcessed(state.iterations() * kLookups);
+  runLookups(state, v.numbers, [&v](refs::RefNumber number) {
+    int chapter = 0, verse = 0;
+    const int book = v.map->FindBookOfReference(number);
+    benchmark::DoNotOptimize(v.map->Book(book).FindChapterVerse(number, chapter, verse));
+    benchmark::DoNotOptimize(verse);
+  });
 }
 BENCHMARK(BM_GetBookChapterVerseSearch)->Unit(benchmark::kMillisecond);
 
 void BM_GetBookChapterVerseFlat(benchmark::State& state) {
   const Verses& v = verses();
-  if (v.map == nullptr || v.numbers.empty()) {
-    state.SkipWithError("no Default map in the system data folder");
-    return;
-  }
-  for (auto _ : state) {
-    std::size_t i = 0;
-    for (int n = 0; n < kLookups; ++n) {
-      benchmark::DoNotOptimize(v.placeOfNumber[v.numbers[i]]);
-      if (++i == v.numbers.size()) i = 0;
-    }
-  }
-  state.SetItemsProcessed(state.iterations() * kLookups);
+  runLookups(state, v.numbers, [&v](refs::RefNumber number) { benchmark::DoNotOptimize(v.placeOfNumber[number]); });
 }
 BENCHMARK(BM_GetBookChapterVerseFlat)->Unit(benchmark::kMillisecond);
 

@@ -1,3 +1,12 @@
+// A LOGFONT record, little-endian:
+//
+//   size   | meaning
+//   -------+------------------------------------------------------------
+//   5*2 or | height, width, escapement, orientation, weight: 16-bit up
+//   5*4    |   to version 2, 32-bit later, signed
+//        8 | italic, underline, strike-out, character set, output
+//          |   precision, clip precision, quality, pitch and family
+//       32 | face name, 8-bit, zero-padded
 #include "files/riff/record_readers.h"
 
 #include "files/input/file.h"

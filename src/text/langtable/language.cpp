@@ -1,3 +1,21 @@
+// A language record ("ldat" chunk of the language file), little-endian:
+//
+//   size  | meaning
+//   ------+-----------------------------------------------------------------
+//       2 | version, at most 100; a larger value is the id of a record of
+//         |   version 0, which has no version field
+//       2 | id (records with a version only)
+//       2 | dialect group id
+//       2 | direction
+//       1 | character set
+//   3 * s | a text, the name, another text
+//   s + 1 | the font name and an unused byte (records with a version only)
+//   7 * s | four texts, the output ordering, the input ordering, a text
+//       6 | unused
+//       2 | collation id
+//       2 | phonetic id
+//
+// where s is a short string: a 16-bit length n, then n bytes.
 #include "text/langtable/language.h"
 
 #include <algorithm>

@@ -71,9 +71,15 @@ const CasePair* FindPair(const std::vector<CasePair>& table, std::uint16_t ch, b
 
 }  // namespace
 
-// A collation table: id (2), count n (2), then n entries of five 16-bit
-// values. A phonetic table: id (2), count n (2), then n entries of two 16-bit
-// values and a byte.
+// Collation ("coll") and phonetic ("phon") tables of the language file,
+// little-endian:
+//
+//   size | meaning
+//   -----+---------------------------------------------------------------
+//      2 | table id
+//      2 | entry count n
+//   10*n | collation: five 16-bit values per entry
+//    5*n | phonetic: two 16-bit values and a byte per entry
 void CollationTable::Read(input::File& file) {
   id = input::ReadValue<std::uint16_t>(file);
   const auto count = input::ReadValue<std::uint16_t>(file);
