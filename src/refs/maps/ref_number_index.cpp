@@ -40,7 +40,7 @@ void RefNumberIndex::Build(const CRefMap& map) {
       const std::uint32_t slot = static_cast<std::uint32_t>(chapters.size()) + 1;
       chapters.push_back({static_cast<std::int16_t>(book), static_cast<std::int16_t>(c.GetChapter()),
                           static_cast<std::int16_t>(c.GetFirstVerse()), static_cast<std::int16_t>(c.GetVerseCount()),
-                          &c});
+                          c.GetFirstNumber(), c.NumberTable()});
       for (int offset = 0; offset < c.GetVerseCount(); ++offset) {
         std::uint32_t& place = places[c.NumberOfVerse(c.GetFirstVerse() + offset)];
         if (place == 0) place = slot << kVerseBits | static_cast<std::uint32_t>(offset);
@@ -72,7 +72,8 @@ bool RefNumberIndex::NumberOf(int book, int chapter, int verse, RefNumber& numbe
   if (!offsetIn(chapter, bookEntry.firstChapter, bookEntry.chapterCount, c)) return false;
   const Chapter& chapterEntry = chapters_[bookEntry.firstSlot + c];
   if (!offsetIn(verse, chapterEntry.firstVerse, chapterEntry.verseCount, v)) return false;
-  number = chapterEntry.info->NumberOfVerse(verse);
+  number = chapterEntry.numbers != nullptr ? chapterEntry.numbers[v]
+                                          : static_cast<RefNumber>(chapterEntry.firstNumber + v);
   return true;
 }
 

@@ -13,7 +13,6 @@
 namespace refs {
 
 class CRefMap;
-class CRefChapterInfo;
 
 class RefNumberIndex {
  public:
@@ -60,7 +59,8 @@ class RefNumberIndex {
     std::int16_t chapter = 0;
     std::int16_t firstVerse = 0;
     std::int16_t verseCount = 0;
-    const CRefChapterInfo* info = nullptr;
+    RefNumber firstNumber = 0;
+    const RefNumber* numbers = nullptr;  // null for a contiguous chapter
   };
 
   int firstBook_ = 0;
