@@ -6,6 +6,7 @@
 #include "core/log/assertion.h"
 #include "core/unicode/utf8.h"
 #include "files/input/errors.h"
+#include "files/input/read_values.h"
 #include "files/io/exceptions.h"
 #include "files/zlib/bzlib_file.h"
 #include "searchindex/format_error.h"
@@ -47,7 +48,7 @@ CIndexFile::CIndexFile(input::File& input) {
   {
     PositionRestorer restore(input);
     input.seek(0);
-    input.readUInt32s(&signature, 1);
+    signature = input::ReadValue<std::uint32_t>(input);
   }
   if (signature == input::BZlibFile::Signature) {
     owned_ = std::make_unique<input::BZlibFile>(input);
@@ -115,7 +116,7 @@ void CIndexFile::ReadUInt16(std::uint16_t* buffer, std::size_t count) { file().r
 void CIndexFile::ReadUInt32(std::uint32_t* buffer, std::size_t count) { file().readUInt32s(buffer, count); }
 
 CIndexFile& CIndexFile::ReadUInt32(std::uint32_t& value) {
-  file().readUInt32s(&value, 1);
+  value = input::ReadValue<std::uint32_t>(file());
   return *this;
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/log/log.h"
 #include "files/input/file.h"
+#include "files/input/read_values.h"
 #include "refs/scr/scr.h"
 #include "refs/scr/scr_schemes.h"
 
@@ -73,8 +74,7 @@ std::size_t CScr::ReadFromMemory(const std::uint8_t* bytes, std::size_t size, in
 bool CScr::ReadFromFile(input::File& file, int flags) {
   const CScrScheme* scheme = scheme_;
   if ((flags & kWithSchemeName) != 0) {
-    std::uint16_t length = 0;
-    file.readUInt16s(&length, 1);
+    const std::uint16_t length = input::ReadValue<std::uint16_t>(file);
     if (!nameLengthFits(length)) {
       if (LogLevelEnabled(kLogError))
         LogMessage(kLogError, "Resource", "The length of scheme name to be read is not valid: %d characters", length);
@@ -86,8 +86,7 @@ bool CScr::ReadFromFile(input::File& file, int flags) {
     if (scheme == nullptr && LogLevelEnabled(kLogWarning))
       LogMessage(kLogWarning, "Scheme", "Scheme %s not loaded", name.c_str());
   }
-  std::uint16_t count = 0;
-  file.readUInt16s(&count, 1);
+  const std::uint16_t count = input::ReadValue<std::uint16_t>(file);
   if (!countFits(count)) {
     if (LogLevelEnabled(kLogError))
       LogMessage(kLogError, "Resource", "SR field count (%d) exceeds %d", count, kMaxValues);

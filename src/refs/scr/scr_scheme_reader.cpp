@@ -18,8 +18,8 @@
 #include <string>
 
 #include "files/input/mmap_file.h"
+#include "files/input/read_values.h"
 #include "files/riff/chunk_file.h"
-#include "files/riff/record_readers.h"
 #include "refs/maps/map_format_error.h"
 #include "refs/scr/scr_scheme.h"
 
@@ -29,14 +29,8 @@ namespace {
 // The fewest bytes a field or a label takes: a u32 and an empty string.
 constexpr std::uint64_t kSmallestEntry = 4 + 2;
 
-std::uint32_t readU32(input::File& data) {
-  std::uint32_t value = 0;
-  data.readUInt32s(&value, 1);
-  return value;
-}
-
 std::uint32_t readCount(input::File& data, const char* what) {
-  const std::uint32_t count = readU32(data);
+  const std::uint32_t count = input::ReadValue<std::uint32_t>(data);
   const std::uint64_t remaining = data.length() - data.position();
   if (count > remaining / kSmallestEntry)
     throw MapFormatError(std::string("scripture scheme: ") + what + " count " + std::to_string(count) +
@@ -64,15 +58,15 @@ bool CScrScheme::Load(input::File& file) {
   if (schemeChunk == root->end()) return false;
   input::Range data = riff::chunkRange(file, *schemeChunk);
 
-  const std::uint32_t value = readU32(data);
+  const std::uint32_t value = input::ReadValue<std::uint32_t>(data);
   const std::uint32_t fieldCount = readCount(data, "field");
   std::string displayName, keyName;
-  ReadShortString(data, displayName);
-  ReadShortString(data, keyName);
+  input::ReadShortString(data, displayName);
+  input::ReadShortString(data, keyName);
   std::vector<Field> fields(fieldCount);
   for (Field& field : fields) {
-    field.flags = readU32(data);
-    ReadShortString(data, field.name);
+    field.flags = input::ReadValue<std::uint32_t>(data);
+    input::ReadShortString(data, field.name);
   }
   std::string label;
   for (Field& field : fields) {
@@ -80,8 +74,8 @@ bool CScrScheme::Load(input::File& file) {
     field.labels = std::make_unique<CMapDWordToStringPtr>();
     const std::uint32_t labelCount = readCount(data, "label");
     for (std::uint32_t i = 0; i < labelCount; ++i) {
-      const std::uint32_t labelValue = readU32(data);
-      ReadShortString(data, label);
+      const std::uint32_t labelValue = input::ReadValue<std::uint32_t>(data);
+      input::ReadShortString(data, label);
       field.labels->SetAt(labelValue, label.c_str());
     }
   }

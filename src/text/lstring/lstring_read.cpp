@@ -22,8 +22,8 @@
 
 #include "core/log/assertion.h"
 #include "files/input/file.h"
+#include "files/input/read_values.h"
 #include "text/lstring/lstring.h"
-#include "text/lstring/stored_size.h"
 
 namespace {
 
@@ -36,22 +36,18 @@ constexpr char16_t kZeroWidthSpace = 0x200B;
 
 int CLString::Read(input::File& file, int count, unsigned flags) {
   if ((flags & kStoredCount) != 0) {
-    std::uint16_t stored = 0;
-    file.readUInt16s(&stored, 1);
-    count = stored;
+    count = input::ReadValue<std::uint16_t>(file);
   }
   if (count < 0) count = 0;
   int consumed = 0;
   std::optional<std::uint16_t> languageId;
   if ((flags & kStoredLanguage) != 0) {
-    std::uint16_t id = 0;
-    file.readUInt16s(&id, 1);
-    languageId = id;
+    languageId = input::ReadValue<std::uint16_t>(file);
     consumed += 2;
   }
   std::uint8_t charSet = kUnicodeCharSet;
   if ((flags & kStoredCharSet) != 0) {
-    file.readBytes(&charSet, 1);
+    charSet = input::ReadValue<std::uint8_t>(file);
     consumed += 1;
   }
 
@@ -60,7 +56,7 @@ int CLString::Read(input::File& file, int count, unsigned flags) {
   const bool terminated = (flags & kStoredTerminator) != 0;
   const std::uint64_t contentBytes = static_cast<std::uint64_t>(count) * size;
   const std::uint64_t storedBytes = contentBytes + (terminated ? size : 0);
-  lstring::detail::RequireStoredBytes(file, storedBytes);
+  input::CheckItemCount(file, storedBytes, 1);
   VESTAMAR_ASSERT(storedBytes <= INT_MAX - 2);
 
   // Everything is read before the string changes, so a failed read keeps it.

@@ -14,21 +14,19 @@
 
 #include "core/log/assertion.h"
 #include "files/input/file.h"
-#include "text/lstring/stored_size.h"
+#include "files/input/read_values.h"
 #include "text/mlstring/mlstring.h"
 
 int CMLString::Read(input::File& file, int count, unsigned flags) {
   int consumed = 0;
   if ((flags & kStoredCount) != 0) {
-    std::uint16_t stored = 0;
-    file.readUInt16s(&stored, 1);
-    count = stored;
+    count = input::ReadValue<std::uint16_t>(file);
     consumed += 2;
   }
   if (count < 0) count = 0;
   const bool terminated = (flags & kStoredTerminator) != 0;
   const std::uint64_t bytes = (static_cast<std::uint64_t>(count) + (terminated ? 1 : 0)) * 2;
-  lstring::detail::RequireStoredBytes(file, bytes);
+  input::CheckItemCount(file, bytes, 1);
   VESTAMAR_ASSERT(bytes <= INT_MAX);
   // Read aside first, so that a failed read keeps the text.
   std::vector<std::uint16_t> units(static_cast<std::size_t>(count));
