@@ -1,5 +1,5 @@
-// The library floor's interfaces: preference documents and their script
-// bridges.
+// The library floor's interfaces: preference documents, their script
+// bridges and the preferences manager.
 //
 // Text. Text arguments are NUL-terminated 16-bit arrays; null counts as
 // empty. Text handed out is a new array that the receiver deletes with array
@@ -20,6 +20,7 @@
 
 namespace XmlDom {
 class XmlDocument;
+class XmlElement;
 }
 
 class DIQelStrings;
@@ -132,4 +133,52 @@ class DIQelPreferencesEventsBridge : public virtual IUnknown {
  public:
   virtual HRESULT Advise(IUnknown* object) = 0;
   virtual HRESULT Unadvise() = 0;
+};
+
+// The preferences manager: one preference document per name, kept for the
+// process and written back on request.
+VESTAMAR_DECLARE_INTERFACE(IQelPreferencesManager);
+class IQelPreferencesManager : public virtual IUnknown {
+ public:
+  // Hands out the document of `name` (a relative path such as
+  // "LibrarySystem/Settings") as the object itself; the caller asks it for
+  // the interface it uses. The manager keeps the document.
+  virtual HRESULT OpenPreferences(const char16_t* name, InterfaceId iid, void** out) = 0;
+};
+
+VESTAMAR_DECLARE_INTERFACE(IQelPreferencesManagerPersist);
+class IQelPreferencesManagerPersist : public virtual IUnknown {
+ public:
+  // Writes every document with unsaved changes; 1 when any write failed.
+  virtual HRESULT SavePreferences() = 0;
+};
+
+VESTAMAR_DECLARE_INTERFACE(DIQelPreferencesManager);
+class DIQelPreferencesManager : public virtual IUnknown {
+ public:
+  // The script forms answer 0 for success and 1 for any failure.
+  virtual HRESULT GetApplication(IUnknown** application) = 0;
+  virtual HRESULT GetParent(IUnknown** parent) = 0;
+  virtual HRESULT OpenPreferences(const char16_t* name, void** out) = 0;
+};
+
+// Objects that keep their files under one folder.
+VESTAMAR_DECLARE_INTERFACE(IQelHasRootFolder);
+class IQelHasRootFolder : public virtual IUnknown {
+ public:
+  virtual HRESULT GetRootFolder(char16_t** folder) = 0;
+};
+
+VESTAMAR_DECLARE_INTERFACE(IQelHasRootFolderInit);
+class IQelHasRootFolderInit : public virtual IUnknown {
+ public:
+  virtual HRESULT InitRootFolder() = 0;
+};
+
+// A library feature created from a feature list receives its parent and its
+// <feature> element.
+VESTAMAR_DECLARE_INTERFACE(IQelFeatureInit);
+class IQelFeatureInit : public virtual IUnknown {
+ public:
+  virtual HRESULT InitializeFeature(IUnknown* parent, XmlDom::XmlElement* feature) = 0;
 };
