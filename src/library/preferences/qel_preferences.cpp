@@ -31,6 +31,8 @@ std::u16string_view ViewOf(const char16_t* text) {
 class NameArray {
  public:
   explicit NameArray(std::size_t count) : texts_(new char16_t*[count]()), count_(count) {}
+  // Takes over an array handed out by ListNames.
+  NameArray(char16_t** texts, std::size_t count) : texts_(texts), count_(count) {}
   ~NameArray() {
     if (texts_ == nullptr) return;
     for (std::size_t i = 0; i < count_; ++i) delete[] texts_[i];
@@ -215,15 +217,7 @@ HRESULT CQelPreferences::ListNamesAsStrings(const char16_t* keyPath, bool keys,
     std::uint32_t count = 0;
     char16_t** found = nullptr;
     ThrowIfFailed(ListNames(keyPath, keys, &count, &found));
-    // ListNames hands out `count` texts in a new[] array; the holder frees them.
-    struct Received {
-      char16_t** texts;
-      std::uint32_t count;
-      ~Received() {
-        for (std::uint32_t i = 0; i < count; ++i) delete[] texts[i];
-        delete[] texts;
-      }
-    } received{found, count};
+    const NameArray received(found, count);
 
     std::unique_ptr<IUnknown> list(CreateObjectByName(GetClassRegistry(), CLSID_Utility_QelStrings));
     IQelStrings* strings = InterfaceCast<IQelStrings>(list.get());
