@@ -38,14 +38,6 @@ std::u16string FromUtf8(const char* first, std::size_t length) {
 
 const char* TagOf(ChildKind kind) { return kind == ChildKind::kKey ? kKeyTag : kValueTag; }
 
-bool IsNamedChild(const XmlDom::XmlNode& node, const char* tag, const std::string& name) {
-  if (node.GetNodeType() != kElementNode) return false;
-  const XmlDom::XmlElement element(node);
-  if (element.GetTagName() != tag) return false;
-  const XmlDom::XmlString attribute = element.GetAttribute(kNameAttribute);
-  return !attribute.IsNull() && std::strcmp(attribute.chars(), name.c_str()) == 0;
-}
-
 // Levels between `node` and the top of its document, the document node
 // included: 1 for the root element.
 int DepthOf(const XmlDom::XmlNode& node) {
@@ -91,11 +83,10 @@ XmlDom::XmlElement FindChild(const XmlDom::XmlElement& parent, ChildKind kind,
                              std::u16string_view name, bool create) {
   const char* tag = TagOf(kind);
   const std::string nameUtf8 = ToUtf8(name);
-  for (XmlDom::XmlNode child = parent.GetFirstChild(); !child.IsNull();
-       child = child.GetNextSibling()) {
-    if (IsNamedChild(child, tag, nameUtf8)) return XmlDom::XmlElement(child);
-  }
-  if (!create) return {};
+  auto asXml = [](const char* text) { return reinterpret_cast<const XmlDom::XChar*>(text); };
+  XmlDom::XmlElement found =
+      parent.FindChildElement(asXml(tag), asXml(kNameAttribute), asXml(nameUtf8.c_str()));
+  if (!found.IsNull() || !create) return found;
   XmlDom::XmlDocument document = parent.GetOwnerDocument();
   const std::string indent = "\n" + std::string(DepthOf(parent), '\t');
   XmlDom::XmlElement target = parent;
