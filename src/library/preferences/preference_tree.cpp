@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <new>
+#include <stdexcept>
 
 #include "core/unicode/ustring.h"
 #include "core/unicode/utf8.h"
@@ -99,8 +100,13 @@ XmlDom::XmlElement FindChild(const XmlDom::XmlElement& parent, ChildKind kind,
 
 XmlDom::XmlElement FindKey(const XmlDom::XmlDocument& document, std::u16string_view path,
                            bool create) {
+  const std::vector<std::u16string_view> names = SplitKeyPath(path);
+  if (names.size() > kMaxKeyDepth) {
+    if (create) throw std::length_error("key path nested too deeply to be stored");
+    return {};
+  }
   XmlDom::XmlElement key = document.GetDocumentElement();
-  for (std::u16string_view name : SplitKeyPath(path)) {
+  for (std::u16string_view name : names) {
     if (key.IsNull()) break;
     key = FindChild(key, ChildKind::kKey, name, create);
   }

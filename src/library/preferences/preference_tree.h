@@ -38,8 +38,15 @@ std::vector<std::u16string_view> SplitKeyPath(std::u16string_view path);
 XmlDom::XmlElement FindChild(const XmlDom::XmlElement& parent, ChildKind kind,
                              std::u16string_view name, bool create);
 
+// Keys nested deeper than this are never made: the XML reader refuses
+// elements more than 256 levels down, so a deeper key would make a file that
+// no longer loads.
+inline constexpr std::size_t kMaxKeyDepth = 250;
+
 // The key reached from the document's root element by `path`; null when a
-// key is missing and `create` is false, or the document has no root.
+// key is missing and `create` is false, or the document has no root. A path
+// of more than kMaxKeyDepth keys names no key, and creating one throws
+// std::length_error.
 XmlDom::XmlElement FindKey(const XmlDom::XmlDocument& document, std::u16string_view path,
                            bool create);
 

@@ -10,6 +10,7 @@
 #include "core/interfaces/component_links.h"
 #include "core/interfaces/library.h"
 #include "core/xml/xml_dom.h"
+#include "library/preferences/preference_tree.h"
 #include "preferences_test_support.h"
 
 namespace {
@@ -235,6 +236,29 @@ TEST(PreferenceConversion, NewWideStringFromUtf8) {
   Preferences::ClearOutValue(&value);
   EXPECT_EQ(value, 0);
   Preferences::ClearOutValue<int>(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The XML reader refuses elements nested more than 256 deep: keys stop short
+// of that, so every saved file loads again.
+TEST(PreferenceSave, KeysStopShortOfTheReadersDepthLimit) {
+  std::u16string deepest;
+  for (std::size_t i = 0; i < Preferences::kMaxKeyDepth; ++i) deepest += u"k/";
+  CQelPreferences document;
+  ASSERT_EQ(document.SetValue(deepest.c_str(), u"v", u"1"), S_OK);
+  CQelPreferences reloaded;
+  EXPECT_EQ(reloaded.Load(StreamOf(SavedText(document))), S_OK);
+  EXPECT_EQ(ValueOf(reloaded, deepest.c_str(), u"v"), u"1");
+
+  const std::u16string tooDeep = deepest + u"k";
+  ASSERT_EQ(document.SetValue(u"", u"x", u"1"), S_OK);
+  EXPECT_EQ(document.SetValue(tooDeep.c_str(), u"v", u"1"), E_FAIL);
+  EXPECT_EQ(document.CreateKey(tooDeep.c_str()), E_FAIL);
+  EXPECT_EQ(document.KeyExists(tooDeep.c_str()), S_FALSE);
+  EXPECT_EQ(reloaded.Load(StreamOf(SavedText(document))), S_OK);
 }
 
 }  // namespace
