@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "core/com/wide_str.h"
 #include "library/preferences/qel_preferences.h"
@@ -12,8 +13,13 @@
 namespace {
 
 constexpr int kMaxDepth = 32;
+// Keys visited per input: a wide tree read to every leaf would otherwise make
+// one input run for minutes.
+constexpr int kMaxKeysRead = 2000;
 
-void ReadKey(Preferences::CQelPreferences& document, const std::u16string& path, int depth) {
+void ReadKey(Preferences::CQelPreferences& document, const std::u16string& path, int depth,
+             int& budget) {
+  if (--budget < 0) return;
   std::uint32_t count = 0;
   char16_t** names = nullptr;
   if (document.GetValueNames(path.c_str(), &count, &names) == S_OK) {
@@ -27,7 +33,10 @@ void ReadKey(Preferences::CQelPreferences& document, const std::u16string& path,
   if (depth >= kMaxDepth) return;
   if (document.GetKeyNames(path.c_str(), &count, &names) == S_OK) {
     for (std::uint32_t i = 0; i < count; ++i) {
-      ReadKey(document, path + u"/" + names[i], depth + 1);
+      // A key without a name, or with "/" in it, cannot be reached by a path.
+      const std::u16string_view name(names[i]);
+      if (!name.empty() && name.find(u'/') == std::u16string_view::npos)
+        ReadKey(document, path + u"/" + names[i], depth + 1, budget);
       delete[] names[i];
     }
     delete[] names;
@@ -59,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size > (1u << 20)) return 0;
   Preferences::CQelPreferences document;
   const HRESULT loaded = document.Load(StreamOf(data, size));
-  ReadKey(document, u"", 0);
+  int budget = kMaxKeysRead;
+  ReadKey(document, u"", 0, budget);
   document.SetValue(u"fuzz/key", u"text", u" \u0001\u00E9 ");
   document.CreateKey(u"fuzz/other");
   void* element = nullptr;
