@@ -112,6 +112,10 @@ class XmlElement : public XmlNode {
   XmlAttr RemoveAttributeNode(const XmlAttr& attribute);
   XmlElement FindChildElement(const XChar* name) const;
   XmlElement FindChildElement(const XmlString& name) const { return FindChildElement(name.c_str()); }
+  // The first child element named `name` that has the attribute `attribute`
+  // (any namespace) with exactly the text `value`. Compares in place, without
+  // copying attribute texts, for lookups over many siblings.
+  XmlElement FindChildElement(const XChar* name, const XChar* attribute, const XChar* value) const;
 
  private:
   explicit XmlElement(_xmlNode* node) noexcept : XmlNode(node) {}

@@ -93,6 +93,23 @@ XmlElement XmlElement::FindChildElement(const XChar* name) const {
   return {};
 }
 
+XmlElement XmlElement::FindChildElement(const XChar* name, const XChar* attribute,
+                                        const XChar* value) const {
+  if (node_ == nullptr || name == nullptr || attribute == nullptr || value == nullptr) return {};
+  for (xmlNodePtr child = node_->children; child != nullptr; child = child->next) {
+    if (child->type != XML_ELEMENT_NODE || !xmlStrEqual(child->name, name)) continue;
+    const xmlAttr* found = FindAttribute(child, attribute);
+    if (found == nullptr) continue;
+    const xmlNode* text = found->children;
+    // The usual attribute is one text node; anything else is joined first.
+    const bool matches = text != nullptr && text->next == nullptr && text->type == XML_TEXT_NODE
+                             ? xmlStrEqual(text->content, value) != 0
+                             : AttributeValue(found) == value;
+    if (matches) return Access::Element(child);
+  }
+  return {};
+}
+
 XmlAttr::XmlAttr(const XmlNode& node) : XmlNode(CheckedCast(node, XML_ATTRIBUTE_NODE)) {}
 
 XmlString XmlAttr::GetName() const { return node_ != nullptr ? XmlString(node_->name) : XmlString(); }

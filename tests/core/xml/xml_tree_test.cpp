@@ -293,3 +293,25 @@ TEST(XmlTree, NewDocumentBuildsAndSerialises) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(XmlTree, FindChildElementByAttributeComparesWholeTexts) {
+  XmlDom::XmlDocument document = xmltest::Parse(
+      "<r><key name=\"a\"/><value name=\"ab\"/><value/><value name=\"a&amp;b\"/>"
+      "<value name=\"\"/><value name=\"a\" id=\"x\"/><g><value name=\"deep\"/></g></r>");
+  const XmlDom::XmlElement root = document.GetDocumentElement();
+  auto find = [&](const char* name) {
+    return root.FindChildElement(reinterpret_cast<const XmlDom::XChar*>("value"),
+                                 reinterpret_cast<const XmlDom::XChar*>("name"),
+                                 reinterpret_cast<const XmlDom::XChar*>(name));
+  };
+  EXPECT_EQ(find("a").GetAttribute("id"), "x") << "the key of the same name is skipped";
+  EXPECT_FALSE(find("ab").IsNull());
+  EXPECT_FALSE(find("a&b").IsNull()) << "compared after unescaping";
+  EXPECT_FALSE(find("").IsNull());
+  EXPECT_TRUE(find("deep").IsNull()) << "only direct children";
+  EXPECT_TRUE(find("b").IsNull());
+}
+
+}  // namespace

@@ -1,0 +1,266 @@
+// Values, keys and their stored form.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/interfaces/utility.h"
+#include "core/unicode/utf8.h"
+#include "library/preferences/lenient_base64.h"
+#include "library/preferences/preference_tree.h"
+#include "preferences_test_support.h"
+
+namespace {
+
+using Preferences::CQelPreferences;
+using vestamar::test::SavedText;
+using vestamar::test::StreamOf;
+using vestamar::test::ValueOf;
+
+std::string Utf8(const std::u16string& text) {
+  return UnicodeRangeToUTF8(text.data(), text.data() + text.size());
+}
+
+TEST(PreferenceDocument, WritesTheFileFormExactly) {
+  CQelPreferences document;
+  ASSERT_EQ(document.SetValue(u"LibrarySystem", u"RootFolder", u"/x"), S_OK);
+  EXPECT_EQ(SavedText(document),
+            "<preferences>\n\t<key name=\"LibrarySystem\">\n\t\t<value "
+            "name=\"RootFolder\">/x</value></key></preferences>");
+}
+
+TEST(PreferenceDocument, AValueAtTheTopLevelIsIndentedOnce) {
+  CQelPreferences document;
+  ASSERT_EQ(document.SetValue(u"", u"RootFolder", u"/x"), S_OK);
+  EXPECT_EQ(SavedText(document),
+            "<preferences>\n\t<value name=\"RootFolder\">/x</value></preferences>");
+}
+
+TEST(PreferenceDocument, KeyPathsSkipEmptyPieces) {
+  struct Case {
+    const char16_t* written;
+    const char16_t* read;
+  };
+  const Case cases[] = {
+      {u"a//b/", u"a/b"}, {u"a/b", u"/a//b"}, {u"/", u""}, {u"", nullptr}, {nullptr, u"///"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf8(c.written ? c.written : u"(null)") + " read as " +
+                 Utf8(c.read ? c.read : u"(null)"));
+    CQelPreferences document;
+    ASSERT_EQ(document.SetValue(c.written, u"v", u"1"), S_OK);
+    EXPECT_EQ(ValueOf(document, c.read, u"v"), u"1");
+    ASSERT_EQ(document.SetValue(c.read, u"v", u"2"), S_OK);
+    std::uint32_t count = 0;
+    char16_t** names = nullptr;
+    ASSERT_EQ(document.GetValueNames(c.written, &count, &names), S_OK);
+    EXPECT_EQ(count, 1u) << "the second write must find the first value";
+    for (std::uint32_t i = 0; i < count; ++i) delete[] names[i];
+    delete[] names;
+  }
+}
+
+// Every text reads back unchanged, before and after a save and load; the
+// table also fixes which texts are stored as base64.
+TEST(PreferenceDocument, TextsReadBackUnchangedInBothForms) {
+  struct Case {
+    const char* label;
+    std::u16string text;
+    bool base64;
+  };
+  const Case cases[] = {
+      {"tab inside", u"a\tb", false},
+      {"line feed inside", u"a\nb", false},
+      {"carriage return inside", u"a\rb", false},
+      {"empty", u"", false},
+      {"U+0001", u"a\u0001b", true},
+      {"U+001F", u"a\u001Fb", true},
+      {"U+FFFE", u"a\uFFFEb", true},
+      {"U+FFFF", u"a\uFFFFb", true},
+      {"e acute as text", u"caf\u00E9", false},
+      {"CJK as text", u"\u4E2D\u6587", false},
+      {"e acute in base64", u"\u00E9\u0001", true},
+      {"CJK in base64", u"\u4E2D\u0002", true},
+      {"padded with blanks", u" padded ", true},
+      {"leading tab", u"\tx", true},
+      {"trailing line feed", u"x\n", true},
+      {"trailing carriage return", u"x\r", true},
+      {"only a blank", u" ", true},
+      {"pair of surrogates", u"\U0001D11E", false},
+      {"lone high surrogate", std::u16string(1, char16_t(0xD834)) + u"x", true},
+      {"markup characters", u"<a href=\"x\">&amp;</a>", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    CQelPreferences document;
+    ASSERT_EQ(document.SetValue(u"k", u"v", c.text.c_str()), S_OK);
+    EXPECT_EQ(ValueOf(document, u"k", u"v"), c.text);
+    const std::string saved = SavedText(document);
+    EXPECT_EQ(saved.find("encoding=\"base64\"") != std::string::npos, c.base64) << saved;
+
+    CQelPreferences reloaded;
+    ASSERT_EQ(reloaded.Load(StreamOf(saved)), S_OK);
+    EXPECT_EQ(ValueOf(reloaded, u"k", u"v"), c.text);
+  }
+}
+
+TEST(PreferenceDocument, PlainTextOverBase64DropsTheEncoding) {
+  CQelPreferences document;
+  ASSERT_EQ(document.SetValue(u"k", u"v", u"\u0001"), S_OK);
+  ASSERT_EQ(document.SetValue(u"k", u"v", u"plain"), S_OK);
+  const std::string saved = SavedText(document);
+  EXPECT_EQ(saved.find("encoding"), std::string::npos) << saved;
+  EXPECT_EQ(ValueOf(document, u"k", u"v"), u"plain");
+}
+
+TEST(PreferenceDocument, HandEditedTextIsReadTrimmed) {
+  CQelPreferences document;
+  ASSERT_EQ(document.Load(StreamOf(
+                "<preferences><value name=\"v\">  spaced \n</value>"
+                "<value name=\"b\" encoding=\"base64\"> SG\nk= </value></preferences>")),
+            S_OK);
+  EXPECT_EQ(ValueOf(document, u"", u"v"), u"spaced");
+  EXPECT_EQ(ValueOf(document, u"", u"b"), u"Hi");
+}
+
+// Names are compared, never put into a query: quotes are ordinary units.
+TEST(PreferenceDocument, NamesWithApostrophesAreOrdinaryNames) {
+  for (const char16_t* name : {u"x' or '1'='1", u"O'Brien", u"a\"b", u"]"}) {
+    SCOPED_TRACE(Utf8(name));
+    CQelPreferences document;
+    ASSERT_EQ(document.SetValue(name, name, u"1"), S_OK);
+    ASSERT_EQ(document.SetValue(name, name, u"2"), S_OK);
+    EXPECT_EQ(ValueOf(document, name, name), u"2");
+    std::uint32_t count = 0;
+    char16_t** names = nullptr;
+    ASSERT_EQ(document.GetValueNames(name, &count, &names), S_OK);
+    ASSERT_EQ(count, 1u);
+    EXPECT_EQ(std::u16string(names[0]), name);
+    delete[] names[0];
+    delete[] names;
+    EXPECT_EQ(document.DeleteValue(name, name), S_OK);
+    EXPECT_EQ(document.ValueExists(name, name), S_FALSE);
+    EXPECT_EQ(document.DeleteKey(name), S_OK);
+    EXPECT_EQ(document.KeyExists(name), S_FALSE);
+    EXPECT_EQ(document.KeyExists(u"x"), S_FALSE) << "the quote must not widen the match";
+  }
+}
+
+TEST(PreferenceDocument, AKeyAndAValueMayShareAName) {
+  CQelPreferences document;
+  ASSERT_EQ(document.SetValue(u"", u"same", u"value"), S_OK);
+  ASSERT_EQ(document.SetValue(u"same", u"inner", u"x"), S_OK);
+  EXPECT_EQ(ValueOf(document, u"", u"same"), u"value");
+  EXPECT_EQ(ValueOf(document, u"same", u"inner"), u"x");
+}
+
+TEST(PreferenceDocument, DeletingKeysAndValues) {
+  CQelPreferences document;
+  ASSERT_EQ(document.SetValue(u"a/b", u"v", u"1"), S_OK);
+  ASSERT_EQ(document.SetValue(u"", u"top", u"1"), S_OK);
+
+  EXPECT_EQ(document.DeleteValue(u"a/b", u"missing"), S_FALSE);
+  EXPECT_EQ(document.DeleteValue(u"a/missing", u"v"), S_FALSE);
+  EXPECT_EQ(document.DeleteKey(u"a/missing"), S_FALSE);
+  EXPECT_EQ(document.DeleteKey(u"a/b"), S_OK);
+  EXPECT_EQ(document.KeyExists(u"a"), S_OK);
+  EXPECT_EQ(document.KeyExists(u"a/b"), S_FALSE);
+
+  EXPECT_EQ(document.DeleteKey(u""), S_OK);
+  EXPECT_EQ(SavedText(document), "<preferences/>");
+  EXPECT_EQ(document.SetValue(u"", u"again", u"1"), S_OK) << "the new root must be usable";
+}
+
+TEST(PreferenceDocument, NameListsOfKeys) {
+  CQelPreferences document;
+  ASSERT_EQ(document.CreateKey(u"leaf"), S_OK);
+  ASSERT_EQ(document.SetValue(u"k/one", u"x", u"1"), S_OK);
+  ASSERT_EQ(document.CreateKey(u"k/two"), S_OK);
+  ASSERT_EQ(document.SetValue(u"k", u"v", u"1"), S_OK);
+
+  std::uint32_t count = 7;
+  char16_t** names = reinterpret_cast<char16_t**>(&count);
+  EXPECT_EQ(document.GetKeyNames(u"leaf", &count, &names), S_OK);
+  EXPECT_EQ(count, 0u);
+  EXPECT_EQ(names, nullptr);
+  EXPECT_EQ(document.GetKeyNames(u"absent", &count, &names), S_FALSE);
+
+  ASSERT_EQ(document.GetKeyNames(u"k", &count, &names), S_OK);
+  ASSERT_EQ(count, 2u);
+  EXPECT_EQ(std::u16string(names[0]), u"one");
+  EXPECT_EQ(std::u16string(names[1]), u"two");
+  for (std::uint32_t i = 0; i < count; ++i) delete[] names[i];
+  delete[] names;
+
+  EXPECT_EQ(document.GetKeyNames(u"k", nullptr, &names), E_FAIL);
+  EXPECT_EQ(names, nullptr);
+}
+
+TEST(PreferenceDocument, ScriptFormsOfReadsAndLists) {
+  CQelPreferences document;
+  DIQelPreferences& script = document;
+  ASSERT_EQ(document.SetValue(u"k", u"v", u"set"), S_OK);
+
+  WideStrArrayHolder text;
+  EXPECT_EQ(script.GetValue(u"k", u"v", u"default", text.receive()), S_OK);
+  EXPECT_EQ(text.view(), u"set");
+  EXPECT_EQ(script.GetValue(u"k", u"missing", u"default", text.receive()), S_FALSE);
+  EXPECT_EQ(text.view(), u"default");
+  EXPECT_EQ(script.GetValue(u"k", u"missing", nullptr, text.receive()), S_FALSE);
+  ASSERT_NE(text.get(), nullptr);
+  EXPECT_EQ(text.view(), u"");
+
+  std::uint8_t exists = 9;
+  EXPECT_EQ(script.ValueExists(u"k", u"v", &exists), S_OK);
+  EXPECT_EQ(exists, 1);
+  EXPECT_EQ(script.KeyExists(u"nope", &exists), S_FALSE);
+  EXPECT_EQ(exists, 0);
+  EXPECT_EQ(script.KeyExists(u"k", nullptr), E_POINTER);
+
+  for (const char16_t* key : {u"k", u"absent"}) {
+    SCOPED_TRACE(Utf8(key));
+    DIQelStrings* list = nullptr;
+    ASSERT_EQ(script.GetValueNames(key, &list), S_OK);
+    ASSERT_NE(list, nullptr);
+    std::uint32_t count = 0;
+    EXPECT_EQ(list->Count(&count), S_OK);
+    EXPECT_EQ(count, key == std::u16string_view(u"k") ? 1u : 0u);
+    delete list;
+  }
+}
+
+TEST(PreferenceDocument, DirtyFlagFollowsEditsAndSaves) {
+  CQelPreferences document;
+  EXPECT_EQ(document.IsDirty(), S_FALSE);
+  ASSERT_EQ(document.SetValue(u"k", u"v", u"1"), S_OK);
+  SavedText(document, true);
+  EXPECT_EQ(document.IsDirty(), S_FALSE);
+
+  ASSERT_EQ(document.CreateKey(u"k"), S_OK);
+  EXPECT_EQ(document.IsDirty(), S_OK) << "creating an existing key still counts";
+  SavedText(document, false);
+  EXPECT_EQ(document.IsDirty(), S_OK);
+
+  SavedText(document, true);
+  EXPECT_EQ(document.DeleteValue(u"k", u"missing"), S_FALSE);
+  EXPECT_EQ(document.IsDirty(), S_FALSE) << "nothing was removed";
+}
+
+TEST(LenientBase64, ReadsWhatItCanAndStopsAtForeignCharacters) {
+  struct Case {
+    const char16_t* text;
+    const char* bytes;
+  };
+  const Case cases[] = {
+      {u"SGk=", "Hi"}, {u"SGk", "Hi"}, {u"S Gk", "Hi"}, {u"S\tG\r\nk", "Hi"},
+      {u"SG!k", "H"},  {u"", ""},      {u"!SGk", ""},   {u"SGVsbG8=", "Hello"},
+      // One leftover character still gives a byte: "S" is 18, and 18 << 2 is "H".
+      {u"S", "H"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf8(c.text));
+    EXPECT_EQ(Preferences::DecodeBase64Lenient(c.text), c.bytes);
+  }
+}
+
+}  // namespace
