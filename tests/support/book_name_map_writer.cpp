@@ -86,49 +86,72 @@ std::vector<std::uint8_t> bookNameMapFile(const BookNameMapSpec& map) {
   return writer.build();
 }
 
-BookNameMapSpec readBookNameTable(const std::filesystem::path& table) {
+BookNameTable readBookNameTableLines(const std::filesystem::path& table) {
   std::ifstream in(table);
   if (!in) throw std::runtime_error("cannot read " + table.string());
-  std::string name;
-  int language = -1;
-  std::vector<BookNames> books;
+  BookNameTable result;
   std::string line;
   for (int lineNumber = 1; std::getline(in, line); ++lineNumber) {
     std::istringstream words(line);
     std::string word;
     if (!(words >> word) || word[0] == '#') continue;
-    if (word == "map") {
-      if (!(words >> name)) badTable(table, lineNumber, "map without a name");
-    } else if (word == "language") {
-      if (!(words >> language) || language < 0 || language > 0xFFFF) badTable(table, lineNumber, "bad language");
-    } else {
-      const std::vector<std::string> fields = splitOn(line, '|');
-      BookNames book;
+    if (word.find_first_not_of("0123456789") != std::string::npos) {
+      std::string value;
+      std::getline(words, value);
+      result.fields.push_back({word, trimmed(value), lineNumber});
+      continue;
+    }
+    const std::vector<std::string> fields = splitOn(line, '|');
+    BookNames book;
+    std::size_t used = 0;
+    try {
+      book.book = std::stoi(fields[0], &used);
+    } catch (const std::exception&) {
+      used = 0;
+    }
+    if (used != fields[0].size() || book.book < 1 || book.book > 0xFFFF)
+      badTable(table, lineNumber, "a book line begins with its number");
+    std::vector<BookNames>& books = result.books;
+    if (!books.empty() && book.book <= books.back().book) badTable(table, lineNumber, "books must ascend");
+    if (fields.size() < 4 || fields.size() > 5) badTable(table, lineNumber, "a book needs three names and may have more");
+    for (std::size_t form = 0; form < 3; ++form) {
+      if (fields[form + 1].empty()) badTable(table, lineNumber, "an empty display name");
+      book.forms[form] = fields[form + 1];
+    }
+    if (fields.size() == 5) {
+      for (const std::string& further : splitOn(fields[4], ';')) {
+        if (further.empty()) badTable(table, lineNumber, "an empty further name");
+        book.further.push_back(further);
+      }
+    }
+    books.push_back(std::move(book));
+  }
+  return result;
+}
+
+BookNameMapSpec readBookNameTable(const std::filesystem::path& table) {
+  const BookNameTable lines = readBookNameTableLines(table);
+  std::string name;
+  int language = -1;
+  for (const BookNameTable::Field& field : lines.fields) {
+    if (field.key == "map") {
+      if (field.value.empty() || field.value.find_first_of(" \t") != std::string::npos)
+        badTable(table, field.line, "map without a name");
+      name = field.value;
+    } else if (field.key == "language") {
       std::size_t used = 0;
       try {
-        book.book = std::stoi(fields[0], &used);
+        language = std::stoi(field.value, &used);
       } catch (const std::exception&) {
         used = 0;
       }
-      if (used != fields[0].size() || book.book < 1 || book.book > 0xFFFF)
-        badTable(table, lineNumber, "a book line begins with its number");
-      if (!books.empty() && book.book <= books.back().book) badTable(table, lineNumber, "books must ascend");
-      if (fields.size() < 4 || fields.size() > 5) badTable(table, lineNumber, "a book needs three names and may have more");
-      for (std::size_t form = 0; form < 3; ++form) {
-        if (fields[form + 1].empty()) badTable(table, lineNumber, "an empty display name");
-        book.forms[form] = fields[form + 1];
-      }
-      if (fields.size() == 5) {
-        for (const std::string& further : splitOn(fields[4], ';')) {
-          if (further.empty()) badTable(table, lineNumber, "an empty further name");
-          book.further.push_back(further);
-        }
-      }
-      books.push_back(std::move(book));
+      if (used == 0 || language < 0 || language > 0xFFFF) badTable(table, field.line, "bad language");
+    } else {
+      badTable(table, field.line, "a book line begins with its number");
     }
   }
-  if (name.empty() || language < 0 || books.empty()) throw std::runtime_error(table.string() + ": no map");
-  return bookNameMap(name, static_cast<std::uint16_t>(language), books);
+  if (name.empty() || language < 0 || lines.books.empty()) throw std::runtime_error(table.string() + ": no map");
+  return bookNameMap(name, static_cast<std::uint16_t>(language), lines.books);
 }
 
 }  // namespace vestamar::test

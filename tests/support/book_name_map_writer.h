@@ -45,7 +45,22 @@ BookNameMapSpec bookNameMap(std::string name, std::uint16_t language, const std:
 std::vector<std::uint8_t> bookNameMapData(const BookNameMapSpec& map);
 std::vector<std::uint8_t> bookNameMapFile(const BookNameMapSpec& map);
 
-// A readable table: "# comment", "map <name>", "language <identifier>", and
+// The lines of a readable table: "# comment", header fields "<key> <value>"
+// (the value is the rest of the line, trimmed) and book lines
+// "<number> | long | medium | short | further; further ...". Throws
+// std::runtime_error naming the line of a faulty book line.
+struct BookNameTable {
+  struct Field {
+    std::string key;
+    std::string value;
+    int line = 0;
+  };
+  std::vector<Field> fields;
+  std::vector<BookNames> books;
+};
+BookNameTable readBookNameTableLines(const std::filesystem::path& table);
+
+// A book-name map's table: "# comment", "map <name>", "language <identifier>", and
 // book lines "<number> | long | medium | short | further; further ...".
 // Throws std::runtime_error naming the line of a fault.
 BookNameMapSpec readBookNameTable(const std::filesystem::path& table);
