@@ -8,12 +8,6 @@
 
 namespace {
 
-constexpr char16_t kTagHigh = 0xDB40;
-constexpr char16_t kLanguageTagLow = 0xDC01;
-constexpr char16_t kCancelTagLow = 0xDC7F;
-constexpr char16_t kTagCharacterFirst = 0xDC20;
-constexpr char16_t kTagCharacterLast = 0xDC7E;
-
 bool isTagCharacter(char16_t low) { return low >= kTagCharacterFirst && low <= kTagCharacterLast; }
 
 // The code a text that follows a CANCEL TAG is in.

@@ -9,6 +9,14 @@
 
 #include "core/unicode/ustring.h"
 
+// The units of tag characters: every one is kTagHigh followed by a low unit.
+inline constexpr char16_t kTagHigh = 0xDB40;
+inline constexpr char16_t kTagLowFirst = 0xDC00;     // U+E0000
+inline constexpr char16_t kLanguageTagLow = 0xDC01;  // U+E0001 LANGUAGE TAG
+inline constexpr char16_t kTagCharacterFirst = 0xDC20;
+inline constexpr char16_t kTagCharacterLast = 0xDC7E;
+inline constexpr char16_t kCancelTagLow = 0xDC7F;  // U+E007F CANCEL TAG
+
 // Clears text (and languages, when given), then reads tagged: every unit that
 // is neither a LANGUAGE TAG with its tag characters nor a CANCEL TAG goes to
 // text, and the code in effect for it to languages: empty before any tag, "*"

@@ -1,0 +1,25 @@
+#include "searchindex/stemmer/stemmer_service.h"
+
+#include "searchindex/stemmer/stemmer.h"
+
+namespace Stemmer {
+namespace {
+
+class TypedStemmer final : public WordStemmer {
+ public:
+  explicit TypedStemmer(std::unique_ptr<CStemmer> stemmer) : stemmer_(std::move(stemmer)) {}
+  void StemWord(char16_t* word) override { StemText(stemmer_.get(), word); }
+
+ private:
+  std::unique_ptr<CStemmer> stemmer_;
+};
+
+}  // namespace
+
+std::unique_ptr<WordStemmer> StemmerService::StemmerForLanguage(const char16_t* languageTag) const {
+  std::unique_ptr<CStemmer> stemmer = CreateStemmer(StemmerTypeForLanguage(languageTag));
+  if (stemmer == nullptr) return nullptr;
+  return std::make_unique<TypedStemmer>(std::move(stemmer));
+}
+
+}  // namespace Stemmer

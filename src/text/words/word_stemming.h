@@ -1,0 +1,19 @@
+// Stemming as word extraction uses it. The stemmers themselves live with the
+// search index, on a higher floor, which hands them in through this interface.
+#pragma once
+
+#include <memory>
+
+class WordStemmer {
+ public:
+  virtual ~WordStemmer() = default;
+  // Replaces the NUL-terminated word by its stem, which is never longer.
+  virtual void StemWord(char16_t* word) = 0;
+};
+
+class WordStemmerSource {
+ public:
+  virtual ~WordStemmerSource() = default;
+  // The stemmer for a language tag, or null when the language has none.
+  virtual std::unique_ptr<WordStemmer> StemmerForLanguage(const char16_t* languageTag) const = 0;
+};
