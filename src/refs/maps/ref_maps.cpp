@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "core/log/log.h"
+#include "files/io/describe_load_error.h"
 #include "refs/maps/map_format_error.h"
 #include "refs/maps/map_name.h"
 #include "refs/system/system_data_files.h"
@@ -64,7 +65,7 @@ int32_t CRefMaps::Load(const std::filesystem::path& folder) {
       // One damaged file must not cost the others.
       if (LogLevelEnabled(kLogError))
         LogMessage(kLogError, "Application", "Skipped reference map %s: %s", path.c_str(),
-                   DescribeLoadError(error).c_str());
+                   io::DescribeLoadError(error, kMapFileForm).c_str());
       continue;
     }
     const CRefMap* loaded = map.get();
