@@ -167,7 +167,10 @@ void CDataTypeDefinitions::ReadDefinitionFile(const std::u16string& name, const 
     tables.definitions.insert_or_assign(key, std::move(entry));
   }
 
+  // A second file of the same name starts the record afresh, as its
+  // entries replace the first file's.
   ImplementationRecord& record = tables.implementations[name];
+  record = ImplementationRecord();
   const std::vector<XmlDom::XmlElement> parseRender = ChildElements(root, "parse-render-impl");
   for (const XmlDom::XmlElement& element : parseRender) record.parseRender.push_back({ToU16(GetXmlLang(element))});
   // The verse-picker type is served in English by its own implementation

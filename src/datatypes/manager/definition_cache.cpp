@@ -153,7 +153,11 @@ std::optional<std::string> WriteDefinitionCache(const DefinitionTables& tables, 
   out.number(kVersion);
   out.number(stamp);
   out.number(static_cast<std::int64_t>(tables.definitions.size()));
-  out.number(static_cast<std::int64_t>(tables.aliases.size()));
+  // Only the records of entries are written: a definition read twice under
+  // one name leaves its first records in the table, owned by no entry.
+  std::int64_t aliasTotal = 0;
+  for (const auto& [name, entry] : tables.definitions) aliasTotal += entry.aliasCount;
+  out.number(aliasTotal);
   for (const auto& [name, entry] : tables.definitions) {
     if (!out.text(name) || !out.text(entry.path)) return std::nullopt;
     out.number(entry.titleCacheValid ? 1 : 0);

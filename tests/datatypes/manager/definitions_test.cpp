@@ -154,6 +154,29 @@ TEST_F(DefinitionsTest, CacheRoundTripsTheTablesWithLongValues) {
   EXPECT_EQ(loaded.implementations().at(u"long").parseRender.at(0).language, u"ru");
 }
 
+TEST_F(DefinitionsTest, NameDefinedTwiceKeepsTheLaterFileAndStillCaches) {
+  catalogue(82);
+  for (const char* title : {"First", "Second"}) {
+    DataTypeDefinition twice;
+    twice.metadata = {{"", nullptr, {{title, "en"}, {title, "de"}}, {}}};
+    twice.parseRenderLanguages = {"en"};
+    const auto path = home_.root() / (std::string(title) + ".dtp");
+    vestamar::test::writeDefinitionFile(path, twice);
+    files_.addFile(u"DataTypes", u"twice", path.string());
+  }
+  CDataTypeDefinitions built;
+  built.SetFileManager(&files_);
+  const auto& entry = built.definitions().at(u"twice");
+  EXPECT_EQ(built.aliases()[entry.firstAlias].alias, u"Second");
+  EXPECT_EQ(built.implementations().at(u"twice").parseRender.size(), 1u);
+
+  CDataTypeDefinitions loaded;
+  loaded.SetFileManager(&files_);
+  EXPECT_EQ(files_.getFilesCalls(), 1) << "the cache of such a library is usable";
+  EXPECT_EQ(loaded.definitions().size(), built.definitions().size());
+  EXPECT_EQ(loaded.aliases()[loaded.definitions().at(u"twice").firstAlias].alias, u"Second");
+}
+
 TEST_F(DefinitionsTest, TitleCacheIsWrittenAndReadBack) {
   catalogue(82);
   CDataTypeDefinitions built;

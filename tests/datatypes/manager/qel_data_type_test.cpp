@@ -130,8 +130,10 @@ TEST_F(QelDataTypeTest, PlainTitlesGoThroughTheCacheAndTypedOnesBypassIt) {
   HRESULT hr = S_OK;
   EXPECT_ANY_THROW(title(u"strongs+h", u"en", nullptr, false, &hr));
 
-  // Empty titles are cached too.
-  EXPECT_EQ(title(u"vp", u"", u"none"), u"");
+  // A type that names no title gives an empty text, and succeeds.
+  HRESULT typed = E_FAIL;
+  EXPECT_EQ(title(u"vp", u"", u"none", false, &typed), u"");
+  EXPECT_EQ(typed, S_OK);
   EXPECT_EQ(title(u"vp", u"he"), u"Verse Picker") << "the first title when no language fits";
 }
 
