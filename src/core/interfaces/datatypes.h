@@ -81,7 +81,6 @@ struct DataTypeScanTextHit {
 };
 
 // Defined with the objects the manager hands to scripts.
-class DIQelDataType;
 class DIQelDataTypes;
 class DIQelDataTypeParseResult;
 class DIQelDataTypeMultiParseResult;
@@ -89,6 +88,31 @@ class DIQelDataTypeScanTextResults;
 // The manager's table of the thirteen relation constants by name; the
 // manager keeps it.
 class DataTypeConstantTable;
+class DIQelMetadata;
+class DIQelBaggage;
+
+// One data type's definition: its titles by language. `language` is a list
+// of tags separated by blanks, most preferred first; a null or empty `type`
+// asks for the plain title. An empty title is a success.
+VESTAMAR_DECLARE_INTERFACE(IQelDataType);
+class IQelDataType : public virtual IUnknown {
+ public:
+  virtual HRESULT GetTitle(const char16_t* language, const char16_t* type, char16_t** title) = 0;
+  virtual HRESULT GetSortTitle(const char16_t* language, const char16_t* type, char16_t** title) = 0;
+};
+
+// The definition as page scripts see it. Name, Title and SortTitle answer 0
+// or 1; Metadata and Baggage make a new script object that the caller owns.
+VESTAMAR_DECLARE_INTERFACE(DIQelDataType);
+class DIQelDataType : public virtual IUnknown {
+ public:
+  virtual HRESULT Parent(IUnknown** parent) = 0;
+  virtual HRESULT Name(char16_t** name) = 0;
+  virtual HRESULT Title(const char16_t* language, const char16_t* type, char16_t** title) = 0;
+  virtual HRESULT SortTitle(const char16_t* language, const char16_t* type, char16_t** title) = 0;
+  virtual HRESULT Metadata(DIQelMetadata** metadata) = 0;
+  virtual HRESULT Baggage(DIQelBaggage** baggage) = 0;
+};
 
 VESTAMAR_DECLARE_INTERFACE(IQelDataTypeCompare);
 class IQelDataTypeCompare : public virtual IUnknown {

@@ -72,12 +72,18 @@ std::vector<std::u16string_view> SplitAtBlanks(std::u16string_view list) {
 }  // namespace
 
 XmlDom::XmlNode MatchLanguage(const char16_t* languages, XmlDom::XmlNodeList& nodes) {
+  std::vector<XmlDom::XmlNode> candidates;
+  for (XmlDom::XmlNode node = nodes.NextNode(); !node.IsNull(); node = nodes.NextNode()) candidates.push_back(node);
+  return MatchLanguage(languages, candidates);
+}
+
+XmlDom::XmlNode MatchLanguage(const char16_t* languages, const std::vector<XmlDom::XmlNode>& nodes) {
   std::vector<Preference> preferences;
   for (const std::u16string_view word : SplitAtBlanks(languages ? std::u16string_view(languages) : u"")) {
     preferences.push_back({word, PrimaryLength(word, false), 0, XmlDom::XmlNode()});
   }
 
-  for (XmlDom::XmlNode node = nodes.NextNode(); !node.IsNull(); node = nodes.NextNode()) {
+  for (const XmlDom::XmlNode& node : nodes) {
     const unicode::ustring lang = XmlLangOf(node);
     const std::u16string_view tag(lang.c_str(), lang.size());
     for (Preference& preference : preferences) {

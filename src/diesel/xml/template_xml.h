@@ -3,6 +3,8 @@
 // and reading XML text as engine text.
 #pragma once
 
+#include <vector>
+
 #include "core/unicode/ustring.h"
 #include "core/xml/xml_dom.h"
 
@@ -11,6 +13,8 @@
 // first; null reads as an empty list). A null handle for an empty list;
 // the first node when nothing fits at all.
 XmlDom::XmlNode MatchLanguage(const char16_t* languages, XmlDom::XmlNodeList& nodes);
+// The same over nodes already picked out (a null handle when there are none).
+XmlDom::XmlNode MatchLanguage(const char16_t* languages, const std::vector<XmlDom::XmlNode>& nodes);
 
 // An XPath 1.0 expression whose value is exactly text: a string literal, or
 // a concat() of literals when text holds both kinds of quotation mark. Use it
