@@ -11,10 +11,35 @@ namespace {
 constexpr char16_t kTagHigh = 0xDB40;
 constexpr char16_t kLanguageTagLow = 0xDC01;
 constexpr char16_t kCancelTagLow = 0xDC7F;
+constexpr char16_t kTagCharacterBase = 0xDC00;
 constexpr char16_t kTagCharacterFirst = 0xDC20;
 constexpr char16_t kTagCharacterLast = 0xDC7E;
 
 bool isTagCharacter(char16_t low) { return low >= kTagCharacterFirst && low <= kTagCharacterLast; }
+
+}  // namespace
+
+namespace plane14 {
+
+void AppendLanguageTag(unicode::ustring& out) {
+  out.push_back(kTagHigh);
+  out.push_back(kLanguageTagLow);
+}
+
+void AppendTagCharacter(unicode::ustring& out, unsigned char c) {
+  out.push_back(kTagHigh);
+  out.push_back(static_cast<char16_t>(kTagCharacterBase | c));
+}
+
+void AppendCancelTag(unicode::ustring& out) {
+  AppendLanguageTag(out);
+  out.push_back(kTagHigh);
+  out.push_back(kCancelTagLow);
+}
+
+}  // namespace plane14
+
+namespace {
 
 // The code a text that follows a CANCEL TAG is in.
 const unicode::ustring& cancelledCode() {
@@ -104,18 +129,13 @@ void CPlane14String::GetPlane14(unicode::ustring& out) const {
       while (i < n && languages_[i] == cancelledCode()) out.push_back(units[i++]);
       if (i == n) break;
       const unicode::ustring& code = languages_[i];
-      out.push_back(kTagHigh);
-      out.push_back(kLanguageTagLow);
+      plane14::AppendLanguageTag(out);
       for (char16_t c : code) {
         if (c < 0x20 || c > 0x7E) continue;
-        out.push_back(kTagHigh);
-        out.push_back(static_cast<char16_t>(0xDC00 | c));
+        plane14::AppendTagCharacter(out, static_cast<unsigned char>(c));
       }
       while (i < n && languages_[i] == code) out.push_back(units[i++]);
-      out.push_back(kTagHigh);
-      out.push_back(kLanguageTagLow);
-      out.push_back(kTagHigh);
-      out.push_back(kCancelTagLow);
+      plane14::AppendCancelTag(out);
     }
   } catch (const std::bad_alloc& error) {
     logOutOfMemory("GetPlane14", error);

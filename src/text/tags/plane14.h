@@ -9,6 +9,17 @@
 
 #include "core/unicode/ustring.h"
 
+namespace plane14 {
+
+// U+E0001 LANGUAGE TAG.
+void AppendLanguageTag(unicode::ustring& out);
+// The tag character U+E0000 + c.
+void AppendTagCharacter(unicode::ustring& out, unsigned char c);
+// LANGUAGE TAG followed by CANCEL TAG: the end of tagging.
+void AppendCancelTag(unicode::ustring& out);
+
+}  // namespace plane14
+
 // Clears text (and languages, when given), then reads tagged: every unit that
 // is neither a LANGUAGE TAG with its tag characters nor a CANCEL TAG goes to
 // text, and the code in effect for it to languages: empty before any tag, "*"
