@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "chunk_file_input.h"
 #include "files/input/mem_file.h"
 #include "files/riff/chunk_file.h"
 #include "files/riff/record_readers.h"
@@ -54,13 +55,7 @@ void walk(input::File& file, const riff::Chunk& root, const riff::Chunk& chunk, 
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 12 || size > 0xFFFFFFFF) return 0;
-  // For inputs of odd size the length word is mended, so that mutations that
-  // grow or shrink the file still reach the directory.
-  std::vector<std::uint8_t> bytes(data, data + size);
-  if (size % 2 == 1) {
-    const auto length = static_cast<std::uint32_t>(size - 8);
-    std::memcpy(bytes.data() + 4, &length, 4);
-  }
+  const std::vector<std::uint8_t> bytes = MendedChunkFile(data, size);
   input::MemFile<util::op::Noop> file(bytes.data(), static_cast<io::offset_t>(size));
   riff::Tag form = 0;
   std::memcpy(&form, data + 8, 4);

@@ -15,6 +15,8 @@
 #include "support/files.h"
 #include "support/temp_home.h"
 #include "support/ref_map_writer.h"
+#include "support/book_name_map_writer.h"
+#include "refs/names/bible_name_maps.h"
 
 namespace {
 
@@ -46,6 +48,8 @@ TEST(SystemData, ShippedFilesAreMadeFromTheTables) {
   const auto conversion = vestamar::test::readConversionTable(tableFolder() / "Default-Synodal.rcm.txt");
   expectShipped("Default-Synodal.RCM",
                 vestamar::test::refConvertFile(vestamar::test::resolveConversion(conversion, kjv, synodal)));
+  const fs::path names = platform::Folders::systemData() / "booknames" / "Default.bnm.txt";
+  expectShipped("Default.BNM", vestamar::test::bookNameMapFile(vestamar::test::readBookNameTable(names)));
 }
 
 class ShippedData : public ::testing::Test {
@@ -67,6 +71,25 @@ TEST_F(ShippedData, LoaderListsItsMaps) {
   EXPECT_EQ(maps.MapAt(1).GetName(), "Synodal");
   EXPECT_EQ(maps.GetDefaultMap(), &maps.MapAt(0));
   EXPECT_EQ(refs::TheRefConvertMaps().GetCount(), 2);
+  ASSERT_EQ(refs::TheBibleNameMaps().GetSize(), 1);
+  EXPECT_EQ(refs::TheBibleNameMaps().FindMap(), &refs::TheBibleNameMaps().MapAt(0));
+}
+
+TEST_F(ShippedData, DefaultBookNamesCoverEveryBookOfTheDefaultMap) {
+  const refs::CBibleNameMap* names = refs::TheBibleNameMaps().FindMap();
+  ASSERT_NE(names, nullptr);
+  EXPECT_EQ(names->GetLanguage(), 1033);
+  const refs::CRefMap& map = defaultMap();
+  for (int book = map.GetFirstBook(); book <= map.GetLastBook(); ++book) {
+    for (int form = 0; form < refs::kBookNameForms; ++form) {
+      const std::string* name = names->GetBookName(book, form);
+      ASSERT_NE(name, nullptr) << book << " form " << form;
+      // Every display form reads back as its own book.
+      EXPECT_EQ(names->FindBook(*name), book) << *name;
+    }
+  }
+  EXPECT_EQ(*names->GetBookName(19, 0), "Psalm");
+  EXPECT_EQ(*names->GetBookName(87, 2), "Re");
 }
 
 TEST_F(ShippedData, DefaultMapRoundTripsEveryKjvVerse) {
@@ -157,7 +180,7 @@ TEST_F(ShippedData, PsalmsConvertBetweenDefaultAndSynodal) {
 
 namespace {
 
-TEST(BibleReferenceData, FolderWithoutMapsFailsTheLoad) {
+TEST(BibleReferenceData, LoadNeedsAReferenceMapAndDefaultBookNames) {
   vestamar::test::TempHome home;
   const fs::path folder = home.root() / "QWSystem";
   // Conversion files alone are not enough.
@@ -170,8 +193,19 @@ TEST(BibleReferenceData, FolderWithoutMapsFailsTheLoad) {
 
   vestamar::test::writeFile(folder / "Default.VMP",
                             vestamar::test::refMapFile(vestamar::test::contiguousRefMap("Default", 1, {{1}})));
+  const auto names = [](const std::string& name) {
+    return vestamar::test::bookNameMapFile(vestamar::test::bookNameMap(name, 1033, {{1, {"Genesis", "Gen", "Ge"}, {}}}));
+  };
+  // Book names, but none called "Default": the readers would have no names.
+  vestamar::test::writeFile(folder / "English.BNM", names("English"));
+  EXPECT_FALSE(refs::LoadBibleReferenceData(folder));
+  EXPECT_EQ(refs::TheBibleNameMaps().GetSize(), 1);
+  EXPECT_EQ(refs::TheBibleNameMaps().FindMap(), nullptr);
+
+  vestamar::test::writeFile(folder / "Default.BNM", names("Default"));
   EXPECT_TRUE(refs::LoadBibleReferenceData(folder));
   EXPECT_NE(refs::TheRefMaps().FindMap(), nullptr);
+  EXPECT_EQ(refs::TheBibleNameMaps().FindMap("english")->GetName(), "English");
 
   // Leave the process-wide tables as the other tests expect them.
   EXPECT_TRUE(refs::LoadBibleReferenceData());

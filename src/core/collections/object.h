@@ -57,6 +57,8 @@ enum class MFCObjectType : int32_t {
   RefBookInfo = 58,
   RefMap = 59,
   RefMaps = 60,
+  Ref = 61,  // also CPsgElem
+  ExtRef = 62,
   ParaStyle = 63,
   ParaStyleTable = 64,
   LineList = 65,

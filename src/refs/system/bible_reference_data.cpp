@@ -2,6 +2,7 @@
 
 #include "refs/convert/ref_convert_maps.h"
 #include "refs/maps/ref_maps.h"
+#include "refs/names/bible_name_maps.h"
 #include "refs/system/system_data_files.h"
 
 namespace refs {
@@ -16,10 +17,17 @@ CRefConvertMaps& TheRefConvertMaps() {
   return maps;
 }
 
+CBibleNameMaps& TheBibleNameMaps() {
+  static CBibleNameMaps maps;
+  return maps;
+}
+
 bool LoadBibleReferenceData(const std::filesystem::path& folder) {
   const int32_t mapCount = TheRefMaps().Load(folder);
+  TheBibleNameMaps().Load(folder);
   TheRefConvertMaps().Load(folder);
-  return mapCount > 0;
+  // Every reader of display text falls back on the default book names.
+  return mapCount > 0 && TheBibleNameMaps().GetDefaultMap() != nullptr;
 }
 
 bool LoadBibleReferenceData() { return LoadBibleReferenceData(BibleDataFolder()); }
