@@ -1,6 +1,6 @@
 #include "text/lstring/final_letter_forms.h"
 
-#include "core/textutil/word_units.h"
+#include "core/unicode/word_units.h"
 
 namespace {
 
