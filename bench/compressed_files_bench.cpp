@@ -1,6 +1,7 @@
 // Throughput of the compressed input files: inflating zlib blocks, exploding
 // imploded data, and random 4 KB reads through a zlib block file.
 #include <benchmark/benchmark.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <random>
@@ -31,21 +32,47 @@ std::vector<std::uint8_t> textLike(std::size_t n) {
   return v;
 }
 
-void BM_InflateBlock(benchmark::State& state) {
-  const std::size_t blockSize = 64 * 1024;
-  const auto content = textLike(blockSize);
-  const auto file = vestamar::test::writeVzcs(content, {0, 16});
+// One block's stream, as the block reader inflates it, and the same stream
+// through zlib's uncompress (the reader's path before libdeflate), side by
+// side in one run: the ratio is what counts.
+struct OneBlock {
+  explicit OneBlock(std::size_t blockSize) : file(vestamar::test::writeVzcs(textLike(blockSize), {0, shiftOf(blockSize)})) {}
+  static std::uint32_t shiftOf(std::size_t size) {
+    std::uint32_t shift = 0;
+    while ((std::size_t{1} << shift) < size) ++shift;
+    return shift;
+  }
   // The one block's stream follows the header and its table entry.
-  const std::uint8_t* stream = file.data() + 36 + 12;
-  const std::size_t streamSize = file.size() - 36 - 12;
+  const std::uint8_t* stream() const { return file.data() + 36 + 12; }
+  std::size_t streamSize() const { return file.size() - 36 - 12; }
+  std::vector<std::uint8_t> file;
+};
+
+void BM_InflateBlock(benchmark::State& state) {
+  const auto blockSize = static_cast<std::size_t>(state.range(0));
+  const OneBlock block(blockSize);
   std::vector<std::uint8_t> out(blockSize);
+  input::BlockInflater inflater;
   for (auto _ : state) {
-    input::InflateBlock(stream, streamSize, out.data(), out.size());
+    inflater.inflate(block.stream(), block.streamSize(), out.data(), out.size());
     benchmark::DoNotOptimize(out.data());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * blockSize));
 }
-BENCHMARK(BM_InflateBlock);
+BENCHMARK(BM_InflateBlock)->Arg(4 << 10)->Arg(64 << 10)->Arg(1 << 20);
+
+void BM_InflateBlockZlib(benchmark::State& state) {
+  const auto blockSize = static_cast<std::size_t>(state.range(0));
+  const OneBlock block(blockSize);
+  std::vector<std::uint8_t> out(blockSize);
+  for (auto _ : state) {
+    uLongf outLength = out.size();
+    if (::uncompress(out.data(), &outLength, block.stream(), block.streamSize()) != Z_OK) state.SkipWithError("zlib");
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * blockSize));
+}
+BENCHMARK(BM_InflateBlockZlib)->Arg(4 << 10)->Arg(64 << 10)->Arg(1 << 20);
 
 void BM_Explode(benchmark::State& state) {
   const std::size_t size = 64 * 1024;

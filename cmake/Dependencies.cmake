@@ -4,6 +4,9 @@ find_package(ICU 72 REQUIRED COMPONENTS uc i18n data)
 find_package(LibXml2 REQUIRED)
 find_package(LibXslt REQUIRED)
 find_package(ZLIB REQUIRED)
+# Whole zlib blocks of known size inflate several times faster through
+# libdeflate; zlib stays for streams.
+pkg_check_modules(LIBDEFLATE REQUIRED IMPORTED_TARGET libdeflate)
 find_package(Boost REQUIRED)
 
 find_path(STEMMER_INCLUDE_DIR libstemmer.h)

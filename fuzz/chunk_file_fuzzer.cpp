@@ -9,6 +9,7 @@
 #include "chunk_file_input.h"
 #include "files/input/mem_file.h"
 #include "files/riff/chunk_file.h"
+#include "files/input/read_values.h"
 #include "files/riff/record_readers.h"
 
 namespace {
@@ -25,7 +26,7 @@ void readData(input::File& file, const riff::Chunk& chunk) {
   try {
     input::Range range = riff::chunkRange(file, chunk);
     std::string text;
-    ReadShortString(range, text);
+    input::ReadShortString(range, text);
     range.seek(0);
     LOGFONT font;
     ReadLogFont(font, range, static_cast<int>(chunk.tag() & 3) + 1);

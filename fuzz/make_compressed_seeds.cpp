@@ -1,11 +1,13 @@
 // Writes small valid files into <folder>/zlib_block_file,
 // <folder>/block_expanded and <folder>/stream_expanded as starting corpora
-// for the fuzz programs of the compressed files.
+// for the fuzz programs of the compressed files, and zlib block files whose
+// headers claim far more than they hold.
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "support/data_type_file_writer.h"
 #include "support/expanded_writer.h"
 #include "support/files.h"
 #include "support/implode_writer.h"
@@ -33,6 +35,10 @@ int main(int argc, char** argv) {
   writeFile(root / "zlib_block_file" / "prefix", writeVzcs(sample(700), {100, 8}));
   writeFile(root / "zlib_block_file" / "blocks", writeVzcs(sample(3000), {0, 10}));
   writeFile(root / "zlib_block_file" / "prefix_only", writeVzcs(sample(40), {40, 6}));
+  writeFile(root / "zlib_block_file" / "data_file", writeDataTypeFile(R"(<dtf ref="main.xml"/>)", {{"main.xml", "<main/>"}}));
+  writeFile(root / "zlib_block_file" / "claims_2_gib_blocks", writeClaimingVzcs(sample(300), 0xFFFFFFFF, 31));
+  writeFile(root / "zlib_block_file" / "claims_1_gib_blob", writeClaimingDataFile(ClaimingPart::kHeaderBlob));
+  writeFile(root / "zlib_block_file" / "claims_1_gib_document", writeClaimingDataFile(ClaimingPart::kMainDocument));
 
   writeFile(root / "block_expanded" / "one", writeBlockExpanded(sample(300), 512));
   writeFile(root / "block_expanded" / "three", writeBlockExpanded(sample(1100), 512));

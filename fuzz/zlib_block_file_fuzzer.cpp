@@ -1,24 +1,18 @@
 // Opens arbitrary bytes as a zlib block file and reads the content forwards in
-// uneven pieces, then a few places again. Every failure must be a
-// util::RuntimeError; anything else is a crash for the fuzzer.
+// uneven pieces, then a few places again, then loads the content as an EFS
+// volume as the data type and pericope files do. Every failure must be a
+// util::RuntimeError; anything else is a crash for the fuzzer. Headers claim
+// sizes freely: memory must follow what really inflates.
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
+#include "files/efs/volume.h"
 #include "files/input/mem_file.h"
 #include "files/zlib/bzlib_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > 0xFFFFFFFF) return 0;
-  // A header may ask for blocks of up to 2 GiB, which the reader allocates as
-  // asked; keep the fuzzer's memory to blocks a real file would use.
-  if (size >= 32) {
-    std::uint32_t shift, length;
-    std::memcpy(&length, data + 12, 4);
-    std::memcpy(&shift, data + 20, 4);
-    if (shift > 24 && length > (1u << 24)) return 0;
-  }
   input::MemFile<util::op::Noop> source(data, static_cast<io::offset_t>(size));
   try {
     input::BZlibFile file(source);
@@ -33,6 +27,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (at >= file.length()) continue;
       file.seek(at);
       file.readBytes(buffer.data(), std::min<io::offset_t>(4096, file.length() - at));
+    }
+  } catch (const util::RuntimeError&) {
+  }
+  try {
+    input::BZlibFile file(source);
+    efs::Volume volume;
+    volume.load(file);
+    for (efs::Volume::Entry& entry : volume.entries()) {
+      std::uint8_t first[64];
+      entry.readBytes(first, std::min<io::offset_t>(sizeof first, entry.length()));
     }
   } catch (const util::RuntimeError&) {
   }

@@ -1,6 +1,7 @@
 // Writer of RIFF-style chunk files for tests: the outer header, the "PRIV"
 // directory ("lver" version, "pcr " root record and depth-first sub-records),
-// then the data of every chunk.
+// then the data of every chunk. The layout is described at the top of
+// src/files/riff/chunk_file.cpp.
 #pragma once
 
 #include <cstdint>

@@ -21,4 +21,11 @@ struct DataFileEntry {
 std::vector<std::uint8_t> writeDataTypeFile(std::string_view headerXml, const std::vector<DataFileEntry>& entries,
                                             VzcsLayout layout = {0, 9});
 
+// Hostile data files of about 13 KB whose zlib block header claims 1 GiB of
+// content, of which only the first 1 MiB block inflates: in one the volume's
+// header blob claims nearly all of it, in the other the main document named
+// by the header (ref="main.xml") does.
+enum class ClaimingPart { kHeaderBlob, kMainDocument };
+std::vector<std::uint8_t> writeClaimingDataFile(ClaimingPart part);
+
 }  // namespace vestamar::test

@@ -1,5 +1,6 @@
 // Writer of EFS volumes for tests: a header with its blob, then a tree of named
-// entries (folders and files) laid out after the entry lists.
+// entries (folders and files) laid out after the entry lists. The layout is
+// described at the top of src/files/efs/volume.cpp.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,9 @@
 // Writer of the language file "LANGUAGE.DAT" for tests and for the shipped
 // system data: a chunk file of form "LANG" with the first-language value,
 // font maps (as one "pcfm" list or one "ufmp" chunk each), collation and
-// phonetic tables, language records and the character tables.
+// phonetic tables, language records and the character tables. The layouts are
+// described at the top of src/text/langtable/language_file.cpp and
+// src/text/fontmaps/translation_table.cpp.
 #pragma once
 
 #include <array>

@@ -1,7 +1,8 @@
 // Writers of the Bible data files for tests and for the shipped system data:
 // ".VMP" reference maps and ".RCM" reference conversions (chunk form "VMAP"),
 // and the readable tables under data/versification from which the shipped
-// files are made.
+// files are made. The layouts are described at the top of
+// src/refs/maps/ref_map_reader.cpp and src/refs/convert/ref_convert_map.cpp.
 #pragma once
 
 #include <array>

@@ -38,4 +38,23 @@ std::vector<std::uint8_t> writeVzcs(const std::vector<std::uint8_t>& content, Vz
   return w.take();
 }
 
+std::vector<std::uint8_t> writeClaimingVzcs(const std::vector<std::uint8_t>& firstBlock, std::uint32_t claimedLength,
+                                            std::uint32_t blockShift) {
+  const std::uint64_t blockSize = std::uint64_t{1} << blockShift;
+  const std::uint64_t blockCount = claimedLength == 0 ? 0 : (claimedLength - 1) / blockSize + 1;
+  ByteWriter w;
+  w.tag("VZCS").u32(0).u32(24).u64(claimedLength).u32(blockShift).u32(0).u64(36);
+  ByteWriter::Slot offset = w.slot64();
+  ByteWriter::Slot size = w.slot32();
+  for (std::uint64_t i = 1; i < blockCount; ++i) w.u64(0).u32(0);
+  std::vector<std::uint8_t> packed(::compressBound(firstBlock.size()));
+  uLongf packedSize = packed.size();
+  if (::compress2(packed.data(), &packedSize, firstBlock.data(), firstBlock.size(), Z_BEST_COMPRESSION) != Z_OK)
+    throw std::runtime_error("compress2 failed");
+  w.patchHere(offset);
+  w.patch(size, packedSize);
+  w.bytes(packed.data(), packedSize);
+  return w.take();
+}
+
 }  // namespace vestamar::test

@@ -10,7 +10,9 @@
 // Runs `body` and converts what it throws: std::bad_alloc gives
 // E_OUTOFMEMORY, anything else `OtherFailure` (E_FAIL as a rule; the few
 // operations that report E_GENERALFAILURE pass that). A thrown result code is
-// not returned as itself. A body returning void succeeds with S_OK; a body
+// not returned as itself. What was caught is logged at debug level (the
+// message, the file and line of a failed check, the thrown code), since the
+// result code alone cannot say why a call failed. A body returning void succeeds with S_OK; a body
 // returning HRESULT chooses its own success code (S_FALSE when it has nothing
 // to hand out).
 //
@@ -20,6 +22,12 @@
 //       *name = WideStrDupOrThrow(name_.c_str());
 //     });
 //   }
+namespace detail {
+// Logs the exception being handled and the code the frame returns for it.
+// Called only inside a catch block.
+void LogMethodFailure(HRESULT returned) noexcept;
+}  // namespace detail
+
 template <HRESULT OtherFailure = E_FAIL, class Body>
 HRESULT MethodFrame(Body&& body) noexcept {
   using Result = std::invoke_result_t<Body&>;
@@ -33,8 +41,10 @@ HRESULT MethodFrame(Body&& body) noexcept {
       return body();
     }
   } catch (const std::bad_alloc&) {
+    detail::LogMethodFailure(E_OUTOFMEMORY);
     return E_OUTOFMEMORY;
   } catch (...) {
+    detail::LogMethodFailure(OtherFailure);
     return OtherFailure;
   }
 }

@@ -1,27 +1,14 @@
 #include "files/dtp/pericope_file.h"
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "core/xml/xml_dom.h"
 #include "files/dtp/data_file_stack.h"
+#include "files/xml/parse_xml_file.h"
 
 namespace {
 
 const XmlDom::XChar* xml(const char* text) { return reinterpret_cast<const XmlDom::XChar*>(text); }
-
-// Parses the whole of `file` as XML and puts the file back at its start.
-XmlDom::XmlDocument parseWhole(input::File& file) {
-  file.seek(0);
-  std::vector<char> bytes(std::size_t{file.length()} + 1, '\0');
-  file.readBytes(bytes.data(), file.length());
-  file.seek(0);
-  if (file.length() > static_cast<io::offset_t>(INT32_MAX)) return {};
-  const int length = static_cast<int>(file.length());
-  DisableXhtmlNamespace(bytes.data(), length);
-  return XmlDom::ParseXmlMemory(bytes.data(), length, 1);
-}
 
 }  // namespace
 
@@ -59,7 +46,7 @@ void PericopeFile::parseHeader() {
   dtp::DataFileStack& file = stack();
   main_ = &file.parseHeader();
 
-  XmlDom::XmlDocument doc = parseWhole(*main_);
+  XmlDom::XmlDocument doc = ParseWholeDataDocument(*main_);
   if (doc.IsNull()) return;
   XmlDom::XmlElement root = doc.GetDocumentElement();
   if (root.IsNull()) return;

@@ -1,8 +1,27 @@
+// EFS volume, all values little-endian:
+//
+//   offset | size   | meaning
+//   -------+--------+------------------------------------------------------
+//        0 |      4 | signature "VEFS"
+//        4 |      4 | version, 0x01000000
+//        8 |     12 | not used
+//       20 |      8 | blob length b (only the low 32 bits count)
+//       28 |      4 | not used
+//       32 |      b | header blob
+//     32+b |     16 | not used
+//     48+b |      4 | name width w, in 16-bit units
+//     52+b |      4 | entry count of the top list, then its entries
+//
+// An entry: offset (8), length (8), then a name of w 16-bit units padded with
+// zeros. A length of 0 marks a folder whose offset is that of its own list
+// (a count, then entries). Volumes are smaller than 4 GiB: only the low 32
+// bits of an offset or a length count.
 #include "files/efs/volume.h"
 
 #include <algorithm>
 
 #include "files/input/errors.h"
+#include "files/input/read_values.h"
 #include "files/io/exceptions.h"
 
 namespace efs {
@@ -29,8 +48,7 @@ class TreeReader {
         entries_(entries) {}
 
   void readList(const std::string& folderName, unsigned depth) {
-    std::uint32_t count = 0;
-    input_.readUInt32s(&count, 1);
+    const auto count = input::ReadValue<std::uint32_t>(input_);
     for (std::uint32_t i = 0; i < count; ++i) readEntry(folderName, depth);
   }
 
@@ -38,19 +56,17 @@ class TreeReader {
   void readEntry(const std::string& folderName, unsigned depth) {
     // Records never share bytes in a sound volume, so more of them than the
     // file can hold means folders that point back into read lists. This also
-    // bounds the name buffer, whose width comes from the file.
+    // bounds the work of a width that comes from the file.
     ++recordsRead_;
     if (recordsRead_ * recordBytes_ > input_.length())
       throwBrokenVolume("recordsRead * recordBytes <= input.length()", "more entry records than the volume holds",
                         __LINE__);
-    if (nameUnits_.size() != nameWidth_) nameUnits_.resize(nameWidth_);
-    std::uint64_t offset = 0, length = 0;
-    input_.readUInt64s(&offset, 1);
-    input_.readUInt64s(&length, 1);
-    if (!nameUnits_.empty()) input_.readUInt16s(nameUnits_.data(), static_cast<io::offset_t>(nameUnits_.size()));
+    const auto offset = input::ReadValue<std::uint64_t>(input_);
+    const auto length = input::ReadValue<std::uint64_t>(input_);
+    const std::vector<std::uint16_t> nameUnits = input::ReadArray<std::uint16_t>(input_, nameWidth_);
 
     std::string name = folderName + "/";
-    for (std::uint16_t unit : nameUnits_)
+    for (std::uint16_t unit : nameUnits)
       if (unit != 0) name += static_cast<char>(unit & 0xFF);
 
     // Only the low 32 bits are meaningful: volumes are smaller than 4 GiB.
@@ -78,7 +94,6 @@ class TreeReader {
 
   input::File& input_;
   const std::uint32_t nameWidth_;
-  std::vector<std::uint16_t> nameUnits_;
   const std::uint64_t recordBytes_;
   std::uint64_t recordsRead_ = 0;
   std::vector<io::offset_t> openFolders_;
@@ -104,29 +119,20 @@ void Volume::load(input::File& volumeFile) {
   entries_.clear();
   headerBlob_.clear();
 
-  std::uint32_t signature = 0, version = 0;
-  volumeFile.readUInt32s(&signature, 1);
-  volumeFile.readUInt32s(&version, 1);
+  const auto signature = input::ReadValue<std::uint32_t>(volumeFile);
+  const auto version = input::ReadValue<std::uint32_t>(volumeFile);
   VESTAMAR_CHECK(signature == Volume::Signature, io::SignatureError(signature, Volume::Signature));
   VESTAMAR_CHECK(version == Volume::Version_1_0, io::VersionError(version));
 
   volumeFile.skip(12);
-  std::uint64_t blobLength64 = 0;
-  volumeFile.readUInt64s(&blobLength64, 1);
+  const auto blobLength = static_cast<io::offset_t>(input::ReadValue<std::uint64_t>(volumeFile));
   volumeFile.skip(4);
-  const auto blobLength = static_cast<io::offset_t>(blobLength64);
-  std::vector<std::uint8_t> blob;
-  if (blobLength != 0) {
-    // Check before allocating: the length comes from the file.
-    if (blobLength > volumeFile.length() - volumeFile.position())
-      throw io::OverrunError(volumeFile.length(), volumeFile.position(), blobLength);
-    blob.resize(blobLength);
-    volumeFile.readBytes(blob.data(), blobLength);
-  }
+  // Inside a zlib block file the length left is what its header claims, so
+  // the blob grows as its bytes really arrive.
+  std::vector<std::uint8_t> blob = input::ReadArray<std::uint8_t>(volumeFile, blobLength);
 
   volumeFile.skip(16);
-  std::uint32_t nameWidth = 0;
-  volumeFile.readUInt32s(&nameWidth, 1);
+  const auto nameWidth = input::ReadValue<std::uint32_t>(volumeFile);
 
   std::vector<Entry> entries;
   TreeReader(volumeFile, nameWidth, entries).readList(std::string(), 0);
@@ -144,7 +150,8 @@ Volume::Entry* Volume::find(std::string_view name) {
 
 input::File& findEntry(Volume& volume, std::string_view name) {
   Volume::Entry* entry = volume.find(name);
-  VESTAMAR_CHECK(entry != nullptr, EntryNotFoundError(std::string(name)));
+  if (entry == nullptr)
+    util::ThrowFailedCheck(EntryNotFoundError(std::string(name)), "i != this->volume_.end()", __FILE__, __LINE__);
   return *entry;
 }
 

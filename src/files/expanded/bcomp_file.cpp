@@ -1,3 +1,13 @@
+// Block-expanded file, all values little-endian:
+//
+//   offset | size | meaning
+//   -------+------+--------------------------------------------------------
+//        0 |    2 | version, 1
+//        2 |    2 | block size
+//        4 |    2 | block count n (at least 1)
+//        6 |    2 | size of the last block (at most the block size)
+//        8 |  2*n | compressed size of each block
+//    8+2*n |      | the imploded blocks, one after the other
 #include "files/expanded/bcomp_file.h"
 
 #include <algorithm>
@@ -5,6 +15,7 @@
 #include "files/implode/expand_imploded.h"
 #include "files/implode/explode.h"
 #include "files/input/errors.h"
+#include "files/input/read_values.h"
 #include "files/io/exceptions.h"
 
 namespace input {
@@ -14,20 +25,16 @@ BCompFile::BCompFile(File& source) { open(source); }
 BCompFile::~BCompFile() = default;
 
 void BCompFile::open(File& source) {
-  std::uint16_t version;
-  source.readUInt16s(&version, 1);
-  if (version != 1) throw BagfileLoadingError();
+  if (ReadValue<std::uint16_t>(source) != 1) throw BagfileLoadingError();
 
-  std::uint16_t blockSize, blockCount, lastBlockSize;
-  source.readUInt16s(&blockSize, 1);
-  source.readUInt16s(&blockCount, 1);
-  source.readUInt16s(&lastBlockSize, 1);
+  const auto blockSize = ReadValue<std::uint16_t>(source);
+  const auto blockCount = ReadValue<std::uint16_t>(source);
+  const auto lastBlockSize = ReadValue<std::uint16_t>(source);
   VESTAMAR_CHECK(blockSize != 0, io::Exception());
   VESTAMAR_CHECK(blockCount != 0, io::Exception());
   VESTAMAR_CHECK(lastBlockSize <= blockSize, io::Exception());
 
-  std::vector<std::uint16_t> sizes(blockCount);
-  source.readUInt16s(sizes.data(), blockCount);
+  std::vector<std::uint16_t> sizes = ReadArray<std::uint16_t>(source, blockCount);
   std::vector<std::uint64_t> starts(blockCount);
   std::uint64_t start = source.position();
   for (std::size_t i = 0; i < blockCount; ++i) {

@@ -1,3 +1,13 @@
+// Stream-expanded file, all values little-endian:
+//
+//   offset | size | meaning
+//   -------+------+--------------------------------------------------------
+//        0 |    2 | version, 1
+//        2 |    2 | block size: what an imploded record expands to
+//        4 |      | records: kind (1), then a 16-bit word whose top bit
+//          |      | marks the last record and whose other bits give the
+//          |      | length n of the record's data, then n bytes: stored
+//          |      | content for kind 0, an imploded block otherwise
 #include "files/expanded/stcomp_file.h"
 
 #include <algorithm>
@@ -7,6 +17,7 @@
 #include "files/implode/explode.h"
 #include "files/input/errors.h"
 #include "files/input/mem_file.h"
+#include "files/input/read_values.h"
 #include "files/io/exceptions.h"
 
 namespace input {
@@ -21,15 +32,13 @@ StCompFile::StCompFile(File& source) { expand(source); }
 StCompFile::~StCompFile() = default;
 
 void StCompFile::expand(File& source) {
-  source.readUInt16s(&version_, 1);
+  version_ = ReadValue<std::uint16_t>(source);
   if (version_ != 1) throw BagfileLoadingError();
-  source.readUInt16s(&blockSize_, 1);
+  blockSize_ = ReadValue<std::uint16_t>(source);
 
   while (!lastRecord_) {
-    std::uint8_t kind;
-    std::uint16_t word;
-    source.readBytes(&kind, 1);
-    source.readUInt16s(&word, 1);
+    const auto kind = ReadValue<std::uint8_t>(source);
+    const auto word = ReadValue<std::uint16_t>(source);
     lastRecord_ = (word & LastRecordFlag) != 0;
     readRecord(source, kind, word & ~LastRecordFlag);
   }
@@ -42,8 +51,7 @@ void StCompFile::readRecord(File& source, std::uint8_t kind, io::offset_t dataLe
   const std::size_t start = content_.size();
   VESTAMAR_CHECK(start + expandedLength <= MaxLength, io::Exception());
 
-  std::vector<std::uint8_t> data(dataLength);
-  source.readBytes(data.data(), dataLength);
+  const std::vector<std::uint8_t> data = ReadArray<std::uint8_t>(source, dataLength);
   content_.resize(start + expandedLength);
   if (kind == 0) {
     if (dataLength > 0) std::memcpy(content_.data() + start, data.data(), dataLength);

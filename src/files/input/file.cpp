@@ -1,8 +1,8 @@
 #include "files/input/file.h"
 
 #include <bit>
-#include <limits>
 
+#include "files/input/read_values.h"
 #include "files/io/exceptions.h"
 
 static_assert(std::endian::native == std::endian::little,
@@ -13,13 +13,7 @@ namespace input {
 void File::readItems(void* dest, std::size_t n, unsigned width) {
   // Compared as a count of items, so a count from a file can never wrap the
   // byte count and slip past the check into the destination.
-  io::offset_t available = position_ <= length_ ? length_ - position_ : 0;
-  if (n > available / width) {
-    std::uint64_t request = n <= std::numeric_limits<std::uint64_t>::max() / width
-                                ? static_cast<std::uint64_t>(n) * width
-                                : std::numeric_limits<std::uint64_t>::max();
-    throw io::OverrunError(length_, position_, request);
-  }
+  CheckItemCount(*this, n, width);
   auto bytes = static_cast<io::offset_t>(n * width);
   rawRead(dest, bytes);
   seek(position_ + bytes);

@@ -1,17 +1,22 @@
 #include "files/range/range.h"
 
-#include <limits>
 #include <stdexcept>
 
 #include "core/util/runtime_error.h"
 #include "files/input/errors.h"
+#include "files/input/read_values.h"
 
 namespace input {
 
 Range::Range(File& input, io::offset_t offset, io::offset_t length) {
   VESTAMAR_CHECK(length > 0 && length <= input.length(), InvalidRangeError(offset, length));
-  VESTAMAR_CHECK(offset <= input.length(), InvalidRangeError(offset, length));
-  VESTAMAR_CHECK(std::uint64_t{length} + offset <= input.length(), InvalidRangeError(offset, length));
+  // The two placement checks carry the texts the rest of the system reports.
+  if (offset > input.length())
+    util::ThrowFailedCheck(InvalidRangeError(offset, length), "offset >= 0 && offset <= input.length()", __FILE__,
+                           __LINE__);
+  if (std::uint64_t{length} + offset > input.length())
+    util::ThrowFailedCheck(InvalidRangeError(offset, length), "length + offset <= input.length()", __FILE__,
+                           __LINE__);
   input_ = &input;
   base_ = offset;
   setLength(length);
@@ -21,13 +26,7 @@ File& Range::prepareRead(std::size_t n, unsigned width) {
   VESTAMAR_CHECK(input_, UnsetInputError());
   // Refused before the input is touched, so nothing outside the range is read
   // and the range keeps its position.
-  const io::offset_t available = length() - position();
-  if (n > available / width) {
-    const std::uint64_t request = n <= std::numeric_limits<std::uint64_t>::max() / width
-                                      ? static_cast<std::uint64_t>(n) * width
-                                      : std::numeric_limits<std::uint64_t>::max();
-    throw io::OverrunError(length(), position(), request);
-  }
+  CheckItemCount(*this, n, width);
   if (input_->position() != base_ + position()) input_->seek(base_ + position());
   return *input_;
 }

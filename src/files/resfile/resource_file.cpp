@@ -5,6 +5,7 @@
 #include "core/xml/xml_dom.h"
 #include "files/efs/volume.h"
 #include "files/input/mmap_file.h"
+#include "files/xml/parse_xml_file.h"
 
 namespace qel {
 namespace {
@@ -67,18 +68,7 @@ void ResourceFile::parseMetadata() {
   input::File& metadata = efs::findEntry(c.volume, "this.metadata.xml");
   c.metadata = &metadata;
 
-  metadata.seek(0);
-  std::vector<char> bytes(std::size_t{metadata.length()} + 1, '\0');
-  metadata.readBytes(bytes.data(), metadata.length());
-  // The parser takes an int length; an entry too large for it is no document.
-  const bool fits = metadata.length() <= static_cast<io::offset_t>(INT32_MAX);
-  XmlDom::XmlDocument doc;
-  if (fits) {
-    const int length = static_cast<int>(metadata.length());
-    DisableXhtmlNamespace(bytes.data(), length);
-    doc = XmlDom::ParseXmlMemory(bytes.data(), length, 1);
-  }
-  metadata.seek(0);
+  XmlDom::XmlDocument doc = ParseWholeDataDocument(metadata);
   requireItem(!doc.IsNull(), "doc", "qel-resource", __LINE__);
 
   XmlDom::XmlElement root = doc.GetDocumentElement();

@@ -1,3 +1,20 @@
+// Chunk file directory, all values little-endian:
+//
+//   offset | size | meaning
+//   -------+------+--------------------------------------------------------
+//        0 |    4 | outer tag: "VSFF" or "RIFF"
+//        4 |    4 | length of the rest of the file (file length - 8)
+//        8 |    4 | form of the file ("LANG", "VMAP" ...)
+//       12 |    4 | "PRIV", then its length (4)
+//       20 |    4 | "lver", then its length (4)
+//       28 |    8 | version: major, minor and two more 16-bit numbers
+//       36 |    4 | "pcr ", then its length (4)
+//       44 |   18 | root record: tag, form, offset, length (32 bits each), count (16)
+//       62 | 18*n | sub-records, depth first: tag, form, length, offset, count;
+//          |      | each is followed by the records of its own sub-chunks
+//
+// The directory's own lengths are not used. Offsets and lengths are from the
+// start of the file; a chunk with a form holds it in its first four bytes.
 #include "files/riff/chunk_file.h"
 
 #include <algorithm>
@@ -5,10 +22,13 @@
 
 #include "core/log/assertion.h"
 #include "files/input/errors.h"
+#include "files/input/read_values.h"
 #include "files/io/exceptions.h"
 
 namespace riff {
 namespace {
+
+using input::ReadValue;
 
 constexpr io::offset_t SubRecordBytes = 18;
 
@@ -19,18 +39,6 @@ struct Record {
   io::offset_t length = 0;
   std::uint16_t count = 0;
 };
-
-std::uint32_t readWord(input::File& input) {
-  std::uint32_t value = 0;
-  input.readUInt32s(&value, 1);
-  return value;
-}
-
-std::uint16_t readHalf(input::File& input) {
-  std::uint16_t value = 0;
-  input.readUInt16s(&value, 1);
-  return value;
-}
 
 // An offset or a length past the end of the file cannot be right; refuse the
 // record before anything uses it.
@@ -55,33 +63,40 @@ std::size_t expectedSubChunks(const input::File& input, std::uint16_t count) {
 }  // namespace
 
 std::unique_ptr<Chunk> readChunkTree(input::File& input, Tag expectedForm) {
-  const Tag outerTag = readWord(input);
-  VESTAMAR_CHECK(outerTag == OuterTagVsff || outerTag == OuterTagRiff, ChunkTypeMismatchError(outerTag));
-  const std::uint32_t length = readWord(input);
-  VESTAMAR_CHECK(std::uint64_t{length} + input.position() == input.length(), ChunkLengthMismatchError(length));
-  const Tag form = readWord(input);
-  VESTAMAR_CHECK(expectedForm && expectedForm == form, ChunkFormMismatchError(form));
+  // The checks carry the texts the rest of the system reports for them.
+  const auto outerTag = ReadValue<Tag>(input);
+  if (outerTag != OuterTagVsff && outerTag != OuterTagRiff)
+    util::ThrowFailedCheck(ChunkTypeMismatchError(outerTag), "rtag == RIFF_BEGIN || rtag == RIFF_RIFF", __FILE__,
+                           __LINE__);
+  const auto length = ReadValue<std::uint32_t>(input);
+  if (std::uint64_t{length} + input.position() != input.length())
+    util::ThrowFailedCheck(ChunkLengthMismatchError(length), "len + input.tell() == input.length()", __FILE__,
+                           __LINE__);
+  const auto form = ReadValue<Tag>(input);
+  if (!expectedForm || expectedForm != form)
+    util::ThrowFailedCheck(ChunkFormMismatchError(form), "formtag && formtag == ftag", __FILE__, __LINE__);
 
-  if (readWord(input) != makeTag("PRIV")) refuseOldStyleTree();
-  readWord(input);
-  if (readWord(input) != makeTag("lver")) refuseOldStyleTree();
-  readWord(input);
+  if (ReadValue<Tag>(input) != makeTag("PRIV")) refuseOldStyleTree();
+  ReadValue<std::uint32_t>(input);
+  if (ReadValue<Tag>(input) != makeTag("lver")) refuseOldStyleTree();
+  ReadValue<std::uint32_t>(input);
   Version version;
-  version.major = readHalf(input);
-  version.minor = readHalf(input);
-  version.third = readHalf(input);
-  version.fourth = readHalf(input);
-  VESTAMAR_CHECK(version >= MinimumVersion, ChunkVersionMismatchError(version));
-  if (readWord(input) != makeTag("pcr ")) refuseOldStyleTree();
-  readWord(input);
+  version.major = ReadValue<std::uint16_t>(input);
+  version.minor = ReadValue<std::uint16_t>(input);
+  version.third = ReadValue<std::uint16_t>(input);
+  version.fourth = ReadValue<std::uint16_t>(input);
+  if (!(version >= MinimumVersion))
+    util::ThrowFailedCheck(ChunkVersionMismatchError(version), "v >= riff::Version( 1, 1 )", __FILE__, __LINE__);
+  if (ReadValue<Tag>(input) != makeTag("pcr ")) refuseOldStyleTree();
+  ReadValue<std::uint32_t>(input);
 
   // The root record stores offset before length; sub-records the reverse.
   Record root;
-  root.tag = readWord(input);
-  root.form = readWord(input);
-  root.offset = readWord(input);
-  root.length = readWord(input);
-  root.count = readHalf(input);
+  root.tag = ReadValue<Tag>(input);
+  root.form = ReadValue<Tag>(input);
+  root.offset = ReadValue<std::uint32_t>(input);
+  root.length = ReadValue<std::uint32_t>(input);
+  root.count = ReadValue<std::uint16_t>(input);
   checkRecord(input, root);
   auto tree = std::make_unique<Chunk>(root.tag, root.form, root.offset, root.length,
                                       expectedSubChunks(input, root.count));
@@ -100,11 +115,11 @@ std::unique_ptr<Chunk> readChunkTree(input::File& input, Tag expectedForm) {
     }
     --open.back().remaining;
     Record record;
-    record.tag = readWord(input);
-    record.form = readWord(input);
-    record.length = readWord(input);
-    record.offset = readWord(input);
-    record.count = readHalf(input);
+    record.tag = ReadValue<Tag>(input);
+    record.form = ReadValue<Tag>(input);
+    record.length = ReadValue<std::uint32_t>(input);
+    record.offset = ReadValue<std::uint32_t>(input);
+    record.count = ReadValue<std::uint16_t>(input);
     checkRecord(input, record);
     auto chunk = std::make_unique<Chunk>(record.tag, record.form, record.offset, record.length,
                                          expectedSubChunks(input, record.count));

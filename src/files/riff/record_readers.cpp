@@ -1,15 +1,15 @@
+// A LOGFONT record, little-endian:
+//
+//   size   | meaning
+//   -------+------------------------------------------------------------
+//   5*2 or | height, width, escapement, orientation, weight: 16-bit up
+//   5*4    |   to version 2, 32-bit later, signed
+//        8 | italic, underline, strike-out, character set, output
+//          |   precision, clip precision, quality, pitch and family
+//       32 | face name, 8-bit, zero-padded
 #include "files/riff/record_readers.h"
 
 #include "files/input/file.h"
-
-void ReadShortString(input::File& input, std::string& text) {
-  text.clear();
-  std::uint16_t length = 0;
-  input.readUInt16s(&length, 1);
-  if (length == 0) return;
-  text.resize(length);
-  input.readBytes(text.data(), length);
-}
 
 void ReadLogFont(LOGFONT& font, input::File& input, int version) {
   std::int32_t* sizes[] = {&font.lfHeight, &font.lfWidth, &font.lfEscapement, &font.lfOrientation,

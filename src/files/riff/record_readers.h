@@ -1,9 +1,7 @@
-// Small readers used on chunk data: a string stored with a 16-bit length, and
-// a Windows LOGFONT record.
+// A Windows LOGFONT record in chunk data.
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 namespace input {
 class File;
@@ -28,9 +26,6 @@ struct LOGFONT {
   std::uint8_t lfPitchAndFamily = 0;
   char lfFaceName[FaceSize] = {};
 };
-
-// Clears `text`, reads a 16-bit length n, then n bytes.
-void ReadShortString(input::File& input, std::string& text);
 
 // Reads a LOGFONT record: up to version 2 the five sizes are 16-bit signed
 // values, later 32-bit; then eight bytes and the 32-byte face name, which is

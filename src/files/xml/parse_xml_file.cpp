@@ -1,11 +1,12 @@
 #include "files/xml/parse_xml_file.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "core/log/log.h"
 #include "core/xml/push_parser.h"
-#include "files/input/file.h"
+#include "files/input/read_values.h"
 
 namespace {
 
@@ -31,6 +32,20 @@ XmlDom::XmlDocument ParseXml(input::File& file, char* buffer, io::offset_t chunk
   XmlDom::XmlDocument document = parser.Finish();
   if (document.IsNull()) return Failed();
   return document;
+}
+
+XmlDom::XmlDocument ParseWholeDataDocument(input::File& file) {
+  // The parser takes an int length; a file too large for it is no document.
+  if (file.length() > static_cast<io::offset_t>(INT32_MAX)) return {};
+  file.seek(0);
+  // Read in steps: inside a zlib block file the length is only what the
+  // header claims.
+  std::vector<char> bytes = input::ReadArray<char>(file, file.length());
+  bytes.push_back('\0');
+  file.seek(0);
+  const int length = static_cast<int>(file.length());
+  DisableXhtmlNamespace(bytes.data(), length);
+  return XmlDom::ParseXmlMemory(bytes.data(), length, 1);
 }
 
 namespace XmlDom {

@@ -14,6 +14,12 @@ class File;
 // when the bytes are not a well-formed document. Read errors pass through.
 XmlDom::XmlDocument ParseXml(input::File& file, char* buffer, io::offset_t chunkSize);
 
+// Parses the whole file, from its start, as one document with the XHTML
+// namespace renamed (DisableXhtmlNamespace), and leaves the file at its start.
+// Null when the file is too long for the parser or not well formed. Memory
+// follows the bytes that really arrive, also inside a decompressing file.
+XmlDom::XmlDocument ParseWholeDataDocument(input::File& file);
+
 namespace XmlDom {
 
 // Parses the file in chunks of `count` bytes (0: the whole file at once).

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "files/input/block_file.h"
+#include "files/zlib/inflate_block.h"
 
 namespace input {
 
@@ -27,7 +28,8 @@ class BZlibFile : public BlockFile {
   // Reads the header, the prefix and the block table from the start of the
   // source, which is borrowed and must stay open, and unmoved by others,
   // while this file is read. Throws io::SignatureError for another kind of
-  // file and io::Exception for a header whose layout cannot be; the file is
+  // file and io::Exception for a header whose layout cannot be, or whose
+  // content is longer than the file's blocks could inflate to; the file is
   // then left as it was.
   void open(File& source);
 
@@ -50,8 +52,10 @@ class BZlibFile : public BlockFile {
   io::offset_t lastBlockSize_ = 0;
   io::offset_t inputBufferSize_ = 0;
   std::vector<BlockEntry> table_;
-  std::unique_ptr<std::uint8_t[]> input_;
-  std::unique_ptr<std::uint8_t[]> output_;
+  // Grown to the largest block read so far.
+  std::vector<std::uint8_t> input_;
+  std::vector<std::uint8_t> output_;
+  BlockInflater inflater_;
   std::vector<std::uint8_t> prefix_;
 };
 

@@ -1,13 +1,22 @@
+// Reading a ".RCM" conversion file: a chunk file of form "VMAP" with an
+// optional "fver" chunk (four 16-bit version numbers) and two "data" chunks,
+// one per direction, each holding, little-endian:
+//
+//   size | meaning
+//   -----+------------------------------------------------------------
+//    2+n | name of the map converted from: length n, then n bytes
+//    2+m | name of the map converted to
+//      2 | pair count p (signed)
+//    4*p | pairs of reference numbers: from, to
 #include "refs/convert/ref_convert_map.h"
 
 #include <memory>
 #include <vector>
 
 #include "files/input/mmap_file.h"
+#include "files/input/read_values.h"
 #include "files/riff/chunk_file.h"
-#include "files/riff/record_readers.h"
 #include "refs/maps/map_format_error.h"
-#include "refs/system/chunk_reads.h"
 
 namespace refs {
 namespace {
@@ -20,12 +29,11 @@ struct ConvertData {
 
 ConvertData readConvertData(input::File& data) {
   ConvertData result;
-  ReadShortString(data, result.firstMapName);
-  ReadShortString(data, result.secondMapName);
-  const int count = readI16(data);
+  input::ReadShortString(data, result.firstMapName);
+  input::ReadShortString(data, result.secondMapName);
+  const int count = input::ReadValue<std::int16_t>(data);
   if (count < 0) throw MapFormatError("conversion: negative pair count " + std::to_string(count));
-  result.pairs.resize(static_cast<std::size_t>(count) * 2);
-  if (count > 0) data.readUInt16s(result.pairs.data(), result.pairs.size());
+  result.pairs = input::ReadArray<RefNumber>(data, static_cast<std::size_t>(count) * 2);
   return result;
 }
 
@@ -47,7 +55,7 @@ bool CRefConvertMap::Load(const std::filesystem::path& path, CRefConvertMap& sec
 }
 
 bool CRefConvertMap::Load(input::File& file, CRefConvertMap& second) {
-  const std::unique_ptr<riff::Chunk> root = riff::readChunkTree(file, riff::makeTag("VMAP"));
+  const std::unique_ptr<riff::Chunk> root = riff::readChunkTree(file, kMapFileForm);
   Version version{};
   if (auto chunk = root->find(riff::makeTag("fver"), 0); chunk != root->end()) {
     input::Range range = riff::chunkRange(file, *chunk);

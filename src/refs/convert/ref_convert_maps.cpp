@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "core/log/log.h"
+#include "files/io/describe_load_error.h"
+#include "refs/maps/map_format_error.h"
 #include "refs/system/system_data_files.h"
 
 namespace refs {
@@ -33,7 +35,7 @@ int32_t CRefConvertMaps::Load(const std::filesystem::path& folder) {
     } catch (const std::exception& error) {
       if (LogLevelEnabled(kLogError))
         LogMessage(kLogError, "Application", "Skipped reference conversion %s: %s", path.c_str(),
-                   DescribeLoadError(error).c_str());
+                   io::DescribeLoadError(error, kMapFileForm).c_str());
       continue;
     }
     maps_.SetAtGrow(maps_.GetSize(), first.get());

@@ -4,8 +4,12 @@
 #include <string>
 
 #include "core/util/runtime_error.h"
+#include "files/riff/tag.h"
 
 namespace refs {
+
+// The chunk form of reference map (".VMP") and conversion (".RCM") files.
+inline constexpr riff::Tag kMapFileForm = riff::makeTag("VMAP");
 
 // A reference map or conversion file whose contents break the format's rules.
 class MapFormatError : public util::RuntimeError {

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "core/log/log.h"
+#include "files/io/describe_load_error.h"
+#include "files/riff/tag.h"
 #include "refs/maps/map_name.h"
 #include "refs/system/system_data_files.h"
 
@@ -63,7 +65,7 @@ inline std::optional<std::vector<std::filesystem::path>> ListDataFilesOrLog(cons
 // it to add. A file that cannot be read is logged ("Skipped <kind> <path>:
 // <reason>") and skipped; a file without data is skipped silently.
 template <class Map, class Add>
-void LoadEachFile(const std::vector<std::filesystem::path>& files, const char* kind, Add add) {
+void LoadEachFile(const std::vector<std::filesystem::path>& files, const char* kind, riff::Tag form, Add add) {
   for (const std::filesystem::path& path : files) {
     auto map = std::make_unique<Map>();
     try {
@@ -71,7 +73,7 @@ void LoadEachFile(const std::vector<std::filesystem::path>& files, const char* k
     } catch (const std::exception& error) {
       // One damaged file must not cost the others.
       if (LogLevelEnabled(kLogError))
-        LogMessage(kLogError, "Application", "Skipped %s %s: %s", kind, path.c_str(), DescribeLoadError(error).c_str());
+        LogMessage(kLogError, "Application", "Skipped %s %s: %s", kind, path.c_str(), io::DescribeLoadError(error, form).c_str());
       continue;
     }
     add(std::move(map));
@@ -81,9 +83,10 @@ void LoadEachFile(const std::vector<std::filesystem::path>& files, const char* k
 // LoadEachFile, inserting each map sorted. Answers the last map named
 // "Default", or null.
 template <class Map, class Table>
-const Map* LoadNamedMaps(Table& table, const std::vector<std::filesystem::path>& files, const char* kind) {
+const Map* LoadNamedMaps(Table& table, const std::vector<std::filesystem::path>& files, const char* kind,
+                         riff::Tag form) {
   const Map* defaultMap = nullptr;
-  LoadEachFile<Map>(files, kind, [&](std::unique_ptr<Map> map) {
+  LoadEachFile<Map>(files, kind, form, [&](std::unique_ptr<Map> map) {
     const Map* loaded = map.get();
     InsertNamedMap(table, std::move(map));
     if (CompareMapNames(loaded->GetName(), kDefaultMapName) == 0) defaultMap = loaded;

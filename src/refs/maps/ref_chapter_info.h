@@ -36,6 +36,9 @@ class CRefChapterInfo : public CObject {
   bool IsUnordered() const { return unordered_; }
   bool HoldsNumber(RefNumber number) const { return number >= firstNumber_ && number <= lastNumber_; }
 
+  // The numbers of the verses, first verse first; null for a contiguous
+  // chapter. Valid while the chapter lives.
+  const RefNumber* NumberTable() const { return IsContiguous() ? nullptr : &numbers_.GetAt(0); }
   // The number of a verse between the first and the last verse.
   RefNumber NumberOfVerse(int verse) const;
   // The verse that carries the number, or kNoPart.

@@ -21,6 +21,7 @@ struct CRefMap::Resolved {
 CRefMap::~CRefMap() { RemoveAllBooks(); }
 
 void CRefMap::RemoveAllBooks() {
+  index_.Clear();
   for (int32_t i = 0; i < GetSize(); ++i) delete GetAt(i);
   RemoveAll();
 }
@@ -66,6 +67,9 @@ int CRefMap::FindBookOfReference(RefNumber number) const {
 }
 
 int32_t CRefMap::GetBookChapterVerse(RefNumber number, int& book, int& chapter, int& verse) const {
+  if (index_.Find(number, book, chapter, verse)) return 0;
+  // No verse carries the number (or the map has no tables): the search
+  // still names the book whose range holds it.
   book = FindBookOfReference(number);
   chapter = kNoPart;
   verse = kNoPart;
@@ -140,12 +144,14 @@ CRefMap::Resolved CRefMap::Resolve(int book, int chapter, int verse) const {
 }
 
 int32_t CRefMap::GetReferenceNumber(int book, int chapter, int verse, RefNumber& number) const {
+  if (index_.NumberOf(book, chapter, verse, number)) return kClampExact;
   const Resolved resolved = Resolve(book, chapter, verse);
   number = resolved.number;
   return resolved.clamp;
 }
 
 int32_t CRefMap::PlaceReference(int book, int chapter, int verse, RefNumber& number) const {
+  if (index_.NumberOf(book, chapter, verse, number)) return kPlaceExact;
   const Resolved resolved = Resolve(book, chapter, verse);
   number = resolved.number;
   return resolved.placement;

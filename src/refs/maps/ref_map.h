@@ -15,6 +15,7 @@
 #include "core/collections/ob_array.h"
 #include "refs/maps/ref_book_info.h"
 #include "refs/maps/ref_codes.h"
+#include "refs/maps/ref_number_index.h"
 
 namespace input {
 class File;
@@ -76,6 +77,7 @@ class CRefMap : public CObArray2 {
   std::string name_;
   std::filesystem::path path_;
   std::int16_t firstBook_ = 0;
+  RefNumberIndex index_;
 };
 
 }  // namespace refs

@@ -1,18 +1,34 @@
-// Reading a ".VMP" reference map. Every count and range is checked before it
-// is used, so a damaged file is refused whole and never half-loaded.
+// Reading a ".VMP" reference map: a chunk file of form "VMAP" whose "data"
+// chunk holds, little-endian:
+//
+//   size | meaning
+//   -----+------------------------------------------------------------------
+//    2+n | map name: length n, then n bytes
+//      2 | first book (signed)
+//      2 | book count (signed), then each book:
+//     10 |   flag (not used), first and last reference number, first
+//        |   chapter (signed), chapter count (signed), then each chapter:
+//     10 |     kind (0 contiguous, 1 ascending, 2 any order), first and last
+//        |     reference number, first verse (signed), verse count (signed)
+//    2*v |     unless contiguous: the reference number of each verse
+//
+// An optional "fver" chunk holds four 16-bit version numbers, not used. Every
+// count and range is checked before it is used, so a damaged file is refused
+// whole and never half-loaded.
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "files/input/mmap_file.h"
+#include "files/input/read_values.h"
 #include "files/riff/chunk_file.h"
-#include "files/riff/record_readers.h"
 #include "refs/maps/map_format_error.h"
 #include "refs/maps/ref_map.h"
-#include "refs/system/chunk_reads.h"
 
 namespace refs {
 namespace {
+
+using input::ReadValue;
 
 constexpr int kLargestPart = 32767;
 
@@ -34,11 +50,11 @@ void checkRun(const std::string& where, const char* what, int first, int count, 
 
 std::unique_ptr<CRefChapterInfo> readChapter(input::File& data, const CRefBookInfo& book, int chapter) {
   const std::string where = chapterPlace(book.GetBook(), chapter);
-  const std::uint16_t kind = readU16(data);
-  const RefNumber first = readU16(data);
-  const RefNumber last = readU16(data);
-  const int firstVerse = readI16(data);
-  const int verseCount = readI16(data);
+  const std::uint16_t kind = ReadValue<std::uint16_t>(data);
+  const RefNumber first = ReadValue<std::uint16_t>(data);
+  const RefNumber last = ReadValue<std::uint16_t>(data);
+  const int firstVerse = ReadValue<std::int16_t>(data);
+  const int verseCount = ReadValue<std::int16_t>(data);
   if (kind > static_cast<std::uint16_t>(ChapterKind::AnyOrder)) refuse(where, "unknown kind " + std::to_string(kind));
   checkRun(where, "verse", firstVerse, verseCount, 1);
   if (first == 0 || first > last) refuse(where, "bad number range " + std::to_string(first) + "-" + std::to_string(last));
@@ -50,8 +66,7 @@ std::unique_ptr<CRefChapterInfo> readChapter(input::File& data, const CRefBookIn
                                              ChapterKind::Contiguous, nullptr);
   }
 
-  std::vector<RefNumber> table(static_cast<std::size_t>(verseCount));
-  data.readUInt16s(table.data(), table.size());
+  const std::vector<RefNumber> table = input::ReadArray<RefNumber>(data, static_cast<std::size_t>(verseCount));
   for (RefNumber number : table) {
     if (number < first || number > last) refuse(where, "verse number " + std::to_string(number) + " outside the chapter's range");
   }
@@ -70,11 +85,11 @@ std::unique_ptr<CRefChapterInfo> readChapter(input::File& data, const CRefBookIn
 
 std::unique_ptr<CRefBookInfo> readBook(input::File& data, int book) {
   const std::string where = bookPlace(book);
-  readU16(data);  // stored flag: recomputed from the chapters
-  const RefNumber first = readU16(data);
-  const RefNumber last = readU16(data);
-  const int firstChapter = readI16(data);
-  const int chapterCount = readI16(data);
+  ReadValue<std::uint16_t>(data);  // stored flag: recomputed from the chapters
+  const RefNumber first = ReadValue<std::uint16_t>(data);
+  const RefNumber last = ReadValue<std::uint16_t>(data);
+  const int firstChapter = ReadValue<std::int16_t>(data);
+  const int chapterCount = ReadValue<std::int16_t>(data);
   checkRun(where, "chapter", firstChapter, chapterCount, 0);
   if (chapterCount == 0) {
     // A book the edition lacks holds the empty range that starts at `first`.
@@ -104,20 +119,19 @@ bool CRefMap::Load(const std::filesystem::path& path) {
 }
 
 bool CRefMap::Load(input::File& file, const std::filesystem::path& path) {
-  const std::unique_ptr<riff::Chunk> root = riff::readChunkTree(file, riff::makeTag("VMAP"));
+  const std::unique_ptr<riff::Chunk> root = riff::readChunkTree(file, kMapFileForm);
   if (auto version = root->find(riff::makeTag("fver"), 0); version != root->end()) {
     input::Range range = riff::chunkRange(file, *version);
-    std::uint16_t ignored[4];
-    range.readUInt16s(ignored, 4);
+    range.skip(8);  // the version is not used
   }
   const auto dataChunk = root->find(riff::makeTag("data"), 0);
   if (dataChunk == root->end()) return false;
   input::Range data = riff::chunkRange(file, *dataChunk);
 
   std::string name;
-  ReadShortString(data, name);
-  const int firstBook = readI16(data);
-  const int bookCount = readI16(data);
+  input::ReadShortString(data, name);
+  const int firstBook = ReadValue<std::int16_t>(data);
+  const int bookCount = ReadValue<std::int16_t>(data);
   checkRun("map", "book", firstBook, bookCount, 1);
 
   // Read into a map of its own, so that a refused file leaves this one as it was.
@@ -143,6 +157,7 @@ bool CRefMap::Load(input::File& file, const std::filesystem::path& path) {
   firstBook_ = loaded.firstBook_;
   name_ = name;
   path_ = path;
+  index_.Build(*this);
   return true;
 }
 

@@ -32,7 +32,7 @@ int32_t CRefMaps::Load(const std::filesystem::path& folder) {
     if (LogLevelEnabled(kLogError)) LogMessage(kLogError, "Application", "Missing .VMP files from Application Support folder");
     return 0;
   }
-  defaultMap_ = detail::LoadNamedMaps<CRefMap>(*this, *files, "reference map");
+  defaultMap_ = detail::LoadNamedMaps<CRefMap>(*this, *files, "reference map", kMapFileForm);
   return GetSize();
 }
 

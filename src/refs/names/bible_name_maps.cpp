@@ -24,7 +24,7 @@ int32_t CBibleNameMaps::Load(const std::filesystem::path& folder) {
   RemoveAllMaps();
   const auto files = detail::ListDataFilesOrLog(folder, ".BNM");
   if (!files) return 0;
-  defaultMap_ = detail::LoadNamedMaps<CBibleNameMap>(*this, *files, "book-name map");
+  defaultMap_ = detail::LoadNamedMaps<CBibleNameMap>(*this, *files, "book-name map", riff::makeTag("BNAM"));
   return GetSize();
 }
 

@@ -43,7 +43,7 @@ int32_t CScrSchemeTable::Load(const std::filesystem::path& folder) {
   RemoveAll();
   const auto files = detail::ListDataFilesOrLog(folder, ".VSR");
   if (!files) return 0;
-  detail::LoadEachFile<CScrScheme>(*files, "scripture scheme",
+  detail::LoadEachFile<CScrScheme>(*files, "scripture scheme", riff::makeTag("VSRF"),
                                    [this](std::unique_ptr<CScrScheme> scheme) { Add(std::move(scheme)); });
   return GetCount();
 }

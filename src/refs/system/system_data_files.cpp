@@ -2,10 +2,6 @@
 
 #include <system_error>
 
-#include "files/input/errors.h"
-#include "files/input/mmap_file.h"
-#include "files/io/exceptions.h"
-#include "files/riff/errors.h"
 #include "platform/folders.h"
 
 namespace refs {
@@ -44,25 +40,6 @@ std::optional<std::vector<std::filesystem::path>> ListSystemDataFiles(const std:
   }
   if (error) return std::nullopt;
   return files;
-}
-
-std::string DescribeLoadError(const std::exception& error) {
-  // The file layer's errors carry their facts in fields, not in their text.
-  if (const auto* e = dynamic_cast<const io::FileSysError*>(&error)) return "cannot open the file: " + e->systemText();
-  if (const auto* e = dynamic_cast<const io::OverrunError*>(&error)) {
-    return "the data ends early (reading " + std::to_string(e->request()) + " bytes at " +
-           std::to_string(e->position()) + " of " + std::to_string(e->length()) + ")";
-  }
-  if (dynamic_cast<const input::MmapFile::FileSizeError*>(&error)) return "the file is too small or too large";
-  if (dynamic_cast<const input::InvalidRangeError*>(&error)) return "a chunk lies outside the file";
-  if (dynamic_cast<const riff::ChunkTypeMismatchError*>(&error)) return "not a chunk file";
-  if (dynamic_cast<const riff::ChunkLengthMismatchError*>(&error)) return "the file's length does not match its header";
-  if (const auto* e = dynamic_cast<const riff::ChunkFormMismatchError*>(&error))
-    return "a chunk file of form \"" + riff::tagText(e->found()) + "\", not \"VMAP\"";
-  if (dynamic_cast<const riff::ChunkVersionMismatchError*>(&error)) return "an unsupported chunk file version";
-  if (dynamic_cast<const riff::Exception*>(&error)) return "not a valid chunk file";
-  const std::string text = error.what();
-  return text.empty() ? "unreadable file" : text;
 }
 
 }  // namespace refs

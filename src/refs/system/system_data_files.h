@@ -1,10 +1,8 @@
 // Finding the Bible data files of the system data folder.
 #pragma once
 
-#include <exception>
 #include <filesystem>
 #include <optional>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,8 +16,5 @@ std::filesystem::path BibleDataFolder();
 // the folder cannot be listed.
 std::optional<std::vector<std::filesystem::path>> ListSystemDataFiles(const std::filesystem::path& folder,
                                                                        std::string_view extension);
-
-// A short text for the log on why a data file could not be read.
-std::string DescribeLoadError(const std::exception& error);
 
 }  // namespace refs

@@ -3,35 +3,39 @@
 #include <algorithm>
 #include <cstring>
 
-#include "files/input/file.h"
+#include "files/input/read_values.h"
 
 namespace fontmap {
 
+// A translation table, little-endian:
+//
+//   offset | size | meaning
+//   -------+------+-----------------------------------------------------
+//        0 |    2 | flags: kWideInput, kWideOutput
+//        2 |    2 | count of the top-level entries (the first ones)
+//        4 |    2 | entry count n
+//        6 |  8*n | entries: child count, first child, output offset
+//          |      | (16 bits each), key byte, reserved byte
+//    6+8*n |    2 | blob length b
+//    8+8*n |    b | blob: outputs, each a length byte then its bytes
 void TranslationTable::read(input::File& file) {
-  std::uint16_t head[3] = {};
-  file.readUInt16s(head, 3);
-  flags_ = head[0];
-  topLevelCount_ = head[1];
-  const std::uint16_t entryCount = head[2];
+  constexpr std::size_t kEntryBytes = 8;
+  flags_ = input::ReadValue<std::uint16_t>(file);
+  topLevelCount_ = input::ReadValue<std::uint16_t>(file);
+  const auto entryCount = input::ReadValue<std::uint16_t>(file);
+  input::CheckItemCount(file, entryCount, kEntryBytes);
   entries_.clear();
   entries_.reserve(entryCount);
   for (std::uint16_t i = 0; i < entryCount; ++i) {
     TrieEntry e;
-    std::uint16_t words[3] = {};
-    file.readUInt16s(words, 3);
-    std::uint8_t bytes[2] = {};
-    file.readBytes(bytes, 2);
-    e.childCount = words[0];
-    e.firstChild = words[1];
-    e.outputOffset = words[2];
-    e.key = bytes[0];
-    e.reserved = bytes[1];
+    e.childCount = input::ReadValue<std::uint16_t>(file);
+    e.firstChild = input::ReadValue<std::uint16_t>(file);
+    e.outputOffset = input::ReadValue<std::uint16_t>(file);
+    e.key = input::ReadValue<std::uint8_t>(file);
+    e.reserved = input::ReadValue<std::uint8_t>(file);
     entries_.push_back(e);
   }
-  std::uint16_t blobLength = 0;
-  file.readUInt16s(&blobLength, 1);
-  blob_.assign(blobLength, 0);
-  if (blobLength != 0) file.readBytes(blob_.data(), blobLength);
+  blob_ = input::ReadArray<std::uint8_t>(file, input::ReadValue<std::uint16_t>(file));
 }
 
 std::optional<std::string> TranslationTable::fault(std::uint16_t expectedFlags) const {

@@ -8,9 +8,10 @@
 #include "core/unicode/wide_text.h"
 #include "files/expanded/stcomp_file.h"
 #include "files/input/mmap_file.h"
+#include "files/input/read_values.h"
+#include "files/io/describe_load_error.h"
 #include "files/io/exceptions.h"
 #include "files/riff/chunk_file.h"
-#include "files/riff/record_readers.h"
 #include "text/fontmaps/chunk_data.h"
 #include "text/fontmaps/translation_table.h"
 
@@ -46,12 +47,17 @@ CUnicodeFontMap& CUnicodeFontMap::Utf8Map() {
 
 bool CUnicodeFontMap::ReadHeader(input::File& file) {
   try {
-    for (std::string& text : texts_) ReadShortString(file, text);
-    file.readUInt16s(&defaultUnit_, 1);
-    file.readBytes(&defaultByte_, 1);
-    file.readUInt16s(&headerValue_, 1);
-    file.readUInt16s(&readOnFirstUse_, 1);
-  } catch (const io::Exception&) {
+    for (std::string& text : texts_) input::ReadShortString(file, text);
+    defaultUnit_ = input::ReadValue<std::uint16_t>(file);
+    defaultByte_ = input::ReadValue<std::uint8_t>(file);
+    headerValue_ = input::ReadValue<std::uint16_t>(file);
+    readOnFirstUse_ = input::ReadValue<std::uint16_t>(file);
+  } catch (const io::Exception& error) {
+    // The caller stops at this header: the log says why.
+    if (LogLevelEnabled(kLogError))
+      LogMessage(kLogError, "FontMap", "Cannot read a font map header of %s: %s",
+                 path_.empty() ? "the language file" : path_.c_str(),
+                 io::DescribeLoadError(error, kLanguageForm).c_str());
     return false;
   }
   const std::string& name = FontName();

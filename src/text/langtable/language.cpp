@@ -1,11 +1,28 @@
+// A language record ("ldat" chunk of the language file), little-endian:
+//
+//   size  | meaning
+//   ------+-----------------------------------------------------------------
+//       2 | version, at most 100; a larger value is the id of a record of
+//         |   version 0, which has no version field
+//       2 | id (records with a version only)
+//       2 | dialect group id
+//       2 | direction
+//       1 | character set
+//   3 * s | a text, the name, another text
+//   s + 1 | the font name and an unused byte (records with a version only)
+//   7 * s | four texts, the output ordering, the input ordering, a text
+//       6 | unused
+//       2 | collation id
+//       2 | phonetic id
+//
+// where s is a short string: a 16-bit length n, then n bytes.
 #include "text/langtable/language.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "core/log/log.h"
-#include "files/input/file.h"
-#include "files/riff/record_readers.h"
+#include "files/input/read_values.h"
 #include "platform/folders.h"
 #include "text/fonts/font_for_language_name.h"
 #include "text/langtable/table_state.h"
@@ -94,18 +111,19 @@ CLanguage* CLanguage::FindLanguageByName(const char* name) {
 }
 
 void CLanguage::Read(input::File& file) {
-  std::uint16_t first = 0;
-  file.readUInt16s(&first, 1);
+  using input::ReadShortString;
+  using input::ReadValue;
+  const auto first = ReadValue<std::uint16_t>(file);
   if (first <= kHighestVersion) {
     version_ = first;
-    file.readUInt16s(&id_, 1);
+    id_ = ReadValue<std::uint16_t>(file);
   } else {
     version_ = 0;
     id_ = first;
   }
-  file.readUInt16s(&groupId_, 1);
-  file.readUInt16s(&direction_, 1);
-  file.readBytes(&charSet_, 1);
+  groupId_ = ReadValue<std::uint16_t>(file);
+  direction_ = ReadValue<std::uint16_t>(file);
+  charSet_ = ReadValue<std::uint8_t>(file);
 
   otherTexts_.clear();
   std::string text;
@@ -116,8 +134,7 @@ void CLanguage::Read(input::File& file) {
   otherTexts_.push_back(text);
   if (version_ != 0) {
     ReadShortString(file, fontName_);
-    std::uint8_t unused = 0;
-    file.readBytes(&unused, 1);
+    file.skip(1);
   }
   for (int i = 0; i < 4; ++i) {
     ReadShortString(file, text);
@@ -127,10 +144,9 @@ void CLanguage::Read(input::File& file) {
   ReadShortString(file, inputOrdering_);
   ReadShortString(file, text);
   otherTexts_.push_back(text);
-  std::uint16_t unused[3] = {};
-  file.readUInt16s(unused, 3);
-  file.readUInt16s(&collationId_, 1);
-  file.readUInt16s(&phoneticId_, 1);
+  file.skip(6);
+  collationId_ = ReadValue<std::uint16_t>(file);
+  phoneticId_ = ReadValue<std::uint16_t>(file);
 }
 
 const std::string& CLanguage::GetName() {

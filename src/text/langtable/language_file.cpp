@@ -1,4 +1,21 @@
-// Reading "LANGUAGE.DAT": a chunk file of form "LANG".
+// Reading "LANGUAGE.DAT": a chunk file of form "LANG" whose chunks hold,
+// little-endian:
+//
+//   chunk | meaning
+//   ------+----------------------------------------------------------------
+//   flng  | the first language value (2)
+//   pcfm  | font map count (2), then that many font map headers
+//   ufmp  | one font map header, then its tables in a stream-expanded file
+//   coll  | a collation table; phon: a phonetic table (see tables.cpp)
+//   ldat  | a language record (see CLanguage::Read)
+//   chrc  | stream-expanded: count n (2), then n of character (2), value
+//   ctyp  |   (signed byte), unused byte; chrc classes, ctyp types
+//   case  | stream-expanded: upper-casing pairs, then lower-casing pairs,
+//         |   each a count n (2) then n pairs of 16-bit characters
+//
+// A font map header: eight short strings (a 16-bit length, then the bytes),
+// the default unit (2), the default byte (1), a value (2) and whether the
+// tables are read on first use (2).
 #include <memory>
 #include <optional>
 #include <string>
@@ -6,8 +23,10 @@
 #include "core/log/log.h"
 #include "files/expanded/stcomp_file.h"
 #include "files/input/errors.h"
-#include "files/io/exceptions.h"
 #include "files/input/mmap_file.h"
+#include "files/input/read_values.h"
+#include "files/io/describe_load_error.h"
+#include "files/io/exceptions.h"
 #include "files/riff/chunk_file.h"
 #include "text/fontmaps/chunk_data.h"
 #include "text/fontmaps/font_map_list.h"
@@ -71,7 +90,8 @@ class LanguageFileReader {
 
   void readFirstLanguage() {
     if (const riff::Chunk* chunk = first(kFirstLanguage)) {
-      if (auto data = fontmap::ChunkData(file_, *chunk)) data->readUInt16s(&state_.firstLanguageValue, 1);
+      if (auto data = fontmap::ChunkData(file_, *chunk))
+        state_.firstLanguageValue = input::ReadValue<std::uint16_t>(*data);
     }
   }
 
@@ -79,8 +99,7 @@ class LanguageFileReader {
     if (const riff::Chunk* list = first(kFontMapList)) {
       std::optional<input::Range> data = fontmap::ChunkData(file_, *list);
       if (!data) return;
-      std::uint16_t count = 0;
-      data->readUInt16s(&count, 1);
+      const auto count = input::ReadValue<std::uint16_t>(*data);
       for (std::uint16_t i = 0; i < count; ++i) {
         auto map = std::make_unique<CUnicodeFontMap>(path_);
         if (!map->ReadHeader(*data)) return;
@@ -107,8 +126,8 @@ class LanguageFileReader {
         std::optional<input::Range> data = fontmap::ChunkData(file_, *root_->find(tag, 0, i));
         if (!data) throw io::OverrunError(0, 0, 1);
         read(*data);
-      } catch (const io::Exception&) {
-        logDropped(tag, i);
+      } catch (const io::Exception& error) {
+        logDropped(tag, i, error);
         return;
       }
     }
@@ -124,43 +143,40 @@ class LanguageFileReader {
       if (!data) throw io::OverrunError(0, 0, 1);
       input::StCompFile expanded(*data);
       read(expanded);
-    } catch (const io::Exception&) {
-      logDropped(tag, 0);
-    } catch (const input::BagfileLoadingError&) {
-      logDropped(tag, 0);
+    } catch (const io::Exception& error) {
+      logDropped(tag, 0, error);
+    } catch (const input::BagfileLoadingError& error) {
+      logDropped(tag, 0, error);
     }
   }
 
-  void logDropped(riff::Tag tag, std::size_t index) const {
+  void logDropped(riff::Tag tag, std::size_t index, const std::exception& error) const {
     if (LogLevelEnabled(kLogError))
-      LogMessage(kLogError, "Language", "%s: the \"%s\" chunk %zu cannot be read; it and the rest of its kind are left out",
-                 path_.c_str(), riff::tagText(tag).c_str(), index);
+      LogMessage(kLogError, "Language",
+                 "%s: the \"%s\" chunk %zu cannot be read (%s); it and the rest of its kind are left out",
+                 path_.c_str(), riff::tagText(tag).c_str(), index, io::DescribeLoadError(error, kForm).c_str());
   }
 
   void readCharacterValues(riff::Tag tag, std::vector<CharacterValue>& table) {
     readExpanded(tag, [&table](input::File& expanded) {
-    std::uint16_t count = 0;
-    expanded.readUInt16s(&count, 1);
-    std::vector<CharacterValue> values(count);
-    for (CharacterValue& v : values) {
-      std::uint8_t bytes[2] = {};
-      expanded.readUInt16s(&v.ch, 1);
-      expanded.readBytes(bytes, 2);
-      v.value = static_cast<std::int8_t>(bytes[0]);
-    }
-    table = std::move(values);
+      constexpr std::size_t kValueBytes = 4;
+      const auto count = input::ReadValue<std::uint16_t>(expanded);
+      input::CheckItemCount(expanded, count, kValueBytes);
+      std::vector<CharacterValue> values(count);
+      for (CharacterValue& v : values) {
+        v.ch = input::ReadValue<std::uint16_t>(expanded);
+        v.value = input::ReadValue<std::int8_t>(expanded);
+        expanded.skip(1);
+      }
+      table = std::move(values);
     });
   }
 
   static std::vector<CasePair> readPairs(input::File& file) {
-    std::uint16_t count = 0;
-    file.readUInt16s(&count, 1);
+    const auto count = input::ReadValue<std::uint16_t>(file);
+    const std::vector<std::uint16_t> units = input::ReadArray<std::uint16_t>(file, std::size_t{count} * 2);
     std::vector<CasePair> pairs(count);
-    for (CasePair& p : pairs) {
-      std::uint16_t words[2] = {};
-      file.readUInt16s(words, 2);
-      p = {words[0], words[1]};
-    }
+    for (std::size_t i = 0; i < pairs.size(); ++i) pairs[i] = {units[2 * i], units[2 * i + 1]};
     return pairs;
   }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "files/input/file.h"
+#include "files/input/read_values.h"
 #include "text/langtable/table_state.h"
 
 namespace {
@@ -71,11 +71,20 @@ const CasePair* FindPair(const std::vector<CasePair>& table, std::uint16_t ch, b
 
 }  // namespace
 
+// Collation ("coll") and phonetic ("phon") tables of the language file,
+// little-endian:
+//
+//   size | meaning
+//   -----+---------------------------------------------------------------
+//      2 | table id
+//      2 | entry count n
+//   10*n | collation: five 16-bit values per entry
+//    5*n | phonetic: two 16-bit values and a byte per entry
 void CollationTable::Read(input::File& file) {
-  std::uint16_t head[2] = {};
-  file.readUInt16s(head, 2);
-  id = head[0];
-  entries.assign(head[1], Entry{});
+  id = input::ReadValue<std::uint16_t>(file);
+  const auto count = input::ReadValue<std::uint16_t>(file);
+  input::CheckItemCount(file, count, sizeof(Entry::values));
+  entries.assign(count, Entry{});
   largestThirdValue = 0;
   for (Entry& e : entries) {
     file.readUInt16s(e.values, 5);
@@ -84,16 +93,15 @@ void CollationTable::Read(input::File& file) {
 }
 
 void PhoneticTable::Read(input::File& file) {
-  std::uint16_t head[2] = {};
-  file.readUInt16s(head, 2);
-  id = head[0];
-  entries.assign(head[1], Entry{});
+  constexpr std::size_t kEntryBytes = 5;
+  id = input::ReadValue<std::uint16_t>(file);
+  const auto count = input::ReadValue<std::uint16_t>(file);
+  input::CheckItemCount(file, count, kEntryBytes);
+  entries.assign(count, Entry{});
   for (Entry& e : entries) {
-    std::uint16_t words[2] = {};
-    file.readUInt16s(words, 2);
-    e.first = words[0];
-    e.second = words[1];
-    file.readBytes(&e.third, 1);
+    e.first = input::ReadValue<std::uint16_t>(file);
+    e.second = input::ReadValue<std::uint16_t>(file);
+    e.third = input::ReadValue<std::uint8_t>(file);
   }
 }
 

@@ -6,10 +6,13 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "core/com/check.h"
 #include "core/com/method_frame.h"
 #include "core/com/wide_str.h"
+#include "core/util/runtime_error.h"
+#include "support/captured_log.h"
 #include "test_components.h"
 
 namespace {
@@ -37,6 +40,44 @@ TEST(MethodFrame, ConvertsWhatABodyThrows) {
       EXPECT_EQ(general, E_GENERALFAILURE) << c.what;
     } else {
       EXPECT_EQ(general, c.expected) << c.what;
+    }
+  }
+}
+
+// The result code alone cannot say why a call failed: the frame logs what it
+// caught at debug level, and only then.
+TEST(MethodFrame, LogsWhatItCaughtAtDebugLevel) {
+  struct Case {
+    const char* what;
+    std::function<void()> body;
+    std::vector<std::string> logged;
+  };
+  const Case cases[] = {
+      {"failed check", [] { VESTAMAR_CHECK(1 + 1 == 3, util::RuntimeError()); },
+       {"A method returns 0x80000008 after catching util::RuntimeError at ", "method_frame_test.cpp:",
+        "check '1 + 1 == 3'"}},
+      {"runtime_error", [] { throw std::runtime_error("disk on fire"); },
+       {"A method returns 0x80000008 after catching std::runtime_error: disk on fire"}},
+      {"thrown code", [] { ThrowResult(E_INVALIDARG); },
+       {"A method returns 0x80000008 after catching the thrown code 0x80000003"}},
+      {"see-log text", [] { ThrowIfFailedSeeLog(E_FAIL); },
+       {"after catching the thrown text \"Please review the log file.\""}},
+      {"bad_alloc", [] { throw std::bad_alloc(); }, {"A method returns 0x80000002 after catching std::bad_alloc"}},
+      {"int", [] { throw 7; }, {"after catching an exception of unknown type"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      vestamar::test::CapturedLog log(3, vestamar::test::CapturedLog::StandardError::kSwallow);
+      const HRESULT expected = std::string(c.what) == "bad_alloc" ? E_OUTOFMEMORY : E_FAIL;
+      EXPECT_EQ(MethodFrame(c.body), expected);
+      const std::string text = log.text();
+      for (const std::string& part : c.logged) EXPECT_NE(text.find(part), std::string::npos) << text;
+    }
+    {
+      vestamar::test::CapturedLog log(2, vestamar::test::CapturedLog::StandardError::kSwallow);
+      MethodFrame(c.body);
+      EXPECT_EQ(log.text(), "");
     }
   }
 }
@@ -98,7 +139,7 @@ TEST(ThrownCodes, KeepTheir32BitMeaningOnThis64BitPlatform) {
   EXPECT_EQ(ResultFromThrownCode(0x8000FFFFL), E_UNEXPECTED);
   EXPECT_EQ(ResultFromThrownCode(-1L), E_NOTPROVIDED);
   EXPECT_EQ(ResultFromThrownCode(1L), S_FALSE);
-  EXPECT_TRUE(Failed(ResultFromThrownCode(0x80004005L)));
+  EXPECT_TRUE(Failed(ResultFromThrownCode(0x80000008L)));
 }
 
 TEST(Checks, ThrowTheDocumentedValues) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "files/dtp/pericope_file.h"
 #include "files/efs/volume.h"
@@ -12,6 +14,7 @@
 #include "support/data_type_file_writer.h"
 #include "support/efs_writer.h"
 #include "support/files.h"
+#include "support/heap_watch.h"
 #include "support/temp_home.h"
 
 namespace {
@@ -130,6 +133,41 @@ TEST_F(DataFileTest, PericopeReferenceIndexNamingAMissingEntry) {
   // The main entry was kept: no second parse, and no reference index.
   EXPECT_EQ(file.referenceIndexEntry(), nullptr);
   EXPECT_EQ(readAll(file.mainEntry()).substr(0, 11), "<pericopes>");
+}
+
+}  // namespace
+
+namespace {
+
+// A 13 KB file whose zlib block header claims 1 GiB: neither the volume's
+// header blob nor the main document may be allocated at the size claimed.
+TEST_F(DataFileTest, ClaimedContentCostsOnlyWhatInflates) {
+  using vestamar::test::ClaimingPart;
+  using vestamar::test::HeapWatch;
+  constexpr std::uint64_t kPeakLimit = 64ull << 20;
+  struct Case {
+    const char* part;
+    ClaimingPart claiming;
+    std::function<void(const std::string&)> open;
+  } cases[] = {
+      {"header blob", ClaimingPart::kHeaderBlob, [](const std::string& path) { DataTypeFile file(path.c_str()); }},
+      {"main document", ClaimingPart::kMainDocument,
+       [](const std::string& path) {
+         PericopeFile file(path.c_str());
+         file.mainEntry();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.part);
+    const std::vector<std::uint8_t> bytes = vestamar::test::writeClaimingDataFile(c.claiming);
+    ASSERT_LT(bytes.size(), 16'000u);
+    const std::string path = write(bytes);
+    HeapWatch heap;
+    EXPECT_THROW(c.open(path), io::Exception);
+    if (HeapWatch::available()) {
+      EXPECT_LT(heap.peakBytes(), kPeakLimit);
+    }
+  }
 }
 
 }  // namespace

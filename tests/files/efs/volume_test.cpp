@@ -130,6 +130,7 @@ TEST(EfsVolume, MissingEntryThrowsNamingIt) {
   } catch (const efs::EntryNotFoundError& e) {
     EXPECT_EQ(e.name(), "nothing.here");
     EXPECT_NE(std::string(e.what()).find("Assertion"), std::string::npos);
+    EXPECT_STREQ(e.expression(), "i != this->volume_.end()");
   }
 }
 

@@ -46,6 +46,30 @@ TEST(Range, ConstructionChecksTheRangeAgainstTheInput) {
   }
 }
 
+// The placement checks report the texts the rest of the system knows them by.
+TEST(Range, PlacementChecksCarryTheirTexts) {
+  auto bytes = counting(16);
+  input::MemFile<util::op::Noop> file(bytes.data(), 16);
+  struct Case {
+    io::offset_t offset, length;
+    const char* expression;
+  } cases[] = {
+      {17, 1, "offset >= 0 && offset <= input.length()"},
+      {0xFFFFFFFF, 2, "offset >= 0 && offset <= input.length()"},
+      {16, 1, "length + offset <= input.length()"},
+      {5, 12, "length + offset <= input.length()"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.offset) + "+" + std::to_string(c.length));
+    try {
+      input::Range range(file, c.offset, c.length);
+      ADD_FAILURE() << "accepted";
+    } catch (const input::InvalidRangeError& e) {
+      EXPECT_STREQ(e.expression(), c.expression);
+    }
+  }
+}
+
 TEST(Range, TypedReadsForwardFromTheBaseOffset) {
   auto bytes = counting(32);
   input::MemFile<util::op::Noop> file(bytes.data(), 32);

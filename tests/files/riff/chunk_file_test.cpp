@@ -97,6 +97,34 @@ TEST(ChunkFile, HeaderChecks) {
   expectRefused<riff::ChunkFormMismatchError>(indexFile().build(), 0);
 }
 
+// The four header checks report the texts the rest of the system knows them by.
+TEST(ChunkFile, HeaderChecksCarryTheirTexts) {
+  struct Case {
+    const char* fault;
+    Bytes data;
+    riff::Tag form;
+    const char* expression;
+  } cases[] = {
+      {"outer tag", ChunkFileWriter("BIDX", "LIST").build(), makeTag("BIDX"), "rtag == RIFF_BEGIN || rtag == RIFF_RIFF"},
+      {"length", indexFile().lengthDelta(1).build(), makeTag("BIDX"), "len + input.tell() == input.length()"},
+      {"form", indexFile().build(), makeTag("LANG"), "formtag && formtag == ftag"},
+      {"no form asked", indexFile().build(), 0, "formtag && formtag == ftag"},
+      {"version", indexFile().version(1, 0).build(), makeTag("BIDX"), "v >= riff::Version( 1, 1 )"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    input::MemFile<util::op::Noop> file(c.data.data(), c.data.size());
+    try {
+      riff::readChunkTree(file, c.form);
+      ADD_FAILURE() << "accepted";
+    } catch (const riff::Exception& e) {
+      EXPECT_STREQ(e.expression(), c.expression);
+      EXPECT_NE(std::string(e.what()).find(std::string("Assertion '") + c.expression + "' failed"), std::string::npos)
+          << e.what();
+    }
+  }
+}
+
 TEST(ChunkFile, VersionMustBeAtLeastOnePointOne) {
   struct Case {
     std::uint16_t major, minor;

@@ -12,20 +12,6 @@ namespace {
 
 using vestamar::test::ByteWriter;
 
-TEST(ShortString, ReadsItsLengthThenItsBytes) {
-  ByteWriter w;
-  w.u16(0).u16(3).text("abc").u16(5).text("ab");
-  auto data = w.take();
-  input::MemFile<util::op::Noop> file(data.data(), data.size());
-  std::string text = "old";
-  ReadShortString(file, text);
-  EXPECT_EQ(text, "");
-  EXPECT_EQ(file.position(), 2u);
-  ReadShortString(file, text);
-  EXPECT_EQ(text, "abc");
-  EXPECT_THROW(ReadShortString(file, text), io::OverrunError);
-}
-
 void writeFontTail(ByteWriter& w, std::string_view face) {
   for (std::uint8_t b = 1; b <= 8; ++b) w.u8(b);
   w.fixedName(face, 32);

@@ -10,6 +10,7 @@
 #include "files/input/mem_file.h"
 #include "files/io/exceptions.h"
 #include "support/byte_writer.h"
+#include "support/heap_watch.h"
 #include "support/vzcs_writer.h"
 
 namespace {
@@ -271,6 +272,59 @@ TEST(BZlibFile, ShortBlockIsAnError) {
     ADD_FAILURE() << "read a short block";
   } catch (const io::ExpansionError& e) {
     EXPECT_EQ(e.result(), Z_DATA_ERROR);
+  }
+}
+
+// A header may claim blocks of up to 2 GiB and content of up to 4 GiB. A
+// claim no stream in the file could inflate to is refused at once; within
+// that bound, buffers follow what the blocks really inflate to, and a block
+// whose stream cannot yield its size is refused before a buffer grows for it.
+TEST(BZlibFile, ClaimedSizesCostOnlyWhatInflates) {
+  using vestamar::test::HeapWatch;
+  using vestamar::test::writeClaimingVzcs;
+  const std::vector<std::uint8_t> oneMebibyte(std::size_t{1} << 20, 'x');
+  // One 2 GiB block whose stream is too short to yield the content claimed,
+  // while the file as a whole could.
+  std::vector<std::uint8_t> shortStream = writeClaimingVzcs(sample(300), 1u << 20, 31);
+  std::uint32_t compressedSize = 0;
+  std::memcpy(&compressedSize, shortStream.data() + vestamar::test::vzcsCompressedSizeOffset(0, 0), 4);
+  const std::uint64_t claimed = std::uint64_t{compressedSize} * 1032 + 1000;
+  std::memcpy(shortStream.data() + vestamar::test::VzcsLengthOffset, &claimed, 8);
+  struct Case {
+    const char* claim;
+    std::vector<std::uint8_t> bytes;
+    bool opens;
+    io::offset_t readableBytes;  // before the first block that cannot inflate
+  } cases[] = {
+      {"4 GiB in 2 GiB blocks", writeClaimingVzcs(sample(300), 0xFFFFFFFF, 31), false, 0},
+      {"1 GiB in 1 MiB blocks", writeClaimingVzcs(oneMebibyte, 1u << 30, 20), false, 0},
+      {"more than its stream can yield in one 2 GiB block", shortStream, true, 0},
+      {"two 1 MiB blocks, the second empty", writeClaimingVzcs(oneMebibyte, (1u << 20) + 1, 20), true, 1u << 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.claim);
+    ASSERT_LT(c.bytes.size(), 16'000u);
+    Source source = sourceOf(c.bytes);
+    HeapWatch heap;
+    input::BZlibFile file;
+    if (!c.opens) {
+      EXPECT_THROW(file.open(source), io::Exception);
+      EXPECT_EQ(file.length(), 0u);
+    } else {
+      file.open(source);
+      if (c.readableBytes > 0) {
+        EXPECT_EQ(readAt(file, 0, c.readableBytes), oneMebibyte);
+      }
+      try {
+        readAt(file, c.readableBytes, 1);
+        ADD_FAILURE() << "read";
+      } catch (const io::ExpansionError& e) {
+        EXPECT_EQ(e.result(), Z_DATA_ERROR);
+      }
+    }
+    if (HeapWatch::available()) {
+      EXPECT_LT(heap.peakBytes(), 2 * c.readableBytes + (1u << 20));
+    }
   }
 }
 

@@ -253,6 +253,8 @@ TEST_F(LanguageFileTest, ABadRecordEndsTheLanguagesWithALogLine) {
   EXPECT_EQ(1033, CLanguage::FindLanguage(1036)->GetId());
   const std::string log = logText();
   EXPECT_NE(std::string::npos, log.find("\"ldat\" chunk 6 cannot be read")) << log;
+  // The line says why: the record's texts run past the chunk's end.
+  EXPECT_NE(std::string::npos, log.find("(the data ends early (reading 2 bytes at 11 of 12))")) << log;
 }
 
 TEST_F(LanguageFileTest, LoadingCountsAndUnloadingFrees) {
@@ -295,6 +297,7 @@ TEST_F(LanguageFileTest, ABadCharacterTableIsLeftEmptyWithALogLine) {
   EXPECT_EQ(1037, CLanguage::FindLanguage(1037)->GetId());
   const std::string log = logText();
   EXPECT_NE(std::string::npos, log.find("\"chrc\" chunk 0 cannot be read")) << log;
+  EXPECT_NE(std::string::npos, log.find("(compressed data of an unknown version)")) << log;
 }
 
 }  // namespace
