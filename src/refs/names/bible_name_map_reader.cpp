@@ -17,11 +17,11 @@
 #include <string>
 
 #include "files/input/mmap_file.h"
+#include "files/input/read_values.h"
 #include "files/riff/chunk_file.h"
 #include "files/riff/record_readers.h"
 #include "refs/maps/map_format_error.h"
 #include "refs/names/bible_name_map.h"
-#include "refs/system/chunk_reads.h"
 
 namespace refs {
 namespace {
@@ -29,7 +29,7 @@ namespace {
 [[noreturn]] void refuse(const std::string& problem) { throw MapFormatError("book-name map: " + problem); }
 
 int readCount(input::File& data, const char* what) {
-  const int count = readI16(data);
+  const int count = input::ReadValue<std::int16_t>(data);
   if (count < 0) refuse(std::string("negative ") + what + " count " + std::to_string(count));
   return count;
 }
@@ -53,22 +53,22 @@ bool CBibleNameMap::Load(input::File& file) {
   input::Range data = riff::chunkRange(file, *dataChunk);
 
   std::string name;
-  ReadShortString(data, name);
+  input::ReadShortString(data, name);
   CBibleNameArray names;
-  names.SetLanguage(readI16(data));
+  names.SetLanguage(input::ReadValue<std::int16_t>(data));
   const int nameCount = readCount(data, "name");
   std::string text;
   for (int i = 0; i < nameCount; ++i) {
-    ReadShortString(data, text);
-    names.AddName(text, readU16(data));
+    input::ReadShortString(data, text);
+    names.AddName(text, input::ReadValue<std::uint16_t>(data));
   }
 
   const int entryCount = readCount(data, "entry");
   std::vector<BookEntry> entries;
   for (int i = 0; i < entryCount; ++i) {
     BookEntry entry;
-    entry.book = readU16(data);
-    for (std::uint16_t& form : entry.forms) form = readU16(data);
+    entry.book = input::ReadValue<std::uint16_t>(data);
+    for (std::uint16_t& form : entry.forms) form = input::ReadValue<std::uint16_t>(data);
     const std::string where = "book " + std::to_string(entry.book);
     // The book search bisects the entries.
     if (!entries.empty() && entry.book <= entries.back().book) refuse(where + " out of order");

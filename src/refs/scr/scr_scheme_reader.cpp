@@ -18,6 +18,7 @@
 #include <string>
 
 #include "files/input/mmap_file.h"
+#include "files/input/read_values.h"
 #include "files/riff/chunk_file.h"
 #include "files/riff/record_readers.h"
 #include "refs/maps/map_format_error.h"
@@ -67,12 +68,12 @@ bool CScrScheme::Load(input::File& file) {
   const std::uint32_t value = readU32(data);
   const std::uint32_t fieldCount = readCount(data, "field");
   std::string displayName, keyName;
-  ReadShortString(data, displayName);
-  ReadShortString(data, keyName);
+  input::ReadShortString(data, displayName);
+  input::ReadShortString(data, keyName);
   std::vector<Field> fields(fieldCount);
   for (Field& field : fields) {
     field.flags = readU32(data);
-    ReadShortString(data, field.name);
+    input::ReadShortString(data, field.name);
   }
   std::string label;
   for (Field& field : fields) {
@@ -81,7 +82,7 @@ bool CScrScheme::Load(input::File& file) {
     const std::uint32_t labelCount = readCount(data, "label");
     for (std::uint32_t i = 0; i < labelCount; ++i) {
       const std::uint32_t labelValue = readU32(data);
-      ReadShortString(data, label);
+      input::ReadShortString(data, label);
       field.labels->SetAt(labelValue, label.c_str());
     }
   }
