@@ -1,7 +1,9 @@
 #include "indexes/base/index_chunks.h"
 
+#include <algorithm>
 #include <charconv>
 
+#include "files/range/range.h"
 #include "files/riff/chunk_file.h"
 
 namespace indexes {
@@ -41,6 +43,20 @@ const riff::Chunk* IndexListLocator::FindPart(riff::Tag tag) {
   if (!tree_) tree_ = ReadIndexTree(*input_);
   const riff::Chunk* list = FindIndexList(*tree_, path_);
   return list != nullptr ? FindListPart(*list, tag) : nullptr;
+}
+
+bool IndexListLocator::ReadRecords(riff::Tag tag, std::int32_t index, std::int32_t recordSize, void* buffer,
+                                   std::int32_t bytes) {
+  if (input_ == nullptr || index < 0 || recordSize <= 0 || bytes < 0) return false;
+  const riff::Chunk* part = FindPart(tag);
+  if (part == nullptr) return false;
+  const std::uint64_t place = std::uint64_t(index) * std::uint64_t(recordSize);
+  if (place >= part->length()) return false;
+  input::Range range = riff::chunkRange(*input_, *part);
+  range.seek(static_cast<io::offset_t>(place));
+  const std::uint64_t count = std::min<std::uint64_t>(std::uint64_t(bytes), range.length() - place);
+  range.readBytes(buffer, static_cast<std::size_t>(count));
+  return true;
 }
 
 }  // namespace indexes

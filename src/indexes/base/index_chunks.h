@@ -3,6 +3,7 @@
 // of that tag; anything after that (a form, a language slot) is ignored.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,6 +35,10 @@ class IndexListLocator {
   // The list's sub-chunk with this tag, or null when the list or the part is
   // missing. Errors of the chunk tree are thrown, and the next call tries again.
   const riff::Chunk* FindPart(riff::Tag tag);
+  // Reads `bytes` bytes of the part from record `index` on, fewer where the
+  // part ends (the rest of the buffer is left as it was). False when the list
+  // or part is missing or the record lies outside the part.
+  bool ReadRecords(riff::Tag tag, std::int32_t index, std::int32_t recordSize, void* buffer, std::int32_t bytes);
 
  private:
   input::File* input_ = nullptr;

@@ -35,16 +35,7 @@ std::uint32_t CbHdrSearch::GetKeyOffset(const std::uint8_t* buffer, std::int32_t
 int CbHdrSearch::CompareText(const char* key, const char* text) { return Sign(std::strcmp(key, text)); }
 
 bool CbHdrSearch::ReadData(std::int32_t index, void* buffer, std::int32_t bytes) {
-  if (file_ == nullptr || index < 0 || bytes < 0) return false;
-  const riff::Chunk* records = list_.FindPart(kRecordsTag);
-  if (records == nullptr) return false;
-  const std::uint64_t place = std::uint64_t(index) * std::uint64_t(recordSize_);
-  if (place >= records->length()) return false;
-  input::Range range = riff::chunkRange(*file_, *records);
-  range.seek(static_cast<io::offset_t>(place));
-  const std::uint64_t count = std::min<std::uint64_t>(std::uint64_t(bytes), range.length() - place);
-  range.readBytes(buffer, static_cast<std::size_t>(count));
-  return true;
+  return file_ != nullptr && list_.ReadRecords(kRecordsTag, index, recordSize_, buffer, bytes);
 }
 
 bool CbHdrSearch::LoadKeys(std::int32_t s, std::int32_t n, const std::uint8_t* buffer) {

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "files/range/range.h"
-#include "files/riff/chunk_file.h"
 #include "refs/maps/ref_map.h"
 #include "refs/maps/ref_maps.h"
 #include "refs/system/bible_reference_data.h"
@@ -27,16 +25,7 @@ void CbValueSearch::Init(std::int32_t version, std::int32_t recordCount, std::st
 }
 
 bool CbValueSearch::ReadData(std::int32_t index, void* buffer, std::int32_t bytes) {
-  if (file_ == nullptr || index < 0 || bytes < 0) return false;
-  const riff::Chunk* records = list_.FindPart(recordTag_);
-  if (records == nullptr) return false;
-  const std::uint64_t place = std::uint64_t(index) * std::uint64_t(recordSize_);
-  if (place >= records->length()) return false;
-  input::Range range = riff::chunkRange(*file_, *records);
-  range.seek(static_cast<io::offset_t>(place));
-  const std::uint64_t count = std::min<std::uint64_t>(std::uint64_t(bytes), range.length() - place);
-  range.readBytes(buffer, static_cast<std::size_t>(count));
-  return true;
+  return file_ != nullptr && list_.ReadRecords(recordTag_, index, recordSize_, buffer, bytes);
 }
 
 std::int32_t CbValueSearch::SearchAll(std::int64_t key, void* outRecord) {
