@@ -9,7 +9,6 @@
 namespace indexes {
 namespace {
 
-constexpr riff::Tag kRecordsTag = riff::makeTag("hlst");
 constexpr riff::Tag kKeysTag = riff::makeTag("klst");
 
 int Sign(int value) { return (value > 0) - (value < 0); }
@@ -18,14 +17,6 @@ int Sign(int value) { return (value > 0) - (value < 0); }
 
 // --- CbHdrSearch ---
 
-void CbHdrSearch::Init(std::int32_t version, std::int32_t recordCount, std::string_view path, input::File* file) {
-  version_ = version;
-  recordCount_ = recordCount;
-  file_ = file;
-  list_.Reset(file, std::string(path));
-  InitRecordSize();
-}
-
 std::uint32_t CbHdrSearch::GetKeyOffset(const std::uint8_t* buffer, std::int32_t i) const {
   const std::uint8_t* record = RecordAt(buffer, i);
   return std::uint32_t{record[0]} | std::uint32_t{record[1]} << 8 | std::uint32_t{record[2]} << 16 |
@@ -33,10 +24,6 @@ std::uint32_t CbHdrSearch::GetKeyOffset(const std::uint8_t* buffer, std::int32_t
 }
 
 int CbHdrSearch::CompareText(const char* key, const char* text) { return Sign(std::strcmp(key, text)); }
-
-bool CbHdrSearch::ReadData(std::int32_t index, void* buffer, std::int32_t bytes) {
-  return file_ != nullptr && list_.ReadRecords(kRecordsTag, index, recordSize_, buffer, bytes);
-}
 
 bool CbHdrSearch::LoadKeys(std::int32_t s, std::int32_t n, const std::uint8_t* buffer) {
   const std::uint32_t first = GetKeyOffset(buffer, 0);

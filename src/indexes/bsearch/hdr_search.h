@@ -20,36 +20,28 @@
 #include <string_view>
 #include <vector>
 
-#include "indexes/base/index_chunks.h"
-#include "indexes/bsearch/disk_bsearch.h"
+#include "indexes/bsearch/list_search.h"
 #include "refs/scr/scr.h"
 #include "text/lstring/lstring.h"
 
 namespace indexes {
 
-class CbHdrSearch : public CbDiskBSearch {
+class CbHdrSearch : public CbListSearch {
  public:
   static constexpr std::size_t kMaxKeyBytes = 1024;
 
-  using CbDiskBSearch::CbDiskBSearch;
+  using CbListSearch::CbListSearch;
   MFCObjectType GetObjectType() const override { return MFCObjectType::HdrSearch; }
-
-  // The index's version and header count, its list path and its file.
-  void Init(std::int32_t version, std::int32_t recordCount, std::string_view path, input::File* file);
 
   int SearchWindow(const void* key, std::int32_t s, std::int32_t n, const std::uint8_t* buffer,
                    std::int32_t& outIndex, void* outRecord) override;
   int ScanWindowBack(const void* key, std::int32_t s, std::int32_t n, const std::uint8_t* buffer,
                      std::int32_t& outIndex, void* outRecord) override;
-  bool ReadData(std::int32_t index, void* buffer, std::int32_t bytes) override;
 
-  virtual void InitRecordSize() = 0;
   // The key offset at the start of record i of a buffer.
   std::uint32_t GetKeyOffset(const std::uint8_t* buffer, std::int32_t i) const;
   // C byte order of two NUL-terminated strings.
   static int CompareText(const char* key, const char* text);
-
-  std::int32_t GetVersion() const { return version_; }
 
  protected:
   // The loaded bytes of a record's key (up to its NUL, at most 1024), or
@@ -57,9 +49,6 @@ class CbHdrSearch : public CbDiskBSearch {
   std::optional<std::string_view> RecordKeyText(const std::uint8_t* record) const;
   // The loaded bytes from the record's key on (at most 1024), unterminated.
   std::optional<std::string_view> RecordKeyBytes(const std::uint8_t* record) const;
-
-  IndexListLocator list_;
-  std::int32_t version_ = 0;
 
  private:
   // Loads the key block of the window; false when "klst" is missing or the

@@ -9,24 +9,9 @@
 namespace indexes {
 namespace {
 
-constexpr riff::Tag kRecordsTag = riff::makeTag("hlst");
-
 std::int64_t KeyOf(const void* key) { return *static_cast<const std::int64_t*>(key); }
 
 }  // namespace
-
-void CbValueSearch::Init(std::int32_t version, std::int32_t recordCount, std::string_view path, input::File* file) {
-  version_ = version;
-  recordCount_ = recordCount;
-  file_ = file;
-  list_.Reset(file, std::string(path));
-  InitRecordSize();
-  recordTag_ = kRecordsTag;
-}
-
-bool CbValueSearch::ReadData(std::int32_t index, void* buffer, std::int32_t bytes) {
-  return file_ != nullptr && list_.ReadRecords(recordTag_, index, recordSize_, buffer, bytes);
-}
 
 std::int32_t CbValueSearch::SearchAll(std::int64_t key, void* outRecord) {
   return Search(&key, 0, recordCount_ - 1, outRecord);

@@ -14,8 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "indexes/base/index_chunks.h"
-#include "indexes/bsearch/disk_bsearch.h"
+#include "indexes/bsearch/list_search.h"
 #include "refs/ref/ref.h"
 
 namespace refs {
@@ -24,13 +23,10 @@ class CRefMap;
 
 namespace indexes {
 
-// The shared part of the value kinds: the list and its record part.
-class CbValueSearch : public CbDiskBSearch {
+// The shared part of the value kinds: keys and their comparisons.
+class CbValueSearch : public CbListSearch {
  public:
-  using CbDiskBSearch::CbDiskBSearch;
-  void Init(std::int32_t version, std::int32_t recordCount, std::string_view path, input::File* file);
-  virtual void InitRecordSize() = 0;
-  bool ReadData(std::int32_t index, void* buffer, std::int32_t bytes) override;
+  using CbListSearch::CbListSearch;
 
   std::int32_t SearchAll(std::int64_t key, void* outRecord);
   std::int32_t SearchRange(std::int64_t key, std::int32_t lo, std::int32_t hi, void* outRecord);
@@ -42,10 +38,6 @@ class CbValueSearch : public CbDiskBSearch {
   static int CompareValues(std::int64_t key, std::int32_t value);
   // Unsigned comparison of 16-bit references; -1, 0 or 1.
   static int CompareRefs(std::int64_t key, std::uint16_t ref);
-
-  IndexListLocator list_;
-  std::int32_t version_ = 0;
-  riff::Tag recordTag_ = 0;
 };
 
 class CRefHdrSearch : public CbValueSearch {
