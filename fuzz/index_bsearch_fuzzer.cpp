@@ -3,6 +3,7 @@
 // A look-up must answer -1 or an index inside its range; a failure to read
 // the file must be a util::RuntimeError (or std::bad_alloc, never reached
 // with the file's own counts). Anything else is a crash for the fuzzer.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -29,7 +30,7 @@ void Check(std::int32_t found, std::int32_t lo, std::int32_t hi) {
 std::int32_t HeaderCount(input::File& file, const char* path) {
   FuzzIndex index(path);
   try {
-    if (index.ReadInfoFromFile(file)) return index.GetHeaderCount();
+    if (index.ReadInfoFromFile(file)) return std::max(index.GetHeaderCount(), 0);
   } catch (const util::RuntimeError&) {
   }
   return 0;

@@ -61,6 +61,9 @@ class CbDiskBSearch : public CObject {
   virtual std::int32_t Search(const void* key, std::int32_t lo, std::int32_t hi, void* outRecord);
 
  protected:
+  // The last index of the whole list; -1 (an empty range) for a count of 0 or
+  // less, which a damaged "info" may claim.
+  std::int32_t LastIndex() const { return recordCount_ > 0 ? recordCount_ - 1 : -1; }
   bool HasUsableRecordSize() const { return recordSize_ > 0 && recordSize_ <= windowSize_; }
   const std::uint8_t* RecordAt(const std::uint8_t* buffer, std::int32_t i) const {
     return buffer + static_cast<std::size_t>(i) * static_cast<std::size_t>(recordSize_);

@@ -114,7 +114,7 @@ int CbLangHdrSearch::CompareKeys(const CLString& key, const CLString& recordKey)
 }
 
 std::int32_t CbLangHdrSearch::SearchAll(const CLString& key, void* outRecord) {
-  return Search(&key, 0, recordCount_ - 1, outRecord);
+  return Search(&key, 0, LastIndex(), outRecord);
 }
 
 std::int32_t CbLangHdrSearch::SearchRange(const CLString& key, std::int32_t lo, std::int32_t hi, void* outRecord) {
@@ -134,7 +134,7 @@ int CPhraseHdrSearch::CompareKeys(const CLString& key, const CLString& recordKey
 }
 
 std::int32_t CPhraseHdrSearch::SearchAll(const CLString& key, void* outRecord) {
-  return SearchRange(key, 0, recordCount_ - 1, outRecord);
+  return SearchRange(key, 0, LastIndex(), outRecord);
 }
 
 std::int32_t CPhraseHdrSearch::SearchRange(const CLString& key, std::int32_t lo, std::int32_t hi, void* outRecord) {
@@ -158,7 +158,7 @@ int CContextHdrSearch::CompareRecord(const void* key, const std::uint8_t* record
 }
 
 std::int32_t CContextHdrSearch::SearchAll(const char* key, void* outRecord) {
-  return Search(key, 0, recordCount_ - 1, outRecord);
+  return Search(key, 0, LastIndex(), outRecord);
 }
 
 std::int32_t CContextHdrSearch::SearchRange(const char* key, std::int32_t lo, std::int32_t hi, void* outRecord) {
@@ -189,7 +189,7 @@ int CScrToArticleHdrSearch::CompareKeys(const refs::CScr& key, const refs::CScr&
 }
 
 std::int32_t CScrToArticleHdrSearch::SearchAll(const refs::CScr& key, void* outRecord) {
-  return Search(&key, 0, recordCount_ - 1, outRecord);
+  return Search(&key, 0, LastIndex(), outRecord);
 }
 
 std::int32_t CScrToArticleHdrSearch::SearchRange(const refs::CScr& key, std::int32_t lo, std::int32_t hi,

@@ -14,7 +14,7 @@ std::int64_t KeyOf(const void* key) { return *static_cast<const std::int64_t*>(k
 }  // namespace
 
 std::int32_t CbValueSearch::SearchAll(std::int64_t key, void* outRecord) {
-  return Search(&key, 0, recordCount_ - 1, outRecord);
+  return Search(&key, 0, LastIndex(), outRecord);
 }
 
 std::int32_t CbValueSearch::SearchRange(std::int64_t key, std::int32_t lo, std::int32_t hi, void* outRecord) {

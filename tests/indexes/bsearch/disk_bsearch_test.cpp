@@ -144,6 +144,15 @@ TEST(DiskBSearchTest, EmptyListsAndRangesReadNothing) {
   Recording<CClosestArticleToScrsHdrSearch> closest;
   closest.Init(1, 0, "\\ATSX", &index.file);
   EXPECT_EQ(closest.SearchClosest(5, record.data()), -1);
+  // A damaged "info" may claim a negative count.
+  Recording<CXRefHdrSearch> negative;
+  negative.Init(1, INT32_MIN, "\\XIDX", &index.file);
+  EXPECT_EQ(negative.SearchAll(0, record.data()), -1);
+  Recording<CContextHdrSearch> negativeKeyed;
+  negativeKeyed.Init(1, -1, "\\CIDX", &index.file);
+  EXPECT_EQ(negativeKeyed.SearchAll("a", record.data()), -1);
+  EXPECT_TRUE(negative.reads.empty());
+  EXPECT_TRUE(negativeKeyed.reads.empty());
   EXPECT_TRUE(empty.reads.empty());
   EXPECT_TRUE(reversed.reads.empty());
   EXPECT_TRUE(closest.reads.empty());
