@@ -116,7 +116,9 @@ enum class MFCObjectType : int32_t {
   WordIndexHits2 = 135,  // CbWordIndexHits
   WordIndexHits = 136,
   BibleWordIndexHits = 137,
+  WordIndex = 138,
   WordIndexKeys = 139,  // also CBibleWordIndexKeys
+  BibleWordIndex = 140,
   WordStack = 142,
   TitleSearch = 144,
   SearchParserCharBufW = 146,

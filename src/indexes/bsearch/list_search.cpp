@@ -1,0 +1,20 @@
+#include "indexes/bsearch/list_search.h"
+
+#include <string>
+
+namespace indexes {
+
+void CbListSearch::Init(std::int32_t version, std::int32_t recordCount, std::string_view path, input::File* file) {
+  version_ = version;
+  recordCount_ = recordCount;
+  file_ = file;
+  list_.Reset(file, std::string(path));
+  InitRecordSize();
+  recordTag_ = riff::makeTag("hlst");
+}
+
+bool CbListSearch::ReadData(std::int32_t index, void* buffer, std::int32_t bytes) {
+  return file_ != nullptr && list_.ReadRecords(recordTag_, index, recordSize_, buffer, bytes);
+}
+
+}  // namespace indexes

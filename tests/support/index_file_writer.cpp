@@ -1,0 +1,77 @@
+#include "support/index_file_writer.h"
+
+#include "support/byte_writer.h"
+
+namespace vestamar::test {
+namespace {
+
+// Offset (or key), then the record's number, then zeros.
+void writeRecord(ByteWriter& out, std::uint64_t key, std::size_t keyBytes, std::size_t index, std::size_t recordSize) {
+  const std::size_t start = out.size();
+  if (keyBytes == 2)
+    out.u16(static_cast<std::uint16_t>(key));
+  else
+    out.u32(static_cast<std::uint32_t>(key));
+  if (recordSize >= keyBytes + 4) out.u32(static_cast<std::uint32_t>(index));
+  out.zeros(recordSize - (out.size() - start));
+}
+
+}  // namespace
+
+IndexBytes indexInfoData(std::int16_t count, const std::vector<std::uint16_t>& languageIds, std::int16_t first,
+                         std::uint32_t second, std::int16_t third) {
+  ByteWriter out;
+  out.i16(first).u32(second).i16(third).i16(count);
+  for (std::uint16_t id : languageIds) out.u16(id);
+  return out.take();
+}
+
+IndexBytes listInfoData(std::int16_t version, std::int32_t headerCount) {
+  ByteWriter out;
+  out.i16(version).i32(headerCount);
+  return out.take();
+}
+
+KeyedRecords textKeyedRecords(const std::vector<std::string>& keys, std::size_t recordSize) {
+  ByteWriter records;
+  ByteWriter texts;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    writeRecord(records, texts.size(), 4, i, recordSize);
+    texts.text(keys[i]).u8(0);
+  }
+  return {records.take(), texts.take()};
+}
+
+KeyedRecords scriptureKeyedRecords(const std::vector<std::vector<std::uint32_t>>& keys, std::size_t recordSize) {
+  ByteWriter records;
+  ByteWriter stored;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    writeRecord(records, stored.size(), 4, i, recordSize);
+    stored.u16(static_cast<std::uint16_t>(keys[i].size()));
+    for (std::uint32_t value : keys[i]) stored.u32(value);
+  }
+  return {records.take(), stored.take()};
+}
+
+IndexBytes valueRecords(const std::vector<std::int64_t>& keys, std::size_t keyBytes, std::size_t recordSize) {
+  ByteWriter out;
+  for (std::size_t i = 0; i < keys.size(); ++i) writeRecord(out, static_cast<std::uint64_t>(keys[i]), keyBytes, i, recordSize);
+  return out.take();
+}
+
+IndexFileWriter::IndexFileWriter() : writer_("BIDX") {}
+
+IndexFileWriter& IndexFileWriter::indexInfo(IndexBytes data) {
+  writer_.root().add(ChunkSpec("idxi", {}, std::move(data)));
+  return *this;
+}
+
+ChunkSpec& IndexFileWriter::list(const std::string& tag, IndexBytes info, IndexBytes records, IndexBytes keys) {
+  ChunkSpec& list = writer_.root().add(ChunkSpec(tag));
+  if (!info.empty()) list.add(ChunkSpec("info", {}, std::move(info)));
+  if (!records.empty()) list.add(ChunkSpec("hlst", {}, std::move(records)));
+  if (!keys.empty()) list.add(ChunkSpec("klst", {}, std::move(keys)));
+  return list;
+}
+
+}  // namespace vestamar::test
