@@ -13,6 +13,7 @@
 #include "core/com/wide_str.h"
 #include "core/interfaces/utility.h"
 #include "core/unicode/utf8.h"
+#include "core/unicode/wide_text.h"
 #include "library/preferences/preference_tree.h"
 
 namespace Preferences {
@@ -21,10 +22,6 @@ namespace {
 constexpr char kRootTag[] = "preferences";
 // Root names of files written by earlier versions; still read.
 constexpr const char* kOlderRootTags[] = {"Preferences", "qel-Preferences"};
-
-std::u16string_view ViewOf(const char16_t* text) {
-  return text != nullptr ? std::u16string_view(text) : std::u16string_view();
-}
 
 // A list of names handed out as a new[] array of new[] texts, freed unless
 // released.
@@ -80,9 +77,9 @@ HRESULT CQelPreferences::GetValue(const char16_t* keyPath, const char16_t* value
   return MethodFrame([&]() -> HRESULT {
     InitOutPointer(text);
     RequireRoot();
-    const XmlDom::XmlElement key = FindKey(m_document, ViewOf(keyPath), false);
+    const XmlDom::XmlElement key = FindKey(m_document, WideStrView(keyPath), false);
     if (key.IsNull()) return S_FALSE;
-    const XmlDom::XmlElement value = FindChild(key, ChildKind::kValue, ViewOf(valueName), false);
+    const XmlDom::XmlElement value = FindChild(key, ChildKind::kValue, WideStrView(valueName), false);
     if (value.IsNull()) return S_FALSE;
     *text = WideStrDupOrThrow(ReadValueText(value).c_str());
     return S_OK;
@@ -103,9 +100,9 @@ HRESULT CQelPreferences::SetValue(const char16_t* keyPath, const char16_t* value
                                   const char16_t* text) {
   return MethodFrame([&] {
     RequireRoot();
-    const XmlDom::XmlElement key = FindKey(m_document, ViewOf(keyPath), true);
-    XmlDom::XmlElement value = FindChild(key, ChildKind::kValue, ViewOf(valueName), true);
-    StoreValueText(value, ViewOf(text));
+    const XmlDom::XmlElement key = FindKey(m_document, WideStrView(keyPath), true);
+    XmlDom::XmlElement value = FindChild(key, ChildKind::kValue, WideStrView(valueName), true);
+    StoreValueText(value, WideStrView(text));
     MarkEdited();
   });
 }
@@ -113,7 +110,7 @@ HRESULT CQelPreferences::SetValue(const char16_t* keyPath, const char16_t* value
 HRESULT CQelPreferences::CreateKey(const char16_t* keyPath) {
   return MethodFrame([&] {
     RequireRoot();
-    FindKey(m_document, ViewOf(keyPath), true);
+    FindKey(m_document, WideStrView(keyPath), true);
     MarkEdited();
   });
 }
@@ -121,16 +118,16 @@ HRESULT CQelPreferences::CreateKey(const char16_t* keyPath) {
 HRESULT CQelPreferences::ValueExists(const char16_t* keyPath, const char16_t* valueName) {
   return MethodFrame([&]() -> HRESULT {
     RequireRoot();
-    const XmlDom::XmlElement key = FindKey(m_document, ViewOf(keyPath), false);
+    const XmlDom::XmlElement key = FindKey(m_document, WideStrView(keyPath), false);
     if (key.IsNull()) return S_FALSE;
-    return FindChild(key, ChildKind::kValue, ViewOf(valueName), false).IsNull() ? S_FALSE : S_OK;
+    return FindChild(key, ChildKind::kValue, WideStrView(valueName), false).IsNull() ? S_FALSE : S_OK;
   });
 }
 
 HRESULT CQelPreferences::KeyExists(const char16_t* keyPath) {
   return MethodFrame([&]() -> HRESULT {
     RequireRoot();
-    return FindKey(m_document, ViewOf(keyPath), false).IsNull() ? S_FALSE : S_OK;
+    return FindKey(m_document, WideStrView(keyPath), false).IsNull() ? S_FALSE : S_OK;
   });
 }
 
@@ -152,9 +149,9 @@ HRESULT CQelPreferences::KeyExists(const char16_t* keyPath, std::uint8_t* exists
 HRESULT CQelPreferences::DeleteValue(const char16_t* keyPath, const char16_t* valueName) {
   return MethodFrame([&]() -> HRESULT {
     RequireRoot();
-    XmlDom::XmlElement key = FindKey(m_document, ViewOf(keyPath), false);
+    XmlDom::XmlElement key = FindKey(m_document, WideStrView(keyPath), false);
     if (key.IsNull()) return S_FALSE;
-    const XmlDom::XmlElement value = FindChild(key, ChildKind::kValue, ViewOf(valueName), false);
+    const XmlDom::XmlElement value = FindChild(key, ChildKind::kValue, WideStrView(valueName), false);
     if (value.IsNull()) return S_FALSE;
     key.RemoveChild(value);
     MarkEdited();
@@ -165,9 +162,9 @@ HRESULT CQelPreferences::DeleteValue(const char16_t* keyPath, const char16_t* va
 HRESULT CQelPreferences::DeleteKey(const char16_t* keyPath) {
   return MethodFrame([&]() -> HRESULT {
     const XmlDom::XmlElement root = RequireRoot();
-    const XmlDom::XmlElement key = FindKey(m_document, ViewOf(keyPath), false);
+    const XmlDom::XmlElement key = FindKey(m_document, WideStrView(keyPath), false);
     if (key.IsNull()) return S_FALSE;
-    if (SplitKeyPath(ViewOf(keyPath)).empty()) {
+    if (SplitKeyPath(WideStrView(keyPath)).empty()) {
       // The document keeps a root: deleting the top level empties it.
       m_document.RemoveChild(root);
       m_document.AppendChild(m_document.CreateElement(kRootTag));
@@ -186,7 +183,7 @@ HRESULT CQelPreferences::ListNames(const char16_t* keyPath, bool keys, std::uint
   return MethodFrame([&]() -> HRESULT {
     ClearOutParams(names, count);
     RequireRoot();
-    const XmlDom::XmlElement key = FindKey(m_document, ViewOf(keyPath), false);
+    const XmlDom::XmlElement key = FindKey(m_document, WideStrView(keyPath), false);
     if (key.IsNull()) return S_FALSE;
     const std::vector<std::u16string> found =
         ChildNames(key, keys ? ChildKind::kKey : ChildKind::kValue);
@@ -255,7 +252,7 @@ HRESULT CQelPreferences::SetKeyXml(const char16_t* keyPath, XmlDom::XmlDocument*
          child = child.GetNextSibling()) {
       copies.AppendChild(child.CloneNode(true));
     }
-    XmlDom::XmlElement key = FindKey(m_document, ViewOf(keyPath), true);
+    XmlDom::XmlElement key = FindKey(m_document, WideStrView(keyPath), true);
     key.RemoveChildren();
     key.AppendChild(copies);
     m_initialized = true;
@@ -267,7 +264,7 @@ HRESULT CQelPreferences::GetKeyXml(const char16_t* keyPath, XmlDom::XmlDocument*
   return MethodFrame([&] {
     InitOutPointer(out);
     RequireRoot();
-    const XmlDom::XmlElement key = FindKey(m_document, ViewOf(keyPath), false);
+    const XmlDom::XmlElement key = FindKey(m_document, WideStrView(keyPath), false);
     if (key.IsNull()) return;
     // A separate document, so the caller's element never reaches into ours.
     const XmlDom::XmlString xml = key.GetXml();
@@ -310,8 +307,8 @@ HRESULT CQelPreferences::AdviseFilter(IUnknown* sink, InterfaceId iid, const cha
   return MethodFrame([&] {
     InitOutValue(cookie);
     if (IQelAdviseImpl::Advise(iid, sink, cookie) < 0) ThrowResult(E_FAIL);
-    if (!ViewOf(keyPath).empty() || !ViewOf(valueName).empty())
-      m_adviseFilters[*cookie] = {std::u16string(ViewOf(keyPath)), std::u16string(ViewOf(valueName))};
+    if (!WideStrView(keyPath).empty() || !WideStrView(valueName).empty())
+      m_adviseFilters[*cookie] = {std::u16string(WideStrView(keyPath)), std::u16string(WideStrView(valueName))};
   });
 }
 

@@ -13,6 +13,7 @@
 #include "core/fs/file_system.h"
 #include "core/log/log.h"
 #include "core/unicode/utf8.h"
+#include "core/unicode/wide_text.h"
 #include "library/preferences/preference_paths.h"
 #include "platform/atomic_save.h"
 #include "platform/error.h"
@@ -23,10 +24,6 @@ namespace {
 
 constexpr char kLogFacility[] = "Preferences";
 constexpr char kErrorSuffix[] = ".error";
-
-std::u16string_view ViewOf(const char16_t* text) {
-  return text != nullptr ? std::u16string_view(text) : std::u16string_view();
-}
 
 std::string Utf8Of(std::u16string_view text) {
   return UnicodeRangeToUTF8(text.data(), text.data() + text.size());
@@ -89,7 +86,7 @@ HRESULT CQelPreferencesManager::OpenPreferences(const char16_t* name, InterfaceI
                                                 void** out) {
   return MethodFrame([&] {
     InitOutPointer(out);
-    const std::u16string key(ViewOf(name));
+    const std::u16string key(WideStrView(name));
     if (auto cached = m_documents.find(key); cached != m_documents.end()) {
       HandOut(cached->second, iid, out);
       return;
