@@ -1,0 +1,57 @@
+// What the B-trees over index files check before following a child offset
+// read from the file: the offset lies inside the file, the node sits no
+// deeper than kMaxTreeDepth, and no node's bytes are read twice (every node
+// of a real tree has its own place, so a repeated offset is a cycle or a
+// shared subtree a hostile file made up). A refused child is an empty
+// subtree, logged once per tree.
+#pragma once
+
+#include <cstdint>
+#include <unordered_set>
+#include <cstddef>
+
+#include "searchindex/index_file.h"
+
+namespace SearchUtil::detail {
+
+inline constexpr unsigned kMaxTreeDepth = 32;
+
+class CTreeLoadGuard {
+ public:
+  void Reset() {
+    loaded_.clear();
+    logged_ = false;
+  }
+  // True when the node at base + offset, `depth` levels below the root, may
+  // be read; notes it as read.
+  bool Admit(const CIndexFile& file, std::uint64_t base, std::uint32_t offset, unsigned depth);
+  std::size_t LoadedCount() const { return loaded_.size(); }
+
+ private:
+  void Refuse(const char* why, std::uint64_t position);
+
+  std::unordered_set<std::uint64_t> loaded_;
+  bool logged_ = false;
+};
+
+// A position in a tree: (tree, node, slot); the end is (tree, null, 0).
+// Valid as long as the tree, since loaded nodes are never given up.
+template <typename Node>
+class CTreeIterator {
+ public:
+  CTreeIterator() = default;
+  CTreeIterator(const void* tree, Node* node, std::size_t slot) : tree_(tree), node_(node), slot_(slot) {}
+  bool IsEnd() const { return node_ == nullptr; }
+  const auto& GetKey() const { return node_->keys[slot_]; }
+  auto& GetValue() const { return node_->values[slot_]; }
+  Node* GetNode() const { return node_; }
+  std::size_t GetSlot() const { return slot_; }
+  friend bool operator==(const CTreeIterator&, const CTreeIterator&) = default;
+
+ private:
+  const void* tree_ = nullptr;
+  Node* node_ = nullptr;
+  std::size_t slot_ = 0;
+};
+
+}  // namespace SearchUtil::detail
