@@ -33,7 +33,11 @@ bool RangeDescentTest(int relation, std::uint32_t lo, std::uint32_t hi) {
     case 1: case 10: return !Has(lo, SA) && !Has(hi, SB);
     case 2: case 9: return true;
     case 3: case 4: case 7: return !Has(lo, SA);
-    case 5: case 6: return Has(hi, GT);
+    case 5: return Has(hi, GT);
+    // An entry equal to the query can sit in a child whose last key is after
+    // it without being wholly after it: descend into every child that does
+    // not end before the query in key order.
+    case 6: return !Has(hi, SB) && !(Has(hi, SE) && Has(hi, EB));
     case 8: return !Has(lo, GT) && !Has(hi, SB);
     default: return false;
   }
