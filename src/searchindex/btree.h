@@ -21,56 +21,53 @@
 #include <memory>
 #include <vector>
 
-#include "searchindex/btree_guard.h"
+#include "searchindex/btree_base.h"
 #include "searchindex/index_file.h"
 #include "searchindex/term_matcher.h"
 
 namespace SearchUtil {
 
+namespace detail {
+template <typename Key, typename Value>
+struct CBTreeNode {
+  std::uint8_t count = 0;
+  bool leaf = true;
+  CBTreeNode* parent = nullptr;
+  unsigned depth = 0;
+  std::vector<Key> keys;
+  std::vector<Value> values;
+  std::vector<std::uint32_t> childOffsets;        // interior: count + 1
+  std::vector<std::unique_ptr<CBTreeNode>> children;     // interior: count + 1, null until loaded
+};
+}  // namespace detail
+
 template <typename Key, typename Value, typename Compare, typename KeyIO, typename ValueIO>
-class CBTree {
+class CBTree : public detail::CTreeBase<detail::CBTreeNode<Key, Value>, Compare, KeyIO, ValueIO> {
+  using Base = detail::CTreeBase<detail::CBTreeNode<Key, Value>, Compare, KeyIO, ValueIO>;
+  using Base::compare_, Base::keyIO_, Base::valueIO_, Base::file_, Base::root_;
+
  public:
-  struct Node {
-    std::uint8_t count = 0;
-    bool leaf = true;
-    Node* parent = nullptr;
-    unsigned depth = 0;
-    std::vector<Key> keys;
-    std::vector<Value> values;
-    std::vector<std::uint32_t> childOffsets;        // interior: count + 1
-    std::vector<std::unique_ptr<Node>> children;     // interior: count + 1, null until loaded
-  };
+  using Node = detail::CBTreeNode<Key, Value>;
 
   using Iterator = detail::CTreeIterator<Node>;
 
   explicit CBTree(Compare compare = Compare(), KeyIO keyIO = KeyIO(), ValueIO valueIO = ValueIO())
-      : compare_(std::move(compare)), keyIO_(std::move(keyIO)), valueIO_(std::move(valueIO)) {}
-  CBTree(const CBTree&) = delete;
-  CBTree& operator=(const CBTree&) = delete;
+      : Base(std::move(compare), std::move(keyIO), std::move(valueIO)) {}
+  using Base::End, Base::HasRoot, Base::LoadedNodeCount;
 
   // The file stays borrowed (and its position shared) for the tree's life.
   void Load(CIndexFile& file) {
-    root_.reset();
-    guard_.Reset();
-    file_ = &file;
-    base_ = file.Tell();
-    std::uint32_t rootOffset = 0;
-    file.ReadUInt32(rootOffset);
-    guard_.Admit(file, base_, rootOffset, 0);
+    const std::uint32_t rootOffset = this->BeginLoad(file);
     root_ = ReadNode(rootOffset, nullptr, 0);
   }
 
-  bool HasRoot() const { return root_ != nullptr; }
   Node* Root() const { return root_.get(); }
-  Iterator End() const { return Iterator(this, nullptr, 0); }
-  // Nodes read so far, the root included.
-  std::size_t LoadedNodeCount() const { return guard_.LoadedCount(); }
   const KeyIO& GetKeyIO() const { return keyIO_; }
 
   Iterator Find(const Key& key) {
     for (Node* node = root_.get(); node != nullptr;) {
       const std::size_t b = LowerBound(*node, key);
-      if (b < node->count && !compare_(key, node->keys[b])) return Iterator(this, node, b);
+      if (b < node->count && !compare_(key, node->keys[b])) return Iterator(static_cast<const Base*>(this), node, b);
       if (node->leaf) break;
       node = LoadChild(node, b);
     }
@@ -87,7 +84,7 @@ class CBTree {
       const Iterator below = First(LoadChild(node, slot + 1));
       if (!below.IsEnd()) return below;
     }
-    if (slot + 1 < node->count) return Iterator(this, node, slot + 1);
+    if (slot + 1 < node->count) return Iterator(static_cast<const Base*>(this), node, slot + 1);
     return Climb(node);
   }
 
@@ -104,7 +101,7 @@ class CBTree {
     if (node == nullptr || node->leaf || i > node->count) return nullptr;
     if (node->children[i]) return node->children[i].get();
     const std::uint32_t offset = node->childOffsets[i];
-    if (offset == 0 || file_ == nullptr || !guard_.Admit(*file_, base_, offset, node->depth + 1)) return nullptr;
+    if (!this->MayRead(offset, node->depth + 1)) return nullptr;
     node->children[i] = ReadNode(offset, node, node->depth + 1);
     return node->children[i].get();
   }
@@ -118,13 +115,12 @@ class CBTree {
     Node* node = root_.get();
     for (std::size_t i = 1; i < length && node != nullptr; ++i) node = LoadChild(node, path[i]);
     if (node == nullptr || path[length] >= node->count) return End();
-    return Iterator(this, node, path[length]);
+    return Iterator(static_cast<const Base*>(this), node, path[length]);
   }
 
  private:
   std::unique_ptr<Node> ReadNode(std::uint32_t offset, Node* parent, unsigned depth) {
-    CIndexFile& file = *file_;
-    file.SeekTo(base_ + offset);
+    CIndexFile& file = this->SeekNode(offset);
     auto node = std::make_unique<Node>();
     std::uint8_t head[2] = {};
     file.ReadBytes(head, 2);
@@ -159,11 +155,11 @@ class CBTree {
   // The first entry of the subtree under `node` (absent children are empty).
   Iterator First(Node* node) {
     while (node != nullptr) {
-      if (node->leaf) return node->count > 0 ? Iterator(this, node, 0) : End();
+      if (node->leaf) return node->count > 0 ? Iterator(static_cast<const Base*>(this), node, 0) : End();
       Node* child = LoadChild(node, 0);
       const Iterator below = First(child);
       if (!below.IsEnd()) return below;
-      return node->count > 0 ? Iterator(this, node, 0) : End();
+      return node->count > 0 ? Iterator(static_cast<const Base*>(this), node, 0) : End();
     }
     return End();
   }
@@ -173,7 +169,7 @@ class CBTree {
     for (Node* parent = node->parent; parent != nullptr; node = parent, parent = parent->parent) {
       std::size_t j = 0;
       while (j <= parent->count && parent->children[j].get() != node) ++j;
-      if (j < parent->count) return Iterator(this, parent, j);
+      if (j < parent->count) return Iterator(static_cast<const Base*>(this), parent, j);
     }
     return End();
   }
@@ -185,20 +181,12 @@ class CBTree {
       const std::uint32_t answer = matcher.Match(node->keys[i]);
       if ((answer & kMatchBefore) && !node->leaf)
         if (Node* child = LoadChild(node, i)) VisitNode(child, matcher, sink);
-      if (answer & kMatchThis) sink(Iterator(this, node, i));
+      if (answer & kMatchThis) sink(Iterator(static_cast<const Base*>(this), node, i));
       if (!(answer & kMatchAfter)) return;
       if (i + 1 == n && !node->leaf)
         if (Node* child = LoadChild(node, n)) VisitNode(child, matcher, sink);
     }
   }
-
-  Compare compare_;
-  KeyIO keyIO_;
-  ValueIO valueIO_;
-  CIndexFile* file_ = nullptr;
-  std::uint64_t base_ = 0;
-  std::unique_ptr<Node> root_;
-  detail::CTreeLoadGuard guard_;
 };
 
 }  // namespace SearchUtil

@@ -31,7 +31,7 @@
 #include <vector>
 
 #include "core/interfaces/datatypes.h"
-#include "searchindex/btree_guard.h"
+#include "searchindex/btree_base.h"
 #include "searchindex/format_error.h"
 #include "searchindex/index_file.h"
 
@@ -63,36 +63,37 @@ bool RangeScanTest(int relation, std::uint32_t entry);
 inline constexpr std::uint32_t kAllRelations = 0xFFF;
 }  // namespace detail
 
+namespace detail {
+template <typename Key, typename Value>
+struct CRangeBTreeNode {
+  std::uint8_t count = 0;
+  bool leaf = true;
+  CRangeBTreeNode* parent = nullptr;
+  unsigned depth = 0;
+  std::vector<Key> keys;
+  std::vector<Value> values;                    // leaves only
+  std::vector<std::uint32_t> childOffsets;      // interior: count / 2
+  std::vector<std::unique_ptr<CRangeBTreeNode>> children;  // interior: count / 2
+  std::vector<Key> covers;                      // interior: count / 2
+};
+}  // namespace detail
+
 template <typename Key, typename Value, typename Compare, typename KeyIO, typename ValueIO>
-class CRangeBTree {
+class CRangeBTree : public detail::CTreeBase<detail::CRangeBTreeNode<Key, Value>, Compare, KeyIO, ValueIO> {
+  using Base = detail::CTreeBase<detail::CRangeBTreeNode<Key, Value>, Compare, KeyIO, ValueIO>;
+  using Base::compare_, Base::keyIO_, Base::valueIO_, Base::file_, Base::root_;
+
  public:
-  struct Node {
-    std::uint8_t count = 0;
-    bool leaf = true;
-    Node* parent = nullptr;
-    unsigned depth = 0;
-    std::vector<Key> keys;
-    std::vector<Value> values;                    // leaves only
-    std::vector<std::uint32_t> childOffsets;      // interior: count / 2
-    std::vector<std::unique_ptr<Node>> children;  // interior: count / 2
-    std::vector<Key> covers;                      // interior: count / 2
-  };
+  using Node = detail::CRangeBTreeNode<Key, Value>;
   using Iterator = detail::CTreeIterator<Node>;
 
   explicit CRangeBTree(Compare compare = Compare(), KeyIO keyIO = KeyIO(), ValueIO valueIO = ValueIO())
-      : compare_(std::move(compare)), keyIO_(std::move(keyIO)), valueIO_(std::move(valueIO)) {}
-  CRangeBTree(const CRangeBTree&) = delete;
-  CRangeBTree& operator=(const CRangeBTree&) = delete;
+      : Base(std::move(compare), std::move(keyIO), std::move(valueIO)) {}
+  using Base::End, Base::HasRoot, Base::LoadedNodeCount;
 
   // With `preload`, reads every node now and then forgets the file.
   void Load(CIndexFile& file, bool preload = false) {
-    root_.reset();
-    guard_.Reset();
-    file_ = &file;
-    base_ = file.Tell();
-    std::uint32_t rootOffset = 0;
-    file.ReadUInt32(rootOffset);
-    guard_.Admit(file, base_, rootOffset, 0);
+    const std::uint32_t rootOffset = this->BeginLoad(file);
     root_ = ReadNode(rootOffset, nullptr, 0, 0);
     if (preload) {
       LoadAll(root_.get());
@@ -100,17 +101,14 @@ class CRangeBTree {
     }
   }
 
-  bool HasRoot() const { return root_ != nullptr; }
   bool HasFile() const { return file_ != nullptr; }
-  Iterator End() const { return Iterator(this, nullptr, 0); }
-  std::size_t LoadedNodeCount() const { return guard_.LoadedCount(); }
 
   Iterator Begin() { return root_ ? First(root_.get()) : End(); }
 
   Iterator Next(const Iterator& it) {
     Node* node = it.GetNode();
     if (node == nullptr) return End();
-    if (it.GetSlot() + 1 < node->count) return Iterator(this, node, it.GetSlot() + 1);
+    if (it.GetSlot() + 1 < node->count) return Iterator(static_cast<const Base*>(this), node, it.GetSlot() + 1);
     for (Node* parent = node->parent; parent != nullptr; node = parent, parent = parent->parent) {
       std::size_t j = 0;
       while (j < parent->children.size() && parent->children[j].get() != node) ++j;
@@ -147,10 +145,10 @@ class CRangeBTree {
       const Iterator equal(this, node, static_cast<std::size_t>(n));
       return {equal, equal};
     }
-    const Iterator floor = n >= 0 ? Iterator(this, node, static_cast<std::size_t>(n)) : End();
+    const Iterator floor = n >= 0 ? Iterator(static_cast<const Base*>(this), node, static_cast<std::size_t>(n)) : End();
     const Iterator ceiling = static_cast<std::size_t>(n + 1) < node->count
-                                 ? Iterator(this, node, static_cast<std::size_t>(n + 1))
-                                 : Next(Iterator(this, node, node->count - 1));
+                                 ? Iterator(static_cast<const Base*>(this), node, static_cast<std::size_t>(n + 1))
+                                 : Next(Iterator(static_cast<const Base*>(this), node, node->count - 1));
     return {floor, ceiling};
   }
 
@@ -159,7 +157,7 @@ class CRangeBTree {
     Node* node = root_.get();
     while (node != nullptr && !node->leaf) node = LoadChild(node, LastEnding(node->covers));
     if (node == nullptr) return End();
-    return Iterator(this, node, LastEnding(node->keys));
+    return Iterator(static_cast<const Base*>(this), node, LastEnding(node->keys));
   }
 
   // -1, 0 or 1: before (starts before, or together and ends before), equal,
@@ -176,7 +174,7 @@ class CRangeBTree {
     if (node == nullptr || node->leaf || i >= node->children.size()) return nullptr;
     if (node->children[i]) return node->children[i].get();
     const std::uint32_t offset = node->childOffsets[i];
-    if (offset == 0 || file_ == nullptr || !guard_.Admit(*file_, base_, offset, node->depth + 1)) return nullptr;
+    if (!this->MayRead(offset, node->depth + 1)) return nullptr;
     node->children[i] = ReadNode(offset, node, node->depth + 1, i);
     return node->children[i].get();
   }
@@ -185,8 +183,7 @@ class CRangeBTree {
   std::uint32_t Flags(const Key& a, const Key& b) const { return compare_(a, b, detail::kAllRelations); }
 
   std::unique_ptr<Node> ReadNode(std::uint32_t offset, Node* parent, unsigned depth, std::size_t childIndex) {
-    CIndexFile& file = *file_;
-    file.SeekTo(base_ + offset);
+    CIndexFile& file = this->SeekNode(offset);
     auto node = std::make_unique<Node>();
     std::uint8_t head[2] = {};
     file.ReadBytes(head, 2);
@@ -231,7 +228,7 @@ class CRangeBTree {
 
   Iterator First(Node* node) {
     if (node == nullptr) return End();
-    if (node->leaf) return Iterator(this, node, 0);
+    if (node->leaf) return Iterator(static_cast<const Base*>(this), node, 0);
     for (std::size_t i = 0; i < node->children.size(); ++i) {
       const Iterator first = First(LoadChild(node, i));
       if (!first.IsEnd()) return first;
@@ -248,7 +245,7 @@ class CRangeBTree {
 
   template <typename Sink>
   void Report(Node* node, std::size_t slot, Sink& sink) {
-    sink(Iterator(this, node, slot));
+    sink(Iterator(static_cast<const Base*>(this), node, slot));
   }
 
   template <typename Sink>
@@ -303,14 +300,6 @@ class CRangeBTree {
     }
     for (std::size_t j = 0; j < child->children.size(); ++j) ScanChild(child, j, query, relation, sink);
   }
-
-  Compare compare_;
-  KeyIO keyIO_;
-  ValueIO valueIO_;
-  CIndexFile* file_ = nullptr;
-  std::uint64_t base_ = 0;
-  std::unique_ptr<Node> root_;
-  detail::CTreeLoadGuard guard_;
 };
 
 }  // namespace SearchUtil

@@ -12,6 +12,7 @@
 #include "searchindex/term.h"
 #include "support/btree_writer.h"
 #include "support/byte_writer.h"
+#include "tree_file.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ using SearchUtil::CTerm;
 using SearchUtil::CTermIO;
 using SearchUtil::CTermPatternMatcher;
 using vestamar::test::Bytes;
+using vestamar::test::TreeFile;
 using vestamar::test::TreeEntry;
 
 using TermTree = SearchUtil::CBTree<CTerm, std::uint32_t, SearchUtil::CTermLess, CTermIO,
@@ -34,21 +36,6 @@ Bytes fromHex(const std::string& hex) {
   }
   return out;
 }
-
-// An index file holding a tree behind a few leading bytes, so that offsets
-// are relative to the tree and not to the file.
-struct TreeFile {
-  static constexpr std::size_t kLead = 5;
-  explicit TreeFile(const Bytes& tree) : bytes(kLead, 0xAB) {
-    bytes.insert(bytes.end(), tree.begin(), tree.end());
-    input = std::make_unique<input::MemFile<util::op::Noop>>(bytes.data(), bytes.size());
-    file = std::make_unique<CIndexFile>(*input);
-    file->SeekTo(kLead);
-  }
-  Bytes bytes;
-  std::unique_ptr<input::MemFile<util::op::Noop>> input;
-  std::unique_ptr<CIndexFile> file;
-};
 
 std::vector<std::u16string> sortedWords(std::size_t count, unsigned seed) {
   std::mt19937 random(seed);

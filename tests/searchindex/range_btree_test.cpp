@@ -12,6 +12,7 @@
 #include "searchindex/format_error.h"
 #include "support/btree_writer.h"
 #include "support/byte_writer.h"
+#include "tree_file.h"
 
 namespace {
 
@@ -19,23 +20,12 @@ using SearchUtil::CArticleOffsetRange;
 using SearchUtil::CArticleOffsetRangeCompare;
 using SearchUtil::CIndexFile;
 using vestamar::test::Bytes;
+using vestamar::test::TreeFile;
 using vestamar::test::RangeTreeEntry;
 
 using RangeTree = SearchUtil::CRangeBTree<CArticleOffsetRange, std::uint32_t, CArticleOffsetRangeCompare,
                                           SearchUtil::CStandardIO<CArticleOffsetRange>,
                                           SearchUtil::CStandardIO<std::uint32_t>>;
-
-struct TreeFile {
-  explicit TreeFile(const Bytes& tree) : bytes(3, 0xCD) {
-    bytes.insert(bytes.end(), tree.begin(), tree.end());
-    input = std::make_unique<input::MemFile<util::op::Noop>>(bytes.data(), bytes.size());
-    file = std::make_unique<CIndexFile>(*input);
-    file->SeekTo(3);
-  }
-  Bytes bytes;
-  std::unique_ptr<input::MemFile<util::op::Noop>> input;
-  std::unique_ptr<CIndexFile> file;
-};
 
 std::vector<CArticleOffsetRange> sortedRanges(std::size_t count, unsigned seed) {
   std::mt19937 random(seed);

@@ -7,8 +7,10 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_set>
 #include <cstddef>
+#include <memory>
+#include <unordered_set>
+#include <utility>
 
 #include "searchindex/index_file.h"
 
@@ -52,6 +54,56 @@ class CTreeIterator {
   const void* tree_ = nullptr;
   Node* node_ = nullptr;
   std::size_t slot_ = 0;
+};
+
+// What both trees hold: the readers and order, the borrowed file, the base
+// position B of the tree's header, the root and the load guard.
+template <typename Node, typename Compare, typename KeyIO, typename ValueIO>
+class CTreeBase {
+ public:
+  using Iterator = CTreeIterator<Node>;
+
+  CTreeBase(const CTreeBase&) = delete;
+  CTreeBase& operator=(const CTreeBase&) = delete;
+
+  bool HasRoot() const { return root_ != nullptr; }
+  Iterator End() const { return Iterator(this, nullptr, 0); }
+  // Nodes read so far, the root included.
+  std::size_t LoadedNodeCount() const { return guard_.LoadedCount(); }
+
+ protected:
+  CTreeBase(Compare compare, KeyIO keyIO, ValueIO valueIO)
+      : compare_(std::move(compare)), keyIO_(std::move(keyIO)), valueIO_(std::move(valueIO)) {}
+  ~CTreeBase() = default;
+
+  // Drops the old tree, takes the file at the tree's header and reads the
+  // root offset; the file stays borrowed (its position shared) meanwhile.
+  std::uint32_t BeginLoad(CIndexFile& file) {
+    root_.reset();
+    guard_.Reset();
+    file_ = &file;
+    base_ = file.Tell();
+    std::uint32_t rootOffset = 0;
+    file.ReadUInt32(rootOffset);
+    guard_.Admit(file, base_, rootOffset, 0);
+    return rootOffset;
+  }
+  // True when a child at `offset`, `depth` levels down, is there to read.
+  bool MayRead(std::uint32_t offset, unsigned depth) {
+    return offset != 0 && file_ != nullptr && guard_.Admit(*file_, base_, offset, depth);
+  }
+  CIndexFile& SeekNode(std::uint32_t offset) {
+    file_->SeekTo(base_ + offset);
+    return *file_;
+  }
+
+  Compare compare_;
+  KeyIO keyIO_;
+  ValueIO valueIO_;
+  CIndexFile* file_ = nullptr;
+  std::uint64_t base_ = 0;
+  std::unique_ptr<Node> root_;
+  CTreeLoadGuard guard_;
 };
 
 }  // namespace SearchUtil::detail

@@ -1,4 +1,4 @@
-#include "searchindex/btree_guard.h"
+#include "searchindex/btree_base.h"
 
 #include "core/log/log.h"
 
