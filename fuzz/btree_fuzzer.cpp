@@ -23,7 +23,7 @@ constexpr int kEncodings[] = {0, 2, 4, 6};
 constexpr std::size_t kMaxSteps = 100000;
 
 void UseTermTree(CIndexFile& file, int encoding, const std::uint8_t* data, std::size_t size) {
-  TermTree tree(CTermLess(), CTermIO(encoding));
+  TermTree tree{CTermLess(), CTermIO(encoding)};
   tree.Load(file);
   std::vector<CTerm> seen;
   std::size_t steps = 0;
