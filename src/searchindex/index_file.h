@@ -100,4 +100,27 @@ struct CStandardIO<CArticleOffsetRange> {
   static void Read(CIndexFile& file, CArticleOffsetRange& range) { file.ReadRange(range); }
 };
 
+template <>
+struct CStandardIO<std::uint32_t> {
+  static void Read(CIndexFile& file, std::uint32_t& value) { file.ReadVarUInt(value); }
+};
+
+template <>
+struct CStandardIO<std::vector<std::uint32_t>> {
+  static void Read(CIndexFile& file, std::vector<std::uint32_t>& values) { file.ReadVarUIntArray(values); }
+};
+
+// A varint count, then that many ranges.
+template <>
+struct CStandardIO<std::vector<CArticleOffsetRange>> {
+  static void Read(CIndexFile& file, std::vector<CArticleOffsetRange>& ranges) {
+    std::uint32_t count = 0;
+    file.ReadVarUInt(count);
+    file.RequireItems(count, 4);
+    std::vector<CArticleOffsetRange> read(count);
+    for (auto& range : read) file.ReadRange(range);
+    ranges = std::move(read);
+  }
+};
+
 }  // namespace SearchUtil

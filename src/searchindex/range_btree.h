@@ -1,0 +1,305 @@
+// CRangeBTree: a read-only ordered map whose keys are ranges, searched by
+// relation. Nodes are read on first need (or all at load, "preloaded") and
+// kept until the tree goes.
+//
+// At the base position B: a u32 root offset relative to B. Each node:
+//   offset | size    | meaning
+//   0      | 1       | count n (an interior node's is even and not 0)
+//   1      | 1       | leaf flag: 0 interior, anything else leaf
+//   2      | 4(n/2)  | interior only: child offsets relative to B
+//   then, in order:
+//     root only: key 0;   leaves: value 0
+//     for i = 1 .. n-2: key i, and in a leaf value i
+//     root only: key n-1; leaves: value n-1
+//     interior only: n/2 cover keys (the key of each child's subtree that
+//     ends last)
+// Entries 2i and 2i+1 of an interior node are the first and last keys of
+// child i; a node below the root takes its own first and last key from that
+// pair. A one-entry leaf thus stores its value (and, at the root, its key)
+// twice.
+//
+// Compare(a, b, requested) answers the dtCompare flags of a towards b. Keys
+// sort by start, then by end. Child offsets are checked as in CBTree; a node
+// with no entries, or an interior node with an odd count, is refused with
+// IndexFormatError.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "core/interfaces/datatypes.h"
+#include "searchindex/btree_base.h"
+#include "searchindex/format_error.h"
+#include "searchindex/index_file.h"
+
+namespace SearchUtil {
+
+// The relations Search answers, by number.
+enum ERangeRelation : int {
+  kRelationIntersect = 0,
+  kRelationEqual = 1,
+  kRelationNotEqual = 2,
+  kRelationLess = 3,
+  kRelationLessOrEqual = 4,
+  kRelationGreater = 5,
+  kRelationGreaterOrEqual = 6,
+  kRelationContains = 7,      // the entry holds the query
+  kRelationInside = 8,        // the entry lies in the query
+  kRelationAll = 9,
+  kRelationStartsEqual = 10,
+  kRelationEndsEqual = 11,
+};
+inline constexpr int kRangeRelationCount = 12;
+
+namespace detail {
+// The tests of one relation over dtCompare flags of keys towards the query.
+bool RangeEntryTest(int relation, std::uint32_t entry);
+bool RangeDescentTest(int relation, std::uint32_t low, std::uint32_t high);
+bool RangeWholeChildTest(int relation, std::uint32_t low, std::uint32_t high);
+bool RangeScanTest(int relation, std::uint32_t entry);
+inline constexpr std::uint32_t kAllRelations = 0xFFF;
+}  // namespace detail
+
+namespace detail {
+template <typename Key, typename Value>
+struct CRangeBTreeNode {
+  std::uint8_t count = 0;
+  bool leaf = true;
+  CRangeBTreeNode* parent = nullptr;
+  unsigned depth = 0;
+  std::vector<Key> keys;
+  std::vector<Value> values;                    // leaves only
+  std::vector<std::uint32_t> childOffsets;      // interior: count / 2
+  std::vector<std::unique_ptr<CRangeBTreeNode>> children;  // interior: count / 2
+  std::vector<Key> covers;                      // interior: count / 2
+};
+}  // namespace detail
+
+template <typename Key, typename Value, typename Compare, typename KeyIO, typename ValueIO>
+class CRangeBTree : public detail::CTreeBase<detail::CRangeBTreeNode<Key, Value>, Compare, KeyIO, ValueIO> {
+  using Base = detail::CTreeBase<detail::CRangeBTreeNode<Key, Value>, Compare, KeyIO, ValueIO>;
+  using Base::compare_, Base::keyIO_, Base::valueIO_, Base::file_, Base::root_;
+
+ public:
+  using Node = detail::CRangeBTreeNode<Key, Value>;
+  using Iterator = detail::CTreeIterator<Node>;
+
+  explicit CRangeBTree(Compare compare = Compare(), KeyIO keyIO = KeyIO(), ValueIO valueIO = ValueIO())
+      : Base(std::move(compare), std::move(keyIO), std::move(valueIO)) {}
+  using Base::End, Base::HasRoot, Base::LoadedNodeCount;
+
+  // With `preload`, reads every node now and then forgets the file.
+  void Load(CIndexFile& file, bool preload = false) {
+    const std::uint32_t rootOffset = this->BeginLoad(file);
+    root_ = ReadNode(rootOffset, nullptr, 0, 0);
+    if (preload) {
+      LoadAll(root_.get());
+      file_ = nullptr;
+    }
+  }
+
+  bool HasFile() const { return file_ != nullptr; }
+
+  Iterator Begin() { return root_ ? First(root_.get()) : End(); }
+
+  Iterator Next(const Iterator& it) {
+    Node* node = it.GetNode();
+    if (node == nullptr) return End();
+    if (it.GetSlot() + 1 < node->count) return Iterator(static_cast<const Base*>(this), node, it.GetSlot() + 1);
+    for (Node* parent = node->parent; parent != nullptr; node = parent, parent = parent->parent) {
+      std::size_t j = 0;
+      while (j < parent->children.size() && parent->children[j].get() != node) ++j;
+      for (std::size_t k = j + 1; k < parent->children.size(); ++k) {
+        const Iterator first = First(LoadChild(parent, k));
+        if (!first.IsEnd()) return first;
+      }
+    }
+    return End();
+  }
+
+  // Calls sink(iterator) for every entry in the relation (0 to 11) to the
+  // query.
+  template <typename Sink>
+  void Search(const Key& query, int relation, Sink&& sink) {
+    if (root_ && relation >= 0 && relation < kRangeRelationCount) SearchNode(root_.get(), query, relation, sink);
+  }
+
+  // (floor, ceiling): both the equal entry when there is one; otherwise the
+  // greatest entry before the key and the least after it (End where none).
+  std::pair<Iterator, Iterator> FindBracket(const Key& key) {
+    Node* node = root_.get();
+    while (node != nullptr && !node->leaf) {
+      std::size_t chosen = 0;
+      for (std::size_t i = 0; i < node->children.size(); ++i)
+        if (Order(node->keys[2 * i], key) <= 0) chosen = i;
+      node = LoadChild(node, chosen);
+    }
+    if (node == nullptr) return {End(), End()};
+    std::ptrdiff_t n = -1;
+    for (std::size_t i = 0; i < node->count; ++i)
+      if (Order(node->keys[i], key) <= 0) n = static_cast<std::ptrdiff_t>(i);
+    if (n >= 0 && Order(node->keys[n], key) == 0) {
+      const Iterator equal(this, node, static_cast<std::size_t>(n));
+      return {equal, equal};
+    }
+    const Iterator floor = n >= 0 ? Iterator(static_cast<const Base*>(this), node, static_cast<std::size_t>(n)) : End();
+    const Iterator ceiling = static_cast<std::size_t>(n + 1) < node->count
+                                 ? Iterator(static_cast<const Base*>(this), node, static_cast<std::size_t>(n + 1))
+                                 : Next(Iterator(static_cast<const Base*>(this), node, node->count - 1));
+    return {floor, ceiling};
+  }
+
+  // The entry that ends last, the first of those in key order.
+  Iterator MaxEnd() {
+    Node* node = root_.get();
+    while (node != nullptr && !node->leaf) node = LoadChild(node, LastEnding(node->covers));
+    if (node == nullptr) return End();
+    return Iterator(static_cast<const Base*>(this), node, LastEnding(node->keys));
+  }
+
+  // -1, 0 or 1: before (starts before, or together and ends before), equal,
+  // after.
+  int Order(const Key& a, const Key& b) const {
+    const std::uint32_t flags = compare_(a, b, detail::kAllRelations);
+    if (flags & dtCompareEqual) return 0;
+    if ((flags & dtCompareStartsBefore) || ((flags & dtCompareStartsEqual) && (flags & dtCompareEndsBefore)))
+      return -1;
+    return 1;
+  }
+
+  Node* LoadChild(Node* node, std::size_t i) {
+    if (node == nullptr || node->leaf || i >= node->children.size()) return nullptr;
+    if (node->children[i]) return node->children[i].get();
+    const std::uint32_t offset = node->childOffsets[i];
+    if (!this->MayRead(offset, node->depth + 1)) return nullptr;
+    node->children[i] = ReadNode(offset, node, node->depth + 1, i);
+    return node->children[i].get();
+  }
+
+ private:
+  std::uint32_t Flags(const Key& a, const Key& b) const { return compare_(a, b, detail::kAllRelations); }
+
+  std::unique_ptr<Node> ReadNode(std::uint32_t offset, Node* parent, unsigned depth, std::size_t childIndex) {
+    CIndexFile& file = this->SeekNode(offset);
+    auto node = std::make_unique<Node>();
+    std::uint8_t head[2] = {};
+    file.ReadBytes(head, 2);
+    const std::size_t n = head[0];
+    node->count = head[0];
+    node->leaf = head[1] != 0;
+    node->parent = parent;
+    node->depth = depth;
+    SEARCHINDEX_FORMAT_CHECK(n > 0, "a range tree node holds no entries");
+    SEARCHINDEX_FORMAT_CHECK(node->leaf || n % 2 == 0, "a range tree interior node has an odd count");
+    const bool root = parent == nullptr;
+    node->keys.resize(n);
+    if (node->leaf) node->values.resize(n);
+    if (!node->leaf) {
+      node->childOffsets.resize(n / 2);
+      file.ReadUInt32(node->childOffsets.data(), node->childOffsets.size());
+      node->children.resize(n / 2);
+    }
+    if (root) keyIO_.Read(file, node->keys[0]);
+    if (node->leaf) valueIO_.Read(file, node->values[0]);
+    for (std::size_t i = 1; i + 1 < n; ++i) {
+      keyIO_.Read(file, node->keys[i]);
+      if (node->leaf) valueIO_.Read(file, node->values[i]);
+    }
+    if (root) keyIO_.Read(file, node->keys[n - 1]);
+    if (node->leaf) valueIO_.Read(file, node->values[n - 1]);
+    if (!node->leaf) {
+      node->covers.resize(n / 2);
+      for (auto& cover : node->covers) keyIO_.Read(file, cover);
+    }
+    if (!root) {
+      node->keys[0] = parent->keys[2 * childIndex];
+      node->keys[n - 1] = parent->keys[2 * childIndex + 1];
+    }
+    return node;
+  }
+
+  void LoadAll(Node* node) {
+    if (node == nullptr || node->leaf) return;
+    for (std::size_t i = 0; i < node->children.size(); ++i) LoadAll(LoadChild(node, i));
+  }
+
+  Iterator First(Node* node) {
+    if (node == nullptr) return End();
+    if (node->leaf) return Iterator(static_cast<const Base*>(this), node, 0);
+    for (std::size_t i = 0; i < node->children.size(); ++i) {
+      const Iterator first = First(LoadChild(node, i));
+      if (!first.IsEnd()) return first;
+    }
+    return End();
+  }
+
+  std::size_t LastEnding(const std::vector<Key>& keys) const {
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < keys.size(); ++i)
+      if (Flags(keys[i], keys[best]) & dtCompareEndsAfter) best = i;
+    return best;
+  }
+
+  template <typename Sink>
+  void Report(Node* node, std::size_t slot, Sink& sink) {
+    sink(Iterator(static_cast<const Base*>(this), node, slot));
+  }
+
+  template <typename Sink>
+  void SearchNode(Node* node, const Key& query, int relation, Sink& sink) {
+    if (node->leaf) {
+      if (relation == kRelationEqual) {
+        std::ptrdiff_t low = 0, high = static_cast<std::ptrdiff_t>(node->count) - 1;
+        while (low <= high) {
+          const std::ptrdiff_t middle = low + (high - low) / 2;
+          const int order = Order(node->keys[middle], query);
+          if (order == 0) {
+            Report(node, static_cast<std::size_t>(middle), sink);
+            break;
+          }
+          if (order < 0) low = middle + 1;
+          else high = middle - 1;
+        }
+        return;
+      }
+      for (std::size_t i = 0; i < node->count; ++i)
+        if (detail::RangeEntryTest(relation, Flags(node->keys[i], query))) Report(node, i, sink);
+      return;
+    }
+    bool taken = false;
+    for (std::size_t i = 0; i < node->children.size(); ++i) {
+      const std::uint32_t low = Flags(node->keys[2 * i], query);
+      const std::uint32_t high = Flags(node->keys[2 * i + 1], query);
+      if (detail::RangeWholeChildTest(relation, low, high)) {
+        ScanChild(node, i, query, relation, sink);
+        taken = true;
+      } else if (detail::RangeDescentTest(relation, low, high)) {
+        if (Node* child = LoadChild(node, i)) SearchNode(child, query, relation, sink);
+        taken = true;
+      } else if (taken) {
+        break;
+      }
+    }
+  }
+
+  template <typename Sink>
+  void ScanChild(Node* node, std::size_t i, const Key& query, int relation, Sink& sink) {
+    if ((relation == kRelationIntersect || relation == kRelationContains) &&
+        !detail::RangeScanTest(relation, Flags(node->covers[i], query)) &&
+        !detail::RangeScanTest(relation, Flags(node->keys[2 * i + 1], query)))
+      return;
+    Node* child = LoadChild(node, i);
+    if (child == nullptr) return;
+    if (child->leaf) {
+      for (std::size_t j = 0; j < child->count; ++j)
+        if (detail::RangeScanTest(relation, Flags(child->keys[j], query))) Report(child, j, sink);
+      return;
+    }
+    for (std::size_t j = 0; j < child->children.size(); ++j) ScanChild(child, j, query, relation, sink);
+  }
+};
+
+}  // namespace SearchUtil

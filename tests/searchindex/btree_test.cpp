@@ -1,0 +1,211 @@
+#include "searchindex/btree.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "files/input/mem_file.h"
+#include "files/io/exceptions.h"
+#include "searchindex/term.h"
+#include "support/btree_writer.h"
+#include "support/byte_writer.h"
+#include "tree_file.h"
+
+namespace {
+
+using SearchUtil::CIndexFile;
+using SearchUtil::CTerm;
+using SearchUtil::CTermIO;
+using SearchUtil::CTermPatternMatcher;
+using vestamar::test::Bytes;
+using vestamar::test::TreeFile;
+using vestamar::test::TreeEntry;
+
+using TermTree = SearchUtil::CBTree<CTerm, std::uint32_t, SearchUtil::CTermLess, CTermIO,
+                                    SearchUtil::CStandardIO<std::uint32_t>>;
+
+Bytes fromHex(const std::string& hex) {
+  Bytes out;
+  for (std::size_t i = 0; i + 1 < hex.size();) {
+    if (hex[i] == ' ') { ++i; continue; }
+    out.push_back(static_cast<std::uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
+    i += 2;
+  }
+  return out;
+}
+
+std::vector<std::u16string> sortedWords(std::size_t count, unsigned seed) {
+  std::mt19937 random(seed);
+  std::set<std::u16string> words;
+  const std::u16string letters = u"abcdelmorsuvéλ";
+  while (words.size() < count) {
+    std::u16string word;
+    const std::size_t length = 1 + random() % 8;
+    for (std::size_t i = 0; i < length; ++i) word += letters[random() % letters.size()];
+    words.insert(word);
+  }
+  return {words.begin(), words.end()};
+}
+
+std::vector<TreeEntry> entriesOf(const std::vector<std::u16string>& words) {
+  std::vector<TreeEntry> entries;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    vestamar::test::ByteWriter value;
+    value.varint(static_cast<std::uint32_t>(i));
+    entries.push_back({vestamar::test::termEncoding2(words[i]), value.take()});
+  }
+  return entries;
+}
+
+std::vector<std::uint32_t> visit(TermTree& tree, const CTermPatternMatcher& matcher) {
+  std::vector<std::uint32_t> found;
+  tree.Visit(matcher, [&](const TermTree::Iterator& it) { found.push_back(it.GetValue()); });
+  return found;
+}
+
+TEST(BTree, AgreesWithASortedVector) {
+  struct Pattern {
+    const char16_t* text;
+    int kind;
+  } const patterns[] = {{u"lo", 0}, {u"mor", 2}, {u"a", 2}, {u"λé", 1}, {u"^s.*e$", 3}, {u"d?*v", 4}, {u"zz", 2}};
+  for (const std::size_t count : {1u, 2u, 40u, 1000u, 20000u}) {
+    const auto words = sortedWords(count, static_cast<unsigned>(count));
+    for (const unsigned fanOut : {3u, 16u, 255u}) {
+      SCOPED_TRACE(testing::Message() << count << " keys, fan-out " << fanOut);
+      const auto image = vestamar::test::writeBTree(entriesOf(words), fanOut);
+      TreeFile tf(image.bytes);
+      TermTree tree;
+      tree.Load(*tf.file);
+
+      std::uint32_t walked = 0;
+      for (auto it = tree.Begin(); !it.IsEnd(); it = tree.Next(it), ++walked) {
+        ASSERT_EQ(it.GetValue(), walked);
+        ASSERT_EQ(it.GetKey().View(), words[walked]);
+      }
+      EXPECT_EQ(walked, count);
+      EXPECT_EQ(tree.LoadedNodeCount(), image.nodeCount);
+
+      const std::size_t step = count > 1000 ? 37 : 1;
+      for (std::size_t i = 0; i < count; i += step) {
+        const auto it = tree.Find(CTerm(words[i]));
+        ASSERT_FALSE(it.IsEnd());
+        ASSERT_EQ(it.GetValue(), i);
+        ASSERT_TRUE(tree.Find(CTerm(words[i] + u"\uFFFF")).IsEnd());
+      }
+      EXPECT_TRUE(tree.Find(CTerm(u"")).IsEnd());
+
+      for (const auto& p : patterns) {
+        const CTermPatternMatcher matcher(p.text, p.kind, false, false);
+        std::vector<std::uint32_t> expected;
+        for (std::size_t i = 0; i < count; ++i)
+          if (matcher.Match(CTerm(words[i])) & SearchUtil::kMatchThis) expected.push_back(static_cast<std::uint32_t>(i));
+        EXPECT_EQ(visit(tree, matcher), expected) << "pattern kind " << p.kind;
+      }
+    }
+  }
+}
+
+TEST(BTree, ExactVisitAndFindReadOnePath) {
+  const auto words = sortedWords(5000, 7);
+  const auto image = vestamar::test::writeBTree(entriesOf(words), 3);
+  for (const std::size_t i : {0u, 1234u, 4999u}) {
+    TreeFile tf(image.bytes);
+    TermTree tree;
+    tree.Load(*tf.file);
+    ASSERT_EQ(tree.LoadedNodeCount(), 1u);
+    const CTermPatternMatcher exact(words[i].c_str(), 0, false, false);
+    EXPECT_EQ(visit(tree, exact), std::vector<std::uint32_t>{static_cast<std::uint32_t>(i)});
+    EXPECT_EQ(tree.LoadedNodeCount(), image.paths[i][0]) << "one node per level of the entry's path";
+    EXPECT_EQ(tree.FollowPath(image.paths[i].data(), image.paths[i].size()).GetValue(), i);
+  }
+}
+
+TEST(BTree, StoredPathsResolveAndBadPathsDoNot) {
+  const auto words = sortedWords(300, 3);
+  const auto image = vestamar::test::writeBTree(entriesOf(words), 4);
+  TreeFile tf(image.bytes);
+  TermTree tree;
+  tree.Load(*tf.file);
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const auto it = tree.FollowPath(image.paths[i].data(), image.paths[i].size());
+    ASSERT_FALSE(it.IsEnd());
+    EXPECT_EQ(it.GetKey().View(), words[i]);
+  }
+  const Bytes bad[] = {{}, {0}, {1, 200}, {2, 9, 0}, {3, 0}, {1}};
+  for (const auto& path : bad) EXPECT_TRUE(tree.FollowPath(path.data(), path.size()).IsEnd());
+}
+
+TEST(BTree, GoldenThreeEntryTree) {
+  // Root offset 4; an interior root at 4 with one entry "b" (value 2) and
+  // two leaves: "a" (1) at 17 and "c" (3) at 22.
+  const Bytes golden = fromHex(
+      "04 00 00 00 "
+      "01 00 11 00 00 00 16 00 00 00 01 62 02 "
+      "01 01 01 61 01 "
+      "01 01 01 63 03");
+  const auto image = vestamar::test::writeBTree(entriesOf({u"a", u"b", u"c"}), 1);
+  // Values of entriesOf count from 0: rewrite them to 1..3 for the check.
+  Bytes written = image.bytes;
+  ASSERT_EQ(written.size(), golden.size());
+  written[16] = 2;
+  written[21] = 1;
+  written[27 - 1] = 3;
+  EXPECT_EQ(written, golden);
+  TreeFile tf(golden);
+  TermTree tree;
+  tree.Load(*tf.file);
+  EXPECT_EQ(tree.Find(CTerm(u"c")).GetValue(), 3u);
+  EXPECT_EQ(tree.Next(tree.Begin()).GetValue(), 2u);
+}
+
+TEST(BTree, EmptyRootLeafFindsAndVisitsNothing) {
+  TreeFile tf(fromHex("04 00 00 00 00 01"));
+  TermTree tree;
+  tree.Load(*tf.file);
+  EXPECT_TRUE(tree.Find(CTerm(u"a")).IsEnd());
+  EXPECT_TRUE(tree.Begin().IsEnd());
+  int calls = 0;
+  tree.Visit(CTermPatternMatcher(u"", 2, false, false), [&](auto) { ++calls; });
+  EXPECT_EQ(calls, 0);
+}
+
+TEST(BTree, HostileChildOffsetsAreEmptySubtrees) {
+  struct Case {
+    const char* name;
+    const char* hex;
+    std::vector<std::u16string> walk;
+  } const cases[] = {
+      // Child 0 points back at the root; child 1 is absent (0).
+      {"cycle", "04 00 00 00 01 00 04 00 00 00 00 00 00 00 01 6D 01", {u"m"}},
+      // Child 0 lies past the end; child 1 is a leaf "z".
+      {"past the end", "04 00 00 00 01 00 FF FF 00 00 11 00 00 00 01 6D 01 01 01 01 7A 02", {u"m", u"z"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TreeFile tf(fromHex(c.hex));
+    TermTree tree;
+    tree.Load(*tf.file);
+    std::vector<std::u16string> walked;
+    for (auto it = tree.Begin(); !it.IsEnd(); it = tree.Next(it)) walked.emplace_back(it.GetKey().View());
+    EXPECT_EQ(walked, c.walk);
+    EXPECT_TRUE(tree.Find(CTerm(u"a")).IsEnd());
+    std::size_t visited = 0;
+    tree.Visit(CTermPatternMatcher(u"", 2, false, false), [&](auto) { ++visited; });
+    EXPECT_EQ(visited, c.walk.size());
+  }
+}
+
+TEST(BTree, NodeCutShortThrowsAndKeepsTheTree) {
+  // The leaf claims two entries but holds one.
+  TreeFile tf(fromHex("04 00 00 00 01 00 11 00 00 00 00 00 00 00 01 6D 01 02 01 01 61 01"));
+  TermTree tree;
+  tree.Load(*tf.file);
+  EXPECT_THROW(tree.Begin(), io::Exception);
+  EXPECT_TRUE(tree.HasRoot());
+  EXPECT_EQ(tree.Find(CTerm(u"m")).GetValue(), 1u);
+}
+
+}  // namespace
