@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "searchindex/stemmer/basic_polish_stemmer.h"
 #include "searchindex/stemmer/frakes_stemmer.h"
@@ -254,6 +256,65 @@ TEST(StemmerService, StemmerForEachLanguage) {
   std::u16string word = u"h\u00E4user";
   german->StemWord(word);
   EXPECT_EQ(word, u"haus");
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> KjvWords() {
+  std::ifstream in(VESTAMAR_TEST_DATA_DIR "/kjv_words.txt");
+  std::vector<std::string> words;
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty()) words.push_back(line);
+  return words;
+}
+
+// Our Porter stemmer against libstemmer's classic Porter over every word of
+// the KJV: each difference must be one the table explains.
+TEST(PorterStemmer, AgreesWithLibstemmerPorterOverTheKjv) {
+  struct Difference {
+    const char* word;
+    const char* ours;
+    const char* libstemmer;
+    const char* rule;
+  };
+  const Difference expected[] = {
+      {"as", "as", "a", "words of one or two units stay"},
+      {"assemblies", "assembl", "assembli", "step 2: bli becomes ble"},
+      {"assembly", "assembl", "assembli", "step 2: bli becomes ble"},
+      {"genealogies", "genealog", "genealogi", "step 2: logi becomes log"},
+      {"genealogy", "genealog", "genealogi", "step 2: logi becomes log"},
+      {"horribly", "horribl", "horribli", "step 2: bli becomes ble"},
+      {"humbly", "humbl", "humbli", "step 2: bli becomes ble"},
+      {"is", "is", "i", "words of one or two units stay"},
+      {"s", "s", "", "words of one or two units stay"},
+      {"terribly", "terribl", "terribli", "step 2: bli becomes ble"},
+      {"us", "us", "u", "words of one or two units stay"},
+  };
+  const std::vector<std::string> words = KjvWords();
+  ASSERT_GT(words.size(), 12000u);
+  const std::unique_ptr<Stemmer::CStemmer> ours = Stemmer::CreateStemmer(1);
+  const std::unique_ptr<Stemmer::CStemmer> reference = Stemmer::CreateStemmer(16);
+  size_t next = 0;
+  for (const std::string& word : words) {
+    std::u16string a(word.begin(), word.end());
+    std::u16string b = a;
+    Stemmer::StemText(ours.get(), a);
+    Stemmer::StemText(reference.get(), b);
+    if (a == b) continue;
+    const std::string oursStem(a.begin(), a.end());
+    const std::string referenceStem(b.begin(), b.end());
+    if (next == std::size(expected) || word != expected[next].word) {
+      ADD_FAILURE() << "unexplained: {\"" << word << "\", \"" << oursStem << "\", \"" << referenceStem << "\", \"\"},";
+      continue;
+    }
+    SCOPED_TRACE(expected[next].rule);
+    EXPECT_EQ(oursStem, expected[next].ours) << word;
+    EXPECT_EQ(referenceStem, expected[next].libstemmer) << word;
+    ++next;
+  }
+  EXPECT_EQ(next, std::size(expected));
 }
 
 }  // namespace
