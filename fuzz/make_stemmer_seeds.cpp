@@ -6,15 +6,13 @@
 #include <vector>
 
 #include "support/files.h"
+#include "utf16_seed.h"
 
 namespace {
 
 std::vector<std::uint8_t> Seed(const std::u16string& text) {
   std::vector<std::uint8_t> bytes;
-  for (char16_t unit : text) {
-    bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
-    bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
-  }
+  AppendUtf16LittleEndian(bytes, text);
   return bytes;
 }
 

@@ -1,6 +1,7 @@
 #include "searchindex/stemmer/snowball_stemmer.h"
 
 #include <libstemmer.h>
+#include <unicode/utf16.h>
 
 #include <climits>
 #include <string>
@@ -29,8 +30,10 @@ void CSnowballStemmer::Stem(std::u32string& word) {
   units.reserve(word.size());
   for (const char32_t c : word) {
     if (c > 0xFFFF && c <= 0x10FFFF) {
-      units.push_back(static_cast<char16_t>(0xD7C0 + (c >> 10)));
-      units.push_back(static_cast<char16_t>(0xDC00 | (c & 0x3FF)));
+      char16_t pair[2];
+      int32_t length = 0;
+      U16_APPEND_UNSAFE(pair, length, c);
+      units.append(pair, static_cast<size_t>(length));
     } else {
       units.push_back(static_cast<char16_t>(c));
     }
