@@ -7,15 +7,13 @@
 
 #include "support/files.h"
 #include "support/tagged_text.h"
+#include "utf16_seed.h"
 
 namespace {
 
 std::vector<std::uint8_t> Seed(std::uint8_t options, std::uint8_t more, const std::u16string& text) {
   std::vector<std::uint8_t> bytes{options, more};
-  for (char16_t unit : text) {
-    bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
-    bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
-  }
+  AppendUtf16LittleEndian(bytes, text);
   return bytes;
 }
 

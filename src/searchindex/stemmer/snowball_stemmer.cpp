@@ -1,6 +1,7 @@
 #include "searchindex/stemmer/snowball_stemmer.h"
 
 #include <libstemmer.h>
+#include <unicode/utf16.h>
 
 #include <climits>
 #include <string>
@@ -21,11 +22,22 @@ CSnowballStemmer::CSnowballStemmer(int32_t type) : CStemmer(type) {
 
 CSnowballStemmer::~CSnowballStemmer() = default;
 
-void CSnowballStemmer::Stem(char32_t* word) {
-  if (environment_ == nullptr || word == nullptr) return;
-  // The units are 16-bit text widened; libstemmer reads UTF-8.
+void CSnowballStemmer::Stem(std::u32string& word) {
+  if (environment_ == nullptr || word.empty()) return;
+  // libstemmer reads UTF-8; code points beyond 16 bits go as surrogate pairs
+  // so that the converter sees ordinary 16-bit text.
   std::u16string units;
-  for (const char32_t* p = word; *p != 0; ++p) units.push_back(static_cast<char16_t>(*p));
+  units.reserve(word.size());
+  for (const char32_t c : word) {
+    if (c > 0xFFFF && c <= 0x10FFFF) {
+      char16_t pair[2];
+      int32_t length = 0;
+      U16_APPEND_UNSAFE(pair, length, c);
+      units.append(pair, static_cast<size_t>(length));
+    } else {
+      units.push_back(static_cast<char16_t>(c));
+    }
+  }
   const std::string utf8 = UnicodeRangeToUTF8(units.data(), units.data() + units.size());
   if (utf8.size() > static_cast<size_t>(INT_MAX)) return;
   const sb_symbol* stem = sb_stemmer_stem(environment_.get(), reinterpret_cast<const sb_symbol*>(utf8.data()),
@@ -33,11 +45,7 @@ void CSnowballStemmer::Stem(char32_t* word) {
   if (stem == nullptr) return;  // out of memory inside libstemmer: keep the word
   const int stemLength = sb_stemmer_length(environment_.get());
   const unicode::ustring stemmed = UTF8ToUString(reinterpret_cast<const char*>(stem), static_cast<size_t>(stemLength));
-  // The caller's buffer holds only the word: a longer stem is not written.
-  if (stemmed.size() > units.size()) return;
-  size_t i = 0;
-  for (; i < stemmed.size(); ++i) word[i] = stemmed.c_str()[i];
-  word[i] = 0;
+  word.assign(stemmed.c_str(), stemmed.c_str() + stemmed.size());
 }
 
 }  // namespace Stemmer

@@ -15,7 +15,7 @@ class CSnowballStemmer final : public CStemmer {
   explicit CSnowballStemmer(int32_t type);
   ~CSnowballStemmer() override;
 
-  void Stem(char32_t* word) override;
+  void Stem(std::u32string& word) override;
 
   bool HasAlgorithm() const noexcept { return environment_ != nullptr; }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace Stemmer {
 
@@ -14,8 +15,9 @@ class CStemmer {
   CStemmer& operator=(const CStemmer&) = delete;
   virtual ~CStemmer() = default;
 
-  // Replaces the NUL-terminated word by its stem, which is never longer.
-  virtual void Stem(char32_t* word) = 0;
+  // Replaces the word by its stem. A stem is usually shorter but may be
+  // longer (German "groß" stems to "gross"), so the word is a growable string.
+  virtual void Stem(std::u32string& word) = 0;
 
   int32_t type() const noexcept { return type_; }
 
@@ -31,8 +33,9 @@ int32_t StemmerTypeForLanguage(const char16_t* languageTag);
 // A new stemmer of the type, or null for a type that has none.
 std::unique_ptr<CStemmer> CreateStemmer(int32_t type);
 
-// Stems NUL-terminated 16-bit text in place; each unit goes to the stemmer on
-// its own (a surrogate pair as two units). Null or no stemmer changes nothing.
-void StemText(CStemmer* stemmer, char16_t* text);
+// Stems 16-bit text in place, growing it when the stem is longer; each unit
+// goes to the stemmer on its own (a surrogate pair as two units). No stemmer
+// changes nothing.
+void StemText(CStemmer* stemmer, std::u16string& text);
 
 }  // namespace Stemmer

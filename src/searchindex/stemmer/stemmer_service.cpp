@@ -8,7 +8,7 @@ namespace {
 class TypedStemmer final : public WordStemmer {
  public:
   explicit TypedStemmer(std::unique_ptr<CStemmer> stemmer) : stemmer_(std::move(stemmer)) {}
-  void StemWord(char16_t* word) override { StemText(stemmer_.get(), word); }
+  void StemWord(std::u16string& word) override { StemText(stemmer_.get(), word); }
 
  private:
   std::unique_ptr<CStemmer> stemmer_;

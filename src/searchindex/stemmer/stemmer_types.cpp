@@ -3,6 +3,10 @@
 #include <array>
 #include <string_view>
 
+#include "searchindex/stemmer/basic_polish_stemmer.h"
+#include "searchindex/stemmer/frakes_stemmer.h"
+#include "searchindex/stemmer/porter_stemmer.h"
+#include "searchindex/stemmer/savoy_stemmer.h"
 #include "searchindex/stemmer/snowball_stemmer.h"
 #include "searchindex/stemmer/stemmer.h"
 
@@ -10,12 +14,12 @@ namespace Stemmer {
 namespace detail {
 namespace {
 
-// StemmerTypeForLanguage searches in this order. Type 1 stems with the
-// classic Porter algorithm of libstemmer; types 2 to 4 have no stemmer yet.
+// StemmerTypeForLanguage searches in this order. Types 1 to 4 are stemmers
+// of this library; the others run a libstemmer algorithm.
 constexpr std::array<StemmerTypeRow, 16> kRows = {{
     {5, "danish-snowball", u"da", true, "danish"},
     {8, "german-snowball", u"de", true, "german"},
-    {1, "porter", u"en", true, "porter"},
+    {1, "porter", u"en", true, nullptr},
     {15, "english-snowball", u"en", false, "english"},
     {16, "porter-snowball", u"en", false, "porter"},
     {2, "frakes", u"en", false, nullptr},
@@ -59,20 +63,25 @@ int32_t StemmerTypeForLanguage(const char16_t* languageTag) {
 }
 
 std::unique_ptr<CStemmer> CreateStemmer(int32_t type) {
+  switch (type) {
+    case 1: return std::make_unique<CPorterStemmer>();
+    case 2: return std::make_unique<CFrakesStemmer>();
+    case 3: return std::make_unique<CSavoyStemmer>();
+    case 4: return std::make_unique<CBasicPolishStemmer>();
+    default: break;
+  }
   const detail::StemmerTypeRow* row = detail::FindStemmerType(type);
   if (row == nullptr || row->snowballAlgorithm == nullptr) return nullptr;
   return std::make_unique<CSnowballStemmer>(type);
 }
 
-void StemText(CStemmer* stemmer, char16_t* text) {
-  if (stemmer == nullptr || text == nullptr) return;
-  std::u32string wide;
-  for (const char16_t* p = text; *p != 0; ++p) wide.push_back(*p);
-  stemmer->Stem(wide.data());
-  // The stem is never longer, so it fits where the word was.
-  size_t i = 0;
-  for (; i < wide.size() && wide[i] != 0; ++i) text[i] = static_cast<char16_t>(wide[i]);
-  text[i] = 0;
+void StemText(CStemmer* stemmer, std::u16string& text) {
+  if (stemmer == nullptr || text.empty()) return;
+  std::u32string wide(text.begin(), text.end());
+  stemmer->Stem(wide);
+  // Each unit is cut back to 16 bits; the stem may be longer than the word.
+  text.assign(wide.size(), u'\0');
+  for (size_t i = 0; i < wide.size(); ++i) text[i] = static_cast<char16_t>(wide[i]);
 }
 
 }  // namespace Stemmer

@@ -198,8 +198,8 @@ void WordExtractor::ExtractRun(const char16_t* start, const char16_t* end, const
     }
     if (stemmer != nullptr && !word.empty()) {
       std::u16string units(word.c_str(), word.size());
-      stemmer->StemWord(units.data());
-      word = ustring(units.c_str());
+      stemmer->StemWord(units);
+      word = ustring(units.data(), units.size());
     }
 
     ExtractedWord entry;

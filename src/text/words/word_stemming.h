@@ -3,12 +3,14 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 class WordStemmer {
  public:
   virtual ~WordStemmer() = default;
-  // Replaces the NUL-terminated word by its stem, which is never longer.
-  virtual void StemWord(char16_t* word) = 0;
+  // Replaces the word by its stem, which may be longer (German "groß"
+  // stems to "gross").
+  virtual void StemWord(std::u16string& word) = 0;
 };
 
 class WordStemmerSource {
