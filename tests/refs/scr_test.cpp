@@ -130,7 +130,9 @@ TEST_F(Scr, ParsesAndFormatsTheTextForm) {
     EXPECT_EQ(scr.IsBible(), c.bible);
     EXPECT_EQ(scr.GetScheme(), c.scheme != nullptr ? refs::FindScheme(c.scheme) : nullptr);
     EXPECT_EQ(values(scr), c.values);  // a failure keeps the values
-    if (c.formatted != nullptr) EXPECT_EQ(scr.ToString(), c.formatted);
+    if (c.formatted != nullptr) {
+      EXPECT_EQ(scr.ToString(), c.formatted);
+    }
   }
   CExtScr suffixed = parsed("Bible+King-James.1.2");
   EXPECT_EQ(suffixed.GetSuffix(), "king-james");

@@ -89,9 +89,13 @@ TEST(RangeBTree, AgreesWithLinearScans) {
           } else {
             const std::size_t ceilingIndex = static_cast<std::size_t>(at - ranges.begin());
             EXPECT_EQ(ceiling.IsEnd(), ceilingIndex == count);
-            if (!ceiling.IsEnd()) EXPECT_EQ(ceiling.GetValue(), ceilingIndex);
+            if (!ceiling.IsEnd()) {
+              EXPECT_EQ(ceiling.GetValue(), ceilingIndex);
+            }
             EXPECT_EQ(floor.IsEnd(), ceilingIndex == 0);
-            if (!floor.IsEnd()) EXPECT_EQ(floor.GetValue(), ceilingIndex - 1);
+            if (!floor.IsEnd()) {
+              EXPECT_EQ(floor.GetValue(), ceilingIndex - 1);
+            }
           }
         }
         std::size_t last = 0;
