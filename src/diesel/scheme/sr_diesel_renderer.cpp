@@ -3,12 +3,7 @@
 #include <climits>
 
 #include "core/com/check.h"
-#include "diesel/macros/character_macros.h"
-#include "diesel/macros/core_macros.h"
-#include "diesel/macros/integer_macros.h"
-#include "diesel/macros/loop_macros.h"
-#include "diesel/macros/string_macros.h"
-#include "diesel/macros/user_macros.h"
+#include "diesel/macros/standard_macros.h"
 #include "diesel/scheme/data_type_macros.h"
 
 // The scheme, forms and language belong to one evaluation: they are dropped
@@ -35,12 +30,7 @@ class CSRDieselRenderer::EvaluationScope {
 };
 
 void CSRDieselRenderer::AddMacroLibrary() {
-  Diesel::AddDieselCoreMacros(*this);
-  Diesel::AddDieselStringMacros(*this);
-  Diesel::AddDieselIntegerMacros(*this);
-  Diesel::AddDieselLoopMacros(*this);
-  Diesel::AddDieselDefineMacros(*this);
-  Diesel::AddDieselCharacterMacros(*this);
+  Diesel::AddDieselStandardMacros(*this);
   Diesel::AddDieselDataTypeMacros(*this);
 }
 

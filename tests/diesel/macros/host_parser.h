@@ -13,11 +13,7 @@
 #include "core/unicode/utf8.h"
 #include "diesel/interp/diesel_exception.h"
 #include "diesel/interp/diesel_parser.h"
-#include "diesel/macros/character_macros.h"
-#include "diesel/macros/core_macros.h"
-#include "diesel/macros/integer_macros.h"
-#include "diesel/macros/loop_macros.h"
-#include "diesel/macros/string_macros.h"
+#include "diesel/macros/standard_macros.h"
 #include "diesel/macros/user_macros.h"
 #include "diesel/diesel_test_util.h"
 
@@ -28,12 +24,7 @@ using diesel_test::Utf8;
 class HostParser : public Diesel::DieselParserBase {
  public:
   HostParser() {
-    Diesel::AddDieselCoreMacros(*this);
-    Diesel::AddDieselStringMacros(*this);
-    Diesel::AddDieselIntegerMacros(*this);
-    Diesel::AddDieselLoopMacros(*this);
-    Diesel::AddDieselDefineMacros(*this);
-    Diesel::AddDieselCharacterMacros(*this);
+    Diesel::AddDieselStandardMacros(*this);
   }
 
   // The template (UTF-8) expanded, as UTF-8.
