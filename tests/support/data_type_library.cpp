@@ -115,7 +115,7 @@ DataTypeLibrary writeDataTypeLibrary(const std::filesystem::path& folder, FakeFi
   add(u"cycle", "cycle.dtp", cycle, {{"a.xml", loopBack.xml()}});
 
   for (int i = 0; i < fillerCount; ++i) {
-    char name[16];
+    char name[32];
     std::snprintf(name, sizeof name, "filler%03d", i);
     DataTypeDefinition filler;
     filler.metadata = {{"", nullptr, {}, {{std::string("Filler ") + name, "en", "", ""}}}};

@@ -78,7 +78,9 @@ TEST(FirstUnits, SearchesGiveWhatTryingEveryPositionGives) {
       const unicode::ustring pattern = MakeCaseInsensitivePattern(p.pattern, flags);
       const std::unique_ptr<Program> fast = regexp_detail::CompileRegExp(pattern.c_str());
       ASSERT_TRUE(fast);
-      if (flags == 0) EXPECT_EQ(!fast->firstUnits.empty(), p.skips);
+      if (flags == 0) {
+        EXPECT_EQ(!fast->firstUnits.empty(), p.skips);
+      }
       Program everyPosition = *fast;
       everyPosition.firstUnits.clear();
       everyPosition.requiredLength = 0;
