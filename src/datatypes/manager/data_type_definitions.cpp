@@ -31,10 +31,9 @@ constexpr std::uintmax_t kLargestCacheFile = 64u << 20;
 
 using detail::LogText;
 
-std::u16string ToU16(const unicode::ustring& text) { return std::u16string(text.c_str(), text.size()); }
 
 std::u16string AttributeText(const XmlDom::XmlElement& element, const char* name) {
-  return ToU16(XmlStringToText(element.GetAttribute(name)));
+  return std::u16string(XmlStringToText(element.GetAttribute(name)).view());
 }
 
 // The element children of `parent` with the tag name, in document order.
@@ -162,7 +161,8 @@ void CDataTypeDefinitions::ReadDefinitionFile(const std::u16string& name, const 
     entry.firstAlias = static_cast<std::int32_t>(tables.aliases.size());
     entry.aliasCount = static_cast<std::int32_t>(aliases.size());
     for (const XmlDom::XmlElement& alias : aliases) {
-      tables.aliases.push_back({ToU16(XmlStringToText(alias.GetText())), ToU16(GetXmlLang(alias)), key});
+      tables.aliases.push_back(
+          {std::u16string(XmlStringToText(alias.GetText()).view()), std::u16string(GetXmlLang(alias).view()), key});
     }
     tables.definitions.insert_or_assign(key, std::move(entry));
   }
@@ -172,7 +172,8 @@ void CDataTypeDefinitions::ReadDefinitionFile(const std::u16string& name, const 
   ImplementationRecord& record = tables.implementations[name];
   record = ImplementationRecord();
   const std::vector<XmlDom::XmlElement> parseRender = ChildElements(root, "parse-render-impl");
-  for (const XmlDom::XmlElement& element : parseRender) record.parseRender.push_back({ToU16(GetXmlLang(element))});
+  for (const XmlDom::XmlElement& element : parseRender)
+    record.parseRender.push_back({std::u16string(GetXmlLang(element).view())});
   // The verse-picker type is served in English by its own implementation
   // whatever its document says.
   if (name == u"vp") record.parseRender.push_back({u"en"});

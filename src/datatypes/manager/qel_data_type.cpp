@@ -24,8 +24,6 @@ namespace {
 
 constexpr int kElementNode = 1;
 
-std::u16string ToU16(const unicode::ustring& text) { return std::u16string(text.c_str(), text.size()); }
-
 bool IsElementNamed(const XmlDom::XmlNode& node, const char* name) {
   return node.GetNodeType() == kElementNode && node.GetNodeName() == name;
 }
@@ -39,7 +37,7 @@ XmlDom::XmlElement SelectMetadata(const XmlDom::XmlElement& root, const std::u16
     const XmlDom::XmlElement element(node);
     if (subtype == nullptr ? !element.HasAttribute("subtype")
                            : element.HasAttribute("subtype") &&
-                                 ToU16(XmlStringToText(element.GetAttribute("subtype"))) == *subtype) {
+                                 XmlStringToText(element.GetAttribute("subtype")).view() == *subtype) {
       return element;
     }
   }
@@ -54,7 +52,7 @@ std::vector<XmlDom::XmlNode> SelectTitles(const XmlDom::XmlElement& metadata, co
   for (XmlDom::XmlNode node = metadata.GetFirstChild(); !node.IsNull(); node = node.GetNextSibling()) {
     if (!IsElementNamed(node, "title")) continue;
     const XmlDom::XmlElement element(node);
-    if (typed ? element.HasAttribute("type") && ToU16(XmlStringToText(element.GetAttribute("type"))) == type
+    if (typed ? element.HasAttribute("type") && XmlStringToText(element.GetAttribute("type")).view() == type
               : !element.HasAttribute("type")) {
       titles.push_back(node);
     }
@@ -196,8 +194,8 @@ HRESULT CQelDataType::ChooseTitle(const char16_t* language, const char16_t* type
   const XmlDom::XmlNode chosen = MatchLanguage(languages.c_str(), SelectTitles(metadata, type));
   if (!chosen.IsNull()) {
     const XmlDom::XmlElement element(chosen);
-    title = ToU16(XmlStringToText(element.GetText()));
-    sort = ToU16(XmlStringToText(element.GetAttribute("sort-as")));
+    title = std::u16string(XmlStringToText(element.GetText()).view());
+    sort = std::u16string(XmlStringToText(element.GetAttribute("sort-as")).view());
     if (sort.empty()) sort = title;
   }
   if (!typed && definitions_) {
@@ -220,7 +218,7 @@ HRESULT CQelDataType::GetSortTitle(const char16_t* language, const char16_t* typ
 HRESULT CQelDataType::RootAttribute(const char* name, bool emptyIsAbsent, char16_t** out) {
   InitOutPointer(out);
   DefinitionFile file(*this);
-  const std::u16string value = ToU16(XmlStringToText(file.MainRoot().GetAttribute(name)));
+  const std::u16string value = std::u16string(XmlStringToText(file.MainRoot().GetAttribute(name)).view());
   if (emptyIsAbsent && value.empty()) return S_FALSE;
   *out = WideStrDupOrThrow(value.c_str());
   return S_OK;
