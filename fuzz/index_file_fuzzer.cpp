@@ -12,7 +12,6 @@
 #include "files/input/mem_file.h"
 #include "searchindex/index_file.h"
 #include "searchindex/packed_bit_buffer.h"
-#include "zlib_block_limits.h"
 
 namespace {
 
@@ -90,7 +89,7 @@ void ReadOne(CIndexFile& f, std::uint32_t op) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size > 0xFFFFFFFF || AsksForHugeZlibBlocks(data, size)) return 0;
+  if (size > 0xFFFFFFFF) return 0;
   input::MemFile<util::op::Noop> input(data, static_cast<io::offset_t>(size));
   try {
     CIndexFile f(input);

@@ -11,7 +11,6 @@
 #include "files/input/mem_file.h"
 #include "searchindex/index_file.h"
 #include "searchindex/index_manager.h"
-#include "zlib_block_limits.h"
 
 namespace {
 
@@ -29,7 +28,7 @@ void UseMap(const ILevelMap& map, std::uint32_t seed) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size > 0xFFFFFFFF || AsksForHugeZlibBlocks(data, size)) return 0;
+  if (size > 0xFFFFFFFF) return 0;
   input::MemFile<util::op::Noop> input(data, static_cast<io::offset_t>(size));
   try {
     SearchUtil::CIndexFile file(input);
