@@ -51,6 +51,7 @@ std::string DataTypeDefinition::xml() const {
       if (!title.sortAs.empty()) xml += Attribute("sort-as", title.sortAs);
       xml += ">" + Escape(title.text) + "</title>";
     }
+    if (element.unifySubtypes != nullptr) xml += "<display-options" + Attribute("unify-subtypes", element.unifySubtypes) + "/>";
     xml += "</metadata>";
   }
   xml += Aliases(rootAliases);

@@ -26,6 +26,8 @@ struct DefinitionMetadata {
   const char* path = nullptr;  // the path attribute, none when null
   std::vector<std::pair<std::string, std::string>> aliases;  // text, language
   std::vector<DefinitionTitle> titles;
+  // A display-options child with this unify-subtypes value; none when null.
+  const char* unifySubtypes = nullptr;
 };
 
 struct DataTypeDefinition {
