@@ -25,6 +25,15 @@ const riff::Chunk* FindIndexList(const riff::Chunk& root, std::string_view path)
 // The first sub-chunk with `tag` (and no form) of a chunk, or null.
 const riff::Chunk* FindListPart(const riff::Chunk& list, riff::Tag tag);
 
+// A copy in memory of a list's part, for kinds whose look-ups read it many
+// times. The chunk tree has checked that the part lies inside the file, so
+// the copy is never larger than the file.
+std::unique_ptr<input::File> CopyListPart(input::File& input, const riff::Chunk& part);
+
+// Moves the file to record x recordSize. A negative record or a place past
+// the end throws io::OverrunError and moves nothing; the end itself is allowed.
+void SeekListRecord(input::File& file, std::int32_t record, std::int32_t recordSize);
+
 // The parts of one list, for a search that reads many windows: the chunk
 // tree is read once, on the first look-up, and kept for the locator's life.
 // The input is borrowed; the file must not change while the locator lives.
