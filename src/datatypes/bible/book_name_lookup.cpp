@@ -4,9 +4,24 @@
 #include <mutex>
 #include <vector>
 
+#include <unicode/uchar.h>
+#include <unicode/utf16.h>
+
 #include "core/icu/collation.h"
 
 namespace DataTypeBibleImpl {
+namespace {
+
+// ICU's simple lower-case mapping, unit by unit; surrogates stay.
+std::u16string LowerCasedUnits(std::u16string_view text) {
+  std::u16string lower(text);
+  for (char16_t& unit : lower) {
+    if (!U16_IS_SURROGATE(unit)) unit = static_cast<char16_t>(u_tolower(unit));
+  }
+  return lower;
+}
+
+}  // namespace
 
 const icu::Collator* BookNameCollator() {
   // A null tag is ICU's default locale.
@@ -26,11 +41,11 @@ BookNameIndex::BookNameIndex(const refs::BookNameRecord& record, const icu::Coll
     }
     for (const unicode::ustring& name : record.alternateNames[book]) names.push_back(&name);
     for (const unicode::ustring* name : names) {
-      const std::u16string_view text = name->view();
+      const std::u16string text = LowerCasedUnits(name->view());
       if (text.empty()) continue;
       exact_.emplace(KeyOf(text), number);
       for (std::size_t length = 1; length < text.size(); ++length) {
-        prefixes_.emplace(PrefixKey(length, KeyOf(text.substr(0, length))), number);
+        prefixes_.emplace(PrefixKey(length, KeyOf(std::u16string_view(text).substr(0, length))), number);
       }
     }
   }
@@ -54,7 +69,7 @@ int32_t BookNameIndex::FindBook(std::u16string_view bookText) const {
   // Without a collator nothing compares equal; an empty text would begin
   // every name and read as the first book.
   if (collator_ == nullptr || bookText.empty() || bookText.size() > 0x7FFFFFFF) return 0;
-  const std::string key = KeyOf(bookText);
+  const std::string key = KeyOf(LowerCasedUnits(bookText));
   if (key.empty()) return 0;
   if (const auto exact = exact_.find(key); exact != exact_.end()) return exact->second;
   if (const auto prefix = prefixes_.find(PrefixKey(bookText.size(), key)); prefix != prefixes_.end())

@@ -4,6 +4,10 @@
 // the book-name collator (ICU's for the default locale, secondary strength:
 // case ignored, accents kept). "Jo" is so read as Joshua, the first book with
 // a name that begins with it, while "Jn" is John's own short name.
+//
+// Text and names are compared lower-cased unit by unit (ICU's simple
+// mapping): the collation of the C locale's default (en_US_POSIX) orders
+// letter case at the first level, and would otherwise tell "röm" from "Röm".
 #pragma once
 
 #include <cstdint>

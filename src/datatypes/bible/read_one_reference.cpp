@@ -1,8 +1,5 @@
 #include "datatypes/bible/read_one_reference.h"
 
-#include <unicode/uchar.h>
-#include <unicode/utf16.h>
-
 #include <array>
 #include <optional>
 
@@ -23,20 +20,11 @@ std::u16string_view Trimmed(std::u16string_view text) {
   return text;
 }
 
-// ICU's simple lower-case mapping, unit by unit; surrogates stay.
-std::u16string LowerCasedUnits(std::u16string_view text) {
-  std::u16string lower(text);
-  for (char16_t& unit : lower) {
-    if (!U16_IS_SURROGATE(unit)) unit = static_cast<char16_t>(u_tolower(unit));
-  }
-  return lower;
-}
-
 // The book the book text names, as decimal text; empty when none.
 std::u16string FindBookNumber(const refs::BookNameRecord& record, std::u16string_view bookText) {
   std::u16string_view name = Trimmed(bookText);
   if (!name.empty() && name.back() == u'.') name.remove_suffix(1);
-  const int32_t book = FindBookInRecord(record, LowerCasedUnits(name));
+  const int32_t book = FindBookInRecord(record, name);
   if (book <= 0) return {};
   const std::string digits = std::to_string(book);
   return std::u16string(digits.begin(), digits.end());

@@ -3,6 +3,7 @@
 // every name, and the reading itself in every language.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -137,6 +138,18 @@ TEST(BookNameLookup, FindsWhatTheComparisonWithEveryNameFinds) {
   }
 }
 
+// The C locale's default collation (en_US_POSIX) orders case first; the
+// lookup still ignores it.
+TEST(BookNameLookup, IgnoresCaseUnderThePosixCollation) {
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::Collator> posix(icu::Collator::createInstance(icu::Locale("en_US_POSIX"), status));
+  ASSERT_TRUE(U_SUCCESS(status));
+  posix->setStrength(icu::Collator::SECONDARY);
+  const DataTypeBibleImpl::BookNameIndex index(RecordFor(u"de"), posix.get());
+  for (const char16_t* text : {u"Röm", u"röm", u"RÖM", u"RÖ"}) EXPECT_EQ(index.FindBook(text), 66) << Utf8(text);
+  EXPECT_EQ(index.FindBook(u"rom"), 0);  // accents count
+}
+
 TEST(BookNameLookup, WithoutACollatorNoNameMatches) {
   const DataTypeBibleImpl::BookNameIndex index(RecordFor(u"en"), nullptr);
   for (const char16_t* text : {u"genesis", u"ge", u"g", u"xyz"}) EXPECT_EQ(index.FindBook(text), 0) << Utf8(text);
@@ -237,6 +250,7 @@ TEST(ReadOneReference, ReadsEveryDisplayNameInEveryRecord) {
   ReferenceParseContext context;
   EXPECT_EQ(ReadOneReference(u"bible", RecordFor(u"zh"), u"約翰福音3:16", context).text, u"bible.64.3.16");
   EXPECT_EQ(ReadOneReference(u"bible", RecordFor(u"de"), u"Joh 3,16", context).text, u"bible.64.3.16");
+  EXPECT_EQ(ReadOneReference(u"bible", RecordFor(u"de"), u"Röm 5,8", context).text, u"bible.66.5.8");
   EXPECT_EQ(ReadOneReference(u"bible", RecordFor(u"fr"), u"Jean,3.16", context).text, u"bible.64.3.16");
   EXPECT_EQ(ReadOneReference(u"bible", RecordFor(u"cs"), u"1 M; Gn 3:16", context).text, u"bible.1.3.16");
   EXPECT_EQ(ReadOneReference(u"bible", RecordFor(u"ru"), u"ин 3:16", context).text, u"bible.64.3.16");
