@@ -82,7 +82,11 @@ void CQelDataTypeOptions::HandOut(std::unique_ptr<CQelDataTypeOptionsDataType> v
 HRESULT CQelDataTypeOptions::GetDataTypeOptions(const char16_t* dataType, InterfaceId iid, void** out) {
   return MethodFrame([&] {
     InitOutPointer(out);
-    HandOut(MakeView(GetUsableDataType(unicode::ustring(dataType != nullptr ? dataType : u""))), iid, out);
+    const unicode::ustring name = GetUsableDataType(unicode::ustring(dataType != nullptr ? dataType : u""));
+    // A nameless entry would be saved under the store's own key, and with
+    // an empty key deleting "its" key would delete the whole document.
+    if (name.size() == 0) ThrowResult(E_INVALIDARG);
+    HandOut(MakeView(name), iid, out);
   });
 }
 

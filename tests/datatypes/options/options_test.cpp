@@ -334,6 +334,23 @@ TEST(DataTypeOptionsTest, LoadTakesOnlyKeysNamedWithUsableNames) {
   EXPECT_EQ(fresh.Load(static_cast<IUnknown*>(&fresh), u"k"), E_FAIL);
 }
 
+TEST(DataTypeOptionsTest, NoEntryIsMadeForAnEmptyName) {
+  ScriptedPreferences document;
+  ASSERT_EQ(document.SetValue(u"Other/Component", u"Setting", u"kept"), S_OK);
+  CQelDataTypeOptions store;
+  for (const char16_t* name : {u"", u".64", static_cast<const char16_t*>(nullptr)}) {
+    void* out = reinterpret_cast<void*>(0x1);
+    EXPECT_EQ(store.GetDataTypeOptions(name, IID_IQelDataTypeOptionsDataType, &out), E_FAIL);
+    EXPECT_EQ(out, nullptr);
+  }
+  EXPECT_EQ(CountOf(store), 0u);
+  ViewOf(store, u"bible")->put_UseDefaults(0);
+  // Saved at the document's top level, the store touches only its own keys.
+  ASSERT_EQ(store.Save(&document, u"", 0, true), S_OK);
+  EXPECT_EQ(document.value(u"Other/Component", u"Setting"), u"kept");
+  EXPECT_EQ(document.value(u"bible", u"IsHyperlink"), u"0");
+}
+
 TEST(DataTypeOptionsTest, ScriptCollectionIteratesTheStore) {
   CQelDataTypeOptions store;
   for (const char16_t* name : {u"strongs+h", u"bible", u"vp"}) ViewOf(store, name);
