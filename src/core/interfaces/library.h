@@ -182,3 +182,17 @@ class IQelFeatureInit : public virtual IUnknown {
  public:
   virtual HRESULT InitializeFeature(IUnknown* parent, XmlDom::XmlElement* feature) = 0;
 };
+
+// Objects that keep their settings under one key of a preference document.
+VESTAMAR_DECLARE_INTERFACE(IQelPersistPreferences);
+class IQelPersistPreferences : public virtual IUnknown {
+ public:
+  virtual HRESULT InitNew() = 0;
+  // `preferences` offers IQelPreferences.
+  virtual HRESULT Load(IUnknown* preferences, const char16_t* key) = 0;
+  // Writes only when there are unsaved changes; `clearDirty` then marks them
+  // saved. `reserved` is not used.
+  virtual HRESULT Save(IUnknown* preferences, const char16_t* key, std::uint32_t reserved, bool clearDirty) = 0;
+  // 0 when there are unsaved changes, 1 when there are none.
+  virtual HRESULT IsDirty() = 0;
+};
