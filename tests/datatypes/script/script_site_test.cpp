@@ -376,28 +376,38 @@ TEST_F(ScriptSiteTest, DataElementChoosesByLanguage) {
 }
 
 TEST_F(ScriptSiteTest, GlobalsReachTheManagerAndTheLog) {
-  EXPECT_EQ(Evaluate("DataTypeManager.Parse('scripted', 'x', 'en').Reference"), u"manager.x");
-  EXPECT_EQ(Evaluate("DataTypeManager.Parse('scripted', 'x', 'en').Score"), u"42");
-  EXPECT_EQ(Evaluate("DataTypeManager.Render('a.1', 'en', 'long')"), u"[a.1]");
-  EXPECT_EQ(Evaluate("DataTypeManager.Compare('a.1', 'a.1', 0xFFF)"), u"1");
-  EXPECT_EQ(Evaluate("DataTypeManager.DataTypes('scripted').Name"), u"scripted");
-  EXPECT_EQ(Evaluate("DataTypeManager.DataTypes('unknown')"), u"null");
-  EXPECT_EQ(Evaluate("DataTypeManager.Parent"), u"null");
-  EXPECT_EQ(Evaluate("DataTypeManager.Constants.dtCompareEndsAfter"), u"2048");
-  EXPECT_EQ(Evaluate("Constants.dtCompareEndsAfter"), u"2048");
-  EXPECT_EQ(Evaluate("Constants.dtCompareCrossSubtype"), u"4096");
-  EXPECT_EQ(Evaluate("DataType.Name"), u"scripted");
-  EXPECT_EQ(Evaluate("DataType.Title('en')"), u"Scripted");
-  EXPECT_EQ(Evaluate("ScriptUtil"), u"null");
-  // The manager cannot multi-render: the references joined by a space.
-  EXPECT_EQ(Evaluate("(function () { var s = new ActiveXObject('Utility.QelStrings'); s.Add('a.1'); s.Add('a.2');"
-                     " return DataTypeManager.MultiRender(s, 'en', 'long'); })()"),
-            u"a.1 a.2");
-  EXPECT_EQ(Evaluate("DataTypeManager.MultiRender(['a.1'], 'en', 'long')"), u"null");
-  EXPECT_EQ(Evaluate("new ActiveXObject('DataTypeStockImpl.QelDataTypeScriptParseResult').Score"), u"0");
-  EXPECT_EQ(Evaluate("(function () { try { new ActiveXObject('Scripting.FileSystemObject'); return 'made'; }"
-                     " catch (e) { return e.message; } })()"),
-            u"ActiveXObject cannot create \"Scripting.FileSystemObject\" here");
+  struct Case {
+    const char* expression;
+    const char16_t* value;
+  };
+  const Case cases[] = {
+      {"DataTypeManager.Parse('scripted', 'x', 'en').Reference", u"manager.x"},
+      {"DataTypeManager.Parse('scripted', 'x', 'en').Score", u"42"},
+      {"DataTypeManager.Render('a.1', 'en', 'long')", u"[a.1]"},
+      {"DataTypeManager.Compare('a.1', 'a.1', 0xFFF)", u"1"},
+      {"DataTypeManager.DataTypes('scripted').Name", u"scripted"},
+      {"DataTypeManager.DataTypes('unknown')", u"null"},
+      {"DataTypeManager.Parent", u"null"},
+      {"DataTypeManager.Constants.dtCompareEndsAfter", u"2048"},
+      {"Constants.dtCompareEndsAfter", u"2048"},
+      {"Constants.dtCompareCrossSubtype", u"4096"},
+      {"DataType.Name", u"scripted"},
+      {"DataType.Title('en')", u"Scripted"},
+      {"ScriptUtil", u"null"},
+      // The manager cannot multi-render: the references joined by a space.
+      {"(function () { var s = new ActiveXObject('Utility.QelStrings'); s.Add('a.1'); s.Add('a.2');"
+       " return DataTypeManager.MultiRender(s, 'en', 'long'); })()",
+       u"a.1 a.2"},
+      {"DataTypeManager.MultiRender(['a.1'], 'en', 'long')", u"null"},
+      {"new ActiveXObject('DataTypeStockImpl.QelDataTypeScriptParseResult').Score", u"0"},
+      {"(function () { try { new ActiveXObject('Scripting.FileSystemObject'); return 'made'; }"
+       " catch (e) { return e.message; } })()",
+       u"ActiveXObject cannot create \"Scripting.FileSystemObject\" here"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expression);
+    EXPECT_EQ(Evaluate(c.expression), c.value);
+  }
 
   CapturedLog log(1);
   EXPECT_EQ(Evaluate("ScriptLog.WriteError('MyType', '100% sure')"), u"undefined");
