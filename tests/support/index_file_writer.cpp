@@ -55,8 +55,56 @@ KeyedRecords scriptureKeyedRecords(const std::vector<std::vector<std::uint32_t>>
 
 IndexBytes valueRecords(const std::vector<std::int64_t>& keys, std::size_t keyBytes, std::size_t recordSize) {
   ByteWriter out;
-  for (std::size_t i = 0; i < keys.size(); ++i) writeRecord(out, static_cast<std::uint64_t>(keys[i]), keyBytes, i, recordSize);
+  for (std::size_t i = 0; i < keys.size(); ++i)
+    writeRecord(out, static_cast<std::uint64_t>(keys[i]), keyBytes, i, recordSize);
   return out.take();
+}
+
+IndexBytes narrowKey(std::string_view text) {
+  ByteWriter out;
+  out.text(text).u8(0);
+  return out.take();
+}
+
+IndexBytes wideKey(std::u16string_view units) {
+  ByteWriter out;
+  out.u8(0xF0).utf16(units, true);
+  return out.take();
+}
+
+KeyedRecords phraseRecords(const std::vector<PhraseEntry>& entries) {
+  ByteWriter records;
+  ByteWriter keys;
+  for (const PhraseEntry& entry : entries) {
+    records.u32(static_cast<std::uint32_t>(keys.size())).u32(entry.firstHit).u32(entry.secondHit);
+    keys.bytes(entry.key);
+  }
+  return {records.take(), keys.take()};
+}
+
+namespace {
+
+IndexBytes mapData(const std::vector<MapEntry>& entries, std::optional<std::int16_t> storedCount, bool wideKeys) {
+  ByteWriter out;
+  out.u32(0).i16(storedCount.value_or(static_cast<std::int16_t>(entries.size())));
+  for (const MapEntry& entry : entries) {
+    if (wideKeys)
+      out.u32(entry.key);
+    else
+      out.u16(static_cast<std::uint16_t>(entry.key));
+    out.i32(entry.first).i32(entry.count);
+  }
+  return out.take();
+}
+
+}  // namespace
+
+IndexBytes entryMapData(const std::vector<MapEntry>& entries, std::optional<std::int16_t> storedCount) {
+  return mapData(entries, storedCount, false);
+}
+
+IndexBytes scriptureMapData(const std::vector<MapEntry>& entries, std::optional<std::int16_t> storedCount) {
+  return mapData(entries, storedCount, true);
 }
 
 IndexFileWriter::IndexFileWriter() : writer_("BIDX") {}

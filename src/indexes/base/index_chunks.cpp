@@ -32,6 +32,14 @@ const riff::Chunk* FindListPart(const riff::Chunk& list, riff::Tag tag) {
   return found == list.end() ? nullptr : &*found;
 }
 
+std::optional<input::Range> FindListPartRange(input::File& input, std::string_view path, riff::Tag tag) {
+  const auto tree = ReadIndexTree(input);
+  const riff::Chunk* list = FindIndexList(*tree, path);
+  const riff::Chunk* part = list != nullptr ? FindListPart(*list, tag) : nullptr;
+  if (part == nullptr) return std::nullopt;
+  return riff::chunkRange(input, *part);
+}
+
 void IndexListLocator::Reset(input::File* input, std::string path) {
   input_ = input;
   path_ = std::move(path);
