@@ -47,7 +47,7 @@ std::string DataFileDocument::xml() const {
   attribute("xml:lang", language);
   attribute("creator", creator);
   attribute("owner", owner);
-  return text + "><content/></" + element + ">";
+  return text + ">" + content + "</" + element + ">";
 }
 
 DataFileTree::DataFileTree(std::filesystem::path root) : root_(std::move(root)) {

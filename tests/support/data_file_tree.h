@@ -21,6 +21,7 @@ struct DataFileDocument {
   std::optional<std::string> language;  // xml:lang
   std::optional<std::string> creator;
   std::optional<std::string> owner;
+  std::string content = "<content/>";  // the element's inner XML
 
   std::string xml() const;
 };
