@@ -130,14 +130,26 @@ std::unique_ptr<IUnknown> FeatureTable::Create(const std::u16string& name, const
   return object;
 }
 
-void FeatureTable::InitializeListed(IUnknown& object, const FeatureInfo& info, IUnknown* parent,
-                                    const FeatureMessages& messages) {
+void FeatureTable::Prepare(const std::u16string& name, IUnknown& object, IUnknown* parent,
+                           const FeatureMessages& messages) const {
+  if (name == kFileManagerFeature || name == kPreferencesManagerFeature) {
+    if (name == kFileManagerFeature) {
+      IQelFileManagerCache* cache = nullptr;
+      ThrowIfFailed(QueryInterfaceAs(&object, &cache));
+      if (cache == nullptr) ThrowResult(E_FAIL);
+      ThrowIfFailedSeeLog(cache->InitCacheFolder());
+    }
+    // Both set their root folder when made; they only have to be able to.
+    IQelHasRootFolderInit* root = nullptr;
+    ThrowIfFailed(QueryInterfaceAs(&object, &root));
+    return;
+  }
   IQelFeatureInit* init = InterfaceCast<IQelFeatureInit>(&object);
   if (init == nullptr) {
     LOGLIB_TRACE(kLogCategory, messages.noFeatureInit);
     return;
   }
-  XmlDom::XmlElement element = info.element;
+  XmlDom::XmlElement element = Find(name)->element;
   init->InitializeFeature(parent, &element);  // its answer is the feature's own affair
 }
 

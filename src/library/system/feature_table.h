@@ -72,10 +72,11 @@ class FeatureTable {
   // creation failed) when it cannot be had: no entry, an empty or unknown
   // ProgID.
   std::unique_ptr<IUnknown> Create(const std::u16string& name, const FeatureMessages& messages) const;
-  // Gives a listed feature its parent and <feature> element; a feature that
-  // cannot take them is logged and used all the same.
-  static void InitializeListed(IUnknown& object, const FeatureInfo& info, IUnknown* parent,
-                               const FeatureMessages& messages);
+  // Readies a new feature before it is kept: the file manager sets up its
+  // cache folder; a listed feature receives its parent and <feature> element
+  // (one that cannot take them is logged and used all the same). Failures of
+  // the built-ins are thrown.
+  void Prepare(const std::u16string& name, IUnknown& object, IUnknown* parent, const FeatureMessages& messages) const;
   // Keeps the new feature with its agent and hands it out. E_FAIL is thrown
   // (logged) when it gives no agent; nothing is kept then.
   void Keep(const std::u16string& name, std::unique_ptr<IUnknown> object, IUnknown* parent, InterfaceId iid,

@@ -7,6 +7,7 @@
 #include "core/com/method_frame.h"
 #include "core/com/progids.h"
 #include "core/com/wide_str.h"
+#include "core/unicode/wide_text.h"
 #include "core/interfaces/file_manager.h"
 #include "core/log/loglib.h"
 #include "core/unicode/ustring.h"
@@ -31,9 +32,25 @@ const FeatureMessages kSystemMessages = {
     "SystemOpenFeature New library system feature doesn't implement IQelFeatureInit.",
 };
 
-std::u16string NameOf(const char16_t* name) { return name != nullptr ? std::u16string(name) : std::u16string(); }
+std::u16string NameOf(const char16_t* name) { return std::u16string(WideStrView(name)); }
 
 }  // namespace
+
+HRESULT HandOutText(const std::u16string& text, char16_t** out) {
+  return MethodFrame([&] {
+    InitOutPointer(out);
+    *out = WideStrDupOrThrow(text.c_str());
+  });
+}
+
+HRESULT CreateFeaturesObject(IUnknown* parent, IUnknown** features) {
+  return MethodFrame([&] {
+    InitOutPointer(features);
+    auto created = std::make_unique<CQelLibraryFeatures>();
+    created->SetParent(parent);
+    *features = created.release();
+  });
+}
 
 std::u16string FolderText(const std::string& utf8) {
   const unicode::ustring wide = UTF8ToUString(utf8.data(), utf8.size());
@@ -68,35 +85,13 @@ HRESULT CQelLibrarySystem::GetParentObject(IUnknown** parent) {
   return GetParent(IID_IUnknown, reinterpret_cast<void**>(parent));
 }
 
-HRESULT CQelLibrarySystem::GetSystemFolder(char16_t** folder) {
-  return MethodFrame([&] {
-    InitOutPointer(folder);
-    *folder = WideStrDupOrThrow(m_systemFolder.c_str());
-  });
-}
+HRESULT CQelLibrarySystem::GetSystemFolder(char16_t** folder) { return HandOutText(m_systemFolder, folder); }
 
-HRESULT CQelLibrarySystem::GetCacheFolder(char16_t** folder) {
-  return MethodFrame([&] {
-    InitOutPointer(folder);
-    *folder = WideStrDupOrThrow(m_cacheFolder.c_str());
-  });
-}
+HRESULT CQelLibrarySystem::GetCacheFolder(char16_t** folder) { return HandOutText(m_cacheFolder, folder); }
 
-HRESULT CQelLibrarySystem::GetReservedFolder(char16_t** folder) {
-  return MethodFrame([&] {
-    InitOutPointer(folder);
-    *folder = WideStrDupOrThrow(m_reservedFolder.c_str());
-  });
-}
+HRESULT CQelLibrarySystem::GetReservedFolder(char16_t** folder) { return HandOutText(m_reservedFolder, folder); }
 
-HRESULT CQelLibrarySystem::CreateFeatures(IUnknown** features) {
-  return MethodFrame([&] {
-    InitOutPointer(features);
-    auto created = std::make_unique<CQelLibraryFeatures>();
-    created->SetParent(Self());
-    *features = created.release();
-  });
-}
+HRESULT CQelLibrarySystem::CreateFeatures(IUnknown** features) { return CreateFeaturesObject(Self(), features); }
 
 HRESULT CQelLibrarySystem::OpenUser(const char16_t* name, void** out) {
   return OpenUser(name, IID_DIQelLibraryUser, out);
@@ -149,18 +144,8 @@ HRESULT CQelLibrarySystem::OpenFeature(const char16_t* name, InterfaceId iid, vo
       OpenFeature(kPreferencesManagerFeature, IID_IQelPreferencesManager, &preferences);
     } catch (long) {
     }
-    IQelFileManagerCache* cache = nullptr;
-    ThrowIfFailed(QueryInterfaceAs(object.get(), &cache));
-    if (cache == nullptr) ThrowResult(E_FAIL);
-    ThrowIfFailedSeeLog(cache->InitCacheFolder());
-    IQelHasRootFolderInit* root = nullptr;
-    ThrowIfFailed(QueryInterfaceAs(object.get(), &root));
-  } else if (key == kPreferencesManagerFeature) {
-    IQelHasRootFolderInit* root = nullptr;
-    ThrowIfFailed(QueryInterfaceAs(object.get(), &root));
-  } else {
-    FeatureTable::InitializeListed(*object, *m_features.Find(key), Self(), kSystemMessages);
   }
+  m_features.Prepare(key, *object, Self(), kSystemMessages);
   m_features.Keep(key, std::move(object), Self(), iid, out, kSystemMessages);
   return S_OK;
 }

@@ -83,5 +83,9 @@ class CQelLibraryFeatures final : public Component<CQelLibraryFeatures>, public 
 
 // Folder texts as the library system and its users hold them.
 std::u16string FolderText(const std::string& utf8);
+// A new copy of `text` through `out`, inside the method frame.
+HRESULT HandOutText(const std::u16string& text, char16_t** out);
+// A new feature-table object with its parent.
+HRESULT CreateFeaturesObject(IUnknown* parent, IUnknown** features);
 
 }  // namespace LibrarySystem

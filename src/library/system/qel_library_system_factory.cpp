@@ -7,6 +7,7 @@
 #include "core/com/method_frame.h"
 #include "core/com/progids.h"
 #include "core/com/wide_str.h"
+#include "core/unicode/wide_text.h"
 #include "library/system/qel_library_system.h"
 #include "platform/folders.h"
 
@@ -31,8 +32,8 @@ HRESULT CQelLibrarySystemFactory::OpenLibrarySystem(const char16_t* rootPath, vo
 HRESULT CQelLibrarySystemFactory::OpenLibrarySystem(const char16_t* rootPath, InterfaceId iid, void** out) {
   return MethodFrame([&] {
     InitOutPointer(out);
-    const std::u16string key = rootPath != nullptr ? std::u16string(rootPath) : std::u16string();
-    IUnknown* self = static_cast<IQelLibrarySystemFactory*>(this);
+    const std::u16string key(WideStrView(rootPath));
+    IUnknown* self = this;
     auto found = m_systems.find(key);
     if (found == m_systems.end()) {
       SystemEntry entry;

@@ -5,6 +5,7 @@
 #include "core/com/method_frame.h"
 #include "core/com/progids.h"
 #include "core/com/wide_str.h"
+#include "core/unicode/wide_text.h"
 #include "core/fs/file_system.h"
 #include "core/interfaces/file_manager.h"
 #include "core/log/loglib.h"
@@ -49,28 +50,11 @@ HRESULT CQelLibraryUser::GetParentObject(IUnknown** parent) {
   return GetParent(IID_IUnknown, reinterpret_cast<void**>(parent));
 }
 
-HRESULT CQelLibraryUser::CreateFeatures(IUnknown** features) {
-  return MethodFrame([&] {
-    InitOutPointer(features);
-    auto created = std::make_unique<CQelLibraryFeatures>();
-    created->SetParent(Self());
-    *features = created.release();
-  });
-}
+HRESULT CQelLibraryUser::CreateFeatures(IUnknown** features) { return CreateFeaturesObject(Self(), features); }
 
-HRESULT CQelLibraryUser::GetLoginName(char16_t** name) {
-  return MethodFrame([&] {
-    InitOutPointer(name);
-    *name = WideStrDupOrThrow(m_loginName.c_str());
-  });
-}
+HRESULT CQelLibraryUser::GetLoginName(char16_t** name) { return HandOutText(m_loginName, name); }
 
-HRESULT CQelLibraryUser::GetCacheFolder(char16_t** folder) {
-  return MethodFrame([&] {
-    InitOutPointer(folder);
-    *folder = WideStrDupOrThrow(m_cacheFolder.c_str());
-  });
-}
+HRESULT CQelLibraryUser::GetCacheFolder(char16_t** folder) { return HandOutText(m_cacheFolder, folder); }
 
 HRESULT CQelLibraryUser::GetSystemText(char16_t** text) {
   return MethodFrame([&] {
@@ -134,7 +118,7 @@ HRESULT CQelLibraryUser::OpenFeature(const char16_t* name, InterfaceId iid, void
   return MethodFrame([&] {
     InitOutPointer(out);
     if (!m_features.InfoRead()) InitializeFeatureInfo();
-    const std::u16string key = name != nullptr ? std::u16string(name) : std::u16string();
+    const std::u16string key(WideStrView(name));
     if (m_features.HandOut(key, Self(), iid, out)) return;
 
     std::unique_ptr<IUnknown> object = m_features.Create(key, kUserMessages);
@@ -144,18 +128,8 @@ HRESULT CQelLibraryUser::OpenFeature(const char16_t* name, InterfaceId iid, void
           preferences != nullptr) {
         CheckStoredRootFolder(*static_cast<IQelPreferencesManager*>(preferences));
       }
-      IQelFileManagerCache* cache = nullptr;
-      ThrowIfFailed(QueryInterfaceAs(object.get(), &cache));
-      if (cache == nullptr) ThrowResult(E_FAIL);
-      ThrowIfFailedSeeLog(cache->InitCacheFolder());
-      IQelHasRootFolderInit* root = nullptr;
-      ThrowIfFailed(QueryInterfaceAs(object.get(), &root));
-    } else if (key == kPreferencesManagerFeature) {
-      IQelHasRootFolderInit* root = nullptr;
-      ThrowIfFailed(QueryInterfaceAs(object.get(), &root));
-    } else {
-      FeatureTable::InitializeListed(*object, *m_features.Find(key), Self(), kUserMessages);
     }
+    m_features.Prepare(key, *object, Self(), kUserMessages);
     m_features.Keep(key, std::move(object), Self(), iid, out, kUserMessages);
   });
 }
