@@ -15,6 +15,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "core/interfaces/unknown.h"
 
@@ -264,4 +266,25 @@ VESTAMAR_DECLARE_INTERFACE(IQelLibrarySystemFactoryProcess);
 class IQelLibrarySystemFactoryProcess : public virtual IUnknown {
  public:
   virtual HRESULT GetProcessId(std::int32_t* id) = 0;
+};
+
+// ---------------------------------------------------------------------------
+// The application's catalogue of installed resources, from which the system
+// cache brings itself up to date. A higher floor installs it
+// (SetInstalledResourceCatalogue in library/systemcache); without one,
+// nothing is installed.
+// ---------------------------------------------------------------------------
+
+struct InstalledResource {
+  std::u16string id;
+  std::u16string path;   // the full path of the resource file
+  std::u16string title;  // the preferred title
+  std::int32_t version = 0;  // the number made from the version text
+  std::vector<std::u16string> alternateIds;
+};
+
+class IInstalledResourceCatalogue {
+ public:
+  virtual ~IInstalledResourceCatalogue() = default;
+  virtual std::vector<InstalledResource> InstalledResources() = 0;
 };
