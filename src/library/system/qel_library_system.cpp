@@ -151,11 +151,7 @@ HRESULT CQelLibrarySystem::OpenFeature(const char16_t* name, InterfaceId iid, vo
 }
 
 HRESULT CQelLibrarySystem::GetChild(IUnknown* parent, InterfaceId iid, void** out) {
-  InitOutPointer(out);
-  if (iid == nullptr || *iid == '\0') iid = IID_IUnknown;
-  const HRESULT hr = QueryInterface(iid, out);
-  SetParent(parent);
-  return hr;
+  return HandOutSelfAsChild(*this, parent, iid, out);
 }
 
 const ClassRegistration<CQelLibrarySystem> kRegisterLibrarySystem(CLSID_LibrarySystem_QelLibrarySystem);

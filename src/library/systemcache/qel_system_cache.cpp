@@ -31,11 +31,7 @@ HRESULT CQelSystemCache::SetParent(IUnknown* parent) {
 }
 
 HRESULT CQelSystemCache::GetChild(IUnknown* parent, InterfaceId iid, void** out) {
-  InitOutPointer(out);
-  if (iid == nullptr || *iid == '\0') iid = IID_IUnknown;
-  const HRESULT hr = QueryInterface(iid, out);
-  SetParent(parent);
-  return hr;
+  return HandOutSelfAsChild(*this, parent, iid, out);
 }
 
 void CQelSystemCache::InitializeSystemCache(IUnknown* parent) {
