@@ -12,6 +12,7 @@
 #include "searchindex/term.h"
 #include "support/btree_writer.h"
 #include "support/byte_writer.h"
+#include "random_words.h"
 #include "tree_file.h"
 
 namespace {
@@ -38,16 +39,7 @@ Bytes fromHex(const std::string& hex) {
 }
 
 std::vector<std::u16string> sortedWords(std::size_t count, unsigned seed) {
-  std::mt19937 random(seed);
-  std::set<std::u16string> words;
-  const std::u16string letters = u"abcdelmorsuvéλ";
-  while (words.size() < count) {
-    std::u16string word;
-    const std::size_t length = 1 + random() % 8;
-    for (std::size_t i = 0; i < length; ++i) word += letters[random() % letters.size()];
-    words.insert(word);
-  }
-  return {words.begin(), words.end()};
+  return vestamar::test::randomSortedWords(count, seed, u"abcdelmorsuvéλ", 8);
 }
 
 std::vector<TreeEntry> entriesOf(const std::vector<std::u16string>& words) {
