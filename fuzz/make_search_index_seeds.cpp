@@ -5,6 +5,7 @@
 
 #include "support/files.h"
 #include "support/ix_writer.h"
+#include "support/meta_index_writer.h"
 
 int main(int argc, char** argv) {
   using namespace vestamar::test;
@@ -21,7 +22,14 @@ int main(int argc, char** argv) {
   chained.levelMap(levelMapRecord1(1, 2, {{0, 0}, {0, 100}, {1, 0}, {1, 50}}));
   chained.levelMap(levelMapRecord1(0, 1, {{0, 0}, {0, 9}, {0, 20}, {1, 0}}));
   chained.fieldNames({"title", "text", "heading"});
-  chained.subIndex("meta", indexHeader({"MI", 1, 27, 1, 0, 0, "meta"}));
+  MetaIndexContent meta;
+  meta.header.name = "meta";
+  meta.languages = std::vector<std::u16string>{u"en", u"grc"};
+  meta.fieldSets = std::vector<std::u16string>{u"text", u"title heading"};
+  meta.fields = {{u"title", "words"}, {u"heading", "meta"}, {u"lost", "nowhere"}};
+  meta.textIndex = "words";
+  meta.norms = std::vector<float>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  chained.subIndex("meta", metaIndexRecord(meta));
   chained.subIndex("words", indexHeader({"WD", 2, 27, 4, 0x15, 0, "words"}));
   chained.subIndex("nav", indexHeader({"NV", 1, 27, 0, 0, 0, "nav"}));
   writeFile(folder / "chained", chained.build());
@@ -30,6 +38,12 @@ int main(int argc, char** argv) {
   IxWriter older(1);
   older.level(3).levelMap(levelMapRecord1(0, 1, {{0, 0}, {0, 5}, {1, 0}}));
   older.subIndex("topics", indexHeader({"TO", 1, 27, 0, 0, 0, "topics"}));
+  MetaIndexContent olderMeta;
+  olderMeta.norms = std::vector<float>{1, 1, 1};
+  olderMeta.storeNormCount = false;
+  olderMeta.languagesLast = true;
+  olderMeta.languages = std::vector<std::u16string>{u"la"};
+  older.subIndex("text", metaIndexRecord(olderMeta));
   writeFile(folder / "version1", older.build());
   return 0;
 }

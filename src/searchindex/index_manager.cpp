@@ -5,6 +5,7 @@
 
 #include "core/log/assertion.h"
 #include "searchindex/index_file.h"
+#include "searchindex/meta_index.h"
 
 namespace SearchUtil {
 namespace {
@@ -167,8 +168,10 @@ std::unique_ptr<CIndex> CIndexManager::CreateIndex(CIndexManager* manager, CInde
   switch (signatureAndVersion[0]) {
     // Each kind's reader is created here as it joins the engine; until then
     // a kind without one is treated like an unknown record.
-    case kWordIndex:
     case kMetaIndex:
+      index = std::make_unique<CMetaIndex>(manager);
+      break;
+    case kWordIndex:
     case kTopicIndex:
     case kDatatypeIndex1P:
     case kDatatypeIndex1R:
@@ -176,7 +179,6 @@ std::unique_ptr<CIndex> CIndexManager::CreateIndex(CIndexManager* manager, CInde
     default:
       break;
   }
-  static_cast<void>(manager);
   static_cast<void>(baseIndex);
   if (index != nullptr) index->Load(file);
   return index;
