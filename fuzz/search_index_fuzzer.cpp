@@ -1,7 +1,8 @@
 // Opens arbitrary bytes (plain or "VZCS") as a search index file: reads the
 // header, uses every level map and the sequences between the levels they
-// name, looks up field names, finds every directory entry's index and asks
-// every meta index each of its questions. Every
+// name, looks up field names, finds every directory entry's index, asks
+// every meta index each of its questions, and looks words up through every
+// table of every word index, reading their postings. Every
 // failure must be an io::Exception or an assertion (util::RuntimeError);
 // anything else is a crash for the fuzzer.
 #include <cstdint>
@@ -14,6 +15,8 @@
 #include "searchindex/index_file.h"
 #include "searchindex/index_manager.h"
 #include "searchindex/meta_index.h"
+#include "searchindex/posting_list.h"
+#include "searchindex/word_index.h"
 
 namespace {
 
@@ -28,8 +31,58 @@ void UseMap(const ILevelMap& map, std::uint32_t seed) {
   }
 }
 
+constexpr std::size_t kMaxEntries = 256;
+
+void UsePostings(SearchUtil::CWordIndex& index, SearchUtil::CPostingsEntry& entry) {
+  try {
+    SearchUtil::CPostingList& list = index.GetPostings(entry);
+    for (std::uint32_t d = 0; d < list.DocumentCount() && d < 64; ++d) {
+      for (std::uint32_t h = 0; h < list.HitCount() && h < 16; ++h) {
+        std::uint32_t position = 0, field = 0;
+        list.ReadHit(h, &position, nullptr, nullptr, &field, nullptr, nullptr, nullptr);
+      }
+      list.NextDocument();
+    }
+  } catch (const util::RuntimeError&) {
+    // A broken list: the other words are still read.
+  }
+}
+
+void UseWordIndex(SearchUtil::CWordIndex& index) {
+  using SearchUtil::CWordIndex;
+  SearchUtil::CWordTable& table = index.GetDictionary();
+  std::size_t seen = 0;
+  for (auto it = table.Begin(); !it.IsEnd() && seen < kMaxEntries; it = table.Next(it), ++seen) {
+    if (seen % 8 == 0) UsePostings(index, it.GetValue());
+    std::unique_ptr<char16_t[]> allocated;
+    std::int32_t length = 0;
+    char16_t buffer[8];
+    const SearchUtil::CTerm& key = it.GetKey();
+    index.NormalizeTerm(index.GetStemmer(u"en", true), key.c_str(), static_cast<std::int32_t>(key.Length()), buffer, 8,
+                        allocated, length, u"de");
+    CWordIndex::FoldCase(key.c_str(), static_cast<std::int32_t>(key.Length()), buffer, 8, allocated, length, nullptr);
+  }
+  for (int t = 0; t < CWordIndex::kVariantTableCount; ++t) {
+    SearchUtil::CWordTermTree& variants = index.GetVariantTable(static_cast<CWordIndex::VariantTable>(t));
+    SearchUtil::CWordTermTree::Tree& tree = variants.GetTree();
+    seen = 0;
+    for (auto it = tree.Begin(); !it.IsEnd() && seen < kMaxEntries; it = tree.Next(it), ++seen) {
+      SearchUtil::CTermLookupPathList* list = variants.Find(it.GetKey());
+      if (list == nullptr) continue;
+      for (std::size_t i = 0; i < list->paths.size() && i < 16; ++i) {
+        const auto entry = variants.Resolve(*list, i);
+        if (!entry.IsEnd()) UsePostings(index, entry.GetValue());
+      }
+    }
+    std::vector<SearchUtil::CTermLookupPathList*> lists;
+    variants.Match(u"l", SearchUtil::kTermMatchPrefix, lists);
+  }
+  index.SetStemmer(u"de", 8);
+  index.GetStemmer(u"la", true);
+}
+
 void UseMetaIndex(SearchUtil::CMetaIndex& meta) {
-  meta.GetTextIndex();
+  if (auto* words = dynamic_cast<SearchUtil::CWordIndex*>(meta.GetTextIndex())) UseWordIndex(*words);
   std::vector<unicode::ustring> names;
   for (const char16_t* pattern : {static_cast<const char16_t*>(nullptr), u"t", u"head.x", u"+"}) {
     meta.MatchFieldNames(pattern, names);
@@ -84,7 +137,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     manager.IsNameIdSelected(1);
     for (const auto& entry : manager.Directory()) {
       try {
-        if (auto* meta = dynamic_cast<SearchUtil::CMetaIndex*>(manager.FindIndex(entry.name.data()))) UseMetaIndex(*meta);
+        SearchUtil::CIndex* index = manager.FindIndex(entry.name.data());
+        if (auto* meta = dynamic_cast<SearchUtil::CMetaIndex*>(index)) UseMetaIndex(*meta);
+        if (auto* words = dynamic_cast<SearchUtil::CWordIndex*>(index)) UseWordIndex(*words);
       } catch (const util::RuntimeError&) {
         // A record cut short: the other entries are still looked up.
       }

@@ -6,6 +6,7 @@
 #include "core/log/assertion.h"
 #include "searchindex/index_file.h"
 #include "searchindex/meta_index.h"
+#include "searchindex/word_index.h"
 
 namespace SearchUtil {
 namespace {
@@ -172,6 +173,8 @@ std::unique_ptr<CIndex> CIndexManager::CreateIndex(CIndexManager* manager, CInde
       index = std::make_unique<CMetaIndex>(manager);
       break;
     case kWordIndex:
+      index = std::make_unique<CWordIndex>(manager, baseIndex);
+      break;
     case kTopicIndex:
     case kDatatypeIndex1P:
     case kDatatypeIndex1R:
@@ -179,7 +182,6 @@ std::unique_ptr<CIndex> CIndexManager::CreateIndex(CIndexManager* manager, CInde
     default:
       break;
   }
-  static_cast<void>(baseIndex);
   if (index != nullptr) index->Load(file);
   return index;
 }

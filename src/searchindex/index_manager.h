@@ -90,6 +90,13 @@ class CIndex {
  protected:
   // Reads the 27-byte header at the file's position.
   void ReadIndexHeader(CIndexFile& file);
+  // What a kind's new, unloaded object carries.
+  void PresetHeader(std::uint16_t signature, std::uint16_t version, std::uint32_t optionWord) {
+    signature_ = signature;
+    version_ = version;
+    optionWord_ = optionWord;
+  }
+  void SetOptionWord(std::uint32_t optionWord) { optionWord_ = optionWord; }
   CIndexFile* GetFile() const { return file_; }
 
  private:
