@@ -10,6 +10,7 @@
 #include "files/input/mem_file.h"
 #include "files/io/exceptions.h"
 #include "searchindex/term.h"
+#include "hex_bytes.h"
 #include "support/btree_writer.h"
 #include "support/byte_writer.h"
 #include "random_words.h"
@@ -28,15 +29,7 @@ using vestamar::test::TreeEntry;
 using TermTree = SearchUtil::CBTree<CTerm, std::uint32_t, SearchUtil::CTermLess, CTermIO,
                                     SearchUtil::CStandardIO<std::uint32_t>>;
 
-Bytes fromHex(const std::string& hex) {
-  Bytes out;
-  for (std::size_t i = 0; i + 1 < hex.size();) {
-    if (hex[i] == ' ') { ++i; continue; }
-    out.push_back(static_cast<std::uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
-    i += 2;
-  }
-  return out;
-}
+using vestamar::test::fromHex;
 
 std::vector<std::u16string> sortedWords(std::size_t count, unsigned seed) {
   return vestamar::test::randomSortedWords(count, seed, u"abcdelmorsuvéλ", 8);

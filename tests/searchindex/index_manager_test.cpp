@@ -11,6 +11,7 @@
 #include "files/io/exceptions.h"
 #include "searchindex/format_error.h"
 #include "searchindex/index_file.h"
+#include "hex_bytes.h"
 #include "support/byte_writer.h"
 #include "support/ix_writer.h"
 #include "support/meta_index_writer.h"
@@ -27,13 +28,7 @@ using vestamar::test::IxWriter;
 using vestamar::test::levelMapRecord1;
 using vestamar::test::levelMapRecord2;
 
-Bytes fromHex(const std::string& hex) {
-  Bytes out;
-  std::istringstream in(hex);
-  std::string byte;
-  while (in >> byte) out.push_back(static_cast<std::uint8_t>(std::stoul(byte, nullptr, 16)));
-  return out;
-}
+using vestamar::test::fromHex;
 
 // A version-3 file, checked by hand: two directory entries, two levels, a
 // map of each format, two field names, two sub-index records.

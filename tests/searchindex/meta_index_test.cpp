@@ -12,6 +12,7 @@
 #include "files/io/exceptions.h"
 #include "searchindex/index_file.h"
 #include "searchindex/index_manager.h"
+#include "hex_bytes.h"
 #include "support/ix_writer.h"
 #include "support/meta_index_writer.h"
 
@@ -25,13 +26,7 @@ using vestamar::test::Bytes;
 using vestamar::test::IxWriter;
 using vestamar::test::MetaIndexContent;
 
-Bytes fromHex(const std::string& hex) {
-  Bytes out;
-  std::istringstream in(hex);
-  std::string byte;
-  while (in >> byte) out.push_back(static_cast<std::uint8_t>(std::stoul(byte, nullptr, 16)));
-  return out;
-}
+using vestamar::test::fromHex;
 
 // Counts the reads that reach the bytes.
 class CountingSource : public input::MemFile<util::op::Noop> {

@@ -13,6 +13,7 @@
 #include "searchindex/format_error.h"
 #include "searchindex/index_file.h"
 #include "searchindex/index_manager.h"
+#include "hex_bytes.h"
 #include "support/bit_writer.h"
 #include "support/byte_writer.h"
 #include "support/ix_writer.h"
@@ -30,13 +31,7 @@ using vestamar::test::PostingHit;
 using vestamar::test::PostingListShape;
 using Source = input::MemFile<util::op::Noop>;
 
-Bytes fromHex(const std::string& hex) {
-  Bytes out;
-  std::istringstream in(hex);
-  std::string byte;
-  while (in >> byte) out.push_back(static_cast<std::uint8_t>(std::stoul(byte, nullptr, 16)));
-  return out;
-}
+using vestamar::test::fromHex;
 
 // An index whose manager has read a header of the given version and level
 // count, the context every posting list is read in.
