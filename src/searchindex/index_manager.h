@@ -185,6 +185,7 @@ class CIndexManager {
   std::uint32_t flags_ = 0;
   std::vector<DirectoryEntry> directory_;
   std::vector<std::unique_ptr<CIndex>> indexes_;
+  std::map<std::size_t, CIndex*> madeFromEntry_;  // directory entry -> index made from it
   std::vector<std::uint32_t> documentCounts_;
   bool headerRead_ = false;
   std::vector<std::unique_ptr<CLevelMap>> levelMaps_;

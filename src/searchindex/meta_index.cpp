@@ -76,30 +76,29 @@ CIndex* CMetaIndex::GetFieldIndex(const unicode::ustring& fieldName) {
 
 template <typename Apply>
 void CMetaIndex::ForEachNamedIndex(Apply apply) {
-  // Names come from the file: a meta index may name itself, or another one
-  // that names it back, so a change already under way is not passed on again.
-  if (passingOn_) return;
-  passingOn_ = true;
-  try {
-    if (CIndex* text = GetTextIndex()) apply(*text);
-    for (const auto& [name, indexName] : fields_)
-      if (CIndex* index = GetFieldIndex(name)) apply(*index);
-  } catch (...) {
-    passingOn_ = false;
-    throw;
-  }
-  passingOn_ = false;
+  if (CIndex* text = GetTextIndex()) apply(*text);
+  for (const auto& [name, indexName] : fields_)
+    if (CIndex* index = GetFieldIndex(name)) apply(*index);
 }
 
 std::uint32_t CMetaIndex::SetFlags(std::uint32_t bits, std::uint32_t mask) {
   const std::uint32_t flags = CIndex::SetFlags(bits, mask);
-  ForEachNamedIndex([&](CIndex& index) { index.SetFlags(bits, mask); });
+  // Names come from the file: a meta index named here (itself, or one that
+  // names others in turn) takes the change without passing it on, so no
+  // file can make the change go round or nest without end.
+  ForEachNamedIndex([&](CIndex& index) {
+    if (dynamic_cast<CMetaIndex*>(&index) != nullptr) index.CIndex::SetFlags(bits, mask);
+    else index.SetFlags(bits, mask);
+  });
   return flags;
 }
 
 void CMetaIndex::SetOptions(std::uint8_t options) {
   CIndex::SetOptions(options);
-  ForEachNamedIndex([&](CIndex& index) { index.SetOptions(options); });
+  ForEachNamedIndex([&](CIndex& index) {
+    if (dynamic_cast<CMetaIndex*>(&index) != nullptr) index.CIndex::SetOptions(options);
+    else index.SetOptions(options);
+  });
 }
 
 void CMetaIndex::MatchFieldNames(const char16_t* pattern, std::vector<unicode::ustring>& names) const {

@@ -37,7 +37,8 @@ class CMetaIndex : public CIndex {
   // what was read before a failure stays.
   void Load(CIndexFile& file) override;
   // Applied to this index, then to the text index and every field's index
-  // the manager finds.
+  // the manager finds (a meta index among them takes it without passing it
+  // on).
   std::uint32_t SetFlags(std::uint32_t bits, std::uint32_t mask) override;
   void SetOptions(std::uint8_t options) override;
 
@@ -86,7 +87,6 @@ class CMetaIndex : public CIndex {
   CTableLookup fieldSets_;
   std::uint32_t fieldSetsOffset_ = 0;
   std::uint32_t languagesOffset_ = 0;
-  bool passingOn_ = false;
 };
 
 }  // namespace SearchUtil

@@ -220,7 +220,7 @@ TEST(MetaIndex, FlagsAndOptionsReachTheIndexesOfTextAndFields) {
   EXPECT_EQ(title->GetOptions(), 0x5A);
 }
 
-TEST(MetaIndex, IndexesThatNameEachOtherTakeAChangeOnce) {
+TEST(MetaIndex, MetaIndexesNamedByEachOtherTakeAChangeWithoutPassingItOn) {
   MetaIndexContent self;
   self.header.name = "text";
   self.textIndex = "text";
@@ -249,6 +249,34 @@ TEST(MetaIndex, IndexesThatNameEachOtherTakeAChangeOnce) {
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(b->GetOptions(), 0x33);
   EXPECT_EQ(b->GetFlags() & 0x80, 0x80u);
+}
+
+TEST(MetaIndex, AChainOfRecordsNamedOtherThanTheirEntriesIsMadeOnce) {
+  // Each record calls itself "x" but sits under entry "m<i>" and names
+  // "m<i+1>" as its text index: every index is still made once, and a
+  // change of flags goes one step only.
+  IxWriter writer(3);
+  writer.level(1);
+  constexpr int kLinks = 300;
+  for (int i = 0; i < kLinks; ++i) {
+    MetaIndexContent link;
+    link.header.name = "x";
+    link.textIndex = "m" + std::to_string((i + 1) % kLinks);
+    writer.subIndex("m" + std::to_string(i), vestamar::test::metaIndexRecord(link));
+  }
+  Opened o(writer.build());
+  CMetaIndex* first = o.meta("m0");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(o.meta("m0"), first);
+  const int reads = o.source.reads;
+  EXPECT_EQ(o.meta("m0"), first);
+  EXPECT_EQ(o.source.reads, reads);
+  first->SetFlags(0x20, 0x20);
+  CIndex* second = first->GetTextIndex();
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->GetFlags() & 0x20, 0x20u);
+  EXPECT_EQ(first->GetTextIndex(), second);
+  EXPECT_EQ(o.meta("m2")->GetFlags() & 0x20, 0u) << "not passed on further";
 }
 
 TEST(MetaIndex, HostileRecordsFailCleanly) {
