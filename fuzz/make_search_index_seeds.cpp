@@ -7,6 +7,7 @@
 #include "support/ix_writer.h"
 #include "support/meta_index_writer.h"
 #include "support/posting_list_writer.h"
+#include "support/topic_index_writer.h"
 #include "support/word_index_writer.h"
 
 int main(int argc, char** argv) {
@@ -49,13 +50,26 @@ int main(int argc, char** argv) {
   words.variants[3] = VariantKeys{{u"walk", {4, 5}}};
   words.stemmers = std::vector<std::pair<std::uint32_t, std::uint32_t>>{{0, 1}, {1, 8}};
   chained.subIndex("words", wordIndexRecord(words));
+  // Topic terms in code-unit order; a fuzz input need not be sorted either.
+  TopicIndexContent topics;
+  topics.lists.push_back({u"people", 2,
+                          {{u"Aaron", {1, 5}}, {u"Moses", {2}}, {u"λόγος", {3, 9}}, {u"טוֹב", {4}}, {u"ܡܠܟܐ", {6}},
+                           {u"ⲁⲛⲟⲕ", {7}}, {u"\U00010380", {8}}},
+                          {{1, {u"Aaron"}}, {2, {u"Moses"}}, {3, {u"λόγος"}}},
+                          3,
+                          {}});
+  topics.lists.push_back({u"places", 4, {{u"Zion", {1, 2}}}, {{1, {u"Zion"}}}, 3, {}});
+  chained.subIndex("topics", topicIndexRecord(topics));
   chained.subIndex("nav", indexHeader({"NV", 1, 27, 0, 0, 0, "nav"}));
   writeFile(folder / "chained", chained.build());
   writeFile(folder / "chained_vzcs", chained.buildVzcs());
 
   IxWriter older(1);
   older.level(3).levelMap(levelMapRecord1(0, 1, {{0, 0}, {0, 5}, {1, 0}}));
-  older.subIndex("topics", indexHeader({"TO", 1, 27, 0, 0, 0, "topics"}));
+  TopicIndexContent olderTopics;
+  olderTopics.header.version = 1;
+  olderTopics.lists.push_back({u"names", 2, {{u"aaron", {1, 2}}, {u"Abel", {3}}, {u"Zion", {4}}}, {{1, {u"aaron"}}, {3, {u"Abel"}}}, 3, {}});
+  older.subIndex("topics", topicIndexRecord(olderTopics));
   MetaIndexContent olderMeta;
   olderMeta.norms = std::vector<float>{1, 1, 1};
   olderMeta.storeNormCount = false;

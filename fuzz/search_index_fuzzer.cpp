@@ -2,7 +2,8 @@
 // header, uses every level map and the sequences between the levels they
 // name, looks up field names, finds every directory entry's index, asks
 // every meta index each of its questions, and looks words up through every
-// table of every word index, reading their postings. Every
+// table of every word index, reading their postings, and asks every topic
+// index each of its questions. Every
 // failure must be an io::Exception or an assertion (util::RuntimeError);
 // anything else is a crash for the fuzzer.
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include "searchindex/index_manager.h"
 #include "searchindex/meta_index.h"
 #include "searchindex/posting_list.h"
+#include "searchindex/topic_index.h"
 #include "searchindex/word_index.h"
 
 namespace {
@@ -81,6 +83,38 @@ void UseWordIndex(SearchUtil::CWordIndex& index) {
   index.GetStemmer(u"la", true);
 }
 
+void UseTopicIndex(SearchUtil::CTopicIndex& index) {
+  using SearchUtil::CTerm;
+  std::vector<CTerm> seen;
+  std::vector<std::uint32_t> ids;
+  for (const auto& name : index.ListNames()) {
+    if (SearchUtil::CTopicIndex::TermTree* tree = index.GetTermTree(name)) {
+      std::size_t steps = 0;
+      for (auto it = tree->Begin(); !it.IsEnd() && steps < kMaxEntries; it = tree->Next(it), ++steps) {
+        if (seen.size() < 12) seen.push_back(it.GetKey());
+        for (const std::uint32_t id : it.GetValue())
+          if (ids.size() < 12) ids.push_back(id);
+      }
+    }
+    if (SearchUtil::CTopicIndex::IdTree* tree = index.GetIdTree(name)) {
+      std::size_t steps = 0;
+      for (auto it = tree->Begin(); !it.IsEnd() && steps < kMaxEntries; it = tree->Next(it), ++steps) {}
+    }
+  }
+  seen.emplace_back(u"a");
+  seen.emplace_back(u"\u05D1");
+  std::vector<std::uint32_t> found;
+  std::vector<CTerm> terms;
+  for (const auto& term : seen) {
+    index.FindIds(nullptr, term, found);
+    for (std::uint32_t mode = 0; mode < 16; ++mode) {
+      if (!term.IsNull()) index.MatchTerms(nullptr, term.c_str(), mode, terms);
+    }
+  }
+  for (const std::uint32_t id : ids) index.FindTerms(nullptr, id, terms);
+  index.FindTerms(nullptr, 0xFFFFFFFF, terms);
+}
+
 void UseMetaIndex(SearchUtil::CMetaIndex& meta) {
   if (auto* words = dynamic_cast<SearchUtil::CWordIndex*>(meta.GetTextIndex())) UseWordIndex(*words);
   std::vector<unicode::ustring> names;
@@ -140,6 +174,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         SearchUtil::CIndex* index = manager.FindIndex(entry.name.data());
         if (auto* meta = dynamic_cast<SearchUtil::CMetaIndex*>(index)) UseMetaIndex(*meta);
         if (auto* words = dynamic_cast<SearchUtil::CWordIndex*>(index)) UseWordIndex(*words);
+        if (auto* topics = dynamic_cast<SearchUtil::CTopicIndex*>(index)) UseTopicIndex(*topics);
       } catch (const util::RuntimeError&) {
         // A record cut short: the other entries are still looked up.
       }
