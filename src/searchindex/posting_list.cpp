@@ -56,7 +56,6 @@ CPostingList::CPostingList(const CIndex& index) : index_(&index) {
 
 CPostingList::CPostingList(const CPostingList& other) : index_(other.index_), file_(other.file_) {
   flags_ = other.flags_;
-  levelCounts_ = other.levelCounts_;
   if (file_ != nullptr) {
     const std::uint32_t resume = file_->Tell();
     file_->SeekTo(other.listPosition_);
@@ -121,7 +120,7 @@ void CPostingList::ReadHead(CIndexFile& file) {
 
   CStreamingPackedBitBuffer& bits = *bits_;
   bits.Seek(0, 0);
-  bits.Read(positionWidth_, kWidthBits) ;
+  bits.Read(positionWidth_, kWidthBits);
   for (const int stored : kStoredOrder) {
     const auto field = static_cast<Field>(stored);
     widths_[field] = 0;

@@ -117,6 +117,8 @@ TEST(TopicCollators, PerScript) {
       // Ugaritic.
       {"private-use Ugaritic equals the standard letter", equivalent(3, u"\U000FFA30", u"\U00010383")},
       {"standard letters keep their order", before(3, u"\U00010380", u"\U00010381")},
+      {"a last code point of three letters gives all three",
+       equivalent(3, u"\U00010380\U000FFE14", u"\U00010380\U00010387\U00010382\U00010382")},
   };
   for (const auto& c : cases) EXPECT_TRUE(c.got) << c.what;
 }
