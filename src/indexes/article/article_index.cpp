@@ -47,8 +47,7 @@ void CArticleIndex::Unload() {
 
 void CArticleIndex::ReadHeaderWords(input::File& /*input*/) { VESTAMAR_PORT_NOTICE(); }
 
-void CArticleIndex::Open(CIndexInfo* owner, input::File* input, std::string_view parentPath,
-                         input::File* alternative) {
+void CArticleIndex::Open(CIndexInfo* owner, input::File* input, std::string_view parentPath, input::File* alternative) {
   Close();
   SetOwnerAndInput(owner, input);
   SetPath(parentPath);
@@ -223,8 +222,7 @@ std::int32_t CArticleIndex::GetArticleLength(std::int32_t a) {
   // a negative article included.
   std::uint32_t first = 0;
   const bool firstRead = a == 0 || ReadCharCount(a < 0 ? a : a - 1, first);
-  VESTAMAR_ASSERT_AS(firstRead,
-                     "GoToAndRead(RIFF_ccct, 0, 0, liArticle - 1L, sizeof(unsigned long), &dwFirstCount)");
+  VESTAMAR_ASSERT_AS(firstRead, "GoToAndRead(RIFF_ccct, 0, 0, liArticle - 1L, sizeof(unsigned long), &dwFirstCount)");
   std::uint32_t second = 0;
   const bool secondRead = ReadCharCount(a, second);
   VESTAMAR_ASSERT_AS(secondRead, "GoToAndRead(RIFF_ccct, 0, 0, liArticle, sizeof(unsigned long), &dwSecondCount)");

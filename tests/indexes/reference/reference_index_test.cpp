@@ -59,7 +59,9 @@ std::vector<RefToArticleRecord> Entries() {
 std::vector<MapEntry> BookMap() { return {{V(1, 1, 1), 0, 3}, {V(2, 1, 1), 3, 2}, {V(3, 1, 1), 5, 2}}; }
 
 std::vector<ArticleToRefsRecord> ArticleRecords() {
-  return {{10, V(1, 1, 1), V(1, 1, 2)}, {11, V(1, 2, 2), V(1, 2, 2)}, {13, V(2, 1, 2), V(2, 2, 2)},
+  return {{10, V(1, 1, 1), V(1, 1, 2)},
+          {11, V(1, 2, 2), V(1, 2, 2)},
+          {13, V(2, 1, 2), V(2, 2, 2)},
           {15, V(3, 1, 1), V(3, 1, 4)}};
 }
 
@@ -81,7 +83,8 @@ IndexFileWriter Build(const Options& options = {}) {
 }
 
 struct OpenReferenceIndexes {
-  explicit OpenReferenceIndexes(const Options& options = {}) : map(refs::testing::loadMap(TestMap())), file(Build(options)) {
+  explicit OpenReferenceIndexes(const Options& options = {})
+      : map(refs::testing::loadMap(TestMap())), file(Build(options)) {
     refToArticle.Open(nullptr, map.get(), &file.file, "\\");
     articleToRefs.Open(nullptr, &refToArticle, &file.file, "\\");
     refIndex.Open(nullptr, map.get(), &file.file, "\\");
@@ -277,8 +280,7 @@ TEST(ArticleToRefsIndexTest, AssertionsReachTheCaller) {
   };
   refs::RefNumber ref = 0;
   const Case cases[] = {
-      {"closest without RTAX", [&] { orphan.GetClosestRefFromArticleAndOffset(10, 0, ref); },
-       "GetRefToArticleIndex()"},
+      {"closest without RTAX", [&] { orphan.GetClosestRefFromArticleAndOffset(10, 0, ref); }, "GetRefToArticleIndex()"},
       {"at position without RTAX", [&] { orphan.FindRefAtPosition(10, 0, ref); }, "GetRefToArticleIndex()"},
       {"at position, first reference missing", [&] { broken.articleToRefs.FindRefAtPosition(11, 30, ref); },
        offsetsCheck},
