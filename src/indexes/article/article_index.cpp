@@ -1,6 +1,7 @@
 #include "indexes/article/article_index.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -146,8 +147,13 @@ void CArticleIndex::GetKeyString(std::int32_t titleOffset, CMLString& out) const
   out.Assign(title);
 }
 
+std::int32_t CArticleIndex::LastArticle() const {
+  // A damaged "info" may claim any count, INT32_MIN included.
+  return articleCount_ > INT32_MIN ? articleCount_ - 1 : INT32_MIN;
+}
+
 std::int32_t CArticleIndex::GetIndexHdrOfArticle(std::int32_t a) const {
-  if (articleCount_ < a) a = articleCount_ - 1;
+  if (articleCount_ < a) a = LastArticle();
   if (!articleToHdr_) return a;
   SeekRecord(*articleToHdr_, a, 4);
   return input::ReadValue<std::int32_t>(*articleToHdr_);
@@ -231,7 +237,7 @@ std::int32_t CArticleIndex::GetArticleLength(std::int32_t a) {
 
 std::uint32_t CArticleIndex::GetCumulativeCount(std::int32_t a, bool atEnd) {
   if (a < 0) return 0;
-  if (a >= articleCount_) a = articleCount_ - 1;
+  if (a >= articleCount_) a = LastArticle();
   std::uint32_t count = 0;
   if (atEnd) {
     const bool read = ReadCharCount(a, count);

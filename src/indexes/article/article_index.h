@@ -124,6 +124,8 @@ class CArticleIndex : public CIndexBase {
   unsigned GetTitleStringOptions() const { return titleStringOptions_; }
 
  private:
+  // A - 1, the last article.
+  std::int32_t LastArticle() const;
   // One 32-bit value of "ccct"; false when "AIDX" or "ccct" is missing.
   bool ReadCharCount(std::int32_t record, std::uint32_t& out);
 

@@ -395,6 +395,21 @@ TEST(ArticleIndexTest, ArticleLengthsAndRunningCounts) {
   EXPECT_THROW(index.GetArticleLength(INT32_MIN), io::OverrunError);
 }
 
+// A damaged "info" may claim the lowest count: clamping to the last article
+// must not overflow, and the reads refuse the place it gives.
+TEST(ArticleIndexTest, LowestArticleCountIsRefusedByTheReads) {
+  ArticleIndexSpec spec = Outline();
+  spec.articleCount = INT32_MIN;
+  OpenArticleIndex open(spec);
+  EXPECT_EQ(open.index.GetIndexHdrContaining(0, 0), -1);
+  EXPECT_THROW(open.index.GetIndexHdrOfArticle(0), io::OverrunError);
+  EXPECT_THROW(open.index.GetCumulativeCount(0, true), io::OverrunError);
+  EXPECT_THROW(open.index.GetCumulativeCount(3, false), io::OverrunError);
+  spec.articleToHdr.reset();
+  OpenArticleIndex plain(spec);
+  EXPECT_EQ(plain.index.GetIndexHdrOfArticle(0), INT32_MIN);
+}
+
 TEST(ArticleIndexTest, MissingCharacterCountsFailTheirAssertion) {
   ArticleIndexSpec spec = Outline();
   spec.charCounts.reset();

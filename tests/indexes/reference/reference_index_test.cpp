@@ -136,6 +136,30 @@ TEST(RefToArticleIndexTest, EmptyIndexHasVerseZeroAtBothEnds) {
   EXPECT_FALSE(open.refToArticle.FindClosestEntry(V(1, 1, 1), false, at, found));
 }
 
+// Found by fuzzing: a header count of INT32_MIN overflowed the last index.
+TEST(RefToArticleIndexTest, NegativeHeaderCountFindsNothing) {
+  for (std::int32_t count : {-1, INT32_MIN}) {
+    SCOPED_TRACE(count);
+    IndexFileWriter writer;
+    writer.list("RTAX", vestamar::test::listInfoData(1, count));
+    vestamar::test::addArticleToRefsList(writer, ArticleRecords());
+    LoadedIndexFile file(writer);
+    CRefToArticleIndex refToArticle;
+    refToArticle.Open(nullptr, nullptr, &file.file, "\\");
+    EXPECT_FALSE(refToArticle.IsLoaded());
+    std::int32_t at = -1;
+    RefToArticleEntry entry;
+    EXPECT_FALSE(refToArticle.GetOffsets(V(1, 1, 1), at, entry));
+    EXPECT_FALSE(refToArticle.FindClosestEntry(V(1, 1, 1), false, at, entry));
+    EXPECT_EQ(refToArticle.GetFirstRef().GetNumber(), 0);
+    // The articles' references cannot be placed: the look-up's check says so.
+    CArticleToRefsIndex articleToRefs;
+    articleToRefs.Open(nullptr, &refToArticle, &file.file, "\\");
+    refs::RefNumber ref = 0;
+    EXPECT_THROW(articleToRefs.FindRefAtPosition(10, 0, ref), util::RuntimeError);
+  }
+}
+
 TEST(RefToArticleIndexTest, BookEntriesThroughTheBookMap) {
   OpenReferenceIndexes open;
   struct Case {
