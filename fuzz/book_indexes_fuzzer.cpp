@@ -87,7 +87,8 @@ void References(input::File& file) {
     });
     Try([&] {
       refs::RefNumber found = 0;
-      if (!articleToRefs.FindRefAtPosition(i, i * 10, found)) articleToRefs.GetClosestRefFromArticleAndOffset(i, i * 10, found);
+      if (!articleToRefs.FindRefAtPosition(i, i * 10, found))
+        articleToRefs.GetClosestRefFromArticleAndOffset(i, i * 10, found);
     });
     Try([&] {
       indexes::CRefIndexHits hits(&refIndex);

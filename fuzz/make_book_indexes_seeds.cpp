@@ -64,7 +64,9 @@ int main(int argc, char** argv) {
   writeFile(folder / "every_list", all.build());
 
   const std::vector<std::pair<const char*, void (*)(IndexFileWriter&)>> single = {
-      {"outline", addOutline}, {"contexts", addContexts}, {"references", addReferences},
+      {"outline", addOutline},
+      {"contexts", addContexts},
+      {"references", addReferences},
       {"cross_references", addCrossReferences}};
   for (const auto& [name, add] : single) {
     IndexFileWriter writer;

@@ -1,6 +1,7 @@
 #include "indexes/article/article_index.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -47,8 +48,7 @@ void CArticleIndex::Unload() {
 
 void CArticleIndex::ReadHeaderWords(input::File& /*input*/) { VESTAMAR_PORT_NOTICE(); }
 
-void CArticleIndex::Open(CIndexInfo* owner, input::File* input, std::string_view parentPath,
-                         input::File* alternative) {
+void CArticleIndex::Open(CIndexInfo* owner, input::File* input, std::string_view parentPath, input::File* alternative) {
   Close();
   SetOwnerAndInput(owner, input);
   SetPath(parentPath);
@@ -147,8 +147,13 @@ void CArticleIndex::GetKeyString(std::int32_t titleOffset, CMLString& out) const
   out.Assign(title);
 }
 
+std::int32_t CArticleIndex::LastArticle() const {
+  // A damaged "info" may claim any count, INT32_MIN included.
+  return articleCount_ > INT32_MIN ? articleCount_ - 1 : INT32_MIN;
+}
+
 std::int32_t CArticleIndex::GetIndexHdrOfArticle(std::int32_t a) const {
-  if (articleCount_ < a) a = articleCount_ - 1;
+  if (articleCount_ < a) a = LastArticle();
   if (!articleToHdr_) return a;
   SeekRecord(*articleToHdr_, a, 4);
   return input::ReadValue<std::int32_t>(*articleToHdr_);
@@ -223,8 +228,7 @@ std::int32_t CArticleIndex::GetArticleLength(std::int32_t a) {
   // a negative article included.
   std::uint32_t first = 0;
   const bool firstRead = a == 0 || ReadCharCount(a < 0 ? a : a - 1, first);
-  VESTAMAR_ASSERT_AS(firstRead,
-                     "GoToAndRead(RIFF_ccct, 0, 0, liArticle - 1L, sizeof(unsigned long), &dwFirstCount)");
+  VESTAMAR_ASSERT_AS(firstRead, "GoToAndRead(RIFF_ccct, 0, 0, liArticle - 1L, sizeof(unsigned long), &dwFirstCount)");
   std::uint32_t second = 0;
   const bool secondRead = ReadCharCount(a, second);
   VESTAMAR_ASSERT_AS(secondRead, "GoToAndRead(RIFF_ccct, 0, 0, liArticle, sizeof(unsigned long), &dwSecondCount)");
@@ -233,7 +237,7 @@ std::int32_t CArticleIndex::GetArticleLength(std::int32_t a) {
 
 std::uint32_t CArticleIndex::GetCumulativeCount(std::int32_t a, bool atEnd) {
   if (a < 0) return 0;
-  if (a >= articleCount_) a = articleCount_ - 1;
+  if (a >= articleCount_) a = LastArticle();
   std::uint32_t count = 0;
   if (atEnd) {
     const bool read = ReadCharCount(a, count);

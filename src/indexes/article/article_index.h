@@ -75,8 +75,7 @@ class CArticleIndex : public CIndexBase {
   // Reads "info" and, when there are headers, copies the lists into memory.
   // With an alternative header source only its (unprovided) header words are
   // read. The index borrows owner and input.
-  void Open(CIndexInfo* owner, input::File* input, std::string_view parentPath,
-            input::File* alternative = nullptr);
+  void Open(CIndexInfo* owner, input::File* input, std::string_view parentPath, input::File* alternative = nullptr);
   void Close();
   // Copies "klst", "hlst" and "atoi" (when Open found it) into memory;
   // a missing part is skipped.
@@ -86,8 +85,7 @@ class CArticleIndex : public CIndexBase {
   void ReadIndexHdr(std::int32_t n, ArticleIndexHdr& out) const;
   // From n down to 0, the first titled header: true with its number and
   // fields; false with number -1 when there is none.
-  bool GetClosestTitledOffsetsWithIndexHdr(std::int32_t n, std::int32_t& titledNumber,
-                                           ArticleIndexHdr& out) const;
+  bool GetClosestTitledOffsetsWithIndexHdr(std::int32_t n, std::int32_t& titledNumber, ArticleIndexHdr& out) const;
   // The raw "klst" bytes of the closest titled header at or before n: at
   // most capacity bytes, never past the list. Answers the bytes read; with
   // no titled header (or no bytes left) the buffer holds an empty text.
@@ -126,6 +124,8 @@ class CArticleIndex : public CIndexBase {
   unsigned GetTitleStringOptions() const { return titleStringOptions_; }
 
  private:
+  // A - 1, the last article.
+  std::int32_t LastArticle() const;
   // One 32-bit value of "ccct"; false when "AIDX" or "ccct" is missing.
   bool ReadCharCount(std::int32_t record, std::uint32_t& out);
 

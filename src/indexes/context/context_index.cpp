@@ -24,8 +24,7 @@ void CContextIndex::SetPath(std::string_view parentPath) {
   path_ = riff::makeChunkPath(parentPath, kContextIndexTag, 0, 0);
 }
 
-void CContextIndex::Open(CIndexInfo* owner, input::File* input, std::string_view parentPath,
-                         input::File* alternative) {
+void CContextIndex::Open(CIndexInfo* owner, input::File* input, std::string_view parentPath, input::File* alternative) {
   SetOwnerAndInput(owner, input);
   SetPath(parentPath);
   ReadOpeningHeader(input, alternative);

@@ -32,8 +32,7 @@ class CContextIndex : public CIndexBase {
   void SetPath(std::string_view parentPath) override;
 
   // Reads "info"; nothing is loaded. The index borrows owner and input.
-  void Open(CIndexInfo* owner, input::File* input, std::string_view parentPath,
-            input::File* alternative = nullptr);
+  void Open(CIndexInfo* owner, input::File* input, std::string_view parentPath, input::File* alternative = nullptr);
 
   // The "hlst" record number of article a's context; -1 without "CIDX" or
   // "coff". An article outside "coff" throws io::OverrunError.

@@ -85,7 +85,8 @@ refs::CRef CRefToArticleIndex::GetLastRef() const {
 }
 
 bool CRefToArticleIndex::GetOffsets(refs::RefNumber ref, std::int32_t& index, RefToArticleEntry& entry) {
-  return FindEntry(ref, 0, headerCount_ - 1, index, entry);
+  // A damaged "info" may claim a negative count.
+  return headerCount_ > 0 && FindEntry(ref, 0, headerCount_ - 1, index, entry);
 }
 
 bool CRefToArticleIndex::FindEntry(refs::RefNumber ref, std::int32_t lo, std::int32_t hi, std::int32_t& index,

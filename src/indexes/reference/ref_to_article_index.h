@@ -80,8 +80,7 @@ class CRefToArticleIndex : public CIndexBase {
   // An entry of the reference over the whole list / over lo ... hi: with
   // several, the first equal one the bisection meets.
   bool GetOffsets(refs::RefNumber ref, std::int32_t& index, RefToArticleEntry& entry);
-  bool FindEntry(refs::RefNumber ref, std::int32_t lo, std::int32_t hi, std::int32_t& index,
-                 RefToArticleEntry& entry);
+  bool FindEntry(refs::RefNumber ref, std::int32_t lo, std::int32_t hi, std::int32_t& index, RefToArticleEntry& entry);
   // The run of entries of a book, from "bmap" (read on first use).
   bool GetBookEntries(int book, std::int32_t& first, std::int32_t& count);
   // The entry of the reference, else the nearest one of its book: the last

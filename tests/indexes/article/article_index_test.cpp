@@ -52,12 +52,9 @@ ArticleIndexSpec Outline() {
   spec.articleCount = 4;
   spec.fourthValue = -7;
   spec.headers = {
-      Hdr(0, 0, true, u"Genesis", 1, 100, 200),
-      Hdr(0, 40, false, std::nullopt, 2, 101, 201),
-      Hdr(1, 0, true, u"Exodus", 1, 102, 202),
-      Hdr(1, 16, true, u"Ex 2", 2, 103, 203),
-      Hdr(2, 0, false, u"Leviticus", 1, 104, 204),
-      Hdr(3, 0, true, u"Numbers", 1, 105, 205),
+      Hdr(0, 0, true, u"Genesis", 1, 100, 200),    Hdr(0, 40, false, std::nullopt, 2, 101, 201),
+      Hdr(1, 0, true, u"Exodus", 1, 102, 202),     Hdr(1, 16, true, u"Ex 2", 2, 103, 203),
+      Hdr(2, 0, false, u"Leviticus", 1, 104, 204), Hdr(3, 0, true, u"Numbers", 1, 105, 205),
       Hdr(3, 50, false, u"Num 2", 2, 106, 206),
   };
   spec.articleToHdr = std::vector<std::int32_t>{0, 2, 4, 5};
@@ -385,8 +382,8 @@ TEST(ArticleIndexTest, ArticleLengthsAndRunningCounts) {
     std::uint32_t expected;
   };
   const Case cases[] = {
-      {0, false, 0}, {0, true, 100}, {2, false, 250}, {2, true, 300},
-      {9, true, 420}, {9, false, 300}, {-1, true, 0}, {INT32_MIN, false, 0},
+      {0, false, 0},  {0, true, 100},  {2, false, 250}, {2, true, 300},
+      {9, true, 420}, {9, false, 300}, {-1, true, 0},   {INT32_MIN, false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.article << (c.atEnd ? " at end" : " at start"));
@@ -396,6 +393,21 @@ TEST(ArticleIndexTest, ArticleLengthsAndRunningCounts) {
   EXPECT_THROW(index.GetArticleLength(4), io::OverrunError);
   EXPECT_THROW(index.GetArticleLength(-1), io::OverrunError);
   EXPECT_THROW(index.GetArticleLength(INT32_MIN), io::OverrunError);
+}
+
+// A damaged "info" may claim the lowest count: clamping to the last article
+// must not overflow, and the reads refuse the place it gives.
+TEST(ArticleIndexTest, LowestArticleCountIsRefusedByTheReads) {
+  ArticleIndexSpec spec = Outline();
+  spec.articleCount = INT32_MIN;
+  OpenArticleIndex open(spec);
+  EXPECT_EQ(open.index.GetIndexHdrContaining(0, 0), -1);
+  EXPECT_THROW(open.index.GetIndexHdrOfArticle(0), io::OverrunError);
+  EXPECT_THROW(open.index.GetCumulativeCount(0, true), io::OverrunError);
+  EXPECT_THROW(open.index.GetCumulativeCount(3, false), io::OverrunError);
+  spec.articleToHdr.reset();
+  OpenArticleIndex plain(spec);
+  EXPECT_EQ(plain.index.GetIndexHdrOfArticle(0), INT32_MIN);
 }
 
 TEST(ArticleIndexTest, MissingCharacterCountsFailTheirAssertion) {

@@ -28,9 +28,7 @@ ContextIndexSpec Contexts() {
 }
 
 struct OpenContextIndex {
-  explicit OpenContextIndex(const ContextIndexSpec& spec) : file(Build(spec)) {
-    index.Open(nullptr, &file.file, "\\");
-  }
+  explicit OpenContextIndex(const ContextIndexSpec& spec) : file(Build(spec)) { index.Open(nullptr, &file.file, "\\"); }
   static IndexFileWriter Build(const ContextIndexSpec& spec) {
     IndexFileWriter writer;
     addContextIndex(writer, spec);
@@ -115,7 +113,7 @@ TEST(ContextIndexTest, FindContextComparesBytes) {
     std::int32_t article;
   };
   const Case cases[] = {
-      {"Alpha", true, 0, 2}, {"Beta", true, 1, 0},   {"Gamma", true, 2, 1}, {"alpha", true, 3, 3},
+      {"Alpha", true, 0, 2},  {"Beta", true, 1, 0},  {"Gamma", true, 2, 1}, {"alpha", true, 3, 3},
       {"ALPHA", false, 0, 0}, {"beta", false, 0, 0}, {"Alph", false, 0, 0}, {"Alphas", false, 0, 0},
       {"", false, 0, 0},      {"zzz", false, 0, 0},
   };

@@ -59,7 +59,9 @@ std::vector<RefToArticleRecord> Entries() {
 std::vector<MapEntry> BookMap() { return {{V(1, 1, 1), 0, 3}, {V(2, 1, 1), 3, 2}, {V(3, 1, 1), 5, 2}}; }
 
 std::vector<ArticleToRefsRecord> ArticleRecords() {
-  return {{10, V(1, 1, 1), V(1, 1, 2)}, {11, V(1, 2, 2), V(1, 2, 2)}, {13, V(2, 1, 2), V(2, 2, 2)},
+  return {{10, V(1, 1, 1), V(1, 1, 2)},
+          {11, V(1, 2, 2), V(1, 2, 2)},
+          {13, V(2, 1, 2), V(2, 2, 2)},
           {15, V(3, 1, 1), V(3, 1, 4)}};
 }
 
@@ -81,7 +83,8 @@ IndexFileWriter Build(const Options& options = {}) {
 }
 
 struct OpenReferenceIndexes {
-  explicit OpenReferenceIndexes(const Options& options = {}) : map(refs::testing::loadMap(TestMap())), file(Build(options)) {
+  explicit OpenReferenceIndexes(const Options& options = {})
+      : map(refs::testing::loadMap(TestMap())), file(Build(options)) {
     refToArticle.Open(nullptr, map.get(), &file.file, "\\");
     articleToRefs.Open(nullptr, &refToArticle, &file.file, "\\");
     refIndex.Open(nullptr, map.get(), &file.file, "\\");
@@ -131,6 +134,30 @@ TEST(RefToArticleIndexTest, EmptyIndexHasVerseZeroAtBothEnds) {
   std::int32_t at = -1;
   RefToArticleEntry found;
   EXPECT_FALSE(open.refToArticle.FindClosestEntry(V(1, 1, 1), false, at, found));
+}
+
+// Found by fuzzing: a header count of INT32_MIN overflowed the last index.
+TEST(RefToArticleIndexTest, NegativeHeaderCountFindsNothing) {
+  for (std::int32_t count : {-1, INT32_MIN}) {
+    SCOPED_TRACE(count);
+    IndexFileWriter writer;
+    writer.list("RTAX", vestamar::test::listInfoData(1, count));
+    vestamar::test::addArticleToRefsList(writer, ArticleRecords());
+    LoadedIndexFile file(writer);
+    CRefToArticleIndex refToArticle;
+    refToArticle.Open(nullptr, nullptr, &file.file, "\\");
+    EXPECT_FALSE(refToArticle.IsLoaded());
+    std::int32_t at = -1;
+    RefToArticleEntry entry;
+    EXPECT_FALSE(refToArticle.GetOffsets(V(1, 1, 1), at, entry));
+    EXPECT_FALSE(refToArticle.FindClosestEntry(V(1, 1, 1), false, at, entry));
+    EXPECT_EQ(refToArticle.GetFirstRef().GetNumber(), 0);
+    // The articles' references cannot be placed: the look-up's check says so.
+    CArticleToRefsIndex articleToRefs;
+    articleToRefs.Open(nullptr, &refToArticle, &file.file, "\\");
+    refs::RefNumber ref = 0;
+    EXPECT_THROW(articleToRefs.FindRefAtPosition(10, 0, ref), util::RuntimeError);
+  }
 }
 
 TEST(RefToArticleIndexTest, BookEntriesThroughTheBookMap) {
@@ -277,8 +304,7 @@ TEST(ArticleToRefsIndexTest, AssertionsReachTheCaller) {
   };
   refs::RefNumber ref = 0;
   const Case cases[] = {
-      {"closest without RTAX", [&] { orphan.GetClosestRefFromArticleAndOffset(10, 0, ref); },
-       "GetRefToArticleIndex()"},
+      {"closest without RTAX", [&] { orphan.GetClosestRefFromArticleAndOffset(10, 0, ref); }, "GetRefToArticleIndex()"},
       {"at position without RTAX", [&] { orphan.FindRefAtPosition(10, 0, ref); }, "GetRefToArticleIndex()"},
       {"at position, first reference missing", [&] { broken.articleToRefs.FindRefAtPosition(11, 30, ref); },
        offsetsCheck},
