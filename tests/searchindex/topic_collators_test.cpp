@@ -141,12 +141,18 @@ TEST(TopicCollators, AStrictWeakOrderOverMixedScripts) {
       ASSERT_FALSE(less(t[a], t[a])) << "irreflexive, version " << version << ", term " << a;
       for (std::size_t b = 0; b < n; ++b) {
         const bool ab = less(t[a], t[b]);
-        if (ab) ASSERT_FALSE(less(t[b], t[a])) << a << " " << b;
+        if (ab) {
+          ASSERT_FALSE(less(t[b], t[a])) << a << " " << b;
+        }
         for (std::size_t c = 0; c < n; ++c) {
-          if (ab && less(t[b], t[c])) ASSERT_TRUE(less(t[a], t[c])) << "transitive: " << a << " " << b << " " << c;
+          if (ab && less(t[b], t[c])) {
+            ASSERT_TRUE(less(t[a], t[c])) << "transitive: " << a << " " << b << " " << c;
+          }
           const bool abEqual = !ab && !less(t[b], t[a]);
           const bool bcEqual = !less(t[b], t[c]) && !less(t[c], t[b]);
-          if (abEqual && bcEqual) ASSERT_FALSE(less(t[a], t[c]) || less(t[c], t[a])) << "equivalence: " << a << " " << b << " " << c;
+          if (abEqual && bcEqual) {
+            ASSERT_FALSE(less(t[a], t[c]) || less(t[c], t[a])) << "equivalence: " << a << " " << b << " " << c;
+          }
         }
       }
     }
