@@ -1,6 +1,7 @@
 #include "support/index_file_writer.h"
 
 #include "support/byte_writer.h"
+#include "support/expanded_writer.h"
 
 namespace vestamar::test {
 namespace {
@@ -105,6 +106,43 @@ IndexBytes entryMapData(const std::vector<MapEntry>& entries, std::optional<std:
 
 IndexBytes scriptureMapData(const std::vector<MapEntry>& entries, std::optional<std::int16_t> storedCount) {
   return mapData(entries, storedCount, true);
+}
+
+IndexBytes scriptureInfoData(std::int16_t version, std::int32_t headerCount, std::string_view schemeName) {
+  ByteWriter out;
+  out.i16(version).i32(headerCount).u16(static_cast<std::uint16_t>(schemeName.size())).text(schemeName);
+  return out.take();
+}
+
+KeyedRecords scriptureSpanRecords(const std::vector<ScrSpanEntry>& entries) {
+  ByteWriter records;
+  ByteWriter keys;
+  for (const ScrSpanEntry& entry : entries) {
+    records.u32(static_cast<std::uint32_t>(keys.size()))
+        .i32(entry.startArticle)
+        .i32(entry.startOffset)
+        .i32(entry.endArticle)
+        .i32(entry.endOffset);
+    keys.bytes(entry.key);
+  }
+  return {records.take(), keys.take()};
+}
+
+ArticleScrsLists articleScrsLists(const std::vector<ArticleScrsEntry>& entries) {
+  constexpr std::uint16_t kBlockSize = 0x1000;
+  ByteWriter records;
+  ByteWriter hitData;
+  for (const ArticleScrsEntry& entry : entries) {
+    IndexBytes content;
+    for (const IndexBytes& reference : entry.references)
+      content.insert(content.end(), reference.begin(), reference.end());
+    const auto count = entry.hitsCount.value_or(static_cast<std::int32_t>(entry.references.size()));
+    records.i32(entry.article).u32(static_cast<std::uint32_t>(hitData.size())).i32(count);
+    hitData.bytes(StreamExpandedWriter(kBlockSize).stored(std::move(content)).build());
+  }
+  ByteWriter hits;
+  hits.u16(0xFFFF).bytes(hitData.data());
+  return {records.take(), hits.take()};
 }
 
 IndexFileWriter::IndexFileWriter() : writer_("BIDX") {}

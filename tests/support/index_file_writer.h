@@ -65,6 +65,33 @@ struct MapEntry {
 IndexBytes entryMapData(const std::vector<MapEntry>& entries, std::optional<std::int16_t> storedCount = {});
 IndexBytes scriptureMapData(const std::vector<MapEntry>& entries, std::optional<std::int16_t> storedCount = {});
 
+// Scripture indexes (layouts in src/indexes/scripture/). References are
+// given in their stored form (see compactScr in support/scr_writer.h).
+// "STAX" "info": the two values, then the scheme name behind its length.
+IndexBytes scriptureInfoData(std::int16_t version, std::int32_t headerCount, std::string_view schemeName);
+// "STAX" "hlst" (20-byte records) and "klst", in the order given.
+struct ScrSpanEntry {
+  IndexBytes key;
+  std::int32_t startArticle = 0;
+  std::int32_t startOffset = 0;
+  std::int32_t endArticle = 0;
+  std::int32_t endOffset = 0;
+};
+KeyedRecords scriptureSpanRecords(const std::vector<ScrSpanEntry>& entries);
+// "ATSX" "hlst" (12-byte records) and "hits": two skipped bytes, then one
+// stream-expanded block per article holding its references. The hits count
+// is the number of references unless one is given.
+struct ArticleScrsEntry {
+  std::int32_t article = 0;
+  std::vector<IndexBytes> references;
+  std::optional<std::int32_t> hitsCount;
+};
+struct ArticleScrsLists {
+  IndexBytes records;  // "hlst"
+  IndexBytes hits;     // "hits"
+};
+ArticleScrsLists articleScrsLists(const std::vector<ArticleScrsEntry>& entries);
+
 class IndexFileWriter {
  public:
   IndexFileWriter();
