@@ -1,8 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <thread>
-
+#include "main_thread_server.h"
 #include "platform/main_thread.h"
 #include "platform/script_context.h"
 
@@ -10,20 +8,9 @@
 // data type request pays when it comes from a worker. Here the benchmark's
 // thread is the worker and a thread of its own serves as the main thread.
 static void BM_MainThreadRoundTripFromWorker(benchmark::State& state) {
-  std::atomic<bool> ready = false;
-  std::atomic<bool> stop = false;
-  std::thread mainThread([&] {
-    platform::MainThread::setUp();
-    ready = true;
-    platform::MainThread::waitUntil([&] { return stop.load(); });
-    platform::MainThread::shutDown();
-  });
-  while (!ready) std::this_thread::yield();
+  MainThreadServer mainThread;
   int counter = 0;
   for (auto _ : state) benchmark::DoNotOptimize(platform::MainThread::run([&] { return ++counter; }));
-  stop = true;
-  platform::MainThread::wake();
-  mainThread.join();
 }
 BENCHMARK(BM_MainThreadRoundTripFromWorker)->UseRealTime();
 

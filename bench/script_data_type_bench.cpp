@@ -1,10 +1,8 @@
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <thread>
-
 #include "core/com/wide_str.h"
 #include "datatypes/manager/qel_data_type_manager.h"
+#include "main_thread_server.h"
 #include "platform/main_thread.h"
 #include "support/data_type_library.h"
 #include "support/temp_home.h"
@@ -51,22 +49,9 @@ BENCHMARK(BM_ScriptedParseOnMainThread);
 // The same from a worker: the benchmark's thread is the worker, and a thread
 // of its own serves as the main thread.
 void BM_ScriptedParseFromWorker(benchmark::State& state) {
-  std::atomic<bool> ready = false;
-  std::atomic<bool> stop = false;
-  std::thread mainThread([&] {
-    platform::MainThread::setUp();
-    ready = true;
-    platform::MainThread::waitUntil([&] { return stop.load(); });
-    platform::MainThread::shutDown();
-  });
-  while (!ready) std::this_thread::yield();
-  {
-    ScriptedLibrary library;
-    for (auto _ : state) library.parse();
-  }  // the sites go on the main thread, which still serves
-  stop = true;
-  platform::MainThread::wake();
-  mainThread.join();
+  MainThreadServer mainThread;
+  ScriptedLibrary library;  // destroyed first: its sites are released on the main thread
+  for (auto _ : state) library.parse();
 }
 BENCHMARK(BM_ScriptedParseFromWorker)->UseRealTime();
 

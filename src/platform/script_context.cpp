@@ -18,6 +18,9 @@ constexpr std::string_view kTerminationText = "JavaScript execution terminated."
 constexpr const char* kHostInstanceMethod = "__vestamarHostInstance";
 // Where a JSCContext keeps its ScriptContext::Engine.
 constexpr const char* kEngineKey = "vestamar-script-engine";
+// An array longer than this does not come back as a string list: a script can
+// claim a length of four billion at no cost, and the copy would not be free.
+constexpr double kMaxStringListItems = 1 << 20;
 
 std::mutex g_timeLimitMutex;
 std::chrono::milliseconds g_timeLimit = ScriptContext::kDefaultTimeLimit;
@@ -78,7 +81,7 @@ struct ScriptContext::Engine {
   ValueRef toScript(const ScriptValue& value);
   ScriptValue fromScript(JSCValue* value);
   std::shared_ptr<ScriptHostObject> hostObjectOf(JSCValue* value);
-  std::optional<ScriptFailure> takeException(std::chrono::steady_clock::duration elapsed);
+  std::optional<ScriptFailure> takeException();
 };
 
 namespace {
@@ -209,6 +212,7 @@ ScriptValue ScriptContext::Engine::fromScript(JSCValue* value) {
   if (jsc_value_is_array(value)) {
     ValueRef length(jsc_value_object_get_property(value, "length"));
     const double count = length ? jsc_value_to_double(length.get()) : 0;
+    if (!(count <= kMaxStringListItems)) return ScriptValue::scriptObject();
     std::vector<std::string> items;
     for (guint index = 0; index < count; ++index) {
       ValueRef item(jsc_value_object_get_property_at_index(value, index));
@@ -223,7 +227,7 @@ ScriptValue ScriptContext::Engine::fromScript(JSCValue* value) {
   return ScriptValue();
 }
 
-std::optional<ScriptFailure> ScriptContext::Engine::takeException(std::chrono::steady_clock::duration elapsed) {
+std::optional<ScriptFailure> ScriptContext::Engine::takeException() {
   JSCException* exception = jsc_context_get_exception(context);
   if (!exception) return std::nullopt;
   ScriptFailure failure;
@@ -233,7 +237,9 @@ std::optional<ScriptFailure> ScriptContext::Engine::takeException(std::chrono::s
     failure.line = jsc_exception_get_line_number(exception);
   }
   jsc_context_clear_exception(context);
-  if (failure.message == kTerminationText && elapsed >= timeLimit()) {
+  // The stop may have come from an outer call into the same context, which
+  // started earlier: this call's own time says nothing.
+  if (failure.message == kTerminationText) {
     failure.timedOut = true;
     failure.message = "script ran past its time limit of " + std::to_string(timeLimit().count()) + " ms";
   }
@@ -274,10 +280,9 @@ ScriptContext::~ScriptContext() {
 
 ScriptResult ScriptContext::evaluate(std::string_view source, std::string_view sourceName) {
   const std::string name(sourceName);
-  const auto start = std::chrono::steady_clock::now();
   ValueRef result(jsc_context_evaluate_with_source_uri(engine_->context, source.empty() ? "" : source.data(),
                                                       static_cast<gssize>(source.size()), name.c_str(), 1));
-  if (auto failure = engine_->takeException(std::chrono::steady_clock::now() - start)) {
+  if (auto failure = engine_->takeException()) {
     return ScriptResult::failure(std::move(*failure));
   }
   return ScriptResult::success(engine_->fromScript(result.get()));
@@ -310,9 +315,8 @@ ScriptResult ScriptContext::call(const std::string& name, std::span<const Script
     values.push_back(engine_->toScript(argument));
     pointers.push_back(values.back().get());
   }
-  const auto start = std::chrono::steady_clock::now();
   ValueRef result(jsc_value_function_callv(function.get(), static_cast<guint>(pointers.size()), pointers.data()));
-  if (auto failure = engine_->takeException(std::chrono::steady_clock::now() - start)) {
+  if (auto failure = engine_->takeException()) {
     return ScriptResult::failure(std::move(*failure));
   }
   return ScriptResult::success(engine_->fromScript(result.get()));

@@ -97,6 +97,8 @@ TEST_F(ScriptContextTest, EvaluationAnswersEachKindOfValue) {
   EXPECT_TRUE(evaluateOk("true").asBoolean());
   EXPECT_EQ(evaluateOk("['a', 'b', 3]").asStringList(), (std::vector<std::string>{"a", "b", "3"}));
   EXPECT_EQ(evaluateOk("'a\\0b'").asString(), std::string("a\0b", 3));
+  // A length claimed at no cost is not copied item by item.
+  EXPECT_EQ(evaluateOk("var a = []; a.length = 4294967295; a").kind(), ScriptValueKind::Object);
 }
 
 TEST_F(ScriptContextTest, CallsPassEachKindOfValue) {

@@ -17,6 +17,7 @@
 #include "datatypes/script/qel_data_type_script_impl.h"
 #include "platform/main_thread.h"
 #include "platform/script_context.h"
+#include "support/captured_log.h"
 #include "support/data_type_library.h"
 #include "support/temp_home.h"
 
@@ -276,6 +277,24 @@ TEST_F(ScriptDataTypeTest, AScriptErrorReachesTheCallerWithTheOutputsCleared) {
   char16_t* text = nullptr;
   EXPECT_EQ(broken.Render(u"r", u"en", u"s", &text), E_FAIL);
   EXPECT_EQ(text, nullptr);
+}
+
+TEST_F(ScriptDataTypeTest, AScriptThatParsesThroughItsOwnDataTypeEndsCleanly) {
+  add(u"recursive", Script("function Parse(d, i, l, result) {"
+                           " result.Reference = DataTypeManager.Parse('recursive', i, l).Reference; }"));
+  manager_.Refresh();
+  int32_t score = 0;
+  char16_t* reference = nullptr;
+  vestamar::test::CapturedLog log(1);
+  const HRESULT hr = manager_.Parse(u"recursive", u"x", u"en", &reference, &score);
+  Take(reference);
+  EXPECT_TRUE(hr == S_OK || hr == E_FAIL) << hr;
+  // The nesting ends at the engine's stack check or time limit, logged.
+  EXPECT_NE(log.text().find("VScriptSite"), std::string::npos);
+  // The data type still answers.
+  char16_t* text = nullptr;
+  EXPECT_EQ(manager_.Render(u"scripted.1", u"en", u"long", &text), S_OK);
+  Take(text);
 }
 
 // ---- the script objects

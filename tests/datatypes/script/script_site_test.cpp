@@ -8,6 +8,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/com/component.h"
@@ -455,6 +456,19 @@ TEST_F(ScriptSiteTest, SitesWithoutElementOrScriptsDecline) {
   EXPECT_EQ(Render(&uninitialised, &text), E_FAIL);
   DataTypeStockImpl::ScriptSiteDestroy(&uninitialised);
   EXPECT_EQ(Render(&uninitialised, &text), E_FAIL);
+}
+
+TEST_F(ScriptSiteTest, WithoutAMainThreadEveryCallFailsAndSaysWhy) {
+  platform::MainThread::shutDown();
+  CapturedLog log(1);
+  std::u16string text;
+  std::thread caller([&] {
+    VScriptSite** orphan = site(InlineScript("function Render() { return 'ran'; }"));
+    EXPECT_EQ(Render(orphan, &text), E_FAIL);
+  });
+  caller.join();
+  EXPECT_EQ(text, u"(null)");
+  EXPECT_NE(log.text().find("no main thread dispatcher is set up"), std::string::npos) << log.text();
 }
 
 }  // namespace
