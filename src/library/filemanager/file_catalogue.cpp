@@ -117,10 +117,6 @@ std::uint32_t FileManagerData::Now() const {
   return static_cast<std::uint32_t>(std::clamp<std::int64_t>(now, 0, std::numeric_limits<std::uint32_t>::max()));
 }
 
-bool FileManagerData::ReadCache() { return false; }
-
-bool FileManagerData::SaveCache() { return false; }
-
 bool FileManagerData::Update(bool refresh) {
   const std::uint32_t now = Now();
   const bool dropped = RebuildCategories(refresh, now);
