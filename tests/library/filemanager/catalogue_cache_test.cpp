@@ -187,6 +187,28 @@ TEST_F(CatalogueCacheTest, AFailedSaveLeavesWhatWasThere) {
   EXPECT_EQ(catalogue.Files().size(), 1u);
 }
 
+TEST(CatalogueCacheText, ReadsAHandWrittenCache) {
+  FileManagerData catalogue;
+  catalogue.SetRootFolder("/r");
+  ASSERT_TRUE(catalogue.ReadCacheText(
+      "1128680774\n1\n/r\n1000\n2\n"
+      "A\n/r\n900\n2\n"
+      "/r/A/a.qelcol\n120\n978307200\n1\n{G1}\n1136073600\nName\nen\nCreator\nOwner\n"
+      "/r/A/b.qeladd\n-294967296\n-5\n0\n"
+      "B/C\n/r\n1000\n1\n"
+      "/r/B/C/c.qelcol\n7\n1\n1\n\n4294967295\n\n\n\n\n"));
+  EXPECT_EQ(catalogue.LastChange(), 1000u);
+  EXPECT_EQ(catalogue.LastChangeTime("A"), 900u);
+  ASSERT_EQ(catalogue.Files().size(), 2u);
+  EXPECT_EQ(catalogue.Files().begin()->version, -1) << "the version's 32 bits, read back";
+  EXPECT_EQ(std::next(catalogue.Files().begin())->guid, "{G1}");
+  EXPECT_EQ(catalogue.Categories().at("A").paths.at("/r/A/b.qeladd").size, -294967296);
+  // The same text again, now with a path given twice: refused, the catalogue kept.
+  EXPECT_FALSE(catalogue.ReadCacheText("1128680774\n1\n/r\n5\n1\nA\n/r\n1\n2\n/r/A/x\n1\n1\n0\n/r/A/x\n1\n1\n0\n"));
+  EXPECT_EQ(catalogue.LastChange(), 1000u);
+  EXPECT_EQ(catalogue.Files().size(), 2u);
+}
+
 TEST_F(CatalogueCacheTest, TheComponentsShareOneCache) {
   tree.add("one.qelcol", DocumentIn("A", "G1"), std::nullopt, kFixtureTime);
   FileManager::CQelFileManager first;
