@@ -4,6 +4,7 @@
 // by name.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,8 @@
 #include "core/interfaces/file_manager.h"
 #include "library/filemanager/file_catalogue.h"
 #include "library/filemanager/file_query.h"
+#include "library/filemanager/qel_file_manager.h"
+#include "platform/folders.h"
 #include "support/data_file_tree.h"
 #include "support/temp_home.h"
 
@@ -80,5 +83,33 @@ BENCHMARK(BM_GetFilesByCategory)->Unit(benchmark::kMicrosecond);
 
 void BM_GetFilesByName(benchmark::State& state) { RunQuery(state, kFileQueryName, u"File 4321"); }
 BENCHMARK(BM_GetFilesByName)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+// A start of the three file managers of a running program (the shared one
+// and the two "FileManager" features) over the same 5 000 files: with the
+// cache each reads only the cache text and lists the folders, without it
+// each reads every file.
+namespace {
+
+void RunStarts(benchmark::State& state, bool warm) {
+  Library& library = SharedLibrary();
+  library.home.setVariable("VESTAMAR_DATA", library.tree.root().string());
+  const std::filesystem::path cacheFile = platform::Folders::caches() / "FileManager_Cache.txt";
+  { FileManager::CQelFileManager first; }  // writes the cache
+  for (auto _ : state) {
+    for (int i = 0; i < 3; ++i) {
+      if (!warm) std::filesystem::remove(cacheFile);
+      FileManager::CQelFileManager fileManager;
+      benchmark::DoNotOptimize(fileManager.Catalogue().Files().size());
+    }
+  }
+}
+
+void BM_FileManagerColdStarts(benchmark::State& state) { RunStarts(state, false); }
+BENCHMARK(BM_FileManagerColdStarts)->Unit(benchmark::kMillisecond);
+
+void BM_FileManagerWarmStarts(benchmark::State& state) { RunStarts(state, true); }
+BENCHMARK(BM_FileManagerWarmStarts)->Unit(benchmark::kMillisecond);
 
 }  // namespace

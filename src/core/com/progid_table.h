@@ -58,6 +58,7 @@ VESTAMAR_PROGID(DataTypeStockImpl, QelDataTypeScriptMultiParseResult)
 // FileManager
 VESTAMAR_PROGID(FileManager, QelFileManager)
 VESTAMAR_PROGID(FileManager, QelFileManagerEventsBridge)
+VESTAMAR_PROGID(FileManager, QelFileManagerMonitor)
 VESTAMAR_PROGID(FileManager, QelFileManagerQuery)
 VESTAMAR_PROGID(FileManager, QelFileManagerQueryResult)
 VESTAMAR_PROGID(FileManager, QelFileManagerQueryResults)

@@ -208,3 +208,34 @@ class DIQelFileManagerQueryResult : public virtual IUnknown {
   virtual HRESULT GetModified(char16_t** text) = 0;
   virtual HRESULT GetStatus(std::int32_t* status) = 0;
 };
+
+// The events of the file manager. Registrations are kept, but no event is
+// sent: listeners ask for the last change time instead.
+VESTAMAR_DECLARE_INTERFACE(IQelFileManagerEvents);
+class IQelFileManagerEvents : public virtual IUnknown {
+ public:
+  virtual HRESULT FileManagerChanged() = 0;
+};
+
+// Registering for the file manager's events, optionally for one category.
+VESTAMAR_DECLARE_INTERFACE(IQelFileManagerAdvise);
+class IQelFileManagerAdvise : public virtual IUnknown {
+ public:
+  // Cookies count from 1; a freed cookie is handed out again.
+  // E_NOEVENTINTERFACE for another event interface than
+  // IQelFileManagerEvents.
+  virtual HRESULT Advise(InterfaceId eventInterface, IUnknown* sink, const char16_t* category,
+                         std::uint32_t* cookie) = 0;
+  virtual HRESULT Unadvise(InterfaceId eventInterface, std::uint32_t cookie) = 0;
+};
+
+// The script side of a file manager's events.
+VESTAMAR_DECLARE_INTERFACE(DIQelFileManagerEventsBridge);
+class DIQelFileManagerEventsBridge : public virtual IUnknown {
+ public:
+  // Registers the bridge with the file manager for the category.
+  virtual HRESULT AdviseFileManager(IUnknown* fileManager, const char16_t* category, std::uint32_t* cookie) = 0;
+  // Not provided on this platform (-1).
+  virtual HRESULT UnadviseFileManager() = 0;
+  virtual HRESULT FileManagerChanged() = 0;
+};

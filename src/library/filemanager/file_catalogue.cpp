@@ -45,11 +45,13 @@ std::int32_t ClampToInt32(std::int64_t value) {
 // passed over without being examined.
 std::optional<std::map<std::string, ListedFile>> ListDataFiles(const std::string& folder) {
   std::error_code error;
-  std::filesystem::directory_iterator entries(folder, error);
+  std::filesystem::directory_iterator entry(folder, error);
   if (error) return std::nullopt;
   std::map<std::string, ListedFile> listing;
-  for (const std::filesystem::directory_entry& entry : entries) {
-    const std::string name = entry.path().filename().string();
+  // Stepped with an error code: a folder that fails midway counts as one
+  // that cannot be listed, so that no file is taken for gone.
+  for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+    const std::string name = entry->path().filename().string();
     if (name.find(".DS_Store") != std::string::npos) continue;
     const std::string path = folder + "/" + name;
     struct stat info {};
@@ -60,6 +62,7 @@ std::optional<std::map<std::string, ListedFile>> ListDataFiles(const std::string
     }
     listing.emplace(path, ListedFile{static_cast<std::int64_t>(info.st_size), ClampToInt32(info.st_mtim.tv_sec)});
   }
+  if (error) return std::nullopt;
   return listing;
 }
 
@@ -116,10 +119,6 @@ std::uint32_t FileManagerData::Now() const {
   const std::int64_t now = clock_ ? clock_() : static_cast<std::int64_t>(std::time(nullptr));
   return static_cast<std::uint32_t>(std::clamp<std::int64_t>(now, 0, std::numeric_limits<std::uint32_t>::max()));
 }
-
-bool FileManagerData::ReadCache() { return false; }
-
-bool FileManagerData::SaveCache() { return false; }
 
 bool FileManagerData::Update(bool refresh) {
   const std::uint32_t now = Now();

@@ -74,8 +74,17 @@ class FileManagerData {
   // Reads the catalogue's cache; false when there is none to use (the next
   // Update must then be a refresh).
   bool ReadCache();
-  // Writes the catalogue's cache; false when nothing was written.
+  // Writes the catalogue's cache; false when nothing was written (logged;
+  // an older cache file is then left whole).
   bool SaveCache();
+  // The cache file's text (the form is at the top of catalogue_cache.cpp);
+  // none when the root folder cannot be written in it. Records holding a
+  // line break are left out, so their files are read again next time.
+  std::optional<std::string> CacheText() const;
+  // Replaces the catalogue by the one of a cache text; false, with the
+  // catalogue unchanged, when the text is not a whole, well-formed cache of
+  // this root folder.
+  bool ReadCacheText(std::string_view text);
 
   // Brings the catalogue up to date with the folders; `refresh` rebuilds it
   // and reads every file. False when some file could not be read: it is

@@ -13,6 +13,7 @@
 #include "core/log/loglib.h"
 #include "core/time/iso8601.h"
 #include "core/unicode/utf8.h"
+#include "core/unicode/wide_text.h"
 #include "library/filemanager/file_catalogue.h"
 #include "library/filemanager/file_manager_query.h"
 #include "library/filemanager/file_query.h"
@@ -39,6 +40,7 @@ std::int32_t QueryTime() { return static_cast<std::int32_t>(std::time(nullptr));
 }  // namespace
 
 CQelFileManager::CQelFileManager() : m_data(std::make_unique<FileManagerData>()) {
+  AddEventInterface(IID_IQelFileManagerEvents);
   InitCacheFolder();
   InitRootFolder();
 }
@@ -142,6 +144,29 @@ HRESULT CQelFileManager::MakeNewFilePath(const char16_t* category, const char16_
 
 HRESULT CQelFileManager::ReleaseNewFilePath(const char16_t* path) {
   return MethodFrame([&] { m_data->ReleaseNewFilePath(Utf8Of(path)); });
+}
+
+HRESULT CQelFileManager::Advise(InterfaceId eventInterface, IUnknown* sink, const char16_t* category,
+                                std::uint32_t* cookie) {
+  return MethodFrame([&] {
+    const HRESULT hr = IQelAdviseImpl::Advise(eventInterface, sink, cookie);
+    if (hr < 0) return hr;
+    const std::u16string_view text = WideStrView(category);
+    if (!text.empty()) m_adviseCategories[*cookie] = std::u16string(text);
+    return S_OK;
+  });
+}
+
+HRESULT CQelFileManager::Unadvise(InterfaceId eventInterface, std::uint32_t cookie) {
+  return MethodFrame([&] {
+    ThrowIfFailed(IQelAdviseImpl::Unadvise(eventInterface, cookie));
+    m_adviseCategories.erase(cookie);
+  });
+}
+
+std::u16string CQelFileManager::AdvisedCategory(std::uint32_t cookie) const {
+  const auto found = m_adviseCategories.find(cookie);
+  return found == m_adviseCategories.end() ? std::u16string() : found->second;
 }
 
 const ClassRegistration<CQelFileManager> kRegisterFileManager(CLSID_FileManager_QelFileManager);

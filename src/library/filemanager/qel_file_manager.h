@@ -4,8 +4,12 @@
 // whole catalogue, from the cache where it can.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
 
+#include "core/com/advise_impl.h"
 #include "core/com/component.h"
 #include "core/com/cycle_child.h"
 #include "core/com/has_parent_impl.h"
@@ -19,9 +23,10 @@ class FileManagerData;
 
 class CQelFileManager final
     : public Component<CQelFileManager, DIQelFileManager, IQelFileManager, IQelFileManagerCache,
-                       IQelHasRootFolder, IQelHasRootFolderInit, IQelHasParent, IQelHasParentInit,
-                       IQelCycleChild>,
+                       IQelFileManagerAdvise, IQelHasRootFolder, IQelHasRootFolderInit, IQelAdvise,
+                       IQelHasParent, IQelHasParentInit, IQelCycleChild>,
       public IQelHasParentImpl,
+      public IQelAdviseImpl,
       public CObjectRootCycleChild<CQelFileManager> {
  public:
   // The file manager is no agent: asked for one it answers null.
@@ -49,6 +54,15 @@ class CQelFileManager final
   // IQelFileManagerCache
   HRESULT InitCacheFolder() override;
 
+  // IQelFileManagerAdvise (Unadvise also serves IQelAdvise). Registrations
+  // are kept with their category; no event is sent.
+  HRESULT Advise(InterfaceId eventInterface, IUnknown* sink, const char16_t* category,
+                 std::uint32_t* cookie) override;
+  HRESULT Unadvise(InterfaceId eventInterface, std::uint32_t cookie) override;
+  using IQelAdviseImpl::Advise;
+  // The category a cookie was registered for; empty when none.
+  std::u16string AdvisedCategory(std::uint32_t cookie) const;
+
   // IQelHasRootFolderInit: takes the data root and reads the catalogue again.
   HRESULT InitRootFolder() override;
 
@@ -59,6 +73,7 @@ class CQelFileManager final
 
  private:
   std::unique_ptr<FileManagerData> m_data;
+  std::map<std::uint32_t, std::u16string> m_adviseCategories;
 };
 
 }  // namespace FileManager
