@@ -3,8 +3,11 @@
 // operation works in the conventions of the compiled-in book-name record
 // chosen for the caller's language list (bible_language.h).
 //
-// Parse, MultiParse, Render and MultiRender are not built yet: each answers
-// E_NOTIMPL and leaves its out values untouched.
+// Render and MultiRender write reference texts as display text
+// (bible_render.h); a null out text fails with E_FAIL, and a null or empty
+// reference (the first, for MultiRender) leaves the out text null. Parse and
+// MultiParse are not built yet: each answers E_NOTIMPL and leaves its out
+// values untouched.
 #pragma once
 
 #include "core/com/component.h"
