@@ -38,9 +38,8 @@ bool XmlCharacters(std::u16string_view text) {
 // The number of elements in the text read as XML content; -1 when it is not
 // well-formed.
 int ElementsIn(std::u16string_view text) {
-  std::string document = "<r xmlns:qelrt=\"urn:x\">";
-  UnicodeRangeToUTF8(text.data(), text.data() + text.size(), document);
-  document += "</r>";
+  const std::string document = "<r xmlns:qelrt=\"urn:x\">" +
+                               UnicodeRangeToUTF8(text.data(), text.data() + text.size()) + "</r>";
   std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc(
       xmlReadMemory(document.data(), static_cast<int>(document.size()), nullptr, "UTF-8",
                     XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),

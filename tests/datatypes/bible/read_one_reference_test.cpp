@@ -252,6 +252,7 @@ TEST(ReadOneReference, ReadsEveryDisplayNameInEveryRecord) {
   EXPECT_EQ(ReadOneReference(u"bible", RecordFor(u"de"), u"Joh 3,16", context).text, u"bible.64.3.16");
   EXPECT_EQ(ReadOneReference(u"bible", RecordFor(u"de"), u"Röm 5,8", context).text, u"bible.66.5.8");
   EXPECT_EQ(ReadOneReference(u"bible", RecordFor(u"fr"), u"Jean,3.16", context).text, u"bible.64.3.16");
+  EXPECT_EQ(ReadOneReference(u"bible", RecordFor(u"fr"), u"Jean 3.16", context).text, u"bible.64.3.16");
   EXPECT_EQ(ReadOneReference(u"bible", RecordFor(u"cs"), u"1 M; Gn 3:16", context).text, u"bible.1.3.16");
   EXPECT_EQ(ReadOneReference(u"bible", RecordFor(u"ru"), u"ин 3:16", context).text, u"bible.64.3.16");
 }
