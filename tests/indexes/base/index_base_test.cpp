@@ -11,8 +11,8 @@ namespace indexes {
 namespace {
 
 using testing::LoadedIndexFile;
-using vestamar::test::indexInfoData;
 using vestamar::test::IndexFileWriter;
+using vestamar::test::indexInfoData;
 using vestamar::test::listInfoData;
 
 // The least kind: its own chunk is the tag under the parent path.

@@ -220,7 +220,8 @@ TEST(DiskBSearchTest, PartialWordFindsTheFirstRecordWithThePrefix) {
   CPartialWordHdrSearch search;
   search.Init(1033, -1, 1, 5, "\\PIDX", &index.file);
   std::vector<std::uint8_t> record(12);
-  const std::pair<const char*, std::int32_t> cases[] = {{"ab", 1}, {"abd", 3}, {"a", 0}, {"b", 4}, {"ac", -1}, {"c", -1}};
+  const std::pair<const char*, std::int32_t> cases[] = {{"ab", 1}, {"abd", 3}, {"a", 0},
+                                                        {"b", 4},  {"ac", -1}, {"c", -1}};
   const std::uint32_t keyOffsets[] = {0, 3, 6, 10, 14};
   for (const auto& [key, expected] : cases) {
     SCOPED_TRACE(key);
@@ -274,8 +275,8 @@ TEST(DiskBSearchTest, ContextNamesCompareInByteOrder) {
   CContextHdrSearch search;
   search.Init(1, 4, "\\CIDX", &index.file);
   std::vector<std::uint8_t> record(8);
-  const std::pair<const char*, std::int32_t> cases[] = {
-      {"Gen", 0}, {"Ps", 1}, {"gen", 2}, {"\xE9t\xE9", 3}, {"GEN", -1}, {"", -1}};
+  const std::pair<const char*, std::int32_t> cases[] = {{"Gen", 0},       {"Ps", 1},   {"gen", 2},
+                                                        {"\xE9t\xE9", 3}, {"GEN", -1}, {"", -1}};
   for (const auto& [key, expected] : cases) {
     SCOPED_TRACE(key);
     EXPECT_EQ(search.SearchAll(key, record.data()), expected);
@@ -307,8 +308,8 @@ TEST(DiskBSearchTest, ScriptureKeys) {
     std::int32_t exact;
     std::int32_t closest;
   };
-  const Case cases[] = {
-      {{1, 5}, 1, 1}, {{2, 1, 3}, 3, 3}, {{1, 3}, -1, 0}, {{2, 2}, -1, 3}, {{0, 9}, -1, 0}, {{10, 1}, 4, 4}};
+  const Case cases[] = {{{1, 5}, 1, 1},  {{2, 1, 3}, 3, 3}, {{1, 3}, -1, 0},
+                        {{2, 2}, -1, 3}, {{0, 9}, -1, 0},   {{10, 1}, 4, 4}};
   for (const Case& c : cases) {
     refs::CScr key;
     for (std::uint32_t value : c.key) key.AppendField(value);
@@ -344,7 +345,7 @@ TEST(DiskBSearchTest, KeyOffsetsOutsideTheKeyBlockCompareAsFailed) {
     std::vector<std::pair<const char*, std::int32_t>> lookups;
   };
   const Case cases[] = {
-            // The bisection meets the broken record 1 on its way to "c".
+      // The bisection meets the broken record 1 on its way to "c".
       {"before the first", {2, 0, 4, 6}, {{"b", 0}, {"d", 3}, {"c", -1}, {"a", -1}}},
       {"past the block", {0, 2, 0xFFFFFF00u, 6}, {{"a", 0}, {"d", 3}, {"b", 1}, {"c", -1}}},
       {"last offset huge", {0, 2, 4, 0xFFFFFFF0u}, {{"a", 0}, {"c", 2}, {"d", -1}}},
@@ -411,8 +412,8 @@ TEST_F(ClosestRefTest, SameBookModeTakesTheLowestRecordOfTheKeysBook) {
   const Case cases[] = {
       {Number(2, 1, 1), true, 1},   // Exodus 1:1: its book's lowest record above it
       {Number(2, 1, 1), false, 0},  // otherwise the highest at or below: Genesis
-      {Number(2, 2, 5), true, 1},   {Number(2, 2, 5), false, 1}, {Number(2, 3, 1), true, 2},
-      {Number(1, 5, 1), true, 0},   {Number(1, 5, 1), false, 0},
+      {Number(2, 2, 5), true, 1},  {Number(2, 2, 5), false, 1}, {Number(2, 3, 1), true, 2},
+      {Number(1, 5, 1), true, 0},  {Number(1, 5, 1), false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.key << (c.sameBook ? " same book" : ""));
