@@ -38,8 +38,8 @@ bool XmlCharacters(std::u16string_view text) {
 // The number of elements in the text read as XML content; -1 when it is not
 // well-formed.
 int ElementsIn(std::u16string_view text) {
-  const std::string document = "<r xmlns:qelrt=\"urn:x\">" +
-                               UnicodeRangeToUTF8(text.data(), text.data() + text.size()) + "</r>";
+  const std::string document =
+      "<r xmlns:qelrt=\"urn:x\">" + UnicodeRangeToUTF8(text.data(), text.data() + text.size()) + "</r>";
   std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc(
       xmlReadMemory(document.data(), static_cast<int>(document.size()), nullptr, "UTF-8",
                     XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
@@ -83,8 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (spans && xmlInput && text.get() != nullptr && ElementsIn(text.view()) != 1) __builtin_trap();
   }
   WideStrArrayHolder all;
-  if (component.MultiRender(static_cast<std::uint32_t>(references.size()), references.data(), language,
-                            style.c_str(), all.receive()) != S_OK)
+  if (component.MultiRender(static_cast<std::uint32_t>(references.size()), references.data(), language, style.c_str(),
+                            all.receive()) != S_OK)
     __builtin_trap();
   if (spans && xmlInput && all.get() != nullptr) {
     const int elements = ElementsIn(all.view());

@@ -11,13 +11,12 @@
 
 namespace DataTypeBibleImpl {
 
-HRESULT CQelDataTypeBibleParseRender::Parse(const char16_t*, const char16_t*, const char16_t*, char16_t**,
-                                            int32_t*) {
+HRESULT CQelDataTypeBibleParseRender::Parse(const char16_t*, const char16_t*, const char16_t*, char16_t**, int32_t*) {
   return E_NOTIMPL;
 }
 
-HRESULT CQelDataTypeBibleParseRender::Render(const char16_t* reference, const char16_t* language,
-                                             const char16_t* style, char16_t** text) {
+HRESULT CQelDataTypeBibleParseRender::Render(const char16_t* reference, const char16_t* language, const char16_t* style,
+                                             char16_t** text) {
   return MethodFrame([&] {
     InitOutPointer(text);
     const refs::BookNameRecord& record = ChooseBookNameRecord(language);
@@ -37,8 +36,7 @@ HRESULT CQelDataTypeBibleParseRender::MultiParse(const char16_t*, const char16_t
 }
 
 HRESULT CQelDataTypeBibleParseRender::MultiRender(uint32_t count, const char16_t* const* references,
-                                                  const char16_t* language, const char16_t* style,
-                                                  char16_t** text) {
+                                                  const char16_t* language, const char16_t* style, char16_t** text) {
   return MethodFrame([&] {
     const refs::BookNameRecord& record = ChooseBookNameRecord(language);
     InitOutPointer(text);

@@ -15,13 +15,11 @@
 
 namespace DataTypeBibleImpl {
 
-class CQelDataTypeBibleParseRender final
-    : public Component<CQelDataTypeBibleParseRender, IQelDataTypeParseRender> {
+class CQelDataTypeBibleParseRender final : public Component<CQelDataTypeBibleParseRender, IQelDataTypeParseRender> {
  public:
   HRESULT Parse(const char16_t* dataType, const char16_t* input, const char16_t* language, char16_t** reference,
                 int32_t* score) override;
-  HRESULT Render(const char16_t* reference, const char16_t* language, const char16_t* style,
-                 char16_t** text) override;
+  HRESULT Render(const char16_t* reference, const char16_t* language, const char16_t* style, char16_t** text) override;
   HRESULT MultiParse(const char16_t* dataType, const char16_t* input, const char16_t* language, uint32_t* count,
                      char16_t*** references, int32_t* score) override;
   HRESULT MultiRender(uint32_t count, const char16_t* const* references, const char16_t* language,

@@ -149,8 +149,8 @@ std::u16string RenderRelative(const ReferenceParts& current, const ReferencePart
   return out;
 }
 
-std::u16string RenderReference(std::u16string_view reference, const refs::BookNameRecord& record,
-                               int32_t nameIndex, ReferenceParts& previous) {
+std::u16string RenderReference(std::u16string_view reference, const refs::BookNameRecord& record, int32_t nameIndex,
+                               ReferenceParts& previous) {
   std::u16string_view rest = reference;
   if (const std::size_t dot = rest.find(u'.'); dot != std::u16string_view::npos) rest.remove_prefix(dot + 1);
   const std::size_t range = rest.find_first_of(kRangeSeparators);

@@ -37,8 +37,8 @@ struct ReferenceParts {
 // (the last reference written; empty parts for none), which it updates. A
 // text that names no book comes back unchanged (escaped) and leaves
 // `previous` as it was.
-std::u16string RenderReference(std::u16string_view reference, const refs::BookNameRecord& record,
-                               int32_t nameIndex, ReferenceParts& previous);
+std::u16string RenderReference(std::u16string_view reference, const refs::BookNameRecord& record, int32_t nameIndex,
+                               ReferenceParts& previous);
 
 // `current` as written after `previous`: its name when that differs, then
 // what of chapter and verse differs. Empty when nothing differs.

@@ -1,15 +1,16 @@
 // The parse-render component's shell, the choice of a language record and
 // the separator sets derived from it.
+#include "datatypes/bible/bible_language.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
+#include "bible_test_support.h"
 #include "core/com/class_registry.h"
 #include "core/com/progids.h"
 #include "core/interfaces/datatypes.h"
-#include "datatypes/bible/bible_language.h"
-#include "bible_test_support.h"
 
 namespace {
 
@@ -49,9 +50,9 @@ TEST(BibleLanguage, ChoosesARecordForALanguageList) {
     const char* tag;
   };
   const Case cases[] = {
-      {u"en-US", "en"},    {u"de en", "de"}, {u"xx en", "en"}, {u"zh-TW", "zh"}, {u"fr-CA en", "fr"},
-      {u"EN", "en"},       {u"id", "en"},    {u"nb", "en"},    {u"", "en"},      {nullptr, "en"},
-      {u"in", "in"},       {u"no", "no"},    {u"xx  cs", "cs"}, {u"pt-BR", "pt"},
+      {u"en-US", "en"}, {u"de en", "de"}, {u"xx en", "en"},  {u"zh-TW", "zh"}, {u"fr-CA en", "fr"},
+      {u"EN", "en"},    {u"id", "en"},    {u"nb", "en"},     {u"", "en"},      {nullptr, "en"},
+      {u"in", "in"},    {u"no", "no"},    {u"xx  cs", "cs"}, {u"pt-BR", "pt"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(bible_test::Utf8(ChooseBookNameRecord(c.list).languageTag.view()), c.tag)

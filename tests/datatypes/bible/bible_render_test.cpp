@@ -1,6 +1,8 @@
 // Bible Render and MultiRender: display text in a language record, ranges and
 // lists written relative to the reference before, forms and cross-reference
 // spans, and rich text that outside text cannot add markup to.
+#include "datatypes/bible/bible_render.h"
+
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -12,7 +14,6 @@
 #include "bible_test_support.h"
 #include "core/com/wide_str.h"
 #include "datatypes/bible/bible_parse_render.h"
-#include "datatypes/bible/bible_render.h"
 #include "datatypes/bible/read_one_reference.h"
 
 namespace {
@@ -136,8 +137,7 @@ TEST(BibleMultiRender, WritesEachReferenceRelativeToTheOneBefore) {
 }
 
 TEST(BibleRender, SpansComeOnlyWithAParameterList) {
-  EXPECT_EQ(Render(u"bible.64.3.16", u"long|xrefs=yes"),
-            "<span qelrt:xref=\"bible.64.3.16\">John 3:16</span>");
+  EXPECT_EQ(Render(u"bible.64.3.16", u"long|xrefs=yes"), "<span qelrt:xref=\"bible.64.3.16\">John 3:16</span>");
   EXPECT_EQ(Render(u"bible.64.3.16", u"xrefs=yes"), "John 3:16");
   EXPECT_EQ(Render(u"bible.64.3.16", u"long%7Cxrefs=yes"), "John 3:16");
   EXPECT_EQ(Render(u"bible.64.3.16", u"short|xrefs=yes%7Cno"), "Jn 3:16");  // xrefs is "yes|no"
