@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "files/input/mem_file.h"
 #include "files/io/exceptions.h"
 #include "indexes/phrase_index_file.h"
 #include "indexes/scripture/article_to_scrs_index.h"
 #include "indexes/scripture/scr_to_article_index.h"
+#include "refs/scr/scr_scheme.h"
+#include "refs/scr/scr_schemes.h"
 #include "support/captured_log.h"
 #include "support/scr_writer.h"
 
@@ -30,6 +34,17 @@ using vestamar::test::scriptureSpanRecords;
 using vestamar::test::ScrSpanEntry;
 using Values = std::vector<std::uint32_t>;
 
+// Loads the scheme into the process-wide scheme table, as start-up does from
+// a ".VSR" file, and answers the table's scheme of that key name.
+const refs::CScrScheme* RegisterScrScheme(const vestamar::test::ScrSchemeSpec& scheme) {
+  const std::vector<std::uint8_t> bytes = vestamar::test::scrSchemeFile(scheme);
+  input::MemFile<util::op::Noop> file(bytes.data(), static_cast<io::offset_t>(bytes.size()));
+  auto loaded = std::make_unique<refs::CScrScheme>();
+  if (!loaded->Load(file)) return nullptr;
+  refs::TheScrSchemes().Add(std::move(loaded));
+  return refs::FindScheme(scheme.keyName);
+}
+
 // Book, chapter, verse; registered once in the process-wide table.
 const refs::CScrScheme* TestScheme() {
   static const refs::CScrScheme* scheme = [] {
@@ -37,7 +52,7 @@ const refs::CScrScheme* TestScheme() {
     spec.displayName = "Test Bible";
     spec.keyName = "TSTB";
     spec.fields = {{"Book", {}, false, {}}, {"Chapter", {}, false, {}}, {"Verse", {}, false, {}}};
-    return vestamar::test::registerScrScheme(spec);
+    return RegisterScrScheme(spec);
   }();
   return scheme;
 }
