@@ -32,9 +32,7 @@ BENCHMARK(BM_ReadGermanReference);
 void BM_ReadChineseReference(benchmark::State& state) { ReadPiece(state, u"zh", u"約翰福音3:16", 100); }
 BENCHMARK(BM_ReadChineseReference);
 
-void BM_ReadPieceNamingNoBook(benchmark::State& state) {
-  ReadPiece(state, u"en", u"Nonexistent Epistle 3:16", 0);
-}
+void BM_ReadPieceNamingNoBook(benchmark::State& state) { ReadPiece(state, u"en", u"Nonexistent Epistle 3:16", 0); }
 BENCHMARK(BM_ReadPieceNamingNoBook);
 
 }  // namespace

@@ -91,9 +91,9 @@ void BM_ScanGermanText(benchmark::State& state) {
 BENCHMARK(BM_ScanGermanText)->Unit(benchmark::kMillisecond);
 
 void BM_ScanSpanishText(benchmark::State& state) {
-  ScanArticle(state, u"es",
-              {u"la", u"palabra", u"era", u"con", u"luz", u"y", u"gracia", u"fe", u"espíritu", u"ellos", u"cual",
-               u"véase"});
+  ScanArticle(
+      state, u"es",
+      {u"la", u"palabra", u"era", u"con", u"luz", u"y", u"gracia", u"fe", u"espíritu", u"ellos", u"cual", u"véase"});
 }
 BENCHMARK(BM_ScanSpanishText)->Unit(benchmark::kMillisecond);
 

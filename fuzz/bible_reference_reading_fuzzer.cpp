@@ -47,8 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Read(record, text, whole);
 
   // The pieces of a list, each cut again at a range separator.
-  const std::u16string separators = DataTypeBibleImpl::SeparatorSetsFor(record).listSeparators +
-                                    std::u16string(DataTypeBibleImpl::kRangeSeparators);
+  const std::u16string separators =
+      DataTypeBibleImpl::SeparatorSetsFor(record).listSeparators + std::u16string(DataTypeBibleImpl::kRangeSeparators);
   DataTypeBibleImpl::ReferenceParseContext context;
   std::size_t start = 0;
   while (start <= text.size()) {

@@ -21,10 +21,9 @@ std::u16string Escaped(std::u16string_view separator) { return u"\\" + std::u16s
 
 const refs::BookNameRecord& ChooseBookNameRecord(const char16_t* languageList) {
   const std::vector<refs::BookNameRecord>& records = refs::BookNameRecords();
-  const auto chosen = BestLanguageMatchForList(WideStrView(languageList), records.begin(), records.end(),
-                                               [](const refs::BookNameRecord& record) -> const unicode::ustring& {
-                                                 return record.languageTag;
-                                               });
+  const auto chosen = BestLanguageMatchForList(
+      WideStrView(languageList), records.begin(), records.end(),
+      [](const refs::BookNameRecord& record) -> const unicode::ustring& { return record.languageTag; });
   return chosen == records.end() ? records.front() : *chosen;
 }
 

@@ -1,11 +1,11 @@
 #include "datatypes/bible/book_name_lookup.h"
 
+#include <unicode/uchar.h>
+#include <unicode/utf16.h>
+
 #include <memory>
 #include <mutex>
 #include <vector>
-
-#include <unicode/uchar.h>
-#include <unicode/utf16.h>
 
 #include "core/icu/collation.h"
 
@@ -29,8 +29,7 @@ const icu::Collator* BookNameCollator() {
   return collator.get();
 }
 
-BookNameIndex::BookNameIndex(const refs::BookNameRecord& record, const icu::Collator* collator)
-    : collator_(collator) {
+BookNameIndex::BookNameIndex(const refs::BookNameRecord& record, const icu::Collator* collator) : collator_(collator) {
   if (collator_ == nullptr) return;
   const std::size_t books = record.alternateNames.size();
   for (std::size_t book = 0; book < books; ++book) {

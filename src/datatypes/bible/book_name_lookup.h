@@ -10,12 +10,12 @@
 // letter case at the first level, and would otherwise tell "röm" from "Röm".
 #pragma once
 
+#include <unicode/coll.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-
-#include <unicode/coll.h>
 
 #include "refs/records/book_name_records.h"
 

@@ -31,8 +31,8 @@ ReadingPatterns::ReadingPatterns(const refs::BookNameRecord& record) {
   bookChapterSeparator_ = separator.empty() ? u' ' : separator.front();
   const std::u16string chapterVerseClass = SeparatorSetsFor(record).chapterVerseClass;
   classMembers_ = ClassMembers(chapterVerseClass);
-  pattern_ = u" *\\" + std::u16string(1, bookChapterSeparator_) + u"* *([0-9]+)[" + chapterVerseClass +
-             u"]+([0-9]*) *$";
+  pattern_ =
+      u" *\\" + std::u16string(1, bookChapterSeparator_) + u"* *([0-9]+)[" + chapterVerseClass + u"]+([0-9]*) *$";
   byExpression_ = IsDigit(bookChapterSeparator_);
   for (char16_t member : classMembers_) byExpression_ = byExpression_ || IsDigit(member);
 }

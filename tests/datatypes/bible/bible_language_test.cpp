@@ -1,15 +1,16 @@
 // The parse-render component's shell, the choice of a language record and
 // the separator sets derived from it.
+#include "datatypes/bible/bible_language.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
+#include "bible_test_support.h"
 #include "core/com/class_registry.h"
 #include "core/com/progids.h"
 #include "core/interfaces/datatypes.h"
-#include "datatypes/bible/bible_language.h"
-#include "bible_test_support.h"
 
 namespace {
 
@@ -29,19 +30,16 @@ TEST(BibleParseRender, IsMadeByItsProgIdAndAnswersItsInterfaces) {
   EXPECT_EQ(object->QueryInterface(IID_IQelDataTypeCompare, &out), static_cast<HRESULT>(0x80000004u));
   EXPECT_EQ(out, nullptr);
 
-  // The operations come later; until then each declines.
+  // The parse operations come later; until then each declines.
   IQelDataTypeParseRender* parseRender = InterfaceCast<IQelDataTypeParseRender>(object.get());
   ASSERT_NE(parseRender, nullptr);
   char16_t* text = nullptr;
   int32_t score = 0;
   uint32_t count = 0;
   char16_t** references = nullptr;
-  const char16_t* list[] = {u"bible.64.3.16"};
   const HRESULT declined = static_cast<HRESULT>(0x80000001u);
   EXPECT_EQ(parseRender->Parse(u"bible", u"John 3:16", u"en", &text, &score), declined);
-  EXPECT_EQ(parseRender->Render(u"bible.64.3.16", u"en", u"long", &text), declined);
   EXPECT_EQ(parseRender->MultiParse(u"bible", u"John 3:16", u"en", &count, &references, &score), declined);
-  EXPECT_EQ(parseRender->MultiRender(1, list, u"en", u"long", &text), declined);
   EXPECT_EQ(text, nullptr);
   EXPECT_EQ(references, nullptr);
 }
@@ -52,9 +50,9 @@ TEST(BibleLanguage, ChoosesARecordForALanguageList) {
     const char* tag;
   };
   const Case cases[] = {
-      {u"en-US", "en"},    {u"de en", "de"}, {u"xx en", "en"}, {u"zh-TW", "zh"}, {u"fr-CA en", "fr"},
-      {u"EN", "en"},       {u"id", "en"},    {u"nb", "en"},    {u"", "en"},      {nullptr, "en"},
-      {u"in", "in"},       {u"no", "no"},    {u"xx  cs", "cs"}, {u"pt-BR", "pt"},
+      {u"en-US", "en"}, {u"de en", "de"}, {u"xx en", "en"},  {u"zh-TW", "zh"}, {u"fr-CA en", "fr"},
+      {u"EN", "en"},    {u"id", "en"},    {u"nb", "en"},     {u"", "en"},      {nullptr, "en"},
+      {u"in", "in"},    {u"no", "no"},    {u"xx  cs", "cs"}, {u"pt-BR", "pt"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(bible_test::Utf8(ChooseBookNameRecord(c.list).languageTag.view()), c.tag)

@@ -1,12 +1,13 @@
 // Native numerals in Bible reference input: ideographic numbers and Thai
 // digits rewritten into ASCII digits, chapter and verse split by a colon.
+#include "datatypes/bible/native_numerals.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "bible_test_support.h"
 #include "datatypes/bible/bible_language.h"
-#include "datatypes/bible/native_numerals.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
 // Reading one piece of Bible reference input: the reading patterns beside the
 // engine's regular expressions, the book lookup beside a comparison with
 // every name, and the reading itself in every language.
+#include "datatypes/bible/read_one_reference.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,7 +14,6 @@
 #include "core/icu/collation.h"
 #include "core/regex/cregexp.h"
 #include "datatypes/bible/book_name_lookup.h"
-#include "datatypes/bible/read_one_reference.h"
 #include "datatypes/bible/reading_patterns.h"
 
 namespace {
@@ -55,10 +56,10 @@ class BothReadings {
 
 TEST(ReadingPatterns, AnswerAsTheRegularExpressions) {
   const std::u16string pieces[] = {
-      u"John 3:16",   u"John 3",   u"John",     u"3:16",        u"John 3:16a",  u"1 Cor 13",   u"John 3,16",
-      u"John 3 16",   u"John 3:",  u"Jude 1:",  u"  18  ",      u"Gen , 3.16",  u"Gen,,3.16",  u"a 1 2 3",
-      u"12:34:56",    u"1|2",      u"1 M; Gn 3:16", u"3; 4",    u"",            u" ",          u":16",
-      u"Gen 1:1-3",   u"x , , 1.2", u"9", u"Ps 119:105 ", u"1 2",
+      u"John 3:16",    u"John 3",  u"John",   u"3:16",       u"John 3:16a", u"1 Cor 13",  u"John 3,16", u"John 3 16",
+      u"John 3:",      u"Jude 1:", u"  18  ", u"Gen , 3.16", u"Gen,,3.16",  u"a 1 2 3",   u"12:34:56",  u"1|2",
+      u"1 M; Gn 3:16", u"3; 4",    u"",       u" ",          u":16",        u"Gen 1:1-3", u"x , , 1.2", u"9",
+      u"Ps 119:105 ",  u"1 2",
   };
   for (const char16_t* tag : {u"en", u"de", u"es", u"fr"}) {
     BothReadings readings(RecordFor(tag));
@@ -121,8 +122,8 @@ TEST(BookNameLookup, FindsWhatTheComparisonWithEveryNameFinds) {
   for (const char16_t* tag : {u"en", u"de", u"cs", u"zh", u"fr"}) {
     const refs::BookNameRecord& record = RecordFor(tag);
     SCOPED_TRACE(Utf8(tag));
-    std::vector<std::u16string> texts = {u"jo", u"j", u"jn", u"ps", u"psalm", u"GEN", u"genèse", u"genese",
-                                         u"xyz", u"1", u"1 ", u"mt", u"römer", u"romer", u"約", u"1 m; gn"};
+    std::vector<std::u16string> texts = {u"jo",  u"j", u"jn", u"ps", u"psalm", u"GEN",   u"genèse", u"genese",
+                                         u"xyz", u"1", u"1 ", u"mt", u"römer", u"romer", u"約",     u"1 m; gn"};
     for (std::size_t book = 0; book < record.bookNames.size(); book += 7) {
       for (const auto& name : record.bookNames[book]) {
         std::u16string text(name.view());
@@ -252,6 +253,7 @@ TEST(ReadOneReference, ReadsEveryDisplayNameInEveryRecord) {
   EXPECT_EQ(ReadOneReference(u"bible", RecordFor(u"de"), u"Joh 3,16", context).text, u"bible.64.3.16");
   EXPECT_EQ(ReadOneReference(u"bible", RecordFor(u"de"), u"Röm 5,8", context).text, u"bible.66.5.8");
   EXPECT_EQ(ReadOneReference(u"bible", RecordFor(u"fr"), u"Jean,3.16", context).text, u"bible.64.3.16");
+  EXPECT_EQ(ReadOneReference(u"bible", RecordFor(u"fr"), u"Jean 3.16", context).text, u"bible.64.3.16");
   EXPECT_EQ(ReadOneReference(u"bible", RecordFor(u"cs"), u"1 M; Gn 3:16", context).text, u"bible.1.3.16");
   EXPECT_EQ(ReadOneReference(u"bible", RecordFor(u"ru"), u"ин 3:16", context).text, u"bible.64.3.16");
 }
