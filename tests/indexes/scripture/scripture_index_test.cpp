@@ -7,13 +7,17 @@
 #include "indexes/phrase_index_file.h"
 #include "indexes/scripture/article_to_scrs_index.h"
 #include "indexes/scripture/scr_to_article_index.h"
+#include "indexes/test_scheme.h"
 #include "support/captured_log.h"
-#include "support/scr_writer.h"
 
 namespace indexes {
 namespace {
 
 using testing::LoadedBook;
+using testing::Ref;
+using testing::Stored;
+using testing::TestScheme;
+using testing::ValuesOf;
 using vestamar::test::ArticleScrsEntry;
 using vestamar::test::articleScrsLists;
 using vestamar::test::CapturedLog;
@@ -29,33 +33,6 @@ using vestamar::test::scriptureMapData;
 using vestamar::test::scriptureSpanRecords;
 using vestamar::test::ScrSpanEntry;
 using Values = std::vector<std::uint32_t>;
-
-// Book, chapter, verse; registered once in the process-wide table.
-const refs::CScrScheme* TestScheme() {
-  static const refs::CScrScheme* scheme = [] {
-    vestamar::test::ScrSchemeSpec spec;
-    spec.displayName = "Test Bible";
-    spec.keyName = "TSTB";
-    spec.fields = {{"Book", {}, false, {}}, {"Chapter", {}, false, {}}, {"Verse", {}, false, {}}};
-    return vestamar::test::registerScrScheme(spec);
-  }();
-  return scheme;
-}
-
-IndexBytes Stored(const Values& values) { return compactScr(CompactScrSpec{{}, values, {}, {}}); }
-
-refs::CScr Ref(const Values& values, const refs::CScrScheme* scheme = TestScheme()) {
-  refs::CScr reference;
-  reference.SetScheme(scheme);
-  for (std::uint32_t value : values) reference.AppendField(value);
-  return reference;
-}
-
-Values ValuesOf(const refs::CScr& reference) {
-  Values values;
-  for (int i = 0; i < reference.GetFieldCount(); ++i) values.push_back(reference.GetField(i));
-  return values;
-}
 
 // Genesis 1:1, 1:31, 2:1 and Exodus 1:1, 1:2; record i starts at article
 // 10 + i, offset i.
