@@ -25,3 +25,7 @@ endif()
 if(VESTAMAR_BUILD_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+
+# The script engine of data types written in JavaScript (and, later, of the
+# front end's web views): JavaScriptCore through its GLib API.
+pkg_check_modules(JAVASCRIPTCORE REQUIRED IMPORTED_TARGET javascriptcoregtk-4.1)

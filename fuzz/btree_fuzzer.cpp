@@ -1,6 +1,8 @@
 // Reads arbitrary bytes as the B-trees of an index file. The first byte picks
 // the tree: bit 0 term tree or range tree, bits 1-2 the term encoding (0, 2,
-// 4), bit 3 preloading. Walks, finds, visits with every matcher kind, follows
+// 4), bit 3 preloading, bit 4 (term trees) a word table and a variant table
+// of lookup paths into it, the variant table at the u32 offset that comes
+// first. Walks, finds, visits with every matcher kind, follows
 // paths, searches all relations and brackets. Every failure must be an
 // io::Exception or an assertion (util::RuntimeError); anything else is a
 // crash for the fuzzer.
@@ -12,6 +14,7 @@
 #include "searchindex/btree.h"
 #include "searchindex/range_btree.h"
 #include "searchindex/term.h"
+#include "searchindex/word_term_tree.h"
 
 namespace {
 
@@ -36,6 +39,32 @@ void UseTermTree(CIndexFile& file, int encoding, const std::uint8_t* data, std::
     tree.Visit(CTermPatternMatcher(patterns[kind], kind, kind == 1, false), [&](auto) { ++reported; });
   }
   tree.FollowPath(data, size < 40 ? size : 40);
+}
+
+void UseWordTables(CIndexFile& file, int encoding) {
+  std::uint32_t variantsAt = 0;
+  file.ReadUInt32(variantsAt);
+  CWordTable table{CTermLess(), CTermIO(encoding)};
+  table.Load(file);
+  CWordTermTree variants;
+  variants.SetEncoding(encoding);
+  variants.SetWordTable(&table);
+  file.SeekTo(variantsAt);
+  variants.Load(file);
+  std::size_t steps = 0;
+  CWordTermTree::Tree& tree = variants.GetTree();
+  for (auto it = tree.Begin(); !it.IsEnd() && steps < kMaxSteps; it = tree.Next(it), ++steps) {
+    CTermLookupPathList* list = variants.Find(it.GetKey());
+    if (list == nullptr) continue;
+    for (std::size_t i = 0; i <= list->paths.size() && steps < kMaxSteps; ++i, ++steps) {
+      const auto entry = variants.Resolve(*list, i);
+      if (!entry.IsEnd()) table.Find(entry.GetKey());
+    }
+  }
+  std::vector<CTermLookupPathList*> lists;
+  variants.Match(u"a", kTermMatchPrefix, lists);
+  for (auto* list : lists)
+    if (!list->paths.empty()) variants.Resolve(*list, 0);
 }
 
 void UseRangeTree(CIndexFile& file, bool preload) {
@@ -67,7 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   input::MemFile<util::op::Noop> input(bytes.data(), static_cast<io::offset_t>(bytes.size()));
   try {
     CIndexFile file(input);
-    if ((selector & 1) == 0) UseTermTree(file, kEncodings[(selector >> 1) & 3], data, size);
+    if ((selector & 0x11) == 0x10) UseWordTables(file, kEncodings[(selector >> 1) & 3]);
+    else if ((selector & 1) == 0) UseTermTree(file, kEncodings[(selector >> 1) & 3], data, size);
     else UseRangeTree(file, (selector & 8) != 0);
   } catch (const io::Exception&) {
   } catch (const util::RuntimeError&) {

@@ -27,6 +27,25 @@ int main(int argc, char** argv) {
       writeFile(folder / ("terms_" + std::to_string(encoding) + "_" + std::to_string(fanOut)), file);
     }
   }
+  // A word table and a variant table whose keys are the words' first letters.
+  for (const int encoding : {0, 2, 4}) {
+    std::vector<TreeEntry> entries;
+    for (std::uint32_t i = 0; i < 7; ++i) entries.push_back({encodeTerm(words[i], encoding), ByteWriter{}.varint(i * 10).take()});
+    const auto table = writeBTree(entries, 3);
+    std::vector<TreeEntry> variants;
+    for (std::size_t i = 0; i < 7;) {
+      std::size_t j = i;
+      std::vector<Bytes> paths;
+      while (j < 7 && words[j][0] == words[i][0]) paths.push_back(table.paths[j++]);
+      variants.push_back({encodeTerm(words[i].substr(0, 1), encoding), lookupPathList(paths)});
+      i = j;
+    }
+    const auto variantImage = writeBTree(variants, 3);
+    ByteWriter file;
+    file.u8(static_cast<std::uint8_t>(0x10 | encoding)).u32(static_cast<std::uint32_t>(4 + table.bytes.size()));
+    file.bytes(table.bytes).bytes(variantImage.bytes);
+    writeFile(folder / ("word_tables_" + std::to_string(encoding)), file.take());
+  }
   std::vector<RangeTreeEntry> ranges;
   for (std::uint32_t i = 0; i < 20; ++i)
     ranges.push_back({ByteWriter{}.varRange(i / 3, i, i / 3, i + 2 + i % 4).take(), ByteWriter{}.varint(i).take(), i + 2 + i % 4});

@@ -306,6 +306,127 @@ TEST(BookNameRecords, RecordTableFaultsAreRefusedByName) {
   EXPECT_EQ(vestamar::test::readBookNameRecordTable(folder / "xx.txt").languageTag, "xx");
 }
 
+const BookNameRecord& recordFor(const std::string& tag) {
+  for (const BookNameRecord& record : BookNameRecords()) {
+    if (utf8(record.languageTag) == tag) return record;
+  }
+  ADD_FAILURE() << "no record " << tag;
+  return english();
+}
+
+std::vector<std::string> namesOf(const std::vector<ustring>& names) {
+  std::vector<std::string> out;
+  for (const ustring& name : names) out.push_back(utf8(name));
+  return out;
+}
+
+TEST(BookNameRecords, LanguagesStandInTableOrder) {
+  const std::vector<std::string> order = {"en", "de", "es", "fr", "sv", "ru", "pt", "da", "zh", "ko", "th",
+                                          "ca", "it", "nl", "pl", "sl", "sq", "tn", "af", "in", "cs", "no"};
+  std::vector<std::string> tags;
+  for (const BookNameRecord& record : BookNameRecords()) tags.push_back(utf8(record.languageTag));
+  EXPECT_EQ(tags, order);
+}
+
+// The separators and the display forms of books 1, 19 and 61 of every language.
+TEST(BookNameRecords, EveryLanguageHoldsItsSeparatorsAndSampleNames) {
+  struct Row {
+    const char* tag;
+    const char* separators;  // book-chapter, chapter-verse, list
+    std::vector<std::string> book1, book19, book61;
+  };
+  const Row rows[] = {
+      {"en", " :;", {"Genesis", "Gen", "Ge"}, {"Psalm", "Pslm", "Ps"}, {"Matthew", "Matt", "Mt"}},
+      {"de", " ,;", {"Genesis", "Gen", "Gen"}, {"Psalter", "Ps", "Ps"}, {"Matthäus", "Mt", "Mt"}},
+      {"es", " .;", {"Génesis", "Gén", "Gn"}, {"Salmos", "Sal", "Sal"}, {"Mateo", "Mat", "Mt"}},
+      {"fr", ",.;", {"Genèse", "Genèse", "Gn"}, {"Psaumes", "Psaumes", "Ps"}, {"Matthieu", "Matthieu", "Mt"}},
+      {"sv", " :;", {"1 Moseboken", "1 Mos", "1 Mos"}, {"Psaltaren", "Ps", "Ps"},
+       {"Matteusevangeliet", "Matt", "Matt"}},
+      {"ru", " :;", {"Бытие", "Быт", "Быт"}, {"Псалтирь", "Псалтирь", "Пс"}, {"От Матфея", "Матфей", "Мф"}},
+      {"pt", " :;", {"Gênesis", "Gên", "Gn"}, {"Salmos", "Sal", "Sl"}, {"Mateus", "Mat", "Mt"}},
+      {"da", " ,;", {"1 Mosebog", "1 Mos", "1 Mos"}, {"Salmernes Bog", "Sl", "Sl"},
+       {"Matthæusevangeliet", "Matt", "Matt"}},
+      {"zh", " :;", {"創世記", "創世記", "創"}, {"詩篇", "詩篇", "詩"}, {"馬太福音", "馬太福音", "太"}},
+      {"ko", " :;", {"창세기", "창세기", "창세기"}, {"시편", "시편", "시편"}, {"마태복음", "마태복음", "마태복음"}},
+      {"th", " :;", {"ปฐมกาล", "ปฐก", "ปฐก"}, {"สดุดี", "สดด", "สดด"}, {"มัทธิว", "มธ", "มธ"}},
+      {"ca", " :;", {"Gènesi", "Gn", "Gn"}, {"Salms", "Sl", "Sl"}, {"Mateu", "Mt", "Mt"}},
+      {"it", " :;", {"Genesi", "Genesi", "Gn"}, {"Salmi", "Salmi", "Sal"}, {"Matteo", "Matteo", "Mt"}},
+      {"nl", " :;", {"Genesis", "Gen", "Gn"}, {"Psalmen", "Ps", "Ps"}, {"Matteüs", "Matt", "Mt"}},
+      {"pl", " ,;", {"Księga Rodzaju", "Gen", "Gen"}, {"Księga Psalmów", "Ps", "Ps"},
+       {"Ewangelia według św. Mateusza", "Mat", "Mt"}},
+      {"sl", " :;", {"Prva Mojzesova knjiga", "Prva Mojzesova knjiga", "1 Mz"}, {"Psalmi", "Psalmi", "Ps"},
+       {"Mateju", "Mateju", "Mt"}},
+      {"sq", " :;", {"Zanafilla", "Zan", "Za"}, {"Psalmet", "Psa", "Psa"}, {"Ungjilli sipas Mateut", "Mt", "Mt"}},
+      {"tn", " :;", {"Genesise", "Gen", "Gen"}, {"Dipesalema", "Pes", "Pes"}, {"Mathaio", "Math", "Math"}},
+      {"af", " :;", {"Genesis", "Gen", "Ge"}, {"Psalms", "Psa", "Ps"}, {"Matteus", "Matt", "Mat"}},
+      {"in", " :;", {"Kejadian", "Kej", "Kej"}, {"Mazmur", "Mzm", "Mzm"}, {"Matius", "Mat", "Mat"}},
+      {"cs", " :;", {"1 Mojžíšova", "1 Mojžíš", "1 M; Gn"}, {"Žalmy", "Žalmy", "Ž"}, {"Matouš", "Matouš", "Mt"}},
+      {"no", " ,;", {"Første Mosebok", "Første Mosebok", "Første Mosebok"},
+       {"Salmenes bok", "Salmenes bok", "Salmene"}, {"Matteus' evangelium", "Matteus", "Mat"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.tag);
+    const BookNameRecord& record = recordFor(row.tag);
+    EXPECT_EQ(utf8(record.bookChapterSeparator + record.chapterVerseSeparator + record.listSeparator),
+              row.separators);
+    EXPECT_EQ(namesOf(record.bookNames[0]), row.book1);
+    EXPECT_EQ(namesOf(record.bookNames[18]), row.book19);
+    EXPECT_EQ(namesOf(record.bookNames[60]), row.book61);
+  }
+}
+
+TEST(BookNameRecords, FurtherNamesFollowEachLanguagesRules) {
+  for (const char* tag : {"ko", "sl", "sq", "th", "tn", "zh"}) {
+    for (const auto& names : recordFor(tag).alternateNames) EXPECT_TRUE(names.empty()) << tag;
+  }
+  // Spanish and Swedish accept further names for every book.
+  for (const char* tag : {"es", "sv"}) {
+    for (const auto& names : recordFor(tag).alternateNames) EXPECT_FALSE(names.empty()) << tag;
+  }
+  EXPECT_EQ(namesOf(recordFor("de").alternateNames[0]),
+            (std::vector<std::string>{"Ge", "Gn", "1Mo", "1Mose", "1.Mo", "1.Mose", "1 Mo", "1 Mose", "1. Mo",
+                                      "1. Mose"}));
+  EXPECT_EQ(namesOf(recordFor("es").alternateNames[60]),
+            (std::vector<std::string>{"Matthew", "Mat", "Matt", "Mateo", "Mt"}));
+  // Languages without names of their own for books 40 to 60 carry the English ones.
+  for (const char* tag : {"ca", "in", "ko", "th", "tn", "zh"}) {
+    for (std::size_t book = 39; book < 60; ++book) {
+      EXPECT_EQ(recordFor(tag).bookNames[book], english().bookNames[book]) << tag << " book " << book + 1;
+    }
+  }
+  for (const char* tag : {"ko", "th", "zh"}) {
+    EXPECT_TRUE(utf8(recordFor(tag).scanPattern).starts_with("\\b(add es(th)?|add ps(alm)?|")) << tag;
+  }
+}
+
+// Every name of a record, followed by a chapter and verse written either way,
+// is one whole match of the record's pattern, ignoring case as the scan does.
+TEST(BookNameRecords, EveryPatternFindsEveryNameOfItsRecord) {
+  for (const BookNameRecord& record : BookNameRecords()) {
+    const std::string tag = utf8(record.languageTag);
+    SCOPED_TRACE(tag);
+    EXPECT_TRUE(utf8(record.scanPattern).ends_with(std::string(")") + vestamar::test::kScanPatternTail));
+    const auto regex = compiled(wide(utf8(record.scanPattern)));
+    ASSERT_NE(regex, nullptr);
+    // The hand-made English pattern leaves three names out (see above).
+    const std::set<std::string> leftOut =
+        tag == "en" ? std::set<std::string>{"1 Sm", "2 Sm", "IIII Maccabees"} : std::set<std::string>{};
+    const std::string inOwnSeparator = " 3" + utf8(record.chapterVerseSeparator) + "16";
+    for (const std::string& name : allNames(record)) {
+      if (leftOut.contains(name)) continue;
+      EXPECT_TRUE(matchesWhole(*regex, name + " 3:16")) << name;
+      EXPECT_TRUE(matchesWhole(*regex, name + inOwnSeparator)) << name;
+    }
+  }
+  const auto german = compiled(wide(utf8(recordFor("de").scanPattern)));
+  ASSERT_NE(german, nullptr);
+  EXPECT_TRUE(matchesWhole(*german, "Röm 5,8; 6,1"));
+  EXPECT_TRUE(matchesWhole(*german, "JOH 3,16"));
+  const auto french = compiled(wide(utf8(recordFor("fr").scanPattern)));
+  ASSERT_NE(french, nullptr);
+  EXPECT_TRUE(matchesWhole(*french, "Jean 3.16"));
+}
+
 TEST(BookNameRecords, ConcurrentReadersSeeOneTable) {
   const std::size_t expected = allNames(english()).size();
   std::vector<std::size_t> seen(4, 0);

@@ -51,6 +51,13 @@ Bytes encodeTerm(std::u16string_view term, int encoding) {
   }
 }
 
+Bytes lookupPathList(const std::vector<Bytes>& paths) {
+  ByteWriter w;
+  w.varint(static_cast<std::uint32_t>(paths.size()));
+  for (const auto& path : paths) w.bytes(path);
+  return w.take();
+}
+
 namespace {
 
 // Entries a subtree of `height` levels holds at most.

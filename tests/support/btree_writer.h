@@ -35,6 +35,10 @@ struct BTreeImage {
 // Bulk-loads a CBTree with at most `fanOut` (1 to 255) entries a node.
 BTreeImage writeBTree(const std::vector<TreeEntry>& entries, unsigned fanOut);
 
+// A value of the word index's variant tables: a varint count, then the byte
+// paths (each already L, then its L bytes) as they stand.
+Bytes lookupPathList(const std::vector<Bytes>& paths);
+
 struct RangeTreeEntry {
   Bytes key;
   Bytes value;

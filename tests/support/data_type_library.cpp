@@ -51,14 +51,18 @@ std::string DataTypeDefinition::xml() const {
       if (!title.sortAs.empty()) xml += Attribute("sort-as", title.sortAs);
       xml += ">" + Escape(title.text) + "</title>";
     }
+    if (element.unifySubtypes != nullptr) xml += "<display-options" + Attribute("unify-subtypes", element.unifySubtypes) + "/>";
     xml += "</metadata>";
   }
   xml += Aliases(rootAliases);
-  for (const std::string& language : parseRenderLanguages) {
-    xml += "<parse-render-impl" + Attribute("progid", progId) +
-           (language.empty() ? "" : Attribute("xml:lang", language)) + "/>";
+  const std::string progIdAttribute = progId.empty() ? "" : Attribute("progid", progId);
+  if (compareProgId) {
+    xml += "<compare-impl" + (compareProgId->empty() ? "" : Attribute("progid", *compareProgId)) + "/>";
   }
-  for (int i = 0; i < scanTextElements; ++i) xml += "<scantext-impl" + Attribute("progid", progId) + "/>";
+  for (const std::string& language : parseRenderLanguages) {
+    xml += "<parse-render-impl" + progIdAttribute + (language.empty() ? "" : Attribute("xml:lang", language)) + "/>";
+  }
+  for (int i = 0; i < scanTextElements; ++i) xml += "<scantext-impl" + progIdAttribute + "/>";
   return xml + "</" + root + ">";
 }
 
@@ -67,6 +71,13 @@ void writeDefinitionFile(const std::filesystem::path& path, const DataTypeDefini
   std::vector<DataFileEntry> entries = otherEntries;
   entries.push_back({"main.xml", definition.xml()});
   writeFile(path, writeDataTypeFile(R"(<dtf ref="main.xml"/>)", entries));
+}
+
+void addDefinition(const std::filesystem::path& folder, FakeFileManager& files, const std::u16string& name,
+                   const DataTypeDefinition& definition) {
+  const std::filesystem::path path = folder / (std::string(name.begin(), name.end()) + ".dtp");
+  writeDefinitionFile(path, definition);
+  files.addFile(u"DataTypes", name, path.string());
 }
 
 DataTypeLibrary writeDataTypeLibrary(const std::filesystem::path& folder, FakeFileManager& files, int fillerCount) {

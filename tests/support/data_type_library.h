@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ struct DefinitionMetadata {
   const char* path = nullptr;  // the path attribute, none when null
   std::vector<std::pair<std::string, std::string>> aliases;  // text, language
   std::vector<DefinitionTitle> titles;
+  // A display-options child with this unify-subtypes value; none when null.
+  const char* unifySubtypes = nullptr;
 };
 
 struct DataTypeDefinition {
@@ -34,7 +37,12 @@ struct DataTypeDefinition {
   std::vector<std::pair<std::string, std::string>> rootAliases;  // alias children of the root
   std::vector<std::string> parseRenderLanguages;  // one parse-render-impl each
   int scanTextElements = 0;
+  // The progid of the parse-render and scan-text elements; empty: the
+  // elements have no progid attribute.
   std::string progId = "Test.ParseRender";
+  // The compare-impl element's progid: none, no element; empty, an element
+  // without progid.
+  std::optional<std::string> compareProgId;
 
   std::string xml() const;
 };
@@ -43,6 +51,11 @@ struct DataTypeDefinition {
 // with further entries beside it.
 void writeDefinitionFile(const std::filesystem::path& path, const DataTypeDefinition& definition,
                          const std::vector<DataFileEntry>& otherEntries = {});
+
+// Writes the definition to `folder`/<name>.dtp and catalogues it under
+// "DataTypes" as `name` (ASCII).
+void addDefinition(const std::filesystem::path& folder, FakeFileManager& files, const std::u16string& name,
+                   const DataTypeDefinition& definition);
 
 // A library in `folder`, catalogued under "DataTypes" in `files`:
 //   "strongs"    subtypes h and g (aliases by language, titles, sort-as);

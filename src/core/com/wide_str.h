@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
+#include <utility>
 
 // Copies `source` with its terminator into `destination` (which must have
 // room) and returns `destination`.
@@ -58,4 +60,47 @@ class WideStrArrayHolder {
 
  private:
   char16_t* text_ = nullptr;
+};
+
+// Owns a list of texts as the interfaces hand them out: an array made with
+// array new whose `size()` slots each hold a text of its own (or null). Frees
+// every text, then the array.
+class WideStrListHolder {
+ public:
+  WideStrListHolder() = default;
+  // A new array of `slots` null texts, to fill and then release.
+  explicit WideStrListHolder(std::uint32_t slots) : texts_(new char16_t*[slots]()), count_(slots) {}
+  // Takes over an array received with its count.
+  WideStrListHolder(char16_t** texts, std::uint32_t count) noexcept : texts_(texts), count_(count) {}
+  WideStrListHolder(const WideStrListHolder&) = delete;
+  WideStrListHolder& operator=(const WideStrListHolder&) = delete;
+  ~WideStrListHolder() { reset(); }
+
+  // The two out-parameters of an operation that hands out a list:
+  //   strings->GetStrings(0, n, list.textsSlot(), list.countSlot());
+  char16_t*** textsSlot() noexcept {
+    reset();
+    return &texts_;
+  }
+  std::uint32_t* countSlot() noexcept { return &count_; }
+
+  char16_t*& operator[](std::uint32_t i) noexcept { return texts_[i]; }
+  const char16_t* const* get() const noexcept { return texts_; }
+  std::uint32_t size() const noexcept { return texts_ != nullptr ? count_ : 0; }
+  char16_t** release() noexcept {
+    count_ = 0;
+    return std::exchange(texts_, nullptr);
+  }
+  void reset() noexcept {
+    if (texts_ != nullptr) {
+      for (std::uint32_t i = 0; i < count_; ++i) delete[] texts_[i];
+      delete[] texts_;
+    }
+    texts_ = nullptr;
+    count_ = 0;
+  }
+
+ private:
+  char16_t** texts_ = nullptr;
+  std::uint32_t count_ = 0;
 };

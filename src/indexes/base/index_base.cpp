@@ -4,11 +4,11 @@
 
 #include "core/log/log.h"
 #include "files/input/read_values.h"
-#include "files/io/exceptions.h"
 #include "files/range/range.h"
 #include "files/riff/chunk_file.h"
 #include "indexes/base/index_chunks.h"
 #include "indexes/base/index_info.h"
+#include "indexes/base/list_part_file.h"
 
 namespace indexes {
 namespace {
@@ -43,28 +43,19 @@ void CIndexBase::SetOwnerAndInput(CIndexInfo* owner, input::File* input) {
 }
 
 bool CIndexBase::ReadInfoFromFile(input::File& input) {
-  const auto tree = ReadIndexTree(input);
-  const riff::Chunk* own = FindIndexList(*tree, path_);
-  const riff::Chunk* info = own != nullptr ? FindListPart(*own, kInfoTag) : nullptr;
-  if (info == nullptr) return false;
-  input::Range range = riff::chunkRange(input, *info);
-  ReadInfo(range);
+  std::optional<input::Range> info = FindListPartRange(input, path_, kInfoTag);
+  if (!info) return false;
+  ReadInfo(*info);
   return true;
 }
 
 bool CIndexBase::GoToAndRead(riff::Tag tag, riff::Tag /*form*/, std::int32_t record, std::int32_t recordSize,
                              std::int32_t& out) {
   if (input_ == nullptr) return false;
-  const auto tree = ReadIndexTree(*input_);
-  const riff::Chunk* own = FindIndexList(*tree, path_);
-  const riff::Chunk* part = own != nullptr ? FindListPart(*own, tag) : nullptr;
-  if (part == nullptr) return false;
-  input::Range range = riff::chunkRange(*input_, *part);
-  const std::int64_t place = std::int64_t{record} * recordSize;
-  if (place < 0 || place > range.length())
-    throw io::OverrunError(range.length(), range.position(), static_cast<std::uint64_t>(place));
-  range.seek(static_cast<io::offset_t>(place));
-  out = input::ReadValue<std::int32_t>(range);
+  std::optional<input::Range> part = FindListPartRange(*input_, path_, tag);
+  if (!part) return false;
+  SeekRecord(*part, record, recordSize);
+  out = input::ReadValue<std::int32_t>(*part);
   return true;
 }
 

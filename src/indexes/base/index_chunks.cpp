@@ -34,6 +34,14 @@ const riff::Chunk* FindListPart(const riff::Chunk& list, riff::Tag tag) {
   return found == list.end() ? nullptr : &*found;
 }
 
+std::optional<input::Range> FindListPartRange(input::File& input, std::string_view path, riff::Tag tag) {
+  const auto tree = ReadIndexTree(input);
+  const riff::Chunk* list = FindIndexList(*tree, path);
+  const riff::Chunk* part = list != nullptr ? FindListPart(*list, tag) : nullptr;
+  if (part == nullptr) return std::nullopt;
+  return riff::chunkRange(input, *part);
+}
+
 std::unique_ptr<input::File> CopyListPart(input::File& input, const riff::Chunk& part) {
   input::Range range = riff::chunkRange(input, part);
   const io::offset_t length = range.length();

@@ -5,10 +5,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "files/input/file.h"
+#include "files/range/range.h"
 #include "files/riff/chunk.h"
 #include "files/riff/tag.h"
 
@@ -24,6 +26,10 @@ const riff::Chunk* FindIndexList(const riff::Chunk& root, std::string_view path)
 
 // The first sub-chunk with `tag` (and no form) of a chunk, or null.
 const riff::Chunk* FindListPart(const riff::Chunk& list, riff::Tag tag);
+
+// The `tag` part of the list the path names, from a chunk tree read afresh;
+// nothing when the list or the part is missing. The range borrows the input.
+std::optional<input::Range> FindListPartRange(input::File& input, std::string_view path, riff::Tag tag);
 
 // A copy in memory of a list's part, for kinds whose look-ups read it many
 // times. The chunk tree has checked that the part lies inside the file, so

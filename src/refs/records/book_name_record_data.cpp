@@ -266,9 +266,4926 @@ constexpr const char16_t kEnScanPattern[] =
     u"]{1,3})?( *- *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?("
     u" *- *[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?)?)*";
 
+constexpr const char16_t* kDeFurther1[] = {u"Ge", u"Gn", u"1Mo", u"1Mose", u"1.Mo", u"1.Mose", u"1 Mo", u"1 Mose", u"1. Mo", u"1. Mose"};
+constexpr const char16_t* kDeFurther2[] = {u"Exo", u"2Mo", u"2Mose", u"2.Mo", u"2.Mose", u"2 Mo", u"2 Mose", u"2. Mo", u"2. Mose"};
+constexpr const char16_t* kDeFurther3[] = {u"Le", u"3Mo", u"3Mose", u"3.Mo", u"3.Mose", u"3 Mo", u"3 Mose", u"3. Mo", u"3. Mose"};
+constexpr const char16_t* kDeFurther4[] = {u"Nu", u"4Mo", u"4Mose", u"4.Mo", u"4.Mose", u"4 Mo", u"4 Mose", u"4. Mo", u"4. Mose"};
+constexpr const char16_t* kDeFurther5[] = {u"Dt", u"5Mo", u"5Mose", u"5.Mo", u"5.Mose", u"5 Mo", u"5 Mose", u"5. Mo", u"5. Mose"};
+constexpr const char16_t* kDeFurther7[] = {u"Richt"};
+constexpr const char16_t* kDeFurther8[] = {u"Ruth", u"Rt"};
+constexpr const char16_t* kDeFurther9[] = {u"1 Sa", u"1Samuel", u"1. Samuel", u"1.Samuel", u"1Sam", u"1. Sam", u"1.Sam"};
+constexpr const char16_t* kDeFurther10[] = {u"2 Sa", u"2Samuel", u"2. Samuel", u"2.Samuel", u"2Sam", u"2. Sam", u"2.Sam"};
+constexpr const char16_t* kDeFurther11[] = {u"1 K\u00F6", u"1 Koenige", u"1K\u00F6nige", u"1. K\u00F6nige", u"1.K\u00F6nige", u"1K\u00F6n", u"1. K\u00F6n", u"1.K\u00F6n"};
+constexpr const char16_t* kDeFurther12[] = {u"2 K\u00F6", u"2 Koenige", u"2K\u00F6nige", u"2. K\u00F6nige", u"2.K\u00F6nige", u"2K\u00F6n", u"2. K\u00F6n", u"2.K\u00F6n"};
+constexpr const char16_t* kDeFurther13[] = {u"1 Chron", u"1Chronik", u"1. Chronik", u"1.Chronik", u"1Chr", u"1. Chr", u"1.Chr"};
+constexpr const char16_t* kDeFurther14[] = {u"2 Chron", u"2Chronik", u"2. Chronik", u"2.Chronik", u"2Chr", u"2. Chr", u"2.Chr"};
+constexpr const char16_t* kDeFurther17[] = {u"Esther"};
+constexpr const char16_t* kDeFurther18[] = {u"Hiob", u"Hi", u"Job"};
+constexpr const char16_t* kDeFurther19[] = {u"Psalmen", u"Psalm"};
+constexpr const char16_t* kDeFurther20[] = {u"Spr\u00FCche", u"Sprueche"};
+constexpr const char16_t* kDeFurther21[] = {u"Prediger", u"Pred"};
+constexpr const char16_t* kDeFurther22[] = {u"Hohelied"};
+constexpr const char16_t* kDeFurther25[] = {u"Klg"};
+constexpr const char16_t* kDeFurther26[] = {u"Hesekiel", u"Hes"};
+constexpr const char16_t* kDeFurther27[] = {u"Da"};
+constexpr const char16_t* kDeFurther29[] = {u"Jo\u00EBl"};
+constexpr const char16_t* kDeFurther31[] = {u"Obadia", u"Ob"};
+constexpr const char16_t* kDeFurther32[] = {u"Jon"};
+constexpr const char16_t* kDeFurther36[] = {u"Zephanja", u"Zeph"};
+constexpr const char16_t* kDeFurther40[] = {u"Tobias"};
+constexpr const char16_t* kDeFurther41[] = {u"Judith"};
+constexpr const char16_t* kDeFurther42[] = {u"St\u00FCcke zu Ester"};
+constexpr const char16_t* kDeFurther43[] = {u"Weisheit Salomos"};
+constexpr const char16_t* kDeFurther44[] = {u"Sirach"};
+constexpr const char16_t* kDeFurther46[] = {u"Jeremiabrief"};
+constexpr const char16_t* kDeFurther47[] = {u"Gesang der drei M\u00E4nner", u"Lobgesang der drei M\u00E4nner"};
+constexpr const char16_t* kDeFurther49[] = {u"Bel und Drache"};
+constexpr const char16_t* kDeFurther50[] = {u"1 Makkabaeer", u"1Makkab\u00E4er", u"1. Makkab\u00E4er", u"1.Makkab\u00E4er", u"1Makk", u"1. Makk", u"1.Makk"};
+constexpr const char16_t* kDeFurther51[] = {u"2 Makkabaeer", u"2Makkab\u00E4er", u"2. Makkab\u00E4er", u"2.Makkab\u00E4er", u"2Makk", u"2. Makk", u"2.Makk"};
+constexpr const char16_t* kDeFurther52[] = {u"1 Esdras", u"3Esra", u"3. Esra", u"3.Esra", u"3Esr", u"3. Esr", u"3.Esr"};
+constexpr const char16_t* kDeFurther53[] = {u"Gebet Manasses", u"Man"};
+constexpr const char16_t* kDeFurther55[] = {u"3 Makkabaeer", u"3Makkab\u00E4er", u"3. Makkab\u00E4er", u"3.Makkab\u00E4er", u"3Makk", u"3. Makk", u"3.Makk"};
+constexpr const char16_t* kDeFurther56[] = {u"2 Esdras", u"4Esra", u"4. Esra", u"4.Esra", u"4Esr", u"4. Esr", u"4.Esr"};
+constexpr const char16_t* kDeFurther57[] = {u"4 Makkabaeer", u"4Makkab\u00E4er", u"4. Makkab\u00E4er", u"4.Makkab\u00E4er", u"4Makk", u"4. Makk", u"4.Makk"};
+constexpr const char16_t* kDeFurther59[] = {u"Ps Sal"};
+constexpr const char16_t* kDeFurther60[] = {u"Brief an die Laodizener"};
+constexpr const char16_t* kDeFurther61[] = {u"Matth", u"Matthaeus", u"Mat"};
+constexpr const char16_t* kDeFurther62[] = {u"Mark"};
+constexpr const char16_t* kDeFurther63[] = {u"Luk"};
+constexpr const char16_t* kDeFurther64[] = {u"Jo"};
+constexpr const char16_t* kDeFurther65[] = {u"Apostelg"};
+constexpr const char16_t* kDeFurther66[] = {u"Roemer", u"Roem", u"R\u00F6"};
+constexpr const char16_t* kDeFurther67[] = {u"1 Ko", u"1Korinther", u"1. Korinther", u"1.Korinther", u"1Kor", u"1. Kor", u"1.Kor"};
+constexpr const char16_t* kDeFurther68[] = {u"2 Ko", u"2Korinther", u"2. Korinther", u"2.Korinther", u"2Kor", u"2. Kor", u"2.Kor"};
+constexpr const char16_t* kDeFurther73[] = {u"1 Thes", u"1Thessalonicher", u"1. Thessalonicher", u"1.Thessalonicher", u"1Thess", u"1. Thess", u"1.Thess"};
+constexpr const char16_t* kDeFurther74[] = {u"2 Thes", u"2Thessalonicher", u"2. Thessalonicher", u"2.Thessalonicher", u"2Thess", u"2. Thess", u"2.Thess"};
+constexpr const char16_t* kDeFurther75[] = {u"1Timotheus", u"1. Timotheus", u"1.Timotheus", u"1Tim", u"1. Tim", u"1.Tim"};
+constexpr const char16_t* kDeFurther76[] = {u"2Timotheus", u"2. Timotheus", u"2.Timotheus", u"2Tim", u"2. Tim", u"2.Tim"};
+constexpr const char16_t* kDeFurther78[] = {u"Philem"};
+constexpr const char16_t* kDeFurther79[] = {u"Heb", u"Hebraeer"};
+constexpr const char16_t* kDeFurther81[] = {u"1 Pet", u"1Petrus", u"1. Petrus", u"1.Petrus", u"1Petr", u"1. Petr", u"1.Petr"};
+constexpr const char16_t* kDeFurther82[] = {u"2 Pet", u"2Petrus", u"2. Petrus", u"2.Petrus", u"2Petr", u"2. Petr", u"2.Petr"};
+constexpr const char16_t* kDeFurther83[] = {u"1 Jo", u"1Johannes", u"1. Johannes", u"1.Johannes", u"1Joh", u"1. Joh", u"1.Joh"};
+constexpr const char16_t* kDeFurther84[] = {u"2 Jo", u"2Johannes", u"2. Johannes", u"2.Johannes", u"2Joh", u"2. Joh", u"2.Joh"};
+constexpr const char16_t* kDeFurther85[] = {u"3 Jo", u"3Johannes", u"3. Johannes", u"3.Johannes", u"3Joh", u"3. Joh", u"3.Joh"};
+constexpr const char16_t* kDeFurther87[] = {u"Off", u"Apokalypse", u"Apk"};
+constexpr BookFurtherNames kDeFurtherNames[kRecordBookCount] = {
+    {10, kDeFurther1},
+    {9, kDeFurther2},
+    {9, kDeFurther3},
+    {9, kDeFurther4},
+    {9, kDeFurther5},
+    {0, nullptr},
+    {1, kDeFurther7},
+    {2, kDeFurther8},
+    {7, kDeFurther9},
+    {7, kDeFurther10},
+    {8, kDeFurther11},
+    {8, kDeFurther12},
+    {7, kDeFurther13},
+    {7, kDeFurther14},
+    {0, nullptr},
+    {0, nullptr},
+    {1, kDeFurther17},
+    {3, kDeFurther18},
+    {2, kDeFurther19},
+    {2, kDeFurther20},
+    {2, kDeFurther21},
+    {1, kDeFurther22},
+    {0, nullptr},
+    {0, nullptr},
+    {1, kDeFurther25},
+    {2, kDeFurther26},
+    {1, kDeFurther27},
+    {0, nullptr},
+    {1, kDeFurther29},
+    {0, nullptr},
+    {2, kDeFurther31},
+    {1, kDeFurther32},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {2, kDeFurther36},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {1, kDeFurther40},
+    {1, kDeFurther41},
+    {1, kDeFurther42},
+    {1, kDeFurther43},
+    {1, kDeFurther44},
+    {0, nullptr},
+    {1, kDeFurther46},
+    {2, kDeFurther47},
+    {0, nullptr},
+    {1, kDeFurther49},
+    {7, kDeFurther50},
+    {7, kDeFurther51},
+    {7, kDeFurther52},
+    {2, kDeFurther53},
+    {0, nullptr},
+    {7, kDeFurther55},
+    {7, kDeFurther56},
+    {7, kDeFurther57},
+    {0, nullptr},
+    {1, kDeFurther59},
+    {1, kDeFurther60},
+    {3, kDeFurther61},
+    {1, kDeFurther62},
+    {1, kDeFurther63},
+    {1, kDeFurther64},
+    {1, kDeFurther65},
+    {3, kDeFurther66},
+    {7, kDeFurther67},
+    {7, kDeFurther68},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {7, kDeFurther73},
+    {7, kDeFurther74},
+    {6, kDeFurther75},
+    {6, kDeFurther76},
+    {0, nullptr},
+    {1, kDeFurther78},
+    {2, kDeFurther79},
+    {0, nullptr},
+    {7, kDeFurther81},
+    {7, kDeFurther82},
+    {7, kDeFurther83},
+    {7, kDeFurther84},
+    {7, kDeFurther85},
+    {0, nullptr},
+    {3, kDeFurther87},
+};
+constexpr const char16_t* const kDeDisplayNames[kRecordBookCount][3] = {
+    {u"Genesis", u"Gen", u"Gen"},
+    {u"Exodus", u"Ex", u"Ex"},
+    {u"Levitikus", u"Lev", u"Lev"},
+    {u"Numeri", u"Num", u"Num"},
+    {u"Deuteronomium", u"Dtn", u"Dtn"},
+    {u"Josua", u"Jos", u"Jos"},
+    {u"Richter", u"Ri", u"Ri"},
+    {u"Rut", u"Rut", u"Rut"},
+    {u"1 Samuel", u"1 Sam", u"1 Sam"},
+    {u"2 Samuel", u"2 Sam", u"2 Sam"},
+    {u"1 K\u00F6nige", u"1 K\u00F6n", u"1 K\u00F6n"},
+    {u"2 K\u00F6nige", u"2 K\u00F6n", u"2 K\u00F6n"},
+    {u"1 Chronik", u"1 Chr", u"1 Chr"},
+    {u"2 Chronik", u"2 Chr", u"2 Chr"},
+    {u"Esra", u"Esr", u"Esr"},
+    {u"Nehemia", u"Neh", u"Neh"},
+    {u"Ester", u"Est", u"Est"},
+    {u"Ijob", u"Ijob", u"Ijob"},
+    {u"Psalter", u"Ps", u"Ps"},
+    {u"Sprichw\u00F6rter", u"Spr", u"Spr"},
+    {u"Kohelet", u"Koh", u"Koh"},
+    {u"Hoheslied", u"Hld", u"Hld"},
+    {u"Jesaja", u"Jes", u"Jes"},
+    {u"Jeremia", u"Jer", u"Jer"},
+    {u"Klagelieder", u"Klgl", u"Klgl"},
+    {u"Ezechiel", u"Ez", u"Ez"},
+    {u"Daniel", u"Dan", u"Dan"},
+    {u"Hosea", u"Hos", u"Hos"},
+    {u"Joel", u"Joel", u"Joel"},
+    {u"Amos", u"Am", u"Am"},
+    {u"Obadja", u"Obd", u"Obd"},
+    {u"Jona", u"Jona", u"Jona"},
+    {u"Micha", u"Mi", u"Mi"},
+    {u"Nahum", u"Nah", u"Nah"},
+    {u"Habakuk", u"Hab", u"Hab"},
+    {u"Zefanja", u"Zef", u"Zef"},
+    {u"Haggai", u"Hag", u"Hag"},
+    {u"Sacharja", u"Sach", u"Sach"},
+    {u"Maleachi", u"Mal", u"Mal"},
+    {u"Tobit", u"Tob", u"Tob"},
+    {u"Judit", u"Jdt", u"Jdt"},
+    {u"Zus\u00E4tze zu Ester", u"Zus Est", u"Zus Est"},
+    {u"Weisheit", u"Weish", u"Weish"},
+    {u"Jesus Sirach", u"Sir", u"Sir"},
+    {u"Baruch", u"Bar", u"Bar"},
+    {u"Brief des Jeremia", u"Brief Jer", u"Brief Jer"},
+    {u"Gebet Asarjas", u"Geb Asarj", u"Geb Asarj"},
+    {u"Susanna", u"Sus", u"Sus"},
+    {u"Bel und der Drache", u"Bel", u"Bel"},
+    {u"1 Makkab\u00E4er", u"1 Makk", u"1 Makk"},
+    {u"2 Makkab\u00E4er", u"2 Makk", u"2 Makk"},
+    {u"3 Esra", u"3 Esr", u"3 Esr"},
+    {u"Gebet des Manasse", u"Gebet Man", u"Gebet Man"},
+    {u"Zusatzpsalm", u"Zus Ps", u"Zus Ps"},
+    {u"3 Makkab\u00E4er", u"3 Makk", u"3 Makk"},
+    {u"4 Esra", u"4 Esr", u"4 Esr"},
+    {u"4 Makkab\u00E4er", u"4 Makk", u"4 Makk"},
+    {u"Oden", u"Od", u"Od"},
+    {u"Psalmen Salomos", u"PsSal", u"PsSal"},
+    {u"Laodizenerbrief", u"Laod", u"Laod"},
+    {u"Matth\u00E4us", u"Mt", u"Mt"},
+    {u"Markus", u"Mk", u"Mk"},
+    {u"Lukas", u"Lk", u"Lk"},
+    {u"Johannes", u"Joh", u"Joh"},
+    {u"Apostelgeschichte", u"Apg", u"Apg"},
+    {u"R\u00F6mer", u"R\u00F6m", u"R\u00F6m"},
+    {u"1 Korinther", u"1 Kor", u"1 Kor"},
+    {u"2 Korinther", u"2 Kor", u"2 Kor"},
+    {u"Galater", u"Gal", u"Gal"},
+    {u"Epheser", u"Eph", u"Eph"},
+    {u"Philipper", u"Phil", u"Phil"},
+    {u"Kolosser", u"Kol", u"Kol"},
+    {u"1 Thessalonicher", u"1 Thess", u"1 Thess"},
+    {u"2 Thessalonicher", u"2 Thess", u"2 Thess"},
+    {u"1 Timotheus", u"1 Tim", u"1 Tim"},
+    {u"2 Timotheus", u"2 Tim", u"2 Tim"},
+    {u"Titus", u"Tit", u"Tit"},
+    {u"Philemon", u"Phlm", u"Phlm"},
+    {u"Hebr\u00E4er", u"Hebr", u"Hebr"},
+    {u"Jakobus", u"Jak", u"Jak"},
+    {u"1 Petrus", u"1 Petr", u"1 Petr"},
+    {u"2 Petrus", u"2 Petr", u"2 Petr"},
+    {u"1 Johannes", u"1 Joh", u"1 Joh"},
+    {u"2 Johannes", u"2 Joh", u"2 Joh"},
+    {u"3 Johannes", u"3 Joh", u"3 Joh"},
+    {u"Judas", u"Jud", u"Jud"},
+    {u"Offenbarung", u"Offb", u"Offb"},
+};
+constexpr const char16_t kDeScanPattern[] =
+    u"\\b(am(os)?|apg|apk|apokalypse|apostelg(eschichte)?|bar(uch)?|bel( und der drache)?|bel und d"
+    u"rache|brief an die laodizener|brief des jeremia|brief jer|da(n(iel)?)?|deuteronomium|dt(n)?|e"
+    u"ph(eser)?|esr(a)?|est(er)?|esther|ex(o(dus)?)?|ez(echiel)?|gal(ater)?|ge(b asarj)?|gebet asar"
+    u"jas|gebet des manasse|gebet man(asses)?|gen(esis)?|gesang der drei m\u00E4nner|gn|hab(akuk)?|"
+    u"hag(gai)?|heb(r(aeer)?)?|hebr\u00E4er|hes(ekiel)?|hi(ob)?|hld|hohelied|hoheslied|hos(ea)?|ijo"
+    u"b|jak(obus)?|jdt|jer(emia(brief)?)?|jes(aja)?|jesus sirach|jo(b)?|joel|joh(annes)?|jon(a)?|jo"
+    u"s(ua)?|jo\u00EBl|jud(as)?|judit(h)?|klagelieder|klg(l)?|koh(elet)?|kol(osser)?|laod(izenerbri"
+    u"ef)?|le(v(itikus)?)?|lk|lobgesang der drei m\u00E4nner|luk(as)?|mal(eachi)?|man|mark(us)?|mat"
+    u"(th(aeus)?)?|matth\u00E4us|mi(cha)?|mk|mt|nah(um)?|neh(emia)?|nu(m(eri)?)?|ob(adia)?|obadja|o"
+    u"bd|od(en)?|off(b)?|offenbarung|phil(em(on)?)?|philipper|phlm|pred(iger)?|ps( sal)?|psalm(en( "
+    u"salomos)?)?|psalter|pssal|ri(cht(er)?)?|roem(er)?|rt|rut(h)?|r\u00F6(m(er)?)?|sach(arja)?|sir"
+    u"(ach)?|spr(ichw\u00F6rter)?|sprueche|spr\u00FCche|st\u00FCcke zu ester|sus(anna)?|tit(us)?|to"
+    u"b(ias)?|tobit|weish(eit( salomos)?)?|zef(anja)?|zeph(anja)?|zus est|zus ps|zusatzpsalm|zus"
+    u"\u00E4tze zu ester|(1|1\\.) ?(chr(on(ik)?)?|esdras|jo(h(annes)?)?|ko(enige)?|kor(inther)?|k"
+    u"\u00F6(n(ige)?)?|makk(abaeer)?|makkab\u00E4er|mo(se)?|pet(r(us)?)?|sa(m(uel)?)?|thes(s(alonic"
+    u"her)?)?|tim(otheus)?)|(2|2\\.) ?(chr(on(ik)?)?|esdras|jo(h(annes)?)?|ko(enige)?|kor(inther)?|"
+    u"k\u00F6(n(ige)?)?|makk(abaeer)?|makkab\u00E4er|mo(se)?|pet(r(us)?)?|sa(m(uel)?)?|thes(s(aloni"
+    u"cher)?)?|tim(otheus)?)|(3|3\\.) ?(esr(a)?|jo(h(annes)?)?|makk(abaeer)?|makkab\u00E4er|mo(se)?"
+    u")|(4|4\\.) ?(esr(a)?|makk(abaeer)?|makkab\u00E4er|mo(se)?)|(5|5\\.) ?(mo(se)?))\\.? *[0-9]{1,"
+    u"3}( *[,:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1,3}( *[\\:"
+    u"\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?)?)*";
+
+constexpr const char16_t* kEsFurther1[] = {u"Genesis", u"G\u00E9n", u"Gen", u"G\u00E9nesis", u"Gn"};
+constexpr const char16_t* kEsFurther2[] = {u"Exodus", u"\u00C9x", u"Exo", u"\u00C9xodo", u"Ex", u"Exodo"};
+constexpr const char16_t* kEsFurther3[] = {u"Leviticus", u"Lev", u"Lev\u00EDtico", u"Lv", u"Levitico"};
+constexpr const char16_t* kEsFurther4[] = {u"Numbers", u"N\u00FAm", u"Num", u"N\u00FAmeros", u"Nm", u"Numeros"};
+constexpr const char16_t* kEsFurther5[] = {u"Deuteronomy", u"Deut", u"Deuteronomio", u"Dt"};
+constexpr const char16_t* kEsFurther6[] = {u"Joshua", u"Jos", u"Josh", u"Josu\u00E9", u"Josue"};
+constexpr const char16_t* kEsFurther7[] = {u"Judges", u"Jue", u"Judg", u"Jueces", u"Jc"};
+constexpr const char16_t* kEsFurther8[] = {u"Ruth", u"Rut", u"Rth", u"Rt"};
+constexpr const char16_t* kEsFurther9[] = {u"1 Samuel", u"1 Sam", u"1 S", u"1Samuel", u"1Sam", u"1S"};
+constexpr const char16_t* kEsFurther10[] = {u"2 Samuel", u"2 Sam", u"2 S", u"2Samuel", u"2Sam", u"2S"};
+constexpr const char16_t* kEsFurther11[] = {u"1 Kings", u"1 Re", u"1 Kgs", u"1 Reyes", u"1 R", u"1Reyes", u"1Re", u"1R"};
+constexpr const char16_t* kEsFurther12[] = {u"2 Kings", u"2 Re", u"2 Kgs", u"2 Reyes", u"2 R", u"2Reyes", u"2Re", u"2R"};
+constexpr const char16_t* kEsFurther13[] = {u"1 Chronicles", u"1 Cr\u00F3", u"1 Chron", u"1 Cr\u00F3nicas", u"1 Cr", u"1 Cronicas", u"1 Cro", u"1Cr\u00F3nicas", u"1Cr\u00F3", u"1Cr"};
+constexpr const char16_t* kEsFurther14[] = {u"2 Chronicles", u"2 Cr\u00F3", u"2 Chron", u"2 Cr\u00F3nicas", u"2 Cr", u"2 Cronicas", u"2 Cro", u"2Cr\u00F3nicas", u"2Cr\u00F3", u"2Cr"};
+constexpr const char16_t* kEsFurther15[] = {u"Ezra", u"Esd", u"Esdras"};
+constexpr const char16_t* kEsFurther16[] = {u"Nehemiah", u"Neh", u"Nehem\u00EDas", u"Nehemias"};
+constexpr const char16_t* kEsFurther17[] = {u"Esther", u"Est", u"Esth", u"Ester"};
+constexpr const char16_t* kEsFurther18[] = {u"Job"};
+constexpr const char16_t* kEsFurther19[] = {u"Psalm", u"Sal", u"Pslm", u"Salmos", u"Salmo", u"Sl"};
+constexpr const char16_t* kEsFurther20[] = {u"Proverbs", u"Prov", u"Proverbios", u"Pr"};
+constexpr const char16_t* kEsFurther21[] = {u"Ecclesiastes", u"Ecl", u"Eccles", u"Eclesiast\u00E9s", u"Ec", u"Qohelet", u"Eclesiastes"};
+constexpr const char16_t* kEsFurther22[] = {u"Song of Solomon", u"Cant", u"Song", u"Cantares", u"Cnt", u"Cantar de los Cantares"};
+constexpr const char16_t* kEsFurther23[] = {u"Isaiah", u"Isa", u"Isa\u00EDas", u"Is", u"Isaias"};
+constexpr const char16_t* kEsFurther24[] = {u"Jeremiah", u"Jer", u"Jerem\u00EDas", u"Jeremias"};
+constexpr const char16_t* kEsFurther25[] = {u"Lamentations", u"Lam", u"Lamentaciones", u"Lm"};
+constexpr const char16_t* kEsFurther26[] = {u"Ezekiel", u"Eze", u"Ezek", u"Ezequiel", u"Ez"};
+constexpr const char16_t* kEsFurther27[] = {u"Daniel", u"Dan", u"Dn"};
+constexpr const char16_t* kEsFurther28[] = {u"Hosea", u"Os", u"Hos", u"Oseas"};
+constexpr const char16_t* kEsFurther29[] = {u"Joel", u"Jl"};
+constexpr const char16_t* kEsFurther30[] = {u"Amos", u"Am", u"Am\u00F3s"};
+constexpr const char16_t* kEsFurther31[] = {u"Obadiah", u"Abd", u"Obad", u"Abd\u00EDas", u"Abdias"};
+constexpr const char16_t* kEsFurther32[] = {u"Jonah", u"Jon", u"Jnh", u"Jon\u00E1s", u"Jonas"};
+constexpr const char16_t* kEsFurther33[] = {u"Micah", u"Miq", u"Miqueas"};
+constexpr const char16_t* kEsFurther34[] = {u"Nahum", u"Nah", u"Nah\u00FAm"};
+constexpr const char16_t* kEsFurther35[] = {u"Habakkuk", u"Hab", u"Habacuc"};
+constexpr const char16_t* kEsFurther36[] = {u"Zephaniah", u"Sof", u"Zeph", u"Sofon\u00EDas", u"Sofonias"};
+constexpr const char16_t* kEsFurther37[] = {u"Haggai", u"Hag", u"Hageo"};
+constexpr const char16_t* kEsFurther38[] = {u"Zechariah", u"Zac", u"Zech", u"Zacar\u00EDas", u"Zacarias"};
+constexpr const char16_t* kEsFurther39[] = {u"Malachi", u"Mal", u"Malaqu\u00EDas", u"Malaquias"};
+constexpr const char16_t* kEsFurther40[] = {u"Tobit", u"Tob", u"Tob\u00EDas", u"Tobias"};
+constexpr const char16_t* kEsFurther41[] = {u"Judith", u"Jdt", u"Jdth", u"Judit"};
+constexpr const char16_t* kEsFurther42[] = {u"Additions to Esther", u"Ad Est", u"Add Esth", u"Adiciones a Ester"};
+constexpr const char16_t* kEsFurther43[] = {u"Wisdom of Solomon", u"Sab", u"Wisd of Sol", u"Sabidur\u00EDa", u"Sabiduria"};
+constexpr const char16_t* kEsFurther44[] = {u"Sirach", u"Eclo", u"Eclesi\u00E1stico", u"Sir\u00E1cida", u"Eclesiastico"};
+constexpr const char16_t* kEsFurther45[] = {u"Baruch", u"Bar", u"Baruc"};
+constexpr const char16_t* kEsFurther46[] = {u"Letter of Jeremiah", u"Cart Jer", u"Let Jer", u"Carta de Jerem\u00EDas", u"Carta de Jeremias"};
+constexpr const char16_t* kEsFurther47[] = {u"Song of Three Youths", u"Tres J\u00F3v", u"Song of Three", u"Canto de los Tres J\u00F3venes", u"Oraci\u00F3n de Azar\u00EDas", u"Canto de los Tres Jovenes", u"Tres Jov"};
+constexpr const char16_t* kEsFurther48[] = {u"Susanna", u"Sus", u"Susana"};
+constexpr const char16_t* kEsFurther49[] = {u"Bel and the Dragon", u"Bel", u"Bel y el Drag\u00F3n", u"Bel y el Dragon"};
+constexpr const char16_t* kEsFurther50[] = {u"1 Maccabees", u"1 Mac", u"1 Macc", u"1 Macabeos", u"1Macabeos", u"1Mac"};
+constexpr const char16_t* kEsFurther51[] = {u"2 Maccabees", u"2 Mac", u"2 Macc", u"2 Macabeos", u"2Macabeos", u"2Mac"};
+constexpr const char16_t* kEsFurther52[] = {u"1 Esdras", u"1 Esd", u"1 Esdr", u"1Esdras", u"1Esd"};
+constexpr const char16_t* kEsFurther53[] = {u"Prayer of Manasseh", u"Or Man", u"Pr of Man", u"Oraci\u00F3n de Manas\u00E9s", u"Oracion de Manases"};
+constexpr const char16_t* kEsFurther54[] = {u"Additional Psalm", u"Sal Adic", u"Add Psalm", u"Salmo Adicional"};
+constexpr const char16_t* kEsFurther55[] = {u"3 Maccabees", u"3 Mac", u"3 Macc", u"3 Macabeos", u"3Macabeos", u"3Mac"};
+constexpr const char16_t* kEsFurther56[] = {u"2 Esdras", u"2 Esd", u"2 Esdr", u"2Esdras", u"2Esd"};
+constexpr const char16_t* kEsFurther57[] = {u"4 Maccabees", u"4 Mac", u"4 Macc", u"4 Macabeos", u"4Macabeos", u"4Mac"};
+constexpr const char16_t* kEsFurther58[] = {u"Ode", u"Odas"};
+constexpr const char16_t* kEsFurther59[] = {u"Psalms of Solomon", u"Sal Salom", u"Ps Solomon", u"Salmos de Salom\u00F3n", u"Salmos de Salomon"};
+constexpr const char16_t* kEsFurther60[] = {u"Epistle to the Laodiceans", u"Laod", u"Laodiceans", u"Ep\u00EDstola a los Laodicenses", u"Epistola a los Laodicenses"};
+constexpr const char16_t* kEsFurther61[] = {u"Matthew", u"Mat", u"Matt", u"Mateo", u"Mt"};
+constexpr const char16_t* kEsFurther62[] = {u"Mark", u"Mar", u"Mrk", u"Marcos", u"Mr", u"Mc"};
+constexpr const char16_t* kEsFurther63[] = {u"Luke", u"Luc", u"Luk", u"Lucas", u"Lc"};
+constexpr const char16_t* kEsFurther64[] = {u"John", u"Juan", u"Jn"};
+constexpr const char16_t* kEsFurther65[] = {u"Acts", u"Hech", u"Hechos", u"Hch", u"Hechos de los Ap\u00F3stoles"};
+constexpr const char16_t* kEsFurther66[] = {u"Romans", u"Rom", u"Romanos", u"Ro"};
+constexpr const char16_t* kEsFurther67[] = {u"1 Corinthians", u"1 Cor", u"1 Corintios", u"1 Co", u"1Corintios", u"1Cor", u"1Co"};
+constexpr const char16_t* kEsFurther68[] = {u"2 Corinthians", u"2 Cor", u"2 Corintios", u"2 Co", u"2Corintios", u"2Cor", u"2Co"};
+constexpr const char16_t* kEsFurther69[] = {u"Galatians", u"G\u00E1l", u"Gal", u"G\u00E1latas", u"G\u00E1", u"Galatas"};
+constexpr const char16_t* kEsFurther70[] = {u"Ephesians", u"Ef", u"Ephes", u"Efesios"};
+constexpr const char16_t* kEsFurther71[] = {u"Philippians", u"Fil", u"Phil", u"Filipenses", u"Flp"};
+constexpr const char16_t* kEsFurther72[] = {u"Colossians", u"Col", u"Colosenses"};
+constexpr const char16_t* kEsFurther73[] = {u"1 Thessalonians", u"1 Tes", u"1 Thess", u"1 Tesalonicenses", u"1 Ts", u"1Tesalonicenses", u"1Tes", u"1Ts"};
+constexpr const char16_t* kEsFurther74[] = {u"2 Thessalonians", u"2 Tes", u"2 Thess", u"2 Tesalonicenses", u"2 Ts", u"2Tesalonicenses", u"2Tes", u"2Ts"};
+constexpr const char16_t* kEsFurther75[] = {u"1 Timothy", u"1 Tim", u"1 Timoteo", u"1 Ti", u"1Timoteo", u"1Tim", u"1Ti"};
+constexpr const char16_t* kEsFurther76[] = {u"2 Timothy", u"2 Tim", u"2 Timoteo", u"2 Ti", u"2Timoteo", u"2Tim", u"2Ti"};
+constexpr const char16_t* kEsFurther77[] = {u"Titus", u"Tit", u"Tito"};
+constexpr const char16_t* kEsFurther78[] = {u"Philemon", u"Flm", u"Philem", u"Filem\u00F3n", u"Filemon"};
+constexpr const char16_t* kEsFurther79[] = {u"Hebrews", u"Heb", u"Hebreos", u"He"};
+constexpr const char16_t* kEsFurther80[] = {u"James", u"Sant", u"Santiago", u"Stg"};
+constexpr const char16_t* kEsFurther81[] = {u"1 Peter", u"1 Ped", u"1 Pet", u"1 Pedro", u"1 P", u"1Pedro", u"1Ped", u"1P"};
+constexpr const char16_t* kEsFurther82[] = {u"2 Peter", u"2 Ped", u"2 Pet", u"2 Pedro", u"2 P", u"2Pedro", u"2Ped", u"2P"};
+constexpr const char16_t* kEsFurther83[] = {u"1 John", u"1 Jn", u"1 Juan", u"1Juan", u"1Jn"};
+constexpr const char16_t* kEsFurther84[] = {u"2 John", u"2 Jn", u"2 Juan", u"2Juan", u"2Jn"};
+constexpr const char16_t* kEsFurther85[] = {u"3 John", u"3 Jn", u"3 Juan", u"3Juan", u"3Jn"};
+constexpr const char16_t* kEsFurther86[] = {u"Jude", u"Jud", u"Judas"};
+constexpr const char16_t* kEsFurther87[] = {u"Revelation", u"Apoc", u"Rev", u"Apocalipsis", u"Ap"};
+constexpr BookFurtherNames kEsFurtherNames[kRecordBookCount] = {
+    {5, kEsFurther1},
+    {6, kEsFurther2},
+    {5, kEsFurther3},
+    {6, kEsFurther4},
+    {4, kEsFurther5},
+    {5, kEsFurther6},
+    {5, kEsFurther7},
+    {4, kEsFurther8},
+    {6, kEsFurther9},
+    {6, kEsFurther10},
+    {8, kEsFurther11},
+    {8, kEsFurther12},
+    {10, kEsFurther13},
+    {10, kEsFurther14},
+    {3, kEsFurther15},
+    {4, kEsFurther16},
+    {4, kEsFurther17},
+    {1, kEsFurther18},
+    {6, kEsFurther19},
+    {4, kEsFurther20},
+    {7, kEsFurther21},
+    {6, kEsFurther22},
+    {5, kEsFurther23},
+    {4, kEsFurther24},
+    {4, kEsFurther25},
+    {5, kEsFurther26},
+    {3, kEsFurther27},
+    {4, kEsFurther28},
+    {2, kEsFurther29},
+    {3, kEsFurther30},
+    {5, kEsFurther31},
+    {5, kEsFurther32},
+    {3, kEsFurther33},
+    {3, kEsFurther34},
+    {3, kEsFurther35},
+    {5, kEsFurther36},
+    {3, kEsFurther37},
+    {5, kEsFurther38},
+    {4, kEsFurther39},
+    {4, kEsFurther40},
+    {4, kEsFurther41},
+    {4, kEsFurther42},
+    {5, kEsFurther43},
+    {5, kEsFurther44},
+    {3, kEsFurther45},
+    {5, kEsFurther46},
+    {7, kEsFurther47},
+    {3, kEsFurther48},
+    {4, kEsFurther49},
+    {6, kEsFurther50},
+    {6, kEsFurther51},
+    {5, kEsFurther52},
+    {5, kEsFurther53},
+    {4, kEsFurther54},
+    {6, kEsFurther55},
+    {5, kEsFurther56},
+    {6, kEsFurther57},
+    {2, kEsFurther58},
+    {5, kEsFurther59},
+    {5, kEsFurther60},
+    {5, kEsFurther61},
+    {6, kEsFurther62},
+    {5, kEsFurther63},
+    {3, kEsFurther64},
+    {5, kEsFurther65},
+    {4, kEsFurther66},
+    {7, kEsFurther67},
+    {7, kEsFurther68},
+    {6, kEsFurther69},
+    {4, kEsFurther70},
+    {5, kEsFurther71},
+    {3, kEsFurther72},
+    {8, kEsFurther73},
+    {8, kEsFurther74},
+    {7, kEsFurther75},
+    {7, kEsFurther76},
+    {3, kEsFurther77},
+    {5, kEsFurther78},
+    {4, kEsFurther79},
+    {4, kEsFurther80},
+    {8, kEsFurther81},
+    {8, kEsFurther82},
+    {5, kEsFurther83},
+    {5, kEsFurther84},
+    {5, kEsFurther85},
+    {3, kEsFurther86},
+    {5, kEsFurther87},
+};
+constexpr const char16_t* const kEsDisplayNames[kRecordBookCount][3] = {
+    {u"G\u00E9nesis", u"G\u00E9n", u"Gn"},
+    {u"\u00C9xodo", u"\u00C9x", u"Ex"},
+    {u"Lev\u00EDtico", u"Lev", u"Lv"},
+    {u"N\u00FAmeros", u"N\u00FAm", u"Nm"},
+    {u"Deuteronomio", u"Deut", u"Dt"},
+    {u"Josu\u00E9", u"Jos", u"Jos"},
+    {u"Jueces", u"Jue", u"Jue"},
+    {u"Rut", u"Rut", u"Rt"},
+    {u"1 Samuel", u"1 Sam", u"1 S"},
+    {u"2 Samuel", u"2 Sam", u"2 S"},
+    {u"1 Reyes", u"1 Re", u"1 R"},
+    {u"2 Reyes", u"2 Re", u"2 R"},
+    {u"1 Cr\u00F3nicas", u"1 Cr\u00F3", u"1 Cr"},
+    {u"2 Cr\u00F3nicas", u"2 Cr\u00F3", u"2 Cr"},
+    {u"Esdras", u"Esd", u"Esd"},
+    {u"Nehem\u00EDas", u"Neh", u"Neh"},
+    {u"Ester", u"Est", u"Est"},
+    {u"Job", u"Job", u"Job"},
+    {u"Salmos", u"Sal", u"Sal"},
+    {u"Proverbios", u"Prov", u"Pr"},
+    {u"Eclesiast\u00E9s", u"Ecl", u"Ec"},
+    {u"Cantares", u"Cant", u"Cnt"},
+    {u"Isa\u00EDas", u"Isa", u"Is"},
+    {u"Jerem\u00EDas", u"Jer", u"Jer"},
+    {u"Lamentaciones", u"Lam", u"Lm"},
+    {u"Ezequiel", u"Eze", u"Ez"},
+    {u"Daniel", u"Dan", u"Dn"},
+    {u"Oseas", u"Os", u"Os"},
+    {u"Joel", u"Joel", u"Jl"},
+    {u"Am\u00F3s", u"Am", u"Am"},
+    {u"Abd\u00EDas", u"Abd", u"Abd"},
+    {u"Jon\u00E1s", u"Jon", u"Jon"},
+    {u"Miqueas", u"Miq", u"Miq"},
+    {u"Nah\u00FAm", u"Nah", u"Nah"},
+    {u"Habacuc", u"Hab", u"Hab"},
+    {u"Sofon\u00EDas", u"Sof", u"Sof"},
+    {u"Hageo", u"Hag", u"Hag"},
+    {u"Zacar\u00EDas", u"Zac", u"Zac"},
+    {u"Malaqu\u00EDas", u"Mal", u"Mal"},
+    {u"Tob\u00EDas", u"Tob", u"Tob"},
+    {u"Judit", u"Jdt", u"Jdt"},
+    {u"Adiciones a Ester", u"Ad Est", u"Ad Est"},
+    {u"Sabidur\u00EDa", u"Sab", u"Sab"},
+    {u"Eclesi\u00E1stico", u"Eclo", u"Eclo"},
+    {u"Baruc", u"Bar", u"Bar"},
+    {u"Carta de Jerem\u00EDas", u"Cart Jer", u"Cart Jer"},
+    {u"Canto de los Tres J\u00F3venes", u"Tres J\u00F3v", u"Tres J\u00F3v"},
+    {u"Susana", u"Sus", u"Sus"},
+    {u"Bel y el Drag\u00F3n", u"Bel", u"Bel"},
+    {u"1 Macabeos", u"1 Mac", u"1 Mac"},
+    {u"2 Macabeos", u"2 Mac", u"2 Mac"},
+    {u"1 Esdras", u"1 Esd", u"1 Esd"},
+    {u"Oraci\u00F3n de Manas\u00E9s", u"Or Man", u"Or Man"},
+    {u"Salmo Adicional", u"Sal Adic", u"Sal Adic"},
+    {u"3 Macabeos", u"3 Mac", u"3 Mac"},
+    {u"2 Esdras", u"2 Esd", u"2 Esd"},
+    {u"4 Macabeos", u"4 Mac", u"4 Mac"},
+    {u"Odas", u"Odas", u"Odas"},
+    {u"Salmos de Salom\u00F3n", u"Sal Salom", u"Sal Salom"},
+    {u"Ep\u00EDstola a los Laodicenses", u"Laod", u"Laod"},
+    {u"Mateo", u"Mat", u"Mt"},
+    {u"Marcos", u"Mar", u"Mr"},
+    {u"Lucas", u"Luc", u"Lc"},
+    {u"Juan", u"Juan", u"Jn"},
+    {u"Hechos", u"Hech", u"Hch"},
+    {u"Romanos", u"Rom", u"Ro"},
+    {u"1 Corintios", u"1 Cor", u"1 Co"},
+    {u"2 Corintios", u"2 Cor", u"2 Co"},
+    {u"G\u00E1latas", u"G\u00E1l", u"G\u00E1"},
+    {u"Efesios", u"Ef", u"Ef"},
+    {u"Filipenses", u"Fil", u"Flp"},
+    {u"Colosenses", u"Col", u"Col"},
+    {u"1 Tesalonicenses", u"1 Tes", u"1 Ts"},
+    {u"2 Tesalonicenses", u"2 Tes", u"2 Ts"},
+    {u"1 Timoteo", u"1 Tim", u"1 Ti"},
+    {u"2 Timoteo", u"2 Tim", u"2 Ti"},
+    {u"Tito", u"Tit", u"Tit"},
+    {u"Filem\u00F3n", u"Flm", u"Flm"},
+    {u"Hebreos", u"Heb", u"He"},
+    {u"Santiago", u"Sant", u"Stg"},
+    {u"1 Pedro", u"1 Ped", u"1 P"},
+    {u"2 Pedro", u"2 Ped", u"2 P"},
+    {u"1 Juan", u"1 Jn", u"1 Jn"},
+    {u"2 Juan", u"2 Jn", u"2 Jn"},
+    {u"3 Juan", u"3 Jn", u"3 Jn"},
+    {u"Judas", u"Jud", u"Jud"},
+    {u"Apocalipsis", u"Apoc", u"Ap"},
+};
+constexpr const char16_t kEsScanPattern[] =
+    u"\\b(abd(ias)?|abd\u00EDas|acts|ad est|add esth|add psalm|additional psalm|additions to esther"
+    u"|adiciones a ester|am(os)?|am\u00F3s|ap(oc(alipsis)?)?|bar(uc(h)?)?|bel( and the dragon)?|bel"
+    u" y el dragon|bel y el drag\u00F3n|cant(ar de los cantares)?|cantares|canto de los tres jovene"
+    u"s|canto de los tres j\u00F3venes|cart jer|carta de jeremias|carta de jerem\u00EDas|cnt|col(os"
+    u"enses)?|colossians|dan(iel)?|deut(eronomio)?|deuteronomy|dn|dt|ec(cles(iastes)?)?|ecl(esiaste"
+    u"s)?|eclesiastico|eclesiast\u00E9s|eclesi\u00E1stico|eclo|ef(esios)?|ephes(ians)?|epistle to t"
+    u"he laodiceans|epistola a los laodicenses|ep\u00EDstola a los laodicenses|esd(ras)?|est(er)?|e"
+    u"sth(er)?|ex(o(do)?)?|exodus|ez(e(k(iel)?)?)?|ezequiel|ezra|fil(emon)?|filem\u00F3n|filipenses"
+    u"|flm|flp|gal(atas)?|galatians|gen(esis)?|gn|g\u00E1(l(atas)?)?|g\u00E9n(esis)?|hab(acuc)?|hab"
+    u"akkuk|hag(eo)?|haggai|hch|he(b(reos)?)?|hebrews|hech(os( de los ap\u00F3stoles)?)?|hos(ea)?|i"
+    u"s(a(iah)?)?|isaias|isa\u00EDas|james|jc|jdt(h)?|jer(emiah)?|jeremias|jerem\u00EDas|jl|jn(h)?|"
+    u"job|joel|john|jon(ah)?|jonas|jon\u00E1s|jos(h(ua)?)?|josue|josu\u00E9|juan|jud(as)?|jude|judg"
+    u"(es)?|judit(h)?|jue(ces)?|lam(entaciones)?|lamentations|laod(iceans)?|lc|let jer|letter of je"
+    u"remiah|lev(itico)?|leviticus|lev\u00EDtico|lm|luc(as)?|luk(e)?|lv|mal(achi)?|malaquias|malaqu"
+    u"\u00EDas|mar(cos)?|mark|mat(eo)?|matt(hew)?|mc|micah|miq(ueas)?|mr(k)?|mt|nah(um)?|nah\u00FAm"
+    u"|neh(emiah)?|nehemias|nehem\u00EDas|nm|num(bers)?|numeros|n\u00FAm(eros)?|obad(iah)?|odas|ode"
+    u"|or man|oracion de manases|oraci\u00F3n de azar\u00EDas|oraci\u00F3n de manas\u00E9s|os(eas)?"
+    u"|phil(em(on)?)?|philippians|pr( of man)?|prayer of manasseh|prov(erbios)?|proverbs|ps solomon"
+    u"|psalm(s of solomon)?|pslm|qohelet|rev(elation)?|ro(m(anos)?)?|romans|rt(h)?|rut(h)?|sab(idur"
+    u"ia)?|sabidur\u00EDa|sal( adic)?|sal salom|salmo( adicional)?|salmos( de salomon)?|salmos de s"
+    u"alom\u00F3n|sant(iago)?|sirach|sir\u00E1cida|sl|sof(onias)?|sofon\u00EDas|song( of solomon)?|"
+    u"song of three( youths)?|stg|sus(ana)?|susanna|tit(o)?|titus|tob(ias)?|tobit|tob\u00EDas|tres "
+    u"jov|tres j\u00F3v|wisd of sol|wisdom of solomon|zac(arias)?|zacar\u00EDas|zech(ariah)?|zeph(a"
+    u"niah)?|\u00E9x(odo)?|(1) ?(chron(icles)?|co(r(inthians)?)?|corintios|cr(o(nicas)?)?|cr\u00F3("
+    u"nicas)?|esd(r(as)?)?|jn|john|juan|kgs|kings|mac(abeos)?|macc(abees)?|p(ed(ro)?)?|pet(er)?|r(e"
+    u"(yes)?)?|s(am(uel)?)?|tes(alonicenses)?|thess(alonians)?|ti(m(oteo)?)?|timothy|ts)|(2) ?(chro"
+    u"n(icles)?|co(r(inthians)?)?|corintios|cr(o(nicas)?)?|cr\u00F3(nicas)?|esd(r(as)?)?|jn|john|ju"
+    u"an|kgs|kings|mac(abeos)?|macc(abees)?|p(ed(ro)?)?|pet(er)?|r(e(yes)?)?|s(am(uel)?)?|tes(aloni"
+    u"censes)?|thess(alonians)?|ti(m(oteo)?)?|timothy|ts)|(3) ?(jn|john|juan|mac(abeos)?|macc(abees"
+    u")?)|(4) ?(mac(abeos)?|macc(abees)?))\\.? *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}("
+    u" *[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[\\:\\."
+    u"] *[0-9]{1,3})?)?)*";
+
+constexpr const char16_t* kFrFurther19[] = {u"Psaume"};
+constexpr const char16_t* kFrFurther21[] = {u"Qoh\u00E9leth"};
+constexpr const char16_t* kFrFurther22[] = {u"Cantique"};
+constexpr const char16_t* kFrFurther23[] = {u"Isa\u00EFe"};
+constexpr const char16_t* kFrFurther44[] = {u"Eccl\u00E9siastique"};
+constexpr BookFurtherNames kFrFurtherNames[kRecordBookCount] = {
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {1, kFrFurther19},
+    {0, nullptr},
+    {1, kFrFurther21},
+    {1, kFrFurther22},
+    {1, kFrFurther23},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {1, kFrFurther44},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+};
+constexpr const char16_t* const kFrDisplayNames[kRecordBookCount][3] = {
+    {u"Gen\u00E8se", u"Gen\u00E8se", u"Gn"},
+    {u"Exode", u"Exode", u"Ex"},
+    {u"L\u00E9vitique", u"L\u00E9vitique", u"Lv"},
+    {u"Nombres", u"Nombres", u"Nb"},
+    {u"Deut\u00E9ronome", u"Deut\u00E9ronome", u"Dt"},
+    {u"Josu\u00E9", u"Josu\u00E9", u"Jos"},
+    {u"Juges", u"Juges", u"Jg"},
+    {u"Ruth", u"Ruth", u"Rt"},
+    {u"1 Samuel", u"1 Samuel", u"1 S"},
+    {u"2 Samuel", u"2 Samuel", u"2 S"},
+    {u"1 Rois", u"1 Rois", u"1 R"},
+    {u"2 Rois", u"2 Rois", u"2 R"},
+    {u"1 Chroniques", u"1 Chroniques", u"1 Ch"},
+    {u"2 Chroniques", u"2 Chroniques", u"2 Ch"},
+    {u"Esdras", u"Esdras", u"Esd"},
+    {u"N\u00E9h\u00E9mie", u"N\u00E9h\u00E9mie", u"Ne"},
+    {u"Esther", u"Esther", u"Est"},
+    {u"Job", u"Job", u"Jb"},
+    {u"Psaumes", u"Psaumes", u"Ps"},
+    {u"Proverbes", u"Proverbes", u"Pr"},
+    {u"Eccl\u00E9siaste", u"Eccl\u00E9siaste", u"Qo"},
+    {u"Cantique des cantiques", u"Cantique des cantiques", u"Ct"},
+    {u"\u00C9sa\u00EFe", u"\u00C9sa\u00EFe", u"Es"},
+    {u"J\u00E9r\u00E9mie", u"J\u00E9r\u00E9mie", u"Jr"},
+    {u"Lamentations", u"Lamentations", u"Lm"},
+    {u"\u00C9z\u00E9chiel", u"\u00C9z\u00E9chiel", u"Ez"},
+    {u"Daniel", u"Daniel", u"Dn"},
+    {u"Os\u00E9e", u"Os\u00E9e", u"Os"},
+    {u"Jo\u00EBl", u"Jo\u00EBl", u"Jl"},
+    {u"Amos", u"Amos", u"Am"},
+    {u"Abdias", u"Abdias", u"Ab"},
+    {u"Jonas", u"Jonas", u"Jon"},
+    {u"Mich\u00E9e", u"Mich\u00E9e", u"Mi"},
+    {u"Nahoum", u"Nahoum", u"Na"},
+    {u"Habaquq", u"Habaquq", u"Ha"},
+    {u"Sophonie", u"Sophonie", u"So"},
+    {u"Agg\u00E9e", u"Agg\u00E9e", u"Ag"},
+    {u"Zacharie", u"Zacharie", u"Za"},
+    {u"Malachie", u"Malachie", u"Ml"},
+    {u"Tobit", u"Tobit", u"Tb"},
+    {u"Judith", u"Judith", u"Jdt"},
+    {u"Additions \u00E0 Esther", u"Additions \u00E0 Esther", u"Est gr"},
+    {u"Sagesse", u"Sagesse", u"Sg"},
+    {u"Siracide", u"Siracide", u"Si"},
+    {u"Baruch", u"Baruch", u"Ba"},
+    {u"Lettre de J\u00E9r\u00E9mie", u"Lettre de J\u00E9r\u00E9mie", u"Lt Jr"},
+    {u"Cantique des trois jeunes gens", u"Cantique des trois jeunes gens", u"Trois j"},
+    {u"Suzanne", u"Suzanne", u"Sus"},
+    {u"Bel et le dragon", u"Bel et le dragon", u"Bel"},
+    {u"1 Maccab\u00E9es", u"1 Maccab\u00E9es", u"1 M"},
+    {u"2 Maccab\u00E9es", u"2 Maccab\u00E9es", u"2 M"},
+    {u"1 Esdras", u"1 Esdras", u"1 Esd"},
+    {u"Pri\u00E8re de Manass\u00E9", u"Pri\u00E8re de Manass\u00E9", u"Man"},
+    {u"Psaume additionnel", u"Psaume additionnel", u"Ps add"},
+    {u"3 Maccab\u00E9es", u"3 Maccab\u00E9es", u"3 M"},
+    {u"2 Esdras", u"2 Esdras", u"2 Esd"},
+    {u"4 Maccab\u00E9es", u"4 Maccab\u00E9es", u"4 M"},
+    {u"Odes", u"Odes", u"Odes"},
+    {u"Psaumes de Salomon", u"Psaumes de Salomon", u"Ps Sal"},
+    {u"\u00C9p\u00EEtre aux Laodic\u00E9ens", u"\u00C9p\u00EEtre aux Laodic\u00E9ens", u"Laod"},
+    {u"Matthieu", u"Matthieu", u"Mt"},
+    {u"Marc", u"Marc", u"Mc"},
+    {u"Luc", u"Luc", u"Lc"},
+    {u"Jean", u"Jean", u"Jn"},
+    {u"Actes", u"Actes", u"Ac"},
+    {u"Romains", u"Romains", u"Rm"},
+    {u"1 Corinthiens", u"1 Corinthiens", u"1 Co"},
+    {u"2 Corinthiens", u"2 Corinthiens", u"2 Co"},
+    {u"Galates", u"Galates", u"Ga"},
+    {u"\u00C9ph\u00E9siens", u"\u00C9ph\u00E9siens", u"Ep"},
+    {u"Philippiens", u"Philippiens", u"Ph"},
+    {u"Colossiens", u"Colossiens", u"Col"},
+    {u"1 Thessaloniciens", u"1 Thessaloniciens", u"1 Th"},
+    {u"2 Thessaloniciens", u"2 Thessaloniciens", u"2 Th"},
+    {u"1 Timoth\u00E9e", u"1 Timoth\u00E9e", u"1 Tm"},
+    {u"2 Timoth\u00E9e", u"2 Timoth\u00E9e", u"2 Tm"},
+    {u"Tite", u"Tite", u"Tt"},
+    {u"Phil\u00E9mon", u"Phil\u00E9mon", u"Phm"},
+    {u"H\u00E9breux", u"H\u00E9breux", u"He"},
+    {u"Jacques", u"Jacques", u"Jc"},
+    {u"1 Pierre", u"1 Pierre", u"1 P"},
+    {u"2 Pierre", u"2 Pierre", u"2 P"},
+    {u"1 Jean", u"1 Jean", u"1 Jn"},
+    {u"2 Jean", u"2 Jean", u"2 Jn"},
+    {u"3 Jean", u"3 Jean", u"3 Jn"},
+    {u"Jude", u"Jude", u"Jude"},
+    {u"Apocalypse", u"Apocalypse", u"Ap"},
+};
+constexpr const char16_t kFrScanPattern[] =
+    u"\\b(ab(dias)?|ac(tes)?|additions \u00E0 esther|ag(g\u00E9e)?|am(os)?|ap(ocalypse)?|ba(ruch)?|"
+    u"bel( et le dragon)?|cantique( des cantiques)?|cantique des trois jeunes gens|col(ossiens)?|ct"
+    u"|daniel|deut\u00E9ronome|dn|dt|eccl\u00E9siaste|eccl\u00E9siastique|ep|es(d(ras)?)?|est( gr)?"
+    u"|esther|ex(ode)?|ez|ga(lates)?|gen\u00E8se|gn|ha(baquq)?|he|h\u00E9breux|isa\u00EFe|jacques|j"
+    u"b|jc|jdt|jean|jg|jl|jn|job|jon(as)?|jos(u\u00E9)?|jo\u00EBl|jr|jude|judith|juges|j\u00E9r"
+    u"\u00E9mie|lamentations|laod|lc|lettre de j\u00E9r\u00E9mie|lm|lt jr|luc|lv|l\u00E9vitique|mal"
+    u"achie|man|marc|matthieu|mc|mi(ch\u00E9e)?|ml|mt|na(houm)?|nb|ne|nombres|n\u00E9h\u00E9mie|ode"
+    u"s|os(\u00E9e)?|ph(ilippiens)?|phil\u00E9mon|phm|pr(i\u00E8re de manass\u00E9)?|proverbes|ps( "
+    u"add)?|ps sal|psaume( additionnel)?|psaumes( de salomon)?|qo(h\u00E9leth)?|rm|romains|rt|ruth|"
+    u"sagesse|sg|si(racide)?|so(phonie)?|sus|suzanne|tb|tite|tobit|trois j|tt|za(charie)?|\u00E9ph"
+    u"\u00E9siens|\u00E9p\u00EEtre aux laodic\u00E9ens|\u00E9sa\u00EFe|\u00E9z\u00E9chiel|(1) ?(ch("
+    u"roniques)?|co(rinthiens)?|esd(ras)?|jean|jn|m(accab\u00E9es)?|p(ierre)?|r(ois)?|s(amuel)?|th("
+    u"essaloniciens)?|timoth\u00E9e|tm)|(2) ?(ch(roniques)?|co(rinthiens)?|esd(ras)?|jean|jn|m(acca"
+    u"b\u00E9es)?|p(ierre)?|r(ois)?|s(amuel)?|th(essaloniciens)?|timoth\u00E9e|tm)|(3) ?(jean|jn|m("
+    u"accab\u00E9es)?)|(4) ?(m(accab\u00E9es)?))\\.? *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?( *- *[0-9]"
+    u"{1,3}( *[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *["
+    u"\\:\\.] *[0-9]{1,3})?)?)*";
+
+constexpr const char16_t* kSvFurther1[] = {u"F\u00F6rsta Mosebok", u"Genesis", u"1Moseboken", u"1Mos"};
+constexpr const char16_t* kSvFurther2[] = {u"Andra Mosebok", u"Exodus", u"2Moseboken", u"2Mos"};
+constexpr const char16_t* kSvFurther3[] = {u"Tredje Mosebok", u"Leviticus", u"3Moseboken", u"3Mos"};
+constexpr const char16_t* kSvFurther4[] = {u"Fj\u00E4rde Mosebok", u"Numeri", u"4Moseboken", u"4Mos"};
+constexpr const char16_t* kSvFurther5[] = {u"Femte Mosebok", u"Deuteronomium", u"5Moseboken", u"5Mos"};
+constexpr const char16_t* kSvFurther6[] = {u"Josuaboken"};
+constexpr const char16_t* kSvFurther7[] = {u"Domare"};
+constexpr const char16_t* kSvFurther8[] = {u"Ruts bok"};
+constexpr const char16_t* kSvFurther9[] = {u"1Samuelsboken", u"1Sam"};
+constexpr const char16_t* kSvFurther10[] = {u"2Samuelsboken", u"2Sam"};
+constexpr const char16_t* kSvFurther11[] = {u"1Kungaboken", u"1Kung"};
+constexpr const char16_t* kSvFurther12[] = {u"2Kungaboken", u"2Kung"};
+constexpr const char16_t* kSvFurther13[] = {u"1Kr\u00F6nikeboken", u"1Kr\u00F6n"};
+constexpr const char16_t* kSvFurther14[] = {u"2Kr\u00F6nikeboken", u"2Kr\u00F6n"};
+constexpr const char16_t* kSvFurther15[] = {u"Esras bok"};
+constexpr const char16_t* kSvFurther16[] = {u"Nehemjas bok"};
+constexpr const char16_t* kSvFurther17[] = {u"Esters bok"};
+constexpr const char16_t* kSvFurther18[] = {u"Jobs bok"};
+constexpr const char16_t* kSvFurther19[] = {u"Psalmerna", u"Psalm"};
+constexpr const char16_t* kSvFurther20[] = {u"Ordspr\u00E5ken"};
+constexpr const char16_t* kSvFurther21[] = {u"Predikarens bok"};
+constexpr const char16_t* kSvFurther22[] = {u"H\u00F6ga Visan", u"H\u00F6v"};
+constexpr const char16_t* kSvFurther23[] = {u"Jesajas bok"};
+constexpr const char16_t* kSvFurther24[] = {u"Jeremias bok"};
+constexpr const char16_t* kSvFurther25[] = {u"Klagovisor"};
+constexpr const char16_t* kSvFurther26[] = {u"Hesekiels bok"};
+constexpr const char16_t* kSvFurther27[] = {u"Daniels bok"};
+constexpr const char16_t* kSvFurther28[] = {u"Hoseas bok"};
+constexpr const char16_t* kSvFurther29[] = {u"Joels bok"};
+constexpr const char16_t* kSvFurther30[] = {u"Amos bok"};
+constexpr const char16_t* kSvFurther31[] = {u"Obadjas bok"};
+constexpr const char16_t* kSvFurther32[] = {u"Jonas bok"};
+constexpr const char16_t* kSvFurther33[] = {u"Mikas bok"};
+constexpr const char16_t* kSvFurther34[] = {u"Nahums bok"};
+constexpr const char16_t* kSvFurther35[] = {u"Habackuks bok"};
+constexpr const char16_t* kSvFurther36[] = {u"Sefanjas bok"};
+constexpr const char16_t* kSvFurther37[] = {u"Haggais bok"};
+constexpr const char16_t* kSvFurther38[] = {u"Sakarjas bok"};
+constexpr const char16_t* kSvFurther39[] = {u"Malakis bok"};
+constexpr const char16_t* kSvFurther40[] = {u"Tobits bok"};
+constexpr const char16_t* kSvFurther41[] = {u"Judits bok"};
+constexpr const char16_t* kSvFurther42[] = {u"Ester enligt Septuaginta"};
+constexpr const char16_t* kSvFurther43[] = {u"Vishetens bok"};
+constexpr const char16_t* kSvFurther44[] = {u"Jesus Syraks vishet"};
+constexpr const char16_t* kSvFurther45[] = {u"Baruks bok"};
+constexpr const char16_t* kSvFurther46[] = {u"Jeremiabrevet"};
+constexpr const char16_t* kSvFurther47[] = {u"Asarjas b\u00F6n"};
+constexpr const char16_t* kSvFurther48[] = {u"Susanna i badet"};
+constexpr const char16_t* kSvFurther49[] = {u"Bel och ormen"};
+constexpr const char16_t* kSvFurther50[] = {u"1Mackabeerboken", u"1Mack"};
+constexpr const char16_t* kSvFurther51[] = {u"2Mackabeerboken", u"2Mack"};
+constexpr const char16_t* kSvFurther52[] = {u"3Esra", u"3Esr"};
+constexpr const char16_t* kSvFurther53[] = {u"Manasse b\u00F6n"};
+constexpr const char16_t* kSvFurther54[] = {u"Till\u00E4ggspsalm"};
+constexpr const char16_t* kSvFurther55[] = {u"3Mackabeerboken", u"3Mack"};
+constexpr const char16_t* kSvFurther56[] = {u"4Esra", u"4Esr"};
+constexpr const char16_t* kSvFurther57[] = {u"4Mackabeerboken", u"4Mack"};
+constexpr const char16_t* kSvFurther58[] = {u"Odena"};
+constexpr const char16_t* kSvFurther59[] = {u"Salomos psaltare"};
+constexpr const char16_t* kSvFurther60[] = {u"Brevet till laodikeerna"};
+constexpr const char16_t* kSvFurther61[] = {u"Matteus", u"Mt"};
+constexpr const char16_t* kSvFurther62[] = {u"Markus", u"Mk"};
+constexpr const char16_t* kSvFurther63[] = {u"Lukas", u"Lk"};
+constexpr const char16_t* kSvFurther64[] = {u"Johannes", u"Jh"};
+constexpr const char16_t* kSvFurther65[] = {u"Apostlag\u00E4rningar"};
+constexpr const char16_t* kSvFurther66[] = {u"Romarna"};
+constexpr const char16_t* kSvFurther67[] = {u"1 Korintierbrevet", u"1Korinthierbrevet", u"1Kor"};
+constexpr const char16_t* kSvFurther68[] = {u"2 Korintierbrevet", u"2Korinthierbrevet", u"2Kor"};
+constexpr const char16_t* kSvFurther69[] = {u"Galaterna"};
+constexpr const char16_t* kSvFurther70[] = {u"Efesierna"};
+constexpr const char16_t* kSvFurther71[] = {u"Filipperna"};
+constexpr const char16_t* kSvFurther72[] = {u"Kolosserna"};
+constexpr const char16_t* kSvFurther73[] = {u"1 Tessalonikerbrevet", u"1Thessalonikerbrevet", u"1Thess"};
+constexpr const char16_t* kSvFurther74[] = {u"2 Tessalonikerbrevet", u"2Thessalonikerbrevet", u"2Thess"};
+constexpr const char16_t* kSvFurther75[] = {u"1 Timoteusbrevet", u"1Timotheosbrevet", u"1Tim"};
+constexpr const char16_t* kSvFurther76[] = {u"2 Timoteusbrevet", u"2Timotheosbrevet", u"2Tim"};
+constexpr const char16_t* kSvFurther77[] = {u"Brevet till Titus"};
+constexpr const char16_t* kSvFurther78[] = {u"Brevet till Filemon"};
+constexpr const char16_t* kSvFurther79[] = {u"Heb"};
+constexpr const char16_t* kSvFurther80[] = {u"Jakobs brev"};
+constexpr const char16_t* kSvFurther81[] = {u"1Petrusbrevet", u"1Petr"};
+constexpr const char16_t* kSvFurther82[] = {u"2Petrusbrevet", u"2Petr"};
+constexpr const char16_t* kSvFurther83[] = {u"1Johannesbrevet", u"1Joh"};
+constexpr const char16_t* kSvFurther84[] = {u"2Johannesbrevet", u"2Joh"};
+constexpr const char16_t* kSvFurther85[] = {u"3Johannesbrevet", u"3Joh"};
+constexpr const char16_t* kSvFurther86[] = {u"Judas brev"};
+constexpr const char16_t* kSvFurther87[] = {u"Uppenbarelsen"};
+constexpr BookFurtherNames kSvFurtherNames[kRecordBookCount] = {
+    {4, kSvFurther1},
+    {4, kSvFurther2},
+    {4, kSvFurther3},
+    {4, kSvFurther4},
+    {4, kSvFurther5},
+    {1, kSvFurther6},
+    {1, kSvFurther7},
+    {1, kSvFurther8},
+    {2, kSvFurther9},
+    {2, kSvFurther10},
+    {2, kSvFurther11},
+    {2, kSvFurther12},
+    {2, kSvFurther13},
+    {2, kSvFurther14},
+    {1, kSvFurther15},
+    {1, kSvFurther16},
+    {1, kSvFurther17},
+    {1, kSvFurther18},
+    {2, kSvFurther19},
+    {1, kSvFurther20},
+    {1, kSvFurther21},
+    {2, kSvFurther22},
+    {1, kSvFurther23},
+    {1, kSvFurther24},
+    {1, kSvFurther25},
+    {1, kSvFurther26},
+    {1, kSvFurther27},
+    {1, kSvFurther28},
+    {1, kSvFurther29},
+    {1, kSvFurther30},
+    {1, kSvFurther31},
+    {1, kSvFurther32},
+    {1, kSvFurther33},
+    {1, kSvFurther34},
+    {1, kSvFurther35},
+    {1, kSvFurther36},
+    {1, kSvFurther37},
+    {1, kSvFurther38},
+    {1, kSvFurther39},
+    {1, kSvFurther40},
+    {1, kSvFurther41},
+    {1, kSvFurther42},
+    {1, kSvFurther43},
+    {1, kSvFurther44},
+    {1, kSvFurther45},
+    {1, kSvFurther46},
+    {1, kSvFurther47},
+    {1, kSvFurther48},
+    {1, kSvFurther49},
+    {2, kSvFurther50},
+    {2, kSvFurther51},
+    {2, kSvFurther52},
+    {1, kSvFurther53},
+    {1, kSvFurther54},
+    {2, kSvFurther55},
+    {2, kSvFurther56},
+    {2, kSvFurther57},
+    {1, kSvFurther58},
+    {1, kSvFurther59},
+    {1, kSvFurther60},
+    {2, kSvFurther61},
+    {2, kSvFurther62},
+    {2, kSvFurther63},
+    {2, kSvFurther64},
+    {1, kSvFurther65},
+    {1, kSvFurther66},
+    {3, kSvFurther67},
+    {3, kSvFurther68},
+    {1, kSvFurther69},
+    {1, kSvFurther70},
+    {1, kSvFurther71},
+    {1, kSvFurther72},
+    {3, kSvFurther73},
+    {3, kSvFurther74},
+    {3, kSvFurther75},
+    {3, kSvFurther76},
+    {1, kSvFurther77},
+    {1, kSvFurther78},
+    {1, kSvFurther79},
+    {1, kSvFurther80},
+    {2, kSvFurther81},
+    {2, kSvFurther82},
+    {2, kSvFurther83},
+    {2, kSvFurther84},
+    {2, kSvFurther85},
+    {1, kSvFurther86},
+    {1, kSvFurther87},
+};
+constexpr const char16_t* const kSvDisplayNames[kRecordBookCount][3] = {
+    {u"1 Moseboken", u"1 Mos", u"1 Mos"},
+    {u"2 Moseboken", u"2 Mos", u"2 Mos"},
+    {u"3 Moseboken", u"3 Mos", u"3 Mos"},
+    {u"4 Moseboken", u"4 Mos", u"4 Mos"},
+    {u"5 Moseboken", u"5 Mos", u"5 Mos"},
+    {u"Josua", u"Jos", u"Jos"},
+    {u"Domarboken", u"Dom", u"Dom"},
+    {u"Rut", u"Rut", u"Rut"},
+    {u"1 Samuelsboken", u"1 Sam", u"1 Sam"},
+    {u"2 Samuelsboken", u"2 Sam", u"2 Sam"},
+    {u"1 Kungaboken", u"1 Kung", u"1 Kung"},
+    {u"2 Kungaboken", u"2 Kung", u"2 Kung"},
+    {u"1 Kr\u00F6nikeboken", u"1 Kr\u00F6n", u"1 Kr\u00F6n"},
+    {u"2 Kr\u00F6nikeboken", u"2 Kr\u00F6n", u"2 Kr\u00F6n"},
+    {u"Esra", u"Esra", u"Esra"},
+    {u"Nehemja", u"Neh", u"Neh"},
+    {u"Ester", u"Est", u"Est"},
+    {u"Job", u"Job", u"Job"},
+    {u"Psaltaren", u"Ps", u"Ps"},
+    {u"Ordspr\u00E5ksboken", u"Ords", u"Ords"},
+    {u"Predikaren", u"Pred", u"Pred"},
+    {u"H\u00F6ga visan", u"H\u00F6ga v", u"H\u00F6ga v"},
+    {u"Jesaja", u"Jes", u"Jes"},
+    {u"Jeremia", u"Jer", u"Jer"},
+    {u"Klagovisorna", u"Klag", u"Klag"},
+    {u"Hesekiel", u"Hes", u"Hes"},
+    {u"Daniel", u"Dan", u"Dan"},
+    {u"Hosea", u"Hos", u"Hos"},
+    {u"Joel", u"Joel", u"Joel"},
+    {u"Amos", u"Am", u"Am"},
+    {u"Obadja", u"Ob", u"Ob"},
+    {u"Jona", u"Jona", u"Jona"},
+    {u"Mika", u"Mika", u"Mika"},
+    {u"Nahum", u"Nah", u"Nah"},
+    {u"Habackuk", u"Hab", u"Hab"},
+    {u"Sefanja", u"Sef", u"Sef"},
+    {u"Haggai", u"Hagg", u"Hagg"},
+    {u"Sakarja", u"Sak", u"Sak"},
+    {u"Malaki", u"Mal", u"Mal"},
+    {u"Tobit", u"Tob", u"Tob"},
+    {u"Judit", u"Jdt", u"Jdt"},
+    {u"Till\u00E4gg till Ester", u"Est till", u"Est till"},
+    {u"Salomos vishet", u"Vish", u"Vish"},
+    {u"Syraks vishet", u"Syr", u"Syr"},
+    {u"Baruk", u"Bar", u"Bar"},
+    {u"Jeremias brev", u"Jer br", u"Jer br"},
+    {u"De tre m\u00E4nnens lovs\u00E5ng", u"Tre m", u"Tre m"},
+    {u"Susanna", u"Sus", u"Sus"},
+    {u"Bel och draken", u"Bel", u"Bel"},
+    {u"1 Mackabeerboken", u"1 Mack", u"1 Mack"},
+    {u"2 Mackabeerboken", u"2 Mack", u"2 Mack"},
+    {u"3 Esra", u"3 Esr", u"3 Esr"},
+    {u"Manasses b\u00F6n", u"Man", u"Man"},
+    {u"Till\u00E4ggspsalmen", u"Till\u00E4ggsps", u"Till\u00E4ggsps"},
+    {u"3 Mackabeerboken", u"3 Mack", u"3 Mack"},
+    {u"4 Esra", u"4 Esr", u"4 Esr"},
+    {u"4 Mackabeerboken", u"4 Mack", u"4 Mack"},
+    {u"Oden", u"Od", u"Od"},
+    {u"Salomos psalmer", u"Sal ps", u"Sal ps"},
+    {u"Laodikeabrevet", u"Laod", u"Laod"},
+    {u"Matteusevangeliet", u"Matt", u"Matt"},
+    {u"Markusevangeliet", u"Mark", u"Mark"},
+    {u"Lukasevangeliet", u"Luk", u"Luk"},
+    {u"Johannesevangeliet", u"Joh", u"Joh"},
+    {u"Apostlag\u00E4rningarna", u"Apg", u"Apg"},
+    {u"Romarbrevet", u"Rom", u"Rom"},
+    {u"1 Korinthierbrevet", u"1 Kor", u"1 Kor"},
+    {u"2 Korinthierbrevet", u"2 Kor", u"2 Kor"},
+    {u"Galaterbrevet", u"Gal", u"Gal"},
+    {u"Efesierbrevet", u"Ef", u"Ef"},
+    {u"Filipperbrevet", u"Fil", u"Fil"},
+    {u"Kolosserbrevet", u"Kol", u"Kol"},
+    {u"1 Thessalonikerbrevet", u"1 Thess", u"1 Thess"},
+    {u"2 Thessalonikerbrevet", u"2 Thess", u"2 Thess"},
+    {u"1 Timotheosbrevet", u"1 Tim", u"1 Tim"},
+    {u"2 Timotheosbrevet", u"2 Tim", u"2 Tim"},
+    {u"Titusbrevet", u"Tit", u"Tit"},
+    {u"Filemonbrevet", u"Filem", u"Filem"},
+    {u"Hebreerbrevet", u"Hebr", u"Hebr"},
+    {u"Jakobsbrevet", u"Jak", u"Jak"},
+    {u"1 Petrusbrevet", u"1 Petr", u"1 Petr"},
+    {u"2 Petrusbrevet", u"2 Petr", u"2 Petr"},
+    {u"1 Johannesbrevet", u"1 Joh", u"1 Joh"},
+    {u"2 Johannesbrevet", u"2 Joh", u"2 Joh"},
+    {u"3 Johannesbrevet", u"3 Joh", u"3 Joh"},
+    {u"Judasbrevet", u"Jud", u"Jud"},
+    {u"Uppenbarelseboken", u"Upp", u"Upp"},
+};
+constexpr const char16_t kSvScanPattern[] =
+    u"\\b(am(os( bok)?)?|andra mosebok|apg|apostlag\u00E4rningar(na)?|asarjas b\u00F6n|bar(uk(s bok"
+    u")?)?|bel( och draken)?|bel och ormen|brevet till filemon|brevet till laodikeerna|brevet till "
+    u"titus|dan(iel(s bok)?)?|de tre m\u00E4nnens lovs\u00E5ng|deuteronomium|dom(arboken)?|domare|e"
+    u"f(esierbrevet)?|efesierna|esra(s bok)?|est( till)?|ester( enligt septuaginta)?|esters bok|exo"
+    u"dus|femte mosebok|fil(em(onbrevet)?)?|filipperbrevet|filipperna|fj\u00E4rde mosebok|f\u00F6rs"
+    u"ta mosebok|gal(aterbrevet)?|galaterna|genesis|hab(ackuk(s bok)?)?|hagg(ai(s bok)?)?|heb(r(eer"
+    u"brevet)?)?|hes(ekiel(s bok)?)?|hos(ea(s bok)?)?|h\u00F6ga v(isan)?|h\u00F6v|jak(obs brev)?|ja"
+    u"kobsbrevet|jdt|jer( br)?|jeremia(brevet)?|jeremias bok|jeremias brev|jes(aja(s bok)?)?|jesus "
+    u"syraks vishet|jh|job(s bok)?|joel(s bok)?|joh(annes(evangeliet)?)?|jona(s bok)?|jos(ua(boken)"
+    u"?)?|jud(as brev)?|judasbrevet|judit(s bok)?|klag(ovisor(na)?)?|kol(osserbrevet)?|kolosserna|l"
+    u"aod(ikeabrevet)?|leviticus|lk|luk(as(evangeliet)?)?|mal(aki(s bok)?)?|man(asse b\u00F6n)?|man"
+    u"asses b\u00F6n|mark(us(evangeliet)?)?|matt(eus(evangeliet)?)?|mika(s bok)?|mk|mt|nah(um(s bok"
+    u")?)?|neh(emja(s bok)?)?|numeri|ob(adja(s bok)?)?|od(en(a)?)?|ords(pr\u00E5ken)?|ordspr\u00E5k"
+    u"sboken|pred(ikaren(s bok)?)?|ps(alm(erna)?)?|psaltaren|rom(arbrevet)?|romarna|rut(s bok)?|sak"
+    u"(arja(s bok)?)?|sal ps|salomos psalmer|salomos psaltare|salomos vishet|sef(anja(s bok)?)?|sus"
+    u"(anna( i badet)?)?|syr(aks vishet)?|till\u00E4gg till ester|till\u00E4ggsps(alm(en)?)?|tit(us"
+    u"brevet)?|tob(it(s bok)?)?|tre m|tredje mosebok|upp(enbarelseboken)?|uppenbarelsen|vish(etens "
+    u"bok)?|(1) ?(joh(annesbrevet)?|kor(inthierbrevet)?|korintierbrevet|kr\u00F6n(ikeboken)?|kung(a"
+    u"boken)?|mack(abeerboken)?|mos(eboken)?|petr(usbrevet)?|sam(uelsboken)?|tessalonikerbrevet|the"
+    u"ss(alonikerbrevet)?|tim(oteusbrevet)?|timotheosbrevet)|(2) ?(joh(annesbrevet)?|kor(inthierbre"
+    u"vet)?|korintierbrevet|kr\u00F6n(ikeboken)?|kung(aboken)?|mack(abeerboken)?|mos(eboken)?|petr("
+    u"usbrevet)?|sam(uelsboken)?|tessalonikerbrevet|thess(alonikerbrevet)?|tim(oteusbrevet)?|timoth"
+    u"eosbrevet)|(3) ?(esr(a)?|joh(annesbrevet)?|mack(abeerboken)?|mos(eboken)?)|(4) ?(esr(a)?|mack"
+    u"(abeerboken)?|mos(eboken)?)|(5) ?(mos(eboken)?))\\.? *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?( *- "
+    u"*[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?( *- *[0-9]{1,"
+    u"3}( *[\\:\\.] *[0-9]{1,3})?)?)*";
+
+constexpr const char16_t* kRuFurther6[] = {u"\u0418\u0438\u0441\u0443\u0441\u0430 \u041D\u0430\u0432\u0438\u043D\u0430"};
+constexpr const char16_t* kRuFurther9[] = {u"1 \u0421\u0430\u043C\u0443\u0438\u043B\u0430"};
+constexpr const char16_t* kRuFurther10[] = {u"2 \u0421\u0430\u043C\u0443\u0438\u043B\u0430"};
+constexpr const char16_t* kRuFurther11[] = {u"1 \u0426\u0430\u0440\u0435\u0439"};
+constexpr const char16_t* kRuFurther12[] = {u"2 \u0426\u0430\u0440\u0435\u0439"};
+constexpr const char16_t* kRuFurther13[] = {u"1 \u041B\u0435\u0442\u043E\u043F\u0438\u0441\u044C"};
+constexpr const char16_t* kRuFurther14[] = {u"2 \u041B\u0435\u0442\u043E\u043F\u0438\u0441\u044C"};
+constexpr const char16_t* kRuFurther19[] = {u"\u041F\u0441\u0430\u043B\u043C\u044B"};
+constexpr const char16_t* kRuFurther22[] = {u"\u041F\u0435\u0441\u043D\u044F \u041F\u0435\u0441\u043D\u0435\u0439"};
+constexpr const char16_t* kRuFurther65[] = {u"\u0414\u0435\u044F\u043D\u0438\u044F \u0430\u043F\u043E\u0441\u0442\u043E\u043B\u043E\u0432"};
+constexpr const char16_t* kRuFurther87[] = {u"\u0410\u043F\u043E\u043A\u0430\u043B\u0438\u043F\u0441\u0438\u0441"};
+constexpr BookFurtherNames kRuFurtherNames[kRecordBookCount] = {
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {1, kRuFurther6},
+    {0, nullptr},
+    {0, nullptr},
+    {1, kRuFurther9},
+    {1, kRuFurther10},
+    {1, kRuFurther11},
+    {1, kRuFurther12},
+    {1, kRuFurther13},
+    {1, kRuFurther14},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {1, kRuFurther19},
+    {0, nullptr},
+    {0, nullptr},
+    {1, kRuFurther22},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {1, kRuFurther65},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {1, kRuFurther87},
+};
+constexpr const char16_t* const kRuDisplayNames[kRecordBookCount][3] = {
+    {u"\u0411\u044B\u0442\u0438\u0435", u"\u0411\u044B\u0442", u"\u0411\u044B\u0442"},
+    {u"\u0418\u0441\u0445\u043E\u0434", u"\u0418\u0441\u0445", u"\u0418\u0441\u0445"},
+    {u"\u041B\u0435\u0432\u0438\u0442", u"\u041B\u0435\u0432", u"\u041B\u0435\u0432"},
+    {u"\u0427\u0438\u0441\u043B\u0430", u"\u0427\u0438\u0441", u"\u0427\u0438\u0441"},
+    {u"\u0412\u0442\u043E\u0440\u043E\u0437\u0430\u043A\u043E\u043D\u0438\u0435", u"\u0412\u0442\u043E\u0440", u"\u0412\u0442\u043E\u0440"},
+    {u"\u0418\u0438\u0441\u0443\u0441 \u041D\u0430\u0432\u0438\u043D", u"\u041D\u0430\u0432", u"\u041D\u0430\u0432"},
+    {u"\u0421\u0443\u0434\u044C\u0438", u"\u0421\u0443\u0434", u"\u0421\u0443\u0434"},
+    {u"\u0420\u0443\u0444\u044C", u"\u0420\u0443\u0444\u044C", u"\u0420\u0443\u0444"},
+    {u"1 \u0426\u0430\u0440\u0441\u0442\u0432", u"1 \u0426\u0430\u0440", u"1 \u0426\u0430\u0440"},
+    {u"2 \u0426\u0430\u0440\u0441\u0442\u0432", u"2 \u0426\u0430\u0440", u"2 \u0426\u0430\u0440"},
+    {u"3 \u0426\u0430\u0440\u0441\u0442\u0432", u"3 \u0426\u0430\u0440", u"3 \u0426\u0430\u0440"},
+    {u"4 \u0426\u0430\u0440\u0441\u0442\u0432", u"4 \u0426\u0430\u0440", u"4 \u0426\u0430\u0440"},
+    {u"1 \u041F\u0430\u0440\u0430\u043B\u0438\u043F\u043E\u043C\u0435\u043D\u043E\u043D", u"1 \u041F\u0430\u0440", u"1 \u041F\u0430\u0440"},
+    {u"2 \u041F\u0430\u0440\u0430\u043B\u0438\u043F\u043E\u043C\u0435\u043D\u043E\u043D", u"2 \u041F\u0430\u0440", u"2 \u041F\u0430\u0440"},
+    {u"\u0415\u0437\u0434\u0440\u0430", u"\u0415\u0437\u0434\u0440", u"\u0415\u0437\u0434"},
+    {u"\u041D\u0435\u0435\u043C\u0438\u044F", u"\u041D\u0435\u0435\u043C", u"\u041D\u0435\u0435\u043C"},
+    {u"\u0415\u0441\u0444\u0438\u0440\u044C", u"\u0415\u0441\u0444", u"\u0415\u0441\u0444"},
+    {u"\u0418\u043E\u0432", u"\u0418\u043E\u0432", u"\u0418\u043E\u0432"},
+    {u"\u041F\u0441\u0430\u043B\u0442\u0438\u0440\u044C", u"\u041F\u0441\u0430\u043B\u0442\u0438\u0440\u044C", u"\u041F\u0441"},
+    {u"\u041F\u0440\u0438\u0442\u0447\u0438", u"\u041F\u0440\u0438\u0442\u0447", u"\u041F\u0440\u0438\u0442\u0447"},
+    {u"\u0415\u043A\u043A\u043B\u0435\u0441\u0438\u0430\u0441\u0442", u"\u0415\u043A\u043A\u043B", u"\u0415\u043A\u043A\u043B"},
+    {u"\u041F\u0435\u0441\u043D\u044C \u041F\u0435\u0441\u043D\u0435\u0439", u"\u041F\u0435\u0441\u043D", u"\u041F\u0435\u0441\u043D"},
+    {u"\u0418\u0441\u0430\u0438\u044F", u"\u0418\u0441", u"\u0418\u0441"},
+    {u"\u0418\u0435\u0440\u0435\u043C\u0438\u044F", u"\u0418\u0435\u0440", u"\u0418\u0435\u0440"},
+    {u"\u041F\u043B\u0430\u0447 \u0418\u0435\u0440\u0435\u043C\u0438\u0438", u"\u041F\u043B\u0430\u0447", u"\u041F\u043B\u0430\u0447"},
+    {u"\u0418\u0435\u0437\u0435\u043A\u0438\u0438\u043B\u044C", u"\u0418\u0435\u0437", u"\u0418\u0435\u0437"},
+    {u"\u0414\u0430\u043D\u0438\u0438\u043B", u"\u0414\u0430\u043D", u"\u0414\u0430\u043D"},
+    {u"\u041E\u0441\u0438\u044F", u"\u041E\u0441", u"\u041E\u0441"},
+    {u"\u0418\u043E\u0438\u043B\u044C", u"\u0418\u043E\u0438\u043B", u"\u0418\u043E\u0438\u043B"},
+    {u"\u0410\u043C\u043E\u0441", u"\u0410\u043C\u043E\u0441", u"\u0410\u043C"},
+    {u"\u0410\u0432\u0434\u0438\u0439", u"\u0410\u0432\u0434", u"\u0410\u0432\u0434"},
+    {u"\u0418\u043E\u043D\u0430", u"\u0418\u043E\u043D\u0430", u"\u0418\u043E\u043D"},
+    {u"\u041C\u0438\u0445\u0435\u0439", u"\u041C\u0438\u0445", u"\u041C\u0438\u0445"},
+    {u"\u041D\u0430\u0443\u043C", u"\u041D\u0430\u0443\u043C", u"\u041D\u0430\u0443\u043C"},
+    {u"\u0410\u0432\u0432\u0430\u043A\u0443\u043C", u"\u0410\u0432\u0432", u"\u0410\u0432\u0432"},
+    {u"\u0421\u043E\u0444\u043E\u043D\u0438\u044F", u"\u0421\u043E\u0444", u"\u0421\u043E\u0444"},
+    {u"\u0410\u0433\u0433\u0435\u0439", u"\u0410\u0433\u0433", u"\u0410\u0433\u0433"},
+    {u"\u0417\u0430\u0445\u0430\u0440\u0438\u044F", u"\u0417\u0430\u0445", u"\u0417\u0430\u0445"},
+    {u"\u041C\u0430\u043B\u0430\u0445\u0438\u044F", u"\u041C\u0430\u043B", u"\u041C\u0430\u043B"},
+    {u"\u0422\u043E\u0432\u0438\u0442", u"\u0422\u043E\u0432", u"\u0422\u043E\u0432"},
+    {u"\u0418\u0443\u0434\u0438\u0444\u044C", u"\u0418\u0443\u0434\u0438\u0444\u044C", u"\u0418\u0443\u0434\u0444"},
+    {u"\u0414\u043E\u043F\u043E\u043B\u043D\u0435\u043D\u0438\u044F \u043A \u0415\u0441\u0444\u0438"
+u"\u0440\u0438", u"\u0414\u043E\u043F \u0415\u0441\u0444", u"\u0414\u043E\u043F \u0415\u0441\u0444"},
+    {u"\u041F\u0440\u0435\u043C\u0443\u0434\u0440\u043E\u0441\u0442\u044C \u0421\u043E\u043B\u043E\u043C"
+u"\u043E\u043D\u0430", u"\u041F\u0440\u0435\u043C", u"\u041F\u0440\u0435\u043C"},
+    {u"\u0421\u0438\u0440\u0430\u0445", u"\u0421\u0438\u0440", u"\u0421\u0438\u0440"},
+    {u"\u0412\u0430\u0440\u0443\u0445", u"\u0412\u0430\u0440", u"\u0412\u0430\u0440"},
+    {u"\u041F\u043E\u0441\u043B\u0430\u043D\u0438\u0435 \u0418\u0435\u0440\u0435\u043C\u0438\u0438", u"\u041F\u043E\u0441\u043B \u0418\u0435\u0440", u"\u041F\u043E\u0441\u043B \u0418\u0435\u0440"},
+    {u"\u041F\u0435\u0441\u043D\u044C \u0442\u0440\u0451\u0445 \u043E\u0442\u0440\u043E\u043A\u043E"
+u"\u0432", u"\u041F\u0435\u0441\u043D\u044C \u043E\u0442\u0440", u"\u041F\u0435\u0441\u043D\u044C \u043E\u0442\u0440"},
+    {u"\u0421\u0443\u0441\u0430\u043D\u043D\u0430", u"\u0421\u0443\u0441", u"\u0421\u0443\u0441"},
+    {u"\u0412\u0438\u043B \u0438 \u0434\u0440\u0430\u043A\u043E\u043D", u"\u0412\u0438\u043B", u"\u0412\u0438\u043B"},
+    {u"1 \u041C\u0430\u043A\u043A\u0430\u0432\u0435\u0439\u0441\u043A\u0430\u044F", u"1 \u041C\u0430\u043A\u043A", u"1 \u041C\u0430\u043A\u043A"},
+    {u"2 \u041C\u0430\u043A\u043A\u0430\u0432\u0435\u0439\u0441\u043A\u0430\u044F", u"2 \u041C\u0430\u043A\u043A", u"2 \u041C\u0430\u043A\u043A"},
+    {u"2 \u0415\u0437\u0434\u0440\u044B", u"2 \u0415\u0437\u0434", u"2 \u0415\u0437\u0434"},
+    {u"\u041C\u043E\u043B\u0438\u0442\u0432\u0430 \u041C\u0430\u043D\u0430\u0441\u0441\u0438\u0438", u"\u041C\u043E\u043B \u041C\u0430\u043D", u"\u041C\u043E\u043B \u041C\u0430\u043D"},
+    {u"\u0414\u043E\u043F\u043E\u043B\u043D\u0438\u0442\u0435\u043B\u044C\u043D\u044B\u0439 \u043F\u0441"
+u"\u0430\u043B\u043E\u043C", u"\u0414\u043E\u043F \u041F\u0441", u"\u0414\u043E\u043F \u041F\u0441"},
+    {u"3 \u041C\u0430\u043A\u043A\u0430\u0432\u0435\u0439\u0441\u043A\u0430\u044F", u"3 \u041C\u0430\u043A\u043A", u"3 \u041C\u0430\u043A\u043A"},
+    {u"3 \u0415\u0437\u0434\u0440\u044B", u"3 \u0415\u0437\u0434", u"3 \u0415\u0437\u0434"},
+    {u"4 \u041C\u0430\u043A\u043A\u0430\u0432\u0435\u0439\u0441\u043A\u0430\u044F", u"4 \u041C\u0430\u043A\u043A", u"4 \u041C\u0430\u043A\u043A"},
+    {u"\u041E\u0434\u044B", u"\u041E\u0434\u044B", u"\u041E\u0434\u044B"},
+    {u"\u041F\u0441\u0430\u043B\u043C\u044B \u0421\u043E\u043B\u043E\u043C\u043E\u043D\u0430", u"\u041F\u0441 \u0421\u043E\u043B", u"\u041F\u0441 \u0421\u043E\u043B"},
+    {u"\u041F\u043E\u0441\u043B\u0430\u043D\u0438\u0435 \u043A \u041B\u0430\u043E\u0434\u0438\u043A"
+u"\u0438\u0439\u0446\u0430\u043C", u"\u041B\u0430\u043E\u0434", u"\u041B\u0430\u043E\u0434"},
+    {u"\u041E\u0442 \u041C\u0430\u0442\u0444\u0435\u044F", u"\u041C\u0430\u0442\u0444\u0435\u0439", u"\u041C\u0444"},
+    {u"\u041E\u0442 \u041C\u0430\u0440\u043A\u0430", u"\u041C\u0430\u0440\u043A", u"\u041C\u043A"},
+    {u"\u041E\u0442 \u041B\u0443\u043A\u0438", u"\u041B\u0443\u043A\u0430", u"\u041B\u043A"},
+    {u"\u041E\u0442 \u0418\u043E\u0430\u043D\u043D\u0430", u"\u0418\u043E\u0430\u043D\u043D", u"\u0418\u043D"},
+    {u"\u0414\u0435\u044F\u043D\u0438\u044F", u"\u0414\u0435\u044F\u043D\u0438\u044F", u"\u0414\u0435\u044F\u043D"},
+    {u"\u041A \u0420\u0438\u043C\u043B\u044F\u043D\u0430\u043C", u"\u0420\u0438\u043C\u043B\u044F\u043D\u0430\u043C", u"\u0420\u0438\u043C"},
+    {u"1 \u041A\u043E\u0440\u0438\u043D\u0444\u044F\u043D\u0430\u043C", u"1 \u041A\u043E\u0440\u0438\u043D\u0444\u044F\u043D\u0430\u043C", u"1 \u041A\u043E\u0440"},
+    {u"2 \u041A\u043E\u0440\u0438\u043D\u0444\u044F\u043D\u0430\u043C", u"2 \u041A\u043E\u0440\u0438\u043D\u0444\u044F\u043D\u0430\u043C", u"2 \u041A\u043E\u0440"},
+    {u"\u041A \u0413\u0430\u043B\u0430\u0442\u0430\u043C", u"\u0413\u0430\u043B\u0430\u0442\u0430\u043C", u"\u0413\u0430\u043B"},
+    {u"\u041A \u0415\u0444\u0435\u0441\u044F\u043D\u0430\u043C", u"\u0415\u0444\u0435\u0441\u044F\u043D\u0430\u043C", u"\u0415\u0444"},
+    {u"\u041A \u0424\u0438\u043B\u0438\u043F\u043F\u0438\u0439\u0446\u0430\u043C", u"\u0424\u0438\u043B\u0438\u043F\u043F\u0438\u0439\u0446\u0430\u043C", u"\u0424\u043B\u043F"},
+    {u"\u041A \u041A\u043E\u043B\u043E\u0441\u0441\u044F\u043D\u0430\u043C", u"\u041A\u043E\u043B\u043E\u0441\u0441\u044F\u043D\u0430\u043C", u"\u041A\u043E\u043B"},
+    {u"1 \u0424\u0435\u0441\u0441\u0430\u043B\u043E\u043D\u0438\u043A\u0438\u0439\u0446\u0430\u043C", u"1 \u0424\u0435\u0441\u0441\u0430\u043B\u043E\u043D\u0438\u043A\u0438\u0439\u0446\u0430\u043C", u"1 \u0424\u0435\u0441"},
+    {u"2 \u0424\u0435\u0441\u0441\u0430\u043B\u043E\u043D\u0438\u043A\u0438\u0439\u0446\u0430\u043C", u"2 \u0424\u0435\u0441\u0441\u0430\u043B\u043E\u043D\u0438\u043A\u0438\u0439\u0446\u0430\u043C", u"2 \u0424\u0435\u0441"},
+    {u"1 \u0422\u0438\u043C\u043E\u0444\u0435\u044E", u"1 \u0422\u0438\u043C\u043E\u0444\u0435\u044E", u"1 \u0422\u0438\u043C"},
+    {u"2 \u0422\u0438\u043C\u043E\u0444\u0435\u044E", u"2 \u0422\u0438\u043C\u043E\u0444\u0435\u044E", u"2 \u0422\u0438\u043C"},
+    {u"\u041A \u0422\u0438\u0442\u0443", u"\u0422\u0438\u0442\u0443", u"\u0422\u0438\u0442"},
+    {u"\u041A \u0424\u0438\u043B\u0438\u043C\u043E\u043D\u0443", u"\u0424\u0438\u043B\u0438\u043C\u043E\u043D\u0443", u"\u0424\u043B\u043C"},
+    {u"\u041A \u0415\u0432\u0440\u0435\u044F\u043C", u"\u0415\u0432\u0440\u0435\u044F\u043C", u"\u0415\u0432\u0440"},
+    {u"\u0418\u0430\u043A\u043E\u0432\u0430", u"\u0418\u0430\u043A\u043E\u0432\u0430", u"\u0418\u0430\u043A"},
+    {u"1 \u041F\u0435\u0442\u0440\u0430", u"1 \u041F\u0435\u0442\u0440\u0430", u"1 \u041F\u0435\u0442"},
+    {u"2 \u041F\u0435\u0442\u0440\u0430", u"2 \u041F\u0435\u0442\u0440\u0430", u"2 \u041F\u0435\u0442"},
+    {u"1 \u0418\u043E\u0430\u043D\u043D\u0430", u"1 \u0418\u043E\u0430\u043D\u043D\u0430", u"1 \u0418\u043D"},
+    {u"2 \u0418\u043E\u0430\u043D\u043D\u0430", u"2 \u0418\u043E\u0430\u043D\u043D\u0430", u"2 \u0418\u043D"},
+    {u"3 \u0418\u043E\u0430\u043D\u043D\u0430", u"3 \u0418\u043E\u0430\u043D\u043D\u0430", u"3 \u0418\u043D"},
+    {u"\u0418\u0443\u0434\u044B", u"\u0418\u0443\u0434\u044B", u"\u0418\u0443\u0434"},
+    {u"\u041E\u0442\u043A\u0440\u043E\u0432\u0435\u043D\u0438\u0435", u"\u041E\u0442\u043A\u0440\u043E\u0432\u0435\u043D\u0438\u0435", u"\u041E\u0442\u043A\u0440"},
+};
+constexpr const char16_t kRuScanPattern[] =
+    u"\\b(\u0430\u0432\u0432(\u0430\u043A\u0443\u043C)?|\u0430\u0432\u0434(\u0438\u0439)?|\u0430"
+    u"\u0433\u0433(\u0435\u0439)?|\u0430\u043C(\u043E\u0441)?|\u0430\u043F\u043E\u043A\u0430\u043B"
+    u"\u0438\u043F\u0441\u0438\u0441|\u0431\u044B\u0442(\u0438\u0435)?|\u0432\u0430\u0440(\u0443"
+    u"\u0445)?|\u0432\u0438\u043B( \u0438 \u0434\u0440\u0430\u043A\u043E\u043D)?|\u0432\u0442\u043E"
+    u"\u0440(\u043E\u0437\u0430\u043A\u043E\u043D\u0438\u0435)?|\u0433\u0430\u043B(\u0430\u0442"
+    u"\u0430\u043C)?|\u0434\u0430\u043D(\u0438\u0438\u043B)?|\u0434\u0435\u044F\u043D(\u0438\u044F("
+    u" \u0430\u043F\u043E\u0441\u0442\u043E\u043B\u043E\u0432)?)?|\u0434\u043E\u043F \u0435\u0441"
+    u"\u0444|\u0434\u043E\u043F \u043F\u0441|\u0434\u043E\u043F\u043E\u043B\u043D\u0435\u043D\u0438"
+    u"\u044F \u043A \u0435\u0441\u0444\u0438\u0440\u0438|\u0434\u043E\u043F\u043E\u043B\u043D\u0438"
+    u"\u0442\u0435\u043B\u044C\u043D\u044B\u0439 \u043F\u0441\u0430\u043B\u043E\u043C|\u0435\u0432"
+    u"\u0440(\u0435\u044F\u043C)?|\u0435\u0437\u0434(\u0440(\u0430)?)?|\u0435\u043A\u043A\u043B("
+    u"\u0435\u0441\u0438\u0430\u0441\u0442)?|\u0435\u0441\u0444(\u0438\u0440\u044C)?|\u0435\u0444("
+    u"\u0435\u0441\u044F\u043D\u0430\u043C)?|\u0437\u0430\u0445(\u0430\u0440\u0438\u044F)?|\u0438"
+    u"\u0430\u043A(\u043E\u0432\u0430)?|\u0438\u0435\u0437(\u0435\u043A\u0438\u0438\u043B\u044C)?|"
+    u"\u0438\u0435\u0440(\u0435\u043C\u0438\u044F)?|\u0438\u0438\u0441\u0443\u0441 \u043D\u0430"
+    u"\u0432\u0438\u043D|\u0438\u0438\u0441\u0443\u0441\u0430 \u043D\u0430\u0432\u0438\u043D\u0430|"
+    u"\u0438\u043D|\u0438\u043E\u0430\u043D\u043D|\u0438\u043E\u0432|\u0438\u043E\u0438\u043B("
+    u"\u044C)?|\u0438\u043E\u043D(\u0430)?|\u0438\u0441(\u0430\u0438\u044F)?|\u0438\u0441\u0445("
+    u"\u043E\u0434)?|\u0438\u0443\u0434(\u0438\u0444\u044C)?|\u0438\u0443\u0434\u0444|\u0438\u0443"
+    u"\u0434\u044B|\u043A \u0433\u0430\u043B\u0430\u0442\u0430\u043C|\u043A \u0435\u0432\u0440"
+    u"\u0435\u044F\u043C|\u043A \u0435\u0444\u0435\u0441\u044F\u043D\u0430\u043C|\u043A \u043A"
+    u"\u043E\u043B\u043E\u0441\u0441\u044F\u043D\u0430\u043C|\u043A \u0440\u0438\u043C\u043B\u044F"
+    u"\u043D\u0430\u043C|\u043A \u0442\u0438\u0442\u0443|\u043A \u0444\u0438\u043B\u0438\u043C"
+    u"\u043E\u043D\u0443|\u043A \u0444\u0438\u043B\u0438\u043F\u043F\u0438\u0439\u0446\u0430\u043C|"
+    u"\u043A\u043E\u043B(\u043E\u0441\u0441\u044F\u043D\u0430\u043C)?|\u043B\u0430\u043E\u0434|"
+    u"\u043B\u0435\u0432(\u0438\u0442)?|\u043B\u043A|\u043B\u0443\u043A\u0430|\u043C\u0430\u043B("
+    u"\u0430\u0445\u0438\u044F)?|\u043C\u0430\u0440\u043A|\u043C\u0430\u0442\u0444\u0435\u0439|"
+    u"\u043C\u0438\u0445(\u0435\u0439)?|\u043C\u043A|\u043C\u043E\u043B \u043C\u0430\u043D|\u043C"
+    u"\u043E\u043B\u0438\u0442\u0432\u0430 \u043C\u0430\u043D\u0430\u0441\u0441\u0438\u0438|\u043C"
+    u"\u0444|\u043D\u0430\u0432|\u043D\u0430\u0443\u043C|\u043D\u0435\u0435\u043C(\u0438\u044F)?|"
+    u"\u043E\u0434\u044B|\u043E\u0441(\u0438\u044F)?|\u043E\u0442 \u0438\u043E\u0430\u043D\u043D"
+    u"\u0430|\u043E\u0442 \u043B\u0443\u043A\u0438|\u043E\u0442 \u043C\u0430\u0440\u043A\u0430|"
+    u"\u043E\u0442 \u043C\u0430\u0442\u0444\u0435\u044F|\u043E\u0442\u043A\u0440(\u043E\u0432\u0435"
+    u"\u043D\u0438\u0435)?|\u043F\u0435\u0441\u043D(\u044C \u043E\u0442\u0440)?|\u043F\u0435\u0441"
+    u"\u043D\u044C \u043F\u0435\u0441\u043D\u0435\u0439|\u043F\u0435\u0441\u043D\u044C \u0442\u0440"
+    u"\u0451\u0445 \u043E\u0442\u0440\u043E\u043A\u043E\u0432|\u043F\u0435\u0441\u043D\u044F \u043F"
+    u"\u0435\u0441\u043D\u0435\u0439|\u043F\u043B\u0430\u0447( \u0438\u0435\u0440\u0435\u043C\u0438"
+    u"\u0438)?|\u043F\u043E\u0441\u043B \u0438\u0435\u0440|\u043F\u043E\u0441\u043B\u0430\u043D"
+    u"\u0438\u0435 \u0438\u0435\u0440\u0435\u043C\u0438\u0438|\u043F\u043E\u0441\u043B\u0430\u043D"
+    u"\u0438\u0435 \u043A \u043B\u0430\u043E\u0434\u0438\u043A\u0438\u0439\u0446\u0430\u043C|\u043F"
+    u"\u0440\u0435\u043C(\u0443\u0434\u0440\u043E\u0441\u0442\u044C \u0441\u043E\u043B\u043E\u043C"
+    u"\u043E\u043D\u0430)?|\u043F\u0440\u0438\u0442\u0447(\u0438)?|\u043F\u0441( \u0441\u043E\u043B"
+    u")?|\u043F\u0441\u0430\u043B\u043C\u044B( \u0441\u043E\u043B\u043E\u043C\u043E\u043D\u0430)?|"
+    u"\u043F\u0441\u0430\u043B\u0442\u0438\u0440\u044C|\u0440\u0438\u043C(\u043B\u044F\u043D\u0430"
+    u"\u043C)?|\u0440\u0443\u0444(\u044C)?|\u0441\u0438\u0440(\u0430\u0445)?|\u0441\u043E\u0444("
+    u"\u043E\u043D\u0438\u044F)?|\u0441\u0443\u0434(\u044C\u0438)?|\u0441\u0443\u0441(\u0430\u043D"
+    u"\u043D\u0430)?|\u0442\u0438\u0442(\u0443)?|\u0442\u043E\u0432(\u0438\u0442)?|\u0444\u0438"
+    u"\u043B\u0438\u043C\u043E\u043D\u0443|\u0444\u0438\u043B\u0438\u043F\u043F\u0438\u0439\u0446"
+    u"\u0430\u043C|\u0444\u043B\u043C|\u0444\u043B\u043F|\u0447\u0438\u0441(\u043B\u0430)?|(1) ?("
+    u"\u0438\u043D|\u0438\u043E\u0430\u043D\u043D\u0430|\u043A\u043E\u0440(\u0438\u043D\u0444\u044F"
+    u"\u043D\u0430\u043C)?|\u043B\u0435\u0442\u043E\u043F\u0438\u0441\u044C|\u043C\u0430\u043A"
+    u"\u043A(\u0430\u0432\u0435\u0439\u0441\u043A\u0430\u044F)?|\u043F\u0430\u0440(\u0430\u043B"
+    u"\u0438\u043F\u043E\u043C\u0435\u043D\u043E\u043D)?|\u043F\u0435\u0442(\u0440\u0430)?|\u0441"
+    u"\u0430\u043C\u0443\u0438\u043B\u0430|\u0442\u0438\u043C(\u043E\u0444\u0435\u044E)?|\u0444"
+    u"\u0435\u0441(\u0441\u0430\u043B\u043E\u043D\u0438\u043A\u0438\u0439\u0446\u0430\u043C)?|"
+    u"\u0446\u0430\u0440(\u0435\u0439)?|\u0446\u0430\u0440\u0441\u0442\u0432)|(2) ?(\u0435\u0437"
+    u"\u0434(\u0440\u044B)?|\u0438\u043D|\u0438\u043E\u0430\u043D\u043D\u0430|\u043A\u043E\u0440("
+    u"\u0438\u043D\u0444\u044F\u043D\u0430\u043C)?|\u043B\u0435\u0442\u043E\u043F\u0438\u0441\u044C"
+    u"|\u043C\u0430\u043A\u043A(\u0430\u0432\u0435\u0439\u0441\u043A\u0430\u044F)?|\u043F\u0430"
+    u"\u0440(\u0430\u043B\u0438\u043F\u043E\u043C\u0435\u043D\u043E\u043D)?|\u043F\u0435\u0442("
+    u"\u0440\u0430)?|\u0441\u0430\u043C\u0443\u0438\u043B\u0430|\u0442\u0438\u043C(\u043E\u0444"
+    u"\u0435\u044E)?|\u0444\u0435\u0441(\u0441\u0430\u043B\u043E\u043D\u0438\u043A\u0438\u0439"
+    u"\u0446\u0430\u043C)?|\u0446\u0430\u0440(\u0435\u0439)?|\u0446\u0430\u0440\u0441\u0442\u0432)|"
+    u"(3) ?(\u0435\u0437\u0434(\u0440\u044B)?|\u0438\u043D|\u0438\u043E\u0430\u043D\u043D\u0430|"
+    u"\u043C\u0430\u043A\u043A(\u0430\u0432\u0435\u0439\u0441\u043A\u0430\u044F)?|\u0446\u0430"
+    u"\u0440(\u0441\u0442\u0432)?)|(4) ?(\u043C\u0430\u043A\u043A(\u0430\u0432\u0435\u0439\u0441"
+    u"\u043A\u0430\u044F)?|\u0446\u0430\u0440(\u0441\u0442\u0432)?))\\.? *[0-9]{1,3}( *[,:\\.] *[0-"
+    u"9]{1,3})?( *- *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?"
+    u"( *- *[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?)?)*";
+
+constexpr const char16_t* kPtFurther1[] = {u"G\u00E9nesis", u"Genesis"};
+constexpr const char16_t* kPtFurther2[] = {u"Ex", u"Exodo"};
+constexpr const char16_t* kPtFurther3[] = {u"Levitico"};
+constexpr const char16_t* kPtFurther4[] = {u"Numeros"};
+constexpr const char16_t* kPtFurther5[] = {u"Deuteron\u00F3mio", u"Deuteronomio"};
+constexpr const char16_t* kPtFurther6[] = {u"Josue"};
+constexpr const char16_t* kPtFurther7[] = {u"Juizes"};
+constexpr const char16_t* kPtFurther9[] = {u"1Samuel", u"1Sam", u"1Sm"};
+constexpr const char16_t* kPtFurther10[] = {u"2Samuel", u"2Sam", u"2Sm"};
+constexpr const char16_t* kPtFurther11[] = {u"1Reis", u"1Rs"};
+constexpr const char16_t* kPtFurther12[] = {u"2Reis", u"2Rs"};
+constexpr const char16_t* kPtFurther13[] = {u"1 Cr\u00F3nicas", u"1 Cronicas", u"1 Cron", u"1Cr\u00F4nicas", u"1Cr\u00F4n", u"1Cr"};
+constexpr const char16_t* kPtFurther14[] = {u"2 Cr\u00F3nicas", u"2 Cronicas", u"2 Cron", u"2Cr\u00F4nicas", u"2Cr\u00F4n", u"2Cr"};
+constexpr const char16_t* kPtFurther19[] = {u"Salmo"};
+constexpr const char16_t* kPtFurther20[] = {u"Proverbios"};
+constexpr const char16_t* kPtFurther22[] = {u"C\u00E2ntico dos C\u00E2nticos", u"Cantares", u"Canticos", u"Cant"};
+constexpr const char16_t* kPtFurther23[] = {u"Isaias"};
+constexpr const char16_t* kPtFurther25[] = {u"Lamentacoes"};
+constexpr const char16_t* kPtFurther28[] = {u"Oseias"};
+constexpr const char16_t* kPtFurther30[] = {u"Amos"};
+constexpr const char16_t* kPtFurther31[] = {u"Abdias"};
+constexpr const char16_t* kPtFurther33[] = {u"Miqueias"};
+constexpr const char16_t* kPtFurther35[] = {u"Habacuc"};
+constexpr const char16_t* kPtFurther42[] = {u"Adicoes a Ester"};
+constexpr const char16_t* kPtFurther44[] = {u"Sir\u00E1cida", u"Eclesiastico"};
+constexpr const char16_t* kPtFurther45[] = {u"Baruc"};
+constexpr const char16_t* kPtFurther47[] = {u"Cantico dos Tres Jovens", u"Tres Jov"};
+constexpr const char16_t* kPtFurther49[] = {u"Bel e o Dragao"};
+constexpr const char16_t* kPtFurther50[] = {u"1Macabeus", u"1Mac", u"1Mc"};
+constexpr const char16_t* kPtFurther51[] = {u"2Macabeus", u"2Mac", u"2Mc"};
+constexpr const char16_t* kPtFurther52[] = {u"1Esdras", u"1Esd"};
+constexpr const char16_t* kPtFurther53[] = {u"Oracao de Manasses"};
+constexpr const char16_t* kPtFurther55[] = {u"3Macabeus", u"3Mac", u"3Mc"};
+constexpr const char16_t* kPtFurther56[] = {u"2Esdras", u"2Esd"};
+constexpr const char16_t* kPtFurther57[] = {u"4Macabeus", u"4Mac", u"4Mc"};
+constexpr const char16_t* kPtFurther59[] = {u"Salmos de Salomao"};
+constexpr const char16_t* kPtFurther60[] = {u"Epistola aos Laodicenses"};
+constexpr const char16_t* kPtFurther64[] = {u"Joao"};
+constexpr const char16_t* kPtFurther65[] = {u"Atos dos Ap\u00F3stolos"};
+constexpr const char16_t* kPtFurther67[] = {u"1 Corintios", u"1Cor\u00EDntios", u"1Cor", u"1Co"};
+constexpr const char16_t* kPtFurther68[] = {u"2 Corintios", u"2Cor\u00EDntios", u"2Cor", u"2Co"};
+constexpr const char16_t* kPtFurther69[] = {u"Galatas"};
+constexpr const char16_t* kPtFurther70[] = {u"Efesios"};
+constexpr const char16_t* kPtFurther73[] = {u"1Tessalonicenses", u"1Tes", u"1Ts"};
+constexpr const char16_t* kPtFurther74[] = {u"2Tessalonicenses", u"2Tes", u"2Ts"};
+constexpr const char16_t* kPtFurther75[] = {u"1 Timoteo", u"1Tim\u00F3teo", u"1Tim", u"1Tm"};
+constexpr const char16_t* kPtFurther76[] = {u"2 Timoteo", u"2Tim\u00F3teo", u"2Tim", u"2Tm"};
+constexpr const char16_t* kPtFurther78[] = {u"Fil\u00E9mon"};
+constexpr const char16_t* kPtFurther81[] = {u"1Pedro", u"1Ped", u"1Pe"};
+constexpr const char16_t* kPtFurther82[] = {u"2Pedro", u"2Ped", u"2Pe"};
+constexpr const char16_t* kPtFurther83[] = {u"1 Joao", u"1Jo\u00E3o", u"1Jo"};
+constexpr const char16_t* kPtFurther84[] = {u"2 Joao", u"2Jo\u00E3o", u"2Jo"};
+constexpr const char16_t* kPtFurther85[] = {u"3 Joao", u"3Jo\u00E3o", u"3Jo"};
+constexpr BookFurtherNames kPtFurtherNames[kRecordBookCount] = {
+    {2, kPtFurther1},
+    {2, kPtFurther2},
+    {1, kPtFurther3},
+    {1, kPtFurther4},
+    {2, kPtFurther5},
+    {1, kPtFurther6},
+    {1, kPtFurther7},
+    {0, nullptr},
+    {3, kPtFurther9},
+    {3, kPtFurther10},
+    {2, kPtFurther11},
+    {2, kPtFurther12},
+    {6, kPtFurther13},
+    {6, kPtFurther14},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {1, kPtFurther19},
+    {1, kPtFurther20},
+    {0, nullptr},
+    {4, kPtFurther22},
+    {1, kPtFurther23},
+    {0, nullptr},
+    {1, kPtFurther25},
+    {0, nullptr},
+    {0, nullptr},
+    {1, kPtFurther28},
+    {0, nullptr},
+    {1, kPtFurther30},
+    {1, kPtFurther31},
+    {0, nullptr},
+    {1, kPtFurther33},
+    {0, nullptr},
+    {1, kPtFurther35},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {1, kPtFurther42},
+    {0, nullptr},
+    {2, kPtFurther44},
+    {1, kPtFurther45},
+    {0, nullptr},
+    {2, kPtFurther47},
+    {0, nullptr},
+    {1, kPtFurther49},
+    {3, kPtFurther50},
+    {3, kPtFurther51},
+    {2, kPtFurther52},
+    {1, kPtFurther53},
+    {0, nullptr},
+    {3, kPtFurther55},
+    {2, kPtFurther56},
+    {3, kPtFurther57},
+    {0, nullptr},
+    {1, kPtFurther59},
+    {1, kPtFurther60},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {1, kPtFurther64},
+    {1, kPtFurther65},
+    {0, nullptr},
+    {4, kPtFurther67},
+    {4, kPtFurther68},
+    {1, kPtFurther69},
+    {1, kPtFurther70},
+    {0, nullptr},
+    {0, nullptr},
+    {3, kPtFurther73},
+    {3, kPtFurther74},
+    {4, kPtFurther75},
+    {4, kPtFurther76},
+    {0, nullptr},
+    {1, kPtFurther78},
+    {0, nullptr},
+    {0, nullptr},
+    {3, kPtFurther81},
+    {3, kPtFurther82},
+    {3, kPtFurther83},
+    {3, kPtFurther84},
+    {3, kPtFurther85},
+    {0, nullptr},
+    {0, nullptr},
+};
+constexpr const char16_t* const kPtDisplayNames[kRecordBookCount][3] = {
+    {u"G\u00EAnesis", u"G\u00EAn", u"Gn"},
+    {u"\u00CAxodo", u"\u00CAx", u"\u00CAx"},
+    {u"Lev\u00EDtico", u"Lev", u"Lv"},
+    {u"N\u00FAmeros", u"N\u00FAm", u"Nm"},
+    {u"Deuteron\u00F4mio", u"Deut", u"Dt"},
+    {u"Josu\u00E9", u"Jos", u"Js"},
+    {u"Ju\u00EDzes", u"Ju\u00ED", u"Jz"},
+    {u"Rute", u"Rute", u"Rt"},
+    {u"1 Samuel", u"1 Sam", u"1 Sm"},
+    {u"2 Samuel", u"2 Sam", u"2 Sm"},
+    {u"1 Reis", u"1 Reis", u"1 Rs"},
+    {u"2 Reis", u"2 Reis", u"2 Rs"},
+    {u"1 Cr\u00F4nicas", u"1 Cr\u00F4n", u"1 Cr"},
+    {u"2 Cr\u00F4nicas", u"2 Cr\u00F4n", u"2 Cr"},
+    {u"Esdras", u"Esd", u"Ed"},
+    {u"Neemias", u"Neem", u"Ne"},
+    {u"Ester", u"Est", u"Et"},
+    {u"J\u00F3", u"J\u00F3", u"J\u00F3"},
+    {u"Salmos", u"Sal", u"Sl"},
+    {u"Prov\u00E9rbios", u"Prov", u"Pv"},
+    {u"Eclesiastes", u"Ecl", u"Ec"},
+    {u"C\u00E2nticos", u"C\u00E2nt", u"Ct"},
+    {u"Isa\u00EDas", u"Isa", u"Is"},
+    {u"Jeremias", u"Jer", u"Jr"},
+    {u"Lamenta\u00E7\u00F5es", u"Lam", u"Lm"},
+    {u"Ezequiel", u"Ezeq", u"Ez"},
+    {u"Daniel", u"Dan", u"Dn"},
+    {u"Os\u00E9ias", u"Os", u"Os"},
+    {u"Joel", u"Joel", u"Jl"},
+    {u"Am\u00F3s", u"Am", u"Am"},
+    {u"Obadias", u"Obd", u"Ob"},
+    {u"Jonas", u"Jon", u"Jn"},
+    {u"Miqu\u00E9ias", u"Miq", u"Mq"},
+    {u"Naum", u"Na", u"Na"},
+    {u"Habacuque", u"Hab", u"Hc"},
+    {u"Sofonias", u"Sof", u"Sf"},
+    {u"Ageu", u"Ag", u"Ag"},
+    {u"Zacarias", u"Zac", u"Zc"},
+    {u"Malaquias", u"Mal", u"Ml"},
+    {u"Tobias", u"Tob", u"Tb"},
+    {u"Judite", u"Jdt", u"Jdt"},
+    {u"Adi\u00E7\u00F5es a Ester", u"Ad Est", u"Ad Est"},
+    {u"Sabedoria", u"Sab", u"Sb"},
+    {u"Eclesi\u00E1stico", u"Eclo", u"Eclo"},
+    {u"Baruque", u"Bar", u"Br"},
+    {u"Carta de Jeremias", u"Carta Jer", u"Carta Jer"},
+    {u"C\u00E2ntico dos Tr\u00EAs Jovens", u"Tr\u00EAs Jov", u"Tr\u00EAs Jov"},
+    {u"Susana", u"Sus", u"Sus"},
+    {u"Bel e o Drag\u00E3o", u"Bel", u"Bel"},
+    {u"1 Macabeus", u"1 Mac", u"1 Mc"},
+    {u"2 Macabeus", u"2 Mac", u"2 Mc"},
+    {u"1 Esdras", u"1 Esd", u"1 Esd"},
+    {u"Ora\u00E7\u00E3o de Manass\u00E9s", u"Or Man", u"Or Man"},
+    {u"Salmo Adicional", u"Sal Adic", u"Sal Adic"},
+    {u"3 Macabeus", u"3 Mac", u"3 Mc"},
+    {u"2 Esdras", u"2 Esd", u"2 Esd"},
+    {u"4 Macabeus", u"4 Mac", u"4 Mc"},
+    {u"Odes", u"Odes", u"Odes"},
+    {u"Salmos de Salom\u00E3o", u"Sal Salom", u"Sal Salom"},
+    {u"Ep\u00EDstola aos Laodicenses", u"Laod", u"Laod"},
+    {u"Mateus", u"Mat", u"Mt"},
+    {u"Marcos", u"Mar", u"Mc"},
+    {u"Lucas", u"Luc", u"Lc"},
+    {u"Jo\u00E3o", u"Jo\u00E3o", u"Jo"},
+    {u"Atos", u"Atos", u"At"},
+    {u"Romanos", u"Rom", u"Rm"},
+    {u"1 Cor\u00EDntios", u"1 Cor", u"1 Co"},
+    {u"2 Cor\u00EDntios", u"2 Cor", u"2 Co"},
+    {u"G\u00E1latas", u"G\u00E1l", u"Gl"},
+    {u"Ef\u00E9sios", u"Ef", u"Ef"},
+    {u"Filipenses", u"Fil", u"Fp"},
+    {u"Colossenses", u"Col", u"Cl"},
+    {u"1 Tessalonicenses", u"1 Tes", u"1 Ts"},
+    {u"2 Tessalonicenses", u"2 Tes", u"2 Ts"},
+    {u"1 Tim\u00F3teo", u"1 Tim", u"1 Tm"},
+    {u"2 Tim\u00F3teo", u"2 Tim", u"2 Tm"},
+    {u"Tito", u"Tito", u"Tt"},
+    {u"Filemom", u"Flm", u"Fm"},
+    {u"Hebreus", u"Heb", u"Hb"},
+    {u"Tiago", u"Tia", u"Tg"},
+    {u"1 Pedro", u"1 Ped", u"1 Pe"},
+    {u"2 Pedro", u"2 Ped", u"2 Pe"},
+    {u"1 Jo\u00E3o", u"1 Jo\u00E3o", u"1 Jo"},
+    {u"2 Jo\u00E3o", u"2 Jo\u00E3o", u"2 Jo"},
+    {u"3 Jo\u00E3o", u"3 Jo\u00E3o", u"3 Jo"},
+    {u"Judas", u"Jud", u"Jd"},
+    {u"Apocalipse", u"Apoc", u"Ap"},
+};
+constexpr const char16_t kPtScanPattern[] =
+    u"\\b(abdias|ad est|adicoes a ester|adi\u00E7\u00F5es a ester|ag(eu)?|am(os)?|am\u00F3s|ap(oc(a"
+    u"lipse)?)?|at(os( dos ap\u00F3stolos)?)?|bar(uc)?|baruque|bel( e o dragao)?|bel e o drag\u00E3"
+    u"o|br|cant(ares)?|cantico dos tres jovens|canticos|carta de jeremias|carta jer|cl|col(ossenses"
+    u")?|ct|c\u00E2nt(ico dos c\u00E2nticos)?|c\u00E2ntico dos tr\u00EAs jovens|c\u00E2nticos|dan(i"
+    u"el)?|deut(eronomio)?|deuteron\u00F3mio|deuteron\u00F4mio|dn|dt|ec(l(esiastes)?)?|eclesiastico"
+    u"|eclesi\u00E1stico|eclo|ed|ef(esios)?|ef\u00E9sios|epistola aos laodicenses|ep\u00EDstola aos"
+    u" laodicenses|esd(ras)?|est(er)?|et|ex(odo)?|ez(eq(uiel)?)?|fil(emom)?|filipenses|fil\u00E9mon"
+    u"|flm|fm|fp|galatas|genesis|gl|gn|g\u00E1l(atas)?|g\u00E9nesis|g\u00EAn(esis)?|hab(acuc)?|haba"
+    u"cuque|hb|hc|heb(reus)?|is(a(ias)?)?|isa\u00EDas|jd(t)?|jer(emias)?|jl|jn|jo(ao)?|joel|jon(as)"
+    u"?|jos(ue)?|josu\u00E9|jo\u00E3o|jr|js|jud(as)?|judite|juizes|ju\u00ED(zes)?|jz|j\u00F3|lam(en"
+    u"tacoes)?|lamenta\u00E7\u00F5es|laod|lc|lev(itico)?|lev\u00EDtico|lm|luc(as)?|lv|mal(aquias)?|"
+    u"mar(cos)?|mat(eus)?|mc|miq(ueias)?|miqu\u00E9ias|ml|mq|mt|na(um)?|ne(em(ias)?)?|nm|numeros|n"
+    u"\u00FAm(eros)?|ob(adias)?|obd|odes|or man|oracao de manasses|ora\u00E7\u00E3o de manass\u00E9"
+    u"s|os(eias)?|os\u00E9ias|prov(erbios)?|prov\u00E9rbios|pv|rm|rom(anos)?|rt|rute|sab(edoria)?|s"
+    u"al( adic)?|sal salom|salmo( adicional)?|salmos( de salomao)?|salmos de salom\u00E3o|sb|sf|sir"
+    u"\u00E1cida|sl|sof(onias)?|sus(ana)?|tb|tg|tia(go)?|tito|tob(ias)?|tres jov|tr\u00EAs jov|tt|z"
+    u"ac(arias)?|zc|\u00EAx(odo)?|(1) ?(co(r(intios)?)?|cor\u00EDntios|cr(on(icas)?)?|cr\u00F3nicas"
+    u"|cr\u00F4n(icas)?|esd(ras)?|jo(ao)?|jo\u00E3o|mac(abeus)?|mc|pe(d(ro)?)?|reis|rs|sam(uel)?|sm"
+    u"|tes(salonicenses)?|tim(oteo)?|tim\u00F3teo|tm|ts)|(2) ?(co(r(intios)?)?|cor\u00EDntios|cr(on"
+    u"(icas)?)?|cr\u00F3nicas|cr\u00F4n(icas)?|esd(ras)?|jo(ao)?|jo\u00E3o|mac(abeus)?|mc|pe(d(ro)?"
+    u")?|reis|rs|sam(uel)?|sm|tes(salonicenses)?|tim(oteo)?|tim\u00F3teo|tm|ts)|(3) ?(jo(ao)?|jo"
+    u"\u00E3o|mac(abeus)?|mc)|(4) ?(mac(abeus)?|mc))\\.? *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?( *- *["
+    u"0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}"
+    u"( *[\\:\\.] *[0-9]{1,3})?)?)*";
+
+constexpr const char16_t* kDaFurther1[] = {u"F\u00F8rste Mosebog", u"1Mosebog", u"1Mos"};
+constexpr const char16_t* kDaFurther2[] = {u"Anden Mosebog", u"2Mosebog", u"2Mos"};
+constexpr const char16_t* kDaFurther3[] = {u"Tredje Mosebog", u"3Mosebog", u"3Mos"};
+constexpr const char16_t* kDaFurther4[] = {u"Fjerde Mosebog", u"4Mosebog", u"4Mos"};
+constexpr const char16_t* kDaFurther5[] = {u"Femte Mosebog", u"5Mosebog", u"5Mos"};
+constexpr const char16_t* kDaFurther6[] = {u"Josva"};
+constexpr const char16_t* kDaFurther9[] = {u"1Samuelsbog", u"1Sam"};
+constexpr const char16_t* kDaFurther10[] = {u"2Samuelsbog", u"2Sam"};
+constexpr const char16_t* kDaFurther11[] = {u"1Kongebog", u"1Kong"};
+constexpr const char16_t* kDaFurther12[] = {u"2Kongebog", u"2Kong"};
+constexpr const char16_t* kDaFurther13[] = {u"1Kr\u00F8nikebog", u"1Kr\u00F8n"};
+constexpr const char16_t* kDaFurther14[] = {u"2Kr\u00F8nikebog", u"2Kr\u00F8n"};
+constexpr const char16_t* kDaFurther19[] = {u"Salmerne"};
+constexpr const char16_t* kDaFurther47[] = {u"Asarjas B\u00F8n"};
+constexpr const char16_t* kDaFurther50[] = {u"1Makkab\u00E6erbog", u"1Makk"};
+constexpr const char16_t* kDaFurther51[] = {u"2Makkab\u00E6erbog", u"2Makk"};
+constexpr const char16_t* kDaFurther52[] = {u"3Ezrabog", u"3Ezra"};
+constexpr const char16_t* kDaFurther55[] = {u"3Makkab\u00E6erbog", u"3Makk"};
+constexpr const char16_t* kDaFurther56[] = {u"4Ezrabog", u"4Ezra"};
+constexpr const char16_t* kDaFurther57[] = {u"4Makkab\u00E6erbog", u"4Makk"};
+constexpr const char16_t* kDaFurther61[] = {u"Matth\u00E6us"};
+constexpr const char16_t* kDaFurther62[] = {u"Markus"};
+constexpr const char16_t* kDaFurther63[] = {u"Lukas"};
+constexpr const char16_t* kDaFurther64[] = {u"Johannes"};
+constexpr const char16_t* kDaFurther67[] = {u"1Korintherbrev", u"1Kor"};
+constexpr const char16_t* kDaFurther68[] = {u"2Korintherbrev", u"2Kor"};
+constexpr const char16_t* kDaFurther73[] = {u"1Thessalonikerbrev", u"1Thess"};
+constexpr const char16_t* kDaFurther74[] = {u"2Thessalonikerbrev", u"2Thess"};
+constexpr const char16_t* kDaFurther75[] = {u"1Timotheusbrev", u"1Tim"};
+constexpr const char16_t* kDaFurther76[] = {u"2Timotheusbrev", u"2Tim"};
+constexpr const char16_t* kDaFurther81[] = {u"1Petersbrev", u"1Pet"};
+constexpr const char16_t* kDaFurther82[] = {u"2Petersbrev", u"2Pet"};
+constexpr const char16_t* kDaFurther83[] = {u"1Johannesbrev", u"1Joh"};
+constexpr const char16_t* kDaFurther84[] = {u"2Johannesbrev", u"2Joh"};
+constexpr const char16_t* kDaFurther85[] = {u"3Johannesbrev", u"3Joh"};
+constexpr const char16_t* kDaFurther87[] = {u"\u00C5benbaringen"};
+constexpr BookFurtherNames kDaFurtherNames[kRecordBookCount] = {
+    {3, kDaFurther1},
+    {3, kDaFurther2},
+    {3, kDaFurther3},
+    {3, kDaFurther4},
+    {3, kDaFurther5},
+    {1, kDaFurther6},
+    {0, nullptr},
+    {0, nullptr},
+    {2, kDaFurther9},
+    {2, kDaFurther10},
+    {2, kDaFurther11},
+    {2, kDaFurther12},
+    {2, kDaFurther13},
+    {2, kDaFurther14},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {1, kDaFurther19},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {1, kDaFurther47},
+    {0, nullptr},
+    {0, nullptr},
+    {2, kDaFurther50},
+    {2, kDaFurther51},
+    {2, kDaFurther52},
+    {0, nullptr},
+    {0, nullptr},
+    {2, kDaFurther55},
+    {2, kDaFurther56},
+    {2, kDaFurther57},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {1, kDaFurther61},
+    {1, kDaFurther62},
+    {1, kDaFurther63},
+    {1, kDaFurther64},
+    {0, nullptr},
+    {0, nullptr},
+    {2, kDaFurther67},
+    {2, kDaFurther68},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {2, kDaFurther73},
+    {2, kDaFurther74},
+    {2, kDaFurther75},
+    {2, kDaFurther76},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {2, kDaFurther81},
+    {2, kDaFurther82},
+    {2, kDaFurther83},
+    {2, kDaFurther84},
+    {2, kDaFurther85},
+    {0, nullptr},
+    {1, kDaFurther87},
+};
+constexpr const char16_t* const kDaDisplayNames[kRecordBookCount][3] = {
+    {u"1 Mosebog", u"1 Mos", u"1 Mos"},
+    {u"2 Mosebog", u"2 Mos", u"2 Mos"},
+    {u"3 Mosebog", u"3 Mos", u"3 Mos"},
+    {u"4 Mosebog", u"4 Mos", u"4 Mos"},
+    {u"5 Mosebog", u"5 Mos", u"5 Mos"},
+    {u"Josvabogen", u"Jos", u"Jos"},
+    {u"Dommerbogen", u"Dom", u"Dom"},
+    {u"Ruths Bog", u"Ruth", u"Ruth"},
+    {u"1 Samuelsbog", u"1 Sam", u"1 Sam"},
+    {u"2 Samuelsbog", u"2 Sam", u"2 Sam"},
+    {u"1 Kongebog", u"1 Kong", u"1 Kong"},
+    {u"2 Kongebog", u"2 Kong", u"2 Kong"},
+    {u"1 Kr\u00F8nikebog", u"1 Kr\u00F8n", u"1 Kr\u00F8n"},
+    {u"2 Kr\u00F8nikebog", u"2 Kr\u00F8n", u"2 Kr\u00F8n"},
+    {u"Ezras Bog", u"Ezra", u"Ezra"},
+    {u"Nehemias' Bog", u"Neh", u"Neh"},
+    {u"Esters Bog", u"Est", u"Est"},
+    {u"Jobs Bog", u"Job", u"Job"},
+    {u"Salmernes Bog", u"Sl", u"Sl"},
+    {u"Ordsprogenes Bog", u"Ordsp", u"Ordsp"},
+    {u"Pr\u00E6dikerens Bog", u"Pr\u00E6d", u"Pr\u00E6d"},
+    {u"H\u00F8jsangen", u"H\u00F8js", u"H\u00F8js"},
+    {u"Esajas' Bog", u"Es", u"Es"},
+    {u"Jeremias' Bog", u"Jer", u"Jer"},
+    {u"Klagesangene", u"Klages", u"Klages"},
+    {u"Ezekiels Bog", u"Ez", u"Ez"},
+    {u"Daniels Bog", u"Dan", u"Dan"},
+    {u"Hoseas' Bog", u"Hos", u"Hos"},
+    {u"Joels Bog", u"Joel", u"Joel"},
+    {u"Amos' Bog", u"Am", u"Am"},
+    {u"Obadias' Bog", u"Obad", u"Obad"},
+    {u"Jonas' Bog", u"Jon", u"Jon"},
+    {u"Mikas Bog", u"Mika", u"Mika"},
+    {u"Nahums Bog", u"Nah", u"Nah"},
+    {u"Habakkuks Bog", u"Hab", u"Hab"},
+    {u"Sefanias' Bog", u"Sef", u"Sef"},
+    {u"Haggajs Bog", u"Hagg", u"Hagg"},
+    {u"Zakarias' Bog", u"Zak", u"Zak"},
+    {u"Malakias' Bog", u"Mal", u"Mal"},
+    {u"Tobits Bog", u"Tob", u"Tob"},
+    {u"Judits Bog", u"Judit", u"Judit"},
+    {u"Tilf\u00F8jelser til Esters Bog", u"Tilf Est", u"Tilf Est"},
+    {u"Salomons Visdom", u"Visd", u"Visd"},
+    {u"Siraks Bog", u"Sir", u"Sir"},
+    {u"Baruks Bog", u"Bar", u"Bar"},
+    {u"Jeremias' Brev", u"Jer Br", u"Jer Br"},
+    {u"De tre m\u00E6nds lovsang", u"Tre m", u"Tre m"},
+    {u"Susanna", u"Sus", u"Sus"},
+    {u"Bel og Dragen", u"Bel", u"Bel"},
+    {u"1 Makkab\u00E6erbog", u"1 Makk", u"1 Makk"},
+    {u"2 Makkab\u00E6erbog", u"2 Makk", u"2 Makk"},
+    {u"3 Ezrabog", u"3 Ezra", u"3 Ezra"},
+    {u"Manasses' B\u00F8n", u"Man", u"Man"},
+    {u"Till\u00E6gssalmen", u"Till\u00E6gss", u"Till\u00E6gss"},
+    {u"3 Makkab\u00E6erbog", u"3 Makk", u"3 Makk"},
+    {u"4 Ezrabog", u"4 Ezra", u"4 Ezra"},
+    {u"4 Makkab\u00E6erbog", u"4 Makk", u"4 Makk"},
+    {u"Oder", u"Od", u"Od"},
+    {u"Salomons Salmer", u"Sal Sl", u"Sal Sl"},
+    {u"Brevet til Laodik\u00E6erne", u"Laod", u"Laod"},
+    {u"Matth\u00E6usevangeliet", u"Matt", u"Matt"},
+    {u"Markusevangeliet", u"Mark", u"Mark"},
+    {u"Lukasevangeliet", u"Luk", u"Luk"},
+    {u"Johannesevangeliet", u"Joh", u"Joh"},
+    {u"Apostlenes Gerninger", u"ApG", u"ApG"},
+    {u"Romerbrevet", u"Rom", u"Rom"},
+    {u"1 Korintherbrev", u"1 Kor", u"1 Kor"},
+    {u"2 Korintherbrev", u"2 Kor", u"2 Kor"},
+    {u"Galaterbrevet", u"Gal", u"Gal"},
+    {u"Efeserbrevet", u"Ef", u"Ef"},
+    {u"Filipperbrevet", u"Fil", u"Fil"},
+    {u"Kolossenserbrevet", u"Kol", u"Kol"},
+    {u"1 Thessalonikerbrev", u"1 Thess", u"1 Thess"},
+    {u"2 Thessalonikerbrev", u"2 Thess", u"2 Thess"},
+    {u"1 Timotheusbrev", u"1 Tim", u"1 Tim"},
+    {u"2 Timotheusbrev", u"2 Tim", u"2 Tim"},
+    {u"Titusbrevet", u"Tit", u"Tit"},
+    {u"Filemonbrevet", u"Filem", u"Filem"},
+    {u"Hebr\u00E6erbrevet", u"Hebr", u"Hebr"},
+    {u"Jakobsbrevet", u"Jak", u"Jak"},
+    {u"1 Petersbrev", u"1 Pet", u"1 Pet"},
+    {u"2 Petersbrev", u"2 Pet", u"2 Pet"},
+    {u"1 Johannesbrev", u"1 Joh", u"1 Joh"},
+    {u"2 Johannesbrev", u"2 Joh", u"2 Joh"},
+    {u"3 Johannesbrev", u"3 Joh", u"3 Joh"},
+    {u"Judasbrevet", u"Jud", u"Jud"},
+    {u"Johannes' \u00C5benbaring", u"\u00C5b", u"\u00C5b"},
+};
+constexpr const char16_t kDaScanPattern[] =
+    u"\\b(am(os' bog)?|anden mosebog|apg|apostlenes gerninger|asarjas b\u00F8n|bar(uks bog)?|bel( o"
+    u"g dragen)?|brevet til laodik\u00E6erne|dan(iels bog)?|de tre m\u00E6nds lovsang|dom(merbogen)"
+    u"?|ef(eserbrevet)?|es(ajas' bog)?|est(ers bog)?|ez(ekiels bog)?|ezra(s bog)?|femte mosebog|fil"
+    u"(em(onbrevet)?)?|filipperbrevet|fjerde mosebog|f\u00F8rste mosebog|gal(aterbrevet)?|hab(akkuk"
+    u"s bog)?|hagg(ajs bog)?|hebr(\u00E6erbrevet)?|hos(eas' bog)?|h\u00F8js(angen)?|jak(obsbrevet)?"
+    u"|jer( br)?|jeremias' bog|jeremias' brev|job(s bog)?|joel(s bog)?|joh(annes(' \u00E5benbaring)"
+    u"?)?|johannesevangeliet|jon(as' bog)?|jos(va(bogen)?)?|jud(asbrevet)?|judit(s bog)?|klages(ang"
+    u"ene)?|kol(ossenserbrevet)?|laod|luk(as(evangeliet)?)?|mal(akias' bog)?|man(asses' b\u00F8n)?|"
+    u"mark(us(evangeliet)?)?|matt(h\u00E6us(evangeliet)?)?|mika(s bog)?|nah(ums bog)?|neh(emias' bo"
+    u"g)?|obad(ias' bog)?|od(er)?|ordsp(rogenes bog)?|pr\u00E6d(ikerens bog)?|rom(erbrevet)?|ruth(s"
+    u" bog)?|sal sl|salmerne(s bog)?|salomons salmer|salomons visdom|sef(anias' bog)?|sir(aks bog)?"
+    u"|sl|sus(anna)?|tilf est|tilf\u00F8jelser til esters bog|till\u00E6gss(almen)?|tit(usbrevet)?|"
+    u"tob(its bog)?|tre m|tredje mosebog|visd|zak(arias' bog)?|\u00E5b(enbaringen)?|(1) ?(joh(annes"
+    u"brev)?|kong(ebog)?|kor(intherbrev)?|kr\u00F8n(ikebog)?|makk(ab\u00E6erbog)?|mos(ebog)?|pet(er"
+    u"sbrev)?|sam(uelsbog)?|thess(alonikerbrev)?|tim(otheusbrev)?)|(2) ?(joh(annesbrev)?|kong(ebog)"
+    u"?|kor(intherbrev)?|kr\u00F8n(ikebog)?|makk(ab\u00E6erbog)?|mos(ebog)?|pet(ersbrev)?|sam(uelsb"
+    u"og)?|thess(alonikerbrev)?|tim(otheusbrev)?)|(3) ?(ezra(bog)?|joh(annesbrev)?|makk(ab\u00E6erb"
+    u"og)?|mos(ebog)?)|(4) ?(ezra(bog)?|makk(ab\u00E6erbog)?|mos(ebog)?)|(5) ?(mos(ebog)?))\\.? *[0"
+    u"-9]{1,3}( *[,:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1,3}( "
+    u"*[\\:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?)?)*";
+
+constexpr BookFurtherNames kZhFurtherNames[kRecordBookCount] = {
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+};
+constexpr const char16_t* const kZhDisplayNames[kRecordBookCount][3] = {
+    {u"\u5275\u4E16\u8A18", u"\u5275\u4E16\u8A18", u"\u5275"},
+    {u"\u51FA\u57C3\u53CA\u8A18", u"\u51FA\u57C3\u53CA\u8A18", u"\u51FA"},
+    {u"\u5229\u672A\u8A18", u"\u5229\u672A\u8A18", u"\u5229"},
+    {u"\u6C11\u6578\u8A18", u"\u6C11\u6578\u8A18", u"\u6C11"},
+    {u"\u7533\u547D\u8A18", u"\u7533\u547D\u8A18", u"\u7533"},
+    {u"\u7D04\u66F8\u4E9E\u8A18", u"\u7D04\u66F8\u4E9E\u8A18", u"\u66F8"},
+    {u"\u58EB\u5E2B\u8A18", u"\u58EB\u5E2B\u8A18", u"\u58EB"},
+    {u"\u8DEF\u5F97\u8A18", u"\u8DEF\u5F97\u8A18", u"\u5F97"},
+    {u"\u6492\u6BCD\u8033\u8A18\u4E0A", u"\u6492\u6BCD\u8033\u8A18\u4E0A", u"\u6492\u4E0A"},
+    {u"\u6492\u6BCD\u8033\u8A18\u4E0B", u"\u6492\u6BCD\u8033\u8A18\u4E0B", u"\u6492\u4E0B"},
+    {u"\u5217\u738B\u7D00\u4E0A", u"\u5217\u738B\u7D00\u4E0A", u"\u738B\u4E0A"},
+    {u"\u5217\u738B\u7D00\u4E0B", u"\u5217\u738B\u7D00\u4E0B", u"\u738B\u4E0B"},
+    {u"\u6B77\u4EE3\u5FD7\u4E0A", u"\u6B77\u4EE3\u5FD7\u4E0A", u"\u4EE3\u4E0A"},
+    {u"\u6B77\u4EE3\u5FD7\u4E0B", u"\u6B77\u4EE3\u5FD7\u4E0B", u"\u4EE3\u4E0B"},
+    {u"\u4EE5\u65AF\u62C9\u8A18", u"\u4EE5\u65AF\u62C9\u8A18", u"\u62C9"},
+    {u"\u5C3C\u5E0C\u7C73\u8A18", u"\u5C3C\u5E0C\u7C73\u8A18", u"\u5C3C"},
+    {u"\u4EE5\u65AF\u5E16\u8A18", u"\u4EE5\u65AF\u5E16\u8A18", u"\u65AF"},
+    {u"\u7D04\u4F2F\u8A18", u"\u7D04\u4F2F\u8A18", u"\u4F2F"},
+    {u"\u8A69\u7BC7", u"\u8A69\u7BC7", u"\u8A69"},
+    {u"\u7BB4\u8A00", u"\u7BB4\u8A00", u"\u7BB4"},
+    {u"\u50B3\u9053\u66F8", u"\u50B3\u9053\u66F8", u"\u50B3"},
+    {u"\u96C5\u6B4C", u"\u96C5\u6B4C", u"\u6B4C"},
+    {u"\u4EE5\u8CFD\u4E9E\u66F8", u"\u4EE5\u8CFD\u4E9E\u66F8", u"\u8CFD"},
+    {u"\u8036\u5229\u7C73\u66F8", u"\u8036\u5229\u7C73\u66F8", u"\u8036"},
+    {u"\u8036\u5229\u7C73\u54C0\u6B4C", u"\u8036\u5229\u7C73\u54C0\u6B4C", u"\u54C0"},
+    {u"\u4EE5\u897F\u7D50\u66F8", u"\u4EE5\u897F\u7D50\u66F8", u"\u7D50"},
+    {u"\u4F46\u4EE5\u7406\u66F8", u"\u4F46\u4EE5\u7406\u66F8", u"\u4F46"},
+    {u"\u4F55\u897F\u963F\u66F8", u"\u4F55\u897F\u963F\u66F8", u"\u4F55"},
+    {u"\u7D04\u73E5\u66F8", u"\u7D04\u73E5\u66F8", u"\u73E5"},
+    {u"\u963F\u6469\u53F8\u66F8", u"\u963F\u6469\u53F8\u66F8", u"\u6469"},
+    {u"\u4FC4\u5DF4\u5E95\u4E9E\u66F8", u"\u4FC4\u5DF4\u5E95\u4E9E\u66F8", u"\u4FC4"},
+    {u"\u7D04\u62FF\u66F8", u"\u7D04\u62FF\u66F8", u"\u62FF"},
+    {u"\u5F4C\u8FE6\u66F8", u"\u5F4C\u8FE6\u66F8", u"\u5F4C"},
+    {u"\u90A3\u9D3B\u66F8", u"\u90A3\u9D3B\u66F8", u"\u9D3B"},
+    {u"\u54C8\u5DF4\u8C37\u66F8", u"\u54C8\u5DF4\u8C37\u66F8", u"\u54C8"},
+    {u"\u897F\u756A\u96C5\u66F8", u"\u897F\u756A\u96C5\u66F8", u"\u756A"},
+    {u"\u54C8\u8A72\u66F8", u"\u54C8\u8A72\u66F8", u"\u8A72"},
+    {u"\u6492\u8FE6\u5229\u4E9E\u66F8", u"\u6492\u8FE6\u5229\u4E9E\u66F8", u"\u4E9E"},
+    {u"\u746A\u62C9\u57FA\u66F8", u"\u746A\u62C9\u57FA\u66F8", u"\u746A"},
+    {u"Tobit", u"Tobit", u"Tob"},
+    {u"Judith", u"Jdth", u"Jdt"},
+    {u"Additions to Esther", u"Add Esth", u"Add Es"},
+    {u"Wisdom of Solomon", u"Wisd of Sol", u"Wis"},
+    {u"Sirach", u"Sirach", u"Sir"},
+    {u"Baruch", u"Baruch", u"Bar"},
+    {u"Letter of Jeremiah", u"Let Jer", u"Let Jer"},
+    {u"Song of Three Youths", u"Song of Three", u"Song Thr"},
+    {u"Susanna", u"Susanna", u"Sus"},
+    {u"Bel and the Dragon", u"Bel", u"Bel"},
+    {u"1 Maccabees", u"1 Macc", u"1 Mac"},
+    {u"2 Maccabees", u"2 Macc", u"2 Mac"},
+    {u"1 Esdras", u"1 Esdr", u"1 Esd"},
+    {u"Prayer of Manasseh", u"Pr of Man", u"Pr Man"},
+    {u"Additional Psalm", u"Add Psalm", u"Add Ps"},
+    {u"3 Maccabees", u"3 Macc", u"3 Mac"},
+    {u"2 Esdras", u"2 Esdr", u"2 Esd"},
+    {u"4 Maccabees", u"4 Macc", u"4 Mac"},
+    {u"Ode", u"Ode", u"Ode"},
+    {u"Psalms of Solomon", u"Ps Solomon", u"Ps Sol"},
+    {u"Epistle to the Laodiceans", u"Laodiceans", u"Laod"},
+    {u"\u99AC\u592A\u798F\u97F3", u"\u99AC\u592A\u798F\u97F3", u"\u592A"},
+    {u"\u99AC\u53EF\u798F\u97F3", u"\u99AC\u53EF\u798F\u97F3", u"\u53EF"},
+    {u"\u8DEF\u52A0\u798F\u97F3", u"\u8DEF\u52A0\u798F\u97F3", u"\u8DEF"},
+    {u"\u7D04\u7FF0\u798F\u97F3", u"\u7D04\u7FF0\u798F\u97F3", u"\u7D04"},
+    {u"\u4F7F\u5F92\u884C\u50B3", u"\u4F7F\u5F92\u884C\u50B3", u"\u5F92"},
+    {u"\u7F85\u99AC\u66F8", u"\u7F85\u99AC\u66F8", u"\u7F85"},
+    {u"\u54E5\u6797\u591A\u524D\u66F8", u"\u54E5\u6797\u591A\u524D\u66F8", u"\u6797\u524D"},
+    {u"\u54E5\u6797\u591A\u5F8C\u66F8", u"\u54E5\u6797\u591A\u5F8C\u66F8", u"\u6797\u5F8C"},
+    {u"\u52A0\u62C9\u592A\u66F8", u"\u52A0\u62C9\u592A\u66F8", u"\u52A0"},
+    {u"\u4EE5\u5F17\u6240\u66F8", u"\u4EE5\u5F17\u6240\u66F8", u"\u5F17"},
+    {u"\u8153\u7ACB\u6BD4\u66F8", u"\u8153\u7ACB\u6BD4\u66F8", u"\u8153"},
+    {u"\u6B4C\u7F85\u897F\u66F8", u"\u6B4C\u7F85\u897F\u66F8", u"\u897F"},
+    {u"\u5E16\u6492\u7F85\u5C3C\u8FE6\u524D\u66F8", u"\u5E16\u6492\u7F85\u5C3C\u8FE6\u524D\u66F8", u"\u5E16\u524D"},
+    {u"\u5E16\u6492\u7F85\u5C3C\u8FE6\u5F8C\u66F8", u"\u5E16\u6492\u7F85\u5C3C\u8FE6\u5F8C\u66F8", u"\u5E16\u5F8C"},
+    {u"\u63D0\u6469\u592A\u524D\u66F8", u"\u63D0\u6469\u592A\u524D\u66F8", u"\u63D0\u524D"},
+    {u"\u63D0\u6469\u592A\u5F8C\u66F8", u"\u63D0\u6469\u592A\u5F8C\u66F8", u"\u63D0\u5F8C"},
+    {u"\u63D0\u591A\u66F8", u"\u63D0\u591A\u66F8", u"\u591A"},
+    {u"\u8153\u5229\u9580\u66F8", u"\u8153\u5229\u9580\u66F8", u"\u9580"},
+    {u"\u5E0C\u4F2F\u4F86\u66F8", u"\u5E0C\u4F2F\u4F86\u66F8", u"\u4F86"},
+    {u"\u96C5\u5404\u66F8", u"\u96C5\u5404\u66F8", u"\u96C5"},
+    {u"\u5F7C\u5F97\u524D\u66F8", u"\u5F7C\u5F97\u524D\u66F8", u"\u5F7C\u524D"},
+    {u"\u5F7C\u5F97\u5F8C\u66F8", u"\u5F7C\u5F97\u5F8C\u66F8", u"\u5F7C\u5F8C"},
+    {u"\u7D04\u7FF0\u58F9\u66F8", u"\u7D04\u7FF0\u58F9\u66F8", u"\u7D04\u58F9"},
+    {u"\u7D04\u7FF0\u8CB3\u66F8", u"\u7D04\u7FF0\u8CB3\u66F8", u"\u7D04\u8CB3"},
+    {u"\u7D04\u7FF0\u53C3\u66F8", u"\u7D04\u7FF0\u53C3\u66F8", u"\u7D04\u53C3"},
+    {u"\u7336\u5927\u66F8", u"\u7336\u5927\u66F8", u"\u7336"},
+    {u"\u555F\u793A\u9304", u"\u555F\u793A\u9304", u"\u555F"},
+};
+constexpr const char16_t kZhScanPattern[] =
+    u"\\b(add es(th)?|add ps(alm)?|additional psalm|additions to esther|bar(uch)?|bel( and the drag"
+    u"on)?|epistle to the laodiceans|jdt(h)?|judith|laod(iceans)?|let jer|letter of jeremiah|ode|pr"
+    u" man|pr of man|prayer of manasseh|ps sol(omon)?|psalms of solomon|sir(ach)?|song of three( yo"
+    u"uths)?|song thr|sus(anna)?|tob(it)?|wis(d of sol)?|wisdom of solomon|\u4E9E|\u4EE3\u4E0A|"
+    u"\u4EE3\u4E0B|\u4EE5\u5F17\u6240\u66F8|\u4EE5\u65AF\u5E16\u8A18|\u4EE5\u65AF\u62C9\u8A18|"
+    u"\u4EE5\u897F\u7D50\u66F8|\u4EE5\u8CFD\u4E9E\u66F8|\u4F2F|\u4F46(\u4EE5\u7406\u66F8)?|\u4F55("
+    u"\u897F\u963F\u66F8)?|\u4F7F\u5F92\u884C\u50B3|\u4F86|\u4FC4(\u5DF4\u5E95\u4E9E\u66F8)?|\u50B3"
+    u"(\u9053\u66F8)?|\u51FA(\u57C3\u53CA\u8A18)?|\u5217\u738B\u7D00\u4E0A|\u5217\u738B\u7D00\u4E0B"
+    u"|\u5229(\u672A\u8A18)?|\u5275(\u4E16\u8A18)?|\u52A0(\u62C9\u592A\u66F8)?|\u53EF|\u54C0|\u54C8"
+    u"(\u5DF4\u8C37\u66F8)?|\u54C8\u8A72\u66F8|\u54E5\u6797\u591A\u524D\u66F8|\u54E5\u6797\u591A"
+    u"\u5F8C\u66F8|\u555F(\u793A\u9304)?|\u58EB(\u5E2B\u8A18)?|\u591A|\u592A|\u5C3C(\u5E0C\u7C73"
+    u"\u8A18)?|\u5E0C\u4F2F\u4F86\u66F8|\u5E16\u524D|\u5E16\u5F8C|\u5E16\u6492\u7F85\u5C3C\u8FE6"
+    u"\u524D\u66F8|\u5E16\u6492\u7F85\u5C3C\u8FE6\u5F8C\u66F8|\u5F17|\u5F4C(\u8FE6\u66F8)?|\u5F7C"
+    u"\u524D|\u5F7C\u5F8C|\u5F7C\u5F97\u524D\u66F8|\u5F7C\u5F97\u5F8C\u66F8|\u5F92|\u5F97|\u62C9|"
+    u"\u62FF|\u63D0\u524D|\u63D0\u591A\u66F8|\u63D0\u5F8C|\u63D0\u6469\u592A\u524D\u66F8|\u63D0"
+    u"\u6469\u592A\u5F8C\u66F8|\u6469|\u6492\u4E0A|\u6492\u4E0B|\u6492\u6BCD\u8033\u8A18\u4E0A|"
+    u"\u6492\u6BCD\u8033\u8A18\u4E0B|\u6492\u8FE6\u5229\u4E9E\u66F8|\u65AF|\u66F8|\u6797\u524D|"
+    u"\u6797\u5F8C|\u6B4C(\u7F85\u897F\u66F8)?|\u6B77\u4EE3\u5FD7\u4E0A|\u6B77\u4EE3\u5FD7\u4E0B|"
+    u"\u6C11(\u6578\u8A18)?|\u7336(\u5927\u66F8)?|\u738B\u4E0A|\u738B\u4E0B|\u73E5|\u746A(\u62C9"
+    u"\u57FA\u66F8)?|\u7533(\u547D\u8A18)?|\u756A|\u7BB4(\u8A00)?|\u7D04(\u4F2F\u8A18)?|\u7D04"
+    u"\u53C3|\u7D04\u58F9|\u7D04\u62FF\u66F8|\u7D04\u66F8\u4E9E\u8A18|\u7D04\u73E5\u66F8|\u7D04"
+    u"\u7FF0\u53C3\u66F8|\u7D04\u7FF0\u58F9\u66F8|\u7D04\u7FF0\u798F\u97F3|\u7D04\u7FF0\u8CB3\u66F8"
+    u"|\u7D04\u8CB3|\u7D50|\u7F85(\u99AC\u66F8)?|\u8036(\u5229\u7C73\u54C0\u6B4C)?|\u8036\u5229"
+    u"\u7C73\u66F8|\u8153(\u5229\u9580\u66F8)?|\u8153\u7ACB\u6BD4\u66F8|\u897F(\u756A\u96C5\u66F8)?"
+    u"|\u8A69(\u7BC7)?|\u8A72|\u8CFD|\u8DEF(\u52A0\u798F\u97F3)?|\u8DEF\u5F97\u8A18|\u90A3\u9D3B"
+    u"\u66F8|\u9580|\u963F\u6469\u53F8\u66F8|\u96C5(\u5404\u66F8)?|\u96C5\u6B4C|\u99AC\u53EF\u798F"
+    u"\u97F3|\u99AC\u592A\u798F\u97F3|\u9D3B|(1) ?(esd(r(as)?)?|mac(c(abees)?)?)|(2) ?(esd(r(as)?)?"
+    u"|mac(c(abees)?)?)|(3) ?(mac(c(abees)?)?)|(4) ?(mac(c(abees)?)?))\\.? *[0-9]{1,3}( *[,:\\.] *["
+    u"0-9]{1,3})?( *- *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3}"
+    u")?( *- *[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?)?)*";
+
+constexpr BookFurtherNames kKoFurtherNames[kRecordBookCount] = {
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+};
+constexpr const char16_t* const kKoDisplayNames[kRecordBookCount][3] = {
+    {u"\uCC3D\uC138\uAE30", u"\uCC3D\uC138\uAE30", u"\uCC3D\uC138\uAE30"},
+    {u"\uCD9C\uC560\uAD7D\uAE30", u"\uCD9C\uC560\uAD7D\uAE30", u"\uCD9C\uC560\uAD7D\uAE30"},
+    {u"\uB808\uC704\uAE30", u"\uB808\uC704\uAE30", u"\uB808\uC704\uAE30"},
+    {u"\uBBFC\uC218\uAE30", u"\uBBFC\uC218\uAE30", u"\uBBFC\uC218\uAE30"},
+    {u"\uC2E0\uBA85\uAE30", u"\uC2E0\uBA85\uAE30", u"\uC2E0\uBA85\uAE30"},
+    {u"\uC5EC\uD638\uC218\uC544", u"\uC5EC\uD638\uC218\uC544", u"\uC5EC\uD638\uC218\uC544"},
+    {u"\uC0AC\uC0AC\uAE30", u"\uC0AC\uC0AC\uAE30", u"\uC0AC\uC0AC\uAE30"},
+    {u"\uB8FB\uAE30", u"\uB8FB\uAE30", u"\uB8FB\uAE30"},
+    {u"\uC0AC\uBB34\uC5D8\uC0C1", u"\uC0AC\uBB34\uC5D8\uC0C1", u"\uC0AC\uBB34\uC5D8\uC0C1"},
+    {u"\uC0AC\uBB34\uC5D8\uD558", u"\uC0AC\uBB34\uC5D8\uD558", u"\uC0AC\uBB34\uC5D8\uD558"},
+    {u"\uC5F4\uC655\uAE30\uC0C1", u"\uC5F4\uC655\uAE30\uC0C1", u"\uC5F4\uC655\uAE30\uC0C1"},
+    {u"\uC5F4\uC655\uAE30\uD558", u"\uC5F4\uC655\uAE30\uD558", u"\uC5F4\uC655\uAE30\uD558"},
+    {u"\uC5ED\uB300\uC0C1", u"\uC5ED\uB300\uC0C1", u"\uC5ED\uB300\uC0C1"},
+    {u"\uC5ED\uB300\uD558", u"\uC5ED\uB300\uD558", u"\uC5ED\uB300\uD558"},
+    {u"\uC5D0\uC2A4\uB77C", u"\uC5D0\uC2A4\uB77C", u"\uC5D0\uC2A4\uB77C"},
+    {u"\uB290\uD5E4\uBBF8\uC57C", u"\uB290\uD5E4\uBBF8\uC57C", u"\uB290\uD5E4\uBBF8\uC57C"},
+    {u"\uC5D0\uC2A4\uB354", u"\uC5D0\uC2A4\uB354", u"\uC5D0\uC2A4\uB354"},
+    {u"\uC6A5\uAE30", u"\uC6A5\uAE30", u"\uC6A5\uAE30"},
+    {u"\uC2DC\uD3B8", u"\uC2DC\uD3B8", u"\uC2DC\uD3B8"},
+    {u"\uC7A0\uC5B8", u"\uC7A0\uC5B8", u"\uC7A0\uC5B8"},
+    {u"\uC804\uB3C4\uC11C", u"\uC804\uB3C4\uC11C", u"\uC804\uB3C4\uC11C"},
+    {u"\uC544\uAC00", u"\uC544\uAC00", u"\uC544\uAC00"},
+    {u"\uC774\uC0AC\uC57C", u"\uC774\uC0AC\uC57C", u"\uC774\uC0AC\uC57C"},
+    {u"\uC608\uB808\uBBF8\uC57C", u"\uC608\uB808\uBBF8\uC57C", u"\uC608\uB808\uBBF8\uC57C"},
+    {u"\uC608\uB808\uBBF8\uC57C\uC560\uAC00", u"\uC608\uB808\uBBF8\uC57C\uC560\uAC00", u"\uC608\uB808\uBBF8\uC57C\uC560\uAC00"},
+    {u"\uC5D0\uC2A4\uAC94", u"\uC5D0\uC2A4\uAC94", u"\uC5D0\uC2A4\uAC94"},
+    {u"\uB2E4\uB2C8\uC5D8", u"\uB2E4\uB2C8\uC5D8", u"\uB2E4\uB2C8\uC5D8"},
+    {u"\uD638\uC138\uC544", u"\uD638\uC138\uC544", u"\uD638\uC138\uC544"},
+    {u"\uC694\uC5D8", u"\uC694\uC5D8", u"\uC694\uC5D8"},
+    {u"\uC544\uBAA8\uC2A4", u"\uC544\uBAA8\uC2A4", u"\uC544\uBAA8\uC2A4"},
+    {u"\uC624\uBC14\uB31C", u"\uC624\uBC14\uB31C", u"\uC624\uBC14\uB31C"},
+    {u"\uC694\uB098", u"\uC694\uB098", u"\uC694\uB098"},
+    {u"\uBBF8\uAC00", u"\uBBF8\uAC00", u"\uBBF8\uAC00"},
+    {u"\uB098\uD6D4", u"\uB098\uD6D4", u"\uB098\uD6D4"},
+    {u"\uD558\uBC15\uAD6D", u"\uD558\uBC15\uAD6D", u"\uD558\uBC15\uAD6D"},
+    {u"\uC2A4\uBC14\uB0D0", u"\uC2A4\uBC14\uB0D0", u"\uC2A4\uBC14\uB0D0"},
+    {u"\uD559\uAC1C", u"\uD559\uAC1C", u"\uD559\uAC1C"},
+    {u"\uC2A4\uAC00\uB7B4", u"\uC2A4\uAC00\uB7B4", u"\uC2A4\uAC00\uB7B4"},
+    {u"\uB9D0\uB77C\uAE30", u"\uB9D0\uB77C\uAE30", u"\uB9D0\uB77C\uAE30"},
+    {u"Tobit", u"Tobit", u"Tob"},
+    {u"Judith", u"Jdth", u"Jdt"},
+    {u"Additions to Esther", u"Add Esth", u"Add Es"},
+    {u"Wisdom of Solomon", u"Wisd of Sol", u"Wis"},
+    {u"Sirach", u"Sirach", u"Sir"},
+    {u"Baruch", u"Baruch", u"Bar"},
+    {u"Letter of Jeremiah", u"Let Jer", u"Let Jer"},
+    {u"Song of Three Youths", u"Song of Three", u"Song Thr"},
+    {u"Susanna", u"Susanna", u"Sus"},
+    {u"Bel and the Dragon", u"Bel", u"Bel"},
+    {u"1 Maccabees", u"1 Macc", u"1 Mac"},
+    {u"2 Maccabees", u"2 Macc", u"2 Mac"},
+    {u"1 Esdras", u"1 Esdr", u"1 Esd"},
+    {u"Prayer of Manasseh", u"Pr of Man", u"Pr Man"},
+    {u"Additional Psalm", u"Add Psalm", u"Add Ps"},
+    {u"3 Maccabees", u"3 Macc", u"3 Mac"},
+    {u"2 Esdras", u"2 Esdr", u"2 Esd"},
+    {u"4 Maccabees", u"4 Macc", u"4 Mac"},
+    {u"Ode", u"Ode", u"Ode"},
+    {u"Psalms of Solomon", u"Ps Solomon", u"Ps Sol"},
+    {u"Epistle to the Laodiceans", u"Laodiceans", u"Laod"},
+    {u"\uB9C8\uD0DC\uBCF5\uC74C", u"\uB9C8\uD0DC\uBCF5\uC74C", u"\uB9C8\uD0DC\uBCF5\uC74C"},
+    {u"\uB9C8\uAC00\uBCF5\uC74C", u"\uB9C8\uAC00\uBCF5\uC74C", u"\uB9C8\uAC00\uBCF5\uC74C"},
+    {u"\uB204\uAC00\uBCF5\uC74C", u"\uB204\uAC00\uBCF5\uC74C", u"\uB204\uAC00\uBCF5\uC74C"},
+    {u"\uC694\uD55C\uBCF5\uC74C", u"\uC694\uD55C\uBCF5\uC74C", u"\uC694\uD55C\uBCF5\uC74C"},
+    {u"\uC0AC\uB3C4\uD589\uC804", u"\uC0AC\uB3C4\uD589\uC804", u"\uC0AC\uB3C4\uD589\uC804"},
+    {u"\uB85C\uB9C8\uC11C", u"\uB85C\uB9C8\uC11C", u"\uB85C\uB9C8\uC11C"},
+    {u"\uACE0\uB9B0\uB3C4\uC804\uC11C", u"\uACE0\uB9B0\uB3C4\uC804\uC11C", u"\uACE0\uB9B0\uB3C4\uC804\uC11C"},
+    {u"\uACE0\uB9B0\uB3C4\uD6C4\uC11C", u"\uACE0\uB9B0\uB3C4\uD6C4\uC11C", u"\uACE0\uB9B0\uB3C4\uD6C4\uC11C"},
+    {u"\uAC08\uB77C\uB514\uC544\uC11C", u"\uAC08\uB77C\uB514\uC544\uC11C", u"\uAC08\uB77C\uB514\uC544\uC11C"},
+    {u"\uC5D0\uBCA0\uC18C\uC11C", u"\uC5D0\uBCA0\uC18C\uC11C", u"\uC5D0\uBCA0\uC18C\uC11C"},
+    {u"\uBE4C\uB9BD\uBCF4\uC11C", u"\uBE4C\uB9BD\uBCF4\uC11C", u"\uBE4C\uB9BD\uBCF4\uC11C"},
+    {u"\uACE8\uB85C\uC0C8\uC11C", u"\uACE8\uB85C\uC0C8\uC11C", u"\uACE8\uB85C\uC0C8\uC11C"},
+    {u"\uB370\uC0B4\uB85C\uB2C8\uAC00\uC804\uC11C", u"\uB370\uC0B4\uB85C\uB2C8\uAC00\uC804\uC11C", u"\uB370\uC0B4\uB85C\uB2C8\uAC00\uC804\uC11C"},
+    {u"\uB370\uC0B4\uB85C\uB2C8\uAC00\uD6C4\uC11C", u"\uB370\uC0B4\uB85C\uB2C8\uAC00\uD6C4\uC11C", u"\uB370\uC0B4\uB85C\uB2C8\uAC00\uD6C4\uC11C"},
+    {u"\uB514\uBAA8\uB370\uC804\uC11C", u"\uB514\uBAA8\uB370\uC804\uC11C", u"\uB514\uBAA8\uB370\uC804\uC11C"},
+    {u"\uB514\uBAA8\uB370\uD6C4\uC11C", u"\uB514\uBAA8\uB370\uD6C4\uC11C", u"\uB514\uBAA8\uB370\uD6C4\uC11C"},
+    {u"\uB514\uB3C4\uC11C", u"\uB514\uB3C4\uC11C", u"\uB514\uB3C4\uC11C"},
+    {u"\uBE4C\uB808\uBAAC\uC11C", u"\uBE4C\uB808\uBAAC\uC11C", u"\uBE4C\uB808\uBAAC\uC11C"},
+    {u"\uD788\uBE0C\uB9AC\uC11C", u"\uD788\uBE0C\uB9AC\uC11C", u"\uD788\uBE0C\uB9AC\uC11C"},
+    {u"\uC57C\uACE0\uBCF4\uC11C", u"\uC57C\uACE0\uBCF4\uC11C", u"\uC57C\uACE0\uBCF4\uC11C"},
+    {u"\uBCA0\uB4DC\uB85C\uC804\uC11C", u"\uBCA0\uB4DC\uB85C\uC804\uC11C", u"\uBCA0\uB4DC\uB85C\uC804\uC11C"},
+    {u"\uBCA0\uB4DC\uB85C\uD6C4\uC11C", u"\uBCA0\uB4DC\uB85C\uD6C4\uC11C", u"\uBCA0\uB4DC\uB85C\uD6C4\uC11C"},
+    {u"\uC694\uD55C\uC77C\uC11C", u"\uC694\uD55C\uC77C\uC11C", u"\uC694\uD55C\uC77C\uC11C"},
+    {u"\uC694\uD55C\uC774\uC11C", u"\uC694\uD55C\uC774\uC11C", u"\uC694\uD55C\uC774\uC11C"},
+    {u"\uC694\uD55C\uC0BC\uC11C", u"\uC694\uD55C\uC0BC\uC11C", u"\uC694\uD55C\uC0BC\uC11C"},
+    {u"\uC720\uB2E4\uC11C", u"\uC720\uB2E4\uC11C", u"\uC720\uB2E4\uC11C"},
+    {u"\uC694\uD55C\uACC4\uC2DC\uB85D", u"\uC694\uD55C\uACC4\uC2DC\uB85D", u"\uC694\uD55C\uACC4\uC2DC\uB85D"},
+};
+constexpr const char16_t kKoScanPattern[] =
+    u"\\b(add es(th)?|add ps(alm)?|additional psalm|additions to esther|bar(uch)?|bel( and the drag"
+    u"on)?|epistle to the laodiceans|jdt(h)?|judith|laod(iceans)?|let jer|letter of jeremiah|ode|pr"
+    u" man|pr of man|prayer of manasseh|ps sol(omon)?|psalms of solomon|sir(ach)?|song of three( yo"
+    u"uths)?|song thr|sus(anna)?|tob(it)?|wis(d of sol)?|wisdom of solomon|\uAC08\uB77C\uB514\uC544"
+    u"\uC11C|\uACE0\uB9B0\uB3C4\uC804\uC11C|\uACE0\uB9B0\uB3C4\uD6C4\uC11C|\uACE8\uB85C\uC0C8\uC11C"
+    u"|\uB098\uD6D4|\uB204\uAC00\uBCF5\uC74C|\uB290\uD5E4\uBBF8\uC57C|\uB2E4\uB2C8\uC5D8|\uB370"
+    u"\uC0B4\uB85C\uB2C8\uAC00\uC804\uC11C|\uB370\uC0B4\uB85C\uB2C8\uAC00\uD6C4\uC11C|\uB514\uB3C4"
+    u"\uC11C|\uB514\uBAA8\uB370\uC804\uC11C|\uB514\uBAA8\uB370\uD6C4\uC11C|\uB808\uC704\uAE30|"
+    u"\uB85C\uB9C8\uC11C|\uB8FB\uAE30|\uB9C8\uAC00\uBCF5\uC74C|\uB9C8\uD0DC\uBCF5\uC74C|\uB9D0"
+    u"\uB77C\uAE30|\uBBF8\uAC00|\uBBFC\uC218\uAE30|\uBCA0\uB4DC\uB85C\uC804\uC11C|\uBCA0\uB4DC"
+    u"\uB85C\uD6C4\uC11C|\uBE4C\uB808\uBAAC\uC11C|\uBE4C\uB9BD\uBCF4\uC11C|\uC0AC\uB3C4\uD589\uC804"
+    u"|\uC0AC\uBB34\uC5D8\uC0C1|\uC0AC\uBB34\uC5D8\uD558|\uC0AC\uC0AC\uAE30|\uC2A4\uAC00\uB7B4|"
+    u"\uC2A4\uBC14\uB0D0|\uC2DC\uD3B8|\uC2E0\uBA85\uAE30|\uC544\uAC00|\uC544\uBAA8\uC2A4|\uC57C"
+    u"\uACE0\uBCF4\uC11C|\uC5D0\uBCA0\uC18C\uC11C|\uC5D0\uC2A4\uAC94|\uC5D0\uC2A4\uB354|\uC5D0"
+    u"\uC2A4\uB77C|\uC5EC\uD638\uC218\uC544|\uC5ED\uB300\uC0C1|\uC5ED\uB300\uD558|\uC5F4\uC655"
+    u"\uAE30\uC0C1|\uC5F4\uC655\uAE30\uD558|\uC608\uB808\uBBF8\uC57C(\uC560\uAC00)?|\uC624\uBC14"
+    u"\uB31C|\uC694\uB098|\uC694\uC5D8|\uC694\uD55C\uACC4\uC2DC\uB85D|\uC694\uD55C\uBCF5\uC74C|"
+    u"\uC694\uD55C\uC0BC\uC11C|\uC694\uD55C\uC774\uC11C|\uC694\uD55C\uC77C\uC11C|\uC6A5\uAE30|"
+    u"\uC720\uB2E4\uC11C|\uC774\uC0AC\uC57C|\uC7A0\uC5B8|\uC804\uB3C4\uC11C|\uCC3D\uC138\uAE30|"
+    u"\uCD9C\uC560\uAD7D\uAE30|\uD558\uBC15\uAD6D|\uD559\uAC1C|\uD638\uC138\uC544|\uD788\uBE0C"
+    u"\uB9AC\uC11C|(1) ?(esd(r(as)?)?|mac(c(abees)?)?)|(2) ?(esd(r(as)?)?|mac(c(abees)?)?)|(3) ?(ma"
+    u"c(c(abees)?)?)|(4) ?(mac(c(abees)?)?))\\.? *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3"
+    u"}( *[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[\\:"
+    u"\\.] *[0-9]{1,3})?)?)*";
+
+constexpr BookFurtherNames kThFurtherNames[kRecordBookCount] = {
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+};
+constexpr const char16_t* const kThDisplayNames[kRecordBookCount][3] = {
+    {u"\u0E1B\u0E10\u0E21\u0E01\u0E32\u0E25", u"\u0E1B\u0E10\u0E01", u"\u0E1B\u0E10\u0E01"},
+    {u"\u0E2D\u0E1E\u0E22\u0E1E", u"\u0E2D\u0E1E\u0E22", u"\u0E2D\u0E1E\u0E22"},
+    {u"\u0E40\u0E25\u0E27\u0E35\u0E19\u0E34\u0E15\u0E34", u"\u0E25\u0E19\u0E15", u"\u0E25\u0E19\u0E15"},
+    {u"\u0E01\u0E31\u0E19\u0E14\u0E32\u0E23\u0E27\u0E34\u0E16\u0E35", u"\u0E01\u0E14\u0E27", u"\u0E01\u0E14\u0E27"},
+    {u"\u0E40\u0E09\u0E25\u0E22\u0E18\u0E23\u0E23\u0E21\u0E1A\u0E31\u0E0D\u0E0D\u0E31\u0E15\u0E34", u"\u0E09\u0E18\u0E1A", u"\u0E09\u0E18\u0E1A"},
+    {u"\u0E42\u0E22\u0E0A\u0E39\u0E27\u0E32", u"\u0E22\u0E0A\u0E27", u"\u0E22\u0E0A\u0E27"},
+    {u"\u0E1C\u0E39\u0E49\u0E27\u0E34\u0E19\u0E34\u0E08\u0E09\u0E31\u0E22", u"\u0E27\u0E19\u0E09", u"\u0E27\u0E19\u0E09"},
+    {u"\u0E19\u0E32\u0E07\u0E23\u0E39\u0E18", u"\u0E19\u0E23\u0E18", u"\u0E19\u0E23\u0E18"},
+    {u"1 \u0E0B\u0E32\u0E21\u0E39\u0E40\u0E2D\u0E25", u"1 \u0E0B\u0E21\u0E2D", u"1 \u0E0B\u0E21\u0E2D"},
+    {u"2 \u0E0B\u0E32\u0E21\u0E39\u0E40\u0E2D\u0E25", u"2 \u0E0B\u0E21\u0E2D", u"2 \u0E0B\u0E21\u0E2D"},
+    {u"1 \u0E1E\u0E07\u0E28\u0E4C\u0E01\u0E29\u0E31\u0E15\u0E23\u0E34\u0E22\u0E4C", u"1 \u0E1E\u0E01\u0E29", u"1 \u0E1E\u0E01\u0E29"},
+    {u"2 \u0E1E\u0E07\u0E28\u0E4C\u0E01\u0E29\u0E31\u0E15\u0E23\u0E34\u0E22\u0E4C", u"2 \u0E1E\u0E01\u0E29", u"2 \u0E1E\u0E01\u0E29"},
+    {u"1 \u0E1E\u0E07\u0E28\u0E32\u0E27\u0E14\u0E32\u0E23", u"1 \u0E1E\u0E28\u0E14", u"1 \u0E1E\u0E28\u0E14"},
+    {u"2 \u0E1E\u0E07\u0E28\u0E32\u0E27\u0E14\u0E32\u0E23", u"2 \u0E1E\u0E28\u0E14", u"2 \u0E1E\u0E28\u0E14"},
+    {u"\u0E40\u0E2D\u0E2A\u0E23\u0E32", u"\u0E2D\u0E2A\u0E23", u"\u0E2D\u0E2A\u0E23"},
+    {u"\u0E40\u0E19\u0E2B\u0E30\u0E21\u0E35\u0E22\u0E4C", u"\u0E19\u0E2B\u0E21", u"\u0E19\u0E2B\u0E21"},
+    {u"\u0E40\u0E2D\u0E2A\u0E40\u0E18\u0E2D\u0E23\u0E4C", u"\u0E2D\u0E2A\u0E18", u"\u0E2D\u0E2A\u0E18"},
+    {u"\u0E42\u0E22\u0E1A", u"\u0E42\u0E22\u0E1A", u"\u0E42\u0E22\u0E1A"},
+    {u"\u0E2A\u0E14\u0E38\u0E14\u0E35", u"\u0E2A\u0E14\u0E14", u"\u0E2A\u0E14\u0E14"},
+    {u"\u0E2A\u0E38\u0E20\u0E32\u0E29\u0E34\u0E15", u"\u0E2A\u0E20\u0E29", u"\u0E2A\u0E20\u0E29"},
+    {u"\u0E1B\u0E31\u0E0D\u0E0D\u0E32\u0E08\u0E32\u0E23\u0E22\u0E4C", u"\u0E1B\u0E0D\u0E08", u"\u0E1B\u0E0D\u0E08"},
+    {u"\u0E40\u0E1E\u0E25\u0E07\u0E0B\u0E32\u0E42\u0E25\u0E21\u0E2D\u0E19", u"\u0E1E\u0E0B\u0E21", u"\u0E1E\u0E0B\u0E21"},
+    {u"\u0E2D\u0E34\u0E2A\u0E22\u0E32\u0E2B\u0E4C", u"\u0E2D\u0E2A\u0E22", u"\u0E2D\u0E2A\u0E22"},
+    {u"\u0E40\u0E22\u0E40\u0E23\u0E21\u0E35\u0E22\u0E4C", u"\u0E22\u0E23\u0E21", u"\u0E22\u0E23\u0E21"},
+    {u"\u0E40\u0E1E\u0E25\u0E07\u0E04\u0E23\u0E48\u0E33\u0E04\u0E23\u0E27\u0E0D", u"\u0E1E\u0E04\u0E04", u"\u0E1E\u0E04\u0E04"},
+    {u"\u0E40\u0E2D\u0E40\u0E2A\u0E40\u0E04\u0E35\u0E22\u0E25", u"\u0E2D\u0E2A\u0E04", u"\u0E2D\u0E2A\u0E04"},
+    {u"\u0E14\u0E32\u0E40\u0E19\u0E35\u0E22\u0E25", u"\u0E14\u0E19\u0E25", u"\u0E14\u0E19\u0E25"},
+    {u"\u0E42\u0E2E\u0E40\u0E0A\u0E22\u0E32", u"\u0E2E\u0E0A\u0E22", u"\u0E2E\u0E0A\u0E22"},
+    {u"\u0E42\u0E22\u0E40\u0E2D\u0E25", u"\u0E22\u0E2D\u0E25", u"\u0E22\u0E2D\u0E25"},
+    {u"\u0E2D\u0E32\u0E42\u0E21\u0E2A", u"\u0E2D\u0E21\u0E2A", u"\u0E2D\u0E21\u0E2A"},
+    {u"\u0E42\u0E2D\u0E1A\u0E32\u0E14\u0E35\u0E2B\u0E4C", u"\u0E2D\u0E1A\u0E14", u"\u0E2D\u0E1A\u0E14"},
+    {u"\u0E42\u0E22\u0E19\u0E32\u0E2B\u0E4C", u"\u0E22\u0E19\u0E2B", u"\u0E22\u0E19\u0E2B"},
+    {u"\u0E21\u0E35\u0E04\u0E32\u0E2B\u0E4C", u"\u0E21\u0E04\u0E32", u"\u0E21\u0E04\u0E32"},
+    {u"\u0E19\u0E32\u0E2E\u0E39\u0E21", u"\u0E19\u0E2E\u0E21", u"\u0E19\u0E2E\u0E21"},
+    {u"\u0E2E\u0E32\u0E1A\u0E32\u0E01\u0E38\u0E01", u"\u0E2E\u0E1A\u0E01", u"\u0E2E\u0E1A\u0E01"},
+    {u"\u0E40\u0E28\u0E1F\u0E31\u0E19\u0E22\u0E32\u0E2B\u0E4C", u"\u0E28\u0E1F\u0E22", u"\u0E28\u0E1F\u0E22"},
+    {u"\u0E2E\u0E31\u0E01\u0E01\u0E31\u0E22", u"\u0E2E\u0E01\u0E01", u"\u0E2E\u0E01\u0E01"},
+    {u"\u0E40\u0E28\u0E04\u0E32\u0E23\u0E34\u0E22\u0E32\u0E2B\u0E4C", u"\u0E28\u0E04\u0E22", u"\u0E28\u0E04\u0E22"},
+    {u"\u0E21\u0E32\u0E25\u0E32\u0E04\u0E35", u"\u0E21\u0E25\u0E04", u"\u0E21\u0E25\u0E04"},
+    {u"Tobit", u"Tobit", u"Tob"},
+    {u"Judith", u"Jdth", u"Jdt"},
+    {u"Additions to Esther", u"Add Esth", u"Add Es"},
+    {u"Wisdom of Solomon", u"Wisd of Sol", u"Wis"},
+    {u"Sirach", u"Sirach", u"Sir"},
+    {u"Baruch", u"Baruch", u"Bar"},
+    {u"Letter of Jeremiah", u"Let Jer", u"Let Jer"},
+    {u"Song of Three Youths", u"Song of Three", u"Song Thr"},
+    {u"Susanna", u"Susanna", u"Sus"},
+    {u"Bel and the Dragon", u"Bel", u"Bel"},
+    {u"1 Maccabees", u"1 Macc", u"1 Mac"},
+    {u"2 Maccabees", u"2 Macc", u"2 Mac"},
+    {u"1 Esdras", u"1 Esdr", u"1 Esd"},
+    {u"Prayer of Manasseh", u"Pr of Man", u"Pr Man"},
+    {u"Additional Psalm", u"Add Psalm", u"Add Ps"},
+    {u"3 Maccabees", u"3 Macc", u"3 Mac"},
+    {u"2 Esdras", u"2 Esdr", u"2 Esd"},
+    {u"4 Maccabees", u"4 Macc", u"4 Mac"},
+    {u"Ode", u"Ode", u"Ode"},
+    {u"Psalms of Solomon", u"Ps Solomon", u"Ps Sol"},
+    {u"Epistle to the Laodiceans", u"Laodiceans", u"Laod"},
+    {u"\u0E21\u0E31\u0E17\u0E18\u0E34\u0E27", u"\u0E21\u0E18", u"\u0E21\u0E18"},
+    {u"\u0E21\u0E32\u0E23\u0E30\u0E42\u0E01", u"\u0E21\u0E01", u"\u0E21\u0E01"},
+    {u"\u0E25\u0E39\u0E01\u0E32", u"\u0E25\u0E01", u"\u0E25\u0E01"},
+    {u"\u0E22\u0E2D\u0E2B\u0E4C\u0E19", u"\u0E22\u0E19", u"\u0E22\u0E19"},
+    {u"\u0E01\u0E34\u0E08\u0E01\u0E32\u0E23", u"\u0E01\u0E08", u"\u0E01\u0E08"},
+    {u"\u0E42\u0E23\u0E21", u"\u0E23\u0E21", u"\u0E23\u0E21"},
+    {u"1 \u0E42\u0E04\u0E23\u0E34\u0E19\u0E18\u0E4C", u"1 \u0E04\u0E23", u"1 \u0E04\u0E23"},
+    {u"2 \u0E42\u0E04\u0E23\u0E34\u0E19\u0E18\u0E4C", u"2 \u0E04\u0E23", u"2 \u0E04\u0E23"},
+    {u"\u0E01\u0E32\u0E25\u0E32\u0E40\u0E17\u0E35\u0E22", u"\u0E01\u0E17", u"\u0E01\u0E17"},
+    {u"\u0E40\u0E2D\u0E40\u0E1F\u0E0B\u0E31\u0E2A", u"\u0E2D\u0E1F", u"\u0E2D\u0E1F"},
+    {u"\u0E1F\u0E35\u0E25\u0E34\u0E1B\u0E1B\u0E35", u"\u0E1F\u0E1B", u"\u0E1F\u0E1B"},
+    {u"\u0E42\u0E04\u0E42\u0E25\u0E2A\u0E35", u"\u0E04\u0E2A", u"\u0E04\u0E2A"},
+    {u"1 \u0E40\u0E18\u0E2A\u0E30\u0E42\u0E25\u0E19\u0E34\u0E01\u0E32", u"1 \u0E18\u0E2A", u"1 \u0E18\u0E2A"},
+    {u"2 \u0E40\u0E18\u0E2A\u0E30\u0E42\u0E25\u0E19\u0E34\u0E01\u0E32", u"2 \u0E18\u0E2A", u"2 \u0E18\u0E2A"},
+    {u"1 \u0E17\u0E34\u0E42\u0E21\u0E18\u0E35", u"1 \u0E17\u0E18", u"1 \u0E17\u0E18"},
+    {u"2 \u0E17\u0E34\u0E42\u0E21\u0E18\u0E35", u"2 \u0E17\u0E18", u"2 \u0E17\u0E18"},
+    {u"\u0E17\u0E34\u0E15\u0E31\u0E2A", u"\u0E17\u0E15", u"\u0E17\u0E15"},
+    {u"\u0E1F\u0E35\u0E40\u0E25\u0E42\u0E21\u0E19", u"\u0E1F\u0E21", u"\u0E1F\u0E21"},
+    {u"\u0E2E\u0E35\u0E1A\u0E23\u0E39", u"\u0E2E\u0E1A", u"\u0E2E\u0E1A"},
+    {u"\u0E22\u0E32\u0E01\u0E2D\u0E1A", u"\u0E22\u0E01", u"\u0E22\u0E01"},
+    {u"1 \u0E40\u0E1B\u0E42\u0E15\u0E23", u"1 \u0E1B\u0E15", u"1 \u0E1B\u0E15"},
+    {u"2 \u0E40\u0E1B\u0E42\u0E15\u0E23", u"2 \u0E1B\u0E15", u"2 \u0E1B\u0E15"},
+    {u"1 \u0E22\u0E2D\u0E2B\u0E4C\u0E19", u"1 \u0E22\u0E19", u"1 \u0E22\u0E19"},
+    {u"2 \u0E22\u0E2D\u0E2B\u0E4C\u0E19", u"2 \u0E22\u0E19", u"2 \u0E22\u0E19"},
+    {u"3 \u0E22\u0E2D\u0E2B\u0E4C\u0E19", u"3 \u0E22\u0E19", u"3 \u0E22\u0E19"},
+    {u"\u0E22\u0E39\u0E14\u0E32", u"\u0E22\u0E14", u"\u0E22\u0E14"},
+    {u"\u0E27\u0E34\u0E27\u0E23\u0E13\u0E4C", u"\u0E27\u0E27", u"\u0E27\u0E27"},
+};
+constexpr const char16_t kThScanPattern[] =
+    u"\\b(add es(th)?|add ps(alm)?|additional psalm|additions to esther|bar(uch)?|bel( and the drag"
+    u"on)?|epistle to the laodiceans|jdt(h)?|judith|laod(iceans)?|let jer|letter of jeremiah|ode|pr"
+    u" man|pr of man|prayer of manasseh|ps sol(omon)?|psalms of solomon|sir(ach)?|song of three( yo"
+    u"uths)?|song thr|sus(anna)?|tob(it)?|wis(d of sol)?|wisdom of solomon|\u0E01\u0E08|\u0E01"
+    u"\u0E14\u0E27|\u0E01\u0E17|\u0E01\u0E31\u0E19\u0E14\u0E32\u0E23\u0E27\u0E34\u0E16\u0E35|\u0E01"
+    u"\u0E32\u0E25\u0E32\u0E40\u0E17\u0E35\u0E22|\u0E01\u0E34\u0E08\u0E01\u0E32\u0E23|\u0E04\u0E2A|"
+    u"\u0E09\u0E18\u0E1A|\u0E14\u0E19\u0E25|\u0E14\u0E32\u0E40\u0E19\u0E35\u0E22\u0E25|\u0E17\u0E15"
+    u"|\u0E17\u0E34\u0E15\u0E31\u0E2A|\u0E19\u0E23\u0E18|\u0E19\u0E2B\u0E21|\u0E19\u0E2E\u0E21|"
+    u"\u0E19\u0E32\u0E07\u0E23\u0E39\u0E18|\u0E19\u0E32\u0E2E\u0E39\u0E21|\u0E1B\u0E0D\u0E08|\u0E1B"
+    u"\u0E10\u0E01|\u0E1B\u0E10\u0E21\u0E01\u0E32\u0E25|\u0E1B\u0E31\u0E0D\u0E0D\u0E32\u0E08\u0E32"
+    u"\u0E23\u0E22\u0E4C|\u0E1C\u0E39\u0E49\u0E27\u0E34\u0E19\u0E34\u0E08\u0E09\u0E31\u0E22|\u0E1E"
+    u"\u0E04\u0E04|\u0E1E\u0E0B\u0E21|\u0E1F\u0E1B|\u0E1F\u0E21|\u0E1F\u0E35\u0E25\u0E34\u0E1B"
+    u"\u0E1B\u0E35|\u0E1F\u0E35\u0E40\u0E25\u0E42\u0E21\u0E19|\u0E21\u0E01|\u0E21\u0E04\u0E32|"
+    u"\u0E21\u0E18|\u0E21\u0E25\u0E04|\u0E21\u0E31\u0E17\u0E18\u0E34\u0E27|\u0E21\u0E32\u0E23\u0E30"
+    u"\u0E42\u0E01|\u0E21\u0E32\u0E25\u0E32\u0E04\u0E35|\u0E21\u0E35\u0E04\u0E32\u0E2B\u0E4C|\u0E22"
+    u"\u0E01|\u0E22\u0E0A\u0E27|\u0E22\u0E14|\u0E22\u0E19(\u0E2B)?|\u0E22\u0E23\u0E21|\u0E22\u0E2D"
+    u"\u0E25|\u0E22\u0E2D\u0E2B\u0E4C\u0E19|\u0E22\u0E32\u0E01\u0E2D\u0E1A|\u0E22\u0E39\u0E14\u0E32"
+    u"|\u0E23\u0E21|\u0E25\u0E01|\u0E25\u0E19\u0E15|\u0E25\u0E39\u0E01\u0E32|\u0E27\u0E19\u0E09|"
+    u"\u0E27\u0E27|\u0E27\u0E34\u0E27\u0E23\u0E13\u0E4C|\u0E28\u0E04\u0E22|\u0E28\u0E1F\u0E22|"
+    u"\u0E2A\u0E14\u0E14|\u0E2A\u0E14\u0E38\u0E14\u0E35|\u0E2A\u0E20\u0E29|\u0E2A\u0E38\u0E20\u0E32"
+    u"\u0E29\u0E34\u0E15|\u0E2D\u0E1A\u0E14|\u0E2D\u0E1E\u0E22(\u0E1E)?|\u0E2D\u0E1F|\u0E2D\u0E21"
+    u"\u0E2A|\u0E2D\u0E2A\u0E04|\u0E2D\u0E2A\u0E18|\u0E2D\u0E2A\u0E22|\u0E2D\u0E2A\u0E23|\u0E2D"
+    u"\u0E32\u0E42\u0E21\u0E2A|\u0E2D\u0E34\u0E2A\u0E22\u0E32\u0E2B\u0E4C|\u0E2E\u0E01\u0E01|\u0E2E"
+    u"\u0E0A\u0E22|\u0E2E\u0E1A(\u0E01)?|\u0E2E\u0E31\u0E01\u0E01\u0E31\u0E22|\u0E2E\u0E32\u0E1A"
+    u"\u0E32\u0E01\u0E38\u0E01|\u0E2E\u0E35\u0E1A\u0E23\u0E39|\u0E40\u0E09\u0E25\u0E22\u0E18\u0E23"
+    u"\u0E23\u0E21\u0E1A\u0E31\u0E0D\u0E0D\u0E31\u0E15\u0E34|\u0E40\u0E19\u0E2B\u0E30\u0E21\u0E35"
+    u"\u0E22\u0E4C|\u0E40\u0E1E\u0E25\u0E07\u0E04\u0E23\u0E48\u0E33\u0E04\u0E23\u0E27\u0E0D|\u0E40"
+    u"\u0E1E\u0E25\u0E07\u0E0B\u0E32\u0E42\u0E25\u0E21\u0E2D\u0E19|\u0E40\u0E22\u0E40\u0E23\u0E21"
+    u"\u0E35\u0E22\u0E4C|\u0E40\u0E25\u0E27\u0E35\u0E19\u0E34\u0E15\u0E34|\u0E40\u0E28\u0E04\u0E32"
+    u"\u0E23\u0E34\u0E22\u0E32\u0E2B\u0E4C|\u0E40\u0E28\u0E1F\u0E31\u0E19\u0E22\u0E32\u0E2B\u0E4C|"
+    u"\u0E40\u0E2D\u0E2A\u0E23\u0E32|\u0E40\u0E2D\u0E2A\u0E40\u0E18\u0E2D\u0E23\u0E4C|\u0E40\u0E2D"
+    u"\u0E40\u0E1F\u0E0B\u0E31\u0E2A|\u0E40\u0E2D\u0E40\u0E2A\u0E40\u0E04\u0E35\u0E22\u0E25|\u0E42"
+    u"\u0E04\u0E42\u0E25\u0E2A\u0E35|\u0E42\u0E22\u0E0A\u0E39\u0E27\u0E32|\u0E42\u0E22\u0E19\u0E32"
+    u"\u0E2B\u0E4C|\u0E42\u0E22\u0E1A|\u0E42\u0E22\u0E40\u0E2D\u0E25|\u0E42\u0E23\u0E21|\u0E42"
+    u"\u0E2D\u0E1A\u0E32\u0E14\u0E35\u0E2B\u0E4C|\u0E42\u0E2E\u0E40\u0E0A\u0E22\u0E32|(1) ?(esd(r(a"
+    u"s)?)?|mac(c(abees)?)?|\u0E04\u0E23|\u0E0B\u0E21\u0E2D|\u0E0B\u0E32\u0E21\u0E39\u0E40\u0E2D"
+    u"\u0E25|\u0E17\u0E18|\u0E17\u0E34\u0E42\u0E21\u0E18\u0E35|\u0E18\u0E2A|\u0E1B\u0E15|\u0E1E"
+    u"\u0E01\u0E29|\u0E1E\u0E07\u0E28\u0E32\u0E27\u0E14\u0E32\u0E23|\u0E1E\u0E07\u0E28\u0E4C\u0E01"
+    u"\u0E29\u0E31\u0E15\u0E23\u0E34\u0E22\u0E4C|\u0E1E\u0E28\u0E14|\u0E22\u0E19|\u0E22\u0E2D\u0E2B"
+    u"\u0E4C\u0E19|\u0E40\u0E18\u0E2A\u0E30\u0E42\u0E25\u0E19\u0E34\u0E01\u0E32|\u0E40\u0E1B\u0E42"
+    u"\u0E15\u0E23|\u0E42\u0E04\u0E23\u0E34\u0E19\u0E18\u0E4C)|(2) ?(esd(r(as)?)?|mac(c(abees)?)?|"
+    u"\u0E04\u0E23|\u0E0B\u0E21\u0E2D|\u0E0B\u0E32\u0E21\u0E39\u0E40\u0E2D\u0E25|\u0E17\u0E18|"
+    u"\u0E17\u0E34\u0E42\u0E21\u0E18\u0E35|\u0E18\u0E2A|\u0E1B\u0E15|\u0E1E\u0E01\u0E29|\u0E1E"
+    u"\u0E07\u0E28\u0E32\u0E27\u0E14\u0E32\u0E23|\u0E1E\u0E07\u0E28\u0E4C\u0E01\u0E29\u0E31\u0E15"
+    u"\u0E23\u0E34\u0E22\u0E4C|\u0E1E\u0E28\u0E14|\u0E22\u0E19|\u0E22\u0E2D\u0E2B\u0E4C\u0E19|"
+    u"\u0E40\u0E18\u0E2A\u0E30\u0E42\u0E25\u0E19\u0E34\u0E01\u0E32|\u0E40\u0E1B\u0E42\u0E15\u0E23|"
+    u"\u0E42\u0E04\u0E23\u0E34\u0E19\u0E18\u0E4C)|(3) ?(mac(c(abees)?)?|\u0E22\u0E19|\u0E22\u0E2D"
+    u"\u0E2B\u0E4C\u0E19)|(4) ?(mac(c(abees)?)?))\\.? *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?( *- *[0-9"
+    u"]{1,3}( *[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *"
+    u"[\\:\\.] *[0-9]{1,3})?)?)*";
+
+constexpr const char16_t* kCaFurther19[] = {u"Salm"};
+constexpr BookFurtherNames kCaFurtherNames[kRecordBookCount] = {
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {1, kCaFurther19},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+};
+constexpr const char16_t* const kCaDisplayNames[kRecordBookCount][3] = {
+    {u"G\u00E8nesi", u"Gn", u"Gn"},
+    {u"\u00C8xode", u"Ex", u"Ex"},
+    {u"Lev\u00EDtic", u"Lv", u"Lv"},
+    {u"Nombres", u"Nm", u"Nm"},
+    {u"Deuteronomi", u"Dt", u"Dt"},
+    {u"Josu\u00E8", u"Js", u"Js"},
+    {u"Jutges", u"Jt", u"Jt"},
+    {u"Rut", u"Rt", u"Rt"},
+    {u"1 Samuel", u"1 Sa", u"1 Sa"},
+    {u"2 Samuel", u"2 Sa", u"2 Sa"},
+    {u"1 Reis", u"1 Re", u"1 Re"},
+    {u"2 Reis", u"2 Re", u"2 Re"},
+    {u"1 Cr\u00F2niques", u"1 Cr", u"1 Cr"},
+    {u"2 Cr\u00F2niques", u"2 Cr", u"2 Cr"},
+    {u"Esdres", u"Esd", u"Esd"},
+    {u"Nehemies", u"Ne", u"Ne"},
+    {u"Ester", u"Est", u"Est"},
+    {u"Job", u"Jb", u"Jb"},
+    {u"Salms", u"Sl", u"Sl"},
+    {u"Proverbis", u"Pr", u"Pr"},
+    {u"Eclesiast\u00E8s", u"Ecl", u"Ecl"},
+    {u"C\u00E0ntic dels C\u00E0ntics", u"Ct", u"Ct"},
+    {u"Isa\u00EFes", u"Is", u"Is"},
+    {u"Jeremies", u"Jr", u"Jr"},
+    {u"Lamentacions", u"Lm", u"Lm"},
+    {u"Ezequiel", u"Ez", u"Ez"},
+    {u"Daniel", u"Dn", u"Dn"},
+    {u"Osees", u"Os", u"Os"},
+    {u"Joel", u"Jl", u"Jl"},
+    {u"Am\u00F3s", u"Am", u"Am"},
+    {u"Abdies", u"Ab", u"Ab"},
+    {u"Jon\u00E0s", u"Jon", u"Jon"},
+    {u"Miquees", u"Mi", u"Mi"},
+    {u"Nahum", u"Na", u"Na"},
+    {u"Habacuc", u"Ha", u"Ha"},
+    {u"Sofonies", u"So", u"So"},
+    {u"Ageu", u"Ag", u"Ag"},
+    {u"Zacaries", u"Za", u"Za"},
+    {u"Malaquies", u"Ml", u"Ml"},
+    {u"Tobit", u"Tobit", u"Tob"},
+    {u"Judith", u"Jdth", u"Jdt"},
+    {u"Additions to Esther", u"Add Esth", u"Add Es"},
+    {u"Wisdom of Solomon", u"Wisd of Sol", u"Wis"},
+    {u"Sirach", u"Sirach", u"Sir"},
+    {u"Baruch", u"Baruch", u"Bar"},
+    {u"Letter of Jeremiah", u"Let Jer", u"Let Jer"},
+    {u"Song of Three Youths", u"Song of Three", u"Song Thr"},
+    {u"Susanna", u"Susanna", u"Sus"},
+    {u"Bel and the Dragon", u"Bel", u"Bel"},
+    {u"1 Maccabees", u"1 Macc", u"1 Mac"},
+    {u"2 Maccabees", u"2 Macc", u"2 Mac"},
+    {u"1 Esdras", u"1 Esdr", u"1 Esd"},
+    {u"Prayer of Manasseh", u"Pr of Man", u"Pr Man"},
+    {u"Additional Psalm", u"Add Psalm", u"Add Ps"},
+    {u"3 Maccabees", u"3 Macc", u"3 Mac"},
+    {u"2 Esdras", u"2 Esdr", u"2 Esd"},
+    {u"4 Maccabees", u"4 Macc", u"4 Mac"},
+    {u"Ode", u"Ode", u"Ode"},
+    {u"Psalms of Solomon", u"Ps Solomon", u"Ps Sol"},
+    {u"Epistle to the Laodiceans", u"Laodiceans", u"Laod"},
+    {u"Mateu", u"Mt", u"Mt"},
+    {u"Marc", u"Mc", u"Mc"},
+    {u"Lluc", u"Lc", u"Lc"},
+    {u"Joan", u"Jn", u"Jn"},
+    {u"Fets dels Ap\u00F2stols", u"Ac", u"Ac"},
+    {u"Romans", u"Rm", u"Rm"},
+    {u"1 Corintis", u"1 Co", u"1 Co"},
+    {u"2 Corintis", u"2 Co", u"2 Co"},
+    {u"G\u00E0lates", u"Ga", u"Ga"},
+    {u"Efesis", u"Ef", u"Ef"},
+    {u"Filipencs", u"Fl", u"Fl"},
+    {u"Colossencs", u"Col", u"Col"},
+    {u"1 Tessalonicencs", u"1 Te", u"1 Te"},
+    {u"2 Tessalonicencs", u"2 Te", u"2 Te"},
+    {u"1 Timoteu", u"1 Tm", u"1 Tm"},
+    {u"2 Timoteu", u"2 Tm", u"2 Tm"},
+    {u"Titus", u"Tt", u"Tt"},
+    {u"Filem\u00F3", u"Flm", u"Flm"},
+    {u"Hebreus", u"He", u"He"},
+    {u"Jaume", u"Jm", u"Jm"},
+    {u"1 Pere", u"1 Pe", u"1 Pe"},
+    {u"2 Pere", u"2 Pe", u"2 Pe"},
+    {u"1 Joan", u"1 Jn", u"1 Jn"},
+    {u"2 Joan", u"2 Jn", u"2 Jn"},
+    {u"3 Joan", u"3 Jn", u"3 Jn"},
+    {u"Judes", u"Jud", u"Jud"},
+    {u"Apocalipsi", u"Ap", u"Ap"},
+};
+constexpr const char16_t kCaScanPattern[] =
+    u"\\b(ab(dies)?|ac|add es(th)?|add ps(alm)?|additional psalm|additions to esther|ag(eu)?|am("
+    u"\u00F3s)?|ap(ocalipsi)?|bar(uch)?|bel( and the dragon)?|col(ossencs)?|ct|c\u00E0ntic dels c"
+    u"\u00E0ntics|daniel|deuteronomi|dn|dt|ecl(esiast\u00E8s)?|ef(esis)?|epistle to the laodiceans|"
+    u"esd(res)?|est(er)?|ex|ez(equiel)?|fets dels ap\u00F2stols|filem\u00F3|filipencs|fl(m)?|ga|gn|"
+    u"g\u00E0lates|g\u00E8nesi|ha(bacuc)?|he(breus)?|is(a\u00EFes)?|jaume|jb|jdt(h)?|jeremies|jl|jm"
+    u"|jn|joan|job|joel|jon(\u00E0s)?|josu\u00E8|jr|js|jt|jud(es)?|judith|jutges|lamentacions|laod("
+    u"iceans)?|lc|let jer|letter of jeremiah|lev\u00EDtic|lluc|lm|lv|malaquies|marc|mateu|mc|mi(que"
+    u"es)?|ml|mt|na(hum)?|ne(hemies)?|nm|nombres|ode|os(ees)?|pr( man)?|pr of man|prayer of manasse"
+    u"h|proverbis|ps sol(omon)?|psalms of solomon|rm|romans|rt|rut|salm(s)?|sir(ach)?|sl|so(fonies)"
+    u"?|song of three( youths)?|song thr|sus(anna)?|titus|tob(it)?|tt|wis(d of sol)?|wisdom of solo"
+    u"mon|za(caries)?|\u00E8xode|(1) ?(co(rintis)?|cr(\u00F2niques)?|esd(r(as)?)?|jn|joan|mac(c(abe"
+    u"es)?)?|pe(re)?|re(is)?|sa(muel)?|te(ssalonicencs)?|timoteu|tm)|(2) ?(co(rintis)?|cr(\u00F2niq"
+    u"ues)?|esd(r(as)?)?|jn|joan|mac(c(abees)?)?|pe(re)?|re(is)?|sa(muel)?|te(ssalonicencs)?|timote"
+    u"u|tm)|(3) ?(jn|joan|mac(c(abees)?)?)|(4) ?(mac(c(abees)?)?))\\.? *[0-9]{1,3}( *[,:\\.] *[0-9]"
+    u"{1,3})?( *- *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?( "
+    u"*- *[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?)?)*";
+
+constexpr const char16_t* kItFurther6[] = {u"Giosue"};
+constexpr const char16_t* kItFurther19[] = {u"Salmo"};
+constexpr const char16_t* kItFurther21[] = {u"Qoelet", u"Ecclesiaste"};
+constexpr const char16_t* kItFurther22[] = {u"Cantico"};
+constexpr const char16_t* kItFurther35[] = {u"Habacuc"};
+constexpr const char16_t* kItFurther40[] = {u"Tobit"};
+constexpr const char16_t* kItFurther41[] = {u"Giudit"};
+constexpr const char16_t* kItFurther43[] = {u"Sapienza di Salomone"};
+constexpr const char16_t* kItFurther44[] = {u"Ecclesiastico"};
+constexpr const char16_t* kItFurther65[] = {u"Atti"};
+constexpr const char16_t* kItFurther79[] = {u"Lettera agli Ebrei"};
+constexpr const char16_t* kItFurther87[] = {u"Apocalisse di Giovanni"};
+constexpr BookFurtherNames kItFurtherNames[kRecordBookCount] = {
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {1, kItFurther6},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {1, kItFurther19},
+    {0, nullptr},
+    {2, kItFurther21},
+    {1, kItFurther22},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {1, kItFurther35},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {1, kItFurther40},
+    {1, kItFurther41},
+    {0, nullptr},
+    {1, kItFurther43},
+    {1, kItFurther44},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {1, kItFurther65},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {1, kItFurther79},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {1, kItFurther87},
+};
+constexpr const char16_t* const kItDisplayNames[kRecordBookCount][3] = {
+    {u"Genesi", u"Genesi", u"Gn"},
+    {u"Esodo", u"Esodo", u"Es"},
+    {u"Levitico", u"Levitico", u"Lv"},
+    {u"Numeri", u"Numeri", u"Nm"},
+    {u"Deuteronomio", u"Deuteronomio", u"Dt"},
+    {u"Giosu\u00E8", u"Giosu\u00E8", u"Gs"},
+    {u"Giudici", u"Giudici", u"Gdc"},
+    {u"Rut", u"Rut", u"Rt"},
+    {u"1 Samuele", u"1 Samuele", u"1 Sam"},
+    {u"2 Samuele", u"2 Samuele", u"2 Sam"},
+    {u"1 Re", u"1 Re", u"1 Re"},
+    {u"2 Re", u"2 Re", u"2 Re"},
+    {u"1 Cronache", u"1 Cronache", u"1 Cr"},
+    {u"2 Cronache", u"2 Cronache", u"2 Cr"},
+    {u"Esdra", u"Esdra", u"Esd"},
+    {u"Neemia", u"Neemia", u"Ne"},
+    {u"Ester", u"Ester", u"Est"},
+    {u"Giobbe", u"Giobbe", u"Gb"},
+    {u"Salmi", u"Salmi", u"Sal"},
+    {u"Proverbi", u"Proverbi", u"Pr"},
+    {u"Qo\u00E8let", u"Qo\u00E8let", u"Qo"},
+    {u"Cantico dei Cantici", u"Cantico dei Cantici", u"Ct"},
+    {u"Isaia", u"Isaia", u"Is"},
+    {u"Geremia", u"Geremia", u"Ger"},
+    {u"Lamentazioni", u"Lamentazioni", u"Lam"},
+    {u"Ezechiele", u"Ezechiele", u"Ez"},
+    {u"Daniele", u"Daniele", u"Dn"},
+    {u"Osea", u"Osea", u"Os"},
+    {u"Gioele", u"Gioele", u"Gl"},
+    {u"Amos", u"Amos", u"Am"},
+    {u"Abdia", u"Abdia", u"Abd"},
+    {u"Giona", u"Giona", u"Gio"},
+    {u"Michea", u"Michea", u"Mi"},
+    {u"Naum", u"Naum", u"Na"},
+    {u"Abacuc", u"Abacuc", u"Ab"},
+    {u"Sofonia", u"Sofonia", u"Sof"},
+    {u"Aggeo", u"Aggeo", u"Ag"},
+    {u"Zaccaria", u"Zaccaria", u"Zc"},
+    {u"Malachia", u"Malachia", u"Ml"},
+    {u"Tobia", u"Tobia", u"Tb"},
+    {u"Giuditta", u"Giuditta", u"Gdt"},
+    {u"Aggiunte a Ester", u"Aggiunte a Ester", u"Est gr"},
+    {u"Sapienza", u"Sapienza", u"Sap"},
+    {u"Siracide", u"Siracide", u"Sir"},
+    {u"Baruc", u"Baruc", u"Bar"},
+    {u"Lettera di Geremia", u"Lettera di Geremia", u"Lett Ger"},
+    {u"Cantico dei tre giovani", u"Cantico dei tre giovani", u"Tre giov"},
+    {u"Susanna", u"Susanna", u"Sus"},
+    {u"Bel e il drago", u"Bel e il drago", u"Bel"},
+    {u"1 Maccabei", u"1 Maccabei", u"1 Mac"},
+    {u"2 Maccabei", u"2 Maccabei", u"2 Mac"},
+    {u"1 Esdra", u"1 Esdra", u"1 Esd"},
+    {u"Preghiera di Manasse", u"Preghiera di Manasse", u"Pr Man"},
+    {u"Salmo aggiuntivo", u"Salmo aggiuntivo", u"Sal agg"},
+    {u"3 Maccabei", u"3 Maccabei", u"3 Mac"},
+    {u"2 Esdra", u"2 Esdra", u"2 Esd"},
+    {u"4 Maccabei", u"4 Maccabei", u"4 Mac"},
+    {u"Odi", u"Odi", u"Odi"},
+    {u"Salmi di Salomone", u"Salmi di Salomone", u"Sal Sal"},
+    {u"Lettera ai Laodicesi", u"Lettera ai Laodicesi", u"Laod"},
+    {u"Matteo", u"Matteo", u"Mt"},
+    {u"Marco", u"Marco", u"Mc"},
+    {u"Luca", u"Luca", u"Lc"},
+    {u"Giovanni", u"Giovanni", u"Gv"},
+    {u"Atti degli Apostoli", u"Atti degli Apostoli", u"At"},
+    {u"Romani", u"Romani", u"Rm"},
+    {u"1 Corinzi", u"1 Corinzi", u"1 Cor"},
+    {u"2 Corinzi", u"2 Corinzi", u"2 Cor"},
+    {u"Galati", u"Galati", u"Gal"},
+    {u"Efesini", u"Efesini", u"Ef"},
+    {u"Filippesi", u"Filippesi", u"Fil"},
+    {u"Colossesi", u"Colossesi", u"Col"},
+    {u"1 Tessalonicesi", u"1 Tessalonicesi", u"1 Ts"},
+    {u"2 Tessalonicesi", u"2 Tessalonicesi", u"2 Ts"},
+    {u"1 Timoteo", u"1 Timoteo", u"1 Tm"},
+    {u"2 Timoteo", u"2 Timoteo", u"2 Tm"},
+    {u"Tito", u"Tito", u"Tt"},
+    {u"Filemone", u"Filemone", u"Fm"},
+    {u"Ebrei", u"Ebrei", u"Eb"},
+    {u"Giacomo", u"Giacomo", u"Gc"},
+    {u"1 Pietro", u"1 Pietro", u"1 Pt"},
+    {u"2 Pietro", u"2 Pietro", u"2 Pt"},
+    {u"1 Giovanni", u"1 Giovanni", u"1 Gv"},
+    {u"2 Giovanni", u"2 Giovanni", u"2 Gv"},
+    {u"3 Giovanni", u"3 Giovanni", u"3 Gv"},
+    {u"Giuda", u"Giuda", u"Gd"},
+    {u"Apocalisse", u"Apocalisse", u"Ap"},
+};
+constexpr const char16_t kItScanPattern[] =
+    u"\\b(ab(acuc)?|abd(ia)?|ag(geo)?|aggiunte a ester|am(os)?|ap(ocalisse( di giovanni)?)?|at(ti( "
+    u"degli apostoli)?)?|bar(uc)?|bel( e il drago)?|cantico( dei cantici)?|cantico dei tre giovani|"
+    u"col(ossesi)?|ct|daniele|deuteronomio|dn|dt|eb(rei)?|ecclesiaste|ecclesiastico|ef(esini)?|es(d"
+    u"(ra)?)?|esodo|est( gr)?|ester|ez(echiele)?|fil(emone)?|filippesi|fm|gal(ati)?|gb|gc|gd(c)?|gd"
+    u"t|genesi|ger(emia)?|giacomo|gio(bbe)?|gioele|giona|giosue|giosu\u00E8|giovanni|giuda|giudici|"
+    u"giudit(ta)?|gl|gn|gs|gv|habacuc|is(aia)?|lam(entazioni)?|laod|lc|lett ger|lettera agli ebrei|"
+    u"lettera ai laodicesi|lettera di geremia|levitico|luca|lv|malachia|marco|matteo|mc|mi(chea)?|m"
+    u"l|mt|na(um)?|ne(emia)?|nm|numeri|odi|os(ea)?|pr( man)?|preghiera di manasse|proverbi|qo(elet)"
+    u"?|qo\u00E8let|rm|romani|rt|rut|sal( agg)?|sal sal|salmi( di salomone)?|salmo( aggiuntivo)?|sa"
+    u"p(ienza( di salomone)?)?|sir(acide)?|sof(onia)?|sus(anna)?|tb|tito|tobia|tobit|tre giov|tt|za"
+    u"ccaria|zc|(1) ?(cor(inzi)?|cr(onache)?|esd(ra)?|giovanni|gv|mac(cabei)?|pietro|pt|re|sam(uele"
+    u")?|tessalonicesi|timoteo|tm|ts)|(2) ?(cor(inzi)?|cr(onache)?|esd(ra)?|giovanni|gv|mac(cabei)?"
+    u"|pietro|pt|re|sam(uele)?|tessalonicesi|timoteo|tm|ts)|(3) ?(giovanni|gv|mac(cabei)?)|(4) ?(ma"
+    u"c(cabei)?))\\.? *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?)?"
+    u"([;, ]+[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?)?)*";
+
+constexpr const char16_t* kNlFurther7[] = {u"Richteren", u"Richt"};
+constexpr const char16_t* kNlFurther9[] = {u"1 Samuel", u"1Samu\u00EBl", u"1Sam", u"1Sa"};
+constexpr const char16_t* kNlFurther10[] = {u"2 Samuel", u"2Samu\u00EBl", u"2Sam", u"2Sa"};
+constexpr const char16_t* kNlFurther11[] = {u"1Koningen", u"1Kon", u"1Ko"};
+constexpr const char16_t* kNlFurther12[] = {u"2Koningen", u"2Kon", u"2Ko"};
+constexpr const char16_t* kNlFurther13[] = {u"1Kronieken", u"1Kron", u"1Kr"};
+constexpr const char16_t* kNlFurther14[] = {u"2Kronieken", u"2Kron", u"2Kr"};
+constexpr const char16_t* kNlFurther17[] = {u"Esther"};
+constexpr const char16_t* kNlFurther19[] = {u"Psalm"};
+constexpr const char16_t* kNlFurther21[] = {u"Kohelet"};
+constexpr const char16_t* kNlFurther26[] = {u"Ezechiel"};
+constexpr const char16_t* kNlFurther27[] = {u"Daniel"};
+constexpr const char16_t* kNlFurther29[] = {u"Joel"};
+constexpr const char16_t* kNlFurther43[] = {u"Wijsheid van Salomo"};
+constexpr const char16_t* kNlFurther44[] = {u"Wijsheid van Jezus Sirach"};
+constexpr const char16_t* kNlFurther47[] = {u"Lied van de drie jongemannen"};
+constexpr const char16_t* kNlFurther50[] = {u"1 Makkabeeen", u"1Makkabee\u00EBn", u"1Mak"};
+constexpr const char16_t* kNlFurther51[] = {u"2 Makkabeeen", u"2Makkabee\u00EBn", u"2Mak"};
+constexpr const char16_t* kNlFurther52[] = {u"1Esdras", u"1Esdr", u"1Esd"};
+constexpr const char16_t* kNlFurther55[] = {u"3 Makkabeeen", u"3Makkabee\u00EBn", u"3Mak"};
+constexpr const char16_t* kNlFurther56[] = {u"2Esdras", u"2Esdr", u"2Esd"};
+constexpr const char16_t* kNlFurther57[] = {u"4 Makkabeeen", u"4Makkabee\u00EBn", u"4Mak"};
+constexpr const char16_t* kNlFurther61[] = {u"Matthe\u00FCs", u"Matteus"};
+constexpr const char16_t* kNlFurther62[] = {u"Markus"};
+constexpr const char16_t* kNlFurther63[] = {u"Lukas"};
+constexpr const char16_t* kNlFurther67[] = {u"1 Korintiers", u"1Korinti\u00EBrs", u"1Kor"};
+constexpr const char16_t* kNlFurther68[] = {u"2 Korintiers", u"2Korinti\u00EBrs", u"2Kor"};
+constexpr const char16_t* kNlFurther70[] = {u"Efeziers"};
+constexpr const char16_t* kNlFurther73[] = {u"1Tessalonicenzen", u"1Tess", u"1Te"};
+constexpr const char16_t* kNlFurther74[] = {u"2Tessalonicenzen", u"2Tess", u"2Te"};
+constexpr const char16_t* kNlFurther75[] = {u"1 Timoteus", u"1Timote\u00FCs", u"1Tim", u"1Ti"};
+constexpr const char16_t* kNlFurther76[] = {u"2 Timoteus", u"2Timote\u00FCs", u"2Tim", u"2Ti"};
+constexpr const char16_t* kNlFurther79[] = {u"Hebreeen"};
+constexpr const char16_t* kNlFurther81[] = {u"1Petrus", u"1Petr", u"1Pe"};
+constexpr const char16_t* kNlFurther82[] = {u"2Petrus", u"2Petr", u"2Pe"};
+constexpr const char16_t* kNlFurther83[] = {u"1Johannes", u"1Joh", u"1Jn"};
+constexpr const char16_t* kNlFurther84[] = {u"2Johannes", u"2Joh", u"2Jn"};
+constexpr const char16_t* kNlFurther85[] = {u"3Johannes", u"3Joh", u"3Jn"};
+constexpr const char16_t* kNlFurther87[] = {u"Openbaring van Johannes"};
+constexpr BookFurtherNames kNlFurtherNames[kRecordBookCount] = {
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {2, kNlFurther7},
+    {0, nullptr},
+    {4, kNlFurther9},
+    {4, kNlFurther10},
+    {3, kNlFurther11},
+    {3, kNlFurther12},
+    {3, kNlFurther13},
+    {3, kNlFurther14},
+    {0, nullptr},
+    {0, nullptr},
+    {1, kNlFurther17},
+    {0, nullptr},
+    {1, kNlFurther19},
+    {0, nullptr},
+    {1, kNlFurther21},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {1, kNlFurther26},
+    {1, kNlFurther27},
+    {0, nullptr},
+    {1, kNlFurther29},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {1, kNlFurther43},
+    {1, kNlFurther44},
+    {0, nullptr},
+    {0, nullptr},
+    {1, kNlFurther47},
+    {0, nullptr},
+    {0, nullptr},
+    {3, kNlFurther50},
+    {3, kNlFurther51},
+    {3, kNlFurther52},
+    {0, nullptr},
+    {0, nullptr},
+    {3, kNlFurther55},
+    {3, kNlFurther56},
+    {3, kNlFurther57},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {2, kNlFurther61},
+    {1, kNlFurther62},
+    {1, kNlFurther63},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {3, kNlFurther67},
+    {3, kNlFurther68},
+    {0, nullptr},
+    {1, kNlFurther70},
+    {0, nullptr},
+    {0, nullptr},
+    {3, kNlFurther73},
+    {3, kNlFurther74},
+    {4, kNlFurther75},
+    {4, kNlFurther76},
+    {0, nullptr},
+    {0, nullptr},
+    {1, kNlFurther79},
+    {0, nullptr},
+    {3, kNlFurther81},
+    {3, kNlFurther82},
+    {3, kNlFurther83},
+    {3, kNlFurther84},
+    {3, kNlFurther85},
+    {0, nullptr},
+    {1, kNlFurther87},
+};
+constexpr const char16_t* const kNlDisplayNames[kRecordBookCount][3] = {
+    {u"Genesis", u"Gen", u"Gn"},
+    {u"Exodus", u"Ex", u"Ex"},
+    {u"Leviticus", u"Lev", u"Lv"},
+    {u"Numeri", u"Num", u"Nu"},
+    {u"Deuteronomium", u"Deut", u"Dt"},
+    {u"Jozua", u"Joz", u"Joz"},
+    {u"Rechters", u"Recht", u"Re"},
+    {u"Ruth", u"Ruth", u"Ru"},
+    {u"1 Samu\u00EBl", u"1 Sam", u"1 Sa"},
+    {u"2 Samu\u00EBl", u"2 Sam", u"2 Sa"},
+    {u"1 Koningen", u"1 Kon", u"1 Ko"},
+    {u"2 Koningen", u"2 Kon", u"2 Ko"},
+    {u"1 Kronieken", u"1 Kron", u"1 Kr"},
+    {u"2 Kronieken", u"2 Kron", u"2 Kr"},
+    {u"Ezra", u"Ezra", u"Ezr"},
+    {u"Nehemia", u"Neh", u"Ne"},
+    {u"Ester", u"Est", u"Es"},
+    {u"Job", u"Job", u"Jb"},
+    {u"Psalmen", u"Ps", u"Ps"},
+    {u"Spreuken", u"Spr", u"Spr"},
+    {u"Prediker", u"Pred", u"Pr"},
+    {u"Hooglied", u"Hoogl", u"Hl"},
+    {u"Jesaja", u"Jes", u"Js"},
+    {u"Jeremia", u"Jer", u"Jr"},
+    {u"Klaagliederen", u"Klaagl", u"Kl"},
+    {u"Ezechi\u00EBl", u"Ez", u"Ez"},
+    {u"Dani\u00EBl", u"Dan", u"Da"},
+    {u"Hosea", u"Hos", u"Hos"},
+    {u"Jo\u00EBl", u"Jo\u00EBl", u"Jl"},
+    {u"Amos", u"Am", u"Am"},
+    {u"Obadja", u"Ob", u"Ob"},
+    {u"Jona", u"Jona", u"Jon"},
+    {u"Micha", u"Mi", u"Mi"},
+    {u"Nahum", u"Nah", u"Na"},
+    {u"Habakuk", u"Hab", u"Hab"},
+    {u"Sefanja", u"Sef", u"Sf"},
+    {u"Haggai", u"Hag", u"Hag"},
+    {u"Zacharia", u"Zach", u"Za"},
+    {u"Maleachi", u"Mal", u"Ml"},
+    {u"Tobit", u"Tob", u"Tb"},
+    {u"Judit", u"Jdt", u"Jdt"},
+    {u"Toevoegingen aan Ester", u"Est gr", u"Est gr"},
+    {u"Wijsheid", u"Wijsh", u"Wijsh"},
+    {u"Sirach", u"Sir", u"Sir"},
+    {u"Baruch", u"Bar", u"Bar"},
+    {u"Brief van Jeremia", u"Br Jer", u"Br Jer"},
+    {u"Gebed van Azarja", u"Az", u"Az"},
+    {u"Susanna", u"Sus", u"Sus"},
+    {u"Bel en de draak", u"Bel", u"Bel"},
+    {u"1 Makkabee\u00EBn", u"1 Mak", u"1 Mak"},
+    {u"2 Makkabee\u00EBn", u"2 Mak", u"2 Mak"},
+    {u"1 Esdras", u"1 Esdr", u"1 Esd"},
+    {u"Gebed van Manasse", u"Man", u"Man"},
+    {u"Aanvullende psalm", u"Aanv Ps", u"Aanv Ps"},
+    {u"3 Makkabee\u00EBn", u"3 Mak", u"3 Mak"},
+    {u"2 Esdras", u"2 Esdr", u"2 Esd"},
+    {u"4 Makkabee\u00EBn", u"4 Mak", u"4 Mak"},
+    {u"Oden", u"Od", u"Od"},
+    {u"Psalmen van Salomo", u"Ps Sal", u"Ps Sal"},
+    {u"Brief aan de Laodicenzen", u"Laod", u"Laod"},
+    {u"Matte\u00FCs", u"Matt", u"Mt"},
+    {u"Marcus", u"Marc", u"Mc"},
+    {u"Lucas", u"Luc", u"Lc"},
+    {u"Johannes", u"Joh", u"Jn"},
+    {u"Handelingen", u"Hand", u"Hnd"},
+    {u"Romeinen", u"Rom", u"Rom"},
+    {u"1 Korinti\u00EBrs", u"1 Kor", u"1 Kor"},
+    {u"2 Korinti\u00EBrs", u"2 Kor", u"2 Kor"},
+    {u"Galaten", u"Gal", u"Ga"},
+    {u"Efezi\u00EBrs", u"Ef", u"Ef"},
+    {u"Filippenzen", u"Fil", u"Flp"},
+    {u"Kolossenzen", u"Kol", u"Kol"},
+    {u"1 Tessalonicenzen", u"1 Tess", u"1 Te"},
+    {u"2 Tessalonicenzen", u"2 Tess", u"2 Te"},
+    {u"1 Timote\u00FCs", u"1 Tim", u"1 Ti"},
+    {u"2 Timote\u00FCs", u"2 Tim", u"2 Ti"},
+    {u"Titus", u"Tit", u"Tit"},
+    {u"Filemon", u"Filem", u"Flm"},
+    {u"Hebree\u00EBn", u"Hebr", u"Heb"},
+    {u"Jakobus", u"Jak", u"Jak"},
+    {u"1 Petrus", u"1 Petr", u"1 Pe"},
+    {u"2 Petrus", u"2 Petr", u"2 Pe"},
+    {u"1 Johannes", u"1 Joh", u"1 Jn"},
+    {u"2 Johannes", u"2 Joh", u"2 Jn"},
+    {u"3 Johannes", u"3 Joh", u"3 Jn"},
+    {u"Judas", u"Jud", u"Jud"},
+    {u"Openbaring", u"Openb", u"Opb"},
+};
+constexpr const char16_t kNlScanPattern[] =
+    u"\\b(aanv ps|aanvullende psalm|am(os)?|az|bar(uch)?|bel( en de draak)?|br jer|brief aan de lao"
+    u"dicenzen|brief van jeremia|da(n(iel)?)?|dani\u00EBl|deut(eronomium)?|dt|ef(eziers)?|efezi"
+    u"\u00EBrs|es(t( gr)?)?|ester|esther|ex(odus)?|ez(echiel)?|ezechi\u00EBl|ezr(a)?|fil(em(on)?)?|"
+    u"filippenzen|flm|flp|ga(l(aten)?)?|gebed van azarja|gebed van manasse|gen(esis)?|gn|hab(akuk)?"
+    u"|hag(gai)?|hand(elingen)?|heb(r(eeen)?)?|hebree\u00EBn|hl|hnd|hoogl(ied)?|hos(ea)?|jak(obus)?"
+    u"|jb|jdt|jer(emia)?|jes(aja)?|jl|jn|job|joel|joh(annes)?|jon(a)?|joz(ua)?|jo\u00EBl|jr|js|jud("
+    u"as)?|judit|kl(aagl(iederen)?)?|kohelet|kol(ossenzen)?|laod|lc|lev(iticus)?|lied van de drie j"
+    u"ongemannen|luc(as)?|lukas|lv|mal(eachi)?|man|marc(us)?|markus|matt(eus)?|matte\u00FCs|matthe"
+    u"\u00FCs|mc|mi(cha)?|ml|mt|na(h(um)?)?|ne(h(emia)?)?|nu(m(eri)?)?|ob(adja)?|od(en)?|opb|openb("
+    u"aring( van johannes)?)?|pr(ed(iker)?)?|ps( sal)?|psalm(en( van salomo)?)?|re(cht(ers)?)?|rich"
+    u"t(eren)?|rom(einen)?|ru(th)?|sef(anja)?|sf|sir(ach)?|spr(euken)?|sus(anna)?|tb|tit(us)?|tob(i"
+    u"t)?|toevoegingen aan ester|wijsh(eid( van jezus sirach)?)?|wijsheid van salomo|za(ch(aria)?)?"
+    u"|(1) ?(esd(r(as)?)?|jn|joh(annes)?|ko(n(ingen)?)?|kor(intiers)?|korinti\u00EBrs|kr(on(ieken)?"
+    u")?|mak(kabeeen)?|makkabee\u00EBn|pe(tr(us)?)?|sa(m(uel)?)?|samu\u00EBl|te(ss(alonicenzen)?)?|"
+    u"ti(m(oteus)?)?|timote\u00FCs)|(2) ?(esd(r(as)?)?|jn|joh(annes)?|ko(n(ingen)?)?|kor(intiers)?|"
+    u"korinti\u00EBrs|kr(on(ieken)?)?|mak(kabeeen)?|makkabee\u00EBn|pe(tr(us)?)?|sa(m(uel)?)?|samu"
+    u"\u00EBl|te(ss(alonicenzen)?)?|ti(m(oteus)?)?|timote\u00FCs)|(3) ?(jn|joh(annes)?|mak(kabeeen)"
+    u"?|makkabee\u00EBn)|(4) ?(mak(kabeeen)?|makkabee\u00EBn))\\.? *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3"
+    u"})?( *- *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?( *- *"
+    u"[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?)?)*";
+
+constexpr const char16_t* kPlFurther1[] = {u"Rdz"};
+constexpr const char16_t* kPlFurther2[] = {u"Wyj"};
+constexpr const char16_t* kPlFurther3[] = {u"Kap\u0142"};
+constexpr const char16_t* kPlFurther4[] = {u"Liczb"};
+constexpr const char16_t* kPlFurther9[] = {u"1 Sam"};
+constexpr const char16_t* kPlFurther10[] = {u"2 Sam"};
+constexpr const char16_t* kPlFurther18[] = {u"Hiob"};
+constexpr const char16_t* kPlFurther19[] = {u"Psalmy"};
+constexpr const char16_t* kPlFurther21[] = {u"Kaznodzieja"};
+constexpr const char16_t* kPlFurther25[] = {u"Treny"};
+constexpr const char16_t* kPlFurther61[] = {u"Mateusz"};
+constexpr const char16_t* kPlFurther62[] = {u"Marek"};
+constexpr const char16_t* kPlFurther63[] = {u"\u0141ukasz"};
+constexpr const char16_t* kPlFurther86[] = {u"Juda"};
+constexpr const char16_t* kPlFurther87[] = {u"Apokalipsa"};
+constexpr BookFurtherNames kPlFurtherNames[kRecordBookCount] = {
+    {1, kPlFurther1},
+    {1, kPlFurther2},
+    {1, kPlFurther3},
+    {1, kPlFurther4},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {1, kPlFurther9},
+    {1, kPlFurther10},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {1, kPlFurther18},
+    {1, kPlFurther19},
+    {0, nullptr},
+    {1, kPlFurther21},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {1, kPlFurther25},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {1, kPlFurther61},
+    {1, kPlFurther62},
+    {1, kPlFurther63},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {1, kPlFurther86},
+    {1, kPlFurther87},
+};
+constexpr const char16_t* const kPlDisplayNames[kRecordBookCount][3] = {
+    {u"Ksi\u0119ga Rodzaju", u"Gen", u"Gen"},
+    {u"Ksi\u0119ga Wyj\u015Bcia", u"Wj", u"Wj"},
+    {u"Ksi\u0119ga Kap\u0142a\u0144ska", u"Kp\u0142", u"Kp\u0142"},
+    {u"Ksi\u0119ga Liczb", u"Lb", u"Lb"},
+    {u"Ksi\u0119ga Powt\u00F3rzonego Prawa", u"Pwt", u"Pwt"},
+    {u"Ksi\u0119ga Jozuego", u"Joz", u"Joz"},
+    {u"Ksi\u0119ga S\u0119dzi\u00F3w", u"Sdz", u"Sdz"},
+    {u"Ksi\u0119ga Rut", u"Rt", u"Rt"},
+    {u"1 Ksi\u0119ga Samuela", u"1 Sm", u"1 Sm"},
+    {u"2 Ksi\u0119ga Samuela", u"2 Sm", u"2 Sm"},
+    {u"1 Ksi\u0119ga Kr\u00F3lewska", u"1 Krl", u"1 Krl"},
+    {u"2 Ksi\u0119ga Kr\u00F3lewska", u"2 Krl", u"2 Krl"},
+    {u"1 Ksi\u0119ga Kronik", u"1 Krn", u"1 Krn"},
+    {u"2 Ksi\u0119ga Kronik", u"2 Krn", u"2 Krn"},
+    {u"Ksi\u0119ga Ezdrasza", u"Ezd", u"Ezd"},
+    {u"Ksi\u0119ga Nehemiasza", u"Ne", u"Ne"},
+    {u"Ksi\u0119ga Estery", u"Est", u"Est"},
+    {u"Ksi\u0119ga Hioba", u"Hi", u"Hi"},
+    {u"Ksi\u0119ga Psalm\u00F3w", u"Ps", u"Ps"},
+    {u"Ksi\u0119ga Przys\u0142\u00F3w", u"Prz", u"Prz"},
+    {u"Ksi\u0119ga Koheleta", u"Koh", u"Koh"},
+    {u"Pie\u015B\u0144 nad Pie\u015Bniami", u"Pnp", u"Pnp"},
+    {u"Ksi\u0119ga Izajasza", u"Iz", u"Iz"},
+    {u"Ksi\u0119ga Jeremiasza", u"Jr", u"Jr"},
+    {u"Lamentacje", u"Lm", u"Lm"},
+    {u"Ksi\u0119ga Ezechiela", u"Ez", u"Ez"},
+    {u"Ksi\u0119ga Daniela", u"Dn", u"Dn"},
+    {u"Ksi\u0119ga Ozeasza", u"Oz", u"Oz"},
+    {u"Ksi\u0119ga Joela", u"Jl", u"Jl"},
+    {u"Ksi\u0119ga Amosa", u"Am", u"Am"},
+    {u"Ksi\u0119ga Abdiasza", u"Ab", u"Ab"},
+    {u"Ksi\u0119ga Jonasza", u"Jon", u"Jon"},
+    {u"Ksi\u0119ga Micheasza", u"Mi", u"Mi"},
+    {u"Ksi\u0119ga Nahuma", u"Na", u"Na"},
+    {u"Ksi\u0119ga Habakuka", u"Ha", u"Ha"},
+    {u"Ksi\u0119ga Sofoniasza", u"So", u"So"},
+    {u"Ksi\u0119ga Aggeusza", u"Ag", u"Ag"},
+    {u"Ksi\u0119ga Zachariasza", u"Za", u"Za"},
+    {u"Ksi\u0119ga Malachiasza", u"Ml", u"Ml"},
+    {u"Ksi\u0119ga Tobiasza", u"Tb", u"Tb"},
+    {u"Ksi\u0119ga Judyty", u"Jdt", u"Jdt"},
+    {u"Dodatki do Ksi\u0119gi Estery", u"Est gr", u"Est gr"},
+    {u"Ksi\u0119ga M\u0105dro\u015Bci", u"Mdr", u"Mdr"},
+    {u"M\u0105dro\u015B\u0107 Syracha", u"Syr", u"Syr"},
+    {u"Ksi\u0119ga Barucha", u"Ba", u"Ba"},
+    {u"List Jeremiasza", u"List Jr", u"List Jr"},
+    {u"Pie\u015B\u0144 trzech m\u0142odzie\u0144c\u00F3w", u"Pie\u015B\u0144 trzech", u"Pie\u015B\u0144 trzech"},
+    {u"Zuzanna", u"Zuz", u"Zuz"},
+    {u"Bel i smok", u"Bel", u"Bel"},
+    {u"1 Ksi\u0119ga Machabejska", u"1 Mch", u"1 Mch"},
+    {u"2 Ksi\u0119ga Machabejska", u"2 Mch", u"2 Mch"},
+    {u"1 Ksi\u0119ga Ezdrasza", u"1 Ezd", u"1 Ezd"},
+    {u"Modlitwa Manassesa", u"Mod Man", u"Mod Man"},
+    {u"Psalm dodatkowy", u"Ps dod", u"Ps dod"},
+    {u"3 Ksi\u0119ga Machabejska", u"3 Mch", u"3 Mch"},
+    {u"2 Ksi\u0119ga Ezdrasza", u"2 Ezd", u"2 Ezd"},
+    {u"4 Ksi\u0119ga Machabejska", u"4 Mch", u"4 Mch"},
+    {u"Ody", u"Ody", u"Ody"},
+    {u"Psalmy Salomona", u"Ps Sal", u"Ps Sal"},
+    {u"List do Laodycejczyk\u00F3w", u"Laod", u"Laod"},
+    {u"Ewangelia wed\u0142ug \u015Bw. Mateusza", u"Mat", u"Mt"},
+    {u"Ewangelia wed\u0142ug \u015Bw. Marka", u"Mar", u"Mk"},
+    {u"Ewangelia wed\u0142ug \u015Bw. \u0141ukasza", u"\u0141uk", u"\u0141k"},
+    {u"Ewangelia wed\u0142ug \u015Bw. Jana", u"Jan", u"J"},
+    {u"Dzieje Apostolskie", u"Dz", u"Dz"},
+    {u"List do Rzymian", u"Rz", u"Rz"},
+    {u"1 List do Koryntian", u"1 Kor", u"1 Kor"},
+    {u"2 List do Koryntian", u"2 Kor", u"2 Kor"},
+    {u"List do Galat\u00F3w", u"Ga", u"Ga"},
+    {u"List do Efezjan", u"Ef", u"Ef"},
+    {u"List do Filipian", u"Flp", u"Flp"},
+    {u"List do Kolosan", u"Kol", u"Kol"},
+    {u"1 List do Tesaloniczan", u"1 Tes", u"1 Tes"},
+    {u"2 List do Tesaloniczan", u"2 Tes", u"2 Tes"},
+    {u"1 List do Tymoteusza", u"1 Tm", u"1 Tm"},
+    {u"2 List do Tymoteusza", u"2 Tm", u"2 Tm"},
+    {u"List do Tytusa", u"Tt", u"Tt"},
+    {u"List do Filemona", u"Flm", u"Flm"},
+    {u"List do Hebrajczyk\u00F3w", u"Hbr", u"Hbr"},
+    {u"List \u015Bw. Jakuba", u"Jk", u"Jk"},
+    {u"1 List \u015Bw. Piotra", u"1 P", u"1 P"},
+    {u"2 List \u015Bw. Piotra", u"2 P", u"2 P"},
+    {u"1 List \u015Bw. Jana", u"1 J", u"1 J"},
+    {u"2 List \u015Bw. Jana", u"2 J", u"2 J"},
+    {u"3 List \u015Bw. Jana", u"3 J", u"3 J"},
+    {u"List \u015Bw. Judy", u"Jud", u"Jud"},
+    {u"Apokalipsa \u015Bw. Jana", u"Ap", u"Ap"},
+};
+constexpr const char16_t kPlScanPattern[] =
+    u"\\b(ab|ag|am|ap(okalipsa( \u015Bw\\. jana)?)?|ba|bel( i smok)?|dn|dodatki do ksi\u0119gi este"
+    u"ry|dz(ieje apostolskie)?|ef|est( gr)?|ewangelia wed\u0142ug \u015Bw\\. jana|ewangelia wed"
+    u"\u0142ug \u015Bw\\. marka|ewangelia wed\u0142ug \u015Bw\\. mateusza|ewangelia wed\u0142ug "
+    u"\u015Bw\\. \u0142ukasza|ez(d)?|flm|flp|ga|gen|ha|hbr|hi(ob)?|iz|j(an)?|jdt|jk|jl|jon|joz|jr|j"
+    u"ud(a)?|kap\u0142|kaznodzieja|koh|kol|kp\u0142|ksi\u0119ga abdiasza|ksi\u0119ga aggeusza|ksi"
+    u"\u0119ga amosa|ksi\u0119ga barucha|ksi\u0119ga daniela|ksi\u0119ga estery|ksi\u0119ga ezdrasz"
+    u"a|ksi\u0119ga ezechiela|ksi\u0119ga habakuka|ksi\u0119ga hioba|ksi\u0119ga izajasza|ksi\u0119"
+    u"ga jeremiasza|ksi\u0119ga joela|ksi\u0119ga jonasza|ksi\u0119ga jozuego|ksi\u0119ga judyty|ks"
+    u"i\u0119ga kap\u0142a\u0144ska|ksi\u0119ga koheleta|ksi\u0119ga liczb|ksi\u0119ga malachiasza|"
+    u"ksi\u0119ga micheasza|ksi\u0119ga m\u0105dro\u015Bci|ksi\u0119ga nahuma|ksi\u0119ga nehemiasz"
+    u"a|ksi\u0119ga ozeasza|ksi\u0119ga powt\u00F3rzonego prawa|ksi\u0119ga przys\u0142\u00F3w|ksi"
+    u"\u0119ga psalm\u00F3w|ksi\u0119ga rodzaju|ksi\u0119ga rut|ksi\u0119ga sofoniasza|ksi\u0119ga "
+    u"s\u0119dzi\u00F3w|ksi\u0119ga tobiasza|ksi\u0119ga wyj\u015Bcia|ksi\u0119ga zachariasza|lamen"
+    u"tacje|laod|lb|liczb|list do efezjan|list do filemona|list do filipian|list do galat\u00F3w|li"
+    u"st do hebrajczyk\u00F3w|list do kolosan|list do laodycejczyk\u00F3w|list do rzymian|list do t"
+    u"ytusa|list jeremiasza|list jr|list \u015Bw\\. jakuba|list \u015Bw\\. judy|lm|mar(ek)?|mat(eus"
+    u"z)?|mdr|mi|mk|ml|mod man|modlitwa manassesa|mt|m\u0105dro\u015B\u0107 syracha|na|ne|ody|oz|pi"
+    u"e\u015B\u0144 nad pie\u015Bniami|pie\u015B\u0144 trzech( m\u0142odzie\u0144c\u00F3w)?|pnp|prz"
+    u"|ps( dod)?|ps sal|psalm dodatkowy|psalmy( salomona)?|pwt|rdz|rt|rz|sdz|so|syr|tb|treny|tt|wj|"
+    u"wyj|za|zuz(anna)?|\u0142k|\u0142uk(asz)?|(1) ?(ezd|j|kor|krl|krn|ksi\u0119ga ezdrasza|ksi"
+    u"\u0119ga kronik|ksi\u0119ga kr\u00F3lewska|ksi\u0119ga machabejska|ksi\u0119ga samuela|list d"
+    u"o koryntian|list do tesaloniczan|list do tymoteusza|list \u015Bw\\. jana|list \u015Bw\\. piot"
+    u"ra|mch|p|sam|sm|tes|tm)|(2) ?(ezd|j|kor|krl|krn|ksi\u0119ga ezdrasza|ksi\u0119ga kronik|ksi"
+    u"\u0119ga kr\u00F3lewska|ksi\u0119ga machabejska|ksi\u0119ga samuela|list do koryntian|list do"
+    u" tesaloniczan|list do tymoteusza|list \u015Bw\\. jana|list \u015Bw\\. piotra|mch|p|sam|sm|tes"
+    u"|tm)|(3) ?(j|ksi\u0119ga machabejska|list \u015Bw\\. jana|mch)|(4) ?(ksi\u0119ga machabejska|"
+    u"mch))\\.? *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?)?([;, ]"
+    u"+[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?)?)*";
+
+constexpr BookFurtherNames kSlFurtherNames[kRecordBookCount] = {
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+};
+constexpr const char16_t* const kSlDisplayNames[kRecordBookCount][3] = {
+    {u"Prva Mojzesova knjiga", u"Prva Mojzesova knjiga", u"1 Mz"},
+    {u"Druga Mojzesova knjiga", u"Druga Mojzesova knjiga", u"2 Mz"},
+    {u"Tretja Mojzesova knjiga", u"Tretja Mojzesova knjiga", u"3 Mz"},
+    {u"\u010Cetrta Mojzesova knjiga", u"\u010Cetrta Mojzesova knjiga", u"4 Mz"},
+    {u"Peta Mojzesova knjiga", u"Peta Mojzesova knjiga", u"5 Mz"},
+    {u"Jozue", u"Jozue", u"Joz"},
+    {u"Sodniki", u"Sodniki", u"Sod"},
+    {u"Ruta", u"Ruta", u"Rut"},
+    {u"Prva Samuelova knjiga", u"Prva Samuelova knjiga", u"1 Sam"},
+    {u"Druga Samuelova knjiga", u"Druga Samuelova knjiga", u"2 Sam"},
+    {u"Prva knjiga kraljev", u"Prva knjiga kraljev", u"1 Kr"},
+    {u"Druga knjiga kraljev", u"Druga knjiga kraljev", u"2 Kr"},
+    {u"Prva kroni\u0161ka knjiga", u"Prva kroni\u0161ka knjiga", u"1 Krn"},
+    {u"Druga kroni\u0161ka knjiga", u"Druga kroni\u0161ka knjiga", u"2 Krn"},
+    {u"Ezra", u"Ezra", u"Ezr"},
+    {u"Nehemija", u"Nehemija", u"Neh"},
+    {u"Estera", u"Estera", u"Est"},
+    {u"Job", u"Job", u"Job"},
+    {u"Psalmi", u"Psalmi", u"Ps"},
+    {u"Pregovori", u"Pregovori", u"Prg"},
+    {u"Pridigar", u"Pridigar", u"Prd"},
+    {u"Visoka pesem", u"Visoka pesem", u"Vp"},
+    {u"Izaija", u"Izaija", u"Iz"},
+    {u"Jeremija", u"Jeremija", u"Jer"},
+    {u"\u017Dalostinke", u"\u017Dalostinke", u"\u017Dal"},
+    {u"Ezekiel", u"Ezekiel", u"Ezk"},
+    {u"Daniel", u"Daniel", u"Dan"},
+    {u"Ozej", u"Ozej", u"Oz"},
+    {u"Joel", u"Joel", u"Jl"},
+    {u"Amos", u"Amos", u"Am"},
+    {u"Abdija", u"Abdija", u"Abd"},
+    {u"Jona", u"Jona", u"Jon"},
+    {u"Mihej", u"Mihej", u"Mih"},
+    {u"Nahum", u"Nahum", u"Nah"},
+    {u"Habakuk", u"Habakuk", u"Hab"},
+    {u"Sofonija", u"Sofonija", u"Sof"},
+    {u"Agej", u"Agej", u"Ag"},
+    {u"Zaharija", u"Zaharija", u"Zah"},
+    {u"Malahija", u"Malahija", u"Mal"},
+    {u"Tobija", u"Tobija", u"Tob"},
+    {u"Judita", u"Judita", u"Jdt"},
+    {u"Dodatki k Esteri", u"Dodatki k Esteri", u"Est gr"},
+    {u"Modrost", u"Modrost", u"Mdr"},
+    {u"Sirah", u"Sirah", u"Sir"},
+    {u"Baruh", u"Baruh", u"Bar"},
+    {u"Jeremijevo pismo", u"Jeremijevo pismo", u"Jer pis"},
+    {u"Pesem treh mladeni\u010Dev", u"Pesem treh mladeni\u010Dev", u"Pes treh"},
+    {u"Suzana", u"Suzana", u"Suz"},
+    {u"Bel in zmaj", u"Bel in zmaj", u"Bel"},
+    {u"Prva knjiga Makabejcev", u"Prva knjiga Makabejcev", u"1 Mkb"},
+    {u"Druga knjiga Makabejcev", u"Druga knjiga Makabejcev", u"2 Mkb"},
+    {u"Tretja Ezdrova knjiga", u"Tretja Ezdrova knjiga", u"3 Ezd"},
+    {u"Manasejeva molitev", u"Manasejeva molitev", u"Man"},
+    {u"Dodatni psalm", u"Dodatni psalm", u"Dod ps"},
+    {u"Tretja knjiga Makabejcev", u"Tretja knjiga Makabejcev", u"3 Mkb"},
+    {u"\u010Cetrta Ezdrova knjiga", u"\u010Cetrta Ezdrova knjiga", u"4 Ezd"},
+    {u"\u010Cetrta knjiga Makabejcev", u"\u010Cetrta knjiga Makabejcev", u"4 Mkb"},
+    {u"Ode", u"Ode", u"Ode"},
+    {u"Salomonovi psalmi", u"Salomonovi psalmi", u"Ps Sal"},
+    {u"Pismo Laodikejcem", u"Pismo Laodikejcem", u"Laod"},
+    {u"Mateju", u"Mateju", u"Mt"},
+    {u"Marku", u"Marku", u"Mr"},
+    {u"Luku", u"Luku", u"Lk"},
+    {u"Janezu", u"Janezu", u"Jn"},
+    {u"Apostolska dela", u"Apostolska dela", u"Apd"},
+    {u"Rimljanom", u"Rimljanom", u"Rim"},
+    {u"Prvo pismo Korin\u010Danom", u"Prvo pismo Korin\u010Danom", u"1 Kor"},
+    {u"Drugo pismo Korin\u010Danom", u"Drugo pismo Korin\u010Danom", u"2 Kor"},
+    {u"Gala\u010Danom", u"Gala\u010Danom", u"Gal"},
+    {u"Efe\u017Eanom", u"Efe\u017Eanom", u"Ef"},
+    {u"Filipljanom", u"Filipljanom", u"Flp"},
+    {u"Kolo\u0161anom", u"Kolo\u0161anom", u"Kol"},
+    {u"Prvo pismo Tesaloni\u010Danom", u"Prvo pismo Tesaloni\u010Danom", u"1 Tes"},
+    {u"Drugo pismo Tesaloni\u010Danom", u"Drugo pismo Tesaloni\u010Danom", u"2 Tes"},
+    {u"Prvo pismo Timoteju", u"Prvo pismo Timoteju", u"1 Tim"},
+    {u"Drugo pismo Timoteju", u"Drugo pismo Timoteju", u"2 Tim"},
+    {u"Titu", u"Titu", u"Tit"},
+    {u"Filemonu", u"Filemonu", u"Flm"},
+    {u"Hebrejcem", u"Hebrejcem", u"Heb"},
+    {u"Jakobovo pismo", u"Jakobovo pismo", u"Jak"},
+    {u"Prvo Petrovo pismo", u"Prvo Petrovo pismo", u"1 Pt"},
+    {u"Drugo Petrovo pismo", u"Drugo Petrovo pismo", u"2 Pt"},
+    {u"Prvo Janezovo pismo", u"Prvo Janezovo pismo", u"1 Jn"},
+    {u"Drugo Janezovo pismo", u"Drugo Janezovo pismo", u"2 Jn"},
+    {u"Tretje Janezovo pismo", u"Tretje Janezovo pismo", u"3 Jn"},
+    {u"Judovo pismo", u"Judovo pismo", u"Jud"},
+    {u"Razodetje", u"Razodetje", u"Raz"},
+};
+constexpr const char16_t kSlScanPattern[] =
+    u"\\b(abd(ija)?|ag(ej)?|am(os)?|apd|apostolska dela|bar(uh)?|bel( in zmaj)?|dan(iel)?|dod ps|do"
+    u"datki k esteri|dodatni psalm|druga knjiga kraljev|druga knjiga makabejcev|druga kroni\u0161ka"
+    u" knjiga|druga mojzesova knjiga|druga samuelova knjiga|drugo janezovo pismo|drugo petrovo pism"
+    u"o|drugo pismo korin\u010Danom|drugo pismo tesaloni\u010Danom|drugo pismo timoteju|ef(e\u017Ea"
+    u"nom)?|est( gr)?|estera|ezekiel|ezk|ezr(a)?|filemonu|filipljanom|flm|flp|gal(a\u010Danom)?|hab"
+    u"(akuk)?|heb(rejcem)?|iz(aija)?|jak(obovo pismo)?|janezu|jdt|jer( pis)?|jeremija|jeremijevo pi"
+    u"smo|jl|jn|job|joel|jon(a)?|joz(ue)?|jud(ita)?|judovo pismo|kol(o\u0161anom)?|laod|lk|luku|mal"
+    u"(ahija)?|man(asejeva molitev)?|marku|mateju|mdr|mih(ej)?|modrost|mr|mt|nah(um)?|neh(emija)?|o"
+    u"de|oz(ej)?|pes treh|pesem treh mladeni\u010Dev|peta mojzesova knjiga|pismo laodikejcem|prd|pr"
+    u"egovori|prg|pridigar|prva knjiga kraljev|prva knjiga makabejcev|prva kroni\u0161ka knjiga|prv"
+    u"a mojzesova knjiga|prva samuelova knjiga|prvo janezovo pismo|prvo petrovo pismo|prvo pismo ko"
+    u"rin\u010Danom|prvo pismo tesaloni\u010Danom|prvo pismo timoteju|ps( sal)?|psalmi|raz(odetje)?"
+    u"|rim(ljanom)?|rut(a)?|salomonovi psalmi|sir(ah)?|sod(niki)?|sof(onija)?|suz(ana)?|tit(u)?|tob"
+    u"(ija)?|tretja ezdrova knjiga|tretja knjiga makabejcev|tretja mojzesova knjiga|tretje janezovo"
+    u" pismo|visoka pesem|vp|zah(arija)?|\u010Detrta ezdrova knjiga|\u010Detrta knjiga makabejcev|"
+    u"\u010Detrta mojzesova knjiga|\u017Eal(ostinke)?|(1) ?(jn|kor|kr(n)?|mkb|mz|pt|sam|tes|tim)|(2"
+    u") ?(jn|kor|kr(n)?|mkb|mz|pt|sam|tes|tim)|(3) ?(ezd|jn|mkb|mz)|(4) ?(ezd|mkb|mz)|(5) ?(mz))\\."
+    u"? *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1"
+    u",3}( *[\\:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?)?)*";
+
+constexpr BookFurtherNames kSqFurtherNames[kRecordBookCount] = {
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+};
+constexpr const char16_t* const kSqDisplayNames[kRecordBookCount][3] = {
+    {u"Zanafilla", u"Zan", u"Za"},
+    {u"Eksodi", u"Eks", u"Ek"},
+    {u"Levitiku", u"Lev", u"Lv"},
+    {u"Numrat", u"Num", u"Nu"},
+    {u"Ligji i P\u00EBrt\u00EBrir\u00EB", u"Ligj", u"Lp"},
+    {u"Jozueu", u"Joz", u"Joz"},
+    {u"Gjyqtar\u00EBt", u"Gjyq", u"Gjy"},
+    {u"Ruthi", u"Ruth", u"Rt"},
+    {u"1 i Samuelit", u"1 Sam", u"1 Sa"},
+    {u"2 i Samuelit", u"2 Sam", u"2 Sa"},
+    {u"1 i Mbret\u00EBrve", u"1 Mbr", u"1 Mb"},
+    {u"2 i Mbret\u00EBrve", u"2 Mbr", u"2 Mb"},
+    {u"1 i Kronikave", u"1 Kron", u"1 Kr"},
+    {u"2 i Kronikave", u"2 Kron", u"2 Kr"},
+    {u"Esdra", u"Esd", u"Ed"},
+    {u"Nehemia", u"Neh", u"Ne"},
+    {u"Ester", u"Est", u"Es"},
+    {u"Jobi", u"Job", u"Jb"},
+    {u"Psalmet", u"Psa", u"Psa"},
+    {u"Fjal\u00EBt e urta", u"Fja", u"Fj"},
+    {u"Predikuesi", u"Pred", u"Pr"},
+    {u"Kantiku i Kantik\u00EBve", u"Kant", u"Kt"},
+    {u"Isaia", u"Isa", u"Is"},
+    {u"Jeremia", u"Jer", u"Jr"},
+    {u"Vajtimet", u"Vaj", u"Vj"},
+    {u"Ezekieli", u"Ezek", u"Ez"},
+    {u"Danieli", u"Dan", u"Dn"},
+    {u"Osea", u"Ose", u"Os"},
+    {u"Joeli", u"Joel", u"Jl"},
+    {u"Amosi", u"Amos", u"Am"},
+    {u"Abdia", u"Abd", u"Ab"},
+    {u"Jona", u"Jona", u"Jon"},
+    {u"Mikea", u"Mik", u"Mi"},
+    {u"Nahumi", u"Nah", u"Na"},
+    {u"Habakuku", u"Hab", u"Hb"},
+    {u"Sofonia", u"Sof", u"Sf"},
+    {u"Hagai", u"Hag", u"Hg"},
+    {u"Zakaria", u"Zak", u"Zk"},
+    {u"Malakia", u"Mal", u"Ml"},
+    {u"Tobia", u"Tob", u"Tb"},
+    {u"Judita", u"Jud", u"Jdt"},
+    {u"Shtesat e Esterit", u"Sht Est", u"Sht Est"},
+    {u"Libri i Urtis\u00EB", u"Urt", u"Urt"},
+    {u"Siraku", u"Sir", u"Sir"},
+    {u"Baruku", u"Bar", u"Bar"},
+    {u"Letra e Jeremis\u00EB", u"Let Jer", u"Let Jer"},
+    {u"K\u00EBnga e tre djemve", u"K\u00EBn tre", u"K\u00EBn tre"},
+    {u"Suzana", u"Suz", u"Suz"},
+    {u"Beli dhe dragoi", u"Bel", u"Bel"},
+    {u"1 i Makabenjve", u"1 Mak", u"1 Mak"},
+    {u"2 i Makabenjve", u"2 Mak", u"2 Mak"},
+    {u"1 i Esdr\u00EBs", u"1 Esd", u"1 Esd"},
+    {u"Lutja e Manasit", u"Lut Man", u"Lut Man"},
+    {u"Psalmi shtes\u00EB", u"Ps sht", u"Ps sht"},
+    {u"3 i Makabenjve", u"3 Mak", u"3 Mak"},
+    {u"2 i Esdr\u00EBs", u"2 Esd", u"2 Esd"},
+    {u"4 i Makabenjve", u"4 Mak", u"4 Mak"},
+    {u"Odet", u"Odet", u"Odet"},
+    {u"Psalmet e Solomonit", u"Ps Sol", u"Ps Sol"},
+    {u"Letra drejtuar Laodikasve", u"Laod", u"Laod"},
+    {u"Ungjilli sipas Mateut", u"Mt", u"Mt"},
+    {u"Ungjilli sipas Markut", u"Mk", u"Mk"},
+    {u"Ungjilli sipas Luk\u00EBs", u"Lk", u"Lk"},
+    {u"Ungjilli sipas Gjonit", u"Gjn", u"Gjn"},
+    {u"Veprat e Apostujve", u"Vep", u"Vep"},
+    {u"Romak\u00EBve", u"Rom", u"Rom"},
+    {u"1 e Korintasve", u"1 Kor", u"1 Kor"},
+    {u"2 e Korintasve", u"2 Kor", u"2 Kor"},
+    {u"Galatasve", u"Gal", u"Gal"},
+    {u"Efesian\u00EBve", u"Ef", u"Ef"},
+    {u"Filipian\u00EBve", u"Fil", u"Fil"},
+    {u"Kolosian\u00EBve", u"Kol", u"Kol"},
+    {u"1 e Thesalonikasve", u"1 Th", u"1 Th"},
+    {u"2 e Thesalonikasve", u"2 Th", u"2 Th"},
+    {u"1 e Timoteut", u"1 Tim", u"1 Tim"},
+    {u"2 e Timoteut", u"2 Tim", u"2 Tim"},
+    {u"Titit", u"Tit", u"Tit"},
+    {u"Filemonit", u"Flm", u"Flm"},
+    {u"Hebrenjve", u"Heb", u"Heb"},
+    {u"Jakobit", u"Jak", u"Jak"},
+    {u"1 e Pjetrit", u"1 Pjt", u"1 Pjt"},
+    {u"2 e Pjetrit", u"2 Pjt", u"2 Pjt"},
+    {u"1 e Gjonit", u"1 Gjn", u"1 Gjn"},
+    {u"2 e Gjonit", u"2 Gjn", u"2 Gjn"},
+    {u"3 e Gjonit", u"3 Gjn", u"3 Gjn"},
+    {u"Juda", u"Juda", u"Jd"},
+    {u"Zbulesa", u"Zbul", u"Zb"},
+};
+constexpr const char16_t kSqScanPattern[] =
+    u"\\b(ab(d(ia)?)?|am(os(i)?)?|bar(uku)?|bel(i dhe dragoi)?|dan(ieli)?|dn|ed|ef(esian\u00EBve)?|"
+    u"ek(s(odi)?)?|es(d(ra)?)?|est(er)?|ez(ek(ieli)?)?|fil(emonit)?|filipian\u00EBve|fj(a(l\u00EBt "
+    u"e urta)?)?|flm|gal(atasve)?|gjn|gjy(q(tar\u00EBt)?)?|hab(akuku)?|hag(ai)?|hb|heb(renjve)?|hg|"
+    u"is(a(ia)?)?|jak(obit)?|jb|jd(t)?|jer(emia)?|jl|job(i)?|joel(i)?|jon(a)?|joz(ueu)?|jr|jud(a)?|"
+    u"judita|kant(iku i kantik\u00EBve)?|kol(osian\u00EBve)?|kt|k\u00EBn tre|k\u00EBnga e tre djemv"
+    u"e|laod|let jer|letra drejtuar laodikasve|letra e jeremis\u00EB|lev(itiku)?|libri i urtis"
+    u"\u00EB|ligj(i i p\u00EBrt\u00EBrir\u00EB)?|lk|lp|lut man|lutja e manasit|lv|mal(akia)?|mi(k(e"
+    u"a)?)?|mk|ml|mt|na(h(umi)?)?|ne(h(emia)?)?|nu(m(rat)?)?|odet|os(e(a)?)?|pr(ed(ikuesi)?)?|ps sh"
+    u"t|ps sol|psa(lmet( e solomonit)?)?|psalmi shtes\u00EB|rom(ak\u00EBve)?|rt|ruth(i)?|sf|sht est"
+    u"|shtesat e esterit|sir(aku)?|sof(onia)?|suz(ana)?|tb|tit(it)?|tob(ia)?|ungjilli sipas gjonit|"
+    u"ungjilli sipas luk\u00EBs|ungjilli sipas markut|ungjilli sipas mateut|urt|vaj(timet)?|vep(rat"
+    u" e apostujve)?|vj|za(k(aria)?)?|zan(afilla)?|zb(ul(esa)?)?|zk|(1) ?(e gjonit|e korintasve|e p"
+    u"jetrit|e thesalonikasve|e timoteut|esd|gjn|i esdr\u00EBs|i kronikave|i makabenjve|i mbret"
+    u"\u00EBrve|i samuelit|kor|kr(on)?|mak|mb(r)?|pjt|sa(m)?|th|tim)|(2) ?(e gjonit|e korintasve|e "
+    u"pjetrit|e thesalonikasve|e timoteut|esd|gjn|i esdr\u00EBs|i kronikave|i makabenjve|i mbret"
+    u"\u00EBrve|i samuelit|kor|kr(on)?|mak|mb(r)?|pjt|sa(m)?|th|tim)|(3) ?(e gjonit|gjn|i makabenjv"
+    u"e|mak)|(4) ?(i makabenjve|mak))\\.? *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[,:"
+    u"\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[\\:\\.] *[0"
+    u"-9]{1,3})?)?)*";
+
+constexpr BookFurtherNames kTnFurtherNames[kRecordBookCount] = {
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+};
+constexpr const char16_t* const kTnDisplayNames[kRecordBookCount][3] = {
+    {u"Genesise", u"Gen", u"Gen"},
+    {u"Ekesodo", u"Ekes", u"Ekes"},
+    {u"Lefitiko", u"Lef", u"Lef"},
+    {u"Dipalo", u"Dip", u"Dip"},
+    {u"Duteronome", u"Dut", u"Dut"},
+    {u"Joshua", u"Josh", u"Josh"},
+    {u"Baatlhodi", u"Baatl", u"Baatl"},
+    {u"Ruthe", u"Ruth", u"Ruth"},
+    {u"1 Samuele", u"1 Sam", u"1 Sam"},
+    {u"2 Samuele", u"2 Sam", u"2 Sam"},
+    {u"1 Dikgosi", u"1 Dikg", u"1 Dikg"},
+    {u"2 Dikgosi", u"2 Dikg", u"2 Dikg"},
+    {u"1 Ditirafalo", u"1 Ditir", u"1 Ditir"},
+    {u"2 Ditirafalo", u"2 Ditir", u"2 Ditir"},
+    {u"Esera", u"Eser", u"Eser"},
+    {u"Nehemia", u"Neh", u"Neh"},
+    {u"Esetere", u"Eset", u"Eset"},
+    {u"Jobe", u"Jobe", u"Jobe"},
+    {u"Dipesalema", u"Pes", u"Pes"},
+    {u"Diane", u"Dia", u"Dia"},
+    {u"Moreri", u"Mor", u"Mor"},
+    {u"Sefela sa Difela", u"Sef", u"Sef"},
+    {u"Isaia", u"Isa", u"Isa"},
+    {u"Jeremia", u"Jer", u"Jer"},
+    {u"Dikhutsafalo", u"Dikh", u"Dikh"},
+    {u"Esekiele", u"Esek", u"Esek"},
+    {u"Daniele", u"Dan", u"Dan"},
+    {u"Hosea", u"Hos", u"Hos"},
+    {u"Joele", u"Joel", u"Joel"},
+    {u"Amose", u"Amo", u"Amo"},
+    {u"Obadia", u"Oba", u"Oba"},
+    {u"Jona", u"Jona", u"Jona"},
+    {u"Mika", u"Mika", u"Mika"},
+    {u"Nahume", u"Nah", u"Nah"},
+    {u"Habakuke", u"Hab", u"Hab"},
+    {u"Sefanya", u"Sefa", u"Sefa"},
+    {u"Hagai", u"Hag", u"Hag"},
+    {u"Sakaria", u"Sak", u"Sak"},
+    {u"Malaki", u"Mal", u"Mal"},
+    {u"Tobit", u"Tobit", u"Tob"},
+    {u"Judith", u"Jdth", u"Jdt"},
+    {u"Additions to Esther", u"Add Esth", u"Add Es"},
+    {u"Wisdom of Solomon", u"Wisd of Sol", u"Wis"},
+    {u"Sirach", u"Sirach", u"Sir"},
+    {u"Baruch", u"Baruch", u"Bar"},
+    {u"Letter of Jeremiah", u"Let Jer", u"Let Jer"},
+    {u"Song of Three Youths", u"Song of Three", u"Song Thr"},
+    {u"Susanna", u"Susanna", u"Sus"},
+    {u"Bel and the Dragon", u"Bel", u"Bel"},
+    {u"1 Maccabees", u"1 Macc", u"1 Mac"},
+    {u"2 Maccabees", u"2 Macc", u"2 Mac"},
+    {u"1 Esdras", u"1 Esdr", u"1 Esd"},
+    {u"Prayer of Manasseh", u"Pr of Man", u"Pr Man"},
+    {u"Additional Psalm", u"Add Psalm", u"Add Ps"},
+    {u"3 Maccabees", u"3 Macc", u"3 Mac"},
+    {u"2 Esdras", u"2 Esdr", u"2 Esd"},
+    {u"4 Maccabees", u"4 Macc", u"4 Mac"},
+    {u"Ode", u"Ode", u"Ode"},
+    {u"Psalms of Solomon", u"Ps Solomon", u"Ps Sol"},
+    {u"Epistle to the Laodiceans", u"Laodiceans", u"Laod"},
+    {u"Mathaio", u"Math", u"Math"},
+    {u"Mareko", u"Mar", u"Mar"},
+    {u"Luke", u"Luk", u"Luk"},
+    {u"Johane", u"Joh", u"Joh"},
+    {u"Ditiro", u"Dit", u"Dit"},
+    {u"Baroma", u"Barom", u"Barom"},
+    {u"1 Bakorintha", u"1 Bak", u"1 Bak"},
+    {u"2 Bakorintha", u"2 Bak", u"2 Bak"},
+    {u"Bagalatia", u"Bag", u"Bag"},
+    {u"Baefeso", u"Baef", u"Baef"},
+    {u"Bafilipi", u"Baf", u"Baf"},
+    {u"Bakolosa", u"Bakol", u"Bakol"},
+    {u"1 Bathesalonika", u"1 Bath", u"1 Bath"},
+    {u"2 Bathesalonika", u"2 Bath", u"2 Bath"},
+    {u"1 Timotheo", u"1 Tim", u"1 Tim"},
+    {u"2 Timotheo", u"2 Tim", u"2 Tim"},
+    {u"Tito", u"Tito", u"Tito"},
+    {u"Filemone", u"Filem", u"Filem"},
+    {u"Bahebera", u"Baheb", u"Baheb"},
+    {u"Jakobe", u"Jak", u"Jak"},
+    {u"1 Petere", u"1 Pet", u"1 Pet"},
+    {u"2 Petere", u"2 Pet", u"2 Pet"},
+    {u"1 Johane", u"1 Joh", u"1 Joh"},
+    {u"2 Johane", u"2 Joh", u"2 Joh"},
+    {u"3 Johane", u"3 Joh", u"3 Joh"},
+    {u"Jude", u"Jude", u"Jude"},
+    {u"Tshenolo", u"Tshen", u"Tshen"},
+};
+constexpr const char16_t kTnScanPattern[] =
+    u"\\b(add es(th)?|add ps(alm)?|additional psalm|additions to esther|amo(se)?|baatl(hodi)?|baef("
+    u"eso)?|baf(ilipi)?|bag(alatia)?|baheb(era)?|bakol(osa)?|bar(om(a)?)?|baruch|bel( and the drago"
+    u"n)?|dan(iele)?|dia(ne)?|dikh(utsafalo)?|dip(alo)?|dipesalema|dit(iro)?|dut(eronome)?|ekes(odo"
+    u")?|epistle to the laodiceans|esek(iele)?|eser(a)?|eset(ere)?|filem(one)?|gen(esise)?|hab(akuk"
+    u"e)?|hag(ai)?|hos(ea)?|isa(ia)?|jak(obe)?|jdt(h)?|jer(emia)?|jobe|joel(e)?|joh(ane)?|jona|josh"
+    u"(ua)?|jude|judith|laod(iceans)?|lef(itiko)?|let jer|letter of jeremiah|luk(e)?|mal(aki)?|mar("
+    u"eko)?|math(aio)?|mika|mor(eri)?|nah(ume)?|neh(emia)?|oba(dia)?|ode|pes|pr man|pr of man|praye"
+    u"r of manasseh|ps sol(omon)?|psalms of solomon|ruth(e)?|sak(aria)?|sef(a(nya)?)?|sefela sa dif"
+    u"ela|sir(ach)?|song of three( youths)?|song thr|sus(anna)?|tito|tob(it)?|tshen(olo)?|wis(d of "
+    u"sol)?|wisdom of solomon|(1) ?(bak(orintha)?|bath(esalonika)?|dikg(osi)?|ditir(afalo)?|esd(r(a"
+    u"s)?)?|joh(ane)?|mac(c(abees)?)?|pet(ere)?|sam(uele)?|tim(otheo)?)|(2) ?(bak(orintha)?|bath(es"
+    u"alonika)?|dikg(osi)?|ditir(afalo)?|esd(r(as)?)?|joh(ane)?|mac(c(abees)?)?|pet(ere)?|sam(uele)"
+    u"?|tim(otheo)?)|(3) ?(joh(ane)?|mac(c(abees)?)?)|(4) ?(mac(c(abees)?)?))\\.? *[0-9]{1,3}( *[,:"
+    u"\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1,3}( *[\\:\\.] *[0-"
+    u"9]{1,3})?( *- *[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?)?)*";
+
+constexpr const char16_t* kAfFurther1[] = {u"Genesis", u"Gen", u"Ge"};
+constexpr const char16_t* kAfFurther2[] = {u"Exodus", u"Eks", u"Exo", u"Eksodus"};
+constexpr const char16_t* kAfFurther3[] = {u"Leviticus", u"Lev", u"Levitikus"};
+constexpr const char16_t* kAfFurther4[] = {u"Numbers", u"Num", u"Numeri"};
+constexpr const char16_t* kAfFurther5[] = {u"Deuteronomy", u"Deut", u"Deuteronomium"};
+constexpr const char16_t* kAfFurther6[] = {u"Joshua", u"Jos", u"Josh", u"Josua"};
+constexpr const char16_t* kAfFurther7[] = {u"Judges", u"Rig", u"Judg", u"Rigters"};
+constexpr const char16_t* kAfFurther8[] = {u"Ruth", u"Rut", u"Rth"};
+constexpr const char16_t* kAfFurther9[] = {u"1 Samuel", u"1 Sam", u"1 Sa", u"1Samuel", u"1Sam", u"1Sa"};
+constexpr const char16_t* kAfFurther10[] = {u"2 Samuel", u"2 Sam", u"2 Sa", u"2Samuel", u"2Sam", u"2Sa"};
+constexpr const char16_t* kAfFurther11[] = {u"1 Kings", u"1 Kon", u"1 Kgs", u"1 Konings", u"1 Ko", u"1Konings", u"1Kon", u"1Ko"};
+constexpr const char16_t* kAfFurther12[] = {u"2 Kings", u"2 Kon", u"2 Kgs", u"2 Konings", u"2 Ko", u"2Konings", u"2Kon", u"2Ko"};
+constexpr const char16_t* kAfFurther13[] = {u"1 Chronicles", u"1 Kron", u"1 Chron", u"1 Kronieke", u"1 Kr", u"1Kronieke", u"1Kron", u"1Kr"};
+constexpr const char16_t* kAfFurther14[] = {u"2 Chronicles", u"2 Kron", u"2 Chron", u"2 Kronieke", u"2 Kr", u"2Kronieke", u"2Kron", u"2Kr"};
+constexpr const char16_t* kAfFurther15[] = {u"Ezra", u"Esra", u"Esr"};
+constexpr const char16_t* kAfFurther16[] = {u"Nehemiah", u"Neh", u"Nehemia"};
+constexpr const char16_t* kAfFurther17[] = {u"Esther", u"Est", u"Esth", u"Ester"};
+constexpr const char16_t* kAfFurther18[] = {u"Job"};
+constexpr const char16_t* kAfFurther19[] = {u"Psalm", u"Psa", u"Pslm", u"Psalms", u"Ps"};
+constexpr const char16_t* kAfFurther20[] = {u"Proverbs", u"Spr", u"Prov", u"Spreuke"};
+constexpr const char16_t* kAfFurther21[] = {u"Ecclesiastes", u"Pred", u"Eccles", u"Prediker"};
+constexpr const char16_t* kAfFurther22[] = {u"Song of Solomon", u"Hoogl", u"Song", u"Hooglied", u"Hl"};
+constexpr const char16_t* kAfFurther23[] = {u"Isaiah", u"Jes", u"Isa", u"Jesaja"};
+constexpr const char16_t* kAfFurther24[] = {u"Jeremiah", u"Jer", u"Jeremia"};
+constexpr const char16_t* kAfFurther25[] = {u"Lamentations", u"Klaagl", u"Lam", u"Klaagliedere", u"Kl"};
+constexpr const char16_t* kAfFurther26[] = {u"Ezekiel", u"Eseg", u"Ezek", u"Esegi\u00EBl", u"Esegiel"};
+constexpr const char16_t* kAfFurther27[] = {u"Daniel", u"Dan", u"Dani\u00EBl"};
+constexpr const char16_t* kAfFurther28[] = {u"Hosea", u"Hos"};
+constexpr const char16_t* kAfFurther29[] = {u"Joel", u"Jo\u00EBl", u"Jl"};
+constexpr const char16_t* kAfFurther30[] = {u"Amos", u"Am"};
+constexpr const char16_t* kAfFurther31[] = {u"Obadiah", u"Obad", u"Obadja", u"Obd"};
+constexpr const char16_t* kAfFurther32[] = {u"Jonah", u"Jona", u"Jnh", u"Jon"};
+constexpr const char16_t* kAfFurther33[] = {u"Micah", u"Miga", u"Mi"};
+constexpr const char16_t* kAfFurther34[] = {u"Nahum", u"Nah"};
+constexpr const char16_t* kAfFurther35[] = {u"Habakkuk", u"Hab", u"Habakuk"};
+constexpr const char16_t* kAfFurther36[] = {u"Zephaniah", u"Sef", u"Zeph", u"Sefanja"};
+constexpr const char16_t* kAfFurther37[] = {u"Haggai", u"Hag"};
+constexpr const char16_t* kAfFurther38[] = {u"Zechariah", u"Sag", u"Zech", u"Sagaria"};
+constexpr const char16_t* kAfFurther39[] = {u"Malachi", u"Mal", u"Maleagi"};
+constexpr const char16_t* kAfFurther40[] = {u"Tobit", u"Tob"};
+constexpr const char16_t* kAfFurther41[] = {u"Judith", u"Jdt", u"Jdth", u"Judit"};
+constexpr const char16_t* kAfFurther42[] = {u"Additions to Esther", u"Est byv", u"Add Esth", u"Byvoegings tot Ester"};
+constexpr const char16_t* kAfFurther43[] = {u"Wisdom of Solomon", u"Wysh", u"Wisd of Sol", u"Wysheid van Salomo"};
+constexpr const char16_t* kAfFurther44[] = {u"Sirach", u"Sir", u"Sirag"};
+constexpr const char16_t* kAfFurther45[] = {u"Baruch", u"Bar", u"Barug"};
+constexpr const char16_t* kAfFurther46[] = {u"Letter of Jeremiah", u"Br Jer", u"Let Jer", u"Brief van Jeremia"};
+constexpr const char16_t* kAfFurther47[] = {u"Song of Three Youths", u"Drie jongm", u"Song of Three", u"Lied van die drie jongmanne"};
+constexpr const char16_t* kAfFurther48[] = {u"Susanna", u"Sus"};
+constexpr const char16_t* kAfFurther49[] = {u"Bel and the Dragon", u"Bel", u"Bel en die draak"};
+constexpr const char16_t* kAfFurther50[] = {u"1 Maccabees", u"1 Makk", u"1 Macc", u"1 Makkabe\u00EBrs", u"1 Mak", u"1 Makkabeers", u"1Makkabe\u00EBrs", u"1Makk", u"1Mak"};
+constexpr const char16_t* kAfFurther51[] = {u"2 Maccabees", u"2 Makk", u"2 Macc", u"2 Makkabe\u00EBrs", u"2 Mak", u"2 Makkabeers", u"2Makkabe\u00EBrs", u"2Makk", u"2Mak"};
+constexpr const char16_t* kAfFurther52[] = {u"1 Esdras", u"1 Esdr", u"1 Esd", u"1Esdras", u"1Esdr", u"1Esd"};
+constexpr const char16_t* kAfFurther53[] = {u"Prayer of Manasseh", u"Man", u"Pr of Man", u"Gebed van Manasse"};
+constexpr const char16_t* kAfFurther54[] = {u"Additional Psalm", u"Byk Ps", u"Add Psalm", u"Bykomende psalm"};
+constexpr const char16_t* kAfFurther55[] = {u"3 Maccabees", u"3 Makk", u"3 Macc", u"3 Makkabe\u00EBrs", u"3 Mak", u"3 Makkabeers", u"3Makkabe\u00EBrs", u"3Makk", u"3Mak"};
+constexpr const char16_t* kAfFurther56[] = {u"2 Esdras", u"2 Esdr", u"2 Esd", u"2Esdras", u"2Esdr", u"2Esd"};
+constexpr const char16_t* kAfFurther57[] = {u"4 Maccabees", u"4 Makk", u"4 Macc", u"4 Makkabe\u00EBrs", u"4 Mak", u"4 Makkabeers", u"4Makkabe\u00EBrs", u"4Makk", u"4Mak"};
+constexpr const char16_t* kAfFurther58[] = {u"Ode", u"Od", u"Odes"};
+constexpr const char16_t* kAfFurther59[] = {u"Psalms of Solomon", u"Ps Sal", u"Ps Solomon", u"Psalms van Salomo"};
+constexpr const char16_t* kAfFurther60[] = {u"Epistle to the Laodiceans", u"Laod", u"Laodiceans", u"Brief aan die Laodisense"};
+constexpr const char16_t* kAfFurther61[] = {u"Matthew", u"Matt", u"Matteus", u"Mat", u"Mattheus"};
+constexpr const char16_t* kAfFurther62[] = {u"Mark", u"Mrk", u"Markus", u"Mk"};
+constexpr const char16_t* kAfFurther63[] = {u"Luke", u"Luk", u"Lukas", u"Lk"};
+constexpr const char16_t* kAfFurther64[] = {u"John", u"Joh", u"Johannes", u"Jn"};
+constexpr const char16_t* kAfFurther65[] = {u"Acts", u"Hand", u"Handelinge"};
+constexpr const char16_t* kAfFurther66[] = {u"Romans", u"Rom", u"Romeine"};
+constexpr const char16_t* kAfFurther67[] = {u"1 Corinthians", u"1 Kor", u"1 Cor", u"1 Korinti\u00EBrs", u"1 Korintiers", u"1Korinti\u00EBrs", u"1Kor"};
+constexpr const char16_t* kAfFurther68[] = {u"2 Corinthians", u"2 Kor", u"2 Cor", u"2 Korinti\u00EBrs", u"2 Korintiers", u"2Korinti\u00EBrs", u"2Kor"};
+constexpr const char16_t* kAfFurther69[] = {u"Galatians", u"Gal", u"Galasi\u00EBrs", u"Galasiers"};
+constexpr const char16_t* kAfFurther70[] = {u"Ephesians", u"Ef", u"Ephes", u"Efesi\u00EBrs", u"Efesiers"};
+constexpr const char16_t* kAfFurther71[] = {u"Philippians", u"Fil", u"Phil", u"Filippense"};
+constexpr const char16_t* kAfFurther72[] = {u"Colossians", u"Kol", u"Col", u"Kolossense"};
+constexpr const char16_t* kAfFurther73[] = {u"1 Thessalonians", u"1 Tess", u"1 Thess", u"1 Tessalonisense", u"1 Tes", u"1Tessalonisense", u"1Tess", u"1Tes"};
+constexpr const char16_t* kAfFurther74[] = {u"2 Thessalonians", u"2 Tess", u"2 Thess", u"2 Tessalonisense", u"2 Tes", u"2Tessalonisense", u"2Tess", u"2Tes"};
+constexpr const char16_t* kAfFurther75[] = {u"1 Timothy", u"1 Tim", u"1 Timoteus", u"1Timoteus", u"1Tim"};
+constexpr const char16_t* kAfFurther76[] = {u"2 Timothy", u"2 Tim", u"2 Timoteus", u"2Timoteus", u"2Tim"};
+constexpr const char16_t* kAfFurther77[] = {u"Titus", u"Tit"};
+constexpr const char16_t* kAfFurther78[] = {u"Philemon", u"Filem", u"Philem", u"Filemon", u"Flm"};
+constexpr const char16_t* kAfFurther79[] = {u"Hebrews", u"Heb", u"Hebre\u00EBrs", u"Hebreers"};
+constexpr const char16_t* kAfFurther80[] = {u"James", u"Jak", u"Jakobus"};
+constexpr const char16_t* kAfFurther81[] = {u"1 Peter", u"1 Pet", u"1 Petrus", u"1 Pe", u"1Petrus", u"1Pet", u"1Pe"};
+constexpr const char16_t* kAfFurther82[] = {u"2 Peter", u"2 Pet", u"2 Petrus", u"2 Pe", u"2Petrus", u"2Pet", u"2Pe"};
+constexpr const char16_t* kAfFurther83[] = {u"1 John", u"1 Joh", u"1 Johannes", u"1 Jn", u"1Johannes", u"1Joh", u"1Jn"};
+constexpr const char16_t* kAfFurther84[] = {u"2 John", u"2 Joh", u"2 Johannes", u"2 Jn", u"2Johannes", u"2Joh", u"2Jn"};
+constexpr const char16_t* kAfFurther85[] = {u"3 John", u"3 Joh", u"3 Johannes", u"3 Jn", u"3Johannes", u"3Joh", u"3Jn"};
+constexpr const char16_t* kAfFurther86[] = {u"Jude", u"Jud", u"Judas"};
+constexpr const char16_t* kAfFurther87[] = {u"Revelation", u"Op", u"Rev", u"Openbaring"};
+constexpr BookFurtherNames kAfFurtherNames[kRecordBookCount] = {
+    {3, kAfFurther1},
+    {4, kAfFurther2},
+    {3, kAfFurther3},
+    {3, kAfFurther4},
+    {3, kAfFurther5},
+    {4, kAfFurther6},
+    {4, kAfFurther7},
+    {3, kAfFurther8},
+    {6, kAfFurther9},
+    {6, kAfFurther10},
+    {8, kAfFurther11},
+    {8, kAfFurther12},
+    {8, kAfFurther13},
+    {8, kAfFurther14},
+    {3, kAfFurther15},
+    {3, kAfFurther16},
+    {4, kAfFurther17},
+    {1, kAfFurther18},
+    {5, kAfFurther19},
+    {4, kAfFurther20},
+    {4, kAfFurther21},
+    {5, kAfFurther22},
+    {4, kAfFurther23},
+    {3, kAfFurther24},
+    {5, kAfFurther25},
+    {5, kAfFurther26},
+    {3, kAfFurther27},
+    {2, kAfFurther28},
+    {3, kAfFurther29},
+    {2, kAfFurther30},
+    {4, kAfFurther31},
+    {4, kAfFurther32},
+    {3, kAfFurther33},
+    {2, kAfFurther34},
+    {3, kAfFurther35},
+    {4, kAfFurther36},
+    {2, kAfFurther37},
+    {4, kAfFurther38},
+    {3, kAfFurther39},
+    {2, kAfFurther40},
+    {4, kAfFurther41},
+    {4, kAfFurther42},
+    {4, kAfFurther43},
+    {3, kAfFurther44},
+    {3, kAfFurther45},
+    {4, kAfFurther46},
+    {4, kAfFurther47},
+    {2, kAfFurther48},
+    {3, kAfFurther49},
+    {9, kAfFurther50},
+    {9, kAfFurther51},
+    {6, kAfFurther52},
+    {4, kAfFurther53},
+    {4, kAfFurther54},
+    {9, kAfFurther55},
+    {6, kAfFurther56},
+    {9, kAfFurther57},
+    {3, kAfFurther58},
+    {4, kAfFurther59},
+    {4, kAfFurther60},
+    {5, kAfFurther61},
+    {4, kAfFurther62},
+    {4, kAfFurther63},
+    {4, kAfFurther64},
+    {3, kAfFurther65},
+    {3, kAfFurther66},
+    {7, kAfFurther67},
+    {7, kAfFurther68},
+    {4, kAfFurther69},
+    {5, kAfFurther70},
+    {4, kAfFurther71},
+    {4, kAfFurther72},
+    {8, kAfFurther73},
+    {8, kAfFurther74},
+    {5, kAfFurther75},
+    {5, kAfFurther76},
+    {2, kAfFurther77},
+    {5, kAfFurther78},
+    {4, kAfFurther79},
+    {3, kAfFurther80},
+    {7, kAfFurther81},
+    {7, kAfFurther82},
+    {7, kAfFurther83},
+    {7, kAfFurther84},
+    {7, kAfFurther85},
+    {3, kAfFurther86},
+    {4, kAfFurther87},
+};
+constexpr const char16_t* const kAfDisplayNames[kRecordBookCount][3] = {
+    {u"Genesis", u"Gen", u"Ge"},
+    {u"Eksodus", u"Eks", u"Eks"},
+    {u"Levitikus", u"Lev", u"Lev"},
+    {u"Numeri", u"Num", u"Num"},
+    {u"Deuteronomium", u"Deut", u"Deut"},
+    {u"Josua", u"Jos", u"Jos"},
+    {u"Rigters", u"Rig", u"Rig"},
+    {u"Rut", u"Rut", u"Rut"},
+    {u"1 Samuel", u"1 Sam", u"1 Sa"},
+    {u"2 Samuel", u"2 Sam", u"2 Sa"},
+    {u"1 Konings", u"1 Kon", u"1 Ko"},
+    {u"2 Konings", u"2 Kon", u"2 Ko"},
+    {u"1 Kronieke", u"1 Kron", u"1 Kr"},
+    {u"2 Kronieke", u"2 Kron", u"2 Kr"},
+    {u"Esra", u"Esra", u"Esr"},
+    {u"Nehemia", u"Neh", u"Neh"},
+    {u"Ester", u"Est", u"Est"},
+    {u"Job", u"Job", u"Job"},
+    {u"Psalms", u"Psa", u"Ps"},
+    {u"Spreuke", u"Spr", u"Spr"},
+    {u"Prediker", u"Pred", u"Pred"},
+    {u"Hooglied", u"Hoogl", u"Hl"},
+    {u"Jesaja", u"Jes", u"Jes"},
+    {u"Jeremia", u"Jer", u"Jer"},
+    {u"Klaagliedere", u"Klaagl", u"Kl"},
+    {u"Esegi\u00EBl", u"Eseg", u"Eseg"},
+    {u"Dani\u00EBl", u"Dan", u"Dan"},
+    {u"Hosea", u"Hos", u"Hos"},
+    {u"Jo\u00EBl", u"Jo\u00EBl", u"Jl"},
+    {u"Amos", u"Amos", u"Am"},
+    {u"Obadja", u"Obad", u"Obd"},
+    {u"Jona", u"Jona", u"Jon"},
+    {u"Miga", u"Miga", u"Mi"},
+    {u"Nahum", u"Nah", u"Nah"},
+    {u"Habakuk", u"Hab", u"Hab"},
+    {u"Sefanja", u"Sef", u"Sef"},
+    {u"Haggai", u"Hag", u"Hag"},
+    {u"Sagaria", u"Sag", u"Sag"},
+    {u"Maleagi", u"Mal", u"Mal"},
+    {u"Tobit", u"Tob", u"Tob"},
+    {u"Judit", u"Jdt", u"Jdt"},
+    {u"Byvoegings tot Ester", u"Est byv", u"Est byv"},
+    {u"Wysheid van Salomo", u"Wysh", u"Wysh"},
+    {u"Sirag", u"Sir", u"Sir"},
+    {u"Barug", u"Bar", u"Bar"},
+    {u"Brief van Jeremia", u"Br Jer", u"Br Jer"},
+    {u"Lied van die drie jongmanne", u"Drie jongm", u"Drie jongm"},
+    {u"Susanna", u"Sus", u"Sus"},
+    {u"Bel en die draak", u"Bel", u"Bel"},
+    {u"1 Makkabe\u00EBrs", u"1 Makk", u"1 Mak"},
+    {u"2 Makkabe\u00EBrs", u"2 Makk", u"2 Mak"},
+    {u"1 Esdras", u"1 Esdr", u"1 Esd"},
+    {u"Gebed van Manasse", u"Man", u"Man"},
+    {u"Bykomende psalm", u"Byk Ps", u"Byk Ps"},
+    {u"3 Makkabe\u00EBrs", u"3 Makk", u"3 Mak"},
+    {u"2 Esdras", u"2 Esdr", u"2 Esd"},
+    {u"4 Makkabe\u00EBrs", u"4 Makk", u"4 Mak"},
+    {u"Odes", u"Od", u"Od"},
+    {u"Psalms van Salomo", u"Ps Sal", u"Ps Sal"},
+    {u"Brief aan die Laodisense", u"Laod", u"Laod"},
+    {u"Matteus", u"Matt", u"Mat"},
+    {u"Markus", u"Mark", u"Mk"},
+    {u"Lukas", u"Luk", u"Lk"},
+    {u"Johannes", u"Joh", u"Jn"},
+    {u"Handelinge", u"Hand", u"Hand"},
+    {u"Romeine", u"Rom", u"Rom"},
+    {u"1 Korinti\u00EBrs", u"1 Kor", u"1 Kor"},
+    {u"2 Korinti\u00EBrs", u"2 Kor", u"2 Kor"},
+    {u"Galasi\u00EBrs", u"Gal", u"Gal"},
+    {u"Efesi\u00EBrs", u"Ef", u"Ef"},
+    {u"Filippense", u"Fil", u"Fil"},
+    {u"Kolossense", u"Kol", u"Kol"},
+    {u"1 Tessalonisense", u"1 Tess", u"1 Tes"},
+    {u"2 Tessalonisense", u"2 Tess", u"2 Tes"},
+    {u"1 Timoteus", u"1 Tim", u"1 Tim"},
+    {u"2 Timoteus", u"2 Tim", u"2 Tim"},
+    {u"Titus", u"Tit", u"Tit"},
+    {u"Filemon", u"Filem", u"Flm"},
+    {u"Hebre\u00EBrs", u"Heb", u"Heb"},
+    {u"Jakobus", u"Jak", u"Jak"},
+    {u"1 Petrus", u"1 Pet", u"1 Pe"},
+    {u"2 Petrus", u"2 Pet", u"2 Pe"},
+    {u"1 Johannes", u"1 Joh", u"1 Jn"},
+    {u"2 Johannes", u"2 Joh", u"2 Jn"},
+    {u"3 Johannes", u"3 Joh", u"3 Jn"},
+    {u"Judas", u"Jud", u"Jud"},
+    {u"Openbaring", u"Op", u"Op"},
+};
+constexpr const char16_t kAfScanPattern[] =
+    u"\\b(acts|add esth|add psalm|additional psalm|additions to esther|am(os)?|bar(uch)?|barug|bel("
+    u" and the dragon)?|bel en die draak|br jer|brief aan die laodisense|brief van jeremia|byk ps|b"
+    u"ykomende psalm|byvoegings tot ester|col(ossians)?|dan(iel)?|dani\u00EBl|deut(eronomium)?|deut"
+    u"eronomy|drie jongm|eccles(iastes)?|ef(esiers)?|efesi\u00EBrs|eks(odus)?|ephes(ians)?|epistle "
+    u"to the laodiceans|eseg(iel)?|esegi\u00EBl|esr(a)?|est( byv)?|ester|esth(er)?|exo(dus)?|ezek(i"
+    u"el)?|ezra|fil(em(on)?)?|filippense|flm|gal(asiers)?|galasi\u00EBrs|galatians|ge(bed van manas"
+    u"se)?|gen(esis)?|hab(akkuk)?|habakuk|hag(gai)?|hand(elinge)?|heb(reers)?|hebrews|hebre\u00EBrs"
+    u"|hl|hoogl(ied)?|hos(ea)?|isa(iah)?|jak(obus)?|james|jdt(h)?|jer(emia(h)?)?|jes(aja)?|jl|jn(h)"
+    u"?|job|joel|joh(annes)?|john|jon(a(h)?)?|jos(h(ua)?)?|josua|jo\u00EBl|jud(as)?|jude|judg(es)?|"
+    u"judit(h)?|kl(aagl(iedere)?)?|kol(ossense)?|lam(entations)?|laod(iceans)?|let jer|letter of je"
+    u"remiah|lev(iticus)?|levitikus|lied van die drie jongmanne|lk|luk(as)?|luke|mal(achi)?|maleagi"
+    u"|man|mark(us)?|mat(t(eus)?)?|mattheus|matthew|mi(cah)?|miga|mk|mrk|nah(um)?|neh(emia(h)?)?|nu"
+    u"m(bers)?|numeri|obad(iah)?|obadja|obd|od(e(s)?)?|op(enbaring)?|phil(em(on)?)?|philippians|pr "
+    u"of man|prayer of manasseh|pred(iker)?|prov(erbs)?|ps( sal)?|ps solomon|psa(lm(s( of solomon)?"
+    u")?)?|psalms van salomo|pslm|rev(elation)?|rig(ters)?|rom(ans)?|romeine|rth|rut(h)?|sag(aria)?"
+    u"|sef(anja)?|sir(ach)?|sirag|song( of solomon)?|song of three( youths)?|spr(euke)?|sus(anna)?|"
+    u"tit(us)?|tob(it)?|wisd of sol|wisdom of solomon|wysh(eid van salomo)?|zech(ariah)?|zeph(aniah"
+    u")?|(1) ?(chron(icles)?|cor(inthians)?|esd(r(as)?)?|jn|joh(annes)?|john|kgs|kings|ko(n(ings)?)"
+    u"?|kor(intiers)?|korinti\u00EBrs|kr(on(ieke)?)?|macc(abees)?|mak(k(abeers)?)?|makkabe\u00EBrs|"
+    u"pe(t(er)?)?|petrus|sa(m(uel)?)?|tes(s(alonisense)?)?|thess(alonians)?|tim(oteus)?|timothy)|(2"
+    u") ?(chron(icles)?|cor(inthians)?|esd(r(as)?)?|jn|joh(annes)?|john|kgs|kings|ko(n(ings)?)?|kor"
+    u"(intiers)?|korinti\u00EBrs|kr(on(ieke)?)?|macc(abees)?|mak(k(abeers)?)?|makkabe\u00EBrs|pe(t("
+    u"er)?)?|petrus|sa(m(uel)?)?|tes(s(alonisense)?)?|thess(alonians)?|tim(oteus)?|timothy)|(3) ?(j"
+    u"n|joh(annes)?|john|macc(abees)?|mak(k(abeers)?)?|makkabe\u00EBrs)|(4) ?(macc(abees)?|mak(k(ab"
+    u"eers)?)?|makkabe\u00EBrs))\\.? *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[,:\\.] "
+    u"*[0-9]{1,3})?)?([;, ]+[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[\\:\\.] *[0-9]{1"
+    u",3})?)?)*";
+
+constexpr const char16_t* kInFurther9[] = {u"1Samuel", u"1Sam"};
+constexpr const char16_t* kInFurther10[] = {u"2Samuel", u"2Sam"};
+constexpr const char16_t* kInFurther11[] = {u"1Raja-raja", u"1Raj"};
+constexpr const char16_t* kInFurther12[] = {u"2Raja-raja", u"2Raj"};
+constexpr const char16_t* kInFurther13[] = {u"1Tawarikh", u"1Taw"};
+constexpr const char16_t* kInFurther14[] = {u"2Tawarikh", u"2Taw"};
+constexpr const char16_t* kInFurther67[] = {u"1Korintus", u"1Kor"};
+constexpr const char16_t* kInFurther68[] = {u"2Korintus", u"2Kor"};
+constexpr const char16_t* kInFurther73[] = {u"1Tesalonika", u"1Tes"};
+constexpr const char16_t* kInFurther74[] = {u"2Tesalonika", u"2Tes"};
+constexpr const char16_t* kInFurther75[] = {u"1Timotius", u"1Tim"};
+constexpr const char16_t* kInFurther76[] = {u"2Timotius", u"2Tim"};
+constexpr const char16_t* kInFurther81[] = {u"1Petrus", u"1Ptr"};
+constexpr const char16_t* kInFurther82[] = {u"2Petrus", u"2Ptr"};
+constexpr const char16_t* kInFurther83[] = {u"1Yohanes", u"1Yoh"};
+constexpr const char16_t* kInFurther84[] = {u"2Yohanes", u"2Yoh"};
+constexpr const char16_t* kInFurther85[] = {u"3Yohanes", u"3Yoh"};
+constexpr BookFurtherNames kInFurtherNames[kRecordBookCount] = {
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {2, kInFurther9},
+    {2, kInFurther10},
+    {2, kInFurther11},
+    {2, kInFurther12},
+    {2, kInFurther13},
+    {2, kInFurther14},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {2, kInFurther67},
+    {2, kInFurther68},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {2, kInFurther73},
+    {2, kInFurther74},
+    {2, kInFurther75},
+    {2, kInFurther76},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {2, kInFurther81},
+    {2, kInFurther82},
+    {2, kInFurther83},
+    {2, kInFurther84},
+    {2, kInFurther85},
+    {0, nullptr},
+    {0, nullptr},
+};
+constexpr const char16_t* const kInDisplayNames[kRecordBookCount][3] = {
+    {u"Kejadian", u"Kej", u"Kej"},
+    {u"Keluaran", u"Kel", u"Kel"},
+    {u"Imamat", u"Im", u"Im"},
+    {u"Bilangan", u"Bil", u"Bil"},
+    {u"Ulangan", u"Ul", u"Ul"},
+    {u"Yosua", u"Yos", u"Yos"},
+    {u"Hakim-hakim", u"Hak", u"Hak"},
+    {u"Rut", u"Rut", u"Rut"},
+    {u"1 Samuel", u"1 Sam", u"1 Sam"},
+    {u"2 Samuel", u"2 Sam", u"2 Sam"},
+    {u"1 Raja-raja", u"1 Raj", u"1 Raj"},
+    {u"2 Raja-raja", u"2 Raj", u"2 Raj"},
+    {u"1 Tawarikh", u"1 Taw", u"1 Taw"},
+    {u"2 Tawarikh", u"2 Taw", u"2 Taw"},
+    {u"Ezra", u"Ezr", u"Ezr"},
+    {u"Nehemia", u"Neh", u"Neh"},
+    {u"Ester", u"Est", u"Est"},
+    {u"Ayub", u"Ayb", u"Ayb"},
+    {u"Mazmur", u"Mzm", u"Mzm"},
+    {u"Amsal", u"Ams", u"Ams"},
+    {u"Pengkhotbah", u"Pkh", u"Pkh"},
+    {u"Kidung Agung", u"Kid", u"Kid"},
+    {u"Yesaya", u"Yes", u"Yes"},
+    {u"Yeremia", u"Yer", u"Yer"},
+    {u"Ratapan", u"Rat", u"Rat"},
+    {u"Yehezkiel", u"Yeh", u"Yeh"},
+    {u"Daniel", u"Dan", u"Dan"},
+    {u"Hosea", u"Hos", u"Hos"},
+    {u"Yoel", u"Yl", u"Yl"},
+    {u"Amos", u"Am", u"Am"},
+    {u"Obaja", u"Ob", u"Ob"},
+    {u"Yunus", u"Yun", u"Yun"},
+    {u"Mikha", u"Mi", u"Mi"},
+    {u"Nahum", u"Nah", u"Nah"},
+    {u"Habakuk", u"Hab", u"Hab"},
+    {u"Zefanya", u"Zef", u"Zef"},
+    {u"Hagai", u"Hag", u"Hag"},
+    {u"Zakharia", u"Za", u"Za"},
+    {u"Maleakhi", u"Mal", u"Mal"},
+    {u"Tobit", u"Tobit", u"Tob"},
+    {u"Judith", u"Jdth", u"Jdt"},
+    {u"Additions to Esther", u"Add Esth", u"Add Es"},
+    {u"Wisdom of Solomon", u"Wisd of Sol", u"Wis"},
+    {u"Sirach", u"Sirach", u"Sir"},
+    {u"Baruch", u"Baruch", u"Bar"},
+    {u"Letter of Jeremiah", u"Let Jer", u"Let Jer"},
+    {u"Song of Three Youths", u"Song of Three", u"Song Thr"},
+    {u"Susanna", u"Susanna", u"Sus"},
+    {u"Bel and the Dragon", u"Bel", u"Bel"},
+    {u"1 Maccabees", u"1 Macc", u"1 Mac"},
+    {u"2 Maccabees", u"2 Macc", u"2 Mac"},
+    {u"1 Esdras", u"1 Esdr", u"1 Esd"},
+    {u"Prayer of Manasseh", u"Pr of Man", u"Pr Man"},
+    {u"Additional Psalm", u"Add Psalm", u"Add Ps"},
+    {u"3 Maccabees", u"3 Macc", u"3 Mac"},
+    {u"2 Esdras", u"2 Esdr", u"2 Esd"},
+    {u"4 Maccabees", u"4 Macc", u"4 Mac"},
+    {u"Ode", u"Ode", u"Ode"},
+    {u"Psalms of Solomon", u"Ps Solomon", u"Ps Sol"},
+    {u"Epistle to the Laodiceans", u"Laodiceans", u"Laod"},
+    {u"Matius", u"Mat", u"Mat"},
+    {u"Markus", u"Mrk", u"Mrk"},
+    {u"Lukas", u"Luk", u"Luk"},
+    {u"Yohanes", u"Yoh", u"Yoh"},
+    {u"Kisah Para Rasul", u"Kis", u"Kis"},
+    {u"Roma", u"Rm", u"Rm"},
+    {u"1 Korintus", u"1 Kor", u"1 Kor"},
+    {u"2 Korintus", u"2 Kor", u"2 Kor"},
+    {u"Galatia", u"Gal", u"Gal"},
+    {u"Efesus", u"Ef", u"Ef"},
+    {u"Filipi", u"Flp", u"Flp"},
+    {u"Kolose", u"Kol", u"Kol"},
+    {u"1 Tesalonika", u"1 Tes", u"1 Tes"},
+    {u"2 Tesalonika", u"2 Tes", u"2 Tes"},
+    {u"1 Timotius", u"1 Tim", u"1 Tim"},
+    {u"2 Timotius", u"2 Tim", u"2 Tim"},
+    {u"Titus", u"Tit", u"Tit"},
+    {u"Filemon", u"Flm", u"Flm"},
+    {u"Ibrani", u"Ibr", u"Ibr"},
+    {u"Yakobus", u"Yak", u"Yak"},
+    {u"1 Petrus", u"1 Ptr", u"1 Ptr"},
+    {u"2 Petrus", u"2 Ptr", u"2 Ptr"},
+    {u"1 Yohanes", u"1 Yoh", u"1 Yoh"},
+    {u"2 Yohanes", u"2 Yoh", u"2 Yoh"},
+    {u"3 Yohanes", u"3 Yoh", u"3 Yoh"},
+    {u"Yudas", u"Yud", u"Yud"},
+    {u"Wahyu", u"Why", u"Why"},
+};
+constexpr const char16_t kInScanPattern[] =
+    u"\\b(add es(th)?|add ps(alm)?|additional psalm|additions to esther|am(os)?|ams(al)?|ayb|ayub|b"
+    u"ar(uch)?|bel( and the dragon)?|bil(angan)?|dan(iel)?|ef(esus)?|epistle to the laodiceans|est("
+    u"er)?|ezr(a)?|filemon|filipi|flm|flp|gal(atia)?|hab(akuk)?|hag(ai)?|hak(im-hakim)?|hos(ea)?|ib"
+    u"r(ani)?|im(amat)?|jdt(h)?|judith|kej(adian)?|kel(uaran)?|kid(ung agung)?|kis(ah para rasul)?|"
+    u"kol(ose)?|laod(iceans)?|let jer|letter of jeremiah|luk(as)?|mal(eakhi)?|markus|mat(ius)?|mazm"
+    u"ur|mi(kha)?|mrk|mzm|nah(um)?|neh(emia)?|ob(aja)?|ode|pengkhotbah|pkh|pr man|pr of man|prayer "
+    u"of manasseh|ps sol(omon)?|psalms of solomon|rat(apan)?|rm|roma|rut|sir(ach)?|song of three( y"
+    u"ouths)?|song thr|sus(anna)?|tit(us)?|tob(it)?|ul(angan)?|wahyu|why|wis(d of sol)?|wisdom of s"
+    u"olomon|yak(obus)?|yeh(ezkiel)?|yer(emia)?|yes(aya)?|yl|yoel|yoh(anes)?|yos(ua)?|yud(as)?|yun("
+    u"us)?|za(kharia)?|zef(anya)?|(1) ?(esd(r(as)?)?|kor(intus)?|mac(c(abees)?)?|petrus|ptr|raj(a-r"
+    u"aja)?|sam(uel)?|taw(arikh)?|tes(alonika)?|tim(otius)?|yoh(anes)?)|(2) ?(esd(r(as)?)?|kor(intu"
+    u"s)?|mac(c(abees)?)?|petrus|ptr|raj(a-raja)?|sam(uel)?|taw(arikh)?|tes(alonika)?|tim(otius)?|y"
+    u"oh(anes)?)|(3) ?(mac(c(abees)?)?|yoh(anes)?)|(4) ?(mac(c(abees)?)?))\\.? *[0-9]{1,3}( *[,:\\."
+    u"] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1,3}( *[\\:\\.] *[0-9]{"
+    u"1,3})?( *- *[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?)?)*";
+
+constexpr const char16_t* kCsFurther1[] = {u"Gn", u"Genesis", u"1M", u"1Moj\u017E\u00ED\u0161ova", u"1Moj\u017E\u00ED\u0161", u"1M", u"Gn"};
+constexpr const char16_t* kCsFurther2[] = {u"Ex", u"Exodus", u"2M", u"2Moj\u017E\u00ED\u0161ova", u"2Moj\u017E\u00ED\u0161"};
+constexpr const char16_t* kCsFurther3[] = {u"Lv", u"Leviticus", u"3M", u"3Moj\u017E\u00ED\u0161ova", u"3Moj\u017E\u00ED\u0161"};
+constexpr const char16_t* kCsFurther4[] = {u"Nu", u"Numeri", u"4M", u"4Moj\u017E\u00ED\u0161ova", u"4Moj\u017E\u00ED\u0161"};
+constexpr const char16_t* kCsFurther5[] = {u"Dt", u"Deuteronomium", u"5M", u"5Moj\u017E\u00ED\u0161ova", u"5Moj\u017E\u00ED\u0161"};
+constexpr const char16_t* kCsFurther9[] = {u"1Samuelova", u"1Samuel", u"1S"};
+constexpr const char16_t* kCsFurther10[] = {u"2Samuelova", u"2Samuel", u"2S"};
+constexpr const char16_t* kCsFurther11[] = {u"1Kr\u00E1lovsk\u00E1", u"1Kr"};
+constexpr const char16_t* kCsFurther12[] = {u"2Kr\u00E1lovsk\u00E1", u"2Kr"};
+constexpr const char16_t* kCsFurther13[] = {u"1Paralipomenon", u"1Letopis\u016F", u"1Pa"};
+constexpr const char16_t* kCsFurther14[] = {u"2Paralipomenon", u"2Letopis\u016F", u"2Pa"};
+constexpr const char16_t* kCsFurther19[] = {u"\u017Dalm"};
+constexpr const char16_t* kCsFurther50[] = {u"1Makabejsk\u00E1", u"1Mak"};
+constexpr const char16_t* kCsFurther51[] = {u"2Makabejsk\u00E1", u"2Mak"};
+constexpr const char16_t* kCsFurther52[] = {u"3Ezdr\u00E1\u0161ova", u"3Ezdr\u00E1\u0161", u"3Ezd"};
+constexpr const char16_t* kCsFurther55[] = {u"3Makabejsk\u00E1", u"3Mak"};
+constexpr const char16_t* kCsFurther56[] = {u"4Ezdr\u00E1\u0161ova", u"4Ezdr\u00E1\u0161", u"4Ezd"};
+constexpr const char16_t* kCsFurther57[] = {u"4Makabejsk\u00E1", u"4Mak"};
+constexpr const char16_t* kCsFurther67[] = {u"1Korintsk\u00FDm", u"1K"};
+constexpr const char16_t* kCsFurther68[] = {u"2Korintsk\u00FDm", u"2K"};
+constexpr const char16_t* kCsFurther73[] = {u"1Tesalonick\u00FDm", u"1Te"};
+constexpr const char16_t* kCsFurther74[] = {u"2Tesalonick\u00FDm", u"2Te"};
+constexpr const char16_t* kCsFurther75[] = {u"1Timoteovi", u"1Tm"};
+constexpr const char16_t* kCsFurther76[] = {u"2Timoteovi", u"2Tm"};
+constexpr const char16_t* kCsFurther81[] = {u"1Petr\u016Fv", u"1P"};
+constexpr const char16_t* kCsFurther82[] = {u"2Petr\u016Fv", u"2P"};
+constexpr const char16_t* kCsFurther83[] = {u"1Jan\u016Fv", u"1J"};
+constexpr const char16_t* kCsFurther84[] = {u"2Jan\u016Fv", u"2J"};
+constexpr const char16_t* kCsFurther85[] = {u"3Jan\u016Fv", u"3J"};
+constexpr BookFurtherNames kCsFurtherNames[kRecordBookCount] = {
+    {7, kCsFurther1},
+    {5, kCsFurther2},
+    {5, kCsFurther3},
+    {5, kCsFurther4},
+    {5, kCsFurther5},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {3, kCsFurther9},
+    {3, kCsFurther10},
+    {2, kCsFurther11},
+    {2, kCsFurther12},
+    {3, kCsFurther13},
+    {3, kCsFurther14},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {1, kCsFurther19},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {2, kCsFurther50},
+    {2, kCsFurther51},
+    {3, kCsFurther52},
+    {0, nullptr},
+    {0, nullptr},
+    {2, kCsFurther55},
+    {3, kCsFurther56},
+    {2, kCsFurther57},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {2, kCsFurther67},
+    {2, kCsFurther68},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {2, kCsFurther73},
+    {2, kCsFurther74},
+    {2, kCsFurther75},
+    {2, kCsFurther76},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {2, kCsFurther81},
+    {2, kCsFurther82},
+    {2, kCsFurther83},
+    {2, kCsFurther84},
+    {2, kCsFurther85},
+    {0, nullptr},
+    {0, nullptr},
+};
+constexpr const char16_t* const kCsDisplayNames[kRecordBookCount][3] = {
+    {u"1 Moj\u017E\u00ED\u0161ova", u"1 Moj\u017E\u00ED\u0161", u"1 M; Gn"},
+    {u"2 Moj\u017E\u00ED\u0161ova", u"2 Moj\u017E\u00ED\u0161", u"2 M"},
+    {u"3 Moj\u017E\u00ED\u0161ova", u"3 Moj\u017E\u00ED\u0161", u"3 M"},
+    {u"4 Moj\u017E\u00ED\u0161ova", u"4 Moj\u017E\u00ED\u0161", u"4 M"},
+    {u"5 Moj\u017E\u00ED\u0161ova", u"5 Moj\u017E\u00ED\u0161", u"5 M"},
+    {u"Jozue", u"Jozue", u"Joz"},
+    {u"Soudc\u016F", u"Soudc\u016F", u"Sd"},
+    {u"R\u00FAt", u"R\u00FAt", u"Rt"},
+    {u"1 Samuelova", u"1 Samuel", u"1 S"},
+    {u"2 Samuelova", u"2 Samuel", u"2 S"},
+    {u"1 Kr\u00E1lovsk\u00E1", u"1 Kr\u00E1lovsk\u00E1", u"1 Kr"},
+    {u"2 Kr\u00E1lovsk\u00E1", u"2 Kr\u00E1lovsk\u00E1", u"2 Kr"},
+    {u"1 Paralipomenon", u"1 Letopis\u016F", u"1 Pa"},
+    {u"2 Paralipomenon", u"2 Letopis\u016F", u"2 Pa"},
+    {u"Ezdr\u00E1\u0161", u"Ezdr\u00E1\u0161", u"Ezd"},
+    {u"Nehemi\u00E1\u0161", u"Nehemi\u00E1\u0161", u"Neh"},
+    {u"Ester", u"Ester", u"Est"},
+    {u"Job", u"Job", u"Jb"},
+    {u"\u017Dalmy", u"\u017Dalmy", u"\u017D"},
+    {u"P\u0159\u00EDslov\u00ED", u"P\u0159\u00EDslov\u00ED", u"P\u0159"},
+    {u"Kazatel", u"Kazatel", u"Kaz"},
+    {u"P\u00EDse\u0148 p\u00EDsn\u00ED", u"P\u00EDse\u0148 p\u00EDsn\u00ED", u"P\u00EDs"},
+    {u"Izaj\u00E1\u0161", u"Izaj\u00E1\u0161", u"Iz"},
+    {u"Jeremj\u00E1\u0161", u"Jeremj\u00E1\u0161", u"Jr"},
+    {u"Pl\u00E1\u010D", u"Pl\u00E1\u010D", u"Pl"},
+    {u"Ezechiel", u"Ezechiel", u"Ez"},
+    {u"Daniel", u"Daniel", u"Da"},
+    {u"Oze\u00E1\u0161", u"Oze\u00E1\u0161", u"Oz"},
+    {u"J\u00F3el", u"J\u00F3el", u"Jl"},
+    {u"\u00C1mos", u"\u00C1mos", u"Am"},
+    {u"Abdij\u00E1\u0161", u"Abdij\u00E1\u0161", u"Abd"},
+    {u"Jon\u00E1\u0161", u"Jon\u00E1\u0161", u"Jon"},
+    {u"Miche\u00E1\u0161", u"Miche\u00E1\u0161", u"Mi"},
+    {u"Nahum", u"Nahum", u"Na"},
+    {u"Abakuk", u"Abakuk", u"Abk"},
+    {u"Sofonj\u00E1\u0161", u"Sofonj\u00E1\u0161", u"Sf"},
+    {u"Ageus", u"Ageus", u"Ag"},
+    {u"Zacharj\u00E1\u0161", u"Zacharj\u00E1\u0161", u"Za"},
+    {u"Malachi\u00E1\u0161", u"Malachi\u00E1\u0161", u"Mal"},
+    {u"Tobij\u00E1\u0161", u"Tobij\u00E1\u0161", u"T\u00F3b"},
+    {u"J\u00FAdit", u"J\u00FAdit", u"Jdt"},
+    {u"P\u0159\u00EDdavky k Ester", u"P\u0159\u00EDdavky k Ester", u"Est \u0159"},
+    {u"Moudrost \u0160alomounova", u"Moudrost", u"Mdr"},
+    {u"S\u00EDrachovec", u"S\u00EDrachovec", u"S\u00EDr"},
+    {u"B\u00E1ruk", u"B\u00E1ruk", u"B\u00E1r"},
+    {u"List Jeremj\u00E1\u0161\u016Fv", u"List Jeremj\u00E1\u0161\u016Fv", u"Jer L"},
+    {u"P\u00EDse\u0148 t\u0159\u00ED ml\u00E1denc\u016F", u"P\u00EDse\u0148 t\u0159\u00ED ml\u00E1denc\u016F", u"T\u0159i ml"},
+    {u"Zuzana", u"Zuzana", u"Zuz"},
+    {u"B\u00E9l a drak", u"B\u00E9l a drak", u"B\u00E9l"},
+    {u"1 Makabejsk\u00E1", u"1 Makabejsk\u00E1", u"1 Mak"},
+    {u"2 Makabejsk\u00E1", u"2 Makabejsk\u00E1", u"2 Mak"},
+    {u"3 Ezdr\u00E1\u0161ova", u"3 Ezdr\u00E1\u0161", u"3 Ezd"},
+    {u"Modlitba Manasesova", u"Modlitba Manasesova", u"Man"},
+    {u"\u017Dalm nav\u00EDc", u"\u017Dalm nav\u00EDc", u"\u017D nav"},
+    {u"3 Makabejsk\u00E1", u"3 Makabejsk\u00E1", u"3 Mak"},
+    {u"4 Ezdr\u00E1\u0161ova", u"4 Ezdr\u00E1\u0161", u"4 Ezd"},
+    {u"4 Makabejsk\u00E1", u"4 Makabejsk\u00E1", u"4 Mak"},
+    {u"\u00D3dy", u"\u00D3dy", u"\u00D3d"},
+    {u"\u017Dalmy \u0160alomounovy", u"\u017Dalmy \u0160alomounovy", u"\u017D \u0160al"},
+    {u"List Laodicejsk\u00FDm", u"List Laodicejsk\u00FDm", u"Laod"},
+    {u"Matou\u0161", u"Matou\u0161", u"Mt"},
+    {u"Marek", u"Marek", u"Mk"},
+    {u"Luk\u00E1\u0161", u"Luk\u00E1\u0161", u"L"},
+    {u"Jan", u"Jan", u"J"},
+    {u"Skutky apo\u0161tol\u016F", u"Skutky", u"Sk"},
+    {u"\u0158\u00EDman\u016Fm", u"\u0158\u00EDman\u016Fm", u"\u0158"},
+    {u"1 Korintsk\u00FDm", u"1 Korintsk\u00FDm", u"1 K"},
+    {u"2 Korintsk\u00FDm", u"2 Korintsk\u00FDm", u"2 K"},
+    {u"Galatsk\u00FDm", u"Galatsk\u00FDm", u"Ga"},
+    {u"Efezsk\u00FDm", u"Efezsk\u00FDm", u"Ef"},
+    {u"Filipsk\u00FDm", u"Filipsk\u00FDm", u"Fp"},
+    {u"Kolosk\u00FDm", u"Kolosk\u00FDm", u"Ko"},
+    {u"1 Tesalonick\u00FDm", u"1 Tesalonick\u00FDm", u"1 Te"},
+    {u"2 Tesalonick\u00FDm", u"2 Tesalonick\u00FDm", u"2 Te"},
+    {u"1 Timoteovi", u"1 Timoteovi", u"1 Tm"},
+    {u"2 Timoteovi", u"2 Timoteovi", u"2 Tm"},
+    {u"Titovi", u"Titovi", u"Tt"},
+    {u"Filemonovi", u"Filemonovi", u"Fm"},
+    {u"\u017Did\u016Fm", u"\u017Did\u016Fm", u"\u017Dd"},
+    {u"Jakub\u016Fv", u"Jakub\u016Fv", u"Jk"},
+    {u"1 Petr\u016Fv", u"1 Petr\u016Fv", u"1 P"},
+    {u"2 Petr\u016Fv", u"2 Petr\u016Fv", u"2 P"},
+    {u"1 Jan\u016Fv", u"1 Jan\u016Fv", u"1 J"},
+    {u"2 Jan\u016Fv", u"2 Jan\u016Fv", u"2 J"},
+    {u"3 Jan\u016Fv", u"3 Jan\u016Fv", u"3 J"},
+    {u"Jud\u016Fv", u"Jud\u016Fv", u"Ju"},
+    {u"Zjeven\u00ED Janovo", u"Zjeven\u00ED", u"Zj"},
+};
+constexpr const char16_t kCsScanPattern[] =
+    u"\\b(abakuk|abd(ij\u00E1\u0161)?|abk|ag(eus)?|am|b\u00E1r(uk)?|b\u00E9l( a drak)?|da(niel)?|de"
+    u"uteronomium|dt|ef(ezsk\u00FDm)?|est( \u0159)?|ester|ex(odus)?|ez(d(r\u00E1\u0161)?)?|ezechiel"
+    u"|filemonovi|filipsk\u00FDm|fm|fp|ga(latsk\u00FDm)?|genesis|gn|iz(aj\u00E1\u0161)?|j(akub"
+    u"\u016Fv)?|jan|jb|jdt|jer l|jeremj\u00E1\u0161|jk|jl|job|jon(\u00E1\u0161)?|joz(ue)?|jr|ju(d"
+    u"\u016Fv)?|j\u00F3el|j\u00FAdit|kaz(atel)?|ko(losk\u00FDm)?|l(aod)?|leviticus|list jeremj"
+    u"\u00E1\u0161\u016Fv|list laodicejsk\u00FDm|luk\u00E1\u0161|lv|mal(achi\u00E1\u0161)?|man|mare"
+    u"k|matou\u0161|mdr|mi(che\u00E1\u0161)?|mk|modlitba manasesova|moudrost( \u0161alomounova)?|mt"
+    u"|na(hum)?|neh(emi\u00E1\u0161)?|nu(meri)?|oz(e\u00E1\u0161)?|pl(\u00E1\u010D)?|p\u00EDs(e"
+    u"\u0148 p\u00EDsn\u00ED)?|p\u00EDse\u0148 t\u0159\u00ED ml\u00E1denc\u016F|p\u0159(\u00EDdavky"
+    u" k ester)?|p\u0159\u00EDslov\u00ED|rt|r\u00FAt|sd|sf|sk(utky( apo\u0161tol\u016F)?)?|sofonj"
+    u"\u00E1\u0161|soudc\u016F|s\u00EDr(achovec)?|titovi|tobij\u00E1\u0161|tt|t\u00F3b|t\u0159i ml|"
+    u"za(charj\u00E1\u0161)?|zj(even\u00ED( janovo)?)?|zuz(ana)?|\u00E1mos|\u00F3d(y)?|\u0159("
+    u"\u00EDman\u016Fm)?|\u017E( nav)?|\u017E \u0161al|\u017Ealm( nav\u00EDc)?|\u017Ealmy( \u0161al"
+    u"omounovy)?|\u017Ed|\u017Eid\u016Fm|(1) ?(j(an\u016Fv)?|k(orintsk\u00FDm)?|kr(\u00E1lovsk"
+    u"\u00E1)?|letopis\u016F|m(; gn)?|mak(abejsk\u00E1)?|moj\u017E\u00ED\u0161(ova)?|p(a(ralipomeno"
+    u"n)?)?|petr\u016Fv|s(amuel(ova)?)?|te(salonick\u00FDm)?|timoteovi|tm)|(2) ?(j(an\u016Fv)?|k(or"
+    u"intsk\u00FDm)?|kr(\u00E1lovsk\u00E1)?|letopis\u016F|m(ak(abejsk\u00E1)?)?|moj\u017E\u00ED"
+    u"\u0161(ova)?|p(a(ralipomenon)?)?|petr\u016Fv|s(amuel(ova)?)?|te(salonick\u00FDm)?|timoteovi|t"
+    u"m)|(3) ?(ezd(r\u00E1\u0161(ova)?)?|j(an\u016Fv)?|m(ak(abejsk\u00E1)?)?|moj\u017E\u00ED\u0161("
+    u"ova)?)|(4) ?(ezd(r\u00E1\u0161(ova)?)?|m(ak(abejsk\u00E1)?)?|moj\u017E\u00ED\u0161(ova)?)|(5)"
+    u" ?(m(oj\u017E\u00ED\u0161(ova)?)?))\\.? *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( "
+    u"*[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[\\:\\.]"
+    u" *[0-9]{1,3})?)?)*";
+
+constexpr const char16_t* kNoFurther1[] = {u"1 Mos", u"1 Mosebok"};
+constexpr const char16_t* kNoFurther2[] = {u"2 Mos", u"2 Mosebok"};
+constexpr const char16_t* kNoFurther3[] = {u"3 Mos", u"3 Mosebok"};
+constexpr const char16_t* kNoFurther4[] = {u"4 Mos", u"4 Mosebok"};
+constexpr const char16_t* kNoFurther5[] = {u"5 Mos", u"5 Mosebok"};
+constexpr const char16_t* kNoFurther19[] = {u"Sal"};
+constexpr const char16_t* kNoFurther21[] = {u"Predikeren"};
+constexpr const char16_t* kNoFurther47[] = {u"Asarjas b\u00F8nn"};
+constexpr const char16_t* kNoFurther61[] = {u"Matt"};
+constexpr const char16_t* kNoFurther62[] = {u"Mk"};
+constexpr const char16_t* kNoFurther63[] = {u"Lk"};
+constexpr BookFurtherNames kNoFurtherNames[kRecordBookCount] = {
+    {2, kNoFurther1},
+    {2, kNoFurther2},
+    {2, kNoFurther3},
+    {2, kNoFurther4},
+    {2, kNoFurther5},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {1, kNoFurther19},
+    {0, nullptr},
+    {1, kNoFurther21},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {1, kNoFurther47},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {1, kNoFurther61},
+    {1, kNoFurther62},
+    {1, kNoFurther63},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+};
+constexpr const char16_t* const kNoDisplayNames[kRecordBookCount][3] = {
+    {u"F\u00F8rste Mosebok", u"F\u00F8rste Mosebok", u"F\u00F8rste Mosebok"},
+    {u"Andre Mosebok", u"Andre Mosebok", u"Andre Mosebok"},
+    {u"Tredje Mosebok", u"Tredje Mosebok", u"Tredje Mosebok"},
+    {u"Fjerde Mosebok", u"Fjerde Mosebok", u"Fjerde Mosebok"},
+    {u"Femte Mosebok", u"Femte Mosebok", u"Femte Mosebok"},
+    {u"Josvas bok", u"Josva", u"Jos"},
+    {u"Dommernes bok", u"Dommerne", u"Dom"},
+    {u"Ruts bok", u"Rut", u"Rut"},
+    {u"F\u00F8rste Samuelsbok", u"1 Samuel", u"1 Sam"},
+    {u"Andre Samuelsbok", u"2 Samuel", u"2 Sam"},
+    {u"F\u00F8rste Kongebok", u"1 Kongebok", u"1 Kong"},
+    {u"Andre Kongebok", u"2 Kongebok", u"2 Kong"},
+    {u"F\u00F8rste Kr\u00F8nikebok", u"1 Kr\u00F8nikebok", u"1 Kr\u00F8n"},
+    {u"Andre Kr\u00F8nikebok", u"2 Kr\u00F8nikebok", u"2 Kr\u00F8n"},
+    {u"Esras bok", u"Esra", u"Esra"},
+    {u"Nehemjas bok", u"Nehemja", u"Neh"},
+    {u"Esters bok", u"Ester", u"Est"},
+    {u"Jobs bok", u"Job", u"Job"},
+    {u"Salmenes bok", u"Salmenes bok", u"Salmene"},
+    {u"Salomos ordspr\u00E5k", u"Ordspr\u00E5kene", u"Ordsp"},
+    {u"Forkynneren", u"Forkynneren", u"Fork"},
+    {u"H\u00F8ysangen", u"H\u00F8ysangen", u"H\u00F8ys"},
+    {u"Jesaja", u"Jesaja", u"Jes"},
+    {u"Jeremia", u"Jeremia", u"Jer"},
+    {u"Klagesangene", u"Klagesangene", u"Klag"},
+    {u"Esekiel", u"Esekiel", u"Esek"},
+    {u"Daniel", u"Daniel", u"Dan"},
+    {u"Hosea", u"Hosea", u"Hos"},
+    {u"Joel", u"Joel", u"Joel"},
+    {u"Amos", u"Amos", u"Am"},
+    {u"Obadja", u"Obadja", u"Ob"},
+    {u"Jona", u"Jona", u"Jona"},
+    {u"Mika", u"Mika", u"Mika"},
+    {u"Nahum", u"Nahum", u"Nah"},
+    {u"Habakkuk", u"Habakkuk", u"Hab"},
+    {u"Sefanja", u"Sefanja", u"Sef"},
+    {u"Haggai", u"Haggai", u"Hag"},
+    {u"Sakarja", u"Sakarja", u"Sak"},
+    {u"Malaki", u"Malaki", u"Mal"},
+    {u"Tobits bok", u"Tobit", u"Tob"},
+    {u"Judits bok", u"Judit", u"Jdt"},
+    {u"Tillegg til Ester", u"Tillegg til Ester", u"Tilf Est"},
+    {u"Salomos visdom", u"Visdommen", u"Visd"},
+    {u"Siraks bok", u"Sirak", u"Sir"},
+    {u"Baruks bok", u"Baruk", u"Bar"},
+    {u"Jeremias brev", u"Jeremias brev", u"Jer br"},
+    {u"De tre menns lovsang", u"De tre menns lovsang", u"Tre m"},
+    {u"Susanna", u"Susanna", u"Sus"},
+    {u"Bel og dragen", u"Bel og dragen", u"Bel"},
+    {u"F\u00F8rste Makkabeerbok", u"1 Makkabeerbok", u"1 Makk"},
+    {u"Andre Makkabeerbok", u"2 Makkabeerbok", u"2 Makk"},
+    {u"Tredje Esra", u"3 Esra", u"3 Esr"},
+    {u"Manasses b\u00F8nn", u"Manasses b\u00F8nn", u"Man"},
+    {u"Tilleggssalmen", u"Tilleggssalmen", u"Tilleggss"},
+    {u"Tredje Makkabeerbok", u"3 Makkabeerbok", u"3 Makk"},
+    {u"Fjerde Esra", u"4 Esra", u"4 Esr"},
+    {u"Fjerde Makkabeerbok", u"4 Makkabeerbok", u"4 Makk"},
+    {u"Odene", u"Odene", u"Od"},
+    {u"Salomos salmer", u"Salomos salmer", u"Sal Sal"},
+    {u"Laodikeerbrevet", u"Laodikeerbrevet", u"Laod"},
+    {u"Matteus' evangelium", u"Matteus", u"Mat"},
+    {u"Markus' evangelium", u"Markus", u"Mark"},
+    {u"Lukas' evangelium", u"Lukas", u"Luk"},
+    {u"Johannes' evangelium", u"Johannes", u"Joh"},
+    {u"Apostlenes gjerninger", u"Apostlenes gjerninger", u"Apg"},
+    {u"Paulus' brev til romerne", u"Romerbrevet", u"Rom"},
+    {u"Paulus' f\u00F8rste brev til korinterne", u"1 Korinterbrev", u"1 Kor"},
+    {u"Paulus' andre brev til korinterne", u"2 Korinterbrev", u"2 Kor"},
+    {u"Paulus' brev til galaterne", u"Galaterbrevet", u"Gal"},
+    {u"Paulus' brev til efeserne", u"Efeserbrevet", u"Ef"},
+    {u"Paulus' brev til filipperne", u"Filipperbrevet", u"Fil"},
+    {u"Paulus' brev til kolosserne", u"Kolosserbrevet", u"Kol"},
+    {u"Paulus' f\u00F8rste brev til tessalonikerne", u"1 Tessalonikerbrev", u"1 Tess"},
+    {u"Paulus' andre brev til tessalonikerne", u"2 Tessalonikerbrev", u"2 Tess"},
+    {u"Paulus' f\u00F8rste brev til Timoteus", u"1 Timoteusbrev", u"1 Tim"},
+    {u"Paulus' andre brev til Timoteus", u"2 Timoteusbrev", u"2 Tim"},
+    {u"Paulus' brev til Titus", u"Titusbrevet", u"Tit"},
+    {u"Paulus' brev til Filemon", u"Filemonbrevet", u"Filem"},
+    {u"Hebreerbrevet", u"Hebreerbrevet", u"Hebr"},
+    {u"Jakobs brev", u"Jakobs brev", u"Jak"},
+    {u"Peters f\u00F8rste brev", u"1 Petersbrev", u"1 Pet"},
+    {u"Peters andre brev", u"2 Petersbrev", u"2 Pet"},
+    {u"Johannes' f\u00F8rste brev", u"1 Johannesbrev", u"1 Joh"},
+    {u"Johannes' andre brev", u"2 Johannesbrev", u"2 Joh"},
+    {u"Johannes' tredje brev", u"3 Johannesbrev", u"3 Joh"},
+    {u"Judas' brev", u"Judas' brev", u"Jud"},
+    {u"Johannes' \u00E5penbaring", u"\u00C5penbaringen", u"\u00C5p"},
+};
+constexpr const char16_t kNoScanPattern[] =
+    u"\\b(am(os)?|andre kongebok|andre kr\u00F8nikebok|andre makkabeerbok|andre mosebok|andre samue"
+    u"lsbok|apg|apostlenes gjerninger|asarjas b\u00F8nn|bar(uk(s bok)?)?|bel( og dragen)?|dan(iel)?"
+    u"|de tre menns lovsang|dom(merne(s bok)?)?|ef(eserbrevet)?|esek(iel)?|esra(s bok)?|est(er(s bo"
+    u"k)?)?|femte mosebok|fil(em(onbrevet)?)?|filipperbrevet|fjerde esra|fjerde makkabeerbok|fjerde"
+    u" mosebok|fork(ynneren)?|f\u00F8rste kongebok|f\u00F8rste kr\u00F8nikebok|f\u00F8rste makkabee"
+    u"rbok|f\u00F8rste mosebok|f\u00F8rste samuelsbok|gal(aterbrevet)?|hab(akkuk)?|hag(gai)?|hebr(e"
+    u"erbrevet)?|hos(ea)?|h\u00F8ys(angen)?|jak(obs brev)?|jdt|jer( br)?|jeremia(s brev)?|jes(aja)?"
+    u"|job(s bok)?|joel|joh(annes(' andre brev)?)?|johannes' evangelium|johannes' f\u00F8rste brev|"
+    u"johannes' tredje brev|johannes' \u00E5penbaring|jona|jos(va(s bok)?)?|jud(as' brev)?|judit(s "
+    u"bok)?|klag(esangene)?|kol(osserbrevet)?|laod(ikeerbrevet)?|lk|luk(as(' evangelium)?)?|mal(aki"
+    u")?|man(asses b\u00F8nn)?|mark(us(' evangelium)?)?|mat(t(eus(' evangelium)?)?)?|mika|mk|nah(um"
+    u")?|neh(emja(s bok)?)?|ob(adja)?|od(ene)?|ordsp(r\u00E5kene)?|paulus' andre brev til korintern"
+    u"e|paulus' andre brev til tessalonikerne|paulus' andre brev til timoteus|paulus' brev til efes"
+    u"erne|paulus' brev til filemon|paulus' brev til filipperne|paulus' brev til galaterne|paulus' "
+    u"brev til kolosserne|paulus' brev til romerne|paulus' brev til titus|paulus' f\u00F8rste brev "
+    u"til korinterne|paulus' f\u00F8rste brev til tessalonikerne|paulus' f\u00F8rste brev til timot"
+    u"eus|peters andre brev|peters f\u00F8rste brev|predikeren|rom(erbrevet)?|rut(s bok)?|sak(arja)"
+    u"?|sal( sal)?|salmene(s bok)?|salomos ordspr\u00E5k|salomos salmer|salomos visdom|sef(anja)?|s"
+    u"ir(ak(s bok)?)?|sus(anna)?|tilf est|tillegg til ester|tilleggss(almen)?|tit(usbrevet)?|tob(it"
+    u"(s bok)?)?|tre m|tredje esra|tredje makkabeerbok|tredje mosebok|visd(ommen)?|\u00E5p(enbaring"
+    u"en)?|(1) ?(joh(annesbrev)?|kong(ebok)?|kor(interbrev)?|kr\u00F8n(ikebok)?|makk(abeerbok)?|mos"
+    u"(ebok)?|pet(ersbrev)?|sam(uel)?|tess(alonikerbrev)?|tim(oteusbrev)?)|(2) ?(joh(annesbrev)?|ko"
+    u"ng(ebok)?|kor(interbrev)?|kr\u00F8n(ikebok)?|makk(abeerbok)?|mos(ebok)?|pet(ersbrev)?|sam(uel"
+    u")?|tess(alonikerbrev)?|tim(oteusbrev)?)|(3) ?(esr(a)?|joh(annesbrev)?|makk(abeerbok)?|mos(ebo"
+    u"k)?)|(4) ?(esr(a)?|makk(abeerbok)?|mos(ebok)?)|(5) ?(mos(ebok)?))\\.? *[0-9]{1,3}( *[,:\\.] *"
+    u"[0-9]{1,3})?( *- *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3"
+    u"})?( *- *[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?)?)*";
+
 constexpr BookNameRecordSource kSources[] = {
     {u"en", kRecordBookCount, kRecordDisplayFormCount, kEnFurtherNames, kEnDisplayNames,
      u" ", u":", u";", kEnScanPattern, u",;"},
+    {u"de", kRecordBookCount, kRecordDisplayFormCount, kDeFurtherNames, kDeDisplayNames,
+     u" ", u",", u";", kDeScanPattern, u";"},
+    {u"es", kRecordBookCount, kRecordDisplayFormCount, kEsFurtherNames, kEsDisplayNames,
+     u" ", u".", u";", kEsScanPattern, u",;"},
+    {u"fr", kRecordBookCount, kRecordDisplayFormCount, kFrFurtherNames, kFrDisplayNames,
+     u",", u".", u";", kFrScanPattern, u";"},
+    {u"sv", kRecordBookCount, kRecordDisplayFormCount, kSvFurtherNames, kSvDisplayNames,
+     u" ", u":", u";", kSvScanPattern, u",;"},
+    {u"ru", kRecordBookCount, kRecordDisplayFormCount, kRuFurtherNames, kRuDisplayNames,
+     u" ", u":", u";", kRuScanPattern, u",;"},
+    {u"pt", kRecordBookCount, kRecordDisplayFormCount, kPtFurtherNames, kPtDisplayNames,
+     u" ", u":", u";", kPtScanPattern, u",;"},
+    {u"da", kRecordBookCount, kRecordDisplayFormCount, kDaFurtherNames, kDaDisplayNames,
+     u" ", u",", u";", kDaScanPattern, u";"},
+    {u"zh", kRecordBookCount, kRecordDisplayFormCount, kZhFurtherNames, kZhDisplayNames,
+     u" ", u":", u";", kZhScanPattern, u",;"},
+    {u"ko", kRecordBookCount, kRecordDisplayFormCount, kKoFurtherNames, kKoDisplayNames,
+     u" ", u":", u";", kKoScanPattern, u",;"},
+    {u"th", kRecordBookCount, kRecordDisplayFormCount, kThFurtherNames, kThDisplayNames,
+     u" ", u":", u";", kThScanPattern, u",;"},
+    {u"ca", kRecordBookCount, kRecordDisplayFormCount, kCaFurtherNames, kCaDisplayNames,
+     u" ", u":", u";", kCaScanPattern, u",;"},
+    {u"it", kRecordBookCount, kRecordDisplayFormCount, kItFurtherNames, kItDisplayNames,
+     u" ", u":", u";", kItScanPattern, u",;"},
+    {u"nl", kRecordBookCount, kRecordDisplayFormCount, kNlFurtherNames, kNlDisplayNames,
+     u" ", u":", u";", kNlScanPattern, u",;"},
+    {u"pl", kRecordBookCount, kRecordDisplayFormCount, kPlFurtherNames, kPlDisplayNames,
+     u" ", u",", u";", kPlScanPattern, u";"},
+    {u"sl", kRecordBookCount, kRecordDisplayFormCount, kSlFurtherNames, kSlDisplayNames,
+     u" ", u":", u";", kSlScanPattern, u",;"},
+    {u"sq", kRecordBookCount, kRecordDisplayFormCount, kSqFurtherNames, kSqDisplayNames,
+     u" ", u":", u";", kSqScanPattern, u",;"},
+    {u"tn", kRecordBookCount, kRecordDisplayFormCount, kTnFurtherNames, kTnDisplayNames,
+     u" ", u":", u";", kTnScanPattern, u",;"},
+    {u"af", kRecordBookCount, kRecordDisplayFormCount, kAfFurtherNames, kAfDisplayNames,
+     u" ", u":", u";", kAfScanPattern, u",;"},
+    {u"in", kRecordBookCount, kRecordDisplayFormCount, kInFurtherNames, kInDisplayNames,
+     u" ", u":", u";", kInScanPattern, u",;"},
+    {u"cs", kRecordBookCount, kRecordDisplayFormCount, kCsFurtherNames, kCsDisplayNames,
+     u" ", u":", u";", kCsScanPattern, u",;"},
+    {u"no", kRecordBookCount, kRecordDisplayFormCount, kNoFurtherNames, kNoDisplayNames,
+     u" ", u",", u";", kNoScanPattern, u";"},
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "core/log/assertion.h"
 #include "text/langtable/tables.h"
+#include "text/lstring/final_letter_forms.h"
 #include "text/lstring/lstring.h"
 #include "text/tags/language_runs.h"
 
@@ -327,4 +328,11 @@ int CMLString::CompareBinary(const CMLString& a, const CMLString& b) {
     }
     return x.GetLength() == y.GetLength() ? 0 : (x.GetLength() < y.GetLength() ? -1 : 1);
   });
+}
+
+bool CMLString::ApplyFinalForms(unsigned options) {
+  constexpr unsigned kBoth = CLString::kTypographicPunctuation | CLString::kFinalForms;
+  if ((options & kBoth) == kBoth && !text_.empty())
+    MakeFinalLetterForms(text_.data(), static_cast<int>(text_.size()));
+  return true;
 }

@@ -52,6 +52,10 @@ class CMLString : public CObject {
   // it each character counts in the language in effect there (1033 outside
   // every run).
   int GetLanguages(std::uint16_t* ids, int capacity, bool includeDefault) const;
+  // With both 0x2 and 0x4 in options (CLString's typography flags), letters
+  // at word ends take their final forms over the whole text. Always true.
+  bool ApplyFinalForms(unsigned options);
+
   // Removes runs without characters and unwraps runs in the language already
   // in effect.
   void SimplifyLanguageRuns();

@@ -429,4 +429,25 @@ TEST(FinalLetterForms, FoldAndMake) {
   FoldFinalLetterForms(nullptr, 3);
 }
 
+TEST(FinalLetterForms, ApplyFinalFormsNeedsBothOptionBits) {
+  // A Greek run: the identifier and markers pass through untouched.
+  const std::u16string text = {kStart, kGreek, 0x03BB, 0x03BF, 0x03B3, 0x03BF, 0x03C3, kEnd};
+  std::u16string finalForm = text;
+  finalForm[6] = 0x03C2;
+  struct Case {
+    unsigned options;
+    const std::u16string& expected;
+  };
+  const Case cases[] = {{7, finalForm}, {6, finalForm}, {4, text}, {2, text}, {0, text}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options);
+    CMLString s = Make(text);
+    EXPECT_TRUE(s.ApplyFinalForms(c.options));
+    EXPECT_EQ(c.expected, Units(s));
+  }
+  CMLString empty;
+  EXPECT_TRUE(empty.ApplyFinalForms(7));
+  EXPECT_EQ(u"", Units(empty));
+}
+
 }  // namespace

@@ -1,0 +1,207 @@
+#include "platform/main_thread.h"
+
+#include <glib.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+
+namespace platform {
+namespace {
+
+// How long a waiting main thread sleeps before it tests its condition again
+// when nobody wakes it (a condition such as a future has no way to).
+constexpr auto kWaitSlice = std::chrono::milliseconds(5);
+
+// A call on its way to the main thread. It lives on its caller's stack; the
+// caller returns only after `done` is set, and nothing touches it after that.
+struct PendingCall {
+  const std::function<void()>* body;
+  bool done = false;
+  bool failed = false;
+};
+
+// One dispatcher's life, from setUp() to shutDown(). Callers and the GLib idle
+// source hold it by shared pointer, so a shut-down dispatcher outlives them.
+struct Dispatcher {
+  std::thread::id mainThread;
+  std::mutex mutex;
+  std::condition_variable workArrived;  // the main thread waits on it
+  std::condition_variable callDone;     // the callers wait on it
+  std::deque<PendingCall*> queue;
+  bool stopped = false;
+  unsigned wakeups = 0;
+  guint idleSource = 0;  // a pending pump on GLib's default main context, or 0
+};
+
+std::mutex g_currentMutex;
+std::shared_ptr<Dispatcher> g_current;
+
+std::shared_ptr<Dispatcher> current() {
+  std::lock_guard lock(g_currentMutex);
+  return g_current;
+}
+
+bool isMainThreadOf(const std::shared_ptr<Dispatcher>& dispatcher) {
+  return dispatcher && dispatcher->mainThread == std::this_thread::get_id();
+}
+
+std::size_t pumpQueue(Dispatcher& dispatcher) {
+  std::size_t count = 0;
+  for (;;) {
+    PendingCall* call;
+    {
+      std::lock_guard lock(dispatcher.mutex);
+      if (dispatcher.queue.empty()) break;
+      call = dispatcher.queue.front();
+      dispatcher.queue.pop_front();
+    }
+    bool failed = false;
+    try {
+      (*call->body)();
+    } catch (...) {
+      failed = true;  // bodies catch their own exceptions; this only guards the queue
+    }
+    {
+      std::lock_guard lock(dispatcher.mutex);
+      call->done = true;
+      call->failed = failed;
+    }
+    dispatcher.callDone.notify_all();
+    ++count;
+  }
+  return count;
+}
+
+gboolean pumpFromMainContext(gpointer data) {
+  auto& dispatcher = **static_cast<std::shared_ptr<Dispatcher>*>(data);
+  {
+    std::lock_guard lock(dispatcher.mutex);
+    dispatcher.idleSource = 0;
+    if (dispatcher.stopped || dispatcher.mainThread != std::this_thread::get_id()) return G_SOURCE_REMOVE;
+  }
+  pumpQueue(dispatcher);
+  return G_SOURCE_REMOVE;
+}
+
+void releaseDispatcherReference(gpointer data) { delete static_cast<std::shared_ptr<Dispatcher>*>(data); }
+
+// With the dispatcher's mutex held: makes the next iteration of GLib's
+// default main context pump the queue.
+void schedulePumpLocked(const std::shared_ptr<Dispatcher>& dispatcher) {
+  if (dispatcher->idleSource != 0) return;
+  dispatcher->idleSource = g_idle_add_full(G_PRIORITY_DEFAULT, pumpFromMainContext,
+                                           new std::shared_ptr<Dispatcher>(dispatcher),
+                                           releaseDispatcherReference);
+}
+
+}  // namespace
+
+void MainThread::setUp() {
+  std::lock_guard lock(g_currentMutex);
+  if (g_current) {
+    if (g_current->mainThread == std::this_thread::get_id()) return;
+    throw Error("the main thread dispatcher is already set up on another thread");
+  }
+  g_current = std::make_shared<Dispatcher>();
+  g_current->mainThread = std::this_thread::get_id();
+}
+
+void MainThread::shutDown() {
+  auto dispatcher = current();
+  if (!dispatcher) return;
+  if (!isMainThreadOf(dispatcher)) throw Error("the main thread dispatcher can only be shut down on the main thread");
+  {
+    std::lock_guard lock(g_currentMutex);
+    g_current.reset();
+  }
+  guint idleSource;
+  {
+    std::lock_guard lock(dispatcher->mutex);
+    dispatcher->stopped = true;
+    for (PendingCall* call : dispatcher->queue) {
+      call->done = true;
+      call->failed = true;
+    }
+    dispatcher->queue.clear();
+    idleSource = std::exchange(dispatcher->idleSource, 0);
+  }
+  if (idleSource != 0) g_source_remove(idleSource);
+  dispatcher->callDone.notify_all();
+  dispatcher->workArrived.notify_all();
+}
+
+bool MainThread::isSetUp() { return current() != nullptr; }
+
+bool MainThread::isMainThread() { return isMainThreadOf(current()); }
+
+std::size_t MainThread::pump() {
+  auto dispatcher = current();
+  if (!isMainThreadOf(dispatcher)) return 0;
+  return pumpQueue(*dispatcher);
+}
+
+std::size_t MainThread::queuedCalls() {
+  auto dispatcher = current();
+  if (!dispatcher) return 0;
+  std::lock_guard lock(dispatcher->mutex);
+  return dispatcher->queue.size();
+}
+
+void MainThread::dispatch(const std::function<void()>& body) {
+  auto dispatcher = current();
+  if (!dispatcher) throw MainThreadUnavailable("no main thread dispatcher is set up");
+  PendingCall call{&body};
+  std::unique_lock lock(dispatcher->mutex);
+  if (dispatcher->stopped) throw MainThreadUnavailable("the main thread dispatcher has shut down");
+  dispatcher->queue.push_back(&call);
+  schedulePumpLocked(dispatcher);
+  dispatcher->workArrived.notify_all();
+  dispatcher->callDone.wait(lock, [&] { return call.done; });
+  if (call.failed) throw MainThreadUnavailable("the main thread dispatcher shut down before the call ran");
+}
+
+void MainThread::waitUntil(const std::function<bool()>& done) {
+  for (;;) {
+    auto dispatcher = current();
+    if (!dispatcher) {
+      if (done()) return;
+      std::this_thread::sleep_for(kWaitSlice);
+      continue;
+    }
+    const bool onMainThread = isMainThreadOf(dispatcher);
+    unsigned seen;
+    {
+      std::lock_guard lock(dispatcher->mutex);
+      seen = dispatcher->wakeups;
+    }
+    if (onMainThread) pumpQueue(*dispatcher);
+    if (done()) return;
+    std::unique_lock lock(dispatcher->mutex);
+    dispatcher->workArrived.wait_for(lock, kWaitSlice, [&] {
+      return dispatcher->stopped || dispatcher->wakeups != seen || (onMainThread && !dispatcher->queue.empty());
+    });
+  }
+}
+
+void MainThread::wake() {
+  auto dispatcher = current();
+  if (!dispatcher) return;
+  {
+    std::lock_guard lock(dispatcher->mutex);
+    ++dispatcher->wakeups;
+  }
+  dispatcher->workArrived.notify_all();
+}
+
+WorkerThread::~WorkerThread() {
+  if (thread_.joinable()) join();
+}
+
+void WorkerThread::join() {
+  if (MainThread::isMainThread()) MainThread::waitUntil([&] { return finished_->load(); });
+  thread_.join();
+}
+
+}  // namespace platform

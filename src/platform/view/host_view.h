@@ -1,0 +1,103 @@
+// A view that the engine draws into through its drawing context: it keeps the
+// text state the context selects (font, colours, alignment, language, extra
+// space between characters) and measures and draws with it.
+//
+// The state lives in the view, not in any context, so two contexts on one
+// view share it and it outlives them. Backends supply the measuring and the
+// drawing; the recording backend logs every call.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "platform/view/device_font.h"
+#include "platform/view/device_image.h"
+#include "platform/view/view.h"
+
+namespace platform {
+
+enum class LineCap { kButt = 0, kRound = 1, kSquare = 2 };
+
+struct LineAttributes {
+  double width = 1;
+  DeviceColor color;
+  LineCap cap = LineCap::kButt;
+  bool dashed = false;  // 7 on, 3 off
+};
+
+// Dash pattern of dashed lines, in points.
+inline constexpr double kDashOn = 7;
+inline constexpr double kDashOff = 3;
+
+// Inversion covers the rectangle with this colour, source over.
+inline constexpr DeviceColor kInversionColor{0, 1, 1, 0.5};
+
+class HostView : public View {
+ public:
+  using View::View;
+
+  // --- Text state ---
+  // The font is not owned and must outlive its selection; null draws without one.
+  virtual void selectFont(const DeviceFont* font) { font_ = font; }
+  const DeviceFont* selectedFont() const { return font_; }
+  // The fill colour of rectangles; none fills nothing.
+  virtual void selectBrush(std::optional<DeviceColor> color) { fillColor_ = color; }
+  const std::optional<DeviceColor>& fillColor() const { return fillColor_; }
+  virtual void setTextColor(DeviceColor color) { textColor_ = color; }
+  const DeviceColor& textColor() const { return textColor_; }
+  virtual void setBackgroundColor(DeviceColor color) { backgroundColor_ = color; }
+  const DeviceColor& backgroundColor() const { return backgroundColor_; }
+  virtual std::uint32_t textAlign() const { return textAlign_; }
+  // Answers the previous flags, which also become the last flags.
+  virtual std::uint32_t setTextAlign(std::uint32_t flags);
+  std::uint32_t lastTextAlign() const { return lastTextAlign_; }
+  // Answers the previous language id.
+  virtual std::uint16_t setLanguage(std::uint16_t languageId);
+  std::uint16_t language() const { return language_; }
+  // Extra space between characters: later text is kerned by twice the value.
+  virtual void setInterCharExtra(int extra) { interCharExtra_ = extra; }
+  int interCharExtra() const { return interCharExtra_; }
+
+  // --- Measuring and drawing ---
+  virtual ViewSize textExtent(std::u16string_view text) = 0;
+  // Text at the rectangle's origin (a 0 by 0 rectangle takes the text's
+  // extent); an empty text with a positive rectangle fills it instead (the
+  // background colour when more than 5 high, else the text colour). No text
+  // at all (a string that could not be made) fills likewise and draws nothing
+  // else. The angle is in tenths of a degree.
+  virtual void drawText(std::optional<std::u16string_view> text, const ViewRect& rect, int angle) = 0;
+  virtual void drawImage(const DeviceImage& image, const ViewRect& rect) = 0;
+  // Fills with the fill colour.
+  virtual void drawRectangle(const ViewRect& rect) = 0;
+  // Selects the brush's colour, then fills.
+  virtual void drawRectangle(const ViewRect& rect, std::optional<DeviceColor> brush) {
+    selectBrush(brush);
+    drawRectangle(rect);
+  }
+  // Outlines the rectangle in the text colour.
+  virtual void frameRect(const ViewRect& rect) = 0;
+  // A black line one point wide.
+  virtual void line(ViewPoint from, ViewPoint to) = 0;
+  virtual void line(ViewPoint from, ViewPoint to, const LineAttributes& attributes) = 0;
+  virtual void invertRect(const ViewRect& rect) = 0;
+
+ protected:
+  // True when the alignment puts the origin at the right end of the text:
+  // flag 4, or flag 8 without flag 2 when the previous flags had flag 4.
+  bool alignsFromRight() const;
+  // An empty text fills its rectangle: the colour, or none when nothing fills.
+  std::optional<DeviceColor> emptyTextFill(const ViewRect& rect) const;
+
+ private:
+  const DeviceFont* font_ = nullptr;
+  std::optional<DeviceColor> fillColor_;
+  DeviceColor textColor_{0, 0, 0, 1};
+  DeviceColor backgroundColor_{1, 1, 1, 1};
+  std::uint32_t textAlign_ = 0;
+  std::uint32_t lastTextAlign_ = 0;
+  std::uint16_t language_ = 0;
+  int interCharExtra_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,141 @@
+#include "platform/main_thread.h"
+
+#include <glib.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using platform::MainThread;
+using platform::MainThreadUnavailable;
+using platform::WorkerThread;
+
+class MainThreadTest : public ::testing::Test {
+ protected:
+  void SetUp() override { MainThread::setUp(); }
+  void TearDown() override { MainThread::shutDown(); }
+};
+
+// Waits (without pumping) until `count` calls are queued; false after a while.
+bool waitForQueuedCalls(std::size_t count) {
+  for (int i = 0; i < 2000; ++i) {
+    if (MainThread::queuedCalls() >= count) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
+
+TEST_F(MainThreadTest, CallOnTheMainThreadRunsBeforeItReturns) {
+  EXPECT_TRUE(MainThread::isMainThread());
+  bool ran = false;
+  EXPECT_EQ(MainThread::run([&] {
+              ran = true;
+              return 7;
+            }),
+            7);
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(MainThread::queuedCalls(), 0u);
+  // A call made inside a call also runs inline.
+  EXPECT_EQ(MainThread::run([] { return MainThread::run([] { return 3; }) + 1; }), 4);
+  EXPECT_THROW(MainThread::run([]() -> int { throw std::runtime_error("inline"); }), std::runtime_error);
+}
+
+TEST_F(MainThreadTest, CallsFromEightWorkersRunOnTheMainThreadInOrderPerWorker) {
+  constexpr int kWorkers = 8;
+  constexpr int kCalls = 60;
+  const auto mainId = std::this_thread::get_id();
+  std::vector<std::vector<int>> seen(kWorkers);  // touched only on the main thread
+  std::atomic<int> wrongThread = 0;
+  std::vector<int> wrongResults(kWorkers, 0);
+  std::vector<int> caught(kWorkers, 0);
+  {
+    std::vector<std::unique_ptr<WorkerThread>> workers;
+    for (int w = 0; w < kWorkers; ++w) {
+      workers.push_back(std::make_unique<WorkerThread>([&, w] {
+        EXPECT_FALSE(MainThread::isMainThread());
+        for (int i = 0; i < kCalls; ++i) {
+          try {
+            const int answer = MainThread::run([&, i] {
+              if (std::this_thread::get_id() != mainId) ++wrongThread;
+              seen[w].push_back(i);
+              if (i % 10 == 9) throw std::runtime_error("call " + std::to_string(i));
+              return i * 2;
+            });
+            if (answer != i * 2) ++wrongResults[w];
+          } catch (const std::runtime_error& error) {
+            if (error.what() == "call " + std::to_string(i)) ++caught[w];
+          }
+        }
+      }));
+    }
+    for (auto& worker : workers) worker->join();
+  }
+  EXPECT_EQ(wrongThread, 0);
+  for (int w = 0; w < kWorkers; ++w) {
+    SCOPED_TRACE(w);
+    ASSERT_EQ(seen[w].size(), static_cast<std::size_t>(kCalls));
+    for (int i = 0; i < kCalls; ++i) EXPECT_EQ(seen[w][i], i);
+    EXPECT_EQ(wrongResults[w], 0);
+    EXPECT_EQ(caught[w], kCalls / 10);
+  }
+}
+
+TEST_F(MainThreadTest, WaitingForAFutureServesTheWorkersCalls) {
+  auto answer = std::async(std::launch::async, [] { return MainThread::run([] { return 41; }) + 1; });
+  MainThread::waitUntil([&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+  EXPECT_EQ(answer.get(), 42);
+}
+
+TEST_F(MainThreadTest, QueuedCallsRunFromGLibsDefaultMainContext) {
+  std::atomic<bool> done = false;
+  std::thread worker([&] {
+    MainThread::run([] {});
+    done = true;
+  });
+  while (!done) {
+    if (!g_main_context_iteration(nullptr, FALSE)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  worker.join();
+}
+
+TEST_F(MainThreadTest, ShutdownReleasesQueuedCallersWithAFailure) {
+  constexpr int kWorkers = 3;
+  std::atomic<int> failed = 0;
+  std::atomic<int> ran = 0;
+  std::vector<std::thread> workers;
+  for (int w = 0; w < kWorkers; ++w) {
+    workers.emplace_back([&] {
+      try {
+        MainThread::run([&] { ++ran; });
+      } catch (const MainThreadUnavailable&) {
+        ++failed;
+      }
+    });
+  }
+  ASSERT_TRUE(waitForQueuedCalls(kWorkers));
+  MainThread::shutDown();
+  for (auto& worker : workers) worker.join();
+  EXPECT_EQ(failed, kWorkers);
+  EXPECT_EQ(ran, 0);
+
+  // Without a dispatcher a worker's call fails at once; a new one serves again.
+  std::thread late([&] { EXPECT_THROW(MainThread::run([] {}), MainThreadUnavailable); });
+  late.join();
+  MainThread::setUp();
+  WorkerThread again([] { EXPECT_EQ(MainThread::run([] { return 5; }), 5); });
+  again.join();
+}
+
+TEST_F(MainThreadTest, SetUpOnAnotherThreadIsRefused) {
+  std::thread other([] { EXPECT_THROW(MainThread::setUp(), platform::Error); });
+  other.join();
+  EXPECT_NO_THROW(MainThread::setUp());
+}
+
+}  // namespace
