@@ -4,6 +4,8 @@
 
 #include "files/io/exceptions.h"
 #include "indexes/book_fixture.h"
+#include "refs/maps/ref_maps.h"
+#include "refs/system/bible_reference_data.h"
 #include "support/captured_log.h"
 
 namespace indexes {
@@ -167,6 +169,24 @@ TEST_F(BkIndexTest, UnprovidedLookUpsAndReopening) {
   EXPECT_EQ(open.book.GetPhraseIndexCount(), 0);
   EXPECT_EQ(open.book.GetArticleIndex(), nullptr);
   EXPECT_EQ(open.book.GetIndexInfo().GetCount(), 0);
+}
+
+TEST_F(BkIndexTest, TitleOpensInItsMapElseDefault) {
+  ASSERT_TRUE(refs::LoadBibleReferenceData());
+  LoadedIndexFile file(bookIndexFile(testing::SampleBookSpec()));
+  CBkIndex book(&file.file);
+  ASSERT_TRUE(OpenTitleBookIndex(book, file.file, "Synodal"));
+  EXPECT_EQ(book.GetRefMap(), refs::TheRefMaps().FindMap("Synodal"));
+  EXPECT_NE(book.GetArticleIndex(), nullptr);
+  ASSERT_TRUE(OpenTitleBookIndex(book, file.file, "No Such Map"));
+  EXPECT_EQ(book.GetRefMap(), refs::TheRefMaps().FindMap());
+  EXPECT_NE(book.GetRefMap(), nullptr);
+  // Without even a default map the title gives up, and opens nothing.
+  refs::TheRefMaps().RemoveAllMaps();
+  CBkIndex unopened(&file.file);
+  EXPECT_FALSE(OpenTitleBookIndex(unopened, file.file, "Synodal"));
+  EXPECT_EQ(unopened.GetArticleIndex(), nullptr);
+  ASSERT_TRUE(refs::LoadBibleReferenceData());
 }
 
 TEST_F(BkIndexTest, DamagedBookRecordsThrow) {
