@@ -26,6 +26,15 @@ Item* At(const std::vector<std::unique_ptr<Item>>& items, std::int32_t i) {
   return i >= 0 && static_cast<std::size_t>(i) < items.size() ? items[static_cast<std::size_t>(i)].get() : nullptr;
 }
 
+// One per language; binding them reads nothing.
+template <typename Index>
+void MakeWordIndexes(std::vector<std::unique_ptr<Index>>& indexes, CIndexInfo& info, input::File& input) {
+  for (std::int32_t i = 0; i < info.GetCount(); ++i) {
+    indexes.push_back(std::make_unique<Index>());
+    indexes.back()->Init(&info, &input, info.GetItem(i));
+  }
+}
+
 }  // namespace
 
 CBkIndex::CBkIndex(input::File* input) : refMap_(refs::TheRefMaps().FindMap()), input_(input) {}
@@ -69,18 +78,12 @@ bool CBkIndex::Open(input::File& input, const refs::CRefMap* map, std::string_vi
 
   if (Has(*ReadIndexTree(input), kWordTag)) {
     MakeCaches(wordPrevHits_, languages);
-    for (std::int32_t i = 0; i < languages; ++i) {
-      wordIndexes_.push_back(std::make_unique<CWordIndex>());
-      wordIndexes_.back()->Init(&info_, &input, info_.GetItem(i));
-    }
+    MakeWordIndexes(wordIndexes_, info_, input);
     flags_ |= kWordIndexes;
   }
   if (Has(*ReadIndexTree(input), kBibleWordTag)) {
     MakeCaches(bibleWordPrevHits_, languages);
-    for (std::int32_t i = 0; i < languages; ++i) {
-      bibleWordIndexes_.push_back(std::make_unique<CBibleWordIndex>());
-      bibleWordIndexes_.back()->Init(&info_, &input, info_.GetItem(i));
-    }
+    MakeWordIndexes(bibleWordIndexes_, info_, input);
     flags_ |= kBibleWordIndexes;
   }
   if (Has(*ReadIndexTree(input), kPhraseTag)) {
