@@ -113,6 +113,11 @@ bool CScrToArticleIndex::GetOffsetsInRange(const refs::CScr& reference, std::int
 }
 
 bool CScrToArticleIndex::GetOffsets(const refs::CScr& reference, ScrSpanRecord& out) {
+  // A damaged "info" may claim any count, the most negative one included.
+  if (headerCount_ <= 0) {
+    out.record = -1;
+    return false;
+  }
   return GetOffsetsInRange(reference, 0, headerCount_ - 1, out);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,21 @@ TEST_F(ScriptureIndexTest, OpensWithTheNamedScheme) {
   EXPECT_FALSE(missing.HasKeyList());
   ScrSpanRecord out;
   EXPECT_FALSE(missing.GetClosestOffsets(Ref({1, 1, 1}), out, false));
+}
+
+TEST_F(ScriptureIndexTest, ClaimedHeaderCounts) {
+  for (std::int32_t count : {0, -1, INT32_MIN}) {
+    SCOPED_TRACE(count);
+    IndexFileWriter writer;
+    auto lists = scriptureSpanRecords(SampleSpans());
+    writer.list("STAX", scriptureInfoData(1, count, testing::kTestSchemeName), std::move(lists.records),
+                std::move(lists.keys));
+    ScriptureBook book(writer);
+    ScrSpanRecord out;
+    EXPECT_FALSE(book.scriptures.GetOffsets(Ref({1, 1, 1}), out));
+    EXPECT_EQ(out.record, -1);
+    EXPECT_FALSE(book.scriptures.GetClosestOffsets(Ref({1, 1, 1}), out, true));
+  }
 }
 
 TEST_F(ScriptureIndexTest, ExactLookUp) {
