@@ -4,9 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "files/input/mem_file.h"
 #include "refs/scr/scr.h"
+#include "refs/scr/scr_scheme.h"
+#include "refs/scr/scr_schemes.h"
 #include "support/index_file_writer.h"
 #include "support/scr_writer.h"
 
@@ -20,7 +24,13 @@ inline const refs::CScrScheme* TestScheme() {
     spec.displayName = "Test Bible";
     spec.keyName = kTestSchemeName;
     spec.fields = {{"Book", {}, false, {}}, {"Chapter", {}, false, {}}, {"Verse", {}, false, {}}};
-    return vestamar::test::registerScrScheme(spec);
+    // Loaded as start-up loads a ".VSR" file.
+    const std::vector<std::uint8_t> bytes = vestamar::test::scrSchemeFile(spec);
+    input::MemFile<util::op::Noop> file(bytes.data(), static_cast<io::offset_t>(bytes.size()));
+    auto loaded = std::make_unique<refs::CScrScheme>();
+    if (!loaded->Load(file)) return static_cast<const refs::CScrScheme*>(nullptr);
+    refs::TheScrSchemes().Add(std::move(loaded));
+    return refs::FindScheme(kTestSchemeName);
   }();
   return scheme;
 }

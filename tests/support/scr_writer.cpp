@@ -1,10 +1,5 @@
 #include "support/scr_writer.h"
 
-#include <memory>
-
-#include "files/input/mem_file.h"
-#include "refs/scr/scr_scheme.h"
-#include "refs/scr/scr_schemes.h"
 #include "support/byte_writer.h"
 #include "support/chunk_writer.h"
 
@@ -56,15 +51,6 @@ std::vector<std::uint8_t> compactScr(const CompactScrSpec& scr) {
   out.u16(scr.count.value_or(static_cast<std::uint16_t>(scr.values.size())));
   for (std::uint32_t value : scr.values) out.u32(value);
   return out.take();
-}
-
-const refs::CScrScheme* registerScrScheme(const ScrSchemeSpec& scheme) {
-  const std::vector<std::uint8_t> bytes = scrSchemeFile(scheme);
-  input::MemFile<util::op::Noop> file(bytes.data(), static_cast<io::offset_t>(bytes.size()));
-  auto loaded = std::make_unique<refs::CScrScheme>();
-  if (!loaded->Load(file)) return nullptr;
-  refs::TheScrSchemes().Add(std::move(loaded));
-  return refs::FindScheme(scheme.keyName);
 }
 
 }  // namespace vestamar::test

@@ -10,10 +10,6 @@
 #include <utility>
 #include <vector>
 
-namespace refs {
-class CScrScheme;
-}
-
 namespace vestamar::test {
 
 struct ScrFieldSpec {
@@ -43,10 +39,5 @@ struct CompactScrSpec {
 };
 
 std::vector<std::uint8_t> compactScr(const CompactScrSpec& scr);
-
-// Loads the scheme into the process-wide scheme table, as start-up does from
-// a ".VSR" file, and answers the table's scheme of that key name (one already
-// there of the same key and version stays).
-const refs::CScrScheme* registerScrScheme(const ScrSchemeSpec& scheme);
 
 }  // namespace vestamar::test
