@@ -12,19 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "datatypes/bible/bible_language.h"
 #include "refs/records/book_name_records.h"
 
 namespace {
 
 icu::UnicodeString Wide(const unicode::ustring& text) {
   return icu::UnicodeString(text.c_str(), static_cast<int32_t>(text.size()));
-}
-
-const refs::BookNameRecord& RecordFor(const char16_t* tag) {
-  for (const refs::BookNameRecord& record : refs::BookNameRecords()) {
-    if (record.languageTag == unicode::ustring(tag)) return record;
-  }
-  return refs::BookNameRecords().front();
 }
 
 std::unique_ptr<icu::RegexPattern> Compile(const refs::BookNameRecord& record) {
@@ -70,7 +64,7 @@ void BM_CompileAllScanPatterns(benchmark::State& state) {
 BENCHMARK(BM_CompileAllScanPatterns)->Unit(benchmark::kMillisecond);
 
 void ScanArticle(benchmark::State& state, const char16_t* tag, const std::vector<const char16_t*>& words) {
-  const refs::BookNameRecord& record = RecordFor(tag);
+  const refs::BookNameRecord& record = DataTypeBibleImpl::ChooseBookNameRecord(tag);
   const auto pattern = Compile(record);
   if (!pattern) {
     state.SkipWithError("the pattern does not compile");

@@ -5,6 +5,10 @@
 
 #include "support/files.h"
 #include "support/ix_writer.h"
+#include "support/meta_index_writer.h"
+#include "support/posting_list_writer.h"
+#include "support/topic_index_writer.h"
+#include "support/word_index_writer.h"
 
 int main(int argc, char** argv) {
   using namespace vestamar::test;
@@ -21,15 +25,57 @@ int main(int argc, char** argv) {
   chained.levelMap(levelMapRecord1(1, 2, {{0, 0}, {0, 100}, {1, 0}, {1, 50}}));
   chained.levelMap(levelMapRecord1(0, 1, {{0, 0}, {0, 9}, {0, 20}, {1, 0}}));
   chained.fieldNames({"title", "text", "heading"});
-  chained.subIndex("meta", indexHeader({"MI", 1, 27, 1, 0, 0, "meta"}));
-  chained.subIndex("words", indexHeader({"WD", 2, 27, 4, 0x15, 0, "words"}));
+  MetaIndexContent meta;
+  meta.header.name = "meta";
+  meta.fieldSets = std::vector<std::u16string>{u"text", u"title heading"};
+  meta.fields = {{u"title", "words"}, {u"heading", "meta"}, {u"lost", "nowhere"}};
+  meta.languages = std::vector<std::u16string>{u"en", u"de"};
+  meta.textIndex = "words";
+  meta.norms = std::vector<float>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  chained.subIndex("meta", metaIndexRecord(meta));
+  // Words with postings; variant keys lower-cased and without marks by hand.
+  WordIndexContent words;
+  words.header.flags = 4;
+  words.fanOut = 3;
+  const std::u16string texts[] = {u"Abram", u"LORD", u"Lord", u"lord", u"walked", u"walking", u"Éte", u"λόγος"};
+  for (std::uint32_t i = 0; i < 8; ++i) {
+    PostingListShape shape;
+    shape.documentDeltas = i % 2 == 0;
+    shape.positionDeltas = i % 3 == 0;
+    words.words.push_back({texts[i], writePostingList({{i, {{1, 2, 0, 1}, {5, 3, 0, 1}}}, {i + 4, {{2, 1, 1, 1}}}}, shape)});
+  }
+  words.variants[0] = VariantKeys{{u"abram", {0}}, {u"lord", {1, 2, 3}}, {u"walked", {4}}, {u"walking", {5}}, {u"éte", {6}}, {u"λόγος", {7}}};
+  words.variants[1] = VariantKeys{{u"ete", {6}}, {u"λογος", {7}}};
+  words.variants[2] = VariantKeys{{u"Ete", {6}}, {u"ghost", {99}}};
+  words.variants[3] = VariantKeys{{u"walk", {4, 5}}};
+  words.stemmers = std::vector<std::pair<std::uint32_t, std::uint32_t>>{{0, 1}, {1, 8}};
+  chained.subIndex("words", wordIndexRecord(words));
+  // Topic terms in code-unit order; a fuzz input need not be sorted either.
+  TopicIndexContent topics;
+  topics.lists.push_back({u"people", 2,
+                          {{u"Aaron", {1, 5}}, {u"Moses", {2}}, {u"λόγος", {3, 9}}, {u"טוֹב", {4}}, {u"ܡܠܟܐ", {6}},
+                           {u"ⲁⲛⲟⲕ", {7}}, {u"\U00010380", {8}}},
+                          {{1, {u"Aaron"}}, {2, {u"Moses"}}, {3, {u"λόγος"}}},
+                          3,
+                          {}});
+  topics.lists.push_back({u"places", 4, {{u"Zion", {1, 2}}}, {{1, {u"Zion"}}}, 3, {}});
+  chained.subIndex("topics", topicIndexRecord(topics));
   chained.subIndex("nav", indexHeader({"NV", 1, 27, 0, 0, 0, "nav"}));
   writeFile(folder / "chained", chained.build());
   writeFile(folder / "chained_vzcs", chained.buildVzcs());
 
   IxWriter older(1);
   older.level(3).levelMap(levelMapRecord1(0, 1, {{0, 0}, {0, 5}, {1, 0}}));
-  older.subIndex("topics", indexHeader({"TO", 1, 27, 0, 0, 0, "topics"}));
+  TopicIndexContent olderTopics;
+  olderTopics.header.version = 1;
+  olderTopics.lists.push_back({u"names", 2, {{u"aaron", {1, 2}}, {u"Abel", {3}}, {u"Zion", {4}}}, {{1, {u"aaron"}}, {3, {u"Abel"}}}, 3, {}});
+  older.subIndex("topics", topicIndexRecord(olderTopics));
+  MetaIndexContent olderMeta;
+  olderMeta.norms = std::vector<float>{1, 1, 1};
+  olderMeta.storeNormCount = false;
+  olderMeta.languagesLast = true;
+  olderMeta.languages = std::vector<std::u16string>{u"la"};
+  older.subIndex("text", metaIndexRecord(olderMeta));
   writeFile(folder / "version1", older.build());
   return 0;
 }

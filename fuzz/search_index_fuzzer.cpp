@@ -1,16 +1,24 @@
 // Opens arbitrary bytes (plain or "VZCS") as a search index file: reads the
 // header, uses every level map and the sequences between the levels they
-// name, looks up field names and finds every directory entry's index. Every
+// name, looks up field names, finds every directory entry's index, asks
+// every meta index each of its questions, and looks words up through every
+// table of every word index, reading their postings, and asks every topic
+// index each of its questions. Every
 // failure must be an io::Exception or an assertion (util::RuntimeError);
 // anything else is a crash for the fuzzer.
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "core/util/runtime_error.h"
 #include "files/input/mem_file.h"
 #include "searchindex/index_file.h"
 #include "searchindex/index_manager.h"
+#include "searchindex/meta_index.h"
+#include "searchindex/posting_list.h"
+#include "searchindex/topic_index.h"
+#include "searchindex/word_index.h"
 
 namespace {
 
@@ -23,6 +31,113 @@ void UseMap(const ILevelMap& map, std::uint32_t seed) {
     map.UnitRange(mapped.unit, first, last);
     map.UnitRange(seed, first, last);
   }
+}
+
+constexpr std::size_t kMaxEntries = 256;
+
+void UsePostings(SearchUtil::CWordIndex& index, SearchUtil::CPostingsEntry& entry) {
+  try {
+    SearchUtil::CPostingList& list = index.GetPostings(entry);
+    for (std::uint32_t d = 0; d < list.DocumentCount() && d < 64; ++d) {
+      for (std::uint32_t h = 0; h < list.HitCount() && h < 16; ++h) {
+        std::uint32_t position = 0, field = 0;
+        list.ReadHit(h, &position, nullptr, nullptr, &field, nullptr, nullptr, nullptr);
+      }
+      list.NextDocument();
+    }
+  } catch (const util::RuntimeError&) {
+    // A broken list: the other words are still read.
+  }
+}
+
+void UseWordIndex(SearchUtil::CWordIndex& index) {
+  using SearchUtil::CWordIndex;
+  SearchUtil::CWordTable& table = index.GetDictionary();
+  std::size_t seen = 0;
+  for (auto it = table.Begin(); !it.IsEnd() && seen < kMaxEntries; it = table.Next(it), ++seen) {
+    if (seen % 8 == 0) UsePostings(index, it.GetValue());
+    std::unique_ptr<char16_t[]> allocated;
+    std::int32_t length = 0;
+    char16_t buffer[8];
+    const SearchUtil::CTerm& key = it.GetKey();
+    index.NormalizeTerm(index.GetStemmer(u"en", true), key.c_str(), static_cast<std::int32_t>(key.Length()), buffer, 8,
+                        allocated, length, u"de");
+    CWordIndex::FoldCase(key.c_str(), static_cast<std::int32_t>(key.Length()), buffer, 8, allocated, length, nullptr);
+  }
+  for (int t = 0; t < CWordIndex::kVariantTableCount; ++t) {
+    SearchUtil::CWordTermTree& variants = index.GetVariantTable(static_cast<CWordIndex::VariantTable>(t));
+    SearchUtil::CWordTermTree::Tree& tree = variants.GetTree();
+    seen = 0;
+    for (auto it = tree.Begin(); !it.IsEnd() && seen < kMaxEntries; it = tree.Next(it), ++seen) {
+      SearchUtil::CTermLookupPathList* list = variants.Find(it.GetKey());
+      if (list == nullptr) continue;
+      for (std::size_t i = 0; i < list->paths.size() && i < 16; ++i) {
+        const auto entry = variants.Resolve(*list, i);
+        if (!entry.IsEnd()) UsePostings(index, entry.GetValue());
+      }
+    }
+    std::vector<SearchUtil::CTermLookupPathList*> lists;
+    variants.Match(u"l", SearchUtil::kTermMatchPrefix, lists);
+  }
+  index.SetStemmer(u"de", 8);
+  index.GetStemmer(u"la", true);
+}
+
+void UseTopicIndex(SearchUtil::CTopicIndex& index) {
+  using SearchUtil::CTerm;
+  std::vector<CTerm> seen;
+  std::vector<std::uint32_t> ids;
+  for (const auto& name : index.ListNames()) {
+    if (SearchUtil::CTopicIndex::TermTree* tree = index.GetTermTree(name)) {
+      std::size_t steps = 0;
+      for (auto it = tree->Begin(); !it.IsEnd() && steps < kMaxEntries; it = tree->Next(it), ++steps) {
+        if (seen.size() < 12) seen.push_back(it.GetKey());
+        for (const std::uint32_t id : it.GetValue())
+          if (ids.size() < 12) ids.push_back(id);
+      }
+    }
+    if (SearchUtil::CTopicIndex::IdTree* tree = index.GetIdTree(name)) {
+      std::size_t steps = 0;
+      for (auto it = tree->Begin(); !it.IsEnd() && steps < kMaxEntries; it = tree->Next(it), ++steps) {}
+    }
+  }
+  seen.emplace_back(u"a");
+  seen.emplace_back(u"\u05D1");
+  std::vector<std::uint32_t> found;
+  std::vector<CTerm> terms;
+  for (const auto& term : seen) {
+    index.FindIds(nullptr, term, found);
+    for (std::uint32_t mode = 0; mode < 16; ++mode) {
+      if (!term.IsNull()) index.MatchTerms(nullptr, term.c_str(), mode, terms);
+    }
+  }
+  for (const std::uint32_t id : ids) index.FindTerms(nullptr, id, terms);
+  index.FindTerms(nullptr, 0xFFFFFFFF, terms);
+}
+
+void UseMetaIndex(SearchUtil::CMetaIndex& meta) {
+  if (auto* words = dynamic_cast<SearchUtil::CWordIndex*>(meta.GetTextIndex())) UseWordIndex(*words);
+  std::vector<unicode::ustring> names;
+  for (const char16_t* pattern : {static_cast<const char16_t*>(nullptr), u"t", u"head.x", u"+"}) {
+    meta.MatchFieldNames(pattern, names);
+  }
+  meta.MatchFieldNames(nullptr, names);
+  for (const auto& name : names) meta.GetFieldIndex(name);
+  meta.FindLanguage(u"en");
+  meta.FindFieldSet(u"text");
+  for (const std::uint32_t number : {0u, 1u, 7u, 0xFFFFFFFFu}) {
+    meta.GetLanguageText(number);
+    meta.GetFieldSetText(number);
+  }
+  meta.EnumerateLanguages([](std::uint32_t, const unicode::ustring&, void*) { return true; }, nullptr);
+  meta.EnumerateFieldSets([](std::uint32_t, const unicode::ustring&, void*) { return true; }, nullptr);
+  const auto count = static_cast<std::uint32_t>(meta.NormCount());
+  meta.GetNorm(0, 0);
+  meta.GetNorm(0, count - 1);
+  meta.GetNorm(count / 2, count - 1);
+  meta.GetNorm(3, 1);
+  meta.SetFlags(0x10, 0x10);
+  meta.SetOptions(0x0F);
 }
 
 }  // namespace
@@ -56,7 +171,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     manager.IsNameIdSelected(1);
     for (const auto& entry : manager.Directory()) {
       try {
-        manager.FindIndex(entry.name.data());
+        SearchUtil::CIndex* index = manager.FindIndex(entry.name.data());
+        if (auto* meta = dynamic_cast<SearchUtil::CMetaIndex*>(index)) UseMetaIndex(*meta);
+        if (auto* words = dynamic_cast<SearchUtil::CWordIndex*>(index)) UseWordIndex(*words);
+        if (auto* topics = dynamic_cast<SearchUtil::CTopicIndex*>(index)) UseTopicIndex(*topics);
       } catch (const util::RuntimeError&) {
         // A record cut short: the other entries are still looked up.
       }

@@ -5,6 +5,9 @@
 
 #include "core/log/assertion.h"
 #include "searchindex/index_file.h"
+#include "searchindex/meta_index.h"
+#include "searchindex/topic_index.h"
+#include "searchindex/word_index.h"
 
 namespace SearchUtil {
 namespace {
@@ -144,12 +147,17 @@ CIndex* CIndexManager::FindIndex(const char* name, CIndex* baseIndex) {
     if (indexName[0] != '\0' && std::strcmp(indexName, name) == 0) return index.get();
   }
   if (mode_ != 0 || file_ == nullptr) return nullptr;
-  for (const DirectoryEntry& entry : directory_) {
+  for (std::size_t i = 0; i < directory_.size(); ++i) {
+    const DirectoryEntry& entry = directory_[i];
     if (entry.name[0] == '\0' || std::strcmp(entry.name.data(), name) != 0) continue;
+    // A record may carry another name than its directory entry: it is still
+    // made once.
+    if (const auto made = madeFromEntry_.find(i); made != madeFromEntry_.end()) return made->second;
     file_->SeekTo(std::uint64_t{base_} + entry.offset);
     std::unique_ptr<CIndex> index = CreateIndex(this, *file_, baseIndex);
     if (index == nullptr) return nullptr;
     indexes_.push_back(std::move(index));
+    madeFromEntry_[i] = indexes_.back().get();
     return indexes_.back().get();
   }
   return nullptr;
@@ -167,17 +175,21 @@ std::unique_ptr<CIndex> CIndexManager::CreateIndex(CIndexManager* manager, CInde
   switch (signatureAndVersion[0]) {
     // Each kind's reader is created here as it joins the engine; until then
     // a kind without one is treated like an unknown record.
-    case kWordIndex:
     case kMetaIndex:
+      index = std::make_unique<CMetaIndex>(manager);
+      break;
+    case kWordIndex:
+      index = std::make_unique<CWordIndex>(manager, baseIndex);
+      break;
     case kTopicIndex:
+      index = std::make_unique<CTopicIndex>(manager);
+      break;
     case kDatatypeIndex1P:
     case kDatatypeIndex1R:
     case kNavigationIndex:
     default:
       break;
   }
-  static_cast<void>(manager);
-  static_cast<void>(baseIndex);
   if (index != nullptr) index->Load(file);
   return index;
 }

@@ -90,6 +90,13 @@ class CIndex {
  protected:
   // Reads the 27-byte header at the file's position.
   void ReadIndexHeader(CIndexFile& file);
+  // What a kind's new, unloaded object carries.
+  void PresetHeader(std::uint16_t signature, std::uint16_t version, std::uint32_t optionWord) {
+    signature_ = signature;
+    version_ = version;
+    optionWord_ = optionWord;
+  }
+  void SetOptionWord(std::uint32_t optionWord) { optionWord_ = optionWord; }
   CIndexFile* GetFile() const { return file_; }
 
  private:
@@ -178,6 +185,7 @@ class CIndexManager {
   std::uint32_t flags_ = 0;
   std::vector<DirectoryEntry> directory_;
   std::vector<std::unique_ptr<CIndex>> indexes_;
+  std::map<std::size_t, CIndex*> madeFromEntry_;  // directory entry -> index made from it
   std::vector<std::uint32_t> documentCounts_;
   bool headerRead_ = false;
   std::vector<std::unique_ptr<CLevelMap>> levelMaps_;

@@ -10,8 +10,10 @@
 #include "files/input/mem_file.h"
 #include "files/io/exceptions.h"
 #include "searchindex/term.h"
+#include "hex_bytes.h"
 #include "support/btree_writer.h"
 #include "support/byte_writer.h"
+#include "random_words.h"
 #include "tree_file.h"
 
 namespace {
@@ -27,27 +29,10 @@ using vestamar::test::TreeEntry;
 using TermTree = SearchUtil::CBTree<CTerm, std::uint32_t, SearchUtil::CTermLess, CTermIO,
                                     SearchUtil::CStandardIO<std::uint32_t>>;
 
-Bytes fromHex(const std::string& hex) {
-  Bytes out;
-  for (std::size_t i = 0; i + 1 < hex.size();) {
-    if (hex[i] == ' ') { ++i; continue; }
-    out.push_back(static_cast<std::uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
-    i += 2;
-  }
-  return out;
-}
+using vestamar::test::fromHex;
 
 std::vector<std::u16string> sortedWords(std::size_t count, unsigned seed) {
-  std::mt19937 random(seed);
-  std::set<std::u16string> words;
-  const std::u16string letters = u"abcdelmorsuvéλ";
-  while (words.size() < count) {
-    std::u16string word;
-    const std::size_t length = 1 + random() % 8;
-    for (std::size_t i = 0; i < length; ++i) word += letters[random() % letters.size()];
-    words.insert(word);
-  }
-  return {words.begin(), words.end()};
+  return vestamar::test::randomSortedWords(count, seed, u"abcdelmorsuvéλ", 8);
 }
 
 std::vector<TreeEntry> entriesOf(const std::vector<std::u16string>& words) {

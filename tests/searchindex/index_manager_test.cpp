@@ -11,8 +11,10 @@
 #include "files/io/exceptions.h"
 #include "searchindex/format_error.h"
 #include "searchindex/index_file.h"
+#include "hex_bytes.h"
 #include "support/byte_writer.h"
 #include "support/ix_writer.h"
+#include "support/meta_index_writer.h"
 #include "support/vzcs_writer.h"
 
 namespace {
@@ -26,22 +28,16 @@ using vestamar::test::IxWriter;
 using vestamar::test::levelMapRecord1;
 using vestamar::test::levelMapRecord2;
 
-Bytes fromHex(const std::string& hex) {
-  Bytes out;
-  std::istringstream in(hex);
-  std::string byte;
-  while (in >> byte) out.push_back(static_cast<std::uint8_t>(std::stoul(byte, nullptr, 16)));
-  return out;
-}
+using vestamar::test::fromHex;
 
 // A version-3 file, checked by hand: two directory entries, two levels, a
 // map of each format, two field names, two sub-index records.
 const char* const kGolden =
-    // "IX", version 3, length 156, 2 sub-tables, 2 levels, 2 maps, flags 1
-    "49 58 03 00 9C 00 00 00 02 00 02 00 02 00 01 00 00 00 "
-    // directory: "meta" at 102, "words" at 129
+    // "IX", version 3, length 176, 2 sub-tables, 2 levels, 2 maps, flags 1
+    "49 58 03 00 B0 00 00 00 02 00 02 00 02 00 01 00 00 00 "
+    // directory: "meta" at 102, "words" at 149
     "6D 65 74 61 00 00 00 00 00 00 66 00 00 00 "
-    "77 6F 72 64 73 00 00 00 00 00 81 00 00 00 "
+    "77 6F 72 64 73 00 00 00 00 00 95 00 00 00 "
     // document counts: 5 words, 2 verses
     "05 00 00 00 02 00 00 00 "
     // format 1 map from level 0 to 1, length 16, 2 entries: (0, 0) as
@@ -52,8 +48,10 @@ const char* const kGolden =
     "00 00 02 00 14 00 00 00 03 05 03 05 76 65 72 73 65 89 12 01 "
     // field names "title" (id 1) and "text" (id 2)
     "02 05 74 69 74 6C 65 04 74 65 78 74 "
-    // "MI" record named "meta", then an unknown "ZZ" record named "words"
-    "4D 49 01 00 1B 00 00 00 01 00 00 00 00 00 00 00 00 6D 65 74 61 00 00 00 00 00 00 "
+    // "MI" record named "meta": no lookups, no fields, text index "words";
+    // then an unknown "ZZ" record named "words"
+    "4D 49 01 00 1B 00 00 00 00 00 00 00 00 00 00 00 00 6D 65 74 61 00 00 00 00 00 00 "
+    "00 00 00 00 00 00 00 00 00 00 77 6F 72 64 73 00 00 00 00 00 "
     "5A 5A 01 00 1B 00 00 00 00 00 00 00 00 00 00 00 00 77 6F 72 64 73 00 00 00 00 00";
 
 IxWriter goldenWriter() {
@@ -62,7 +60,9 @@ IxWriter goldenWriter() {
   w.levelMap(levelMapRecord1(0, 1, {{0, 0}, {1, 4}}));
   w.levelMap(levelMapRecord2("verse", 3, {{5, 1}, {5, 3}, {8, 4}}));
   w.fieldNames({"title", "text"});
-  w.subIndex("meta", vestamar::test::indexHeader({"MI", 1, 27, 1, 0, 0, "meta"}));
+  vestamar::test::MetaIndexContent meta;
+  meta.header.name = "meta";
+  w.subIndex("meta", vestamar::test::metaIndexRecord(meta));
   w.subIndex("words", vestamar::test::indexHeader({"ZZ", 1, 27, 0, 0, 0, "words"}));
   return w;
 }
@@ -90,7 +90,7 @@ void expectGoldenContent(CIndexManager& m) {
   EXPECT_STREQ(m.Directory()[0].name.data(), "meta");
   EXPECT_EQ(m.Directory()[0].offset, 102u);
   EXPECT_STREQ(m.Directory()[1].name.data(), "words");
-  EXPECT_EQ(m.Directory()[1].offset, 129u);
+  EXPECT_EQ(m.Directory()[1].offset, 149u);
 
   ASSERT_NE(m.FirstLevelMap(), nullptr);
   EXPECT_EQ(m.FirstLevelMap(), m.FindLevelMap(LevelPairName(0, 1)));
@@ -117,10 +117,13 @@ TEST(IndexManager, GoldenVersion3FileReadsBackPlainAndPacked) {
     EXPECT_EQ(o.file.IsCompressed(), packed);
     ASSERT_TRUE(o.manager.ReadHeader());
     expectGoldenContent(o.manager);
-    // No reader for these kinds yet: nothing is found and nothing kept,
-    // and a second look reads the directory again without harm.
-    EXPECT_EQ(o.manager.FindIndex("meta"), nullptr);
-    EXPECT_EQ(o.manager.FindIndex("meta"), nullptr);
+    // The meta index is made once and kept; a kind without a reader is
+    // neither, and a second look reads the directory again without harm.
+    CIndex* meta = o.manager.FindIndex("meta");
+    ASSERT_NE(meta, nullptr);
+    EXPECT_EQ(meta->GetSignature(), CIndexManager::kMetaIndex);
+    EXPECT_EQ(o.manager.FindIndex("meta"), meta);
+    EXPECT_EQ(o.manager.FindIndex("words"), nullptr);
     EXPECT_EQ(o.manager.FindIndex("words"), nullptr);
     EXPECT_EQ(o.manager.FindIndex("absent"), nullptr);
   }
@@ -255,10 +258,10 @@ TEST(IndexManager, EveryTruncationOfTheGoldenFileFailsCleanly) {
     SCOPED_TRACE(size);
     Opened o(Bytes(golden.begin(), golden.begin() + static_cast<std::ptrdiff_t>(size)));
     EXPECT_TRUE(o.manager.ReadHeader());
-    if (size < 102 + 8) {
+    if (size < 149) {
       EXPECT_THROW(o.manager.FindIndex("meta"), io::OverrunError);
     } else {
-      EXPECT_EQ(o.manager.FindIndex("meta"), nullptr);
+      EXPECT_NE(o.manager.FindIndex("meta"), nullptr);
     }
   }
 }

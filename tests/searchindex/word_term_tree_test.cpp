@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <random>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +10,7 @@
 #include "searchindex/term_matcher.h"
 #include "support/btree_writer.h"
 #include "support/byte_writer.h"
+#include "random_words.h"
 #include "tree_file.h"
 
 namespace {
@@ -35,16 +34,8 @@ std::u16string asciiLower(std::u16string word) {
 }
 
 std::vector<std::u16string> sortedWords(std::size_t count, unsigned seed) {
-  std::mt19937 random(seed);
-  std::set<std::u16string> words = {u"LORD", u"Lord", u"lord", u"Éte", u"walked", u"walking"};
-  const std::u16string letters = u"aAdDlLoOrRsSéλ";
-  while (words.size() < count) {
-    std::u16string word;
-    const std::size_t length = 1 + random() % 6;
-    for (std::size_t i = 0; i < length; ++i) word += letters[random() % letters.size()];
-    words.insert(word);
-  }
-  return {words.begin(), words.end()};
+  return vestamar::test::randomSortedWords(count, seed, u"aAdDlLoOrRsSéλ", 6,
+                                           {u"LORD", u"Lord", u"lord", u"Éte", u"walked", u"walking"});
 }
 
 // A word table followed by a variant table mapping each lower-cased form to

@@ -25,6 +25,10 @@ IndexFileWriter bookIndexFile(const BookIndexSpec& spec) {
   }
   if (spec.articles) addArticleIndex(writer, *spec.articles);
   if (spec.contexts) addContextIndex(writer, *spec.contexts);
+  if (spec.refs) addRefList(writer, *spec.refs);
+  if (spec.crossRefs) addXRefList(writer, *spec.crossRefs);
+  if (spec.refToArticles) addRefToArticleList(writer, *spec.refToArticles);
+  if (spec.articleToRefs) addArticleToRefsList(writer, *spec.articleToRefs);
   for (const ScriptureIndexSpec& scripture : spec.scriptures) {
     auto spans = scriptureSpanRecords(scripture.spans);
     writer.list("STAX", scriptureInfoData(1, static_cast<std::int32_t>(scripture.spans.size()), scripture.schemeName),

@@ -12,6 +12,7 @@
 #include "support/article_index_writer.h"
 #include "support/context_index_writer.h"
 #include "support/index_file_writer.h"
+#include "support/reference_index_writer.h"
 
 namespace vestamar::test {
 
@@ -40,7 +41,11 @@ struct BookIndexSpec {
   std::optional<ArticleIndexSpec> articles;         // "AIDX"
   std::optional<ContextIndexSpec> contexts;         // "CIDX"
   std::vector<ScriptureIndexSpec> scriptures;
-  std::optional<std::vector<MapEntry>> scriptureMap;  // "STAX" form "smap"
+  std::optional<std::vector<MapEntry>> scriptureMap;              // "STAX" form "smap"
+  std::optional<std::vector<RefIndexRecord>> refs;                // "RIDX"
+  std::optional<std::vector<XRefListSpec>> crossRefs;             // "XIDX"
+  std::optional<std::vector<RefToArticleRecord>> refToArticles;   // "RTAX"
+  std::optional<std::vector<ArticleToRefsRecord>> articleToRefs;  // "ATRX"
 };
 
 IndexFileWriter bookIndexFile(const BookIndexSpec& spec);

@@ -57,10 +57,12 @@ std::string DataTypeDefinition::xml() const {
   xml += Aliases(rootAliases);
   const std::string progIdAttribute = progId.empty() ? "" : Attribute("progid", progId);
   if (compareProgId) {
-    xml += "<compare-impl" + (compareProgId->empty() ? "" : Attribute("progid", *compareProgId)) + "/>";
+    xml += "<compare-impl" + (compareProgId->empty() ? "" : Attribute("progid", *compareProgId)) + ">" +
+           implementationChildren + "</compare-impl>";
   }
   for (const std::string& language : parseRenderLanguages) {
-    xml += "<parse-render-impl" + progIdAttribute + (language.empty() ? "" : Attribute("xml:lang", language)) + "/>";
+    xml += "<parse-render-impl" + progIdAttribute + (language.empty() ? "" : Attribute("xml:lang", language)) + ">" +
+           implementationChildren + "</parse-render-impl>";
   }
   for (int i = 0; i < scanTextElements; ++i) xml += "<scantext-impl" + progIdAttribute + "/>";
   return xml + "</" + root + ">";

@@ -43,6 +43,9 @@ struct DataTypeDefinition {
   // The compare-impl element's progid: none, no element; empty, an element
   // without progid.
   std::optional<std::string> compareProgId;
+  // Children of the compare and parse-render elements (the settings their
+  // implementation reads), as XML text.
+  std::string implementationChildren;
 
   std::string xml() const;
 };

@@ -25,6 +25,13 @@ class FakeFileManager final : public Component<FakeFileManager, IQelFileManager>
                    std::uint32_t fieldMask, std::uint32_t* count, FileQueryRecord** records,
                    std::int32_t* date) override;
   HRESULT GetLastChangeTime(const char16_t* category, std::int32_t* time) override;
+  // The catalogue is fixed: nothing to update, no paths to propose.
+  HRESULT Update(std::int32_t /*mode*/) override { return 0; }
+  HRESULT MakeNewFilePath(const char16_t* /*category*/, const char16_t* /*name*/, char16_t** path) override {
+    if (path != nullptr) *path = nullptr;
+    return E_NOTIMPL;
+  }
+  HRESULT ReleaseNewFilePath(const char16_t* /*path*/) override { return 0; }
 
  private:
   struct Row {

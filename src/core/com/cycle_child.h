@@ -95,3 +95,15 @@ class CQelCycleChildAgentObject final
 
   T* child_;  // not owned
 };
+
+// GetChild of a child that is its own agent (the library system, the system
+// cache): hands itself out as `iid` (an empty id means IUnknown) and takes
+// `parent` as its parent. No frame: a null out pointer throws E_POINTER.
+template <class T>
+HRESULT HandOutSelfAsChild(T& child, IUnknown* parent, InterfaceId iid, void** out) {
+  InitOutPointer(out);
+  if (iid == nullptr || *iid == '\0') iid = IID_IUnknown;
+  const HRESULT hr = static_cast<IUnknown*>(&child)->QueryInterface(iid, out);
+  static_cast<IQelHasParentInit&>(child).SetParent(parent);
+  return hr;
+}

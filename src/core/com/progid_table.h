@@ -140,6 +140,8 @@ VESTAMAR_PROGID(SearchAgent, QelSearchAgent)
 
 // SystemCache
 VESTAMAR_PROGID(SystemCache, QelSystemCache)
+VESTAMAR_PROGID(SystemCache, QelSystemCacheLocations)
+VESTAMAR_PROGID(SystemCache, QelSystemCacheResources)
 
 // Utility
 VESTAMAR_PROGID(Utility, QelStrings)

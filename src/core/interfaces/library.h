@@ -15,6 +15,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "core/interfaces/unknown.h"
 
@@ -181,4 +183,122 @@ VESTAMAR_DECLARE_INTERFACE(IQelFeatureInit);
 class IQelFeatureInit : public virtual IUnknown {
  public:
   virtual HRESULT InitializeFeature(IUnknown* parent, XmlDom::XmlElement* feature) = 0;
+};
+
+// Objects that keep their settings under one key of a preference document.
+VESTAMAR_DECLARE_INTERFACE(IQelPersistPreferences);
+class IQelPersistPreferences : public virtual IUnknown {
+ public:
+  virtual HRESULT InitNew() = 0;
+  // `preferences` offers IQelPreferences.
+  virtual HRESULT Load(IUnknown* preferences, const char16_t* key) = 0;
+  // Writes only when there are unsaved changes; `clearDirty` then marks them
+  // saved. `reserved` is not used.
+  virtual HRESULT Save(IUnknown* preferences, const char16_t* key, std::uint32_t reserved, bool clearDirty) = 0;
+  // 0 when there are unsaved changes, 1 when there are none.
+  virtual HRESULT IsDirty() = 0;
+};
+
+// ---------------------------------------------------------------------------
+// The library system, its users and their features.
+// ---------------------------------------------------------------------------
+
+// Named features: components made by ProgID on first request and kept by
+// their maker, handed out as the object itself (the caller asks it for the
+// interface it uses) with their parent set to the maker.
+VESTAMAR_DECLARE_INTERFACE(IQelLibraryFeatures);
+class IQelLibraryFeatures : public virtual IUnknown {
+ public:
+  virtual HRESULT OpenFeature(const char16_t* name, InterfaceId iid, void** out) = 0;
+};
+
+VESTAMAR_DECLARE_INTERFACE(IQelLibrarySystem);
+class IQelLibrarySystem : public virtual IUnknown {
+ public:
+  virtual HRESULT GetSystemFolder(char16_t** folder) = 0;
+  virtual HRESULT GetCacheFolder(char16_t** folder) = 0;
+  // A folder text that nothing sets: always empty.
+  virtual HRESULT GetReservedFolder(char16_t** folder) = 0;
+  // The library user of the account that runs the program; one per login
+  // name, a new one for any other name.
+  virtual HRESULT OpenUser(const char16_t* name, InterfaceId iid, void** out) = 0;
+};
+
+VESTAMAR_DECLARE_INTERFACE(DIQelLibrarySystem);
+class DIQelLibrarySystem : public virtual IUnknown {
+ public:
+  virtual HRESULT GetParentObject(IUnknown** parent) = 0;
+  virtual HRESULT GetSystemFolder(char16_t** folder) = 0;
+  virtual HRESULT GetCacheFolder(char16_t** folder) = 0;
+  virtual HRESULT GetReservedFolder(char16_t** folder) = 0;
+  // A new feature-table object whose parent is this system; the caller
+  // deletes it.
+  virtual HRESULT CreateFeatures(IUnknown** features) = 0;
+  virtual HRESULT OpenUser(const char16_t* name, void** out) = 0;
+};
+
+VESTAMAR_DECLARE_INTERFACE(IQelLibraryUser);
+class IQelLibraryUser : public virtual IUnknown {
+ public:
+  virtual HRESULT GetLoginName(char16_t** name) = 0;
+  virtual HRESULT GetCacheFolder(char16_t** folder) = 0;
+  // The parent system's reserved folder (the login name for a user without
+  // one).
+  virtual HRESULT GetSystemText(char16_t** text) = 0;
+  // Nothing to check: 0.
+  virtual HRESULT Validate() = 0;
+};
+
+VESTAMAR_DECLARE_INTERFACE(DIQelLibraryUser);
+class DIQelLibraryUser : public virtual IUnknown {
+ public:
+  virtual HRESULT GetParentObject(IUnknown** parent) = 0;
+  virtual HRESULT GetLoginName(char16_t** name) = 0;
+  virtual HRESULT GetCacheFolder(char16_t** folder) = 0;
+  virtual HRESULT GetSystemText(char16_t** text) = 0;
+  virtual HRESULT Validate() = 0;
+  virtual HRESULT CreateFeatures(IUnknown** features) = 0;
+};
+
+// Makes library systems, one per root path, and keeps them.
+VESTAMAR_DECLARE_INTERFACE(IQelLibrarySystemFactory);
+class IQelLibrarySystemFactory : public virtual IUnknown {
+ public:
+  // The system folder, ending in "/".
+  virtual HRESULT GetSystemFolder(char16_t** folder) = 0;
+  virtual HRESULT OpenLibrarySystem(const char16_t* rootPath, InterfaceId iid, void** out) = 0;
+};
+
+VESTAMAR_DECLARE_INTERFACE(DIQelLibrarySystemFactory);
+class DIQelLibrarySystemFactory : public virtual IUnknown {
+ public:
+  virtual HRESULT GetSystemFolder(char16_t** folder) = 0;
+  virtual HRESULT OpenLibrarySystem(const char16_t* rootPath, void** out) = 0;
+};
+
+VESTAMAR_DECLARE_INTERFACE(IQelLibrarySystemFactoryProcess);
+class IQelLibrarySystemFactoryProcess : public virtual IUnknown {
+ public:
+  virtual HRESULT GetProcessId(std::int32_t* id) = 0;
+};
+
+// ---------------------------------------------------------------------------
+// The application's catalogue of installed resources, from which the system
+// cache brings itself up to date. A higher floor installs it
+// (SetInstalledResourceCatalogue in library/systemcache); without one,
+// nothing is installed.
+// ---------------------------------------------------------------------------
+
+struct InstalledResource {
+  std::u16string id;
+  std::u16string path;   // the full path of the resource file
+  std::u16string title;  // the preferred title
+  std::int32_t version = 0;  // the number made from the version text
+  std::vector<std::u16string> alternateIds;
+};
+
+class IInstalledResourceCatalogue {
+ public:
+  virtual ~IInstalledResourceCatalogue() = default;
+  virtual std::vector<InstalledResource> InstalledResources() = 0;
 };

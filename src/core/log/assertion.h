@@ -43,6 +43,16 @@ extern AssertionHandler g_assertionHandler;
     }                                                           \
   } while (0)
 
+// As VESTAMAR_ASSERT, with the check reported in the words given: the text
+// callers and logs know the check by.
+#define VESTAMAR_ASSERT_AS(condition, expressionText)                   \
+  do {                                                                  \
+    if (!(condition)) {                                                 \
+      AssertionInfo vestamarAssertion(expressionText, __FILE__, __LINE__); \
+      FailAssertion(vestamarAssertion);                                 \
+    }                                                                   \
+  } while (0)
+
 // `message` is anything a std::string can be built from.
 #define VESTAMAR_ASSERT_MSG(condition, message)                 \
   do {                                                          \

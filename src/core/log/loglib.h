@@ -83,3 +83,13 @@ class Logger {
     loglibEntry.writeHeader(category);                                        \
     if (loglibEntry.enabled()) loglibEntry.stream() << pieces << "\n";        \
   } while (0)
+
+// Writes one trace entry placed at the calling function: header, then the
+// stream insertions and "\n".
+#define LOGLIB_TRACE(category, pieces)                                        \
+  do {                                                                        \
+    ::loglib::Entry& loglibEntry =                                            \
+        ::loglib::Logger::instance().traceEntry().place(__FILE__, __LINE__, __func__); \
+    loglibEntry.writeHeader(category);                                        \
+    if (loglibEntry.enabled()) loglibEntry.stream() << pieces << "\n";        \
+  } while (0)

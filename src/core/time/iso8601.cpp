@@ -1,8 +1,10 @@
 #include "core/time/iso8601.h"
 
+#include <cstring>
 #include <limits>
 
 #include "core/unicode/radix.h"
+#include "core/unicode/utf8.h"
 
 namespace {
 
@@ -126,4 +128,10 @@ unicode::ustring FormatIsoDateTime(int32_t time, int precision) {
 
 unicode::ustring FormatW3CDateTime(int32_t time, int precision) {
   return FormatIsoDateTime(time, precision);
+}
+
+int32_t ParseW3CDateTime(const char* text) {
+  if (text == nullptr) return 0;
+  const unicode::ustring wide = UTF8ToUString(text, std::strlen(text));
+  return ParseIsoDateTime(wide.c_str());
 }

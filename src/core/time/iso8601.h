@@ -15,6 +15,10 @@
 // with four digits, gives 0.
 int32_t ParseIsoDateTime(const char16_t* text);
 
+// ParseIsoDateTime over UTF-8 text, such as the "version" attribute of a
+// data file (W3C date-time: the ISO 8601 profile read above).
+int32_t ParseW3CDateTime(const char* text);
+
 // Writes `time` in UTC cut to a precision: 0 'YYYY', 1 'YYYY-MM',
 // 2 'YYYY-MM-DD', 3 'YYYY-MM-DDTHHZ', 4 'YYYY-MM-DDTHH:MMZ',
 // 5 'YYYY-MM-DDTHH:MM:SSZ', 6 and above 'YYYY-MM-DDTHH:MM:SS.000Z'.

@@ -66,7 +66,7 @@ std::vector<XmlDom::XmlNode> SelectTitles(const XmlDom::XmlElement& metadata, co
 class CQelDataType::DefinitionFile {
  public:
   explicit DefinitionFile(const CQelDataType& dataType) {
-    const std::u16string path = dataType.definitions_ ? dataType.definitions_->GetDataTypePath(dataType.name_) : u"";
+    const std::u16string path = dataType.DefinitionPath();
     if (path.empty()) {
       // No definition names this data type: there is nothing to open.
       DATATYPE_TRACE("  DataTypeImpl Data type " << detail::LogText(dataType.name_) << " not installed.. ");
@@ -122,6 +122,10 @@ HRESULT CQelDataType::Parent(IUnknown** parent) {
   if (hr < 0 || out == nullptr) return E_GENERALFAILURE;
   *parent = static_cast<DIQelDataType*>(out);
   return hr;
+}
+
+std::u16string CQelDataType::DefinitionPath() const {
+  return definitions_ ? definitions_->GetDataTypePath(name_) : std::u16string();
 }
 
 HRESULT CQelDataType::Name(char16_t** name) { return GetName(name) == S_OK ? S_OK : S_FALSE; }

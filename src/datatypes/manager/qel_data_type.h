@@ -28,6 +28,12 @@ class CQelDataType final
   // `definitions` outlives the object.
   void Init(const CDataTypeDefinitions* definitions, const std::u16string& name);
 
+  // The path of the data type file that defines the name, whose entries are
+  // the data type's attached files; empty when no definition names it.
+  std::u16string DefinitionPath() const;
+  // The object the manager set as parent (the manager itself), or null.
+  IUnknown* ParentObject() const { return IQelHasParentImpl::Parent(); }
+
   // DIQelDataType
   HRESULT Parent(IUnknown** parent) override;
   HRESULT Name(char16_t** name) override;

@@ -23,11 +23,6 @@ constexpr riff::Tag kCharCountsTag = riff::makeTag("ccct");
 constexpr std::uint32_t kMainArticleBit = 0x80000000u;
 constexpr unsigned kCountedTitle = CMLString::kStoredCount | CMLString::kStoredTerminator;
 
-[[noreturn]] void FailCharCountRead(const char* expression, int line) {
-  AssertionInfo info(expression, __FILE__, line);
-  FailAssertion(info);
-}
-
 }  // namespace
 
 CArticleIndex::~CArticleIndex() = default;
@@ -57,10 +52,8 @@ void CArticleIndex::Open(CIndexInfo* owner, input::File* input, std::string_view
   Close();
   SetOwnerAndInput(owner, input);
   SetPath(parentPath);
-  if (alternative != nullptr) {
-    ReadHeaderWords(*alternative);
-  } else if (input != nullptr) {
-    ReadInfoFromFile(*input);
+  ReadOpeningHeader(input, alternative);
+  if (alternative == nullptr && input != nullptr) {
     const auto tree = ReadIndexTree(*input);
     const riff::Chunk* own = FindIndexList(*tree, path_);
     hasArticleToHdr_ = own != nullptr && FindListPart(*own, kArticleToHdrTag) != nullptr;
@@ -229,12 +222,12 @@ std::int32_t CArticleIndex::GetArticleLength(std::int32_t a) {
   // No range check of a: the read itself refuses a place outside "ccct",
   // a negative article included.
   std::uint32_t first = 0;
-  if (a != 0 && !ReadCharCount(a < 0 ? a : a - 1, first))
-    FailCharCountRead("GoToAndRead(RIFF_ccct, 0, 0, liArticle - 1L, sizeof(unsigned long), &dwFirstCount)",
-                      __LINE__);
+  const bool firstRead = a == 0 || ReadCharCount(a < 0 ? a : a - 1, first);
+  VESTAMAR_ASSERT_AS(firstRead,
+                     "GoToAndRead(RIFF_ccct, 0, 0, liArticle - 1L, sizeof(unsigned long), &dwFirstCount)");
   std::uint32_t second = 0;
-  if (!ReadCharCount(a, second))
-    FailCharCountRead("GoToAndRead(RIFF_ccct, 0, 0, liArticle, sizeof(unsigned long), &dwSecondCount)", __LINE__);
+  const bool secondRead = ReadCharCount(a, second);
+  VESTAMAR_ASSERT_AS(secondRead, "GoToAndRead(RIFF_ccct, 0, 0, liArticle, sizeof(unsigned long), &dwSecondCount)");
   return static_cast<std::int32_t>(second - first);
 }
 
@@ -243,10 +236,11 @@ std::uint32_t CArticleIndex::GetCumulativeCount(std::int32_t a, bool atEnd) {
   if (a >= articleCount_) a = articleCount_ - 1;
   std::uint32_t count = 0;
   if (atEnd) {
-    if (!ReadCharCount(a, count))
-      FailCharCountRead("GoToAndRead(RIFF_ccct, 0, 0, liArticle, sizeof(unsigned long), &dwCount)", __LINE__);
-  } else if (a != 0 && !ReadCharCount(a < 0 ? a : a - 1, count)) {
-    FailCharCountRead("GoToAndRead(RIFF_ccct, 0, 0, liArticle - 1L, sizeof(unsigned long), &dwCount)", __LINE__);
+    const bool read = ReadCharCount(a, count);
+    VESTAMAR_ASSERT_AS(read, "GoToAndRead(RIFF_ccct, 0, 0, liArticle, sizeof(unsigned long), &dwCount)");
+  } else if (a != 0) {
+    const bool read = ReadCharCount(a < 0 ? a : a - 1, count);
+    VESTAMAR_ASSERT_AS(read, "GoToAndRead(RIFF_ccct, 0, 0, liArticle - 1L, sizeof(unsigned long), &dwCount)");
   }
   return count;
 }

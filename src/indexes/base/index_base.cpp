@@ -23,7 +23,7 @@ std::int32_t CIndexBase::ReadInfo(input::File& input) {
   return version_;
 }
 
-char* CIndexBase::GetHdrListPath(char* /*buffer*/) {
+char* CIndexBase::GetHdrListPath(char* /*buffer*/, std::size_t /*capacity*/) {
   VESTAMAR_PORT_NOTICE();
   return nullptr;
 }
@@ -40,6 +40,13 @@ void CIndexBase::UnportedOperationB() { VESTAMAR_PORT_NOTICE(); }
 void CIndexBase::SetOwnerAndInput(CIndexInfo* owner, input::File* input) {
   owner_ = owner;
   input_ = input;
+}
+
+void CIndexBase::ReadOpeningHeader(input::File* input, input::File* alternative) {
+  if (alternative != nullptr)
+    ReadHeaderWords(*alternative);
+  else if (input != nullptr)
+    ReadInfoFromFile(*input);
 }
 
 bool CIndexBase::ReadInfoFromFile(input::File& input) {

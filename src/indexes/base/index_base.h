@@ -9,6 +9,7 @@
 // An index borrows its owner and input; it keeps no chunk tree between calls.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -34,14 +35,18 @@ class CIndexBase {
   virtual std::int32_t ReadInfo(input::File& input);
   virtual void SetLoaded() { loaded_ = true; }
   virtual void Unload() { loaded_ = false; }
-  // Not provided on this platform: logs the port notice, answers null.
-  virtual char* GetHdrListPath(char* buffer);
+  // The path of the header list, written into a buffer of `capacity` bytes.
+  // Not provided here: logs the port notice, answers null.
+  virtual char* GetHdrListPath(char* buffer, std::size_t capacity);
   virtual void UnportedOperationA();
   // The two values of ReadInfo, from another header source.
   virtual void ReadHeaderWords(input::File& input);
   virtual void UnportedOperationB();
 
   void SetOwnerAndInput(CIndexInfo* owner, input::File* input);
+  // The header step of every kind's open: the header words of the
+  // alternative source when one is given, else "info" from the index file.
+  void ReadOpeningHeader(input::File* input, input::File* alternative);
   // Reads "info" of the index's own chunk; false (nothing read) when the
   // chunk or its "info" is missing.
   bool ReadInfoFromFile(input::File& input);

@@ -36,7 +36,7 @@ std::optional<input::Range> FindListPartRange(input::File& input, std::string_vi
   const auto tree = ReadIndexTree(input);
   const riff::Chunk* list = FindIndexList(*tree, path);
   const riff::Chunk* part = list != nullptr ? FindListPart(*list, tag) : nullptr;
-  if (part == nullptr) return std::nullopt;
+  if (part == nullptr || part->length() == 0) return std::nullopt;
   return riff::chunkRange(input, *part);
 }
 

@@ -28,7 +28,8 @@ const riff::Chunk* FindIndexList(const riff::Chunk& root, std::string_view path)
 const riff::Chunk* FindListPart(const riff::Chunk& list, riff::Tag tag);
 
 // The `tag` part of the list the path names, from a chunk tree read afresh;
-// nothing when the list or the part is missing. The range borrows the input.
+// nothing when the list or the part is missing, or the part is empty (it has
+// nothing to read). The range borrows the input.
 std::optional<input::Range> FindListPartRange(input::File& input, std::string_view path, riff::Tag tag);
 
 // The parts of one list, for a search that reads many windows: the chunk

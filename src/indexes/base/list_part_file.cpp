@@ -3,6 +3,7 @@
 #include "files/io/exceptions.h"
 #include "files/range/range.h"
 #include "files/riff/chunk_file.h"
+#include "indexes/base/index_chunks.h"
 
 namespace indexes {
 
@@ -14,6 +15,13 @@ std::unique_ptr<ListPartFile> LoadListPart(input::File& input, const riff::Chunk
   auto file = std::make_unique<ListPartFile>(bytes.get(), length);
   bytes.release();  // the file owns the block now
   return file;
+}
+
+std::unique_ptr<ListPartFile> LoadListPart(input::File& input, std::string_view path, riff::Tag tag) {
+  const auto tree = ReadIndexTree(input);
+  const riff::Chunk* list = FindIndexList(*tree, path);
+  const riff::Chunk* part = list != nullptr ? FindListPart(*list, tag) : nullptr;
+  return part != nullptr ? LoadListPart(input, *part) : nullptr;
 }
 
 void SeekRecord(input::File& file, std::int32_t record, std::int32_t recordSize) {

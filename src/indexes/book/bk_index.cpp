@@ -17,6 +17,10 @@ constexpr riff::Tag kWordTag = riff::makeTag("WIDX");
 constexpr riff::Tag kBibleWordTag = riff::makeTag("BWDX");
 constexpr riff::Tag kPhraseTag = riff::makeTag("PIDX");
 constexpr riff::Tag kScriptureTag = riff::makeTag("STAX");
+constexpr riff::Tag kRefTag = riff::makeTag("RIDX");
+constexpr riff::Tag kXRefTag = riff::makeTag("XIDX");
+constexpr riff::Tag kRefToArticleTag = riff::makeTag("RTAX");
+constexpr riff::Tag kArticleToRefsTag = riff::makeTag("ATRX");
 constexpr std::size_t kBookRecordBytes = 10;
 
 bool Has(const riff::Chunk& root, riff::Tag tag) { return root.find(tag, 0) != root.end(); }
@@ -45,11 +49,16 @@ void CBkIndex::Close() {
   wordPrevHits_.clear();
   bibleWordPrevHits_.clear();
   phrasePrevHits_.clear();
+  prevRefHits_.reset();
   wordIndexes_.clear();
   bibleWordIndexes_.clear();
   phraseIndexes_.clear();
   articleIndex_.reset();
   contextIndex_.reset();
+  articleToRefsIndex_.reset();
+  refToArticleIndex_.reset();
+  xrefIndex_.reset();
+  refIndex_.reset();
   scriptureIndexes_.clear();
   articleToScrsIndexes_.clear();
   unusableScriptureIndexes_.clear();
@@ -100,6 +109,7 @@ bool CBkIndex::Open(input::File& input, const refs::CRefMap* map, std::string_vi
   contextIndex_ = std::make_unique<CContextIndex>();
   contextIndex_->Open(&info_, &input, parentPath);
 
+  OpenReferenceIndexes(input, parentPath);
   OpenScriptureIndexes(input, *ReadIndexTree(input));
   if (!scriptureIndexes_.empty() || !unusableScriptureIndexes_.empty()) flags_ |= kScriptureIndexes;
   return true;
@@ -130,6 +140,32 @@ void CBkIndex::MakeCaches(Caches& caches, std::int32_t languages) {
     caches.push_back(std::make_unique<CPrevHitsCache>());
     // Sizing the cache is not provided on this platform.
     VESTAMAR_PORT_NOTICE();
+  }
+}
+
+void CBkIndex::OpenReferenceIndexes(input::File& input, std::string_view parentPath) {
+  if (Has(*ReadIndexTree(input), kRefTag)) {
+    refIndex_ = std::make_unique<CRefIndex>();
+    refIndex_->Open(&info_, refMap_, &input, parentPath);
+    prevRefHits_ = std::make_unique<CPrevRefHitsCache>();
+    // Sizing the cache is not provided on this platform.
+    VESTAMAR_PORT_NOTICE();
+    flags_ |= kRefIndex;
+  }
+  if (Has(*ReadIndexTree(input), kXRefTag)) {
+    xrefIndex_ = std::make_unique<CXRefIndex>();
+    xrefIndex_->Open(&info_, &input, parentPath);
+    flags_ |= kXRefIndex;
+  }
+  if (Has(*ReadIndexTree(input), kRefToArticleTag)) {
+    refToArticleIndex_ = std::make_unique<CRefToArticleIndex>();
+    refToArticleIndex_->Open(&info_, refMap_, &input, parentPath);
+    flags_ |= kRefToArticleIndex;
+  }
+  if (Has(*ReadIndexTree(input), kArticleToRefsTag)) {
+    articleToRefsIndex_ = std::make_unique<CArticleToRefsIndex>();
+    articleToRefsIndex_->Open(&info_, refToArticleIndex_.get(), &input, parentPath);
+    flags_ |= kArticleToRefsIndex;
   }
 }
 

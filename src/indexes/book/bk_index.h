@@ -21,8 +21,13 @@
 #include "indexes/base/index_info.h"
 #include "indexes/base/word_index.h"
 #include "indexes/context/context_index.h"
+#include "indexes/crossref/xref_index.h"
 #include "indexes/hits/prev_hits.h"
+#include "indexes/hits/prev_ref_hits.h"
 #include "indexes/phrase/phrase_index.h"
+#include "indexes/reference/article_to_refs_index.h"
+#include "indexes/reference/ref_index.h"
+#include "indexes/reference/ref_to_article_index.h"
 #include "indexes/scripture/article_to_scrs_index.h"
 #include "indexes/scripture/scr_to_article_index.h"
 
@@ -70,6 +75,10 @@ class CBkIndex : public CObject {
   CIndexInfo& GetIndexInfo() { return info_; }
   CArticleIndex* GetArticleIndex() const { return articleIndex_.get(); }
   CContextIndex* GetContextIndex() const { return contextIndex_.get(); }
+  CRefIndex* GetRefIndex() const { return refIndex_.get(); }
+  CXRefIndex* GetXRefIndex() const { return xrefIndex_.get(); }
+  CRefToArticleIndex* GetRefToArticleIndex() const { return refToArticleIndex_.get(); }
+  CArticleToRefsIndex* GetArticleToRefsIndex() const { return articleToRefsIndex_.get(); }
   std::uint32_t GetFlags() const { return flags_; }
   const refs::CRefMap* GetRefMap() const { return refMap_; }
   const std::vector<BookRecord>& GetBookRecords() const { return bookRecords_; }
@@ -90,6 +99,7 @@ class CBkIndex : public CObject {
   CPrevHitsCache* GetWordPrevHits(std::int32_t i) const;
   CPrevHitsCache* GetBibleWordPrevHits(std::int32_t i) const;
   CPrevHitsCache* GetPhrasePrevHits(std::int32_t i) const;
+  CPrevRefHitsCache* GetPrevRefHitsCache() const { return prevRefHits_.get(); }
 
   // Not provided on this platform: each logs the port notice, answers null.
   CWordIndex* GetWordIndex(std::int32_t languageSlot);
@@ -105,6 +115,7 @@ class CBkIndex : public CObject {
   void ReadBookRecords(input::File& input);
   // Makes one cache per language.
   static void MakeCaches(Caches& caches, std::int32_t languages);
+  void OpenReferenceIndexes(input::File& input, std::string_view parentPath);
   void OpenScriptureIndexes(input::File& input, const riff::Chunk& root);
 
   CIndexInfo info_;
@@ -113,6 +124,10 @@ class CBkIndex : public CObject {
   std::vector<std::unique_ptr<CPhraseIndex>> phraseIndexes_;
   std::unique_ptr<CArticleIndex> articleIndex_;
   std::unique_ptr<CContextIndex> contextIndex_;
+  std::unique_ptr<CRefIndex> refIndex_;
+  std::unique_ptr<CXRefIndex> xrefIndex_;
+  std::unique_ptr<CRefToArticleIndex> refToArticleIndex_;
+  std::unique_ptr<CArticleToRefsIndex> articleToRefsIndex_;
   std::vector<std::unique_ptr<CScrToArticleIndex>> scriptureIndexes_;
   std::vector<std::unique_ptr<CArticleToScrsIndex>> articleToScrsIndexes_;
   std::vector<std::unique_ptr<CScrToArticleIndex>> unusableScriptureIndexes_;
@@ -125,6 +140,7 @@ class CBkIndex : public CObject {
   Caches wordPrevHits_;
   Caches bibleWordPrevHits_;
   Caches phrasePrevHits_;
+  std::unique_ptr<CPrevRefHitsCache> prevRefHits_;
 };
 
 }  // namespace indexes

@@ -28,6 +28,9 @@ class CbDiskBSearch : public CObject {
   std::int32_t GetRecordSize() const { return recordSize_; }
   std::int32_t GetRecordCount() const { return recordCount_; }
   int GetState() const { return state_; }
+  // The index of the record compared last (after a miss: where the
+  // bisection ended), or -1.
+  std::int32_t GetCurrentIndex() const { return currentIndex_; }
   // Bytes of one window: the window size rounded down to whole records.
   std::int32_t GetWindowBytes() const;
 

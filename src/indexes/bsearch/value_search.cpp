@@ -87,11 +87,11 @@ int CClosestRefToArticleHdrSearch::CompareRecord(const void* key, const std::uin
 }
 
 std::int32_t CClosestRefToArticleHdrSearch::SearchClosest(refs::RefNumber key, std::int32_t lo, std::int32_t hi,
-                                                          void* outRecord, bool sameBook) {
+                                                          void* outRecord, bool sameBook, const refs::CRefMap* map) {
   stop_ = false;
   bookReached_ = false;
   sameBook_ = sameBook;
-  map_ = refs::TheRefMaps().FindMap();
+  map_ = map != nullptr ? map : refs::TheRefMaps().FindMap();
   return SearchRange(key, lo, hi, outRecord);
 }
 

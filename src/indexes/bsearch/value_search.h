@@ -68,13 +68,15 @@ class CRefToArticleHdrSearch : public CXRefHdrSearch {
 
 // On a miss: the highest record at or below the key; in same-book mode the
 // lowest record of the key's book above it when the book has no record at
-// or below the key.
+// or below the key. Books are those of `map`, the map the list's numbers
+// belong to; null means the default map.
 class CClosestRefToArticleHdrSearch : public CRefToArticleHdrSearch {
  public:
   using CRefToArticleHdrSearch::CRefToArticleHdrSearch;
   int CompareRecord(const void* key, const std::uint8_t* record) override;
   bool WalkBackOnMiss() const override { return true; }
-  std::int32_t SearchClosest(refs::RefNumber key, std::int32_t lo, std::int32_t hi, void* outRecord, bool sameBook);
+  std::int32_t SearchClosest(refs::RefNumber key, std::int32_t lo, std::int32_t hi, void* outRecord, bool sameBook,
+                             const refs::CRefMap* map = nullptr);
 
  private:
   int BookOf(refs::RefNumber ref) const;

@@ -28,10 +28,7 @@ void CContextIndex::Open(CIndexInfo* owner, input::File* input, std::string_view
                          input::File* alternative) {
   SetOwnerAndInput(owner, input);
   SetPath(parentPath);
-  if (alternative != nullptr)
-    ReadHeaderWords(*alternative);
-  else if (input != nullptr)
-    ReadInfoFromFile(*input);
+  ReadOpeningHeader(input, alternative);
 }
 
 std::int32_t CContextIndex::GetContextOffset(std::int32_t a) {

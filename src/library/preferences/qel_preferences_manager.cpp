@@ -14,8 +14,8 @@
 #include "core/log/log.h"
 #include "core/unicode/utf8.h"
 #include "core/unicode/wide_text.h"
+#include "library/preferences/preference_file.h"
 #include "library/preferences/preference_paths.h"
-#include "platform/atomic_save.h"
 #include "platform/error.h"
 #include "platform/folders.h"
 
@@ -35,20 +35,6 @@ bool ReadsCleanly(std::FILE* stream) {
   while (std::fread(chunk, 1, sizeof chunk, stream) == sizeof chunk) {
   }
   return std::ferror(stream) == 0;
-}
-
-// The document's stored form, produced by its own Save into memory. Save
-// clears the dirty flag only when asked; `clearDirty` is passed through.
-bool SaveToMemory(IPersistStreamInit& document, bool clearDirty, std::string& bytes) {
-  char* buffer = nullptr;
-  std::size_t size = 0;
-  std::FILE* stream = open_memstream(&buffer, &size);
-  if (stream == nullptr) return false;
-  const HRESULT hr = document.Save(stream, clearDirty);
-  std::unique_ptr<char, decltype(&std::free)> owned(buffer, &std::free);
-  if (hr < 0) return false;
-  bytes.assign(buffer != nullptr ? buffer : "", size);
-  return true;
 }
 
 }  // namespace
@@ -143,13 +129,10 @@ bool CQelPreferencesManager::SaveEntry(Entry& entry) {
   IPersistStreamInit& document = *static_cast<IPersistStreamInit*>(object);
   if (document.IsDirty() != S_OK) return true;
 
-  std::string bytes;
-  if (!SaveToMemory(document, true, bytes)) return false;
-  // Folders of names such as "Librarian/HiddenResources" may not exist yet.
-  const std::string::size_type slash = entry.path.rfind('/');
-  if (slash != std::string::npos) EnsureDirectoryExists(entry.path.substr(0, slash).c_str());
+  // Folders of names such as "Librarian/HiddenResources" may not exist yet:
+  // the save makes them.
   try {
-    platform::saveFileAtomically(entry.path, bytes);
+    if (!SavePreferenceFile(document, entry.path, true)) return false;
   } catch (const platform::Error&) {
     LogMessage(kLogError, kLogFacility, "Unable to open file %s", entry.path.c_str());
     // The file on disk is unchanged, so the document still has changes to

@@ -94,7 +94,7 @@ TEST(ProcessRegistry, ARepeatedRegistrationLineReportsThatItLost) {
 
 TEST(ProgIds, EveryKnownNameIsDistinctAndWellFormed) {
   const auto known = KnownProgIds();
-  EXPECT_EQ(known.size(), 144u);
+  EXPECT_EQ(known.size(), 146u);
   const std::regex form("[A-Za-z]+\\.[A-Za-z]+");
   std::set<std::string> seen;
   for (const char* name : known) {

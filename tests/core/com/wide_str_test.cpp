@@ -70,4 +70,29 @@ TEST(WideStrArrayHolder, OwnsOneTextAtATime) {
   EXPECT_EQ(moved.view(), u"three");
 }
 
+TEST(WideStrListHolder, FreesEveryTextAndTheArray) {
+  // Filled slot by slot, with a null slot left at the end, then released.
+  WideStrListHolder made(3);
+  made[0] = WideStrDup(u"a");
+  made[1] = WideStrDup(u"b");
+  ASSERT_EQ(made.size(), 3u);
+  EXPECT_EQ(made.get()[2], nullptr);
+  char16_t** released = made.release();
+  EXPECT_EQ(made.size(), 0u);
+  EXPECT_EQ(made.get(), nullptr);
+
+  // Taken over with its count; a slot handed to an operation frees what was
+  // held before.
+  WideStrListHolder adopted(released, 3);
+  EXPECT_EQ(std::u16string(adopted.get()[1]), u"b");
+  *adopted.textsSlot() = new char16_t*[1]{WideStrDup(u"c")};
+  *adopted.countSlot() = 1;
+  ASSERT_EQ(adopted.size(), 1u);
+  EXPECT_EQ(std::u16string(adopted.get()[0]), u"c");
+
+  WideStrListHolder empty;
+  *empty.countSlot() = 5;  // a count without an array holds nothing
+  EXPECT_EQ(empty.size(), 0u);
+}
+
 }  // namespace

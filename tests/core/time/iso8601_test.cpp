@@ -85,6 +85,23 @@ TEST(ParseIsoDateTime, StopsAtTheTerminator) {
   EXPECT_EQ(ParseIsoDateTime(text), 1136073600);
 }
 
+TEST(ParseW3CDateTime, ReadsUtf8AsTheIsoReaderDoes) {
+  const struct {
+    const char* text;
+    int32_t expected;
+  } cases[] = {{"2006-03-15T10:20:30.123Z", k20060315T102030},
+               {"2006-03-15T10:20:30", k20060315T102030},
+               {"2006", 1136073600},
+               {"2006-3", 1136073600},
+               {"", 0},
+               {"caf\xC3\xA9", 0},
+               {nullptr, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text ? c.text : "(null)");
+    EXPECT_EQ(ParseW3CDateTime(c.text), c.expected);
+  }
+}
+
 struct FormatCase {
   int precision;
   const char16_t* expected;

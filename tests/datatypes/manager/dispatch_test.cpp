@@ -403,6 +403,10 @@ TEST_F(DispatchTest, SeveralReferencesGoThroughTheSingleOperationsWhenTheirOwnDe
   ASSERT_EQ(manager_.MultiParse(u"strongs+h", u"430", u"en", &count, &references, &score), S_OK);
   EXPECT_EQ(score, 77);
   EXPECT_EQ(TakeTexts(references, count), std::vector<std::u16string>{u"strongs+h.430"});
+  // A reading that found nothing hands out no list rather than one null text.
+  ASSERT_EQ(manager_.MultiParse(u"strongs+h", u"nothing", u"en", &count, &references, &score), S_OK);
+  EXPECT_EQ(count, 0u);
+  EXPECT_EQ(references, nullptr);
 
   const char16_t* three[] = {u"strongs+h.1", u"strongs+h.bad", u"strongs+g.3"};
   char16_t* text = nullptr;

@@ -93,6 +93,7 @@ class WorkingImpl : public virtual IQelDataTypeCompare,
                 int32_t* score) override {
     ++Counting().parses;
     Counting().parsedType = WideStrView(dataType);
+    if (WideStrView(input) == u"nothing") return S_OK;  // read nothing
     const std::u16string text = std::u16string(WideStrView(dataType)) + u"." + std::u16string(WideStrView(input));
     *reference = WideStrDup(text.c_str());
     *score = 77;

@@ -10,7 +10,8 @@
 
 namespace vestamar::test {
 
-// "Test.Counting": parses to "<type>.<input>" (score 77), renders as
+// "Test.Counting": parses to "<type>.<input>" (score 77; the input "nothing"
+// reads nothing), renders as
 // "[<reference>]", compares every pair as less, finds two hits in any text.
 // Counts its creations and remembers what Init was given.
 inline constexpr char kCountingProgId[] = "Test.Counting";

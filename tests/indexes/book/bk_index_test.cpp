@@ -73,6 +73,14 @@ TEST_F(BkIndexTest, FlagsOfEachKind) {
   twoBooks.books = std::vector<BookRecordSpec>{{1, 2, 3, 4}, {5, 6, 7, 8}};
   BookIndexSpec negativeBooks = twoBooks;
   negativeBooks.bookCount = -2;
+  BookIndexSpec refs = articlesOnly;
+  refs.refs = std::vector<vestamar::test::RefIndexRecord>{{100, 1, 2}};
+  BookIndexSpec crossRefs = articlesOnly;
+  crossRefs.crossRefs = std::vector<vestamar::test::XRefListSpec>{{1, {100, 200}, 0, {}, {}}};
+  BookIndexSpec refToArticles = articlesOnly;
+  refToArticles.refToArticles = std::vector<vestamar::test::RefToArticleRecord>{{100, 1, 0, 1, 5}};
+  BookIndexSpec articleToRefs = refToArticles;
+  articleToRefs.articleToRefs = std::vector<vestamar::test::ArticleToRefsRecord>{{1, 100, 100}};
   BookIndexSpec scriptures = articlesOnly;
   scriptures.scriptures = {Scriptures(testing::kTestSchemeName)};
   const Case cases[] = {
@@ -84,6 +92,10 @@ TEST_F(BkIndexTest, FlagsOfEachKind) {
       {"two book records", twoBooks, CBkIndex::kSeveralBooks},
       {"a negative book count", negativeBooks, 0},
       {"a scripture index", scriptures, CBkIndex::kScriptureIndexes},
+      {"reference index", refs, CBkIndex::kRefIndex},
+      {"cross-reference index", crossRefs, CBkIndex::kXRefIndex},
+      {"reference-to-article index", refToArticles, CBkIndex::kRefToArticleIndex},
+      {"and article-to-references", articleToRefs, CBkIndex::kRefToArticleIndex | CBkIndex::kArticleToRefsIndex},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -103,6 +115,15 @@ TEST_F(BkIndexTest, FlagsOfEachKind) {
   OpenBook withPhrases(phrases);
   EXPECT_EQ(withPhrases.book.GetPhraseIndexCount(), 2);
   EXPECT_NE(withPhrases.book.GetPhrasePrevHits(0), nullptr);
+  OpenBook withRefs(articleToRefs);
+  ASSERT_NE(withRefs.book.GetArticleToRefsIndex(), nullptr);
+  EXPECT_EQ(withRefs.book.GetArticleToRefsIndex()->GetRefToArticleIndex(), withRefs.book.GetRefToArticleIndex());
+  EXPECT_EQ(withRefs.book.GetRefIndex(), nullptr);
+  EXPECT_EQ(withRefs.book.GetPrevRefHitsCache(), nullptr);
+  OpenBook withRefIndex(refs);
+  EXPECT_NE(withRefIndex.book.GetRefIndex(), nullptr);
+  EXPECT_NE(withRefIndex.book.GetPrevRefHitsCache(), nullptr);
+  EXPECT_EQ(withRefIndex.book.GetXRefIndex(), nullptr);
   OpenBook withTwo(twoBooks);
   ASSERT_EQ(withTwo.book.GetBookRecords().size(), 2u);
   EXPECT_EQ(withTwo.book.GetBookRecords()[1].third, 7u);

@@ -45,7 +45,7 @@ TEST_F(ContextTest, TextStateLivesInTheViewAndIsShared) {
   EXPECT_EQ(4u, second.SetTextAlign(24));
   EXPECT_EQ(24u, dc->GetTextAlign());
   EXPECT_EQ(0, dc->SetLanguage(1037));
-  EXPECT_EQ(1037, second.SetLanguage(0x10409));  // 16 bits of it
+  EXPECT_EQ(1037, second.SetLanguage(static_cast<std::uint16_t>(0x10409)));  // a language id is 16 bits
   EXPECT_EQ(0, dc->SetTextCharacterExtra(3));
   EXPECT_EQ(3, dc->SetTextCharacterExtra(-1));
   EXPECT_EQ(-1, view.interCharExtra());

@@ -1,0 +1,129 @@
+// Reads arbitrary bytes as an index file and opens the article, context,
+// reference and cross-reference indexes over it, then runs their look-ups
+// with the counts the file claims (a bounded number of calls each). A damaged
+// file may end a call with a util::RuntimeError (the read errors among them);
+// anything else, or a result outside its range, is a crash for the fuzzer.
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "chunk_file_input.h"
+#include "core/util/runtime_error.h"
+#include "files/input/mem_file.h"
+#include "indexes/article/article_index.h"
+#include "indexes/context/context_index.h"
+#include "indexes/crossref/xref_index.h"
+#include "indexes/reference/article_to_refs_index.h"
+#include "indexes/reference/ref_index.h"
+#include "indexes/reference/ref_to_article_index.h"
+
+namespace {
+
+constexpr std::int32_t kCalls = 64;
+
+template <typename Call>
+void Try(Call call) {
+  try {
+    call();
+  } catch (const util::RuntimeError&) {
+  }
+}
+
+void CheckHeader(std::int32_t found, std::int32_t count) {
+  if (found < -1 || found >= std::max(count, 0)) __builtin_trap();
+}
+
+void Articles(input::File& file) {
+  indexes::CArticleIndex index;
+  Try([&] { index.Open(nullptr, &file, "\\"); });
+  const std::int32_t headers = std::min(index.GetHeaderCount(), kCalls);
+  const std::int32_t articles = std::min(index.GetArticleCount(), kCalls);
+  for (std::int32_t n = 0; n < headers; ++n) {
+    Try([&] {
+      CMLString title;
+      index.GetHdrString(n, title);
+      indexes::ArticleIndexHdr hdr;
+      index.ReadIndexHdr(n, hdr);
+      index.GetKeyString(hdr.titleOffset, title);
+    });
+  }
+  for (std::int32_t a = -1; a <= articles; ++a) {
+    Try([&] { CheckHeader(index.GetIndexHdrContaining(a, 10), index.GetHeaderCount()); });
+    Try([&] { CheckHeader(index.GetPrevIndexHdr(a, 1000, 0, true), index.GetHeaderCount()); });
+    Try([&] { CheckHeader(index.GetNextIndexHdr(a, 0, articles, false), index.GetHeaderCount()); });
+    Try([&] { index.GetArticleLength(a); });
+    Try([&] { index.GetCumulativeCount(a, a % 2 == 0); });
+  }
+}
+
+void Contexts(input::File& file) {
+  indexes::CContextIndex index;
+  Try([&] { index.Open(nullptr, &file, "\\"); });
+  for (std::int32_t a = 0; a < kCalls; ++a) {
+    Try([&] {
+      char text[indexes::CContextIndex::kContextTextCapacity];
+      index.GetContextText(a, text, sizeof text);
+      std::uint32_t keyOffset = 0;
+      std::int32_t article = 0;
+      std::int32_t record = -1;
+      if (index.FindContext(text, keyOffset, article, record)) CheckHeader(record, index.GetHeaderCount());
+    });
+  }
+}
+
+void References(input::File& file) {
+  indexes::CRefToArticleIndex refToArticle;
+  indexes::CArticleToRefsIndex articleToRefs;
+  indexes::CRefIndex refIndex;
+  Try([&] { refToArticle.Open(nullptr, nullptr, &file, "\\"); });
+  Try([&] { articleToRefs.Open(nullptr, &refToArticle, &file, "\\"); });
+  Try([&] { refIndex.Open(nullptr, nullptr, &file, "\\"); });
+  for (std::int32_t i = 0; i < kCalls; ++i) {
+    const auto ref = static_cast<refs::RefNumber>(i * 37);
+    Try([&] {
+      std::int32_t at = -1;
+      indexes::RefToArticleEntry entry;
+      if (refToArticle.FindClosestEntry(ref, i % 2 == 0, at, entry)) CheckHeader(at, refToArticle.GetHeaderCount());
+    });
+    Try([&] {
+      refs::RefNumber found = 0;
+      if (!articleToRefs.FindRefAtPosition(i, i * 10, found)) articleToRefs.GetClosestRefFromArticleAndOffset(i, i * 10, found);
+    });
+    Try([&] {
+      indexes::CRefIndexHits hits(&refIndex);
+      hits.Find(refs::CRef(ref));
+      while (hits.NextHit() != nullptr) {
+      }
+    });
+  }
+  Try([&] {
+    refToArticle.GetFirstRef();
+    refToArticle.GetLastRef();
+  });
+}
+
+void CrossReferences(input::File& file) {
+  indexes::CXRefIndex index;
+  Try([&] { index.Open(nullptr, &file, "\\"); });
+  indexes::CXRefIndexHits hits(&index);
+  for (std::int32_t number = -1; number < kCalls; ++number) {
+    Try([&] {
+      if (!hits.Find(number)) return;
+      while (hits.NextHit() != nullptr) {
+      }
+    });
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 12 || size > 0xFFFFFFFF) return 0;
+  const std::vector<std::uint8_t> bytes = MendedChunkFile(data, size);
+  input::MemFile<util::op::Noop> file(bytes.data(), static_cast<io::offset_t>(size));
+  Articles(file);
+  Contexts(file);
+  References(file);
+  CrossReferences(file);
+  return 0;
+}

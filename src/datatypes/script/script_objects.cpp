@@ -1,0 +1,509 @@
+#include "datatypes/script/script_objects.h"
+
+#include <cmath>
+#include <limits>
+
+#include "core/com/wide_str.h"
+#include "core/interfaces/unknown.h"
+#include "core/log/log.h"
+#include "core/unicode/utf8.h"
+#include "core/xml/xml_lang.h"
+
+namespace DataTypeStockImpl {
+
+using platform::ScriptClass;
+using platform::ScriptException;
+using platform::ScriptHostObject;
+using platform::ScriptMethod;
+using platform::ScriptProperty;
+using platform::ScriptValue;
+using Arguments = std::span<const ScriptValue>;
+
+std::string ScriptText(const char16_t* text) {
+  if (text == nullptr) return {};
+  return UnicodeRangeToUTF8(text, text + std::char_traits<char16_t>::length(text));
+}
+
+std::u16string EngineText(const std::string& text) {
+  const unicode::ustring units = UTF8ToUString(text.data(), text.size());
+  return std::u16string(units.c_str(), units.size());
+}
+
+namespace {
+
+constexpr const char* kStringsProgId = "Utility.QelStrings";
+constexpr const char* kParseResultProgId = "DataTypeStockImpl.QelDataTypeScriptParseResult";
+constexpr const char* kMultiParseResultProgId = "DataTypeStockImpl.QelDataTypeScriptMultiParseResult";
+
+// A text argument the operation cannot do without; `condition` names it the
+// way the failed check reads.
+const std::string& RequiredText(Arguments arguments, std::size_t index, const char* condition) {
+  if (index >= arguments.size() || !arguments[index].isString()) {
+    throw ScriptException(std::string("Invalid parameter not satisfying: ") + condition);
+  }
+  return arguments[index].asString();
+}
+
+// An optional text argument: a string, a number's digits, else empty.
+std::string OptionalText(Arguments arguments, std::size_t index) {
+  if (index >= arguments.size()) return {};
+  if (arguments[index].isString()) return arguments[index].asString();
+  if (arguments[index].isNumber()) {
+    const double number = arguments[index].asNumber();
+    if (std::trunc(number) == number && std::fabs(number) < 1e15) return std::to_string(static_cast<long long>(number));
+    return std::to_string(number);
+  }
+  return {};
+}
+
+// A script number as a 32-bit signed value; what does not fit is cut to the
+// nearest end, a non-number is 0.
+std::int32_t ToInt32(const ScriptValue& value) {
+  if (!value.isNumber() || std::isnan(value.asNumber())) return 0;
+  const double number = value.asNumber();
+  if (number >= std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+  if (number <= std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+  return static_cast<std::int32_t>(number);
+}
+
+template <class Object>
+Object& Self(ScriptHostObject& self) {
+  return static_cast<Object&>(self);
+}
+
+ScriptValue TextValue(const char16_t* text) { return ScriptValue::string(ScriptText(text)); }
+
+void LogDataTypeError(const std::string& message) {
+  if (LogLevelEnabled(kLogError)) LogMessage(kLogError, "DataType", "%s", message.c_str());
+}
+
+// ---- VStrings
+
+const ScriptMethod kStringsMethods[] = {
+    {"Item",
+     [](ScriptHostObject& self, Arguments arguments) {
+       const auto& items = Self<VStrings>(self).items;
+       const double index = arguments.empty() || !arguments[0].isNumber() ? -1 : arguments[0].asNumber();
+       if (!(index >= 0 && index < static_cast<double>(items.size()))) {
+         throw ScriptException("Invalid parameter not satisfying: [array count] > (unsigned)index");
+       }
+       return ScriptValue::string(items[static_cast<std::size_t>(index)]);
+     }},
+    {"Add",
+     [](ScriptHostObject& self, Arguments arguments) {
+       if (arguments.empty() || arguments[0].isNull() || arguments[0].isUndefined()) {
+         throw ScriptException("Invalid parameter not satisfying: newItem != nil");
+       }
+       Self<VStrings>(self).items.push_back(OptionalText(arguments, 0));
+       return ScriptValue();
+     }},
+    {"Join",
+     [](ScriptHostObject& self, Arguments arguments) {
+       const std::string separator = OptionalText(arguments, 0);
+       std::string joined;
+       const auto& items = Self<VStrings>(self).items;
+       for (std::size_t i = 0; i < items.size(); ++i) {
+         if (i) joined += separator;
+         joined += items[i];
+       }
+       return ScriptValue::string(std::move(joined));
+     }},
+};
+const ScriptProperty kStringsProperties[] = {
+    {"Count", [](ScriptHostObject& self) { return ScriptValue::number(double(Self<VStrings>(self).items.size())); }},
+};
+const ScriptClass kStringsClass{"VStrings", kStringsMethods, kStringsProperties};
+
+// ---- Parse results
+
+std::string ReferenceText(const ScriptValue& value) {
+  if (value.isString()) return value.asString();
+  if (value.isNull() || value.isUndefined()) return {};
+  const ScriptValue one[] = {value};
+  const std::string text = OptionalText(one, 0);
+  if (text.empty()) throw ScriptException("Reference must be a string");
+  return text;
+}
+
+const ScriptMethod kParseResultMethods[] = {
+    {"Set",
+     [](ScriptHostObject& self, Arguments arguments) {
+       auto& result = Self<VDataTypeParseResult>(self);
+       result.reference = arguments.empty() ? std::string() : ReferenceText(arguments[0]);
+       result.score = arguments.size() > 1 ? ToInt32(arguments[1]) : 0;
+       return ScriptValue();
+     }},
+};
+const ScriptProperty kParseResultProperties[] = {
+    {"Reference", [](ScriptHostObject& self) { return ScriptValue::string(Self<VDataTypeParseResult>(self).reference); },
+     [](ScriptHostObject& self, const ScriptValue& value) {
+       Self<VDataTypeParseResult>(self).reference = ReferenceText(value);
+     }},
+    {"Score", [](ScriptHostObject& self) { return ScriptValue::number(Self<VDataTypeParseResult>(self).score); },
+     [](ScriptHostObject& self, const ScriptValue& value) { Self<VDataTypeParseResult>(self).score = ToInt32(value); }},
+};
+const ScriptClass kParseResultClass{"VDataTypeParseResult", kParseResultMethods, kParseResultProperties};
+
+const ScriptProperty kMultiParseResultProperties[] = {
+    {"References",
+     [](ScriptHostObject& self) { return ScriptValue::hostObject(Self<VDataTypeMultiParseResult>(self).references); }},
+    {"Score", [](ScriptHostObject& self) { return ScriptValue::number(Self<VDataTypeMultiParseResult>(self).score); },
+     [](ScriptHostObject& self, const ScriptValue& value) {
+       Self<VDataTypeMultiParseResult>(self).score = ToInt32(value);
+     }},
+};
+const ScriptClass kMultiParseResultClass{"VDataTypeMultiParseResult", {}, kMultiParseResultProperties};
+
+// ---- Constants
+
+#define VESTAMAR_RELATION_CONSTANT(name) \
+  { #name, [](ScriptHostObject&) { return ScriptValue::number(name); } }
+const ScriptProperty kConstantsProperties[] = {
+    VESTAMAR_RELATION_CONSTANT(dtCompareEqual),        VESTAMAR_RELATION_CONSTANT(dtCompareLessThan),
+    VESTAMAR_RELATION_CONSTANT(dtCompareGreaterThan),  VESTAMAR_RELATION_CONSTANT(dtCompareLeftInRight),
+    VESTAMAR_RELATION_CONSTANT(dtCompareRightInLeft),  VESTAMAR_RELATION_CONSTANT(dtCompareIntersect),
+    VESTAMAR_RELATION_CONSTANT(dtCompareStartsBefore), VESTAMAR_RELATION_CONSTANT(dtCompareStartsEqual),
+    VESTAMAR_RELATION_CONSTANT(dtCompareStartsAfter),  VESTAMAR_RELATION_CONSTANT(dtCompareEndsBefore),
+    VESTAMAR_RELATION_CONSTANT(dtCompareEndsEqual),    VESTAMAR_RELATION_CONSTANT(dtCompareEndsAfter),
+    VESTAMAR_RELATION_CONSTANT(dtCompareCrossSubtype),
+};
+#undef VESTAMAR_RELATION_CONSTANT
+const ScriptClass kConstantsClass{"VDataTypeConstants", {}, kConstantsProperties};
+
+// ---- Script log
+
+template <int Level>
+ScriptValue WriteLog(ScriptHostObject&, Arguments arguments) {
+  std::string component;
+  if (!arguments.empty() && arguments[0].isString()) {
+    component = arguments[0].asString();
+  } else if (Level == kLogError) {
+    component = "UnknownComponent";
+  } else {
+    throw ScriptException("Invalid parameter not satisfying: component != nil");
+  }
+  if (arguments.size() < 2 || arguments[1].isNull() || arguments[1].isUndefined()) {
+    throw ScriptException("Invalid parameter not satisfying: logText != nil");
+  }
+  if (LogLevelEnabled(Level)) LogMessage(Level, component.c_str(), "JS: %s", OptionalText(arguments, 1).c_str());
+  return ScriptValue();
+}
+
+const ScriptMethod kScriptLogMethods[] = {
+    {"WriteInfo", WriteLog<kLogInfo>},
+    {"WriteWarning", WriteLog<kLogWarning>},
+    {"WriteDebug", WriteLog<kLogDebug>},
+    {"WriteError", WriteLog<kLogError>},
+};
+const ScriptProperty kScriptLogProperties[] = {
+    {"Enabled", [](ScriptHostObject&) { return ScriptValue::boolean(true); }},
+};
+const ScriptClass kScriptLogClass{"VScriptLog", kScriptLogMethods, kScriptLogProperties};
+
+// ---- XML elements
+
+ScriptValue ElementValue(const XmlDom::XmlElement& element) {
+  if (element.IsNull()) return ScriptValue::null();
+  return ScriptValue::hostObject(std::make_shared<VXmlElement>(element));
+}
+
+std::string XmlText(const XmlDom::XmlString& text) {
+  return text.c_str() ? std::string(reinterpret_cast<const char*>(text.c_str())) : std::string();
+}
+
+const XmlDom::XmlElement& ElementOf(ScriptHostObject& self) { return Self<VXmlElement>(self).element; }
+
+const ScriptMethod kXmlElementMethods[] = {
+    {"getAttribute",
+     [](ScriptHostObject& self, Arguments arguments) {
+       const std::string name = OptionalText(arguments, 0);
+       return ScriptValue::string(XmlText(ElementOf(self).GetAttribute(name.c_str())));
+     }},
+    {"hasAttribute",
+     [](ScriptHostObject& self, Arguments arguments) {
+       const std::string name = OptionalText(arguments, 0);
+       return ScriptValue::boolean(ElementOf(self).HasAttribute(name.c_str()));
+     }},
+};
+const ScriptProperty kXmlElementProperties[] = {
+    {"tagName", [](ScriptHostObject& self) { return ScriptValue::string(XmlText(ElementOf(self).GetTagName())); }},
+    {"nodeName", [](ScriptHostObject& self) { return ScriptValue::string(XmlText(ElementOf(self).GetTagName())); }},
+    {"text", [](ScriptHostObject& self) { return ScriptValue::string(XmlText(ElementOf(self).GetText())); }},
+    {"xml", [](ScriptHostObject& self) { return ScriptValue::string(XmlText(ElementOf(self).GetXml())); }},
+    {"childNodes",
+     [](ScriptHostObject& self) {
+       auto list = std::make_shared<VXmlNodeList>();
+       for (XmlDom::XmlNode child = ElementOf(self).GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
+         const XmlDom::XmlElement element(child);
+         if (!element.IsNull()) list->elements.push_back(element);
+       }
+       return ScriptValue::hostObject(std::move(list));
+     }},
+};
+const ScriptClass kXmlElementClass{"VXmlElement", kXmlElementMethods, kXmlElementProperties};
+
+const ScriptMethod kXmlNodeListMethods[] = {
+    {"item",
+     [](ScriptHostObject& self, Arguments arguments) {
+       const auto& elements = Self<VXmlNodeList>(self).elements;
+       const double index = arguments.empty() || !arguments[0].isNumber() ? -1 : arguments[0].asNumber();
+       if (!(index >= 0 && index < static_cast<double>(elements.size()))) return ScriptValue::null();
+       return ElementValue(elements[static_cast<std::size_t>(index)]);
+     }},
+};
+const ScriptProperty kXmlNodeListProperties[] = {
+    {"length",
+     [](ScriptHostObject& self) { return ScriptValue::number(double(Self<VXmlNodeList>(self).elements.size())); }},
+};
+const ScriptClass kXmlNodeListClass{"VXmlNodeList", kXmlNodeListMethods, kXmlNodeListProperties};
+
+// A language tag's language and region: its parts before and after "-".
+// A tag of three or more parts is logged and read by its first two.
+std::pair<std::string, std::string> SplitLanguage(const std::string& tag, bool logInvalid) {
+  const std::size_t first = tag.find('-');
+  if (first == std::string::npos) return {tag, {}};
+  const std::size_t second = tag.find('-', first + 1);
+  if (second != std::string::npos && logInvalid && LogLevelEnabled(kLogError)) {
+    LogMessage(kLogError, "DataType", "Invalid language string passed to VDataTypeDataElement -getDataElement: %s",
+               tag.c_str());
+  }
+  return {tag.substr(0, first), tag.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1)};
+}
+
+const ScriptMethod kDataElementMethods[] = {
+    {"GetDataElement",
+     [](ScriptHostObject& self, Arguments arguments) {
+       const std::string& language = RequiredText(arguments, 0, "languageString != nil");
+       return ElementValue(Self<VDataTypeDataElement>(self).Choose(language));
+     }},
+};
+const ScriptClass kDataElementClass{"VDataTypeDataElement", kDataElementMethods, {}};
+
+// ---- Data type and manager
+
+template <HRESULT (DIQelDataType::*Title)(const char16_t*, const char16_t*, char16_t**)>
+ScriptValue DataTypeTitle(ScriptHostObject& self, Arguments arguments) {
+  std::string language = OptionalText(arguments, 0);
+  if (language.empty()) language = "en";
+  WideStrArrayHolder title;
+  const HRESULT hr = (Self<VDataType>(self).dataType().*Title)(EngineText(language).c_str(), nullptr, title.receive());
+  if (hr != S_OK) {
+    if (LogLevelEnabled(kLogError)) {
+      LogMessage(kLogError, "DataType", "%s",
+                 Title == &DIQelDataType::Title ? "VDataType unable to determine the title of a data type"
+                                                : "VDataType unable to determine the sort title of a data type");
+    }
+  }
+  if (title.get() == nullptr) return ScriptValue::null();
+  return TextValue(title.get());
+}
+
+const ScriptMethod kDataTypeMethods[] = {
+    {"Title", DataTypeTitle<&DIQelDataType::Title>},
+    {"SortTitle", DataTypeTitle<&DIQelDataType::SortTitle>},
+};
+const ScriptProperty kDataTypeProperties[] = {
+    {"Name", [](ScriptHostObject& self) { return ScriptValue::string(Self<VDataType>(self).name()); }},
+};
+const ScriptClass kDataTypeClass{"VDataType", kDataTypeMethods, kDataTypeProperties};
+
+IUnknown* ManagerOf(ScriptHostObject& self) { return Self<VDataTypeManager>(self).manager(); }
+
+template <class Interface>
+Interface* ManagerAs(ScriptHostObject& self) {
+  return InterfaceCast<Interface>(ManagerOf(self));
+}
+
+ScriptValue ManagerParse(ScriptHostObject& self, Arguments arguments) {
+  const std::string& dataType = RequiredText(arguments, 0, "dataTypeString != nil");
+  const std::string& input = RequiredText(arguments, 1, "inputString != nil");
+  const std::string& language = RequiredText(arguments, 2, "languageString != nil");
+  auto result = std::make_shared<VDataTypeParseResult>();
+  WideStrArrayHolder reference;
+  std::int32_t score = 0;
+  auto* parser = ManagerAs<IQelDataTypeParseRender>(self);
+  const HRESULT hr = parser ? parser->Parse(EngineText(dataType).c_str(), EngineText(input).c_str(),
+                                            EngineText(language).c_str(), reference.receive(), &score)
+                            : E_FAIL;
+  if (hr == S_OK && reference.get() != nullptr) {
+    result->reference = ScriptText(reference.get());
+    result->score = score;
+  } else {
+    result->reference = input;
+    result->score = 100;
+    LogDataTypeError("VDataTypeManager unable to parse (dataType: " + dataType + "; input: " + input +
+                     "; language: " + language + ")");
+  }
+  return ScriptValue::hostObject(std::move(result));
+}
+
+ScriptValue ManagerRender(ScriptHostObject& self, Arguments arguments) {
+  const std::string& reference = RequiredText(arguments, 0, "referenceString != nil");
+  const std::string& language = RequiredText(arguments, 1, "languageString != nil");
+  const std::string& style = RequiredText(arguments, 2, "styleString != nil");
+  WideStrArrayHolder text;
+  auto* renderer = ManagerAs<IQelDataTypeParseRender>(self);
+  const HRESULT hr = renderer ? renderer->Render(EngineText(reference).c_str(), EngineText(language).c_str(),
+                                                 EngineText(style).c_str(), text.receive())
+                              : E_FAIL;
+  if (hr == S_OK && text.get() != nullptr) return TextValue(text.get());
+  LogDataTypeError("VDataTypeManager unable to render (referenceString: " + reference + "; language: " + language +
+                   "; style: " + style + ")");
+  return ScriptValue::string(reference);
+}
+
+ScriptValue ManagerCompare(ScriptHostObject& self, Arguments arguments) {
+  const std::string& left = RequiredText(arguments, 0, "leftReference != nil");
+  const std::string& right = RequiredText(arguments, 1, "rightReference != nil");
+  const double flags = arguments.size() > 2 && arguments[2].isNumber() ? arguments[2].asNumber() : 0;
+  if (!(flags > 0) || flags > std::numeric_limits<std::uint32_t>::max()) {
+    throw ScriptException("Invalid parameter not satisfying: flags > 0");
+  }
+  const auto mask = static_cast<std::uint32_t>(flags);
+  std::uint32_t relations = 0;
+  const std::u16string left16 = EngineText(left);
+  const std::u16string right16 = EngineText(right);
+  auto* comparer = ManagerAs<IQelDataTypeCompare>(self);
+  if (comparer && comparer->Compare(left16.c_str(), right16.c_str(), mask, &relations) == S_OK) {
+    return ScriptValue::number(relations);
+  }
+  LogDataTypeError("VDataTypeManager unable to use QelDataTypeManager to compare (leftReference: " + left +
+                   "; rightReference: " + right + ")");
+  // char16_t compares as unsigned: a code-unit order, a prefix first.
+  const int order = left16.compare(right16);
+  const std::uint32_t fitting = order < 0 ? kCompareOrderedBefore : order > 0 ? kCompareOrderedAfter : kCompareOrderedEqual;
+  return ScriptValue::number(mask & fitting);
+}
+
+ScriptValue ManagerDataTypes(ScriptHostObject& self, Arguments arguments) {
+  const std::string& name = RequiredText(arguments, 0, "dataTypeString != nil");
+  auto* manager = ManagerAs<IQelDataTypeManager>(self);
+  void* out = nullptr;
+  const HRESULT hr = manager ? manager->GetDataType(EngineText(name).c_str(), IID_DIQelDataType, &out) : E_FAIL;
+  if (hr < 0) LogDataTypeError("VDataTypeManager unable to locate data type: " + name);
+  if (out == nullptr) return ScriptValue::null();
+  return ScriptValue::hostObject(std::make_shared<VDataType>(static_cast<DIQelDataType*>(out)));
+}
+
+ScriptValue ManagerMultiRender(ScriptHostObject& self, Arguments arguments) {
+  auto* strings = arguments.empty() ? nullptr : arguments[0].hostObjectAs<VStrings>();
+  if (strings == nullptr) {
+    const char* kind = arguments.empty() ? "nil"
+                       : arguments[0].asHostObject() ? arguments[0].asHostObject()->scriptClass().name
+                                                     : "a script value";
+    LogDataTypeError(std::string("Unsupported input class to VDataTypeManager multiRenderForJavaScript (") + kind + ")");
+    return ScriptValue::null();
+  }
+  const std::string& language = RequiredText(arguments, 1, "languageString != nil");
+  const std::string& style = RequiredText(arguments, 2, "styleString != nil");
+  std::vector<std::u16string> references;
+  std::vector<const char16_t*> pointers;
+  std::string joined;
+  for (const std::string& item : strings->items) {
+    references.push_back(EngineText(item));
+    if (!joined.empty()) joined += ' ';
+    joined += item;
+  }
+  for (const auto& reference : references) pointers.push_back(reference.c_str());
+  WideStrArrayHolder text;
+  auto* renderer = ManagerAs<IQelDataTypeParseRender>(self);
+  const HRESULT hr = renderer ? renderer->MultiRender(static_cast<std::uint32_t>(pointers.size()), pointers.data(),
+                                                      EngineText(language).c_str(), EngineText(style).c_str(),
+                                                      text.receive())
+                              : E_FAIL;
+  if (hr == S_OK && text.get() != nullptr) return TextValue(text.get());
+  LogDataTypeError("VDataTypeManager unable to multiRender (referenceStrings: " + joined + "; language: " + language +
+                   "; style: " + style + ")");
+  return ScriptValue::string(joined);
+}
+
+const ScriptMethod kManagerMethods[] = {
+    {"Parse", ManagerParse},     {"Render", ManagerRender},           {"Compare", ManagerCompare},
+    {"DataTypes", ManagerDataTypes}, {"MultiRender", ManagerMultiRender},
+};
+const ScriptProperty kManagerProperties[] = {
+    {"Constants",
+     [](ScriptHostObject& self) { return ScriptValue::hostObject(Self<VDataTypeManager>(self).constants()); }},
+    // The application object is not reachable from here yet.
+    {"Parent", [](ScriptHostObject&) { return ScriptValue::null(); }},
+};
+const ScriptClass kManagerClass{"VDataTypeManager", kManagerMethods, kManagerProperties};
+
+// ---- ActiveXObject
+
+const ScriptMethod kActiveXMethods[] = {
+    {"Create",
+     [](ScriptHostObject&, Arguments arguments) {
+       const std::string progId = OptionalText(arguments, 0);
+       if (progId == kStringsProgId) return ScriptValue::hostObject(std::make_shared<VStrings>());
+       if (progId == kParseResultProgId) return ScriptValue::hostObject(std::make_shared<VDataTypeParseResult>());
+       if (progId == kMultiParseResultProgId) {
+         return ScriptValue::hostObject(std::make_shared<VDataTypeMultiParseResult>());
+       }
+       throw ScriptException("ActiveXObject cannot create \"" + progId + "\" here");
+     }},
+};
+const ScriptClass kActiveXClass{"VActiveXFactory", kActiveXMethods, {}};
+
+}  // namespace
+
+const ScriptClass& VStrings::scriptClass() const { return kStringsClass; }
+const ScriptClass& VDataTypeParseResult::scriptClass() const { return kParseResultClass; }
+const ScriptClass& VDataTypeMultiParseResult::scriptClass() const { return kMultiParseResultClass; }
+const ScriptClass& VDataTypeConstants::scriptClass() const { return kConstantsClass; }
+const ScriptClass& VScriptLog::scriptClass() const { return kScriptLogClass; }
+const ScriptClass& VXmlElement::scriptClass() const { return kXmlElementClass; }
+const ScriptClass& VXmlNodeList::scriptClass() const { return kXmlNodeListClass; }
+const ScriptClass& VDataTypeDataElement::scriptClass() const { return kDataElementClass; }
+const ScriptClass& VDataType::scriptClass() const { return kDataTypeClass; }
+const ScriptClass& VDataTypeManager::scriptClass() const { return kManagerClass; }
+const ScriptClass& VActiveXFactory::scriptClass() const { return kActiveXClass; }
+
+VDataTypeDataElement::VDataTypeDataElement(const XmlDom::XmlElement* implementation) {
+  if (implementation == nullptr || implementation->IsNull()) {
+    if (LogLevelEnabled(kLogError)) {
+      LogMessage(kLogError, "DataType", "VDataTypeDataElement could not create XmlNodeList for data elements.");
+    }
+    return;
+  }
+  for (XmlDom::XmlNode child = implementation->GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
+    const XmlDom::XmlElement element(child);
+    if (!element.IsNull() && XmlText(element.GetTagName()) == "data") dataElements_.push_back(element);
+  }
+}
+
+XmlDom::XmlElement VDataTypeDataElement::Choose(const std::string& language) const {
+  const auto [wantedLanguage, wantedRegion] = SplitLanguage(language, true);
+  const XmlDom::XmlElement* sameLanguage = nullptr;
+  int sameLanguageRank = 0;  // 3 same region, 2 no region, 1 another region
+  const XmlDom::XmlElement* noLanguage = nullptr;
+  const XmlDom::XmlElement* anyLanguage = nullptr;
+  for (const XmlDom::XmlElement& element : dataElements_) {
+    if (!element.HasAttribute("xml:lang") && !element.HasAttribute("lang")) continue;
+    const unicode::ustring tag16 = GetXmlLang(element);
+    std::string tag = tag16.empty() ? XmlText(element.GetAttribute("lang")) : ScriptText(tag16.c_str());
+    const auto [elementLanguage, elementRegion] = SplitLanguage(tag, false);
+    if (!anyLanguage) anyLanguage = &element;
+    if (elementLanguage.empty()) {
+      if (!noLanguage) noLanguage = &element;
+      continue;
+    }
+    if (elementLanguage != wantedLanguage) continue;
+    const int rank = elementRegion == wantedRegion ? 3 : elementRegion.empty() ? 2 : 1;
+    if (rank > sameLanguageRank) {
+      sameLanguage = &element;
+      sameLanguageRank = rank;
+    }
+  }
+  const XmlDom::XmlElement* chosen = sameLanguage ? sameLanguage : noLanguage ? noLanguage : anyLanguage;
+  return chosen ? *chosen : XmlDom::XmlElement();
+}
+
+VDataType::VDataType(DIQelDataType* dataType) : dataType_(dataType) {
+  WideStrArrayHolder name;
+  if (dataType_->Name(name.receive()) == S_OK) name_ = ScriptText(name.get());
+}
+
+VDataTypeManager::VDataTypeManager(IUnknown* manager) : manager_(manager) {}
+
+}  // namespace DataTypeStockImpl

@@ -1,0 +1,33 @@
+// The installed resources of the application's own catalogue as the item
+// lists of the system cache's add operations. The catalogue belongs to a
+// higher floor, which installs it here; with none installed the lists stay
+// empty.
+#pragma once
+
+#include <vector>
+
+#include "core/interfaces/library.h"
+#include "core/interfaces/system_cache.h"
+
+namespace SystemCache {
+
+struct InstalledResourceRecords {
+  std::vector<SystemCacheResourceItem> resources;
+  std::vector<SystemCacheVolumeItem> volumes;
+  std::vector<SystemCacheLocationItem> locations;
+  std::vector<SystemCacheAliasItem> aliases;
+};
+
+// Installs the catalogue (not owned; null removes it).
+void SetInstalledResourceCatalogue(IInstalledResourceCatalogue* catalogue);
+
+// Appends, per installed resource: a resource item (driver
+// "KardoRes.KardoResourceDriver", flags 0), a volume item (the file's full
+// path as ID, the title as name, type 1), a location item (the path as
+// volume ID and as path, the version) and, when it has alternate IDs, an
+// alias item. Every text and alias array is a new copy, freed by
+// FreeInstalledResourceRecords.
+void GatherInstalledResourceRecords(InstalledResourceRecords& records);
+void FreeInstalledResourceRecords(InstalledResourceRecords& records);
+
+}  // namespace SystemCache

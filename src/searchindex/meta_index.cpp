@@ -1,0 +1,128 @@
+#include "searchindex/meta_index.h"
+
+#include <cmath>
+
+#include "searchindex/index_file.h"
+#include "searchindex/term.h"
+#include "searchindex/term_matcher.h"
+
+namespace SearchUtil {
+namespace {
+
+// u16 unit count + 10-byte index name: the least a stored field takes.
+constexpr std::uint32_t kMinFieldBytes = 2 + CIndex::kNameBytes;
+
+IndexName ReadIndexName(CIndexFile& file) {
+  IndexName name{};
+  file.ReadBytes(name.data(), CIndex::kNameBytes);
+  return name;
+}
+
+}  // namespace
+
+CMetaIndex::CMetaIndex(CIndexManager* manager) : CIndex(manager, nullptr) {}
+
+void CMetaIndex::Load(CIndexFile& file) {
+  CIndex::Load(file);
+  const std::uint64_t start = GetOffset();
+  ReadIndexHeader(file);
+  file.ReadUInt32(fieldSetsOffset_).ReadUInt32(languagesOffset_);
+  if (languagesOffset_ != 0) {
+    file.SeekTo(start + languagesOffset_);
+    languages_.Load(file);
+  }
+  if (fieldSetsOffset_ != 0) {
+    file.SeekTo(start + fieldSetsOffset_);
+    fieldSets_.Load(file);
+  }
+
+  std::uint16_t fieldCount = 0;
+  file.ReadUInt16(&fieldCount, 1);
+  file.RequireItems(fieldCount, kMinFieldBytes);
+  for (std::uint16_t i = 0; i < fieldCount; ++i) {
+    std::uint16_t units = 0;
+    file.ReadUInt16(&units, 1);
+    unicode::ustring name;
+    file.ReadUnits(name, units);
+    const IndexName indexName = ReadIndexName(file);
+    fields_.emplace(std::move(name), indexName);  // a repeated name keeps its first index
+  }
+  textIndexName_ = ReadIndexName(file);
+
+  if (!(GetFlags() & kHasNorms)) return;
+  std::uint32_t count = 0;
+  const CIndexManager* manager = GetIndexManager();
+  if (manager != nullptr && manager->Version() <= 1) count = manager->DocumentCount(0);
+  else file.ReadVarUInt(count);
+  file.RequireItems(count, 4);
+  std::vector<float> norms(count);
+  file.ReadFloat32(norms.data(), norms.size());
+  norms_ = std::move(norms);
+  normsAreTotals_ = true;
+}
+
+CIndex* CMetaIndex::GetTextIndex() {
+  CIndexManager* manager = GetIndexManager();
+  if (manager == nullptr || textIndexName_[0] == '\0') return nullptr;
+  return manager->FindIndex(textIndexName_.data(), this);
+}
+
+CIndex* CMetaIndex::GetFieldIndex(const unicode::ustring& fieldName) {
+  CIndexManager* manager = GetIndexManager();
+  const auto found = fields_.find(fieldName);
+  if (manager == nullptr || found == fields_.end() || found->second[0] == '\0') return nullptr;
+  return manager->FindIndex(found->second.data(), this);
+}
+
+template <typename Apply>
+void CMetaIndex::ForEachNamedIndex(Apply apply) {
+  if (CIndex* text = GetTextIndex()) apply(*text);
+  for (const auto& [name, indexName] : fields_)
+    if (CIndex* index = GetFieldIndex(name)) apply(*index);
+}
+
+std::uint32_t CMetaIndex::SetFlags(std::uint32_t bits, std::uint32_t mask) {
+  const std::uint32_t flags = CIndex::SetFlags(bits, mask);
+  // Names come from the file: a meta index named here (itself, or one that
+  // names others in turn) takes the change without passing it on, so no
+  // file can make the change go round or nest without end.
+  ForEachNamedIndex([&](CIndex& index) {
+    if (dynamic_cast<CMetaIndex*>(&index) != nullptr) index.CIndex::SetFlags(bits, mask);
+    else index.SetFlags(bits, mask);
+  });
+  return flags;
+}
+
+void CMetaIndex::SetOptions(std::uint8_t options) {
+  CIndex::SetOptions(options);
+  ForEachNamedIndex([&](CIndex& index) {
+    if (dynamic_cast<CMetaIndex*>(&index) != nullptr) index.CIndex::SetOptions(options);
+    else index.SetOptions(options);
+  });
+}
+
+void CMetaIndex::MatchFieldNames(const char16_t* pattern, std::vector<unicode::ustring>& names) const {
+  names.clear();
+  if (pattern == nullptr) {
+    for (const auto& [name, indexName] : fields_) names.push_back(name);
+    return;
+  }
+  std::u16string head(pattern);
+  head = head.substr(0, head.find_first_of(u".+"));
+  const CTermPatternMatcher matcher(head.c_str(), kTermMatchPrefix, false, false);
+  for (const auto& [name, indexName] : fields_)
+    if (matcher.Match(CTerm(std::u16string_view(name.c_str(), name.size()))) & kMatchThis) names.push_back(name);
+}
+
+std::int32_t CMetaIndex::FindLanguage(const unicode::ustring& text) { return languages_.Find(text, false); }
+
+std::int32_t CMetaIndex::FindFieldSet(const unicode::ustring& text) { return fieldSets_.Find(text, false); }
+
+float CMetaIndex::GetNorm(std::uint32_t first, std::uint32_t last) const {
+  if (first >= norms_.size() || last >= norms_.size() || first > last) return 0.0f;
+  const float sum = first == 0 ? norms_[last] : norms_[last] - norms_[first - 1];
+  // Totals that fall are not a writer's; no norm rather than a NaN.
+  return sum > 0.0f ? std::sqrt(sum) : 0.0f;
+}
+
+}  // namespace SearchUtil

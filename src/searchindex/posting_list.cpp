@@ -1,0 +1,222 @@
+#include "searchindex/posting_list.h"
+
+#include "searchindex/format_error.h"
+#include "searchindex/index_file.h"
+#include "searchindex/index_manager.h"
+
+namespace SearchUtil {
+namespace {
+
+constexpr unsigned kWidthBits = 5;
+
+struct FieldBits {
+  std::uint16_t present;
+  std::uint16_t constant;
+};
+
+// In record order: length, language, field, field-name id, sub-position,
+// sub-length.
+constexpr FieldBits kFieldBits[] = {
+    {CPostingList::kHasLength, CPostingList::kConstantLength},
+    {CPostingList::kHasLanguage, CPostingList::kConstantLanguage},
+    {CPostingList::kHasField, CPostingList::kConstantField},
+    {CPostingList::kHasNameId, CPostingList::kConstantNameId},
+    {CPostingList::kHasSubPosition, CPostingList::kConstantSubPosition},
+    {CPostingList::kHasSubLength, CPostingList::kConstantSubLength},
+};
+
+// Widths and constants are stored with language before length.
+constexpr int kStoredOrder[] = {1, 0, 2, 3, 4, 5};
+
+std::uint16_t FormatVersion(const CIndex& index) {
+  const CIndexManager* manager = index.GetIndexManager();
+  return manager != nullptr ? manager->Version() : CIndexManager::kLatestVersion;
+}
+
+std::uint16_t LevelCount(const CIndex& index) {
+  const CIndexManager* manager = index.GetIndexManager();
+  return manager != nullptr ? manager->LevelCount() : 1;
+}
+
+}  // namespace
+
+CPostingList::CPostingList(const CIndex& index, CIndexFile& file) : index_(&index), file_(&file) {
+  ReadHead(file);
+}
+
+CPostingList::CPostingList(const CIndex& index) : index_(&index) {
+  const std::uint8_t options = index.GetOptions();
+  flags_ = kHasNameId | kHasSubPosition | kHasSubLength;
+  if (options & 0x04) flags_ |= kHasLength;
+  if (options & 0x02) flags_ |= kHasLanguage;
+  if (options & 0x08) flags_ |= kHasField;
+  if (options & 0x01) flags_ |= kFeature;
+  levelCounts_.assign(LevelCount(index), 0);
+}
+
+CPostingList::CPostingList(const CPostingList& other) : index_(other.index_), file_(other.file_) {
+  flags_ = other.flags_;
+  if (file_ != nullptr) {
+    const std::uint32_t resume = file_->Tell();
+    file_->SeekTo(other.listPosition_);
+    ReadHead(*file_);
+    file_->SeekTo(resume);
+  }
+  levelCounts_ = other.levelCounts_;
+  total_ = other.total_;
+  documentCount_ = other.documentCount_;
+  blockPosition_ = other.blockPosition_;
+  documentIndex_ = other.documentIndex_;
+  currentDocument_ = other.currentDocument_;
+  previousDocument_ = other.previousDocument_;
+  hitCount_ = other.hitCount_;
+  positionSum_ = other.positionSum_;
+  summedHit_ = other.summedHit_;
+}
+
+CPostingList::~CPostingList() = default;
+
+bool CPostingList::Has(Field field) const { return (flags_ & kFieldBits[field].present) != 0; }
+
+bool CPostingList::IsConstant(Field field) const {
+  return Has(field) && (flags_ & kFieldBits[field].constant) != 0;
+}
+
+std::uint32_t CPostingList::Fill(std::uint8_t* window, std::uint32_t byteOffset, std::uint32_t byteCount,
+                                 void* userData) {
+  auto& list = *static_cast<CPostingList*>(userData);
+  list.file_->SeekTo(list.dataStart_ + byteOffset);
+  list.file_->ReadBytes(window, byteCount);
+  return byteCount;
+}
+
+std::uint32_t CPostingList::ReadBits(std::uint64_t at, unsigned width) {
+  std::uint32_t value = 0;
+  bits_->ReadAt(at, value, width);
+  return value;
+}
+
+void CPostingList::ReadHead(CIndexFile& file) {
+  listPosition_ = file.Tell();
+  file.ReadUInt16(&flags_, 1);
+  const std::uint16_t levels = LevelCount(*index_);
+  levelCounts_.assign(levels, 0);
+  documentCount_ = 0;
+  currentDocument_ = 0;
+  if (!(flags_ & kPacked)) return;
+
+  const bool version1 = FormatVersion(*index_) <= 1;
+  if (!version1) {
+    file.ReadVarUInt(documentCount_);
+    file.RequireItems(levels, 1);
+    for (std::uint32_t& count : levelCounts_) file.ReadVarUInt(count);
+    file.ReadVarUInt(total_);
+  }
+  file.ReadVarUInt(dataBytes_);
+  file.RequireItems(dataBytes_, 1);
+  dataStart_ = file.Tell();
+  bits_ = std::make_unique<CStreamingPackedBitBuffer>(&CPostingList::Fill, this, dataBytes_, kWindowBytes);
+  file.SeekTo(dataStart_ + dataBytes_);
+
+  CStreamingPackedBitBuffer& bits = *bits_;
+  bits.Seek(0, 0);
+  bits.Read(positionWidth_, kWidthBits);
+  for (const int stored : kStoredOrder) {
+    const auto field = static_cast<Field>(stored);
+    widths_[field] = 0;
+    if (Has(field)) bits.Read(widths_[field], kWidthBits);
+  }
+  bits.Read(documentWidth_, kWidthBits);
+  bits.Read(hitCountWidth_, kWidthBits);
+  for (const int stored : kStoredOrder) {
+    const auto field = static_cast<Field>(stored);
+    constants_[field] = 0;
+    if (IsConstant(field)) bits.Read(constants_[field], widths_[field]);
+  }
+  if (version1) {
+    for (std::uint32_t& count : levelCounts_) count = ReadGammaCode(bits);
+    if (!levelCounts_.empty()) documentCount_ = levelCounts_[0];
+    total_ = ReadGammaCode(bits);
+  }
+  recordBits_ = positionWidth_;
+  for (int f = 0; f < kFieldCount; ++f) {
+    const auto field = static_cast<Field>(f);
+    offsets_[field] = recordBits_;
+    if (Stored(field)) recordBits_ += widths_[field];
+  }
+  blockPosition_ = bits.Tell();
+  documentIndex_ = 0;
+  previousDocument_ = 0;
+  EnterBlock(true);
+}
+
+void CPostingList::EnterBlock(bool first) {
+  positionSum_ = 0;
+  summedHit_ = -1;
+  hitCount_ = 0;
+  if (bits_ == nullptr || documentIndex_ >= documentCount_) {
+    currentDocument_ = first ? 0 : kNoDocument;
+    return;
+  }
+  const std::uint32_t number = ReadBits(blockPosition_, documentWidth_);
+  const std::uint32_t hits = ReadBits(blockPosition_ + documentWidth_, hitCountWidth_);
+  const std::uint64_t end = RecordStart(0) + std::uint64_t{hits} * recordBits_;
+  SEARCHINDEX_FORMAT_CHECK(end <= std::uint64_t{dataBytes_} * 8, "a document's hits run past the posting list");
+  currentDocument_ = (flags_ & kDocumentDeltas) && !first ? previousDocument_ + number : number;
+  hitCount_ = hits;
+}
+
+void CPostingList::NextDocument() {
+  if (bits_ == nullptr || documentIndex_ >= documentCount_) return;
+  previousDocument_ = currentDocument_;
+  blockPosition_ = RecordStart(0) + std::uint64_t{hitCount_} * recordBits_;
+  ++documentIndex_;
+  EnterBlock(false);
+}
+
+std::uint32_t CPostingList::LevelDocumentCount(std::uint32_t level) const {
+  return level < levelCounts_.size() ? levelCounts_[level] : 0;
+}
+
+std::uint32_t CPostingList::Features() const {
+  return ((flags_ & kFeature) ? 1u : 0u) | ((flags_ & kHasLanguage) ? 2u : 0u) |
+         ((flags_ & kHasLength) ? 4u : 0u) | ((flags_ & kHasField) ? 8u : 0u);
+}
+
+std::uint64_t CPostingList::RecordStart(std::uint32_t i) const {
+  return blockPosition_ + documentWidth_ + hitCountWidth_ + std::uint64_t{i} * recordBits_;
+}
+
+std::uint32_t CPostingList::HitPosition(std::uint32_t i) {
+  if (!(flags_ & kPositionDeltas)) return ReadBits(RecordStart(i), positionWidth_);
+  // The sum follows the hit asked for: forward by adding, back by subtracting.
+  if (summedHit_ < 0) {
+    positionSum_ = 0;
+    for (std::uint32_t k = 0; k <= i; ++k) positionSum_ += ReadBits(RecordStart(k), positionWidth_);
+  } else if (i > summedHit_) {
+    for (auto k = static_cast<std::uint32_t>(summedHit_) + 1; k <= i; ++k)
+      positionSum_ += ReadBits(RecordStart(k), positionWidth_);
+  } else {
+    for (auto k = i + 1; k <= static_cast<std::uint32_t>(summedHit_); ++k)
+      positionSum_ -= ReadBits(RecordStart(k), positionWidth_);
+  }
+  summedHit_ = i;
+  return positionSum_;
+}
+
+void CPostingList::ReadHit(std::uint32_t i, std::uint32_t* position, std::uint32_t* length,
+                           std::uint32_t* language, std::uint32_t* field, std::uint32_t* nameId,
+                           std::uint32_t* subPosition, std::uint32_t* subLength) {
+  std::uint32_t* outputs[kFieldCount] = {length, language, field, nameId, subPosition, subLength};
+  const bool readable = bits_ != nullptr && documentIndex_ < documentCount_;
+  if (position != nullptr) *position = readable ? HitPosition(i) : 0;
+  for (int f = 0; f < kFieldCount; ++f) {
+    if (outputs[f] == nullptr) continue;
+    const auto which = static_cast<Field>(f);
+    if (!Has(which)) *outputs[f] = 0;
+    else if (IsConstant(which)) *outputs[f] = constants_[which];
+    else *outputs[f] = readable ? ReadBits(RecordStart(i) + offsets_[which], widths_[which]) : 0;
+  }
+}
+
+}  // namespace SearchUtil

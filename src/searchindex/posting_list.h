@@ -1,0 +1,148 @@
+// CPostingList: the postings of one term, handed out a document at a time.
+// The hit records are bit-packed and read through a 4096-byte window, so a
+// long list costs memory for one window only.
+//
+// Stored form, at the list's position (varints as in index_file.h):
+//   size    | meaning
+//   2       | flags (below)
+//   varint  | format version > 1: document count
+//   varint  | format version > 1: one document count per level of the index
+//   varint  | format version > 1: total
+//   varint  | byte count N of the packed data
+//   N       | packed data, a bit stream (packed_bit_buffer.h):
+//             - 5-bit widths: position; then, each only when its field is
+//               present: language, length, field, field-name id,
+//               sub-position, sub-length; then document number, hit count
+//             - constants of the present constant fields, in their widths,
+//               in the same order (language before length)
+//             - format version 1: gamma codes: per-level counts (the first
+//               is the document count), then the total
+//             - one block per document: number (a difference from the
+//               previous one under 0x0010), hit count n, n records
+//   Each record holds, when present and not constant: position (a
+//   difference from the previous hit of the block under 0x0020), length,
+//   language, field, field-name id, sub-position, sub-length - length
+//   before language, unlike the widths.
+//
+// Flags: 0x0008 packed (else the list is empty); 0x0010, 0x0020 the
+// differences above; 0x0040 a feature bit; present/constant pairs: length
+// 0x0080/0x0002, language 0x0100/0x0001, field 0x0200/0x0004, field-name id
+// 0x0800/0x0400, sub-position 0x2000/0x1000, sub-length 0x8000/0x4000.
+//
+// Every read stays inside the N bytes; a block whose hits would run past
+// them is an IndexFormatError when it becomes current. Bit positions are
+// 64-bit.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "searchindex/packed_bit_buffer.h"
+
+namespace SearchUtil {
+
+class CIndex;
+class CIndexFile;
+
+class CPostingList {
+ public:
+  static constexpr std::uint32_t kWindowBytes = 4096;
+  static constexpr std::uint32_t kNoDocument = 0xFFFFFFFF;
+
+  static constexpr std::uint16_t kConstantLanguage = 0x0001;
+  static constexpr std::uint16_t kConstantLength = 0x0002;
+  static constexpr std::uint16_t kConstantField = 0x0004;
+  static constexpr std::uint16_t kPacked = 0x0008;
+  static constexpr std::uint16_t kDocumentDeltas = 0x0010;
+  static constexpr std::uint16_t kPositionDeltas = 0x0020;
+  static constexpr std::uint16_t kFeature = 0x0040;
+  static constexpr std::uint16_t kHasLength = 0x0080;
+  static constexpr std::uint16_t kHasLanguage = 0x0100;
+  static constexpr std::uint16_t kHasField = 0x0200;
+  static constexpr std::uint16_t kConstantNameId = 0x0400;
+  static constexpr std::uint16_t kHasNameId = 0x0800;
+  static constexpr std::uint16_t kConstantSubPosition = 0x1000;
+  static constexpr std::uint16_t kHasSubPosition = 0x2000;
+  static constexpr std::uint16_t kConstantSubLength = 0x4000;
+  static constexpr std::uint16_t kHasSubLength = 0x8000;
+
+  // Reads the list at the file's position (borrowed for the list's life)
+  // and leaves the file after it; the first document is current.
+  CPostingList(const CIndex& index, CIndexFile& file);
+  // An empty list without a file, its fields those the index's options
+  // byte names.
+  explicit CPostingList(const CIndex& index);
+  // A second reader over the same list, at the same document; the file's
+  // position is kept.
+  CPostingList(const CPostingList& other);
+  CPostingList& operator=(const CPostingList&) = delete;
+  ~CPostingList();
+
+  std::uint16_t Flags() const { return flags_; }
+  std::uint32_t DocumentCount() const { return documentCount_; }
+  // 0 for a level the index does not have.
+  std::uint32_t LevelDocumentCount(std::uint32_t level) const;
+  std::uint32_t Total() const { return total_; }
+  // Bit 0 feature, bit 1 languages, bit 2 lengths, bit 3 fields.
+  std::uint32_t Features() const;
+
+  // kNoDocument once past the last document.
+  std::uint32_t CurrentDocument() const { return currentDocument_; }
+  std::uint32_t HitCount() const { return hitCount_; }
+  // Hit i of the current document into the outputs given (each may be
+  // null): an absent field gives 0, a constant field its constant.
+  void ReadHit(std::uint32_t i, std::uint32_t* position, std::uint32_t* length, std::uint32_t* language,
+               std::uint32_t* field, std::uint32_t* nameId, std::uint32_t* subPosition,
+               std::uint32_t* subLength);
+  // Makes the next document current; past the last one nothing is read.
+  void NextDocument();
+
+ private:
+  // The fields after the position, in record order.
+  enum Field { kLength, kLanguage, kFieldNumber, kNameId, kSubPosition, kSubLength, kFieldCount };
+
+  void ReadHead(CIndexFile& file);
+  bool Has(Field field) const;
+  bool IsConstant(Field field) const;
+  bool Stored(Field field) const { return Has(field) && !IsConstant(field); }
+  std::uint32_t ReadBits(std::uint64_t at, unsigned width);
+  // Makes the block at blockPosition_ current: its number and hit count.
+  void EnterBlock(bool first);
+  std::uint64_t RecordStart(std::uint32_t i) const;
+  std::uint32_t HitPosition(std::uint32_t i);
+  static std::uint32_t Fill(std::uint8_t* window, std::uint32_t byteOffset, std::uint32_t byteCount,
+                            void* userData);
+
+  const CIndex* index_;
+  CIndexFile* file_ = nullptr;
+  std::uint32_t listPosition_ = 0;
+  std::uint64_t dataStart_ = 0;
+  std::uint32_t dataBytes_ = 0;
+  std::uint16_t flags_ = 0;
+
+  unsigned positionWidth_ = 0;
+  std::array<unsigned, kFieldCount> widths_{};
+  std::array<std::uint32_t, kFieldCount> constants_{};
+  std::array<unsigned, kFieldCount> offsets_{};  // bits from the record's start
+  unsigned documentWidth_ = 0;
+  unsigned hitCountWidth_ = 0;
+  std::uint32_t recordBits_ = 0;
+
+  std::uint32_t documentCount_ = 0;
+  std::vector<std::uint32_t> levelCounts_;
+  std::uint32_t total_ = 0;
+
+  std::uint64_t blockPosition_ = 0;
+  std::uint32_t documentIndex_ = 0;
+  std::uint32_t currentDocument_ = 0;
+  std::uint32_t previousDocument_ = 0;
+  std::uint32_t hitCount_ = 0;
+  std::uint32_t positionSum_ = 0;
+  std::int64_t summedHit_ = -1;  // the last hit the sum covers; -1 none
+
+  std::unique_ptr<CStreamingPackedBitBuffer> bits_;
+};
+
+}  // namespace SearchUtil
