@@ -37,6 +37,10 @@ BookIndexSpec SampleBook() {
   }
   spec.scriptures = {scriptures};
   spec.scriptureMap = std::vector<MapEntry>{{1, 0, 3}};
+  spec.refs = std::vector<RefIndexRecord>{{100, 1, 2}, {200, 3, 4}};
+  spec.crossRefs = std::vector<XRefListSpec>{{1, {100, 200}, 0, {}, {}}};
+  spec.refToArticles = std::vector<RefToArticleRecord>{{100, 1, 0, 1, 5}, {200, 2, 0, 2, 9}};
+  spec.articleToRefs = std::vector<ArticleToRefsRecord>{{1, 100, 100}, {2, 200, 200}};
   return spec;
 }
 
