@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <charconv>
 
-#include "files/input/mem_file.h"
-#include "files/io/exceptions.h"
 #include "files/range/range.h"
 #include "files/riff/chunk_file.h"
 
@@ -40,23 +38,6 @@ std::optional<input::Range> FindListPartRange(input::File& input, std::string_vi
   const riff::Chunk* part = list != nullptr ? FindListPart(*list, tag) : nullptr;
   if (part == nullptr || part->length() == 0) return std::nullopt;
   return riff::chunkRange(input, *part);
-}
-
-std::unique_ptr<input::File> CopyListPart(input::File& input, const riff::Chunk& part) {
-  input::Range range = riff::chunkRange(input, part);
-  const io::offset_t length = range.length();
-  std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[length == 0 ? 1 : length]);
-  range.readBytes(bytes.get(), length);
-  auto file = std::make_unique<input::MemFile<util::op::DeleteArray>>(bytes.get(), length);
-  bytes.release();  // the file owns the block now
-  return file;
-}
-
-void SeekListRecord(input::File& file, std::int32_t record, std::int32_t recordSize) {
-  const std::int64_t place = std::int64_t{record} * recordSize;
-  if (place < 0 || place > std::int64_t{file.length()})
-    throw io::OverrunError(file.length(), file.position(), static_cast<std::uint64_t>(place));
-  file.seek(static_cast<io::offset_t>(place));
 }
 
 void IndexListLocator::Reset(input::File* input, std::string path) {

@@ -32,15 +32,6 @@ const riff::Chunk* FindListPart(const riff::Chunk& list, riff::Tag tag);
 // nothing to read). The range borrows the input.
 std::optional<input::Range> FindListPartRange(input::File& input, std::string_view path, riff::Tag tag);
 
-// A copy in memory of a list's part, for kinds whose look-ups read it many
-// times. The chunk tree has checked that the part lies inside the file, so
-// the copy is never larger than the file.
-std::unique_ptr<input::File> CopyListPart(input::File& input, const riff::Chunk& part);
-
-// Moves the file to record x recordSize. A negative record or a place past
-// the end throws io::OverrunError and moves nothing; the end itself is allowed.
-void SeekListRecord(input::File& file, std::int32_t record, std::int32_t recordSize);
-
 // The parts of one list, for a search that reads many windows: the chunk
 // tree is read once, on the first look-up, and kept for the locator's life.
 // The input is borrowed; the file must not change while the locator lives.

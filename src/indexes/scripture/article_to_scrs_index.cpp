@@ -10,6 +10,7 @@
 #include "files/range/range.h"
 #include "files/riff/chunk_file.h"
 #include "indexes/base/index_chunks.h"
+#include "indexes/base/list_part_file.h"
 #include "indexes/bsearch/value_search.h"
 #include "indexes/scripture/scr_to_article_index.h"
 
@@ -52,7 +53,7 @@ void CArticleToScrsIndex::Load(input::File& input, std::int32_t indexNumber) {
   const auto tree = ReadIndexTree(input);
   const riff::Chunk* list = FindIndexList(*tree, riff::makeChunkPath("\\", kListTag, 0, indexNumber));
   const riff::Chunk* headers = list != nullptr ? FindListPart(*list, kHeadersTag) : nullptr;
-  if (headers != nullptr) headers_ = CopyListPart(input, *headers);
+  if (headers != nullptr) headers_ = LoadListPart(input, *headers);
   SetLoaded();
 }
 
@@ -67,7 +68,7 @@ void CArticleToScrsIndex::Open(CIndexInfo* owner, input::File* input, std::strin
 
 bool CArticleToScrsIndex::ReadIndexHdr(std::int32_t r, ArticleScrsRecord& out) {
   if (headers_ == nullptr) return false;
-  SeekListRecord(*headers_, r, kRecordSize);
+  SeekRecord(*headers_, r, kRecordSize);
   std::array<std::int32_t, 3> values{};
   headers_->readFourByteItems(values.data(), values.size());
   out.record = r;
@@ -189,7 +190,7 @@ void CArticleToScrsIndexHits::LoadHits() {
   if (hitsPart == nullptr || hitsPart->length() <= kSkippedHitBytes) return;
   input::Range chunk = riff::chunkRange(*input, *hitsPart);
   input::Range data(chunk, kSkippedHitBytes, chunk.length() - kSkippedHitBytes);
-  SeekListRecord(data, firstHitValue_, 1);
+  SeekRecord(data, firstHitValue_, 1);
   hitData_ = std::make_unique<input::StCompFile>(data);
   leadingWord_ = 0;
   article_ = -1;

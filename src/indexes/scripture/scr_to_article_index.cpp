@@ -9,6 +9,7 @@
 #include "files/range/range.h"
 #include "files/riff/chunk_file.h"
 #include "indexes/base/index_chunks.h"
+#include "indexes/base/list_part_file.h"
 #include "indexes/bsearch/hdr_search.h"
 #include "refs/scr/scr_schemes.h"
 
@@ -51,9 +52,9 @@ void CScrToArticleIndex::Load(input::File& input, std::int32_t indexNumber) {
   const riff::Chunk* list = FindIndexList(*tree, riff::makeChunkPath("\\", kListTag, 0, indexNumber));
   const riff::Chunk* keys = list != nullptr ? FindListPart(*list, kKeysTag) : nullptr;
   if (keys == nullptr) return;
-  keys_ = CopyListPart(input, *keys);
+  keys_ = LoadListPart(input, *keys);
   SetLoaded();
-  if (const riff::Chunk* headers = FindListPart(*list, kHeadersTag)) headers_ = CopyListPart(input, *headers);
+  if (const riff::Chunk* headers = FindListPart(*list, kHeadersTag)) headers_ = LoadListPart(input, *headers);
 }
 
 void CScrToArticleIndex::Open(CIndexInfo* owner, input::File* input, std::string_view parentPath,
@@ -73,7 +74,7 @@ void CScrToArticleIndex::Close() {
 
 bool CScrToArticleIndex::ReadIndexHdr(std::int32_t r, ScrSpanRecord& out) {
   if (headers_ == nullptr) return false;
-  SeekListRecord(*headers_, r, kRecordSize);
+  SeekRecord(*headers_, r, kRecordSize);
   std::array<std::int32_t, 5> values{};
   headers_->readFourByteItems(values.data(), values.size());
   out.record = r;
@@ -87,7 +88,7 @@ bool CScrToArticleIndex::ReadIndexHdr(std::int32_t r, ScrSpanRecord& out) {
 
 bool CScrToArticleIndex::GetScriptureAtKeyPos(std::int32_t keyOffset, refs::CScr& out) {
   if (keys_ == nullptr) return false;
-  SeekListRecord(*keys_, keyOffset, 1);
+  SeekRecord(*keys_, keyOffset, 1);
   refs::CScr read;
   read.SetScheme(scheme_);
   // The reader refuses a field count of 0 or above 64 (and logs it).
@@ -112,6 +113,11 @@ bool CScrToArticleIndex::GetOffsetsInRange(const refs::CScr& reference, std::int
 }
 
 bool CScrToArticleIndex::GetOffsets(const refs::CScr& reference, ScrSpanRecord& out) {
+  // A damaged "info" may claim any count, the most negative one included.
+  if (headerCount_ <= 0) {
+    out.record = -1;
+    return false;
+  }
   return GetOffsetsInRange(reference, 0, headerCount_ - 1, out);
 }
 

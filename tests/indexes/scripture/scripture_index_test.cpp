@@ -1,23 +1,24 @@
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "files/input/mem_file.h"
 #include "files/io/exceptions.h"
 #include "indexes/phrase_index_file.h"
 #include "indexes/scripture/article_to_scrs_index.h"
 #include "indexes/scripture/scr_to_article_index.h"
-#include "refs/scr/scr_scheme.h"
-#include "refs/scr/scr_schemes.h"
+#include "indexes/test_scheme.h"
 #include "support/captured_log.h"
-#include "support/scr_writer.h"
 
 namespace indexes {
 namespace {
 
 using testing::LoadedBook;
+using testing::Ref;
+using testing::Stored;
+using testing::TestScheme;
+using testing::ValuesOf;
 using vestamar::test::ArticleScrsEntry;
 using vestamar::test::articleScrsLists;
 using vestamar::test::CapturedLog;
@@ -33,44 +34,6 @@ using vestamar::test::scriptureMapData;
 using vestamar::test::scriptureSpanRecords;
 using vestamar::test::ScrSpanEntry;
 using Values = std::vector<std::uint32_t>;
-
-// Loads the scheme into the process-wide scheme table, as start-up does from
-// a ".VSR" file, and answers the table's scheme of that key name.
-const refs::CScrScheme* RegisterScrScheme(const vestamar::test::ScrSchemeSpec& scheme) {
-  const std::vector<std::uint8_t> bytes = vestamar::test::scrSchemeFile(scheme);
-  input::MemFile<util::op::Noop> file(bytes.data(), static_cast<io::offset_t>(bytes.size()));
-  auto loaded = std::make_unique<refs::CScrScheme>();
-  if (!loaded->Load(file)) return nullptr;
-  refs::TheScrSchemes().Add(std::move(loaded));
-  return refs::FindScheme(scheme.keyName);
-}
-
-// Book, chapter, verse; registered once in the process-wide table.
-const refs::CScrScheme* TestScheme() {
-  static const refs::CScrScheme* scheme = [] {
-    vestamar::test::ScrSchemeSpec spec;
-    spec.displayName = "Test Bible";
-    spec.keyName = "TSTB";
-    spec.fields = {{"Book", {}, false, {}}, {"Chapter", {}, false, {}}, {"Verse", {}, false, {}}};
-    return RegisterScrScheme(spec);
-  }();
-  return scheme;
-}
-
-IndexBytes Stored(const Values& values) { return compactScr(CompactScrSpec{{}, values, {}, {}}); }
-
-refs::CScr Ref(const Values& values, const refs::CScrScheme* scheme = TestScheme()) {
-  refs::CScr reference;
-  reference.SetScheme(scheme);
-  for (std::uint32_t value : values) reference.AppendField(value);
-  return reference;
-}
-
-Values ValuesOf(const refs::CScr& reference) {
-  Values values;
-  for (int i = 0; i < reference.GetFieldCount(); ++i) values.push_back(reference.GetField(i));
-  return values;
-}
 
 // Genesis 1:1, 1:31, 2:1 and Exodus 1:1, 1:2; record i starts at article
 // 10 + i, offset i.
@@ -142,6 +105,21 @@ TEST_F(ScriptureIndexTest, OpensWithTheNamedScheme) {
   EXPECT_FALSE(missing.HasKeyList());
   ScrSpanRecord out;
   EXPECT_FALSE(missing.GetClosestOffsets(Ref({1, 1, 1}), out, false));
+}
+
+TEST_F(ScriptureIndexTest, ClaimedHeaderCounts) {
+  for (std::int32_t count : {0, -1, INT32_MIN}) {
+    SCOPED_TRACE(count);
+    IndexFileWriter writer;
+    auto lists = scriptureSpanRecords(SampleSpans());
+    writer.list("STAX", scriptureInfoData(1, count, testing::kTestSchemeName), std::move(lists.records),
+                std::move(lists.keys));
+    ScriptureBook book(writer);
+    ScrSpanRecord out;
+    EXPECT_FALSE(book.scriptures.GetOffsets(Ref({1, 1, 1}), out));
+    EXPECT_EQ(out.record, -1);
+    EXPECT_FALSE(book.scriptures.GetClosestOffsets(Ref({1, 1, 1}), out, true));
+  }
 }
 
 TEST_F(ScriptureIndexTest, ExactLookUp) {

@@ -1,0 +1,26 @@
+// What the indexes need of the title object of the layout engine, which lives
+// on a higher floor: the book index it made when it opened its book. The title
+// implements this; tests use a fake.
+#pragma once
+
+#include <string_view>
+
+#include "files/input/file.h"
+
+namespace indexes {
+
+class CBkIndex;
+
+class ITitleBook {
+ public:
+  virtual ~ITitleBook() = default;
+  // The title's book index; never null for an open title.
+  virtual CBkIndex* GetBkIndex() = 0;
+};
+
+// How a title opens its book index: in the versification map of the title's
+// map name, else in the one named "Default". False, with nothing opened,
+// when neither is loaded.
+bool OpenTitleBookIndex(CBkIndex& index, input::File& file, std::string_view mapName);
+
+}  // namespace indexes
