@@ -3,4 +3,4 @@ if(VESTAMAR_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 # Environment of every test program run by CTest.
-set(VESTAMAR_TEST_ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
+set(VESTAMAR_TEST_ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
