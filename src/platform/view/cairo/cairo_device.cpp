@@ -38,10 +38,11 @@ CairoDevice::CairoDevice(const Settings& settings) : settings_(settings) {
   if (settings.fontConfigFile.empty()) {
     config_.reset(FcInitLoadConfigAndFonts());
   } else {
+    // fontconfig reads a relative name from its own folder, not ours.
+    const std::filesystem::path file = std::filesystem::absolute(settings.fontConfigFile);
     config_.reset(FcConfigCreate());
     if (config_ == nullptr ||
-        !FcConfigParseAndLoad(config_.get(), reinterpret_cast<const FcChar8*>(settings.fontConfigFile.c_str()),
-                              FcTrue) ||
+        !FcConfigParseAndLoad(config_.get(), reinterpret_cast<const FcChar8*>(file.c_str()), FcTrue) ||
         !FcConfigBuildFonts(config_.get())) {
       throw Error("cannot load the font configuration '" + settings.fontConfigFile.string() + "'");
     }
