@@ -20,10 +20,7 @@ const char16_t kVerse[] =
 
 struct Backend {
   Backend() : device(Settings()), installation(device) {
-    FontDescription d;
-    d.height = -16;
-    d.weight = 400;
-    std::strncpy(d.faceName, "Times New Roman", sizeof d.faceName - 1);
+    const FontDescription d = MakeFontDescription("Times New Roman", -16, 400, false);
     font.CreateFontIndirect(&d);
   }
   static platform::CairoDevice::Settings Settings() {

@@ -1,5 +1,6 @@
 #include "layout/winsys/gdi_objects.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -14,6 +15,15 @@ CBrush::CBrush(int /*style*/, COLORREF color) {
 bool CBrush::CreateSolidBrush(COLORREF color) {
   color_ = ColorFromRGB(color);
   return true;
+}
+
+FontDescription MakeFontDescription(std::string_view face, std::int32_t height, std::int32_t weight, bool italic) {
+  FontDescription d;
+  d.height = height;
+  d.weight = weight;
+  d.italic = italic ? 1 : 0;
+  face.copy(d.faceName, std::min(face.size(), sizeof d.faceName - 1));
+  return d;
 }
 
 bool CFont::CreateFontIndirect(const FontDescription* description) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "core/collections/object.h"
 #include "layout/winsys/color.h"
@@ -54,6 +55,9 @@ struct FontDescription {
   std::uint8_t pitchAndFamily = 0;
   char faceName[32] = {};  // UTF-8, NUL-terminated unless all 32 bytes are used
 };
+
+// A description of the face (cut to 31 bytes), height, weight and italic flag.
+FontDescription MakeFontDescription(std::string_view face, std::int32_t height, std::int32_t weight, bool italic);
 
 class CFont : public CGdiObject {
  public:

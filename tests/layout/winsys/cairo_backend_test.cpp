@@ -41,11 +41,7 @@ CairoDevice::Settings TestFonts() {
 }
 
 std::unique_ptr<CFont> MakeFont(const char* face, int height, int weight = 400, bool italic = false) {
-  FontDescription d;
-  d.height = height;
-  d.weight = weight;
-  d.italic = italic ? 1 : 0;
-  std::strncpy(d.faceName, face, sizeof d.faceName - 1);
+  const FontDescription d = MakeFontDescription(face, height, weight, italic);
   auto font = std::make_unique<CFont>();
   font->CreateFontIndirect(&d);
   return font;

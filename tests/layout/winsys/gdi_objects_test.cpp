@@ -19,12 +19,7 @@ using platform::FontRequest;
 using Lookup = platform::FontRequest::Lookup;
 
 FontDescription Describe(const char* face, int height, int weight, bool italic) {
-  FontDescription d;
-  d.height = height;
-  d.weight = weight;
-  d.italic = italic ? 1 : 0;
-  std::strncpy(d.faceName, face, sizeof d.faceName);
-  return d;
+  return MakeFontDescription(face, height, weight, italic);
 }
 
 class GdiTest : public ::testing::Test {
