@@ -6,9 +6,11 @@
 // | PNG    | 89 50 4E 47 0D 0A 1A 0A  | IHDR chunk at 8: width BE32 at 16, height at 20 |
 // |        |                          | (and every chunk whole up to IEND)             |
 // | GIF    | "GIF87a" or "GIF89a"     | screen width LE16 at 6, height LE16 at 8      |
-// | BMP    | "BM"                     | header size LE32 at 14; 12: LE16 width at 18,  |
-// |        |                          | height at 20; else LE32 width at 18, height at |
-// |        |                          | 22 (negative: stored top down)                 |
+// | BMP    | "BM"                     | pixel offset LE32 at 10; info header size LE32 |
+// |        |                          | at 14 (12, 16, 40, 52, 56, 64, 108 or 124); 12:|
+// |        |                          | LE16 width at 18, height at 20; else LE32 width|
+// |        |                          | at 18, height at 22 (negative: top down), and  |
+// |        |                          | from 40 on colours used LE32 at 46 (<= 256)    |
 // | JPEG   | FF D8                    | segments FF m LL LL ...; a frame segment (SOFn)|
 // |        |                          | holds height BE16 at 5, width BE16 at 7        |
 // | TIFF   | "II*\0" or "MM\0*"       | first IFD at u32 4: count u16, 12-byte entries |
@@ -66,13 +68,30 @@ std::optional<PictureHeader> Gif(const Reader& in) {
   return PictureHeader{"gif", in.le16(6), in.le16(8)};
 }
 
+bool IsBmpInfoHeaderSize(std::uint32_t size) {
+  switch (size) {
+    case 12:
+    case 16:
+    case 40:
+    case 52:
+    case 56:
+    case 64:
+    case 108:
+    case 124:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Decoders size their buffers from the info header's own size, the offset of
+// the pixels and the colour count: each must fit the data.
 std::optional<PictureHeader> Bmp(const Reader& in) {
   if (!in.has(0, 18)) return std::nullopt;
-  if (in.le32(14) == 12) {
-    if (!in.has(0, 22)) return std::nullopt;
-    return PictureHeader{"bmp", in.le16(18), in.le16(20)};
-  }
-  if (!in.has(0, 26)) return std::nullopt;
+  const std::uint32_t infoSize = in.le32(14);
+  if (!IsBmpInfoHeaderSize(infoSize) || !in.has(14, infoSize) || in.le32(10) > in.size()) return std::nullopt;
+  if (infoSize == 12) return PictureHeader{"bmp", in.le16(18), in.le16(20)};
+  if (infoSize >= 40 && in.le32(46) > 256) return std::nullopt;
   const auto width = static_cast<std::int32_t>(in.le32(18));
   const auto height = static_cast<std::int32_t>(in.le32(22));
   if (width < 0 || height == INT32_MIN) return std::nullopt;

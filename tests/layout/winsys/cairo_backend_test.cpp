@@ -291,11 +291,17 @@ TEST_F(CairoBackendTest, BadPicturesAnswerFalseWithoutLargeAllocations) {
   const std::vector<std::byte> gifHuge = {std::byte{'G'},  std::byte{'I'},  std::byte{'F'},  std::byte{'8'},
                                           std::byte{'9'},  std::byte{'a'},  std::byte{0xFF}, std::byte{0xFF},
                                           std::byte{0xFF}, std::byte{0xFF}, std::byte{0},    std::byte{0}};
+  // A BMP whose info header claims 4 GB: the decoder would size a buffer by it.
+  std::vector<std::byte> bmpHugeHeader(64, std::byte{0});
+  const unsigned char bmpStart[] = {'B', 'M', 64,   0,    0,    0,    0, 0, 0, 0, 54, 0,
+                                    0,   0,   0xB8, 0xFF, 0xDF, 0xFF, 2, 0, 0, 0, 2};
+  std::memcpy(bmpHugeHeader.data(), bmpStart, sizeof bmpStart);
   struct Case {
     const char* name;
     std::vector<std::byte> bytes;
   };
   const Case cases[] = {
+      {"BMP info header of 4 GB", bmpHugeHeader},
       {"cut PNG", cut},
       {"PNG header only", headerOnly},
       {"zero size", WithClaimedSize(good, 0, 20)},
@@ -313,7 +319,9 @@ TEST_F(CairoBackendTest, BadPicturesAnswerFalseWithoutLargeAllocations) {
     CGraphic picture;
     vestamar::test::HeapWatch heap;
     EXPECT_FALSE(picture.Load(file, 0));
-    if (vestamar::test::HeapWatch::available()) EXPECT_LT(heap.peakBytes(), 8u << 20);
+    if (vestamar::test::HeapWatch::available()) {
+      EXPECT_LT(heap.peakBytes(), 8u << 20);
+    }
     EXPECT_EQ(0, picture.GetWidth());
     EXPECT_EQ(0, picture.GetHeight());
   }
