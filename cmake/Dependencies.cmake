@@ -8,6 +8,10 @@ find_package(ZLIB REQUIRED)
 # libdeflate; zlib stays for streams.
 pkg_check_modules(LIBDEFLATE REQUIRED IMPORTED_TARGET libdeflate)
 find_package(Boost REQUIRED)
+# The image drawing backend: Pango (HarfBuzz, FreeType, fontconfig) over Cairo,
+# pictures through gdk-pixbuf.
+pkg_check_modules(PANGOCAIRO REQUIRED IMPORTED_TARGET pangocairo pangofc fontconfig)
+pkg_check_modules(GDK_PIXBUF REQUIRED IMPORTED_TARGET gdk-pixbuf-2.0)
 
 find_path(STEMMER_INCLUDE_DIR libstemmer.h)
 find_library(STEMMER_LIBRARY stemmer)

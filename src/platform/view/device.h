@@ -8,9 +8,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <span>
 
+#include "platform/view/clipboard.h"
 #include "platform/view/device_font.h"
 #include "platform/view/device_image.h"
 #include "platform/view/geometry.h"
@@ -20,6 +22,9 @@ namespace platform {
 
 // Logical pixels per inch, both ways.
 inline constexpr int kDeviceResolution = 96;
+
+// Pictures that claim more pixels are refused before they are decoded.
+inline constexpr std::uint64_t kDefaultMaxPicturePixels = 64'000'000;
 
 class Device {
  public:
@@ -32,10 +37,20 @@ class Device {
   virtual std::unique_ptr<DeviceFont> makeFont(const FontRequest& /*request*/) { return nullptr; }
   // The system font size in points.
   virtual double systemFontSize() const { return 13; }
-  // Null when the bytes are no picture the backend can read.
+  // Null when the bytes are no picture the backend can read, or when the
+  // picture claims more pixels than maxPicturePixels().
   virtual std::unique_ptr<DeviceImage> decodeImage(std::span<const std::byte> /*bytes*/) { return nullptr; }
   // The view that stands for the screen: measured with, never drawn into.
   virtual HostView& desktopView();
+  // The general clipboard.
+  Clipboard& clipboard() { return clipboard_; }
+
+  std::uint64_t maxPicturePixels() const { return maxPicturePixels_; }
+  void setMaxPicturePixels(std::uint64_t pixels) { maxPicturePixels_ = pixels; }
+
+ private:
+  Clipboard clipboard_;
+  std::uint64_t maxPicturePixels_ = kDefaultMaxPicturePixels;
 };
 
 // The installed device, or the neutral one.

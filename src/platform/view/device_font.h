@@ -24,13 +24,17 @@ class DeviceFont {
   virtual double size() const = 0;
 };
 
-// What a font is asked for: family or face name, size in points, italic, and
-// a step lighter (-1) or heavier (+1) than the regular weight.
+// What a font is asked for: a family or a face name, size in points, italic,
+// and a step lighter (-1) or heavier (+1) than the regular weight. A family
+// or a face name is found only when installed; the best match takes what
+// the font configuration offers for the name, its aliases included.
 struct FontRequest {
+  enum class Lookup { kFamily, kFaceName, kBestMatch };
   std::string face;
   double size = 0;
   bool italic = false;
   int weightStep = 0;
+  Lookup lookup = Lookup::kFamily;
 };
 
 }  // namespace platform

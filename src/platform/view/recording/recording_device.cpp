@@ -7,7 +7,9 @@ namespace platform {
 
 std::unique_ptr<DeviceFont> RecordingDevice::makeFont(const FontRequest& request) {
   fontRequests.push_back(request);
-  if (!knownFaces.empty() && std::find(knownFaces.begin(), knownFaces.end(), request.face) == knownFaces.end()) {
+  const bool mustBeKnown = request.lookup != FontRequest::Lookup::kBestMatch;
+  if (mustBeKnown && !knownFaces.empty() &&
+      std::find(knownFaces.begin(), knownFaces.end(), request.face) == knownFaces.end()) {
     return nullptr;
   }
   return std::make_unique<RecordingFont>(request, metrics.font);
@@ -18,7 +20,14 @@ std::unique_ptr<DeviceImage> RecordingDevice::decodeImage(std::span<const std::b
   int width = 0;
   int height = 0;
   if (std::sscanf(text.c_str(), "IMG %d %d", &width, &height) != 2 || width <= 0 || height <= 0) return nullptr;
+  if (std::uint64_t(width) * std::uint64_t(height) > maxPicturePixels()) return nullptr;
   return std::make_unique<RecordingImage>(width, height);
+}
+
+std::vector<std::byte> RecordingImage::pngData() const {
+  const std::string text = "IMG " + std::to_string(width_) + " " + std::to_string(height_);
+  const auto* bytes = reinterpret_cast<const std::byte*>(text.data());
+  return {bytes, bytes + text.size()};
 }
 
 DragEvent ScriptedDragEvents::nextDragEvent() {

@@ -27,13 +27,14 @@ class RecordingFont : public DeviceFont {
   FontMetrics metrics_;
 };
 
-// A picture of a given size; "decodes" bytes that start with "IMG <w> <h>".
+// A picture of a given size; the recording device "decodes" bytes that start
+// with "IMG <w> <h>", and that is also the picture's "PNG" form.
 class RecordingImage : public DeviceImage {
  public:
   RecordingImage(int width, int height) : width_(width), height_(height) {}
   int pixelWidth() const override { return width_; }
   int pixelHeight() const override { return height_; }
-  std::vector<std::byte> pngData() const override { return {}; }
+  std::vector<std::byte> pngData() const override;
 
  private:
   int width_;
@@ -54,7 +55,8 @@ class RecordingDevice : public Device {
   ViewSize screen{1440, 900};
   unsigned modifierFlags = 0;
   RecordingMetrics metrics;
-  // Faces makeFont finds; any other face answers null. Empty: every face.
+  // Families and face names makeFont finds; any other answers null, except
+  // to a best match. Empty: every face.
   std::vector<std::string> knownFaces;
   // The requests makeFont was given, in order.
   std::vector<FontRequest> fontRequests;

@@ -1,0 +1,238 @@
+#include "platform/view/cairo/cairo_host_view.h"
+
+#include <pango/pangocairo.h>
+
+#include <cmath>
+#include <fstream>
+#include <numbers>
+
+#include "platform/error.h"
+#include "platform/view/cairo/cairo_font.h"
+#include "platform/view/cairo/cairo_image.h"
+
+namespace platform {
+
+namespace {
+
+// UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
+std::string ToUtf8(std::u16string_view text) {
+  std::string out;
+  out.reserve(text.size() * 3);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      c = 0xFFFD;
+    }
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+void SetColor(cairo_t* cr, const DeviceColor& color) {
+  cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha);
+}
+
+cairo_line_cap_t CairoCap(LineCap cap) {
+  switch (cap) {
+    case LineCap::kRound:
+      return CAIRO_LINE_CAP_ROUND;
+    case LineCap::kSquare:
+      return CAIRO_LINE_CAP_SQUARE;
+    case LineCap::kButt:
+      break;
+  }
+  return CAIRO_LINE_CAP_BUTT;
+}
+
+int SurfaceSide(double points) {
+  if (!(points >= 1)) return 1;
+  return static_cast<int>(std::min(std::ceil(points), 32767.0));
+}
+
+}  // namespace
+
+bool isRightToLeftLanguage(std::uint16_t languageId) {
+  switch (languageId & 0x3FF) {
+    case 0x01:  // Arabic
+    case 0x0D:  // Hebrew
+    case 0x20:  // Urdu
+    case 0x29:  // Persian
+    case 0x3D:  // Yiddish
+    case 0x5A:  // Syriac
+    case 0x65:  // Divehi
+      return true;
+    default:
+      return false;
+  }
+}
+
+CairoHostView::CairoHostView(const CairoDevice& device, ViewRect frame)
+    : HostView(frame), device_(device), context_(device.makeContext()) {
+  makeSurface();
+}
+
+void CairoHostView::setFrame(const ViewRect& frame) {
+  const bool resized = SurfaceSide(frame.width) != SurfaceSide(this->frame().width) ||
+                       SurfaceSide(frame.height) != SurfaceSide(this->frame().height);
+  HostView::setFrame(frame);
+  if (resized) makeSurface();
+}
+
+void CairoHostView::makeSurface() {
+  cairo_.reset();
+  surface_.reset(
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, SurfaceSide(frame().width), SurfaceSide(frame().height)));
+  cairo_.reset(cairo_create(surface_.get()));
+  cairo_set_source_rgb(cairo_.get(), 1, 1, 1);
+  cairo_paint(cairo_.get());
+}
+
+detail::GObject<PangoLayout> CairoHostView::makeLayout(std::u16string_view text) const {
+  const bool rightToLeft = isRightToLeftLanguage(language());
+  pango_context_set_base_dir(context_.get(), rightToLeft ? PANGO_DIRECTION_RTL : PANGO_DIRECTION_LTR);
+  detail::GObject<PangoLayout> layout(pango_layout_new(context_.get()));
+  pango_layout_set_auto_dir(layout.get(), FALSE);
+  const auto* font = dynamic_cast<const CairoFont*>(selectedFont());
+  pango_layout_set_font_description(layout.get(),
+                                    font != nullptr ? font->description() : device_.defaultFontDescription());
+  if (interCharExtra() != 0) {
+    PangoAttrList* attributes = pango_attr_list_new();
+    pango_attr_list_insert(attributes, pango_attr_letter_spacing_new(2 * interCharExtra() * PANGO_SCALE));
+    pango_layout_set_attributes(layout.get(), attributes);
+    pango_attr_list_unref(attributes);
+  }
+  const std::string utf8 = ToUtf8(text);
+  pango_layout_set_text(layout.get(), utf8.data(), static_cast<int>(utf8.size()));
+  return layout;
+}
+
+ViewSize CairoHostView::textExtent(std::u16string_view text) {
+  const detail::GObject<PangoLayout> layout = makeLayout(text);
+  PangoRectangle logical;
+  pango_layout_get_extents(layout.get(), nullptr, &logical);
+  return {static_cast<double>(logical.width) / PANGO_SCALE, static_cast<double>(logical.height) / PANGO_SCALE};
+}
+
+void CairoHostView::drawText(std::optional<std::u16string_view> text, const ViewRect& rect, int angle) {
+  if (!text || text->empty()) {
+    if (const std::optional<DeviceColor> color = emptyTextFill(rect)) fill(rect, *color);
+    return;
+  }
+  const detail::GObject<PangoLayout> layout = makeLayout(*text);
+  PangoRectangle logical;
+  pango_layout_get_extents(layout.get(), nullptr, &logical);
+  double x = rect.x;
+  if (alignsFromRight()) x -= static_cast<double>(logical.width) / PANGO_SCALE;
+  cairo_t* cr = cairo_.get();
+  cairo_save(cr);
+  cairo_translate(cr, x, rect.y);
+  // Tenths of a degree, counterclockwise on the screen.
+  if (angle != 0) cairo_rotate(cr, -angle / 10.0 * std::numbers::pi / 180.0);
+  SetColor(cr, textColor());
+  pango_cairo_update_layout(cr, layout.get());
+  pango_cairo_show_layout(cr, layout.get());
+  cairo_restore(cr);
+}
+
+void CairoHostView::drawImage(const DeviceImage& image, const ViewRect& rect) {
+  const auto* cairoImage = dynamic_cast<const CairoImage*>(&image);
+  if (cairoImage == nullptr || image.pixelWidth() <= 0 || image.pixelHeight() <= 0) return;
+  if (rect.width <= 0 || rect.height <= 0) return;
+  cairo_t* cr = cairo_.get();
+  cairo_save(cr);
+  cairo_rectangle(cr, rect.x, rect.y, rect.width, rect.height);
+  cairo_clip(cr);
+  cairo_translate(cr, rect.x, rect.y);
+  cairo_scale(cr, rect.width / image.pixelWidth(), rect.height / image.pixelHeight());
+  cairo_set_source_surface(cr, cairoImage->surface(), 0, 0);
+  cairo_paint(cr);
+  cairo_restore(cr);
+}
+
+void CairoHostView::fill(const ViewRect& rect, const DeviceColor& color) {
+  cairo_t* cr = cairo_.get();
+  cairo_save(cr);
+  SetColor(cr, color);
+  cairo_rectangle(cr, rect.x, rect.y, rect.width, rect.height);
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
+void CairoHostView::drawRectangle(const ViewRect& rect) {
+  if (fillColor()) fill(rect, *fillColor());
+}
+
+void CairoHostView::frameRect(const ViewRect& rect) {
+  cairo_t* cr = cairo_.get();
+  cairo_save(cr);
+  SetColor(cr, fillColor().value_or(DeviceColor{0, 0, 0, 1}));
+  cairo_set_line_width(cr, 1);
+  cairo_rectangle(cr, rect.x + 0.5, rect.y + 0.5, rect.width - 1, rect.height - 1);
+  cairo_stroke(cr);
+  cairo_restore(cr);
+}
+
+void CairoHostView::line(ViewPoint from, ViewPoint to) { line(from, to, LineAttributes{}); }
+
+void CairoHostView::line(ViewPoint from, ViewPoint to, const LineAttributes& attributes) {
+  cairo_t* cr = cairo_.get();
+  cairo_save(cr);
+  SetColor(cr, attributes.color);
+  cairo_set_line_width(cr, attributes.width);
+  cairo_set_line_cap(cr, CairoCap(attributes.cap));
+  if (attributes.dashed) {
+    const double dashes[] = {kDashOn, kDashOff};
+    cairo_set_dash(cr, dashes, 2, 0);
+  }
+  cairo_move_to(cr, from.x, from.y);
+  cairo_line_to(cr, to.x, to.y);
+  cairo_stroke(cr);
+  cairo_restore(cr);
+}
+
+void CairoHostView::invertRect(const ViewRect& rect) { fill(rect, kInversionColor); }
+
+std::vector<std::byte> CairoHostView::pngData() const {
+  cairo_surface_flush(surface_.get());
+  return surfacePng(surface_.get());
+}
+
+void CairoHostView::writePng(const std::filesystem::path& path) const {
+  const std::vector<std::byte> png = pngData();
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  if (png.empty() || !out.flush()) throw Error("cannot write the picture '" + path.string() + "'");
+}
+
+std::uint32_t CairoHostView::pixelRgba(int x, int y) const {
+  cairo_surface_t* surface = surface_.get();
+  cairo_surface_flush(surface);
+  if (x < 0 || y < 0 || x >= cairo_image_surface_get_width(surface) || y >= cairo_image_surface_get_height(surface)) {
+    return 0;
+  }
+  const unsigned char* row =
+      cairo_image_surface_get_data(surface) + static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(surface);
+  const std::uint32_t argb = reinterpret_cast<const std::uint32_t*>(row)[x];
+  const unsigned a = argb >> 24;
+  auto straight = [a](unsigned c) { return a == 0 ? 0u : std::min(255u, (c * 255 + a / 2) / a); };
+  return (straight((argb >> 16) & 0xFF) << 24) | (straight((argb >> 8) & 0xFF) << 16) | (straight(argb & 0xFF) << 8) |
+         a;
+}
+
+}  // namespace platform

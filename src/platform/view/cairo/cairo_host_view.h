@@ -1,0 +1,59 @@
+// A host view of the image backend: draws into an image surface of its frame's
+// size (one pixel per point), white at first. Each text call is a one-line
+// Pango layout with the selected font, the text colour, kerning of twice the
+// character extra and a right-to-left base direction for right-to-left
+// languages; line breaking and run order stay with the layout engine.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/view/cairo/cairo_device.h"
+#include "platform/view/cairo/cairo_handles.h"
+#include "platform/view/host_view.h"
+
+namespace platform {
+
+class CairoHostView : public HostView {
+ public:
+  CairoHostView(const CairoDevice& device, ViewRect frame);
+
+  // A new size makes a new, white surface.
+  void setFrame(const ViewRect& frame) override;
+
+  ViewSize textExtent(std::u16string_view text) override;
+  void drawText(std::optional<std::u16string_view> text, const ViewRect& rect, int angle) override;
+  void drawImage(const DeviceImage& image, const ViewRect& rect) override;
+  void drawRectangle(const ViewRect& rect) override;
+  using HostView::drawRectangle;
+  void frameRect(const ViewRect& rect) override;
+  void line(ViewPoint from, ViewPoint to) override;
+  void line(ViewPoint from, ViewPoint to, const LineAttributes& attributes) override;
+  void invertRect(const ViewRect& rect) override;
+
+  cairo_surface_t* surface() const { return surface_.get(); }
+  std::vector<std::byte> pngData() const;
+  // Throws platform::Error when the file cannot be written.
+  void writePng(const std::filesystem::path& path) const;
+  // Straight (not premultiplied) red, green, blue and alpha of one pixel;
+  // 0 outside the surface.
+  std::uint32_t pixelRgba(int x, int y) const;
+
+ private:
+  void makeSurface();
+  // A one-line layout of the text with the current text state.
+  detail::GObject<PangoLayout> makeLayout(std::u16string_view text) const;
+  void fill(const ViewRect& rect, const DeviceColor& color);
+
+  const CairoDevice& device_;
+  detail::GObject<PangoContext> context_;
+  detail::CairoSurface surface_;
+  detail::Cairo cairo_;
+};
+
+// Whether a language id (its primary language) is written right to left.
+bool isRightToLeftLanguage(std::uint16_t languageId);
+
+}  // namespace platform

@@ -1,0 +1,339 @@
+// The image backend end to end: fonts found through the project's font
+// configuration, text and shapes drawn through a context into images that
+// are compared with committed golden PNGs, and pictures good and bad.
+#include <cairo.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "files/input/mem_file.h"
+#include "layout/winsys/dc.h"
+#include "layout/winsys/gdi_objects.h"
+#include "layout/winsys/graphic.h"
+#include "layout/winsys/window_view.h"
+#include "layout/winsys/wnd.h"
+#include "platform/view/cairo/cairo_device.h"
+#include "platform/view/cairo/cairo_host_view.h"
+#include "platform/view/cairo/cairo_image.h"
+#include "support/heap_watch.h"
+#include "text/lstring/lstring.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::CairoDevice;
+using platform::CairoHostView;
+using platform::ViewRect;
+
+const fs::path kData = VESTAMAR_TEST_DATA_DIR;
+const fs::path kGolden = kData / "layout" / "golden";
+
+CairoDevice::Settings TestFonts() {
+  CairoDevice::Settings settings;
+  settings.fontConfigFile = kData / "fonts" / "fonts.conf";
+  return settings;
+}
+
+std::unique_ptr<CFont> MakeFont(const char* face, int height, int weight = 400, bool italic = false) {
+  const FontDescription d = MakeFontDescription(face, height, weight, italic);
+  auto font = std::make_unique<CFont>();
+  font->CreateFontIndirect(&d);
+  return font;
+}
+
+// Channels of 0xRRGGBBAA.
+int Channel(std::uint32_t rgba, int shift) { return static_cast<int>((rgba >> shift) & 0xFF); }
+
+// Compares the view's pixels with a golden PNG: every channel within
+// tolerance, but for a few pixels of antialiased edges. A missing golden is
+// written and the test fails, so a new one is looked at before it is kept.
+void ExpectMatchesGolden(const CairoHostView& view, const std::string& name) {
+  const fs::path path = kGolden / (name + ".png");
+  if (!fs::exists(path)) {
+    fs::create_directories(kGolden);
+    view.writePng(path);
+    FAIL() << "golden written, look at it and run again: " << path;
+  }
+  platform::detail::CairoSurface golden(cairo_image_surface_create_from_png(path.c_str()));
+  ASSERT_EQ(CAIRO_STATUS_SUCCESS, cairo_surface_status(golden.get())) << path;
+  const int width = cairo_image_surface_get_width(golden.get());
+  const int height = cairo_image_surface_get_height(golden.get());
+  ASSERT_EQ(width, cairo_image_surface_get_width(view.surface()));
+  ASSERT_EQ(height, cairo_image_surface_get_height(view.surface()));
+  const unsigned char* data = cairo_image_surface_get_data(golden.get());
+  const int stride = cairo_image_surface_get_stride(golden.get());
+  constexpr int kTolerance = 24;
+  int differing = 0;
+  for (int y = 0; y < height; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+    for (int x = 0; x < width; ++x) {
+      // Golden pixels are opaque, so premultiplied is straight.
+      const std::uint32_t argb = row[x];
+      const std::uint32_t expected = (argb << 8) | (argb >> 24);
+      const std::uint32_t actual = view.pixelRgba(x, y);
+      for (int shift : {24, 16, 8}) {
+        if (std::abs(Channel(expected, shift) - Channel(actual, shift)) > kTolerance) {
+          ++differing;
+          break;
+        }
+      }
+    }
+  }
+  EXPECT_LE(differing, width * height / 200) << name << ": " << differing << " pixels differ";
+}
+
+// A small PNG made by Cairo: four coloured quarters.
+std::vector<std::byte> QuartersPng(int width, int height) {
+  platform::detail::CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+  platform::detail::Cairo cr(cairo_create(surface.get()));
+  const double colors[4][3] = {{1, 0, 0}, {0, 0.6, 0}, {0, 0, 1}, {1, 0.8, 0}};
+  for (int i = 0; i < 4; ++i) {
+    cairo_set_source_rgb(cr.get(), colors[i][0], colors[i][1], colors[i][2]);
+    cairo_rectangle(cr.get(), (i % 2) * width / 2.0, (i / 2) * height / 2.0, width / 2.0, height / 2.0);
+    cairo_fill(cr.get());
+  }
+  return platform::surfacePng(surface.get());
+}
+
+class CairoBackendTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { device_ = new CairoDevice(TestFonts()); }
+  static void TearDownTestSuite() {
+    delete device_;
+    device_ = nullptr;
+  }
+
+  // A white view of the size with its context.
+  CDC* Canvas(double width, double height) {
+    view_ = std::make_unique<CairoHostView>(*device_, ViewRect{0, 0, width, height});
+    return VWndView::Install(*view_).cdc();
+  }
+
+  static CairoDevice* device_;
+  platform::DeviceInstallation installation_{*device_};
+  std::unique_ptr<CairoHostView> view_;
+};
+
+CairoDevice* CairoBackendTest::device_ = nullptr;
+
+TEST_F(CairoBackendTest, FontsFallBackFromFamilyToFaceNameToTheMappedFallback) {
+  struct Case {
+    const char* face;
+    int weight;
+    bool italic;
+    const char* family;
+    int weightScale;
+    bool slanted;
+  };
+  const Case cases[] = {
+      {"Gentium", 400, false, "Gentium", 5, false},                         // a known family
+      {"Charis SIL", 700, true, "Charis SIL", 9, true},                     // one step heavier, italic
+      {"Liberation Serif Bold", 400, false, "Liberation Serif", 9, false},  // a face name
+      {"SBL Hebrew", 400, false, "Ezra SIL", 5, false},                     // an alias of the configuration
+      {"No Such Face", 400, false, "Liberation Serif", 5, false},           // "Times New Roman"
+      {"", 400, false, "Liberation Serif", 5, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.face);
+    const auto font = MakeFont(c.face, -16, c.weight, c.italic);
+    const platform::DeviceFont* found = font->GetDeviceFont();
+    ASSERT_NE(nullptr, found);
+    EXPECT_EQ(c.family, found->family());
+    EXPECT_EQ(16, found->size());
+    EXPECT_EQ(c.weightScale, found->metrics().weight);
+    EXPECT_EQ(c.slanted, found->metrics().italicAngle != 0);
+  }
+}
+
+TEST_F(CairoBackendTest, MetricsComeFromTheFont) {
+  CDC* dc = Canvas(10, 10);
+  const auto font = MakeFont("Liberation Serif", 20);
+  dc->SelectObject(font.get());
+  TextMetric metrics;
+  ASSERT_TRUE(dc->GetTextMetrics(&metrics));
+  // Liberation Serif: ascender 0.891 em, descender 0.216 em, caps 0.662 em.
+  EXPECT_EQ(17, metrics.tmAscent);
+  EXPECT_EQ(4, metrics.tmDescent);
+  EXPECT_EQ(22, metrics.tmHeight);
+  EXPECT_EQ(13, dc->GetCapHeight());
+  EXPECT_GT(metrics.tmAveCharWidth, 5);
+  EXPECT_GT(metrics.tmMaxCharWidth, metrics.tmAveCharWidth);
+  EXPECT_EQ(5, metrics.tmWeight);
+  EXPECT_EQ(0, metrics.tmItalic);
+
+  const CSize one = dc->GetTextExtent(CLString(u"In the beginning"), 16);
+  EXPECT_GT(one.cx, 100);
+  EXPECT_EQ(metrics.tmHeight, one.cy);
+  // Extra space between characters widens the text by twice the extra per character.
+  dc->SetTextCharacterExtra(1);
+  const CSize spaced = dc->GetTextExtent(CLString(u"In the beginning"), 16);
+  EXPECT_NEAR(one.cx + 2 * 16, spaced.cx, 2);
+  dc->SetTextCharacterExtra(0);
+  EXPECT_EQ(4, CharIndexAtX(dc, CLString(u"In the beginning"), 16, dc->GetTextExtent(CLString(u"In th"), 5).cx - 1));
+}
+
+TEST_F(CairoBackendTest, LatinInLiberationSerif) {
+  CDC* dc = Canvas(260, 30);
+  const auto font = MakeFont("Times New Roman", -18);
+  dc->SelectObject(font.get());
+  dc->ExtTextOut(4, 4, 0, nullptr, CLString(u"In the beginning God created"), nullptr, 28, 0);
+  ExpectMatchesGolden(*view_, "latin_liberation_serif");
+}
+
+TEST_F(CairoBackendTest, GreekInGentium) {
+  CDC* dc = Canvas(220, 34);
+  const auto font = MakeFont("Gentium", -20);
+  dc->SelectObject(font.get());
+  dc->SetTextColor(0x800000);
+  const CLString text(u"Ἐν ἀρχῇ ἦν ὁ λόγος");
+  dc->ExtTextOut(4, 4, 0, nullptr, text, nullptr, text.GetLength(), 0);
+  ExpectMatchesGolden(*view_, "greek_gentium");
+}
+
+TEST_F(CairoBackendTest, PointedHebrewRightToLeftInEzra) {
+  CDC* dc = Canvas(220, 44);
+  const auto font = MakeFont("SBL Hebrew", -26);
+  dc->SelectObject(font.get());
+  dc->SetLanguage(1037);
+  dc->SetTextAlign(4);  // the origin is the right end
+  const CLString text(u"בְּרֵאשִׁית בָּרָא אֱלֹהִים");
+  dc->ExtTextOut(214, 4, 0, nullptr, text, nullptr, text.GetLength(), 0);
+  ExpectMatchesGolden(*view_, "hebrew_ezra_rtl");
+  // Right to left: the first letter is drawn at the right end.
+  int rightmostInk = -1;
+  for (int x = 0; x < 220 && rightmostInk < 0; ++x) {
+    for (int y = 0; y < 44; ++y) {
+      if (Channel(view_->pixelRgba(219 - x, y), 24) < 128) {
+        rightmostInk = 219 - x;
+        break;
+      }
+    }
+  }
+  EXPECT_GT(rightmostInk, 200);
+  EXPECT_LE(rightmostInk, 214);
+}
+
+TEST_F(CairoBackendTest, EmptyTextFillsAndInversionIsHalfCyan) {
+  CDC* dc = Canvas(60, 30);
+  dc->SetBkColor(0x00C0FF);  // orange
+  const CRect band{0, 0, 30, 30};
+  dc->ExtTextOut(0, 0, 2, &band, nullptr, 0, nullptr);
+  const CRect right{30, 0, 60, 30};
+  dc->InvertRect(&right);
+  const std::uint32_t filled = view_->pixelRgba(10, 10);
+  EXPECT_EQ(255, Channel(filled, 24));
+  EXPECT_EQ(192, Channel(filled, 16));
+  EXPECT_EQ(0, Channel(filled, 8));
+  const std::uint32_t inverted = view_->pixelRgba(45, 15);
+  EXPECT_NEAR(127, Channel(inverted, 24), 2);
+  EXPECT_NEAR(255, Channel(inverted, 16), 2);
+  EXPECT_NEAR(255, Channel(inverted, 8), 2);
+  ExpectMatchesGolden(*view_, "fill_and_inversion");
+}
+
+TEST_F(CairoBackendTest, DashedBorderLine) {
+  CDC* dc = Canvas(80, 20);
+  // Butt ends: square ends would close the 3-point gaps of a thick line.
+  const LineStyle style{0xFF0000, 2, 1, 0};
+  const FloatPoint from{5, 10};
+  const FloatPoint to{75, 10};
+  dc->DrawBorderLine(&style, &from, &to);
+  // 7 on, 3 off.
+  EXPECT_EQ(0xFF0000FFu, view_->pixelRgba(6, 10));
+  EXPECT_EQ(0xFFFFFFFFu, view_->pixelRgba(13, 10));
+  EXPECT_EQ(0xFF0000FFu, view_->pixelRgba(16, 10));
+  ExpectMatchesGolden(*view_, "dashed_line");
+}
+
+TEST_F(CairoBackendTest, PictureDrawnScaled) {
+  const std::vector<std::byte> png = QuartersPng(30, 20);
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(png.data());
+  input::MemFile<util::op::Noop> file(bytes, static_cast<io::offset_t>(png.size()));
+  CGraphic picture;
+  ASSERT_TRUE(picture.Load(file, 0));
+  EXPECT_EQ(30, picture.GetWidth());
+  EXPECT_EQ(20, picture.GetHeight());
+  CDC* dc = Canvas(70, 50);
+  picture.Draw(dc, 5, 5, 60, 40);
+  EXPECT_EQ(0xFF0000FFu, view_->pixelRgba(10, 10));
+  EXPECT_EQ(0x0000FFFFu, view_->pixelRgba(10, 40));
+  ExpectMatchesGolden(*view_, "picture");
+
+  ASSERT_TRUE(picture.CopyToClipboard());
+  EXPECT_EQ("image/png", platform::currentDevice().clipboard().type());
+  const auto copied = device_->decodeImage(platform::currentDevice().clipboard().data());
+  ASSERT_NE(nullptr, copied);
+  EXPECT_EQ(30, copied->pixelWidth());
+}
+
+// PNG bytes with the IHDR size replaced (the chunk's CRC is left wrong).
+std::vector<std::byte> WithClaimedSize(std::vector<std::byte> png, std::uint32_t width, std::uint32_t height) {
+  for (int i = 0; i < 4; ++i) {
+    png[16 + i] = std::byte((width >> (24 - 8 * i)) & 0xFF);
+    png[20 + i] = std::byte((height >> (24 - 8 * i)) & 0xFF);
+  }
+  return png;
+}
+
+TEST_F(CairoBackendTest, BadPicturesAnswerFalseWithoutLargeAllocations) {
+  const std::vector<std::byte> good = QuartersPng(30, 20);
+  std::vector<std::byte> cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2));
+  std::vector<std::byte> headerOnly(good.begin(), good.begin() + 30);
+  const std::string text = "In the beginning God created the heaven and the earth.";
+  const auto* textBytes = reinterpret_cast<const std::byte*>(text.data());
+  const std::vector<std::byte> jpegNoFrame = {std::byte{0xFF}, std::byte{0xD8}, std::byte{0xFF}, std::byte{0xD9}};
+  const std::vector<std::byte> gifHuge = {std::byte{'G'},  std::byte{'I'},  std::byte{'F'},  std::byte{'8'},
+                                          std::byte{'9'},  std::byte{'a'},  std::byte{0xFF}, std::byte{0xFF},
+                                          std::byte{0xFF}, std::byte{0xFF}, std::byte{0},    std::byte{0}};
+  // A BMP whose info header claims 4 GB: the decoder would size a buffer by it.
+  std::vector<std::byte> bmpHugeHeader(64, std::byte{0});
+  const unsigned char bmpStart[] = {'B', 'M', 64,   0,    0,    0,    0, 0, 0, 0, 54, 0,
+                                    0,   0,   0xB8, 0xFF, 0xDF, 0xFF, 2, 0, 0, 0, 2};
+  std::memcpy(bmpHugeHeader.data(), bmpStart, sizeof bmpStart);
+  struct Case {
+    const char* name;
+    std::vector<std::byte> bytes;
+  };
+  const Case cases[] = {
+      {"BMP info header of 4 GB", bmpHugeHeader},
+      {"cut PNG", cut},
+      {"PNG header only", headerOnly},
+      {"zero size", WithClaimedSize(good, 0, 20)},
+      {"huge claimed size", WithClaimedSize(good, 100000, 100000)},
+      {"claim just above the limit", WithClaimedSize(good, 8001, 8000)},
+      {"GIF of 65535 by 65535", gifHuge},
+      {"JPEG without a frame", jpegNoFrame},
+      {"not a picture", std::vector<std::byte>(textBytes, textBytes + text.size())},
+      {"empty", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(c.bytes.data());
+    input::MemFile<util::op::Noop> file(bytes, static_cast<io::offset_t>(c.bytes.size()));
+    CGraphic picture;
+    vestamar::test::HeapWatch heap;
+    EXPECT_FALSE(picture.Load(file, 0));
+    if (vestamar::test::HeapWatch::available()) {
+      EXPECT_LT(heap.peakBytes(), 8u << 20);
+    }
+    EXPECT_EQ(0, picture.GetWidth());
+    EXPECT_EQ(0, picture.GetHeight());
+  }
+}
+
+TEST_F(CairoBackendTest, DesktopMeasuresWithTheBackend) {
+  CDC* desktop = ContextOfView(GetDesktopWindow());
+  ASSERT_NE(nullptr, desktop);
+  const auto font = MakeFont("DejaVu Sans", 12);
+  desktop->SelectObject(font.get());
+  EXPECT_GT(desktop->GetTextExtent("Genesis", 7).cx, 30);
+  EXPECT_EQ(32, desktop->GetDeviceCaps(2));
+}
+
+}  // namespace
