@@ -55,9 +55,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (converter.ConvertReferenceToKeys(text, &again, &againEnd) != S_OK) __builtin_trap();
   }
 
+  // The result first: argument order is unspecified.
   char16_t* converted = nullptr;
-  CheckText(converter.ConvertBibleReference(texts[0].c_str(), texts[1].c_str(), &converted), converted);
+  const HRESULT conversion = converter.ConvertBibleReference(texts[0].c_str(), texts[1].c_str(), &converted);
+  CheckText(conversion, converted);
   char16_t* placed = nullptr;
-  CheckText(converter.ConvertKeysToReference(texts[1].c_str(), firstKey, secondKey, &placed), placed);
+  const HRESULT placing = converter.ConvertKeysToReference(texts[1].c_str(), firstKey, secondKey, &placed);
+  CheckText(placing, placed);
   return 0;
 }
