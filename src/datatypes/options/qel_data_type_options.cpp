@@ -60,7 +60,7 @@ HRESULT CQelDataTypeOptions::DataTypes(DIQelDataTypeOptionsDataTypes** collectio
   return MethodFrame([&] {
     InitOutPointer(collection);
     auto made = std::make_unique<CQelDataTypeOptionsDataTypes>();
-    ThrowIfFailedSeeLog(made->SetParent(static_cast<IQelDataTypeOptions*>(this)));
+    ThrowIfFailedSeeLog(made->SetParent(&static_cast<IQelDataTypeOptions&>(*this)));
     made->Bind(this);
     *collection = made.release();
   });

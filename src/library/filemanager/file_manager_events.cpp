@@ -14,7 +14,7 @@ HRESULT CQelFileManagerEventsBridge::AdviseFileManager(IUnknown* fileManager, co
     CheckArgument(fileManager != nullptr);
     IQelFileManagerAdvise* advise = InterfaceCast<IQelFileManagerAdvise>(fileManager);
     CheckArgument(advise != nullptr);
-    ThrowIfFailed(advise->Advise(IID_IQelFileManagerEvents, static_cast<IQelFileManagerEvents*>(this), category,
+    ThrowIfFailed(advise->Advise(IID_IQelFileManagerEvents, &static_cast<IQelFileManagerEvents&>(*this), category,
                                  cookie));
   });
 }
