@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
@@ -89,7 +88,6 @@ struct Bible {
 };
 
 Bible& SharedBible() {
-  setenv("LOGLIB_NOISE", "QUIET", 0);  // narrow-intersect logs each search otherwise
   static Bible bible;
   return bible;
 }
