@@ -7,6 +7,7 @@
 #include "support/ix_writer.h"
 #include "support/meta_index_writer.h"
 #include "support/posting_list_writer.h"
+#include "support/datatype_index_writer.h"
 #include "support/topic_index_writer.h"
 #include "support/word_index_writer.h"
 
@@ -60,7 +61,30 @@ int main(int argc, char** argv) {
                           {}});
   topics.lists.push_back({u"places", 4, {{u"Zion", {1, 2}}}, {{1, {u"Zion"}}}, 3, {}});
   chained.subIndex("topics", topicIndexRecord(topics));
-  chained.subIndex("nav", indexHeader({"NV", 1, 27, 0, 0, 0, "nav"}));
+  // Keys in the span order of the fuzz target's comparison (code units, a
+  // text before the texts it begins).
+  DatatypeIndexContent strongs;
+  for (const char16_t* key : {u"1", u"12", u"123", u"2", u"30"})
+    strongs.entries.push_back({key, {{1, {{3, 1, 0, 0, 0, 0, 0}}}}, 0});
+  strongs.fanOut = 2;
+  chained.subIndex("strongs", datatypeIndexRecord(strongs));
+  DatatypeIndexContent verses;
+  verses.dataType = u"bible";
+  verses.rangeTree = true;
+  verses.header.signature = "1R";
+  verses.fanOut = 2;
+  const char16_t* spans[] = {u"1", u"1.1", u"1.1.1", u"1.1.2", u"1.2", u"2"};
+  const std::uint64_t ends[] = {4, 2, 0, 1, 3, 5};
+  for (std::size_t i = 0; i < 6; ++i) verses.entries.push_back({spans[i], {{static_cast<std::uint32_t>(i), {{3, 1, 0, 0, 0, 0, 0}}}}, ends[i]});
+  chained.subIndex("verses", datatypeIndexRecord(verses));
+  NavigationIndexContent navigation;
+  NavigationDataType bible;
+  bible.name = u"bible";
+  bible.references = {{u"1.1", {1, 0, 1, 20}, 2}, {u"1.1.1", {1, 0, 1, 10}, 0}, {u"1.1.2", {1, 10, 1, 20}, 1}};
+  bible.spans = {{{1, 0, 1, 10}, {u"1.1.1"}}, {{1, 0, 1, 20}, {u"1.1"}}, {{1, 10, 1, 20}, {u"1.1.2"}}};
+  navigation.dataTypes = {bible};
+  navigation.fanOut = 2;
+  chained.subIndex("navindex", navigationIndexRecord(navigation));
   writeFile(folder / "chained", chained.build());
   writeFile(folder / "chained_vzcs", chained.buildVzcs());
 

@@ -3,7 +3,10 @@
 // name, looks up field names, finds every directory entry's index, asks
 // every meta index each of its questions, and looks words up through every
 // table of every word index, reading their postings, and asks every topic
-// index each of its questions. Every
+// index each of its questions, and searches every data type index with each
+// match type and every navigation index with each of its questions, under a
+// comparison that relates texts as spans (a text holds the texts it begins).
+// Every
 // failure must be an io::Exception or an assertion (util::RuntimeError);
 // anything else is a crash for the fuzzer.
 #include <cstdint>
@@ -11,11 +14,15 @@
 #include <set>
 #include <vector>
 
+#include "core/com/component.h"
+#include "core/interfaces/datatypes.h"
 #include "core/util/runtime_error.h"
 #include "files/input/mem_file.h"
 #include "searchindex/index_file.h"
+#include "searchindex/datatype_index.h"
 #include "searchindex/index_manager.h"
 #include "searchindex/meta_index.h"
+#include "searchindex/navigation_index.h"
 #include "searchindex/posting_list.h"
 #include "searchindex/topic_index.h"
 #include "searchindex/word_index.h"
@@ -140,6 +147,110 @@ void UseMetaIndex(SearchUtil::CMetaIndex& meta) {
   meta.SetOptions(0x0F);
 }
 
+// Texts as spans: a text covers every text it begins ("bible.1" holds
+// "bible.1.2"); starts and ends in code-unit order.
+class SpanTextCompare final : public Component<SpanTextCompare, IQelDataTypeCompare> {
+ public:
+  HRESULT Compare(const char16_t* left, const char16_t* right, uint32_t mask, uint32_t* relations) override {
+    const std::u16string_view l(left != nullptr ? left : u""), r(right != nullptr ? right : u"");
+    const int starts = l.compare(r) < 0 ? -1 : l.compare(r) > 0 ? 1 : 0;
+    const bool lHoldsR = r.starts_with(l), rHoldsL = l.starts_with(r);
+    const int ends = lHoldsR && rHoldsL ? 0 : lHoldsR ? 1 : rHoldsL ? -1 : starts;
+    std::uint32_t flags = starts < 0 ? dtCompareStartsBefore : starts == 0 ? dtCompareStartsEqual : dtCompareStartsAfter;
+    flags |= ends < 0 ? dtCompareEndsBefore : ends == 0 ? dtCompareEndsEqual : dtCompareEndsAfter;
+    if (lHoldsR || rHoldsL) flags |= dtCompareIntersect;
+    else flags |= starts < 0 ? dtCompareLessThan : dtCompareGreaterThan;
+    if (lHoldsR && rHoldsL) flags |= dtCompareEqual;
+    if (rHoldsL) flags |= dtCompareLeftInRight;
+    if (lHoldsR) flags |= dtCompareRightInLeft;
+    *relations = flags & mask;
+    return S_OK;
+  }
+};
+
+class SpanTextManager final : public Component<SpanTextManager, IQelDataTypeImplementations> {
+ public:
+  HRESULT GetCompareImpl(const char16_t*, InterfaceId iid, void** out) override { return compare_.QueryInterface(iid, out); }
+  HRESULT GetIndexingImpl(const char16_t*, InterfaceId, void**) override { return E_NOTIMPL; }
+  HRESULT GetParseRenderImpl(const char16_t*, const char16_t*, InterfaceId, void**) override { return E_NOTIMPL; }
+  HRESULT GetScanTextImpl(const char16_t*, const char16_t*, InterfaceId, void**) override { return E_NOTIMPL; }
+
+ private:
+  SpanTextCompare compare_;
+};
+
+bool Count(const std::u16string&, SearchUtil::CPostingsEntry&, void* context) {
+  return ++*static_cast<std::size_t*>(context) < kMaxEntries;
+}
+
+void UseDatatypeIndex(SearchUtil::CDatatypeIndex& index) {
+  std::vector<std::u16string> references = {index.GetTypePrefix() + u"1", index.GetTypePrefix() + u"1.2.3-1.2.5",
+                                            index.GetTypePrefix(), u"other.1", u"nodot"};
+  if (auto* p = dynamic_cast<SearchUtil::CDatatypeIndex1P*>(&index)) {
+    std::size_t seen = 0;
+    auto& tree = p->GetTree();
+    for (auto it = tree.Begin(); !it.IsEnd() && seen < 8; it = tree.Next(it), ++seen)
+      references.push_back(index.GetTypePrefix() + std::u16string(it.GetKey().View()));
+  }
+  if (auto* r = dynamic_cast<SearchUtil::CDatatypeIndex1R*>(&index)) {
+    std::size_t seen = 0;
+    auto& tree = r->GetTree();
+    for (auto it = tree.Begin(); !it.IsEnd() && seen < 8; it = tree.Next(it), ++seen)
+      references.push_back(index.GetTypePrefix() + std::u16string(it.GetKey().View()));
+  }
+  for (const std::u16string& reference : references) {
+    for (const int matchType : {0, 3, 6, 7, 8, 9, 10, 11, 12, 17, 18}) {
+      std::size_t count = 0;
+      index.Search(reference, matchType, Count, &count);
+    }
+    try {
+      index.Find(reference);
+    } catch (const util::RuntimeError&) {
+      // A broken posting list: the other references are still searched.
+    }
+  }
+}
+
+void UseNavigationIndex(SearchUtil::CNavigationIndex& index) {
+  using SearchUtil::CArticleOffsetRange;
+  using SearchUtil::CNavigationIndex;
+  std::vector<unicode::ustring> names;
+  index.GetDataTypes(names);
+  names.emplace_back(u"bible+kjv");
+  if (names.size() > 8) names.resize(8);
+  const CArticleOffsetRange spans[] = {{0, 0, 0xFFFFFFFF, 0xFFFFFFFF}, {1, 0, 1, 10}, {0, 5, 0, 5}};
+  for (const unicode::ustring& name : names) {
+    try {
+      index.HasDataType(name);
+      std::vector<std::u16string> references;
+      std::vector<CNavigationIndex::RangePosition> ranges;
+      for (const CArticleOffsetRange& span : spans) {
+        index.GetReferencesInRange(name, span, references);
+        index.FindRangesIntersecting(name, span, ranges, 16);
+        index.FindRangesStartingAt(name, span, ranges, CNavigationIndex::kNoLimit);
+        index.FindRangesEndingAt(name, span, ranges, 2);
+        index.FindRangeBracket(name, span);
+      }
+      index.GetRangeExtent(name);
+      index.GetRangeTreeEnd(name);
+      if (references.size() > 8) references.resize(8);
+      references.push_back(std::u16string(name.view()) + u".1");
+      references.push_back(std::u16string(name.view()) + u"+x.1.2");
+      std::vector<CNavigationIndex::ReferencePosition> found;
+      for (const std::u16string& reference : references) {
+        CArticleOffsetRange range;
+        index.GetReferenceRange(reference, range);
+        index.FindReference(reference, found);
+        index.FindReferencesIntersecting(reference, found, 4);
+        index.FindReferenceBracket(reference);
+        index.GetReferenceTreeEnd(reference);
+      }
+    } catch (const util::RuntimeError&) {
+      // A tree cut short: the other data types are still asked.
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -147,8 +258,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   input::MemFile<util::op::Noop> input(data, static_cast<io::offset_t>(size));
   try {
     SearchUtil::CIndexFile file(input);
+    SpanTextManager dataTypes;
     SearchUtil::CIndexManager manager;
     manager.Attach(file);
+    manager.SetDataTypeManager(SearchUtil::CDataTypeManagerLink(&dataTypes));
     if (!manager.ReadHeader()) return 0;
 
     std::set<std::uint16_t> levels{0};
@@ -175,6 +288,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (auto* meta = dynamic_cast<SearchUtil::CMetaIndex*>(index)) UseMetaIndex(*meta);
         if (auto* words = dynamic_cast<SearchUtil::CWordIndex*>(index)) UseWordIndex(*words);
         if (auto* topics = dynamic_cast<SearchUtil::CTopicIndex*>(index)) UseTopicIndex(*topics);
+        if (auto* references = dynamic_cast<SearchUtil::CDatatypeIndex*>(index)) UseDatatypeIndex(*references);
+        if (auto* navigation = dynamic_cast<SearchUtil::CNavigationIndex*>(index)) UseNavigationIndex(*navigation);
       } catch (const util::RuntimeError&) {
         // A record cut short: the other entries are still looked up.
       }

@@ -1,5 +1,6 @@
 #include "searchindex/data_type_links.h"
 
+#include <functional>
 #include <memory>
 
 #include "core/com/check.h"
@@ -50,7 +51,8 @@ CDataTypeCompareLink CDataTypeManagerLink::GetCompare(const char16_t* dataType) 
   return CDataTypeCompareLink(static_cast<IQelDataTypeCompare*>(compare));
 }
 
-bool CDataTypeManagerLink::IsNarrowIntersect(const char16_t* dataType) {
+bool CDataTypeManagerLink::DefinitionHolds(const char16_t* dataType,
+                                           const std::function<bool(const XmlDom::XmlElement&)>& test) {
   IQelDataTypeImplementations* implementations = Implementations();
   if (implementations == nullptr) return false;
   IQelDataTypeManager* manager = InterfaceCast<IQelDataTypeManager>(implementations);
@@ -66,12 +68,24 @@ bool CDataTypeManagerLink::IsNarrowIntersect(const char16_t* dataType) {
   std::unique_ptr<XmlDom::XmlElement> metadata(static_cast<XmlDom::XmlElement*>(element));
   if (metadata == nullptr || metadata->IsNull()) return false;
 
-  // The index options sit under the definition's root, "qel-data-type".
+  // The switches sit under the definition's root, "qel-data-type".
   const XmlDom::XmlElement root = metadata->GetOwnerDocument().GetDocumentElement();
   if (root.IsNull()) return false;
-  const XmlDom::XmlNode index = root.SelectSingleNode("index-options/reference-index");
-  if (index.IsNull() || index.GetNodeType() != 1) return false;
-  return XmlDom::XmlElement(index).GetAttribute("narrow-intersect") == "true";
+  return test(root);
+}
+
+bool CDataTypeManagerLink::IsNarrowIntersect(const char16_t* dataType) {
+  return DefinitionHolds(dataType, [](const XmlDom::XmlElement& root) {
+    const XmlDom::XmlNode index = root.SelectSingleNode("index-options/reference-index");
+    if (index.IsNull() || index.GetNodeType() != 1) return false;
+    return XmlDom::XmlElement(index).GetAttribute("narrow-intersect") == "true";
+  });
+}
+
+bool CDataTypeManagerLink::HasSubtypeCompare(const char16_t* dataType) {
+  return DefinitionHolds(dataType, [](const XmlDom::XmlElement& root) {
+    return !root.SelectSingleNode("compare[@subtypes = 'yes']").IsNull();
+  });
 }
 
 }  // namespace SearchUtil

@@ -5,10 +5,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "core/interfaces/datatypes.h"
 
 class IUnknown;
+namespace XmlDom {
+class XmlElement;
+}
 
 namespace SearchUtil {
 
@@ -47,9 +51,15 @@ class CDataTypeManagerLink {
   // an interface or element on the way is missing; a failing manager call
   // throws its result code.
   bool IsNarrowIntersect(const char16_t* dataType);
+  // True when the data type's comparison treats subtypes: its definition has
+  // "compare" with subtypes "yes". False and throws as IsNarrowIntersect.
+  bool HasSubtypeCompare(const char16_t* dataType);
 
  private:
   IQelDataTypeImplementations* Implementations();
+  // Runs the test on the data type's definition root; false when an
+  // interface or element on the way is missing.
+  bool DefinitionHolds(const char16_t* dataType, const std::function<bool(const XmlDom::XmlElement&)>& test);
 
   IUnknown* owner_ = nullptr;
   IQelDataTypeImplementations* implementations_ = nullptr;  // asked for on first use

@@ -4,8 +4,10 @@
 #include <cstring>
 
 #include "core/log/assertion.h"
+#include "searchindex/datatype_index.h"
 #include "searchindex/index_file.h"
 #include "searchindex/meta_index.h"
+#include "searchindex/navigation_index.h"
 #include "searchindex/topic_index.h"
 #include "searchindex/word_index.h"
 
@@ -185,8 +187,14 @@ std::unique_ptr<CIndex> CIndexManager::CreateIndex(CIndexManager* manager, CInde
       index = std::make_unique<CTopicIndex>(manager);
       break;
     case kDatatypeIndex1P:
+      index = std::make_unique<CDatatypeIndex1P>(manager, baseIndex);
+      break;
     case kDatatypeIndex1R:
+      index = std::make_unique<CDatatypeIndex1R>(manager, baseIndex);
+      break;
     case kNavigationIndex:
+      index = std::make_unique<CNavigationIndex>(manager);
+      break;
     default:
       break;
   }

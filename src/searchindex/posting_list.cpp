@@ -1,5 +1,7 @@
 #include "searchindex/posting_list.h"
 
+#include "searchindex/postings_entry.h"
+
 #include "searchindex/format_error.h"
 #include "searchindex/index_file.h"
 #include "searchindex/index_manager.h"
@@ -217,6 +219,21 @@ void CPostingList::ReadHit(std::uint32_t i, std::uint32_t* position, std::uint32
     else if (IsConstant(which)) *outputs[f] = constants_[which];
     else *outputs[f] = readable ? ReadBits(RecordStart(i) + offsets_[which], widths_[which]) : 0;
   }
+}
+
+CPostingList& OpenPostings(const CIndex& index, CIndexFile& file, CPostingsEntry& entry) {
+  if (entry.postings == nullptr) {
+    const std::uint32_t resume = file.Tell();
+    try {
+      file.SeekTo(std::uint64_t{index.GetOffset()} + entry.position);
+      entry.postings = std::make_shared<CPostingList>(index, file);
+    } catch (...) {
+      file.SeekTo(resume);
+      throw;
+    }
+    file.SeekTo(resume);
+  }
+  return *entry.postings;
 }
 
 }  // namespace SearchUtil

@@ -45,6 +45,7 @@ namespace SearchUtil {
 
 class CIndex;
 class CIndexFile;
+struct CPostingsEntry;
 
 class CPostingList {
  public:
@@ -144,5 +145,9 @@ class CPostingList {
 
   std::unique_ptr<CStreamingPackedBitBuffer> bits_;
 };
+
+// The entry's posting list, read on first use from the index's start plus
+// the entry's position; the file's position is kept.
+CPostingList& OpenPostings(const CIndex& index, CIndexFile& file, CPostingsEntry& entry);
 
 }  // namespace SearchUtil

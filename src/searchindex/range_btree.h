@@ -102,6 +102,7 @@ class CRangeBTree : public detail::CTreeBase<detail::CRangeBTreeNode<Key, Value>
   }
 
   bool HasFile() const { return file_ != nullptr; }
+  const Compare& GetCompare() const { return compare_; }
 
   Iterator Begin() { return root_ ? First(root_.get()) : End(); }
 

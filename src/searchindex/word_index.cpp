@@ -69,21 +69,7 @@ void CWordIndex::LoadStemmers(CIndexFile& file) {
   }
 }
 
-CPostingList& CWordIndex::GetPostings(CPostingsEntry& entry) {
-  if (entry.postings == nullptr) {
-    CIndexFile& file = *GetFile();
-    const std::uint32_t resume = file.Tell();
-    try {
-      file.SeekTo(std::uint64_t{GetOffset()} + entry.position);
-      entry.postings = std::make_shared<CPostingList>(*this, file);
-    } catch (...) {
-      file.SeekTo(resume);
-      throw;
-    }
-    file.SeekTo(resume);
-  }
-  return *entry.postings;
-}
+CPostingList& CWordIndex::GetPostings(CPostingsEntry& entry) { return OpenPostings(*this, *GetFile(), entry); }
 
 bool CWordIndex::OptionLowBit(int option) const {
   return option >= 1 && option <= 3 && ((GetOptionWord() >> (2 * option - 2)) & 1) != 0;

@@ -13,14 +13,12 @@ namespace {
 
 using Key = std::vector<std::uint32_t>;
 
-// The numbers after the data type of "type.n.n..."; nothing for other text.
-std::optional<Key> ParseDotted(std::u16string_view text) {
-  const std::size_t dot = text.find(u'.');
-  if (dot == std::u16string_view::npos) return std::nullopt;
+// "n.n..." as numbers; nothing for other text.
+std::optional<Key> ParseNumbers(std::u16string_view text) {
   Key key;
   std::uint64_t value = 0;
   bool digits = false;
-  for (std::size_t i = dot + 1; i <= text.size(); ++i) {
+  for (std::size_t i = 0; i <= text.size(); ++i) {
     if (i == text.size() || text[i] == u'.') {
       if (!digits) return std::nullopt;
       key.push_back(static_cast<std::uint32_t>(value));
@@ -36,6 +34,20 @@ std::optional<Key> ParseDotted(std::u16string_view text) {
   return key;
 }
 
+// The numbers after the data type of "type.n.n..."; nothing for other text.
+std::optional<Key> ParseDotted(std::u16string_view text) {
+  const std::size_t dot = text.find(u'.');
+  if (dot == std::u16string_view::npos) return std::nullopt;
+  return ParseNumbers(text.substr(dot + 1));
+}
+
+// The end of "A-B": B is a whole reference ("bible.19.23.5") or only its
+// numbers ("19.23.5").
+std::optional<Key> ParseRangeEnd(std::u16string_view text) {
+  if (!text.empty() && text[0] >= u'0' && text[0] <= u'9') return ParseNumbers(text);
+  return ParseDotted(text);
+}
+
 struct Span {
   Key start, end;  // end exclusive: the next key after everything under it
 };
@@ -45,7 +57,7 @@ std::optional<Span> ParseSpan(const char16_t* text) {
   const std::u16string_view all(text);
   const std::size_t dash = all.find(u'-');
   const auto first = ParseDotted(all.substr(0, dash));
-  const auto last = dash == std::u16string_view::npos ? first : ParseDotted(all.substr(dash + 1));
+  const auto last = dash == std::u16string_view::npos ? first : ParseRangeEnd(all.substr(dash + 1));
   if (!first || !last) return std::nullopt;
   Span span{*first, *last};
   ++span.end.back();

@@ -1,7 +1,8 @@
 // A stand-in for the data type manager, for tests of code that compares data
 // type references through it. It knows dotted numeric references
 // ("bible.19.23"): a reference spans everything under it, so bible.19.23
-// holds bible.19.23.1, and "A-B" spans from A's start to B's end. Its
+// holds bible.19.23.1, and "A-B" spans from A's start to B's end (B whole,
+// "bible.19.23.5", or its numbers only, "19.23.5"). Its
 // definitions carry the two index switches ("index-options/reference-index"
 // with "narrow-intersect", "compare" with "subtypes"), and it can be made to
 // fail its calls.

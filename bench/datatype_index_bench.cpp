@@ -1,0 +1,133 @@
+// The data type indexes: "1R" searches over a Bible's 31 102 verse spans
+// with its chapter and book spans (equal, subset and narrow-intersect), and
+// "1P" look-ups among 14 000 Strong's numbers, both comparing through the
+// data type manager double.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "files/input/mem_file.h"
+#include "searchindex/datatype_index.h"
+#include "searchindex/index_file.h"
+#include "searchindex/index_manager.h"
+#include "support/data_type_manager_double.h"
+#include "support/datatype_index_writer.h"
+#include "support/ix_writer.h"
+
+namespace {
+
+using namespace SearchUtil;
+
+constexpr std::uint32_t kBooks = 66;
+constexpr std::uint32_t kChapters = 1189;
+constexpr std::uint32_t kVerses = 31102;
+constexpr std::uint32_t kStrongs = 14000;
+
+std::u16string Number(std::uint32_t n) {
+  std::u16string text;
+  for (const char c : std::to_string(n)) text.push_back(static_cast<char16_t>(c));
+  return text;
+}
+
+vestamar::test::DatatypeIndexEntry Entry(std::u16string key, std::uint64_t end, std::uint32_t document) {
+  return {std::move(key), {{document, {{1, 1, 0, 0, 0, 0, 0}}}}, end};
+}
+
+struct Opened {
+  explicit Opened(const vestamar::test::DatatypeIndexContent& content, bool narrow) {
+    if (narrow) dtm.settings.narrowIntersect = "true";
+    bytes = vestamar::test::IxWriter(3).level(kVerses).subIndex("dt", vestamar::test::datatypeIndexRecord(content)).build();
+    source = std::make_unique<input::MemFile<util::op::Noop>>(bytes.data(), bytes.size());
+    file = std::make_unique<CIndexFile>(*source);
+    manager.Attach(*file);
+    manager.SetDataTypeManager(CDataTypeManagerLink(&dtm));
+    manager.ReadHeader();
+    index = dynamic_cast<CDatatypeIndex*>(manager.FindIndex("dt"));
+  }
+  vestamar::test::DataTypeManagerDouble dtm;
+  vestamar::test::Bytes bytes;
+  std::unique_ptr<input::MemFile<util::op::Noop>> source;
+  std::unique_ptr<CIndexFile> file;
+  CIndexManager manager;
+  CDatatypeIndex* index = nullptr;
+};
+
+// Books, chapters and verses in key order; an end ranks as (book, chapter,
+// verse) with missing parts 0, which is the double's order of ends.
+struct Bible {
+  Bible() {
+    vestamar::test::DatatypeIndexContent content;
+    content.dataType = u"bible";
+    content.header.signature = "1R";
+    content.rangeTree = true;
+    content.fanOut = 40;
+    const auto rank = [](std::uint64_t b, std::uint64_t c, std::uint64_t v) { return b << 40 | c << 20 | v; };
+    std::uint32_t chapter = 0, verse = 0;
+    for (std::uint32_t b = 1; b <= kBooks; ++b) {
+      const std::uint32_t chapters = kChapters / kBooks + (b <= kChapters % kBooks ? 1 : 0);
+      content.entries.push_back(Entry(Number(b), rank(b + 1, 0, 0), b));
+      for (std::uint32_t c = 1; c <= chapters; ++c, ++chapter) {
+        const std::uint32_t verses = kVerses / kChapters + (chapter < kVerses % kChapters ? 1 : 0);
+        const std::u16string ch = Number(b) + u"." + Number(c);
+        content.entries.push_back(Entry(ch, rank(b, c + 1, 0), chapter));
+        chapters_.push_back(u"bible." + ch);
+        for (std::uint32_t v = 1; v <= verses; ++v, ++verse) {
+          content.entries.push_back(Entry(ch + u"." + Number(v), rank(b, c, v + 1), verse));
+          verses_.push_back(u"bible." + ch + u"." + Number(v));
+        }
+      }
+    }
+    opened = std::make_unique<Opened>(content, true);
+  }
+  std::vector<std::u16string> verses_, chapters_;
+  std::unique_ptr<Opened> opened;
+};
+
+Bible& SharedBible() {
+  static Bible bible;
+  return bible;
+}
+
+bool Count(const std::u16string&, CPostingsEntry&, void* context) {
+  ++*static_cast<std::size_t*>(context);
+  return true;
+}
+
+void Search1R(benchmark::State& state, int matchType, bool chapters) {
+  Bible& bible = SharedBible();
+  const std::vector<std::u16string>& queries = chapters ? bible.chapters_ : bible.verses_;
+  std::mt19937 random(7);
+  std::size_t found = 0;
+  for (auto _ : state) {
+    bible.opened->index->Search(queries[random() % queries.size()], matchType, Count, &found);
+  }
+  benchmark::DoNotOptimize(found);
+}
+
+void BM_1R_EqualVerse(benchmark::State& state) { Search1R(state, kMatchEqual, false); }
+void BM_1R_SubsetOfChapter(benchmark::State& state) { Search1R(state, kMatchSubset, true); }
+void BM_1R_NarrowIntersectVerse(benchmark::State& state) { Search1R(state, kMatchNarrowIntersect, false); }
+BENCHMARK(BM_1R_EqualVerse);
+BENCHMARK(BM_1R_SubsetOfChapter);
+BENCHMARK(BM_1R_NarrowIntersectVerse);
+
+void BM_1P_FindStrongs(benchmark::State& state) {
+  // Numbers sort as numbers under the double: 1, 2, ..., 14000.
+  static const std::unique_ptr<Opened> strongs = [] {
+    vestamar::test::DatatypeIndexContent content;
+    content.fanOut = 80;
+    for (std::uint32_t n = 1; n <= kStrongs; ++n) content.entries.push_back(Entry(Number(n), 0, n));
+    return std::make_unique<Opened>(content, false);
+  }();
+  std::mt19937 random(11);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(strongs->index->Find(u"strongs." + Number(1 + random() % kStrongs)));
+  }
+}
+BENCHMARK(BM_1P_FindStrongs);
+
+}  // namespace

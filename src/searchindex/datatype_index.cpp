@@ -1,0 +1,191 @@
+#include "searchindex/datatype_index.h"
+
+#include <algorithm>
+
+#include "core/log/loglib.h"
+#include "core/unicode/utf8.h"
+#include "searchindex/posting_list.h"
+
+namespace SearchUtil {
+
+CDatatypeIndex::CDatatypeIndex(CIndexManager* manager, CIndex* baseIndex) : CIndex(manager, baseIndex) {}
+
+std::u16string CDatatypeIndex::StripType(std::u16string_view key) const {
+  if (!typePrefix_.empty() && key.starts_with(typePrefix_)) key.remove_prefix(typePrefix_.size());
+  return std::u16string(key);
+}
+
+std::u16string CDatatypeIndex::SplitKey(std::u16string_view key) {
+  if (!typePrefix_.empty() && key.starts_with(typePrefix_)) return std::u16string(key.substr(typePrefix_.size()));
+  const std::size_t dot = key.find(u'.');
+  otherType_.assign(key.substr(0, dot));
+  return dot == std::u16string_view::npos ? std::u16string() : std::u16string(key.substr(dot));
+}
+
+std::u16string CDatatypeIndex::Complete(std::u16string_view key) const {
+  std::u16string complete = key.starts_with(u'.') ? otherType_ : typePrefix_;
+  complete.append(key);
+  return complete;
+}
+
+std::uint32_t CDatatypeIndex::CompareKeys(const CTerm& a, const CTerm& b, std::uint32_t requested) const {
+  const std::u16string left = Complete(a.View());
+  const std::u16string right = Complete(b.View());
+  return compare_.Compare(left.c_str(), right.c_str(), requested);
+}
+
+CPostingList& CDatatypeIndex::GetPostings(CPostingsEntry& entry) { return OpenPostings(*this, *GetFile(), entry); }
+
+void CDatatypeIndex::LoadHead(CIndexFile& file) {
+  CIndex::Load(file);
+  const std::uint64_t start = GetOffset();
+  ReadIndexHeader(file);
+  std::uint32_t treeOffset = 0;
+  file.ReadUInt32(treeOffset);
+  std::uint16_t units = 0;
+  file.ReadUInt16(&units, 1);
+  file.RequireItems(units, 2);
+  unicode::ustring name;
+  file.ReadUnits(name, units);
+  typePrefix_.assign(name.c_str(), name.size());
+  typePrefix_.resize(std::min(typePrefix_.find(u'\0'), typePrefix_.size()));
+  const std::u16string typeName = typePrefix_;
+  typePrefix_.push_back(u'.');
+  // The tree must begin (with its root offset) inside the file.
+  file.SeekTo(start + treeOffset);
+  file.RequireItems(1, 4);
+  compare_ = GetIndexManager() != nullptr ? GetIndexManager()->DataTypeManager().GetCompare(typeName.c_str())
+                                          : CDataTypeCompareLink();
+}
+
+namespace {
+// Keys in the index's own term format, read from its header at load.
+CTermIO IndexTermIO(const CIndex* index) {
+  CTermIO io;
+  io.SetEncodingSource(index);
+  return io;
+}
+
+struct CollectEntry {
+  CPostingsEntry* entry = nullptr;
+  template <typename Iterator>
+  void operator()(const Iterator& it) {
+    if (entry == nullptr) entry = &it.GetValue();
+  }
+};
+}  // namespace
+
+CDatatypeIndex1P::CDatatypeIndex1P(CIndexManager* manager, CIndex* baseIndex)
+    : CDatatypeIndex(manager, baseIndex), tree_(detail::CDatatypeKeyLess{this}, IndexTermIO(this)) {
+  PresetHeader(CIndexManager::kDatatypeIndex1P, 0, 0);
+}
+
+void CDatatypeIndex1P::Load(CIndexFile& file) {
+  LoadHead(file);
+  tree_.Load(file);
+}
+
+CPostingList* CDatatypeIndex1P::Find(std::u16string_view key) {
+  const CTerm term(SplitKey(key));
+  const Tree::Iterator it = tree_.Find(term);
+  return it.IsEnd() ? nullptr : &GetPostings(it.GetValue());
+}
+
+void CDatatypeIndex1P::Search(std::u16string_view reference, int matchType, SearchCallback callback, void* context) {
+  SplitKey(reference);
+  const unicode::ustring whole(reference.data(), static_cast<unicode::ustring::size_type>(reference.size()));
+  const CReferenceMatcher matcher(whole, matchType, GetTypePrefix().c_str(), CompareLink());
+  tree_.Visit(matcher, [&](const Tree::Iterator& it) {
+    if (callback != nullptr) callback(GetTypePrefix() + std::u16string(it.GetKey().View()), it.GetValue(), context);
+  });
+}
+
+CDatatypeIndex1R::CDatatypeIndex1R(CIndexManager* manager, CIndex* baseIndex)
+    : CDatatypeIndex(manager, baseIndex), tree_(detail::CDatatypeKeyCompare{this}, IndexTermIO(this)) {
+  PresetHeader(CIndexManager::kDatatypeIndex1R, 0, 0);
+}
+
+void CDatatypeIndex1R::Load(CIndexFile& file) {
+  LoadHead(file);
+  tree_.Load(file);
+  std::u16string name = GetTypePrefix();
+  name.pop_back();
+  narrowIntersect_ = GetIndexManager() != nullptr && GetIndexManager()->DataTypeManager().IsNarrowIntersect(name.c_str());
+}
+
+CPostingList* CDatatypeIndex1R::Find(std::u16string_view key) {
+  const CTerm term(SplitKey(key));
+  CollectEntry found;
+  tree_.Search(term, kRelationEqual, found);
+  return found.entry == nullptr ? nullptr : &GetPostings(*found.entry);
+}
+
+int RangeRelationForMatchType(int matchType) {
+  switch (matchType) {
+    case kMatchEqual: return kRelationEqual;
+    case kMatchNotEqual: return kRelationNotEqual;
+    case kMatchLess: return kRelationLess;
+    case kMatchLessOrEqual: return kRelationLessOrEqual;
+    case kMatchGreater: return kRelationGreater;
+    case kMatchGreaterOrEqual: return kRelationGreaterOrEqual;
+    case kMatchSuperset: return kRelationContains;
+    case kMatchSubset: return kRelationInside;
+    default: return kRelationIntersect;
+  }
+}
+
+void CDatatypeIndex1R::Search(std::u16string_view reference, int matchType, SearchCallback callback, void* context) {
+  if (matchType == kMatchNarrowIntersect && narrowIntersect_) {
+    NarrowIntersect(reference, callback, context);
+    return;
+  }
+  const CTerm key(SplitKey(reference));
+  tree_.Search(key, RangeRelationForMatchType(matchType), [&](const Tree::Iterator& it) {
+    if (callback != nullptr) callback(GetTypePrefix() + std::u16string(it.GetKey().View()), it.GetValue(), context);
+  });
+}
+
+namespace {
+std::size_t CountDots(std::u16string_view text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), u'.')); }
+
+std::u16string_view CutLastDot(std::u16string_view text) {
+  const std::size_t dot = text.rfind(u'.');
+  return dot == std::u16string_view::npos ? text : text.substr(0, dot);
+}
+}  // namespace
+
+std::u16string NarrowIntersectScope(std::u16string_view reference) {
+  const std::size_t dash = reference.find(u'-');
+  if (dash == std::u16string_view::npos)
+    return std::u16string(CountDots(reference) < 2 ? reference : CutLastDot(reference));
+  const std::u16string_view first = reference.substr(0, dash);
+  const std::u16string_view last = reference.substr(dash);
+  const std::size_t g = CountDots(first);
+  const std::size_t l = CountDots(last) + 1;
+  const std::size_t widest = std::max(g, l);
+  const std::size_t m = (widest == 1 || widest == 2) ? 1 : widest - 1;
+  std::u16string scope(m < g ? CutLastDot(first) : first);
+  scope.append(m < l ? CutLastDot(last) : last);
+  return scope;
+}
+
+void CDatatypeIndex1R::NarrowIntersect(std::u16string_view reference, SearchCallback callback, void* context) {
+  const std::u16string scope = NarrowIntersectScope(reference);
+  ::loglib::Entry& log = ::loglib::Logger::instance().eventEntry().place(__FILE__, __LINE__, "Find");
+  log.writeHeader("SearchUtil");
+  if (log.enabled())
+    log.stream() << "'narrow-intersect' search for " << UnicodeRangeToUTF8(reference.data(), reference.data() + reference.size())
+                 << "requested; searching for subset of " << UnicodeRangeToUTF8(scope.data(), scope.data() + scope.size())
+                 << "that intersects ." << UnicodeRangeToUTF8(reference.data(), reference.data() + reference.size()) << "\n";
+
+  const CTerm scopeKey(SplitKey(scope));
+  const CTerm referenceKey(SplitKey(reference));
+  const std::u16string wanted = Complete(referenceKey.View());
+  tree_.Search(scopeKey, kRelationInside, [&](const Tree::Iterator& it) {
+    const std::u16string entry = Complete(it.GetKey().View());
+    if (CompareLink().Compare(entry.c_str(), wanted.c_str(), dtCompareIntersect) != dtCompareIntersect) return;
+    if (callback != nullptr) callback(GetTypePrefix() + std::u16string(it.GetKey().View()), it.GetValue(), context);
+  });
+}
+
+}  // namespace SearchUtil
