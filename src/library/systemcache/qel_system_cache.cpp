@@ -12,6 +12,8 @@
 #include "core/unicode/wide_text.h"
 #include "library/systemcache/installed_resources.h"
 #include "library/systemcache/system_cache_collections.h"
+#include "library/systemcache/system_cache_file.h"
+#include "platform/folders.h"
 
 namespace SystemCache {
 namespace {
@@ -44,7 +46,9 @@ void CQelSystemCache::InitializeSystemCache(IUnknown* parent) {
   m_data->SetLoaded();
 }
 
-void CQelSystemCache::LoadSystemCache() {}
+void CQelSystemCache::LoadSystemCache() {
+  LoadSystemCacheFile(platform::Folders::caches() / kSystemCacheFileName, *m_data);
+}
 
 void CQelSystemCache::UpdateFromInstalledResources() {
   IQelHasParentImpl::SetParent(nullptr);  // clears the link

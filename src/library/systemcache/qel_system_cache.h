@@ -47,7 +47,7 @@ class CQelSystemCache final
 
   // Keeps the parent's library system and loads the saved catalogue once.
   void InitializeSystemCache(IUnknown* parent);
-  // Reads the saved catalogue; nothing is read yet.
+  // Reads the saved catalogue "SystemCache.qeldat" of the caches folder.
   void LoadSystemCache();
   // Adds what the application's resource catalogue lists.
   void UpdateFromInstalledResources();

@@ -78,6 +78,27 @@ VolumeRecord* SystemCacheData::FindVolumeRecord(const std::u16string& id) {
   return found == volumes_.end() ? nullptr : &found->second;
 }
 
+void SystemCacheData::StoreResource(const std::u16string& id, ResourceRecord record) {
+  resources_[id] = std::move(record);
+}
+
+void SystemCacheData::StoreAlias(const std::u16string& alternateId, const std::u16string& resourceId) {
+  const auto found = resources_.find(resourceId);
+  aliases_[alternateId] = found == resources_.end() ? nullptr : &*found;
+}
+
+void SystemCacheData::StoreVolume(const std::u16string& id, VolumeRecord record) { volumes_[id] = std::move(record); }
+
+bool SystemCacheData::StoreLocation(const std::u16string& resourceId, const std::u16string& volumeId,
+                                    const std::u16string& path, std::int32_t version, std::uint32_t flags,
+                                    std::int32_t added) {
+  const auto resource = resources_.find(resourceId);
+  const auto volume = volumes_.find(volumeId);
+  if (resource == resources_.end() || volume == volumes_.end()) return false;
+  AddLocation(*resource, *volume, path, version, flags, added);
+  return true;
+}
+
 HRESULT SystemCacheData::AddResourceInfo(std::uint32_t resourceCount, const SystemCacheResourceItem* resources,
                                          std::uint32_t aliasCount, const SystemCacheAliasItem* aliases) {
   if (resources == nullptr) return E_FAIL;

@@ -66,6 +66,16 @@ class SystemCacheData {
   HRESULT AddVolumeInfo(std::uint32_t count, const SystemCacheVolumeItem* volumes);
   HRESULT AddLocationInfo(std::uint32_t count, const SystemCacheLocationItem* locations);
 
+  // The saved catalogue's records, stored as read. A resource replaces the
+  // record of its ID (its entry, and so its locations, stay); an alias of an
+  // ID the catalogue does not hold names no resource. A location is stored
+  // only when both IDs name records (exact IDs, removed ones included).
+  void StoreResource(const std::u16string& id, ResourceRecord record);
+  void StoreAlias(const std::u16string& alternateId, const std::u16string& resourceId);
+  void StoreVolume(const std::u16string& id, VolumeRecord record);
+  bool StoreLocation(const std::u16string& resourceId, const std::u16string& volumeId, const std::u16string& path,
+                     std::int32_t version, std::uint32_t flags, std::int32_t added);
+
   // The resource of an ID or alternate ID; null when absent or removed.
   const ResourceEntry* FindResource(const std::u16string& id) const;
 
