@@ -49,6 +49,10 @@ bool LocationRecord::NotRemoved() const {
   return ((flags | resource->second.flags | volume->second.flags) & kSystemCacheRemoved) == 0;
 }
 
+bool LocationRecord::Available() const {
+  return Usable() && (flags & kSystemCacheAvailable) != 0 && (volume->second.flags & kSystemCacheAvailable) != 0;
+}
+
 SystemCacheData::SystemCacheData() {
   locations_.reserve(100);
   resourceLocations_.reserve(100);
@@ -57,13 +61,14 @@ SystemCacheData::SystemCacheData() {
 
 SystemCacheData::~SystemCacheData() = default;
 
+const ResourceEntry* SystemCacheData::FindResourceEvenRemoved(const std::u16string& id) const {
+  if (const auto found = resources_.find(id); found != resources_.end()) return &*found;
+  if (const auto alias = aliases_.find(id); alias != aliases_.end()) return alias->second;
+  return nullptr;
+}
+
 const ResourceEntry* SystemCacheData::FindResource(const std::u16string& id) const {
-  const ResourceEntry* entry = nullptr;
-  if (const auto found = resources_.find(id); found != resources_.end()) {
-    entry = &*found;
-  } else if (const auto alias = aliases_.find(id); alias != aliases_.end()) {
-    entry = alias->second;
-  }
+  const ResourceEntry* entry = FindResourceEvenRemoved(id);
   if (entry == nullptr || (entry->second.flags & kSystemCacheRemoved) != 0) return nullptr;
   return entry;
 }

@@ -49,6 +49,8 @@ struct LocationRecord {
   bool Usable() const;
   // Not removed through any of the three.
   bool NotRemoved() const;
+  // Usable, and marked available in both its own and its volume's flags.
+  bool Available() const;
 };
 
 using Metadata = std::map<std::u16string, std::u16string>;
@@ -78,6 +80,10 @@ class SystemCacheData {
 
   // The resource of an ID or alternate ID; null when absent or removed.
   const ResourceEntry* FindResource(const std::u16string& id) const;
+  // The same, removed resources included.
+  const ResourceEntry* FindResourceEvenRemoved(const std::u16string& id) const;
+  // Every resource, removed ones included, in ID order.
+  const ResourceMap& Resources() const { return resources_; }
 
   // The records stored under an exact ID, for the saved-catalogue reader
   // (which sets flags the add operations never store) and for tests; null

@@ -310,9 +310,7 @@ TEST_F(SystemCacheTest, QueryInterfaceAndNotProvidedOperations) {
   EXPECT_EQ(volumes->Call(SlotTag<5>(), nullptr), E_NOTPROVIDED);
   IQelSystemCacheLocationInfo* locations = InterfaceCast<IQelSystemCacheLocationInfo>(object);
   EXPECT_EQ(locations->Call(SlotTag<4>(), nullptr), E_NOTPROVIDED);
-  void* filtered = object;
-  EXPECT_EQ(cache.GetFilteredResources(u"<resource-filter/>", IID_IQelSystemCacheResources, &filtered), E_NOTIMPL);
-  EXPECT_EQ(filtered, nullptr);
+  EXPECT_EQ(cache.GetFilteredResources(u"<resource-filter/>", IID_IQelSystemCacheResources, nullptr), E_POINTER);
 }
 
 TEST(SystemCacheCollections, AreMadeByProgIdEmpty) {
