@@ -70,8 +70,9 @@ void BM_ResourceFilterHiddenResources(benchmark::State& state) {
 BENCHMARK(BM_ResourceFilterHiddenResources)->Unit(benchmark::kMillisecond);
 
 void BM_ResourceFilterFuzzyMetadata(benchmark::State& state) {
-  RunFilter(state, u"<resource-filter><resource metadata-key='dc.title' metadata-value='Comentary on the Bok' "
-                   u"metadata-value-match='fuzzy'/></resource-filter>");
+  RunFilter(state,
+            u"<resource-filter><resource metadata-key='dc.title' metadata-value='Comentary on the Bok' "
+            u"metadata-value-match='fuzzy'/></resource-filter>");
 }
 BENCHMARK(BM_ResourceFilterFuzzyMetadata)->Unit(benchmark::kMillisecond);
 

@@ -17,8 +17,8 @@ int main(int argc, char** argv) {
   file.resources = {{"A", "KardoRes.KardoResourceDriver", 0x20000, 1, 2, "ext\xC3\xA9"}, {"B", "Other", 4, 0, 0, "B"}};
   file.aliases = {{"alias", "A"}, {"none", "Z"}};
   file.volumes = {{"local:1", 1, "Disk", 0}, {"net:2", 9, "Net", 1}};
-  file.locations = {{"A", "local:1", "/a.res", 1, 0, 5}, {"B", "net:2", "/b.res", 2, 1, 6},
-                    {"Z", "local:1", "/z.res", 1, 0, 0}};
+  file.locations = {
+      {"A", "local:1", "/a.res", 1, 0, 5}, {"B", "net:2", "/b.res", 2, 1, 6}, {"Z", "local:1", "/z.res", 1, 0, 0}};
   vestamar::test::writeFile(folder / "full.qeldat", file.Text());
   SystemCacheFileWriter oldVolumes = file;
   oldVolumes.volumeVersion = 0x01000000;

@@ -23,8 +23,8 @@ SystemCache::CQelSystemCache& FixedCache() {
     made->AddResourceInfo(4, resources, 1, &alias);
     const SystemCacheVolumeItem volumes[] = {{u"local:1", u"Disk", 1, 0}, {u"net:2", u"Server", 2, 0}};
     made->AddVolumeInfo(2, volumes);
-    const SystemCacheLocationItem locations[] = {{u"A", u"local:1", u"/A", 1, 0}, {u"D", u"net:2", u"/D", 1, 0},
-                                                 {u"B", u"net:2", u"/B", 1, 0}};
+    const SystemCacheLocationItem locations[] = {
+        {u"A", u"local:1", u"/A", 1, 0}, {u"D", u"net:2", u"/D", 1, 0}, {u"B", u"net:2", u"/B", 1, 0}};
     made->AddLocationInfo(3, locations);
     SystemCache::SystemCacheData& data = made->Data();
     data.FindResourceRecord(u"D")->flags |= kSystemCacheRemoved;

@@ -167,8 +167,17 @@ class FilterEvaluator {
   void ApplyFilterElement(const XmlDom::XmlElement& leaf, const ResourceSet& input, ResourceSet& result) {
     const LeafConditions conditions = ReadConditions(leaf);
     ResourceSet passed;
-    for (const ResourceEntry* entry : input) {
-      if (Meets(conditions, *entry)) passed.push_back(entry);
+    if (conditions.resourceId) {
+      // One ID names at most one resource: find it rather than test every
+      // one, since exclusion lists hold hundreds of such leaves.
+      const auto at =
+          std::lower_bound(input.begin(), input.end(), *conditions.resourceId,
+                           [](const ResourceEntry* entry, const std::u16string& id) { return entry->first < id; });
+      if (at != input.end() && (*at)->first == *conditions.resourceId && Meets(conditions, **at)) passed.push_back(*at);
+    } else {
+      for (const ResourceEntry* entry : input) {
+        if (Meets(conditions, *entry)) passed.push_back(entry);
+      }
     }
     result = CombineResourceSets(result, passed, SetOperator::kOr);
   }
@@ -256,8 +265,7 @@ class FilterEvaluator {
     if (metadata == nullptr) return false;
     for (const auto& [key, value] : *metadata) {
       if (c.metadataKey && !MatchText(c.keyMatch.type, c.keyMatch.threshold, key, *c.metadataKey)) continue;
-      if (c.metadataValue && !MatchText(c.valueMatch.type, c.valueMatch.threshold, value, *c.metadataValue))
-        continue;
+      if (c.metadataValue && !MatchText(c.valueMatch.type, c.valueMatch.threshold, value, *c.metadataValue)) continue;
       return true;
     }
     return false;
@@ -374,12 +382,10 @@ ResourceSet CombineResourceSets(const ResourceSet& first, const ResourceSet& sec
       std::set_union(first.begin(), first.end(), second.begin(), second.end(), std::back_inserter(result), byId);
       break;
     case SetOperator::kAnd:
-      std::set_intersection(first.begin(), first.end(), second.begin(), second.end(), std::back_inserter(result),
-                            byId);
+      std::set_intersection(first.begin(), first.end(), second.begin(), second.end(), std::back_inserter(result), byId);
       break;
     case SetOperator::kNot:
-      std::set_difference(first.begin(), first.end(), second.begin(), second.end(), std::back_inserter(result),
-                          byId);
+      std::set_difference(first.begin(), first.end(), second.begin(), second.end(), std::back_inserter(result), byId);
       break;
   }
   return result;
@@ -398,7 +404,7 @@ ResourceSet FilterResources(const SystemCacheData& data, const char* filterUtf8,
   const XmlDom::XmlDocument document = XmlDom::ParseXmlMemory(bytes.data(), static_cast<int>(bytes.size()), 0);
   const XmlDom::XmlElement root = document.IsNull() ? XmlDom::XmlElement() : document.GetDocumentElement();
   if (root.IsNull()) {
-    LOGLIB_EVENT(kLogCategory, "Unreadable resource filter:" << std::string_view(filterUtf8, std::min<std::size_t>(length, 200)));
+    LOGLIB_EVENT(kLogCategory, "Resource filter is not well-formed XML (" << length << " bytes)");
     throw std::invalid_argument("Unreadable resource filter");
   }
   // The root's "sort" and "sort-locale" do not change the order: results

@@ -173,9 +173,9 @@ void ReadSystemCacheText(std::string_view text, SystemCacheData& data) {
   const std::optional<std::string_view> versionLine = lines.Next();
   const std::uint32_t version = versionLine ? NumberOf(*versionLine) : 0;
   if (version <= kOldestRefusedSystemCacheVersion) {
-    LOGLIB_TRACE(kLogCategory, "SystemCache : System Cache version is "
-                                   << version << " (expected " << kSystemCacheFileVersion
-                                   << "), not loading old system cache.");
+    LOGLIB_TRACE(kLogCategory, "SystemCache : System Cache version is " << version << " (expected "
+                                                                        << kSystemCacheFileVersion
+                                                                        << "), not loading old system cache.");
     return;
   }
   ReadResources(lines, data) && ReadAliases(lines, data) && ReadVolumes(lines, data) && ReadLocations(lines, data);
@@ -188,9 +188,8 @@ void LoadSystemCacheFile(const std::filesystem::path& path, SystemCacheData& dat
   if (file) text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   if (!file.is_open() || file.bad()) {
     const int error = errno;
-    LOGLIB_TRACE(kLogCategory, "SystemCache : Could not read the system cache file " << path.string() << " ("
-                                                                                     << std::strerror(error)
-                                                                                     << "), not loading it.");
+    LOGLIB_TRACE(kLogCategory, "SystemCache : Could not read the system cache file "
+                                   << path.string() << " (" << std::strerror(error) << "), not loading it.");
     return;
   }
   ReadSystemCacheText(text, data);

@@ -1,17 +1,16 @@
 // Splitting at one delimiter: no empty pieces from runs or ends.
-#include <string>
-#include <vector>
+#include "core/unicode/split_string.h"
 
 #include <gtest/gtest.h>
 
-#include "core/unicode/split_string.h"
+#include <string>
+#include <vector>
 
 namespace {
 
 std::vector<std::u16string> Split(const std::u16string& text, const char* delimiter) {
   std::vector<unicode::ustring> pieces{unicode::ustring(u"kept", 4)};  // appended to, never cleared
-  SplitString(unicode::ustring(text.c_str(), static_cast<unicode::ustring::size_type>(text.size())), delimiter,
-              pieces);
+  SplitString(unicode::ustring(text.c_str(), static_cast<unicode::ustring::size_type>(text.size())), delimiter, pieces);
   std::vector<std::u16string> result;
   for (std::size_t i = 1; i < pieces.size(); ++i) result.emplace_back(pieces[i].c_str(), pieces[i].size());
   EXPECT_EQ(std::u16string(pieces[0].c_str(), pieces[0].size()), u"kept");

@@ -1,15 +1,16 @@
 // Resource filters over one populated cache: leaves and their conditions,
 // nested groups, the documents the librarian sends, and bad filter text.
+#include "library/systemcache/resource_filter.h"
+
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "core/interfaces/system_cache.h"
 #include "library/systemcache/qel_system_cache.h"
-#include "library/systemcache/resource_filter.h"
 #include "library/systemcache/system_cache_file.h"
 #include "support/system_cache_file_writer.h"
 
@@ -26,23 +27,29 @@ class ResourceFilterTest : public testing::Test {
  protected:
   ResourceFilterTest() {
     SystemCacheFileWriter file;
-    file.resources = {{"A", "KardoRes.KardoResourceDriver", 0, 0, 1000, "A"},
-                      {"B", "KardoRes.KardoResourceDriver", kSystemCacheDisabled, 0, 0, "B"},
-                      {"C", "KardoRes.KardoResourceDriver", kSystemCacheSystemResource, 0, 0, "C"},
-                      {"D", "KardoRes.KardoResourceDriver", kSystemCacheDisabled | kSystemCacheSystemResource, 0, 0,
-                       "D"},
-                      {"E", "KardoRes.KardoResourceDriver", kSystemCacheRemoved, 0, 0, "E"},
-                      {"F", "Other.Driver", kSystemCacheMetadataAvailable, 0, 2000000000, "F"},
-                      {"G", "KardoRes.KardoResourceDriver", 0, 0, 0, "G"},
-                      {"H", "KardoRes.KardoResourceDriver", 0, 0, 0, "H"}};
+    file.resources = {
+        {"A", "KardoRes.KardoResourceDriver", 0, 0, 1000, "A"},
+        {"B", "KardoRes.KardoResourceDriver", kSystemCacheDisabled, 0, 0, "B"},
+        {"C", "KardoRes.KardoResourceDriver", kSystemCacheSystemResource, 0, 0, "C"},
+        {"D", "KardoRes.KardoResourceDriver", kSystemCacheDisabled | kSystemCacheSystemResource, 0, 0, "D"},
+        {"E", "KardoRes.KardoResourceDriver", kSystemCacheRemoved, 0, 0, "E"},
+        {"F", "Other.Driver", kSystemCacheMetadataAvailable, 0, 2000000000, "F"},
+        {"G", "KardoRes.KardoResourceDriver", 0, 0, 0, "G"},
+        {"H", "KardoRes.KardoResourceDriver", 0, 0, 0, "H"}};
     file.aliases = {{"a-alias", "A"}};
-    file.volumes = {{"local:1", 1, "Disk", kAvailable}, {"net:2", 2, "Server", kAvailable},
-                    {"cd:3", 4, "Disc", kAvailable},    {"web:5", 5, "Web", 0},
+    file.volumes = {{"local:1", 1, "Disk", kAvailable},
+                    {"net:2", 2, "Server", kAvailable},
+                    {"cd:3", 4, "Disc", kAvailable},
+                    {"web:5", 5, "Web", 0},
                     {"odd:6", 6, "Other", 0}};
-    file.locations = {{"A", "local:1", "/A", 1, kAvailable, 0},  {"F", "net:2", "/F", 1, 0, 0},
-                      {"B", "local:1", "/B", 1, kAvailable, 0},  {"C", "cd:3", "/C", 1, kAvailable, 0},
-                      {"D", "web:5", "/D", 1, 0, 0},             {"E", "local:1", "/E", 1, kAvailable, 0},
-                      {"H", "odd:6", "/H", 1, 0, 0},             {"H", "net:2", "/H", 1, kSystemCacheDisabled, 0}};
+    file.locations = {{"A", "local:1", "/A", 1, kAvailable, 0},
+                      {"F", "net:2", "/F", 1, 0, 0},
+                      {"B", "local:1", "/B", 1, kAvailable, 0},
+                      {"C", "cd:3", "/C", 1, kAvailable, 0},
+                      {"D", "web:5", "/D", 1, 0, 0},
+                      {"E", "local:1", "/E", 1, kAvailable, 0},
+                      {"H", "odd:6", "/H", 1, 0, 0},
+                      {"H", "net:2", "/H", 1, kSystemCacheDisabled, 0}};
     SystemCache::ReadSystemCacheText(file.Text(), cache.Data());
     SetMetadata(u"A", {{u"dc.title", u"Genesis Commentary"}});
     SetMetadata(u"E", {{u"dc.title", u"Genesis old"}});
@@ -59,8 +66,8 @@ class ResourceFilterTest : public testing::Test {
   // The IDs the filter selects, joined by blanks; "error" for a failure.
   std::string Filter(const std::u16string* text) {
     void* out = reinterpret_cast<void*>(this);
-    const HRESULT hr = cache.GetFilteredResources(text != nullptr ? text->c_str() : nullptr,
-                                                  IID_IQelSystemCacheResources, &out);
+    const HRESULT hr =
+        cache.GetFilteredResources(text != nullptr ? text->c_str() : nullptr, IID_IQelSystemCacheResources, &out);
     if (hr != S_OK) {
       EXPECT_EQ(out, nullptr);
       return hr == E_INVALIDARG ? "invalid" : "error";
@@ -125,7 +132,8 @@ TEST_F(ResourceFilterTest, FilterDocuments) {
        "A E F"},
       {"<resource-filter><resource metadata-value='x' metadata-value-match='any'/></resource-filter>", "A E F H"},
       // Nested groups.
-      {"<resource-filter><or><resource resource-id='A'/><resource resource-id='C' system='yes'/></or></resource-filter>",
+      {"<resource-filter><or><resource resource-id='A'/><resource resource-id='C' "
+       "system='yes'/></or></resource-filter>",
        "A C"},
       {"<resource-filter><and><or><resource resource-id='A'/><resource resource-id='F'/>"
        "<resource resource-id='B' disabled='any'/></or><not><resource resource-id='F'/></not></and></resource-filter>",
@@ -172,6 +180,9 @@ TEST_F(ResourceFilterTest, BadTextAnswersInvalidArgument) {
     testing::internal::GetCapturedStdout();
   }
   testing::internal::CaptureStdout();
+  Filter("<resource-filter>");
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("Resource filter is not well-formed XML"), std::string::npos);
+  testing::internal::CaptureStdout();
   Filter("<f><r metadata-value-match='fuzzy-ish'/></f>");
   EXPECT_NE(testing::internal::GetCapturedStdout().find("Unrecognized match type value in filter:fuzzy-ish"),
             std::string::npos);
@@ -186,10 +197,10 @@ TEST(ResourceFilterParsers, LocationStatesAndMatchTypes) {
     const char16_t* text;
     std::uint32_t value;
   };
-  for (const State& s : {State{u"local network", 3}, State{u"not-network", ~2u}, State{u"bogus", 0},
-                         State{u"not-bogus", 0xFFFFFFFF}, State{u"", 0}, State{u"  ", 0},
-                         State{u"removable not-local", 6}, State{u"any", 0xFFFFFFFF}, State{u"internet", 5},
-                         State{u"removable-read-write removable-read-only", 7}}) {
+  for (const State& s :
+       {State{u"local network", 3}, State{u"not-network", ~2u}, State{u"bogus", 0}, State{u"not-bogus", 0xFFFFFFFF},
+        State{u"", 0}, State{u"  ", 0}, State{u"removable not-local", 6}, State{u"any", 0xFFFFFFFF},
+        State{u"internet", 5}, State{u"removable-read-write removable-read-only", 7}}) {
     EXPECT_EQ(SystemCache::ParseLocationState(UText(s.text)), s.value) << std::u16string(s.text).size();
   }
   struct Match {

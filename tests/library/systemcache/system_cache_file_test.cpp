@@ -1,21 +1,22 @@
 // The saved catalogue "SystemCache.qeldat": what a whole file gives through
 // the cache's queries and collections, the version gate, and damaged files
 // (cut, huge or negative counts, unknown IDs, long lines).
+#include "library/systemcache/system_cache_file.h"
+
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "core/com/check.h"
 #include "core/com/wide_str.h"
 #include "core/interfaces/system_cache.h"
 #include "library/systemcache/qel_system_cache.h"
-#include "library/systemcache/system_cache_file.h"
 #include "platform/folders.h"
 #include "support/files.h"
 #include "support/system_cache_file_writer.h"
@@ -126,8 +127,8 @@ TEST(SystemCacheFile, VersionGate) {
     const char* line;
     bool loaded;
   };
-  for (const Case& c : {Case{"0x01000204", false}, Case{"0x01000205", true}, Case{"16777733", true},
-                        Case{"-1", true}, Case{"0x01000205 and more", true}, Case{"", false}}) {
+  for (const Case& c : {Case{"0x01000204", false}, Case{"0x01000205", true}, Case{"16777733", true}, Case{"-1", true},
+                        Case{"0x01000205 and more", true}, Case{"", false}}) {
     SCOPED_TRACE(c.line);
     std::vector<std::string> lines = FullFile().Lines();
     lines[1] = c.line;
