@@ -1,6 +1,8 @@
 #include "library/systemcache/qel_system_cache.h"
 
+#include <cstring>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "core/com/check.h"
@@ -9,9 +11,13 @@
 #include "core/com/progids.h"
 #include "core/com/wide_str.h"
 #include "core/log/loglib.h"
+#include "core/unicode/utf8.h"
 #include "core/unicode/wide_text.h"
 #include "library/systemcache/installed_resources.h"
+#include "library/systemcache/resource_filter.h"
 #include "library/systemcache/system_cache_collections.h"
+#include "library/systemcache/system_cache_file.h"
+#include "platform/folders.h"
 
 namespace SystemCache {
 namespace {
@@ -44,7 +50,9 @@ void CQelSystemCache::InitializeSystemCache(IUnknown* parent) {
   m_data->SetLoaded();
 }
 
-void CQelSystemCache::LoadSystemCache() {}
+void CQelSystemCache::LoadSystemCache() {
+  LoadSystemCacheFile(platform::Folders::caches() / kSystemCacheFileName, *m_data);
+}
 
 void CQelSystemCache::UpdateFromInstalledResources() {
   IQelHasParentImpl::SetParent(nullptr);  // clears the link
@@ -81,9 +89,24 @@ HRESULT CQelSystemCache::GetResources(std::uint32_t count, const char16_t* const
   return S_OK;
 }
 
-HRESULT CQelSystemCache::GetFilteredResources(const char16_t* /*filter*/, InterfaceId /*iid*/, void** out) {
-  InitOutPointer(out);
-  return E_NOTIMPL;
+HRESULT CQelSystemCache::GetFilteredResources(const char16_t* filter, InterfaceId iid, void** out) {
+  if (out == nullptr) return E_POINTER;
+  *out = nullptr;
+  return MethodFrame([&]() -> HRESULT {
+    ResourceSet found;
+    try {
+      const std::unique_ptr<char[]> text(filter != nullptr && filter[0] != 0 ? ConvertWideToNewUtf8String(filter)
+                                                                               : nullptr);
+      found = FilterResources(*m_data, text.get(), text != nullptr ? std::strlen(text.get()) : 0);
+    } catch (const std::invalid_argument&) {
+      return E_INVALIDARG;  // not XML, or an unknown match type: logged already
+    }
+    auto collection = std::make_unique<CQelSystemCacheResources>(m_data.get(), std::move(found));
+    const HRESULT hr = collection->QueryInterface(iid, out);
+    ThrowIfFailedSeeLog(hr);
+    if (*out != nullptr) collection.release();  // the caller owns it now
+    return S_OK;
+  });
 }
 
 HRESULT CQelSystemCache::GetResourceAvailability(std::uint32_t count, const char16_t* const* ids,

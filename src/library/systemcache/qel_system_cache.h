@@ -28,7 +28,10 @@ class CQelSystemCache final
 
   // IQelSystemCacheResourceInfo: no handler; failures are thrown.
   HRESULT GetResources(std::uint32_t count, const char16_t* const* ids, InterfaceId iid, void** out) override;
-  // Filter documents are not read yet: E_NOTIMPL with a null result.
+  // The resources a filter document selects (none: every resource neither
+  // removed, disabled nor a system resource). Text that is not XML or names
+  // an unknown match type answers E_INVALIDARG with a null result; nothing
+  // is thrown.
   HRESULT GetFilteredResources(const char16_t* filter, InterfaceId iid, void** out) override;
   HRESULT GetResourceAvailability(std::uint32_t count, const char16_t* const* ids,
                                   std::uint8_t* available) override;
@@ -47,7 +50,7 @@ class CQelSystemCache final
 
   // Keeps the parent's library system and loads the saved catalogue once.
   void InitializeSystemCache(IUnknown* parent);
-  // Reads the saved catalogue; nothing is read yet.
+  // Reads the saved catalogue "SystemCache.qeldat" of the caches folder.
   void LoadSystemCache();
   // Adds what the application's resource catalogue lists.
   void UpdateFromInstalledResources();

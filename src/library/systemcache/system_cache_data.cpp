@@ -49,6 +49,10 @@ bool LocationRecord::NotRemoved() const {
   return ((flags | resource->second.flags | volume->second.flags) & kSystemCacheRemoved) == 0;
 }
 
+bool LocationRecord::Available() const {
+  return Usable() && (flags & kSystemCacheAvailable) != 0 && (volume->second.flags & kSystemCacheAvailable) != 0;
+}
+
 SystemCacheData::SystemCacheData() {
   locations_.reserve(100);
   resourceLocations_.reserve(100);
@@ -57,13 +61,14 @@ SystemCacheData::SystemCacheData() {
 
 SystemCacheData::~SystemCacheData() = default;
 
+const ResourceEntry* SystemCacheData::FindResourceEvenRemoved(const std::u16string& id) const {
+  if (const auto found = resources_.find(id); found != resources_.end()) return &*found;
+  if (const auto alias = aliases_.find(id); alias != aliases_.end()) return alias->second;
+  return nullptr;
+}
+
 const ResourceEntry* SystemCacheData::FindResource(const std::u16string& id) const {
-  const ResourceEntry* entry = nullptr;
-  if (const auto found = resources_.find(id); found != resources_.end()) {
-    entry = &*found;
-  } else if (const auto alias = aliases_.find(id); alias != aliases_.end()) {
-    entry = alias->second;
-  }
+  const ResourceEntry* entry = FindResourceEvenRemoved(id);
   if (entry == nullptr || (entry->second.flags & kSystemCacheRemoved) != 0) return nullptr;
   return entry;
 }
@@ -76,6 +81,27 @@ ResourceRecord* SystemCacheData::FindResourceRecord(const std::u16string& id) {
 VolumeRecord* SystemCacheData::FindVolumeRecord(const std::u16string& id) {
   const auto found = volumes_.find(id);
   return found == volumes_.end() ? nullptr : &found->second;
+}
+
+void SystemCacheData::StoreResource(const std::u16string& id, ResourceRecord record) {
+  resources_[id] = std::move(record);
+}
+
+void SystemCacheData::StoreAlias(const std::u16string& alternateId, const std::u16string& resourceId) {
+  const auto found = resources_.find(resourceId);
+  aliases_[alternateId] = found == resources_.end() ? nullptr : &*found;
+}
+
+void SystemCacheData::StoreVolume(const std::u16string& id, VolumeRecord record) { volumes_[id] = std::move(record); }
+
+bool SystemCacheData::StoreLocation(const std::u16string& resourceId, const std::u16string& volumeId,
+                                    const std::u16string& path, std::int32_t version, std::uint32_t flags,
+                                    std::int32_t added) {
+  const auto resource = resources_.find(resourceId);
+  const auto volume = volumes_.find(volumeId);
+  if (resource == resources_.end() || volume == volumes_.end()) return false;
+  AddLocation(*resource, *volume, path, version, flags, added);
+  return true;
 }
 
 HRESULT SystemCacheData::AddResourceInfo(std::uint32_t resourceCount, const SystemCacheResourceItem* resources,

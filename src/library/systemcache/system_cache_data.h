@@ -49,6 +49,8 @@ struct LocationRecord {
   bool Usable() const;
   // Not removed through any of the three.
   bool NotRemoved() const;
+  // Usable, and marked available in both its own and its volume's flags.
+  bool Available() const;
 };
 
 using Metadata = std::map<std::u16string, std::u16string>;
@@ -66,8 +68,22 @@ class SystemCacheData {
   HRESULT AddVolumeInfo(std::uint32_t count, const SystemCacheVolumeItem* volumes);
   HRESULT AddLocationInfo(std::uint32_t count, const SystemCacheLocationItem* locations);
 
+  // The saved catalogue's records, stored as read. A resource replaces the
+  // record of its ID (its entry, and so its locations, stay); an alias of an
+  // ID the catalogue does not hold names no resource. A location is stored
+  // only when both IDs name records (exact IDs, removed ones included).
+  void StoreResource(const std::u16string& id, ResourceRecord record);
+  void StoreAlias(const std::u16string& alternateId, const std::u16string& resourceId);
+  void StoreVolume(const std::u16string& id, VolumeRecord record);
+  bool StoreLocation(const std::u16string& resourceId, const std::u16string& volumeId, const std::u16string& path,
+                     std::int32_t version, std::uint32_t flags, std::int32_t added);
+
   // The resource of an ID or alternate ID; null when absent or removed.
   const ResourceEntry* FindResource(const std::u16string& id) const;
+  // The same, removed resources included.
+  const ResourceEntry* FindResourceEvenRemoved(const std::u16string& id) const;
+  // Every resource, removed ones included, in ID order.
+  const ResourceMap& Resources() const { return resources_; }
 
   // The records stored under an exact ID, for the saved-catalogue reader
   // (which sets flags the add operations never store) and for tests; null

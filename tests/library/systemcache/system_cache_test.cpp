@@ -21,6 +21,8 @@
 #include "library/systemcache/system_cache_collections.h"
 #include "platform/folders.h"
 #include "support/data_file_tree.h"
+#include "support/files.h"
+#include "support/system_cache_file_writer.h"
 #include "support/temp_home.h"
 
 namespace vestamar::test {
@@ -308,9 +310,7 @@ TEST_F(SystemCacheTest, QueryInterfaceAndNotProvidedOperations) {
   EXPECT_EQ(volumes->Call(SlotTag<5>(), nullptr), E_NOTPROVIDED);
   IQelSystemCacheLocationInfo* locations = InterfaceCast<IQelSystemCacheLocationInfo>(object);
   EXPECT_EQ(locations->Call(SlotTag<4>(), nullptr), E_NOTPROVIDED);
-  void* filtered = object;
-  EXPECT_EQ(cache.GetFilteredResources(u"<resource-filter/>", IID_IQelSystemCacheResources, &filtered), E_NOTIMPL);
-  EXPECT_EQ(filtered, nullptr);
+  EXPECT_EQ(cache.GetFilteredResources(u"<resource-filter/>", IID_IQelSystemCacheResources, nullptr), E_POINTER);
 }
 
 TEST(SystemCacheCollections, AreMadeByProgIdEmpty) {
@@ -380,6 +380,9 @@ TEST(SystemCacheFeature, IsInitialisedByTheLibrarySystemThatOpensIt) {
   list.category = "LibraryFeatures/System";
   list.content = R"(<features><feature name="SystemCache" progid="SystemCache.QelSystemCache"/></features>)";
   tree.add("system.qeladd", list);
+  SystemCacheFileWriter saved;
+  saved.resources = {{"SAVED"}};
+  writeFile(platform::Folders::caches() / "SystemCache.qeldat", saved.Text());
   IUnknown* shared = GetFileManager();
   ASSERT_EQ(InterfaceCast<IQelHasRootFolderInit>(shared)->InitRootFolder(), S_OK);
   LibrarySystem::CQelLibrarySystem system;
@@ -389,6 +392,7 @@ TEST(SystemCacheFeature, IsInitialisedByTheLibrarySystemThatOpensIt) {
   ASSERT_NE(cache, nullptr);
   EXPECT_EQ(cache->LibrarySystem(), static_cast<IQelLibrarySystem*>(&system));
   EXPECT_TRUE(cache->Data().Loaded());
+  EXPECT_NE(cache->Data().FindResource(u"SAVED"), nullptr) << "the saved catalogue is read on opening";
   EXPECT_EQ(cache->Data().CacheFolder(), LibrarySystem::FolderText(platform::Folders::caches().string()));
 }
 
