@@ -23,20 +23,26 @@ bool IsNetworkFileSystem(std::string_view fsType) {
   return std::find(kNetworkFileSystems.begin(), kNetworkFileSystems.end(), fsType) != kNetworkFileSystems.end();
 }
 
-int GetVolumeKind(const platform::MountFacts& facts, const platform::MountEntry& mount) {
+namespace {
+
+int KindOf(const platform::MountEntry& mount, const std::optional<platform::BlockDeviceFacts>& device) {
   // Three partial answers, fresh for every classification.
   int optical = kKindNone;
-  int network = IsNetworkFileSystem(mount.fsType) ? kKindNetwork : kKindNone;
+  const int network = IsNetworkFileSystem(mount.fsType) ? kKindNetwork : kKindNone;
   int media = kKindLocal;  // a mount without a block device (tmpfs, overlay) is local
-  if (network == kKindNone) {
-    if (const auto device = facts.DeviceOf(mount)) {
-      if (device->optical) optical = kKindOptical;
-      media = device->removable ? kKindRemovable : kKindLocal;
-    }
+  if (network == kKindNone && device) {
+    if (device->optical) optical = kKindOptical;
+    media = device->removable ? kKindRemovable : kKindLocal;
   }
   if (optical != kKindNone) return optical;
   if (network != kKindNone) return network;
   return media;
+}
+
+}  // namespace
+
+int GetVolumeKind(const platform::MountFacts& facts, const platform::MountEntry& mount) {
+  return KindOf(mount, facts.DeviceOf(mount));
 }
 
 VolumeClassification ClassifyPath(const platform::MountFacts& facts,
@@ -46,10 +52,11 @@ VolumeClassification ClassifyPath(const platform::MountFacts& facts,
   if (path.empty() || path.front() != '/') return result;
   const platform::MountEntry* mount = platform::MountHolding(mounts, path);
   if (mount == nullptr) return result;
-  result.kind = GetVolumeKind(facts, *mount);
+  const auto device = facts.DeviceOf(*mount);
+  result.kind = KindOf(*mount, device);
   if (result.kind == kKindRemovable || result.kind == kKindOptical) {
     result.root = WithTrailingSlash(mount->mountPoint);
-    if (const auto device = facts.DeviceOf(*mount)) result.serial = device->serial;
+    result.serial = device->serial;
   } else {
     result.root = "/";
   }
