@@ -30,8 +30,12 @@ std::vector<std::uint8_t> millionHitList(bool shared) {
     std::uint32_t position = 0;
     for (std::uint32_t h = 0; h < kHitsPerDocument; ++h) {
       position += 1 + random() % 40;
-      if (shared) document.hits.push_back({position, 1, 2, 3, 4, 0, 1});
-      else document.hits.push_back({position, 1 + random() % 9, random() % 3, random() % 5, random() % 60, random() % 4, 1 + random() % 4});
+      if (shared) {
+        document.hits.push_back({position, 1, 2, 3, 4, 0, 1});
+      } else {
+        const auto pick = [&](std::uint32_t below) { return static_cast<std::uint32_t>(random() % below); };
+        document.hits.push_back({position, 1 + pick(9), pick(3), pick(5), pick(60), pick(4), 1 + pick(4)});
+      }
     }
     documents.push_back(std::move(document));
   }

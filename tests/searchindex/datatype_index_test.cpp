@@ -140,7 +140,9 @@ TEST(DatatypeIndex, KeysLoseTheirTypeOrNameTheOtherType) {
     SCOPED_TRACE(std::string(c.key.begin(), c.key.end()));
     EXPECT_EQ(index->StripType(c.key), c.stripped);
     EXPECT_EQ(index->SplitKey(c.key), c.split);
-    if (!c.otherType.empty()) EXPECT_EQ(index->GetOtherType(), c.otherType);
+    if (!c.otherType.empty()) {
+      EXPECT_EQ(index->GetOtherType(), c.otherType);
+    }
   }
 }
 

@@ -41,7 +41,9 @@ TextResult run(Operation operation, std::int32_t capacity) {
   std::int32_t length = -1;
   operation(capacity > 0 ? buffer.data() : nullptr, capacity, allocated, length);
   const char16_t* result = allocated ? allocated.get() : buffer.data();
-  if (capacity > 0 && !allocated) EXPECT_EQ(buffer[static_cast<std::size_t>(capacity)], u'#') << "written past the buffer";
+  if (capacity > 0 && !allocated) {
+    EXPECT_EQ(buffer[static_cast<std::size_t>(capacity)], u'#') << "written past the buffer";
+  }
   EXPECT_EQ(result[length], u'\0');
   return {std::u16string(result, static_cast<std::size_t>(length)), allocated != nullptr};
 }

@@ -381,7 +381,9 @@ TEST(SystemCacheFeature, IsInitialisedByTheLibrarySystemThatOpensIt) {
   list.content = R"(<features><feature name="SystemCache" progid="SystemCache.QelSystemCache"/></features>)";
   tree.add("system.qeladd", list);
   SystemCacheFileWriter saved;
-  saved.resources = {{"SAVED"}};
+  vestamar::test::SavedResource savedResource;
+  savedResource.id = "SAVED";
+  saved.resources = {savedResource};
   writeFile(platform::Folders::caches() / "SystemCache.qeldat", saved.Text());
   IUnknown* shared = GetFileManager();
   ASSERT_EQ(InterfaceCast<IQelHasRootFolderInit>(shared)->InitRootFolder(), S_OK);
