@@ -178,9 +178,7 @@ ParsedReferenceList MultiParseOneAttempt(std::u16string_view dataType, std::u16s
   return list;
 }
 
-LanguageRetry::LanguageRetry(const char16_t* languageList) : languageList_(languageList) {
-  for (const unicode::ustring& tag : SplitLanguageList(WideStrView(languageList))) tags_.emplace_back(tag.view());
-}
+LanguageRetry::LanguageRetry(const char16_t* languageList) : languageList_(languageList) {}
 
 const refs::BookNameRecord* LanguageRetry::First() {
   const refs::BookNameRecord* record = &ChooseBookNameRecord(languageList_);
@@ -189,6 +187,11 @@ const refs::BookNameRecord* LanguageRetry::First() {
 }
 
 const refs::BookNameRecord* LanguageRetry::Next() {
+  // Most readings succeed at once; the tags are split only for a retry.
+  if (!split_) {
+    split_ = true;
+    for (const unicode::ustring& tag : SplitLanguageList(WideStrView(languageList_))) tags_.emplace_back(tag.view());
+  }
   while (nextTag_ < tags_.size()) {
     std::u16string rest;
     for (std::size_t i = nextTag_; i < tags_.size(); ++i) {

@@ -61,6 +61,7 @@ class LanguageRetry {
 
  private:
   std::vector<std::u16string> tags_;
+  bool split_ = false;
   std::size_t nextTag_ = 1;
   std::vector<const refs::BookNameRecord*> tried_;
   const char16_t* languageList_;
