@@ -39,15 +39,7 @@ CQelDataTypeBibleCompare::CQelDataTypeBibleCompare() = default;
 CQelDataTypeBibleCompare::~CQelDataTypeBibleCompare() = default;
 
 IKardoBibleDataTypeReferenceConvert& CQelDataTypeBibleCompare::Converter() {
-  if (converter_ == nullptr) {
-    std::unique_ptr<IUnknown> object(
-        CreateObjectByName(GetClassRegistry(), CLSID_KardoRes_KardoBibleDataTypeReferenceConverter));
-    if (object == nullptr) ThrowResult(E_FAIL);
-    void* converter = nullptr;
-    ThrowIfFailed(object->QueryInterface(IID_IKardoBibleDataTypeReferenceConvert, &converter));
-    converterObject_ = std::move(object);
-    converter_ = static_cast<IKardoBibleDataTypeReferenceConvert*>(converter);
-  }
+  if (!converter_) converter_ = ReferenceConverterHandle::Create();
   return *converter_;
 }
 

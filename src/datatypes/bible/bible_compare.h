@@ -18,6 +18,7 @@
 #include "core/datatypes/compare_ex_impl.h"
 #include "core/interfaces/bible_reference_converter.h"
 #include "core/interfaces/datatypes.h"
+#include "datatypes/bible/reference_converter_handle.h"
 
 namespace DataTypeBibleImpl {
 
@@ -35,8 +36,7 @@ class CQelDataTypeBibleCompare final
   IKardoBibleDataTypeReferenceConvert& Converter();
 
   std::unique_ptr<IQelDataTypeCompare> standard_;
-  std::unique_ptr<IUnknown> converterObject_;
-  IKardoBibleDataTypeReferenceConvert* converter_ = nullptr;
+  ReferenceConverterHandle converter_;
 };
 
 }  // namespace DataTypeBibleImpl

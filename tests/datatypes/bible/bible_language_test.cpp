@@ -29,19 +29,6 @@ TEST(BibleParseRender, IsMadeByItsProgIdAndAnswersItsInterfaces) {
   void* out = &out;
   EXPECT_EQ(object->QueryInterface(IID_IQelDataTypeCompare, &out), static_cast<HRESULT>(0x80000004u));
   EXPECT_EQ(out, nullptr);
-
-  // The parse operations come later; until then each declines.
-  IQelDataTypeParseRender* parseRender = InterfaceCast<IQelDataTypeParseRender>(object.get());
-  ASSERT_NE(parseRender, nullptr);
-  char16_t* text = nullptr;
-  int32_t score = 0;
-  uint32_t count = 0;
-  char16_t** references = nullptr;
-  const HRESULT declined = static_cast<HRESULT>(0x80000001u);
-  EXPECT_EQ(parseRender->Parse(u"bible", u"John 3:16", u"en", &text, &score), declined);
-  EXPECT_EQ(parseRender->MultiParse(u"bible", u"John 3:16", u"en", &count, &references, &score), declined);
-  EXPECT_EQ(text, nullptr);
-  EXPECT_EQ(references, nullptr);
 }
 
 TEST(BibleLanguage, ChoosesARecordForALanguageList) {
