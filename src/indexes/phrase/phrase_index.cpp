@@ -39,10 +39,7 @@ void CPhraseIndex::Open(CIndexInfo* owner, input::File* input, std::uint16_t lan
                         input::File* alternative) {
   Init(owner, input, languageId);
   SetPath(parentPath);
-  if (alternative != nullptr)
-    ReadHeaderWords(*alternative);
-  else if (input != nullptr)
-    ReadInfoFromFile(*input);
+  ReadOpeningHeader(input, alternative);
 }
 
 bool CPhraseIndex::FindKey(const CLString& key, PhraseHeader& found) {

@@ -23,33 +23,6 @@ constexpr char kRootTag[] = "preferences";
 // Root names of files written by earlier versions; still read.
 constexpr const char* kOlderRootTags[] = {"Preferences", "qel-Preferences"};
 
-// A list of names handed out as a new[] array of new[] texts, freed unless
-// released.
-class NameArray {
- public:
-  explicit NameArray(std::size_t count) : texts_(new char16_t*[count]()), count_(count) {}
-  // Takes over an array handed out by ListNames.
-  NameArray(char16_t** texts, std::size_t count) : texts_(texts), count_(count) {}
-  ~NameArray() {
-    if (texts_ == nullptr) return;
-    for (std::size_t i = 0; i < count_; ++i) delete[] texts_[i];
-    delete[] texts_;
-  }
-  NameArray(const NameArray&) = delete;
-  NameArray& operator=(const NameArray&) = delete;
-
-  char16_t** get() const { return texts_; }
-  char16_t** release() {
-    char16_t** texts = texts_;
-    texts_ = nullptr;
-    return texts;
-  }
-
- private:
-  char16_t** texts_;
-  std::size_t count_;
-};
-
 }  // namespace
 
 CQelPreferences::CQelPreferences() {
@@ -189,8 +162,8 @@ HRESULT CQelPreferences::ListNames(const char16_t* keyPath, bool keys, std::uint
         ChildNames(key, keys ? ChildKind::kKey : ChildKind::kValue);
     if (found.empty()) return S_OK;
     if (found.size() > UINT32_MAX) ThrowResult(E_FAIL);
-    NameArray array(found.size());
-    for (std::size_t i = 0; i < found.size(); ++i) array.get()[i] = WideStrDupOrThrow(found[i].c_str());
+    WideStrListHolder array(static_cast<std::uint32_t>(found.size()));
+    for (std::uint32_t i = 0; i < array.size(); ++i) array[i] = WideStrDupOrThrow(found[i].c_str());
     *count = static_cast<std::uint32_t>(found.size());
     *names = array.release();
     return S_OK;
@@ -214,7 +187,7 @@ HRESULT CQelPreferences::ListNamesAsStrings(const char16_t* keyPath, bool keys,
     std::uint32_t count = 0;
     char16_t** found = nullptr;
     ThrowIfFailed(ListNames(keyPath, keys, &count, &found));
-    const NameArray received(found, count);
+    const WideStrListHolder received(found, count);
 
     std::unique_ptr<IUnknown> list(CreateObjectByName(GetClassRegistry(), CLSID_Utility_QelStrings));
     IQelStrings* strings = InterfaceCast<IQelStrings>(list.get());
