@@ -115,6 +115,7 @@ TEST(SharedComponents, TheLibrarySystemIsTheFileManagersParentAndKeepsItsSystemC
   ASSERT_NE(cache, nullptr);
   EXPECT_EQ(OpenSystemFeature(u"SystemCache"), cache) << "opened again, the same object";
   EXPECT_NE(OpenSystemFeature(u"VolumeManager"), nullptr) << "the shipped list names it too";
+  EXPECT_TRUE(std::filesystem::exists(platform::Folders::preferences() / "LibrarySystemSettings.qelprf"));
 }
 
 TEST(SharedComponents, TheDataTypeManagerLoadedTheDefinitionsThroughTheFileManager) {
@@ -190,6 +191,9 @@ TEST(SharedComponentsWithoutFeatureList, TheErrorIsLoggedAndTheManagersWork) {
   EXPECT_NE(FirstCall().firstEngineLog.find("\"SystemCache\" cannot be opened"), std::string::npos)
       << FirstCall().firstEngineLog;
   EXPECT_EQ(Occurrences(FirstCall().firstOutput, kPrematureLine), 1);
+  EXPECT_EQ(Occurrences(FirstCall().firstEngineLog, CLSID_KardoRes_KardoResourceDriver), 1)
+      << "an unregistered driver is left out, logged once";
+  EXPECT_EQ(StandInDriversMade(), 0);
   EXPECT_EQ(CataloguedFiles(u"DataTypes"), 2u);
   EXPECT_EQ(CataloguedFiles(u"LibraryFeatures/System"), 0u);
   ExpectFixtureDefinitionsLoaded();

@@ -1,6 +1,6 @@
-// The process's home for the shared components: the data root is filled
-// before the first accessor call, and a stand-in resource driver is
-// registered under the ProgID the set-up makes.
+// The process's home for the shared components: the data root is filled,
+// and a stand-in resource driver registered under the ProgID the set-up
+// makes, before the first accessor call.
 #include "factory_home.h"
 
 #include <atomic>
@@ -33,8 +33,6 @@ class StandInResourceDriver final
   StandInResourceDriver() { ++g_driversMade; }
 };
 
-const ClassRegistration<StandInResourceDriver> kRegisterStandInDriver(CLSID_KardoRes_KardoResourceDriver);
-
 FirstCallLogs g_firstCall;
 
 DataTypeDefinition Definition(std::vector<std::string> subtypes) {
@@ -55,7 +53,12 @@ class FactoryHome : public testing::Environment {
     CommonComponentsHome();  // refuses to run outside ctest's folder
     const std::filesystem::path dataRoot = platform::Folders::dataRoot();
     std::filesystem::create_directories(dataRoot);
-    if (CurrentFactoryCase() != FactoryCase::kWithoutFeatureList) InstallShippedFeatureLists(dataRoot);
+    // The case without the list also goes without a driver, as the engine
+    // does until the resource model registers one.
+    if (CurrentFactoryCase() != FactoryCase::kWithoutFeatureList) {
+      InstallShippedFeatureLists(dataRoot);
+      RegisterClassName(GetClassRegistry(), CLSID_KardoRes_KardoResourceDriver, &CreateInstance<StandInResourceDriver>);
+    }
     InstallDataTypeDefinition(dataRoot, "fixture-a", Definition({}));
     InstallDataTypeDefinition(dataRoot, "fixture-b", Definition({"x", "y"}));
     if (CurrentFactoryCase() == FactoryCase::kFirstCallsFromThreads) return;
