@@ -7,15 +7,18 @@
 #include <mutex>
 #include <string>
 
+#include "core/com/check.h"
 #include "core/com/class_registry.h"
 #include "core/com/progids.h"
 #include "core/interfaces/component_links.h"
 #include "core/interfaces/datatypes.h"
 #include "core/interfaces/file_manager.h"
+#include "core/interfaces/librarian.h"
 #include "core/interfaces/library.h"
 #include "core/log/log.h"
 #include "core/log/loglib.h"
 #include "library/filemanager/qel_file_manager.h"
+#include "library/librarian/qel_librarian.h"
 #include "library/system/qel_library_system.h"
 #include "library/system/qel_library_user.h"
 
@@ -31,7 +34,7 @@ struct CommonComponents {
   std::unique_ptr<IUnknown> dataTypeManager;
   std::unique_ptr<IUnknown> usableDataTypes;
   std::unique_ptr<IUnknown> resourceDriver;
-  std::unique_ptr<IUnknown> librarian;
+  std::unique_ptr<Librarian::CQelLibrarian> librarian;
   std::unique_ptr<FileManager::CQelFileManager> fileManager;
   std::unique_ptr<LibrarySystem::CQelLibraryUser> libraryUser;
   std::unique_ptr<LibrarySystem::CQelLibrarySystem> librarySystem;
@@ -40,7 +43,6 @@ struct CommonComponents {
   IUnknown* systemCache = nullptr;
   // The interfaces the accessors hand out, looked up once.
   IQelDataTypeManager* dataTypeManagerInterface = nullptr;
-  IQelLibrarian* librarianInterface = nullptr;
 };
 
 CommonComponents& Shared() {
@@ -117,7 +119,7 @@ void MakeObjects(CommonComponents& objects) {
   objects.dataTypeManager = MakeByProgId(CLSID_DataTypeManager_QelDataTypeManager);
   objects.usableDataTypes = MakeByProgId(CLSID_DataTypeManager_UsableDataTypesImpl);
   objects.resourceDriver = MakeByProgId(CLSID_KardoRes_KardoResourceDriver);
-  // TODO(librarian): the shared librarian is made here once its class exists.
+  objects.librarian = Make<Librarian::CQelLibrarian>("the shared librarian");
   objects.fileManager = Make<FileManager::CQelFileManager>("the shared file manager");
   objects.libraryUser = Make<LibrarySystem::CQelLibraryUser>("the shared library user");
   objects.librarySystem = Make<LibrarySystem::CQelLibrarySystem>("the shared library system");
@@ -155,11 +157,13 @@ void OpenSystemCache(CommonComponents& objects) {
 void LinkObjects(CommonComponents& objects) {
   IUnknown* system = UnknownOf<IQelLibrarySystem>(objects.librarySystem);
   IUnknown* fileManager = UnknownOf<IQelFileManager>(objects.fileManager);
-  LinkParent(UnknownOf<IQelLibraryUser>(objects.libraryUser), system);
+  IUnknown* user = UnknownOf<IQelLibraryUser>(objects.libraryUser);
+  IUnknown* librarian = UnknownOf<IQelLibrarian>(objects.librarian);
+  LinkParent(user, system);
   OpenSystemCache(objects);
-  LinkParent(objects.librarian.get(), objects.systemCache);
+  LinkParent(librarian, objects.systemCache);
   LinkParent(fileManager, system);
-  LinkParent(objects.resourceDriver.get(), objects.librarian.get());
+  LinkParent(objects.resourceDriver.get(), librarian);
   if (objects.dataTypeManager != nullptr && fileManager != nullptr) {
     RunStep("Loading the data type definitions", [&] {
       if (auto* consumer = InterfaceCast<IQelFileManagerConsumer>(objects.dataTypeManager.get())) {
@@ -172,13 +176,18 @@ void LinkObjects(CommonComponents& objects) {
       consumer->SetDataTypeManager(objects.dataTypeManager.get());
     }
   }
-  if (objects.librarian != nullptr && objects.usableDataTypes != nullptr) {
-    if (auto* consumer = InterfaceCast<IQelServiceProviderConsumer>(objects.librarian.get())) {
-      consumer->SetServiceProvider(objects.usableDataTypes.get());
-    }
+  if (objects.librarian == nullptr) return;
+  if (objects.usableDataTypes != nullptr) objects.librarian->SetServiceProvider(objects.usableDataTypes.get());
+  // Without the system cache the librarian would have no catalogue to answer
+  // from: it stays uninitialised and its queries fail.
+  if (user != nullptr && objects.systemCache != nullptr) {
+    RunStep("Initialising the librarian", [&] { ThrowIfFailed(objects.librarian->Initialize(user)); });
   }
-  // TODO(librarian): Initialize with the library user (only when the system
-  // cache is open) and InitializeResourceDriver with the resource driver.
+  if (objects.resourceDriver != nullptr) {
+    RunStep("Readying the resource driver", [&] {
+      ThrowIfFailed(objects.librarian->InitializeResourceDriver(objects.resourceDriver.get()));
+    });
+  }
 }
 
 // Marks the set-up done however it ends.
@@ -218,7 +227,7 @@ IQelFileManager* GetFileManager() {
 
 IQelLibrarian* GetLibrarian() {
   AnnounceSetUp(__func__);
-  return Shared().librarianInterface;
+  return Shared().librarian.get();
 }
 
 IUnknown* GetUsableDataTypesImpl() {

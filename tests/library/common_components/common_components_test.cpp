@@ -17,6 +17,7 @@
 #include "core/interfaces/component_links.h"
 #include "core/interfaces/datatypes.h"
 #include "core/interfaces/file_manager.h"
+#include "core/interfaces/librarian.h"
 #include "core/interfaces/library.h"
 #include "library/common_components.h"
 #include "platform/folders.h"
@@ -100,6 +101,8 @@ TEST(SharedComponents, AccessorsHandOutTheSameObjectsEveryTime) {
   ASSERT_NE(GetFileManager(), nullptr);
   ASSERT_NE(GetDataTypeManager(), nullptr);
   ASSERT_NE(GetUsableDataTypesImpl(), nullptr);
+  ASSERT_NE(GetLibrarian(), nullptr);
+  EXPECT_EQ(GetLibrarian(), GetLibrarian());
   EXPECT_EQ(GetFileManager(), GetFileManager());
   EXPECT_EQ(GetDataTypeManager(), GetDataTypeManager());
   EXPECT_EQ(GetUsableDataTypesImpl(), GetUsableDataTypesImpl());
@@ -116,6 +119,26 @@ TEST(SharedComponents, TheLibrarySystemIsTheFileManagersParentAndKeepsItsSystemC
   EXPECT_EQ(OpenSystemFeature(u"SystemCache"), cache) << "opened again, the same object";
   EXPECT_NE(OpenSystemFeature(u"VolumeManager"), nullptr) << "the shipped list names it too";
   EXPECT_TRUE(std::filesystem::exists(platform::Folders::preferences() / "LibrarySystemSettings.qelprf"));
+}
+
+TEST(SharedComponents, TheLibrarianServesTheSharedUserThroughTheSystemCache) {
+  REQUIRE_CASE(FactoryCase::kInstalled);
+  IQelLibrarian* librarian = GetLibrarian();
+  ASSERT_NE(librarian, nullptr);
+  IUnknown* cache = OpenSystemFeature(u"SystemCache");
+  ASSERT_NE(cache, nullptr);
+  EXPECT_EQ(ParentOf<IUnknown>(librarian), cache);
+  EXPECT_EQ(ParentOf<IQelLibrarian>(StandInDriver()), librarian);
+  EXPECT_EQ(StandInDriverProvider(), GetUsableDataTypesImpl()) << "passed on by the librarian";
+
+  void* user = nullptr;
+  ASSERT_EQ(librarian->GetLibraryUser(IID_IQelLibraryUser, &user), S_OK) << "initialised";
+  auto* libraryUser = static_cast<IQelLibraryUser*>(user);
+  EXPECT_EQ(ParentOf<IQelLibrarySystem>(libraryUser), InterfaceCast<IQelLibrarySystem>(SharedLibrarySystem()));
+
+  char16_t* driverId = nullptr;
+  EXPECT_EQ(librarian->GetResourceDriverId(u"NOT-INSTALLED", &driverId), S_OK);
+  EXPECT_EQ(driverId, nullptr);
 }
 
 TEST(SharedComponents, TheDataTypeManagerLoadedTheDefinitionsThroughTheFileManager) {
@@ -143,7 +166,16 @@ TEST(SharedComponents, EveryClassOfTheLibraryFloorIsRegistered) {
       CLSID_VolumeManager_QelVolumeManagerSplitPath, CLSID_VolumeManager_QelVolumeManager,
       CLSID_VolumeManager_QelVolumeManagerEventsBridge, CLSID_VolumeManager_QelVolumeManagerVolume,
       CLSID_VolumeManager_QelVolumeManagerVolumes,
+      CLSID_Librarian_QelLibrarian, CLSID_Librarian_QelLibrarianInformation,
+      CLSID_Librarian_QelLibrarianKeyValuePair, CLSID_Librarian_QelLibrarianKeyValuePairs,
+      CLSID_Librarian_QelLibrarianLocation, CLSID_Librarian_QelLibrarianLocationEventsBridge,
+      CLSID_Librarian_QelLibrarianLocations, CLSID_Librarian_QelLibrarianResource,
+      CLSID_Librarian_QelLibrarianResourceEventsBridge, CLSID_Librarian_QelLibrarianResourceLocationState,
+      CLSID_Librarian_QelLibrarianResources, CLSID_Librarian_QelLibrarianSortableResourceTitle,
+      CLSID_Librarian_QelLibrarianVolume, CLSID_Librarian_QelLibrarianVolumeEventsBridge,
+      CLSID_Librarian_QelLibrarianVolumes,
   };
+  ASSERT_EQ(progIds.size(), 36u);
   const std::vector<std::string> registered = RegisteredProgIds(GetClassRegistry());
   for (const char* progId : progIds) {
     SCOPED_TRACE(progId);
@@ -156,6 +188,15 @@ TEST(SharedComponents, EveryClassOfTheLibraryFloorIsRegistered) {
 TEST(SharedComponentsFirstCalls, EightThreadsAtOnceShareOneSetUp) {
   REQUIRE_CASE(FactoryCase::kFirstCallsFromThreads);
   constexpr int kThreads = 8;
+  // Each thread asks one of the four accessors.
+  const auto ask = [](int accessor) -> IUnknown* {
+    switch (accessor % 4) {
+      case 0: return GetFileManager();
+      case 1: return GetDataTypeManager();
+      case 2: return GetLibrarian();
+      default: return GetUsableDataTypesImpl();
+    }
+  };
   std::array<IUnknown*, kThreads> answers{};
   std::latch start(kThreads);
   testing::internal::CaptureStdout();
@@ -164,11 +205,7 @@ TEST(SharedComponentsFirstCalls, EightThreadsAtOnceShareOneSetUp) {
     for (int i = 0; i < kThreads; ++i) {
       threads.emplace_back([&, i] {
         start.arrive_and_wait();
-        switch (i % 3) {
-          case 0: answers[i] = GetFileManager(); break;
-          case 1: answers[i] = GetDataTypeManager(); break;
-          default: answers[i] = GetUsableDataTypesImpl(); break;
-        }
+        answers[i] = ask(i);
       });
     }
   }
@@ -177,11 +214,8 @@ TEST(SharedComponentsFirstCalls, EightThreadsAtOnceShareOneSetUp) {
   EXPECT_EQ(StandInDriversMade(), 1);
   for (int i = 0; i < kThreads; ++i) {
     SCOPED_TRACE(i);
-    IUnknown* expected = i % 3 == 0 ? static_cast<IUnknown*>(GetFileManager())
-                         : i % 3 == 1 ? static_cast<IUnknown*>(GetDataTypeManager())
-                                      : GetUsableDataTypesImpl();
-    ASSERT_NE(expected, nullptr);
-    EXPECT_EQ(answers[i], expected);
+    ASSERT_NE(answers[i], nullptr);
+    EXPECT_EQ(answers[i], ask(i));
   }
   ExpectFixtureDefinitionsLoaded();
 }
@@ -198,6 +232,20 @@ TEST(SharedComponentsWithoutFeatureList, TheErrorIsLoggedAndTheManagersWork) {
   EXPECT_EQ(CataloguedFiles(u"LibraryFeatures/System"), 0u);
   ExpectFixtureDefinitionsLoaded();
   ASSERT_NE(SharedLibrarySystem(), nullptr) << "the file manager is linked all the same";
+
+  // The librarian exists but was never connected: its queries fail cleanly.
+  IQelLibrarian* librarian = GetLibrarian();
+  ASSERT_NE(librarian, nullptr);
+  EXPECT_EQ(ParentOf<IUnknown>(librarian), nullptr);
+  void* user = reinterpret_cast<void*>(1);
+  EXPECT_EQ(librarian->GetLibraryUser(IID_IQelLibraryUser, &user), E_FAIL);
+  EXPECT_EQ(user, nullptr);
+  char16_t* driverId = reinterpret_cast<char16_t*>(1);
+  EXPECT_EQ(librarian->GetResourceDriverId(u"ANY", &driverId), E_FAIL);
+  EXPECT_EQ(driverId, nullptr);
+  void* opened = reinterpret_cast<void*>(1);
+  EXPECT_EQ(librarian->OpenResource(u"ANY", IID_IUnknown, &opened), E_FAIL);
+  EXPECT_EQ(opened, nullptr);
 }
 
 }  // namespace

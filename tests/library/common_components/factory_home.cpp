@@ -23,6 +23,8 @@ namespace vestamar::test {
 namespace {
 
 std::atomic<int> g_driversMade{0};
+class StandInResourceDriver;
+std::atomic<StandInResourceDriver*> g_lastDriver{nullptr};
 
 // Stands in for the resource model's driver: it only keeps its links.
 class StandInResourceDriver final
@@ -30,7 +32,12 @@ class StandInResourceDriver final
       public IQelHasParentImpl,
       public IQelServiceProviderConsumerImplT<IUnknown> {
  public:
-  StandInResourceDriver() { ++g_driversMade; }
+  StandInResourceDriver() {
+    ++g_driversMade;
+    g_lastDriver = this;
+  }
+  ~StandInResourceDriver() override { g_lastDriver = nullptr; }
+  IUnknown* Provider() const { return ServiceProvider(); }
 };
 
 FirstCallLogs g_firstCall;
@@ -91,5 +98,15 @@ FactoryCase CurrentFactoryCase() {
 const FirstCallLogs& FirstCall() { return g_firstCall; }
 
 int StandInDriversMade() { return g_driversMade.load(); }
+
+IUnknown* StandInDriver() {
+  StandInResourceDriver* driver = g_lastDriver.load();
+  return driver ? static_cast<IQelHasParent*>(driver) : nullptr;
+}
+
+IUnknown* StandInDriverProvider() {
+  StandInResourceDriver* driver = g_lastDriver.load();
+  return driver ? driver->Provider() : nullptr;
+}
 
 }  // namespace vestamar::test

@@ -5,6 +5,8 @@
 
 #include <string>
 
+class IUnknown;
+
 namespace vestamar::test {
 
 enum class FactoryCase { kInstalled, kFirstCallsFromThreads, kWithoutFeatureList };
@@ -26,5 +28,8 @@ const FirstCallLogs& FirstCall();
 
 // How many resource drivers the process made: one per set-up.
 int StandInDriversMade();
+// The last driver made (null before), and the service provider it was given.
+IUnknown* StandInDriver();
+IUnknown* StandInDriverProvider();
 
 }  // namespace vestamar::test
