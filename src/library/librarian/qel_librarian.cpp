@@ -13,7 +13,10 @@
 #include "core/unicode/utf8.h"
 #include "core/unicode/wide_text.h"
 #include "core/xml/xml_dom.h"
+#include "core/interfaces/file_manager.h"
+#include "library/librarian/hidden_resources.h"
 #include "library/librarian/librarian_collections.h"
+#include "library/preferences/qel_preferences.h"
 #include "library/system/feature_table.h"
 #include "library/systemcache/qel_system_cache.h"
 
@@ -284,13 +287,96 @@ HRESULT CQelLibrarian::GetResources(std::uint32_t count, const char16_t* const* 
 HRESULT CQelLibrarian::FindResources(XmlDom::XmlElement* filter, InterfaceId iid, void** out) {
   InitOutPointer(out);
   if (!Connected()) return E_FAIL;
+  RebuildHiddenResources();
+  const std::optional<std::string> filterText = HiddenResourceFilterText(filter, m_hiddenResourceIds);
   std::unique_ptr<char16_t[]> text;
-  if (filter != nullptr && !filter->IsNull()) text.reset(ConvertUtf8ToNewWideString(filter->GetXml().chars()));
+  if (filterText) text.reset(ConvertUtf8ToNewWideString(filterText->c_str()));
   void* found = nullptr;
   ThrowIfFailedSeeLog(m_resourceInfo->GetFilteredResources(text.get(), IID_IQelSystemCacheResources, &found));
   if (found == nullptr) throw kSeeLogFileMessage;
   return HandOutQelLibrarianResources(
       Self(), std::unique_ptr<IQelSystemCacheResources>(static_cast<IQelSystemCacheResources*>(found)), iid, out);
+}
+
+// --- hidden resources --------------------------------------------------------
+
+IQelFileManager& CQelLibrarian::FileManager() {
+  IQelHasParent* user = nullptr;
+  ThrowIfFailed(QueryInterfaceAs(m_cpLibraryUser, &user));
+  if (user == nullptr) ThrowResult(E_NOINTERFACE);
+  void* system = nullptr;
+  ThrowIfFailedSeeLog(user->GetParent(IID_IQelLibraryFeatures, &system));
+  void* fileManager = nullptr;
+  ThrowIfFailedSeeLog(static_cast<IQelLibraryFeatures*>(system)->OpenFeature(LibrarySystem::kFileManagerFeature,
+                                                                             IID_IQelFileManager, &fileManager));
+  if (fileManager == nullptr) throw kSeeLogFileMessage;
+  return *static_cast<IQelFileManager*>(fileManager);
+}
+
+void CQelLibrarian::MarkHiddenListStaleWhenChanged(IQelFileManager& fileManager) {
+  const auto* document = dynamic_cast<const Preferences::CQelPreferences*>(m_hiddenResourcesPreferences);
+  std::int32_t relatedResources = 0;
+  ThrowIfFailedSeeLog(fileManager.GetLastChangeTime(kRelatedResourcesCategory, &relatedResources));
+  // A document that cannot tell its changes is read every time.
+  if (document == nullptr || m_builtFromPreferences != document->ChangeCount() ||
+      m_builtFromRelatedResources != relatedResources) {
+    m_hiddenListStale = true;
+  }
+}
+
+void CQelLibrarian::RebuildHiddenResources() {
+  IQelFileManager& fileManager = FileManager();
+  MarkHiddenListStaleWhenChanged(fileManager);
+  if (!m_hiddenListStale) return;
+
+  std::set<std::u16string> hidden;
+  WideStrListHolder names;
+  ThrowIfFailedSeeLog(
+      m_hiddenResourcesPreferences->GetValueNames(u"ResourceIDs", names.countSlot(), names.textsSlot()));
+  for (std::uint32_t i = 0; i < names.size(); ++i) {
+    if (names[i] != nullptr) hidden.emplace(names[i]);
+  }
+  WideStrArrayHolder hideSame;
+  const HRESULT read = m_hiddenResourcesPreferences->GetValue(u"RelatedResources", u"HideSame", hideSame.receive());
+  ThrowIfFailedSeeLog(read);
+  std::optional<std::u16string_view> hideSameText;
+  if (read == S_OK) hideSameText = hideSame.view();
+  if (HideSameSwitchesGroupsOn(hideSameText)) HideRelatedResourceCopies(fileManager, hidden);
+
+  m_hiddenResourceIds.assign(hidden.begin(), hidden.end());
+  ++m_hiddenListRebuilds;
+  m_hiddenListStale = false;
+  // Read after the files were listed, which may have read the catalogue.
+  const auto* document = dynamic_cast<const Preferences::CQelPreferences*>(m_hiddenResourcesPreferences);
+  m_builtFromPreferences = document != nullptr ? std::optional<std::uint64_t>(document->ChangeCount()) : std::nullopt;
+  ThrowIfFailedSeeLog(fileManager.GetLastChangeTime(kRelatedResourcesCategory, &m_builtFromRelatedResources));
+}
+
+void CQelLibrarian::HideRelatedResourceCopies(IQelFileManager& fileManager, std::set<std::u16string>& hidden) {
+  FileQueryRecord criteria;
+  criteria.setText(kFileQueryCategory, WideStrDupOrThrow(kRelatedResourcesCategory));
+  FileQueryResults files;
+  std::int32_t date = 0;
+  const HRESULT listed = fileManager.GetFiles(FileQueryBit(kFileQueryCategory), &criteria, 0,
+                                              FileQueryBit(kFileQueryPath), files.countSlot(), files.recordsSlot(),
+                                              &date);
+  criteria.clearTexts();
+  ThrowIfFailedSeeLog(listed);
+  for (std::uint32_t i = 0; i < files.size(); ++i) {
+    const char16_t* path = files[i].text(kFileQueryPath);
+    if (path == nullptr) continue;
+    // A file that cannot be read or parsed gives no group.
+    const XmlDom::XmlElement root = LibrarySystem::GetRootElementFromFile(Utf8Of(path), nullptr);
+    const RelatedResourceGroups groups = ReadRelatedResourceGroups(root);
+    if (groups.ids.empty()) continue;
+    std::vector<const char16_t*> ids;
+    ids.reserve(groups.ids.size());
+    for (const std::u16string& id : groups.ids) ids.push_back(id.c_str());
+    std::vector<std::uint8_t> available(ids.size(), 0);
+    ThrowIfFailedSeeLog(m_resourceInfo->GetResourceAvailability(static_cast<std::uint32_t>(ids.size()), ids.data(),
+                                                                available.data()));
+    HideRelatedCopies(groups, available, hidden);
+  }
 }
 
 HRESULT CQelLibrarian::GetResourceId(const char16_t* id, char16_t** storedId) {

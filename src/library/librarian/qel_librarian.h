@@ -9,6 +9,8 @@
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,8 @@
 #include "core/interfaces/librarian.h"
 #include "core/interfaces/library.h"
 #include "core/interfaces/system_cache.h"
+
+class IQelFileManager;
 
 namespace SystemCache {
 class CQelSystemCache;
@@ -74,6 +78,8 @@ class CQelLibrarian final
   using IQelServiceProviderConsumerImplT<IUnknown>::SetServiceProvider;
 
   bool Connected() const { return m_cpLibraryUser != nullptr; }
+  // How often the hidden list was built, for tests.
+  int HiddenListRebuilds() const { return m_hiddenListRebuilds; }
 
  private:
   struct DriverEntry {
@@ -89,6 +95,18 @@ class CQelLibrarian final
   void MakeResourceDriver(const std::u16string& driverId);
   // Hands the driver the provider's resource type of the driver's ProgID.
   void FindAndSetDriverType(IUnknown* driver);
+  // Marks the hidden list stale when the hidden-resources document or the
+  // related-resources files changed since it was built.
+  void MarkHiddenListStaleWhenChanged(IQelFileManager& fileManager);
+  // Builds the hidden list again while it is stale; a failure is thrown and
+  // keeps the list as it was.
+  void RebuildHiddenResources();
+  // Hides, in `hidden`, the extra copies of each work the related-resources
+  // files name.
+  void HideRelatedResourceCopies(IQelFileManager& fileManager, std::set<std::u16string>& hidden);
+  // The library system's file manager, which lists the related-resources
+  // files.
+  IQelFileManager& FileManager();
   // The system cache's resources of the IDs, owned.
   std::unique_ptr<IQelSystemCacheResources> CacheResources(std::uint32_t count, const char16_t* const* ids);
 
@@ -98,6 +116,11 @@ class CQelLibrarian final
   SystemCache::CQelSystemCache* m_systemCache = nullptr;
   std::vector<std::u16string> m_hiddenResourceIds;  // ascending, no duplicates
   bool m_hiddenListStale = true;
+  // What the hidden list was built from: the document's change count (none
+  // when the document cannot tell) and the related-resources files' time.
+  std::optional<std::uint64_t> m_builtFromPreferences;
+  std::int32_t m_builtFromRelatedResources = 0;
+  int m_hiddenListRebuilds = 0;
   std::map<std::u16string, DriverEntry> m_drivers;  // by driver ProgID
 };
 
