@@ -21,12 +21,9 @@ const vestamar::test::ScanCorpus& Corpus() {
   static const vestamar::test::ScanCorpus corpus = [] {
     refs::LoadBibleReferenceData();
     const refs::CRefMap& map = refs::TheRefMaps().RequireMap("Default");
-    vestamar::test::CorpusVersification versification;
-    for (int book = 1; book <= 87; ++book) {
-      if (book <= 39 || book >= 61) versification.books.push_back(book);
-    }
-    versification.chapters = [&map](int book) { return map.GetLastChapter(book); };
-    versification.verses = [&map](int book, int chapter) { return map.GetLastVerse(book, chapter); };
+    const vestamar::test::CorpusVersification versification{
+        [&map](int book) { return map.GetLastChapter(book); },
+        [&map](int book, int chapter) { return map.GetLastVerse(book, chapter); }};
     return vestamar::test::makeScanCorpus(versification);
   }();
   return corpus;

@@ -64,6 +64,11 @@ constexpr std::array<NameForm, 12> kGermanNames = {{
     {20, u"Sprichw\u00F6rter"},
 }};
 
+// The King James Bible's books: the Old and New Testaments.
+constexpr int kLastOldTestamentBook = 39;
+constexpr int kFirstNewTestamentBook = 61;
+constexpr int kLastBook = 87;
+
 // A small fixed-seed generator (64-bit linear congruential), so the corpus
 // is the same on every machine.
 class Random {
@@ -104,44 +109,34 @@ class CorpusWriter {
 
   // "see Gen 3:4 " in one of five English shapes.
   void english() {
-    const NameForm& form = kEnglishNames[random_.next(kEnglishNames.size())];
-    const auto [chapter, verse] = place(form.book);
-    corpus_.text += u"see ";
-    const std::size_t start = corpus_.text.size();
     std::vector<InjectedReference>& out = corpus_.english;
-    corpus_.text += form.name;
-    corpus_.text += u' ' + Number(chapter);
+    const Injection at = begin(u"see ", kEnglishNames);
     switch (random_.next(5)) {
       case 0:  // a chapter
-        out.push_back({start, corpus_.text.size() - start, Reference(form.book, chapter)});
+        add(out, at.start, Reference(at.book, at.chapter));
         break;
       case 1:  // a verse
-        corpus_.text += u':' + Number(verse);
-        out.push_back({start, corpus_.text.size() - start, Reference(form.book, chapter, verse)});
+        corpus_.text += u':' + Number(at.verse);
+        add(out, at.start, Reference(at.book, at.chapter, at.verse));
         break;
       case 2: {  // a range of verses
-        const int last = versification_.verses(form.book, chapter);
-        const int end = verse < last ? verse + 1 : verse;
-        corpus_.text += u':' + Number(verse) + u'-' + Number(end);
-        out.push_back({start, corpus_.text.size() - start,
-                       Reference(form.book, chapter, verse) + "-" + Reference(form.book, chapter, end).substr(6)});
+        const int end = at.verse < versification_.verses(at.book, at.chapter) ? at.verse + 1 : at.verse;
+        corpus_.text += u':' + Number(at.verse) + u'-' + Number(end);
+        add(out, at.start,
+            Reference(at.book, at.chapter, at.verse) + "-" + Reference(at.book, at.chapter, end).substr(6));
         break;
       }
-      case 3: {  // a list: one hit per reference
-        corpus_.text += u':' + Number(verse);
-        out.push_back({start, corpus_.text.size() - start, Reference(form.book, chapter, verse)});
-        corpus_.text += u"; ";
-        const std::size_t second = corpus_.text.size();
-        corpus_.text += u"1:1";
-        out.push_back({second, 3, Reference(form.book, 1, 1)});
+      case 3:  // a list: one hit per reference
+        corpus_.text += u':' + Number(at.verse);
+        add(out, at.start, Reference(at.book, at.chapter, at.verse));
+        addFirstVerse(out, at.book, u':');
         break;
-      }
       default:  // upper case
-        for (std::size_t i = start; i < corpus_.text.size(); ++i) {
+        for (std::size_t i = at.start; i < corpus_.text.size(); ++i) {
           if (corpus_.text[i] >= u'a' && corpus_.text[i] <= u'z') corpus_.text[i] -= 0x20;
         }
-        corpus_.text += u':' + Number(verse);
-        out.push_back({start, corpus_.text.size() - start, Reference(form.book, chapter, verse)});
+        corpus_.text += u':' + Number(at.verse);
+        add(out, at.start, Reference(at.book, at.chapter, at.verse));
         break;
     }
     corpus_.text += u' ';
@@ -149,17 +144,10 @@ class CorpusWriter {
 
   // "vgl. Röm 5,8 " or a list "vgl. Röm 5,8; 1,1 ".
   void german() {
-    const NameForm& form = kGermanNames[random_.next(kGermanNames.size())];
-    const auto [chapter, verse] = place(form.book);
-    corpus_.text += u"vgl. ";
-    const std::size_t start = corpus_.text.size();
-    corpus_.text += std::u16string(form.name) + u' ' + Number(chapter) + u',' + Number(verse);
-    corpus_.german.push_back({start, corpus_.text.size() - start, Reference(form.book, chapter, verse)});
-    if (random_.next(2) == 0) {
-      corpus_.text += u"; ";
-      corpus_.german.push_back({corpus_.text.size(), 3, Reference(form.book, 1, 1)});
-      corpus_.text += u"1,1";
-    }
+    const Injection at = begin(u"vgl. ", kGermanNames);
+    corpus_.text += u',' + Number(at.verse);
+    add(corpus_.german, at.start, Reference(at.book, at.chapter, at.verse));
+    if (random_.next(2) == 0) addFirstVerse(corpus_.german, at.book, u',');
     corpus_.text += u' ';
   }
 
@@ -174,11 +162,37 @@ class CorpusWriter {
   }
 
  private:
-  std::pair<int, int> place(int book) {
-    const int chapter = 1 + static_cast<int>(random_.next(static_cast<std::uint32_t>(versification_.chapters(book))));
-    const int verse =
-        1 + static_cast<int>(random_.next(static_cast<std::uint32_t>(versification_.verses(book, chapter))));
-    return {chapter, verse};
+  struct Injection {
+    int book;
+    int chapter;
+    int verse;
+    std::size_t start;
+  };
+
+  // Writes the lead, then a name of `names` and a chapter of its book.
+  template <std::size_t N>
+  Injection begin(std::u16string_view lead, const std::array<NameForm, N>& names) {
+    const NameForm& form = names[random_.next(N)];
+    Injection at{form.book, 0, 0, 0};
+    at.chapter = 1 + static_cast<int>(random_.next(static_cast<std::uint32_t>(versification_.chapters(form.book))));
+    at.verse =
+        1 + static_cast<int>(random_.next(static_cast<std::uint32_t>(versification_.verses(form.book, at.chapter))));
+    corpus_.text += lead;
+    at.start = corpus_.text.size();
+    corpus_.text += std::u16string(form.name) + u' ' + Number(at.chapter);
+    return at;
+  }
+
+  void add(std::vector<InjectedReference>& out, std::size_t start, std::string reference) {
+    out.push_back({start, corpus_.text.size() - start, std::move(reference)});
+  }
+
+  // "; 1:1" after the first reference of a list.
+  void addFirstVerse(std::vector<InjectedReference>& out, int book, char16_t verseSeparator) {
+    corpus_.text += u"; ";
+    const std::size_t start = corpus_.text.size();
+    corpus_.text += std::u16string(u"1") + verseSeparator + u"1";
+    add(out, start, Reference(book, 1, 1));
   }
 
   const CorpusVersification& versification_;
@@ -194,7 +208,8 @@ ScanCorpus makeScanCorpus(const CorpusVersification& versification, int injectEv
   corpus.text.reserve(4'400'000);
   CorpusWriter writer(versification, corpus);
   int count = 0;
-  for (int book : versification.books) {
+  for (int book = 1; book <= kLastBook; ++book) {
+    if (book > kLastOldTestamentBook && book < kFirstNewTestamentBook) continue;
     for (int chapter = 1; chapter <= versification.chapters(book); ++chapter) {
       for (int verse = 1; verse <= versification.verses(book, chapter); ++verse) {
         writer.verseLine(chapter, verse, injectEvery > 0 && ++count % injectEvery == 0);

@@ -1,7 +1,7 @@
 // A running text of the King James Bible's shape and size for the scan-text
 // tests and benchmark: one line per verse ("3:16 " and English words), with
-// the chapter and verse counts the caller gives (the "Default" map's 66 books
-// give 31 102 verses, about 4.3 million units), and Bible references written
+// the chapter and verse counts the caller gives (the "Default" map gives
+// 31 102 verses, about 4.3 million units), and Bible references written
 // in English and German forms injected at known places. Made from a fixed
 // seed, so every run sees the same text.
 #pragma once
@@ -27,10 +27,11 @@ struct ScanCorpus {
   std::vector<InjectedReference> german;   // in text order
 };
 
+// The chapters and verses of the King James Bible's 66 books (1 to 39 and 61
+// to 87), counted from 1.
 struct CorpusVersification {
-  std::vector<int> books;                            // book numbers, in order
-  std::function<int(int book)> chapters;             // chapters of a book (from 1)
-  std::function<int(int book, int chapter)> verses;  // verses of a chapter (from 1)
+  std::function<int(int book)> chapters;
+  std::function<int(int book, int chapter)> verses;
 };
 
 // `injectEvery`: a reference goes into every so many verses, English and

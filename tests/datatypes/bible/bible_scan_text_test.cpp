@@ -414,12 +414,9 @@ class ScanCorpusTest : public BibleScanTextTest {
   static void SetUpTestSuite() {
     BibleScanTextTest::SetUpTestSuite();
     const refs::CRefMap& map = refs::TheRefMaps().RequireMap("Default");
-    vestamar::test::CorpusVersification versification;
-    for (int book = 1; book <= 87; ++book) {
-      if (book <= 39 || book >= 61) versification.books.push_back(book);
-    }
-    versification.chapters = [&map](int book) { return map.GetLastChapter(book); };
-    versification.verses = [&map](int book, int chapter) { return map.GetLastVerse(book, chapter); };
+    const vestamar::test::CorpusVersification versification{
+        [&map](int book) { return map.GetLastChapter(book); },
+        [&map](int book, int chapter) { return map.GetLastVerse(book, chapter); }};
     corpus_ = new vestamar::test::ScanCorpus(vestamar::test::makeScanCorpus(versification));
   }
   static void TearDownTestSuite() {
