@@ -210,7 +210,8 @@ std::unique_ptr<ScanPattern> ScanPattern::Compile(std::u16string_view source, UE
                                                   UParseError& parseError) {
   status = U_ZERO_ERROR;
   parseError = UParseError{};
-  if (source.size() > INT32_MAX / 2) {
+  // Each "(" may become "(?:".
+  if (source.size() > INT32_MAX / 3) {
     status = U_INDEX_OUTOFBOUNDS_ERROR;
     return nullptr;
   }

@@ -27,6 +27,7 @@
 #include "refs/system/bible_reference_data.h"
 #include "support/data_type_library.h"
 #include "support/fake_file_manager.h"
+#include "support/readable_text.h"
 #include "support/scan_corpus.h"
 #include "support/temp_home.h"
 
@@ -332,18 +333,22 @@ Matches PlainFind(std::u16string_view pattern, std::u16string_view text) {
   return compiled != nullptr ? PlainFind(*compiled, text) : Matches{};
 }
 
+// The scan's own search.
+Matches CandidateFind(const ScanPattern& pattern, std::u16string_view text) {
+  Matches matches;
+  ScanMatcher matcher(pattern, text);
+  ScanMatch match;
+  while (matcher.Next(match)) matches.emplace_back(match.start, match.end);
+  EXPECT_TRUE(U_SUCCESS(matcher.stopStatus())) << u_errorName(matcher.stopStatus());
+  return matches;
+}
+
 Matches CandidateFind(std::u16string_view pattern, std::u16string_view text) {
   UErrorCode status = U_ZERO_ERROR;
   UParseError parseError{};
   const std::unique_ptr<ScanPattern> compiled = ScanPattern::Compile(pattern, status, parseError);
   EXPECT_NE(compiled, nullptr);
-  Matches matches;
-  if (compiled == nullptr) return matches;
-  ScanMatcher matcher(*compiled, text);
-  ScanMatch match;
-  while (matcher.Next(match)) matches.emplace_back(match.start, match.end);
-  EXPECT_TRUE(U_SUCCESS(matcher.stopStatus())) << u_errorName(matcher.stopStatus());
-  return matches;
+  return compiled != nullptr ? CandidateFind(*compiled, text) : Matches{};
 }
 
 TEST(ScanPatternTest, EveryRecordPatternHasANameShape) {
@@ -389,7 +394,8 @@ std::u16string TrapText() {
          u"9 1 Cor 13:4; 2 Co 5 1st John 1:1 first  John 2 iii jn 3 Gen \uFF11 Gen \u0661 \U0001D7CF Gen 1 "
          u"\U0001F600Gen 1:1-2:3, 4; 5 STRASSE 4 stra\u00DFe 5 R\u00F6m 5,8; 6,1 1. Mose 3,4 Offb 22,1 "
          u"\u7D04\u7FF0\u798F\u97F3 3:16 \u0E22\u0E2D\u0E2B\u0E4C\u0E19 3:16 \u0E51 Mt 5:3-7:29; 8;9 ps 151 "
-         u"song of songs 2 the song of the three holy children 1:1 4 mac 1 4mac 2 4 4 4 Gen 1";
+         u"song of songs 2 the song of the three holy children 1:1 4 mac 1 4mac 2 4 4 4 1 \u212Ai 2:1 \u017Fong 3 "
+         u"Gen\u00A01 Gen 1";
 }
 
 TEST(ScanPatternTest, CandidateSearchFindsWhatICUFinds) {
@@ -404,6 +410,44 @@ TEST(ScanPatternTest, CandidateSearchFindsWhatICUFinds) {
   // A pattern of another shape is tried at every position.
   const std::u16string other = u"[a-z]+ [0-9]";
   EXPECT_EQ(CandidateFind(other, traps), PlainFind(other, traps));
+}
+
+// Texts pieced together at random from each record's names and the pieces
+// that stand around references, held to ICU's `find` with the pattern as the
+// scan compiles it.
+TEST(ScanPatternTest, CandidateSearchFindsWhatICUFindsInPiecedText) {
+  const std::u16string_view kPieces[] = {u" ",      u"  ", u".",   u",",      u";", u":",      u"-",
+                                         u"1",      u"12", u"123", u"4",      u"x", u"\u00E9", u"\uFF12",
+                                         u"\u0E51", u"\n", u"_",   u"\u0301", u"(", u"1 ",     u"\U0001F600"};
+  uint32_t seed = 12345;
+  const auto next = [&seed](uint32_t bound) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % bound;
+  };
+  for (const refs::BookNameRecord& record : refs::BookNameRecords()) {
+    SCOPED_TRACE(Utf8(record.languageTag.view()));
+    UErrorCode status = U_ZERO_ERROR;
+    UParseError parseError{};
+    const std::unique_ptr<ScanPattern> compiled = ScanPattern::Compile(record.scanPattern.view(), status, parseError);
+    ASSERT_NE(compiled, nullptr);
+    for (int round = 0; round < 40; ++round) {
+      std::u16string text;
+      for (int piece = 0; piece < 40; ++piece) {
+        if (next(3) == 0) {
+          const auto& names = record.bookNames[next(static_cast<uint32_t>(record.bookNames.size()))];
+          std::u16string name(names[next(3)].view());
+          if (next(4) == 0) {
+            for (char16_t& c : name) c = c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 0x20) : c;
+          }
+          text += name;
+        } else {
+          text += kPieces[next(std::size(kPieces))];
+        }
+      }
+      SCOPED_TRACE(vestamar::test::readableText(text.c_str()));
+      ASSERT_EQ(CandidateFind(*compiled, text), PlainFind(compiled->regex(), text));
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------
