@@ -14,6 +14,7 @@
 #include "core/log/loglib.h"
 #include "core/unicode/wide_text.h"
 #include "datatypes/bible/bible_language.h"
+#include "datatypes/bible/scan_pattern.h"
 #include "datatypes/manager/data_type_log.h"
 
 namespace DataTypeBibleImpl {

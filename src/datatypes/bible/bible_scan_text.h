@@ -26,10 +26,11 @@
 
 #include "core/com/component.h"
 #include "core/interfaces/datatypes.h"
-#include "datatypes/bible/scan_pattern.h"
 #include "refs/records/book_name_records.h"
 
 namespace DataTypeBibleImpl {
+
+class ScanPattern;
 
 // What tests may replace: the pattern a record scans with, and the component
 // that reads the matches.
