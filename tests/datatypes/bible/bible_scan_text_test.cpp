@@ -405,7 +405,9 @@ TEST(ScanPatternTest, CandidateSearchFindsWhatICUFinds) {
     const std::u16string_view pattern = record.scanPattern.view();
     const auto expected = PlainFind(pattern, traps);
     EXPECT_EQ(CandidateFind(pattern, traps), expected);
-    if (record.languageTag.view() == u"en") EXPECT_GE(expected.size(), 15u);
+    if (record.languageTag.view() == u"en") {
+      EXPECT_GE(expected.size(), 15u);
+    }
   }
   // A pattern of another shape is tried at every position.
   const std::u16string other = u"[a-z]+ [0-9]";
