@@ -1,0 +1,31 @@
+// The sub-index records of the builder's file, each from the laid-out
+// corpus through the fixture writer of its kind.
+#pragma once
+
+#include "ixbuild/builder.h"
+#include "ixbuild/layout.h"
+#include "support/ix_writer.h"
+
+namespace vestamar::ixbuild::detail {
+
+// "WD": the word table, the variant tables and the stemmers.
+test::Bytes WordIndexRecord(const Corpus& corpus, const Layout& layout, const BuildOptions& options);
+
+// "1P" or "1R" of one declared data type.
+test::Bytes DataTypeIndexRecord(const Corpus& corpus, const Layout& layout, const BuildOptions& options,
+                                const DataTypeSpec& type);
+
+// "NV" over the data types marked for navigation; call only when there is one.
+test::Bytes NavigationIndexRecord(const Corpus& corpus, const Layout& layout, const BuildOptions& options);
+
+// "TO" over the articles' topics; call only when there is one.
+test::Bytes TopicIndexRecord(const Corpus& corpus, const BuildOptions& options);
+
+// "MI" with the languages, field sets, the data types' fields and the norms.
+test::Bytes MetaIndexRecord(const Corpus& corpus, const Layout& layout, const BuildOptions& options);
+
+// The level maps "article" (first), "verse", "chapter" and "book"; format 1
+// maps from level 0 for a version 1 file.
+std::vector<test::Bytes> LevelMapRecords(const Layout& layout, const BuildOptions& options);
+
+}  // namespace vestamar::ixbuild::detail
