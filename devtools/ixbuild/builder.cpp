@@ -94,12 +94,14 @@ std::vector<std::uint8_t> BuildIndex(const Corpus& corpus, const BuildOptions& o
   for (test::Bytes& record : detail::LevelMapRecords(layout, options)) file.levelMap(std::move(record));
   file.subIndex("text", detail::MetaIndexRecord(corpus, layout, options));
   file.subIndex("words", detail::WordIndexRecord(corpus, layout, options));
+  const auto references = detail::CollectReferences(corpus, layout);
   bool navigation = false;
-  for (const DataTypeSpec& type : corpus.dataTypes) {
-    file.subIndex(Utf8(type.name), detail::DataTypeIndexRecord(corpus, layout, options, type));
+  for (std::size_t t = 0; t < corpus.dataTypes.size(); ++t) {
+    const DataTypeSpec& type = corpus.dataTypes[t];
+    file.subIndex(Utf8(type.name), detail::DataTypeIndexRecord(layout, options, type, references[t]));
     navigation = navigation || type.navigation;
   }
-  if (navigation) file.subIndex("navindex", detail::NavigationIndexRecord(corpus, layout, options));
+  if (navigation) file.subIndex("navindex", detail::NavigationIndexRecord(corpus, options, references));
   const bool topics = std::any_of(corpus.articles.begin(), corpus.articles.end(),
                                   [](const Article& article) { return !article.topics.empty(); });
   if (topics) file.subIndex("topics", detail::TopicIndexRecord(corpus, options));

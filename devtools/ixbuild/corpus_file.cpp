@@ -1,7 +1,7 @@
 #include "ixbuild/corpus_file.h"
 
 #include <fstream>
-#include <sstream>
+#include <string>
 #include <vector>
 
 #include "ixbuild/builder.h"
@@ -196,12 +196,14 @@ class CorpusParser {
 Corpus ParseCorpus(std::string_view text) { return detail::CorpusParser().Parse(text); }
 
 Corpus ReadCorpusFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
   if (!in) throw BuildError("cannot read " + file.string());
-  std::ostringstream text;
-  text << in.rdbuf();
+  std::string text(static_cast<std::size_t>(in.tellg()), '\0');
+  in.seekg(0);
+  if (!in.read(text.data(), static_cast<std::streamsize>(text.size())))
+    throw BuildError("cannot read " + file.string());
   try {
-    return ParseCorpus(text.str());
+    return ParseCorpus(text);
   } catch (const BuildError& error) {
     throw BuildError(file.string() + ": " + error.what());
   }

@@ -18,14 +18,6 @@ bool InText(const Article& article, const TextSpan& span) {
   return span.start <= article.text.size() && span.length <= article.text.size() - span.start;
 }
 
-// Whether a span shares text with a unit, or an empty span lies in one.
-bool TouchesUnit(const Article& article, const TextSpan& span) {
-  return std::any_of(article.units.begin(), article.units.end(), [&](const Unit& unit) {
-    if (span.length == 0) return span.start >= unit.span.start && span.start < unit.span.end();
-    return span.start < unit.span.end() && span.end() > unit.span.start;
-  });
-}
-
 std::string SpanText(const TextSpan& span) { return std::to_string(span.start) + "+" + std::to_string(span.length); }
 
 void CheckDataTypes(const Corpus& corpus) {
@@ -66,6 +58,20 @@ void CheckUnits(const Article& article, const UnitPlace* previous) {
 }
 
 }  // namespace
+
+std::pair<std::size_t, std::size_t> UnitsTouching(const Article& article, const TextSpan& span) {
+  const std::vector<Unit>& units = article.units;
+  // Units are in text order without overlaps, so their ends ascend too.
+  auto first = std::upper_bound(units.begin(), units.end(), span.start,
+                                [](std::uint32_t p, const Unit& unit) { return p < unit.span.end(); });
+  auto last = first;
+  if (span.length == 0) {
+    if (last != units.end() && last->span.start <= span.start) ++last;
+  } else {
+    while (last != units.end() && last->span.start < span.end()) ++last;
+  }
+  return {static_cast<std::size_t>(first - units.begin()), static_cast<std::size_t>(last - units.begin())};
+}
 
 std::int64_t UnitAt(const Corpus& corpus, const Layout& layout, std::size_t article, std::uint32_t position) {
   const std::vector<Unit>& units = corpus.articles[article].units;
@@ -157,8 +163,8 @@ Layout LayOut(const Corpus& corpus) {
                                         [&](const DataTypeSpec& spec) { return spec.name == type; });
       if (dot == std::u16string::npos || dot + 1 == reference.reference.size() || !declared)
         Refuse(article, "reference \"" + Utf8(reference.reference) + "\" is not of a declared data type");
-      if (!TouchesUnit(article, reference.span))
-        Refuse(article, "reference \"" + Utf8(reference.reference) + "\" lies in no unit");
+      const auto [first, last] = UnitsTouching(article, reference.span);
+      if (first == last) Refuse(article, "reference \"" + Utf8(reference.reference) + "\" lies in no unit");
       referenceFields.push_back(fieldSet(article, reference.span.start));
     }
     for (const TopicRef& topic : article.topics)

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ixbuild/corpus.h"
@@ -49,6 +50,10 @@ struct Layout {
 // Checks the corpus and lays it out; a corpus the index cannot hold is a
 // BuildError naming the article and what is wrong.
 Layout LayOut(const Corpus& corpus);
+
+// The units of an article (their indexes in it, [first, last)) that share
+// text with a span, or for an empty span the one that holds its start.
+std::pair<std::size_t, std::size_t> UnitsTouching(const Article& article, const TextSpan& span);
 
 // The number of the unit of `article` that holds `position`, or -1.
 std::int64_t UnitAt(const Corpus& corpus, const Layout& layout, std::size_t article, std::uint32_t position);

@@ -4,6 +4,7 @@
 
 #include "ixbuild/builder.h"
 #include "ixbuild/layout.h"
+#include "ixbuild/references.h"
 #include "support/ix_writer.h"
 
 namespace vestamar::ixbuild::detail {
@@ -11,12 +12,14 @@ namespace vestamar::ixbuild::detail {
 // "WD": the word table, the variant tables and the stemmers.
 test::Bytes WordIndexRecord(const Corpus& corpus, const Layout& layout, const BuildOptions& options);
 
-// "1P" or "1R" of one declared data type.
-test::Bytes DataTypeIndexRecord(const Corpus& corpus, const Layout& layout, const BuildOptions& options,
-                                const DataTypeSpec& type);
+// "1P" or "1R" of one declared data type, over its references.
+test::Bytes DataTypeIndexRecord(const Layout& layout, const BuildOptions& options, const DataTypeSpec& type,
+                                const std::vector<ReferenceEntry>& references);
 
-// "NV" over the data types marked for navigation; call only when there is one.
-test::Bytes NavigationIndexRecord(const Corpus& corpus, const Layout& layout, const BuildOptions& options);
+// "NV" over the data types marked for navigation; call only when there is
+// one. `references` as CollectReferences gives them.
+test::Bytes NavigationIndexRecord(const Corpus& corpus, const BuildOptions& options,
+                                  const std::vector<std::vector<ReferenceEntry>>& references);
 
 // "TO" over the articles' topics; call only when there is one.
 test::Bytes TopicIndexRecord(const Corpus& corpus, const BuildOptions& options);

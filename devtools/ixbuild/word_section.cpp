@@ -76,19 +76,20 @@ class VariantForms {
 }  // namespace
 
 test::Bytes WordIndexRecord(const Corpus& corpus, const Layout& layout, const BuildOptions& options) {
-  std::unordered_map<std::u16string, std::vector<Hit>> byWord;
+  // Keyed by views of the articles' texts, which outlive the build.
+  std::unordered_map<std::u16string_view, std::vector<Hit>> byWord;
   for (std::size_t a = 0; a < corpus.articles.size(); ++a) {
     const Article& article = corpus.articles[a];
     for (std::size_t w = 0; w < article.words.size(); ++w) {
       const TextSpan& word = article.words[w];
       const auto unit = static_cast<std::uint32_t>(UnitAt(corpus, layout, a, word.start));
       const UnitPlace& place = layout.units[unit];
-      byWord[article.text.substr(word.start, word.length)].push_back({unit, word.start - place.offset[kArticleLevel],
-                                                                      word.length, layout.articleLanguage[a],
-                                                                      layout.wordFields[a][w]});
+      byWord[std::u16string_view(article.text).substr(word.start, word.length)].push_back(
+          {unit, word.start - place.offset[kArticleLevel], word.length, layout.articleLanguage[a],
+           layout.wordFields[a][w]});
     }
   }
-  std::vector<const std::pair<const std::u16string, std::vector<Hit>>*> sorted;
+  std::vector<const std::pair<const std::u16string_view, std::vector<Hit>>*> sorted;
   sorted.reserve(byWord.size());
   for (const auto& entry : byWord) sorted.push_back(&entry);
   std::sort(sorted.begin(), sorted.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
@@ -102,7 +103,7 @@ test::Bytes WordIndexRecord(const Corpus& corpus, const Layout& layout, const Bu
   content.fanOut = 64;
   content.words.reserve(sorted.size());
   for (const auto* entry : sorted)
-    content.words.push_back({entry->first, PostingsOf(entry->second, layout, options.version)});
+    content.words.push_back({std::u16string(entry->first), PostingsOf(entry->second, layout, options.version)});
 
   VariantForms forms(layout.languages);
   if (options.variantTables) {
