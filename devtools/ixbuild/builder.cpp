@@ -105,7 +105,10 @@ std::vector<std::uint8_t> BuildIndex(const Corpus& corpus, const BuildOptions& o
   const bool topics = std::any_of(corpus.articles.begin(), corpus.articles.end(),
                                   [](const Article& article) { return !article.topics.empty(); });
   if (topics) file.subIndex("topics", detail::TopicIndexRecord(corpus, options));
-  return options.vzcs ? file.buildVzcs(detail::kVzcsLayout) : file.build();
+  std::vector<std::uint8_t> bytes = file.build();
+  // Offsets inside the file are 32-bit.
+  if (bytes.size() > 0xFFFFFFFFu) throw BuildError("the index would pass 4 GB");
+  return options.vzcs ? test::writeVzcs(bytes, detail::kVzcsLayout) : bytes;
 }
 
 void WriteIndexFile(const Corpus& corpus, const BuildOptions& options, const std::filesystem::path& file) {

@@ -164,7 +164,12 @@ Layout LayOut(const Corpus& corpus) {
       if (dot == std::u16string::npos || dot + 1 == reference.reference.size() || !declared)
         Refuse(article, "reference \"" + Utf8(reference.reference) + "\" is not of a declared data type");
       const auto [first, last] = UnitsTouching(article, reference.span);
-      if (first == last) Refuse(article, "reference \"" + Utf8(reference.reference) + "\" lies in no unit");
+      const bool sharesText =
+          std::any_of(article.units.begin() + first, article.units.begin() + last, [&](const Unit& unit) {
+            return reference.span.length == 0 ||
+                   (unit.span.start < reference.span.end() && unit.span.end() > reference.span.start);
+          });
+      if (!sharesText) Refuse(article, "reference \"" + Utf8(reference.reference) + "\" lies in no unit");
       referenceFields.push_back(fieldSet(article, reference.span.start));
     }
     for (const TopicRef& topic : article.topics)

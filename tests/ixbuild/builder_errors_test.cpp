@@ -100,6 +100,20 @@ TEST(BuilderErrors, RefusedCorporaNameTheirFault) {
          c.articles[0].topics.push_back({u"topics", u""});
        },
        "without a list or a term"},
+      {"topics that sort as one",
+       [](Corpus& c) {
+         // The same letters, composed and decomposed.
+         c.articles[0].topics.push_back({u"topics", u"Caf\u00E9"});
+         c.articles[0].topics.push_back({u"topics", u"Cafe\u0301"});
+       },
+       "sort as the same topic"},
+      {"reference over an empty unit only",
+       [](Corpus& c) {
+         c.articles[0].units[1].span = {17, 0};
+         c.articles[0].words.resize(3);
+         c.articles[0].references.push_back({u"bible.1.1.3", {16, 2}});
+       },
+       "lies in no unit"},
       {"data type declared twice", [](Corpus& c) { c.dataTypes.push_back(c.dataTypes[0]); }, "declared twice"},
       {"data type name too long", [](Corpus& c) { c.dataTypes[0].name = u"references"; }, "1 to 9 ASCII"},
       {"data type named like a sub-index", [](Corpus& c) { c.dataTypes[0].name = u"words"; }, "taken"},
@@ -111,6 +125,12 @@ TEST(BuilderErrors, RefusedCorporaNameTheirFault) {
     c.spoil(corpus);
     EXPECT_NE(BuildMessage(corpus).find(c.message), std::string::npos) << BuildMessage(corpus);
   }
+}
+
+TEST(BuilderErrors, AnEmptyCorpusMakesAnEmptyIndex) {
+  Corpus corpus;
+  corpus.dataTypes = ParseCorpus(kSmall).dataTypes;
+  for (const std::uint16_t version : {1, 3}) EXPECT_EQ(BuildMessage(corpus, {.version = version}), "built");
 }
 
 TEST(BuilderErrors, RefusedOptions) {
