@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <tuple>
 
-#include "support/posting_list_writer.h"
-
 namespace vestamar::ixbuild::detail {
 
 void SortHits(std::vector<Hit>& hits) {
@@ -13,9 +11,9 @@ void SortHits(std::vector<Hit>& hits) {
   });
 }
 
-test::Bytes PostingsOf(const std::vector<Hit>& hits, const Layout& layout, std::uint16_t version) {
+test::Bytes PostingsWriter::Write(std::span<const Hit> hits) {
   test::PostingListShape shape;
-  shape.version = version;
+  shape.version = version_;
   // Length, language and field; no field-name ids (a reader without a name
   // filter keeps only hits of id 0) and no places inside words.
   shape.fields[3] = shape.fields[4] = shape.fields[5] = false;
@@ -24,26 +22,29 @@ test::Bytes PostingsOf(const std::vector<Hit>& hits, const Layout& layout, std::
   shape.levelCounts.assign(kLevelCount, 0);
   shape.total = static_cast<std::uint32_t>(hits.size());
 
-  std::vector<test::PostingDocument> documents;
-  std::uint32_t last[kLevelCount];
+  std::size_t used = 0;
+  std::uint32_t last[kLevelCount] = {};
   for (const Hit& hit : hits) {
-    if (documents.empty() || documents.back().number != hit.unit) {
-      const UnitPlace& place = layout.units[hit.unit];
+    if (used == 0 || documents_[used - 1].number != hit.unit) {
+      const UnitPlace& place = layout_.units[hit.unit];
       // Units come in order, so each level's unit changes only upwards.
       for (int level = 0; level < kLevelCount; ++level) {
-        if (documents.empty() || place.unit[level] != last[level]) ++shape.levelCounts[level];
+        if (used == 0 || place.unit[level] != last[level]) ++shape.levelCounts[level];
         last[level] = place.unit[level];
       }
-      documents.push_back({hit.unit, {}});
+      if (used == documents_.size()) documents_.emplace_back();
+      documents_[used].number = hit.unit;
+      documents_[used].hits.clear();
+      ++used;
     }
-    test::PostingHit stored;
+    test::PostingHit& stored = documents_[used - 1].hits.emplace_back();
+    stored = {};
     stored.position = hit.position;
     stored.length = hit.length;
     stored.language = hit.language;
     stored.field = hit.field;
-    documents.back().hits.push_back(stored);
   }
-  return test::writePostingList(documents, shape);
+  return test::writePostingList(std::span(documents_).first(used), shape);
 }
 
 }  // namespace vestamar::ixbuild::detail

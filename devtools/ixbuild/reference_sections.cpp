@@ -19,11 +19,12 @@ test::Bytes DataTypeIndexRecord(const Layout& layout, const BuildOptions& option
   content.header.name = Utf8(type.name);
   content.dataType = type.name;
   content.fanOut = 64;
+  PostingsWriter postings(layout, options.version);
   for (const ReferenceEntry& entry : references) {
     test::DatatypeIndexEntry& stored = content.entries.emplace_back();
     stored.key = entry.key;
     stored.end = entry.endRank;
-    stored.postings = PostingsOf(entry.hits, layout, options.version);
+    stored.postings = postings.Write(entry.hits);
   }
   return test::datatypeIndexRecord(content);
 }

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <unordered_map>
 #include <utility>
 
@@ -76,23 +77,47 @@ class VariantForms {
 }  // namespace
 
 test::Bytes WordIndexRecord(const Corpus& corpus, const Layout& layout, const BuildOptions& options) {
-  // Keyed by views of the articles' texts, which outlive the build.
-  std::unordered_map<std::u16string_view, std::vector<Hit>> byWord;
+  // Every word's hits in one array, grouped by word: number the word forms
+  // (keyed by views of the articles' texts, which outlive the build), count
+  // them, then place each hit. Hits come in corpus order, so each word's
+  // stay sorted by unit and position.
+  std::unordered_map<std::u16string_view, std::uint32_t> numbers;
+  std::vector<std::u16string_view> forms;
+  std::vector<std::uint32_t> occurrences;  // word number per word of the corpus
+  std::vector<std::size_t> starts;         // per word number, then the running starts
+  for (const Article& article : corpus.articles) {
+    for (const TextSpan& word : article.words) {
+      const std::u16string_view form = std::u16string_view(article.text).substr(word.start, word.length);
+      const auto [entry, added] = numbers.emplace(form, static_cast<std::uint32_t>(forms.size()));
+      if (added) {
+        forms.push_back(form);
+        starts.push_back(0);
+      }
+      occurrences.push_back(entry->second);
+      ++starts[entry->second];
+    }
+  }
+  std::size_t total = 0;
+  for (std::size_t& start : starts) total += std::exchange(start, total);
+  std::vector<Hit> hits(occurrences.size());
+  std::vector<std::size_t> next = starts;
+  std::size_t occurrence = 0;
   for (std::size_t a = 0; a < corpus.articles.size(); ++a) {
     const Article& article = corpus.articles[a];
     for (std::size_t w = 0; w < article.words.size(); ++w) {
       const TextSpan& word = article.words[w];
       const auto unit = static_cast<std::uint32_t>(UnitAt(corpus, layout, a, word.start));
-      const UnitPlace& place = layout.units[unit];
-      byWord[std::u16string_view(article.text).substr(word.start, word.length)].push_back(
-          {unit, word.start - place.offset[kArticleLevel], word.length, layout.articleLanguage[a],
-           layout.wordFields[a][w]});
+      hits[next[occurrences[occurrence++]]++] = {unit, word.start - layout.units[unit].offset[kArticleLevel],
+                                                 word.length, layout.articleLanguage[a], layout.wordFields[a][w]};
     }
   }
-  std::vector<const std::pair<const std::u16string_view, std::vector<Hit>>*> sorted;
-  sorted.reserve(byWord.size());
-  for (const auto& entry : byWord) sorted.push_back(&entry);
-  std::sort(sorted.begin(), sorted.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
+  auto hitsOf = [&](std::uint32_t number) {
+    const std::size_t end = number + 1 < starts.size() ? starts[number + 1] : hits.size();
+    return std::span<const Hit>(hits).subspan(starts[number], end - starts[number]);
+  };
+  std::vector<std::uint32_t> sorted(forms.size());
+  for (std::uint32_t i = 0; i < sorted.size(); ++i) sorted[i] = i;
+  std::sort(sorted.begin(), sorted.end(), [&](std::uint32_t a, std::uint32_t b) { return forms[a] < forms[b]; });
 
   test::WordIndexContent content;
   content.header.flags = static_cast<std::uint32_t>(options.termFormat);
@@ -102,17 +127,18 @@ test::Bytes WordIndexRecord(const Corpus& corpus, const Layout& layout, const Bu
   content.header.options = 0x0E;  // hits carry lengths, languages and fields
   content.fanOut = 64;
   content.words.reserve(sorted.size());
-  for (const auto* entry : sorted)
-    content.words.push_back({std::u16string(entry->first), PostingsOf(entry->second, layout, options.version)});
+  PostingsWriter postings(layout, options.version);
+  for (const std::uint32_t number : sorted)
+    content.words.push_back({std::u16string(forms[number]), postings.Write(hitsOf(number))});
 
-  VariantForms forms(layout.languages);
+  VariantForms variants(layout.languages);
   if (options.variantTables) {
     std::array<std::map<std::u16string, std::vector<std::size_t>>, 4> tables;
     for (std::size_t w = 0; w < sorted.size(); ++w) {
       std::set<std::uint32_t> languages;
-      for (const Hit& hit : sorted[w]->second) languages.insert(hit.language);
+      for (const Hit& hit : hitsOf(sorted[w])) languages.insert(hit.language);
       for (const std::uint32_t language : languages) {
-        const auto keys = forms.Of(sorted[w]->first, language);
+        const auto keys = variants.Of(forms[sorted[w]], language);
         for (std::size_t t = 0; t < keys.size(); ++t) {
           if (keys[t].empty()) continue;  // a word of marks only has no such form
           std::vector<std::size_t>& members = tables[t][keys[t]];
@@ -123,7 +149,7 @@ test::Bytes WordIndexRecord(const Corpus& corpus, const Layout& layout, const Bu
     for (std::size_t t = 0; t < tables.size(); ++t)
       content.variants[t] = test::VariantKeys(tables[t].begin(), tables[t].end());
   }
-  if (options.stemmerTable) content.stemmers = forms.StemmerTable();
+  if (options.stemmerTable) content.stemmers = variants.StemmerTable();
   return test::wordIndexRecord(content);
 }
 
