@@ -65,6 +65,7 @@ class CorpusParser {
   void Statement(std::string_view line) {
     if (line.empty() || line.front() == '#') return;
     const std::vector<std::string_view> words = SplitWords(line.substr(0, line.find('|')));
+    if (words.empty()) Fail("a statement without a keyword");
     const std::string_view keyword = words.front();
     if (keyword == "datatype") return DataType(words);
     if (keyword == "book") {

@@ -128,7 +128,8 @@ Layout LayOut(const Corpus& corpus) {
       if (!InText(article, field.span)) Refuse(article, "field \"" + Utf8(field.name) + "\" lies outside the text");
     }
     // The set of field names whose spans hold `position`, by its number.
-    auto fieldSet = [&](const Article& of, std::uint32_t position) {
+    auto fieldSet = [&](const Article& of, std::uint32_t position) -> std::uint32_t {
+      if (of.fields.empty()) return 0;
       std::set<std::u16string> names;
       for (const FieldSpan& field : of.fields)
         if (position >= field.span.start && position < field.span.end()) names.insert(field.name);

@@ -76,6 +76,7 @@ TEST(CorpusFile, FaultsNameTheirLine) {
     const char* message;
   } cases[] = {
       {"frobnicate\n", "line 1: unknown statement"},
+      {"# c\n| text\n", "line 2: a statement without a keyword"},
       {"unit A.1 | text\n", "no article begun"},
       {"topic topics Love\n", "no article begun"},
       {"article A\n", "a name and a language tag"},
