@@ -104,7 +104,7 @@ std::vector<std::uint8_t> BuildIndex(const Corpus& corpus, const BuildOptions& o
   if (navigation) file.subIndex("navindex", detail::NavigationIndexRecord(corpus, options, references));
   const bool topics = std::any_of(corpus.articles.begin(), corpus.articles.end(),
                                   [](const Article& article) { return !article.topics.empty(); });
-  if (topics) file.subIndex("topics", detail::TopicIndexRecord(corpus, options));
+  if (topics) file.subIndex("topics", detail::TopicIndexRecord(corpus, layout, options));
   std::vector<std::uint8_t> bytes = file.build();
   // Offsets inside the file are 32-bit.
   if (bytes.size() > 0xFFFFFFFFu) throw BuildError("the index would pass 4 GB");

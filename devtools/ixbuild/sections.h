@@ -22,7 +22,7 @@ test::Bytes NavigationIndexRecord(const Corpus& corpus, const BuildOptions& opti
                                   const std::vector<std::vector<ReferenceEntry>>& references);
 
 // "TO" over the articles' topics; call only when there is one.
-test::Bytes TopicIndexRecord(const Corpus& corpus, const BuildOptions& options);
+test::Bytes TopicIndexRecord(const Corpus& corpus, const Layout& layout, const BuildOptions& options);
 
 // "MI" with the languages, field sets, the data types' fields and the norms.
 test::Bytes MetaIndexRecord(const Corpus& corpus, const Layout& layout, const BuildOptions& options);

@@ -318,6 +318,15 @@ TEST(ToyIndex, TopicsBelongToTheirArticles) {
   topics->FindTerms(u"persons", 4, terms);
   ASSERT_EQ(terms.size(), 1u);
   EXPECT_EQ(terms[0].View(), u"David");
+
+  // A version 1 search reads ids as units: John 3 and John 11 are units 6 to 9.
+  OpenedIndex first(BuildIndex(Toy(), {.version = 1}));
+  topics = dynamic_cast<SearchUtil::CTopicIndex*>(first.manager.FindIndex("topics"));
+  ASSERT_NE(topics, nullptr);
+  topics->FindIds(u"persons", SearchUtil::CTerm(u"Jesus"), ids);
+  EXPECT_EQ(ids, std::vector<std::uint32_t>({6, 7, 8, 9}));
+  topics->FindTerms(u"topics", 3, terms);
+  ASSERT_EQ(terms.size(), 2u);
 }
 
 TEST(ToyIndex, BibleReferencesAreSearchedAsSpans) {
