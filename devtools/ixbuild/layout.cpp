@@ -10,6 +10,10 @@
 namespace vestamar::ixbuild::detail {
 namespace {
 
+// Term format 0 counts a term's units in 16 bits, and so do the entries of
+// the languages and field-set tables; every text the index stores keeps to it.
+constexpr std::size_t kMaxTermUnits = 0xFFFF;
+
 [[noreturn]] void Refuse(const Article& article, const std::string& what) {
   throw BuildError("article \"" + Utf8(article.name) + "\": " + what);
 }
@@ -93,7 +97,8 @@ Layout LayOut(const Corpus& corpus) {
   std::uint64_t chapterStart = 0, bookStart = 0;
   for (std::size_t a = 0; a < corpus.articles.size(); ++a) {
     const Article& article = corpus.articles[a];
-    if (article.language.empty()) Refuse(article, "no language");
+    if (article.language.empty() || article.language.size() > kMaxTermUnits)
+      Refuse(article, "no language, or a language tag too long for a table entry");
     if (article.text.size() > 0x7FFFFFFF) Refuse(article, "the text is too long");
     CheckUnits(article, layout.units.empty() ? nullptr : &layout.units.back());
     const auto [language, added] =
@@ -135,6 +140,7 @@ Layout LayOut(const Corpus& corpus) {
         if (position >= field.span.start && position < field.span.end()) names.insert(field.name);
       std::u16string set;
       for (const std::u16string& name : names) set += (set.empty() ? u"" : u" ") + name;
+      if (set.size() > kMaxTermUnits) Refuse(of, "field names too long for a table entry");
       const auto [number, isNew] = fieldSets.emplace(set, static_cast<std::uint32_t>(layout.fieldSets.size()));
       if (isNew) layout.fieldSets.push_back(set);
       return number->second;
@@ -145,6 +151,7 @@ Layout LayOut(const Corpus& corpus) {
     for (const TextSpan& word : article.words) {
       if (word.length == 0 || !InText(article, word) || word.start < end)
         Refuse(article, "word " + SpanText(word) + " is empty, outside the text or out of order");
+      if (word.length > kMaxTermUnits) Refuse(article, "word " + SpanText(word) + " is too long for a term");
       end = word.end();
       const std::int64_t unit = UnitAt(corpus, layout, a, word.start);
       if (unit < 0 || word.end() > article.units[unit - layout.firstUnit[a]].span.end())
@@ -158,6 +165,7 @@ Layout LayOut(const Corpus& corpus) {
     for (const ReferenceSpan& reference : article.references) {
       if (!InText(article, reference.span))
         Refuse(article, "reference \"" + Utf8(reference.reference) + "\" lies outside the text");
+      if (reference.reference.size() > kMaxTermUnits) Refuse(article, "a reference is too long for a term");
       const std::size_t dot = reference.reference.find(u'.');
       const std::u16string type = reference.reference.substr(0, dot);
       const bool declared = std::any_of(corpus.dataTypes.begin(), corpus.dataTypes.end(),
@@ -173,8 +181,11 @@ Layout LayOut(const Corpus& corpus) {
       if (!sharesText) Refuse(article, "reference \"" + Utf8(reference.reference) + "\" lies in no unit");
       referenceFields.push_back(fieldSet(article, reference.span.start));
     }
-    for (const TopicRef& topic : article.topics)
+    for (const TopicRef& topic : article.topics) {
       if (topic.list.empty() || topic.term.empty()) Refuse(article, "a topic without a list or a term");
+      if (topic.list.size() > kMaxTermUnits || topic.term.size() > kMaxTermUnits)
+        Refuse(article, "a topic is too long for a term");
+    }
   }
   layout.count[kUnitLevel] = static_cast<std::uint32_t>(layout.units.size());
   layout.count[kArticleLevel] = static_cast<std::uint32_t>(corpus.articles.size());

@@ -60,6 +60,11 @@ TEST(BuilderErrors, RefusedCorporaNameTheirFault) {
        "count on from 0"},
       {"article without units", [](Corpus& c) { c.articles[0].units.clear(); }, "no units"},
       {"article without language", [](Corpus& c) { c.articles[0].language.clear(); }, "no language"},
+      {"field names too long",
+       [](Corpus& c) {
+         c.articles[0].fields.push_back({std::u16string(70000, u'f'), {0, 2}});
+       },
+       "too long for a table entry"},
       {"undeclared data type",
        [](Corpus& c) {
          c.articles[0].references.push_back({u"strongs.1", {0, 2}});
@@ -114,6 +119,13 @@ TEST(BuilderErrors, RefusedCorporaNameTheirFault) {
          c.articles[0].references.push_back({u"bible.1.1.3", {16, 2}});
        },
        "lies in no unit"},
+      {"word too long for a term",
+       [](Corpus& c) {
+         c.articles[0].text += u" " + std::u16string(70000, u'a');
+         c.articles[0].units[1].span.length += 70001;
+         c.articles[0].words.push_back({30, 70000});
+       },
+       "too long for a term"},
       {"data type declared twice", [](Corpus& c) { c.dataTypes.push_back(c.dataTypes[0]); }, "declared twice"},
       {"data type name too long", [](Corpus& c) { c.dataTypes[0].name = u"references"; }, "1 to 9 ASCII"},
       {"data type named like a sub-index", [](Corpus& c) { c.dataTypes[0].name = u"words"; }, "taken"},
