@@ -21,7 +21,7 @@ struct DatatypeIndexEntry {
   std::uint64_t end = 0;  // "1R" only
   // A posting list as it stands, written instead of `documents` in the
   // content's shape (whose counts are the same for every entry).
-  std::optional<Bytes> postings;
+  std::optional<Bytes> postings = std::nullopt;
 };
 
 struct DatatypeIndexContent {
