@@ -84,7 +84,8 @@ class CQelDataTypeStandardDieselParseRender::RequestScope {
   CQelDataTypeStandardDieselParseRender& owner_;
 };
 
-CQelDataTypeStandardDieselParseRender::CQelDataTypeStandardDieselParseRender() = default;
+CQelDataTypeStandardDieselParseRender::CQelDataTypeStandardDieselParseRender()
+    : callLimit_(Diesel::kMaxExpansionCalls), unitLimit_(Diesel::kMaxExpansionUnits) {}
 CQelDataTypeStandardDieselParseRender::~CQelDataTypeStandardDieselParseRender() = default;
 
 CQelDataTypeStandardDieselParseRender::Definition& CQelDataTypeStandardDieselParseRender::definition() {
@@ -96,8 +97,7 @@ void CQelDataTypeStandardDieselParseRender::evaluate(unicode::ustring& text, con
                                                      const unicode::ustring& language) {
   Definition& d = definition();
   Diesel::DieselExpansionBudget& budget = d.renderer.GetBudget();
-  budget.SetLimits(Remaining(Diesel::kMaxExpansionCalls, callsSpent_),
-                   Remaining(Diesel::kMaxExpansionUnits, unitsSpent_));
+  budget.SetLimits(Remaining(callLimit_, callsSpent_), Remaining(unitLimit_, unitsSpent_));
   // What the evaluation spent counts however it ends.
   struct Tally {
     CQelDataTypeStandardDieselParseRender& owner;

@@ -53,6 +53,13 @@ class CQelDataTypeStandardDieselParseRender final
   // failed Init leaves the object uninitialised.
   HRESULT Init(IUnknown* dataType, const XmlDom::XmlElement* element) override;
 
+  // The interpreter work one request may do, in macro calls and units of
+  // text; the interpreter's own limits for one expansion unless lowered.
+  void SetRequestLimits(uint64_t maxCalls, uint64_t maxUnits) {
+    callLimit_ = maxCalls;
+    unitLimit_ = maxUnits;
+  }
+
  private:
   struct Definition;
   class RequestScope;
@@ -70,6 +77,8 @@ class CQelDataTypeStandardDieselParseRender final
   void evaluate(unicode::ustring& text, const unicode::ustring& forms, const unicode::ustring& language);
 
   std::unique_ptr<Definition> definition_;
+  uint64_t callLimit_;
+  uint64_t unitLimit_;
   int requestDepth_ = 0;
   uint64_t callsSpent_ = 0;
   uint64_t unitsSpent_ = 0;

@@ -65,11 +65,12 @@ class RecordedAssertions {
 };
 
 // An implementation initialised directly, as the manager would, from the
-// settings of a fixture type.
+// settings of a fixture type or from settings of its own.
 class StandaloneType {
  public:
-  explicit StandaloneType(std::u16string_view name) {
-    std::string xml = "<parse-render-impl>" + SettingsOf(name) + "</parse-render-impl>";
+  explicit StandaloneType(std::u16string_view name) : StandaloneType(SettingsOf(name)) {}
+  explicit StandaloneType(const std::string& settings) {
+    std::string xml = "<parse-render-impl>" + settings + "</parse-render-impl>";
     document_ = XmlDom::ParseXmlMemory(xml.data(), static_cast<int>(xml.size()), 0);
     element_ = document_.GetDocumentElement();
     EXPECT_EQ(impl.Init(static_cast<IUnknown*>(&dataType_), &element_), S_OK);
@@ -332,6 +333,47 @@ TEST(DieselTemplateType, InitSucceedsOnceWithAnElementAndAMetadataOwner) {
   void* answer = &impl;
   EXPECT_EQ(impl.QueryInterface(IID_IQelDataTypeCompare, &answer), E_NOINTERFACE);
   EXPECT_EQ(answer, nullptr);
+}
+
+TEST(DieselTemplateType, OneRequestSharesOneWorkBudget) {
+  // Six hundred loop turns per evaluation: one fits a budget of a thousand
+  // calls, the second method's loop no longer does.
+  const std::string costly = "$(IfGroup,1,$(Length,$(Repeat,600,)))$(IfGroup,5,)";
+  StandaloneType one(vestamar::test::DieselTemplateSettings({{"^(a)$", costly}}, "^$(Field,1)^"));
+  StandaloneType two(vestamar::test::DieselTemplateSettings({{"^(a)$", costly}, {"^(a)$", costly}}, "^$(Field,1)^"));
+  one.impl.SetRequestLimits(1000, 1000);
+  two.impl.SetRequestLimits(1000, 1000);
+
+  char16_t* reference = nullptr;
+  int32_t score = 0;
+  for (int request = 0; request < 2; ++request) {  // each request starts afresh
+    ASSERT_EQ(one.impl.Parse(u"c", u"a", u"en", &reference, &score), S_OK);
+    EXPECT_EQ(Take(reference), u"c.0");
+    EXPECT_EQ(score, 50);
+  }
+  try {
+    two.impl.Parse(u"c", u"a", u"en", &reference, &score);
+    ADD_FAILURE() << "the second method ran on a budget of its own";
+  } catch (const Diesel::DieselException& error) {
+    EXPECT_EQ(error.GetCode(), Diesel::kDieselTooManyIterations);
+  }
+  // A MultiParse is one request: the second piece's loop is refused.
+  uint32_t count = 0;
+  char16_t** references = nullptr;
+  EXPECT_EQ(one.impl.MultiParse(u"c", u"a", u"en", &count, &references, &score), S_OK);
+  const WideStrListHolder held(references, count);
+  EXPECT_EQ(one.impl.MultiParse(u"c", u"a,a", u"en", &count, &references, &score), E_FAIL);
+}
+
+TEST(DieselTemplateType, AFieldMarkerIsOneCharacter) {
+  StandaloneType section("<data fieldmarker='\u00A7'><render><template>\u00A7$(Field,1)\u00A7^\u00A7$(Field,2)"
+                         "\u00A7</template></render></data>");
+  EXPECT_EQ(section.render(u"s.1.2"), u"1^2");
+  // Outside the Basic Multilingual Plane a marker would be half a character.
+  const vestamar::test::CapturedLog log(kLogError, vestamar::test::CapturedLog::StandardError::kSwallow);
+  StandaloneType astral("<data fieldmarker='\U0001D11E'><render><template>^$(Field,1)^</template></render></data>");
+  EXPECT_EQ(astral.render(u"s.7"), u"7") << "the default marker";
+  EXPECT_NE(log.text().find("is not one 16-bit unit"), std::string::npos) << log.text();
 }
 
 TEST(DieselTemplateText, RangesKeepTheEndInFull) {
