@@ -27,6 +27,12 @@ namespace {
 
 constexpr uint32_t kCertainScore = 100;
 
+// The variable that hands the part of the input being read to Match. Input
+// never becomes template text, so it cannot run, and each method's
+// expression is the same text for every input, parsed once. A control
+// character that XML cannot hold keeps definitions from naming it.
+constexpr char16_t kPartVariable[] = u"\x01part";
+
 void Append(unicode::ustring& out, std::u16string_view units) {
   if (!units.empty()) out.append(units.data(), static_cast<unicode::ustring::size_type>(units.size()));
 }
@@ -130,14 +136,15 @@ unicode::ustring CQelDataTypeStandardDieselParseRender::attempt(const unicode::u
   // name.$(if,$(match,part,pattern),map): "name." and the map's output when
   // the pattern matches, "name." alone when it does not.
   unicode::ustring expression(escapedName);
-  Append(expression, u".$(if,$(match,");
-  Append(expression, part);
-  expression.push_back(u',');
+  Append(expression, u".$(if,$(match,$(get,");
+  Append(expression, kPartVariable);
+  Append(expression, u"),");
   expression.append(escapedPattern);
   Append(expression, u"),");
   expression.append(static_cast<const unicode::ustring&>(map));
   expression.push_back(u')');
 
+  d.renderer.SetVariable(kPartVariable, Text(part));
   d.renderer.ResetScore(false);
   evaluate(expression, unicode::ustring(), language);
   score = d.renderer.GetScore();
@@ -170,15 +177,12 @@ HRESULT CQelDataTypeStandardDieselParseRender::Parse(const char16_t* dataType, c
   const RequestScope request(*this);
   d.renderer.SetSubType(Text(SubTypeOf(name)));
   const unicode::ustring escapedName = EscapedText(name);
-  const unicode::ustring escapedInput = EscapedText(inputText);
   const unicode::ustring languageText(language);
 
-  // Escaping adds no '-', so the split falls where the input has it.
-  const std::u16string_view whole = escapedInput.view();
-  const size_t dash = whole.find(u'-');
-  const std::u16string_view startPart = whole.substr(0, dash);
+  const size_t dash = inputText.find(u'-');
+  const std::u16string_view startPart = inputText.substr(0, dash);
   const std::u16string_view endPart =
-      dash == std::u16string_view::npos ? std::u16string_view() : whole.substr(dash + 1);
+      dash == std::u16string_view::npos ? std::u16string_view() : inputText.substr(dash + 1);
 
   uint32_t bestScore = 0;
   int32_t bestMethod = -1;

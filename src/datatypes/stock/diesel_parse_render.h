@@ -11,8 +11,9 @@
 // render template's output. MultiParse reads pieces separated by ',',
 // MultiRender joins renderings with ','.
 //
-// Input and data-type names are outside text: they reach the interpreter
-// escaped, so they never run a macro.
+// Input and data-type names are outside text and never run a macro: the
+// name is escaped as caller text, and the input reaches the pattern match
+// through an interpreter variable, never as template text.
 //
 // Parse and Render have no handler: a template's DieselException, running
 // out of memory and a null out pointer (E_POINTER as a long) leave them as
