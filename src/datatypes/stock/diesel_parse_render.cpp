@@ -33,10 +33,6 @@ constexpr uint32_t kCertainScore = 100;
 // character that XML cannot hold keeps definitions from naming it.
 constexpr char16_t kPartVariable[] = u"\x01part";
 
-void Append(unicode::ustring& out, std::u16string_view units) {
-  if (!units.empty()) out.append(units.data(), static_cast<unicode::ustring::size_type>(units.size()));
-}
-
 unicode::ustring Text(std::u16string_view units) {
   return unicode::ustring(units.data(), static_cast<unicode::ustring::size_type>(units.size()));
 }
@@ -136,11 +132,11 @@ unicode::ustring CQelDataTypeStandardDieselParseRender::attempt(const unicode::u
   // name.$(if,$(match,part,pattern),map): "name." and the map's output when
   // the pattern matches, "name." alone when it does not.
   unicode::ustring expression(escapedName);
-  Append(expression, u".$(if,$(match,$(get,");
-  Append(expression, kPartVariable);
-  Append(expression, u"),");
+  expression.append(u".$(if,$(match,$(get,");
+  expression.append(kPartVariable);
+  expression.append(u"),");
   expression.append(escapedPattern);
-  Append(expression, u"),");
+  expression.append(u"),");
   expression.append(static_cast<const unicode::ustring&>(map));
   expression.push_back(u')');
 
@@ -287,7 +283,7 @@ HRESULT CQelDataTypeStandardDieselParseRender::MultiRender(uint32_t count, const
       if (i > 0) joined.push_back(u',');
       WideStrArrayHolder rendered;
       Render(references[i], language, style, rendered.receive());
-      Append(joined, rendered.view());
+      joined.append(rendered.view());
     }
     *text = WideStrDupOrThrow(joined.c_str());
   });

@@ -7,10 +7,6 @@ namespace DataTypeStockImpl {
 
 namespace {
 
-void Append(unicode::ustring& out, std::u16string_view units) {
-  if (!units.empty()) out.append(units.data(), static_cast<unicode::ustring::size_type>(units.size()));
-}
-
 // Everything behind the first '.'; empty without one.
 std::u16string_view FieldsOf(std::u16string_view reference) {
   const size_t dot = reference.find(u'.');
@@ -62,15 +58,15 @@ unicode::ustring JoinRange(std::u16string_view start, std::u16string_view end) {
   const size_t endCount = SplitFields(endText).size();
 
   unicode::ustring joined;
-  Append(joined, start);
+  joined.append(start);
   if (endCount == 0) return joined;
   joined.push_back(u'-');
   // The leading fields the end leaves out, taken from the start.
   for (size_t i = 0; i + endCount < startFields.size(); ++i) {
-    Append(joined, startFields[i]);
+    joined.append(startFields[i]);
     joined.push_back(u'.');
   }
-  Append(joined, endText);
+  joined.append(endText);
   return joined;
 }
 
@@ -88,7 +84,7 @@ std::vector<std::u16string_view> MarkedSegments(std::u16string_view text, char16
 
 unicode::ustring MarkedText(std::u16string_view text, char16_t marker) {
   unicode::ustring shown;
-  for (const std::u16string_view segment : MarkedSegments(text, marker)) Append(shown, segment);
+  for (const std::u16string_view segment : MarkedSegments(text, marker)) shown.append(segment);
   return shown;
 }
 
@@ -97,7 +93,7 @@ unicode::ustring RangeText(std::u16string_view start, std::u16string_view end, c
   const std::vector<std::u16string_view> endSegments = MarkedSegments(end, marker);
 
   unicode::ustring shown;
-  for (const std::u16string_view segment : startSegments) Append(shown, segment);
+  for (const std::u16string_view segment : startSegments) shown.append(segment);
   shown.push_back(u'-');
 
   const size_t count = std::max(startSegments.size(), endSegments.size());
@@ -106,7 +102,7 @@ unicode::ustring RangeText(std::u16string_view start, std::u16string_view end, c
          SegmentAt(startSegments, firstDifference) == SegmentAt(endSegments, firstDifference)) {
     ++firstDifference;
   }
-  for (size_t i = firstDifference; i < endSegments.size(); ++i) Append(shown, endSegments[i]);
+  for (size_t i = firstDifference; i < endSegments.size(); ++i) shown.append(endSegments[i]);
   return shown;
 }
 
