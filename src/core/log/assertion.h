@@ -35,6 +35,11 @@ extern AssertionHandler g_assertionHandler;
 // operation rather than letting the code after it run.
 [[noreturn]] void FailAssertion(AssertionInfo& info);
 
+// Runs the handler for a check that does not stop the operation: the report
+// is all that is wanted, so what the handler throws is swallowed, save for
+// running out of memory.
+void ReportAssertion(AssertionInfo& info);
+
 #define VESTAMAR_ASSERT(condition)                              \
   do {                                                          \
     if (!(condition)) {                                         \

@@ -99,6 +99,10 @@ class ustring {
   ustring& append(const char16_t* p, size_type n = npos);
   // count copies of unit, 0 units included.
   ustring& append(size_type count, char16_t unit);
+  // The units of a view, as append(p, n) takes them.
+  ustring& append(std::u16string_view units) {
+    return append(units.data(), static_cast<size_type>(units.size()));
+  }
 
   // Inserts count units of p before pos; count 0 means up to p's NUL; null
   // inserts nothing. Throws std::out_of_range "pos > this->size()".

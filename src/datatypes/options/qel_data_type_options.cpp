@@ -37,13 +37,7 @@ unicode::ustring DataTypeKey(const char16_t* key, const unicode::ustring& name) 
 void ReportIfFailed(HRESULT result, const char* expression, int line) {
   if (result >= 0) return;
   AssertionInfo info(expression, __FILE__, line);
-  try {
-    g_assertionHandler(info);
-  } catch (const std::bad_alloc&) {
-    throw;
-  } catch (...) {
-    // The default handler throws; the report is all that is wanted.
-  }
+  ReportAssertion(info);
 }
 
 }  // namespace

@@ -31,6 +31,8 @@ class DieselExpansionBudget final : public DieselWorkBudget {
     maxUnits_ = maxUnits;
   }
   uint64_t GetCallLimit() const noexcept { return maxCalls_; }
+  uint64_t GetUnitLimit() const noexcept { return maxUnits_; }
+  uint64_t GetCallsSpent() const noexcept { return calls_; }
   uint64_t GetUnitsSpent() const noexcept { return units_; }
 
   void Reset() {

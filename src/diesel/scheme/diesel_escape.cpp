@@ -14,8 +14,6 @@ constexpr std::u16string_view kCommaCall = u"$(comma)";
 constexpr std::u16string_view kDollarCall = u"$(dollar)";
 
 
-void Append(unicode::ustring& out, std::u16string_view units) { out.append(units.data(), units.size()); }
-
 // Every unit equal to unit replaced by replacement.
 void ReplaceEvery(unicode::ustring& text, char16_t unit, std::u16string_view replacement) {
   if (text.view().find(unit) == std::u16string_view::npos) return;
@@ -23,7 +21,7 @@ void ReplaceEvery(unicode::ustring& text, char16_t unit, std::u16string_view rep
   out.reserve(text.size() + replacement.size());
   for (const char16_t u : text.view()) {
     if (u == unit) {
-      Append(out, replacement);
+      out.append(replacement);
     } else {
       out.push_back(u);
     }
@@ -43,7 +41,7 @@ void EscapeOpeningParens(unicode::ustring& text) {
   while (i < units.size()) {
     if (i + 1 < units.size() && units[i] != u'$' && units[i + 1] == u'(') {
       out.push_back(units[i]);
-      Append(out, kLeftParenCall);
+      out.append(kLeftParenCall);
       i += 2;
     } else {
       out.push_back(units[i]);
@@ -70,7 +68,7 @@ void CDieselScheme::EscapeForDiesel(unicode::ustring& text) {
   ReplaceEvery(text, u')', kRightParenCall);
   if (!text.empty() && text.view().front() == u'(') {
     unicode::ustring out;
-    Append(out, kLeftParenCall);
+    out.append(kLeftParenCall);
     out.append(text, 1);
     text = std::move(out);
   }
@@ -78,7 +76,7 @@ void CDieselScheme::EscapeForDiesel(unicode::ustring& text) {
   ReplaceEvery(text, u',', kCommaCall);
   if (!text.empty() && text.view().back() == u'$') {
     text.erase(text.size() - 1);
-    Append(text, kDollarCall);
+    text.append(kDollarCall);
   }
 }
 
@@ -87,10 +85,10 @@ void CDieselScheme::EscapeTextForDiesel(unicode::ustring& text) {
   out.reserve(text.size());
   for (const char16_t unit : text.view()) {
     switch (unit) {
-      case u'$': Append(out, kDollarCall); break;
-      case u'(': Append(out, kLeftParenCall); break;
-      case u')': Append(out, kRightParenCall); break;
-      case u',': Append(out, kCommaCall); break;
+      case u'$': out.append(kDollarCall); break;
+      case u'(': out.append(kLeftParenCall); break;
+      case u')': out.append(kRightParenCall); break;
+      case u',': out.append(kCommaCall); break;
       default: out.push_back(unit);
     }
   }
