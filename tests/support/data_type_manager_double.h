@@ -27,7 +27,10 @@ struct DataTypeDoubleSettings {
 };
 
 // The relation flags of two dotted references (all of them, the mask not
-// applied); 0 when either is not one.
+// applied): those of the standard compare within one data type; two maps of
+// one type ("bible", "bible+kjv") relate by their numbers and add
+// dtCompareCrossSubtype; 0 when either is not a reference or the types
+// differ.
 std::uint32_t CompareDottedReferences(const char16_t* left, const char16_t* right);
 
 class DottedReferenceCompare final
