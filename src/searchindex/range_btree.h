@@ -197,8 +197,7 @@ class CRangeBTree : public detail::CTreeBase<detail::CRangeBTreeNode<Key, Value>
       }
       node = child;
     }
-    std::size_t slot = 0;
-    while (slot < node->count && Order(node->keys[slot], key) <= 0) ++slot;
+    const std::size_t slot = FirstAfter(node->count, key, [&](std::size_t i) -> const Key& { return node->keys[i]; });
     node->keys.insert(node->keys.begin() + static_cast<std::ptrdiff_t>(slot), key);
     node->values.insert(node->values.begin() + static_cast<std::ptrdiff_t>(slot), std::move(value));
     ++node->count;
@@ -235,10 +234,21 @@ class CRangeBTree : public detail::CTreeBase<detail::CRangeBTreeNode<Key, Value>
   // The last child whose first key does not sort after the key; child 0
   // when every one does.
   std::size_t ChildFor(const Node& node, const Key& key) const {
-    std::size_t chosen = 0;
-    for (std::size_t i = 1; i < node.children.size(); ++i)
-      if (Order(node.keys[2 * i], key) <= 0) chosen = i;
-    return chosen;
+    const std::size_t after = FirstAfter(node.children.size(), key, [&](std::size_t i) -> const Key& { return node.keys[2 * i]; });
+    return after == 0 ? 0 : after - 1;
+  }
+
+  // The first of n keys in order (key(i) for i < n) that sorts after `key`;
+  // n when none does.
+  template <typename KeyAt>
+  std::size_t FirstAfter(std::size_t n, const Key& key, KeyAt&& keyAt) const {
+    std::size_t low = 0, high = n;
+    while (low < high) {
+      const std::size_t middle = low + (high - low) / 2;
+      if (Order(keyAt(middle), key) <= 0) low = middle + 1;
+      else high = middle;
+    }
+    return low;
   }
 
   static std::size_t ChildIndex(const Node& parent, const Node* child) {
