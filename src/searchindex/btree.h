@@ -102,17 +102,9 @@ class CBTree : public detail::CTreeBase<detail::CBTreeNode<Key, Value>, Compare,
   Iterator Insert(const Key& key, Value value) {
     if (!root_) root_ = std::make_unique<Node>();
     if (root_->count >= kFull) Rebalance(this->RaiseRoot(), 0);
-    Node* node = root_.get();
-    while (!node->leaf) {
-      std::size_t i = UpperBound(*node, key);
-      Node* child = ChildForInsert(node, i);
-      if (child->count >= kFull) {
-        Rebalance(node, i);
-        i = UpperBound(*node, key);
-        child = ChildForInsert(node, i);
-      }
-      node = child;
-    }
+    Node* node = this->LeafForInsert(
+        kFull, [&](const Node& at) { return UpperBound(at, key); }, [this](Node* at, std::size_t i) { Rebalance(at, i); },
+        [this](Node* at, std::size_t i) { return LoadChild(at, i); });
     const std::size_t slot = UpperBound(*node, key);
     node->keys.insert(node->keys.begin() + static_cast<std::ptrdiff_t>(slot), key);
     node->values.insert(node->values.begin() + static_cast<std::ptrdiff_t>(slot), std::move(value));
@@ -170,10 +162,6 @@ class CBTree : public detail::CTreeBase<detail::CBTreeNode<Key, Value>, Compare,
   // Node capacity of in-memory insertion: nodes hold at most 2t - 1 entries.
   static constexpr std::size_t kCapacity = 80;
   static constexpr std::size_t kFull = 2 * kCapacity - 1;
-
-  Node* ChildForInsert(Node* node, std::size_t i) {
-    return Base::ChildForInsert(node, i, [this](Node* n, std::size_t k) { return LoadChild(n, k); });
-  }
 
   // Makes room in the full child i of `node` (not full itself): one entry
   // goes through the parent into a neighbour of the same kind with room,

@@ -108,10 +108,28 @@ class CTreeBase {
     root_ = std::move(top);
     return root_.get();
   }
+  // The leaf an insertion goes down to from the root: childFor(node) names
+  // the child to take, load(node, i) reads it, and a child holding `full`
+  // entries or more is first given room by makeRoom(node, i).
+  template <typename ChildFor, typename MakeRoom, typename Load>
+  Node* LeafForInsert(std::size_t full, ChildFor&& childFor, MakeRoom&& makeRoom, Load&& load) {
+    Node* node = root_.get();
+    while (!node->leaf) {
+      std::size_t i = childFor(*node);
+      Node* child = ChildForInsert(node, i, load);
+      if (child->count >= full) {
+        makeRoom(node, i);
+        i = childFor(*node);
+        child = ChildForInsert(node, i, load);
+      }
+      node = child;
+    }
+    return node;
+  }
   // Child i of an interior node for an insertion: an absent or refused
   // child gives way to a new empty leaf, so that the entry still has a place.
   template <typename Load>
-  Node* ChildForInsert(Node* node, std::size_t i, Load&& load) {
+  static Node* ChildForInsert(Node* node, std::size_t i, Load& load) {
     if (Node* child = load(node, i)) return child;
     auto leaf = std::make_unique<Node>();
     leaf->parent = node;

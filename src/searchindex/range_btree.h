@@ -186,17 +186,9 @@ class CRangeBTree : public detail::CTreeBase<detail::CRangeBTreeNode<Key, Value>
       top->count = 2;
       Split(top, 0);
     }
-    Node* node = root_.get();
-    while (!node->leaf) {
-      std::size_t i = ChildFor(*node, key);
-      Node* child = ChildForInsert(node, i);
-      if (child->count >= kFull) {
-        Split(node, i);
-        i = ChildFor(*node, key);
-        child = ChildForInsert(node, i);
-      }
-      node = child;
-    }
+    Node* node = this->LeafForInsert(
+        kFull, [&](const Node& at) { return ChildFor(at, key); }, [this](Node* at, std::size_t i) { Split(at, i); },
+        [this](Node* at, std::size_t i) { return LoadChild(at, i); });
     const std::size_t slot = FirstAfter(node->count, key, [&](std::size_t i) -> const Key& { return node->keys[i]; });
     node->keys.insert(node->keys.begin() + static_cast<std::ptrdiff_t>(slot), key);
     node->values.insert(node->values.begin() + static_cast<std::ptrdiff_t>(slot), std::move(value));
@@ -226,10 +218,6 @@ class CRangeBTree : public detail::CTreeBase<detail::CRangeBTreeNode<Key, Value>
   // Node capacity of in-memory insertion: nodes hold at most 2t entries.
   static constexpr std::size_t kCapacity = 20;
   static constexpr std::size_t kFull = 2 * kCapacity;
-
-  Node* ChildForInsert(Node* node, std::size_t i) {
-    return Base::ChildForInsert(node, i, [this](Node* n, std::size_t k) { return LoadChild(n, k); });
-  }
 
   // The last child whose first key does not sort after the key; child 0
   // when every one does.

@@ -252,12 +252,6 @@ std::u16string Numbered(std::size_t i) {
   return std::u16string(text.begin(), text.end());
 }
 
-std::vector<std::size_t> Counts(const TermTree::Node& node) {
-  std::vector<std::size_t> counts;
-  for (const auto& child : node.children) counts.push_back(child ? child->count : 0);
-  return counts;
-}
-
 }  // namespace insertion
 
 TEST(BTree, InsertSplitsAndMovesAtTheCapacity) {
@@ -294,7 +288,7 @@ TEST(BTree, InsertSplitsAndMovesAtTheCapacity) {
       insertUpTo(step.inserted);
       SCOPED_TRACE(testing::Message() << step.inserted << " keys");
       EXPECT_EQ(tree.Root()->count, step.rootCount);
-      EXPECT_EQ(Counts(*tree.Root()), ascending ? step.ascending : step.descending);
+      EXPECT_EQ(vestamar::test::ChildCounts(*tree.Root()), ascending ? step.ascending : step.descending);
       ExpectHolds(tree, expected, kFull);
     }
     insertUpTo(1000);

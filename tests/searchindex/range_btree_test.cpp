@@ -250,12 +250,6 @@ void ExpectSound(RangeTree& tree, std::size_t limit, bool balanced = true) {
   }
 }
 
-std::vector<std::size_t> Counts(const RangeTree::Node& node) {
-  std::vector<std::size_t> counts;
-  for (const auto& child : node.children) counts.push_back(child ? child->count : 0);
-  return counts;
-}
-
 }  // namespace insertion
 
 TEST(RangeBTree, InsertSplitsAtTheCapacity) {
@@ -287,7 +281,7 @@ TEST(RangeBTree, InsertSplitsAtTheCapacity) {
       insertUpTo(step.inserted);
       SCOPED_TRACE(testing::Message() << step.inserted << " ranges");
       EXPECT_EQ(tree.Root()->count, step.rootCount);
-      EXPECT_EQ(Counts(*tree.Root()), ascending ? step.ascending : step.descending);
+      EXPECT_EQ(vestamar::test::ChildCounts(*tree.Root()), ascending ? step.ascending : step.descending);
       ExpectSound(tree, kFull);
     }
     insertUpTo(1000);
