@@ -4,7 +4,8 @@
 // every meta index each of its questions, and looks words up through every
 // table of every word index, reading their postings, and asks every topic
 // index each of its questions, and searches every data type index with each
-// match type and every navigation index with each of its questions, under a
+// match type and every navigation index with each of its questions about its
+// stored data types, under a
 // comparison that relates texts as spans (a text holds the texts it begins)
 // and adds entries to the data type indexes in memory. Every
 // failure must be an io::Exception or an assertion (util::RuntimeError);
@@ -270,9 +271,20 @@ void UseDatatypeIndex(SearchUtil::CDatatypeIndex& index) {
 void UseNavigationIndex(SearchUtil::CNavigationIndex& index) {
   using SearchUtil::CArticleOffsetRange;
   using SearchUtil::CNavigationIndex;
+  // Only stored data types are asked: resolving another name asks the
+  // process's shared data type manager whether a stored type compares its
+  // subtypes, and that manager reads the user's library. The aliases are
+  // tested in searchindex's shared-components test program.
   std::vector<unicode::ustring> names;
   index.GetDataTypes(names);
-  names.emplace_back(u"bible+kjv");
+  const std::set<std::u16string> stored = [&] {
+    std::set<std::u16string> all;
+    for (const unicode::ustring& name : names) all.emplace(name.view());
+    return all;
+  }();
+  const auto isStoredType = [&](const std::u16string& reference) {
+    return stored.count(reference.substr(0, reference.find(u'.'))) != 0;
+  };
   if (names.size() > 8) names.resize(8);
   const CArticleOffsetRange spans[] = {{0, 0, 0xFFFFFFFF, 0xFFFFFFFF}, {1, 0, 1, 10}, {0, 5, 0, 5}};
   for (const unicode::ustring& name : names) {
@@ -291,9 +303,9 @@ void UseNavigationIndex(SearchUtil::CNavigationIndex& index) {
       index.GetRangeTreeEnd(name);
       if (references.size() > 8) references.resize(8);
       references.push_back(std::u16string(name.view()) + u".1");
-      references.push_back(std::u16string(name.view()) + u"+x.1.2");
       std::vector<CNavigationIndex::ReferencePosition> found;
       for (const std::u16string& reference : references) {
+        if (!isStoredType(reference)) continue;
         CArticleOffsetRange range;
         index.GetReferenceRange(reference, range);
         index.FindReference(reference, found);

@@ -65,7 +65,7 @@ std::string DataTypeDefinition::xml() const {
            implementationChildren + "</parse-render-impl>";
   }
   for (int i = 0; i < scanTextElements; ++i) xml += "<scantext-impl" + progIdAttribute + "/>";
-  return xml + "</" + root + ">";
+  return xml + rootChildren + "</" + root + ">";
 }
 
 void writeDefinitionFile(const std::filesystem::path& path, const DataTypeDefinition& definition,

@@ -74,7 +74,6 @@ class DefinitionDouble final : public Component<DefinitionDouble, IQelHasMetadat
       xml += "<index-options><reference-index narrow-intersect=\"" + *settings.narrowIntersect +
              "\"/></index-options>";
     }
-    if (settings.subtypeCompare) xml += "<compare subtypes=\"yes\"/>";
     xml += "</qel-data-type>";
     document_ = XmlDom::ParseXmlMemory(xml.data(), static_cast<int>(xml.size()), 1);
   }

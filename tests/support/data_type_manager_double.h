@@ -3,9 +3,10 @@
 // ("bible.19.23"): a reference spans everything under it, so bible.19.23
 // holds bible.19.23.1, and "A-B" spans from A's start to B's end (B whole,
 // "bible.19.23.5", or its numbers only, "19.23.5"). Its
-// definitions carry the two index switches ("index-options/reference-index"
-// with "narrow-intersect", "compare" with "subtypes"), and it can be made to
-// fail its calls.
+// definitions carry the "narrow-intersect" switch of
+// "index-options/reference-index" (whether a comparison treats subtypes is
+// asked of the shared data type manager, not of a link's owner), and it can
+// be made to fail its calls.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +22,6 @@ namespace vestamar::test {
 struct DataTypeDoubleSettings {
   // The "narrow-intersect" attribute; unset: no reference-index element.
   std::optional<std::string> narrowIntersect;
-  bool subtypeCompare = false;  // compare subtypes="yes"
   bool failManagerCalls = false;  // GetCompareImpl and GetDataType fail
   bool failCompares = false;  // Compare and CompareEx fail
 };
