@@ -1,9 +1,10 @@
 // The data type indexes: "1R" searches over a Bible's 31 102 verse spans
 // with its chapter and book spans (equal, subset and narrow-intersect), and
 // "1P" look-ups among 14 000 Strong's numbers, both comparing through the
-// data type manager double.
+// data type manager double; and both filled in memory by FindOrAdd.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -129,5 +130,47 @@ void BM_1P_FindStrongs(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_1P_FindStrongs);
+
+// References added in memory, in random order: every Strong's number into
+// an empty "1P", every verse and chapter into a "1R" that holds the books.
+void BM_1P_FindOrAddStrongs(benchmark::State& state) {
+  std::vector<std::u16string> keys;
+  for (std::uint32_t n = 1; n <= kStrongs; ++n) keys.push_back(u"strongs." + Number(n));
+  std::shuffle(keys.begin(), keys.end(), std::mt19937(3));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto empty = std::make_unique<Opened>(vestamar::test::DatatypeIndexContent{}, false);
+    state.ResumeTiming();
+    for (const std::u16string& key : keys) benchmark::DoNotOptimize(&empty->index->FindOrAdd(key));
+    state.PauseTiming();
+    empty.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * keys.size()));
+}
+BENCHMARK(BM_1P_FindOrAddStrongs)->Unit(benchmark::kMillisecond);
+
+void BM_1R_FindOrAddVerses(benchmark::State& state) {
+  Bible& bible = SharedBible();
+  std::vector<std::u16string> keys = bible.verses_;
+  keys.insert(keys.end(), bible.chapters_.begin(), bible.chapters_.end());
+  std::shuffle(keys.begin(), keys.end(), std::mt19937(5));
+  vestamar::test::DatatypeIndexContent books;
+  books.dataType = u"bible";
+  books.header.signature = "1R";
+  books.rangeTree = true;
+  for (std::uint32_t b = 1; b <= kBooks; ++b) books.entries.push_back(Entry(Number(b), b, b));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto opened = std::make_unique<Opened>(books, false);
+    state.ResumeTiming();
+    for (const std::u16string& key : keys) benchmark::DoNotOptimize(&opened->index->FindOrAdd(key));
+    state.PauseTiming();
+    opened.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * keys.size()));
+}
+BENCHMARK(BM_1R_FindOrAddVerses)->Unit(benchmark::kMillisecond);
 
 }  // namespace

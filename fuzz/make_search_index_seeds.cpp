@@ -2,6 +2,7 @@
 // <folder>/search_index as the starting corpus of fuzz_search_index.
 #include <filesystem>
 #include <iostream>
+#include <string>
 
 #include "support/files.h"
 #include "support/ix_writer.h"
@@ -101,5 +102,26 @@ int main(int argc, char** argv) {
   olderMeta.languages = std::vector<std::u16string>{u"la"};
   older.subIndex("text", metaIndexRecord(olderMeta));
   writeFile(folder / "version1", older.build());
+
+  // Stored nodes fuller than in-memory insertion allows: the first entry
+  // added splits them.
+  IxWriter full(3);
+  full.level(200);
+  DatatypeIndexContent points;
+  DatatypeIndexContent ranges;
+  ranges.dataType = u"bible";
+  ranges.rangeTree = true;
+  ranges.header.signature = "1R";
+  for (std::uint32_t i = 0; i < 200; ++i) {
+    std::u16string key;
+    for (const char c : std::to_string(1000 + i)) key.push_back(static_cast<char16_t>(c));
+    points.entries.push_back({key, {{i, {{1, 1, 0, 0, 0, 0, 0}}}}, 0});
+    ranges.entries.push_back({key, {{i, {{1, 1, 0, 0, 0, 0, 0}}}}, i});
+  }
+  points.fanOut = 255;
+  ranges.fanOut = 255;
+  full.subIndex("strongs", datatypeIndexRecord(points));
+  full.subIndex("verses", datatypeIndexRecord(ranges));
+  writeFile(folder / "full_nodes", full.build());
   return 0;
 }

@@ -4,9 +4,10 @@
 // every meta index each of its questions, and looks words up through every
 // table of every word index, reading their postings, and asks every topic
 // index each of its questions, and searches every data type index with each
-// match type and every navigation index with each of its questions, under a
-// comparison that relates texts as spans (a text holds the texts it begins).
-// Every
+// match type and every navigation index with each of its questions about its
+// stored data types, under a
+// comparison that relates texts as spans (a text holds the texts it begins)
+// and adds entries to the data type indexes in memory. Every
 // failure must be an io::Exception or an assertion (util::RuntimeError);
 // anything else is a crash for the fuzzer.
 #include <cstdint>
@@ -16,7 +17,9 @@
 
 #include "core/com/component.h"
 #include "core/interfaces/datatypes.h"
+#include "core/interfaces/utility.h"
 #include "core/util/runtime_error.h"
+#include "core/xml/xml_dom.h"
 #include "files/input/mem_file.h"
 #include "searchindex/index_file.h"
 #include "searchindex/datatype_index.h"
@@ -168,12 +171,50 @@ class SpanTextCompare final : public Component<SpanTextCompare, IQelDataTypeComp
   }
 };
 
-class SpanTextManager final : public Component<SpanTextManager, IQelDataTypeImplementations> {
+// A definition whose reference index is searched with "narrow-intersect".
+class NarrowDefinition final : public Component<NarrowDefinition, IQelHasMetadata> {
+ public:
+  NarrowDefinition() {
+    char xml[] =
+        "<qel-data-type><metadata/><index-options><reference-index narrow-intersect=\"true\"/></index-options>"
+        "</qel-data-type>";
+    document_ = XmlDom::ParseXmlMemory(xml, static_cast<int>(sizeof xml - 1), 1);
+  }
+  HRESULT GetGuid(char16_t**) override { return E_NOTIMPL; }
+  HRESULT GetVersion(std::int32_t*) override { return E_NOTIMPL; }
+  HRESULT GetName(char16_t**) override { return E_NOTIMPL; }
+  HRESULT GetCreator(char16_t**) override { return E_NOTIMPL; }
+  HRESULT GetOwnerName(char16_t**) override { return E_NOTIMPL; }
+  HRESULT GetMetadataElement(InterfaceId, void** element) override {
+    *element = new XmlDom::XmlElement(document_.GetDocumentElement().FindChildElement("metadata"));
+    return S_OK;
+  }
+
+ private:
+  XmlDom::XmlDocument document_;
+};
+
+class SpanTextManager final
+    : public Component<SpanTextManager, IQelDataTypeImplementations, IQelDataTypeManager> {
  public:
   HRESULT GetCompareImpl(const char16_t*, InterfaceId iid, void** out) override { return compare_.QueryInterface(iid, out); }
   HRESULT GetIndexingImpl(const char16_t*, InterfaceId, void**) override { return E_NOTIMPL; }
   HRESULT GetParseRenderImpl(const char16_t*, const char16_t*, InterfaceId, void**) override { return E_NOTIMPL; }
   HRESULT GetScanTextImpl(const char16_t*, const char16_t*, InterfaceId, void**) override { return E_NOTIMPL; }
+
+  // Every data type is narrow-intersect, so that match type 11 takes that
+  // path and match type 8 the plain intersect one.
+  HRESULT GetDataType(const char16_t*, InterfaceId iid, void** out) override {
+    auto definition = std::make_unique<NarrowDefinition>();
+    const HRESULT hr = definition->QueryInterface(iid, out);
+    if (*out != nullptr) definition.release();
+    return hr;
+  }
+  HRESULT GetDataTypeNames(InterfaceId, void**, uint32_t*) override { return E_NOTIMPL; }
+  HRESULT GetDataTypeCount(uint32_t*) override { return E_NOTIMPL; }
+  HRESULT GetDataTypeByIndex(uint32_t, InterfaceId, void**) override { return E_NOTIMPL; }
+  HRESULT GetLastUpdate(int32_t*) override { return E_NOTIMPL; }
+  HRESULT GetDataTypeFromAlias(const char16_t*, const char16_t*, InterfaceId, void**) override { return E_NOTIMPL; }
 
  private:
   SpanTextCompare compare_;
@@ -186,18 +227,17 @@ bool Count(const std::u16string&, SearchUtil::CPostingsEntry&, void* context) {
 void UseDatatypeIndex(SearchUtil::CDatatypeIndex& index) {
   std::vector<std::u16string> references = {index.GetTypePrefix() + u"1", index.GetTypePrefix() + u"1.2.3-1.2.5",
                                             index.GetTypePrefix(), u"other.1", u"nodot"};
-  if (auto* p = dynamic_cast<SearchUtil::CDatatypeIndex1P*>(&index)) {
-    std::size_t seen = 0;
-    auto& tree = p->GetTree();
-    for (auto it = tree.Begin(); !it.IsEnd() && seen < 8; it = tree.Next(it), ++seen)
-      references.push_back(index.GetTypePrefix() + std::u16string(it.GetKey().View()));
-  }
-  if (auto* r = dynamic_cast<SearchUtil::CDatatypeIndex1R*>(&index)) {
-    std::size_t seen = 0;
-    auto& tree = r->GetTree();
-    for (auto it = tree.Begin(); !it.IsEnd() && seen < 8; it = tree.Next(it), ++seen)
-      references.push_back(index.GetTypePrefix() + std::u16string(it.GetKey().View()));
-  }
+  // The first keys in tree order, up to `limit` of them kept.
+  const auto walk = [&](std::size_t limit, std::vector<std::u16string>* keys) {
+    const auto take = [&](auto& tree) {
+      std::size_t seen = 0;
+      for (auto it = tree.Begin(); !it.IsEnd() && seen < kMaxEntries; it = tree.Next(it), ++seen)
+        if (keys != nullptr && seen < limit) keys->push_back(index.GetTypePrefix() + std::u16string(it.GetKey().View()));
+    };
+    if (auto* p = dynamic_cast<SearchUtil::CDatatypeIndex1P*>(&index)) take(p->GetTree());
+    if (auto* r = dynamic_cast<SearchUtil::CDatatypeIndex1R*>(&index)) take(r->GetTree());
+  };
+  walk(8, &references);
   for (const std::u16string& reference : references) {
     for (const int matchType : {0, 3, 6, 7, 8, 9, 10, 11, 12, 17, 18}) {
       std::size_t count = 0;
@@ -209,14 +249,42 @@ void UseDatatypeIndex(SearchUtil::CDatatypeIndex& index) {
       // A broken posting list: the other references are still searched.
     }
   }
+  // Entries added in memory into the stored tree, then the tree walked and
+  // searched again.
+  for (const std::u16string& reference : references) {
+    for (const char16_t* tail : {u"", u".1", u".0-9", u"-2"}) {
+      try {
+        index.FindOrAdd(reference + tail);
+        index.Find(reference + tail);
+      } catch (const util::RuntimeError&) {
+        // A node or list cut short on the way: the others are still added.
+      }
+    }
+  }
+  walk(0, nullptr);
+  for (const int matchType : {0, 8, 11, 17, 18}) {
+    std::size_t count = 0;
+    index.Search(references.front(), matchType, Count, &count);
+  }
 }
 
 void UseNavigationIndex(SearchUtil::CNavigationIndex& index) {
   using SearchUtil::CArticleOffsetRange;
   using SearchUtil::CNavigationIndex;
+  // Only stored data types are asked: resolving another name asks the
+  // process's shared data type manager whether a stored type compares its
+  // subtypes, and that manager reads the user's library. The aliases are
+  // tested in searchindex's shared-components test program.
   std::vector<unicode::ustring> names;
   index.GetDataTypes(names);
-  names.emplace_back(u"bible+kjv");
+  const std::set<std::u16string> stored = [&] {
+    std::set<std::u16string> all;
+    for (const unicode::ustring& name : names) all.emplace(name.view());
+    return all;
+  }();
+  const auto isStoredType = [&](const std::u16string& reference) {
+    return stored.count(reference.substr(0, reference.find(u'.'))) != 0;
+  };
   if (names.size() > 8) names.resize(8);
   const CArticleOffsetRange spans[] = {{0, 0, 0xFFFFFFFF, 0xFFFFFFFF}, {1, 0, 1, 10}, {0, 5, 0, 5}};
   for (const unicode::ustring& name : names) {
@@ -235,9 +303,9 @@ void UseNavigationIndex(SearchUtil::CNavigationIndex& index) {
       index.GetRangeTreeEnd(name);
       if (references.size() > 8) references.resize(8);
       references.push_back(std::u16string(name.view()) + u".1");
-      references.push_back(std::u16string(name.view()) + u"+x.1.2");
       std::vector<CNavigationIndex::ReferencePosition> found;
       for (const std::u16string& reference : references) {
+        if (!isStoredType(reference)) continue;
         CArticleOffsetRange range;
         index.GetReferenceRange(reference, range);
         index.FindReference(reference, found);

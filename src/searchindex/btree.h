@@ -95,6 +95,23 @@ class CBTree : public detail::CTreeBase<detail::CBTreeNode<Key, Value>, Compare,
     if (root_) VisitNode(root_.get(), matcher, sink);
   }
 
+  // Places a new entry in memory (nothing is written) and answers it. Each
+  // node on the way down is read before it changes; a full node (2t - 1
+  // entries) first passes an entry to a neighbour with room, or is split.
+  // The caller has made sure the key is not there yet.
+  Iterator Insert(const Key& key, Value value) {
+    if (!root_) root_ = std::make_unique<Node>();
+    if (root_->count >= kFull) Rebalance(this->RaiseRoot(), 0);
+    Node* node = this->LeafForInsert(
+        kFull, [&](const Node& at) { return UpperBound(at, key); }, [this](Node* at, std::size_t i) { Rebalance(at, i); },
+        [this](Node* at, std::size_t i) { return LoadChild(at, i); });
+    const std::size_t slot = UpperBound(*node, key);
+    node->keys.insert(node->keys.begin() + static_cast<std::ptrdiff_t>(slot), key);
+    node->values.insert(node->values.begin() + static_cast<std::ptrdiff_t>(slot), std::move(value));
+    ++node->count;
+    return Iterator(static_cast<const Base*>(this), node, slot);
+  }
+
   // Child i of an interior node, read on first use; null for an absent or
   // refused child.
   Node* LoadChild(Node* node, std::size_t i) {
@@ -140,6 +157,99 @@ class CBTree : public detail::CTreeBase<detail::CBTreeNode<Key, Value>, Compare,
       valueIO_.Read(file, node->values[i]);
     }
     return node;
+  }
+
+  // Node capacity of in-memory insertion: nodes hold at most 2t - 1 entries.
+  static constexpr std::size_t kCapacity = 80;
+  static constexpr std::size_t kFull = 2 * kCapacity - 1;
+
+  // Makes room in the full child i of `node` (not full itself): one entry
+  // goes through the parent into a neighbour of the same kind with room,
+  // the left one first; otherwise the child is split in two.
+  void Rebalance(Node* node, std::size_t i) {
+    Node* child = node->children[i].get();
+    const auto roomy = [&](Node* neighbour) {
+      return neighbour != nullptr && neighbour->leaf == child->leaf && neighbour->count < kFull - 1;
+    };
+    // A child over the capacity (a stored node may hold up to 255 entries)
+    // is always split, so that no node grows past what a count can hold.
+    if (child->count > kFull) {
+      Split(node, i);
+    } else if (i > 0 && roomy(LoadChild(node, i - 1))) {
+      MoveLeft(node, i);
+    } else if (i < node->count && roomy(LoadChild(node, i + 1))) {
+      MoveRight(node, i);
+    } else {
+      Split(node, i);
+    }
+  }
+
+  // Child i's first entry goes up, the parent's entry before it down to the
+  // end of child i - 1.
+  void MoveLeft(Node* node, std::size_t i) {
+    Node* child = node->children[i].get();
+    Node* left = node->children[i - 1].get();
+    left->keys.push_back(std::move(node->keys[i - 1]));
+    left->values.push_back(std::move(node->values[i - 1]));
+    node->keys[i - 1] = std::move(child->keys.front());
+    node->values[i - 1] = std::move(child->values.front());
+    child->keys.erase(child->keys.begin());
+    child->values.erase(child->values.begin());
+    if (!child->leaf) Base::MoveChild(child, 0, left, left->children.size());
+    ++left->count;
+    --child->count;
+  }
+
+  // Child i's last entry goes up, the parent's entry after it down to the
+  // front of child i + 1.
+  void MoveRight(Node* node, std::size_t i) {
+    Node* child = node->children[i].get();
+    Node* right = node->children[i + 1].get();
+    right->keys.insert(right->keys.begin(), std::move(node->keys[i]));
+    right->values.insert(right->values.begin(), std::move(node->values[i]));
+    node->keys[i] = std::move(child->keys.back());
+    node->values[i] = std::move(child->values.back());
+    child->keys.pop_back();
+    child->values.pop_back();
+    if (!child->leaf) Base::MoveChild(child, child->children.size() - 1, right, 0);
+    ++right->count;
+    --child->count;
+  }
+
+  // The middle entry of child i goes up into `node`, the entries after it to
+  // a new right neighbour.
+  void Split(Node* node, std::size_t i) {
+    Node* child = node->children[i].get();
+    const std::size_t middle = child->count / 2;
+    auto right = std::make_unique<Node>();
+    right->leaf = child->leaf;
+    right->parent = node;
+    right->depth = child->depth;
+    right->keys.assign(std::make_move_iterator(child->keys.begin() + static_cast<std::ptrdiff_t>(middle) + 1),
+                       std::make_move_iterator(child->keys.end()));
+    right->values.assign(std::make_move_iterator(child->values.begin() + static_cast<std::ptrdiff_t>(middle) + 1),
+                         std::make_move_iterator(child->values.end()));
+    right->count = static_cast<std::uint8_t>(right->keys.size());
+    if (!child->leaf) Base::MoveChildren(child, middle + 1, right.get());
+    const auto at = static_cast<std::ptrdiff_t>(i);
+    node->keys.insert(node->keys.begin() + at, std::move(child->keys[middle]));
+    node->values.insert(node->values.begin() + at, std::move(child->values[middle]));
+    node->childOffsets.insert(node->childOffsets.begin() + at + 1, 0);
+    node->children.insert(node->children.begin() + at + 1, std::move(right));
+    ++node->count;
+    child->keys.resize(middle);
+    child->values.resize(middle);
+    child->count = static_cast<std::uint8_t>(middle);
+  }
+
+  std::size_t UpperBound(const Node& node, const Key& key) const {
+    std::size_t low = 0, high = node.count;
+    while (low < high) {
+      const std::size_t middle = low + (high - low) / 2;
+      if (!compare_(key, node.keys[middle])) low = middle + 1;
+      else high = middle;
+    }
+    return low;
   }
 
   std::size_t LowerBound(const Node& node, const Key& key) const {

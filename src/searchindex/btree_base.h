@@ -96,6 +96,73 @@ class CTreeBase {
     file_->SeekTo(base_ + offset);
     return *file_;
   }
+  // Puts a new interior root above the old one and moves the loaded nodes a
+  // level down, so that the depth limit still counts from the root.
+  Node* RaiseRoot() {
+    auto top = std::make_unique<Node>();
+    top->leaf = false;
+    top->childOffsets.push_back(0);
+    root_->parent = top.get();
+    Deepen(root_.get());
+    top->children.push_back(std::move(root_));
+    root_ = std::move(top);
+    return root_.get();
+  }
+  // The leaf an insertion goes down to from the root: childFor(node) names
+  // the child to take, load(node, i) reads it, and a child holding `full`
+  // entries or more is first given room by makeRoom(node, i).
+  template <typename ChildFor, typename MakeRoom, typename Load>
+  Node* LeafForInsert(std::size_t full, ChildFor&& childFor, MakeRoom&& makeRoom, Load&& load) {
+    Node* node = root_.get();
+    while (!node->leaf) {
+      std::size_t i = childFor(*node);
+      Node* child = ChildForInsert(node, i, load);
+      if (child->count >= full) {
+        makeRoom(node, i);
+        i = childFor(*node);
+        child = ChildForInsert(node, i, load);
+      }
+      node = child;
+    }
+    return node;
+  }
+  // Child i of an interior node for an insertion: an absent or refused
+  // child gives way to a new empty leaf, so that the entry still has a place.
+  template <typename Load>
+  static Node* ChildForInsert(Node* node, std::size_t i, Load& load) {
+    if (Node* child = load(node, i)) return child;
+    auto leaf = std::make_unique<Node>();
+    leaf->parent = node;
+    leaf->depth = node->depth + 1;
+    node->childOffsets[i] = 0;
+    node->children[i] = std::move(leaf);
+    return node->children[i].get();
+  }
+  // Moves child k of `from`, loaded or not, to slot `at` of `to`.
+  static void MoveChild(Node* from, std::size_t k, Node* to, std::size_t at) {
+    if (from->children[k]) from->children[k]->parent = to;
+    to->children.insert(to->children.begin() + static_cast<std::ptrdiff_t>(at), std::move(from->children[k]));
+    to->childOffsets.insert(to->childOffsets.begin() + static_cast<std::ptrdiff_t>(at), from->childOffsets[k]);
+    from->children.erase(from->children.begin() + static_cast<std::ptrdiff_t>(k));
+    from->childOffsets.erase(from->childOffsets.begin() + static_cast<std::ptrdiff_t>(k));
+  }
+  // Moves children [from, end) of `node` to the end of `to`'s children,
+  // loaded or not.
+  static void MoveChildren(Node* node, std::size_t from, Node* to) {
+    for (std::size_t k = from; k < node->children.size(); ++k) {
+      if (node->children[k]) node->children[k]->parent = to;
+      to->children.push_back(std::move(node->children[k]));
+      to->childOffsets.push_back(node->childOffsets[k]);
+    }
+    node->children.resize(from);
+    node->childOffsets.resize(from);
+  }
+
+  static void Deepen(Node* node) {
+    if (node == nullptr) return;
+    ++node->depth;
+    for (auto& child : node->children) Deepen(child.get());
+  }
 
   Compare compare_;
   KeyIO keyIO_;

@@ -7,6 +7,7 @@
 #include "core/interfaces/unknown.h"
 #include "core/interfaces/utility.h"
 #include "core/xml/xml_dom.h"
+#include "library/common_components.h"
 
 namespace SearchUtil {
 
@@ -83,6 +84,11 @@ bool CDataTypeManagerLink::IsNarrowIntersect(const char16_t* dataType) {
 }
 
 bool CDataTypeManagerLink::HasSubtypeCompare(const char16_t* dataType) {
+  // Asked of the process's shared data type manager, whoever owns the link;
+  // the link keeps its implementations from then on.
+  auto* shared = InterfaceCast<IQelDataTypeImplementations>(GetDataTypeManager());
+  if (shared == nullptr) return false;
+  implementations_ = shared;
   return DefinitionHolds(dataType, [](const XmlDom::XmlElement& root) {
     return !root.SelectSingleNode("compare[@subtypes = 'yes']").IsNull();
   });

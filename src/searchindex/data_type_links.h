@@ -52,7 +52,10 @@ class CDataTypeManagerLink {
   // throws its result code.
   bool IsNarrowIntersect(const char16_t* dataType);
   // True when the data type's comparison treats subtypes: its definition has
-  // "compare" with subtypes "yes". False and throws as IsNarrowIntersect.
+  // "compare" with subtypes "yes". Asks the process's shared data type
+  // manager (GetDataTypeManager), not the owner, and keeps that manager's
+  // implementations in the link for the later calls. False without a shared
+  // manager; false and throws otherwise as IsNarrowIntersect.
   bool HasSubtypeCompare(const char16_t* dataType);
 
  private:

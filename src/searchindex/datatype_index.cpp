@@ -34,7 +34,14 @@ std::uint32_t CDatatypeIndex::CompareKeys(const CTerm& a, const CTerm& b, std::u
   return compare_.Compare(left.c_str(), right.c_str(), requested);
 }
 
-CPostingList& CDatatypeIndex::GetPostings(CPostingsEntry& entry) { return OpenPostings(*this, *GetFile(), entry); }
+CPostingList& CDatatypeIndex::GetPostings(CPostingsEntry& entry) {
+  // An entry added in memory has its list already, and the index may have
+  // no file.
+  if (entry.postings != nullptr) return *entry.postings;
+  return OpenPostings(*this, *GetFile(), entry);
+}
+
+CPostingsEntry CDatatypeIndex::NewEntry() const { return CPostingsEntry{0, std::make_shared<CPostingList>(*this)}; }
 
 void CDatatypeIndex::LoadHead(CIndexFile& file) {
   CIndex::Load(file);
@@ -91,6 +98,13 @@ CPostingList* CDatatypeIndex1P::Find(std::u16string_view key) {
   return it.IsEnd() ? nullptr : &GetPostings(it.GetValue());
 }
 
+CPostingList& CDatatypeIndex1P::FindOrAdd(std::u16string_view key) {
+  const CTerm term(StripType(key));
+  Tree::Iterator it = tree_.Find(term);
+  if (it.IsEnd()) it = tree_.Insert(term, NewEntry());
+  return GetPostings(it.GetValue());
+}
+
 void CDatatypeIndex1P::Search(std::u16string_view reference, int matchType, SearchCallback callback, void* context) {
   SplitKey(reference);
   const unicode::ustring whole(reference.data(), static_cast<unicode::ustring::size_type>(reference.size()));
@@ -118,6 +132,14 @@ CPostingList* CDatatypeIndex1R::Find(std::u16string_view key) {
   CollectEntry found;
   tree_.Search(term, kRelationEqual, found);
   return found.entry == nullptr ? nullptr : &GetPostings(*found.entry);
+}
+
+CPostingList& CDatatypeIndex1R::FindOrAdd(std::u16string_view key) {
+  const CTerm term(StripType(key));
+  CollectEntry found;
+  tree_.Search(term, kRelationEqual, found);
+  if (found.entry == nullptr) found.entry = &tree_.Insert(term, NewEntry()).GetValue();
+  return GetPostings(*found.entry);
 }
 
 int RangeRelationForMatchType(int matchType) {

@@ -60,6 +60,10 @@ class CDatatypeIndex : public CIndex {
   // The posting list of the entry equal to the key, or null.
   virtual CPostingList* Find(std::u16string_view key) = 0;
   virtual void Search(std::u16string_view reference, int matchType, SearchCallback callback, void* context) = 0;
+  // The posting list of the entry whose key is the given one without the
+  // type prefix; a missing entry is added in memory with an empty list.
+  // Nothing is written to the file.
+  virtual CPostingList& FindOrAdd(std::u16string_view key) = 0;
 
   // The entry's posting list, read on first use.
   CPostingList& GetPostings(CPostingsEntry& entry);
@@ -73,6 +77,8 @@ class CDatatypeIndex : public CIndex {
   // tree.
   void LoadHead(CIndexFile& file);
   const CDataTypeCompareLink& CompareLink() const { return compare_; }
+  // The value of a new entry: an empty posting list of this index.
+  CPostingsEntry NewEntry() const;
 
  private:
   std::u16string typePrefix_;
@@ -105,6 +111,7 @@ class CDatatypeIndex1P final : public CDatatypeIndex {
   void Load(CIndexFile& file) override;
   CPostingList* Find(std::u16string_view key) override;
   void Search(std::u16string_view reference, int matchType, SearchCallback callback, void* context) override;
+  CPostingList& FindOrAdd(std::u16string_view key) override;
   Tree& GetTree() { return tree_; }
 
  private:
@@ -119,6 +126,7 @@ class CDatatypeIndex1R final : public CDatatypeIndex {
   void Load(CIndexFile& file) override;
   CPostingList* Find(std::u16string_view key) override;
   void Search(std::u16string_view reference, int matchType, SearchCallback callback, void* context) override;
+  CPostingList& FindOrAdd(std::u16string_view key) override;
   bool IsNarrowIntersect() const { return narrowIntersect_; }
   Tree& GetTree() { return tree_; }
 

@@ -102,6 +102,7 @@ class CRangeBTree : public detail::CTreeBase<detail::CRangeBTreeNode<Key, Value>
   }
 
   bool HasFile() const { return file_ != nullptr; }
+  Node* Root() const { return root_.get(); }
   const Compare& GetCompare() const { return compare_; }
 
   Iterator Begin() { return root_ ? First(root_.get()) : End(); }
@@ -171,6 +172,37 @@ class CRangeBTree : public detail::CTreeBase<detail::CRangeBTreeNode<Key, Value>
     return 1;
   }
 
+  // Places a new entry in memory (nothing is written) and answers it. Each
+  // node on the way down is read before it changes; a full node (2t
+  // entries) is split first. The pairs and cover keys above the leaf follow
+  // the new entry. The caller has made sure no entry equals the key.
+  Iterator Insert(const Key& key, Value value) {
+    if (!root_) root_ = std::make_unique<Node>();
+    if (root_->count >= kFull) {
+      Node* old = root_.get();
+      Node* top = this->RaiseRoot();
+      top->keys = {old->keys.front(), old->keys.back()};
+      top->covers = {CoverOf(*old)};
+      top->count = 2;
+      Split(top, 0);
+    }
+    Node* node = this->LeafForInsert(
+        kFull, [&](const Node& at) { return ChildFor(at, key); }, [this](Node* at, std::size_t i) { Split(at, i); },
+        [this](Node* at, std::size_t i) { return LoadChild(at, i); });
+    const std::size_t slot = FirstAfter(node->count, key, [&](std::size_t i) -> const Key& { return node->keys[i]; });
+    node->keys.insert(node->keys.begin() + static_cast<std::ptrdiff_t>(slot), key);
+    node->values.insert(node->values.begin() + static_cast<std::ptrdiff_t>(slot), std::move(value));
+    ++node->count;
+    for (Node* below = node; below->parent != nullptr; below = below->parent) {
+      Node* parent = below->parent;
+      const std::size_t j = ChildIndex(*parent, below);
+      parent->keys[2 * j] = below->keys.front();
+      parent->keys[2 * j + 1] = below->keys.back();
+      if (EndsLater(key, parent->covers[j])) parent->covers[j] = key;
+    }
+    return Iterator(static_cast<const Base*>(this), node, slot);
+  }
+
   Node* LoadChild(Node* node, std::size_t i) {
     if (node == nullptr || node->leaf || i >= node->children.size()) return nullptr;
     if (node->children[i]) return node->children[i].get();
@@ -182,6 +214,83 @@ class CRangeBTree : public detail::CTreeBase<detail::CRangeBTreeNode<Key, Value>
 
  private:
   std::uint32_t Flags(const Key& a, const Key& b) const { return compare_(a, b, detail::kAllRelations); }
+
+  // Node capacity of in-memory insertion: nodes hold at most 2t entries.
+  static constexpr std::size_t kCapacity = 20;
+  static constexpr std::size_t kFull = 2 * kCapacity;
+
+  // The last child whose first key does not sort after the key; child 0
+  // when every one does.
+  std::size_t ChildFor(const Node& node, const Key& key) const {
+    const std::size_t after = FirstAfter(node.children.size(), key, [&](std::size_t i) -> const Key& { return node.keys[2 * i]; });
+    return after == 0 ? 0 : after - 1;
+  }
+
+  // The first of n keys in order (key(i) for i < n) that sorts after `key`;
+  // n when none does.
+  template <typename KeyAt>
+  std::size_t FirstAfter(std::size_t n, const Key& key, KeyAt&& keyAt) const {
+    std::size_t low = 0, high = n;
+    while (low < high) {
+      const std::size_t middle = low + (high - low) / 2;
+      if (Order(keyAt(middle), key) <= 0) low = middle + 1;
+      else high = middle;
+    }
+    return low;
+  }
+
+  static std::size_t ChildIndex(const Node& parent, const Node* child) {
+    std::size_t j = 0;
+    while (j + 1 < parent.children.size() && parent.children[j].get() != child) ++j;
+    return j;
+  }
+
+  // Whether a ends after b, or with it and sorts first: the cover key is the
+  // first in key order of those that end last.
+  bool EndsLater(const Key& a, const Key& b) const {
+    const std::uint32_t flags = Flags(a, b);
+    return (flags & dtCompareEndsAfter) || ((flags & dtCompareEndsEqual) && Order(a, b) < 0);
+  }
+
+  // The key of the node's subtree that ends last.
+  Key CoverOf(const Node& node) const {
+    return node.leaf ? node.keys[LastEnding(node.keys)] : node.covers[LastEnding(node.covers)];
+  }
+
+  // Child i of `node` (not full itself) gives its upper half to a new right
+  // neighbour; the pair and cover of each half are set in `node`.
+  void Split(Node* node, std::size_t i) {
+    Node* child = node->children[i].get();
+    auto right = std::make_unique<Node>();
+    right->leaf = child->leaf;
+    right->parent = node;
+    right->depth = child->depth;
+    // Entries, or in an interior node whole pairs with their children.
+    const std::size_t middle = child->leaf ? child->count / 2 : 2 * (child->children.size() / 2);
+    const auto cut = static_cast<std::ptrdiff_t>(middle);
+    right->keys.assign(child->keys.begin() + cut, child->keys.end());
+    child->keys.resize(middle);
+    if (child->leaf) {
+      right->values.assign(std::make_move_iterator(child->values.begin() + cut),
+                           std::make_move_iterator(child->values.end()));
+      child->values.resize(middle);
+    } else {
+      right->covers.assign(child->covers.begin() + cut / 2, child->covers.end());
+      child->covers.resize(middle / 2);
+      Base::MoveChildren(child, middle / 2, right.get());
+    }
+    right->count = static_cast<std::uint8_t>(right->keys.size());
+    child->count = static_cast<std::uint8_t>(middle);
+
+    const auto at = static_cast<std::ptrdiff_t>(i);
+    node->keys[2 * i + 1] = child->keys.back();
+    node->keys.insert(node->keys.begin() + 2 * at + 2, {right->keys.front(), right->keys.back()});
+    node->covers[i] = CoverOf(*child);
+    node->covers.insert(node->covers.begin() + at + 1, CoverOf(*right));
+    node->childOffsets.insert(node->childOffsets.begin() + at + 1, 0);
+    node->children.insert(node->children.begin() + at + 1, std::move(right));
+    node->count = static_cast<std::uint8_t>(node->keys.size());
+  }
 
   std::unique_ptr<Node> ReadNode(std::uint32_t offset, Node* parent, unsigned depth, std::size_t childIndex) {
     CIndexFile& file = this->SeekNode(offset);

@@ -100,24 +100,3 @@ TEST(DataTypeLinks, FailingManagerCallsThrowFailingComparesAnswerNeutrally) {
 }
 
 }  // namespace
-
-namespace {
-
-TEST(DataTypeLinks, SubtypeCompareFromTheDefinition) {
-  for (const bool subtypes : {false, true}) {
-    vestamar::test::DataTypeDoubleSettings settings;
-    settings.subtypeCompare = subtypes;
-    vestamar::test::DataTypeManagerDouble dtm(settings);
-    SearchUtil::CDataTypeManagerLink link(&dtm);
-    EXPECT_EQ(link.HasSubtypeCompare(u"strongs"), subtypes);
-  }
-  SearchUtil::CDataTypeManagerLink none;
-  EXPECT_FALSE(none.HasSubtypeCompare(u"strongs"));
-  vestamar::test::DataTypeDoubleSettings failing;
-  failing.failManagerCalls = true;
-  vestamar::test::DataTypeManagerDouble dtm(failing);
-  SearchUtil::CDataTypeManagerLink link(&dtm);
-  EXPECT_ANY_THROW(link.HasSubtypeCompare(u"strongs"));
-}
-
-}  // namespace

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -300,6 +302,95 @@ TEST(DatatypeIndex, HostileRecordsFailCleanly) {
         }
       } catch (const io::Exception&) {
         // Overruns and format errors are the clean failures.
+      }
+    }
+  }
+}
+
+// Strong's numbers 1-500, or 5 books with 9 chapters of 10 verses each
+// (500 spans).
+std::vector<std::u16string> FiveHundredKeys(bool range) {
+  std::vector<std::u16string> keys;
+  const auto text = [](int n) {
+    const std::string digits = std::to_string(n);
+    return std::u16string(digits.begin(), digits.end());
+  };
+  if (!range) {
+    for (int i = 1; i <= 500; ++i) keys.push_back(text(i));
+    return keys;
+  }
+  for (int book = 1; book <= 5; ++book) {
+    keys.push_back(text(book));
+    for (int chapter = 1; chapter <= 9; ++chapter) {
+      keys.push_back(text(book) + u"." + text(chapter));
+      for (int verse = 1; verse <= 10; ++verse) keys.push_back(text(book) + u"." + text(chapter) + u"." + text(verse));
+    }
+  }
+  return keys;
+}
+
+TEST(DatatypeIndex, FindOrAddKeepsOrderAndFindsEveryKey) {
+  struct Case {
+    bool range;
+    std::size_t storedEvery;  // 0: an empty tree
+    unsigned fanOut;
+  } const cases[] = {{false, 0, 4}, {false, 3, 200}, {true, 50, 3}, {true, 3, 200}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.range ? "1R" : "1P") << ", every " << c.storedEvery << " key stored, fan-out "
+                                    << c.fanOut);
+    const std::u16string type = c.range ? u"bible" : u"strongs";
+    const std::vector<std::u16string> keys = FiveHundredKeys(c.range);
+    std::vector<std::u16string> stored;
+    std::set<std::u16string> storedSet;
+    for (std::size_t i = 0; c.storedEvery != 0 && i < keys.size(); i += c.storedEvery) {
+      stored.push_back(keys[i]);
+      storedSet.insert(keys[i]);
+    }
+    Opened opened(type, stored, c.range, {}, c.fanOut);
+    CDatatypeIndex* index = opened.index();
+    ASSERT_NE(index, nullptr);
+
+    std::vector<std::u16string> shuffled = keys;
+    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(12));
+    std::map<std::u16string, SearchUtil::CPostingList*> lists;
+    for (const std::u16string& key : shuffled) {
+      SearchUtil::CPostingList& list = index->FindOrAdd(Whole(type, key));
+      // A stored entry keeps its postings; a new one starts empty.
+      ASSERT_EQ(list.DocumentCount(), storedSet.count(key)) << std::string(key.begin(), key.end());
+      lists[key] = &list;
+    }
+
+    // In order, each once.
+    std::vector<std::u16string> walked;
+    const auto walk = [&](auto& tree) {
+      for (auto it = tree.Begin(); !it.IsEnd(); it = tree.Next(it)) walked.push_back(Whole(type, std::u16string(it.GetKey().View())));
+    };
+    if (auto* p = dynamic_cast<CDatatypeIndex1P*>(index)) walk(p->GetTree());
+    if (auto* r = dynamic_cast<CDatatypeIndex1R*>(index)) walk(r->GetTree());
+    ASSERT_EQ(walked.size(), keys.size());
+    for (std::size_t i = 1; i < walked.size(); ++i) {
+      const std::uint32_t f = CompareDottedReferences(walked[i - 1].c_str(), walked[i].c_str());
+      ASSERT_TRUE((f & dtCompareStartsBefore) || ((f & dtCompareStartsEqual) && (f & dtCompareEndsBefore)))
+          << std::string(walked[i].begin(), walked[i].end());
+    }
+
+    // Found again, the same list each time.
+    for (const std::u16string& key : keys) {
+      ASSERT_EQ(index->Find(Whole(type, key)), lists[key]);
+      ASSERT_EQ(&index->FindOrAdd(Whole(type, key)), lists[key]);
+    }
+
+    // Searches see the added entries where they belong.
+    const std::u16string queries[] = {Whole(type, u"3"), Whole(type, u"4.9.10"), Whole(type, u"1.2.3-1.3.2")};
+    for (const int matchType : {0, 3, 6, 8, 17, 18}) {
+      for (const std::u16string& query : queries) {
+        SCOPED_TRACE(testing::Message() << "match type " << matchType << " query " << std::string(query.begin(), query.end()));
+        std::set<std::u16string> expected;
+        for (const std::u16string& key : keys) {
+          const std::u16string whole = Whole(type, key);
+          if (Keeps(matchType, CompareDottedReferences(whole.c_str(), query.c_str()), c.range)) expected.insert(whole);
+        }
+        EXPECT_EQ(Searched(*index, query, matchType), expected);
       }
     }
   }

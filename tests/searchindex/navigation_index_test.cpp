@@ -2,141 +2,48 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "files/input/mem_file.h"
 #include "files/io/exceptions.h"
-#include "searchindex/index_file.h"
-#include "support/data_type_manager_double.h"
-#include "support/datatype_index_writer.h"
-#include "support/ix_writer.h"
+#include "navigation_fixture.h"
 
 namespace {
 
-using SearchUtil::CArticleOffsetRange;
-using SearchUtil::CNavigationIndex;
-using vestamar::test::Bytes;
-using vestamar::test::CompareDottedReferences;
-using vestamar::test::DataTypeDoubleSettings;
-using vestamar::test::DataTypeManagerDouble;
-using vestamar::test::NavigationDataType;
-using vestamar::test::NavigationIndexContent;
-using vestamar::test::NavigationReference;
-using vestamar::test::NavigationSpan;
+using namespace vestamar::test;
+using namespace vestamar::test::navigation;
 
-struct Stored {
-  std::u16string key;  // relative
-  CArticleOffsetRange range;
-};
-
-// A data type's two trees over (reference, span) pairs, sorted and ranked
-// under the double's compare and the range order.
-NavigationDataType DataTypeOf(const std::u16string& name, std::vector<Stored> stored) {
-  const auto whole = [&](const Stored& s) { return name + u"." + s.key; };
-  std::sort(stored.begin(), stored.end(), [&](const Stored& a, const Stored& b) {
-    const std::uint32_t f = CompareDottedReferences(whole(a).c_str(), whole(b).c_str());
-    return (f & dtCompareStartsBefore) || ((f & dtCompareStartsEqual) && (f & dtCompareEndsBefore));
-  });
-  NavigationDataType type;
-  type.name = name;
-  for (const Stored& s : stored) {
-    NavigationReference reference;
-    reference.key = s.key;
-    reference.range = {s.range.StartArticle(), s.range.StartOffset(), s.range.EndArticle(), s.range.EndOffset()};
-    for (const Stored& other : stored)
-      if (CompareDottedReferences(whole(s).c_str(), whole(other).c_str()) & dtCompareEndsAfter) ++reference.end;
-    type.references.push_back(std::move(reference));
-  }
-  std::sort(stored.begin(), stored.end(), [](const Stored& a, const Stored& b) { return a.range < b.range; });
-  for (const Stored& s : stored) {
-    NavigationSpan span;
-    span.range[0] = s.range.StartArticle();
-    span.range[1] = s.range.StartOffset();
-    span.range[2] = s.range.EndArticle();
-    span.range[3] = s.range.EndOffset();
-    span.references = {s.key};
-    type.spans.push_back(std::move(span));
-  }
-  return type;
-}
-
-// Verses 1.1.1-3 at 0-10, 10-20, 20-30 of article 1; chapter 1.2 (no verses)
-// at 30-60; verse 2.1.1 in article 2.
-std::vector<Stored> BibleStored() {
-  return {{u"1.1.1", {1, 0, 1, 10}}, {u"1.1.2", {1, 10, 1, 20}}, {u"1.1.3", {1, 20, 1, 30}},
-          {u"1.2", {1, 30, 1, 60}},  {u"2.1.1", {2, 0, 2, 15}}};
-}
-
-struct Opened {
-  Opened(const NavigationIndexContent& content, DataTypeDoubleSettings settings = {}) : dtm(settings) {
-    bytes = vestamar::test::IxWriter(3).level(10).subIndex("navindex", vestamar::test::navigationIndexRecord(content)).build();
-    source = std::make_unique<input::MemFile<util::op::Noop>>(bytes.data(), bytes.size());
-    file = std::make_unique<SearchUtil::CIndexFile>(*source);
-    manager.Attach(*file);
-    manager.SetDataTypeManager(SearchUtil::CDataTypeManagerLink(&dtm));
-    EXPECT_TRUE(manager.ReadHeader());
-  }
-  CNavigationIndex* index() { return dynamic_cast<CNavigationIndex*>(manager.FindIndex("navindex")); }
-
-  DataTypeManagerDouble dtm;
-  Bytes bytes;
-  std::unique_ptr<input::MemFile<util::op::Noop>> source;
-  std::unique_ptr<SearchUtil::CIndexFile> file;
-  SearchUtil::CIndexManager manager;
-};
-
-NavigationIndexContent BibleIndex() {
-  NavigationIndexContent content;
-  content.dataTypes = {DataTypeOf(u"bible", BibleStored()), DataTypeOf(u"strongs+g", {{u"5", {1, 2, 1, 3}}})};
-  return content;
-}
-
-DataTypeDoubleSettings SubtypeCompare() {
-  DataTypeDoubleSettings settings;
-  settings.subtypeCompare = true;
-  return settings;
-}
-
-TEST(NavigationIndex, ResolvesStoredNamesAndSubtypes) {
-  struct Case {
-    bool subtypes;
-    std::u16string name, resolved;
-  } cases[] = {
-      {true, u"bible", u"bible"},          {false, u"bible", u"bible"},
-      {true, u"bible+kjv", u"bible"},      {false, u"bible+kjv", u""},
-      {true, u"strongs+h", u"strongs+g"},  // second pass: stored names cut at "+"
-      {true, u"strongs", u"strongs+g"},    {true, u"morph", u""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.name.begin(), c.name.end()));
-    Opened opened(BibleIndex(), c.subtypes ? SubtypeCompare() : DataTypeDoubleSettings{});
-    CNavigationIndex* index = opened.index();
-    ASSERT_NE(index, nullptr);
-    EXPECT_EQ(std::u16string(index->ResolveDataType(c.name.c_str()).view()), c.resolved);
-    EXPECT_EQ(std::u16string(index->ResolveDataType(c.name.c_str()).view()), c.resolved) << "asked again";
-    EXPECT_EQ(index->HasDataType(c.name.c_str()), !c.resolved.empty());
-  }
+// Names that resolve to another stored name ask the shared data type
+// manager whether the stored type compares subtypes; those cases are in
+// common_components/navigation_aliases_test.cpp.
+TEST(NavigationIndex, ListsAndResolvesStoredNames) {
   Opened opened(BibleIndex());
+  CNavigationIndex* index = opened.index();
+  ASSERT_NE(index, nullptr);
   std::vector<unicode::ustring> names{u"old"};
-  opened.index()->GetDataTypes(names);
+  index->GetDataTypes(names);
   ASSERT_EQ(names.size(), 2u);
   EXPECT_EQ(names[0], unicode::ustring(u"bible"));
   EXPECT_EQ(names[1], unicode::ustring(u"strongs+g"));
+  for (const char16_t* name : {u"bible", u"strongs+g"}) {
+    EXPECT_EQ(index->ResolveDataType(name), unicode::ustring(name));
+    EXPECT_TRUE(index->HasDataType(name));
+  }
+  // No stored name is the base of these: nothing to ask.
+  for (const char16_t* name : {u"morph", u"morph+x", u"bib"}) {
+    EXPECT_TRUE(index->ResolveDataType(name).empty());
+    EXPECT_FALSE(index->HasDataType(name));
+  }
 }
 
 TEST(NavigationIndex, ReferencesAndRangesOfASpan) {
-  Opened opened(BibleIndex(), SubtypeCompare());
+  Opened opened(BibleIndex());
   CNavigationIndex* index = opened.index();
   ASSERT_NE(index, nullptr);
   std::vector<std::u16string> references{u"old"};
-  for (const std::u16string type : {u"bible", u"bible+kjv"}) {
-    index->GetReferencesInRange(type.c_str(), {1, 5, 1, 25}, references);
-    EXPECT_EQ(references, (std::vector<std::u16string>{u"bible.1.1.1", u"bible.1.1.2", u"bible.1.1.3"}));
-  }
+  index->GetReferencesInRange(u"bible", {1, 5, 1, 25}, references);
+  EXPECT_EQ(references, (std::vector<std::u16string>{u"bible.1.1.1", u"bible.1.1.2", u"bible.1.1.3"}));
 
   std::vector<CNavigationIndex::RangePosition> found;
   index->FindRangesIntersecting(u"bible", {1, 0, 1, 100}, found, 2);
@@ -165,7 +72,7 @@ TEST(NavigationIndex, ReferencesAndRangesOfASpan) {
 }
 
 TEST(NavigationIndex, WhereAReferenceLies) {
-  Opened opened(BibleIndex(), SubtypeCompare());
+  Opened opened(BibleIndex());
   CNavigationIndex* index = opened.index();
   ASSERT_NE(index, nullptr);
   struct Case {
@@ -178,7 +85,6 @@ TEST(NavigationIndex, WhereAReferenceLies) {
       {u"bible.1.2.5", true, {1, 30, 1, 60}},  // found only by intersection with its chapter
       {u"bible.1", true, {1, 0, 1, 60}},
       {u"bible.1.1.1-1.1.2", true, {1, 0, 1, 20}},
-      {u"bible+kjv.1.1.3", true, {1, 20, 1, 30}},  // an alias: the whole reference behind unit 1
       {u"bible.3.1", false, {}},
       {u"morph.1.1", false, {}},  // neither stored nor resolvable
   };
@@ -228,7 +134,7 @@ TEST(NavigationIndex, HostileRecordsFailCleanly) {
     SCOPED_TRACE(c.what);
     NavigationIndexContent content = BibleIndex();
     c.spoil(content);
-    Opened opened(content, SubtypeCompare());
+    Opened opened(content);
     try {
       CNavigationIndex* index = opened.index();
       if (index == nullptr) continue;

@@ -1,5 +1,6 @@
 // An index file over a tree fixture placed behind a few filler bytes, so that
-// a tree's offsets are tested as relative to its base and not to the file.
+// a tree's offsets are tested as relative to its base and not to the file;
+// and what the insertion tests read of a tree's nodes.
 #pragma once
 
 #include <cstdint>
@@ -23,5 +24,13 @@ struct TreeFile {
   std::unique_ptr<input::MemFile<util::op::Noop>> input;
   std::unique_ptr<SearchUtil::CIndexFile> file;
 };
+
+// The entry counts of a node's children, 0 for one not read.
+template <typename Node>
+std::vector<std::size_t> ChildCounts(const Node& node) {
+  std::vector<std::size_t> counts;
+  for (const auto& child : node.children) counts.push_back(child ? child->count : 0);
+  return counts;
+}
 
 }  // namespace vestamar::test

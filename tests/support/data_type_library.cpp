@@ -66,7 +66,7 @@ std::string DataTypeDefinition::xml() const {
   }
   const std::string scanTextAttribute = scanTextProgId ? Attribute("progid", *scanTextProgId) : progIdAttribute;
   for (int i = 0; i < scanTextElements; ++i) xml += "<scantext-impl" + scanTextAttribute + "/>";
-  return xml + "</" + root + ">";
+  return xml + rootChildren + "</" + root + ">";
 }
 
 void writeDefinitionFile(const std::filesystem::path& path, const DataTypeDefinition& definition,

@@ -57,7 +57,6 @@ class DefinitionDouble final : public Component<DefinitionDouble, IQelHasMetadat
     if (settings.narrowIntersect) {
       xml += "<index-options><reference-index narrow-intersect=\"" + *settings.narrowIntersect + "\"/></index-options>";
     }
-    if (settings.subtypeCompare) xml += "<compare subtypes=\"yes\"/>";
     xml += "</qel-data-type>";
     document_ = XmlDom::ParseXmlMemory(xml.data(), static_cast<int>(xml.size()), 1);
   }
@@ -77,6 +76,18 @@ class DefinitionDouble final : public Component<DefinitionDouble, IQelHasMetadat
   XmlDom::XmlDocument document_;
 };
 
+// The data type name: the text before the first ".".
+std::u16string_view TypeOf(const char16_t* text) {
+  const std::u16string_view all(text);
+  return all.substr(0, all.find(u'.'));
+}
+
+// The data type name without its map ("bible" of "bible+kjv").
+std::u16string_view BaseTypeOf(const char16_t* text) {
+  const std::u16string_view type = TypeOf(text);
+  return type.substr(0, type.find(u'+'));
+}
+
 }  // namespace
 
 std::optional<DottedSpan> ParseDottedReference(std::u16string_view reference) {
@@ -93,7 +104,10 @@ std::uint32_t CompareDottedReferences(const char16_t* left, const char16_t* righ
   if (left == nullptr || right == nullptr) return 0;
   const auto l = ParseDottedReference(left);
   const auto r = ParseDottedReference(right);
-  if (!l || !r) return 0;
+  // References of two data types hold no relation; two maps of one type are
+  // related as the Bible compare relates them, through positions (here the
+  // same numbers), and say so.
+  if (!l || !r || BaseTypeOf(left) != BaseTypeOf(right)) return 0;
   const int starts = Order(l->start, r->start);
   const int ends = Order(l->end, r->end);
   std::uint32_t flags = starts < 0 ? dtCompareStartsBefore : starts == 0 ? dtCompareStartsEqual : dtCompareStartsAfter;
@@ -104,6 +118,7 @@ std::uint32_t CompareDottedReferences(const char16_t* left, const char16_t* righ
   if (starts >= 0 && ends <= 0) flags |= dtCompareLeftInRight;
   if (starts <= 0 && ends >= 0) flags |= dtCompareRightInLeft;
   if (!intersect) flags |= starts < 0 ? dtCompareLessThan : dtCompareGreaterThan;
+  if (TypeOf(left) != TypeOf(right)) flags |= dtCompareCrossSubtype;
   return flags;
 }
 

@@ -3,9 +3,10 @@
 // ("bible.19.23"): a reference spans everything under it, so bible.19.23
 // holds bible.19.23.1, and "A-B" spans from A's start to B's end (B whole,
 // "bible.19.23.5", or its numbers only, "19.23.5"). Its
-// definitions carry the two index switches ("index-options/reference-index"
-// with "narrow-intersect", "compare" with "subtypes"), and it can be made to
-// fail its calls.
+// definitions carry the "narrow-intersect" switch of
+// "index-options/reference-index" (whether a comparison treats subtypes is
+// asked of the shared data type manager, not of a link's owner), and it can
+// be made to fail its calls.
 #pragma once
 
 #include <cstdint>
@@ -23,19 +24,21 @@ namespace vestamar::test {
 struct DataTypeDoubleSettings {
   // The "narrow-intersect" attribute; unset: no reference-index element.
   std::optional<std::string> narrowIntersect;
-  bool subtypeCompare = false;    // compare subtypes="yes"
   bool failManagerCalls = false;  // GetCompareImpl and GetDataType fail
   bool failCompares = false;      // Compare and CompareEx fail
 };
 
 // The relation flags of two dotted references (all of them, the mask not
-// applied); 0 when either is not one.
+// applied): those of the standard compare within one data type; two maps of
+// one type ("bible", "bible+kjv") relate by their numbers and add
+// dtCompareCrossSubtype; 0 when either is not a reference or the types
+// differ.
 std::uint32_t CompareDottedReferences(const char16_t* left, const char16_t* right);
 
 // What the comparison reads of a dotted reference: the numbers it starts at
 // and the numbers just past everything under it. References relate as these
-// keys do (compared as sequences), so a tool can sort many references
-// without comparing each pair's text again.
+// keys do (compared as sequences) within one data type, so a tool can sort
+// many references without comparing each pair's text again.
 struct DottedSpan {
   std::vector<std::uint32_t> start, end;
 };
