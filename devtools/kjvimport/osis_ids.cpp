@@ -3,6 +3,8 @@
 #include <charconv>
 #include <utility>
 
+#include "kjvimport/kjv_text.h"
+#include "platform/folders.h"
 #include "refs/names/bible_name_map.h"
 
 namespace kjvimport {
@@ -21,6 +23,18 @@ bool ReadNumber(std::string_view text, int& value) {
 }
 
 }  // namespace
+
+std::filesystem::path DefaultBookNamesPath() { return platform::Folders::engineSystemData() / "Default.BNM"; }
+
+std::unique_ptr<refs::CBibleNameMap> LoadBookNames(const std::filesystem::path& path) {
+  auto names = std::make_unique<refs::CBibleNameMap>();
+  try {
+    if (names->Load(path)) return names;
+  } catch (const std::exception& error) {
+    throw ImportError("cannot read the book names " + path.string() + ": " + error.what());
+  }
+  throw ImportError("cannot read the book names " + path.string() + ": no book-name map in it");
+}
 
 std::optional<OsisVerseId> SplitOsisVerseId(std::string_view id) {
   const auto firstDot = id.find('.');

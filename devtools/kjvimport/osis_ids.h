@@ -2,7 +2,9 @@
 // their book names, taken from a book-name map (normally "Default").
 #pragma once
 
+#include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +20,12 @@ struct OsisVerseId {
   int chapter = 0;
   int verse = 0;
 };
+
+// The shipped "Default" book-name map of the engine's system data.
+std::filesystem::path DefaultBookNamesPath();
+// Reads a ".BNM" book-name map; throws ImportError naming the file when it
+// cannot be read or holds no map.
+std::unique_ptr<refs::CBibleNameMap> LoadBookNames(const std::filesystem::path& path);
 
 // Splits "Book.chapter.verse"; nothing for any other shape (a range, a list,
 // a chapter alone) or a chapter or verse outside 1..9999.

@@ -5,20 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/folders.h"
-#include "refs/names/bible_name_map.h"
+#include "kjvimport_test_data.h"
 
 namespace kjvimport {
 namespace {
 
-const refs::CBibleNameMap& DefaultNames() {
-  static const refs::CBibleNameMap* map = [] {
-    auto* loaded = new refs::CBibleNameMap;
-    EXPECT_TRUE(loaded->Load(platform::Folders::engineSystemData() / "Default.BNM"));
-    return loaded;
-  }();
-  return *map;
-}
+using test::DefaultNames;
 
 TEST(OsisVerseIds, SplitsBookChapterVerse) {
   struct Case {

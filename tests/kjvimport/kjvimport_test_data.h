@@ -1,0 +1,23 @@
+// The importer tests' shared inputs: the shipped "Default" book-name map and
+// the committed KJV excerpt.
+#pragma once
+
+#include <string>
+
+#include "kjvimport/osis_ids.h"
+#include "refs/names/bible_name_map.h"
+#include "support/files.h"
+
+namespace kjvimport::test {
+
+inline const refs::CBibleNameMap& DefaultNames() {
+  static const auto map = LoadBookNames(DefaultBookNamesPath());
+  return *map;
+}
+
+inline const std::string& Excerpt() {
+  static const std::string text = vestamar::test::readFileText(VESTAMAR_TEST_DATA_DIR "/kjv/excerpt.osis.xml");
+  return text;
+}
+
+}  // namespace kjvimport::test
