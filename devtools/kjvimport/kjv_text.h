@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace kjvimport {
+namespace vestamar::kjvimport {
 
 // Every failure of the import: a missing module or program, an export cut
 // short or holding what the importer cannot place. The message says which.
@@ -44,4 +44,4 @@ struct BibleText {
   std::vector<Verse> verses;
 };
 
-}  // namespace kjvimport
+}  // namespace vestamar::kjvimport

@@ -7,7 +7,7 @@
 #include "platform/folders.h"
 #include "refs/names/bible_name_map.h"
 
-namespace kjvimport {
+namespace vestamar::kjvimport {
 namespace {
 
 constexpr int kMaxNumber = 9999;
@@ -63,4 +63,4 @@ int OsisBookNumbers::Find(std::string_view osisBook) {
   return book;
 }
 
-}  // namespace kjvimport
+}  // namespace vestamar::kjvimport

@@ -13,7 +13,7 @@ namespace refs {
 class CBibleNameMap;
 }
 
-namespace kjvimport {
+namespace vestamar::kjvimport {
 
 struct OsisVerseId {
   std::string_view book;
@@ -45,4 +45,4 @@ class OsisBookNumbers {
   std::map<std::string, int, std::less<>> found_;
 };
 
-}  // namespace kjvimport
+}  // namespace vestamar::kjvimport

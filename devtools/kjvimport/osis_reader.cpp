@@ -11,7 +11,7 @@
 #include "core/unicode/utf8.h"
 #include "kjvimport/osis_ids.h"
 
-namespace kjvimport {
+namespace vestamar::kjvimport {
 namespace {
 
 // The reader refuses to look past this depth; OSIS Bibles nest a handful of
@@ -225,4 +225,4 @@ BibleText ReadOsisExport(std::string_view xml, OsisBookNumbers& books) {
   return OsisExportReader(xml, books).Read();
 }
 
-}  // namespace kjvimport
+}  // namespace vestamar::kjvimport

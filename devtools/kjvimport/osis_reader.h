@@ -12,7 +12,7 @@
 
 #include "kjvimport/kjv_text.h"
 
-namespace kjvimport {
+namespace vestamar::kjvimport {
 
 class OsisBookNumbers;
 
@@ -29,4 +29,4 @@ BibleText ReadOsisExport(std::string_view xml, OsisBookNumbers& books);
 // (not all zero). Spans get the testament and number only.
 bool ParseStrongsLemma(std::string_view lemma, std::vector<StrongsSpan>& spans);
 
-}  // namespace kjvimport
+}  // namespace vestamar::kjvimport

@@ -22,7 +22,7 @@ extern char** environ;
 
 namespace fs = std::filesystem;
 
-namespace kjvimport {
+namespace vestamar::kjvimport {
 namespace {
 
 // A configuration file is a few kilobytes; anything far larger is not one.
@@ -234,4 +234,4 @@ std::string ExportOsis(const SwordModule& module, const ExportOptions& options) 
   return output;
 }
 
-}  // namespace kjvimport
+}  // namespace vestamar::kjvimport

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace kjvimport {
+namespace vestamar::kjvimport {
 
 // Where Debian's SWORD packages put their modules.
 inline constexpr const char* kSystemSwordRoot = "/usr/share/sword";
@@ -38,4 +38,4 @@ struct ExportOptions {
 // carries the end of what it wrote to standard error).
 std::string ExportOsis(const SwordModule& module, const ExportOptions& options = {});
 
-}  // namespace kjvimport
+}  // namespace vestamar::kjvimport

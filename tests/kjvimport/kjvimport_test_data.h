@@ -8,7 +8,7 @@
 #include "refs/names/bible_name_map.h"
 #include "support/files.h"
 
-namespace kjvimport::test {
+namespace vestamar::kjvimport::test {
 
 inline const refs::CBibleNameMap& DefaultNames() {
   static const auto map = LoadBookNames(DefaultBookNamesPath());
@@ -20,4 +20,4 @@ inline const std::string& Excerpt() {
   return text;
 }
 
-}  // namespace kjvimport::test
+}  // namespace vestamar::kjvimport::test

@@ -7,7 +7,7 @@
 
 #include "kjvimport_test_data.h"
 
-namespace kjvimport {
+namespace vestamar::kjvimport {
 namespace {
 
 using test::DefaultNames;
@@ -67,4 +67,4 @@ TEST(OsisBookNumbers, RefusesWhatIsNotABookName) {
 }
 
 }  // namespace
-}  // namespace kjvimport
+}  // namespace vestamar::kjvimport

@@ -8,7 +8,7 @@
 #include "kjvimport/osis_ids.h"
 #include "kjvimport_test_data.h"
 
-namespace kjvimport {
+namespace vestamar::kjvimport {
 namespace {
 
 using test::DefaultNames;
@@ -158,4 +158,4 @@ TEST(OsisReader, NotesNestedAnywhereAreSkippedWhole) {
 }
 
 }  // namespace
-}  // namespace kjvimport
+}  // namespace vestamar::kjvimport
