@@ -17,7 +17,9 @@ std::string ExportKjv(const ImportOptions& options) {
   return ExportOsis(FindSwordModule(options.swordRoot, kKjvAbbreviation, kKjvPackage), options.exporter);
 }
 
-void ImportKjv(std::string_view osis, const fs::path& folder, const ImportOptions& options) {
+void ImportKjv(std::string_view exported, const fs::path& folder, const ImportOptions& options) {
+  std::string osis(exported);
+  RepairDivineNameMarkers(osis);
   const auto names = LoadBookNames(options.bookNames.empty() ? DefaultBookNamesPath() : options.bookNames);
   OsisBookNumbers books(*names);
   const BibleText text = ReadOsisExport(osis, books);

@@ -13,9 +13,6 @@
 
 namespace vestamar::kjvimport {
 
-// The module's abbreviation and the Debian package that ships it.
-inline constexpr const char* kKjvAbbreviation = "KJV";
-inline constexpr const char* kKjvPackage = "sword-text-kjv";
 // The files written into the output folder.
 inline constexpr const char* kIndexFileName = "kjv.ix";
 inline constexpr const char* kOracleFileName = "kjv.oracle.txt";
@@ -30,7 +27,7 @@ struct ImportOptions {
 // The OSIS export of the KJV module. Throws ImportError.
 std::string ExportKjv(const ImportOptions& options);
 
-// Reads the export and writes kIndexFileName and kOracleFileName into the
+// Mends the export's divine-name markers (sword_export.h), reads it and writes kIndexFileName and kOracleFileName into the
 // folder (made when missing). Throws ImportError or ixbuild::BuildError;
 // nothing is then written.
 void ImportKjv(std::string_view osis, const std::filesystem::path& folder, const ImportOptions& options);

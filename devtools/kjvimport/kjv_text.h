@@ -10,6 +10,10 @@
 
 namespace vestamar::kjvimport {
 
+// The SWORD module's abbreviation and the Debian package that ships it.
+inline constexpr const char* kKjvAbbreviation = "KJV";
+inline constexpr const char* kKjvPackage = "sword-text-kjv";
+
 // Every failure of the import: a missing module or program, an export cut
 // short or holding what the importer cannot place. The message says which.
 class ImportError : public std::runtime_error {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <optional>
@@ -148,6 +149,18 @@ int WaitFor(pid_t child) {
 
 }  // namespace
 
+std::optional<fs::path> FindProgram(std::string_view name) {
+  const char* path = std::getenv("PATH");
+  std::string_view folders = path != nullptr ? path : "/usr/bin:/bin";
+  while (true) {
+    const std::size_t colon = std::min(folders.find(':'), folders.size());
+    const fs::path candidate = fs::path(folders.substr(0, colon).empty() ? "." : folders.substr(0, colon)) / name;
+    if (::access(candidate.c_str(), X_OK) == 0 && !fs::is_directory(candidate)) return candidate;
+    if (colon == folders.size()) return std::nullopt;
+    folders.remove_prefix(colon + 1);
+  }
+}
+
 SwordModule FindSwordModule(const fs::path& root, std::string_view abbreviation, std::string_view package) {
   const fs::path folder = root / "mods.d";
   std::error_code error;
@@ -232,6 +245,35 @@ std::string ExportOsis(const SwordModule& module, const ExportOptions& options) 
                       (tail.empty() ? "" : ": " + std::string(tail.substr(tail.rfind('\n') + 1))));
   }
   return output;
+}
+
+std::size_t RepairDivineNameMarkers(std::string& osis) {
+  static constexpr std::pair<std::string_view, std::string_view> kMarkers[] = {{"\\nd ", "<divineName>"},
+                                                                               {"\\+nd*", "</divineName>"}};
+  if (osis.find('\\') == std::string::npos) return 0;
+  std::string repaired;
+  repaired.reserve(osis.size() + osis.size() / 64);
+  std::size_t replaced = 0;
+  std::size_t at = 0;
+  while (at < osis.size()) {
+    const std::size_t slash = std::min(osis.find('\\', at), osis.size());
+    repaired.append(osis, at, slash - at);
+    if (slash == osis.size()) break;
+    at = slash + 1;
+    bool matched = false;
+    for (const auto& [marker, tag] : kMarkers) {
+      if (std::string_view(osis).substr(slash, marker.size()) == marker) {
+        repaired += tag;
+        at = slash + marker.size();
+        ++replaced;
+        matched = true;
+        break;
+      }
+    }
+    if (!matched) repaired += '\\';
+  }
+  osis = std::move(repaired);
+  return replaced;
 }
 
 }  // namespace vestamar::kjvimport

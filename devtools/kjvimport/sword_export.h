@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,10 @@ struct SwordModule {
 SwordModule FindSwordModule(const std::filesystem::path& root, std::string_view abbreviation,
                             std::string_view package);
 
+// Where PATH finds an executable program of that name; nothing when it does
+// not (tests and benchmarks skip on that).
+std::optional<std::filesystem::path> FindProgram(std::string_view name);
+
 struct ExportOptions {
   std::string program = "mod2osis";  // found through PATH when it has no slash
   std::size_t limit = kDefaultExportLimit;
@@ -37,5 +42,15 @@ struct ExportOptions {
 // limit, is killed or exits with a status other than 0 (the message then
 // carries the end of what it wrote to standard error).
 std::string ExportOsis(const SwordModule& module, const ExportOptions& options = {});
+
+// mod2osis leaves some of the USFM divine-name markers of its source half
+// converted: "\nd " or "\+nd*" as text, with the <divineName> tag that
+// should pair with them open or closed elsewhere (an open tag inside a
+// note, its end tag in a later verse), so the export is not well-formed
+// XML. This writes each marker as the element tag it stands for ("\nd " as
+// <divineName>, "\+nd*" as </divineName>), which restores the pairs;
+// answers how many markers it replaced. An export without them is left as
+// it is.
+std::size_t RepairDivineNameMarkers(std::string& osis);
 
 }  // namespace vestamar::kjvimport

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "kjvimport/osis_ids.h"
+#include "kjvimport/sword_export.h"
 #include "refs/names/bible_name_map.h"
 #include "support/files.h"
 
@@ -15,8 +16,19 @@ inline const refs::CBibleNameMap& DefaultNames() {
   return *map;
 }
 
-inline const std::string& Excerpt() {
+// As mod2osis wrote it, not well-formed.
+inline const std::string& RawExcerpt() {
   static const std::string text = vestamar::test::readFileText(VESTAMAR_TEST_DATA_DIR "/kjv/excerpt.osis.xml");
+  return text;
+}
+
+// With its divine-name markers mended.
+inline const std::string& Excerpt() {
+  static const std::string text = [] {
+    std::string repaired = RawExcerpt();
+    RepairDivineNameMarkers(repaired);
+    return repaired;
+  }();
   return text;
 }
 

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "kjvimport/osis_ids.h"
+#include "kjvimport/sword_export.h"
 #include "kjvimport_test_data.h"
 
 namespace vestamar::kjvimport {
@@ -34,11 +36,11 @@ TEST(OsisReader, ReadsTheExcerptsVersesInOrder) {
     books.push_back(verse.book);
   }
   EXPECT_EQ(ids, (std::vector<std::string>{"Gen.1.1", "Gen.1.2", "Gen.1.3", "Gen.1.4", "Gen.1.5", "Gen.2.4",
-                                           "Exod.20.2", "Ps.3.1", "Ps.3.2", "John.3.16", "John.3.17", "Phlm.1.25",
+                                           "Exod.6.2",  "Exod.6.3",  "Exod.20.2", "Ps.3.1", "Ps.3.2", "John.3.16", "John.3.17", "Phlm.1.25",
                                            "Rev.22.21"}));
-  EXPECT_EQ(books, (std::vector<int>{1, 1, 1, 1, 1, 1, 2, 19, 19, 64, 64, 78, 87}));
-  EXPECT_EQ(text.verses[9].chapter, 3);
-  EXPECT_EQ(text.verses[9].verse, 16);
+  EXPECT_EQ(books, (std::vector<int>{1, 1, 1, 1, 1, 1, 2, 2, 2, 19, 19, 64, 64, 78, 87}));
+  EXPECT_EQ(text.verses[11].chapter, 3);
+  EXPECT_EQ(text.verses[11].verse, 16);
   EXPECT_EQ(text.verses.front().text, U("In the beginning God created the heaven and the earth."));
 }
 
@@ -48,7 +50,7 @@ TEST(OsisReader, LeavesNotesOutAndKeepsTitlesAndAddedWords) {
   EXPECT_EQ(text.verses[3].text,
             U("And God saw the light, that it was good: and God divided the light from the darkness."));
   // The psalm's title is part of its first verse.
-  EXPECT_EQ(text.verses[7].text.rfind(U("A Psalm of David, when he fled from Absalom his son."), 0), 0u);
+  EXPECT_EQ(text.verses[9].text.rfind(U("A Psalm of David, when he fled from Absalom his son."), 0), 0u);
   for (const Verse& verse : text.verses) EXPECT_EQ(verse.text.find(U("Heb.")), std::u16string::npos) << verse.osisId;
 }
 
@@ -66,10 +68,26 @@ TEST(OsisReader, TagsStrongsNumbersOverTheirWords) {
   EXPECT_EQ(tagged(text.verses[0]), (std::vector<std::string>{"H7225=beginning", "H430=God", "H1254=created",
                                                               "H8064=heaven", "H853=and", "H776=earth"}));
   // A Greek number over two words, inside the words of Jesus.
-  const auto john = tagged(text.verses[10]);
+  const auto john = tagged(text.verses[12]);
   ASSERT_GE(john.size(), 8u);
   EXPECT_EQ(john[7], "G2889=the world");
   EXPECT_EQ(john.back(), "G4982=might be saved");
+}
+
+// What mod2osis writes around a half-converted divine-name marker is not
+// XML; mended, the name is in its verse and the note is gone.
+TEST(OsisReader, ReadsTheMendedDivineNames) {
+  OsisBookNumbers books(DefaultNames());
+  EXPECT_THROW(ReadOsisExport(test::RawExcerpt(), books), ImportError);
+  std::string repaired = test::RawExcerpt();
+  EXPECT_EQ(RepairDivineNameMarkers(repaired), 2u);
+  const BibleText text = ReadOsisExport(repaired, books);
+  EXPECT_EQ(text.verses[6].text, U("And God spake unto Moses, and said unto him, I am the LORD:"));
+  const Verse& verse = text.verses[7];
+  EXPECT_NE(verse.text.find(U("but by my name JEHOVAH was I not known to them.")), std::u16string::npos);
+  EXPECT_EQ(verse.text.find(u'\\'), std::u16string::npos);
+  const StrongsSpan jehovah{'H', 3068, static_cast<std::uint32_t>(verse.text.find(U("JEHOVAH"))), 7};
+  EXPECT_NE(std::find(verse.strongs.begin(), verse.strongs.end(), jehovah), verse.strongs.end());
 }
 
 TEST(OsisReader, ParsesStrongsLemmas) {

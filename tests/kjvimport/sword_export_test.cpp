@@ -112,5 +112,27 @@ TEST_F(SwordExport, KeepsLargeOutputWhole) {
   EXPECT_EQ(output, std::string(300000, 'x'));
 }
 
+TEST(DivineNameMarkers, BecomeTheirTags) {
+  struct Case {
+    std::string in;
+    std::string out;
+    std::size_t replaced;
+  };
+  const Case cases[] = {
+      {"<v>plain</v>", "<v>plain</v>", 0},
+      {"<note>the \\nd LORD\\+nd*, etc</note>", "<note>the <divineName>LORD</divineName>, etc</note>", 2},
+      {"<note><divineName>LORD\\+nd*</note> name \\nd <w>JEHOVAH</w></divineName>",
+       "<note><divineName>LORD</divineName></note> name <divineName><w>JEHOVAH</w></divineName>", 2},
+      {"a\\b \\nd* \\+nd \\", "a\\b \\nd* \\+nd \\", 0},
+      {"\\+nd*", "</divineName>", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.in);
+    std::string text = c.in;
+    EXPECT_EQ(RepairDivineNameMarkers(text), c.replaced);
+    EXPECT_EQ(text, c.out);
+  }
+}
+
 }  // namespace
 }  // namespace vestamar::kjvimport
