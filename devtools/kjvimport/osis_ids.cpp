@@ -6,6 +6,7 @@
 #include "kjvimport/kjv_text.h"
 #include "platform/folders.h"
 #include "refs/names/bible_name_map.h"
+#include "refs/names/book_name_text.h"
 
 namespace vestamar::kjvimport {
 namespace {
@@ -56,6 +57,17 @@ int OsisBookNumbers::Find(std::string_view osisBook) {
   bool plain = !osisBook.empty();
   for (const char c : osisBook) plain = plain && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'));
   int book = plain ? names_.FindBook(osisBook) : 0;
+  // The map also takes a text that merely begins with a name ("Psx" as
+  // "Ps"); an id's book must be a name or the start of one.
+  if (book != 0 && names_.FindBookExact(osisBook) != book) {
+    bool abbreviates = false;
+    for (int form = 0; form < refs::kBookNameForms; ++form) {
+      const std::string* name = names_.GetBookName(book, form);
+      abbreviates = abbreviates ||
+                    (name != nullptr && refs::StartsWithIgnoringAsciiCase(refs::NormaliseBookName(*name), osisBook));
+    }
+    if (!abbreviates) book = 0;
+  }
   for (const auto& [osis, known] : kOsisNamesOutsideTheMap) {
     if (book == 0 && osisBook == osis) book = names_.FindBookExact(known);
   }

@@ -63,7 +63,7 @@ TEST(OsisBookNumbers, DefaultMapKnowsEveryKjvBook) {
 
 TEST(OsisBookNumbers, RefusesWhatIsNotABookName) {
   OsisBookNumbers numbers(DefaultNames());
-  for (const char* name : {"", "Xyz", "Gen 1", "1 ", "G-n", "Qqq"}) EXPECT_EQ(numbers.Find(name), 0) << name;
+  for (const char* name : {"", "Xyz", "Gen 1", "1 ", "G-n", "Qqq", "Psx", "Genesiss", "Johnny", "Revelations"}) EXPECT_EQ(numbers.Find(name), 0) << name;
 }
 
 }  // namespace
