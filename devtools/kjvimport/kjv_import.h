@@ -27,9 +27,8 @@ struct ImportOptions {
 // The OSIS export of the KJV module. Throws ImportError.
 std::string ExportKjv(const ImportOptions& options);
 
-// Mends the export's divine-name markers (sword_export.h), reads it and writes kIndexFileName and kOracleFileName into the
-// folder (made when missing). Throws ImportError or ixbuild::BuildError;
-// nothing is then written.
+// Mends the export's divine-name markers (sword_export.h), reads it and writes kIndexFileName and kOracleFileName into
+// the folder (made when missing). Throws ImportError or ixbuild::BuildError; nothing is then written.
 void ImportKjv(std::string_view osis, const std::filesystem::path& folder, const ImportOptions& options);
 
 }  // namespace vestamar::kjvimport

@@ -55,7 +55,8 @@ int OsisBookNumbers::Find(std::string_view osisBook) {
   // Names only: a book name with a space, a digit run alone or punctuation
   // would let the map's forgiving match pick some book.
   bool plain = !osisBook.empty();
-  for (const char c : osisBook) plain = plain && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'));
+  for (const char c : osisBook)
+    plain = plain && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'));
   int book = plain ? names_.FindBook(osisBook) : 0;
   // The map also takes a text that merely begins with a name ("Psx" as
   // "Ps"); an id's book must be a name or the start of one.

@@ -207,8 +207,7 @@ bool ParseStrongsLemma(std::string_view lemma, std::vector<StrongsSpan>& spans) 
     at = end;
     if (!token.starts_with(kPrefix)) continue;
     const std::string_view value = token.substr(kPrefix.size());
-    if (value.size() < 2 || value.size() > 1 + kMaxStrongsDigits || (value[0] != 'H' && value[0] != 'G'))
-      return false;
+    if (value.size() < 2 || value.size() > 1 + kMaxStrongsDigits || (value[0] != 'H' && value[0] != 'G')) return false;
     std::uint32_t number = 0;
     for (const char c : value.substr(1)) {
       if (c < '0' || c > '9') return false;
@@ -221,8 +220,6 @@ bool ParseStrongsLemma(std::string_view lemma, std::vector<StrongsSpan>& spans) 
   return true;
 }
 
-BibleText ReadOsisExport(std::string_view xml, OsisBookNumbers& books) {
-  return OsisExportReader(xml, books).Read();
-}
+BibleText ReadOsisExport(std::string_view xml, OsisBookNumbers& books) { return OsisExportReader(xml, books).Read(); }
 
 }  // namespace vestamar::kjvimport

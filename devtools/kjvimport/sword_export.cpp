@@ -190,8 +190,8 @@ std::string ExportOsis(const SwordModule& module, const ExportOptions& options) 
   std::vector<char*> argv = PointerArray(arguments);
   std::vector<char*> envp = PointerArray(environment);
   pid_t child = 0;
-  if (const int failed = ::posix_spawnp(&child, options.program.c_str(), actions.get(), nullptr, argv.data(),
-                                        envp.data());
+  if (const int failed =
+          ::posix_spawnp(&child, options.program.c_str(), actions.get(), nullptr, argv.data(), envp.data());
       failed != 0) {
     throw ImportError("cannot run " + options.program + ": " + std::strerror(failed) +
                       " (install the Debian package libsword-utils)");

@@ -25,8 +25,7 @@ struct SwordModule {
 // The module whose configuration in <root>/mods.d names it `abbreviation`
 // (its "Abbreviation=" line, or its section name). Throws ImportError naming
 // the folder and the package that ships the module when none does.
-SwordModule FindSwordModule(const std::filesystem::path& root, std::string_view abbreviation,
-                            std::string_view package);
+SwordModule FindSwordModule(const std::filesystem::path& root, std::string_view abbreviation, std::string_view package);
 
 // Where PATH finds an executable program of that name; nothing when it does
 // not (tests and benchmarks skip on that).

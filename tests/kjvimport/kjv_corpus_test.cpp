@@ -33,10 +33,10 @@ TEST(KjvCorpus, MakesAnArticlePerChapterAndAUnitPerVerse) {
   EXPECT_EQ(articles, (std::vector<std::string>{"Gen.1:5", "Gen.2:1", "Exod.6:2", "Exod.20:1", "Ps.3:2", "John.3:2",
                                                 "Phlm.1:1", "Rev.22:1"}));
   // Chapters and books count from 0 in corpus order.
-  EXPECT_EQ(units, (std::vector<std::string>{"Gen.1.1@0/0", "Gen.1.2@0/0", "Gen.1.3@0/0", "Gen.1.4@0/0",
-                                             "Gen.1.5@0/0", "Gen.2.4@1/0", "Exod.6.2@2/1", "Exod.6.3@2/1",
-                                             "Exod.20.2@3/1", "Ps.3.1@4/2", "Ps.3.2@4/2", "John.3.16@5/3",
-                                             "John.3.17@5/3", "Phlm.1.25@6/4", "Rev.22.21@7/5"}));
+  EXPECT_EQ(units, (std::vector<std::string>{"Gen.1.1@0/0", "Gen.1.2@0/0", "Gen.1.3@0/0", "Gen.1.4@0/0", "Gen.1.5@0/0",
+                                             "Gen.2.4@1/0", "Exod.6.2@2/1", "Exod.6.3@2/1", "Exod.20.2@3/1",
+                                             "Ps.3.1@4/2", "Ps.3.2@4/2", "John.3.16@5/3", "John.3.17@5/3",
+                                             "Phlm.1.25@6/4", "Rev.22.21@7/5"}));
 }
 
 TEST(KjvCorpus, VersesJoinWithoutSharingWordsAndSpansPointIntoTheArticle) {
@@ -84,9 +84,8 @@ TEST(KjvCorpus, GivesEachVerseItsReferenceAndEachTaggedSpanItsNumber) {
                     Narrow(genesis.text.substr(reference.span.start, reference.span.length)));
   }
   EXPECT_EQ(first, (std::vector<std::string>{"bible.1.1.1=In the beginning God created the heaven and the earth.",
-                                             "strongs+h.7225=beginning", "strongs+h.430=God",
-                                             "strongs+h.1254=created", "strongs+h.8064=heaven", "strongs+h.853=and",
-                                             "strongs+h.776=earth"}));
+                                             "strongs+h.7225=beginning", "strongs+h.430=God", "strongs+h.1254=created",
+                                             "strongs+h.8064=heaven", "strongs+h.853=and", "strongs+h.776=earth"}));
   const auto& john = corpus.articles[5];
   EXPECT_EQ(john.references[0].reference, u"bible.64.3.16");
   EXPECT_EQ(john.references[1].reference.rfind(u"strongs+g.", 0), 0u);

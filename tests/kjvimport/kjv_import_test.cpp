@@ -1,5 +1,6 @@
 #include "kjvimport/kjv_import.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +13,8 @@
 
 namespace vestamar::kjvimport {
 namespace {
+
+using ::testing::HasSubstr;
 
 namespace fs = std::filesystem;
 
@@ -35,12 +38,7 @@ TEST(KjvImport, FailuresWriteNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const fs::path folder = home.root() / c.name;
-    try {
-      ImportKjv(c.osis, folder, ImportOptions{});
-      ADD_FAILURE() << "no error";
-    } catch (const ImportError& error) {
-      EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
-    }
+    EXPECT_THAT(test::ImportErrorOf([&] { ImportKjv(c.osis, folder, ImportOptions{}); }), HasSubstr(c.message));
     EXPECT_FALSE(HoldsFiles(folder));
   }
 }
@@ -50,13 +48,7 @@ TEST(KjvImport, AMissingModuleNamesItsPackage) {
   vestamar::test::writeFile(home.root() / "sword" / "mods.d" / "web.conf", "[WEB]\nAbbreviation=WEB\n");
   ImportOptions options;
   options.swordRoot = home.root() / "sword";
-  try {
-    ExportKjv(options);
-    ADD_FAILURE() << "no error";
-  } catch (const ImportError& error) {
-    EXPECT_NE(std::string(error.what()).find("install the Debian package sword-text-kjv"), std::string::npos)
-        << error.what();
-  }
+  EXPECT_THAT(test::ImportErrorOf([&] { ExportKjv(options); }), HasSubstr("install the Debian package sword-text-kjv"));
 }
 
 TEST(KjvImport, MissingBookNamesAreAnError) {

@@ -4,12 +4,25 @@
 
 #include <string>
 
+#include "kjvimport/kjv_text.h"
 #include "kjvimport/osis_ids.h"
 #include "kjvimport/sword_export.h"
 #include "refs/names/bible_name_map.h"
 #include "support/files.h"
 
 namespace vestamar::kjvimport::test {
+
+// The message of the ImportError a call throws; "no error" when it throws
+// none.
+template <class Call>
+std::string ImportErrorOf(Call&& call) {
+  try {
+    call();
+  } catch (const ImportError& error) {
+    return error.what();
+  }
+  return "no error";
+}
 
 inline const refs::CBibleNameMap& DefaultNames() {
   static const auto map = LoadBookNames(DefaultBookNamesPath());

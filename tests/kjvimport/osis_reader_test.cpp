@@ -1,5 +1,6 @@
 #include "kjvimport/osis_reader.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,8 @@
 
 namespace vestamar::kjvimport {
 namespace {
+
+using ::testing::HasSubstr;
 
 using test::DefaultNames;
 using test::Excerpt;
@@ -35,9 +38,9 @@ TEST(OsisReader, ReadsTheExcerptsVersesInOrder) {
     ids.push_back(verse.osisId);
     books.push_back(verse.book);
   }
-  EXPECT_EQ(ids, (std::vector<std::string>{"Gen.1.1", "Gen.1.2", "Gen.1.3", "Gen.1.4", "Gen.1.5", "Gen.2.4",
-                                           "Exod.6.2",  "Exod.6.3",  "Exod.20.2", "Ps.3.1", "Ps.3.2", "John.3.16", "John.3.17", "Phlm.1.25",
-                                           "Rev.22.21"}));
+  EXPECT_EQ(ids, (std::vector<std::string>{"Gen.1.1", "Gen.1.2", "Gen.1.3", "Gen.1.4", "Gen.1.5", "Gen.2.4", "Exod.6.2",
+                                           "Exod.6.3", "Exod.20.2", "Ps.3.1", "Ps.3.2", "John.3.16", "John.3.17",
+                                           "Phlm.1.25", "Rev.22.21"}));
   EXPECT_EQ(books, (std::vector<int>{1, 1, 1, 1, 1, 1, 2, 2, 2, 19, 19, 64, 64, 78, 87}));
   EXPECT_EQ(text.verses[11].chapter, 3);
   EXPECT_EQ(text.verses[11].verse, 16);
@@ -136,8 +139,7 @@ TEST(OsisReader, RefusesBrokenExports) {
       {"nested", Wrap("<verse osisID=\"Gen.1.1\"><verse osisID=\"Gen.1.2\">y</verse></verse>"), "verse inside verse"},
       {"milestone", Wrap("<verse sID=\"Gen.1.1\" osisID=\"Gen.1.1\"/>x<verse eID=\"Gen.1.1\"/>"),
        "milestones are not supported"},
-      {"bad lemma", Wrap("<verse osisID=\"Gen.1.1\"><w lemma=\"strong:H43x\">God</w></verse>"),
-       "bad Strong's number"},
+      {"bad lemma", Wrap("<verse osisID=\"Gen.1.1\"><w lemma=\"strong:H43x\">God</w></verse>"), "bad Strong's number"},
       {"no verses", Wrap("<div>text</div>"), "holds no verses"},
       {"not XML", "just text", "not well-formed XML"},
       {"unclosed", "<osis><verse osisID=\"Gen.1.1\">x</verse>", "not well-formed XML"},
@@ -145,12 +147,7 @@ TEST(OsisReader, RefusesBrokenExports) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    try {
-      Read(c.xml);
-      ADD_FAILURE() << "no error";
-    } catch (const ImportError& error) {
-      EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
-    }
+    EXPECT_THAT(test::ImportErrorOf([&] { Read(c.xml); }), HasSubstr(c.message));
   }
 }
 
@@ -166,9 +163,9 @@ TEST(OsisReader, EveryCutOffExportFails) {
 }
 
 TEST(OsisReader, NotesNestedAnywhereAreSkippedWhole) {
-  const BibleText text = Read(Wrap(
-      "<verse osisID=\"Gen.1.1\">In <note><w lemma=\"strong:H1\">x</w><note>y</note>z</note>the "
-      "<w lemma=\"strong:H7225\">begin<note/>ning</w><note type=\"x\"/></verse>"));
+  const BibleText text =
+      Read(Wrap("<verse osisID=\"Gen.1.1\">In <note><w lemma=\"strong:H1\">x</w><note>y</note>z</note>the "
+                "<w lemma=\"strong:H7225\">begin<note/>ning</w><note type=\"x\"/></verse>"));
   ASSERT_EQ(text.verses.size(), 1u);
   EXPECT_EQ(text.verses[0].text, U("In the beginning"));
   ASSERT_EQ(text.verses[0].strongs.size(), 1u);

@@ -1,5 +1,6 @@
 #include "kjvimport/osis_scan.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +12,8 @@
 
 namespace vestamar::kjvimport {
 namespace {
+
+using ::testing::HasSubstr;
 
 std::vector<ScannedVerse> Scan(std::string_view xml) {
   std::vector<ScannedVerse> verses;
@@ -61,12 +64,7 @@ TEST(OsisScan, RefusesWhatItCannotRead) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    try {
-      Scan(c.xml);
-      ADD_FAILURE() << "no error";
-    } catch (const ImportError& error) {
-      EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
-    }
+    EXPECT_THAT(test::ImportErrorOf([&] { Scan(c.xml); }), HasSubstr(c.message));
   }
 }
 

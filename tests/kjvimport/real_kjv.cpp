@@ -3,8 +3,8 @@
 #include "kjvimport/kjv_text.h"
 #include "kjvimport/osis_ids.h"
 #include "kjvimport/osis_reader.h"
-#include "kjvimport_test_data.h"
 #include "kjvimport/sword_export.h"
+#include "kjvimport_test_data.h"
 
 namespace vestamar::kjvimport::test {
 

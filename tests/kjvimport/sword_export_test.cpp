@@ -1,16 +1,21 @@
 #include "kjvimport/sword_export.h"
 
-#include <gtest/gtest.h>
 #include <sys/stat.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <string>
 
 #include "kjvimport/kjv_text.h"
+#include "kjvimport_test_data.h"
 #include "support/files.h"
 #include "support/temp_home.h"
 
 namespace vestamar::kjvimport {
 namespace {
+
+using ::testing::HasSubstr;
 
 namespace fs = std::filesystem;
 
@@ -46,14 +51,9 @@ TEST_F(SwordExport, FindsTheModuleByAbbreviationOrSectionName) {
 TEST_F(SwordExport, AMissingModuleNamesThePackage) {
   WriteConfig("a.conf", "[WEB]\nAbbreviation=WEB\n");
   for (const fs::path& where : {root(), home_.root() / "nowhere"}) {
-    try {
-      FindSwordModule(where, "KJV", "sword-text-kjv");
-      ADD_FAILURE() << "found a module";
-    } catch (const ImportError& error) {
-      const std::string message = error.what();
-      EXPECT_NE(message.find("no SWORD module KJV in " + (where / "mods.d").string()), std::string::npos) << message;
-      EXPECT_NE(message.find("sword-text-kjv"), std::string::npos) << message;
-    }
+    const std::string message = test::ImportErrorOf([&] { FindSwordModule(where, "KJV", "sword-text-kjv"); });
+    EXPECT_THAT(message, HasSubstr("no SWORD module KJV in " + (where / "mods.d").string()));
+    EXPECT_THAT(message, HasSubstr("install the Debian package sword-text-kjv"));
   }
 }
 
@@ -85,24 +85,17 @@ TEST_F(SwordExport, ReportsFailuresOfTheExporter) {
     ExportOptions options;
     options.program = Script(c.name, c.body);
     options.limit = c.limit;
-    try {
-      ExportOsis(SwordModule{root(), "KJV"}, options);
-      ADD_FAILURE() << "no error";
-    } catch (const ImportError& error) {
-      EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
-    }
+    EXPECT_THAT(test::ImportErrorOf([&] { ExportOsis(SwordModule{root(), "KJV"}, options); }), HasSubstr(c.message));
   }
 }
 
 TEST_F(SwordExport, AMissingProgramNamesThePackage) {
   ExportOptions options;
   options.program = (home_.root() / "no-such-mod2osis").string();
-  try {
-    ExportOsis(SwordModule{root(), "KJV"}, options);
-    ADD_FAILURE() << "no error";
-  } catch (const ImportError& error) {
-    EXPECT_NE(std::string(error.what()).find("libsword-utils"), std::string::npos) << error.what();
-  }
+  EXPECT_THAT(test::ImportErrorOf([&] {
+                ExportOsis(SwordModule{root(), "KJV"}, options);
+              }),
+              HasSubstr("libsword-utils"));
 }
 
 TEST_F(SwordExport, KeepsLargeOutputWhole) {
