@@ -49,6 +49,8 @@ ixbuild::Corpus MakeCorpus(const BibleText& text) {
                                                     Number(static_cast<std::uint32_t>(verse.chapter)) + u"." +
                                                     Number(static_cast<std::uint32_t>(verse.verse))),
                                   unit.span});
+    for (const FieldRange& field : verse.fields)
+      article.fields.push_back({field.name, {start + field.offset, field.length}});
     for (const StrongsSpan& span : verse.strongs) {
       const char16_t* type = span.testament == 'H' ? kHebrewStrongsDataType : kGreekStrongsDataType;
       article.references.push_back({type + (u"." + Number(span.number)), {start + span.offset, span.length}});

@@ -1,7 +1,7 @@
 // The KJV as the index builder's corpus: one article per chapter, one unit
 // per verse, the words as FindWords gives them, a "bible" reference over
-// each verse and a "strongs+h" or "strongs+g" reference over each tagged
-// span.
+// each verse, a "strongs+h" or "strongs+g" reference over each tagged span,
+// and the verses' fields ("jesus", "title").
 #pragma once
 
 #include "ixbuild/corpus.h"

@@ -32,6 +32,19 @@ struct StrongsSpan {
   bool operator==(const StrongsSpan&) const = default;
 };
 
+// A part of a verse's text in a field: "jesus" for the words of Jesus
+// (<q who="Jesus">), "title" for a psalm's title (<title>).
+struct FieldRange {
+  const char16_t* name = nullptr;  // one of the names below
+  std::uint32_t offset = 0;
+  std::uint32_t length = 0;
+
+  bool operator==(const FieldRange&) const = default;
+};
+
+inline constexpr const char16_t* kJesusField = u"jesus";
+inline constexpr const char16_t* kTitleField = u"title";
+
 struct Verse {
   std::string osisId;  // "Gen.1.1"
   int book = 0;        // the engine's book number (1-39 Old Testament, 61-87 New)
@@ -39,6 +52,7 @@ struct Verse {
   int verse = 0;
   std::u16string text;  // the verse's words without notes
   std::vector<StrongsSpan> strongs;
+  std::vector<FieldRange> fields;
 };
 
 // Verses in export order, which is also canonical order: every verse comes

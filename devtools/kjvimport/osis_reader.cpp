@@ -71,6 +71,9 @@ class OsisExportReader {
   int verseDepth_ = -1;     // the depth of its element
   int noteDepth_ = -1;      // the depth of the outermost open <note>, -1 when none
   std::vector<OpenWord> words_;
+  // Open field elements: the field (null for an element that is none) and
+  // where its text starts.
+  std::vector<std::pair<const char16_t*, std::uint32_t>> fields_;
 };
 
 void OsisExportReader::OnXmlError(void* self, xmlErrorPtr error) {
@@ -134,6 +137,12 @@ void OsisExportReader::StartElement(std::string_view name, bool empty) {
     StartVerse(empty);
     return;
   }
+  if ((name == "q" || name == "title") && verse_ != nullptr && !empty) {
+    const char16_t* field = name == "title" ? kTitleField : nullptr;
+    if (name == "q" && Attribute(reader_, "who") == "Jesus") field = kJesusField;
+    fields_.emplace_back(field, static_cast<std::uint32_t>(verse_->text.size()));
+    return;
+  }
   if (name == "w" && verse_ != nullptr && !empty) {
     OpenWord word;
     word.start = static_cast<std::uint32_t>(verse_->text.size());
@@ -171,7 +180,12 @@ void OsisExportReader::EndElement(std::string_view name) {
     return;
   }
   if (verse_ == nullptr) return;
-  if (name == "w" && !words_.empty()) {
+  if ((name == "q" || name == "title") && !fields_.empty()) {
+    const auto [field, start] = fields_.back();
+    fields_.pop_back();
+    const auto end = static_cast<std::uint32_t>(verse_->text.size());
+    if (field != nullptr && end > start) verse_->fields.push_back(FieldRange{field, start, end - start});
+  } else if (name == "w" && !words_.empty()) {
     OpenWord word = std::move(words_.back());
     words_.pop_back();
     const auto end = static_cast<std::uint32_t>(verse_->text.size());
@@ -184,6 +198,7 @@ void OsisExportReader::EndElement(std::string_view name) {
     verse_ = nullptr;
     verseDepth_ = -1;
     words_.clear();
+    fields_.clear();
   }
 }
 

@@ -5,7 +5,9 @@
 // element markup dropped (psalm titles, transChange, divineName and the
 // like keep their words); <note> elements and all they hold are left out.
 // <w lemma="strong:H0430 ..."> gives a Strong's number over the span of the
-// verse text the element covers. Text outside verses is ignored.
+// verse text the element covers; <q who="Jesus"> and <title> inside a verse
+// give the fields "jesus" and "title" over theirs. Text outside verses is
+// ignored.
 #pragma once
 
 #include <string_view>

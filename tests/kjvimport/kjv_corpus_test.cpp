@@ -86,7 +86,14 @@ TEST(KjvCorpus, GivesEachVerseItsReferenceAndEachTaggedSpanItsNumber) {
   EXPECT_EQ(first, (std::vector<std::string>{"bible.1.1.1=In the beginning God created the heaven and the earth.",
                                              "strongs+h.7225=beginning", "strongs+h.430=God", "strongs+h.1254=created",
                                              "strongs+h.8064=heaven", "strongs+h.853=and", "strongs+h.776=earth"}));
+  const auto& psalm = corpus.articles[4];
+  ASSERT_EQ(psalm.fields.size(), 1u);
+  EXPECT_EQ(psalm.fields[0].name, u"title");
+  EXPECT_EQ(psalm.text.substr(psalm.fields[0].span.start, 16), u"A Psalm of David");
   const auto& john = corpus.articles[5];
+  ASSERT_EQ(john.fields.size(), 2u);
+  EXPECT_EQ(john.fields[1].name, u"jesus");
+  EXPECT_EQ(john.text.substr(john.fields[1].span.start, 30), u"For God sent not his Son into ");
   EXPECT_EQ(john.references[0].reference, u"bible.64.3.16");
   EXPECT_EQ(john.references[1].reference.rfind(u"strongs+g.", 0), 0u);
   EXPECT_EQ(corpus.articles.back().references[0].reference, u"bible.87.22.21");

@@ -77,6 +77,29 @@ TEST(OsisReader, TagsStrongsNumbersOverTheirWords) {
   EXPECT_EQ(john.back(), "G4982=might be saved");
 }
 
+TEST(OsisReader, MarksTheWordsOfJesusAndPsalmTitlesAsFields) {
+  const BibleText text = Read(Excerpt());
+  auto fields = [&](const Verse& verse) {
+    std::vector<std::string> out;
+    for (const FieldRange& field : verse.fields) {
+      const std::u16string name(field.name);
+      const std::u16string words = verse.text.substr(field.offset, field.length);
+      out.push_back(std::string(name.begin(), name.end()) + "=" + std::string(words.begin(), words.end()));
+    }
+    return out;
+  };
+  EXPECT_EQ(fields(text.verses[9]),
+            (std::vector<std::string>{"title=A Psalm of David, when he fled from Absalom his son."}));
+  const auto john = fields(text.verses[12]);
+  ASSERT_EQ(john.size(), 1u);
+  EXPECT_EQ(john[0].rfind("jesus=For God sent not his Son", 0), 0u) << john[0];
+  EXPECT_TRUE(text.verses[0].fields.empty());
+  // Other speakers and other elements give no field.
+  const BibleText other =
+      Read(Wrap("<verse osisID=\"Gen.1.1\"><q who=\"Moses\">a</q> <q>b</q> <q who=\"Jesus\"/>c</verse>"));
+  EXPECT_TRUE(other.verses[0].fields.empty());
+}
+
 // What mod2osis writes around a half-converted divine-name marker is not
 // XML; mended, the name is in its verse and the note is gone.
 TEST(OsisReader, ReadsTheMendedDivineNames) {
