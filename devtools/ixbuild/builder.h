@@ -19,12 +19,12 @@
 namespace vestamar::ixbuild {
 
 struct BuildOptions {
-  std::uint16_t version = 3;   // of the "IX" file: 1, 2 or 3
-  int termFormat = 2;          // term encoding of every tree: 0, 2 or 4
-  bool vzcs = false;           // wrap the file in a "VZCS" zlib block file
-  bool variantTables = true;   // the four variant tables of the word index
-  bool stemmerTable = true;    // the word index's stemmers by language
-  bool norms = true;           // per-unit norms in the meta index
+  std::uint16_t version = 3;  // of the "IX" file: 1, 2 or 3
+  int termFormat = 2;         // term encoding of every tree: 0, 2 or 4
+  bool vzcs = false;          // wrap the file in a "VZCS" zlib block file
+  bool variantTables = true;  // the four variant tables of the word index
+  bool stemmerTable = true;   // the word index's stemmers by language
+  bool norms = true;          // per-unit norms in the meta index
 };
 
 // A corpus the builder refuses (a span outside its article, a word outside

@@ -22,7 +22,8 @@ struct TextSpan {
 
 // A level-0 unit (a verse): the documents that postings are numbered in.
 // Units of one article follow each other in text order without overlapping;
-// every word, field and reference span must start inside one.
+// every word must lie inside one, and every reference share text with one
+// (an empty reference span lie inside one).
 struct Unit {
   std::u16string id;  // "Gen.1.1"; for messages and the importers' checks
   TextSpan span;

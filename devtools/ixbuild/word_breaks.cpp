@@ -1,9 +1,9 @@
 #include "ixbuild/word_breaks.h"
 
-#include <string>
-
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
+
+#include <string>
 
 #include "core/icu/word_break_iterator.h"
 

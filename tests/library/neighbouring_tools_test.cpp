@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "core/com/component.h"
+#include "core/util/op.h"
+#include "files/input/mem_file.h"
+#include "files/io/exceptions.h"
+#include "searchindex/index_file.h"
 
 namespace vestamar::test {
 namespace {
@@ -61,6 +65,16 @@ TEST(OrderReferenceTexts, BeginningThenEndThenEquality) {
   }
 }
 
+TEST(CompareReferenceTexts, AnswersWhatTheCompareStoresForTheMask) {
+  FakeCompare compare;
+  compare.answer = dtCompareLessThan | dtCompareIntersect;
+  EXPECT_EQ(CompareReferenceTexts(compare, u"Gen 1", u"Gen 1:3", dtCompareLessThan | dtCompareIntersect),
+            dtCompareLessThan | dtCompareIntersect);
+  EXPECT_EQ(compare.askedMask, dtCompareLessThan | dtCompareIntersect);
+  compare.fail = true;
+  EXPECT_EQ(CompareReferenceTexts(compare, u"Gen 1", u"Gen 1:3", dtCompareEqual), 0u) << "nothing stored";
+}
+
 struct FakeIndexFile {
   void ReadString(unicode::ustring& text) {
     if (fail) throw std::runtime_error("read past the end");
@@ -87,6 +101,21 @@ TEST(ReadIndexKey, ReplacesTheTargetOnlyWhenTheReadSucceeds) {
   file.fail = true;
   EXPECT_THROW(ReadIndexKey(file, entry.key), std::runtime_error);
   EXPECT_EQ(entry.key, unicode::ustring(u"Matt 5:1-12"));
+}
+
+// The pericope sets read their keys from a search index file: a 7-bit byte
+// count, then UTF-8.
+TEST(ReadIndexKey, ReadsTheKeysOfAnIndexFile) {
+  const std::vector<std::uint8_t> bytes = {0x00, 0x05, 'J', 'o', 'h', 'n', ' ', 0x09, 'T', 'r'};
+  input::MemFile<util::op::Noop> source(bytes.data(), bytes.size());
+  SearchUtil::CIndexFile file(source);
+  unicode::ustring key(u"old");
+  ReadIndexKey(file, key);
+  EXPECT_TRUE(key.empty()) << "byte count 0";
+  ReadIndexKey(file, key);
+  EXPECT_EQ(key, unicode::ustring(u"John "));
+  EXPECT_THROW(ReadIndexKey(file, key), io::OverrunError) << "9 bytes claimed, 2 left";
+  EXPECT_EQ(key, unicode::ustring(u"John "));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "support/bit_writer.h"
 
+#include <algorithm>
 #include <bit>
 #include <stdexcept>
 
@@ -13,7 +14,17 @@ void BitWriter::bit(bool set) {
 
 BitWriter& BitWriter::bits(std::uint32_t value, unsigned width) {
   if (width > 32) throw std::invalid_argument("a bit field has at most 32 bits");
-  for (unsigned i = 0; i < width; ++i) bit((value >> i) & 1);
+  // A byte's worth at a time: index builders write millions of fields.
+  std::uint64_t rest = width == 32 ? value : value & ((std::uint64_t{1} << width) - 1);
+  while (width > 0) {
+    const unsigned used = static_cast<unsigned>(bitLength_ % 8);
+    if (used == 0) bytes_.push_back(0);
+    const unsigned take = std::min(width, 8 - used);
+    bytes_.back() = static_cast<std::uint8_t>(bytes_.back() | (rest & ((1u << take) - 1)) << used);
+    rest >>= take;
+    width -= take;
+    bitLength_ += take;
+  }
   return *this;
 }
 

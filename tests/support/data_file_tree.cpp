@@ -66,7 +66,7 @@ std::filesystem::path DataFileTree::add(const std::string& fileName, const DataF
   if (IsPlainXmlName(fileName)) {
     writeFile(path, document.xml());
   } else {
-    writeFile(path, writeDataTypeFile(R"(<dtf ref="main.xml"/>)", {{"main.xml", document.xml()}}));
+    writeFile(path, writeLibraryDataFile(document.xml()));
   }
   if (modified) setModified(path, *modified);
   return path;

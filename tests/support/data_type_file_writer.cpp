@@ -13,6 +13,10 @@ std::vector<std::uint8_t> writeDataTypeFile(std::string_view headerXml, const st
   return writeVzcs(volume.build(), layout);
 }
 
+std::vector<std::uint8_t> writeLibraryDataFile(std::string_view document) {
+  return writeDataTypeFile(R"(<dtf ref="main.xml"/>)", {{"main.xml", std::string(document)}});
+}
+
 std::vector<std::uint8_t> writeClaimingDataFile(ClaimingPart part) {
   constexpr std::uint32_t kClaimed = std::uint32_t{1} << 30;
   constexpr std::uint32_t kBlockShift = 20;

@@ -64,7 +64,8 @@ std::string DataTypeDefinition::xml() const {
     xml += "<parse-render-impl" + progIdAttribute + (language.empty() ? "" : Attribute("xml:lang", language)) + ">" +
            implementationChildren + "</parse-render-impl>";
   }
-  for (int i = 0; i < scanTextElements; ++i) xml += "<scantext-impl" + progIdAttribute + "/>";
+  const std::string scanTextAttribute = scanTextProgId ? Attribute("progid", *scanTextProgId) : progIdAttribute;
+  for (int i = 0; i < scanTextElements; ++i) xml += "<scantext-impl" + scanTextAttribute + "/>";
   return xml + "</" + root + ">";
 }
 

@@ -40,6 +40,8 @@ struct DataTypeDefinition {
   // The progid of the parse-render and scan-text elements; empty: the
   // elements have no progid attribute.
   std::string progId = "Test.ParseRender";
+  // The scan-text elements' progid when it differs from `progId`.
+  std::optional<std::string> scanTextProgId;
   // The compare-impl element's progid: none, no element; empty, an element
   // without progid.
   std::optional<std::string> compareProgId;

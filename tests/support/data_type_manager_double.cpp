@@ -48,22 +48,6 @@ std::optional<Key> ParseRangeEnd(std::u16string_view text) {
   return ParseDotted(text);
 }
 
-struct Span {
-  Key start, end;  // end exclusive: the next key after everything under it
-};
-
-std::optional<Span> ParseSpan(const char16_t* text) {
-  if (text == nullptr) return std::nullopt;
-  const std::u16string_view all(text);
-  const std::size_t dash = all.find(u'-');
-  const auto first = ParseDotted(all.substr(0, dash));
-  const auto last = dash == std::u16string_view::npos ? first : ParseRangeEnd(all.substr(dash + 1));
-  if (!first || !last) return std::nullopt;
-  Span span{*first, *last};
-  ++span.end.back();
-  return span;
-}
-
 int Order(const Key& a, const Key& b) { return a < b ? -1 : b < a ? 1 : 0; }
 
 class DefinitionDouble final : public Component<DefinitionDouble, IQelHasMetadata> {
@@ -71,8 +55,7 @@ class DefinitionDouble final : public Component<DefinitionDouble, IQelHasMetadat
   explicit DefinitionDouble(const DataTypeDoubleSettings& settings) {
     std::string xml = "<qel-data-type><metadata/>";
     if (settings.narrowIntersect) {
-      xml += "<index-options><reference-index narrow-intersect=\"" + *settings.narrowIntersect +
-             "\"/></index-options>";
+      xml += "<index-options><reference-index narrow-intersect=\"" + *settings.narrowIntersect + "\"/></index-options>";
     }
     if (settings.subtypeCompare) xml += "<compare subtypes=\"yes\"/>";
     xml += "</qel-data-type>";
@@ -96,9 +79,20 @@ class DefinitionDouble final : public Component<DefinitionDouble, IQelHasMetadat
 
 }  // namespace
 
+std::optional<DottedSpan> ParseDottedReference(std::u16string_view reference) {
+  const std::size_t dash = reference.find(u'-');
+  const auto first = ParseDotted(reference.substr(0, dash));
+  const auto last = dash == std::u16string_view::npos ? first : ParseRangeEnd(reference.substr(dash + 1));
+  if (!first || !last) return std::nullopt;
+  DottedSpan span{*first, *last};
+  ++span.end.back();
+  return span;
+}
+
 std::uint32_t CompareDottedReferences(const char16_t* left, const char16_t* right) {
-  const auto l = ParseSpan(left);
-  const auto r = ParseSpan(right);
+  if (left == nullptr || right == nullptr) return 0;
+  const auto l = ParseDottedReference(left);
+  const auto r = ParseDottedReference(right);
   if (!l || !r) return 0;
   const int starts = Order(l->start, r->start);
   const int ends = Order(l->end, r->end);

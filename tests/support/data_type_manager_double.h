@@ -12,6 +12,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/com/component.h"
 #include "core/interfaces/datatypes.h"
@@ -21,14 +23,23 @@ namespace vestamar::test {
 struct DataTypeDoubleSettings {
   // The "narrow-intersect" attribute; unset: no reference-index element.
   std::optional<std::string> narrowIntersect;
-  bool subtypeCompare = false;  // compare subtypes="yes"
+  bool subtypeCompare = false;    // compare subtypes="yes"
   bool failManagerCalls = false;  // GetCompareImpl and GetDataType fail
-  bool failCompares = false;  // Compare and CompareEx fail
+  bool failCompares = false;      // Compare and CompareEx fail
 };
 
 // The relation flags of two dotted references (all of them, the mask not
 // applied); 0 when either is not one.
 std::uint32_t CompareDottedReferences(const char16_t* left, const char16_t* right);
+
+// What the comparison reads of a dotted reference: the numbers it starts at
+// and the numbers just past everything under it. References relate as these
+// keys do (compared as sequences), so a tool can sort many references
+// without comparing each pair's text again.
+struct DottedSpan {
+  std::vector<std::uint32_t> start, end;
+};
+std::optional<DottedSpan> ParseDottedReference(std::u16string_view reference);
 
 class DottedReferenceCompare final
     : public Component<DottedReferenceCompare, IQelDataTypeCompare, IQelDataTypeCompareEx> {
@@ -63,9 +74,7 @@ class DataTypeManagerDouble final
   HRESULT GetDataTypeCount(uint32_t*) override { return E_NOTIMPL; }
   HRESULT GetDataTypeByIndex(uint32_t, InterfaceId, void**) override { return E_NOTIMPL; }
   HRESULT GetLastUpdate(int32_t*) override { return E_NOTIMPL; }
-  HRESULT GetDataTypeFromAlias(const char16_t*, const char16_t*, InterfaceId, void**) override {
-    return E_NOTIMPL;
-  }
+  HRESULT GetDataTypeFromAlias(const char16_t*, const char16_t*, InterfaceId, void**) override { return E_NOTIMPL; }
 };
 
 }  // namespace vestamar::test

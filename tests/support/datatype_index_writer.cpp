@@ -19,7 +19,7 @@ Bytes datatypeIndexRecord(const DatatypeIndexContent& content) {
   std::vector<RangeTreeEntry> ranged;
   for (const DatatypeIndexEntry& entry : content.entries) {
     const auto position = static_cast<std::uint32_t>(w.size());
-    w.bytes(writePostingList(entry.documents, content.shape));
+    w.bytes(entry.postings ? *entry.postings : writePostingList(entry.documents, content.shape));
     Bytes key = encodeTerm(entry.key, encoding);
     Bytes value = ByteWriter{}.varint(position).take();
     if (content.rangeTree) ranged.push_back({std::move(key), std::move(value), entry.end});

@@ -19,6 +19,9 @@ struct DatatypeIndexEntry {
   std::u16string key;  // without the data type name and "."
   std::vector<PostingDocument> documents;
   std::uint64_t end = 0;  // "1R" only
+  // A posting list as it stands, written instead of `documents` in the
+  // content's shape (whose counts are the same for every entry).
+  std::optional<Bytes> postings;
 };
 
 struct DatatypeIndexContent {

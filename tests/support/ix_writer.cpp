@@ -98,6 +98,6 @@ Bytes IxWriter::build() const {
   return w.take();
 }
 
-Bytes IxWriter::buildVzcs() const { return writeVzcs(build(), {0, 6}); }
+Bytes IxWriter::buildVzcs(VzcsLayout layout) const { return writeVzcs(build(), layout); }
 
 }  // namespace vestamar::test

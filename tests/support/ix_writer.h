@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/vzcs_writer.h"
+
 namespace vestamar::test {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -64,8 +66,8 @@ class IxWriter {
   }
 
   Bytes build() const;
-  // The same file inside a zlib block file of small blocks.
-  Bytes buildVzcs() const;
+  // The same file inside a zlib block file, by default of small blocks.
+  Bytes buildVzcs(VzcsLayout layout = {0, 6}) const;
 
  private:
   std::uint16_t version_;

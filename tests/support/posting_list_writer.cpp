@@ -27,7 +27,7 @@ unsigned bitWidth(std::uint32_t value) {
   return width;
 }
 
-Bytes writePostingList(const std::vector<PostingDocument>& documents, const PostingListShape& shape) {
+Bytes writePostingList(std::span<const PostingDocument> documents, const PostingListShape& shape) {
   std::uint16_t flags = 0x0008;
   if (shape.documentDeltas) flags |= 0x0010;
   if (shape.positionDeltas) flags |= 0x0020;
@@ -89,9 +89,9 @@ Bytes writePostingList(const std::vector<PostingDocument>& documents, const Post
   }
   previousDocument = 0;
   for (const auto& document : documents) {
-    bits.bits(shape.documentDeltas && &document != &documents.front() ? document.number - previousDocument
-                                                                       : document.number,
-              documentWidth);
+    bits.bits(
+        shape.documentDeltas && &document != &documents.front() ? document.number - previousDocument : document.number,
+        documentWidth);
     previousDocument = document.number;
     bits.bits(static_cast<std::uint32_t>(document.hits.size()), hitCountWidth);
     std::uint32_t previousPosition = 0;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "support/ix_writer.h"
@@ -44,7 +45,10 @@ struct PostingListShape {
   std::uint32_t total = 0;
 };
 
-Bytes writePostingList(const std::vector<PostingDocument>& documents, const PostingListShape& shape);
+Bytes writePostingList(std::span<const PostingDocument> documents, const PostingListShape& shape);
+inline Bytes writePostingList(const std::vector<PostingDocument>& documents, const PostingListShape& shape) {
+  return writePostingList(std::span<const PostingDocument>(documents), shape);
+}
 
 // The width a value needs: 0 for 0.
 unsigned bitWidth(std::uint32_t value);

@@ -1,4 +1,4 @@
-// The Utility components whose interfaces exist on this platform but whose
+// The components whose interfaces exist on this platform but whose
 // operations it does not provide: they can be created by ProgID, answer
 // QueryInterface and are deleted like any component, and every operation
 // answers E_NOTPROVIDED without touching its arguments. One table below
@@ -7,19 +7,13 @@
 
 #include "core/com/class_registry.h"
 #include "core/com/component.h"
+#include "core/com/not_provided.h"
 #include "core/com/progids.h"
 #include "core/interfaces/component_links.h"
 #include "core/interfaces/unprovided.h"
-#include "core/log/log.h"
 
-namespace Utility {
+namespace placeholders {
 namespace {
-
-// Called on every use of a placeholder, so it logs at debug level only.
-HRESULT AnswerNotProvided(const char* progId, int slot) {
-  if (LogLevelEnabled(kLogDebug)) LogMessage(kLogDebug, "Port", "***  PORT: %s:%d", progId, slot);
-  return E_NOTPROVIDED;
-}
 
 // Interfaces a class lists for a dynamic cast, which it does not have: the
 // query answers S_OK with null.
@@ -37,103 +31,80 @@ struct CastAnswers {
 template <>
 struct CastAnswers<NoCasts> {};
 
-// The highest slot of any placeholder interface.
-constexpr int kLastPlaceholderSlot = 21;
-
-template <class Interface>
-constexpr int LastSlotOf() {
-  if constexpr (requires { Interface::kLastSlot; })
-    return Interface::kLastSlot;
-  else
-    return 0;  // a link interface, answered by name below
-}
-
-#define VESTAMAR_ANSWER_SLOT(slot) \
-  HRESULT Call(SlotTag<slot>, void*) { return AnswerNotProvided(ProgId, slot); }
-
-// One answer per slot serves every listed interface that has that slot; the
-// link operations of the mix-in interfaces answer the same way.
+// The slot operations answer through NotProvidedSlots; the link operations
+// of the mix-in interfaces answer the same way.
 template <class Derived, const char* ProgId, class... Interfaces>
-class NotProvidedComponent : public Component<Derived, Interfaces...> {
-  static_assert(((LastSlotOf<Interfaces>() <= kLastPlaceholderSlot) && ...),
-                "answer the new slots below");
-
+class NotProvidedComponent : public Component<Derived, Interfaces...>,
+                             public NotProvidedSlots<ProgId, Interfaces...> {
  public:
-  VESTAMAR_ANSWER_SLOT(3)
-  VESTAMAR_ANSWER_SLOT(4)
-  VESTAMAR_ANSWER_SLOT(5)
-  VESTAMAR_ANSWER_SLOT(6)
-  VESTAMAR_ANSWER_SLOT(7)
-  VESTAMAR_ANSWER_SLOT(8)
-  VESTAMAR_ANSWER_SLOT(9)
-  VESTAMAR_ANSWER_SLOT(10)
-  VESTAMAR_ANSWER_SLOT(11)
-  VESTAMAR_ANSWER_SLOT(12)
-  VESTAMAR_ANSWER_SLOT(13)
-  VESTAMAR_ANSWER_SLOT(14)
-  VESTAMAR_ANSWER_SLOT(15)
-  VESTAMAR_ANSWER_SLOT(16)
-  VESTAMAR_ANSWER_SLOT(17)
-  VESTAMAR_ANSWER_SLOT(18)
-  VESTAMAR_ANSWER_SLOT(19)
-  VESTAMAR_ANSWER_SLOT(20)
-  VESTAMAR_ANSWER_SLOT(21)
-
   HRESULT GetApplication(InterfaceId, void**) { return AnswerNotProvided(ProgId, 3); }
   HRESULT GetOwner(InterfaceId, void**) { return AnswerNotProvided(ProgId, 3); }
+  HRESULT GetParent(InterfaceId, void**) { return AnswerNotProvided(ProgId, 3); }
   HRESULT Advise(InterfaceId, IUnknown*, std::uint32_t*) { return AnswerNotProvided(ProgId, 3); }
   HRESULT Unadvise(InterfaceId, std::uint32_t) { return AnswerNotProvided(ProgId, 4); }
 };
 
-#undef VESTAMAR_ANSWER_SLOT
-
 }  // namespace
+}  // namespace placeholders
 
-// Each class: its name after "Qel", the interfaces it lists for a dynamic
-// cast, and the interfaces it has. The slot counts are the interfaces' own
-// (core/interfaces/unprovided.h).
-#define VESTAMAR_UTILITY_PLACEHOLDERS(X)                                                      \
-  X(QelClipboardFormat, NoCasts, DIQelClipboardFormat)                                        \
-  X(QelClipboardFormats, NoCasts, DIQelClipboardFormats, DIQelClipboardFormats2)              \
-  X(QelCollectionEventsBridge, NoCasts, DIQelCollectionEventsBridge)                          \
-  X(QelDdeSession, NoCasts, DIQelDdeSession)                                                  \
-  X(QelExecuteActionBridge, NoCasts, DIQelExecuteActionBridge)                                \
-  X(QelExecuteCommandBridge, NoCasts, DIQelExecuteCommandBridge)                              \
-  X(QelFeatures, ParentOwnerCasts, DIQelFeatures, IQelHasApplication, IQelHasOwner)           \
-  X(QelFileOperations, NoCasts, DIQelFileOperations, DIQelFileOperations2,                    \
-    DIQelFileOperations3, DIQelFileOperations4)                                               \
-  X(QelIntegers, NoCasts, DIQelIntegers, IQelIntegers)                                        \
-  X(QelJobCallback, NoCasts, DIQelJobCallback)                                                \
-  X(QelJScriptAsyncCallback, NoCasts, DIQelJScriptAsyncCallback, IQelAsyncCallback)           \
-  X(QelObjectCreator, NoCasts, DIQelObjectCreator)                                            \
-  X(QelObjects, NoCasts, DIQelObjects, IQelObjects)                                           \
-  X(QelOffsetLengthPair, NoCasts, DIQelOffsetLengthPair, IQelOffsetLengthPair)                \
-  X(QelOffsetLengthPairs, NoCasts, DIQelOffsetLengthPairs, IQelOffsetLengthPairs)             \
-  X(QelOptions, ParentOwnerCasts, DIQelOptions, IQelHasApplication, IQelHasOwner, IQelAdvise) \
-  X(QelOptionsEventsBridge, NoCasts, DIQelOptionsEventsBridge)                                \
-  X(QelParameters, ParentCasts, DIQelParameters, IQelParameters, IQelHasApplication,          \
-    IQelAdvise)                                                                               \
-  X(QelParametersEventsBridge, NoCasts, DIQelParametersEventsBridge)                          \
-  X(QelParametersNames, ParentGetCast, DIQelParametersNames, IQelHasApplication)              \
-  X(QelPoint, NoCasts, DIQelPoint, IQelPoint)                                                 \
-  X(QelPoints, NoCasts, DIQelPoints, IQelPoints)                                              \
-  X(QelQueryActionBridge, NoCasts, DIQelQueryActionBridge)                                    \
-  X(QelRectangle, NoCasts, DIQelRectangle, IQelRectangle)                                     \
-  X(QelRectangles, NoCasts, DIQelRectangles, IQelRectangles)                                  \
-  X(QelRunningObjectTable, NoCasts, DIQelRunningObjectTable)                                  \
-  X(QelScreenCapture, NoCasts, DIQelScreenCapture)                                            \
-  X(QelScriptLog, NoCasts, DIQelScriptLog)                                                    \
-  X(QelWindowStateEventsBridge, NoCasts, DIQelWindowStateEventsBridge)
+// Each class: its area (the namespace and the ProgID's first part), its
+// name, the interfaces it lists for a dynamic cast, and the interfaces it
+// has. The slot counts are the interfaces' own (core/interfaces/unprovided.h).
+#define VESTAMAR_PLACEHOLDERS(X)                                                                        \
+  X(Utility, QelClipboardFormat, NoCasts, DIQelClipboardFormat)                                         \
+  X(Utility, QelClipboardFormats, NoCasts, DIQelClipboardFormats, DIQelClipboardFormats2)               \
+  X(Utility, QelCollectionEventsBridge, NoCasts, DIQelCollectionEventsBridge)                           \
+  X(Utility, QelDdeSession, NoCasts, DIQelDdeSession)                                                   \
+  X(Utility, QelExecuteActionBridge, NoCasts, DIQelExecuteActionBridge)                                 \
+  X(Utility, QelExecuteCommandBridge, NoCasts, DIQelExecuteCommandBridge)                               \
+  X(Utility, QelFeatures, ParentOwnerCasts, DIQelFeatures, IQelHasApplication, IQelHasOwner)            \
+  X(Utility, QelFileOperations, NoCasts, DIQelFileOperations, DIQelFileOperations2,                     \
+    DIQelFileOperations3, DIQelFileOperations4)                                                         \
+  X(Utility, QelIntegers, NoCasts, DIQelIntegers, IQelIntegers)                                         \
+  X(Utility, QelJobCallback, NoCasts, DIQelJobCallback)                                                 \
+  X(Utility, QelJScriptAsyncCallback, NoCasts, DIQelJScriptAsyncCallback, IQelAsyncCallback)            \
+  X(Utility, QelObjectCreator, NoCasts, DIQelObjectCreator)                                             \
+  X(Utility, QelObjects, NoCasts, DIQelObjects, IQelObjects)                                            \
+  X(Utility, QelOffsetLengthPair, NoCasts, DIQelOffsetLengthPair, IQelOffsetLengthPair)                 \
+  X(Utility, QelOffsetLengthPairs, NoCasts, DIQelOffsetLengthPairs, IQelOffsetLengthPairs)              \
+  X(Utility, QelOptions, ParentOwnerCasts, DIQelOptions, IQelHasApplication, IQelHasOwner, IQelAdvise)  \
+  X(Utility, QelOptionsEventsBridge, NoCasts, DIQelOptionsEventsBridge)                                 \
+  X(Utility, QelParameters, ParentCasts, DIQelParameters, IQelParameters, IQelHasApplication,           \
+    IQelAdvise)                                                                                         \
+  X(Utility, QelParametersEventsBridge, NoCasts, DIQelParametersEventsBridge)                           \
+  X(Utility, QelParametersNames, ParentGetCast, DIQelParametersNames, IQelHasApplication)               \
+  X(Utility, QelPoint, NoCasts, DIQelPoint, IQelPoint)                                                  \
+  X(Utility, QelPoints, NoCasts, DIQelPoints, IQelPoints)                                               \
+  X(Utility, QelQueryActionBridge, NoCasts, DIQelQueryActionBridge)                                     \
+  X(Utility, QelRectangle, NoCasts, DIQelRectangle, IQelRectangle)                                      \
+  X(Utility, QelRectangles, NoCasts, DIQelRectangles, IQelRectangles)                                   \
+  X(Utility, QelRunningObjectTable, NoCasts, DIQelRunningObjectTable)                                   \
+  X(Utility, QelScreenCapture, NoCasts, DIQelScreenCapture)                                             \
+  X(Utility, QelScriptLog, NoCasts, DIQelScriptLog)                                                     \
+  X(Utility, QelWindowStateEventsBridge, NoCasts, DIQelWindowStateEventsBridge)                         \
+  X(Librarian, QelLibrarianResource, NoCasts, DIQelLibrarianResource)                                   \
+  X(Librarian, QelLibrarianResourceEventsBridge, NoCasts, DIQelLibrarianResourceEventsBridge)           \
+  X(Librarian, QelLibrarianResourceLocationState, NoCasts, DIQelLibrarianResourceLocationState)         \
+  X(Librarian, QelLibrarianSortableResourceTitle, NoCasts, DIQelLibrarianSortableResourceTitle)         \
+  X(Librarian, QelLibrarianLocation, NoCasts, DIQelLibrarianLocation)                                   \
+  X(Librarian, QelLibrarianLocationEventsBridge, NoCasts, DIQelLibrarianLocationEventsBridge)           \
+  X(Librarian, QelLibrarianVolume, NoCasts, DIQelLibrarianVolume)                                       \
+  X(Librarian, QelLibrarianVolumeEventsBridge, NoCasts, DIQelLibrarianVolumeEventsBridge)               \
+  X(Librarian, QelLibrarianVolumes, NoCasts, DIQelLibrarianVolumes, IQelLibrarianVolumes,               \
+    IQelHasParent, IQelHasApplication)                                                                  \
+  X(Librarian, QelLibrarianInformation, NoCasts, DIQelLibrarianInformation2, DIQelLibrarianInformation) \
+  X(Librarian, QelLibrarianKeyValuePair, NoCasts, DIQelLibrarianKeyValuePair)                           \
+  X(Librarian, QelLibrarianKeyValuePairs, NoCasts, DIQelLibrarianKeyValuePairs)
 
-#define VESTAMAR_DEFINE_PLACEHOLDER(Name, Casts, ...)                                       \
-  class C##Name final                                                                       \
-      : public NotProvidedComponent<C##Name, CLSID_Utility_##Name, __VA_ARGS__>,            \
-        public CastAnswers<Casts> {};                                                       \
-  const ClassRegistration<C##Name> kRegister##Name(CLSID_Utility_##Name);
+#define VESTAMAR_DEFINE_PLACEHOLDER(Area, Name, Casts, ...)                                             \
+  namespace Area {                                                                                      \
+  class C##Name final                                                                                   \
+      : public placeholders::NotProvidedComponent<C##Name, CLSID_##Area##_##Name, __VA_ARGS__>,         \
+        public placeholders::CastAnswers<placeholders::Casts> {};                                       \
+  const ClassRegistration<C##Name> kRegister##Name(CLSID_##Area##_##Name);                              \
+  }
 
-VESTAMAR_UTILITY_PLACEHOLDERS(VESTAMAR_DEFINE_PLACEHOLDER)
+VESTAMAR_PLACEHOLDERS(VESTAMAR_DEFINE_PLACEHOLDER)
 
 #undef VESTAMAR_DEFINE_PLACEHOLDER
-#undef VESTAMAR_UTILITY_PLACEHOLDERS
-
-}  // namespace Utility
+#undef VESTAMAR_PLACEHOLDERS

@@ -34,6 +34,7 @@ void CQelPreferences::ResetToEmpty() {
   m_document = NewPreferencesDocument();
   m_initialized = false;
   m_dirty = false;
+  ++m_changeCount;
 }
 
 XmlDom::XmlElement CQelPreferences::RequireRoot() const {
@@ -229,6 +230,7 @@ HRESULT CQelPreferences::SetKeyXml(const char16_t* keyPath, XmlDom::XmlDocument*
     key.RemoveChildren();
     key.AppendChild(copies);
     m_initialized = true;
+    ++m_changeCount;
   });
 }
 
@@ -305,6 +307,7 @@ HRESULT CQelPreferences::LoadXml(XmlDom::XmlDocument* document) {
     const XmlDom::XmlElement root = document->GetDocumentElement();
     if (root.IsNull() || root.GetTagName() != kRootTag) ThrowResult(E_FAIL);
     m_document = *document;
+    ++m_changeCount;
     m_initialized = true;
   });
 }
@@ -337,6 +340,7 @@ HRESULT CQelPreferences::Load(std::FILE* stream) {
       // Text after a NUL byte is not part of the document.
       bytes.resize(std::strlen(bytes.c_str()));
       m_document = XmlDom::ParseXmlMemory(bytes.data(), static_cast<int>(bytes.size()), 0);
+      ++m_changeCount;
     }
     m_initialized = true;
     if (m_document.IsNull()) return E_FAIL;

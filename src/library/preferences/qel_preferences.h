@@ -84,6 +84,10 @@ class CQelPreferences final
   HRESULT GetSizeMax(std::uint64_t* size) override;
   HRESULT InitNew() override;
 
+  // Grows with every change of the document's content (edits, loads,
+  // resets), so a reader can tell whether what it derived is still current.
+  std::uint64_t ChangeCount() const { return m_changeCount; }
+
   // The link operations keep the mix-ins' forms beside the script ones.
   using IQelHasApplicationImplT<CQelPreferences>::GetApplication;
   using IQelHasParentImpl::GetParent;
@@ -99,11 +103,13 @@ class CQelPreferences final
   void MarkEdited() {
     m_initialized = true;
     m_dirty = true;
+    ++m_changeCount;
   }
 
   XmlDom::XmlDocument m_document;
   bool m_initialized = false;
   bool m_dirty = false;
+  std::uint64_t m_changeCount = 0;
   std::map<std::uint32_t, std::pair<std::u16string, std::u16string>> m_adviseFilters;
 };
 

@@ -49,7 +49,7 @@ XmlDom::XmlElement GetRootElementFromFile(const std::string& path, const char* e
     return root;
   }
   const std::string name = TextOf(root.GetTagName());
-  if (name != expectedRoot) {
+  if (expectedRoot != nullptr && name != expectedRoot) {
     LOGLIB_TRACE(kLogCategory, " has root element as" << name << "should be " << expectedRoot);
     return XmlDom::XmlElement();
   }

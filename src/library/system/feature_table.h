@@ -27,8 +27,9 @@ inline constexpr char16_t kPreferencesManagerFeature[] = u"PreferencesManager";
 inline constexpr char kFeatureListRoot[] = "qel-library-features";
 
 // The document element of a data file's main entry when it is named
-// `expectedRoot`. Null, and logged, when the file cannot be opened or read or
-// its root has another name; null without a line for an empty entry.
+// `expectedRoot` (any name when that is null). Null, and logged, when the
+// file cannot be opened or read or its root has another name; null without a
+// line for an empty entry.
 XmlDom::XmlElement GetRootElementFromFile(const std::string& path, const char* expectedRoot);
 
 struct FeatureInfo {

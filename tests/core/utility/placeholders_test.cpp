@@ -53,6 +53,16 @@ struct HasApplicationOps {
   }
 };
 
+// A parent link that is there only to say it is not provided.
+struct HasParentOps {
+  static constexpr InterfaceId id = IID_IQelHasParent;
+  static void CallEvery(IUnknown* object) {
+    void* out = &marker;
+    EXPECT_EQ(InterfaceCast<IQelHasParent>(object)->GetParent(IID_IUnknown, &out), E_NOTPROVIDED);
+    EXPECT_EQ(out, &marker);
+  }
+};
+
 struct HasOwnerOps {
   static constexpr InterfaceId id = IID_IQelHasOwner;
   static void CallEvery(IUnknown* object) {
@@ -131,6 +141,20 @@ const PlaceholderCase kPlaceholders[] = {
     Case<Slots<DIQelScreenCapture, 2>>(CLSID_Utility_QelScreenCapture),
     Case<Slots<DIQelScriptLog, 12>>(CLSID_Utility_QelScriptLog),
     Case<Slots<DIQelWindowStateEventsBridge, 2>>(CLSID_Utility_QelWindowStateEventsBridge),
+    Case<Slots<DIQelLibrarianResource, 12>>(CLSID_Librarian_QelLibrarianResource),
+    Case<Slots<DIQelLibrarianResourceEventsBridge, 2>>(CLSID_Librarian_QelLibrarianResourceEventsBridge),
+    Case<Slots<DIQelLibrarianResourceLocationState, 4>>(CLSID_Librarian_QelLibrarianResourceLocationState),
+    Case<Slots<DIQelLibrarianSortableResourceTitle, 4>>(CLSID_Librarian_QelLibrarianSortableResourceTitle),
+    Case<Slots<DIQelLibrarianLocation, 15>>(CLSID_Librarian_QelLibrarianLocation),
+    Case<Slots<DIQelLibrarianLocationEventsBridge, 2>>(CLSID_Librarian_QelLibrarianLocationEventsBridge),
+    Case<Slots<DIQelLibrarianVolume, 7>>(CLSID_Librarian_QelLibrarianVolume),
+    Case<Slots<DIQelLibrarianVolumeEventsBridge, 2>>(CLSID_Librarian_QelLibrarianVolumeEventsBridge),
+    Case<Slots<DIQelLibrarianVolumes, 6>, Slots<IQelLibrarianVolumes, 7>, HasParentOps, HasApplicationOps>(
+        CLSID_Librarian_QelLibrarianVolumes),
+    Case<Slots<DIQelLibrarianInformation, 20>, Slots<DIQelLibrarianInformation2, 21>>(
+        CLSID_Librarian_QelLibrarianInformation),
+    Case<Slots<DIQelLibrarianKeyValuePair, 4>>(CLSID_Librarian_QelLibrarianKeyValuePair),
+    Case<Slots<DIQelLibrarianKeyValuePairs, 5>>(CLSID_Librarian_QelLibrarianKeyValuePairs),
 };
 
 // Every id a placeholder might wrongly answer.
@@ -226,8 +250,9 @@ TEST(Placeholders, AreAllRegistered) {
   const std::vector<std::string> registered = RegisteredProgIds(GetClassRegistry());
   std::vector<std::string> expected = {CLSID_Utility_QelStrings, CLSID_Utility_QelBaggage,
                                        CLSID_Utility_QelMetadata};
-  for (const PlaceholderCase& c : kPlaceholders)
-    expected.push_back(c.progId);
+  for (const PlaceholderCase& c : kPlaceholders) {
+    if (std::string(c.progId).rfind("Utility.", 0) == 0) expected.push_back(c.progId);
+  }
   for (const std::string& progId : expected)
     EXPECT_TRUE(std::find(registered.begin(), registered.end(), progId) != registered.end())
         << progId;

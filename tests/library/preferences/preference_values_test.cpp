@@ -1,11 +1,13 @@
 // Values, keys and their stored form.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/interfaces/utility.h"
 #include "core/unicode/utf8.h"
+#include "core/xml/xml_dom.h"
 #include "library/preferences/lenient_base64.h"
 #include "library/preferences/preference_tree.h"
 #include "preferences_test_support.h"
@@ -260,6 +262,49 @@ TEST(LenientBase64, ReadsWhatItCanAndStopsAtForeignCharacters) {
   for (const Case& c : cases) {
     SCOPED_TRACE(Utf8(c.text));
     EXPECT_EQ(Preferences::DecodeBase64Lenient(c.text), c.bytes);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Readers of a document (the librarian's hidden list) tell by the change
+// count whether what they derived from it is still current.
+TEST(PreferenceDocument, EveryChangeOfContentMovesTheChangeCount) {
+  CQelPreferences document;
+  struct Step {
+    const char* name;
+    bool changes;
+    std::function<void()> run;
+  };
+  char16_t* text = nullptr;
+  std::uint32_t count = 0;
+  char16_t** names = nullptr;
+  XmlDom::XmlDocument source = XmlDom::XmlDocument::CreateNew();
+  source.AppendChild(source.CreateElement(reinterpret_cast<const XmlDom::XChar*>("preferences")));
+  const std::vector<Step> steps = {
+      {"a value set", true, [&] { document.SetValue(u"Key", u"Name", u"x"); }},
+      {"a value read", false, [&] { document.GetValue(u"Key", u"Name", &text); }},
+      {"names listed", false, [&] { document.GetValueNames(u"Key", &count, &names); }},
+      {"a missing value deleted", false, [&] { document.DeleteValue(u"Key", u"Other"); }},
+      {"a value deleted", true, [&] { document.DeleteValue(u"Key", u"Name"); }},
+      {"a key replaced from XML", true, [&] { document.SetKeyXml(u"Key", &source); }},
+      {"a new document", true, [&] { document.InitNew(); }},
+      {"a document loaded", true, [&] { document.Load(StreamOf("<preferences/>")); }},
+      {"a document taken over", true, [&] { document.LoadXml(&source); }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    const std::uint64_t before = document.ChangeCount();
+    step.run();
+    EXPECT_EQ(document.ChangeCount() != before, step.changes);
+    delete[] text;
+    text = nullptr;
+    for (std::uint32_t i = 0; i < count; ++i) delete[] names[i];
+    delete[] names;
+    names = nullptr;
+    count = 0;
   }
 }
 
