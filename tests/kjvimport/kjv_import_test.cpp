@@ -6,8 +6,11 @@
 #include <filesystem>
 #include <string>
 
+#include "ixbuild/opened_index.h"
+#include "kjvimport/kjv_oracle.h"
 #include "kjvimport/kjv_text.h"
 #include "kjvimport_test_data.h"
+#include "searchindex/datatype_index.h"
 #include "support/files.h"
 #include "support/temp_home.h"
 
@@ -17,6 +20,7 @@ namespace {
 using ::testing::HasSubstr;
 
 namespace fs = std::filesystem;
+using ixbuild::testing::OpenedIndex;
 
 bool HoldsFiles(const fs::path& folder) { return fs::exists(folder) && !fs::is_empty(folder); }
 
@@ -58,6 +62,32 @@ TEST(KjvImport, MissingBookNamesAreAnError) {
   const fs::path folder = home.root() / "out";
   EXPECT_THROW(ImportKjv(test::RawExcerpt(), folder, options), ImportError);
   EXPECT_FALSE(HoldsFiles(folder));
+}
+
+// Plain and "VZCS": both files written, and the index opens with every
+// verse of the excerpt, its words and its numbers.
+TEST(KjvImport, WritesTheIndexAndTheOracle) {
+  vestamar::test::TempHome home;
+  for (const bool vzcs : {false, true}) {
+    SCOPED_TRACE(vzcs ? "VZCS" : "plain");
+    const fs::path folder = home.root() / (vzcs ? "vzcs" : "plain");
+    ImportOptions options;
+    options.build.vzcs = vzcs;
+    ImportKjv(test::RawExcerpt(), folder, options);
+    EXPECT_EQ(vestamar::test::readFileText(folder / kOracleFileName), Oracle::Scan(test::Excerpt()).ToText());
+    const std::vector<std::uint8_t> bytes = vestamar::test::readFileBytes(folder / kIndexFileName);
+    ASSERT_GE(bytes.size(), 4u);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4) == "VZCS", vzcs);
+    OpenedIndex index(bytes);
+    ASSERT_TRUE(index.opened);
+    EXPECT_EQ(index.manager.DocumentCount(0), 15u);
+    ASSERT_NE(index.words, nullptr);
+    EXPECT_FALSE(index.words->GetDictionary().Find(SearchUtil::CTerm(u"JEHOVAH")).IsEnd());
+    auto* hebrew = dynamic_cast<SearchUtil::CDatatypeIndex*>(index.manager.FindIndex("strongs+h"));
+    ASSERT_NE(hebrew, nullptr);
+    ASSERT_NE(hebrew->Find(u"strongs+h.3068"), nullptr);
+    EXPECT_EQ(hebrew->Find(u"strongs+h.3068")->DocumentCount(), 5u);  // Gen 2:4, Exod 6:2, 6:3, 20:2, Ps 3:1
+  }
 }
 
 }  // namespace
