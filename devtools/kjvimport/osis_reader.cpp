@@ -2,6 +2,7 @@
 
 #include <libxml/xmlreader.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -9,6 +10,7 @@
 
 #include "core/unicode/ustring.h"
 #include "core/unicode/utf8.h"
+#include "core/xml/xml_handles.h"
 #include "kjvimport/osis_ids.h"
 
 namespace vestamar::kjvimport {
@@ -28,12 +30,10 @@ std::string_view View(const xmlChar* text) {
   return text == nullptr ? std::string_view() : std::string_view(reinterpret_cast<const char*>(text));
 }
 
-// An attribute's value (empty when absent) with the reader's buffer freed.
+// An attribute's value, empty when absent.
 std::string Attribute(xmlTextReader* reader, const char* name) {
-  xmlChar* value = xmlTextReaderGetAttribute(reader, reinterpret_cast<const xmlChar*>(name));
-  std::string result(View(value));
-  xmlFree(value);
-  return result;
+  const XmlDom::XmlCharsHandle value(xmlTextReaderGetAttribute(reader, reinterpret_cast<const xmlChar*>(name)));
+  return std::string(View(value.get()));
 }
 
 void AppendUtf8(std::u16string& text, std::string_view utf8) {
