@@ -1,0 +1,151 @@
+// The search index of the whole KJV (Debian's sword-text-kjv through
+// mod2osis; every benchmark is skipped without the packages): building it
+// from the exported text, plain and "VZCS", with the file's size; finding a
+// word in the word table and through the case-folded table, on a freshly
+// opened index (cold) and on one that has read its nodes before (warm); and
+// decoding the postings of frequent and rare words.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ixbuild/builder.h"
+#include "ixbuild/opened_index.h"
+#include "kjvimport/kjv_corpus.h"
+#include "kjvimport/kjv_import.h"
+#include "kjvimport/osis_ids.h"
+#include "kjvimport/osis_reader.h"
+#include "refs/names/bible_name_map.h"
+
+namespace {
+
+using namespace vestamar;
+using ixbuild::testing::OpenedIndex;
+
+// The export, mended, once; empty with the reason when the packages are
+// missing.
+struct KjvExport {
+  KjvExport() {
+    if (!kjvimport::FindProgram("mod2osis")) {
+      missing = "install the Debian package libsword-utils (mod2osis)";
+      return;
+    }
+    try {
+      osis = kjvimport::ExportKjv({});
+      kjvimport::RepairDivineNameMarkers(osis);
+    } catch (const std::exception& error) {
+      missing = error.what();
+    }
+  }
+  std::string osis;
+  std::string missing;
+};
+
+const KjvExport& Export() {
+  static const KjvExport kjv;
+  return kjv;
+}
+
+std::vector<std::uint8_t> Build(const std::string& osis, bool vzcs) {
+  static const auto names = kjvimport::LoadBookNames(kjvimport::DefaultBookNamesPath());
+  kjvimport::OsisBookNumbers books(*names);
+  ixbuild::BuildOptions options;
+  options.vzcs = vzcs;
+  return ixbuild::BuildIndex(kjvimport::MakeCorpus(kjvimport::ReadOsisExport(osis, books)), options);
+}
+
+const std::vector<std::uint8_t>& PlainIndex() {
+  static const std::vector<std::uint8_t> bytes = Build(Export().osis, false);
+  return bytes;
+}
+
+bool Skipped(benchmark::State& state) {
+  if (Export().missing.empty()) return false;
+  state.SkipWithError(Export().missing.c_str());
+  return true;
+}
+
+// Reading the export, making the corpus and writing the index.
+void BM_KjvBuild(benchmark::State& state, bool vzcs) {
+  if (Skipped(state)) return;
+  std::size_t size = 0;
+  for (auto _ : state) {
+    const auto bytes = Build(Export().osis, vzcs);
+    size = bytes.size();
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  state.counters["bytes"] = static_cast<double>(size);
+}
+BENCHMARK_CAPTURE(BM_KjvBuild, plain, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_KjvBuild, vzcs, true)->Unit(benchmark::kMillisecond);
+
+std::uint32_t ExactLookup(OpenedIndex& index, const std::u16string& word) {
+  auto found = index.words->GetDictionary().Find(SearchUtil::CTerm(word));
+  return found.IsEnd() ? 0 : index.words->GetPostings(found.GetValue()).DocumentCount();
+}
+
+std::uint32_t FoldedLookup(OpenedIndex& index, const std::u16string& key) {
+  SearchUtil::CWordTermTree& tree = index.words->GetVariantTable(SearchUtil::CWordIndex::kCaseFolded);
+  SearchUtil::CTermLookupPathList* paths = tree.Find(SearchUtil::CTerm(key));
+  std::uint32_t documents = 0;
+  for (std::size_t i = 0; paths != nullptr && i < paths->paths.size(); ++i) {
+    auto entry = tree.Resolve(*paths, i);
+    if (!entry.IsEnd()) documents += index.words->GetPostings(entry.GetValue()).DocumentCount();
+  }
+  return documents;
+}
+
+// Cold: a new index each round (opened outside the timing), so every node
+// on the way is read; warm: one index whose nodes and posting heads stay.
+template <typename Lookup>
+void BM_KjvLookup(benchmark::State& state, Lookup lookup, const char16_t* word, bool cold) {
+  if (Skipped(state)) return;
+  std::unique_ptr<OpenedIndex> index = std::make_unique<OpenedIndex>(PlainIndex());
+  benchmark::DoNotOptimize(lookup(*index, word));
+  for (auto _ : state) {
+    if (cold) {
+      state.PauseTiming();
+      index = std::make_unique<OpenedIndex>(PlainIndex());
+      state.ResumeTiming();
+    }
+    benchmark::DoNotOptimize(lookup(*index, word));
+  }
+}
+BENCHMARK_CAPTURE(BM_KjvLookup, exact_cold, ExactLookup, u"Jerusalem", true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_KjvLookup, exact_warm, ExactLookup, u"Jerusalem", false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_KjvLookup, folded_cold, FoldedLookup, u"jerusalem", true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_KjvLookup, folded_warm, FoldedLookup, u"jerusalem", false)->Unit(benchmark::kMicrosecond);
+
+// Every document and hit of a word's postings, read afresh each round.
+void BM_KjvPostings(benchmark::State& state, const char16_t* word) {
+  if (Skipped(state)) return;
+  OpenedIndex index(PlainIndex());
+  auto found = index.words->GetDictionary().Find(SearchUtil::CTerm(word));
+  if (found.IsEnd()) {
+    state.SkipWithError("word not in the index");
+    return;
+  }
+  const SearchUtil::CPostingList& stored = index.words->GetPostings(found.GetValue());
+  std::uint64_t hits = 0;
+  for (auto _ : state) {
+    SearchUtil::CPostingList list(stored);
+    for (std::uint32_t d = 0; d < list.DocumentCount(); ++d, list.NextDocument()) {
+      for (std::uint32_t h = 0; h < list.HitCount(); ++h) {
+        std::uint32_t position = 0;
+        list.ReadHit(h, &position, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+        benchmark::DoNotOptimize(position);
+        ++hits;
+      }
+    }
+  }
+  state.counters["documents"] = stored.DocumentCount();
+  state.SetItemsProcessed(static_cast<std::int64_t>(hits));
+}
+BENCHMARK_CAPTURE(BM_KjvPostings, the, u"the")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_KjvPostings, and, u"and")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_KjvPostings, LORD, u"LORD")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_KjvPostings, Maranatha, u"Maranatha")->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,64 @@
+#include "kjvimport/kjv_corpus.h"
+
+#include <string>
+
+#include "ixbuild/word_breaks.h"
+
+namespace vestamar::kjvimport {
+namespace {
+
+std::u16string Wide(std::string_view ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+
+std::u16string Number(std::uint32_t value) { return Wide(std::to_string(value)); }
+
+std::u16string ChapterName(const Verse& verse) {
+  // "Gen.1.1" -> "Gen.1"
+  return Wide(std::string_view(verse.osisId).substr(0, verse.osisId.rfind('.')));
+}
+
+}  // namespace
+
+ixbuild::Corpus MakeCorpus(const BibleText& text) {
+  ixbuild::Corpus corpus;
+  corpus.dataTypes = {{kBibleDataType, ixbuild::DataTypeIndexKind::kRanges, true},
+                      {kHebrewStrongsDataType, ixbuild::DataTypeIndexKind::kPoints, false},
+                      {kGreekStrongsDataType, ixbuild::DataTypeIndexKind::kPoints, false}};
+  const std::u16string language = Wide(text.language);
+  std::uint32_t bookIndex = 0;
+  const Verse* previous = nullptr;
+  for (const Verse& verse : text.verses) {
+    const bool newBook = previous == nullptr || verse.book != previous->book;
+    if (newBook || verse.chapter != previous->chapter) {
+      if (newBook && previous != nullptr) ++bookIndex;
+      ixbuild::Article& article = corpus.articles.emplace_back();
+      article.name = ChapterName(verse);
+      article.language = language;
+    }
+    ixbuild::Article& article = corpus.articles.back();
+    if (!article.text.empty()) article.text.push_back(kVerseSeparator);
+    const auto start = static_cast<std::uint32_t>(article.text.size());
+    article.text += verse.text;
+
+    ixbuild::Unit& unit = article.units.emplace_back();
+    unit.id = Wide(verse.osisId);
+    unit.span = {start, static_cast<std::uint32_t>(verse.text.size())};
+    unit.chapter = static_cast<std::uint32_t>(corpus.articles.size() - 1);
+    unit.book = bookIndex;
+
+    article.references.push_back({kBibleDataType + (u"." + Number(static_cast<std::uint32_t>(verse.book)) + u"." +
+                                                    Number(static_cast<std::uint32_t>(verse.chapter)) + u"." +
+                                                    Number(static_cast<std::uint32_t>(verse.verse))),
+                                  unit.span});
+    for (const FieldRange& field : verse.fields)
+      article.fields.push_back({field.name, {start + field.offset, field.length}});
+    for (const StrongsSpan& span : verse.strongs) {
+      const char16_t* type = span.testament == 'H' ? kHebrewStrongsDataType : kGreekStrongsDataType;
+      article.references.push_back({type + (u"." + Number(span.number)), {start + span.offset, span.length}});
+    }
+    previous = &verse;
+  }
+  for (ixbuild::Article& article : corpus.articles) article.words = ixbuild::FindWords(article.text, article.language);
+  return corpus;
+}
+
+}  // namespace vestamar::kjvimport

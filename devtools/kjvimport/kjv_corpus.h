@@ -1,0 +1,23 @@
+// The KJV as the index builder's corpus: one article per chapter, one unit
+// per verse, the words as FindWords gives them, a "bible" reference over
+// each verse, a "strongs+h" or "strongs+g" reference over each tagged span,
+// and the verses' fields ("jesus", "title").
+#pragma once
+
+#include "ixbuild/corpus.h"
+#include "kjvimport/kjv_text.h"
+
+namespace vestamar::kjvimport {
+
+// Data type names of the index.
+inline constexpr const char16_t* kBibleDataType = u"bible";
+inline constexpr const char16_t* kHebrewStrongsDataType = u"strongs+h";
+inline constexpr const char16_t* kGreekStrongsDataType = u"strongs+g";
+
+// Verses of one article are joined by this unit, so no word runs from one
+// verse into the next.
+inline constexpr char16_t kVerseSeparator = u'\n';
+
+ixbuild::Corpus MakeCorpus(const BibleText& text);
+
+}  // namespace vestamar::kjvimport

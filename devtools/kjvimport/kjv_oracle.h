@@ -1,0 +1,49 @@
+// The oracle the KJV index is checked against: for every word form and
+// every Strong's number, the verses that hold it. It comes from a plain
+// scan of the OSIS export (osis_scan.h), never through the corpus or the
+// builder; only the word breaks are shared (ixbuild::FindWords), since they
+// define what a word is.
+//
+// Verses are numbered from 0 in export order, which is the order of the
+// index's level-0 units.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace vestamar::kjvimport {
+
+using VerseList = std::vector<std::uint32_t>;  // ascending, no repeats
+
+class Oracle {
+ public:
+  // Throws ImportError for an export the plain scan cannot read.
+  static Oracle Scan(std::string_view xml, std::u16string_view language = u"en");
+
+  const std::vector<std::string>& VerseIds() const { return verseIds_; }
+  // Word forms as written ("LORD", "Lord", "lord" apart).
+  const std::map<std::u16string, VerseList>& Words() const { return words_; }
+  // Keyed by ('H' or 'G', number).
+  const std::map<std::pair<char, std::uint32_t>, VerseList>& Strongs() const { return strongs_; }
+
+  // The words grouped by a folding of their forms (case folding, say): each
+  // folded form with the union of its forms' verses.
+  std::map<std::u16string, VerseList> WordsFoldedBy(
+      const std::function<std::u16string(std::u16string_view)>& fold) const;
+
+  // The oracle as a text file: a comment, "verse <n> <osisID>" lines, then
+  // "word <form> <n>..." and "strongs <H|G><number> <n>..." lines, UTF-8.
+  std::string ToText() const;
+
+ private:
+  std::vector<std::string> verseIds_;
+  std::map<std::u16string, VerseList> words_;
+  std::map<std::pair<char, std::uint32_t>, VerseList> strongs_;
+};
+
+}  // namespace vestamar::kjvimport

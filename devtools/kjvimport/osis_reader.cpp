@@ -1,0 +1,240 @@
+#include "kjvimport/osis_reader.h"
+
+#include <libxml/xmlreader.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "core/unicode/ustring.h"
+#include "core/unicode/utf8.h"
+#include "core/xml/xml_handles.h"
+#include "kjvimport/osis_ids.h"
+
+namespace vestamar::kjvimport {
+namespace {
+
+// The reader refuses to look past this depth; OSIS Bibles nest a handful of
+// elements.
+constexpr int kMaxDepth = 256;
+constexpr std::size_t kMaxStrongsDigits = 5;
+
+struct TextReaderFree {
+  void operator()(xmlTextReader* reader) const noexcept { xmlFreeTextReader(reader); }
+};
+using TextReaderHandle = std::unique_ptr<xmlTextReader, TextReaderFree>;
+
+std::string_view View(const xmlChar* text) {
+  return text == nullptr ? std::string_view() : std::string_view(reinterpret_cast<const char*>(text));
+}
+
+// An attribute's value, empty when absent.
+std::string Attribute(xmlTextReader* reader, const char* name) {
+  const XmlDom::XmlCharsHandle value(xmlTextReaderGetAttribute(reader, reinterpret_cast<const xmlChar*>(name)));
+  return std::string(View(value.get()));
+}
+
+void AppendUtf8(std::u16string& text, std::string_view utf8) {
+  const unicode::ustring units = UTF8ToUString(utf8.data(), utf8.size());
+  text.append(units.c_str(), units.size());
+}
+
+class OsisExportReader {
+ public:
+  OsisExportReader(std::string_view xml, OsisBookNumbers& books) : xml_(xml), books_(books) {}
+
+  BibleText Read();
+
+ private:
+  // An open <w> element: where its text starts and what it tags.
+  struct OpenWord {
+    std::uint32_t start = 0;
+    std::vector<StrongsSpan> strongs;
+  };
+
+  static void OnXmlError(void* self, xmlErrorPtr error);
+
+  void StartElement(std::string_view name, bool empty);
+  void EndElement(std::string_view name);
+  void StartVerse(bool empty);
+  void AddText();
+  [[noreturn]] void Fail(const std::string& message) const;
+
+  std::string_view xml_;
+  OsisBookNumbers& books_;
+  xmlTextReader* reader_ = nullptr;
+  std::string xmlError_;
+  BibleText result_;
+  Verse* verse_ = nullptr;  // the verse being read, in result_
+  int verseDepth_ = -1;     // the depth of its element
+  int noteDepth_ = -1;      // the depth of the outermost open <note>, -1 when none
+  std::vector<OpenWord> words_;
+  // Open field elements: the field (null for an element that is none) and
+  // where its text starts.
+  std::vector<std::pair<const char16_t*, std::uint32_t>> fields_;
+};
+
+void OsisExportReader::OnXmlError(void* self, xmlErrorPtr error) {
+  auto* reader = static_cast<OsisExportReader*>(self);
+  if (error == nullptr || !reader->xmlError_.empty() || error->level < XML_ERR_ERROR) return;
+  std::string message = error->message != nullptr ? error->message : "unknown error";
+  while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+  reader->xmlError_ = "line " + std::to_string(error->line) + ": " + message;
+}
+
+void OsisExportReader::Fail(const std::string& message) const {
+  const int line = reader_ != nullptr ? xmlTextReaderGetParserLineNumber(reader_) : 0;
+  throw ImportError("OSIS export, line " + std::to_string(line) + ": " + message);
+}
+
+BibleText OsisExportReader::Read() {
+  if (xml_.size() > static_cast<std::size_t>(INT32_MAX)) throw ImportError("OSIS export too large");
+  TextReaderHandle reader(xmlReaderForMemory(xml_.data(), static_cast<int>(xml_.size()), nullptr, "UTF-8",
+                                             XML_PARSE_NONET | XML_PARSE_NOCDATA));
+  if (!reader) throw ImportError("OSIS export: libxml2 cannot make a reader");
+  reader_ = reader.get();
+  xmlTextReaderSetStructuredErrorHandler(reader_, &OnXmlError, this);
+
+  int status = 0;
+  while ((status = xmlTextReaderRead(reader_)) == 1) {
+    const int depth = xmlTextReaderDepth(reader_);
+    if (depth > kMaxDepth) Fail("elements nested deeper than " + std::to_string(kMaxDepth));
+    switch (xmlTextReaderNodeType(reader_)) {
+      case XML_READER_TYPE_ELEMENT:
+        StartElement(View(xmlTextReaderConstLocalName(reader_)), xmlTextReaderIsEmptyElement(reader_) == 1);
+        break;
+      case XML_READER_TYPE_END_ELEMENT:
+        EndElement(View(xmlTextReaderConstLocalName(reader_)));
+        break;
+      case XML_READER_TYPE_TEXT:
+      case XML_READER_TYPE_CDATA:
+      case XML_READER_TYPE_WHITESPACE:
+      case XML_READER_TYPE_SIGNIFICANT_WHITESPACE:
+        AddText();
+        break;
+      default:
+        break;
+    }
+  }
+  // A document cut short ends with an error, never with a quiet 0.
+  if (status != 0 || !xmlError_.empty())
+    throw ImportError("OSIS export is not well-formed XML (cut off?): " +
+                      (xmlError_.empty() ? std::string("read failed") : xmlError_));
+  if (result_.verses.empty()) throw ImportError("OSIS export holds no verses");
+  reader_ = nullptr;
+  return std::move(result_);
+}
+
+void OsisExportReader::StartElement(std::string_view name, bool empty) {
+  if (noteDepth_ >= 0) return;
+  if (name == "note") {
+    if (!empty) noteDepth_ = xmlTextReaderDepth(reader_);
+    return;
+  }
+  if (name == "verse") {
+    StartVerse(empty);
+    return;
+  }
+  if ((name == "q" || name == "title") && verse_ != nullptr && !empty) {
+    const char16_t* field = name == "title" ? kTitleField : nullptr;
+    if (name == "q" && Attribute(reader_, "who") == "Jesus") field = kJesusField;
+    fields_.emplace_back(field, static_cast<std::uint32_t>(verse_->text.size()));
+    return;
+  }
+  if (name == "w" && verse_ != nullptr && !empty) {
+    OpenWord word;
+    word.start = static_cast<std::uint32_t>(verse_->text.size());
+    const std::string lemma = Attribute(reader_, "lemma");
+    if (!ParseStrongsLemma(lemma, word.strongs)) Fail("bad Strong's number in lemma \"" + lemma + "\"");
+    words_.push_back(std::move(word));
+  }
+}
+
+void OsisExportReader::StartVerse(bool empty) {
+  if (verse_ != nullptr) Fail("verse inside verse " + verse_->osisId);
+  const std::string id = Attribute(reader_, "osisID");
+  if (empty || id.empty()) Fail("verse milestones are not supported (sID/eID verses)");
+  const auto parts = SplitOsisVerseId(id);
+  const int book = parts ? books_.Find(parts->book) : 0;
+  if (book == 0) Fail("unknown verse id \"" + id + "\"");
+  if (!result_.verses.empty()) {
+    const Verse& last = result_.verses.back();
+    if (std::tie(book, parts->chapter, parts->verse) <= std::tie(last.book, last.chapter, last.verse))
+      Fail("verse " + id + " comes after " + last.osisId + " (out of order or repeated)");
+  }
+  Verse& verse = result_.verses.emplace_back();
+  verse.osisId = id;
+  verse.book = book;
+  verse.chapter = parts->chapter;
+  verse.verse = parts->verse;
+  verse_ = &verse;
+  verseDepth_ = xmlTextReaderDepth(reader_);
+}
+
+void OsisExportReader::EndElement(std::string_view name) {
+  const int depth = xmlTextReaderDepth(reader_);
+  if (noteDepth_ >= 0) {
+    if (depth == noteDepth_) noteDepth_ = -1;
+    return;
+  }
+  if (verse_ == nullptr) return;
+  if ((name == "q" || name == "title") && !fields_.empty()) {
+    const auto [field, start] = fields_.back();
+    fields_.pop_back();
+    const auto end = static_cast<std::uint32_t>(verse_->text.size());
+    if (field != nullptr && end > start) verse_->fields.push_back(FieldRange{field, start, end - start});
+  } else if (name == "w" && !words_.empty()) {
+    OpenWord word = std::move(words_.back());
+    words_.pop_back();
+    const auto end = static_cast<std::uint32_t>(verse_->text.size());
+    for (StrongsSpan span : word.strongs) {
+      span.offset = word.start;
+      span.length = end - word.start;
+      if (span.length > 0) verse_->strongs.push_back(span);
+    }
+  } else if (name == "verse" && depth == verseDepth_) {
+    verse_ = nullptr;
+    verseDepth_ = -1;
+    words_.clear();
+    fields_.clear();
+  }
+}
+
+void OsisExportReader::AddText() {
+  if (verse_ == nullptr || noteDepth_ >= 0) return;
+  AppendUtf8(verse_->text, View(xmlTextReaderConstValue(reader_)));
+  if (verse_->text.size() > UINT32_MAX / 2) Fail("verse " + verse_->osisId + " is too long");
+}
+
+}  // namespace
+
+bool ParseStrongsLemma(std::string_view lemma, std::vector<StrongsSpan>& spans) {
+  constexpr std::string_view kPrefix = "strong:";
+  std::vector<StrongsSpan> found;
+  std::size_t at = 0;
+  while (at < lemma.size()) {
+    const std::size_t start = lemma.find_first_not_of(" \t\r\n", at);
+    if (start == std::string_view::npos) break;
+    const std::size_t end = std::min(lemma.find_first_of(" \t\r\n", start), lemma.size());
+    const std::string_view token = lemma.substr(start, end - start);
+    at = end;
+    if (!token.starts_with(kPrefix)) continue;
+    const std::string_view value = token.substr(kPrefix.size());
+    if (value.size() < 2 || value.size() > 1 + kMaxStrongsDigits || (value[0] != 'H' && value[0] != 'G')) return false;
+    std::uint32_t number = 0;
+    for (const char c : value.substr(1)) {
+      if (c < '0' || c > '9') return false;
+      number = number * 10 + static_cast<std::uint32_t>(c - '0');
+    }
+    if (number == 0) return false;
+    found.push_back(StrongsSpan{value[0], number, 0, 0});
+  }
+  spans.insert(spans.end(), found.begin(), found.end());
+  return true;
+}
+
+BibleText ReadOsisExport(std::string_view xml, OsisBookNumbers& books) { return OsisExportReader(xml, books).Read(); }
+
+}  // namespace vestamar::kjvimport

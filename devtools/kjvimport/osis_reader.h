@@ -1,0 +1,34 @@
+// Reading a SWORD module's OSIS export (as mod2osis writes it) into verses,
+// through libxml2's streaming reader.
+//
+// What is kept: the character content of every <verse osisID="Book.c.v">,
+// element markup dropped (psalm titles, transChange, divineName and the
+// like keep their words); <note> elements and all they hold are left out.
+// <w lemma="strong:H0430 ..."> gives a Strong's number over the span of the
+// verse text the element covers; <q who="Jesus"> and <title> inside a verse
+// give the fields "jesus" and "title" over theirs. Text outside verses is
+// ignored.
+#pragma once
+
+#include <string_view>
+
+#include "kjvimport/kjv_text.h"
+
+namespace vestamar::kjvimport {
+
+class OsisBookNumbers;
+
+// Throws ImportError, and gives nothing, for XML that is not well formed or
+// stops before its end (a cut-off export), a verse id that is not
+// "Book.chapter.verse" or names a book the map does not know, a verse
+// milestone or a verse inside a verse, verses out of canonical order or
+// repeated, a malformed Strong's number, and an export without verses.
+BibleText ReadOsisExport(std::string_view xml, OsisBookNumbers& books);
+
+// The Strong's numbers of a lemma attribute: its "strong:H<digits>" and
+// "strong:G<digits>" tokens, others skipped. False, with `spans` as it was,
+// for a strong: token that is not one letter H or G and 1 to 5 digits
+// (not all zero). Spans get the testament and number only.
+bool ParseStrongsLemma(std::string_view lemma, std::vector<StrongsSpan>& spans);
+
+}  // namespace vestamar::kjvimport

@@ -1,0 +1,103 @@
+#include "kjvimport/kjv_corpus.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ixbuild/word_breaks.h"
+#include "kjvimport/osis_ids.h"
+#include "kjvimport/osis_reader.h"
+#include "kjvimport_test_data.h"
+
+namespace vestamar::kjvimport {
+namespace {
+
+std::string Narrow(std::u16string_view text) { return std::string(text.begin(), text.end()); }
+
+ixbuild::Corpus ExcerptCorpus() {
+  OsisBookNumbers books(test::DefaultNames());
+  return MakeCorpus(ReadOsisExport(test::Excerpt(), books));
+}
+
+TEST(KjvCorpus, MakesAnArticlePerChapterAndAUnitPerVerse) {
+  const ixbuild::Corpus corpus = ExcerptCorpus();
+  std::vector<std::string> articles;
+  std::vector<std::string> units;
+  for (const auto& article : corpus.articles) {
+    articles.push_back(Narrow(article.name) + ":" + std::to_string(article.units.size()));
+    EXPECT_EQ(article.language, u"en");
+    for (const auto& unit : article.units)
+      units.push_back(Narrow(unit.id) + "@" + std::to_string(unit.chapter) + "/" + std::to_string(unit.book));
+  }
+  EXPECT_EQ(articles, (std::vector<std::string>{"Gen.1:5", "Gen.2:1", "Exod.6:2", "Exod.20:1", "Ps.3:2", "John.3:2",
+                                                "Phlm.1:1", "Rev.22:1"}));
+  // Chapters and books count from 0 in corpus order.
+  EXPECT_EQ(units, (std::vector<std::string>{"Gen.1.1@0/0", "Gen.1.2@0/0", "Gen.1.3@0/0", "Gen.1.4@0/0", "Gen.1.5@0/0",
+                                             "Gen.2.4@1/0", "Exod.6.2@2/1", "Exod.6.3@2/1", "Exod.20.2@3/1",
+                                             "Ps.3.1@4/2", "Ps.3.2@4/2", "John.3.16@5/3", "John.3.17@5/3",
+                                             "Phlm.1.25@6/4", "Rev.22.21@7/5"}));
+}
+
+TEST(KjvCorpus, VersesJoinWithoutSharingWordsAndSpansPointIntoTheArticle) {
+  OsisBookNumbers books(test::DefaultNames());
+  const BibleText text = ReadOsisExport(test::Excerpt(), books);
+  const ixbuild::Corpus corpus = MakeCorpus(text);
+  std::size_t verse = 0;
+  for (const auto& article : corpus.articles) {
+    SCOPED_TRACE(Narrow(article.name));
+    const auto words = ixbuild::FindWords(article.text, article.language);
+    ASSERT_EQ(article.words.size(), words.size());
+    for (std::size_t i = 0; i < words.size(); ++i)
+      EXPECT_TRUE(article.words[i].start == words[i].start && article.words[i].length == words[i].length) << i;
+    for (std::size_t i = 0; i < article.units.size(); ++i, ++verse) {
+      const auto& span = article.units[i].span;
+      EXPECT_EQ(article.text.substr(span.start, span.length), text.verses[verse].text);
+      if (i > 0) {
+        EXPECT_EQ(article.text[span.start - 1], kVerseSeparator);
+      }
+    }
+    // Every word lies inside one verse.
+    for (const auto& word : article.words) {
+      bool inside = false;
+      for (const auto& unit : article.units)
+        inside = inside || (word.start >= unit.span.start && word.end() <= unit.span.end());
+      EXPECT_TRUE(inside) << word.start;
+    }
+  }
+}
+
+TEST(KjvCorpus, GivesEachVerseItsReferenceAndEachTaggedSpanItsNumber) {
+  const ixbuild::Corpus corpus = ExcerptCorpus();
+  ASSERT_EQ(corpus.dataTypes.size(), 3u);
+  EXPECT_EQ(corpus.dataTypes[0].name, u"bible");
+  EXPECT_EQ(corpus.dataTypes[0].kind, ixbuild::DataTypeIndexKind::kRanges);
+  EXPECT_EQ(corpus.dataTypes[1].name, u"strongs+h");
+  EXPECT_EQ(corpus.dataTypes[2].name, u"strongs+g");
+  EXPECT_EQ(corpus.dataTypes[1].kind, ixbuild::DataTypeIndexKind::kPoints);
+
+  const auto& genesis = corpus.articles[0];
+  std::vector<std::string> first;
+  for (const auto& reference : genesis.references) {
+    if (reference.span.start >= genesis.units[0].span.end()) break;
+    first.push_back(Narrow(reference.reference) + "=" +
+                    Narrow(genesis.text.substr(reference.span.start, reference.span.length)));
+  }
+  EXPECT_EQ(first, (std::vector<std::string>{"bible.1.1.1=In the beginning God created the heaven and the earth.",
+                                             "strongs+h.7225=beginning", "strongs+h.430=God", "strongs+h.1254=created",
+                                             "strongs+h.8064=heaven", "strongs+h.853=and", "strongs+h.776=earth"}));
+  const auto& psalm = corpus.articles[4];
+  ASSERT_EQ(psalm.fields.size(), 1u);
+  EXPECT_EQ(psalm.fields[0].name, u"title");
+  EXPECT_EQ(psalm.text.substr(psalm.fields[0].span.start, 16), u"A Psalm of David");
+  const auto& john = corpus.articles[5];
+  ASSERT_EQ(john.fields.size(), 2u);
+  EXPECT_EQ(john.fields[1].name, u"jesus");
+  EXPECT_EQ(john.text.substr(john.fields[1].span.start, 30), u"For God sent not his Son into ");
+  EXPECT_EQ(john.references[0].reference, u"bible.64.3.16");
+  EXPECT_EQ(john.references[1].reference.rfind(u"strongs+g.", 0), 0u);
+  EXPECT_EQ(corpus.articles.back().references[0].reference, u"bible.87.22.21");
+}
+
+}  // namespace
+}  // namespace vestamar::kjvimport

@@ -1,0 +1,61 @@
+#include "kjvimport/kjv_oracle.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "kjvimport_test_data.h"
+
+namespace vestamar::kjvimport {
+namespace {
+
+TEST(KjvOracle, ListsTheVersesOfEachWordFormAndNumber) {
+  const Oracle oracle = Oracle::Scan(test::Excerpt());
+  ASSERT_EQ(oracle.VerseIds().size(), 15u);
+  EXPECT_EQ(oracle.VerseIds()[11], "John.3.16");
+  const auto& words = oracle.Words();
+  // Every verse but the psalm's first and the two closing graces.
+  EXPECT_EQ(words.at(u"God"), (VerseList{0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12}));
+  EXPECT_EQ(words.at(u"LORD"), (VerseList{5, 6, 8, 9}));
+  EXPECT_EQ(words.at(u"Lord"), (VerseList{13, 14}));
+  EXPECT_EQ(words.at(u"JEHOVAH"), (VerseList{7}));
+  // Forms are kept apart; notes and markers add nothing.
+  EXPECT_EQ(words.count(u"god"), 0u);
+  EXPECT_EQ(words.count(u"Heb"), 0u);
+  EXPECT_EQ(words.count(u"nd"), 0u);
+  // "God Almighty" in Exod 6:3 is El (H410), not Elohim.
+  EXPECT_EQ(oracle.Strongs().at({'H', 430}), (VerseList{0, 1, 2, 3, 4, 5, 6, 8, 10}));
+  EXPECT_EQ(oracle.Strongs().at({'H', 410}), (VerseList{7}));
+  EXPECT_EQ(oracle.Strongs().at({'G', 2889}), (VerseList{11, 12}));
+  EXPECT_EQ(oracle.Strongs().count({'G', 430}), 0u);
+}
+
+TEST(KjvOracle, FoldsFormsIntoTheUnionOfTheirVerses) {
+  const Oracle oracle = Oracle::Scan(test::Excerpt());
+  const auto folded = oracle.WordsFoldedBy([](std::u16string_view form) {
+    std::u16string lower(form);
+    for (auto& c : lower) c = (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
+    return lower;
+  });
+  VerseList theAnd;  // "And" opens verses, "and" runs through them
+  EXPECT_EQ(folded.at(u"lord"), (VerseList{5, 6, 8, 9, 13, 14}));
+  const VerseList& upper = oracle.Words().at(u"And");
+  const VerseList& lower = oracle.Words().at(u"and");
+  std::set_union(upper.begin(), upper.end(), lower.begin(), lower.end(), std::back_inserter(theAnd));
+  EXPECT_EQ(folded.at(u"and"), theAnd);
+}
+
+TEST(KjvOracle, WritesAReadableFile) {
+  const std::string text = Oracle::Scan(test::Excerpt()).ToText();
+  EXPECT_NE(text.find("\nverse 0 Gen.1.1\n"), std::string::npos);
+  EXPECT_NE(text.find("\nverse 14 Rev.22.21\n"), std::string::npos);
+  EXPECT_NE(text.find("\nword JEHOVAH 7\n"), std::string::npos);
+  EXPECT_NE(text.find("\nstrongs G2889 11 12\n"), std::string::npos);
+  EXPECT_NE(text.find("\nstrongs H430 0 1 2 3 4 5 6 8 10\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vestamar::kjvimport
