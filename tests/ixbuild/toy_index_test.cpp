@@ -28,6 +28,7 @@ using vestamar::ixbuild::Corpus;
 using vestamar::ixbuild::Utf8;
 using vestamar::ixbuild::testing::OpenedIndex;
 using vestamar::ixbuild::testing::PlacedHit;
+using vestamar::ixbuild::testing::VariantEntries;
 
 const Corpus& Toy() {
   static const Corpus corpus =
@@ -94,18 +95,11 @@ std::vector<std::u16string> ReferencesFound(SearchUtil::CDatatypeIndex& index, s
   return found;
 }
 
-// The word-table words that a variant table's key stands for.
+// The word-table words that a search finds for a key through a table.
 std::vector<std::u16string> VariantWords(SearchUtil::CWordIndex& words, SearchUtil::CWordIndex::VariantTable table,
                                          std::u16string_view key) {
   std::vector<std::u16string> found;
-  SearchUtil::CWordTermTree& tree = words.GetVariantTable(table);
-  SearchUtil::CTermLookupPathList* paths = tree.Find(SearchUtil::CTerm(key));
-  if (paths == nullptr) return found;
-  for (std::size_t i = 0; i < paths->paths.size(); ++i) {
-    const auto entry = tree.Resolve(*paths, i);
-    if (!entry.IsEnd()) found.emplace_back(entry.GetKey().View());
-  }
-  std::sort(found.begin(), found.end());
+  for (const auto& entry : VariantEntries(words, table, key)) found.emplace_back(entry.GetKey().View());
   return found;
 }
 
@@ -291,6 +285,27 @@ TEST(ToyIndex, VariantTablesLeadToTheWordsAsWritten) {
   for (const auto& c : cases) EXPECT_EQ(VariantWords(words, c.table, c.key), c.words) << Utf8(c.key);
   EXPECT_EQ(words.StemmerCount(), 2u);
   EXPECT_NE(words.GetStemmer(u"de", false), nullptr);
+
+  // What the tables store: only the paths a search cannot find by looking the
+  // key up as a word. The word spelled as the key never has a path in the
+  // case and mark tables; a key that stood only for it is not stored; a stem
+  // table key stays as long as it stands for another word too.
+  const struct {
+    Table::VariantTable table;
+    std::u16string key;
+    std::size_t paths;  // 0: the key is not stored
+  } stored[] = {
+      {Table::kCaseFolded, u"and", 1},                                        // "And"
+      {Table::kCaseFolded, u"god", 1},                                        // "God"
+      {Table::kCaseFolded, u"earth", 0},                                      // only "earth" itself
+      {Table::kMarkReduced, u"earth", 0},                                     // no marks to reduce
+      {Table::kFoldedMarkReduced, u"and", 1}, {Table::kStems, u"heaven", 2},  // "heaven" and "heavens"
+      {Table::kStems, u"earth", 0},                                           // only "earth" itself
+  };
+  for (const auto& c : stored) {
+    SearchUtil::CTermLookupPathList* paths = words.GetVariantTable(c.table).Find(SearchUtil::CTerm(c.key));
+    EXPECT_EQ(paths == nullptr ? 0 : paths->paths.size(), c.paths) << Utf8(c.key) << " in table " << c.table;
+  }
 
   OpenedIndex bare(BuildIndex(Toy(), {.variantTables = false, .stemmerTable = false}));
   EXPECT_FALSE(bare.words->OptionIsFull(1));
