@@ -139,7 +139,7 @@ test::Bytes WordIndexRecord(const Corpus& corpus, const Layout& layout, const Bu
   // table only when they are written.
   content.header.optionWord = options.variantTables ? 0x3F : 0x15;
   content.header.options = 0x0E;  // hits carry lengths, languages and fields
-  content.fanOut = 64;
+  content.fanOut = kTreeFanOut;
   content.words.reserve(sorted.size());
   PostingsWriter postings(layout, options.version);
   for (const std::uint32_t number : sorted)
