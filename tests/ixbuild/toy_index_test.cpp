@@ -13,6 +13,7 @@
 
 #include "ixbuild/builder.h"
 #include "ixbuild/corpus_file.h"
+#include "ixbuild/sections.h"
 #include "ixbuild/text_form.h"
 #include "opened_index.h"
 #include "searchindex/datatype_index.h"
@@ -312,6 +313,32 @@ TEST(ToyIndex, VariantTablesLeadToTheWordsAsWritten) {
   EXPECT_FALSE(bare.words->OptionHighBit(3));
   EXPECT_TRUE(VariantWords(*bare.words, Table::kCaseFolded, u"god").empty());
   EXPECT_EQ(bare.words->StemmerCount(), 0u);
+}
+
+TEST(ToyIndex, TextWithoutMarksStoresItsFoldedTablesOnce) {
+  Corpus english = Toy();
+  std::erase_if(english.articles, [](const Article& article) { return article.language != u"en"; });
+  // The word index record: the 27-byte header, then seven 32-bit section
+  // offsets; without marks the folded and mark-reduced table is the
+  // case-folded one.
+  const auto layout = vestamar::ixbuild::detail::LayOut(english);
+  const auto record = vestamar::ixbuild::detail::WordIndexRecord(english, layout, {});
+  auto offset = [&](int section) {
+    std::uint32_t value = 0;
+    for (int b = 3; b >= 0; --b) value = value << 8 | record.at(27 + 4 * section + b);
+    return value;
+  };
+  EXPECT_NE(offset(2), 0u);
+  EXPECT_EQ(offset(3), offset(2));
+  EXPECT_NE(offset(4), offset(2));  // the mark-reduced table, empty here
+
+  OpenedIndex index(BuildIndex(english, {}));
+  using Table = SearchUtil::CWordIndex;
+  for (const Table::VariantTable table : {Table::kCaseFolded, Table::kFoldedMarkReduced}) {
+    EXPECT_EQ(VariantWords(*index.words, table, u"and"), std::vector<std::u16string>({u"And", u"and"}));
+    EXPECT_EQ(VariantWords(*index.words, table, u"god"), std::vector<std::u16string>({u"God"}));
+  }
+  EXPECT_EQ(VariantWords(*index.words, Table::kMarkReduced, u"God"), std::vector<std::u16string>({u"God"}));
 }
 
 TEST(ToyIndex, TopicsBelongToTheirArticles) {
