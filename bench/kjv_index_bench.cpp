@@ -87,13 +87,9 @@ std::uint32_t ExactLookup(OpenedIndex& index, const std::u16string& word) {
 }
 
 std::uint32_t FoldedLookup(OpenedIndex& index, const std::u16string& key) {
-  SearchUtil::CWordTermTree& tree = index.words->GetVariantTable(SearchUtil::CWordIndex::kCaseFolded);
-  SearchUtil::CTermLookupPathList* paths = tree.Find(SearchUtil::CTerm(key));
   std::uint32_t documents = 0;
-  for (std::size_t i = 0; paths != nullptr && i < paths->paths.size(); ++i) {
-    auto entry = tree.Resolve(*paths, i);
-    if (!entry.IsEnd()) documents += index.words->GetPostings(entry.GetValue()).DocumentCount();
-  }
+  for (const auto& entry : ixbuild::testing::VariantEntries(*index.words, SearchUtil::CWordIndex::kCaseFolded, key))
+    documents += index.words->GetPostings(entry.GetValue()).DocumentCount();
   return documents;
 }
 

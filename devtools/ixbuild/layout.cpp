@@ -87,6 +87,34 @@ std::int64_t UnitAt(const Corpus& corpus, const Layout& layout, std::size_t arti
   return layout.firstUnit[article] + static_cast<std::int64_t>(index);
 }
 
+namespace {
+
+// Renumbers the field sets so that the most used get the smallest numbers:
+// a posting list stores every hit's field set in the width of its largest
+// number, so the sets of most hits should need the fewest bits. The empty
+// set stays 0; sets used equally often keep the order they were met in.
+void NumberFieldSetsByUse(Layout& layout) {
+  std::vector<std::uint64_t> uses(layout.fieldSets.size(), 0);
+  for (const auto* perArticle : {&layout.wordFields, &layout.referenceFields})
+    for (const std::vector<std::uint32_t>& fields : *perArticle)
+      for (const std::uint32_t field : fields) ++uses[field];
+  std::vector<std::uint32_t> order(layout.fieldSets.size());
+  for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin() + 1, order.end(), [&](std::uint32_t a, std::uint32_t b) { return uses[a] > uses[b]; });
+  std::vector<std::uint32_t> renumbered(order.size());
+  std::vector<std::u16string> sets(order.size());
+  for (std::uint32_t i = 0; i < order.size(); ++i) {
+    renumbered[order[i]] = i;
+    sets[i] = std::move(layout.fieldSets[order[i]]);
+  }
+  layout.fieldSets = std::move(sets);
+  for (auto* perArticle : {&layout.wordFields, &layout.referenceFields})
+    for (std::vector<std::uint32_t>& fields : *perArticle)
+      for (std::uint32_t& field : fields) field = renumbered[field];
+}
+
+}  // namespace
+
 Layout LayOut(const Corpus& corpus) {
   CheckDataTypes(corpus);
   Layout layout;
@@ -187,6 +215,7 @@ Layout LayOut(const Corpus& corpus) {
         Refuse(article, "a topic is too long for a term");
     }
   }
+  NumberFieldSetsByUse(layout);
   layout.count[kUnitLevel] = static_cast<std::uint32_t>(layout.units.size());
   layout.count[kArticleLevel] = static_cast<std::uint32_t>(corpus.articles.size());
   if (!layout.units.empty()) {

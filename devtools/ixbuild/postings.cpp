@@ -44,7 +44,14 @@ test::Bytes PostingsWriter::Write(std::span<const Hit> hits) {
     stored.language = hit.language;
     stored.field = hit.field;
   }
-  return test::writePostingList(std::span(documents_).first(used), shape);
+  // A list whose hits are all outside fields stores no field: an absent
+  // field reads as 0, the empty field set, and costs no width in the head.
+  const auto stored = std::span(documents_).first(used);
+  shape.fields[2] = std::any_of(stored.begin(), stored.end(), [](const test::PostingDocument& document) {
+    return std::any_of(document.hits.begin(), document.hits.end(),
+                       [](const test::PostingHit& hit) { return hit.field != 0; });
+  });
+  return test::writePostingList(stored, shape);
 }
 
 }  // namespace vestamar::ixbuild::detail

@@ -18,7 +18,7 @@ test::Bytes DataTypeIndexRecord(const Layout& layout, const BuildOptions& option
   content.header.options = 0x0E;
   content.header.name = Utf8(type.name);
   content.dataType = type.name;
-  content.fanOut = 64;
+  content.fanOut = kTreeFanOut;
   PostingsWriter postings(layout, options.version);
   for (const ReferenceEntry& entry : references) {
     test::DatatypeIndexEntry& stored = content.entries.emplace_back();
@@ -33,7 +33,7 @@ test::Bytes NavigationIndexRecord(const Corpus& corpus, const BuildOptions& opti
                                   const std::vector<std::vector<ReferenceEntry>>& references) {
   test::NavigationIndexContent content;
   content.header.flags = static_cast<std::uint32_t>(options.termFormat);
-  content.fanOut = 32;
+  content.fanOut = kTreeFanOut;
   for (std::size_t t = 0; t < corpus.dataTypes.size(); ++t) {
     if (!corpus.dataTypes[t].navigation) continue;
     test::NavigationDataType& stored = content.dataTypes.emplace_back();

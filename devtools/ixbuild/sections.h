@@ -9,6 +9,11 @@
 
 namespace vestamar::ixbuild::detail {
 
+// Entries per tree node: as many as a node holds (a range tree's interior
+// nodes take 127 children). Full nodes mean fewer nodes, fewer keys copied
+// into interior nodes and shorter byte paths in the variant tables.
+constexpr unsigned kTreeFanOut = 255;
+
 // "WD": the word table, the variant tables and the stemmers.
 test::Bytes WordIndexRecord(const Corpus& corpus, const Layout& layout, const BuildOptions& options);
 

@@ -39,7 +39,7 @@ test::Bytes TopicIndexRecord(const Corpus& corpus, const Layout& layout, const B
     test::TopicListContent& list = content.lists.emplace_back();
     list.name = name;
     list.flags = static_cast<std::uint32_t>(options.termFormat);
-    list.fanOut = 64;
+    list.fanOut = kTreeFanOut;
     std::vector<std::u16string> order;
     for (const auto& entry : terms) order.push_back(entry.first);
     std::sort(order.begin(), order.end(), before);

@@ -74,6 +74,20 @@ class VariantForms {
   SearchUtil::CWordIndex index_{&manager_, nullptr};
 };
 
+// Drops from a variant table what a look-up finds without it. A search for a
+// word looks the word and its folded key up in the word table itself, so the
+// word whose text is the key (with the same exact case and marks) needs no
+// path in the case and mark tables; a key left with no word is not stored.
+// The stem table is read alone when it has the key, so only a stem that
+// stands for nothing but the word spelled as the stem can go. In plain
+// English text this empties the mark-reduced tables and most of the others.
+template <typename FormOf>
+bool WorthStoring(const std::u16string& key, std::vector<std::size_t>& members, bool stemTable, FormOf formOf) {
+  if (stemTable) return !(members.size() == 1 && formOf(members.front()) == key);
+  std::erase_if(members, [&](std::size_t w) { return formOf(w) == key; });
+  return !members.empty();
+}
+
 }  // namespace
 
 test::Bytes WordIndexRecord(const Corpus& corpus, const Layout& layout, const BuildOptions& options) {
@@ -125,7 +139,7 @@ test::Bytes WordIndexRecord(const Corpus& corpus, const Layout& layout, const Bu
   // table only when they are written.
   content.header.optionWord = options.variantTables ? 0x3F : 0x15;
   content.header.options = 0x0E;  // hits carry lengths, languages and fields
-  content.fanOut = 64;
+  content.fanOut = kTreeFanOut;
   content.words.reserve(sorted.size());
   PostingsWriter postings(layout, options.version);
   for (const std::uint32_t number : sorted)
@@ -146,8 +160,15 @@ test::Bytes WordIndexRecord(const Corpus& corpus, const Layout& layout, const Bu
         }
       }
     }
-    for (std::size_t t = 0; t < tables.size(); ++t)
-      content.variants[t] = test::VariantKeys(tables[t].begin(), tables[t].end());
+    for (std::size_t t = 0; t < tables.size(); ++t) {
+      test::VariantKeys& stored = content.variants[t].emplace();
+      for (auto& [key, members] : tables[t]) {
+        if (!WorthStoring(key, members, t == SearchUtil::CWordIndex::kStems,
+                          [&](std::size_t w) { return forms[sorted[w]]; }))
+          continue;
+        stored.emplace_back(key, std::move(members));
+      }
+    }
   }
   if (options.stemmerTable) content.stemmers = variants.StemmerTable();
   return test::wordIndexRecord(content);

@@ -2,6 +2,7 @@
 // tests ask for, and the hits of a posting list mapped back to articles.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,6 +23,34 @@ namespace vestamar::ixbuild::testing {
 // Where a hit lies, as the corpus says it: article, offset in the article's
 // text, length, language tag and field names (joined by spaces).
 using PlacedHit = std::tuple<std::uint32_t, std::uint32_t, std::uint32_t, std::u16string, std::u16string>;
+
+// The word-table entries an exact search finds for `key` through `table`,
+// the way a search looks keys up: the table's list and, for a case or mark
+// table, the word spelled as the key itself (the builder leaves that word
+// out of the list); the stem table is read alone when it holds the key,
+// else the word spelled as the stem. Sorted by word, without repeats.
+inline std::vector<SearchUtil::CWordTable::Iterator> VariantEntries(SearchUtil::CWordIndex& words,
+                                                                    SearchUtil::CWordIndex::VariantTable table,
+                                                                    std::u16string_view key) {
+  std::vector<SearchUtil::CWordTable::Iterator> entries;
+  SearchUtil::CWordTermTree& tree = words.GetVariantTable(table);
+  SearchUtil::CTermLookupPathList* paths = tree.Find(SearchUtil::CTerm(key));
+  for (std::size_t i = 0; paths != nullptr && i < paths->paths.size(); ++i)
+    if (const auto entry = tree.Resolve(*paths, i); !entry.IsEnd()) entries.push_back(entry);
+  // The options say which tables the file has; a search uses no other.
+  const bool stored = table == SearchUtil::CWordIndex::kStems        ? words.OptionHighBit(3)
+                      : table == SearchUtil::CWordIndex::kCaseFolded ? words.OptionIsFull(1)
+                                                                     : words.OptionIsFull(2);
+  if (stored && !(table == SearchUtil::CWordIndex::kStems && paths != nullptr)) {
+    if (const auto self = words.GetDictionary().Find(SearchUtil::CTerm(key)); !self.IsEnd()) entries.push_back(self);
+  }
+  std::sort(entries.begin(), entries.end(),
+            [](const auto& a, const auto& b) { return a.GetKey().View() < b.GetKey().View(); });
+  entries.erase(std::unique(entries.begin(), entries.end(),
+                            [](const auto& a, const auto& b) { return a.GetKey().View() == b.GetKey().View(); }),
+                entries.end());
+  return entries;
+}
 
 struct OpenedIndex {
   explicit OpenedIndex(std::vector<std::uint8_t> fileBytes) : bytes(std::move(fileBytes)) {

@@ -13,6 +13,7 @@
 
 #include "ixbuild/builder.h"
 #include "ixbuild/corpus_file.h"
+#include "ixbuild/sections.h"
 #include "ixbuild/text_form.h"
 #include "opened_index.h"
 #include "searchindex/datatype_index.h"
@@ -28,6 +29,7 @@ using vestamar::ixbuild::Corpus;
 using vestamar::ixbuild::Utf8;
 using vestamar::ixbuild::testing::OpenedIndex;
 using vestamar::ixbuild::testing::PlacedHit;
+using vestamar::ixbuild::testing::VariantEntries;
 
 const Corpus& Toy() {
   static const Corpus corpus =
@@ -94,18 +96,11 @@ std::vector<std::u16string> ReferencesFound(SearchUtil::CDatatypeIndex& index, s
   return found;
 }
 
-// The word-table words that a variant table's key stands for.
+// The word-table words that a search finds for a key through a table.
 std::vector<std::u16string> VariantWords(SearchUtil::CWordIndex& words, SearchUtil::CWordIndex::VariantTable table,
                                          std::u16string_view key) {
   std::vector<std::u16string> found;
-  SearchUtil::CWordTermTree& tree = words.GetVariantTable(table);
-  SearchUtil::CTermLookupPathList* paths = tree.Find(SearchUtil::CTerm(key));
-  if (paths == nullptr) return found;
-  for (std::size_t i = 0; i < paths->paths.size(); ++i) {
-    const auto entry = tree.Resolve(*paths, i);
-    if (!entry.IsEnd()) found.emplace_back(entry.GetKey().View());
-  }
-  std::sort(found.begin(), found.end());
+  for (const auto& entry : VariantEntries(words, table, key)) found.emplace_back(entry.GetKey().View());
   return found;
 }
 
@@ -292,11 +287,58 @@ TEST(ToyIndex, VariantTablesLeadToTheWordsAsWritten) {
   EXPECT_EQ(words.StemmerCount(), 2u);
   EXPECT_NE(words.GetStemmer(u"de", false), nullptr);
 
+  // What the tables store: only the paths a search cannot find by looking the
+  // key up as a word. The word spelled as the key never has a path in the
+  // case and mark tables; a key that stood only for it is not stored; a stem
+  // table key stays as long as it stands for another word too.
+  const struct {
+    Table::VariantTable table;
+    std::u16string key;
+    std::size_t paths;  // 0: the key is not stored
+  } stored[] = {
+      {Table::kCaseFolded, u"and", 1},                                        // "And"
+      {Table::kCaseFolded, u"god", 1},                                        // "God"
+      {Table::kCaseFolded, u"earth", 0},                                      // only "earth" itself
+      {Table::kMarkReduced, u"earth", 0},                                     // no marks to reduce
+      {Table::kFoldedMarkReduced, u"and", 1}, {Table::kStems, u"heaven", 2},  // "heaven" and "heavens"
+      {Table::kStems, u"earth", 0},                                           // only "earth" itself
+  };
+  for (const auto& c : stored) {
+    SearchUtil::CTermLookupPathList* paths = words.GetVariantTable(c.table).Find(SearchUtil::CTerm(c.key));
+    EXPECT_EQ(paths == nullptr ? 0 : paths->paths.size(), c.paths) << Utf8(c.key) << " in table " << c.table;
+  }
+
   OpenedIndex bare(BuildIndex(Toy(), {.variantTables = false, .stemmerTable = false}));
   EXPECT_FALSE(bare.words->OptionIsFull(1));
   EXPECT_FALSE(bare.words->OptionHighBit(3));
   EXPECT_TRUE(VariantWords(*bare.words, Table::kCaseFolded, u"god").empty());
   EXPECT_EQ(bare.words->StemmerCount(), 0u);
+}
+
+TEST(ToyIndex, TextWithoutMarksStoresItsFoldedTablesOnce) {
+  Corpus english = Toy();
+  std::erase_if(english.articles, [](const Article& article) { return article.language != u"en"; });
+  // The word index record: the 27-byte header, then seven 32-bit section
+  // offsets; without marks the folded and mark-reduced table is the
+  // case-folded one.
+  const auto layout = vestamar::ixbuild::detail::LayOut(english);
+  const auto record = vestamar::ixbuild::detail::WordIndexRecord(english, layout, {});
+  auto offset = [&](int section) {
+    std::uint32_t value = 0;
+    for (int b = 3; b >= 0; --b) value = value << 8 | record.at(27 + 4 * section + b);
+    return value;
+  };
+  EXPECT_NE(offset(2), 0u);
+  EXPECT_EQ(offset(3), offset(2));
+  EXPECT_NE(offset(4), offset(2));  // the mark-reduced table, empty here
+
+  OpenedIndex index(BuildIndex(english, {}));
+  using Table = SearchUtil::CWordIndex;
+  for (const Table::VariantTable table : {Table::kCaseFolded, Table::kFoldedMarkReduced}) {
+    EXPECT_EQ(VariantWords(*index.words, table, u"and"), std::vector<std::u16string>({u"And", u"and"}));
+    EXPECT_EQ(VariantWords(*index.words, table, u"god"), std::vector<std::u16string>({u"God"}));
+  }
+  EXPECT_EQ(VariantWords(*index.words, Table::kMarkReduced, u"God"), std::vector<std::u16string>({u"God"}));
 }
 
 TEST(ToyIndex, TopicsBelongToTheirArticles) {

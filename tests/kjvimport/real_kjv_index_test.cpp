@@ -100,16 +100,11 @@ TEST_F(RealKjvIndex, EveryWordFormFindsTheOraclesVerses) {
 }
 
 TEST_F(RealKjvIndex, EveryCaseFoldedFormFindsTheUnionOfItsForms) {
-  SearchUtil::CWordTermTree& folded = index().words->GetVariantTable(SearchUtil::CWordIndex::kCaseFolded);
   std::size_t wrong = 0;
   for (const auto& [key, verses] : oracle().WordsFoldedBy(FoldCase)) {
     VerseList units;
-    if (SearchUtil::CTermLookupPathList* paths = folded.Find(SearchUtil::CTerm(key)); paths != nullptr) {
-      for (std::size_t i = 0; i < paths->paths.size(); ++i) {
-        auto entry = folded.Resolve(*paths, i);
-        if (!entry.IsEnd()) units = Union(units, Units(index().words->GetPostings(entry.GetValue())));
-      }
-    }
+    for (const auto& entry : ixbuild::testing::VariantEntries(*index().words, SearchUtil::CWordIndex::kCaseFolded, key))
+      units = Union(units, Units(index().words->GetPostings(entry.GetValue())));
     if (units != verses && ++wrong <= 5)
       ADD_FAILURE() << Utf8(key) << ": " << units.size() << " verses, not " << verses.size();
   }

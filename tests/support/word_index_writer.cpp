@@ -1,5 +1,7 @@
 #include "support/word_index_writer.h"
 
+#include <algorithm>
+
 #include "support/btree_writer.h"
 #include "support/byte_writer.h"
 
@@ -26,6 +28,10 @@ Bytes wordIndexRecord(const WordIndexContent& content) {
     w.patchHere(sections[0]);
     w.bytes(table.bytes);
   }
+  // Tables that come out byte for byte the same (in text without marks the
+  // case-folded and the folded and mark-reduced tables are) are stored once;
+  // each reads its tree from its own offset, so both offsets may name it.
+  std::vector<std::pair<Bytes, std::uint32_t>> written;
   for (std::size_t v = 0; v < content.variants.size(); ++v) {
     if (!content.variants[v]) continue;
     std::vector<TreeEntry> keys;
@@ -34,8 +40,15 @@ Bytes wordIndexRecord(const WordIndexContent& content) {
       for (const std::size_t word : members) paths.push_back(word < table.paths.size() ? table.paths[word] : Bytes{1, 250});
       keys.push_back({encodeTerm(key, encoding), lookupPathList(paths)});
     }
+    Bytes tree = writeBTree(keys, content.fanOut).bytes;
+    const auto same = std::find_if(written.begin(), written.end(), [&](const auto& earlier) { return earlier.first == tree; });
+    if (same != written.end()) {
+      w.patch(sections[2 + v], same->second);
+      continue;
+    }
+    written.emplace_back(tree, static_cast<std::uint32_t>(w.size()));
     w.patchHere(sections[2 + v]);
-    w.bytes(writeBTree(keys, content.fanOut).bytes);
+    w.bytes(tree);
   }
   if (content.stemmers) {
     w.patchHere(sections[6]);

@@ -1,8 +1,9 @@
 // Writer of word index ("WD") records for tests, in the layout
 // searchindex/word_index.h reads. Posting lists come first after the
 // offsets, then the word table, whose byte paths the variant tables store,
-// then the variant tables and the stemmer table. Words and keys are written
-// in the caller's order (tests sort them).
+// then the variant tables (two tables of the same bytes stored once) and the
+// stemmer table. Words and keys are written in the caller's order (tests sort
+// them).
 #pragma once
 
 #include <array>
