@@ -181,6 +181,10 @@ std::string UnicodeRangeToUTF8(const char16_t* first, const char16_t* last) {
   return result;
 }
 
+std::string UnicodeRangeToUTF8(std::u16string_view text) {
+  return UnicodeRangeToUTF8(text.data(), text.data() + text.size());
+}
+
 void ConvertUtf8RangeToUString(const char* first, const char* last, unicode::ustring& out) {
   if (!first || last <= first) return;
   const size_t count = static_cast<size_t>(last - first);

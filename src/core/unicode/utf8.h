@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace unicode {
 class ustring;
@@ -176,6 +177,7 @@ char* ConvertUnitsToUtf8Buffer(const char16_t* first, const char16_t* last, char
 size_t Utf8LengthOfUnits(const char16_t* first, const char16_t* last);
 // The UTF-8 form of [first, last).
 std::string UnicodeRangeToUTF8(const char16_t* first, const char16_t* last);
+std::string UnicodeRangeToUTF8(std::u16string_view text);
 // The same into out, replacing what it held; a buffer kept across calls
 // keeps its room, so repeated conversions allocate nothing.
 void UnicodeRangeToUTF8(const char16_t* first, const char16_t* last, std::string& out);

@@ -16,8 +16,6 @@ namespace {
 
 constexpr const char* kLogFacility = "DieselParseRender";
 
-std::string Utf8(const unicode::ustring& text) { return UnicodeRangeToUTF8(text.c_str(), text.c_str() + text.size()); }
-
 unicode::ustring TextOf(const XmlDom::XmlNode& node) { return XmlStringToText(node.GetText()); }
 
 // A title number written as plain decimal digits, from 1 to the scheme's
@@ -60,7 +58,7 @@ void ReadTitleTable(const XmlDom::XmlElement& table, CDieselScheme& scheme) {
     if (number < 1 || !scheme.AddTitle(name, form, number, TextOf(title), language)) {
       if (LogLevelEnabled(kLogError)) {
         LogMessage(kLogError, kLogFacility, "Title table %s: title %u has no usable number \"%s\"; skipped",
-                   Utf8(name).c_str(), i + 1, Utf8(numberText).c_str());
+                   UnicodeRangeToUTF8(name.view()).c_str(), i + 1, UnicodeRangeToUTF8(numberText.view()).c_str());
       }
     }
   }
@@ -74,7 +72,7 @@ char16_t ReadFieldMarker(const XmlDom::XmlElement& data) {
   if (marker >= 0xD800 && marker <= 0xDFFF) {
     if (LogLevelEnabled(kLogError)) {
       LogMessage(kLogError, kLogFacility, "Field marker \"%s\" is not one 16-bit unit; \"^\" is used",
-                 Utf8(text).c_str());
+                 UnicodeRangeToUTF8(text.view()).c_str());
     }
     return kDefaultFieldMarker;
   }

@@ -12,6 +12,7 @@
 #include "core/fs/file_system.h"
 #include "core/log/loglib.h"
 #include "core/time/iso8601.h"
+#include "core/port/utf16_text.h"
 #include "core/unicode/utf8.h"
 #include "core/unicode/wide_text.h"
 #include "library/filemanager/file_catalogue.h"
@@ -21,11 +22,6 @@
 
 namespace FileManager {
 namespace {
-
-std::string Utf8Of(const char16_t* text) {
-  if (text == nullptr) return std::string();
-  return UnicodeRangeToUTF8(text, text + std::char_traits<char16_t>::length(text));
-}
 
 char16_t* NewWideText(const std::string& text) {
   char16_t* wide = ConvertUtf8ToNewWideString(text.c_str());
@@ -126,7 +122,7 @@ HRESULT CQelFileManager::GetFiles(std::uint32_t criteriaMask, const FileQueryRec
 HRESULT CQelFileManager::GetLastChangeTime(const char16_t* category, std::int32_t* time) {
   return MethodFrame([&] {
     InitOutSigned(time);
-    *time = static_cast<std::int32_t>(m_data->LastChangeTime(Utf8Of(category)));
+    *time = static_cast<std::int32_t>(m_data->LastChangeTime(Utf16TextToUtf8(category)));
   });
 }
 
@@ -137,13 +133,13 @@ HRESULT CQelFileManager::Update(std::int32_t mode) {
 HRESULT CQelFileManager::MakeNewFilePath(const char16_t* category, const char16_t* name, char16_t** path) {
   return MethodFrame([&] {
     InitOutPointer(path);
-    const std::optional<std::string> proposed = m_data->MakeNewFilePath(Utf8Of(category), Utf8Of(name));
+    const std::optional<std::string> proposed = m_data->MakeNewFilePath(Utf16TextToUtf8(category), Utf16TextToUtf8(name));
     if (proposed) *path = NewWideText(*proposed);
   });
 }
 
 HRESULT CQelFileManager::ReleaseNewFilePath(const char16_t* path) {
-  return MethodFrame([&] { m_data->ReleaseNewFilePath(Utf8Of(path)); });
+  return MethodFrame([&] { m_data->ReleaseNewFilePath(Utf16TextToUtf8(path)); });
 }
 
 HRESULT CQelFileManager::Advise(InterfaceId eventInterface, IUnknown* sink, const char16_t* category,

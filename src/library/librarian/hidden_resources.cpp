@@ -19,8 +19,6 @@ std::u16string WideOf(const XmlDom::XmlString& text) {
   return std::u16string(wide.get());
 }
 
-std::string Utf8Of(const std::u16string& text) { return UnicodeRangeToUTF8(text.data(), text.data() + text.size()); }
-
 XmlDom::XmlElement RootOfNew(XmlDom::XmlDocument& document, const char* text) {
   std::string bytes(text);
   document = XmlDom::ParseXmlMemory(bytes.data(), static_cast<int>(bytes.size()), 1);
@@ -35,7 +33,7 @@ void AddHiddenTest(XmlDom::XmlElement& filter, const std::vector<std::u16string>
   XmlDom::XmlElement any = document.CreateElement(X("or"));
   for (const std::u16string& id : hidden) {
     XmlDom::XmlElement resource = document.CreateElement(X("resource"));
-    resource.SetAttribute(X("resource-id"), X(Utf8Of(id).c_str()));
+    resource.SetAttribute(X("resource-id"), X(UnicodeRangeToUTF8(id).c_str()));
     any.AppendChild(resource);
   }
   XmlDom::XmlElement all = document.CreateElement(X("and"));

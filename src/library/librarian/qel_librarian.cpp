@@ -10,6 +10,7 @@
 #include "core/com/wide_str.h"
 #include "core/interfaces/resource.h"
 #include "core/log/loglib.h"
+#include "core/port/utf16_text.h"
 #include "core/unicode/utf8.h"
 #include "core/unicode/wide_text.h"
 #include "core/xml/xml_dom.h"
@@ -26,11 +27,6 @@ namespace {
 constexpr char kLogCategory[] = "Librarian";
 constexpr char16_t kSystemCacheFeature[] = u"SystemCache";
 constexpr char16_t kHiddenResourcesPreferences[] = u"Librarian/HiddenResources";
-
-std::string Utf8Of(const char16_t* text) {
-  const std::u16string_view view = WideStrView(text);
-  return UnicodeRangeToUTF8(view.data(), view.data() + view.size());
-}
 
 // Drivers made elsewhere need not answer every interface they have by
 // QueryInterface, so a cast of the object comes first.
@@ -132,7 +128,7 @@ HRESULT CQelLibrarian::GetResourceDriver(const char16_t* driverId, InterfaceId i
     found = m_drivers.find(key);
   }
   if (found == m_drivers.end()) {
-    LOGLIB_EVENT(kLogCategory, "Librarian, Creation of resource driver with GUID " << Utf8Of(driverId) << " failed");
+    LOGLIB_EVENT(kLogCategory, "Librarian, Creation of resource driver with GUID " << Utf16TextToUtf8(driverId) << " failed");
     return S_FALSE;
   }
   void* driver = nullptr;
@@ -143,7 +139,7 @@ HRESULT CQelLibrarian::GetResourceDriver(const char16_t* driverId, InterfaceId i
 }
 
 void CQelLibrarian::MakeResourceDriver(const std::u16string& driverId) {
-  std::unique_ptr<IUnknown> driver(CreateObjectByName(GetClassRegistry(), Utf8Of(driverId.c_str()).c_str()));
+  std::unique_ptr<IUnknown> driver(CreateObjectByName(GetClassRegistry(), Utf16TextToUtf8(driverId.c_str()).c_str()));
   if (driver == nullptr) return;
   IQelCycleChild* child = nullptr;
   ThrowIfFailed(QueryInterfaceAs(driver.get(), &child));
@@ -213,7 +209,7 @@ HRESULT CQelLibrarian::OpenResource(const char16_t* resourceId, InterfaceId iid,
   std::uint32_t count = 0;
   ThrowIfFailedSeeLog(resources->GetCount(&count));
   if (count == 0) {
-    LOGLIB_TRACE(kLogCategory, "Librarian, OpenResource: Resource " << Utf8Of(resourceId) << " does not exist.");
+    LOGLIB_TRACE(kLogCategory, "Librarian, OpenResource: Resource " << Utf16TextToUtf8(resourceId) << " does not exist.");
     return S_FALSE;
   }
   WideStrArrayHolder driverId;
@@ -223,8 +219,8 @@ HRESULT CQelLibrarian::OpenResource(const char16_t* resourceId, InterfaceId iid,
   auto* factory = static_cast<IQelResourceFactory*>(factoryObject);
   if (factory == nullptr) {
     LOGLIB_TRACE(kLogCategory, "Librarian, OpenResource: Resource driver with GUID "
-                                   << Utf8Of(driverId.get()) << " could not be created for resource "
-                                   << Utf8Of(resourceId) << ".");
+                                   << Utf16TextToUtf8(driverId.get()) << " could not be created for resource "
+                                   << Utf16TextToUtf8(resourceId) << ".");
     return S_FALSE;
   }
   ThrowIfFailedSeeLog(factory->Open(stored, nullptr, iid, out));
@@ -366,7 +362,7 @@ void CQelLibrarian::HideRelatedResourceCopies(IQelFileManager& fileManager, std:
     const char16_t* path = files[i].text(kFileQueryPath);
     if (path == nullptr) continue;
     // A file that cannot be read or parsed gives no group.
-    const XmlDom::XmlElement root = LibrarySystem::GetRootElementFromFile(Utf8Of(path), nullptr);
+    const XmlDom::XmlElement root = LibrarySystem::GetRootElementFromFile(Utf16TextToUtf8(path), nullptr);
     const RelatedResourceGroups groups = ReadRelatedResourceGroups(root);
     if (groups.ids.empty()) continue;
     std::vector<const char16_t*> ids;

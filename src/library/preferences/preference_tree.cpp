@@ -28,10 +28,6 @@ bool IsTrimmedByReader(char16_t unit) {
 bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
-std::string ToUtf8(std::u16string_view text) {
-  return UnicodeRangeToUTF8(text.data(), text.data() + text.size());
-}
-
 std::u16string FromUtf8(const char* first, std::size_t length) {
   const unicode::ustring units = UTF8ToUString(first, length);
   return std::u16string(units.c_str(), units.size());
@@ -83,7 +79,7 @@ std::vector<std::u16string_view> SplitKeyPath(std::u16string_view path) {
 XmlDom::XmlElement FindChild(const XmlDom::XmlElement& parent, ChildKind kind,
                              std::u16string_view name, bool create) {
   const char* tag = TagOf(kind);
-  const std::string nameUtf8 = ToUtf8(name);
+  const std::string nameUtf8 = UnicodeRangeToUTF8(name);
   auto asXml = [](const char* text) { return reinterpret_cast<const XmlDom::XChar*>(text); };
   XmlDom::XmlElement found =
       parent.FindChildElement(asXml(tag), asXml(kNameAttribute), asXml(nameUtf8.c_str()));
@@ -114,7 +110,7 @@ XmlDom::XmlElement FindKey(const XmlDom::XmlDocument& document, std::u16string_v
 }
 
 void StoreValueText(XmlDom::XmlElement& value, std::u16string_view text) {
-  const std::string utf8 = ToUtf8(text);
+  const std::string utf8 = UnicodeRangeToUTF8(text);
   if (!NeedsBase64(text)) {
     value.SetText(utf8.c_str());
     if (value.HasAttribute(kEncodingAttribute)) value.RemoveAttribute(kEncodingAttribute);

@@ -25,10 +25,6 @@ namespace {
 constexpr char kLogFacility[] = "Preferences";
 constexpr char kErrorSuffix[] = ".error";
 
-std::string Utf8Of(std::u16string_view text) {
-  return UnicodeRangeToUTF8(text.data(), text.data() + text.size());
-}
-
 // Reads the whole stream; false on a read error.
 bool ReadsCleanly(std::FILE* stream) {
   char chunk[8192];
@@ -79,7 +75,7 @@ HRESULT CQelPreferencesManager::OpenPreferences(const char16_t* name, InterfaceI
     }
     const std::optional<std::string> path = PreferenceFilePath(m_rootFolder, key);
     if (!path) {
-      LogMessage(kLogError, kLogFacility, "Refused preference name \"%s\"", Utf8Of(key).c_str());
+      LogMessage(kLogError, kLogFacility, "Refused preference name \"%s\"", UnicodeRangeToUTF8(key).c_str());
       ThrowResult(E_FAIL);
     }
 
@@ -158,7 +154,7 @@ HRESULT CQelPreferencesManager::SavePreferences() {
       }
       if (saved) continue;
       if (!failedNames.empty()) failedNames += ", ";
-      failedNames += Utf8Of(name);
+      failedNames += UnicodeRangeToUTF8(name);
     }
     if (failedNames.empty()) return S_OK;
     LogMessage(kLogError, kLogFacility, "Preferences not saved: %s", failedNames.c_str());

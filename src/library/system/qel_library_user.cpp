@@ -26,8 +26,6 @@ const FeatureMessages kUserMessages = {
     "UserOpenFeature New library user feature doesn't implement IQelFeatureInit.",
 };
 
-std::string Utf8Of(std::u16string_view text) { return UnicodeRangeToUTF8(text.data(), text.data() + text.size()); }
-
 }  // namespace
 
 CQelLibraryUser::CQelLibraryUser() { SetUpFolders(); }
@@ -103,12 +101,12 @@ void CQelLibraryUser::CheckStoredRootFolder(IUnknown& preferencesManager) {
   const HRESULT read = settings->GetValue(u"", u"RootFolder", stored.receive());
   ThrowIfFailedSeeLog(read);
   std::u16string candidate = read == S_OK ? std::u16string(stored.view()) : std::u16string();
-  if (!candidate.empty() && FileOrFolderExists(Utf8Of(candidate).c_str()) != kPathFolder) {
+  if (!candidate.empty() && FileOrFolderExists(UnicodeRangeToUTF8(candidate).c_str()) != kPathFolder) {
     candidate.clear();
     ThrowIfFailedSeeLog(settings->DeleteValue(u"", u"RootFolder"));
   }
   if (candidate.empty()) candidate = m_cacheFolder;
-  if (FileOrFolderExists(Utf8Of(candidate).c_str()) != kPathFolder) {
+  if (FileOrFolderExists(UnicodeRangeToUTF8(candidate).c_str()) != kPathFolder) {
     LOGLIB_TRACE(kLogCategory,
                  " UserOpenFeature  Unable to create library user file manager folder; creating feature anyway.");
   }

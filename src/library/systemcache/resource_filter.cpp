@@ -25,12 +25,6 @@ constexpr int kMaxThreshold = 100;
 
 std::u16string_view ViewOf(const unicode::ustring& text) { return {text.c_str(), text.size()}; }
 
-std::string Utf8Of(std::u16string_view text) {
-  std::string bytes;
-  UnicodeRangeToUTF8(text.data(), text.data() + text.size(), bytes);
-  return bytes;
-}
-
 unicode::ustring TextOf(const XmlDom::XmlString& text) {
   return text.IsNull() ? unicode::ustring() : UTF8ToUString(text.chars(), std::char_traits<char>::length(text.chars()));
 }
@@ -310,7 +304,7 @@ ThreeState ParseThreeState(const unicode::ustring& text) {
   const std::u16string_view value = ViewOf(text);
   if (value == u"yes") return ThreeState::kYes;
   if (value == u"no") return ThreeState::kNo;
-  if (value != u"any") LOGLIB_EVENT(kLogCategory, "Unrecognized three state value in filter:" << Utf8Of(value));
+  if (value != u"any") LOGLIB_EVENT(kLogCategory, "Unrecognized three state value in filter:" << UnicodeRangeToUTF8(value));
   return ThreeState::kAny;
 }
 
@@ -349,7 +343,7 @@ MatchType ParseMatchType(const unicode::ustring& text, int* threshold) {
     *threshold = ThresholdOf(value.substr(kFuzzyWithThreshold.size()));
     return MatchType::kFuzzy;
   }
-  LOGLIB_EVENT(kLogCategory, "Unrecognized match type value in filter:" << Utf8Of(value));
+  LOGLIB_EVENT(kLogCategory, "Unrecognized match type value in filter:" << UnicodeRangeToUTF8(value));
   throw std::invalid_argument("Unrecognzed match type value");
 }
 

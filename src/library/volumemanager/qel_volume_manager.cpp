@@ -31,10 +31,6 @@ std::u16string Utf16Of(const std::string& text) {
   return std::u16string(converted.c_str(), converted.size());
 }
 
-std::string Utf8Of(const std::u16string& text) {
-  return UnicodeRangeToUTF8(text.data(), text.data() + text.size());
-}
-
 // A root ends with "/"; a relative path that starts with one does not double it.
 std::u16string Joined(const std::u16string& root, std::u16string_view relative) {
   std::u16string path = root;
@@ -82,14 +78,14 @@ void CQelVolumeManager::Forget(const std::u16string& root) {
 
 HRESULT CQelVolumeManager::Split(const std::u16string& path, std::u16string& volumeId,
                                  std::u16string& relativePath) {
-  const std::string utf8Path = Utf8Of(path);
+  const std::string utf8Path = UnicodeRangeToUTF8(path);
   const std::vector<platform::MountEntry> mounts = m_facts->Mounts();
   // A medium taken out leaves its folder to the volume below it: a path under
   // a remembered removable root whose mount is gone is not found.
   for (auto it = m_roots.rbegin(); it != m_roots.rend(); ++it) {
     const std::u16string& root = it->first;
     if (!m_removable.contains(it->second) || !IsUnder(path, root)) continue;
-    std::string mountPoint = Utf8Of(root);
+    std::string mountPoint = UnicodeRangeToUTF8(root);
     if (mountPoint.size() > 1) mountPoint.pop_back();
     const bool mounted = std::any_of(mounts.begin(), mounts.end(),
                                      [&](const platform::MountEntry& m) { return m.mountPoint == mountPoint; });
@@ -123,7 +119,7 @@ HRESULT CQelVolumeManager::Split(const std::u16string& path, std::u16string& vol
     default:
       LOGLIB_TRACE(kLogCategory, "VolumeManager Unknown volume type at " << found.root << ". (Absolute path = \\"
                                                                         << utf8Path << "\\. Relative path = \\"
-                                                                        << Utf8Of(relative) << ".\\");
+                                                                        << UnicodeRangeToUTF8(relative) << ".\\");
       break;
   }
   if (type == kVolumeNoType) {
