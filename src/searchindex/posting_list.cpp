@@ -54,6 +54,7 @@ CPostingList::CPostingList(const CIndex& index) : index_(&index) {
   if (options & 0x08) flags_ |= kHasField;
   if (options & 0x01) flags_ |= kFeature;
   levelCounts_.assign(LevelCount(index), 0);
+  LayOutWords();
 }
 
 CPostingList::CPostingList(const CPostingList& other) : index_(other.index_), file_(other.file_) {
@@ -74,9 +75,22 @@ CPostingList::CPostingList(const CPostingList& other) : index_(other.index_), fi
   hitCount_ = other.hitCount_;
   positionSum_ = other.positionSum_;
   summedHit_ = other.summedHit_;
+  words_ = other.words_;
+  wordBlock_ = other.wordBlock_;
+  lastAppended_ = other.lastAppended_;
+  LayOutWords();
 }
 
 CPostingList::~CPostingList() = default;
+
+void CPostingList::LayOutWords() {
+  wordsPerRecord_ = 1;  // the position
+  for (int f = 0; f < kFieldCount; ++f) {
+    const auto field = static_cast<Field>(f);
+    wordOffsets_[field] = wordsPerRecord_;
+    if (Stored(field)) ++wordsPerRecord_;
+  }
+}
 
 bool CPostingList::Has(Field field) const { return (flags_ & kFieldBits[field].present) != 0; }
 
@@ -156,6 +170,12 @@ void CPostingList::EnterBlock(bool first) {
   positionSum_ = 0;
   summedHit_ = -1;
   hitCount_ = 0;
+  if (InMemory() && documentIndex_ < documentCount_) {
+    // AppendDocument stores whole blocks only.
+    currentDocument_ = words_[wordBlock_];
+    hitCount_ = words_[wordBlock_ + 1];
+    return;
+  }
   if (bits_ == nullptr || documentIndex_ >= documentCount_) {
     currentDocument_ = first ? 0 : kNoDocument;
     return;
@@ -169,6 +189,12 @@ void CPostingList::EnterBlock(bool first) {
 }
 
 void CPostingList::NextDocument() {
+  if (InMemory() && documentIndex_ < documentCount_) {
+    wordBlock_ = WordRecord(hitCount_);
+    ++documentIndex_;
+    EnterBlock(false);
+    return;
+  }
   if (bits_ == nullptr || documentIndex_ >= documentCount_) return;
   previousDocument_ = currentDocument_;
   blockPosition_ = RecordStart(0) + std::uint64_t{hitCount_} * recordBits_;
@@ -211,14 +237,48 @@ void CPostingList::ReadHit(std::uint32_t i, std::uint32_t* position, std::uint32
                            std::uint32_t* subPosition, std::uint32_t* subLength) {
   std::uint32_t* outputs[kFieldCount] = {length, language, field, nameId, subPosition, subLength};
   const bool readable = bits_ != nullptr && documentIndex_ < documentCount_;
-  if (position != nullptr) *position = readable ? HitPosition(i) : 0;
+  // A list without a file answers only hits it holds: the words end there.
+  const bool held = InMemory() && documentIndex_ < documentCount_ && i < hitCount_;
+  if (held) {
+    if (position != nullptr) *position = words_[WordRecord(i)];
+  } else if (position != nullptr) {
+    *position = readable ? HitPosition(i) : 0;
+  }
   for (int f = 0; f < kFieldCount; ++f) {
     if (outputs[f] == nullptr) continue;
     const auto which = static_cast<Field>(f);
     if (!Has(which)) *outputs[f] = 0;
     else if (IsConstant(which)) *outputs[f] = constants_[which];
-    else *outputs[f] = readable ? ReadBits(RecordStart(i) + offsets_[which], widths_[which]) : 0;
+    else if (held)
+      *outputs[f] = words_[WordRecord(i) + wordOffsets_[which]];
+    else if (readable)
+      *outputs[f] = ReadBits(RecordStart(i) + offsets_[which], widths_[which]);
+    else
+      *outputs[f] = 0;
   }
+}
+
+bool CPostingList::AppendDocument(std::uint32_t number, std::span<const Hit> hits) {
+  if (!InMemory() || number == kNoDocument || documentCount_ == kNoDocument) return false;
+  if (documentCount_ > 0 && number <= lastAppended_) return false;
+  if (hits.size() > 0xFFFFFFFFu) return false;
+  std::vector<std::uint32_t> block;
+  block.reserve(2 + hits.size() * wordsPerRecord_);
+  block.push_back(number);
+  block.push_back(static_cast<std::uint32_t>(hits.size()));
+  for (const Hit& hit : hits) {
+    // In record order.
+    const std::uint32_t fields[kFieldCount] = {hit.length, hit.language,    hit.field,
+                                               hit.nameId, hit.subPosition, hit.subLength};
+    block.push_back(hit.position);
+    for (int f = 0; f < kFieldCount; ++f)
+      if (Stored(static_cast<Field>(f))) block.push_back(fields[f]);
+  }
+  words_.insert(words_.end(), block.begin(), block.end());
+  lastAppended_ = number;
+  ++documentCount_;
+  if (documentIndex_ == documentCount_ - 1) EnterBlock(documentIndex_ == 0);
+  return true;
 }
 
 CPostingList& OpenPostings(const CIndex& index, CIndexFile& file, CPostingsEntry& entry) {

@@ -32,11 +32,16 @@
 // Every read stays inside the N bytes; a block whose hits would run past
 // them is an IndexFormatError when it becomes current. Bit positions are
 // 64-bit.
+//
+// A list made without a file holds the same values as 32-bit words, one
+// block per document: number, hit count n, then n records of the position
+// and the fields present (no constants, no differences applied).
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "searchindex/packed_bit_buffer.h"
@@ -73,7 +78,7 @@ class CPostingList {
   // and leaves the file after it; the first document is current.
   CPostingList(const CIndex& index, CIndexFile& file);
   // An empty list without a file, its fields those the index's options
-  // byte names.
+  // byte names. AppendDocument fills it.
   explicit CPostingList(const CIndex& index);
   // A second reader over the same list, at the same document; the file's
   // position is kept.
@@ -100,6 +105,23 @@ class CPostingList {
   // Makes the next document current; past the last one nothing is read.
   void NextDocument();
 
+  // Every field of a hit, for a list without a file; it keeps only the
+  // fields its flags say records have.
+  struct Hit {
+    std::uint32_t position = 0;
+    std::uint32_t length = 0;
+    std::uint32_t language = 0;
+    std::uint32_t field = 0;
+    std::uint32_t nameId = 0;
+    std::uint32_t subPosition = 0;
+    std::uint32_t subLength = 0;
+  };
+  // A list without a file only: adds a document after the last one with
+  // its hits. A reader standing past the end (or on the empty list) stands
+  // on the new document. False, with nothing added, for a list read from a
+  // file or a number not above the last one's.
+  bool AppendDocument(std::uint32_t number, std::span<const Hit> hits);
+
  private:
   // The fields after the position, in record order.
   enum Field { kLength, kLanguage, kFieldNumber, kNameId, kSubPosition, kSubLength, kFieldCount };
@@ -115,6 +137,11 @@ class CPostingList {
   std::uint32_t HitPosition(std::uint32_t i);
   static std::uint32_t Fill(std::uint8_t* window, std::uint32_t byteOffset, std::uint32_t byteCount,
                             void* userData);
+  bool InMemory() const { return file_ == nullptr; }
+  // Where each stored field sits in a record of words; set from the flags.
+  void LayOutWords();
+  // Word index of record i of the current block.
+  std::size_t WordRecord(std::uint32_t i) const { return wordBlock_ + 2 + std::size_t{i} * wordsPerRecord_; }
 
   const CIndex* index_;
   CIndexFile* file_ = nullptr;
@@ -144,6 +171,14 @@ class CPostingList {
   std::int64_t summedHit_ = -1;  // the last hit the sum covers; -1 none
 
   std::unique_ptr<CStreamingPackedBitBuffer> bits_;
+
+  // Without a file: the blocks, the current one's first word, the words of
+  // a record and each stored field's place in it.
+  std::vector<std::uint32_t> words_;
+  std::size_t wordBlock_ = 0;
+  std::uint32_t wordsPerRecord_ = 1;
+  std::array<unsigned, kFieldCount> wordOffsets_{};
+  std::uint32_t lastAppended_ = 0;
 };
 
 // The entry's posting list, read on first use from the index's start plus

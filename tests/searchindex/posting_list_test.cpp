@@ -306,6 +306,96 @@ TEST(PostingList, EmptyListsAndListsWithoutAFile) {
   }
 }
 
+// The same documents as a list without a file.
+std::unique_ptr<CPostingList> inMemory(const CIndex& index, const std::vector<PostingDocument>& documents) {
+  auto list = std::make_unique<CPostingList>(index);
+  for (const PostingDocument& document : documents) {
+    std::vector<CPostingList::Hit> hits;
+    for (const PostingHit& h : document.hits)
+      hits.push_back({h.position, h.length, h.language, h.field, h.nameId, h.subPosition, h.subLength});
+    EXPECT_TRUE(list->AppendDocument(document.number, hits));
+  }
+  return list;
+}
+
+TEST(PostingList, AListWithoutAFileWalksLikeTheSameListInAFile) {
+  std::mt19937 random(11);
+  IndexContext context(3, 1);
+  // Options bits 2, 1, 3 give length, language and field; the other three
+  // fields are always there.
+  for (const std::uint8_t options : {0xFF, 0x00, 0x02, 0x0C}) {
+    for (unsigned variant = 0; variant < 4; ++variant) {
+      SCOPED_TRACE(testing::Message() << "options " << int(options) << ", variant " << variant);
+      context.index->SetOptions(options);
+      PostingListShape shape;
+      const bool present[6] = {(options & 0x04) != 0, (options & 0x02) != 0, (options & 0x08) != 0, true, true, true};
+      for (int f = 0; f < 6; ++f) shape.fields[f] = present[f];
+      shape.constants = variant & 1;
+      shape.documentDeltas = shape.positionDeltas = (variant & 2) != 0;
+      const auto documents = randomDocuments(random, 1 + random() % 40, 6);
+      ListFile lf(vestamar::test::writePostingList(documents, shape));
+      CPostingList stored(*context.index, *lf.file);
+      const auto held = inMemory(*context.index, documents);
+      // Side by side, document by document and hit by hit.
+      ASSERT_EQ(held->DocumentCount(), stored.DocumentCount());
+      for (std::size_t d = 0; d < documents.size(); ++d) {
+        ASSERT_EQ(held->CurrentDocument(), stored.CurrentDocument()) << "document " << d;
+        ASSERT_EQ(held->HitCount(), stored.HitCount()) << "document " << d;
+        for (std::uint32_t h = 0; h < stored.HitCount(); ++h)
+          ASSERT_TRUE(sameHit(readHit(*held, h), readHit(stored, h))) << "document " << d << " hit " << h;
+        held->NextDocument();
+        stored.NextDocument();
+      }
+      EXPECT_EQ(held->CurrentDocument(), CPostingList::kNoDocument);
+      EXPECT_EQ(stored.CurrentDocument(), CPostingList::kNoDocument);
+      // And against what was written, with a second reader from the start.
+      const auto again = inMemory(*context.index, documents);
+      CPostingList copy(*again);
+      again->NextDocument();
+      expectList(copy, documents, shape);
+    }
+  }
+}
+
+TEST(PostingList, AppendingToAListWithoutAFile) {
+  IndexContext context(3, 1);
+  context.index->SetOptions(0x00);  // records: position, name id, sub-position, sub-length
+  CPostingList list(*context.index);
+  EXPECT_EQ(list.CurrentDocument(), 0u) << "an empty list stands on document 0";
+  const CPostingList::Hit first[] = {{4, 99, 99, 99, 1, 2, 3}, {9, 99, 99, 99, 4, 5, 6}};
+  ASSERT_TRUE(list.AppendDocument(3, first));
+  EXPECT_EQ(list.CurrentDocument(), 3u) << "the reader stands on the first document";
+  EXPECT_EQ(list.HitCount(), 2u);
+  PostingHit hit = readHit(list, 1);
+  EXPECT_TRUE(sameHit(hit, {9, 0, 0, 0, 4, 5, 6})) << "fields the list lacks read as 0";
+  hit = readHit(list, 2);
+  EXPECT_TRUE(sameHit(hit, {})) << "a hit past the count reads nothing";
+
+  EXPECT_FALSE(list.AppendDocument(3, {})) << "numbers go up";
+  EXPECT_FALSE(list.AppendDocument(2, {}));
+  EXPECT_FALSE(list.AppendDocument(CPostingList::kNoDocument, {}));
+  EXPECT_EQ(list.DocumentCount(), 1u);
+
+  list.NextDocument();
+  EXPECT_EQ(list.CurrentDocument(), CPostingList::kNoDocument);
+  const CPostingList::Hit second[] = {{7}};
+  ASSERT_TRUE(list.AppendDocument(8, second));
+  EXPECT_EQ(list.CurrentDocument(), 8u) << "a reader past the end moves onto a new document";
+  EXPECT_EQ(list.HitCount(), 1u);
+  ASSERT_TRUE(list.AppendDocument(20, {}));
+  EXPECT_EQ(list.CurrentDocument(), 8u) << "a reader on a document stays there";
+  list.NextDocument();
+  EXPECT_EQ(list.CurrentDocument(), 20u);
+  EXPECT_EQ(list.HitCount(), 0u);
+  EXPECT_EQ(list.DocumentCount(), 3u);
+
+  // A list read from a file takes nothing.
+  ListFile lf(vestamar::test::writePostingList({{1, {{2}}}}, PostingListShape{}));
+  CPostingList stored(*context.index, *lf.file);
+  EXPECT_FALSE(stored.AppendDocument(5, {}));
+  EXPECT_EQ(stored.DocumentCount(), 1u);
+}
+
 TEST(PostingList, AllOptionalFieldsAbsent) {
   PostingListShape shape;
   for (bool& field : shape.fields) field = false;
