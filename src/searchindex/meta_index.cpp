@@ -1,10 +1,13 @@
 #include "searchindex/meta_index.h"
 
 #include <cmath>
+#include <cstring>
 
+#include "core/log/log.h"
 #include "searchindex/index_file.h"
 #include "searchindex/term.h"
 #include "searchindex/term_matcher.h"
+#include "searchindex/word_index.h"
 
 namespace SearchUtil {
 namespace {
@@ -48,6 +51,7 @@ void CMetaIndex::Load(CIndexFile& file) {
     fields_.emplace(std::move(name), indexName);  // a repeated name keeps its first index
   }
   textIndexName_ = ReadIndexName(file);
+  recordEnd_ = file.Tell();
 
   if (!(GetFlags() & kHasNorms)) return;
   std::uint32_t count = 0;
@@ -59,11 +63,14 @@ void CMetaIndex::Load(CIndexFile& file) {
   file.ReadFloat32(norms.data(), norms.size());
   norms_ = std::move(norms);
   normsAreTotals_ = true;
+  recordEnd_ = file.Tell();
 }
 
 CIndex* CMetaIndex::GetTextIndex() {
   CIndexManager* manager = GetIndexManager();
-  if (manager == nullptr || textIndexName_[0] == '\0') return nullptr;
+  if (manager == nullptr) return nullptr;
+  if (generatedTextIndex_ != nullptr) return generatedTextIndex_.get();
+  if (textIndexName_[0] == '\0') return MakeGeneratedTextIndex();
   return manager->FindIndex(textIndexName_.data(), this);
 }
 
@@ -123,6 +130,55 @@ float CMetaIndex::GetNorm(std::uint32_t first, std::uint32_t last) const {
   const float sum = first == 0 ? norms_[last] : norms_[last] - norms_[first - 1];
   // Totals that fall are not a writer's; no norm rather than a NaN.
   return sum > 0.0f ? std::sqrt(sum) : 0.0f;
+}
+
+bool CMetaIndex::NextGeneratedName(IndexName& name) {
+  if (nameCounter_ >= kNameCounterLimit) return false;
+  name.fill(0);
+  // A name shorter than three bytes gives what it has, so the rest still
+  // follows it in the text of the name.
+  const std::size_t head = strnlen(GetName(), 3);
+  std::memcpy(name.data(), GetName(), head);
+  std::memcpy(name.data() + head, "tex", 3);
+  // "%03d": the counter is below 1000.
+  char* digits = name.data() + head + 3;
+  digits[0] = static_cast<char>('0' + nameCounter_ / 100);
+  digits[1] = static_cast<char>('0' + nameCounter_ / 10 % 10);
+  digits[2] = static_cast<char>('0' + nameCounter_ % 10);
+  ++nameCounter_;
+  return true;
+}
+
+CIndex* CMetaIndex::MakeGeneratedTextIndex() {
+  CIndexManager* manager = GetIndexManager();
+  IndexName name{};
+  do {
+    if (!NextGeneratedName(name)) {
+      // Every name the counter can make is taken (or was tried before).
+      if (LogLevelEnabled(kLogWarning))
+        LogMessage(kLogWarning, "SearchUtil", "Meta index %s: no free name for its text index after %u names",
+                   GetName(), static_cast<unsigned>(kNameCounterLimit));
+      return nullptr;
+    }
+  } while (manager->FindIndex(name.data(), this) != nullptr);
+
+  auto index = std::make_unique<CWordIndex>(manager, this);
+  // A word index record right after this record is the text index it did
+  // not name; anything else there is not read as one, and the index stays
+  // empty.
+  CIndexFile* file = GetFile();
+  if (file != nullptr && std::uint64_t{recordEnd_} + 2 <= file->Length()) {
+    file->SeekTo(recordEnd_);
+    std::uint16_t signature = 0;
+    file->ReadUInt16(&signature, 1);
+    file->SeekTo(recordEnd_);
+    if (signature == CIndexManager::kWordIndex) index->Load(*file);
+  }
+  // The record read carries a name of its own; the index answers to this one.
+  index->SetName(name.data());
+  textIndexName_ = name;
+  generatedTextIndex_ = std::move(index);
+  return generatedTextIndex_.get();
 }
 
 }  // namespace SearchUtil

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "core/unicode/ustring.h"
@@ -30,6 +31,8 @@ namespace SearchUtil {
 class CMetaIndex : public CIndex {
  public:
   static constexpr std::uint32_t kHasNorms = 0x1;
+  // Generated text index names count from 000 to 999.
+  static constexpr std::uint32_t kNameCounterLimit = 1000;
 
   explicit CMetaIndex(CIndexManager* manager);
 
@@ -43,7 +46,11 @@ class CMetaIndex : public CIndex {
   void SetOptions(std::uint8_t options) override;
 
   // The word index of the text, kept by the manager; null when the record
-  // names none or the manager has no such index.
+  // names one the manager has not. A record that names none gets a word
+  // index of a generated name (below) that no index of the manager has,
+  // made once over this index and kept here: loaded from a word index
+  // record that follows this record directly, else empty. Null, with a log
+  // line, once the counter has run out of names.
   CIndex* GetTextIndex();
   const char* GetTextIndexName() const { return textIndexName_.data(); }
   // Null for a field not in the table or an index the manager lacks.
@@ -78,6 +85,11 @@ class CMetaIndex : public CIndex {
   // Calls apply on the text index and every field's index the manager finds.
   template <typename Apply>
   void ForEachNamedIndex(Apply apply);
+  // Three bytes of this index's name, three of "text", the counter as
+  // three digits: "textex000" for a meta index named "text". False once
+  // the counter has reached the limit.
+  bool NextGeneratedName(IndexName& name);
+  CIndex* MakeGeneratedTextIndex();
 
   std::map<unicode::ustring, IndexName> fields_;
   IndexName textIndexName_{};
@@ -87,6 +99,9 @@ class CMetaIndex : public CIndex {
   CTableLookup fieldSets_;
   std::uint32_t fieldSetsOffset_ = 0;
   std::uint32_t languagesOffset_ = 0;
+  std::uint32_t recordEnd_ = 0;  // file position after the record
+  std::uint32_t nameCounter_ = 0;
+  std::unique_ptr<CIndex> generatedTextIndex_;
 };
 
 }  // namespace SearchUtil

@@ -8,13 +8,20 @@
 #include <string>
 #include <vector>
 
+#include "core/log/log.h"
 #include "files/input/mem_file.h"
 #include "files/io/exceptions.h"
 #include "searchindex/index_file.h"
 #include "searchindex/index_manager.h"
+#include "searchindex/posting_list.h"
+#include "searchindex/term.h"
+#include "searchindex/word_index.h"
 #include "hex_bytes.h"
+#include "support/captured_log.h"
 #include "support/ix_writer.h"
 #include "support/meta_index_writer.h"
+#include "support/posting_list_writer.h"
+#include "support/word_index_writer.h"
 
 namespace {
 
@@ -309,6 +316,96 @@ TEST(MetaIndex, HostileRecordsFailCleanly) {
     EXPECT_EQ(meta.Fields().count(u"a"), 1u);
     EXPECT_EQ(meta.Fields().count(u"b"), 0u);
   }
+}
+
+// The generated name of a meta index "text" with the counter at i.
+std::string generatedName(int i) {
+  const char digits[] = {static_cast<char>('0' + i / 100), static_cast<char>('0' + i / 10 % 10),
+                         static_cast<char>('0' + i % 10), '\0'};
+  return std::string("textex") + digits;
+}
+
+// A meta index that names no text index, followed in the file by a word
+// index record that no directory entry names (or, without one, by the
+// records of the taken names); `taken` more entries hold the first
+// generated names.
+Bytes fileWithUnnamedTextIndex(int taken, bool wordIndexFollows = true) {
+  MetaIndexContent meta;
+  meta.textIndex = "";
+  vestamar::test::WordIndexContent words;
+  words.header.name = "spare";
+  vestamar::test::PostingListShape shape;
+  words.words.push_back({u"grace", vestamar::test::writePostingList({{7, {{3, 5}}}}, shape)});
+  Bytes metaThenWords = vestamar::test::metaIndexRecord(meta);
+  const Bytes wordRecord = vestamar::test::wordIndexRecord(words);
+  if (wordIndexFollows) metaThenWords.insert(metaThenWords.end(), wordRecord.begin(), wordRecord.end());
+
+  IxWriter writer(3);
+  writer.level(10).subIndex("text", metaThenWords);
+  MetaIndexContent placeholder;
+  placeholder.textIndex = "";
+  placeholder.header.name = "held";
+  for (int i = 0; i < taken; ++i) writer.subIndex(generatedName(i), vestamar::test::metaIndexRecord(placeholder));
+  return writer.build();
+}
+
+TEST(MetaIndex, WithoutAStoredNameItMakesItsTextIndexUnderTheFirstFreeName) {
+  struct Case {
+    int taken;
+    const char* expected;
+  };
+  for (const Case& c : {Case{0, "textex000"}, Case{2, "textex002"}}) {
+    SCOPED_TRACE(c.expected);
+    Opened o(fileWithUnnamedTextIndex(c.taken));
+    CMetaIndex* meta = o.meta();
+    ASSERT_NE(meta, nullptr);
+    EXPECT_STREQ(meta->GetTextIndexName(), "");
+    CIndex* text = meta->GetTextIndex();
+    ASSERT_NE(text, nullptr);
+    auto* words = dynamic_cast<SearchUtil::CWordIndex*>(text);
+    ASSERT_NE(words, nullptr);
+    EXPECT_STREQ(words->GetName(), c.expected);
+    EXPECT_STREQ(meta->GetTextIndexName(), c.expected);
+    EXPECT_EQ(words->GetBaseIndex(), meta);
+    EXPECT_EQ(words->GetIndexManager(), &o.manager);
+    // Loaded from the word index record right after the meta record.
+    auto found = words->GetDictionary().Find(SearchUtil::CTerm(u"grace"));
+    ASSERT_FALSE(found.IsEnd());
+    EXPECT_EQ(words->GetPostings(found.GetValue()).CurrentDocument(), 7u);
+    // The manager does not keep it; the meta index hands out the same one.
+    EXPECT_EQ(o.manager.FindIndex(c.expected), nullptr);
+    EXPECT_EQ(meta->GetTextIndex(), text);
+    meta->SetFlags(0x20, 0x20);
+    EXPECT_EQ(text->GetFlags() & 0x20, 0x20u);
+  }
+}
+
+TEST(MetaIndex, AGeneratedTextIndexWithoutAWordRecordAfterTheMetaRecordIsEmpty) {
+  // What follows is another meta record (the taken name's), or the end.
+  for (const int taken : {1, 0}) {
+    SCOPED_TRACE(taken);
+    Opened o(fileWithUnnamedTextIndex(taken, false));
+    CMetaIndex* meta = o.meta();
+    ASSERT_NE(meta, nullptr);
+    auto* words = dynamic_cast<SearchUtil::CWordIndex*>(meta->GetTextIndex());
+    ASSERT_NE(words, nullptr);
+    EXPECT_EQ(words->GetName(), generatedName(taken));
+    EXPECT_TRUE(words->GetDictionary().Begin().IsEnd());
+    EXPECT_EQ(words->GetOffset(), CIndex::kNotLoaded);
+  }
+}
+
+TEST(MetaIndex, WhenEveryGeneratedNameIsTakenThereIsNoTextIndexAndALogLine) {
+  Opened o(fileWithUnnamedTextIndex(CMetaIndex::kNameCounterLimit));
+  CMetaIndex* meta = o.meta();
+  ASSERT_NE(meta, nullptr);
+  vestamar::test::CapturedLog log(kLogWarning, vestamar::test::CapturedLog::StandardError::kSwallow);
+  EXPECT_EQ(meta->GetTextIndex(), nullptr);
+  EXPECT_NE(log.text().find("no free name for its text index"), std::string::npos) << log.text();
+  EXPECT_STREQ(meta->GetTextIndexName(), "");
+  // The counter stays spent: a second request ends at once.
+  EXPECT_EQ(meta->GetTextIndex(), nullptr);
+  EXPECT_EQ(meta->SetFlags(0x20, 0x20) & 0x20, 0x20u);
 }
 
 }  // namespace
