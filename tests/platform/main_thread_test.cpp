@@ -93,15 +93,25 @@ TEST_F(MainThreadTest, WaitingForAFutureServesTheWorkersCalls) {
 }
 
 TEST_F(MainThreadTest, QueuedCallsRunFromGLibsDefaultMainContext) {
+  std::atomic<bool> ran = false;
   std::atomic<bool> done = false;
   std::thread worker([&] {
-    MainThread::run([] {});
+    try {
+      MainThread::run([&] { ran = true; });
+    } catch (const MainThreadUnavailable&) {
+    }
     done = true;
   });
-  while (!done) {
+  // Bounded, so a call the context never runs fails the test instead of
+  // hanging it.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!done && std::chrono::steady_clock::now() < deadline) {
     if (!g_main_context_iteration(nullptr, FALSE)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+  // Releases a worker still waiting, so it can be joined.
+  if (!done) MainThread::shutDown();
   worker.join();
+  EXPECT_TRUE(ran) << "the queued call did not run from GLib's default main context";
 }
 
 TEST_F(MainThreadTest, ShutdownReleasesQueuedCallersWithAFailure) {
