@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "core/log/log.h"
 #include "files/input/mem_file.h"
 #include "layout/winsys/dc.h"
+#include "layout/winsys/empty_rect_image.h"
 #include "layout/winsys/gdi_objects.h"
 #include "layout/winsys/graphic.h"
 #include "layout/winsys/window_view.h"
@@ -21,7 +23,9 @@
 #include "platform/view/cairo/cairo_device.h"
 #include "platform/view/cairo/cairo_host_view.h"
 #include "platform/view/cairo/cairo_image.h"
+#include "support/captured_log.h"
 #include "support/heap_watch.h"
+#include "support/temp_home.h"
 #include "text/lstring/lstring.h"
 
 namespace {
@@ -325,6 +329,28 @@ TEST_F(CairoBackendTest, BadPicturesAnswerFalseWithoutLargeAllocations) {
     EXPECT_EQ(0, picture.GetWidth());
     EXPECT_EQ(0, picture.GetHeight());
   }
+}
+
+TEST_F(CairoBackendTest, TheShippedEmptyRectanglePictureLoadsOnce) {
+  {
+    SCOPED_TRACE("a system folder without the picture");
+    vestamar::test::TempHome home;
+    home.setVariable("VESTAMAR_SYSTEM", home.root().string());
+    vestamar::test::CapturedLog log(kLogWarning, vestamar::test::CapturedLog::StandardError::kSwallow);
+    EXPECT_EQ(nullptr, GetEmptyRectImage());
+    EXPECT_NE(std::string::npos, log.text().find("EmptyRect.png")) << log.text();
+  }
+  // The program's own folder: a 32 by 32 grey frame around white, kept.
+  CGraphic* picture = GetEmptyRectImage();
+  ASSERT_NE(nullptr, picture);
+  EXPECT_EQ(32, picture->GetWidth());
+  EXPECT_EQ(32, picture->GetHeight());
+  EXPECT_EQ(picture, GetEmptyRectImage());
+  CDC* dc = Canvas(40, 40);
+  picture->Draw(dc, 4, 4, 32, 32);
+  EXPECT_EQ(0x808080FFu, view_->pixelRgba(4, 4));
+  EXPECT_EQ(0x808080FFu, view_->pixelRgba(35, 20));
+  EXPECT_EQ(0xFFFFFFFFu, view_->pixelRgba(20, 20));
 }
 
 TEST_F(CairoBackendTest, DesktopMeasuresWithTheBackend) {
