@@ -85,6 +85,18 @@ TEST(ProcessRegistry, StaticRegistrationsArePresentBeforeMain) {
   EXPECT_NE(InterfaceCast<IQelTestCounter>(counter.get()), nullptr);
 }
 
+// The core tests reference no code of the higher floors, yet linking the
+// engine must bring every area's registrations along: a component that only
+// its ProgID reaches would otherwise be missing in whichever program happens
+// not to name it.
+TEST(ProcessRegistry, EveryFloorsRegistrationsArePresentInAProgramThatNamesNone) {
+  const std::vector<std::string> names = RegisteredProgIds(GetClassRegistry());
+  for (const char* progId : {CLSID_Utility_QelStrings, CLSID_KardoRes_KardoBibleDataTypeReferenceConverter,
+                             CLSID_Librarian_QelLibrarian, CLSID_DataTypeManager_QelDataTypeManager,
+                             CLSID_DataTypeOptions_QelDataTypeOptions})
+    EXPECT_TRUE(Contains(names, progId)) << progId;
+}
+
 TEST(ProcessRegistry, ARepeatedRegistrationLineReportsThatItLost) {
   const ClassRegistration<CQelTestFeature> again(kTestCounterProgId);
   EXPECT_FALSE(again.added());
