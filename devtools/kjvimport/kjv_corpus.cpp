@@ -1,7 +1,11 @@
 #include "kjvimport/kjv_corpus.h"
 
+#include <initializer_list>
+#include <optional>
 #include <string>
 
+#include "core/datatypes/data_type_reference.h"
+#include "core/unicode/utf8.h"
 #include "ixbuild/word_breaks.h"
 
 namespace vestamar::kjvimport {
@@ -9,7 +13,13 @@ namespace {
 
 std::u16string Wide(std::string_view ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 
-std::u16string Number(std::uint32_t value) { return Wide(std::to_string(value)); }
+// The data-type reference text of `values` under the data-type name `name`
+// ("bible.1.1.1", "strongs+h.430").
+std::u16string Reference(const char16_t* name, std::initializer_list<std::int32_t> values) {
+  std::optional<DataTypeReference> reference = DataTypeReference::ParseName(UnicodeRangeToUTF8(name));
+  for (const std::int32_t value : values) reference->start.push_back(DataTypeReferenceValue::FromNumber(value));
+  return reference->FormatWide();
+}
 
 std::u16string ChapterName(const Verse& verse) {
   // "Gen.1.1" -> "Gen.1"
@@ -45,15 +55,16 @@ ixbuild::Corpus MakeCorpus(const BibleText& text) {
     unit.chapter = static_cast<std::uint32_t>(corpus.articles.size() - 1);
     unit.book = bookIndex;
 
-    article.references.push_back({kBibleDataType + (u"." + Number(static_cast<std::uint32_t>(verse.book)) + u"." +
-                                                    Number(static_cast<std::uint32_t>(verse.chapter)) + u"." +
-                                                    Number(static_cast<std::uint32_t>(verse.verse))),
-                                  unit.span});
+    article.references.push_back(
+        {Reference(kBibleDataType, {static_cast<std::int32_t>(verse.book), static_cast<std::int32_t>(verse.chapter),
+                                    static_cast<std::int32_t>(verse.verse)}),
+         unit.span});
     for (const FieldRange& field : verse.fields)
       article.fields.push_back({field.name, {start + field.offset, field.length}});
     for (const StrongsSpan& span : verse.strongs) {
       const char16_t* type = span.testament == 'H' ? kHebrewStrongsDataType : kGreekStrongsDataType;
-      article.references.push_back({type + (u"." + Number(span.number)), {start + span.offset, span.length}});
+      article.references.push_back(
+          {Reference(type, {static_cast<std::int32_t>(span.number)}), {start + span.offset, span.length}});
     }
     previous = &verse;
   }

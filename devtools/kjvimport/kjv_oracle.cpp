@@ -1,10 +1,17 @@
 #include "kjvimport/kjv_oracle.h"
 
+#include <unicode/brkiter.h>
+#include <unicode/locid.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/utf16.h>
+
 #include <algorithm>
 #include <iterator>
+#include <memory>
 
 #include "core/unicode/utf8.h"
-#include "ixbuild/word_breaks.h"
+#include "kjvimport/kjv_text.h"
 #include "kjvimport/osis_scan.h"
 
 namespace vestamar::kjvimport {
@@ -14,6 +21,47 @@ namespace {
 void AddVerse(VerseList& verses, std::uint32_t verse) {
   if (verses.empty() || verses.back() != verse) verses.push_back(verse);
 }
+
+// The words of a text as the index defines them: the segments between word
+// boundaries that hold a letter or digit. Found here with ICU's word break
+// iterator itself, never the builder's FindWords, so that a fault in the
+// builder's word breaks shows up as a difference.
+class WordFinder {
+ public:
+  explicit WordFinder(std::u16string_view language) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Locale locale = icu::Locale::forLanguageTag(UnicodeRangeToUTF8(language), status);
+    if (U_SUCCESS(status)) iterator_.reset(icu::BreakIterator::createWordInstance(locale, status));
+    if (U_FAILURE(status) || iterator_ == nullptr)
+      throw ImportError("no word breaks for the language " + UnicodeRangeToUTF8(language));
+  }
+
+  template <typename OnWord>
+  void ForEachWord(std::u16string_view text, OnWord&& onWord) {
+    if (text.empty()) return;
+    // The iterator keeps a reference to the string: it lives for the walk.
+    const icu::UnicodeString alias(false, text.data(), static_cast<int32_t>(text.size()));
+    iterator_->setText(alias);
+    int32_t start = iterator_->first();
+    for (int32_t end = iterator_->next(); end != icu::BreakIterator::DONE; start = end, end = iterator_->next()) {
+      const auto first = static_cast<std::size_t>(start);
+      const auto last = static_cast<std::size_t>(end);
+      if (HoldsLetterOrDigit(text, first, last)) onWord(text.substr(first, last - first));
+    }
+  }
+
+ private:
+  static bool HoldsLetterOrDigit(std::u16string_view text, std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end;) {
+      UChar32 c;
+      U16_NEXT(text.data(), i, end, c);
+      if (u_isalnum(c)) return true;
+    }
+    return false;
+  }
+
+  std::unique_ptr<icu::BreakIterator> iterator_;
+};
 
 void AppendVerses(std::string& out, const VerseList& verses) {
   for (const std::uint32_t verse : verses) {
@@ -27,11 +75,12 @@ void AppendVerses(std::string& out, const VerseList& verses) {
 
 Oracle Oracle::Scan(std::string_view xml, std::u16string_view language) {
   Oracle oracle;
+  WordFinder words(language);
   ScanOsisVerses(xml, [&](const ScannedVerse& verse) {
     const auto number = static_cast<std::uint32_t>(oracle.verseIds_.size());
     oracle.verseIds_.push_back(verse.osisId);
-    for (const ixbuild::TextSpan& word : ixbuild::FindWords(verse.text, language))
-      AddVerse(oracle.words_[verse.text.substr(word.start, word.length)], number);
+    words.ForEachWord(verse.text,
+                      [&](std::u16string_view word) { AddVerse(oracle.words_[std::u16string(word)], number); });
     for (const StrongsSpan& span : verse.strongs) AddVerse(oracle.strongs_[{span.testament, span.number}], number);
   });
   return oracle;

@@ -1,8 +1,9 @@
 // The oracle the KJV index is checked against: for every word form and
 // every Strong's number, the verses that hold it. It comes from a plain
 // scan of the OSIS export (osis_scan.h), never through the corpus or the
-// builder; only the word breaks are shared (ixbuild::FindWords), since they
-// define what a word is.
+// builder. Words follow the builder's documented rule (the segments between
+// ICU's word boundaries that hold a letter or digit) but are found with
+// ICU's iterator directly, not with ixbuild::FindWords.
 //
 // Verses are numbered from 0 in export order, which is the order of the
 // index's level-0 units.
@@ -22,7 +23,8 @@ using VerseList = std::vector<std::uint32_t>;  // ascending, no repeats
 
 class Oracle {
  public:
-  // Throws ImportError for an export the plain scan cannot read.
+  // Throws ImportError for an export the plain scan cannot read, or a
+  // language without word breaks.
   static Oracle Scan(std::string_view xml, std::u16string_view language = u"en");
 
   const std::vector<std::string>& VerseIds() const { return verseIds_; }

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "ixbuild/word_breaks.h"
+#include "kjvimport/osis_scan.h"
 #include "kjvimport_test_data.h"
 
 namespace vestamar::kjvimport {
@@ -46,6 +49,23 @@ TEST(KjvOracle, FoldsFormsIntoTheUnionOfTheirVerses) {
   const VerseList& lower = oracle.Words().at(u"and");
   std::set_union(upper.begin(), upper.end(), lower.begin(), lower.end(), std::back_inserter(theAnd));
   EXPECT_EQ(folded.at(u"and"), theAnd);
+}
+
+// The oracle finds words with ICU's iterator itself; on every verse it must
+// still find what the builder's FindWords finds, or one of them is wrong.
+TEST(KjvOracle, FindsTheBuildersWordsOnItsOwn) {
+  const Oracle oracle = Oracle::Scan(test::Excerpt());
+  std::map<std::u16string, VerseList> builders;
+  std::uint32_t number = 0;
+  ScanOsisVerses(test::Excerpt(), [&](const ScannedVerse& verse) {
+    for (const ixbuild::TextSpan& word : ixbuild::FindWords(verse.text, u"en")) {
+      VerseList& verses = builders[verse.text.substr(word.start, word.length)];
+      if (verses.empty() || verses.back() != number) verses.push_back(number);
+    }
+    ++number;
+  });
+  EXPECT_EQ(oracle.Words(), builders);
+  EXPECT_GT(builders.size(), 100u);
 }
 
 TEST(KjvOracle, WritesAReadableFile) {

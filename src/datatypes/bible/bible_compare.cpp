@@ -7,6 +7,7 @@
 #include "core/com/method_frame.h"
 #include "core/com/progids.h"
 #include "core/datatypes/data_type_names.h"
+#include "core/datatypes/data_type_reference.h"
 #include "core/unicode/wide_text.h"
 #include "datatypes/stock/reference_prefix.h"
 #include "datatypes/stock/standard_compare.h"
@@ -47,6 +48,8 @@ HRESULT CQelDataTypeBibleCompare::Compare(const char16_t* left, const char16_t* 
                                           uint32_t* relations) {
   return MethodFrame([&] {
     InitOutValue(relations);
+    // A text outside the reference rule relates to nothing, on either path.
+    if (!DataTypeReference::Parse(WideStrView(left)) || !DataTypeReference::Parse(WideStrView(right))) return;
     const char16_t* leftRest = left;
     const char16_t* rightRest = right;
     if (DataTypeStockImpl::detail::SkipCommonPrefix(leftRest, rightRest)) {

@@ -1,19 +1,19 @@
 #include "datatypes/bible/bible_render.h"
 
 #include <algorithm>
-#include <array>
+#include <iterator>
+#include <optional>
+#include <vector>
 
+#include "core/datatypes/data_type_reference.h"
 #include "core/params/parameter_text.h"
+#include "core/unicode/utf8.h"
 #include "datatypes/bible/bible_language.h"
+#include "refs/ref/one_chapter_books.h"
 #include "text/richtext/escape_xml.h"
 
 namespace DataTypeBibleImpl {
 namespace {
-
-// Obadiah, Philemon, 2 John, 3 John and Jude: chapter 1 is not shown.
-constexpr std::array<int32_t, 5> kOneChapterBooks = {31, 78, 84, 85, 86};
-
-bool IsDigit(char16_t unit) { return unit >= u'0' && unit <= u'9'; }
 
 std::u16string Escaped(std::u16string_view text) {
   unicode::ustring escaped(text.data(), static_cast<unicode::ustring::size_type>(text.size()));
@@ -21,28 +21,7 @@ std::u16string Escaped(std::u16string_view text) {
   return std::u16string(escaped.view());
 }
 
-// The decimal number at the start of `text`, kept modulo 2^32 as a signed
-// value; nullopt-like `found` false when the text starts with no digit.
-int32_t LeadingNumber(std::u16string_view text, bool* found = nullptr) {
-  uint32_t value = 0;
-  std::size_t i = 0;
-  for (; i < text.size() && IsDigit(text[i]); ++i) value = value * 10u + static_cast<uint32_t>(text[i] - u'0');
-  if (found) *found = i > 0;
-  return static_cast<int32_t>(value);
-}
-
-// Whether the leading digits, read without wrapping, name a book of the
-// record; `beyond` tells a number too large from none at all.
-int32_t LeadingBook(std::u16string_view text, std::size_t books, bool* beyond) {
-  uint64_t value = 0;
-  std::size_t i = 0;
-  for (; i < text.size() && IsDigit(text[i]); ++i) {
-    value = value * 10u + static_cast<uint64_t>(text[i] - u'0');
-    if (value > books) break;
-  }
-  *beyond = value > books;
-  return *beyond ? 0 : static_cast<int32_t>(value);
-}
+std::u16string Wide(const std::string& utf8) { return std::u16string(UTF8ToUString(utf8.data(), utf8.size()).view()); }
 
 std::u16string Decimal(int32_t number) {
   const std::string digits = std::to_string(number);
@@ -50,17 +29,21 @@ std::u16string Decimal(int32_t number) {
 }
 
 bool IsOneChapterReference(const ReferenceParts& parts) {
-  if (parts.chapter != 1) return false;
-  for (int32_t book : kOneChapterBooks) {
-    if (parts.book == book) return true;
-  }
-  return false;
+  return parts.chapter == 1 && refs::IsOneChapterBook(parts.book);
 }
 
-std::u16string NameOfSide(std::u16string_view side, const refs::BookNameRecord& record, int32_t nameIndex) {
-  bool beyond = false;
-  const int32_t book = LeadingBook(side, record.alternateNames.size(), &beyond);
-  if (beyond) return Escaped(side);
+int32_t BookOf(const std::vector<DataTypeReferenceValue>& side) { return side.empty() ? 0 : side.front().number; }
+
+bool IsBeyondRecord(int32_t book, const refs::BookNameRecord& record) {
+  return book > 0 && static_cast<std::size_t>(book) > record.alternateNames.size();
+}
+
+// The name of a side: the book's name in the form; the side's own text for
+// a book beyond the record's books; empty for none.
+std::u16string NameOfSide(const std::vector<DataTypeReferenceValue>& side, const refs::BookNameRecord& record,
+                          int32_t nameIndex) {
+  const int32_t book = BookOf(side);
+  if (IsBeyondRecord(book, record)) return Escaped(Wide(DataTypeReference::FormatValues(side)));
   if (book <= 0 || static_cast<std::size_t>(book) > record.bookNames.size()) return {};
   const auto& names = record.bookNames[static_cast<std::size_t>(book - 1)];
   if (names.empty()) return {};
@@ -68,19 +51,26 @@ std::u16string NameOfSide(std::u16string_view side, const refs::BookNameRecord& 
   return std::u16string(names[index].view());
 }
 
-// Book, chapter and verse of a side: the leading number, the number after
-// the first ".", the number after the next ".".
-void ReadNumbers(std::u16string_view side, ReferenceParts& parts) {
-  if (side.empty()) return;
+ReferenceParts PartsOfSide(const std::vector<DataTypeReferenceValue>& side, const refs::BookNameRecord& record,
+                           int32_t nameIndex) {
+  ReferenceParts parts;
+  parts.name = NameOfSide(side, record, nameIndex);
   int32_t* const fields[] = {&parts.book, &parts.chapter, &parts.verse};
-  std::size_t at = 0;
-  for (int32_t* field : fields) {
-    *field = LeadingNumber(side.substr(at));
+  for (std::size_t i = 0; i < std::size(fields) && i < side.size(); ++i) {
+    *fields[i] = side[i].number;
     ++parts.count;
-    const std::size_t dot = side.find(u'.', at);
-    if (dot == std::u16string_view::npos) break;
-    at = dot + 1;
   }
+  return parts;
+}
+
+// The reference a text names for display: one the rule accepts, or, read
+// loosely, one that starts beyond the record's books (shown as its own text,
+// as it always was); nullopt for any other text.
+std::optional<DataTypeReference> ReadForDisplay(std::u16string_view text, const refs::BookNameRecord& record) {
+  if (std::optional<DataTypeReference> reference = DataTypeReference::Parse(text)) return reference;
+  std::optional<DataTypeReference> loose = DataTypeReference::ParseLoosely(text);
+  if (loose && IsBeyondRecord(BookOf(loose->start), record)) return loose;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -151,20 +141,11 @@ std::u16string RenderRelative(const ReferenceParts& current, const ReferencePart
 
 std::u16string RenderReference(std::u16string_view reference, const refs::BookNameRecord& record, int32_t nameIndex,
                                ReferenceParts& previous) {
-  std::u16string_view rest = reference;
-  if (const std::size_t dot = rest.find(u'.'); dot != std::u16string_view::npos) rest.remove_prefix(dot + 1);
-  const std::size_t range = rest.find_first_of(kRangeSeparators);
-  const std::u16string_view startSide = rest.substr(0, range);
-  const std::u16string_view endSide =
-      range == std::u16string_view::npos ? std::u16string_view() : rest.substr(range + 1);
-
-  ReferenceParts start;
-  ReferenceParts end;
-  start.name = NameOfSide(startSide, record, nameIndex);
+  const std::optional<DataTypeReference> read = ReadForDisplay(reference, record);
+  if (!read) return Escaped(reference);
+  ReferenceParts start = PartsOfSide(read->start, record, nameIndex);
   if (start.name.empty()) return Escaped(reference);
-  end.name = NameOfSide(endSide, record, nameIndex);
-  ReadNumbers(startSide, start);
-  ReadNumbers(endSide, end);
+  ReferenceParts end = PartsOfSide(read->end, record, nameIndex);
   if (end.count > 0) {
     for (ReferenceParts* side : {&start, &end}) {
       if (side->count >= 2 && side->chapter == 0) side->chapter = 1;

@@ -35,8 +35,10 @@ struct ReferenceParts {
 
 // The display text of one reference text, written relative to `previous`
 // (the last reference written; empty parts for none), which it updates. A
-// text that names no book comes back unchanged (escaped) and leaves
-// `previous` as it was.
+// text that names no book, or that the reference rule refuses
+// (core/datatypes/data_type_reference.h), comes back unchanged (escaped) and
+// leaves `previous` as it was; only a text whose first number lies beyond the
+// record's books is still shown, loosely read, as its own text.
 std::u16string RenderReference(std::u16string_view reference, const refs::BookNameRecord& record, int32_t nameIndex,
                                ReferenceParts& previous);
 

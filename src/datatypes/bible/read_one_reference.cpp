@@ -1,16 +1,14 @@
 #include "datatypes/bible/read_one_reference.h"
 
-#include <array>
 #include <optional>
 
+#include "core/unicode/utf8.h"
 #include "datatypes/bible/book_name_lookup.h"
 #include "datatypes/bible/reading_patterns.h"
+#include "refs/ref/one_chapter_books.h"
 
 namespace DataTypeBibleImpl {
 namespace {
-
-// Obadiah, Philemon, 2 John, 3 John and Jude: a single number is their verse.
-constexpr std::array<std::u16string_view, 5> kOneChapterBooks = {u"31", u"78", u"84", u"85", u"86"};
 
 bool IsTrimmed(char16_t unit) { return unit == u' ' || unit == u'\n' || unit == u'\t' || unit == u'\r'; }
 
@@ -20,14 +18,37 @@ std::u16string_view Trimmed(std::u16string_view text) {
   return text;
 }
 
-// The book the book text names, as decimal text; empty when none.
-std::u16string FindBookNumber(const refs::BookNameRecord& record, std::u16string_view bookText) {
+// The book the book text names; 0 when none.
+int32_t FindBookNumber(const refs::BookNameRecord& record, std::u16string_view bookText) {
   std::u16string_view name = Trimmed(bookText);
   if (!name.empty() && name.back() == u'.') name.remove_suffix(1);
-  const int32_t book = FindBookInRecord(record, name);
-  if (book <= 0) return {};
-  const std::string digits = std::to_string(book);
-  return std::u16string(digits.begin(), digits.end());
+  return std::max(FindBookInRecord(record, name), 0);
+}
+
+// The reference of `prefix` (a data-type name; empty for the values alone,
+// as ".64.3.16"), the book and the digits of chapter and verse; nullopt when
+// the prefix is no name ("bible+kjv." from "[kjv.]") or chapter or verse
+// holds more digits than a value may.
+std::optional<DataTypeReference> BuildReference(std::u16string_view prefix, int32_t book, std::u16string_view chapter,
+                                                std::u16string_view verse) {
+  std::optional<DataTypeReference> reference =
+      prefix.empty() ? DataTypeReference{} : DataTypeReference::ParseName(UnicodeRangeToUTF8(prefix));
+  if (!reference) return std::nullopt;
+  if (book == 0) return reference;
+  reference->start.push_back(DataTypeReferenceValue::FromNumber(book));
+  if (chapter.empty()) return reference;
+  // A single number of a one-chapter book is its verse.
+  if (verse.empty() && refs::IsOneChapterBook(book)) {
+    verse = chapter;
+    chapter = u"1";
+  }
+  for (const std::u16string_view digits : {chapter, verse}) {
+    if (digits.empty()) break;
+    std::optional<DataTypeReferenceValue> value = DataTypeReferenceValue::FromDigits(digits);
+    if (!value) return std::nullopt;
+    reference->start.push_back(std::move(*value));
+  }
+  return reference;
 }
 
 std::u16string_view Slice(std::u16string_view text, int32_t start, int32_t length) {
@@ -52,11 +73,11 @@ ReadReference ReadOneReference(std::u16string_view prefix, const refs::BookNameR
     }
   }
   const bool bookGiven = !bookText.empty();
-  std::u16string bookNumber;
+  int32_t bookNumber = 0;
   if (bookGiven) {
     context.bookName = bookText;
     bookNumber = FindBookNumber(record, bookText);
-    if (bookNumber.empty()) return {std::u16string(text), 0};
+    if (bookNumber == 0) return {std::u16string(text), 0, std::nullopt};
   } else {
     bookNumber = context.bookNumber;
   }
@@ -77,20 +98,10 @@ ReadReference ReadOneReference(std::u16string_view prefix, const refs::BookNameR
     }
   }
 
-  std::u16string reference(prefix);
-  if (!bookNumber.empty()) {
-    reference += u'.';
-    reference += bookNumber;
-    if (!chapter.empty() && !verse.empty()) {
-      reference += u'.' + chapter + u'.' + verse;
-    } else if (!chapter.empty()) {
-      bool oneChapter = false;
-      for (std::u16string_view book : kOneChapterBooks) oneChapter = oneChapter || book == bookNumber;
-      reference += oneChapter ? u".1." + chapter : u'.' + chapter;
-    }
-  }
+  std::optional<DataTypeReference> reference = BuildReference(prefix, bookNumber, chapter, verse);
+  if (!reference) return {std::u16string(text), 0, std::nullopt};
   context.bookNumber = bookNumber;
-  return {std::move(reference), 100};
+  return {reference->FormatWide(), 100, std::move(reference)};
 }
 
 }  // namespace DataTypeBibleImpl

@@ -7,18 +7,20 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/datatypes/data_type_reference.h"
 #include "refs/records/book_name_records.h"
 
 namespace DataTypeBibleImpl {
 
 // What one piece leaves for the next; all empty at the start of an attempt.
 struct ReferenceParseContext {
-  std::u16string bookName;    // the last book text read
-  std::u16string bookNumber;  // the last book number, as decimal text
-  std::u16string chapter;     // the last chapter read together with a verse
+  std::u16string bookName;  // the last book text read
+  int32_t bookNumber = 0;   // the last book number, 0 for none
+  std::u16string chapter;   // the last chapter read together with a verse
 };
 
 struct ReadReference {
@@ -26,11 +28,14 @@ struct ReadReference {
   std::u16string text;
   // 100 when a book was found or carried over, else 0.
   int32_t score = 0;
+  // The reference the text writes; nullopt when it is the trimmed piece.
+  std::optional<DataTypeReference> reference;
 };
 
 // `prefix` is the data-type name that starts the reference text ("bible",
 // "bible+KJV"); book names and separators come from `record`. Chapter and
-// verse keep their digits as typed. A piece without a book and nothing
+// verse keep their digits as typed; a chapter or verse of more digits than a
+// reference value holds is read like a book that is not found. A piece without a book and nothing
 // carried over gives the prefix alone with score 100 and an empty
 // `bookName`, which callers reject.
 ReadReference ReadOneReference(std::u16string_view prefix, const refs::BookNameRecord& record,

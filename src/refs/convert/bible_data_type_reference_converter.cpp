@@ -11,6 +11,7 @@
 #include "core/com/method_frame.h"
 #include "core/com/progids.h"
 #include "core/com/wide_str.h"
+#include "core/datatypes/data_type_reference.h"
 #include "core/log/loglib.h"
 #include "core/unicode/ustring.h"
 #include "core/unicode/utf8.h"
@@ -26,99 +27,64 @@ namespace {
 
 constexpr std::string_view kBible = "bible";
 constexpr int kBibleFields = 3;
-constexpr std::string_view kLastChild = "3000";
-constexpr size_t kMaxValueDigits = 19;
+constexpr int32_t kLastChild = 3000;
 constexpr uint32_t kLargestOrdinal = 0xFFFF;
 
-// A Bible data-type text read as a passage: "bible" or "bible+<map>", then
-// the start's values after "." and, after "-", the end's values.
-struct BiblePassage {
-  std::string name;  // "bible" or "bible+<map>" as written
-  std::vector<std::string_view> start;
-  std::vector<std::string_view> end;
-  bool range = false;
-};
-
-// Values separated by "." up to the end of `text`: each 1 to 19 decimal
-// digits. Empty when any is not.
-std::vector<std::string_view> ReadValues(std::string_view text) {
-  std::vector<std::string_view> values;
-  for (;;) {
-    const size_t dot = std::min(text.find('.'), text.size());
-    const std::string_view value = text.substr(0, dot);
-    if (value.empty() || value.size() > kMaxValueDigits ||
-        !std::all_of(value.begin(), value.end(), refs::IsAsciiDigit)) {
-      return {};
-    }
-    values.push_back(value);
-    if (dot == text.size()) return values;
-    text.remove_prefix(dot + 1);
-  }
+// A Bible reference text ("bible" or "bible+<map>" in any case, then
+// values); nullopt for any other text. A bare data-type name
+// ("bible+synodal") is read too when `nameAlone` allows it.
+std::optional<DataTypeReference> ReadBibleReference(const std::string& text, bool nameAlone = false) {
+  std::optional<DataTypeReference> reference = DataTypeReference::Parse(text);
+  if (!reference && nameAlone) reference = DataTypeReference::ParseName(text);
+  if (!reference || !refs::EqualIgnoringAsciiCase(reference->type, kBible)) return std::nullopt;
+  return reference;
 }
 
-// Nullopt for a text that is no Bible reference. The values point into `text`. A passage without values
-// is a bare data-type name ("bible+synodal").
-std::optional<BiblePassage> ReadBiblePassage(std::string_view text) {
-  if (!refs::StartsWithIgnoringAsciiCase(text, kBible)) return std::nullopt;
-  const size_t dot = std::min(text.find('.'), text.size());
-  if (dot != kBible.size() && text[kBible.size()] != '+') return std::nullopt;
-  BiblePassage passage;
-  passage.name = std::string(text.substr(0, dot));
-  if (dot == text.size()) return passage;  // a "-" here belongs to the map name
-  std::string_view values = text.substr(dot + 1);
-  const size_t dash = values.find('-');
-  if (dash != std::string_view::npos) {
-    passage.end = ReadValues(values.substr(dash + 1));
-    passage.range = !passage.end.empty();
-    values = values.substr(0, dash);
-  }
-  passage.start = ReadValues(values);
-  if (passage.start.empty()) return std::nullopt;
-  return passage;
+// The start, or the end, of a reference as a reference of its own.
+DataTypeReference Side(const DataTypeReference& reference, const std::vector<DataTypeReferenceValue>& values) {
+  return {reference.type, reference.qualifier, values, {}};
 }
 
-std::string ReferenceText(const std::string& name, const std::vector<std::string_view>& values) {
-  std::string text = name;
-  for (const std::string_view value : values) text.append(".").append(value);
-  return text;
-}
+// The map name of a reference as data-type names write it ("Test-Map" in
+// "bible+Test-Map"), empty for the default map.
+std::string MapNameOf(const DataTypeReference& reference) { return reference.qualifier.value_or(std::string()); }
 
-// The map name of a data-type name ("Test-Map" in "bible+Test-Map"), empty
-// for the default map.
-std::string_view MapNameOf(std::string_view name) {
-  const size_t plus = name.find('+');
-  return plus == std::string_view::npos ? std::string_view() : name.substr(plus + 1);
-}
-
-// The data-type text, in the map named as in data-type names, of the
-// verse `ordinal`; nullopt when that map has no verse with the ordinal.
-std::optional<std::string> FormatInMap(refs::RefNumber ordinal, std::string_view mapName) {
+// The verse `ordinal` in the map named as in data-type names; nullopt when
+// that map has no verse with the ordinal.
+std::optional<DataTypeReference> InMap(refs::RefNumber ordinal, std::string_view mapName) {
   std::string lookup(mapName);
   std::replace(lookup.begin(), lookup.end(), '-', ' ');
-  std::string text;
-  if (!refs::CRef(ordinal).FormatDataTypeReference(text, lookup)) return std::nullopt;
+  const refs::CRefMap* map = refs::TheRefMaps().FindMap(lookup);
+  const refs::CRef ref(ordinal);
+  DataTypeReference reference{std::string(kBible), std::nullopt, {}, {}};
   // The text names the map as data-type names do.
-  std::string written(mapName);
-  std::replace(written.begin(), written.end(), ' ', '-');
-  return written.empty() ? text : "bible+" + written + text.substr(text.find('.', kBible.size()));
+  if (!mapName.empty()) {
+    reference.qualifier = std::string(mapName);
+    std::replace(reference.qualifier->begin(), reference.qualifier->end(), ' ', '-');
+  }
+  for (const int part : {ref.GetBook(map), ref.GetChapter(map), ref.GetVerse(map)}) {
+    if (part == refs::kNoPart) return std::nullopt;
+    reference.start.push_back(DataTypeReferenceValue::FromNumber(part));
+  }
+  return reference;
 }
 
-// One reference text of the source's map converted into the target map.
-std::optional<std::string> ConvertOne(const std::string& text, std::string_view targetMap) {
+// One reference of the source's map converted into the target map.
+std::optional<DataTypeReference> ConvertOne(const DataTypeReference& side, std::string_view targetMap) {
   refs::CRef ref;
-  if (ref.SetFromText(text) == refs::kRefFailed) return std::nullopt;
-  return FormatInMap(ref.GetNumber(), targetMap);
+  if (ref.SetFromReference(side) == refs::kRefFailed) return std::nullopt;
+  return InMap(ref.GetNumber(), targetMap);
 }
 
 // Fills a part reference up to book, chapter and verse with last children.
-std::vector<std::string_view> LastDescendant(std::vector<std::string_view> values) {
-  while (values.size() < kBibleFields) values.push_back(kLastChild);
+std::vector<DataTypeReferenceValue> LastDescendant(std::vector<DataTypeReferenceValue> values) {
+  while (values.size() < kBibleFields) values.push_back(DataTypeReferenceValue::FromNumber(kLastChild));
   return values;
 }
 
-std::optional<uint32_t> KeyOf(const std::string& text) {
+std::optional<uint32_t> KeyOf(const DataTypeReference& side) {
   refs::CRef ref;
-  const int32_t placement = ref.PlaceFromText(text);
+  const int32_t placement = ref.PlaceFromReference(side);
   if (placement == refs::kRefFailed) return std::nullopt;
   return EncodeReferenceKey(ref.GetNumber(), placement);
 }
@@ -149,27 +115,22 @@ refs::RefNumber DecodeReferenceKey(uint32_t key) {
   return static_cast<refs::RefNumber>(std::min(ordinal, kLargestOrdinal));
 }
 
-HRESULT CKardoBibleDataTypeReferenceConverter::ConvertBibleReference(const char16_t* reference,
-                                                                     const char16_t* target,
+HRESULT CKardoBibleDataTypeReferenceConverter::ConvertBibleReference(const char16_t* reference, const char16_t* target,
                                                                      char16_t** converted) {
   return MethodFrame([&]() -> HRESULT {
     InitOutPointer(converted);
-    // The passages' values point into these texts.
-    const std::string sourceText = Utf8(reference);
-    const std::string targetText = Utf8(target);
-    const std::optional<BiblePassage> source = ReadBiblePassage(sourceText);
-    const std::optional<BiblePassage> into = ReadBiblePassage(targetText);
+    const std::optional<DataTypeReference> source = ReadBibleReference(Utf8(reference));
+    const std::optional<DataTypeReference> into = ReadBibleReference(Utf8(target), true);
     if (!source || !into) return S_FALSE;
-    const std::string_view targetMap = MapNameOf(into->name);
-    std::optional<std::string> text = ConvertOne(ReferenceText(source->name, source->start), targetMap);
-    if (!text) return S_FALSE;
-    if (source->range) {
-      const std::optional<std::string> end = ConvertOne(ReferenceText(source->name, source->end), targetMap);
+    const std::string targetMap = MapNameOf(*into);
+    std::optional<DataTypeReference> result = ConvertOne(Side(*source, source->start), targetMap);
+    if (!result) return S_FALSE;
+    if (!source->end.empty()) {
+      const std::optional<DataTypeReference> end = ConvertOne(Side(*source, source->end), targetMap);
       if (!end) return S_FALSE;
-      const size_t dot = end->find('.');
-      if (dot != std::string::npos) text->append("-").append(end->substr(dot + 1));
+      result->end = end->start;
     }
-    *converted = NewWideText(*text);
+    *converted = NewWideText(result->Format());
     return S_OK;
   });
 }
@@ -179,14 +140,12 @@ HRESULT CKardoBibleDataTypeReferenceConverter::ConvertReferenceToKeys(const char
   return MethodFrame([&]() -> HRESULT {
     InitOutValue(startKey);
     InitOutValue(endKey);
-    const std::string text = Utf8(reference);  // the passage's values point into it
-    const std::optional<BiblePassage> passage = ReadBiblePassage(text);
-    if (!passage || passage->start.empty()) return S_FALSE;
+    const std::optional<DataTypeReference> read = ReadBibleReference(Utf8(reference));
+    if (!read) return S_FALSE;
     // A reference short of a verse runs to its last verse.
-    const std::vector<std::string_view> end =
-        passage->range ? LastDescendant(passage->end) : LastDescendant(passage->start);
-    const std::optional<uint32_t> first = KeyOf(ReferenceText(passage->name, passage->start));
-    const std::optional<uint32_t> last = KeyOf(ReferenceText(passage->name, end));
+    const std::vector<DataTypeReferenceValue> end = LastDescendant(read->end.empty() ? read->start : read->end);
+    const std::optional<uint32_t> first = KeyOf(Side(*read, read->start));
+    const std::optional<uint32_t> last = KeyOf(Side(*read, end));
     if (!first || !last) return S_FALSE;
     *startKey = *first;
     *endKey = *last;
@@ -204,7 +163,8 @@ HRESULT CKardoBibleDataTypeReferenceConverter::ConvertKeysToReference(const char
     const refs::CRefMap* map = refs::TheRefMaps().FindMap(lookup);
     if (map == nullptr) {
       if (!name.empty()) {
-        LOGLIB_EVENT("ReferenceConverter", "ReferenceConverter ," << " Dubious Subtype specified: " << name);
+        LOGLIB_EVENT("ReferenceConverter", "ReferenceConverter ,"
+                                               << " Dubious Subtype specified: " << name);
       }
       return S_FALSE;
     }
@@ -214,17 +174,16 @@ HRESULT CKardoBibleDataTypeReferenceConverter::ConvertKeysToReference(const char
       return ref.GetNumber();
     };
     const refs::RefNumber first = placed(startKey);
-    std::optional<std::string> text = FormatInMap(first, name);
-    if (!text) return S_FALSE;
+    std::optional<DataTypeReference> result = InMap(first, name);
+    if (!result) return S_FALSE;
     if (endKey != startKey) {
       const refs::RefNumber last = placed(endKey);
       // The end is taken only when it lies after the start.
       if (last > first) {
-        const std::optional<std::string> end = FormatInMap(last, name);
-        if (end) text->append("-").append(end->substr(end->find('.') + 1));
+        if (const std::optional<DataTypeReference> end = InMap(last, name)) result->end = end->start;
       }
     }
-    *reference = NewWideText(*text);
+    *reference = NewWideText(result->Format());
     return S_OK;
   });
 }

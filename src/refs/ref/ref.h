@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "core/collections/object.h"
+#include "core/datatypes/data_type_reference.h"
 #include "refs/display/read_codes.h"
 #include "refs/maps/ref_codes.h"
 
@@ -63,6 +64,11 @@ class CRef : public CRefBase {
   // and leaves the number unchanged.
   int32_t SetFromText(std::string_view text, std::string_view defaultMapName = {});
   int32_t PlaceFromText(std::string_view text, std::string_view defaultMapName = {});
+  // The same from a read reference: its type must begin with "bible" (any
+  // case); its first three start values are book, chapter and verse (0 when
+  // missing).
+  int32_t SetFromReference(const DataTypeReference& reference, std::string_view defaultMapName = {});
+  int32_t PlaceFromReference(const DataTypeReference& reference, std::string_view defaultMapName = {});
 
   // The display text in the map with the book names of `names` (see
   // FormatReferenceDisplay); an empty text and false when the number is not
