@@ -76,24 +76,22 @@ int32_t RangeScore(int32_t start, int32_t end) { return (10 * (start + end) + 5)
 int32_t LessTen(int32_t score) { return score > 10 ? score - 10 : 0; }
 
 // "bible.64.3.16" and "bible.64.3.18" give "bible.64.3.16-64.3.18"; an end
-// without a book stands as its text ("bible.64.3.16-Foo"). Nullopt for an end
-// of more parts than its start ("John 3-4:2"), which no reference text holds.
-std::optional<std::u16string> JoinRange(const ReadReference& start, const ReadReference& end) {
+// without a book stands as its text ("bible.64.3.16-Foo").
+std::u16string JoinRange(const ReadReference& start, const ReadReference& end) {
   const bool endRead = end.reference && !end.reference->start.empty();
   if (!start.reference || start.reference->start.empty() || !endRead) {
     if (!endRead) return start.text + u'-' + end.text;
     const std::string values = DataTypeReference::FormatValues(end.reference->start);
     return start.text + u'-' + std::u16string(UTF8ToUString(values.data(), values.size()).view());
   }
-  if (end.reference->start.size() > start.reference->start.size()) return std::nullopt;
   DataTypeReference range = *start.reference;
+  // "John 3-4:2" runs from the chapter's first verse: a start of fewer parts
+  // than its end is given them as 1s, since a stored range may not end in
+  // more parts than it starts with.
+  while (range.start.size() < end.reference->start.size())
+    range.start.push_back(DataTypeReferenceValue::FromNumber(1));
   range.end = end.reference->start;
   return range.FormatWide();
-}
-
-std::u16string_view Trimmed(std::u16string_view text) {
-  text = WithoutLeadingBlanks(text);
-  return text.substr(0, text.find_last_not_of(kLeadingBlanks) + 1);
 }
 
 // One item of input, a reference or a range, read in `context`.
@@ -111,10 +109,7 @@ ItemReading ReadItem(const PreparedInput& prepared, const refs::BookNameRecord& 
   // A range must start from a book: "3:16-18" would join two bare prefixes.
   if (!hasBook) return {{std::move(start.text), 0}, false};
   const ReadReference end = ReadOneReference(prepared.prefix, record, range.end, context);
-  std::optional<std::u16string> joined = JoinRange(start, end);
-  // A range that no reference text holds is read like a book not found.
-  if (!joined) return {{std::u16string(Trimmed(item)), 0}, true};
-  return {{std::move(*joined), RangeScore(start.score, end.score)}, true};
+  return {{JoinRange(start, end), RangeScore(start.score, end.score)}, true};
 }
 
 // The map the requested data type names ("bible+kjv" gives "kjv"), empty

@@ -117,7 +117,7 @@ TEST_F(ReferenceTextRule, EveryReaderTakesTheTextsTheEngineWrites) {
   }
 }
 
-TEST_F(ReferenceTextRule, ParseRefusesInputThatWouldWriteSuchATextAndOnlyThat) {
+TEST_F(ReferenceTextRule, ParseWritesOnlyTextsOfTheRule) {
   const struct {
     const char16_t* input;
     const char* reference;
@@ -125,7 +125,8 @@ TEST_F(ReferenceTextRule, ParseRefusesInputThatWouldWriteSuchATextAndOnlyThat) {
   } cases[] = {
       {u"John 3:99999999999999999999", "John 3:99999999999999999999", 0},
       {u"John 3:9999999999999999999", "bible.64.3.9999999999999999999", 100},
-      {u"John 3-4:2", "John 3-4:2", 0},  // its end would have more parts than its start
+      {u"John 3-4:2", "bible.64.3.1-64.4.2", 100},  // a chapter start is read from its first verse
+      {u"John 3-4", "bible.64.3-64.4", 100},
       {u"John 3:1-4:2", "bible.64.3.1-64.4.2", 100},
       {u"John 3:16-4:2", "bible.64.3.16-64.4.2", 100},
       {u"[kjv.] John 3:16", "John 3:16", 0},  // a map name holding "." names no data type
