@@ -69,7 +69,10 @@ function(vestamar_finish_engine)
   # Linking the object libraries directly puts all their objects in the library.
   target_link_libraries(vestamar_engine PUBLIC ${VESTAMAR_AREAS})
   # A symbol the engine uses but nothing defines fails the engine's own link,
-  # not a later program's.
-  target_link_options(vestamar_engine PRIVATE -Wl,--no-undefined)
+  # not a later program's. Clang links the sanitizer runtimes into programs
+  # only, so its shared libraries leave those symbols to the program.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_link_options(vestamar_engine PRIVATE -Wl,--no-undefined)
+  endif()
   add_library(Vestamar::Engine ALIAS vestamar_engine)
 endfunction()
