@@ -4,7 +4,12 @@
 
 #include "core/collections/array.h"
 
-class CObArray : public CArray<CObject*, CObject*, MFCObjectType::ObArray> {};
+class CObArray : public CArray<CObject*, CObject*, MFCObjectType::ObArray> {
+ public:
+  // Deletes the objects from newSize to the end, then SetSize(newSize,
+  // growBy). A negative newSize throws std::out_of_range and deletes nothing.
+  void TruncateDeleting(int32_t newSize, int32_t growBy = -1);
+};
 
 class CObArray2 : public CObArray {
  public:

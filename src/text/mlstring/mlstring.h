@@ -55,6 +55,19 @@ class CMLString : public CObject {
   // With both 0x2 and 0x4 in options (CLString's typography flags), letters
   // at word ends take their final forms over the whole text. Always true.
   bool ApplyFinalForms(unsigned options);
+  // Every final letter form becomes its normal form.
+  void FoldFinalForms();
+
+  // --- Editing (mlstring_edit.cpp) ---
+  // Room for n units and the terminator.
+  void Reserve(int n);
+  // Appends the character, wrapped in a run of its own unless the language
+  // is 1033 (or 0, which counts as 1033). A 0 character appends nothing.
+  CMLString& AppendChar(char16_t ch, int languageId);
+  // In one pass: each run of spaces becomes one space; spaces before
+  // anything else and at the end of the text go. A run start keeps its
+  // identifier, even one that is a space.
+  void CollapseSpaces();
 
   // Removes runs without characters and unwraps runs in the language already
   // in effect.

@@ -1,0 +1,17 @@
+// CLStringPtrArray: an array of CLString pointers. The array itself owns
+// nothing; DeleteRange and DeleteAll delete the strings they remove.
+#pragma once
+
+#include <cstdint>
+
+#include "core/collections/array.h"
+
+class CLString;
+
+class CLStringPtrArray : public CArray<CLString*, CLString*, MFCObjectType::PtrArray> {
+ public:
+  // Deletes the strings of count elements from first and removes them. A
+  // range outside the array throws std::out_of_range and deletes nothing.
+  void DeleteRange(int32_t first, int32_t count);
+  void DeleteAll() { DeleteRange(0, GetSize()); }
+};
