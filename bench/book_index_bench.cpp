@@ -57,6 +57,8 @@ struct Book : indexes::ITitleBook {
     book.Open(file, nullptr, "\\", false);
   }
   indexes::CBkIndex* GetBkIndex() override { return &book; }
+  std::int32_t GetFirstArticle() override { return 0; }
+  std::int32_t GetLastArticle() override { return book.GetArticleIndex()->GetArticleCount() - 1; }
   std::vector<std::uint8_t> bytes;
   input::MemFile<util::op::Noop> file;
   indexes::CBkIndex book;

@@ -1,11 +1,16 @@
 // Opens arbitrary bytes as a book's index file ("BIDX") and runs the
 // look-ups of every index it has: positions by text, articles, contexts,
 // scripture references (in no scheme, as a file with an unknown scheme
-// gives), article references and phrases. Every failure must be an
+// gives), article references and phrases; walks both tables of contents
+// over the article index, and reads the input's first units as a text unit
+// name and as text for the approximate search. Every failure must be an
 // io::Exception or an assertion (util::RuntimeError); anything else is a
 // crash for the fuzzer.
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "core/util/runtime_error.h"
 #include "files/input/mem_file.h"
@@ -14,6 +19,10 @@
 #include "indexes/keys/index_keys.h"
 #include "indexes/position/position_lookup.h"
 #include "indexes/position/position_string.h"
+#include "resource/contents/contents_impl.h"
+#include "resource/contents/kardo_resource_contents_impl.h"
+#include "resource/names/text_units.h"
+#include "resource/search/approximate_find.h"
 
 namespace {
 
@@ -21,6 +30,11 @@ class Title : public indexes::ITitleBook {
  public:
   explicit Title(indexes::CBkIndex* book) : book_(book) {}
   indexes::CBkIndex* GetBkIndex() override { return book_; }
+  std::int32_t GetFirstArticle() override { return 0; }
+  std::int32_t GetLastArticle() override {
+    const indexes::CArticleIndex* articles = book_->GetArticleIndex();
+    return articles != nullptr ? articles->GetArticleCount() - 1 : -1;
+  }
 
  private:
   indexes::CBkIndex* book_;
@@ -104,10 +118,61 @@ void LookUpPhrases(indexes::CBkIndex& book, input::File& file) {
   });
 }
 
+// Entries from the root through the first headers of the range, and a few
+// outside it; the library's table must answer every call with a code.
+void WalkContents(indexes::ITitleBook& title) {
+  CKardoResourceContentsImpl window;
+  Try([&] { window.SetTitle(&title); });
+  KardoRes::CKardoResourceContentsImpl library;
+  Try([&] { library.SetTitle(&title); });
+  std::int32_t first = 0;
+  std::int32_t last = 0;
+  window.GetRange(first, last);
+  std::vector<std::int32_t> entries = {-1, -2, first - 1, last + 1};
+  for (std::int64_t e = first; e <= last && e < std::int64_t{first} + 48; ++e)
+    entries.push_back(static_cast<std::int32_t>(e));
+  for (std::int32_t entry : entries) {
+    std::int32_t list[16];
+    std::size_t count = 0;
+    Try([&] { window.GetChildren(entry, list, count); });
+    count = 0;
+    Try([&] { window.GetParents(entry, list, count); });
+    ContentsEntryInfo info;
+    Try([&] { window.GetEntryInfo(std::span<const std::int32_t>(&entry, 1), 0x1F, std::span(&info, 1)); });
+    Try([&] { window.GetPlainLabel(info.label.c_str()); });
+
+    const ContentsEntry named{kContentsEntryKind, entry};
+    ContentsEntry found[16];
+    std::uint32_t foundCount = 0;
+    library.GetChildren(named, 16, found, &foundCount);
+    library.GetParents(named, 16, found, &foundCount);
+    library.GetEntryInfo(1, &named, 0, 0x1F, &info);
+  }
+  for (const char16_t* text : {u"HVR-AOL:0.0.0", u"HVR-AOL:1.5.0", u"HVR-AOL:3.99999.0", u"Intro", u"*contents*"}) {
+    std::int32_t entry = 0;
+    Try([&] { window.GetEntryFromPosition(text, entry); });
+    ContentsEntry named;
+    library.GetEntryFromPosition(text, 0, &named);
+  }
+}
+
+// The first up to 80 units of the input, as 16-bit text.
+std::u16string InputText(const std::uint8_t* data, std::size_t size) {
+  std::u16string text;
+  for (std::size_t i = 0; i + 1 < size && text.size() < 80; i += 2)
+    text.push_back(static_cast<char16_t>(data[i] | data[i + 1] << 8));
+  return text;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > 0xFFFFFFFF) return 0;
+  const std::u16string text = InputText(data, size);
+  ResUtil::TextUnit unit;
+  ResUtil::ParseIndexType(text.c_str(), unit);
+  ApproximateFind(text.c_str(), u"Intro", 2);
+  ApproximateFind(u"HVR-AOL:1<Intro>.2.3", text.c_str(), 3);
   input::MemFile<util::op::Noop> file(data, static_cast<io::offset_t>(size));
   indexes::CBkIndex book(&file);
   bool opened = false;
@@ -117,5 +182,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   LookUpPositions(title);
   LookUpScripture(book, file);
   LookUpPhrases(book, file);
+  WalkContents(title);
   return 0;
 }

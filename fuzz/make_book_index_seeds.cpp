@@ -3,6 +3,7 @@
 // corpora of fuzz_book_index and fuzz_position_string.
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,22 @@ BookIndexSpec SampleBook() {
   return spec;
 }
 
+// A table of contents: levels 1 3 3 2 3 2 1 over three articles, an
+// untitled header first and one in the middle.
+ArticleIndexSpec Outline() {
+  ArticleIndexSpec articles;
+  articles.articleCount = 3;
+  const std::uint8_t levels[] = {1, 1, 3, 3, 2, 3, 2, 1};
+  for (std::int32_t n = 0; n < 8; ++n) {
+    std::optional<std::u16string> title;
+    if (n != 0 && n != 4) title = u"\u0001\u0407Teil\u0002 " + std::u16string(1, static_cast<char16_t>(u'A' + n));
+    articles.headers.push_back({n / 3, (n % 3) * 10, n == 0, title, levels[n], 0, 0, {}});
+  }
+  articles.articleToHdr = std::vector<std::int32_t>{0, 3, 6};
+  articles.charCounts = std::vector<std::uint32_t>{40, 80, 120};
+  return articles;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -58,6 +75,9 @@ int main(int argc, char** argv) {
   small.articles = book.articles;
   small.contexts = book.contexts;
   writeFile(root / "book_index" / "articles", bookIndexFile(small).build());
+  BookIndexSpec outline;
+  outline.articles = Outline();
+  writeFile(root / "book_index" / "outline", bookIndexFile(outline).build());
 
   const std::u16string texts[] = {u"HVR-AOL:1<Intro>.2.3::OLA:1.2.1",
                                   u"HVR-AO:12.5",

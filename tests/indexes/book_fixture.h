@@ -43,6 +43,8 @@ class FakeTitle : public ITitleBook {
     book_->Open(file_.file, nullptr, "\\", false);
   }
   CBkIndex* GetBkIndex() override { return book_.get(); }
+  std::int32_t GetFirstArticle() override { return 0; }
+  std::int32_t GetLastArticle() override { return book_->GetArticleIndex()->GetArticleCount() - 1; }
 
  private:
   LoadedIndexFile file_;

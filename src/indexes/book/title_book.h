@@ -1,8 +1,9 @@
 // What the indexes need of the title object of the layout engine, which lives
-// on a higher floor: the book index it made when it opened its book. The title
-// implements this; tests use a fake.
+// on a higher floor: the book index it made when it opened its book, and the
+// range of articles it shows. The title implements this; tests use a fake.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "files/input/file.h"
@@ -16,6 +17,10 @@ class ITitleBook {
   virtual ~ITitleBook() = default;
   // The title's book index; never null for an open title.
   virtual CBkIndex* GetBkIndex() = 0;
+  // The first and last article the title shows (0 and the article count - 1
+  // for a title that numbers its articles from zero).
+  virtual std::int32_t GetFirstArticle() = 0;
+  virtual std::int32_t GetLastArticle() = 0;
 };
 
 // How a title opens its book index: in the versification map of the title's
