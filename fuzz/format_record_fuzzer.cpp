@@ -66,7 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     backend.view.clearCalls();
     backend.dc->SetTextAlign(i % 2 == 0 ? 0 : 4);
   }
-  // The view must not keep a font of this input's table.
+  // The view must not keep a font of this input's table, and the device's
+  // record of font requests must not grow from input to input.
   backend.dc->SelectObject(static_cast<CFont*>(nullptr));
+  backend.device.fontRequests.clear();
   return 0;
 }
