@@ -60,6 +60,22 @@ int BisectCharIndex(int count, int x, Measure measure) {
   return low;
 }
 
+// Bisects the prefixes for the longest one no wider than width, below count.
+template <typename Measure>
+int BisectFit(int count, int width, Measure measure) {
+  int low = 0;
+  int high = std::max(count, 0);
+  while (high - low > 1) {
+    const int mid = low + (high - low) / 2;
+    if (measure(mid) <= width) {
+      low = mid;
+    } else {
+      high = mid;
+    }
+  }
+  return low;
+}
+
 }  // namespace
 
 void CDC::Attach(void* /*handle*/) { LogNeedToImplement("Port"); }
@@ -294,4 +310,14 @@ int CharIndexAtX(CDC* dc, const CLString& text, int count, int x) {
 int CharIndexAtX(CDC* dc, const char* text, int count, int x) {
   if (dc == nullptr) return 0;
   return BisectCharIndex(count, x, [&](int n) { return dc->GetTextExtent(text, n).cx; });
+}
+
+int FitTextInWidth(CDC* dc, const char* text, int count, int width) {
+  if (dc == nullptr) return 0;
+  return BisectFit(count, width, [&](int n) { return dc->GetTextExtent(text, n).cx; });
+}
+
+int FitTextInWidthLayout(CDC* dc, const CLString& text, int count, int width) {
+  if (dc == nullptr) return 0;
+  return BisectFit(std::min(count, text.GetLength()), width, [&](int n) { return dc->GetTextExtent(text, n).cx; });
 }

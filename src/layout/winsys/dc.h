@@ -160,3 +160,8 @@ int TwipsToPixelsY(const CDC* dc, int twips);
 // most count - 1, and 0 for a count of 0 or 1.
 int CharIndexAtX(CDC* dc, const CLString& text, int count, int x);
 int CharIndexAtX(CDC* dc, const char* text, int count, int x);
+// The number of leading characters whose extent fits the width, by
+// bisection: at most count - 1, even when the whole text fits, so callers
+// that may meet a text that fits whole measure it first.
+int FitTextInWidth(CDC* dc, const char* text, int count, int width);
+int FitTextInWidthLayout(CDC* dc, const CLString& text, int count, int width);

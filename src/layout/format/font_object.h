@@ -1,0 +1,57 @@
+// CFontObject: one logical font of a title, scaled for a zoom and a device
+// resolution, with the drawing-layer font made from it on first use and the
+// character map its face expects. Formats with the same logical font share
+// one object through the title's font table (font_table.h).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "core/collections/object.h"
+#include "layout/winsys/gdi_objects.h"
+
+class CDC;
+class CFontTable;
+class CUnicodeFontMap;
+
+class CFontObject : public CObject {
+ public:
+  // A null record gives the default logical font (DefaultLogFont). The object
+  // is scaled at once without making its font.
+  CFontObject(const FontDescription* record, int resolution, int zoom, CFontTable* owner);
+  CFontObject(const CFontObject&) = delete;
+  CFontObject& operator=(const CFontObject&) = delete;
+  ~CFontObject() override;
+  MFCObjectType GetObjectType() const override { return MFCObjectType::FontObject; }
+
+  // Drops the drawing font, keeps the zoom and resolution and takes the map of
+  // the face; with create, makes the font: height -(zoom × resolution ×
+  // height / 144000), no underline (formats draw it), and a width in percent
+  // of the average character width measured on the context (0 without one).
+  void SetScale(CDC* dc, int zoom, int resolution, bool create);
+  // The drawing font, made on first need. Null when the device has none.
+  CFont* GetFont(CDC* dc);
+
+  const FontDescription& GetFontRecord() const { return record_; }
+  CUnicodeFontMap* GetFontMap() const { return fontMap_; }
+  CFontTable* GetOwner() const { return owner_; }
+  int GetZoom() const { return zoom_; }
+  int GetResolution() const { return resolution_; }
+  // Whether the face is an exported special font. The special-font list is
+  // not read yet, so no face is one.
+  bool IsSpecialFont() const { return special_; }
+
+ private:
+  CFontTable* owner_;
+  CUnicodeFontMap* fontMap_ = nullptr;
+  FontDescription record_;
+  std::unique_ptr<CFont> screenFont_;
+  int zoom_ = 100;
+  int printerZoom_ = 100;
+  int resolution_ = 96;
+  bool special_ = false;
+};
+
+// lfHeight in twips at a zoom and resolution as a device height: negative
+// (a character height), in 64-bit arithmetic and kept within 32 bits.
+std::int32_t ScaledFontHeight(std::int32_t height, int zoom, int resolution);
