@@ -1,0 +1,81 @@
+// Writes records and XML into <folder>/metadata_converter as the starting
+// corpus of fuzz_metadata_converter; the first byte picks the input form as
+// the fuzzer reads it.
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "support/files.h"
+#include "support/marc_writer.h"
+
+namespace {
+
+std::vector<std::uint8_t> Seed(std::uint8_t mode, const std::string& text) {
+  std::vector<std::uint8_t> bytes{mode};
+  bytes.insert(bytes.end(), text.begin(), text.end());
+  return bytes;
+}
+
+std::string Base64(const std::string& bytes) {
+  static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    std::uint32_t v = static_cast<std::uint8_t>(bytes[i]) << 16;
+    if (i + 1 < bytes.size()) v |= static_cast<std::uint8_t>(bytes[i + 1]) << 8;
+    if (i + 2 < bytes.size()) v |= static_cast<std::uint8_t>(bytes[i + 2]);
+    out += kAlphabet[v >> 18];
+    out += kAlphabet[(v >> 12) & 63];
+    out += i + 1 < bytes.size() ? kAlphabet[(v >> 6) & 63] : '=';
+    out += i + 2 < bytes.size() ? kAlphabet[v & 63] : '=';
+    if (i / 3 % 19 == 18) out += "\r\n";
+  }
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace vestamar::test;
+  if (argc != 2) {
+    std::cerr << "usage: fuzz_make_metadata_converter_seeds <corpus folder>\n";
+    return 2;
+  }
+  const std::filesystem::path folder = std::filesystem::path(argv[1]) / "metadata_converter";
+  const std::vector<MarcField> fields = {
+      {1, "ocm00012345"},
+      {8, "850101s1985    nyu"},
+      {100, MarcDataField('1', ' ',
+                          {{'a',
+                            "\xA1\xE2"
+                            "od\xE8z, Jan,"},
+                           {'d', "1900-"}})},
+      {245, MarcDataField('1', '0',
+                          {{'a', "Hamlet [computer file] :"},
+                           {'b', "a tragedy /"},
+                           {'c',
+                            "\xE2"
+                            "e"}})},
+      {650, MarcDataField(' ', '0', {{'a', "Tragedies."}, {'x', "History"}})},
+  };
+  const std::string record = WriteMarcRecord(fields);
+  writeFile(folder / "record", Seed(0, record));
+  MarcRecordOptions outOfOrder;
+  outOfOrder.swapFirstTwoEntries = true;
+  outOfOrder.gapBeforeField = 2;
+  writeFile(folder / "record_out_of_order", Seed(0, WriteMarcRecord(fields, outOfOrder)));
+  MarcRecordOptions truncated;
+  truncated.declaredExtra = 100;
+  writeFile(folder / "record_declared_longer", Seed(0, WriteMarcRecord(fields, truncated)));
+  writeFile(folder / "base64", Seed(1, Base64(record)));
+  writeFile(folder / "marc_xml", Seed(2,
+                                      "<marc><record type='nam a' info='a'><control-field tag='001'>id</control-field>"
+                                      "<data-field tag='245' ind1='1'><subfield code='a'>T\xC3\xADtulo</subfield>"
+                                      "<subfield code='c'>\xC5\x81\xC3\xB3"
+                                      "d\xC5\xBA</subfield></data-field></record></marc>"));
+  writeFile(folder / "dc_qel", Seed(3,
+                                    "<dc-metadata><dc-element name='dc.title' file-as='Hamlet'>The Hamlet</dc-element>"
+                                    "<dc-element>nameless</dc-element><dc-element name='dc.subject' scheme='lcsh'>Drama"
+                                    "</dc-element></dc-metadata>"));
+  return 0;
+}
