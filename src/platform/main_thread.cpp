@@ -111,13 +111,19 @@ std::size_t pumpQueue(Dispatcher& dispatcher, bool onlyThoseQueued = false) {
 }
 
 gboolean pumpFromMainContext(gpointer data) {
-  auto& dispatcher = **static_cast<std::shared_ptr<Dispatcher>*>(data);
+  // `data` was written under the dispatcher's mutex on the thread that queued
+  // the call and comes here through GLib's own locks, which ThreadSanitizer
+  // cannot see; reading it only under that mutex orders it for the checker too.
+  // A source of an earlier dispatcher never runs: shutDown() removes it.
+  auto dispatcher = current();
+  if (!dispatcher) return G_SOURCE_REMOVE;
   {
-    std::lock_guard lock(dispatcher.mutex);
-    dispatcher.idleSource = 0;
-    if (dispatcher.stopped || dispatcher.mainThread != std::this_thread::get_id()) return G_SOURCE_REMOVE;
+    std::lock_guard lock(dispatcher->mutex);
+    if (static_cast<std::shared_ptr<Dispatcher>*>(data)->get() != dispatcher.get()) return G_SOURCE_REMOVE;
+    dispatcher->idleSource = 0;
+    if (dispatcher->stopped || dispatcher->mainThread != std::this_thread::get_id()) return G_SOURCE_REMOVE;
   }
-  pumpQueue(dispatcher, true);  // calls queued meanwhile have scheduled the next pump
+  pumpQueue(*dispatcher, true);  // calls queued meanwhile have scheduled the next pump
   return G_SOURCE_REMOVE;
 }
 
