@@ -1,7 +1,20 @@
+option(VESTAMAR_TSAN "Build with ThreadSanitizer (a build of its own: it cannot join VESTAMAR_SANITIZE)" OFF)
+
+if(VESTAMAR_SANITIZE AND VESTAMAR_TSAN)
+  message(FATAL_ERROR "VESTAMAR_TSAN and VESTAMAR_SANITIZE cannot be on in one build: "
+                      "ThreadSanitizer does not run beside AddressSanitizer")
+endif()
+
 if(VESTAMAR_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+if(VESTAMAR_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
 # Environment of every test program run by CTest.
 set(VESTAMAR_TEST_ENVIRONMENT
-  "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1:suppressions=${PROJECT_SOURCE_DIR}/cmake/ubsan.supp;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
+  "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1:suppressions=${PROJECT_SOURCE_DIR}/cmake/ubsan.supp;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp;TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=${PROJECT_SOURCE_DIR}/cmake/tsan.supp")

@@ -7,10 +7,25 @@
 #   belongs to another area;
 # - a CMakeLists.txt in src/<A>/ that names vestamar_<B> for such a B;
 # - a file in tests/support/ that includes an area above <support top>;
-# - a folder in src/ that has no floor.
+# - a folder in src/ that has no floor;
+# - a toolkit header (gtk/, gdk/, atk/, webkit2/, webkit/) included anywhere
+#   but in a .cpp file of the toolkit backends or of the web extension;
+# - a CMakeLists.txt in src/ other than the program's that names the GTK
+#   backend library;
+# - a file in src/webext/ (the web-process extension, outside the floors) that
+#   includes or links any area but platform.
 # <floors> is a list of "area:floor"; <internal> a list of include paths whose
 # first component is the owning area. Each result is one line of reason.
 function(vestamar_floor_violations root floors internal support_top out)
+  # Toolkit headers stay in the .cpp files of these folders, so that no header
+  # drags them into the compiles of the engine or the front end.
+  set(toolkit_includes "^(gtk|gdk|atk|webkit2|webkit)/")
+  set(toolkit_sources "^src/(platform/ui/gtk|platform/view/gtk|platform/web|webext)/.*\\.cpp$")
+  set(toolkit_rule "only .cpp files of platform/ui/gtk, platform/view/gtk, platform/web and webext include toolkit headers")
+  # The GTK backend is linked by the program (and the GUI tests) alone.
+  set(gtk_library vestamar_ui_gtk)
+  set(gtk_linkers platform app)
+
   set(violations "")
   set(areas "")
   foreach(entry IN LISTS floors)
@@ -27,7 +42,7 @@ function(vestamar_floor_violations root floors internal support_top out)
   file(GLOB children LIST_DIRECTORIES true RELATIVE "${root}/src" "${root}/src/*")
   list(SORT children)
   foreach(child IN LISTS children)
-    if(IS_DIRECTORY "${root}/src/${child}" AND NOT DEFINED floor_of_${child})
+    if(IS_DIRECTORY "${root}/src/${child}" AND NOT DEFINED floor_of_${child} AND NOT child STREQUAL "webext")
       list(APPEND violations "src/${child}: area has no floor")
     endif()
   endforeach()
@@ -40,7 +55,10 @@ function(vestamar_floor_violations root floors internal support_top out)
   list(SORT build_files)
 
   foreach(source IN LISTS sources build_files)
-    if(source MATCHES "^src/([^/]+)/")
+    if(source MATCHES "^src/webext/")
+      set(from webext)
+      set(top "")
+    elseif(source MATCHES "^src/([^/]+)/")
       set(from ${CMAKE_MATCH_1})
       if(NOT DEFINED floor_of_${from})
         continue()  # already reported as an area without a floor
@@ -59,6 +77,10 @@ function(vestamar_floor_violations root floors internal support_top out)
       foreach(line IN LISTS lines)
         string(REGEX MATCHALL "vestamar_[a-z0-9_]+" names "${line}")
         foreach(name IN LISTS names)
+          list(FIND gtk_linkers "${from}" linker)
+          if(name STREQUAL gtk_library AND linker EQUAL -1)
+            list(APPEND violations "${source}: ${from} links ${gtk_library} (only app and the GUI tests link it)")
+          endif()
           string(REGEX REPLACE "^vestamar_" "" area "${name}")
           if(DEFINED floor_of_${area})
             list(APPEND used "${area}|${name}")
@@ -69,6 +91,9 @@ function(vestamar_floor_violations root floors internal support_top out)
       file(STRINGS "${root}/${source}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<][^\">]+[\">]")
       foreach(line IN LISTS lines)
         string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]+)[\">].*" "\\1" path "${line}")
+        if(path MATCHES "${toolkit_includes}" AND NOT source MATCHES "${toolkit_sources}")
+          list(APPEND violations "${source}: ${from} uses ${path} (${toolkit_rule})")
+        endif()
         if(path MATCHES "^([^/]+)/")
           set(area ${CMAKE_MATCH_1})
           if(DEFINED floor_of_${area})
@@ -89,7 +114,11 @@ function(vestamar_floor_violations root floors internal support_top out)
           string(REGEX REPLACE "/.*" "" owner "${hidden}")
         endif()
       endforeach()
-      if(owner AND NOT owner STREQUAL from)
+      if(from STREQUAL "webext")
+        if(NOT area STREQUAL "platform")
+          list(APPEND violations "${source}: webext uses ${what} (the web extension uses platform only)")
+        endif()
+      elseif(owner AND NOT owner STREQUAL from)
         list(APPEND violations "${source}: ${what} is internal to ${owner}")
       elseif(area STREQUAL from)
         continue()

@@ -4,11 +4,17 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <mutex>
+#include <string>
+
+#include "platform/system_log.h"
 
 namespace platform {
 namespace {
+
+constexpr std::string_view kLogFacility = "com.vestamar.MainThread";
 
 // How long a waiting main thread sleeps before it tests its condition again
 // when nobody wakes it (a condition such as a future has no way to).
@@ -22,6 +28,12 @@ struct PendingCall {
   bool failed = false;
 };
 
+// One entry of the queue: a waiting call, or posted work that the queue owns.
+struct QueuedCall {
+  PendingCall* waiting = nullptr;
+  std::function<void()> posted;
+};
+
 // One dispatcher's life, from setUp() to shutDown(). Callers and the GLib idle
 // source hold it by shared pointer, so a shut-down dispatcher outlives them.
 struct Dispatcher {
@@ -29,7 +41,7 @@ struct Dispatcher {
   std::mutex mutex;
   std::condition_variable workArrived;  // the main thread waits on it
   std::condition_variable callDone;     // the callers wait on it
-  std::deque<PendingCall*> queue;
+  std::deque<QueuedCall> queue;
   bool stopped = false;
   unsigned wakeups = 0;
   guint idleSource = 0;  // a pending pump on GLib's default main context, or 0
@@ -47,16 +59,41 @@ bool isMainThreadOf(const std::shared_ptr<Dispatcher>& dispatcher) {
   return dispatcher && dispatcher->mainThread == std::this_thread::get_id();
 }
 
-std::size_t pumpQueue(Dispatcher& dispatcher) {
+void runPosted(std::function<void()>& work) {
+  try {
+    work();
+  } catch (const std::exception& error) {
+    SystemLog::write(3, kLogFacility, std::string("posted work failed: ") + error.what());
+  } catch (...) {
+    SystemLog::write(3, kLogFacility, "posted work failed");
+  }
+}
+
+// Runs queued calls until the queue is empty, or, when `onlyThoseQueued` is
+// set, at most the calls queued when it began: workers that post faster than
+// the main thread runs their work must not keep the main loop, or a wait, from
+// ever coming back.
+std::size_t pumpQueue(Dispatcher& dispatcher, bool onlyThoseQueued = false) {
   std::size_t count = 0;
-  for (;;) {
-    PendingCall* call;
+  std::size_t limit = SIZE_MAX;
+  if (onlyThoseQueued) {
+    std::lock_guard lock(dispatcher.mutex);
+    limit = dispatcher.queue.size();
+  }
+  while (count < limit) {
+    QueuedCall entry;
     {
       std::lock_guard lock(dispatcher.mutex);
       if (dispatcher.queue.empty()) break;
-      call = dispatcher.queue.front();
+      entry = std::move(dispatcher.queue.front());
       dispatcher.queue.pop_front();
     }
+    ++count;
+    if (!entry.waiting) {
+      runPosted(entry.posted);
+      continue;
+    }
+    PendingCall* call = entry.waiting;
     bool failed = false;
     try {
       (*call->body)();
@@ -69,19 +106,24 @@ std::size_t pumpQueue(Dispatcher& dispatcher) {
       call->failed = failed;
     }
     dispatcher.callDone.notify_all();
-    ++count;
   }
   return count;
 }
 
 gboolean pumpFromMainContext(gpointer data) {
-  auto& dispatcher = **static_cast<std::shared_ptr<Dispatcher>*>(data);
+  // `data` was written under the dispatcher's mutex on the thread that queued
+  // the call and comes here through GLib's own locks, which ThreadSanitizer
+  // cannot see; reading it only under that mutex orders it for the checker too.
+  // A source of an earlier dispatcher never runs: shutDown() removes it.
+  auto dispatcher = current();
+  if (!dispatcher) return G_SOURCE_REMOVE;
   {
-    std::lock_guard lock(dispatcher.mutex);
-    dispatcher.idleSource = 0;
-    if (dispatcher.stopped || dispatcher.mainThread != std::this_thread::get_id()) return G_SOURCE_REMOVE;
+    std::lock_guard lock(dispatcher->mutex);
+    if (static_cast<std::shared_ptr<Dispatcher>*>(data)->get() != dispatcher.get()) return G_SOURCE_REMOVE;
+    dispatcher->idleSource = 0;
+    if (dispatcher->stopped || dispatcher->mainThread != std::this_thread::get_id()) return G_SOURCE_REMOVE;
   }
-  pumpQueue(dispatcher);
+  pumpQueue(*dispatcher, true);  // calls queued meanwhile have scheduled the next pump
   return G_SOURCE_REMOVE;
 }
 
@@ -117,14 +159,17 @@ void MainThread::shutDown() {
     g_current.reset();
   }
   guint idleSource;
+  std::deque<QueuedCall> dropped;  // posted work, destroyed outside the lock
   {
     std::lock_guard lock(dispatcher->mutex);
     dispatcher->stopped = true;
-    for (PendingCall* call : dispatcher->queue) {
-      call->done = true;
-      call->failed = true;
+    for (QueuedCall& entry : dispatcher->queue) {
+      if (entry.waiting) {
+        entry.waiting->done = true;
+        entry.waiting->failed = true;
+      }
     }
-    dispatcher->queue.clear();
+    dropped.swap(dispatcher->queue);
     idleSource = std::exchange(dispatcher->idleSource, 0);
   }
   if (idleSource != 0) g_source_remove(idleSource);
@@ -155,11 +200,23 @@ void MainThread::dispatch(const std::function<void()>& body) {
   PendingCall call{&body};
   std::unique_lock lock(dispatcher->mutex);
   if (dispatcher->stopped) throw MainThreadUnavailable("the main thread dispatcher has shut down");
-  dispatcher->queue.push_back(&call);
+  dispatcher->queue.push_back(QueuedCall{&call, {}});
   schedulePumpLocked(dispatcher);
   dispatcher->workArrived.notify_all();
   dispatcher->callDone.wait(lock, [&] { return call.done; });
   if (call.failed) throw MainThreadUnavailable("the main thread dispatcher shut down before the call ran");
+}
+
+void MainThread::post(std::function<void()> work) {
+  auto dispatcher = current();
+  if (!dispatcher) throw MainThreadUnavailable("no main thread dispatcher is set up");
+  {
+    std::lock_guard lock(dispatcher->mutex);
+    if (dispatcher->stopped) throw MainThreadUnavailable("the main thread dispatcher has shut down");
+    dispatcher->queue.push_back(QueuedCall{nullptr, std::move(work)});
+    schedulePumpLocked(dispatcher);
+  }
+  dispatcher->workArrived.notify_all();
 }
 
 void MainThread::waitUntil(const std::function<bool()>& done) {
@@ -176,7 +233,7 @@ void MainThread::waitUntil(const std::function<bool()>& done) {
       std::lock_guard lock(dispatcher->mutex);
       seen = dispatcher->wakeups;
     }
-    if (onMainThread) pumpQueue(*dispatcher);
+    if (onMainThread) pumpQueue(*dispatcher, true);
     if (done()) return;
     std::unique_lock lock(dispatcher->mutex);
     dispatcher->workArrived.wait_for(lock, kWaitSlice, [&] {

@@ -3,14 +3,18 @@
 //
 // The thread that calls setUp() is the main thread. A call made there runs
 // inline. A call from any other thread is queued; its caller waits until the
-// main thread has run it and gets back its result or its exception. Queued
-// calls run whenever GLib's default main context is iterated (the front end's
-// loop) and whenever the main thread pumps the queue itself: pump() for tools
-// and tests, waitUntil() and WorkerThread::join() while it waits for another
-// thread, so that a worker it waits for can still get its calls through.
+// main thread has run it and gets back its result or its exception. post()
+// queues work without waiting, from any thread, the main thread included;
+// waiting calls and posted work share one queue and run in the order queued.
+// Queued calls run whenever GLib's default main context is iterated (the front
+// end's loop) and whenever the main thread pumps the queue itself: pump() for
+// tools and tests, waitUntil() and WorkerThread::join() while it waits for
+// another thread, so that a worker it waits for can still get its calls
+// through.
 //
-// shutDown() answers every queued call with MainThreadUnavailable, and every
-// later call from another thread fails the same way at once.
+// shutDown() answers every queued call with MainThreadUnavailable and drops
+// the posted work still queued; every later call or post fails the same way at
+// once.
 #pragma once
 
 #include <atomic>
@@ -49,6 +53,11 @@ class MainThread {
   // is rethrown in the caller.
   template <class Work>
   static std::invoke_result_t<Work&> run(Work&& work);
+
+  // Queues `work` for the main thread and returns at once; nobody waits for
+  // it, so an exception it throws is logged and dropped. Throws
+  // MainThreadUnavailable when no dispatcher is set up.
+  static void post(std::function<void()> work);
 
   // Main thread only: runs every queued call, including calls queued while
   // it runs. Returns how many ran.

@@ -6,7 +6,9 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <memory>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -140,6 +142,67 @@ TEST_F(MainThreadTest, ShutdownReleasesQueuedCallersWithAFailure) {
   MainThread::setUp();
   WorkerThread again([] { EXPECT_EQ(MainThread::run([] { return 5; }), 5); });
   again.join();
+}
+
+TEST_F(MainThreadTest, PostedWorkWaitsForThePumpAndKeepsItsPlaceAmongWaitingCalls) {
+  std::vector<std::string> order;  // touched only on the main thread
+  // On the main thread too, posted work is queued rather than run inline.
+  MainThread::post([&] { order.push_back("main"); });
+  EXPECT_TRUE(order.empty());
+  std::atomic<bool> posted = false;
+  WorkerThread worker([&] {
+    MainThread::post([&] { order.push_back("first"); });
+    MainThread::post([] { throw std::runtime_error("posted work fails"); });
+    posted = true;  // reached without the main thread's help
+    MainThread::run([&] { order.push_back("waiting"); });
+    MainThread::post([&] { order.push_back("last"); });
+  });
+  while (!posted) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_TRUE(order.empty());
+  worker.join();
+  MainThread::pump();
+  // A failing piece of work is logged; the queue goes on.
+  EXPECT_EQ(order, (std::vector<std::string>{"main", "first", "waiting", "last"}));
+  EXPECT_EQ(MainThread::queuedCalls(), 0u);
+}
+
+// A worker that keeps the queue from ever running empty must not keep a
+// waiting main thread from coming back to its condition.
+TEST_F(MainThreadTest, AWaitReturnsWhileAWorkerKeepsPosting) {
+  std::atomic<bool> stop = false;
+  std::atomic<int> ran = 0;
+  const auto start = std::chrono::steady_clock::now();
+  std::thread poster([&] {
+    // Gives up after a while, so that a pump that never returns shows as a
+    // slow wait instead of a hung test.
+    while (!stop && std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+      if (MainThread::queuedCalls() < 64) {
+        MainThread::post([&] {
+          std::this_thread::sleep_for(std::chrono::microseconds(20));  // slower than posting
+          ++ran;
+        });
+      } else {
+        std::this_thread::yield();
+      }
+    }
+  });
+  int tests = 0;
+  MainThread::waitUntil([&] { return ran > 100 && ++tests >= 3; });
+  const auto waited = std::chrono::steady_clock::now() - start;
+  stop = true;
+  poster.join();
+  EXPECT_LT(waited, std::chrono::seconds(5));
+}
+
+TEST_F(MainThreadTest, ShutdownDropsPostedWorkAndLaterPostsFail) {
+  auto held = std::make_shared<int>(1);
+  bool ran = false;
+  MainThread::post([held, &ran] { ran = true; });
+  EXPECT_EQ(held.use_count(), 2);
+  MainThread::shutDown();
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(held.use_count(), 1);  // the dropped work was destroyed
+  EXPECT_THROW(MainThread::post([] {}), MainThreadUnavailable);
 }
 
 TEST_F(MainThreadTest, SetUpOnAnotherThreadIsRefused) {

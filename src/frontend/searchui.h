@@ -1,0 +1,21 @@
+// The search and library windows as their neighbours reach them: the search
+// dialogs (basic, Bible, morphological), the search gadget, the front end's
+// search agent (`VSearchAgent`) and the search results report, the reference
+// and topic browsers, My Library, collections (`VCollections`) and the
+// results grids pages create.
+//
+// What belongs here is only what the shell, the resource window, the page
+// bridge and the reports call; the windows' own working stays in
+// src/searchui/.
+#pragma once
+
+namespace searchui {
+
+// The search and library windows' entry point, registered by the program
+// (frontend/registry.h).
+class SearchWindows {
+ public:
+  virtual ~SearchWindows() = default;
+};
+
+}  // namespace searchui
