@@ -63,14 +63,13 @@ void CTopicIndex::Load(CIndexFile& file) {
   CIndex::Load(file);
   const std::uint64_t start = GetOffset();
   ReadIndexHeader(file);
-  file.ReadUInt16(&listCount_, 1);
+  listCount_ = input::ReadValue<std::uint16_t>(file.Input());
   file.ReadUInt32(directoryPosition_);
   file.SeekTo(start + directoryPosition_);
-  file.RequireItems(listCount_, kMinListRecordBytes);
+  input::CheckItemCount(file.Input(), listCount_, kMinListRecordBytes);
   for (std::uint16_t i = 0; i < listCount_; ++i) {
     std::uint32_t units = 0;
     file.ReadVarUInt(units);
-    file.RequireItems(units, 2);
     unicode::ustring name;
     file.ReadUnits(name, units);
     CTopicList list;
