@@ -2,6 +2,7 @@
 
 #include "core/icu/collation.h"
 #include "core/log/log.h"
+#include "files/io/describe_load_error.h"
 #include "files/io/exceptions.h"
 #include "searchindex/index_file.h"
 
@@ -91,9 +92,10 @@ Tree* CTopicIndex::LoadTree(std::shared_ptr<Tree>& tree, std::uint32_t position,
   try {
     file->SeekTo(std::uint64_t{GetOffset()} + position);
     tree->Load(*file);
-  } catch (const io::Exception&) {
+  } catch (const io::Exception& error) {
     if (LogLevelEnabled(kLogWarning))
-      LogMessage(kLogWarning, "SearchUtil", "Topic tree at %u cannot be read; taken as empty", position);
+      LogMessage(kLogWarning, "SearchUtil", "Topic tree at %u cannot be read (%s); taken as empty", position,
+                 io::DescribeLoadError(error).c_str());
   }
   return tree.get();
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/log/log.h"
+#include "files/io/describe_load_error.h"
 #include "files/range/range.h"
 #include "files/riff/chunk_file.h"
 
@@ -55,6 +57,9 @@ int CbHdrSearch::WithKeys(std::int32_t s, std::int32_t n, const std::uint8_t* bu
   } catch (...) {
     // A key block that cannot be read, or a key that cannot be compared,
     // reads as a key below the window.
+    if (LogLevelEnabled(kLogWarning))
+      LogMessage(kLogWarning, "Index", "Key not read or compared, taken as below the window: %s",
+                 io::DescribeCurrentLoadError().c_str());
     result = -1;
   }
   keyBlock_ = {};

@@ -6,6 +6,7 @@
 #include "core/log/log.h"
 #include "files/expanded/stcomp_file.h"
 #include "files/input/read_values.h"
+#include "files/io/describe_load_error.h"
 #include "files/io/exceptions.h"
 #include "files/range/range.h"
 #include "files/riff/chunk_file.h"
@@ -206,9 +207,11 @@ const refs::CScr* CArticleToScrsIndexHits::Next() {
   bool read = false;
   try {
     read = current_.ReadFromFile(*hitData_, 0);
-  } catch (const io::OverrunError&) {
+  } catch (const io::OverrunError& error) {
     // A count larger than the block holds.
-    if (LogLevelEnabled(kLogWarning)) LogMessage(kLogWarning, "Index", "Scripture hits end before their count");
+    if (LogLevelEnabled(kLogWarning))
+      LogMessage(kLogWarning, "Index", "Scripture hits end before their count: %s",
+                 io::DescribeLoadError(error).c_str());
   }
   if (!read) {
     remaining_ = -1;
