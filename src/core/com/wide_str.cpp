@@ -55,3 +55,25 @@ char16_t* WideStrDupSized(const char16_t* source, std::size_t count) {
   }
   return copy;
 }
+
+char16_t* WideStrResultBuilder::text(std::u16string_view text) {
+  // The slot first, so that a copy is never made without an owner.
+  WideStrArrayHolder& slot = texts_.emplace_back();
+  char16_t* copy = WideStrDupSized(text.data(), text.size());
+  if (copy == nullptr) ThrowResult(E_OUTOFMEMORY);
+  slot.reset(copy);
+  return copy;
+}
+
+const char16_t** WideStrResultBuilder::list(std::size_t slots) {
+  auto& slot = lists_.emplace_back();
+  slot.reset(new const char16_t*[slots]());
+  return slot.get();
+}
+
+void WideStrResultBuilder::handOut() noexcept {
+  for (WideStrArrayHolder& text : texts_) static_cast<void>(text.release());
+  for (auto& list : lists_) static_cast<void>(list.release());
+  texts_.clear();
+  lists_.clear();
+}
