@@ -5,6 +5,8 @@
 #include <string>
 
 #include "core/com/check.h"
+#include "core/unicode/ustring.h"
+#include "core/unicode/utf8.h"
 
 namespace {
 
@@ -42,6 +44,14 @@ char16_t* WideStrDup(const char16_t* source) {
 char16_t* WideStrDupOrThrow(const char16_t* source) {
   char16_t* copy = WideStrDup(source);
   if (copy == nullptr) ThrowResult(E_OUTOFMEMORY);
+  return copy;
+}
+
+char16_t* NewWideText(std::string_view utf8) {
+  unicode::ustring decoded;
+  ConvertUtf8RangeToUString(utf8.data(), utf8.data() + utf8.size(), decoded);
+  char16_t* copy = NewCopy(decoded.c_str(), decoded.size());
+  if (copy == nullptr) throw std::bad_alloc();
   return copy;
 }
 

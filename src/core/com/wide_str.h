@@ -20,6 +20,10 @@ char16_t* WideStrDup(const char16_t* source);
 // WideStrDup that throws E_OUTOFMEMORY (as a long) instead of returning null.
 char16_t* WideStrDupOrThrow(const char16_t* source);
 
+// A new array holding the UTF-16 form of `utf8` and a terminator (decoded 0
+// units dropped); throws std::bad_alloc when none can be made.
+char16_t* NewWideText(std::string_view utf8);
+
 // A new array of count + 1 units holding `source`, for callers that know the
 // length already. At most `count` units are copied, so a short count gives a
 // cut copy instead of a write past the array. Null when allocation fails.

@@ -19,7 +19,6 @@ namespace indexes {
 namespace {
 
 constexpr riff::Tag kListTag = riff::makeTag("ATSX");
-constexpr riff::Tag kHeadersTag = riff::makeTag("hlst");
 constexpr riff::Tag kHitsTag = riff::makeTag("hits");
 // The hit data starts after the first bytes of "hits".
 constexpr io::offset_t kSkippedHitBytes = 2;
@@ -53,7 +52,7 @@ void CArticleToScrsIndex::Load(input::File& input, std::int32_t indexNumber) {
   headers_.reset();
   const auto tree = ReadIndexTree(input);
   const riff::Chunk* list = FindIndexList(*tree, riff::makeChunkPath("\\", kListTag, 0, indexNumber));
-  const riff::Chunk* headers = list != nullptr ? FindListPart(*list, kHeadersTag) : nullptr;
+  const riff::Chunk* headers = list != nullptr ? FindListPart(*list, kHeaderListTag) : nullptr;
   if (headers != nullptr) headers_ = LoadListPart(input, *headers);
   SetLoaded();
 }
