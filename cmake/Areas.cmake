@@ -1,7 +1,8 @@
 # Each area under src/ is an OBJECT library whose sources are every .cpp below
-# its folder. All areas are then gathered into one static archive that every
-# program links whole, so that the class registry's static registrations are
-# never dropped by the linker, whichever objects a program happens to reference.
+# its folder. All areas are then gathered into one shared library that every
+# program links. A shared library keeps every object, so the class registry's
+# static registrations are never dropped, whichever objects a program happens
+# to reference; and the engine is linked once, not again into each program.
 
 set(VESTAMAR_AREAS "" CACHE INTERNAL "")
 
@@ -17,6 +18,7 @@ function(vestamar_area name)
   endif()
   set(target vestamar_${name})
   add_library(${target} OBJECT ${sources})
+  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
   target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/src")
   target_link_libraries(${target} PUBLIC ${ARG_DEPENDS} PRIVATE vestamar_warnings)
   set(VESTAMAR_AREAS ${VESTAMAR_AREAS} ${target} CACHE INTERNAL "")
@@ -63,11 +65,11 @@ function(vestamar_floors_tests support_top)
 endfunction()
 
 function(vestamar_finish_engine)
-  add_library(vestamar_engine STATIC)
-  # Linking the object libraries directly puts all their objects in the archive.
+  add_library(vestamar_engine SHARED)
+  # Linking the object libraries directly puts all their objects in the library.
   target_link_libraries(vestamar_engine PUBLIC ${VESTAMAR_AREAS})
-  add_library(vestamar_engine_whole INTERFACE)
-  target_link_libraries(vestamar_engine_whole INTERFACE
-    "$<LINK_LIBRARY:WHOLE_ARCHIVE,vestamar_engine>")
-  add_library(Vestamar::Engine ALIAS vestamar_engine_whole)
+  # A symbol the engine uses but nothing defines fails the engine's own link,
+  # not a later program's.
+  target_link_options(vestamar_engine PRIVATE -Wl,--no-undefined)
+  add_library(Vestamar::Engine ALIAS vestamar_engine)
 endfunction()

@@ -1,9 +1,13 @@
 // Runs a fuzz program's entry point once over every input given, as libFuzzer
-// does with a corpus it is told not to grow. The test build links each fuzz
-// program with this main and replays its seeds and its saved crash inputs
-// under the sanitizers, so a reader that breaks on any of them fails a test.
+// does with a corpus it is told not to grow. The test build links every fuzz
+// program into one replay program with this main, each entry point renamed
+// after its program (fuzz/CMakeLists.txt), and replays each one's seeds and
+// saved crash inputs under the sanitizers, so a reader that breaks on any of
+// them fails a test.
 //
-// Arguments are folders (every file directly inside, names starting with "."
+//   fuzz_replay <fuzz program> <folder or file>...
+//
+// Inputs are folders (every file directly inside, names starting with "."
 // skipped) or single files. Inputs run in name order, each from a buffer of
 // exactly its size so that a read past the end is caught.
 #include <algorithm>
@@ -12,13 +16,35 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
-extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
+// Declares vestamar_fuzz_<name>(data, size) for every fuzz program.
+#define VESTAMAR_FUZZ_PROGRAM(name) extern "C" int vestamar_fuzz_##name(const std::uint8_t* data, std::size_t size);
+#include "fuzz_programs.inc"
+#undef VESTAMAR_FUZZ_PROGRAM
 
 namespace {
+
+using EntryPoint = int (*)(const std::uint8_t* data, std::size_t size);
+
+struct FuzzProgram {
+  std::string_view name;
+  EntryPoint run;
+};
+
+constexpr FuzzProgram kPrograms[] = {
+#define VESTAMAR_FUZZ_PROGRAM(name) {#name, &vestamar_fuzz_##name},
+#include "fuzz_programs.inc"
+#undef VESTAMAR_FUZZ_PROGRAM
+};
+
+EntryPoint findProgram(std::string_view name) {
+  for (const FuzzProgram& program : kPrograms)
+    if (program.name == name) return program.run;
+  return nullptr;
+}
 
 namespace fs = std::filesystem;
 
@@ -60,13 +86,17 @@ bool readWhole(const fs::path& path, std::unique_ptr<std::uint8_t[]>& data, std:
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::cerr << "usage: " << argv[0] << " <folder or file>...\n";
+  if (argc < 3) {
+    std::cerr << "usage: " << argv[0] << " <fuzz program> <folder or file>...\n";
     return 2;
   }
-  if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
+  const EntryPoint run = findProgram(argv[1]);
+  if (!run) {
+    std::cerr << argv[1] << ": no such fuzz program\n";
+    return 2;
+  }
   std::vector<fs::path> inputs;
-  for (int i = 1; i < argc; ++i)
+  for (int i = 2; i < argc; ++i)
     if (!collect(argv[i], inputs)) return 2;
   if (inputs.empty()) {
     std::cerr << "no inputs to replay\n";
@@ -81,7 +111,7 @@ int main(int argc, char** argv) {
     }
     // Named before it runs, so a crash's output says which input it was.
     std::cout << input.string() << " (" << size << " bytes)" << std::endl;
-    LLVMFuzzerTestOneInput(data.get(), size);
+    run(data.get(), size);
   }
   std::cout << "replayed " << inputs.size() << " inputs\n";
   return 0;
