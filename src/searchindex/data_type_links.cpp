@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/com/check.h"
+#include "core/com/method_frame.h"
 #include "core/interfaces/unknown.h"
 #include "core/interfaces/utility.h"
 #include "core/log/log.h"
@@ -28,7 +29,8 @@ std::uint32_t CDataTypeCompareLink::Compare(const char16_t* left, const char16_t
                                             std::uint32_t requested) const {
   if (compare_ == nullptr) return 0;
   std::uint32_t relations = 0;
-  const HRESULT hr = compare_->Compare(left, right, requested, &relations);
+  // The frame turns what a comparison throws into a result code as well.
+  const HRESULT hr = MethodFrame([&] { return compare_->Compare(left, right, requested, &relations); });
   if (!Failed(hr)) return relations;
   // A comparison that fails relates nothing.
   LogFailedComparison("comparison", left, right, hr);
@@ -37,9 +39,10 @@ std::uint32_t CDataTypeCompareLink::Compare(const char16_t* left, const char16_t
 
 bool CDataTypeCompareLink::CompareEx(const char16_t* left, const char16_t* right, const char16_t* op) const {
   if (compare_ == nullptr) return false;
-  if (compareEx_ == nullptr) compareEx_ = InterfaceCast<IQelDataTypeCompareEx>(compare_);
-  if (compareEx_ == nullptr) return true;
-  const HRESULT hr = compareEx_->CompareEx(left, right, op);
+  const HRESULT hr = MethodFrame([&]() -> HRESULT {
+    if (compareEx_ == nullptr) compareEx_ = InterfaceCast<IQelDataTypeCompareEx>(compare_);
+    return compareEx_ != nullptr ? compareEx_->CompareEx(left, right, op) : S_OK;
+  });
   if (!Failed(hr)) return hr == S_OK;
   // Keep what the failed test would have filtered rather than lose it.
   LogFailedComparison("test", left, right, hr);

@@ -68,8 +68,8 @@ TEST(BrokenIndexLog, EachLineNamesWhatWasReadAndTheCause) {
        {"Topic tree at 2147483632 cannot be read (the data ends early (reading "}},
       {"a data type whose comparisons fail",
        CompareThroughAFailingDataType,
-       {"Data type comparison of \"bible.1.1\" with \"bible.1.2\" failed (result 0x80004005)",
-        "Data type test of \"bible.1.1\" with \"bible.1.2\" failed (result 0x80004005)"}},
+       {"Data type comparison of \"bible.1.1\" with \"bible.1.2\" failed (result 0x80000008)",
+        "Data type test of \"bible.1.1\" with \"bible.1.2\" failed (result 0x80000008)"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault);
