@@ -1,12 +1,13 @@
 #include "ixbuild/builder.h"
 
 #include <algorithm>
-#include <fstream>
-#include <system_error>
+#include <span>
 
 #include "ixbuild/layout.h"
 #include "ixbuild/sections.h"
 #include "ixbuild/text_form.h"
+#include "platform/atomic_save.h"
+#include "platform/error.h"
 #include "support/meta_index_writer.h"
 #include "support/posting_list_writer.h"
 #include "support/vzcs_writer.h"
@@ -113,23 +114,10 @@ std::vector<std::uint8_t> BuildIndex(const Corpus& corpus, const BuildOptions& o
 
 void WriteIndexFile(const Corpus& corpus, const BuildOptions& options, const std::filesystem::path& file) {
   const std::vector<std::uint8_t> bytes = BuildIndex(corpus, options);
-  std::filesystem::path temporary = file;
-  temporary += ".partial";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
-      throw BuildError("cannot write " + file.string());
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(temporary, file, error);
-  if (error) {
-    std::filesystem::remove(temporary, error);
-    throw BuildError("cannot write " + file.string());
+  try {
+    platform::saveFileAtomically(file, std::as_bytes(std::span(bytes)));
+  } catch (const platform::Error& error) {
+    throw BuildError("cannot write " + file.string() + ": " + error.what());
   }
 }
 

@@ -146,8 +146,7 @@ class CBTree : public detail::CTreeBase<detail::CBTreeNode<Key, Value>, Compare,
     node->parent = parent;
     node->depth = depth;
     if (!node->leaf) {
-      node->childOffsets.resize(std::size_t{node->count} + 1);
-      file.ReadUInt32(node->childOffsets.data(), node->childOffsets.size());
+      node->childOffsets = input::ReadArray<std::uint32_t>(file.Input(), std::size_t{node->count} + 1);
       node->children.resize(node->childOffsets.size());
     }
     node->keys.resize(node->count);

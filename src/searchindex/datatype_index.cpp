@@ -49,9 +49,7 @@ void CDatatypeIndex::LoadHead(CIndexFile& file) {
   ReadIndexHeader(file);
   std::uint32_t treeOffset = 0;
   file.ReadUInt32(treeOffset);
-  std::uint16_t units = 0;
-  file.ReadUInt16(&units, 1);
-  file.RequireItems(units, 2);
+  const auto units = input::ReadValue<std::uint16_t>(file.Input());
   unicode::ustring name;
   file.ReadUnits(name, units);
   typePrefix_.assign(name.c_str(), name.size());
@@ -60,7 +58,7 @@ void CDatatypeIndex::LoadHead(CIndexFile& file) {
   typePrefix_.push_back(u'.');
   // The tree must begin (with its root offset) inside the file.
   file.SeekTo(start + treeOffset);
-  file.RequireItems(1, 4);
+  input::CheckItemCount(file.Input(), 1, 4);
   compare_ = GetIndexManager() != nullptr ? GetIndexManager()->DataTypeManager().GetCompare(typeName.c_str())
                                           : CDataTypeCompareLink();
 }

@@ -2,6 +2,8 @@
 
 namespace SearchUtil {
 
+std::string IndexFormatError::description() const { return "not a valid search index: " + message(); }
+
 void ThrowIndexFormatError(const char* check, const char* reason, const char* file, int line) {
   IndexFormatError error;
   error.setAssertion(check, file, line, reason);

@@ -4,11 +4,17 @@
 // reason, like every other refusal of a broken input file.
 #pragma once
 
+#include <string>
+
 #include "files/io/exceptions.h"
 
 namespace SearchUtil {
 
-class IndexFormatError : public io::Exception {};
+class IndexFormatError : public io::Exception {
+ public:
+  // "not a valid search index: " and the check's reason.
+  std::string description() const override;
+};
 
 [[noreturn]] void ThrowIndexFormatError(const char* check, const char* reason, const char* file, int line);
 

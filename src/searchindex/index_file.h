@@ -16,7 +16,8 @@
 // Every read either completes or throws an io::Exception: io::OverrunError
 // for a read past the end (a stored count is checked against the bytes left
 // before anything is sized for it), IndexFormatError for a varint longer than
-// five bytes or above 0xFFFFFFFF.
+// five bytes or above 0xFFFFFFFF. The readers of the sub-indexes read their
+// fixed-width values through files/input/read_values.h on Input().
 #pragma once
 
 #include <cstddef>
@@ -26,6 +27,7 @@
 
 #include "core/unicode/ustring.h"
 #include "files/input/file.h"
+#include "files/input/read_values.h"
 #include "searchindex/article_offset_range.h"
 
 namespace SearchUtil {
@@ -78,10 +80,9 @@ class CIndexFile {
   // only once they have been read.
   void ReadUnits(unicode::ustring& text, std::uint32_t count);
 
-  // Throws io::OverrunError unless `count` items of at least `width` bytes
-  // each can still follow the position: the check before sizing anything for
-  // a count read from the file.
-  void RequireItems(std::uint64_t count, std::uint32_t width) const;
+  // The (unpacked) contents, for input::ReadValue, ReadArray and
+  // CheckItemCount; throws input::UnsetInputError once closed.
+  input::File& Input() const;
 
  private:
   input::File& file() const;
@@ -114,12 +115,14 @@ struct CStandardIO<std::vector<std::uint32_t>> {
 template <>
 struct CStandardIO<std::vector<CArticleOffsetRange>> {
   static void Read(CIndexFile& file, std::vector<CArticleOffsetRange>& ranges) {
+    input::PositionGuard guard(file.Input());
     std::uint32_t count = 0;
     file.ReadVarUInt(count);
-    file.RequireItems(count, 4);
-    std::vector<CArticleOffsetRange> read(count);
-    for (auto& range : read) file.ReadRange(range);
+    input::CheckItemCount(file.Input(), count, 4);  // a range takes at least four bytes
+    std::vector<CArticleOffsetRange> read;
+    for (std::uint32_t i = 0; i < count; ++i) file.ReadRange(read.emplace_back());
     ranges = std::move(read);
+    guard.keep();
   }
 };
 

@@ -50,8 +50,7 @@ void CIndex::ReadIndexHeader(CIndexFile& file) {
   file.ReadUInt16(words, 2);
   std::uint32_t fields[3];
   file.ReadUInt32(fields, 3);
-  std::uint8_t options = 0;
-  file.ReadBytes(&options, 1);
+  const auto options = input::ReadValue<std::uint8_t>(file.Input());
   IndexName name = ReadName(file);
   signature_ = words[0];
   version_ = words[1];
@@ -97,18 +96,17 @@ bool CIndexManager::ReadHeader() {
   const std::uint16_t subTableCount = counts[0];
   const std::uint16_t levelCount = counts[1];
   const std::uint16_t levelMapCount = counts[2];
-  file.RequireItems(subTableCount, kDirectoryEntryBytes);
-  std::vector<DirectoryEntry> directory(subTableCount);
-  for (DirectoryEntry& entry : directory) {
+  input::CheckItemCount(file.Input(), subTableCount, kDirectoryEntryBytes);
+  std::vector<DirectoryEntry> directory;
+  for (std::uint16_t i = 0; i < subTableCount; ++i) {
+    DirectoryEntry& entry = directory.emplace_back();
     entry.name = ReadName(file);
     file.ReadUInt32(entry.offset);
   }
 
-  file.RequireItems(levelCount, 4);
-  std::vector<std::uint32_t> documentCounts(levelCount);
-  file.ReadUInt32(documentCounts.data(), documentCounts.size());
+  std::vector<std::uint32_t> documentCounts = input::ReadArray<std::uint32_t>(file.Input(), levelCount);
 
-  file.RequireItems(levelMapCount, kLevelMapHeaderBytes);
+  input::CheckItemCount(file.Input(), levelMapCount, kLevelMapHeaderBytes);
   std::vector<std::unique_ptr<CLevelMap>> levelMaps;
   levelMaps.reserve(levelMapCount);
   for (std::uint16_t i = 0; i < levelMapCount; ++i) levelMaps.push_back(std::make_unique<CLevelMap>(file));
@@ -117,7 +115,7 @@ bool CIndexManager::ReadHeader() {
   if (flags & kHasFieldNames) {
     std::uint32_t count = 0;
     file.ReadVarUInt(count);
-    file.RequireItems(count, 1);
+    input::CheckItemCount(file.Input(), count, 1);
     for (std::uint32_t id = 1; id <= count; ++id) {
       unicode::ustring name;
       file.ReadString(name);

@@ -15,10 +15,10 @@ constexpr unsigned kMaxValueWidth = 32;
 // The bit stream from the file's position to the record's end.
 std::unique_ptr<CPackedBitBuffer> ReadBitStream(CIndexFile& file, std::uint64_t recordEnd) {
   SEARCHINDEX_FORMAT_CHECK(file.Tell() <= recordEnd, "a level map header passes the end of its record");
-  const auto bytes = static_cast<std::size_t>(recordEnd - file.Tell());
-  auto bits = std::make_unique<CPackedBitBuffer>(bytes);
-  file.ReadBytes(bits->GetBuffer(), bytes);
-  bits->SetBitLength(std::uint64_t{bytes} * 8);
+  const auto stored = input::ReadArray<std::uint8_t>(file.Input(), static_cast<std::size_t>(recordEnd - file.Tell()));
+  auto bits = std::make_unique<CPackedBitBuffer>(stored.size());
+  std::copy(stored.begin(), stored.end(), bits->GetBuffer());
+  bits->SetBitLength(std::uint64_t{stored.size()} * 8);
   return bits;
 }
 
@@ -40,7 +40,7 @@ CLevelMap::CLevelMap(CIndexFile& file) {
   file.ReadUInt16(tagAndVersion, 2);
   file.ReadUInt32(length);
   SEARCHINDEX_FORMAT_CHECK(length >= kRecordHeaderBytes, "a level map record shorter than its header");
-  file.RequireItems(length - kRecordHeaderBytes, 1);
+  input::CheckItemCount(file.Input(), length - kRecordHeaderBytes, 1);
   const std::uint64_t recordEnd = std::uint64_t{start} + length;
 
   format_ = tagAndVersion[1] == 1 ? 1 : 2;
@@ -74,10 +74,9 @@ void CLevelMap::ReadFormat1(CIndexFile& file, std::uint64_t recordEnd) {
 void CLevelMap::ReadFormat2(CIndexFile& file, std::uint64_t recordEnd) {
   std::uint32_t count = 0;
   std::uint32_t unit = 0;
-  std::uint8_t width = 0;
   file.ReadVarUInt(count);
   file.ReadVarUInt(unit);
-  file.ReadBytes(&width, 1);
+  const auto width = input::ReadValue<std::uint8_t>(file.Input());
   file.ReadString(name_);
   SEARCHINDEX_FORMAT_CHECK(width <= kMaxValueWidth, "a level map value wider than 32 bits");
 

@@ -30,12 +30,11 @@ void CTableLookup::Load(CIndexFile& file) {
   std::uint32_t count = 0;
   file.ReadUInt32(count);
   // Each entry takes at least its 16-bit unit count.
-  file.RequireItems(count, 2);
-  std::vector<unicode::ustring> entries(count);
-  for (unicode::ustring& entry : entries) {
-    std::uint16_t units = 0;
-    file.ReadUInt16(&units, 1);
-    file.ReadUnits(entry, units);
+  input::CheckItemCount(file.Input(), count, 2);
+  std::vector<unicode::ustring> entries;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const auto units = input::ReadValue<std::uint16_t>(file.Input());
+    file.ReadUnits(entries.emplace_back(), units);
   }
   table_->entries = std::move(entries);
   count_ = count;

@@ -39,12 +39,10 @@ void CMetaIndex::Load(CIndexFile& file) {
     fieldSets_.Load(file);
   }
 
-  std::uint16_t fieldCount = 0;
-  file.ReadUInt16(&fieldCount, 1);
-  file.RequireItems(fieldCount, kMinFieldBytes);
+  const auto fieldCount = input::ReadValue<std::uint16_t>(file.Input());
+  input::CheckItemCount(file.Input(), fieldCount, kMinFieldBytes);
   for (std::uint16_t i = 0; i < fieldCount; ++i) {
-    std::uint16_t units = 0;
-    file.ReadUInt16(&units, 1);
+    const auto units = input::ReadValue<std::uint16_t>(file.Input());
     unicode::ustring name;
     file.ReadUnits(name, units);
     const IndexName indexName = ReadIndexName(file);
@@ -58,9 +56,10 @@ void CMetaIndex::Load(CIndexFile& file) {
   const CIndexManager* manager = GetIndexManager();
   if (manager != nullptr && manager->Version() <= 1) count = manager->DocumentCount(0);
   else file.ReadVarUInt(count);
-  file.RequireItems(count, 4);
-  std::vector<float> norms(count);
-  file.ReadFloat32(norms.data(), norms.size());
+  // Stored as the host keeps them: little-endian IEEE singles.
+  const std::vector<std::uint32_t> stored = input::ReadArray<std::uint32_t>(file.Input(), count);
+  std::vector<float> norms(stored.size());
+  if (!stored.empty()) std::memcpy(norms.data(), stored.data(), stored.size() * sizeof(float));
   norms_ = std::move(norms);
   normsAreTotals_ = true;
   recordEnd_ = file.Tell();

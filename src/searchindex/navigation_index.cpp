@@ -50,10 +50,10 @@ void CNavigationIndex::Load(CIndexFile& file) {
   CIndex::Load(file);
   const std::uint64_t start = GetOffset();
   ReadIndexHeader(file);
-  file.ReadUInt16(&dataTypeCount_, 1);
+  dataTypeCount_ = input::ReadValue<std::uint16_t>(file.Input());
   file.ReadUInt32(dataTypeTableOffset_);
   file.SeekTo(start + dataTypeTableOffset_);
-  file.RequireItems(dataTypeCount_, kMinDataTypeRecordBytes);
+  input::CheckItemCount(file.Input(), dataTypeCount_, kMinDataTypeRecordBytes);
   for (std::uint16_t i = 0; i < dataTypeCount_; ++i) {
     unicode::ustring name;
     file.ReadWideString(name);
@@ -99,7 +99,7 @@ CNavigationIndex::DataTypeEntry* CNavigationIndex::EntryFor(const unicode::ustri
 void CNavigationIndex::SeekTree(std::uint32_t offset) {
   CIndexFile& file = *GetFile();
   file.SeekTo(std::uint64_t{GetOffset()} + offset);
-  file.RequireItems(1, 4);  // the tree's root offset
+  input::CheckItemCount(file.Input(), 1, 4);  // the tree's root offset
 }
 
 CNavigationIndex::RangeTree* CNavigationIndex::LoadRangeTree(const unicode::ustring& dataType,

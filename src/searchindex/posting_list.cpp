@@ -114,7 +114,7 @@ std::uint32_t CPostingList::ReadBits(std::uint64_t at, unsigned width) {
 
 void CPostingList::ReadHead(CIndexFile& file) {
   listPosition_ = file.Tell();
-  file.ReadUInt16(&flags_, 1);
+  flags_ = input::ReadValue<std::uint16_t>(file.Input());
   const std::uint16_t levels = LevelCount(*index_);
   levelCounts_.assign(levels, 0);
   documentCount_ = 0;
@@ -124,12 +124,12 @@ void CPostingList::ReadHead(CIndexFile& file) {
   const bool version1 = FormatVersion(*index_) <= 1;
   if (!version1) {
     file.ReadVarUInt(documentCount_);
-    file.RequireItems(levels, 1);
+    input::CheckItemCount(file.Input(), levels, 1);
     for (std::uint32_t& count : levelCounts_) file.ReadVarUInt(count);
     file.ReadVarUInt(total_);
   }
   file.ReadVarUInt(dataBytes_);
-  file.RequireItems(dataBytes_, 1);
+  input::CheckItemCount(file.Input(), dataBytes_, 1);
   dataStart_ = file.Tell();
   bits_ = std::make_unique<CStreamingPackedBitBuffer>(&CPostingList::Fill, this, dataBytes_, kWindowBytes);
   file.SeekTo(dataStart_ + dataBytes_);
@@ -283,15 +283,10 @@ bool CPostingList::AppendDocument(std::uint32_t number, std::span<const Hit> hit
 
 CPostingList& OpenPostings(const CIndex& index, CIndexFile& file, CPostingsEntry& entry) {
   if (entry.postings == nullptr) {
-    const std::uint32_t resume = file.Tell();
-    try {
-      file.SeekTo(std::uint64_t{index.GetOffset()} + entry.position);
-      entry.postings = std::make_shared<CPostingList>(index, file);
-    } catch (...) {
-      file.SeekTo(resume);
-      throw;
-    }
-    file.SeekTo(resume);
+    // The dictionary walk that asked goes on from where it was.
+    const input::PositionGuard resume(file.Input());
+    file.SeekTo(std::uint64_t{index.GetOffset()} + entry.position);
+    entry.postings = std::make_shared<CPostingList>(index, file);
   }
   return *entry.postings;
 }

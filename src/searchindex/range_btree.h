@@ -308,8 +308,7 @@ class CRangeBTree : public detail::CTreeBase<detail::CRangeBTreeNode<Key, Value>
     node->keys.resize(n);
     if (node->leaf) node->values.resize(n);
     if (!node->leaf) {
-      node->childOffsets.resize(n / 2);
-      file.ReadUInt32(node->childOffsets.data(), node->childOffsets.size());
+      node->childOffsets = input::ReadArray<std::uint32_t>(file.Input(), n / 2);
       node->children.resize(n / 2);
     }
     if (root) keyIO_.Read(file, node->keys[0]);

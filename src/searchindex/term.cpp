@@ -29,18 +29,11 @@ int CTermIO::Encoding() const {
 namespace {
 
 std::vector<std::uint8_t> ReadCountedBytes(CIndexFile& file) {
+  input::PositionGuard guard(file.Input());
   std::uint32_t count = 0;
-  const std::uint32_t start = file.Tell();
   file.ReadVarUInt(count);
-  std::vector<std::uint8_t> bytes;
-  try {
-    file.RequireItems(count, 1);
-    bytes.resize(count);
-    file.ReadBytes(bytes.data(), count);
-  } catch (...) {
-    file.SeekTo(start);
-    throw;
-  }
+  std::vector<std::uint8_t> bytes = input::ReadArray<std::uint8_t>(file.Input(), count);
+  guard.keep();
   return bytes;
 }
 
@@ -74,16 +67,11 @@ std::u16string DecodeTermScsu(const std::uint8_t* bytes, std::size_t count) {
 void CTermIO::Read(CIndexFile& file, CTerm& term) const {
   switch (Encoding()) {
     case kTermEncodingUtf16: {
-      std::uint16_t count = 0;
-      const std::uint32_t start = file.Tell();
-      file.ReadUInt16(&count, 1);
+      input::PositionGuard guard(file.Input());
+      const auto count = input::ReadValue<std::uint16_t>(file.Input());
       unicode::ustring units;
-      try {
-        file.ReadUnits(units, count);
-      } catch (...) {
-        file.SeekTo(start);
-        throw;
-      }
+      file.ReadUnits(units, count);
+      guard.keep();
       term.Assign(std::u16string_view(units.c_str(), units.size()));
       return;
     }
@@ -104,12 +92,15 @@ void CTermIO::Read(CIndexFile& file, CTerm& term) const {
 }
 
 void CTermVectorIO::Read(CIndexFile& file, std::vector<CTerm>& terms) const {
+  input::PositionGuard guard(file.Input());
   std::uint32_t count = 0;
   file.ReadVarUInt(count);
-  file.RequireItems(count, 1);
-  std::vector<CTerm> read(count);
-  for (auto& term : read) termIO_.Read(file, term);
+  // Every stored term takes at least a byte; the vector grows as they are read.
+  input::CheckItemCount(file.Input(), count, 1);
+  std::vector<CTerm> read;
+  for (std::uint32_t i = 0; i < count; ++i) termIO_.Read(file, read.emplace_back());
   terms = std::move(read);
+  guard.keep();
 }
 
 }  // namespace SearchUtil

@@ -3,21 +3,20 @@
 namespace SearchUtil {
 
 void CTermLookupPathIO::Read(CIndexFile& file, CTermLookupPathList& list) {
+  input::PositionGuard guard(file.Input());
   std::uint32_t count = 0;
   file.ReadVarUInt(count);
-  file.RequireItems(count, 1);  // every path costs at least its length byte
+  input::CheckItemCount(file.Input(), count, 1);  // every path costs at least its length byte
   CTermLookupPathList read;
   read.holdsPaths = true;
-  read.paths.resize(count);
-  for (auto& path : read.paths) {
-    std::uint8_t length = 0;
-    file.ReadBytes(&length, 1);
-    file.RequireItems(length, 1);
-    path.path.resize(std::size_t{length} + 1);
-    path.path[0] = length;
-    if (length > 0) file.ReadBytes(path.path.data() + 1, length);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const auto length = input::ReadValue<std::uint8_t>(file.Input());
+    std::vector<std::uint8_t>& path = read.paths.emplace_back().path;
+    path = input::ReadArray<std::uint8_t>(file.Input(), length);
+    path.insert(path.begin(), length);
   }
   list = std::move(read);
+  guard.keep();
 }
 
 }  // namespace SearchUtil

@@ -2,6 +2,7 @@
 
 #include "core/icu/collation.h"
 #include "core/log/log.h"
+#include "files/io/describe_load_error.h"
 #include "files/io/exceptions.h"
 #include "searchindex/index_file.h"
 
@@ -63,14 +64,13 @@ void CTopicIndex::Load(CIndexFile& file) {
   CIndex::Load(file);
   const std::uint64_t start = GetOffset();
   ReadIndexHeader(file);
-  file.ReadUInt16(&listCount_, 1);
+  listCount_ = input::ReadValue<std::uint16_t>(file.Input());
   file.ReadUInt32(directoryPosition_);
   file.SeekTo(start + directoryPosition_);
-  file.RequireItems(listCount_, kMinListRecordBytes);
+  input::CheckItemCount(file.Input(), listCount_, kMinListRecordBytes);
   for (std::uint16_t i = 0; i < listCount_; ++i) {
     std::uint32_t units = 0;
     file.ReadVarUInt(units);
-    file.RequireItems(units, 2);
     unicode::ustring name;
     file.ReadUnits(name, units);
     CTopicList list;
@@ -92,9 +92,10 @@ Tree* CTopicIndex::LoadTree(std::shared_ptr<Tree>& tree, std::uint32_t position,
   try {
     file->SeekTo(std::uint64_t{GetOffset()} + position);
     tree->Load(*file);
-  } catch (const io::Exception&) {
+  } catch (const io::Exception& error) {
     if (LogLevelEnabled(kLogWarning))
-      LogMessage(kLogWarning, "SearchUtil", "Topic tree at %u cannot be read; taken as empty", position);
+      LogMessage(kLogWarning, "SearchUtil", "Topic tree at %u cannot be read (%s); taken as empty", position,
+                 io::DescribeLoadError(error).c_str());
   }
   return tree.get();
 }

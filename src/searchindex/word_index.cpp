@@ -60,12 +60,12 @@ void CWordIndex::Load(CIndexFile& file) {
 void CWordIndex::LoadStemmers(CIndexFile& file) {
   std::uint32_t count = 0;
   file.ReadUInt32(count);
-  file.RequireItems(count, 8);
+  input::CheckItemCount(file.Input(), count, 8);
   for (std::uint32_t i = 0; i < count; ++i) {
-    std::uint32_t pair[2] = {};
-    file.ReadUInt32(pair, 2);
-    std::unique_ptr<Stemmer::CStemmer> stemmer = Stemmer::CreateStemmer(static_cast<std::int32_t>(pair[1]));
-    if (stemmer != nullptr) stemmers_[pair[0]] = std::move(stemmer);
+    const auto language = input::ReadValue<std::uint32_t>(file.Input());
+    const auto algorithm = input::ReadValue<std::int32_t>(file.Input());
+    std::unique_ptr<Stemmer::CStemmer> stemmer = Stemmer::CreateStemmer(algorithm);
+    if (stemmer != nullptr) stemmers_[language] = std::move(stemmer);
   }
 }
 

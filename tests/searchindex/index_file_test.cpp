@@ -11,7 +11,11 @@
 #include "files/input/mem_file.h"
 #include "files/io/exceptions.h"
 #include "searchindex/format_error.h"
+#include "searchindex/lookup.h"
+#include "searchindex/term.h"
+#include "searchindex/term_lookup_path.h"
 #include "support/byte_writer.h"
+#include "support/heap_watch.h"
 #include "support/vzcs_writer.h"
 
 namespace {
@@ -226,6 +230,67 @@ TEST(IndexFile, CountsPastTheEndAreRefusedBeforeSizing) {
         EXPECT_EQ(values, std::vector<std::uint32_t>{7});
     }
     EXPECT_EQ(f.index.Tell(), 4u);
+  }
+}
+
+// The index's counted records read their counts through the same checks as
+// every other reader: a hostile count is refused with io::OverrunError before
+// anything is sized by it, and the file stays at the record.
+TEST(IndexFile, HostileCountsOfEveryRecordAllocateNothingForThem) {
+  using SearchUtil::CStandardIO;
+  struct Case {
+    const char* fault;
+    Bytes stored;
+    void (*read)(CIndexFile&);
+    bool staysAtTheRecord = true;
+  } cases[] = {
+      {"string of 4 GiB", ByteWriter().varint(0xFFFFFFFF).text("abc").take(),
+       [](CIndexFile& f) {
+         unicode::ustring text;
+         f.ReadString(text);
+       }},
+      {"wide string of 0x7FFFFFFF units", ByteWriter().varint(0x7FFFFFFF).u16(1).take(),
+       [](CIndexFile& f) {
+         unicode::ustring text;
+         f.ReadWideString(text);
+       }},
+      {"varint array of 2^28 values", ByteWriter().varint(0x10000000).u8(1).take(),
+       [](CIndexFile& f) {
+         std::vector<std::uint32_t> values;
+         f.ReadVarUIntArray(values);
+       }},
+      {"range list of 2^30 ranges", ByteWriter().varint(0x40000000).varRange(1, 2, 3, 4).take(),
+       [](CIndexFile& f) {
+         std::vector<CArticleOffsetRange> ranges;
+         CStandardIO<std::vector<CArticleOffsetRange>>::Read(f, ranges);
+       }},
+      {"term list of 2^30 terms", ByteWriter().varint(0x40000000).varString("a").take(),
+       [](CIndexFile& f) {
+         std::vector<SearchUtil::CTerm> terms;
+         SearchUtil::CTermVectorIO(SearchUtil::CTermIO(SearchUtil::kTermEncodingUtf8)).Read(f, terms);
+       }},
+      {"lookup path list of 2^30 paths", ByteWriter().varint(0x40000000).u8(0).take(),
+       [](CIndexFile& f) {
+         SearchUtil::CTermLookupPathList list;
+         SearchUtil::CTermLookupPathIO::Read(f, list);
+       }},
+      {"lookup table of 2^32 - 1 texts", ByteWriter().u32(0xFFFFFFFF).u16(0).take(),
+       [](CIndexFile& f) { SearchUtil::CTableLookup().Load(f); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    OpenIndex f(plainFile().bytes(c.stored).take());
+    f.index.Seek(4, 0);
+    vestamar::test::HeapWatch heap;
+    EXPECT_THROW(c.read(f.index), io::OverrunError);
+    if (c.staysAtTheRecord) {
+      EXPECT_EQ(f.index.Tell(), 4u);
+    }
+    // Each count asks for gigabytes; what the reader holds besides the error
+    // is a few small objects.
+    if (vestamar::test::HeapWatch::available()) {
+      EXPECT_LT(heap.peakBytes(), 4096u);
+    }
   }
 }
 

@@ -11,13 +11,14 @@
 #include "core/log/log.h"
 #include "files/input/mem_file.h"
 #include "files/io/exceptions.h"
+#include "hex_bytes.h"
 #include "searchindex/index_file.h"
 #include "searchindex/index_manager.h"
 #include "searchindex/posting_list.h"
 #include "searchindex/term.h"
 #include "searchindex/word_index.h"
-#include "hex_bytes.h"
 #include "support/captured_log.h"
+#include "support/counting_source.h"
 #include "support/ix_writer.h"
 #include "support/meta_index_writer.h"
 #include "support/posting_list_writer.h"
@@ -35,18 +36,7 @@ using vestamar::test::MetaIndexContent;
 
 using vestamar::test::fromHex;
 
-// Counts the reads that reach the bytes.
-class CountingSource : public input::MemFile<util::op::Noop> {
- public:
-  using MemFile::MemFile;
-  int reads = 0;
-
- protected:
-  void rawRead(void* dest, io::offset_t bytes) override {
-    ++reads;
-    MemFile::rawRead(dest, bytes);
-  }
-};
+using vestamar::test::CountingSource;
 
 struct Opened {
   explicit Opened(Bytes data) : bytes(std::move(data)), source(bytes.data(), bytes.size()), file(source) {

@@ -69,4 +69,6 @@ std::uint64_t HeapWatch::peakBytes() const { return static_cast<std::uint64_t>(s
 
 std::uint64_t HeapWatch::allocations() const { return g_allocations; }
 
+std::int64_t HeapWatch::liveBytes() const { return g_live; }
+
 }  // namespace vestamar::test

@@ -21,6 +21,10 @@ class HeapWatch {
   // The most bytes live at once beyond those live at the start.
   std::uint64_t peakBytes() const;
   std::uint64_t allocations() const;
+  // Bytes allocated since the start less bytes freed since then (blocks older
+  // than the watch count when freed, so this can fall below 0): above 0 after
+  // a call that should keep nothing means it leaked.
+  std::int64_t liveBytes() const;
 };
 
 }  // namespace vestamar::test

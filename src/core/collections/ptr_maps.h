@@ -6,7 +6,7 @@
 
 #include "core/collections/hash_map.h"
 
-namespace collections_detail {
+namespace detail {
 
 struct PtrKeyTraits {
   using Key = uintptr_t;
@@ -24,7 +24,7 @@ struct WordKeyTraits {
   static bool Equal(uint16_t a, uint16_t b) { return a == b; }
 };
 
-}  // namespace collections_detail
+}  // namespace detail
 
 class CMapPtrToPtr : public CObject {
  public:
@@ -46,7 +46,7 @@ class CMapPtrToPtr : public CObject {
   void GetNextAssoc(POSITION& position, void*& key, void*& value) const;
 
  protected:
-  using Storage = HashMapStorage<collections_detail::PtrKeyTraits>;
+  using Storage = HashMapStorage<detail::PtrKeyTraits>;
   static uintptr_t Raw(void* key) { return reinterpret_cast<uintptr_t>(key); }
   bool LookupKey(uintptr_t key, void*& value) const;
   const Storage::Association* NextAssoc(POSITION& position) const { return map_.GetNextAssoc(position); }
@@ -85,5 +85,5 @@ class CMapWordToPtr : public CObject {
   void GetNextAssoc(POSITION& position, uint16_t& key, void*& value) const;
 
  private:
-  HashMapStorage<collections_detail::WordKeyTraits> map_;
+  HashMapStorage<detail::WordKeyTraits> map_;
 };

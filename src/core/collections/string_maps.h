@@ -9,7 +9,7 @@
 #include "core/collections/ptr_maps.h"
 #include "core/port/cstring.h"
 
-namespace collections_detail {
+namespace detail {
 
 struct TextKeyTraits {
   using Key = CString;
@@ -24,7 +24,7 @@ struct TextKeyTraits {
   static bool Equal(const CString& a, const char* b) { return std::strcmp(a.GetString(), b) == 0; }
 };
 
-}  // namespace collections_detail
+}  // namespace detail
 
 class CMapStringToOb : public CObject {
  public:
@@ -47,7 +47,7 @@ class CMapStringToOb : public CObject {
  private:
   static const char* Checked(const char* key);
 
-  HashMapStorage<collections_detail::TextKeyTraits> map_;
+  HashMapStorage<detail::TextKeyTraits> map_;
 };
 
 // The map owns its strings: replacing or removing a key deletes its string.

@@ -48,3 +48,25 @@ HRESULT MethodFrame(Body&& body) noexcept {
     return OtherFailure;
   }
 }
+
+// The marker of the few operations that by design run without the handler:
+// what the body throws (a result code as a long, std::bad_alloc) passes to
+// the caller as it is. The body's forms are those of MethodFrame.
+//
+//   HRESULT CQelThing::GetCount(std::uint32_t* count) {
+//     return WithoutMethodFrame([&] {
+//       if (count == nullptr) ThrowResult(E_POINTER);  // reaches the caller
+//       *count = size_;
+//     });
+//   }
+template <class Body>
+HRESULT WithoutMethodFrame(Body&& body) {
+  using Result = std::invoke_result_t<Body&>;
+  static_assert(std::is_void_v<Result> || std::is_same_v<Result, HRESULT>, "a method body returns void or HRESULT");
+  if constexpr (std::is_void_v<Result>) {
+    body();
+    return S_OK;
+  } else {
+    return body();
+  }
+}

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "core/com/check.h"
+#include "core/unicode/ustring.h"
+#include "core/unicode/utf8.h"
 
 namespace {
 
@@ -45,6 +47,14 @@ char16_t* WideStrDupOrThrow(const char16_t* source) {
   return copy;
 }
 
+char16_t* NewWideText(std::string_view utf8) {
+  unicode::ustring decoded;
+  ConvertUtf8RangeToUString(utf8.data(), utf8.data() + utf8.size(), decoded);
+  char16_t* copy = NewCopy(decoded.c_str(), decoded.size());
+  if (copy == nullptr) throw std::bad_alloc();
+  return copy;
+}
+
 char16_t* WideStrDupSized(const char16_t* source, std::size_t count) {
   if (count >= kMaxUnits) return nullptr;
   // Zero-filled, so the copy is terminated wherever the source ends.
@@ -54,4 +64,26 @@ char16_t* WideStrDupSized(const char16_t* source, std::size_t count) {
     for (std::size_t i = 0; i < count && source[i] != u'\0'; ++i) copy[i] = source[i];
   }
   return copy;
+}
+
+char16_t* WideStrResultBuilder::text(std::u16string_view text) {
+  // The slot first, so that a copy is never made without an owner.
+  WideStrArrayHolder& slot = texts_.emplace_back();
+  char16_t* copy = WideStrDupSized(text.data(), text.size());
+  if (copy == nullptr) ThrowResult(E_OUTOFMEMORY);
+  slot.reset(copy);
+  return copy;
+}
+
+const char16_t** WideStrResultBuilder::list(std::size_t slots) {
+  auto& slot = lists_.emplace_back();
+  slot.reset(new const char16_t*[slots]());
+  return slot.get();
+}
+
+void WideStrResultBuilder::handOut() noexcept {
+  for (WideStrArrayHolder& text : texts_) static_cast<void>(text.release());
+  for (auto& list : lists_) static_cast<void>(list.release());
+  texts_.clear();
+  lists_.clear();
 }

@@ -5,8 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 // Copies `source` with its terminator into `destination` (which must have
 // room) and returns `destination`.
@@ -17,6 +19,10 @@ char16_t* WideStrDup(const char16_t* source);
 
 // WideStrDup that throws E_OUTOFMEMORY (as a long) instead of returning null.
 char16_t* WideStrDupOrThrow(const char16_t* source);
+
+// A new array holding the UTF-16 form of `utf8` and a terminator (decoded 0
+// units dropped); throws std::bad_alloc when none can be made.
+char16_t* NewWideText(std::string_view utf8);
 
 // A new array of count + 1 units holding `source`, for callers that know the
 // length already. At most `count` units are copied, so a short count gives a
@@ -60,6 +66,39 @@ class WideStrArrayHolder {
 
  private:
   char16_t* text_ = nullptr;
+};
+
+// Builds a result that crosses the component edge owned: every text and text
+// list made here belongs to the builder until handOut(), so a result that
+// fails half-way frees all it made and hands out nothing. The out-parameters
+// are written only once the whole result is made.
+//
+//   WideStrResultBuilder made;
+//   std::vector<char16_t*> names;
+//   for (const Item& item : items) names.push_back(made.text(item.name));  // may throw
+//   std::copy(names.begin(), names.end(), out);
+//   made.handOut();
+class WideStrResultBuilder {
+ public:
+  WideStrResultBuilder() = default;
+  WideStrResultBuilder(const WideStrResultBuilder&) = delete;
+  WideStrResultBuilder& operator=(const WideStrResultBuilder&) = delete;
+  WideStrResultBuilder(WideStrResultBuilder&&) noexcept = default;
+  WideStrResultBuilder& operator=(WideStrResultBuilder&&) noexcept = default;
+  ~WideStrResultBuilder() = default;
+
+  // A new copy of `text` (cut at an embedded NUL); throws E_OUTOFMEMORY as a
+  // long when none can be made.
+  char16_t* text(std::u16string_view text);
+  // A new array of `slots` null texts, for a list whose texts come from
+  // text(); handed out (and freed with array delete) like a text.
+  const char16_t** list(std::size_t slots);
+  // Gives up everything made: from now on the receiver owns it.
+  void handOut() noexcept;
+
+ private:
+  std::vector<WideStrArrayHolder> texts_;
+  std::vector<std::unique_ptr<const char16_t*[]>> lists_;
 };
 
 // Owns a list of texts as the interfaces hand them out: an array made with

@@ -24,21 +24,19 @@ bool CRegExp::SetPattern(const char16_t* pszExp, uint32_t dwPatternFlags) {
   if (!pszExp) return false;
   if (dwPatternFlags != 0) {
     const unicode::ustring pattern = MakeCaseInsensitivePattern(pszExp, dwPatternFlags);
-    program_ = regexp_detail::CompileRegExp(pattern.c_str());
+    program_ = detail::CompileRegExp(pattern.c_str());
   } else {
-    program_ = regexp_detail::CompileRegExp(pszExp);
+    program_ = detail::CompileRegExp(pszExp);
   }
   return program_ != nullptr;
 }
 
 bool CRegExp::search(const char16_t* text, uint32_t matchFlags) {
   if (!program_ || !text) return false;
-  const regexp_detail::SearchOutcome outcome =
-      regexp_detail::SearchProgram(*program_, text, (matchFlags & REGEXP_NOTBOL) != 0);
-  if (outcome.limit != regexp_detail::MatchLimit::kNone && LogLevelEnabled(kLogWarning)) {
-    if (outcome.limit == regexp_detail::MatchLimit::kDepth) {
-      LogMessage(kLogWarning, "RegExp", "Search given up: recursion deeper than %u levels",
-                 regexp_detail::kMatchDepthLimit);
+  const detail::SearchOutcome outcome = detail::SearchProgram(*program_, text, (matchFlags & REGEXP_NOTBOL) != 0);
+  if (outcome.limit != detail::MatchLimit::kNone && LogLevelEnabled(kLogWarning)) {
+    if (outcome.limit == detail::MatchLimit::kDepth) {
+      LogMessage(kLogWarning, "RegExp", "Search given up: recursion deeper than %u levels", detail::kMatchDepthLimit);
     } else {
       LogMessage(kLogWarning, "RegExp", "Search given up: too much backtracking");
     }
@@ -51,7 +49,7 @@ bool CRegExp::IsMatch(const char16_t* text, uint32_t matchFlags) { return search
 MatchRanges CRegExp::Match(const char16_t* text, uint32_t matchFlags) {
   MatchRanges result;
   if (!search(text, matchFlags)) return result;
-  const regexp_detail::Program& program = *program_;
+  const detail::Program& program = *program_;
   result.reserve(static_cast<size_t>(program.groupCount));
   for (int32_t i = 0; i < program.groupCount; ++i) {
     const char16_t* start = program.startp[i];

@@ -20,7 +20,7 @@
 
 #include "core/regex/match_ranges.h"
 
-namespace regexp_detail {
+namespace detail {
 struct Program;
 }
 
@@ -58,5 +58,5 @@ class CRegExp {
   bool search(const char16_t* text, uint32_t matchFlags);
 
   // Also holds the positions of the last match, so one user at a time.
-  std::unique_ptr<regexp_detail::Program> program_;
+  std::unique_ptr<detail::Program> program_;
 };

@@ -10,7 +10,7 @@
 // program; while counting every node is the dummy index 0 and linking does
 // nothing.
 
-namespace regexp_detail {
+namespace detail {
 namespace {
 
 // What a parsed part is known to do.
@@ -467,4 +467,4 @@ std::unique_ptr<Program> CompileRegExp(const char16_t* pattern) {
   return program;
 }
 
-}  // namespace regexp_detail
+}  // namespace detail

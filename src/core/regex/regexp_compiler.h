@@ -5,10 +5,10 @@
 
 #include "core/regex/regexp_program.h"
 
-namespace regexp_detail {
+namespace detail {
 
 // The program for the zero-terminated pattern, or null when the pattern does
 // not compile (the cause is not reported).
 std::unique_ptr<Program> CompileRegExp(const char16_t* pattern);
 
-}  // namespace regexp_detail
+}  // namespace detail

@@ -4,7 +4,7 @@
 
 #include "core/unicode/wide_text.h"
 
-namespace regexp_detail {
+namespace detail {
 namespace {
 
 class Matcher {
@@ -251,4 +251,4 @@ SearchOutcome SearchProgram(Program& program, const char16_t* text, bool notBol)
   return Matcher(program, text, notBol).Search();
 }
 
-}  // namespace regexp_detail
+}  // namespace detail

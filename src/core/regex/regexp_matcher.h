@@ -5,7 +5,7 @@
 
 #include "core/regex/regexp_program.h"
 
-namespace regexp_detail {
+namespace detail {
 
 // Why a search was given up.
 enum class MatchLimit { kNone, kDepth, kSteps };
@@ -30,4 +30,4 @@ struct SearchOutcome {
 // begin at a line start. Never throws.
 SearchOutcome SearchProgram(Program& program, const char16_t* text, bool notBol);
 
-}  // namespace regexp_detail
+}  // namespace detail

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace regexp_detail {
+namespace detail {
 
 // Node kinds. A node is three units (kind, next offset high byte, next
 // offset low byte) followed by its operand.
@@ -71,4 +71,4 @@ inline const char16_t* NextNode(const char16_t* node) {
   return OpOf(node) == kBack ? node - offset : node + offset;
 }
 
-}  // namespace regexp_detail
+}  // namespace detail

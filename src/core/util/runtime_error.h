@@ -1,7 +1,8 @@
 // The base of the engine libraries' exceptions. A failed check records its
 // expression, source file and line; the what text is then
 // "[file:line] Assertion 'expression' failed" (": message" added when there
-// is one), and stays empty for errors thrown without a check.
+// is one), and stays empty for errors thrown without a check. description()
+// is the text a loader logs when it drops a file.
 #pragma once
 
 #include <optional>
@@ -18,6 +19,11 @@ class RuntimeError : public std::runtime_error {
   RuntimeError& operator=(const RuntimeError&) = default;
 
   const char* what() const noexcept override { return what_.c_str(); }
+
+  // The error in words for a log line: what was expected and what was found.
+  // Errors that keep their facts in fields put them into words here; the
+  // base gives the what text (empty for an error thrown without a check).
+  virtual std::string description() const { return what(); }
 
   // Stores the check's fields and rebuilds the what text. A null file or
   // expression is written as "_".

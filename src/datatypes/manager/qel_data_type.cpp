@@ -212,11 +212,11 @@ HRESULT CQelDataType::ChooseTitle(const char16_t* language, const char16_t* type
 }
 
 HRESULT CQelDataType::GetTitle(const char16_t* language, const char16_t* type, char16_t** title) {
-  return ChooseTitle(language, type, false, title);
+  return WithoutMethodFrame([&]() -> HRESULT { return ChooseTitle(language, type, false, title); });
 }
 
 HRESULT CQelDataType::GetSortTitle(const char16_t* language, const char16_t* type, char16_t** title) {
-  return ChooseTitle(language, type, true, title);
+  return WithoutMethodFrame([&]() -> HRESULT { return ChooseTitle(language, type, true, title); });
 }
 
 HRESULT CQelDataType::RootAttribute(const char* name, bool emptyIsAbsent, char16_t** out) {
@@ -228,17 +228,25 @@ HRESULT CQelDataType::RootAttribute(const char* name, bool emptyIsAbsent, char16
   return S_OK;
 }
 
-HRESULT CQelDataType::GetGuid(char16_t** guid) { return RootAttribute("guid", false, guid); }
-HRESULT CQelDataType::GetCreator(char16_t** creator) { return RootAttribute("creator", true, creator); }
-HRESULT CQelDataType::GetOwnerName(char16_t** ownerName) { return RootAttribute("owner", true, ownerName); }
+HRESULT CQelDataType::GetGuid(char16_t** guid) {
+  return WithoutMethodFrame([&]() -> HRESULT { return RootAttribute("guid", false, guid); });
+}
+HRESULT CQelDataType::GetCreator(char16_t** creator) {
+  return WithoutMethodFrame([&]() -> HRESULT { return RootAttribute("creator", true, creator); });
+}
+HRESULT CQelDataType::GetOwnerName(char16_t** ownerName) {
+  return WithoutMethodFrame([&]() -> HRESULT { return RootAttribute("owner", true, ownerName); });
+}
 
 HRESULT CQelDataType::GetVersion(std::int32_t* time) {
-  InitOutSigned(time);
-  DefinitionFile file(*this);
-  const unicode::ustring version = XmlStringToText(file.MainRoot().GetAttribute("version"));
-  if (version.size() == 0) return S_FALSE;
-  *time = ParseIsoDateTime(version.c_str());
-  return *time == 0 ? S_FALSE : S_OK;
+  return WithoutMethodFrame([&]() -> HRESULT {
+    InitOutSigned(time);
+    DefinitionFile file(*this);
+    const unicode::ustring version = XmlStringToText(file.MainRoot().GetAttribute("version"));
+    if (version.size() == 0) return S_FALSE;
+    *time = ParseIsoDateTime(version.c_str());
+    return *time == 0 ? S_FALSE : S_OK;
+  });
 }
 
 HRESULT CQelDataType::GetName(char16_t** name) {
@@ -249,12 +257,14 @@ HRESULT CQelDataType::GetName(char16_t** name) {
 }
 
 HRESULT CQelDataType::GetMetadataElement(InterfaceId /*iid*/, void** element) {
-  InitOutPointer(element);
-  DefinitionFile file(*this);
-  const XmlDom::XmlElement metadata = file.FindMetadata(name_);
-  if (metadata.IsNull()) return S_FALSE;
-  *element = new XmlDom::XmlElement(metadata);
-  return S_OK;
+  return WithoutMethodFrame([&]() -> HRESULT {
+    InitOutPointer(element);
+    DefinitionFile file(*this);
+    const XmlDom::XmlElement metadata = file.FindMetadata(name_);
+    if (metadata.IsNull()) return S_FALSE;
+    *element = new XmlDom::XmlElement(metadata);
+    return S_OK;
+  });
 }
 
 HRESULT CQelDataType::GetBaggageType(const char16_t* item, std::int32_t* kind) {

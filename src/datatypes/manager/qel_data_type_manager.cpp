@@ -13,8 +13,10 @@ CQelDataTypeManager::CQelDataTypeManager() = default;
 CQelDataTypeManager::~CQelDataTypeManager() = default;
 
 HRESULT CQelDataTypeManager::SetFileManager(IUnknown* fileManager) {
-  definitions_.SetFileManager(fileManager);
-  return S_OK;
+  return WithoutMethodFrame([&]() -> HRESULT {
+    definitions_.SetFileManager(fileManager);
+    return S_OK;
+  });
 }
 
 HRESULT CQelDataTypeManager::Parent(IUnknown** parent) {

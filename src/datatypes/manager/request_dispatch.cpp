@@ -66,10 +66,12 @@ HRESULT CQelDataTypeManager::Parse(const char16_t* dataType, const char16_t* inp
     if (base.empty()) return;
     if (IQelDataTypeParseRender* implementation = FindParseRenderImpl(base, language)) {
       const WideStrArrayHolder baseCopy(WideStrDupOrThrow(base.c_str()));
-      const HRESULT result = implementation->Parse(baseCopy.get(), input, language, reference, score);
+      WideStrArrayHolder parsed;
+      const HRESULT result = implementation->Parse(baseCopy.get(), input, language, parsed.receive(), score);
       if (result < 0) {
-        delete[] std::exchange(*reference, nullptr);
         *score = 0;
+      } else {
+        *reference = parsed.release();
       }
       if (!Declined(result)) return;
     }
@@ -93,8 +95,9 @@ HRESULT CQelDataTypeManager::Render(const char16_t* reference, const char16_t* l
       return;
     }
     if (IQelDataTypeParseRender* implementation = FindParseRenderImpl(type, language)) {
-      const HRESULT result = implementation->Render(reference, language, style, text);
-      if (result < 0) delete[] std::exchange(*text, nullptr);
+      WideStrArrayHolder rendered;
+      const HRESULT result = implementation->Render(reference, language, style, rendered.receive());
+      if (result >= 0) *text = rendered.release();
       if (!Declined(result)) return;
     } else {
       DATATYPE_TRACE("Render No parse/render implementation found for data type  " << LogText(type));
@@ -182,8 +185,9 @@ HRESULT CQelDataTypeManager::MultiRender(uint32_t count, const char16_t* const* 
     }
 
     if (IQelDataTypeParseRender* implementation = FindParseRenderImpl(type, language)) {
-      const HRESULT result = implementation->MultiRender(count, references, language, style, text);
-      if (result < 0) delete[] std::exchange(*text, nullptr);
+      WideStrArrayHolder rendered;
+      const HRESULT result = implementation->MultiRender(count, references, language, style, rendered.receive());
+      if (result >= 0) *text = rendered.release();
       if (!Declined(result)) return;
       // One rendering per reference, joined by spaces; those that fail are
       // left out.
@@ -267,10 +271,13 @@ HRESULT CQelDataTypeManager::ScanText(const char16_t* dataType, const char16_t* 
       DATATYPE_TRACE("No ScanText implementation found for data type  " << LogText(base));
       return;
     }
-    const HRESULT result = implementation->ScanText(dataType, text, language, count, hits);
-    if (result < 0) {
-      delete[] std::exchange(*hits, nullptr);
-      *count = 0;
+    std::uint32_t foundCount = 0;
+    DataTypeScanTextHit* foundHits = nullptr;
+    const HRESULT result = implementation->ScanText(dataType, text, language, &foundCount, &foundHits);
+    std::unique_ptr<DataTypeScanTextHit[]> found(foundHits);
+    if (result >= 0) {
+      *count = foundCount;
+      *hits = found.release();
     }
     if (result != E_NOTIMPL) ThrowIfFailedSeeLog(result);
   });
@@ -296,10 +303,12 @@ HRESULT CQelDataTypeManager::MakeIndexReferences(const char16_t* reference, char
       DATATYPE_TRACE("Indexing No Indexing implementation found for data type " << LogText(type));
       return E_NOTIMPL;
     }
-    const HRESULT result = implementation->MakeIndexReferences(reference, first, second);
-    if (result < 0) {
-      delete[] std::exchange(*first, nullptr);
-      delete[] std::exchange(*second, nullptr);
+    WideStrArrayHolder madeFirst;
+    WideStrArrayHolder madeSecond;
+    const HRESULT result = implementation->MakeIndexReferences(reference, madeFirst.receive(), madeSecond.receive());
+    if (result >= 0) {
+      *first = madeFirst.release();
+      *second = madeSecond.release();
     }
     if (result != E_NOTIMPL) ThrowIfFailedSeeLog(result);
     return result;

@@ -59,6 +59,7 @@ class EntryNotFoundError : public util::RuntimeError {
  public:
   explicit EntryNotFoundError(std::string name) : name_(std::move(name)) {}
   const std::string& name() const { return name_; }
+  std::string description() const override { return "no entry named \"" + name_ + "\" in the volume"; }
 
  private:
   std::string name_;

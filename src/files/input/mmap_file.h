@@ -22,6 +22,7 @@ class MmapFile : public BlockFile {
     const std::string& path() const { return path_; }
     // The low 32 bits of the file's size.
     std::uint32_t size() const { return size_; }
+    std::string description() const override { return "the file is too small or too large"; }
 
    private:
     std::string path_;

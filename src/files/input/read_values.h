@@ -1,5 +1,6 @@
 // The reading vocabulary of the binary readers: one value, an array whose
-// count came from the file, and a string stored behind a 16-bit length.
+// count came from the file, a string stored behind a 16-bit length, a varint,
+// and the guard that makes a read of several parts move nothing on failure.
 //
 //   const auto count = input::ReadValue<std::uint16_t>(file);
 //   std::vector<std::uint16_t> table = input::ReadArray<std::uint16_t>(file, count);
@@ -44,6 +45,25 @@ void ReadItems(File& file, T* dest, std::size_t count) {
 
 }  // namespace detail
 
+// Puts the file back where it stood when the guard was made, unless keep()
+// was called: a read of several parts that fails part way then moves nothing.
+// A guard never kept always puts the file back (a look ahead).
+class PositionGuard {
+ public:
+  explicit PositionGuard(File& file) : file_(file), start_(file.position()) {}
+  ~PositionGuard();
+  PositionGuard(const PositionGuard&) = delete;
+  PositionGuard& operator=(const PositionGuard&) = delete;
+
+  io::offset_t start() const { return start_; }
+  void keep() { kept_ = true; }
+
+ private:
+  File& file_;
+  io::offset_t start_;
+  bool kept_ = false;
+};
+
 // Throws io::OverrunError when `count` items of `itemBytes` bytes do not fit
 // in the bytes left; counted in items, so the multiplication cannot wrap. For
 // readers of records to call before they allocate room for `count` of them.
@@ -67,23 +87,27 @@ template <typename T>
 std::vector<T> ReadArray(File& file, std::size_t count) {
   CheckItemCount(file, count, sizeof(T));
   std::vector<T> items;
-  const io::offset_t start = file.position();
-  try {
-    while (items.size() < count) {
-      const std::size_t done = items.size();
-      const std::size_t step = std::min(count - done, std::max(done, detail::kFirstStepBytes / sizeof(T)));
-      items.resize(done + step);
-      detail::ReadItems(file, items.data() + done, step);
-    }
-  } catch (...) {
-    // A decompressing file may fail part way; the read as a whole moves nothing.
-    file.seek(start);
-    throw;
+  // A decompressing file may fail part way; the read as a whole moves nothing.
+  PositionGuard guard(file);
+  while (items.size() < count) {
+    const std::size_t done = items.size();
+    const std::size_t step = std::min(count - done, std::max(done, detail::kFirstStepBytes / sizeof(T)));
+    items.resize(done + step);
+    detail::ReadItems(file, items.data() + done, step);
   }
+  guard.keep();
   return items;
 }
 
 // Clears `text`, reads a 16-bit length n, then n bytes.
 void ReadShortString(File& file, std::string& text);
+
+// The varint of the index formats: 1 to 5 bytes of 7 value bits each, lowest
+// group first, the high bit (0x80) set on every byte but the last; 300 is
+// AC 02, 0xFFFFFFFF is FF FF FF FF 0F. Stores the value and returns the bytes
+// it took. A file that ends inside it throws io::OverrunError; one longer
+// than five bytes or above 0xFFFFFFFF returns 0, for the format's reader to
+// refuse in its own words. Either way nothing moves and `value` is 0.
+std::size_t ReadVarUInt32(File& file, std::uint32_t& value);
 
 }  // namespace input

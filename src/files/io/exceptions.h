@@ -22,6 +22,7 @@ class OverrunError : public Exception {
   offset_t length() const { return length_; }
   offset_t position() const { return position_; }
   std::uint64_t request() const { return request_; }
+  std::string description() const override;
 
  private:
   offset_t length_;
@@ -35,6 +36,7 @@ class SignatureError : public Exception {
 
   std::uint32_t found() const { return found_; }
   std::uint32_t expected() const { return expected_; }
+  std::string description() const override;
 
  private:
   std::uint32_t found_;
@@ -46,6 +48,7 @@ class VersionError : public Exception {
   explicit VersionError(std::uint32_t found) : found_(found) {}
 
   std::uint32_t found() const { return found_; }
+  std::string description() const override;
 
  private:
   std::uint32_t found_;
@@ -58,6 +61,7 @@ class SystemError : public Exception {
   int error() const { return error_; }
   // The system's text for the error number.
   std::string systemText() const;
+  std::string description() const override;
 
  private:
   int error_;
@@ -70,6 +74,7 @@ class FileSysError : public SystemError {
   FileSysError(std::string path, int error) : SystemError(error), path_(std::move(path)) {}
 
   const std::string& path() const { return path_; }
+  std::string description() const override;
 
  private:
   std::string path_;
@@ -81,6 +86,7 @@ class ExpansionError : public Exception {
   explicit ExpansionError(int result) : result_(result) {}
 
   int result() const { return result_; }
+  std::string description() const override;
 
  private:
   int result_;

@@ -22,6 +22,7 @@ class ResourceFile {
    public:
     explicit MetadataParsingError(std::string path) : path_(std::move(path)) {}
     const std::string& path() const { return path_; }
+    std::string description() const override { return "resource metadata without a valid \"" + path_ + "\""; }
 
    private:
     std::string path_;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/util/runtime_error.h"
 #include "files/riff/tag.h"
@@ -26,12 +27,16 @@ struct Version {
   friend constexpr bool operator>=(const Version& a, const Version& b) { return !(a < b); }
 };
 
-class Exception : public util::RuntimeError {};
+class Exception : public util::RuntimeError {
+ public:
+  std::string description() const override { return "not a valid chunk file"; }
+};
 
 class ChunkTypeMismatchError : public Exception {
  public:
   explicit ChunkTypeMismatchError(Tag found) : found_(found) {}
   Tag found() const { return found_; }
+  std::string description() const override { return "not a chunk file"; }
 
  private:
   Tag found_;
@@ -41,6 +46,7 @@ class ChunkLengthMismatchError : public Exception {
  public:
   explicit ChunkLengthMismatchError(std::uint32_t found) : found_(found) {}
   std::uint32_t found() const { return found_; }
+  std::string description() const override { return "the file's length does not match its header"; }
 
  private:
   std::uint32_t found_;
@@ -50,6 +56,8 @@ class ChunkFormMismatchError : public Exception {
  public:
   explicit ChunkFormMismatchError(Tag found) : found_(found) {}
   Tag found() const { return found_; }
+  // The loader that knows the form it wanted adds it (io::DescribeLoadError).
+  std::string description() const override { return "a chunk file of form \"" + tagText(found_) + "\""; }
 
  private:
   Tag found_;
@@ -59,6 +67,7 @@ class ChunkVersionMismatchError : public Exception {
  public:
   explicit ChunkVersionMismatchError(Version found) : found_(found) {}
   const Version& found() const { return found_; }
+  std::string description() const override { return "an unsupported chunk file version"; }
 
  private:
   Version found_;

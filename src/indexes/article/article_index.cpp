@@ -16,8 +16,6 @@ namespace indexes {
 namespace {
 
 constexpr riff::Tag kArticleIndexTag = riff::makeTag("AIDX");
-constexpr riff::Tag kTitlesTag = riff::makeTag("klst");
-constexpr riff::Tag kHeadersTag = riff::makeTag("hlst");
 constexpr riff::Tag kArticleToHdrTag = riff::makeTag("atoi");
 constexpr riff::Tag kCharCountsTag = riff::makeTag("ccct");
 
@@ -67,11 +65,11 @@ void CArticleIndex::Load(input::File& input) {
   const auto tree = ReadIndexTree(input);
   const riff::Chunk* own = FindIndexList(*tree, path_);
   if (own == nullptr) return;
-  if (const riff::Chunk* titles = FindListPart(*own, kTitlesTag)) {
+  if (const riff::Chunk* titles = FindListPart(*own, kKeyListTag)) {
     titles_ = LoadListPart(input, *titles);
     SetLoaded();
   }
-  if (const riff::Chunk* headers = FindListPart(*own, kHeadersTag)) headers_ = LoadListPart(input, *headers);
+  if (const riff::Chunk* headers = FindListPart(*own, kHeaderListTag)) headers_ = LoadListPart(input, *headers);
   if (hasArticleToHdr_) {
     if (const riff::Chunk* map = FindListPart(*own, kArticleToHdrTag)) articleToHdr_ = LoadListPart(input, *map);
   }

@@ -18,6 +18,11 @@ namespace indexes {
 
 inline constexpr riff::Tag kIndexFileForm = riff::makeTag("BIDX");
 
+// The parts of a list: its fixed-size records ("hlst") and the block of keys
+// or texts the records point into ("klst").
+inline constexpr riff::Tag kHeaderListTag = riff::makeTag("hlst");
+inline constexpr riff::Tag kKeyListTag = riff::makeTag("klst");
+
 // Seeks the input to 0 and reads the whole chunk tree of the index file.
 std::unique_ptr<riff::Chunk> ReadIndexTree(input::File& input);
 

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "core/log/assertion.h"
+#include "core/log/log.h"
+#include "files/io/describe_load_error.h"
 
 namespace indexes {
 namespace {
@@ -25,6 +27,13 @@ class IdleOnExit {
  private:
   int& state_;
 };
+
+// Inside a catch block: the index reads on as if the key were missing.
+void LogUnreadWindow(const char* step) {
+  if (LogLevelEnabled(kLogWarning))
+    LogMessage(kLogWarning, "Index", "Index records unreadable during the %s, taken as no match: %s", step,
+               io::DescribeCurrentLoadError().c_str());
+}
 
 }  // namespace
 
@@ -131,6 +140,7 @@ std::int32_t CbDiskBSearch::FinishMiss(const void* key, bool insideMiss, std::in
       return Fallback(key, lastWindowStart, lo0, hi0, outRecord);
     }
   } catch (...) {
+    LogUnreadWindow("fallback search");
   }
   return -1;
 }
@@ -192,6 +202,7 @@ std::int32_t CbDiskBSearch::Search(const void* key, std::int32_t lo, std::int32_
       }
     } catch (...) {
       // Whatever failed inside the bisection reads as a key not found there.
+      LogUnreadWindow("bisection");
     }
   }
   return FinishMiss(key, insideMiss, start, lo0, hi0, outRecord);

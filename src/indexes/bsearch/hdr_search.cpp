@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/log/log.h"
+#include "files/io/describe_load_error.h"
 #include "files/range/range.h"
 #include "files/riff/chunk_file.h"
+#include "indexes/base/index_chunks.h"
 
 namespace indexes {
 namespace {
-
-constexpr riff::Tag kKeysTag = riff::makeTag("klst");
 
 int Sign(int value) { return (value > 0) - (value < 0); }
 
@@ -32,7 +33,7 @@ bool CbHdrSearch::LoadKeys(std::int32_t s, std::int32_t n, const std::uint8_t* b
   windowCount_ = n;
   firstKeyOffset_ = first;
   loadedKeyBytes_ = 0;
-  const riff::Chunk* keys = list_.FindPart(kKeysTag);
+  const riff::Chunk* keys = list_.FindPart(kKeyListTag);
   if (keys == nullptr || first >= keys->length()) return false;
   // Keys are shorter than 1024 bytes, so the last one ends before last + 1024.
   const std::int64_t wanted = std::int64_t{last} + static_cast<std::int64_t>(kMaxKeyBytes) - first;
@@ -55,6 +56,9 @@ int CbHdrSearch::WithKeys(std::int32_t s, std::int32_t n, const std::uint8_t* bu
   } catch (...) {
     // A key block that cannot be read, or a key that cannot be compared,
     // reads as a key below the window.
+    if (LogLevelEnabled(kLogWarning))
+      LogMessage(kLogWarning, "Index", "Key not read or compared, taken as below the window: %s",
+                 io::DescribeCurrentLoadError().c_str());
     result = -1;
   }
   keyBlock_ = {};

@@ -10,7 +10,7 @@ void CbListSearch::Init(std::int32_t version, std::int32_t recordCount, std::str
   file_ = file;
   list_.Reset(file, std::string(path));
   InitRecordSize();
-  recordTag_ = riff::makeTag("hlst");
+  recordTag_ = kHeaderListTag;
 }
 
 bool CbListSearch::ReadData(std::int32_t index, void* buffer, std::int32_t bytes) {

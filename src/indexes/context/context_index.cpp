@@ -14,8 +14,6 @@ namespace indexes {
 namespace {
 
 constexpr riff::Tag kContextIndexTag = riff::makeTag("CIDX");
-constexpr riff::Tag kTextsTag = riff::makeTag("klst");
-constexpr riff::Tag kHeadersTag = riff::makeTag("hlst");
 constexpr riff::Tag kArticleToRecordTag = riff::makeTag("coff");
 
 }  // namespace
@@ -39,7 +37,7 @@ std::int32_t CContextIndex::GetContextOffset(std::int32_t a) {
 
 bool CContextIndex::ReadIndexHdr(std::int32_t r, std::uint32_t& keyOffset, std::int32_t& article) {
   if (input_ == nullptr) return false;
-  std::optional<input::Range> headers = FindListPartRange(*input_, path_, kHeadersTag);
+  std::optional<input::Range> headers = FindListPartRange(*input_, path_, kHeaderListTag);
   if (!headers) return false;
   SeekRecord(*headers, r, kHdrRecordSize);
   const auto offset = input::ReadValue<std::uint32_t>(*headers);
@@ -55,7 +53,7 @@ char* CContextIndex::ReadKeyText(std::int32_t r, char* buffer, int capacity) {
   std::uint32_t keyOffset = 0;
   std::int32_t article = 0;
   if (!ReadIndexHdr(r, keyOffset, article)) return buffer;
-  std::optional<input::Range> texts = FindListPartRange(*input_, path_, kTextsTag);
+  std::optional<input::Range> texts = FindListPartRange(*input_, path_, kKeyListTag);
   if (!texts || keyOffset >= texts->length()) return buffer;
   // One byte is kept for the terminator: a text without its 0 byte still
   // ends inside the caller's buffer.

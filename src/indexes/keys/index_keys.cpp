@@ -14,8 +14,6 @@
 namespace indexes {
 namespace {
 
-constexpr riff::Tag kKeysTag = riff::makeTag("klst");
-
 // The stored length of the key at `start` (terminator included), or 0 when
 // the bytes end before its terminator.
 std::size_t StoredKeyLength(const std::uint8_t* bytes, std::size_t size, std::size_t start) {
@@ -53,7 +51,7 @@ bool CbLangDependentIndexKeys::LoadKeys() {
   input::File& input = *index_->GetInput();
   const auto tree = ReadIndexTree(input);
   const riff::Chunk* list = FindIndexList(*tree, index_->GetPath());
-  const riff::Chunk* keys = list != nullptr ? FindListPart(*list, kKeysTag) : nullptr;
+  const riff::Chunk* keys = list != nullptr ? FindListPart(*list, kKeyListTag) : nullptr;
   if (keys == nullptr) return false;
   // The chunk lies inside the file (the chunk reader checks), so its length
   // is bounded by the file's.

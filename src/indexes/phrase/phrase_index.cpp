@@ -13,8 +13,6 @@ namespace indexes {
 namespace {
 
 constexpr riff::Tag kListTag = riff::makeTag("PIDX");
-constexpr riff::Tag kHeadersTag = riff::makeTag("hlst");
-constexpr riff::Tag kKeysTag = riff::makeTag("klst");
 constexpr riff::Tag kLetterMapTag = riff::makeTag("lmap");
 // Every phrase index reads the first list of the tag, whatever its slot.
 constexpr std::string_view kFirstListPath = "\\PIDX";
@@ -58,7 +56,7 @@ bool CPhraseIndex::FindKey(const CLString& key, PhraseHeader& found) {
 }
 
 bool CPhraseIndex::ReadHeader(std::int32_t i, std::int32_t& keyOffset, std::int32_t& byteOffset) {
-  if (!GoToAndRead(kHeadersTag, 0, i, kRecordSize, keyOffset)) return false;
+  if (!GoToAndRead(kHeaderListTag, 0, i, kRecordSize, keyOffset)) return false;
   byteOffset = ByteOffset(i);
   return true;
 }
@@ -67,7 +65,7 @@ std::int32_t CPhraseIndex::ReadKeyText(std::int32_t keyOffset, char* buffer, std
   if (input_ == nullptr) return -1;
   const auto tree = ReadIndexTree(*input_);
   const riff::Chunk* list = FindIndexList(*tree, kFirstListPath);
-  const riff::Chunk* keys = list != nullptr ? FindListPart(*list, kKeysTag) : nullptr;
+  const riff::Chunk* keys = list != nullptr ? FindListPart(*list, kKeyListTag) : nullptr;
   if (keys == nullptr) return -1;
   input::Range range = riff::chunkRange(*input_, *keys);
   // seek refuses an offset past the end with io::OverrunError.

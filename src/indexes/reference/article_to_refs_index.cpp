@@ -8,13 +8,13 @@
 #include "files/input/read_values.h"
 #include "files/io/exceptions.h"
 #include "files/riff/chunk_file.h"
+#include "indexes/base/index_chunks.h"
 #include "indexes/bsearch/value_search.h"
 
 namespace indexes {
 namespace {
 
 constexpr riff::Tag kListTag = riff::makeTag("ATRX");
-constexpr riff::Tag kHeadersTag = riff::makeTag("hlst");
 constexpr std::int32_t kNoOffset = 0x7FFFFFFF;
 
 ArticleRefs ReadArticleRefs(input::File& file) {
@@ -40,7 +40,7 @@ void CArticleToRefsIndex::Unload() {
 
 void CArticleToRefsIndex::Load(input::File& input) {
   VESTAMAR_ASSERT_AS(headers_ == nullptr, "m_HdrCache == 0");
-  if (auto headers = LoadListPart(input, path_, kHeadersTag)) {
+  if (auto headers = LoadListPart(input, path_, kHeaderListTag)) {
     headers_ = std::move(headers);
     SetLoaded();
   }

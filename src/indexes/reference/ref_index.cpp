@@ -10,6 +10,7 @@
 #include "files/input/mem_file.h"
 #include "files/input/read_values.h"
 #include "files/riff/chunk_file.h"
+#include "indexes/base/index_chunks.h"
 #include "indexes/bsearch/value_search.h"
 #include "indexes/hits/prev_ref_hits.h"
 
@@ -17,7 +18,6 @@ namespace indexes {
 namespace {
 
 constexpr riff::Tag kListTag = riff::makeTag("RIDX");
-constexpr riff::Tag kHeadersTag = riff::makeTag("hlst");
 
 void LogCompressedHitsNotProvided() {
   if (LogLevelEnabled(kLogDebug)) LogMessage(kLogDebug, "Port", "m_Compressed has to be ported?!?!?");
@@ -36,7 +36,7 @@ void CRefIndex::Unload() {
 
 void CRefIndex::Load(input::File& input) {
   VESTAMAR_ASSERT_AS(headers_ == nullptr, "m_HdrCache == 0");
-  if (auto headers = LoadListPart(input, path_, kHeadersTag)) {
+  if (auto headers = LoadListPart(input, path_, kHeaderListTag)) {
     headers_ = std::move(headers);
     SetLoaded();
   }
@@ -44,7 +44,7 @@ void CRefIndex::Load(input::File& input) {
 
 char* CRefIndex::GetHdrListPath(char* buffer, std::size_t capacity) {
   if (buffer == nullptr || capacity == 0) return buffer;
-  const std::string path = riff::makeChunkPath(path_, kHeadersTag, 0, 0);
+  const std::string path = riff::makeChunkPath(path_, kHeaderListTag, 0, 0);
   const std::size_t length = std::min(path.size(), capacity - 1);
   std::memcpy(buffer, path.data(), length);
   buffer[length] = '\0';

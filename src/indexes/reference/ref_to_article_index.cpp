@@ -17,7 +17,6 @@ namespace indexes {
 namespace {
 
 constexpr riff::Tag kListTag = riff::makeTag("RTAX");
-constexpr riff::Tag kHeadersTag = riff::makeTag("hlst");
 constexpr riff::Tag kBookMapTag = riff::makeTag("bmap");
 
 RefToArticleEntry EntryOfRecord(const std::array<std::uint8_t, CRefToArticleIndex::kRecordSize>& record) {
@@ -49,7 +48,7 @@ void CRefToArticleIndex::Unload() {
 }
 
 void CRefToArticleIndex::Load(input::File& input) {
-  if (auto headers = LoadListPart(input, path_, kHeadersTag)) {
+  if (auto headers = LoadListPart(input, path_, kHeaderListTag)) {
     headers_ = std::move(headers);
     SetLoaded();
   }

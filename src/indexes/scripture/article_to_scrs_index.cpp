@@ -6,6 +6,7 @@
 #include "core/log/log.h"
 #include "files/expanded/stcomp_file.h"
 #include "files/input/read_values.h"
+#include "files/io/describe_load_error.h"
 #include "files/io/exceptions.h"
 #include "files/range/range.h"
 #include "files/riff/chunk_file.h"
@@ -18,7 +19,6 @@ namespace indexes {
 namespace {
 
 constexpr riff::Tag kListTag = riff::makeTag("ATSX");
-constexpr riff::Tag kHeadersTag = riff::makeTag("hlst");
 constexpr riff::Tag kHitsTag = riff::makeTag("hits");
 // The hit data starts after the first bytes of "hits".
 constexpr io::offset_t kSkippedHitBytes = 2;
@@ -52,7 +52,7 @@ void CArticleToScrsIndex::Load(input::File& input, std::int32_t indexNumber) {
   headers_.reset();
   const auto tree = ReadIndexTree(input);
   const riff::Chunk* list = FindIndexList(*tree, riff::makeChunkPath("\\", kListTag, 0, indexNumber));
-  const riff::Chunk* headers = list != nullptr ? FindListPart(*list, kHeadersTag) : nullptr;
+  const riff::Chunk* headers = list != nullptr ? FindListPart(*list, kHeaderListTag) : nullptr;
   if (headers != nullptr) headers_ = LoadListPart(input, *headers);
   SetLoaded();
 }
@@ -206,9 +206,11 @@ const refs::CScr* CArticleToScrsIndexHits::Next() {
   bool read = false;
   try {
     read = current_.ReadFromFile(*hitData_, 0);
-  } catch (const io::OverrunError&) {
+  } catch (const io::OverrunError& error) {
     // A count larger than the block holds.
-    if (LogLevelEnabled(kLogWarning)) LogMessage(kLogWarning, "Index", "Scripture hits end before their count");
+    if (LogLevelEnabled(kLogWarning))
+      LogMessage(kLogWarning, "Index", "Scripture hits end before their count: %s",
+                 io::DescribeLoadError(error).c_str());
   }
   if (!read) {
     remaining_ = -1;

@@ -19,8 +19,6 @@ namespace {
 constexpr riff::Tag kListTag = riff::makeTag("STAX");
 constexpr riff::Tag kMapForm = riff::makeTag("smap");
 constexpr riff::Tag kInfoTag = riff::makeTag("info");
-constexpr riff::Tag kKeysTag = riff::makeTag("klst");
-constexpr riff::Tag kHeadersTag = riff::makeTag("hlst");
 
 // Scripture comparison: another scheme (-2) sorts below.
 bool Below(const refs::CScr& a, const refs::CScr& b) { return a.CompareValues(b) < 0; }
@@ -50,11 +48,11 @@ void CScrToArticleIndex::Load(input::File& input, std::int32_t indexNumber) {
   headers_.reset();
   const auto tree = ReadIndexTree(input);
   const riff::Chunk* list = FindIndexList(*tree, riff::makeChunkPath("\\", kListTag, 0, indexNumber));
-  const riff::Chunk* keys = list != nullptr ? FindListPart(*list, kKeysTag) : nullptr;
+  const riff::Chunk* keys = list != nullptr ? FindListPart(*list, kKeyListTag) : nullptr;
   if (keys == nullptr) return;
   keys_ = LoadListPart(input, *keys);
   SetLoaded();
-  if (const riff::Chunk* headers = FindListPart(*list, kHeadersTag)) headers_ = LoadListPart(input, *headers);
+  if (const riff::Chunk* headers = FindListPart(*list, kHeaderListTag)) headers_ = LoadListPart(input, *headers);
 }
 
 void CScrToArticleIndex::Open(CIndexInfo* owner, input::File* input, std::string_view parentPath,

@@ -18,6 +18,7 @@
 #include "core/log/loglib.h"
 #include "core/time/iso8601.h"
 #include "core/unicode/utf8.h"
+#include "files/io/describe_load_error.h"
 #include "library/filemanager/data_file_reader.h"
 
 namespace FileManager {
@@ -98,6 +99,11 @@ void MakeFolder(const std::string& folder) {
   if (!EnsureDirectoryExists(folder.c_str())) {
     LOGLIB_EVENT(kLogCategory, "Can't create such directory : " << folder);
   }
+}
+
+// What a file of `kind` was read as, for the log line of one that failed.
+const char* ExpectedForm(DataFileKind kind) {
+  return kind == DataFileKind::kDataTypeFile ? "expected a data type file" : "expected an XML document";
 }
 
 }  // namespace
@@ -184,11 +190,9 @@ FileManagerData::Admission FileManagerData::AddFileData(const std::string& path,
     attributes = ReadDataFileAttributes(path, kind);
   } catch (const std::bad_alloc&) {
     throw;
-  } catch (const std::exception& error) {
-    LOGLIB_EVENT(kLogCategory, "Unable to read data file : " << path << " : " << error.what());
-    return Admission::kUnreadable;
   } catch (...) {
-    LOGLIB_EVENT(kLogCategory, "Unable to read data file : " << path);
+    LOGLIB_EVENT(kLogCategory, "Unable to read data file : " << path << " : " << ExpectedForm(kind) << ": "
+                                                             << io::DescribeCurrentLoadError());
     return Admission::kUnreadable;
   }
   if (attributes.category != categoryName) {

@@ -26,12 +26,6 @@ const std::string& FileText(const FileRecord& file, FileQueryField field) {
   }
 }
 
-char16_t* NewWideText(const std::string& text) {
-  char16_t* wide = ConvertUtf8ToNewWideString(text.c_str());
-  if (wide == nullptr) throw std::bad_alloc();
-  return wide;
-}
-
 }  // namespace
 
 FileCriteria FileCriteria::From(const FileQueryRecord* record) {

@@ -23,14 +23,6 @@
 namespace FileManager {
 namespace {
 
-char16_t* NewWideText(const std::string& text) {
-  char16_t* wide = ConvertUtf8ToNewWideString(text.c_str());
-  if (wide == nullptr) throw std::bad_alloc();
-  return wide;
-}
-
-char16_t* NewWideText(const unicode::ustring& text) { return WideStrDupOrThrow(text.c_str()); }
-
 std::int32_t QueryTime() { return static_cast<std::int32_t>(std::time(nullptr)); }
 
 }  // namespace
@@ -87,7 +79,7 @@ HRESULT CQelFileManager::GetLastChangeTimeText(const char16_t* category, char16_
     InitOutPointer(text);
     std::int32_t time = 0;
     ThrowIfFailed(GetLastChangeTime(category, &time));
-    *text = NewWideText(FormatW3CDateTime(time, 5));
+    *text = WideStrDupOrThrow(FormatW3CDateTime(time, 5).c_str());
   });
 }
 

@@ -22,47 +22,55 @@ CQelLibrarianResources::CQelLibrarianResources(std::unique_ptr<IQelSystemCacheRe
 CQelLibrarianResources::~CQelLibrarianResources() = default;
 
 HRESULT CQelLibrarianResources::GetCount(std::uint32_t* count) {
-  if (count == nullptr) ThrowResult(E_POINTER);
-  ThrowIfFailedSeeLog(m_collection->GetCount(count));
-  return S_OK;
+  return WithoutMethodFrame([&]() -> HRESULT {
+    if (count == nullptr) ThrowResult(E_POINTER);
+    ThrowIfFailedSeeLog(m_collection->GetCount(count));
+    return S_OK;
+  });
 }
 
 HRESULT CQelLibrarianResources::GetResourceIds(std::uint32_t first, std::uint32_t count, char16_t** ids) {
-  ThrowIfFailedSeeLog(m_collection->GetResourceIds(first, count, ids));
-  return S_OK;
+  return WithoutMethodFrame([&]() -> HRESULT {
+    ThrowIfFailedSeeLog(m_collection->GetResourceIds(first, count, ids));
+    return S_OK;
+  });
 }
 
 HRESULT CQelLibrarianResources::GetResourceDriverIds(std::uint32_t first, std::uint32_t count,
                                                      char16_t** driverIds) {
-  ThrowIfFailedSeeLog(m_collection->GetResourceDriverIds(first, count, driverIds));
-  return S_OK;
+  return WithoutMethodFrame([&]() -> HRESULT {
+    ThrowIfFailedSeeLog(m_collection->GetResourceDriverIds(first, count, driverIds));
+    return S_OK;
+  });
 }
 
 HRESULT CQelLibrarianResources::GetLocations(std::uint32_t first, std::uint32_t count, IUnknown** locations) {
-  if (locations == nullptr) ThrowResult(E_POINTER);
-  if (count == 0) return E_FAIL;  // no first entry to fill
-  // Room for the collections before they are made, so none can be lost.
-  std::vector<std::unique_ptr<IUnknown>> received(count);
-  ThrowIfFailedSeeLog(m_collection->GetLocations(first, count, locations));
-  for (std::uint32_t i = 0; i < count; ++i) {
-    received[i].reset(locations[i]);
-    locations[i] = nullptr;
-  }
-  if (received[0] == nullptr) return E_FAIL;
+  return WithoutMethodFrame([&]() -> HRESULT {
+    if (locations == nullptr) ThrowResult(E_POINTER);
+    if (count == 0) return E_FAIL;  // no first entry to fill
+    // Room for the collections before they are made, so none can be lost.
+    std::vector<std::unique_ptr<IUnknown>> received(count);
+    ThrowIfFailedSeeLog(m_collection->GetLocations(first, count, locations));
+    for (std::uint32_t i = 0; i < count; ++i) {
+      received[i].reset(locations[i]);
+      locations[i] = nullptr;
+    }
+    if (received[0] == nullptr) return E_FAIL;
 
-  std::vector<std::unique_ptr<CQelLibrarianLocations>> wrapped(count);
-  for (std::uint32_t i = 0; i < count; ++i) {
-    auto* collection = dynamic_cast<SystemCache::CQelSystemCacheLocations*>(received[i].get());
-    if (collection == nullptr) continue;  // not filled: the entry stays null
-    received[i].release();
-    wrapped[i] = std::make_unique<CQelLibrarianLocations>(
-        std::unique_ptr<SystemCache::CQelSystemCacheLocations>(collection));
-    wrapped[i]->SetParent(Parent());  // a list without parent gives lists without parent
-  }
-  for (std::uint32_t i = 0; i < count; ++i) {
-    locations[i] = wrapped[i] != nullptr ? static_cast<IQelLibrarianLocations*>(wrapped[i].release()) : nullptr;
-  }
-  return S_OK;
+    std::vector<std::unique_ptr<CQelLibrarianLocations>> wrapped(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+      auto* collection = dynamic_cast<SystemCache::CQelSystemCacheLocations*>(received[i].get());
+      if (collection == nullptr) continue;  // not filled: the entry stays null
+      received[i].release();
+      wrapped[i] =
+          std::make_unique<CQelLibrarianLocations>(std::unique_ptr<SystemCache::CQelSystemCacheLocations>(collection));
+      wrapped[i]->SetParent(Parent());  // a list without parent gives lists without parent
+    }
+    for (std::uint32_t i = 0; i < count; ++i) {
+      locations[i] = wrapped[i] != nullptr ? static_cast<IQelLibrarianLocations*>(wrapped[i].release()) : nullptr;
+    }
+    return S_OK;
+  });
 }
 
 HRESULT CQelLibrarianResources::GetApplication(InterfaceId, void**) {

@@ -238,60 +238,70 @@ std::unique_ptr<IQelSystemCacheResources> CQelLibrarian::CacheResources(std::uin
 }
 
 HRESULT CQelLibrarian::GetResourceDriverId(const char16_t* resourceId, char16_t** driverId) {
-  InitOutPointer(driverId);
-  if (!Connected()) return E_FAIL;
-  ThrowIfFailedSeeLog(m_resourceInfo->GetResourceDriverId(resourceId, driverId));
-  return S_OK;
+  return WithoutMethodFrame([&]() -> HRESULT {
+    InitOutPointer(driverId);
+    if (!Connected()) return E_FAIL;
+    ThrowIfFailedSeeLog(m_resourceInfo->GetResourceDriverId(resourceId, driverId));
+    return S_OK;
+  });
 }
 
 HRESULT CQelLibrarian::GetResourceTitles(const char16_t* resourceId, char16_t** title, char16_t** sortTitle) {
-  if (title == nullptr || sortTitle == nullptr) ThrowResult(E_POINTER);
-  *title = nullptr;
-  *sortTitle = nullptr;
-  if (!Connected()) return E_FAIL;
-  const std::unique_ptr<IQelSystemCacheResources> resources = CacheResources(1, &resourceId);
-  char16_t* titles[1] = {nullptr};
-  char16_t* sortTitles[1] = {nullptr};
-  ThrowIfFailedSeeLog(resources->GetTitles(0, 1, titles, sortTitles));
-  WideStrArrayHolder first(titles[0]);
-  WideStrArrayHolder second(sortTitles[0]);
-  // A resource the catalogue does not hold has two empty titles.
-  if (first.get() == nullptr) first.reset(WideStrDupOrThrow(u""));
-  if (second.get() == nullptr) second.reset(WideStrDupOrThrow(u""));
-  *title = first.release();
-  *sortTitle = second.release();
-  return S_OK;
+  return WithoutMethodFrame([&]() -> HRESULT {
+    if (title == nullptr || sortTitle == nullptr) ThrowResult(E_POINTER);
+    *title = nullptr;
+    *sortTitle = nullptr;
+    if (!Connected()) return E_FAIL;
+    const std::unique_ptr<IQelSystemCacheResources> resources = CacheResources(1, &resourceId);
+    char16_t* titles[1] = {nullptr};
+    char16_t* sortTitles[1] = {nullptr};
+    ThrowIfFailedSeeLog(resources->GetTitles(0, 1, titles, sortTitles));
+    WideStrArrayHolder first(titles[0]);
+    WideStrArrayHolder second(sortTitles[0]);
+    // A resource the catalogue does not hold has two empty titles.
+    if (first.get() == nullptr) first.reset(WideStrDupOrThrow(u""));
+    if (second.get() == nullptr) second.reset(WideStrDupOrThrow(u""));
+    *title = first.release();
+    *sortTitle = second.release();
+    return S_OK;
+  });
 }
 
 HRESULT CQelLibrarian::GetResourceAvailability(std::uint32_t count, const char16_t* const* ids,
                                                std::uint8_t* available) {
-  if (!Connected()) return E_FAIL;
-  if (count == 0) return S_OK;
-  if (ids == nullptr || available == nullptr) ThrowResult(E_POINTER);
-  std::fill(available, available + count, std::uint8_t{0});
-  ThrowIfFailedSeeLog(m_resourceInfo->GetResourceAvailability(count, ids, available));
-  return S_OK;
+  return WithoutMethodFrame([&]() -> HRESULT {
+    if (!Connected()) return E_FAIL;
+    if (count == 0) return S_OK;
+    if (ids == nullptr || available == nullptr) ThrowResult(E_POINTER);
+    std::fill(available, available + count, std::uint8_t{0});
+    ThrowIfFailedSeeLog(m_resourceInfo->GetResourceAvailability(count, ids, available));
+    return S_OK;
+  });
 }
 
 HRESULT CQelLibrarian::GetResources(std::uint32_t count, const char16_t* const* ids, InterfaceId iid, void** out) {
-  InitOutPointer(out);
-  if (ids == nullptr) ThrowResult(E_POINTER);
-  if (!Connected()) return E_FAIL;
-  return HandOutQelLibrarianResources(Self(), CacheResources(count, ids), iid, out);
+  return WithoutMethodFrame([&]() -> HRESULT {
+    InitOutPointer(out);
+    if (ids == nullptr) ThrowResult(E_POINTER);
+    if (!Connected()) return E_FAIL;
+    return HandOutQelLibrarianResources(Self(), CacheResources(count, ids), iid, out);
+  });
 }
 
 HRESULT CQelLibrarian::FindResources(XmlDom::XmlElement* filter, InterfaceId iid, void** out) {
-  InitOutPointer(out);
-  if (!Connected()) return E_FAIL;
-  RebuildHiddenResources();
-  const std::optional<std::string> filterText = HiddenResourceFilterText(filter, m_hiddenResourceIds);
-  std::unique_ptr<char16_t[]> text;
-  if (filterText) text.reset(ConvertUtf8ToNewWideString(filterText->c_str()));
-  void* found = nullptr;
-  ThrowIfFailedSeeLog(m_resourceInfo->GetFilteredResources(text.get(), IID_IQelSystemCacheResources, &found));
-  if (found == nullptr) throw kSeeLogFileMessage;
-  return HandOutQelLibrarianResources(
-      Self(), std::unique_ptr<IQelSystemCacheResources>(static_cast<IQelSystemCacheResources*>(found)), iid, out);
+  return WithoutMethodFrame([&]() -> HRESULT {
+    InitOutPointer(out);
+    if (!Connected()) return E_FAIL;
+    RebuildHiddenResources();
+    const std::optional<std::string> filterText = HiddenResourceFilterText(filter, m_hiddenResourceIds);
+    std::unique_ptr<char16_t[]> text;
+    if (filterText) text.reset(ConvertUtf8ToNewWideString(filterText->c_str()));
+    void* found = nullptr;
+    ThrowIfFailedSeeLog(m_resourceInfo->GetFilteredResources(text.get(), IID_IQelSystemCacheResources, &found));
+    if (found == nullptr) throw kSeeLogFileMessage;
+    return HandOutQelLibrarianResources(
+        Self(), std::unique_ptr<IQelSystemCacheResources>(static_cast<IQelSystemCacheResources*>(found)), iid, out);
+  });
 }
 
 // --- hidden resources --------------------------------------------------------
@@ -376,11 +386,13 @@ void CQelLibrarian::HideRelatedResourceCopies(IQelFileManager& fileManager, std:
 }
 
 HRESULT CQelLibrarian::GetResourceId(const char16_t* id, char16_t** storedId) {
-  InitOutPointer(storedId);
-  if (!Connected()) return E_FAIL;
-  const HRESULT hr = m_resourceInfo->GetResourceId(id, storedId);
-  ThrowIfFailedSeeLog(hr);
-  return hr;
+  return WithoutMethodFrame([&]() -> HRESULT {
+    InitOutPointer(storedId);
+    if (!Connected()) return E_FAIL;
+    const HRESULT hr = m_resourceInfo->GetResourceId(id, storedId);
+    ThrowIfFailedSeeLog(hr);
+    return hr;
+  });
 }
 
 // --- not provided ------------------------------------------------------------

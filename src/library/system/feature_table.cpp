@@ -14,6 +14,7 @@
 #include "core/unicode/utf8.h"
 #include "files/dtp/data_type_file.h"
 #include "files/input/file.h"
+#include "files/io/describe_load_error.h"
 #include "files/xml/parse_xml_file.h"
 
 namespace LibrarySystem {
@@ -40,7 +41,8 @@ XmlDom::XmlElement GetRootElementFromFile(const std::string& path, const char* e
   } catch (const std::bad_alloc&) {
     throw;
   } catch (...) {
-    LOGLIB_TRACE(kLogCategory, " LibrarySystem Error reading document for " << path);
+    LOGLIB_TRACE(kLogCategory, " LibrarySystem Error reading document for "
+                                   << path << " : expected a data type file: " << io::DescribeCurrentLoadError());
     return XmlDom::XmlElement();
   }
   XmlDom::XmlElement root = document.GetDocumentElement();

@@ -131,23 +131,25 @@ void CQelLibrarySystem::InitializeFeatureInfo() {
 }
 
 HRESULT CQelLibrarySystem::OpenFeature(const char16_t* name, InterfaceId iid, void** out) {
-  InitOutPointer(out);
-  if (!m_features.InfoRead()) InitializeFeatureInfo();
-  const std::u16string key = NameOf(name);
-  if (m_features.HandOut(key, Self(), iid, out)) return S_OK;
+  return WithoutMethodFrame([&]() -> HRESULT {
+    InitOutPointer(out);
+    if (!m_features.InfoRead()) InitializeFeatureInfo();
+    const std::u16string key = NameOf(name);
+    if (m_features.HandOut(key, Self(), iid, out)) return S_OK;
 
-  std::unique_ptr<IUnknown> object = m_features.Create(key, kSystemMessages);
-  if (key == kFileManagerFeature) {
-    // The preferences manager always exists before a file manager feature.
-    void* preferences = nullptr;
-    try {
-      OpenFeature(kPreferencesManagerFeature, IID_IQelPreferencesManager, &preferences);
-    } catch (long) {
+    std::unique_ptr<IUnknown> object = m_features.Create(key, kSystemMessages);
+    if (key == kFileManagerFeature) {
+      // The preferences manager always exists before a file manager feature.
+      void* preferences = nullptr;
+      try {
+        OpenFeature(kPreferencesManagerFeature, IID_IQelPreferencesManager, &preferences);
+      } catch (long) {
+      }
     }
-  }
-  m_features.Prepare(key, *object, Self(), kSystemMessages);
-  m_features.Keep(key, std::move(object), Self(), iid, out, kSystemMessages);
-  return S_OK;
+    m_features.Prepare(key, *object, Self(), kSystemMessages);
+    m_features.Keep(key, std::move(object), Self(), iid, out, kSystemMessages);
+    return S_OK;
+  });
 }
 
 HRESULT CQelLibrarySystem::GetChild(IUnknown* parent, InterfaceId iid, void** out) {

@@ -1,21 +1,11 @@
 #include "library/systemcache/installed_resources.h"
 
-#include <new>
-
-#include "core/com/wide_str.h"
-
 namespace SystemCache {
 namespace {
 
 constexpr char16_t kResourceDriver[] = u"KardoRes.KardoResourceDriver";
 
 IInstalledResourceCatalogue* g_catalogue = nullptr;
-
-const char16_t* NewText(const std::u16string& text) {
-  char16_t* copy = WideStrDupSized(text.c_str(), text.size());
-  if (copy == nullptr) throw std::bad_alloc();
-  return copy;
-}
 
 }  // namespace
 
@@ -24,51 +14,23 @@ void SetInstalledResourceCatalogue(IInstalledResourceCatalogue* catalogue) { g_c
 void GatherInstalledResourceRecords(InstalledResourceRecords& records) {
   if (g_catalogue == nullptr) return;
   const std::vector<InstalledResource> installed = g_catalogue->InstalledResources();
-  try {
-    for (const InstalledResource& resource : installed) {
-      records.resources.push_back({NewText(kResourceDriver), NewText(resource.id), 0});
-      records.volumes.push_back({NewText(resource.path), NewText(resource.title), 1, 0});
-      records.locations.push_back({NewText(resource.id), NewText(resource.path), NewText(resource.path),
-                                   resource.version, 0});
-      if (resource.alternateIds.empty()) continue;
-      // Entered before it is filled, so that a failure frees what was made.
-      auto* alternateIds = new const char16_t*[resource.alternateIds.size()];
-      try {
-        records.aliases.push_back({alternateIds, static_cast<std::uint32_t>(records.resources.size() - 1), 0});
-      } catch (...) {
-        delete[] alternateIds;
-        throw;
-      }
-      for (const std::u16string& id : resource.alternateIds) {
-        alternateIds[records.aliases.back().count] = NewText(id);
-        ++records.aliases.back().count;
-      }
-    }
-  } catch (...) {
-    FreeInstalledResourceRecords(records);
-    throw;
+  // Made aside, so that a failure half-way leaves `records` as it was and
+  // frees what was made.
+  InstalledResourceRecords made;
+  WideStrResultBuilder& texts = made.texts;
+  for (const InstalledResource& resource : installed) {
+    made.resources.push_back({texts.text(kResourceDriver), texts.text(resource.id), 0});
+    made.volumes.push_back({texts.text(resource.path), texts.text(resource.title), 1, 0});
+    made.locations.push_back(
+        {texts.text(resource.id), texts.text(resource.path), texts.text(resource.path), resource.version, 0});
+    if (resource.alternateIds.empty()) continue;
+    const char16_t** alternateIds = texts.list(resource.alternateIds.size());
+    for (std::size_t i = 0; i < resource.alternateIds.size(); ++i)
+      alternateIds[i] = texts.text(resource.alternateIds[i]);
+    made.aliases.push_back({alternateIds, static_cast<std::uint32_t>(made.resources.size() - 1),
+                            static_cast<std::uint32_t>(resource.alternateIds.size())});
   }
-}
-
-void FreeInstalledResourceRecords(InstalledResourceRecords& records) {
-  for (const SystemCacheResourceItem& item : records.resources) {
-    delete[] item.driver;
-    delete[] item.resourceId;
-  }
-  for (const SystemCacheVolumeItem& item : records.volumes) {
-    delete[] item.volumeId;
-    delete[] item.name;
-  }
-  for (const SystemCacheLocationItem& item : records.locations) {
-    delete[] item.resourceId;
-    delete[] item.volumeId;
-    delete[] item.path;
-  }
-  for (const SystemCacheAliasItem& item : records.aliases) {
-    for (std::uint32_t i = 0; i < item.count; ++i) delete[] item.alternateIds[i];
-    delete[] item.alternateIds;
-  }
-  records = InstalledResourceRecords();
+  records = std::move(made);
 }
 
 }  // namespace SystemCache

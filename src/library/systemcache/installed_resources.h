@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "core/com/wide_str.h"
 #include "core/interfaces/library.h"
 #include "core/interfaces/system_cache.h"
 
@@ -16,18 +17,19 @@ struct InstalledResourceRecords {
   std::vector<SystemCacheVolumeItem> volumes;
   std::vector<SystemCacheLocationItem> locations;
   std::vector<SystemCacheAliasItem> aliases;
+  // Owns every text and alias array the items point to.
+  WideStrResultBuilder texts;
 };
 
 // Installs the catalogue (not owned; null removes it).
 void SetInstalledResourceCatalogue(IInstalledResourceCatalogue* catalogue);
 
-// Appends, per installed resource: a resource item (driver
-// "KardoRes.KardoResourceDriver", flags 0), a volume item (the file's full
-// path as ID, the title as name, type 1), a location item (the path as
-// volume ID and as path, the version) and, when it has alternate IDs, an
-// alias item. Every text and alias array is a new copy, freed by
-// FreeInstalledResourceRecords.
+// Replaces `records`, once all are made, by per installed resource: a
+// resource item (driver "KardoRes.KardoResourceDriver", flags 0), a volume
+// item (the file's full path as ID, the title as name, type 1), a location
+// item (the path as volume ID and as path, the version) and, when it has
+// alternate IDs, an alias item. The records own their texts. With no
+// catalogue installed `records` is left alone.
 void GatherInstalledResourceRecords(InstalledResourceRecords& records);
-void FreeInstalledResourceRecords(InstalledResourceRecords& records);
 
 }  // namespace SystemCache

@@ -58,10 +58,6 @@ void CQelSystemCache::UpdateFromInstalledResources() {
   IQelHasParentImpl::SetParent(nullptr);  // clears the link
   InstalledResourceRecords records;
   GatherInstalledResourceRecords(records);
-  struct Freed {
-    InstalledResourceRecords& records;
-    ~Freed() { FreeInstalledResourceRecords(records); }
-  } freed{records};
   // Each list may be empty; the add operations want arrays all the same.
   const SystemCacheResourceItem noResource{};
   m_data->AddResourceInfo(static_cast<std::uint32_t>(records.resources.size()),
@@ -76,17 +72,19 @@ void CQelSystemCache::UpdateFromInstalledResources() {
 }
 
 HRESULT CQelSystemCache::GetResources(std::uint32_t count, const char16_t* const* ids, InterfaceId iid, void** out) {
-  InitOutPointer(out);
-  if (count != 0 && ids == nullptr) ThrowResult(E_POINTER);
-  std::vector<const ResourceEntry*> found;
-  for (std::uint32_t i = 0; i < count; ++i) {
-    if (const ResourceEntry* entry = m_data->FindResource(TextOf(ids[i]))) found.push_back(entry);
-  }
-  for (const ResourceEntry* entry : found) m_data->MetadataOf(*entry).try_emplace(u"bible");
-  auto collection = std::make_unique<CQelSystemCacheResources>(m_data.get(), std::move(found));
-  ThrowIfFailed(collection->QueryInterface(iid, out));
-  if (*out != nullptr) collection.release();  // the caller owns it now
-  return S_OK;
+  return WithoutMethodFrame([&]() -> HRESULT {
+    InitOutPointer(out);
+    if (count != 0 && ids == nullptr) ThrowResult(E_POINTER);
+    std::vector<const ResourceEntry*> found;
+    for (std::uint32_t i = 0; i < count; ++i) {
+      if (const ResourceEntry* entry = m_data->FindResource(TextOf(ids[i]))) found.push_back(entry);
+    }
+    for (const ResourceEntry* entry : found) m_data->MetadataOf(*entry).try_emplace(u"bible");
+    auto collection = std::make_unique<CQelSystemCacheResources>(m_data.get(), std::move(found));
+    ThrowIfFailed(collection->QueryInterface(iid, out));
+    if (*out != nullptr) collection.release();  // the caller owns it now
+    return S_OK;
+  });
 }
 
 HRESULT CQelSystemCache::GetFilteredResources(const char16_t* filter, InterfaceId iid, void** out) {

@@ -1,5 +1,6 @@
 #include "library/systemcache/system_cache_collections.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "core/com/check.h"
@@ -23,17 +24,25 @@ void CheckOut(const void* out) {
   if (out == nullptr) ThrowResult(E_POINTER);
 }
 
-char16_t* NewText(const std::u16string& text) { return WideStrDupOrThrow(text.c_str()); }
+// Makes new texts for out[0..count) (null where `text` gives none) into
+// `made`; out is written only by the caller's handOut, once all are made.
+template <class TextOf>
+std::vector<char16_t*> MakeTexts(WideStrResultBuilder& made, std::uint32_t count, TextOf text) {
+  std::vector<char16_t*> texts(count, nullptr);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    if (const std::u16string* value = text(i)) texts[i] = made.text(*value);
+  }
+  return texts;
+}
 
-// Fills out[0..count) with new texts (null where `text` gives none); nothing
-// is handed out, and nothing leaks, when a copy fails.
+// Fills out[0..count) with new texts; nothing is handed out, and nothing
+// leaks, when a copy fails.
 template <class TextOf>
 void FillTexts(std::uint32_t count, char16_t** out, TextOf text) {
-  std::vector<WideStrArrayHolder> made(count);
-  for (std::uint32_t i = 0; i < count; ++i) {
-    if (const std::u16string* value = text(i)) made[i].reset(NewText(*value));
-  }
-  for (std::uint32_t i = 0; i < count; ++i) out[i] = made[i].release();
+  WideStrResultBuilder made;
+  const std::vector<char16_t*> texts = MakeTexts(made, count, text);
+  std::copy(texts.begin(), texts.end(), out);
+  made.handOut();
 }
 
 }  // namespace
@@ -45,69 +54,74 @@ const ResourceEntry* CQelSystemCacheResources::ItemAt(std::uint32_t first, std::
 }
 
 HRESULT CQelSystemCacheResources::GetCount(std::uint32_t* count) {
-  CheckOut(count);
-  *count = static_cast<std::uint32_t>(m_items.size());
-  return S_OK;
+  return WithoutMethodFrame([&] {
+    CheckOut(count);
+    *count = static_cast<std::uint32_t>(m_items.size());
+  });
 }
 
 HRESULT CQelSystemCacheResources::GetResourceDriverIds(std::uint32_t first, std::uint32_t count,
                                                        char16_t** drivers) {
-  CheckOut(drivers);
-  FillTexts(count, drivers, [&](std::uint32_t i) -> const std::u16string* {
-    const ResourceEntry* item = ItemAt(first, i);
-    return item != nullptr ? &item->second.driver : nullptr;
+  return WithoutMethodFrame([&] {
+    CheckOut(drivers);
+    FillTexts(count, drivers, [&](std::uint32_t i) -> const std::u16string* {
+      const ResourceEntry* item = ItemAt(first, i);
+      return item != nullptr ? &item->second.driver : nullptr;
+    });
   });
-  return S_OK;
 }
 
 HRESULT CQelSystemCacheResources::GetTitles(std::uint32_t first, std::uint32_t count, char16_t** titles,
                                             char16_t** sortTitles) {
-  CheckOut(titles);
-  CheckOut(sortTitles);
-  std::vector<std::pair<std::u16string, std::u16string>> pairs;
-  for (std::uint32_t i = 0; i < count && ItemAt(first, i) != nullptr; ++i) {
-    pairs.push_back(m_data->ResourceTitle(*ItemAt(first, i)));
-  }
-  FillTexts(count, titles, [&](std::uint32_t i) { return i < pairs.size() ? &pairs[i].first : nullptr; });
-  try {
-    FillTexts(count, sortTitles, [&](std::uint32_t i) { return i < pairs.size() ? &pairs[i].second : nullptr; });
-  } catch (...) {
-    for (std::uint32_t i = 0; i < count; ++i) {
-      delete[] titles[i];
-      titles[i] = nullptr;
+  return WithoutMethodFrame([&] {
+    CheckOut(titles);
+    CheckOut(sortTitles);
+    std::vector<std::pair<std::u16string, std::u16string>> pairs;
+    for (std::uint32_t i = 0; i < count && ItemAt(first, i) != nullptr; ++i) {
+      pairs.push_back(m_data->ResourceTitle(*ItemAt(first, i)));
     }
-    throw;
-  }
-  return S_OK;
+    // Both lists are made before either is handed out.
+    WideStrResultBuilder made;
+    const std::vector<char16_t*> titleTexts =
+        MakeTexts(made, count, [&](std::uint32_t i) { return i < pairs.size() ? &pairs[i].first : nullptr; });
+    const std::vector<char16_t*> sortTexts =
+        MakeTexts(made, count, [&](std::uint32_t i) { return i < pairs.size() ? &pairs[i].second : nullptr; });
+    std::copy(titleTexts.begin(), titleTexts.end(), titles);
+    std::copy(sortTexts.begin(), sortTexts.end(), sortTitles);
+    made.handOut();
+  });
 }
 
 HRESULT CQelSystemCacheResources::GetLocations(std::uint32_t first, std::uint32_t count, IUnknown** locations) {
-  CheckOut(locations);
-  std::vector<std::unique_ptr<CQelSystemCacheLocations>> made;
-  for (std::uint32_t i = 0; i < count && ItemAt(first, i) != nullptr; ++i) {
-    std::vector<const LocationRecord*> kept;
-    for (const LocationRecord* location : m_data->LocationsOf(*ItemAt(first, i))) {
-      if (location->NotRemoved()) kept.push_back(location);
+  return WithoutMethodFrame([&] {
+    CheckOut(locations);
+    std::vector<std::unique_ptr<CQelSystemCacheLocations>> made;
+    for (std::uint32_t i = 0; i < count && ItemAt(first, i) != nullptr; ++i) {
+      std::vector<const LocationRecord*> kept;
+      for (const LocationRecord* location : m_data->LocationsOf(*ItemAt(first, i))) {
+        if (location->NotRemoved()) kept.push_back(location);
+      }
+      made.push_back(std::make_unique<CQelSystemCacheLocations>(std::move(kept)));
     }
-    made.push_back(std::make_unique<CQelSystemCacheLocations>(std::move(kept)));
-  }
-  for (std::uint32_t i = 0; i < count; ++i) locations[i] = i < made.size() ? made[i].release() : nullptr;
-  return S_OK;
+    for (std::uint32_t i = 0; i < count; ++i) locations[i] = i < made.size() ? made[i].release() : nullptr;
+  });
 }
 
 HRESULT CQelSystemCacheResources::GetResourceIds(std::uint32_t first, std::uint32_t count, char16_t** ids) {
-  CheckOut(ids);
-  FillTexts(count, ids, [&](std::uint32_t i) -> const std::u16string* {
-    const ResourceEntry* item = ItemAt(first, i);
-    return item != nullptr ? &item->first : nullptr;
+  return WithoutMethodFrame([&] {
+    CheckOut(ids);
+    FillTexts(count, ids, [&](std::uint32_t i) -> const std::u16string* {
+      const ResourceEntry* item = ItemAt(first, i);
+      return item != nullptr ? &item->first : nullptr;
+    });
   });
-  return S_OK;
 }
 
 HRESULT CQelSystemCacheResources::GetReserved(std::uint32_t, std::uint32_t, std::uint32_t* out) {
-  CheckOut(out);
-  *out = 0;
-  return S_OK;
+  return WithoutMethodFrame([&] {
+    CheckOut(out);
+    *out = 0;
+  });
 }
 
 // --- locations ---------------------------------------------------------------
@@ -128,24 +142,17 @@ HRESULT CQelSystemCacheLocations::GetLocationTexts(std::uint32_t first, std::uin
   return MethodFrame([&] {
     CheckOut(texts);
     for (std::uint32_t i = 0; i < count; ++i) texts[i] = SystemCacheLocationTexts{nullptr, nullptr, nullptr};
-    try {
-      for (std::uint32_t i = 0; i < count; ++i) {
-        const LocationRecord* location = ItemAt(first, i);
-        if (location == nullptr) break;
-        texts[i].resourceId = NewText(location->resource->first);
-        texts[i].volumeId = NewText(location->volume->first);
-        texts[i].path = NewText(location->path);
-      }
-    } catch (...) {
-      // Nothing half-made is handed out.
-      for (std::uint32_t i = 0; i < count; ++i) {
-        delete[] texts[i].resourceId;
-        delete[] texts[i].volumeId;
-        delete[] texts[i].path;
-        texts[i] = SystemCacheLocationTexts{nullptr, nullptr, nullptr};
-      }
-      throw;
+    // Nothing half-made is handed out.
+    WideStrResultBuilder made;
+    std::vector<SystemCacheLocationTexts> result;
+    for (std::uint32_t i = 0; i < count; ++i) {
+      const LocationRecord* location = ItemAt(first, i);
+      if (location == nullptr) break;
+      result.push_back(
+          {made.text(location->resource->first), made.text(location->volume->first), made.text(location->path)});
     }
+    std::copy(result.begin(), result.end(), texts);
+    made.handOut();
   });
 }
 

@@ -94,10 +94,6 @@ std::string Utf8(const char16_t* text) {
   return UnicodeRangeToUTF8(view.data(), view.data() + view.size());
 }
 
-char16_t* NewWideText(const std::string& utf8) {
-  return WideStrDupOrThrow(UTF8ToUString(utf8.data(), utf8.size()).c_str());
-}
-
 }  // namespace
 
 uint32_t EncodeReferenceKey(refs::RefNumber ordinal, int32_t placement) {

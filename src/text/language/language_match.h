@@ -51,11 +51,11 @@ int32_t LanguageMatchScore(std::u16string_view request, std::u16string_view cand
 // empty tag.
 std::vector<unicode::ustring> SplitLanguageList(std::u16string_view list);
 
-namespace language_match_detail {
+namespace detail {
 inline std::u16string_view TagView(std::u16string_view tag) { return tag; }
 inline std::u16string_view TagView(const unicode::ustring& tag) { return tag.view(); }
 inline std::u16string_view TagView(const char16_t* tag) { return WideStrView(tag); }
-}  // namespace language_match_detail
+}  // namespace detail
 
 // The element of [first, last) whose tag (tagOf(element): a string view, a
 // ustring or a 16-bit C string) fits the request best: the first one with the
@@ -68,7 +68,7 @@ Iterator BestLanguageMatch(const LanguageTagRequest& request, Iterator first, It
   int32_t bestScore = 0;
   for (; first != last && bestScore < LanguageTagRequest::kExactScore; ++first) {
     const auto& tag = tagOf(*first);
-    const int32_t score = request.Score(language_match_detail::TagView(tag));
+    const int32_t score = request.Score(detail::TagView(tag));
     if (score > bestScore) {
       best = first;
       bestScore = score;
@@ -93,11 +93,11 @@ Iterator BestLanguageMatchForList(std::u16string_view languageList, Iterator fir
   };
   std::vector<Preference> preferences;
   for (const unicode::ustring& tag : SplitLanguageList(languageList)) {
-    preferences.push_back({LanguageTagRequest(language_match_detail::TagView(tag)), last, 0});
+    preferences.push_back({LanguageTagRequest(detail::TagView(tag)), last, 0});
   }
   for (Iterator element = first; element != last; ++element) {
     const auto& tag = tagOf(*element);
-    const std::u16string_view candidate = language_match_detail::TagView(tag);
+    const std::u16string_view candidate = detail::TagView(tag);
     for (Preference& preference : preferences) {
       if (preference.score == LanguageTagRequest::kExactScore) continue;
       const int32_t score = preference.request.Score(candidate);

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "core/log/assertion.h"
-#include "files/input/file.h"
 #include "files/input/read_values.h"
 #include "text/mlstring/mlstring.h"
 
@@ -29,8 +28,7 @@ int CMLString::Read(input::File& file, int count, unsigned flags) {
   input::CheckItemCount(file, bytes, 1);
   VESTAMAR_ASSERT(bytes <= INT_MAX);
   // Read aside first, so that a failed read keeps the text.
-  std::vector<std::uint16_t> units(static_cast<std::size_t>(count));
-  if (!units.empty()) file.readUInt16s(units.data(), units.size());
+  const std::vector<std::uint16_t> units = input::ReadArray<std::uint16_t>(file, static_cast<std::size_t>(count));
   if (terminated) file.skip(2);
   const auto* first = reinterpret_cast<const char16_t*>(units.data());
   text_.assign(first, first + units.size());

@@ -13,7 +13,7 @@ class Named : public CObject {
 };
 
 TEST(StringMap, BucketsFollowTheTextHash) {
-  using collections_detail::TextKeyTraits;
+  using detail::TextKeyTraits;
   EXPECT_EQ(TextKeyTraits::Hash("ab"), 3299u);
   EXPECT_EQ(TextKeyTraits::Hash("ab") % 17, 1u);
   EXPECT_EQ(TextKeyTraits::Hash("\xe9"), static_cast<uint32_t>(-23));

@@ -1,10 +1,13 @@
+#include "core/com/wide_str.h"
+
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
 
-#include "core/com/wide_str.h"
+#include "support/heap_watch.h"
 
 namespace {
 
@@ -93,6 +96,43 @@ TEST(WideStrListHolder, FreesEveryTextAndTheArray) {
   WideStrListHolder empty;
   *empty.countSlot() = 5;  // a count without an array holds nothing
   EXPECT_EQ(empty.size(), 0u);
+}
+
+TEST(WideStrResultBuilder, HandsOutEveryTextAndListOnlyWhenAsked) {
+  char16_t* name = nullptr;
+  const char16_t** list = nullptr;
+  {
+    WideStrResultBuilder made;
+    name = made.text(u"Genesis \u05D0");
+    list = made.list(2);
+    EXPECT_EQ(list[0], nullptr);
+    EXPECT_EQ(list[1], nullptr);
+    list[0] = made.text(std::u16string_view(u"a\0b", 3));  // cut at the NUL
+    made.handOut();
+  }
+  // The builder is gone; what it handed out is the receiver's.
+  EXPECT_EQ(WideStrArrayHolder(name).view(), u"Genesis \u05D0");
+  EXPECT_EQ(WideStrArrayHolder(const_cast<char16_t*>(list[0])).view(), u"a");
+  delete[] list;
+}
+
+// A result that fails half-way frees everything made for it. The leak checker
+// of the sanitized build fails the program if not; the heap figures say so
+// here and now.
+TEST(WideStrResultBuilder, AResultFailingHalfWayLeaksNothing) {
+  vestamar::test::HeapWatch heap;
+  try {
+    WideStrResultBuilder made;
+    made.text(u"first");
+    const char16_t** aliases = made.list(3);
+    aliases[0] = made.text(u"one");
+    aliases[1] = made.text(u"two");
+    throw std::runtime_error("the third cannot be made");
+  } catch (const std::runtime_error&) {
+  }
+  if (!vestamar::test::HeapWatch::available()) GTEST_SKIP() << "no heap figures in this build";
+  EXPECT_GT(heap.allocations(), 4u);
+  EXPECT_LE(heap.liveBytes(), 0);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 
 namespace {
 
-using regexp_detail::Program;
+using detail::Program;
 using vestamar::test::readableText;
 
 struct Outcome {
@@ -28,7 +28,7 @@ struct Outcome {
 
 Outcome Search(Program& program, const char16_t* text, bool notBol) {
   Outcome outcome;
-  outcome.matched = regexp_detail::SearchProgram(program, text, notBol).matched;
+  outcome.matched = detail::SearchProgram(program, text, notBol).matched;
   if (outcome.matched) {
     for (int32_t i = 0; i < program.groupCount; ++i) outcome.groups.emplace_back(program.startp[i], program.endp[i]);
   }
@@ -76,7 +76,7 @@ TEST(FirstUnits, SearchesGiveWhatTryingEveryPositionGives) {
     for (const uint32_t flags : {0u, REGEXP_IGNORECASE}) {
       SCOPED_TRACE(readableText(p.pattern) + (flags ? " ignoring case" : ""));
       const unicode::ustring pattern = MakeCaseInsensitivePattern(p.pattern, flags);
-      const std::unique_ptr<Program> fast = regexp_detail::CompileRegExp(pattern.c_str());
+      const std::unique_ptr<Program> fast = detail::CompileRegExp(pattern.c_str());
       ASSERT_TRUE(fast);
       if (flags == 0) {
         EXPECT_EQ(!fast->firstUnits.empty(), p.skips);
@@ -107,11 +107,11 @@ TEST(FirstUnits, CaseInsensitivePatternsStartWithEitherCase) {
 TEST(FirstUnits, ARequiredLiteralRefusesTextsWithoutIt) {
   // A leading repetition: many positions may start a match, and the
   // literal ":" tells at once that none does.
-  const std::unique_ptr<Program> program = regexp_detail::CompileRegExp(u"[0-9]*:[0-9]+");
+  const std::unique_ptr<Program> program = detail::CompileRegExp(u"[0-9]*:[0-9]+");
   ASSERT_TRUE(program);
   ASSERT_EQ(program->requiredLength, 1u);
-  EXPECT_FALSE(regexp_detail::SearchProgram(*program, u"12 34 56", false).matched);
-  EXPECT_TRUE(regexp_detail::SearchProgram(*program, u"12 3:4", false).matched);
+  EXPECT_FALSE(detail::SearchProgram(*program, u"12 34 56", false).matched);
+  EXPECT_TRUE(detail::SearchProgram(*program, u"12 3:4", false).matched);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "datatypes/manager/qel_data_type_manager.h"
 #include "support/captured_log.h"
 #include "support/data_type_library.h"
+#include "support/heap_watch.h"
 #include "support/temp_home.h"
 #include "test_implementations.h"
 
@@ -372,6 +374,41 @@ TEST_F(DispatchTest, FailingImplementationIsReportedNotReplaced) {
   char16_t* first = nullptr;
   char16_t* second = nullptr;
   EXPECT_EQ(manager_.MakeIndexReferences(u"failing.1", &first, &second), E_FAIL);
+}
+
+// The failing implementation makes part of each result before it fails; the
+// manager hands none of it on and frees all of it (the leak checker agrees).
+TEST_F(DispatchTest, ResultsFailingHalfWayHandOutNothingAndLeakNothing) {
+  vestamar::test::CapturedLog log(kLogDebug, vestamar::test::CapturedLog::StandardError::kSwallow);
+  const char16_t* one[] = {u"failing.1"};
+  struct Case {
+    const char* name;
+    std::function<HRESULT(char16_t**, char16_t**)> call;
+  } cases[] = {
+      {"Parse",
+       [&](char16_t** out, char16_t**) {
+         int32_t score = 0;
+         return manager_.Parse(u"failing", u"failing.5", u"en", out, &score);
+       }},
+      {"Render", [&](char16_t** out, char16_t**) { return manager_.Render(u"failing.5", u"en", u"", out); }},
+      {"MultiRender", [&](char16_t** out, char16_t**) { return manager_.MultiRender(1, one, u"en", u"", out); }},
+      {"MakeIndexReferences",
+       [&](char16_t** out, char16_t** second) { return manager_.MakeIndexReferences(u"failing.1", out, second); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    char16_t* out = nullptr;
+    char16_t* second = nullptr;
+    // The first call makes and keeps the implementation; the second is watched.
+    EXPECT_EQ(c.call(&out, &second), E_FAIL);
+    vestamar::test::HeapWatch heap;
+    EXPECT_EQ(c.call(&out, &second), E_FAIL);
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(second, nullptr);
+    if (vestamar::test::HeapWatch::available()) {
+      EXPECT_LE(heap.liveBytes(), 0);
+    }
+  }
 }
 
 TEST_F(DispatchTest, MissingImplementationsFallBackAndAreLookedForOnce) {

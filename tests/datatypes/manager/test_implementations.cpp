@@ -42,17 +42,19 @@ class FixedAnswerImpl : public virtual IQelDataTypeCompare,
     return answer_;
   }
   HRESULT MultiRender(uint32_t, const char16_t* const*, const char16_t*, const char16_t*, char16_t** text) override {
-    *text = nullptr;
+    *text = WideStrDup(u"left behind");
     return answer_;
   }
   HRESULT ScanText(const char16_t*, const char16_t*, const char16_t*, uint32_t* count,
                    DataTypeScanTextHit** hits) override {
-    *count = 0;
-    *hits = nullptr;
+    *hits = new DataTypeScanTextHit[1];
+    (*hits)[0].reference = WideStrDup(u"left.behind");
+    *count = 1;
     return answer_;
   }
   HRESULT MakeIndexReferences(const char16_t*, char16_t** first, char16_t** second) override {
-    *first = nullptr;
+    // Half a result: the first text made, the second not.
+    *first = WideStrDup(u"left.behind");
     *second = nullptr;
     return answer_;
   }

@@ -9,6 +9,7 @@
 #include "files/input/mem_file.h"
 #include "files/io/exceptions.h"
 #include "support/byte_writer.h"
+#include "support/counting_source.h"
 #include "support/expanded_writer.h"
 #include "support/implode_writer.h"
 
@@ -32,17 +33,7 @@ std::vector<std::uint8_t> readAt(input::File& file, io::offset_t at, io::offset_
   return out;
 }
 
-class CountingSource : public Source {
- public:
-  using Source::Source;
-  int reads = 0;
-
- protected:
-  void rawRead(void* dest, io::offset_t bytes) override {
-    ++reads;
-    Source::rawRead(dest, bytes);
-  }
-};
+using vestamar::test::CountingSource;
 
 TEST(BCompFile, ReadsTheContentOfEveryBlock) {
   for (std::size_t length : {1u, 511u, 512u, 513u, 2000u}) {

@@ -150,6 +150,65 @@ TEST(ReadArray, MemoryFollowsTheBytesThatArrive) {
   EXPECT_LT(heap.peakBytes(), 1'000'000u);
 }
 
+TEST(VarUInt32, ReadsEachLengthAndRefusesWhatNoWriterStores) {
+  struct Case {
+    const char* name;
+    Bytes stored;
+    std::uint32_t value;
+    std::size_t taken;  // 0: refused as malformed
+  } cases[] = {
+      {"zero", {0x00, 0x55}, 0, 1},
+      {"one byte", {0x7F}, 127, 1},
+      {"two bytes", {0xAC, 0x02}, 300, 2},
+      {"largest", {0xFF, 0xFF, 0xFF, 0xFF, 0x0F, 0x55}, 0xFFFFFFFFu, 5},
+      {"padded zero groups", {0x80, 0x80, 0x00}, 0, 3},
+      {"bits past 32", {0xFF, 0xFF, 0xFF, 0xFF, 0x10}, 0, 0},
+      {"a sixth byte", {0x80, 0x80, 0x80, 0x80, 0x80, 0x00}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Memory file(c.stored.data(), c.stored.size());
+    std::uint32_t value = 7;
+    EXPECT_EQ(input::ReadVarUInt32(file, value), c.taken);
+    EXPECT_EQ(value, c.value);
+    EXPECT_EQ(file.position(), c.taken);
+  }
+}
+
+TEST(VarUInt32, AFileEndingInsideMovesNothing) {
+  const Bytes data = {0x05, 0x80, 0x81};
+  Memory file(data.data(), data.size());
+  file.seek(1);
+  std::uint32_t value = 7;
+  EXPECT_THROW(input::ReadVarUInt32(file, value), io::OverrunError);
+  EXPECT_EQ(value, 0u);
+  EXPECT_EQ(file.position(), 1u);
+}
+
+TEST(PositionGuard, PutsTheFileBackUnlessKept) {
+  const Bytes data(8, 0);
+  Memory file(data.data(), data.size());
+  {
+    input::PositionGuard guard(file);
+    file.seek(6);
+  }
+  EXPECT_EQ(file.position(), 0u);
+  {
+    input::PositionGuard guard(file);
+    file.seek(5);
+    guard.keep();
+  }
+  EXPECT_EQ(file.position(), 5u);
+  try {
+    input::PositionGuard guard(file);
+    input::ReadValue<std::uint16_t>(file);
+    input::ReadValue<std::uint16_t>(file);
+    guard.keep();
+  } catch (const io::OverrunError&) {
+  }
+  EXPECT_EQ(file.position(), 5u);
+}
+
 TEST(ShortString, ReadsItsLengthThenItsBytes) {
   ByteWriter w;
   w.u16(0).u16(3).text("abc").u16(5).text("ab");

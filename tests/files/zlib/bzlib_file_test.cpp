@@ -1,7 +1,8 @@
 #include "files/zlib/bzlib_file.h"
 
-#include <gtest/gtest.h>
 #include <zlib.h>
+
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
@@ -10,6 +11,7 @@
 #include "files/input/mem_file.h"
 #include "files/io/exceptions.h"
 #include "support/byte_writer.h"
+#include "support/counting_source.h"
 #include "support/heap_watch.h"
 #include "support/vzcs_writer.h"
 
@@ -40,18 +42,7 @@ std::vector<std::uint8_t> slice(const std::vector<std::uint8_t>& v, std::size_t 
   return {v.begin() + static_cast<std::ptrdiff_t>(at), v.begin() + static_cast<std::ptrdiff_t>(at + n)};
 }
 
-// Counts the reads that reach the source, to see which blocks are inflated.
-class CountingSource : public Source {
- public:
-  using Source::Source;
-  int reads = 0;
-
- protected:
-  void rawRead(void* dest, io::offset_t bytes) override {
-    ++reads;
-    Source::rawRead(dest, bytes);
-  }
-};
+using vestamar::test::CountingSource;
 
 TEST(BZlibFile, ReadsWholeContentForEveryLayout) {
   struct Case {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "refs/maps/ref_maps.h"
 #include "refs/system/bible_reference_data.h"
 #include "support/byte_writer.h"
+#include "support/captured_log.h"
 
 namespace indexes {
 namespace {
@@ -333,6 +335,40 @@ TEST(DiskBSearchTest, ExceptionInsideAWindowAnswersAbsent) {
   header.Init(1, 3, "\\CIDX", &keyed.file);
   EXPECT_EQ(header.SearchAll("b", record.data()), -1);
   EXPECT_EQ(header.GetState(), CbDiskBSearch::kIdle);
+}
+
+// The search reads on past what fails, and the log says what and why.
+TEST(DiskBSearchTest, WhatFailsInsideAWindowIsLoggedWithItsCause) {
+  std::vector<std::uint8_t> record(12);
+  struct Case {
+    const char* name;
+    std::function<void()> search;
+    const char* line;
+  } cases[] = {
+      {"records",
+       [&] {
+         LoadedIndexFile values = ValueFile("XIDX", Multiples(100, 1), 4, 12);
+         Throwing<CXRefHdrSearch> numeric;
+         numeric.Init(1, 100, "\\XIDX", &values.file);
+         EXPECT_EQ(numeric.SearchAll(50, record.data()), -1);
+       },
+       "Index records unreadable during the bisection, taken as no match: comparison failed"},
+      {"keys",
+       [&] {
+         const std::vector<std::string> names = {"a", "b", "c"};
+         LoadedIndexFile keyed = KeyedFile("CIDX", textKeyedRecords(names, 8), names.size());
+         Throwing<CContextHdrSearch> header;
+         header.Init(1, 3, "\\CIDX", &keyed.file);
+         EXPECT_EQ(header.SearchAll("b", record.data()), -1);
+       },
+       "Key not read or compared, taken as below the window: comparison failed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    vestamar::test::CapturedLog log(1, vestamar::test::CapturedLog::StandardError::kSwallow);
+    c.search();
+    EXPECT_NE(log.text().find(c.line), std::string::npos) << log.text();
+  }
 }
 
 TEST(DiskBSearchTest, KeyOffsetsOutsideTheKeyBlockCompareAsFailed) {

@@ -346,6 +346,17 @@ TEST_F(ScriptureIndexTest, HitsOfAnArticle) {
   EXPECT_FALSE(hits.StartAtArticle(7));
 }
 
+TEST_F(ScriptureIndexTest, HitsEndingBeforeTheirCountLogTheCause) {
+  ScriptureBook book(ArticleBook({{11, {Stored({1, 2, 1})}, 1000}}));
+  CapturedLog log(1, CapturedLog::StandardError::kSwallow);
+  CArticleToScrsIndexHits hits(&book.articles);
+  ASSERT_TRUE(hits.StartAtArticle(11));
+  while (hits.Next() != nullptr) {
+  }
+  EXPECT_NE(log.text().find("Scripture hits end before their count: the data ends early (reading "), std::string::npos)
+      << log.text();
+}
+
 TEST_F(ScriptureIndexTest, DamagedHitData) {
   // Every cut of the hit data inside the block of the last article.
   for (std::size_t cut = 1; cut <= 8; ++cut) {

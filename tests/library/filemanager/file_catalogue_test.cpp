@@ -203,6 +203,34 @@ TEST_F(CatalogueTest, AnUnreadableFileIsLoggedLeftOutAndTriedAgain) {
   EXPECT_EQ(catalogue.LastChangeTime("A"), 1000000u) << "a file that fails again changes nothing";
 }
 
+// A file left out says in the log what it was read as and why it failed.
+TEST_F(CatalogueTest, AnUnreadableFileIsLoggedWithItsExpectedFormAndCause) {
+  struct Case {
+    const char* name;
+    std::string content;
+    std::string says;
+  } cases[] = {
+      {"short.qelcol", "<a", "expected an XML document: the file is too small or too large"},
+      {"broken.qeladd", std::string(64, 'x'), "expected a data type file: "},
+  };
+  for (const Case& c : cases) tree.addRaw("A", c.name, c.content);
+  const int savedLevel = g_logLevel;
+  g_logLevel = 1;
+  testing::internal::CaptureStdout();
+  catalogue.Update(true);
+  const std::string log = testing::internal::GetCapturedStdout();
+  g_logLevel = savedLevel;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string line = "Unable to read data file : " + PathOf("A", c.name) + " : " + c.says;
+    const std::size_t at = log.find(line);
+    ASSERT_NE(at, std::string::npos) << log;
+    if (c.says.back() == ' ') {
+      EXPECT_GT(log.find('\n', at), at + line.size()) << "a cause follows: " << log;
+    }
+  }
+}
+
 TEST_F(CatalogueTest, AnUnparsableDocumentIsRejectedForItsMissingCategory) {
   tree.addRaw("A", "bad.qelcol", "<not-closed category=\"A\">");
   ASSERT_TRUE(catalogue.Update(true));
