@@ -212,3 +212,80 @@ TEST(BibleReferenceData, LoadNeedsAReferenceMapAndDefaultBookNames) {
 }
 
 }  // namespace
+
+namespace {
+
+// The maps a caller keeps: a reference map, a book-name map and a conversion
+// map, each used through the pointer alone.
+struct HeldMaps {
+  const refs::CRefMap* map = nullptr;
+  const refs::CBibleNameMap* names = nullptr;
+  const refs::CRefConvertMap* conversion = nullptr;
+
+  static HeldMaps current() {
+    HeldMaps held{refs::TheRefMaps().FindMap("Synodal"), refs::TheBibleNameMaps().FindMap(), nullptr};
+    if (refs::TheRefConvertMaps().GetCount() > 0) held.conversion = &refs::TheRefConvertMaps().MapAt(0);
+    return held;
+  }
+
+  void expectUsable() const {
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(names, nullptr);
+    ASSERT_NE(conversion, nullptr);
+    EXPECT_EQ(map->GetName(), "Synodal");
+    EXPECT_EQ(map->GetLastVerse(19, 9), 39);
+    RefNumber number = 0;
+    EXPECT_EQ(map->GetReferenceNumber(64, 3, 16, number), 0);
+    EXPECT_EQ(*names->GetBookName(19, 0), "Psalm");
+    EXPECT_EQ(names->FindBook(*names->GetBookName(87, 0)), 87);
+    EXPECT_EQ(conversion->GetSecondMapName(), "Synodal");
+    ASSERT_GT(conversion->GetCount(), 0);
+    EXPECT_NE(conversion->GetSecondNumber(conversion->GetCount() - 1), 0);
+  }
+};
+
+// A load never frees a map handed out before it: loading other files makes
+// new tables current, loading the same files again brings back the tables read
+// from them.
+TEST(BibleReferenceData, MapsHeldAcrossReloadsStayUsable) {
+  ASSERT_TRUE(refs::LoadBibleReferenceData());
+  const HeldMaps shipped = HeldMaps::current();
+  shipped.expectUsable();
+
+  vestamar::test::TempHome home;
+  const fs::path folder = home.root() / "QWSystem";
+  fs::create_directories(folder);
+  for (const char* file : {"Default.VMP", "Synodal.VMP", "Default.BNM", "Default-Synodal.RCM"})
+    fs::copy_file(refs::BibleDataFolder() / file, folder / file);
+  vestamar::test::writeFile(folder / "test.VMP",
+                            vestamar::test::refMapFile(vestamar::test::contiguousRefMap("Test", 64, {{3}})));
+
+  ASSERT_TRUE(refs::LoadBibleReferenceData(folder));
+  EXPECT_EQ(refs::TheRefMaps().GetSize(), 3);
+  const HeldMaps other = HeldMaps::current();
+  EXPECT_NE(other.map, shipped.map);
+  shipped.expectUsable();
+
+  ASSERT_TRUE(refs::LoadBibleReferenceData());
+  EXPECT_EQ(refs::TheRefMaps().GetSize(), 2);
+  shipped.expectUsable();
+  other.expectUsable();
+  // The same files give back the same tables, so reloads cost no memory.
+  const HeldMaps again = HeldMaps::current();
+  EXPECT_EQ(again.map, shipped.map);
+  EXPECT_EQ(again.names, shipped.names);
+  EXPECT_EQ(again.conversion, shipped.conversion);
+
+  // A changed file is read anew, into tables of their own.
+  vestamar::test::writeFile(folder / "test.VMP",
+                            vestamar::test::refMapFile(vestamar::test::contiguousRefMap("Test", 64, {{4}})));
+  ASSERT_TRUE(refs::LoadBibleReferenceData(folder));
+  EXPECT_EQ(refs::TheRefMaps().RequireMap("Test").GetLastVerse(64, 1), 4);
+  EXPECT_NE(refs::TheRefMaps().FindMap("Synodal"), other.map);
+  other.expectUsable();
+
+  ASSERT_TRUE(refs::LoadBibleReferenceData());
+  shipped.expectUsable();
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
-// A reference that remembers its reference map. The maps stay in the
-// process-wide table for the whole run, so the map is never owned.
+// A reference that remembers its reference map. Loaded maps stay valid for the
+// whole run, even across reloads (bible_reference_data.h), so the map is never
+// owned.
 #pragma once
 
 #include <string_view>

@@ -7,6 +7,7 @@
 #include "refs/maps/ref_maps.h"
 #include "refs/system/bible_reference_data.h"
 #include "support/captured_log.h"
+#include "support/temp_home.h"
 
 namespace indexes {
 namespace {
@@ -203,7 +204,10 @@ TEST_F(BkIndexTest, TitleOpensInItsMapElseDefault) {
   EXPECT_EQ(book.GetRefMap(), refs::TheRefMaps().FindMap());
   EXPECT_NE(book.GetRefMap(), nullptr);
   // Without even a default map the title gives up, and opens nothing.
-  refs::TheRefMaps().RemoveAllMaps();
+  {
+    vestamar::test::TempHome empty;
+    EXPECT_FALSE(refs::LoadBibleReferenceData(empty.root()));
+  }
   CBkIndex unopened(&file.file);
   EXPECT_FALSE(OpenTitleBookIndex(unopened, file.file, "Synodal"));
   EXPECT_EQ(unopened.GetArticleIndex(), nullptr);
