@@ -55,6 +55,28 @@ TranslationTableFields TranslationTableFields::flat(
   return table;
 }
 
+TranslationTableFields TranslationTableFields::unitsToBytes(const std::map<char16_t, char>& pairs) {
+  std::map<std::uint8_t, std::map<std::uint8_t, char>> byLow;
+  for (auto [unit, byte] : pairs)
+    byLow[static_cast<std::uint8_t>(unit & 0xFF)][static_cast<std::uint8_t>(unit >> 8)] = byte;
+  TranslationTableFields t;
+  t.flags = 1;  // 16-bit input
+  t.topLevelCount = static_cast<std::uint16_t>(byLow.size());
+  auto next = static_cast<std::uint16_t>(byLow.size());
+  for (const auto& [low, highs] : byLow) {
+    t.entries.push_back(TrieEntryFields{static_cast<std::uint16_t>(highs.size()), next, 0xFFFF, low});
+    next = static_cast<std::uint16_t>(next + highs.size());
+  }
+  for (const auto& [low, highs] : byLow) {
+    for (auto [high, byte] : highs) {
+      t.entries.push_back(TrieEntryFields{0, 0, static_cast<std::uint16_t>(t.blob.size()), high});
+      t.blob.push_back(1);
+      t.blob.push_back(static_cast<std::uint8_t>(byte));
+    }
+  }
+  return t;
+}
+
 std::vector<std::uint8_t> languageRecordBytes(const LanguageRecordFields& r) {
   ByteWriter w;
   if (r.version == 0)

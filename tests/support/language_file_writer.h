@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -51,6 +52,9 @@ struct TranslationTableFields {
   // output bytes; keys must be given in ascending order.
   static TranslationTableFields flat(std::uint16_t flags,
                                    const std::vector<std::pair<std::uint8_t, std::vector<std::uint8_t>>>& keys);
+  // An encoding trie from 16-bit units (read as their low, then their high
+  // byte) to one byte each.
+  static TranslationTableFields unitsToBytes(const std::map<char16_t, char>& pairs);
 };
 
 struct FontMapFields {

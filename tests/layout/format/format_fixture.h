@@ -25,34 +25,10 @@ namespace formattest {
 using Calls = std::vector<std::string>;
 using vestamar::test::FontMapFields;
 using vestamar::test::TranslationTableFields;
-using vestamar::test::TrieEntryFields;
 
 inline constexpr int kEnglish = 1033;
 inline constexpr int kHebrew = 1037;
 inline constexpr char kHebrewFace[] = "QWS System Hebrew";
-
-// Encoding trie from 16-bit units (low byte, then high byte) to one byte each.
-inline TranslationTableFields UnitsToBytes(const std::map<char16_t, char>& pairs) {
-  std::map<std::uint8_t, std::map<std::uint8_t, char>> byLow;
-  for (auto [unit, byte] : pairs)
-    byLow[static_cast<std::uint8_t>(unit & 0xFF)][static_cast<std::uint8_t>(unit >> 8)] = byte;
-  TranslationTableFields t;
-  t.flags = 1;  // 16-bit input
-  t.topLevelCount = static_cast<std::uint16_t>(byLow.size());
-  auto next = static_cast<std::uint16_t>(byLow.size());
-  for (const auto& [low, highs] : byLow) {
-    t.entries.push_back(TrieEntryFields{static_cast<std::uint16_t>(highs.size()), next, 0xFFFF, low});
-    next = static_cast<std::uint16_t>(next + highs.size());
-  }
-  for (const auto& [low, highs] : byLow) {
-    for (auto [high, byte] : highs) {
-      t.entries.push_back(TrieEntryFields{0, 0, static_cast<std::uint16_t>(t.blob.size()), high});
-      t.blob.push_back(1);
-      t.blob.push_back(static_cast<std::uint8_t>(byte));
-    }
-  }
-  return t;
-}
 
 class FormatTest : public langtest::LanguageFileTest {
  protected:
@@ -63,7 +39,7 @@ class FormatTest : public langtest::LanguageFileTest {
     if (withHebrewMap) {
       FontMapFields map(kHebrewFace);
       map.tables = std::make_pair(TranslationTableFields::flat(2, {{'k', {0xDB, 0x05}}, {'m', {0xDE, 0x05}}}),
-                                  UnitsToBytes({{0x05DB, 'k'}, {0x05DE, 'm'}}));
+                                  TranslationTableFields::unitsToBytes({{0x05DB, 'k'}, {0x05DE, 'm'}}));
       contents.fontMaps.push_back(map);
     }
     contents.languages.push_back(langtest::Record(kEnglish, kEnglish, "English"));

@@ -25,7 +25,6 @@ using langtest::Record;
 using vestamar::test::ByteWriter;
 using vestamar::test::FontMapFields;
 using vestamar::test::TranslationTableFields;
-using vestamar::test::TrieEntryFields;
 using Memory = input::MemFile<util::op::Noop>;
 
 constexpr int kEnglish = 1033;
@@ -36,31 +35,7 @@ constexpr int kThai = 0x041E;          // character set 0x0E
 constexpr int kCyrillic = 0x0419;      // character set 0x04
 constexpr int kHindi = 0x0439;         // left to right with its own output ordering
 
-constexpr std::uint16_t kWideInput = 1;
 constexpr std::uint16_t kWideOutput = 2;
-
-// Encoding trie from 16-bit units (read as their low, then high byte) to one
-// byte each.
-TranslationTableFields UnitsToBytes(const std::map<char16_t, char>& pairs) {
-  std::map<std::uint8_t, std::map<std::uint8_t, char>> byLow;
-  for (auto [unit, byte] : pairs) byLow[static_cast<std::uint8_t>(unit & 0xFF)][static_cast<std::uint8_t>(unit >> 8)] = byte;
-  TranslationTableFields t;
-  t.flags = kWideInput;
-  t.topLevelCount = static_cast<std::uint16_t>(byLow.size());
-  auto next = static_cast<std::uint16_t>(byLow.size());
-  for (const auto& [low, highs] : byLow) {
-    t.entries.push_back(TrieEntryFields{static_cast<std::uint16_t>(highs.size()), next, 0xFFFF, low});
-    next = static_cast<std::uint16_t>(next + highs.size());
-  }
-  for (const auto& [low, highs] : byLow) {
-    for (auto [high, byte] : highs) {
-      t.entries.push_back(TrieEntryFields{0, 0, static_cast<std::uint16_t>(t.blob.size()), high});
-      t.blob.push_back(1);
-      t.blob.push_back(static_cast<std::uint8_t>(byte));
-    }
-  }
-  return t;
-}
 
 // Decoding table from single bytes to one unit each; keys ascending.
 TranslationTableFields BytesToUnits(const std::map<char, char16_t>& pairs) {
@@ -78,7 +53,7 @@ FontMapFields SymbolMap() {
   FontMapFields map("QWS System Symbols");
   map.tables = std::make_pair(
       BytesToUnits({{'<', 0x202E}, {'>', 0x202C}, {'a', 0x03B1}, {'b', 0x03B2}, {'k', 0x05DB}, {'m', 0x05DE}}),
-      UnitsToBytes({{0x03B1, 'a'}, {0x03B2, 'b'}, {0x05DB, 'k'}, {0x05DE, 'm'}}));
+      TranslationTableFields::unitsToBytes({{0x03B1, 'a'}, {0x03B2, 'b'}, {0x05DB, 'k'}, {0x05DE, 'm'}}));
   return map;
 }
 
