@@ -4,45 +4,30 @@
 
 #include "files/input/file.h"
 #include "files/input/read_values.h"
+#include "files/riff/record_readers.h"
 #include "text/langtable/language.h"
 
-namespace {
-
-template <typename Integer>
-void ReadNumbers(input::File& file, FontDescription& font) {
-  font.height = input::ReadValue<Integer>(file);
-  font.width = input::ReadValue<Integer>(file);
-  font.escapement = input::ReadValue<Integer>(file);
-  font.orientation = input::ReadValue<Integer>(file);
-  font.weight = input::ReadValue<Integer>(file);
-}
-
-}  // namespace
-
 FontDescription ReadLogFont(input::File& file, LogFontForm form) {
-  const io::offset_t start = file.position();
+  input::PositionGuard guard(file);
+  LOGFONT stored;
+  ::ReadLogFont(stored, file, form == LogFontForm::kWide ? 3 : 2);
+  guard.keep();
   FontDescription font;
-  try {
-    if (form == LogFontForm::kWide) {
-      ReadNumbers<std::int32_t>(file, font);
-    } else {
-      ReadNumbers<std::int16_t>(file, font);
-    }
-    std::uint8_t bytes[8];
-    file.readBytes(bytes, sizeof bytes);
-    font.italic = bytes[0];
-    font.underline = bytes[1];
-    font.strikeOut = bytes[2];
-    font.charSet = bytes[3];
-    font.outPrecision = bytes[4];
-    font.clipPrecision = bytes[5];
-    font.quality = bytes[6];
-    font.pitchAndFamily = bytes[7];
-    file.readBytes(font.faceName, sizeof font.faceName);
-  } catch (...) {
-    file.seek(start);
-    throw;
-  }
+  font.height = stored.lfHeight;
+  font.width = stored.lfWidth;
+  font.escapement = stored.lfEscapement;
+  font.orientation = stored.lfOrientation;
+  font.weight = stored.lfWeight;
+  font.italic = stored.lfItalic;
+  font.underline = stored.lfUnderline;
+  font.strikeOut = stored.lfStrikeOut;
+  font.charSet = stored.lfCharSet;
+  font.outPrecision = stored.lfOutPrecision;
+  font.clipPrecision = stored.lfClipPrecision;
+  font.quality = stored.lfQuality;
+  font.pitchAndFamily = stored.lfPitchAndFamily;
+  static_assert(sizeof font.faceName == LOGFONT::FaceSize);
+  std::memcpy(font.faceName, stored.lfFaceName, sizeof font.faceName);
   return font;
 }
 
