@@ -42,26 +42,17 @@ class AlreadyRegistered : public std::runtime_error {
 // slot is one more line here.
 template <class Interface>
 struct SlotName;
-template <>
-struct SlotName<shell::Shell> {
-  static constexpr std::string_view kValue = "shell::Shell";
-};
-template <>
-struct SlotName<reswindow::ResourceWindows> {
-  static constexpr std::string_view kValue = "reswindow::ResourceWindows";
-};
-template <>
-struct SlotName<bridge::Bridge> {
-  static constexpr std::string_view kValue = "bridge::Bridge";
-};
-template <>
-struct SlotName<reports::Reports> {
-  static constexpr std::string_view kValue = "reports::Reports";
-};
-template <>
-struct SlotName<searchui::SearchWindows> {
-  static constexpr std::string_view kValue = "searchui::SearchWindows";
-};
+#define VESTAMAR_FRONTEND_SLOT(Interface)                  \
+  template <>                                              \
+  struct SlotName<Interface> {                             \
+    static constexpr std::string_view kValue = #Interface; \
+  };
+VESTAMAR_FRONTEND_SLOT(shell::Shell)
+VESTAMAR_FRONTEND_SLOT(reswindow::ResourceWindows)
+VESTAMAR_FRONTEND_SLOT(bridge::Bridge)
+VESTAMAR_FRONTEND_SLOT(reports::Reports)
+VESTAMAR_FRONTEND_SLOT(searchui::SearchWindows)
+#undef VESTAMAR_FRONTEND_SLOT
 
 namespace detail {
 

@@ -2,6 +2,7 @@
 // HTML pages and RTF.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 
 #include "support/readable_text.h"
@@ -23,13 +24,26 @@ std::u16string Apply(void (*operation)(ustring&), const std::u16string& text) {
   return std::u16string(s.c_str(), s.size());
 }
 
+struct TextCase {
+  const char* name;
+  std::u16string text;
+  std::u16string expected;
+};
+
+// Each case's text through `operation` gives its expected text (shown
+// readably first, so a failure names the units that differ).
+template <std::size_t N>
+void ExpectEachCase(void (*operation)(ustring&), const TextCase (&cases)[N]) {
+  for (const TextCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::u16string result = Apply(operation, c.text);
+    EXPECT_EQ(readableText(c.expected.c_str()), readableText(result.c_str()));
+    EXPECT_EQ(c.expected, result);
+  }
+}
+
 TEST(CleanRenderedText, TagsNormalFormAndZeroWidthSpaces) {
-  struct Case {
-    const char* name;
-    std::u16string text;
-    std::u16string expected;
-  };
-  const Case cases[] = {
+  const TextCase cases[] = {
       {"empty", u"", u""},
       {"three zero-width spaces", u"\u200B\u200B\u200B", u""},
       {"zero-width spaces between letters", u"a\u200Bb\u200B", u"ab"},
@@ -44,21 +58,11 @@ TEST(CleanRenderedText, TagsNormalFormAndZeroWidthSpaces) {
       {"other units stay", u"a\u200Cb\uFEFF", u"a\u200Cb\uFEFF"},
       {"composed after the tags go", u"e\xDB40\xDC65\u0301", u"\u00E9"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::u16string cleaned = Apply(CleanRenderedText, c.text);
-    EXPECT_EQ(readableText(c.expected.c_str()), readableText(cleaned.c_str()));
-    EXPECT_EQ(c.expected, cleaned);
-  }
+  ExpectEachCase(CleanRenderedText, cases);
 }
 
 TEST(RenderTextAsHtml, EscapesKeepsRunsAsSpansAndCleans) {
-  struct Case {
-    const char* name;
-    std::u16string text;
-    std::u16string expected;
-  };
-  const Case cases[] = {
+  const TextCase cases[] = {
       {"empty", u"", u""},
       {"entities", u"a<b & \"c\"", u"a&lt;b &amp; &quot;c&quot;"},
       {"language run as a span", u"see " + LanguageRun("he") + u"\u05D0" + kCancelRun + u" here",
@@ -66,12 +70,7 @@ TEST(RenderTextAsHtml, EscapesKeepsRunsAsSpansAndCleans) {
       {"zero-width space and decomposed letter", u"caf\u200Be\u0301", u"caf\u00E9"},
       {"stray tag character", u"x\xDB40\xDC41y", u"xy"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::u16string rendered = Apply(RenderTextAsHtml, c.text);
-    EXPECT_EQ(readableText(c.expected.c_str()), readableText(rendered.c_str()));
-    EXPECT_EQ(c.expected, rendered);
-  }
+  ExpectEachCase(RenderTextAsHtml, cases);
 }
 
 TEST(EscapeRtfSpecials, EscapesEachSpecialOnce) {
