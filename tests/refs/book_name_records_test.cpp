@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unicode/regex.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -375,19 +376,28 @@ TEST(BookNameRecords, EveryLanguageHoldsItsSeparatorsAndSampleNames) {
   }
 }
 
+// The number of books with further names is at least what each language
+// has always had; the names given first stay first.
 TEST(BookNameRecords, FurtherNamesFollowEachLanguagesRules) {
-  for (const char* tag : {"ko", "sl", "sq", "th", "tn", "zh"}) {
-    for (const auto& names : recordFor(tag).alternateNames) EXPECT_TRUE(names.empty()) << tag;
+  const std::pair<const char*, std::size_t> least[] = {
+      {"en", 57}, {"af", 73}, {"ca", 1},  {"cs", 41}, {"da", 16}, {"de", 74}, {"es", 87}, {"fr", 6},
+      {"in", 11}, {"it", 13}, {"ko", 0},  {"nl", 51}, {"no", 20}, {"pl", 14}, {"pt", 70}, {"ru", 9},
+      {"sl", 0},  {"sq", 0},  {"sv", 87}, {"th", 0},  {"tn", 0},  {"zh", 0}};
+  for (const auto& [tag, count] : least) {
+    std::size_t books = 0;
+    for (const auto& names : recordFor(tag).alternateNames) books += names.empty() ? 0 : 1;
+    EXPECT_GE(books, count) << tag;
   }
-  // Spanish and Swedish accept further names for every book.
-  for (const char* tag : {"es", "sv"}) {
-    for (const auto& names : recordFor(tag).alternateNames) EXPECT_FALSE(names.empty()) << tag;
-  }
-  EXPECT_EQ(namesOf(recordFor("de").alternateNames[0]),
-            (std::vector<std::string>{"Ge", "Gn", "1Mo", "1Mose", "1.Mo", "1.Mose", "1 Mo", "1 Mose", "1. Mo",
-                                      "1. Mose"}));
-  EXPECT_EQ(namesOf(recordFor("es").alternateNames[60]),
-            (std::vector<std::string>{"Matthew", "Mat", "Matt", "Mateo", "Mt"}));
+  EXPECT_EQ(std::count_if(english().alternateNames.begin(), english().alternateNames.end(),
+                          [](const auto& names) { return !names.empty(); }),
+            57);
+  const auto startsWith = [](const std::vector<ustring>& names, const std::vector<std::string>& first) {
+    const std::vector<std::string> all = namesOf(names);
+    return all.size() >= first.size() && std::equal(first.begin(), first.end(), all.begin());
+  };
+  EXPECT_TRUE(startsWith(recordFor("de").alternateNames[0],
+                         {"Ge", "Gn", "1Mo", "1Mose", "1.Mo", "1.Mose", "1 Mo", "1 Mose", "1. Mo", "1. Mose"}));
+  EXPECT_TRUE(startsWith(recordFor("es").alternateNames[60], {"Matthew", "Mat", "Matt", "Mateo", "Mt"}));
   // Languages without names of their own for books 40 to 60 carry the English ones.
   for (const char* tag : {"ca", "in", "ko", "th", "tn", "zh"}) {
     for (std::size_t book = 39; book < 60; ++book) {

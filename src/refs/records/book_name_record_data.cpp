@@ -271,27 +271,35 @@ constexpr const char16_t* kDeFurther2[] = {u"Exo", u"2Mo", u"2Mose", u"2.Mo", u"
 constexpr const char16_t* kDeFurther3[] = {u"Le", u"3Mo", u"3Mose", u"3.Mo", u"3.Mose", u"3 Mo", u"3 Mose", u"3. Mo", u"3. Mose"};
 constexpr const char16_t* kDeFurther4[] = {u"Nu", u"4Mo", u"4Mose", u"4.Mo", u"4.Mose", u"4 Mo", u"4 Mose", u"4. Mo", u"4. Mose"};
 constexpr const char16_t* kDeFurther5[] = {u"Dt", u"5Mo", u"5Mose", u"5.Mo", u"5.Mose", u"5 Mo", u"5 Mose", u"5. Mo", u"5. Mose"};
+constexpr const char16_t* kDeFurther6[] = {u"Josue"};
 constexpr const char16_t* kDeFurther7[] = {u"Richt"};
 constexpr const char16_t* kDeFurther8[] = {u"Ruth", u"Rt"};
-constexpr const char16_t* kDeFurther9[] = {u"1 Sa", u"1Samuel", u"1. Samuel", u"1.Samuel", u"1Sam", u"1. Sam", u"1.Sam"};
-constexpr const char16_t* kDeFurther10[] = {u"2 Sa", u"2Samuel", u"2. Samuel", u"2.Samuel", u"2Sam", u"2. Sam", u"2.Sam"};
-constexpr const char16_t* kDeFurther11[] = {u"1 K\u00F6", u"1 Koenige", u"1K\u00F6nige", u"1. K\u00F6nige", u"1.K\u00F6nige", u"1K\u00F6n", u"1. K\u00F6n", u"1.K\u00F6n"};
-constexpr const char16_t* kDeFurther12[] = {u"2 K\u00F6", u"2 Koenige", u"2K\u00F6nige", u"2. K\u00F6nige", u"2.K\u00F6nige", u"2K\u00F6n", u"2. K\u00F6n", u"2.K\u00F6n"};
-constexpr const char16_t* kDeFurther13[] = {u"1 Chron", u"1Chronik", u"1. Chronik", u"1.Chronik", u"1Chr", u"1. Chr", u"1.Chr"};
-constexpr const char16_t* kDeFurther14[] = {u"2 Chron", u"2Chronik", u"2. Chronik", u"2.Chronik", u"2Chr", u"2. Chr", u"2.Chr"};
+constexpr const char16_t* kDeFurther9[] = {u"1 Sa", u"1Samuel", u"1. Samuel", u"1.Samuel", u"1Sam", u"1. Sam", u"1.Sam", u"1Sa", u"1. Sa", u"1.Sa"};
+constexpr const char16_t* kDeFurther10[] = {u"2 Sa", u"2Samuel", u"2. Samuel", u"2.Samuel", u"2Sam", u"2. Sam", u"2.Sam", u"2Sa", u"2. Sa", u"2.Sa"};
+constexpr const char16_t* kDeFurther11[] = {u"1 K\u00F6", u"1 Koenige", u"1K\u00F6nige", u"1. K\u00F6nige", u"1.K\u00F6nige", u"1K\u00F6n", u"1. K\u00F6n", u"1.K\u00F6n", u"1K\u00F6", u"1. K\u00F6", u"1.K\u00F6", u"1Koenige", u"1. Koenige", u"1.Koenige"};
+constexpr const char16_t* kDeFurther12[] = {u"2 K\u00F6", u"2 Koenige", u"2K\u00F6nige", u"2. K\u00F6nige", u"2.K\u00F6nige", u"2K\u00F6n", u"2. K\u00F6n", u"2.K\u00F6n", u"2K\u00F6", u"2. K\u00F6", u"2.K\u00F6", u"2Koenige", u"2. Koenige", u"2.Koenige"};
+constexpr const char16_t* kDeFurther13[] = {u"1 Chron", u"1Chronik", u"1. Chronik", u"1.Chronik", u"1Chr", u"1. Chr", u"1.Chr", u"1Chron", u"1. Chron", u"1.Chron"};
+constexpr const char16_t* kDeFurther14[] = {u"2 Chron", u"2Chronik", u"2. Chronik", u"2.Chronik", u"2Chr", u"2. Chr", u"2.Chr", u"2Chron", u"2. Chron", u"2.Chron"};
 constexpr const char16_t* kDeFurther17[] = {u"Esther"};
 constexpr const char16_t* kDeFurther18[] = {u"Hiob", u"Hi", u"Job"};
 constexpr const char16_t* kDeFurther19[] = {u"Psalmen", u"Psalm"};
 constexpr const char16_t* kDeFurther20[] = {u"Spr\u00FCche", u"Sprueche"};
 constexpr const char16_t* kDeFurther21[] = {u"Prediger", u"Pred"};
 constexpr const char16_t* kDeFurther22[] = {u"Hohelied"};
+constexpr const char16_t* kDeFurther23[] = {u"Isaias", u"Jesaia"};
+constexpr const char16_t* kDeFurther24[] = {u"Jeremias"};
 constexpr const char16_t* kDeFurther25[] = {u"Klg"};
-constexpr const char16_t* kDeFurther26[] = {u"Hesekiel", u"Hes"};
+constexpr const char16_t* kDeFurther26[] = {u"Hesekiel", u"Hes", u"Hesl"};
 constexpr const char16_t* kDeFurther27[] = {u"Da"};
+constexpr const char16_t* kDeFurther28[] = {u"Osee"};
 constexpr const char16_t* kDeFurther29[] = {u"Jo\u00EBl"};
 constexpr const char16_t* kDeFurther31[] = {u"Obadia", u"Ob"};
 constexpr const char16_t* kDeFurther32[] = {u"Jon"};
+constexpr const char16_t* kDeFurther33[] = {u"Mich\u00E4as", u"Mich"};
 constexpr const char16_t* kDeFurther36[] = {u"Zephanja", u"Zeph"};
+constexpr const char16_t* kDeFurther37[] = {u"Agg\u00E4us"};
+constexpr const char16_t* kDeFurther38[] = {u"Zacharias"};
+constexpr const char16_t* kDeFurther39[] = {u"Malachias"};
 constexpr const char16_t* kDeFurther40[] = {u"Tobias"};
 constexpr const char16_t* kDeFurther41[] = {u"Judith"};
 constexpr const char16_t* kDeFurther42[] = {u"St\u00FCcke zu Ester"};
@@ -300,13 +308,13 @@ constexpr const char16_t* kDeFurther44[] = {u"Sirach"};
 constexpr const char16_t* kDeFurther46[] = {u"Jeremiabrief"};
 constexpr const char16_t* kDeFurther47[] = {u"Gesang der drei M\u00E4nner", u"Lobgesang der drei M\u00E4nner"};
 constexpr const char16_t* kDeFurther49[] = {u"Bel und Drache"};
-constexpr const char16_t* kDeFurther50[] = {u"1 Makkabaeer", u"1Makkab\u00E4er", u"1. Makkab\u00E4er", u"1.Makkab\u00E4er", u"1Makk", u"1. Makk", u"1.Makk"};
-constexpr const char16_t* kDeFurther51[] = {u"2 Makkabaeer", u"2Makkab\u00E4er", u"2. Makkab\u00E4er", u"2.Makkab\u00E4er", u"2Makk", u"2. Makk", u"2.Makk"};
-constexpr const char16_t* kDeFurther52[] = {u"1 Esdras", u"3Esra", u"3. Esra", u"3.Esra", u"3Esr", u"3. Esr", u"3.Esr"};
+constexpr const char16_t* kDeFurther50[] = {u"1 Makkabaeer", u"1Makkab\u00E4er", u"1. Makkab\u00E4er", u"1.Makkab\u00E4er", u"1Makk", u"1. Makk", u"1.Makk", u"1Makkabaeer", u"1. Makkabaeer", u"1.Makkabaeer"};
+constexpr const char16_t* kDeFurther51[] = {u"2 Makkabaeer", u"2Makkab\u00E4er", u"2. Makkab\u00E4er", u"2.Makkab\u00E4er", u"2Makk", u"2. Makk", u"2.Makk", u"2Makkabaeer", u"2. Makkabaeer", u"2.Makkabaeer"};
+constexpr const char16_t* kDeFurther52[] = {u"1 Esdras", u"3Esra", u"3. Esra", u"3.Esra", u"3Esr", u"3. Esr", u"3.Esr", u"1Esdras", u"1. Esdras", u"1.Esdras"};
 constexpr const char16_t* kDeFurther53[] = {u"Gebet Manasses", u"Man"};
-constexpr const char16_t* kDeFurther55[] = {u"3 Makkabaeer", u"3Makkab\u00E4er", u"3. Makkab\u00E4er", u"3.Makkab\u00E4er", u"3Makk", u"3. Makk", u"3.Makk"};
-constexpr const char16_t* kDeFurther56[] = {u"2 Esdras", u"4Esra", u"4. Esra", u"4.Esra", u"4Esr", u"4. Esr", u"4.Esr"};
-constexpr const char16_t* kDeFurther57[] = {u"4 Makkabaeer", u"4Makkab\u00E4er", u"4. Makkab\u00E4er", u"4.Makkab\u00E4er", u"4Makk", u"4. Makk", u"4.Makk"};
+constexpr const char16_t* kDeFurther55[] = {u"3 Makkabaeer", u"3Makkab\u00E4er", u"3. Makkab\u00E4er", u"3.Makkab\u00E4er", u"3Makk", u"3. Makk", u"3.Makk", u"3Makkabaeer", u"3. Makkabaeer", u"3.Makkabaeer"};
+constexpr const char16_t* kDeFurther56[] = {u"2 Esdras", u"4Esra", u"4. Esra", u"4.Esra", u"4Esr", u"4. Esr", u"4.Esr", u"2Esdras", u"2. Esdras", u"2.Esdras"};
+constexpr const char16_t* kDeFurther57[] = {u"4 Makkabaeer", u"4Makkab\u00E4er", u"4. Makkab\u00E4er", u"4.Makkab\u00E4er", u"4Makk", u"4. Makk", u"4.Makk", u"4Makkabaeer", u"4. Makkabaeer", u"4.Makkabaeer"};
 constexpr const char16_t* kDeFurther59[] = {u"Ps Sal"};
 constexpr const char16_t* kDeFurther60[] = {u"Brief an die Laodizener"};
 constexpr const char16_t* kDeFurther61[] = {u"Matth", u"Matthaeus", u"Mat"};
@@ -315,35 +323,42 @@ constexpr const char16_t* kDeFurther63[] = {u"Luk"};
 constexpr const char16_t* kDeFurther64[] = {u"Jo"};
 constexpr const char16_t* kDeFurther65[] = {u"Apostelg"};
 constexpr const char16_t* kDeFurther66[] = {u"Roemer", u"Roem", u"R\u00F6"};
-constexpr const char16_t* kDeFurther67[] = {u"1 Ko", u"1Korinther", u"1. Korinther", u"1.Korinther", u"1Kor", u"1. Kor", u"1.Kor"};
-constexpr const char16_t* kDeFurther68[] = {u"2 Ko", u"2Korinther", u"2. Korinther", u"2.Korinther", u"2Kor", u"2. Kor", u"2.Kor"};
-constexpr const char16_t* kDeFurther73[] = {u"1 Thes", u"1Thessalonicher", u"1. Thessalonicher", u"1.Thessalonicher", u"1Thess", u"1. Thess", u"1.Thess"};
-constexpr const char16_t* kDeFurther74[] = {u"2 Thes", u"2Thessalonicher", u"2. Thessalonicher", u"2.Thessalonicher", u"2Thess", u"2. Thess", u"2.Thess"};
+constexpr const char16_t* kDeFurther67[] = {u"1 Ko", u"1Korinther", u"1. Korinther", u"1.Korinther", u"1Kor", u"1. Kor", u"1.Kor", u"1Ko", u"1. Ko", u"1.Ko"};
+constexpr const char16_t* kDeFurther68[] = {u"2 Ko", u"2Korinther", u"2. Korinther", u"2.Korinther", u"2Kor", u"2. Kor", u"2.Kor", u"2Ko", u"2. Ko", u"2.Ko"};
+constexpr const char16_t* kDeFurther69[] = {u"Galaterbrief"};
+constexpr const char16_t* kDeFurther70[] = {u"Epheserbrief"};
+constexpr const char16_t* kDeFurther71[] = {u"Philipperbrief"};
+constexpr const char16_t* kDeFurther72[] = {u"Kolosserbrief"};
+constexpr const char16_t* kDeFurther73[] = {u"1 Thes", u"1Thessalonicher", u"1. Thessalonicher", u"1.Thessalonicher", u"1Thess", u"1. Thess", u"1.Thess", u"1Thes", u"1. Thes", u"1.Thes"};
+constexpr const char16_t* kDeFurther74[] = {u"2 Thes", u"2Thessalonicher", u"2. Thessalonicher", u"2.Thessalonicher", u"2Thess", u"2. Thess", u"2.Thess", u"2Thes", u"2. Thes", u"2.Thes"};
 constexpr const char16_t* kDeFurther75[] = {u"1Timotheus", u"1. Timotheus", u"1.Timotheus", u"1Tim", u"1. Tim", u"1.Tim"};
 constexpr const char16_t* kDeFurther76[] = {u"2Timotheus", u"2. Timotheus", u"2.Timotheus", u"2Tim", u"2. Tim", u"2.Tim"};
+constexpr const char16_t* kDeFurther77[] = {u"Titusbrief"};
 constexpr const char16_t* kDeFurther78[] = {u"Philem"};
 constexpr const char16_t* kDeFurther79[] = {u"Heb", u"Hebraeer"};
-constexpr const char16_t* kDeFurther81[] = {u"1 Pet", u"1Petrus", u"1. Petrus", u"1.Petrus", u"1Petr", u"1. Petr", u"1.Petr"};
-constexpr const char16_t* kDeFurther82[] = {u"2 Pet", u"2Petrus", u"2. Petrus", u"2.Petrus", u"2Petr", u"2. Petr", u"2.Petr"};
-constexpr const char16_t* kDeFurther83[] = {u"1 Jo", u"1Johannes", u"1. Johannes", u"1.Johannes", u"1Joh", u"1. Joh", u"1.Joh"};
-constexpr const char16_t* kDeFurther84[] = {u"2 Jo", u"2Johannes", u"2. Johannes", u"2.Johannes", u"2Joh", u"2. Joh", u"2.Joh"};
-constexpr const char16_t* kDeFurther85[] = {u"3 Jo", u"3Johannes", u"3. Johannes", u"3.Johannes", u"3Joh", u"3. Joh", u"3.Joh"};
-constexpr const char16_t* kDeFurther87[] = {u"Off", u"Apokalypse", u"Apk"};
+constexpr const char16_t* kDeFurther80[] = {u"Jakobusbrief"};
+constexpr const char16_t* kDeFurther81[] = {u"1 Pet", u"1Petrus", u"1. Petrus", u"1.Petrus", u"1Petr", u"1. Petr", u"1.Petr", u"1Pet", u"1. Pet", u"1.Pet"};
+constexpr const char16_t* kDeFurther82[] = {u"2 Pet", u"2Petrus", u"2. Petrus", u"2.Petrus", u"2Petr", u"2. Petr", u"2.Petr", u"2Pet", u"2. Pet", u"2.Pet"};
+constexpr const char16_t* kDeFurther83[] = {u"1 Jo", u"1Johannes", u"1. Johannes", u"1.Johannes", u"1Joh", u"1. Joh", u"1.Joh", u"1Jo", u"1. Jo", u"1.Jo"};
+constexpr const char16_t* kDeFurther84[] = {u"2 Jo", u"2Johannes", u"2. Johannes", u"2.Johannes", u"2Joh", u"2. Joh", u"2.Joh", u"2Jo", u"2. Jo", u"2.Jo"};
+constexpr const char16_t* kDeFurther85[] = {u"3 Jo", u"3Johannes", u"3. Johannes", u"3.Johannes", u"3Joh", u"3. Joh", u"3.Joh", u"3Jo", u"3. Jo", u"3.Jo"};
+constexpr const char16_t* kDeFurther86[] = {u"Judasbrief"};
+constexpr const char16_t* kDeFurther87[] = {u"Off", u"Apokalypse", u"Apk", u"Apc"};
 constexpr BookFurtherNames kDeFurtherNames[kRecordBookCount] = {
     {10, kDeFurther1},
     {9, kDeFurther2},
     {9, kDeFurther3},
     {9, kDeFurther4},
     {9, kDeFurther5},
-    {0, nullptr},
+    {1, kDeFurther6},
     {1, kDeFurther7},
     {2, kDeFurther8},
-    {7, kDeFurther9},
-    {7, kDeFurther10},
-    {8, kDeFurther11},
-    {8, kDeFurther12},
-    {7, kDeFurther13},
-    {7, kDeFurther14},
+    {10, kDeFurther9},
+    {10, kDeFurther10},
+    {14, kDeFurther11},
+    {14, kDeFurther12},
+    {10, kDeFurther13},
+    {10, kDeFurther14},
     {0, nullptr},
     {0, nullptr},
     {1, kDeFurther17},
@@ -352,23 +367,23 @@ constexpr BookFurtherNames kDeFurtherNames[kRecordBookCount] = {
     {2, kDeFurther20},
     {2, kDeFurther21},
     {1, kDeFurther22},
-    {0, nullptr},
-    {0, nullptr},
+    {2, kDeFurther23},
+    {1, kDeFurther24},
     {1, kDeFurther25},
-    {2, kDeFurther26},
+    {3, kDeFurther26},
     {1, kDeFurther27},
-    {0, nullptr},
+    {1, kDeFurther28},
     {1, kDeFurther29},
     {0, nullptr},
     {2, kDeFurther31},
     {1, kDeFurther32},
-    {0, nullptr},
+    {2, kDeFurther33},
     {0, nullptr},
     {0, nullptr},
     {2, kDeFurther36},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
+    {1, kDeFurther37},
+    {1, kDeFurther38},
+    {1, kDeFurther39},
     {1, kDeFurther40},
     {1, kDeFurther41},
     {1, kDeFurther42},
@@ -379,14 +394,14 @@ constexpr BookFurtherNames kDeFurtherNames[kRecordBookCount] = {
     {2, kDeFurther47},
     {0, nullptr},
     {1, kDeFurther49},
-    {7, kDeFurther50},
-    {7, kDeFurther51},
-    {7, kDeFurther52},
+    {10, kDeFurther50},
+    {10, kDeFurther51},
+    {10, kDeFurther52},
     {2, kDeFurther53},
     {0, nullptr},
-    {7, kDeFurther55},
-    {7, kDeFurther56},
-    {7, kDeFurther57},
+    {10, kDeFurther55},
+    {10, kDeFurther56},
+    {10, kDeFurther57},
     {0, nullptr},
     {1, kDeFurther59},
     {1, kDeFurther60},
@@ -396,27 +411,27 @@ constexpr BookFurtherNames kDeFurtherNames[kRecordBookCount] = {
     {1, kDeFurther64},
     {1, kDeFurther65},
     {3, kDeFurther66},
-    {7, kDeFurther67},
-    {7, kDeFurther68},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {7, kDeFurther73},
-    {7, kDeFurther74},
+    {10, kDeFurther67},
+    {10, kDeFurther68},
+    {1, kDeFurther69},
+    {1, kDeFurther70},
+    {1, kDeFurther71},
+    {1, kDeFurther72},
+    {10, kDeFurther73},
+    {10, kDeFurther74},
     {6, kDeFurther75},
     {6, kDeFurther76},
-    {0, nullptr},
+    {1, kDeFurther77},
     {1, kDeFurther78},
     {2, kDeFurther79},
-    {0, nullptr},
-    {7, kDeFurther81},
-    {7, kDeFurther82},
-    {7, kDeFurther83},
-    {7, kDeFurther84},
-    {7, kDeFurther85},
-    {0, nullptr},
-    {3, kDeFurther87},
+    {1, kDeFurther80},
+    {10, kDeFurther81},
+    {10, kDeFurther82},
+    {10, kDeFurther83},
+    {10, kDeFurther84},
+    {10, kDeFurther85},
+    {1, kDeFurther86},
+    {4, kDeFurther87},
 };
 constexpr const char16_t* const kDeDisplayNames[kRecordBookCount][3] = {
     {u"Genesis", u"Gen", u"Gen"},
@@ -508,27 +523,29 @@ constexpr const char16_t* const kDeDisplayNames[kRecordBookCount][3] = {
     {u"Offenbarung", u"Offb", u"Offb"},
 };
 constexpr const char16_t kDeScanPattern[] =
-    u"\\b(am(os)?|apg|apk|apokalypse|apostelg(eschichte)?|bar(uch)?|bel( und der drache)?|bel und d"
-    u"rache|brief an die laodizener|brief des jeremia|brief jer|da(n(iel)?)?|deuteronomium|dt(n)?|e"
-    u"ph(eser)?|esr(a)?|est(er)?|esther|ex(o(dus)?)?|ez(echiel)?|gal(ater)?|ge(b asarj)?|gebet asar"
-    u"jas|gebet des manasse|gebet man(asses)?|gen(esis)?|gesang der drei m\u00E4nner|gn|hab(akuk)?|"
-    u"hag(gai)?|heb(r(aeer)?)?|hebr\u00E4er|hes(ekiel)?|hi(ob)?|hld|hohelied|hoheslied|hos(ea)?|ijo"
-    u"b|jak(obus)?|jdt|jer(emia(brief)?)?|jes(aja)?|jesus sirach|jo(b)?|joel|joh(annes)?|jon(a)?|jo"
-    u"s(ua)?|jo\u00EBl|jud(as)?|judit(h)?|klagelieder|klg(l)?|koh(elet)?|kol(osser)?|laod(izenerbri"
-    u"ef)?|le(v(itikus)?)?|lk|lobgesang der drei m\u00E4nner|luk(as)?|mal(eachi)?|man|mark(us)?|mat"
-    u"(th(aeus)?)?|matth\u00E4us|mi(cha)?|mk|mt|nah(um)?|neh(emia)?|nu(m(eri)?)?|ob(adia)?|obadja|o"
-    u"bd|od(en)?|off(b)?|offenbarung|phil(em(on)?)?|philipper|phlm|pred(iger)?|ps( sal)?|psalm(en( "
-    u"salomos)?)?|psalter|pssal|ri(cht(er)?)?|roem(er)?|rt|rut(h)?|r\u00F6(m(er)?)?|sach(arja)?|sir"
-    u"(ach)?|spr(ichw\u00F6rter)?|sprueche|spr\u00FCche|st\u00FCcke zu ester|sus(anna)?|tit(us)?|to"
-    u"b(ias)?|tobit|weish(eit( salomos)?)?|zef(anja)?|zeph(anja)?|zus est|zus ps|zusatzpsalm|zus"
-    u"\u00E4tze zu ester|(1|1\\.) ?(chr(on(ik)?)?|esdras|jo(h(annes)?)?|ko(enige)?|kor(inther)?|k"
-    u"\u00F6(n(ige)?)?|makk(abaeer)?|makkab\u00E4er|mo(se)?|pet(r(us)?)?|sa(m(uel)?)?|thes(s(alonic"
-    u"her)?)?|tim(otheus)?)|(2|2\\.) ?(chr(on(ik)?)?|esdras|jo(h(annes)?)?|ko(enige)?|kor(inther)?|"
-    u"k\u00F6(n(ige)?)?|makk(abaeer)?|makkab\u00E4er|mo(se)?|pet(r(us)?)?|sa(m(uel)?)?|thes(s(aloni"
-    u"cher)?)?|tim(otheus)?)|(3|3\\.) ?(esr(a)?|jo(h(annes)?)?|makk(abaeer)?|makkab\u00E4er|mo(se)?"
-    u")|(4|4\\.) ?(esr(a)?|makk(abaeer)?|makkab\u00E4er|mo(se)?)|(5|5\\.) ?(mo(se)?))\\.? *[0-9]{1,"
-    u"3}( *[,:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1,3}( *[\\:"
-    u"\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?)?)*";
+    u"\\b(agg\u00E4us|am(os)?|apc|apg|apk|apokalypse|apostelg(eschichte)?|bar(uch)?|bel( und der dr"
+    u"ache)?|bel und drache|brief an die laodizener|brief des jeremia|brief jer|da(n(iel)?)?|deuter"
+    u"onomium|dt(n)?|eph(eser(brief)?)?|esr(a)?|est(er)?|esther|ex(o(dus)?)?|ez(echiel)?|gal(ater(b"
+    u"rief)?)?|ge(b asarj)?|gebet asarjas|gebet des manasse|gebet man(asses)?|gen(esis)?|gesang der"
+    u" drei m\u00E4nner|gn|hab(akuk)?|hag(gai)?|heb(r(aeer)?)?|hebr\u00E4er|hes(ekiel)?|hesl|hi(ob)"
+    u"?|hld|hohelied|hoheslied|hos(ea)?|ijob|isaias|jak(obus(brief)?)?|jdt|jer(emia(brief)?)?|jerem"
+    u"ias|jes(aia)?|jesaja|jesus sirach|jo(b)?|joel|joh(annes)?|jon(a)?|jos(ua)?|josue|jo\u00EBl|ju"
+    u"d(as(brief)?)?|judit(h)?|klagelieder|klg(l)?|koh(elet)?|kol(osser(brief)?)?|laod(izenerbrief)"
+    u"?|le(v(itikus)?)?|lk|lobgesang der drei m\u00E4nner|luk(as)?|mal(achias)?|maleachi|man|mark(u"
+    u"s)?|mat(th(aeus)?)?|matth\u00E4us|mi(ch(a)?)?|mich\u00E4as|mk|mt|nah(um)?|neh(emia)?|nu(m(eri"
+    u")?)?|ob(adia)?|obadja|obd|od(en)?|off(b)?|offenbarung|osee|phil(em(on)?)?|philipper(brief)?|p"
+    u"hlm|pred(iger)?|ps( sal)?|psalm(en( salomos)?)?|psalter|pssal|ri(cht(er)?)?|roem(er)?|rt|rut("
+    u"h)?|r\u00F6(m(er)?)?|sach(arja)?|sir(ach)?|spr(ichw\u00F6rter)?|sprueche|spr\u00FCche|st"
+    u"\u00FCcke zu ester|sus(anna)?|tit(us(brief)?)?|tob(ias)?|tobit|weish(eit( salomos)?)?|zachari"
+    u"as|zef(anja)?|zeph(anja)?|zus est|zus ps|zusatzpsalm|zus\u00E4tze zu ester|(1|1\\.) ?(chr(on("
+    u"ik)?)?|esdras|jo(h(annes)?)?|ko(enige)?|kor(inther)?|k\u00F6(n(ige)?)?|makk(abaeer)?|makkab"
+    u"\u00E4er|mo(se)?|pet(r(us)?)?|sa(m(uel)?)?|thes(s(alonicher)?)?|tim(otheus)?)|(2|2\\.) ?(chr("
+    u"on(ik)?)?|esdras|jo(h(annes)?)?|ko(enige)?|kor(inther)?|k\u00F6(n(ige)?)?|makk(abaeer)?|makka"
+    u"b\u00E4er|mo(se)?|pet(r(us)?)?|sa(m(uel)?)?|thes(s(alonicher)?)?|tim(otheus)?)|(3|3\\.) ?(esr"
+    u"(a)?|jo(h(annes)?)?|makk(abaeer)?|makkab\u00E4er|mo(se)?)|(4|4\\.) ?(esr(a)?|makk(abaeer)?|ma"
+    u"kkab\u00E4er|mo(se)?)|(5|5\\.) ?(mo(se)?))\\.? *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?( *- *[0-9]"
+    u"{1,3}( *[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *["
+    u"\\:\\.] *[0-9]{1,3})?)?)*";
 
 constexpr const char16_t* kEsFurther1[] = {u"Genesis", u"G\u00E9n", u"Gen", u"G\u00E9nesis", u"Gn"};
 constexpr const char16_t* kEsFurther2[] = {u"Exodus", u"\u00C9x", u"Exo", u"\u00C9xodo", u"Ex", u"Exodo"};
@@ -538,18 +555,18 @@ constexpr const char16_t* kEsFurther5[] = {u"Deuteronomy", u"Deut", u"Deuteronom
 constexpr const char16_t* kEsFurther6[] = {u"Joshua", u"Jos", u"Josh", u"Josu\u00E9", u"Josue"};
 constexpr const char16_t* kEsFurther7[] = {u"Judges", u"Jue", u"Judg", u"Jueces", u"Jc"};
 constexpr const char16_t* kEsFurther8[] = {u"Ruth", u"Rut", u"Rth", u"Rt"};
-constexpr const char16_t* kEsFurther9[] = {u"1 Samuel", u"1 Sam", u"1 S", u"1Samuel", u"1Sam", u"1S"};
-constexpr const char16_t* kEsFurther10[] = {u"2 Samuel", u"2 Sam", u"2 S", u"2Samuel", u"2Sam", u"2S"};
-constexpr const char16_t* kEsFurther11[] = {u"1 Kings", u"1 Re", u"1 Kgs", u"1 Reyes", u"1 R", u"1Reyes", u"1Re", u"1R"};
-constexpr const char16_t* kEsFurther12[] = {u"2 Kings", u"2 Re", u"2 Kgs", u"2 Reyes", u"2 R", u"2Reyes", u"2Re", u"2R"};
-constexpr const char16_t* kEsFurther13[] = {u"1 Chronicles", u"1 Cr\u00F3", u"1 Chron", u"1 Cr\u00F3nicas", u"1 Cr", u"1 Cronicas", u"1 Cro", u"1Cr\u00F3nicas", u"1Cr\u00F3", u"1Cr"};
-constexpr const char16_t* kEsFurther14[] = {u"2 Chronicles", u"2 Cr\u00F3", u"2 Chron", u"2 Cr\u00F3nicas", u"2 Cr", u"2 Cronicas", u"2 Cro", u"2Cr\u00F3nicas", u"2Cr\u00F3", u"2Cr"};
+constexpr const char16_t* kEsFurther9[] = {u"1 Samuel", u"1 Sam", u"1 S", u"1Samuel", u"1Sam", u"1S", u"I Samuel", u"I Sam", u"I S"};
+constexpr const char16_t* kEsFurther10[] = {u"2 Samuel", u"2 Sam", u"2 S", u"2Samuel", u"2Sam", u"2S", u"II Samuel", u"II Sam", u"II S"};
+constexpr const char16_t* kEsFurther11[] = {u"1 Kings", u"1 Re", u"1 Kgs", u"1 Reyes", u"1 R", u"1Reyes", u"1Re", u"1R", u"I Reyes", u"I Re", u"I R", u"1Kings", u"I Kings", u"1Kgs", u"I Kgs"};
+constexpr const char16_t* kEsFurther12[] = {u"2 Kings", u"2 Re", u"2 Kgs", u"2 Reyes", u"2 R", u"2Reyes", u"2Re", u"2R", u"II Reyes", u"II Re", u"II R", u"2Kings", u"II Kings", u"2Kgs", u"II Kgs"};
+constexpr const char16_t* kEsFurther13[] = {u"1 Chronicles", u"1 Cr\u00F3", u"1 Chron", u"1 Cr\u00F3nicas", u"1 Cr", u"1 Cronicas", u"1 Cro", u"1Cr\u00F3nicas", u"1Cr\u00F3", u"1Cr", u"I Cr\u00F3nicas", u"I Cr\u00F3", u"I Cr", u"1Chronicles", u"I Chronicles", u"1Chron", u"I Chron", u"1Cronicas", u"I Cronicas", u"1Cro", u"I Cro"};
+constexpr const char16_t* kEsFurther14[] = {u"2 Chronicles", u"2 Cr\u00F3", u"2 Chron", u"2 Cr\u00F3nicas", u"2 Cr", u"2 Cronicas", u"2 Cro", u"2Cr\u00F3nicas", u"2Cr\u00F3", u"2Cr", u"II Cr\u00F3nicas", u"II Cr\u00F3", u"II Cr", u"2Chronicles", u"II Chronicles", u"2Chron", u"II Chron", u"2Cronicas", u"II Cronicas", u"2Cro", u"II Cro"};
 constexpr const char16_t* kEsFurther15[] = {u"Ezra", u"Esd", u"Esdras"};
 constexpr const char16_t* kEsFurther16[] = {u"Nehemiah", u"Neh", u"Nehem\u00EDas", u"Nehemias"};
 constexpr const char16_t* kEsFurther17[] = {u"Esther", u"Est", u"Esth", u"Ester"};
 constexpr const char16_t* kEsFurther18[] = {u"Job"};
-constexpr const char16_t* kEsFurther19[] = {u"Psalm", u"Sal", u"Pslm", u"Salmos", u"Salmo", u"Sl"};
-constexpr const char16_t* kEsFurther20[] = {u"Proverbs", u"Prov", u"Proverbios", u"Pr"};
+constexpr const char16_t* kEsFurther19[] = {u"Psalm", u"Sal", u"Pslm", u"Salmos", u"Salmo", u"Sl", u"Los Salmos"};
+constexpr const char16_t* kEsFurther20[] = {u"Proverbs", u"Prov", u"Proverbios", u"Pr", u"Los Proverbios"};
 constexpr const char16_t* kEsFurther21[] = {u"Ecclesiastes", u"Ecl", u"Eccles", u"Eclesiast\u00E9s", u"Ec", u"Qohelet", u"Eclesiastes"};
 constexpr const char16_t* kEsFurther22[] = {u"Song of Solomon", u"Cant", u"Song", u"Cantares", u"Cnt", u"Cantar de los Cantares"};
 constexpr const char16_t* kEsFurther23[] = {u"Isaiah", u"Isa", u"Isa\u00EDas", u"Is", u"Isaias"};
@@ -562,7 +579,7 @@ constexpr const char16_t* kEsFurther29[] = {u"Joel", u"Jl"};
 constexpr const char16_t* kEsFurther30[] = {u"Amos", u"Am", u"Am\u00F3s"};
 constexpr const char16_t* kEsFurther31[] = {u"Obadiah", u"Abd", u"Obad", u"Abd\u00EDas", u"Abdias"};
 constexpr const char16_t* kEsFurther32[] = {u"Jonah", u"Jon", u"Jnh", u"Jon\u00E1s", u"Jonas"};
-constexpr const char16_t* kEsFurther33[] = {u"Micah", u"Miq", u"Miqueas"};
+constexpr const char16_t* kEsFurther33[] = {u"Micah", u"Miq", u"Miqueas", u"Mi"};
 constexpr const char16_t* kEsFurther34[] = {u"Nahum", u"Nah", u"Nah\u00FAm"};
 constexpr const char16_t* kEsFurther35[] = {u"Habakkuk", u"Hab", u"Habacuc"};
 constexpr const char16_t* kEsFurther36[] = {u"Zephaniah", u"Sof", u"Zeph", u"Sofon\u00EDas", u"Sofonias"};
@@ -579,44 +596,44 @@ constexpr const char16_t* kEsFurther46[] = {u"Letter of Jeremiah", u"Cart Jer", 
 constexpr const char16_t* kEsFurther47[] = {u"Song of Three Youths", u"Tres J\u00F3v", u"Song of Three", u"Canto de los Tres J\u00F3venes", u"Oraci\u00F3n de Azar\u00EDas", u"Canto de los Tres Jovenes", u"Tres Jov"};
 constexpr const char16_t* kEsFurther48[] = {u"Susanna", u"Sus", u"Susana"};
 constexpr const char16_t* kEsFurther49[] = {u"Bel and the Dragon", u"Bel", u"Bel y el Drag\u00F3n", u"Bel y el Dragon"};
-constexpr const char16_t* kEsFurther50[] = {u"1 Maccabees", u"1 Mac", u"1 Macc", u"1 Macabeos", u"1Macabeos", u"1Mac"};
-constexpr const char16_t* kEsFurther51[] = {u"2 Maccabees", u"2 Mac", u"2 Macc", u"2 Macabeos", u"2Macabeos", u"2Mac"};
-constexpr const char16_t* kEsFurther52[] = {u"1 Esdras", u"1 Esd", u"1 Esdr", u"1Esdras", u"1Esd"};
+constexpr const char16_t* kEsFurther50[] = {u"1 Maccabees", u"1 Mac", u"1 Macc", u"1 Macabeos", u"1Macabeos", u"1Mac", u"I Macabeos", u"I Mac", u"1Maccabees", u"I Maccabees", u"1Macc", u"I Macc"};
+constexpr const char16_t* kEsFurther51[] = {u"2 Maccabees", u"2 Mac", u"2 Macc", u"2 Macabeos", u"2Macabeos", u"2Mac", u"II Macabeos", u"II Mac", u"2Maccabees", u"II Maccabees", u"2Macc", u"II Macc"};
+constexpr const char16_t* kEsFurther52[] = {u"1 Esdras", u"1 Esd", u"1 Esdr", u"1Esdras", u"1Esd", u"I Esdras", u"I Esd", u"1Esdr", u"I Esdr"};
 constexpr const char16_t* kEsFurther53[] = {u"Prayer of Manasseh", u"Or Man", u"Pr of Man", u"Oraci\u00F3n de Manas\u00E9s", u"Oracion de Manases"};
 constexpr const char16_t* kEsFurther54[] = {u"Additional Psalm", u"Sal Adic", u"Add Psalm", u"Salmo Adicional"};
-constexpr const char16_t* kEsFurther55[] = {u"3 Maccabees", u"3 Mac", u"3 Macc", u"3 Macabeos", u"3Macabeos", u"3Mac"};
-constexpr const char16_t* kEsFurther56[] = {u"2 Esdras", u"2 Esd", u"2 Esdr", u"2Esdras", u"2Esd"};
-constexpr const char16_t* kEsFurther57[] = {u"4 Maccabees", u"4 Mac", u"4 Macc", u"4 Macabeos", u"4Macabeos", u"4Mac"};
+constexpr const char16_t* kEsFurther55[] = {u"3 Maccabees", u"3 Mac", u"3 Macc", u"3 Macabeos", u"3Macabeos", u"3Mac", u"III Macabeos", u"III Mac", u"3Maccabees", u"III Maccabees", u"3Macc", u"III Macc"};
+constexpr const char16_t* kEsFurther56[] = {u"2 Esdras", u"2 Esd", u"2 Esdr", u"2Esdras", u"2Esd", u"II Esdras", u"II Esd", u"2Esdr", u"II Esdr"};
+constexpr const char16_t* kEsFurther57[] = {u"4 Maccabees", u"4 Mac", u"4 Macc", u"4 Macabeos", u"4Macabeos", u"4Mac", u"IV Macabeos", u"IV Mac", u"4Maccabees", u"IV Maccabees", u"4Macc", u"IV Macc"};
 constexpr const char16_t* kEsFurther58[] = {u"Ode", u"Odas"};
 constexpr const char16_t* kEsFurther59[] = {u"Psalms of Solomon", u"Sal Salom", u"Ps Solomon", u"Salmos de Salom\u00F3n", u"Salmos de Salomon"};
 constexpr const char16_t* kEsFurther60[] = {u"Epistle to the Laodiceans", u"Laod", u"Laodiceans", u"Ep\u00EDstola a los Laodicenses", u"Epistola a los Laodicenses"};
-constexpr const char16_t* kEsFurther61[] = {u"Matthew", u"Mat", u"Matt", u"Mateo", u"Mt"};
-constexpr const char16_t* kEsFurther62[] = {u"Mark", u"Mar", u"Mrk", u"Marcos", u"Mr", u"Mc"};
-constexpr const char16_t* kEsFurther63[] = {u"Luke", u"Luc", u"Luk", u"Lucas", u"Lc"};
-constexpr const char16_t* kEsFurther64[] = {u"John", u"Juan", u"Jn"};
+constexpr const char16_t* kEsFurther61[] = {u"Matthew", u"Mat", u"Matt", u"Mateo", u"Mt", u"San Mateo"};
+constexpr const char16_t* kEsFurther62[] = {u"Mark", u"Mar", u"Mrk", u"Marcos", u"Mr", u"Mc", u"San Marcos"};
+constexpr const char16_t* kEsFurther63[] = {u"Luke", u"Luc", u"Luk", u"Lucas", u"Lc", u"San Lucas"};
+constexpr const char16_t* kEsFurther64[] = {u"John", u"Juan", u"Jn", u"San Juan"};
 constexpr const char16_t* kEsFurther65[] = {u"Acts", u"Hech", u"Hechos", u"Hch", u"Hechos de los Ap\u00F3stoles"};
 constexpr const char16_t* kEsFurther66[] = {u"Romans", u"Rom", u"Romanos", u"Ro"};
-constexpr const char16_t* kEsFurther67[] = {u"1 Corinthians", u"1 Cor", u"1 Corintios", u"1 Co", u"1Corintios", u"1Cor", u"1Co"};
-constexpr const char16_t* kEsFurther68[] = {u"2 Corinthians", u"2 Cor", u"2 Corintios", u"2 Co", u"2Corintios", u"2Cor", u"2Co"};
+constexpr const char16_t* kEsFurther67[] = {u"1 Corinthians", u"1 Cor", u"1 Corintios", u"1 Co", u"1Corintios", u"1Cor", u"1Co", u"I Corintios", u"I Cor", u"I Co", u"1Corinthians", u"I Corinthians"};
+constexpr const char16_t* kEsFurther68[] = {u"2 Corinthians", u"2 Cor", u"2 Corintios", u"2 Co", u"2Corintios", u"2Cor", u"2Co", u"II Corintios", u"II Cor", u"II Co", u"2Corinthians", u"II Corinthians"};
 constexpr const char16_t* kEsFurther69[] = {u"Galatians", u"G\u00E1l", u"Gal", u"G\u00E1latas", u"G\u00E1", u"Galatas"};
 constexpr const char16_t* kEsFurther70[] = {u"Ephesians", u"Ef", u"Ephes", u"Efesios"};
 constexpr const char16_t* kEsFurther71[] = {u"Philippians", u"Fil", u"Phil", u"Filipenses", u"Flp"};
 constexpr const char16_t* kEsFurther72[] = {u"Colossians", u"Col", u"Colosenses"};
-constexpr const char16_t* kEsFurther73[] = {u"1 Thessalonians", u"1 Tes", u"1 Thess", u"1 Tesalonicenses", u"1 Ts", u"1Tesalonicenses", u"1Tes", u"1Ts"};
-constexpr const char16_t* kEsFurther74[] = {u"2 Thessalonians", u"2 Tes", u"2 Thess", u"2 Tesalonicenses", u"2 Ts", u"2Tesalonicenses", u"2Tes", u"2Ts"};
-constexpr const char16_t* kEsFurther75[] = {u"1 Timothy", u"1 Tim", u"1 Timoteo", u"1 Ti", u"1Timoteo", u"1Tim", u"1Ti"};
-constexpr const char16_t* kEsFurther76[] = {u"2 Timothy", u"2 Tim", u"2 Timoteo", u"2 Ti", u"2Timoteo", u"2Tim", u"2Ti"};
+constexpr const char16_t* kEsFurther73[] = {u"1 Thessalonians", u"1 Tes", u"1 Thess", u"1 Tesalonicenses", u"1 Ts", u"1Tesalonicenses", u"1Tes", u"1Ts", u"I Tesalonicenses", u"I Tes", u"I Ts", u"1Thessalonians", u"I Thessalonians", u"1Thess", u"I Thess"};
+constexpr const char16_t* kEsFurther74[] = {u"2 Thessalonians", u"2 Tes", u"2 Thess", u"2 Tesalonicenses", u"2 Ts", u"2Tesalonicenses", u"2Tes", u"2Ts", u"II Tesalonicenses", u"II Tes", u"II Ts", u"2Thessalonians", u"II Thessalonians", u"2Thess", u"II Thess"};
+constexpr const char16_t* kEsFurther75[] = {u"1 Timothy", u"1 Tim", u"1 Timoteo", u"1 Ti", u"1Timoteo", u"1Tim", u"1Ti", u"I Timoteo", u"I Tim", u"I Ti", u"1Timothy", u"I Timothy"};
+constexpr const char16_t* kEsFurther76[] = {u"2 Timothy", u"2 Tim", u"2 Timoteo", u"2 Ti", u"2Timoteo", u"2Tim", u"2Ti", u"II Timoteo", u"II Tim", u"II Ti", u"2Timothy", u"II Timothy"};
 constexpr const char16_t* kEsFurther77[] = {u"Titus", u"Tit", u"Tito"};
 constexpr const char16_t* kEsFurther78[] = {u"Philemon", u"Flm", u"Philem", u"Filem\u00F3n", u"Filemon"};
 constexpr const char16_t* kEsFurther79[] = {u"Hebrews", u"Heb", u"Hebreos", u"He"};
 constexpr const char16_t* kEsFurther80[] = {u"James", u"Sant", u"Santiago", u"Stg"};
-constexpr const char16_t* kEsFurther81[] = {u"1 Peter", u"1 Ped", u"1 Pet", u"1 Pedro", u"1 P", u"1Pedro", u"1Ped", u"1P"};
-constexpr const char16_t* kEsFurther82[] = {u"2 Peter", u"2 Ped", u"2 Pet", u"2 Pedro", u"2 P", u"2Pedro", u"2Ped", u"2P"};
-constexpr const char16_t* kEsFurther83[] = {u"1 John", u"1 Jn", u"1 Juan", u"1Juan", u"1Jn"};
-constexpr const char16_t* kEsFurther84[] = {u"2 John", u"2 Jn", u"2 Juan", u"2Juan", u"2Jn"};
-constexpr const char16_t* kEsFurther85[] = {u"3 John", u"3 Jn", u"3 Juan", u"3Juan", u"3Jn"};
-constexpr const char16_t* kEsFurther86[] = {u"Jude", u"Jud", u"Judas"};
-constexpr const char16_t* kEsFurther87[] = {u"Revelation", u"Apoc", u"Rev", u"Apocalipsis", u"Ap"};
+constexpr const char16_t* kEsFurther81[] = {u"1 Peter", u"1 Ped", u"1 Pet", u"1 Pedro", u"1 P", u"1Pedro", u"1Ped", u"1P", u"1 San Pedro", u"I Pedro", u"I Ped", u"I P", u"1Peter", u"I Peter", u"1Pet", u"I Pet", u"I San Pedro"};
+constexpr const char16_t* kEsFurther82[] = {u"2 Peter", u"2 Ped", u"2 Pet", u"2 Pedro", u"2 P", u"2Pedro", u"2Ped", u"2P", u"2 San Pedro", u"II Pedro", u"II Ped", u"II P", u"2Peter", u"II Peter", u"2Pet", u"II Pet", u"II San Pedro"};
+constexpr const char16_t* kEsFurther83[] = {u"1 John", u"1 Jn", u"1 Juan", u"1Juan", u"1Jn", u"1 San Juan", u"I Juan", u"I Jn", u"1John", u"I John", u"I San Juan"};
+constexpr const char16_t* kEsFurther84[] = {u"2 John", u"2 Jn", u"2 Juan", u"2Juan", u"2Jn", u"2 San Juan", u"II Juan", u"II Jn", u"2John", u"II John", u"II San Juan"};
+constexpr const char16_t* kEsFurther85[] = {u"3 John", u"3 Jn", u"3 Juan", u"3Juan", u"3Jn", u"3 San Juan", u"III Juan", u"III Jn", u"3John", u"III John", u"III San Juan"};
+constexpr const char16_t* kEsFurther86[] = {u"Jude", u"Jud", u"Judas", u"San Judas"};
+constexpr const char16_t* kEsFurther87[] = {u"Revelation", u"Apoc", u"Rev", u"Apocalipsis", u"Ap", u"El Apocalipsis"};
 constexpr BookFurtherNames kEsFurtherNames[kRecordBookCount] = {
     {5, kEsFurther1},
     {6, kEsFurther2},
@@ -626,18 +643,18 @@ constexpr BookFurtherNames kEsFurtherNames[kRecordBookCount] = {
     {5, kEsFurther6},
     {5, kEsFurther7},
     {4, kEsFurther8},
-    {6, kEsFurther9},
-    {6, kEsFurther10},
-    {8, kEsFurther11},
-    {8, kEsFurther12},
-    {10, kEsFurther13},
-    {10, kEsFurther14},
+    {9, kEsFurther9},
+    {9, kEsFurther10},
+    {15, kEsFurther11},
+    {15, kEsFurther12},
+    {21, kEsFurther13},
+    {21, kEsFurther14},
     {3, kEsFurther15},
     {4, kEsFurther16},
     {4, kEsFurther17},
     {1, kEsFurther18},
-    {6, kEsFurther19},
-    {4, kEsFurther20},
+    {7, kEsFurther19},
+    {5, kEsFurther20},
     {7, kEsFurther21},
     {6, kEsFurther22},
     {5, kEsFurther23},
@@ -650,7 +667,7 @@ constexpr BookFurtherNames kEsFurtherNames[kRecordBookCount] = {
     {3, kEsFurther30},
     {5, kEsFurther31},
     {5, kEsFurther32},
-    {3, kEsFurther33},
+    {4, kEsFurther33},
     {3, kEsFurther34},
     {3, kEsFurther35},
     {5, kEsFurther36},
@@ -667,44 +684,44 @@ constexpr BookFurtherNames kEsFurtherNames[kRecordBookCount] = {
     {7, kEsFurther47},
     {3, kEsFurther48},
     {4, kEsFurther49},
-    {6, kEsFurther50},
-    {6, kEsFurther51},
-    {5, kEsFurther52},
+    {12, kEsFurther50},
+    {12, kEsFurther51},
+    {9, kEsFurther52},
     {5, kEsFurther53},
     {4, kEsFurther54},
-    {6, kEsFurther55},
-    {5, kEsFurther56},
-    {6, kEsFurther57},
+    {12, kEsFurther55},
+    {9, kEsFurther56},
+    {12, kEsFurther57},
     {2, kEsFurther58},
     {5, kEsFurther59},
     {5, kEsFurther60},
-    {5, kEsFurther61},
-    {6, kEsFurther62},
-    {5, kEsFurther63},
-    {3, kEsFurther64},
+    {6, kEsFurther61},
+    {7, kEsFurther62},
+    {6, kEsFurther63},
+    {4, kEsFurther64},
     {5, kEsFurther65},
     {4, kEsFurther66},
-    {7, kEsFurther67},
-    {7, kEsFurther68},
+    {12, kEsFurther67},
+    {12, kEsFurther68},
     {6, kEsFurther69},
     {4, kEsFurther70},
     {5, kEsFurther71},
     {3, kEsFurther72},
-    {8, kEsFurther73},
-    {8, kEsFurther74},
-    {7, kEsFurther75},
-    {7, kEsFurther76},
+    {15, kEsFurther73},
+    {15, kEsFurther74},
+    {12, kEsFurther75},
+    {12, kEsFurther76},
     {3, kEsFurther77},
     {5, kEsFurther78},
     {4, kEsFurther79},
     {4, kEsFurther80},
-    {8, kEsFurther81},
-    {8, kEsFurther82},
-    {5, kEsFurther83},
-    {5, kEsFurther84},
-    {5, kEsFurther85},
-    {3, kEsFurther86},
-    {5, kEsFurther87},
+    {17, kEsFurther81},
+    {17, kEsFurther82},
+    {11, kEsFurther83},
+    {11, kEsFurther84},
+    {11, kEsFurther85},
+    {4, kEsFurther86},
+    {6, kEsFurther87},
 };
 constexpr const char16_t* const kEsDisplayNames[kRecordBookCount][3] = {
     {u"G\u00E9nesis", u"G\u00E9n", u"Gn"},
@@ -801,127 +818,209 @@ constexpr const char16_t kEsScanPattern[] =
     u" y el dragon|bel y el drag\u00F3n|cant(ar de los cantares)?|cantares|canto de los tres jovene"
     u"s|canto de los tres j\u00F3venes|cart jer|carta de jeremias|carta de jerem\u00EDas|cnt|col(os"
     u"enses)?|colossians|dan(iel)?|deut(eronomio)?|deuteronomy|dn|dt|ec(cles(iastes)?)?|ecl(esiaste"
-    u"s)?|eclesiastico|eclesiast\u00E9s|eclesi\u00E1stico|eclo|ef(esios)?|ephes(ians)?|epistle to t"
-    u"he laodiceans|epistola a los laodicenses|ep\u00EDstola a los laodicenses|esd(ras)?|est(er)?|e"
-    u"sth(er)?|ex(o(do)?)?|exodus|ez(e(k(iel)?)?)?|ezequiel|ezra|fil(emon)?|filem\u00F3n|filipenses"
-    u"|flm|flp|gal(atas)?|galatians|gen(esis)?|gn|g\u00E1(l(atas)?)?|g\u00E9n(esis)?|hab(acuc)?|hab"
-    u"akkuk|hag(eo)?|haggai|hch|he(b(reos)?)?|hebrews|hech(os( de los ap\u00F3stoles)?)?|hos(ea)?|i"
-    u"s(a(iah)?)?|isaias|isa\u00EDas|james|jc|jdt(h)?|jer(emiah)?|jeremias|jerem\u00EDas|jl|jn(h)?|"
-    u"job|joel|john|jon(ah)?|jonas|jon\u00E1s|jos(h(ua)?)?|josue|josu\u00E9|juan|jud(as)?|jude|judg"
-    u"(es)?|judit(h)?|jue(ces)?|lam(entaciones)?|lamentations|laod(iceans)?|lc|let jer|letter of je"
-    u"remiah|lev(itico)?|leviticus|lev\u00EDtico|lm|luc(as)?|luk(e)?|lv|mal(achi)?|malaquias|malaqu"
-    u"\u00EDas|mar(cos)?|mark|mat(eo)?|matt(hew)?|mc|micah|miq(ueas)?|mr(k)?|mt|nah(um)?|nah\u00FAm"
-    u"|neh(emiah)?|nehemias|nehem\u00EDas|nm|num(bers)?|numeros|n\u00FAm(eros)?|obad(iah)?|odas|ode"
-    u"|or man|oracion de manases|oraci\u00F3n de azar\u00EDas|oraci\u00F3n de manas\u00E9s|os(eas)?"
-    u"|phil(em(on)?)?|philippians|pr( of man)?|prayer of manasseh|prov(erbios)?|proverbs|ps solomon"
-    u"|psalm(s of solomon)?|pslm|qohelet|rev(elation)?|ro(m(anos)?)?|romans|rt(h)?|rut(h)?|sab(idur"
-    u"ia)?|sabidur\u00EDa|sal( adic)?|sal salom|salmo( adicional)?|salmos( de salomon)?|salmos de s"
-    u"alom\u00F3n|sant(iago)?|sirach|sir\u00E1cida|sl|sof(onias)?|sofon\u00EDas|song( of solomon)?|"
-    u"song of three( youths)?|stg|sus(ana)?|susanna|tit(o)?|titus|tob(ias)?|tobit|tob\u00EDas|tres "
-    u"jov|tres j\u00F3v|wisd of sol|wisdom of solomon|zac(arias)?|zacar\u00EDas|zech(ariah)?|zeph(a"
-    u"niah)?|\u00E9x(odo)?|(1) ?(chron(icles)?|co(r(inthians)?)?|corintios|cr(o(nicas)?)?|cr\u00F3("
-    u"nicas)?|esd(r(as)?)?|jn|john|juan|kgs|kings|mac(abeos)?|macc(abees)?|p(ed(ro)?)?|pet(er)?|r(e"
-    u"(yes)?)?|s(am(uel)?)?|tes(alonicenses)?|thess(alonians)?|ti(m(oteo)?)?|timothy|ts)|(2) ?(chro"
-    u"n(icles)?|co(r(inthians)?)?|corintios|cr(o(nicas)?)?|cr\u00F3(nicas)?|esd(r(as)?)?|jn|john|ju"
-    u"an|kgs|kings|mac(abeos)?|macc(abees)?|p(ed(ro)?)?|pet(er)?|r(e(yes)?)?|s(am(uel)?)?|tes(aloni"
-    u"censes)?|thess(alonians)?|ti(m(oteo)?)?|timothy|ts)|(3) ?(jn|john|juan|mac(abeos)?|macc(abees"
-    u")?)|(4) ?(mac(abeos)?|macc(abees)?))\\.? *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}("
-    u" *[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[\\:\\."
-    u"] *[0-9]{1,3})?)?)*";
+    u"s)?|eclesiastico|eclesiast\u00E9s|eclesi\u00E1stico|eclo|ef(esios)?|el apocalipsis|ephes(ians"
+    u")?|epistle to the laodiceans|epistola a los laodicenses|ep\u00EDstola a los laodicenses|esd(r"
+    u"as)?|est(er)?|esth(er)?|ex(o(do)?)?|exodus|ez(e(k(iel)?)?)?|ezequiel|ezra|fil(emon)?|filem"
+    u"\u00F3n|filipenses|flm|flp|gal(atas)?|galatians|gen(esis)?|gn|g\u00E1(l(atas)?)?|g\u00E9n(esi"
+    u"s)?|hab(acuc)?|habakkuk|hag(eo)?|haggai|hch|he(b(reos)?)?|hebrews|hech(os( de los ap\u00F3sto"
+    u"les)?)?|hos(ea)?|is(a(iah)?)?|isaias|isa\u00EDas|james|jc|jdt(h)?|jer(emiah)?|jeremias|jerem"
+    u"\u00EDas|jl|jn(h)?|job|joel|john|jon(ah)?|jonas|jon\u00E1s|jos(h(ua)?)?|josue|josu\u00E9|juan"
+    u"|jud(as)?|jude|judg(es)?|judit(h)?|jue(ces)?|lam(entaciones)?|lamentations|laod(iceans)?|lc|l"
+    u"et jer|letter of jeremiah|lev(itico)?|leviticus|lev\u00EDtico|lm|los proverbios|los salmos|lu"
+    u"c(as)?|luk(e)?|lv|mal(achi)?|malaquias|malaqu\u00EDas|mar(cos)?|mark|mat(eo)?|matt(hew)?|mc|m"
+    u"i(cah)?|miq(ueas)?|mr(k)?|mt|nah(um)?|nah\u00FAm|neh(emiah)?|nehemias|nehem\u00EDas|nm|num(be"
+    u"rs)?|numeros|n\u00FAm(eros)?|obad(iah)?|odas|ode|or man|oracion de manases|oraci\u00F3n de az"
+    u"ar\u00EDas|oraci\u00F3n de manas\u00E9s|os(eas)?|phil(em(on)?)?|philippians|pr( of man)?|pray"
+    u"er of manasseh|prov(erbios)?|proverbs|ps solomon|psalm(s of solomon)?|pslm|qohelet|rev(elatio"
+    u"n)?|ro(m(anos)?)?|romans|rt(h)?|rut(h)?|sab(iduria)?|sabidur\u00EDa|sal( adic)?|sal salom|sal"
+    u"mo( adicional)?|salmos( de salomon)?|salmos de salom\u00F3n|san juan|san judas|san lucas|san "
+    u"marcos|san mateo|sant(iago)?|sirach|sir\u00E1cida|sl|sof(onias)?|sofon\u00EDas|song( of solom"
+    u"on)?|song of three( youths)?|stg|sus(ana)?|susanna|tit(o)?|titus|tob(ias)?|tobit|tob\u00EDas|"
+    u"tres jov|tres j\u00F3v|wisd of sol|wisdom of solomon|zac(arias)?|zacar\u00EDas|zech(ariah)?|z"
+    u"eph(aniah)?|\u00E9x(odo)?|(1|i) ?(chron(icles)?|co(r(inthians)?)?|corintios|cr(o(nicas)?)?|cr"
+    u"\u00F3(nicas)?|esd(r(as)?)?|jn|john|juan|kgs|kings|mac(abeos)?|macc(abees)?|p(ed(ro)?)?|pet(e"
+    u"r)?|r(e(yes)?)?|s(am(uel)?)?|san juan|san pedro|tes(alonicenses)?|thess(alonians)?|ti(m(oteo)"
+    u"?)?|timothy|ts)|(2|ii) ?(chron(icles)?|co(r(inthians)?)?|corintios|cr(o(nicas)?)?|cr\u00F3(ni"
+    u"cas)?|esd(r(as)?)?|jn|john|juan|kgs|kings|mac(abeos)?|macc(abees)?|p(ed(ro)?)?|pet(er)?|r(e(y"
+    u"es)?)?|s(am(uel)?)?|san juan|san pedro|tes(alonicenses)?|thess(alonians)?|ti(m(oteo)?)?|timot"
+    u"hy|ts)|(3|iii) ?(jn|john|juan|mac(abeos)?|macc(abees)?|san juan)|(4|iv) ?(mac(abeos)?|macc(ab"
+    u"ees)?))\\.? *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?)?([;,"
+    u" ]+[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?)?)*";
 
-constexpr const char16_t* kFrFurther19[] = {u"Psaume"};
-constexpr const char16_t* kFrFurther21[] = {u"Qoh\u00E9leth"};
-constexpr const char16_t* kFrFurther22[] = {u"Cantique"};
-constexpr const char16_t* kFrFurther23[] = {u"Isa\u00EFe"};
-constexpr const char16_t* kFrFurther44[] = {u"Eccl\u00E9siastique"};
+constexpr const char16_t* kFrFurther1[] = {u"Ge", u"G\u00E9", u"Gene", u"Gen\u00E8", u"Genese", u"Gen", u"G\u00E9n", u"G"};
+constexpr const char16_t* kFrFurther2[] = {u"E", u"Exod", u"Exo"};
+constexpr const char16_t* kFrFurther3[] = {u"L\u00E9", u"Le", u"Levi", u"L\u00E9vi", u"Levitique", u"Lev", u"L\u00E9v", u"L"};
+constexpr const char16_t* kFrFurther4[] = {u"No", u"N", u"Nomb", u"Nom"};
+constexpr const char16_t* kFrFurther5[] = {u"De", u"D", u"Deu", u"Deut", u"Deuteronome"};
+constexpr const char16_t* kFrFurther6[] = {u"Josue", u"Js"};
+constexpr const char16_t* kFrFurther7[] = {u"Juge", u"Jug"};
+constexpr const char16_t* kFrFurther8[] = {u"Ru", u"Rut"};
+constexpr const char16_t* kFrFurther9[] = {u"1S", u"1 Sa", u"1Sa", u"1 Sam", u"1Sam", u"I S", u"I Sa", u"I Sam", u"ISam", u"I Samuel", u"1Samuel"};
+constexpr const char16_t* kFrFurther10[] = {u"2S", u"2 Sa", u"2Sa", u"2 Sam", u"2Sam", u"II S", u"II Sa", u"II Sam", u"IISam", u"II Samuel", u"2Samuel"};
+constexpr const char16_t* kFrFurther11[] = {u"1R", u"1 Ro", u"1Ro", u"1 Roi", u"1Roi", u"I R", u"IR", u"I Ro", u"IRo", u"I Rois", u"IRois", u"1Rois", u"I Roi"};
+constexpr const char16_t* kFrFurther12[] = {u"2R", u"2 Ro", u"2Ro", u"2 Roi", u"2Roi", u"II R", u"IIR", u"II Ro", u"IIRo", u"II Rois", u"IIRois", u"2Rois", u"II Roi"};
+constexpr const char16_t* kFrFurther13[] = {u"1Ch", u"1 Chr", u"1Chr", u"1 Chron", u"1Chron", u"I Ch", u"ICh", u"I Chr", u"IChr", u"I Chroniques", u"IChroniques", u"1Chroniques", u"I Chron"};
+constexpr const char16_t* kFrFurther14[] = {u"2Ch", u"2 Chr", u"2Chr", u"2 Chron", u"2Chron", u"II Ch", u"IICh", u"II Chr", u"IIChr", u"II Chroniques", u"IIChroniques", u"2Chroniques", u"II Chron"};
+constexpr const char16_t* kFrFurther15[] = {u"\u00C9sd", u"Esdr"};
+constexpr const char16_t* kFrFurther16[] = {u"N\u00E9", u"Nehemie", u"Nehe", u"Neh\u00E9", u"N\u00E9he", u"N\u00E9h\u00E9", u"Neh", u"N\u00E9h"};
+constexpr const char16_t* kFrFurther17[] = {u"\u00C9st", u"Esth"};
+constexpr const char16_t* kFrFurther19[] = {u"Psaume", u"P", u"Psa", u"Psau"};
+constexpr const char16_t* kFrFurther20[] = {u"Pro", u"Prov", u"Prv"};
+constexpr const char16_t* kFrFurther21[] = {u"Qoh\u00E9leth", u"Ec", u"Eccl\u00E9siaste ou Qoh\u00E9let", u"Ecc", u"\u00C9cc", u"Eccl", u"\u00C9ccl", u"Ecclesiaste", u"\u00C9c", u"Pred", u"Pr\u00E9d", u"Predicateur", u"Pre", u"Pr\u00E9", u"Qh", u"Qoh", u"Q\u00F4h", u"Qohelet", u"Qoh\u00E9let", u"Q\u00F4helet", u"Q\u00F4h\u00E9let"};
+constexpr const char16_t* kFrFurther22[] = {u"Cantique", u"Ca", u"Can", u"Cant", u"Cdc"};
+constexpr const char16_t* kFrFurther23[] = {u"Isa\u00EFe", u"Esaie", u"Esa\u00EFe", u"\u00C9saie", u"Esai", u"Esa\u00EF", u"\u00C9sa\u00EF", u"Esa", u"\u00C9sa", u"\u00C9s", u"Isaie", u"Isai", u"Isa\u00EF", u"Isa", u"Is"};
+constexpr const char16_t* kFrFurther24[] = {u"J\u00E9", u"Jere", u"Jer\u00E9", u"J\u00E9re", u"J\u00E9r\u00E9", u"Jeremie", u"Jer", u"J\u00E9r"};
+constexpr const char16_t* kFrFurther25[] = {u"La", u"Lamentations de J\u00E9r\u00E9mie", u"Lame", u"Lament", u"Lam", u"Ldj"};
+constexpr const char16_t* kFrFurther26[] = {u"Ezec", u"Ez\u00E9c", u"\u00C9zec", u"\u00C9z\u00E9c", u"Ezechiel", u"Eze", u"Ez\u00E9", u"\u00C9ze", u"\u00C9z\u00E9", u"\u00C9z"};
+constexpr const char16_t* kFrFurther27[] = {u"Da", u"Dan", u"Dani"};
+constexpr const char16_t* kFrFurther28[] = {u"Osee", u"Ose", u"Os\u00E9"};
+constexpr const char16_t* kFrFurther29[] = {u"Jo\u00EB", u"Joe", u"Joel", u"Jo"};
+constexpr const char16_t* kFrFurther30[] = {u"Amo"};
+constexpr const char16_t* kFrFurther31[] = {u"Abd"};
+constexpr const char16_t* kFrFurther32[] = {u"Jona"};
+constexpr const char16_t* kFrFurther33[] = {u"Michee", u"Mich", u"Mic"};
+constexpr const char16_t* kFrFurther34[] = {u"Nahum", u"Nah"};
+constexpr const char16_t* kFrFurther35[] = {u"Habacuc", u"Haba", u"Habakuk", u"Hab"};
+constexpr const char16_t* kFrFurther36[] = {u"Soph", u"Sop", u"Sp"};
+constexpr const char16_t* kFrFurther37[] = {u"Aggee", u"Agge", u"Agg\u00E9", u"Agg"};
+constexpr const char16_t* kFrFurther38[] = {u"Zach", u"Zac"};
+constexpr const char16_t* kFrFurther39[] = {u"Mal", u"Mala", u"Ma"};
+constexpr const char16_t* kFrFurther40[] = {u"Tobie", u"Tob"};
+constexpr const char16_t* kFrFurther41[] = {u"Judi"};
+constexpr const char16_t* kFrFurther42[] = {u"Add Est", u"AddEst"};
+constexpr const char16_t* kFrFurther43[] = {u"Sag"};
+constexpr const char16_t* kFrFurther44[] = {u"Eccl\u00E9siastique", u"Ecclesiastique", u"Sira", u"Sir"};
+constexpr const char16_t* kFrFurther45[] = {u"Bar"};
+constexpr const char16_t* kFrFurther46[] = {u"LtJr"};
+constexpr const char16_t* kFrFurther47[] = {u"Pri\u00E8re d\u2019Azarias", u"Pr a", u"PrA", u"PrAzar"};
+constexpr const char16_t* kFrFurther48[] = {u"Su", u"Suz", u"Sz"};
+constexpr const char16_t* kFrFurther49[] = {u"Be", u"Bl"};
+constexpr const char16_t* kFrFurther50[] = {u"1M", u"1 Ma", u"1Ma", u"1 Mac", u"1Mac", u"1Maccab\u00E9es", u"I Maccab\u00E9es", u"I M", u"I Ma", u"I Mac"};
+constexpr const char16_t* kFrFurther51[] = {u"2M", u"2 Ma", u"2Ma", u"2 Mac", u"2Mac", u"2Maccab\u00E9es", u"II Maccab\u00E9es", u"II M", u"II Ma", u"II Mac"};
+constexpr const char16_t* kFrFurther52[] = {u"3 Esdras", u"3 E", u"3E", u"3 Es", u"3Es", u"3 Esd", u"3Esd", u"1Esdras", u"I Esdras", u"1Esd", u"I Esd", u"3Esdras", u"III Esdras", u"III E", u"III Es", u"III Esd"};
+constexpr const char16_t* kFrFurther53[] = {u"Pr Man", u"Prman"};
+constexpr const char16_t* kFrFurther54[] = {u"Psaume additionel", u"Psadd"};
+constexpr const char16_t* kFrFurther55[] = {u"3M", u"3 Ma", u"3Ma", u"3 Mac", u"3Mac", u"3Maccab\u00E9es", u"III Maccab\u00E9es", u"III M", u"III Ma", u"III Mac"};
+constexpr const char16_t* kFrFurther56[] = {u"4 Esdras", u"4 E", u"4E", u"4 Es", u"4Es", u"4 Esd", u"4Esd", u"2Esdras", u"II Esdras", u"2Esd", u"II Esd", u"4Esdras", u"IV Esdras", u"IV E", u"IV Es", u"IV Esd"};
+constexpr const char16_t* kFrFurther57[] = {u"4M", u"4 Ma", u"4Ma", u"4 Mac", u"4Mac", u"4Maccab\u00E9es", u"IV Maccab\u00E9es", u"IV M", u"IV Ma", u"IV Mac"};
+constexpr const char16_t* kFrFurther58[] = {u"Odes de Salomon", u"Ode", u"Od"};
+constexpr const char16_t* kFrFurther59[] = {u"Pssal"};
+constexpr const char16_t* kFrFurther60[] = {u"Laodic\u00E9ens", u"Laodiceens", u"Lao"};
+constexpr const char16_t* kFrFurther61[] = {u"Mat", u"Matt"};
+constexpr const char16_t* kFrFurther62[] = {u"Mar", u"Mr"};
+constexpr const char16_t* kFrFurther63[] = {u"Lu"};
+constexpr const char16_t* kFrFurther64[] = {u"Je"};
+constexpr const char16_t* kFrFurther65[] = {u"Actes des Ap\u00F4tres", u"Act", u"Acts"};
+constexpr const char16_t* kFrFurther66[] = {u"Ro", u"Rom"};
+constexpr const char16_t* kFrFurther67[] = {u"1 C", u"1C", u"1Co", u"1 Cor", u"1Cor", u"I C", u"IC", u"I Co", u"ICo", u"I Cor", u"ICor", u"I Corinthiens", u"1Corinthiens"};
+constexpr const char16_t* kFrFurther68[] = {u"2 C", u"2C", u"2Co", u"2 Cor", u"2Cor", u"II C", u"IIC", u"II Co", u"IICo", u"II Cor", u"IICor", u"II Corinthiens", u"2Corinthiens"};
+constexpr const char16_t* kFrFurther69[] = {u"Galat", u"Gal"};
+constexpr const char16_t* kFrFurther70[] = {u"\u00C9p", u"Ephe", u"Eph\u00E9", u"\u00C9phe", u"Eph", u"\u00C9ph", u"Ephesiens", u"Eph\u00E9siens", u"\u00C9phesiens"};
+constexpr const char16_t* kFrFurther71[] = {u"Phil", u"Phi", u"Php"};
+constexpr const char16_t* kFrFurther72[] = {u"Co", u"Colo"};
+constexpr const char16_t* kFrFurther73[] = {u"1Th", u"1 The", u"1The", u"1 Thess", u"1Thess", u"I Th", u"ITh", u"I The", u"IThe", u"I Thess", u"IThess", u"I Thessaloniciens", u"1Thessaloniciens"};
+constexpr const char16_t* kFrFurther74[] = {u"2Th", u"2 The", u"2The", u"2 Thess", u"2Thess", u"II Th", u"IITh", u"II The", u"IIThe", u"II Thess", u"IIThess", u"II Thessaloniciens", u"2Thessaloniciens"};
+constexpr const char16_t* kFrFurther75[] = {u"1 Ti", u"1 T", u"1T", u"1Ti", u"1 Tim", u"1Tim", u"1 Timothee", u"1Timothee", u"1Tm", u"I T", u"IT", u"I Ti", u"ITi", u"I Tim", u"ITim", u"I Timothee", u"ITimothee", u"I Timoth\u00E9e", u"I Tm", u"ITm", u"1Timoth\u00E9e"};
+constexpr const char16_t* kFrFurther76[] = {u"2 Ti", u"2 T", u"2T", u"2Ti", u"2 Tim", u"2Tim", u"2 Timothee", u"2Timothee", u"2Tm", u"II T", u"IIT", u"II Ti", u"IITi", u"II Tim", u"IITim", u"II Timothee", u"IITimothee", u"II Timoth\u00E9e", u"II Tm", u"IITm", u"2Timoth\u00E9e"};
+constexpr const char16_t* kFrFurther77[] = {u"Tit", u"Ti"};
+constexpr const char16_t* kFrFurther78[] = {u"Philemon", u"Phlm"};
+constexpr const char16_t* kFrFurther79[] = {u"H\u00E9", u"Heb", u"H\u00E9b", u"Hebreux", u"Hebr", u"H\u00E9br"};
+constexpr const char16_t* kFrFurther80[] = {u"Ja", u"Jac", u"Jacq"};
+constexpr const char16_t* kFrFurther81[] = {u"1 Pi", u"1P", u"1Pi", u"1 Pie", u"1Pie", u"I P", u"IP", u"I Pi", u"IPi", u"I Pie", u"IPie", u"1Pierre", u"I Pierre"};
+constexpr const char16_t* kFrFurther82[] = {u"2 Pi", u"2P", u"2Pi", u"2 Pie", u"2Pie", u"II P", u"IIP", u"II Pi", u"IIPi", u"II Pie", u"IIPie", u"2Pierre", u"II Pierre"};
+constexpr const char16_t* kFrFurther83[] = {u"1 J", u"1J", u"1 Je", u"1Je", u"1 Jea", u"1Jea", u"1Jn", u"I J", u"IJ", u"I Je", u"IJe", u"I Jea", u"IJea", u"I Jn", u"IJn", u"1Jean", u"I Jean"};
+constexpr const char16_t* kFrFurther84[] = {u"2 J", u"2J", u"2 Je", u"2Je", u"2 Jea", u"2Jea", u"2Jn", u"II J", u"IIJ", u"II Je", u"IIJe", u"II Jea", u"IIJea", u"II Jn", u"IIJn", u"2Jean", u"II Jean"};
+constexpr const char16_t* kFrFurther85[] = {u"3 J", u"3J", u"3 Je", u"3Je", u"3 Jea", u"3Jea", u"3Jn", u"III J", u"IIIJ", u"III Je", u"IIIJe", u"III Jea", u"IIIJea", u"III Jn", u"IIIJn", u"3Jean", u"III Jean"};
+constexpr const char16_t* kFrFurther86[] = {u"Jud", u"Jd", u"Ju"};
+constexpr const char16_t* kFrFurther87[] = {u"Apocalypse de Jean", u"Apoc", u"Apo", u"Re", u"R\u00E9", u"Reve", u"Rev\u00E9", u"R\u00E9ve", u"R\u00E9v\u00E9", u"Rev", u"R\u00E9v", u"Rv"};
 constexpr BookFurtherNames kFrFurtherNames[kRecordBookCount] = {
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {1, kFrFurther19},
-    {0, nullptr},
-    {1, kFrFurther21},
-    {1, kFrFurther22},
-    {1, kFrFurther23},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {1, kFrFurther44},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
+    {8, kFrFurther1},
+    {3, kFrFurther2},
+    {8, kFrFurther3},
+    {4, kFrFurther4},
+    {5, kFrFurther5},
+    {2, kFrFurther6},
+    {2, kFrFurther7},
+    {2, kFrFurther8},
+    {11, kFrFurther9},
+    {11, kFrFurther10},
+    {13, kFrFurther11},
+    {13, kFrFurther12},
+    {13, kFrFurther13},
+    {13, kFrFurther14},
+    {2, kFrFurther15},
+    {8, kFrFurther16},
+    {2, kFrFurther17},
+    {0, nullptr},
+    {4, kFrFurther19},
+    {3, kFrFurther20},
+    {21, kFrFurther21},
+    {5, kFrFurther22},
+    {15, kFrFurther23},
+    {8, kFrFurther24},
+    {6, kFrFurther25},
+    {10, kFrFurther26},
+    {3, kFrFurther27},
+    {3, kFrFurther28},
+    {4, kFrFurther29},
+    {1, kFrFurther30},
+    {1, kFrFurther31},
+    {1, kFrFurther32},
+    {3, kFrFurther33},
+    {2, kFrFurther34},
+    {4, kFrFurther35},
+    {3, kFrFurther36},
+    {4, kFrFurther37},
+    {2, kFrFurther38},
+    {3, kFrFurther39},
+    {2, kFrFurther40},
+    {1, kFrFurther41},
+    {2, kFrFurther42},
+    {1, kFrFurther43},
+    {4, kFrFurther44},
+    {1, kFrFurther45},
+    {1, kFrFurther46},
+    {4, kFrFurther47},
+    {3, kFrFurther48},
+    {2, kFrFurther49},
+    {10, kFrFurther50},
+    {10, kFrFurther51},
+    {16, kFrFurther52},
+    {2, kFrFurther53},
+    {2, kFrFurther54},
+    {10, kFrFurther55},
+    {16, kFrFurther56},
+    {10, kFrFurther57},
+    {3, kFrFurther58},
+    {1, kFrFurther59},
+    {3, kFrFurther60},
+    {2, kFrFurther61},
+    {2, kFrFurther62},
+    {1, kFrFurther63},
+    {1, kFrFurther64},
+    {3, kFrFurther65},
+    {2, kFrFurther66},
+    {13, kFrFurther67},
+    {13, kFrFurther68},
+    {2, kFrFurther69},
+    {9, kFrFurther70},
+    {3, kFrFurther71},
+    {2, kFrFurther72},
+    {13, kFrFurther73},
+    {13, kFrFurther74},
+    {21, kFrFurther75},
+    {21, kFrFurther76},
+    {2, kFrFurther77},
+    {2, kFrFurther78},
+    {6, kFrFurther79},
+    {3, kFrFurther80},
+    {13, kFrFurther81},
+    {13, kFrFurther82},
+    {17, kFrFurther83},
+    {17, kFrFurther84},
+    {17, kFrFurther85},
+    {3, kFrFurther86},
+    {12, kFrFurther87},
 };
 constexpr const char16_t* const kFrDisplayNames[kRecordBookCount][3] = {
     {u"Gen\u00E8se", u"Gen\u00E8se", u"Gn"},
@@ -1013,38 +1112,55 @@ constexpr const char16_t* const kFrDisplayNames[kRecordBookCount][3] = {
     {u"Apocalypse", u"Apocalypse", u"Ap"},
 };
 constexpr const char16_t kFrScanPattern[] =
-    u"\\b(ab(dias)?|ac(tes)?|additions \u00E0 esther|ag(g\u00E9e)?|am(os)?|ap(ocalypse)?|ba(ruch)?|"
-    u"bel( et le dragon)?|cantique( des cantiques)?|cantique des trois jeunes gens|col(ossiens)?|ct"
-    u"|daniel|deut\u00E9ronome|dn|dt|eccl\u00E9siaste|eccl\u00E9siastique|ep|es(d(ras)?)?|est( gr)?"
-    u"|esther|ex(ode)?|ez|ga(lates)?|gen\u00E8se|gn|ha(baquq)?|he|h\u00E9breux|isa\u00EFe|jacques|j"
-    u"b|jc|jdt|jean|jg|jl|jn|job|jon(as)?|jos(u\u00E9)?|jo\u00EBl|jr|jude|judith|juges|j\u00E9r"
-    u"\u00E9mie|lamentations|laod|lc|lettre de j\u00E9r\u00E9mie|lm|lt jr|luc|lv|l\u00E9vitique|mal"
-    u"achie|man|marc|matthieu|mc|mi(ch\u00E9e)?|ml|mt|na(houm)?|nb|ne|nombres|n\u00E9h\u00E9mie|ode"
-    u"s|os(\u00E9e)?|ph(ilippiens)?|phil\u00E9mon|phm|pr(i\u00E8re de manass\u00E9)?|proverbes|ps( "
-    u"add)?|ps sal|psaume( additionnel)?|psaumes( de salomon)?|qo(h\u00E9leth)?|rm|romains|rt|ruth|"
-    u"sagesse|sg|si(racide)?|so(phonie)?|sus|suzanne|tb|tite|tobit|trois j|tt|za(charie)?|\u00E9ph"
-    u"\u00E9siens|\u00E9p\u00EEtre aux laodic\u00E9ens|\u00E9sa\u00EFe|\u00E9z\u00E9chiel|(1) ?(ch("
-    u"roniques)?|co(rinthiens)?|esd(ras)?|jean|jn|m(accab\u00E9es)?|p(ierre)?|r(ois)?|s(amuel)?|th("
-    u"essaloniciens)?|timoth\u00E9e|tm)|(2) ?(ch(roniques)?|co(rinthiens)?|esd(ras)?|jean|jn|m(acca"
-    u"b\u00E9es)?|p(ierre)?|r(ois)?|s(amuel)?|th(essaloniciens)?|timoth\u00E9e|tm)|(3) ?(jean|jn|m("
-    u"accab\u00E9es)?)|(4) ?(m(accab\u00E9es)?))\\.? *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?( *- *[0-9]"
-    u"{1,3}( *[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *["
-    u"\\:\\.] *[0-9]{1,3})?)?)*";
+    u"\\b(ab(d(ias)?)?|ac(t(es( des ap\u00F4tres)?)?)?|acts|add est|addest|additions \u00E0 esther|"
+    u"ag(g(e(e)?)?)?|agg\u00E9(e)?|am(o(s)?)?|ap(o(c(alypse( de jean)?)?)?)?|ba(r(uch)?)?|be(l( et "
+    u"le dragon)?)?|bl|ca(n(t(ique( des cantiques)?)?)?)?|cantique des trois jeunes gens|cdc|co(l(o"
+    u"(ssiens)?)?)?|ct|d(a(n(i(el)?)?)?)?|de(u(t(eronome)?)?)?|deut\u00E9ronome|dn|dt|e(c(c(l(esias"
+    u"te)?)?)?)?|ecclesiastique|eccl\u00E9siaste( ou qoh\u00E9let)?|eccl\u00E9siastique|ep(h(e(sien"
+    u"s)?)?)?|eph\u00E9(siens)?|es(a(i(e)?)?)?|esa\u00EF(e)?|esd(r(as)?)?|est( gr)?|esth(er)?|ex(o("
+    u"d(e)?)?)?|ez(e(c(hiel)?)?)?|ez\u00E9(c)?|g(a(l(at(es)?)?)?)?|ge(n(e(se)?)?)?|gen\u00E8(se)?|g"
+    u"n|g\u00E9(n)?|ha(b(a(cuc)?)?)?|habakuk|habaquq|he(b(r(eux)?)?)?|h\u00E9(b(r(eux)?)?)?|ic(h(r("
+    u"oniques)?)?)?|ico(r)?|iic(h(r(oniques)?)?)?|iico(r)?|iiij(e(a)?)?|iiijn|iij(e(a)?)?|iijn|iip("
+    u"i(e)?)?|iir(o(is)?)?|iisam|iit(h(e(ss)?)?)?|iiti(m(othee)?)?|iitm|ij(e(a)?)?|ijn|ip(i(e)?)?|i"
+    u"r(o(is)?)?|is(a(i(e)?)?)?|isam|isa\u00EF(e)?|it(h(e(ss)?)?)?|iti(m(othee)?)?|itm|ja(c(q(ues)?"
+    u")?)?|jb|jc|jd(t)?|je(an)?|jer(e(mie)?)?|jer\u00E9|jg|jl|jn|jo(b)?|joe(l)?|jon(a(s)?)?|jos(ue)"
+    u"?|josu\u00E9|jo\u00EB(l)?|jr|js|ju(d(e)?)?|judi(th)?|jug(e(s)?)?|j\u00E9(r(e)?)?|j\u00E9r"
+    u"\u00E9(mie)?|l(a(m(e(nt(ations( de j\u00E9r\u00E9mie)?)?)?)?)?)?|lao(d(iceens)?)?|laodic"
+    u"\u00E9ens|lc|ldj|le(ttre de j\u00E9r\u00E9mie)?|lev(i(tique)?)?|lm|lt jr|ltjr|lu(c)?|lv|l"
+    u"\u00E9(v(i(tique)?)?)?|ma(l(a(chie)?)?)?|man|mar(c)?|mat(t(hieu)?)?|mc|mi(c(h(ee)?)?)?|mich"
+    u"\u00E9e|ml|mr|mt|n(a(h(oum)?)?)?|nahum|nb|ne(h(e(mie)?)?)?|neh\u00E9|no(m(b(res)?)?)?|n\u00E9"
+    u"(h(e)?)?|n\u00E9h\u00E9(mie)?|od(e(s( de salomon)?)?)?|os(e(e)?)?|os\u00E9(e)?|p(h(i(l(emon)?"
+    u")?)?)?|philippiens|phil\u00E9mon|phlm|phm|php|pr( a)?|pr man|pra(zar)?|pre(d(icateur)?)?|pri"
+    u"\u00E8re de manass\u00E9|pri\u00E8re d\u2019azarias|prman|pro(v(erbes)?)?|prv|pr\u00E9(d)?|ps"
+    u"( add)?|ps sal|psa(dd)?|psau(me( additionel)?)?|psaume additionnel|psaumes( de salomon)?|pssa"
+    u"l|qh|qo(h(elet)?)?|qoh\u00E9let(h)?|q\u00F4h(elet)?|q\u00F4h\u00E9let|re(v(e)?)?|rev\u00E9|rm"
+    u"|ro(m(ains)?)?|rt|ru(t(h)?)?|rv|r\u00E9(v(e)?)?|r\u00E9v\u00E9|sag(esse)?|sg|si(r(a(cide)?)?)"
+    u"?|so(p(h(onie)?)?)?|sp|su(s)?|suz(anne)?|sz|tb|ti(t(e)?)?|tob(ie)?|tobit|trois j|tt|za(c(h(ar"
+    u"ie)?)?)?|\u00E9c(c(l)?)?|\u00E9p(h(e(siens)?)?)?|\u00E9ph\u00E9siens|\u00E9p\u00EEtre aux lao"
+    u"dic\u00E9ens|\u00E9s(a(ie)?)?|\u00E9sa\u00EF(e)?|\u00E9sd|\u00E9st|\u00E9z(e(c)?)?|\u00E9z"
+    u"\u00E9(c(hiel)?)?|(1|i) ?(c(h(r(on(iques)?)?)?)?|co(r(inthiens)?)?|esd(ras)?|j(e(a(n)?)?)?|jn"
+    u"|m(a(c(cab\u00E9es)?)?)?|p(i(e(rre)?)?)?|r(o(i(s)?)?)?|s(a(m(uel)?)?)?|t(h(e(ss(aloniciens)?)"
+    u"?)?)?|ti(m(othee)?)?|timoth\u00E9e|tm)|(2|ii) ?(c(h(r(on(iques)?)?)?)?|co(r(inthiens)?)?|esd("
+    u"ras)?|j(e(a(n)?)?)?|jn|m(a(c(cab\u00E9es)?)?)?|p(i(e(rre)?)?)?|r(o(i(s)?)?)?|s(a(m(uel)?)?)?|"
+    u"t(h(e(ss(aloniciens)?)?)?)?|ti(m(othee)?)?|timoth\u00E9e|tm)|(3|iii) ?(e(s(d(ras)?)?)?|j(e(a("
+    u"n)?)?)?|jn|m(a(c(cab\u00E9es)?)?)?)|(4|iv) ?(e(s(d(ras)?)?)?|m(a(c(cab\u00E9es)?)?)?))\\.? *["
+    u"0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1,3}("
+    u" *[\\:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?)?)*";
 
-constexpr const char16_t* kSvFurther1[] = {u"F\u00F6rsta Mosebok", u"Genesis", u"1Moseboken", u"1Mos"};
-constexpr const char16_t* kSvFurther2[] = {u"Andra Mosebok", u"Exodus", u"2Moseboken", u"2Mos"};
-constexpr const char16_t* kSvFurther3[] = {u"Tredje Mosebok", u"Leviticus", u"3Moseboken", u"3Mos"};
-constexpr const char16_t* kSvFurther4[] = {u"Fj\u00E4rde Mosebok", u"Numeri", u"4Moseboken", u"4Mos"};
-constexpr const char16_t* kSvFurther5[] = {u"Femte Mosebok", u"Deuteronomium", u"5Moseboken", u"5Mos"};
+constexpr const char16_t* kSvFurther1[] = {u"F\u00F6rsta Mosebok", u"Genesis", u"1Moseboken", u"1Mos", u"1. Mosebok", u"1 Mosebok", u"1. Mos", u"1.Mos", u"1. Moseboken", u"1.Moseboken", u"1Mosebok", u"1.Mosebok"};
+constexpr const char16_t* kSvFurther2[] = {u"Andra Mosebok", u"Exodus", u"2Moseboken", u"2Mos", u"2. Mosebok", u"2 Mosebok", u"2. Mos", u"2.Mos", u"2. Moseboken", u"2.Moseboken", u"2Mosebok", u"2.Mosebok"};
+constexpr const char16_t* kSvFurther3[] = {u"Tredje Mosebok", u"Leviticus", u"3Moseboken", u"3Mos", u"3. Mosebok", u"3 Mosebok", u"3. Mos", u"3.Mos", u"3. Moseboken", u"3.Moseboken", u"3Mosebok", u"3.Mosebok"};
+constexpr const char16_t* kSvFurther4[] = {u"Fj\u00E4rde Mosebok", u"Numeri", u"4Moseboken", u"4Mos", u"4. Mosebok", u"4 Mosebok", u"4. Mos", u"4.Mos", u"4. Moseboken", u"4.Moseboken", u"4Mosebok", u"4.Mosebok"};
+constexpr const char16_t* kSvFurther5[] = {u"Femte Mosebok", u"Deuteronomium", u"5Moseboken", u"5Mos", u"5. Mosebok", u"5 Mosebok", u"5. Mos", u"5.mos"};
 constexpr const char16_t* kSvFurther6[] = {u"Josuaboken"};
 constexpr const char16_t* kSvFurther7[] = {u"Domare"};
 constexpr const char16_t* kSvFurther8[] = {u"Ruts bok"};
-constexpr const char16_t* kSvFurther9[] = {u"1Samuelsboken", u"1Sam"};
-constexpr const char16_t* kSvFurther10[] = {u"2Samuelsboken", u"2Sam"};
-constexpr const char16_t* kSvFurther11[] = {u"1Kungaboken", u"1Kung"};
-constexpr const char16_t* kSvFurther12[] = {u"2Kungaboken", u"2Kung"};
-constexpr const char16_t* kSvFurther13[] = {u"1Kr\u00F6nikeboken", u"1Kr\u00F6n"};
-constexpr const char16_t* kSvFurther14[] = {u"2Kr\u00F6nikeboken", u"2Kr\u00F6n"};
+constexpr const char16_t* kSvFurther9[] = {u"1Samuelsboken", u"1Sam", u"1. Samuelsboken", u"1. Sam", u"1.Sam", u"1.Samuelsboken"};
+constexpr const char16_t* kSvFurther10[] = {u"2Samuelsboken", u"2Sam", u"2. Samuelsboken", u"2. Sam", u"2.Sam", u"2.Samuelsboken"};
+constexpr const char16_t* kSvFurther11[] = {u"1Kungaboken", u"1Kung", u"1. Kungaboken", u"1. Kung", u"1.Kung", u"1.Kungaboken"};
+constexpr const char16_t* kSvFurther12[] = {u"2Kungaboken", u"2Kung", u"2. Kungaboken", u"2. Kung", u"2.Kung", u"2.Kungaboken"};
+constexpr const char16_t* kSvFurther13[] = {u"1Kr\u00F6nikeboken", u"1Kr\u00F6n", u"1. Kr\u00F6nikeboken", u"1. Kr\u00F6n", u"1.Kr\u00F6n", u"1.Kr\u00F6nikeboken"};
+constexpr const char16_t* kSvFurther14[] = {u"2Kr\u00F6nikeboken", u"2Kr\u00F6n", u"2. Kr\u00F6nikeboken", u"2. Kr\u00F6n", u"2.Kr\u00F6n", u"2.Kr\u00F6nikeboken"};
 constexpr const char16_t* kSvFurther15[] = {u"Esras bok"};
 constexpr const char16_t* kSvFurther16[] = {u"Nehemjas bok"};
 constexpr const char16_t* kSvFurther17[] = {u"Esters bok"};
@@ -1052,7 +1168,7 @@ constexpr const char16_t* kSvFurther18[] = {u"Jobs bok"};
 constexpr const char16_t* kSvFurther19[] = {u"Psalmerna", u"Psalm"};
 constexpr const char16_t* kSvFurther20[] = {u"Ordspr\u00E5ken"};
 constexpr const char16_t* kSvFurther21[] = {u"Predikarens bok"};
-constexpr const char16_t* kSvFurther22[] = {u"H\u00F6ga Visan", u"H\u00F6v"};
+constexpr const char16_t* kSvFurther22[] = {u"H\u00F6ga Visan", u"H\u00F6v", u"H\u00F6gav", u"H\u00F6g V", u"H\u00F6g. V", u"Hv", u"H.v", u"H V"};
 constexpr const char16_t* kSvFurther23[] = {u"Jesajas bok"};
 constexpr const char16_t* kSvFurther24[] = {u"Jeremias bok"};
 constexpr const char16_t* kSvFurther25[] = {u"Klagovisor"};
@@ -1063,8 +1179,8 @@ constexpr const char16_t* kSvFurther29[] = {u"Joels bok"};
 constexpr const char16_t* kSvFurther30[] = {u"Amos bok"};
 constexpr const char16_t* kSvFurther31[] = {u"Obadjas bok"};
 constexpr const char16_t* kSvFurther32[] = {u"Jonas bok"};
-constexpr const char16_t* kSvFurther33[] = {u"Mikas bok"};
-constexpr const char16_t* kSvFurther34[] = {u"Nahums bok"};
+constexpr const char16_t* kSvFurther33[] = {u"Mikas bok", u"Mik"};
+constexpr const char16_t* kSvFurther34[] = {u"Nahums bok", u"Naahum"};
 constexpr const char16_t* kSvFurther35[] = {u"Habackuks bok"};
 constexpr const char16_t* kSvFurther36[] = {u"Sefanjas bok"};
 constexpr const char16_t* kSvFurther37[] = {u"Haggais bok"};
@@ -1080,14 +1196,14 @@ constexpr const char16_t* kSvFurther46[] = {u"Jeremiabrevet"};
 constexpr const char16_t* kSvFurther47[] = {u"Asarjas b\u00F6n"};
 constexpr const char16_t* kSvFurther48[] = {u"Susanna i badet"};
 constexpr const char16_t* kSvFurther49[] = {u"Bel och ormen"};
-constexpr const char16_t* kSvFurther50[] = {u"1Mackabeerboken", u"1Mack"};
-constexpr const char16_t* kSvFurther51[] = {u"2Mackabeerboken", u"2Mack"};
-constexpr const char16_t* kSvFurther52[] = {u"3Esra", u"3Esr"};
+constexpr const char16_t* kSvFurther50[] = {u"1Mackabeerboken", u"1Mack", u"1. Mackabeerboken", u"1.Mackabeerboken", u"1. Mack", u"1.Mack"};
+constexpr const char16_t* kSvFurther51[] = {u"2Mackabeerboken", u"2Mack", u"2. Mackabeerboken", u"2.Mackabeerboken", u"2. Mack", u"2.Mack"};
+constexpr const char16_t* kSvFurther52[] = {u"3Esra", u"3Esr", u"3. Esra", u"3.Esra", u"3. Esr", u"3.Esr"};
 constexpr const char16_t* kSvFurther53[] = {u"Manasse b\u00F6n"};
 constexpr const char16_t* kSvFurther54[] = {u"Till\u00E4ggspsalm"};
-constexpr const char16_t* kSvFurther55[] = {u"3Mackabeerboken", u"3Mack"};
-constexpr const char16_t* kSvFurther56[] = {u"4Esra", u"4Esr"};
-constexpr const char16_t* kSvFurther57[] = {u"4Mackabeerboken", u"4Mack"};
+constexpr const char16_t* kSvFurther55[] = {u"3Mackabeerboken", u"3Mack", u"3. Mackabeerboken", u"3.Mackabeerboken", u"3. Mack", u"3.Mack"};
+constexpr const char16_t* kSvFurther56[] = {u"4Esra", u"4Esr", u"4. Esra", u"4.Esra", u"4. Esr", u"4.Esr"};
+constexpr const char16_t* kSvFurther57[] = {u"4Mackabeerboken", u"4Mack", u"4. Mackabeerboken", u"4.Mackabeerboken", u"4. Mack", u"4.Mack"};
 constexpr const char16_t* kSvFurther58[] = {u"Odena"};
 constexpr const char16_t* kSvFurther59[] = {u"Salomos psaltare"};
 constexpr const char16_t* kSvFurther60[] = {u"Brevet till laodikeerna"};
@@ -1095,44 +1211,44 @@ constexpr const char16_t* kSvFurther61[] = {u"Matteus", u"Mt"};
 constexpr const char16_t* kSvFurther62[] = {u"Markus", u"Mk"};
 constexpr const char16_t* kSvFurther63[] = {u"Lukas", u"Lk"};
 constexpr const char16_t* kSvFurther64[] = {u"Johannes", u"Jh"};
-constexpr const char16_t* kSvFurther65[] = {u"Apostlag\u00E4rningar"};
+constexpr const char16_t* kSvFurther65[] = {u"Apostlag\u00E4rningar", u"Ap"};
 constexpr const char16_t* kSvFurther66[] = {u"Romarna"};
-constexpr const char16_t* kSvFurther67[] = {u"1 Korintierbrevet", u"1Korinthierbrevet", u"1Kor"};
-constexpr const char16_t* kSvFurther68[] = {u"2 Korintierbrevet", u"2Korinthierbrevet", u"2Kor"};
+constexpr const char16_t* kSvFurther67[] = {u"1 Korintierbrevet", u"1Korinthierbrevet", u"1Kor", u"1. Korintierbrevet", u"1. Kor", u"1.Kor", u"1. Korinthierbrevet", u"1.Korinthierbrevet", u"1Korintierbrevet", u"1.Korintierbrevet"};
+constexpr const char16_t* kSvFurther68[] = {u"2 Korintierbrevet", u"2Korinthierbrevet", u"2Kor", u"2. Korintierbrevet", u"2. Kor", u"2.Kor", u"2. Korinthierbrevet", u"2.Korinthierbrevet", u"2Korintierbrevet", u"2.Korintierbrevet"};
 constexpr const char16_t* kSvFurther69[] = {u"Galaterna"};
 constexpr const char16_t* kSvFurther70[] = {u"Efesierna"};
 constexpr const char16_t* kSvFurther71[] = {u"Filipperna"};
 constexpr const char16_t* kSvFurther72[] = {u"Kolosserna"};
-constexpr const char16_t* kSvFurther73[] = {u"1 Tessalonikerbrevet", u"1Thessalonikerbrevet", u"1Thess"};
-constexpr const char16_t* kSvFurther74[] = {u"2 Tessalonikerbrevet", u"2Thessalonikerbrevet", u"2Thess"};
-constexpr const char16_t* kSvFurther75[] = {u"1 Timoteusbrevet", u"1Timotheosbrevet", u"1Tim"};
-constexpr const char16_t* kSvFurther76[] = {u"2 Timoteusbrevet", u"2Timotheosbrevet", u"2Tim"};
+constexpr const char16_t* kSvFurther73[] = {u"1 Tessalonikerbrevet", u"1Thessalonikerbrevet", u"1Thess", u"1. Tessalonikerbrevet", u"1. Tess", u"1.Tess", u"1 Tess", u"1Tess", u"1. Thess", u"1.Thess", u"1. Thessalonikerbrevet", u"1.Thessalonikerbrevet", u"1Tessalonikerbrevet", u"1.Tessalonikerbrevet"};
+constexpr const char16_t* kSvFurther74[] = {u"2 Tessalonikerbrevet", u"2Thessalonikerbrevet", u"2Thess", u"2. Tessalonikerbrevet", u"2. Tess", u"2.Tess", u"2 Tess", u"2Tess", u"2. Thess", u"2.Thess", u"2. Thessalonikerbrevet", u"2.Thessalonikerbrevet", u"2Tessalonikerbrevet", u"2.Tessalonikerbrevet"};
+constexpr const char16_t* kSvFurther75[] = {u"1 Timoteusbrevet", u"1Timotheosbrevet", u"1Tim", u"1. Timoteusbrevet", u"1. Tim", u"1.Tim", u"1. Timotheosbrevet", u"1.Timotheosbrevet", u"1Timoteusbrevet", u"1.Timoteusbrevet"};
+constexpr const char16_t* kSvFurther76[] = {u"2 Timoteusbrevet", u"2Timotheosbrevet", u"2Tim", u"2. Timoteusbrevet", u"2. Tim", u"2.Tim", u"2. Timotheosbrevet", u"2.Timotheosbrevet", u"2Timoteusbrevet", u"2.Timoteusbrevet"};
 constexpr const char16_t* kSvFurther77[] = {u"Brevet till Titus"};
 constexpr const char16_t* kSvFurther78[] = {u"Brevet till Filemon"};
 constexpr const char16_t* kSvFurther79[] = {u"Heb"};
 constexpr const char16_t* kSvFurther80[] = {u"Jakobs brev"};
-constexpr const char16_t* kSvFurther81[] = {u"1Petrusbrevet", u"1Petr"};
-constexpr const char16_t* kSvFurther82[] = {u"2Petrusbrevet", u"2Petr"};
-constexpr const char16_t* kSvFurther83[] = {u"1Johannesbrevet", u"1Joh"};
-constexpr const char16_t* kSvFurther84[] = {u"2Johannesbrevet", u"2Joh"};
-constexpr const char16_t* kSvFurther85[] = {u"3Johannesbrevet", u"3Joh"};
+constexpr const char16_t* kSvFurther81[] = {u"1Petrusbrevet", u"1Petr", u"1. Petrusbrevet", u"1. Pet", u"1.Pet", u"1 Pet", u"1Pet", u"1.Petrusbrevet", u"1. Petr", u"1.Petr"};
+constexpr const char16_t* kSvFurther82[] = {u"2Petrusbrevet", u"2Petr", u"2. Petrusbrevet", u"2. Pet", u"2.Pet", u"2 Pet", u"2Pet", u"2.Petrusbrevet", u"2. Petr", u"2.Petr"};
+constexpr const char16_t* kSvFurther83[] = {u"1Johannesbrevet", u"1Joh", u"1. Johannesbrevet", u"1. Joh", u"1.Joh", u"1.Johannesbrevet"};
+constexpr const char16_t* kSvFurther84[] = {u"2Johannesbrevet", u"2Joh", u"2. Johannesbrevet", u"2. Joh", u"2.Joh", u"2.Johannesbrevet"};
+constexpr const char16_t* kSvFurther85[] = {u"3Johannesbrevet", u"3Joh", u"3. Johannesbrevet", u"3. Joh", u"3.Joh", u"3.Johannesbrevet"};
 constexpr const char16_t* kSvFurther86[] = {u"Judas brev"};
 constexpr const char16_t* kSvFurther87[] = {u"Uppenbarelsen"};
 constexpr BookFurtherNames kSvFurtherNames[kRecordBookCount] = {
-    {4, kSvFurther1},
-    {4, kSvFurther2},
-    {4, kSvFurther3},
-    {4, kSvFurther4},
-    {4, kSvFurther5},
+    {12, kSvFurther1},
+    {12, kSvFurther2},
+    {12, kSvFurther3},
+    {12, kSvFurther4},
+    {8, kSvFurther5},
     {1, kSvFurther6},
     {1, kSvFurther7},
     {1, kSvFurther8},
-    {2, kSvFurther9},
-    {2, kSvFurther10},
-    {2, kSvFurther11},
-    {2, kSvFurther12},
-    {2, kSvFurther13},
-    {2, kSvFurther14},
+    {6, kSvFurther9},
+    {6, kSvFurther10},
+    {6, kSvFurther11},
+    {6, kSvFurther12},
+    {6, kSvFurther13},
+    {6, kSvFurther14},
     {1, kSvFurther15},
     {1, kSvFurther16},
     {1, kSvFurther17},
@@ -1140,7 +1256,7 @@ constexpr BookFurtherNames kSvFurtherNames[kRecordBookCount] = {
     {2, kSvFurther19},
     {1, kSvFurther20},
     {1, kSvFurther21},
-    {2, kSvFurther22},
+    {8, kSvFurther22},
     {1, kSvFurther23},
     {1, kSvFurther24},
     {1, kSvFurther25},
@@ -1151,8 +1267,8 @@ constexpr BookFurtherNames kSvFurtherNames[kRecordBookCount] = {
     {1, kSvFurther30},
     {1, kSvFurther31},
     {1, kSvFurther32},
-    {1, kSvFurther33},
-    {1, kSvFurther34},
+    {2, kSvFurther33},
+    {2, kSvFurther34},
     {1, kSvFurther35},
     {1, kSvFurther36},
     {1, kSvFurther37},
@@ -1168,14 +1284,14 @@ constexpr BookFurtherNames kSvFurtherNames[kRecordBookCount] = {
     {1, kSvFurther47},
     {1, kSvFurther48},
     {1, kSvFurther49},
-    {2, kSvFurther50},
-    {2, kSvFurther51},
-    {2, kSvFurther52},
+    {6, kSvFurther50},
+    {6, kSvFurther51},
+    {6, kSvFurther52},
     {1, kSvFurther53},
     {1, kSvFurther54},
-    {2, kSvFurther55},
-    {2, kSvFurther56},
-    {2, kSvFurther57},
+    {6, kSvFurther55},
+    {6, kSvFurther56},
+    {6, kSvFurther57},
     {1, kSvFurther58},
     {1, kSvFurther59},
     {1, kSvFurther60},
@@ -1183,27 +1299,27 @@ constexpr BookFurtherNames kSvFurtherNames[kRecordBookCount] = {
     {2, kSvFurther62},
     {2, kSvFurther63},
     {2, kSvFurther64},
-    {1, kSvFurther65},
+    {2, kSvFurther65},
     {1, kSvFurther66},
-    {3, kSvFurther67},
-    {3, kSvFurther68},
+    {10, kSvFurther67},
+    {10, kSvFurther68},
     {1, kSvFurther69},
     {1, kSvFurther70},
     {1, kSvFurther71},
     {1, kSvFurther72},
-    {3, kSvFurther73},
-    {3, kSvFurther74},
-    {3, kSvFurther75},
-    {3, kSvFurther76},
+    {14, kSvFurther73},
+    {14, kSvFurther74},
+    {10, kSvFurther75},
+    {10, kSvFurther76},
     {1, kSvFurther77},
     {1, kSvFurther78},
     {1, kSvFurther79},
     {1, kSvFurther80},
-    {2, kSvFurther81},
-    {2, kSvFurther82},
-    {2, kSvFurther83},
-    {2, kSvFurther84},
-    {2, kSvFurther85},
+    {10, kSvFurther81},
+    {10, kSvFurther82},
+    {6, kSvFurther83},
+    {6, kSvFurther84},
+    {6, kSvFurther85},
     {1, kSvFurther86},
     {1, kSvFurther87},
 };
@@ -1297,65 +1413,102 @@ constexpr const char16_t* const kSvDisplayNames[kRecordBookCount][3] = {
     {u"Uppenbarelseboken", u"Upp", u"Upp"},
 };
 constexpr const char16_t kSvScanPattern[] =
-    u"\\b(am(os( bok)?)?|andra mosebok|apg|apostlag\u00E4rningar(na)?|asarjas b\u00F6n|bar(uk(s bok"
-    u")?)?|bel( och draken)?|bel och ormen|brevet till filemon|brevet till laodikeerna|brevet till "
-    u"titus|dan(iel(s bok)?)?|de tre m\u00E4nnens lovs\u00E5ng|deuteronomium|dom(arboken)?|domare|e"
-    u"f(esierbrevet)?|efesierna|esra(s bok)?|est( till)?|ester( enligt septuaginta)?|esters bok|exo"
-    u"dus|femte mosebok|fil(em(onbrevet)?)?|filipperbrevet|filipperna|fj\u00E4rde mosebok|f\u00F6rs"
-    u"ta mosebok|gal(aterbrevet)?|galaterna|genesis|hab(ackuk(s bok)?)?|hagg(ai(s bok)?)?|heb(r(eer"
-    u"brevet)?)?|hes(ekiel(s bok)?)?|hos(ea(s bok)?)?|h\u00F6ga v(isan)?|h\u00F6v|jak(obs brev)?|ja"
-    u"kobsbrevet|jdt|jer( br)?|jeremia(brevet)?|jeremias bok|jeremias brev|jes(aja(s bok)?)?|jesus "
-    u"syraks vishet|jh|job(s bok)?|joel(s bok)?|joh(annes(evangeliet)?)?|jona(s bok)?|jos(ua(boken)"
-    u"?)?|jud(as brev)?|judasbrevet|judit(s bok)?|klag(ovisor(na)?)?|kol(osserbrevet)?|kolosserna|l"
-    u"aod(ikeabrevet)?|leviticus|lk|luk(as(evangeliet)?)?|mal(aki(s bok)?)?|man(asse b\u00F6n)?|man"
-    u"asses b\u00F6n|mark(us(evangeliet)?)?|matt(eus(evangeliet)?)?|mika(s bok)?|mk|mt|nah(um(s bok"
-    u")?)?|neh(emja(s bok)?)?|numeri|ob(adja(s bok)?)?|od(en(a)?)?|ords(pr\u00E5ken)?|ordspr\u00E5k"
-    u"sboken|pred(ikaren(s bok)?)?|ps(alm(erna)?)?|psaltaren|rom(arbrevet)?|romarna|rut(s bok)?|sak"
-    u"(arja(s bok)?)?|sal ps|salomos psalmer|salomos psaltare|salomos vishet|sef(anja(s bok)?)?|sus"
-    u"(anna( i badet)?)?|syr(aks vishet)?|till\u00E4gg till ester|till\u00E4ggsps(alm(en)?)?|tit(us"
-    u"brevet)?|tob(it(s bok)?)?|tre m|tredje mosebok|upp(enbarelseboken)?|uppenbarelsen|vish(etens "
-    u"bok)?|(1) ?(joh(annesbrevet)?|kor(inthierbrevet)?|korintierbrevet|kr\u00F6n(ikeboken)?|kung(a"
-    u"boken)?|mack(abeerboken)?|mos(eboken)?|petr(usbrevet)?|sam(uelsboken)?|tessalonikerbrevet|the"
-    u"ss(alonikerbrevet)?|tim(oteusbrevet)?|timotheosbrevet)|(2) ?(joh(annesbrevet)?|kor(inthierbre"
-    u"vet)?|korintierbrevet|kr\u00F6n(ikeboken)?|kung(aboken)?|mack(abeerboken)?|mos(eboken)?|petr("
-    u"usbrevet)?|sam(uelsboken)?|tessalonikerbrevet|thess(alonikerbrevet)?|tim(oteusbrevet)?|timoth"
-    u"eosbrevet)|(3) ?(esr(a)?|joh(annesbrevet)?|mack(abeerboken)?|mos(eboken)?)|(4) ?(esr(a)?|mack"
-    u"(abeerboken)?|mos(eboken)?)|(5) ?(mos(eboken)?))\\.? *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?( *- "
-    u"*[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?( *- *[0-9]{1,"
-    u"3}( *[\\:\\.] *[0-9]{1,3})?)?)*";
+    u"\\b(am(os( bok)?)?|andra mosebok|ap(g)?|apostlag\u00E4rningar(na)?|asarjas b\u00F6n|bar(uk(s "
+    u"bok)?)?|bel( och draken)?|bel och ormen|brevet till filemon|brevet till laodikeerna|brevet ti"
+    u"ll titus|dan(iel(s bok)?)?|de tre m\u00E4nnens lovs\u00E5ng|deuteronomium|dom(arboken)?|domar"
+    u"e|ef(esierbrevet)?|efesierna|esra(s bok)?|est( till)?|ester( enligt septuaginta)?|esters bok|"
+    u"exodus|femte mosebok|fil(em(onbrevet)?)?|filipperbrevet|filipperna|fj\u00E4rde mosebok|f"
+    u"\u00F6rsta mosebok|gal(aterbrevet)?|galaterna|genesis|h v|h\\.v|hab(ackuk(s bok)?)?|hagg(ai(s"
+    u" bok)?)?|heb(r(eerbrevet)?)?|hes(ekiel(s bok)?)?|hos(ea(s bok)?)?|hv|h\u00F6g v|h\u00F6g\\. v"
+    u"|h\u00F6ga v(isan)?|h\u00F6gav|h\u00F6v|jak(obs brev)?|jakobsbrevet|jdt|jer( br)?|jeremia(bre"
+    u"vet)?|jeremias bok|jeremias brev|jes(aja(s bok)?)?|jesus syraks vishet|jh|job(s bok)?|joel(s "
+    u"bok)?|joh(annes(evangeliet)?)?|jona(s bok)?|jos(ua(boken)?)?|jud(as brev)?|judasbrevet|judit("
+    u"s bok)?|klag(ovisor(na)?)?|kol(osserbrevet)?|kolosserna|laod(ikeabrevet)?|leviticus|lk|luk(as"
+    u"(evangeliet)?)?|mal(aki(s bok)?)?|man(asse b\u00F6n)?|manasses b\u00F6n|mark(us(evangeliet)?)"
+    u"?|matt(eus(evangeliet)?)?|mik(a(s bok)?)?|mk|mt|naahum|nah(um(s bok)?)?|neh(emja(s bok)?)?|nu"
+    u"meri|ob(adja(s bok)?)?|od(en(a)?)?|ords(pr\u00E5ken)?|ordspr\u00E5ksboken|pred(ikaren(s bok)?"
+    u")?|ps(alm(erna)?)?|psaltaren|rom(arbrevet)?|romarna|rut(s bok)?|sak(arja(s bok)?)?|sal ps|sal"
+    u"omos psalmer|salomos psaltare|salomos vishet|sef(anja(s bok)?)?|sus(anna( i badet)?)?|syr(aks"
+    u" vishet)?|till\u00E4gg till ester|till\u00E4ggsps(alm(en)?)?|tit(usbrevet)?|tob(it(s bok)?)?|"
+    u"tre m|tredje mosebok|upp(enbarelseboken)?|uppenbarelsen|vish(etens bok)?|(1|1\\.) ?(joh(annes"
+    u"brevet)?|kor(inthierbrevet)?|korintierbrevet|kr\u00F6n(ikeboken)?|kung(aboken)?|mack(abeerbok"
+    u"en)?|mos(ebok(en)?)?|pet(r(usbrevet)?)?|sam(uelsboken)?|tess(alonikerbrevet)?|thess(alonikerb"
+    u"revet)?|tim(oteusbrevet)?|timotheosbrevet)|(2|2\\.) ?(joh(annesbrevet)?|kor(inthierbrevet)?|k"
+    u"orintierbrevet|kr\u00F6n(ikeboken)?|kung(aboken)?|mack(abeerboken)?|mos(ebok(en)?)?|pet(r(usb"
+    u"revet)?)?|sam(uelsboken)?|tess(alonikerbrevet)?|thess(alonikerbrevet)?|tim(oteusbrevet)?|timo"
+    u"theosbrevet)|(3|3\\.) ?(esr(a)?|joh(annesbrevet)?|mack(abeerboken)?|mos(ebok(en)?)?)|(4|4\\.)"
+    u" ?(esr(a)?|mack(abeerboken)?|mos(ebok(en)?)?)|(5|5\\.) ?(mos(ebok(en)?)?))\\.? *[0-9]{1,3}( *"
+    u"[,:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1,3}( *[\\:\\.] *"
+    u"[0-9]{1,3})?( *- *[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?)?)*";
 
-constexpr const char16_t* kRuFurther6[] = {u"\u0418\u0438\u0441\u0443\u0441\u0430 \u041D\u0430\u0432\u0438\u043D\u0430"};
-constexpr const char16_t* kRuFurther9[] = {u"1 \u0421\u0430\u043C\u0443\u0438\u043B\u0430"};
-constexpr const char16_t* kRuFurther10[] = {u"2 \u0421\u0430\u043C\u0443\u0438\u043B\u0430"};
-constexpr const char16_t* kRuFurther11[] = {u"1 \u0426\u0430\u0440\u0435\u0439"};
-constexpr const char16_t* kRuFurther12[] = {u"2 \u0426\u0430\u0440\u0435\u0439"};
-constexpr const char16_t* kRuFurther13[] = {u"1 \u041B\u0435\u0442\u043E\u043F\u0438\u0441\u044C"};
-constexpr const char16_t* kRuFurther14[] = {u"2 \u041B\u0435\u0442\u043E\u043F\u0438\u0441\u044C"};
+constexpr const char16_t* kRuFurther1[] = {u"1\u041C", u"1 \u041C"};
+constexpr const char16_t* kRuFurther2[] = {u"2\u041C", u"2 \u041C"};
+constexpr const char16_t* kRuFurther3[] = {u"3\u041C", u"3 \u041C"};
+constexpr const char16_t* kRuFurther4[] = {u"4\u041C", u"4 \u041C"};
+constexpr const char16_t* kRuFurther5[] = {u"5\u043C"};
+constexpr const char16_t* kRuFurther6[] = {u"\u0418\u0438\u0441\u0443\u0441\u0430 \u041D\u0430\u0432\u0438\u043D\u0430", u"\u0415\u0433", u"\u0415\u0433\u043E\u0448\u0443\u0438", u"\u0418\u0438\u0441.\u043D\u0430\u0432"};
+constexpr const char16_t* kRuFurther9[] = {u"1 \u0421\u0430\u043C\u0443\u0438\u043B\u0430", u"1. \u0426\u0430\u0440\u0441\u0442\u0432", u"1\u0426\u0430\u0440", u"1\u0426\u0430\u0440\u0441\u0442\u0432", u"1\u0421\u0430\u043C\u0443\u0438\u043B\u0430"};
+constexpr const char16_t* kRuFurther10[] = {u"2 \u0421\u0430\u043C\u0443\u0438\u043B\u0430", u"2. \u0426\u0430\u0440\u0441\u0442\u0432", u"2\u0426\u0430\u0440", u"2\u0426\u0430\u0440\u0441\u0442\u0432", u"2\u0421\u0430\u043C\u0443\u0438\u043B\u0430"};
+constexpr const char16_t* kRuFurther11[] = {u"1 \u0426\u0430\u0440\u0435\u0439", u"3. \u0426\u0430\u0440\u0441\u0442\u0432", u"3\u0426\u0430\u0440", u"3\u0426\u0430\u0440\u0441\u0442\u0432", u"1\u0426\u0430\u0440\u0435\u0439"};
+constexpr const char16_t* kRuFurther12[] = {u"2 \u0426\u0430\u0440\u0435\u0439", u"4. \u0426\u0430\u0440\u0441\u0442\u0432", u"4\u0426\u0430\u0440", u"4\u0426\u0430\u0440\u0441\u0442\u0432", u"2\u0426\u0430\u0440\u0435\u0439"};
+constexpr const char16_t* kRuFurther13[] = {u"1 \u041B\u0435\u0442\u043E\u043F\u0438\u0441\u044C", u"1. \u041F\u0430\u0440\u0430\u043B\u0438\u043F\u043E\u043C\u0435\u043D\u043E\u043D", u"1\u041F\u0430\u0440", u"1\u041F\u0430\u0440\u0430\u043B\u0438\u043F\u043E\u043C\u0435\u043D\u043E\u043D", u"1\u041B\u0435\u0442\u043E\u043F\u0438\u0441\u044C"};
+constexpr const char16_t* kRuFurther14[] = {u"2 \u041B\u0435\u0442\u043E\u043F\u0438\u0441\u044C", u"2. \u041F\u0430\u0440\u0430\u043B\u0438\u043F\u043E\u043C\u0435\u043D\u043E\u043D", u"2\u041F\u0430\u0440", u"2\u041F\u0430\u0440\u0430\u043B\u0438\u043F\u043E\u043C\u0435\u043D\u043E\u043D", u"2\u041B\u0435\u0442\u043E\u043F\u0438\u0441\u044C"};
 constexpr const char16_t* kRuFurther19[] = {u"\u041F\u0441\u0430\u043B\u043C\u044B"};
+constexpr const char16_t* kRuFurther20[] = {u"\u041F\u0440\u0438\u0442"};
 constexpr const char16_t* kRuFurther22[] = {u"\u041F\u0435\u0441\u043D\u044F \u041F\u0435\u0441\u043D\u0435\u0439"};
+constexpr const char16_t* kRuFurther40[] = {u"\u0422\u043E\u0432\u0438\u0442\u0430"};
+constexpr const char16_t* kRuFurther41[] = {u"\u042E\u0434\u0438\u0444\u044C"};
+constexpr const char16_t* kRuFurther43[] = {u"\u041F\u0440\u0435\u043C \u0421\u043E\u043B", u"\u041F\u0440\u0435\u043C. \u0421\u043E\u043B", u"\u041F\u0440\u0435\u043C\u0443\u0434\u0440\u043E\u0441\u0442\u0438", u"\u041F\u0440\u0435\u043C\u0443\u0434\u0440\u043E\u0441\u0442\u044C"};
+constexpr const char16_t* kRuFurther44[] = {u"\u041F\u0440\u0435\u043C\u0443\u0434\u0440\u043E\u0441\u0442\u044C \u0418\u0438\u0441\u0443\u0441"
+u"\u0430", u"\u0421\u0438\u0440\u0430\u0445\u0430", u"\u0421\u0438\u0440\u0430\u0445\u043E\u0432\u0430", u"\u0421\u044B\u043D\u0430 \u0421\u0438\u0440\u0430\u0445\u043E\u0432\u0430"};
+constexpr const char16_t* kRuFurther45[] = {u"\u0412\u0430\u0440\u0443\u0445\u0430"};
+constexpr const char16_t* kRuFurther46[] = {u"\u041F\u043E\u0441\u043B. \u0418\u0435\u0440", u"\u041F\u043E\u0441\u043B\u0438\u0435\u0440"};
+constexpr const char16_t* kRuFurther50[] = {u"1. \u041C\u0430\u043A\u043A\u0430\u0432\u0435\u0439\u0441\u043A\u0430\u044F", u"1 \u041C\u0430\u043A", u"1. \u041C\u0430\u043A", u"1\u041C\u0430\u043A", u"1\u041C\u0430\u043A\u043A\u0430\u0432\u0435\u0439\u0441\u043A\u0430\u044F", u"1\u041C\u0430\u043A\u043A"};
+constexpr const char16_t* kRuFurther51[] = {u"2. \u041C\u0430\u043A\u043A\u0430\u0432\u0435\u0439\u0441\u043A\u0430\u044F", u"2 \u041C\u0430\u043A", u"2. \u041C\u0430\u043A", u"2\u041C\u0430\u043A", u"2\u041C\u0430\u043A\u043A\u0430\u0432\u0435\u0439\u0441\u043A\u0430\u044F", u"2\u041C\u0430\u043A\u043A"};
+constexpr const char16_t* kRuFurther52[] = {u"2. \u0415\u0437\u0434\u0440\u044B", u"2. \u0415\u0437\u0434", u"2\u0415\u0437\u0434", u"2 \u0415\u0437\u0434\u0440", u"2. \u0415\u0437\u0434\u0440", u"2\u0415\u0437\u0434\u0440", u"2\u0415\u0437\u0434\u0440\u044B", u"2-\u044F \u0415\u0437\u0434", u"2-\u044F \u0415\u0437\u0434\u0440\u044B"};
+constexpr const char16_t* kRuFurther53[] = {u"\u041C\u0430\u043D", u"\u041C\u0430\u043D\u0430\u0441\u0441\u0438\u0438"};
+constexpr const char16_t* kRuFurther55[] = {u"3. \u041C\u0430\u043A\u043A\u0430\u0432\u0435\u0439\u0441\u043A\u0430\u044F", u"3 \u041C\u0430\u043A", u"3. \u041C\u0430\u043A", u"3\u041C\u0430\u043A", u"3\u041C\u0430\u043A\u043A\u0430\u0432\u0435\u0439\u0441\u043A\u0430\u044F", u"3\u041C\u0430\u043A\u043A"};
+constexpr const char16_t* kRuFurther56[] = {u"3. \u0415\u0437\u0434\u0440\u044B", u"3. \u0415\u0437\u0434", u"3\u0415\u0437\u0434", u"3 \u0415\u0437\u0434\u0440", u"3. \u0415\u0437\u0434\u0440", u"3\u0415\u0437\u0434\u0440", u"3\u0415\u0437\u0434\u0440\u044B"};
+constexpr const char16_t* kRuFurther57[] = {u"4 \u041C\u0430\u043A", u"4. \u041C\u0430\u043A", u"4\u041C\u0430\u043A", u"4. \u041C\u0430\u043A\u043A\u0430\u0432\u0435\u0439\u0441\u043A\u0430\u044F", u"4\u041C\u0430\u043A\u043A\u0430\u0432\u0435\u0439\u0441\u043A\u0430\u044F", u"4\u041C\u0430\u043A\u043A"};
+constexpr const char16_t* kRuFurther61[] = {u"\u041C\u0430\u0442\u0444"};
+constexpr const char16_t* kRuFurther62[] = {u"\u041C\u0430\u0440"};
+constexpr const char16_t* kRuFurther63[] = {u"\u041B\u0443\u043A"};
+constexpr const char16_t* kRuFurther64[] = {u"\u0418\u043E\u0430\u043D"};
 constexpr const char16_t* kRuFurther65[] = {u"\u0414\u0435\u044F\u043D\u0438\u044F \u0430\u043F\u043E\u0441\u0442\u043E\u043B\u043E\u0432"};
+constexpr const char16_t* kRuFurther67[] = {u"1. \u041A\u043E\u0440\u0438\u043D\u0444\u044F\u043D\u0430\u043C", u"1\u041A\u043E\u0440", u"1\u041A\u043E\u0440\u0438\u043D\u0444\u044F\u043D\u0430\u043C"};
+constexpr const char16_t* kRuFurther68[] = {u"2. \u041A\u043E\u0440\u0438\u043D\u0444\u044F\u043D\u0430\u043C", u"2\u041A\u043E\u0440", u"2\u041A\u043E\u0440\u0438\u043D\u0444\u044F\u043D\u0430\u043C"};
+constexpr const char16_t* kRuFurther71[] = {u"\u0424\u0438\u043B"};
+constexpr const char16_t* kRuFurther73[] = {u"1. \u0424\u0435\u0441\u0441\u0430\u043B\u043E\u043D\u0438\u043A\u0438\u0439\u0446\u0430\u043C", u"1\u0424\u0435\u0441", u"1\u0424\u0435\u0441\u0441\u0430\u043B\u043E\u043D\u0438\u043A\u0438\u0439\u0446\u0430\u043C"};
+constexpr const char16_t* kRuFurther74[] = {u"2. \u0424\u0435\u0441\u0441\u0430\u043B\u043E\u043D\u0438\u043A\u0438\u0439\u0446\u0430\u043C", u"2\u0424\u0435\u0441", u"2\u0424\u0435\u0441\u0441\u0430\u043B\u043E\u043D\u0438\u043A\u0438\u0439\u0446\u0430\u043C"};
+constexpr const char16_t* kRuFurther75[] = {u"1. \u0422\u0438\u043C\u043E\u0444\u0435\u044E", u"1\u0422\u0438\u043C", u"1\u0422\u0438\u043C\u043E\u0444\u0435\u044E"};
+constexpr const char16_t* kRuFurther76[] = {u"2. \u0422\u0438\u043C\u043E\u0444\u0435\u044E", u"2\u0422\u0438\u043C", u"2\u0422\u0438\u043C\u043E\u0444\u0435\u044E"};
+constexpr const char16_t* kRuFurther81[] = {u"1. \u041F\u0435\u0442\u0440\u0430", u"1\u041F\u0435\u0442", u"1\u041F\u0435\u0442\u0440\u0430"};
+constexpr const char16_t* kRuFurther82[] = {u"2. \u041F\u0435\u0442\u0440\u0430", u"2\u041F\u0435\u0442", u"2\u041F\u0435\u0442\u0440\u0430"};
+constexpr const char16_t* kRuFurther83[] = {u"1. \u0418\u043E\u0430\u043D\u043D\u0430", u"1\u0418\u043D", u"1\u0418\u043E\u0430\u043D", u"1\u0418\u043E\u0430\u043D\u043D\u0430", u"1 \u0418\u043E\u0430\u043D"};
+constexpr const char16_t* kRuFurther84[] = {u"2. \u0418\u043E\u0430\u043D\u043D\u0430", u"2\u0418\u043D", u"2\u0418\u043E\u0430\u043D", u"2\u0418\u043E\u0430\u043D\u043D\u0430", u"2 \u0418\u043E\u0430\u043D"};
+constexpr const char16_t* kRuFurther85[] = {u"3. \u0418\u043E\u0430\u043D\u043D\u0430", u"3\u0418\u043D", u"3\u0418\u043E\u0430\u043D", u"3\u0418\u043E\u0430\u043D\u043D\u0430", u"3 \u0418\u043E\u0430\u043D"};
 constexpr const char16_t* kRuFurther87[] = {u"\u0410\u043F\u043E\u043A\u0430\u043B\u0438\u043F\u0441\u0438\u0441"};
 constexpr BookFurtherNames kRuFurtherNames[kRecordBookCount] = {
+    {2, kRuFurther1},
+    {2, kRuFurther2},
+    {2, kRuFurther3},
+    {2, kRuFurther4},
+    {1, kRuFurther5},
+    {4, kRuFurther6},
     {0, nullptr},
     {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {1, kRuFurther6},
-    {0, nullptr},
-    {0, nullptr},
-    {1, kRuFurther9},
-    {1, kRuFurther10},
-    {1, kRuFurther11},
-    {1, kRuFurther12},
-    {1, kRuFurther13},
-    {1, kRuFurther14},
+    {5, kRuFurther9},
+    {5, kRuFurther10},
+    {5, kRuFurther11},
+    {5, kRuFurther12},
+    {5, kRuFurther13},
+    {5, kRuFurther14},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
     {1, kRuFurther19},
-    {0, nullptr},
+    {1, kRuFurther20},
     {0, nullptr},
     {1, kRuFurther22},
     {0, nullptr},
@@ -1375,52 +1528,52 @@ constexpr BookFurtherNames kRuFurtherNames[kRecordBookCount] = {
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
+    {1, kRuFurther40},
+    {1, kRuFurther41},
+    {0, nullptr},
+    {4, kRuFurther43},
+    {4, kRuFurther44},
+    {1, kRuFurther45},
+    {2, kRuFurther46},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
+    {6, kRuFurther50},
+    {6, kRuFurther51},
+    {9, kRuFurther52},
+    {2, kRuFurther53},
+    {0, nullptr},
+    {6, kRuFurther55},
+    {7, kRuFurther56},
+    {6, kRuFurther57},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
+    {1, kRuFurther61},
+    {1, kRuFurther62},
+    {1, kRuFurther63},
+    {1, kRuFurther64},
     {1, kRuFurther65},
     {0, nullptr},
+    {3, kRuFurther67},
+    {3, kRuFurther68},
+    {0, nullptr},
+    {0, nullptr},
+    {1, kRuFurther71},
+    {0, nullptr},
+    {3, kRuFurther73},
+    {3, kRuFurther74},
+    {3, kRuFurther75},
+    {3, kRuFurther76},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
+    {3, kRuFurther81},
+    {3, kRuFurther82},
+    {5, kRuFurther83},
+    {5, kRuFurther84},
+    {5, kRuFurther85},
     {0, nullptr},
     {1, kRuFurther87},
 };
@@ -1522,20 +1675,21 @@ constexpr const char16_t kRuScanPattern[] =
     u"\\b(\u0430\u0432\u0432(\u0430\u043A\u0443\u043C)?|\u0430\u0432\u0434(\u0438\u0439)?|\u0430"
     u"\u0433\u0433(\u0435\u0439)?|\u0430\u043C(\u043E\u0441)?|\u0430\u043F\u043E\u043A\u0430\u043B"
     u"\u0438\u043F\u0441\u0438\u0441|\u0431\u044B\u0442(\u0438\u0435)?|\u0432\u0430\u0440(\u0443"
-    u"\u0445)?|\u0432\u0438\u043B( \u0438 \u0434\u0440\u0430\u043A\u043E\u043D)?|\u0432\u0442\u043E"
-    u"\u0440(\u043E\u0437\u0430\u043A\u043E\u043D\u0438\u0435)?|\u0433\u0430\u043B(\u0430\u0442"
-    u"\u0430\u043C)?|\u0434\u0430\u043D(\u0438\u0438\u043B)?|\u0434\u0435\u044F\u043D(\u0438\u044F("
-    u" \u0430\u043F\u043E\u0441\u0442\u043E\u043B\u043E\u0432)?)?|\u0434\u043E\u043F \u0435\u0441"
-    u"\u0444|\u0434\u043E\u043F \u043F\u0441|\u0434\u043E\u043F\u043E\u043B\u043D\u0435\u043D\u0438"
-    u"\u044F \u043A \u0435\u0441\u0444\u0438\u0440\u0438|\u0434\u043E\u043F\u043E\u043B\u043D\u0438"
-    u"\u0442\u0435\u043B\u044C\u043D\u044B\u0439 \u043F\u0441\u0430\u043B\u043E\u043C|\u0435\u0432"
-    u"\u0440(\u0435\u044F\u043C)?|\u0435\u0437\u0434(\u0440(\u0430)?)?|\u0435\u043A\u043A\u043B("
-    u"\u0435\u0441\u0438\u0430\u0441\u0442)?|\u0435\u0441\u0444(\u0438\u0440\u044C)?|\u0435\u0444("
-    u"\u0435\u0441\u044F\u043D\u0430\u043C)?|\u0437\u0430\u0445(\u0430\u0440\u0438\u044F)?|\u0438"
-    u"\u0430\u043A(\u043E\u0432\u0430)?|\u0438\u0435\u0437(\u0435\u043A\u0438\u0438\u043B\u044C)?|"
-    u"\u0438\u0435\u0440(\u0435\u043C\u0438\u044F)?|\u0438\u0438\u0441\u0443\u0441 \u043D\u0430"
+    u"\u0445(\u0430)?)?|\u0432\u0438\u043B( \u0438 \u0434\u0440\u0430\u043A\u043E\u043D)?|\u0432"
+    u"\u0442\u043E\u0440(\u043E\u0437\u0430\u043A\u043E\u043D\u0438\u0435)?|\u0433\u0430\u043B("
+    u"\u0430\u0442\u0430\u043C)?|\u0434\u0430\u043D(\u0438\u0438\u043B)?|\u0434\u0435\u044F\u043D("
+    u"\u0438\u044F( \u0430\u043F\u043E\u0441\u0442\u043E\u043B\u043E\u0432)?)?|\u0434\u043E\u043F "
+    u"\u0435\u0441\u0444|\u0434\u043E\u043F \u043F\u0441|\u0434\u043E\u043F\u043E\u043B\u043D\u0435"
+    u"\u043D\u0438\u044F \u043A \u0435\u0441\u0444\u0438\u0440\u0438|\u0434\u043E\u043F\u043E\u043B"
+    u"\u043D\u0438\u0442\u0435\u043B\u044C\u043D\u044B\u0439 \u043F\u0441\u0430\u043B\u043E\u043C|"
+    u"\u0435\u0432\u0440(\u0435\u044F\u043C)?|\u0435\u0433(\u043E\u0448\u0443\u0438)?|\u0435\u0437"
+    u"\u0434(\u0440(\u0430)?)?|\u0435\u043A\u043A\u043B(\u0435\u0441\u0438\u0430\u0441\u0442)?|"
+    u"\u0435\u0441\u0444(\u0438\u0440\u044C)?|\u0435\u0444(\u0435\u0441\u044F\u043D\u0430\u043C)?|"
+    u"\u0437\u0430\u0445(\u0430\u0440\u0438\u044F)?|\u0438\u0430\u043A(\u043E\u0432\u0430)?|\u0438"
+    u"\u0435\u0437(\u0435\u043A\u0438\u0438\u043B\u044C)?|\u0438\u0435\u0440(\u0435\u043C\u0438"
+    u"\u044F)?|\u0438\u0438\u0441\\.\u043D\u0430\u0432|\u0438\u0438\u0441\u0443\u0441 \u043D\u0430"
     u"\u0432\u0438\u043D|\u0438\u0438\u0441\u0443\u0441\u0430 \u043D\u0430\u0432\u0438\u043D\u0430|"
-    u"\u0438\u043D|\u0438\u043E\u0430\u043D\u043D|\u0438\u043E\u0432|\u0438\u043E\u0438\u043B("
+    u"\u0438\u043D|\u0438\u043E\u0430\u043D(\u043D)?|\u0438\u043E\u0432|\u0438\u043E\u0438\u043B("
     u"\u044C)?|\u0438\u043E\u043D(\u0430)?|\u0438\u0441(\u0430\u0438\u044F)?|\u0438\u0441\u0445("
     u"\u043E\u0434)?|\u0438\u0443\u0434(\u0438\u0444\u044C)?|\u0438\u0443\u0434\u0444|\u0438\u0443"
     u"\u0434\u044B|\u043A \u0433\u0430\u043B\u0430\u0442\u0430\u043C|\u043A \u0435\u0432\u0440"
@@ -1544,126 +1698,152 @@ constexpr const char16_t kRuScanPattern[] =
     u"\u043D\u0430\u043C|\u043A \u0442\u0438\u0442\u0443|\u043A \u0444\u0438\u043B\u0438\u043C"
     u"\u043E\u043D\u0443|\u043A \u0444\u0438\u043B\u0438\u043F\u043F\u0438\u0439\u0446\u0430\u043C|"
     u"\u043A\u043E\u043B(\u043E\u0441\u0441\u044F\u043D\u0430\u043C)?|\u043B\u0430\u043E\u0434|"
-    u"\u043B\u0435\u0432(\u0438\u0442)?|\u043B\u043A|\u043B\u0443\u043A\u0430|\u043C\u0430\u043B("
-    u"\u0430\u0445\u0438\u044F)?|\u043C\u0430\u0440\u043A|\u043C\u0430\u0442\u0444\u0435\u0439|"
-    u"\u043C\u0438\u0445(\u0435\u0439)?|\u043C\u043A|\u043C\u043E\u043B \u043C\u0430\u043D|\u043C"
-    u"\u043E\u043B\u0438\u0442\u0432\u0430 \u043C\u0430\u043D\u0430\u0441\u0441\u0438\u0438|\u043C"
-    u"\u0444|\u043D\u0430\u0432|\u043D\u0430\u0443\u043C|\u043D\u0435\u0435\u043C(\u0438\u044F)?|"
-    u"\u043E\u0434\u044B|\u043E\u0441(\u0438\u044F)?|\u043E\u0442 \u0438\u043E\u0430\u043D\u043D"
-    u"\u0430|\u043E\u0442 \u043B\u0443\u043A\u0438|\u043E\u0442 \u043C\u0430\u0440\u043A\u0430|"
-    u"\u043E\u0442 \u043C\u0430\u0442\u0444\u0435\u044F|\u043E\u0442\u043A\u0440(\u043E\u0432\u0435"
-    u"\u043D\u0438\u0435)?|\u043F\u0435\u0441\u043D(\u044C \u043E\u0442\u0440)?|\u043F\u0435\u0441"
-    u"\u043D\u044C \u043F\u0435\u0441\u043D\u0435\u0439|\u043F\u0435\u0441\u043D\u044C \u0442\u0440"
-    u"\u0451\u0445 \u043E\u0442\u0440\u043E\u043A\u043E\u0432|\u043F\u0435\u0441\u043D\u044F \u043F"
-    u"\u0435\u0441\u043D\u0435\u0439|\u043F\u043B\u0430\u0447( \u0438\u0435\u0440\u0435\u043C\u0438"
-    u"\u0438)?|\u043F\u043E\u0441\u043B \u0438\u0435\u0440|\u043F\u043E\u0441\u043B\u0430\u043D"
-    u"\u0438\u0435 \u0438\u0435\u0440\u0435\u043C\u0438\u0438|\u043F\u043E\u0441\u043B\u0430\u043D"
-    u"\u0438\u0435 \u043A \u043B\u0430\u043E\u0434\u0438\u043A\u0438\u0439\u0446\u0430\u043C|\u043F"
-    u"\u0440\u0435\u043C(\u0443\u0434\u0440\u043E\u0441\u0442\u044C \u0441\u043E\u043B\u043E\u043C"
-    u"\u043E\u043D\u0430)?|\u043F\u0440\u0438\u0442\u0447(\u0438)?|\u043F\u0441( \u0441\u043E\u043B"
-    u")?|\u043F\u0441\u0430\u043B\u043C\u044B( \u0441\u043E\u043B\u043E\u043C\u043E\u043D\u0430)?|"
-    u"\u043F\u0441\u0430\u043B\u0442\u0438\u0440\u044C|\u0440\u0438\u043C(\u043B\u044F\u043D\u0430"
-    u"\u043C)?|\u0440\u0443\u0444(\u044C)?|\u0441\u0438\u0440(\u0430\u0445)?|\u0441\u043E\u0444("
-    u"\u043E\u043D\u0438\u044F)?|\u0441\u0443\u0434(\u044C\u0438)?|\u0441\u0443\u0441(\u0430\u043D"
-    u"\u043D\u0430)?|\u0442\u0438\u0442(\u0443)?|\u0442\u043E\u0432(\u0438\u0442)?|\u0444\u0438"
-    u"\u043B\u0438\u043C\u043E\u043D\u0443|\u0444\u0438\u043B\u0438\u043F\u043F\u0438\u0439\u0446"
-    u"\u0430\u043C|\u0444\u043B\u043C|\u0444\u043B\u043F|\u0447\u0438\u0441(\u043B\u0430)?|(1) ?("
-    u"\u0438\u043D|\u0438\u043E\u0430\u043D\u043D\u0430|\u043A\u043E\u0440(\u0438\u043D\u0444\u044F"
-    u"\u043D\u0430\u043C)?|\u043B\u0435\u0442\u043E\u043F\u0438\u0441\u044C|\u043C\u0430\u043A"
-    u"\u043A(\u0430\u0432\u0435\u0439\u0441\u043A\u0430\u044F)?|\u043F\u0430\u0440(\u0430\u043B"
-    u"\u0438\u043F\u043E\u043C\u0435\u043D\u043E\u043D)?|\u043F\u0435\u0442(\u0440\u0430)?|\u0441"
-    u"\u0430\u043C\u0443\u0438\u043B\u0430|\u0442\u0438\u043C(\u043E\u0444\u0435\u044E)?|\u0444"
-    u"\u0435\u0441(\u0441\u0430\u043B\u043E\u043D\u0438\u043A\u0438\u0439\u0446\u0430\u043C)?|"
-    u"\u0446\u0430\u0440(\u0435\u0439)?|\u0446\u0430\u0440\u0441\u0442\u0432)|(2) ?(\u0435\u0437"
-    u"\u0434(\u0440\u044B)?|\u0438\u043D|\u0438\u043E\u0430\u043D\u043D\u0430|\u043A\u043E\u0440("
-    u"\u0438\u043D\u0444\u044F\u043D\u0430\u043C)?|\u043B\u0435\u0442\u043E\u043F\u0438\u0441\u044C"
-    u"|\u043C\u0430\u043A\u043A(\u0430\u0432\u0435\u0439\u0441\u043A\u0430\u044F)?|\u043F\u0430"
-    u"\u0440(\u0430\u043B\u0438\u043F\u043E\u043C\u0435\u043D\u043E\u043D)?|\u043F\u0435\u0442("
-    u"\u0440\u0430)?|\u0441\u0430\u043C\u0443\u0438\u043B\u0430|\u0442\u0438\u043C(\u043E\u0444"
-    u"\u0435\u044E)?|\u0444\u0435\u0441(\u0441\u0430\u043B\u043E\u043D\u0438\u043A\u0438\u0439"
-    u"\u0446\u0430\u043C)?|\u0446\u0430\u0440(\u0435\u0439)?|\u0446\u0430\u0440\u0441\u0442\u0432)|"
-    u"(3) ?(\u0435\u0437\u0434(\u0440\u044B)?|\u0438\u043D|\u0438\u043E\u0430\u043D\u043D\u0430|"
-    u"\u043C\u0430\u043A\u043A(\u0430\u0432\u0435\u0439\u0441\u043A\u0430\u044F)?|\u0446\u0430"
-    u"\u0440(\u0441\u0442\u0432)?)|(4) ?(\u043C\u0430\u043A\u043A(\u0430\u0432\u0435\u0439\u0441"
-    u"\u043A\u0430\u044F)?|\u0446\u0430\u0440(\u0441\u0442\u0432)?))\\.? *[0-9]{1,3}( *[,:\\.] *[0-"
-    u"9]{1,3})?( *- *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?"
-    u"( *- *[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?)?)*";
+    u"\u043B\u0435\u0432(\u0438\u0442)?|\u043B\u043A|\u043B\u0443\u043A(\u0430)?|\u043C\u0430\u043B"
+    u"(\u0430\u0445\u0438\u044F)?|\u043C\u0430\u043D(\u0430\u0441\u0441\u0438\u0438)?|\u043C\u0430"
+    u"\u0440(\u043A)?|\u043C\u0430\u0442\u0444(\u0435\u0439)?|\u043C\u0438\u0445(\u0435\u0439)?|"
+    u"\u043C\u043A|\u043C\u043E\u043B \u043C\u0430\u043D|\u043C\u043E\u043B\u0438\u0442\u0432\u0430"
+    u" \u043C\u0430\u043D\u0430\u0441\u0441\u0438\u0438|\u043C\u0444|\u043D\u0430\u0432|\u043D"
+    u"\u0430\u0443\u043C|\u043D\u0435\u0435\u043C(\u0438\u044F)?|\u043E\u0434\u044B|\u043E\u0441("
+    u"\u0438\u044F)?|\u043E\u0442 \u0438\u043E\u0430\u043D\u043D\u0430|\u043E\u0442 \u043B\u0443"
+    u"\u043A\u0438|\u043E\u0442 \u043C\u0430\u0440\u043A\u0430|\u043E\u0442 \u043C\u0430\u0442"
+    u"\u0444\u0435\u044F|\u043E\u0442\u043A\u0440(\u043E\u0432\u0435\u043D\u0438\u0435)?|\u043F"
+    u"\u0435\u0441\u043D(\u044C \u043E\u0442\u0440)?|\u043F\u0435\u0441\u043D\u044C \u043F\u0435"
+    u"\u0441\u043D\u0435\u0439|\u043F\u0435\u0441\u043D\u044C \u0442\u0440\u0451\u0445 \u043E\u0442"
+    u"\u0440\u043E\u043A\u043E\u0432|\u043F\u0435\u0441\u043D\u044F \u043F\u0435\u0441\u043D\u0435"
+    u"\u0439|\u043F\u043B\u0430\u0447( \u0438\u0435\u0440\u0435\u043C\u0438\u0438)?|\u043F\u043E"
+    u"\u0441\u043B \u0438\u0435\u0440|\u043F\u043E\u0441\u043B\\. \u0438\u0435\u0440|\u043F\u043E"
+    u"\u0441\u043B\u0430\u043D\u0438\u0435 \u0438\u0435\u0440\u0435\u043C\u0438\u0438|\u043F\u043E"
+    u"\u0441\u043B\u0430\u043D\u0438\u0435 \u043A \u043B\u0430\u043E\u0434\u0438\u043A\u0438\u0439"
+    u"\u0446\u0430\u043C|\u043F\u043E\u0441\u043B\u0438\u0435\u0440|\u043F\u0440\u0435\u043C( "
+    u"\u0441\u043E\u043B)?|\u043F\u0440\u0435\u043C\\. \u0441\u043E\u043B|\u043F\u0440\u0435\u043C"
+    u"\u0443\u0434\u0440\u043E\u0441\u0442\u0438|\u043F\u0440\u0435\u043C\u0443\u0434\u0440\u043E"
+    u"\u0441\u0442\u044C( \u0438\u0438\u0441\u0443\u0441\u0430)?|\u043F\u0440\u0435\u043C\u0443"
+    u"\u0434\u0440\u043E\u0441\u0442\u044C \u0441\u043E\u043B\u043E\u043C\u043E\u043D\u0430|\u043F"
+    u"\u0440\u0438\u0442(\u0447(\u0438)?)?|\u043F\u0441( \u0441\u043E\u043B)?|\u043F\u0441\u0430"
+    u"\u043B\u043C\u044B( \u0441\u043E\u043B\u043E\u043C\u043E\u043D\u0430)?|\u043F\u0441\u0430"
+    u"\u043B\u0442\u0438\u0440\u044C|\u0440\u0438\u043C(\u043B\u044F\u043D\u0430\u043C)?|\u0440"
+    u"\u0443\u0444(\u044C)?|\u0441\u0438\u0440(\u0430\u0445(\u0430)?)?|\u0441\u0438\u0440\u0430"
+    u"\u0445\u043E\u0432\u0430|\u0441\u043E\u0444(\u043E\u043D\u0438\u044F)?|\u0441\u0443\u0434("
+    u"\u044C\u0438)?|\u0441\u0443\u0441(\u0430\u043D\u043D\u0430)?|\u0441\u044B\u043D\u0430 \u0441"
+    u"\u0438\u0440\u0430\u0445\u043E\u0432\u0430|\u0442\u0438\u0442(\u0443)?|\u0442\u043E\u0432("
+    u"\u0438\u0442(\u0430)?)?|\u0444\u0438\u043B(\u0438\u043C\u043E\u043D\u0443)?|\u0444\u0438"
+    u"\u043B\u0438\u043F\u043F\u0438\u0439\u0446\u0430\u043C|\u0444\u043B\u043C|\u0444\u043B\u043F|"
+    u"\u0447\u0438\u0441(\u043B\u0430)?|\u044E\u0434\u0438\u0444\u044C|(1|1\\.) ?(\u0438\u043D|"
+    u"\u0438\u043E\u0430\u043D(\u043D\u0430)?|\u043A\u043E\u0440(\u0438\u043D\u0444\u044F\u043D"
+    u"\u0430\u043C)?|\u043B\u0435\u0442\u043E\u043F\u0438\u0441\u044C|\u043C(\u0430\u043A(\u043A("
+    u"\u0430\u0432\u0435\u0439\u0441\u043A\u0430\u044F)?)?)?|\u043F\u0430\u0440(\u0430\u043B\u0438"
+    u"\u043F\u043E\u043C\u0435\u043D\u043E\u043D)?|\u043F\u0435\u0442(\u0440\u0430)?|\u0441\u0430"
+    u"\u043C\u0443\u0438\u043B\u0430|\u0442\u0438\u043C(\u043E\u0444\u0435\u044E)?|\u0444\u0435"
+    u"\u0441(\u0441\u0430\u043B\u043E\u043D\u0438\u043A\u0438\u0439\u0446\u0430\u043C)?|\u0446"
+    u"\u0430\u0440(\u0435\u0439)?|\u0446\u0430\u0440\u0441\u0442\u0432)|(2|2\\.) ?(-\u044F \u0435"
+    u"\u0437\u0434(\u0440\u044B)?|\u0435\u0437\u0434(\u0440(\u044B)?)?|\u0438\u043D|\u0438\u043E"
+    u"\u0430\u043D(\u043D\u0430)?|\u043A\u043E\u0440(\u0438\u043D\u0444\u044F\u043D\u0430\u043C)?|"
+    u"\u043B\u0435\u0442\u043E\u043F\u0438\u0441\u044C|\u043C(\u0430\u043A(\u043A(\u0430\u0432"
+    u"\u0435\u0439\u0441\u043A\u0430\u044F)?)?)?|\u043F\u0430\u0440(\u0430\u043B\u0438\u043F\u043E"
+    u"\u043C\u0435\u043D\u043E\u043D)?|\u043F\u0435\u0442(\u0440\u0430)?|\u0441\u0430\u043C\u0443"
+    u"\u0438\u043B\u0430|\u0442\u0438\u043C(\u043E\u0444\u0435\u044E)?|\u0444\u0435\u0441(\u0441"
+    u"\u0430\u043B\u043E\u043D\u0438\u043A\u0438\u0439\u0446\u0430\u043C)?|\u0446\u0430\u0440("
+    u"\u0435\u0439)?|\u0446\u0430\u0440\u0441\u0442\u0432)|(3|3\\.) ?(\u0435\u0437\u0434(\u0440("
+    u"\u044B)?)?|\u0438\u043D|\u0438\u043E\u0430\u043D(\u043D\u0430)?|\u043C(\u0430\u043A(\u043A("
+    u"\u0430\u0432\u0435\u0439\u0441\u043A\u0430\u044F)?)?)?|\u0446\u0430\u0440(\u0441\u0442\u0432)"
+    u"?)|(4|4\\.) ?(\u043C(\u0430\u043A(\u043A(\u0430\u0432\u0435\u0439\u0441\u043A\u0430\u044F)?)?"
+    u")?|\u0446\u0430\u0440(\u0441\u0442\u0432)?)|(5) ?(\u043C))\\.? *[0-9]{1,3}( *[,:\\.] *[0-9]{1"
+    u",3})?( *- *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?( *-"
+    u" *[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?)?)*";
 
-constexpr const char16_t* kPtFurther1[] = {u"G\u00E9nesis", u"Genesis"};
+constexpr const char16_t* kPtFurther1[] = {u"G\u00E9nesis", u"Genesis", u"Gen"};
 constexpr const char16_t* kPtFurther2[] = {u"Ex", u"Exodo"};
 constexpr const char16_t* kPtFurther3[] = {u"Levitico"};
 constexpr const char16_t* kPtFurther4[] = {u"Numeros"};
 constexpr const char16_t* kPtFurther5[] = {u"Deuteron\u00F3mio", u"Deuteronomio"};
 constexpr const char16_t* kPtFurther6[] = {u"Josue"};
 constexpr const char16_t* kPtFurther7[] = {u"Juizes"};
-constexpr const char16_t* kPtFurther9[] = {u"1Samuel", u"1Sam", u"1Sm"};
-constexpr const char16_t* kPtFurther10[] = {u"2Samuel", u"2Sam", u"2Sm"};
-constexpr const char16_t* kPtFurther11[] = {u"1Reis", u"1Rs"};
-constexpr const char16_t* kPtFurther12[] = {u"2Reis", u"2Rs"};
-constexpr const char16_t* kPtFurther13[] = {u"1 Cr\u00F3nicas", u"1 Cronicas", u"1 Cron", u"1Cr\u00F4nicas", u"1Cr\u00F4n", u"1Cr"};
-constexpr const char16_t* kPtFurther14[] = {u"2 Cr\u00F3nicas", u"2 Cronicas", u"2 Cron", u"2Cr\u00F4nicas", u"2Cr\u00F4n", u"2Cr"};
+constexpr const char16_t* kPtFurther8[] = {u"Ruth"};
+constexpr const char16_t* kPtFurther9[] = {u"1Samuel", u"1Sam", u"1Sm", u"I Samuel", u"I Sam", u"I Sm"};
+constexpr const char16_t* kPtFurther10[] = {u"2Samuel", u"2Sam", u"2Sm", u"II Samuel", u"II Sam", u"II Sm"};
+constexpr const char16_t* kPtFurther11[] = {u"1Reis", u"1Rs", u"1Re", u"I Reis", u"I Rs", u"1 Re", u"I Re"};
+constexpr const char16_t* kPtFurther12[] = {u"2Reis", u"2Rs", u"2Re", u"II Reis", u"II Rs", u"2 Re", u"II Re"};
+constexpr const char16_t* kPtFurther13[] = {u"1 Cr\u00F3nicas", u"1 Cronicas", u"1 Cron", u"1Cr\u00F4nicas", u"1Cr\u00F4n", u"1Cr", u"I Cr\u00F4nicas", u"I Cr\u00F4n", u"I Cr", u"1Cr\u00F3nicas", u"I Cr\u00F3nicas", u"1Cronicas", u"I Cronicas", u"1Cron", u"I Cron"};
+constexpr const char16_t* kPtFurther14[] = {u"2 Cr\u00F3nicas", u"2 Cronicas", u"2 Cron", u"2Cr\u00F4nicas", u"2Cr\u00F4n", u"2Cr", u"II Cr\u00F4nicas", u"II Cr\u00F4n", u"II Cr", u"2Cr\u00F3nicas", u"II Cr\u00F3nicas", u"2Cronicas", u"II Cronicas", u"2Cron", u"II Cron"};
+constexpr const char16_t* kPtFurther16[] = {u"Nehemias"};
+constexpr const char16_t* kPtFurther17[] = {u"Esther"};
+constexpr const char16_t* kPtFurther18[] = {u"Job", u"Jb"};
 constexpr const char16_t* kPtFurther19[] = {u"Salmo"};
-constexpr const char16_t* kPtFurther20[] = {u"Proverbios"};
+constexpr const char16_t* kPtFurther20[] = {u"Proverbios", u"Pr"};
+constexpr const char16_t* kPtFurther21[] = {u"Co\u00E9let", u"Ecclesiastes"};
 constexpr const char16_t* kPtFurther22[] = {u"C\u00E2ntico dos C\u00E2nticos", u"Cantares", u"Canticos", u"Cant"};
 constexpr const char16_t* kPtFurther23[] = {u"Isaias"};
 constexpr const char16_t* kPtFurther25[] = {u"Lamentacoes"};
 constexpr const char16_t* kPtFurther28[] = {u"Oseias"};
 constexpr const char16_t* kPtFurther30[] = {u"Amos"};
-constexpr const char16_t* kPtFurther31[] = {u"Abdias"};
+constexpr const char16_t* kPtFurther31[] = {u"Abdias", u"Abd"};
 constexpr const char16_t* kPtFurther33[] = {u"Miqueias"};
+constexpr const char16_t* kPtFurther34[] = {u"Nahum"};
 constexpr const char16_t* kPtFurther35[] = {u"Habacuc"};
-constexpr const char16_t* kPtFurther42[] = {u"Adicoes a Ester"};
-constexpr const char16_t* kPtFurther44[] = {u"Sir\u00E1cida", u"Eclesiastico"};
+constexpr const char16_t* kPtFurther36[] = {u"Sophonias"};
+constexpr const char16_t* kPtFurther38[] = {u"Zacharias"};
+constexpr const char16_t* kPtFurther39[] = {u"Malachias"};
+constexpr const char16_t* kPtFurther40[] = {u"Tobite"};
+constexpr const char16_t* kPtFurther41[] = {u"Jt", u"Judit"};
+constexpr const char16_t* kPtFurther42[] = {u"Adicoes a Ester", u"Additions to Ester", u"Addest"};
+constexpr const char16_t* kPtFurther43[] = {u"Sabedoria de Salom\u00E3o"};
+constexpr const char16_t* kPtFurther44[] = {u"Sir\u00E1cida", u"Eclesiastico", u"Ben Sira", u"Sir"};
 constexpr const char16_t* kPtFurther45[] = {u"Baruc"};
-constexpr const char16_t* kPtFurther47[] = {u"Cantico dos Tres Jovens", u"Tres Jov"};
-constexpr const char16_t* kPtFurther49[] = {u"Bel e o Dragao"};
-constexpr const char16_t* kPtFurther50[] = {u"1Macabeus", u"1Mac", u"1Mc"};
-constexpr const char16_t* kPtFurther51[] = {u"2Macabeus", u"2Mac", u"2Mc"};
-constexpr const char16_t* kPtFurther52[] = {u"1Esdras", u"1Esd"};
-constexpr const char16_t* kPtFurther53[] = {u"Oracao de Manasses"};
-constexpr const char16_t* kPtFurther55[] = {u"3Macabeus", u"3Mac", u"3Mc"};
-constexpr const char16_t* kPtFurther56[] = {u"2Esdras", u"2Esd"};
-constexpr const char16_t* kPtFurther57[] = {u"4Macabeus", u"4Mac", u"4Mc"};
+constexpr const char16_t* kPtFurther46[] = {u"Ep\u00EDstola de Jeremias"};
+constexpr const char16_t* kPtFurther47[] = {u"Cantico dos Tres Jovens", u"Tres Jov", u"Prayer of Azariah", u"Prazar"};
+constexpr const char16_t* kPtFurther48[] = {u"Susanna"};
+constexpr const char16_t* kPtFurther49[] = {u"Bel e o Dragao", u"Bel and the Dragon"};
+constexpr const char16_t* kPtFurther50[] = {u"1Macabeus", u"1Mac", u"1Mc", u"I Macabeus", u"I Mac", u"I Mc"};
+constexpr const char16_t* kPtFurther51[] = {u"2Macabeus", u"2Mac", u"2Mc", u"II Macabeus", u"II Mac", u"II Mc"};
+constexpr const char16_t* kPtFurther52[] = {u"1Esdras", u"1Esd", u"I Esdras", u"I Esd"};
+constexpr const char16_t* kPtFurther53[] = {u"Oracao de Manasses", u"Prayer of Manasses", u"Prman"};
+constexpr const char16_t* kPtFurther55[] = {u"3Macabeus", u"3Mac", u"3Mc", u"III Macabeus", u"III Mac", u"III Mc"};
+constexpr const char16_t* kPtFurther56[] = {u"2Esdras", u"2Esd", u"II Esdras", u"II Esd"};
+constexpr const char16_t* kPtFurther57[] = {u"4Macabeus", u"4Mac", u"4Mc", u"IV Macabeus", u"IV Mac", u"IV Mc"};
 constexpr const char16_t* kPtFurther59[] = {u"Salmos de Salomao"};
 constexpr const char16_t* kPtFurther60[] = {u"Epistola aos Laodicenses"};
+constexpr const char16_t* kPtFurther61[] = {u"Matheus"};
 constexpr const char16_t* kPtFurther64[] = {u"Joao"};
-constexpr const char16_t* kPtFurther65[] = {u"Atos dos Ap\u00F3stolos"};
-constexpr const char16_t* kPtFurther67[] = {u"1 Corintios", u"1Cor\u00EDntios", u"1Cor", u"1Co"};
-constexpr const char16_t* kPtFurther68[] = {u"2 Corintios", u"2Cor\u00EDntios", u"2Cor", u"2Co"};
+constexpr const char16_t* kPtFurther65[] = {u"Atos dos Ap\u00F3stolos", u"Act", u"Actos dos Ap\u00F3stolos"};
+constexpr const char16_t* kPtFurther67[] = {u"1 Corintios", u"1Cor\u00EDntios", u"1Cor", u"1Co", u"I Cor\u00EDntios", u"I Cor", u"I Co", u"1Corintios", u"I Corintios"};
+constexpr const char16_t* kPtFurther68[] = {u"2 Corintios", u"2Cor\u00EDntios", u"2Cor", u"2Co", u"II Cor\u00EDntios", u"II Cor", u"II Co", u"2Corintios", u"II Corintios"};
 constexpr const char16_t* kPtFurther69[] = {u"Galatas"};
 constexpr const char16_t* kPtFurther70[] = {u"Efesios"};
-constexpr const char16_t* kPtFurther73[] = {u"1Tessalonicenses", u"1Tes", u"1Ts"};
-constexpr const char16_t* kPtFurther74[] = {u"2Tessalonicenses", u"2Tes", u"2Ts"};
-constexpr const char16_t* kPtFurther75[] = {u"1 Timoteo", u"1Tim\u00F3teo", u"1Tim", u"1Tm"};
-constexpr const char16_t* kPtFurther76[] = {u"2 Timoteo", u"2Tim\u00F3teo", u"2Tim", u"2Tm"};
-constexpr const char16_t* kPtFurther78[] = {u"Fil\u00E9mon"};
-constexpr const char16_t* kPtFurther81[] = {u"1Pedro", u"1Ped", u"1Pe"};
-constexpr const char16_t* kPtFurther82[] = {u"2Pedro", u"2Ped", u"2Pe"};
-constexpr const char16_t* kPtFurther83[] = {u"1 Joao", u"1Jo\u00E3o", u"1Jo"};
-constexpr const char16_t* kPtFurther84[] = {u"2 Joao", u"2Jo\u00E3o", u"2Jo"};
-constexpr const char16_t* kPtFurther85[] = {u"3 Joao", u"3Jo\u00E3o", u"3Jo"};
+constexpr const char16_t* kPtFurther71[] = {u"Fl"};
+constexpr const char16_t* kPtFurther73[] = {u"1Tessalonicenses", u"1Tes", u"1Ts", u"1Te", u"I Tessalonicenses", u"I Tes", u"I Ts", u"1 Te", u"I Te"};
+constexpr const char16_t* kPtFurther74[] = {u"2Tessalonicenses", u"2Tes", u"2Ts", u"2Te", u"II Tessalonicenses", u"II Tes", u"II Ts", u"2 Te", u"II Te"};
+constexpr const char16_t* kPtFurther75[] = {u"1 Timoteo", u"1Tim\u00F3teo", u"1Tim", u"1Tm", u"I Tim\u00F3teo", u"I Tim", u"I Tm", u"1Timoteo", u"I Timoteo"};
+constexpr const char16_t* kPtFurther76[] = {u"2 Timoteo", u"2Tim\u00F3teo", u"2Tim", u"2Tm", u"II Tim\u00F3teo", u"II Tim", u"II Tm", u"2Timoteo", u"II Timoteo"};
+constexpr const char16_t* kPtFurther78[] = {u"Fil\u00E9mon", u"Filemon"};
+constexpr const char16_t* kPtFurther80[] = {u"Thiago"};
+constexpr const char16_t* kPtFurther81[] = {u"1Pedro", u"1Ped", u"1Pe", u"I Pedro", u"I Ped", u"I Pe"};
+constexpr const char16_t* kPtFurther82[] = {u"2Pedro", u"2Ped", u"2Pe", u"II Pedro", u"II Ped", u"II Pe"};
+constexpr const char16_t* kPtFurther83[] = {u"1 Joao", u"1Jo\u00E3o", u"1Jo", u"I Jo\u00E3o", u"I Jo", u"1Joao", u"I Joao"};
+constexpr const char16_t* kPtFurther84[] = {u"2 Joao", u"2Jo\u00E3o", u"2Jo", u"II Jo\u00E3o", u"II Jo", u"2Joao", u"II Joao"};
+constexpr const char16_t* kPtFurther85[] = {u"3 Joao", u"3Jo\u00E3o", u"3Jo", u"III Jo\u00E3o", u"III Jo", u"3Joao", u"III Joao"};
+constexpr const char16_t* kPtFurther87[] = {u"Apocalypse"};
 constexpr BookFurtherNames kPtFurtherNames[kRecordBookCount] = {
-    {2, kPtFurther1},
+    {3, kPtFurther1},
     {2, kPtFurther2},
     {1, kPtFurther3},
     {1, kPtFurther4},
     {2, kPtFurther5},
     {1, kPtFurther6},
     {1, kPtFurther7},
+    {1, kPtFurther8},
+    {6, kPtFurther9},
+    {6, kPtFurther10},
+    {7, kPtFurther11},
+    {7, kPtFurther12},
+    {15, kPtFurther13},
+    {15, kPtFurther14},
     {0, nullptr},
-    {3, kPtFurther9},
-    {3, kPtFurther10},
-    {2, kPtFurther11},
-    {2, kPtFurther12},
-    {6, kPtFurther13},
-    {6, kPtFurther14},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
+    {1, kPtFurther16},
+    {1, kPtFurther17},
+    {2, kPtFurther18},
     {1, kPtFurther19},
-    {1, kPtFurther20},
-    {0, nullptr},
+    {2, kPtFurther20},
+    {2, kPtFurther21},
     {4, kPtFurther22},
     {1, kPtFurther23},
     {0, nullptr},
@@ -1673,63 +1853,63 @@ constexpr BookFurtherNames kPtFurtherNames[kRecordBookCount] = {
     {1, kPtFurther28},
     {0, nullptr},
     {1, kPtFurther30},
-    {1, kPtFurther31},
+    {2, kPtFurther31},
     {0, nullptr},
     {1, kPtFurther33},
-    {0, nullptr},
+    {1, kPtFurther34},
     {1, kPtFurther35},
+    {1, kPtFurther36},
     {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {1, kPtFurther42},
-    {0, nullptr},
-    {2, kPtFurther44},
+    {1, kPtFurther38},
+    {1, kPtFurther39},
+    {1, kPtFurther40},
+    {2, kPtFurther41},
+    {3, kPtFurther42},
+    {1, kPtFurther43},
+    {4, kPtFurther44},
     {1, kPtFurther45},
+    {1, kPtFurther46},
+    {4, kPtFurther47},
+    {1, kPtFurther48},
+    {2, kPtFurther49},
+    {6, kPtFurther50},
+    {6, kPtFurther51},
+    {4, kPtFurther52},
+    {3, kPtFurther53},
     {0, nullptr},
-    {2, kPtFurther47},
-    {0, nullptr},
-    {1, kPtFurther49},
-    {3, kPtFurther50},
-    {3, kPtFurther51},
-    {2, kPtFurther52},
-    {1, kPtFurther53},
-    {0, nullptr},
-    {3, kPtFurther55},
-    {2, kPtFurther56},
-    {3, kPtFurther57},
+    {6, kPtFurther55},
+    {4, kPtFurther56},
+    {6, kPtFurther57},
     {0, nullptr},
     {1, kPtFurther59},
     {1, kPtFurther60},
-    {0, nullptr},
+    {1, kPtFurther61},
     {0, nullptr},
     {0, nullptr},
     {1, kPtFurther64},
-    {1, kPtFurther65},
+    {3, kPtFurther65},
     {0, nullptr},
-    {4, kPtFurther67},
-    {4, kPtFurther68},
+    {9, kPtFurther67},
+    {9, kPtFurther68},
     {1, kPtFurther69},
     {1, kPtFurther70},
+    {1, kPtFurther71},
     {0, nullptr},
+    {9, kPtFurther73},
+    {9, kPtFurther74},
+    {9, kPtFurther75},
+    {9, kPtFurther76},
     {0, nullptr},
-    {3, kPtFurther73},
-    {3, kPtFurther74},
-    {4, kPtFurther75},
-    {4, kPtFurther76},
+    {2, kPtFurther78},
     {0, nullptr},
-    {1, kPtFurther78},
+    {1, kPtFurther80},
+    {6, kPtFurther81},
+    {6, kPtFurther82},
+    {7, kPtFurther83},
+    {7, kPtFurther84},
+    {7, kPtFurther85},
     {0, nullptr},
-    {0, nullptr},
-    {3, kPtFurther81},
-    {3, kPtFurther82},
-    {3, kPtFurther83},
-    {3, kPtFurther84},
-    {3, kPtFurther85},
-    {0, nullptr},
-    {0, nullptr},
+    {1, kPtFurther87},
 };
 constexpr const char16_t* const kPtDisplayNames[kRecordBookCount][3] = {
     {u"G\u00EAnesis", u"G\u00EAn", u"Gn"},
@@ -1821,107 +2001,143 @@ constexpr const char16_t* const kPtDisplayNames[kRecordBookCount][3] = {
     {u"Apocalipse", u"Apoc", u"Ap"},
 };
 constexpr const char16_t kPtScanPattern[] =
-    u"\\b(abdias|ad est|adicoes a ester|adi\u00E7\u00F5es a ester|ag(eu)?|am(os)?|am\u00F3s|ap(oc(a"
-    u"lipse)?)?|at(os( dos ap\u00F3stolos)?)?|bar(uc)?|baruque|bel( e o dragao)?|bel e o drag\u00E3"
-    u"o|br|cant(ares)?|cantico dos tres jovens|canticos|carta de jeremias|carta jer|cl|col(ossenses"
-    u")?|ct|c\u00E2nt(ico dos c\u00E2nticos)?|c\u00E2ntico dos tr\u00EAs jovens|c\u00E2nticos|dan(i"
-    u"el)?|deut(eronomio)?|deuteron\u00F3mio|deuteron\u00F4mio|dn|dt|ec(l(esiastes)?)?|eclesiastico"
-    u"|eclesi\u00E1stico|eclo|ed|ef(esios)?|ef\u00E9sios|epistola aos laodicenses|ep\u00EDstola aos"
-    u" laodicenses|esd(ras)?|est(er)?|et|ex(odo)?|ez(eq(uiel)?)?|fil(emom)?|filipenses|fil\u00E9mon"
-    u"|flm|fm|fp|galatas|genesis|gl|gn|g\u00E1l(atas)?|g\u00E9nesis|g\u00EAn(esis)?|hab(acuc)?|haba"
-    u"cuque|hb|hc|heb(reus)?|is(a(ias)?)?|isa\u00EDas|jd(t)?|jer(emias)?|jl|jn|jo(ao)?|joel|jon(as)"
-    u"?|jos(ue)?|josu\u00E9|jo\u00E3o|jr|js|jud(as)?|judite|juizes|ju\u00ED(zes)?|jz|j\u00F3|lam(en"
-    u"tacoes)?|lamenta\u00E7\u00F5es|laod|lc|lev(itico)?|lev\u00EDtico|lm|luc(as)?|lv|mal(aquias)?|"
-    u"mar(cos)?|mat(eus)?|mc|miq(ueias)?|miqu\u00E9ias|ml|mq|mt|na(um)?|ne(em(ias)?)?|nm|numeros|n"
-    u"\u00FAm(eros)?|ob(adias)?|obd|odes|or man|oracao de manasses|ora\u00E7\u00E3o de manass\u00E9"
-    u"s|os(eias)?|os\u00E9ias|prov(erbios)?|prov\u00E9rbios|pv|rm|rom(anos)?|rt|rute|sab(edoria)?|s"
-    u"al( adic)?|sal salom|salmo( adicional)?|salmos( de salomao)?|salmos de salom\u00E3o|sb|sf|sir"
-    u"\u00E1cida|sl|sof(onias)?|sus(ana)?|tb|tg|tia(go)?|tito|tob(ias)?|tres jov|tr\u00EAs jov|tt|z"
-    u"ac(arias)?|zc|\u00EAx(odo)?|(1) ?(co(r(intios)?)?|cor\u00EDntios|cr(on(icas)?)?|cr\u00F3nicas"
-    u"|cr\u00F4n(icas)?|esd(ras)?|jo(ao)?|jo\u00E3o|mac(abeus)?|mc|pe(d(ro)?)?|reis|rs|sam(uel)?|sm"
-    u"|tes(salonicenses)?|tim(oteo)?|tim\u00F3teo|tm|ts)|(2) ?(co(r(intios)?)?|cor\u00EDntios|cr(on"
-    u"(icas)?)?|cr\u00F3nicas|cr\u00F4n(icas)?|esd(ras)?|jo(ao)?|jo\u00E3o|mac(abeus)?|mc|pe(d(ro)?"
-    u")?|reis|rs|sam(uel)?|sm|tes(salonicenses)?|tim(oteo)?|tim\u00F3teo|tm|ts)|(3) ?(jo(ao)?|jo"
-    u"\u00E3o|mac(abeus)?|mc)|(4) ?(mac(abeus)?|mc))\\.? *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?( *- *["
-    u"0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}"
-    u"( *[\\:\\.] *[0-9]{1,3})?)?)*";
+    u"\\b(abd(ias)?|act(os dos ap\u00F3stolos)?|ad est|addest|additions to ester|adicoes a ester|ad"
+    u"i\u00E7\u00F5es a ester|ag(eu)?|am(os)?|am\u00F3s|ap(oc(alipse)?)?|apocalypse|at(os( dos ap"
+    u"\u00F3stolos)?)?|bar(uc)?|baruque|bel( and the dragon)?|bel e o dragao|bel e o drag\u00E3o|be"
+    u"n sira|br|cant(ares)?|cantico dos tres jovens|canticos|carta de jeremias|carta jer|cl|col(oss"
+    u"enses)?|co\u00E9let|ct|c\u00E2nt(ico dos c\u00E2nticos)?|c\u00E2ntico dos tr\u00EAs jovens|c"
+    u"\u00E2nticos|dan(iel)?|deut(eronomio)?|deuteron\u00F3mio|deuteron\u00F4mio|dn|dt|ec(clesiaste"
+    u"s)?|ecl(esiastes)?|eclesiastico|eclesi\u00E1stico|eclo|ed|ef(esios)?|ef\u00E9sios|epistola ao"
+    u"s laodicenses|ep\u00EDstola aos laodicenses|ep\u00EDstola de jeremias|esd(ras)?|est(er)?|esth"
+    u"er|et|ex(odo)?|ez(eq(uiel)?)?|fil(emom)?|filemon|filipenses|fil\u00E9mon|fl(m)?|fm|fp|galatas"
+    u"|gen(esis)?|gl|gn|g\u00E1l(atas)?|g\u00E9nesis|g\u00EAn(esis)?|hab(acuc)?|habacuque|hb|hc|heb"
+    u"(reus)?|is(a(ias)?)?|isa\u00EDas|jb|jd(t)?|jer(emias)?|jl|jn|jo(ao)?|job|joel|jon(as)?|jos(ue"
+    u")?|josu\u00E9|jo\u00E3o|jr|js|jt|jud(as)?|judit(e)?|juizes|ju\u00ED(zes)?|jz|j\u00F3|lam(enta"
+    u"coes)?|lamenta\u00E7\u00F5es|laod|lc|lev(itico)?|lev\u00EDtico|lm|luc(as)?|lv|mal(achias)?|ma"
+    u"laquias|mar(cos)?|mat(eus)?|matheus|mc|miq(ueias)?|miqu\u00E9ias|ml|mq|mt|na(hum)?|naum|ne(em"
+    u"(ias)?)?|nehemias|nm|numeros|n\u00FAm(eros)?|ob(adias)?|obd|odes|or man|oracao de manasses|or"
+    u"a\u00E7\u00E3o de manass\u00E9s|os(eias)?|os\u00E9ias|pr(ayer of azariah)?|prayer of manasses"
+    u"|prazar|prman|prov(erbios)?|prov\u00E9rbios|pv|rm|rom(anos)?|rt|rute|ruth|sab(edoria( de salo"
+    u"m\u00E3o)?)?|sal( adic)?|sal salom|salmo( adicional)?|salmos( de salomao)?|salmos de salom"
+    u"\u00E3o|sb|sf|sir(\u00E1cida)?|sl|sof(onias)?|sophonias|sus(ana)?|susanna|tb|tg|thiago|tia(go"
+    u")?|tito|tob(ias)?|tobite|tres jov|tr\u00EAs jov|tt|zac(arias)?|zacharias|zc|\u00EAx(odo)?|(1|"
+    u"i) ?(co(r(intios)?)?|cor\u00EDntios|cr(on(icas)?)?|cr\u00F3nicas|cr\u00F4n(icas)?|esd(ras)?|j"
+    u"o(ao)?|jo\u00E3o|mac(abeus)?|mc|pe(d(ro)?)?|re(is)?|rs|sam(uel)?|sm|te(s(salonicenses)?)?|tim"
+    u"(oteo)?|tim\u00F3teo|tm|ts)|(2|ii) ?(co(r(intios)?)?|cor\u00EDntios|cr(on(icas)?)?|cr\u00F3ni"
+    u"cas|cr\u00F4n(icas)?|esd(ras)?|jo(ao)?|jo\u00E3o|mac(abeus)?|mc|pe(d(ro)?)?|re(is)?|rs|sam(ue"
+    u"l)?|sm|te(s(salonicenses)?)?|tim(oteo)?|tim\u00F3teo|tm|ts)|(3|iii) ?(jo(ao)?|jo\u00E3o|mac(a"
+    u"beus)?|mc)|(4|iv) ?(mac(abeus)?|mc))\\.? *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}("
+    u" *[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[\\:\\."
+    u"] *[0-9]{1,3})?)?)*";
 
-constexpr const char16_t* kDaFurther1[] = {u"F\u00F8rste Mosebog", u"1Mosebog", u"1Mos"};
-constexpr const char16_t* kDaFurther2[] = {u"Anden Mosebog", u"2Mosebog", u"2Mos"};
-constexpr const char16_t* kDaFurther3[] = {u"Tredje Mosebog", u"3Mosebog", u"3Mos"};
-constexpr const char16_t* kDaFurther4[] = {u"Fjerde Mosebog", u"4Mosebog", u"4Mos"};
-constexpr const char16_t* kDaFurther5[] = {u"Femte Mosebog", u"5Mosebog", u"5Mos"};
-constexpr const char16_t* kDaFurther6[] = {u"Josva"};
-constexpr const char16_t* kDaFurther9[] = {u"1Samuelsbog", u"1Sam"};
-constexpr const char16_t* kDaFurther10[] = {u"2Samuelsbog", u"2Sam"};
-constexpr const char16_t* kDaFurther11[] = {u"1Kongebog", u"1Kong"};
-constexpr const char16_t* kDaFurther12[] = {u"2Kongebog", u"2Kong"};
-constexpr const char16_t* kDaFurther13[] = {u"1Kr\u00F8nikebog", u"1Kr\u00F8n"};
-constexpr const char16_t* kDaFurther14[] = {u"2Kr\u00F8nikebog", u"2Kr\u00F8n"};
-constexpr const char16_t* kDaFurther19[] = {u"Salmerne"};
+constexpr const char16_t* kDaFurther1[] = {u"F\u00F8rste Mosebog", u"1Mosebog", u"1Mos", u"1. Mosebog", u"1.Mosebog", u"1. Mos", u"1.Mos"};
+constexpr const char16_t* kDaFurther2[] = {u"Anden Mosebog", u"2Mosebog", u"2Mos", u"2. Mosebog", u"2.Mosebog", u"2. Mos", u"2.Mos"};
+constexpr const char16_t* kDaFurther3[] = {u"Tredje Mosebog", u"3Mosebog", u"3Mos", u"3. Mosebog", u"3.Mosebog", u"3. Mos", u"3.Mos"};
+constexpr const char16_t* kDaFurther4[] = {u"Fjerde Mosebog", u"4Mosebog", u"4Mos", u"4. Mosebog", u"Numeri", u"4.Mosebog", u"4. Mos", u"4.Mos"};
+constexpr const char16_t* kDaFurther5[] = {u"Femte Mosebog", u"5Mosebog", u"5Mos", u"5. Mosebog", u"Deuteronomium"};
+constexpr const char16_t* kDaFurther6[] = {u"Josva", u"Josua"};
+constexpr const char16_t* kDaFurther7[] = {u"Dommer", u"Judicium"};
+constexpr const char16_t* kDaFurther8[] = {u"Rut"};
+constexpr const char16_t* kDaFurther9[] = {u"1Samuelsbog", u"1Sam", u"1. Samuelsbog", u"1. Samuel", u"1 Samuel", u"1Samuel", u"1.Samuelsbog", u"1. Sam", u"1.Sam", u"1.Samuel"};
+constexpr const char16_t* kDaFurther10[] = {u"2Samuelsbog", u"2Sam", u"2. Samuelsbog", u"2. Samuel", u"2 Samuel", u"2Samuel", u"2.Samuelsbog", u"2. Sam", u"2.Sam", u"2.Samuel"};
+constexpr const char16_t* kDaFurther11[] = {u"1Kongebog", u"1Kong", u"1. Kongebog", u"1. Konge", u"1 Konge", u"1Konge", u"1.Kongebog", u"1. Kong", u"1.Kong", u"1.Konge"};
+constexpr const char16_t* kDaFurther12[] = {u"2Kongebog", u"2Kong", u"2. Kongebog", u"2. Konge", u"2 Konge", u"2Konge", u"2.Kongebog", u"2. Kong", u"2.Kong", u"2.Konge"};
+constexpr const char16_t* kDaFurther13[] = {u"1Kr\u00F8nikebog", u"1Kr\u00F8n", u"1. Kr\u00F8nikebog", u"1. Kr\u00F8nike", u"1 Kr\u00F8nike", u"1Kr\u00F8nike", u"1.Kr\u00F8nikebog", u"1. Kr\u00F8n", u"1.Kr\u00F8n", u"1.Kr\u00F8nike"};
+constexpr const char16_t* kDaFurther14[] = {u"2Kr\u00F8nikebog", u"2Kr\u00F8n", u"2. Kr\u00F8nikebog", u"2. Kr\u00F8nike", u"2 Kr\u00F8nike", u"2Kr\u00F8nike", u"2.Kr\u00F8nikebog", u"2. Kr\u00F8n", u"2.Kr\u00F8n", u"2.Kr\u00F8nike"};
+constexpr const char16_t* kDaFurther16[] = {u"Nehemias"};
+constexpr const char16_t* kDaFurther17[] = {u"Ester"};
+constexpr const char16_t* kDaFurther19[] = {u"Salmerne", u"Psalm", u"Psl"};
+constexpr const char16_t* kDaFurther20[] = {u"Ordsprogene"};
+constexpr const char16_t* kDaFurther21[] = {u"Pr\u00E6dikeren"};
+constexpr const char16_t* kDaFurther22[] = {u"Salomos H\u00F8jsang"};
+constexpr const char16_t* kDaFurther23[] = {u"Esajas"};
+constexpr const char16_t* kDaFurther24[] = {u"Jeremias"};
+constexpr const char16_t* kDaFurther26[] = {u"Ezekiel", u"Ezek"};
+constexpr const char16_t* kDaFurther27[] = {u"Daniel"};
+constexpr const char16_t* kDaFurther28[] = {u"Hoseas"};
+constexpr const char16_t* kDaFurther30[] = {u"Amos"};
+constexpr const char16_t* kDaFurther31[] = {u"Obadias"};
+constexpr const char16_t* kDaFurther32[] = {u"Jonas"};
+constexpr const char16_t* kDaFurther34[] = {u"Nahum"};
+constexpr const char16_t* kDaFurther35[] = {u"Habakkuk"};
+constexpr const char16_t* kDaFurther36[] = {u"Zefanias", u"Zef"};
+constexpr const char16_t* kDaFurther37[] = {u"Haggaj"};
+constexpr const char16_t* kDaFurther38[] = {u"Zakarias"};
+constexpr const char16_t* kDaFurther39[] = {u"Malakias"};
 constexpr const char16_t* kDaFurther47[] = {u"Asarjas B\u00F8n"};
-constexpr const char16_t* kDaFurther50[] = {u"1Makkab\u00E6erbog", u"1Makk"};
-constexpr const char16_t* kDaFurther51[] = {u"2Makkab\u00E6erbog", u"2Makk"};
-constexpr const char16_t* kDaFurther52[] = {u"3Ezrabog", u"3Ezra"};
-constexpr const char16_t* kDaFurther55[] = {u"3Makkab\u00E6erbog", u"3Makk"};
-constexpr const char16_t* kDaFurther56[] = {u"4Ezrabog", u"4Ezra"};
-constexpr const char16_t* kDaFurther57[] = {u"4Makkab\u00E6erbog", u"4Makk"};
-constexpr const char16_t* kDaFurther61[] = {u"Matth\u00E6us"};
+constexpr const char16_t* kDaFurther50[] = {u"1Makkab\u00E6erbog", u"1Makk", u"1. Makkab\u00E6erbog", u"1.Makkab\u00E6erbog", u"1. Makk", u"1.Makk"};
+constexpr const char16_t* kDaFurther51[] = {u"2Makkab\u00E6erbog", u"2Makk", u"2. Makkab\u00E6erbog", u"2.Makkab\u00E6erbog", u"2. Makk", u"2.Makk"};
+constexpr const char16_t* kDaFurther52[] = {u"3Ezrabog", u"3Ezra", u"3. Ezrabog", u"3.Ezrabog", u"3. Ezra", u"3.Ezra"};
+constexpr const char16_t* kDaFurther55[] = {u"3Makkab\u00E6erbog", u"3Makk", u"3. Makkab\u00E6erbog", u"3.Makkab\u00E6erbog", u"3. Makk", u"3.Makk"};
+constexpr const char16_t* kDaFurther56[] = {u"4Ezrabog", u"4Ezra", u"4. Ezrabog", u"4.Ezrabog", u"4. Ezra", u"4.Ezra"};
+constexpr const char16_t* kDaFurther57[] = {u"4Makkab\u00E6erbog", u"4Makk", u"4. Makkab\u00E6erbog", u"4.Makkab\u00E6erbog", u"4. Makk", u"4.Makk"};
+constexpr const char16_t* kDaFurther61[] = {u"Matth\u00E6us", u"Matth"};
 constexpr const char16_t* kDaFurther62[] = {u"Markus"};
 constexpr const char16_t* kDaFurther63[] = {u"Lukas"};
 constexpr const char16_t* kDaFurther64[] = {u"Johannes"};
-constexpr const char16_t* kDaFurther67[] = {u"1Korintherbrev", u"1Kor"};
-constexpr const char16_t* kDaFurther68[] = {u"2Korintherbrev", u"2Kor"};
-constexpr const char16_t* kDaFurther73[] = {u"1Thessalonikerbrev", u"1Thess"};
-constexpr const char16_t* kDaFurther74[] = {u"2Thessalonikerbrev", u"2Thess"};
-constexpr const char16_t* kDaFurther75[] = {u"1Timotheusbrev", u"1Tim"};
-constexpr const char16_t* kDaFurther76[] = {u"2Timotheusbrev", u"2Tim"};
-constexpr const char16_t* kDaFurther81[] = {u"1Petersbrev", u"1Pet"};
-constexpr const char16_t* kDaFurther82[] = {u"2Petersbrev", u"2Pet"};
-constexpr const char16_t* kDaFurther83[] = {u"1Johannesbrev", u"1Joh"};
-constexpr const char16_t* kDaFurther84[] = {u"2Johannesbrev", u"2Joh"};
-constexpr const char16_t* kDaFurther85[] = {u"3Johannesbrev", u"3Joh"};
-constexpr const char16_t* kDaFurther87[] = {u"\u00C5benbaringen"};
+constexpr const char16_t* kDaFurther65[] = {u"Apostlene", u"Ap.g", u"Ap G", u"Apost", u"Acta"};
+constexpr const char16_t* kDaFurther66[] = {u"Romerne", u"Paulus' Brev til Romerne", u"Romer"};
+constexpr const char16_t* kDaFurther67[] = {u"1Korintherbrev", u"1Kor", u"Paulus' F\u00F8rste Brev til Korintherne", u"1. Korinther", u"1 Korinther", u"1Korinther", u"1. Korintherbrev", u"1.Korintherbrev", u"1. Kor", u"1.Kor", u"1.Korinther"};
+constexpr const char16_t* kDaFurther68[] = {u"2Korintherbrev", u"2Kor", u"Paulus' Andet Brev til Korintherne", u"2. Korinther", u"2 Korinther", u"2Korinther", u"2. Korintherbrev", u"2.Korintherbrev", u"2. Kor", u"2.Kor", u"2.Korinther"};
+constexpr const char16_t* kDaFurther69[] = {u"Galaterne", u"Paulus' Brev til Galaterne", u"Galater"};
+constexpr const char16_t* kDaFurther70[] = {u"Efeserne", u"Paulus' Brev til Efeserne", u"Efeser"};
+constexpr const char16_t* kDaFurther71[] = {u"Filipperne", u"Paulus' Brev til Filipperne", u"Filipper"};
+constexpr const char16_t* kDaFurther72[] = {u"Kolossenserne", u"Paulus' Brev til Kolossenserne", u"Kolossenser", u"Kolosser", u"Kolosserne", u"Kolosserbrevet"};
+constexpr const char16_t* kDaFurther73[] = {u"1Thessalonikerbrev", u"1Thess", u"Paulus' F\u00F8rste Brev til Thessalonikerne", u"1. Thessaloniker", u"1 Thessaloniker", u"1Thessaloniker", u"1 Tess", u"1. Thessalonikerbrev", u"1.Thessalonikerbrev", u"1. Thess", u"1.Thess", u"1.Thessaloniker", u"1Tess", u"1. Tess", u"1.Tess"};
+constexpr const char16_t* kDaFurther74[] = {u"2Thessalonikerbrev", u"2Thess", u"Paulus' Andet Brev til Thessalonikerne", u"2. Thessaloniker", u"2 Thessaloniker", u"2Thessaloniker", u"2 Tess", u"2. Thessalonikerbrev", u"2.Thessalonikerbrev", u"2. Thess", u"2.Thess", u"2.Thessaloniker", u"2Tess", u"2. Tess", u"2.Tess"};
+constexpr const char16_t* kDaFurther75[] = {u"1Timotheusbrev", u"1Tim", u"Paulus' F\u00F8rste Brev til Timotheus", u"1. Timotheus", u"1 Timotheus", u"1Timotheus", u"1. Timotheusbrev", u"1.Timotheusbrev", u"1. Tim", u"1.Tim", u"1.Timotheus"};
+constexpr const char16_t* kDaFurther76[] = {u"2Timotheusbrev", u"2Tim", u"Paulus' Andet Brev til Timotheus", u"2. Timotheus", u"2 Timotheus", u"2Timotheus", u"2. Timotheusbrev", u"2.Timotheusbrev", u"2. Tim", u"2.Tim", u"2.Timotheus"};
+constexpr const char16_t* kDaFurther77[] = {u"Paulus' Brev til Titus", u"Titus"};
+constexpr const char16_t* kDaFurther78[] = {u"Paulus' Brev til Filemon", u"Filemon"};
+constexpr const char16_t* kDaFurther79[] = {u"Hebr\u00E6erne", u"Brevet til Hebr\u00E6erne"};
+constexpr const char16_t* kDaFurther80[] = {u"Jakobs Brev", u"Jakob"};
+constexpr const char16_t* kDaFurther81[] = {u"1Petersbrev", u"1Pet", u"Peters F\u00F8rste Brev", u"1. Peter", u"1 Peter", u"1Peter", u"1. Petersbrev", u"1.Petersbrev", u"1. Pet", u"1.Pet", u"1.Peter"};
+constexpr const char16_t* kDaFurther82[] = {u"2Petersbrev", u"2Pet", u"Peters Andet Brev", u"2. Peter", u"2 Peter", u"2Peter", u"2. Petersbrev", u"2.Petersbrev", u"2. Pet", u"2.Pet", u"2.Peter"};
+constexpr const char16_t* kDaFurther83[] = {u"1Johannesbrev", u"1Joh", u"Johannes' F\u00F8rste Brev", u"1. Johannes", u"1 Johannes", u"1Johannes", u"1. Johannesbrev", u"1.Johannesbrev", u"1. Joh", u"1.Joh", u"1.Johannes"};
+constexpr const char16_t* kDaFurther84[] = {u"2Johannesbrev", u"2Joh", u"Johannes' Andet Brev", u"2. Johannes", u"2 Johannes", u"2Johannes", u"2. Johannesbrev", u"2.Johannesbrev", u"2. Joh", u"2.Joh", u"2.Johannes"};
+constexpr const char16_t* kDaFurther85[] = {u"3Johannesbrev", u"3Joh", u"Johannes' Tredje Brev", u"3. Johannes", u"3 Johannes", u"3Johannes", u"3. Johannesbrev", u"3.Johannesbrev", u"3. Joh", u"3.Joh", u"3.Johannes"};
+constexpr const char16_t* kDaFurther86[] = {u"Judas' Brev", u"Judas"};
+constexpr const char16_t* kDaFurther87[] = {u"\u00C5benbaringen", u"Aab", u"\u00C5benbaringsbogen", u"Johannes' Apokalypse", u"Apokalypsen"};
 constexpr BookFurtherNames kDaFurtherNames[kRecordBookCount] = {
-    {3, kDaFurther1},
-    {3, kDaFurther2},
-    {3, kDaFurther3},
-    {3, kDaFurther4},
-    {3, kDaFurther5},
-    {1, kDaFurther6},
+    {7, kDaFurther1},
+    {7, kDaFurther2},
+    {7, kDaFurther3},
+    {8, kDaFurther4},
+    {5, kDaFurther5},
+    {2, kDaFurther6},
+    {2, kDaFurther7},
+    {1, kDaFurther8},
+    {10, kDaFurther9},
+    {10, kDaFurther10},
+    {10, kDaFurther11},
+    {10, kDaFurther12},
+    {10, kDaFurther13},
+    {10, kDaFurther14},
     {0, nullptr},
+    {1, kDaFurther16},
+    {1, kDaFurther17},
     {0, nullptr},
-    {2, kDaFurther9},
-    {2, kDaFurther10},
-    {2, kDaFurther11},
-    {2, kDaFurther12},
-    {2, kDaFurther13},
-    {2, kDaFurther14},
+    {3, kDaFurther19},
+    {1, kDaFurther20},
+    {1, kDaFurther21},
+    {1, kDaFurther22},
+    {1, kDaFurther23},
+    {1, kDaFurther24},
     {0, nullptr},
+    {2, kDaFurther26},
+    {1, kDaFurther27},
+    {1, kDaFurther28},
     {0, nullptr},
+    {1, kDaFurther30},
+    {1, kDaFurther31},
+    {1, kDaFurther32},
     {0, nullptr},
-    {0, nullptr},
-    {1, kDaFurther19},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
+    {1, kDaFurther34},
+    {1, kDaFurther35},
+    {2, kDaFurther36},
+    {1, kDaFurther37},
+    {1, kDaFurther38},
+    {1, kDaFurther39},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
@@ -1932,44 +2148,44 @@ constexpr BookFurtherNames kDaFurtherNames[kRecordBookCount] = {
     {1, kDaFurther47},
     {0, nullptr},
     {0, nullptr},
-    {2, kDaFurther50},
-    {2, kDaFurther51},
-    {2, kDaFurther52},
+    {6, kDaFurther50},
+    {6, kDaFurther51},
+    {6, kDaFurther52},
     {0, nullptr},
     {0, nullptr},
-    {2, kDaFurther55},
-    {2, kDaFurther56},
-    {2, kDaFurther57},
+    {6, kDaFurther55},
+    {6, kDaFurther56},
+    {6, kDaFurther57},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
-    {1, kDaFurther61},
+    {2, kDaFurther61},
     {1, kDaFurther62},
     {1, kDaFurther63},
     {1, kDaFurther64},
-    {0, nullptr},
-    {0, nullptr},
-    {2, kDaFurther67},
-    {2, kDaFurther68},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {2, kDaFurther73},
-    {2, kDaFurther74},
-    {2, kDaFurther75},
-    {2, kDaFurther76},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {2, kDaFurther81},
-    {2, kDaFurther82},
-    {2, kDaFurther83},
-    {2, kDaFurther84},
-    {2, kDaFurther85},
-    {0, nullptr},
-    {1, kDaFurther87},
+    {5, kDaFurther65},
+    {3, kDaFurther66},
+    {11, kDaFurther67},
+    {11, kDaFurther68},
+    {3, kDaFurther69},
+    {3, kDaFurther70},
+    {3, kDaFurther71},
+    {6, kDaFurther72},
+    {15, kDaFurther73},
+    {15, kDaFurther74},
+    {11, kDaFurther75},
+    {11, kDaFurther76},
+    {2, kDaFurther77},
+    {2, kDaFurther78},
+    {2, kDaFurther79},
+    {2, kDaFurther80},
+    {11, kDaFurther81},
+    {11, kDaFurther82},
+    {11, kDaFurther83},
+    {11, kDaFurther84},
+    {11, kDaFurther85},
+    {2, kDaFurther86},
+    {5, kDaFurther87},
 };
 constexpr const char16_t* const kDaDisplayNames[kRecordBookCount][3] = {
     {u"1 Mosebog", u"1 Mos", u"1 Mos"},
@@ -2061,115 +2277,204 @@ constexpr const char16_t* const kDaDisplayNames[kRecordBookCount][3] = {
     {u"Johannes' \u00C5benbaring", u"\u00C5b", u"\u00C5b"},
 };
 constexpr const char16_t kDaScanPattern[] =
-    u"\\b(am(os' bog)?|anden mosebog|apg|apostlenes gerninger|asarjas b\u00F8n|bar(uks bog)?|bel( o"
-    u"g dragen)?|brevet til laodik\u00E6erne|dan(iels bog)?|de tre m\u00E6nds lovsang|dom(merbogen)"
-    u"?|ef(eserbrevet)?|es(ajas' bog)?|est(ers bog)?|ez(ekiels bog)?|ezra(s bog)?|femte mosebog|fil"
-    u"(em(onbrevet)?)?|filipperbrevet|fjerde mosebog|f\u00F8rste mosebog|gal(aterbrevet)?|hab(akkuk"
-    u"s bog)?|hagg(ajs bog)?|hebr(\u00E6erbrevet)?|hos(eas' bog)?|h\u00F8js(angen)?|jak(obsbrevet)?"
-    u"|jer( br)?|jeremias' bog|jeremias' brev|job(s bog)?|joel(s bog)?|joh(annes(' \u00E5benbaring)"
-    u"?)?|johannesevangeliet|jon(as' bog)?|jos(va(bogen)?)?|jud(asbrevet)?|judit(s bog)?|klages(ang"
-    u"ene)?|kol(ossenserbrevet)?|laod|luk(as(evangeliet)?)?|mal(akias' bog)?|man(asses' b\u00F8n)?|"
-    u"mark(us(evangeliet)?)?|matt(h\u00E6us(evangeliet)?)?|mika(s bog)?|nah(ums bog)?|neh(emias' bo"
-    u"g)?|obad(ias' bog)?|od(er)?|ordsp(rogenes bog)?|pr\u00E6d(ikerens bog)?|rom(erbrevet)?|ruth(s"
-    u" bog)?|sal sl|salmerne(s bog)?|salomons salmer|salomons visdom|sef(anias' bog)?|sir(aks bog)?"
-    u"|sl|sus(anna)?|tilf est|tilf\u00F8jelser til esters bog|till\u00E6gss(almen)?|tit(usbrevet)?|"
-    u"tob(its bog)?|tre m|tredje mosebog|visd|zak(arias' bog)?|\u00E5b(enbaringen)?|(1) ?(joh(annes"
-    u"brev)?|kong(ebog)?|kor(intherbrev)?|kr\u00F8n(ikebog)?|makk(ab\u00E6erbog)?|mos(ebog)?|pet(er"
-    u"sbrev)?|sam(uelsbog)?|thess(alonikerbrev)?|tim(otheusbrev)?)|(2) ?(joh(annesbrev)?|kong(ebog)"
-    u"?|kor(intherbrev)?|kr\u00F8n(ikebog)?|makk(ab\u00E6erbog)?|mos(ebog)?|pet(ersbrev)?|sam(uelsb"
-    u"og)?|thess(alonikerbrev)?|tim(otheusbrev)?)|(3) ?(ezra(bog)?|joh(annesbrev)?|makk(ab\u00E6erb"
-    u"og)?|mos(ebog)?)|(4) ?(ezra(bog)?|makk(ab\u00E6erbog)?|mos(ebog)?)|(5) ?(mos(ebog)?))\\.? *[0"
-    u"-9]{1,3}( *[,:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1,3}( "
-    u"*[\\:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?)?)*";
+    u"\\b(aab|acta|am(os(' bog)?)?|anden mosebog|ap g|ap\\.g|apg|apokalypsen|apost(lene(s gerninger"
+    u")?)?|asarjas b\u00F8n|bar(uks bog)?|bel( og dragen)?|brevet til hebr\u00E6erne|brevet til lao"
+    u"dik\u00E6erne|dan(iel(s bog)?)?|de tre m\u00E6nds lovsang|deuteronomium|dom(mer(bogen)?)?|ef("
+    u"eser(brevet)?)?|efeserne|es(ajas(' bog)?)?|est(er(s bog)?)?|ez(ek(iel(s bog)?)?)?|ezra(s bog)"
+    u"?|femte mosebog|fil(em(on(brevet)?)?)?|filipper(brevet)?|filipperne|fjerde mosebog|f\u00F8rst"
+    u"e mosebog|gal(ater(brevet)?)?|galaterne|hab(akkuk(s bog)?)?|hagg(aj(s bog)?)?|hebr(\u00E6erbr"
+    u"evet)?|hebr\u00E6erne|hos(eas(' bog)?)?|h\u00F8js(angen)?|jak(ob(s brev)?)?|jakobsbrevet|jer("
+    u" br)?|jeremias(' bog)?|jeremias' brev|job(s bog)?|joel(s bog)?|joh(annes(' andet brev)?)?|joh"
+    u"annes' apokalypse|johannes' f\u00F8rste brev|johannes' tredje brev|johannes' \u00E5benbaring|"
+    u"johannesevangeliet|jon(as(' bog)?)?|jos(ua)?|josva(bogen)?|jud(as(' brev)?)?|judasbrevet|judi"
+    u"cium|judit(s bog)?|klages(angene)?|kol(ossenser(brevet)?)?|kolossenserne|kolosser(brevet)?|ko"
+    u"losserne|laod|luk(as(evangeliet)?)?|mal(akias(' bog)?)?|man(asses' b\u00F8n)?|mark(us(evangel"
+    u"iet)?)?|matt(h(\u00E6us(evangeliet)?)?)?|mika(s bog)?|nah(um(s bog)?)?|neh(emias(' bog)?)?|nu"
+    u"meri|obad(ias(' bog)?)?|od(er)?|ordsp(rogene(s bog)?)?|paulus' andet brev til korintherne|pau"
+    u"lus' andet brev til thessalonikerne|paulus' andet brev til timotheus|paulus' brev til efesern"
+    u"e|paulus' brev til filemon|paulus' brev til filipperne|paulus' brev til galaterne|paulus' bre"
+    u"v til kolossenserne|paulus' brev til romerne|paulus' brev til titus|paulus' f\u00F8rste brev "
+    u"til korintherne|paulus' f\u00F8rste brev til thessalonikerne|paulus' f\u00F8rste brev til tim"
+    u"otheus|peters andet brev|peters f\u00F8rste brev|pr\u00E6d(ikeren(s bog)?)?|psalm|psl|rom(er("
+    u"brevet)?)?|romerne|rut(h(s bog)?)?|sal sl|salmerne(s bog)?|salomons salmer|salomons visdom|sa"
+    u"lomos h\u00F8jsang|sef(anias' bog)?|sir(aks bog)?|sl|sus(anna)?|tilf est|tilf\u00F8jelser til"
+    u" esters bog|till\u00E6gss(almen)?|tit(us(brevet)?)?|tob(its bog)?|tre m|tredje mosebog|visd|z"
+    u"ak(arias(' bog)?)?|zef(anias)?|\u00E5b(enbaringen)?|\u00E5benbaringsbogen|(1|1\\.) ?(joh(anne"
+    u"s(brev)?)?|kong(e(bog)?)?|kor(inther(brev)?)?|kr\u00F8n(ike(bog)?)?|makk(ab\u00E6erbog)?|mos("
+    u"ebog)?|pet(er(sbrev)?)?|sam(uel(sbog)?)?|tess|thess(aloniker(brev)?)?|tim(otheus(brev)?)?)|(2"
+    u"|2\\.) ?(joh(annes(brev)?)?|kong(e(bog)?)?|kor(inther(brev)?)?|kr\u00F8n(ike(bog)?)?|makk(ab"
+    u"\u00E6erbog)?|mos(ebog)?|pet(er(sbrev)?)?|sam(uel(sbog)?)?|tess|thess(aloniker(brev)?)?|tim(o"
+    u"theus(brev)?)?)|(3|3\\.) ?(ezra(bog)?|joh(annes(brev)?)?|makk(ab\u00E6erbog)?|mos(ebog)?)|(4|"
+    u"4\\.) ?(ezra(bog)?|makk(ab\u00E6erbog)?|mos(ebog)?)|(5|5\\.) ?(mos(ebog)?))\\.? *[0-9]{1,3}( "
+    u"*[,:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1,3}( *[\\:\\.] "
+    u"*[0-9]{1,3})?( *- *[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?)?)*";
 
+constexpr const char16_t* kZhFurther1[] = {u"\u5275\u4E16\u7D00", u"\u521B\u4E16\u8BB0", u"\u521B"};
+constexpr const char16_t* kZhFurther2[] = {u"\u51FA\u57C3\u53CA\u8BB0"};
+constexpr const char16_t* kZhFurther3[] = {u"\u5229\u672A\u8BB0"};
+constexpr const char16_t* kZhFurther4[] = {u"\u6C11\u6570\u8BB0"};
+constexpr const char16_t* kZhFurther5[] = {u"\u7533\u547D\u8BB0"};
+constexpr const char16_t* kZhFurther6[] = {u"\u7EA6\u4E66\u4E9A\u8BB0", u"\u82CF"};
+constexpr const char16_t* kZhFurther7[] = {u"\u58EB\u5E08\u8BB0"};
+constexpr const char16_t* kZhFurther8[] = {u"\u8DEF\u5F97\u8BB0"};
+constexpr const char16_t* kZhFurther9[] = {u"\u6492\u6BCD\u8033\u8BB0\u4E0A"};
+constexpr const char16_t* kZhFurther10[] = {u"\u6492\u6BCD\u8033\u8BB0\u4E0B"};
+constexpr const char16_t* kZhFurther11[] = {u"\u5217\u738B\u8BB0\u4E0A", u"\u5217\u4E0A"};
+constexpr const char16_t* kZhFurther12[] = {u"\u5217\u738B\u8BB0\u4E0B", u"\u5217\u4E0B"};
+constexpr const char16_t* kZhFurther13[] = {u"\u5386\u4EE3\u5FD7\u4E0A", u"\u7F16\u4E0A"};
+constexpr const char16_t* kZhFurther14[] = {u"\u5386\u4EE3\u5FD7\u4E0B", u"\u7F16\u4E0B"};
+constexpr const char16_t* kZhFurther15[] = {u"\u4EE5\u65AF\u62C9\u8BB0", u"\u5384\u4E0A"};
+constexpr const char16_t* kZhFurther16[] = {u"\u5C3C\u5E0C\u7C73\u8BB0", u"\u5384\u4E0B"};
+constexpr const char16_t* kZhFurther17[] = {u"\u4EE5\u65AF\u5E16\u8BB0", u"\u827E"};
+constexpr const char16_t* kZhFurther18[] = {u"\u7EA6\u4F2F\u8BB0"};
+constexpr const char16_t* kZhFurther19[] = {u"\u8BD7\u7BC7", u"\u8BD7", u"\u548F"};
+constexpr const char16_t* kZhFurther21[] = {u"\u4F20\u9053\u4E66", u"\u4F20", u"\u8BAD"};
+constexpr const char16_t* kZhFurther23[] = {u"\u4EE5\u8D5B\u4E9A\u4E66", u"\u8D5B", u"\u4F9D", u"\u4EE5\u8CFD\u4E9A\u4E66"};
+constexpr const char16_t* kZhFurther24[] = {u"\u8036\u5229\u7C73\u4E66"};
+constexpr const char16_t* kZhFurther26[] = {u"\u4EE5\u897F\u7ED3\u4E66", u"\u7ED3", u"\u5219", u"\u4EE5\u897F\u7D50\u4E66"};
+constexpr const char16_t* kZhFurther27[] = {u"\u4F46\u4EE5\u7406\u4E66", u"\u8FBE"};
+constexpr const char16_t* kZhFurther28[] = {u"\u4F55\u897F\u963F\u4E66", u"\u6B27"};
+constexpr const char16_t* kZhFurther29[] = {u"\u7EA6\u73E5\u4E66", u"\u5CB3"};
+constexpr const char16_t* kZhFurther30[] = {u"\u963F\u6469\u53F8\u4E66", u"\u4E9A"};
+constexpr const char16_t* kZhFurther31[] = {u"\u4FC4\u5DF4\u5E95\u4E9A\u4E66", u"\u5317"};
+constexpr const char16_t* kZhFurther32[] = {u"\u7EA6\u62FF\u4E66", u"\u7EB3"};
+constexpr const char16_t* kZhFurther33[] = {u"\u5F25\u8FE6\u4E66", u"\u5F25", u"\u7C73"};
+constexpr const char16_t* kZhFurther34[] = {u"\u90A3\u9E3F\u4E66", u"\u9E3F", u"\u90A3\u9D3B\u4E66"};
+constexpr const char16_t* kZhFurther35[] = {u"\u54C8\u5DF4\u8C37\u4E66"};
+constexpr const char16_t* kZhFurther36[] = {u"\u897F\u756A\u96C5\u4E66", u"\u7D22"};
+constexpr const char16_t* kZhFurther37[] = {u"\u54C8\u76D6\u4E66", u"\u8BE5", u"\u76D6", u"\u54C8\u8A72\u4E66"};
+constexpr const char16_t* kZhFurther38[] = {u"\u6492\u8FE6\u5229\u4E9A\u4E66", u"\u531D"};
+constexpr const char16_t* kZhFurther39[] = {u"\u739B\u62C9\u57FA\u4E66"};
+constexpr const char16_t* kZhFurther40[] = {u"\u591A\u4FFE\u4E9A\u4F20"};
+constexpr const char16_t* kZhFurther41[] = {u"\u53CB\u7B2C\u5FB7\u4F20", u"\u53CB"};
+constexpr const char16_t* kZhFurther42[] = {u"\u827E\u8865\u5F55"};
+constexpr const char16_t* kZhFurther43[] = {u"\u667A\u6167\u7BC7", u"\u667A"};
+constexpr const char16_t* kZhFurther44[] = {u"\u5FB7\u8BAD\u7BC7", u"\u5FB7"};
+constexpr const char16_t* kZhFurther45[] = {u"\u5DF4\u8DEF\u514B", u"\u5DF4"};
+constexpr const char16_t* kZhFurther46[] = {u"\u8036\u808B\u7C73\u4E9A\u7684\u4E66\u4FE1"};
+constexpr const char16_t* kZhFurther48[] = {u"\u82CF\u6492\u7EB3\u7684\u5BB6\u4E16"};
+constexpr const char16_t* kZhFurther49[] = {u"Bel et le Dragon"};
+constexpr const char16_t* kZhFurther50[] = {u"\u739B\u52A0\u4F2F\u4E0A", u"\u52A0\u4E0A", u"1Maccabees", u"1Macc", u"1Mac"};
+constexpr const char16_t* kZhFurther51[] = {u"\u739B\u52A0\u4F2F\u4E0B", u"\u52A0\u4E0B", u"2Maccabees", u"2Macc", u"2Mac"};
+constexpr const char16_t* kZhFurther52[] = {u"\u5384\u65AF\u5FB7\u62C9\u4E0A", u"1Esdras", u"1Esdr", u"1Esd"};
+constexpr const char16_t* kZhFurther54[] = {u"\u5723\u548F\u96C6\u4E00\u767E\u4E94\u5341\u4E00"};
+constexpr const char16_t* kZhFurther55[] = {u"\u739B\u52A0\u4F2F\u4E09", u"\u52A0\u4E09", u"3Maccabees", u"3Macc", u"3Mac"};
+constexpr const char16_t* kZhFurther56[] = {u"\u5384\u65AF\u5FB7\u62C9\u4E0B", u"2Esdras", u"2Esdr", u"2Esd"};
+constexpr const char16_t* kZhFurther57[] = {u"\u739B\u52A0\u4F2F\u56DB", u"\u52A0\u56DB", u"4Maccabees", u"4Macc", u"4Mac"};
+constexpr const char16_t* kZhFurther61[] = {u"\u9A6C\u592A\u798F\u97F3", u"\u739B"};
+constexpr const char16_t* kZhFurther62[] = {u"\u9A6C\u53EF\u798F\u97F3", u"\u8C37"};
+constexpr const char16_t* kZhFurther64[] = {u"\u7EA6\u7FF0\u798F\u97F3", u"\u82E5"};
+constexpr const char16_t* kZhFurther65[] = {u"\u4F7F\u5F92\u884C\u4F20", u"\u5B97"};
+constexpr const char16_t* kZhFurther66[] = {u"\u7F57\u9A6C\u4E66", u"\u7F57"};
+constexpr const char16_t* kZhFurther67[] = {u"\u54E5\u6797\u591A\u524D\u4E66", u"\u683C\u524D"};
+constexpr const char16_t* kZhFurther68[] = {u"\u54E5\u6797\u591A\u540E\u4E66", u"\u6797\u540E"};
+constexpr const char16_t* kZhFurther69[] = {u"\u52A0\u62C9\u592A\u4E66", u"\u8FE6"};
+constexpr const char16_t* kZhFurther70[] = {u"\u4EE5\u5F17\u6240\u4E66"};
+constexpr const char16_t* kZhFurther71[] = {u"\u8153\u7ACB\u6BD4\u4E66", u"\u6590"};
+constexpr const char16_t* kZhFurther72[] = {u"\u6B4C\u7F57\u897F\u4E66", u"\u54E5"};
+constexpr const char16_t* kZhFurther73[] = {u"\u5E16\u6492\u7F57\u5C3C\u8FE6\u524D\u4E66", u"\u5F97\u524D"};
+constexpr const char16_t* kZhFurther74[] = {u"\u5E16\u6492\u7F57\u5C3C\u8FE6\u540E\u4E66", u"\u5E16\u540E", u"\u5F97\u540E"};
+constexpr const char16_t* kZhFurther75[] = {u"\u63D0\u6469\u592A\u524D\u4E66", u"\u5F1F\u524D"};
+constexpr const char16_t* kZhFurther76[] = {u"\u63D0\u6469\u592A\u540E\u4E66", u"\u63D0\u540E", u"\u5F1F\u540E"};
+constexpr const char16_t* kZhFurther77[] = {u"\u63D0\u591A\u4E66", u"\u94CE"};
+constexpr const char16_t* kZhFurther78[] = {u"\u8153\u5229\u95E8\u4E66", u"\u95E8", u"\u8D39"};
+constexpr const char16_t* kZhFurther79[] = {u"\u5E0C\u4F2F\u6765\u4E66", u"\u6765", u"\u5E0C", u"\u5E0C\u4F2F\u4F86\u4E66"};
+constexpr const char16_t* kZhFurther80[] = {u"\u96C5\u5404\u4E66"};
+constexpr const char16_t* kZhFurther81[] = {u"\u5F7C\u5F97\u524D\u4E66", u"\u4F2F\u524D"};
+constexpr const char16_t* kZhFurther82[] = {u"\u5F7C\u5F97\u540E\u4E66", u"\u5F7C\u540E", u"\u4F2F\u540E"};
+constexpr const char16_t* kZhFurther83[] = {u"\u7EA6\u7FF0\u4E00\u4E66", u"\u7EA6\u58F9", u"\u82E5\u4E00"};
+constexpr const char16_t* kZhFurther84[] = {u"\u7EA6\u7FF0\u4E8C\u4E66", u"\u7EA6\u8D30", u"\u82E5\u4E8C"};
+constexpr const char16_t* kZhFurther85[] = {u"\u7EA6\u7FF0\u4E09\u4E66", u"\u7EA6\u53C1", u"\u82E5\u4E09"};
+constexpr const char16_t* kZhFurther86[] = {u"\u72B9\u5927\u4E66", u"\u72B9"};
+constexpr const char16_t* kZhFurther87[] = {u"\u542F\u793A\u5F55", u"\u542F", u"\u9ED8"};
 constexpr BookFurtherNames kZhFurtherNames[kRecordBookCount] = {
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
+    {3, kZhFurther1},
+    {1, kZhFurther2},
+    {1, kZhFurther3},
+    {1, kZhFurther4},
+    {1, kZhFurther5},
+    {2, kZhFurther6},
+    {1, kZhFurther7},
+    {1, kZhFurther8},
+    {1, kZhFurther9},
+    {1, kZhFurther10},
+    {2, kZhFurther11},
+    {2, kZhFurther12},
+    {2, kZhFurther13},
+    {2, kZhFurther14},
+    {2, kZhFurther15},
+    {2, kZhFurther16},
+    {2, kZhFurther17},
+    {1, kZhFurther18},
+    {3, kZhFurther19},
+    {0, nullptr},
+    {3, kZhFurther21},
+    {0, nullptr},
+    {4, kZhFurther23},
+    {1, kZhFurther24},
+    {0, nullptr},
+    {4, kZhFurther26},
+    {2, kZhFurther27},
+    {2, kZhFurther28},
+    {2, kZhFurther29},
+    {2, kZhFurther30},
+    {2, kZhFurther31},
+    {2, kZhFurther32},
+    {3, kZhFurther33},
+    {3, kZhFurther34},
+    {1, kZhFurther35},
+    {2, kZhFurther36},
+    {4, kZhFurther37},
+    {2, kZhFurther38},
+    {1, kZhFurther39},
+    {1, kZhFurther40},
+    {2, kZhFurther41},
+    {1, kZhFurther42},
+    {2, kZhFurther43},
+    {2, kZhFurther44},
+    {2, kZhFurther45},
+    {1, kZhFurther46},
+    {0, nullptr},
+    {1, kZhFurther48},
+    {1, kZhFurther49},
+    {5, kZhFurther50},
+    {5, kZhFurther51},
+    {4, kZhFurther52},
+    {0, nullptr},
+    {1, kZhFurther54},
+    {5, kZhFurther55},
+    {4, kZhFurther56},
+    {5, kZhFurther57},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {2, kZhFurther61},
+    {2, kZhFurther62},
+    {0, nullptr},
+    {2, kZhFurther64},
+    {2, kZhFurther65},
+    {2, kZhFurther66},
+    {2, kZhFurther67},
+    {2, kZhFurther68},
+    {2, kZhFurther69},
+    {1, kZhFurther70},
+    {2, kZhFurther71},
+    {2, kZhFurther72},
+    {2, kZhFurther73},
+    {3, kZhFurther74},
+    {2, kZhFurther75},
+    {3, kZhFurther76},
+    {2, kZhFurther77},
+    {3, kZhFurther78},
+    {4, kZhFurther79},
+    {1, kZhFurther80},
+    {2, kZhFurther81},
+    {3, kZhFurther82},
+    {3, kZhFurther83},
+    {3, kZhFurther84},
+    {3, kZhFurther85},
+    {2, kZhFurther86},
+    {3, kZhFurther87},
 };
 constexpr const char16_t* const kZhDisplayNames[kRecordBookCount][3] = {
     {u"\u5275\u4E16\u8A18", u"\u5275\u4E16\u8A18", u"\u5275"},
@@ -2262,124 +2567,225 @@ constexpr const char16_t* const kZhDisplayNames[kRecordBookCount][3] = {
 };
 constexpr const char16_t kZhScanPattern[] =
     u"\\b(add es(th)?|add ps(alm)?|additional psalm|additions to esther|bar(uch)?|bel( and the drag"
-    u"on)?|epistle to the laodiceans|jdt(h)?|judith|laod(iceans)?|let jer|letter of jeremiah|ode|pr"
-    u" man|pr of man|prayer of manasseh|ps sol(omon)?|psalms of solomon|sir(ach)?|song of three( yo"
-    u"uths)?|song thr|sus(anna)?|tob(it)?|wis(d of sol)?|wisdom of solomon|\u4E9E|\u4EE3\u4E0A|"
-    u"\u4EE3\u4E0B|\u4EE5\u5F17\u6240\u66F8|\u4EE5\u65AF\u5E16\u8A18|\u4EE5\u65AF\u62C9\u8A18|"
-    u"\u4EE5\u897F\u7D50\u66F8|\u4EE5\u8CFD\u4E9E\u66F8|\u4F2F|\u4F46(\u4EE5\u7406\u66F8)?|\u4F55("
-    u"\u897F\u963F\u66F8)?|\u4F7F\u5F92\u884C\u50B3|\u4F86|\u4FC4(\u5DF4\u5E95\u4E9E\u66F8)?|\u50B3"
-    u"(\u9053\u66F8)?|\u51FA(\u57C3\u53CA\u8A18)?|\u5217\u738B\u7D00\u4E0A|\u5217\u738B\u7D00\u4E0B"
-    u"|\u5229(\u672A\u8A18)?|\u5275(\u4E16\u8A18)?|\u52A0(\u62C9\u592A\u66F8)?|\u53EF|\u54C0|\u54C8"
-    u"(\u5DF4\u8C37\u66F8)?|\u54C8\u8A72\u66F8|\u54E5\u6797\u591A\u524D\u66F8|\u54E5\u6797\u591A"
-    u"\u5F8C\u66F8|\u555F(\u793A\u9304)?|\u58EB(\u5E2B\u8A18)?|\u591A|\u592A|\u5C3C(\u5E0C\u7C73"
-    u"\u8A18)?|\u5E0C\u4F2F\u4F86\u66F8|\u5E16\u524D|\u5E16\u5F8C|\u5E16\u6492\u7F85\u5C3C\u8FE6"
-    u"\u524D\u66F8|\u5E16\u6492\u7F85\u5C3C\u8FE6\u5F8C\u66F8|\u5F17|\u5F4C(\u8FE6\u66F8)?|\u5F7C"
-    u"\u524D|\u5F7C\u5F8C|\u5F7C\u5F97\u524D\u66F8|\u5F7C\u5F97\u5F8C\u66F8|\u5F92|\u5F97|\u62C9|"
-    u"\u62FF|\u63D0\u524D|\u63D0\u591A\u66F8|\u63D0\u5F8C|\u63D0\u6469\u592A\u524D\u66F8|\u63D0"
-    u"\u6469\u592A\u5F8C\u66F8|\u6469|\u6492\u4E0A|\u6492\u4E0B|\u6492\u6BCD\u8033\u8A18\u4E0A|"
-    u"\u6492\u6BCD\u8033\u8A18\u4E0B|\u6492\u8FE6\u5229\u4E9E\u66F8|\u65AF|\u66F8|\u6797\u524D|"
-    u"\u6797\u5F8C|\u6B4C(\u7F85\u897F\u66F8)?|\u6B77\u4EE3\u5FD7\u4E0A|\u6B77\u4EE3\u5FD7\u4E0B|"
-    u"\u6C11(\u6578\u8A18)?|\u7336(\u5927\u66F8)?|\u738B\u4E0A|\u738B\u4E0B|\u73E5|\u746A(\u62C9"
-    u"\u57FA\u66F8)?|\u7533(\u547D\u8A18)?|\u756A|\u7BB4(\u8A00)?|\u7D04(\u4F2F\u8A18)?|\u7D04"
-    u"\u53C3|\u7D04\u58F9|\u7D04\u62FF\u66F8|\u7D04\u66F8\u4E9E\u8A18|\u7D04\u73E5\u66F8|\u7D04"
-    u"\u7FF0\u53C3\u66F8|\u7D04\u7FF0\u58F9\u66F8|\u7D04\u7FF0\u798F\u97F3|\u7D04\u7FF0\u8CB3\u66F8"
-    u"|\u7D04\u8CB3|\u7D50|\u7F85(\u99AC\u66F8)?|\u8036(\u5229\u7C73\u54C0\u6B4C)?|\u8036\u5229"
-    u"\u7C73\u66F8|\u8153(\u5229\u9580\u66F8)?|\u8153\u7ACB\u6BD4\u66F8|\u897F(\u756A\u96C5\u66F8)?"
-    u"|\u8A69(\u7BC7)?|\u8A72|\u8CFD|\u8DEF(\u52A0\u798F\u97F3)?|\u8DEF\u5F97\u8A18|\u90A3\u9D3B"
-    u"\u66F8|\u9580|\u963F\u6469\u53F8\u66F8|\u96C5(\u5404\u66F8)?|\u96C5\u6B4C|\u99AC\u53EF\u798F"
-    u"\u97F3|\u99AC\u592A\u798F\u97F3|\u9D3B|(1) ?(esd(r(as)?)?|mac(c(abees)?)?)|(2) ?(esd(r(as)?)?"
-    u"|mac(c(abees)?)?)|(3) ?(mac(c(abees)?)?)|(4) ?(mac(c(abees)?)?))\\.? *[0-9]{1,3}( *[,:\\.] *["
-    u"0-9]{1,3})?( *- *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3}"
-    u")?( *- *[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?)?)*";
+    u"on)?|bel et le dragon|epistle to the laodiceans|jdt(h)?|judith|laod(iceans)?|let jer|letter o"
+    u"f jeremiah|ode|pr man|pr of man|prayer of manasseh|ps sol(omon)?|psalms of solomon|sir(ach)?|"
+    u"song of three( youths)?|song thr|sus(anna)?|tob(it)?|wis(d of sol)?|wisdom of solomon|\u4E9A|"
+    u"\u4E9E|\u4EE3\u4E0A|\u4EE3\u4E0B|\u4EE5\u5F17\u6240\u4E66|\u4EE5\u5F17\u6240\u66F8|\u4EE5"
+    u"\u65AF\u5E16\u8A18|\u4EE5\u65AF\u5E16\u8BB0|\u4EE5\u65AF\u62C9\u8A18|\u4EE5\u65AF\u62C9\u8BB0"
+    u"|\u4EE5\u897F\u7D50\u4E66|\u4EE5\u897F\u7D50\u66F8|\u4EE5\u897F\u7ED3\u4E66|\u4EE5\u8CFD"
+    u"\u4E9A\u4E66|\u4EE5\u8CFD\u4E9E\u66F8|\u4EE5\u8D5B\u4E9A\u4E66|\u4F20(\u9053\u4E66)?|\u4F2F("
+    u"\u524D)?|\u4F2F\u540E|\u4F46(\u4EE5\u7406\u4E66)?|\u4F46\u4EE5\u7406\u66F8|\u4F55(\u897F"
+    u"\u963F\u4E66)?|\u4F55\u897F\u963F\u66F8|\u4F7F\u5F92\u884C\u4F20|\u4F7F\u5F92\u884C\u50B3|"
+    u"\u4F86|\u4F9D|\u4FC4(\u5DF4\u5E95\u4E9A\u4E66)?|\u4FC4\u5DF4\u5E95\u4E9E\u66F8|\u50B3(\u9053"
+    u"\u66F8)?|\u51FA(\u57C3\u53CA\u8A18)?|\u51FA\u57C3\u53CA\u8BB0|\u5217\u4E0A|\u5217\u4E0B|"
+    u"\u5217\u738B\u7D00\u4E0A|\u5217\u738B\u7D00\u4E0B|\u5217\u738B\u8BB0\u4E0A|\u5217\u738B\u8BB0"
+    u"\u4E0B|\u5219|\u521B(\u4E16\u8BB0)?|\u5229(\u672A\u8A18)?|\u5229\u672A\u8BB0|\u5275(\u4E16"
+    u"\u7D00)?|\u5275\u4E16\u8A18|\u52A0(\u4E09)?|\u52A0\u4E0A|\u52A0\u4E0B|\u52A0\u56DB|\u52A0"
+    u"\u62C9\u592A\u4E66|\u52A0\u62C9\u592A\u66F8|\u5317|\u531D|\u5384\u4E0A|\u5384\u4E0B|\u5384"
+    u"\u65AF\u5FB7\u62C9\u4E0A|\u5384\u65AF\u5FB7\u62C9\u4E0B|\u5386\u4EE3\u5FD7\u4E0A|\u5386\u4EE3"
+    u"\u5FD7\u4E0B|\u53CB(\u7B2C\u5FB7\u4F20)?|\u53EF|\u542F(\u793A\u5F55)?|\u548F|\u54C0|\u54C8("
+    u"\u5DF4\u8C37\u4E66)?|\u54C8\u5DF4\u8C37\u66F8|\u54C8\u76D6\u4E66|\u54C8\u8A72\u4E66|\u54C8"
+    u"\u8A72\u66F8|\u54E5(\u6797\u591A\u524D\u4E66)?|\u54E5\u6797\u591A\u524D\u66F8|\u54E5\u6797"
+    u"\u591A\u540E\u4E66|\u54E5\u6797\u591A\u5F8C\u66F8|\u555F(\u793A\u9304)?|\u5723\u548F\u96C6"
+    u"\u4E00\u767E\u4E94\u5341\u4E00|\u58EB(\u5E08\u8BB0)?|\u58EB\u5E2B\u8A18|\u591A(\u4FFE\u4E9A"
+    u"\u4F20)?|\u592A|\u5B97|\u5C3C(\u5E0C\u7C73\u8A18)?|\u5C3C\u5E0C\u7C73\u8BB0|\u5CB3|\u5DF4("
+    u"\u8DEF\u514B)?|\u5E0C(\u4F2F\u4F86\u4E66)?|\u5E0C\u4F2F\u4F86\u66F8|\u5E0C\u4F2F\u6765\u4E66|"
+    u"\u5E16\u524D|\u5E16\u540E|\u5E16\u5F8C|\u5E16\u6492\u7F57\u5C3C\u8FE6\u524D\u4E66|\u5E16"
+    u"\u6492\u7F57\u5C3C\u8FE6\u540E\u4E66|\u5E16\u6492\u7F85\u5C3C\u8FE6\u524D\u66F8|\u5E16\u6492"
+    u"\u7F85\u5C3C\u8FE6\u5F8C\u66F8|\u5F17|\u5F1F\u524D|\u5F1F\u540E|\u5F25(\u8FE6\u4E66)?|\u5F4C("
+    u"\u8FE6\u66F8)?|\u5F7C\u524D|\u5F7C\u540E|\u5F7C\u5F8C|\u5F7C\u5F97\u524D\u4E66|\u5F7C\u5F97"
+    u"\u524D\u66F8|\u5F7C\u5F97\u540E\u4E66|\u5F7C\u5F97\u5F8C\u66F8|\u5F92|\u5F97(\u524D)?|\u5F97"
+    u"\u540E|\u5FB7(\u8BAD\u7BC7)?|\u62C9|\u62FF|\u63D0\u524D|\u63D0\u540E|\u63D0\u591A\u4E66|"
+    u"\u63D0\u591A\u66F8|\u63D0\u5F8C|\u63D0\u6469\u592A\u524D\u4E66|\u63D0\u6469\u592A\u524D\u66F8"
+    u"|\u63D0\u6469\u592A\u540E\u4E66|\u63D0\u6469\u592A\u5F8C\u66F8|\u6469|\u6492\u4E0A|\u6492"
+    u"\u4E0B|\u6492\u6BCD\u8033\u8A18\u4E0A|\u6492\u6BCD\u8033\u8A18\u4E0B|\u6492\u6BCD\u8033\u8BB0"
+    u"\u4E0A|\u6492\u6BCD\u8033\u8BB0\u4E0B|\u6492\u8FE6\u5229\u4E9A\u4E66|\u6492\u8FE6\u5229\u4E9E"
+    u"\u66F8|\u6590|\u65AF|\u667A(\u6167\u7BC7)?|\u66F8|\u6765|\u6797\u524D|\u6797\u540E|\u6797"
+    u"\u5F8C|\u683C\u524D|\u6B27|\u6B4C(\u7F57\u897F\u4E66)?|\u6B4C\u7F85\u897F\u66F8|\u6B77\u4EE3"
+    u"\u5FD7\u4E0A|\u6B77\u4EE3\u5FD7\u4E0B|\u6C11(\u6570\u8BB0)?|\u6C11\u6578\u8A18|\u72B9(\u5927"
+    u"\u4E66)?|\u7336(\u5927\u66F8)?|\u738B\u4E0A|\u738B\u4E0B|\u739B(\u52A0\u4F2F\u4E09)?|\u739B"
+    u"\u52A0\u4F2F\u4E0A|\u739B\u52A0\u4F2F\u4E0B|\u739B\u52A0\u4F2F\u56DB|\u739B\u62C9\u57FA\u4E66"
+    u"|\u73E5|\u746A(\u62C9\u57FA\u66F8)?|\u7533(\u547D\u8A18)?|\u7533\u547D\u8BB0|\u756A|\u76D6|"
+    u"\u7BB4(\u8A00)?|\u7C73|\u7D04(\u4F2F\u8A18)?|\u7D04\u53C3|\u7D04\u58F9|\u7D04\u62FF\u66F8|"
+    u"\u7D04\u66F8\u4E9E\u8A18|\u7D04\u73E5\u66F8|\u7D04\u7FF0\u53C3\u66F8|\u7D04\u7FF0\u58F9\u66F8"
+    u"|\u7D04\u7FF0\u798F\u97F3|\u7D04\u7FF0\u8CB3\u66F8|\u7D04\u8CB3|\u7D22|\u7D50|\u7EA6\u4E66"
+    u"\u4E9A\u8BB0|\u7EA6\u4F2F\u8BB0|\u7EA6\u53C1|\u7EA6\u58F9|\u7EA6\u62FF\u4E66|\u7EA6\u73E5"
+    u"\u4E66|\u7EA6\u7FF0\u4E00\u4E66|\u7EA6\u7FF0\u4E09\u4E66|\u7EA6\u7FF0\u4E8C\u4E66|\u7EA6"
+    u"\u7FF0\u798F\u97F3|\u7EA6\u8D30|\u7EB3|\u7ED3|\u7F16\u4E0A|\u7F16\u4E0B|\u7F57(\u9A6C\u4E66)?"
+    u"|\u7F85(\u99AC\u66F8)?|\u8036(\u5229\u7C73\u4E66)?|\u8036\u5229\u7C73\u54C0\u6B4C|\u8036"
+    u"\u5229\u7C73\u66F8|\u8036\u808B\u7C73\u4E9A\u7684\u4E66\u4FE1|\u8153(\u5229\u9580\u66F8)?|"
+    u"\u8153\u5229\u95E8\u4E66|\u8153\u7ACB\u6BD4\u4E66|\u8153\u7ACB\u6BD4\u66F8|\u827E(\u8865"
+    u"\u5F55)?|\u82CF(\u6492\u7EB3\u7684\u5BB6\u4E16)?|\u82E5(\u4E00)?|\u82E5\u4E09|\u82E5\u4E8C|"
+    u"\u897F(\u756A\u96C5\u4E66)?|\u897F\u756A\u96C5\u66F8|\u8A69(\u7BC7)?|\u8A72|\u8BAD|\u8BD7("
+    u"\u7BC7)?|\u8BE5|\u8C37|\u8CFD|\u8D39|\u8D5B|\u8DEF(\u52A0\u798F\u97F3)?|\u8DEF\u5F97\u8A18|"
+    u"\u8DEF\u5F97\u8BB0|\u8FBE|\u8FE6|\u90A3\u9D3B\u4E66|\u90A3\u9D3B\u66F8|\u90A3\u9E3F\u4E66|"
+    u"\u94CE|\u9580|\u95E8|\u963F\u6469\u53F8\u4E66|\u963F\u6469\u53F8\u66F8|\u96C5(\u5404\u4E66)?|"
+    u"\u96C5\u5404\u66F8|\u96C5\u6B4C|\u99AC\u53EF\u798F\u97F3|\u99AC\u592A\u798F\u97F3|\u9A6C"
+    u"\u53EF\u798F\u97F3|\u9A6C\u592A\u798F\u97F3|\u9D3B|\u9E3F|\u9ED8|(1) ?(esd(r(as)?)?|mac(c(abe"
+    u"es)?)?)|(2) ?(esd(r(as)?)?|mac(c(abees)?)?)|(3) ?(mac(c(abees)?)?)|(4) ?(mac(c(abees)?)?))\\."
+    u"? *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1"
+    u",3}( *[\\:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?)?)*";
 
+constexpr const char16_t* kKoFurther1[] = {u"\uCC3D"};
+constexpr const char16_t* kKoFurther2[] = {u"\uCE0C", u"\uCD9C"};
+constexpr const char16_t* kKoFurther3[] = {u"\uB808"};
+constexpr const char16_t* kKoFurther4[] = {u"\uBBFC"};
+constexpr const char16_t* kKoFurther5[] = {u"\uC2E0"};
+constexpr const char16_t* kKoFurther6[] = {u"\uC218", u"\uC5EC"};
+constexpr const char16_t* kKoFurther7[] = {u"\uC0BF"};
+constexpr const char16_t* kKoFurther8[] = {u"\uB8FB"};
+constexpr const char16_t* kKoFurther9[] = {u"\uC0BC\uC0C1"};
+constexpr const char16_t* kKoFurther10[] = {u"\uC0BC\uD558"};
+constexpr const char16_t* kKoFurther11[] = {u"\uC655\uC0C1"};
+constexpr const char16_t* kKoFurther12[] = {u"\uC655\uD558"};
+constexpr const char16_t* kKoFurther13[] = {u"\uB300\uC0C1"};
+constexpr const char16_t* kKoFurther14[] = {u"\uB300\uD558"};
+constexpr const char16_t* kKoFurther15[] = {u"\uC2A4"};
+constexpr const char16_t* kKoFurther16[] = {u"\uB290"};
+constexpr const char16_t* kKoFurther17[] = {u"\uC5D0"};
+constexpr const char16_t* kKoFurther18[] = {u"\uC6A5"};
+constexpr const char16_t* kKoFurther19[] = {u"\uC2DC"};
+constexpr const char16_t* kKoFurther20[] = {u"\uC7A0"};
+constexpr const char16_t* kKoFurther21[] = {u"\uC804"};
+constexpr const char16_t* kKoFurther22[] = {u"\uC544"};
+constexpr const char16_t* kKoFurther23[] = {u"\uC0AC"};
+constexpr const char16_t* kKoFurther24[] = {u"\uB818"};
+constexpr const char16_t* kKoFurther25[] = {u"\uC560"};
+constexpr const char16_t* kKoFurther26[] = {u"\uAC94"};
+constexpr const char16_t* kKoFurther27[] = {u"\uB2E8"};
+constexpr const char16_t* kKoFurther28[] = {u"\uD638"};
+constexpr const char16_t* kKoFurther29[] = {u"\uC69C"};
+constexpr const char16_t* kKoFurther30[] = {u"\uC554"};
+constexpr const char16_t* kKoFurther31[] = {u"\uC635"};
+constexpr const char16_t* kKoFurther32[] = {u"\uC698"};
+constexpr const char16_t* kKoFurther33[] = {u"\uBBF8"};
+constexpr const char16_t* kKoFurther34[] = {u"\uB098"};
+constexpr const char16_t* kKoFurther35[] = {u"\uD569"};
+constexpr const char16_t* kKoFurther36[] = {u"\uC2B5"};
+constexpr const char16_t* kKoFurther37[] = {u"\uD559"};
+constexpr const char16_t* kKoFurther38[] = {u"\uC2A5"};
+constexpr const char16_t* kKoFurther39[] = {u"\uB9D0"};
+constexpr const char16_t* kKoFurther50[] = {u"1Maccabees", u"1Macc", u"1Mac"};
+constexpr const char16_t* kKoFurther51[] = {u"2Maccabees", u"2Macc", u"2Mac"};
+constexpr const char16_t* kKoFurther52[] = {u"1Esdras", u"1Esdr", u"1Esd"};
+constexpr const char16_t* kKoFurther55[] = {u"3Maccabees", u"3Macc", u"3Mac"};
+constexpr const char16_t* kKoFurther56[] = {u"2Esdras", u"2Esdr", u"2Esd"};
+constexpr const char16_t* kKoFurther57[] = {u"4Maccabees", u"4Macc", u"4Mac"};
+constexpr const char16_t* kKoFurther61[] = {u"\uB9C8"};
+constexpr const char16_t* kKoFurther62[] = {u"\uB9C9"};
+constexpr const char16_t* kKoFurther63[] = {u"\uB205"};
+constexpr const char16_t* kKoFurther64[] = {u"\uC694"};
+constexpr const char16_t* kKoFurther65[] = {u"\uD589"};
+constexpr const char16_t* kKoFurther66[] = {u"\uB86C"};
+constexpr const char16_t* kKoFurther67[] = {u"\uACE0\uC804"};
+constexpr const char16_t* kKoFurther68[] = {u"\uACE0\uD6C4"};
+constexpr const char16_t* kKoFurther69[] = {u"\uAC08"};
+constexpr const char16_t* kKoFurther70[] = {u"\uC5E1"};
+constexpr const char16_t* kKoFurther71[] = {u"\uBE4C"};
+constexpr const char16_t* kKoFurther72[] = {u"\uACE8"};
+constexpr const char16_t* kKoFurther73[] = {u"\uC0B4\uC804"};
+constexpr const char16_t* kKoFurther74[] = {u"\uC0B4\uD6C4"};
+constexpr const char16_t* kKoFurther75[] = {u"\uB524\uC804"};
+constexpr const char16_t* kKoFurther76[] = {u"\uB524\uD6C4"};
+constexpr const char16_t* kKoFurther77[] = {u"\uB51B"};
+constexpr const char16_t* kKoFurther78[] = {u"\uBAAC"};
+constexpr const char16_t* kKoFurther79[] = {u"\uD788"};
+constexpr const char16_t* kKoFurther80[] = {u"\uC57D"};
+constexpr const char16_t* kKoFurther81[] = {u"\uBCA7\uC804"};
+constexpr const char16_t* kKoFurther82[] = {u"\uBCA7\uD6C4"};
+constexpr const char16_t* kKoFurther83[] = {u"\uC694\uC77C"};
+constexpr const char16_t* kKoFurther84[] = {u"\uC694\uC774"};
+constexpr const char16_t* kKoFurther85[] = {u"\uC694\uC0BC"};
+constexpr const char16_t* kKoFurther86[] = {u"\uC720"};
+constexpr const char16_t* kKoFurther87[] = {u"\uACC4"};
 constexpr BookFurtherNames kKoFurtherNames[kRecordBookCount] = {
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
+    {1, kKoFurther1},
+    {2, kKoFurther2},
+    {1, kKoFurther3},
+    {1, kKoFurther4},
+    {1, kKoFurther5},
+    {2, kKoFurther6},
+    {1, kKoFurther7},
+    {1, kKoFurther8},
+    {1, kKoFurther9},
+    {1, kKoFurther10},
+    {1, kKoFurther11},
+    {1, kKoFurther12},
+    {1, kKoFurther13},
+    {1, kKoFurther14},
+    {1, kKoFurther15},
+    {1, kKoFurther16},
+    {1, kKoFurther17},
+    {1, kKoFurther18},
+    {1, kKoFurther19},
+    {1, kKoFurther20},
+    {1, kKoFurther21},
+    {1, kKoFurther22},
+    {1, kKoFurther23},
+    {1, kKoFurther24},
+    {1, kKoFurther25},
+    {1, kKoFurther26},
+    {1, kKoFurther27},
+    {1, kKoFurther28},
+    {1, kKoFurther29},
+    {1, kKoFurther30},
+    {1, kKoFurther31},
+    {1, kKoFurther32},
+    {1, kKoFurther33},
+    {1, kKoFurther34},
+    {1, kKoFurther35},
+    {1, kKoFurther36},
+    {1, kKoFurther37},
+    {1, kKoFurther38},
+    {1, kKoFurther39},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {3, kKoFurther50},
+    {3, kKoFurther51},
+    {3, kKoFurther52},
+    {0, nullptr},
+    {0, nullptr},
+    {3, kKoFurther55},
+    {3, kKoFurther56},
+    {3, kKoFurther57},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {1, kKoFurther61},
+    {1, kKoFurther62},
+    {1, kKoFurther63},
+    {1, kKoFurther64},
+    {1, kKoFurther65},
+    {1, kKoFurther66},
+    {1, kKoFurther67},
+    {1, kKoFurther68},
+    {1, kKoFurther69},
+    {1, kKoFurther70},
+    {1, kKoFurther71},
+    {1, kKoFurther72},
+    {1, kKoFurther73},
+    {1, kKoFurther74},
+    {1, kKoFurther75},
+    {1, kKoFurther76},
+    {1, kKoFurther77},
+    {1, kKoFurther78},
+    {1, kKoFurther79},
+    {1, kKoFurther80},
+    {1, kKoFurther81},
+    {1, kKoFurther82},
+    {1, kKoFurther83},
+    {1, kKoFurther84},
+    {1, kKoFurther85},
+    {1, kKoFurther86},
+    {1, kKoFurther87},
 };
 constexpr const char16_t* const kKoDisplayNames[kRecordBookCount][3] = {
     {u"\uCC3D\uC138\uAE30", u"\uCC3D\uC138\uAE30", u"\uCC3D\uC138\uAE30"},
@@ -2474,28 +2880,60 @@ constexpr const char16_t kKoScanPattern[] =
     u"\\b(add es(th)?|add ps(alm)?|additional psalm|additions to esther|bar(uch)?|bel( and the drag"
     u"on)?|epistle to the laodiceans|jdt(h)?|judith|laod(iceans)?|let jer|letter of jeremiah|ode|pr"
     u" man|pr of man|prayer of manasseh|ps sol(omon)?|psalms of solomon|sir(ach)?|song of three( yo"
-    u"uths)?|song thr|sus(anna)?|tob(it)?|wis(d of sol)?|wisdom of solomon|\uAC08\uB77C\uB514\uC544"
-    u"\uC11C|\uACE0\uB9B0\uB3C4\uC804\uC11C|\uACE0\uB9B0\uB3C4\uD6C4\uC11C|\uACE8\uB85C\uC0C8\uC11C"
-    u"|\uB098\uD6D4|\uB204\uAC00\uBCF5\uC74C|\uB290\uD5E4\uBBF8\uC57C|\uB2E4\uB2C8\uC5D8|\uB370"
-    u"\uC0B4\uB85C\uB2C8\uAC00\uC804\uC11C|\uB370\uC0B4\uB85C\uB2C8\uAC00\uD6C4\uC11C|\uB514\uB3C4"
-    u"\uC11C|\uB514\uBAA8\uB370\uC804\uC11C|\uB514\uBAA8\uB370\uD6C4\uC11C|\uB808\uC704\uAE30|"
-    u"\uB85C\uB9C8\uC11C|\uB8FB\uAE30|\uB9C8\uAC00\uBCF5\uC74C|\uB9C8\uD0DC\uBCF5\uC74C|\uB9D0"
-    u"\uB77C\uAE30|\uBBF8\uAC00|\uBBFC\uC218\uAE30|\uBCA0\uB4DC\uB85C\uC804\uC11C|\uBCA0\uB4DC"
-    u"\uB85C\uD6C4\uC11C|\uBE4C\uB808\uBAAC\uC11C|\uBE4C\uB9BD\uBCF4\uC11C|\uC0AC\uB3C4\uD589\uC804"
-    u"|\uC0AC\uBB34\uC5D8\uC0C1|\uC0AC\uBB34\uC5D8\uD558|\uC0AC\uC0AC\uAE30|\uC2A4\uAC00\uB7B4|"
-    u"\uC2A4\uBC14\uB0D0|\uC2DC\uD3B8|\uC2E0\uBA85\uAE30|\uC544\uAC00|\uC544\uBAA8\uC2A4|\uC57C"
-    u"\uACE0\uBCF4\uC11C|\uC5D0\uBCA0\uC18C\uC11C|\uC5D0\uC2A4\uAC94|\uC5D0\uC2A4\uB354|\uC5D0"
-    u"\uC2A4\uB77C|\uC5EC\uD638\uC218\uC544|\uC5ED\uB300\uC0C1|\uC5ED\uB300\uD558|\uC5F4\uC655"
-    u"\uAE30\uC0C1|\uC5F4\uC655\uAE30\uD558|\uC608\uB808\uBBF8\uC57C(\uC560\uAC00)?|\uC624\uBC14"
-    u"\uB31C|\uC694\uB098|\uC694\uC5D8|\uC694\uD55C\uACC4\uC2DC\uB85D|\uC694\uD55C\uBCF5\uC74C|"
-    u"\uC694\uD55C\uC0BC\uC11C|\uC694\uD55C\uC774\uC11C|\uC694\uD55C\uC77C\uC11C|\uC6A5\uAE30|"
-    u"\uC720\uB2E4\uC11C|\uC774\uC0AC\uC57C|\uC7A0\uC5B8|\uC804\uB3C4\uC11C|\uCC3D\uC138\uAE30|"
-    u"\uCD9C\uC560\uAD7D\uAE30|\uD558\uBC15\uAD6D|\uD559\uAC1C|\uD638\uC138\uC544|\uD788\uBE0C"
-    u"\uB9AC\uC11C|(1) ?(esd(r(as)?)?|mac(c(abees)?)?)|(2) ?(esd(r(as)?)?|mac(c(abees)?)?)|(3) ?(ma"
-    u"c(c(abees)?)?)|(4) ?(mac(c(abees)?)?))\\.? *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3"
-    u"}( *[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[\\:"
-    u"\\.] *[0-9]{1,3})?)?)*";
+    u"uths)?|song thr|sus(anna)?|tob(it)?|wis(d of sol)?|wisdom of solomon|\uAC08(\uB77C\uB514"
+    u"\uC544\uC11C)?|\uAC94|\uACC4|\uACE0\uB9B0\uB3C4\uC804\uC11C|\uACE0\uB9B0\uB3C4\uD6C4\uC11C|"
+    u"\uACE0\uC804|\uACE0\uD6C4|\uACE8(\uB85C\uC0C8\uC11C)?|\uB098(\uD6D4)?|\uB204\uAC00\uBCF5"
+    u"\uC74C|\uB205|\uB290(\uD5E4\uBBF8\uC57C)?|\uB2E4\uB2C8\uC5D8|\uB2E8|\uB300\uC0C1|\uB300\uD558"
+    u"|\uB370\uC0B4\uB85C\uB2C8\uAC00\uC804\uC11C|\uB370\uC0B4\uB85C\uB2C8\uAC00\uD6C4\uC11C|\uB514"
+    u"\uB3C4\uC11C|\uB514\uBAA8\uB370\uC804\uC11C|\uB514\uBAA8\uB370\uD6C4\uC11C|\uB51B|\uB524"
+    u"\uC804|\uB524\uD6C4|\uB808(\uC704\uAE30)?|\uB818|\uB85C\uB9C8\uC11C|\uB86C|\uB8FB(\uAE30)?|"
+    u"\uB9C8(\uAC00\uBCF5\uC74C)?|\uB9C8\uD0DC\uBCF5\uC74C|\uB9C9|\uB9D0(\uB77C\uAE30)?|\uBAAC|"
+    u"\uBBF8(\uAC00)?|\uBBFC(\uC218\uAE30)?|\uBCA0\uB4DC\uB85C\uC804\uC11C|\uBCA0\uB4DC\uB85C\uD6C4"
+    u"\uC11C|\uBCA7\uC804|\uBCA7\uD6C4|\uBE4C(\uB808\uBAAC\uC11C)?|\uBE4C\uB9BD\uBCF4\uC11C|\uC0AC("
+    u"\uB3C4\uD589\uC804)?|\uC0AC\uBB34\uC5D8\uC0C1|\uC0AC\uBB34\uC5D8\uD558|\uC0AC\uC0AC\uAE30|"
+    u"\uC0B4\uC804|\uC0B4\uD6C4|\uC0BC\uC0C1|\uC0BC\uD558|\uC0BF|\uC218|\uC2A4(\uAC00\uB7B4)?|"
+    u"\uC2A4\uBC14\uB0D0|\uC2A5|\uC2B5|\uC2DC(\uD3B8)?|\uC2E0(\uBA85\uAE30)?|\uC544(\uAC00)?|\uC544"
+    u"\uBAA8\uC2A4|\uC554|\uC560|\uC57C\uACE0\uBCF4\uC11C|\uC57D|\uC5D0(\uBCA0\uC18C\uC11C)?|\uC5D0"
+    u"\uC2A4\uAC94|\uC5D0\uC2A4\uB354|\uC5D0\uC2A4\uB77C|\uC5E1|\uC5EC(\uD638\uC218\uC544)?|\uC5ED"
+    u"\uB300\uC0C1|\uC5ED\uB300\uD558|\uC5F4\uC655\uAE30\uC0C1|\uC5F4\uC655\uAE30\uD558|\uC608"
+    u"\uB808\uBBF8\uC57C(\uC560\uAC00)?|\uC624\uBC14\uB31C|\uC635|\uC655\uC0C1|\uC655\uD558|\uC694("
+    u"\uB098)?|\uC694\uC0BC|\uC694\uC5D8|\uC694\uC774|\uC694\uC77C|\uC694\uD55C\uACC4\uC2DC\uB85D|"
+    u"\uC694\uD55C\uBCF5\uC74C|\uC694\uD55C\uC0BC\uC11C|\uC694\uD55C\uC774\uC11C|\uC694\uD55C\uC77C"
+    u"\uC11C|\uC698|\uC69C|\uC6A5(\uAE30)?|\uC720(\uB2E4\uC11C)?|\uC774\uC0AC\uC57C|\uC7A0(\uC5B8)?"
+    u"|\uC804(\uB3C4\uC11C)?|\uCC3D(\uC138\uAE30)?|\uCD9C(\uC560\uAD7D\uAE30)?|\uCE0C|\uD558\uBC15"
+    u"\uAD6D|\uD559(\uAC1C)?|\uD569|\uD589|\uD638(\uC138\uC544)?|\uD788(\uBE0C\uB9AC\uC11C)?|(1) ?("
+    u"esd(r(as)?)?|mac(c(abees)?)?)|(2) ?(esd(r(as)?)?|mac(c(abees)?)?)|(3) ?(mac(c(abees)?)?)|(4) "
+    u"?(mac(c(abees)?)?))\\.? *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[,:\\.] *[0-9]{"
+    u"1,3})?)?([;, ]+[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?)?"
+    u")*";
 
+constexpr const char16_t* kThFurther9[] = {u"1\u0E0B\u0E21\u0E2D", u"1\u0E0B\u0E32\u0E21\u0E39\u0E40\u0E2D\u0E25"};
+constexpr const char16_t* kThFurther10[] = {u"2\u0E0B\u0E21\u0E2D", u"2\u0E0B\u0E32\u0E21\u0E39\u0E40\u0E2D\u0E25"};
+constexpr const char16_t* kThFurther11[] = {u"1\u0E1E\u0E01\u0E29", u"1\u0E1E\u0E07\u0E28\u0E4C\u0E01\u0E29\u0E31\u0E15\u0E23\u0E34\u0E22\u0E4C"};
+constexpr const char16_t* kThFurther12[] = {u"2\u0E1E\u0E01\u0E29", u"2\u0E1E\u0E07\u0E28\u0E4C\u0E01\u0E29\u0E31\u0E15\u0E23\u0E34\u0E22\u0E4C"};
+constexpr const char16_t* kThFurther13[] = {u"1\u0E1E\u0E28\u0E14", u"1\u0E1E\u0E07\u0E28\u0E32\u0E27\u0E14\u0E32\u0E23"};
+constexpr const char16_t* kThFurther14[] = {u"2\u0E1E\u0E28\u0E14", u"2\u0E1E\u0E07\u0E28\u0E32\u0E27\u0E14\u0E32\u0E23"};
+constexpr const char16_t* kThFurther16[] = {u"\u0E40\u0E19\u0E2B\u0E21\u0E35\u0E22\u0E4C"};
+constexpr const char16_t* kThFurther25[] = {u"\u0E1A\u0E17\u0E40\u0E1E\u0E25\u0E07\u0E04\u0E23\u0E48\u0E33\u0E04\u0E23\u0E27\u0E0D"};
+constexpr const char16_t* kThFurther32[] = {u"\u0E22\u0E19\u0E32"};
+constexpr const char16_t* kThFurther50[] = {u"1Maccabees", u"1Macc", u"1Mac"};
+constexpr const char16_t* kThFurther51[] = {u"2Maccabees", u"2Macc", u"2Mac"};
+constexpr const char16_t* kThFurther52[] = {u"1Esdras", u"1Esdr", u"1Esd"};
+constexpr const char16_t* kThFurther55[] = {u"3Maccabees", u"3Macc", u"3Mac"};
+constexpr const char16_t* kThFurther56[] = {u"2Esdras", u"2Esdr", u"2Esd"};
+constexpr const char16_t* kThFurther57[] = {u"4Maccabees", u"4Macc", u"4Mac"};
+constexpr const char16_t* kThFurther67[] = {u"1\u0E04\u0E23", u"1\u0E42\u0E04\u0E23\u0E34\u0E19\u0E18\u0E4C"};
+constexpr const char16_t* kThFurther68[] = {u"2\u0E04\u0E23", u"2\u0E42\u0E04\u0E23\u0E34\u0E19\u0E18\u0E4C"};
+constexpr const char16_t* kThFurther73[] = {u"1\u0E18\u0E2A", u"1\u0E40\u0E18\u0E2A\u0E30\u0E42\u0E25\u0E19\u0E34\u0E01\u0E32"};
+constexpr const char16_t* kThFurther74[] = {u"2\u0E18\u0E2A", u"2\u0E40\u0E18\u0E2A\u0E30\u0E42\u0E25\u0E19\u0E34\u0E01\u0E32"};
+constexpr const char16_t* kThFurther75[] = {u"1\u0E17\u0E18", u"1\u0E17\u0E34\u0E42\u0E21\u0E18\u0E35"};
+constexpr const char16_t* kThFurther76[] = {u"2\u0E17\u0E18", u"2\u0E17\u0E34\u0E42\u0E21\u0E18\u0E35"};
+constexpr const char16_t* kThFurther81[] = {u"1\u0E1B\u0E15", u"1\u0E40\u0E1B\u0E42\u0E15\u0E23"};
+constexpr const char16_t* kThFurther82[] = {u"2\u0E1B\u0E15", u"2\u0E40\u0E1B\u0E42\u0E15\u0E23"};
+constexpr const char16_t* kThFurther83[] = {u"1\u0E22\u0E19", u"1\u0E22\u0E2D\u0E2B\u0E4C\u0E19"};
+constexpr const char16_t* kThFurther84[] = {u"2\u0E22\u0E19", u"2\u0E22\u0E2D\u0E2B\u0E4C\u0E19"};
+constexpr const char16_t* kThFurther85[] = {u"3\u0E22\u0E19", u"3\u0E22\u0E2D\u0E2B\u0E4C\u0E19"};
+constexpr const char16_t* kThFurther86[] = {u"\u0E22\u0E39\u0E14\u0E32\u0E2B\u0E4C"};
 constexpr BookFurtherNames kThFurtherNames[kRecordBookCount] = {
     {0, nullptr},
     {0, nullptr},
@@ -2505,7 +2943,14 @@ constexpr BookFurtherNames kThFurtherNames[kRecordBookCount] = {
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
+    {2, kThFurther9},
+    {2, kThFurther10},
+    {2, kThFurther11},
+    {2, kThFurther12},
+    {2, kThFurther13},
+    {2, kThFurther14},
     {0, nullptr},
+    {1, kThFurther16},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
@@ -2514,12 +2959,14 @@ constexpr BookFurtherNames kThFurtherNames[kRecordBookCount] = {
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
+    {1, kThFurther25},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
+    {1, kThFurther32},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
@@ -2537,8 +2984,14 @@ constexpr BookFurtherNames kThFurtherNames[kRecordBookCount] = {
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
+    {3, kThFurther50},
+    {3, kThFurther51},
+    {3, kThFurther52},
     {0, nullptr},
     {0, nullptr},
+    {3, kThFurther55},
+    {3, kThFurther56},
+    {3, kThFurther57},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
@@ -2548,41 +3001,26 @@ constexpr BookFurtherNames kThFurtherNames[kRecordBookCount] = {
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
+    {2, kThFurther67},
+    {2, kThFurther68},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
+    {2, kThFurther73},
+    {2, kThFurther74},
+    {2, kThFurther75},
+    {2, kThFurther76},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
+    {2, kThFurther81},
+    {2, kThFurther82},
+    {2, kThFurther83},
+    {2, kThFurther84},
+    {2, kThFurther85},
+    {1, kThFurther86},
     {0, nullptr},
 };
 constexpr const char16_t* const kThDisplayNames[kRecordBookCount][3] = {
@@ -2683,50 +3121,75 @@ constexpr const char16_t kThScanPattern[] =
     u"\u0E32\u0E25\u0E32\u0E40\u0E17\u0E35\u0E22|\u0E01\u0E34\u0E08\u0E01\u0E32\u0E23|\u0E04\u0E2A|"
     u"\u0E09\u0E18\u0E1A|\u0E14\u0E19\u0E25|\u0E14\u0E32\u0E40\u0E19\u0E35\u0E22\u0E25|\u0E17\u0E15"
     u"|\u0E17\u0E34\u0E15\u0E31\u0E2A|\u0E19\u0E23\u0E18|\u0E19\u0E2B\u0E21|\u0E19\u0E2E\u0E21|"
-    u"\u0E19\u0E32\u0E07\u0E23\u0E39\u0E18|\u0E19\u0E32\u0E2E\u0E39\u0E21|\u0E1B\u0E0D\u0E08|\u0E1B"
-    u"\u0E10\u0E01|\u0E1B\u0E10\u0E21\u0E01\u0E32\u0E25|\u0E1B\u0E31\u0E0D\u0E0D\u0E32\u0E08\u0E32"
-    u"\u0E23\u0E22\u0E4C|\u0E1C\u0E39\u0E49\u0E27\u0E34\u0E19\u0E34\u0E08\u0E09\u0E31\u0E22|\u0E1E"
-    u"\u0E04\u0E04|\u0E1E\u0E0B\u0E21|\u0E1F\u0E1B|\u0E1F\u0E21|\u0E1F\u0E35\u0E25\u0E34\u0E1B"
-    u"\u0E1B\u0E35|\u0E1F\u0E35\u0E40\u0E25\u0E42\u0E21\u0E19|\u0E21\u0E01|\u0E21\u0E04\u0E32|"
-    u"\u0E21\u0E18|\u0E21\u0E25\u0E04|\u0E21\u0E31\u0E17\u0E18\u0E34\u0E27|\u0E21\u0E32\u0E23\u0E30"
-    u"\u0E42\u0E01|\u0E21\u0E32\u0E25\u0E32\u0E04\u0E35|\u0E21\u0E35\u0E04\u0E32\u0E2B\u0E4C|\u0E22"
-    u"\u0E01|\u0E22\u0E0A\u0E27|\u0E22\u0E14|\u0E22\u0E19(\u0E2B)?|\u0E22\u0E23\u0E21|\u0E22\u0E2D"
-    u"\u0E25|\u0E22\u0E2D\u0E2B\u0E4C\u0E19|\u0E22\u0E32\u0E01\u0E2D\u0E1A|\u0E22\u0E39\u0E14\u0E32"
-    u"|\u0E23\u0E21|\u0E25\u0E01|\u0E25\u0E19\u0E15|\u0E25\u0E39\u0E01\u0E32|\u0E27\u0E19\u0E09|"
-    u"\u0E27\u0E27|\u0E27\u0E34\u0E27\u0E23\u0E13\u0E4C|\u0E28\u0E04\u0E22|\u0E28\u0E1F\u0E22|"
-    u"\u0E2A\u0E14\u0E14|\u0E2A\u0E14\u0E38\u0E14\u0E35|\u0E2A\u0E20\u0E29|\u0E2A\u0E38\u0E20\u0E32"
-    u"\u0E29\u0E34\u0E15|\u0E2D\u0E1A\u0E14|\u0E2D\u0E1E\u0E22(\u0E1E)?|\u0E2D\u0E1F|\u0E2D\u0E21"
-    u"\u0E2A|\u0E2D\u0E2A\u0E04|\u0E2D\u0E2A\u0E18|\u0E2D\u0E2A\u0E22|\u0E2D\u0E2A\u0E23|\u0E2D"
-    u"\u0E32\u0E42\u0E21\u0E2A|\u0E2D\u0E34\u0E2A\u0E22\u0E32\u0E2B\u0E4C|\u0E2E\u0E01\u0E01|\u0E2E"
-    u"\u0E0A\u0E22|\u0E2E\u0E1A(\u0E01)?|\u0E2E\u0E31\u0E01\u0E01\u0E31\u0E22|\u0E2E\u0E32\u0E1A"
-    u"\u0E32\u0E01\u0E38\u0E01|\u0E2E\u0E35\u0E1A\u0E23\u0E39|\u0E40\u0E09\u0E25\u0E22\u0E18\u0E23"
-    u"\u0E23\u0E21\u0E1A\u0E31\u0E0D\u0E0D\u0E31\u0E15\u0E34|\u0E40\u0E19\u0E2B\u0E30\u0E21\u0E35"
-    u"\u0E22\u0E4C|\u0E40\u0E1E\u0E25\u0E07\u0E04\u0E23\u0E48\u0E33\u0E04\u0E23\u0E27\u0E0D|\u0E40"
-    u"\u0E1E\u0E25\u0E07\u0E0B\u0E32\u0E42\u0E25\u0E21\u0E2D\u0E19|\u0E40\u0E22\u0E40\u0E23\u0E21"
-    u"\u0E35\u0E22\u0E4C|\u0E40\u0E25\u0E27\u0E35\u0E19\u0E34\u0E15\u0E34|\u0E40\u0E28\u0E04\u0E32"
-    u"\u0E23\u0E34\u0E22\u0E32\u0E2B\u0E4C|\u0E40\u0E28\u0E1F\u0E31\u0E19\u0E22\u0E32\u0E2B\u0E4C|"
-    u"\u0E40\u0E2D\u0E2A\u0E23\u0E32|\u0E40\u0E2D\u0E2A\u0E40\u0E18\u0E2D\u0E23\u0E4C|\u0E40\u0E2D"
-    u"\u0E40\u0E1F\u0E0B\u0E31\u0E2A|\u0E40\u0E2D\u0E40\u0E2A\u0E40\u0E04\u0E35\u0E22\u0E25|\u0E42"
-    u"\u0E04\u0E42\u0E25\u0E2A\u0E35|\u0E42\u0E22\u0E0A\u0E39\u0E27\u0E32|\u0E42\u0E22\u0E19\u0E32"
-    u"\u0E2B\u0E4C|\u0E42\u0E22\u0E1A|\u0E42\u0E22\u0E40\u0E2D\u0E25|\u0E42\u0E23\u0E21|\u0E42"
-    u"\u0E2D\u0E1A\u0E32\u0E14\u0E35\u0E2B\u0E4C|\u0E42\u0E2E\u0E40\u0E0A\u0E22\u0E32|(1) ?(esd(r(a"
-    u"s)?)?|mac(c(abees)?)?|\u0E04\u0E23|\u0E0B\u0E21\u0E2D|\u0E0B\u0E32\u0E21\u0E39\u0E40\u0E2D"
-    u"\u0E25|\u0E17\u0E18|\u0E17\u0E34\u0E42\u0E21\u0E18\u0E35|\u0E18\u0E2A|\u0E1B\u0E15|\u0E1E"
-    u"\u0E01\u0E29|\u0E1E\u0E07\u0E28\u0E32\u0E27\u0E14\u0E32\u0E23|\u0E1E\u0E07\u0E28\u0E4C\u0E01"
-    u"\u0E29\u0E31\u0E15\u0E23\u0E34\u0E22\u0E4C|\u0E1E\u0E28\u0E14|\u0E22\u0E19|\u0E22\u0E2D\u0E2B"
-    u"\u0E4C\u0E19|\u0E40\u0E18\u0E2A\u0E30\u0E42\u0E25\u0E19\u0E34\u0E01\u0E32|\u0E40\u0E1B\u0E42"
-    u"\u0E15\u0E23|\u0E42\u0E04\u0E23\u0E34\u0E19\u0E18\u0E4C)|(2) ?(esd(r(as)?)?|mac(c(abees)?)?|"
+    u"\u0E19\u0E32\u0E07\u0E23\u0E39\u0E18|\u0E19\u0E32\u0E2E\u0E39\u0E21|\u0E1A\u0E17\u0E40\u0E1E"
+    u"\u0E25\u0E07\u0E04\u0E23\u0E48\u0E33\u0E04\u0E23\u0E27\u0E0D|\u0E1B\u0E0D\u0E08|\u0E1B\u0E10"
+    u"\u0E01|\u0E1B\u0E10\u0E21\u0E01\u0E32\u0E25|\u0E1B\u0E31\u0E0D\u0E0D\u0E32\u0E08\u0E32\u0E23"
+    u"\u0E22\u0E4C|\u0E1C\u0E39\u0E49\u0E27\u0E34\u0E19\u0E34\u0E08\u0E09\u0E31\u0E22|\u0E1E\u0E04"
+    u"\u0E04|\u0E1E\u0E0B\u0E21|\u0E1F\u0E1B|\u0E1F\u0E21|\u0E1F\u0E35\u0E25\u0E34\u0E1B\u0E1B"
+    u"\u0E35|\u0E1F\u0E35\u0E40\u0E25\u0E42\u0E21\u0E19|\u0E21\u0E01|\u0E21\u0E04\u0E32|\u0E21"
+    u"\u0E18|\u0E21\u0E25\u0E04|\u0E21\u0E31\u0E17\u0E18\u0E34\u0E27|\u0E21\u0E32\u0E23\u0E30\u0E42"
+    u"\u0E01|\u0E21\u0E32\u0E25\u0E32\u0E04\u0E35|\u0E21\u0E35\u0E04\u0E32\u0E2B\u0E4C|\u0E22\u0E01"
+    u"|\u0E22\u0E0A\u0E27|\u0E22\u0E14|\u0E22\u0E19(\u0E2B)?|\u0E22\u0E19\u0E32|\u0E22\u0E23\u0E21|"
+    u"\u0E22\u0E2D\u0E25|\u0E22\u0E2D\u0E2B\u0E4C\u0E19|\u0E22\u0E32\u0E01\u0E2D\u0E1A|\u0E22\u0E39"
+    u"\u0E14\u0E32(\u0E2B\u0E4C)?|\u0E23\u0E21|\u0E25\u0E01|\u0E25\u0E19\u0E15|\u0E25\u0E39\u0E01"
+    u"\u0E32|\u0E27\u0E19\u0E09|\u0E27\u0E27|\u0E27\u0E34\u0E27\u0E23\u0E13\u0E4C|\u0E28\u0E04"
+    u"\u0E22|\u0E28\u0E1F\u0E22|\u0E2A\u0E14\u0E14|\u0E2A\u0E14\u0E38\u0E14\u0E35|\u0E2A\u0E20"
+    u"\u0E29|\u0E2A\u0E38\u0E20\u0E32\u0E29\u0E34\u0E15|\u0E2D\u0E1A\u0E14|\u0E2D\u0E1E\u0E22("
+    u"\u0E1E)?|\u0E2D\u0E1F|\u0E2D\u0E21\u0E2A|\u0E2D\u0E2A\u0E04|\u0E2D\u0E2A\u0E18|\u0E2D\u0E2A"
+    u"\u0E22|\u0E2D\u0E2A\u0E23|\u0E2D\u0E32\u0E42\u0E21\u0E2A|\u0E2D\u0E34\u0E2A\u0E22\u0E32\u0E2B"
+    u"\u0E4C|\u0E2E\u0E01\u0E01|\u0E2E\u0E0A\u0E22|\u0E2E\u0E1A(\u0E01)?|\u0E2E\u0E31\u0E01\u0E01"
+    u"\u0E31\u0E22|\u0E2E\u0E32\u0E1A\u0E32\u0E01\u0E38\u0E01|\u0E2E\u0E35\u0E1A\u0E23\u0E39|\u0E40"
+    u"\u0E09\u0E25\u0E22\u0E18\u0E23\u0E23\u0E21\u0E1A\u0E31\u0E0D\u0E0D\u0E31\u0E15\u0E34|\u0E40"
+    u"\u0E19\u0E2B\u0E21\u0E35\u0E22\u0E4C|\u0E40\u0E19\u0E2B\u0E30\u0E21\u0E35\u0E22\u0E4C|\u0E40"
+    u"\u0E1E\u0E25\u0E07\u0E04\u0E23\u0E48\u0E33\u0E04\u0E23\u0E27\u0E0D|\u0E40\u0E1E\u0E25\u0E07"
+    u"\u0E0B\u0E32\u0E42\u0E25\u0E21\u0E2D\u0E19|\u0E40\u0E22\u0E40\u0E23\u0E21\u0E35\u0E22\u0E4C|"
+    u"\u0E40\u0E25\u0E27\u0E35\u0E19\u0E34\u0E15\u0E34|\u0E40\u0E28\u0E04\u0E32\u0E23\u0E34\u0E22"
+    u"\u0E32\u0E2B\u0E4C|\u0E40\u0E28\u0E1F\u0E31\u0E19\u0E22\u0E32\u0E2B\u0E4C|\u0E40\u0E2D\u0E2A"
+    u"\u0E23\u0E32|\u0E40\u0E2D\u0E2A\u0E40\u0E18\u0E2D\u0E23\u0E4C|\u0E40\u0E2D\u0E40\u0E1F\u0E0B"
+    u"\u0E31\u0E2A|\u0E40\u0E2D\u0E40\u0E2A\u0E40\u0E04\u0E35\u0E22\u0E25|\u0E42\u0E04\u0E42\u0E25"
+    u"\u0E2A\u0E35|\u0E42\u0E22\u0E0A\u0E39\u0E27\u0E32|\u0E42\u0E22\u0E19\u0E32\u0E2B\u0E4C|\u0E42"
+    u"\u0E22\u0E1A|\u0E42\u0E22\u0E40\u0E2D\u0E25|\u0E42\u0E23\u0E21|\u0E42\u0E2D\u0E1A\u0E32\u0E14"
+    u"\u0E35\u0E2B\u0E4C|\u0E42\u0E2E\u0E40\u0E0A\u0E22\u0E32|(1) ?(esd(r(as)?)?|mac(c(abees)?)?|"
     u"\u0E04\u0E23|\u0E0B\u0E21\u0E2D|\u0E0B\u0E32\u0E21\u0E39\u0E40\u0E2D\u0E25|\u0E17\u0E18|"
     u"\u0E17\u0E34\u0E42\u0E21\u0E18\u0E35|\u0E18\u0E2A|\u0E1B\u0E15|\u0E1E\u0E01\u0E29|\u0E1E"
     u"\u0E07\u0E28\u0E32\u0E27\u0E14\u0E32\u0E23|\u0E1E\u0E07\u0E28\u0E4C\u0E01\u0E29\u0E31\u0E15"
     u"\u0E23\u0E34\u0E22\u0E4C|\u0E1E\u0E28\u0E14|\u0E22\u0E19|\u0E22\u0E2D\u0E2B\u0E4C\u0E19|"
     u"\u0E40\u0E18\u0E2A\u0E30\u0E42\u0E25\u0E19\u0E34\u0E01\u0E32|\u0E40\u0E1B\u0E42\u0E15\u0E23|"
-    u"\u0E42\u0E04\u0E23\u0E34\u0E19\u0E18\u0E4C)|(3) ?(mac(c(abees)?)?|\u0E22\u0E19|\u0E22\u0E2D"
-    u"\u0E2B\u0E4C\u0E19)|(4) ?(mac(c(abees)?)?))\\.? *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?( *- *[0-9"
-    u"]{1,3}( *[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *"
-    u"[\\:\\.] *[0-9]{1,3})?)?)*";
+    u"\u0E42\u0E04\u0E23\u0E34\u0E19\u0E18\u0E4C)|(2) ?(esd(r(as)?)?|mac(c(abees)?)?|\u0E04\u0E23|"
+    u"\u0E0B\u0E21\u0E2D|\u0E0B\u0E32\u0E21\u0E39\u0E40\u0E2D\u0E25|\u0E17\u0E18|\u0E17\u0E34\u0E42"
+    u"\u0E21\u0E18\u0E35|\u0E18\u0E2A|\u0E1B\u0E15|\u0E1E\u0E01\u0E29|\u0E1E\u0E07\u0E28\u0E32"
+    u"\u0E27\u0E14\u0E32\u0E23|\u0E1E\u0E07\u0E28\u0E4C\u0E01\u0E29\u0E31\u0E15\u0E23\u0E34\u0E22"
+    u"\u0E4C|\u0E1E\u0E28\u0E14|\u0E22\u0E19|\u0E22\u0E2D\u0E2B\u0E4C\u0E19|\u0E40\u0E18\u0E2A"
+    u"\u0E30\u0E42\u0E25\u0E19\u0E34\u0E01\u0E32|\u0E40\u0E1B\u0E42\u0E15\u0E23|\u0E42\u0E04\u0E23"
+    u"\u0E34\u0E19\u0E18\u0E4C)|(3) ?(mac(c(abees)?)?|\u0E22\u0E19|\u0E22\u0E2D\u0E2B\u0E4C\u0E19)|"
+    u"(4) ?(mac(c(abees)?)?))\\.? *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[,:\\.] *[0"
+    u"-9]{1,3})?)?([;, ]+[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3}"
+    u")?)?)*";
 
+constexpr const char16_t* kCaFurther9[] = {u"1Samuel", u"I Samuel", u"1Sa", u"I Sa"};
+constexpr const char16_t* kCaFurther10[] = {u"2Samuel", u"II Samuel", u"2Sa", u"II Sa"};
+constexpr const char16_t* kCaFurther11[] = {u"1Reis", u"I Reis", u"1Re", u"I Re"};
+constexpr const char16_t* kCaFurther12[] = {u"2Reis", u"II Reis", u"2Re", u"II Re"};
+constexpr const char16_t* kCaFurther13[] = {u"1Cr\u00F2niques", u"I Cr\u00F2niques", u"1Cr", u"I Cr"};
+constexpr const char16_t* kCaFurther14[] = {u"2Cr\u00F2niques", u"II Cr\u00F2niques", u"2Cr", u"II Cr"};
 constexpr const char16_t* kCaFurther19[] = {u"Salm"};
+constexpr const char16_t* kCaFurther50[] = {u"1Maccabees", u"I Maccabees", u"1Macc", u"I Macc", u"1Mac", u"I Mac"};
+constexpr const char16_t* kCaFurther51[] = {u"2Maccabees", u"II Maccabees", u"2Macc", u"II Macc", u"2Mac", u"II Mac"};
+constexpr const char16_t* kCaFurther52[] = {u"1Esdras", u"I Esdras", u"1Esdr", u"I Esdr", u"1Esd", u"I Esd"};
+constexpr const char16_t* kCaFurther55[] = {u"3Maccabees", u"III Maccabees", u"3Macc", u"III Macc", u"3Mac", u"III Mac"};
+constexpr const char16_t* kCaFurther56[] = {u"2Esdras", u"II Esdras", u"2Esdr", u"II Esdr", u"2Esd", u"II Esd"};
+constexpr const char16_t* kCaFurther57[] = {u"4Maccabees", u"IV Maccabees", u"4Macc", u"IV Macc", u"4Mac", u"IV Mac"};
+constexpr const char16_t* kCaFurther67[] = {u"1Corintis", u"I Corintis", u"1Co", u"I Co"};
+constexpr const char16_t* kCaFurther68[] = {u"2Corintis", u"II Corintis", u"2Co", u"II Co"};
+constexpr const char16_t* kCaFurther73[] = {u"1Tessalonicencs", u"I Tessalonicencs", u"1Te", u"I Te"};
+constexpr const char16_t* kCaFurther74[] = {u"2Tessalonicencs", u"II Tessalonicencs", u"2Te", u"II Te"};
+constexpr const char16_t* kCaFurther75[] = {u"1Timoteu", u"I Timoteu", u"1Tm", u"I Tm"};
+constexpr const char16_t* kCaFurther76[] = {u"2Timoteu", u"II Timoteu", u"2Tm", u"II Tm"};
+constexpr const char16_t* kCaFurther81[] = {u"1Pere", u"I Pere", u"1Pe", u"I Pe"};
+constexpr const char16_t* kCaFurther82[] = {u"2Pere", u"II Pere", u"2Pe", u"II Pe"};
+constexpr const char16_t* kCaFurther83[] = {u"1Joan", u"I Joan", u"1Jn", u"I Jn"};
+constexpr const char16_t* kCaFurther84[] = {u"2Joan", u"II Joan", u"2Jn", u"II Jn"};
+constexpr const char16_t* kCaFurther85[] = {u"3Joan", u"III Joan", u"3Jn", u"III Jn"};
 constexpr BookFurtherNames kCaFurtherNames[kRecordBookCount] = {
     {0, nullptr},
     {0, nullptr},
@@ -2736,12 +3199,12 @@ constexpr BookFurtherNames kCaFurtherNames[kRecordBookCount] = {
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
+    {4, kCaFurther9},
+    {4, kCaFurther10},
+    {4, kCaFurther11},
+    {4, kCaFurther12},
+    {4, kCaFurther13},
+    {4, kCaFurther14},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
@@ -2777,6 +3240,14 @@ constexpr BookFurtherNames kCaFurtherNames[kRecordBookCount] = {
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
+    {6, kCaFurther50},
+    {6, kCaFurther51},
+    {6, kCaFurther52},
+    {0, nullptr},
+    {0, nullptr},
+    {6, kCaFurther55},
+    {6, kCaFurther56},
+    {6, kCaFurther57},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
@@ -2786,33 +3257,25 @@ constexpr BookFurtherNames kCaFurtherNames[kRecordBookCount] = {
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
+    {4, kCaFurther67},
+    {4, kCaFurther68},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
+    {4, kCaFurther73},
+    {4, kCaFurther74},
+    {4, kCaFurther75},
+    {4, kCaFurther76},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
+    {4, kCaFurther81},
+    {4, kCaFurther82},
+    {4, kCaFurther83},
+    {4, kCaFurther84},
+    {4, kCaFurther85},
     {0, nullptr},
     {0, nullptr},
 };
@@ -2916,113 +3379,174 @@ constexpr const char16_t kCaScanPattern[] =
     u"es)?|ml|mt|na(hum)?|ne(hemies)?|nm|nombres|ode|os(ees)?|pr( man)?|pr of man|prayer of manasse"
     u"h|proverbis|ps sol(omon)?|psalms of solomon|rm|romans|rt|rut|salm(s)?|sir(ach)?|sl|so(fonies)"
     u"?|song of three( youths)?|song thr|sus(anna)?|titus|tob(it)?|tt|wis(d of sol)?|wisdom of solo"
-    u"mon|za(caries)?|\u00E8xode|(1) ?(co(rintis)?|cr(\u00F2niques)?|esd(r(as)?)?|jn|joan|mac(c(abe"
-    u"es)?)?|pe(re)?|re(is)?|sa(muel)?|te(ssalonicencs)?|timoteu|tm)|(2) ?(co(rintis)?|cr(\u00F2niq"
-    u"ues)?|esd(r(as)?)?|jn|joan|mac(c(abees)?)?|pe(re)?|re(is)?|sa(muel)?|te(ssalonicencs)?|timote"
-    u"u|tm)|(3) ?(jn|joan|mac(c(abees)?)?)|(4) ?(mac(c(abees)?)?))\\.? *[0-9]{1,3}( *[,:\\.] *[0-9]"
-    u"{1,3})?( *- *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?( "
-    u"*- *[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?)?)*";
+    u"mon|za(caries)?|\u00E8xode|(1|i) ?(co(rintis)?|cr(\u00F2niques)?|esd(r(as)?)?|jn|joan|mac(c(a"
+    u"bees)?)?|pe(re)?|re(is)?|sa(muel)?|te(ssalonicencs)?|timoteu|tm)|(2|ii) ?(co(rintis)?|cr("
+    u"\u00F2niques)?|esd(r(as)?)?|jn|joan|mac(c(abees)?)?|pe(re)?|re(is)?|sa(muel)?|te(ssalonicencs"
+    u")?|timoteu|tm)|(3|iii) ?(jn|joan|mac(c(abees)?)?)|(4|iv) ?(mac(c(abees)?)?))\\.? *[0-9]{1,3}("
+    u" *[,:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1,3}( *[\\:\\.]"
+    u" *[0-9]{1,3})?( *- *[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?)?)*";
 
-constexpr const char16_t* kItFurther6[] = {u"Giosue"};
-constexpr const char16_t* kItFurther19[] = {u"Salmo"};
-constexpr const char16_t* kItFurther21[] = {u"Qoelet", u"Ecclesiaste"};
-constexpr const char16_t* kItFurther22[] = {u"Cantico"};
-constexpr const char16_t* kItFurther35[] = {u"Habacuc"};
-constexpr const char16_t* kItFurther40[] = {u"Tobit"};
+constexpr const char16_t* kItFurther1[] = {u"Gen", u"G"};
+constexpr const char16_t* kItFurther2[] = {u"Eso"};
+constexpr const char16_t* kItFurther3[] = {u"Lev"};
+constexpr const char16_t* kItFurther4[] = {u"N", u"Num", u"Nu"};
+constexpr const char16_t* kItFurther5[] = {u"D", u"Deu", u"Deut"};
+constexpr const char16_t* kItFurther6[] = {u"Giosue", u"Gios"};
+constexpr const char16_t* kItFurther7[] = {u"Giud"};
+constexpr const char16_t* kItFurther9[] = {u"1Sam", u"1. Samuele", u"1Samuele", u"I Sam", u"ISam", u"I Samuel", u"ISamuele", u"I Samuele"};
+constexpr const char16_t* kItFurther10[] = {u"2Sam", u"2. Samuele", u"2Samuele", u"II Sam", u"IISam", u"II Samuele", u"IISamuele"};
+constexpr const char16_t* kItFurther11[] = {u"1. Re", u"1Re", u"I Re", u"IRe"};
+constexpr const char16_t* kItFurther12[] = {u"2. Re", u"2Re", u"II Re", u"IIRe"};
+constexpr const char16_t* kItFurther13[] = {u"1 Cro", u"1Cro", u"1 Cron", u"1Cron", u"1. Cronache", u"1Cronache", u"I Cro", u"ICro", u"I Cron", u"ICron", u"I Cronache", u"ICronache", u"1Cr"};
+constexpr const char16_t* kItFurther14[] = {u"2 Cro", u"2Cro", u"2 Cron", u"2Cron", u"2. Cronache", u"2Cronache", u"II Cro", u"IICro", u"II Cron", u"IICron", u"II Cronache", u"IICronache", u"2Cr"};
+constexpr const char16_t* kItFurther16[] = {u"Nehemia", u"Neem", u"Neh"};
+constexpr const char16_t* kItFurther18[] = {u"Gbb", u"Giob"};
+constexpr const char16_t* kItFurther19[] = {u"Salmo", u"Slm"};
+constexpr const char16_t* kItFurther20[] = {u"Pro", u"Prov"};
+constexpr const char16_t* kItFurther21[] = {u"Qoelet", u"Ecclesiaste", u"Ecc", u"Eccle"};
+constexpr const char16_t* kItFurther22[] = {u"Cantico", u"Can"};
+constexpr const char16_t* kItFurther23[] = {u"Isa"};
+constexpr const char16_t* kItFurther25[] = {u"Lamentations"};
+constexpr const char16_t* kItFurther26[] = {u"Eze"};
+constexpr const char16_t* kItFurther27[] = {u"Dan"};
+constexpr const char16_t* kItFurther28[] = {u"Ose"};
+constexpr const char16_t* kItFurther29[] = {u"Gle"};
+constexpr const char16_t* kItFurther30[] = {u"Amo"};
+constexpr const char16_t* kItFurther32[] = {u"Gna"};
+constexpr const char16_t* kItFurther33[] = {u"Mic"};
+constexpr const char16_t* kItFurther34[] = {u"Nah", u"Nahum"};
+constexpr const char16_t* kItFurther35[] = {u"Habacuc", u"Hab"};
+constexpr const char16_t* kItFurther37[] = {u"Agg"};
+constexpr const char16_t* kItFurther38[] = {u"Zac"};
+constexpr const char16_t* kItFurther39[] = {u"Mal"};
+constexpr const char16_t* kItFurther40[] = {u"Tobit", u"Tob"};
 constexpr const char16_t* kItFurther41[] = {u"Giudit"};
-constexpr const char16_t* kItFurther43[] = {u"Sapienza di Salomone"};
-constexpr const char16_t* kItFurther44[] = {u"Ecclesiastico"};
+constexpr const char16_t* kItFurther42[] = {u"Addizioni a Ester"};
+constexpr const char16_t* kItFurther43[] = {u"Sapienza di Salomone", u"Sa"};
+constexpr const char16_t* kItFurther44[] = {u"Ecclesiastico", u"Sira", u"Si"};
+constexpr const char16_t* kItFurther45[] = {u"Ba"};
+constexpr const char16_t* kItFurther47[] = {u"Preghiera di Azaria"};
+constexpr const char16_t* kItFurther50[] = {u"1 M", u"1M", u"1 Ma", u"1Ma", u"1Mac", u"1Maccabei", u"I Maccabei", u"I Mac", u"I M", u"I Ma"};
+constexpr const char16_t* kItFurther51[] = {u"2 M", u"2M", u"2 Ma", u"2Ma", u"2Mac", u"2Maccabei", u"II Maccabei", u"II Mac", u"II M", u"II Ma"};
+constexpr const char16_t* kItFurther52[] = {u"3 Esdra", u"3 Esd", u"3Esd", u"3Esdra", u"1Esdra", u"I Esdra", u"1Esd", u"I Esd", u"III Esdra", u"III Esd"};
+constexpr const char16_t* kItFurther53[] = {u"Man"};
+constexpr const char16_t* kItFurther54[] = {u"Saag", u"Salag", u"Salagg"};
+constexpr const char16_t* kItFurther55[] = {u"3 M", u"3M", u"3Mac", u"3Maccabei", u"III Maccabei", u"III Mac", u"III M"};
+constexpr const char16_t* kItFurther56[] = {u"4 Esdra", u"4 Esd", u"4Esd", u"4Esdra", u"2Esdra", u"II Esdra", u"2Esd", u"II Esd", u"IV Esdra", u"IV Esd"};
+constexpr const char16_t* kItFurther57[] = {u"4 M", u"4M", u"4Mac", u"4Maccabei", u"IV Maccabei", u"IV Mac", u"IV M"};
+constexpr const char16_t* kItFurther58[] = {u"Odi di Salomone"};
+constexpr const char16_t* kItFurther60[] = {u"Laodicesi", u"Lao"};
+constexpr const char16_t* kItFurther61[] = {u"Ma"};
+constexpr const char16_t* kItFurther63[] = {u"L"};
 constexpr const char16_t* kItFurther65[] = {u"Atti"};
-constexpr const char16_t* kItFurther79[] = {u"Lettera agli Ebrei"};
-constexpr const char16_t* kItFurther87[] = {u"Apocalisse di Giovanni"};
+constexpr const char16_t* kItFurther66[] = {u"Rom"};
+constexpr const char16_t* kItFurther67[] = {u"1 C", u"1C", u"1 Co", u"1Cor", u"1. Corinzi", u"1Corinzi", u"I C", u"IC", u"I Cor", u"ICor", u"I Corinzi", u"ICorinzi", u"I Cr", u"ICr", u"1Co", u"I Co"};
+constexpr const char16_t* kItFurther68[] = {u"2 C", u"2C", u"2Cor", u"2. Corinzi", u"2Corinzi", u"II C", u"IIC", u"II Cor", u"IICor", u"II Corinzi", u"IICorinzi", u"II Cr", u"IICr"};
+constexpr const char16_t* kItFurther70[] = {u"E"};
+constexpr const char16_t* kItFurther71[] = {u"Fl"};
+constexpr const char16_t* kItFurther72[] = {u"C", u"Cl"};
+constexpr const char16_t* kItFurther73[] = {u"1 Tess", u"1Tess", u"1. Tessalonicesi", u"1Tessalonicesi", u"1Ts", u"I Tess", u"ITess", u"I Tessalonicesi", u"ITessalonicesi", u"I Ts", u"ITs"};
+constexpr const char16_t* kItFurther74[] = {u"2 Tess", u"2Tess", u"2. Tessalonicesi", u"2Tessalonicesi", u"2Ts", u"II Tess", u"IITess", u"II Tessalonicesi", u"IITessalonicesi", u"II Ts", u"IITs"};
+constexpr const char16_t* kItFurther75[] = {u"1 Tim", u"1Tim", u"1. Timoteo", u"1Timoteo", u"1Tm", u"I Tim", u"ITim", u"I Timoteo", u"ITimoteo", u"I Tm", u"ITm"};
+constexpr const char16_t* kItFurther76[] = {u"2 Tim", u"2Tim", u"2. Timoteo", u"2Timoteo", u"2Tm", u"II Tim", u"IITim", u"II Timoteo", u"IITimoteo", u"II Tm", u"IITm"};
+constexpr const char16_t* kItFurther77[] = {u"Tit"};
+constexpr const char16_t* kItFurther78[] = {u"Filem"};
+constexpr const char16_t* kItFurther79[] = {u"Lettera agli Ebrei", u"Ebr"};
+constexpr const char16_t* kItFurther80[] = {u"Giac"};
+constexpr const char16_t* kItFurther81[] = {u"1. Pietro", u"1Pietro", u"1Pt", u"I Pietro", u"IPietro", u"I Pt", u"IPt"};
+constexpr const char16_t* kItFurther82[] = {u"2. Pietro", u"2Pietro", u"2Pt", u"II Pietro", u"IIPietro", u"II Pt", u"IIPt"};
+constexpr const char16_t* kItFurther83[] = {u"1. Giovanni", u"1Giovanni", u"1Gv", u"I Giovanni", u"IGiovanni", u"I Gv", u"IGv"};
+constexpr const char16_t* kItFurther84[] = {u"2. Giovanni", u"2Giovanni", u"2Gv", u"II Giovanni", u"IIGiovanni", u"II Gv", u"IIGv"};
+constexpr const char16_t* kItFurther85[] = {u"3. Giovanni", u"3Giovanni", u"3Gv", u"III Giovanni", u"IIIGiovanni", u"III Gv", u"IIIGv"};
+constexpr const char16_t* kItFurther87[] = {u"Apocalisse di Giovanni", u"Apoc"};
 constexpr BookFurtherNames kItFurtherNames[kRecordBookCount] = {
+    {2, kItFurther1},
+    {1, kItFurther2},
+    {1, kItFurther3},
+    {3, kItFurther4},
+    {3, kItFurther5},
+    {2, kItFurther6},
+    {1, kItFurther7},
     {0, nullptr},
+    {8, kItFurther9},
+    {7, kItFurther10},
+    {4, kItFurther11},
+    {4, kItFurther12},
+    {13, kItFurther13},
+    {13, kItFurther14},
     {0, nullptr},
+    {3, kItFurther16},
     {0, nullptr},
+    {2, kItFurther18},
+    {2, kItFurther19},
+    {2, kItFurther20},
+    {4, kItFurther21},
+    {2, kItFurther22},
+    {1, kItFurther23},
     {0, nullptr},
+    {1, kItFurther25},
+    {1, kItFurther26},
+    {1, kItFurther27},
+    {1, kItFurther28},
+    {1, kItFurther29},
+    {1, kItFurther30},
     {0, nullptr},
-    {1, kItFurther6},
+    {1, kItFurther32},
+    {1, kItFurther33},
+    {2, kItFurther34},
+    {2, kItFurther35},
     {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {1, kItFurther19},
-    {0, nullptr},
-    {2, kItFurther21},
-    {1, kItFurther22},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {1, kItFurther35},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {1, kItFurther40},
+    {1, kItFurther37},
+    {1, kItFurther38},
+    {1, kItFurther39},
+    {2, kItFurther40},
     {1, kItFurther41},
+    {1, kItFurther42},
+    {2, kItFurther43},
+    {3, kItFurther44},
+    {1, kItFurther45},
     {0, nullptr},
-    {1, kItFurther43},
-    {1, kItFurther44},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
+    {1, kItFurther47},
     {0, nullptr},
     {0, nullptr},
+    {10, kItFurther50},
+    {10, kItFurther51},
+    {10, kItFurther52},
+    {1, kItFurther53},
+    {3, kItFurther54},
+    {7, kItFurther55},
+    {10, kItFurther56},
+    {7, kItFurther57},
+    {1, kItFurther58},
     {0, nullptr},
+    {2, kItFurther60},
+    {1, kItFurther61},
     {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
+    {1, kItFurther63},
     {0, nullptr},
     {1, kItFurther65},
+    {1, kItFurther66},
+    {16, kItFurther67},
+    {13, kItFurther68},
     {0, nullptr},
+    {1, kItFurther70},
+    {1, kItFurther71},
+    {2, kItFurther72},
+    {11, kItFurther73},
+    {11, kItFurther74},
+    {11, kItFurther75},
+    {11, kItFurther76},
+    {1, kItFurther77},
+    {1, kItFurther78},
+    {2, kItFurther79},
+    {1, kItFurther80},
+    {7, kItFurther81},
+    {7, kItFurther82},
+    {7, kItFurther83},
+    {7, kItFurther84},
+    {7, kItFurther85},
     {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {1, kItFurther79},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {1, kItFurther87},
+    {2, kItFurther87},
 };
 constexpr const char16_t* const kItDisplayNames[kRecordBookCount][3] = {
     {u"Genesi", u"Genesi", u"Gn"},
@@ -3114,83 +3638,109 @@ constexpr const char16_t* const kItDisplayNames[kRecordBookCount][3] = {
     {u"Apocalisse", u"Apocalisse", u"Ap"},
 };
 constexpr const char16_t kItScanPattern[] =
-    u"\\b(ab(acuc)?|abd(ia)?|ag(geo)?|aggiunte a ester|am(os)?|ap(ocalisse( di giovanni)?)?|at(ti( "
-    u"degli apostoli)?)?|bar(uc)?|bel( e il drago)?|cantico( dei cantici)?|cantico dei tre giovani|"
-    u"col(ossesi)?|ct|daniele|deuteronomio|dn|dt|eb(rei)?|ecclesiaste|ecclesiastico|ef(esini)?|es(d"
-    u"(ra)?)?|esodo|est( gr)?|ester|ez(echiele)?|fil(emone)?|filippesi|fm|gal(ati)?|gb|gc|gd(c)?|gd"
-    u"t|genesi|ger(emia)?|giacomo|gio(bbe)?|gioele|giona|giosue|giosu\u00E8|giovanni|giuda|giudici|"
-    u"giudit(ta)?|gl|gn|gs|gv|habacuc|is(aia)?|lam(entazioni)?|laod|lc|lett ger|lettera agli ebrei|"
-    u"lettera ai laodicesi|lettera di geremia|levitico|luca|lv|malachia|marco|matteo|mc|mi(chea)?|m"
-    u"l|mt|na(um)?|ne(emia)?|nm|numeri|odi|os(ea)?|pr( man)?|preghiera di manasse|proverbi|qo(elet)"
-    u"?|qo\u00E8let|rm|romani|rt|rut|sal( agg)?|sal sal|salmi( di salomone)?|salmo( aggiuntivo)?|sa"
-    u"p(ienza( di salomone)?)?|sir(acide)?|sof(onia)?|sus(anna)?|tb|tito|tobia|tobit|tre giov|tt|za"
-    u"ccaria|zc|(1) ?(cor(inzi)?|cr(onache)?|esd(ra)?|giovanni|gv|mac(cabei)?|pietro|pt|re|sam(uele"
-    u")?|tessalonicesi|timoteo|tm|ts)|(2) ?(cor(inzi)?|cr(onache)?|esd(ra)?|giovanni|gv|mac(cabei)?"
-    u"|pietro|pt|re|sam(uele)?|tessalonicesi|timoteo|tm|ts)|(3) ?(giovanni|gv|mac(cabei)?)|(4) ?(ma"
-    u"c(cabei)?))\\.? *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?)?"
-    u"([;, ]+[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?)?)*";
+    u"\\b(ab(acuc)?|abd(ia)?|addizioni a ester|ag(g(eo)?)?|aggiunte a ester|am(o(s)?)?|ap(oc(alisse"
+    u"( di giovanni)?)?)?|at(ti( degli apostoli)?)?|ba(r(uc)?)?|bel( e il drago)?|c(an(tico( dei ca"
+    u"ntici)?)?)?|cantico dei tre giovani|cl|col(ossesi)?|ct|d(an(iele)?)?|deu(t(eronomio)?)?|dn|dt"
+    u"|e(b(r(ei)?)?)?|ecc(le(siaste)?)?|ecclesiastico|ef(esini)?|es(d(ra)?)?|eso(do)?|est( gr)?|est"
+    u"er|ez(e(chiele)?)?|fil(em(one)?)?|filippesi|fl|fm|g(al(ati)?)?|gb(b)?|gc|gd(c)?|gdt|gen(esi)?"
+    u"|ger(emia)?|giac(omo)?|gio(b(be)?)?|gioele|giona|gios(ue)?|giosu\u00E8|giovanni|giud(a)?|giud"
+    u"ici|giudit(ta)?|gl(e)?|gn(a)?|gs|gv|hab(acuc)?|ic(or(inzi)?)?|icr(o(n(ache)?)?)?|igiovanni|ig"
+    u"v|iic(or(inzi)?)?|iicr(o(n(ache)?)?)?|iigiovanni|iigv|iiigiovanni|iiigv|iipietro|iipt|iire|ii"
+    u"sam(uele)?|iitess(alonicesi)?|iitim(oteo)?|iitm|iits|ipietro|ipt|ire|is(a(ia)?)?|isam(uele)?|"
+    u"itess(alonicesi)?|itim(oteo)?|itm|its|l(am(entations)?)?|lamentazioni|lao(d(icesi)?)?|lc|lett"
+    u" ger|lettera agli ebrei|lettera ai laodicesi|lettera di geremia|lev(itico)?|luca|lv|ma(l(achi"
+    u"a)?)?|man|marco|matteo|mc|mi(c(hea)?)?|ml|mt|n(a(h(um)?)?)?|naum|ne(em(ia)?)?|neh(emia)?|nm|n"
+    u"u(m(eri)?)?|odi( di salomone)?|os(e(a)?)?|pr( man)?|preghiera di azaria|preghiera di manasse|"
+    u"pro(v(erbi)?)?|qo(elet)?|qo\u00E8let|rm|rom(ani)?|rt|rut|sa(ag)?|sal( agg)?|sal sal|salag(g)?"
+    u"|salmi( di salomone)?|salmo( aggiuntivo)?|sap(ienza( di salomone)?)?|si(r(a(cide)?)?)?|slm|so"
+    u"f(onia)?|sus(anna)?|tb|tit(o)?|tob(ia)?|tobit|tre giov|tt|zac(caria)?|zc|(1|1\\.|i) ?(c(o(r(i"
+    u"nzi)?)?)?|cr(o(n(ache)?)?)?|esd(ra)?|giovanni|gv|m(a(c(cabei)?)?)?|pietro|pt|re|sam(uel(e)?)?"
+    u"|tess(alonicesi)?|tim(oteo)?|tm|ts)|(2|2\\.|ii) ?(c(or(inzi)?)?|cr(o(n(ache)?)?)?|esd(ra)?|gi"
+    u"ovanni|gv|m(a(c(cabei)?)?)?|pietro|pt|re|sam(uele)?|tess(alonicesi)?|tim(oteo)?|tm|ts)|(3|3\\"
+    u".|iii) ?(esd(ra)?|giovanni|gv|m(ac(cabei)?)?)|(4|iv) ?(esd(ra)?|m(ac(cabei)?)?))\\.? *[0-9]{1"
+    u",3}( *[,:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1,3}( *[\\:"
+    u"\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?)?)*";
 
-constexpr const char16_t* kNlFurther7[] = {u"Richteren", u"Richt"};
-constexpr const char16_t* kNlFurther9[] = {u"1 Samuel", u"1Samu\u00EBl", u"1Sam", u"1Sa"};
-constexpr const char16_t* kNlFurther10[] = {u"2 Samuel", u"2Samu\u00EBl", u"2Sam", u"2Sa"};
-constexpr const char16_t* kNlFurther11[] = {u"1Koningen", u"1Kon", u"1Ko"};
-constexpr const char16_t* kNlFurther12[] = {u"2Koningen", u"2Kon", u"2Ko"};
-constexpr const char16_t* kNlFurther13[] = {u"1Kronieken", u"1Kron", u"1Kr"};
-constexpr const char16_t* kNlFurther14[] = {u"2Kronieken", u"2Kron", u"2Kr"};
+constexpr const char16_t* kNlFurther1[] = {u"Ge"};
+constexpr const char16_t* kNlFurther3[] = {u"Le"};
+constexpr const char16_t* kNlFurther5[] = {u"De"};
+constexpr const char16_t* kNlFurther7[] = {u"Richteren", u"Richt", u"Ri", u"Rich"};
+constexpr const char16_t* kNlFurther9[] = {u"1 Samuel", u"1Samu\u00EBl", u"1Sam", u"1Sa", u"1. Samu\u00EBl", u"1.Samu\u00EBl", u"I Samu\u00EBl", u"1. Sam", u"1.Sam", u"I Sam", u"1. Sa", u"1.Sa", u"I Sa", u"1Samuel", u"1. Samuel", u"1.Samuel", u"I Samuel"};
+constexpr const char16_t* kNlFurther10[] = {u"2 Samuel", u"2Samu\u00EBl", u"2Sam", u"2Sa", u"2. Samu\u00EBl", u"2.Samu\u00EBl", u"II Samu\u00EBl", u"2. Sam", u"2.Sam", u"II Sam", u"2. Sa", u"2.Sa", u"II Sa", u"2Samuel", u"2. Samuel", u"2.Samuel", u"II Samuel"};
+constexpr const char16_t* kNlFurther11[] = {u"1Koningen", u"1Kon", u"1Ko", u"1. Koningen", u"1.Koningen", u"I Koningen", u"1. Kon", u"1.Kon", u"I Kon", u"1. Ko", u"1.Ko", u"I Ko"};
+constexpr const char16_t* kNlFurther12[] = {u"2Koningen", u"2Kon", u"2Ko", u"2. Koningen", u"2.Koningen", u"II Koningen", u"2. Kon", u"2.Kon", u"II Kon", u"2. Ko", u"2.Ko", u"II Ko"};
+constexpr const char16_t* kNlFurther13[] = {u"1Kronieken", u"1Kron", u"1Kr", u"1. Kronieken", u"1.Kronieken", u"I Kronieken", u"1. Kron", u"1.Kron", u"I Kron", u"1. Kr", u"1.Kr", u"I Kr"};
+constexpr const char16_t* kNlFurther14[] = {u"2Kronieken", u"2Kron", u"2Kr", u"2. Kronieken", u"2.Kronieken", u"II Kronieken", u"2. Kron", u"2.Kron", u"II Kron", u"2. Kr", u"2.Kr", u"II Kr"};
 constexpr const char16_t* kNlFurther17[] = {u"Esther"};
 constexpr const char16_t* kNlFurther19[] = {u"Psalm"};
-constexpr const char16_t* kNlFurther21[] = {u"Kohelet"};
+constexpr const char16_t* kNlFurther20[] = {u"Sp"};
+constexpr const char16_t* kNlFurther21[] = {u"Kohelet", u"Ecclesiastes"};
 constexpr const char16_t* kNlFurther26[] = {u"Ezechiel"};
 constexpr const char16_t* kNlFurther27[] = {u"Daniel"};
 constexpr const char16_t* kNlFurther29[] = {u"Joel"};
+constexpr const char16_t* kNlFurther35[] = {u"Habakkuk"};
+constexpr const char16_t* kNlFurther36[] = {u"Zephanja", u"Zeph"};
+constexpr const char16_t* kNlFurther42[] = {u"Toevest"};
 constexpr const char16_t* kNlFurther43[] = {u"Wijsheid van Salomo"};
-constexpr const char16_t* kNlFurther44[] = {u"Wijsheid van Jezus Sirach"};
-constexpr const char16_t* kNlFurther47[] = {u"Lied van de drie jongemannen"};
-constexpr const char16_t* kNlFurther50[] = {u"1 Makkabeeen", u"1Makkabee\u00EBn", u"1Mak"};
-constexpr const char16_t* kNlFurther51[] = {u"2 Makkabeeen", u"2Makkabee\u00EBn", u"2Mak"};
-constexpr const char16_t* kNlFurther52[] = {u"1Esdras", u"1Esdr", u"1Esd"};
-constexpr const char16_t* kNlFurther55[] = {u"3 Makkabeeen", u"3Makkabee\u00EBn", u"3Mak"};
-constexpr const char16_t* kNlFurther56[] = {u"2Esdras", u"2Esdr", u"2Esd"};
-constexpr const char16_t* kNlFurther57[] = {u"4 Makkabeeen", u"4Makkabee\u00EBn", u"4Mak"};
-constexpr const char16_t* kNlFurther61[] = {u"Matthe\u00FCs", u"Matteus"};
-constexpr const char16_t* kNlFurther62[] = {u"Markus"};
-constexpr const char16_t* kNlFurther63[] = {u"Lukas"};
-constexpr const char16_t* kNlFurther67[] = {u"1 Korintiers", u"1Korinti\u00EBrs", u"1Kor"};
-constexpr const char16_t* kNlFurther68[] = {u"2 Korintiers", u"2Korinti\u00EBrs", u"2Kor"};
-constexpr const char16_t* kNlFurther70[] = {u"Efeziers"};
-constexpr const char16_t* kNlFurther73[] = {u"1Tessalonicenzen", u"1Tess", u"1Te"};
-constexpr const char16_t* kNlFurther74[] = {u"2Tessalonicenzen", u"2Tess", u"2Te"};
-constexpr const char16_t* kNlFurther75[] = {u"1 Timoteus", u"1Timote\u00FCs", u"1Tim", u"1Ti"};
-constexpr const char16_t* kNlFurther76[] = {u"2 Timoteus", u"2Timote\u00FCs", u"2Tim", u"2Ti"};
+constexpr const char16_t* kNlFurther44[] = {u"Wijsheid van Jezus Sirach", u"Ecclesiasticus", u"Wijheid van Jezus Sirach"};
+constexpr const char16_t* kNlFurther46[] = {u"Brjer"};
+constexpr const char16_t* kNlFurther47[] = {u"Lied van de drie jongemannen", u"Gebazar"};
+constexpr const char16_t* kNlFurther48[] = {u"Suzanna", u"Suz"};
+constexpr const char16_t* kNlFurther50[] = {u"1 Makkabeeen", u"1Makkabee\u00EBn", u"1Mak", u"1 Maccabee\u00EBn", u"1 Mac", u"1Mac", u"1Maccabee\u00EBn", u"1. Makkabee\u00EBn", u"1.Makkabee\u00EBn", u"I Makkabee\u00EBn", u"1. Mak", u"1.Mak", u"I Mak", u"1Makkabeeen", u"1. Makkabeeen", u"1.Makkabeeen", u"I Makkabeeen", u"1. Maccabee\u00EBn", u"1.Maccabee\u00EBn", u"I Maccabee\u00EBn", u"1. Mac", u"1.Mac", u"I Mac"};
+constexpr const char16_t* kNlFurther51[] = {u"2 Makkabeeen", u"2Makkabee\u00EBn", u"2Mak", u"2 Maccabee\u00EBn", u"2 Mac", u"2Mac", u"2Maccabee\u00EBn", u"2. Makkabee\u00EBn", u"2.Makkabee\u00EBn", u"II Makkabee\u00EBn", u"2. Mak", u"2.Mak", u"II Mak", u"2Makkabeeen", u"2. Makkabeeen", u"2.Makkabeeen", u"II Makkabeeen", u"2. Maccabee\u00EBn", u"2.Maccabee\u00EBn", u"II Maccabee\u00EBn", u"2. Mac", u"2.Mac", u"II Mac"};
+constexpr const char16_t* kNlFurther52[] = {u"1Esdras", u"1Esdr", u"1Esd", u"3 Ezra", u"3Ezra", u"1. Esdras", u"1.Esdras", u"I Esdras", u"1. Esdr", u"1.Esdr", u"I Esdr", u"1. Esd", u"1.Esd", u"I Esd", u"3. Ezra", u"3.Ezra", u"III Ezra"};
+constexpr const char16_t* kNlFurther54[] = {u"Bijkomende Psalm", u"Toevps"};
+constexpr const char16_t* kNlFurther55[] = {u"3 Makkabeeen", u"3Makkabee\u00EBn", u"3Mak", u"3 Maccabee\u00EBn", u"3 Mac", u"3Mac", u"3Maccabee\u00EBn", u"3. Makkabee\u00EBn", u"3.Makkabee\u00EBn", u"III Makkabee\u00EBn", u"3. Mak", u"3.Mak", u"III Mak", u"3Makkabeeen", u"3. Makkabeeen", u"3.Makkabeeen", u"III Makkabeeen", u"3. Maccabee\u00EBn", u"3.Maccabee\u00EBn", u"III Maccabee\u00EBn", u"3. Mac", u"3.Mac", u"III Mac"};
+constexpr const char16_t* kNlFurther56[] = {u"2Esdras", u"2Esdr", u"2Esd", u"4 Ezra", u"4Ezra", u"2. Esdras", u"2.Esdras", u"II Esdras", u"2. Esdr", u"2.Esdr", u"II Esdr", u"2. Esd", u"2.Esd", u"II Esd", u"4. Ezra", u"4.Ezra", u"IV Ezra"};
+constexpr const char16_t* kNlFurther57[] = {u"4 Makkabeeen", u"4Makkabee\u00EBn", u"4Mak", u"4 Maccabee\u00EBn", u"4 Mac", u"4Mac", u"4Maccabee\u00EBn", u"4. Makkabee\u00EBn", u"4.Makkabee\u00EBn", u"IV Makkabee\u00EBn", u"4. Mak", u"4.Mak", u"IV Mak", u"4Makkabeeen", u"4. Makkabeeen", u"4.Makkabeeen", u"IV Makkabeeen", u"4. Maccabee\u00EBn", u"4.Maccabee\u00EBn", u"IV Maccabee\u00EBn", u"4. Mac", u"4.Mac", u"IV Mac"};
+constexpr const char16_t* kNlFurther58[] = {u"Odes van Salomo"};
+constexpr const char16_t* kNlFurther60[] = {u"Laodice\u00EBrs"};
+constexpr const char16_t* kNlFurther61[] = {u"Matthe\u00FCs", u"Matteus", u"Mattheus", u"Math"};
+constexpr const char16_t* kNlFurther62[] = {u"Markus", u"Mr", u"Mark"};
+constexpr const char16_t* kNlFurther63[] = {u"Lukas", u"Luk"};
+constexpr const char16_t* kNlFurther65[] = {u"Ac"};
+constexpr const char16_t* kNlFurther66[] = {u"Ro"};
+constexpr const char16_t* kNlFurther67[] = {u"1 Korintiers", u"1Korinti\u00EBrs", u"1Kor", u"1 Corinti\u00EBrs", u"1Korinthe", u"1Corinthe", u"1Corinti\u00EBrs", u"1 Korinthe", u"1 Corinthe", u"1. Korinti\u00EBrs", u"1.Korinti\u00EBrs", u"I Korinti\u00EBrs", u"1. Kor", u"1.Kor", u"I Kor", u"1Korintiers", u"1. Korintiers", u"1.Korintiers", u"I Korintiers", u"1. Corinti\u00EBrs", u"1.Corinti\u00EBrs", u"I Corinti\u00EBrs", u"1. Korinthe", u"1.Korinthe", u"I Korinthe", u"1. Corinthe", u"1.Corinthe", u"I Corinthe"};
+constexpr const char16_t* kNlFurther68[] = {u"2 Korintiers", u"2Korinti\u00EBrs", u"2Kor", u"2 Corinti\u00EBrs", u"2Korinthe", u"2Corinthe", u"2Corinti\u00EBrs", u"2Korintiers", u"2 Korinthe", u"2 Corinthe", u"2. Korinti\u00EBrs", u"2.Korinti\u00EBrs", u"II Korinti\u00EBrs", u"2. Kor", u"2.Kor", u"II Kor", u"2. Korintiers", u"2.Korintiers", u"II Korintiers", u"2. Corinti\u00EBrs", u"2.Corinti\u00EBrs", u"II Corinti\u00EBrs", u"2. Korinthe", u"2.Korinthe", u"II Korinthe", u"2. Corinthe", u"2.Corinthe", u"II Corinthe"};
+constexpr const char16_t* kNlFurther70[] = {u"Efeziers", u"Efeze", u"Eph"};
+constexpr const char16_t* kNlFurther71[] = {u"Philippenzen", u"Philippensen", u"Php", u"Phil", u"Ph"};
+constexpr const char16_t* kNlFurther72[] = {u"Kolossensen"};
+constexpr const char16_t* kNlFurther73[] = {u"1Tessalonicenzen", u"1Tess", u"1Te", u"1 Tessalonisenzen", u"1Thessalonisensen", u"1 Thessalonisensen", u"1Tessalonisenzen", u"1Th", u"1Thes", u"1 Th", u"1 Thes", u"1. Tessalonicenzen", u"1.Tessalonicenzen", u"I Tessalonicenzen", u"1. Tess", u"1.Tess", u"I Tess", u"1. Te", u"1.Te", u"I Te", u"1. Tessalonisenzen", u"1.Tessalonisenzen", u"I Tessalonisenzen", u"1. Thessalonisensen", u"1.Thessalonisensen", u"I Thessalonisensen", u"1. Th", u"1.Th", u"I Th", u"1. Thes", u"1.Thes", u"I Thes"};
+constexpr const char16_t* kNlFurther74[] = {u"2Tessalonicenzen", u"2Tess", u"2Te", u"2 Tessalonisenzen", u"2Thessalonisensen", u"2 Thessalonisensen", u"2Tessalonisenzen", u"2Th", u"2Thes", u"2 Th", u"2 Thes", u"2. Tessalonicenzen", u"2.Tessalonicenzen", u"II Tessalonicenzen", u"2. Tess", u"2.Tess", u"II Tess", u"2. Te", u"2.Te", u"II Te", u"2. Tessalonisenzen", u"2.Tessalonisenzen", u"II Tessalonisenzen", u"2. Thessalonisensen", u"2.Thessalonisensen", u"II Thessalonisensen", u"2. Th", u"2.Th", u"II Th", u"2. Thes", u"2.Thes", u"II Thes"};
+constexpr const char16_t* kNlFurther75[] = {u"1 Timoteus", u"1Timote\u00FCs", u"1Tim", u"1Ti", u"1Thimotheus", u"1 Thimotheus", u"1. Timote\u00FCs", u"1.Timote\u00FCs", u"I Timote\u00FCs", u"1. Tim", u"1.Tim", u"I Tim", u"1. Ti", u"1.Ti", u"I Ti", u"1Timoteus", u"1. Timoteus", u"1.Timoteus", u"I Timoteus", u"1. Thimotheus", u"1.Thimotheus", u"I Thimotheus"};
+constexpr const char16_t* kNlFurther76[] = {u"2 Timoteus", u"2Timote\u00FCs", u"2Tim", u"2Ti", u"2Thimotheus", u"2 Thimotheus", u"2. Timote\u00FCs", u"2.Timote\u00FCs", u"II Timote\u00FCs", u"2. Tim", u"2.Tim", u"II Tim", u"2. Ti", u"2.Ti", u"II Ti", u"2Timoteus", u"2. Timoteus", u"2.Timoteus", u"II Timoteus", u"2. Thimotheus", u"2.Thimotheus", u"II Thimotheus"};
+constexpr const char16_t* kNlFurther77[] = {u"Ti"};
+constexpr const char16_t* kNlFurther78[] = {u"Phlm", u"Philemon"};
 constexpr const char16_t* kNlFurther79[] = {u"Hebreeen"};
-constexpr const char16_t* kNlFurther81[] = {u"1Petrus", u"1Petr", u"1Pe"};
-constexpr const char16_t* kNlFurther82[] = {u"2Petrus", u"2Petr", u"2Pe"};
-constexpr const char16_t* kNlFurther83[] = {u"1Johannes", u"1Joh", u"1Jn"};
-constexpr const char16_t* kNlFurther84[] = {u"2Johannes", u"2Joh", u"2Jn"};
-constexpr const char16_t* kNlFurther85[] = {u"3Johannes", u"3Joh", u"3Jn"};
-constexpr const char16_t* kNlFurther87[] = {u"Openbaring van Johannes"};
+constexpr const char16_t* kNlFurther80[] = {u"Jacobus", u"Jac"};
+constexpr const char16_t* kNlFurther81[] = {u"1Petrus", u"1Petr", u"1Pe", u"1. Petrus", u"1.Petrus", u"I Petrus", u"1. Petr", u"1.Petr", u"I Petr", u"1. Pe", u"1.Pe", u"I Pe"};
+constexpr const char16_t* kNlFurther82[] = {u"2Petrus", u"2Petr", u"2Pe", u"2. Petrus", u"2.Petrus", u"II Petrus", u"2. Petr", u"2.Petr", u"II Petr", u"2. Pe", u"2.Pe", u"II Pe"};
+constexpr const char16_t* kNlFurther83[] = {u"1Johannes", u"1Joh", u"1Jn", u"1Jo", u"1 Jo", u"1. Johannes", u"1.Johannes", u"I Johannes", u"1. Joh", u"1.Joh", u"I Joh", u"1. Jn", u"1.Jn", u"I Jn", u"1. Jo", u"1.Jo", u"I Jo"};
+constexpr const char16_t* kNlFurther84[] = {u"2Johannes", u"2Joh", u"2Jn", u"2Jo", u"2 Jo", u"2. Johannes", u"2.Johannes", u"II Johannes", u"2. Joh", u"2.Joh", u"II Joh", u"2. Jn", u"2.Jn", u"II Jn", u"2. Jo", u"2.Jo", u"II Jo"};
+constexpr const char16_t* kNlFurther85[] = {u"3Johannes", u"3Joh", u"3Jn", u"3Jo", u"3 Jo", u"3. Johannes", u"3.Johannes", u"III Johannes", u"3. Joh", u"3.Joh", u"III Joh", u"3. Jn", u"3.Jn", u"III Jn", u"3. Jo", u"3.Jo", u"III Jo"};
+constexpr const char16_t* kNlFurther87[] = {u"Openbaring van Johannes", u"Op"};
 constexpr BookFurtherNames kNlFurtherNames[kRecordBookCount] = {
+    {1, kNlFurther1},
     {0, nullptr},
+    {1, kNlFurther3},
     {0, nullptr},
+    {1, kNlFurther5},
     {0, nullptr},
+    {4, kNlFurther7},
     {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {2, kNlFurther7},
-    {0, nullptr},
-    {4, kNlFurther9},
-    {4, kNlFurther10},
-    {3, kNlFurther11},
-    {3, kNlFurther12},
-    {3, kNlFurther13},
-    {3, kNlFurther14},
+    {17, kNlFurther9},
+    {17, kNlFurther10},
+    {12, kNlFurther11},
+    {12, kNlFurther12},
+    {12, kNlFurther13},
+    {12, kNlFurther14},
     {0, nullptr},
     {0, nullptr},
     {1, kNlFurther17},
     {0, nullptr},
     {1, kNlFurther19},
-    {0, nullptr},
-    {1, kNlFurther21},
+    {1, kNlFurther20},
+    {2, kNlFurther21},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
@@ -3204,59 +3754,59 @@ constexpr BookFurtherNames kNlFurtherNames[kRecordBookCount] = {
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
+    {1, kNlFurther35},
+    {2, kNlFurther36},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
+    {1, kNlFurther42},
     {1, kNlFurther43},
-    {1, kNlFurther44},
+    {3, kNlFurther44},
     {0, nullptr},
+    {1, kNlFurther46},
+    {2, kNlFurther47},
+    {2, kNlFurther48},
     {0, nullptr},
-    {1, kNlFurther47},
+    {23, kNlFurther50},
+    {23, kNlFurther51},
+    {17, kNlFurther52},
     {0, nullptr},
+    {2, kNlFurther54},
+    {23, kNlFurther55},
+    {17, kNlFurther56},
+    {23, kNlFurther57},
+    {1, kNlFurther58},
     {0, nullptr},
-    {3, kNlFurther50},
-    {3, kNlFurther51},
-    {3, kNlFurther52},
+    {1, kNlFurther60},
+    {4, kNlFurther61},
+    {3, kNlFurther62},
+    {2, kNlFurther63},
     {0, nullptr},
+    {1, kNlFurther65},
+    {1, kNlFurther66},
+    {28, kNlFurther67},
+    {28, kNlFurther68},
     {0, nullptr},
-    {3, kNlFurther55},
-    {3, kNlFurther56},
-    {3, kNlFurther57},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {2, kNlFurther61},
-    {1, kNlFurther62},
-    {1, kNlFurther63},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {3, kNlFurther67},
-    {3, kNlFurther68},
-    {0, nullptr},
-    {1, kNlFurther70},
-    {0, nullptr},
-    {0, nullptr},
-    {3, kNlFurther73},
-    {3, kNlFurther74},
-    {4, kNlFurther75},
-    {4, kNlFurther76},
-    {0, nullptr},
-    {0, nullptr},
+    {3, kNlFurther70},
+    {5, kNlFurther71},
+    {1, kNlFurther72},
+    {32, kNlFurther73},
+    {32, kNlFurther74},
+    {22, kNlFurther75},
+    {22, kNlFurther76},
+    {1, kNlFurther77},
+    {2, kNlFurther78},
     {1, kNlFurther79},
+    {2, kNlFurther80},
+    {12, kNlFurther81},
+    {12, kNlFurther82},
+    {17, kNlFurther83},
+    {17, kNlFurther84},
+    {17, kNlFurther85},
     {0, nullptr},
-    {3, kNlFurther81},
-    {3, kNlFurther82},
-    {3, kNlFurther83},
-    {3, kNlFurther84},
-    {3, kNlFurther85},
-    {0, nullptr},
-    {1, kNlFurther87},
+    {2, kNlFurther87},
 };
 constexpr const char16_t* const kNlDisplayNames[kRecordBookCount][3] = {
     {u"Genesis", u"Gen", u"Gn"},
@@ -3348,68 +3898,145 @@ constexpr const char16_t* const kNlDisplayNames[kRecordBookCount][3] = {
     {u"Openbaring", u"Openb", u"Opb"},
 };
 constexpr const char16_t kNlScanPattern[] =
-    u"\\b(aanv ps|aanvullende psalm|am(os)?|az|bar(uch)?|bel( en de draak)?|br jer|brief aan de lao"
-    u"dicenzen|brief van jeremia|da(n(iel)?)?|dani\u00EBl|deut(eronomium)?|dt|ef(eziers)?|efezi"
-    u"\u00EBrs|es(t( gr)?)?|ester|esther|ex(odus)?|ez(echiel)?|ezechi\u00EBl|ezr(a)?|fil(em(on)?)?|"
-    u"filippenzen|flm|flp|ga(l(aten)?)?|gebed van azarja|gebed van manasse|gen(esis)?|gn|hab(akuk)?"
-    u"|hag(gai)?|hand(elingen)?|heb(r(eeen)?)?|hebree\u00EBn|hl|hnd|hoogl(ied)?|hos(ea)?|jak(obus)?"
-    u"|jb|jdt|jer(emia)?|jes(aja)?|jl|jn|job|joel|joh(annes)?|jon(a)?|joz(ua)?|jo\u00EBl|jr|js|jud("
-    u"as)?|judit|kl(aagl(iederen)?)?|kohelet|kol(ossenzen)?|laod|lc|lev(iticus)?|lied van de drie j"
-    u"ongemannen|luc(as)?|lukas|lv|mal(eachi)?|man|marc(us)?|markus|matt(eus)?|matte\u00FCs|matthe"
-    u"\u00FCs|mc|mi(cha)?|ml|mt|na(h(um)?)?|ne(h(emia)?)?|nu(m(eri)?)?|ob(adja)?|od(en)?|opb|openb("
-    u"aring( van johannes)?)?|pr(ed(iker)?)?|ps( sal)?|psalm(en( van salomo)?)?|re(cht(ers)?)?|rich"
-    u"t(eren)?|rom(einen)?|ru(th)?|sef(anja)?|sf|sir(ach)?|spr(euken)?|sus(anna)?|tb|tit(us)?|tob(i"
-    u"t)?|toevoegingen aan ester|wijsh(eid( van jezus sirach)?)?|wijsheid van salomo|za(ch(aria)?)?"
-    u"|(1) ?(esd(r(as)?)?|jn|joh(annes)?|ko(n(ingen)?)?|kor(intiers)?|korinti\u00EBrs|kr(on(ieken)?"
-    u")?|mak(kabeeen)?|makkabee\u00EBn|pe(tr(us)?)?|sa(m(uel)?)?|samu\u00EBl|te(ss(alonicenzen)?)?|"
-    u"ti(m(oteus)?)?|timote\u00FCs)|(2) ?(esd(r(as)?)?|jn|joh(annes)?|ko(n(ingen)?)?|kor(intiers)?|"
-    u"korinti\u00EBrs|kr(on(ieken)?)?|mak(kabeeen)?|makkabee\u00EBn|pe(tr(us)?)?|sa(m(uel)?)?|samu"
-    u"\u00EBl|te(ss(alonicenzen)?)?|ti(m(oteus)?)?|timote\u00FCs)|(3) ?(jn|joh(annes)?|mak(kabeeen)"
-    u"?|makkabee\u00EBn)|(4) ?(mak(kabeeen)?|makkabee\u00EBn))\\.? *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3"
-    u"})?( *- *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?( *- *"
-    u"[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?)?)*";
+    u"\\b(aanv ps|aanvullende psalm|ac|am(os)?|az|bar(uch)?|bel( en de draak)?|bijkomende psalm|br "
+    u"jer|brief aan de laodicenzen|brief van jeremia|brjer|da(n(iel)?)?|dani\u00EBl|de(ut(eronomium"
+    u")?)?|dt|ecclesiastes|ecclesiasticus|ef(eze)?|efeziers|efezi\u00EBrs|eph|es(t( gr)?)?|ester|es"
+    u"ther|ex(odus)?|ez(echiel)?|ezechi\u00EBl|ezr(a)?|fil(em(on)?)?|filippenzen|flm|flp|ga(l(aten)"
+    u"?)?|ge(bazar)?|gebed van azarja|gebed van manasse|gen(esis)?|gn|hab(akkuk)?|habakuk|hag(gai)?"
+    u"|hand(elingen)?|heb(r(eeen)?)?|hebree\u00EBn|hl|hnd|hoogl(ied)?|hos(ea)?|jac(obus)?|jak(obus)"
+    u"?|jb|jdt|jer(emia)?|jes(aja)?|jl|jn|job|joel|joh(annes)?|jon(a)?|joz(ua)?|jo\u00EBl|jr|js|jud"
+    u"(as)?|judit|kl(aagl(iederen)?)?|kohelet|kol(ossensen)?|kolossenzen|laod(ice\u00EBrs)?|lc|le(v"
+    u"(iticus)?)?|lied van de drie jongemannen|luc(as)?|luk(as)?|lv|mal(eachi)?|man|marc(us)?|mark("
+    u"us)?|math|matt(eus)?|matte\u00FCs|mattheus|matthe\u00FCs|mc|mi(cha)?|ml|mr|mt|na(h(um)?)?|ne("
+    u"h(emia)?)?|nu(m(eri)?)?|ob(adja)?|od(en)?|odes van salomo|op(b)?|openb(aring( van johannes)?)"
+    u"?|ph(il(emon)?)?|philippensen|philippenzen|phlm|php|pr(ed(iker)?)?|ps( sal)?|psalm(en( van sa"
+    u"lomo)?)?|re(cht(ers)?)?|ri(ch(t(eren)?)?)?|ro(m(einen)?)?|ru(th)?|sef(anja)?|sf|sir(ach)?|sp("
+    u"r(euken)?)?|sus(anna)?|suz(anna)?|tb|ti(t(us)?)?|tob(it)?|toevest|toevoegingen aan ester|toev"
+    u"ps|wijheid van jezus sirach|wijsh(eid( van jezus sirach)?)?|wijsheid van salomo|za(ch(aria)?)"
+    u"?|zeph(anja)?|(1|1\\.|i) ?(corinthe|corinti\u00EBrs|esd(r(as)?)?|jn|jo(h(annes)?)?|ko(n(ingen"
+    u")?)?|kor(inthe)?|korintiers|korinti\u00EBrs|kr(on(ieken)?)?|mac(cabee\u00EBn)?|mak(kabeeen)?|"
+    u"makkabee\u00EBn|pe(tr(us)?)?|sa(m(uel)?)?|samu\u00EBl|te(ss(alonicenzen)?)?|tessalonisenzen|t"
+    u"h(es(salonisensen)?)?|thimotheus|ti(m(oteus)?)?|timote\u00FCs)|(2|2\\.|ii) ?(corinthe|corinti"
+    u"\u00EBrs|esd(r(as)?)?|jn|jo(h(annes)?)?|ko(n(ingen)?)?|kor(inthe)?|korintiers|korinti\u00EBrs"
+    u"|kr(on(ieken)?)?|mac(cabee\u00EBn)?|mak(kabeeen)?|makkabee\u00EBn|pe(tr(us)?)?|sa(m(uel)?)?|s"
+    u"amu\u00EBl|te(ss(alonicenzen)?)?|tessalonisenzen|th(es(salonisensen)?)?|thimotheus|ti(m(oteus"
+    u")?)?|timote\u00FCs)|(3|3\\.|iii) ?(ezra|jn|jo(h(annes)?)?|mac(cabee\u00EBn)?|mak(kabeeen)?|ma"
+    u"kkabee\u00EBn)|(4|4\\.|iv) ?(ezra|mac(cabee\u00EBn)?|mak(kabeeen)?|makkabee\u00EBn))\\.? *[0-"
+    u"9]{1,3}( *[,:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1,3}( *"
+    u"[\\:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?)?)*";
 
-constexpr const char16_t* kPlFurther1[] = {u"Rdz"};
-constexpr const char16_t* kPlFurther2[] = {u"Wyj"};
-constexpr const char16_t* kPlFurther3[] = {u"Kap\u0142"};
+constexpr const char16_t* kPlFurther1[] = {u"Rdz", u"Rodzaju"};
+constexpr const char16_t* kPlFurther2[] = {u"Wyj", u"Wyj\u015Bcia"};
+constexpr const char16_t* kPlFurther3[] = {u"Kap\u0142", u"Kap\u0142a\u0144ska"};
 constexpr const char16_t* kPlFurther4[] = {u"Liczb"};
-constexpr const char16_t* kPlFurther9[] = {u"1 Sam"};
-constexpr const char16_t* kPlFurther10[] = {u"2 Sam"};
-constexpr const char16_t* kPlFurther18[] = {u"Hiob"};
-constexpr const char16_t* kPlFurther19[] = {u"Psalmy"};
-constexpr const char16_t* kPlFurther21[] = {u"Kaznodzieja"};
+constexpr const char16_t* kPlFurther5[] = {u"Powt\u00F3rzonego Prawa"};
+constexpr const char16_t* kPlFurther6[] = {u"Jozuego"};
+constexpr const char16_t* kPlFurther7[] = {u"S\u0119dzi\u00F3w"};
+constexpr const char16_t* kPlFurther8[] = {u"Rut"};
+constexpr const char16_t* kPlFurther9[] = {u"1 Sam", u"1 Samuela", u"1. Ksi\u0119ga Samuela", u"I Ksi\u0119ga Samuela", u"1Sm", u"1. Sm", u"1.Sm", u"I Sm", u"1Sam", u"1. Sam", u"1.Sam", u"I Sam", u"1Samuela", u"1. Samuela", u"1.Samuela", u"I Samuela"};
+constexpr const char16_t* kPlFurther10[] = {u"2 Sam", u"2 Samuela", u"2. Ksi\u0119ga Samuela", u"II Ksi\u0119ga Samuela", u"2Sm", u"2. Sm", u"2.Sm", u"II Sm", u"2Sam", u"2. Sam", u"2.Sam", u"II Sam", u"2Samuela", u"2. Samuela", u"2.Samuela", u"II Samuela"};
+constexpr const char16_t* kPlFurther11[] = {u"1 Kr\u00F3lewska", u"1. Ksi\u0119ga Kr\u00F3lewska", u"I Ksi\u0119ga Kr\u00F3lewska", u"1Krl", u"1. Krl", u"1.Krl", u"I Krl", u"1Kr\u00F3lewska", u"1. Kr\u00F3lewska", u"1.Kr\u00F3lewska", u"I Kr\u00F3lewska"};
+constexpr const char16_t* kPlFurther12[] = {u"2 Kr\u00F3lewska", u"2. Ksi\u0119ga Kr\u00F3lewska", u"II Ksi\u0119ga Kr\u00F3lewska", u"2Krl", u"2. Krl", u"2.Krl", u"II Krl", u"2Kr\u00F3lewska", u"2. Kr\u00F3lewska", u"2.Kr\u00F3lewska", u"II Kr\u00F3lewska"};
+constexpr const char16_t* kPlFurther13[] = {u"1 Kronik", u"1. Ksi\u0119ga Kronik", u"I Ksi\u0119ga Kronik", u"1Krn", u"1. Krn", u"1.Krn", u"I Krn", u"1Kronik", u"1. Kronik", u"1.Kronik", u"I Kronik"};
+constexpr const char16_t* kPlFurther14[] = {u"2 Kronik", u"2. Ksi\u0119ga Kronik", u"II Ksi\u0119ga Kronik", u"2Krn", u"2. Krn", u"2.Krn", u"II Krn", u"2Kronik", u"2. Kronik", u"2.Kronik", u"II Kronik"};
+constexpr const char16_t* kPlFurther15[] = {u"Ezdrasza"};
+constexpr const char16_t* kPlFurther16[] = {u"Nehemiasza"};
+constexpr const char16_t* kPlFurther17[] = {u"Estery"};
+constexpr const char16_t* kPlFurther18[] = {u"Hiob", u"Hioba"};
+constexpr const char16_t* kPlFurther19[] = {u"Psalmy", u"Psalm\u00F3w"};
+constexpr const char16_t* kPlFurther20[] = {u"Przys\u0142\u00F3w"};
+constexpr const char16_t* kPlFurther21[] = {u"Kaznodzieja", u"Koheleta", u"Eklezjastesa"};
+constexpr const char16_t* kPlFurther22[] = {u"Pie\u015Bni nad pie\u015Bniami"};
+constexpr const char16_t* kPlFurther23[] = {u"Izajasza"};
+constexpr const char16_t* kPlFurther24[] = {u"Jeremiasza"};
 constexpr const char16_t* kPlFurther25[] = {u"Treny"};
-constexpr const char16_t* kPlFurther61[] = {u"Mateusz"};
-constexpr const char16_t* kPlFurther62[] = {u"Marek"};
-constexpr const char16_t* kPlFurther63[] = {u"\u0141ukasz"};
-constexpr const char16_t* kPlFurther86[] = {u"Juda"};
+constexpr const char16_t* kPlFurther26[] = {u"Ezechiela"};
+constexpr const char16_t* kPlFurther27[] = {u"Daniela"};
+constexpr const char16_t* kPlFurther28[] = {u"Ozeasza"};
+constexpr const char16_t* kPlFurther29[] = {u"Joela"};
+constexpr const char16_t* kPlFurther30[] = {u"Amosa"};
+constexpr const char16_t* kPlFurther31[] = {u"Abdiasza"};
+constexpr const char16_t* kPlFurther32[] = {u"Jonasza"};
+constexpr const char16_t* kPlFurther33[] = {u"Micheasza"};
+constexpr const char16_t* kPlFurther34[] = {u"Nahuma"};
+constexpr const char16_t* kPlFurther35[] = {u"Habakuka"};
+constexpr const char16_t* kPlFurther36[] = {u"Sofoniasza"};
+constexpr const char16_t* kPlFurther37[] = {u"Aggeusza"};
+constexpr const char16_t* kPlFurther38[] = {u"Zachariasza"};
+constexpr const char16_t* kPlFurther39[] = {u"Malachiasza"};
+constexpr const char16_t* kPlFurther50[] = {u"1. Ksi\u0119ga Machabejska", u"I Ksi\u0119ga Machabejska", u"1Mch", u"1. Mch", u"1.Mch", u"I Mch"};
+constexpr const char16_t* kPlFurther51[] = {u"2. Ksi\u0119ga Machabejska", u"II Ksi\u0119ga Machabejska", u"2Mch", u"2. Mch", u"2.Mch", u"II Mch"};
+constexpr const char16_t* kPlFurther52[] = {u"1. Ksi\u0119ga Ezdrasza", u"I Ksi\u0119ga Ezdrasza", u"1Ezd", u"1. Ezd", u"1.Ezd", u"I Ezd"};
+constexpr const char16_t* kPlFurther55[] = {u"3. Ksi\u0119ga Machabejska", u"III Ksi\u0119ga Machabejska", u"3Mch", u"3. Mch", u"3.Mch", u"III Mch"};
+constexpr const char16_t* kPlFurther56[] = {u"2. Ksi\u0119ga Ezdrasza", u"II Ksi\u0119ga Ezdrasza", u"2Ezd", u"2. Ezd", u"2.Ezd", u"II Ezd"};
+constexpr const char16_t* kPlFurther57[] = {u"4. Ksi\u0119ga Machabejska", u"IV Ksi\u0119ga Machabejska", u"4Mch", u"4. Mch", u"4.Mch", u"IV Mch"};
+constexpr const char16_t* kPlFurther61[] = {u"Mateusz", u"Mateusza"};
+constexpr const char16_t* kPlFurther62[] = {u"Marek", u"Marka"};
+constexpr const char16_t* kPlFurther63[] = {u"\u0141ukasz", u"\u0141ukasza"};
+constexpr const char16_t* kPlFurther64[] = {u"Jana"};
+constexpr const char16_t* kPlFurther65[] = {u"Dzieje"};
+constexpr const char16_t* kPlFurther66[] = {u"Rzymian"};
+constexpr const char16_t* kPlFurther67[] = {u"1 Koryntian", u"1Koryntian", u"1. List do Koryntian", u"I List do Koryntian", u"1Kor", u"1. Kor", u"1.Kor", u"I Kor", u"1. Koryntian", u"1.Koryntian", u"I Koryntian"};
+constexpr const char16_t* kPlFurther68[] = {u"2 Koryntian", u"2Koryntian", u"2. List do Koryntian", u"II List do Koryntian", u"2Kor", u"2. Kor", u"2.Kor", u"II Kor", u"2. Koryntian", u"2.Koryntian", u"II Koryntian"};
+constexpr const char16_t* kPlFurther69[] = {u"Galat\u00F3w"};
+constexpr const char16_t* kPlFurther70[] = {u"Efezjan"};
+constexpr const char16_t* kPlFurther71[] = {u"Filipian"};
+constexpr const char16_t* kPlFurther72[] = {u"Kolosan"};
+constexpr const char16_t* kPlFurther73[] = {u"1 Tesaloniczan", u"1Tesaloniczan", u"1. List do Tesaloniczan", u"I List do Tesaloniczan", u"1Tes", u"1. Tes", u"1.Tes", u"I Tes", u"1. Tesaloniczan", u"1.Tesaloniczan", u"I Tesaloniczan"};
+constexpr const char16_t* kPlFurther74[] = {u"2 Tesaloniczan", u"2Tesaloniczan", u"2. List do Tesaloniczan", u"II List do Tesaloniczan", u"2Tes", u"2. Tes", u"2.Tes", u"II Tes", u"2. Tesaloniczan", u"2.Tesaloniczan", u"II Tesaloniczan"};
+constexpr const char16_t* kPlFurther75[] = {u"1 Tymoteusza", u"1Tymoteusza", u"1. List do Tymoteusza", u"I List do Tymoteusza", u"1Tm", u"1. Tm", u"1.Tm", u"I Tm", u"1. Tymoteusza", u"1.Tymoteusza", u"I Tymoteusza"};
+constexpr const char16_t* kPlFurther76[] = {u"2 Tymoteusza", u"2Tymoteusza", u"2. List do Tymoteusza", u"II List do Tymoteusza", u"2Tm", u"2. Tm", u"2.Tm", u"II Tm", u"2. Tymoteusza", u"2.Tymoteusza", u"II Tymoteusza"};
+constexpr const char16_t* kPlFurther77[] = {u"Tytusa"};
+constexpr const char16_t* kPlFurther78[] = {u"Filemona"};
+constexpr const char16_t* kPlFurther79[] = {u"Hebrajczyk\u00F3w"};
+constexpr const char16_t* kPlFurther80[] = {u"Jakuba"};
+constexpr const char16_t* kPlFurther81[] = {u"1 Piotra", u"1Piotra", u"1. List \u015Bw. Piotra", u"I List \u015Bw. Piotra", u"1P", u"1. P", u"1.P", u"I P", u"1. Piotra", u"1.Piotra", u"I Piotra"};
+constexpr const char16_t* kPlFurther82[] = {u"2 Piotra", u"2Piotra", u"2. List \u015Bw. Piotra", u"II List \u015Bw. Piotra", u"2P", u"2. P", u"2.P", u"II P", u"2. Piotra", u"2.Piotra", u"II Piotra"};
+constexpr const char16_t* kPlFurther83[] = {u"1 Jana", u"1Jana", u"1. List \u015Bw. Jana", u"I List \u015Bw. Jana", u"1J", u"1. J", u"1.J", u"I J", u"1. Jana", u"1.Jana", u"I Jana"};
+constexpr const char16_t* kPlFurther84[] = {u"2 Jana", u"2Jana", u"2. List \u015Bw. Jana", u"II List \u015Bw. Jana", u"2J", u"2. J", u"2.J", u"II J", u"2. Jana", u"2.Jana", u"II Jana"};
+constexpr const char16_t* kPlFurther85[] = {u"3 Jana", u"3Jana", u"3. List \u015Bw. Jana", u"III List \u015Bw. Jana", u"3J", u"3. J", u"3.J", u"III J", u"3. Jana", u"3.Jana", u"III Jana"};
+constexpr const char16_t* kPlFurther86[] = {u"Juda", u"Judy"};
 constexpr const char16_t* kPlFurther87[] = {u"Apokalipsa"};
 constexpr BookFurtherNames kPlFurtherNames[kRecordBookCount] = {
-    {1, kPlFurther1},
-    {1, kPlFurther2},
-    {1, kPlFurther3},
+    {2, kPlFurther1},
+    {2, kPlFurther2},
+    {2, kPlFurther3},
     {1, kPlFurther4},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {1, kPlFurther9},
-    {1, kPlFurther10},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {1, kPlFurther18},
-    {1, kPlFurther19},
-    {0, nullptr},
-    {1, kPlFurther21},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
+    {1, kPlFurther5},
+    {1, kPlFurther6},
+    {1, kPlFurther7},
+    {1, kPlFurther8},
+    {16, kPlFurther9},
+    {16, kPlFurther10},
+    {11, kPlFurther11},
+    {11, kPlFurther12},
+    {11, kPlFurther13},
+    {11, kPlFurther14},
+    {1, kPlFurther15},
+    {1, kPlFurther16},
+    {1, kPlFurther17},
+    {2, kPlFurther18},
+    {2, kPlFurther19},
+    {1, kPlFurther20},
+    {3, kPlFurther21},
+    {1, kPlFurther22},
+    {1, kPlFurther23},
+    {1, kPlFurther24},
     {1, kPlFurther25},
+    {1, kPlFurther26},
+    {1, kPlFurther27},
+    {1, kPlFurther28},
+    {1, kPlFurther29},
+    {1, kPlFurther30},
+    {1, kPlFurther31},
+    {1, kPlFurther32},
+    {1, kPlFurther33},
+    {1, kPlFurther34},
+    {1, kPlFurther35},
+    {1, kPlFurther36},
+    {1, kPlFurther37},
+    {1, kPlFurther38},
+    {1, kPlFurther39},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
@@ -3420,57 +4047,43 @@ constexpr BookFurtherNames kPlFurtherNames[kRecordBookCount] = {
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
+    {6, kPlFurther50},
+    {6, kPlFurther51},
+    {6, kPlFurther52},
+    {0, nullptr},
+    {0, nullptr},
+    {6, kPlFurther55},
+    {6, kPlFurther56},
+    {6, kPlFurther57},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {1, kPlFurther61},
-    {1, kPlFurther62},
-    {1, kPlFurther63},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {1, kPlFurther86},
+    {2, kPlFurther61},
+    {2, kPlFurther62},
+    {2, kPlFurther63},
+    {1, kPlFurther64},
+    {1, kPlFurther65},
+    {1, kPlFurther66},
+    {11, kPlFurther67},
+    {11, kPlFurther68},
+    {1, kPlFurther69},
+    {1, kPlFurther70},
+    {1, kPlFurther71},
+    {1, kPlFurther72},
+    {11, kPlFurther73},
+    {11, kPlFurther74},
+    {11, kPlFurther75},
+    {11, kPlFurther76},
+    {1, kPlFurther77},
+    {1, kPlFurther78},
+    {1, kPlFurther79},
+    {1, kPlFurther80},
+    {11, kPlFurther81},
+    {11, kPlFurther82},
+    {11, kPlFurther83},
+    {11, kPlFurther84},
+    {11, kPlFurther85},
+    {2, kPlFurther86},
     {1, kPlFurther87},
 };
 constexpr const char16_t* const kPlDisplayNames[kRecordBookCount][3] = {
@@ -3563,39 +4176,97 @@ constexpr const char16_t* const kPlDisplayNames[kRecordBookCount][3] = {
     {u"Apokalipsa \u015Bw. Jana", u"Ap", u"Ap"},
 };
 constexpr const char16_t kPlScanPattern[] =
-    u"\\b(ab|ag|am|ap(okalipsa( \u015Bw\\. jana)?)?|ba|bel( i smok)?|dn|dodatki do ksi\u0119gi este"
-    u"ry|dz(ieje apostolskie)?|ef|est( gr)?|ewangelia wed\u0142ug \u015Bw\\. jana|ewangelia wed"
-    u"\u0142ug \u015Bw\\. marka|ewangelia wed\u0142ug \u015Bw\\. mateusza|ewangelia wed\u0142ug "
-    u"\u015Bw\\. \u0142ukasza|ez(d)?|flm|flp|ga|gen|ha|hbr|hi(ob)?|iz|j(an)?|jdt|jk|jl|jon|joz|jr|j"
-    u"ud(a)?|kap\u0142|kaznodzieja|koh|kol|kp\u0142|ksi\u0119ga abdiasza|ksi\u0119ga aggeusza|ksi"
-    u"\u0119ga amosa|ksi\u0119ga barucha|ksi\u0119ga daniela|ksi\u0119ga estery|ksi\u0119ga ezdrasz"
-    u"a|ksi\u0119ga ezechiela|ksi\u0119ga habakuka|ksi\u0119ga hioba|ksi\u0119ga izajasza|ksi\u0119"
-    u"ga jeremiasza|ksi\u0119ga joela|ksi\u0119ga jonasza|ksi\u0119ga jozuego|ksi\u0119ga judyty|ks"
-    u"i\u0119ga kap\u0142a\u0144ska|ksi\u0119ga koheleta|ksi\u0119ga liczb|ksi\u0119ga malachiasza|"
-    u"ksi\u0119ga micheasza|ksi\u0119ga m\u0105dro\u015Bci|ksi\u0119ga nahuma|ksi\u0119ga nehemiasz"
-    u"a|ksi\u0119ga ozeasza|ksi\u0119ga powt\u00F3rzonego prawa|ksi\u0119ga przys\u0142\u00F3w|ksi"
-    u"\u0119ga psalm\u00F3w|ksi\u0119ga rodzaju|ksi\u0119ga rut|ksi\u0119ga sofoniasza|ksi\u0119ga "
-    u"s\u0119dzi\u00F3w|ksi\u0119ga tobiasza|ksi\u0119ga wyj\u015Bcia|ksi\u0119ga zachariasza|lamen"
-    u"tacje|laod|lb|liczb|list do efezjan|list do filemona|list do filipian|list do galat\u00F3w|li"
-    u"st do hebrajczyk\u00F3w|list do kolosan|list do laodycejczyk\u00F3w|list do rzymian|list do t"
-    u"ytusa|list jeremiasza|list jr|list \u015Bw\\. jakuba|list \u015Bw\\. judy|lm|mar(ek)?|mat(eus"
-    u"z)?|mdr|mi|mk|ml|mod man|modlitwa manassesa|mt|m\u0105dro\u015B\u0107 syracha|na|ne|ody|oz|pi"
-    u"e\u015B\u0144 nad pie\u015Bniami|pie\u015B\u0144 trzech( m\u0142odzie\u0144c\u00F3w)?|pnp|prz"
-    u"|ps( dod)?|ps sal|psalm dodatkowy|psalmy( salomona)?|pwt|rdz|rt|rz|sdz|so|syr|tb|treny|tt|wj|"
-    u"wyj|za|zuz(anna)?|\u0142k|\u0142uk(asz)?|(1) ?(ezd|j|kor|krl|krn|ksi\u0119ga ezdrasza|ksi"
+    u"\\b(ab(diasza)?|ag(geusza)?|am(osa)?|ap(okalipsa( \u015Bw\\. jana)?)?|ba|bel( i smok)?|daniel"
+    u"a|dn|dodatki do ksi\u0119gi estery|dz(ieje( apostolskie)?)?|ef(ezjan)?|eklezjastesa|est( gr)?"
+    u"|estery|ewangelia wed\u0142ug \u015Bw\\. jana|ewangelia wed\u0142ug \u015Bw\\. marka|ewangeli"
+    u"a wed\u0142ug \u015Bw\\. mateusza|ewangelia wed\u0142ug \u015Bw\\. \u0142ukasza|ez(d(rasza)?)"
+    u"?|ezechiela|filemona|filipian|flm|flp|ga(lat\u00F3w)?|gen|ha(bakuka)?|hbr|hebrajczyk\u00F3w|h"
+    u"i(ob(a)?)?|iz(ajasza)?|j(akuba)?|jan(a)?|jdt|jeremiasza|jk|jl|joela|jon(asza)?|joz(uego)?|jr|"
+    u"jud(a)?|judy|kap\u0142(a\u0144ska)?|kaznodzieja|koh(eleta)?|kol(osan)?|kp\u0142|ksi\u0119ga a"
+    u"bdiasza|ksi\u0119ga aggeusza|ksi\u0119ga amosa|ksi\u0119ga barucha|ksi\u0119ga daniela|ksi"
+    u"\u0119ga estery|ksi\u0119ga ezdrasza|ksi\u0119ga ezechiela|ksi\u0119ga habakuka|ksi\u0119ga h"
+    u"ioba|ksi\u0119ga izajasza|ksi\u0119ga jeremiasza|ksi\u0119ga joela|ksi\u0119ga jonasza|ksi"
+    u"\u0119ga jozuego|ksi\u0119ga judyty|ksi\u0119ga kap\u0142a\u0144ska|ksi\u0119ga koheleta|ksi"
+    u"\u0119ga liczb|ksi\u0119ga malachiasza|ksi\u0119ga micheasza|ksi\u0119ga m\u0105dro\u015Bci|k"
+    u"si\u0119ga nahuma|ksi\u0119ga nehemiasza|ksi\u0119ga ozeasza|ksi\u0119ga powt\u00F3rzonego pr"
+    u"awa|ksi\u0119ga przys\u0142\u00F3w|ksi\u0119ga psalm\u00F3w|ksi\u0119ga rodzaju|ksi\u0119ga r"
+    u"ut|ksi\u0119ga sofoniasza|ksi\u0119ga s\u0119dzi\u00F3w|ksi\u0119ga tobiasza|ksi\u0119ga wyj"
+    u"\u015Bcia|ksi\u0119ga zachariasza|lamentacje|laod|lb|liczb|list do efezjan|list do filemona|l"
+    u"ist do filipian|list do galat\u00F3w|list do hebrajczyk\u00F3w|list do kolosan|list do laodyc"
+    u"ejczyk\u00F3w|list do rzymian|list do tytusa|list jeremiasza|list jr|list \u015Bw\\. jakuba|l"
+    u"ist \u015Bw\\. judy|lm|malachiasza|mar(ek)?|marka|mat(eusz(a)?)?|mdr|mi(cheasza)?|mk|ml|mod m"
+    u"an|modlitwa manassesa|mt|m\u0105dro\u015B\u0107 syracha|na(huma)?|ne(hemiasza)?|ody|oz(easza)"
+    u"?|pie\u015Bni nad pie\u015Bniami|pie\u015B\u0144 nad pie\u015Bniami|pie\u015B\u0144 trzech( m"
+    u"\u0142odzie\u0144c\u00F3w)?|pnp|powt\u00F3rzonego prawa|prz(ys\u0142\u00F3w)?|ps( dod)?|ps sa"
+    u"l|psalm dodatkowy|psalmy( salomona)?|psalm\u00F3w|pwt|rdz|rodzaju|rt|rut|rz(ymian)?|sdz|so(fo"
+    u"niasza)?|syr|s\u0119dzi\u00F3w|tb|treny|tt|tytusa|wj|wyj(\u015Bcia)?|za(chariasza)?|zuz(anna)"
+    u"?|\u0142k|\u0142uk(asz(a)?)?|(1|1\\.|i) ?(ezd|j(ana)?|kor(yntian)?|krl|krn|kronik|kr\u00F3lew"
+    u"ska|ksi\u0119ga ezdrasza|ksi\u0119ga kronik|ksi\u0119ga kr\u00F3lewska|ksi\u0119ga machabejsk"
+    u"a|ksi\u0119ga samuela|list do koryntian|list do tesaloniczan|list do tymoteusza|list \u015Bw"
+    u"\\. jana|list \u015Bw\\. piotra|mch|p(iotra)?|sam(uela)?|sm|tes(aloniczan)?|tm|tymoteusza)|(2"
+    u"|2\\.|ii) ?(ezd|j(ana)?|kor(yntian)?|krl|krn|kronik|kr\u00F3lewska|ksi\u0119ga ezdrasza|ksi"
     u"\u0119ga kronik|ksi\u0119ga kr\u00F3lewska|ksi\u0119ga machabejska|ksi\u0119ga samuela|list d"
     u"o koryntian|list do tesaloniczan|list do tymoteusza|list \u015Bw\\. jana|list \u015Bw\\. piot"
-    u"ra|mch|p|sam|sm|tes|tm)|(2) ?(ezd|j|kor|krl|krn|ksi\u0119ga ezdrasza|ksi\u0119ga kronik|ksi"
-    u"\u0119ga kr\u00F3lewska|ksi\u0119ga machabejska|ksi\u0119ga samuela|list do koryntian|list do"
-    u" tesaloniczan|list do tymoteusza|list \u015Bw\\. jana|list \u015Bw\\. piotra|mch|p|sam|sm|tes"
-    u"|tm)|(3) ?(j|ksi\u0119ga machabejska|list \u015Bw\\. jana|mch)|(4) ?(ksi\u0119ga machabejska|"
-    u"mch))\\.? *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?)?([;, ]"
-    u"+[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?)?)*";
+    u"ra|mch|p(iotra)?|sam(uela)?|sm|tes(aloniczan)?|tm|tymoteusza)|(3|3\\.|iii) ?(j(ana)?|ksi"
+    u"\u0119ga machabejska|list \u015Bw\\. jana|mch)|(4|4\\.|iv) ?(ksi\u0119ga machabejska|mch))\\."
+    u"? *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1"
+    u",3}( *[\\:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?)?)*";
 
+constexpr const char16_t* kSlFurther1[] = {u"Geneza", u"Gen", u"1Mz", u"1. Mz", u"1.Mz", u"I Mz"};
+constexpr const char16_t* kSlFurther2[] = {u"Eksodus", u"Exo", u"2Mz", u"2. Mz", u"2.Mz", u"II Mz"};
+constexpr const char16_t* kSlFurther3[] = {u"Levitik", u"Lev", u"3Mz", u"3. Mz", u"3.Mz", u"III Mz"};
+constexpr const char16_t* kSlFurther4[] = {u"Numeri", u"Num", u"4Mz", u"4. Mz", u"4.Mz", u"IV Mz"};
+constexpr const char16_t* kSlFurther5[] = {u"Devteronomij", u"Deu", u"5mz"};
+constexpr const char16_t* kSlFurther9[] = {u"1 Samuel", u"1Samuel", u"1Sam", u"1. Sam", u"1.Sam", u"I Sam", u"1. Samuel", u"1.Samuel", u"I Samuel"};
+constexpr const char16_t* kSlFurther10[] = {u"2 Samuel", u"2Samuel", u"2Sam", u"2. Sam", u"2.Sam", u"II Sam", u"2. Samuel", u"2.Samuel", u"II Samuel"};
+constexpr const char16_t* kSlFurther11[] = {u"1 Kraljev", u"1Kraljev", u"1Kr", u"1. Kr", u"1.Kr", u"I Kr", u"1. Kraljev", u"1.Kraljev", u"I Kraljev"};
+constexpr const char16_t* kSlFurther12[] = {u"2 Kraljev", u"2Kraljev", u"2Kr", u"2. Kr", u"2.Kr", u"II Kr", u"2. Kraljev", u"2.Kraljev", u"II Kraljev"};
+constexpr const char16_t* kSlFurther13[] = {u"1 Kroniska", u"1Kroniska", u"1Krn", u"1. Krn", u"1.Krn", u"I Krn", u"1. Kroniska", u"1.Kroniska", u"I Kroniska"};
+constexpr const char16_t* kSlFurther14[] = {u"2 Kroniska", u"2Kroniska", u"2Krn", u"2. Krn", u"2.Krn", u"II Krn", u"2. Kroniska", u"2.Kroniska", u"II Kroniska"};
+constexpr const char16_t* kSlFurther25[] = {u"Zalostinke", u"Zal"};
+constexpr const char16_t* kSlFurther50[] = {u"1Mkb", u"1. Mkb", u"1.Mkb", u"I Mkb"};
+constexpr const char16_t* kSlFurther51[] = {u"2Mkb", u"2. Mkb", u"2.Mkb", u"II Mkb"};
+constexpr const char16_t* kSlFurther52[] = {u"3Ezd", u"3. Ezd", u"3.Ezd", u"III Ezd"};
+constexpr const char16_t* kSlFurther55[] = {u"3Mkb", u"3. Mkb", u"3.Mkb", u"III Mkb"};
+constexpr const char16_t* kSlFurther56[] = {u"4Ezd", u"4. Ezd", u"4.Ezd", u"IV Ezd"};
+constexpr const char16_t* kSlFurther57[] = {u"4Mkb", u"4. Mkb", u"4.Mkb", u"IV Mkb"};
+constexpr const char16_t* kSlFurther61[] = {u"Matej"};
+constexpr const char16_t* kSlFurther62[] = {u"Marko"};
+constexpr const char16_t* kSlFurther63[] = {u"Luka"};
+constexpr const char16_t* kSlFurther64[] = {u"Janez"};
+constexpr const char16_t* kSlFurther65[] = {u"Dela"};
+constexpr const char16_t* kSlFurther67[] = {u"1 Korincanom", u"1Korincanom", u"1Kor", u"1. Kor", u"1.Kor", u"I Kor", u"1. Korincanom", u"1.Korincanom", u"I Korincanom"};
+constexpr const char16_t* kSlFurther68[] = {u"2 Korincanom", u"2Korincanom", u"2Kor", u"2. Kor", u"2.Kor", u"II Kor", u"2. Korincanom", u"2.Korincanom", u"II Korincanom"};
+constexpr const char16_t* kSlFurther69[] = {u"Galacanom"};
+constexpr const char16_t* kSlFurther70[] = {u"Efezanom"};
+constexpr const char16_t* kSlFurther72[] = {u"Kolosanom"};
+constexpr const char16_t* kSlFurther73[] = {u"1 Tesalonicanom", u"1Tesalonicanom", u"1Tes", u"1. Tes", u"1.Tes", u"I Tes", u"1. Tesalonicanom", u"1.Tesalonicanom", u"I Tesalonicanom"};
+constexpr const char16_t* kSlFurther74[] = {u"2 Tesalonicanom", u"2Tesalonicanom", u"2Tes", u"2. Tes", u"2.Tes", u"II Tes", u"2. Tesalonicanom", u"2.Tesalonicanom", u"II Tesalonicanom"};
+constexpr const char16_t* kSlFurther75[] = {u"1 Timotej", u"1Timotej", u"1Tim", u"1. Tim", u"1.Tim", u"I Tim", u"1. Timotej", u"1.Timotej", u"I Timotej"};
+constexpr const char16_t* kSlFurther76[] = {u"2 Timotej", u"2Timotej", u"2Tim", u"2. Tim", u"2.Tim", u"II Tim", u"2. Timotej", u"2.Timotej", u"II Timotej"};
+constexpr const char16_t* kSlFurther78[] = {u"Filemon"};
+constexpr const char16_t* kSlFurther80[] = {u"Jakob"};
+constexpr const char16_t* kSlFurther81[] = {u"1 Peter", u"1Peter", u"1Pet", u"1 Pet", u"1Pt", u"1. Pt", u"1.Pt", u"I Pt", u"1. Peter", u"1.Peter", u"I Peter", u"1. Pet", u"1.Pet", u"I Pet"};
+constexpr const char16_t* kSlFurther82[] = {u"2 Peter", u"2Peter", u"2Pet", u"2 Pet", u"2Pt", u"2. Pt", u"2.Pt", u"II Pt", u"2. Peter", u"2.Peter", u"II Peter", u"2. Pet", u"2.Pet", u"II Pet"};
+constexpr const char16_t* kSlFurther83[] = {u"1 Janez", u"1Janez", u"1Jn", u"1. Jn", u"1.Jn", u"I Jn", u"1. Janez", u"1.Janez", u"I Janez"};
+constexpr const char16_t* kSlFurther84[] = {u"2 Janez", u"2Janez", u"2Jn", u"2. Jn", u"2.Jn", u"II Jn", u"2. Janez", u"2.Janez", u"II Janez"};
+constexpr const char16_t* kSlFurther85[] = {u"3 Janez", u"3Janez", u"3Jn", u"3. Jn", u"3.Jn", u"III Jn", u"3. Janez", u"3.Janez", u"III Janez"};
+constexpr const char16_t* kSlFurther86[] = {u"Juda"};
 constexpr BookFurtherNames kSlFurtherNames[kRecordBookCount] = {
+    {6, kSlFurther1},
+    {6, kSlFurther2},
+    {6, kSlFurther3},
+    {6, kSlFurther4},
+    {3, kSlFurther5},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
+    {9, kSlFurther9},
+    {9, kSlFurther10},
+    {9, kSlFurther11},
+    {9, kSlFurther12},
+    {9, kSlFurther13},
+    {9, kSlFurther14},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
@@ -3606,6 +4277,7 @@ constexpr BookFurtherNames kSlFurtherNames[kRecordBookCount] = {
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
+    {2, kSlFurther25},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
@@ -3630,55 +4302,43 @@ constexpr BookFurtherNames kSlFurtherNames[kRecordBookCount] = {
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
+    {4, kSlFurther50},
+    {4, kSlFurther51},
+    {4, kSlFurther52},
     {0, nullptr},
     {0, nullptr},
+    {4, kSlFurther55},
+    {4, kSlFurther56},
+    {4, kSlFurther57},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
+    {1, kSlFurther61},
+    {1, kSlFurther62},
+    {1, kSlFurther63},
+    {1, kSlFurther64},
+    {1, kSlFurther65},
     {0, nullptr},
+    {9, kSlFurther67},
+    {9, kSlFurther68},
+    {1, kSlFurther69},
+    {1, kSlFurther70},
     {0, nullptr},
+    {1, kSlFurther72},
+    {9, kSlFurther73},
+    {9, kSlFurther74},
+    {9, kSlFurther75},
+    {9, kSlFurther76},
     {0, nullptr},
+    {1, kSlFurther78},
     {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
+    {1, kSlFurther80},
+    {14, kSlFurther81},
+    {14, kSlFurther82},
+    {9, kSlFurther83},
+    {9, kSlFurther84},
+    {9, kSlFurther85},
+    {1, kSlFurther86},
     {0, nullptr},
 };
 constexpr const char16_t* const kSlDisplayNames[kRecordBookCount][3] = {
@@ -3771,26 +4431,53 @@ constexpr const char16_t* const kSlDisplayNames[kRecordBookCount][3] = {
     {u"Razodetje", u"Razodetje", u"Raz"},
 };
 constexpr const char16_t kSlScanPattern[] =
-    u"\\b(abd(ija)?|ag(ej)?|am(os)?|apd|apostolska dela|bar(uh)?|bel( in zmaj)?|dan(iel)?|dod ps|do"
-    u"datki k esteri|dodatni psalm|druga knjiga kraljev|druga knjiga makabejcev|druga kroni\u0161ka"
-    u" knjiga|druga mojzesova knjiga|druga samuelova knjiga|drugo janezovo pismo|drugo petrovo pism"
-    u"o|drugo pismo korin\u010Danom|drugo pismo tesaloni\u010Danom|drugo pismo timoteju|ef(e\u017Ea"
-    u"nom)?|est( gr)?|estera|ezekiel|ezk|ezr(a)?|filemonu|filipljanom|flm|flp|gal(a\u010Danom)?|hab"
-    u"(akuk)?|heb(rejcem)?|iz(aija)?|jak(obovo pismo)?|janezu|jdt|jer( pis)?|jeremija|jeremijevo pi"
-    u"smo|jl|jn|job|joel|jon(a)?|joz(ue)?|jud(ita)?|judovo pismo|kol(o\u0161anom)?|laod|lk|luku|mal"
-    u"(ahija)?|man(asejeva molitev)?|marku|mateju|mdr|mih(ej)?|modrost|mr|mt|nah(um)?|neh(emija)?|o"
-    u"de|oz(ej)?|pes treh|pesem treh mladeni\u010Dev|peta mojzesova knjiga|pismo laodikejcem|prd|pr"
-    u"egovori|prg|pridigar|prva knjiga kraljev|prva knjiga makabejcev|prva kroni\u0161ka knjiga|prv"
-    u"a mojzesova knjiga|prva samuelova knjiga|prvo janezovo pismo|prvo petrovo pismo|prvo pismo ko"
-    u"rin\u010Danom|prvo pismo tesaloni\u010Danom|prvo pismo timoteju|ps( sal)?|psalmi|raz(odetje)?"
-    u"|rim(ljanom)?|rut(a)?|salomonovi psalmi|sir(ah)?|sod(niki)?|sof(onija)?|suz(ana)?|tit(u)?|tob"
-    u"(ija)?|tretja ezdrova knjiga|tretja knjiga makabejcev|tretja mojzesova knjiga|tretje janezovo"
-    u" pismo|visoka pesem|vp|zah(arija)?|\u010Detrta ezdrova knjiga|\u010Detrta knjiga makabejcev|"
-    u"\u010Detrta mojzesova knjiga|\u017Eal(ostinke)?|(1) ?(jn|kor|kr(n)?|mkb|mz|pt|sam|tes|tim)|(2"
-    u") ?(jn|kor|kr(n)?|mkb|mz|pt|sam|tes|tim)|(3) ?(ezd|jn|mkb|mz)|(4) ?(ezd|mkb|mz)|(5) ?(mz))\\."
-    u"? *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1"
-    u",3}( *[\\:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?)?)*";
+    u"\\b(abd(ija)?|ag(ej)?|am(os)?|apd|apostolska dela|bar(uh)?|bel( in zmaj)?|dan(iel)?|dela|deu|"
+    u"devteronomij|dod ps|dodatki k esteri|dodatni psalm|druga knjiga kraljev|druga knjiga makabejc"
+    u"ev|druga kroni\u0161ka knjiga|druga mojzesova knjiga|druga samuelova knjiga|drugo janezovo pi"
+    u"smo|drugo petrovo pismo|drugo pismo korin\u010Danom|drugo pismo tesaloni\u010Danom|drugo pism"
+    u"o timoteju|ef(ezanom)?|efe\u017Eanom|eksodus|est( gr)?|estera|exo|ezekiel|ezk|ezr(a)?|filemon"
+    u"(u)?|filipljanom|flm|flp|gal(acanom)?|gala\u010Danom|gen(eza)?|hab(akuk)?|heb(rejcem)?|iz(aij"
+    u"a)?|jak(ob(ovo pismo)?)?|janez(u)?|jdt|jer( pis)?|jeremija|jeremijevo pismo|jl|jn|job|joel|jo"
+    u"n(a)?|joz(ue)?|jud(a)?|judita|judovo pismo|kol(osanom)?|kolo\u0161anom|laod|lev(itik)?|lk|luk"
+    u"a|luku|mal(ahija)?|man(asejeva molitev)?|marko|marku|matej(u)?|mdr|mih(ej)?|modrost|mr|mt|nah"
+    u"(um)?|neh(emija)?|num(eri)?|ode|oz(ej)?|pes treh|pesem treh mladeni\u010Dev|peta mojzesova kn"
+    u"jiga|pismo laodikejcem|prd|pregovori|prg|pridigar|prva knjiga kraljev|prva knjiga makabejcev|"
+    u"prva kroni\u0161ka knjiga|prva mojzesova knjiga|prva samuelova knjiga|prvo janezovo pismo|prv"
+    u"o petrovo pismo|prvo pismo korin\u010Danom|prvo pismo tesaloni\u010Danom|prvo pismo timoteju|"
+    u"ps( sal)?|psalmi|raz(odetje)?|rim(ljanom)?|rut(a)?|salomonovi psalmi|sir(ah)?|sod(niki)?|sof("
+    u"onija)?|suz(ana)?|tit(u)?|tob(ija)?|tretja ezdrova knjiga|tretja knjiga makabejcev|tretja moj"
+    u"zesova knjiga|tretje janezovo pismo|visoka pesem|vp|zah(arija)?|zal(ostinke)?|\u010Detrta ezd"
+    u"rova knjiga|\u010Detrta knjiga makabejcev|\u010Detrta mojzesova knjiga|\u017Eal(ostinke)?|(1|"
+    u"1\\.|i) ?(janez|jn|kor(incanom)?|kr(aljev)?|krn|kroniska|mkb|mz|pet(er)?|pt|sam(uel)?|tes(alo"
+    u"nicanom)?|tim(otej)?)|(2|2\\.|ii) ?(janez|jn|kor(incanom)?|kr(aljev)?|krn|kroniska|mkb|mz|pet"
+    u"(er)?|pt|sam(uel)?|tes(alonicanom)?|tim(otej)?)|(3|3\\.|iii) ?(ezd|janez|jn|mkb|mz)|(4|4\\.|i"
+    u"v) ?(ezd|mkb|mz)|(5) ?(mz))\\.? *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[,:\\.]"
+    u" *[0-9]{1,3})?)?([;, ]+[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[\\:\\.] *[0-9]{"
+    u"1,3})?)?)*";
 
+constexpr const char16_t* kSqFurther9[] = {u"I i Samuelit", u"1Sam", u"I Sam", u"1Sa", u"I Sa"};
+constexpr const char16_t* kSqFurther10[] = {u"II i Samuelit", u"2Sam", u"II Sam", u"2Sa", u"II Sa"};
+constexpr const char16_t* kSqFurther11[] = {u"I i Mbret\u00EBrve", u"1Mbr", u"I Mbr", u"1Mb", u"I Mb"};
+constexpr const char16_t* kSqFurther12[] = {u"II i Mbret\u00EBrve", u"2Mbr", u"II Mbr", u"2Mb", u"II Mb"};
+constexpr const char16_t* kSqFurther13[] = {u"I i Kronikave", u"1Kron", u"I Kron", u"1Kr", u"I Kr"};
+constexpr const char16_t* kSqFurther14[] = {u"II i Kronikave", u"2Kron", u"II Kron", u"2Kr", u"II Kr"};
+constexpr const char16_t* kSqFurther50[] = {u"I i Makabenjve", u"1Mak", u"I Mak"};
+constexpr const char16_t* kSqFurther51[] = {u"II i Makabenjve", u"2Mak", u"II Mak"};
+constexpr const char16_t* kSqFurther52[] = {u"I i Esdr\u00EBs", u"1Esd", u"I Esd"};
+constexpr const char16_t* kSqFurther55[] = {u"III i Makabenjve", u"3Mak", u"III Mak"};
+constexpr const char16_t* kSqFurther56[] = {u"II i Esdr\u00EBs", u"2Esd", u"II Esd"};
+constexpr const char16_t* kSqFurther57[] = {u"IV i Makabenjve", u"4Mak", u"IV Mak"};
+constexpr const char16_t* kSqFurther67[] = {u"I e Korintasve", u"1Kor", u"I Kor"};
+constexpr const char16_t* kSqFurther68[] = {u"II e Korintasve", u"2Kor", u"II Kor"};
+constexpr const char16_t* kSqFurther73[] = {u"I e Thesalonikasve", u"1Th", u"I Th"};
+constexpr const char16_t* kSqFurther74[] = {u"II e Thesalonikasve", u"2Th", u"II Th"};
+constexpr const char16_t* kSqFurther75[] = {u"I e Timoteut", u"1Tim", u"I Tim"};
+constexpr const char16_t* kSqFurther76[] = {u"II e Timoteut", u"2Tim", u"II Tim"};
+constexpr const char16_t* kSqFurther81[] = {u"I e Pjetrit", u"1Pjt", u"I Pjt"};
+constexpr const char16_t* kSqFurther82[] = {u"II e Pjetrit", u"2Pjt", u"II Pjt"};
+constexpr const char16_t* kSqFurther83[] = {u"I e Gjonit", u"1Gjn", u"I Gjn"};
+constexpr const char16_t* kSqFurther84[] = {u"II e Gjonit", u"2Gjn", u"II Gjn"};
+constexpr const char16_t* kSqFurther85[] = {u"III e Gjonit", u"3Gjn", u"III Gjn"};
 constexpr BookFurtherNames kSqFurtherNames[kRecordBookCount] = {
     {0, nullptr},
     {0, nullptr},
@@ -3800,6 +4487,12 @@ constexpr BookFurtherNames kSqFurtherNames[kRecordBookCount] = {
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
+    {5, kSqFurther9},
+    {5, kSqFurther10},
+    {5, kSqFurther11},
+    {5, kSqFurther12},
+    {5, kSqFurther13},
+    {5, kSqFurther14},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
@@ -3835,8 +4528,14 @@ constexpr BookFurtherNames kSqFurtherNames[kRecordBookCount] = {
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
+    {3, kSqFurther50},
+    {3, kSqFurther51},
+    {3, kSqFurther52},
     {0, nullptr},
     {0, nullptr},
+    {3, kSqFurther55},
+    {3, kSqFurther56},
+    {3, kSqFurther57},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
@@ -3846,37 +4545,25 @@ constexpr BookFurtherNames kSqFurtherNames[kRecordBookCount] = {
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
+    {3, kSqFurther67},
+    {3, kSqFurther68},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
+    {3, kSqFurther73},
+    {3, kSqFurther74},
+    {3, kSqFurther75},
+    {3, kSqFurther76},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
+    {3, kSqFurther81},
+    {3, kSqFurther82},
+    {3, kSqFurther83},
+    {3, kSqFurther84},
+    {3, kSqFurther85},
     {0, nullptr},
     {0, nullptr},
 };
@@ -3981,15 +4668,38 @@ constexpr const char16_t kSqScanPattern[] =
     u"t|ps sol|psa(lmet( e solomonit)?)?|psalmi shtes\u00EB|rom(ak\u00EBve)?|rt|ruth(i)?|sf|sht est"
     u"|shtesat e esterit|sir(aku)?|sof(onia)?|suz(ana)?|tb|tit(it)?|tob(ia)?|ungjilli sipas gjonit|"
     u"ungjilli sipas luk\u00EBs|ungjilli sipas markut|ungjilli sipas mateut|urt|vaj(timet)?|vep(rat"
-    u" e apostujve)?|vj|za(k(aria)?)?|zan(afilla)?|zb(ul(esa)?)?|zk|(1) ?(e gjonit|e korintasve|e p"
-    u"jetrit|e thesalonikasve|e timoteut|esd|gjn|i esdr\u00EBs|i kronikave|i makabenjve|i mbret"
-    u"\u00EBrve|i samuelit|kor|kr(on)?|mak|mb(r)?|pjt|sa(m)?|th|tim)|(2) ?(e gjonit|e korintasve|e "
-    u"pjetrit|e thesalonikasve|e timoteut|esd|gjn|i esdr\u00EBs|i kronikave|i makabenjve|i mbret"
-    u"\u00EBrve|i samuelit|kor|kr(on)?|mak|mb(r)?|pjt|sa(m)?|th|tim)|(3) ?(e gjonit|gjn|i makabenjv"
-    u"e|mak)|(4) ?(i makabenjve|mak))\\.? *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[,:"
-    u"\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[\\:\\.] *[0"
-    u"-9]{1,3})?)?)*";
+    u" e apostujve)?|vj|za(k(aria)?)?|zan(afilla)?|zb(ul(esa)?)?|zk|(1|i) ?(e gjonit|e korintasve|e"
+    u" pjetrit|e thesalonikasve|e timoteut|esd|gjn|i esdr\u00EBs|i kronikave|i makabenjve|i mbret"
+    u"\u00EBrve|i samuelit|kor|kr(on)?|mak|mb(r)?|pjt|sa(m)?|th|tim)|(2|ii) ?(e gjonit|e korintasve"
+    u"|e pjetrit|e thesalonikasve|e timoteut|esd|gjn|i esdr\u00EBs|i kronikave|i makabenjve|i mbret"
+    u"\u00EBrve|i samuelit|kor|kr(on)?|mak|mb(r)?|pjt|sa(m)?|th|tim)|(3|iii) ?(e gjonit|gjn|i makab"
+    u"enjve|mak)|(4|iv) ?(i makabenjve|mak))\\.? *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3"
+    u"}( *[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[\\:"
+    u"\\.] *[0-9]{1,3})?)?)*";
 
+constexpr const char16_t* kTnFurther9[] = {u"1Samuele", u"1Sam"};
+constexpr const char16_t* kTnFurther10[] = {u"2Samuele", u"2Sam"};
+constexpr const char16_t* kTnFurther11[] = {u"1Dikgosi", u"1Dikg"};
+constexpr const char16_t* kTnFurther12[] = {u"2Dikgosi", u"2Dikg"};
+constexpr const char16_t* kTnFurther13[] = {u"1Ditirafalo", u"1Ditir"};
+constexpr const char16_t* kTnFurther14[] = {u"2Ditirafalo", u"2Ditir"};
+constexpr const char16_t* kTnFurther50[] = {u"1Maccabees", u"1Macc", u"1Mac"};
+constexpr const char16_t* kTnFurther51[] = {u"2Maccabees", u"2Macc", u"2Mac"};
+constexpr const char16_t* kTnFurther52[] = {u"1Esdras", u"1Esdr", u"1Esd"};
+constexpr const char16_t* kTnFurther55[] = {u"3Maccabees", u"3Macc", u"3Mac"};
+constexpr const char16_t* kTnFurther56[] = {u"2Esdras", u"2Esdr", u"2Esd"};
+constexpr const char16_t* kTnFurther57[] = {u"4Maccabees", u"4Macc", u"4Mac"};
+constexpr const char16_t* kTnFurther67[] = {u"1Bakorintha", u"1Bak"};
+constexpr const char16_t* kTnFurther68[] = {u"2Bakorintha", u"2Bak"};
+constexpr const char16_t* kTnFurther73[] = {u"1Bathesalonika", u"1Bath"};
+constexpr const char16_t* kTnFurther74[] = {u"2Bathesalonika", u"2Bath"};
+constexpr const char16_t* kTnFurther75[] = {u"1Timotheo", u"1Tim"};
+constexpr const char16_t* kTnFurther76[] = {u"2Timotheo", u"2Tim"};
+constexpr const char16_t* kTnFurther81[] = {u"1Petere", u"1Pet"};
+constexpr const char16_t* kTnFurther82[] = {u"2Petere", u"2Pet"};
+constexpr const char16_t* kTnFurther83[] = {u"1Johane", u"1Joh"};
+constexpr const char16_t* kTnFurther84[] = {u"2Johane", u"2Joh"};
+constexpr const char16_t* kTnFurther85[] = {u"3Johane", u"3Joh"};
 constexpr BookFurtherNames kTnFurtherNames[kRecordBookCount] = {
     {0, nullptr},
     {0, nullptr},
@@ -3999,6 +4709,12 @@ constexpr BookFurtherNames kTnFurtherNames[kRecordBookCount] = {
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
+    {2, kTnFurther9},
+    {2, kTnFurther10},
+    {2, kTnFurther11},
+    {2, kTnFurther12},
+    {2, kTnFurther13},
+    {2, kTnFurther14},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
@@ -4034,8 +4750,14 @@ constexpr BookFurtherNames kTnFurtherNames[kRecordBookCount] = {
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
+    {3, kTnFurther50},
+    {3, kTnFurther51},
+    {3, kTnFurther52},
     {0, nullptr},
     {0, nullptr},
+    {3, kTnFurther55},
+    {3, kTnFurther56},
+    {3, kTnFurther57},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
@@ -4045,37 +4767,25 @@ constexpr BookFurtherNames kTnFurtherNames[kRecordBookCount] = {
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
+    {2, kTnFurther67},
+    {2, kTnFurther68},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
+    {2, kTnFurther73},
+    {2, kTnFurther74},
+    {2, kTnFurther75},
+    {2, kTnFurther76},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
+    {2, kTnFurther81},
+    {2, kTnFurther82},
+    {2, kTnFurther83},
+    {2, kTnFurther84},
+    {2, kTnFurther85},
     {0, nullptr},
     {0, nullptr},
 };
@@ -4193,23 +4903,23 @@ constexpr const char16_t* kAfFurther5[] = {u"Deuteronomy", u"Deut", u"Deuteronom
 constexpr const char16_t* kAfFurther6[] = {u"Joshua", u"Jos", u"Josh", u"Josua"};
 constexpr const char16_t* kAfFurther7[] = {u"Judges", u"Rig", u"Judg", u"Rigters"};
 constexpr const char16_t* kAfFurther8[] = {u"Ruth", u"Rut", u"Rth"};
-constexpr const char16_t* kAfFurther9[] = {u"1 Samuel", u"1 Sam", u"1 Sa", u"1Samuel", u"1Sam", u"1Sa"};
-constexpr const char16_t* kAfFurther10[] = {u"2 Samuel", u"2 Sam", u"2 Sa", u"2Samuel", u"2Sam", u"2Sa"};
-constexpr const char16_t* kAfFurther11[] = {u"1 Kings", u"1 Kon", u"1 Kgs", u"1 Konings", u"1 Ko", u"1Konings", u"1Kon", u"1Ko"};
-constexpr const char16_t* kAfFurther12[] = {u"2 Kings", u"2 Kon", u"2 Kgs", u"2 Konings", u"2 Ko", u"2Konings", u"2Kon", u"2Ko"};
-constexpr const char16_t* kAfFurther13[] = {u"1 Chronicles", u"1 Kron", u"1 Chron", u"1 Kronieke", u"1 Kr", u"1Kronieke", u"1Kron", u"1Kr"};
-constexpr const char16_t* kAfFurther14[] = {u"2 Chronicles", u"2 Kron", u"2 Chron", u"2 Kronieke", u"2 Kr", u"2Kronieke", u"2Kron", u"2Kr"};
+constexpr const char16_t* kAfFurther9[] = {u"1 Samuel", u"1 Sam", u"1 Sa", u"1Samuel", u"1Sam", u"1Sa", u"1. Samuel", u"1.Samuel", u"I Samuel", u"1. Sam", u"1.Sam", u"I Sam", u"1. Sa", u"1.Sa", u"I Sa"};
+constexpr const char16_t* kAfFurther10[] = {u"2 Samuel", u"2 Sam", u"2 Sa", u"2Samuel", u"2Sam", u"2Sa", u"2. Samuel", u"2.Samuel", u"II Samuel", u"2. Sam", u"2.Sam", u"II Sam", u"2. Sa", u"2.Sa", u"II Sa"};
+constexpr const char16_t* kAfFurther11[] = {u"1 Kings", u"1 Kon", u"1 Kgs", u"1 Konings", u"1 Ko", u"1Konings", u"1Kon", u"1Ko", u"1. Konings", u"1.Konings", u"I Konings", u"1. Kon", u"1.Kon", u"I Kon", u"1. Ko", u"1.Ko", u"I Ko", u"1Kings", u"1. Kings", u"1.Kings", u"I Kings", u"1Kgs", u"1. Kgs", u"1.Kgs", u"I Kgs"};
+constexpr const char16_t* kAfFurther12[] = {u"2 Kings", u"2 Kon", u"2 Kgs", u"2 Konings", u"2 Ko", u"2Konings", u"2Kon", u"2Ko", u"2. Konings", u"2.Konings", u"II Konings", u"2. Kon", u"2.Kon", u"II Kon", u"2. Ko", u"2.Ko", u"II Ko", u"2Kings", u"2. Kings", u"2.Kings", u"II Kings", u"2Kgs", u"2. Kgs", u"2.Kgs", u"II Kgs"};
+constexpr const char16_t* kAfFurther13[] = {u"1 Chronicles", u"1 Kron", u"1 Chron", u"1 Kronieke", u"1 Kr", u"1Kronieke", u"1Kron", u"1Kr", u"1. Kronieke", u"1.Kronieke", u"I Kronieke", u"1. Kron", u"1.Kron", u"I Kron", u"1. Kr", u"1.Kr", u"I Kr", u"1Chronicles", u"1. Chronicles", u"1.Chronicles", u"I Chronicles", u"1Chron", u"1. Chron", u"1.Chron", u"I Chron"};
+constexpr const char16_t* kAfFurther14[] = {u"2 Chronicles", u"2 Kron", u"2 Chron", u"2 Kronieke", u"2 Kr", u"2Kronieke", u"2Kron", u"2Kr", u"2. Kronieke", u"2.Kronieke", u"II Kronieke", u"2. Kron", u"2.Kron", u"II Kron", u"2. Kr", u"2.Kr", u"II Kr", u"2Chronicles", u"2. Chronicles", u"2.Chronicles", u"II Chronicles", u"2Chron", u"2. Chron", u"2.Chron", u"II Chron"};
 constexpr const char16_t* kAfFurther15[] = {u"Ezra", u"Esra", u"Esr"};
 constexpr const char16_t* kAfFurther16[] = {u"Nehemiah", u"Neh", u"Nehemia"};
 constexpr const char16_t* kAfFurther17[] = {u"Esther", u"Est", u"Esth", u"Ester"};
 constexpr const char16_t* kAfFurther18[] = {u"Job"};
 constexpr const char16_t* kAfFurther19[] = {u"Psalm", u"Psa", u"Pslm", u"Psalms", u"Ps"};
-constexpr const char16_t* kAfFurther20[] = {u"Proverbs", u"Spr", u"Prov", u"Spreuke"};
+constexpr const char16_t* kAfFurther20[] = {u"Proverbs", u"Spr", u"Prov", u"Spreuke", u"Spreuke van Salomo"};
 constexpr const char16_t* kAfFurther21[] = {u"Ecclesiastes", u"Pred", u"Eccles", u"Prediker"};
-constexpr const char16_t* kAfFurther22[] = {u"Song of Solomon", u"Hoogl", u"Song", u"Hooglied", u"Hl"};
+constexpr const char16_t* kAfFurther22[] = {u"Song of Solomon", u"Hoogl", u"Song", u"Hooglied", u"Hl", u"Hooglied van Salomo"};
 constexpr const char16_t* kAfFurther23[] = {u"Isaiah", u"Jes", u"Isa", u"Jesaja"};
 constexpr const char16_t* kAfFurther24[] = {u"Jeremiah", u"Jer", u"Jeremia"};
-constexpr const char16_t* kAfFurther25[] = {u"Lamentations", u"Klaagl", u"Lam", u"Klaagliedere", u"Kl"};
+constexpr const char16_t* kAfFurther25[] = {u"Lamentations", u"Klaagl", u"Lam", u"Klaagliedere", u"Kl", u"Klaagliedere van Jeremia"};
 constexpr const char16_t* kAfFurther26[] = {u"Ezekiel", u"Eseg", u"Ezek", u"Esegi\u00EBl", u"Esegiel"};
 constexpr const char16_t* kAfFurther27[] = {u"Daniel", u"Dan", u"Dani\u00EBl"};
 constexpr const char16_t* kAfFurther28[] = {u"Hosea", u"Hos"};
@@ -4234,14 +4944,14 @@ constexpr const char16_t* kAfFurther46[] = {u"Letter of Jeremiah", u"Br Jer", u"
 constexpr const char16_t* kAfFurther47[] = {u"Song of Three Youths", u"Drie jongm", u"Song of Three", u"Lied van die drie jongmanne"};
 constexpr const char16_t* kAfFurther48[] = {u"Susanna", u"Sus"};
 constexpr const char16_t* kAfFurther49[] = {u"Bel and the Dragon", u"Bel", u"Bel en die draak"};
-constexpr const char16_t* kAfFurther50[] = {u"1 Maccabees", u"1 Makk", u"1 Macc", u"1 Makkabe\u00EBrs", u"1 Mak", u"1 Makkabeers", u"1Makkabe\u00EBrs", u"1Makk", u"1Mak"};
-constexpr const char16_t* kAfFurther51[] = {u"2 Maccabees", u"2 Makk", u"2 Macc", u"2 Makkabe\u00EBrs", u"2 Mak", u"2 Makkabeers", u"2Makkabe\u00EBrs", u"2Makk", u"2Mak"};
-constexpr const char16_t* kAfFurther52[] = {u"1 Esdras", u"1 Esdr", u"1 Esd", u"1Esdras", u"1Esdr", u"1Esd"};
+constexpr const char16_t* kAfFurther50[] = {u"1 Maccabees", u"1 Makk", u"1 Macc", u"1 Makkabe\u00EBrs", u"1 Mak", u"1 Makkabeers", u"1Makkabe\u00EBrs", u"1Makk", u"1Mak", u"1. Makkabe\u00EBrs", u"1.Makkabe\u00EBrs", u"I Makkabe\u00EBrs", u"1. Makk", u"1.Makk", u"I Makk", u"1. Mak", u"1.Mak", u"I Mak", u"1Maccabees", u"1. Maccabees", u"1.Maccabees", u"I Maccabees", u"1Macc", u"1. Macc", u"1.Macc", u"I Macc", u"1Makkabeers", u"1. Makkabeers", u"1.Makkabeers", u"I Makkabeers"};
+constexpr const char16_t* kAfFurther51[] = {u"2 Maccabees", u"2 Makk", u"2 Macc", u"2 Makkabe\u00EBrs", u"2 Mak", u"2 Makkabeers", u"2Makkabe\u00EBrs", u"2Makk", u"2Mak", u"2. Makkabe\u00EBrs", u"2.Makkabe\u00EBrs", u"II Makkabe\u00EBrs", u"2. Makk", u"2.Makk", u"II Makk", u"2. Mak", u"2.Mak", u"II Mak", u"2Maccabees", u"2. Maccabees", u"2.Maccabees", u"II Maccabees", u"2Macc", u"2. Macc", u"2.Macc", u"II Macc", u"2Makkabeers", u"2. Makkabeers", u"2.Makkabeers", u"II Makkabeers"};
+constexpr const char16_t* kAfFurther52[] = {u"1 Esdras", u"1 Esdr", u"1 Esd", u"1Esdras", u"1Esdr", u"1Esd", u"1. Esdras", u"1.Esdras", u"I Esdras", u"1. Esdr", u"1.Esdr", u"I Esdr", u"1. Esd", u"1.Esd", u"I Esd"};
 constexpr const char16_t* kAfFurther53[] = {u"Prayer of Manasseh", u"Man", u"Pr of Man", u"Gebed van Manasse"};
 constexpr const char16_t* kAfFurther54[] = {u"Additional Psalm", u"Byk Ps", u"Add Psalm", u"Bykomende psalm"};
-constexpr const char16_t* kAfFurther55[] = {u"3 Maccabees", u"3 Makk", u"3 Macc", u"3 Makkabe\u00EBrs", u"3 Mak", u"3 Makkabeers", u"3Makkabe\u00EBrs", u"3Makk", u"3Mak"};
-constexpr const char16_t* kAfFurther56[] = {u"2 Esdras", u"2 Esdr", u"2 Esd", u"2Esdras", u"2Esdr", u"2Esd"};
-constexpr const char16_t* kAfFurther57[] = {u"4 Maccabees", u"4 Makk", u"4 Macc", u"4 Makkabe\u00EBrs", u"4 Mak", u"4 Makkabeers", u"4Makkabe\u00EBrs", u"4Makk", u"4Mak"};
+constexpr const char16_t* kAfFurther55[] = {u"3 Maccabees", u"3 Makk", u"3 Macc", u"3 Makkabe\u00EBrs", u"3 Mak", u"3 Makkabeers", u"3Makkabe\u00EBrs", u"3Makk", u"3Mak", u"3. Makkabe\u00EBrs", u"3.Makkabe\u00EBrs", u"III Makkabe\u00EBrs", u"3. Makk", u"3.Makk", u"III Makk", u"3. Mak", u"3.Mak", u"III Mak", u"3Maccabees", u"3. Maccabees", u"3.Maccabees", u"III Maccabees", u"3Macc", u"3. Macc", u"3.Macc", u"III Macc", u"3Makkabeers", u"3. Makkabeers", u"3.Makkabeers", u"III Makkabeers"};
+constexpr const char16_t* kAfFurther56[] = {u"2 Esdras", u"2 Esdr", u"2 Esd", u"2Esdras", u"2Esdr", u"2Esd", u"2. Esdras", u"2.Esdras", u"II Esdras", u"2. Esdr", u"2.Esdr", u"II Esdr", u"2. Esd", u"2.Esd", u"II Esd"};
+constexpr const char16_t* kAfFurther57[] = {u"4 Maccabees", u"4 Makk", u"4 Macc", u"4 Makkabe\u00EBrs", u"4 Mak", u"4 Makkabeers", u"4Makkabe\u00EBrs", u"4Makk", u"4Mak", u"4. Makkabe\u00EBrs", u"4.Makkabe\u00EBrs", u"IV Makkabe\u00EBrs", u"4. Makk", u"4.Makk", u"IV Makk", u"4. Mak", u"4.Mak", u"IV Mak", u"4Maccabees", u"4. Maccabees", u"4.Maccabees", u"IV Maccabees", u"4Macc", u"4. Macc", u"4.Macc", u"IV Macc", u"4Makkabeers", u"4. Makkabeers", u"4.Makkabeers", u"IV Makkabeers"};
 constexpr const char16_t* kAfFurther58[] = {u"Ode", u"Od", u"Odes"};
 constexpr const char16_t* kAfFurther59[] = {u"Psalms of Solomon", u"Ps Sal", u"Ps Solomon", u"Psalms van Salomo"};
 constexpr const char16_t* kAfFurther60[] = {u"Epistle to the Laodiceans", u"Laod", u"Laodiceans", u"Brief aan die Laodisense"};
@@ -4251,25 +4961,25 @@ constexpr const char16_t* kAfFurther63[] = {u"Luke", u"Luk", u"Lukas", u"Lk"};
 constexpr const char16_t* kAfFurther64[] = {u"John", u"Joh", u"Johannes", u"Jn"};
 constexpr const char16_t* kAfFurther65[] = {u"Acts", u"Hand", u"Handelinge"};
 constexpr const char16_t* kAfFurther66[] = {u"Romans", u"Rom", u"Romeine"};
-constexpr const char16_t* kAfFurther67[] = {u"1 Corinthians", u"1 Kor", u"1 Cor", u"1 Korinti\u00EBrs", u"1 Korintiers", u"1Korinti\u00EBrs", u"1Kor"};
-constexpr const char16_t* kAfFurther68[] = {u"2 Corinthians", u"2 Kor", u"2 Cor", u"2 Korinti\u00EBrs", u"2 Korintiers", u"2Korinti\u00EBrs", u"2Kor"};
+constexpr const char16_t* kAfFurther67[] = {u"1 Corinthians", u"1 Kor", u"1 Cor", u"1 Korinti\u00EBrs", u"1 Korintiers", u"1Korinti\u00EBrs", u"1Kor", u"1. Korinti\u00EBrs", u"1.Korinti\u00EBrs", u"I Korinti\u00EBrs", u"1. Kor", u"1.Kor", u"I Kor", u"1Corinthians", u"1. Corinthians", u"1.Corinthians", u"I Corinthians", u"1Cor", u"1. Cor", u"1.Cor", u"I Cor", u"1Korintiers", u"1. Korintiers", u"1.Korintiers", u"I Korintiers"};
+constexpr const char16_t* kAfFurther68[] = {u"2 Corinthians", u"2 Kor", u"2 Cor", u"2 Korinti\u00EBrs", u"2 Korintiers", u"2Korinti\u00EBrs", u"2Kor", u"2. Korinti\u00EBrs", u"2.Korinti\u00EBrs", u"II Korinti\u00EBrs", u"2. Kor", u"2.Kor", u"II Kor", u"2Corinthians", u"2. Corinthians", u"2.Corinthians", u"II Corinthians", u"2Cor", u"2. Cor", u"2.Cor", u"II Cor", u"2Korintiers", u"2. Korintiers", u"2.Korintiers", u"II Korintiers"};
 constexpr const char16_t* kAfFurther69[] = {u"Galatians", u"Gal", u"Galasi\u00EBrs", u"Galasiers"};
 constexpr const char16_t* kAfFurther70[] = {u"Ephesians", u"Ef", u"Ephes", u"Efesi\u00EBrs", u"Efesiers"};
-constexpr const char16_t* kAfFurther71[] = {u"Philippians", u"Fil", u"Phil", u"Filippense"};
+constexpr const char16_t* kAfFurther71[] = {u"Philippians", u"Fil", u"Phil", u"Filippense", u"Filipense"};
 constexpr const char16_t* kAfFurther72[] = {u"Colossians", u"Kol", u"Col", u"Kolossense"};
-constexpr const char16_t* kAfFurther73[] = {u"1 Thessalonians", u"1 Tess", u"1 Thess", u"1 Tessalonisense", u"1 Tes", u"1Tessalonisense", u"1Tess", u"1Tes"};
-constexpr const char16_t* kAfFurther74[] = {u"2 Thessalonians", u"2 Tess", u"2 Thess", u"2 Tessalonisense", u"2 Tes", u"2Tessalonisense", u"2Tess", u"2Tes"};
-constexpr const char16_t* kAfFurther75[] = {u"1 Timothy", u"1 Tim", u"1 Timoteus", u"1Timoteus", u"1Tim"};
-constexpr const char16_t* kAfFurther76[] = {u"2 Timothy", u"2 Tim", u"2 Timoteus", u"2Timoteus", u"2Tim"};
+constexpr const char16_t* kAfFurther73[] = {u"1 Thessalonians", u"1 Tess", u"1 Thess", u"1 Tessalonisense", u"1 Tes", u"1Tessalonisense", u"1Tess", u"1Tes", u"1. Tessalonisense", u"1.Tessalonisense", u"I Tessalonisense", u"1. Tess", u"1.Tess", u"I Tess", u"1. Tes", u"1.Tes", u"I Tes", u"1Thessalonians", u"1. Thessalonians", u"1.Thessalonians", u"I Thessalonians", u"1Thess", u"1. Thess", u"1.Thess", u"I Thess"};
+constexpr const char16_t* kAfFurther74[] = {u"2 Thessalonians", u"2 Tess", u"2 Thess", u"2 Tessalonisense", u"2 Tes", u"2Tessalonisense", u"2Tess", u"2Tes", u"2 Thessalonisense", u"2. Tessalonisense", u"2.Tessalonisense", u"II Tessalonisense", u"2. Tess", u"2.Tess", u"II Tess", u"2. Tes", u"2.Tes", u"II Tes", u"2Thessalonians", u"2. Thessalonians", u"2.Thessalonians", u"II Thessalonians", u"2Thess", u"2. Thess", u"2.Thess", u"II Thess", u"2Thessalonisense", u"2. Thessalonisense", u"2.Thessalonisense", u"II Thessalonisense"};
+constexpr const char16_t* kAfFurther75[] = {u"1 Timothy", u"1 Tim", u"1 Timoteus", u"1Timoteus", u"1Tim", u"1. Timoteus", u"1.Timoteus", u"I Timoteus", u"1. Tim", u"1.Tim", u"I Tim", u"1Timothy", u"1. Timothy", u"1.Timothy", u"I Timothy"};
+constexpr const char16_t* kAfFurther76[] = {u"2 Timothy", u"2 Tim", u"2 Timoteus", u"2Timoteus", u"2Tim", u"2. Timoteus", u"2.Timoteus", u"II Timoteus", u"2. Tim", u"2.Tim", u"II Tim", u"2Timothy", u"2. Timothy", u"2.Timothy", u"II Timothy"};
 constexpr const char16_t* kAfFurther77[] = {u"Titus", u"Tit"};
 constexpr const char16_t* kAfFurther78[] = {u"Philemon", u"Filem", u"Philem", u"Filemon", u"Flm"};
 constexpr const char16_t* kAfFurther79[] = {u"Hebrews", u"Heb", u"Hebre\u00EBrs", u"Hebreers"};
 constexpr const char16_t* kAfFurther80[] = {u"James", u"Jak", u"Jakobus"};
-constexpr const char16_t* kAfFurther81[] = {u"1 Peter", u"1 Pet", u"1 Petrus", u"1 Pe", u"1Petrus", u"1Pet", u"1Pe"};
-constexpr const char16_t* kAfFurther82[] = {u"2 Peter", u"2 Pet", u"2 Petrus", u"2 Pe", u"2Petrus", u"2Pet", u"2Pe"};
-constexpr const char16_t* kAfFurther83[] = {u"1 John", u"1 Joh", u"1 Johannes", u"1 Jn", u"1Johannes", u"1Joh", u"1Jn"};
-constexpr const char16_t* kAfFurther84[] = {u"2 John", u"2 Joh", u"2 Johannes", u"2 Jn", u"2Johannes", u"2Joh", u"2Jn"};
-constexpr const char16_t* kAfFurther85[] = {u"3 John", u"3 Joh", u"3 Johannes", u"3 Jn", u"3Johannes", u"3Joh", u"3Jn"};
+constexpr const char16_t* kAfFurther81[] = {u"1 Peter", u"1 Pet", u"1 Petrus", u"1 Pe", u"1Petrus", u"1Pet", u"1Pe", u"1. Petrus", u"1.Petrus", u"I Petrus", u"1. Pet", u"1.Pet", u"I Pet", u"1. Pe", u"1.Pe", u"I Pe", u"1Peter", u"1. Peter", u"1.Peter", u"I Peter"};
+constexpr const char16_t* kAfFurther82[] = {u"2 Peter", u"2 Pet", u"2 Petrus", u"2 Pe", u"2Petrus", u"2Pet", u"2Pe", u"2. Petrus", u"2.Petrus", u"II Petrus", u"2. Pet", u"2.Pet", u"II Pet", u"2. Pe", u"2.Pe", u"II Pe", u"2Peter", u"2. Peter", u"2.Peter", u"II Peter"};
+constexpr const char16_t* kAfFurther83[] = {u"1 John", u"1 Joh", u"1 Johannes", u"1 Jn", u"1Johannes", u"1Joh", u"1Jn", u"1. Johannes", u"1.Johannes", u"I Johannes", u"1. Joh", u"1.Joh", u"I Joh", u"1. Jn", u"1.Jn", u"I Jn", u"1John", u"1. John", u"1.John", u"I John"};
+constexpr const char16_t* kAfFurther84[] = {u"2 John", u"2 Joh", u"2 Johannes", u"2 Jn", u"2Johannes", u"2Joh", u"2Jn", u"2. Johannes", u"2.Johannes", u"II Johannes", u"2. Joh", u"2.Joh", u"II Joh", u"2. Jn", u"2.Jn", u"II Jn", u"2John", u"2. John", u"2.John", u"II John"};
+constexpr const char16_t* kAfFurther85[] = {u"3 John", u"3 Joh", u"3 Johannes", u"3 Jn", u"3Johannes", u"3Joh", u"3Jn", u"3. Johannes", u"3.Johannes", u"III Johannes", u"3. Joh", u"3.Joh", u"III Joh", u"3. Jn", u"3.Jn", u"III Jn", u"3John", u"3. John", u"3.John", u"III John"};
 constexpr const char16_t* kAfFurther86[] = {u"Jude", u"Jud", u"Judas"};
 constexpr const char16_t* kAfFurther87[] = {u"Revelation", u"Op", u"Rev", u"Openbaring"};
 constexpr BookFurtherNames kAfFurtherNames[kRecordBookCount] = {
@@ -4281,23 +4991,23 @@ constexpr BookFurtherNames kAfFurtherNames[kRecordBookCount] = {
     {4, kAfFurther6},
     {4, kAfFurther7},
     {3, kAfFurther8},
-    {6, kAfFurther9},
-    {6, kAfFurther10},
-    {8, kAfFurther11},
-    {8, kAfFurther12},
-    {8, kAfFurther13},
-    {8, kAfFurther14},
+    {15, kAfFurther9},
+    {15, kAfFurther10},
+    {25, kAfFurther11},
+    {25, kAfFurther12},
+    {25, kAfFurther13},
+    {25, kAfFurther14},
     {3, kAfFurther15},
     {3, kAfFurther16},
     {4, kAfFurther17},
     {1, kAfFurther18},
     {5, kAfFurther19},
-    {4, kAfFurther20},
+    {5, kAfFurther20},
     {4, kAfFurther21},
-    {5, kAfFurther22},
+    {6, kAfFurther22},
     {4, kAfFurther23},
     {3, kAfFurther24},
-    {5, kAfFurther25},
+    {6, kAfFurther25},
     {5, kAfFurther26},
     {3, kAfFurther27},
     {2, kAfFurther28},
@@ -4322,14 +5032,14 @@ constexpr BookFurtherNames kAfFurtherNames[kRecordBookCount] = {
     {4, kAfFurther47},
     {2, kAfFurther48},
     {3, kAfFurther49},
-    {9, kAfFurther50},
-    {9, kAfFurther51},
-    {6, kAfFurther52},
+    {30, kAfFurther50},
+    {30, kAfFurther51},
+    {15, kAfFurther52},
     {4, kAfFurther53},
     {4, kAfFurther54},
-    {9, kAfFurther55},
-    {6, kAfFurther56},
-    {9, kAfFurther57},
+    {30, kAfFurther55},
+    {15, kAfFurther56},
+    {30, kAfFurther57},
     {3, kAfFurther58},
     {4, kAfFurther59},
     {4, kAfFurther60},
@@ -4339,25 +5049,25 @@ constexpr BookFurtherNames kAfFurtherNames[kRecordBookCount] = {
     {4, kAfFurther64},
     {3, kAfFurther65},
     {3, kAfFurther66},
-    {7, kAfFurther67},
-    {7, kAfFurther68},
+    {25, kAfFurther67},
+    {25, kAfFurther68},
     {4, kAfFurther69},
     {5, kAfFurther70},
-    {4, kAfFurther71},
+    {5, kAfFurther71},
     {4, kAfFurther72},
-    {8, kAfFurther73},
-    {8, kAfFurther74},
-    {5, kAfFurther75},
-    {5, kAfFurther76},
+    {25, kAfFurther73},
+    {30, kAfFurther74},
+    {15, kAfFurther75},
+    {15, kAfFurther76},
     {2, kAfFurther77},
     {5, kAfFurther78},
     {4, kAfFurther79},
     {3, kAfFurther80},
-    {7, kAfFurther81},
-    {7, kAfFurther82},
-    {7, kAfFurther83},
-    {7, kAfFurther84},
-    {7, kAfFurther85},
+    {20, kAfFurther81},
+    {20, kAfFurther82},
+    {20, kAfFurther83},
+    {20, kAfFurther84},
+    {20, kAfFurther85},
     {3, kAfFurther86},
     {4, kAfFurther87},
 };
@@ -4456,134 +5166,186 @@ constexpr const char16_t kAfScanPattern[] =
     u"ykomende psalm|byvoegings tot ester|col(ossians)?|dan(iel)?|dani\u00EBl|deut(eronomium)?|deut"
     u"eronomy|drie jongm|eccles(iastes)?|ef(esiers)?|efesi\u00EBrs|eks(odus)?|ephes(ians)?|epistle "
     u"to the laodiceans|eseg(iel)?|esegi\u00EBl|esr(a)?|est( byv)?|ester|esth(er)?|exo(dus)?|ezek(i"
-    u"el)?|ezra|fil(em(on)?)?|filippense|flm|gal(asiers)?|galasi\u00EBrs|galatians|ge(bed van manas"
-    u"se)?|gen(esis)?|hab(akkuk)?|habakuk|hag(gai)?|hand(elinge)?|heb(reers)?|hebrews|hebre\u00EBrs"
-    u"|hl|hoogl(ied)?|hos(ea)?|isa(iah)?|jak(obus)?|james|jdt(h)?|jer(emia(h)?)?|jes(aja)?|jl|jn(h)"
-    u"?|job|joel|joh(annes)?|john|jon(a(h)?)?|jos(h(ua)?)?|josua|jo\u00EBl|jud(as)?|jude|judg(es)?|"
-    u"judit(h)?|kl(aagl(iedere)?)?|kol(ossense)?|lam(entations)?|laod(iceans)?|let jer|letter of je"
-    u"remiah|lev(iticus)?|levitikus|lied van die drie jongmanne|lk|luk(as)?|luke|mal(achi)?|maleagi"
-    u"|man|mark(us)?|mat(t(eus)?)?|mattheus|matthew|mi(cah)?|miga|mk|mrk|nah(um)?|neh(emia(h)?)?|nu"
-    u"m(bers)?|numeri|obad(iah)?|obadja|obd|od(e(s)?)?|op(enbaring)?|phil(em(on)?)?|philippians|pr "
-    u"of man|prayer of manasseh|pred(iker)?|prov(erbs)?|ps( sal)?|ps solomon|psa(lm(s( of solomon)?"
-    u")?)?|psalms van salomo|pslm|rev(elation)?|rig(ters)?|rom(ans)?|romeine|rth|rut(h)?|sag(aria)?"
-    u"|sef(anja)?|sir(ach)?|sirag|song( of solomon)?|song of three( youths)?|spr(euke)?|sus(anna)?|"
-    u"tit(us)?|tob(it)?|wisd of sol|wisdom of solomon|wysh(eid van salomo)?|zech(ariah)?|zeph(aniah"
-    u")?|(1) ?(chron(icles)?|cor(inthians)?|esd(r(as)?)?|jn|joh(annes)?|john|kgs|kings|ko(n(ings)?)"
-    u"?|kor(intiers)?|korinti\u00EBrs|kr(on(ieke)?)?|macc(abees)?|mak(k(abeers)?)?|makkabe\u00EBrs|"
-    u"pe(t(er)?)?|petrus|sa(m(uel)?)?|tes(s(alonisense)?)?|thess(alonians)?|tim(oteus)?|timothy)|(2"
-    u") ?(chron(icles)?|cor(inthians)?|esd(r(as)?)?|jn|joh(annes)?|john|kgs|kings|ko(n(ings)?)?|kor"
-    u"(intiers)?|korinti\u00EBrs|kr(on(ieke)?)?|macc(abees)?|mak(k(abeers)?)?|makkabe\u00EBrs|pe(t("
-    u"er)?)?|petrus|sa(m(uel)?)?|tes(s(alonisense)?)?|thess(alonians)?|tim(oteus)?|timothy)|(3) ?(j"
-    u"n|joh(annes)?|john|macc(abees)?|mak(k(abeers)?)?|makkabe\u00EBrs)|(4) ?(macc(abees)?|mak(k(ab"
-    u"eers)?)?|makkabe\u00EBrs))\\.? *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[,:\\.] "
-    u"*[0-9]{1,3})?)?([;, ]+[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[\\:\\.] *[0-9]{1"
-    u",3})?)?)*";
+    u"el)?|ezra|fil(em(on)?)?|filipense|filippense|flm|gal(asiers)?|galasi\u00EBrs|galatians|ge(bed"
+    u" van manasse)?|gen(esis)?|hab(akkuk)?|habakuk|hag(gai)?|hand(elinge)?|heb(reers)?|hebrews|heb"
+    u"re\u00EBrs|hl|hoogl(ied( van salomo)?)?|hos(ea)?|isa(iah)?|jak(obus)?|james|jdt(h)?|jer(emia("
+    u"h)?)?|jes(aja)?|jl|jn(h)?|job|joel|joh(annes)?|john|jon(a(h)?)?|jos(h(ua)?)?|josua|jo\u00EBl|"
+    u"jud(as)?|jude|judg(es)?|judit(h)?|kl(aagl(iedere( van jeremia)?)?)?|kol(ossense)?|lam(entatio"
+    u"ns)?|laod(iceans)?|let jer|letter of jeremiah|lev(iticus)?|levitikus|lied van die drie jongma"
+    u"nne|lk|luk(as)?|luke|mal(achi)?|maleagi|man|mark(us)?|mat(t(eus)?)?|mattheus|matthew|mi(cah)?"
+    u"|miga|mk|mrk|nah(um)?|neh(emia(h)?)?|num(bers)?|numeri|obad(iah)?|obadja|obd|od(e(s)?)?|op(en"
+    u"baring)?|phil(em(on)?)?|philippians|pr of man|prayer of manasseh|pred(iker)?|prov(erbs)?|ps( "
+    u"sal)?|ps solomon|psa(lm(s( of solomon)?)?)?|psalms van salomo|pslm|rev(elation)?|rig(ters)?|r"
+    u"om(ans)?|romeine|rth|rut(h)?|sag(aria)?|sef(anja)?|sir(ach)?|sirag|song( of solomon)?|song of"
+    u" three( youths)?|spr(euke( van salomo)?)?|sus(anna)?|tit(us)?|tob(it)?|wisd of sol|wisdom of "
+    u"solomon|wysh(eid van salomo)?|zech(ariah)?|zeph(aniah)?|(1|1\\.|i) ?(chron(icles)?|cor(inthia"
+    u"ns)?|esd(r(as)?)?|jn|joh(annes)?|john|kgs|kings|ko(n(ings)?)?|kor(intiers)?|korinti\u00EBrs|k"
+    u"r(on(ieke)?)?|macc(abees)?|mak(k(abeers)?)?|makkabe\u00EBrs|pe(t(er)?)?|petrus|sa(m(uel)?)?|t"
+    u"es(s(alonisense)?)?|thess(alonians)?|tim(oteus)?|timothy)|(2|2\\.|ii) ?(chron(icles)?|cor(int"
+    u"hians)?|esd(r(as)?)?|jn|joh(annes)?|john|kgs|kings|ko(n(ings)?)?|kor(intiers)?|korinti\u00EBr"
+    u"s|kr(on(ieke)?)?|macc(abees)?|mak(k(abeers)?)?|makkabe\u00EBrs|pe(t(er)?)?|petrus|sa(m(uel)?)"
+    u"?|tes(s(alonisense)?)?|thess(alonians)?|thessalonisense|tim(oteus)?|timothy)|(3|3\\.|iii) ?(j"
+    u"n|joh(annes)?|john|macc(abees)?|mak(k(abeers)?)?|makkabe\u00EBrs)|(4|4\\.|iv) ?(macc(abees)?|"
+    u"mak(k(abeers)?)?|makkabe\u00EBrs))\\.? *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *"
+    u"[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[\\:\\.] "
+    u"*[0-9]{1,3})?)?)*";
 
-constexpr const char16_t* kInFurther9[] = {u"1Samuel", u"1Sam"};
-constexpr const char16_t* kInFurther10[] = {u"2Samuel", u"2Sam"};
-constexpr const char16_t* kInFurther11[] = {u"1Raja-raja", u"1Raj"};
-constexpr const char16_t* kInFurther12[] = {u"2Raja-raja", u"2Raj"};
-constexpr const char16_t* kInFurther13[] = {u"1Tawarikh", u"1Taw"};
-constexpr const char16_t* kInFurther14[] = {u"2Tawarikh", u"2Taw"};
-constexpr const char16_t* kInFurther67[] = {u"1Korintus", u"1Kor"};
-constexpr const char16_t* kInFurther68[] = {u"2Korintus", u"2Kor"};
-constexpr const char16_t* kInFurther73[] = {u"1Tesalonika", u"1Tes"};
-constexpr const char16_t* kInFurther74[] = {u"2Tesalonika", u"2Tes"};
-constexpr const char16_t* kInFurther75[] = {u"1Timotius", u"1Tim"};
-constexpr const char16_t* kInFurther76[] = {u"2Timotius", u"2Tim"};
-constexpr const char16_t* kInFurther81[] = {u"1Petrus", u"1Ptr"};
-constexpr const char16_t* kInFurther82[] = {u"2Petrus", u"2Ptr"};
-constexpr const char16_t* kInFurther83[] = {u"1Yohanes", u"1Yoh"};
-constexpr const char16_t* kInFurther84[] = {u"2Yohanes", u"2Yoh"};
-constexpr const char16_t* kInFurther85[] = {u"3Yohanes", u"3Yoh"};
+constexpr const char16_t* kInFurther1[] = {u"Genesis"};
+constexpr const char16_t* kInFurther2[] = {u"Exodus"};
+constexpr const char16_t* kInFurther3[] = {u"I", u"Leviticus"};
+constexpr const char16_t* kInFurther4[] = {u"Numbers"};
+constexpr const char16_t* kInFurther5[] = {u"Deuteronomy"};
+constexpr const char16_t* kInFurther6[] = {u"Joshua"};
+constexpr const char16_t* kInFurther7[] = {u"H", u"Ha", u"Jud", u"Judges"};
+constexpr const char16_t* kInFurther8[] = {u"Ruth"};
+constexpr const char16_t* kInFurther9[] = {u"1Samuel", u"1Sam", u"1 Sa", u"1Sa", u"I Sa", u"I Samuel", u"ISamuel", u"I Sam"};
+constexpr const char16_t* kInFurther10[] = {u"2Samuel", u"2Sam", u"2 Sa", u"2Sa", u"II Sa", u"II Samuel", u"IISa", u"IISamuel", u"II Sam"};
+constexpr const char16_t* kInFurther11[] = {u"1Raja-raja", u"1Raj", u"1 Raja", u"1 Kgs", u"1 Kings", u"1 Ra", u"1Kgs", u"1Kings", u"1Ra", u"I Kgs", u"I Kings", u"I Ra", u"I Raja-raja", u"IKgs", u"IKings", u"IRa", u"IRaja-raja", u"I Raj", u"1Raja", u"I Raja"};
+constexpr const char16_t* kInFurther12[] = {u"2Raja-raja", u"2Raj", u"2 Raja", u"2 Kgs", u"2 Kings", u"2 Ra", u"2Kgs", u"2Kings", u"2Ra", u"II Kgs", u"II Kings", u"II Ra", u"II Raja-raja", u"IIKgs", u"IIKings", u"IIRa", u"IIRaja-raja", u"II Raj", u"2Raja", u"II Raja"};
+constexpr const char16_t* kInFurther13[] = {u"1Tawarikh", u"1Taw", u"1 Chronicles", u"1 Ta", u"1Chronicles", u"1Ta", u"I Chronicles", u"I Ta", u"IChronicles", u"ITa", u"I Tawarikh", u"I Taw"};
+constexpr const char16_t* kInFurther14[] = {u"2Tawarikh", u"2Taw", u"2 Chronicles", u"2 Ta", u"2Chronicles", u"2Ta", u"II Chronicles", u"II Ta", u"IIChronicles", u"IITa", u"II Tawarikh", u"II Taw"};
+constexpr const char16_t* kInFurther16[] = {u"N", u"Nehemiah"};
+constexpr const char16_t* kInFurther17[] = {u"Esther"};
+constexpr const char16_t* kInFurther18[] = {u"Ayu", u"Job"};
+constexpr const char16_t* kInFurther19[] = {u"Maz", u"Psalms", u"Psm", u"Pss"};
+constexpr const char16_t* kInFurther20[] = {u"A", u"Proverbs"};
+constexpr const char16_t* kInFurther21[] = {u"Ecclesiastes", u"P", u"Pengk"};
+constexpr const char16_t* kInFurther22[] = {u"Canticle of Canticles", u"Coc", u"Song of Solomon", u"Song of Songs", u"Sos"};
+constexpr const char16_t* kInFurther23[] = {u"Isa", u"Isaiah", u"Iyes", u"Ye"};
+constexpr const char16_t* kInFurther24[] = {u"Jeremiah"};
+constexpr const char16_t* kInFurther25[] = {u"Lamentations"};
+constexpr const char16_t* kInFurther26[] = {u"Ezekiel"};
+constexpr const char16_t* kInFurther27[] = {u"D"};
+constexpr const char16_t* kInFurther29[] = {u"Joel", u"Yoe"};
+constexpr const char16_t* kInFurther30[] = {u"Amo"};
+constexpr const char16_t* kInFurther31[] = {u"Obadiah"};
+constexpr const char16_t* kInFurther32[] = {u"Jonah"};
+constexpr const char16_t* kInFurther33[] = {u"Micah", u"Mik"};
+constexpr const char16_t* kInFurther35[] = {u"Habakkuk"};
+constexpr const char16_t* kInFurther36[] = {u"Zephaniah"};
+constexpr const char16_t* kInFurther37[] = {u"Haggai"};
+constexpr const char16_t* kInFurther38[] = {u"Zak", u"Zechariah"};
+constexpr const char16_t* kInFurther39[] = {u"Malachi"};
+constexpr const char16_t* kInFurther50[] = {u"1Maccabees", u"I Maccabees", u"1Macc", u"I Macc", u"1Mac", u"I Mac"};
+constexpr const char16_t* kInFurther51[] = {u"2Maccabees", u"II Maccabees", u"2Macc", u"II Macc", u"2Mac", u"II Mac"};
+constexpr const char16_t* kInFurther52[] = {u"1Esdras", u"I Esdras", u"1Esdr", u"I Esdr", u"1Esd", u"I Esd"};
+constexpr const char16_t* kInFurther55[] = {u"3Maccabees", u"III Maccabees", u"3Macc", u"III Macc", u"3Mac", u"III Mac"};
+constexpr const char16_t* kInFurther56[] = {u"2Esdras", u"II Esdras", u"2Esdr", u"II Esdr", u"2Esd", u"II Esd"};
+constexpr const char16_t* kInFurther57[] = {u"4Maccabees", u"IV Maccabees", u"4Macc", u"IV Macc", u"4Mac", u"IV Mac"};
+constexpr const char16_t* kInFurther61[] = {u"Ma", u"Matthew", u"Mt"};
+constexpr const char16_t* kInFurther62[] = {u"Mark", u"Mk", u"Mr"};
+constexpr const char16_t* kInFurther63[] = {u"L", u"Lk", u"Luke"};
+constexpr const char16_t* kInFurther64[] = {u"J", u"Jn", u"Jo", u"John", u"Y", u"Yo"};
+constexpr const char16_t* kInFurther65[] = {u"Acts"};
+constexpr const char16_t* kInFurther66[] = {u"R", u"Rom", u"Romans"};
+constexpr const char16_t* kInFurther67[] = {u"1Korintus", u"1Kor", u"1 C", u"1 Corinthians", u"1C", u"1Corinthians", u"1Ko", u"I C", u"I Corinthians", u"I Ko", u"IC", u"ICorinthians", u"IKo", u"I Korintus", u"I Kor", u"1 Ko"};
+constexpr const char16_t* kInFurther68[] = {u"2Korintus", u"2Kor", u"2 C", u"2 Corinthians", u"2 Ko", u"2C", u"2Corinthians", u"2Ko", u"II C", u"II Corinthians", u"II Ko", u"IIC", u"IICorinthians", u"IIKo", u"II Korintus", u"II Kor"};
+constexpr const char16_t* kInFurther69[] = {u"G", u"Galatians"};
+constexpr const char16_t* kInFurther70[] = {u"E", u"Ephesians"};
+constexpr const char16_t* kInFurther71[] = {u"F", u"Fili", u"Ph", u"Philippians", u"Php"};
+constexpr const char16_t* kInFurther72[] = {u"C", u"Colossians"};
+constexpr const char16_t* kInFurther73[] = {u"1Tesalonika", u"1Tes", u"1 Te", u"1 Thessalonians", u"1Te", u"1Thessalonians", u"I Te", u"I Thessalonians", u"ITe", u"IThessalonians", u"I Tesalonika", u"I Tes"};
+constexpr const char16_t* kInFurther74[] = {u"2Tesalonika", u"2Tes", u"2 Te", u"2 Thessalonians", u"2Te", u"2Thessalonians", u"II Te", u"II Thessalonians", u"IITe", u"IIThessalonians", u"II Tesalonika", u"II Tes"};
+constexpr const char16_t* kInFurther75[] = {u"1Timotius", u"1Tim", u"1 Ti", u"1 Timothy", u"1Ti", u"1Timothy", u"I Ti", u"I Timothy", u"ITimothy", u"I Timotius", u"I Tim"};
+constexpr const char16_t* kInFurther76[] = {u"2Timotius", u"2Tim", u"2 Ti", u"2 Timothy", u"2Ti", u"2Timothy", u"II Ti", u"II Timothy", u"IITi", u"IITimothy", u"II Timotius", u"II Tim"};
+constexpr const char16_t* kInFurther78[] = {u"File", u"Philemon", u"Phlm", u"Phm"};
+constexpr const char16_t* kInFurther79[] = {u"He", u"Hebrews"};
+constexpr const char16_t* kInFurther80[] = {u"James", u"Jas"};
+constexpr const char16_t* kInFurther81[] = {u"1Petrus", u"1Ptr", u"1 Pe", u"1 Peter", u"1Pe", u"1Peter", u"I Pe", u"I Peter", u"I Petrus", u"I Ptr", u"IPe", u"IPeter", u"IPetrus", u"IPtr"};
+constexpr const char16_t* kInFurther82[] = {u"2Petrus", u"2Ptr", u"2 Pe", u"2 Peter", u"2Pe", u"2Peter", u"II Pe", u"II Peter", u"II Petrus", u"II Ptr", u"IIPe", u"IIPeter", u"IIPetrus", u"IIPtr"};
+constexpr const char16_t* kInFurther83[] = {u"1Yohanes", u"1Yoh", u"1 Jn", u"1 John", u"1 Yo", u"1Jn", u"1John", u"1Yo", u"I Jn", u"I John", u"I Yo", u"IJn", u"IJohn", u"IYo", u"I Yohanes", u"I Yoh"};
+constexpr const char16_t* kInFurther84[] = {u"2Yohanes", u"2Yoh", u"2 Jn", u"2 John", u"2 Yo", u"2Jn", u"2John", u"2Yo", u"II Jn", u"II John", u"II Yo", u"IIJn", u"IIJohn", u"IIYo", u"II Yohanes", u"II Yoh"};
+constexpr const char16_t* kInFurther85[] = {u"3Yohanes", u"3Yoh", u"3 Jn", u"3 John", u"3 Yo", u"3Jn", u"3John", u"3Yo", u"III Jn", u"III John", u"III Yo", u"IIIJn", u"IIIJohn", u"IIIYo", u"III Yohanes", u"III Yoh"};
+constexpr const char16_t* kInFurther86[] = {u"Jude"};
+constexpr const char16_t* kInFurther87[] = {u"Revelation of John", u"Revelation of St. John", u"Revelation", u"Wah"};
 constexpr BookFurtherNames kInFurtherNames[kRecordBookCount] = {
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {2, kInFurther9},
-    {2, kInFurther10},
-    {2, kInFurther11},
-    {2, kInFurther12},
-    {2, kInFurther13},
-    {2, kInFurther14},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {2, kInFurther67},
-    {2, kInFurther68},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {2, kInFurther73},
-    {2, kInFurther74},
-    {2, kInFurther75},
-    {2, kInFurther76},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {2, kInFurther81},
-    {2, kInFurther82},
-    {2, kInFurther83},
-    {2, kInFurther84},
-    {2, kInFurther85},
-    {0, nullptr},
-    {0, nullptr},
+    {1, kInFurther1},
+    {1, kInFurther2},
+    {2, kInFurther3},
+    {1, kInFurther4},
+    {1, kInFurther5},
+    {1, kInFurther6},
+    {4, kInFurther7},
+    {1, kInFurther8},
+    {8, kInFurther9},
+    {9, kInFurther10},
+    {20, kInFurther11},
+    {20, kInFurther12},
+    {12, kInFurther13},
+    {12, kInFurther14},
+    {0, nullptr},
+    {2, kInFurther16},
+    {1, kInFurther17},
+    {2, kInFurther18},
+    {4, kInFurther19},
+    {2, kInFurther20},
+    {3, kInFurther21},
+    {5, kInFurther22},
+    {4, kInFurther23},
+    {1, kInFurther24},
+    {1, kInFurther25},
+    {1, kInFurther26},
+    {1, kInFurther27},
+    {0, nullptr},
+    {2, kInFurther29},
+    {1, kInFurther30},
+    {1, kInFurther31},
+    {1, kInFurther32},
+    {2, kInFurther33},
+    {0, nullptr},
+    {1, kInFurther35},
+    {1, kInFurther36},
+    {1, kInFurther37},
+    {2, kInFurther38},
+    {1, kInFurther39},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {6, kInFurther50},
+    {6, kInFurther51},
+    {6, kInFurther52},
+    {0, nullptr},
+    {0, nullptr},
+    {6, kInFurther55},
+    {6, kInFurther56},
+    {6, kInFurther57},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {3, kInFurther61},
+    {3, kInFurther62},
+    {3, kInFurther63},
+    {6, kInFurther64},
+    {1, kInFurther65},
+    {3, kInFurther66},
+    {16, kInFurther67},
+    {16, kInFurther68},
+    {2, kInFurther69},
+    {2, kInFurther70},
+    {5, kInFurther71},
+    {2, kInFurther72},
+    {12, kInFurther73},
+    {12, kInFurther74},
+    {11, kInFurther75},
+    {12, kInFurther76},
+    {0, nullptr},
+    {4, kInFurther78},
+    {2, kInFurther79},
+    {2, kInFurther80},
+    {14, kInFurther81},
+    {14, kInFurther82},
+    {16, kInFurther83},
+    {16, kInFurther84},
+    {16, kInFurther85},
+    {1, kInFurther86},
+    {4, kInFurther87},
 };
 constexpr const char16_t* const kInDisplayNames[kRecordBookCount][3] = {
     {u"Kejadian", u"Kej", u"Kej"},
@@ -4675,66 +5437,106 @@ constexpr const char16_t* const kInDisplayNames[kRecordBookCount][3] = {
     {u"Wahyu", u"Why", u"Why"},
 };
 constexpr const char16_t kInScanPattern[] =
-    u"\\b(add es(th)?|add ps(alm)?|additional psalm|additions to esther|am(os)?|ams(al)?|ayb|ayub|b"
-    u"ar(uch)?|bel( and the dragon)?|bil(angan)?|dan(iel)?|ef(esus)?|epistle to the laodiceans|est("
-    u"er)?|ezr(a)?|filemon|filipi|flm|flp|gal(atia)?|hab(akuk)?|hag(ai)?|hak(im-hakim)?|hos(ea)?|ib"
-    u"r(ani)?|im(amat)?|jdt(h)?|judith|kej(adian)?|kel(uaran)?|kid(ung agung)?|kis(ah para rasul)?|"
-    u"kol(ose)?|laod(iceans)?|let jer|letter of jeremiah|luk(as)?|mal(eakhi)?|markus|mat(ius)?|mazm"
-    u"ur|mi(kha)?|mrk|mzm|nah(um)?|neh(emia)?|ob(aja)?|ode|pengkhotbah|pkh|pr man|pr of man|prayer "
-    u"of manasseh|ps sol(omon)?|psalms of solomon|rat(apan)?|rm|roma|rut|sir(ach)?|song of three( y"
-    u"ouths)?|song thr|sus(anna)?|tit(us)?|tob(it)?|ul(angan)?|wahyu|why|wis(d of sol)?|wisdom of s"
-    u"olomon|yak(obus)?|yeh(ezkiel)?|yer(emia)?|yes(aya)?|yl|yoel|yoh(anes)?|yos(ua)?|yud(as)?|yun("
-    u"us)?|za(kharia)?|zef(anya)?|(1) ?(esd(r(as)?)?|kor(intus)?|mac(c(abees)?)?|petrus|ptr|raj(a-r"
-    u"aja)?|sam(uel)?|taw(arikh)?|tes(alonika)?|tim(otius)?|yoh(anes)?)|(2) ?(esd(r(as)?)?|kor(intu"
-    u"s)?|mac(c(abees)?)?|petrus|ptr|raj(a-raja)?|sam(uel)?|taw(arikh)?|tes(alonika)?|tim(otius)?|y"
-    u"oh(anes)?)|(3) ?(mac(c(abees)?)?|yoh(anes)?)|(4) ?(mac(c(abees)?)?))\\.? *[0-9]{1,3}( *[,:\\."
-    u"] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1,3}( *[\\:\\.] *[0-9]{"
-    u"1,3})?( *- *[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?)?)*";
+    u"\\b(a(cts)?|add es(th)?|add ps(alm)?|additional psalm|additions to esther|am(o(s)?)?|ams(al)?"
+    u"|ayb|ayu(b)?|bar(uch)?|bel( and the dragon)?|bil(angan)?|c(anticle of canticles)?|coc|colossi"
+    u"ans|d(an(iel)?)?|deuteronomy|e(cclesiastes)?|ef(esus)?|ephesians|epistle to the laodiceans|es"
+    u"t(er)?|esther|exodus|ezekiel|ezr(a)?|f(ile(mon)?)?|fili(pi)?|flm|flp|g(al(atia(ns)?)?)?|genes"
+    u"is|h(a(b(akkuk)?)?)?|habakuk|hag(ai)?|haggai|hak(im-hakim)?|he(brews)?|hos(ea)?|i(br(ani)?)?|"
+    u"ic(hronicles)?|icorinthians|iic(hronicles)?|iicorinthians|iiijn|iiijohn|iiiyo|iijn|iijohn|iik"
+    u"gs|iikings|iiko|iipe(ter)?|iipetrus|iiptr|iira(ja-raja)?|iisa(muel)?|iita|iite|iithessalonian"
+    u"s|iiti(mothy)?|iiyo|ijn|ijohn|ikgs|ikings|iko|im(amat)?|ipe(ter)?|ipetrus|iptr|ira(ja-raja)?|"
+    u"isa(iah)?|isamuel|ita|ite|ithessalonians|itimothy|iyes|iyo|j(ames)?|jas|jdt(h)?|jeremiah|jn|j"
+    u"o(b)?|joel|john|jonah|joshua|jud(e)?|judges|judith|kej(adian)?|kel(uaran)?|kid(ung agung)?|ki"
+    u"s(ah para rasul)?|kol(ose)?|l(amentations)?|laod(iceans)?|let jer|letter of jeremiah|leviticu"
+    u"s|lk|luk(as)?|luke|ma(l(achi)?)?|maleakhi|mark(us)?|mat(ius)?|matthew|maz(mur)?|mi(cah)?|mik("
+    u"ha)?|mk|mr(k)?|mt|mzm|n(ah(um)?)?|neh(emia(h)?)?|numbers|ob(adiah)?|obaja|ode|p(engk(hotbah)?"
+    u")?|ph(ilemon)?|philippians|phlm|phm|php|pkh|pr man|pr of man|prayer of manasseh|proverbs|ps s"
+    u"ol(omon)?|psalms( of solomon)?|psm|pss|r(at(apan)?)?|revelation( of john)?|revelation of st\\"
+    u". john|rm|rom(a(ns)?)?|rut(h)?|sir(ach)?|song of solomon|song of songs|song of three( youths)"
+    u"?|song thr|sos|sus(anna)?|tit(us)?|tob(it)?|ul(angan)?|wah(yu)?|why|wis(d of sol)?|wisdom of "
+    u"solomon|y(ak(obus)?)?|ye(h(ezkiel)?)?|yer(emia)?|yes(aya)?|yl|yo(e(l)?)?|yoh(anes)?|yos(ua)?|"
+    u"yud(as)?|yun(us)?|za(k(haria)?)?|zechariah|zef(anya)?|zephaniah|(1|i) ?(c(hronicles)?|corinth"
+    u"ians|esd(r(as)?)?|jn|john|kgs|kings|ko(r(intus)?)?|mac(c(abees)?)?|pe(ter)?|petrus|ptr|ra(j(a"
+    u"(-raja)?)?)?|sa(m(uel)?)?|ta(w(arikh)?)?|te(s(alonika)?)?|thessalonians|ti(m(othy)?)?|timotiu"
+    u"s|yo(h(anes)?)?)|(2|ii) ?(c(hronicles)?|corinthians|esd(r(as)?)?|jn|john|kgs|kings|ko(r(intus"
+    u")?)?|mac(c(abees)?)?|pe(ter)?|petrus|ptr|ra(j(a(-raja)?)?)?|sa(m(uel)?)?|ta(w(arikh)?)?|te(s("
+    u"alonika)?)?|thessalonians|ti(m(othy)?)?|timotius|yo(h(anes)?)?)|(3|iii) ?(jn|john|mac(c(abees"
+    u")?)?|yo(h(anes)?)?)|(4|iv) ?(mac(c(abees)?)?))\\.? *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?( *- *["
+    u"0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}"
+    u"( *[\\:\\.] *[0-9]{1,3})?)?)*";
 
-constexpr const char16_t* kCsFurther1[] = {u"Gn", u"Genesis", u"1M", u"1Moj\u017E\u00ED\u0161ova", u"1Moj\u017E\u00ED\u0161", u"1M", u"Gn"};
-constexpr const char16_t* kCsFurther2[] = {u"Ex", u"Exodus", u"2M", u"2Moj\u017E\u00ED\u0161ova", u"2Moj\u017E\u00ED\u0161"};
-constexpr const char16_t* kCsFurther3[] = {u"Lv", u"Leviticus", u"3M", u"3Moj\u017E\u00ED\u0161ova", u"3Moj\u017E\u00ED\u0161"};
-constexpr const char16_t* kCsFurther4[] = {u"Nu", u"Numeri", u"4M", u"4Moj\u017E\u00ED\u0161ova", u"4Moj\u017E\u00ED\u0161"};
+constexpr const char16_t* kCsFurther1[] = {u"Gn", u"Genesis", u"1M", u"1Moj\u017E\u00ED\u0161ova", u"1Moj\u017E\u00ED\u0161", u"1M", u"Gn", u"1. Moj\u017E\u00ED\u0161ova", u"1.Moj\u017E\u00ED\u0161ova", u"I Moj\u017E\u00ED\u0161ova", u"1. Moj\u017E\u00ED\u0161", u"1.Moj\u017E\u00ED\u0161", u"I Moj\u017E\u00ED\u0161", u"1 M", u"1. M", u"1.M", u"I M"};
+constexpr const char16_t* kCsFurther2[] = {u"Ex", u"Exodus", u"2M", u"2Moj\u017E\u00ED\u0161ova", u"2Moj\u017E\u00ED\u0161", u"2. Moj\u017E\u00ED\u0161ova", u"2.Moj\u017E\u00ED\u0161ova", u"II Moj\u017E\u00ED\u0161ova", u"2. Moj\u017E\u00ED\u0161", u"2.Moj\u017E\u00ED\u0161", u"II Moj\u017E\u00ED\u0161", u"2. M", u"2.M", u"II M"};
+constexpr const char16_t* kCsFurther3[] = {u"Lv", u"Leviticus", u"3M", u"3Moj\u017E\u00ED\u0161ova", u"3Moj\u017E\u00ED\u0161", u"3. Moj\u017E\u00ED\u0161ova", u"3.Moj\u017E\u00ED\u0161ova", u"III Moj\u017E\u00ED\u0161ova", u"3. Moj\u017E\u00ED\u0161", u"3.Moj\u017E\u00ED\u0161", u"III Moj\u017E\u00ED\u0161", u"3. M", u"3.M", u"III M"};
+constexpr const char16_t* kCsFurther4[] = {u"Nu", u"Numeri", u"4M", u"4Moj\u017E\u00ED\u0161ova", u"4Moj\u017E\u00ED\u0161", u"4. Moj\u017E\u00ED\u0161ova", u"4.Moj\u017E\u00ED\u0161ova", u"IV Moj\u017E\u00ED\u0161ova", u"4. Moj\u017E\u00ED\u0161", u"4.Moj\u017E\u00ED\u0161", u"IV Moj\u017E\u00ED\u0161", u"4. M", u"4.M", u"IV M"};
 constexpr const char16_t* kCsFurther5[] = {u"Dt", u"Deuteronomium", u"5M", u"5Moj\u017E\u00ED\u0161ova", u"5Moj\u017E\u00ED\u0161"};
-constexpr const char16_t* kCsFurther9[] = {u"1Samuelova", u"1Samuel", u"1S"};
-constexpr const char16_t* kCsFurther10[] = {u"2Samuelova", u"2Samuel", u"2S"};
-constexpr const char16_t* kCsFurther11[] = {u"1Kr\u00E1lovsk\u00E1", u"1Kr"};
-constexpr const char16_t* kCsFurther12[] = {u"2Kr\u00E1lovsk\u00E1", u"2Kr"};
-constexpr const char16_t* kCsFurther13[] = {u"1Paralipomenon", u"1Letopis\u016F", u"1Pa"};
-constexpr const char16_t* kCsFurther14[] = {u"2Paralipomenon", u"2Letopis\u016F", u"2Pa"};
+constexpr const char16_t* kCsFurther8[] = {u"Rut"};
+constexpr const char16_t* kCsFurther9[] = {u"1Samuelova", u"1Samuel", u"1S", u"1. Samuelova", u"1.Samuelova", u"I Samuelova", u"1. Samuel", u"1.Samuel", u"I Samuel", u"1. S", u"1.S", u"I S"};
+constexpr const char16_t* kCsFurther10[] = {u"2Samuelova", u"2Samuel", u"2S", u"2. Samuelova", u"2.Samuelova", u"II Samuelova", u"2. Samuel", u"2.Samuel", u"II Samuel", u"2. S", u"2.S", u"II S"};
+constexpr const char16_t* kCsFurther11[] = {u"1Kr\u00E1lovsk\u00E1", u"1Kr", u"1. Kr\u00E1lovsk\u00E1", u"1.Kr\u00E1lovsk\u00E1", u"I Kr\u00E1lovsk\u00E1", u"1. Kr", u"1.Kr", u"I Kr"};
+constexpr const char16_t* kCsFurther12[] = {u"2Kr\u00E1lovsk\u00E1", u"2Kr", u"2. Kr\u00E1lovsk\u00E1", u"2.Kr\u00E1lovsk\u00E1", u"II Kr\u00E1lovsk\u00E1", u"2. Kr", u"2.Kr", u"II Kr"};
+constexpr const char16_t* kCsFurther13[] = {u"1Paralipomenon", u"1Letopis\u016F", u"1Pa", u"1. Paralipomenon", u"1.Paralipomenon", u"I Paralipomenon", u"1. Letopis\u016F", u"1.Letopis\u016F", u"I Letopis\u016F", u"1. Pa", u"1.Pa", u"I Pa"};
+constexpr const char16_t* kCsFurther14[] = {u"2Paralipomenon", u"2Letopis\u016F", u"2Pa", u"2. Paralipomenon", u"2.Paralipomenon", u"II Paralipomenon", u"2. Letopis\u016F", u"2.Letopis\u016F", u"II Letopis\u016F", u"2. Pa", u"2.Pa", u"II Pa"};
 constexpr const char16_t* kCsFurther19[] = {u"\u017Dalm"};
-constexpr const char16_t* kCsFurther50[] = {u"1Makabejsk\u00E1", u"1Mak"};
-constexpr const char16_t* kCsFurther51[] = {u"2Makabejsk\u00E1", u"2Mak"};
-constexpr const char16_t* kCsFurther52[] = {u"3Ezdr\u00E1\u0161ova", u"3Ezdr\u00E1\u0161", u"3Ezd"};
-constexpr const char16_t* kCsFurther55[] = {u"3Makabejsk\u00E1", u"3Mak"};
-constexpr const char16_t* kCsFurther56[] = {u"4Ezdr\u00E1\u0161ova", u"4Ezdr\u00E1\u0161", u"4Ezd"};
-constexpr const char16_t* kCsFurther57[] = {u"4Makabejsk\u00E1", u"4Mak"};
-constexpr const char16_t* kCsFurther67[] = {u"1Korintsk\u00FDm", u"1K"};
-constexpr const char16_t* kCsFurther68[] = {u"2Korintsk\u00FDm", u"2K"};
-constexpr const char16_t* kCsFurther73[] = {u"1Tesalonick\u00FDm", u"1Te"};
-constexpr const char16_t* kCsFurther74[] = {u"2Tesalonick\u00FDm", u"2Te"};
-constexpr const char16_t* kCsFurther75[] = {u"1Timoteovi", u"1Tm"};
-constexpr const char16_t* kCsFurther76[] = {u"2Timoteovi", u"2Tm"};
-constexpr const char16_t* kCsFurther81[] = {u"1Petr\u016Fv", u"1P"};
-constexpr const char16_t* kCsFurther82[] = {u"2Petr\u016Fv", u"2P"};
-constexpr const char16_t* kCsFurther83[] = {u"1Jan\u016Fv", u"1J"};
-constexpr const char16_t* kCsFurther84[] = {u"2Jan\u016Fv", u"2J"};
-constexpr const char16_t* kCsFurther85[] = {u"3Jan\u016Fv", u"3J"};
+constexpr const char16_t* kCsFurther22[] = {u"P\u00EDse\u0148 \u0160alomounova", u"P\u00EDse\u0148 \u0160alamounova"};
+constexpr const char16_t* kCsFurther23[] = {u"Izai\u00E1\u0161"};
+constexpr const char16_t* kCsFurther24[] = {u"Jeremi\u00E1\u0161"};
+constexpr const char16_t* kCsFurther25[] = {u"Pl\u00E1\u010D Jeremi\u00E1\u0161\u016Fv"};
+constexpr const char16_t* kCsFurther27[] = {u"Dn"};
+constexpr const char16_t* kCsFurther29[] = {u"Joel"};
+constexpr const char16_t* kCsFurther30[] = {u"Amos"};
+constexpr const char16_t* kCsFurther31[] = {u"Abdi\u00E1\u0161"};
+constexpr const char16_t* kCsFurther35[] = {u"Ab"};
+constexpr const char16_t* kCsFurther36[] = {u"Sofoni\u00E1\u0161"};
+constexpr const char16_t* kCsFurther37[] = {u"Aggeus"};
+constexpr const char16_t* kCsFurther38[] = {u"Zachari\u00E1\u0161"};
+constexpr const char16_t* kCsFurther40[] = {u"Tobi\u00E1\u0161", u"Tb", u"Tbt", u"Tob"};
+constexpr const char16_t* kCsFurther41[] = {u"Judita"};
+constexpr const char16_t* kCsFurther42[] = {u"P\u0159\u00EDdavky K Esteri"};
+constexpr const char16_t* kCsFurther43[] = {u"Moudrost \u0160alamounova", u"Moudr"};
+constexpr const char16_t* kCsFurther44[] = {u"Sirachovec", u"Sir", u"Sirach"};
+constexpr const char16_t* kCsFurther45[] = {u"Baruch", u"Bar"};
+constexpr const char16_t* kCsFurther47[] = {u"Modlitba Azari\u00E1\u0161ova", u"Azari\u00E1\u0161", u"Azar"};
+constexpr const char16_t* kCsFurther49[] = {u"Bel", u"B\u00E9la and Drak"};
+constexpr const char16_t* kCsFurther50[] = {u"1Makabejsk\u00E1", u"1Mak", u"1. Makabejsk\u00E1", u"1.Makabejsk\u00E1", u"I Makabejsk\u00E1", u"1. Mak", u"1.Mak", u"I Mak"};
+constexpr const char16_t* kCsFurther51[] = {u"2Makabejsk\u00E1", u"2Mak", u"2. Makabejsk\u00E1", u"2.Makabejsk\u00E1", u"II Makabejsk\u00E1", u"2. Mak", u"2.Mak", u"II Mak"};
+constexpr const char16_t* kCsFurther52[] = {u"3Ezdr\u00E1\u0161ova", u"3Ezdr\u00E1\u0161", u"3Ezd", u"1 Ezdr\u00E1\u0161", u"1Ezd", u"1 Ezdr\u00E1\u0161a", u"3. Ezdr\u00E1\u0161ova", u"3.Ezdr\u00E1\u0161ova", u"III Ezdr\u00E1\u0161ova", u"3. Ezdr\u00E1\u0161", u"3.Ezdr\u00E1\u0161", u"III Ezdr\u00E1\u0161", u"3. Ezd", u"3.Ezd", u"III Ezd", u"1Ezdr\u00E1\u0161", u"1. Ezdr\u00E1\u0161", u"1.Ezdr\u00E1\u0161", u"I Ezdr\u00E1\u0161", u"1 Ezd", u"1. Ezd", u"1.Ezd", u"I Ezd", u"1Ezdr\u00E1\u0161a", u"1. Ezdr\u00E1\u0161a", u"1.Ezdr\u00E1\u0161a", u"I Ezdr\u00E1\u0161a"};
+constexpr const char16_t* kCsFurther53[] = {u"Modlitba Men\u00E1\u0161eova", u"Men\u00E1\u0161e"};
+constexpr const char16_t* kCsFurther54[] = {u"P\u0159\u00EDdavky k \u017Dalm\u016Fm"};
+constexpr const char16_t* kCsFurther55[] = {u"3Makabejsk\u00E1", u"3Mak", u"3. Makabejsk\u00E1", u"3.Makabejsk\u00E1", u"III Makabejsk\u00E1", u"3. Mak", u"3.Mak", u"III Mak"};
+constexpr const char16_t* kCsFurther56[] = {u"4Ezdr\u00E1\u0161ova", u"4Ezdr\u00E1\u0161", u"4Ezd", u"2 Ezdr\u00E1\u0161", u"2Ezd", u"2 Ezdr\u00E1\u0161a", u"4. Ezdr\u00E1\u0161ova", u"4.Ezdr\u00E1\u0161ova", u"IV Ezdr\u00E1\u0161ova", u"4. Ezdr\u00E1\u0161", u"4.Ezdr\u00E1\u0161", u"IV Ezdr\u00E1\u0161", u"4. Ezd", u"4.Ezd", u"IV Ezd", u"2Ezdr\u00E1\u0161", u"2. Ezdr\u00E1\u0161", u"2.Ezdr\u00E1\u0161", u"II Ezdr\u00E1\u0161", u"2 Ezd", u"2. Ezd", u"2.Ezd", u"II Ezd", u"2Ezdr\u00E1\u0161a", u"2. Ezdr\u00E1\u0161a", u"2.Ezdr\u00E1\u0161a", u"II Ezdr\u00E1\u0161a"};
+constexpr const char16_t* kCsFurther57[] = {u"4Makabejsk\u00E1", u"4Mak", u"4. Makabejsk\u00E1", u"4.Makabejsk\u00E1", u"IV Makabejsk\u00E1", u"4. Mak", u"4.Mak", u"IV Mak"};
+constexpr const char16_t* kCsFurther63[] = {u"Lk"};
+constexpr const char16_t* kCsFurther67[] = {u"1Korintsk\u00FDm", u"1K", u"1. Korintsk\u00FDm", u"1.Korintsk\u00FDm", u"I Korintsk\u00FDm", u"1. K", u"1.K", u"I K"};
+constexpr const char16_t* kCsFurther68[] = {u"2Korintsk\u00FDm", u"2K", u"2. Korintsk\u00FDm", u"2.Korintsk\u00FDm", u"II Korintsk\u00FDm", u"2. K", u"2.K", u"II K"};
+constexpr const char16_t* kCsFurther71[] = {u"Filipensk\u00FDm"};
+constexpr const char16_t* kCsFurther72[] = {u"Kolossensk\u00FDm"};
+constexpr const char16_t* kCsFurther73[] = {u"1Tesalonick\u00FDm", u"1Te", u"1. Tessalonicensk\u00FDm", u"1 Tessalonicensk\u00FDm", u"1Tessalonicensk\u00FDm", u"1. Tesalonick\u00FDm", u"1.Tesalonick\u00FDm", u"I Tesalonick\u00FDm", u"1. Te", u"1.Te", u"I Te", u"1.Tessalonicensk\u00FDm", u"I Tessalonicensk\u00FDm"};
+constexpr const char16_t* kCsFurther74[] = {u"2Tesalonick\u00FDm", u"2Te", u"2. Tessalonicensk\u00FDm", u"2 Tessalonicensk\u00FDm", u"2Tessalonicensk\u00FDm", u"2. Tesalonick\u00FDm", u"2.Tesalonick\u00FDm", u"II Tesalonick\u00FDm", u"2. Te", u"2.Te", u"II Te", u"2.Tessalonicensk\u00FDm", u"II Tessalonicensk\u00FDm"};
+constexpr const char16_t* kCsFurther75[] = {u"1Timoteovi", u"1Tm", u"1. Timoteovi", u"1.Timoteovi", u"I Timoteovi", u"1. Tm", u"1.Tm", u"I Tm"};
+constexpr const char16_t* kCsFurther76[] = {u"2Timoteovi", u"2Tm", u"2. Timoteovi", u"2.Timoteovi", u"II Timoteovi", u"2. Tm", u"2.Tm", u"II Tm"};
+constexpr const char16_t* kCsFurther80[] = {u"Jakub"};
+constexpr const char16_t* kCsFurther81[] = {u"1Petr\u016Fv", u"1P", u"1. Petrova", u"1 Petrova", u"1Petrova", u"1Pt", u"1. Petr\u016Fv", u"1.Petr\u016Fv", u"I Petr\u016Fv", u"1. P", u"1.P", u"I P", u"1.Petrova", u"I Petrova", u"1 Pt", u"1. Pt", u"1.Pt", u"I Pt"};
+constexpr const char16_t* kCsFurther82[] = {u"2Petr\u016Fv", u"2P", u"2. Petrova", u"2 Petrova", u"2Petrova", u"2Pt", u"2. Petr\u016Fv", u"2.Petr\u016Fv", u"II Petr\u016Fv", u"2. P", u"2.P", u"II P", u"2.Petrova", u"II Petrova", u"2 Pt", u"2. Pt", u"2.Pt", u"II Pt"};
+constexpr const char16_t* kCsFurther83[] = {u"1Jan\u016Fv", u"1J", u"1. Janova", u"1 Janova", u"1Janova", u"1. Jan\u016Fv", u"1.Jan\u016Fv", u"I Jan\u016Fv", u"1. J", u"1.J", u"I J", u"1.Janova", u"I Janova"};
+constexpr const char16_t* kCsFurther84[] = {u"2Jan\u016Fv", u"2J", u"2. Janova", u"2 Janova", u"2Janova", u"2. Jan\u016Fv", u"2.Jan\u016Fv", u"II Jan\u016Fv", u"2. J", u"2.J", u"II J", u"2.Janova", u"II Janova"};
+constexpr const char16_t* kCsFurther85[] = {u"3Jan\u016Fv", u"3J", u"3. Janova", u"3 Janova", u"3Janova", u"3. Jan\u016Fv", u"3.Jan\u016Fv", u"III Jan\u016Fv", u"3. J", u"3.J", u"III J", u"3.Janova", u"III Janova"};
+constexpr const char16_t* kCsFurther86[] = {u"Juda"};
 constexpr BookFurtherNames kCsFurtherNames[kRecordBookCount] = {
-    {7, kCsFurther1},
-    {5, kCsFurther2},
-    {5, kCsFurther3},
-    {5, kCsFurther4},
+    {17, kCsFurther1},
+    {14, kCsFurther2},
+    {14, kCsFurther3},
+    {14, kCsFurther4},
     {5, kCsFurther5},
     {0, nullptr},
     {0, nullptr},
-    {0, nullptr},
-    {3, kCsFurther9},
-    {3, kCsFurther10},
-    {2, kCsFurther11},
-    {2, kCsFurther12},
-    {3, kCsFurther13},
-    {3, kCsFurther14},
+    {1, kCsFurther8},
+    {12, kCsFurther9},
+    {12, kCsFurther10},
+    {8, kCsFurther11},
+    {8, kCsFurther12},
+    {12, kCsFurther13},
+    {12, kCsFurther14},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
@@ -4742,71 +5544,71 @@ constexpr BookFurtherNames kCsFurtherNames[kRecordBookCount] = {
     {1, kCsFurther19},
     {0, nullptr},
     {0, nullptr},
+    {2, kCsFurther22},
+    {1, kCsFurther23},
+    {1, kCsFurther24},
+    {1, kCsFurther25},
+    {0, nullptr},
+    {1, kCsFurther27},
+    {0, nullptr},
+    {1, kCsFurther29},
+    {1, kCsFurther30},
+    {1, kCsFurther31},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {1, kCsFurther35},
+    {1, kCsFurther36},
+    {1, kCsFurther37},
+    {1, kCsFurther38},
+    {0, nullptr},
+    {4, kCsFurther40},
+    {1, kCsFurther41},
+    {1, kCsFurther42},
+    {2, kCsFurther43},
+    {3, kCsFurther44},
+    {2, kCsFurther45},
+    {0, nullptr},
+    {3, kCsFurther47},
+    {0, nullptr},
+    {2, kCsFurther49},
+    {8, kCsFurther50},
+    {8, kCsFurther51},
+    {27, kCsFurther52},
+    {2, kCsFurther53},
+    {1, kCsFurther54},
+    {8, kCsFurther55},
+    {27, kCsFurther56},
+    {8, kCsFurther57},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
+    {1, kCsFurther63},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
+    {8, kCsFurther67},
+    {8, kCsFurther68},
+    {0, nullptr},
+    {0, nullptr},
+    {1, kCsFurther71},
+    {1, kCsFurther72},
+    {13, kCsFurther73},
+    {13, kCsFurther74},
+    {8, kCsFurther75},
+    {8, kCsFurther76},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {2, kCsFurther50},
-    {2, kCsFurther51},
-    {3, kCsFurther52},
-    {0, nullptr},
-    {0, nullptr},
-    {2, kCsFurther55},
-    {3, kCsFurther56},
-    {2, kCsFurther57},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {2, kCsFurther67},
-    {2, kCsFurther68},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {2, kCsFurther73},
-    {2, kCsFurther74},
-    {2, kCsFurther75},
-    {2, kCsFurther76},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {2, kCsFurther81},
-    {2, kCsFurther82},
-    {2, kCsFurther83},
-    {2, kCsFurther84},
-    {2, kCsFurther85},
-    {0, nullptr},
+    {1, kCsFurther80},
+    {18, kCsFurther81},
+    {18, kCsFurther82},
+    {13, kCsFurther83},
+    {13, kCsFurther84},
+    {13, kCsFurther85},
+    {1, kCsFurther86},
     {0, nullptr},
 };
 constexpr const char16_t* const kCsDisplayNames[kRecordBookCount][3] = {
@@ -4899,56 +5701,97 @@ constexpr const char16_t* const kCsDisplayNames[kRecordBookCount][3] = {
     {u"Zjeven\u00ED Janovo", u"Zjeven\u00ED", u"Zj"},
 };
 constexpr const char16_t kCsScanPattern[] =
-    u"\\b(abakuk|abd(ij\u00E1\u0161)?|abk|ag(eus)?|am|b\u00E1r(uk)?|b\u00E9l( a drak)?|da(niel)?|de"
-    u"uteronomium|dt|ef(ezsk\u00FDm)?|est( \u0159)?|ester|ex(odus)?|ez(d(r\u00E1\u0161)?)?|ezechiel"
-    u"|filemonovi|filipsk\u00FDm|fm|fp|ga(latsk\u00FDm)?|genesis|gn|iz(aj\u00E1\u0161)?|j(akub"
-    u"\u016Fv)?|jan|jb|jdt|jer l|jeremj\u00E1\u0161|jk|jl|job|jon(\u00E1\u0161)?|joz(ue)?|jr|ju(d"
-    u"\u016Fv)?|j\u00F3el|j\u00FAdit|kaz(atel)?|ko(losk\u00FDm)?|l(aod)?|leviticus|list jeremj"
-    u"\u00E1\u0161\u016Fv|list laodicejsk\u00FDm|luk\u00E1\u0161|lv|mal(achi\u00E1\u0161)?|man|mare"
-    u"k|matou\u0161|mdr|mi(che\u00E1\u0161)?|mk|modlitba manasesova|moudrost( \u0161alomounova)?|mt"
-    u"|na(hum)?|neh(emi\u00E1\u0161)?|nu(meri)?|oz(e\u00E1\u0161)?|pl(\u00E1\u010D)?|p\u00EDs(e"
-    u"\u0148 p\u00EDsn\u00ED)?|p\u00EDse\u0148 t\u0159\u00ED ml\u00E1denc\u016F|p\u0159(\u00EDdavky"
-    u" k ester)?|p\u0159\u00EDslov\u00ED|rt|r\u00FAt|sd|sf|sk(utky( apo\u0161tol\u016F)?)?|sofonj"
-    u"\u00E1\u0161|soudc\u016F|s\u00EDr(achovec)?|titovi|tobij\u00E1\u0161|tt|t\u00F3b|t\u0159i ml|"
-    u"za(charj\u00E1\u0161)?|zj(even\u00ED( janovo)?)?|zuz(ana)?|\u00E1mos|\u00F3d(y)?|\u0159("
-    u"\u00EDman\u016Fm)?|\u017E( nav)?|\u017E \u0161al|\u017Ealm( nav\u00EDc)?|\u017Ealmy( \u0161al"
-    u"omounovy)?|\u017Ed|\u017Eid\u016Fm|(1) ?(j(an\u016Fv)?|k(orintsk\u00FDm)?|kr(\u00E1lovsk"
-    u"\u00E1)?|letopis\u016F|m(; gn)?|mak(abejsk\u00E1)?|moj\u017E\u00ED\u0161(ova)?|p(a(ralipomeno"
-    u"n)?)?|petr\u016Fv|s(amuel(ova)?)?|te(salonick\u00FDm)?|timoteovi|tm)|(2) ?(j(an\u016Fv)?|k(or"
-    u"intsk\u00FDm)?|kr(\u00E1lovsk\u00E1)?|letopis\u016F|m(ak(abejsk\u00E1)?)?|moj\u017E\u00ED"
-    u"\u0161(ova)?|p(a(ralipomenon)?)?|petr\u016Fv|s(amuel(ova)?)?|te(salonick\u00FDm)?|timoteovi|t"
-    u"m)|(3) ?(ezd(r\u00E1\u0161(ova)?)?|j(an\u016Fv)?|m(ak(abejsk\u00E1)?)?|moj\u017E\u00ED\u0161("
-    u"ova)?)|(4) ?(ezd(r\u00E1\u0161(ova)?)?|m(ak(abejsk\u00E1)?)?|moj\u017E\u00ED\u0161(ova)?)|(5)"
-    u" ?(m(oj\u017E\u00ED\u0161(ova)?)?))\\.? *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( "
-    u"*[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[\\:\\.]"
-    u" *[0-9]{1,3})?)?)*";
+    u"\\b(ab(akuk)?|abd(ij\u00E1\u0161)?|abdi\u00E1\u0161|abk|ag(eus)?|aggeus|am(os)?|azar(i\u00E1"
+    u"\u0161)?|bar(uch)?|bel|b\u00E1r(uk)?|b\u00E9l( a drak)?|b\u00E9la and drak|da(niel)?|deuteron"
+    u"omium|dn|dt|ef(ezsk\u00FDm)?|est( \u0159)?|ester|ex(odus)?|ez(d(r\u00E1\u0161)?)?|ezechiel|fi"
+    u"lemonovi|filipensk\u00FDm|filipsk\u00FDm|fm|fp|ga(latsk\u00FDm)?|genesis|gn|iz(ai\u00E1\u0161"
+    u")?|izaj\u00E1\u0161|j(akub(\u016Fv)?)?|jan|jb|jdt|jer l|jeremi\u00E1\u0161|jeremj\u00E1\u0161"
+    u"|jk|jl|job|joel|jon(\u00E1\u0161)?|joz(ue)?|jr|ju(da)?|judita|jud\u016Fv|j\u00F3el|j\u00FAdit"
+    u"|kaz(atel)?|ko(losk\u00FDm)?|kolossensk\u00FDm|l(aod)?|leviticus|list jeremj\u00E1\u0161"
+    u"\u016Fv|list laodicejsk\u00FDm|lk|luk\u00E1\u0161|lv|mal(achi\u00E1\u0161)?|man|marek|matou"
+    u"\u0161|mdr|men\u00E1\u0161e|mi(che\u00E1\u0161)?|mk|modlitba azari\u00E1\u0161ova|modlitba ma"
+    u"nasesova|modlitba men\u00E1\u0161eova|moudr(ost( \u0161alamounova)?)?|moudrost \u0161alomouno"
+    u"va|mt|na(hum)?|neh(emi\u00E1\u0161)?|nu(meri)?|oz(e\u00E1\u0161)?|pl(\u00E1\u010D( jeremi"
+    u"\u00E1\u0161\u016Fv)?)?|p\u00EDs(e\u0148 p\u00EDsn\u00ED)?|p\u00EDse\u0148 t\u0159\u00ED ml"
+    u"\u00E1denc\u016F|p\u00EDse\u0148 \u0161alamounova|p\u00EDse\u0148 \u0161alomounova|p\u0159("
+    u"\u00EDdavky k ester(i)?)?|p\u0159\u00EDdavky k \u017Ealm\u016Fm|p\u0159\u00EDslov\u00ED|rt|ru"
+    u"t|r\u00FAt|sd|sf|sir(ach(ovec)?)?|sk(utky( apo\u0161tol\u016F)?)?|sofoni\u00E1\u0161|sofonj"
+    u"\u00E1\u0161|soudc\u016F|s\u00EDr(achovec)?|tb(t)?|titovi|tob(ij\u00E1\u0161)?|tobi\u00E1"
+    u"\u0161|tt|t\u00F3b|t\u0159i ml|za(chari\u00E1\u0161)?|zacharj\u00E1\u0161|zj(even\u00ED( jano"
+    u"vo)?)?|zuz(ana)?|\u00E1mos|\u00F3d(y)?|\u0159(\u00EDman\u016Fm)?|\u017E( nav)?|\u017E \u0161a"
+    u"l|\u017Ealm( nav\u00EDc)?|\u017Ealmy( \u0161alomounovy)?|\u017Ed|\u017Eid\u016Fm|(1|1\\.|i) ?"
+    u"(ezd(r\u00E1\u0161(a)?)?|j(anova)?|jan\u016Fv|k(orintsk\u00FDm)?|kr(\u00E1lovsk\u00E1)?|letop"
+    u"is\u016F|m(; gn)?|mak(abejsk\u00E1)?|moj\u017E\u00ED\u0161(ova)?|p(a(ralipomenon)?)?|petrova|"
+    u"petr\u016Fv|pt|s(amuel(ova)?)?|te(salonick\u00FDm)?|tessalonicensk\u00FDm|timoteovi|tm)|(2|2"
+    u"\\.|ii) ?(ezd(r\u00E1\u0161(a)?)?|j(anova)?|jan\u016Fv|k(orintsk\u00FDm)?|kr(\u00E1lovsk"
+    u"\u00E1)?|letopis\u016F|m(ak(abejsk\u00E1)?)?|moj\u017E\u00ED\u0161(ova)?|p(a(ralipomenon)?)?|"
+    u"petrova|petr\u016Fv|pt|s(amuel(ova)?)?|te(salonick\u00FDm)?|tessalonicensk\u00FDm|timoteovi|t"
+    u"m)|(3|3\\.|iii) ?(ezd(r\u00E1\u0161(ova)?)?|j(anova)?|jan\u016Fv|m(ak(abejsk\u00E1)?)?|moj"
+    u"\u017E\u00ED\u0161(ova)?)|(4|4\\.|iv) ?(ezd(r\u00E1\u0161(ova)?)?|m(ak(abejsk\u00E1)?)?|moj"
+    u"\u017E\u00ED\u0161(ova)?)|(5) ?(m(oj\u017E\u00ED\u0161(ova)?)?))\\.? *[0-9]{1,3}( *[,:\\.] *["
+    u"0-9]{1,3})?( *- *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3}"
+    u")?( *- *[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?)?)*";
 
-constexpr const char16_t* kNoFurther1[] = {u"1 Mos", u"1 Mosebok"};
-constexpr const char16_t* kNoFurther2[] = {u"2 Mos", u"2 Mosebok"};
-constexpr const char16_t* kNoFurther3[] = {u"3 Mos", u"3 Mosebok"};
-constexpr const char16_t* kNoFurther4[] = {u"4 Mos", u"4 Mosebok"};
-constexpr const char16_t* kNoFurther5[] = {u"5 Mos", u"5 Mosebok"};
+constexpr const char16_t* kNoFurther1[] = {u"1 Mos", u"1 Mosebok", u"1. Mosebok", u"1Mosebok", u"1. Mos", u"1Mos", u"1.Mos", u"1.Mosebok"};
+constexpr const char16_t* kNoFurther2[] = {u"2 Mos", u"2 Mosebok", u"2. Mosebok", u"2Mosebok", u"2. Mos", u"2Mos", u"2.Mos", u"2.Mosebok"};
+constexpr const char16_t* kNoFurther3[] = {u"3 Mos", u"3 Mosebok", u"3. Mosebok", u"3Mosebok", u"3. Mos", u"3Mos", u"3.Mos", u"3.Mosebok"};
+constexpr const char16_t* kNoFurther4[] = {u"4 Mos", u"4 Mosebok", u"4. Mosebok", u"4Mosebok", u"4. Mos", u"4Mos", u"4.Mos", u"4.Mosebok"};
+constexpr const char16_t* kNoFurther5[] = {u"5 Mos", u"5 Mosebok", u"5. Mosebok", u"5mosebok", u"5. Mos", u"5mos"};
+constexpr const char16_t* kNoFurther9[] = {u"1. Samuelsbok", u"1 Samuelsbok", u"1Samuelsbok", u"1. Sam", u"1Sam", u"1Samuel", u"1. Samuel", u"1.Samuel", u"1.Sam", u"1.Samuelsbok"};
+constexpr const char16_t* kNoFurther10[] = {u"2. Samuelsbok", u"2 Samuelsbok", u"2Samuelsbok", u"2. Sam", u"2Sam", u"2Samuel", u"2. Samuel", u"2.Samuel", u"2.Sam", u"2.Samuelsbok"};
+constexpr const char16_t* kNoFurther11[] = {u"1. Kongebok", u"1Kongebok", u"1. Kong", u"1Kong", u"1.Kongebok", u"1.Kong"};
+constexpr const char16_t* kNoFurther12[] = {u"2. Kongebok", u"2Kongebok", u"2. Kong", u"2Kong", u"2.Kongebok", u"2.Kong"};
+constexpr const char16_t* kNoFurther13[] = {u"1. Kr\u00F8nikebok", u"1Kr\u00F8nikebok", u"1. Kr\u00F8n", u"1Kr\u00F8n", u"1.Kr\u00F8nikebok", u"1.Kr\u00F8n"};
+constexpr const char16_t* kNoFurther14[] = {u"2. Kr\u00F8nikebok", u"2Kr\u00F8nikebok", u"2. Kr\u00F8n", u"2Kr\u00F8n", u"2.Kr\u00F8nikebok", u"2.Kr\u00F8n"};
 constexpr const char16_t* kNoFurther19[] = {u"Sal"};
 constexpr const char16_t* kNoFurther21[] = {u"Predikeren"};
+constexpr const char16_t* kNoFurther33[] = {u"Mi"};
 constexpr const char16_t* kNoFurther47[] = {u"Asarjas b\u00F8nn"};
+constexpr const char16_t* kNoFurther50[] = {u"1Makkabeerbok", u"1. Makkabeerbok", u"1.Makkabeerbok", u"1Makk", u"1. Makk", u"1.Makk"};
+constexpr const char16_t* kNoFurther51[] = {u"2Makkabeerbok", u"2. Makkabeerbok", u"2.Makkabeerbok", u"2Makk", u"2. Makk", u"2.Makk"};
+constexpr const char16_t* kNoFurther52[] = {u"3Esra", u"3. Esra", u"3.Esra", u"3Esr", u"3. Esr", u"3.Esr"};
+constexpr const char16_t* kNoFurther55[] = {u"3Makkabeerbok", u"3. Makkabeerbok", u"3.Makkabeerbok", u"3Makk", u"3. Makk", u"3.Makk"};
+constexpr const char16_t* kNoFurther56[] = {u"4Esra", u"4. Esra", u"4.Esra", u"4Esr", u"4. Esr", u"4.Esr"};
+constexpr const char16_t* kNoFurther57[] = {u"4Makkabeerbok", u"4. Makkabeerbok", u"4.Makkabeerbok", u"4Makk", u"4. Makk", u"4.Makk"};
 constexpr const char16_t* kNoFurther61[] = {u"Matt"};
 constexpr const char16_t* kNoFurther62[] = {u"Mk"};
 constexpr const char16_t* kNoFurther63[] = {u"Lk"};
+constexpr const char16_t* kNoFurther66[] = {u"Romerne"};
+constexpr const char16_t* kNoFurther67[] = {u"1. Korinter", u"1 Korinter", u"1Korinter", u"1. Kor", u"1Kor", u"1Korinterbrev", u"1. Korinterbrev", u"1.Korinterbrev", u"1.Kor", u"1.Korinter"};
+constexpr const char16_t* kNoFurther68[] = {u"2. Korinter", u"2 Korinter", u"2Korinter", u"2. Kor", u"2Kor", u"2Korinterbrev", u"2. Korinterbrev", u"2.Korinterbrev", u"2.Kor", u"2.Korinter"};
+constexpr const char16_t* kNoFurther69[] = {u"Galaterne"};
+constexpr const char16_t* kNoFurther70[] = {u"Efeserne"};
+constexpr const char16_t* kNoFurther71[] = {u"Filipperne"};
+constexpr const char16_t* kNoFurther72[] = {u"Kolosserne"};
+constexpr const char16_t* kNoFurther73[] = {u"1. Tessaloniker", u"1 Tessaloniker", u"1Tessaloniker", u"1. Tess", u"1Tess", u"1Tessalonikerbrev", u"1. Tessalonikerbrev", u"1.Tessalonikerbrev", u"1.Tess", u"1.Tessaloniker"};
+constexpr const char16_t* kNoFurther74[] = {u"2. Tessaloniker", u"2 Tessaloniker", u"2Tessaloniker", u"2. Tess", u"2Tess", u"2Tessalonikerbrev", u"2. Tessalonikerbrev", u"2.Tessalonikerbrev", u"2.Tess", u"2.Tessaloniker"};
+constexpr const char16_t* kNoFurther75[] = {u"1. Timoteus", u"1 Timoteus", u"1Timoteus", u"1. Tim", u"1Tim", u"1Timoteusbrev", u"1. Timoteusbrev", u"1.Timoteusbrev", u"1.Tim", u"1.Timoteus"};
+constexpr const char16_t* kNoFurther76[] = {u"2. Timoteus", u"2 Timoteus", u"2Timoteus", u"2. Tim", u"2Tim", u"2Timoteusbrev", u"2. Timoteusbrev", u"2.Timoteusbrev", u"2.Tim", u"2.Timoteus"};
+constexpr const char16_t* kNoFurther77[] = {u"Titus"};
+constexpr const char16_t* kNoFurther78[] = {u"Filemon"};
+constexpr const char16_t* kNoFurther79[] = {u"Hebreerne"};
+constexpr const char16_t* kNoFurther80[] = {u"Jakob"};
+constexpr const char16_t* kNoFurther81[] = {u"1. Peter", u"1 Peter", u"1Peter", u"1. Pet", u"1Pet", u"1Petersbrev", u"1. Petersbrev", u"1.Petersbrev", u"1.Pet", u"1.Peter"};
+constexpr const char16_t* kNoFurther82[] = {u"2. Peter", u"2 Peter", u"2Peter", u"2. Pet", u"2Pet", u"2Petersbrev", u"2. Petersbrev", u"2.Petersbrev", u"2.Pet", u"2.Peter"};
+constexpr const char16_t* kNoFurther83[] = {u"1. Johannes", u"1 Johannes", u"1Johannes", u"1. Joh", u"1Joh", u"1Johannesbrev", u"1. Johannesbrev", u"1.Johannesbrev", u"1.Joh", u"1.Johannes"};
+constexpr const char16_t* kNoFurther84[] = {u"2. Johannes", u"2 Johannes", u"2Johannes", u"2. Joh", u"2Joh", u"2Johannesbrev", u"2. Johannesbrev", u"2.Johannesbrev", u"2.Joh", u"2.Johannes"};
+constexpr const char16_t* kNoFurther85[] = {u"3. Johannes", u"3 Johannes", u"3Johannes", u"3. Joh", u"3Joh", u"3Johannesbrev", u"3. Johannesbrev", u"3.Johannesbrev", u"3.Joh", u"3.Johannes"};
+constexpr const char16_t* kNoFurther86[] = {u"Judas"};
 constexpr BookFurtherNames kNoFurtherNames[kRecordBookCount] = {
-    {2, kNoFurther1},
-    {2, kNoFurther2},
-    {2, kNoFurther3},
-    {2, kNoFurther4},
-    {2, kNoFurther5},
+    {8, kNoFurther1},
+    {8, kNoFurther2},
+    {8, kNoFurther3},
+    {8, kNoFurther4},
+    {6, kNoFurther5},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
+    {10, kNoFurther9},
+    {10, kNoFurther10},
+    {6, kNoFurther11},
+    {6, kNoFurther12},
+    {6, kNoFurther13},
+    {6, kNoFurther14},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
@@ -4967,7 +5810,7 @@ constexpr BookFurtherNames kNoFurtherNames[kRecordBookCount] = {
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
-    {0, nullptr},
+    {1, kNoFurther33},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
@@ -4984,14 +5827,14 @@ constexpr BookFurtherNames kNoFurtherNames[kRecordBookCount] = {
     {1, kNoFurther47},
     {0, nullptr},
     {0, nullptr},
+    {6, kNoFurther50},
+    {6, kNoFurther51},
+    {6, kNoFurther52},
     {0, nullptr},
     {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
+    {6, kNoFurther55},
+    {6, kNoFurther56},
+    {6, kNoFurther57},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
@@ -5000,27 +5843,27 @@ constexpr BookFurtherNames kNoFurtherNames[kRecordBookCount] = {
     {1, kNoFurther63},
     {0, nullptr},
     {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
+    {1, kNoFurther66},
+    {10, kNoFurther67},
+    {10, kNoFurther68},
+    {1, kNoFurther69},
+    {1, kNoFurther70},
+    {1, kNoFurther71},
+    {1, kNoFurther72},
+    {10, kNoFurther73},
+    {10, kNoFurther74},
+    {10, kNoFurther75},
+    {10, kNoFurther76},
+    {1, kNoFurther77},
+    {1, kNoFurther78},
+    {1, kNoFurther79},
+    {1, kNoFurther80},
+    {10, kNoFurther81},
+    {10, kNoFurther82},
+    {10, kNoFurther83},
+    {10, kNoFurther84},
+    {10, kNoFurther85},
+    {1, kNoFurther86},
     {0, nullptr},
 };
 constexpr const char16_t* const kNoDisplayNames[kRecordBookCount][3] = {
@@ -5115,31 +5958,33 @@ constexpr const char16_t* const kNoDisplayNames[kRecordBookCount][3] = {
 constexpr const char16_t kNoScanPattern[] =
     u"\\b(am(os)?|andre kongebok|andre kr\u00F8nikebok|andre makkabeerbok|andre mosebok|andre samue"
     u"lsbok|apg|apostlenes gjerninger|asarjas b\u00F8nn|bar(uk(s bok)?)?|bel( og dragen)?|dan(iel)?"
-    u"|de tre menns lovsang|dom(merne(s bok)?)?|ef(eserbrevet)?|esek(iel)?|esra(s bok)?|est(er(s bo"
-    u"k)?)?|femte mosebok|fil(em(onbrevet)?)?|filipperbrevet|fjerde esra|fjerde makkabeerbok|fjerde"
-    u" mosebok|fork(ynneren)?|f\u00F8rste kongebok|f\u00F8rste kr\u00F8nikebok|f\u00F8rste makkabee"
-    u"rbok|f\u00F8rste mosebok|f\u00F8rste samuelsbok|gal(aterbrevet)?|hab(akkuk)?|hag(gai)?|hebr(e"
-    u"erbrevet)?|hos(ea)?|h\u00F8ys(angen)?|jak(obs brev)?|jdt|jer( br)?|jeremia(s brev)?|jes(aja)?"
-    u"|job(s bok)?|joel|joh(annes(' andre brev)?)?|johannes' evangelium|johannes' f\u00F8rste brev|"
-    u"johannes' tredje brev|johannes' \u00E5penbaring|jona|jos(va(s bok)?)?|jud(as' brev)?|judit(s "
-    u"bok)?|klag(esangene)?|kol(osserbrevet)?|laod(ikeerbrevet)?|lk|luk(as(' evangelium)?)?|mal(aki"
-    u")?|man(asses b\u00F8nn)?|mark(us(' evangelium)?)?|mat(t(eus(' evangelium)?)?)?|mika|mk|nah(um"
-    u")?|neh(emja(s bok)?)?|ob(adja)?|od(ene)?|ordsp(r\u00E5kene)?|paulus' andre brev til korintern"
-    u"e|paulus' andre brev til tessalonikerne|paulus' andre brev til timoteus|paulus' brev til efes"
-    u"erne|paulus' brev til filemon|paulus' brev til filipperne|paulus' brev til galaterne|paulus' "
-    u"brev til kolosserne|paulus' brev til romerne|paulus' brev til titus|paulus' f\u00F8rste brev "
-    u"til korinterne|paulus' f\u00F8rste brev til tessalonikerne|paulus' f\u00F8rste brev til timot"
-    u"eus|peters andre brev|peters f\u00F8rste brev|predikeren|rom(erbrevet)?|rut(s bok)?|sak(arja)"
-    u"?|sal( sal)?|salmene(s bok)?|salomos ordspr\u00E5k|salomos salmer|salomos visdom|sef(anja)?|s"
-    u"ir(ak(s bok)?)?|sus(anna)?|tilf est|tillegg til ester|tilleggss(almen)?|tit(usbrevet)?|tob(it"
-    u"(s bok)?)?|tre m|tredje esra|tredje makkabeerbok|tredje mosebok|visd(ommen)?|\u00E5p(enbaring"
-    u"en)?|(1) ?(joh(annesbrev)?|kong(ebok)?|kor(interbrev)?|kr\u00F8n(ikebok)?|makk(abeerbok)?|mos"
-    u"(ebok)?|pet(ersbrev)?|sam(uel)?|tess(alonikerbrev)?|tim(oteusbrev)?)|(2) ?(joh(annesbrev)?|ko"
-    u"ng(ebok)?|kor(interbrev)?|kr\u00F8n(ikebok)?|makk(abeerbok)?|mos(ebok)?|pet(ersbrev)?|sam(uel"
-    u")?|tess(alonikerbrev)?|tim(oteusbrev)?)|(3) ?(esr(a)?|joh(annesbrev)?|makk(abeerbok)?|mos(ebo"
-    u"k)?)|(4) ?(esr(a)?|makk(abeerbok)?|mos(ebok)?)|(5) ?(mos(ebok)?))\\.? *[0-9]{1,3}( *[,:\\.] *"
-    u"[0-9]{1,3})?( *- *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3"
-    u"})?( *- *[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?)?)*";
+    u"|de tre menns lovsang|dom(merne(s bok)?)?|ef(eserbrevet)?|efeserne|esek(iel)?|esra(s bok)?|es"
+    u"t(er(s bok)?)?|femte mosebok|fil(em(on(brevet)?)?)?|filipperbrevet|filipperne|fjerde esra|fje"
+    u"rde makkabeerbok|fjerde mosebok|fork(ynneren)?|f\u00F8rste kongebok|f\u00F8rste kr\u00F8nikeb"
+    u"ok|f\u00F8rste makkabeerbok|f\u00F8rste mosebok|f\u00F8rste samuelsbok|gal(aterbrevet)?|galat"
+    u"erne|hab(akkuk)?|hag(gai)?|hebr(eerbrevet)?|hebreerne|hos(ea)?|h\u00F8ys(angen)?|jak(ob(s bre"
+    u"v)?)?|jdt|jer( br)?|jeremia(s brev)?|jes(aja)?|job(s bok)?|joel|joh(annes(' andre brev)?)?|jo"
+    u"hannes' evangelium|johannes' f\u00F8rste brev|johannes' tredje brev|johannes' \u00E5penbaring"
+    u"|jona|jos(va(s bok)?)?|jud(as(' brev)?)?|judit(s bok)?|klag(esangene)?|kol(osserbrevet)?|kolo"
+    u"sserne|laod(ikeerbrevet)?|lk|luk(as(' evangelium)?)?|mal(aki)?|man(asses b\u00F8nn)?|mark(us("
+    u"' evangelium)?)?|mat(t(eus(' evangelium)?)?)?|mi(ka)?|mk|nah(um)?|neh(emja(s bok)?)?|ob(adja)"
+    u"?|od(ene)?|ordsp(r\u00E5kene)?|paulus' andre brev til korinterne|paulus' andre brev til tessa"
+    u"lonikerne|paulus' andre brev til timoteus|paulus' brev til efeserne|paulus' brev til filemon|"
+    u"paulus' brev til filipperne|paulus' brev til galaterne|paulus' brev til kolosserne|paulus' br"
+    u"ev til romerne|paulus' brev til titus|paulus' f\u00F8rste brev til korinterne|paulus' f\u00F8"
+    u"rste brev til tessalonikerne|paulus' f\u00F8rste brev til timoteus|peters andre brev|peters f"
+    u"\u00F8rste brev|predikeren|rom(erbrevet)?|romerne|rut(s bok)?|sak(arja)?|sal( sal)?|salmene(s"
+    u" bok)?|salomos ordspr\u00E5k|salomos salmer|salomos visdom|sef(anja)?|sir(ak(s bok)?)?|sus(an"
+    u"na)?|tilf est|tillegg til ester|tilleggss(almen)?|tit(us(brevet)?)?|tob(it(s bok)?)?|tre m|tr"
+    u"edje esra|tredje makkabeerbok|tredje mosebok|visd(ommen)?|\u00E5p(enbaringen)?|(1|1\\.) ?(joh"
+    u"(annes(brev)?)?|kong(ebok)?|kor(inter(brev)?)?|kr\u00F8n(ikebok)?|makk(abeerbok)?|mos(ebok)?|"
+    u"pet(er(sbrev)?)?|sam(uel(sbok)?)?|tess(aloniker(brev)?)?|tim(oteus(brev)?)?)|(2|2\\.) ?(joh(a"
+    u"nnes(brev)?)?|kong(ebok)?|kor(inter(brev)?)?|kr\u00F8n(ikebok)?|makk(abeerbok)?|mos(ebok)?|pe"
+    u"t(er(sbrev)?)?|sam(uel(sbok)?)?|tess(aloniker(brev)?)?|tim(oteus(brev)?)?)|(3|3\\.) ?(esr(a)?"
+    u"|joh(annes(brev)?)?|makk(abeerbok)?|mos(ebok)?)|(4|4\\.) ?(esr(a)?|makk(abeerbok)?|mos(ebok)?"
+    u")|(5|5\\.) ?(mos(ebok)?))\\.? *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[,:\\.] *"
+    u"[0-9]{1,3})?)?([;, ]+[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[\\:\\.] *[0-9]{1,"
+    u"3})?)?)*";
 
 constexpr BookNameRecordSource kSources[] = {
     {u"en", kRecordBookCount, kRecordDisplayFormCount, kEnFurtherNames, kEnDisplayNames,
