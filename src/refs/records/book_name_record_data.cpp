@@ -590,10 +590,10 @@ constexpr const char16_t* kEsFurther40[] = {u"Tobit", u"Tob", u"Tob\u00EDas", u"
 constexpr const char16_t* kEsFurther41[] = {u"Judith", u"Jdt", u"Jdth", u"Judit"};
 constexpr const char16_t* kEsFurther42[] = {u"Additions to Esther", u"Ad Est", u"Add Esth", u"Adiciones a Ester"};
 constexpr const char16_t* kEsFurther43[] = {u"Wisdom of Solomon", u"Sab", u"Wisd of Sol", u"Sabidur\u00EDa", u"Sabiduria"};
-constexpr const char16_t* kEsFurther44[] = {u"Sirach", u"Eclo", u"Eclesi\u00E1stico", u"Sir\u00E1cida", u"Eclesiastico"};
+constexpr const char16_t* kEsFurther44[] = {u"Sirach", u"Eclo", u"Eclesi\u00E1stico", u"Sir\u00E1cida", u"Eclesiastico", u"Siracida"};
 constexpr const char16_t* kEsFurther45[] = {u"Baruch", u"Bar", u"Baruc"};
 constexpr const char16_t* kEsFurther46[] = {u"Letter of Jeremiah", u"Cart Jer", u"Let Jer", u"Carta de Jerem\u00EDas", u"Carta de Jeremias"};
-constexpr const char16_t* kEsFurther47[] = {u"Song of Three Youths", u"Tres J\u00F3v", u"Song of Three", u"Canto de los Tres J\u00F3venes", u"Oraci\u00F3n de Azar\u00EDas", u"Canto de los Tres Jovenes", u"Tres Jov"};
+constexpr const char16_t* kEsFurther47[] = {u"Song of Three Youths", u"Tres J\u00F3v", u"Song of Three", u"Canto de los Tres J\u00F3venes", u"Oraci\u00F3n de Azar\u00EDas", u"Canto de los Tres Jovenes", u"Tres Jov", u"Oracion de Azarias"};
 constexpr const char16_t* kEsFurther48[] = {u"Susanna", u"Sus", u"Susana"};
 constexpr const char16_t* kEsFurther49[] = {u"Bel and the Dragon", u"Bel", u"Bel y el Drag\u00F3n", u"Bel y el Dragon"};
 constexpr const char16_t* kEsFurther50[] = {u"1 Maccabees", u"1 Mac", u"1 Macc", u"1 Macabeos", u"1Macabeos", u"1Mac", u"I Macabeos", u"I Mac", u"1Maccabees", u"I Maccabees", u"1Macc", u"I Macc"};
@@ -611,11 +611,11 @@ constexpr const char16_t* kEsFurther61[] = {u"Matthew", u"Mat", u"Matt", u"Mateo
 constexpr const char16_t* kEsFurther62[] = {u"Mark", u"Mar", u"Mrk", u"Marcos", u"Mr", u"Mc", u"San Marcos"};
 constexpr const char16_t* kEsFurther63[] = {u"Luke", u"Luc", u"Luk", u"Lucas", u"Lc", u"San Lucas"};
 constexpr const char16_t* kEsFurther64[] = {u"John", u"Juan", u"Jn", u"San Juan"};
-constexpr const char16_t* kEsFurther65[] = {u"Acts", u"Hech", u"Hechos", u"Hch", u"Hechos de los Ap\u00F3stoles"};
+constexpr const char16_t* kEsFurther65[] = {u"Acts", u"Hech", u"Hechos", u"Hch", u"Hechos de los Ap\u00F3stoles", u"Hechos de los Apostoles"};
 constexpr const char16_t* kEsFurther66[] = {u"Romans", u"Rom", u"Romanos", u"Ro"};
 constexpr const char16_t* kEsFurther67[] = {u"1 Corinthians", u"1 Cor", u"1 Corintios", u"1 Co", u"1Corintios", u"1Cor", u"1Co", u"I Corintios", u"I Cor", u"I Co", u"1Corinthians", u"I Corinthians"};
 constexpr const char16_t* kEsFurther68[] = {u"2 Corinthians", u"2 Cor", u"2 Corintios", u"2 Co", u"2Corintios", u"2Cor", u"2Co", u"II Corintios", u"II Cor", u"II Co", u"2Corinthians", u"II Corinthians"};
-constexpr const char16_t* kEsFurther69[] = {u"Galatians", u"G\u00E1l", u"Gal", u"G\u00E1latas", u"G\u00E1", u"Galatas"};
+constexpr const char16_t* kEsFurther69[] = {u"Galatians", u"G\u00E1l", u"Gal", u"G\u00E1latas", u"G\u00E1", u"Galatas", u"Ga"};
 constexpr const char16_t* kEsFurther70[] = {u"Ephesians", u"Ef", u"Ephes", u"Efesios"};
 constexpr const char16_t* kEsFurther71[] = {u"Philippians", u"Fil", u"Phil", u"Filipenses", u"Flp"};
 constexpr const char16_t* kEsFurther72[] = {u"Colossians", u"Col", u"Colosenses"};
@@ -678,10 +678,10 @@ constexpr BookFurtherNames kEsFurtherNames[kRecordBookCount] = {
     {4, kEsFurther41},
     {4, kEsFurther42},
     {5, kEsFurther43},
-    {5, kEsFurther44},
+    {6, kEsFurther44},
     {3, kEsFurther45},
     {5, kEsFurther46},
-    {7, kEsFurther47},
+    {8, kEsFurther47},
     {3, kEsFurther48},
     {4, kEsFurther49},
     {12, kEsFurther50},
@@ -699,11 +699,11 @@ constexpr BookFurtherNames kEsFurtherNames[kRecordBookCount] = {
     {7, kEsFurther62},
     {6, kEsFurther63},
     {4, kEsFurther64},
-    {5, kEsFurther65},
+    {6, kEsFurther65},
     {4, kEsFurther66},
     {12, kEsFurther67},
     {12, kEsFurther68},
-    {6, kEsFurther69},
+    {7, kEsFurther69},
     {4, kEsFurther70},
     {5, kEsFurther71},
     {3, kEsFurther72},
@@ -821,31 +821,32 @@ constexpr const char16_t kEsScanPattern[] =
     u"s)?|eclesiastico|eclesiast\u00E9s|eclesi\u00E1stico|eclo|ef(esios)?|el apocalipsis|ephes(ians"
     u")?|epistle to the laodiceans|epistola a los laodicenses|ep\u00EDstola a los laodicenses|esd(r"
     u"as)?|est(er)?|esth(er)?|ex(o(do)?)?|exodus|ez(e(k(iel)?)?)?|ezequiel|ezra|fil(emon)?|filem"
-    u"\u00F3n|filipenses|flm|flp|gal(atas)?|galatians|gen(esis)?|gn|g\u00E1(l(atas)?)?|g\u00E9n(esi"
-    u"s)?|hab(acuc)?|habakkuk|hag(eo)?|haggai|hch|he(b(reos)?)?|hebrews|hech(os( de los ap\u00F3sto"
-    u"les)?)?|hos(ea)?|is(a(iah)?)?|isaias|isa\u00EDas|james|jc|jdt(h)?|jer(emiah)?|jeremias|jerem"
-    u"\u00EDas|jl|jn(h)?|job|joel|john|jon(ah)?|jonas|jon\u00E1s|jos(h(ua)?)?|josue|josu\u00E9|juan"
-    u"|jud(as)?|jude|judg(es)?|judit(h)?|jue(ces)?|lam(entaciones)?|lamentations|laod(iceans)?|lc|l"
-    u"et jer|letter of jeremiah|lev(itico)?|leviticus|lev\u00EDtico|lm|los proverbios|los salmos|lu"
-    u"c(as)?|luk(e)?|lv|mal(achi)?|malaquias|malaqu\u00EDas|mar(cos)?|mark|mat(eo)?|matt(hew)?|mc|m"
-    u"i(cah)?|miq(ueas)?|mr(k)?|mt|nah(um)?|nah\u00FAm|neh(emiah)?|nehemias|nehem\u00EDas|nm|num(be"
-    u"rs)?|numeros|n\u00FAm(eros)?|obad(iah)?|odas|ode|or man|oracion de manases|oraci\u00F3n de az"
-    u"ar\u00EDas|oraci\u00F3n de manas\u00E9s|os(eas)?|phil(em(on)?)?|philippians|pr( of man)?|pray"
-    u"er of manasseh|prov(erbios)?|proverbs|ps solomon|psalm(s of solomon)?|pslm|qohelet|rev(elatio"
-    u"n)?|ro(m(anos)?)?|romans|rt(h)?|rut(h)?|sab(iduria)?|sabidur\u00EDa|sal( adic)?|sal salom|sal"
-    u"mo( adicional)?|salmos( de salomon)?|salmos de salom\u00F3n|san juan|san judas|san lucas|san "
-    u"marcos|san mateo|sant(iago)?|sirach|sir\u00E1cida|sl|sof(onias)?|sofon\u00EDas|song( of solom"
-    u"on)?|song of three( youths)?|stg|sus(ana)?|susanna|tit(o)?|titus|tob(ias)?|tobit|tob\u00EDas|"
-    u"tres jov|tres j\u00F3v|wisd of sol|wisdom of solomon|zac(arias)?|zacar\u00EDas|zech(ariah)?|z"
-    u"eph(aniah)?|\u00E9x(odo)?|(1|i) ?(chron(icles)?|co(r(inthians)?)?|corintios|cr(o(nicas)?)?|cr"
-    u"\u00F3(nicas)?|esd(r(as)?)?|jn|john|juan|kgs|kings|mac(abeos)?|macc(abees)?|p(ed(ro)?)?|pet(e"
-    u"r)?|r(e(yes)?)?|s(am(uel)?)?|san juan|san pedro|tes(alonicenses)?|thess(alonians)?|ti(m(oteo)"
-    u"?)?|timothy|ts)|(2|ii) ?(chron(icles)?|co(r(inthians)?)?|corintios|cr(o(nicas)?)?|cr\u00F3(ni"
-    u"cas)?|esd(r(as)?)?|jn|john|juan|kgs|kings|mac(abeos)?|macc(abees)?|p(ed(ro)?)?|pet(er)?|r(e(y"
-    u"es)?)?|s(am(uel)?)?|san juan|san pedro|tes(alonicenses)?|thess(alonians)?|ti(m(oteo)?)?|timot"
-    u"hy|ts)|(3|iii) ?(jn|john|juan|mac(abeos)?|macc(abees)?|san juan)|(4|iv) ?(mac(abeos)?|macc(ab"
-    u"ees)?))\\.? *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?)?([;,"
-    u" ]+[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?)?)*";
+    u"\u00F3n|filipenses|flm|flp|ga(l(atas)?)?|galatians|gen(esis)?|gn|g\u00E1(l(atas)?)?|g\u00E9n("
+    u"esis)?|hab(acuc)?|habakkuk|hag(eo)?|haggai|hch|he(b(reos)?)?|hebrews|hech(os( de los apostole"
+    u"s)?)?|hechos de los ap\u00F3stoles|hos(ea)?|is(a(iah)?)?|isaias|isa\u00EDas|james|jc|jdt(h)?|"
+    u"jer(emiah)?|jeremias|jerem\u00EDas|jl|jn(h)?|job|joel|john|jon(ah)?|jonas|jon\u00E1s|jos(h(ua"
+    u")?)?|josue|josu\u00E9|juan|jud(as)?|jude|judg(es)?|judit(h)?|jue(ces)?|lam(entaciones)?|lamen"
+    u"tations|laod(iceans)?|lc|let jer|letter of jeremiah|lev(itico)?|leviticus|lev\u00EDtico|lm|lo"
+    u"s proverbios|los salmos|luc(as)?|luk(e)?|lv|mal(achi)?|malaquias|malaqu\u00EDas|mar(cos)?|mar"
+    u"k|mat(eo)?|matt(hew)?|mc|mi(cah)?|miq(ueas)?|mr(k)?|mt|nah(um)?|nah\u00FAm|neh(emiah)?|nehemi"
+    u"as|nehem\u00EDas|nm|num(bers)?|numeros|n\u00FAm(eros)?|obad(iah)?|odas|ode|or man|oracion de "
+    u"azarias|oracion de manases|oraci\u00F3n de azar\u00EDas|oraci\u00F3n de manas\u00E9s|os(eas)?"
+    u"|phil(em(on)?)?|philippians|pr( of man)?|prayer of manasseh|prov(erbios)?|proverbs|ps solomon"
+    u"|psalm(s of solomon)?|pslm|qohelet|rev(elation)?|ro(m(anos)?)?|romans|rt(h)?|rut(h)?|sab(idur"
+    u"ia)?|sabidur\u00EDa|sal( adic)?|sal salom|salmo( adicional)?|salmos( de salomon)?|salmos de s"
+    u"alom\u00F3n|san juan|san judas|san lucas|san marcos|san mateo|sant(iago)?|sirach|siracida|sir"
+    u"\u00E1cida|sl|sof(onias)?|sofon\u00EDas|song( of solomon)?|song of three( youths)?|stg|sus(an"
+    u"a)?|susanna|tit(o)?|titus|tob(ias)?|tobit|tob\u00EDas|tres jov|tres j\u00F3v|wisd of sol|wisd"
+    u"om of solomon|zac(arias)?|zacar\u00EDas|zech(ariah)?|zeph(aniah)?|\u00E9x(odo)?|(1|i) ?(chron"
+    u"(icles)?|co(r(inthians)?)?|corintios|cr(o(nicas)?)?|cr\u00F3(nicas)?|esd(r(as)?)?|jn|john|jua"
+    u"n|kgs|kings|mac(abeos)?|macc(abees)?|p(ed(ro)?)?|pet(er)?|r(e(yes)?)?|s(am(uel)?)?|san juan|s"
+    u"an pedro|tes(alonicenses)?|thess(alonians)?|ti(m(oteo)?)?|timothy|ts)|(2|ii) ?(chron(icles)?|"
+    u"co(r(inthians)?)?|corintios|cr(o(nicas)?)?|cr\u00F3(nicas)?|esd(r(as)?)?|jn|john|juan|kgs|kin"
+    u"gs|mac(abeos)?|macc(abees)?|p(ed(ro)?)?|pet(er)?|r(e(yes)?)?|s(am(uel)?)?|san juan|san pedro|"
+    u"tes(alonicenses)?|thess(alonians)?|ti(m(oteo)?)?|timothy|ts)|(3|iii) ?(jn|john|juan|mac(abeos"
+    u")?|macc(abees)?|san juan)|(4|iv) ?(mac(abeos)?|macc(abees)?))\\.? *[0-9]{1,3}( *[,:\\.] *[0-9"
+    u"]{1,3})?( *- *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?("
+    u" *- *[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?)?)*";
 
 constexpr const char16_t* kFrFurther1[] = {u"Ge", u"G\u00E9", u"Gene", u"Gen\u00E8", u"Genese", u"Gen", u"G\u00E9n", u"G"};
 constexpr const char16_t* kFrFurther2[] = {u"E", u"Exod", u"Exo"};
@@ -866,11 +867,11 @@ constexpr const char16_t* kFrFurther16[] = {u"N\u00E9", u"Nehemie", u"Nehe", u"N
 constexpr const char16_t* kFrFurther17[] = {u"\u00C9st", u"Esth"};
 constexpr const char16_t* kFrFurther19[] = {u"Psaume", u"P", u"Psa", u"Psau"};
 constexpr const char16_t* kFrFurther20[] = {u"Pro", u"Prov", u"Prv"};
-constexpr const char16_t* kFrFurther21[] = {u"Qoh\u00E9leth", u"Ec", u"Eccl\u00E9siaste ou Qoh\u00E9let", u"Ecc", u"\u00C9cc", u"Eccl", u"\u00C9ccl", u"Ecclesiaste", u"\u00C9c", u"Pred", u"Pr\u00E9d", u"Predicateur", u"Pre", u"Pr\u00E9", u"Qh", u"Qoh", u"Q\u00F4h", u"Qohelet", u"Qoh\u00E9let", u"Q\u00F4helet", u"Q\u00F4h\u00E9let"};
+constexpr const char16_t* kFrFurther21[] = {u"Qoh\u00E9leth", u"Ec", u"Eccl\u00E9siaste ou Qoh\u00E9let", u"Ecc", u"\u00C9cc", u"Eccl", u"\u00C9ccl", u"Ecclesiaste", u"\u00C9c", u"Pred", u"Pr\u00E9d", u"Predicateur", u"Pre", u"Pr\u00E9", u"Qh", u"Qoh", u"Q\u00F4h", u"Qohelet", u"Qoh\u00E9let", u"Q\u00F4helet", u"Q\u00F4h\u00E9let", u"Qoheleth", u"Ecclesiaste ou Qohelet"};
 constexpr const char16_t* kFrFurther22[] = {u"Cantique", u"Ca", u"Can", u"Cant", u"Cdc"};
 constexpr const char16_t* kFrFurther23[] = {u"Isa\u00EFe", u"Esaie", u"Esa\u00EFe", u"\u00C9saie", u"Esai", u"Esa\u00EF", u"\u00C9sa\u00EF", u"Esa", u"\u00C9sa", u"\u00C9s", u"Isaie", u"Isai", u"Isa\u00EF", u"Isa", u"Is"};
 constexpr const char16_t* kFrFurther24[] = {u"J\u00E9", u"Jere", u"Jer\u00E9", u"J\u00E9re", u"J\u00E9r\u00E9", u"Jeremie", u"Jer", u"J\u00E9r"};
-constexpr const char16_t* kFrFurther25[] = {u"La", u"Lamentations de J\u00E9r\u00E9mie", u"Lame", u"Lament", u"Lam", u"Ldj"};
+constexpr const char16_t* kFrFurther25[] = {u"La", u"Lamentations de J\u00E9r\u00E9mie", u"Lame", u"Lament", u"Lam", u"Ldj", u"Lamentations de Jeremie"};
 constexpr const char16_t* kFrFurther26[] = {u"Ezec", u"Ez\u00E9c", u"\u00C9zec", u"\u00C9z\u00E9c", u"Ezechiel", u"Eze", u"Ez\u00E9", u"\u00C9ze", u"\u00C9z\u00E9", u"\u00C9z"};
 constexpr const char16_t* kFrFurther27[] = {u"Da", u"Dan", u"Dani"};
 constexpr const char16_t* kFrFurther28[] = {u"Osee", u"Ose", u"Os\u00E9"};
@@ -887,30 +888,30 @@ constexpr const char16_t* kFrFurther38[] = {u"Zach", u"Zac"};
 constexpr const char16_t* kFrFurther39[] = {u"Mal", u"Mala", u"Ma"};
 constexpr const char16_t* kFrFurther40[] = {u"Tobie", u"Tob"};
 constexpr const char16_t* kFrFurther41[] = {u"Judi"};
-constexpr const char16_t* kFrFurther42[] = {u"Add Est", u"AddEst"};
+constexpr const char16_t* kFrFurther42[] = {u"Add Est", u"AddEst", u"Additions a Esther"};
 constexpr const char16_t* kFrFurther43[] = {u"Sag"};
 constexpr const char16_t* kFrFurther44[] = {u"Eccl\u00E9siastique", u"Ecclesiastique", u"Sira", u"Sir"};
 constexpr const char16_t* kFrFurther45[] = {u"Bar"};
-constexpr const char16_t* kFrFurther46[] = {u"LtJr"};
-constexpr const char16_t* kFrFurther47[] = {u"Pri\u00E8re d\u2019Azarias", u"Pr a", u"PrA", u"PrAzar"};
+constexpr const char16_t* kFrFurther46[] = {u"LtJr", u"Lettre de Jeremie"};
+constexpr const char16_t* kFrFurther47[] = {u"Pri\u00E8re d\u2019Azarias", u"Pr a", u"PrA", u"PrAzar", u"Priere d\u2019Azarias"};
 constexpr const char16_t* kFrFurther48[] = {u"Su", u"Suz", u"Sz"};
 constexpr const char16_t* kFrFurther49[] = {u"Be", u"Bl"};
-constexpr const char16_t* kFrFurther50[] = {u"1M", u"1 Ma", u"1Ma", u"1 Mac", u"1Mac", u"1Maccab\u00E9es", u"I Maccab\u00E9es", u"I M", u"I Ma", u"I Mac"};
-constexpr const char16_t* kFrFurther51[] = {u"2M", u"2 Ma", u"2Ma", u"2 Mac", u"2Mac", u"2Maccab\u00E9es", u"II Maccab\u00E9es", u"II M", u"II Ma", u"II Mac"};
+constexpr const char16_t* kFrFurther50[] = {u"1M", u"1 Ma", u"1Ma", u"1 Mac", u"1Mac", u"1Maccab\u00E9es", u"I Maccab\u00E9es", u"I M", u"I Ma", u"I Mac", u"1 Maccabees", u"1Maccabees", u"I Maccabees"};
+constexpr const char16_t* kFrFurther51[] = {u"2M", u"2 Ma", u"2Ma", u"2 Mac", u"2Mac", u"2Maccab\u00E9es", u"II Maccab\u00E9es", u"II M", u"II Ma", u"II Mac", u"2 Maccabees", u"2Maccabees", u"II Maccabees"};
 constexpr const char16_t* kFrFurther52[] = {u"3 Esdras", u"3 E", u"3E", u"3 Es", u"3Es", u"3 Esd", u"3Esd", u"1Esdras", u"I Esdras", u"1Esd", u"I Esd", u"3Esdras", u"III Esdras", u"III E", u"III Es", u"III Esd"};
-constexpr const char16_t* kFrFurther53[] = {u"Pr Man", u"Prman"};
+constexpr const char16_t* kFrFurther53[] = {u"Pr Man", u"Prman", u"Priere de Manasse"};
 constexpr const char16_t* kFrFurther54[] = {u"Psaume additionel", u"Psadd"};
-constexpr const char16_t* kFrFurther55[] = {u"3M", u"3 Ma", u"3Ma", u"3 Mac", u"3Mac", u"3Maccab\u00E9es", u"III Maccab\u00E9es", u"III M", u"III Ma", u"III Mac"};
+constexpr const char16_t* kFrFurther55[] = {u"3M", u"3 Ma", u"3Ma", u"3 Mac", u"3Mac", u"3Maccab\u00E9es", u"III Maccab\u00E9es", u"III M", u"III Ma", u"III Mac", u"3 Maccabees", u"3Maccabees", u"III Maccabees"};
 constexpr const char16_t* kFrFurther56[] = {u"4 Esdras", u"4 E", u"4E", u"4 Es", u"4Es", u"4 Esd", u"4Esd", u"2Esdras", u"II Esdras", u"2Esd", u"II Esd", u"4Esdras", u"IV Esdras", u"IV E", u"IV Es", u"IV Esd"};
-constexpr const char16_t* kFrFurther57[] = {u"4M", u"4 Ma", u"4Ma", u"4 Mac", u"4Mac", u"4Maccab\u00E9es", u"IV Maccab\u00E9es", u"IV M", u"IV Ma", u"IV Mac"};
+constexpr const char16_t* kFrFurther57[] = {u"4M", u"4 Ma", u"4Ma", u"4 Mac", u"4Mac", u"4Maccab\u00E9es", u"IV Maccab\u00E9es", u"IV M", u"IV Ma", u"IV Mac", u"4 Maccabees", u"4Maccabees", u"IV Maccabees"};
 constexpr const char16_t* kFrFurther58[] = {u"Odes de Salomon", u"Ode", u"Od"};
 constexpr const char16_t* kFrFurther59[] = {u"Pssal"};
-constexpr const char16_t* kFrFurther60[] = {u"Laodic\u00E9ens", u"Laodiceens", u"Lao"};
+constexpr const char16_t* kFrFurther60[] = {u"Laodic\u00E9ens", u"Laodiceens", u"Lao", u"Epitre aux Laodiceens"};
 constexpr const char16_t* kFrFurther61[] = {u"Mat", u"Matt"};
 constexpr const char16_t* kFrFurther62[] = {u"Mar", u"Mr"};
 constexpr const char16_t* kFrFurther63[] = {u"Lu"};
 constexpr const char16_t* kFrFurther64[] = {u"Je"};
-constexpr const char16_t* kFrFurther65[] = {u"Actes des Ap\u00F4tres", u"Act", u"Acts"};
+constexpr const char16_t* kFrFurther65[] = {u"Actes des Ap\u00F4tres", u"Act", u"Acts", u"Actes des Apotres"};
 constexpr const char16_t* kFrFurther66[] = {u"Ro", u"Rom"};
 constexpr const char16_t* kFrFurther67[] = {u"1 C", u"1C", u"1Co", u"1 Cor", u"1Cor", u"I C", u"IC", u"I Co", u"ICo", u"I Cor", u"ICor", u"I Corinthiens", u"1Corinthiens"};
 constexpr const char16_t* kFrFurther68[] = {u"2 C", u"2C", u"2Co", u"2 Cor", u"2Cor", u"II C", u"IIC", u"II Co", u"IICo", u"II Cor", u"IICor", u"II Corinthiens", u"2Corinthiens"};
@@ -954,11 +955,11 @@ constexpr BookFurtherNames kFrFurtherNames[kRecordBookCount] = {
     {0, nullptr},
     {4, kFrFurther19},
     {3, kFrFurther20},
-    {21, kFrFurther21},
+    {23, kFrFurther21},
     {5, kFrFurther22},
     {15, kFrFurther23},
     {8, kFrFurther24},
-    {6, kFrFurther25},
+    {7, kFrFurther25},
     {10, kFrFurther26},
     {3, kFrFurther27},
     {3, kFrFurther28},
@@ -975,30 +976,30 @@ constexpr BookFurtherNames kFrFurtherNames[kRecordBookCount] = {
     {3, kFrFurther39},
     {2, kFrFurther40},
     {1, kFrFurther41},
-    {2, kFrFurther42},
+    {3, kFrFurther42},
     {1, kFrFurther43},
     {4, kFrFurther44},
     {1, kFrFurther45},
-    {1, kFrFurther46},
-    {4, kFrFurther47},
+    {2, kFrFurther46},
+    {5, kFrFurther47},
     {3, kFrFurther48},
     {2, kFrFurther49},
-    {10, kFrFurther50},
-    {10, kFrFurther51},
+    {13, kFrFurther50},
+    {13, kFrFurther51},
     {16, kFrFurther52},
-    {2, kFrFurther53},
+    {3, kFrFurther53},
     {2, kFrFurther54},
-    {10, kFrFurther55},
+    {13, kFrFurther55},
     {16, kFrFurther56},
-    {10, kFrFurther57},
+    {13, kFrFurther57},
     {3, kFrFurther58},
     {1, kFrFurther59},
-    {3, kFrFurther60},
+    {4, kFrFurther60},
     {2, kFrFurther61},
     {2, kFrFurther62},
     {1, kFrFurther63},
     {1, kFrFurther64},
-    {3, kFrFurther65},
+    {4, kFrFurther65},
     {2, kFrFurther66},
     {13, kFrFurther67},
     {13, kFrFurther68},
@@ -1112,40 +1113,42 @@ constexpr const char16_t* const kFrDisplayNames[kRecordBookCount][3] = {
     {u"Apocalypse", u"Apocalypse", u"Ap"},
 };
 constexpr const char16_t kFrScanPattern[] =
-    u"\\b(ab(d(ias)?)?|ac(t(es( des ap\u00F4tres)?)?)?|acts|add est|addest|additions \u00E0 esther|"
-    u"ag(g(e(e)?)?)?|agg\u00E9(e)?|am(o(s)?)?|ap(o(c(alypse( de jean)?)?)?)?|ba(r(uch)?)?|be(l( et "
-    u"le dragon)?)?|bl|ca(n(t(ique( des cantiques)?)?)?)?|cantique des trois jeunes gens|cdc|co(l(o"
-    u"(ssiens)?)?)?|ct|d(a(n(i(el)?)?)?)?|de(u(t(eronome)?)?)?|deut\u00E9ronome|dn|dt|e(c(c(l(esias"
-    u"te)?)?)?)?|ecclesiastique|eccl\u00E9siaste( ou qoh\u00E9let)?|eccl\u00E9siastique|ep(h(e(sien"
-    u"s)?)?)?|eph\u00E9(siens)?|es(a(i(e)?)?)?|esa\u00EF(e)?|esd(r(as)?)?|est( gr)?|esth(er)?|ex(o("
-    u"d(e)?)?)?|ez(e(c(hiel)?)?)?|ez\u00E9(c)?|g(a(l(at(es)?)?)?)?|ge(n(e(se)?)?)?|gen\u00E8(se)?|g"
-    u"n|g\u00E9(n)?|ha(b(a(cuc)?)?)?|habakuk|habaquq|he(b(r(eux)?)?)?|h\u00E9(b(r(eux)?)?)?|ic(h(r("
-    u"oniques)?)?)?|ico(r)?|iic(h(r(oniques)?)?)?|iico(r)?|iiij(e(a)?)?|iiijn|iij(e(a)?)?|iijn|iip("
-    u"i(e)?)?|iir(o(is)?)?|iisam|iit(h(e(ss)?)?)?|iiti(m(othee)?)?|iitm|ij(e(a)?)?|ijn|ip(i(e)?)?|i"
-    u"r(o(is)?)?|is(a(i(e)?)?)?|isam|isa\u00EF(e)?|it(h(e(ss)?)?)?|iti(m(othee)?)?|itm|ja(c(q(ues)?"
-    u")?)?|jb|jc|jd(t)?|je(an)?|jer(e(mie)?)?|jer\u00E9|jg|jl|jn|jo(b)?|joe(l)?|jon(a(s)?)?|jos(ue)"
-    u"?|josu\u00E9|jo\u00EB(l)?|jr|js|ju(d(e)?)?|judi(th)?|jug(e(s)?)?|j\u00E9(r(e)?)?|j\u00E9r"
-    u"\u00E9(mie)?|l(a(m(e(nt(ations( de j\u00E9r\u00E9mie)?)?)?)?)?)?|lao(d(iceens)?)?|laodic"
-    u"\u00E9ens|lc|ldj|le(ttre de j\u00E9r\u00E9mie)?|lev(i(tique)?)?|lm|lt jr|ltjr|lu(c)?|lv|l"
-    u"\u00E9(v(i(tique)?)?)?|ma(l(a(chie)?)?)?|man|mar(c)?|mat(t(hieu)?)?|mc|mi(c(h(ee)?)?)?|mich"
-    u"\u00E9e|ml|mr|mt|n(a(h(oum)?)?)?|nahum|nb|ne(h(e(mie)?)?)?|neh\u00E9|no(m(b(res)?)?)?|n\u00E9"
-    u"(h(e)?)?|n\u00E9h\u00E9(mie)?|od(e(s( de salomon)?)?)?|os(e(e)?)?|os\u00E9(e)?|p(h(i(l(emon)?"
-    u")?)?)?|philippiens|phil\u00E9mon|phlm|phm|php|pr( a)?|pr man|pra(zar)?|pre(d(icateur)?)?|pri"
-    u"\u00E8re de manass\u00E9|pri\u00E8re d\u2019azarias|prman|pro(v(erbes)?)?|prv|pr\u00E9(d)?|ps"
-    u"( add)?|ps sal|psa(dd)?|psau(me( additionel)?)?|psaume additionnel|psaumes( de salomon)?|pssa"
-    u"l|qh|qo(h(elet)?)?|qoh\u00E9let(h)?|q\u00F4h(elet)?|q\u00F4h\u00E9let|re(v(e)?)?|rev\u00E9|rm"
-    u"|ro(m(ains)?)?|rt|ru(t(h)?)?|rv|r\u00E9(v(e)?)?|r\u00E9v\u00E9|sag(esse)?|sg|si(r(a(cide)?)?)"
-    u"?|so(p(h(onie)?)?)?|sp|su(s)?|suz(anne)?|sz|tb|ti(t(e)?)?|tob(ie)?|tobit|trois j|tt|za(c(h(ar"
-    u"ie)?)?)?|\u00E9c(c(l)?)?|\u00E9p(h(e(siens)?)?)?|\u00E9ph\u00E9siens|\u00E9p\u00EEtre aux lao"
-    u"dic\u00E9ens|\u00E9s(a(ie)?)?|\u00E9sa\u00EF(e)?|\u00E9sd|\u00E9st|\u00E9z(e(c)?)?|\u00E9z"
-    u"\u00E9(c(hiel)?)?|(1|i) ?(c(h(r(on(iques)?)?)?)?|co(r(inthiens)?)?|esd(ras)?|j(e(a(n)?)?)?|jn"
-    u"|m(a(c(cab\u00E9es)?)?)?|p(i(e(rre)?)?)?|r(o(i(s)?)?)?|s(a(m(uel)?)?)?|t(h(e(ss(aloniciens)?)"
-    u"?)?)?|ti(m(othee)?)?|timoth\u00E9e|tm)|(2|ii) ?(c(h(r(on(iques)?)?)?)?|co(r(inthiens)?)?|esd("
-    u"ras)?|j(e(a(n)?)?)?|jn|m(a(c(cab\u00E9es)?)?)?|p(i(e(rre)?)?)?|r(o(i(s)?)?)?|s(a(m(uel)?)?)?|"
-    u"t(h(e(ss(aloniciens)?)?)?)?|ti(m(othee)?)?|timoth\u00E9e|tm)|(3|iii) ?(e(s(d(ras)?)?)?|j(e(a("
-    u"n)?)?)?|jn|m(a(c(cab\u00E9es)?)?)?)|(4|iv) ?(e(s(d(ras)?)?)?|m(a(c(cab\u00E9es)?)?)?))\\.? *["
-    u"0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1,3}("
-    u" *[\\:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?)?)*";
+    u"\\b(ab(d(ias)?)?|ac(t(es( des apotres)?)?)?|actes des ap\u00F4tres|acts|add est|addest|additi"
+    u"ons a esther|additions \u00E0 esther|ag(g(e(e)?)?)?|agg\u00E9(e)?|am(o(s)?)?|ap(o(c(alypse( d"
+    u"e jean)?)?)?)?|ba(r(uch)?)?|be(l( et le dragon)?)?|bl|ca(n(t(ique( des cantiques)?)?)?)?|cant"
+    u"ique des trois jeunes gens|cdc|co(l(o(ssiens)?)?)?|ct|d(a(n(i(el)?)?)?)?|de(u(t(eronome)?)?)?"
+    u"|deut\u00E9ronome|dn|dt|e(c(c(l(esiaste( ou qohelet)?)?)?)?)?|ecclesiastique|eccl\u00E9siaste"
+    u"( ou qoh\u00E9let)?|eccl\u00E9siastique|ep(h(e(siens)?)?)?|eph\u00E9(siens)?|epitre aux laodi"
+    u"ceens|es(a(i(e)?)?)?|esa\u00EF(e)?|esd(r(as)?)?|est( gr)?|esth(er)?|ex(o(d(e)?)?)?|ez(e(c(hie"
+    u"l)?)?)?|ez\u00E9(c)?|g(a(l(at(es)?)?)?)?|ge(n(e(se)?)?)?|gen\u00E8(se)?|gn|g\u00E9(n)?|ha(b(a"
+    u"(cuc)?)?)?|habakuk|habaquq|he(b(r(eux)?)?)?|h\u00E9(b(r(eux)?)?)?|ic(h(r(oniques)?)?)?|ico(r)"
+    u"?|iic(h(r(oniques)?)?)?|iico(r)?|iiij(e(a)?)?|iiijn|iij(e(a)?)?|iijn|iip(i(e)?)?|iir(o(is)?)?"
+    u"|iisam|iit(h(e(ss)?)?)?|iiti(m(othee)?)?|iitm|ij(e(a)?)?|ijn|ip(i(e)?)?|ir(o(is)?)?|is(a(i(e)"
+    u"?)?)?|isam|isa\u00EF(e)?|it(h(e(ss)?)?)?|iti(m(othee)?)?|itm|ja(c(q(ues)?)?)?|jb|jc|jd(t)?|je"
+    u"(an)?|jer(e(mie)?)?|jer\u00E9|jg|jl|jn|jo(b)?|joe(l)?|jon(a(s)?)?|jos(ue)?|josu\u00E9|jo"
+    u"\u00EB(l)?|jr|js|ju(d(e)?)?|judi(th)?|jug(e(s)?)?|j\u00E9(r(e)?)?|j\u00E9r\u00E9(mie)?|l(a(m("
+    u"e(nt(ations( de jeremie)?)?)?)?)?)?|lamentations de j\u00E9r\u00E9mie|lao(d(iceens)?)?|laodic"
+    u"\u00E9ens|lc|ldj|le(ttre de jeremie)?|lettre de j\u00E9r\u00E9mie|lev(i(tique)?)?|lm|lt jr|lt"
+    u"jr|lu(c)?|lv|l\u00E9(v(i(tique)?)?)?|ma(l(a(chie)?)?)?|man|mar(c)?|mat(t(hieu)?)?|mc|mi(c(h(e"
+    u"e)?)?)?|mich\u00E9e|ml|mr|mt|n(a(h(oum)?)?)?|nahum|nb|ne(h(e(mie)?)?)?|neh\u00E9|no(m(b(res)?"
+    u")?)?|n\u00E9(h(e)?)?|n\u00E9h\u00E9(mie)?|od(e(s( de salomon)?)?)?|os(e(e)?)?|os\u00E9(e)?|p("
+    u"h(i(l(emon)?)?)?)?|philippiens|phil\u00E9mon|phlm|phm|php|pr( a)?|pr man|pra(zar)?|pre(d(icat"
+    u"eur)?)?|priere de manasse|priere d\u2019azarias|pri\u00E8re de manass\u00E9|pri\u00E8re d"
+    u"\u2019azarias|prman|pro(v(erbes)?)?|prv|pr\u00E9(d)?|ps( add)?|ps sal|psa(dd)?|psau(me( addit"
+    u"ionel)?)?|psaume additionnel|psaumes( de salomon)?|pssal|qh|qo(h(elet(h)?)?)?|qoh\u00E9let(h)"
+    u"?|q\u00F4h(elet)?|q\u00F4h\u00E9let|re(v(e)?)?|rev\u00E9|rm|ro(m(ains)?)?|rt|ru(t(h)?)?|rv|r"
+    u"\u00E9(v(e)?)?|r\u00E9v\u00E9|sag(esse)?|sg|si(r(a(cide)?)?)?|so(p(h(onie)?)?)?|sp|su(s)?|suz"
+    u"(anne)?|sz|tb|ti(t(e)?)?|tob(ie)?|tobit|trois j|tt|za(c(h(arie)?)?)?|\u00E9c(c(l)?)?|\u00E9p("
+    u"h(e(siens)?)?)?|\u00E9ph\u00E9siens|\u00E9p\u00EEtre aux laodic\u00E9ens|\u00E9s(a(ie)?)?|"
+    u"\u00E9sa\u00EF(e)?|\u00E9sd|\u00E9st|\u00E9z(e(c)?)?|\u00E9z\u00E9(c(hiel)?)?|(1|i) ?(c(h(r(o"
+    u"n(iques)?)?)?)?|co(r(inthiens)?)?|esd(ras)?|j(e(a(n)?)?)?|jn|m(a(c(cabees)?)?)?|maccab\u00E9e"
+    u"s|p(i(e(rre)?)?)?|r(o(i(s)?)?)?|s(a(m(uel)?)?)?|t(h(e(ss(aloniciens)?)?)?)?|ti(m(othee)?)?|ti"
+    u"moth\u00E9e|tm)|(2|ii) ?(c(h(r(on(iques)?)?)?)?|co(r(inthiens)?)?|esd(ras)?|j(e(a(n)?)?)?|jn|"
+    u"m(a(c(cabees)?)?)?|maccab\u00E9es|p(i(e(rre)?)?)?|r(o(i(s)?)?)?|s(a(m(uel)?)?)?|t(h(e(ss(alon"
+    u"iciens)?)?)?)?|ti(m(othee)?)?|timoth\u00E9e|tm)|(3|iii) ?(e(s(d(ras)?)?)?|j(e(a(n)?)?)?|jn|m("
+    u"a(c(cabees)?)?)?|maccab\u00E9es)|(4|iv) ?(e(s(d(ras)?)?)?|m(a(c(cabees)?)?)?|maccab\u00E9es))"
+    u"\\.? *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9"
+    u"]{1,3}( *[\\:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?)?)*";
 
 constexpr const char16_t* kSvFurther1[] = {u"F\u00F6rsta Mosebok", u"Genesis", u"1Moseboken", u"1Mos", u"1. Mosebok", u"1 Mosebok", u"1. Mos", u"1.Mos", u"1. Moseboken", u"1.Moseboken", u"1Mosebok", u"1.Mosebok"};
 constexpr const char16_t* kSvFurther2[] = {u"Andra Mosebok", u"Exodus", u"2Moseboken", u"2Mos", u"2. Mosebok", u"2 Mosebok", u"2. Mos", u"2.Mos", u"2. Moseboken", u"2.Moseboken", u"2Mosebok", u"2.Mosebok"};
@@ -1754,10 +1757,10 @@ constexpr const char16_t kRuScanPattern[] =
 constexpr const char16_t* kPtFurther1[] = {u"G\u00E9nesis", u"Genesis", u"Gen"};
 constexpr const char16_t* kPtFurther2[] = {u"Ex", u"Exodo"};
 constexpr const char16_t* kPtFurther3[] = {u"Levitico"};
-constexpr const char16_t* kPtFurther4[] = {u"Numeros"};
+constexpr const char16_t* kPtFurther4[] = {u"Numeros", u"Num"};
 constexpr const char16_t* kPtFurther5[] = {u"Deuteron\u00F3mio", u"Deuteronomio"};
 constexpr const char16_t* kPtFurther6[] = {u"Josue"};
-constexpr const char16_t* kPtFurther7[] = {u"Juizes"};
+constexpr const char16_t* kPtFurther7[] = {u"Juizes", u"Jui"};
 constexpr const char16_t* kPtFurther8[] = {u"Ruth"};
 constexpr const char16_t* kPtFurther9[] = {u"1Samuel", u"1Sam", u"1Sm", u"I Samuel", u"I Sam", u"I Sm"};
 constexpr const char16_t* kPtFurther10[] = {u"2Samuel", u"2Sam", u"2Sm", u"II Samuel", u"II Sam", u"II Sm"};
@@ -1770,8 +1773,8 @@ constexpr const char16_t* kPtFurther17[] = {u"Esther"};
 constexpr const char16_t* kPtFurther18[] = {u"Job", u"Jb"};
 constexpr const char16_t* kPtFurther19[] = {u"Salmo"};
 constexpr const char16_t* kPtFurther20[] = {u"Proverbios", u"Pr"};
-constexpr const char16_t* kPtFurther21[] = {u"Co\u00E9let", u"Ecclesiastes"};
-constexpr const char16_t* kPtFurther22[] = {u"C\u00E2ntico dos C\u00E2nticos", u"Cantares", u"Canticos", u"Cant"};
+constexpr const char16_t* kPtFurther21[] = {u"Co\u00E9let", u"Ecclesiastes", u"Coelet"};
+constexpr const char16_t* kPtFurther22[] = {u"C\u00E2ntico dos C\u00E2nticos", u"Cantares", u"Canticos", u"Cant", u"Cantico dos Canticos"};
 constexpr const char16_t* kPtFurther23[] = {u"Isaias"};
 constexpr const char16_t* kPtFurther25[] = {u"Lamentacoes"};
 constexpr const char16_t* kPtFurther28[] = {u"Oseias"};
@@ -1786,10 +1789,10 @@ constexpr const char16_t* kPtFurther39[] = {u"Malachias"};
 constexpr const char16_t* kPtFurther40[] = {u"Tobite"};
 constexpr const char16_t* kPtFurther41[] = {u"Jt", u"Judit"};
 constexpr const char16_t* kPtFurther42[] = {u"Adicoes a Ester", u"Additions to Ester", u"Addest"};
-constexpr const char16_t* kPtFurther43[] = {u"Sabedoria de Salom\u00E3o"};
-constexpr const char16_t* kPtFurther44[] = {u"Sir\u00E1cida", u"Eclesiastico", u"Ben Sira", u"Sir"};
+constexpr const char16_t* kPtFurther43[] = {u"Sabedoria de Salom\u00E3o", u"Sabedoria de Salomao"};
+constexpr const char16_t* kPtFurther44[] = {u"Sir\u00E1cida", u"Eclesiastico", u"Ben Sira", u"Sir", u"Siracida"};
 constexpr const char16_t* kPtFurther45[] = {u"Baruc"};
-constexpr const char16_t* kPtFurther46[] = {u"Ep\u00EDstola de Jeremias"};
+constexpr const char16_t* kPtFurther46[] = {u"Ep\u00EDstola de Jeremias", u"Epistola de Jeremias"};
 constexpr const char16_t* kPtFurther47[] = {u"Cantico dos Tres Jovens", u"Tres Jov", u"Prayer of Azariah", u"Prazar"};
 constexpr const char16_t* kPtFurther48[] = {u"Susanna"};
 constexpr const char16_t* kPtFurther49[] = {u"Bel e o Dragao", u"Bel and the Dragon"};
@@ -1804,10 +1807,10 @@ constexpr const char16_t* kPtFurther59[] = {u"Salmos de Salomao"};
 constexpr const char16_t* kPtFurther60[] = {u"Epistola aos Laodicenses"};
 constexpr const char16_t* kPtFurther61[] = {u"Matheus"};
 constexpr const char16_t* kPtFurther64[] = {u"Joao"};
-constexpr const char16_t* kPtFurther65[] = {u"Atos dos Ap\u00F3stolos", u"Act", u"Actos dos Ap\u00F3stolos"};
+constexpr const char16_t* kPtFurther65[] = {u"Atos dos Ap\u00F3stolos", u"Act", u"Actos dos Ap\u00F3stolos", u"Atos dos Apostolos", u"Actos dos Apostolos"};
 constexpr const char16_t* kPtFurther67[] = {u"1 Corintios", u"1Cor\u00EDntios", u"1Cor", u"1Co", u"I Cor\u00EDntios", u"I Cor", u"I Co", u"1Corintios", u"I Corintios"};
 constexpr const char16_t* kPtFurther68[] = {u"2 Corintios", u"2Cor\u00EDntios", u"2Cor", u"2Co", u"II Cor\u00EDntios", u"II Cor", u"II Co", u"2Corintios", u"II Corintios"};
-constexpr const char16_t* kPtFurther69[] = {u"Galatas"};
+constexpr const char16_t* kPtFurther69[] = {u"Galatas", u"Gal"};
 constexpr const char16_t* kPtFurther70[] = {u"Efesios"};
 constexpr const char16_t* kPtFurther71[] = {u"Fl"};
 constexpr const char16_t* kPtFurther73[] = {u"1Tessalonicenses", u"1Tes", u"1Ts", u"1Te", u"I Tessalonicenses", u"I Tes", u"I Ts", u"1 Te", u"I Te"};
@@ -1826,10 +1829,10 @@ constexpr BookFurtherNames kPtFurtherNames[kRecordBookCount] = {
     {3, kPtFurther1},
     {2, kPtFurther2},
     {1, kPtFurther3},
-    {1, kPtFurther4},
+    {2, kPtFurther4},
     {2, kPtFurther5},
     {1, kPtFurther6},
-    {1, kPtFurther7},
+    {2, kPtFurther7},
     {1, kPtFurther8},
     {6, kPtFurther9},
     {6, kPtFurther10},
@@ -1843,8 +1846,8 @@ constexpr BookFurtherNames kPtFurtherNames[kRecordBookCount] = {
     {2, kPtFurther18},
     {1, kPtFurther19},
     {2, kPtFurther20},
-    {2, kPtFurther21},
-    {4, kPtFurther22},
+    {3, kPtFurther21},
+    {5, kPtFurther22},
     {1, kPtFurther23},
     {0, nullptr},
     {1, kPtFurther25},
@@ -1865,10 +1868,10 @@ constexpr BookFurtherNames kPtFurtherNames[kRecordBookCount] = {
     {1, kPtFurther40},
     {2, kPtFurther41},
     {3, kPtFurther42},
-    {1, kPtFurther43},
-    {4, kPtFurther44},
+    {2, kPtFurther43},
+    {5, kPtFurther44},
     {1, kPtFurther45},
-    {1, kPtFurther46},
+    {2, kPtFurther46},
     {4, kPtFurther47},
     {1, kPtFurther48},
     {2, kPtFurther49},
@@ -1887,11 +1890,11 @@ constexpr BookFurtherNames kPtFurtherNames[kRecordBookCount] = {
     {0, nullptr},
     {0, nullptr},
     {1, kPtFurther64},
-    {3, kPtFurther65},
+    {5, kPtFurther65},
     {0, nullptr},
     {9, kPtFurther67},
     {9, kPtFurther68},
-    {1, kPtFurther69},
+    {2, kPtFurther69},
     {1, kPtFurther70},
     {1, kPtFurther71},
     {0, nullptr},
@@ -2001,34 +2004,35 @@ constexpr const char16_t* const kPtDisplayNames[kRecordBookCount][3] = {
     {u"Apocalipse", u"Apoc", u"Ap"},
 };
 constexpr const char16_t kPtScanPattern[] =
-    u"\\b(abd(ias)?|act(os dos ap\u00F3stolos)?|ad est|addest|additions to ester|adicoes a ester|ad"
-    u"i\u00E7\u00F5es a ester|ag(eu)?|am(os)?|am\u00F3s|ap(oc(alipse)?)?|apocalypse|at(os( dos ap"
-    u"\u00F3stolos)?)?|bar(uc)?|baruque|bel( and the dragon)?|bel e o dragao|bel e o drag\u00E3o|be"
-    u"n sira|br|cant(ares)?|cantico dos tres jovens|canticos|carta de jeremias|carta jer|cl|col(oss"
-    u"enses)?|co\u00E9let|ct|c\u00E2nt(ico dos c\u00E2nticos)?|c\u00E2ntico dos tr\u00EAs jovens|c"
-    u"\u00E2nticos|dan(iel)?|deut(eronomio)?|deuteron\u00F3mio|deuteron\u00F4mio|dn|dt|ec(clesiaste"
-    u"s)?|ecl(esiastes)?|eclesiastico|eclesi\u00E1stico|eclo|ed|ef(esios)?|ef\u00E9sios|epistola ao"
-    u"s laodicenses|ep\u00EDstola aos laodicenses|ep\u00EDstola de jeremias|esd(ras)?|est(er)?|esth"
-    u"er|et|ex(odo)?|ez(eq(uiel)?)?|fil(emom)?|filemon|filipenses|fil\u00E9mon|fl(m)?|fm|fp|galatas"
-    u"|gen(esis)?|gl|gn|g\u00E1l(atas)?|g\u00E9nesis|g\u00EAn(esis)?|hab(acuc)?|habacuque|hb|hc|heb"
-    u"(reus)?|is(a(ias)?)?|isa\u00EDas|jb|jd(t)?|jer(emias)?|jl|jn|jo(ao)?|job|joel|jon(as)?|jos(ue"
-    u")?|josu\u00E9|jo\u00E3o|jr|js|jt|jud(as)?|judit(e)?|juizes|ju\u00ED(zes)?|jz|j\u00F3|lam(enta"
-    u"coes)?|lamenta\u00E7\u00F5es|laod|lc|lev(itico)?|lev\u00EDtico|lm|luc(as)?|lv|mal(achias)?|ma"
-    u"laquias|mar(cos)?|mat(eus)?|matheus|mc|miq(ueias)?|miqu\u00E9ias|ml|mq|mt|na(hum)?|naum|ne(em"
-    u"(ias)?)?|nehemias|nm|numeros|n\u00FAm(eros)?|ob(adias)?|obd|odes|or man|oracao de manasses|or"
-    u"a\u00E7\u00E3o de manass\u00E9s|os(eias)?|os\u00E9ias|pr(ayer of azariah)?|prayer of manasses"
-    u"|prazar|prman|prov(erbios)?|prov\u00E9rbios|pv|rm|rom(anos)?|rt|rute|ruth|sab(edoria( de salo"
-    u"m\u00E3o)?)?|sal( adic)?|sal salom|salmo( adicional)?|salmos( de salomao)?|salmos de salom"
-    u"\u00E3o|sb|sf|sir(\u00E1cida)?|sl|sof(onias)?|sophonias|sus(ana)?|susanna|tb|tg|thiago|tia(go"
-    u")?|tito|tob(ias)?|tobite|tres jov|tr\u00EAs jov|tt|zac(arias)?|zacharias|zc|\u00EAx(odo)?|(1|"
-    u"i) ?(co(r(intios)?)?|cor\u00EDntios|cr(on(icas)?)?|cr\u00F3nicas|cr\u00F4n(icas)?|esd(ras)?|j"
-    u"o(ao)?|jo\u00E3o|mac(abeus)?|mc|pe(d(ro)?)?|re(is)?|rs|sam(uel)?|sm|te(s(salonicenses)?)?|tim"
-    u"(oteo)?|tim\u00F3teo|tm|ts)|(2|ii) ?(co(r(intios)?)?|cor\u00EDntios|cr(on(icas)?)?|cr\u00F3ni"
+    u"\\b(abd(ias)?|act(os dos apostolos)?|actos dos ap\u00F3stolos|ad est|addest|additions to este"
+    u"r|adicoes a ester|adi\u00E7\u00F5es a ester|ag(eu)?|am(os)?|am\u00F3s|ap(oc(alipse)?)?|apocal"
+    u"ypse|at(os( dos apostolos)?)?|atos dos ap\u00F3stolos|bar(uc)?|baruque|bel( and the dragon)?|"
+    u"bel e o dragao|bel e o drag\u00E3o|ben sira|br|cant(ares)?|cantico dos canticos|cantico dos t"
+    u"res jovens|canticos|carta de jeremias|carta jer|cl|coelet|col(ossenses)?|co\u00E9let|ct|c"
+    u"\u00E2nt(ico dos c\u00E2nticos)?|c\u00E2ntico dos tr\u00EAs jovens|c\u00E2nticos|dan(iel)?|de"
+    u"ut(eronomio)?|deuteron\u00F3mio|deuteron\u00F4mio|dn|dt|ec(clesiastes)?|ecl(esiastes)?|eclesi"
+    u"astico|eclesi\u00E1stico|eclo|ed|ef(esios)?|ef\u00E9sios|epistola aos laodicenses|epistola de"
+    u" jeremias|ep\u00EDstola aos laodicenses|ep\u00EDstola de jeremias|esd(ras)?|est(er)?|esther|e"
+    u"t|ex(odo)?|ez(eq(uiel)?)?|fil(emom)?|filemon|filipenses|fil\u00E9mon|fl(m)?|fm|fp|gal(atas)?|"
+    u"gen(esis)?|gl|gn|g\u00E1l(atas)?|g\u00E9nesis|g\u00EAn(esis)?|hab(acuc)?|habacuque|hb|hc|heb("
+    u"reus)?|is(a(ias)?)?|isa\u00EDas|jb|jd(t)?|jer(emias)?|jl|jn|jo(ao)?|job|joel|jon(as)?|jos(ue)"
+    u"?|josu\u00E9|jo\u00E3o|jr|js|jt|jud(as)?|judit(e)?|jui(zes)?|ju\u00ED(zes)?|jz|j\u00F3|lam(en"
+    u"tacoes)?|lamenta\u00E7\u00F5es|laod|lc|lev(itico)?|lev\u00EDtico|lm|luc(as)?|lv|mal(achias)?|"
+    u"malaquias|mar(cos)?|mat(eus)?|matheus|mc|miq(ueias)?|miqu\u00E9ias|ml|mq|mt|na(hum)?|naum|ne("
+    u"em(ias)?)?|nehemias|nm|num(eros)?|n\u00FAm(eros)?|ob(adias)?|obd|odes|or man|oracao de manass"
+    u"es|ora\u00E7\u00E3o de manass\u00E9s|os(eias)?|os\u00E9ias|pr(ayer of azariah)?|prayer of man"
+    u"asses|prazar|prman|prov(erbios)?|prov\u00E9rbios|pv|rm|rom(anos)?|rt|rute|ruth|sab(edoria( de"
+    u" salomao)?)?|sabedoria de salom\u00E3o|sal( adic)?|sal salom|salmo( adicional)?|salmos( de sa"
+    u"lomao)?|salmos de salom\u00E3o|sb|sf|sir(acida)?|sir\u00E1cida|sl|sof(onias)?|sophonias|sus(a"
+    u"na)?|susanna|tb|tg|thiago|tia(go)?|tito|tob(ias)?|tobite|tres jov|tr\u00EAs jov|tt|zac(arias)"
+    u"?|zacharias|zc|\u00EAx(odo)?|(1|i) ?(co(r(intios)?)?|cor\u00EDntios|cr(on(icas)?)?|cr\u00F3ni"
     u"cas|cr\u00F4n(icas)?|esd(ras)?|jo(ao)?|jo\u00E3o|mac(abeus)?|mc|pe(d(ro)?)?|re(is)?|rs|sam(ue"
-    u"l)?|sm|te(s(salonicenses)?)?|tim(oteo)?|tim\u00F3teo|tm|ts)|(3|iii) ?(jo(ao)?|jo\u00E3o|mac(a"
-    u"beus)?|mc)|(4|iv) ?(mac(abeus)?|mc))\\.? *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}("
-    u" *[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[\\:\\."
-    u"] *[0-9]{1,3})?)?)*";
+    u"l)?|sm|te(s(salonicenses)?)?|tim(oteo)?|tim\u00F3teo|tm|ts)|(2|ii) ?(co(r(intios)?)?|cor"
+    u"\u00EDntios|cr(on(icas)?)?|cr\u00F3nicas|cr\u00F4n(icas)?|esd(ras)?|jo(ao)?|jo\u00E3o|mac(abe"
+    u"us)?|mc|pe(d(ro)?)?|re(is)?|rs|sam(uel)?|sm|te(s(salonicenses)?)?|tim(oteo)?|tim\u00F3teo|tm|"
+    u"ts)|(3|iii) ?(jo(ao)?|jo\u00E3o|mac(abeus)?|mc)|(4|iv) ?(mac(abeus)?|mc))\\.? *[0-9]{1,3}( *["
+    u",:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1,3}( *[\\:\\.] *["
+    u"0-9]{1,3})?( *- *[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?)?)*";
 
 constexpr const char16_t* kDaFurther1[] = {u"F\u00F8rste Mosebog", u"1Mosebog", u"1Mos", u"1. Mosebog", u"1.Mosebog", u"1. Mos", u"1.Mos"};
 constexpr const char16_t* kDaFurther2[] = {u"Anden Mosebog", u"2Mosebog", u"2Mos", u"2. Mosebog", u"2.Mosebog", u"2. Mos", u"2.Mos"};
@@ -3166,51 +3170,85 @@ constexpr const char16_t kThScanPattern[] =
     u"-9]{1,3})?)?([;, ]+[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3}"
     u")?)?)*";
 
+constexpr const char16_t* kCaFurther1[] = {u"Genesi"};
+constexpr const char16_t* kCaFurther2[] = {u"\u00C8x", u"Exode"};
+constexpr const char16_t* kCaFurther3[] = {u"Levitic"};
+constexpr const char16_t* kCaFurther6[] = {u"Josue"};
+constexpr const char16_t* kCaFurther7[] = {u"Jutg"};
 constexpr const char16_t* kCaFurther9[] = {u"1Samuel", u"I Samuel", u"1Sa", u"I Sa"};
 constexpr const char16_t* kCaFurther10[] = {u"2Samuel", u"II Samuel", u"2Sa", u"II Sa"};
 constexpr const char16_t* kCaFurther11[] = {u"1Reis", u"I Reis", u"1Re", u"I Re"};
 constexpr const char16_t* kCaFurther12[] = {u"2Reis", u"II Reis", u"2Re", u"II Re"};
-constexpr const char16_t* kCaFurther13[] = {u"1Cr\u00F2niques", u"I Cr\u00F2niques", u"1Cr", u"I Cr"};
-constexpr const char16_t* kCaFurther14[] = {u"2Cr\u00F2niques", u"II Cr\u00F2niques", u"2Cr", u"II Cr"};
+constexpr const char16_t* kCaFurther13[] = {u"1Cr\u00F2niques", u"I Cr\u00F2niques", u"1Cr", u"I Cr", u"1 Croniques", u"1Croniques", u"I Croniques"};
+constexpr const char16_t* kCaFurther14[] = {u"2Cr\u00F2niques", u"II Cr\u00F2niques", u"2Cr", u"II Cr", u"2 Croniques", u"2Croniques", u"II Croniques"};
 constexpr const char16_t* kCaFurther19[] = {u"Salm"};
-constexpr const char16_t* kCaFurther50[] = {u"1Maccabees", u"I Maccabees", u"1Macc", u"I Macc", u"1Mac", u"I Mac"};
-constexpr const char16_t* kCaFurther51[] = {u"2Maccabees", u"II Maccabees", u"2Macc", u"II Macc", u"2Mac", u"II Mac"};
+constexpr const char16_t* kCaFurther21[] = {u"Co\u00E8let", u"Qo", u"Eclesiastes", u"Coelet"};
+constexpr const char16_t* kCaFurther22[] = {u"C\u00E0ntic", u"Cant", u"Cantic dels Cantics", u"Cantic"};
+constexpr const char16_t* kCaFurther23[] = {u"Isaies"};
+constexpr const char16_t* kCaFurther30[] = {u"Amos"};
+constexpr const char16_t* kCaFurther32[] = {u"Jonas"};
+constexpr const char16_t* kCaFurther40[] = {u"Tb"};
+constexpr const char16_t* kCaFurther41[] = {u"Judit"};
+constexpr const char16_t* kCaFurther43[] = {u"Saviesa", u"Sv"};
+constexpr const char16_t* kCaFurther44[] = {u"Sir\u00E0cida", u"Eclesi\u00E0stic", u"Siracida", u"Eclesiastic"};
+constexpr const char16_t* kCaFurther45[] = {u"Baruc", u"Ba"};
+constexpr const char16_t* kCaFurther46[] = {u"Carta de Jeremies"};
+constexpr const char16_t* kCaFurther50[] = {u"1 Macabeus", u"1 Ma", u"1Maccabees", u"I Maccabees", u"1Macc", u"I Macc", u"1Mac", u"I Mac", u"1Macabeus", u"I Macabeus", u"1Ma", u"I Ma"};
+constexpr const char16_t* kCaFurther51[] = {u"2 Macabeus", u"2 Ma", u"2Maccabees", u"II Maccabees", u"2Macc", u"II Macc", u"2Mac", u"II Mac", u"2Macabeus", u"II Macabeus", u"2Ma", u"II Ma"};
 constexpr const char16_t* kCaFurther52[] = {u"1Esdras", u"I Esdras", u"1Esdr", u"I Esdr", u"1Esd", u"I Esd"};
 constexpr const char16_t* kCaFurther55[] = {u"3Maccabees", u"III Maccabees", u"3Macc", u"III Macc", u"3Mac", u"III Mac"};
 constexpr const char16_t* kCaFurther56[] = {u"2Esdras", u"II Esdras", u"2Esdr", u"II Esdr", u"2Esd", u"II Esd"};
 constexpr const char16_t* kCaFurther57[] = {u"4Maccabees", u"IV Maccabees", u"4Macc", u"IV Macc", u"4Mac", u"IV Mac"};
+constexpr const char16_t* kCaFurther65[] = {u"Fets", u"Fets dels Apostols"};
+constexpr const char16_t* kCaFurther66[] = {u"Rom"};
 constexpr const char16_t* kCaFurther67[] = {u"1Corintis", u"I Corintis", u"1Co", u"I Co"};
 constexpr const char16_t* kCaFurther68[] = {u"2Corintis", u"II Corintis", u"2Co", u"II Co"};
+constexpr const char16_t* kCaFurther69[] = {u"Gal", u"Galates"};
 constexpr const char16_t* kCaFurther73[] = {u"1Tessalonicencs", u"I Tessalonicencs", u"1Te", u"I Te"};
 constexpr const char16_t* kCaFurther74[] = {u"2Tessalonicencs", u"II Tessalonicencs", u"2Te", u"II Te"};
 constexpr const char16_t* kCaFurther75[] = {u"1Timoteu", u"I Timoteu", u"1Tm", u"I Tm"};
 constexpr const char16_t* kCaFurther76[] = {u"2Timoteu", u"II Timoteu", u"2Tm", u"II Tm"};
+constexpr const char16_t* kCaFurther78[] = {u"Filemo"};
+constexpr const char16_t* kCaFurther79[] = {u"Hebr"};
 constexpr const char16_t* kCaFurther81[] = {u"1Pere", u"I Pere", u"1Pe", u"I Pe"};
 constexpr const char16_t* kCaFurther82[] = {u"2Pere", u"II Pere", u"2Pe", u"II Pe"};
 constexpr const char16_t* kCaFurther83[] = {u"1Joan", u"I Joan", u"1Jn", u"I Jn"};
 constexpr const char16_t* kCaFurther84[] = {u"2Joan", u"II Joan", u"2Jn", u"II Jn"};
 constexpr const char16_t* kCaFurther85[] = {u"3Joan", u"III Joan", u"3Jn", u"III Jn"};
+constexpr const char16_t* kCaFurther87[] = {u"Apoc"};
 constexpr BookFurtherNames kCaFurtherNames[kRecordBookCount] = {
+    {1, kCaFurther1},
+    {2, kCaFurther2},
+    {1, kCaFurther3},
     {0, nullptr},
     {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
+    {1, kCaFurther6},
+    {1, kCaFurther7},
     {0, nullptr},
     {4, kCaFurther9},
     {4, kCaFurther10},
     {4, kCaFurther11},
     {4, kCaFurther12},
-    {4, kCaFurther13},
-    {4, kCaFurther14},
+    {7, kCaFurther13},
+    {7, kCaFurther14},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
     {1, kCaFurther19},
     {0, nullptr},
+    {4, kCaFurther21},
+    {4, kCaFurther22},
+    {1, kCaFurther23},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {1, kCaFurther30},
+    {0, nullptr},
+    {1, kCaFurther32},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
@@ -3218,30 +3256,18 @@ constexpr BookFurtherNames kCaFurtherNames[kRecordBookCount] = {
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
+    {1, kCaFurther40},
+    {1, kCaFurther41},
+    {0, nullptr},
+    {2, kCaFurther43},
+    {4, kCaFurther44},
+    {2, kCaFurther45},
+    {1, kCaFurther46},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {6, kCaFurther50},
-    {6, kCaFurther51},
+    {12, kCaFurther50},
+    {12, kCaFurther51},
     {6, kCaFurther52},
     {0, nullptr},
     {0, nullptr},
@@ -3255,11 +3281,11 @@ constexpr BookFurtherNames kCaFurtherNames[kRecordBookCount] = {
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
+    {2, kCaFurther65},
+    {1, kCaFurther66},
     {4, kCaFurther67},
     {4, kCaFurther68},
-    {0, nullptr},
+    {2, kCaFurther69},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
@@ -3268,8 +3294,8 @@ constexpr BookFurtherNames kCaFurtherNames[kRecordBookCount] = {
     {4, kCaFurther75},
     {4, kCaFurther76},
     {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
+    {1, kCaFurther78},
+    {1, kCaFurther79},
     {0, nullptr},
     {4, kCaFurther81},
     {4, kCaFurther82},
@@ -3277,7 +3303,7 @@ constexpr BookFurtherNames kCaFurtherNames[kRecordBookCount] = {
     {4, kCaFurther84},
     {4, kCaFurther85},
     {0, nullptr},
-    {0, nullptr},
+    {1, kCaFurther87},
 };
 constexpr const char16_t* const kCaDisplayNames[kRecordBookCount][3] = {
     {u"G\u00E8nesi", u"Gn", u"Gn"},
@@ -3369,22 +3395,25 @@ constexpr const char16_t* const kCaDisplayNames[kRecordBookCount][3] = {
     {u"Apocalipsi", u"Ap", u"Ap"},
 };
 constexpr const char16_t kCaScanPattern[] =
-    u"\\b(ab(dies)?|ac|add es(th)?|add ps(alm)?|additional psalm|additions to esther|ag(eu)?|am("
-    u"\u00F3s)?|ap(ocalipsi)?|bar(uch)?|bel( and the dragon)?|col(ossencs)?|ct|c\u00E0ntic dels c"
-    u"\u00E0ntics|daniel|deuteronomi|dn|dt|ecl(esiast\u00E8s)?|ef(esis)?|epistle to the laodiceans|"
-    u"esd(res)?|est(er)?|ex|ez(equiel)?|fets dels ap\u00F2stols|filem\u00F3|filipencs|fl(m)?|ga|gn|"
-    u"g\u00E0lates|g\u00E8nesi|ha(bacuc)?|he(breus)?|is(a\u00EFes)?|jaume|jb|jdt(h)?|jeremies|jl|jm"
-    u"|jn|joan|job|joel|jon(\u00E0s)?|josu\u00E8|jr|js|jt|jud(es)?|judith|jutges|lamentacions|laod("
-    u"iceans)?|lc|let jer|letter of jeremiah|lev\u00EDtic|lluc|lm|lv|malaquies|marc|mateu|mc|mi(que"
-    u"es)?|ml|mt|na(hum)?|ne(hemies)?|nm|nombres|ode|os(ees)?|pr( man)?|pr of man|prayer of manasse"
-    u"h|proverbis|ps sol(omon)?|psalms of solomon|rm|romans|rt|rut|salm(s)?|sir(ach)?|sl|so(fonies)"
-    u"?|song of three( youths)?|song thr|sus(anna)?|titus|tob(it)?|tt|wis(d of sol)?|wisdom of solo"
-    u"mon|za(caries)?|\u00E8xode|(1|i) ?(co(rintis)?|cr(\u00F2niques)?|esd(r(as)?)?|jn|joan|mac(c(a"
-    u"bees)?)?|pe(re)?|re(is)?|sa(muel)?|te(ssalonicencs)?|timoteu|tm)|(2|ii) ?(co(rintis)?|cr("
-    u"\u00F2niques)?|esd(r(as)?)?|jn|joan|mac(c(abees)?)?|pe(re)?|re(is)?|sa(muel)?|te(ssalonicencs"
-    u")?|timoteu|tm)|(3|iii) ?(jn|joan|mac(c(abees)?)?)|(4|iv) ?(mac(c(abees)?)?))\\.? *[0-9]{1,3}("
-    u" *[,:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1,3}( *[\\:\\.]"
-    u" *[0-9]{1,3})?( *- *[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?)?)*";
+    u"\\b(ab(dies)?|ac|add es(th)?|add ps(alm)?|additional psalm|additions to esther|ag(eu)?|am(os)"
+    u"?|am\u00F3s|ap(oc(alipsi)?)?|ba(r(uc(h)?)?)?|bel( and the dragon)?|cant(ic( dels cantics)?)?|"
+    u"carta de jeremies|coelet|col(ossencs)?|co\u00E8let|ct|c\u00E0ntic( dels c\u00E0ntics)?|daniel"
+    u"|deuteronomi|dn|dt|ecl(esiastes)?|eclesiastic|eclesiast\u00E8s|eclesi\u00E0stic|ef(esis)?|epi"
+    u"stle to the laodiceans|esd(res)?|est(er)?|ex(ode)?|ez(equiel)?|fets( dels apostols)?|fets del"
+    u"s ap\u00F2stols|filemo|filem\u00F3|filipencs|fl(m)?|ga(l(ates)?)?|genesi|gn|g\u00E0lates|g"
+    u"\u00E8nesi|ha(bacuc)?|he(br(eus)?)?|is(aies)?|isa\u00EFes|jaume|jb|jdt(h)?|jeremies|jl|jm|jn|"
+    u"joan|job|joel|jon(as)?|jon\u00E0s|josue|josu\u00E8|jr|js|jt|jud(es)?|judit(h)?|jutg(es)?|lame"
+    u"ntacions|laod(iceans)?|lc|let jer|letter of jeremiah|levitic|lev\u00EDtic|lluc|lm|lv|malaquie"
+    u"s|marc|mateu|mc|mi(quees)?|ml|mt|na(hum)?|ne(hemies)?|nm|nombres|ode|os(ees)?|pr( man)?|pr of"
+    u" man|prayer of manasseh|proverbis|ps sol(omon)?|psalms of solomon|qo|rm|rom(ans)?|rt|rut|salm"
+    u"(s)?|saviesa|sir(ach)?|siracida|sir\u00E0cida|sl|so(fonies)?|song of three( youths)?|song thr"
+    u"|sus(anna)?|sv|tb|titus|tob(it)?|tt|wis(d of sol)?|wisdom of solomon|za(caries)?|\u00E8x(ode)"
+    u"?|(1|i) ?(co(rintis)?|cr(oniques)?|cr\u00F2niques|esd(r(as)?)?|jn|joan|ma(c(abeus)?)?|macc(ab"
+    u"ees)?|pe(re)?|re(is)?|sa(muel)?|te(ssalonicencs)?|timoteu|tm)|(2|ii) ?(co(rintis)?|cr(oniques"
+    u")?|cr\u00F2niques|esd(r(as)?)?|jn|joan|ma(c(abeus)?)?|macc(abees)?|pe(re)?|re(is)?|sa(muel)?|"
+    u"te(ssalonicencs)?|timoteu|tm)|(3|iii) ?(jn|joan|mac(c(abees)?)?)|(4|iv) ?(mac(c(abees)?)?))\\"
+    u".? *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{"
+    u"1,3}( *[\\:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?)?)*";
 
 constexpr const char16_t* kItFurther1[] = {u"Gen", u"G"};
 constexpr const char16_t* kItFurther2[] = {u"Eso"};
@@ -3686,22 +3715,22 @@ constexpr const char16_t* kNlFurther44[] = {u"Wijsheid van Jezus Sirach", u"Eccl
 constexpr const char16_t* kNlFurther46[] = {u"Brjer"};
 constexpr const char16_t* kNlFurther47[] = {u"Lied van de drie jongemannen", u"Gebazar"};
 constexpr const char16_t* kNlFurther48[] = {u"Suzanna", u"Suz"};
-constexpr const char16_t* kNlFurther50[] = {u"1 Makkabeeen", u"1Makkabee\u00EBn", u"1Mak", u"1 Maccabee\u00EBn", u"1 Mac", u"1Mac", u"1Maccabee\u00EBn", u"1. Makkabee\u00EBn", u"1.Makkabee\u00EBn", u"I Makkabee\u00EBn", u"1. Mak", u"1.Mak", u"I Mak", u"1Makkabeeen", u"1. Makkabeeen", u"1.Makkabeeen", u"I Makkabeeen", u"1. Maccabee\u00EBn", u"1.Maccabee\u00EBn", u"I Maccabee\u00EBn", u"1. Mac", u"1.Mac", u"I Mac"};
-constexpr const char16_t* kNlFurther51[] = {u"2 Makkabeeen", u"2Makkabee\u00EBn", u"2Mak", u"2 Maccabee\u00EBn", u"2 Mac", u"2Mac", u"2Maccabee\u00EBn", u"2. Makkabee\u00EBn", u"2.Makkabee\u00EBn", u"II Makkabee\u00EBn", u"2. Mak", u"2.Mak", u"II Mak", u"2Makkabeeen", u"2. Makkabeeen", u"2.Makkabeeen", u"II Makkabeeen", u"2. Maccabee\u00EBn", u"2.Maccabee\u00EBn", u"II Maccabee\u00EBn", u"2. Mac", u"2.Mac", u"II Mac"};
+constexpr const char16_t* kNlFurther50[] = {u"1 Makkabeeen", u"1Makkabee\u00EBn", u"1Mak", u"1 Maccabee\u00EBn", u"1 Mac", u"1Mac", u"1Maccabee\u00EBn", u"1. Makkabee\u00EBn", u"1.Makkabee\u00EBn", u"I Makkabee\u00EBn", u"1. Mak", u"1.Mak", u"I Mak", u"1Makkabeeen", u"1. Makkabeeen", u"1.Makkabeeen", u"I Makkabeeen", u"1. Maccabee\u00EBn", u"1.Maccabee\u00EBn", u"I Maccabee\u00EBn", u"1. Mac", u"1.Mac", u"I Mac", u"1 Maccabeeen", u"1Maccabeeen", u"1. Maccabeeen", u"1.Maccabeeen", u"I Maccabeeen"};
+constexpr const char16_t* kNlFurther51[] = {u"2 Makkabeeen", u"2Makkabee\u00EBn", u"2Mak", u"2 Maccabee\u00EBn", u"2 Mac", u"2Mac", u"2Maccabee\u00EBn", u"2. Makkabee\u00EBn", u"2.Makkabee\u00EBn", u"II Makkabee\u00EBn", u"2. Mak", u"2.Mak", u"II Mak", u"2Makkabeeen", u"2. Makkabeeen", u"2.Makkabeeen", u"II Makkabeeen", u"2. Maccabee\u00EBn", u"2.Maccabee\u00EBn", u"II Maccabee\u00EBn", u"2. Mac", u"2.Mac", u"II Mac", u"2 Maccabeeen", u"2Maccabeeen", u"2. Maccabeeen", u"2.Maccabeeen", u"II Maccabeeen"};
 constexpr const char16_t* kNlFurther52[] = {u"1Esdras", u"1Esdr", u"1Esd", u"3 Ezra", u"3Ezra", u"1. Esdras", u"1.Esdras", u"I Esdras", u"1. Esdr", u"1.Esdr", u"I Esdr", u"1. Esd", u"1.Esd", u"I Esd", u"3. Ezra", u"3.Ezra", u"III Ezra"};
 constexpr const char16_t* kNlFurther54[] = {u"Bijkomende Psalm", u"Toevps"};
-constexpr const char16_t* kNlFurther55[] = {u"3 Makkabeeen", u"3Makkabee\u00EBn", u"3Mak", u"3 Maccabee\u00EBn", u"3 Mac", u"3Mac", u"3Maccabee\u00EBn", u"3. Makkabee\u00EBn", u"3.Makkabee\u00EBn", u"III Makkabee\u00EBn", u"3. Mak", u"3.Mak", u"III Mak", u"3Makkabeeen", u"3. Makkabeeen", u"3.Makkabeeen", u"III Makkabeeen", u"3. Maccabee\u00EBn", u"3.Maccabee\u00EBn", u"III Maccabee\u00EBn", u"3. Mac", u"3.Mac", u"III Mac"};
+constexpr const char16_t* kNlFurther55[] = {u"3 Makkabeeen", u"3Makkabee\u00EBn", u"3Mak", u"3 Maccabee\u00EBn", u"3 Mac", u"3Mac", u"3Maccabee\u00EBn", u"3. Makkabee\u00EBn", u"3.Makkabee\u00EBn", u"III Makkabee\u00EBn", u"3. Mak", u"3.Mak", u"III Mak", u"3Makkabeeen", u"3. Makkabeeen", u"3.Makkabeeen", u"III Makkabeeen", u"3. Maccabee\u00EBn", u"3.Maccabee\u00EBn", u"III Maccabee\u00EBn", u"3. Mac", u"3.Mac", u"III Mac", u"3 Maccabeeen", u"3Maccabeeen", u"3. Maccabeeen", u"3.Maccabeeen", u"III Maccabeeen"};
 constexpr const char16_t* kNlFurther56[] = {u"2Esdras", u"2Esdr", u"2Esd", u"4 Ezra", u"4Ezra", u"2. Esdras", u"2.Esdras", u"II Esdras", u"2. Esdr", u"2.Esdr", u"II Esdr", u"2. Esd", u"2.Esd", u"II Esd", u"4. Ezra", u"4.Ezra", u"IV Ezra"};
-constexpr const char16_t* kNlFurther57[] = {u"4 Makkabeeen", u"4Makkabee\u00EBn", u"4Mak", u"4 Maccabee\u00EBn", u"4 Mac", u"4Mac", u"4Maccabee\u00EBn", u"4. Makkabee\u00EBn", u"4.Makkabee\u00EBn", u"IV Makkabee\u00EBn", u"4. Mak", u"4.Mak", u"IV Mak", u"4Makkabeeen", u"4. Makkabeeen", u"4.Makkabeeen", u"IV Makkabeeen", u"4. Maccabee\u00EBn", u"4.Maccabee\u00EBn", u"IV Maccabee\u00EBn", u"4. Mac", u"4.Mac", u"IV Mac"};
+constexpr const char16_t* kNlFurther57[] = {u"4 Makkabeeen", u"4Makkabee\u00EBn", u"4Mak", u"4 Maccabee\u00EBn", u"4 Mac", u"4Mac", u"4Maccabee\u00EBn", u"4. Makkabee\u00EBn", u"4.Makkabee\u00EBn", u"IV Makkabee\u00EBn", u"4. Mak", u"4.Mak", u"IV Mak", u"4Makkabeeen", u"4. Makkabeeen", u"4.Makkabeeen", u"IV Makkabeeen", u"4. Maccabee\u00EBn", u"4.Maccabee\u00EBn", u"IV Maccabee\u00EBn", u"4. Mac", u"4.Mac", u"IV Mac", u"4 Maccabeeen", u"4Maccabeeen", u"4. Maccabeeen", u"4.Maccabeeen", u"IV Maccabeeen"};
 constexpr const char16_t* kNlFurther58[] = {u"Odes van Salomo"};
-constexpr const char16_t* kNlFurther60[] = {u"Laodice\u00EBrs"};
+constexpr const char16_t* kNlFurther60[] = {u"Laodice\u00EBrs", u"Laodiceers"};
 constexpr const char16_t* kNlFurther61[] = {u"Matthe\u00FCs", u"Matteus", u"Mattheus", u"Math"};
 constexpr const char16_t* kNlFurther62[] = {u"Markus", u"Mr", u"Mark"};
 constexpr const char16_t* kNlFurther63[] = {u"Lukas", u"Luk"};
 constexpr const char16_t* kNlFurther65[] = {u"Ac"};
 constexpr const char16_t* kNlFurther66[] = {u"Ro"};
-constexpr const char16_t* kNlFurther67[] = {u"1 Korintiers", u"1Korinti\u00EBrs", u"1Kor", u"1 Corinti\u00EBrs", u"1Korinthe", u"1Corinthe", u"1Corinti\u00EBrs", u"1 Korinthe", u"1 Corinthe", u"1. Korinti\u00EBrs", u"1.Korinti\u00EBrs", u"I Korinti\u00EBrs", u"1. Kor", u"1.Kor", u"I Kor", u"1Korintiers", u"1. Korintiers", u"1.Korintiers", u"I Korintiers", u"1. Corinti\u00EBrs", u"1.Corinti\u00EBrs", u"I Corinti\u00EBrs", u"1. Korinthe", u"1.Korinthe", u"I Korinthe", u"1. Corinthe", u"1.Corinthe", u"I Corinthe"};
-constexpr const char16_t* kNlFurther68[] = {u"2 Korintiers", u"2Korinti\u00EBrs", u"2Kor", u"2 Corinti\u00EBrs", u"2Korinthe", u"2Corinthe", u"2Corinti\u00EBrs", u"2Korintiers", u"2 Korinthe", u"2 Corinthe", u"2. Korinti\u00EBrs", u"2.Korinti\u00EBrs", u"II Korinti\u00EBrs", u"2. Kor", u"2.Kor", u"II Kor", u"2. Korintiers", u"2.Korintiers", u"II Korintiers", u"2. Corinti\u00EBrs", u"2.Corinti\u00EBrs", u"II Corinti\u00EBrs", u"2. Korinthe", u"2.Korinthe", u"II Korinthe", u"2. Corinthe", u"2.Corinthe", u"II Corinthe"};
+constexpr const char16_t* kNlFurther67[] = {u"1 Korintiers", u"1Korinti\u00EBrs", u"1Kor", u"1 Corinti\u00EBrs", u"1Korinthe", u"1Corinthe", u"1Corinti\u00EBrs", u"1 Korinthe", u"1 Corinthe", u"1. Korinti\u00EBrs", u"1.Korinti\u00EBrs", u"I Korinti\u00EBrs", u"1. Kor", u"1.Kor", u"I Kor", u"1Korintiers", u"1. Korintiers", u"1.Korintiers", u"I Korintiers", u"1. Corinti\u00EBrs", u"1.Corinti\u00EBrs", u"I Corinti\u00EBrs", u"1. Korinthe", u"1.Korinthe", u"I Korinthe", u"1. Corinthe", u"1.Corinthe", u"I Corinthe", u"1 Corintiers", u"1Corintiers", u"1. Corintiers", u"1.Corintiers", u"I Corintiers"};
+constexpr const char16_t* kNlFurther68[] = {u"2 Korintiers", u"2Korinti\u00EBrs", u"2Kor", u"2 Corinti\u00EBrs", u"2Korinthe", u"2Corinthe", u"2Corinti\u00EBrs", u"2Korintiers", u"2 Korinthe", u"2 Corinthe", u"2. Korinti\u00EBrs", u"2.Korinti\u00EBrs", u"II Korinti\u00EBrs", u"2. Kor", u"2.Kor", u"II Kor", u"2. Korintiers", u"2.Korintiers", u"II Korintiers", u"2. Corinti\u00EBrs", u"2.Corinti\u00EBrs", u"II Corinti\u00EBrs", u"2. Korinthe", u"2.Korinthe", u"II Korinthe", u"2. Corinthe", u"2.Corinthe", u"II Corinthe", u"2 Corintiers", u"2Corintiers", u"2. Corintiers", u"2.Corintiers", u"II Corintiers"};
 constexpr const char16_t* kNlFurther70[] = {u"Efeziers", u"Efeze", u"Eph"};
 constexpr const char16_t* kNlFurther71[] = {u"Philippenzen", u"Philippensen", u"Php", u"Phil", u"Ph"};
 constexpr const char16_t* kNlFurther72[] = {u"Kolossensen"};
@@ -3769,25 +3798,25 @@ constexpr BookFurtherNames kNlFurtherNames[kRecordBookCount] = {
     {2, kNlFurther47},
     {2, kNlFurther48},
     {0, nullptr},
-    {23, kNlFurther50},
-    {23, kNlFurther51},
+    {28, kNlFurther50},
+    {28, kNlFurther51},
     {17, kNlFurther52},
     {0, nullptr},
     {2, kNlFurther54},
-    {23, kNlFurther55},
+    {28, kNlFurther55},
     {17, kNlFurther56},
-    {23, kNlFurther57},
+    {28, kNlFurther57},
     {1, kNlFurther58},
     {0, nullptr},
-    {1, kNlFurther60},
+    {2, kNlFurther60},
     {4, kNlFurther61},
     {3, kNlFurther62},
     {2, kNlFurther63},
     {0, nullptr},
     {1, kNlFurther65},
     {1, kNlFurther66},
-    {28, kNlFurther67},
-    {28, kNlFurther68},
+    {33, kNlFurther67},
+    {33, kNlFurther68},
     {0, nullptr},
     {3, kNlFurther70},
     {5, kNlFurther71},
@@ -3905,80 +3934,89 @@ constexpr const char16_t kNlScanPattern[] =
     u"?)?|ge(bazar)?|gebed van azarja|gebed van manasse|gen(esis)?|gn|hab(akkuk)?|habakuk|hag(gai)?"
     u"|hand(elingen)?|heb(r(eeen)?)?|hebree\u00EBn|hl|hnd|hoogl(ied)?|hos(ea)?|jac(obus)?|jak(obus)"
     u"?|jb|jdt|jer(emia)?|jes(aja)?|jl|jn|job|joel|joh(annes)?|jon(a)?|joz(ua)?|jo\u00EBl|jr|js|jud"
-    u"(as)?|judit|kl(aagl(iederen)?)?|kohelet|kol(ossensen)?|kolossenzen|laod(ice\u00EBrs)?|lc|le(v"
-    u"(iticus)?)?|lied van de drie jongemannen|luc(as)?|luk(as)?|lv|mal(eachi)?|man|marc(us)?|mark("
-    u"us)?|math|matt(eus)?|matte\u00FCs|mattheus|matthe\u00FCs|mc|mi(cha)?|ml|mr|mt|na(h(um)?)?|ne("
-    u"h(emia)?)?|nu(m(eri)?)?|ob(adja)?|od(en)?|odes van salomo|op(b)?|openb(aring( van johannes)?)"
-    u"?|ph(il(emon)?)?|philippensen|philippenzen|phlm|php|pr(ed(iker)?)?|ps( sal)?|psalm(en( van sa"
-    u"lomo)?)?|re(cht(ers)?)?|ri(ch(t(eren)?)?)?|ro(m(einen)?)?|ru(th)?|sef(anja)?|sf|sir(ach)?|sp("
-    u"r(euken)?)?|sus(anna)?|suz(anna)?|tb|ti(t(us)?)?|tob(it)?|toevest|toevoegingen aan ester|toev"
-    u"ps|wijheid van jezus sirach|wijsh(eid( van jezus sirach)?)?|wijsheid van salomo|za(ch(aria)?)"
-    u"?|zeph(anja)?|(1|1\\.|i) ?(corinthe|corinti\u00EBrs|esd(r(as)?)?|jn|jo(h(annes)?)?|ko(n(ingen"
-    u")?)?|kor(inthe)?|korintiers|korinti\u00EBrs|kr(on(ieken)?)?|mac(cabee\u00EBn)?|mak(kabeeen)?|"
-    u"makkabee\u00EBn|pe(tr(us)?)?|sa(m(uel)?)?|samu\u00EBl|te(ss(alonicenzen)?)?|tessalonisenzen|t"
-    u"h(es(salonisensen)?)?|thimotheus|ti(m(oteus)?)?|timote\u00FCs)|(2|2\\.|ii) ?(corinthe|corinti"
-    u"\u00EBrs|esd(r(as)?)?|jn|jo(h(annes)?)?|ko(n(ingen)?)?|kor(inthe)?|korintiers|korinti\u00EBrs"
-    u"|kr(on(ieken)?)?|mac(cabee\u00EBn)?|mak(kabeeen)?|makkabee\u00EBn|pe(tr(us)?)?|sa(m(uel)?)?|s"
-    u"amu\u00EBl|te(ss(alonicenzen)?)?|tessalonisenzen|th(es(salonisensen)?)?|thimotheus|ti(m(oteus"
-    u")?)?|timote\u00FCs)|(3|3\\.|iii) ?(ezra|jn|jo(h(annes)?)?|mac(cabee\u00EBn)?|mak(kabeeen)?|ma"
-    u"kkabee\u00EBn)|(4|4\\.|iv) ?(ezra|mac(cabee\u00EBn)?|mak(kabeeen)?|makkabee\u00EBn))\\.? *[0-"
-    u"9]{1,3}( *[,:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1,3}( *"
-    u"[\\:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?)?)*";
+    u"(as)?|judit|kl(aagl(iederen)?)?|kohelet|kol(ossensen)?|kolossenzen|laod(iceers)?|laodice"
+    u"\u00EBrs|lc|le(v(iticus)?)?|lied van de drie jongemannen|luc(as)?|luk(as)?|lv|mal(eachi)?|man"
+    u"|marc(us)?|mark(us)?|math|matt(eus)?|matte\u00FCs|mattheus|matthe\u00FCs|mc|mi(cha)?|ml|mr|mt"
+    u"|na(h(um)?)?|ne(h(emia)?)?|nu(m(eri)?)?|ob(adja)?|od(en)?|odes van salomo|op(b)?|openb(aring("
+    u" van johannes)?)?|ph(il(emon)?)?|philippensen|philippenzen|phlm|php|pr(ed(iker)?)?|ps( sal)?|"
+    u"psalm(en( van salomo)?)?|re(cht(ers)?)?|ri(ch(t(eren)?)?)?|ro(m(einen)?)?|ru(th)?|sef(anja)?|"
+    u"sf|sir(ach)?|sp(r(euken)?)?|sus(anna)?|suz(anna)?|tb|ti(t(us)?)?|tob(it)?|toevest|toevoeginge"
+    u"n aan ester|toevps|wijheid van jezus sirach|wijsh(eid( van jezus sirach)?)?|wijsheid van salo"
+    u"mo|za(ch(aria)?)?|zeph(anja)?|(1|1\\.|i) ?(corinthe|corintiers|corinti\u00EBrs|esd(r(as)?)?|j"
+    u"n|jo(h(annes)?)?|ko(n(ingen)?)?|kor(inthe)?|korintiers|korinti\u00EBrs|kr(on(ieken)?)?|mac(ca"
+    u"beeen)?|maccabee\u00EBn|mak(kabeeen)?|makkabee\u00EBn|pe(tr(us)?)?|sa(m(uel)?)?|samu\u00EBl|t"
+    u"e(ss(alonicenzen)?)?|tessalonisenzen|th(es(salonisensen)?)?|thimotheus|ti(m(oteus)?)?|timote"
+    u"\u00FCs)|(2|2\\.|ii) ?(corinthe|corintiers|corinti\u00EBrs|esd(r(as)?)?|jn|jo(h(annes)?)?|ko("
+    u"n(ingen)?)?|kor(inthe)?|korintiers|korinti\u00EBrs|kr(on(ieken)?)?|mac(cabeeen)?|maccabee"
+    u"\u00EBn|mak(kabeeen)?|makkabee\u00EBn|pe(tr(us)?)?|sa(m(uel)?)?|samu\u00EBl|te(ss(alonicenzen"
+    u")?)?|tessalonisenzen|th(es(salonisensen)?)?|thimotheus|ti(m(oteus)?)?|timote\u00FCs)|(3|3\\.|"
+    u"iii) ?(ezra|jn|jo(h(annes)?)?|mac(cabeeen)?|maccabee\u00EBn|mak(kabeeen)?|makkabee\u00EBn)|(4"
+    u"|4\\.|iv) ?(ezra|mac(cabeeen)?|maccabee\u00EBn|mak(kabeeen)?|makkabee\u00EBn))\\.? *[0-9]{1,3"
+    u"}( *[,:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1,3}( *[\\:\\"
+    u".] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?)?)*";
 
-constexpr const char16_t* kPlFurther1[] = {u"Rdz", u"Rodzaju"};
-constexpr const char16_t* kPlFurther2[] = {u"Wyj", u"Wyj\u015Bcia"};
-constexpr const char16_t* kPlFurther3[] = {u"Kap\u0142", u"Kap\u0142a\u0144ska"};
-constexpr const char16_t* kPlFurther4[] = {u"Liczb"};
-constexpr const char16_t* kPlFurther5[] = {u"Powt\u00F3rzonego Prawa"};
-constexpr const char16_t* kPlFurther6[] = {u"Jozuego"};
-constexpr const char16_t* kPlFurther7[] = {u"S\u0119dzi\u00F3w"};
-constexpr const char16_t* kPlFurther8[] = {u"Rut"};
-constexpr const char16_t* kPlFurther9[] = {u"1 Sam", u"1 Samuela", u"1. Ksi\u0119ga Samuela", u"I Ksi\u0119ga Samuela", u"1Sm", u"1. Sm", u"1.Sm", u"I Sm", u"1Sam", u"1. Sam", u"1.Sam", u"I Sam", u"1Samuela", u"1. Samuela", u"1.Samuela", u"I Samuela"};
-constexpr const char16_t* kPlFurther10[] = {u"2 Sam", u"2 Samuela", u"2. Ksi\u0119ga Samuela", u"II Ksi\u0119ga Samuela", u"2Sm", u"2. Sm", u"2.Sm", u"II Sm", u"2Sam", u"2. Sam", u"2.Sam", u"II Sam", u"2Samuela", u"2. Samuela", u"2.Samuela", u"II Samuela"};
-constexpr const char16_t* kPlFurther11[] = {u"1 Kr\u00F3lewska", u"1. Ksi\u0119ga Kr\u00F3lewska", u"I Ksi\u0119ga Kr\u00F3lewska", u"1Krl", u"1. Krl", u"1.Krl", u"I Krl", u"1Kr\u00F3lewska", u"1. Kr\u00F3lewska", u"1.Kr\u00F3lewska", u"I Kr\u00F3lewska"};
-constexpr const char16_t* kPlFurther12[] = {u"2 Kr\u00F3lewska", u"2. Ksi\u0119ga Kr\u00F3lewska", u"II Ksi\u0119ga Kr\u00F3lewska", u"2Krl", u"2. Krl", u"2.Krl", u"II Krl", u"2Kr\u00F3lewska", u"2. Kr\u00F3lewska", u"2.Kr\u00F3lewska", u"II Kr\u00F3lewska"};
-constexpr const char16_t* kPlFurther13[] = {u"1 Kronik", u"1. Ksi\u0119ga Kronik", u"I Ksi\u0119ga Kronik", u"1Krn", u"1. Krn", u"1.Krn", u"I Krn", u"1Kronik", u"1. Kronik", u"1.Kronik", u"I Kronik"};
-constexpr const char16_t* kPlFurther14[] = {u"2 Kronik", u"2. Ksi\u0119ga Kronik", u"II Ksi\u0119ga Kronik", u"2Krn", u"2. Krn", u"2.Krn", u"II Krn", u"2Kronik", u"2. Kronik", u"2.Kronik", u"II Kronik"};
-constexpr const char16_t* kPlFurther15[] = {u"Ezdrasza"};
-constexpr const char16_t* kPlFurther16[] = {u"Nehemiasza"};
-constexpr const char16_t* kPlFurther17[] = {u"Estery"};
-constexpr const char16_t* kPlFurther18[] = {u"Hiob", u"Hioba"};
-constexpr const char16_t* kPlFurther19[] = {u"Psalmy", u"Psalm\u00F3w"};
-constexpr const char16_t* kPlFurther20[] = {u"Przys\u0142\u00F3w"};
-constexpr const char16_t* kPlFurther21[] = {u"Kaznodzieja", u"Koheleta", u"Eklezjastesa"};
-constexpr const char16_t* kPlFurther22[] = {u"Pie\u015Bni nad pie\u015Bniami"};
-constexpr const char16_t* kPlFurther23[] = {u"Izajasza"};
-constexpr const char16_t* kPlFurther24[] = {u"Jeremiasza"};
+constexpr const char16_t* kPlFurther1[] = {u"Rdz", u"Rodzaju", u"Ksiega Rodzaju"};
+constexpr const char16_t* kPlFurther2[] = {u"Wyj", u"Wyj\u015Bcia", u"Ksiega Wyjscia", u"Wyjscia"};
+constexpr const char16_t* kPlFurther3[] = {u"Kap\u0142", u"Kap\u0142a\u0144ska", u"Ksiega Kaplanska", u"Kpl", u"Kapl", u"Kaplanska"};
+constexpr const char16_t* kPlFurther4[] = {u"Liczb", u"Ksiega Liczb"};
+constexpr const char16_t* kPlFurther5[] = {u"Powt\u00F3rzonego Prawa", u"Ksiega Powtorzonego Prawa", u"Powtorzonego Prawa"};
+constexpr const char16_t* kPlFurther6[] = {u"Jozuego", u"Ksiega Jozuego"};
+constexpr const char16_t* kPlFurther7[] = {u"S\u0119dzi\u00F3w", u"Ksiega Sedziow", u"Sedziow"};
+constexpr const char16_t* kPlFurther8[] = {u"Rut", u"Ksiega Rut"};
+constexpr const char16_t* kPlFurther9[] = {u"1 Sam", u"1 Samuela", u"1. Ksi\u0119ga Samuela", u"I Ksi\u0119ga Samuela", u"1Sm", u"1. Sm", u"1.Sm", u"I Sm", u"1Sam", u"1. Sam", u"1.Sam", u"I Sam", u"1Samuela", u"1. Samuela", u"1.Samuela", u"I Samuela", u"1 Ksiega Samuela", u"1. Ksiega Samuela", u"I Ksiega Samuela"};
+constexpr const char16_t* kPlFurther10[] = {u"2 Sam", u"2 Samuela", u"2. Ksi\u0119ga Samuela", u"II Ksi\u0119ga Samuela", u"2Sm", u"2. Sm", u"2.Sm", u"II Sm", u"2Sam", u"2. Sam", u"2.Sam", u"II Sam", u"2Samuela", u"2. Samuela", u"2.Samuela", u"II Samuela", u"2 Ksiega Samuela", u"2. Ksiega Samuela", u"II Ksiega Samuela"};
+constexpr const char16_t* kPlFurther11[] = {u"1 Kr\u00F3lewska", u"1. Ksi\u0119ga Kr\u00F3lewska", u"I Ksi\u0119ga Kr\u00F3lewska", u"1Krl", u"1. Krl", u"1.Krl", u"I Krl", u"1Kr\u00F3lewska", u"1. Kr\u00F3lewska", u"1.Kr\u00F3lewska", u"I Kr\u00F3lewska", u"1 Ksiega Krolewska", u"1 Krolewska", u"1. Ksiega Krolewska", u"I Ksiega Krolewska", u"1Krolewska", u"1. Krolewska", u"1.Krolewska", u"I Krolewska"};
+constexpr const char16_t* kPlFurther12[] = {u"2 Kr\u00F3lewska", u"2. Ksi\u0119ga Kr\u00F3lewska", u"II Ksi\u0119ga Kr\u00F3lewska", u"2Krl", u"2. Krl", u"2.Krl", u"II Krl", u"2Kr\u00F3lewska", u"2. Kr\u00F3lewska", u"2.Kr\u00F3lewska", u"II Kr\u00F3lewska", u"2 Ksiega Krolewska", u"2 Krolewska", u"2. Ksiega Krolewska", u"II Ksiega Krolewska", u"2Krolewska", u"2. Krolewska", u"2.Krolewska", u"II Krolewska"};
+constexpr const char16_t* kPlFurther13[] = {u"1 Kronik", u"1. Ksi\u0119ga Kronik", u"I Ksi\u0119ga Kronik", u"1Krn", u"1. Krn", u"1.Krn", u"I Krn", u"1Kronik", u"1. Kronik", u"1.Kronik", u"I Kronik", u"1 Ksiega Kronik", u"1. Ksiega Kronik", u"I Ksiega Kronik"};
+constexpr const char16_t* kPlFurther14[] = {u"2 Kronik", u"2. Ksi\u0119ga Kronik", u"II Ksi\u0119ga Kronik", u"2Krn", u"2. Krn", u"2.Krn", u"II Krn", u"2Kronik", u"2. Kronik", u"2.Kronik", u"II Kronik", u"2 Ksiega Kronik", u"2. Ksiega Kronik", u"II Ksiega Kronik"};
+constexpr const char16_t* kPlFurther15[] = {u"Ezdrasza", u"Ksiega Ezdrasza"};
+constexpr const char16_t* kPlFurther16[] = {u"Nehemiasza", u"Ksiega Nehemiasza"};
+constexpr const char16_t* kPlFurther17[] = {u"Estery", u"Ksiega Estery"};
+constexpr const char16_t* kPlFurther18[] = {u"Hiob", u"Hioba", u"Ksiega Hioba"};
+constexpr const char16_t* kPlFurther19[] = {u"Psalmy", u"Psalm\u00F3w", u"Ksiega Psalmow", u"Psalmow"};
+constexpr const char16_t* kPlFurther20[] = {u"Przys\u0142\u00F3w", u"Ksiega Przyslow", u"Przyslow"};
+constexpr const char16_t* kPlFurther21[] = {u"Kaznodzieja", u"Koheleta", u"Eklezjastesa", u"Ksiega Koheleta"};
+constexpr const char16_t* kPlFurther22[] = {u"Pie\u015Bni nad pie\u015Bniami", u"Piesn nad Piesniami", u"Piesni nad piesniami"};
+constexpr const char16_t* kPlFurther23[] = {u"Izajasza", u"Ksiega Izajasza"};
+constexpr const char16_t* kPlFurther24[] = {u"Jeremiasza", u"Ksiega Jeremiasza"};
 constexpr const char16_t* kPlFurther25[] = {u"Treny"};
-constexpr const char16_t* kPlFurther26[] = {u"Ezechiela"};
-constexpr const char16_t* kPlFurther27[] = {u"Daniela"};
-constexpr const char16_t* kPlFurther28[] = {u"Ozeasza"};
-constexpr const char16_t* kPlFurther29[] = {u"Joela"};
-constexpr const char16_t* kPlFurther30[] = {u"Amosa"};
-constexpr const char16_t* kPlFurther31[] = {u"Abdiasza"};
-constexpr const char16_t* kPlFurther32[] = {u"Jonasza"};
-constexpr const char16_t* kPlFurther33[] = {u"Micheasza"};
-constexpr const char16_t* kPlFurther34[] = {u"Nahuma"};
-constexpr const char16_t* kPlFurther35[] = {u"Habakuka"};
-constexpr const char16_t* kPlFurther36[] = {u"Sofoniasza"};
-constexpr const char16_t* kPlFurther37[] = {u"Aggeusza"};
-constexpr const char16_t* kPlFurther38[] = {u"Zachariasza"};
-constexpr const char16_t* kPlFurther39[] = {u"Malachiasza"};
-constexpr const char16_t* kPlFurther50[] = {u"1. Ksi\u0119ga Machabejska", u"I Ksi\u0119ga Machabejska", u"1Mch", u"1. Mch", u"1.Mch", u"I Mch"};
-constexpr const char16_t* kPlFurther51[] = {u"2. Ksi\u0119ga Machabejska", u"II Ksi\u0119ga Machabejska", u"2Mch", u"2. Mch", u"2.Mch", u"II Mch"};
-constexpr const char16_t* kPlFurther52[] = {u"1. Ksi\u0119ga Ezdrasza", u"I Ksi\u0119ga Ezdrasza", u"1Ezd", u"1. Ezd", u"1.Ezd", u"I Ezd"};
-constexpr const char16_t* kPlFurther55[] = {u"3. Ksi\u0119ga Machabejska", u"III Ksi\u0119ga Machabejska", u"3Mch", u"3. Mch", u"3.Mch", u"III Mch"};
-constexpr const char16_t* kPlFurther56[] = {u"2. Ksi\u0119ga Ezdrasza", u"II Ksi\u0119ga Ezdrasza", u"2Ezd", u"2. Ezd", u"2.Ezd", u"II Ezd"};
-constexpr const char16_t* kPlFurther57[] = {u"4. Ksi\u0119ga Machabejska", u"IV Ksi\u0119ga Machabejska", u"4Mch", u"4. Mch", u"4.Mch", u"IV Mch"};
-constexpr const char16_t* kPlFurther61[] = {u"Mateusz", u"Mateusza"};
-constexpr const char16_t* kPlFurther62[] = {u"Marek", u"Marka"};
-constexpr const char16_t* kPlFurther63[] = {u"\u0141ukasz", u"\u0141ukasza"};
-constexpr const char16_t* kPlFurther64[] = {u"Jana"};
+constexpr const char16_t* kPlFurther26[] = {u"Ezechiela", u"Ksiega Ezechiela"};
+constexpr const char16_t* kPlFurther27[] = {u"Daniela", u"Ksiega Daniela"};
+constexpr const char16_t* kPlFurther28[] = {u"Ozeasza", u"Ksiega Ozeasza"};
+constexpr const char16_t* kPlFurther29[] = {u"Joela", u"Ksiega Joela"};
+constexpr const char16_t* kPlFurther30[] = {u"Amosa", u"Ksiega Amosa"};
+constexpr const char16_t* kPlFurther31[] = {u"Abdiasza", u"Ksiega Abdiasza"};
+constexpr const char16_t* kPlFurther32[] = {u"Jonasza", u"Ksiega Jonasza"};
+constexpr const char16_t* kPlFurther33[] = {u"Micheasza", u"Ksiega Micheasza"};
+constexpr const char16_t* kPlFurther34[] = {u"Nahuma", u"Ksiega Nahuma"};
+constexpr const char16_t* kPlFurther35[] = {u"Habakuka", u"Ksiega Habakuka"};
+constexpr const char16_t* kPlFurther36[] = {u"Sofoniasza", u"Ksiega Sofoniasza"};
+constexpr const char16_t* kPlFurther37[] = {u"Aggeusza", u"Ksiega Aggeusza"};
+constexpr const char16_t* kPlFurther38[] = {u"Zachariasza", u"Ksiega Zachariasza"};
+constexpr const char16_t* kPlFurther39[] = {u"Malachiasza", u"Ksiega Malachiasza"};
+constexpr const char16_t* kPlFurther40[] = {u"Ksiega Tobiasza"};
+constexpr const char16_t* kPlFurther41[] = {u"Ksiega Judyty"};
+constexpr const char16_t* kPlFurther42[] = {u"Dodatki do Ksiegi Estery"};
+constexpr const char16_t* kPlFurther43[] = {u"Ksiega Madrosci"};
+constexpr const char16_t* kPlFurther44[] = {u"Madrosc Syracha"};
+constexpr const char16_t* kPlFurther45[] = {u"Ksiega Barucha"};
+constexpr const char16_t* kPlFurther47[] = {u"Piesn trzech mlodziencow", u"Piesn trzech"};
+constexpr const char16_t* kPlFurther50[] = {u"1. Ksi\u0119ga Machabejska", u"I Ksi\u0119ga Machabejska", u"1Mch", u"1. Mch", u"1.Mch", u"I Mch", u"1 Ksiega Machabejska", u"1. Ksiega Machabejska", u"I Ksiega Machabejska"};
+constexpr const char16_t* kPlFurther51[] = {u"2. Ksi\u0119ga Machabejska", u"II Ksi\u0119ga Machabejska", u"2Mch", u"2. Mch", u"2.Mch", u"II Mch", u"2 Ksiega Machabejska", u"2. Ksiega Machabejska", u"II Ksiega Machabejska"};
+constexpr const char16_t* kPlFurther52[] = {u"1. Ksi\u0119ga Ezdrasza", u"I Ksi\u0119ga Ezdrasza", u"1Ezd", u"1. Ezd", u"1.Ezd", u"I Ezd", u"1 Ksiega Ezdrasza", u"1. Ksiega Ezdrasza", u"I Ksiega Ezdrasza"};
+constexpr const char16_t* kPlFurther55[] = {u"3. Ksi\u0119ga Machabejska", u"III Ksi\u0119ga Machabejska", u"3Mch", u"3. Mch", u"3.Mch", u"III Mch", u"3 Ksiega Machabejska", u"3. Ksiega Machabejska", u"III Ksiega Machabejska"};
+constexpr const char16_t* kPlFurther56[] = {u"2. Ksi\u0119ga Ezdrasza", u"II Ksi\u0119ga Ezdrasza", u"2Ezd", u"2. Ezd", u"2.Ezd", u"II Ezd", u"2 Ksiega Ezdrasza", u"2. Ksiega Ezdrasza", u"II Ksiega Ezdrasza"};
+constexpr const char16_t* kPlFurther57[] = {u"4. Ksi\u0119ga Machabejska", u"IV Ksi\u0119ga Machabejska", u"4Mch", u"4. Mch", u"4.Mch", u"IV Mch", u"4 Ksiega Machabejska", u"4. Ksiega Machabejska", u"IV Ksiega Machabejska"};
+constexpr const char16_t* kPlFurther60[] = {u"List do Laodycejczykow"};
+constexpr const char16_t* kPlFurther61[] = {u"Mateusz", u"Mateusza", u"Ewangelia wedlug sw. Mateusza"};
+constexpr const char16_t* kPlFurther62[] = {u"Marek", u"Marka", u"Ewangelia wedlug sw. Marka"};
+constexpr const char16_t* kPlFurther63[] = {u"\u0141ukasz", u"\u0141ukasza", u"Ewangelia wedlug sw. Lukasza", u"Luk", u"Lk", u"Lukasz", u"Lukasza"};
+constexpr const char16_t* kPlFurther64[] = {u"Jana", u"Ewangelia wedlug sw. Jana"};
 constexpr const char16_t* kPlFurther65[] = {u"Dzieje"};
 constexpr const char16_t* kPlFurther66[] = {u"Rzymian"};
 constexpr const char16_t* kPlFurther67[] = {u"1 Koryntian", u"1Koryntian", u"1. List do Koryntian", u"I List do Koryntian", u"1Kor", u"1. Kor", u"1.Kor", u"I Kor", u"1. Koryntian", u"1.Koryntian", u"I Koryntian"};
 constexpr const char16_t* kPlFurther68[] = {u"2 Koryntian", u"2Koryntian", u"2. List do Koryntian", u"II List do Koryntian", u"2Kor", u"2. Kor", u"2.Kor", u"II Kor", u"2. Koryntian", u"2.Koryntian", u"II Koryntian"};
-constexpr const char16_t* kPlFurther69[] = {u"Galat\u00F3w"};
+constexpr const char16_t* kPlFurther69[] = {u"Galat\u00F3w", u"List do Galatow", u"Galatow"};
 constexpr const char16_t* kPlFurther70[] = {u"Efezjan"};
 constexpr const char16_t* kPlFurther71[] = {u"Filipian"};
 constexpr const char16_t* kPlFurther72[] = {u"Kolosan"};
@@ -3988,85 +4026,85 @@ constexpr const char16_t* kPlFurther75[] = {u"1 Tymoteusza", u"1Tymoteusza", u"1
 constexpr const char16_t* kPlFurther76[] = {u"2 Tymoteusza", u"2Tymoteusza", u"2. List do Tymoteusza", u"II List do Tymoteusza", u"2Tm", u"2. Tm", u"2.Tm", u"II Tm", u"2. Tymoteusza", u"2.Tymoteusza", u"II Tymoteusza"};
 constexpr const char16_t* kPlFurther77[] = {u"Tytusa"};
 constexpr const char16_t* kPlFurther78[] = {u"Filemona"};
-constexpr const char16_t* kPlFurther79[] = {u"Hebrajczyk\u00F3w"};
-constexpr const char16_t* kPlFurther80[] = {u"Jakuba"};
-constexpr const char16_t* kPlFurther81[] = {u"1 Piotra", u"1Piotra", u"1. List \u015Bw. Piotra", u"I List \u015Bw. Piotra", u"1P", u"1. P", u"1.P", u"I P", u"1. Piotra", u"1.Piotra", u"I Piotra"};
-constexpr const char16_t* kPlFurther82[] = {u"2 Piotra", u"2Piotra", u"2. List \u015Bw. Piotra", u"II List \u015Bw. Piotra", u"2P", u"2. P", u"2.P", u"II P", u"2. Piotra", u"2.Piotra", u"II Piotra"};
-constexpr const char16_t* kPlFurther83[] = {u"1 Jana", u"1Jana", u"1. List \u015Bw. Jana", u"I List \u015Bw. Jana", u"1J", u"1. J", u"1.J", u"I J", u"1. Jana", u"1.Jana", u"I Jana"};
-constexpr const char16_t* kPlFurther84[] = {u"2 Jana", u"2Jana", u"2. List \u015Bw. Jana", u"II List \u015Bw. Jana", u"2J", u"2. J", u"2.J", u"II J", u"2. Jana", u"2.Jana", u"II Jana"};
-constexpr const char16_t* kPlFurther85[] = {u"3 Jana", u"3Jana", u"3. List \u015Bw. Jana", u"III List \u015Bw. Jana", u"3J", u"3. J", u"3.J", u"III J", u"3. Jana", u"3.Jana", u"III Jana"};
-constexpr const char16_t* kPlFurther86[] = {u"Juda", u"Judy"};
-constexpr const char16_t* kPlFurther87[] = {u"Apokalipsa"};
+constexpr const char16_t* kPlFurther79[] = {u"Hebrajczyk\u00F3w", u"List do Hebrajczykow", u"Hebrajczykow"};
+constexpr const char16_t* kPlFurther80[] = {u"Jakuba", u"List sw. Jakuba"};
+constexpr const char16_t* kPlFurther81[] = {u"1 Piotra", u"1Piotra", u"1. List \u015Bw. Piotra", u"I List \u015Bw. Piotra", u"1P", u"1. P", u"1.P", u"I P", u"1. Piotra", u"1.Piotra", u"I Piotra", u"1 List sw. Piotra", u"1. List sw. Piotra", u"I List sw. Piotra"};
+constexpr const char16_t* kPlFurther82[] = {u"2 Piotra", u"2Piotra", u"2. List \u015Bw. Piotra", u"II List \u015Bw. Piotra", u"2P", u"2. P", u"2.P", u"II P", u"2. Piotra", u"2.Piotra", u"II Piotra", u"2 List sw. Piotra", u"2. List sw. Piotra", u"II List sw. Piotra"};
+constexpr const char16_t* kPlFurther83[] = {u"1 Jana", u"1Jana", u"1. List \u015Bw. Jana", u"I List \u015Bw. Jana", u"1J", u"1. J", u"1.J", u"I J", u"1. Jana", u"1.Jana", u"I Jana", u"1 List sw. Jana", u"1. List sw. Jana", u"I List sw. Jana"};
+constexpr const char16_t* kPlFurther84[] = {u"2 Jana", u"2Jana", u"2. List \u015Bw. Jana", u"II List \u015Bw. Jana", u"2J", u"2. J", u"2.J", u"II J", u"2. Jana", u"2.Jana", u"II Jana", u"2 List sw. Jana", u"2. List sw. Jana", u"II List sw. Jana"};
+constexpr const char16_t* kPlFurther85[] = {u"3 Jana", u"3Jana", u"3. List \u015Bw. Jana", u"III List \u015Bw. Jana", u"3J", u"3. J", u"3.J", u"III J", u"3. Jana", u"3.Jana", u"III Jana", u"3 List sw. Jana", u"3. List sw. Jana", u"III List sw. Jana"};
+constexpr const char16_t* kPlFurther86[] = {u"Juda", u"Judy", u"List sw. Judy"};
+constexpr const char16_t* kPlFurther87[] = {u"Apokalipsa", u"Apokalipsa sw. Jana"};
 constexpr BookFurtherNames kPlFurtherNames[kRecordBookCount] = {
-    {2, kPlFurther1},
-    {2, kPlFurther2},
-    {2, kPlFurther3},
-    {1, kPlFurther4},
-    {1, kPlFurther5},
-    {1, kPlFurther6},
-    {1, kPlFurther7},
-    {1, kPlFurther8},
-    {16, kPlFurther9},
-    {16, kPlFurther10},
-    {11, kPlFurther11},
-    {11, kPlFurther12},
-    {11, kPlFurther13},
-    {11, kPlFurther14},
-    {1, kPlFurther15},
-    {1, kPlFurther16},
-    {1, kPlFurther17},
-    {2, kPlFurther18},
-    {2, kPlFurther19},
-    {1, kPlFurther20},
-    {3, kPlFurther21},
-    {1, kPlFurther22},
-    {1, kPlFurther23},
-    {1, kPlFurther24},
+    {3, kPlFurther1},
+    {4, kPlFurther2},
+    {6, kPlFurther3},
+    {2, kPlFurther4},
+    {3, kPlFurther5},
+    {2, kPlFurther6},
+    {3, kPlFurther7},
+    {2, kPlFurther8},
+    {19, kPlFurther9},
+    {19, kPlFurther10},
+    {19, kPlFurther11},
+    {19, kPlFurther12},
+    {14, kPlFurther13},
+    {14, kPlFurther14},
+    {2, kPlFurther15},
+    {2, kPlFurther16},
+    {2, kPlFurther17},
+    {3, kPlFurther18},
+    {4, kPlFurther19},
+    {3, kPlFurther20},
+    {4, kPlFurther21},
+    {3, kPlFurther22},
+    {2, kPlFurther23},
+    {2, kPlFurther24},
     {1, kPlFurther25},
-    {1, kPlFurther26},
-    {1, kPlFurther27},
-    {1, kPlFurther28},
-    {1, kPlFurther29},
-    {1, kPlFurther30},
-    {1, kPlFurther31},
-    {1, kPlFurther32},
-    {1, kPlFurther33},
-    {1, kPlFurther34},
-    {1, kPlFurther35},
-    {1, kPlFurther36},
-    {1, kPlFurther37},
-    {1, kPlFurther38},
-    {1, kPlFurther39},
+    {2, kPlFurther26},
+    {2, kPlFurther27},
+    {2, kPlFurther28},
+    {2, kPlFurther29},
+    {2, kPlFurther30},
+    {2, kPlFurther31},
+    {2, kPlFurther32},
+    {2, kPlFurther33},
+    {2, kPlFurther34},
+    {2, kPlFurther35},
+    {2, kPlFurther36},
+    {2, kPlFurther37},
+    {2, kPlFurther38},
+    {2, kPlFurther39},
+    {1, kPlFurther40},
+    {1, kPlFurther41},
+    {1, kPlFurther42},
+    {1, kPlFurther43},
+    {1, kPlFurther44},
+    {1, kPlFurther45},
+    {0, nullptr},
+    {2, kPlFurther47},
     {0, nullptr},
     {0, nullptr},
+    {9, kPlFurther50},
+    {9, kPlFurther51},
+    {9, kPlFurther52},
     {0, nullptr},
     {0, nullptr},
+    {9, kPlFurther55},
+    {9, kPlFurther56},
+    {9, kPlFurther57},
     {0, nullptr},
     {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {6, kPlFurther50},
-    {6, kPlFurther51},
-    {6, kPlFurther52},
-    {0, nullptr},
-    {0, nullptr},
-    {6, kPlFurther55},
-    {6, kPlFurther56},
-    {6, kPlFurther57},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {2, kPlFurther61},
-    {2, kPlFurther62},
-    {2, kPlFurther63},
-    {1, kPlFurther64},
+    {1, kPlFurther60},
+    {3, kPlFurther61},
+    {3, kPlFurther62},
+    {7, kPlFurther63},
+    {2, kPlFurther64},
     {1, kPlFurther65},
     {1, kPlFurther66},
     {11, kPlFurther67},
     {11, kPlFurther68},
-    {1, kPlFurther69},
+    {3, kPlFurther69},
     {1, kPlFurther70},
     {1, kPlFurther71},
     {1, kPlFurther72},
@@ -4076,15 +4114,15 @@ constexpr BookFurtherNames kPlFurtherNames[kRecordBookCount] = {
     {11, kPlFurther76},
     {1, kPlFurther77},
     {1, kPlFurther78},
-    {1, kPlFurther79},
-    {1, kPlFurther80},
-    {11, kPlFurther81},
-    {11, kPlFurther82},
-    {11, kPlFurther83},
-    {11, kPlFurther84},
-    {11, kPlFurther85},
-    {2, kPlFurther86},
-    {1, kPlFurther87},
+    {3, kPlFurther79},
+    {2, kPlFurther80},
+    {14, kPlFurther81},
+    {14, kPlFurther82},
+    {14, kPlFurther83},
+    {14, kPlFurther84},
+    {14, kPlFurther85},
+    {3, kPlFurther86},
+    {2, kPlFurther87},
 };
 constexpr const char16_t* const kPlDisplayNames[kRecordBookCount][3] = {
     {u"Ksi\u0119ga Rodzaju", u"Gen", u"Gen"},
@@ -4176,72 +4214,87 @@ constexpr const char16_t* const kPlDisplayNames[kRecordBookCount][3] = {
     {u"Apokalipsa \u015Bw. Jana", u"Ap", u"Ap"},
 };
 constexpr const char16_t kPlScanPattern[] =
-    u"\\b(ab(diasza)?|ag(geusza)?|am(osa)?|ap(okalipsa( \u015Bw\\. jana)?)?|ba|bel( i smok)?|daniel"
-    u"a|dn|dodatki do ksi\u0119gi estery|dz(ieje( apostolskie)?)?|ef(ezjan)?|eklezjastesa|est( gr)?"
-    u"|estery|ewangelia wed\u0142ug \u015Bw\\. jana|ewangelia wed\u0142ug \u015Bw\\. marka|ewangeli"
-    u"a wed\u0142ug \u015Bw\\. mateusza|ewangelia wed\u0142ug \u015Bw\\. \u0142ukasza|ez(d(rasza)?)"
-    u"?|ezechiela|filemona|filipian|flm|flp|ga(lat\u00F3w)?|gen|ha(bakuka)?|hbr|hebrajczyk\u00F3w|h"
-    u"i(ob(a)?)?|iz(ajasza)?|j(akuba)?|jan(a)?|jdt|jeremiasza|jk|jl|joela|jon(asza)?|joz(uego)?|jr|"
-    u"jud(a)?|judy|kap\u0142(a\u0144ska)?|kaznodzieja|koh(eleta)?|kol(osan)?|kp\u0142|ksi\u0119ga a"
-    u"bdiasza|ksi\u0119ga aggeusza|ksi\u0119ga amosa|ksi\u0119ga barucha|ksi\u0119ga daniela|ksi"
-    u"\u0119ga estery|ksi\u0119ga ezdrasza|ksi\u0119ga ezechiela|ksi\u0119ga habakuka|ksi\u0119ga h"
-    u"ioba|ksi\u0119ga izajasza|ksi\u0119ga jeremiasza|ksi\u0119ga joela|ksi\u0119ga jonasza|ksi"
-    u"\u0119ga jozuego|ksi\u0119ga judyty|ksi\u0119ga kap\u0142a\u0144ska|ksi\u0119ga koheleta|ksi"
-    u"\u0119ga liczb|ksi\u0119ga malachiasza|ksi\u0119ga micheasza|ksi\u0119ga m\u0105dro\u015Bci|k"
-    u"si\u0119ga nahuma|ksi\u0119ga nehemiasza|ksi\u0119ga ozeasza|ksi\u0119ga powt\u00F3rzonego pr"
-    u"awa|ksi\u0119ga przys\u0142\u00F3w|ksi\u0119ga psalm\u00F3w|ksi\u0119ga rodzaju|ksi\u0119ga r"
-    u"ut|ksi\u0119ga sofoniasza|ksi\u0119ga s\u0119dzi\u00F3w|ksi\u0119ga tobiasza|ksi\u0119ga wyj"
-    u"\u015Bcia|ksi\u0119ga zachariasza|lamentacje|laod|lb|liczb|list do efezjan|list do filemona|l"
-    u"ist do filipian|list do galat\u00F3w|list do hebrajczyk\u00F3w|list do kolosan|list do laodyc"
-    u"ejczyk\u00F3w|list do rzymian|list do tytusa|list jeremiasza|list jr|list \u015Bw\\. jakuba|l"
-    u"ist \u015Bw\\. judy|lm|malachiasza|mar(ek)?|marka|mat(eusz(a)?)?|mdr|mi(cheasza)?|mk|ml|mod m"
-    u"an|modlitwa manassesa|mt|m\u0105dro\u015B\u0107 syracha|na(huma)?|ne(hemiasza)?|ody|oz(easza)"
-    u"?|pie\u015Bni nad pie\u015Bniami|pie\u015B\u0144 nad pie\u015Bniami|pie\u015B\u0144 trzech( m"
-    u"\u0142odzie\u0144c\u00F3w)?|pnp|powt\u00F3rzonego prawa|prz(ys\u0142\u00F3w)?|ps( dod)?|ps sa"
-    u"l|psalm dodatkowy|psalmy( salomona)?|psalm\u00F3w|pwt|rdz|rodzaju|rt|rut|rz(ymian)?|sdz|so(fo"
-    u"niasza)?|syr|s\u0119dzi\u00F3w|tb|treny|tt|tytusa|wj|wyj(\u015Bcia)?|za(chariasza)?|zuz(anna)"
-    u"?|\u0142k|\u0142uk(asz(a)?)?|(1|1\\.|i) ?(ezd|j(ana)?|kor(yntian)?|krl|krn|kronik|kr\u00F3lew"
-    u"ska|ksi\u0119ga ezdrasza|ksi\u0119ga kronik|ksi\u0119ga kr\u00F3lewska|ksi\u0119ga machabejsk"
-    u"a|ksi\u0119ga samuela|list do koryntian|list do tesaloniczan|list do tymoteusza|list \u015Bw"
-    u"\\. jana|list \u015Bw\\. piotra|mch|p(iotra)?|sam(uela)?|sm|tes(aloniczan)?|tm|tymoteusza)|(2"
-    u"|2\\.|ii) ?(ezd|j(ana)?|kor(yntian)?|krl|krn|kronik|kr\u00F3lewska|ksi\u0119ga ezdrasza|ksi"
-    u"\u0119ga kronik|ksi\u0119ga kr\u00F3lewska|ksi\u0119ga machabejska|ksi\u0119ga samuela|list d"
-    u"o koryntian|list do tesaloniczan|list do tymoteusza|list \u015Bw\\. jana|list \u015Bw\\. piot"
-    u"ra|mch|p(iotra)?|sam(uela)?|sm|tes(aloniczan)?|tm|tymoteusza)|(3|3\\.|iii) ?(j(ana)?|ksi"
-    u"\u0119ga machabejska|list \u015Bw\\. jana|mch)|(4|4\\.|iv) ?(ksi\u0119ga machabejska|mch))\\."
-    u"? *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1"
-    u",3}( *[\\:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?)?)*";
+    u"\\b(ab(diasza)?|ag(geusza)?|am(osa)?|ap(okalipsa( sw\\. jana)?)?|apokalipsa \u015Bw\\. jana|b"
+    u"a|bel( i smok)?|daniela|dn|dodatki do ksiegi estery|dodatki do ksi\u0119gi estery|dz(ieje( ap"
+    u"ostolskie)?)?|ef(ezjan)?|eklezjastesa|est( gr)?|estery|ewangelia wedlug sw\\. jana|ewangelia "
+    u"wedlug sw\\. lukasza|ewangelia wedlug sw\\. marka|ewangelia wedlug sw\\. mateusza|ewangelia w"
+    u"ed\u0142ug \u015Bw\\. jana|ewangelia wed\u0142ug \u015Bw\\. marka|ewangelia wed\u0142ug "
+    u"\u015Bw\\. mateusza|ewangelia wed\u0142ug \u015Bw\\. \u0142ukasza|ez(d(rasza)?)?|ezechiela|fi"
+    u"lemona|filipian|flm|flp|ga(latow)?|galat\u00F3w|gen|ha(bakuka)?|hbr|hebrajczykow|hebrajczyk"
+    u"\u00F3w|hi(ob(a)?)?|iz(ajasza)?|j(akuba)?|jan(a)?|jdt|jeremiasza|jk|jl|joela|jon(asza)?|joz(u"
+    u"ego)?|jr|jud(a)?|judy|kapl(anska)?|kap\u0142(a\u0144ska)?|kaznodzieja|koh(eleta)?|kol(osan)?|"
+    u"kpl|kp\u0142|ksiega abdiasza|ksiega aggeusza|ksiega amosa|ksiega barucha|ksiega daniela|ksieg"
+    u"a estery|ksiega ezdrasza|ksiega ezechiela|ksiega habakuka|ksiega hioba|ksiega izajasza|ksiega"
+    u" jeremiasza|ksiega joela|ksiega jonasza|ksiega jozuego|ksiega judyty|ksiega kaplanska|ksiega "
+    u"koheleta|ksiega liczb|ksiega madrosci|ksiega malachiasza|ksiega micheasza|ksiega nahuma|ksieg"
+    u"a nehemiasza|ksiega ozeasza|ksiega powtorzonego prawa|ksiega przyslow|ksiega psalmow|ksiega r"
+    u"odzaju|ksiega rut|ksiega sedziow|ksiega sofoniasza|ksiega tobiasza|ksiega wyjscia|ksiega zach"
+    u"ariasza|ksi\u0119ga abdiasza|ksi\u0119ga aggeusza|ksi\u0119ga amosa|ksi\u0119ga barucha|ksi"
+    u"\u0119ga daniela|ksi\u0119ga estery|ksi\u0119ga ezdrasza|ksi\u0119ga ezechiela|ksi\u0119ga ha"
+    u"bakuka|ksi\u0119ga hioba|ksi\u0119ga izajasza|ksi\u0119ga jeremiasza|ksi\u0119ga joela|ksi"
+    u"\u0119ga jonasza|ksi\u0119ga jozuego|ksi\u0119ga judyty|ksi\u0119ga kap\u0142a\u0144ska|ksi"
+    u"\u0119ga koheleta|ksi\u0119ga liczb|ksi\u0119ga malachiasza|ksi\u0119ga micheasza|ksi\u0119ga"
+    u" m\u0105dro\u015Bci|ksi\u0119ga nahuma|ksi\u0119ga nehemiasza|ksi\u0119ga ozeasza|ksi\u0119ga"
+    u" powt\u00F3rzonego prawa|ksi\u0119ga przys\u0142\u00F3w|ksi\u0119ga psalm\u00F3w|ksi\u0119ga "
+    u"rodzaju|ksi\u0119ga rut|ksi\u0119ga sofoniasza|ksi\u0119ga s\u0119dzi\u00F3w|ksi\u0119ga tobi"
+    u"asza|ksi\u0119ga wyj\u015Bcia|ksi\u0119ga zachariasza|lamentacje|laod|lb|liczb|list do efezja"
+    u"n|list do filemona|list do filipian|list do galatow|list do galat\u00F3w|list do hebrajczykow"
+    u"|list do hebrajczyk\u00F3w|list do kolosan|list do laodycejczykow|list do laodycejczyk\u00F3w"
+    u"|list do rzymian|list do tytusa|list jeremiasza|list jr|list sw\\. jakuba|list sw\\. judy|lis"
+    u"t \u015Bw\\. jakuba|list \u015Bw\\. judy|lk|lm|luk(asz(a)?)?|madrosc syracha|malachiasza|mar("
+    u"ek)?|marka|mat(eusz(a)?)?|mdr|mi(cheasza)?|mk|ml|mod man|modlitwa manassesa|mt|m\u0105dro"
+    u"\u015B\u0107 syracha|na(huma)?|ne(hemiasza)?|ody|oz(easza)?|piesn nad piesniami|piesn trzech("
+    u" mlodziencow)?|piesni nad piesniami|pie\u015Bni nad pie\u015Bniami|pie\u015B\u0144 nad pie"
+    u"\u015Bniami|pie\u015B\u0144 trzech( m\u0142odzie\u0144c\u00F3w)?|pnp|powtorzonego prawa|powt"
+    u"\u00F3rzonego prawa|prz(yslow)?|przys\u0142\u00F3w|ps( dod)?|ps sal|psalm dodatkowy|psalmow|p"
+    u"salmy( salomona)?|psalm\u00F3w|pwt|rdz|rodzaju|rt|rut|rz(ymian)?|sdz|sedziow|so(foniasza)?|sy"
+    u"r|s\u0119dzi\u00F3w|tb|treny|tt|tytusa|wj|wyj(scia)?|wyj\u015Bcia|za(chariasza)?|zuz(anna)?|"
+    u"\u0142k|\u0142uk(asz(a)?)?|(1|1\\.|i) ?(ezd|j(ana)?|kor(yntian)?|krl|krn|krolewska|kronik|kr"
+    u"\u00F3lewska|ksiega ezdrasza|ksiega krolewska|ksiega kronik|ksiega machabejska|ksiega samuela"
+    u"|ksi\u0119ga ezdrasza|ksi\u0119ga kronik|ksi\u0119ga kr\u00F3lewska|ksi\u0119ga machabejska|k"
+    u"si\u0119ga samuela|list do koryntian|list do tesaloniczan|list do tymoteusza|list sw\\. jana|"
+    u"list sw\\. piotra|list \u015Bw\\. jana|list \u015Bw\\. piotra|mch|p(iotra)?|sam(uela)?|sm|tes"
+    u"(aloniczan)?|tm|tymoteusza)|(2|2\\.|ii) ?(ezd|j(ana)?|kor(yntian)?|krl|krn|krolewska|kronik|k"
+    u"r\u00F3lewska|ksiega ezdrasza|ksiega krolewska|ksiega kronik|ksiega machabejska|ksiega samuel"
+    u"a|ksi\u0119ga ezdrasza|ksi\u0119ga kronik|ksi\u0119ga kr\u00F3lewska|ksi\u0119ga machabejska|"
+    u"ksi\u0119ga samuela|list do koryntian|list do tesaloniczan|list do tymoteusza|list sw\\. jana"
+    u"|list sw\\. piotra|list \u015Bw\\. jana|list \u015Bw\\. piotra|mch|p(iotra)?|sam(uela)?|sm|te"
+    u"s(aloniczan)?|tm|tymoteusza)|(3|3\\.|iii) ?(j(ana)?|ksiega machabejska|ksi\u0119ga machabejsk"
+    u"a|list sw\\. jana|list \u015Bw\\. jana|mch)|(4|4\\.|iv) ?(ksiega machabejska|ksi\u0119ga mach"
+    u"abejska|mch))\\.? *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?"
+    u")?([;, ]+[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?)?)*";
 
 constexpr const char16_t* kSlFurther1[] = {u"Geneza", u"Gen", u"1Mz", u"1. Mz", u"1.Mz", u"I Mz"};
 constexpr const char16_t* kSlFurther2[] = {u"Eksodus", u"Exo", u"2Mz", u"2. Mz", u"2.Mz", u"II Mz"};
 constexpr const char16_t* kSlFurther3[] = {u"Levitik", u"Lev", u"3Mz", u"3. Mz", u"3.Mz", u"III Mz"};
-constexpr const char16_t* kSlFurther4[] = {u"Numeri", u"Num", u"4Mz", u"4. Mz", u"4.Mz", u"IV Mz"};
+constexpr const char16_t* kSlFurther4[] = {u"Numeri", u"Num", u"4Mz", u"4. Mz", u"4.Mz", u"IV Mz", u"Cetrta Mojzesova knjiga"};
 constexpr const char16_t* kSlFurther5[] = {u"Devteronomij", u"Deu", u"5mz"};
 constexpr const char16_t* kSlFurther9[] = {u"1 Samuel", u"1Samuel", u"1Sam", u"1. Sam", u"1.Sam", u"I Sam", u"1. Samuel", u"1.Samuel", u"I Samuel"};
 constexpr const char16_t* kSlFurther10[] = {u"2 Samuel", u"2Samuel", u"2Sam", u"2. Sam", u"2.Sam", u"II Sam", u"2. Samuel", u"2.Samuel", u"II Samuel"};
 constexpr const char16_t* kSlFurther11[] = {u"1 Kraljev", u"1Kraljev", u"1Kr", u"1. Kr", u"1.Kr", u"I Kr", u"1. Kraljev", u"1.Kraljev", u"I Kraljev"};
 constexpr const char16_t* kSlFurther12[] = {u"2 Kraljev", u"2Kraljev", u"2Kr", u"2. Kr", u"2.Kr", u"II Kr", u"2. Kraljev", u"2.Kraljev", u"II Kraljev"};
-constexpr const char16_t* kSlFurther13[] = {u"1 Kroniska", u"1Kroniska", u"1Krn", u"1. Krn", u"1.Krn", u"I Krn", u"1. Kroniska", u"1.Kroniska", u"I Kroniska"};
-constexpr const char16_t* kSlFurther14[] = {u"2 Kroniska", u"2Kroniska", u"2Krn", u"2. Krn", u"2.Krn", u"II Krn", u"2. Kroniska", u"2.Kroniska", u"II Kroniska"};
+constexpr const char16_t* kSlFurther13[] = {u"1 Kroniska", u"1Kroniska", u"1Krn", u"1. Krn", u"1.Krn", u"I Krn", u"1. Kroniska", u"1.Kroniska", u"I Kroniska", u"Prva kroniska knjiga"};
+constexpr const char16_t* kSlFurther14[] = {u"2 Kroniska", u"2Kroniska", u"2Krn", u"2. Krn", u"2.Krn", u"II Krn", u"2. Kroniska", u"2.Kroniska", u"II Kroniska", u"Druga kroniska knjiga"};
 constexpr const char16_t* kSlFurther25[] = {u"Zalostinke", u"Zal"};
+constexpr const char16_t* kSlFurther47[] = {u"Pesem treh mladenicev"};
 constexpr const char16_t* kSlFurther50[] = {u"1Mkb", u"1. Mkb", u"1.Mkb", u"I Mkb"};
 constexpr const char16_t* kSlFurther51[] = {u"2Mkb", u"2. Mkb", u"2.Mkb", u"II Mkb"};
 constexpr const char16_t* kSlFurther52[] = {u"3Ezd", u"3. Ezd", u"3.Ezd", u"III Ezd"};
 constexpr const char16_t* kSlFurther55[] = {u"3Mkb", u"3. Mkb", u"3.Mkb", u"III Mkb"};
-constexpr const char16_t* kSlFurther56[] = {u"4Ezd", u"4. Ezd", u"4.Ezd", u"IV Ezd"};
-constexpr const char16_t* kSlFurther57[] = {u"4Mkb", u"4. Mkb", u"4.Mkb", u"IV Mkb"};
+constexpr const char16_t* kSlFurther56[] = {u"4Ezd", u"4. Ezd", u"4.Ezd", u"IV Ezd", u"Cetrta Ezdrova knjiga"};
+constexpr const char16_t* kSlFurther57[] = {u"4Mkb", u"4. Mkb", u"4.Mkb", u"IV Mkb", u"Cetrta knjiga Makabejcev"};
 constexpr const char16_t* kSlFurther61[] = {u"Matej"};
 constexpr const char16_t* kSlFurther62[] = {u"Marko"};
 constexpr const char16_t* kSlFurther63[] = {u"Luka"};
 constexpr const char16_t* kSlFurther64[] = {u"Janez"};
 constexpr const char16_t* kSlFurther65[] = {u"Dela"};
-constexpr const char16_t* kSlFurther67[] = {u"1 Korincanom", u"1Korincanom", u"1Kor", u"1. Kor", u"1.Kor", u"I Kor", u"1. Korincanom", u"1.Korincanom", u"I Korincanom"};
-constexpr const char16_t* kSlFurther68[] = {u"2 Korincanom", u"2Korincanom", u"2Kor", u"2. Kor", u"2.Kor", u"II Kor", u"2. Korincanom", u"2.Korincanom", u"II Korincanom"};
+constexpr const char16_t* kSlFurther67[] = {u"1 Korincanom", u"1Korincanom", u"1Kor", u"1. Kor", u"1.Kor", u"I Kor", u"1. Korincanom", u"1.Korincanom", u"I Korincanom", u"Prvo pismo Korincanom"};
+constexpr const char16_t* kSlFurther68[] = {u"2 Korincanom", u"2Korincanom", u"2Kor", u"2. Kor", u"2.Kor", u"II Kor", u"2. Korincanom", u"2.Korincanom", u"II Korincanom", u"Drugo pismo Korincanom"};
 constexpr const char16_t* kSlFurther69[] = {u"Galacanom"};
 constexpr const char16_t* kSlFurther70[] = {u"Efezanom"};
 constexpr const char16_t* kSlFurther72[] = {u"Kolosanom"};
-constexpr const char16_t* kSlFurther73[] = {u"1 Tesalonicanom", u"1Tesalonicanom", u"1Tes", u"1. Tes", u"1.Tes", u"I Tes", u"1. Tesalonicanom", u"1.Tesalonicanom", u"I Tesalonicanom"};
-constexpr const char16_t* kSlFurther74[] = {u"2 Tesalonicanom", u"2Tesalonicanom", u"2Tes", u"2. Tes", u"2.Tes", u"II Tes", u"2. Tesalonicanom", u"2.Tesalonicanom", u"II Tesalonicanom"};
+constexpr const char16_t* kSlFurther73[] = {u"1 Tesalonicanom", u"1Tesalonicanom", u"1Tes", u"1. Tes", u"1.Tes", u"I Tes", u"1. Tesalonicanom", u"1.Tesalonicanom", u"I Tesalonicanom", u"Prvo pismo Tesalonicanom"};
+constexpr const char16_t* kSlFurther74[] = {u"2 Tesalonicanom", u"2Tesalonicanom", u"2Tes", u"2. Tes", u"2.Tes", u"II Tes", u"2. Tesalonicanom", u"2.Tesalonicanom", u"II Tesalonicanom", u"Drugo pismo Tesalonicanom"};
 constexpr const char16_t* kSlFurther75[] = {u"1 Timotej", u"1Timotej", u"1Tim", u"1. Tim", u"1.Tim", u"I Tim", u"1. Timotej", u"1.Timotej", u"I Timotej"};
 constexpr const char16_t* kSlFurther76[] = {u"2 Timotej", u"2Timotej", u"2Tim", u"2. Tim", u"2.Tim", u"II Tim", u"2. Timotej", u"2.Timotej", u"II Timotej"};
 constexpr const char16_t* kSlFurther78[] = {u"Filemon"};
@@ -4256,7 +4309,7 @@ constexpr BookFurtherNames kSlFurtherNames[kRecordBookCount] = {
     {6, kSlFurther1},
     {6, kSlFurther2},
     {6, kSlFurther3},
-    {6, kSlFurther4},
+    {7, kSlFurther4},
     {3, kSlFurther5},
     {0, nullptr},
     {0, nullptr},
@@ -4265,8 +4318,8 @@ constexpr BookFurtherNames kSlFurtherNames[kRecordBookCount] = {
     {9, kSlFurther10},
     {9, kSlFurther11},
     {9, kSlFurther12},
-    {9, kSlFurther13},
-    {9, kSlFurther14},
+    {10, kSlFurther13},
+    {10, kSlFurther14},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
@@ -4299,7 +4352,7 @@ constexpr BookFurtherNames kSlFurtherNames[kRecordBookCount] = {
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
-    {0, nullptr},
+    {1, kSlFurther47},
     {0, nullptr},
     {0, nullptr},
     {4, kSlFurther50},
@@ -4308,8 +4361,8 @@ constexpr BookFurtherNames kSlFurtherNames[kRecordBookCount] = {
     {0, nullptr},
     {0, nullptr},
     {4, kSlFurther55},
-    {4, kSlFurther56},
-    {4, kSlFurther57},
+    {5, kSlFurther56},
+    {5, kSlFurther57},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
@@ -4319,14 +4372,14 @@ constexpr BookFurtherNames kSlFurtherNames[kRecordBookCount] = {
     {1, kSlFurther64},
     {1, kSlFurther65},
     {0, nullptr},
-    {9, kSlFurther67},
-    {9, kSlFurther68},
+    {10, kSlFurther67},
+    {10, kSlFurther68},
     {1, kSlFurther69},
     {1, kSlFurther70},
     {0, nullptr},
     {1, kSlFurther72},
-    {9, kSlFurther73},
-    {9, kSlFurther74},
+    {10, kSlFurther73},
+    {10, kSlFurther74},
     {9, kSlFurther75},
     {9, kSlFurther76},
     {0, nullptr},
@@ -4431,44 +4484,63 @@ constexpr const char16_t* const kSlDisplayNames[kRecordBookCount][3] = {
     {u"Razodetje", u"Razodetje", u"Raz"},
 };
 constexpr const char16_t kSlScanPattern[] =
-    u"\\b(abd(ija)?|ag(ej)?|am(os)?|apd|apostolska dela|bar(uh)?|bel( in zmaj)?|dan(iel)?|dela|deu|"
-    u"devteronomij|dod ps|dodatki k esteri|dodatni psalm|druga knjiga kraljev|druga knjiga makabejc"
-    u"ev|druga kroni\u0161ka knjiga|druga mojzesova knjiga|druga samuelova knjiga|drugo janezovo pi"
-    u"smo|drugo petrovo pismo|drugo pismo korin\u010Danom|drugo pismo tesaloni\u010Danom|drugo pism"
-    u"o timoteju|ef(ezanom)?|efe\u017Eanom|eksodus|est( gr)?|estera|exo|ezekiel|ezk|ezr(a)?|filemon"
-    u"(u)?|filipljanom|flm|flp|gal(acanom)?|gala\u010Danom|gen(eza)?|hab(akuk)?|heb(rejcem)?|iz(aij"
-    u"a)?|jak(ob(ovo pismo)?)?|janez(u)?|jdt|jer( pis)?|jeremija|jeremijevo pismo|jl|jn|job|joel|jo"
-    u"n(a)?|joz(ue)?|jud(a)?|judita|judovo pismo|kol(osanom)?|kolo\u0161anom|laod|lev(itik)?|lk|luk"
-    u"a|luku|mal(ahija)?|man(asejeva molitev)?|marko|marku|matej(u)?|mdr|mih(ej)?|modrost|mr|mt|nah"
-    u"(um)?|neh(emija)?|num(eri)?|ode|oz(ej)?|pes treh|pesem treh mladeni\u010Dev|peta mojzesova kn"
-    u"jiga|pismo laodikejcem|prd|pregovori|prg|pridigar|prva knjiga kraljev|prva knjiga makabejcev|"
-    u"prva kroni\u0161ka knjiga|prva mojzesova knjiga|prva samuelova knjiga|prvo janezovo pismo|prv"
-    u"o petrovo pismo|prvo pismo korin\u010Danom|prvo pismo tesaloni\u010Danom|prvo pismo timoteju|"
-    u"ps( sal)?|psalmi|raz(odetje)?|rim(ljanom)?|rut(a)?|salomonovi psalmi|sir(ah)?|sod(niki)?|sof("
-    u"onija)?|suz(ana)?|tit(u)?|tob(ija)?|tretja ezdrova knjiga|tretja knjiga makabejcev|tretja moj"
-    u"zesova knjiga|tretje janezovo pismo|visoka pesem|vp|zah(arija)?|zal(ostinke)?|\u010Detrta ezd"
-    u"rova knjiga|\u010Detrta knjiga makabejcev|\u010Detrta mojzesova knjiga|\u017Eal(ostinke)?|(1|"
-    u"1\\.|i) ?(janez|jn|kor(incanom)?|kr(aljev)?|krn|kroniska|mkb|mz|pet(er)?|pt|sam(uel)?|tes(alo"
-    u"nicanom)?|tim(otej)?)|(2|2\\.|ii) ?(janez|jn|kor(incanom)?|kr(aljev)?|krn|kroniska|mkb|mz|pet"
-    u"(er)?|pt|sam(uel)?|tes(alonicanom)?|tim(otej)?)|(3|3\\.|iii) ?(ezd|janez|jn|mkb|mz)|(4|4\\.|i"
-    u"v) ?(ezd|mkb|mz)|(5) ?(mz))\\.? *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[,:\\.]"
-    u" *[0-9]{1,3})?)?([;, ]+[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[\\:\\.] *[0-9]{"
-    u"1,3})?)?)*";
+    u"\\b(abd(ija)?|ag(ej)?|am(os)?|apd|apostolska dela|bar(uh)?|bel( in zmaj)?|cetrta ezdrova knji"
+    u"ga|cetrta knjiga makabejcev|cetrta mojzesova knjiga|dan(iel)?|dela|deu|devteronomij|dod ps|do"
+    u"datki k esteri|dodatni psalm|druga knjiga kraljev|druga knjiga makabejcev|druga kroniska knji"
+    u"ga|druga kroni\u0161ka knjiga|druga mojzesova knjiga|druga samuelova knjiga|drugo janezovo pi"
+    u"smo|drugo petrovo pismo|drugo pismo korincanom|drugo pismo korin\u010Danom|drugo pismo tesalo"
+    u"nicanom|drugo pismo tesaloni\u010Danom|drugo pismo timoteju|ef(ezanom)?|efe\u017Eanom|eksodus"
+    u"|est( gr)?|estera|exo|ezekiel|ezk|ezr(a)?|filemon(u)?|filipljanom|flm|flp|gal(acanom)?|gala"
+    u"\u010Danom|gen(eza)?|hab(akuk)?|heb(rejcem)?|iz(aija)?|jak(ob(ovo pismo)?)?|janez(u)?|jdt|jer"
+    u"( pis)?|jeremija|jeremijevo pismo|jl|jn|job|joel|jon(a)?|joz(ue)?|jud(a)?|judita|judovo pismo"
+    u"|kol(osanom)?|kolo\u0161anom|laod|lev(itik)?|lk|luka|luku|mal(ahija)?|man(asejeva molitev)?|m"
+    u"arko|marku|matej(u)?|mdr|mih(ej)?|modrost|mr|mt|nah(um)?|neh(emija)?|num(eri)?|ode|oz(ej)?|pe"
+    u"s treh|pesem treh mladenicev|pesem treh mladeni\u010Dev|peta mojzesova knjiga|pismo laodikejc"
+    u"em|prd|pregovori|prg|pridigar|prva knjiga kraljev|prva knjiga makabejcev|prva kroniska knjiga"
+    u"|prva kroni\u0161ka knjiga|prva mojzesova knjiga|prva samuelova knjiga|prvo janezovo pismo|pr"
+    u"vo petrovo pismo|prvo pismo korincanom|prvo pismo korin\u010Danom|prvo pismo tesalonicanom|pr"
+    u"vo pismo tesaloni\u010Danom|prvo pismo timoteju|ps( sal)?|psalmi|raz(odetje)?|rim(ljanom)?|ru"
+    u"t(a)?|salomonovi psalmi|sir(ah)?|sod(niki)?|sof(onija)?|suz(ana)?|tit(u)?|tob(ija)?|tretja ez"
+    u"drova knjiga|tretja knjiga makabejcev|tretja mojzesova knjiga|tretje janezovo pismo|visoka pe"
+    u"sem|vp|zah(arija)?|zal(ostinke)?|\u010Detrta ezdrova knjiga|\u010Detrta knjiga makabejcev|"
+    u"\u010Detrta mojzesova knjiga|\u017Eal(ostinke)?|(1|1\\.|i) ?(janez|jn|kor(incanom)?|kr(aljev)"
+    u"?|krn|kroniska|mkb|mz|pet(er)?|pt|sam(uel)?|tes(alonicanom)?|tim(otej)?)|(2|2\\.|ii) ?(janez|"
+    u"jn|kor(incanom)?|kr(aljev)?|krn|kroniska|mkb|mz|pet(er)?|pt|sam(uel)?|tes(alonicanom)?|tim(ot"
+    u"ej)?)|(3|3\\.|iii) ?(ezd|janez|jn|mkb|mz)|(4|4\\.|iv) ?(ezd|mkb|mz)|(5) ?(mz))\\.? *[0-9]{1,3"
+    u"}( *[,:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1,3}( *[\\:\\"
+    u".] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?)?)*";
 
+constexpr const char16_t* kSqFurther5[] = {u"Ligji i Perterire"};
+constexpr const char16_t* kSqFurther7[] = {u"Gjyqtaret"};
 constexpr const char16_t* kSqFurther9[] = {u"I i Samuelit", u"1Sam", u"I Sam", u"1Sa", u"I Sa"};
 constexpr const char16_t* kSqFurther10[] = {u"II i Samuelit", u"2Sam", u"II Sam", u"2Sa", u"II Sa"};
-constexpr const char16_t* kSqFurther11[] = {u"I i Mbret\u00EBrve", u"1Mbr", u"I Mbr", u"1Mb", u"I Mb"};
-constexpr const char16_t* kSqFurther12[] = {u"II i Mbret\u00EBrve", u"2Mbr", u"II Mbr", u"2Mb", u"II Mb"};
+constexpr const char16_t* kSqFurther11[] = {u"I i Mbret\u00EBrve", u"1Mbr", u"I Mbr", u"1Mb", u"I Mb", u"1 i Mbreterve", u"I i Mbreterve"};
+constexpr const char16_t* kSqFurther12[] = {u"II i Mbret\u00EBrve", u"2Mbr", u"II Mbr", u"2Mb", u"II Mb", u"2 i Mbreterve", u"II i Mbreterve"};
 constexpr const char16_t* kSqFurther13[] = {u"I i Kronikave", u"1Kron", u"I Kron", u"1Kr", u"I Kr"};
 constexpr const char16_t* kSqFurther14[] = {u"II i Kronikave", u"2Kron", u"II Kron", u"2Kr", u"II Kr"};
+constexpr const char16_t* kSqFurther20[] = {u"Fjalet e urta"};
+constexpr const char16_t* kSqFurther22[] = {u"Kantiku i Kantikeve"};
+constexpr const char16_t* kSqFurther43[] = {u"Libri i Urtise"};
+constexpr const char16_t* kSqFurther46[] = {u"Letra e Jeremise"};
+constexpr const char16_t* kSqFurther47[] = {u"Kenga e tre djemve", u"Ken tre"};
 constexpr const char16_t* kSqFurther50[] = {u"I i Makabenjve", u"1Mak", u"I Mak"};
 constexpr const char16_t* kSqFurther51[] = {u"II i Makabenjve", u"2Mak", u"II Mak"};
-constexpr const char16_t* kSqFurther52[] = {u"I i Esdr\u00EBs", u"1Esd", u"I Esd"};
+constexpr const char16_t* kSqFurther52[] = {u"I i Esdr\u00EBs", u"1Esd", u"I Esd", u"1 i Esdres", u"I i Esdres"};
+constexpr const char16_t* kSqFurther54[] = {u"Psalmi shtese"};
 constexpr const char16_t* kSqFurther55[] = {u"III i Makabenjve", u"3Mak", u"III Mak"};
-constexpr const char16_t* kSqFurther56[] = {u"II i Esdr\u00EBs", u"2Esd", u"II Esd"};
+constexpr const char16_t* kSqFurther56[] = {u"II i Esdr\u00EBs", u"2Esd", u"II Esd", u"2 i Esdres", u"II i Esdres"};
 constexpr const char16_t* kSqFurther57[] = {u"IV i Makabenjve", u"4Mak", u"IV Mak"};
+constexpr const char16_t* kSqFurther61[] = {u"Mateu", u"Mateut"};
+constexpr const char16_t* kSqFurther62[] = {u"Marku", u"Markut"};
+constexpr const char16_t* kSqFurther63[] = {u"Luka", u"Luk\u00EBs", u"Ungjilli sipas Lukes", u"Lukes"};
+constexpr const char16_t* kSqFurther64[] = {u"Gjoni", u"Gjonit"};
+constexpr const char16_t* kSqFurther65[] = {u"Veprat"};
+constexpr const char16_t* kSqFurther66[] = {u"Romakeve"};
 constexpr const char16_t* kSqFurther67[] = {u"I e Korintasve", u"1Kor", u"I Kor"};
 constexpr const char16_t* kSqFurther68[] = {u"II e Korintasve", u"2Kor", u"II Kor"};
+constexpr const char16_t* kSqFurther70[] = {u"Efesianeve"};
+constexpr const char16_t* kSqFurther71[] = {u"Filipianeve"};
+constexpr const char16_t* kSqFurther72[] = {u"Kolosianeve"};
 constexpr const char16_t* kSqFurther73[] = {u"I e Thesalonikasve", u"1Th", u"I Th"};
 constexpr const char16_t* kSqFurther74[] = {u"II e Thesalonikasve", u"2Th", u"II Th"};
 constexpr const char16_t* kSqFurther75[] = {u"I e Timoteut", u"1Tim", u"I Tim"};
@@ -4483,14 +4555,14 @@ constexpr BookFurtherNames kSqFurtherNames[kRecordBookCount] = {
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
+    {1, kSqFurther5},
     {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
+    {1, kSqFurther7},
     {0, nullptr},
     {5, kSqFurther9},
     {5, kSqFurther10},
-    {5, kSqFurther11},
-    {5, kSqFurther12},
+    {7, kSqFurther11},
+    {7, kSqFurther12},
     {5, kSqFurther13},
     {5, kSqFurther14},
     {0, nullptr},
@@ -4498,6 +4570,9 @@ constexpr BookFurtherNames kSqFurtherNames[kRecordBookCount] = {
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
+    {1, kSqFurther20},
+    {0, nullptr},
+    {1, kSqFurther22},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
@@ -4518,39 +4593,36 @@ constexpr BookFurtherNames kSqFurtherNames[kRecordBookCount] = {
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
+    {1, kSqFurther43},
     {0, nullptr},
     {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
+    {1, kSqFurther46},
+    {2, kSqFurther47},
     {0, nullptr},
     {0, nullptr},
     {3, kSqFurther50},
     {3, kSqFurther51},
-    {3, kSqFurther52},
+    {5, kSqFurther52},
     {0, nullptr},
-    {0, nullptr},
+    {1, kSqFurther54},
     {3, kSqFurther55},
-    {3, kSqFurther56},
+    {5, kSqFurther56},
     {3, kSqFurther57},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
+    {2, kSqFurther61},
+    {2, kSqFurther62},
+    {4, kSqFurther63},
+    {2, kSqFurther64},
+    {1, kSqFurther65},
+    {1, kSqFurther66},
     {3, kSqFurther67},
     {3, kSqFurther68},
     {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
+    {1, kSqFurther70},
+    {1, kSqFurther71},
+    {1, kSqFurther72},
     {3, kSqFurther73},
     {3, kSqFurther74},
     {3, kSqFurther75},
@@ -4657,25 +4729,28 @@ constexpr const char16_t* const kSqDisplayNames[kRecordBookCount][3] = {
     {u"Zbulesa", u"Zbul", u"Zb"},
 };
 constexpr const char16_t kSqScanPattern[] =
-    u"\\b(ab(d(ia)?)?|am(os(i)?)?|bar(uku)?|bel(i dhe dragoi)?|dan(ieli)?|dn|ed|ef(esian\u00EBve)?|"
-    u"ek(s(odi)?)?|es(d(ra)?)?|est(er)?|ez(ek(ieli)?)?|fil(emonit)?|filipian\u00EBve|fj(a(l\u00EBt "
-    u"e urta)?)?|flm|gal(atasve)?|gjn|gjy(q(tar\u00EBt)?)?|hab(akuku)?|hag(ai)?|hb|heb(renjve)?|hg|"
-    u"is(a(ia)?)?|jak(obit)?|jb|jd(t)?|jer(emia)?|jl|job(i)?|joel(i)?|jon(a)?|joz(ueu)?|jr|jud(a)?|"
-    u"judita|kant(iku i kantik\u00EBve)?|kol(osian\u00EBve)?|kt|k\u00EBn tre|k\u00EBnga e tre djemv"
-    u"e|laod|let jer|letra drejtuar laodikasve|letra e jeremis\u00EB|lev(itiku)?|libri i urtis"
-    u"\u00EB|ligj(i i p\u00EBrt\u00EBrir\u00EB)?|lk|lp|lut man|lutja e manasit|lv|mal(akia)?|mi(k(e"
-    u"a)?)?|mk|ml|mt|na(h(umi)?)?|ne(h(emia)?)?|nu(m(rat)?)?|odet|os(e(a)?)?|pr(ed(ikuesi)?)?|ps sh"
-    u"t|ps sol|psa(lmet( e solomonit)?)?|psalmi shtes\u00EB|rom(ak\u00EBve)?|rt|ruth(i)?|sf|sht est"
-    u"|shtesat e esterit|sir(aku)?|sof(onia)?|suz(ana)?|tb|tit(it)?|tob(ia)?|ungjilli sipas gjonit|"
-    u"ungjilli sipas luk\u00EBs|ungjilli sipas markut|ungjilli sipas mateut|urt|vaj(timet)?|vep(rat"
-    u" e apostujve)?|vj|za(k(aria)?)?|zan(afilla)?|zb(ul(esa)?)?|zk|(1|i) ?(e gjonit|e korintasve|e"
-    u" pjetrit|e thesalonikasve|e timoteut|esd|gjn|i esdr\u00EBs|i kronikave|i makabenjve|i mbret"
-    u"\u00EBrve|i samuelit|kor|kr(on)?|mak|mb(r)?|pjt|sa(m)?|th|tim)|(2|ii) ?(e gjonit|e korintasve"
-    u"|e pjetrit|e thesalonikasve|e timoteut|esd|gjn|i esdr\u00EBs|i kronikave|i makabenjve|i mbret"
-    u"\u00EBrve|i samuelit|kor|kr(on)?|mak|mb(r)?|pjt|sa(m)?|th|tim)|(3|iii) ?(e gjonit|gjn|i makab"
-    u"enjve|mak)|(4|iv) ?(i makabenjve|mak))\\.? *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3"
-    u"}( *[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[\\:"
-    u"\\.] *[0-9]{1,3})?)?)*";
+    u"\\b(ab(d(ia)?)?|am(os(i)?)?|bar(uku)?|bel(i dhe dragoi)?|dan(ieli)?|dn|ed|ef(esianeve)?|efesi"
+    u"an\u00EBve|ek(s(odi)?)?|es(d(ra)?)?|est(er)?|ez(ek(ieli)?)?|fil(emonit)?|filipianeve|filipian"
+    u"\u00EBve|fj(a(let e urta)?)?|fjal\u00EBt e urta|flm|gal(atasve)?|gjn|gjoni(t)?|gjy(q(taret)?)"
+    u"?|gjyqtar\u00EBt|hab(akuku)?|hag(ai)?|hb|heb(renjve)?|hg|is(a(ia)?)?|jak(obit)?|jb|jd(t)?|jer"
+    u"(emia)?|jl|job(i)?|joel(i)?|jon(a)?|joz(ueu)?|jr|jud(a)?|judita|kant(iku i kantikeve)?|kantik"
+    u"u i kantik\u00EBve|ken tre|kenga e tre djemve|kol(osianeve)?|kolosian\u00EBve|kt|k\u00EBn tre"
+    u"|k\u00EBnga e tre djemve|laod|let jer|letra drejtuar laodikasve|letra e jeremise|letra e jere"
+    u"mis\u00EB|lev(itiku)?|libri i urtise|libri i urtis\u00EB|ligj(i i perterire)?|ligji i p\u00EB"
+    u"rt\u00EBrir\u00EB|lk|lp|luka|lukes|luk\u00EBs|lut man|lutja e manasit|lv|mal(akia)?|marku(t)?"
+    u"|mateu(t)?|mi(k(ea)?)?|mk|ml|mt|na(h(umi)?)?|ne(h(emia)?)?|nu(m(rat)?)?|odet|os(e(a)?)?|pr(ed"
+    u"(ikuesi)?)?|ps sht|ps sol|psa(lmet( e solomonit)?)?|psalmi shtese|psalmi shtes\u00EB|rom(akev"
+    u"e)?|romak\u00EBve|rt|ruth(i)?|sf|sht est|shtesat e esterit|sir(aku)?|sof(onia)?|suz(ana)?|tb|"
+    u"tit(it)?|tob(ia)?|ungjilli sipas gjonit|ungjilli sipas lukes|ungjilli sipas luk\u00EBs|ungjil"
+    u"li sipas markut|ungjilli sipas mateut|urt|vaj(timet)?|vep(rat( e apostujve)?)?|vj|za(k(aria)?"
+    u")?|zan(afilla)?|zb(ul(esa)?)?|zk|(1|i) ?(e gjonit|e korintasve|e pjetrit|e thesalonikasve|e t"
+    u"imoteut|esd|gjn|i esdres|i esdr\u00EBs|i kronikave|i makabenjve|i mbreterve|i mbret\u00EBrve|"
+    u"i samuelit|kor|kr(on)?|mak|mb(r)?|pjt|sa(m)?|th|tim)|(2|ii) ?(e gjonit|e korintasve|e pjetrit"
+    u"|e thesalonikasve|e timoteut|esd|gjn|i esdres|i esdr\u00EBs|i kronikave|i makabenjve|i mbrete"
+    u"rve|i mbret\u00EBrve|i samuelit|kor|kr(on)?|mak|mb(r)?|pjt|sa(m)?|th|tim)|(3|iii) ?(e gjonit|"
+    u"gjn|i makabenjve|mak)|(4|iv) ?(i makabenjve|mak))\\.? *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?( *-"
+    u" *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?( *- *[0-9]{1"
+    u",3}( *[\\:\\.] *[0-9]{1,3})?)?)*";
 
 constexpr const char16_t* kTnFurther9[] = {u"1Samuele", u"1Sam"};
 constexpr const char16_t* kTnFurther10[] = {u"2Samuele", u"2Sam"};
@@ -5465,151 +5540,170 @@ constexpr const char16_t kInScanPattern[] =
     u"0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}"
     u"( *[\\:\\.] *[0-9]{1,3})?)?)*";
 
-constexpr const char16_t* kCsFurther1[] = {u"Gn", u"Genesis", u"1M", u"1Moj\u017E\u00ED\u0161ova", u"1Moj\u017E\u00ED\u0161", u"1M", u"Gn", u"1. Moj\u017E\u00ED\u0161ova", u"1.Moj\u017E\u00ED\u0161ova", u"I Moj\u017E\u00ED\u0161ova", u"1. Moj\u017E\u00ED\u0161", u"1.Moj\u017E\u00ED\u0161", u"I Moj\u017E\u00ED\u0161", u"1 M", u"1. M", u"1.M", u"I M"};
-constexpr const char16_t* kCsFurther2[] = {u"Ex", u"Exodus", u"2M", u"2Moj\u017E\u00ED\u0161ova", u"2Moj\u017E\u00ED\u0161", u"2. Moj\u017E\u00ED\u0161ova", u"2.Moj\u017E\u00ED\u0161ova", u"II Moj\u017E\u00ED\u0161ova", u"2. Moj\u017E\u00ED\u0161", u"2.Moj\u017E\u00ED\u0161", u"II Moj\u017E\u00ED\u0161", u"2. M", u"2.M", u"II M"};
-constexpr const char16_t* kCsFurther3[] = {u"Lv", u"Leviticus", u"3M", u"3Moj\u017E\u00ED\u0161ova", u"3Moj\u017E\u00ED\u0161", u"3. Moj\u017E\u00ED\u0161ova", u"3.Moj\u017E\u00ED\u0161ova", u"III Moj\u017E\u00ED\u0161ova", u"3. Moj\u017E\u00ED\u0161", u"3.Moj\u017E\u00ED\u0161", u"III Moj\u017E\u00ED\u0161", u"3. M", u"3.M", u"III M"};
-constexpr const char16_t* kCsFurther4[] = {u"Nu", u"Numeri", u"4M", u"4Moj\u017E\u00ED\u0161ova", u"4Moj\u017E\u00ED\u0161", u"4. Moj\u017E\u00ED\u0161ova", u"4.Moj\u017E\u00ED\u0161ova", u"IV Moj\u017E\u00ED\u0161ova", u"4. Moj\u017E\u00ED\u0161", u"4.Moj\u017E\u00ED\u0161", u"IV Moj\u017E\u00ED\u0161", u"4. M", u"4.M", u"IV M"};
-constexpr const char16_t* kCsFurther5[] = {u"Dt", u"Deuteronomium", u"5M", u"5Moj\u017E\u00ED\u0161ova", u"5Moj\u017E\u00ED\u0161"};
+constexpr const char16_t* kCsFurther1[] = {u"Gn", u"Genesis", u"1M", u"1Moj\u017E\u00ED\u0161ova", u"1Moj\u017E\u00ED\u0161", u"1M", u"Gn", u"1. Moj\u017E\u00ED\u0161ova", u"1.Moj\u017E\u00ED\u0161ova", u"I Moj\u017E\u00ED\u0161ova", u"1. Moj\u017E\u00ED\u0161", u"1.Moj\u017E\u00ED\u0161", u"I Moj\u017E\u00ED\u0161", u"1 M", u"1. M", u"1.M", u"I M", u"1 Mojzisova", u"1 Mojzis", u"1Mojzisova", u"1Mojzis", u"1. Mojzisova", u"1.Mojzisova", u"I Mojzisova", u"1. Mojzis", u"1.Mojzis", u"I Mojzis"};
+constexpr const char16_t* kCsFurther2[] = {u"Ex", u"Exodus", u"2M", u"2Moj\u017E\u00ED\u0161ova", u"2Moj\u017E\u00ED\u0161", u"2. Moj\u017E\u00ED\u0161ova", u"2.Moj\u017E\u00ED\u0161ova", u"II Moj\u017E\u00ED\u0161ova", u"2. Moj\u017E\u00ED\u0161", u"2.Moj\u017E\u00ED\u0161", u"II Moj\u017E\u00ED\u0161", u"2. M", u"2.M", u"II M", u"2 Mojzisova", u"2 Mojzis", u"2Mojzisova", u"2Mojzis", u"2. Mojzisova", u"2.Mojzisova", u"II Mojzisova", u"2. Mojzis", u"2.Mojzis", u"II Mojzis"};
+constexpr const char16_t* kCsFurther3[] = {u"Lv", u"Leviticus", u"3M", u"3Moj\u017E\u00ED\u0161ova", u"3Moj\u017E\u00ED\u0161", u"3. Moj\u017E\u00ED\u0161ova", u"3.Moj\u017E\u00ED\u0161ova", u"III Moj\u017E\u00ED\u0161ova", u"3. Moj\u017E\u00ED\u0161", u"3.Moj\u017E\u00ED\u0161", u"III Moj\u017E\u00ED\u0161", u"3. M", u"3.M", u"III M", u"3 Mojzisova", u"3 Mojzis", u"3Mojzisova", u"3Mojzis", u"3. Mojzisova", u"3.Mojzisova", u"III Mojzisova", u"3. Mojzis", u"3.Mojzis", u"III Mojzis"};
+constexpr const char16_t* kCsFurther4[] = {u"Nu", u"Numeri", u"4M", u"4Moj\u017E\u00ED\u0161ova", u"4Moj\u017E\u00ED\u0161", u"4. Moj\u017E\u00ED\u0161ova", u"4.Moj\u017E\u00ED\u0161ova", u"IV Moj\u017E\u00ED\u0161ova", u"4. Moj\u017E\u00ED\u0161", u"4.Moj\u017E\u00ED\u0161", u"IV Moj\u017E\u00ED\u0161", u"4. M", u"4.M", u"IV M", u"4 Mojzisova", u"4 Mojzis", u"4Mojzisova", u"4Mojzis", u"4. Mojzisova", u"4.Mojzisova", u"IV Mojzisova", u"4. Mojzis", u"4.Mojzis", u"IV Mojzis"};
+constexpr const char16_t* kCsFurther5[] = {u"Dt", u"Deuteronomium", u"5M", u"5Moj\u017E\u00ED\u0161ova", u"5Moj\u017E\u00ED\u0161", u"5 Mojzisova", u"5 Mojzis", u"5Mojzisova", u"5Mojzis"};
+constexpr const char16_t* kCsFurther7[] = {u"Soudcu"};
 constexpr const char16_t* kCsFurther8[] = {u"Rut"};
 constexpr const char16_t* kCsFurther9[] = {u"1Samuelova", u"1Samuel", u"1S", u"1. Samuelova", u"1.Samuelova", u"I Samuelova", u"1. Samuel", u"1.Samuel", u"I Samuel", u"1. S", u"1.S", u"I S"};
 constexpr const char16_t* kCsFurther10[] = {u"2Samuelova", u"2Samuel", u"2S", u"2. Samuelova", u"2.Samuelova", u"II Samuelova", u"2. Samuel", u"2.Samuel", u"II Samuel", u"2. S", u"2.S", u"II S"};
-constexpr const char16_t* kCsFurther11[] = {u"1Kr\u00E1lovsk\u00E1", u"1Kr", u"1. Kr\u00E1lovsk\u00E1", u"1.Kr\u00E1lovsk\u00E1", u"I Kr\u00E1lovsk\u00E1", u"1. Kr", u"1.Kr", u"I Kr"};
-constexpr const char16_t* kCsFurther12[] = {u"2Kr\u00E1lovsk\u00E1", u"2Kr", u"2. Kr\u00E1lovsk\u00E1", u"2.Kr\u00E1lovsk\u00E1", u"II Kr\u00E1lovsk\u00E1", u"2. Kr", u"2.Kr", u"II Kr"};
-constexpr const char16_t* kCsFurther13[] = {u"1Paralipomenon", u"1Letopis\u016F", u"1Pa", u"1. Paralipomenon", u"1.Paralipomenon", u"I Paralipomenon", u"1. Letopis\u016F", u"1.Letopis\u016F", u"I Letopis\u016F", u"1. Pa", u"1.Pa", u"I Pa"};
-constexpr const char16_t* kCsFurther14[] = {u"2Paralipomenon", u"2Letopis\u016F", u"2Pa", u"2. Paralipomenon", u"2.Paralipomenon", u"II Paralipomenon", u"2. Letopis\u016F", u"2.Letopis\u016F", u"II Letopis\u016F", u"2. Pa", u"2.Pa", u"II Pa"};
-constexpr const char16_t* kCsFurther19[] = {u"\u017Dalm"};
-constexpr const char16_t* kCsFurther22[] = {u"P\u00EDse\u0148 \u0160alomounova", u"P\u00EDse\u0148 \u0160alamounova"};
-constexpr const char16_t* kCsFurther23[] = {u"Izai\u00E1\u0161"};
-constexpr const char16_t* kCsFurther24[] = {u"Jeremi\u00E1\u0161"};
-constexpr const char16_t* kCsFurther25[] = {u"Pl\u00E1\u010D Jeremi\u00E1\u0161\u016Fv"};
+constexpr const char16_t* kCsFurther11[] = {u"1Kr\u00E1lovsk\u00E1", u"1Kr", u"1. Kr\u00E1lovsk\u00E1", u"1.Kr\u00E1lovsk\u00E1", u"I Kr\u00E1lovsk\u00E1", u"1. Kr", u"1.Kr", u"I Kr", u"1 Kralovska", u"1Kralovska", u"1. Kralovska", u"1.Kralovska", u"I Kralovska"};
+constexpr const char16_t* kCsFurther12[] = {u"2Kr\u00E1lovsk\u00E1", u"2Kr", u"2. Kr\u00E1lovsk\u00E1", u"2.Kr\u00E1lovsk\u00E1", u"II Kr\u00E1lovsk\u00E1", u"2. Kr", u"2.Kr", u"II Kr", u"2 Kralovska", u"2Kralovska", u"2. Kralovska", u"2.Kralovska", u"II Kralovska"};
+constexpr const char16_t* kCsFurther13[] = {u"1Paralipomenon", u"1Letopis\u016F", u"1Pa", u"1. Paralipomenon", u"1.Paralipomenon", u"I Paralipomenon", u"1. Letopis\u016F", u"1.Letopis\u016F", u"I Letopis\u016F", u"1. Pa", u"1.Pa", u"I Pa", u"1 Letopisu", u"1Letopisu", u"1. Letopisu", u"1.Letopisu", u"I Letopisu"};
+constexpr const char16_t* kCsFurther14[] = {u"2Paralipomenon", u"2Letopis\u016F", u"2Pa", u"2. Paralipomenon", u"2.Paralipomenon", u"II Paralipomenon", u"2. Letopis\u016F", u"2.Letopis\u016F", u"II Letopis\u016F", u"2. Pa", u"2.Pa", u"II Pa", u"2 Letopisu", u"2Letopisu", u"2. Letopisu", u"2.Letopisu", u"II Letopisu"};
+constexpr const char16_t* kCsFurther15[] = {u"Ezdras"};
+constexpr const char16_t* kCsFurther16[] = {u"Nehemias"};
+constexpr const char16_t* kCsFurther19[] = {u"\u017Dalm", u"Zalmy", u"Z", u"Zalm"};
+constexpr const char16_t* kCsFurther20[] = {u"Prislovi", u"Pr"};
+constexpr const char16_t* kCsFurther22[] = {u"P\u00EDse\u0148 \u0160alomounova", u"P\u00EDse\u0148 \u0160alamounova", u"Pisen pisni", u"Pis", u"Pisen Salomounova", u"Pisen Salamounova"};
+constexpr const char16_t* kCsFurther23[] = {u"Izai\u00E1\u0161", u"Izajas", u"Izaias"};
+constexpr const char16_t* kCsFurther24[] = {u"Jeremi\u00E1\u0161", u"Jeremjas", u"Jeremias"};
+constexpr const char16_t* kCsFurther25[] = {u"Pl\u00E1\u010D Jeremi\u00E1\u0161\u016Fv", u"Plac", u"Plac Jeremiasuv"};
 constexpr const char16_t* kCsFurther27[] = {u"Dn"};
+constexpr const char16_t* kCsFurther28[] = {u"Ozeas"};
 constexpr const char16_t* kCsFurther29[] = {u"Joel"};
 constexpr const char16_t* kCsFurther30[] = {u"Amos"};
-constexpr const char16_t* kCsFurther31[] = {u"Abdi\u00E1\u0161"};
+constexpr const char16_t* kCsFurther31[] = {u"Abdi\u00E1\u0161", u"Abdijas", u"Abdias"};
+constexpr const char16_t* kCsFurther32[] = {u"Jonas"};
+constexpr const char16_t* kCsFurther33[] = {u"Micheas"};
 constexpr const char16_t* kCsFurther35[] = {u"Ab"};
-constexpr const char16_t* kCsFurther36[] = {u"Sofoni\u00E1\u0161"};
+constexpr const char16_t* kCsFurther36[] = {u"Sofoni\u00E1\u0161", u"Sofonjas", u"Sofonias"};
 constexpr const char16_t* kCsFurther37[] = {u"Aggeus"};
-constexpr const char16_t* kCsFurther38[] = {u"Zachari\u00E1\u0161"};
-constexpr const char16_t* kCsFurther40[] = {u"Tobi\u00E1\u0161", u"Tb", u"Tbt", u"Tob"};
-constexpr const char16_t* kCsFurther41[] = {u"Judita"};
-constexpr const char16_t* kCsFurther42[] = {u"P\u0159\u00EDdavky K Esteri"};
-constexpr const char16_t* kCsFurther43[] = {u"Moudrost \u0160alamounova", u"Moudr"};
+constexpr const char16_t* kCsFurther38[] = {u"Zachari\u00E1\u0161", u"Zacharjas", u"Zacharias"};
+constexpr const char16_t* kCsFurther39[] = {u"Malachias"};
+constexpr const char16_t* kCsFurther40[] = {u"Tobi\u00E1\u0161", u"Tb", u"Tbt", u"Tob", u"Tobijas", u"Tobias"};
+constexpr const char16_t* kCsFurther41[] = {u"Judita", u"Judit"};
+constexpr const char16_t* kCsFurther42[] = {u"P\u0159\u00EDdavky K Esteri", u"Pridavky k Ester", u"Est r", u"Pridavky K Esteri"};
+constexpr const char16_t* kCsFurther43[] = {u"Moudrost \u0160alamounova", u"Moudr", u"Moudrost Salomounova", u"Moudrost Salamounova"};
 constexpr const char16_t* kCsFurther44[] = {u"Sirachovec", u"Sir", u"Sirach"};
-constexpr const char16_t* kCsFurther45[] = {u"Baruch", u"Bar"};
-constexpr const char16_t* kCsFurther47[] = {u"Modlitba Azari\u00E1\u0161ova", u"Azari\u00E1\u0161", u"Azar"};
-constexpr const char16_t* kCsFurther49[] = {u"Bel", u"B\u00E9la and Drak"};
-constexpr const char16_t* kCsFurther50[] = {u"1Makabejsk\u00E1", u"1Mak", u"1. Makabejsk\u00E1", u"1.Makabejsk\u00E1", u"I Makabejsk\u00E1", u"1. Mak", u"1.Mak", u"I Mak"};
-constexpr const char16_t* kCsFurther51[] = {u"2Makabejsk\u00E1", u"2Mak", u"2. Makabejsk\u00E1", u"2.Makabejsk\u00E1", u"II Makabejsk\u00E1", u"2. Mak", u"2.Mak", u"II Mak"};
-constexpr const char16_t* kCsFurther52[] = {u"3Ezdr\u00E1\u0161ova", u"3Ezdr\u00E1\u0161", u"3Ezd", u"1 Ezdr\u00E1\u0161", u"1Ezd", u"1 Ezdr\u00E1\u0161a", u"3. Ezdr\u00E1\u0161ova", u"3.Ezdr\u00E1\u0161ova", u"III Ezdr\u00E1\u0161ova", u"3. Ezdr\u00E1\u0161", u"3.Ezdr\u00E1\u0161", u"III Ezdr\u00E1\u0161", u"3. Ezd", u"3.Ezd", u"III Ezd", u"1Ezdr\u00E1\u0161", u"1. Ezdr\u00E1\u0161", u"1.Ezdr\u00E1\u0161", u"I Ezdr\u00E1\u0161", u"1 Ezd", u"1. Ezd", u"1.Ezd", u"I Ezd", u"1Ezdr\u00E1\u0161a", u"1. Ezdr\u00E1\u0161a", u"1.Ezdr\u00E1\u0161a", u"I Ezdr\u00E1\u0161a"};
-constexpr const char16_t* kCsFurther53[] = {u"Modlitba Men\u00E1\u0161eova", u"Men\u00E1\u0161e"};
-constexpr const char16_t* kCsFurther54[] = {u"P\u0159\u00EDdavky k \u017Dalm\u016Fm"};
-constexpr const char16_t* kCsFurther55[] = {u"3Makabejsk\u00E1", u"3Mak", u"3. Makabejsk\u00E1", u"3.Makabejsk\u00E1", u"III Makabejsk\u00E1", u"3. Mak", u"3.Mak", u"III Mak"};
-constexpr const char16_t* kCsFurther56[] = {u"4Ezdr\u00E1\u0161ova", u"4Ezdr\u00E1\u0161", u"4Ezd", u"2 Ezdr\u00E1\u0161", u"2Ezd", u"2 Ezdr\u00E1\u0161a", u"4. Ezdr\u00E1\u0161ova", u"4.Ezdr\u00E1\u0161ova", u"IV Ezdr\u00E1\u0161ova", u"4. Ezdr\u00E1\u0161", u"4.Ezdr\u00E1\u0161", u"IV Ezdr\u00E1\u0161", u"4. Ezd", u"4.Ezd", u"IV Ezd", u"2Ezdr\u00E1\u0161", u"2. Ezdr\u00E1\u0161", u"2.Ezdr\u00E1\u0161", u"II Ezdr\u00E1\u0161", u"2 Ezd", u"2. Ezd", u"2.Ezd", u"II Ezd", u"2Ezdr\u00E1\u0161a", u"2. Ezdr\u00E1\u0161a", u"2.Ezdr\u00E1\u0161a", u"II Ezdr\u00E1\u0161a"};
-constexpr const char16_t* kCsFurther57[] = {u"4Makabejsk\u00E1", u"4Mak", u"4. Makabejsk\u00E1", u"4.Makabejsk\u00E1", u"IV Makabejsk\u00E1", u"4. Mak", u"4.Mak", u"IV Mak"};
-constexpr const char16_t* kCsFurther63[] = {u"Lk"};
-constexpr const char16_t* kCsFurther67[] = {u"1Korintsk\u00FDm", u"1K", u"1. Korintsk\u00FDm", u"1.Korintsk\u00FDm", u"I Korintsk\u00FDm", u"1. K", u"1.K", u"I K"};
-constexpr const char16_t* kCsFurther68[] = {u"2Korintsk\u00FDm", u"2K", u"2. Korintsk\u00FDm", u"2.Korintsk\u00FDm", u"II Korintsk\u00FDm", u"2. K", u"2.K", u"II K"};
-constexpr const char16_t* kCsFurther71[] = {u"Filipensk\u00FDm"};
-constexpr const char16_t* kCsFurther72[] = {u"Kolossensk\u00FDm"};
-constexpr const char16_t* kCsFurther73[] = {u"1Tesalonick\u00FDm", u"1Te", u"1. Tessalonicensk\u00FDm", u"1 Tessalonicensk\u00FDm", u"1Tessalonicensk\u00FDm", u"1. Tesalonick\u00FDm", u"1.Tesalonick\u00FDm", u"I Tesalonick\u00FDm", u"1. Te", u"1.Te", u"I Te", u"1.Tessalonicensk\u00FDm", u"I Tessalonicensk\u00FDm"};
-constexpr const char16_t* kCsFurther74[] = {u"2Tesalonick\u00FDm", u"2Te", u"2. Tessalonicensk\u00FDm", u"2 Tessalonicensk\u00FDm", u"2Tessalonicensk\u00FDm", u"2. Tesalonick\u00FDm", u"2.Tesalonick\u00FDm", u"II Tesalonick\u00FDm", u"2. Te", u"2.Te", u"II Te", u"2.Tessalonicensk\u00FDm", u"II Tessalonicensk\u00FDm"};
+constexpr const char16_t* kCsFurther45[] = {u"Baruch", u"Bar", u"Baruk"};
+constexpr const char16_t* kCsFurther46[] = {u"List Jeremjasuv"};
+constexpr const char16_t* kCsFurther47[] = {u"Modlitba Azari\u00E1\u0161ova", u"Azari\u00E1\u0161", u"Azar", u"Pisen tri mladencu", u"Tri ml", u"Modlitba Azariasova", u"Azarias"};
+constexpr const char16_t* kCsFurther49[] = {u"Bel", u"B\u00E9la and Drak", u"Bel a drak", u"Bela and Drak"};
+constexpr const char16_t* kCsFurther50[] = {u"1Makabejsk\u00E1", u"1Mak", u"1. Makabejsk\u00E1", u"1.Makabejsk\u00E1", u"I Makabejsk\u00E1", u"1. Mak", u"1.Mak", u"I Mak", u"1 Makabejska", u"1Makabejska", u"1. Makabejska", u"1.Makabejska", u"I Makabejska"};
+constexpr const char16_t* kCsFurther51[] = {u"2Makabejsk\u00E1", u"2Mak", u"2. Makabejsk\u00E1", u"2.Makabejsk\u00E1", u"II Makabejsk\u00E1", u"2. Mak", u"2.Mak", u"II Mak", u"2 Makabejska", u"2Makabejska", u"2. Makabejska", u"2.Makabejska", u"II Makabejska"};
+constexpr const char16_t* kCsFurther52[] = {u"3Ezdr\u00E1\u0161ova", u"3Ezdr\u00E1\u0161", u"3Ezd", u"1 Ezdr\u00E1\u0161", u"1Ezd", u"1 Ezdr\u00E1\u0161a", u"3. Ezdr\u00E1\u0161ova", u"3.Ezdr\u00E1\u0161ova", u"III Ezdr\u00E1\u0161ova", u"3. Ezdr\u00E1\u0161", u"3.Ezdr\u00E1\u0161", u"III Ezdr\u00E1\u0161", u"3. Ezd", u"3.Ezd", u"III Ezd", u"1Ezdr\u00E1\u0161", u"1. Ezdr\u00E1\u0161", u"1.Ezdr\u00E1\u0161", u"I Ezdr\u00E1\u0161", u"1 Ezd", u"1. Ezd", u"1.Ezd", u"I Ezd", u"1Ezdr\u00E1\u0161a", u"1. Ezdr\u00E1\u0161a", u"1.Ezdr\u00E1\u0161a", u"I Ezdr\u00E1\u0161a", u"3 Ezdrasova", u"3 Ezdras", u"3Ezdrasova", u"3Ezdras", u"1 Ezdras", u"1 Ezdrasa", u"3. Ezdrasova", u"3.Ezdrasova", u"III Ezdrasova", u"3. Ezdras", u"3.Ezdras", u"III Ezdras", u"1Ezdras", u"1. Ezdras", u"1.Ezdras", u"I Ezdras", u"1Ezdrasa", u"1. Ezdrasa", u"1.Ezdrasa", u"I Ezdrasa"};
+constexpr const char16_t* kCsFurther53[] = {u"Modlitba Men\u00E1\u0161eova", u"Men\u00E1\u0161e", u"Modlitba Menaseova", u"Menase"};
+constexpr const char16_t* kCsFurther54[] = {u"P\u0159\u00EDdavky k \u017Dalm\u016Fm", u"Zalm navic", u"Z nav", u"Pridavky k Zalmum"};
+constexpr const char16_t* kCsFurther55[] = {u"3Makabejsk\u00E1", u"3Mak", u"3. Makabejsk\u00E1", u"3.Makabejsk\u00E1", u"III Makabejsk\u00E1", u"3. Mak", u"3.Mak", u"III Mak", u"3 Makabejska", u"3Makabejska", u"3. Makabejska", u"3.Makabejska", u"III Makabejska"};
+constexpr const char16_t* kCsFurther56[] = {u"4Ezdr\u00E1\u0161ova", u"4Ezdr\u00E1\u0161", u"4Ezd", u"2 Ezdr\u00E1\u0161", u"2Ezd", u"2 Ezdr\u00E1\u0161a", u"4. Ezdr\u00E1\u0161ova", u"4.Ezdr\u00E1\u0161ova", u"IV Ezdr\u00E1\u0161ova", u"4. Ezdr\u00E1\u0161", u"4.Ezdr\u00E1\u0161", u"IV Ezdr\u00E1\u0161", u"4. Ezd", u"4.Ezd", u"IV Ezd", u"2Ezdr\u00E1\u0161", u"2. Ezdr\u00E1\u0161", u"2.Ezdr\u00E1\u0161", u"II Ezdr\u00E1\u0161", u"2 Ezd", u"2. Ezd", u"2.Ezd", u"II Ezd", u"2Ezdr\u00E1\u0161a", u"2. Ezdr\u00E1\u0161a", u"2.Ezdr\u00E1\u0161a", u"II Ezdr\u00E1\u0161a", u"4 Ezdrasova", u"4 Ezdras", u"4Ezdrasova", u"4Ezdras", u"2 Ezdras", u"2 Ezdrasa", u"4. Ezdrasova", u"4.Ezdrasova", u"IV Ezdrasova", u"4. Ezdras", u"4.Ezdras", u"IV Ezdras", u"2Ezdras", u"2. Ezdras", u"2.Ezdras", u"II Ezdras", u"2Ezdrasa", u"2. Ezdrasa", u"2.Ezdrasa", u"II Ezdrasa"};
+constexpr const char16_t* kCsFurther57[] = {u"4Makabejsk\u00E1", u"4Mak", u"4. Makabejsk\u00E1", u"4.Makabejsk\u00E1", u"IV Makabejsk\u00E1", u"4. Mak", u"4.Mak", u"IV Mak", u"4 Makabejska", u"4Makabejska", u"4. Makabejska", u"4.Makabejska", u"IV Makabejska"};
+constexpr const char16_t* kCsFurther58[] = {u"Ody", u"Od"};
+constexpr const char16_t* kCsFurther59[] = {u"Zalmy Salomounovy", u"Z Sal"};
+constexpr const char16_t* kCsFurther60[] = {u"List Laodicejskym"};
+constexpr const char16_t* kCsFurther61[] = {u"Matous"};
+constexpr const char16_t* kCsFurther63[] = {u"Lk", u"Lukas"};
+constexpr const char16_t* kCsFurther65[] = {u"Skutky apostolu"};
+constexpr const char16_t* kCsFurther66[] = {u"Rimanum", u"R"};
+constexpr const char16_t* kCsFurther67[] = {u"1Korintsk\u00FDm", u"1K", u"1. Korintsk\u00FDm", u"1.Korintsk\u00FDm", u"I Korintsk\u00FDm", u"1. K", u"1.K", u"I K", u"1 Korintskym", u"1Korintskym", u"1. Korintskym", u"1.Korintskym", u"I Korintskym"};
+constexpr const char16_t* kCsFurther68[] = {u"2Korintsk\u00FDm", u"2K", u"2. Korintsk\u00FDm", u"2.Korintsk\u00FDm", u"II Korintsk\u00FDm", u"2. K", u"2.K", u"II K", u"2 Korintskym", u"2Korintskym", u"2. Korintskym", u"2.Korintskym", u"II Korintskym"};
+constexpr const char16_t* kCsFurther69[] = {u"Galatskym"};
+constexpr const char16_t* kCsFurther70[] = {u"Efezskym"};
+constexpr const char16_t* kCsFurther71[] = {u"Filipensk\u00FDm", u"Filipskym", u"Filipenskym"};
+constexpr const char16_t* kCsFurther72[] = {u"Kolossensk\u00FDm", u"Koloskym", u"Kolossenskym"};
+constexpr const char16_t* kCsFurther73[] = {u"1Tesalonick\u00FDm", u"1Te", u"1. Tessalonicensk\u00FDm", u"1 Tessalonicensk\u00FDm", u"1Tessalonicensk\u00FDm", u"1. Tesalonick\u00FDm", u"1.Tesalonick\u00FDm", u"I Tesalonick\u00FDm", u"1. Te", u"1.Te", u"I Te", u"1.Tessalonicensk\u00FDm", u"I Tessalonicensk\u00FDm", u"1 Tesalonickym", u"1Tesalonickym", u"1. Tessalonicenskym", u"1 Tessalonicenskym", u"1Tessalonicenskym", u"1. Tesalonickym", u"1.Tesalonickym", u"I Tesalonickym", u"1.Tessalonicenskym", u"I Tessalonicenskym"};
+constexpr const char16_t* kCsFurther74[] = {u"2Tesalonick\u00FDm", u"2Te", u"2. Tessalonicensk\u00FDm", u"2 Tessalonicensk\u00FDm", u"2Tessalonicensk\u00FDm", u"2. Tesalonick\u00FDm", u"2.Tesalonick\u00FDm", u"II Tesalonick\u00FDm", u"2. Te", u"2.Te", u"II Te", u"2.Tessalonicensk\u00FDm", u"II Tessalonicensk\u00FDm", u"2 Tesalonickym", u"2Tesalonickym", u"2. Tessalonicenskym", u"2 Tessalonicenskym", u"2Tessalonicenskym", u"2. Tesalonickym", u"2.Tesalonickym", u"II Tesalonickym", u"2.Tessalonicenskym", u"II Tessalonicenskym"};
 constexpr const char16_t* kCsFurther75[] = {u"1Timoteovi", u"1Tm", u"1. Timoteovi", u"1.Timoteovi", u"I Timoteovi", u"1. Tm", u"1.Tm", u"I Tm"};
 constexpr const char16_t* kCsFurther76[] = {u"2Timoteovi", u"2Tm", u"2. Timoteovi", u"2.Timoteovi", u"II Timoteovi", u"2. Tm", u"2.Tm", u"II Tm"};
-constexpr const char16_t* kCsFurther80[] = {u"Jakub"};
-constexpr const char16_t* kCsFurther81[] = {u"1Petr\u016Fv", u"1P", u"1. Petrova", u"1 Petrova", u"1Petrova", u"1Pt", u"1. Petr\u016Fv", u"1.Petr\u016Fv", u"I Petr\u016Fv", u"1. P", u"1.P", u"I P", u"1.Petrova", u"I Petrova", u"1 Pt", u"1. Pt", u"1.Pt", u"I Pt"};
-constexpr const char16_t* kCsFurther82[] = {u"2Petr\u016Fv", u"2P", u"2. Petrova", u"2 Petrova", u"2Petrova", u"2Pt", u"2. Petr\u016Fv", u"2.Petr\u016Fv", u"II Petr\u016Fv", u"2. P", u"2.P", u"II P", u"2.Petrova", u"II Petrova", u"2 Pt", u"2. Pt", u"2.Pt", u"II Pt"};
-constexpr const char16_t* kCsFurther83[] = {u"1Jan\u016Fv", u"1J", u"1. Janova", u"1 Janova", u"1Janova", u"1. Jan\u016Fv", u"1.Jan\u016Fv", u"I Jan\u016Fv", u"1. J", u"1.J", u"I J", u"1.Janova", u"I Janova"};
-constexpr const char16_t* kCsFurther84[] = {u"2Jan\u016Fv", u"2J", u"2. Janova", u"2 Janova", u"2Janova", u"2. Jan\u016Fv", u"2.Jan\u016Fv", u"II Jan\u016Fv", u"2. J", u"2.J", u"II J", u"2.Janova", u"II Janova"};
-constexpr const char16_t* kCsFurther85[] = {u"3Jan\u016Fv", u"3J", u"3. Janova", u"3 Janova", u"3Janova", u"3. Jan\u016Fv", u"3.Jan\u016Fv", u"III Jan\u016Fv", u"3. J", u"3.J", u"III J", u"3.Janova", u"III Janova"};
-constexpr const char16_t* kCsFurther86[] = {u"Juda"};
+constexpr const char16_t* kCsFurther79[] = {u"Zidum", u"Zd"};
+constexpr const char16_t* kCsFurther80[] = {u"Jakub", u"Jakubuv"};
+constexpr const char16_t* kCsFurther81[] = {u"1Petr\u016Fv", u"1P", u"1. Petrova", u"1 Petrova", u"1Petrova", u"1Pt", u"1. Petr\u016Fv", u"1.Petr\u016Fv", u"I Petr\u016Fv", u"1. P", u"1.P", u"I P", u"1.Petrova", u"I Petrova", u"1 Pt", u"1. Pt", u"1.Pt", u"I Pt", u"1 Petruv", u"1Petruv", u"1. Petruv", u"1.Petruv", u"I Petruv"};
+constexpr const char16_t* kCsFurther82[] = {u"2Petr\u016Fv", u"2P", u"2. Petrova", u"2 Petrova", u"2Petrova", u"2Pt", u"2. Petr\u016Fv", u"2.Petr\u016Fv", u"II Petr\u016Fv", u"2. P", u"2.P", u"II P", u"2.Petrova", u"II Petrova", u"2 Pt", u"2. Pt", u"2.Pt", u"II Pt", u"2 Petruv", u"2Petruv", u"2. Petruv", u"2.Petruv", u"II Petruv"};
+constexpr const char16_t* kCsFurther83[] = {u"1Jan\u016Fv", u"1J", u"1. Janova", u"1 Janova", u"1Janova", u"1. Jan\u016Fv", u"1.Jan\u016Fv", u"I Jan\u016Fv", u"1. J", u"1.J", u"I J", u"1.Janova", u"I Janova", u"1 Januv", u"1Januv", u"1. Januv", u"1.Januv", u"I Januv"};
+constexpr const char16_t* kCsFurther84[] = {u"2Jan\u016Fv", u"2J", u"2. Janova", u"2 Janova", u"2Janova", u"2. Jan\u016Fv", u"2.Jan\u016Fv", u"II Jan\u016Fv", u"2. J", u"2.J", u"II J", u"2.Janova", u"II Janova", u"2 Januv", u"2Januv", u"2. Januv", u"2.Januv", u"II Januv"};
+constexpr const char16_t* kCsFurther85[] = {u"3Jan\u016Fv", u"3J", u"3. Janova", u"3 Janova", u"3Janova", u"3. Jan\u016Fv", u"3.Jan\u016Fv", u"III Jan\u016Fv", u"3. J", u"3.J", u"III J", u"3.Janova", u"III Janova", u"3 Januv", u"3Januv", u"3. Januv", u"3.Januv", u"III Januv"};
+constexpr const char16_t* kCsFurther86[] = {u"Juda", u"Juduv"};
+constexpr const char16_t* kCsFurther87[] = {u"Zjeveni Janovo", u"Zjeveni"};
 constexpr BookFurtherNames kCsFurtherNames[kRecordBookCount] = {
-    {17, kCsFurther1},
-    {14, kCsFurther2},
-    {14, kCsFurther3},
-    {14, kCsFurther4},
-    {5, kCsFurther5},
+    {27, kCsFurther1},
+    {24, kCsFurther2},
+    {24, kCsFurther3},
+    {24, kCsFurther4},
+    {9, kCsFurther5},
     {0, nullptr},
-    {0, nullptr},
+    {1, kCsFurther7},
     {1, kCsFurther8},
     {12, kCsFurther9},
     {12, kCsFurther10},
-    {8, kCsFurther11},
-    {8, kCsFurther12},
-    {12, kCsFurther13},
-    {12, kCsFurther14},
+    {13, kCsFurther11},
+    {13, kCsFurther12},
+    {17, kCsFurther13},
+    {17, kCsFurther14},
+    {1, kCsFurther15},
+    {1, kCsFurther16},
     {0, nullptr},
     {0, nullptr},
+    {4, kCsFurther19},
+    {2, kCsFurther20},
     {0, nullptr},
-    {0, nullptr},
-    {1, kCsFurther19},
-    {0, nullptr},
-    {0, nullptr},
-    {2, kCsFurther22},
-    {1, kCsFurther23},
-    {1, kCsFurther24},
-    {1, kCsFurther25},
+    {6, kCsFurther22},
+    {3, kCsFurther23},
+    {3, kCsFurther24},
+    {3, kCsFurther25},
     {0, nullptr},
     {1, kCsFurther27},
-    {0, nullptr},
+    {1, kCsFurther28},
     {1, kCsFurther29},
     {1, kCsFurther30},
-    {1, kCsFurther31},
-    {0, nullptr},
-    {0, nullptr},
+    {3, kCsFurther31},
+    {1, kCsFurther32},
+    {1, kCsFurther33},
     {0, nullptr},
     {1, kCsFurther35},
-    {1, kCsFurther36},
+    {3, kCsFurther36},
     {1, kCsFurther37},
-    {1, kCsFurther38},
-    {0, nullptr},
-    {4, kCsFurther40},
-    {1, kCsFurther41},
-    {1, kCsFurther42},
-    {2, kCsFurther43},
+    {3, kCsFurther38},
+    {1, kCsFurther39},
+    {6, kCsFurther40},
+    {2, kCsFurther41},
+    {4, kCsFurther42},
+    {4, kCsFurther43},
     {3, kCsFurther44},
-    {2, kCsFurther45},
+    {3, kCsFurther45},
+    {1, kCsFurther46},
+    {7, kCsFurther47},
     {0, nullptr},
-    {3, kCsFurther47},
+    {4, kCsFurther49},
+    {13, kCsFurther50},
+    {13, kCsFurther51},
+    {47, kCsFurther52},
+    {4, kCsFurther53},
+    {4, kCsFurther54},
+    {13, kCsFurther55},
+    {47, kCsFurther56},
+    {13, kCsFurther57},
+    {2, kCsFurther58},
+    {2, kCsFurther59},
+    {1, kCsFurther60},
+    {1, kCsFurther61},
     {0, nullptr},
-    {2, kCsFurther49},
-    {8, kCsFurther50},
-    {8, kCsFurther51},
-    {27, kCsFurther52},
-    {2, kCsFurther53},
-    {1, kCsFurther54},
-    {8, kCsFurther55},
-    {27, kCsFurther56},
-    {8, kCsFurther57},
+    {2, kCsFurther63},
     {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {1, kCsFurther63},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {8, kCsFurther67},
-    {8, kCsFurther68},
-    {0, nullptr},
-    {0, nullptr},
-    {1, kCsFurther71},
-    {1, kCsFurther72},
-    {13, kCsFurther73},
-    {13, kCsFurther74},
+    {1, kCsFurther65},
+    {2, kCsFurther66},
+    {13, kCsFurther67},
+    {13, kCsFurther68},
+    {1, kCsFurther69},
+    {1, kCsFurther70},
+    {3, kCsFurther71},
+    {3, kCsFurther72},
+    {23, kCsFurther73},
+    {23, kCsFurther74},
     {8, kCsFurther75},
     {8, kCsFurther76},
     {0, nullptr},
     {0, nullptr},
-    {0, nullptr},
-    {1, kCsFurther80},
-    {18, kCsFurther81},
-    {18, kCsFurther82},
-    {13, kCsFurther83},
-    {13, kCsFurther84},
-    {13, kCsFurther85},
-    {1, kCsFurther86},
-    {0, nullptr},
+    {2, kCsFurther79},
+    {2, kCsFurther80},
+    {23, kCsFurther81},
+    {23, kCsFurther82},
+    {18, kCsFurther83},
+    {18, kCsFurther84},
+    {18, kCsFurther85},
+    {2, kCsFurther86},
+    {2, kCsFurther87},
 };
 constexpr const char16_t* const kCsDisplayNames[kRecordBookCount][3] = {
     {u"1 Moj\u017E\u00ED\u0161ova", u"1 Moj\u017E\u00ED\u0161", u"1 M; Gn"},
@@ -5701,36 +5795,47 @@ constexpr const char16_t* const kCsDisplayNames[kRecordBookCount][3] = {
     {u"Zjeven\u00ED Janovo", u"Zjeven\u00ED", u"Zj"},
 };
 constexpr const char16_t kCsScanPattern[] =
-    u"\\b(ab(akuk)?|abd(ij\u00E1\u0161)?|abdi\u00E1\u0161|abk|ag(eus)?|aggeus|am(os)?|azar(i\u00E1"
-    u"\u0161)?|bar(uch)?|bel|b\u00E1r(uk)?|b\u00E9l( a drak)?|b\u00E9la and drak|da(niel)?|deuteron"
-    u"omium|dn|dt|ef(ezsk\u00FDm)?|est( \u0159)?|ester|ex(odus)?|ez(d(r\u00E1\u0161)?)?|ezechiel|fi"
-    u"lemonovi|filipensk\u00FDm|filipsk\u00FDm|fm|fp|ga(latsk\u00FDm)?|genesis|gn|iz(ai\u00E1\u0161"
-    u")?|izaj\u00E1\u0161|j(akub(\u016Fv)?)?|jan|jb|jdt|jer l|jeremi\u00E1\u0161|jeremj\u00E1\u0161"
-    u"|jk|jl|job|joel|jon(\u00E1\u0161)?|joz(ue)?|jr|ju(da)?|judita|jud\u016Fv|j\u00F3el|j\u00FAdit"
-    u"|kaz(atel)?|ko(losk\u00FDm)?|kolossensk\u00FDm|l(aod)?|leviticus|list jeremj\u00E1\u0161"
-    u"\u016Fv|list laodicejsk\u00FDm|lk|luk\u00E1\u0161|lv|mal(achi\u00E1\u0161)?|man|marek|matou"
-    u"\u0161|mdr|men\u00E1\u0161e|mi(che\u00E1\u0161)?|mk|modlitba azari\u00E1\u0161ova|modlitba ma"
-    u"nasesova|modlitba men\u00E1\u0161eova|moudr(ost( \u0161alamounova)?)?|moudrost \u0161alomouno"
-    u"va|mt|na(hum)?|neh(emi\u00E1\u0161)?|nu(meri)?|oz(e\u00E1\u0161)?|pl(\u00E1\u010D( jeremi"
-    u"\u00E1\u0161\u016Fv)?)?|p\u00EDs(e\u0148 p\u00EDsn\u00ED)?|p\u00EDse\u0148 t\u0159\u00ED ml"
-    u"\u00E1denc\u016F|p\u00EDse\u0148 \u0161alamounova|p\u00EDse\u0148 \u0161alomounova|p\u0159("
-    u"\u00EDdavky k ester(i)?)?|p\u0159\u00EDdavky k \u017Ealm\u016Fm|p\u0159\u00EDslov\u00ED|rt|ru"
-    u"t|r\u00FAt|sd|sf|sir(ach(ovec)?)?|sk(utky( apo\u0161tol\u016F)?)?|sofoni\u00E1\u0161|sofonj"
-    u"\u00E1\u0161|soudc\u016F|s\u00EDr(achovec)?|tb(t)?|titovi|tob(ij\u00E1\u0161)?|tobi\u00E1"
-    u"\u0161|tt|t\u00F3b|t\u0159i ml|za(chari\u00E1\u0161)?|zacharj\u00E1\u0161|zj(even\u00ED( jano"
-    u"vo)?)?|zuz(ana)?|\u00E1mos|\u00F3d(y)?|\u0159(\u00EDman\u016Fm)?|\u017E( nav)?|\u017E \u0161a"
-    u"l|\u017Ealm( nav\u00EDc)?|\u017Ealmy( \u0161alomounovy)?|\u017Ed|\u017Eid\u016Fm|(1|1\\.|i) ?"
-    u"(ezd(r\u00E1\u0161(a)?)?|j(anova)?|jan\u016Fv|k(orintsk\u00FDm)?|kr(\u00E1lovsk\u00E1)?|letop"
-    u"is\u016F|m(; gn)?|mak(abejsk\u00E1)?|moj\u017E\u00ED\u0161(ova)?|p(a(ralipomenon)?)?|petrova|"
-    u"petr\u016Fv|pt|s(amuel(ova)?)?|te(salonick\u00FDm)?|tessalonicensk\u00FDm|timoteovi|tm)|(2|2"
-    u"\\.|ii) ?(ezd(r\u00E1\u0161(a)?)?|j(anova)?|jan\u016Fv|k(orintsk\u00FDm)?|kr(\u00E1lovsk"
-    u"\u00E1)?|letopis\u016F|m(ak(abejsk\u00E1)?)?|moj\u017E\u00ED\u0161(ova)?|p(a(ralipomenon)?)?|"
-    u"petrova|petr\u016Fv|pt|s(amuel(ova)?)?|te(salonick\u00FDm)?|tessalonicensk\u00FDm|timoteovi|t"
-    u"m)|(3|3\\.|iii) ?(ezd(r\u00E1\u0161(ova)?)?|j(anova)?|jan\u016Fv|m(ak(abejsk\u00E1)?)?|moj"
-    u"\u017E\u00ED\u0161(ova)?)|(4|4\\.|iv) ?(ezd(r\u00E1\u0161(ova)?)?|m(ak(abejsk\u00E1)?)?|moj"
-    u"\u017E\u00ED\u0161(ova)?)|(5) ?(m(oj\u017E\u00ED\u0161(ova)?)?))\\.? *[0-9]{1,3}( *[,:\\.] *["
-    u"0-9]{1,3})?( *- *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3}"
-    u")?( *- *[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?)?)*";
+    u"\\b(ab(akuk)?|abd(ias)?|abdijas|abdij\u00E1\u0161|abdi\u00E1\u0161|abk|ag(eus)?|aggeus|am(os)"
+    u"?|azar(ias)?|azari\u00E1\u0161|bar(uch)?|baruk|bel( a drak)?|bela and drak|b\u00E1r(uk)?|b"
+    u"\u00E9l( a drak)?|b\u00E9la and drak|da(niel)?|deuteronomium|dn|dt|ef(ezskym)?|efezsk\u00FDm|"
+    u"est( r)?|est \u0159|ester|ex(odus)?|ez(d(ras)?)?|ezdr\u00E1\u0161|ezechiel|filemonovi|filipen"
+    u"skym|filipensk\u00FDm|filipskym|filipsk\u00FDm|fm|fp|ga(latskym)?|galatsk\u00FDm|genesis|gn|i"
+    u"z(aias)?|izai\u00E1\u0161|izajas|izaj\u00E1\u0161|j(akub(uv)?)?|jakub\u016Fv|jan|jb|jdt|jer l"
+    u"|jeremias|jeremi\u00E1\u0161|jeremjas|jeremj\u00E1\u0161|jk|jl|job|joel|jon(as)?|jon\u00E1"
+    u"\u0161|joz(ue)?|jr|ju(da)?|judit(a)?|juduv|jud\u016Fv|j\u00F3el|j\u00FAdit|kaz(atel)?|ko(losk"
+    u"ym)?|kolosk\u00FDm|kolossenskym|kolossensk\u00FDm|l(aod)?|leviticus|list jeremjasuv|list jere"
+    u"mj\u00E1\u0161\u016Fv|list laodicejskym|list laodicejsk\u00FDm|lk|lukas|luk\u00E1\u0161|lv|ma"
+    u"l(achias)?|malachi\u00E1\u0161|man|marek|matous|matou\u0161|mdr|menase|men\u00E1\u0161e|mi(ch"
+    u"eas)?|miche\u00E1\u0161|mk|modlitba azariasova|modlitba azari\u00E1\u0161ova|modlitba manases"
+    u"ova|modlitba menaseova|modlitba men\u00E1\u0161eova|moudr(ost( salamounova)?)?|moudrost salom"
+    u"ounova|moudrost \u0161alamounova|moudrost \u0161alomounova|mt|na(hum)?|neh(emias)?|nehemi"
+    u"\u00E1\u0161|nu(meri)?|od(y)?|oz(eas)?|oze\u00E1\u0161|pis(en pisni)?|pisen salamounova|pisen"
+    u" salomounova|pisen tri mladencu|pl(ac( jeremiasuv)?)?|pl\u00E1\u010D( jeremi\u00E1\u0161"
+    u"\u016Fv)?|pr(idavky k ester(i)?)?|pridavky k zalmum|prislovi|p\u00EDs(e\u0148 p\u00EDsn\u00ED"
+    u")?|p\u00EDse\u0148 t\u0159\u00ED ml\u00E1denc\u016F|p\u00EDse\u0148 \u0161alamounova|p\u00EDs"
+    u"e\u0148 \u0161alomounova|p\u0159(\u00EDdavky k ester(i)?)?|p\u0159\u00EDdavky k \u017Ealm"
+    u"\u016Fm|p\u0159\u00EDslov\u00ED|r(imanum)?|rt|rut|r\u00FAt|sd|sf|sir(ach(ovec)?)?|sk(utky( ap"
+    u"ostolu)?)?|skutky apo\u0161tol\u016F|sofonias|sofoni\u00E1\u0161|sofonjas|sofonj\u00E1\u0161|"
+    u"soudcu|soudc\u016F|s\u00EDr(achovec)?|tb(t)?|titovi|tob(ias)?|tobijas|tobij\u00E1\u0161|tobi"
+    u"\u00E1\u0161|tri ml|tt|t\u00F3b|t\u0159i ml|z( nav)?|z sal|za(charias)?|zachari\u00E1\u0161|z"
+    u"acharjas|zacharj\u00E1\u0161|zalm( navic)?|zalmy( salomounovy)?|zd|zidum|zj(eveni( janovo)?)?"
+    u"|zjeven\u00ED( janovo)?|zuz(ana)?|\u00E1mos|\u00F3d(y)?|\u0159(\u00EDman\u016Fm)?|\u017E( nav"
+    u")?|\u017E \u0161al|\u017Ealm( nav\u00EDc)?|\u017Ealmy( \u0161alomounovy)?|\u017Ed|\u017Eid"
+    u"\u016Fm|(1|1\\.|i) ?(ezd(ras(a)?)?|ezdr\u00E1\u0161(a)?|j(anova)?|januv|jan\u016Fv|k(orintsky"
+    u"m)?|korintsk\u00FDm|kr(alovska)?|kr\u00E1lovsk\u00E1|letopisu|letopis\u016F|m(; gn)?|mak(abej"
+    u"ska)?|makabejsk\u00E1|mojzis(ova)?|moj\u017E\u00ED\u0161(ova)?|p(a(ralipomenon)?)?|petrova|pe"
+    u"truv|petr\u016Fv|pt|s(amuel(ova)?)?|te(salonickym)?|tesalonick\u00FDm|tessalonicenskym|tessal"
+    u"onicensk\u00FDm|timoteovi|tm)|(2|2\\.|ii) ?(ezd(ras(a)?)?|ezdr\u00E1\u0161(a)?|j(anova)?|janu"
+    u"v|jan\u016Fv|k(orintskym)?|korintsk\u00FDm|kr(alovska)?|kr\u00E1lovsk\u00E1|letopisu|letopis"
+    u"\u016F|m(ak(abejska)?)?|makabejsk\u00E1|mojzis(ova)?|moj\u017E\u00ED\u0161(ova)?|p(a(ralipome"
+    u"non)?)?|petrova|petruv|petr\u016Fv|pt|s(amuel(ova)?)?|te(salonickym)?|tesalonick\u00FDm|tessa"
+    u"lonicenskym|tessalonicensk\u00FDm|timoteovi|tm)|(3|3\\.|iii) ?(ezd(ras(ova)?)?|ezdr\u00E1"
+    u"\u0161(ova)?|j(anova)?|januv|jan\u016Fv|m(ak(abejska)?)?|makabejsk\u00E1|mojzis(ova)?|moj"
+    u"\u017E\u00ED\u0161(ova)?)|(4|4\\.|iv) ?(ezd(ras(ova)?)?|ezdr\u00E1\u0161(ova)?|m(ak(abejska)?"
+    u")?|makabejsk\u00E1|mojzis(ova)?|moj\u017E\u00ED\u0161(ova)?)|(5) ?(m(ojzis(ova)?)?|moj\u017E"
+    u"\u00ED\u0161(ova)?))\\.? *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[,:\\.] *[0-9]"
+    u"{1,3})?)?([;, ]+[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?)"
+    u"?)*";
 
 constexpr const char16_t* kNoFurther1[] = {u"1 Mos", u"1 Mosebok", u"1. Mosebok", u"1Mosebok", u"1. Mos", u"1Mos", u"1.Mos", u"1.Mosebok"};
 constexpr const char16_t* kNoFurther2[] = {u"2 Mos", u"2 Mosebok", u"2. Mosebok", u"2Mosebok", u"2. Mos", u"2Mos", u"2.Mos", u"2.Mosebok"};
