@@ -1154,7 +1154,7 @@ constexpr const char16_t* kSvFurther1[] = {u"F\u00F6rsta Mosebok", u"Genesis", u
 constexpr const char16_t* kSvFurther2[] = {u"Andra Mosebok", u"Exodus", u"2Moseboken", u"2Mos", u"2. Mosebok", u"2 Mosebok", u"2. Mos", u"2.Mos", u"2. Moseboken", u"2.Moseboken", u"2Mosebok", u"2.Mosebok"};
 constexpr const char16_t* kSvFurther3[] = {u"Tredje Mosebok", u"Leviticus", u"3Moseboken", u"3Mos", u"3. Mosebok", u"3 Mosebok", u"3. Mos", u"3.Mos", u"3. Moseboken", u"3.Moseboken", u"3Mosebok", u"3.Mosebok"};
 constexpr const char16_t* kSvFurther4[] = {u"Fj\u00E4rde Mosebok", u"Numeri", u"4Moseboken", u"4Mos", u"4. Mosebok", u"4 Mosebok", u"4. Mos", u"4.Mos", u"4. Moseboken", u"4.Moseboken", u"4Mosebok", u"4.Mosebok"};
-constexpr const char16_t* kSvFurther5[] = {u"Femte Mosebok", u"Deuteronomium", u"5Moseboken", u"5Mos", u"5. Mosebok", u"5 Mosebok", u"5. Mos", u"5.mos"};
+constexpr const char16_t* kSvFurther5[] = {u"Femte Mosebok", u"Deuteronomium", u"5Moseboken", u"5Mos", u"5. Mosebok", u"5 Mosebok", u"5. Mos", u"5.Mos", u"5. Moseboken", u"5.Moseboken", u"5Mosebok", u"5.Mosebok"};
 constexpr const char16_t* kSvFurther6[] = {u"Josuaboken"};
 constexpr const char16_t* kSvFurther7[] = {u"Domare"};
 constexpr const char16_t* kSvFurther8[] = {u"Ruts bok"};
@@ -1242,7 +1242,7 @@ constexpr BookFurtherNames kSvFurtherNames[kRecordBookCount] = {
     {12, kSvFurther2},
     {12, kSvFurther3},
     {12, kSvFurther4},
-    {8, kSvFurther5},
+    {12, kSvFurther5},
     {1, kSvFurther6},
     {1, kSvFurther7},
     {1, kSvFurther8},
@@ -1448,7 +1448,7 @@ constexpr const char16_t* kRuFurther1[] = {u"1\u041C", u"1 \u041C"};
 constexpr const char16_t* kRuFurther2[] = {u"2\u041C", u"2 \u041C"};
 constexpr const char16_t* kRuFurther3[] = {u"3\u041C", u"3 \u041C"};
 constexpr const char16_t* kRuFurther4[] = {u"4\u041C", u"4 \u041C"};
-constexpr const char16_t* kRuFurther5[] = {u"5\u043C"};
+constexpr const char16_t* kRuFurther5[] = {u"5\u041C", u"5 \u041C"};
 constexpr const char16_t* kRuFurther6[] = {u"\u0418\u0438\u0441\u0443\u0441\u0430 \u041D\u0430\u0432\u0438\u043D\u0430", u"\u0415\u0433", u"\u0415\u0433\u043E\u0448\u0443\u0438", u"\u0418\u0438\u0441.\u043D\u0430\u0432"};
 constexpr const char16_t* kRuFurther9[] = {u"1 \u0421\u0430\u043C\u0443\u0438\u043B\u0430", u"1. \u0426\u0430\u0440\u0441\u0442\u0432", u"1\u0426\u0430\u0440", u"1\u0426\u0430\u0440\u0441\u0442\u0432", u"1\u0421\u0430\u043C\u0443\u0438\u043B\u0430"};
 constexpr const char16_t* kRuFurther10[] = {u"2 \u0421\u0430\u043C\u0443\u0438\u043B\u0430", u"2. \u0426\u0430\u0440\u0441\u0442\u0432", u"2\u0426\u0430\u0440", u"2\u0426\u0430\u0440\u0441\u0442\u0432", u"2\u0421\u0430\u043C\u0443\u0438\u043B\u0430"};
@@ -1496,7 +1496,7 @@ constexpr BookFurtherNames kRuFurtherNames[kRecordBookCount] = {
     {2, kRuFurther2},
     {2, kRuFurther3},
     {2, kRuFurther4},
-    {1, kRuFurther5},
+    {2, kRuFurther5},
     {4, kRuFurther6},
     {0, nullptr},
     {0, nullptr},
@@ -2038,7 +2038,7 @@ constexpr const char16_t* kDaFurther1[] = {u"F\u00F8rste Mosebog", u"1Mosebog", 
 constexpr const char16_t* kDaFurther2[] = {u"Anden Mosebog", u"2Mosebog", u"2Mos", u"2. Mosebog", u"2.Mosebog", u"2. Mos", u"2.Mos"};
 constexpr const char16_t* kDaFurther3[] = {u"Tredje Mosebog", u"3Mosebog", u"3Mos", u"3. Mosebog", u"3.Mosebog", u"3. Mos", u"3.Mos"};
 constexpr const char16_t* kDaFurther4[] = {u"Fjerde Mosebog", u"4Mosebog", u"4Mos", u"4. Mosebog", u"Numeri", u"4.Mosebog", u"4. Mos", u"4.Mos"};
-constexpr const char16_t* kDaFurther5[] = {u"Femte Mosebog", u"5Mosebog", u"5Mos", u"5. Mosebog", u"Deuteronomium"};
+constexpr const char16_t* kDaFurther5[] = {u"Femte Mosebog", u"5Mosebog", u"5Mos", u"5. Mosebog", u"Deuteronomium", u"5.Mosebog", u"5. Mos", u"5.Mos"};
 constexpr const char16_t* kDaFurther6[] = {u"Josva", u"Josua"};
 constexpr const char16_t* kDaFurther7[] = {u"Dommer", u"Judicium"};
 constexpr const char16_t* kDaFurther8[] = {u"Rut"};
@@ -2107,7 +2107,7 @@ constexpr BookFurtherNames kDaFurtherNames[kRecordBookCount] = {
     {7, kDaFurther2},
     {7, kDaFurther3},
     {8, kDaFurther4},
-    {5, kDaFurther5},
+    {8, kDaFurther5},
     {2, kDaFurther6},
     {2, kDaFurther7},
     {1, kDaFurther8},
@@ -4268,7 +4268,7 @@ constexpr const char16_t* kSlFurther1[] = {u"Geneza", u"Gen", u"1Mz", u"1. Mz", 
 constexpr const char16_t* kSlFurther2[] = {u"Eksodus", u"Exo", u"2Mz", u"2. Mz", u"2.Mz", u"II Mz"};
 constexpr const char16_t* kSlFurther3[] = {u"Levitik", u"Lev", u"3Mz", u"3. Mz", u"3.Mz", u"III Mz"};
 constexpr const char16_t* kSlFurther4[] = {u"Numeri", u"Num", u"4Mz", u"4. Mz", u"4.Mz", u"IV Mz", u"Cetrta Mojzesova knjiga"};
-constexpr const char16_t* kSlFurther5[] = {u"Devteronomij", u"Deu", u"5mz"};
+constexpr const char16_t* kSlFurther5[] = {u"Devteronomij", u"Deu", u"5Mz", u"5. Mz", u"5.Mz", u"V Mz"};
 constexpr const char16_t* kSlFurther9[] = {u"1 Samuel", u"1Samuel", u"1Sam", u"1. Sam", u"1.Sam", u"I Sam", u"1. Samuel", u"1.Samuel", u"I Samuel"};
 constexpr const char16_t* kSlFurther10[] = {u"2 Samuel", u"2Samuel", u"2Sam", u"2. Sam", u"2.Sam", u"II Sam", u"2. Samuel", u"2.Samuel", u"II Samuel"};
 constexpr const char16_t* kSlFurther11[] = {u"1 Kraljev", u"1Kraljev", u"1Kr", u"1. Kr", u"1.Kr", u"I Kr", u"1. Kraljev", u"1.Kraljev", u"I Kraljev"};
@@ -4310,7 +4310,7 @@ constexpr BookFurtherNames kSlFurtherNames[kRecordBookCount] = {
     {6, kSlFurther2},
     {6, kSlFurther3},
     {7, kSlFurther4},
-    {3, kSlFurther5},
+    {6, kSlFurther5},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
@@ -4501,14 +4501,14 @@ constexpr const char16_t kSlScanPattern[] =
     u"vo petrovo pismo|prvo pismo korincanom|prvo pismo korin\u010Danom|prvo pismo tesalonicanom|pr"
     u"vo pismo tesaloni\u010Danom|prvo pismo timoteju|ps( sal)?|psalmi|raz(odetje)?|rim(ljanom)?|ru"
     u"t(a)?|salomonovi psalmi|sir(ah)?|sod(niki)?|sof(onija)?|suz(ana)?|tit(u)?|tob(ija)?|tretja ez"
-    u"drova knjiga|tretja knjiga makabejcev|tretja mojzesova knjiga|tretje janezovo pismo|visoka pe"
-    u"sem|vp|zah(arija)?|zal(ostinke)?|\u010Detrta ezdrova knjiga|\u010Detrta knjiga makabejcev|"
-    u"\u010Detrta mojzesova knjiga|\u017Eal(ostinke)?|(1|1\\.|i) ?(janez|jn|kor(incanom)?|kr(aljev)"
-    u"?|krn|kroniska|mkb|mz|pet(er)?|pt|sam(uel)?|tes(alonicanom)?|tim(otej)?)|(2|2\\.|ii) ?(janez|"
-    u"jn|kor(incanom)?|kr(aljev)?|krn|kroniska|mkb|mz|pet(er)?|pt|sam(uel)?|tes(alonicanom)?|tim(ot"
-    u"ej)?)|(3|3\\.|iii) ?(ezd|janez|jn|mkb|mz)|(4|4\\.|iv) ?(ezd|mkb|mz)|(5) ?(mz))\\.? *[0-9]{1,3"
-    u"}( *[,:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1,3}( *[\\:\\"
-    u".] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?)?)*";
+    u"drova knjiga|tretja knjiga makabejcev|tretja mojzesova knjiga|tretje janezovo pismo|v mz|viso"
+    u"ka pesem|vp|zah(arija)?|zal(ostinke)?|\u010Detrta ezdrova knjiga|\u010Detrta knjiga makabejce"
+    u"v|\u010Detrta mojzesova knjiga|\u017Eal(ostinke)?|(1|1\\.|i) ?(janez|jn|kor(incanom)?|kr(alje"
+    u"v)?|krn|kroniska|mkb|mz|pet(er)?|pt|sam(uel)?|tes(alonicanom)?|tim(otej)?)|(2|2\\.|ii) ?(jane"
+    u"z|jn|kor(incanom)?|kr(aljev)?|krn|kroniska|mkb|mz|pet(er)?|pt|sam(uel)?|tes(alonicanom)?|tim("
+    u"otej)?)|(3|3\\.|iii) ?(ezd|janez|jn|mkb|mz)|(4|4\\.|iv) ?(ezd|mkb|mz)|(5|5\\.) ?(mz))\\.? *[0"
+    u"-9]{1,3}( *[,:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1,3}( "
+    u"*[\\:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?)?)*";
 
 constexpr const char16_t* kSqFurther5[] = {u"Ligji i Perterire"};
 constexpr const char16_t* kSqFurther7[] = {u"Gjyqtaret"};
@@ -5544,7 +5544,7 @@ constexpr const char16_t* kCsFurther1[] = {u"Gn", u"Genesis", u"1M", u"1Moj\u017
 constexpr const char16_t* kCsFurther2[] = {u"Ex", u"Exodus", u"2M", u"2Moj\u017E\u00ED\u0161ova", u"2Moj\u017E\u00ED\u0161", u"2. Moj\u017E\u00ED\u0161ova", u"2.Moj\u017E\u00ED\u0161ova", u"II Moj\u017E\u00ED\u0161ova", u"2. Moj\u017E\u00ED\u0161", u"2.Moj\u017E\u00ED\u0161", u"II Moj\u017E\u00ED\u0161", u"2. M", u"2.M", u"II M", u"2 Mojzisova", u"2 Mojzis", u"2Mojzisova", u"2Mojzis", u"2. Mojzisova", u"2.Mojzisova", u"II Mojzisova", u"2. Mojzis", u"2.Mojzis", u"II Mojzis"};
 constexpr const char16_t* kCsFurther3[] = {u"Lv", u"Leviticus", u"3M", u"3Moj\u017E\u00ED\u0161ova", u"3Moj\u017E\u00ED\u0161", u"3. Moj\u017E\u00ED\u0161ova", u"3.Moj\u017E\u00ED\u0161ova", u"III Moj\u017E\u00ED\u0161ova", u"3. Moj\u017E\u00ED\u0161", u"3.Moj\u017E\u00ED\u0161", u"III Moj\u017E\u00ED\u0161", u"3. M", u"3.M", u"III M", u"3 Mojzisova", u"3 Mojzis", u"3Mojzisova", u"3Mojzis", u"3. Mojzisova", u"3.Mojzisova", u"III Mojzisova", u"3. Mojzis", u"3.Mojzis", u"III Mojzis"};
 constexpr const char16_t* kCsFurther4[] = {u"Nu", u"Numeri", u"4M", u"4Moj\u017E\u00ED\u0161ova", u"4Moj\u017E\u00ED\u0161", u"4. Moj\u017E\u00ED\u0161ova", u"4.Moj\u017E\u00ED\u0161ova", u"IV Moj\u017E\u00ED\u0161ova", u"4. Moj\u017E\u00ED\u0161", u"4.Moj\u017E\u00ED\u0161", u"IV Moj\u017E\u00ED\u0161", u"4. M", u"4.M", u"IV M", u"4 Mojzisova", u"4 Mojzis", u"4Mojzisova", u"4Mojzis", u"4. Mojzisova", u"4.Mojzisova", u"IV Mojzisova", u"4. Mojzis", u"4.Mojzis", u"IV Mojzis"};
-constexpr const char16_t* kCsFurther5[] = {u"Dt", u"Deuteronomium", u"5M", u"5Moj\u017E\u00ED\u0161ova", u"5Moj\u017E\u00ED\u0161", u"5 Mojzisova", u"5 Mojzis", u"5Mojzisova", u"5Mojzis"};
+constexpr const char16_t* kCsFurther5[] = {u"Dt", u"Deuteronomium", u"5M", u"5Moj\u017E\u00ED\u0161ova", u"5Moj\u017E\u00ED\u0161", u"5. Moj\u017E\u00ED\u0161ova", u"5.Moj\u017E\u00ED\u0161ova", u"V Moj\u017E\u00ED\u0161ova", u"5. Moj\u017E\u00ED\u0161", u"5.Moj\u017E\u00ED\u0161", u"V Moj\u017E\u00ED\u0161", u"5. M", u"5.M", u"V M", u"5 Mojzisova", u"5 Mojzis", u"5Mojzisova", u"5Mojzis", u"5. Mojzisova", u"5.Mojzisova", u"V Mojzisova", u"5. Mojzis", u"5.Mojzis", u"V Mojzis"};
 constexpr const char16_t* kCsFurther7[] = {u"Soudcu"};
 constexpr const char16_t* kCsFurther8[] = {u"Rut"};
 constexpr const char16_t* kCsFurther9[] = {u"1Samuelova", u"1Samuel", u"1S", u"1. Samuelova", u"1.Samuelova", u"I Samuelova", u"1. Samuel", u"1.Samuel", u"I Samuel", u"1. S", u"1.S", u"I S"};
@@ -5621,7 +5621,7 @@ constexpr BookFurtherNames kCsFurtherNames[kRecordBookCount] = {
     {24, kCsFurther2},
     {24, kCsFurther3},
     {24, kCsFurther4},
-    {9, kCsFurther5},
+    {24, kCsFurther5},
     {0, nullptr},
     {1, kCsFurther7},
     {1, kCsFurther8},
@@ -5817,31 +5817,31 @@ constexpr const char16_t kCsScanPattern[] =
     u"\u016Fm|p\u0159\u00EDslov\u00ED|r(imanum)?|rt|rut|r\u00FAt|sd|sf|sir(ach(ovec)?)?|sk(utky( ap"
     u"ostolu)?)?|skutky apo\u0161tol\u016F|sofonias|sofoni\u00E1\u0161|sofonjas|sofonj\u00E1\u0161|"
     u"soudcu|soudc\u016F|s\u00EDr(achovec)?|tb(t)?|titovi|tob(ias)?|tobijas|tobij\u00E1\u0161|tobi"
-    u"\u00E1\u0161|tri ml|tt|t\u00F3b|t\u0159i ml|z( nav)?|z sal|za(charias)?|zachari\u00E1\u0161|z"
-    u"acharjas|zacharj\u00E1\u0161|zalm( navic)?|zalmy( salomounovy)?|zd|zidum|zj(eveni( janovo)?)?"
-    u"|zjeven\u00ED( janovo)?|zuz(ana)?|\u00E1mos|\u00F3d(y)?|\u0159(\u00EDman\u016Fm)?|\u017E( nav"
-    u")?|\u017E \u0161al|\u017Ealm( nav\u00EDc)?|\u017Ealmy( \u0161alomounovy)?|\u017Ed|\u017Eid"
-    u"\u016Fm|(1|1\\.|i) ?(ezd(ras(a)?)?|ezdr\u00E1\u0161(a)?|j(anova)?|januv|jan\u016Fv|k(orintsky"
-    u"m)?|korintsk\u00FDm|kr(alovska)?|kr\u00E1lovsk\u00E1|letopisu|letopis\u016F|m(; gn)?|mak(abej"
-    u"ska)?|makabejsk\u00E1|mojzis(ova)?|moj\u017E\u00ED\u0161(ova)?|p(a(ralipomenon)?)?|petrova|pe"
-    u"truv|petr\u016Fv|pt|s(amuel(ova)?)?|te(salonickym)?|tesalonick\u00FDm|tessalonicenskym|tessal"
-    u"onicensk\u00FDm|timoteovi|tm)|(2|2\\.|ii) ?(ezd(ras(a)?)?|ezdr\u00E1\u0161(a)?|j(anova)?|janu"
-    u"v|jan\u016Fv|k(orintskym)?|korintsk\u00FDm|kr(alovska)?|kr\u00E1lovsk\u00E1|letopisu|letopis"
-    u"\u016F|m(ak(abejska)?)?|makabejsk\u00E1|mojzis(ova)?|moj\u017E\u00ED\u0161(ova)?|p(a(ralipome"
-    u"non)?)?|petrova|petruv|petr\u016Fv|pt|s(amuel(ova)?)?|te(salonickym)?|tesalonick\u00FDm|tessa"
-    u"lonicenskym|tessalonicensk\u00FDm|timoteovi|tm)|(3|3\\.|iii) ?(ezd(ras(ova)?)?|ezdr\u00E1"
-    u"\u0161(ova)?|j(anova)?|januv|jan\u016Fv|m(ak(abejska)?)?|makabejsk\u00E1|mojzis(ova)?|moj"
-    u"\u017E\u00ED\u0161(ova)?)|(4|4\\.|iv) ?(ezd(ras(ova)?)?|ezdr\u00E1\u0161(ova)?|m(ak(abejska)?"
-    u")?|makabejsk\u00E1|mojzis(ova)?|moj\u017E\u00ED\u0161(ova)?)|(5) ?(m(ojzis(ova)?)?|moj\u017E"
-    u"\u00ED\u0161(ova)?))\\.? *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[,:\\.] *[0-9]"
-    u"{1,3})?)?([;, ]+[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?)"
-    u"?)*";
+    u"\u00E1\u0161|tri ml|tt|t\u00F3b|t\u0159i ml|v m(ojzis(ova)?)?|v moj\u017E\u00ED\u0161(ova)?|z"
+    u"( nav)?|z sal|za(charias)?|zachari\u00E1\u0161|zacharjas|zacharj\u00E1\u0161|zalm( navic)?|za"
+    u"lmy( salomounovy)?|zd|zidum|zj(eveni( janovo)?)?|zjeven\u00ED( janovo)?|zuz(ana)?|\u00E1mos|"
+    u"\u00F3d(y)?|\u0159(\u00EDman\u016Fm)?|\u017E( nav)?|\u017E \u0161al|\u017Ealm( nav\u00EDc)?|"
+    u"\u017Ealmy( \u0161alomounovy)?|\u017Ed|\u017Eid\u016Fm|(1|1\\.|i) ?(ezd(ras(a)?)?|ezdr\u00E1"
+    u"\u0161(a)?|j(anova)?|januv|jan\u016Fv|k(orintskym)?|korintsk\u00FDm|kr(alovska)?|kr\u00E1lovs"
+    u"k\u00E1|letopisu|letopis\u016F|m(; gn)?|mak(abejska)?|makabejsk\u00E1|mojzis(ova)?|moj\u017E"
+    u"\u00ED\u0161(ova)?|p(a(ralipomenon)?)?|petrova|petruv|petr\u016Fv|pt|s(amuel(ova)?)?|te(salon"
+    u"ickym)?|tesalonick\u00FDm|tessalonicenskym|tessalonicensk\u00FDm|timoteovi|tm)|(2|2\\.|ii) ?("
+    u"ezd(ras(a)?)?|ezdr\u00E1\u0161(a)?|j(anova)?|januv|jan\u016Fv|k(orintskym)?|korintsk\u00FDm|k"
+    u"r(alovska)?|kr\u00E1lovsk\u00E1|letopisu|letopis\u016F|m(ak(abejska)?)?|makabejsk\u00E1|mojzi"
+    u"s(ova)?|moj\u017E\u00ED\u0161(ova)?|p(a(ralipomenon)?)?|petrova|petruv|petr\u016Fv|pt|s(amuel"
+    u"(ova)?)?|te(salonickym)?|tesalonick\u00FDm|tessalonicenskym|tessalonicensk\u00FDm|timoteovi|t"
+    u"m)|(3|3\\.|iii) ?(ezd(ras(ova)?)?|ezdr\u00E1\u0161(ova)?|j(anova)?|januv|jan\u016Fv|m(ak(abej"
+    u"ska)?)?|makabejsk\u00E1|mojzis(ova)?|moj\u017E\u00ED\u0161(ova)?)|(4|4\\.|iv) ?(ezd(ras(ova)?"
+    u")?|ezdr\u00E1\u0161(ova)?|m(ak(abejska)?)?|makabejsk\u00E1|mojzis(ova)?|moj\u017E\u00ED\u0161"
+    u"(ova)?)|(5|5\\.) ?(m(ojzis(ova)?)?|moj\u017E\u00ED\u0161(ova)?))\\.? *[0-9]{1,3}( *[,:\\.] *["
+    u"0-9]{1,3})?( *- *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3}"
+    u")?( *- *[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?)?)*";
 
 constexpr const char16_t* kNoFurther1[] = {u"1 Mos", u"1 Mosebok", u"1. Mosebok", u"1Mosebok", u"1. Mos", u"1Mos", u"1.Mos", u"1.Mosebok"};
 constexpr const char16_t* kNoFurther2[] = {u"2 Mos", u"2 Mosebok", u"2. Mosebok", u"2Mosebok", u"2. Mos", u"2Mos", u"2.Mos", u"2.Mosebok"};
 constexpr const char16_t* kNoFurther3[] = {u"3 Mos", u"3 Mosebok", u"3. Mosebok", u"3Mosebok", u"3. Mos", u"3Mos", u"3.Mos", u"3.Mosebok"};
 constexpr const char16_t* kNoFurther4[] = {u"4 Mos", u"4 Mosebok", u"4. Mosebok", u"4Mosebok", u"4. Mos", u"4Mos", u"4.Mos", u"4.Mosebok"};
-constexpr const char16_t* kNoFurther5[] = {u"5 Mos", u"5 Mosebok", u"5. Mosebok", u"5mosebok", u"5. Mos", u"5mos"};
+constexpr const char16_t* kNoFurther5[] = {u"5 Mos", u"5 Mosebok", u"5. Mosebok", u"5Mosebok", u"5. Mos", u"5Mos", u"5.Mos", u"5.Mosebok"};
 constexpr const char16_t* kNoFurther9[] = {u"1. Samuelsbok", u"1 Samuelsbok", u"1Samuelsbok", u"1. Sam", u"1Sam", u"1Samuel", u"1. Samuel", u"1.Samuel", u"1.Sam", u"1.Samuelsbok"};
 constexpr const char16_t* kNoFurther10[] = {u"2. Samuelsbok", u"2 Samuelsbok", u"2Samuelsbok", u"2. Sam", u"2Sam", u"2Samuel", u"2. Samuel", u"2.Samuel", u"2.Sam", u"2.Samuelsbok"};
 constexpr const char16_t* kNoFurther11[] = {u"1. Kongebok", u"1Kongebok", u"1. Kong", u"1Kong", u"1.Kongebok", u"1.Kong"};
@@ -5887,7 +5887,7 @@ constexpr BookFurtherNames kNoFurtherNames[kRecordBookCount] = {
     {8, kNoFurther2},
     {8, kNoFurther3},
     {8, kNoFurther4},
-    {6, kNoFurther5},
+    {8, kNoFurther5},
     {0, nullptr},
     {0, nullptr},
     {0, nullptr},
