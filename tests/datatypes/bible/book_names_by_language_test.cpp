@@ -57,15 +57,15 @@ const Language kLanguages[] = {
       {"Ju", 7}}},  // the English "Judges" before Judit and Judas
     {"ca",
      {{"Romans", 66}, {"Rm", 66}, {"Rm.", 66}, {"Salms", 19}, {"Gènesi", 1}, {"1 Corintis", 67}, {"1Co", 67},
-      {"I Co", 67}, {"Jo", 6}}},  // Josuè before Job, Joel, Jonàs
+      {"I Co", 67}, {"Jo", 6}}},  // Josuè before Job, Joel, Jonàs and Joan
     {"cs",
      {{"Římanům", 66}, {"Ř", 66}, {"Ř.", 66}, {"Žalmy", 19}, {"1 Korintským", 67}, {"1K", 67}, {"1. K", 67},
       {"I K", 67}, {"1 Petrova", 81}, {"1. Mojžíšova", 1},
-      {"Jud", 41}}},  // Judit before Judův
+      {"Jud", 41}}},  // Judita before Judův
     {"da",
      {{"Romerbrevet", 66}, {"Romerne", 66}, {"Rom", 66}, {"Rom.", 66}, {"Salmerne", 19}, {"Første Mosebog", 1},
       {"1 Mos", 1}, {"1. Mos", 1}, {"1Mos", 1}, {"1. Korinther", 67}, {"1 Kor", 67}, {"1. Pet", 81},
-      {"Ma", 39}}},  // Malakias before Matthæus and Markus
+      {"Ma", 39}}},  // Malakias' Bog before Matthæusevangeliet and Markusevangeliet
     {"de",
      {{"Römer", 66}, {"Röm", 66}, {"Röm.", 66}, {"Psalm", 19}, {"1. Mose", 1}, {"1Mo", 1}, {"1 Kor", 67},
       {"1. Kor", 67}, {"1.Kor", 67}, {"1Kor", 67}, {"Offb", 87},
@@ -80,7 +80,7 @@ const Language kLanguages[] = {
       {"Jd", 86}}},  // Jude's own abbreviation, though Judith's "Jdt" begins with it
     {"in",
      {{"Roma", 66}, {"Rm", 66}, {"Rm.", 66}, {"Mazmur", 19}, {"1 Korintus", 67}, {"1Kor", 67}, {"I Kor", 67},
-      {"Why", 87}, {"Ep", 60}}},  // the Laodiceans' English name before Efesus
+      {"Why", 87}, {"Ep", 60}}},  // "Epistle to the Laodiceans" before "Ephesians"
     {"it",
      {{"Romani", 66}, {"Rm", 66}, {"Rm.", 66}, {"Salmi", 19}, {"1 Corinzi", 67}, {"1Cor", 67}, {"I Cor", 67},
       {"1 Cr", 13}, {"Gv", 64}, {"Ap", 87},
@@ -98,7 +98,7 @@ const Language kLanguages[] = {
     {"pl",
      {{"Rzymian", 66}, {"Rz", 66}, {"Rz.", 66}, {"Psalmy", 19}, {"1 Koryntian", 67}, {"1 Kor", 67}, {"1Kor", 67},
       {"I Kor", 67}, {"Ap", 87},
-      {"Ma", 39}}},  // Malachiasz before Mateusz and Marek
+      {"Ma", 39}}},  // Malachiasza before Mat and Mar
     {"pt",
      {{"Romanos", 66}, {"Rm", 66}, {"Rm.", 66}, {"Salmos", 19}, {"1 Coríntios", 67}, {"1Co", 67},
       {"I Coríntios", 67}, {"Fl", 71}, {"Fm", 78}, {"Ap", 87},
@@ -110,7 +110,7 @@ const Language kLanguages[] = {
     {"sl",
      {{"Rimljanom", 66}, {"Rim", 66}, {"Rim.", 66}, {"Psalmi", 19}, {"1 Kor", 67}, {"1Kor", 67}, {"1. Kor", 67},
       {"Raz", 87},
-      {"Ju", 41}}},  // Judita before Juda
+      {"Ju", 41}}},  // Judita before Judovo pismo
     {"sq",
      {{"Romakëve", 66}, {"Rom", 66}, {"Rom.", 66}, {"Psalmet", 19}, {"1 Kor", 67}, {"1Kor", 67}, {"I Kor", 67},
       {"I e Korintasve", 67},
@@ -124,7 +124,7 @@ const Language kLanguages[] = {
       {"มา", 39}}},  // มาลาคี before มาระโก
     {"tn",
      {{"Baroma", 66}, {"Barom", 66}, {"Barom.", 66}, {"Dipesalema", 19}, {"1 Bakorintha", 67}, {"1Bak", 67},
-      {"Jo", 6}}},  // Joshua before Jobe, Joele and Jona
+      {"Jo", 6}}},  // Joshua before Jobe, Joele, Jona and Johane
     {"zh",
      {{"羅馬書", 66}, {"羅", 66}, {"罗马书", 66}, {"詩篇", 19}, {"哥林多前書", 67}, {"林前", 67}, {"启", 87},
       {"拉", 15}}},  // Ezra in the Union Version
