@@ -16,19 +16,10 @@
 
 namespace {
 
-std::string Lower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
-
-// n bytes behind a 16-bit length, as a C string.
+// n bytes behind a 16-bit length, as a C string: a NUL inside ends it.
 std::string ReadCountedText(input::File& file) {
-  const auto length = input::ReadValue<std::uint16_t>(file);
-  input::CheckItemCount(file, length, 1);
-  std::string text(length, '\0');
-  file.readBytes(text.data(), length);
+  std::string text;
+  input::ReadShortString(file, text);
   text.resize(std::strlen(text.c_str()));
   return text;
 }
@@ -48,9 +39,7 @@ CMarkRun::CMarkRun(input::File& file, ITitle* title) {
       break;
     case kBibleReference:
     case kBibleReference6: {
-      std::string text;
-      input::ReadShortString(file, text);
-      text.resize(std::strlen(text.c_str()));
+      const std::string text = ReadCountedText(file);
       if (text.empty()) break;
       const refs::CRefMap* map = refs::TheRefMaps().FindMap(title != nullptr ? title->GetRefMapName() : "");
       m_bibleReference = std::make_unique<refs::CExtRef>();
@@ -98,8 +87,11 @@ void CMarkRun::readScriptureText(const std::string& text) {
 
 std::string CMarkRun::GetDataTypeName() const {
   switch (m_wType) {
-    case kScripture:
-      return m_scripture ? Lower(m_scripture->GetSchemeText()) : std::string();
+    case kScripture: {
+      // The lower-cased scheme text that starts the reference text.
+      const std::string text = GetReferenceText();
+      return text.substr(0, text.find('.'));
+    }
     case kBibleReference:
       return "BIBLE";
     case kTypedReference:
