@@ -56,11 +56,12 @@ class CRun : public CObject {
   static constexpr std::uint16_t kLineBreak = 0x0020;  // one position before the content
   static constexpr std::uint16_t kOwnHotSpots = 0x0040;
   static constexpr std::uint16_t kHidden = 0x0080;
-  static constexpr std::uint16_t kFootnoteLinkAlt = 0x0100;
+  static constexpr std::uint16_t kFootnoteLinkAlt = 0x0100;  // as kFootnoteLink
   static constexpr std::uint16_t kMergeWithPrevious = 0x0200;
-  static constexpr std::uint16_t kHidable = 0x2000;
-  static constexpr std::uint16_t kHidableOnRead = 0x4000;
+  static constexpr std::uint16_t kHidable = 0x2000;  // left out by CD_SKIP_FLAGGED_RUNS
+  static constexpr std::uint16_t kHidableOnRead = 0x4000;  // a text run read with it is kHidable
   static constexpr std::uint16_t kBibleText = 0x8000;
+  // The flag bits paragraph code tests together.
   static constexpr std::uint16_t kMarkedFlags = 0xD15C;
 
   // Bits of the state word.
