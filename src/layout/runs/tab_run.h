@@ -30,7 +30,6 @@ class CTabRun : public CRun {
  private:
   std::int16_t m_nTabKind = kPlainTab;
   std::int32_t m_nTabTarget = -1;
-  std::uint8_t m_byte = 0;
 };
 
 class CSpecialRun : public CRun {
