@@ -1,0 +1,80 @@
+// Writes streams of run records into <folder>/article_record as the starting
+// corpus of the article record fuzz program: every run type, marks of every
+// type, headers with single links and extended link blocks, and broken
+// blocks.
+#include <filesystem>
+#include <iostream>
+#include <vector>
+
+#include "support/byte_writer.h"
+#include "support/files.h"
+#include "support/run_record_writer.h"
+
+namespace {
+
+using namespace vestamar::test;
+
+LinkBlockSpec FullBlock() {
+  LinkBlockSpec block;
+  block.links = {"bible.43.3.16", "strongs.g3056"};
+  block.numbers = {1, 2, 3};
+  return block;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: fuzz_make_article_record_seeds <corpus folder>\n";
+    return 2;
+  }
+  const std::filesystem::path folder = std::filesystem::path(argv[1]) / "article_record";
+
+  ByteWriter types;
+  writeTabRun(types, kTabRunType, {0x0020, "jump", {}, {}});
+  writeTabRun(types, kPositionedTabRunType, {0x0080, "", FullBlock(), {}});
+  writeMetafileRun(types, {0x0001, "wmf", {}, {}}, 1440, 720, {1, 2, 3, 4});
+  writeEmbeddedRun(types, {}, "embedded object");
+  writeSpecialRun(types, 0x0020, 1);
+  writeSpecialRun(types, 0, 0);
+  writeFieldRun(types);
+  writeDocumentLevelRun(types, 0x2000, 5, 1);
+  writeRunType(types, 99);
+  writeFieldRun(types);
+  writeFile(folder / "types", types.take());
+
+  ByteWriter marks;
+  writeTextMark(marks, 0, 1, "anchor");
+  writeTextMark(marks, 0x0020, 2, "John 3:16");
+  writeTextMark(marks, 0, 3, "name");
+  writeVerseNumberMark(marks, 0, 2, 15, 7);
+  writeTextMark(marks, 0, 6, "Gen 1:1");
+  writeTextMark(marks, 0, 7, "BIBLE.1.1.1");
+  writeScriptureMark(marks, 0, "VNP", {1, 2, 3});
+  writeTextMark(marks, 0x0080, 16, "strongs+G.3056");
+  writeTextMark(marks, 0, 32, "bible+kjv.1.1.1");
+  writeBareMark(marks, 0, 5);
+  writeFile(folder / "marks", marks.take());
+
+  // Link blocks that end early, and broken ones.
+  ByteWriter blocks;
+  LinkBlockSpec noParts = FullBlock();
+  noParts.parts = 0;
+  LinkBlockSpec noVersion = FullBlock();
+  noVersion.version = 0;
+  LinkBlockSpec numbersOnly = FullBlock();
+  numbersOnly.parts = 0x0002;
+  for (const LinkBlockSpec& block : {noParts, noVersion, numbersOnly}) writeTabRun(blocks, kTabRunType, {0, "", block, {}});
+  writeFile(folder / "blocks", blocks.take());
+  LinkBlockSpec negative = FullBlock();
+  negative.linkLength = -3;
+  ByteWriter broken;
+  writeEmbeddedRun(broken, {0, "", negative, {}}, "x");
+  writeFile(folder / "negative_length", broken.take());
+  LinkBlockSpec tooMany = FullBlock();
+  tooMany.numberCount = 40000;
+  ByteWriter counts;
+  writeTabRun(counts, kTabRunType, {0, "", tooMany, {}});
+  writeFile(folder / "number_count", counts.take());
+  return 0;
+}

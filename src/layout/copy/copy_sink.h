@@ -1,0 +1,53 @@
+// The formatted-text sink that paragraphs and runs write a copied range into:
+// plain text, RTF or HTML, chosen by the sink's output flags. The clipboard
+// writer implements it; the run tests use a recording fake.
+#pragma once
+
+#include <cstdint>
+
+namespace refs {
+class CExtRef;
+}
+
+class ITitle;
+
+// Output flags: one form bit, and the bits that qualify it.
+inline constexpr std::uint32_t CD_TEXT8 = 0x1;  // 8-bit plain text
+inline constexpr std::uint32_t CD_UNICODE = 0x2;
+inline constexpr std::uint32_t CD_UNICODE_LANG = 0x4;
+inline constexpr std::uint32_t CD_HTML = 0x8;
+inline constexpr std::uint32_t CD_HTML_UNICODE = 0x10;
+inline constexpr std::uint32_t CD_RTF = 0x20;
+inline constexpr std::uint32_t CD_RICH_TEXT = 0x40;
+inline constexpr std::uint32_t CD_REFS = 0x80;
+inline constexpr std::uint32_t CD_EXACT = 0x8000;
+inline constexpr std::uint32_t CD_HINT_TEXT = 0x200000;
+inline constexpr std::uint32_t CD_NO_NEWLINES = 0x800000;
+inline constexpr std::uint32_t CD_SKIP_FLAGGED_RUNS = 0x1000000;
+inline constexpr std::uint32_t CD_LANGUAGE_RUNS = 0x10000000;
+// Either HTML form.
+inline constexpr std::uint32_t CD_ANY_HTML = CD_HTML | CD_HTML_UNICODE;
+
+class ICopySink {
+ public:
+  virtual ~ICopySink() = default;
+
+  virtual std::uint32_t GetFlags() const = 0;
+  // The title whose text is copied; may be null.
+  virtual ITitle* GetTitle() const = 0;
+
+  // 8-bit text; a length of -1 runs to the NUL.
+  virtual void WriteBytes(const char* text, std::int32_t length = -1) = 0;
+  // 16-bit text; a length of -1 runs to the NUL.
+  virtual void WriteText(const char16_t* text, std::int32_t length = -1) = 0;
+  // A paragraph end, which the sink may replace or hold back.
+  virtual void WriteParagraphBreak(const char16_t* text, std::int32_t length) = 0;
+  virtual void WriteParagraphBreak(const char* text, std::int32_t length) = 0;
+
+  // One reference mark element with its name and reference text.
+  virtual void WriteMark(const char* name, const char* ref) = 0;
+  // The Bible reference the marks of the following text name.
+  virtual void SetCurrentReference(const refs::CExtRef& reference) = 0;
+  // The current reference's marks: in the title's map, then the default one.
+  virtual void WriteBibleMarks() = 0;
+};

@@ -1,0 +1,74 @@
+// Fakes of the title and of the formatted-text sink, for the run tests and
+// the article record fuzz program. Header-only, over the engine alone.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "indexes/book/bk_index.h"
+#include "layout/copy/copy_sink.h"
+#include "layout/title/title_interface.h"
+#include "refs/ref/ext_ref.h"
+
+namespace layout_testing {
+
+// A title over a book index the test owns (none by default: no scripture
+// scheme is the title's).
+class FakeTitle : public ITitle {
+ public:
+  indexes::CBkIndex* GetBkIndex() override { return book; }
+  std::int32_t GetFirstArticle() override { return 0; }
+  std::int32_t GetLastArticle() override { return 0; }
+  std::string_view GetResourceName() override { return resourceName; }
+  std::string_view GetRefMapName() override { return refMapName; }
+  std::uint32_t GetOptions() override { return options; }
+
+  indexes::CBkIndex* book = nullptr;
+  std::string resourceName = "FAKEBOOK";
+  std::string refMapName;
+  std::uint32_t options = 0;
+};
+
+// Writes every call into one transcript: B(8-bit) T(16-bit) P(8-bit
+// paragraph end) Q(16-bit paragraph end) M(name|ref) R(reference number)
+// and W for the Bible marks. 16-bit units above 0xFF are written as '?'.
+class RecordingSink : public ICopySink {
+ public:
+  explicit RecordingSink(std::uint32_t outputFlags, ITitle* sinkTitle = nullptr)
+      : flags(outputFlags), title(sinkTitle) {}
+
+  std::uint32_t GetFlags() const override { return flags; }
+  ITitle* GetTitle() const override { return title; }
+  void WriteBytes(const char* text, std::int32_t length) override { add('B', narrow(text, length)); }
+  void WriteText(const char16_t* text, std::int32_t length) override { add('T', narrow(text, length)); }
+  void WriteParagraphBreak(const char16_t* text, std::int32_t length) override { add('Q', narrow(text, length)); }
+  void WriteParagraphBreak(const char* text, std::int32_t length) override { add('P', narrow(text, length)); }
+  void WriteMark(const char* name, const char* ref) override { add('M', std::string(name) + "|" + ref); }
+  void SetCurrentReference(const refs::CExtRef& reference) override {
+    current = reference;
+    add('R', std::to_string(reference.GetNumber()));
+  }
+  void WriteBibleMarks() override { add('W', ""); }
+
+  std::uint32_t flags;
+  ITitle* title;
+  std::string transcript;
+  refs::CExtRef current;
+
+ private:
+  template <typename Char>
+  static std::string narrow(const Char* text, std::int32_t length) {
+    std::string out;
+    if (text == nullptr) return out;
+    for (std::int32_t i = 0; length < 0 ? text[i] != 0 : i < length; ++i) {
+      const auto unit = static_cast<std::uint32_t>(static_cast<std::make_unsigned_t<Char>>(text[i]));
+      out.push_back(unit <= 0xFF ? static_cast<char>(unit) : '?');
+    }
+    return out;
+  }
+  void add(char kind, const std::string& text) { transcript += std::string(1, kind) + "(" + text + ")"; }
+};
+
+}  // namespace layout_testing
