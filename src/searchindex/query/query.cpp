@@ -194,7 +194,8 @@ void CQuery::AdoptOptions(std::unique_ptr<CQueryOptions> owned) {
 void CQuery::SizeWorkBudget(std::size_t queryBytes) {
   std::uint64_t units = 1;
   for (std::uint32_t level = 0; level < manager_->LevelCount(); ++level) units += manager_->DocumentCount(level);
-  const std::uint64_t scaled = SaturatingProduct(SaturatingProduct(queryBytes + 1, units), kWorkPerByteAndUnit);
+  const std::uint64_t bytes = std::min<std::uint64_t>(queryBytes, std::numeric_limits<std::uint64_t>::max() - 1) + 1;
+  const std::uint64_t scaled = SaturatingProduct(SaturatingProduct(bytes, units), kWorkPerByteAndUnit);
   workLeft_ = scaled > std::numeric_limits<std::uint64_t>::max() - kBaseWork ? std::numeric_limits<std::uint64_t>::max()
                                                                               : kBaseWork + scaled;
 }

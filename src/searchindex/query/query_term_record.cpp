@@ -18,7 +18,6 @@ namespace SearchUtil {
 namespace {
 
 constexpr char kFacility[] = "SearchUtil";
-constexpr char kXmlNamespace[] = "http://www.w3.org/XML/1998/namespace";
 
 constexpr std::array<std::u16string_view, kMatchNone> kMatchKindTexts = {
     u"any",    u"concept",          u"default",    u"equal",     u"full",        u"fuzzy",  u"greater",
@@ -134,14 +133,12 @@ std::uint32_t NarrowMatchKind(std::uint32_t type, std::uint32_t kind) {
 }
 
 void CQueryTermRecord::ReadAttributes(XmlDom::XmlElement& element) {
-  const XmlDom::XmlString id = element.GetAttribute("id");
-  if (!id.IsNull()) id_ = id.chars();
+  id_ = element.GetAttribute("id").chars();
 
-  const XmlDom::XmlString type = element.GetAttribute("type");
-  type_ = type.IsNull() ? kTermText : TermTypeFromText(FromUtf8(type).view());
+  type_ = element.HasAttribute("type") ? TermTypeFromText(FromUtf8(element.GetAttribute("type")).view()) : kTermText;
   anyMatch_ = false;
-  const XmlDom::XmlString match = element.GetAttribute("match");
-  matchKind_ = match.IsNull() ? kMatchDefault : MatchKindFromText(FromUtf8(match).view());
+  matchKind_ = element.HasAttribute("match") ? MatchKindFromText(FromUtf8(element.GetAttribute("match")).view())
+                                              : kMatchDefault;
   if (type_ == kTermTopic && matchKind_ == kMatchPrefix) {
     AppendStar(element);
     element.RemoveAttribute("match");
@@ -203,7 +200,8 @@ void CQueryTermRecord::CutContent(const XmlDom::XmlNode& parent, const unicode::
           Warn("Unknown child element of term element: %s", element.GetTagName().chars());
           break;
         }
-        if (element.GetAttributeNS(kXmlNamespace, "lang").IsNull()) {
+        // Attributes are found by local name: "lang" is "xml:lang" here.
+        if (!element.HasAttribute("lang")) {
           Warn("%s", "span element found as child of term element, but no language specified.");
           CutContent(element, unicode::ustring(), mode);
         } else {
