@@ -1,6 +1,7 @@
 #include "searchindex/query/query.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 #include "core/unicode/case_mapping.h"
@@ -12,15 +13,25 @@ namespace SearchUtil {
 namespace {
 
 // Space-separated names; runs of spaces give no empty names.
-template <typename Names>
-void SplitNames(std::u16string_view text, Names& names) {
+void SplitNames(std::u16string_view text, std::vector<unicode::ustring>& names) {
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t end = text.find(u' ', start);
     if (end == std::u16string_view::npos) end = text.size();
-    if (end > start) names.insert(names.end(), unicode::ustring(text.data() + start, static_cast<unicode::ustring::size_type>(end - start)));
+    if (end > start) names.emplace_back(text.data() + start, static_cast<unicode::ustring::size_type>(end - start));
     start = end + 1;
   }
+}
+
+// Enumeration callback: the entry's names, sorted and without repeats, as
+// the next row of the table.
+bool AddNames(std::uint32_t, const unicode::ustring& text, void* table) {
+  std::vector<unicode::ustring> names;
+  SplitNames(text.view(), names);
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  static_cast<std::vector<std::vector<unicode::ustring>>*>(table)->push_back(std::move(names));
+  return true;
 }
 
 bool BeginsNoCase(std::u16string_view text, std::u16string_view prefix) {
@@ -96,79 +107,66 @@ CQueryNode* CQuery::TermByNumber(std::uint32_t number) const {
   return number == 0 || number > leaves_.size() ? nullptr : leaves_[number - 1];
 }
 
+const CQuery::NameTable* CQuery::LanguageTable() {
+  if (languageTable_ == nullptr) {
+    const CMetaIndex* meta = MetaIndex();
+    if (meta == nullptr) return nullptr;
+    languageTable_ = std::make_unique<NameTable>();
+    meta->EnumerateLanguages(&AddNames, languageTable_.get());
+  }
+  return languageTable_.get();
+}
+
+const CQuery::NameTable* CQuery::FieldSetTable() {
+  if (fieldSetTable_ == nullptr) {
+    const CMetaIndex* meta = MetaIndex();
+    if (meta == nullptr) return nullptr;
+    fieldSetTable_ = std::make_unique<NameTable>();
+    meta->EnumerateFieldSets(&AddNames, fieldSetTable_.get());
+  }
+  return fieldSetTable_.get();
+}
+
 void CQuery::LanguageNumbersFor(const unicode::ustring& tag, std::set<std::uint32_t>& numbers) {
   numbers.clear();
-  const CMetaIndex* meta = MetaIndex();
-  if (meta == nullptr) return;
-  struct Search {
-    std::u16string_view tag;
-    std::set<std::uint32_t>* numbers;
-  } search{tag.view(), &numbers};
-  meta->EnumerateLanguages(
-      [](std::uint32_t number, const unicode::ustring& text, void* data) {
-        auto& s = *static_cast<Search*>(data);
-        std::vector<unicode::ustring> tags;
-        SplitNames(text.view(), tags);
-        if (std::any_of(tags.begin(), tags.end(), [&](const unicode::ustring& t) { return BeginsNoCase(t.view(), s.tag); }))
-          s.numbers->insert(number);
-        return true;
-      },
-      &search);
+  const NameTable* table = LanguageTable();
+  for (std::uint32_t number = 0; table != nullptr && number < table->size(); ++number) {
+    const auto& tags = (*table)[number];
+    if (std::any_of(tags.begin(), tags.end(), [&](const unicode::ustring& t) { return BeginsNoCase(t.view(), tag.view()); }))
+      numbers.insert(number);
+  }
 }
 
 void CQuery::FieldSetNumbersFor(const std::vector<unicode::ustring>& names, std::set<std::uint32_t>& numbers) {
   numbers.clear();
-  const CMetaIndex* meta = MetaIndex();
-  if (meta == nullptr) return;
-  struct Search {
-    const std::vector<unicode::ustring>* names;
-    std::set<std::uint32_t>* numbers;
-  } search{&names, &numbers};
-  meta->EnumerateFieldSets(
-      [](std::uint32_t number, const unicode::ustring& text, void* data) {
-        auto& s = *static_cast<Search*>(data);
-        std::vector<unicode::ustring> held;
-        SplitNames(text.view(), held);
-        const bool holdsAll = std::all_of(s.names->begin(), s.names->end(), [&](const unicode::ustring& name) {
-          return std::any_of(held.begin(), held.end(),
-                             [&](const unicode::ustring& h) { return UStrCompareNoCase(h.view(), name.view()) == 0; });
-        });
-        if (holdsAll) s.numbers->insert(number);
-        return true;
-      },
-      &search);
+  const NameTable* table = FieldSetTable();
+  for (std::uint32_t number = 0; table != nullptr && number < table->size(); ++number) {
+    const auto& held = (*table)[number];
+    const bool holdsAll = std::all_of(names.begin(), names.end(), [&](const unicode::ustring& name) {
+      return std::any_of(held.begin(), held.end(),
+                         [&](const unicode::ustring& h) { return UStrCompareNoCase(h.view(), name.view()) == 0; });
+    });
+    if (holdsAll) numbers.insert(number);
+  }
 }
 
 std::int32_t CQuery::CombineFields(std::int32_t a, std::int32_t b) {
   if (a == b) return a;
   if (a == 0 || b == 0) return 0;
   CMetaIndex* meta = MetaIndex();
-  if (meta == nullptr) return 0;
+  const NameTable* table = FieldSetTable();
+  if (meta == nullptr || table == nullptr) return 0;
   // Hits carry numbers from the file: one past the table names no set.
-  const std::uint32_t count = meta->FieldSetCount();
-  if (a < 0 || b < 0 || static_cast<std::uint32_t>(a) >= count || static_cast<std::uint32_t>(b) >= count) return 0;
+  if (a < 0 || b < 0 || static_cast<std::size_t>(a) >= table->size() || static_cast<std::size_t>(b) >= table->size())
+    return 0;
 
-  std::set<unicode::ustring> first, second;
-  SplitNames(meta->GetFieldSetText(static_cast<std::uint32_t>(a)).view(), first);
-  SplitNames(meta->GetFieldSetText(static_cast<std::uint32_t>(b)).view(), second);
-  std::set<unicode::ustring> shared;
-  std::set_intersection(first.begin(), first.end(), second.begin(), second.end(), std::inserter(shared, shared.end()));
-
-  struct Search {
-    const std::set<unicode::ustring>* shared;
-    std::int64_t found = -1;
-  } search{&shared};
-  meta->EnumerateFieldSets(
-      [](std::uint32_t number, const unicode::ustring& text, void* data) {
-        auto& s = *static_cast<Search*>(data);
-        std::set<unicode::ustring> names;
-        SplitNames(text.view(), names);
-        if (names != *s.shared) return true;
-        s.found = number;
-        return false;
-      },
-      &search);
-  if (search.found > 0) return static_cast<std::int32_t>(search.found);
+  const auto& first = (*table)[static_cast<std::size_t>(a)];
+  const auto& second = (*table)[static_cast<std::size_t>(b)];
+  std::vector<unicode::ustring> shared;
+  std::set_intersection(first.begin(), first.end(), second.begin(), second.end(), std::back_inserter(shared));
+  // The first entry of exactly those names; entry 0 counts as none.
+  const auto found = std::find(table->begin(), table->end(), shared);
+  if (found != table->end() && found != table->begin()) return static_cast<std::int32_t>(found - table->begin());
 
   unicode::ustring joined;
   for (const unicode::ustring& name : shared) {

@@ -131,6 +131,12 @@ class CQuery {
   const std::string& ErrorText() const { return error_; }
 
  private:
+  using NameTable = std::vector<std::vector<unicode::ustring>>;
+  // The meta index's tables split into their names (sorted, without
+  // repeats), made on first need: hits ask for combinations again and again.
+  const NameTable* LanguageTable();
+  const NameTable* FieldSetTable();
+
   CIndexManager* manager_;
   CMetaIndex* metaIndex_ = nullptr;
   CTopicIndex* topicIndex_ = nullptr;
@@ -146,6 +152,8 @@ class CQuery {
   CancelTest cancelTest_;
   bool cancelled_ = false;
   std::uint32_t fieldSetLookups_ = 0;
+  std::unique_ptr<NameTable> languageTable_;
+  std::unique_ptr<NameTable> fieldSetTable_;
   std::map<unicode::ustring, CQueryAlias> aliases_;
   std::unordered_map<const CQueryNode*, std::uint32_t> termNumbers_;
   std::vector<CQueryNode*> leaves_;
