@@ -67,7 +67,6 @@ class CMetaIndex : public CIndex {
   // file.
   const unicode::ustring& GetLanguageText(std::uint32_t number) const { return languages_.GetText(number); }
   const unicode::ustring& GetFieldSetText(std::uint32_t number) const { return fieldSets_.GetText(number); }
-  std::uint32_t FieldSetCount() const { return fieldSets_.GetCount(); }
   void EnumerateLanguages(CLookup::EnumerateCallback callback, void* userData) const {
     languages_.Enumerate(callback, userData);
   }
