@@ -92,7 +92,8 @@ bool RegularExpressionPrefix(std::u16string_view expression, std::u16string& pre
 }
 
 std::uint32_t RewriteExpressionWord(std::u16string& word, std::uint32_t kind) {
-  if (word.size() >= 2 && word.front() == u'/' && word.back() == u'/') {
+  // "//" holds no expression: it stays a word as it is.
+  if (word.size() > 2 && word.front() == u'/' && word.back() == u'/') {
     std::u16string expression = word.substr(1, word.size() - 2);
     const bool anchored = !expression.empty() && expression.front() == u'^' && expression.back() == u'$';
     if (!expression.empty() && !anchored) {

@@ -18,7 +18,7 @@ TermTextForm ExamineTermText(std::u16string_view text);
 
 // A word of a text in expression or wildcard form, rewritten in place: a
 // "/.../" word becomes its expression anchored at both ends, a word with "*"
-// or "?" the regular expression of the wildcard; either becomes a prefix
+// or "?" the regular expression of the wildcard ("//" is left alone); either becomes a prefix
 // when the expression is just "^literal", "^literal.*" or "^literal.*$".
 // Answers the word's new match kind, or `kind` for a word left alone.
 std::uint32_t RewriteExpressionWord(std::u16string& word, std::uint32_t kind);

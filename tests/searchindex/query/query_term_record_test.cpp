@@ -121,6 +121,9 @@ TEST(QueryTermRecord, TypesKindsFormsAndWords) {
       // Mode 2 keeps segments with a letter, a number or a symbol.
       {"<term>a, 7 + b \xE2\x80\x94 !</term>", 2, kTermText, kMatchStem,
        {{u"a", u"", kMatchStem}, {u"7", u"", kMatchStem}, {u"+", u"", kMatchStem}, {u"b", u"", kMatchStem}}},
+      // Character data is text too.
+      {"<term><![CDATA[a<b]]></term>", 2, kTermText, kMatchStem,
+       {{u"a", u"", kMatchStem}, {u"<", u"", kMatchStem}, {u"b", u"", kMatchStem}}},
       // Modes 0 and 1 for a plain text term.
       {"<term> in the beginning </term>", 0, kTermText, kMatchStem, {{u"in the beginning", u"", kMatchStem}}},
       {"<term>in,the\xC2\xA0" "beginning</term>", 1, kTermText, kMatchStem,
@@ -138,6 +141,8 @@ TEST(QueryTermRecord, TypesKindsFormsAndWords) {
        {{u"^b|c$", u"", kMatchRegexp}, {u"^x{2}.*$", u"", kMatchRegexp}}},
       {"<term>/^\\(x\\).*$/ /^\\d.*$/</term>", 2, kTermText, kMatchStem,
        {{u"(x)", u"", kMatchPrefix}, {u"^\\d.*$", u"", kMatchRegexp}}},
+      // An empty expression is no expression: no word may match everything.
+      {"<term>// x*</term>", 2, kTermText, kMatchStem, {{u"//", u"", kMatchStem}, {u"x", u"", kMatchPrefix}}},
       // A letter after the closing slash: not an expression, cut as text.
       {"<term>/abc/d</term>", 2, kTermText, kMatchStem, {{u"abc", u"", kMatchStem}, {u"d", u"", kMatchStem}}},
       // Wildcard form.

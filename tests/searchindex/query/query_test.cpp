@@ -15,6 +15,7 @@
 #include "searchindex/index_manager.h"
 #include "searchindex/meta_index.h"
 #include "searchindex/topic_index.h"
+#include "support/english_default_locale.h"
 #include "support/ix_writer.h"
 #include "support/meta_index_writer.h"
 
@@ -301,23 +302,13 @@ TEST(Query, AliasesModeAndAutomaticIds) {
 
 // The builder's toy index: two languages, field sets with "title" and
 // "jesus", the level maps "article", "verse", "chapter" and "book".
-class ToyQuery : public testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    const auto corpus =
-        vestamar::ixbuild::ReadCorpusFile(std::string(VESTAMAR_TEST_DATA_DIR) + "/ixbuild/toy_corpus.txt");
-    bytes_ = new std::vector<std::uint8_t>(vestamar::ixbuild::BuildIndex(corpus, {}));
-  }
-  static void TearDownTestSuite() {
-    delete bytes_;
-    bytes_ = nullptr;
-  }
-  static std::vector<std::uint8_t>* bytes_;
-};
-std::vector<std::uint8_t>* ToyQuery::bytes_ = nullptr;
-
-TEST_F(ToyQuery, LanguagesFieldSetsAndLevels) {
-  vestamar::ixbuild::testing::OpenedIndex index(*bytes_);
+TEST(ToyQuery, LanguagesFieldSetsAndLevels) {
+  // The topic index's collators are process-wide: made under the locale the
+  // other tests of this program pin.
+  vestamar::test::EnglishDefaultLocale locale;
+  const auto corpus =
+      vestamar::ixbuild::ReadCorpusFile(std::string(VESTAMAR_TEST_DATA_DIR) + "/ixbuild/toy_corpus.txt");
+  vestamar::ixbuild::testing::OpenedIndex index(vestamar::ixbuild::BuildIndex(corpus, {}));
   ASSERT_TRUE(index.opened);
   CQuery query(&index.manager);
   SearchUtil::CMetaIndex* meta = query.MetaIndex();
