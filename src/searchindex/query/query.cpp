@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/unicode/case_mapping.h"
+#include "core/unicode/split_string.h"
 #include "searchindex/index_manager.h"
 #include "searchindex/meta_index.h"
 #include "searchindex/topic_index.h"
@@ -12,22 +13,11 @@
 namespace SearchUtil {
 namespace {
 
-// Space-separated names; runs of spaces give no empty names.
-void SplitNames(std::u16string_view text, std::vector<unicode::ustring>& names) {
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find(u' ', start);
-    if (end == std::u16string_view::npos) end = text.size();
-    if (end > start) names.emplace_back(text.data() + start, static_cast<unicode::ustring::size_type>(end - start));
-    start = end + 1;
-  }
-}
-
 // Enumeration callback: the entry's names, sorted and without repeats, as
 // the next row of the table.
 bool AddNames(std::uint32_t, const unicode::ustring& text, void* table) {
   std::vector<unicode::ustring> names;
-  SplitNames(text.view(), names);
+  SplitString(text, " ", names);
   std::sort(names.begin(), names.end());
   names.erase(std::unique(names.begin(), names.end()), names.end());
   static_cast<std::vector<std::vector<unicode::ustring>>*>(table)->push_back(std::move(names));

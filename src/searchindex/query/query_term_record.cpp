@@ -10,6 +10,7 @@
 
 #include "core/icu/word_segments.h"
 #include "core/log/log.h"
+#include "core/unicode/split_string.h"
 #include "core/xml/xml_lang.h"
 #include "searchindex/query/term_expression.h"
 #include "searchindex/text/cjk_text.h"
@@ -31,17 +32,6 @@ unicode::ustring FromUtf8(const XmlDom::XmlString& text) {
   unicode::ustring result;
   if (!text.IsNull()) result.assign_utf8(text.chars(), static_cast<unicode::ustring::size_type>(std::strlen(text.chars())));
   return result;
-}
-
-void SplitAtSpaces(const unicode::ustring& text, std::vector<unicode::ustring>& parts) {
-  const std::u16string_view units = text.view();
-  std::size_t start = 0;
-  while (start < units.size()) {
-    std::size_t end = units.find(u' ', start);
-    if (end == std::u16string_view::npos) end = units.size();
-    if (end > start) parts.emplace_back(units.data() + start, static_cast<unicode::ustring::size_type>(end - start));
-    start = end + 1;
-  }
 }
 
 bool IsWhiteSpace(char16_t c) { return u_isUWhiteSpace(c) != 0; }
@@ -150,7 +140,7 @@ void CQueryTermRecord::ReadAttributes(XmlDom::XmlElement& element) {
   marks_ = element.GetAttribute("marks") == "yes";
   similar_ = element.GetAttribute("similar") != "no";
   subtypes_ = element.GetAttribute("subtypes") != "no";
-  SplitAtSpaces(FromUtf8(element.GetAttribute("index")), indexNames_);
+  SplitString(FromUtf8(element.GetAttribute("index")), " ", indexNames_);
   language_ = GetXmlLang(element);
 }
 
