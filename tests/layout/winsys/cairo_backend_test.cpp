@@ -270,8 +270,9 @@ TEST_F(CairoBackendTest, PictureDrawnScaled) {
   ExpectMatchesGolden(*view_, "picture");
 
   ASSERT_TRUE(picture.CopyToClipboard());
-  EXPECT_EQ("image/png", platform::currentDevice().clipboard().type());
-  const auto copied = device_->decodeImage(platform::currentDevice().clipboard().data());
+  const auto* png = platform::currentDevice().clipboard().data("image/png");
+  ASSERT_NE(nullptr, png);
+  const auto copied = device_->decodeImage(*png);
   ASSERT_NE(nullptr, copied);
   EXPECT_EQ(30, copied->pixelWidth());
 }
