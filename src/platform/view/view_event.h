@@ -47,7 +47,7 @@ struct ViewEvent {
   };
 
   Kind kind = Kind::kMouseMoved;
-  ViewPoint location;  // the view's own (flipped) coordinates
+  ViewPoint location{};  // the view's own (flipped) coordinates
   unsigned modifierFlags = 0;
   int clickCount = 0;  // mouse and right mouse down: 1, 2 for a double click, ...
   // Wheel steps in Cocoa's sense: negative scrolls down, never 0.

@@ -98,6 +98,7 @@ class FakeToolkit : public Toolkit {
   FakeWindow* main_ = nullptr;
   std::multimap<std::string, std::string, std::less<>> alertAnswers_;
   int unnamedWindows_ = 0;
+  std::vector<std::string> trace_;
 };
 
 }  // namespace platform::ui
