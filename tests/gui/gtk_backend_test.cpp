@@ -1,0 +1,275 @@
+// The GTK backend under a real X server (Xvfb in CI: see run_gui_test.sh);
+// every test skips where no display can be opened.
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "gui/gui_helpers.h"
+#include "platform/main_thread.h"
+#include "platform/ui/callback_guard.h"
+#include "platform/ui/gtk/gtk_toolkit.h"
+#include "platform/view/cairo/cairo_device.h"
+#include "platform/view/gtk/gtk_host_view.h"
+#include "platform/view/view_event.h"
+#include "support/gui/golden.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using namespace platform::ui;
+using platform::ViewEvent;
+using platform::ViewRect;
+
+const fs::path kData(VESTAMAR_TEST_DATA_DIR);
+
+// Records the events an engine view gets and paints a fixed pattern.
+class PatternSink : public platform::ViewEventSink {
+ public:
+  explicit PatternSink(platform::HostView& view) : view_(view) {}
+  void viewEvent(const ViewEvent& event) override {
+    if (throwOnNextKey && event.kind == ViewEvent::Kind::kKeyDown) {
+      throwOnNextKey = false;
+      throw std::runtime_error("thrown in a callback");
+    }
+    events.push_back(platform::describeViewEvent(event));
+  }
+  void draw(const ViewRect&) override {
+    const ViewRect all{0, 0, view_.frame().width, view_.frame().height};
+    view_.drawRectangle(all, platform::DeviceColor{1, 1, 1, 1});
+    for (int i = 0; i < 8; ++i) {
+      const double x = 10 + i * 22;
+      view_.drawRectangle({x, 10, 16, 100}, platform::DeviceColor{i / 7.0, 0.3, 1 - i / 7.0, 1});
+    }
+    view_.setTextColor({0, 0, 0, 1});
+    view_.line({0, 120}, {200, 140});
+    ++draws;
+  }
+  std::vector<std::string> events;
+  int draws = 0;
+  bool throwOnNextKey = false;
+
+ private:
+  platform::HostView& view_;
+};
+
+class GtkBackendTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    // gdk_test_simulate_* sends core X events, which GDK reads only with its
+    // core device manager (XInput 2 would ignore them).
+    g_setenv("GDK_CORE_DEVICE_EVENTS", "1", TRUE);
+    displayed_ = initializeGtk();
+  }
+
+  void SetUp() override {
+    if (!displayed_) GTEST_SKIP() << "no display";
+    g_object_set(gtk_settings_get_default(), "gtk-enable-animations", FALSE, "gtk-cursor-blink", FALSE, nullptr);
+    platform::CairoDevice::Settings settings;
+    settings.fontConfigFile = kData / "fonts" / "fonts.conf";
+    device_ = std::make_unique<platform::CairoDevice>(settings);
+    toolkit_ = makeGtkToolkit(*device_, vestamar::gui::kApplicationId);
+  }
+
+  void TearDown() override { CallbackGuard::setHandler(nullptr); }
+
+  // Serves the loop until `done` or about five seconds have passed.
+  bool RunUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 500 && !done(); ++i) toolkit_->loop().runFor(10ms);
+    return done();
+  }
+
+  std::unique_ptr<Window> OpenViewWindow(const std::string& identifier, ViewRect frame) {
+    auto window = toolkit_->makeWindow({identifier, "Test", frame, WindowStyle::kBorderless});
+    window->setContent(Layout::box("contentBox", true,
+                                   {Layout::engineView("textView", {frame.width, frame.height - 20}),
+                                    Layout::statusLine("statusLine")}));
+    window->makeKeyAndOrderFront();
+    return window;
+  }
+
+  static bool displayed_;
+  std::unique_ptr<platform::CairoDevice> device_;
+  std::unique_ptr<Toolkit> toolkit_;
+};
+
+bool GtkBackendTest::displayed_ = false;
+
+GdkWindow* TopLevelWindow(GtkWidget* widget) { return gtk_widget_get_window(gtk_widget_get_toplevel(widget)); }
+
+// Simulated input warps the pointer, whose motion and crossing events depend
+// on where it was; the rest is exact.
+std::vector<std::string> WithoutPointerMotion(const std::vector<std::string>& events) {
+  std::vector<std::string> kept;
+  for (const std::string& e : events) {
+    if (e.rfind("mouseMoved", 0) != 0 && e.rfind("mouseEntered", 0) != 0 && e.rfind("mouseExited", 0) != 0) {
+      kept.push_back(e);
+    }
+  }
+  return kept;
+}
+
+TEST_F(GtkBackendTest, AWindowOpensAtItsBottomLeftFrameAndReadsItBack) {
+  const ViewRect frame{100, 150, 320, 240};
+  auto window = OpenViewWindow("frameWindow", frame);
+  ASSERT_TRUE(RunUntil([&] { return window->frame() == frame; })) << window->frame().x << " " << window->frame().y;
+  const ViewRect moved{300, 400, 320, 240};
+  window->setFrame(moved);
+  EXPECT_TRUE(RunUntil([&] { return window->frame() == moved; }));
+  EXPECT_TRUE(window->isKey());
+  ASSERT_FALSE(toolkit_->screens().empty());
+  EXPECT_EQ((ViewRect{0, 0, 1280, 1024}), toolkit_->screens()[0].frame);
+  window->close();
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_FALSE(window->isKey());
+}
+
+struct Simulated {
+  const char* what;
+  std::function<void(GdkWindow*)> act;
+  std::vector<std::string> expected;
+};
+
+TEST_F(GtkBackendTest, SimulatedInputBecomesViewEvents) {
+  auto window = OpenViewWindow("eventWindow", {50, 50, 300, 220});
+  auto* view = dynamic_cast<platform::GtkHostView*>(window->control("textView")->hostView());
+  ASSERT_NE(nullptr, view);
+  PatternSink sink(*view);
+  view->setEventSink(&sink);
+  ASSERT_TRUE(RunUntil([&] { return gtk_widget_get_mapped(view->drawingArea()) && sink.draws > 0; }));
+  GtkWidget* area = view->drawingArea();
+  GdkWindow* target = TopLevelWindow(area);
+
+  // Events go to the X window of the top level, at the view's points there.
+  auto press = [area](int x, int y, guint button, GdkModifierType state) {
+    return [=](GdkWindow* w) {
+      int wx = 0;
+      int wy = 0;
+      gtk_widget_translate_coordinates(area, gtk_widget_get_toplevel(area), x, y, &wx, &wy);
+      gdk_test_simulate_button(w, wx, wy, button, state, GDK_BUTTON_PRESS);
+      gdk_test_simulate_button(w, wx, wy, button, state, GDK_BUTTON_RELEASE);
+    };
+  };
+  auto key = [](guint keyval) {
+    return [=](GdkWindow* w) { gdk_test_simulate_key(w, 5, 5, keyval, GdkModifierType(0), GDK_KEY_PRESS); };
+  };
+  const std::vector<Simulated> cases = {
+      {"click", press(40, 30, 1, GdkModifierType(0)), {"mouseDown (40 30) clicks 1", "mouseUp (40 30)"}},
+      {"second click nearby: a double click",
+       press(41, 30, 1, GdkModifierType(0)),
+       {"mouseDown (41 30) clicks 2", "mouseUp (41 30)"}},
+      {"Ctrl-click",
+       press(120, 60, 1, GDK_CONTROL_MASK),
+       {"rightMouseDown (120 60) clicks 1 flags 0x40000", "rightMouseUp (120 60) flags 0x40000"}},
+      {"button 3", press(150, 90, 3, GdkModifierType(0)), {"rightMouseDown (150 90) clicks 1", "rightMouseUp (150 90)"}},
+      {"Page_Down", key(GDK_KEY_Page_Down), {"keyDown PageDown"}},
+      {"an unknown key", key(GDK_KEY_a), {"keyDown Other"}},
+  };
+  for (const Simulated& c : cases) {
+    SCOPED_TRACE(c.what);
+    sink.events.clear();
+    c.act(target);
+    RunUntil([&] { return WithoutPointerMotion(sink.events).size() >= c.expected.size(); });
+    toolkit_->loop().runFor(30ms);
+    EXPECT_EQ(c.expected, WithoutPointerMotion(sink.events));
+  }
+}
+
+TEST_F(GtkBackendTest, APatternDrawnThroughTheHostViewMatchesItsGoldenOnScreen) {
+  auto window = OpenViewWindow("patternWindow", {0, 0, 200, 180});
+  auto* view = dynamic_cast<platform::GtkHostView*>(window->control("textView")->hostView());
+  PatternSink sink(*view);
+  view->setEventSink(&sink);
+  view->setNeedsDisplay();
+  ASSERT_TRUE(RunUntil([&] { return sink.draws > 0 && gtk_widget_get_mapped(view->drawingArea()); }));
+  toolkit_->loop().runFor(50ms);
+  vestamar::gui::ExpectSurfaceMatchesGolden(view->surface(), "gtk_host_view_pattern", vestamar::gui::Strictness::kEngine);
+  // What reached the screen is the backing store.
+  GdkWindow* target = gtk_widget_get_window(view->drawingArea());
+  GdkPixbuf* screen = gdk_pixbuf_get_from_window(target, 0, 0, 200, 160);
+  ASSERT_NE(nullptr, screen);
+  vestamar::gui::ExpectPixbufMatchesSurface(screen, view->surface());
+  g_object_unref(screen);
+}
+
+TEST_F(GtkBackendTest, AnotherClientReadsClipboardTextAndRtfByteForByte) {
+  platform::Clipboard clipboard;
+  const std::string text = "For God so loved the world \xE2\x80\x94 John 3:16";
+  const std::string rtf = "{\\rtf1\\ansi\\uc0 For God so loved the world \\u8212 John 3:16}";
+  auto bytes = [](const std::string& s) {
+    std::vector<std::byte> b;
+    for (char c : s) b.push_back(static_cast<std::byte>(c));
+    return b;
+  };
+  clipboard.setItems({{std::string(platform::kClipboardPlainText), bytes(text)},
+                      {std::string(platform::kClipboardRtf), bytes(rtf)}});
+  toolkit_->publishClipboard(clipboard);
+  std::string output;
+  ASSERT_TRUE(vestamar::gui::RunHelperProcess({"clipboard", "text/plain;charset=utf-8", "text/rtf", "UTF8_STRING",
+                                               "text/html"},
+                                              output));
+  auto hex = [](const std::string& s) {
+    std::string h;
+    char buffer[3];
+    for (unsigned char c : s) {
+      std::snprintf(buffer, sizeof buffer, "%02x", c);
+      h += buffer;
+    }
+    return h;
+  };
+  EXPECT_EQ(hex(text) + "\n" + hex(rtf) + "\n" + hex(text) + "\n-\n", output);
+}
+
+TEST_F(GtkBackendTest, AUrlHandedToASecondInstanceReachesTheFirst) {
+  if (g_getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) GTEST_SKIP() << "no session bus";
+  Application& app = toolkit_->application();
+  std::vector<std::string> urls;
+  bool helperOk = false;
+  std::unique_ptr<Window> window;
+  app.onActivate = [&] {
+    // The application lives while it has a window.
+    window = toolkit_->makeWindow({"firstInstance", "First", {0, 0, 100, 100}});
+    window->show();
+    std::string output;
+    helperOk = vestamar::gui::RunHelperProcess({"open", "vestamarzkt:jump|ref=bible.45.8.28"}, output);
+    RunUntil([&] { return !urls.empty(); });
+    window->close();
+  };
+  app.onOpenUrl = [&](const std::string& url) { urls.push_back(url); };
+  EXPECT_EQ(0, app.run({"gui_tests"}));
+  EXPECT_TRUE(helperOk);
+  EXPECT_EQ(std::vector<std::string>{"vestamarzkt:jump|ref=bible.45.8.28"}, urls);
+}
+
+TEST_F(GtkBackendTest, AnExceptionThrownInAGtkCallbackReachesTheHandlerAndTheLoopGoesOn) {
+  std::vector<std::string> handled;
+  CallbackGuard::setHandler([&](std::exception_ptr error) {
+    try {
+      std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+      handled.push_back(e.what());
+    }
+  });
+  auto window = OpenViewWindow("throwingWindow", {60, 60, 200, 180});
+  auto* view = dynamic_cast<platform::GtkHostView*>(window->control("textView")->hostView());
+  PatternSink sink(*view);
+  view->setEventSink(&sink);
+  ASSERT_TRUE(RunUntil([&] { return gtk_widget_get_mapped(view->drawingArea()); }));
+  gtk_widget_grab_focus(view->drawingArea());
+  GdkWindow* target = TopLevelWindow(view->drawingArea());
+  sink.throwOnNextKey = true;
+  gdk_test_simulate_key(target, 5, 5, GDK_KEY_Home, GdkModifierType(0), GDK_KEY_PRESS);
+  ASSERT_TRUE(RunUntil([&] { return !handled.empty(); }));
+  gdk_test_simulate_key(target, 5, 5, GDK_KEY_End, GdkModifierType(0), GDK_KEY_PRESS);
+  EXPECT_TRUE(RunUntil([&] { return !WithoutPointerMotion(sink.events).empty(); }));
+  EXPECT_EQ(std::vector<std::string>{"thrown in a callback"}, handled);
+  EXPECT_EQ(std::vector<std::string>{"keyDown End"}, WithoutPointerMotion(sink.events));
+}
+
+}  // namespace
