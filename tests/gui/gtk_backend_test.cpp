@@ -2,6 +2,7 @@
 // every test skips where no display can be opened.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -123,6 +124,13 @@ TEST_F(GtkBackendTest, AWindowOpensAtItsBottomLeftFrameAndReadsItBack) {
   window->setFrame(moved);
   EXPECT_TRUE(RunUntil([&] { return window->frame() == moved; }));
   EXPECT_TRUE(window->isKey());
+  // A screen reader finds the window and the engine view by accessible id.
+  for (const auto& [id, role] : {std::pair<std::string, std::string>{"frameWindow", "frame"},
+                                 std::pair<std::string, std::string>{"textView", "drawing area"}}) {
+    std::string output;
+    ASSERT_TRUE(vestamar::gui::RunHelperProcess({"find", std::to_string(getpid()), id}, output));
+    EXPECT_EQ(role + "\n", output) << id;
+  }
   ASSERT_FALSE(toolkit_->screens().empty());
   EXPECT_EQ((ViewRect{0, 0, 1280, 1024}), toolkit_->screens()[0].frame);
   window->close();

@@ -270,9 +270,9 @@ TEST_F(CairoBackendTest, PictureDrawnScaled) {
   ExpectMatchesGolden(*view_, "picture");
 
   ASSERT_TRUE(picture.CopyToClipboard());
-  const auto* png = platform::currentDevice().clipboard().data("image/png");
-  ASSERT_NE(nullptr, png);
-  const auto copied = device_->decodeImage(*png);
+  const auto* copiedPng = platform::currentDevice().clipboard().data("image/png");
+  ASSERT_NE(nullptr, copiedPng);
+  const auto copied = device_->decodeImage(*copiedPng);
   ASSERT_NE(nullptr, copied);
   EXPECT_EQ(30, copied->pixelWidth());
 }
