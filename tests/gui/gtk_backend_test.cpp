@@ -17,6 +17,7 @@
 #include "platform/ui/gtk/gtk_toolkit.h"
 #include "platform/view/cairo/cairo_device.h"
 #include "platform/view/gtk/gtk_host_view.h"
+#include "platform/view/scroller.h"
 #include "platform/view/view_event.h"
 #include "support/gui/golden.h"
 
@@ -187,6 +188,115 @@ TEST_F(GtkBackendTest, SimulatedInputBecomesViewEvents) {
     toolkit_->loop().runFor(30ms);
     EXPECT_EQ(c.expected, WithoutPointerMotion(sink.events));
   }
+}
+
+// Wheel events made by hand (GDK cannot simulate them) and a scroll bar's
+// change-value signal, as GTK emits them.
+TEST_F(GtkBackendTest, WheelStepsAndScrollBarPartsBecomeViewEvents) {
+  auto window = OpenViewWindow("wheelWindow", {50, 50, 300, 220});
+  auto* view = dynamic_cast<platform::GtkHostView*>(window->control("textView")->hostView());
+  PatternSink sink(*view);
+  view->setEventSink(&sink);
+  platform::Scroller scroller({284, 0, 16, 200});
+  scroller.setFloatValue(0.25, 0.5);
+  scroller.setEnabled(true);
+  view->addSubview(scroller);
+  view->setNeedsDisplay();
+  ASSERT_TRUE(RunUntil([&] { return gtk_widget_get_mapped(view->drawingArea()) && sink.draws > 0; }));
+  GtkWidget* area = view->drawingArea();
+
+  auto wheel = [&](GdkScrollDirection direction, double deltaY) {
+    GdkEvent* event = gdk_event_new(GDK_SCROLL);
+    event->scroll.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(area)));
+    event->scroll.direction = direction;
+    event->scroll.delta_y = deltaY;
+    event->scroll.x = 10;
+    event->scroll.y = 20;
+    gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
+    gtk_widget_event(area, event);
+    gdk_event_free(event);
+  };
+  sink.events.clear();
+  wheel(GDK_SCROLL_DOWN, 0);
+  wheel(GDK_SCROLL_UP, 0);
+  wheel(GDK_SCROLL_SMOOTH, 0);    // nothing
+  wheel(GDK_SCROLL_SMOOTH, 0.4);  // not yet a step
+  wheel(GDK_SCROLL_SMOOTH, 0.4);
+  wheel(GDK_SCROLL_SMOOTH, 0.4);  // 1.2: one step down
+  wheel(GDK_SCROLL_SMOOTH, -2.2); // back up by two (from 0.2 to -2.0)
+  EXPECT_EQ((std::vector<std::string>{"scrollWheel -1", "scrollWheel 1", "scrollWheel -1", "scrollWheel 1",
+                                      "scrollWheel 1"}),
+            WithoutPointerMotion(sink.events));
+
+  GtkWidget* bar = nullptr;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(view->widget()));
+  for (GList* child = children; child != nullptr; child = child->next) {
+    if (GTK_IS_SCROLLBAR(child->data)) bar = GTK_WIDGET(child->data);
+  }
+  g_list_free(children);
+  ASSERT_NE(nullptr, bar);
+  GtkAdjustment* adjustment = gtk_range_get_adjustment(GTK_RANGE(bar));
+  EXPECT_DOUBLE_EQ(0.125, gtk_adjustment_get_value(adjustment));
+  EXPECT_DOUBLE_EQ(0.5, gtk_adjustment_get_page_size(adjustment));
+  sink.events.clear();
+  for (GtkScrollType type : {GTK_SCROLL_PAGE_BACKWARD, GTK_SCROLL_PAGE_FORWARD, GTK_SCROLL_STEP_BACKWARD,
+                             GTK_SCROLL_STEP_FORWARD, GTK_SCROLL_JUMP}) {
+    gboolean handled = FALSE;
+    g_signal_emit_by_name(bar, "change-value", type, 0.4, &handled);
+    EXPECT_TRUE(handled);
+  }
+  EXPECT_EQ((std::vector<std::string>{"scrollerAction part 1", "scrollerAction part 3", "scrollerAction part 4",
+                                      "scrollerAction part 5", "scrollerAction part 2"}),
+            sink.events);
+  // A jump moves the scroller's knob to where the bar was dragged.
+  EXPECT_DOUBLE_EQ(0.8, scroller.floatValue());
+  view->setEventSink(nullptr);
+  scroller.removeFromSuperview();
+}
+
+// The engine's drag loop reads grabbed motion and always gets a release.
+TEST_F(GtkBackendTest, ADragLoopInsideAMouseDownEndsInARelease) {
+  auto window = OpenViewWindow("dragWindow", {50, 50, 300, 220});
+  auto* view = dynamic_cast<platform::GtkHostView*>(window->control("textView")->hostView());
+  struct DragSink : platform::ViewEventSink {
+    platform::View* view = nullptr;
+    std::vector<std::string> seen;
+    int drags = 0;
+    void viewEvent(const ViewEvent& event) override {
+      if (event.kind == ViewEvent::Kind::kMouseMoved || event.kind == ViewEvent::Kind::kMouseEntered ||
+          event.kind == ViewEvent::Kind::kMouseExited) {
+        return;
+      }
+      seen.push_back(platform::describeViewEvent(event));
+      if (event.kind != ViewEvent::Kind::kMouseDown) return;
+      for (int guard = 0; guard < 100; ++guard) {
+        const platform::DragEvent next = view->nextDragEvent();
+        if (next.kind == platform::DragEvent::Kind::kRelease) {
+          const platform::ViewPoint at = view->convertFromWindow(next.locationInWindow);
+          seen.push_back("release at (" + std::to_string(int(at.x)) + " " + std::to_string(int(at.y)) + ")");
+          return;
+        }
+        ++drags;  // the pointer's warps may move it
+      }
+    }
+  } sink;
+  sink.view = view;
+  view->setEventSink(&sink);
+  ASSERT_TRUE(RunUntil([&] { return gtk_widget_get_mapped(view->drawingArea()); }));
+  GtkWidget* area = view->drawingArea();
+  int wx = 0;
+  int wy = 0;
+  gtk_widget_translate_coordinates(area, gtk_widget_get_toplevel(area), 60, 40, &wx, &wy);
+  GdkWindow* target = TopLevelWindow(area);
+  gdk_test_simulate_button(target, wx, wy, 1, GdkModifierType(0), GDK_BUTTON_PRESS);
+  gdk_test_simulate_button(target, wx, wy, 1, GdkModifierType(0), GDK_BUTTON_RELEASE);
+  ASSERT_TRUE(RunUntil([&] { return sink.seen.size() >= 2; }));
+  toolkit_->loop().runFor(30ms);
+  // The release went to the drag loop, not to a mouse up as well.
+  EXPECT_EQ((std::vector<std::string>{"mouseDown (60 40) clicks 1", "release at (60 40)"}), sink.seen);
+  // Outside a mouse down there is no drag: a release at once.
+  EXPECT_EQ(platform::DragEvent::Kind::kRelease, static_cast<platform::View*>(view)->nextDragEvent().kind);
+  view->setEventSink(nullptr);
 }
 
 TEST_F(GtkBackendTest, APatternDrawnThroughTheHostViewMatchesItsGoldenOnScreen) {
