@@ -67,6 +67,14 @@ unsigned modifierFlags(guint state) {
   return flags;
 }
 
+ViewEvent pointerEvent(ViewEvent::Kind kind, double x, double y, unsigned flags) {
+  ViewEvent event;
+  event.kind = kind;
+  event.location = {x, y};
+  event.modifierFlags = flags;
+  return event;
+}
+
 FunctionKey functionKey(guint keyval) {
   switch (keyval) {
     case GDK_KEY_space: case GDK_KEY_KP_Space: return FunctionKey::kSpace;
@@ -107,9 +115,7 @@ gboolean onButtonPress(GtkWidget* widget, GdkEventButton* event, gpointer data) 
   if (event->type != GDK_BUTTON_PRESS) return TRUE;
   ui::CallbackGuard::invoke([&] {
     gtk_widget_grab_focus(widget);
-    ViewEvent viewEvent;
-    viewEvent.location = {event->x, event->y};
-    viewEvent.modifierFlags = modifierFlags(event->state);
+    ViewEvent viewEvent = pointerEvent(ViewEvent::Kind::kMouseDown, event->x, event->y, modifierFlags(event->state));
     const bool control = (event->state & GDK_CONTROL_MASK) != 0;
     if (event->button == 3 || (event->button == 1 && control)) {
       viewEvent.kind = ViewEvent::Kind::kRightMouseDown;
@@ -119,7 +125,6 @@ gboolean onButtonPress(GtkWidget* widget, GdkEventButton* event, gpointer data) 
       return;
     }
     if (event->button != 1) return;
-    viewEvent.kind = ViewEvent::Kind::kMouseDown;
     viewEvent.clickCount = countClick(impl, *event);
     // The sink may run a drag loop inside the mouse down: until it returns,
     // motion and release go to nextDragEvent().
@@ -141,14 +146,12 @@ gboolean onButtonPress(GtkWidget* widget, GdkEventButton* event, gpointer data) 
     impl.dispatch(viewEvent);
     // A release the drag loop did not take is the mouse up's.
     if (!impl.dragging) {
-      ViewEvent up;
-      up.kind = ViewEvent::Kind::kMouseUp;
       const bool released = !impl.dragEvents.empty() && impl.dragEvents.back().kind == DragEvent::Kind::kRelease;
       if (released) {
-        up.location = impl.view.convertFromWindow(impl.dragEvents.back().locationInWindow);
-        up.modifierFlags = impl.dragEvents.back().modifierFlags;
+        const DragEvent release = impl.dragEvents.back();
+        const ViewPoint at = impl.view.convertFromWindow(release.locationInWindow);
         impl.dragEvents.clear();
-        impl.dispatch(up);
+        impl.dispatch(pointerEvent(ViewEvent::Kind::kMouseUp, at.x, at.y, release.modifierFlags));
       }
     }
     impl.dragging = false;
@@ -162,11 +165,7 @@ gboolean onButtonRelease(GtkWidget*, GdkEventButton* event, gpointer data) {
     const unsigned flags = modifierFlags(event->state);
     if (impl.rightButtonDown && (event->button == 3 || event->button == 1)) {
       impl.rightButtonDown = false;
-      ViewEvent up;
-      up.kind = ViewEvent::Kind::kRightMouseUp;
-      up.location = {event->x, event->y};
-      up.modifierFlags = flags;
-      impl.dispatch(up);
+      impl.dispatch(pointerEvent(ViewEvent::Kind::kRightMouseUp, event->x, event->y, flags));
       return;
     }
     if (event->button != 1) return;
@@ -174,11 +173,7 @@ gboolean onButtonRelease(GtkWidget*, GdkEventButton* event, gpointer data) {
       impl.queueRelease(event->x, event->y, flags);
       return;
     }
-    ViewEvent up;
-    up.kind = ViewEvent::Kind::kMouseUp;
-    up.location = {event->x, event->y};
-    up.modifierFlags = flags;
-    impl.dispatch(up);
+    impl.dispatch(pointerEvent(ViewEvent::Kind::kMouseUp, event->x, event->y, flags));
   });
   return TRUE;
 }
@@ -191,11 +186,7 @@ gboolean onMotion(GtkWidget*, GdkEventMotion* event, gpointer data) {
       impl.dragEvents.push_back({DragEvent::Kind::kDrag, impl.view.convertToWindow({event->x, event->y}), flags});
       return;
     }
-    ViewEvent moved;
-    moved.kind = ViewEvent::Kind::kMouseMoved;
-    moved.location = {event->x, event->y};
-    moved.modifierFlags = flags;
-    impl.dispatch(moved);
+    impl.dispatch(pointerEvent(ViewEvent::Kind::kMouseMoved, event->x, event->y, flags));
   });
   return TRUE;
 }
@@ -204,11 +195,8 @@ gboolean onCrossing(GtkWidget*, GdkEventCrossing* event, gpointer data) {
   auto& impl = *static_cast<Impl*>(data);
   if (impl.dragging) return TRUE;
   ui::CallbackGuard::invoke([&] {
-    ViewEvent crossing;
-    crossing.kind = event->type == GDK_ENTER_NOTIFY ? ViewEvent::Kind::kMouseEntered : ViewEvent::Kind::kMouseExited;
-    crossing.location = {event->x, event->y};
-    crossing.modifierFlags = modifierFlags(event->state);
-    impl.dispatch(crossing);
+    const auto kind = event->type == GDK_ENTER_NOTIFY ? ViewEvent::Kind::kMouseEntered : ViewEvent::Kind::kMouseExited;
+    impl.dispatch(pointerEvent(kind, event->x, event->y, modifierFlags(event->state)));
   });
   return TRUE;
 }
@@ -222,10 +210,7 @@ gboolean onScroll(GtkWidget*, GdkEventScroll* event, gpointer data) {
     if (event->direction == GDK_SCROLL_DOWN) down = 1;
     if (event->direction == GDK_SCROLL_SMOOTH) down = event->delta_y;
     impl.scrollRemainder += down;
-    ViewEvent wheel;
-    wheel.kind = ViewEvent::Kind::kScrollWheel;
-    wheel.location = {event->x, event->y};
-    wheel.modifierFlags = modifierFlags(event->state);
+    ViewEvent wheel = pointerEvent(ViewEvent::Kind::kScrollWheel, event->x, event->y, modifierFlags(event->state));
     while (std::abs(impl.scrollRemainder) >= 1) {
       const int step = impl.scrollRemainder > 0 ? 1 : -1;
       impl.scrollRemainder -= step;
