@@ -1,6 +1,8 @@
 #include "platform/main_thread.h"
 
 #include <glib.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -45,6 +47,15 @@ struct Dispatcher {
   bool stopped = false;
   unsigned wakeups = 0;
   guint idleSource = 0;  // a pending pump on GLib's default main context, or 0
+  // Readable while calls are queued (wakeFd()); closed with the dispatcher.
+  int wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+
+  Dispatcher() = default;
+  Dispatcher(const Dispatcher&) = delete;
+  Dispatcher& operator=(const Dispatcher&) = delete;
+  ~Dispatcher() {
+    if (wakeFd >= 0) close(wakeFd);
+  }
 };
 
 std::mutex g_currentMutex;
@@ -76,6 +87,11 @@ void runPosted(std::function<void()>& work) {
 std::size_t pumpQueue(Dispatcher& dispatcher, bool onlyThoseQueued = false) {
   std::size_t count = 0;
   std::size_t limit = SIZE_MAX;
+  if (dispatcher.wakeFd >= 0) {
+    // Cleared before the queue is read: a call queued from here on sets it again.
+    eventfd_t ignored;
+    (void)eventfd_read(dispatcher.wakeFd, &ignored);
+  }
   if (onlyThoseQueued) {
     std::lock_guard lock(dispatcher.mutex);
     limit = dispatcher.queue.size();
@@ -132,6 +148,7 @@ void releaseDispatcherReference(gpointer data) { delete static_cast<std::shared_
 // With the dispatcher's mutex held: makes the next iteration of GLib's
 // default main context pump the queue.
 void schedulePumpLocked(const std::shared_ptr<Dispatcher>& dispatcher) {
+  if (dispatcher->wakeFd >= 0) (void)eventfd_write(dispatcher->wakeFd, 1);
   if (dispatcher->idleSource != 0) return;
   dispatcher->idleSource = g_idle_add_full(G_PRIORITY_DEFAULT, pumpFromMainContext,
                                            new std::shared_ptr<Dispatcher>(dispatcher),
@@ -250,6 +267,11 @@ void MainThread::wake() {
     ++dispatcher->wakeups;
   }
   dispatcher->workArrived.notify_all();
+}
+
+int MainThread::wakeFd() {
+  auto dispatcher = current();
+  return dispatcher ? dispatcher->wakeFd : -1;
 }
 
 WorkerThread::~WorkerThread() {

@@ -72,6 +72,11 @@ class MainThread {
   // Makes a waitUntil() test its condition now.
   static void wake();
 
+  // A descriptor that becomes readable whenever a call is queued, for a main
+  // thread that waits in poll() on its own descriptors (the page bridge): it
+  // then calls pump(), which also clears it. -1 when no dispatcher is set up.
+  static int wakeFd();
+
  private:
   // Runs `call` on the main thread and waits; never throws what `call` throws
   // (the caller's wrapper keeps that).

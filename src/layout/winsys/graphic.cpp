@@ -42,6 +42,6 @@ bool CGraphic::CopyToClipboard() {
   if (image_ == nullptr) return false;
   std::vector<std::byte> png = image_->pngData();
   if (png.empty()) return false;
-  platform::currentDevice().clipboard().setData("image/png", std::move(png));
+  platform::currentDevice().clipboard().setData(std::string(platform::kClipboardPng), std::move(png));
   return true;
 }

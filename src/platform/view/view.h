@@ -35,6 +35,8 @@ class ViewMessageHandler {
   virtual void sendMessage(std::uint32_t message, std::intptr_t wParam, std::intptr_t lParam) = 0;
 };
 
+class ViewEventSink;
+
 class View {
  public:
   explicit View(ViewRect frame = {});
@@ -79,6 +81,10 @@ class View {
   ViewMessageHandler* messageHandler() const { return handler_; }
   // The event queue of the view's window; set on the window's content view.
   void setDragEventSource(DragEventSource* source) { eventSource_ = source; }
+  // Not owned; null when nobody takes the view's events and drawing
+  // (view_event.h).
+  void setEventSink(ViewEventSink* sink) { eventSink_ = sink; }
+  ViewEventSink* eventSink() const { return eventSink_; }
   // The next drag or release of the window; a release when the window has no
   // event queue, so a drag never waits for ever.
   DragEvent nextDragEvent();
@@ -101,6 +107,7 @@ class View {
   ViewPoint windowOrigin_;
   ViewMessageHandler* handler_ = nullptr;
   DragEventSource* eventSource_ = nullptr;
+  ViewEventSink* eventSink_ = nullptr;
   std::unique_ptr<ViewAttachment> attachment_;
 };
 

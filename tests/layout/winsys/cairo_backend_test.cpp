@@ -270,8 +270,9 @@ TEST_F(CairoBackendTest, PictureDrawnScaled) {
   ExpectMatchesGolden(*view_, "picture");
 
   ASSERT_TRUE(picture.CopyToClipboard());
-  EXPECT_EQ("image/png", platform::currentDevice().clipboard().type());
-  const auto copied = device_->decodeImage(platform::currentDevice().clipboard().data());
+  const auto* copiedPng = platform::currentDevice().clipboard().data("image/png");
+  ASSERT_NE(nullptr, copiedPng);
+  const auto copied = device_->decodeImage(*copiedPng);
   ASSERT_NE(nullptr, copied);
   EXPECT_EQ(30, copied->pixelWidth());
 }

@@ -173,8 +173,9 @@ TEST_F(GdiTest, PicturesDrawThroughTheContextAndCopyAsPng) {
   picture.Draw(nullptr, 1, 2, 60, 40);
   EXPECT_EQ((std::vector<std::string>{"drawImage 30x20 {1 2 60 40}"}), view.calls());
   ASSERT_TRUE(picture.CopyToClipboard());
-  EXPECT_EQ("image/png", device.clipboard().type());
-  EXPECT_EQ(picture.GetImage()->pngData(), device.clipboard().data());
+  EXPECT_EQ(std::vector<std::string>{"image/png"}, device.clipboard().types());
+  ASSERT_NE(nullptr, device.clipboard().data("image/png"));
+  EXPECT_EQ(picture.GetImage()->pngData(), *device.clipboard().data("image/png"));
 }
 
 }  // namespace

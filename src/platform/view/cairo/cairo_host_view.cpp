@@ -2,7 +2,10 @@
 
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <numbers>
 
@@ -92,6 +95,51 @@ void CairoHostView::setFrame(const ViewRect& frame) {
                        SurfaceSide(frame.height) != SurfaceSide(this->frame().height);
   HostView::setFrame(frame);
   if (resized) makeSurface();
+}
+
+void CairoHostView::scrollRect(const ViewRect& rect, ViewSize delta) {
+  cairo_surface_t* surface = surface_.get();
+  const int width = cairo_image_surface_get_width(surface);
+  const int height = cairo_image_surface_get_height(surface);
+  // Whole pixels, clipped to the surface.
+  const int left = std::clamp(static_cast<int>(std::floor(rect.x)), 0, width);
+  const int top = std::clamp(static_cast<int>(std::floor(rect.y)), 0, height);
+  const int right = std::clamp(static_cast<int>(std::ceil(rect.x + rect.width)), 0, width);
+  const int bottom = std::clamp(static_cast<int>(std::ceil(rect.y + rect.height)), 0, height);
+  const int dx = static_cast<int>(std::lround(delta.width));
+  const int dy = static_cast<int>(std::lround(delta.height));
+  const int columns = right - left - std::abs(dx);
+  const int rows = bottom - top - std::abs(dy);
+  if ((dx != 0 && dy != 0) || columns <= 0 || rows <= 0) {
+    HostView::setNeedsDisplayInRect(rect);
+    return;
+  }
+  if (dx == 0 && dy == 0) return;
+  cairo_surface_flush(surface);
+  unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  constexpr int kBytesPerPixel = 4;
+  const int fromX = dx >= 0 ? left : left - dx;
+  const int toX = fromX + dx;
+  const auto moveRow = [&](int fromY) {
+    std::memmove(data + static_cast<std::ptrdiff_t>(fromY + dy) * stride + toX * kBytesPerPixel,
+                 data + static_cast<std::ptrdiff_t>(fromY) * stride + fromX * kBytesPerPixel,
+                 static_cast<std::size_t>(columns) * kBytesPerPixel);
+  };
+  const int firstY = dy >= 0 ? top : top - dy;
+  // Rows moving down are copied from the bottom up, so none is overwritten first.
+  if (dy > 0) {
+    for (int y = firstY + rows - 1; y >= firstY; --y) moveRow(y);
+  } else {
+    for (int y = firstY; y < firstY + rows; ++y) moveRow(y);
+  }
+  cairo_surface_mark_dirty(surface);
+  ViewRect band = rect;
+  if (dy > 0) band.height = dy;
+  if (dy < 0) band = {rect.x, rect.y + rect.height + dy, rect.width, static_cast<double>(-dy)};
+  if (dx > 0) band.width = dx;
+  if (dx < 0) band = {rect.x + rect.width + dx, rect.y, static_cast<double>(-dx), rect.height};
+  HostView::setNeedsDisplayInRect(band);
 }
 
 void CairoHostView::makeSurface() {

@@ -22,6 +22,9 @@ class CairoHostView : public HostView {
 
   // A new size makes a new, white surface.
   void setFrame(const ViewRect& frame) override;
+  // Moves the pixels inside the rectangle and marks the band it uncovers
+  // (the whole rectangle when it moves both ways, or further than its size).
+  void scrollRect(const ViewRect& rect, ViewSize delta) override;
 
   ViewSize textExtent(std::u16string_view text) override;
   void drawText(std::optional<std::u16string_view> text, const ViewRect& rect, int angle) override;

@@ -36,6 +36,11 @@ std::string formatText(std::u16string_view text) {
   return out + "\"";
 }
 
+void RecordingHostView::inject(const ViewEvent& event) {
+  log("event " + describeViewEvent(event));
+  if (ViewEventSink* sink = eventSink()) sink->viewEvent(event);
+}
+
 void RecordingHostView::setNeedsDisplay() {
   log("setNeedsDisplay");
   HostView::setNeedsDisplay();

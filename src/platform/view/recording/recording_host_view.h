@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/view/host_view.h"
+#include "platform/view/view_event.h"
 
 namespace platform {
 
@@ -24,6 +25,10 @@ class RecordingHostView : public HostView {
 
   const std::vector<std::string>& calls() const { return calls_; }
   void clearCalls() { calls_.clear(); }
+
+  // Hands an event to the view's sink as a toolkit would, logged as
+  // "event " and its description; without a sink only the line is logged.
+  void inject(const ViewEvent& event);
 
   void setNeedsDisplay() override;
   void setNeedsDisplayInRect(const ViewRect& rect) override;

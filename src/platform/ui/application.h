@@ -1,0 +1,29 @@
+// The application object: start-up, activation, shut-down, and URLs handed
+// over by the desktop ("vestamarzkt:" links). A second instance started while
+// one runs hands its URLs to the first over the user's session bus and ends;
+// without a session bus every instance runs alone. The application quits when
+// its last window closes, or when told.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform::ui {
+
+class Application {
+ public:
+  virtual ~Application() = default;
+
+  // Runs until quit; answers the process's exit status. `arguments` are the
+  // program's; URLs among them go to onOpenUrl (in the first instance).
+  virtual int run(const std::vector<std::string>& arguments) = 0;
+  virtual void quit() = 0;
+
+  std::function<void()> onStartup;
+  std::function<void()> onActivate;
+  std::function<void()> onShutdown;
+  std::function<void(const std::string& url)> onOpenUrl;
+};
+
+}  // namespace platform::ui

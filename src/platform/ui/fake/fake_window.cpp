@@ -1,0 +1,135 @@
+#include "platform/ui/fake/fake_window.h"
+
+#include <cstdio>
+
+#include "platform/error.h"
+#include "platform/ui/fake/fake_control.h"
+#include "platform/ui/fake/fake_toolkit.h"
+#include "platform/view/cairo/cairo_host_view.h"
+#include "platform/view/recording/recording_host_view.h"
+
+namespace platform::ui {
+namespace {
+
+const char* styleName(WindowStyle style) {
+  switch (style) {
+    case WindowStyle::kTitled: return "titled";
+    case WindowStyle::kBorderless: return "borderless";
+    case WindowStyle::kPopUp: return "popUp";
+  }
+  return "?";
+}
+
+}  // namespace
+
+FakeWindow::FakeWindow(FakeToolkit& toolkit, WindowOptions options) : toolkit_(toolkit), options_(std::move(options)) {
+  record(std::string("open ") + styleName(options_.style) + " frame " + formatRect(options_.frame) + " title \"" +
+         options_.title + "\"");
+  toolkit_.windowOpened(*this);
+}
+
+FakeWindow::~FakeWindow() {
+  controls_.clear();
+  toolkit_.windowGone(*this);
+}
+
+void FakeWindow::record(const std::string& what) { toolkit_.record(options_.identifier + " " + what); }
+
+void FakeWindow::setFrame(const ViewRect& frame) {
+  if (frame == options_.frame) return;
+  options_.frame = frame;
+  record("frame " + formatRect(frame));
+}
+
+void FakeWindow::userSetFrame(const ViewRect& frame) {
+  setFrame(frame);
+  if (onFrameChanged) onFrameChanged();
+}
+
+void FakeWindow::setTitle(std::string title) {
+  options_.title = std::move(title);
+  record("title \"" + options_.title + "\"");
+}
+
+void FakeWindow::show() {
+  if (closed_ || visible_) return;
+  visible_ = true;
+  record("show");
+}
+
+void FakeWindow::makeKeyAndOrderFront() {
+  if (closed_) return;
+  show();
+  if (options_.style == WindowStyle::kPopUp) return;
+  toolkit_.makeKey(this);
+}
+
+bool FakeWindow::isKey() const { return toolkit_.keyWindow() == this; }
+
+void FakeWindow::performClose() {
+  if (closed_) return;
+  if (shouldClose && !shouldClose()) {
+    record("close refused");
+    return;
+  }
+  close();
+}
+
+void FakeWindow::close() {
+  if (closed_) return;
+  closed_ = true;
+  visible_ = false;
+  record("close");
+  if (isKey()) toolkit_.makeKey(nullptr);
+  toolkit_.windowGone(*this);
+  if (onClosed) onClosed();
+}
+
+void FakeWindow::setKeepAbove(bool above) { record(above ? "keep above" : "keep normal"); }
+
+void FakeWindow::setOpacity(double opacity) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "opacity %g", opacity);
+  record(buffer);
+}
+
+void FakeWindow::setContent(const Layout& layout) {
+  controls_.clear();
+  record("content");
+  build(layout, 1);
+}
+
+void FakeWindow::build(const Layout& layout, int depth) {
+  std::string line(static_cast<std::size_t>(depth) * 2, ' ');
+  line += layoutKindName(layout.kind);
+  line += " " + layout.identifier;
+  if (layout.kind == Layout::Kind::kBox) line += layout.vertical ? " vertical" : " horizontal";
+  if (!layout.text.empty()) line += " \"" + layout.text + "\"";
+  if (layout.size.width > 0 || layout.size.height > 0) {
+    line += " size " + formatNumber(layout.size.width) + "x" + formatNumber(layout.size.height);
+  }
+  record(line);
+  if (!layout.identifier.empty() && control(layout.identifier) != nullptr) {
+    throw Error("two controls of window \"" + options_.identifier + "\" are named \"" + layout.identifier + "\"");
+  }
+  std::unique_ptr<HostView> hostView;
+  if (layout.kind == Layout::Kind::kEngineView) {
+    const ViewRect frame{0, 0, layout.size.width, layout.size.height};
+    if (toolkit_.device() != nullptr) {
+      hostView = std::make_unique<CairoHostView>(*toolkit_.device(), frame);
+    } else {
+      hostView = std::make_unique<RecordingHostView>(frame);
+    }
+  }
+  if (!layout.identifier.empty()) controls_.push_back(std::make_unique<FakeControl>(*this, layout, std::move(hostView)));
+  for (const Layout& child : layout.children) build(child, depth + 1);
+}
+
+Control* FakeWindow::control(std::string_view identifier) {
+  for (const auto& control : controls_) {
+    if (control->identifier() == identifier) return control.get();
+  }
+  return nullptr;
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,57 @@
+// A window of the recording backend (fake_toolkit.h).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/window.h"
+
+namespace platform::ui {
+
+class FakeToolkit;
+
+class FakeWindow : public Window {
+ public:
+  FakeWindow(FakeToolkit& toolkit, WindowOptions options);
+  ~FakeWindow() override;
+
+  const std::string& identifier() const override { return options_.identifier; }
+  ViewRect frame() const override { return options_.frame; }
+  void setFrame(const ViewRect& frame) override;
+  std::string title() const override { return options_.title; }
+  void setTitle(std::string title) override;
+  void show() override;
+  bool isVisible() const override { return visible_; }
+  void makeKeyAndOrderFront() override;
+  bool isKey() const override;
+  bool isMain() const override { return main_; }
+  void performClose() override;
+  void close() override;
+  bool isClosed() const override { return closed_; }
+  void setKeepAbove(bool above) override;
+  void setOpacity(double opacity) override;
+  void setContent(const Layout& layout) override;
+  Control* control(std::string_view identifier) override;
+
+  // The user moves or resizes the window.
+  void userSetFrame(const ViewRect& frame);
+  const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
+  WindowStyle style() const { return options_.style; }
+
+  // For the toolkit.
+  void setMain(bool main) { main_ = main; }
+  void record(const std::string& what);
+
+ private:
+  void build(const Layout& layout, int depth);
+
+  FakeToolkit& toolkit_;
+  WindowOptions options_;
+  bool visible_ = false;
+  bool closed_ = false;
+  bool main_ = false;
+  std::vector<std::unique_ptr<Control>> controls_;
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,553 @@
+#include "platform/ui/gtk/gtk_toolkit.h"
+
+#include <gtk/gtk.h>
+#ifdef VESTAMAR_HAVE_CANBERRA
+#include <canberra-gtk.h>
+#endif
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/error.h"
+#include "platform/folders.h"
+#include "platform/main_thread.h"
+#include "platform/ui/callback_guard.h"
+#include "platform/view/gtk/gtk_host_view.h"
+
+namespace platform::ui {
+namespace {
+
+class GtkToolkit;
+
+void setAccessibleId(GtkWidget* widget, const std::string& identifier) {
+  if (identifier.empty()) return;
+  AtkObject* accessible = gtk_widget_get_accessible(widget);
+  if (accessible != nullptr) atk_object_set_accessible_id(accessible, identifier.c_str());
+}
+
+// The bottom of the lowest monitor: screen y flips around it.
+int screenBottom() {
+  GdkDisplay* display = gdk_display_get_default();
+  int bottom = 0;
+  for (int i = 0, n = gdk_display_get_n_monitors(display); i < n; ++i) {
+    GdkRectangle area;
+    gdk_monitor_get_geometry(gdk_display_get_monitor(display, i), &area);
+    bottom = std::max(bottom, area.y + area.height);
+  }
+  return bottom;
+}
+
+ViewRect flipped(const GdkRectangle& area, int bottom) {
+  return {static_cast<double>(area.x), static_cast<double>(bottom - area.y - area.height),
+          static_cast<double>(area.width), static_cast<double>(area.height)};
+}
+
+// --- Cursors ---
+
+GdkCursor* makeCursor(GdkDisplay* display, CursorShape shape) {
+  switch (shape) {
+    case CursorShape::kArrow: return gdk_cursor_new_from_name(display, "default");
+    case CursorShape::kPointingHand: return gdk_cursor_new_from_name(display, "pointer");
+    case CursorShape::kExtraInformation: {
+      const auto path = Folders::systemData() / "Cursors" / "extra_information.png";
+      if (GdkPixbuf* picture = gdk_pixbuf_new_from_file(path.c_str(), nullptr)) {
+        GdkCursor* cursor = gdk_cursor_new_from_pixbuf(display, picture, 0, 0);
+        g_object_unref(picture);
+        return cursor;
+      }
+      return gdk_cursor_new_from_name(display, "help");
+    }
+  }
+  return nullptr;
+}
+
+// --- Controls ---
+
+class GtkControl : public Control {
+ public:
+  GtkControl(const Layout& layout, GtkWidget* widget, std::unique_ptr<GtkHostView> hostView)
+      : identifier_(layout.identifier), kind_(layout.kind), widget_(widget), hostView_(std::move(hostView)) {
+    g_signal_connect(cursorWidget(), "realize", G_CALLBACK(onRealize), this);
+  }
+  ~GtkControl() override { g_signal_handlers_disconnect_by_data(cursorWidget(), this); }
+
+  const std::string& identifier() const override { return identifier_; }
+  Layout::Kind kind() const override { return kind_; }
+  void setText(std::string text) override {
+    if (GTK_IS_LABEL(widget_)) gtk_label_set_text(GTK_LABEL(widget_), text.c_str());
+  }
+  std::string text() const override { return GTK_IS_LABEL(widget_) ? gtk_label_get_text(GTK_LABEL(widget_)) : ""; }
+  void setHidden(bool hidden) override { gtk_widget_set_visible(widget_, !hidden); }
+  bool isHidden() const override { return !gtk_widget_get_visible(widget_); }
+  HostView* hostView() override { return hostView_.get(); }
+  void setCursor(CursorShape shape) override {
+    shape_ = shape;
+    applyCursor();
+  }
+
+ private:
+  GtkWidget* cursorWidget() const { return hostView_ ? hostView_->drawingArea() : widget_; }
+  void applyCursor() {
+    GdkWindow* window = gtk_widget_get_window(cursorWidget());
+    if (window == nullptr || !gtk_widget_get_has_window(cursorWidget())) return;
+    GdkCursor* cursor = makeCursor(gdk_window_get_display(window), shape_);
+    gdk_window_set_cursor(window, cursor);
+    if (cursor != nullptr) g_object_unref(cursor);
+  }
+  static void onRealize(GtkWidget*, gpointer data) {
+    CallbackGuard::invoke([&] { static_cast<GtkControl*>(data)->applyCursor(); });
+  }
+
+  std::string identifier_;
+  Layout::Kind kind_;
+  GtkWidget* widget_;
+  CursorShape shape_ = CursorShape::kArrow;
+  std::unique_ptr<GtkHostView> hostView_;
+};
+
+// --- Windows ---
+
+class GtkWindowImpl : public Window {
+ public:
+  GtkWindowImpl(GtkToolkit& toolkit, WindowOptions options);
+  ~GtkWindowImpl() override;
+
+  const std::string& identifier() const override { return options_.identifier; }
+  ViewRect frame() const override;
+  void setFrame(const ViewRect& frame) override;
+  std::string title() const override { return options_.title; }
+  void setTitle(std::string title) override {
+    options_.title = std::move(title);
+    gtk_window_set_title(GTK_WINDOW(window_), options_.title.c_str());
+  }
+  void show() override {
+    if (!closed_) gtk_widget_show(window_);
+  }
+  bool isVisible() const override { return gtk_widget_get_visible(window_); }
+  void makeKeyAndOrderFront() override;
+  bool isKey() const override;
+  bool isMain() const override;
+  void performClose() override {
+    if (closed_) return;
+    if (shouldClose && !shouldClose()) return;
+    close();
+  }
+  void close() override;
+  bool isClosed() const override { return closed_; }
+  void setKeepAbove(bool above) override { gtk_window_set_keep_above(GTK_WINDOW(window_), above); }
+  void setOpacity(double opacity) override { gtk_widget_set_opacity(window_, opacity); }
+  void setContent(const Layout& layout) override;
+  Control* control(std::string_view identifier) override {
+    for (const auto& control : controls_) {
+      if (control->identifier() == identifier) return control.get();
+    }
+    return nullptr;
+  }
+
+  GtkWidget* widget() const { return window_; }
+  void becameKey(bool key);
+
+ private:
+  GtkWidget* build(const Layout& layout);
+  static gboolean onDelete(GtkWidget*, GdkEvent*, gpointer data) {
+    CallbackGuard::invoke([&] { static_cast<GtkWindowImpl*>(data)->performClose(); });
+    return TRUE;
+  }
+  static gboolean onConfigure(GtkWidget*, GdkEvent*, gpointer data) {
+    CallbackGuard::invoke([&] {
+      auto& self = *static_cast<GtkWindowImpl*>(data);
+      const ViewRect now = self.frame();
+      if (now == self.lastFrame_) return;
+      self.lastFrame_ = now;
+      if (self.onFrameChanged) self.onFrameChanged();
+    });
+    return FALSE;
+  }
+  static void onActive(GObject*, GParamSpec*, gpointer data) {
+    CallbackGuard::invoke([&] {
+      auto& self = *static_cast<GtkWindowImpl*>(data);
+      self.becameKey(gtk_window_is_active(GTK_WINDOW(self.window_)));
+    });
+  }
+
+  GtkToolkit& toolkit_;
+  WindowOptions options_;
+  GtkWidget* window_;
+  bool closed_ = false;
+  ViewRect lastFrame_;
+  std::vector<std::unique_ptr<Control>> controls_;
+};
+
+// --- Application ---
+
+class GtkApplicationImpl : public Application {
+ public:
+  explicit GtkApplicationImpl(const std::string& applicationId) {
+    if (!g_application_id_is_valid(applicationId.c_str())) throw Error("not an application id: " + applicationId);
+    app_ = gtk_application_new(applicationId.c_str(), G_APPLICATION_HANDLES_OPEN);
+    g_signal_connect(app_, "startup", G_CALLBACK(onStartupSignal), this);
+    g_signal_connect(app_, "activate", G_CALLBACK(onActivateSignal), this);
+    g_signal_connect(app_, "shutdown", G_CALLBACK(onShutdownSignal), this);
+    g_signal_connect(app_, "open", G_CALLBACK(onOpenSignal), this);
+  }
+  ~GtkApplicationImpl() override {
+    g_signal_handlers_disconnect_by_data(app_, this);
+    g_object_unref(app_);
+  }
+
+  int run(const std::vector<std::string>& arguments) override {
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    const int status = g_application_run(G_APPLICATION(app_), static_cast<int>(arguments.size()), argv.data());
+    CallbackGuard::rethrowPending();
+    return status;
+  }
+  void quit() override { g_application_quit(G_APPLICATION(app_)); }
+
+  GtkApplication* gtkApplication() const { return app_; }
+  bool isRunning() const { return running_; }
+
+ private:
+  static void onStartupSignal(GApplication*, gpointer data) {
+    auto& self = *static_cast<GtkApplicationImpl*>(data);
+    self.running_ = true;
+    CallbackGuard::invoke([&] {
+      if (self.onStartup) self.onStartup();
+    });
+  }
+  static void onActivateSignal(GApplication*, gpointer data) {
+    auto& self = *static_cast<GtkApplicationImpl*>(data);
+    CallbackGuard::invoke([&] {
+      if (self.onActivate) self.onActivate();
+    });
+  }
+  static void onShutdownSignal(GApplication*, gpointer data) {
+    auto& self = *static_cast<GtkApplicationImpl*>(data);
+    CallbackGuard::invoke([&] {
+      // What we published stays on the clipboard after we are gone.
+      gtk_clipboard_store(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD));
+      if (self.onShutdown) self.onShutdown();
+    });
+    self.running_ = false;
+  }
+  static void onOpenSignal(GApplication*, GFile** files, gint count, gchar*, gpointer data) {
+    auto& self = *static_cast<GtkApplicationImpl*>(data);
+    for (gint i = 0; i < count; ++i) {
+      gchar* uri = g_file_get_uri(files[i]);
+      std::string url = uri != nullptr ? uri : "";
+      g_free(uri);
+      CallbackGuard::invoke([&] {
+        if (self.onOpenUrl) self.onOpenUrl(url);
+      });
+    }
+  }
+
+  GtkApplication* app_;
+  bool running_ = false;
+};
+
+// --- Toolkit ---
+
+struct PublishedClipboard {
+  std::vector<Clipboard::Item> items;
+};
+
+class GtkToolkit : public Toolkit {
+ public:
+  GtkToolkit(const CairoDevice& device, const std::string& applicationId)
+      : device_(device), application_(applicationId) {
+    GdkScreen* screen = gdk_screen_get_default();
+    if (screen != nullptr) g_signal_connect(screen, "monitors-changed", G_CALLBACK(onMonitorsChanged), this);
+  }
+  ~GtkToolkit() override {
+    if (GdkScreen* screen = gdk_screen_get_default()) g_signal_handlers_disconnect_by_data(screen, this);
+  }
+
+  Application& application() override { return application_; }
+  EventLoop& loop() override { return loop_; }
+  std::unique_ptr<Window> makeWindow(const WindowOptions& options) override {
+    return std::make_unique<GtkWindowImpl>(*this, options);
+  }
+
+  std::vector<Screen> screens() const override {
+    std::vector<Screen> screens;
+    GdkDisplay* display = gdk_display_get_default();
+    const int bottom = screenBottom();
+    GdkMonitor* primary = gdk_display_get_primary_monitor(display);
+    for (int i = 0, n = gdk_display_get_n_monitors(display); i < n; ++i) {
+      GdkMonitor* monitor = gdk_display_get_monitor(display, i);
+      GdkRectangle frame;
+      GdkRectangle work;
+      gdk_monitor_get_geometry(monitor, &frame);
+      gdk_monitor_get_workarea(monitor, &work);
+      Screen screen{flipped(frame, bottom), flipped(work, bottom)};
+      if (monitor == primary) {
+        screens.insert(screens.begin(), screen);
+      } else {
+        screens.push_back(screen);
+      }
+    }
+    return screens;
+  }
+
+  int runAlert(const Alert& alert, Window* parent) override {
+    GtkWindow* owner = nullptr;
+    if (auto* window = dynamic_cast<GtkWindowImpl*>(parent)) owner = GTK_WINDOW(window->widget());
+    GtkMessageType type = GTK_MESSAGE_WARNING;
+    if (alert.style == Alert::Style::kInformational) type = GTK_MESSAGE_INFO;
+    if (alert.style == Alert::Style::kCritical) type = GTK_MESSAGE_ERROR;
+    GtkWidget* dialog =
+        gtk_message_dialog_new(owner, GTK_DIALOG_MODAL, type, GTK_BUTTONS_NONE, "%s", alert.message.c_str());
+    if (!alert.information.empty()) {
+      gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", alert.information.c_str());
+    }
+    setAccessibleId(dialog, alert.identifier);
+    std::vector<AlertButton> buttons = alert.buttons;
+    if (buttons.empty()) buttons.push_back({"OK", "ok"});
+    // GTK puts the last button added at the right, where the default goes.
+    for (std::size_t i = buttons.size(); i-- > 0;) {
+      GtkWidget* button = gtk_dialog_add_button(GTK_DIALOG(dialog), buttons[i].title.c_str(), static_cast<int>(i));
+      setAccessibleId(button, buttons[i].identifier);
+    }
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog), 0);
+    const int response = gtk_dialog_run(GTK_DIALOG(dialog));
+    gtk_widget_destroy(dialog);
+    if (response >= 0 && static_cast<std::size_t>(response) < buttons.size()) return kAlertFirstButton + response;
+    // Dismissed (Escape, closed): the Cancel button's answer where there is one.
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+      if (buttons[i].title == "Cancel") return kAlertFirstButton + static_cast<int>(i);
+    }
+    return kAlertFirstButton + static_cast<int>(buttons.size()) - 1;
+  }
+
+  void beep() override { gdk_display_beep(gdk_display_get_default()); }
+
+  void playSound(std::string_view name) override {
+#ifdef VESTAMAR_HAVE_CANBERRA
+    const std::string id(name);
+    ca_context_play(ca_gtk_context_get(), 0, CA_PROP_EVENT_ID, id.c_str(), nullptr);
+#else
+    (void)name;
+#endif
+  }
+
+  void publishClipboard(const Clipboard& clipboard) override {
+    GtkClipboard* board = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
+    if (clipboard.items().empty()) {
+      gtk_clipboard_clear(board);
+      return;
+    }
+    auto* published = new PublishedClipboard{clipboard.items()};
+    std::vector<GtkTargetEntry> targets;
+    for (std::size_t i = 0; i < published->items.size(); ++i) {
+      const std::string& type = published->items[i].type;
+      targets.push_back({const_cast<gchar*>(type.c_str()), 0, static_cast<guint>(i)});
+      if (type == kClipboardPlainText) {
+        targets.push_back({const_cast<gchar*>("UTF8_STRING"), 0, static_cast<guint>(i)});
+      }
+    }
+    if (!gtk_clipboard_set_with_data(board, targets.data(), static_cast<guint>(targets.size()), provideClipboard,
+                                     releaseClipboard, published)) {
+      delete published;
+      return;
+    }
+    gtk_clipboard_set_can_store(board, nullptr, 0);
+  }
+
+  const CairoDevice& device() const { return device_; }
+  GtkApplicationImpl& gtkApplication() { return application_; }
+  GtkWindowImpl* keyWindow() const { return key_; }
+  GtkWindowImpl* mainWindow() const { return main_; }
+  void setKey(GtkWindowImpl* window, bool key) {
+    if (key) {
+      if (key_ == window) return;
+      GtkWindowImpl* previous = std::exchange(key_, window);
+      if (previous != nullptr && previous->onResignedKey) previous->onResignedKey();
+      main_ = window;
+      if (window->onBecameKey) window->onBecameKey();
+    } else if (key_ == window) {
+      key_ = nullptr;
+      if (window->onResignedKey) window->onResignedKey();
+    }
+  }
+  void forget(GtkWindowImpl* window) {
+    if (key_ == window) key_ = nullptr;
+    if (main_ == window) main_ = nullptr;
+  }
+
+ private:
+  static void provideClipboard(GtkClipboard*, GtkSelectionData* selection, guint index, gpointer data) {
+    const auto& items = static_cast<PublishedClipboard*>(data)->items;
+    if (index >= items.size()) return;
+    const auto& bytes = items[index].data;
+    gtk_selection_data_set(selection, gtk_selection_data_get_target(selection), 8,
+                           reinterpret_cast<const guchar*>(bytes.data()), static_cast<gint>(bytes.size()));
+  }
+  static void releaseClipboard(GtkClipboard*, gpointer data) { delete static_cast<PublishedClipboard*>(data); }
+  static void onMonitorsChanged(GdkScreen*, gpointer data) {
+    auto& self = *static_cast<GtkToolkit*>(data);
+    CallbackGuard::invoke([&] {
+      if (self.onScreensChanged) self.onScreensChanged();
+    });
+  }
+
+  const CairoDevice& device_;
+  GLibEventLoop loop_;
+  GtkApplicationImpl application_;
+  GtkWindowImpl* key_ = nullptr;
+  GtkWindowImpl* main_ = nullptr;
+};
+
+GtkWindowImpl::GtkWindowImpl(GtkToolkit& toolkit, WindowOptions options)
+    : toolkit_(toolkit), options_(std::move(options)) {
+  window_ = gtk_window_new(options_.style == WindowStyle::kPopUp ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL);
+  g_object_ref_sink(window_);
+  if (options_.style != WindowStyle::kTitled) gtk_window_set_decorated(GTK_WINDOW(window_), FALSE);
+  if (options_.style == WindowStyle::kPopUp) gtk_window_set_type_hint(GTK_WINDOW(window_), GDK_WINDOW_TYPE_HINT_TOOLTIP);
+  gtk_window_set_title(GTK_WINDOW(window_), options_.title.c_str());
+  setAccessibleId(window_, options_.identifier);
+  setFrame(options_.frame);
+  GtkApplicationImpl& app = toolkit_.gtkApplication();
+  if (app.isRunning()) gtk_window_set_application(GTK_WINDOW(window_), app.gtkApplication());
+  g_signal_connect(window_, "delete-event", G_CALLBACK(onDelete), this);
+  g_signal_connect(window_, "configure-event", G_CALLBACK(onConfigure), this);
+  g_signal_connect(window_, "notify::is-active", G_CALLBACK(onActive), this);
+}
+
+GtkWindowImpl::~GtkWindowImpl() {
+  g_signal_handlers_disconnect_by_data(window_, this);
+  toolkit_.forget(this);
+  controls_.clear();
+  gtk_widget_destroy(window_);
+  g_object_unref(window_);
+}
+
+ViewRect GtkWindowImpl::frame() const {
+  const int bottom = screenBottom();
+  int x = static_cast<int>(options_.frame.x);
+  int y = bottom - static_cast<int>(options_.frame.y + options_.frame.height);
+  int width = static_cast<int>(options_.frame.width);
+  int height = static_cast<int>(options_.frame.height);
+  if (GdkWindow* window = gtk_widget_get_window(window_); window != nullptr && gtk_widget_get_mapped(window_)) {
+    gdk_window_get_origin(window, &x, &y);
+    width = gdk_window_get_width(window);
+    height = gdk_window_get_height(window);
+  }
+  return {static_cast<double>(x), static_cast<double>(bottom - y - height), static_cast<double>(width),
+          static_cast<double>(height)};
+}
+
+void GtkWindowImpl::setFrame(const ViewRect& frame) {
+  options_.frame = frame;
+  lastFrame_ = frame;
+  const int width = std::max(1, static_cast<int>(std::lround(frame.width)));
+  const int height = std::max(1, static_cast<int>(std::lround(frame.height)));
+  const int top = screenBottom() - static_cast<int>(std::lround(frame.y)) - height;
+  gtk_window_set_default_size(GTK_WINDOW(window_), width, height);
+  gtk_window_resize(GTK_WINDOW(window_), width, height);
+  gtk_window_move(GTK_WINDOW(window_), static_cast<int>(std::lround(frame.x)), top);
+}
+
+void GtkWindowImpl::makeKeyAndOrderFront() {
+  if (closed_) return;
+  gtk_widget_show(window_);
+  gtk_window_present(GTK_WINDOW(window_));
+  // Without a window manager nobody hands out the focus: we are key because
+  // we asked to be.
+  if (options_.style != WindowStyle::kPopUp) becameKey(true);
+}
+
+void GtkWindowImpl::becameKey(bool key) {
+  if (options_.style == WindowStyle::kPopUp) return;
+  toolkit_.setKey(this, key);
+}
+
+bool GtkWindowImpl::isKey() const { return toolkit_.keyWindow() == this; }
+
+bool GtkWindowImpl::isMain() const { return toolkit_.mainWindow() == this; }
+
+void GtkWindowImpl::close() {
+  if (closed_) return;
+  closed_ = true;
+  gtk_widget_hide(window_);
+  becameKey(false);
+  toolkit_.forget(this);
+  // Out of the application's windows: the last one closed ends the run.
+  if (gtk_window_get_application(GTK_WINDOW(window_)) != nullptr) gtk_window_set_application(GTK_WINDOW(window_), nullptr);
+  if (onClosed) onClosed();
+}
+
+void GtkWindowImpl::setContent(const Layout& layout) {
+  if (GtkWidget* old = gtk_bin_get_child(GTK_BIN(window_))) gtk_widget_destroy(old);
+  controls_.clear();
+  GtkWidget* root = build(layout);
+  gtk_container_add(GTK_CONTAINER(window_), root);
+}
+
+GtkWidget* GtkWindowImpl::build(const Layout& layout) {
+  if (!layout.identifier.empty() && control(layout.identifier) != nullptr) {
+    throw Error("two controls of window \"" + options_.identifier + "\" are named \"" + layout.identifier + "\"");
+  }
+  GtkWidget* widget = nullptr;
+  std::unique_ptr<GtkHostView> hostView;
+  switch (layout.kind) {
+    case Layout::Kind::kBox:
+      widget = gtk_box_new(layout.vertical ? GTK_ORIENTATION_VERTICAL : GTK_ORIENTATION_HORIZONTAL, 0);
+      for (const Layout& child : layout.children) {
+        GtkWidget* childWidget = build(child);
+        gtk_box_pack_start(GTK_BOX(widget), childWidget, child.expands, child.expands, 0);
+      }
+      break;
+    case Layout::Kind::kLabel:
+      widget = gtk_label_new(layout.text.c_str());
+      break;
+    case Layout::Kind::kImage:
+      widget = gtk_image_new_from_file(layout.image.c_str());
+      break;
+    case Layout::Kind::kStatusLine:
+      widget = gtk_label_new(layout.text.c_str());
+      gtk_label_set_xalign(GTK_LABEL(widget), 0);
+      gtk_label_set_ellipsize(GTK_LABEL(widget), PANGO_ELLIPSIZE_END);
+      gtk_widget_set_margin_start(widget, 4);
+      break;
+    case Layout::Kind::kEngineView:
+      hostView = std::make_unique<GtkHostView>(toolkit_.device(), ViewRect{0, 0, layout.size.width, layout.size.height},
+                                               layout.identifier);
+      widget = hostView->widget();
+      break;
+  }
+  if (layout.kind != Layout::Kind::kEngineView) {
+    if (layout.size.width > 0 || layout.size.height > 0) {
+      gtk_widget_set_size_request(widget, layout.size.width > 0 ? static_cast<int>(layout.size.width) : -1,
+                                  layout.size.height > 0 ? static_cast<int>(layout.size.height) : -1);
+    }
+    setAccessibleId(widget, layout.identifier);
+  }
+  gtk_widget_show(widget);
+  if (hostView) gtk_widget_show(hostView->drawingArea());
+  if (!layout.identifier.empty()) {
+    controls_.push_back(std::make_unique<GtkControl>(layout, widget, std::move(hostView)));
+  }
+  return widget;
+}
+
+}  // namespace
+
+bool initializeGtk() {
+  MainThread::setUp();
+  static const bool ready = [] {
+    gdk_set_allowed_backends("x11");
+    return gtk_init_check(nullptr, nullptr) != FALSE;
+  }();
+  return ready;
+}
+
+std::unique_ptr<Toolkit> makeGtkToolkit(const CairoDevice& device, const std::string& applicationId) {
+  return std::make_unique<GtkToolkit>(device, applicationId);
+}
+
+}  // namespace platform::ui

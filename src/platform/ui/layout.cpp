@@ -1,0 +1,59 @@
+#include "platform/ui/layout.h"
+
+#include <utility>
+
+namespace platform::ui {
+
+Layout Layout::box(std::string identifier, bool vertical, std::vector<Layout> children) {
+  Layout item;
+  item.kind = Kind::kBox;
+  item.identifier = std::move(identifier);
+  item.vertical = vertical;
+  item.children = std::move(children);
+  return item;
+}
+
+Layout Layout::label(std::string identifier, std::string text) {
+  Layout item;
+  item.kind = Kind::kLabel;
+  item.identifier = std::move(identifier);
+  item.text = std::move(text);
+  return item;
+}
+
+Layout Layout::imageFile(std::string identifier, std::filesystem::path path) {
+  Layout item;
+  item.kind = Kind::kImage;
+  item.identifier = std::move(identifier);
+  item.image = std::move(path);
+  return item;
+}
+
+Layout Layout::statusLine(std::string identifier) {
+  Layout item;
+  item.kind = Kind::kStatusLine;
+  item.identifier = std::move(identifier);
+  return item;
+}
+
+Layout Layout::engineView(std::string identifier, ViewSize size) {
+  Layout item;
+  item.kind = Kind::kEngineView;
+  item.identifier = std::move(identifier);
+  item.size = size;
+  item.expands = true;
+  return item;
+}
+
+const char* layoutKindName(Layout::Kind kind) {
+  switch (kind) {
+    case Layout::Kind::kBox: return "box";
+    case Layout::Kind::kLabel: return "label";
+    case Layout::Kind::kImage: return "image";
+    case Layout::Kind::kStatusLine: return "statusLine";
+    case Layout::Kind::kEngineView: return "engineView";
+  }
+  return "?";
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,43 @@
+// The toolkit a front end is built on: the GTK backend for the program, the
+// fake (recording) backend for tests and headless runs. Main thread only.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/event_loop.h"
+#include "platform/ui/alert.h"
+#include "platform/ui/application.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/window.h"
+#include "platform/view/clipboard.h"
+
+namespace platform::ui {
+
+class Toolkit {
+ public:
+  virtual ~Toolkit() = default;
+
+  virtual Application& application() = 0;
+  virtual EventLoop& loop() = 0;
+
+  virtual std::unique_ptr<Window> makeWindow(const WindowOptions& options) = 0;
+
+  // The first screen is the main one.
+  virtual std::vector<Screen> screens() const = 0;
+  std::function<void()> onScreensChanged;
+
+  // Runs the alert modally (over `parent` when given) and answers the button's
+  // code, kAlertFirstButton + its index.
+  virtual int runAlert(const Alert& alert, Window* parent) = 0;
+  virtual void beep() = 0;
+  // A named event sound of the desktop's theme; silent when sounds are off.
+  virtual void playSound(std::string_view name) = 0;
+
+  // Hands the clipboard's representations to the desktop.
+  virtual void publishClipboard(const Clipboard& clipboard) = 0;
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,69 @@
+// A top-level window. Frames are in screen coordinates with the origin at the
+// bottom left of the screen and y upwards (the only place where coordinates
+// flip); a frame is the window's content area, decorations lie outside it.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/ui/layout.h"
+#include "platform/view/geometry.h"
+
+namespace platform::ui {
+
+enum class WindowStyle {
+  kTitled,
+  kBorderless,  // no decorations, still takes the keyboard
+  kPopUp,       // never key: pop-ups and tooltips
+};
+
+struct WindowOptions {
+  std::string identifier;  // the window's accessible id and trace name
+  std::string title;
+  ViewRect frame;
+  WindowStyle style = WindowStyle::kTitled;
+};
+
+class Window {
+ public:
+  virtual ~Window() = default;
+
+  virtual const std::string& identifier() const = 0;
+  virtual ViewRect frame() const = 0;
+  virtual void setFrame(const ViewRect& frame) = 0;
+  virtual std::string title() const = 0;
+  virtual void setTitle(std::string title) = 0;
+
+  virtual void show() = 0;
+  virtual bool isVisible() const = 0;
+  // Shows the window and gives it the keyboard (pop-ups never take it).
+  virtual void makeKeyAndOrderFront() = 0;
+  virtual bool isKey() const = 0;
+  // The key window that is not a pop-up or panel; here, the last key window.
+  virtual bool isMain() const = 0;
+
+  // The user's close: asks shouldClose, then closes.
+  virtual void performClose() = 0;
+  // Hides the window for good and calls onClosed; a closed window stays so.
+  virtual void close() = 0;
+  virtual bool isClosed() const = 0;
+
+  virtual void setKeepAbove(bool above) = 0;
+  virtual void setOpacity(double opacity) = 0;
+
+  // Builds the controls; replaces any earlier content.
+  virtual void setContent(const Layout& layout) = 0;
+  // Null when no control has the identifier.
+  virtual Control* control(std::string_view identifier) = 0;
+
+  // Callbacks the controller sets.
+  std::function<bool()> shouldClose;  // empty: closes
+  std::function<void()> onClosed;
+  std::function<void()> onBecameKey;
+  std::function<void()> onResignedKey;
+  std::function<void()> onFrameChanged;  // moved or resized by the user
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,136 @@
+#include "gui/gui_helpers.h"
+
+#include <gtk/gtk.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "support/gui/atspi_driver.h"
+
+namespace vestamar::gui {
+namespace {
+
+std::string Hex(const guchar* data, int length) {
+  std::string text;
+  char buffer[3];
+  for (int i = 0; i < length; ++i) {
+    std::snprintf(buffer, sizeof buffer, "%02x", data[i]);
+    text += buffer;
+  }
+  return text;
+}
+
+int ReadClipboard(int count, char** types) {
+  if (!gtk_init_check(nullptr, nullptr)) return 2;
+  GtkClipboard* clipboard = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
+  for (int i = 0; i < count; ++i) {
+    GtkSelectionData* data = gtk_clipboard_wait_for_contents(clipboard, gdk_atom_intern(types[i], FALSE));
+    if (data == nullptr || gtk_selection_data_get_length(data) < 0) {
+      std::printf("-\n");
+    } else {
+      std::printf("%s\n", Hex(gtk_selection_data_get_data(data), gtk_selection_data_get_length(data)).c_str());
+    }
+    if (data != nullptr) gtk_selection_data_free(data);
+  }
+  return 0;
+}
+
+void OnOpen(GApplication*, GFile**, gint, gchar*, gpointer) {}
+
+int OpenInFirstInstance(const char* url) {
+  gdk_set_allowed_backends("x11");
+  GtkApplication* app = gtk_application_new(kApplicationId, G_APPLICATION_HANDLES_OPEN);
+  g_signal_connect(app, "open", G_CALLBACK(OnOpen), nullptr);
+  char program[] = "second-instance";
+  char* argv[] = {program, const_cast<char*>(url), nullptr};
+  const int status = g_application_run(G_APPLICATION(app), 2, argv);
+  g_object_unref(app);
+  return status;
+}
+
+// Prints the role of the node of process `pid` with the accessible id, or "-".
+int FindAccessible(const char* pid, const char* accessibleId) {
+  AtspiDriver driver;
+  Accessible app = driver.waitForApplication(static_cast<pid_t>(std::atoi(pid)), std::chrono::seconds(10));
+  if (!app) {
+    std::printf("no application\n");
+    return 0;
+  }
+  Accessible node = driver.find(app.get(), accessibleId, std::nullopt, std::chrono::seconds(10));
+  std::printf("%s\n", node ? AtspiDriver::roleName(node.get()).c_str() : "-");
+  return 0;
+}
+
+}  // namespace
+
+int RunHelper(int argc, char** argv) {
+  const std::string mode = argv[0];
+  if (mode == "find" && argc == 3) return FindAccessible(argv[1], argv[2]);
+  if (mode == "clipboard") return ReadClipboard(argc - 1, argv + 1);
+  if (mode == "open" && argc == 2) return OpenInFirstInstance(argv[1]);
+  return 2;
+}
+
+bool RunHelperProcess(const std::vector<std::string>& arguments, std::string& output) {
+  std::vector<char*> argv;
+  std::string self = "/proc/self/exe";
+  std::string flag = "--gui-helper";
+  argv.push_back(self.data());
+  argv.push_back(flag.data());
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  GPid pid;
+  gint out = -1;
+  GError* error = nullptr;
+  if (!g_spawn_async_with_pipes(nullptr, argv.data(), nullptr, G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr, &pid,
+                                nullptr, &out, nullptr, &error)) {
+    g_clear_error(&error);
+    return false;
+  }
+  struct Waiting {
+    bool done = false;
+    gint status = 0;
+  } waiting;
+  g_child_watch_add(
+      pid,
+      [](GPid child, gint status, gpointer data) {
+        auto* w = static_cast<Waiting*>(data);
+        w->status = status;
+        w->done = true;
+        g_spawn_close_pid(child);
+      },
+      &waiting);
+  // The helper talks to us (clipboard owner, primary instance): keep serving.
+  GIOChannel* channel = g_io_channel_unix_new(out);
+  g_io_channel_set_flags(channel, G_IO_FLAG_NONBLOCK, nullptr);
+  const gint64 deadline = g_get_monotonic_time() + 20 * G_TIME_SPAN_SECOND;
+  while (!waiting.done && g_get_monotonic_time() < deadline) {
+    g_main_context_iteration(nullptr, FALSE);
+    gchar buffer[4096];
+    gsize read = 0;
+    while (g_io_channel_read_chars(channel, buffer, sizeof buffer, &read, nullptr) == G_IO_STATUS_NORMAL && read > 0) {
+      output.append(buffer, read);
+    }
+    g_usleep(1000);
+  }
+  if (!waiting.done) {
+    // Hung: killed, and reaped before `waiting` goes out of scope.
+    kill(pid, SIGKILL);
+    while (!waiting.done) g_main_context_iteration(nullptr, TRUE);
+    return false;
+  }
+  gchar buffer[4096];
+  gsize read = 0;
+  while (g_io_channel_read_chars(channel, buffer, sizeof buffer, &read, nullptr) == G_IO_STATUS_NORMAL && read > 0) {
+    output.append(buffer, read);
+  }
+  g_io_channel_shutdown(channel, FALSE, nullptr);
+  g_io_channel_unref(channel);
+  return waiting.done && g_spawn_check_wait_status(waiting.status, nullptr);
+}
+
+}  // namespace vestamar::gui

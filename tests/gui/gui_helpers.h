@@ -1,0 +1,22 @@
+// The GUI tests' second processes and what they share.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vestamar::gui {
+
+inline constexpr const char* kApplicationId = "com.vestamar.GuiTest";
+
+// "clipboard <type>...": prints each type's bytes on the CLIPBOARD as hex,
+// one line per type ("-" when absent). "open <url>": runs an application
+// with kApplicationId that hands the URL to the instance already running.
+// "find <pid> <accessible id>": prints the role of that process's node with
+// the id, found through AT-SPI ("-" when none).
+int RunHelper(int argc, char** argv);
+
+// Runs this program with "--gui-helper" and the arguments while serving the
+// main loop; answers its standard output, or nothing when it failed.
+bool RunHelperProcess(const std::vector<std::string>& arguments, std::string& output);
+
+}  // namespace vestamar::gui

@@ -1,0 +1,90 @@
+#include "support/gui/atspi_driver.h"
+
+#include <thread>
+#include <vector>
+
+namespace vestamar::gui {
+namespace {
+
+std::string Take(gchar* text) {
+  std::string value = text != nullptr ? text : "";
+  g_free(text);
+  return value;
+}
+
+Accessible Search(AtspiAccessible* node, const std::string& id, std::optional<AtspiRole> role, int depth) {
+  if (node == nullptr || depth > 64) return nullptr;
+  const std::string nodeId = Take(atspi_accessible_get_accessible_id(node, nullptr));
+  if (nodeId == id && (!role || atspi_accessible_get_role(node, nullptr) == *role)) {
+    return Accessible(static_cast<AtspiAccessible*>(g_object_ref(node)));
+  }
+  const gint count = atspi_accessible_get_child_count(node, nullptr);
+  for (gint i = 0; i < count; ++i) {
+    Accessible child(atspi_accessible_get_child_at_index(node, i, nullptr));
+    if (Accessible found = Search(child.get(), id, role, depth + 1)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+AtspiDriver::AtspiDriver() { atspi_init(); }
+
+Accessible AtspiDriver::waitForApplication(pid_t pid, std::chrono::milliseconds timeout) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  do {
+    Accessible desktop(atspi_get_desktop(0));
+    const gint count = atspi_accessible_get_child_count(desktop.get(), nullptr);
+    for (gint i = 0; i < count; ++i) {
+      Accessible app(atspi_accessible_get_child_at_index(desktop.get(), i, nullptr));
+      if (app && static_cast<pid_t>(atspi_accessible_get_process_id(app.get(), nullptr)) == pid) return app;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  } while (std::chrono::steady_clock::now() < end);
+  return nullptr;
+}
+
+Accessible AtspiDriver::find(AtspiAccessible* root, const std::string& accessibleId, std::optional<AtspiRole> role,
+                             std::chrono::milliseconds timeout) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  do {
+    if (Accessible found = Search(root, accessibleId, role, 0)) return found;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  } while (std::chrono::steady_clock::now() < end);
+  return nullptr;
+}
+
+std::string AtspiDriver::roleName(AtspiAccessible* node) { return Take(atspi_accessible_get_role_name(node, nullptr)); }
+
+std::string AtspiDriver::text(AtspiAccessible* node) {
+  if (AtspiText* text = atspi_accessible_get_text_iface(node)) {
+    const gint length = atspi_text_get_character_count(text, nullptr);
+    std::string value = Take(atspi_text_get_text(text, 0, length, nullptr));
+    g_object_unref(text);
+    return value;
+  }
+  return Take(atspi_accessible_get_name(node, nullptr));
+}
+
+bool AtspiDriver::hasState(AtspiAccessible* node, AtspiStateType state) {
+  AtspiStateSet* states = atspi_accessible_get_state_set(node);
+  const bool has = states != nullptr && atspi_state_set_contains(states, state);
+  if (states != nullptr) g_object_unref(states);
+  return has;
+}
+
+bool AtspiDriver::act(AtspiAccessible* node, const std::string& action) {
+  AtspiAction* actions = atspi_accessible_get_action_iface(node);
+  if (actions == nullptr) return false;
+  bool done = false;
+  const gint count = atspi_action_get_n_actions(actions, nullptr);
+  for (gint i = 0; i < count && !done; ++i) {
+    if (Take(atspi_action_get_action_name(actions, i, nullptr)) == action) {
+      done = atspi_action_do_action(actions, i, nullptr) != FALSE;
+    }
+  }
+  g_object_unref(actions);
+  return done;
+}
+
+}  // namespace vestamar::gui

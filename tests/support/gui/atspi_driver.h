@@ -1,0 +1,46 @@
+// GUI scenarios over AT-SPI, as a screen reader sees the program: wait for an
+// application, find a control by role and accessible id (our controls carry
+// their outlet name), act on it, read its text and states.
+//
+// AT-SPI calls are synchronous D-Bus calls that the application answers from
+// its main loop, so the driver runs in another process than the program it
+// drives (the GUI tests start themselves again as a helper).
+#pragma once
+
+#include <atspi/atspi.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace vestamar::gui {
+
+struct AccessibleFree {
+  void operator()(AtspiAccessible* a) const { g_object_unref(a); }
+};
+using Accessible = std::unique_ptr<AtspiAccessible, AccessibleFree>;
+
+class AtspiDriver {
+ public:
+  AtspiDriver();
+  AtspiDriver(const AtspiDriver&) = delete;
+  AtspiDriver& operator=(const AtspiDriver&) = delete;
+
+  // The application of the process, once it shows up on the desktop.
+  Accessible waitForApplication(pid_t pid, std::chrono::milliseconds timeout);
+  // The first node below `root` (depth first) with the accessible id, and the
+  // role when given; waits for it to appear.
+  Accessible find(AtspiAccessible* root, const std::string& accessibleId, std::optional<AtspiRole> role,
+                  std::chrono::milliseconds timeout);
+
+  static std::string roleName(AtspiAccessible* node);
+  // The node's text (its text interface, else its name).
+  static std::string text(AtspiAccessible* node);
+  static bool hasState(AtspiAccessible* node, AtspiStateType state);
+  // Runs the named action ("click", "press", "activate"); false without it.
+  static bool act(AtspiAccessible* node, const std::string& action);
+};
+
+}  // namespace vestamar::gui

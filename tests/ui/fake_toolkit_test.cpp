@@ -1,0 +1,169 @@
+#include "platform/ui/fake/fake_toolkit.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/error.h"
+#include "platform/ui/fake/fake_window.h"
+#include "platform/view/cairo/cairo_device.h"
+#include "platform/view/cairo/cairo_host_view.h"
+#include "platform/view/recording/recording_host_view.h"
+#include "platform/view/view_event.h"
+#include "support/temp_home.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace platform::ui;
+using platform::ViewRect;
+
+const fs::path kUiData = fs::path(VESTAMAR_TEST_DATA_DIR) / "ui";
+
+std::vector<std::string> ReadLines(const fs::path& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// A trace compared with a committed golden; VESTAMAR_UPDATE_GOLDENS=1 (as
+// scripts/update-goldens sets it) rewrites the golden instead.
+void ExpectTraceMatchesGolden(const std::vector<std::string>& trace, const std::string& name) {
+  const fs::path path = kUiData / (name + ".trace");
+  if (const char* update = std::getenv("VESTAMAR_UPDATE_GOLDENS"); update != nullptr && std::string(update) == "1") {
+    std::ofstream out(path);
+    for (const std::string& line : trace) out << line << '\n';
+    return;
+  }
+  ASSERT_TRUE(fs::exists(path)) << path;
+  EXPECT_EQ(ReadLines(path), trace);
+}
+
+Layout ReadingLayout() {
+  return Layout::box("contentBox", true,
+                     {Layout::label("titleLabel", "John 3"), Layout::engineView("textView", {200, 120}),
+                      Layout::statusLine("statusLine")});
+}
+
+TEST(FakeToolkit, WindowOpenedMadeKeyMovedAndClosedWithAnAlertAnsweredByIdentifier) {
+  FakeToolkit toolkit;
+  std::vector<std::string> heard;
+  auto reading = toolkit.makeWindow({"readingWindow", "KJV", {100, 200, 800, 600}, WindowStyle::kTitled});
+  reading->setContent(ReadingLayout());
+  reading->onBecameKey = [&] { heard.push_back("reading key"); };
+  reading->onFrameChanged = [&] { heard.push_back("reading moved"); };
+  reading->shouldClose = [&] {
+    Alert alert{"saveAlert", Alert::Style::kWarning, "Keep your notes?", "",
+                {{"Keep", "keepButton"}, {"Discard", "discardButton"}}};
+    return toolkit.runAlert(alert, reading.get()) == kAlertFirstButton + 1;
+  };
+  reading->onClosed = [&] { heard.push_back("reading closed"); };
+  reading->makeKeyAndOrderFront();
+
+  auto tip = toolkit.makeWindow({"", "", {300, 300, 200, 80}, WindowStyle::kPopUp});
+  tip->makeKeyAndOrderFront();  // shown, never key
+  tip->setOpacity(0.9);
+  tip->setKeepAbove(true);
+
+  toolkit.window("readingWindow").userSetFrame({120, 180, 800, 600});
+  toolkit.control("readingWindow", "statusLine").setText("Verse 16");
+  toolkit.control("readingWindow", "textView").setCursor(CursorShape::kPointingHand);
+
+  toolkit.answerAlert("saveAlert", "keepButton");
+  toolkit.window("readingWindow").performClose();  // refused: Keep
+  toolkit.answerAlert("saveAlert", "discardButton");
+  toolkit.window("readingWindow").performClose();
+  tip->close();
+
+  EXPECT_TRUE(reading->isClosed());
+  EXPECT_FALSE(tip->isKey());
+  EXPECT_EQ((std::vector<std::string>{"reading key", "reading moved", "reading closed"}), heard);
+  EXPECT_TRUE(toolkit.fakeApplication().quitRequested());
+  ExpectTraceMatchesGolden(toolkit.trace(), "window_and_alert");
+}
+
+TEST(FakeToolkit, MisusesByIdentifierAreErrors) {
+  FakeToolkit toolkit;
+  auto window = toolkit.makeWindow({"w", "", {0, 0, 10, 10}});
+  window->setContent(ReadingLayout());
+  EXPECT_THROW(toolkit.window("nowhere"), platform::Error);
+  EXPECT_THROW(toolkit.control("w", "nothing"), platform::Error);
+  EXPECT_THROW(window->setContent(Layout::box("b", true, {Layout::label("x", ""), Layout::label("x", "")})),
+               platform::Error);
+  toolkit.answerAlert("a", "missingButton");
+  EXPECT_THROW(toolkit.runAlert({"a", Alert::Style::kWarning, "?", "", {{"OK", "ok"}}}, nullptr), platform::Error);
+  // Unanswered: the default button.
+  EXPECT_EQ(kAlertFirstButton, toolkit.runAlert({"b", Alert::Style::kCritical, "?", "", {}}, nullptr));
+}
+
+TEST(FakeToolkit, ApplicationLifecycleUrlsAndScreens) {
+  FakeToolkit toolkit;
+  Application& app = toolkit.application();
+  std::vector<std::string> heard;
+  app.onStartup = [&] { heard.push_back("startup"); };
+  app.onActivate = [&] { heard.push_back("activate"); };
+  app.onShutdown = [&] { heard.push_back("shutdown"); };
+  app.onOpenUrl = [&](const std::string& url) { heard.push_back(url); };
+  toolkit.onScreensChanged = [&] { heard.push_back("screens " + std::to_string(toolkit.screens().size())); };
+
+  EXPECT_EQ(0, app.run({"vestamar"}));
+  EXPECT_EQ(0, app.run({"vestamar", "--headless", "vestamarzkt:jump|ref=bible.43.3.16"}));
+  toolkit.fakeApplication().deliverUrl("vestamarzkt:jump|ref=bible.45.8.28");
+  toolkit.setScreens({{{0, 0, 1280, 1024}, {0, 24, 1280, 1000}}, {{1280, 0, 800, 600}, {1280, 0, 800, 600}}});
+  EXPECT_EQ((std::vector<std::string>{"startup", "activate", "shutdown", "startup",
+                                      "vestamarzkt:jump|ref=bible.43.3.16", "shutdown",
+                                      "vestamarzkt:jump|ref=bible.45.8.28", "screens 2"}),
+            heard);
+}
+
+// Events reach the engine view's sink; with a Cairo device the view is an
+// image that is drawn through the sink when written.
+class CountingSink : public platform::ViewEventSink {
+ public:
+  explicit CountingSink(platform::HostView& view) : view_(view) {}
+  void viewEvent(const platform::ViewEvent& event) override { events.push_back(platform::describeViewEvent(event)); }
+  void draw(const ViewRect& rect) override {
+    view_.drawRectangle(rect, platform::DeviceColor{0, 0, 1, 1});
+    ++draws;
+  }
+  std::vector<std::string> events;
+  int draws = 0;
+
+ private:
+  platform::HostView& view_;
+};
+
+TEST(FakeToolkit, EngineViewsTakeEventsAndAreWrittenAsPngs) {
+  vestamar::test::TempHome home;
+  platform::CairoDevice device;
+  FakeToolkit toolkit(&device);
+  auto window = toolkit.makeWindow({"readingWindow", "", {0, 0, 200, 160}});
+  window->setContent(ReadingLayout());
+  platform::HostView* view = window->control("textView")->hostView();
+  ASSERT_NE(nullptr, dynamic_cast<platform::CairoHostView*>(view));
+  CountingSink sink(*view);
+  view->setEventSink(&sink);
+  view->setNeedsDisplay();
+  const auto files = toolkit.writeEngineViews(home.root());
+  ASSERT_EQ(1u, files.size());
+  EXPECT_EQ("readingWindow-textView.png", files[0].filename());
+  EXPECT_EQ(1, sink.draws);
+  EXPECT_EQ(0x0000FFFFu, dynamic_cast<platform::CairoHostView*>(view)->pixelRgba(5, 5));
+
+  FakeToolkit recording;
+  auto headless = recording.makeWindow({"w", "", {0, 0, 10, 10}});
+  headless->setContent(ReadingLayout());
+  auto* recorded = dynamic_cast<platform::RecordingHostView*>(headless->control("textView")->hostView());
+  ASSERT_NE(nullptr, recorded);
+  CountingSink recordedSink(*recorded);
+  recorded->setEventSink(&recordedSink);
+  recorded->inject({.kind = platform::ViewEvent::Kind::kMouseDown, .location = {3, 4}, .clickCount = 2});
+  recorded->inject({.kind = platform::ViewEvent::Kind::kKeyDown, .key = platform::FunctionKey::kPageDown});
+  EXPECT_EQ((std::vector<std::string>{"mouseDown (3 4) clicks 2", "keyDown PageDown"}), recordedSink.events);
+}
+
+}  // namespace
