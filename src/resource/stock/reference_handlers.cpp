@@ -13,14 +13,18 @@ constexpr int kNeighbourConfidence = 60;
 
 using HandlerTable = std::unordered_map<std::u16string, ReferenceResolver>;
 
-const HandlerTable& Handlers() {
-  static const HandlerTable table{{u"bible", &ResolveBibleReference}};
+HandlerTable& Handlers() {
+  static HandlerTable table{{u"bible", &ResolveBibleReference}};
   return table;
 }
-// Filled before main, so that later readers on any thread find it made.
+// Made before main, so that later readers on any thread find it filled.
 [[maybe_unused]] const HandlerTable& kFilledBeforeMain = Handlers();
 
 }  // namespace
+
+void RegisterReferenceResolver(const char16_t* dataType, ReferenceResolver resolver) {
+  if (dataType != nullptr && resolver != nullptr) Handlers()[dataType] = resolver;
+}
 
 ReferenceResolver FindReferenceResolver(const unicode::ustring& dataType) {
   const HandlerTable& table = Handlers();

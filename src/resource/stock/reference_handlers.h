@@ -18,6 +18,16 @@ namespace ResUtil {
 using ReferenceResolver = int (*)(SearchUtil::CNavigationIndex& index, const SearchUtil::CTerm& reference,
                                   std::vector<SearchUtil::CArticleOffsetRange>& ranges);
 
+// Adds a resolver under a data type name; only before main (a static
+// registration object), since the table is read without a lock.
+void RegisterReferenceResolver(const char16_t* dataType, ReferenceResolver resolver);
+
+struct ReferenceResolverRegistration {
+  ReferenceResolverRegistration(const char16_t* dataType, ReferenceResolver resolver) {
+    RegisterReferenceResolver(dataType, resolver);
+  }
+};
+
 // The resolver of the name, else of its part before "+", else the default.
 ReferenceResolver FindReferenceResolver(const unicode::ustring& dataType);
 
