@@ -57,15 +57,8 @@ int ResolveWeakly(SearchUtil::CNavigationIndex&, const SearchUtil::CTerm&,
 const ResUtil::ReferenceResolverRegistration kWeak(u"weak", &ResolveWeakly);
 
 DataTypeDefinition Definition(std::vector<std::string> subtypes, std::optional<std::string> syntax) {
-  DataTypeDefinition definition;
-  for (std::string& subtype : subtypes) {
-    DefinitionMetadata metadata;
-    metadata.subtype = std::move(subtype);
-    metadata.aliases = {{"Fixture " + metadata.subtype, "en"}};
-    definition.metadata.push_back(metadata);
-  }
-  definition.compareProgId = "Test.StockDottedCompare";
-  definition.rootChildren = R"(<compare subtypes="yes"/>)";
+  DataTypeDefinition definition =
+      SubtypeDefinition(std::move(subtypes), "Test.StockDottedCompare", R"(<compare subtypes="yes"/>)");
   definition.syntax = std::move(syntax);
   return definition;
 }
