@@ -7,7 +7,9 @@
 // match type and every navigation index with each of its questions about its
 // stored data types, under a
 // comparison that relates texts as spans (a text holds the texts it begins)
-// and adds entries to the data type indexes in memory. Every
+// and adds entries to the data type indexes in memory, and lists, resolves,
+// steps and tests the references of every navigation index through a
+// resource's stock data types (every data type a numeric hierarchy). Every
 // failure must be an io::Exception or an assertion (util::RuntimeError);
 // anything else is a crash for the fuzzer.
 #include <cstdint>
@@ -21,6 +23,7 @@
 #include "core/util/runtime_error.h"
 #include "core/xml/xml_dom.h"
 #include "files/input/mem_file.h"
+#include "resource/stock/stock_data_types.h"
 #include "searchindex/index_file.h"
 #include "searchindex/datatype_index.h"
 #include "searchindex/index_manager.h"
@@ -177,7 +180,7 @@ class NarrowDefinition final : public Component<NarrowDefinition, IQelHasMetadat
   NarrowDefinition() {
     char xml[] =
         "<qel-data-type><metadata/><index-options><reference-index narrow-intersect=\"true\"/></index-options>"
-        "</qel-data-type>";
+        "<syntax type=\"numeric-hierarchy\"/></qel-data-type>";
     document_ = XmlDom::ParseXmlMemory(xml, static_cast<int>(sizeof xml - 1), 1);
   }
   HRESULT GetGuid(char16_t**) override { return E_NOTIMPL; }
@@ -268,7 +271,42 @@ void UseDatatypeIndex(SearchUtil::CDatatypeIndex& index) {
   }
 }
 
-void UseNavigationIndex(SearchUtil::CNavigationIndex& index) {
+// Only texts of stored data types: any other name would be resolved through
+// the process's shared data type manager.
+void UseStockDataTypes(SearchUtil::CNavigationIndex& index, IQelDataTypeManager& manager,
+                       const std::vector<std::u16string>& references) {
+  ResUtil::CStockDataTypes dataTypes([&]() -> IQelDataTypeManager* { return &manager; });
+  dataTypes.AddNavigationIndex(&index);
+  std::vector<unicode::ustring> names;
+  dataTypes.GetDataTypes(names);
+  if (names.size() > 8) names.resize(8);
+  const SearchUtil::CArticleOffsetRange spans[] = {{0, 0, 0xFFFFFFFF, 0xFFFFFFFF}, {1, 0, 1, 10}, {0, 5, 0, 5}};
+  std::vector<unicode::ustring> texts;
+  for (const unicode::ustring& name : names) {
+    SearchUtil::CArticleOffsetRange first, last;
+    dataTypes.GetDataTypeSpan(name, first, last);
+    for (const auto& span : spans) {
+      for (const bool rangeForm : {false, true}) {
+        dataTypes.FindReferences(span, name, rangeForm, &texts);
+        dataTypes.FindReferences(span, name, rangeForm, nullptr);
+      }
+    }
+  }
+  for (const auto& span : spans) dataTypes.FindAllReferences(span, texts);
+  std::vector<ResUtil::CResolvedReference> entries;
+  for (const std::u16string& reference : references) {
+    const unicode::ustring text(reference.data(), static_cast<unicode::ustring::size_type>(reference.size()));
+    for (const std::int32_t minimum : {0, 80, 100}) dataTypes.ResolveReferenceText(text, minimum, &entries);
+    ResUtil::CResolveQuery query;
+    query.text = text;
+    query.mode = 0;
+    dataTypes.ResolveReference(query, &entries);
+    dataTypes.TestReference(text);
+    for (int operation = 0; operation <= 6; ++operation) dataTypes.GetNewReference(text, operation);
+  }
+}
+
+void UseNavigationIndex(SearchUtil::CNavigationIndex& index, IQelDataTypeManager& manager) {
   using SearchUtil::CArticleOffsetRange;
   using SearchUtil::CNavigationIndex;
   // Only stored data types are asked: resolving another name asks the
@@ -287,6 +325,7 @@ void UseNavigationIndex(SearchUtil::CNavigationIndex& index) {
   };
   if (names.size() > 8) names.resize(8);
   const CArticleOffsetRange spans[] = {{0, 0, 0xFFFFFFFF, 0xFFFFFFFF}, {1, 0, 1, 10}, {0, 5, 0, 5}};
+  std::vector<std::u16string> stock;
   for (const unicode::ustring& name : names) {
     try {
       index.HasDataType(name);
@@ -303,6 +342,9 @@ void UseNavigationIndex(SearchUtil::CNavigationIndex& index) {
       index.GetRangeTreeEnd(name);
       if (references.size() > 8) references.resize(8);
       references.push_back(std::u16string(name.view()) + u".1");
+      references.push_back(std::u16string(name.view()) + u".");
+      references.push_back(std::u16string(name.view()) + u".1.2.3");
+      if (references.size() > 3) references.push_back(references.front() + u".9");
       std::vector<CNavigationIndex::ReferencePosition> found;
       for (const std::u16string& reference : references) {
         if (!isStoredType(reference)) continue;
@@ -312,10 +354,20 @@ void UseNavigationIndex(SearchUtil::CNavigationIndex& index) {
         index.FindReferencesIntersecting(reference, found, 4);
         index.FindReferenceBracket(reference);
         index.GetReferenceTreeEnd(reference);
+        index.FindKeyPrefixSpan(reference, range);
+        std::vector<CNavigationIndex::ApproximateKey> matches;
+        index.FindApproximateKeys(reference, matches, 2);
       }
+      for (const std::u16string& reference : references)
+        if (isStoredType(reference) && stock.size() < 32) stock.push_back(reference);
     } catch (const util::RuntimeError&) {
       // A tree cut short: the other data types are still asked.
     }
+  }
+  try {
+    UseStockDataTypes(index, manager, stock);
+  } catch (const util::RuntimeError&) {
+    // A tree cut short on the way.
   }
 }
 
@@ -357,7 +409,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (auto* words = dynamic_cast<SearchUtil::CWordIndex*>(index)) UseWordIndex(*words);
         if (auto* topics = dynamic_cast<SearchUtil::CTopicIndex*>(index)) UseTopicIndex(*topics);
         if (auto* references = dynamic_cast<SearchUtil::CDatatypeIndex*>(index)) UseDatatypeIndex(*references);
-        if (auto* navigation = dynamic_cast<SearchUtil::CNavigationIndex*>(index)) UseNavigationIndex(*navigation);
+        if (auto* navigation = dynamic_cast<SearchUtil::CNavigationIndex*>(index)) UseNavigationIndex(*navigation, dataTypes);
       } catch (const util::RuntimeError&) {
         // A record cut short: the other entries are still looked up.
       }

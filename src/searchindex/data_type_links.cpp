@@ -69,10 +69,14 @@ bool CDataTypeManagerLink::DefinitionHolds(const char16_t* dataType,
   if (implementations == nullptr) return false;
   IQelDataTypeManager* manager = InterfaceCast<IQelDataTypeManager>(implementations);
   if (manager == nullptr) return false;
+  return DataTypeDefinitionHolds(*manager, dataType, test);
+}
 
+bool DataTypeDefinitionHolds(IQelDataTypeManager& manager, const char16_t* dataType,
+                             const std::function<bool(const XmlDom::XmlElement&)>& test) {
   // The definition object is new and ours to delete.
   void* answer = nullptr;
-  ThrowIfFailed(manager->GetDataType(dataType, IID_IQelHasMetadata, &answer));
+  ThrowIfFailed(manager.GetDataType(dataType, IID_IQelHasMetadata, &answer));
   std::unique_ptr<IQelHasMetadata> definition(static_cast<IQelHasMetadata*>(answer));
   if (definition == nullptr) return false;
   void* element = nullptr;

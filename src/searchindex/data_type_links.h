@@ -16,6 +16,13 @@ class XmlElement;
 
 namespace SearchUtil {
 
+// Runs the test on the root of the named data type's definition
+// ("qel-data-type"), as the manager hands it out; false when an interface or
+// element on the way is missing. A failing manager call throws its result
+// code.
+bool DataTypeDefinitionHolds(IQelDataTypeManager& manager, const char16_t* dataType,
+                             const std::function<bool(const XmlDom::XmlElement&)>& test);
+
 // A data type's comparison, or nothing.
 class CDataTypeCompareLink {
  public:

@@ -231,6 +231,50 @@ bool CNavigationIndex::GetReferenceRange(std::u16string_view reference, CArticle
   if (query.tree == nullptr) return false;
 
   // First the stored references inside the given one: their spans, merged.
+  if (MergeInsideSpans(query, range)) return true;
+
+  // Else the narrowest stored reference that meets it.
+  std::vector<ReferencePosition> meeting;
+  query.tree->Search(query.key, kRelationIntersect, LimitedCollector<ReferencePosition>{meeting, kNoLimit});
+  if (meeting.empty()) return false;
+  const DatatypeLess& order = query.tree->GetCompare();
+  ReferencePosition taken = meeting.front();
+  for (std::size_t i = 1; i < meeting.size(); ++i) {
+    const std::uint32_t flags = order(taken.GetKey(), meeting[i].GetKey(), dtCompareRightInLeft);
+    if (flags & dtCompareRightInLeft) taken = meeting[i];
+  }
+  if (!taken.GetValue().empty()) range = taken.GetValue().front();
+  return true;
+}
+
+bool CNavigationIndex::FindKeyPrefixSpan(std::u16string_view reference, CArticleOffsetRange& range) {
+  range.Clear();
+  const ReferenceQuery query = QueryFor(reference);
+  return query.tree != nullptr && MergeInsideSpans(query, range);
+}
+
+void CNavigationIndex::FindApproximateKeys(std::u16string_view reference, std::vector<ApproximateKey>& matches,
+                                           std::uint32_t limit) {
+  matches.clear();
+  const ReferenceQuery query = QueryFor(reference);
+  if (query.tree == nullptr) return;
+  std::vector<ReferencePosition> meeting;
+  query.tree->Search(query.key, kRelationIntersect, LimitedCollector<ReferencePosition>{meeting, limit});
+  for (const ReferencePosition& position : meeting) {
+    ApproximateKey match{position.GetKey(), {}, position.GetValue()};
+    const std::u16string_view key = match.key.View();
+    if (key.starts_with(kCompleteKeyMark)) {
+      // A whole reference of a served type: its value follows the first ".".
+      const std::size_t dot = key.find(u'.');
+      match.value = dot == std::u16string_view::npos ? std::u16string() : std::u16string(key.substr(dot + 1));
+    } else {
+      match.value = std::u16string(key);
+    }
+    matches.push_back(std::move(match));
+  }
+}
+
+bool CNavigationIndex::MergeInsideSpans(const ReferenceQuery& query, CArticleOffsetRange& range) {
   bool anyEntry = false;
   bool haveRange = false;
   const CArticleOffsetRangeCompare compare;
@@ -250,20 +294,7 @@ bool CNavigationIndex::GetReferenceRange(std::u16string_view reference, CArticle
       else if (endsAfter) range.SetBounds(range.StartArticle(), range.StartOffset(), r.EndArticle(), r.EndOffset());
     }
   });
-  if (anyEntry) return true;
-
-  // Else the narrowest stored reference that meets it.
-  std::vector<ReferencePosition> meeting;
-  query.tree->Search(query.key, kRelationIntersect, LimitedCollector<ReferencePosition>{meeting, kNoLimit});
-  if (meeting.empty()) return false;
-  const DatatypeLess& order = query.tree->GetCompare();
-  ReferencePosition taken = meeting.front();
-  for (std::size_t i = 1; i < meeting.size(); ++i) {
-    const std::uint32_t flags = order(taken.GetKey(), meeting[i].GetKey(), dtCompareRightInLeft);
-    if (flags & dtCompareRightInLeft) taken = meeting[i];
-  }
-  if (!taken.GetValue().empty()) range = taken.GetValue().front();
-  return true;
+  return anyEntry;
 }
 
 }  // namespace SearchUtil

@@ -93,6 +93,20 @@ class CNavigationIndex : public CIndex {
   ReferencePosition GetReferenceTreeEnd(std::u16string_view reference);
   // The span where the reference lies; false when none was found.
   bool GetReferenceRange(std::u16string_view reference, CArticleOffsetRange& range);
+  // The merged spans of the stored references inside the given one (those
+  // that begin with it); false when there are none.
+  bool FindKeyPrefixSpan(std::u16string_view reference, CArticleOffsetRange& range);
+
+  // A stored reference that meets a reference text not stored as given.
+  struct ApproximateKey {
+    CTerm key;                  // as the reference tree keeps it
+    std::u16string value;       // the reference without its data type and "."
+    std::vector<CArticleOffsetRange> ranges;
+  };
+  // The stored references that intersect the reference, in tree order, at
+  // most `limit` of them.
+  void FindApproximateKeys(std::u16string_view reference, std::vector<ApproximateKey>& matches,
+                           std::uint32_t limit);
 
  private:
   struct DataTypeEntry {
@@ -109,6 +123,7 @@ class CNavigationIndex : public CIndex {
   DataTypeEntry* EntryFor(const unicode::ustring& name, unicode::ustring* resolved = nullptr);
   RangeTree* LoadRangeTree(const unicode::ustring& dataType, unicode::ustring* resolved = nullptr);
   ReferenceQuery QueryFor(std::u16string_view reference);
+  bool MergeInsideSpans(const ReferenceQuery& query, CArticleOffsetRange& range);
   void FindRanges(const unicode::ustring& dataType, const CArticleOffsetRange& range, int relation,
                   std::vector<RangePosition>& found, std::uint32_t limit);
   // Moves the file to the tree at `offset` after checking it lies inside.

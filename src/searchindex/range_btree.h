@@ -122,6 +122,22 @@ class CRangeBTree : public detail::CTreeBase<detail::CRangeBTreeNode<Key, Value>
     return End();
   }
 
+  // The step back: from the end to the last entry; from a tree's first
+  // entry to the end.
+  Iterator Prev(const Iterator& it) {
+    Node* node = it.GetNode();
+    if (node == nullptr) return root_ ? Last(root_.get()) : End();
+    if (it.GetSlot() > 0) return Iterator(static_cast<const Base*>(this), node, it.GetSlot() - 1);
+    for (Node* parent = node->parent; parent != nullptr; node = parent, parent = parent->parent) {
+      const std::size_t j = ChildIndex(*parent, node);
+      for (std::size_t k = j; k-- > 0;) {
+        const Iterator last = Last(LoadChild(parent, k));
+        if (!last.IsEnd()) return last;
+      }
+    }
+    return End();
+  }
+
   // Calls sink(iterator) for every entry in the relation (0 to 11) to the
   // query.
   template <typename Sink>
@@ -341,6 +357,17 @@ class CRangeBTree : public detail::CTreeBase<detail::CRangeBTreeNode<Key, Value>
     for (std::size_t i = 0; i < node->children.size(); ++i) {
       const Iterator first = First(LoadChild(node, i));
       if (!first.IsEnd()) return first;
+    }
+    return End();
+  }
+
+  // The last entry of the subtree; an absent or refused child is skipped.
+  Iterator Last(Node* node) {
+    if (node == nullptr || node->count == 0) return End();
+    if (node->leaf) return Iterator(static_cast<const Base*>(this), node, node->count - 1u);
+    for (std::size_t i = node->children.size(); i-- > 0;) {
+      const Iterator last = Last(LoadChild(node, i));
+      if (!last.IsEnd()) return last;
     }
     return End();
   }

@@ -62,6 +62,9 @@ void ExpectAgreesWithLinearScans(RangeTree& tree, const std::vector<CArticleOffs
   std::uint32_t walked = 0;
   for (auto it = tree.Begin(); !it.IsEnd(); it = tree.Next(it), ++walked) ASSERT_EQ(it.GetValue(), walked);
   EXPECT_EQ(walked, count);
+  // Backward from the end: the forward walk reversed, then the end again.
+  for (auto it = tree.Prev(tree.End()); !it.IsEnd(); it = tree.Prev(it)) ASSERT_EQ(it.GetValue(), --walked);
+  EXPECT_EQ(walked, 0u);
 
   std::mt19937 random(5);
   std::vector<CArticleOffsetRange> queries(ranges.begin(), ranges.begin() + std::min<std::size_t>(count, 5));
@@ -165,6 +168,51 @@ TEST(RangeBTree, OneEntryLeavesStoreTheirValueTwice) {
   RangeTree tree;
   tree.Load(*tf.file);
   EXPECT_EQ(tree.Next(tree.Begin()), tree.End());
+}
+
+TEST(RangeBTree, StepsBackFromTheEndAndOffTheFront) {
+  // A backward walk on a tree read lazily loads the nodes it needs.
+  const auto ranges = sortedRanges(200, 7);
+  TreeFile tf(writeRanges(ranges, 3).bytes);
+  RangeTree tree;
+  tree.Load(*tf.file);
+  const auto last = tree.Prev(tree.End());
+  ASSERT_FALSE(last.IsEnd());
+  EXPECT_EQ(last.GetValue(), 199u);
+  EXPECT_EQ(last.GetKey(), ranges.back());
+  EXPECT_LT(tree.LoadedNodeCount(), 20u) << "only the right edge was read";
+  EXPECT_TRUE(tree.Prev(tree.Begin()).IsEnd());
+  EXPECT_EQ(tree.Next(tree.Prev(last)), last);
+
+  RangeTree empty;
+  EXPECT_TRUE(empty.Prev(empty.End()).IsEnd());
+}
+
+TEST(RangeBTree, NodesOfTwoEntriesHoldNothingBetweenTheirEnds) {
+  // Root: count 2, interior, one child at 22 (2 + 4 + three ranges of 4
+  // bytes after the root offset); its pair of keys and the cover. The leaf
+  // below stores its two values only: both keys come from the root.
+  const Bytes bytes = vestamar::test::ByteWriter{}
+                          .u32(4)
+                          .u8(2).u8(0).u32(22).varRange(1, 0, 1, 5).varRange(2, 0, 2, 3).varRange(2, 0, 2, 3)
+                          .u8(2).u8(1).u8(7).u8(9)
+                          .take();
+  TreeFile tf(bytes);
+  RangeTree tree;
+  tree.Load(*tf.file);
+  const auto first = tree.Begin();
+  ASSERT_FALSE(first.IsEnd());
+  EXPECT_EQ(first.GetKey(), CArticleOffsetRange(1, 0, 1, 5));
+  EXPECT_EQ(first.GetValue(), 7u);
+  const auto second = tree.Next(first);
+  ASSERT_FALSE(second.IsEnd());
+  EXPECT_EQ(second.GetKey(), CArticleOffsetRange(2, 0, 2, 3));
+  EXPECT_EQ(second.GetValue(), 9u);
+  EXPECT_TRUE(tree.Next(second).IsEnd());
+  EXPECT_EQ(tree.Prev(tree.End()), second);
+  EXPECT_EQ(tree.Prev(second), first);
+  EXPECT_TRUE(tree.Prev(first).IsEnd());
+  EXPECT_EQ(tree.MaxEnd(), second);
 }
 
 TEST(RangeBTree, MalformedNodesAreRefused) {

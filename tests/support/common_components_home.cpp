@@ -50,4 +50,18 @@ void InstallDataTypeDefinition(const std::filesystem::path& dataRoot, const std:
   writeDefinitionFile(dataRoot / "DataTypes" / (name + ".qeldtp"), definition);
 }
 
+DataTypeDefinition SubtypeDefinition(std::vector<std::string> subtypes, const std::string& compareProgId,
+                                     const std::string& rootChildren) {
+  DataTypeDefinition definition;
+  for (std::string& subtype : subtypes) {
+    DefinitionMetadata metadata;
+    metadata.subtype = std::move(subtype);
+    metadata.aliases = {{"Fixture " + metadata.subtype, "en"}};
+    definition.metadata.push_back(metadata);
+  }
+  definition.compareProgId = compareProgId;
+  definition.rootChildren = rootChildren;
+  return definition;
+}
+
 }  // namespace vestamar::test

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/data_type_library.h"
 
@@ -34,5 +35,11 @@ void InstallShippedFeatureLists(const std::filesystem::path& dataRoot);
 // carrying the category "DataTypes" and the name.
 void InstallDataTypeDefinition(const std::filesystem::path& dataRoot, const std::string& name,
                                DataTypeDefinition definition);
+
+// A definition with one metadata element per subtype ("" for the type
+// itself, each with an alias), comparing through the class `compareProgId`,
+// with `rootChildren` (the compare switch) under its root.
+DataTypeDefinition SubtypeDefinition(std::vector<std::string> subtypes, const std::string& compareProgId,
+                                     const std::string& rootChildren);
 
 }  // namespace vestamar::test

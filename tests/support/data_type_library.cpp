@@ -66,6 +66,7 @@ std::string DataTypeDefinition::xml() const {
   }
   const std::string scanTextAttribute = scanTextProgId ? Attribute("progid", *scanTextProgId) : progIdAttribute;
   for (int i = 0; i < scanTextElements; ++i) xml += "<scantext-impl" + scanTextAttribute + "/>";
+  if (syntax) xml += "<syntax" + Attribute("type", *syntax) + "/>";
   return xml + rootChildren + "</" + root + ">";
 }
 

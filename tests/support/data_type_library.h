@@ -48,6 +48,9 @@ struct DataTypeDefinition {
   // Children of the compare and parse-render elements (the settings their
   // implementation reads), as XML text.
   std::string implementationChildren;
+  // The syntax element's type ("numeric-hierarchy", "exact", ...); none:
+  // no syntax element.
+  std::optional<std::string> syntax;
   // Further children of the root (index options, the compare switches), as
   // XML text, after the others.
   std::string rootChildren;

@@ -33,19 +33,9 @@ class DottedCompare final : public Component<DottedCompare, IQelDataTypeCompare>
 };
 const ClassRegistration<DottedCompare> kDottedCompare("Test.DottedReferenceCompare");
 
-// A definition with one metadata element per subtype ("" for the type
-// itself), comparing with the double's relations.
+// A definition comparing with the double's relations.
 DataTypeDefinition Definition(const char* compareSwitch, std::vector<std::string> subtypes) {
-  DataTypeDefinition definition;
-  for (std::string& subtype : subtypes) {
-    DefinitionMetadata metadata;
-    metadata.subtype = std::move(subtype);
-    metadata.aliases = {{"Fixture " + metadata.subtype, "en"}};
-    definition.metadata.push_back(metadata);
-  }
-  definition.compareProgId = "Test.DottedReferenceCompare";
-  definition.rootChildren = compareSwitch;
-  return definition;
+  return SubtypeDefinition(std::move(subtypes), "Test.DottedReferenceCompare", compareSwitch);
 }
 
 // "bible" and "strongs" (subtypes g and h) compare their subtypes, "lemma"
