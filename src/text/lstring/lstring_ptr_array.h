@@ -1,5 +1,6 @@
 // CLStringPtrArray: an array of CLString pointers. The array itself owns
 // nothing; DeleteRange and DeleteAll delete the strings they remove.
+// CLStringPtrArray2 owns its strings and deletes them when destroyed.
 #pragma once
 
 #include <cstdint>
@@ -14,4 +15,10 @@ class CLStringPtrArray : public CArray<CLString*, CLString*, MFCObjectType::PtrA
   // range outside the array throws std::out_of_range and deletes nothing.
   void DeleteRange(int32_t first, int32_t count);
   void DeleteAll() { DeleteRange(0, GetSize()); }
+};
+
+class CLStringPtrArray2 : public CLStringPtrArray {
+ public:
+  CLStringPtrArray2() = default;
+  ~CLStringPtrArray2() override { DeleteAll(); }
 };
