@@ -28,6 +28,7 @@ class CSearchOperatorAND : public CSearchOperator {
   int32_t EvaluateVerses(CSearchNodeArray& operands) override;
 };
 
+// Absorbs nothing: see CanAbsorb.
 class CSearchOperatorOR : public CSearchOperator {
  public:
   explicit CSearchOperatorOR(CSearchContext* context, int32_t operandCount = 2)
@@ -79,7 +80,7 @@ class CSearchOperatorANDNOT : public CSearchOperator {
 };
 
 // Keeps base hits that every other operand overlaps, widened to the
-// overlapping hits.
+// overlapping hits. Absorbs nothing.
 class CSearchOperatorANDEQUALS : public CSearchOperator {
  public:
   explicit CSearchOperatorANDEQUALS(CSearchContext* context, int32_t operandCount = 2)

@@ -91,8 +91,11 @@ int32_t evaluateNotEquals(CSearchOperator& op, const CSearchNodeArray& operands)
 
 }  // namespace
 
-bool CSearchOperatorANDEQUALS::CanAbsorb(const CSearchOperator& child, bool basePosition) const {
-  return basePosition && IsSameOperator(child);
+// A base child's hits come widened by its own others; those of this
+// operator must overlap the widened hit, not the child's base, so
+// dissolving it changes the hits.
+bool CSearchOperatorANDEQUALS::CanAbsorb(const CSearchOperator& /*child*/, bool /*basePosition*/) const {
+  return false;
 }
 
 int32_t CSearchOperatorANDEQUALS::EvaluateWords(CSearchNodeArray& operands) {

@@ -50,9 +50,9 @@ int32_t evaluateOr(CSearchOperator& op, const CSearchNodeArray& operands) {
 
 }  // namespace
 
-bool CSearchOperatorOR::CanAbsorb(const CSearchOperator& child, bool /*basePosition*/) const {
-  return IsSameOperator(child);
-}
+// A widened hit can reach hits that the child's operands would not have
+// joined on their own, so dissolving even an OR child changes the hits.
+bool CSearchOperatorOR::CanAbsorb(const CSearchOperator& /*child*/, bool /*basePosition*/) const { return false; }
 
 int32_t CSearchOperatorOR::EvaluateWords(CSearchNodeArray& operands) {
   if (operands.GetSize() == 1) return CopyWordHits(*operands.NodeAt(0));
