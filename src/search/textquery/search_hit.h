@@ -11,10 +11,11 @@
 
 namespace KardoRes {
 
+// Plain data, left uninitialized in a hit array's spare room.
 struct SearchWordHit {
-  int32_t article = 0;
-  int32_t offset = 0;
-  int32_t length = 0;
+  int32_t article;
+  int32_t offset;
+  int32_t length;
 
   // Computed wide: offsets and lengths come from index files.
   int64_t End() const { return int64_t{offset} + length; }

@@ -7,7 +7,7 @@ namespace KardoRes {
 
 template <class Hit, MFCObjectType TypeCode>
 void CHitArray<Hit, TypeCode>::Reallocate(int32_t newCapacity) {
-  auto fresh = std::make_unique<Hit[]>(static_cast<size_t>(newCapacity));
+  auto fresh = std::make_unique_for_overwrite<Hit[]>(static_cast<size_t>(newCapacity));
   std::copy(data_.get(), data_.get() + std::min(size_, newCapacity), fresh.get());
   data_ = std::move(fresh);
   capacity_ = newCapacity;
