@@ -149,6 +149,18 @@ TEST(TextQueryList, PreparingStepsOverInsertedNodesAndStopsAtTheFailingOne) {
   EXPECT_EQ(q.list().NodeAt(6), failing);
 }
 
+// A node answering a step of 0 is passed after one preparation instead of
+// being prepared for ever.
+TEST(TextQueryList, PreparingPassesANodeThatStepsNowhere) {
+  CSearchContext context;
+  QueryBuilder q(context);
+  std::vector<int32_t> seen;
+  q.add(new PreparingOperand(&context, "a", 0, seen)).add(new PreparingOperand(&context, "b", 1, seen));
+  CSearchNode* failing = nullptr;
+  EXPECT_EQ(0, PrepareQuery(q.list(), failing));
+  EXPECT_EQ((std::vector<int32_t>{0, 1}), seen);
+}
+
 TEST(TextQueryList, CountedOperatorGivesEachOperandAnArray) {
   CSearchContext context;
   QueryBuilder q(context);
