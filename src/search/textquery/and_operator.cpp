@@ -4,7 +4,6 @@
 
 #include "search/textquery/boolean_operators.h"
 #include "search/textquery/hit_streams.h"
-#include "search/textquery/operand_list.h"
 
 namespace KardoRes {
 namespace {
@@ -36,8 +35,7 @@ void emitUnit(CSearchOperator& op, const std::vector<CSearchNode*>& nodes, int32
 
 template <class S>
 int32_t evaluateAnd(CSearchOperator& op, const CSearchNodeArray& operands) {
-  const std::vector<CSearchNode*> nodes = OperandsOf(operands);
-  for (CSearchNode* node : nodes) S::Next(*node);
+  const std::vector<CSearchNode*> nodes = ReadEachOnce<S>(operands);
   CancelCadence cadence(op, kRoundsBeforeTest, kRoundsBetweenTests);
   for (const typename S::Hit* first = S::Current(*nodes[0]); first != nullptr; first = S::Current(*nodes[0])) {
     const int32_t unit = S::Unit(*first);
@@ -64,15 +62,11 @@ bool CSearchOperatorAND::CanAbsorb(const CSearchOperator& child, bool /*basePosi
 }
 
 int32_t CSearchOperatorAND::EvaluateWords(CSearchNodeArray& operands) {
-  if (operands.GetSize() == 1) return CopyWordHits(*operands.NodeAt(0));
-  if (operands.GetSize() == 0) return 0;
-  return evaluateAnd<WordStream>(*this, operands);
+  return CombineOrCopy<WordStream>(*this, operands, evaluateAnd<WordStream>);
 }
 
 int32_t CSearchOperatorAND::EvaluateVerses(CSearchNodeArray& operands) {
-  if (operands.GetSize() == 1) return CopyVerseHits(*operands.NodeAt(0));
-  if (operands.GetSize() == 0) return 0;
-  return evaluateAnd<VerseStream>(*this, operands);
+  return CombineOrCopy<VerseStream>(*this, operands, evaluateAnd<VerseStream>);
 }
 
 }  // namespace KardoRes

@@ -7,7 +7,6 @@
 #include "refs/ref/ext_ref.h"
 #include "search/textquery/boolean_operators.h"
 #include "search/textquery/hit_streams.h"
-#include "search/textquery/operand_list.h"
 #include "search/textquery/search_context.h"
 
 namespace KardoRes {
@@ -32,8 +31,7 @@ struct NextVerse {
 
 template <class S, class Step>
 int32_t evaluateAndNot(CSearchOperator& op, const CSearchNodeArray& operands, Step nextUnit) {
-  const std::vector<CSearchNode*> nodes = OperandsOf(operands);
-  for (CSearchNode* node : nodes) S::Next(*node);
+  const std::vector<CSearchNode*> nodes = ReadEachOnce<S>(operands);
   CSearchNode& base = *nodes.back();
   CancelCadence cadence(op, kRoundsBeforeTest, kRoundsBetweenTests);
   while (const typename S::Hit* hit = S::Current(base)) {
@@ -46,13 +44,7 @@ int32_t evaluateAndNot(CSearchOperator& op, const CSearchNodeArray& operands, St
       anyLeft = true;
       excluded = excluded || S::Unit(*other) == unit;
     }
-    if (!anyLeft) {
-      for (; hit != nullptr; hit = S::Next(base)) {
-        S::Append(op, *hit);
-        if (!cadence.Tick()) return kSearchCancelled;
-      }
-      return 0;
-    }
+    if (!anyLeft) return EmitRest<S>(op, base, cadence);
     if (excluded) {
       const std::optional<int64_t> next = nextUnit(unit);
       if (!next) return 0;
@@ -72,15 +64,16 @@ bool CSearchOperatorANDNOT::CanAbsorb(const CSearchOperator& child, bool basePos
 }
 
 int32_t CSearchOperatorANDNOT::EvaluateWords(CSearchNodeArray& operands) {
-  if (operands.GetSize() == 1) return CopyWordHits(*operands.NodeAt(0));
-  if (operands.GetSize() == 0) return 0;
-  return evaluateAndNot<WordStream>(*this, operands, NextArticle{});
+  return CombineOrCopy<WordStream>(*this, operands, [](CSearchOperator& op, const CSearchNodeArray& nodes) {
+    return evaluateAndNot<WordStream>(op, nodes, NextArticle{});
+  });
 }
 
 int32_t CSearchOperatorANDNOT::EvaluateVerses(CSearchNodeArray& operands) {
-  if (operands.GetSize() == 1) return CopyVerseHits(*operands.NodeAt(0));
-  if (operands.GetSize() == 0) return 0;
-  return evaluateAndNot<VerseStream>(*this, operands, NextVerse{GetContext()->GetVersificationMap()});
+  const NextVerse next{GetContext()->GetVersificationMap()};
+  return CombineOrCopy<VerseStream>(*this, operands, [next](CSearchOperator& op, const CSearchNodeArray& nodes) {
+    return evaluateAndNot<VerseStream>(op, nodes, next);
+  });
 }
 
 }  // namespace KardoRes

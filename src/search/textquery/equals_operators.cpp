@@ -6,15 +6,13 @@
 
 #include "search/textquery/boolean_operators.h"
 #include "search/textquery/hit_streams.h"
-#include "search/textquery/operand_list.h"
 
 namespace KardoRes {
 namespace {
 
 template <class S>
 int32_t evaluateAndEquals(CSearchOperator& op, const CSearchNodeArray& operands) {
-  const std::vector<CSearchNode*> nodes = OperandsOf(operands);
-  for (CSearchNode* node : nodes) S::Next(*node);
+  const std::vector<CSearchNode*> nodes = ReadEachOnce<S>(operands);
   CSearchNode& base = *nodes.back();
   CancelCadence cadence(op, kRoundsBeforeTest, kRoundsBetweenTests);
   while (const typename S::Hit* hit = S::Current(base)) {
@@ -54,21 +52,14 @@ int32_t evaluateAndEquals(CSearchOperator& op, const CSearchNodeArray& operands)
 
 template <class S>
 int32_t evaluateNotEquals(CSearchOperator& op, const CSearchNodeArray& operands) {
-  const std::vector<CSearchNode*> nodes = OperandsOf(operands);
-  for (CSearchNode* node : nodes) S::Next(*node);
+  const std::vector<CSearchNode*> nodes = ReadEachOnce<S>(operands);
   CSearchNode& base = *nodes.back();
   CancelCadence cadence(op, kRoundsBeforeTest, kRoundsBetweenTests);
   while (const typename S::Hit* hit = S::Current(base)) {
     const SearchWordHit span = S::Span(*hit);
     bool anyLeft = false;
     for (size_t i = 0; i + 1 < nodes.size(); ++i) anyLeft = SkipSpansToArticle<S>(*nodes[i], span.article) || anyLeft;
-    if (!anyLeft) {
-      for (; hit != nullptr; hit = S::Next(base)) {
-        S::Append(op, *hit);
-        if (!cadence.Tick()) return kSearchCancelled;
-      }
-      return 0;
-    }
+    if (!anyLeft) return EmitRest<S>(op, base, cadence);
     bool excluded = false;
     for (size_t i = 0; i + 1 < nodes.size() && !excluded; ++i) {
       // Hits that end before the base hit are used up; an overlapping one
@@ -99,15 +90,11 @@ bool CSearchOperatorANDEQUALS::CanAbsorb(const CSearchOperator& /*child*/, bool 
 }
 
 int32_t CSearchOperatorANDEQUALS::EvaluateWords(CSearchNodeArray& operands) {
-  if (operands.GetSize() == 1) return CopyWordHits(*operands.NodeAt(0));
-  if (operands.GetSize() == 0) return 0;
-  return evaluateAndEquals<WordStream>(*this, operands);
+  return CombineOrCopy<WordStream>(*this, operands, evaluateAndEquals<WordStream>);
 }
 
 int32_t CSearchOperatorANDEQUALS::EvaluateVerses(CSearchNodeArray& operands) {
-  if (operands.GetSize() == 1) return CopyVerseHits(*operands.NodeAt(0));
-  if (operands.GetSize() == 0) return 0;
-  return evaluateAndEquals<VerseStream>(*this, operands);
+  return CombineOrCopy<VerseStream>(*this, operands, evaluateAndEquals<VerseStream>);
 }
 
 bool CSearchOperatorNOTEQUALS::CanAbsorb(const CSearchOperator& child, bool basePosition) const {
@@ -115,15 +102,11 @@ bool CSearchOperatorNOTEQUALS::CanAbsorb(const CSearchOperator& child, bool base
 }
 
 int32_t CSearchOperatorNOTEQUALS::EvaluateWords(CSearchNodeArray& operands) {
-  if (operands.GetSize() == 1) return CopyWordHits(*operands.NodeAt(0));
-  if (operands.GetSize() == 0) return 0;
-  return evaluateNotEquals<WordStream>(*this, operands);
+  return CombineOrCopy<WordStream>(*this, operands, evaluateNotEquals<WordStream>);
 }
 
 int32_t CSearchOperatorNOTEQUALS::EvaluateVerses(CSearchNodeArray& operands) {
-  if (operands.GetSize() == 1) return CopyVerseHits(*operands.NodeAt(0));
-  if (operands.GetSize() == 0) return 0;
-  return evaluateNotEquals<VerseStream>(*this, operands);
+  return CombineOrCopy<VerseStream>(*this, operands, evaluateNotEquals<VerseStream>);
 }
 
 }  // namespace KardoRes

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "search/textquery/search_node.h"
 
@@ -28,6 +29,20 @@ struct VerseStream {
   static int32_t Unit(const Hit& hit) { return hit.Verse(); }
   static void Append(CSearchOperator& op, const Hit& hit) { op.AppendVerseHit(hit); }
 };
+
+// The operands with each read once. Position 0 holds the last operand of
+// the query text; the base of ANDNOT, ANDEQUALS and NOTEQUALS, the first
+// operand, stands at the highest.
+template <class S>
+std::vector<CSearchNode*> ReadEachOnce(const CSearchNodeArray& operands) {
+  std::vector<CSearchNode*> nodes;
+  nodes.reserve(static_cast<size_t>(operands.GetSize()));
+  for (int32_t i = 0; i < operands.GetSize(); ++i) {
+    nodes.push_back(operands.NodeAt(i));
+    S::Next(*nodes.back());
+  }
+  return nodes;
+}
 
 // Advance while the current hit's unit is below unit.
 template <class S>
@@ -68,5 +83,32 @@ class CancelCadence {
 inline constexpr int32_t kRoundsBeforeTest = 25;
 inline constexpr int32_t kRoundsBetweenTests = 25;
 inline constexpr int32_t kCopiedHitsBetweenTests = 100;
+
+// Emits the node's current hit and every one after it, a round each.
+template <class S>
+int32_t EmitRest(CSearchOperator& op, CSearchNode& node, CancelCadence& cadence) {
+  for (const typename S::Hit* hit = S::Current(node); hit != nullptr; hit = S::Next(node)) {
+    S::Append(op, *hit);
+    if (!cadence.Tick()) return kSearchCancelled;
+  }
+  return 0;
+}
+
+// Copies a single operand's whole stream.
+template <class S>
+int32_t CopyThrough(CSearchOperator& op, CSearchNode& operand) {
+  CancelCadence cadence(op, kRoundsBeforeTest, kCopiedHitsBetweenTests);
+  S::Next(operand);
+  return EmitRest<S>(op, operand, cadence);
+}
+
+// A single operand is copied through and no operand gives nothing; more
+// are combined.
+template <class S, class Combine>
+int32_t CombineOrCopy(CSearchOperator& op, const CSearchNodeArray& operands, Combine combine) {
+  if (operands.GetSize() == 1) return CopyThrough<S>(op, *operands.NodeAt(0));
+  if (operands.GetSize() == 0) return 0;
+  return combine(op, operands);
+}
 
 }  // namespace KardoRes

@@ -4,7 +4,6 @@
 
 #include "search/textquery/boolean_operators.h"
 #include "search/textquery/hit_streams.h"
-#include "search/textquery/operand_list.h"
 
 namespace KardoRes {
 namespace {
@@ -29,8 +28,7 @@ int smallestOperand(const std::vector<CSearchNode*>& nodes) {
 
 template <class S>
 int32_t evaluateOr(CSearchOperator& op, const CSearchNodeArray& operands) {
-  const std::vector<CSearchNode*> nodes = OperandsOf(operands);
-  for (CSearchNode* node : nodes) S::Next(*node);
+  const std::vector<CSearchNode*> nodes = ReadEachOnce<S>(operands);
   CancelCadence cadence(op, kRoundsBeforeTest, kRoundsBetweenTests);
   for (int smallest = smallestOperand<S>(nodes); smallest >= 0; smallest = smallestOperand<S>(nodes)) {
     typename S::Hit merged = *S::Current(*nodes[smallest]);
@@ -55,13 +53,11 @@ int32_t evaluateOr(CSearchOperator& op, const CSearchNodeArray& operands) {
 bool CSearchOperatorOR::CanAbsorb(const CSearchOperator& /*child*/, bool /*basePosition*/) const { return false; }
 
 int32_t CSearchOperatorOR::EvaluateWords(CSearchNodeArray& operands) {
-  if (operands.GetSize() == 1) return CopyWordHits(*operands.NodeAt(0));
-  return evaluateOr<WordStream>(*this, operands);
+  return CombineOrCopy<WordStream>(*this, operands, evaluateOr<WordStream>);
 }
 
 int32_t CSearchOperatorOR::EvaluateVerses(CSearchNodeArray& operands) {
-  if (operands.GetSize() == 1) return CopyVerseHits(*operands.NodeAt(0));
-  return evaluateOr<VerseStream>(*this, operands);
+  return CombineOrCopy<VerseStream>(*this, operands, evaluateOr<VerseStream>);
 }
 
 }  // namespace KardoRes

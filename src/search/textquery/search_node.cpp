@@ -152,23 +152,9 @@ bool CSearchOperator::TakeHitArrays(std::unique_ptr<CSearchHitArray>& wordHits,
   return any;
 }
 
-namespace {
+int32_t CSearchOperator::CopyWordHits(CSearchNode& operand) { return CopyThrough<WordStream>(*this, operand); }
 
-template <class S>
-int32_t copyThrough(CSearchOperator& op, CSearchNode& operand) {
-  CancelCadence cadence(op, kRoundsBeforeTest, kCopiedHitsBetweenTests);
-  for (const typename S::Hit* hit = S::Next(operand); hit != nullptr; hit = S::Next(operand)) {
-    S::Append(op, *hit);
-    if (!cadence.Tick()) return kSearchCancelled;
-  }
-  return 0;
-}
-
-}  // namespace
-
-int32_t CSearchOperator::CopyWordHits(CSearchNode& operand) { return copyThrough<WordStream>(*this, operand); }
-
-int32_t CSearchOperator::CopyVerseHits(CSearchNode& operand) { return copyThrough<VerseStream>(*this, operand); }
+int32_t CSearchOperator::CopyVerseHits(CSearchNode& operand) { return CopyThrough<VerseStream>(*this, operand); }
 
 bool CSearchOperator::FormatText(CMLString& out, const CObArray2& list, int32_t lastOperandIndex) const {
   struct Part {

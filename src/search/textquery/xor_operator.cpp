@@ -6,8 +6,12 @@
 namespace KardoRes {
 namespace {
 
+// Only the first two operands take part: the parser gives XOR two, and it
+// absorbs none.
 template <class S>
-int32_t evaluateXor(CSearchOperator& op, CSearchNode& first, CSearchNode& second) {
+int32_t evaluateXor(CSearchOperator& op, const CSearchNodeArray& operands) {
+  CSearchNode& first = *operands.NodeAt(1);
+  CSearchNode& second = *operands.NodeAt(0);
   S::Next(first);
   S::Next(second);
   CancelCadence cadence(op, kRoundsBeforeTest, kRoundsBetweenTests);
@@ -30,18 +34,12 @@ int32_t evaluateXor(CSearchOperator& op, CSearchNode& first, CSearchNode& second
 
 }  // namespace
 
-// Only the first two operands take part: the parser gives XOR two, and it
-// absorbs none.
 int32_t CSearchOperatorXOR::EvaluateWords(CSearchNodeArray& operands) {
-  if (operands.GetSize() == 1) return CopyWordHits(*operands.NodeAt(0));
-  if (operands.GetSize() < 2) return 0;
-  return evaluateXor<WordStream>(*this, *operands.NodeAt(1), *operands.NodeAt(0));
+  return CombineOrCopy<WordStream>(*this, operands, evaluateXor<WordStream>);
 }
 
 int32_t CSearchOperatorXOR::EvaluateVerses(CSearchNodeArray& operands) {
-  if (operands.GetSize() == 1) return CopyVerseHits(*operands.NodeAt(0));
-  if (operands.GetSize() < 2) return 0;
-  return evaluateXor<VerseStream>(*this, *operands.NodeAt(1), *operands.NodeAt(0));
+  return CombineOrCopy<VerseStream>(*this, operands, evaluateXor<VerseStream>);
 }
 
 }  // namespace KardoRes

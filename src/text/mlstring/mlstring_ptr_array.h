@@ -3,19 +3,13 @@
 // CMLStringPtrArray2 owns its strings and deletes them when destroyed.
 #pragma once
 
-#include <cstdint>
-
-#include "core/collections/array.h"
+#include "core/collections/ptr_array_of.h"
 
 class CMLString;
 
-class CMLStringPtrArray : public CArray<CMLString*, CMLString*, MFCObjectType::ObArray> {
- public:
-  // Deletes the strings of count elements from first and removes them. A
-  // range outside the array throws std::out_of_range and deletes nothing.
-  void DeleteRange(int32_t first, int32_t count);
-  void DeleteAll() { DeleteRange(0, GetSize()); }
-};
+extern template class CPtrArrayOf<CMLString, MFCObjectType::ObArray>;
+
+class CMLStringPtrArray : public CPtrArrayOf<CMLString, MFCObjectType::ObArray> {};
 
 class CMLStringPtrArray2 : public CMLStringPtrArray {
  public:
