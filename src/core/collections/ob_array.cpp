@@ -19,6 +19,13 @@ void CObArray2::SetAt(int32_t i, CObject* element) {
   slot = element;
 }
 
+CObject* CObStack2::Pop() {
+  if (IsEmpty()) return nullptr;
+  CObject* top = GetAt(GetSize() - 1);
+  SetSize(GetSize() - 1);
+  return top;
+}
+
 uint16_t CWordStack::Pop() {
   const uint16_t top = Top();
   SetSize(GetSize() - 1);

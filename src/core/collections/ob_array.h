@@ -20,6 +20,16 @@ class CObArray2 : public CObArray {
   void SetAt(int32_t i, CObject* element);
 };
 
+// A stack of object pointers; the top is the last element. Popping hands the
+// object to the caller.
+class CObStack2 : public CObArray2 {
+ public:
+  void Push(CObject* element) { SetAtGrow(GetSize(), element); }
+  // Null when the stack is empty.
+  CObject* Pop();
+  CObject* Top() const { return IsEmpty() ? nullptr : GetAt(GetSize() - 1); }
+};
+
 // A stack of 16-bit values; the top is the last element.
 class CWordStack : public CArray<uint16_t, uint16_t, MFCObjectType::WordArray> {
  public:

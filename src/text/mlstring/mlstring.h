@@ -36,6 +36,8 @@ class CMLString : public CObject {
   // The same from bytes, each byte zero-extended to one unit.
   void SetTextA(const char* text, int languageId);
   void AppendTextA(const char* text, int languageId);
+  // Appends another string's text with its runs.
+  void Append(const CMLString& other) { text_.append(other.text_); }
   // The string's characters in its language.
   void SetFromCLString(const CLString& text);
   void SetChar(char16_t ch, int languageId);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 
 #include "text/lstring/lstring.h"
@@ -33,6 +34,15 @@ TEST(LStringPtrArray, RangesOutsideTheArrayDeleteNothing) {
   EXPECT_NE(nullptr, array[0]);
   EXPECT_NE(nullptr, array[1]);
   array.DeleteAll();
+}
+
+// The owning array frees its strings with itself; the leak checker would
+// report any left behind.
+TEST(LStringPtrArray, OwningArrayDeletesItsStrings) {
+  auto array = std::make_unique<CLStringPtrArray2>();
+  for (const char16_t* text : {u"a", u"b", u"c"}) array->SetAtGrow(array->GetSize(), new CLString(text));
+  EXPECT_EQ(MFCObjectType::PtrArray, array->GetObjectType());
+  array.reset();
 }
 
 }  // namespace
