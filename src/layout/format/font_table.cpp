@@ -11,6 +11,10 @@ CFontObject* CFontTable::FindFont(const FontDescription& record) const {
 
 CFontObject* CFontTable::GetFont(const FontDescription& record, int resolution, int zoom) {
   if (CFontObject* found = FindFont(record)) return found;
-  fonts_.push_back(std::make_unique<CFontObject>(&record, resolution, zoom, this));
+  fonts_.push_back(std::make_unique<CFontObject>(&fontMap_, &record, resolution, zoom, this));
   return fonts_.back().get();
+}
+
+void CFontTable::SetZoom(int zoom) {
+  for (const auto& font : fonts_) font->SetScale(nullptr, zoom, resolution_, false);
 }

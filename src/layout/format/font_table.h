@@ -1,5 +1,6 @@
 // CFontTable: the font objects of one title, one per distinct logical font,
-// owned here and shared by the title's formats.
+// owned here and shared by the title's formats, and the title's font-name
+// table that their "*" faces name.
 #pragma once
 
 #include <cstddef>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "core/collections/object.h"
+#include "layout/format/font_map.h"
 #include "layout/format/font_object.h"
 
 class CFontTable : public CObject {
@@ -26,10 +28,19 @@ class CFontTable : public CObject {
   CFontObject* GetAt(std::size_t i) const { return i < fonts_.size() ? fonts_[i].get() : nullptr; }
   void DeleteAll() { fonts_.clear(); }
 
+  // Scales every font object to the zoom at the table's resolution; their
+  // fonts are made again on next use.
+  void SetZoom(int zoom);
+
+  CFontMap& GetFontMap() { return fontMap_; }
+  const CFontMap& GetFontMap() const { return fontMap_; }
+
   int GetResolution() const { return resolution_; }
   void SetResolution(int resolution) { resolution_ = resolution; }
 
  private:
+  // Declared first: the font objects point into it.
+  CFontMap fontMap_;
   std::vector<std::unique_ptr<CFontObject>> fonts_;
   int resolution_;
 };
