@@ -56,9 +56,8 @@ bool SpecialFontList::Load(const std::filesystem::path& path) {
     return false;
   }
   if (document.IsNull()) return false;
-  const XmlDom::XmlElement root = document.GetDocumentElement();
-  if (root.IsNull()) return false;
-  XmlDom::XmlNodeList nodes = root.SelectNodes("special-font-info/font[@name]");
+  // The root element is "special-font-info".
+  XmlDom::XmlNodeList nodes = document.SelectNodes("special-font-info/font[@name]");
   for (XmlDom::XmlNode node = nodes.NextNode(); !node.IsNull(); node = nodes.NextNode()) {
     const XmlDom::XmlElement element(node);
     SpecialFontInfo& info = fonts_[SpecialFontKey(AttributeOf(element, "name"))];
