@@ -14,6 +14,7 @@
 #include "files/io/exceptions.h"
 #include "layout/format/font_object.h"
 #include "layout/format/format_list.h"
+#include "layout/format/log_font.h"
 #include "layout/format/rtf_table_sink.h"
 #include "layout/winsys/dc.h"
 #include "layout/winsys/window_view.h"
@@ -67,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (count > 0) {
     FontDescription first;
     list.GetFormat(0)->GetFontObject()->GetFontRecord(&first);
-    list.ReplaceFace(std::string(first.faceName, strnlen(first.faceName, sizeof first.faceName)), "Gentium");
+    list.ReplaceFace(FaceName(first), "Gentium");
     list.GetFormat(0)->GetFontObject()->GetFont(backend.dc);
   }
   NullSink sink;

@@ -23,11 +23,6 @@ std::int32_t ClampToInt32(std::int64_t value) {
                                                             std::numeric_limits<std::int32_t>::max()));
 }
 
-// The face as a NUL-terminated string even when all 32 bytes are used.
-std::string FaceOf(const FontDescription& font) {
-  return std::string(font.faceName, strnlen(font.faceName, sizeof font.faceName));
-}
-
 }  // namespace
 
 std::int32_t ScaledFontHeight(std::int32_t height, int zoom, int resolution) {
@@ -43,7 +38,7 @@ CFontObject::CFontObject(CFontMap* names, const FontDescription* record, int res
       printerZoom_(zoom) {
   FontDescription resolved;
   GetFontRecord(&resolved);
-  export_ = ::IsExportFont(FaceOf(resolved));
+  export_ = ::IsExportFont(FaceName(resolved));
   SetScale(nullptr, zoom, resolution, false);
 }
 
@@ -55,14 +50,10 @@ CFontObject::~CFontObject() = default;
 bool CFontObject::GetFontRecord(FontDescription* out) const {
   *out = record_;
   if (record_.faceName[0] != '*' || names_ == nullptr) return false;
-  const std::string face = FaceOf(record_);
+  const std::string face = FaceName(record_);
   const CFontMapEntry* entry = names_->GetAt(names_->Find(std::string_view(face).substr(1)));
   if (entry == nullptr) return false;
-  // The face stays terminated: at most 31 bytes of the entry's face.
-  const std::string& named = entry->GetFace();
-  const std::size_t length = std::min(named.size(), sizeof out->faceName - 1);
-  std::memset(out->faceName, 0, sizeof out->faceName);
-  std::memcpy(out->faceName, named.data(), length);
+  SetFaceName(*out, entry->GetFace());
   return true;
 }
 
@@ -72,7 +63,7 @@ void CFontObject::SetScale(CDC* dc, int zoom, int resolution, bool create) {
   resolution_ = resolution;
   FontDescription working;
   if (GetFontRecord(&working)) record_.charSet = 1;
-  fontMap_ = FindUnicodeFontMap(FaceOf(working).c_str());
+  fontMap_ = FindUnicodeFontMap(FaceName(working).c_str());
   if (!create) return;
 
   std::unique_ptr<CFont> font;

@@ -30,10 +30,6 @@ constexpr std::uint32_t kEffects2 = 0xF9F;
 constexpr std::uint32_t kColoredLines2 = 0x4000 | 0x8000 | 0x10000 | 0x20000 | 0x40000;
 constexpr std::uint32_t kClearableLines2 = 0x4000 | 0x10000 | 0x20000 | 0x40000;
 
-std::string FaceOf(const FontDescription& font) {
-  return std::string(font.faceName, strnlen(font.faceName, sizeof font.faceName));
-}
-
 // The flags a format takes from its logical font besides those asked for.
 std::uint32_t StyleFlagsOf(const FontDescription& font) {
   std::uint32_t flags = 0;
@@ -42,11 +38,6 @@ std::uint32_t StyleFlagsOf(const FontDescription& font) {
   if (font.underline == 1) flags |= CFormat::kUnderline;
   if (font.strikeOut == 1) flags |= CFormat::kStrikeOut;
   return flags;
-}
-
-void SetFace(FontDescription& font, std::string_view face) {
-  std::memset(font.faceName, 0, sizeof font.faceName);
-  std::memcpy(font.faceName, face.data(), std::min(face.size(), sizeof font.faceName - 1));
 }
 
 }  // namespace
@@ -231,8 +222,8 @@ void CFormatList::ReplaceFace(std::string_view oldFace, std::string_view newFace
     if (fontObject == nullptr) continue;
     FontDescription font;
     fontObject->GetFontRecord(&font);
-    if (FaceOf(font) != oldFace) continue;
-    SetFace(font, newFace);
+    if (FaceName(font) != oldFace) continue;
+    SetFaceName(font, newFace);
     format->CreateFonts(fontTable_, font, GetResolution(), zoom_);
     format->SetFontMap(format->GetFontObject()->GetFontMap());
   }
@@ -268,7 +259,7 @@ void CFormatList::WriteFontTable(RtfTableSink& sink) {
     } else {
       font = DefaultLogFont();
     }
-    sink.AddFont(FaceOf(font).c_str(), RtfFamilyName(font.pitchAndFamily));
+    sink.AddFont(FaceName(font).c_str(), RtfFamilyName(font.pitchAndFamily));
     sink.AddColor(format->GetTextColor());
   }
 }

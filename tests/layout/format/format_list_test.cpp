@@ -22,10 +22,6 @@ using vestamar::test::FormatRecordFields;
 using vestamar::test::TtblFields;
 using ListFile = input::MemFile<util::op::Noop>;
 
-std::string FaceText(const FontDescription& font) {
-  return std::string(font.faceName, strnlen(font.faceName, sizeof font.faceName));
-}
-
 FormatRecordFields ListRecord(const std::string& face, std::int32_t height = 240, std::uint32_t flags = 0) {
   FormatRecordFields record;
   record.flags = flags;
@@ -37,7 +33,7 @@ FormatRecordFields ListRecord(const std::string& face, std::int32_t height = 240
 std::string ResolvedFace(const CFormat* format) {
   FontDescription font;
   format->GetFontObject()->GetFontRecord(&font);
-  return FaceText(font);
+  return FaceName(font);
 }
 
 class FormatListTest : public FormatTest {
@@ -131,7 +127,7 @@ TEST_F(FormatListTest, FacesOfThirtyTwoBytesAreCut) {
   fields.fontNames = {{"Wide", std::string(40, 'W')}};
   fields.formats = {ListRecord(longFace), ListRecord("*wide")};
   ASSERT_EQ(2, LoadList(fields));
-  EXPECT_EQ(std::string(31, 'F'), FaceText(list.GetFormat(0)->GetFontObject()->GetFontRecord()));
+  EXPECT_EQ(std::string(31, 'F'), FaceName(list.GetFormat(0)->GetFontObject()->GetFontRecord()));
   EXPECT_EQ(std::string(31, 'W'), ResolvedFace(list.GetFormat(1)));
   // Drawing reads no byte past the face either.
   ASSERT_NE(nullptr, list.GetFormat(1)->GetFontObject()->GetFont(dc));
@@ -160,7 +156,7 @@ TEST_F(FormatListTest, StarFacesResolveThroughTheNameTableIgnoringCase) {
     CFontObject* object = Add(font)->GetFontObject();
     FontDescription resolved;
     EXPECT_EQ(c.resolved, object->GetFontRecord(&resolved));
-    EXPECT_EQ(c.expected, FaceText(resolved));
+    EXPECT_EQ(c.expected, FaceName(resolved));
     // A resolved face asks for the Unicode character set.
     EXPECT_EQ(c.resolved ? 1 : 0, object->GetFontRecord().charSet);
   }
@@ -355,7 +351,7 @@ TEST_F(FormatListTest, ApplyChangeTakesTheValuesOfItsSetFlags) {
   change.sizePercent = 50;  // the source's height wins
   CFormat* changed = list.ApplyChange(*base, change);
   const FontDescription& font = changed->GetFontObject()->GetFontRecord();
-  EXPECT_EQ("Gentium", FaceText(font));
+  EXPECT_EQ("Gentium", FaceName(font));
   EXPECT_EQ(480, font.height);
   EXPECT_EQ(1, font.italic);
   EXPECT_EQ(1, font.underline);
@@ -407,7 +403,7 @@ TEST_F(FormatListTest, ReplaceFaceRemakesOnlyTheMatchingFormats) {
     EXPECT_EQ(150, changed->GetFontObject()->GetZoom());
   }
   EXPECT_EQ(360, direct->GetFontObject()->GetFontRecord().height);
-  EXPECT_EQ("Gentium", FaceText(direct->GetSmallFontObject()->GetFontRecord()));
+  EXPECT_EQ("Gentium", FaceName(direct->GetSmallFontObject()->GetFontRecord()));
   EXPECT_EQ(lowerFont, lower->GetFontObject());
   EXPECT_EQ(otherFont, other->GetFontObject());
 }
