@@ -99,6 +99,11 @@ void CFontObject::SetScale(CDC* dc, int zoom, int resolution, bool create) {
 }
 
 CFont* CFontObject::GetFont(CDC* dc) {
+  if (dc != nullptr && dc->IsPrinting()) {
+    // No printer fonts are made here.
+    VESTAMAR_PORT_NOTICE();
+    return nullptr;
+  }
   if (screenFont_ == nullptr) SetScale(dc, zoom_, resolution_, true);
   return screenFont_.get();
 }

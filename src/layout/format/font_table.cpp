@@ -1,10 +1,22 @@
 #include "layout/format/font_table.h"
 
+#include <string_view>
+
 #include "layout/format/log_font.h"
 
 CFontObject* CFontTable::FindFont(const FontDescription& record) const {
   for (const auto& font : fonts_) {
     if (SameLogFont(font->GetFontRecord(), record)) return font.get();
+  }
+  // An object whose face resolved through the name table keeps character
+  // set 1; the request it was made for still finds it.
+  if (record.faceName[0] == '*' && record.charSet != 1 &&
+      fontMap_.Find(std::string_view(FaceName(record)).substr(1)) >= 0) {
+    FontDescription resolved = record;
+    resolved.charSet = 1;
+    for (const auto& font : fonts_) {
+      if (SameLogFont(font->GetFontRecord(), resolved)) return font.get();
+    }
   }
   return nullptr;
 }

@@ -19,6 +19,8 @@ class CFontTable : public CObject {
   MFCObjectType GetObjectType() const override { return MFCObjectType::FontTable; }
 
   // The object whose logical font equals the record (SameLogFont), or null.
+  // A "*" face that the name table resolves also finds the object made for
+  // it, which took character set 1.
   CFontObject* FindFont(const FontDescription& record) const;
   // The object of that logical font; a new one, made for the resolution and
   // zoom and appended, when the table has none.

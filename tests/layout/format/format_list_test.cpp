@@ -253,6 +253,16 @@ TEST_F(FormatListTest, FindOrAddFindsEveryAttribute) {
   EXPECT_NE(first->GetFontObject(), list.GetFormat(1)->GetFontObject());
   EXPECT_EQ(first->GetFontObject(), list.GetFontTable().FindFont(font));
 
+  // A face resolved through the name table takes character set 1 in its
+  // object; asking again with the record as given finds it.
+  list.GetFontMap().Add("Runtime Text", "Times New Roman", "Times New Roman");
+  FontDescription named = Font(240, "*Runtime Text");
+  named.charSet = 0;
+  const int before = list.GetCount();
+  CFormat* namedFormat = Add(named);
+  EXPECT_EQ(namedFormat, Add(named));
+  EXPECT_EQ(before + 1, list.GetCount());
+
   // A bold record makes a bold format: asking again finds it.
   FontDescription bold = font;
   bold.weight = 700;
