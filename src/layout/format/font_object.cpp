@@ -3,11 +3,16 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <string>
 
 #include "core/log/log.h"
+#include "core/log/loglib.h"
+#include "layout/format/font_map.h"
+#include "layout/format/font_table.h"
 #include "layout/format/log_font.h"
 #include "layout/format/selected_font.h"
+#include "layout/format/special_fonts.h"
 #include "layout/winsys/dc.h"
 #include "text/fontmaps/font_map_list.h"
 
@@ -18,11 +23,6 @@ std::int32_t ClampToInt32(std::int64_t value) {
                                                             std::numeric_limits<std::int32_t>::max()));
 }
 
-// The face as a NUL-terminated string even when all 32 bytes are used.
-std::string FaceOf(const FontDescription& font) {
-  return std::string(font.faceName, strnlen(font.faceName, sizeof font.faceName));
-}
-
 }  // namespace
 
 std::int32_t ScaledFontHeight(std::int32_t height, int zoom, int resolution) {
@@ -30,22 +30,49 @@ std::int32_t ScaledFontHeight(std::int32_t height, int zoom, int resolution) {
   return ClampToInt32(-(std::int64_t{zoom} * resolution * height / 144000));
 }
 
-CFontObject::CFontObject(const FontDescription* record, int resolution, int zoom, CFontTable* owner)
-    : owner_(owner), record_(record != nullptr ? *record : DefaultLogFont()), zoom_(zoom), printerZoom_(zoom) {
+CFontObject::CFontObject(CFontMap* names, const FontDescription* record, int resolution, int zoom, CFontTable* owner)
+    : names_(names),
+      owner_(owner),
+      record_(record != nullptr ? *record : DefaultLogFont()),
+      zoom_(zoom),
+      printerZoom_(zoom) {
+  FontDescription resolved;
+  GetFontRecord(&resolved);
+  export_ = ::IsExportFont(FaceName(resolved));
   SetScale(nullptr, zoom, resolution, false);
 }
 
+CFontObject::CFontObject(const FontDescription* record, int resolution, int zoom, CFontTable* owner)
+    : CFontObject(owner != nullptr ? &owner->GetFontMap() : nullptr, record, resolution, zoom, owner) {}
+
 CFontObject::~CFontObject() = default;
+
+bool CFontObject::GetFontRecord(FontDescription* out) const {
+  *out = record_;
+  if (record_.faceName[0] != '*' || names_ == nullptr) return false;
+  const std::string face = FaceName(record_);
+  const CFontMapEntry* entry = names_->GetAt(names_->Find(std::string_view(face).substr(1)));
+  if (entry == nullptr) return false;
+  SetFaceName(*out, entry->GetFace());
+  return true;
+}
 
 void CFontObject::SetScale(CDC* dc, int zoom, int resolution, bool create) {
   screenFont_.reset();
   zoom_ = zoom;
   resolution_ = resolution;
-  FontDescription working = record_;
-  fontMap_ = FindUnicodeFontMap(FaceOf(working).c_str());
+  FontDescription working;
+  if (GetFontRecord(&working)) record_.charSet = 1;
+  fontMap_ = FindUnicodeFontMap(FaceName(working).c_str());
   if (!create) return;
 
-  auto font = std::make_unique<CFont>();
+  std::unique_ptr<CFont> font;
+  try {
+    font = std::make_unique<CFont>();
+  } catch (const std::bad_alloc&) {
+    LOGLIB_EVENT("SetScale", "err CFontObject::SetScale( " << zoom << " ) caught CMemoryException.\n");
+    return;
+  }
   working.height = ScaledFontHeight(working.height, zoom, resolution);
   working.underline = 0;
   if (working.width != 0) {
@@ -72,6 +99,11 @@ void CFontObject::SetScale(CDC* dc, int zoom, int resolution, bool create) {
 }
 
 CFont* CFontObject::GetFont(CDC* dc) {
+  if (dc != nullptr && dc->IsPrinting()) {
+    // No printer fonts are made here.
+    VESTAMAR_PORT_NOTICE();
+    return nullptr;
+  }
   if (screenFont_ == nullptr) SetScale(dc, zoom_, resolution_, true);
   return screenFont_.get();
 }

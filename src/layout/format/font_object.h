@@ -11,13 +11,17 @@
 #include "layout/winsys/gdi_objects.h"
 
 class CDC;
+class CFontMap;
 class CFontTable;
 class CUnicodeFontMap;
 
 class CFontObject : public CObject {
  public:
   // A null record gives the default logical font (DefaultLogFont). The object
-  // is scaled at once without making its font.
+  // is scaled at once without making its font. `names` resolves "*" faces
+  // and may be null.
+  CFontObject(CFontMap* names, const FontDescription* record, int resolution, int zoom, CFontTable* owner);
+  // With the font-name table of the owner, when there is one.
   CFontObject(const FontDescription* record, int resolution, int zoom, CFontTable* owner);
   CFontObject(const CFontObject&) = delete;
   CFontObject& operator=(const CFontObject&) = delete;
@@ -32,16 +36,21 @@ class CFontObject : public CObject {
   // The drawing font, made on first need. Null when the device has none.
   CFont* GetFont(CDC* dc);
 
+  // The record as stored, "*" faces unresolved.
   const FontDescription& GetFontRecord() const { return record_; }
+  // The record with a "*" face replaced by the face of the font-name entry it
+  // names (ignoring case; cut to 31 bytes). Answers whether it was replaced.
+  bool GetFontRecord(FontDescription* out) const;
   CUnicodeFontMap* GetFontMap() const { return fontMap_; }
   CFontTable* GetOwner() const { return owner_; }
   int GetZoom() const { return zoom_; }
   int GetResolution() const { return resolution_; }
-  // Whether the face is an exported special font. The special-font list is
-  // not read yet, so no face is one.
-  bool IsSpecialFont() const { return special_; }
+  // Whether the resolved face is a special font marked for export, as the
+  // special-font list said when the object was made.
+  bool IsExportFont() const { return export_; }
 
  private:
+  CFontMap* names_;
   CFontTable* owner_;
   CUnicodeFontMap* fontMap_ = nullptr;
   FontDescription record_;
@@ -49,7 +58,7 @@ class CFontObject : public CObject {
   int zoom_ = 100;
   int printerZoom_ = 100;
   int resolution_ = 96;
-  bool special_ = false;
+  bool export_ = false;
 };
 
 // lfHeight in twips at a zoom and resolution as a device height: negative

@@ -1,5 +1,6 @@
 // CFontTable: the font objects of one title, one per distinct logical font,
-// owned here and shared by the title's formats.
+// owned here and shared by the title's formats, and the title's font-name
+// table that their "*" faces name.
 #pragma once
 
 #include <cstddef>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "core/collections/object.h"
+#include "layout/format/font_map.h"
 #include "layout/format/font_object.h"
 
 class CFontTable : public CObject {
@@ -17,6 +19,8 @@ class CFontTable : public CObject {
   MFCObjectType GetObjectType() const override { return MFCObjectType::FontTable; }
 
   // The object whose logical font equals the record (SameLogFont), or null.
+  // A "*" face that the name table resolves also finds the object made for
+  // it, which took character set 1.
   CFontObject* FindFont(const FontDescription& record) const;
   // The object of that logical font; a new one, made for the resolution and
   // zoom and appended, when the table has none.
@@ -26,10 +30,19 @@ class CFontTable : public CObject {
   CFontObject* GetAt(std::size_t i) const { return i < fonts_.size() ? fonts_[i].get() : nullptr; }
   void DeleteAll() { fonts_.clear(); }
 
+  // Scales every font object to the zoom at the table's resolution; their
+  // fonts are made again on next use.
+  void SetZoom(int zoom);
+
+  CFontMap& GetFontMap() { return fontMap_; }
+  const CFontMap& GetFontMap() const { return fontMap_; }
+
   int GetResolution() const { return resolution_; }
   void SetResolution(int resolution) { resolution_ = resolution; }
 
  private:
+  // Declared first: the font objects point into it.
+  CFontMap fontMap_;
   std::vector<std::unique_ptr<CFontObject>> fonts_;
   int resolution_;
 };

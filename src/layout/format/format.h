@@ -163,6 +163,10 @@ class CFormat : public CObject {
   void SetIndex(int index) { m_nIndex = index; }
   CFormatList* GetOwnerList() const { return m_pOwnerList; }
   void SetOwnerList(CFormatList* list) { m_pOwnerList = list; }
+  // Two counters that run measuring sets and the format list clears.
+  int GetMark(int which) const { return m_nMarks[which & 1]; }
+  void SetMark(int which, int value) { m_nMarks[which & 1] = value; }
+  void ClearMarks() { m_nMarks[0] = m_nMarks[1] = 0; }
   bool IsSmallCaps() const { return (m_dwFlags & kSmallCaps) != 0 || (m_dwFlags2 & kSmallCaps2) != 0; }
 
  private:
@@ -187,6 +191,7 @@ class CFormat : public CObject {
   COLORREF m_crEffect = 0xFFFFFF;
   CUnicodeFontMap* m_pFontMap = nullptr;
   CFormatList* m_pOwnerList = nullptr;
+  int m_nMarks[2] = {0, 0};
 };
 
 // Whether text of the language runs right to left: the language table's word

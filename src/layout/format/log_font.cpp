@@ -1,5 +1,6 @@
 #include "layout/format/log_font.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "files/input/file.h"
@@ -46,4 +47,13 @@ FontDescription DefaultLogFont() {
   font.charSet = 1;
   GetDefaultFontName(CLanguage::kDefaultId, font.faceName, sizeof font.faceName, &font.pitchAndFamily);
   return font;
+}
+
+std::string FaceName(const FontDescription& font) {
+  return std::string(font.faceName, strnlen(font.faceName, sizeof font.faceName));
+}
+
+void SetFaceName(FontDescription& font, std::string_view face) {
+  std::memset(font.faceName, 0, sizeof font.faceName);
+  std::memcpy(font.faceName, face.data(), std::min(face.size(), sizeof font.faceName - 1));
 }

@@ -16,6 +16,9 @@
 // in 16 bits, widened with their sign: 50 bytes instead of 60.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "layout/winsys/gdi_objects.h"
 
 namespace input {
@@ -30,6 +33,11 @@ FontDescription ReadLogFont(input::File& file, LogFontForm form);
 
 // Whether two fonts are the same record: every number and all 32 face bytes.
 bool SameLogFont(const FontDescription& a, const FontDescription& b);
+
+// The face up to its terminator, or all 32 bytes when it has none.
+std::string FaceName(const FontDescription& font);
+// Sets the face, cut to 31 bytes so that it stays terminated.
+void SetFaceName(FontDescription& font, std::string_view face);
 
 // Height 240, weight 400, character set 1, the face and pitch of the default
 // font of language 1033.

@@ -1,0 +1,68 @@
+#include "support/ttbl_writer.h"
+
+#include "support/byte_writer.h"
+
+namespace vestamar::test {
+namespace {
+
+void shortString(ByteWriter& out, const std::string& text) {
+  out.u16(static_cast<std::uint16_t>(text.size())).text(text);
+}
+
+std::string escaped(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+void attribute(std::string& out, const char* name, const std::optional<std::string>& value) {
+  if (value) out += std::string(" ") + name + "=\"" + escaped(*value) + "\"";
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> ttblBytes(const TtblFields& fields) {
+  ByteWriter out;
+  out.u16(0);
+  out.u16(0).u16(fields.fontNameCount.value_or(static_cast<std::uint16_t>(fields.fontNames.size())));
+  for (const FontNameFields& entry : fields.fontNames) {
+    shortString(out, entry.name);
+    shortString(out, entry.face);
+  }
+  out.u16(fields.formatCount.value_or(static_cast<std::uint16_t>(fields.formats.size())));
+  for (const FormatRecordFields& record : fields.formats) writeFormatRecord(out, record);
+  if (fields.styleTable) out.u16(0);
+  std::vector<std::uint8_t> bytes = out.take();
+  if (fields.cutTo && *fields.cutTo < bytes.size()) bytes.resize(*fields.cutTo);
+  return bytes;
+}
+
+std::string fontsXml(const std::vector<SpecialFontFields>& fonts) {
+  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<special-font-info>\n";
+  for (const SpecialFontFields& font : fonts) {
+    out += "  <font";
+    attribute(out, "name", font.name);
+    attribute(out, "lang", font.lang);
+    attribute(out, "export", font.exportValue);
+    attribute(out, "eight-bit", font.eightBit);
+    out += "/>\n";
+  }
+  out += "</special-font-info>\n";
+  return out;
+}
+
+}  // namespace vestamar::test
