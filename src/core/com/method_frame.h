@@ -41,10 +41,10 @@ HRESULT MethodFrame(Body&& body) noexcept {
       return body();
     }
   } catch (const std::bad_alloc&) {
-    detail::LogMethodFailure(E_OUTOFMEMORY);
+    ::detail::LogMethodFailure(E_OUTOFMEMORY);
     return E_OUTOFMEMORY;
   } catch (...) {
-    detail::LogMethodFailure(OtherFailure);
+    ::detail::LogMethodFailure(OtherFailure);
     return OtherFailure;
   }
 }
