@@ -2,6 +2,7 @@
 // configuration, text and shapes drawn through a context into images that
 // are compared with committed golden PNGs, and pictures good and bad.
 #include <cairo.h>
+#include <gdk-pixbuf/gdk-pixbuf.h>
 
 #include <gtest/gtest.h>
 
