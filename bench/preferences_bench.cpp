@@ -80,3 +80,47 @@ static void BM_PreferencesSave(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PreferencesSave)->Unit(benchmark::kMicrosecond);
+
+namespace {
+
+// A flat document of `keys` keys under the root, one value each: 20 000 keys
+// make about 900 KB, under the size a preference file may have.
+std::string FlatDocument(int keys) {
+  std::string text = "<preferences>";
+  for (int i = 0; i < keys; ++i)
+    text += "\n\t<key name=\"key" + std::to_string(i) + "\">\n\t\t<value name=\"v\">some setting text</value></key>";
+  return text + "</preferences>";
+}
+
+}  // namespace
+
+// Every key and value read by path, as a reader of the whole document does:
+// the time per key must not grow with the number of its siblings.
+static void BM_PreferencesReadEveryKey(benchmark::State& state) {
+  const int keys = static_cast<int>(state.range(0));
+  const std::string text = FlatDocument(keys);
+  Preferences::CQelPreferences document;
+  if (document.Load(fmemopen(const_cast<char*>(text.data()), text.size(), "r")) != S_OK) {
+    state.SkipWithError("the document did not load");
+    return;
+  }
+  for (auto _ : state) {
+    std::uint32_t count = 0;
+    char16_t** names = nullptr;
+    document.GetKeyNames(u"", &count, &names);
+    const WideStrListHolder held(names, count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+      std::uint32_t valueCount = 0;
+      char16_t** valueNames = nullptr;
+      document.GetValueNames(held.get()[i], &valueCount, &valueNames);
+      const WideStrListHolder values(valueNames, valueCount);
+      for (std::uint32_t v = 0; v < valueCount; ++v) {
+        WideStrArrayHolder value;
+        benchmark::DoNotOptimize(document.GetValue(held.get()[i], values.get()[v], value.receive()));
+      }
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * keys);
+  state.SetComplexityN(keys);
+}
+BENCHMARK(BM_PreferencesReadEveryKey)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);

@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     texts[which] += unit;
   }
 
-  KardoRes::CKardoBibleDataTypeReferenceConverter converter;
+  // Holds no state of its own, so one serves every input.
+  static KardoRes::CKardoBibleDataTypeReferenceConverter converter;
   uint32_t start = 1;
   uint32_t end = 1;
   const HRESULT keys = converter.ConvertReferenceToKeys(texts[0].c_str(), &start, &end);

@@ -15,11 +15,19 @@
 
 namespace {
 
+// A folder in memory when the system has one: each input is written and
+// catalogued from disk, and a disk write costs more than the cataloguing.
+std::filesystem::path MemoryFolder() {
+  std::error_code error;
+  const std::filesystem::path shared("/dev/shm");
+  if (std::filesystem::is_directory(shared, error) && ::access(shared.c_str(), W_OK) == 0) return shared;
+  return std::filesystem::temp_directory_path();
+}
+
 // A category folder of this process's own, removed at exit.
 class FuzzRoot {
  public:
-  FuzzRoot()
-      : path_(std::filesystem::temp_directory_path() / ("vestamar-fuzz-catalogue-" + std::to_string(::getpid()))) {
+  FuzzRoot() : path_(MemoryFolder() / ("vestamar-fuzz-catalogue-" + std::to_string(::getpid()))) {
     std::filesystem::create_directories(path_ / "Fuzz");
   }
   ~FuzzRoot() {

@@ -1,6 +1,7 @@
 // Loads arbitrary bytes as a picture through the image backend, then draws
 // and copies it. A refusal is an answer of false; anything else that goes
-// wrong is a crash for the fuzzer.
+// wrong is a crash for the fuzzer, and so is a picture whose decoded size is
+// not the size its header claims (the size the pixel limit was checked on).
 #include <cstdint>
 #include <memory>
 
@@ -10,6 +11,7 @@
 #include "layout/winsys/window_view.h"
 #include "platform/view/cairo/cairo_device.h"
 #include "platform/view/cairo/cairo_host_view.h"
+#include "platform/view/picture_header.h"
 
 namespace {
 
@@ -36,6 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   if (picture.GetWidth() <= 0 || picture.GetHeight() <= 0) __builtin_trap();
+  const auto header = platform::readPictureHeader({reinterpret_cast<const std::byte*>(data), size});
+  if (!header || static_cast<std::uint32_t>(picture.GetWidth()) != header->width ||
+      static_cast<std::uint32_t>(picture.GetHeight()) != header->height)
+    __builtin_trap();
   picture.Draw(backend.dc, 0, 0, 16, 16);
   picture.CopyToClipboard();
   return 0;

@@ -1,6 +1,7 @@
 // Writes small pictures into <folder>/graphic_load as the starting corpus of
-// the picture fuzz program: a PNG, a BMP and a GIF.
+// the picture fuzz program: a PNG, a BMP, a GIF, a JPEG and a TIFF.
 #include <cairo.h>
+#include <gdk-pixbuf/gdk-pixbuf.h>
 
 #include <filesystem>
 #include <iostream>
@@ -42,6 +43,18 @@ std::vector<std::uint8_t> Gif() {
   return {gif, gif + sizeof gif};
 }
 
+// A 5 by 3 picture in a format gdk-pixbuf writes ("jpeg", "tiff").
+std::vector<std::uint8_t> Saved(const char* format) {
+  platform::detail::GObject<GdkPixbuf> pixbuf(gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, 5, 3));
+  gdk_pixbuf_fill(pixbuf.get(), 0x3366CCFF);
+  gchar* buffer = nullptr;
+  gsize size = 0;
+  if (!gdk_pixbuf_save_to_buffer(pixbuf.get(), &buffer, &size, format, nullptr, nullptr)) return {};
+  const std::vector<std::uint8_t> bytes(buffer, buffer + size);
+  g_free(buffer);
+  return bytes;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -53,5 +66,7 @@ int main(int argc, char** argv) {
   writeFile(folder / "png", Png());
   writeFile(folder / "bmp", Bmp());
   writeFile(folder / "gif", Gif());
+  writeFile(folder / "jpeg", Saved("jpeg"));
+  writeFile(folder / "tiff", Saved("tiff"));
   return 0;
 }

@@ -13,13 +13,10 @@
 namespace {
 
 constexpr int kMaxDepth = 32;
-// Keys visited per input: a wide tree read to every leaf would otherwise make
-// one input run for minutes.
-constexpr int kMaxKeysRead = 2000;
 
-void ReadKey(Preferences::CQelPreferences& document, const std::u16string& path, int depth,
-             int& budget) {
-  if (--budget < 0) return;
+// Every key is read, however many siblings it has: looking a key up by its
+// path costs the same whatever the number of its siblings.
+void ReadKey(Preferences::CQelPreferences& document, const std::u16string& path, int depth) {
   std::uint32_t count = 0;
   char16_t** names = nullptr;
   if (document.GetValueNames(path.c_str(), &count, &names) == S_OK) {
@@ -36,7 +33,7 @@ void ReadKey(Preferences::CQelPreferences& document, const std::u16string& path,
       // A key without a name, or with "/" in it, cannot be reached by a path.
       const std::u16string_view name(names[i]);
       if (!name.empty() && name.find(u'/') == std::u16string_view::npos)
-        ReadKey(document, path + u"/" + names[i], depth + 1, budget);
+        ReadKey(document, path + u"/" + names[i], depth + 1);
       delete[] names[i];
     }
     delete[] names;
@@ -68,8 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size > (1u << 20)) return 0;
   Preferences::CQelPreferences document;
   const HRESULT loaded = document.Load(StreamOf(data, size));
-  int budget = kMaxKeysRead;
-  ReadKey(document, u"", 0, budget);
+  ReadKey(document, u"", 0);
   document.SetValue(u"fuzz/key", u"text", u" \u0001\u00E9 ");
   document.CreateKey(u"fuzz/other");
   void* element = nullptr;

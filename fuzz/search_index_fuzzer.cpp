@@ -174,15 +174,21 @@ class SpanTextCompare final : public Component<SpanTextCompare, IQelDataTypeComp
   }
 };
 
-// A definition whose reference index is searched with "narrow-intersect".
-class NarrowDefinition final : public Component<NarrowDefinition, IQelHasMetadata> {
- public:
-  NarrowDefinition() {
+// The definition's text, parsed once: every search asks for it again.
+const XmlDom::XmlDocument& NarrowDefinitionDocument() {
+  static const XmlDom::XmlDocument document = [] {
     char xml[] =
         "<qel-data-type><metadata/><index-options><reference-index narrow-intersect=\"true\"/></index-options>"
         "<syntax type=\"numeric-hierarchy\"/></qel-data-type>";
-    document_ = XmlDom::ParseXmlMemory(xml, static_cast<int>(sizeof xml - 1), 1);
-  }
+    return XmlDom::ParseXmlMemory(xml, static_cast<int>(sizeof xml - 1), 1);
+  }();
+  return document;
+}
+
+// A definition whose reference index is searched with "narrow-intersect".
+class NarrowDefinition final : public Component<NarrowDefinition, IQelHasMetadata> {
+ public:
+  NarrowDefinition() : document_(NarrowDefinitionDocument()) {}
   HRESULT GetGuid(char16_t**) override { return E_NOTIMPL; }
   HRESULT GetVersion(std::int32_t*) override { return E_NOTIMPL; }
   HRESULT GetName(char16_t**) override { return E_NOTIMPL; }

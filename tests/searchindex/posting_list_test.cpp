@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -57,9 +58,10 @@ struct IndexContext {
 // list's own bounds are what stop a read.
 struct ListFile {
   static constexpr std::size_t kLead = 3;
-  explicit ListFile(const Bytes& list) : bytes(kLead, 0xEE) {
-    bytes.insert(bytes.end(), list.begin(), list.end());
-    bytes.insert(bytes.end(), {0xFF, 0xFF, 0xFF});
+  // Sized once (see TreeFile): three filler bytes, the list, three more.
+  explicit ListFile(const Bytes& list) : bytes(kLead + list.size() + 3, 0xFF) {
+    std::fill_n(bytes.begin(), kLead, 0xEE);
+    std::copy(list.begin(), list.end(), bytes.begin() + kLead);
     source = std::make_unique<Source>(bytes.data(), bytes.size());
     file = std::make_unique<CIndexFile>(*source);
     file->SeekTo(kLead);

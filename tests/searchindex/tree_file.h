@@ -3,6 +3,7 @@
 // and what the insertion tests read of a tree's nodes.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -14,8 +15,10 @@ namespace vestamar::test {
 
 struct TreeFile {
   static constexpr std::size_t kLead = 5;
-  explicit TreeFile(const std::vector<std::uint8_t>& tree) : bytes(kLead, 0xAB) {
-    bytes.insert(bytes.end(), tree.begin(), tree.end());
+  // Sized once and copied into: growing a vector of a known small size makes
+  // GCC 12 warn about its own reallocation at -O2 (-Warray-bounds).
+  explicit TreeFile(const std::vector<std::uint8_t>& tree) : bytes(kLead + tree.size(), 0xAB) {
+    std::copy(tree.begin(), tree.end(), bytes.begin() + kLead);
     input = std::make_unique<input::MemFile<util::op::Noop>>(bytes.data(), bytes.size());
     file = std::make_unique<SearchUtil::CIndexFile>(*input);
     file->SeekTo(kLead);

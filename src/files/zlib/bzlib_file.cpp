@@ -126,8 +126,8 @@ const std::uint8_t* BZlibFile::loadBlock(io::offset_t index, io::offset_t blockS
   const io::offset_t expected = index + 1 == blockCount_ ? lastBlockSize_ : blockSize;
   // Refused before any buffer grows: a stream that cannot hold the block, or
   // cannot yield it, is as broken as one that inflates short.
-  VESTAMAR_CHECK(entry.compressedSize <= inputBufferSize_, io::ExpansionError(Z_DATA_ERROR));
-  VESTAMAR_CHECK(expected <= MaxInflatedSize(entry.compressedSize), io::ExpansionError(Z_DATA_ERROR));
+  if (entry.compressedSize > inputBufferSize_ || expected > MaxInflatedSize(entry.compressedSize))
+    ThrowInflateError(Z_DATA_ERROR);
   source_->seek(static_cast<io::offset_t>(entry.offset));
   CheckItemCount(*source_, entry.compressedSize, 1);
   if (input_.size() < entry.compressedSize) input_.resize(entry.compressedSize);

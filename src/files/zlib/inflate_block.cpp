@@ -7,6 +7,12 @@
 
 namespace input {
 
+void ThrowInflateError(int zlibCode) {
+  // One check text for every way a block fails, whichever inflater saw it:
+  // stored logs and callers match on it.
+  util::ThrowFailedCheck(io::ExpansionError(zlibCode), "ret == 0", __FILE__, __LINE__);
+}
+
 void BlockInflater::FreeDecompressor::operator()(libdeflate_decompressor* decompressor) const {
   libdeflate_free_decompressor(decompressor);
 }
@@ -29,9 +35,9 @@ void BlockInflater::inflate(const std::uint8_t* source, std::size_t sourceLength
   // code zlib gives, which callers and stored logs know.
   uLongf zlibLength = destSize;
   const int zlibResult = ::uncompress(dest, &zlibLength, source, sourceLength);
-  VESTAMAR_CHECK(zlibResult == Z_OK, io::ExpansionError(zlibResult));
+  if (zlibResult != Z_OK) ThrowInflateError(zlibResult);
   // A short block would leave the previous block's bytes in its place.
-  VESTAMAR_CHECK(zlibLength == destSize, io::ExpansionError(Z_DATA_ERROR));
+  if (zlibLength != destSize) ThrowInflateError(Z_DATA_ERROR);
 }
 
 void InflateBlock(const std::uint8_t* source, std::size_t sourceLength, std::uint8_t* dest, std::size_t destSize) {

@@ -35,6 +35,10 @@ class BlockInflater {
 // deflate codes at best 258 bytes in two bits.
 constexpr std::uint64_t MaxInflatedSize(std::uint64_t compressedBytes) { return compressedBytes * 1032; }
 
+// Throws io::ExpansionError with zlib's result code and the check text of a
+// block that does not inflate to its size.
+[[noreturn]] void ThrowInflateError(int zlibCode);
+
 // One block with a decompressor of its own, for callers that inflate rarely.
 void InflateBlock(const std::uint8_t* source, std::size_t sourceLength, std::uint8_t* dest, std::size_t destSize);
 

@@ -76,13 +76,17 @@ std::vector<std::u16string_view> SplitKeyPath(std::u16string_view path) {
   return names;
 }
 
+ChildIndexes::ChildIndexes() : keys(kKeyTag, kNameAttribute), values(kValueTag, kNameAttribute) {}
+
 XmlDom::XmlElement FindChild(const XmlDom::XmlElement& parent, ChildKind kind,
-                             std::u16string_view name, bool create) {
+                             std::u16string_view name, bool create, ChildIndexes* indexes) {
   const char* tag = TagOf(kind);
   const std::string nameUtf8 = UnicodeRangeToUTF8(name);
   auto asXml = [](const char* text) { return reinterpret_cast<const XmlDom::XChar*>(text); };
   XmlDom::XmlElement found =
-      parent.FindChildElement(asXml(tag), asXml(kNameAttribute), asXml(nameUtf8.c_str()));
+      indexes != nullptr
+          ? (kind == ChildKind::kKey ? indexes->keys : indexes->values).Find(parent, asXml(nameUtf8.c_str()))
+          : parent.FindChildElement(asXml(tag), asXml(kNameAttribute), asXml(nameUtf8.c_str()));
   if (!found.IsNull() || !create) return found;
   XmlDom::XmlDocument document = parent.GetOwnerDocument();
   const std::string indent = "\n" + std::string(DepthOf(parent), '\t');
@@ -95,7 +99,7 @@ XmlDom::XmlElement FindChild(const XmlDom::XmlElement& parent, ChildKind kind,
 }
 
 XmlDom::XmlElement FindKey(const XmlDom::XmlDocument& document, std::u16string_view path,
-                           bool create) {
+                           bool create, ChildIndexes* indexes) {
   const std::vector<std::u16string_view> names = SplitKeyPath(path);
   if (names.size() > kMaxKeyDepth) {
     if (create) throw std::length_error("key path nested too deeply to be stored");
@@ -104,7 +108,7 @@ XmlDom::XmlElement FindKey(const XmlDom::XmlDocument& document, std::u16string_v
   XmlDom::XmlElement key = document.GetDocumentElement();
   for (std::u16string_view name : names) {
     if (key.IsNull()) break;
-    key = FindChild(key, ChildKind::kKey, name, create);
+    key = FindChild(key, ChildKind::kKey, name, create, indexes);
   }
   return key;
 }

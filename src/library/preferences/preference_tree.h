@@ -16,11 +16,25 @@
 #include <string_view>
 #include <vector>
 
+#include "core/xml/child_element_index.h"
 #include "core/xml/xml_dom.h"
 
 namespace Preferences {
 
 enum class ChildKind { kKey, kValue };
+
+// Indexes of the keys' child keys and values by name, so that reading every
+// key of a document costs time in proportion to its size. Valid for one
+// document: cleared whenever the document is replaced.
+struct ChildIndexes {
+  ChildIndexes();
+  XmlDom::ChildElementIndex keys;
+  XmlDom::ChildElementIndex values;
+  void Clear() {
+    keys.Clear();
+    values.Clear();
+  }
+};
 
 // True when the text cannot travel as element text and read back unchanged:
 // control units other than TAB, LF and CR, the non-characters U+FFFE and
@@ -34,9 +48,11 @@ std::vector<std::u16string_view> SplitKeyPath(std::u16string_view path);
 
 // The child key or value named `name` of `parent`; null when there is none
 // and `create` is false. A new child is appended after an indentation text
-// node (LF and one TAB per level below the root).
+// node (LF and one TAB per level below the root). Looks up through `indexes`
+// when given.
 XmlDom::XmlElement FindChild(const XmlDom::XmlElement& parent, ChildKind kind,
-                             std::u16string_view name, bool create);
+                             std::u16string_view name, bool create,
+                             ChildIndexes* indexes = nullptr);
 
 // Keys nested deeper than this are never made: the XML reader refuses
 // elements more than 256 levels down, so a deeper key would make a file that
@@ -48,7 +64,7 @@ inline constexpr std::size_t kMaxKeyDepth = 250;
 // of more than kMaxKeyDepth keys names no key, and creating one throws
 // std::length_error.
 XmlDom::XmlElement FindKey(const XmlDom::XmlDocument& document, std::u16string_view path,
-                           bool create);
+                           bool create, ChildIndexes* indexes = nullptr);
 
 // Replaces the value element's content by `text`, as element text or as
 // base64 (NeedsBase64).

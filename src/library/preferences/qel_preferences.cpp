@@ -37,6 +37,14 @@ void CQelPreferences::ResetToEmpty() {
   ++m_changeCount;
 }
 
+ChildIndexes* CQelPreferences::Indexes() {
+  if (m_indexedChangeCount != m_changeCount) {
+    m_indexes.Clear();
+    m_indexedChangeCount = m_changeCount;
+  }
+  return &m_indexes;
+}
+
 XmlDom::XmlElement CQelPreferences::RequireRoot() const {
   if (m_document.IsNull()) ThrowResult(E_FAIL);
   XmlDom::XmlElement root = m_document.GetDocumentElement();
@@ -51,9 +59,9 @@ HRESULT CQelPreferences::GetValue(const char16_t* keyPath, const char16_t* value
   return MethodFrame([&]() -> HRESULT {
     InitOutPointer(text);
     RequireRoot();
-    const XmlDom::XmlElement key = FindKey(m_document, WideStrView(keyPath), false);
+    const XmlDom::XmlElement key = FindKey(m_document, WideStrView(keyPath), false, Indexes());
     if (key.IsNull()) return S_FALSE;
-    const XmlDom::XmlElement value = FindChild(key, ChildKind::kValue, WideStrView(valueName), false);
+    const XmlDom::XmlElement value = FindChild(key, ChildKind::kValue, WideStrView(valueName), false, Indexes());
     if (value.IsNull()) return S_FALSE;
     *text = WideStrDupOrThrow(ReadValueText(value).c_str());
     return S_OK;
@@ -74,8 +82,8 @@ HRESULT CQelPreferences::SetValue(const char16_t* keyPath, const char16_t* value
                                   const char16_t* text) {
   return MethodFrame([&] {
     RequireRoot();
-    const XmlDom::XmlElement key = FindKey(m_document, WideStrView(keyPath), true);
-    XmlDom::XmlElement value = FindChild(key, ChildKind::kValue, WideStrView(valueName), true);
+    const XmlDom::XmlElement key = FindKey(m_document, WideStrView(keyPath), true, Indexes());
+    XmlDom::XmlElement value = FindChild(key, ChildKind::kValue, WideStrView(valueName), true, Indexes());
     StoreValueText(value, WideStrView(text));
     MarkEdited();
   });
@@ -84,7 +92,7 @@ HRESULT CQelPreferences::SetValue(const char16_t* keyPath, const char16_t* value
 HRESULT CQelPreferences::CreateKey(const char16_t* keyPath) {
   return MethodFrame([&] {
     RequireRoot();
-    FindKey(m_document, WideStrView(keyPath), true);
+    FindKey(m_document, WideStrView(keyPath), true, Indexes());
     MarkEdited();
   });
 }
@@ -92,16 +100,16 @@ HRESULT CQelPreferences::CreateKey(const char16_t* keyPath) {
 HRESULT CQelPreferences::ValueExists(const char16_t* keyPath, const char16_t* valueName) {
   return MethodFrame([&]() -> HRESULT {
     RequireRoot();
-    const XmlDom::XmlElement key = FindKey(m_document, WideStrView(keyPath), false);
+    const XmlDom::XmlElement key = FindKey(m_document, WideStrView(keyPath), false, Indexes());
     if (key.IsNull()) return S_FALSE;
-    return FindChild(key, ChildKind::kValue, WideStrView(valueName), false).IsNull() ? S_FALSE : S_OK;
+    return FindChild(key, ChildKind::kValue, WideStrView(valueName), false, Indexes()).IsNull() ? S_FALSE : S_OK;
   });
 }
 
 HRESULT CQelPreferences::KeyExists(const char16_t* keyPath) {
   return MethodFrame([&]() -> HRESULT {
     RequireRoot();
-    return FindKey(m_document, WideStrView(keyPath), false).IsNull() ? S_FALSE : S_OK;
+    return FindKey(m_document, WideStrView(keyPath), false, Indexes()).IsNull() ? S_FALSE : S_OK;
   });
 }
 
@@ -123,9 +131,9 @@ HRESULT CQelPreferences::KeyExists(const char16_t* keyPath, std::uint8_t* exists
 HRESULT CQelPreferences::DeleteValue(const char16_t* keyPath, const char16_t* valueName) {
   return MethodFrame([&]() -> HRESULT {
     RequireRoot();
-    XmlDom::XmlElement key = FindKey(m_document, WideStrView(keyPath), false);
+    XmlDom::XmlElement key = FindKey(m_document, WideStrView(keyPath), false, Indexes());
     if (key.IsNull()) return S_FALSE;
-    const XmlDom::XmlElement value = FindChild(key, ChildKind::kValue, WideStrView(valueName), false);
+    const XmlDom::XmlElement value = FindChild(key, ChildKind::kValue, WideStrView(valueName), false, Indexes());
     if (value.IsNull()) return S_FALSE;
     key.RemoveChild(value);
     MarkEdited();
@@ -136,7 +144,7 @@ HRESULT CQelPreferences::DeleteValue(const char16_t* keyPath, const char16_t* va
 HRESULT CQelPreferences::DeleteKey(const char16_t* keyPath) {
   return MethodFrame([&]() -> HRESULT {
     const XmlDom::XmlElement root = RequireRoot();
-    const XmlDom::XmlElement key = FindKey(m_document, WideStrView(keyPath), false);
+    const XmlDom::XmlElement key = FindKey(m_document, WideStrView(keyPath), false, Indexes());
     if (key.IsNull()) return S_FALSE;
     if (SplitKeyPath(WideStrView(keyPath)).empty()) {
       // The document keeps a root: deleting the top level empties it.
@@ -157,7 +165,7 @@ HRESULT CQelPreferences::ListNames(const char16_t* keyPath, bool keys, std::uint
   return MethodFrame([&]() -> HRESULT {
     ClearOutParams(names, count);
     RequireRoot();
-    const XmlDom::XmlElement key = FindKey(m_document, WideStrView(keyPath), false);
+    const XmlDom::XmlElement key = FindKey(m_document, WideStrView(keyPath), false, Indexes());
     if (key.IsNull()) return S_FALSE;
     const std::vector<std::u16string> found =
         ChildNames(key, keys ? ChildKind::kKey : ChildKind::kValue);
@@ -226,7 +234,7 @@ HRESULT CQelPreferences::SetKeyXml(const char16_t* keyPath, XmlDom::XmlDocument*
          child = child.GetNextSibling()) {
       copies.AppendChild(child.CloneNode(true));
     }
-    XmlDom::XmlElement key = FindKey(m_document, WideStrView(keyPath), true);
+    XmlDom::XmlElement key = FindKey(m_document, WideStrView(keyPath), true, Indexes());
     key.RemoveChildren();
     key.AppendChild(copies);
     m_initialized = true;
@@ -239,7 +247,7 @@ HRESULT CQelPreferences::GetKeyXml(const char16_t* keyPath, XmlDom::XmlDocument*
   return MethodFrame([&] {
     InitOutPointer(out);
     RequireRoot();
-    const XmlDom::XmlElement key = FindKey(m_document, WideStrView(keyPath), false);
+    const XmlDom::XmlElement key = FindKey(m_document, WideStrView(keyPath), false, Indexes());
     if (key.IsNull()) return;
     // A separate document, so the caller's element never reaches into ours.
     const XmlDom::XmlString xml = key.GetXml();

@@ -17,6 +17,7 @@
 #include "core/interfaces/component_links.h"
 #include "core/interfaces/library.h"
 #include "core/xml/xml_dom.h"
+#include "library/preferences/preference_tree.h"
 
 namespace Preferences {
 
@@ -106,7 +107,12 @@ class CQelPreferences final
     ++m_changeCount;
   }
 
+  // The child indexes of m_document, made again after every change.
+  Preferences::ChildIndexes* Indexes();
+
   XmlDom::XmlDocument m_document;
+  Preferences::ChildIndexes m_indexes;
+  std::uint64_t m_indexedChangeCount = 0;
   bool m_initialized = false;
   bool m_dirty = false;
   std::uint64_t m_changeCount = 0;

@@ -11,11 +11,12 @@
 // |        |                          | LE16 width at 18, height at 20; else LE32 width|
 // |        |                          | at 18, height at 22 (negative: top down), and  |
 // |        |                          | from 40 on colours used LE32 at 46 (<= 256)    |
-// | JPEG   | FF D8                    | segments FF m LL LL ...; a frame segment (SOFn)|
-// |        |                          | holds height BE16 at 5, width BE16 at 7        |
+// | JPEG   | FF D8                    | segments FF m LL LL ...; the one frame segment |
+// |        |                          | (SOFn) holds height BE16 at 5, width BE16 at 7 |
 // | TIFF   | "II*\0" or "MM\0*"       | first IFD at u32 4: count u16, 12-byte entries |
 // |        |                          | tag u16, type u16, count u32, value; tags 256  |
-// |        |                          | (width) and 257 (height), SHORT or LONG        |
+// |        |                          | (width) and 257 (height) once each, SHORT or   |
+// |        |                          | LONG, count 1                                  |
 #include "platform/view/picture_header.h"
 
 #include <cstdlib>
@@ -102,27 +103,43 @@ bool IsFrameMarker(unsigned marker) {
   return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
 }
 
+// Markers the decoder reads a length-prefixed segment for and skips or uses:
+// tables, restart interval, line count, application data and comments.
+bool IsSegmentMarker(unsigned marker) {
+  return marker == 0xC4 || marker == 0xCC || (marker >= 0xDA && marker <= 0xDD) || (marker >= 0xE0 && marker <= 0xEF) ||
+         marker == 0xFE;
+}
+
+// The markers are found the way the decoder finds them: bytes other than FF
+// before a marker, FF fill bytes and stuffed FF 00 pairs are skipped, so the
+// entropy-coded data after each scan is passed over too. The decoder stops on
+// a second frame header, so one is refused here rather than trusting either
+// size; so is a marker it does not know before the first scan, while after
+// it the decoder stops there with the frame's size.
 std::optional<PictureHeader> Jpeg(const Reader& in) {
+  std::optional<PictureHeader> frame;
+  bool scanned = false;
   std::size_t at = 2;
-  while (in.has(at, 2)) {
-    if (in.byte(at) != 0xFF) return std::nullopt;
-    const unsigned marker = in.byte(at + 1);
-    if (marker == 0xFF) {  // fill byte
-      ++at;
-      continue;
-    }
-    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // no length
-      at += 2;
-      continue;
-    }
-    if (marker == 0xD9 || marker == 0xDA || !in.has(at + 2, 2)) return std::nullopt;  // no frame before the scan
+  while (true) {
+    while (at < in.size() && in.byte(at) != 0xFF) ++at;
+    while (at < in.size() && in.byte(at) == 0xFF) ++at;
+    if (at >= in.size()) return frame;  // a picture cut short decodes what it has
+    const unsigned marker = in.byte(at++);
+    if (marker == 0x00) continue;                                           // stuffed FF 00
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length
+    if (marker == 0xD9) return frame;
+    if (!IsFrameMarker(marker) && !IsSegmentMarker(marker)) return scanned ? frame : std::nullopt;
+    if (!in.has(at, 2) || in.be16(at) < 2) return scanned ? frame : std::nullopt;
+    const std::size_t length = in.be16(at);
     if (IsFrameMarker(marker)) {
-      if (!in.has(at, 9)) return std::nullopt;
-      return PictureHeader{"jpeg", in.be16(at + 7), in.be16(at + 5)};
+      if (frame || length < 8 || !in.has(at, 7)) return std::nullopt;
+      frame = PictureHeader{"jpeg", in.be16(at + 5), in.be16(at + 3)};
+    } else if (marker == 0xDA) {
+      if (!frame) return std::nullopt;  // a scan before any frame
+      scanned = true;
     }
-    at += 2 + in.be16(at + 2);
+    at += length;
   }
-  return std::nullopt;
 }
 
 std::optional<PictureHeader> Tiff(const Reader& in, bool bigEndian) {
@@ -138,6 +155,9 @@ std::optional<PictureHeader> Tiff(const Reader& in, bool bigEndian) {
     const std::size_t entry = ifd + 2 + i * 12;
     const unsigned tag = u16(entry);
     if (tag != 256 && tag != 257) continue;
+    // The decoder keeps one of two values, which one depends on its version.
+    if ((tag == 256 ? width : height).has_value()) return std::nullopt;
+    if (u32(entry + 4) != 1) return std::nullopt;
     const unsigned type = u16(entry + 2);
     std::uint32_t value = 0;
     if (type == 3) {

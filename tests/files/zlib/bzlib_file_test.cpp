@@ -224,6 +224,7 @@ TEST(BZlibFile, BrokenBlocksAreExpansionErrors) {
       ADD_FAILURE() << "read";
     } catch (const io::ExpansionError& e) {
       EXPECT_EQ(e.result(), c.code);
+      EXPECT_STREQ(e.expression(), "ret == 0");
     }
     // The file stays usable for the other blocks.
     EXPECT_EQ(readAt(file, 600, 10), slice(content, 600, 10));
@@ -263,6 +264,7 @@ TEST(BZlibFile, ShortBlockIsAnError) {
     ADD_FAILURE() << "read a short block";
   } catch (const io::ExpansionError& e) {
     EXPECT_EQ(e.result(), Z_DATA_ERROR);
+    EXPECT_STREQ(e.expression(), "ret == 0");
   }
 }
 

@@ -86,4 +86,49 @@ TEST(BlockInflater, AgreesWithZlibOnGoodAndCorruptBlocks) {
   }
 }
 
+// Whichever inflater sees the damage (the reused one of a block file or the
+// one-shot call), the error carries zlib's code and one check text.
+TEST(BlockInflater, FailuresReportOneCheckText) {
+  const Bytes content = sample(4096);
+  const Bytes good = compressed(content);
+  Bytes corrupt = good;
+  corrupt[good.size() / 2] ^= 0xFF;
+  const Bytes cut(good.begin(), good.begin() + 10);
+  input::BlockInflater reused;
+  using Inflate = void (*)(input::BlockInflater&, const Bytes&, Bytes&);
+  const Inflate viaReused = [](input::BlockInflater& inflater, const Bytes& stream, Bytes& out) {
+    inflater.inflate(stream.data(), stream.size(), out.data(), out.size());
+  };
+  const Inflate viaOneShot = [](input::BlockInflater&, const Bytes& stream, Bytes& out) {
+    input::InflateBlock(stream.data(), stream.size(), out.data(), out.size());
+  };
+  struct Case {
+    const char* what;
+    Inflate inflate;
+    const Bytes& stream;
+    std::size_t destSize;
+    int code;
+  } cases[] = {
+      {"corrupt, reused inflater", viaReused, corrupt, 4096, Z_DATA_ERROR},
+      {"corrupt, one-shot", viaOneShot, corrupt, 4096, Z_DATA_ERROR},
+      {"cut, reused inflater", viaReused, cut, 4096, Z_DATA_ERROR},
+      {"cut, one-shot", viaOneShot, cut, 4096, Z_DATA_ERROR},
+      {"more than its size, reused inflater", viaReused, good, 4095, Z_BUF_ERROR},
+      {"more than its size, one-shot", viaOneShot, good, 4095, Z_BUF_ERROR},
+      {"fewer than its size, reused inflater", viaReused, good, 4097, Z_DATA_ERROR},
+      {"fewer than its size, one-shot", viaOneShot, good, 4097, Z_DATA_ERROR},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bytes out(c.destSize);
+    try {
+      c.inflate(reused, c.stream, out);
+      ADD_FAILURE() << "inflated";
+    } catch (const io::ExpansionError& e) {
+      EXPECT_EQ(e.result(), c.code);
+      EXPECT_STREQ(e.expression(), "ret == 0");
+    }
+  }
+}
+
 }  // namespace

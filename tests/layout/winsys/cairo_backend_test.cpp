@@ -2,6 +2,7 @@
 // configuration, text and shapes drawn through a context into images that
 // are compared with committed golden PNGs, and pictures good and bad.
 #include <cairo.h>
+#include <gdk-pixbuf/gdk-pixbuf.h>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@
 #include "platform/view/cairo/cairo_image.h"
 #include "support/captured_log.h"
 #include "support/heap_watch.h"
+#include "support/picture_writer.h"
 #include "support/temp_home.h"
 #include "text/lstring/lstring.h"
 
@@ -301,12 +303,30 @@ TEST_F(CairoBackendTest, BadPicturesAnswerFalseWithoutLargeAllocations) {
   const unsigned char bmpStart[] = {'B', 'M', 64,   0,    0,    0,    0, 0, 0, 0, 54, 0,
                                     0,   0,   0xB8, 0xFF, 0xDF, 0xFF, 2, 0, 0, 0, 2};
   std::memcpy(bmpHugeHeader.data(), bmpStart, sizeof bmpStart);
+  const auto asBytes = [](const std::vector<std::uint8_t>& v) {
+    const auto* first = reinterpret_cast<const std::byte*>(v.data());
+    return std::vector<std::byte>(first, first + v.size());
+  };
+  using vestamar::test::JpegWriter;
+  // Sizes a header reader could take from the wrong place: a frame hidden in
+  // a segment after a stuffed FF 00, a size tag given twice.
+  const std::vector<std::byte> jpegHiddenFrame = asBytes(JpegWriter()
+                                                             .raw({0xFF, 0x00, 0x00, 0x15})
+                                                             .frame(20000, 20000)
+                                                             .segment(0xE0, vestamar::test::JpegFramePayload(1, 1))
+                                                             .scan()
+                                                             .end()
+                                                             .take());
+  const std::vector<std::byte> tiffSizeTwice = asBytes(vestamar::test::TiffWithEntries(
+      {{256, 4, 1, 16000}, {257, 4, 1, 16000}, {256, 3, 1, 1}, {257, 3, 1, 1}}, 1));
   struct Case {
     const char* name;
     std::vector<std::byte> bytes;
   };
   const Case cases[] = {
       {"BMP info header of 4 GB", bmpHugeHeader},
+      {"JPEG of 20000 by 20000 behind a stuffed FF 00", jpegHiddenFrame},
+      {"TIFF whose size tags come twice", tiffSizeTwice},
       {"cut PNG", cut},
       {"PNG header only", headerOnly},
       {"zero size", WithClaimedSize(good, 0, 20)},
@@ -329,6 +349,24 @@ TEST_F(CairoBackendTest, BadPicturesAnswerFalseWithoutLargeAllocations) {
     }
     EXPECT_EQ(0, picture.GetWidth());
     EXPECT_EQ(0, picture.GetHeight());
+  }
+}
+
+// JPEG and TIFF pictures as gdk-pixbuf writes them load at their size.
+TEST_F(CairoBackendTest, JpegAndTiffLoadAtTheirSize) {
+  for (const char* format : {"jpeg", "tiff"}) {
+    SCOPED_TRACE(format);
+    platform::detail::GObject<GdkPixbuf> pixbuf(gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, 5, 3));
+    gdk_pixbuf_fill(pixbuf.get(), 0x3366CCFF);
+    gchar* buffer = nullptr;
+    gsize size = 0;
+    ASSERT_TRUE(gdk_pixbuf_save_to_buffer(pixbuf.get(), &buffer, &size, format, nullptr, nullptr));
+    input::MemFile<util::op::Noop> file(reinterpret_cast<const std::uint8_t*>(buffer), static_cast<io::offset_t>(size));
+    CGraphic picture;
+    EXPECT_TRUE(picture.Load(file, 0));
+    EXPECT_EQ(5, picture.GetWidth());
+    EXPECT_EQ(3, picture.GetHeight());
+    g_free(buffer);
   }
 }
 

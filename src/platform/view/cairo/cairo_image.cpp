@@ -44,6 +44,31 @@ detail::CairoSurface SurfaceFromPixbuf(GdkPixbuf* pixbuf) {
   return surface;
 }
 
+// The size the decoder itself found, which must be the header's: a decoder
+// that reads its size elsewhere (a second frame, a repeated tag) would
+// otherwise make a buffer the limit never saw.
+struct SizeCheck {
+  const PictureHeader* header;
+  std::uint64_t maxPixels;
+  bool refused = false;
+};
+
+bool Agrees(const SizeCheck& check, int width, int height) {
+  if (width <= 0 || height <= 0) return false;
+  const auto w = static_cast<std::uint32_t>(width);
+  const auto h = static_cast<std::uint32_t>(height);
+  return w == check.header->width && h == check.header->height && std::uint64_t{w} * h <= check.maxPixels;
+}
+
+// Called by the loader once it knows the size, before it makes any pixel
+// buffer; a size of 0 tells the loader to stop.
+void OnSizePrepared(GdkPixbufLoader* loader, gint width, gint height, gpointer data) {
+  auto* check = static_cast<SizeCheck*>(data);
+  if (Agrees(*check, width, height)) return;
+  check->refused = true;
+  gdk_pixbuf_loader_set_size(loader, 0, 0);
+}
+
 }  // namespace
 
 std::vector<std::byte> surfacePng(cairo_surface_t* surface) {
@@ -63,6 +88,8 @@ std::unique_ptr<CairoImage> decodeCairoImage(std::span<const std::byte> bytes, s
   detail::GObject<GdkPixbufLoader> loader(gdk_pixbuf_loader_new_with_type(header->format, &rawError));
   detail::GErrorHandle error(rawError);
   if (loader == nullptr) return nullptr;
+  SizeCheck check{&*header, maxPixels};
+  g_signal_connect(loader.get(), "size-prepared", G_CALLBACK(OnSizePrepared), &check);
   const bool written =
       gdk_pixbuf_loader_write(loader.get(), reinterpret_cast<const guchar*>(bytes.data()), bytes.size(), &rawError);
   error.reset(rawError);
@@ -70,9 +97,9 @@ std::unique_ptr<CairoImage> decodeCairoImage(std::span<const std::byte> bytes, s
   // Always closed, so the loader lets go of what it holds.
   const bool closed = gdk_pixbuf_loader_close(loader.get(), &rawError);
   error.reset(rawError);
-  if (!written || !closed) return nullptr;
+  if (!written || !closed || check.refused) return nullptr;
   GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader.get());  // owned by the loader
-  if (pixbuf == nullptr) return nullptr;
+  if (pixbuf == nullptr || !Agrees(check, gdk_pixbuf_get_width(pixbuf), gdk_pixbuf_get_height(pixbuf))) return nullptr;
   detail::CairoSurface surface = SurfaceFromPixbuf(pixbuf);
   if (surface == nullptr) return nullptr;
   return std::make_unique<CairoImage>(std::move(surface));

@@ -22,8 +22,9 @@ class CairoImage final : public DeviceImage {
 };
 
 // Decodes PNG, JPEG, GIF, BMP or TIFF bytes. Null for anything else, for a
-// picture that cannot be decoded whole, and for one whose header claims
-// more than maxPixels pixels (refused before decoding).
+// picture that cannot be decoded whole, for one whose header claims more
+// than maxPixels pixels (refused before decoding) and for one whose decoder
+// finds another size than the header (refused before any pixel buffer).
 std::unique_ptr<CairoImage> decodeCairoImage(std::span<const std::byte> bytes, std::uint64_t maxPixels);
 
 // The PNG form of an image surface; empty when it cannot be written.
