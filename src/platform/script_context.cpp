@@ -2,8 +2,9 @@
 
 #include <jsc/jsc.h>
 
-#include <atomic>
+#include <algorithm>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/error.h"
@@ -18,9 +19,8 @@ constexpr std::string_view kTerminationText = "JavaScript execution terminated."
 constexpr const char* kHostInstanceMethod = "__vestamarHostInstance";
 // Where a JSCContext keeps its ScriptContext::Engine.
 constexpr const char* kEngineKey = "vestamar-script-engine";
-// An array longer than this does not come back as a string list: a script can
-// claim a length of four billion at no cost, and the copy would not be free.
-constexpr double kMaxStringListItems = 1 << 20;
+// How a script uses a host object as text.
+constexpr const char* kTextMethod = "toString";
 
 std::mutex g_timeLimitMutex;
 std::chrono::milliseconds g_timeLimit = ScriptContext::kDefaultTimeLimit;
@@ -68,7 +68,17 @@ std::string textOf(JSCValue* value) {
 }  // namespace
 
 struct ScriptContext::Engine {
+  explicit Engine(ScriptContext& owner) : owner(owner) {}
+
+  ScriptContext& owner;
   JSCContext* context = nullptr;
+  // The script objects the host keeps by handle, each with a reference.
+  std::unordered_map<std::uint64_t, JSCValue*> kept;
+  std::uint64_t nextId = 1;
+  // The script object of each host object the script may still hold, so
+  // that the same host object always reaches the script as the same object.
+  std::unordered_map<const ScriptHostObject*, Ref<JSCWeakValue>> wrappers;
+  std::size_t wrapperSweepAt = 64;
   std::map<const ScriptClass*, JSCClass*> classes;  // owned by the context
   // Set by the hidden method while hostObjectOf() asks for it.
   std::shared_ptr<ScriptHostObject>* reportedInstance = nullptr;
@@ -79,9 +89,14 @@ struct ScriptContext::Engine {
 
   JSCClass* classFor(const ScriptClass& scriptClass);
   ValueRef toScript(const ScriptValue& value);
+  ValueRef wrapperOf(const std::shared_ptr<ScriptHostObject>& object);
   ScriptValue fromScript(JSCValue* value);
   std::shared_ptr<ScriptHostObject> hostObjectOf(JSCValue* value);
   std::optional<ScriptFailure> takeException();
+  // The kept object behind a handle of this engine, or null.
+  JSCValue* keptObject(const ScriptObjectHandle& handle);
+  // The value of a call just made, or its failure.
+  ScriptResult resultOf(JSCValue* value);
 };
 
 namespace {
@@ -108,11 +123,20 @@ ScriptHostObject& hostOf(gpointer instance) { return **static_cast<std::shared_p
 JSCValue* callMethod(gpointer instance, GPtrArray* arguments, gpointer data) {
   const auto* method = static_cast<const ScriptMethod*>(data);
   return callHost([&](ScriptContext::Engine& engine) {
-    std::vector<ScriptValue> values;
-    const guint count = arguments ? arguments->len : 0;
-    values.reserve(count);
-    for (guint i = 0; i < count; ++i) values.push_back(engine.fromScript(static_cast<JSCValue*>(arguments->pdata[i])));
+    // Exactly the declared arguments: those left out are undefined, extras
+    // are dropped.
+    std::vector<ScriptValue> values(method->arity);
+    const guint given = arguments ? arguments->len : 0;
+    for (guint i = 0; i < given && i < method->arity; ++i) {
+      values[i] = engine.fromScript(static_cast<JSCValue*>(arguments->pdata[i]));
+    }
     return engine.toScript(method->call(hostOf(instance), values)).release();
+  });
+}
+
+JSCValue* describeInstance(gpointer instance, GPtrArray*, gpointer) {
+  return callHost([&](ScriptContext::Engine& engine) {
+    return engine.toScript(ScriptValue::string(hostOf(instance).description())).release();
   });
 }
 
@@ -122,12 +146,12 @@ JSCValue* reportInstance(gpointer instance, GPtrArray*, gpointer) {
   return jsc_value_new_undefined(context);
 }
 
-JSCValue* getProperty(gpointer instance, gpointer data) {
+JSCValue* getHostProperty(gpointer instance, gpointer data) {
   const auto* property = static_cast<const ScriptProperty*>(data);
   return callHost([&](ScriptContext::Engine& engine) { return engine.toScript(property->get(hostOf(instance))).release(); });
 }
 
-void setProperty(gpointer instance, JSCValue* value, gpointer data) {
+void setHostProperty(gpointer instance, JSCValue* value, gpointer data) {
   const auto* property = static_cast<const ScriptProperty*>(data);
   JSCValue* ignored = callHost([&](ScriptContext::Engine& engine) -> JSCValue* {
     property->set(hostOf(instance), engine.fromScript(value));
@@ -148,12 +172,18 @@ JSCClass* ScriptContext::Engine::classFor(const ScriptClass& scriptClass) {
                                   nullptr, JSC_TYPE_VALUE);
   }
   for (const ScriptProperty& property : scriptClass.properties) {
-    jsc_class_add_property(jscClass, property.name, JSC_TYPE_VALUE, G_CALLBACK(getProperty),
-                           property.set ? G_CALLBACK(setProperty) : nullptr, const_cast<ScriptProperty*>(&property),
+    jsc_class_add_property(jscClass, property.name, JSC_TYPE_VALUE, G_CALLBACK(getHostProperty),
+                           property.set ? G_CALLBACK(setHostProperty) : nullptr, const_cast<ScriptProperty*>(&property),
                            nullptr);
   }
   jsc_class_add_method_variadic(jscClass, kHostInstanceMethod, G_CALLBACK(reportInstance), nullptr, nullptr,
                                 JSC_TYPE_VALUE);
+  const bool listsText = std::any_of(scriptClass.methods.begin(), scriptClass.methods.end(),
+                                     [](const ScriptMethod& method) { return std::string_view(method.name) == kTextMethod; });
+  if (!listsText) {
+    jsc_class_add_method_variadic(jscClass, kTextMethod, G_CALLBACK(describeInstance), nullptr, nullptr,
+                                  JSC_TYPE_VALUE);
+  }
   classes.emplace(&scriptClass, jscClass);
   return jscClass;
 }
@@ -161,8 +191,12 @@ JSCClass* ScriptContext::Engine::classFor(const ScriptClass& scriptClass) {
 ValueRef ScriptContext::Engine::toScript(const ScriptValue& value) {
   switch (value.kind()) {
     case ScriptValueKind::Undefined:
-    case ScriptValueKind::Object:
       return ValueRef(jsc_value_new_undefined(context));
+    case ScriptValueKind::Object: {
+      // Another engine's object means nothing here.
+      JSCValue* object = keptObject(value.asObject());
+      return ValueRef(object ? JSC_VALUE(g_object_ref(object)) : jsc_value_new_undefined(context));
+    }
     case ScriptValueKind::Null:
       return ValueRef(jsc_value_new_null(context));
     case ScriptValueKind::Boolean:
@@ -175,21 +209,17 @@ ValueRef ScriptContext::Engine::toScript(const ScriptValue& value) {
       g_bytes_unref(bytes);
       return text;
     }
-    case ScriptValueKind::StringList: {
+    case ScriptValueKind::List: {
       ValueRef array(jsc_value_new_array(context, G_TYPE_NONE));
       guint index = 0;
-      for (const std::string& item : value.asStringList()) {
-        ValueRef itemValue = toScript(ScriptValue::string(item));
+      for (const ScriptValue& item : value.asList()) {
+        ValueRef itemValue = toScript(item);
         jsc_value_object_set_property_at_index(array.get(), index++, itemValue.get());
       }
       return array;
     }
-    case ScriptValueKind::HostObject: {
-      const auto& object = value.asHostObject();
-      if (!object) return ValueRef(jsc_value_new_null(context));
-      return ValueRef(jsc_value_new_object(context, new std::shared_ptr<ScriptHostObject>(object),
-                                           classFor(object->scriptClass())));
-    }
+    case ScriptValueKind::HostObject:
+      return wrapperOf(value.asHostObject());
   }
   return ValueRef(jsc_value_new_undefined(context));
 }
@@ -209,22 +239,48 @@ ScriptValue ScriptContext::Engine::fromScript(JSCValue* value) {
   if (jsc_value_is_boolean(value)) return ScriptValue::boolean(jsc_value_to_boolean(value));
   if (jsc_value_is_number(value)) return ScriptValue::number(jsc_value_to_double(value));
   if (jsc_value_is_string(value)) return ScriptValue::string(textOf(value));
-  if (jsc_value_is_array(value)) {
-    ValueRef length(jsc_value_object_get_property(value, "length"));
-    const double count = length ? jsc_value_to_double(length.get()) : 0;
-    if (!(count <= kMaxStringListItems)) return ScriptValue::scriptObject();
-    std::vector<std::string> items;
-    for (guint index = 0; index < count; ++index) {
-      ValueRef item(jsc_value_object_get_property_at_index(value, index));
-      items.push_back(textOf(item.get()));
-    }
-    return ScriptValue::stringList(std::move(items));
-  }
   if (jsc_value_is_object(value)) {
     if (auto object = hostObjectOf(value)) return ScriptValue::hostObject(std::move(object));
-    return ScriptValue::scriptObject();
+    const ScriptObjectKind kind = jsc_value_is_function(value) ? ScriptObjectKind::Function
+                                  : jsc_value_is_array(value)  ? ScriptObjectKind::Array
+                                                               : ScriptObjectKind::Object;
+    const std::uint64_t id = nextId++;
+    kept.emplace(id, JSC_VALUE(g_object_ref(value)));
+    return ScriptValue::scriptObject(owner.makeHandle(id, kind));
   }
   return ScriptValue();
+}
+
+ValueRef ScriptContext::Engine::wrapperOf(const std::shared_ptr<ScriptHostObject>& object) {
+  if (!object) return ValueRef(jsc_value_new_null(context));
+  // A live wrapper holds its host object, so a host object's address cannot
+  // be reused while its entry still answers.
+  if (auto found = wrappers.find(object.get()); found != wrappers.end()) {
+    if (JSCValue* alive = jsc_weak_value_get_value(found->second.get())) return ValueRef(alive);
+  }
+  ValueRef wrapper(jsc_value_new_object(context, new std::shared_ptr<ScriptHostObject>(object),
+                                        classFor(object->scriptClass())));
+  if (wrappers.size() >= wrapperSweepAt) {
+    std::erase_if(wrappers, [](auto& entry) {
+      ValueRef alive(jsc_weak_value_get_value(entry.second.get()));
+      return !alive;
+    });
+    wrapperSweepAt = std::max<std::size_t>(64, wrappers.size() * 2);
+  }
+  wrappers.insert_or_assign(object.get(), Ref<JSCWeakValue>(jsc_weak_value_new(wrapper.get())));
+  return wrapper;
+}
+
+JSCValue* ScriptContext::Engine::keptObject(const ScriptObjectHandle& handle) {
+  if (!owner.owns(handle)) return nullptr;
+  auto found = kept.find(handle.id());
+  return found == kept.end() ? nullptr : found->second;
+}
+
+ScriptResult ScriptContext::Engine::resultOf(JSCValue* value) {
+  ValueRef result(value);
+  if (auto failure = takeException()) return ScriptResult::failure(std::move(*failure));
+  return ScriptResult::success(fromScript(result.get()));
 }
 
 std::optional<ScriptFailure> ScriptContext::Engine::takeException() {
@@ -247,6 +303,29 @@ std::optional<ScriptFailure> ScriptContext::Engine::takeException() {
   return failure;
 }
 
+namespace {
+
+// Host values made script values for one call.
+class ScriptArguments {
+ public:
+  ScriptArguments(ScriptContext::Engine& engine, std::span<const ScriptValue> arguments) {
+    values_.reserve(arguments.size());
+    pointers_.reserve(arguments.size());
+    for (const ScriptValue& argument : arguments) {
+      values_.push_back(engine.toScript(argument));
+      pointers_.push_back(values_.back().get());
+    }
+  }
+  guint count() const { return static_cast<guint>(pointers_.size()); }
+  JSCValue** pointers() { return pointers_.data(); }
+
+ private:
+  std::vector<ValueRef> values_;
+  std::vector<JSCValue*> pointers_;
+};
+
+}  // namespace
+
 bool ScriptContext::setTimeLimit(std::chrono::milliseconds limit) {
   std::lock_guard lock(g_timeLimitMutex);
   if (g_timeLimitApplied) return limit == g_timeLimit;
@@ -259,7 +338,7 @@ std::chrono::milliseconds ScriptContext::timeLimit() {
   return g_timeLimit;
 }
 
-ScriptContext::ScriptContext() : engine_(std::make_unique<Engine>()) {
+ScriptContext::ScriptContext() : engine_(std::make_unique<Engine>(*this)) {
   {
     // JavaScriptCore reads its options once, before its first virtual machine.
     std::lock_guard lock(g_timeLimitMutex);
@@ -275,17 +354,17 @@ ScriptContext::ScriptContext() : engine_(std::make_unique<Engine>()) {
 }
 
 ScriptContext::~ScriptContext() {
+  disownHandles();
+  for (auto& [id, value] : engine_->kept) g_object_unref(value);
+  engine_->kept.clear();
+  engine_->wrappers.clear();
   if (engine_->context) g_object_unref(engine_->context);
 }
 
 ScriptResult ScriptContext::evaluate(std::string_view source, std::string_view sourceName) {
   const std::string name(sourceName);
-  ValueRef result(jsc_context_evaluate_with_source_uri(engine_->context, source.empty() ? "" : source.data(),
-                                                      static_cast<gssize>(source.size()), name.c_str(), 1));
-  if (auto failure = engine_->takeException()) {
-    return ScriptResult::failure(std::move(*failure));
-  }
-  return ScriptResult::success(engine_->fromScript(result.get()));
+  return engine_->resultOf(jsc_context_evaluate_with_source_uri(
+      engine_->context, source.empty() ? "" : source.data(), static_cast<gssize>(source.size()), name.c_str(), 1));
 }
 
 void ScriptContext::setGlobal(const std::string& name, const ScriptValue& value) {
@@ -308,18 +387,47 @@ ScriptResult ScriptContext::call(const std::string& name, std::span<const Script
   if (!function || !jsc_value_is_function(function.get())) {
     return ScriptResult::failure({"no script function named " + name, 0, false});
   }
-  std::vector<ValueRef> values;
-  std::vector<JSCValue*> pointers;
-  values.reserve(arguments.size());
-  for (const ScriptValue& argument : arguments) {
-    values.push_back(engine_->toScript(argument));
-    pointers.push_back(values.back().get());
+  ScriptArguments values(*engine_, arguments);
+  return engine_->resultOf(jsc_value_function_callv(function.get(), values.count(), values.pointers()));
+}
+
+namespace {
+
+ScriptResult noSuchObject() { return ScriptResult::failure({"the script object is no longer available", 0, false}); }
+
+}  // namespace
+
+ScriptResult ScriptContext::callObject(const ScriptObjectHandle& object, std::string_view method,
+                                       std::span<const ScriptValue> arguments) {
+  JSCValue* target = engine_->keptObject(object);
+  if (!target) return noSuchObject();
+  ScriptArguments values(*engine_, arguments);
+  if (method.empty()) {
+    if (!jsc_value_is_function(target)) return ScriptResult::failure({"the script object is not a function", 0, false});
+    return engine_->resultOf(jsc_value_function_callv(target, values.count(), values.pointers()));
   }
-  ValueRef result(jsc_value_function_callv(function.get(), static_cast<guint>(pointers.size()), pointers.data()));
-  if (auto failure = engine_->takeException()) {
-    return ScriptResult::failure(std::move(*failure));
-  }
-  return ScriptResult::success(engine_->fromScript(result.get()));
+  const std::string name(method);
+  return engine_->resultOf(jsc_value_object_invoke_methodv(target, name.c_str(), values.count(), values.pointers()));
+}
+
+ScriptResult ScriptContext::getProperty(const ScriptObjectHandle& object, const std::string& key) {
+  JSCValue* target = engine_->keptObject(object);
+  if (!target) return noSuchObject();
+  return engine_->resultOf(jsc_value_object_get_property(target, key.c_str()));
+}
+
+ScriptResult ScriptContext::getIndex(const ScriptObjectHandle& object, std::uint32_t index) {
+  JSCValue* target = engine_->keptObject(object);
+  if (!target) return noSuchObject();
+  return engine_->resultOf(jsc_value_object_get_property_at_index(target, index));
+}
+
+void ScriptContext::release(std::uint64_t id) noexcept {
+  auto found = engine_->kept.find(id);
+  if (found == engine_->kept.end()) return;
+  JSCValue* value = found->second;
+  engine_->kept.erase(found);
+  g_object_unref(value);
 }
 
 }  // namespace platform

@@ -3,10 +3,10 @@
 // Contexts see nothing of each other.
 //
 // Create, use and destroy a context on the main thread (see main_thread.h).
-// Script errors never escape as exceptions: evaluate() and call() answer a
-// ScriptResult that holds either the value or the failure with its message
-// and line. Each evaluate() or call() has a time limit; a script that runs
-// past it is stopped, answers a failure, and the context serves the next call.
+// Script errors never escape as exceptions: every call answers a ScriptResult
+// that holds either the value or the failure with its message and line. Each
+// call into the script has a time limit; a script that runs past it is
+// stopped, answers a failure, and the context serves the next call.
 #pragma once
 
 #include <chrono>
@@ -17,33 +17,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/script_value.h"
+#include "platform/script_engine.h"
 
 namespace platform {
 
-struct ScriptFailure {
-  std::string message;
-  unsigned line = 0;  // 0 when the script gave none
-  bool timedOut = false;
-};
-
-class ScriptResult {
- public:
-  static ScriptResult success(ScriptValue value) { return ScriptResult(std::move(value), std::nullopt); }
-  static ScriptResult failure(ScriptFailure failure) { return ScriptResult({}, std::move(failure)); }
-
-  bool failed() const { return failure_.has_value(); }
-  const ScriptValue& value() const { return value_; }
-  const ScriptFailure& failure() const { return *failure_; }
-
- private:
-  ScriptResult(ScriptValue value, std::optional<ScriptFailure> failure)
-      : value_(std::move(value)), failure_(std::move(failure)) {}
-  ScriptValue value_;
-  std::optional<ScriptFailure> failure_;
-};
-
-class ScriptContext {
+class ScriptContext final : public ScriptEngine {
  public:
   static constexpr std::chrono::milliseconds kDefaultTimeLimit{5000};
 
@@ -55,20 +33,23 @@ class ScriptContext {
   static std::chrono::milliseconds timeLimit();
 
   ScriptContext();
-  ~ScriptContext();
-  ScriptContext(const ScriptContext&) = delete;
-  ScriptContext& operator=(const ScriptContext&) = delete;
+  ~ScriptContext() override;
 
-  // Runs `source` as a script named `sourceName` (its lines count from 1).
-  ScriptResult evaluate(std::string_view source, std::string_view sourceName);
+  ScriptResult evaluate(std::string_view source, std::string_view sourceName) override;
 
-  void setGlobal(const std::string& name, const ScriptValue& value);
-  ScriptValue global(const std::string& name);
+  void setGlobal(const std::string& name, const ScriptValue& value) override;
+  ScriptValue global(const std::string& name) override;
   bool hasFunction(const std::string& name);
 
-  // Calls the global function `name`. A missing function is a failure too;
-  // test hasFunction() first to tell the two apart.
-  ScriptResult call(const std::string& name, std::span<const ScriptValue> arguments);
+  // A missing function is a failure too; test hasFunction() first to tell
+  // the two apart.
+  ScriptResult call(const std::string& name, std::span<const ScriptValue> arguments) override;
+
+  ScriptResult callObject(const ScriptObjectHandle& object, std::string_view method,
+                          std::span<const ScriptValue> arguments) override;
+  ScriptResult getProperty(const ScriptObjectHandle& object, const std::string& key) override;
+  ScriptResult getIndex(const ScriptObjectHandle& object, std::uint32_t index) override;
+  void release(std::uint64_t id) noexcept override;
 
   struct Engine;
 

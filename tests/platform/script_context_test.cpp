@@ -27,19 +27,19 @@ class Counter : public ScriptHostObject {
 };
 
 const ScriptMethod kCounterMethods[] = {
-    {"Add",
+    {"Add", 1,
      [](ScriptHostObject& self, std::span<const ScriptValue> arguments) {
        auto& counter = static_cast<Counter&>(self);
        if (arguments.empty() || !arguments[0].isNumber()) throw ScriptException("Add needs a number");
        counter.value += arguments[0].asNumber();
        return ScriptValue::number(counter.value);
      }},
-    {"Write",
+    {"Write", 2,
      [](ScriptHostObject& self, std::span<const ScriptValue> arguments) {
        for (const ScriptValue& argument : arguments) static_cast<Counter&>(self).log.push_back(argument.asString());
        return ScriptValue();
      }},
-    {"IsCounter",
+    {"IsCounter", 1,
      [](ScriptHostObject&, std::span<const ScriptValue> arguments) {
        return ScriptValue::boolean(!arguments.empty() && arguments[0].hostObjectAs<Counter>() != nullptr);
      }},
@@ -81,7 +81,7 @@ TEST_F(ScriptContextTest, EvaluationAnswersEachKindOfValue) {
       {"1 + 2 == 3", ScriptValueKind::Boolean, ""},
       {"'Gen' + 'esis'", ScriptValueKind::String, "Genesis"},
       {"'\\u05D0\\u00E9'", ScriptValueKind::String, "\xD7\x90\xC3\xA9"},
-      {"['a', 'b']", ScriptValueKind::StringList, ""},
+      {"['a', 'b']", ScriptValueKind::Object, ""},
       {"({a: 1})", ScriptValueKind::Object, ""},
       {"(function () {})", ScriptValueKind::Object, ""},
   };
@@ -95,10 +95,9 @@ TEST_F(ScriptContextTest, EvaluationAnswersEachKindOfValue) {
   }
   EXPECT_DOUBLE_EQ(evaluateOk("6 * 7").asNumber(), 42);
   EXPECT_TRUE(evaluateOk("true").asBoolean());
-  EXPECT_EQ(evaluateOk("['a', 'b', 3]").asStringList(), (std::vector<std::string>{"a", "b", "3"}));
   EXPECT_EQ(evaluateOk("'a\\0b'").asString(), std::string("a\0b", 3));
-  // A length claimed at no cost is not copied item by item.
-  EXPECT_EQ(evaluateOk("var a = []; a.length = 4294967295; a").kind(), ScriptValueKind::Object);
+  // A length claimed at no cost costs nothing: arrays stay in the script.
+  EXPECT_EQ(evaluateOk("var a = []; a.length = 4294967295; a").asObject().kind(), platform::ScriptObjectKind::Array);
 }
 
 TEST_F(ScriptContextTest, CallsPassEachKindOfValue) {
@@ -108,7 +107,7 @@ TEST_F(ScriptContextTest, CallsPassEachKindOfValue) {
       "}");
   auto counter = std::make_shared<Counter>();
   const ScriptValue arguments[] = {ScriptValue::string("bible.64.3.16"), ScriptValue::number(2),
-                                   ScriptValue::stringList({"x", "y"}), ScriptValue::hostObject(counter),
+                                   ScriptValue::list({ScriptValue::string("x"), ScriptValue::string("y")}), ScriptValue::hostObject(counter),
                                    ScriptValue::null()};
   ASSERT_TRUE(context.hasFunction("Describe"));
   auto result = context.call("Describe", arguments);

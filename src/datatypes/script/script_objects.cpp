@@ -6,6 +6,7 @@
 #include "core/com/wide_str.h"
 #include "core/interfaces/unknown.h"
 #include "core/log/log.h"
+#include "core/script/script_arguments.h"
 #include "core/unicode/utf8.h"
 #include "core/xml/xml_lang.h"
 
@@ -35,36 +36,9 @@ constexpr const char* kStringsProgId = "Utility.QelStrings";
 constexpr const char* kParseResultProgId = "DataTypeStockImpl.QelDataTypeScriptParseResult";
 constexpr const char* kMultiParseResultProgId = "DataTypeStockImpl.QelDataTypeScriptMultiParseResult";
 
-// A text argument the operation cannot do without; `condition` names it the
-// way the failed check reads.
-const std::string& RequiredText(Arguments arguments, std::size_t index, const char* condition) {
-  if (index >= arguments.size() || !arguments[index].isString()) {
-    throw ScriptException(std::string("Invalid parameter not satisfying: ") + condition);
-  }
-  return arguments[index].asString();
-}
-
-// An optional text argument: a string, a number's digits, else empty.
-std::string OptionalText(Arguments arguments, std::size_t index) {
-  if (index >= arguments.size()) return {};
-  if (arguments[index].isString()) return arguments[index].asString();
-  if (arguments[index].isNumber()) {
-    const double number = arguments[index].asNumber();
-    if (std::trunc(number) == number && std::fabs(number) < 1e15) return std::to_string(static_cast<long long>(number));
-    return std::to_string(number);
-  }
-  return {};
-}
-
-// A script number as a 32-bit signed value; what does not fit is cut to the
-// nearest end, a non-number is 0.
-std::int32_t ToInt32(const ScriptValue& value) {
-  if (!value.isNumber() || std::isnan(value.asNumber())) return 0;
-  const double number = value.asNumber();
-  if (number >= std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-  if (number <= std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
-  return static_cast<std::int32_t>(number);
-}
+using script::ClampedInt32;
+using script::OptionalText;
+using script::RequiredText;
 
 template <class Object>
 Object& Self(ScriptHostObject& self) {
@@ -76,43 +50,6 @@ ScriptValue TextValue(const char16_t* text) { return ScriptValue::string(ScriptT
 void LogDataTypeError(const std::string& message) {
   if (LogLevelEnabled(kLogError)) LogMessage(kLogError, "DataType", "%s", message.c_str());
 }
-
-// ---- VStrings
-
-const ScriptMethod kStringsMethods[] = {
-    {"Item",
-     [](ScriptHostObject& self, Arguments arguments) {
-       const auto& items = Self<VStrings>(self).items;
-       const double index = arguments.empty() || !arguments[0].isNumber() ? -1 : arguments[0].asNumber();
-       if (!(index >= 0 && index < static_cast<double>(items.size()))) {
-         throw ScriptException("Invalid parameter not satisfying: [array count] > (unsigned)index");
-       }
-       return ScriptValue::string(items[static_cast<std::size_t>(index)]);
-     }},
-    {"Add",
-     [](ScriptHostObject& self, Arguments arguments) {
-       if (arguments.empty() || arguments[0].isNull() || arguments[0].isUndefined()) {
-         throw ScriptException("Invalid parameter not satisfying: newItem != nil");
-       }
-       Self<VStrings>(self).items.push_back(OptionalText(arguments, 0));
-       return ScriptValue();
-     }},
-    {"Join",
-     [](ScriptHostObject& self, Arguments arguments) {
-       const std::string separator = OptionalText(arguments, 0);
-       std::string joined;
-       const auto& items = Self<VStrings>(self).items;
-       for (std::size_t i = 0; i < items.size(); ++i) {
-         if (i) joined += separator;
-         joined += items[i];
-       }
-       return ScriptValue::string(std::move(joined));
-     }},
-};
-const ScriptProperty kStringsProperties[] = {
-    {"Count", [](ScriptHostObject& self) { return ScriptValue::number(double(Self<VStrings>(self).items.size())); }},
-};
-const ScriptClass kStringsClass{"VStrings", kStringsMethods, kStringsProperties};
 
 // ---- Parse results
 
@@ -126,11 +63,11 @@ std::string ReferenceText(const ScriptValue& value) {
 }
 
 const ScriptMethod kParseResultMethods[] = {
-    {"Set",
+    {"Set", 2,
      [](ScriptHostObject& self, Arguments arguments) {
        auto& result = Self<VDataTypeParseResult>(self);
        result.reference = arguments.empty() ? std::string() : ReferenceText(arguments[0]);
-       result.score = arguments.size() > 1 ? ToInt32(arguments[1]) : 0;
+       result.score = arguments.size() > 1 ? ClampedInt32(arguments[1]) : 0;
        return ScriptValue();
      }},
 };
@@ -140,7 +77,7 @@ const ScriptProperty kParseResultProperties[] = {
        Self<VDataTypeParseResult>(self).reference = ReferenceText(value);
      }},
     {"Score", [](ScriptHostObject& self) { return ScriptValue::number(Self<VDataTypeParseResult>(self).score); },
-     [](ScriptHostObject& self, const ScriptValue& value) { Self<VDataTypeParseResult>(self).score = ToInt32(value); }},
+     [](ScriptHostObject& self, const ScriptValue& value) { Self<VDataTypeParseResult>(self).score = ClampedInt32(value); }},
 };
 const ScriptClass kParseResultClass{"VDataTypeParseResult", kParseResultMethods, kParseResultProperties};
 
@@ -149,7 +86,7 @@ const ScriptProperty kMultiParseResultProperties[] = {
      [](ScriptHostObject& self) { return ScriptValue::hostObject(Self<VDataTypeMultiParseResult>(self).references); }},
     {"Score", [](ScriptHostObject& self) { return ScriptValue::number(Self<VDataTypeMultiParseResult>(self).score); },
      [](ScriptHostObject& self, const ScriptValue& value) {
-       Self<VDataTypeMultiParseResult>(self).score = ToInt32(value);
+       Self<VDataTypeMultiParseResult>(self).score = ClampedInt32(value);
      }},
 };
 const ScriptClass kMultiParseResultClass{"VDataTypeMultiParseResult", {}, kMultiParseResultProperties};
@@ -180,20 +117,20 @@ ScriptValue WriteLog(ScriptHostObject&, Arguments arguments) {
   } else if (Level == kLogError) {
     component = "UnknownComponent";
   } else {
-    throw ScriptException("Invalid parameter not satisfying: component != nil");
+    script::FailParameterCheck("component != nil");
   }
   if (arguments.size() < 2 || arguments[1].isNull() || arguments[1].isUndefined()) {
-    throw ScriptException("Invalid parameter not satisfying: logText != nil");
+    script::FailParameterCheck("logText != nil");
   }
   if (LogLevelEnabled(Level)) LogMessage(Level, component.c_str(), "JS: %s", OptionalText(arguments, 1).c_str());
   return ScriptValue();
 }
 
 const ScriptMethod kScriptLogMethods[] = {
-    {"WriteInfo", WriteLog<kLogInfo>},
-    {"WriteWarning", WriteLog<kLogWarning>},
-    {"WriteDebug", WriteLog<kLogDebug>},
-    {"WriteError", WriteLog<kLogError>},
+    {"WriteInfo", 2, WriteLog<kLogInfo>},
+    {"WriteWarning", 2, WriteLog<kLogWarning>},
+    {"WriteDebug", 2, WriteLog<kLogDebug>},
+    {"WriteError", 2, WriteLog<kLogError>},
 };
 const ScriptProperty kScriptLogProperties[] = {
     {"Enabled", [](ScriptHostObject&) { return ScriptValue::boolean(true); }},
@@ -214,12 +151,12 @@ std::string XmlText(const XmlDom::XmlString& text) {
 const XmlDom::XmlElement& ElementOf(ScriptHostObject& self) { return Self<VXmlElement>(self).element; }
 
 const ScriptMethod kXmlElementMethods[] = {
-    {"getAttribute",
+    {"getAttribute", 1,
      [](ScriptHostObject& self, Arguments arguments) {
        const std::string name = OptionalText(arguments, 0);
        return ScriptValue::string(XmlText(ElementOf(self).GetAttribute(name.c_str())));
      }},
-    {"hasAttribute",
+    {"hasAttribute", 1,
      [](ScriptHostObject& self, Arguments arguments) {
        const std::string name = OptionalText(arguments, 0);
        return ScriptValue::boolean(ElementOf(self).HasAttribute(name.c_str()));
@@ -243,7 +180,7 @@ const ScriptProperty kXmlElementProperties[] = {
 const ScriptClass kXmlElementClass{"VXmlElement", kXmlElementMethods, kXmlElementProperties};
 
 const ScriptMethod kXmlNodeListMethods[] = {
-    {"item",
+    {"item", 1,
      [](ScriptHostObject& self, Arguments arguments) {
        const auto& elements = Self<VXmlNodeList>(self).elements;
        const double index = arguments.empty() || !arguments[0].isNumber() ? -1 : arguments[0].asNumber();
@@ -271,7 +208,7 @@ std::pair<std::string, std::string> SplitLanguage(const std::string& tag, bool l
 }
 
 const ScriptMethod kDataElementMethods[] = {
-    {"GetDataElement",
+    {"GetDataElement", 1,
      [](ScriptHostObject& self, Arguments arguments) {
        const std::string& language = RequiredText(arguments, 0, "languageString != nil");
        return ElementValue(Self<VDataTypeDataElement>(self).Choose(language));
@@ -299,8 +236,8 @@ ScriptValue DataTypeTitle(ScriptHostObject& self, Arguments arguments) {
 }
 
 const ScriptMethod kDataTypeMethods[] = {
-    {"Title", DataTypeTitle<&DIQelDataType::Title>},
-    {"SortTitle", DataTypeTitle<&DIQelDataType::SortTitle>},
+    {"Title", 1, DataTypeTitle<&DIQelDataType::Title>},
+    {"SortTitle", 1, DataTypeTitle<&DIQelDataType::SortTitle>},
 };
 const ScriptProperty kDataTypeProperties[] = {
     {"Name", [](ScriptHostObject& self) { return ScriptValue::string(Self<VDataType>(self).name()); }},
@@ -357,7 +294,7 @@ ScriptValue ManagerCompare(ScriptHostObject& self, Arguments arguments) {
   const std::string& right = RequiredText(arguments, 1, "rightReference != nil");
   const double flags = arguments.size() > 2 && arguments[2].isNumber() ? arguments[2].asNumber() : 0;
   if (!(flags > 0) || flags > std::numeric_limits<std::uint32_t>::max()) {
-    throw ScriptException("Invalid parameter not satisfying: flags > 0");
+    script::FailParameterCheck("flags > 0");
   }
   const auto mask = static_cast<std::uint32_t>(flags);
   std::uint32_t relations = 0;
@@ -388,7 +325,7 @@ ScriptValue ManagerDataTypes(ScriptHostObject& self, Arguments arguments) {
 ScriptValue ManagerMultiRender(ScriptHostObject& self, Arguments arguments) {
   auto* strings = arguments.empty() ? nullptr : arguments[0].hostObjectAs<VStrings>();
   if (strings == nullptr) {
-    const char* kind = arguments.empty() ? "nil"
+    const char* kind = arguments.empty() || arguments[0].isNull() || arguments[0].isUndefined() ? "nil"
                        : arguments[0].asHostObject() ? arguments[0].asHostObject()->scriptClass().name
                                                      : "a script value";
     LogDataTypeError(std::string("Unsupported input class to VDataTypeManager multiRenderForJavaScript (") + kind + ")");
@@ -418,8 +355,9 @@ ScriptValue ManagerMultiRender(ScriptHostObject& self, Arguments arguments) {
 }
 
 const ScriptMethod kManagerMethods[] = {
-    {"Parse", ManagerParse},     {"Render", ManagerRender},           {"Compare", ManagerCompare},
-    {"DataTypes", ManagerDataTypes}, {"MultiRender", ManagerMultiRender},
+    {"Parse", 3, ManagerParse},         {"Render", 3, ManagerRender},
+    {"Compare", 3, ManagerCompare},     {"DataTypes", 1, ManagerDataTypes},
+    {"MultiRender", 3, ManagerMultiRender},
 };
 const ScriptProperty kManagerProperties[] = {
     {"Constants",
@@ -432,7 +370,7 @@ const ScriptClass kManagerClass{"VDataTypeManager", kManagerMethods, kManagerPro
 // ---- ActiveXObject
 
 const ScriptMethod kActiveXMethods[] = {
-    {"Create",
+    {"Create", 1,
      [](ScriptHostObject&, Arguments arguments) {
        const std::string progId = OptionalText(arguments, 0);
        if (progId == kStringsProgId) return ScriptValue::hostObject(std::make_shared<VStrings>());
@@ -447,7 +385,6 @@ const ScriptClass kActiveXClass{"VActiveXFactory", kActiveXMethods, {}};
 
 }  // namespace
 
-const ScriptClass& VStrings::scriptClass() const { return kStringsClass; }
 const ScriptClass& VDataTypeParseResult::scriptClass() const { return kParseResultClass; }
 const ScriptClass& VDataTypeMultiParseResult::scriptClass() const { return kMultiParseResultClass; }
 const ScriptClass& VDataTypeConstants::scriptClass() const { return kConstantsClass; }

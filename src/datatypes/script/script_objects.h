@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/interfaces/datatypes.h"
+#include "core/script/script_lists.h"
 #include "core/xml/xml_dom.h"
 #include "platform/script_value.h"
 
@@ -20,12 +21,8 @@ namespace DataTypeStockImpl {
 std::string ScriptText(const char16_t* text);
 std::u16string EngineText(const std::string& text);
 
-// A string list (ProgID "Utility.QelStrings" in scripts): Count, Item, Add, Join.
-class VStrings final : public platform::ScriptHostObject {
- public:
-  const platform::ScriptClass& scriptClass() const override;
-  std::vector<std::string> items;
-};
+// The string list scripts make as "Utility.QelStrings".
+using ::VStrings;
 
 // Parse's result holder: Reference and Score, both writable.
 class VDataTypeParseResult final : public platform::ScriptHostObject {

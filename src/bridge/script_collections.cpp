@@ -1,0 +1,157 @@
+#include "bridge/script_collections.h"
+
+#include <unicode/ustring.h>
+
+#include "core/log/log.h"
+#include "core/script/script_arguments.h"
+#include "core/unicode/utf8.h"
+#include "files/dtp/data_type_file.h"
+#include "files/input/file.h"
+#include "files/input/read_values.h"
+
+namespace bridge {
+
+using platform::ScriptClass;
+using platform::ScriptHostObject;
+using platform::ScriptMethod;
+using platform::ScriptProperty;
+using platform::ScriptValue;
+
+namespace {
+
+constexpr const char* kBaggageFacility = "Baggage";
+
+template <class Object>
+Object& Self(ScriptHostObject& self) {
+  return static_cast<Object&>(self);
+}
+
+std::string Utf8(const unicode::ustring& text) { return UnicodeRangeToUTF8(text.c_str(), text.c_str() + text.size()); }
+
+std::u16string Utf16(const std::string& text) {
+  const unicode::ustring units = UTF8ToUString(text.data(), text.size());
+  return std::u16string(units.c_str(), units.size());
+}
+
+// A page names entries of this one file only: nothing that could climb out
+// of it or into another folder's entry.
+bool IsPlainEntryName(const std::string& name) {
+  return name.find_first_of("/\\") == std::string::npos && name.find("..") == std::string::npos;
+}
+
+bool IsUtf8(const std::vector<char>& bytes) {
+  UErrorCode status = U_ZERO_ERROR;
+  int32_t length = 0;
+  u_strFromUTF8(nullptr, 0, &length, bytes.data(), static_cast<int32_t>(bytes.size()), &status);
+  return status != U_INVALID_CHAR_FOUND && status != U_ILLEGAL_ARGUMENT_ERROR;
+}
+
+void LogMissingEntry(const std::string& name, const std::string& path) {
+  if (LogLevelEnabled(kLogError)) {
+    LogMessage(kLogError, kBaggageFacility, "VBaggage unable to load entry %s from data type file %s", name.c_str(),
+               path.c_str());
+  }
+}
+
+const ScriptMethod kBaggageMethods[] = {
+    {"OpenStream", 1,
+     [](ScriptHostObject& self, script::Arguments arguments) {
+       script::CheckParameter(!arguments[0].isNull() && !arguments[0].isUndefined(), "internalPathString != nil");
+       const auto text = Self<VBaggage>(self).openStream(script::OptionalText(arguments, 0));
+       return text ? ScriptValue::string(*text) : ScriptValue::null();
+     }},
+};
+const ScriptClass kBaggageClass{"VBaggage", kBaggageMethods, {}};
+
+const ScriptMethod kExtractedWordsMethods[] = {
+    {"Item", 1,
+     [](ScriptHostObject& self, script::Arguments arguments) {
+       auto& words = Self<VExtractedWords>(self);
+       const std::int32_t index = script::IntegerArgument(arguments[0]);
+       script::CheckParameter(static_cast<std::uint32_t>(index) < words.count(),
+                              "[m_extractedWords count] > (unsigned)index");
+       return ScriptValue::hostObject(
+           std::make_shared<VExtractedWord>(words.shared_from_this(), static_cast<std::size_t>(index)));
+     }},
+};
+const ScriptProperty kExtractedWordsProperties[] = {
+    {"Count", [](ScriptHostObject& self) { return ScriptValue::number(double(Self<VExtractedWords>(self).count())); }},
+};
+const ScriptClass kExtractedWordsClass{"VExtractedWords", kExtractedWordsMethods, kExtractedWordsProperties};
+
+const ScriptProperty kExtractedWordProperties[] = {
+    {"Word", [](ScriptHostObject& self) { return ScriptValue::string(Self<VExtractedWord>(self).word()); }},
+};
+const ScriptClass kExtractedWordClass{"VExtractedWord", {}, kExtractedWordProperties};
+
+const ScriptMethod kTextBreakerMethods[] = {
+    {"GetNextWordBreak", 1,
+     [](ScriptHostObject& self, script::Arguments arguments) {
+       return ScriptValue::number(Self<VTextBreaker>(self).getNextWordBreak(script::IntegerArgument(arguments[0])));
+     }},
+};
+const ScriptClass kTextBreakerClass{"VTextBreaker", kTextBreakerMethods, {}};
+
+}  // namespace
+
+const ScriptClass& VBaggage::scriptClass() const { return kBaggageClass; }
+
+std::optional<std::string> VBaggage::openStream(const std::string& name) const {
+  if (!IsPlainEntryName(name)) {
+    LogMissingEntry(name, path_);
+    return std::nullopt;
+  }
+  DataTypeFile file;
+  try {
+    file.open(path_.c_str());
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (...) {
+    if (LogLevelEnabled(kLogError)) {
+      LogMessage(kLogError, kBaggageFacility, "VBaggage unable to load data type file at %s", path_.c_str());
+    }
+    return std::nullopt;
+  }
+  std::vector<char> bytes;
+  try {
+    input::File& entry = file.findEntry(name);
+    entry.seek(0);
+    bytes = input::ReadArray<char>(entry, static_cast<std::size_t>(entry.length()));
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (...) {
+    LogMissingEntry(name, path_);
+    return std::nullopt;
+  }
+  if (!IsUtf8(bytes)) {
+    if (LogLevelEnabled(kLogError)) {
+      LogMessage(kLogError, kBaggageFacility, "VBaggage entry %s of data type file %s is not UTF-8 text",
+                 name.c_str(), path_.c_str());
+    }
+    return std::nullopt;
+  }
+  return std::string(bytes.begin(), bytes.end());
+}
+
+const ScriptClass& VExtractedWords::scriptClass() const { return kExtractedWordsClass; }
+
+const ScriptClass& VExtractedWord::scriptClass() const { return kExtractedWordClass; }
+
+std::string VExtractedWord::word() const { return Utf8(parent_->word(index_).word); }
+
+std::string VExtractedWord::language() const { return Utf8(parent_->word(index_).language); }
+
+VTextBreaker::VTextBreaker(const std::string& text, const std::string& locale)
+    : text_(Utf16(text)), locale_(Utf16(locale)) {}
+
+const ScriptClass& VTextBreaker::scriptClass() const { return kTextBreakerClass; }
+
+std::int32_t VTextBreaker::getNextWordBreak(std::int32_t position) {
+  if (position < 0 || static_cast<std::size_t>(position) >= text_.size()) return position;
+  if (!breaker_) {
+    breaker_ = std::make_unique<CWordBreakIterator>(text_.data(), text_.data() + text_.size(), locale_.c_str());
+  }
+  return static_cast<std::int32_t>(breaker_->Following(text_.data() + position) - text_.data());
+}
+
+}  // namespace bridge

@@ -1,0 +1,43 @@
+// How host methods read the arguments scripts pass them, and the parameter
+// check that fails a call: the check's text reaches the script as an
+// exception, and the log gets a line naming where the check failed.
+#pragma once
+
+#include <cstdint>
+#include <source_location>
+#include <span>
+#include <string>
+
+#include "platform/script_value.h"
+
+namespace script {
+
+using Arguments = std::span<const platform::ScriptValue>;
+
+// Logs "Invalid parameter not satisfying: <condition>" with the place of the
+// check and throws it as a platform::ScriptException.
+[[noreturn]] void FailParameterCheck(const char* condition,
+                                     std::source_location where = std::source_location::current());
+
+inline void CheckParameter(bool satisfied, const char* condition,
+                           std::source_location where = std::source_location::current()) {
+  if (!satisfied) FailParameterCheck(condition, where);
+}
+
+// A text argument the method cannot do without; `condition` names the check
+// the way it reads when it fails.
+const std::string& RequiredText(Arguments arguments, std::size_t index, const char* condition,
+                                std::source_location where = std::source_location::current());
+
+// An optional text argument: a string, a number's digits, else empty.
+std::string OptionalText(Arguments arguments, std::size_t index);
+
+// An integer parameter: the integer part of the script's number, taken
+// modulo 2^32 as scripts do; text is read as a number; anything else is 0.
+std::int32_t IntegerArgument(const platform::ScriptValue& value);
+
+// A script number as a 32-bit signed value; what does not fit is cut to the
+// nearest end, a non-number is 0.
+std::int32_t ClampedInt32(const platform::ScriptValue& value);
+
+}  // namespace script
