@@ -3,7 +3,8 @@
 // from the exported text, plain and "VZCS", with the file's size; finding a
 // word in the word table and through the case-folded table, on a freshly
 // opened index (cold) and on one that has read its nodes before (warm); and
-// decoding the postings of frequent and rare words.
+// decoding the postings of frequent and rare words, alone and through a
+// query's term node (documents are articles, scores from the norms).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -18,6 +19,8 @@
 #include "kjvimport/osis_ids.h"
 #include "kjvimport/osis_reader.h"
 #include "refs/names/bible_name_map.h"
+#include "searchindex/query/query.h"
+#include "searchindex/query/query_term_node.h"
 
 namespace {
 
@@ -143,5 +146,37 @@ BENCHMARK_CAPTURE(BM_KjvPostings, the, u"the")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_KjvPostings, and, u"and")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_KjvPostings, LORD, u"LORD")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_KjvPostings, Maranatha, u"Maranatha")->Unit(benchmark::kMicrosecond);
+
+// Every result of a term node over a word's postings, with a reader of its
+// own each round.
+void BM_KjvTermNode(benchmark::State& state, const char16_t* word) {
+  if (Skipped(state)) return;
+  OpenedIndex index(PlainIndex());
+  auto found = index.words->GetDictionary().Find(SearchUtil::CTerm(word));
+  if (found.IsEnd()) {
+    state.SkipWithError("word not in the index");
+    return;
+  }
+  SearchUtil::CPostingsEntry& entry = found.GetValue();
+  std::uint64_t hits = 0;
+  std::uint32_t documents = 0;
+  for (auto _ : state) {
+    {
+      SearchUtil::CQuery query(&index.manager);
+      SearchUtil::CQueryTermNode node(&query, word, 2, index.words->NewPostingsReader(entry), u"en");
+      documents = 0;
+      while (node.CurrentDocument() != SearchUtil::kNoQueryDocument) {
+        const SearchUtil::CQueryResult& result = node.NextResult();
+        benchmark::DoNotOptimize(result.score);
+        hits += result.hits.size();
+        ++documents;
+      }
+    }
+    entry.readers.clear();
+  }
+  state.counters["documents"] = documents;
+  state.SetItemsProcessed(static_cast<std::int64_t>(hits));
+}
+BENCHMARK_CAPTURE(BM_KjvTermNode, the, u"the")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
