@@ -117,16 +117,24 @@ BENCHMARK_CAPTURE(BM_KjvLookup, exact_warm, ExactLookup, u"Jerusalem", false)->U
 BENCHMARK_CAPTURE(BM_KjvLookup, folded_cold, FoldedLookup, u"jerusalem", true)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_KjvLookup, folded_warm, FoldedLookup, u"jerusalem", false)->Unit(benchmark::kMicrosecond);
 
+// The word's entry in the word table; null, with the benchmark skipped,
+// when the word is not there.
+SearchUtil::CPostingsEntry* WordEntry(benchmark::State& state, OpenedIndex& index, const char16_t* word) {
+  auto found = index.words->GetDictionary().Find(SearchUtil::CTerm(word));
+  if (found.IsEnd()) {
+    state.SkipWithError("word not in the index");
+    return nullptr;
+  }
+  return &found.GetValue();
+}
+
 // Every document and hit of a word's postings, read afresh each round.
 void BM_KjvPostings(benchmark::State& state, const char16_t* word) {
   if (Skipped(state)) return;
   OpenedIndex index(PlainIndex());
-  auto found = index.words->GetDictionary().Find(SearchUtil::CTerm(word));
-  if (found.IsEnd()) {
-    state.SkipWithError("word not in the index");
-    return;
-  }
-  const SearchUtil::CPostingList& stored = index.words->GetPostings(found.GetValue());
+  SearchUtil::CPostingsEntry* entry = WordEntry(state, index, word);
+  if (entry == nullptr) return;
+  const SearchUtil::CPostingList& stored = index.words->GetPostings(*entry);
   std::uint64_t hits = 0;
   for (auto _ : state) {
     SearchUtil::CPostingList list(stored);
@@ -152,12 +160,9 @@ BENCHMARK_CAPTURE(BM_KjvPostings, Maranatha, u"Maranatha")->Unit(benchmark::kMic
 void BM_KjvTermNode(benchmark::State& state, const char16_t* word) {
   if (Skipped(state)) return;
   OpenedIndex index(PlainIndex());
-  auto found = index.words->GetDictionary().Find(SearchUtil::CTerm(word));
-  if (found.IsEnd()) {
-    state.SkipWithError("word not in the index");
-    return;
-  }
-  SearchUtil::CPostingsEntry& entry = found.GetValue();
+  SearchUtil::CPostingsEntry* found = WordEntry(state, index, word);
+  if (found == nullptr) return;
+  SearchUtil::CPostingsEntry& entry = *found;
   std::uint64_t hits = 0;
   std::uint32_t documents = 0;
   for (auto _ : state) {
