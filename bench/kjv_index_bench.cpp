@@ -3,7 +3,8 @@
 // from the exported text, plain and "VZCS", with the file's size; finding a
 // word in the word table and through the case-folded table, on a freshly
 // opened index (cold) and on one that has read its nodes before (warm); and
-// decoding the postings of frequent and rare words.
+// decoding the postings of frequent and rare words, alone and through a
+// query's term node (documents are articles, scores from the norms).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -18,6 +19,8 @@
 #include "kjvimport/osis_ids.h"
 #include "kjvimport/osis_reader.h"
 #include "refs/names/bible_name_map.h"
+#include "searchindex/query/query.h"
+#include "searchindex/query/query_term_node.h"
 
 namespace {
 
@@ -114,16 +117,24 @@ BENCHMARK_CAPTURE(BM_KjvLookup, exact_warm, ExactLookup, u"Jerusalem", false)->U
 BENCHMARK_CAPTURE(BM_KjvLookup, folded_cold, FoldedLookup, u"jerusalem", true)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_KjvLookup, folded_warm, FoldedLookup, u"jerusalem", false)->Unit(benchmark::kMicrosecond);
 
+// The word's entry in the word table; null, with the benchmark skipped,
+// when the word is not there.
+SearchUtil::CPostingsEntry* WordEntry(benchmark::State& state, OpenedIndex& index, const char16_t* word) {
+  auto found = index.words->GetDictionary().Find(SearchUtil::CTerm(word));
+  if (found.IsEnd()) {
+    state.SkipWithError("word not in the index");
+    return nullptr;
+  }
+  return &found.GetValue();
+}
+
 // Every document and hit of a word's postings, read afresh each round.
 void BM_KjvPostings(benchmark::State& state, const char16_t* word) {
   if (Skipped(state)) return;
   OpenedIndex index(PlainIndex());
-  auto found = index.words->GetDictionary().Find(SearchUtil::CTerm(word));
-  if (found.IsEnd()) {
-    state.SkipWithError("word not in the index");
-    return;
-  }
-  const SearchUtil::CPostingList& stored = index.words->GetPostings(found.GetValue());
+  SearchUtil::CPostingsEntry* entry = WordEntry(state, index, word);
+  if (entry == nullptr) return;
+  const SearchUtil::CPostingList& stored = index.words->GetPostings(*entry);
   std::uint64_t hits = 0;
   for (auto _ : state) {
     SearchUtil::CPostingList list(stored);
@@ -143,5 +154,34 @@ BENCHMARK_CAPTURE(BM_KjvPostings, the, u"the")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_KjvPostings, and, u"and")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_KjvPostings, LORD, u"LORD")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_KjvPostings, Maranatha, u"Maranatha")->Unit(benchmark::kMicrosecond);
+
+// Every result of a term node over a word's postings, with a reader of its
+// own each round.
+void BM_KjvTermNode(benchmark::State& state, const char16_t* word) {
+  if (Skipped(state)) return;
+  OpenedIndex index(PlainIndex());
+  SearchUtil::CPostingsEntry* found = WordEntry(state, index, word);
+  if (found == nullptr) return;
+  SearchUtil::CPostingsEntry& entry = *found;
+  std::uint64_t hits = 0;
+  std::uint32_t documents = 0;
+  for (auto _ : state) {
+    {
+      SearchUtil::CQuery query(&index.manager);
+      SearchUtil::CQueryTermNode node(&query, word, 2, index.words->NewPostingsReader(entry), u"en");
+      documents = 0;
+      while (node.CurrentDocument() != SearchUtil::kNoQueryDocument) {
+        const SearchUtil::CQueryResult& result = node.NextResult();
+        benchmark::DoNotOptimize(result.score);
+        hits += result.hits.size();
+        ++documents;
+      }
+    }
+    entry.readers.clear();
+  }
+  state.counters["documents"] = documents;
+  state.SetItemsProcessed(static_cast<std::int64_t>(hits));
+}
+BENCHMARK_CAPTURE(BM_KjvTermNode, the, u"the")->Unit(benchmark::kMicrosecond);
 
 }  // namespace

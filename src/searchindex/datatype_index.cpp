@@ -34,6 +34,8 @@ std::uint32_t CDatatypeIndex::CompareKeys(const CTerm& a, const CTerm& b, std::u
   return compare_.Compare(left.c_str(), right.c_str(), requested);
 }
 
+CPostingList* CDatatypeIndex::NewPostingsReader(CPostingsEntry& entry) { return OpenPostingsReader(*this, GetFile(), entry); }
+
 CPostingList& CDatatypeIndex::GetPostings(CPostingsEntry& entry) {
   // An entry added in memory has its list already, and the index may have
   // no file.
@@ -41,7 +43,11 @@ CPostingList& CDatatypeIndex::GetPostings(CPostingsEntry& entry) {
   return OpenPostings(*this, *GetFile(), entry);
 }
 
-CPostingsEntry CDatatypeIndex::NewEntry() const { return CPostingsEntry{0, std::make_shared<CPostingList>(*this)}; }
+CPostingsEntry CDatatypeIndex::NewEntry() const {
+  CPostingsEntry entry;
+  entry.postings = std::make_shared<CPostingList>(*this);
+  return entry;
+}
 
 void CDatatypeIndex::LoadHead(CIndexFile& file) {
   CIndex::Load(file);

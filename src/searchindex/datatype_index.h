@@ -67,6 +67,9 @@ class CDatatypeIndex : public CIndex {
 
   // The entry's posting list, read on first use.
   CPostingList& GetPostings(CPostingsEntry& entry);
+  // A reader of the entry's postings of its own, for one query leaf; kept
+  // with the entry. Null for an entry with neither a list nor a file.
+  CPostingList* NewPostingsReader(CPostingsEntry& entry);
 
   // Relation flags of two stored keys, each completed with its data type.
   std::uint32_t CompareKeys(const CTerm& a, const CTerm& b, std::uint32_t requested) const;

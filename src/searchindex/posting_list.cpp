@@ -291,4 +291,19 @@ CPostingList& OpenPostings(const CIndex& index, CIndexFile& file, CPostingsEntry
   return *entry.postings;
 }
 
+CPostingList* OpenPostingsReader(const CIndex& index, CIndexFile* file, CPostingsEntry& entry) {
+  std::shared_ptr<CPostingList> reader;
+  if (entry.postings != nullptr && entry.postings->InMemory()) {
+    reader = std::make_shared<CPostingList>(*entry.postings);
+  } else if (file != nullptr) {
+    const input::PositionGuard resume(file->Input());
+    file->SeekTo(std::uint64_t{index.GetOffset()} + entry.position);
+    reader = std::make_shared<CPostingList>(index, *file);
+  } else {
+    return nullptr;
+  }
+  entry.readers.push_back(reader);
+  return reader.get();
+}
+
 }  // namespace SearchUtil

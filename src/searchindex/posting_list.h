@@ -86,6 +86,8 @@ class CPostingList {
   CPostingList& operator=(const CPostingList&) = delete;
   ~CPostingList();
 
+  // Made without a file.
+  bool InMemory() const { return file_ == nullptr; }
   std::uint16_t Flags() const { return flags_; }
   std::uint32_t DocumentCount() const { return documentCount_; }
   // 0 for a level the index does not have.
@@ -137,7 +139,6 @@ class CPostingList {
   std::uint32_t HitPosition(std::uint32_t i);
   static std::uint32_t Fill(std::uint8_t* window, std::uint32_t byteOffset, std::uint32_t byteCount,
                             void* userData);
-  bool InMemory() const { return file_ == nullptr; }
   // Where each stored field sits in a record of words; set from the flags.
   void LayOutWords();
   // Word index of record i of the current block.
@@ -184,5 +185,10 @@ class CPostingList {
 // The entry's posting list, read on first use from the index's start plus
 // the entry's position; the file's position is kept.
 CPostingList& OpenPostings(const CIndex& index, CIndexFile& file, CPostingsEntry& entry);
+// A new reader of the entry's postings for one query leaf, kept with the
+// entry: a copy of a list made without a file (standing where that list
+// stands), else read afresh from the file at its first document. Null
+// without either. The file's position is kept.
+CPostingList* OpenPostingsReader(const CIndex& index, CIndexFile* file, CPostingsEntry& entry);
 
 }  // namespace SearchUtil

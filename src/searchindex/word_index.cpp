@@ -69,6 +69,8 @@ void CWordIndex::LoadStemmers(CIndexFile& file) {
   }
 }
 
+CPostingList* CWordIndex::NewPostingsReader(CPostingsEntry& entry) { return OpenPostingsReader(*this, GetFile(), entry); }
+
 CPostingList& CWordIndex::GetPostings(CPostingsEntry& entry) { return OpenPostings(*this, *GetFile(), entry); }
 
 bool CWordIndex::OptionLowBit(int option) const {

@@ -64,6 +64,9 @@ class CWordIndex : public CIndex {
   // The posting list of a word-table entry, read on first request and kept
   // with the entry. Throws the file's errors for a position outside it.
   CPostingList& GetPostings(CPostingsEntry& entry);
+  // A reader of the entry's postings of its own, for one query leaf; kept
+  // with the entry. Null for an entry with neither a list nor a file.
+  CPostingList* NewPostingsReader(CPostingsEntry& entry);
 
   // Options 1 to 3; any other number answers false and changes nothing.
   bool OptionLowBit(int option) const;

@@ -8,6 +8,7 @@
 #include "core/unicode/split_string.h"
 #include "searchindex/index_manager.h"
 #include "searchindex/meta_index.h"
+#include "searchindex/query/query_constraint.h"
 #include "searchindex/topic_index.h"
 
 namespace SearchUtil {
@@ -178,6 +179,8 @@ void CQuery::AdoptOptions(std::unique_ptr<CQueryOptions> owned) {
   options_ = ownedOptions_.get();
   SetDocumentLevel(options_ != nullptr ? options_->documentLevel : unicode::ustring());
 }
+
+void CQuery::SetConstraint(std::unique_ptr<CQueryConstraint> constraint) { constraint_ = std::move(constraint); }
 
 void CQuery::SizeWorkBudget(std::size_t queryBytes) {
   std::uint64_t units = 1;

@@ -28,6 +28,7 @@ namespace SearchUtil {
 
 class CIndexManager;
 class CMetaIndex;
+class CQueryConstraint;
 class CQueryNode;
 class CTopicIndex;
 
@@ -111,6 +112,10 @@ class CQuery {
   void SetOptions(const CQueryOptions* borrowed);
   void AdoptOptions(std::unique_ptr<CQueryOptions> owned);
 
+  // The root constraint, owned; null when the query has none.
+  CQueryConstraint* Constraint() const { return constraint_.get(); }
+  void SetConstraint(std::unique_ptr<CQueryConstraint> constraint);
+
   const XmlDom::XmlNode& AuxiliaryNode() const { return auxiliaryNode_; }
   void SetAuxiliaryNode(const XmlDom::XmlNode& node) { auxiliaryNode_ = node; }
   std::map<unicode::ustring, CQueryAlias>& Aliases() { return aliases_; }
@@ -149,6 +154,7 @@ class CQuery {
   std::uint32_t mode_ = kModeNone;
   const CQueryOptions* options_ = nullptr;
   std::unique_ptr<CQueryOptions> ownedOptions_;
+  std::unique_ptr<CQueryConstraint> constraint_;
   CancelTest cancelTest_;
   bool cancelled_ = false;
   std::uint32_t fieldSetLookups_ = 0;
