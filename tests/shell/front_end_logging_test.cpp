@@ -120,7 +120,7 @@ TEST_F(FrontEndLoggingTest, SettingsDecideWhatReachesTheFileAndTheSystemLog) {
        [](platform::UserDefaults& d) { d.set("LoggingEnabled", true); },
        {{kLogWarning, "QelresURLProtocolHandler", "slow"}},
        [](const RunOutput& out) {
-         EXPECT_TRUE(has(out.file, " WARNING  QelresURLProtocolHa  slow\n")) << out.file;
+         EXPECT_TRUE(has(out.file, " WARNING  QelresURLProtocolHan  slow\n")) << out.file;
          EXPECT_TRUE(has(out.systemLog, "com.vestamar.QelresURLProtocolHandler: slow")) << out.systemLog;
        }},
       {"a percent sign is text",

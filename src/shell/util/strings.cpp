@@ -1,6 +1,7 @@
 #include "shell/util/strings.h"
 
 #include "core/regex/cregexp.h"
+#include "core/unicode/ustring.h"
 #include "core/unicode/utf8.h"
 
 namespace shell {
