@@ -95,6 +95,9 @@ TEST_F(RegistryFixture, AKeyRegisteredByNameIsNeverTakenByTheCounter) {
   registry_->addWindowController(std::make_shared<FakeWindowController>(WindowKind::kReport), "about");
   // Three registered, but the counter never moves back below window3.
   EXPECT_EQ(registry_->addWindowController(std::make_shared<FakeWindowController>(WindowKind::kReport)), "window4");
+  EXPECT_ANY_THROW(registry_->registerReportWindowController(nullptr));
+  EXPECT_EQ(registry_->registerReportWindowController(std::make_shared<FakeWindowController>(WindowKind::kReport)),
+            "window5");
 }
 
 TEST_F(RegistryFixture, TheForceFlagDecidesWhetherAnOpenWindowIsReused) {
@@ -181,6 +184,16 @@ TEST_F(RegistryFixture, AWorkAreaChangeInBothDimensionsPlacesAnewInOneScales) {
   const double sx = 1280.0 / 1220.0;
   EXPECT_EQ(registry_->reviseWindowFrame(placed, 4), (ViewRect{0 + 610 * sx, 512, 610 * sx, 512}));
   EXPECT_EQ(framePosts_, 2);
+}
+
+TEST_F(RegistryFixture, AFrameIsPlacedAnewNotScaledFromAnEmptyWorkArea) {
+  defaults_.set("AutomaticallyArrangeWindows", true);
+  toolkit_.setScreens({{kScreen.frame, {0, 40, 1280, 0}}});
+  toolkit_.fakeLoop().advance(100ms);
+  EXPECT_EQ(registry_->availableScreenFrame(), (ViewRect{0, 40, 1280, 0}));
+  toolkit_.setScreens({{kScreen.frame, {0, 40, 1280, 500}}});  // only the height changed
+  toolkit_.fakeLoop().advance(100ms);
+  EXPECT_EQ(registry_->reviseWindowFrame({0, 0, 0, 0}, 4), (ViewRect{640, 290, 640, 250}));
 }
 
 TEST_F(RegistryFixture, ABurstOfScreenChangesGivesOneCheckAndOneNotification) {
