@@ -48,6 +48,7 @@ struct SlotName;
     static constexpr std::string_view kValue = #Interface; \
   };
 VESTAMAR_FRONTEND_SLOT(shell::Shell)
+VESTAMAR_FRONTEND_SLOT(shell::AppController)
 VESTAMAR_FRONTEND_SLOT(reswindow::ResourceWindows)
 VESTAMAR_FRONTEND_SLOT(bridge::Bridge)
 VESTAMAR_FRONTEND_SLOT(reports::Reports)

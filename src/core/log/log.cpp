@@ -32,6 +32,11 @@ FacilityFilters& filters() {
   return instance;
 }
 
+std::string& facilityPrefix() {
+  static std::string prefix = "com.vestamar";
+  return prefix;
+}
+
 bool facilityPasses(std::string_view facility) {
   const FacilityFilters& f = filters();
   if (f.includes.active) return f.includes.names.count(facility) != 0;
@@ -51,8 +56,8 @@ std::string formatText(const char* format, va_list args) {
 }
 
 void writeLine(int level, std::string_view facility, std::string_view text) {
-  std::string key = "com.vestamar.";
-  key.append(facility);
+  std::string key = facilityPrefix();
+  key.append(".").append(facility);
   platform::SystemLog::write(level, key, text);
 
   FILE* file = g_logFile;
@@ -87,6 +92,8 @@ void VLogMessage(int level, std::string_view facility, std::string_view message)
   if (!facility.empty() && !facilityPasses(facility)) return;
   writeLine(level, facility, message);
 }
+
+void SetLogFacilityPrefix(std::string_view prefix) { facilityPrefix() = prefix; }
 
 void IncludeLogFacility(const char* facility) {
   if (facility == nullptr) return;

@@ -1,5 +1,6 @@
 // The engine log. Each line goes to the system log under the key
-// "com.vestamar.<facility>" and, while a log file is open, to that file.
+// "<prefix>.<facility>" (the prefix "com.vestamar" unless the application sets
+// another) and, while a log file is open, to that file.
 //
 // Callers test the level before building any argument:
 //   if (LogLevelEnabled(kLogError)) LogMessage(kLogError, "MmapFile", "...", ...);
@@ -36,6 +37,10 @@ void LogMessage(int level, const char* facility, const char* format, ...)
 // The application's own log call: the same line, except that an empty facility
 // always passes the filters.
 void VLogMessage(int level, std::string_view facility, std::string_view message);
+
+// The reverse-domain prefix of the system log's facility key. Set at start-up,
+// before other threads log.
+void SetLogFacilityPrefix(std::string_view prefix);
 
 // Facility filters. Once a name is included, only included facilities are
 // written and the exclude set no longer counts.

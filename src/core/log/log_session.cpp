@@ -52,12 +52,12 @@ LogSession::LogSession(const platform::UserDefaults& defaults, const LogSessionI
   std::int64_t level = defaults.integerValue("LoggingLevel");
   g_logLevel = (level == 1 || level == 2) ? static_cast<int>(level) + 1 : 2;
 
-  std::vector<std::string> includes = textEntries(defaults.arrayValue("LoggingInclude"));
-  std::vector<std::string> excludes;
-  for (const std::string& name : includes) IncludeLogFacility(name.c_str());
-  if (includes.empty()) {
-    excludes = textEntries(defaults.arrayValue("LoggingExclude"));
-    for (const std::string& name : excludes) ExcludeLogFacility(name.c_str());
+  SetLogFacilityPrefix(info.facilityPrefix);
+  includes_ = textEntries(defaults.arrayValue("LoggingInclude"));
+  for (const std::string& name : includes_) IncludeLogFacility(name.c_str());
+  if (includes_.empty()) {
+    excludes_ = textEntries(defaults.arrayValue("LoggingExclude"));
+    for (const std::string& name : excludes_) ExcludeLogFacility(name.c_str());
   }
 
   openFile();
@@ -65,11 +65,11 @@ LogSession::LogSession(const platform::UserDefaults& defaults, const LogSessionI
   platform::SystemLog::setLevelMask(127);
 
   header("Initializing Vestamar ZKT version " + info.version + " (" + info.buildVersion + ")");
-  header("OS Version: " + platform::operatingSystemVersion());
+  header("OS Version: " + platform::operatingSystemPrettyName());
   header("Date: " + dateText());
   header(std::string("Log level: ") + (g_logLevel >= 3 ? "DEBUG" : "INFO"));
-  if (!includes.empty()) header("Log includes: " + joined(includes));
-  if (!excludes.empty()) header("Log excludes: " + joined(excludes));
+  if (!includes_.empty()) header("Log includes: " + joined(includes_));
+  if (!excludes_.empty()) header("Log excludes: " + joined(excludes_));
 }
 
 LogSession::~LogSession() {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace platform {
 class UserDefaults;
@@ -14,6 +15,8 @@ class UserDefaults;
 struct LogSessionInfo {
   std::string version;       // short version, such as "1.0"
   std::string buildVersion;  // build number
+  // The system log's facility prefix (SetLogFacilityPrefix).
+  std::string facilityPrefix = "com.vestamar";
 };
 
 class LogSession {
@@ -35,9 +38,14 @@ class LogSession {
 
   // The log file's path (empty when logging is off or the file failed).
   const std::filesystem::path& filePath() const { return filePath_; }
+  // The facility filters read from the settings (excludes only without includes).
+  const std::vector<std::string>& includes() const { return includes_; }
+  const std::vector<std::string>& excludes() const { return excludes_; }
 
  private:
   void openFile();
 
   std::filesystem::path filePath_;
+  std::vector<std::string> includes_;
+  std::vector<std::string> excludes_;
 };

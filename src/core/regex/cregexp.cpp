@@ -8,6 +8,8 @@
 #include "core/regex/regexp_program.h"
 #include "core/unicode/ustring.h"
 
+CRegExp::CRegExp() = default;
+
 CRegExp::CRegExp(const char16_t* pszExp) {
   VESTAMAR_ASSERT(this->SetPattern(pszExp));
 }

@@ -33,6 +33,8 @@ class CRegExp {
  public:
   // Compiles the pattern; a pattern that does not compile fails an
   // assertion (the handler throws), so such an object is never used.
+  // No program until SetPattern succeeds: for patterns that come from users.
+  CRegExp();
   explicit CRegExp(const char16_t* pszExp);
   CRegExp(const char16_t* pszExp, uint32_t dwPatternFlags);
   ~CRegExp();

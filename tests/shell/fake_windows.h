@@ -1,0 +1,132 @@
+// Fakes of the window controllers and of the registry's neighbours, recording
+// what the registry asks of them.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frontend/reswindow.h"
+#include "platform/ui/toolkit.h"
+#include "shell/windows/window_seams.h"
+
+namespace vestamar::test {
+
+using Trace = std::vector<std::string>;
+
+// Any window controller of a given kind, with an optional window.
+class FakeWindowController : public frontend::WindowController {
+ public:
+  explicit FakeWindowController(frontend::WindowKind kind, Trace* trace = nullptr) : kind_(kind), trace_(trace) {}
+  frontend::WindowKind windowKind() const override { return kind_; }
+  void setWindowKey(const std::string& key) override { key_ = key; }
+  const std::string& windowKey() const override { return key_; }
+  platform::ui::Window* window() override { return window_.get(); }
+  void showWindow() override { note("showWindow"); }
+  void makeWindowKeyAndOrderFront() override { note("makeWindowKeyAndOrderFront"); }
+
+  std::unique_ptr<platform::ui::Window> window_;
+
+ protected:
+  void note(const std::string& call) {
+    if (trace_ != nullptr) trace_->push_back(call);
+  }
+
+ private:
+  frontend::WindowKind kind_;
+  Trace* trace_;
+  std::string key_;
+};
+
+// A resource window that records its calls; loadUI opens a window of the
+// toolkit at the frame it is handed.
+class FakeResourceController : public reswindow::ResourceController {
+ public:
+  FakeResourceController(Trace* trace, platform::ui::Toolkit* toolkit = nullptr,
+                         std::function<platform::ViewRect(int)> frameFor = {})
+      : trace_(trace), toolkit_(toolkit), frameFor_(std::move(frameFor)) {}
+
+  void setWindowKey(const std::string& key) override { key_ = key; }
+  const std::string& windowKey() const override { return key_; }
+  platform::ui::Window* window() override { return window_.get(); }
+  void showWindow() override {
+    note("showWindow");
+    if (window_) window_->show();
+  }
+  void makeWindowKeyAndOrderFront() override { note("makeWindowKeyAndOrderFront"); }
+
+  void setResourceType(int windowType) override {
+    type_ = windowType;
+    note("setResourceType " + std::to_string(windowType));
+  }
+  void setResourceID(const std::string& id) override {
+    id_ = id;
+    note("setResourceID " + id);
+  }
+  void loadUI() override {
+    note("loadUI");
+    if (toolkit_ != nullptr && frameFor_)
+      window_ = toolkit_->makeWindow({id_ + "Window", id_, frameFor_(type_)});
+  }
+  void setResourceFilePath(const std::string& path) override { note("setResourceFilePath " + path); }
+  void setResourceTitle(const std::string& title) override { note("setResourceTitle " + title); }
+  void setupResource() override { note("setupResource"); }
+
+  const std::string& resourceID() const override { return id_; }
+  const std::string& linkSet() const override { return linkSet_; }
+  bool isReferenceTarget() const override { return referenceTarget_; }
+
+  std::string linkSet_;
+  bool referenceTarget_ = false;
+  std::unique_ptr<platform::ui::Window> window_;
+
+ private:
+  void note(const std::string& call) {
+    if (trace_ != nullptr) trace_->push_back(call);
+  }
+
+  Trace* trace_;
+  platform::ui::Toolkit* toolkit_;
+  std::function<platform::ViewRect(int)> frameFor_;
+  std::string key_;
+  std::string id_;
+  int type_ = 0;
+};
+
+// A substitute page: a kind of resource window, not the resource window.
+class FakeSwapController : public FakeResourceController {
+ public:
+  using FakeResourceController::FakeResourceController;
+  frontend::WindowKind windowKind() const override { return frontend::WindowKind::kResourceSwap; }
+};
+
+class FakeCatalogue : public shell::ResourceCatalogue {
+ public:
+  std::optional<shell::CatalogueRecord> resourceForResourceID(const std::string& id) override {
+    auto at = records.find(id);
+    if (at == records.end()) return std::nullopt;
+    return at->second;
+  }
+  std::map<std::string, shell::CatalogueRecord> records;
+};
+
+class FakeActivity : public shell::WindowActivity {
+ public:
+  void windowControllerActivated(frontend::WindowController& c) override {
+    trace.push_back("activated " + c.windowKey());
+    std::erase(recent, &c);
+    recent.insert(recent.begin(), &c);
+  }
+  void windowControllerClosed(frontend::WindowController& c) override {
+    trace.push_back("closed " + c.windowKey());
+    std::erase(recent, &c);
+  }
+  std::vector<frontend::WindowController*> recentWindowControllers() override { return recent; }
+
+  Trace trace;
+  std::vector<frontend::WindowController*> recent;
+};
+
+}  // namespace vestamar::test
