@@ -68,8 +68,8 @@ void CRunPaddingManager::Reset() {
   previousRun_ = nullptr;
 }
 
-std::uint32_t CRunPaddingManager::EdgePadding(const std::set<MarkupBorder>& from,
-                                              const std::set<MarkupBorder>& without, std::uint32_t side) const {
+std::uint32_t CRunPaddingManager::EdgePadding(const std::set<MarkupBorder>& from, const std::set<MarkupBorder>& without,
+                                              std::uint32_t side) const {
   std::uint32_t padding = 0;
   for (const MarkupBorder& border : from) {
     if ((border.sides & side) == 0 || without.count(border) != 0) continue;

@@ -114,6 +114,8 @@ void CTitle::ResetNamedFormats() {
 
 void CTitle::AddRuntimeTextFormat() {
   if (formatList_ == nullptr) return;
+  // The record's defaults are the runtime text's: no flags, the kind's
+  // colour, English, no offset, white background.
   FormatRecord record;
   if (const CFontObject* font = GetDefaultFormat().GetFontObject()) {
     record.font = font->GetFontRecord();
@@ -124,12 +126,6 @@ void CTitle::AddRuntimeTextFormat() {
   // One entry however often the formats are reset.
   CFontMap& names = formatList_->GetFontMap();
   if (names.Find(kRuntimeTextName) < 0) names.Add(kRuntimeTextName, kRuntimeTextFace, kRuntimeTextFace);
-  record.flags = 0;
-  record.color = 0xFFFFFFFF;
-  record.language = 1033;
-  record.offset = 0;
-  record.backColor = 0xFFFFFF;
-  record.fourth = 0;
   if (CFormat* format = formatList_->FindOrAddFromRecord(record, true)) SetNamedFormat(kDefaultFormatName, format);
 }
 
@@ -138,7 +134,8 @@ const CTitle::DataTypeNameInfo& CTitle::GetDataTypeNameInfo(const unicode::ustri
   if (const auto found = dataTypeNames_.find(name); found != dataTypeNames_.end()) return found->second;
   DataTypeNameInfo info;
   WordLinkDataTypeInfo answer;
-  if (IWordLinkDataTypes* handler = GetWordLinkDataTypes(); handler != nullptr && handler->FindDataType(name.view(), answer)) {
+  if (IWordLinkDataTypes* handler = GetWordLinkDataTypes();
+      handler != nullptr && handler->FindDataType(name.view(), answer)) {
     info.isHyperlink = answer.isHyperlink;
     info.color = answer.textColor.empty() ? kNoColor : ParseColorString(answer.textColor);
   }

@@ -132,8 +132,8 @@ TEST(RunPaddingManagerTest, AnnotationsReserveHeight) {
     std::int32_t lineHeight;
     std::uint32_t top, bottom;
   };
-  for (const Case& c : {Case{above, -1, 17, 0}, Case{above, 12, 12, 0}, Case{below, -1, 0, 17},
-                        Case{below, 0, 0, 17}, Case{below, 9, 0, 9}}) {
+  for (const Case& c : {Case{above, -1, 17, 0}, Case{above, 12, 12, 0}, Case{below, -1, 0, 17}, Case{below, 0, 0, 17},
+                        Case{below, 9, 0, 9}}) {
     SCOPED_TRACE(std::to_string(c.markup) + " " + std::to_string(c.lineHeight));
     Runs line({c.markup});
     line.runs[0].SetHeight(17);

@@ -276,8 +276,8 @@ TEST(TitleAccessorsTest, IsBibleByOptionOrFlag) {
     bool flag;
     bool bible;
   };
-  for (const Case& c : {Case{0, false, false}, Case{0x2, false, true}, Case{0x8, false, false},
-                        Case{0, true, true}, Case{0x2, true, true}}) {
+  for (const Case& c : {Case{0, false, false}, Case{0x2, false, true}, Case{0x8, false, false}, Case{0, true, true},
+                        Case{0x2, true, true}}) {
     SCOPED_TRACE(c.options * 2 + (c.flag ? 1 : 0));
     CTitle title;
     title.SetOptions(c.options);
