@@ -7,6 +7,7 @@
 #include "core/xml/xml_dom.h"
 #include "files/input/mmap_file.h"
 #include "files/xml/parse_xml_file.h"
+#include "layout/format/language_tags.h"
 #include "platform/folders.h"
 
 namespace {
@@ -20,10 +21,10 @@ struct LanguageFont {
 
 // The Unicode font that shows text of an 8-bit special font's language.
 constexpr LanguageFont kUnicodeFonts[] = {
-    {u"la", "Times New Roman"},
-    {u"he", "SBL Hebrew"},
-    {u"el", "Gentium"},
-    {u"x-tl", "Charis SIL"},
+    {kLanguageTagLatin, "Times New Roman"},
+    {kLanguageTagHebrew, "SBL Hebrew"},
+    {kLanguageTagGreek, "Gentium"},
+    {kLanguageTagTransliteration, "Charis SIL"},
 };
 
 const char* UnicodeFontOf(const unicode::ustring& language) {
