@@ -12,6 +12,7 @@
 #include "files/io/exceptions.h"
 #include "layout/copy/copy_sink.h"
 #include "layout/format/format_list.h"
+#include "layout/format/language_list_once.h"
 #include "layout/format/log_font.h"
 #include "layout/runs/run_fakes.h"
 #include "layout/runs/run_stream.h"
@@ -21,10 +22,8 @@
 #include "platform/view/recording/recording_device.h"
 #include "platform/view/recording/recording_host_view.h"
 #include "support/captured_log.h"
-#include "support/files.h"
 #include "support/run_record_writer.h"
 #include "text/fontmaps/unicode_font_map.h"
-#include "text/langtable/language_list.h"
 #include "text/language_file_fixture.h"
 
 namespace char_run_test {
@@ -40,20 +39,6 @@ constexpr int kHebrew = 1037;
 constexpr int kThai = 1054;
 constexpr int kChinese = 2052;
 constexpr char kMappedFace[] = "QWS System Hebrew";
-
-// The language list is read once per process; its table load is given back
-// at once so that each test's own language table is the one in use.
-void LoadLanguageListOnce(const std::filesystem::path& systemFolder) {
-  static const bool loaded = [&] {
-    vestamar::test::writeFile(systemFolder / "QWSystem" / "langs.xml",
-                              std::string("<languages><langs><l id=\"1033\" n=\"en-US\"/><l id=\"1037\" n=\"he\"/>"
-                                          "<l id=\"1025\" n=\"ar-SA\"/></langs></languages>"));
-    const bool any = LoadLanguageList();
-    CLanguage::UnloadLanguages();
-    return any;
-  }();
-  ASSERT_TRUE(loaded);
-}
 
 // English, Hebrew (right to left), Thai and Chinese, a map for one Hebrew
 // face, a formats table with a plain format (0), a words-of-Christ format
@@ -75,7 +60,7 @@ class CharRunTest : public langtest::LanguageFileTest {
     contents.languages.push_back(langtest::Record(kChinese, kChinese, "Chinese"));
     install(contents);
     load();
-    LoadLanguageListOnce(system_);
+    layout_testing::LoadLanguageListOnce(system_);
 
     // Faces without a map of their own take the table's first map; the
     // plain formats here show Unicode text.
