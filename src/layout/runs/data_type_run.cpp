@@ -52,7 +52,7 @@ bool CDataTypeRun::Draw(CDC*, std::int32_t, std::int32_t, std::int32_t, std::int
 void CDataTypeRun::Copy(ICopySink& sink, std::int32_t, std::int32_t) {
   // A hidden data-type run still carries its reference into copied text.
   if (!IsCopied(sink, true)) return;
-  WriteLineBreak(sink, 0);
+  CRun::Copy(sink, 0, -1);
   if ((sink.GetFlags() & CD_REFS) == 0 || m_pReference == nullptr || m_pReference->GetFlag() != 0) return;
   const char* name = m_pReference->GetType();
   if (name == nullptr) return;

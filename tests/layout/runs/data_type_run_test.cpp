@@ -124,6 +124,8 @@ TEST_F(DataTypeRunTest, CopiesReferenceMarks) {
       {"second kind: the line break only", "bible.1.2.3", 0x0020, CDataTypeRun::kSecondKind, CD_RTF | CD_REFS, 0,
        "B(\\line )"},
       {"a hidden run still copies", "strongs.G3056", 0x0080, 0, CD_HTML | CD_REFS, 0, "M(strongs|strongs.G3056)"},
+      {"a hidden run has no line break", "strongs.G3056", 0x0020 | 0x0080, 0, CD_RTF | CD_REFS, 0,
+       "M(strongs|strongs.G3056)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
