@@ -1,7 +1,7 @@
 // Writes streams of run records into <folder>/article_record as the starting
 // corpus of the article record fuzz program: every run type, marks of every
-// type, headers with single links and extended link blocks, and broken
-// blocks.
+// type, text runs of each record type, data-type runs, headers with single
+// links and extended link blocks, and broken blocks.
 #include <filesystem>
 #include <iostream>
 #include <vector>
@@ -76,5 +76,44 @@ int main(int argc, char** argv) {
   ByteWriter counts;
   writeTabRun(counts, kTabRunType, {0, "", tooMany, {}});
   writeFile(folder / "number_count", counts.take());
+  ByteWriter texts;
+  TextRunSpec seventeen;
+  seventeen.header = {0x0020, "jump", {}, {}};
+  seventeen.language = 1800;
+  seventeen.text = u"In the beginning";
+  writeTextRun(texts, seventeen);
+  TextRunSpec hebrew;
+  hebrew.type = kFieldTextRunType;
+  hebrew.fields = 0x3;
+  hebrew.language = 1037;
+  hebrew.text = u"\u05D1\u05BC\u05B0\u0591\u05BE<&>";
+  hebrew.format = 1;
+  writeTextRun(texts, hebrew);
+  TextRunSpec compact;
+  compact.type = kCompactTextRunType;
+  compact.charSet = 0x05;
+  compact.bytes = "\xD0\xD1{}\\";
+  compact.format = 9;
+  writeTextRun(texts, compact);
+  TextRunSpec thai;
+  thai.header = {0x8000 | 0x4000, "", FullBlock(), {}};
+  thai.language = 1054;
+  thai.text = u"\u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35\u0E04\u0E23\u0E31\u0E1A";
+  writeTextRun(texts, thai);
+  TextRunSpec mark;
+  mark.text = u"\uFEFF";
+  writeTextRun(texts, mark);
+  writeFile(folder / "texts", texts.take());
+
+  ByteWriter dataTypes;
+  writeDataTypeRun(dataTypes, 0x0020, 0, "bible.1.2.3");
+  writeDataTypeRun(dataTypes, 0, 0, "bible+synodal.19.22.1");
+  writeDataTypeRun(dataTypes, 0x0080, 0, "strongs.G3056 and text");
+  writeDataTypeRun(dataTypes, 0, 1, "bible.43.3.16");
+  writeDataTypeRun(dataTypes, 0, 0, "no dot");
+  writeFile(folder / "data_types", dataTypes.take());
+  ByteWriter wrapping;
+  writeDataTypeRun(wrapping, 0, 0, "bible.1.2.3", 0xFFFFFFFF);
+  writeFile(folder / "data_type_length", wrapping.take());
   return 0;
 }

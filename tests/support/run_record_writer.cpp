@@ -90,4 +90,40 @@ void writeBareMark(ByteWriter& w, std::uint16_t flags, std::uint16_t markType) {
   w.u16(kMarkRunType).u16(flags).u16(markType);
 }
 
+void writeTextRun(ByteWriter& w, const TextRunSpec& spec) {
+  writeRunType(w, spec.type);
+  const auto length = static_cast<std::uint16_t>(spec.charSet ? spec.bytes.size() : spec.text.size());
+  const std::uint16_t count = spec.count.value_or(length);
+  if (spec.type != kCompactTextRunType) {
+    writeRunHeader(w, spec.header);
+    if (spec.type == kFieldTextRunType) w.u32(spec.fields);
+  }
+  w.u16(count);
+  if (spec.type != kCompactTextRunType) w.u16(spec.language);
+  if (spec.type == kCompactTextRunType || count > 0) {
+    if (spec.charSet) {
+      w.u8(*spec.charSet);
+      w.text(spec.bytes);
+    } else {
+      w.u8(0xF0);
+      w.utf16(spec.text);
+    }
+  }
+  if (spec.type == kCompactTextRunType) {
+    w.u8(static_cast<std::uint8_t>(spec.format));
+  } else {
+    w.u16(spec.format);
+  }
+}
+
+void writeDataTypeRun(ByteWriter& w, std::uint16_t flags, std::uint16_t options, const std::string& text,
+                      std::optional<std::uint32_t> storedLength) {
+  writeRunType(w, kDataTypeRunType);
+  w.u16(flags);
+  w.u16(options);
+  w.u32(storedLength.value_or(static_cast<std::uint32_t>(text.size())));
+  w.text(text);
+  w.u8(0);
+}
+
 }  // namespace vestamar::test

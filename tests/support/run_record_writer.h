@@ -36,6 +36,10 @@ struct RunHeaderSpec {
 void writeRunHeader(ByteWriter& w, const RunHeaderSpec& header);
 
 // Run types.
+inline constexpr std::uint16_t kTextRunType = 17;
+inline constexpr std::uint16_t kCompactTextRunType = 18;
+inline constexpr std::uint16_t kFieldTextRunType = 19;
+inline constexpr std::uint16_t kDataTypeRunType = 82;
 inline constexpr std::uint16_t kTabRunType = 33;
 inline constexpr std::uint16_t kPositionedTabRunType = 34;
 inline constexpr std::uint16_t kMetafileRunType = 49;
@@ -55,6 +59,27 @@ void writeMetafileRun(ByteWriter& w, const RunHeaderSpec& header, std::int16_t w
                       const std::vector<std::uint8_t>& metafile,
                       std::optional<std::uint32_t> storedLength = std::nullopt);
 void writeDocumentLevelRun(ByteWriter& w, std::uint16_t flags, std::uint32_t value, std::uint8_t flag);
+
+// Text runs. The text is stored as UTF-16 (set 0xF0) or, with `charSet`,
+// as bytes of that set; `count` stands for the stored count when given (the
+// text is written as it is).
+struct TextRunSpec {
+  std::uint16_t type = 17;
+  RunHeaderSpec header;  // types 17 and 19
+  std::uint32_t fields = 0;  // type 19
+  std::uint16_t language = 1033;  // types 17 and 19
+  std::u16string text;
+  std::optional<std::uint8_t> charSet;  // bytes of `bytes` in that set
+  std::string bytes;
+  std::optional<std::uint16_t> count;
+  std::uint16_t format = 0;
+};
+void writeTextRun(ByteWriter& w, const TextRunSpec& spec);
+
+// A data-type run: flags, options, the text's length (or `storedLength`),
+// the text and its zero byte.
+void writeDataTypeRun(ByteWriter& w, std::uint16_t flags, std::uint16_t options, const std::string& text,
+                      std::optional<std::uint32_t> storedLength = std::nullopt);
 
 // Marks. Texts of types 1, 3, 7, 16 and 32, and Bible reference texts of
 // types 2 and 6, behind a u16 length (stored instead when given).

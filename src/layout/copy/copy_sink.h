@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace refs {
 class CExtRef;
@@ -20,7 +21,10 @@ inline constexpr std::uint32_t CD_HTML_UNICODE = 0x10;
 inline constexpr std::uint32_t CD_RTF = 0x20;
 inline constexpr std::uint32_t CD_RICH_TEXT = 0x40;
 inline constexpr std::uint32_t CD_REFS = 0x80;
+inline constexpr std::uint32_t CD_HTML_ALL_FAMILIES = 0x4000;  // font-family also for 16-bit faces
 inline constexpr std::uint32_t CD_EXACT = 0x8000;
+inline constexpr std::uint32_t CD_NO_ACCENTS = 0x00080000;  // Hebrew text without cantillation
+inline constexpr std::uint32_t CD_NO_POINTS = 0x00100000;  // with CD_NO_ACCENTS: consonants only
 inline constexpr std::uint32_t CD_HINT_TEXT = 0x200000;
 inline constexpr std::uint32_t CD_NO_NEWLINES = 0x800000;
 inline constexpr std::uint32_t CD_SKIP_FLAGGED_RUNS = 0x1000000;
@@ -50,4 +54,15 @@ class ICopySink {
   virtual void SetCurrentReference(const refs::CExtRef& reference) = 0;
   // The current reference's marks: in the title's map, then the default one.
   virtual void WriteBibleMarks() = 0;
+
+  // The named-field mask of the run being written, for the run's duration.
+  virtual void PushFields(std::uint32_t /*fields*/) {}
+  virtual void PopFields() {}
+  // RTF tables: the font-table index of a face; the colour-table index of a
+  // colour (0x00BBGGRR), -1 when the table does not hold it.
+  virtual int GetFontIndex(std::string_view /*face*/) { return 0; }
+  virtual int FindColor(std::uint32_t /*color*/) { return -1; }
+  // 16-bit text as RTF: printable ASCII as itself, with a backslash before
+  // a backslash or a brace; tab as \tab; anything else as \uN? (N signed).
+  virtual void WriteRtfText(const char16_t* text, std::int32_t length);
 };

@@ -5,6 +5,8 @@
 #include "core/log/log.h"
 #include "files/input/read_values.h"
 #include "indexes/book/bk_index.h"
+#include "layout/runs/char_run.h"
+#include "layout/runs/data_type_run.h"
 #include "layout/runs/document_level_run.h"
 #include "layout/runs/embedded_runs.h"
 #include "layout/runs/mark_run.h"
@@ -16,11 +18,15 @@
 namespace {
 
 enum RunType : std::uint16_t {
+  kText = 17,
+  kCompactText = 18,
+  kFieldText = 19,
   kTab = 33,
   kPositionedTab = 34,
   kMetafile = 49,
   kEmbedded = 65,
   kMark = 81,
+  kDataType = 82,
   kSpecial = 113,
   kField = 129,
   kDocumentLevel = 769,
@@ -46,8 +52,18 @@ bool KeepScriptureMark(const CMarkRun& mark, ITitle* title) {
   return false;
 }
 
-std::unique_ptr<CRun> ReadRun(input::File& file, std::uint16_t type, ITitle* title, CFEdit* window) {
+std::unique_ptr<CRun> ReadRun(input::File& file, std::uint16_t type, CFormatList* formats, ITitle* title,
+                              CFEdit* window, std::uint16_t state) {
   switch (type) {
+    case kText:
+    case kCompactText:
+    case kFieldText:
+      return std::make_unique<CCharRun>(file, type, formats, title, state);
+    case kDataType: {
+      auto run = std::make_unique<CDataTypeRun>();
+      if (!run->Read(file, title)) return nullptr;
+      return run;
+    }
     case kTab:
     case kPositionedTab:
       return std::make_unique<CTabRun>(file, type);
@@ -73,9 +89,10 @@ std::unique_ptr<CRun> ReadRun(input::File& file, std::uint16_t type, ITitle* tit
 
 }  // namespace
 
-std::unique_ptr<CRun> CreateRun(input::File& file, CFormatList*, ITitle* title, CFEdit* window, std::uint16_t) {
+std::unique_ptr<CRun> CreateRun(input::File& file, CFormatList* formats, ITitle* title, CFEdit* window,
+                                std::uint16_t state) {
   const auto type = input::ReadValue<std::uint16_t>(file);
-  std::unique_ptr<CRun> run = ReadRun(file, type, title, window);
+  std::unique_ptr<CRun> run = ReadRun(file, type, formats, title, window, state);
   if (run == nullptr && LogLevelEnabled(kLogInfo))
     LogMessage(kLogInfo, "BrenkMessage", "Unable to read run type %d. Returning NULL pointer", type);
   return run;

@@ -2,12 +2,14 @@
 // type) from an article stream and builds its run.
 //
 //   type         run                  type       run
+//   17, 18, 19   CCharRun             82         CDataTypeRun
 //   33, 34       CTabRun              113        CSpecialRun
 //   49           CWMFRun              129        CFieldRun
 //   65           CEmbRun              769        CDocumentLevelRun
 //   81           CMarkRun
 //
-// Any other type, and a scripture mark the title cannot use, gives null with
+// Any other type, a data-type reference text that is refused (the record
+// has been read) and a scripture mark the title cannot use give null with
 // an information line; nothing is skipped for an unknown type, so the bytes
 // after its code are read as the next record. A record cut short throws
 // io::OverrunError and a corrupt one ArticleRecordError; no run is kept.

@@ -1,7 +1,8 @@
 // What the paragraph and run model needs of the title it was read from: the
 // book index and article range the indexes use, its resource name, its
-// reference map and its option word. The title implements this; the run
-// tests and the fuzz programs use a fake.
+// reference map, its option word, its named text fields, its text options,
+// its display-style mapping and its default face. The title implements this;
+// the run tests and the fuzz programs use a fake.
 #pragma once
 
 #include <cstdint>
@@ -9,15 +10,33 @@
 
 #include "indexes/book/title_book.h"
 
+class CFormat;
+class CRun;
+
 class ITitle : public indexes::ITitleBook {
  public:
   // Bit of the option word: a data-type run or a Bible mark that makes a
   // reference current does not write the reference marks itself.
   static constexpr std::uint32_t kNoImmediateReferenceMarks = 0x0008;
+  // Bit of the option word: text runs keep their "bible" and
+  // "words-of-christ" field bits as stored.
+  static constexpr std::uint32_t kNoStaticFieldBits = 0x8000;
 
   // The resource's name, for log lines.
   virtual std::string_view GetResourceName() = 0;
   // The name of the title's reference map; empty for the default map.
   virtual std::string_view GetRefMapName() = 0;
   virtual std::uint32_t GetOptions() = 0;
+
+  // The mask bit of a named text field ("bible", "words-of-christ"); 0 when
+  // the title has no such field.
+  virtual std::uint32_t GetFieldBit(std::string_view /*name*/) { return 0; }
+  // The text conversions applied to the text of runs as they are read
+  // (CLString::ApplyTypography flags).
+  virtual unsigned GetTextOptions() { return 7; }
+  // The format a text run shows in after the title's data-type styles for
+  // its links and language; the format itself when no style applies.
+  virtual CFormat* ApplyDataTypeStyle(CFormat* format, const CRun& /*run*/) { return format; }
+  // The face HTML output leaves out of font-family; empty for the default.
+  virtual std::string_view GetDefaultFontName() { return {}; }
 };

@@ -255,3 +255,8 @@ void GetDefaultFontName(int id, char* face, int faceSize, std::uint8_t* pitchAnd
   std::memcpy(face, font, n);
   face[n] = 0;
 }
+
+bool IsInternalLanguageId(int id) {
+  return (id >= 0x0101 && id <= 0x0107) || id == 0x0708 || (id >= 0x0711 && id <= 0x0716) || id == 0x0720 ||
+         id == 0x0721;
+}

@@ -124,3 +124,7 @@ class CDialectGroup : public CObject {
 // "Times New Roman"; at most faceSize - 1 characters and a NUL. pitchAndFamily
 // (when given) becomes 22.
 void GetDefaultFontName(int id, char* face, int faceSize, std::uint8_t* pitchAndFamily);
+
+// Identifiers resources give their own kinds of text (0x0101-0x0107, 0x0708,
+// 0x0711-0x0716, 0x0720, 0x0721); such text is ordinary English once read.
+bool IsInternalLanguageId(int id);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/log/assertion.h"
+#include "text/langtable/language.h"
 #include "text/langtable/tables.h"
 #include "text/lstring/final_letter_forms.h"
 #include "text/lstring/lstring.h"
@@ -17,12 +18,6 @@ using languageruns::kDefaultLanguage;
 using languageruns::kRunEnd;
 using languageruns::kRunStart;
 using size_type = unicode::ustring::size_type;
-
-// Languages whose text is shown as ordinary text once it leaves its resource.
-bool IsSpecialLanguage(std::uint16_t id) {
-  return (id >= 0x0101 && id <= 0x0107) || id == 0x0708 || (id >= 0x0711 && id <= 0x0716) || id == 0x0720 ||
-         id == 0x0721;
-}
 
 std::uint16_t StoredLanguageId(int languageId) {
   const auto id = static_cast<std::uint16_t>(languageId);
@@ -240,7 +235,7 @@ bool CMLString::ResetSpecialLanguages() {
   const size_type n = text_.size();
   for (size_type i = 0; i + 1 < n; ++i) {
     if (units[i] != kRunStart) continue;
-    if (IsSpecialLanguage(units[i + 1])) units[i + 1] = kDefaultLanguage;
+    if (IsInternalLanguageId(units[i + 1])) units[i + 1] = kDefaultLanguage;
     ++i;
   }
   SimplifyLanguageRuns();

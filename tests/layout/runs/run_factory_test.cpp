@@ -44,6 +44,31 @@ TEST(RunFactory, EachTypeBuildsItsKind) {
        MFCObjectType::MarkRun, 0},
       {"special 113", [](ByteWriter& w) { vestamar::test::writeSpecialRun(w, 0, 1); }, MFCObjectType::SpecialRun, 1},
       {"field 129", [](ByteWriter& w) { vestamar::test::writeFieldRun(w); }, MFCObjectType::FieldRun, 0},
+      {"text 17",
+       [](ByteWriter& w) {
+         vestamar::test::TextRunSpec spec;
+         spec.text = u"abc";
+         vestamar::test::writeTextRun(w, spec);
+       },
+       MFCObjectType::CharRun, 3},
+      {"compact text 18",
+       [](ByteWriter& w) {
+         vestamar::test::TextRunSpec spec;
+         spec.type = vestamar::test::kCompactTextRunType;
+         spec.charSet = 0;
+         spec.bytes = "ab";
+         vestamar::test::writeTextRun(w, spec);
+       },
+       MFCObjectType::CharRun, 2},
+      {"field text 19",
+       [](ByteWriter& w) {
+         vestamar::test::TextRunSpec spec;
+         spec.type = vestamar::test::kFieldTextRunType;
+         vestamar::test::writeTextRun(w, spec);
+       },
+       MFCObjectType::CharRun, 0},
+      {"data type 82", [](ByteWriter& w) { vestamar::test::writeDataTypeRun(w, 0, 0, "strongs.G3056"); },
+       MFCObjectType::DataTypeRun, 0},
       {"document level 769", [](ByteWriter& w) { vestamar::test::writeDocumentLevelRun(w, 0, 7, 1); },
        MFCObjectType::DocumentLevelRun, 0},
   };
@@ -112,7 +137,7 @@ TEST(RunFactory, UnknownTypesGiveNullAndReadOnFromTheNextBytes) {
   vestamar::test::writeRunType(w, 99);
   vestamar::test::writeFieldRun(w);
   vestamar::test::writeTabRun(w, 33, {0x0020, "", {}, {}});
-  vestamar::test::writeRunType(w, 17);  // text runs are not read by this factory
+  vestamar::test::writeRunType(w, 200);
   RunStream stream(w.take());
   CapturedLog log(2, CapturedLog::StandardError::kSwallow);
   EXPECT_EQ(stream.next(), nullptr);
@@ -127,7 +152,7 @@ TEST(RunFactory, UnknownTypesGiveNullAndReadOnFromTheNextBytes) {
   EXPECT_EQ(tab->GetObjectType(), MFCObjectType::TabRun);
   EXPECT_EQ(tab->GetPositionCount(), 2);
   EXPECT_EQ(stream.next(), nullptr);
-  EXPECT_NE(log.text().find("Unable to read run type 17."), std::string::npos);
+  EXPECT_NE(log.text().find("Unable to read run type 200."), std::string::npos);
   EXPECT_TRUE(stream.file.atEnd());
   EXPECT_THROW(stream.next(), io::OverrunError);
 }

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "indexes/book/bk_index.h"
 #include "layout/copy/copy_sink.h"
@@ -15,7 +17,7 @@
 namespace layout_testing {
 
 // A title over a book index the test owns (none by default: no scripture
-// scheme is the title's).
+// scheme is the title's). Its data-type styles keep every format.
 class FakeTitle : public ITitle {
  public:
   indexes::CBkIndex* GetBkIndex() override { return book; }
@@ -24,16 +26,32 @@ class FakeTitle : public ITitle {
   std::string_view GetResourceName() override { return resourceName; }
   std::string_view GetRefMapName() override { return refMapName; }
   std::uint32_t GetOptions() override { return options; }
+  std::uint32_t GetFieldBit(std::string_view name) override {
+    const auto found = fieldBits.find(std::string(name));
+    return found != fieldBits.end() ? found->second : 0;
+  }
+  unsigned GetTextOptions() override { return textOptions; }
+  CFormat* ApplyDataTypeStyle(CFormat* format, const CRun&) override {
+    ++styledRuns;
+    return format;
+  }
+  std::string_view GetDefaultFontName() override { return defaultFontName; }
 
   indexes::CBkIndex* book = nullptr;
   std::string resourceName = "FAKEBOOK";
   std::string refMapName;
   std::uint32_t options = 0;
+  std::map<std::string, std::uint32_t> fieldBits;
+  unsigned textOptions = 7;
+  int styledRuns = 0;
+  std::string defaultFontName;
 };
 
 // Writes every call into one transcript: B(8-bit) T(16-bit) P(8-bit
 // paragraph end) Q(16-bit paragraph end) M(name|ref) R(reference number)
-// and W for the Bible marks. 16-bit units above 0xFF are written as '?'.
+// and W for the Bible marks. 16-bit units above 0xFF are written as '?'
+// (`units` keeps the 16-bit text whole). Field masks pushed are kept in
+// `fieldsPushed`; RTF faces and colours are found in `faces` and `colors`.
 class RecordingSink : public ICopySink {
  public:
   explicit RecordingSink(std::uint32_t outputFlags, ITitle* sinkTitle = nullptr)
@@ -42,7 +60,10 @@ class RecordingSink : public ICopySink {
   std::uint32_t GetFlags() const override { return flags; }
   ITitle* GetTitle() const override { return title; }
   void WriteBytes(const char* text, std::int32_t length) override { add('B', narrow(text, length)); }
-  void WriteText(const char16_t* text, std::int32_t length) override { add('T', narrow(text, length)); }
+  void WriteText(const char16_t* text, std::int32_t length) override {
+    add('T', narrow(text, length));
+    for (std::int32_t i = 0; text != nullptr && (length < 0 ? text[i] != 0 : i < length); ++i) units.push_back(text[i]);
+  }
   void WriteParagraphBreak(const char16_t* text, std::int32_t length) override { add('Q', narrow(text, length)); }
   void WriteParagraphBreak(const char* text, std::int32_t length) override { add('P', narrow(text, length)); }
   void WriteMark(const char* name, const char* ref) override { add('M', std::string(name) + "|" + ref); }
@@ -51,11 +72,34 @@ class RecordingSink : public ICopySink {
     add('R', std::to_string(reference.GetNumber()));
   }
   void WriteBibleMarks() override { add('W', ""); }
+  void PushFields(std::uint32_t fields) override {
+    fieldsPushed.push_back(fields);
+    ++fieldDepth;
+  }
+  void PopFields() override { --fieldDepth; }
+  int GetFontIndex(std::string_view face) override {
+    for (std::size_t i = 0; i < faces.size(); ++i) {
+      if (faces[i] == face) return static_cast<int>(i);
+    }
+    faces.emplace_back(face);
+    return static_cast<int>(faces.size() - 1);
+  }
+  int FindColor(std::uint32_t color) override {
+    for (std::size_t i = 0; i < colors.size(); ++i) {
+      if (colors[i] == color) return static_cast<int>(i);
+    }
+    return -1;
+  }
 
   std::uint32_t flags;
   ITitle* title;
   std::string transcript;
+  std::u16string units;
   refs::CExtRef current;
+  std::vector<std::uint32_t> fieldsPushed;
+  int fieldDepth = 0;
+  std::vector<std::string> faces;
+  std::vector<std::uint32_t> colors;
 
  private:
   template <typename Char>
