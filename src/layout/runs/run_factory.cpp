@@ -5,6 +5,7 @@
 #include "core/log/log.h"
 #include "files/input/read_values.h"
 #include "indexes/book/bk_index.h"
+#include "layout/graphics/hgraph_run.h"
 #include "layout/runs/document_level_run.h"
 #include "layout/runs/embedded_runs.h"
 #include "layout/runs/mark_run.h"
@@ -21,6 +22,7 @@ enum RunType : std::uint16_t {
   kMetafile = 49,
   kEmbedded = 65,
   kMark = 81,
+  kPicture = 97,
   kSpecial = 113,
   kField = 129,
   kDocumentLevel = 769,
@@ -60,6 +62,8 @@ std::unique_ptr<CRun> ReadRun(input::File& file, std::uint16_t type, ITitle* tit
       if (mark->GetMarkType() == CMarkRun::kScripture && !KeepScriptureMark(*mark, title)) return nullptr;
       return mark;
     }
+    case kPicture:
+      return std::make_unique<CHGraphRun>(file, title, type);
     case kSpecial:
       return std::make_unique<CSpecialRun>(file);
     case kField:

@@ -5,7 +5,7 @@
 //   33, 34       CTabRun              113        CSpecialRun
 //   49           CWMFRun              129        CFieldRun
 //   65           CEmbRun              769        CDocumentLevelRun
-//   81           CMarkRun
+//   81           CMarkRun             97         CHGraphRun
 //
 // Any other type, and a scripture mark the title cannot use, gives null with
 // an information line; nothing is skipped for an unknown type, so the bytes

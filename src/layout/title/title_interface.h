@@ -9,6 +9,8 @@
 
 #include "indexes/book/title_book.h"
 
+class ITitlePictures;
+
 class ITitle : public indexes::ITitleBook {
  public:
   // Bit of the option word: a data-type run or a Bible mark that makes a
@@ -20,4 +22,6 @@ class ITitle : public indexes::ITitleBook {
   // The name of the title's reference map; empty for the default map.
   virtual std::string_view GetRefMapName() = 0;
   virtual std::uint32_t GetOptions() = 0;
+  // The title's pictures; null for a title that keeps none.
+  virtual ITitlePictures* GetPictures() { return nullptr; }
 };
