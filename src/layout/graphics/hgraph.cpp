@@ -56,17 +56,9 @@ void CHGraph::clear() {
 }
 
 bool CHGraph::readImage(input::File& file, std::uint32_t count) {
-  // The bytes come in first: a compressed bag entry may fail part way, and
-  // that is a damaged picture, not a broken article.
-  std::vector<std::uint8_t> bytes;
-  try {
-    const io::offset_t left = file.length() - file.position();
-    bytes = input::ReadArray<std::uint8_t>(file, count == 0 ? left : count);
-  } catch (const io::ExpansionError&) {
-    if (LogLevelEnabled(kLogWarning))
-      LogMessage(kLogWarning, "Graphic", "Error when reading bagfile: unable to decompress graphic image.");
-    return false;
-  }
+  // The bytes come in first, so that an expansion error reaches Load.
+  const io::offset_t left = file.length() - file.position();
+  std::vector<std::uint8_t> bytes = input::ReadArray<std::uint8_t>(file, count == 0 ? left : count);
   input::MemFile<util::op::Noop> data(bytes.data(), static_cast<io::offset_t>(bytes.size()));
   auto image = std::make_unique<CGraphic>();
   if (!image->Load(data, 0)) return false;
@@ -77,6 +69,19 @@ bool CHGraph::readImage(input::File& file, std::uint32_t count) {
 
 bool CHGraph::Load(input::File& file) {
   clear();
+  // A compressed bag entry may fail part way: a damaged picture, not a
+  // broken article.
+  try {
+    return loadStream(file);
+  } catch (const io::ExpansionError&) {
+    if (LogLevelEnabled(kLogWarning))
+      LogMessage(kLogWarning, "Graphic", "Error when reading bagfile: unable to decompress graphic image.");
+    clear();
+    return false;
+  }
+}
+
+bool CHGraph::loadStream(input::File& file) {
   const io::offset_t start = file.position();
   const auto signature = input::ReadValue<std::uint32_t>(file);
   if ((signature & 0xFFFF) == kHotSpotSignature) {

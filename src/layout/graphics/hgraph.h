@@ -68,6 +68,7 @@ class CHGraph : public CObject {
   double GetYScale() const { return yScale_; }
 
  private:
+  bool loadStream(input::File& file);
   bool readImage(input::File& file, std::uint32_t count);
   void clear();
 
