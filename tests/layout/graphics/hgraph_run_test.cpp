@@ -32,13 +32,6 @@ using vestamar::test::ByteWriter;
 using vestamar::test::CapturedLog;
 using vestamar::test::PictureStreamSpec;
 
-struct PictureBytes {
-  explicit PictureBytes(std::vector<std::uint8_t> data)
-      : bytes(std::move(data)), file(bytes.data(), static_cast<io::offset_t>(bytes.size())) {}
-  std::vector<std::uint8_t> bytes;
-  input::MemFile<util::op::Noop> file;
-};
-
 std::vector<std::uint8_t> MapPictureStream() {
   PictureStreamSpec spec;
   spec.image = ImageBytes(30, 30);
@@ -52,7 +45,7 @@ class PictureTest : public ::testing::Test {
   CHGraph* AddShared(const std::string& name, int width = 72, int height = 36) {
     PictureStreamSpec spec;
     spec.image = ImageBytes(width, height);
-    PictureBytes data(vestamar::test::pictureStream(spec));
+    RunStream data(vestamar::test::pictureStream(spec));
     auto picture = std::make_unique<CHGraph>();
     EXPECT_TRUE(picture->Load(data.file));
     title.entries.push_back({name, std::move(picture), 0});
@@ -61,7 +54,7 @@ class PictureTest : public ::testing::Test {
   std::unique_ptr<CHGraphRun> Run(const std::string& specification) {
     ByteWriter w;
     vestamar::test::writePictureRunRecord(w, {}, specification);
-    PictureBytes data(w.take());
+    RunStream data(w.take());
     auto run = std::make_unique<CHGraphRun>(data.file, &title, 97);
     EXPECT_TRUE(data.file.atEnd());
     return run;
@@ -110,7 +103,7 @@ TEST_F(PictureTest, StreamsLoadByTheirForm) {
       {"not an image", vestamar::test::pictureStream(notAnImage), false, 0, 0, 0},
   };
   for (const auto& c : cases) {
-    PictureBytes data(c.bytes);
+    RunStream data(c.bytes);
     CHGraph picture;
     EXPECT_EQ(c.loads, picture.Load(data.file)) << c.what;
     EXPECT_EQ(c.width, picture.GetPixelWidth()) << c.what;
@@ -126,7 +119,7 @@ TEST_F(PictureTest, MetafileFormLogsAWarning) {
   CapturedLog log(1, CapturedLog::StandardError::kSwallow);
   PictureStreamSpec metafile;
   metafile.form = vestamar::test::kPictureMetafile;
-  PictureBytes data(vestamar::test::pictureStream(metafile));
+  RunStream data(vestamar::test::pictureStream(metafile));
   CHGraph picture;
   EXPECT_FALSE(picture.Load(data.file));
   EXPECT_NE(std::string::npos, log.text().find("Error because about to read CQWSMetaFile.")) << log.text();
@@ -141,13 +134,13 @@ TEST_F(PictureTest, BrokenStreamsThrowTheFileErrors) {
   longImage.imageLength = 0xFFFFFFF0;
   for (const auto& bytes : {vestamar::test::pictureStream(manyHotSpots), vestamar::test::pictureStream(longImage),
                             std::vector<std::uint8_t>{'H', 'S', 0}}) {
-    PictureBytes data(bytes);
+    RunStream data(bytes);
     CHGraph picture;
     EXPECT_THROW(picture.Load(data.file), io::OverrunError);
     EXPECT_EQ(0, picture.GetHotSpotCount());
   }
   CapturedLog log(3, CapturedLog::StandardError::kSwallow);
-  PictureBytes metafile({0xD7, 0xCD, 0xC6, 0x9A, 1, 0, 0, 4});
+  RunStream metafile({0xD7, 0xCD, 0xC6, 0x9A, 1, 0, 0, 4});
   CHGraph picture;
   EXPECT_THROW(picture.Load(metafile.file), input::BagfileLoadingError);
   EXPECT_NE(std::string::npos, log.text().find("*** Error *** : MetaFile encountered")) << log.text();
@@ -326,10 +319,10 @@ TEST_F(PictureTest, FileNamesGoByExtension) {
 class BagTest : public PictureTest {
  protected:
   void UseChunkFile(std::vector<std::uint8_t> bytes) {
-    chunk = std::make_unique<PictureBytes>(std::move(bytes));
+    chunk = std::make_unique<RunStream>(std::move(bytes));
     title.chunkFile = &chunk->file;
   }
-  std::unique_ptr<PictureBytes> chunk;
+  std::unique_ptr<RunStream> chunk;
 };
 
 TEST_F(BagTest, NamedPicturesComeFromTheBag) {
@@ -370,11 +363,11 @@ TEST_F(BagTest, MissingBagsAndNamesStillGivePictures) {
        {vestamar::test::titleChunkFile({vestamar::test::bagChunk({{"Map", MapPictureStream(), {}}}, false)}),
         vestamar::test::titleChunkFile({vestamar::test::ChunkSpec("INFO", "", {1, 2, 3, 4})})}) {
     FakePictureTitle other;
-    PictureBytes file(bytes);
+    RunStream file(bytes);
     other.chunkFile = &file.file;
     ByteWriter w;
     vestamar::test::writePictureRunRecord(w, {}, "!map");
-    PictureBytes record(w.take());
+    RunStream record(w.take());
     CHGraphRun run(record.file, &other, 97);
     ASSERT_NE(nullptr, run.GetPicture());
     EXPECT_EQ(GetEmptyRectImage(), run.GetPicture()->GetImage());
@@ -463,7 +456,7 @@ TEST_F(PictureTest, HitTestsOutsideTheHotSpotMiss) {
   PictureStreamSpec spec;
   spec.image = ImageBytes(30, 30);
   spec.hotSpots = {{10, 10, 20, 20, 0, "spot"}};
-  PictureBytes data(vestamar::test::pictureStream(spec));
+  RunStream data(vestamar::test::pictureStream(spec));
   CHGraph picture;
   ASSERT_TRUE(picture.Load(data.file));
   picture.Draw(dc, 0, 0, 60, 60);

@@ -8,6 +8,7 @@
 
 #include "../graphics/picture_fakes.h"
 #include "../runs/run_fakes.h"
+#include "../runs/run_stream.h"
 #include "files/input/mem_file.h"
 #include "files/io/exceptions.h"
 #include "layout/format/format_list.h"
@@ -22,19 +23,13 @@ namespace {
 using layout_testing::FakeColorTable;
 using layout_testing::FakePictureTitle;
 using layout_testing::RecordingSink;
+using layout_testing::RunStream;
 using vestamar::test::BorderSpec;
 using vestamar::test::StyleSpec;
 
-struct StyleBytes {
-  explicit StyleBytes(std::vector<std::uint8_t> data)
-      : bytes(std::move(data)), file(bytes.data(), static_cast<io::offset_t>(bytes.size())) {}
-  std::vector<std::uint8_t> bytes;
-  input::MemFile<util::op::Noop> file;
-};
-
 std::unique_ptr<CParaStyleTable> LoadStyleTable(const std::vector<StyleSpec>& styles, ITitle* title = nullptr,
                                            CFormatList* formats = nullptr) {
-  StyleBytes data(vestamar::test::styleTable(styles));
+  RunStream data(vestamar::test::styleTable(styles));
   auto table = std::make_unique<CParaStyleTable>();
   EXPECT_EQ(static_cast<std::int32_t>(styles.size()), table->Load(data.file, formats, title));
   EXPECT_TRUE(data.file.atEnd());
@@ -164,7 +159,7 @@ TEST(ParaStyleLoadTest, EveryTruncationFailsCleanly) {
   layout_testing::PictureDevice device;
   platform::DeviceInstallation installation(device);
   {
-    StyleBytes data(full);
+    RunStream data(full);
     CParaStyleTable table;
     ASSERT_EQ(2, table.Load(data.file, nullptr, nullptr));
     const CHGraphRun* picture = table.GetAt(1)->GetPicture();
@@ -175,7 +170,7 @@ TEST(ParaStyleLoadTest, EveryTruncationFailsCleanly) {
     EXPECT_STREQ("link", picture->GetLink());
   }
   for (std::size_t length = 0; length < full.size(); ++length) {
-    StyleBytes data(std::vector<std::uint8_t>(full.begin(), full.begin() + static_cast<long>(length)));
+    RunStream data(std::vector<std::uint8_t>(full.begin(), full.begin() + static_cast<long>(length)));
     CParaStyleTable table;
     table.Add(std::make_unique<CParaStyle>());
     EXPECT_THROW(table.Load(data.file, nullptr, nullptr), io::Exception) << length;
@@ -186,12 +181,12 @@ TEST(ParaStyleLoadTest, EveryTruncationFailsCleanly) {
 TEST(ParaStyleLoadTest, CountsAreCheckedAgainstTheBytesLeft) {
   // A count of styles or tabs the bytes cannot hold is refused before
   // anything is made for it.
-  StyleBytes many(vestamar::test::styleTable({StyleSpec()}, 0xFFFF));
+  RunStream many(vestamar::test::styleTable({StyleSpec()}, 0xFFFF));
   CParaStyleTable table;
   EXPECT_THROW(table.Load(many.file, nullptr, nullptr), io::OverrunError);
   StyleSpec tabs;
   tabs.tabCount = 0xFFFF;
-  StyleBytes manyTabs(vestamar::test::styleTable({tabs}));
+  RunStream manyTabs(vestamar::test::styleTable({tabs}));
   EXPECT_THROW(table.Load(manyTabs.file, nullptr, nullptr), io::OverrunError);
   EXPECT_EQ(0, table.GetCount());
 }
