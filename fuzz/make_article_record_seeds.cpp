@@ -8,7 +8,7 @@
 
 #include "support/byte_writer.h"
 #include "support/files.h"
-#include "support/picture_writer.h"
+#include "support/picture_stream_writer.h"
 #include "support/run_record_writer.h"
 
 namespace {

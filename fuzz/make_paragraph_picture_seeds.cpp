@@ -9,7 +9,7 @@
 
 #include "support/byte_writer.h"
 #include "support/files.h"
-#include "support/picture_writer.h"
+#include "support/picture_stream_writer.h"
 #include "support/style_table_writer.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "picture_fakes.h"
 #include "support/captured_log.h"
 #include "support/expanded_writer.h"
-#include "support/picture_writer.h"
+#include "support/picture_stream_writer.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "layout/graphics/hgraph.h"
 #include "layout/graphics/hgraph_run.h"
 #include "layout/style/para_style_table.h"
-#include "support/picture_writer.h"
+#include "support/picture_stream_writer.h"
 #include "support/style_table_writer.h"
 
 namespace {

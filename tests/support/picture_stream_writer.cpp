@@ -1,4 +1,4 @@
-#include "support/picture_writer.h"
+#include "support/picture_stream_writer.h"
 
 #include "support/expanded_writer.h"
 
