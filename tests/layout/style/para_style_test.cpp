@@ -96,6 +96,11 @@ TEST(ParaStyleLoadTest, ReadsEveryFieldOfAVersion4Record) {
   EXPECT_EQ(-1440, s.m_Tabs.GetAt(1).m_nTabPos);
   EXPECT_EQ(nullptr, s.GetPicture());
   EXPECT_EQ(0, s.m_wHasPicture);
+
+  // A format index the list does not hold keeps the default format.
+  StyleSpec unknown;
+  unknown.formatIndex = 2;
+  EXPECT_EQ(&GetDefaultFormat(), LoadStyleTable({unknown}, nullptr, &formats)->GetAt(0)->GetBaseFormat());
 }
 
 TEST(ParaStyleLoadTest, VersionsDecideLineSpacingDropCapAndFlags) {
