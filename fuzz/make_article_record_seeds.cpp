@@ -8,6 +8,7 @@
 
 #include "support/byte_writer.h"
 #include "support/files.h"
+#include "support/picture_stream_writer.h"
 #include "support/run_record_writer.h"
 
 namespace {
@@ -42,6 +43,16 @@ int main(int argc, char** argv) {
   writeRunType(types, 99);
   writeFieldRun(types);
   writeFile(folder / "types", types.take());
+
+  PictureStreamSpec picture;
+  picture.image = {'I', 'M', 'G', ' ', '8', ' ', '6'};
+  picture.hotSpots = {{1, 1, 4, 4, 0, "bible.1.1.1"}};
+  ByteWriter pictures;
+  writePictureRun(pictures, {0x0010, "jump", {}, {}}, "", pictureStream(picture));
+  writePictureRun(pictures, {}, "[Percent=50]!map");
+  writePictureRun(pictures, {}, "[TwipsX=1440 TwipsY=720]plate.gif");
+  writeFieldRun(pictures);
+  writeFile(folder / "pictures", pictures.take());
 
   ByteWriter marks;
   writeTextMark(marks, 0, 1, "anchor");

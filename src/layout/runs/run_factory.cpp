@@ -5,6 +5,7 @@
 #include "core/log/log.h"
 #include "files/input/read_values.h"
 #include "indexes/book/bk_index.h"
+#include "layout/graphics/hgraph_run.h"
 #include "layout/runs/char_run.h"
 #include "layout/runs/data_type_run.h"
 #include "layout/runs/document_level_run.h"
@@ -27,6 +28,7 @@ enum RunType : std::uint16_t {
   kEmbedded = 65,
   kMark = 81,
   kDataType = 82,
+  kPicture = 97,
   kSpecial = 113,
   kField = 129,
   kDocumentLevel = 769,
@@ -76,6 +78,8 @@ std::unique_ptr<CRun> ReadRun(input::File& file, std::uint16_t type, CFormatList
       if (mark->GetMarkType() == CMarkRun::kScripture && !KeepScriptureMark(*mark, title)) return nullptr;
       return mark;
     }
+    case kPicture:
+      return std::make_unique<CHGraphRun>(file, title, type);
     case kSpecial:
       return std::make_unique<CSpecialRun>(file);
     case kField:

@@ -6,7 +6,7 @@
 //   33, 34       CTabRun              113        CSpecialRun
 //   49           CWMFRun              129        CFieldRun
 //   65           CEmbRun              769        CDocumentLevelRun
-//   81           CMarkRun
+//   81           CMarkRun             97         CHGraphRun
 //
 // Any other type, a data-type reference text that is refused (the record
 // has been read) and a scripture mark the title cannot use give null with

@@ -1,8 +1,8 @@
 // What the paragraph and run model needs of the title it was read from: the
 // book index and article range the indexes use, its resource name, its
 // reference map, its option word, its named text fields, its text options,
-// its display-style mapping and its default face. The title implements this;
-// the run tests and the fuzz programs use a fake.
+// its display-style mapping, its default face and its pictures. The title
+// implements this; the run tests and the fuzz programs use a fake.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,7 @@
 
 class CFormat;
 class CRun;
+class ITitlePictures;
 
 class ITitle : public indexes::ITitleBook {
  public:
@@ -39,4 +40,6 @@ class ITitle : public indexes::ITitleBook {
   virtual CFormat* ApplyDataTypeStyle(CFormat* format, const CRun& /*run*/) { return format; }
   // The face HTML output leaves out of font-family; empty for the default.
   virtual std::string_view GetDefaultFontName() { return {}; }
+  // The title's pictures; null for a title that keeps none.
+  virtual ITitlePictures* GetPictures() { return nullptr; }
 };

@@ -30,6 +30,12 @@ bool CGraphic::Load(input::File& file, std::uint32_t count) {
   return image_ != nullptr;
 }
 
+bool CGraphic::LoadFile(const char*) {
+  image_.reset();
+  if (LogLevelEnabled(kLogDebug)) LogMessage(kLogDebug, "Graphic", "Need to implement!");
+  return false;
+}
+
 void CGraphic::Draw(CDC* dc, int x, int y, int width, int height) {
   if (dc != nullptr) dc->DrawImage(image_.get(), x, y, width, height);
 }

@@ -30,6 +30,9 @@ class CGraphic : public CObject {
   // when they are no picture the device can decode or one larger than its
   // limit. Nothing is allocated before the count is checked.
   virtual bool Load(input::File& file, std::uint32_t count);
+  // Picture files by name are not read on this platform: a debug line, and
+  // false. No file is opened.
+  virtual bool LoadFile(const char* name);
   // The whole picture into the rectangle; nothing for a null context.
   virtual void Draw(CDC* dc, int x, int y, int width, int height);
   // Pixel sizes; 0 without a picture.
