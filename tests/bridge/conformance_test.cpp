@@ -158,6 +158,8 @@ const ScriptProperty kProbeProperties[] = {
        ProbeOf(self).value = value.asNumber();
      }},
     {"SetterCalls", [](ScriptHostObject& self) { return ScriptValue::number(ProbeOf(self).setterCalls); }},
+    {"Held", [](ScriptHostObject& self) { return ProbeOf(self).kept; },
+     [](ScriptHostObject& self, const ScriptValue& value) { ProbeOf(self).kept = value; }},
 };
 const ScriptClass kProbeClass{"Probe", kProbeMethods, kProbeProperties};
 const ScriptClass& Probe::scriptClass() const { return kProbeClass; }
