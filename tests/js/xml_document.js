@@ -70,6 +70,9 @@ assertEqual(e.getAttribute('p:v'), 'plain', 'an unregistered prefix reads the at
 spaced.registerNamespace('p', 'urn:b');
 assertEqual(e.getAttribute('p:v'), 'in b', 'a registered prefix reads that namespace');
 assertEqual(e.getAttribute('xml:lang'), 'grc');
+assert(e.hasAttribute('xml:lang'), 'hasAttribute reads a prefixed name by its local name');
+assert(e.hasAttribute('unregistered:v'));
+assert(!e.hasAttribute('xml:space'));
 assertEqual(spaced.selectNodes('p:x').length, 0);
 spaced.registerNamespace('q', 'urn:a');
 assertEqual(spaced.selectNodes('*[@q:v]').length, 1, 'registrations serve selections too');

@@ -55,7 +55,10 @@ const ScriptMethod kElementMethods[] = {
     {"hasAttribute", 1,
      [](ScriptHostObject& self, Arguments arguments) {
        const std::string& name = script::RequiredText(arguments, 0, "attributeString != nil");
-       return ScriptValue::boolean(ElementFor(self, "hasAttribute").HasAttribute(XText(name)));
+       // The local name after a prefix, in any namespace.
+       const std::size_t colon = name.find(':');
+       const std::string local = colon == std::string::npos ? name : name.substr(colon + 1);
+       return ScriptValue::boolean(ElementFor(self, "hasAttribute").HasAttribute(XText(local)));
      }},
     {"setAttribute", 2,
      [](ScriptHostObject& self, Arguments arguments) {
