@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -21,6 +22,21 @@ constexpr const char* kHostInstanceMethod = "__vestamarHostInstance";
 constexpr const char* kEngineKey = "vestamar-script-engine";
 // How a script uses a host object as text.
 constexpr const char* kTextMethod = "toString";
+// Read and write a writable property by name. JavaScriptCore's typed class
+// properties refuse a host object as the value written, so writable
+// properties are script accessors over these two.
+constexpr const char* kGetPropertyMethod = "__vestamarGetProperty";
+constexpr const char* kSetPropertyMethod = "__vestamarSetProperty";
+constexpr const char* kDefineAccessors =
+    "(function (object, names) {"
+    "  var prototype = Object.getPrototypeOf(object);"
+    "  names.forEach(function (name) {"
+    "    Object.defineProperty(prototype, name, {"
+    "      get: function () { return this.__vestamarGetProperty(name); },"
+    "      set: function (value) { this.__vestamarSetProperty(name, value); }"
+    "    });"
+    "  });"
+    "})";
 
 std::mutex g_timeLimitMutex;
 std::chrono::milliseconds g_timeLimit = ScriptContext::kDefaultTimeLimit;
@@ -80,6 +96,8 @@ struct ScriptContext::Engine {
   std::unordered_map<const ScriptHostObject*, Ref<JSCWeakValue>> wrappers;
   std::size_t wrapperSweepAt = 64;
   std::map<const ScriptClass*, JSCClass*> classes;  // owned by the context
+  // Classes whose writable properties have their accessors on the prototype.
+  std::set<const ScriptClass*> accessorsDefined;
   // Set by the hidden method while hostObjectOf() asks for it.
   std::shared_ptr<ScriptHostObject>* reportedInstance = nullptr;
 
@@ -88,6 +106,9 @@ struct ScriptContext::Engine {
   }
 
   JSCClass* classFor(const ScriptClass& scriptClass);
+  // Puts the accessors of the class's writable properties on the prototype
+  // of `wrapper`, once per class.
+  void defineAccessors(JSCValue* wrapper, const ScriptClass& scriptClass);
   ValueRef toScript(const ScriptValue& value);
   ValueRef wrapperOf(const std::shared_ptr<ScriptHostObject>& object);
   ScriptValue fromScript(JSCValue* value);
@@ -151,13 +172,38 @@ JSCValue* getHostProperty(gpointer instance, gpointer data) {
   return callHost([&](ScriptContext::Engine& engine) { return engine.toScript(property->get(hostOf(instance))).release(); });
 }
 
-void setHostProperty(gpointer instance, JSCValue* value, gpointer data) {
-  const auto* property = static_cast<const ScriptProperty*>(data);
-  JSCValue* ignored = callHost([&](ScriptContext::Engine& engine) -> JSCValue* {
-    property->set(hostOf(instance), engine.fromScript(value));
+bool IsWritable(const ScriptProperty& property) { return property.set != nullptr; }
+
+const ScriptProperty* NamedProperty(const ScriptClass& scriptClass, GPtrArray* arguments) {
+  if (!arguments || arguments->len == 0 || !jsc_value_is_string(static_cast<JSCValue*>(arguments->pdata[0]))) {
     return nullptr;
+  }
+  const std::string name = textOf(static_cast<JSCValue*>(arguments->pdata[0]));
+  for (const ScriptProperty& property : scriptClass.properties) {
+    if (IsWritable(property) && name == property.name) return &property;
+  }
+  return nullptr;
+}
+
+JSCValue* getNamedProperty(gpointer instance, GPtrArray* arguments, gpointer data) {
+  const auto* scriptClass = static_cast<const ScriptClass*>(data);
+  return callHost([&](ScriptContext::Engine& engine) {
+    const ScriptProperty* property = NamedProperty(*scriptClass, arguments);
+    if (!property) throw ScriptException("no such property");
+    return engine.toScript(property->get(hostOf(instance))).release();
   });
-  if (ignored) g_object_unref(ignored);
+}
+
+JSCValue* setNamedProperty(gpointer instance, GPtrArray* arguments, gpointer data) {
+  const auto* scriptClass = static_cast<const ScriptClass*>(data);
+  return callHost([&](ScriptContext::Engine& engine) {
+    const ScriptProperty* property = NamedProperty(*scriptClass, arguments);
+    if (!property) throw ScriptException("no such property");
+    const ScriptValue value =
+        arguments->len > 1 ? engine.fromScript(static_cast<JSCValue*>(arguments->pdata[1])) : ScriptValue();
+    property->set(hostOf(instance), value);
+    return jsc_value_new_undefined(engine.context);
+  });
 }
 
 void releaseHostInstance(gpointer instance) { delete static_cast<std::shared_ptr<ScriptHostObject>*>(instance); }
@@ -171,10 +217,23 @@ JSCClass* ScriptContext::Engine::classFor(const ScriptClass& scriptClass) {
     jsc_class_add_method_variadic(jscClass, method.name, G_CALLBACK(callMethod), const_cast<ScriptMethod*>(&method),
                                   nullptr, JSC_TYPE_VALUE);
   }
+  bool anyWritable = false;
   for (const ScriptProperty& property : scriptClass.properties) {
-    jsc_class_add_property(jscClass, property.name, JSC_TYPE_VALUE, G_CALLBACK(getHostProperty),
-                           property.set ? G_CALLBACK(setHostProperty) : nullptr, const_cast<ScriptProperty*>(&property),
-                           nullptr);
+    if (IsWritable(property)) {
+      anyWritable = true;
+      continue;
+    }
+    jsc_class_add_property(jscClass, property.name, JSC_TYPE_VALUE, G_CALLBACK(getHostProperty), nullptr,
+                           const_cast<ScriptProperty*>(&property), nullptr);
+  }
+  if (anyWritable) {
+    auto* data = const_cast<ScriptClass*>(&scriptClass);
+    jsc_class_add_method_variadic(jscClass, kGetPropertyMethod, G_CALLBACK(getNamedProperty), data, nullptr,
+                                  JSC_TYPE_VALUE);
+    jsc_class_add_method_variadic(jscClass, kSetPropertyMethod, G_CALLBACK(setNamedProperty), data, nullptr,
+                                  JSC_TYPE_VALUE);
+  } else {
+    accessorsDefined.insert(&scriptClass);
   }
   jsc_class_add_method_variadic(jscClass, kHostInstanceMethod, G_CALLBACK(reportInstance), nullptr, nullptr,
                                 JSC_TYPE_VALUE);
@@ -186,6 +245,22 @@ JSCClass* ScriptContext::Engine::classFor(const ScriptClass& scriptClass) {
   }
   classes.emplace(&scriptClass, jscClass);
   return jscClass;
+}
+
+void ScriptContext::Engine::defineAccessors(JSCValue* wrapper, const ScriptClass& scriptClass) {
+  if (!accessorsDefined.insert(&scriptClass).second) return;
+  std::vector<const char*> names;
+  for (const ScriptProperty& property : scriptClass.properties) {
+    if (IsWritable(property)) names.push_back(property.name);
+  }
+  names.push_back(nullptr);
+  ValueRef define(jsc_context_evaluate(context, kDefineAccessors, -1));
+  ValueRef list(jsc_value_new_array_from_strv(context, const_cast<char**>(names.data())));
+  ValueRef done(jsc_value_function_call(define.get(), JSC_TYPE_VALUE, wrapper, JSC_TYPE_VALUE, list.get(), G_TYPE_NONE));
+  if (jsc_context_get_exception(context)) {
+    jsc_context_clear_exception(context);
+    throw Error(std::string("cannot define the writable properties of ") + scriptClass.name);
+  }
 }
 
 ValueRef ScriptContext::Engine::toScript(const ScriptValue& value) {
@@ -260,6 +335,7 @@ ValueRef ScriptContext::Engine::wrapperOf(const std::shared_ptr<ScriptHostObject
   }
   ValueRef wrapper(jsc_value_new_object(context, new std::shared_ptr<ScriptHostObject>(object),
                                         classFor(object->scriptClass())));
+  defineAccessors(wrapper.get(), object->scriptClass());
   if (wrappers.size() >= wrapperSweepAt) {
     std::erase_if(wrappers, [](auto& entry) {
       ValueRef alive(jsc_weak_value_get_value(entry.second.get()));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bridge/script_collections.h"
+#include "bridge/script_xslt.h"
 #include "core/script/script_arguments.h"
 #include "core/script/script_lists.h"
 #include "core/unicode/utf8.h"
@@ -157,6 +158,8 @@ const ScriptProperty kProbeProperties[] = {
        ProbeOf(self).value = value.asNumber();
      }},
     {"SetterCalls", [](ScriptHostObject& self) { return ScriptValue::number(ProbeOf(self).setterCalls); }},
+    {"Held", [](ScriptHostObject& self) { return ProbeOf(self).kept; },
+     [](ScriptHostObject& self, const ScriptValue& value) { ProbeOf(self).kept = value; }},
 };
 const ScriptClass kProbeClass{"Probe", kProbeMethods, kProbeProperties};
 const ScriptClass& Probe::scriptClass() const { return kProbeClass; }
@@ -164,13 +167,36 @@ const ScriptClass& Probe::scriptClass() const { return kProbeClass; }
 // Makes the objects under test the way their owners will.
 class Host final : public ScriptHostObject {
  public:
-  Host(std::string fixturePath, const vestamar::test::CapturedLog& log)
-      : fixturePath(std::move(fixturePath)), log(log) {}
+  Host(std::string fixturePath, const vestamar::test::CapturedLog& log, vestamar::test::TempHome& home)
+      : fixturePath(std::move(fixturePath)), log(log), home(home) {}
   const ScriptClass& scriptClass() const override;
 
   std::string fixturePath;
   const vestamar::test::CapturedLog& log;
+  vestamar::test::TempHome& home;
 };
+
+// A program data folder whose Shell folder holds the files the XML scripts
+// load, and a file outside it ("outside.xml") that no load may reach.
+// Returns the outside file's absolute path.
+std::string MakeShellFixture(vestamar::test::TempHome& home) {
+  namespace fs = std::filesystem;
+  const fs::path system = home.root() / "system";
+  const fs::path shell = system / "Shell";
+  fs::create_directories(shell / "Reports");
+  vestamar::test::writeFile(shell / "Reports" / "sample.xml", "<r><c>1</c><c>2</c></r>");
+  // UTF-16 little-endian with its byte-order mark: <t>Ωx</t>
+  vestamar::test::writeFile(shell / "utf16.xml",
+                            std::string("\xFF\xFE<\0t\0>\0\xA9\x03x\0<\0/\0t\0>\0", 20));
+  // UTF-8 without a byte-order mark or declaration: <t>λόγος</t>
+  vestamar::test::writeFile(shell / "greek.xml", "<t>\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82</t>");
+  const fs::path outside = system / "outside.xml";
+  vestamar::test::writeFile(outside, "<secret>outside</secret>");
+  fs::create_symlink(outside, shell / "link.xml");
+  fs::create_directory(shell / "folder.xml");
+  home.setVariable("VESTAMAR_SYSTEM", system.string());
+  return outside.string();
+}
 
 Host& HostOf(ScriptHostObject& self) { return static_cast<Host&>(self); }
 
@@ -213,9 +239,16 @@ const ScriptMethod kHostMethods[] = {
        }
        return ScriptValue::number(count);
      }},
+    {"FileExists", 1,
+     [](ScriptHostObject&, script::Arguments arguments) {
+       return ScriptValue::boolean(std::filesystem::exists(script::OptionalText(arguments, 0)));
+     }},
+    {"MakeShellFixture", 0,
+     [](ScriptHostObject& self, script::Arguments) { return ScriptValue::string(MakeShellFixture(HostOf(self).home)); }},
 };
 const ScriptProperty kHostProperties[] = {
     {"FixturePath", [](ScriptHostObject& self) { return ScriptValue::string(HostOf(self).fixturePath); }},
+    {"MSXML", [](ScriptHostObject&) { return ScriptValue::hostObject(std::make_shared<bridge::VMSXML>()); }},
 };
 const ScriptClass kHostClass{"Host", kHostMethods, kHostProperties};
 const ScriptClass& Host::scriptClass() const { return kHostClass; }
@@ -245,7 +278,7 @@ TEST_P(ConformanceScript, Passes) {
   vestamar::test::CapturedLog log(1);
   ScriptContext context;
   context.setGlobal("Probe", ScriptValue::hostObject(std::make_shared<Probe>(context)));
-  context.setGlobal("Host", ScriptValue::hostObject(std::make_shared<Host>(fixture.string(), log)));
+  context.setGlobal("Host", ScriptValue::hostObject(std::make_shared<Host>(fixture.string(), log, home)));
 
   const auto prelude = context.evaluate(vestamar::test::readFileText(ScriptFolder() / "prelude.js"), "prelude.js");
   ASSERT_FALSE(prelude.failed()) << "prelude.js:" << prelude.failure().line << ": " << prelude.failure().message;

@@ -26,6 +26,16 @@ assertEqual(Probe.Value, 7);
 Probe.SetterCalls = 100;
 assertEqual(Probe.SetterCalls, before + 1, 'read-only property kept its value');
 
+// Any value may be assigned: host objects, script objects and functions too.
+var held = [Host.NewStrings(), {name: 'page object'}, function () { return 1; }, 'text', null];
+for (var h = 0; h < held.length; ++h) {
+  Probe.Held = held[h];
+  assertEqual(Probe.Held, held[h], 'assigned value ' + h);
+}
+// The accessors reach only the class's writable properties.
+assertThrows(function () { Probe.__vestamarSetProperty('SetterCalls', 5); }, 'no such property');
+assertEqual(Probe.SetterCalls, before + 1);
+
 // A failed parameter check reaches the script with its text, writes a log
 // line, and the next call works.
 var logged = Host.LogLines('Invalid parameter not satisfying: value != nil');

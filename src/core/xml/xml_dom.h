@@ -34,6 +34,8 @@ class XmlNode {
 
   bool IsNull() const noexcept { return node_ == nullptr; }
   int IsNullBool() const noexcept { return IsNull() ? -1 : 0; }
+  // True when both handles are on the same node (or both null).
+  bool IsSameNode(const XmlNode& other) const noexcept { return node_ == other.node_; }
 
   // The tree library's node type number; 0 for a null handle.
   int GetNodeType() const noexcept;
@@ -136,6 +138,12 @@ class XmlAttr : public XmlNode {
   friend struct detail::Access;
 };
 
+// How TransformNode reads the values of its stylesheet parameters.
+enum class XsltParameterValues {
+  Expressions,  // XPath expressions, evaluated by the stylesheet
+  Text,         // plain text, whatever it holds (quotes included)
+};
+
 class XmlDocument : public XmlNode {
  public:
   XmlDocument() noexcept = default;
@@ -157,7 +165,8 @@ class XmlDocument : public XmlNode {
   // Applies an XSLT stylesheet to this document and returns the serialised
   // result; null when the stylesheet does not compile or the transform fails.
   // `parameters` is libxslt's NUL-terminated array of names and values.
-  XmlString TransformNode(const XmlDocument& stylesheet, const char** parameters = nullptr) const;
+  XmlString TransformNode(const XmlDocument& stylesheet, const char** parameters = nullptr,
+                          XsltParameterValues values = XsltParameterValues::Expressions) const;
 
  private:
   explicit XmlDocument(_xmlDoc* document) noexcept;
@@ -226,6 +235,9 @@ class XmlNamedNodeMap {
 XmlDocument ParseXmlMemory(char* bytes, int length, int kind);
 // The same, keeping blank text nodes.
 XmlDocument ParseXmlMemoryKeepBlanks(char* bytes, int length, int kind);
+// Bytes as a file holds them: the encoding comes from a byte-order mark or
+// the XML declaration, else UTF-8. Blank text nodes are dropped.
+XmlDocument ParseXmlBytes(const char* bytes, int length);
 
 }  // namespace XmlDom
 

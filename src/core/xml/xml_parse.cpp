@@ -59,4 +59,15 @@ XmlDocument ParseXmlMemoryKeepBlanks(char* bytes, int length, int kind) {
   return ParseMemory(bytes, length, kind, 0);
 }
 
+XmlDocument ParseXmlBytes(const char* bytes, int length) {
+  EnsureLibrarySetUp();
+  if (bytes == nullptr || length <= 0) return {};
+  XmlParserContextHandle context(xmlNewParserCtxt());
+  if (!context) return {};
+  SecureParserContext(context.get());
+  // No encoding given: libxml2 reads the byte-order mark and the declaration.
+  return detail::Access::Adopt(XmlDocHandle(
+      xmlCtxtReadMemory(context.get(), bytes, length, nullptr, nullptr, XML_PARSE_NOBLANKS | kSafeParseOptions)));
+}
+
 }  // namespace XmlDom

@@ -1,4 +1,5 @@
 #include <libxslt/security.h>
+#include <libxslt/variables.h>
 #include <libxslt/transform.h>
 #include <libxslt/xsltInternals.h>
 #include <libxslt/xsltutils.h>
@@ -10,7 +11,8 @@
 
 namespace XmlDom {
 
-XmlString XmlDocument::TransformNode(const XmlDocument& stylesheet, const char** parameters) const {
+XmlString XmlDocument::TransformNode(const XmlDocument& stylesheet, const char** parameters,
+                                     XsltParameterValues values) const {
   if (node_ == nullptr) ThrowDomError("", kInvalidStateError);
   if (stylesheet.IsNull()) return {};
   EnsureLibrarySetUp();
@@ -27,6 +29,11 @@ XmlString XmlDocument::TransformNode(const XmlDocument& stylesheet, const char**
     if (xsltSetCtxtSecurityPrefs(prefs, context.get()) != 0) return {};
   } else {
     return {};  // never run a stylesheet without its restrictions
+  }
+  if (values == XsltParameterValues::Text && parameters != nullptr) {
+    // Each value becomes a string of its own: nothing in it is read as XPath.
+    if (xsltQuoteUserParams(context.get(), parameters) != 0) return {};
+    parameters = nullptr;
   }
   const XmlDocHandle result(
       xsltApplyStylesheetUser(compiled.get(), document(), parameters, nullptr, nullptr, context.get()));

@@ -137,62 +137,11 @@ const ScriptProperty kScriptLogProperties[] = {
 };
 const ScriptClass kScriptLogClass{"VScriptLog", kScriptLogMethods, kScriptLogProperties};
 
-// ---- XML elements
-
-ScriptValue ElementValue(const XmlDom::XmlElement& element) {
-  if (element.IsNull()) return ScriptValue::null();
-  return ScriptValue::hostObject(std::make_shared<VXmlElement>(element));
-}
+// ---- Data elements
 
 std::string XmlText(const XmlDom::XmlString& text) {
   return text.c_str() ? std::string(reinterpret_cast<const char*>(text.c_str())) : std::string();
 }
-
-const XmlDom::XmlElement& ElementOf(ScriptHostObject& self) { return Self<VXmlElement>(self).element; }
-
-const ScriptMethod kXmlElementMethods[] = {
-    {"getAttribute", 1,
-     [](ScriptHostObject& self, Arguments arguments) {
-       const std::string name = OptionalText(arguments, 0);
-       return ScriptValue::string(XmlText(ElementOf(self).GetAttribute(name.c_str())));
-     }},
-    {"hasAttribute", 1,
-     [](ScriptHostObject& self, Arguments arguments) {
-       const std::string name = OptionalText(arguments, 0);
-       return ScriptValue::boolean(ElementOf(self).HasAttribute(name.c_str()));
-     }},
-};
-const ScriptProperty kXmlElementProperties[] = {
-    {"tagName", [](ScriptHostObject& self) { return ScriptValue::string(XmlText(ElementOf(self).GetTagName())); }},
-    {"nodeName", [](ScriptHostObject& self) { return ScriptValue::string(XmlText(ElementOf(self).GetTagName())); }},
-    {"text", [](ScriptHostObject& self) { return ScriptValue::string(XmlText(ElementOf(self).GetText())); }},
-    {"xml", [](ScriptHostObject& self) { return ScriptValue::string(XmlText(ElementOf(self).GetXml())); }},
-    {"childNodes",
-     [](ScriptHostObject& self) {
-       auto list = std::make_shared<VXmlNodeList>();
-       for (XmlDom::XmlNode child = ElementOf(self).GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
-         const XmlDom::XmlElement element(child);
-         if (!element.IsNull()) list->elements.push_back(element);
-       }
-       return ScriptValue::hostObject(std::move(list));
-     }},
-};
-const ScriptClass kXmlElementClass{"VXmlElement", kXmlElementMethods, kXmlElementProperties};
-
-const ScriptMethod kXmlNodeListMethods[] = {
-    {"item", 1,
-     [](ScriptHostObject& self, Arguments arguments) {
-       const auto& elements = Self<VXmlNodeList>(self).elements;
-       const double index = arguments.empty() || !arguments[0].isNumber() ? -1 : arguments[0].asNumber();
-       if (!(index >= 0 && index < static_cast<double>(elements.size()))) return ScriptValue::null();
-       return ElementValue(elements[static_cast<std::size_t>(index)]);
-     }},
-};
-const ScriptProperty kXmlNodeListProperties[] = {
-    {"length",
-     [](ScriptHostObject& self) { return ScriptValue::number(double(Self<VXmlNodeList>(self).elements.size())); }},
-};
-const ScriptClass kXmlNodeListClass{"VXmlNodeList", kXmlNodeListMethods, kXmlNodeListProperties};
 
 // A language tag's language and region: its parts before and after "-".
 // A tag of three or more parts is logged and read by its first two.
@@ -211,7 +160,7 @@ const ScriptMethod kDataElementMethods[] = {
     {"GetDataElement", 1,
      [](ScriptHostObject& self, Arguments arguments) {
        const std::string& language = RequiredText(arguments, 0, "languageString != nil");
-       return ElementValue(Self<VDataTypeDataElement>(self).Choose(language));
+       return script::NodeValue(Self<VDataTypeDataElement>(self).Choose(language));
      }},
 };
 const ScriptClass kDataElementClass{"VDataTypeDataElement", kDataElementMethods, {}};
@@ -389,8 +338,6 @@ const ScriptClass& VDataTypeParseResult::scriptClass() const { return kParseResu
 const ScriptClass& VDataTypeMultiParseResult::scriptClass() const { return kMultiParseResultClass; }
 const ScriptClass& VDataTypeConstants::scriptClass() const { return kConstantsClass; }
 const ScriptClass& VScriptLog::scriptClass() const { return kScriptLogClass; }
-const ScriptClass& VXmlElement::scriptClass() const { return kXmlElementClass; }
-const ScriptClass& VXmlNodeList::scriptClass() const { return kXmlNodeListClass; }
 const ScriptClass& VDataTypeDataElement::scriptClass() const { return kDataElementClass; }
 const ScriptClass& VDataType::scriptClass() const { return kDataTypeClass; }
 const ScriptClass& VDataTypeManager::scriptClass() const { return kManagerClass; }

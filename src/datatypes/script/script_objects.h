@@ -1,6 +1,7 @@
 // The objects a data type written in JavaScript sees as its globals: the
 // manager's script face, the data type, the relation constants, the script
-// log, the data elements of its definition, string lists and the two parse
+// log, the data elements of its definition (as the shared XML node
+// objects of core/script/script_xml.h), string lists and the two parse
 // result holders. Each is a host object of the engine layer; all live on the
 // main thread with the script site that made them.
 #pragma once
@@ -12,6 +13,7 @@
 
 #include "core/interfaces/datatypes.h"
 #include "core/script/script_lists.h"
+#include "core/script/script_xml.h"
 #include "core/xml/xml_dom.h"
 #include "platform/script_value.h"
 
@@ -51,22 +53,6 @@ class VDataTypeConstants final : public platform::ScriptHostObject {
 class VScriptLog final : public platform::ScriptHostObject {
  public:
   const platform::ScriptClass& scriptClass() const override;
-};
-
-// A read-only view of an element: getAttribute, hasAttribute, tagName, text,
-// xml and childNodes (the child elements).
-class VXmlElement final : public platform::ScriptHostObject {
- public:
-  explicit VXmlElement(XmlDom::XmlElement element) : element(std::move(element)) {}
-  const platform::ScriptClass& scriptClass() const override;
-  XmlDom::XmlElement element;
-};
-
-// A list of elements: length and item(index).
-class VXmlNodeList final : public platform::ScriptHostObject {
- public:
-  const platform::ScriptClass& scriptClass() const override;
-  std::vector<XmlDom::XmlElement> elements;
 };
 
 // The "data" children of the implementation element, handed out one at a
