@@ -258,7 +258,11 @@ bool CStockDataTypes::UnitWalk::NextUnit(Entry& walk, Unit& current, std::uint32
 }
 
 bool CStockDataTypes::UnitWalk::PreviousUnit(Unit& current, std::uint32_t level, bool startsInside) const {
-  if (IsFirst(current.entry)) return false;
+  // Starting inside a unit whose first entry opens the tree, that entry is
+  // the unit's start; otherwise nothing lies before the first entry, nor
+  // before entries that start with it.
+  if (IsFirst(current.entry)) return startsInside;
+  if (!startsInside && SameStart(current.range, span_.first.GetKey())) return false;
   std::optional<Unit> candidate;
   if (startsInside) candidate = current;
   for (Entry entry = current.entry;;) {
@@ -301,9 +305,20 @@ std::int32_t CStockDataTypes::UnitWalk::Forward(CArticleOffsetRange position, st
   const CTerm* deepest = DeepestValue(upper.GetValue());
   if (deepest == nullptr) return 0;  // nothing to measure units by
   Unit current{position, Read(*deepest), upper};
-  const bool atMostLevel = current.value.GetLevelCount() <= level;
+  bool moveIsStep = current.value.GetLevelCount() <= level;
   current.value.SetLevelCount(level);
-  if (atMostLevel && !SameStart(upper.GetKey(), position) && steps < wanted) {
+  if (!moveIsStep && !SameStart(upper.GetKey(), position)) {
+    // From inside the last entry of a unit the next entry opens the next
+    // unit: reaching it is the first step, not the unit to step past.
+    const Entry lower = Bounds(position).first;
+    const CTerm* here = lower.IsEnd() ? nullptr : DeepestValue(lower.GetValue());
+    if (here != nullptr) {
+      CNumericDataType value = Read(*here);
+      value.SetLevelCount(level);
+      moveIsStep = !value.Equals(current.value);
+    }
+  }
+  if (moveIsStep && !SameStart(upper.GetKey(), position) && steps < wanted) {
     ++steps;
     current.range = upper.GetKey();
   }
