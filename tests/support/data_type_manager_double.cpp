@@ -59,6 +59,7 @@ class DefinitionDouble final : public Component<DefinitionDouble, IQelHasMetadat
  public:
   explicit DefinitionDouble(const DataTypeDoubleSettings& settings) {
     std::string xml = "<qel-data-type><metadata/>";
+    if (settings.syntax) xml += "<syntax type=\"" + *settings.syntax + "\"/>";
     if (settings.narrowIntersect) {
       xml += "<index-options><reference-index narrow-intersect=\"" + *settings.narrowIntersect + "\"/></index-options>";
     }
