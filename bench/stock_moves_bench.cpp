@@ -15,14 +15,12 @@
 #include "resource/stock/stock_data_types.h"
 #include "resource/stock/stock_indexes.h"
 #include "searchindex/data_type_links.h"
-#include "searchindex/index_file.h"
-#include "searchindex/index_manager.h"
 #include "searchindex/topic_index.h"
 #include "support/data_type_manager_double.h"
 #include "support/datatype_index_writer.h"
 #include "support/english_default_locale.h"
 #include "support/ix_writer.h"
-#include "support/topic_index_writer.h"
+#include "support/opened_topic_index.h"
 
 namespace {
 
@@ -115,8 +113,8 @@ std::u16string TopicText(std::uint32_t n, const char* language) {
   return text;
 }
 
-const vestamar::test::Bytes& TopicIndexFile() {
-  static const vestamar::test::Bytes bytes = [] {
+const vestamar::test::TopicIndexContent& TopicIndexContentOnce() {
+  static const vestamar::test::TopicIndexContent made = [] {
     vestamar::test::EnglishDefaultLocale locale;
     const SearchUtil::CTopicIndex::TopicCollator less{};
     vestamar::test::TopicIndexContent content;
@@ -129,7 +127,6 @@ const vestamar::test::Bytes& TopicIndexFile() {
       vestamar::test::TopicListContent list;
       for (const char* c = languages[l]; *c != 0; ++c) list.name.push_back(static_cast<char16_t>(*c));
       list.fanOut = 64;
-      std::vector<std::pair<std::uint32_t, std::vector<std::u16string>>> ids;
       for (std::uint32_t i = 0; i < terms.size(); ++i) list.terms.push_back({terms[i], {i / 4, i / 4 + 1000}});
       for (std::uint32_t article = 0; article * 4 < terms.size(); ++article) {
         std::vector<std::u16string> of;
@@ -138,22 +135,19 @@ const vestamar::test::Bytes& TopicIndexFile() {
       }
       content.lists.push_back(std::move(list));
     }
-    return vestamar::test::IxWriter(3).level(4000).subIndex("topics", topicIndexRecord(content)).build();
+    return content;
   }();
-  return bytes;
+  return made;
 }
 
 struct TopicBenchResource {
-  TopicBenchResource() : source(TopicIndexFile().data(), TopicIndexFile().size()), file(source) {
-    manager.Attach(file);
-    manager.ReadHeader();
-    dataTypes.SetTopicIndex(dynamic_cast<SearchUtil::CTopicIndex*>(manager.FindIndex("topics")), nullptr);
+  TopicBenchResource() {
+    dataTypes.SetTopicIndex(opened.index(), nullptr);
   }
   vestamar::test::EnglishDefaultLocale locale;
-  input::MemFile<util::op::Noop> source;
-  SearchUtil::CIndexFile file;
-  SearchUtil::CIndexManager manager;
+  vestamar::test::OpenedTopicIndex opened{TopicIndexContentOnce(), 4000};
   ResUtil::CStockDataTypes dataTypes{[]() -> IQelDataTypeManager* { return nullptr; }};
+};
 };
 
 void BM_StockTopicLookUp(benchmark::State& state) {

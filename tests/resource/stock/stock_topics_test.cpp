@@ -18,7 +18,7 @@
 #include "searchindex/level_map.h"
 #include "searchindex/topic_index.h"
 #include "support/english_default_locale.h"
-#include "support/ix_writer.h"
+#include "support/opened_topic_index.h"
 #include "support/readable_text.h"
 #include "support/topic_index_writer.h"
 
@@ -51,20 +51,8 @@ TopicListContent TopicList(std::u16string name, TopicArticles topics, std::uint1
   return list;
 }
 
-struct TopicFile {
-  explicit TopicFile(const TopicIndexContent& content)
-      : bytes(IxWriter(3).level(100).subIndex("topics", topicIndexRecord(content)).build()),
-        source(bytes.data(), bytes.size()),
-        file(source) {
-    manager.Attach(file);
-    EXPECT_TRUE(manager.ReadHeader());
-  }
-  CTopicIndex* index() { return dynamic_cast<CTopicIndex*>(manager.FindIndex("topics")); }
-
-  Bytes bytes;
-  input::MemFile<util::op::Noop> source;
-  SearchUtil::CIndexFile file;
-  SearchUtil::CIndexManager manager;
+struct TopicFile : OpenedTopicIndex {
+  explicit TopicFile(const TopicIndexContent& content) : OpenedTopicIndex(content, 100) { EXPECT_TRUE(opened); }
 };
 
 XmlDom::XmlDocument Metadata(const std::string& indexes) {
