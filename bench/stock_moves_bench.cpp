@@ -141,13 +141,10 @@ const vestamar::test::TopicIndexContent& TopicIndexContentOnce() {
 }
 
 struct TopicBenchResource {
-  TopicBenchResource() {
-    dataTypes.SetTopicIndex(opened.index(), nullptr);
-  }
+  TopicBenchResource() { dataTypes.SetTopicIndex(opened.index(), nullptr); }
   vestamar::test::EnglishDefaultLocale locale;
   vestamar::test::OpenedTopicIndex opened{TopicIndexContentOnce(), 4000};
   ResUtil::CStockDataTypes dataTypes{[]() -> IQelDataTypeManager* { return nullptr; }};
-};
 };
 
 void BM_StockTopicLookUp(benchmark::State& state) {
