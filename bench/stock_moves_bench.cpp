@@ -20,7 +20,7 @@
 #include "support/datatype_index_writer.h"
 #include "support/english_default_locale.h"
 #include "support/ix_writer.h"
-#include "support/opened_topic_index.h"
+#include "../tests/searchindex/opened_topic_index.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "searchindex/index_file.h"
 #include "support/english_default_locale.h"
 #include "support/ix_writer.h"
-#include "support/opened_topic_index.h"
+#include "opened_topic_index.h"
 #include "support/topic_index_writer.h"
 
 namespace {

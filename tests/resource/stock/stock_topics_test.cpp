@@ -18,7 +18,7 @@
 #include "searchindex/level_map.h"
 #include "searchindex/topic_index.h"
 #include "support/english_default_locale.h"
-#include "support/opened_topic_index.h"
+#include "../../searchindex/opened_topic_index.h"
 #include "support/readable_text.h"
 #include "support/topic_index_writer.h"
 
