@@ -82,7 +82,9 @@ int main(int argc, char** argv) {
   NavigationDataType bible;
   bible.name = u"bible";
   bible.references = {{u"1.1", {1, 0, 1, 20}, 2}, {u"1.1.1", {1, 0, 1, 10}, 0}, {u"1.1.2", {1, 10, 1, 20}, 1}};
-  bible.spans = {{{1, 0, 1, 10}, {u"1.1.1"}}, {{1, 0, 1, 20}, {u"1.1"}}, {{1, 10, 1, 20}, {u"1.1.2"}}};
+  // Chapter 2 starts with an entry holding the chapter and its first verse.
+  bible.spans = {{{1, 0, 1, 10}, {u"1.1.1"}}, {{1, 0, 1, 20}, {u"1.1"}}, {{1, 10, 1, 20}, {u"1.1.2"}},
+                 {{2, 0, 2, 10}, {u"1.2", u"1.2.1"}}, {{2, 10, 2, 20}, {u"1.2.2"}}};
   navigation.dataTypes = {bible};
   navigation.fanOut = 2;
   chained.subIndex("navindex", navigationIndexRecord(navigation));

@@ -3,18 +3,22 @@
 // name, looks up field names, finds every directory entry's index, asks
 // every meta index each of its questions, and looks words up through every
 // table of every word index, reading their postings, and asks every topic
-// index each of its questions, and searches every data type index with each
+// index each of its questions, also through a resource's stock data types
+// (topic names, topics of articles, look-ups of its own terms), and searches every data type index with each
 // match type and every navigation index with each of its questions about its
 // stored data types, under a
 // comparison that relates texts as spans (a text holds the texts it begins)
 // and adds entries to the data type indexes in memory, and lists, resolves,
-// steps and tests the references of every navigation index through a
-// resource's stock data types (every data type a numeric hierarchy). Every
+// steps, tests and moves by the references and units of every navigation
+// index through a resource's stock data types (every data type a numeric
+// hierarchy). Every
 // failure must be an io::Exception or an assertion (util::RuntimeError);
 // anything else is a crash for the fuzzer.
 #include <cstdint>
 #include <memory>
+#include <iterator>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "core/com/component.h"
@@ -23,6 +27,7 @@
 #include "core/util/runtime_error.h"
 #include "core/xml/xml_dom.h"
 #include "files/input/mem_file.h"
+#include "resource/names/data_type_names.h"
 #include "resource/stock/stock_data_types.h"
 #include "searchindex/index_file.h"
 #include "searchindex/datatype_index.h"
@@ -96,7 +101,56 @@ void UseWordIndex(SearchUtil::CWordIndex& index) {
   index.GetStemmer(u"la", true);
 }
 
-void UseTopicIndex(SearchUtil::CTopicIndex& index) {
+bool FirstWordAsTitle(void*, const SearchUtil::CArticleOffsetRange& range, unicode::ustring& text) {
+  text = range.StartArticle() % 2 == 0 ? u"a" : u"\u05D1\u05B0";
+  return range.StartArticle() % 3 != 0;
+}
+
+// Resolves and tests topic texts made of the index's own terms, lists the
+// topics of their articles, with the metadata naming its lists.
+void UseTopicDataTypes(SearchUtil::CTopicIndex& index, const ILevelMap* articleMap,
+                       const std::vector<SearchUtil::CTerm>& seen, const std::vector<std::uint32_t>& ids) {
+  std::string xml = "<qel-resource>";
+  for (const auto& name : index.ListNames()) {
+    std::string narrow;
+    for (const char16_t unit : name.view())
+      if (unit > 0x20 && unit < 0x7F && unit != u'"' && unit != u'&' && unit != u'<') narrow.push_back(static_cast<char>(unit));
+    xml += "<index type=\"topic\" name=\"x+" + narrow + "\"><language name=\"" + narrow +
+           "\"/><language name=\"all\"/></index>";
+  }
+  xml += "</qel-resource>";
+  const XmlDom::XmlDocument metadata = XmlDom::ParseXmlMemory(xml.data(), static_cast<int>(xml.size()), 1);
+  ResUtil::CStockDataTypes dataTypes([]() -> IQelDataTypeManager* { return nullptr; });
+  dataTypes.SetTopicIndex(&index, metadata.IsNull() ? nullptr : &metadata);
+  dataTypes.SetArticleMap(const_cast<ILevelMap*>(articleMap));
+  dataTypes.SetPreferredTextCallback(&FirstWordAsTitle, nullptr);
+  std::vector<unicode::ustring> names;
+  dataTypes.GetDataTypes(names);
+  names.emplace_back(u"text+all");
+  names.emplace_back(u"text");
+  if (names.size() > 6) names.resize(6);
+  std::vector<unicode::ustring> texts;
+  std::vector<ResUtil::CResolvedReference> entries;
+  for (const auto& name : names) {
+    dataTypes.HasDataType(name);
+    for (const std::uint32_t id : ids) {
+      dataTypes.FindReferences({id, 0, id, 1}, name, false, &texts);
+      dataTypes.FindAllReferences({id, 0, id, 1}, texts);
+    }
+    for (const auto& term : seen) {
+      if (term.IsNull()) continue;
+      const unicode::ustring value = ResUtil::EscapeSpecialCharacters(term.c_str());
+      const unicode::ustring text = ResUtil::JoinReference(name.c_str(), value.c_str());
+      for (const std::int32_t minimum : {0, 90}) {
+        entries.clear();
+        dataTypes.ResolveReferenceText(text, minimum, &entries);
+      }
+      dataTypes.TestReference(text);
+    }
+  }
+}
+
+void UseTopicIndex(SearchUtil::CTopicIndex& index, const ILevelMap* articleMap) {
   using SearchUtil::CTerm;
   std::vector<CTerm> seen;
   std::vector<std::uint32_t> ids;
@@ -126,6 +180,7 @@ void UseTopicIndex(SearchUtil::CTopicIndex& index) {
   }
   for (const std::uint32_t id : ids) index.FindTerms(nullptr, id, terms);
   index.FindTerms(nullptr, 0xFFFFFFFF, terms);
+  UseTopicDataTypes(index, articleMap, seen, ids);
 }
 
 void UseMetaIndex(SearchUtil::CMetaIndex& meta) {
@@ -310,6 +365,26 @@ void UseStockDataTypes(SearchUtil::CNavigationIndex& index, IQelDataTypeManager&
     dataTypes.TestReference(text);
     for (int operation = 0; operation <= 6; ++operation) dataTypes.GetNewReference(text, operation);
   }
+  // Moves by entries and by units of levels 1 and 2, from the spans above
+  // and from the ends of each type's extent.
+  for (const unicode::ustring& name : names) {
+    SearchUtil::CArticleOffsetRange first, last;
+    std::vector<SearchUtil::CArticleOffsetRange> positions(std::begin(spans), std::end(spans));
+    if (dataTypes.GetDataTypeSpan(name, first, last)) {
+      positions.emplace_back(first.StartArticle(), first.StartOffset(), first.StartArticle(), first.StartOffset());
+      positions.push_back(first);
+      positions.emplace_back(last.EndArticle(), last.EndOffset(), last.EndArticle(), last.EndOffset());
+      positions.emplace_back(first.StartArticle(), first.StartOffset() + 1, first.StartArticle(), first.StartOffset() + 1);
+    }
+    for (const auto& position : positions) {
+      for (const std::int32_t level : {-1, 0, 1, 2}) {
+        SearchUtil::CArticleOffsetRange range;
+        dataTypes.GetReferenceRange(position, name, level, range);
+        dataTypes.GetPositionRelation(position, name, level);
+        for (const std::int32_t count : {1, 3, -1, -3, 40}) dataTypes.FindReferenceOffset(position, name, level, count, range);
+      }
+    }
+  }
 }
 
 void UseNavigationIndex(SearchUtil::CNavigationIndex& index, IQelDataTypeManager& manager) {
@@ -413,7 +488,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         SearchUtil::CIndex* index = manager.FindIndex(entry.name.data());
         if (auto* meta = dynamic_cast<SearchUtil::CMetaIndex*>(index)) UseMetaIndex(*meta);
         if (auto* words = dynamic_cast<SearchUtil::CWordIndex*>(index)) UseWordIndex(*words);
-        if (auto* topics = dynamic_cast<SearchUtil::CTopicIndex*>(index)) UseTopicIndex(*topics);
+        if (auto* topics = dynamic_cast<SearchUtil::CTopicIndex*>(index)) {
+          const auto articles = manager.NewLevelMapSequence(0, 1);
+          UseTopicIndex(*topics, manager.Version() == 1 ? articles.get() : nullptr);
+        }
         if (auto* references = dynamic_cast<SearchUtil::CDatatypeIndex*>(index)) UseDatatypeIndex(*references);
         if (auto* navigation = dynamic_cast<SearchUtil::CNavigationIndex*>(index)) UseNavigationIndex(*navigation, dataTypes);
       } catch (const util::RuntimeError&) {

@@ -198,6 +198,18 @@ CNavigationIndex::RangePosition CNavigationIndex::GetRangeTreeEnd(const unicode:
   return tree == nullptr ? RangePosition() : tree->End();
 }
 
+CNavigationIndex::RangePosition CNavigationIndex::NextRange(const unicode::ustring& dataType,
+                                                           const RangePosition& position) {
+  RangeTree* tree = LoadRangeTree(dataType);
+  return tree == nullptr || position.IsEnd() ? RangePosition() : tree->Next(position);
+}
+
+CNavigationIndex::RangePosition CNavigationIndex::PreviousRange(const unicode::ustring& dataType,
+                                                               const RangePosition& position) {
+  RangeTree* tree = LoadRangeTree(dataType);
+  return tree == nullptr || position.IsEnd() ? RangePosition() : tree->Prev(position);
+}
+
 void CNavigationIndex::FindReference(std::u16string_view reference, std::vector<ReferencePosition>& found) {
   found.clear();
   const ReferenceQuery query = QueryFor(reference);

@@ -83,6 +83,10 @@ class CNavigationIndex : public CIndex {
   std::pair<RangePosition, RangePosition> FindRangeBracket(const unicode::ustring& dataType,
                                                            const CArticleOffsetRange& range);
   RangePosition GetRangeTreeEnd(const unicode::ustring& dataType);
+  // The neighbouring entries of an entry of the data type's range tree: the
+  // end past the last one, and before the first one.
+  RangePosition NextRange(const unicode::ustring& dataType, const RangePosition& position);
+  RangePosition PreviousRange(const unicode::ustring& dataType, const RangePosition& position);
 
   // Reference tree of a whole reference's data type (the text before its
   // first ".").

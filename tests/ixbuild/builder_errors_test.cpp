@@ -77,7 +77,7 @@ TEST(BuilderErrors, RefusedCorporaNameTheirFault) {
        "not of a declared data type"},
       {"reference the comparison cannot read",
        [](Corpus& c) {
-         c.articles[0].references.push_back({u"bible.one", {0, 2}});
+         c.articles[0].references.push_back({u"bible.One", {0, 2}});
        },
        "not a dotted reference"},
       {"one reference written two ways",

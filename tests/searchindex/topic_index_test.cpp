@@ -12,6 +12,7 @@
 #include "searchindex/index_file.h"
 #include "support/english_default_locale.h"
 #include "support/ix_writer.h"
+#include "opened_topic_index.h"
 #include "support/topic_index_writer.h"
 
 namespace {
@@ -23,20 +24,8 @@ using vestamar::test::TopicIndexContent;
 using vestamar::test::TopicListContent;
 using Ids = std::vector<std::uint32_t>;
 
-struct Opened {
-  explicit Opened(const TopicIndexContent& content)
-      : bytes(vestamar::test::IxWriter(3).level(1).subIndex("topics", vestamar::test::topicIndexRecord(content)).build()),
-        source(bytes.data(), bytes.size()),
-        file(source) {
-    manager.Attach(file);
-    EXPECT_TRUE(manager.ReadHeader());
-  }
-  CTopicIndex* index() { return dynamic_cast<CTopicIndex*>(manager.FindIndex("topics")); }
-  Bytes bytes;
-  input::MemFile<util::op::Noop> source;
-  SearchUtil::CIndexFile file;
-  SearchUtil::CIndexManager manager;
-};
+// Each test checks the index it opened is there.
+using Opened = vestamar::test::OpenedTopicIndex;
 
 // Terms sorted by the product's ordering of that version, equivalent ones
 // dropped, each with ids {i, i + 100}.

@@ -13,20 +13,25 @@ namespace {
 
 using Key = std::vector<std::uint32_t>;
 
-// "n.n..." as numbers; nothing for other text.
+// "n.n..." as numbers; a level of lower-case letters only reads as a
+// number in base 27 ("a" = 1, "z" = 26, "aa" = 28); nothing for other text.
 std::optional<Key> ParseNumbers(std::u16string_view text) {
   Key key;
   std::uint64_t value = 0;
   bool digits = false;
+  bool letters = false;
   for (std::size_t i = 0; i <= text.size(); ++i) {
     if (i == text.size() || text[i] == u'.') {
-      if (!digits) return std::nullopt;
+      if (!digits && !letters) return std::nullopt;
       key.push_back(static_cast<std::uint32_t>(value));
       value = 0;
-      digits = false;
-    } else if (text[i] >= u'0' && text[i] <= u'9' && value < 0xFFFFFFFF) {
+      digits = letters = false;
+    } else if (text[i] >= u'0' && text[i] <= u'9' && !letters && value < 0xFFFFFFFF) {
       value = value * 10 + (text[i] - u'0');
       digits = true;
+    } else if (text[i] >= u'a' && text[i] <= u'z' && !digits && value < 0xFFFFFFFF) {
+      value = value * 27 + (text[i] - u'a' + 1);
+      letters = true;
     } else {
       return std::nullopt;
     }
@@ -54,6 +59,7 @@ class DefinitionDouble final : public Component<DefinitionDouble, IQelHasMetadat
  public:
   explicit DefinitionDouble(const DataTypeDoubleSettings& settings) {
     std::string xml = "<qel-data-type><metadata/>";
+    if (settings.syntax) xml += "<syntax type=\"" + *settings.syntax + "\"/>";
     if (settings.narrowIntersect) {
       xml += "<index-options><reference-index narrow-intersect=\"" + *settings.narrowIntersect + "\"/></index-options>";
     }

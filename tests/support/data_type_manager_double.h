@@ -26,6 +26,8 @@ struct DataTypeDoubleSettings {
   std::optional<std::string> narrowIntersect;
   bool failManagerCalls = false;  // GetCompareImpl and GetDataType fail
   bool failCompares = false;      // Compare and CompareEx fail
+  // The "syntax/@type" of every definition; unset: no syntax element.
+  std::optional<std::string> syntax = std::nullopt;
 };
 
 // The relation flags of two dotted references (all of them, the mask not

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string>
 #include <tuple>
-#include <unordered_map>
 
 #include "core/com/component.h"
 #include "core/interfaces/datatypes.h"
@@ -14,28 +13,15 @@
 #include "resource/names/data_type_names.h"
 #include "resource/stock/numeric_data_type.h"
 #include "resource/stock/reference_handlers.h"
+#include "resource/stock/stock_data_types_cache.h"
 #include "resource/stock/stored_keys.h"
 #include "searchindex/data_type_links.h"
+#include "searchindex/topic_index.h"
 
 namespace ResUtil {
 
 using SearchUtil::CArticleOffsetRange;
 using SearchUtil::CNavigationIndex;
-
-struct CStockDataTypes::Span {
-  CNavigationIndex::RangePosition first, last, end;
-  bool HasEntries() const { return !first.IsEnd() && !last.IsEnd(); }
-};
-
-struct CStockDataTypes::Cache {
-  PreferredTextCallback preferredText = nullptr;
-  void* userData = nullptr;
-  bool activeTypesLoaded = false;
-  std::vector<unicode::ustring> activeDataTypes;
-  std::unordered_map<std::u16string, std::vector<unicode::ustring>> topicIndexNamesByLanguage;
-  std::unordered_map<std::u16string, int> syntaxByDataType;
-  std::unordered_map<std::u16string, Span> spanByDataType;
-};
 
 namespace {
 
@@ -56,6 +42,8 @@ void Split(const unicode::ustring& text, unicode::ustring& name, unicode::ustrin
   value.clear();
   SplitReference(text.c_str(), name, &value);
 }
+
+constexpr int kTopicPresentAbove = 74;
 
 int TestResult(int confidence) {
   switch (confidence) {
@@ -91,11 +79,12 @@ void CStockDataTypes::AddNavigationIndex(CNavigationIndex* index) {
   if (index != nullptr) navigationIndexes_.push_back(index);
 }
 
-void CStockDataTypes::SetTopicIndex(SearchUtil::CTopicIndex* index, const XmlDom::XmlDocument* /*metadata*/) {
+void CStockDataTypes::SetTopicIndex(SearchUtil::CTopicIndex* index, const XmlDom::XmlDocument* metadata) {
   if (topicIndex_ != nullptr) return;
   topicIndex_ = index;
   articleMap_ = nullptr;
   cache_->topicIndexNamesByLanguage.clear();
+  if (metadata != nullptr) ReadTopicIndexNames(*metadata);
 }
 
 void CStockDataTypes::SetPreferredTextCallback(PreferredTextCallback callback, void* userData) {
@@ -117,11 +106,14 @@ std::uint32_t CStockDataTypes::GetDataTypes(std::vector<unicode::ustring>& names
     index->GetDataTypes(listed);
     names.insert(names.end(), listed.begin(), listed.end());
   }
+  if (topicIndex_ != nullptr)
+    for (const unicode::ustring& language : topicIndex_->ListNames()) names.push_back(MakeTopicName(language.c_str()));
   return static_cast<std::uint32_t>(names.size());
 }
 
 bool CStockDataTypes::HasDataType(const unicode::ustring& name) {
-  if (name.empty() || IsTopicName(name)) return false;
+  if (name.empty()) return false;
+  if (IsTopicName(name)) return HasTopicDataType(name);
   return IndexOf(name) != nullptr;
 }
 
@@ -226,7 +218,8 @@ void CStockDataTypes::RangeForm(const std::vector<unicode::ustring>& found, int 
 std::uint32_t CStockDataTypes::FindReferences(const CArticleOffsetRange& range, const unicode::ustring& name,
                                               bool rangeForm, std::vector<unicode::ustring>* texts) {
   if (texts != nullptr) texts->clear();
-  if (name.empty() || IsTopicName(name)) return 0;  // topics: as without a topic index
+  if (name.empty()) return 0;
+  if (IsTopicName(name)) return FindTopics(range, name, texts);
   CNavigationIndex* index = IndexOf(name);
   if (index == nullptr) return 0;
 
@@ -259,6 +252,12 @@ std::uint32_t CStockDataTypes::FindAllReferences(const CArticleOffsetRange& rang
     index->GetDataTypes(listed);
     for (const unicode::ustring& name : listed)
       if (FindReferences(range, name, false, nullptr) > 0) names.push_back(name);
+  }
+  if (topicIndex_ != nullptr) {
+    for (const unicode::ustring& language : topicIndex_->ListNames()) {
+      unicode::ustring name = MakeTopicName(language.c_str());
+      if (FindTopics(range, name, nullptr) > 0) names.push_back(std::move(name));
+    }
   }
   return static_cast<std::uint32_t>(names.size());
 }
@@ -301,8 +300,9 @@ bool CStockDataTypes::FindActiveReference(const CArticleOffsetRange& range, cons
 }
 
 int CStockDataTypes::ResolveReference(const CResolveQuery& query, std::vector<CResolvedReference>* entries) {
-  if (query.text.empty() || navigationIndexes_.empty()) return kConfidenceNone;
-  if (IsTopicReference(query.text)) return kConfidenceNone;  // as without a topic index
+  if (query.text.empty()) return kConfidenceNone;
+  if (IsTopicReference(query.text)) return ResolveTopic(query, entries);
+  if (navigationIndexes_.empty()) return kConfidenceNone;
   unicode::ustring name, value;
   Split(query.text, name, value);
   CNavigationIndex* index = IndexOf(name);
@@ -361,8 +361,12 @@ int CStockDataTypes::ResolveReferenceText(const unicode::ustring& text, std::int
 }
 
 int CStockDataTypes::TestReference(const unicode::ustring& text) {
-  if (text.empty() || IsTopicReference(text)) return 0;
-  return TestResult(ResolveReferenceText(text, 0, nullptr));
+  if (text.empty()) return 0;
+  const int confidence = ResolveReferenceText(text, 0, nullptr);
+  if (!IsTopicReference(text)) return TestResult(confidence);
+  // Topics are found by looser matches: anything above 74 is present.
+  if (confidence > kTopicPresentAbove) return 4;
+  return confidence >= kConfidenceNeighbour ? 2 : 0;
 }
 
 unicode::ustring CStockDataTypes::GetNewReference(const unicode::ustring& reference, int operation) {

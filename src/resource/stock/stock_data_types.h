@@ -20,6 +20,7 @@ namespace XmlDom {
 class XmlDocument;
 }
 namespace SearchUtil {
+class CTerm;
 class CTopicIndex;
 class ILevelMap;
 }  // namespace SearchUtil
@@ -114,15 +115,54 @@ class CStockDataTypes {
   // hierarchical reference that the index holds; empty when there is none.
   unicode::ustring GetNewReference(const unicode::ustring& reference, int operation);
 
+  // Moves by the references of a navigation data type, or for a hierarchical
+  // one and a level L from 1 by units: runs of entries whose values share
+  // their first L levels. A level of -1 is 0, single references.
+  //
+  // The range of the reference or unit at the position.
+  bool GetReferenceRange(const SearchUtil::CArticleOffsetRange& position, const unicode::ustring& name,
+                         std::int32_t level, SearchUtil::CArticleOffsetRange& range);
+  // PositionRelation.
+  int GetPositionRelation(const SearchUtil::CArticleOffsetRange& position, const unicode::ustring& name,
+                          std::int32_t level);
+  // Moves `count` references or units forward (back when negative) into
+  // `range`; the answer is the number of steps made. A count of 0 leaves
+  // `range` as it was.
+  std::int32_t FindReferenceOffset(const SearchUtil::CArticleOffsetRange& position, const unicode::ustring& name,
+                                   std::int32_t level, std::int32_t count, SearchUtil::CArticleOffsetRange& range);
+
+  enum PositionRelation : int {
+    kRelationNone = 0,
+    kRelationStart = 1,
+    kRelationEnd = 2,
+    kRelationEndAndStart = 3,
+    kRelationInside = 4,
+    kRelationBetween = 5,
+    kRelationBeforeFirst = 6,
+    kRelationAfterLast = 7,
+  };
+
  private:
   struct Cache;
   struct Span;
+  class UnitWalk;
 
   SearchUtil::CNavigationIndex* IndexOf(const unicode::ustring& name) const;
   const Span* SpanOf(const unicode::ustring& name);
   IQelDataTypeManager* Manager() const;
   void KeepMostSpecific(const std::vector<unicode::ustring>& found, std::vector<unicode::ustring>& texts) const;
   void RangeForm(const std::vector<unicode::ustring>& found, int syntax, std::vector<unicode::ustring>& texts) const;
+
+  // The topic branches: names "topic", "text" and the four prefixes,
+  // answered through the topic index.
+  void ReadTopicIndexNames(const XmlDom::XmlDocument& metadata);
+  bool HasTopicDataType(const unicode::ustring& name);
+  std::uint32_t FindTopics(const SearchUtil::CArticleOffsetRange& range, const unicode::ustring& name,
+                           std::vector<unicode::ustring>* texts);
+  int ResolveTopic(const CResolveQuery& query, std::vector<CResolvedReference>* entries);
+  void FindTopicArticles(const SearchUtil::CTerm& key, const std::vector<unicode::ustring>* lists,
+                         std::vector<SearchUtil::CArticleOffsetRange>& ranges);
+  bool PreferredText(const SearchUtil::CArticleOffsetRange& range, unicode::ustring& text) const;
 
   SearchUtil::CTopicIndex* topicIndex_ = nullptr;
   SearchUtil::ILevelMap* articleMap_ = nullptr;

@@ -63,8 +63,8 @@ DataTypeDefinition Definition(std::vector<std::string> subtypes, std::optional<s
   return definition;
 }
 
-// "bible", "page", "weak" plain; "strongs" (g, h) exact; "x" a numeric
-// hierarchy; "nodef" has no definition.
+// "bible", "page", "weak" plain; "strongs" (g, h) exact; "x" and "nx"
+// numeric hierarchies, "ax" an alphanumeric one; "nodef" has no definition.
 class StockHome : public testing::Environment {
  public:
   void SetUp() override {
@@ -77,6 +77,9 @@ class StockHome : public testing::Environment {
     InstallDataTypeDefinition(dataRoot, "weak", Definition({""}, "unknown-syntax"));
     InstallDataTypeDefinition(dataRoot, "strongs", Definition({"g", "h"}, "exact"));
     InstallDataTypeDefinition(dataRoot, "x", Definition({"", "y"}, "numeric-hierarchy"));
+    // The moves by units (stock_moves_test.cpp).
+    InstallDataTypeDefinition(dataRoot, "nx", Definition({""}, "numeric-hierarchy"));
+    InstallDataTypeDefinition(dataRoot, "ax", Definition({""}, "alphanumeric-hierarchy"));
   }
 };
 testing::Environment* const kStockHome = testing::AddGlobalTestEnvironment(new StockHome);
