@@ -38,6 +38,7 @@ class NullSink : public RtfTableSink {
  public:
   int AddFont(const char* face, const char* family) override { return face != nullptr && family != nullptr ? 0 : -1; }
   int AddColor(COLORREF /*color*/) override { return 0; }
+  int FindColor(COLORREF /*color*/) const override { return 0; }
 };
 
 }  // namespace

@@ -1,13 +1,12 @@
 // Where the format list registers its fonts and colours before a copy in RTF
-// writes its font and colour tables; the clipboard writer is one.
+// writes its font and colour tables; the clipboard writer is one. Paragraph
+// styles register their colours through the same colour table.
 #pragma once
 
-#include "layout/winsys/color.h"
+#include "layout/copy/color_table.h"
 
-class RtfTableSink {
+class RtfTableSink : public IColorTable {
  public:
-  virtual ~RtfTableSink() = default;
   // The font's number; a face met before keeps its number.
   virtual int AddFont(const char* face, const char* family) = 0;
-  virtual int AddColor(COLORREF color) = 0;
 };

@@ -441,6 +441,11 @@ class CapturingSink : public RtfTableSink {
     colors.push_back(color);
     return static_cast<int>(colors.size()) - 1;
   }
+  int FindColor(COLORREF color) const override {
+    for (std::size_t i = 0; i < colors.size(); ++i)
+      if (colors[i] == color) return static_cast<int>(i);
+    return -1;
+  }
   std::vector<std::pair<std::string, std::string>> fonts;
   std::vector<COLORREF> colors;
 };
