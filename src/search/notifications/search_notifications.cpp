@@ -9,9 +9,8 @@ namespace KardoRes {
 void PostSearchResultChanged(platform::NotificationCenter& center, const std::string& searchName,
                              std::int32_t resultCount, std::int32_t hitCount, const unicode::ustring& resourceId,
                              bool deliverImmediately) {
-  platform::Notification notification{.name = kSearchResultChangedNotification,
-                                      .object = searchName,
-                                      .deliverImmediately = deliverImmediately};
+  platform::Notification notification{
+      .name = kSearchResultChangedNotification, .object = searchName, .deliverImmediately = deliverImmediately};
   notification.userInfo.emplace(kResultCountKey, resultCount);
   notification.userInfo.emplace(kHitCountKey, hitCount);
   notification.userInfo.emplace(kResourceIdKey, UnicodeRangeToUTF8(resourceId.view()));

@@ -35,11 +35,20 @@ void FoldQueryTermText(unicode::ustring& text) {
   for (unicode::ustring::size_type i = 0; i < text.size(); ++i) {
     switch (units[i]) {
       case u'\u0027':
-      case u'\u2019': units[i] = u'\u02BC'; break;
-      case u'\u2018': units[i] = u'\u02BB'; break;
-      case u'\u201B': units[i] = u'\u02BD'; break;
-      case u'\uFEFF': units[i] = u'\u200B'; break;
-      default: break;
+      case u'\u2019':
+        units[i] = u'\u02BC';
+        break;
+      case u'\u2018':
+        units[i] = u'\u02BB';
+        break;
+      case u'\u201B':
+        units[i] = u'\u02BD';
+        break;
+      case u'\uFEFF':
+        units[i] = u'\u200B';
+        break;
+      default:
+        break;
     }
   }
   FoldFinalLetterForms(units, static_cast<int>(text.size()));

@@ -46,8 +46,7 @@ void CSearchRangeParserImpl::ParseRangeElement(const XmlDom::XmlElement* element
   ParseLevel(*element, *stack, 0);
 }
 
-void CSearchRangeParserImpl::ParseLevel(const XmlDom::XmlElement& element, ReferenceStack& stack,
-                                        std::size_t depth) {
+void CSearchRangeParserImpl::ParseLevel(const XmlDom::XmlElement& element, ReferenceStack& stack, std::size_t depth) {
   const XmlDom::XmlElement reference = element.FindChildElement("reference");
   if (reference.IsNull()) {
     XmlDom::XmlNodeList ids = element.SelectNodes("resource/@resource-id[. != '']");

@@ -7,10 +7,11 @@ namespace KardoRes {
 
 void SearchResult::AddHit(std::uint32_t hitArticle, std::uint32_t hitOffset, std::uint32_t length,
                           std::int32_t termId) {
-  const auto place = std::lower_bound(hits.begin(), hits.end(), std::make_pair(hitArticle, hitOffset),
-                                      [](const SearchResultHit& hit, const std::pair<std::uint32_t, std::uint32_t>& at) {
-                                        return std::tie(hit.article, hit.offset) < std::tie(at.first, at.second);
-                                      });
+  const auto place =
+      std::lower_bound(hits.begin(), hits.end(), std::make_pair(hitArticle, hitOffset),
+                       [](const SearchResultHit& hit, const std::pair<std::uint32_t, std::uint32_t>& at) {
+                         return std::tie(hit.article, hit.offset) < std::tie(at.first, at.second);
+                       });
   if (place != hits.end() && place->article == hitArticle && place->offset == hitOffset) {
     place->length = std::max(place->length, length);
     place->termIds.insert(termId);

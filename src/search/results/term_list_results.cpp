@@ -27,8 +27,9 @@ void TermListResourceData::AddTerm(const unicode::ustring& text, std::int32_t ty
 void TermListResourceData::Finish() {
   const auto key = [](const Term& term) { return std::tie(term.text, term.type); };
   std::sort(terms_.begin(), terms_.end(), [&](const Term& a, const Term& b) { return key(a) < key(b); });
-  terms_.erase(std::unique(terms_.begin(), terms_.end(), [&](const Term& a, const Term& b) { return key(a) == key(b); }),
-               terms_.end());
+  terms_.erase(
+      std::unique(terms_.begin(), terms_.end(), [&](const Term& a, const Term& b) { return key(a) == key(b); }),
+      terms_.end());
 }
 
 void TermListResults::Add(std::unique_ptr<TermListResourceData> data) {

@@ -37,8 +37,7 @@ TEST(SearchNotificationsTest, ResultChangedCarriesTheCountsAndTheResource) {
 TEST(SearchNotificationsTest, ProgressHasTheSearchAndNoUserInformation) {
   NotificationCenter center;
   std::vector<Notification> received;
-  auto token = center.addObserver("SearchResultProgress", std::string("search-7"),
-                                  NotificationDelivery::PostingThread,
+  auto token = center.addObserver("SearchResultProgress", std::string("search-7"), NotificationDelivery::PostingThread,
                                   [&](const Notification& n) { received.push_back(n); });
   PostSearchResultProgress(center, "search-7");
   PostSearchResultProgress(center, "other");

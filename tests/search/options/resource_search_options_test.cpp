@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/unicode/utf8.h"
 #include "../../searchindex/query/xml_snippet.h"
+#include "core/unicode/utf8.h"
 
 namespace KardoRes::testing {
 namespace {
@@ -53,8 +53,9 @@ TEST(ResourceSearchOptionsTest, ReadsBitsLevelAndScores) {
 
 TEST(ResourceSearchOptionsTest, WithoutOptionsNothingChanges) {
   ResourceSearchOptions options;
-  options.Read(ParseSnippet("<qel-search-query><options><term-list/><document-level name='section'/>"
-                            "</options></qel-search-query>"));
+  options.Read(
+      ParseSnippet("<qel-search-query><options><term-list/><document-level name='section'/>"
+                   "</options></qel-search-query>"));
   options.Read(ParseSnippet("<qel-search-query/>"));
   EXPECT_TRUE(options.Test(ResourceSearchOptions::kTermList));
   EXPECT_EQ(options.documentLevel, ResourceSearchOptions::kLevelSection);
@@ -87,8 +88,8 @@ TEST(QueryTermListsTest, CollectsFoldsAndSortsByType) {
   EXPECT_FALSE(lists.HasTerms());
   lists.Collect(query);
   EXPECT_TRUE(lists.HasTerms());
-  EXPECT_EQ(Texts(lists.textTerms), (std::vector<std::string>{"don\xCA\xBCt", "don\xE2\x80\x99t", "λόγοσ",
-                                                               "מלכ", "\xCA\xBBokina\xE2\x80\x8B"}))
+  EXPECT_EQ(Texts(lists.textTerms),
+            (std::vector<std::string>{"don\xCA\xBCt", "don\xE2\x80\x99t", "λόγοσ", "מלכ", "\xCA\xBBokina\xE2\x80\x8B"}))
       << "final letters folded, spans joined, apostrophes listed in both forms";
   EXPECT_EQ(Texts(lists.topicTerms), (std::vector<std::string>{"Abraham", "misc"}));
   EXPECT_EQ(lists.topicTerms[0].record.Type(), SearchUtil::kTermTopic);
@@ -101,9 +102,12 @@ TEST(QueryTermListsTest, FoldTable) {
     const char16_t* in;
     const char16_t* out;
   } cases[] = {
-      {u"a'b", u"a\u02BCb"},           {u"a\u2019b", u"a\u02BCb"}, {u"\u2018a", u"\u02BBa"},
-      {u"\u201Ba", u"\u02BDa"},        {u"a\uFEFF", u"a\u200B"},   {u"\u03C2\u05DA\u05DD\u05DF\u05E3\u05E5",
-                                                                    u"\u03C3\u05DB\u05DE\u05E0\u05E4\u05E6"},
+      {u"a'b", u"a\u02BCb"},
+      {u"a\u2019b", u"a\u02BCb"},
+      {u"\u2018a", u"\u02BBa"},
+      {u"\u201Ba", u"\u02BDa"},
+      {u"a\uFEFF", u"a\u200B"},
+      {u"\u03C2\u05DA\u05DD\u05DF\u05E3\u05E5", u"\u03C3\u05DB\u05DE\u05E0\u05E4\u05E6"},
       {u"", u""},
   };
   for (const auto& c : cases) {

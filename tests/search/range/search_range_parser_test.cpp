@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "../../searchindex/query/xml_snippet.h"
 #include "core/log/log.h"
 #include "core/unicode/utf8.h"
 #include "support/captured_log.h"
-#include "../../searchindex/query/xml_snippet.h"
 
 namespace KardoRes::testing {
 namespace {
@@ -54,30 +54,45 @@ TEST(SearchRangeParserTest, ReadsRanges) {
       {"apply-to result", "<range apply-to='result'><resource resource-id='a'/></range>", {"a"}, 1, true},
       {"apply-to in other case", "<range apply-to='Result'><resource resource-id='a'/></range>", {"a"}, 1, false},
       {"apply-to longer", "<range apply-to='results'><resource resource-id='a'/></range>", {"a"}, 1, false},
-      {"same resource twice",
-       "<range><resource resource-id='a'/><resource resource-id='a'/></range>", {"a"}, 2, false},
+      {"same resource twice", "<range><resource resource-id='a'/><resource resource-id='a'/></range>", {"a"}, 2, false},
       {"narrowed, then whole",
        "<range><reference ref='Gen.1 Exod.2'><resource resource-id='a'/></reference></range>"
        "<range><resource resource-id='a'/></range>",
-       {"a[Gen.1 Exod.2]"}, 1, false},
-      {"double space", "<range><reference ref='Gen.1  Exod.2'><resource resource-id='a'/></reference></range>",
-       {"a[Gen.1 Exod.2]"}, 1, false},
+       {"a[Gen.1 Exod.2]"},
+       1,
+       false},
+      {"double space",
+       "<range><reference ref='Gen.1  Exod.2'><resource resource-id='a'/></reference></range>",
+       {"a[Gen.1 Exod.2]"},
+       1,
+       false},
       {"nested references",
        "<range><reference ref='Gen'><reference ref='Gen.1'><resource resource-id='a'/></reference></reference>"
        "</range>",
-       {"a[Gen|Gen.1]"}, 1, false},
+       {"a[Gen|Gen.1]"},
+       1,
+       false},
       {"spaces only keep the outer lists",
        "<range><reference ref='Gen'><reference ref='   '><resource resource-id='a'/></reference></reference>"
        "</range>",
-       {"a[Gen]"}, 1, false},
+       {"a[Gen]"},
+       1,
+       false},
       {"reference beside resources",
        "<range><resource resource-id='b'/><reference ref='Gen'><resource resource-id='a'/></reference></range>",
-       {"a[Gen]"}, 1, false},
-      {"empty resource-id", "<range><resource resource-id=''/><resource/><resource resource-id='a'/></range>",
-       {"a"}, 1, false},
+       {"a[Gen]"},
+       1,
+       false},
+      {"empty resource-id",
+       "<range><resource resource-id=''/><resource/><resource resource-id='a'/></range>",
+       {"a"},
+       1,
+       false},
       {"UTF-8 in ref and resource-id",
        "<range><reference ref='topic.Ἀβραάμ'><resource resource-id='lex.Ἑβραϊκή'/></reference></range>",
-       {"lex.Ἑβραϊκή[topic.Ἀβραάμ]"}, 1, false},
+       {"lex.Ἑβραϊκή[topic.Ἀβραάμ]"},
+       1,
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -96,12 +111,18 @@ TEST(SearchRangeParserTest, MentionsCombineAcrossReferences) {
     const char* second;
     std::vector<std::string> entries;
   } cases[] = {
-      {"two references give both lists", "<reference ref='Gen.1'><resource resource-id='a'/></reference>",
-       "<reference ref='Exod.2 Lev.3'><resource resource-id='a'/></reference>", {"a[Gen.1|Exod.2 Lev.3]"}},
-      {"whole then narrowed stays whole", "<resource resource-id='a'/>",
-       "<reference ref='Gen.1'><resource resource-id='a'/></reference>", {"a"}},
-      {"narrowed then whole becomes whole", "<reference ref='Gen.1'><resource resource-id='a'/></reference>",
-       "<resource resource-id='a'/>", {"a"}},
+      {"two references give both lists",
+       "<reference ref='Gen.1'><resource resource-id='a'/></reference>",
+       "<reference ref='Exod.2 Lev.3'><resource resource-id='a'/></reference>",
+       {"a[Gen.1|Exod.2 Lev.3]"}},
+      {"whole then narrowed stays whole",
+       "<resource resource-id='a'/>",
+       "<reference ref='Gen.1'><resource resource-id='a'/></reference>",
+       {"a"}},
+      {"narrowed then whole becomes whole",
+       "<reference ref='Gen.1'><resource resource-id='a'/></reference>",
+       "<resource resource-id='a'/>",
+       {"a"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -165,8 +186,9 @@ class RecordingParser : public CSearchRangeParserImpl {
 
 TEST(SearchRangeParserTest, OverriddenHookGetsEveryMention) {
   RecordingParser parser;
-  parser.ParseRange(Query("<range><reference ref='A B'><resource resource-id='x'/><resource resource-id='x'/>"
-                          "</reference></range>"));
+  parser.ParseRange(
+      Query("<range><reference ref='A B'><resource resource-id='x'/><resource resource-id='x'/>"
+            "</reference></range>"));
   EXPECT_EQ(parser.calls, (std::vector<std::string>{"x/1", "x/1"}));
   EXPECT_TRUE(parser.Resources().empty());
 }
