@@ -35,5 +35,13 @@ int main(int argc, char** argv) {
   writeFile(folder / "options",
             QueryTermSeed(0, "<qel-search-query><options><term-list/><document-level name='book'/>"
                              "<scores min='-5' max='20000'/></options><query/></qel-search-query>"));
+  writeFile(folder / "range",
+            QueryTermSeed(0,
+                          "<qel-search-query><range apply-to='result'><resource resource-id='a'/>"
+                          "<reference ref='Gen.1  topic.\xE1\xBC\x88'><reference ref=' '>"
+                          "<resource resource-id='a'/><resource resource-id=''/></reference></reference></range>"
+                          "<options><term-list/><document-level name='section'/></options>"
+                          "<term type='text'>don\xE2\x80\x99t</term><term type='topic'>\xCF\x82</term>"
+                          "</qel-search-query>"));
   return 0;
 }

@@ -1,11 +1,14 @@
 // Reads arbitrary bytes as XML and every element of the document (up to a
 // bound) as a query term, in the cutting mode the first byte picks, and as
 // query options: odd content, spans, expressions and scripts must never
-// crash the reader or make a word that is empty.
+// crash the reader or make a word that is empty. The root is also read as a
+// query of a search over resources: its range, options and term lists.
 #include <cstdint>
 #include <vector>
 
 #include "core/xml/xml_dom.h"
+#include "search/options/resource_search_options.h"
+#include "search/range/search_range_parser.h"
 #include "searchindex/query/query_options.h"
 #include "searchindex/query/query_term_record.h"
 
@@ -45,6 +48,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SearchUtil::CQueryOptions options;
     options.Read(element);
     if (options.minimumScore < 0 || options.maximumScore > 10000) __builtin_trap();
+  }
+
+  const XmlDom::XmlElement root = document.GetDocumentElement();
+  KardoRes::CSearchRangeParserImpl range;
+  range.ParseRange(root);
+  if (range.Resources().size() > range.MentionCount()) __builtin_trap();
+  for (const KardoRes::RangeEntry& entry : range.Resources()) {
+    if (entry.identifier.empty() ||
+        entry.referenceLists.size() > range.MentionCount() * KardoRes::CSearchRangeParserImpl::kMaxDepth)
+      __builtin_trap();
+  }
+  KardoRes::ResourceSearchOptions resourceOptions;
+  resourceOptions.Read(root);
+  KardoRes::QueryTermLists terms;
+  terms.Collect(root);
+  for (const auto* list : {&terms.textTerms, &terms.topicTerms}) {
+    for (const KardoRes::QueryListTerm& term : *list) {
+      if (term.text.empty()) __builtin_trap();
+    }
   }
   return 0;
 }
