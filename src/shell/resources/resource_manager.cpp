@@ -226,10 +226,15 @@ void VResourceManager::discoverNewResources() {
 bool VResourceManager::discoverResourceAtPath(const std::string& path, ResourceMaps& maps) {
   ResourceRecord record = VResource::initWithPath(path, configuration_.ignoredNames);
   if (!record) return false;
-  maps.pathToResource[path] = record;
   auto existing = maps.resourceIDToResource.find(record->resourceID());
-  if (existing != maps.resourceIDToResource.end() && record->version().compare(existing->second->version()) <= 0)
+  if (existing != maps.resourceIDToResource.end() && record->version().compare(existing->second->version()) <= 0) {
+    // The catalogue entry's own file read again keeps the entry, so that the
+    // entry stays the record of its path.
+    const bool sameFile = existing->second->fullPathToFile() == path;
+    maps.pathToResource[path] = sameFile ? existing->second : record;
     return false;
+  }
+  maps.pathToResource[path] = record;
   maps.resourceIDToResource[record->resourceID()] = record;
   for (const auto& alias : record->alternateResourceIDs()) maps.aliasToResourceID[alias] = record->resourceID();
   lastInstalledResources_.push_back(record);
