@@ -417,3 +417,21 @@ TEST(ResourceCatalogue, ReadersSeeWholeSnapshotsDuringDiscoveries) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ResourceCatalogueConfiguration, ReadsListsFromTheSystemData) {
+  vestamar::test::TempHome home;
+  EXPECT_TRUE(shell::ResourceConfiguration::load().ignoredNames.empty());  // the shipped lists
+  const fs::path system = home.root() / "system";
+  vestamar::test::writeFile(system / "ResourceCatalogue" / "ignored-resource-names.txt",
+                            std::string_view("# comment\n\n  OldBible  \r\nsample\n"));
+  vestamar::test::writeFile(system / "ResourceCatalogue" / "grammar-resource-ids.txt",
+                            std::string_view("LLS:GRAMMAR\n#LLS:NOT\n"));
+  home.setVariable("VESTAMAR_SYSTEM", system.string());
+  shell::ResourceConfiguration configuration = shell::ResourceConfiguration::load();
+  EXPECT_EQ(configuration.ignoredNames, (std::set<std::string>{"oldbible", "sample"}));
+  EXPECT_EQ(configuration.grammarResourceIDs, (std::set<std::string>{"LLS:GRAMMAR"}));
+}
+
+}  // namespace

@@ -32,7 +32,6 @@ std::string asciiLower(std::string text) {
   return text;
 }
 
-bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
 // One entry per line; blank lines and lines starting with "#" say nothing.
 std::set<std::string> readList(const fs::path& file, bool lowerCase) {
@@ -83,7 +82,8 @@ std::vector<std::string> idsOf(const ResourceList& list) {
 
 bool anySubjectStartsWith(const VResource& record, std::string_view a, std::string_view b) {
   for (const auto& subject : record.normalizedSubjects()) {
-    if (startsWith(subject.displayString, a) || startsWith(subject.displayString, b)) return true;
+    const std::string_view display = subject.displayString;
+    if (display.starts_with(a) || display.starts_with(b)) return true;
   }
   return false;
 }

@@ -41,13 +41,9 @@ std::string lowerCase(std::string_view text) {
 // Lengths as the catalogue's texts count them: UTF-16 units.
 std::size_t unitLength(std::string_view text) { return NewUint16String(text).size(); }
 
-bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
-bool endsWith(std::string_view text, std::string_view suffix) {
-  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
 
 void cutSuffix(std::string& text, std::string_view suffix) {
-  if (endsWith(text, suffix)) text.resize(text.size() - suffix.size());
+  if (std::string_view(text).ends_with(suffix)) text.resize(text.size() - suffix.size());
 }
 
 std::string titleCase(const std::string& text, const std::string& language) {
@@ -229,11 +225,12 @@ void VResource::readTitles(const XmlDom::XmlDocument& document) {
     std::string text = StringWithXmlString(element.GetText());
     std::string name = StringWithXmlString(element.GetAttribute(xml("name")));
     if (text.empty() || name.empty()) continue;
+    const std::string_view key = name;
 
-    if (startsWith(name, "dc.title")) {
+    if (key.starts_with("dc.title")) {
       VResourceNormalizedStrings entry = normalizeString(text);
       entry.keyString = name;
-      if (endsWith(name, ".abbrev")) {
+      if (key.ends_with(".abbrev")) {
         abbreviations_.push_back(std::move(entry));
       } else {
         normalizedTitles_.push_back(std::move(entry));
@@ -242,11 +239,11 @@ void VResource::readTitles(const XmlDom::XmlDocument& document) {
           preferred_ = normalizedTitles_.size() - 1;
         }
       }
-    } else if (startsWith(name, "dc.creator")) {
+    } else if (key.starts_with("dc.creator")) {
       VResourceNormalizedStrings entry = normalizeString(text);
       entry.keyString = name;
       normalizedAuthors_.push_back(std::move(entry));
-    } else if (startsWith(name, "dc.subject") && !endsWith(name, ":ddc") && !endsWith(name, ":lcc")) {
+    } else if (key.starts_with("dc.subject") && !key.ends_with(":ddc") && !key.ends_with(":lcc")) {
       VResourceNormalizedStrings entry = normalizeString(text);
       entry.keyString = name;
       auto same = std::find_if(normalizedSubjects_.begin(), normalizedSubjects_.end(),
@@ -358,9 +355,9 @@ void VResource::readDataTypes(const XmlDom::XmlDocument& document) {
 }
 
 bool VResource::hasResourceTypeWithPrefix(std::string_view prefix, bool searchAllTypes) const {
-  if (!searchAllTypes) return !resourceTypes_.empty() && startsWith(resourceTypes_.front(), prefix);
+  if (!searchAllTypes) return !resourceTypes_.empty() && std::string_view(resourceTypes_.front()).starts_with(prefix);
   for (const auto& type : resourceTypes_) {
-    if (startsWith(type, prefix)) return true;
+    if (std::string_view(type).starts_with(prefix)) return true;
   }
   return false;
 }
