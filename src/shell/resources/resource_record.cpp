@@ -183,7 +183,8 @@ bool VResource::read(const std::string& path, const std::set<std::string>& ignor
   }
 
   std::string bytes;
-  if (!readMetadataBytes(path, bytes)) return false;
+  // The parser takes an int length; no real metadata document comes near it.
+  if (!readMetadataBytes(path, bytes) || bytes.size() > static_cast<std::size_t>(INT_MAX)) return false;
   DisableXhtmlNamespace(bytes.data(), static_cast<int>(bytes.size()));
   metadataXML_ = bytes;
   std::vector<char> parseBuffer(bytes.begin(), bytes.end());
