@@ -9,12 +9,36 @@
 // and the search windows call; the bridge's own working stays in src/bridge/.
 #pragma once
 
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/script_value.h"
+
 namespace bridge {
 
 // The bridge's entry point, registered by the program (frontend/registry.h).
+// The script objects it makes for other windows answer null until the bridge
+// builds them.
 class Bridge {
  public:
   virtual ~Bridge() = default;
+
+  using ScriptObject = std::shared_ptr<platform::ScriptHostObject>;
+
+  // A resource for pages to read and navigate (`VResourceImpl`).
+  virtual ScriptObject openResource(const std::string& /*resourceID*/) { return nullptr; }
+  // A metadata object over a metadata document (`VMetadata`); empty text for
+  // an empty object.
+  virtual ScriptObject metadata(const std::string& /*metadataXml*/) { return nullptr; }
+  // A list of catalogue resources, in the order given (`VLibrarianResources`).
+  virtual ScriptObject librarianResources(const std::vector<std::string>& /*resourceIDs*/) { return nullptr; }
+  // The catalogue's information object (`VLibrarianInformation`).
+  virtual ScriptObject librarianInformation() { return nullptr; }
+  // Every file of one resource ID (`VLibrarianLocations`).
+  virtual ScriptObject librarianLocations(const std::string& /*resourceID*/) { return nullptr; }
+  // An XML document for scripts (`VXmlDocument`) over UTF-8 text.
+  virtual ScriptObject xmlDocument(const std::string& /*xml*/) { return nullptr; }
 };
 
 }  // namespace bridge

@@ -9,7 +9,20 @@
 // src/searchui/.
 #pragma once
 
+#include <string>
+
 namespace searchui {
+
+// The four strings of one title, subject or author of a resource: the
+// metadata element's name, and the texts to show, to sort by and to filter on.
+struct VResourceNormalizedStrings {
+  std::string keyString;
+  std::string displayString;
+  std::string sortString;
+  std::string filterString;
+
+  bool operator==(const VResourceNormalizedStrings&) const = default;
+};
 
 // The search and library windows' entry point, registered by the program
 // (frontend/registry.h).
