@@ -141,9 +141,10 @@ std::unique_ptr<CQueryNode> CQueryOptimizer::PushTop(std::unique_ptr<CQueryNode>
 }
 
 std::unique_ptr<CQueryNode> CQueryOptimizer::Negate(std::unique_ptr<CQueryNode> node) {
-  auto* op = static_cast<CQueryOperatorNode*>(node.get());
+  // Only And, Or and Not nodes are dissolvable.
+  CQueryOperatorNode* op = node->IsDissolvable() ? AsOperator(node.get()) : nullptr;
   std::unique_ptr<CQueryOperatorNode> negation;
-  switch (node->IsDissolvable() ? node->Kind() : CQueryNode::kTermNode) {
+  switch (op != nullptr ? node->Kind() : CQueryNode::kTermNode) {
     case CQueryNode::kNotNode:
       if (op->ChildCount() == 1) return op->RemoveChild(0);
       break;
