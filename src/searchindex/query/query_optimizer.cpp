@@ -1,6 +1,7 @@
 #include "searchindex/query/query_optimizer.h"
 
 #include <utility>
+#include <vector>
 
 #include "searchindex/query/query.h"
 #include "searchindex/query/query_and_node.h"
@@ -76,17 +77,26 @@ bool CQueryOptimizer::MergeAt(CQueryNode* node, std::uint32_t kind) {
   CQueryOperatorNode* parent = AsOperator(node);
   if (parent == nullptr) return false;
   bool changed = false;
+  const auto mergeable = [kind](const CQueryNode* child) { return child->Kind() == kind && child->IsDissolvable(); };
   if (node->Kind() == kind) {
-    for (std::size_t i = 0; i < parent->ChildCount();) {
-      CQueryNode* child = parent->GetChild(i);
-      if (child->Kind() != kind || !child->IsDissolvable()) {
-        ++i;
+    for (std::size_t i = 0; i < parent->ChildCount() && !changed; ++i) changed = mergeable(parent->GetChild(i));
+  }
+  if (changed) {
+    // As a scan that moves each merged child's children to the end and
+    // goes on at the same place, without shifting the children each time.
+    std::vector<std::unique_ptr<CQueryNode>> queue(parent->ChildCount());
+    for (std::size_t i = queue.size(); i-- > 0;) queue[i] = parent->RemoveChild(i);
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+      if (!mergeable(queue[i].get())) {
+        parent->AddChild(std::move(queue[i]));
         continue;
       }
-      std::unique_ptr<CQueryNode> taken = parent->RemoveChild(i);
-      auto* dissolved = static_cast<CQueryOperatorNode*>(taken.get());
-      while (dissolved->ChildCount() != 0) parent->AddChild(dissolved->RemoveChild(0));
-      changed = true;
+      std::unique_ptr<CQueryNode> dissolved = std::move(queue[i]);
+      auto* op = static_cast<CQueryOperatorNode*>(dissolved.get());
+      const std::size_t count = op->ChildCount();
+      const std::size_t end = queue.size();
+      queue.resize(end + count);
+      for (std::size_t k = count; k-- > 0;) queue[end + k] = op->RemoveChild(k);
     }
   }
   if (changed) return true;
