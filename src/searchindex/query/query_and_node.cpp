@@ -87,14 +87,17 @@ bool CQueryAndNode::Collect() {
   return CollectChildResults(aligned_, collection_, true);
 }
 
-const CQueryResult& CQueryAndNode::NextResult() {
+bool CQueryAndNode::StartResult() {
   if (realign_) Align();
   realign_ = true;
   collection_.results.clear();
-  if (aligned_ == kNoQueryDocument) {
-    result_.SetExhausted();
-    return result_;
-  }
+  if (aligned_ != kNoQueryDocument) return true;
+  result_.SetExhausted();
+  return false;
+}
+
+const CQueryResult& CQueryAndNode::NextResult() {
+  if (!StartResult()) return result_;
   CQueryConstraint* constraint = query_->Constraint();
   if (constraint == nullptr) {
     const bool accepted = Collect();

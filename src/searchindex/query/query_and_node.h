@@ -41,6 +41,9 @@ class CQueryAndNode : public CQueryOperatorNode, public CQueryHitsManager {
 
   // Brings the children to the first document every non-Not child is on.
   void Align();
+  // Realigns as needed and marks the next call to realign; false, with the
+  // result exhausted, when no document is left.
+  bool StartResult();
   // The children's results on the aligned document; false when vetoed.
   bool Collect();
 

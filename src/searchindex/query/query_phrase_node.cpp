@@ -35,13 +35,7 @@ CQueryPhraseNode::Relation CQueryPhraseNode::Compare(const CQueryHit& chain, con
 }
 
 const CQueryResult& CQueryPhraseNode::NextResult() {
-  if (realign_) Align();
-  realign_ = true;
-  collection_.results.clear();
-  if (aligned_ == kNoQueryDocument) {
-    result_.SetExhausted();
-    return result_;
-  }
+  if (!StartResult()) return result_;
   const bool accepted = CollectChildResults(aligned_, collection_);
   result_.document = aligned_;
   result_.documentLevel = accepted && collection_.documentLevel;
