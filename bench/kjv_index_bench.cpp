@@ -12,13 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "ixbuild/builder.h"
 #include "ixbuild/opened_index.h"
-#include "kjvimport/kjv_corpus.h"
-#include "kjvimport/kjv_import.h"
-#include "kjvimport/osis_ids.h"
-#include "kjvimport/osis_reader.h"
-#include "refs/names/bible_name_map.h"
+#include "kjv_index_fixture.h"
 #include "searchindex/query/query.h"
 #include "searchindex/query/query_term_node.h"
 
@@ -27,55 +22,15 @@ namespace {
 using namespace vestamar;
 using ixbuild::testing::OpenedIndex;
 
-// The export, mended, once; empty with the reason when the packages are
-// missing.
-struct KjvExport {
-  KjvExport() {
-    if (!kjvimport::FindProgram("mod2osis")) {
-      missing = "install the Debian package libsword-utils (mod2osis)";
-      return;
-    }
-    try {
-      osis = kjvimport::ExportKjv({});
-      kjvimport::RepairDivineNameMarkers(osis);
-    } catch (const std::exception& error) {
-      missing = error.what();
-    }
-  }
-  std::string osis;
-  std::string missing;
-};
-
-const KjvExport& Export() {
-  static const KjvExport kjv;
-  return kjv;
-}
-
-std::vector<std::uint8_t> Build(const std::string& osis, bool vzcs) {
-  static const auto names = kjvimport::LoadBookNames(kjvimport::DefaultBookNamesPath());
-  kjvimport::OsisBookNumbers books(*names);
-  ixbuild::BuildOptions options;
-  options.vzcs = vzcs;
-  return ixbuild::BuildIndex(kjvimport::MakeCorpus(kjvimport::ReadOsisExport(osis, books)), options);
-}
-
-const std::vector<std::uint8_t>& PlainIndex() {
-  static const std::vector<std::uint8_t> bytes = Build(Export().osis, false);
-  return bytes;
-}
-
-bool Skipped(benchmark::State& state) {
-  if (Export().missing.empty()) return false;
-  state.SkipWithError(Export().missing.c_str());
-  return true;
-}
+using kjv_bench::PlainKjvIndex;
+using kjv_bench::SkippedWithoutKjv;
 
 // Reading the export, making the corpus and writing the index.
 void BM_KjvBuild(benchmark::State& state, bool vzcs) {
-  if (Skipped(state)) return;
+  if (SkippedWithoutKjv(state)) return;
   std::size_t size = 0;
   for (auto _ : state) {
-    const auto bytes = Build(Export().osis, vzcs);
+    const auto bytes = kjv_bench::BuildKjvIndex(vzcs);
     size = bytes.size();
     benchmark::DoNotOptimize(bytes.data());
   }
@@ -100,13 +55,13 @@ std::uint32_t FoldedLookup(OpenedIndex& index, const std::u16string& key) {
 // on the way is read; warm: one index whose nodes and posting heads stay.
 template <typename Lookup>
 void BM_KjvLookup(benchmark::State& state, Lookup lookup, const char16_t* word, bool cold) {
-  if (Skipped(state)) return;
-  std::unique_ptr<OpenedIndex> index = std::make_unique<OpenedIndex>(PlainIndex());
+  if (SkippedWithoutKjv(state)) return;
+  std::unique_ptr<OpenedIndex> index = std::make_unique<OpenedIndex>(PlainKjvIndex());
   benchmark::DoNotOptimize(lookup(*index, word));
   for (auto _ : state) {
     if (cold) {
       state.PauseTiming();
-      index = std::make_unique<OpenedIndex>(PlainIndex());
+      index = std::make_unique<OpenedIndex>(PlainKjvIndex());
       state.ResumeTiming();
     }
     benchmark::DoNotOptimize(lookup(*index, word));
@@ -117,22 +72,11 @@ BENCHMARK_CAPTURE(BM_KjvLookup, exact_warm, ExactLookup, u"Jerusalem", false)->U
 BENCHMARK_CAPTURE(BM_KjvLookup, folded_cold, FoldedLookup, u"jerusalem", true)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_KjvLookup, folded_warm, FoldedLookup, u"jerusalem", false)->Unit(benchmark::kMicrosecond);
 
-// The word's entry in the word table; null, with the benchmark skipped,
-// when the word is not there.
-SearchUtil::CPostingsEntry* WordEntry(benchmark::State& state, OpenedIndex& index, const char16_t* word) {
-  auto found = index.words->GetDictionary().Find(SearchUtil::CTerm(word));
-  if (found.IsEnd()) {
-    state.SkipWithError("word not in the index");
-    return nullptr;
-  }
-  return &found.GetValue();
-}
-
 // Every document and hit of a word's postings, read afresh each round.
 void BM_KjvPostings(benchmark::State& state, const char16_t* word) {
-  if (Skipped(state)) return;
-  OpenedIndex index(PlainIndex());
-  SearchUtil::CPostingsEntry* entry = WordEntry(state, index, word);
+  if (SkippedWithoutKjv(state)) return;
+  OpenedIndex index(PlainKjvIndex());
+  SearchUtil::CPostingsEntry* entry = kjv_bench::KjvWordEntry(state, index, word);
   if (entry == nullptr) return;
   const SearchUtil::CPostingList& stored = index.words->GetPostings(*entry);
   std::uint64_t hits = 0;
@@ -158,9 +102,9 @@ BENCHMARK_CAPTURE(BM_KjvPostings, Maranatha, u"Maranatha")->Unit(benchmark::kMic
 // Every result of a term node over a word's postings, with a reader of its
 // own each round.
 void BM_KjvTermNode(benchmark::State& state, const char16_t* word) {
-  if (Skipped(state)) return;
-  OpenedIndex index(PlainIndex());
-  SearchUtil::CPostingsEntry* found = WordEntry(state, index, word);
+  if (SkippedWithoutKjv(state)) return;
+  OpenedIndex index(PlainKjvIndex());
+  SearchUtil::CPostingsEntry* found = kjv_bench::KjvWordEntry(state, index, word);
   if (found == nullptr) return;
   SearchUtil::CPostingsEntry& entry = *found;
   std::uint64_t hits = 0;

@@ -38,6 +38,10 @@ std::unique_ptr<CQueryNode> CQueryOperatorNode::RemoveChild(std::size_t index) {
   std::unique_ptr<CQueryNode> child = std::move(children_[index]);
   children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
   child->parent_ = nullptr;
+  weight_ = 0;
+  nodeCount_ = 0;
+  estimate_ = 0;
+  prepared_ = false;
   return child;
 }
 
@@ -70,7 +74,7 @@ std::uint32_t CQueryOperatorNode::NodeCount() {
   return nodeCount_;
 }
 
-bool CQueryOperatorNode::CollectChildResults(std::uint32_t document, Collection& collection) {
+bool CQueryOperatorNode::CollectChildResults(std::uint32_t document, Collection& collection, bool everyMatch) {
   collection.results.clear();
   collection.documentLevel = false;
   bool vetoed = false;
@@ -83,7 +87,7 @@ bool CQueryOperatorNode::CollectChildResults(std::uint32_t document, Collection&
     const CQueryResult& result = child->NextResult();
     vetoed = RejectsChildResult(document, child.get(), result);
     collection.documentLevel = collection.documentLevel || result.documentLevel;
-    if (!result.hits.empty()) collection.results.push_back(&result);
+    if (!result.hits.empty() || (everyMatch && child->Kind() != kNotNode)) collection.results.push_back(&result);
   }
   if (vetoed) collection.documentLevel = false;
   return !vetoed;

@@ -83,6 +83,7 @@ class CQueryOperatorNode : public CQueryNode {
   // Still owned by this node; null past the end.
   CQueryNode* GetChild(std::size_t index) const;
   // Hands the child to the caller, without a parent; null past the end.
+  // Clears the same caches as AddChild.
   std::unique_ptr<CQueryNode> RemoveChild(std::size_t index);
   // Whether the child's result vetoes the document: here, when the result
   // is for another document.
@@ -107,8 +108,10 @@ class CQueryOperatorNode : public CQueryNode {
   };
   // Takes the results of every child on `document`; once a child vetoes,
   // the later ones are only skipped. False when vetoed, with the
-  // whole-document flag off.
-  bool CollectChildResults(std::uint32_t document, Collection& collection);
+  // whole-document flag off. With `everyMatch`, the results of children
+  // that are not Not nodes are kept even without hits, so that positions
+  // among those children name their results.
+  bool CollectChildResults(std::uint32_t document, Collection& collection, bool everyMatch = false);
   // The node's result for `document`: the collected scores summed and their
   // hits merged by position, one hit reported twice kept once; vetoed: no
   // hits, score 0, no whole-document match.

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -14,6 +17,8 @@
 #include "ixbuild/opened_index.h"
 #include "searchindex/posting_list.h"
 #include "searchindex/query/query.h"
+#include "searchindex/query/query_and_node.h"
+#include "searchindex/query/query_phrase_node.h"
 #include "searchindex/query/query_term_node.h"
 #include "searchindex/query/query_topic_node.h"
 #include "searchindex/word_index.h"
@@ -42,6 +47,68 @@ std::vector<std::uint32_t> Documents(SearchUtil::CQueryNode& node) {
   std::vector<std::uint32_t> documents;
   while (node.CurrentDocument() != kNoQueryDocument) documents.push_back(node.NextResult().document);
   return documents;
+}
+
+// A term node over a word of the toy index, with a reader of its own.
+std::unique_ptr<CQueryTermNode> WordNode(CQuery& query, OpenedIndex& index, const char16_t* word) {
+  auto found = index.words->GetDictionary().Find(SearchUtil::CTerm(word));
+  if (found.IsEnd()) return nullptr;
+  return std::make_unique<CQueryTermNode>(&query, word, 2, index.words->NewPostingsReader(found.GetValue()), u"en");
+}
+
+TEST(ToyQueryAndNode, DocumentsOfBothWordsWithTheHitsOfBoth) {
+  OpenedIndex index(ToyIndex(3, true));
+  ASSERT_TRUE(index.opened);
+  ASSERT_NE(index.words, nullptr);
+  // The oracle: each word alone.
+  std::vector<std::uint32_t> god, earth;
+  {
+    CQuery query(&index.manager);
+    auto a = WordNode(query, index, u"God");
+    auto b = WordNode(query, index, u"earth");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    god = Documents(*a);
+    earth = Documents(*b);
+  }
+  std::vector<std::uint32_t> both;
+  std::set_intersection(god.begin(), god.end(), earth.begin(), earth.end(), std::back_inserter(both));
+  ASSERT_FALSE(both.empty());
+  ASSERT_LT(both.size(), god.size() + earth.size());
+
+  CQuery query(&index.manager);
+  SearchUtil::CQueryAndNode node(&query);
+  node.AddChild(WordNode(query, index, u"God"));
+  node.AddChild(WordNode(query, index, u"earth"));
+  std::vector<std::uint32_t> found;
+  while (node.CurrentDocument() != kNoQueryDocument) {
+    const CQueryResult& result = node.NextResult();
+    found.push_back(result.document);
+    std::set<std::uint32_t> terms;
+    for (const auto& hit : result.hits) terms.insert(hit.termNumber);
+    EXPECT_EQ(terms.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(result.hits.begin(), result.hits.end(),
+                               [](const auto& x, const auto& y) { return x.position < y.position; }));
+  }
+  EXPECT_EQ(found, both);
+}
+
+TEST(ToyQueryPhraseNode, TheEarthThreeTimesAndNotReversed) {
+  OpenedIndex index(ToyIndex(3, true));
+  ASSERT_TRUE(index.opened);
+  ASSERT_NE(index.words, nullptr);
+  const auto chains = [&](const char16_t* first, const char16_t* second) {
+    CQuery query(&index.manager);
+    SearchUtil::CQueryPhraseNode phrase(&query);
+    phrase.AddChild(WordNode(query, index, first));
+    phrase.AddChild(WordNode(query, index, second));
+    std::vector<std::uint32_t> lengths;
+    while (phrase.CurrentDocument() != kNoQueryDocument)
+      for (const auto& hit : phrase.NextResult().hits) lengths.push_back(hit.length);
+    return lengths;
+  };
+  EXPECT_EQ(chains(u"the", u"earth"), (std::vector<std::uint32_t>{9, 9, 9}));
+  EXPECT_TRUE(chains(u"earth", u"heaven").empty());
 }
 
 TEST(ToyQueryTermNode, OneArticleFromThreeUnits) {
