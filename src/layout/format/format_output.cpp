@@ -142,7 +142,7 @@ void GetHtmlTags(const CFormat& format, ICopySink& sink, std::string& opening, s
   const std::uint32_t sinkFlags = sink.GetFlags();
   const FontDescription& font = LogFontOf(format);
   const CFontObject* fontObject = format.GetFontObject();
-  const bool special = fontObject != nullptr && fontObject->IsSpecialFont();
+  const bool special = fontObject != nullptr && fontObject->IsExportFont();
 
   const CUnicodeFontMap* map = format.GetFontMap();
   const bool unicode = map == nullptr || map->IsUtf8();

@@ -57,7 +57,7 @@ std::string FaceName(const CFormat& format) {
 
 bool IsSpecialFont(const CFormat& format) {
   const CFontObject* font = format.GetFontObject();
-  return font != nullptr && font->IsSpecialFont();
+  return font != nullptr && font->IsExportFont();
 }
 
 // The text's 8-bit codes in the map, ten bytes of room per character.

@@ -35,7 +35,7 @@ ScriptValue resourceList(const ResourceList& list) {
 
 constexpr platform::ScriptMethod kResourceMethods[] = {
     {"GetFirstResourceType",
-     [](ScriptHostObject& self, Arguments) {
+     0, [](ScriptHostObject& self, Arguments) {
        const VResource& r = record(self);
        return r.resourceTypes().empty() ? ScriptValue::null() : ScriptValue::string(r.getFirstResourceType());
      }},
@@ -58,40 +58,43 @@ constexpr platform::ScriptProperty kResourceProperties[] = {
 
 constexpr platform::ScriptMethod kManagerMethods[] = {
     {"GetResourceTitle",
-     [](ScriptHostObject& self, Arguments a) { return optionalText(manager(self).preferredTitleOfResource(firstText(a))); }},
+     1, [](ScriptHostObject& self, Arguments a) { return optionalText(manager(self).preferredTitleOfResource(firstText(a))); }},
     {"OpenResourceMetadata",
-     [](ScriptHostObject& self, Arguments a) {
+     1, [](ScriptHostObject& self, Arguments a) {
        ResourceRecord r = manager(self).resourceForResourceID(firstText(a));
        std::string xml = r ? r->metadataXML() : std::string();
        return bridgeObject([&](bridge::Bridge& bridge) { return bridge.metadata(xml); });
      }},
     {"GetEscapedResourcePath",
-     [](ScriptHostObject& self, Arguments a) { return optionalText(manager(self).escapedPathOfResource(firstText(a))); }},
+     1, [](ScriptHostObject& self, Arguments a) { return optionalText(manager(self).escapedPathOfResource(firstText(a))); }},
     {"OpenResource",
-     [](ScriptHostObject& self, Arguments a) {
+     1, [](ScriptHostObject& self, Arguments a) {
        std::string id = firstText(a);
        if (!manager(self).resourceForResourceID(id)) return ScriptValue::null();
        return bridgeObject([&](bridge::Bridge& bridge) { return bridge.openResource(id); });
      }},
     {"GetSortableResourceTitle",
-     [](ScriptHostObject& self, Arguments a) { return optionalText(manager(self).getSortableResourceTitle(firstText(a))); }},
+     1, [](ScriptHostObject& self, Arguments a) { return optionalText(manager(self).getSortableResourceTitle(firstText(a))); }},
     {"IsBibleResource",
-     [](ScriptHostObject& self, Arguments a) { return ScriptValue::boolean(manager(self).isBibleResource(firstText(a))); }},
-    {"GetBibleResources", [](ScriptHostObject& self, Arguments) { return resourceList(manager(self).bibleResources()); }},
+     1, [](ScriptHostObject& self, Arguments a) { return ScriptValue::boolean(manager(self).isBibleResource(firstText(a))); }},
+    {"GetBibleResources", 0, [](ScriptHostObject& self, Arguments) { return resourceList(manager(self).bibleResources()); }},
     {"GetCommentaryResources",
-     [](ScriptHostObject& self, Arguments) { return resourceList(manager(self).commentaryResources()); }},
+     0, [](ScriptHostObject& self, Arguments) { return resourceList(manager(self).commentaryResources()); }},
     {"GetCrossReferenceResources",
-     [](ScriptHostObject& self, Arguments) { return resourceList(manager(self).crossReferenceResources()); }},
+     0, [](ScriptHostObject& self, Arguments) { return resourceList(manager(self).crossReferenceResources()); }},
     {"GetBibleDictionaryResources",
-     [](ScriptHostObject& self, Arguments) { return resourceList(manager(self).bibleDictionaryResources()); }},
-    {"GetGrammarResources", [](ScriptHostObject& self, Arguments) { return resourceList(manager(self).grammarResources()); }},
+     0, [](ScriptHostObject& self, Arguments) { return resourceList(manager(self).bibleDictionaryResources()); }},
+    {"GetGrammarResources", 0, [](ScriptHostObject& self, Arguments) { return resourceList(manager(self).grammarResources()); }},
     {"GetSermonIllustrationResources",
-     [](ScriptHostObject& self, Arguments) { return resourceList(manager(self).sermonIllustrationResources()); }},
+     0, [](ScriptHostObject& self, Arguments) { return resourceList(manager(self).sermonIllustrationResources()); }},
     {"GetReverseInterlinearResources",
-     [](ScriptHostObject& self, Arguments) { return resourceList(manager(self).reverseInterlinearResources()); }},
+     0, [](ScriptHostObject& self, Arguments) { return resourceList(manager(self).reverseInterlinearResources()); }},
     {"GetResourceIDsWithTypePrefix",
-     [](ScriptHostObject& self, Arguments a) {
-       return ScriptValue::stringList(manager(self).resourceIDsWithTypePrefix(firstText(a)));
+     1, [](ScriptHostObject& self, Arguments a) {
+       std::vector<ScriptValue> ids;
+       for (std::string& id : manager(self).resourceIDsWithTypePrefix(firstText(a)))
+         ids.push_back(ScriptValue::string(std::move(id)));
+       return ScriptValue::list(std::move(ids));
      }},
 };
 
