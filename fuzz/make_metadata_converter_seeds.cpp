@@ -1,6 +1,7 @@
 // Writes records and XML into <folder>/metadata_converter as the starting
 // corpus of fuzz_metadata_converter; the first byte picks the input form as
 // the fuzzer reads it.
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -12,8 +13,10 @@
 namespace {
 
 std::vector<std::uint8_t> Seed(std::uint8_t mode, const std::string& text) {
-  std::vector<std::uint8_t> bytes{mode};
-  bytes.insert(bytes.end(), text.begin(), text.end());
+  // Sized at once: g++ 12 misreads an insert after one element (-Warray-bounds).
+  std::vector<std::uint8_t> bytes(1 + text.size());
+  bytes[0] = mode;
+  std::copy(text.begin(), text.end(), bytes.begin() + 1);
   return bytes;
 }
 

@@ -1,5 +1,6 @@
 // Writes a few query terms and options into <folder>/query_term as the
 // starting corpus of fuzz_query_term: a mode byte, then the XML.
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -10,8 +11,10 @@
 namespace {
 
 std::vector<std::uint8_t> QueryTermSeed(std::uint8_t mode, const std::string& xml) {
-  std::vector<std::uint8_t> bytes{mode};
-  bytes.insert(bytes.end(), xml.begin(), xml.end());
+  // Sized at once: g++ 12 misreads an insert after one element (-Warray-bounds).
+  std::vector<std::uint8_t> bytes(1 + xml.size());
+  bytes[0] = mode;
+  std::copy(xml.begin(), xml.end(), bytes.begin() + 1);
   return bytes;
 }
 

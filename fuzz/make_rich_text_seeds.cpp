@@ -1,5 +1,6 @@
 // Writes a few rich texts into <folder>/rich_text as the starting corpus of
 // fuzz_rich_text: each file is a flags byte followed by the text.
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -10,8 +11,10 @@
 namespace {
 
 std::vector<std::uint8_t> Seed(std::uint8_t flags, std::string_view text) {
-  std::vector<std::uint8_t> bytes{flags};
-  bytes.insert(bytes.end(), text.begin(), text.end());
+  // Sized at once: g++ 12 misreads an insert after one element (-Warray-bounds).
+  std::vector<std::uint8_t> bytes(1 + text.size());
+  bytes[0] = flags;
+  std::copy(text.begin(), text.end(), bytes.begin() + 1);
   return bytes;
 }
 

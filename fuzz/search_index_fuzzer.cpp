@@ -214,7 +214,8 @@ class SpanTextCompare final : public Component<SpanTextCompare, IQelDataTypeComp
  public:
   HRESULT Compare(const char16_t* left, const char16_t* right, uint32_t mask, uint32_t* relations) override {
     const std::u16string_view l(left != nullptr ? left : u""), r(right != nullptr ? right : u"");
-    const int starts = l.compare(r) < 0 ? -1 : l.compare(r) > 0 ? 1 : 0;
+    const int order = l.compare(r);
+    const int starts = order < 0 ? -1 : order > 0 ? 1 : 0;
     const bool lHoldsR = r.starts_with(l), rHoldsL = l.starts_with(r);
     const int ends = lHoldsR && rHoldsL ? 0 : lHoldsR ? 1 : rHoldsL ? -1 : starts;
     std::uint32_t flags = starts < 0 ? dtCompareStartsBefore : starts == 0 ? dtCompareStartsEqual : dtCompareStartsAfter;

@@ -4,6 +4,7 @@
 
 #include "core/log/loglib.h"
 #include "core/unicode/utf8.h"
+#include "searchindex/completed_key.h"
 #include "searchindex/posting_list.h"
 
 namespace SearchUtil {
@@ -29,9 +30,10 @@ std::u16string CDatatypeIndex::Complete(std::u16string_view key) const {
 }
 
 std::uint32_t CDatatypeIndex::CompareKeys(const CTerm& a, const CTerm& b, std::uint32_t requested) const {
-  const std::u16string left = Complete(a.View());
-  const std::u16string right = Complete(b.View());
-  return compare_.Compare(left.c_str(), right.c_str(), requested);
+  const std::u16string_view left = a.View(), right = b.View();
+  const CompletedKey leftKey(left.starts_with(u'.') ? otherType_ : typePrefix_, left);
+  const CompletedKey rightKey(right.starts_with(u'.') ? otherType_ : typePrefix_, right);
+  return compare_.Compare(leftKey.c_str(), rightKey.c_str(), requested);
 }
 
 CPostingList* CDatatypeIndex::NewPostingsReader(CPostingsEntry& entry) { return OpenPostingsReader(*this, GetFile(), entry); }

@@ -9,6 +9,7 @@
 
 #include "core/icu/collation.h"
 #include "core/log/log.h"
+#include "searchindex/completed_key.h"
 
 namespace SearchUtil {
 
@@ -196,8 +197,7 @@ CReferenceMatcher::CReferenceMatcher(const unicode::ustring& reference, int matc
 
 std::uint32_t CReferenceMatcher::Match(const CTerm& term) const {
   if (matchType_ == 0) return kMatchThis | kMatchBefore | kMatchAfter;
-  std::u16string complete(dataType_);
-  complete.append(term.View());
+  const CompletedKey complete(dataType_, term.View());
   const std::uint32_t flags = compare_.Compare(complete.c_str(), reference_.c_str(), 0xFFF);
   const auto has = [flags](std::uint32_t bit) { return (flags & bit) != 0; };
   const std::uint32_t keep = (has(dtCompareStartsBefore) ? 0 : kMatchBefore) | (has(dtCompareStartsAfter) ? 0 : kMatchAfter);

@@ -59,10 +59,12 @@ bool CIndexBase::ReadInfoFromFile(input::File& input) {
 bool CIndexBase::GoToAndRead(riff::Tag tag, riff::Tag /*form*/, std::int32_t record, std::int32_t recordSize,
                              std::int32_t& out) {
   if (input_ == nullptr) return false;
-  std::optional<input::Range> part = FindListPartRange(*input_, path_, tag);
-  if (!part) return false;
-  SeekRecord(*part, record, recordSize);
-  out = input::ReadValue<std::int32_t>(*part);
+  if (parts_.Input() != input_ || parts_.Path() != path_) parts_.Reset(input_, path_);
+  const riff::Chunk* found = parts_.FindPart(tag);
+  if (found == nullptr || found->length() == 0) return false;
+  input::Range part = riff::chunkRange(*input_, *found);
+  SeekRecord(part, record, recordSize);
+  out = input::ReadValue<std::int32_t>(part);
   return true;
 }
 

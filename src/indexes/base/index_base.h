@@ -16,6 +16,7 @@
 
 #include "files/input/file.h"
 #include "files/riff/tag.h"
+#include "indexes/base/index_chunks.h"
 
 namespace indexes {
 
@@ -69,6 +70,11 @@ class CIndexBase {
   std::int32_t version_ = 0;
   std::int32_t headerCount_ = 0;
   bool loaded_ = false;
+
+ private:
+  // The chunk tree of the input, read on the first look-up rather than on
+  // every one; read again when the input or the path changes.
+  IndexListLocator parts_;
 };
 
 // An index kept per language of the book.

@@ -43,6 +43,7 @@ std::optional<input::Range> FindListPartRange(input::File& input, std::string_vi
 class IndexListLocator {
  public:
   void Reset(input::File* input, std::string path);
+  input::File* Input() const { return input_; }
   const std::string& Path() const { return path_; }
   // The list's sub-chunk with this tag, or null when the list or the part is
   // missing. Errors of the chunk tree are thrown, and the next call tries again.

@@ -93,12 +93,22 @@ bool CExtRef::SnapToValid(const CRefMap* map) {
   if (map == nullptr) return false;
   const long long number = GetNumber();
   if (number != 0 && isVerse(*map, number)) return true;
-  long long lower = number - 1;
-  while (lower >= 1 && !isVerse(*map, lower)) --lower;
-  long long upper = number + 1;
-  while (upper <= kMostVerses && !isVerse(*map, upper)) ++upper;
-  const bool hasLower = lower >= 1;
-  const bool hasUpper = upper <= kMostVerses;
+  // Every verse lies inside a book's range, so the walks stop at the ends of
+  // those ranges rather than at the number limit: a number far past the map
+  // then costs no more than one near it.
+  long long lowest = kMostVerses + 1, highest = 0;
+  for (int book = map->GetFirstBook(); book <= map->GetLastBook(); ++book) {
+    if (!hasChapters(*map, book)) continue;
+    lowest = std::min<long long>(lowest, map->Book(book).GetFirstNumber());
+    highest = std::max<long long>(highest, map->Book(book).GetLastNumber());
+  }
+  const long long bottom = std::max(1LL, lowest), top = std::min(kMostVerses, highest);
+  long long lower = std::min(number - 1, top);
+  while (lower >= bottom && !isVerse(*map, lower)) --lower;
+  long long upper = std::max(number + 1, bottom);
+  while (upper <= top && !isVerse(*map, upper)) ++upper;
+  const bool hasLower = lower >= bottom;
+  const bool hasUpper = upper <= top;
   long long chosen = 0;
   if (hasLower && hasUpper) {
     chosen = upper - number < number - lower ? upper : lower;  // a tie goes down
