@@ -1,13 +1,13 @@
 #include "layout/format/format_output.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string_view>
 #include <vector>
 
 #include "layout/copy/copy_sink.h"
 #include "layout/format/font_object.h"
 #include "layout/format/format.h"
+#include "layout/format/log_font.h"
 #include "layout/title/title_interface.h"
 #include "platform/user_defaults.h"
 #include "text/fontmaps/unicode_font_map.h"
@@ -26,10 +26,7 @@ const FontDescription& LogFontOf(const CFormat& format) {
   return font != nullptr ? font->GetFontRecord() : none;
 }
 
-std::string FaceOf(const CFormat& format) {
-  const FontDescription& font = LogFontOf(format);
-  return std::string(font.faceName, strnlen(font.faceName, sizeof font.faceName));
-}
+std::string FaceOf(const CFormat& format) { return FaceName(LogFontOf(format)); }
 
 template <typename... Args>
 std::string Printed(const char* pattern, Args... args) {

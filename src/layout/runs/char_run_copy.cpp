@@ -1,7 +1,6 @@
 // CCharRun::Copy: a text run into a formatted-text sink as 16-bit text
 // (plain, language-tagged or with in-band language codes), HTML, 8-bit text
 // or RTF.
-#include <cstring>
 #include <string>
 
 #include "core/log/log.h"
@@ -10,6 +9,7 @@
 #include "layout/copy/copy_sink.h"
 #include "layout/format/font_object.h"
 #include "layout/format/format.h"
+#include "layout/format/log_font.h"
 #include "layout/runs/char_run.h"
 #include "text/fontmaps/unicode_font_map.h"
 #include "text/langtable/language.h"
@@ -50,9 +50,7 @@ CUnicodeFontMap* ByteMap(const CFormat& format) {
 
 std::string FaceName(const CFormat& format) {
   const CFontObject* font = format.GetFontObject();
-  if (font == nullptr) return {};
-  const char* face = font->GetFontRecord().faceName;
-  return std::string(face, strnlen(face, sizeof font->GetFontRecord().faceName));
+  return font != nullptr ? ::FaceName(font->GetFontRecord()) : std::string();
 }
 
 bool IsSpecialFont(const CFormat& format) {
