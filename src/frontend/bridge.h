@@ -10,10 +10,15 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/script_value.h"
+
+namespace frontend {
+class WindowController;
+}
 
 namespace bridge {
 
@@ -39,6 +44,64 @@ class Bridge {
   virtual ScriptObject librarianLocations(const std::string& /*resourceID*/) { return nullptr; }
   // An XML document for scripts (`VXmlDocument`) over UTF-8 text.
   virtual ScriptObject xmlDocument(const std::string& /*xml*/) { return nullptr; }
+};
+
+// A page's preferences under one preferences path (`VUserPreferences`): key
+// paths "A/B" holding named text values, kept in the user default
+// "QelUserPreferences" and written through at every change.
+class UserPreferences : public platform::ScriptHostObject {
+ public:
+  // The stored text, or `defaultValue` when none is stored.
+  virtual std::string getValue(const std::string& key, const std::string& name,
+                               const std::string& defaultValue) const = 0;
+  virtual void setValue(const std::string& key, const std::string& name, const std::string& value) = 0;
+  virtual void deleteValue(const std::string& key, const std::string& name) = 0;
+  virtual bool valueExists(const std::string& key, const std::string& name) const = 0;
+  virtual void deleteKey(const std::string& key) = 0;
+  // The last components of the keys one level below `key`.
+  virtual std::vector<std::string> keyNames(const std::string& key) const = 0;
+};
+
+// The descriptor a report window hands its page as the report's name
+// (`VReport`); the path, relative to the Shell folder, is the window's only.
+class Report : public platform::ScriptHostObject {
+ public:
+  virtual const std::string& reportName() const = 0;
+  virtual const std::string& reportPath() const = 0;
+  virtual void setReportName(std::string name) = 0;
+  virtual void setReportPath(std::string path) = 0;
+};
+
+// The one application object of pages (`VApplication`), registered by the
+// program (frontend/registry.h). Main thread only.
+class Application : public platform::ScriptHostObject {
+ public:
+  // The registered application object; throws frontend::NotRegistered before.
+  static Application& sharedInstance();
+
+  // The page path registered under the name, relative to the Shell folder.
+  virtual std::optional<std::string> pathForNamedFile(const std::string& name) const = 0;
+  // The one preferences object of the path, made on first request.
+  virtual std::shared_ptr<UserPreferences> userPreferences(const std::string& path) = 0;
+  // A new report descriptor (`initWithName:path:`).
+  virtual std::shared_ptr<Report> makeReport(std::string name, std::string path) const = 0;
+
+  // Window lists: activation appends a window to Windows when absent and
+  // moves it to the head of RecentWindows; closing removes it from both.
+  virtual void windowControllerActivated(frontend::WindowController& controller) = 0;
+  virtual void windowControllerClosed(frontend::WindowController& controller) = 0;
+  // RecentWindows in order, most recently activated first.
+  virtual std::vector<frontend::WindowController*> recentWindowControllers() const = 0;
+
+  // Fires every queued deferred call of every page at once.
+  virtual void processAllCallSoons() = 0;
+
+  // The installed resources of the resource's first type (cut at ".x-"), and
+  // the resource's index among them (-1 when absent) in `resourceIndex`.
+  // Throws std::invalid_argument for any association but "parallel".
+  virtual std::vector<std::string> getAssociatedResources(const std::string& associationType,
+                                                          const std::string& resourceID,
+                                                          int* resourceIndex = nullptr) = 0;
 };
 
 }  // namespace bridge

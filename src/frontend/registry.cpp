@@ -13,3 +13,9 @@ void throwAlreadyRegistered(std::string_view interfaceName) {
 }
 
 }  // namespace frontend::detail
+
+namespace bridge {
+
+Application& Application::sharedInstance() { return frontend::implementation<Application>(); }
+
+}  // namespace bridge

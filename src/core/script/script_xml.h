@@ -116,6 +116,14 @@ namespace script {
 // interface tables.
 std::filesystem::path ShellFolder();
 
+// The real path of a file inside the Shell folder, or nothing. The argument
+// names a path below the folder even when it begins with "/"; "..", links
+// leading out and anything but a regular file are refused.
+std::optional<std::filesystem::path> ShellFile(const std::string& argument);
+
+// A file's bytes, or nothing when it cannot be read or passes INT_MAX bytes.
+std::optional<std::string> ReadFileBytes(const std::filesystem::path& path);
+
 // A node object for scripts, or null for a null handle.
 platform::ScriptValue NodeValue(const XmlDom::XmlNode& node);
 

@@ -19,11 +19,8 @@ using platform::ScriptProperty;
 using platform::ScriptValue;
 using script::Arguments;
 
-namespace {
+namespace script {
 
-// The real path of a file inside the Shell folder, or nothing. The argument
-// names a path below the folder even when it begins with "/"; "..", links
-// leading out and anything but a regular file are refused.
 std::optional<fs::path> ShellFile(const std::string& argument) {
   if (argument.find('\0') != std::string::npos) return std::nullopt;
   const fs::path given(argument);
@@ -53,6 +50,13 @@ std::optional<std::string> ReadFileBytes(const fs::path& path) {
   if (file.bad() || bytes.size() > static_cast<std::size_t>(INT_MAX)) return std::nullopt;
   return bytes;
 }
+
+}  // namespace script
+
+namespace {
+
+using script::ReadFileBytes;
+using script::ShellFile;
 
 VXmlDocument& DocumentOf(ScriptHostObject& self) { return static_cast<VXmlDocument&>(self); }
 

@@ -107,36 +107,6 @@ const ScriptProperty kConstantsProperties[] = {
 #undef VESTAMAR_RELATION_CONSTANT
 const ScriptClass kConstantsClass{"VDataTypeConstants", {}, kConstantsProperties};
 
-// ---- Script log
-
-template <int Level>
-ScriptValue WriteLog(ScriptHostObject&, Arguments arguments) {
-  std::string component;
-  if (!arguments.empty() && arguments[0].isString()) {
-    component = arguments[0].asString();
-  } else if (Level == kLogError) {
-    component = "UnknownComponent";
-  } else {
-    script::FailParameterCheck("component != nil");
-  }
-  if (arguments.size() < 2 || arguments[1].isNull() || arguments[1].isUndefined()) {
-    script::FailParameterCheck("logText != nil");
-  }
-  if (LogLevelEnabled(Level)) LogMessage(Level, component.c_str(), "JS: %s", OptionalText(arguments, 1).c_str());
-  return ScriptValue();
-}
-
-const ScriptMethod kScriptLogMethods[] = {
-    {"WriteInfo", 2, WriteLog<kLogInfo>},
-    {"WriteWarning", 2, WriteLog<kLogWarning>},
-    {"WriteDebug", 2, WriteLog<kLogDebug>},
-    {"WriteError", 2, WriteLog<kLogError>},
-};
-const ScriptProperty kScriptLogProperties[] = {
-    {"Enabled", [](ScriptHostObject&) { return ScriptValue::boolean(true); }},
-};
-const ScriptClass kScriptLogClass{"VScriptLog", kScriptLogMethods, kScriptLogProperties};
-
 // ---- Data elements
 
 std::string XmlText(const XmlDom::XmlString& text) {
@@ -337,7 +307,6 @@ const ScriptClass kActiveXClass{"VActiveXFactory", kActiveXMethods, {}};
 const ScriptClass& VDataTypeParseResult::scriptClass() const { return kParseResultClass; }
 const ScriptClass& VDataTypeMultiParseResult::scriptClass() const { return kMultiParseResultClass; }
 const ScriptClass& VDataTypeConstants::scriptClass() const { return kConstantsClass; }
-const ScriptClass& VScriptLog::scriptClass() const { return kScriptLogClass; }
 const ScriptClass& VDataTypeDataElement::scriptClass() const { return kDataElementClass; }
 const ScriptClass& VDataType::scriptClass() const { return kDataTypeClass; }
 const ScriptClass& VDataTypeManager::scriptClass() const { return kManagerClass; }

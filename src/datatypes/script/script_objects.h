@@ -13,6 +13,7 @@
 
 #include "core/interfaces/datatypes.h"
 #include "core/script/script_lists.h"
+#include "core/script/script_log.h"
 #include "core/script/script_xml.h"
 #include "core/xml/xml_dom.h"
 #include "platform/script_value.h"
@@ -48,12 +49,8 @@ class VDataTypeConstants final : public platform::ScriptHostObject {
   const platform::ScriptClass& scriptClass() const override;
 };
 
-// The script log: WriteInfo, WriteWarning, WriteDebug, WriteError (component,
-// text) into the engine log as "JS: <text>" under the component; Enabled.
-class VScriptLog final : public platform::ScriptHostObject {
- public:
-  const platform::ScriptClass& scriptClass() const override;
-};
+// The script log, shared with the pages (core/script/script_log.h).
+using ::VScriptLog;
 
 // The "data" children of the implementation element, handed out one at a
 // time by language through GetDataElement.

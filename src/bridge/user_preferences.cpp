@@ -1,0 +1,161 @@
+#include "bridge/user_preferences.h"
+
+#include <memory>
+
+#include "core/log/log.h"
+#include "core/script/script_arguments.h"
+#include "core/script/script_lists.h"
+#include "platform/error.h"
+#include "platform/user_defaults.h"
+
+namespace bridge {
+
+using platform::PropertyDictionary;
+using platform::ScriptClass;
+using platform::ScriptHostObject;
+using platform::ScriptMethod;
+using platform::ScriptValue;
+using script::Arguments;
+
+namespace {
+
+bool IsNone(const ScriptValue& value) { return value.isNull() || value.isUndefined(); }
+
+// A value argument as text: a truth value reads as a script prints it.
+std::string ValueText(Arguments arguments, std::size_t index) {
+  if (arguments[index].isBoolean()) return arguments[index].asBoolean() ? "true" : "false";
+  return script::OptionalText(arguments, index);
+}
+
+// The text of a required argument; none fails the check.
+std::string Required(Arguments arguments, std::size_t index, const char* condition,
+                     std::source_location where = std::source_location::current()) {
+  script::CheckParameter(!IsNone(arguments[index]), condition, where);
+  return ValueText(arguments, index);
+}
+
+VUserPreferences& PrefsOf(ScriptHostObject& self) { return static_cast<VUserPreferences&>(self); }
+
+const ScriptMethod kMethods[] = {
+    {"GetValue", 3,
+     [](ScriptHostObject& self, Arguments arguments) {
+       const std::string key = Required(arguments, 0, "keyString != nil");
+       const std::string name = Required(arguments, 1, "valueString != nil");
+       const std::string fallback = Required(arguments, 2, "defaultValueString != nil");
+       return ScriptValue::string(PrefsOf(self).getValue(key, name, fallback));
+     }},
+    {"SetValue", 3,
+     [](ScriptHostObject& self, Arguments arguments) {
+       const std::string key = Required(arguments, 0, "keyString != nil");
+       const std::string name = Required(arguments, 1, "nameString != nil");
+       const std::string value = Required(arguments, 2, "valueString != nil");
+       PrefsOf(self).setValue(key, name, value);
+       return ScriptValue();
+     }},
+    {"DeleteValue", 2,
+     [](ScriptHostObject& self, Arguments arguments) {
+       const std::string key = Required(arguments, 0, "keyString != nil");
+       PrefsOf(self).deleteValue(key, Required(arguments, 1, "nameString != nil"));
+       return ScriptValue();
+     }},
+    {"ExistsValue", 2,
+     [](ScriptHostObject& self, Arguments arguments) {
+       const std::string key = Required(arguments, 0, "keyString != nil");
+       return ScriptValue::boolean(PrefsOf(self).valueExists(key, Required(arguments, 1, "nameString != nil")));
+     }},
+    {"DeleteKey", 1,
+     [](ScriptHostObject& self, Arguments arguments) {
+       PrefsOf(self).deleteKey(Required(arguments, 0, "keyString != nil"));
+       return ScriptValue();
+     }},
+    {"GetKeyNames", 1,
+     [](ScriptHostObject& self, Arguments arguments) {
+       return ScriptValue::hostObject(
+           std::make_shared<VStrings>(PrefsOf(self).keyNames(Required(arguments, 0, "keyString != nil"))));
+     }},
+};
+const ScriptClass kClass{"VUserPreferences", kMethods, {}};
+
+const PropertyDictionary* DictionaryAt(const PropertyDictionary& map, const std::string& key) {
+  const auto found = map.find(key);
+  return found == map.end() ? nullptr : found->second.get<PropertyDictionary>();
+}
+
+}  // namespace
+
+VUserPreferences::VUserPreferences(platform::UserDefaults& defaults, std::string path)
+    : defaults_(defaults), path_(std::move(path)) {
+  const PropertyDictionary all = defaults_.dictionaryValue(kDefaultsKey);
+  if (const PropertyDictionary* map = DictionaryAt(all, path_)) prefsMap_ = *map;
+}
+
+const ScriptClass& VUserPreferences::scriptClass() const { return kClass; }
+
+std::string VUserPreferences::getValue(const std::string& key, const std::string& name,
+                                       const std::string& defaultValue) const {
+  if (!prefsMap_) return defaultValue;
+  const PropertyDictionary* values = DictionaryAt(*prefsMap_, key);
+  if (!values) return defaultValue;
+  const auto found = values->find(name);
+  if (found == values->end()) return defaultValue;
+  const auto* text = found->second.get<std::string>();
+  return text ? *text : defaultValue;
+}
+
+void VUserPreferences::setValue(const std::string& key, const std::string& name, const std::string& value) {
+  PropertyDictionary map = prefsMap_.value_or(PropertyDictionary{});
+  PropertyDictionary values;
+  if (const PropertyDictionary* old = DictionaryAt(map, key)) values = *old;
+  values[name] = value;
+  map[key] = std::move(values);
+  prefsMap_ = std::move(map);
+  writeThrough();
+}
+
+void VUserPreferences::deleteValue(const std::string& key, const std::string& name) {
+  PropertyDictionary map = prefsMap_.value_or(PropertyDictionary{});
+  PropertyDictionary values;
+  if (const PropertyDictionary* old = DictionaryAt(map, key)) values = *old;
+  values.erase(name);
+  map[key] = std::move(values);
+  prefsMap_ = std::move(map);
+  writeThrough();
+}
+
+bool VUserPreferences::valueExists(const std::string& key, const std::string& name) const {
+  if (!prefsMap_) return false;
+  const PropertyDictionary* values = DictionaryAt(*prefsMap_, key);
+  return values && values->count(name) != 0;
+}
+
+void VUserPreferences::deleteKey(const std::string& key) {
+  if (!prefsMap_ || prefsMap_->erase(key) == 0) return;
+  writeThrough();
+}
+
+std::vector<std::string> VUserPreferences::keyNames(const std::string& key) const {
+  std::vector<std::string> names;
+  if (!prefsMap_) return names;
+  for (const auto& [stored, value] : *prefsMap_) {
+    const std::size_t slash = stored.rfind('/');
+    const std::string parent = slash == std::string::npos ? std::string() : stored.substr(0, slash);
+    if (parent == key) names.push_back(slash == std::string::npos ? stored : stored.substr(slash + 1));
+  }
+  return names;
+}
+
+void VUserPreferences::writeThrough() {
+  PropertyDictionary all = defaults_.dictionaryValue(kDefaultsKey);
+  all[path_] = *prefsMap_;
+  defaults_.set(kDefaultsKey, std::move(all));
+  try {
+    defaults_.save();
+  } catch (const platform::Error& error) {
+    // The change stays in memory for this run; the next save may succeed.
+    if (LogLevelEnabled(kLogError)) {
+      LogMessage(kLogError, "Application", "Could not save user preferences: %s", error.what());
+    }
+  }
+}
+
+}  // namespace bridge

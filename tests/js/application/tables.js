@@ -1,0 +1,37 @@
+// The Shell folder's tables as pages see them.
+
+assertEqual(Application.StringTable('Title'), 'Vestamar Library', 'a repeated name keeps its last text');
+assertEqual(Application.StringTable('Spaced'), '  two spaces  ', 'xml:space="preserve" keeps the blanks');
+assertEqual(Application.StringTable('Nowhere'), '', 'a miss gives the empty text, never null');
+assertEqual(Host.LogLines('Could not find item in string table: Nowhere'), 1);
+assertEqual(Application.StringTable('Blank'), '', 'a text of spaces is no entry');
+
+var files = Application.NamedFileTable;
+assertEqual(files.Item('Search'), 'Reports/Search.html');
+assertEqual(files.Item('Grid'), 'Scripts/grid2.js', 'the last entry of a name wins');
+assertEqual(files.Item('Empty'), undefined, 'an empty path registers nothing');
+assertEqual(files.Item('Util'), undefined, 'an entry with depends but no path');
+assertEqual(files.Item('Nobody'), undefined);
+
+var data = Application.UserInterfaceData;
+assertEqual(data.GetDepends('Util'), 'Core', 'depends without a path still answers');
+assertEqual(data.GetDepends('Grid'), 'Util Xml');
+assertEqual(data.GetDepends('X'), undefined, 'an entry without a name is skipped');
+assertEqual(data.selectNodes('info-window-plugin').length, 1, 'relative expressions start at the root');
+assertEqual(data.selectNodes('/qel-user-interface/toolbar').length, 1, 'other children stay visible');
+assertEqual(data.selectSingleNode('report').getAttribute('name'), 'Search');
+assertEqual(data.selectSingleNode('nothing-here'), undefined);
+assertEqual(data.selectNodes('][').length, 0, 'a bad expression selects nothing');
+
+assertEqual(Application.Options.Language, 'en');
+assertEqual(Application.Options.DefaultCitationFormat, undefined, 'no citation style set');
+Host.SetCitationStyle('Chicago');
+assertEqual(Application.Options.DefaultCitationFormat, 'Chicago', 'read at every access');
+
+// Hidden fields stay hidden; shared objects not built yet read as null.
+assertEqual(Application.stringTable, undefined);
+assertEqual(Application.callSoonCallbacks, undefined);
+assertEqual(Application.DataTypeManager, null);
+assertEqual(Application.BibleTools, null);
+assert(Application.Application.StringTable('Title') === 'Vestamar Library', 'Application.Application is itself');
+assert(Application.MSXML.CreateDocument().loadXML('<a/>'), 'the XML factory is there');
