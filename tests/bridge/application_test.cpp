@@ -226,6 +226,14 @@ TEST(ApplicationStartUp, GoesOnWithoutUsableTables) {
   }
 }
 
+TEST(ApplicationStartUp, TheShippedTablesParse) {
+  vestamar::test::CapturedLog log(1, vestamar::test::CapturedLog::StandardError::kSwallow);
+  const bridge::ShellTables tables =
+      bridge::ReadShellTables(fs::path(VESTAMAR_TEST_DATA_DIR) / ".." / ".." / "data" / "Shell");
+  EXPECT_NE(tables.userInterfaceData, nullptr);
+  EXPECT_EQ(log.text().find("Could not load"), std::string::npos) << log.text();
+}
+
 // ---- Deferred calls on the fake clock
 
 struct ScriptedApp : AppFixture {

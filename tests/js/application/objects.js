@@ -5,9 +5,9 @@ strings.Add('x');
 var again = Application.CreateActiveXObject('Utility.QelStrings');
 assertEqual(again.Count, 0, 'every call gives a fresh list');
 assertEqual(Application.CreateActiveXObject('Utility.QelIntegers').Count, 0);
-assertEqual(Application.CreateActiveXObject('utility.qelstrings'), undefined, 'names compare exactly');
+assertEqual(Application.CreateActiveXObject('utility.qelstrings'), null, 'names compare exactly');
 assertEqual(Host.LogLines('Attempt to create ActiveXObject(utility.qelstrings) failed!'), 1);
-assertEqual(Application.CreateActiveXObject('LibraryTools.QelSearchResultsGrid'), undefined);
+assertEqual(Application.CreateActiveXObject('LibraryTools.QelSearchResultsGrid'), null);
 assertEqual(Host.LogLines('Attempt to create ActiveXObject(LibraryTools.QelSearchResultsGrid) failed!'), 1);
 assertThrows(function () { Application.CreateActiveXObject(null); }, 'objectString != nil');
 
@@ -22,7 +22,7 @@ assertEqual(Application.DescribeCommand('jump|res=ESV|pos=HVR-AOL:1.0.5'), 'Engl
 assertEqual(Application.DescribeCommand('jump|res=ESV|pos=HVR-AOL:9.9.9'), 'English Standard Version');
 assertEqual(Application.DescribeCommand('wordlink|res=ESV'), '', 'another verb');
 assertEqual(Host.LogLines('Cannot describe command: wordlink|res=ESV'), 1);
-assertEqual(Application.DescribeCommand('jump|res=Unknown'), undefined, 'a resource the catalogue lacks');
+assertEqual(Application.DescribeCommand('jump|res=Unknown'), null, 'a resource the catalogue lacks');
 
 // Window lists.
 Host.Activate('window1');
@@ -41,7 +41,7 @@ assertEqual(Application.GetWindow('Search').Key, 'Search');
 Host.Close('Search');
 assertEqual(windows.Count, 2, 'Count follows the list');
 assertEqual(windows.Name(1), 'window3', 'later windows shift down');
-assertEqual(Application.GetWindow('Search'), undefined, 'a closed window is gone');
+assertEqual(Application.GetWindow('Search'), null, 'a closed window is gone');
 assertThrows(function () { windows.Name(2); }, 'beyond bounds');
 assertThrows(function () { recent.Item(-1); }, 'beyond bounds');
 

@@ -9,22 +9,22 @@ assertEqual(Application.StringTable('Blank'), '', 'a text of spaces is no entry'
 var files = Application.NamedFileTable;
 assertEqual(files.Item('Search'), 'Reports/Search.html');
 assertEqual(files.Item('Grid'), 'Scripts/grid2.js', 'the last entry of a name wins');
-assertEqual(files.Item('Empty'), undefined, 'an empty path registers nothing');
-assertEqual(files.Item('Util'), undefined, 'an entry with depends but no path');
-assertEqual(files.Item('Nobody'), undefined);
+assertEqual(files.Item('Empty'), null, 'an empty path registers nothing');
+assertEqual(files.Item('Util'), null, 'an entry with depends but no path');
+assertEqual(files.Item('Nobody'), null);
 
 var data = Application.UserInterfaceData;
 assertEqual(data.GetDepends('Util'), 'Core', 'depends without a path still answers');
 assertEqual(data.GetDepends('Grid'), 'Util Xml');
-assertEqual(data.GetDepends('X'), undefined, 'an entry without a name is skipped');
+assertEqual(data.GetDepends('X'), null, 'an entry without a name is skipped');
 assertEqual(data.selectNodes('info-window-plugin').length, 1, 'relative expressions start at the root');
 assertEqual(data.selectNodes('/qel-user-interface/toolbar').length, 1, 'other children stay visible');
 assertEqual(data.selectSingleNode('report').getAttribute('name'), 'Search');
-assertEqual(data.selectSingleNode('nothing-here'), undefined);
+assertEqual(data.selectSingleNode('nothing-here'), null);
 assertEqual(data.selectNodes('][').length, 0, 'a bad expression selects nothing');
 
 assertEqual(Application.Options.Language, 'en');
-assertEqual(Application.Options.DefaultCitationFormat, undefined, 'no citation style set');
+assertEqual(Application.Options.DefaultCitationFormat, null, 'no citation style set');
 Host.SetCitationStyle('Chicago');
 assertEqual(Application.Options.DefaultCitationFormat, 'Chicago', 'read at every access');
 
