@@ -38,7 +38,7 @@ void Log(int level, const std::string& message) {
 
 VApplication& AppOf(ScriptHostObject& self) { return static_cast<VApplication&>(self); }
 
-bool IsNone(const ScriptValue& value) { return value.isNull() || value.isUndefined(); }
+using script::IsNone;
 
 ScriptValue HostValue(const std::shared_ptr<ScriptHostObject>& object) {
   return object ? ScriptValue::hostObject(object) : ScriptValue::null();

@@ -19,7 +19,7 @@ using script::Arguments;
 
 namespace {
 
-bool IsNone(const ScriptValue& value) { return value.isNull() || value.isUndefined(); }
+using script::IsNone;
 
 // A value argument as text: a truth value reads as a script prints it.
 std::string ValueText(Arguments arguments, std::size_t index) {

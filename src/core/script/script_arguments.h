@@ -14,6 +14,9 @@ namespace script {
 
 using Arguments = std::span<const platform::ScriptValue>;
 
+// Null, or undefined (also an argument the script left out).
+inline bool IsNone(const platform::ScriptValue& value) { return value.isNull() || value.isUndefined(); }
+
 // Logs "Invalid parameter not satisfying: <condition>" with the place of the
 // check and throws it as a platform::ScriptException.
 [[noreturn]] void FailParameterCheck(const char* condition,

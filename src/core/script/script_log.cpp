@@ -14,7 +14,7 @@ namespace {
 
 constexpr const char* kUnknownComponent = "UnknownComponent";
 
-bool IsNone(const ScriptValue& value) { return value.isNull() || value.isUndefined(); }
+using script::IsNone;
 
 // Only WriteError takes a component that is not text; the others read a
 // number's digits, and anything else is filed as unknown too.
