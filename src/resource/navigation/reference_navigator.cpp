@@ -349,29 +349,30 @@ bool CReferenceNavigator::GetNextReference(SchemeList& list, std::int32_t& index
   if (depth == 0) depth = current.GetFieldCount();
   if (includeCurrent) found = 1;
 
-  SchemeList work = list;
-  bool workIsOwn = false;  // `work` no longer what the caller holds
-  std::int32_t article = ArticleOf(work);
+  // The walk reads the caller's list in place until it leaves it.
+  SchemeList loaded;
+  const SchemeList* work = &list;
+  std::int32_t article = ArticleOf(list);
   std::int32_t at = index;
   while (found < count) {
     ++at;
-    if (static_cast<std::size_t>(at) >= work.size()) {
-      if (!LoadFollowing(scheme, article, last, work)) break;
-      workIsOwn = true;
+    if (static_cast<std::size_t>(at) >= work->size()) {
+      if (!LoadFollowing(scheme, article, last, loaded)) break;
+      work = &loaded;
       at = 0;
     }
-    const SchemeEntry& entry = work[static_cast<std::size_t>(at)];
+    const SchemeEntry& entry = (*work)[static_cast<std::size_t>(at)];
     if (entry.reference.GetScr().CompareFirst(current.GetScr(), depth) == 0) continue;
-    if (workIsOwn) {
-      list = work;
-      workIsOwn = false;
+    if (work != &list) {
+      list = std::move(loaded);
+      work = &list;
     }
     index = at;
     if (++found >= count) break;
-    current = entry.reference;
+    current = list[static_cast<std::size_t>(at)].reference;
   }
   if (found != count) {
-    if (workIsOwn) list = work;
+    if (work != &list) list = std::move(loaded);
     index = static_cast<std::int32_t>(list.size()) - 1;
   }
   return found == count;
@@ -390,37 +391,37 @@ bool CReferenceNavigator::GetPreviousReference(SchemeList& list, std::int32_t& i
   if (depth <= 0 || depth > current.GetFieldCount()) depth = current.GetFieldCount();
   if (includeCurrent) found = 1;
 
-  SchemeList work = list;
-  bool workIsOwn = false;
-  std::int32_t article = list.front().startArticle;
+  SchemeList loaded;
+  const SchemeList* work = &list;
+  std::int32_t article = ArticleOf(list);
   std::int32_t at = index;
   bool ranOut = false;
   const auto moveTo = [&](std::int32_t to) {
-    if (workIsOwn) {
-      list = work;
-      workIsOwn = false;
+    if (work != &list) {
+      list = std::move(loaded);
+      work = &list;
     }
     index = to;
   };
   while (true) {
     --at;
     if (at < 0) {
-      if (!LoadPreceding(scheme, article, first, work)) {
+      if (!LoadPreceding(scheme, article, first, loaded)) {
         ranOut = true;
         break;
       }
-      workIsOwn = true;
-      at = static_cast<std::int32_t>(work.size()) - 1;
+      work = &loaded;
+      at = static_cast<std::int32_t>(loaded.size()) - 1;
     }
-    const SchemeEntry& entry = work[static_cast<std::size_t>(at)];
+    const refs::CExtScr& entry = (*work)[static_cast<std::size_t>(at)].reference;
     if (loglib::Logger::instance().traceOn())
-      LOGLIB_TRACE("DataType", "PreviousRef: Compare " << current.ToString() << " to " << entry.reference.ToString());
-    if (entry.reference.GetScr().CompareFirst(current.GetScr(), depth) == 0) {
+      LOGLIB_TRACE("DataType", "PreviousRef: Compare " << current.ToString() << " to " << entry.ToString());
+    if (entry.GetScr().CompareFirst(current.GetScr(), depth) == 0) {
       moveTo(at);
       continue;
     }
     if (found >= count) break;
-    current = entry.reference;
+    current = entry;
     ++found;
     moveTo(at);
   }

@@ -97,7 +97,9 @@ bool CReferenceNavigator::ResolveCandidate(const refs::CExtScr& anchor, const re
     if (index == nullptr) return false;
     indexes::ScrSpanRecord record;
     refs::CScr found;
-    if (!index->GetClosestOffsets(candidate.GetScr(), record, false) || !index->GetScripture(record.record, found))
+    // A candidate shorter than the records (a first child, a next sibling)
+    // stands for the first record below it.
+    if (!index->GetClosestOffsets(candidate.GetScr(), record, true) || !index->GetScripture(record.record, found))
       return false;
     found.SetScheme(index->GetScheme());
     result.Assign(found);
@@ -166,7 +168,7 @@ bool CReferenceNavigator::FindSchemeReferenceSpan(const refs::CExtScr& reference
   indexes::CScrToArticleIndex* index = ScriptureIndex(reference);
   if (index == nullptr) return false;
   indexes::ScrSpanRecord record;
-  if (!index->GetClosestOffsets(reference.GetScr(), record, false)) return false;
+  if (!index->GetClosestOffsets(reference.GetScr(), record, true)) return false;
   if (record.startArticle < title_->GetFirstArticle()) {
     if (LogLevelEnabled(kLogError))
       LogMessage(kLogError, "DataType", "Reference Indexed before first scrolling article: %s",

@@ -207,13 +207,17 @@ TEST_F(NavigatorTest, TestsSpansAndReferencesAtOffsets) {
   EXPECT_EQ(span.startArticle, 1);
   EXPECT_EQ(span.endArticle, 2);
   EXPECT_EQ(span.endOffset, 20);
-  ASSERT_TRUE(navigator_.FindReferenceSpan(John(3, 15) + "-4.1.1", span, &canonical));
+  ASSERT_TRUE(navigator_.FindReferenceSpan(John(3, 15) + "-" + std::to_string(kJohn) + ".4.1", span, &canonical));
   EXPECT_EQ(span.startOffset, 10);
   EXPECT_EQ(span.endArticle, 3);
   EXPECT_EQ(span.endOffset, 10);
   EXPECT_EQ(canonical, John(3, 15));
   ASSERT_TRUE(navigator_.FindReferenceSpan("tstb.1", span, &canonical));
   EXPECT_EQ(span.endOffset, 10);
+  ASSERT_TRUE(navigator_.FindReferenceSpan("tstb.2", span, &canonical));
+  EXPECT_EQ(canonical, "tstb.2.1");
+  EXPECT_EQ(span.startArticle, 2);
+  EXPECT_EQ(span.startOffset, 0);
   EXPECT_FALSE(navigator_.FindReferenceSpan("loeb.1", span, nullptr));
 
   std::string text;
@@ -234,7 +238,7 @@ TEST_F(NavigatorTest, ConversionIntoAnotherScheme) {
       {John(3, 16), "bible", John(3, 16)},
       {John(3, 16), "bible+Default", John(3, 16)},
       {John(3, 16), "bible+Synodal", ""},  // another map: the converter's job
-      {John(3, 99), "bible", ""},          // not in the map
+      {John(3, 99), "bible", John(3, 36)},  // as the map places it
       {"bible.1.1.1", "bible", ""},        // not in the resource
       {"tstb.1.2", "bible", John(3, 14)},
       {John(3, 16), "tstb", "tstb.1.2"},
