@@ -21,8 +21,6 @@
 namespace KardoRes {
 namespace {
 
-std::int32_t OnePast(std::int32_t end) { return end == std::numeric_limits<std::int32_t>::max() ? end : end + 1; }
-
 SchemeEntry MakeEntry(refs::CExtScr reference, std::int32_t startArticle, std::int32_t startOffset,
                       std::int32_t endArticle, std::int32_t endOffset) {
   SchemeEntry entry;
@@ -251,7 +249,7 @@ bool CReferenceNavigator::GetReferenceAtPosition(std::int32_t article, std::int3
   std::int32_t tried = article;
   bool loaded = GetArticleReferences(tried, scheme, list, false) && !list.empty();
   while (!loaded) {
-    if (tried <= first || !LoadPreceding(scheme, tried, first, list)) {
+    if (tried <= first || !LoadNeighbour(scheme, tried, first, false, list)) {
       list.clear();
       return false;
     }
@@ -268,28 +266,14 @@ bool CReferenceNavigator::GetReferenceAtPosition(std::int32_t article, std::int3
   return true;
 }
 
-bool CReferenceNavigator::LoadFollowing(const refs::CExtScr& scheme, std::int32_t& article, std::int32_t last,
-                                        SchemeList& list) {
-  for (std::int32_t next = article; NextIndexedArticle(scheme, next, true, next);) {
-    if (next > last) return false;
+bool CReferenceNavigator::LoadNeighbour(const refs::CExtScr& scheme, std::int32_t& article, std::int32_t bound,
+                                        bool forward, SchemeList& list) {
+  for (std::int32_t next = article; NextIndexedArticle(scheme, next, forward, next);) {
+    if (forward ? next > bound : next < bound) return false;
     SchemeList loaded;
     if (GetArticleReferences(next, scheme, loaded, false) && !loaded.empty()) {
       list = std::move(loaded);
       article = next;
-      return true;
-    }
-  }
-  return false;
-}
-
-bool CReferenceNavigator::LoadPreceding(const refs::CExtScr& scheme, std::int32_t& article, std::int32_t first,
-                                        SchemeList& list) {
-  for (std::int32_t previous = article; NextIndexedArticle(scheme, previous, false, previous);) {
-    if (previous < first) return false;
-    SchemeList loaded;
-    if (GetArticleReferences(previous, scheme, loaded, false) && !loaded.empty()) {
-      list = std::move(loaded);
-      article = previous;
       return true;
     }
   }
@@ -336,16 +320,22 @@ bool CReferenceNavigator::NextIndexedArticle(const refs::CExtScr& scheme, std::i
   });
 }
 
+bool CReferenceNavigator::StartStep(const SchemeList& list, std::int32_t index, StepStart& start) {
+  if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return false;
+  start.current = list[static_cast<std::size_t>(index)].reference;
+  start.scheme = refs::CExtScr(start.current, 0);
+  return GetSchemeArticleSpan(start.scheme, start.firstArticle, start.lastArticle);
+}
+
 bool CReferenceNavigator::GetNextReference(SchemeList& list, std::int32_t& index, int depth, bool includeCurrent,
                                            int count, int& found) {
   found = 0;
   if (count == 0) return true;
-  if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return false;
-  refs::CExtScr current = list[static_cast<std::size_t>(index)].reference;
-  const refs::CExtScr scheme(current, 0);
-  std::int32_t first = 0;
-  std::int32_t last = 0;
-  if (!GetSchemeArticleSpan(scheme, first, last)) return false;
+  StepStart start;
+  if (!StartStep(list, index, start)) return false;
+  refs::CExtScr current = start.current;
+  const refs::CExtScr& scheme = start.scheme;
+  const std::int32_t last = start.lastArticle;
   if (depth == 0) depth = current.GetFieldCount();
   if (includeCurrent) found = 1;
 
@@ -357,7 +347,7 @@ bool CReferenceNavigator::GetNextReference(SchemeList& list, std::int32_t& index
   while (found < count) {
     ++at;
     if (static_cast<std::size_t>(at) >= work->size()) {
-      if (!LoadFollowing(scheme, article, last, loaded)) break;
+      if (!LoadNeighbour(scheme, article, last, true, loaded)) break;
       work = &loaded;
       at = 0;
     }
@@ -382,12 +372,11 @@ bool CReferenceNavigator::GetPreviousReference(SchemeList& list, std::int32_t& i
                                                bool includeCurrent, int count, int& found) {
   found = 0;
   if (count == 0) return true;
-  if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return false;
-  refs::CExtScr current = list[static_cast<std::size_t>(index)].reference;
-  const refs::CExtScr scheme(current, 0);
-  std::int32_t first = 0;
-  std::int32_t last = 0;
-  if (!GetSchemeArticleSpan(scheme, first, last)) return false;
+  StepStart start;
+  if (!StartStep(list, index, start)) return false;
+  refs::CExtScr current = start.current;
+  const refs::CExtScr& scheme = start.scheme;
+  const std::int32_t first = start.firstArticle;
   if (depth <= 0 || depth > current.GetFieldCount()) depth = current.GetFieldCount();
   if (includeCurrent) found = 1;
 
@@ -406,7 +395,7 @@ bool CReferenceNavigator::GetPreviousReference(SchemeList& list, std::int32_t& i
   while (true) {
     --at;
     if (at < 0) {
-      if (!LoadPreceding(scheme, article, first, loaded)) {
+      if (!LoadNeighbour(scheme, article, first, false, loaded)) {
         ranOut = true;
         break;
       }

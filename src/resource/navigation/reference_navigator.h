@@ -191,8 +191,20 @@ class CReferenceNavigator {
   bool ResolveCandidate(const refs::CExtScr& anchor, const refs::CExtScr& candidate, refs::CExtScr& out);
   bool FindSchemeReferenceSpan(const refs::CExtScr& reference, bool extend, ReferenceSpan& span,
                                std::string* canonical);
-  bool LoadFollowing(const refs::CExtScr& scheme, std::int32_t& article, std::int32_t last, SchemeList& list);
-  bool LoadPreceding(const refs::CExtScr& scheme, std::int32_t& article, std::int32_t first, SchemeList& list);
+  // What a step starts from: the current reference, its scheme and the
+  // scheme's article span. False for an index outside the list or a scheme
+  // without an index.
+  struct StepStart {
+    refs::CExtScr current;
+    refs::CExtScr scheme;
+    std::int32_t firstArticle = -1;
+    std::int32_t lastArticle = -1;
+  };
+  bool StartStep(const SchemeList& list, std::int32_t index, StepStart& start);
+  // Loads the references of the nearest article after (or before) `article`
+  // that has some, not past `bound`; `article` becomes that article.
+  bool LoadNeighbour(const refs::CExtScr& scheme, std::int32_t& article, std::int32_t bound, bool forward,
+                     SchemeList& list);
   // The next article after `from` (or the last before it) that the scheme's
   // article list holds.
   bool NextIndexedArticle(const refs::CExtScr& scheme, std::int32_t from, bool forward, std::int32_t& out);

@@ -18,8 +18,6 @@
 namespace KardoRes {
 namespace {
 
-std::int32_t OnePast(std::int32_t end) { return end == std::numeric_limits<std::int32_t>::max() ? end : end + 1; }
-
 int Part(std::uint32_t value) { return static_cast<int>(std::min<std::uint32_t>(value, std::numeric_limits<int>::max())); }
 
 bool ParseReference(std::string_view text, refs::CExtScr& out) { return out.Parse(text) == 0; }
