@@ -14,7 +14,9 @@
 namespace KardoRes {
 namespace {
 
-std::string ToUtf8(const unicode::ustring& text) { return UnicodeRangeToUTF8(text.c_str(), text.c_str() + text.size()); }
+std::string ToUtf8(const unicode::ustring& text) {
+  return UnicodeRangeToUTF8(text.c_str(), text.c_str() + text.size());
+}
 
 unicode::ustring ToUString(std::string_view text) { return UTF8ToUString(text.data(), text.size()); }
 
@@ -23,10 +25,9 @@ bool BeginsWithNoCase(const unicode::ustring& text, const unicode::ustring& pref
 }
 
 SearchUtil::CArticleOffsetRange RangeOf(const ReferenceSpan& span) {
-  return SearchUtil::CArticleOffsetRange(static_cast<std::uint32_t>(span.startArticle),
-                                         static_cast<std::uint32_t>(span.startOffset),
-                                         static_cast<std::uint32_t>(span.endArticle),
-                                         static_cast<std::uint32_t>(span.endOffset));
+  return SearchUtil::CArticleOffsetRange(
+      static_cast<std::uint32_t>(span.startArticle), static_cast<std::uint32_t>(span.startOffset),
+      static_cast<std::uint32_t>(span.endArticle), static_cast<std::uint32_t>(span.endOffset));
 }
 
 SearchUtil::CArticleOffsetRange PlaceOf(std::int32_t article, std::int32_t offset) {
@@ -113,11 +114,10 @@ int CReferenceNavigator::FindReferencePositions(const unicode::ustring& referenc
   return static_cast<int>(spans.size());
 }
 
-int CReferenceNavigator::RateReference(const unicode::ustring& reference, const unicode::ustring& dataType,
-                                       int minimum, std::vector<ResUtil::CResolvedReference>* matches) {
+int CReferenceNavigator::RateReference(const unicode::ustring& reference, const unicode::ustring& dataType, int minimum,
+                                       std::vector<ResUtil::CResolvedReference>* matches) {
   if (ResUtil::IsTopicOrTextReference(reference)) {
-    if (stock_ != nullptr)
-      return Guarded(0, [&] { return stock_->ResolveReferenceText(reference, minimum, matches); });
+    if (stock_ != nullptr) return Guarded(0, [&] { return stock_->ResolveReferenceText(reference, minimum, matches); });
     return topics_->RateTopic(reference, minimum, matches);
   }
   const std::string text = ToUtf8(reference);

@@ -96,10 +96,29 @@ std::string CReferenceNavigator::WriteBible(refs::RefNumber ref) const {
   return refs::CRef(ref).GetDataTypeReference(MapName());
 }
 
-refs::CExtScr CReferenceNavigator::BibleReference(refs::RefNumber ref) const {
-  refs::CExtScr reference;
-  reference.Parse(WriteBible(ref));
+refs::CExtScr CReferenceNavigator::BibleScheme() const {
+  const std::string map = MapName();
+  refs::CExtScr scheme;
+  scheme.Parse(map.empty() ? std::string("bible") : "bible+" + map);
+  return scheme;
+}
+
+refs::CExtScr CReferenceNavigator::BibleReference(refs::RefNumber ref, const refs::CExtScr& scheme) const {
+  refs::CExtScr reference = scheme;
+  int book = 0;
+  int chapter = 0;
+  int verse = 0;
+  const refs::CRefMap* map = Map();
+  if (map != nullptr && map->GetBookChapterVerse(ref, book, chapter, verse) == 0) {
+    reference.AppendField(static_cast<std::uint32_t>(book));
+    reference.AppendField(static_cast<std::uint32_t>(chapter));
+    reference.AppendField(static_cast<std::uint32_t>(verse));
+  }
   return reference;
+}
+
+refs::CExtScr CReferenceNavigator::BibleReference(refs::RefNumber ref) const {
+  return BibleReference(ref, BibleScheme());
 }
 
 std::int32_t CReferenceNavigator::NumberOf(const refs::CExtScr& reference, refs::RefNumber& number) const {
@@ -128,8 +147,8 @@ int CReferenceNavigator::ListReferenceSchemes(SchemeList& list) {
         bible.Parse("bible");
         const std::string map = MapName();
         if (!map.empty()) {
-          SchemeEntry named = MakeEntry(bible, start.start.article, start.start.offset, end.end.article,
-                                        end.end.offset);
+          SchemeEntry named =
+              MakeEntry(bible, start.start.article, start.start.offset, end.end.article, end.end.offset);
           named.reference.Parse("bible+" + map);
           named.name = "bible+" + map;
           list.push_back(std::move(named));
@@ -207,10 +226,11 @@ bool CReferenceNavigator::GetArticleReferences(std::int32_t article, const refs:
         ReportAssertion(info);
         return false;
       }
+      const refs::CExtScr bible = BibleScheme();
       for (std::int32_t i = at; i < refIndex.GetHeaderCount(); ++i) {
         entry = refIndex.ReadEntry(i);
         if (entry.ref > refsOfArticle.last) break;
-        list.push_back(MakeEntry(BibleReference(entry.ref), entry.start.article, entry.start.offset,
+        list.push_back(MakeEntry(BibleReference(entry.ref, bible), entry.start.article, entry.start.offset,
                                  entry.end.article, entry.end.offset));
       }
       return true;
@@ -237,9 +257,8 @@ bool CReferenceNavigator::GetArticleReferences(std::int32_t article, const refs:
   return done;
 }
 
-bool CReferenceNavigator::GetReferenceAtPosition(std::int32_t article, std::int32_t offset,
-                                                 const refs::CExtScr& scheme, SchemeList& list,
-                                                 std::int32_t& index) {
+bool CReferenceNavigator::GetReferenceAtPosition(std::int32_t article, std::int32_t offset, const refs::CExtScr& scheme,
+                                                 SchemeList& list, std::int32_t& index) {
   list.clear();
   index = -1;
   std::int32_t first = 0;
@@ -368,8 +387,8 @@ bool CReferenceNavigator::GetNextReference(SchemeList& list, std::int32_t& index
   return found == count;
 }
 
-bool CReferenceNavigator::GetPreviousReference(SchemeList& list, std::int32_t& index, int depth,
-                                               bool includeCurrent, int count, int& found) {
+bool CReferenceNavigator::GetPreviousReference(SchemeList& list, std::int32_t& index, int depth, bool includeCurrent,
+                                               int count, int& found) {
   found = 0;
   if (count == 0) return true;
   StepStart start;

@@ -114,14 +114,13 @@ class CReferenceNavigator {
   // last): `list` holds the references of the article it begins in and
   // `index` its entry. False, with the list empty and the index -1, when no
   // article up to the place has references.
-  bool GetReferenceAtPosition(std::int32_t article, std::int32_t offset, const refs::CExtScr& scheme,
-                              SchemeList& list, std::int32_t& index);
+  bool GetReferenceAtPosition(std::int32_t article, std::int32_t offset, const refs::CExtScr& scheme, SchemeList& list,
+                              std::int32_t& index);
   // Steps `count` references that differ from the current one in their
   // first `depth` fields (0: all), loading the articles that follow (or go
   // before) as needed; `found` counts the steps made, the current reference
   // too with `includeCurrent`. True when `found` reached `count`.
-  bool GetNextReference(SchemeList& list, std::int32_t& index, int depth, bool includeCurrent, int count,
-                        int& found);
+  bool GetNextReference(SchemeList& list, std::int32_t& index, int depth, bool includeCurrent, int count, int& found);
   bool GetPreviousReference(SchemeList& list, std::int32_t& index, int depth, bool includeCurrent, int count,
                             int& found);
 
@@ -141,10 +140,8 @@ class CReferenceNavigator {
   int TestSchemeReference(const refs::CExtScr& reference);
   int TestReferenceText(std::string_view text);
 
-  bool GetReferenceAtOffset(std::int32_t article, std::int32_t offset, const refs::CExtScr& scheme,
-                            refs::CExtScr& out);
-  bool GetReferenceTextAtOffset(std::int32_t article, std::int32_t offset, std::string_view scheme,
-                                std::string& out);
+  bool GetReferenceAtOffset(std::int32_t article, std::int32_t offset, const refs::CExtScr& scheme, refs::CExtScr& out);
+  bool GetReferenceTextAtOffset(std::int32_t article, std::int32_t offset, std::string_view scheme, std::string& out);
 
   // The reference in the target's scheme: a Bible reference in the title's
   // map (a target in another map gives nothing), or for other schemes the
@@ -183,6 +180,11 @@ class CReferenceNavigator {
   // The map name references are written with: empty for the default map.
   std::string MapName() const;
   std::string WriteBible(refs::RefNumber ref) const;
+  // A Bible reference without values in the title's map, and the
+  // reference of a verse number in it (without values when the map does
+  // not place the number).
+  refs::CExtScr BibleScheme() const;
+  refs::CExtScr BibleReference(refs::RefNumber ref, const refs::CExtScr& scheme) const;
   refs::CExtScr BibleReference(refs::RefNumber ref) const;
   // Book, chapter and verse of a Bible reference placed in the title's map;
   // answers the clamp code, or kRefFailed.

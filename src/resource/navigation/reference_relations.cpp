@@ -18,7 +18,9 @@
 namespace KardoRes {
 namespace {
 
-int Part(std::uint32_t value) { return static_cast<int>(std::min<std::uint32_t>(value, std::numeric_limits<int>::max())); }
+int Part(std::uint32_t value) {
+  return static_cast<int>(std::min<std::uint32_t>(value, std::numeric_limits<int>::max()));
+}
 
 bool ParseReference(std::string_view text, refs::CExtScr& out) { return out.Parse(text) == 0; }
 
@@ -250,8 +252,8 @@ int CReferenceNavigator::TestReferenceText(std::string_view text) {
   return ParseReference(text, reference) ? TestSchemeReference(reference) : kTestNotApplicable;
 }
 
-bool CReferenceNavigator::GetReferenceAtOffset(std::int32_t article, std::int32_t offset,
-                                               const refs::CExtScr& scheme, refs::CExtScr& out) {
+bool CReferenceNavigator::GetReferenceAtOffset(std::int32_t article, std::int32_t offset, const refs::CExtScr& scheme,
+                                               refs::CExtScr& out) {
   if (title_ == nullptr) return false;
   return Guarded(false, [&] {
     if (scheme.IsBible()) {
@@ -279,8 +281,8 @@ bool CReferenceNavigator::GetReferenceAtOffset(std::int32_t article, std::int32_
   });
 }
 
-bool CReferenceNavigator::GetReferenceTextAtOffset(std::int32_t article, std::int32_t offset,
-                                                   std::string_view scheme, std::string& out) {
+bool CReferenceNavigator::GetReferenceTextAtOffset(std::int32_t article, std::int32_t offset, std::string_view scheme,
+                                                   std::string& out) {
   out.clear();
   refs::CExtScr parsed;
   refs::CExtScr found;

@@ -31,7 +31,7 @@ struct VerseSpec {
 };
 
 inline std::vector<VerseSpec> JohnVerses() {
-  return {{3, 14, 1, 0}, {3, 15, 1, 10}, {3, 16, 1, 20}, {3, 17, 1, 30}, {3, 18, 2, 0},
+  return {{3, 14, 1, 0},  {3, 15, 1, 10}, {3, 16, 1, 20}, {3, 17, 1, 30}, {3, 18, 2, 0},
           {3, 19, 2, 10}, {4, 1, 3, 0},   {4, 2, 3, 10},  {4, 3, 5, 0}};
 }
 
@@ -60,13 +60,12 @@ inline vestamar::test::BookIndexSpec NavigationBook(const std::string& mapName,
   }
   spec.refToArticles = records;
   spec.articleToRefs = articles;
-  spec.scriptures.push_back(
-      {indexes::testing::kTestSchemeName,
-       {{indexes::testing::Stored({1, 1}), 1, 0, 1, 4},
-        {indexes::testing::Stored({1, 2}), 1, 5, 1, 9},
-        {indexes::testing::Stored({2, 1}), 2, 0, 2, 9}},
-       {{1, {indexes::testing::Stored({1, 1}), indexes::testing::Stored({1, 2})}, {}},
-        {2, {indexes::testing::Stored({2, 1})}, {}}}});
+  spec.scriptures.push_back({indexes::testing::kTestSchemeName,
+                             {{indexes::testing::Stored({1, 1}), 1, 0, 1, 4},
+                              {indexes::testing::Stored({1, 2}), 1, 5, 1, 9},
+                              {indexes::testing::Stored({2, 1}), 2, 0, 2, 9}},
+                             {{1, {indexes::testing::Stored({1, 1}), indexes::testing::Stored({1, 2})}, {}},
+                              {2, {indexes::testing::Stored({2, 1})}, {}}}});
   return spec;
 }
 

@@ -164,7 +164,7 @@ TEST_F(NavigatorTest, RelatedReferences) {
       {John(3, 19), KardoRes::kRelationNextSibling, ""},  // 4:1 has another parent
       {John(3, 16), KardoRes::kRelationParent, john + ".3"},
       {John(3, 16), KardoRes::kRelationFirstChild, ""},  // full depth
-      {"bible", KardoRes::kRelationFirstChild, john},     // clamped to the first reference
+      {"bible", KardoRes::kRelationFirstChild, john},    // clamped to the first reference
       {"bible", KardoRes::kRelationParent, ""},
       {John(3, 16), 9, ""},
       {"tstb.1.1", KardoRes::kRelationNextSibling, "tstb.1.2"},
@@ -189,9 +189,9 @@ TEST_F(NavigatorTest, RelatedReferences) {
 TEST_F(NavigatorTest, TestsSpansAndReferencesAtOffsets) {
   const std::string john = "bible." + std::to_string(kJohn);
   const std::vector<std::pair<std::string, int>> tests = {
-      {"bible", 4},           {john, 4},         {john + ".3", 4},   {john + ".3.16", 4}, {john + ".5", 1},
-      {john + ".2.1", 1},     {john + ".3.99", 2}, {"bible.1.1.1", 1}, {"tstb", 4},         {"tstb.1.1", 4},
-      {"tstb.1.7", 2},        {"tstb.9", 1},      {"loeb.1", 0},      {"nonsense", 0},
+      {"bible", 4},       {john, 4},           {john + ".3", 4},   {john + ".3.16", 4}, {john + ".5", 1},
+      {john + ".2.1", 1}, {john + ".3.99", 2}, {"bible.1.1.1", 1}, {"tstb", 4},         {"tstb.1.1", 4},
+      {"tstb.1.7", 2},    {"tstb.9", 1},       {"loeb.1", 0},      {"nonsense", 0},
   };
   for (const auto& [text, expected] : tests) EXPECT_EQ(navigator_.TestReferenceText(text), expected) << text;
 
@@ -235,13 +235,11 @@ TEST_F(NavigatorTest, ConversionIntoAnotherScheme) {
     std::string expected;
   };
   const std::vector<Case> cases = {
-      {John(3, 16), "bible", John(3, 16)},
-      {John(3, 16), "bible+Default", John(3, 16)},
-      {John(3, 16), "bible+Synodal", ""},  // another map: the converter's job
+      {John(3, 16), "bible", John(3, 16)}, {John(3, 16), "bible+Default", John(3, 16)},
+      {John(3, 16), "bible+Synodal", ""},   // another map: the converter's job
       {John(3, 99), "bible", John(3, 36)},  // as the map places it
-      {"bible.1.1.1", "bible", ""},        // not in the resource
-      {"tstb.1.2", "bible", John(3, 14)},
-      {John(3, 16), "tstb", "tstb.1.2"},
+      {"bible.1.1.1", "bible", ""},         // not in the resource
+      {"tstb.1.2", "bible", John(3, 14)},  {John(3, 16), "tstb", "tstb.1.2"},
       {"tstb.9.1", "bible", ""},
   };
   for (const Case& c : cases) {

@@ -23,8 +23,7 @@ class FakeTopics : public KardoRes::ITopicLookup {
     ++listed;
     languages = {{u"en", u""}, {u"sr", u"Latn"}};
   }
-  int RateTopic(const unicode::ustring& reference, int minimum,
-                std::vector<ResUtil::CResolvedReference>*) override {
+  int RateTopic(const unicode::ustring& reference, int minimum, std::vector<ResUtil::CResolvedReference>*) override {
     if (throws) throw std::runtime_error("broken topic list");
     lastMinimum = minimum;
     lastRated = reference;
@@ -83,8 +82,8 @@ TEST_F(ReferenceLookupsTest, DataTypesOfANamedMapWithTwoTextLanguages) {
   EXPECT_EQ(fake->attached, &title);
   std::vector<KardoRes::DataTypeEntry> list;
   ASSERT_EQ(navigator.ListDataTypes(list), 6);
-  EXPECT_EQ(Names(list), (std::vector<std::string>{"bible+Synodal", "bible", "tstb", "text", "text+en",
-                                                   "text+sr-Latn"}));
+  EXPECT_EQ(Names(list),
+            (std::vector<std::string>{"bible+Synodal", "bible", "tstb", "text", "text+en", "text+sr-Latn"}));
   EXPECT_EQ(list[0].isReferenceScheme, 1);
   EXPECT_EQ(list[0].isText, 0);
   EXPECT_EQ(list[3].isReferenceScheme, 0);
