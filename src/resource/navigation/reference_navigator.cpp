@@ -157,6 +157,10 @@ int CReferenceNavigator::ListReferenceSchemes(SchemeList& list) {
         list.back().name = "bible";
       }
     }
+    return true;
+  });
+  // A damaged Bible list leaves the scripture schemes listed.
+  Guarded(false, [&] {
     indexes::CBkIndex* book = title_->GetBkIndex();
     const std::int32_t schemes = book != nullptr ? book->GetScriptureIndexCount() : 0;
     for (std::int32_t i = 0; i < schemes; ++i) {

@@ -79,14 +79,24 @@ class NavigationTitle : public indexes::ITitleBook {
   // The book map defaults to John's entries.
   NavigationTitle(vestamar::test::BookIndexSpec spec, std::string mapName,
                   std::uint32_t options = kBibleReferenceIndexes)
+      : NavigationTitle(Built(spec, mapName), mapName, options) {}
+
+  // Over a file written otherwise.
+  NavigationTitle(const vestamar::test::IndexFileWriter& writer, std::string mapName,
+                  std::uint32_t options = kBibleReferenceIndexes)
       : mapName_(std::move(mapName)), options_(options) {
     indexes::testing::TestScheme();
-    if (spec.refToArticles && !spec.refBookMap)
-      spec.refBookMap = JohnBookMap(mapName_, static_cast<std::int32_t>(spec.refToArticles->size()));
-    bytes_ = vestamar::test::bookIndexFile(spec).build();
+    bytes_ = writer.build();
     file_ = std::make_unique<input::MemFile<util::op::Noop>>(bytes_.data(), static_cast<io::offset_t>(bytes_.size()));
     book_ = std::make_unique<indexes::CBkIndex>(file_.get());
     indexes::OpenTitleBookIndex(*book_, *file_, mapName_);
+  }
+
+  // The book map defaults to John's entries.
+  static vestamar::test::IndexFileWriter Built(vestamar::test::BookIndexSpec spec, const std::string& mapName) {
+    if (spec.refToArticles && !spec.refBookMap)
+      spec.refBookMap = JohnBookMap(mapName, static_cast<std::int32_t>(spec.refToArticles->size()));
+    return vestamar::test::bookIndexFile(spec);
   }
 
   indexes::CBkIndex* GetBkIndex() override { return book_.get(); }

@@ -8,6 +8,7 @@
 #include "resource/contents/table_faces.h"
 #include "resource/navigation/navigator_fixture.h"
 #include "resource/navigation/reference_navigator.h"
+#include "support/byte_writer.h"
 
 namespace resource::testing {
 namespace {
@@ -330,6 +331,39 @@ TEST_F(NavigatorTest, WholeBibleCandidateBetweenTheEndsWithoutARecordFails) {
   EXPECT_FALSE(navigator.GetNewReference(Scr("bible"), KardoRes::kRelationFirstChild, out));
   // Below the first reference it still clamps.
   EXPECT_TRUE(navigator_.GetNewReference(Scr("bible"), KardoRes::kRelationFirstChild, out));
+}
+
+// Lists whose "info" claims more records than "hlst" holds: the reads past
+// the records fail, and the operations answer false and nothing.
+TEST_F(NavigatorTest, ListsShorterThanTheirCountAnswerFalse) {
+  vestamar::test::BookIndexSpec spec = NavigationBook("Default");
+  vestamar::test::BookIndexSpec rest = spec;
+  rest.refToArticles.reset();
+  rest.articleToRefs.reset();
+  vestamar::test::IndexFileWriter writer = vestamar::test::bookIndexFile(rest);
+  vestamar::test::ByteWriter records;
+  for (const auto& r : *spec.refToArticles)
+    records.u16(r.ref).i32(r.startArticle).i32(r.startOffset).i32(r.endArticle).i32(r.endOffset);
+  writer.list("RTAX", vestamar::test::listInfoData(1, 40), records.take())
+      .add(vestamar::test::ChunkSpec("bmap", {}, vestamar::test::entryMapData(JohnBookMap("Default", 40))));
+  vestamar::test::ByteWriter articles;
+  for (const auto& a : *spec.articleToRefs) articles.i32(a.article).u16(a.firstRef).u16(a.lastRef);
+  writer.list("ATRX", vestamar::test::listInfoData(1, 30), articles.take());
+  NavigationTitle title(writer, "Default");
+  CReferenceNavigator navigator(&title);
+
+  std::int32_t first = 0;
+  std::int32_t last = 0;
+  EXPECT_FALSE(navigator.GetSchemeArticleSpan(Scr("bible"), first, last));
+  EXPECT_EQ(first, -1);
+  EXPECT_EQ(last, -1);
+  KardoRes::ReferenceSpan span;
+  EXPECT_FALSE(navigator.FindReferenceSpan(John(4, 3), span, nullptr));
+  std::string text = "left over";
+  EXPECT_FALSE(navigator.ConvertReferenceToSchemeText("tstb.2.1", "bible", text));
+  EXPECT_EQ(text, "");
+  SchemeList list;
+  EXPECT_EQ(navigator.ListReferenceSchemes(list), 1);  // the scripture scheme alone
 }
 
 // Damaged lists: every operation answers, none crashes (run under the
