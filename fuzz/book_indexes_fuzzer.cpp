@@ -1,6 +1,8 @@
 // Reads arbitrary bytes as an index file and opens the article, context,
 // reference and cross-reference indexes over it, then runs their look-ups
-// with the counts the file claims (a bounded number of calls each). A damaged
+// with the counts the file claims (a bounded number of calls each); then
+// opens it as a title's book index and walks its references with the
+// reference navigator, forward and back, in every scheme it lists. A damaged
 // file may end a call with a util::RuntimeError (the read errors among them);
 // anything else, or a result outside its range, is a crash for the fuzzer.
 #include <algorithm>
@@ -11,11 +13,15 @@
 #include "core/util/runtime_error.h"
 #include "files/input/mem_file.h"
 #include "indexes/article/article_index.h"
+#include "indexes/book/bk_index.h"
+#include "indexes/book/title_book.h"
 #include "indexes/context/context_index.h"
 #include "indexes/crossref/xref_index.h"
 #include "indexes/reference/article_to_refs_index.h"
 #include "indexes/reference/ref_index.h"
 #include "indexes/reference/ref_to_article_index.h"
+#include "refs/system/bible_reference_data.h"
+#include "resource/navigation/reference_navigator.h"
 
 namespace {
 
@@ -116,6 +122,64 @@ void CrossReferences(input::File& file) {
   }
 }
 
+class NavigationTitle : public indexes::ITitleBook {
+ public:
+  explicit NavigationTitle(indexes::CBkIndex* book) : book_(book) {}
+  indexes::CBkIndex* GetBkIndex() override { return book_; }
+  std::int32_t GetFirstArticle() override { return 0; }
+  std::int32_t GetLastArticle() override { return kCalls; }
+  std::uint32_t GetOptions() override { return kBibleReferenceIndexes; }
+
+ private:
+  indexes::CBkIndex* book_;
+};
+
+// The navigator answers every damaged list itself; nothing may escape it
+// but running out of memory.
+void Navigate(input::File& file) {
+  static const bool loaded = refs::LoadBibleReferenceData();
+  (void)loaded;
+  indexes::CBkIndex book(&file);
+  bool opened = false;
+  Try([&] { opened = indexes::OpenTitleBookIndex(book, file, ""); });
+  if (!opened) return;
+  NavigationTitle title(&book);
+  KardoRes::CReferenceNavigator navigator(&title);
+  KardoRes::SchemeList schemes;
+  navigator.ListReferenceSchemes(schemes);
+  for (const KardoRes::SchemeEntry& scheme : schemes) {
+    const refs::CExtScr kind(scheme.reference, 0);
+    for (std::int32_t article = -1; article < 8; ++article) {
+      KardoRes::SchemeList list;
+      std::int32_t index = -1;
+      int found = 0;
+      if (!navigator.GetReferenceAtPosition(article, article * 7, kind, list, index)) {
+        if (index != -1 || !list.empty()) __builtin_trap();
+        continue;
+      }
+      if (index < 0 || static_cast<std::size_t>(index) >= list.size()) __builtin_trap();
+      const refs::CExtScr here = list[static_cast<std::size_t>(index)].reference;
+      KardoRes::SchemeList back = list;
+      std::int32_t backIndex = index;
+      navigator.GetNextReference(list, index, 0, false, kCalls, found);
+      if (found > kCalls) __builtin_trap();
+      navigator.GetNextReference(list, index, 2, true, 2, found);
+      navigator.GetPreviousReference(back, backIndex, 0, false, kCalls, found);
+      navigator.GetPreviousReference(back, backIndex, 2, true, 1, found);
+      for (int relation = 0; relation <= 5; ++relation) {
+        refs::CExtScr related;
+        navigator.GetNewReference(here, relation, related);
+        navigator.GetNewReference(refs::CExtScr(here, 1), relation, related);
+      }
+      KardoRes::ReferenceSpan span;
+      std::string text;
+      navigator.FindReferenceSpan(refs::CExtScr(here, 2).ToString(), span, &text);
+      navigator.TestSchemeReference(here);
+      navigator.ConvertReferenceToSchemeText(here.ToString(), "bible", text);
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -126,5 +190,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Contexts(file);
   References(file);
   CrossReferences(file);
+  Navigate(file);
   return 0;
 }

@@ -27,7 +27,7 @@ IndexFileWriter bookIndexFile(const BookIndexSpec& spec) {
   if (spec.contexts) addContextIndex(writer, *spec.contexts);
   if (spec.refs) addRefList(writer, *spec.refs);
   if (spec.crossRefs) addXRefList(writer, *spec.crossRefs);
-  if (spec.refToArticles) addRefToArticleList(writer, *spec.refToArticles);
+  if (spec.refToArticles) addRefToArticleList(writer, *spec.refToArticles, spec.refBookMap);
   if (spec.articleToRefs) addArticleToRefsList(writer, *spec.articleToRefs);
   for (const ScriptureIndexSpec& scripture : spec.scriptures) {
     auto spans = scriptureSpanRecords(scripture.spans);

@@ -45,6 +45,7 @@ struct BookIndexSpec {
   std::optional<std::vector<RefIndexRecord>> refs;                // "RIDX"
   std::optional<std::vector<XRefListSpec>> crossRefs;             // "XIDX"
   std::optional<std::vector<RefToArticleRecord>> refToArticles;   // "RTAX"
+  std::optional<std::vector<MapEntry>> refBookMap;                // its "bmap"
   std::optional<std::vector<ArticleToRefsRecord>> articleToRefs;  // "ATRX"
 };
 

@@ -1,6 +1,7 @@
 // What the indexes need of the title object of the layout engine, which lives
-// on a higher floor: the book index it made when it opened its book, and the
-// range of articles it shows. The title implements this; tests use a fake.
+// on a higher floor: the book index it made when it opened its book, the
+// range of articles it shows, its reference map and its option word. The
+// title implements this; tests use a fake.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,14 @@ class ITitleBook {
   // for a title that numbers its articles from zero).
   virtual std::int32_t GetFirstArticle() = 0;
   virtual std::int32_t GetLastArticle() = 0;
+
+  // Bit of the option word: the book has the Bible reference indexes
+  // ("RTAX" and "ATRX").
+  static constexpr std::uint32_t kBibleReferenceIndexes = 0x0002;
+
+  // The name of the title's reference map; empty for the default map.
+  virtual std::string_view GetRefMapName() { return {}; }
+  virtual std::uint32_t GetOptions() { return 0; }
 };
 
 // How a title opens its book index: in the versification map of the title's

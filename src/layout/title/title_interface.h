@@ -25,9 +25,6 @@ class ITitle : public indexes::ITitleBook {
 
   // The resource's name, for log lines.
   virtual std::string_view GetResourceName() = 0;
-  // The name of the title's reference map; empty for the default map.
-  virtual std::string_view GetRefMapName() = 0;
-  virtual std::uint32_t GetOptions() = 0;
 
   // The mask bit of a named text field ("bible", "words-of-christ"); 0 when
   // the title has no such field.
