@@ -21,7 +21,9 @@ namespace {
 
 using vestamar::ixbuild::testing::OpenedIndex;
 
-void BM_KjvAndOfWords(benchmark::State& state, bool phrase, const char16_t* first, const char16_t* second) {
+// The words are the terms "a" and "b" of the constraint, when one is given.
+void BM_KjvAndOfWords(benchmark::State& state, bool phrase, const char16_t* first, const char16_t* second,
+                      std::string constraint = {}) {
   if (kjv_bench::SkippedWithoutKjv(state)) return;
   OpenedIndex index(kjv_bench::PlainKjvIndex());
   std::vector<SearchUtil::CPostingsEntry*> entries;
@@ -30,66 +32,25 @@ void BM_KjvAndOfWords(benchmark::State& state, bool phrase, const char16_t* firs
     if (entry == nullptr) return;
     entries.push_back(entry);
   }
+  XmlDom::XmlDocument constraintDocument;
+  if (!constraint.empty())
+    constraintDocument = XmlDom::ParseXmlMemory(constraint.data(), static_cast<int>(constraint.size()), 1);
   std::uint64_t hits = 0;
   std::uint32_t documents = 0;
   for (auto _ : state) {
     {
       SearchUtil::CQuery query(&index.manager);
+      if (!constraint.empty())
+        query.SetConstraint(SearchUtil::CQueryConstraintReader(&query).Read(constraintDocument.GetDocumentElement()));
       std::unique_ptr<SearchUtil::CQueryAndNode> made;
       if (phrase)
         made = std::make_unique<SearchUtil::CQueryPhraseNode>(&query);
       else
         made = std::make_unique<SearchUtil::CQueryAndNode>(&query);
       SearchUtil::CQueryAndNode& node = *made;
-      node.AddChild(std::make_unique<SearchUtil::CQueryTermNode>(&query, first, 2,
-                                                                 index.words->NewPostingsReader(*entries[0]), u"en"));
-      node.AddChild(std::make_unique<SearchUtil::CQueryTermNode>(&query, second, 2,
-                                                                 index.words->NewPostingsReader(*entries[1]), u"en"));
-      documents = 0;
-      while (node.CurrentDocument() != SearchUtil::kNoQueryDocument) {
-        const SearchUtil::CQueryResult& result = node.NextResult();
-        if (result.hits.empty()) continue;
-        hits += result.hits.size();
-        ++documents;
-      }
-    }
-    for (SearchUtil::CPostingsEntry* entry : entries) entry->readers.clear();
-  }
-  state.counters["documents"] = documents;
-  state.SetItemsProcessed(static_cast<std::int64_t>(hits));
-}
-BENCHMARK_CAPTURE(BM_KjvAndOfWords, the_Maranatha, false, u"the", u"Maranatha")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_KjvAndOfWords, phrase_of_the, true, u"of", u"the")->Unit(benchmark::kMillisecond);
-
-}  // namespace
-
-namespace {
-
-// An And of "the" and "and" whose hits must lie within 3 words of each
-// other, in either order: every combination of their hits in a verse is
-// tested.
-void BM_KjvAndWithinThreeWords(benchmark::State& state) {
-  if (kjv_bench::SkippedWithoutKjv(state)) return;
-  OpenedIndex index(kjv_bench::PlainKjvIndex());
-  std::vector<SearchUtil::CPostingsEntry*> entries;
-  for (const char16_t* word : {u"the", u"and"}) {
-    SearchUtil::CPostingsEntry* entry = kjv_bench::KjvWordEntry(state, index, word);
-    if (entry == nullptr) return;
-    entries.push_back(entry);
-  }
-  std::string xml = "<within terms='t a' unit='word' max='3'/>";
-  const XmlDom::XmlDocument document = XmlDom::ParseXmlMemory(xml.data(), static_cast<int>(xml.size()), 1);
-  std::uint64_t hits = 0;
-  std::uint32_t documents = 0;
-  for (auto _ : state) {
-    {
-      SearchUtil::CQuery query(&index.manager);
-      query.SetConstraint(SearchUtil::CQueryConstraintReader(&query).Read(document.GetDocumentElement()));
-      SearchUtil::CQueryAndNode node(&query);
-      const char16_t* words[] = {u"the", u"and"};
-      const char* ids[] = {"t", "a"};
+      const char* ids[] = {"a", "b"};
       for (std::size_t i = 0; i < 2; ++i) {
-        auto leaf = std::make_unique<SearchUtil::CQueryTermNode>(&query, words[i], 2,
+        auto leaf = std::make_unique<SearchUtil::CQueryTermNode>(&query, i == 0 ? first : second, 2,
                                                                  index.words->NewPostingsReader(*entries[i]), u"en");
         leaf->SetId(ids[i]);
         node.AddChild(std::move(leaf));
@@ -107,6 +68,12 @@ void BM_KjvAndWithinThreeWords(benchmark::State& state) {
   state.counters["documents"] = documents;
   state.SetItemsProcessed(static_cast<std::int64_t>(hits));
 }
-BENCHMARK(BM_KjvAndWithinThreeWords)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_KjvAndOfWords, the_Maranatha, false, u"the", u"Maranatha")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_KjvAndOfWords, phrase_of_the, true, u"of", u"the")->Unit(benchmark::kMillisecond);
+// Every combination of the two words' hits in a verse is tested.
+BENCHMARK_CAPTURE(BM_KjvAndOfWords, the_and_within_3_words, false, u"the", u"and",
+                  "<within terms='a b' unit='word' max='3'/>")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
+

@@ -13,6 +13,7 @@
 #include "searchindex/query/query.h"
 #include "searchindex/query/query_constraint.h"
 #include "searchindex/query/query_constraint_reader.h"
+#include "scripted_node.h"
 #include "searchindex/query/query_hits_manager.h"
 #include "xml_snippet.h"
 
@@ -22,14 +23,10 @@ using SearchUtil::CQueryConstraint;
 using SearchUtil::CQueryHit;
 using SearchUtil::CQueryResult;
 
+// A hit at the position first, as the constraint tests mostly vary it.
 inline CQueryHit Hit(std::uint32_t position, std::uint32_t length = 1, std::uint32_t term = 1,
                      std::uint32_t field = 0) {
-  CQueryHit hit;
-  hit.position = position;
-  hit.length = length;
-  hit.termNumber = term;
-  hit.field = field;
-  return hit;
+  return scripted_query::MakeHit(term, position, length, field);
 }
 
 class FakeHitsManager final : public SearchUtil::CQueryHitsManager {
