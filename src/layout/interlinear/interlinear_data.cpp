@@ -95,6 +95,11 @@ CFormat* CInterlinearData::MakeLineFormat(Line* line) {
 
   line->lineFormat = formats->FindOrAdd(font, kLineFormatFlags, kKindColor, line->language, 0, kWhite, 0, true, 0,
                                         kWhite, kWhite);
+  // A format found from before a zoom change follows the table's zoom.
+  if (CFontObject* fontObject = line->lineFormat != nullptr ? line->lineFormat->GetFontObject() : nullptr;
+      fontObject != nullptr && fontObject->GetZoom() != formats->GetZoom()) {
+    fontObject->SetScale(nullptr, formats->GetZoom(), formats->GetResolution(), false);
+  }
   return line->lineFormat;
 }
 

@@ -494,6 +494,28 @@ TEST_F(InterlinearTest, DrawingReversesRightToLeftGroupsAndCentresLines) {
                                            "under@130,55/68"}));
   EXPECT_EQ(dc->GetTextAlign(), align);
 
+  // In a right-to-left paragraph lines run leftwards from x, except those
+  // marked left to right, which start a width further left.
+  log.clear();
+  stack.SetState(CRun::kRightToLeftParagraph);
+  title.interlinear->GetLine(1)->options = CInterlinearData::kLeftToRightLine;
+  EXPECT_TRUE(stack.Draw(dc, 100, 50, 10, 5));
+  EXPECT_EQ(log, (std::vector<std::string>{"3@100,50/" + std::to_string(align), "2@90,50/" + std::to_string(align),
+                                           "1@80,50/" + std::to_string(align), "plain@70,50/" + std::to_string(align),
+                                           "under@70,55/66"}));
+  EXPECT_EQ(dc->GetTextAlign(), align);
+
+  // A highlight fills the stack's box first, in its colour.
+  stack.SetHighlight(0x0000FF);
+  view.clearCalls();
+  stack.Draw(dc, 100, 50, 10, 5);
+  // The backend sees the highlight box, then the alignment of the line
+  // drawn left to right, restored after it.
+  EXPECT_EQ(view.calls(), (std::vector<std::string>{"setBkColor rgba(1 0 0 1)",
+                                                    "drawText \"\" {100 40 40 15} 0 fill rgba(1 0 0 1)",
+                                                    "setBkColor rgba(1 1 1 1)", "setTextAlign 0", "setTextAlign 66",
+                                                    "setTextAlign 0"}));
+
   // Hit test: a box run without a link answers nothing; outside gives none.
   EXPECT_EQ(stack.HitTestStack(5, 3, 0), nullptr);
   EXPECT_EQ(stack.HitTestStack(-1, 3, 0), nullptr);
