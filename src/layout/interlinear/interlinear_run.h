@@ -27,8 +27,9 @@
 //     a u16 options word come first; with option 0x0001 each line's runs are
 //     followed by u16 S and S segments (u16 first run, u16 run count).
 //
-// A negative count, a stack record among a stack's runs, or a count the
-// bytes left cannot hold throws ArticleRecordError; a record cut short
+// A negative count, a length from 0x7FFFFFFF to 0xFFFFFFFE, a stack record
+// among a stack's runs, or a count the bytes left cannot hold throws
+// ArticleRecordError; a record cut short
 // throws io::OverrunError. Segments that start past their line's runs are
 // kept empty.
 #pragma once

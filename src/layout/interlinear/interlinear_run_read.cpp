@@ -143,7 +143,12 @@ void CInterlinearRun::readLines(input::File& file, CFormatList* formats) {
   if ((m_wFlags & kBibleText) != 0 && title_ != nullptr) m_dwFields |= title_->GetFieldBit("bible");
 
   const std::int16_t count = ReadCount(file, "interlinear line count");
-  length_ = static_cast<std::int32_t>(input::ReadValue<std::uint32_t>(file));
+  const auto length = input::ReadValue<std::uint32_t>(file);
+  // -1 asks for line 0's length; any other value must leave room for the
+  // run's line-break position in a 32-bit count.
+  if (length != 0xFFFFFFFF && length >= 0x7FFFFFFF)
+    throw ArticleRecordError("interlinear stack length " + std::to_string(length));
+  length_ = static_cast<std::int32_t>(length);
   input::ReadValue<std::uint16_t>(file);  // reserved
   const auto mask = input::ReadValue<std::uint32_t>(file);
   if (mask != 0) m_wFlags = static_cast<std::uint16_t>((m_wFlags & ~kDropFlag) | kContentFlag);

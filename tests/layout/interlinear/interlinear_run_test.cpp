@@ -357,6 +357,14 @@ TEST_F(InterlinearTest, HostileRecordsEndCleanly) {
     bytes.resize(bytes.size() - 3);  // cut inside the segment table
     records.push_back(bytes);
   }
+  for (const std::uint32_t length : {0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFEu}) {
+    // Position counts that would not fit 32 bits.
+    LineStackSpec spec;
+    spec.length = length;
+    ByteWriter w;
+    writeLineStack(w, spec);
+    records.push_back(w.take());
+  }
   for (std::size_t i = 0; i < records.size(); ++i) {
     layout_testing::RunStream stream(records[i]);
     EXPECT_THROW(CreateRun(stream.file, &formats, &title, nullptr, 0), io::Exception) << i;
