@@ -66,6 +66,7 @@ void CInterlinearRun::placeRun(std::int32_t n, std::int32_t segment, std::unique
     line.segments.push_back(Segment{static_cast<std::uint16_t>(std::min<std::size_t>(line.runs.size(), 0xFFFF)), 1});
     if (line.segments.size() > segmentMaximum_) segmentMaximum_ = static_cast<std::uint16_t>(line.segments.size());
   }
+  if (!line.unscaled.empty()) addFormats(line, *run);
   line.runs.push_back(std::move(run));
 }
 
@@ -185,19 +186,25 @@ CFormat* CInterlinearRun::scaledFormat(CFormat* format) const {
                             format->GetFlags2(), format->GetEffectColor2(), format->GetEffectColor());
 }
 
+void CInterlinearRun::addFormats(LineEntry& line, const CRun& run) const {
+  CFormat* format = IsText(run) ? static_cast<const CCharRun&>(run).GetFormat() : nullptr;
+  line.unscaled.push_back(format);
+  line.scaled.push_back(scaledFormat(format));
+}
+
+void CInterlinearRun::fillFormats(LineEntry& line) const {
+  // Made on first use from the runs' own formats; kept in step with the runs
+  // afterwards, since a run may show its scaled format by then.
+  if (line.unscaled.size() == line.runs.size() && line.scaled.size() == line.runs.size()) return;
+  line.unscaled.clear();
+  line.scaled.clear();
+  for (const auto& run : line.runs) addFormats(line, *run);
+}
+
 void CInterlinearRun::prepareFormats(std::int32_t n, bool scaled) {
   LineEntry* line = getLine(n);
   if (line == nullptr) return;
-  // Made on first use, and again when runs came or went since.
-  if (line->unscaled.size() != line->runs.size() || line->scaled.size() != line->runs.size()) {
-    line->unscaled.clear();
-    line->scaled.clear();
-    for (const auto& run : line->runs) {
-      CFormat* format = IsText(*run) ? static_cast<CCharRun&>(*run).GetFormat() : nullptr;
-      line->unscaled.push_back(format);
-      line->scaled.push_back(scaledFormat(format));
-    }
-  }
+  fillFormats(*line);
   for (std::size_t i = 0; i < line->runs.size(); ++i) {
     if (!IsText(*line->runs[i])) continue;
     CFormat* format = scaled ? line->scaled[i] : line->unscaled[i];
@@ -416,6 +423,7 @@ void CInterlinearRun::ApplyFormatChange(CDC* dc, CFormatChange change) {
   const std::int32_t primary = GetPrimaryLine(false);
   for (std::int32_t n = 0; n < GetStackLineCount(); ++n) {
     LineEntry& line = lines_[static_cast<std::size_t>(n)];
+    fillFormats(line);
     for (std::size_t i = 0; i < line.runs.size(); ++i) {
       if (!IsText(*line.runs[i])) continue;
       auto& run = static_cast<CCharRun&>(*line.runs[i]);

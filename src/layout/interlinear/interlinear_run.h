@@ -153,6 +153,8 @@ class CInterlinearRun : public CRun {
   // Replace form: the line's runs go first.
   void placeRun(std::int32_t line, std::int32_t segment, std::unique_ptr<CRun> run, bool replace);
   void shownLines(std::vector<std::int32_t>& out) const;
+  void addFormats(LineEntry& line, const CRun& run) const;
+  void fillFormats(LineEntry& line) const;
   void prepareFormats(std::int32_t n, bool scaled);
   void measureLine(std::int32_t n, CDC* dc);
   void drawingOrder(const LineEntry& line, std::vector<CRun*>& out) const;

@@ -612,6 +612,20 @@ TEST_F(InterlinearTest, FormatChangesPaintTheHighlightAndScaleTheOtherLines) {
   clear.clearFlags = 0x4000;
   stack.ApplyFormatChange(dc, clear);
   EXPECT_EQ(stack.GetHighlight(), -1);
+
+  // Formats are scaled once, whether the change comes before measuring or a
+  // run is added after it.
+  CInterlinearRun fresh(&title, 514);
+  fresh.AddRun(0, 0, std::make_unique<CCharRun>(kEnglish, u"a", 1, formats.GetFormat(0), 0, 0, 0));
+  fresh.AddRun(1, 0, std::make_unique<CCharRun>(kEnglish, u"b", 1, formats.GetFormat(0), 0, 0, 0));
+  fresh.ApplyFormatChange(dc, background);
+  fresh.Measure(dc);
+  fresh.AddRun(1, 1, std::make_unique<CCharRun>(kEnglish, u"c", 1, formats.GetFormat(0), 0, 0, 0));
+  fresh.Measure(dc);
+  fresh.Measure(dc);
+  for (CRun* run : Runs(fresh, 1))
+    EXPECT_EQ(static_cast<CCharRun*>(run)->GetFormat()->GetFontObject()->GetFontRecord().height, 200);
+  EXPECT_EQ(static_cast<CCharRun*>(Runs(fresh, 0)[0])->GetFormat()->GetFontObject()->GetFontRecord().height, 240);
 }
 
 }  // namespace interlinear_run_test
