@@ -1,9 +1,11 @@
 // Reads arbitrary bytes as a stream of run records through the run factory,
-// with a fake title whose book index holds no scheme and a formats table of
-// two formats, and puts every run it gets through its measuring, position,
-// break, split and copy operations in each output form. A record cut short or corrupt ends the stream with the file layer's
-// or the article record's error; anything else that goes wrong is a crash
-// for the fuzzer.
+// with a fake title whose book index holds no scheme, a formats table of two
+// formats and interlinear data of four lines (one right to left, one
+// switched off), and puts every run it gets through its measuring, position,
+// break, split and copy operations in each output form; interlinear stacks
+// are also drawn, hit-tested, aligned and restyled. A record cut short or
+// corrupt ends the stream with the file layer's or the article record's
+// error; anything else that goes wrong is a crash for the fuzzer.
 #include <cstdint>
 #include <memory>
 
@@ -12,9 +14,15 @@
 #include "files/io/exceptions.h"
 #include "layout/copy/copy_sink.h"
 #include "layout/format/format_list.h"
+#include "layout/interlinear/interlinear_data.h"
+#include "layout/interlinear/interlinear_run.h"
 #include "layout/runs/char_run.h"
 #include "layout/runs/run.h"
 #include "layout/runs/run_factory.h"
+#include "layout/winsys/dc.h"
+#include "layout/winsys/window_view.h"
+#include "platform/view/recording/recording_device.h"
+#include "platform/view/recording/recording_host_view.h"
 
 namespace {
 
@@ -29,6 +37,59 @@ constexpr std::uint32_t kForms[] = {CD_TEXT8,
                                     CD_UNICODE_LANG | CD_NO_ACCENTS,
                                     CD_UNICODE | CD_NO_ACCENTS | CD_NO_POINTS,
                                     CD_LANGUAGE_RUNS | CD_SKIP_FLAGGED_RUNS};
+
+struct Backend {
+  Backend() : installation(device) {}
+  platform::RecordingDevice device;
+  platform::DeviceInstallation installation;
+  platform::RecordingHostView view{platform::ViewRect{0, 0, 64, 64}};
+  CDC* dc = VWndView::Install(view).cdc();
+};
+
+// Stacks are drawn, hit-tested, aligned with a copy of themselves and
+// restyled, in both paragraph directions.
+void ExerciseStack(CInterlinearRun& stack, CDC* dc, ITitle& title) {
+  for (const std::uint16_t state : {std::uint16_t{0}, CRun::kRightToLeftParagraph}) {
+    stack.SetState(state);
+    stack.Measure(dc);
+    stack.Draw(dc, 10, 20, 5, 5);
+    for (const std::int32_t x : {-1, 0, stack.GetWidth() / 2, stack.GetWidth()}) {
+      stack.HitTestStack(x, stack.GetHeight() / 2, 3);
+      stack.HitTestHotSpot(x, 1);
+    }
+  }
+  CInterlinearRun::LineHeights merged;
+  CInterlinearRun::LineHeights own;
+  stack.GetLineHeights(own);
+  CInterlinearRun::MergeLineHeights(merged, own);
+  own.heights.push_back(7);
+  CInterlinearRun::MergeLineHeights(merged, own);
+  stack.SetLineHeights(merged);
+  stack.SetHighlight(0x00FF00);
+  stack.Draw(dc, 0, 0, 0, 0);
+  for (const std::uint32_t form : {CD_HTML | CD_INTERLINEAR_TABLE, CD_HTML_UNICODE | CD_INTERLINEAR_TABLE,
+                                   CD_UNICODE | CD_INTERLINEAR_LINE0}) {
+    layout_testing::RecordingSink sink(form, &title);
+    stack.Copy(sink, 0, -1);
+  }
+  std::vector<CRun*> runs;
+  for (std::int32_t line = -1; line <= stack.GetStackLineCount(); ++line) {
+    for (std::int32_t segment = -1; segment <= stack.GetSegmentMaximum(); ++segment)
+      stack.GetSegmentRuns(line, segment, runs);
+  }
+  CFormatChange change;
+  change.setFlags = CFormat::kBackground | CFormat::kBold;
+  change.backColor = 0xFF;
+  stack.ApplyFormatChange(dc, change);
+  change.setFlags = 0;
+  change.clearFlags = CFormat::kBackground | CFormat::kBold;
+  stack.ApplyFormatChange(dc, change);
+  stack.CanBreakBefore();
+  stack.CanBreakAfter();
+  std::unique_ptr<CRun> removed = stack.RemoveRun(0, 0);
+  if (removed != nullptr) stack.AddRun(1, 3, std::move(removed));
+  stack.Measure(dc);
+}
 
 // Text runs also break, split, merge and lose characters.
 void ExerciseText(CCharRun& run) {
@@ -49,7 +110,8 @@ void ExerciseText(CCharRun& run) {
   run.DeleteRange(nullptr, 1, 1);
 }
 
-void Exercise(CRun& run, ITitle& title) {
+void Exercise(CRun& run, ITitle& title, CDC* dc) {
+  if (run.GetObjectType() == MFCObjectType::InterlinearRun) ExerciseStack(static_cast<CInterlinearRun&>(run), dc, title);
   run.Measure(nullptr);
   const std::int32_t count = run.GetPositionCount();
   run.PositionToX(nullptr, count);
@@ -73,6 +135,7 @@ void Exercise(CRun& run, ITitle& title) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static Backend backend;
   if (size > 0xFFFFFFFF) return 0;
   input::MemFile<util::op::Noop> file(data, static_cast<io::offset_t>(size));
   layout_testing::FakeTitle title;
@@ -85,6 +148,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     list->Add(std::make_unique<CFormat>());
     return list;
   }();
+  title.formatList = formats;
+  title.defaultFormat = formats->GetFormat(0);
+  title.markers = "{}<>";
+  CInterlinearData& lines = *title.GetInterlinearData(true);
+  for (int i = 0; i < 4; ++i) lines.AddLine().language = 1033;
+  lines.GetLine(2)->options = CInterlinearData::kRightToLeftLine | CInterlinearData::kLeftToRightLine;
+  lines.SetOrderEntry(3, 1003);
+  lines.SetMarker('|');
+  lines.SetVersion(static_cast<std::uint16_t>(size % 3));
+  lines.SetTransliterationLanguage(1033);
+  lines.SetScriptIndex(1);
   for (int i = 0; i < kMostRecords && !file.atEnd(); ++i) {
     std::unique_ptr<CRun> run;
     try {
@@ -92,7 +166,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const io::Exception&) {
       break;
     }
-    if (run != nullptr) Exercise(*run, title);
+    if (run != nullptr) Exercise(*run, title, backend.dc);
+    backend.view.clearCalls();
   }
   return 0;
 }

@@ -8,6 +8,7 @@
 
 #include "support/byte_writer.h"
 #include "support/files.h"
+#include "support/interlinear_record_writer.h"
 #include "support/picture_stream_writer.h"
 #include "support/run_record_writer.h"
 
@@ -126,5 +127,39 @@ int main(int argc, char** argv) {
   ByteWriter wrapping;
   writeDataTypeRun(wrapping, 0, 0, "bible.1.2.3", 0xFFFFFFFF);
   writeFile(folder / "data_type_length", wrapping.take());
+
+  // Interlinear stacks of the three record types, and broken ones.
+  ByteWriter stacks;
+  PackedStackSpec packed;
+  packed.values = "|logos||G3056|word";
+  packed.runs = {textRunRecord(u"\u03BB\u03CC\u03B3\u03BF\u03C2")};
+  writePackedStack(stacks, packed);
+  LineStackSpec masked;
+  masked.lines = {StackLineSpec{true, {textRunRecord(u"en", 0x0010), textRunRecord(u"x", 0x0200)}, {}, {}},
+                  StackLineSpec{false, {}, {}, {}},
+                  StackLineSpec{true, {textRunRecord(u"arche", 0x0001)}, {}, {}}};
+  writeLineStack(stacks, masked);
+  LineStackSpec segmented;
+  segmented.type = kSegmentStackType;
+  segmented.header = {0x8000, "strongs.G746", {}, {}};
+  segmented.options = 0x0001;
+  segmented.length = 3;
+  segmented.lines = {StackLineSpec{true, {textRunRecord(u"abc")}, {}, {{0, 1}}},
+                     StackLineSpec{true, {textRunRecord(u"a"), textRunRecord(u"b")}, {}, {{0, 1}, {7, 1}, {1, 1}}},
+                     StackLineSpec{true, {}, {}, {}}, StackLineSpec{true, {textRunRecord(u"g")}, {}, {{0, 0}}}};
+  writeLineStack(stacks, segmented);
+  writeFile(folder / "interlinear", stacks.take());
+  ByteWriter nested;
+  ByteWriter inner;
+  writePackedStack(inner, packed);
+  LineStackSpec outer;
+  outer.lines = {StackLineSpec{true, {inner.take()}, {}, {}}};
+  writeLineStack(nested, outer);
+  writeFile(folder / "interlinear_nested", nested.take());
+  ByteWriter negativeCount;
+  LineStackSpec minus;
+  minus.lineCount = -1;
+  writeLineStack(negativeCount, minus);
+  writeFile(folder / "interlinear_negative", negativeCount.take());
   return 0;
 }

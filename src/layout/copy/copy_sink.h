@@ -23,6 +23,8 @@ inline constexpr std::uint32_t CD_RICH_TEXT = 0x40;
 inline constexpr std::uint32_t CD_REFS = 0x80;
 inline constexpr std::uint32_t CD_HTML_ALL_FAMILIES = 0x4000;  // font-family also for 16-bit faces
 inline constexpr std::uint32_t CD_EXACT = 0x8000;
+inline constexpr std::uint32_t CD_INTERLINEAR_LINE0 = 0x00010000;  // a stack writes its line 0 alone
+inline constexpr std::uint32_t CD_INTERLINEAR_TABLE = 0x00040000;  // stacks as table cells (HTML)
 inline constexpr std::uint32_t CD_NO_ACCENTS = 0x00080000;  // Hebrew text without cantillation
 inline constexpr std::uint32_t CD_NO_POINTS = 0x00100000;  // with CD_NO_ACCENTS: consonants only
 inline constexpr std::uint32_t CD_HINT_TEXT = 0x200000;
@@ -65,4 +67,12 @@ class ICopySink {
   // 16-bit text as RTF: printable ASCII as itself, with a backslash before
   // a backslash or a brace; tab as \tab; anything else as \uN? (N signed).
   virtual void WriteRtfText(const char16_t* text, std::int32_t length);
+
+  // An interlinear cell of the interlinear table (HTML with
+  // CD_INTERLINEAR_TABLE): a cell of a width, then each line's text between
+  // BeginCellLine and EndCellLine.
+  virtual void BeginCell(std::int32_t /*width*/) {}
+  virtual void BeginCellLine() {}
+  virtual void EndCellLine() {}
+  virtual void EndCell() {}
 };

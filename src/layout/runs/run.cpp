@@ -86,6 +86,8 @@ CHotSpot* CRun::HitTest(CRun* run, std::int32_t x, std::int32_t y, const CRect& 
   if ((run->m_wFlags & kOwnHotSpots) != 0) {
     if (CHotSpot* own = run->HitTestHotSpot(x, y)) return own;
   }
+  // A stack answers for the runs of its lines.
+  if (run->GetObjectType() == MFCObjectType::InterlinearRun) return run->HitTestHotSpot(x, y);
   if ((run->m_wFlags & kLink) == 0) return nullptr;
   CHotSpot& shared = SharedLinkHotSpot();
   // A fresh hot spot: the positions a caller may have set go back to -1.

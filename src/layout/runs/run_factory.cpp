@@ -6,6 +6,8 @@
 #include "files/input/read_values.h"
 #include "indexes/book/bk_index.h"
 #include "layout/graphics/hgraph_run.h"
+#include "layout/interlinear/interlinear_run.h"
+#include "layout/runs/article_record_error.h"
 #include "layout/runs/char_run.h"
 #include "layout/runs/data_type_run.h"
 #include "layout/runs/document_level_run.h"
@@ -33,6 +35,11 @@ enum RunType : std::uint16_t {
   kField = 129,
   kDocumentLevel = 769,
 };
+
+bool IsStackType(std::uint16_t type) {
+  return type == CInterlinearRun::kPackedType || type == CInterlinearRun::kLineMaskType ||
+         type == CInterlinearRun::kSegmentType;
+}
 
 // Whether a scripture mark names a reference the title can find: complete
 // or partial, in a scheme of the title's book index. A complete reference
@@ -86,6 +93,18 @@ std::unique_ptr<CRun> ReadRun(input::File& file, std::uint16_t type, CFormatList
       return std::make_unique<CFieldRun>();
     case kDocumentLevel:
       return std::make_unique<CDocumentLevelRun>(file, title);
+    case CInterlinearRun::kPackedType:
+    case CInterlinearRun::kLineMaskType:
+    case CInterlinearRun::kSegmentType: {
+      if (title == nullptr || title->GetInterlinearData(false) == nullptr) {
+        if (LogLevelEnabled(kLogInfo))
+          LogMessage(kLogInfo, "BrenkMessage", "No internal Interlinear Data. Returning NULL CRun pointer.");
+        return nullptr;
+      }
+      auto stack = std::make_unique<CInterlinearRun>(file, formats, title, type);
+      stack->SetState(state);
+      return stack;
+    }
     default:
       return nullptr;
   }
@@ -97,6 +116,16 @@ std::unique_ptr<CRun> CreateRun(input::File& file, CFormatList* formats, ITitle*
                                 std::uint16_t state) {
   const auto type = input::ReadValue<std::uint16_t>(file);
   std::unique_ptr<CRun> run = ReadRun(file, type, formats, title, window, state);
+  if (run == nullptr && LogLevelEnabled(kLogInfo))
+    LogMessage(kLogInfo, "BrenkMessage", "Unable to read run type %d. Returning NULL pointer", type);
+  return run;
+}
+
+std::unique_ptr<CRun> CreateComponentRun(input::File& file, CFormatList* formats, ITitle* title) {
+  const auto type = input::ReadValue<std::uint16_t>(file);
+  // Stacks never nest: a hostile file could otherwise recurse without end.
+  if (IsStackType(type)) throw ArticleRecordError("interlinear run type " + std::to_string(type) + " inside a stack");
+  std::unique_ptr<CRun> run = ReadRun(file, type, formats, title, nullptr, 0);
   if (run == nullptr && LogLevelEnabled(kLogInfo))
     LogMessage(kLogInfo, "BrenkMessage", "Unable to read run type %d. Returning NULL pointer", type);
   return run;

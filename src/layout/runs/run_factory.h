@@ -7,6 +7,7 @@
 //   49           CWMFRun              129        CFieldRun
 //   65           CEmbRun              769        CDocumentLevelRun
 //   81           CMarkRun             97         CHGraphRun
+//   257, 513, 514  CInterlinearRun, only for a title with interlinear data
 //
 // Any other type, a data-type reference text that is refused (the record
 // has been read) and a scripture mark the title cannot use give null with
@@ -33,3 +34,7 @@ class File;
 // bits for text and interlinear runs. The title and window may be null.
 std::unique_ptr<CRun> CreateRun(input::File& file, CFormatList* formats, ITitle* title, CFEdit* window,
                                 std::uint16_t state);
+// One component run of an interlinear stack, read with state 0 and without a
+// window. A stack record here is corrupt (stacks never nest) and throws
+// ArticleRecordError.
+std::unique_ptr<CRun> CreateComponentRun(input::File& file, CFormatList* formats, ITitle* title);

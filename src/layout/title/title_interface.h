@@ -11,6 +11,8 @@
 #include "indexes/book/title_book.h"
 
 class CFormat;
+class CFormatList;
+class CInterlinearData;
 class CRun;
 class ITitlePictures;
 
@@ -39,4 +41,15 @@ class ITitle : public indexes::ITitleBook {
   virtual std::string_view GetDefaultFontName() { return {}; }
   // The title's pictures; null for a title that keeps none.
   virtual ITitlePictures* GetPictures() { return nullptr; }
+  // The title's format table; null for a title whose tables are not read.
+  virtual CFormatList* GetFormatList() { return nullptr; }
+  // A format of the table by name ("default" is the runtime text); null when
+  // absent.
+  virtual CFormat* GetNamedFormat(std::string_view /*name*/) { return nullptr; }
+  // The title's interlinear lines, made empty on first request with
+  // `create`; null when absent and not asked to create. The title owns it.
+  virtual CInterlinearData* GetInterlinearData(bool /*create*/) { return nullptr; }
+  // One of the twelve marker characters of the title data (0 out of range);
+  // interlinear link texts use characters 0 to 3.
+  virtual char GetMarkerCharacter(int /*index*/) { return 0; }
 };

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -11,6 +12,7 @@
 
 #include "indexes/book/bk_index.h"
 #include "layout/copy/copy_sink.h"
+#include "layout/interlinear/interlinear_data.h"
 #include "layout/title/title_interface.h"
 #include "refs/ref/ext_ref.h"
 
@@ -36,6 +38,15 @@ class FakeTitle : public ITitle {
     return format;
   }
   std::string_view GetDefaultFontName() override { return defaultFontName; }
+  CFormatList* GetFormatList() override { return formatList; }
+  CFormat* GetNamedFormat(std::string_view name) override { return name == "default" ? defaultFormat : nullptr; }
+  CInterlinearData* GetInterlinearData(bool create) override {
+    if (interlinear == nullptr && create) interlinear = std::make_unique<CInterlinearData>(this);
+    return interlinear.get();
+  }
+  char GetMarkerCharacter(int index) override {
+    return index >= 0 && static_cast<std::size_t>(index) < markers.size() ? markers[static_cast<std::size_t>(index)] : 0;
+  }
 
   indexes::CBkIndex* book = nullptr;
   std::string resourceName = "FAKEBOOK";
@@ -45,6 +56,10 @@ class FakeTitle : public ITitle {
   unsigned textOptions = 7;
   int styledRuns = 0;
   std::string defaultFontName;
+  CFormatList* formatList = nullptr;
+  CFormat* defaultFormat = nullptr;
+  std::unique_ptr<CInterlinearData> interlinear;
+  std::string markers;
 };
 
 // Writes every call into one transcript: B(8-bit) T(16-bit) P(8-bit
@@ -84,6 +99,10 @@ class RecordingSink : public ICopySink {
     faces.emplace_back(face);
     return static_cast<int>(faces.size() - 1);
   }
+  void BeginCell(std::int32_t width) override { add('C', std::to_string(width)); }
+  void BeginCellLine() override { add('L', ""); }
+  void EndCellLine() override { add('l', ""); }
+  void EndCell() override { add('c', ""); }
   int FindColor(std::uint32_t color) override {
     for (std::size_t i = 0; i < colors.size(); ++i) {
       if (colors[i] == color) return static_cast<int>(i);
