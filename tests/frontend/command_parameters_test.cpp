@@ -9,11 +9,13 @@
 
 #include "platform/script_context.h"
 #include "support/captured_log.h"
+#include "support/log_lines.h"
 
 namespace {
 
 using shell::VVestamarParameters;
 using vestamar::test::CapturedLog;
+using vestamar::test::logLines;
 
 // The set as "key=value" in key order; the verb shows as "=verb".
 std::vector<std::string> contents(const VVestamarParameters& parameters) {
@@ -81,7 +83,7 @@ TEST(CommandParameters, ParsingChangingAndRendering) {
     EXPECT_EQ(contents(parameters), c.contents);
     EXPECT_EQ(parameters.render(), c.rendered);
     EXPECT_EQ(parameters.description(), c.rendered);
-    EXPECT_EQ(log.lines(), c.warnings);
+    EXPECT_EQ(logLines(log), c.warnings);
   }
 }
 
@@ -122,7 +124,7 @@ TEST(CommandParameters, ValuesOfEveryCharacterSurviveRenderAndParse) {
     VVestamarParameters again(rendered);
     EXPECT_EQ(again, original);
     EXPECT_EQ(again.render(), rendered);
-    EXPECT_TRUE(log.lines().empty());
+    EXPECT_TRUE(logLines(log).empty());
   }
 }
 
@@ -157,7 +159,7 @@ TEST(CommandParameters, ScriptsSeeTheFiveNames) {
   ASSERT_FALSE(result.failed()) << result.failure().message;
   EXPECT_EQ(result.value().asString(),
             "jump|res=A|data=a%3Db%7Cc|num=7|half=2.5|flag=1;A;;true;false;undefined;undefined");
-  EXPECT_EQ(log.lines(), (std::vector<std::string>{
+  EXPECT_EQ(logLines(log), (std::vector<std::string>{
                              "ERROR VestamarParameters: Invalid class type for value in SetValue: null",
                              "ERROR VestamarParameters: Invalid class type for value in SetValue: object",
                          }));

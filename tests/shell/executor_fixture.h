@@ -25,6 +25,7 @@
 #include "shell/resources/resource_manager.h"
 #include "shell/windows/window_registry.h"
 #include "support/captured_log.h"
+#include "support/log_lines.h"
 #include "support/temp_home.h"
 
 namespace vestamar::test {
@@ -99,7 +100,7 @@ class FakeProgress : public shell::SystemProgress {
 // The executor's own lines of a captured log.
 inline std::vector<std::string> executorLines(const CapturedLog& log) {
   std::vector<std::string> lines;
-  for (std::string& line : log.lines())
+  for (std::string& line : logLines(log))
     if (line.find(" ExecuteCommand: ") != std::string::npos) lines.push_back(std::move(line));
   return lines;
 }

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <string_view>
 #include <system_error>
 
 #include "core/log/log.h"
@@ -72,30 +71,6 @@ std::string CapturedLog::text() const {
   for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file_)) > 0;) all.append(buffer, n);
   std::fseek(file_, 0, SEEK_END);
   return all;
-}
-
-std::vector<std::string> CapturedLog::lines() const {
-  std::vector<std::string> lines;
-  const std::string all = text();
-  for (std::size_t start = 0; start < all.size();) {
-    std::size_t end = all.find('\n', start);
-    if (end == std::string::npos) end = all.size();
-    const std::string_view line(all.data() + start, end - start);
-    start = end + 1;
-    // "HH:MM:SS.mmm  LEVEL  facility  message": the clock, then two words.
-    std::size_t level = line.find_first_not_of(' ', line.find("  "));
-    std::size_t levelEnd = line.find(' ', level);
-    std::size_t facility = line.find_first_not_of(' ', levelEnd);
-    std::size_t facilityEnd = line.find("  ", facility);
-    if (level == std::string_view::npos || facility == std::string_view::npos || facilityEnd == std::string_view::npos) {
-      lines.emplace_back(line);
-      continue;
-    }
-    lines.push_back(std::string(line.substr(level, levelEnd - level)) + " " +
-                    std::string(line.substr(facility, facilityEnd - facility)) + ": " +
-                    std::string(line.substr(facilityEnd + 2)));
-  }
-  return lines;
 }
 
 }  // namespace vestamar::test

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace vestamar::test {
 
@@ -35,9 +34,6 @@ class CapturedLog {
   // Everything written so far. The stream is left at its end, so later lines
   // still append.
   std::string text() const;
-  // Each line written so far as "<LEVEL> <facility>: <message>", without the
-  // clock ("WARNING ExecuteCommand: Unhandled command: JUMP").
-  std::vector<std::string> lines() const;
 
  private:
   std::FILE* file_;
