@@ -49,9 +49,12 @@ struct SlotName;
   };
 VESTAMAR_FRONTEND_SLOT(shell::Shell)
 VESTAMAR_FRONTEND_SLOT(shell::AppController)
+VESTAMAR_FRONTEND_SLOT(shell::CommandExecutor)
+VESTAMAR_FRONTEND_SLOT(shell::ResourceManager)
 VESTAMAR_FRONTEND_SLOT(reswindow::ResourceWindows)
 VESTAMAR_FRONTEND_SLOT(bridge::Bridge)
 VESTAMAR_FRONTEND_SLOT(bridge::Application)
+VESTAMAR_FRONTEND_SLOT(bridge::DataTypeManager)
 VESTAMAR_FRONTEND_SLOT(reports::Reports)
 VESTAMAR_FRONTEND_SLOT(searchui::SearchWindows)
 #undef VESTAMAR_FRONTEND_SLOT

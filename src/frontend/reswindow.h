@@ -9,8 +9,10 @@
 // the search windows call; the window's own working stays in src/reswindow/.
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "frontend/command_parameters.h"
 #include "frontend/window_controller.h"
 
 namespace reswindow {
@@ -33,6 +35,34 @@ class ResourceController : public frontend::WindowController {
   virtual const std::string& resourceID() const = 0;
   virtual const std::string& linkSet() const = 0;
   virtual bool isReferenceTarget() const = 0;
+
+  // Switching an open window to another resource: setResourceID,
+  // setResourceTitle and setResourceFilePath, then this reloads it.
+  virtual void reloadContentsPane() = 0;
+
+  // Navigation; each answers whether the window moved. An empty position or
+  // navigation ID is none.
+  virtual bool goToReference(const std::string& reference, const std::string& position,
+                             const std::string& navID) = 0;
+  virtual bool goToPosition(const std::string& position, const std::string& navID) = 0;
+  virtual bool goToSearchArticle(const std::string& article, const std::string& hit, const std::string& navID) = 0;
+  // Steps: 1 first, 2 last, 3 previous, 4 next, by a unit such as "chapter".
+  virtual bool goToRelative(int step, const std::string& unit, const std::string& navID) = 0;
+
+  // Shows the named substitute page in place of the text, the command
+  // handed to the page.
+  virtual void showSubstituteView(const std::string& pageName, const shell::VVestamarParameters& command,
+                                  bool addToHistory) = 0;
+  // The text of the window's status line.
+  virtual void setStatusTextValue(const std::string& text) = 0;
+};
+
+// A borderless tip or pop-up window showing a page (`VTooltipWindow`).
+class TooltipWindow {
+ public:
+  virtual ~TooltipWindow() = default;
+  virtual bool isVisible() const = 0;
+  virtual void orderOut() = 0;
 };
 
 // The resource window's entry point, registered by the program
@@ -40,6 +70,11 @@ class ResourceController : public frontend::WindowController {
 class ResourceWindows {
  public:
   virtual ~ResourceWindows() = default;
+
+  enum class TooltipForm { kTip, kPopup };
+  // A new tip window (page "TipWindow") or pop-up window (page
+  // "PopupWindow"); null until the resource window builds them.
+  virtual std::unique_ptr<TooltipWindow> makeTooltipWindow(TooltipForm /*form*/) { return nullptr; }
 };
 
 }  // namespace reswindow

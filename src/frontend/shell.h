@@ -14,13 +14,17 @@
 // the facility filters).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/log/log.h"
+#include "frontend/command_parameters.h"
 #include "frontend/reswindow.h"
 #include "frontend/window_controller.h"
+#include "platform/script_value.h"
 #include "platform/view/geometry.h"
 
 namespace shell {
@@ -87,6 +91,127 @@ class AppController {
   virtual platform::ViewRect availableScreenFrame() const = 0;
   // Checks the work area 0.1 s from now; calls meanwhile add nothing.
   virtual void scheduleUpdateAvailableScreenFrame() = 0;
+};
+
+// The command executor (`VApplicationState`): every menu item, link,
+// favourite, workspace and URL event is a command string run here. Main
+// thread only; a handler may run further commands from inside its own.
+class CommandExecutor {
+ public:
+  virtual ~CommandExecutor() = default;
+
+  // Runs a parsed command by its verb; true when a handler accepted it.
+  virtual bool executeCommand(const VVestamarParameters& command) = 0;
+  // Parses the string and runs it.
+  virtual bool executeCommandString(std::string_view command) = 0;
+  // The screen point of the latest contextual click; a coordinate that was
+  // never given is -1.
+  virtual platform::ViewPoint latestContextualClickPoint() const = 0;
+};
+
+// The state of one background job (`VJobCallback`), shared by the worker that
+// does it and the main thread that shows its progress and lets the user
+// cancel it.
+class JobCallback {
+ public:
+  static constexpr std::int32_t kRunning = 0;
+  static constexpr std::int32_t kMade = 1;
+  static constexpr std::int32_t kCancelled = 2;
+  static constexpr std::int32_t kSucceeded = 4;
+  static constexpr std::int32_t kFailed = 8;
+
+  virtual ~JobCallback() = default;
+  virtual std::int32_t jobStatus() const = 0;
+};
+
+// The application delegate's modal progress panel for a long job.
+class SystemProgress {
+ public:
+  virtual ~SystemProgress() = default;
+  virtual bool isDisplayingSystemProgress() const = 0;
+  // Runs the panel until the job ends or the user cancels, which aborts the
+  // job.
+  virtual void displaySystemProgressPanel(std::shared_ptr<JobCallback> job) = 0;
+};
+
+// One data type a resource supports, with its WordLink ratings
+// (`VResourceDataType`).
+struct VResourceDataType {
+  std::string dataTypeName;
+  bool isWordLinkable = false;
+  std::uint32_t breadth = 0;
+  std::uint32_t depth = 0;
+  std::uint32_t ease = 0;
+  std::string score = "0-100";
+  std::string range;
+  // 1 one-to-one, 2 one-to-many, 3 many-to-one, 4 many-to-many.
+  std::uint32_t relation = 1;
+  bool isSubtype = false;
+
+  // WordLink's priority of the resource for this data type: the mean rating
+  // times 100, in unsigned 32-bit arithmetic, truncated.
+  std::uint32_t calculatePriority() const { return (breadth + depth + ease) * 100u / 3u; }
+};
+
+// The catalogue's record of one resource file (`VResource`). Never changes
+// once made, so any thread may read it; it is also the page-script object
+// pages see for a resource.
+class Resource : public platform::ScriptHostObject {
+ public:
+  virtual const std::string& resourceID() const = 0;
+  // The version text (an ISO 8601 date-time); versions compare as text.
+  virtual const std::string& version() const = 0;
+  virtual const std::string& fullPathToFile() const = 0;
+  virtual const std::string& preferredTitle() const = 0;
+  virtual const std::string& preferredSortTitle() const = 0;
+  // Empty when the resource has none.
+  virtual const std::string& abbreviatedResourceTitle() const = 0;
+  // The first is the main type.
+  virtual const std::vector<std::string>& resourceTypes() const = 0;
+  virtual const std::vector<VResourceDataType>& supportedDataTypes() const = 0;
+  // The metadata document as UTF-8; empty when there is none.
+  virtual const std::string& metadataXML() const = 0;
+  // Whether a type (any, or only the first) begins with `prefix`.
+  virtual bool hasResourceTypeWithPrefix(std::string_view prefix, bool searchAllTypes = true) const = 0;
+};
+
+using ResourceRef = std::shared_ptr<const Resource>;
+
+// The front end's catalogue of installed resource files (`VResourceManager`).
+// Look-ups are safe from any thread; the kind lists belong to the main
+// thread.
+class ResourceManager {
+ public:
+  virtual ~ResourceManager() = default;
+
+  // The record of the ID or of an alternate ID; null when neither is known.
+  virtual ResourceRef resourceForResourceID(const std::string& resourceID) const = 0;
+  // Every catalogue entry, in no defined order.
+  virtual std::vector<ResourceRef> installedResources() const = 0;
+  // The records of the resources open in resource windows.
+  virtual std::vector<ResourceRef> openResources() const = 0;
+  // The records that became catalogue entries in the latest discovery.
+  virtual std::vector<ResourceRef> lastInstalledResources() const = 0;
+  // Whether a discovery has added or replaced an entry since start.
+  virtual bool resourcesHaveChanged() const = 0;
+  // Whether the catalogue was rebuilt from the files at this start; its
+  // consumers then rebuild their own caches.
+  virtual bool cachesHaveBeenCleared() const = 0;
+
+  // Whether the ID's first type is a Bible's.
+  virtual bool isBibleResource(const std::string& resourceID) const = 0;
+  // Every file of the ID (alternate IDs not included), the catalogue entry
+  // first.
+  virtual std::vector<ResourceRef> allPathsForResourceID(const std::string& resourceID) const = 0;
+  // The IDs of the entries having any type that begins with the prefix.
+  virtual std::vector<std::string> resourceIDsWithTypePrefix(const std::string& typePrefix) const = 0;
+  // The IDs of the entries whose first type begins with the prefix, by sort
+  // title.
+  virtual std::vector<std::string> allOfType(const std::string& typePrefix) const = 0;
+  // The Bibles (any type a Bible's), by sort title. Main thread.
+  virtual std::vector<std::string> bibleResourceIDs() = 0;
+  // The catalogue as pages see it (the application object's `Librarian`).
+  virtual std::shared_ptr<platform::ScriptHostObject> librarian() = 0;
 };
 
 // The shell's entry point, registered by the program (frontend/registry.h).

@@ -2,6 +2,7 @@
 // what the registry asks of them.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -78,13 +79,41 @@ class FakeResourceController : public reswindow::ResourceController {
   const std::string& linkSet() const override { return linkSet_; }
   bool isReferenceTarget() const override { return referenceTarget_; }
 
+  void reloadContentsPane() override { note("reloadContentsPane"); }
+  bool goToReference(const std::string& reference, const std::string& position, const std::string& navID) override {
+    return navigated("goToReference " + reference + " pos=" + position + " nav=" + navID);
+  }
+  bool goToPosition(const std::string& position, const std::string& navID) override {
+    return navigated("goToPosition " + position + " nav=" + navID);
+  }
+  bool goToSearchArticle(const std::string& article, const std::string& hit, const std::string& navID) override {
+    return navigated("goToSearchArticle " + article + " hit=" + hit + " nav=" + navID);
+  }
+  bool goToRelative(int step, const std::string& unit, const std::string& navID) override {
+    return navigated("goToRelative " + std::to_string(step) + " " + unit + " nav=" + navID);
+  }
+  void showSubstituteView(const std::string& pageName, const shell::VVestamarParameters& command,
+                          bool addToHistory) override {
+    note("showSubstituteView " + pageName + " " + command.render() + (addToHistory ? " history" : ""));
+  }
+  void setStatusTextValue(const std::string& text) override { note("setStatusTextValue " + text); }
+
   std::string linkSet_;
   bool referenceTarget_ = false;
   std::unique_ptr<platform::ui::Window> window_;
+  // Each line of the trace begins with the window key ("window1 loadUI").
+  bool keyed_ = false;
+  // Called at every navigation, after it is traced.
+  std::function<void()> onNavigate_;
 
  private:
   void note(const std::string& call) {
-    if (trace_ != nullptr) trace_->push_back(call);
+    if (trace_ != nullptr) trace_->push_back(keyed_ ? (key_.empty() ? "new" : key_) + " " + call : call);
+  }
+  bool navigated(const std::string& call) {
+    note(call);
+    if (onNavigate_) onNavigate_();
+    return true;
   }
 
   Trace* trace_;

@@ -464,7 +464,40 @@ void VResourceManager::savePathsToDefaults() {
   center_.post({.name = kResourcePathsChangedNotification, .object = kResourceManagerObject});
 }
 
+std::string VResourceManager::objectValueForTableColumn(std::string_view, std::size_t row) const {
+  return row < resourcePaths_.size() ? resourcePaths_[row] : std::string();
+}
+
 const platform::ScriptClass& VResourceManager::scriptClass() const { return resourceManagerScriptClass(); }
+
+namespace {
+
+std::vector<ResourceRef> asRefs(const ResourceList& list) { return {list.begin(), list.end()}; }
+
+}  // namespace
+
+ResourceRef ResourceManagerFrontend::resourceForResourceID(const std::string& resourceID) const {
+  return manager_.resourceForResourceID(resourceID);
+}
+
+std::vector<ResourceRef> ResourceManagerFrontend::installedResources() const {
+  return asRefs(manager_.installedResources());
+}
+
+std::vector<ResourceRef> ResourceManagerFrontend::openResources() const { return asRefs(manager_.openResources()); }
+
+std::vector<ResourceRef> ResourceManagerFrontend::lastInstalledResources() const {
+  return asRefs(manager_.lastInstalledResources());
+}
+
+std::vector<ResourceRef> ResourceManagerFrontend::allPathsForResourceID(const std::string& resourceID) const {
+  return asRefs(manager_.allPathsForResourceID(resourceID));
+}
+
+std::shared_ptr<platform::ScriptHostObject> ResourceManagerFrontend::librarian() {
+  // The manager lives as long as the program; pages hold it without owning it.
+  return std::shared_ptr<platform::ScriptHostObject>(std::shared_ptr<void>(), &manager_);
+}
 
 std::optional<CatalogueRecord> ResourceManagerCatalogue::resourceForResourceID(const std::string& resourceID) {
   ResourceRecord record = manager_.resourceForResourceID(resourceID);

@@ -15,6 +15,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -147,6 +148,11 @@ class VResourceManager final : public platform::ScriptHostObject {
   void moveResourcePathUpAtIndex(std::size_t index);
   void moveResourcePathDownAtIndex(std::size_t index);
   void savePathsToDefaults();
+  // The preferences window's table of folders: one row per folder, the
+  // folder's path in every column; a row past the end (a table not yet
+  // reloaded after a removal) shows an empty text.
+  std::size_t numberOfRowsInTableView() const { return resourcePaths_.size(); }
+  std::string objectValueForTableColumn(std::string_view column, std::size_t row) const;
 
   const platform::ScriptClass& scriptClass() const override;
 
@@ -176,6 +182,33 @@ class VResourceManager final : public platform::ScriptHostObject {
   bool cachesHaveBeenCleared_ = false;
   bool resourcesHaveChanged_ = false;
   ResourceList lastInstalledResources_;
+};
+
+// The catalogue as the other front-end areas reach it (frontend/shell.h).
+// The program registers it; pages see the manager itself as `Librarian`.
+class ResourceManagerFrontend final : public ResourceManager {
+ public:
+  explicit ResourceManagerFrontend(VResourceManager& manager) : manager_(manager) {}
+
+  ResourceRef resourceForResourceID(const std::string& resourceID) const override;
+  std::vector<ResourceRef> installedResources() const override;
+  std::vector<ResourceRef> openResources() const override;
+  std::vector<ResourceRef> lastInstalledResources() const override;
+  bool resourcesHaveChanged() const override { return manager_.resourcesHaveChanged(); }
+  bool cachesHaveBeenCleared() const override { return manager_.cachesHaveBeenCleared(); }
+  bool isBibleResource(const std::string& resourceID) const override { return manager_.isBibleResource(resourceID); }
+  std::vector<ResourceRef> allPathsForResourceID(const std::string& resourceID) const override;
+  std::vector<std::string> resourceIDsWithTypePrefix(const std::string& typePrefix) const override {
+    return manager_.resourceIDsWithTypePrefix(typePrefix);
+  }
+  std::vector<std::string> allOfType(const std::string& typePrefix) const override {
+    return manager_.allOfType(typePrefix);
+  }
+  std::vector<std::string> bibleResourceIDs() override { return manager_.bibleResourceIDs(); }
+  std::shared_ptr<platform::ScriptHostObject> librarian() override;
+
+ private:
+  VResourceManager& manager_;
 };
 
 // The catalogue as the window registry asks it.

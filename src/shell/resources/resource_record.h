@@ -14,31 +14,14 @@
 
 #include "core/xml/xml_dom.h"
 #include "frontend/searchui.h"
+#include "frontend/shell.h"
 #include "platform/script_value.h"
 
 namespace shell {
 
 using searchui::VResourceNormalizedStrings;
 
-// One data type a resource supports, with its WordLink ratings.
-struct VResourceDataType {
-  std::string dataTypeName;
-  bool isWordLinkable = false;
-  std::uint32_t breadth = 0;
-  std::uint32_t depth = 0;
-  std::uint32_t ease = 0;
-  std::string score = "0-100";
-  std::string range;
-  // 1 one-to-one, 2 one-to-many, 3 many-to-one, 4 many-to-many.
-  std::uint32_t relation = 1;
-  bool isSubtype = false;
-
-  // WordLink's priority of the resource for this data type: the mean rating
-  // times 100, in unsigned 32-bit arithmetic, truncated.
-  std::uint32_t calculatePriority() const { return (breadth + depth + ease) * 100u / 3u; }
-};
-
-class VResource final : public platform::ScriptHostObject {
+class VResource final : public Resource {
  public:
   // The record of the resource file at `path`, or null (the reason logged)
   // when the file's base name, lower-cased, is one of `ignoredNames`, the file
@@ -59,27 +42,27 @@ class VResource final : public platform::ScriptHostObject {
   // Texts of the selected nodes in document order, empty ones left out.
   static std::vector<std::string> arrayNodeText(const char* xpath, const XmlDom::XmlDocument& document);
 
-  const std::string& fullPathToFile() const { return fullPathToFile_; }
-  const std::string& resourceID() const { return resourceID_; }
+  const std::string& fullPathToFile() const override { return fullPathToFile_; }
+  const std::string& resourceID() const override { return resourceID_; }
   const std::vector<std::string>& alternateResourceIDs() const { return alternateResourceIDs_; }
-  const std::string& version() const { return version_; }
+  const std::string& version() const override { return version_; }
   const std::vector<VResourceNormalizedStrings>& normalizedTitles() const { return normalizedTitles_; }
   const std::vector<VResourceNormalizedStrings>& normalizedSubjects() const { return normalizedSubjects_; }
   const std::vector<VResourceNormalizedStrings>& normalizedAuthors() const { return normalizedAuthors_; }
   const VResourceNormalizedStrings& bestNormalizedTitle() const { return bestNormalizedTitle_; }
-  const std::string& preferredTitle() const { return preferredTitle_; }
-  const std::string& preferredSortTitle() const { return preferredSortTitle_; }
+  const std::string& preferredTitle() const override { return preferredTitle_; }
+  const std::string& preferredSortTitle() const override { return preferredSortTitle_; }
   const std::string& preferredFilterTitle() const { return preferredFilterTitle_; }
   const std::string& preferredTitleWithAuthors() const { return preferredTitleWithAuthors_; }
   // Empty when the resource has no abbreviated title.
-  const std::string& abbreviatedResourceTitle() const { return abbreviatedResourceTitle_; }
-  const std::vector<std::string>& resourceTypes() const { return resourceTypes_; }
+  const std::string& abbreviatedResourceTitle() const override { return abbreviatedResourceTitle_; }
+  const std::vector<std::string>& resourceTypes() const override { return resourceTypes_; }
   const std::string& resourceLanguage() const { return resourceLanguage_; }
-  const std::vector<VResourceDataType>& supportedDataTypes() const { return supportedDataTypes_; }
-  const std::string& metadataXML() const { return metadataXML_; }
+  const std::vector<VResourceDataType>& supportedDataTypes() const override { return supportedDataTypes_; }
+  const std::string& metadataXML() const override { return metadataXML_; }
   bool available() const { return true; }
 
-  bool hasResourceTypeWithPrefix(std::string_view prefix, bool searchAllTypes = true) const;
+  bool hasResourceTypeWithPrefix(std::string_view prefix, bool searchAllTypes = true) const override;
   bool hasResourceTypeMatching(std::string_view type) const;
   // The first type; empty when there is none.
   std::string getFirstResourceType() const;
