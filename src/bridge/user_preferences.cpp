@@ -29,7 +29,7 @@ std::string ValueText(Arguments arguments, std::size_t index) {
 
 // The text of a required argument; none fails the check.
 std::string Required(Arguments arguments, std::size_t index, const char* condition,
-                     std::source_location where = std::source_location::current()) {
+                     script::CheckSite where = script::CheckSite::current()) {
   script::CheckParameter(!IsNone(arguments[index]), condition, where);
   return ValueText(arguments, index);
 }

@@ -33,16 +33,16 @@ double TextNumber(const std::string& text) {
 
 }  // namespace
 
-void FailParameterCheck(const char* condition, std::source_location where) {
+void FailParameterCheck(const char* condition, CheckSite where) {
   if (LogLevelEnabled(kLogError)) {
     LogMessage(kLogError, kFacility, "Invalid parameter not satisfying: %s (%s, %s:%u)", condition,
-               where.function_name(), where.file_name(), static_cast<unsigned>(where.line()));
+               where.function, where.file, where.line);
   }
   throw platform::ScriptException(std::string("Invalid parameter not satisfying: ") + condition);
 }
 
 const std::string& RequiredText(Arguments arguments, std::size_t index, const char* condition,
-                                std::source_location where) {
+                                CheckSite where) {
   if (index >= arguments.size() || !arguments[index].isString()) FailParameterCheck(condition, where);
   return arguments[index].asString();
 }

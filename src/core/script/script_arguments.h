@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <source_location>
 #include <span>
 #include <string>
 
@@ -14,23 +13,38 @@ namespace script {
 
 using Arguments = std::span<const platform::ScriptValue>;
 
+// Where a parameter check sits, for the log line. Taken from the compiler
+// builtins rather than std::source_location, which clang 14 (the fuzzing
+// compiler) cannot compile against this standard library.
+struct CheckSite {
+  const char* function = "";
+  const char* file = "";
+  unsigned line = 0;
+
+  static constexpr CheckSite current(const char* function = __builtin_FUNCTION(),
+                                     const char* file = __builtin_FILE(),
+                                     unsigned line = __builtin_LINE()) {
+    return CheckSite{function, file, line};
+  }
+};
+
 // Null, or undefined (also an argument the script left out).
 inline bool IsNone(const platform::ScriptValue& value) { return value.isNull() || value.isUndefined(); }
 
 // Logs "Invalid parameter not satisfying: <condition>" with the place of the
 // check and throws it as a platform::ScriptException.
 [[noreturn]] void FailParameterCheck(const char* condition,
-                                     std::source_location where = std::source_location::current());
+                                     CheckSite where = CheckSite::current());
 
 inline void CheckParameter(bool satisfied, const char* condition,
-                           std::source_location where = std::source_location::current()) {
+                           CheckSite where = CheckSite::current()) {
   if (!satisfied) FailParameterCheck(condition, where);
 }
 
 // A text argument the method cannot do without; `condition` names the check
 // the way it reads when it fails.
 const std::string& RequiredText(Arguments arguments, std::size_t index, const char* condition,
-                                std::source_location where = std::source_location::current());
+                                CheckSite where = CheckSite::current());
 
 // An optional text argument: a string, a number's digits, else empty.
 std::string OptionalText(Arguments arguments, std::size_t index);

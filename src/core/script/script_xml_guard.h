@@ -24,11 +24,11 @@ platform::ScriptValue GuardDom(Body&& body) {
 // The node object at `index`: none fails the parameter check `condition`,
 // any other value is refused with an exception.
 const VXmlElement& NodeArgument(Arguments arguments, std::size_t index, const char* condition,
-                                std::source_location where = std::source_location::current());
+                                CheckSite where = CheckSite::current());
 
 // A value that becomes text (a string, or a number's digits); none fails
 // the parameter check `condition`.
 std::string RequiredValueText(Arguments arguments, std::size_t index, const char* condition,
-                              std::source_location where = std::source_location::current());
+                              CheckSite where = CheckSite::current());
 
 }  // namespace script

@@ -175,7 +175,7 @@ ScriptValue NodeValue(const XmlDom::XmlNode& node) {
 }
 
 const VXmlElement& NodeArgument(Arguments arguments, std::size_t index, const char* condition,
-                                std::source_location where) {
+                                CheckSite where) {
   const ScriptValue& value = arguments[index];
   CheckParameter(!value.isNull() && !value.isUndefined(), condition, where);
   const auto* node = value.hostObjectAs<VXmlElement>();
@@ -184,7 +184,7 @@ const VXmlElement& NodeArgument(Arguments arguments, std::size_t index, const ch
 }
 
 std::string RequiredValueText(Arguments arguments, std::size_t index, const char* condition,
-                              std::source_location where) {
+                              CheckSite where) {
   CheckParameter(index < arguments.size() && !arguments[index].isNull() && !arguments[index].isUndefined(), condition,
                  where);
   return OptionalText(arguments, index);
