@@ -321,10 +321,9 @@ TEST(TermExpansion, APatternThatRunsPastItsLimitsMatchesNothing) {
   const std::string text = log.text();
   // Logged once a query, however many words and patterns stop.
   const auto first = text.find("stopped on");
-  if (first != std::string::npos) {
-    EXPECT_TRUE(terms.empty()) << text;
-    EXPECT_EQ(text.find("stopped on", first + 1), std::string::npos) << text;
-  }
+  ASSERT_NE(first, std::string::npos) << text;
+  EXPECT_TRUE(terms.empty()) << text;
+  EXPECT_EQ(text.find("stopped on", first + 1), std::string::npos) << text;
 }
 
 TEST(TermExpansion, TopicsByMatchMarksAndList) {
@@ -463,6 +462,34 @@ TEST(TermExpansion, SubtractionWalksBothSetsInOrder) {
       if (entry.kind != SearchUtil::kTermText) left.insert(Narrow(entry.term.View()));
     EXPECT_EQ(left, c.left);
   }
+}
+
+TEST(TermExpansion, TermSetsOrderByKindAndKeepTheFirstOfEqualReferences) {
+  Fixture fixture(true);
+  SubtractionSets s(fixture.index);
+  CQueryTermSet terms;
+  CQueryTermEntry first = SubtractionSets::Other(1, u"strongs.25");
+  CQueryTermEntry second = first;
+  int a = 0, b = 0;
+  first.index = reinterpret_cast<SearchUtil::CIndex*>(&a);
+  second.index = reinterpret_cast<SearchUtil::CIndex*>(&b);
+  terms.insert(s.Word(u"god", u"en"));
+  terms.insert(SubtractionSets::Other(3, u"Creation"));
+  CQueryTermEntry listed = SubtractionSets::Other(3, u"Creation");
+  listed.hasList = true;
+  listed.listName = u"topics";
+  terms.insert(listed);
+  terms.insert(first);
+  terms.insert(second);
+  terms.insert(s.Word(u"God", u"en"));
+  terms.insert(s.Word(u"God", u""));
+  std::vector<std::string> order;
+  for (const CQueryTermEntry& entry : terms)
+    order.push_back(entry.kind == SearchUtil::kTermText
+                        ? Narrow(entry.position.GetKey().View()) + "/" + Narrow(entry.language.view())
+                        : Narrow(entry.term.View()) + (entry.hasList ? "@" : ""));
+  EXPECT_EQ(order, (std::vector<std::string>{"strongs.25", "God/", "God/en", "god/en", "Creation", "Creation@"}));
+  EXPECT_EQ(terms.begin()->index, first.index);
 }
 
 TEST(TermExpansion, NormalizedTextLosesItsMarks) {
