@@ -451,35 +451,37 @@ void CQuery::ExpandTerms(const CQueryTermRecord& record, std::size_t word, const
   }
 }
 
-unicode::ustring CQuery::NormalizeText(const unicode::ustring& text) {
+namespace {
+
+// ICU's NFD or NFC of a text; false, logged with the form's letter, when ICU
+// fails.
+bool NormalizeTo(char form, const icu::UnicodeString& text, icu::UnicodeString& out) {
   UErrorCode status = U_ZERO_ERROR;
-  const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
+  const icu::Normalizer2* normalizer =
+      form == 'D' ? icu::Normalizer2::getNFDInstance(status) : icu::Normalizer2::getNFCInstance(status);
+  if (U_SUCCESS(status)) out = normalizer->normalize(text, status);
+  if (U_SUCCESS(status)) return true;
+  if (LogLevelEnabled(kLogError))
+    LogMessage(kLogError, kFacility, "Failed to normalize string to form %c (error %d: %s)!", form,
+               static_cast<int>(status), u_errorName(status));
+  return false;
+}
+
+}  // namespace
+
+unicode::ustring CQuery::NormalizeText(const unicode::ustring& text) {
   icu::UnicodeString decomposed;
-  if (U_SUCCESS(status))
-    decomposed = nfd->normalize(icu::UnicodeString(text.c_str(), static_cast<std::int32_t>(text.size())), status);
-  if (U_FAILURE(status)) {
-    if (LogLevelEnabled(kLogError))
-      LogMessage(kLogError, kFacility, "Failed to normalize string to form D (error %d: %s)!", static_cast<int>(status),
-                 u_errorName(status));
+  if (!NormalizeTo('D', icu::UnicodeString(text.c_str(), static_cast<std::int32_t>(text.size())), decomposed) ||
+      decomposed.isEmpty())
     return text;
-  }
-  if (decomposed.isEmpty()) return text;
   icu::UnicodeString bare;
   for (std::int32_t i = 0; i < decomposed.length(); ++i) {
     // Each unit on its own: a lone surrogate is no mark and stays.
     const char16_t unit = decomposed.charAt(i);
     if ((U_GET_GC_MASK(unit) & U_GC_M_MASK) == 0) bare.append(unit);
   }
-  const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
   icu::UnicodeString composed;
-  if (U_SUCCESS(status)) composed = nfc->normalize(bare, status);
-  if (U_FAILURE(status)) {
-    if (LogLevelEnabled(kLogError))
-      LogMessage(kLogError, kFacility, "Failed to normalize string to form C (error %d: %s)!", static_cast<int>(status),
-                 u_errorName(status));
-    return text;
-  }
-  if (composed.isEmpty()) return text;
+  if (!NormalizeTo('C', bare, composed) || composed.isEmpty()) return text;
   return unicode::ustring(reinterpret_cast<const char16_t*>(composed.getBuffer()),
                           static_cast<unicode::ustring::size_type>(composed.length()));
 }

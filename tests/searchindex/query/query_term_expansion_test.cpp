@@ -326,11 +326,11 @@ TEST(TermExpansion, APatternThatRunsPastItsLimitsMatchesNothing) {
   EXPECT_EQ(text.find("stopped on", first + 1), std::string::npos) << text;
 }
 
-TEST(TermExpansion, TopicsByMatchMarksAndList) {
+TEST(TermExpansion, TopicsByMatchMarksAndListAndReferencesByType) {
   Fixture fixture(true);
   struct Case {
     const char* xml;
-    std::set<std::string> topics;
+    std::set<std::string> texts;
   } const cases[] = {
       {"<term type='topic'>Creation</term>", {"Creation"}},
       // Latin topics compare at primary strength whatever the marks.
@@ -347,16 +347,7 @@ TEST(TermExpansion, TopicsByMatchMarksAndList) {
       {"<term type='topic' index='topics'>Jesus</term>", {}},
       {"<term type='topic' index='unknown'>Jesus</term>", {}},
       {"<term type='topic' match='any'/>", {}},
-  };
-  for (const Case& c : cases) EXPECT_EQ(Texts(Expand(fixture.index, c.xml)), c.topics) << c.xml;
-}
-
-TEST(TermExpansion, ReferencesThroughTheirTypesIndex) {
-  Fixture fixture(true);
-  struct Case {
-    const char* xml;
-    std::set<std::string> references;
-  } const cases[] = {
+      // References through their type's index.
       {"<term type='reference' subtypes='no' match='equal'>strongs.25</term>", {"strongs.25"}},
       {"<term type='reference' subtypes='no' match='greater'>strongs.26</term>", {"strongs.430"}},
       {"<term type='reference' subtypes='no' match='any'>strongs</term>", {"strongs.25", "strongs.430"}},
@@ -364,7 +355,7 @@ TEST(TermExpansion, ReferencesThroughTheirTypesIndex) {
       {"<term type='reference' subtypes='no' match='subset'>bible.1</term>", {"bible.1.1.1", "bible.1.1.2", "bible.1.1.3"}},
       {"<term type='reference' subtypes='no'>nosuchtype.1</term>", {}},
   };
-  for (const Case& c : cases) EXPECT_EQ(Texts(Expand(fixture.index, c.xml)), c.references) << c.xml;
+  for (const Case& c : cases) EXPECT_EQ(Texts(Expand(fixture.index, c.xml)), c.texts) << c.xml;
 }
 
 TEST(TermExpansion, LeavesWalkTheDocumentsOfEveryEntry) {
