@@ -51,7 +51,7 @@ constexpr char kCorpus[] =
     "topic topics Crème\n"
     "unit Walk.1.1 bible.1.1.1 | Walking walked walks <r strongs.25>loved</r> love loving.\n"
     "unit Walk.1.2 bible.1.1.2 | God god GOD Café cafe cafe\xCC\x81 CAFÉ.\n"
-    "unit Walk.1.3 bible.1.1.3 | Walnut walls wallet.\n"
+    "unit Walk.1.3 bible.1.1.3 | Walnut walls wallet Zebulun.\n"
     "book\n"
     "article Weg.1 de\n"
     "topic persons Jesus\n"
@@ -279,6 +279,11 @@ TEST(TermExpansion, PrefixesByCaseAndMarks) {
       {"<term type='text' xml:lang='de'>grün*</term>", {"grüne/de"}},
       {"<term type='text' xml:lang='de'>grun*</term>", {}},
       {"<term type='text' xml:lang='en'>zz*</term>", {}},
+      // Capitals sort before every small letter, so a walk that ignores case
+      // over the dictionary's order can pass them by; the case-folded
+      // table's keys reach them.
+      {"<term type='text' xml:lang='en' marks='yes'>zeb*</term>", {"Zebulun/en"}},
+      {"<term type='text' xml:lang='en'>zeb*</term>", {"Zebulun/en"}},
   };
   for (const Case& c : cases) EXPECT_EQ(ExpandWords(fixture.index, c.xml), c.words) << c.xml;
 }
