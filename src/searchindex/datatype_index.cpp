@@ -199,12 +199,16 @@ std::u16string NarrowIntersectScope(std::u16string_view reference) {
 
 void CDatatypeIndex1R::NarrowIntersect(std::u16string_view reference, SearchCallback callback, void* context) {
   const std::u16string scope = NarrowIntersectScope(reference);
-  ::loglib::Entry& log = ::loglib::Logger::instance().eventEntry().place(__FILE__, __LINE__, "Find");
-  log.writeHeader("SearchUtil");
-  if (log.enabled())
-    log.stream() << "'narrow-intersect' search for " << UnicodeRangeToUTF8(reference.data(), reference.data() + reference.size())
-                 << "requested; searching for subset of " << UnicodeRangeToUTF8(scope.data(), scope.data() + scope.size())
-                 << "that intersects ." << UnicodeRangeToUTF8(reference.data(), reference.data() + reference.size()) << "\n";
+  // Only a logger that is on writes: quiet, it would still print the line.
+  if (::loglib::Logger& logger = ::loglib::Logger::instance(); logger.noise() > 0) {
+    ::loglib::Entry& log = logger.eventEntry().place(__FILE__, __LINE__, "Find");
+    log.writeHeader("SearchUtil");
+    if (log.enabled())
+      log.stream() << "'narrow-intersect' search for " << UnicodeRangeToUTF8(reference.data(), reference.data() + reference.size())
+                   << "requested; searching for subset of " << UnicodeRangeToUTF8(scope.data(), scope.data() + scope.size())
+                   << "that intersects ." << UnicodeRangeToUTF8(reference.data(), reference.data() + reference.size())
+                   << "\n";
+  }
 
   const CTerm scopeKey(SplitKey(scope));
   const CTerm referenceKey(SplitKey(reference));

@@ -86,6 +86,8 @@ class CIndex {
   std::uint16_t GetSignature() const { return signature_; }
   std::uint16_t GetVersion() const { return version_; }
   std::uint32_t GetOptionWord() const { return optionWord_; }
+  // The file the index was loaded from; null before loading. Borrowed.
+  CIndexFile* GetFile() const { return file_; }
 
  protected:
   // Reads the 27-byte header at the file's position.
@@ -97,7 +99,6 @@ class CIndex {
     optionWord_ = optionWord;
   }
   void SetOptionWord(std::uint32_t optionWord) { optionWord_ = optionWord; }
-  CIndexFile* GetFile() const { return file_; }
 
  private:
   CIndexFile* file_ = nullptr;

@@ -200,30 +200,38 @@ std::uint32_t CReferenceMatcher::Match(const CTerm& term) const {
   const CompletedKey complete(dataType_, term.View());
   const std::uint32_t flags = compare_.Compare(complete.c_str(), reference_.c_str(), 0xFFF);
   const auto has = [flags](std::uint32_t bit) { return (flags & bit) != 0; };
+  // Keys come in the order of their starts, but may span: a key that starts
+  // earlier can still reach the reference or hold it, and one that starts
+  // inside it can end past it while later, shorter keys lie inside. Only
+  // the starts decide what can be passed by.
   const std::uint32_t keep = (has(dtCompareStartsBefore) ? 0 : kMatchBefore) | (has(dtCompareStartsAfter) ? 0 : kMatchAfter);
   const std::uint32_t all = kMatchThis | kMatchBefore | kMatchAfter;
+  const bool pastEnd = has(dtCompareStartsAfter) && !has(dtCompareIntersect);
   switch (matchType_) {
     case 3:
       return (has(dtCompareEqual) ? kMatchThis : 0) | keep;
     case 6:
       return has(dtCompareGreaterThan) ? all : kMatchAfter;
     case 7:
+      // The equal key may lie either side of another with its start.
       if (has(dtCompareGreaterThan)) return all;
-      return has(dtCompareEqual) ? kMatchThis | kMatchAfter : kMatchAfter;
+      return (has(dtCompareEqual) ? kMatchThis : 0) | kMatchAfter | (has(dtCompareStartsBefore) ? 0 : kMatchBefore);
     case 8:
     case 11:
-      return has(dtCompareIntersect) ? all : keep;
+      return has(dtCompareIntersect) ? all : kMatchBefore | (pastEnd ? 0 : kMatchAfter);
     case 9:
-      return has(dtCompareLessThan) ? all : kMatchBefore;
+      return has(dtCompareLessThan) ? all : kMatchBefore | (has(dtCompareStartsBefore) ? kMatchAfter : 0);
     case 10:
       if (has(dtCompareLessThan)) return all;
-      return has(dtCompareEqual) ? kMatchThis | kMatchBefore : kMatchBefore;
+      return (has(dtCompareEqual) ? kMatchThis : 0) | kMatchBefore |
+             (has(dtCompareStartsAfter) ? 0 : kMatchAfter);
     case 12:
       return has(dtCompareEqual) ? kMatchBefore | kMatchAfter : all;
     case 17:
-      return has(dtCompareLeftInRight) ? all : keep;
+      if (has(dtCompareLeftInRight)) return all;
+      return (has(dtCompareStartsBefore) ? 0 : kMatchBefore) | (pastEnd ? 0 : kMatchAfter);
     case 18:
-      return (has(dtCompareRightInLeft) ? kMatchThis : 0) | keep;
+      return (has(dtCompareRightInLeft) ? kMatchThis : 0) | kMatchBefore | (has(dtCompareStartsAfter) ? 0 : kMatchAfter);
     default:
       return 0;
   }

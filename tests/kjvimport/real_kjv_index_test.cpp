@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "kjvimport/kjv_corpus.h"
 #include "kjvimport/kjv_oracle.h"
 #include "real_kjv.h"
+#include "kjv_term_expansion.h"
 #include "searchindex/datatype_index.h"
 
 namespace vestamar::kjvimport {
@@ -218,6 +221,23 @@ TEST_F(RealKjvIndex, TheLastVerseMapsToTheLastChapterAndBook) {
   EXPECT_EQ(manager.FindLevelMap(u"verse")->MapUnit(last).unit, last);
   EXPECT_EQ(ReferenceUnits("bible", u"bible.87.22.21"), VerseList{last});
   EXPECT_EQ(ReferenceUnits("bible", u"bible.1.1.1"), VerseList{0});
+}
+
+// A word expanded ignoring case (marks kept, no stemming) gives exactly the
+// forms the oracle spells the same once folded.
+TEST_F(RealKjvIndex, CaseInsensitiveExpansionGivesEveryFormOfTheFoldedWord) {
+  std::map<std::u16string, std::set<std::u16string>> groups;
+  for (const auto& [form, verses] : oracle().Words()) groups[FoldCase(form)].insert(form);
+  std::size_t wrong = 0, compared = 0;
+  for (const auto& [form, verses] : oracle().Words()) {
+    if (form.find_first_of(u"'&<>") != std::u16string::npos) continue;  // the query writes apostrophes as U+2019
+    const std::set<std::u16string> found = test::ExpandIgnoringCase(index(), form);
+    if (found != groups[FoldCase(form)] && ++wrong <= 5)
+      ADD_FAILURE() << Utf8(form) << ": " << found.size() << " forms, not " << groups[FoldCase(form)].size();
+    ++compared;
+  }
+  EXPECT_EQ(wrong, 0u);
+  EXPECT_GT(compared, 12000u);
 }
 
 }  // namespace

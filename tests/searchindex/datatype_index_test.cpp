@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <random>
@@ -170,6 +171,11 @@ TEST(DatatypeIndex, EveryMatchTypeAgreesWithALinearScan) {
       {true, u"bible", BibleSpans(),
        {u"bible.2.2.2", u"bible.2.2", u"bible.2", u"bible.1.3.4-2.1.1", u"bible.1.1.1", u"bible.3.3.4", u"bible.4.1",
         u"bible.2.2.3-2.3.1"}},
+      // A "1P" index whose keys nest: earlier, longer keys reach past later
+      // ones, so a walk by starts must not pass them by.
+      {false, u"bible", BibleSpans(),
+       {u"bible.2.2.2", u"bible.2.2", u"bible.2", u"bible.1.3.4-2.1.1", u"bible.1.1.1", u"bible.3.3.4", u"bible.4.1",
+        u"bible.2.2.3-2.3.1", u"bible.2.1.4-2.3.1", u"bible.0.1"}},
   };
   for (const Shape& shape : shapes) {
     for (const unsigned fanOut : {3u, 16u}) {
@@ -250,6 +256,28 @@ TEST(DatatypeIndex, NarrowIntersectSearchesInsideTheParentUnit) {
   }
   // A verse: the chapter and the verse, not the book.
   EXPECT_EQ(Searched(*index, u"bible.2.2.2", 11), (std::set<std::u16string>{u"bible.2.2", u"bible.2.2.2"}));
+}
+
+// Exits 0 when a narrow-intersect search finds the chapter and the verse
+// and its log is empty exactly when `quiet`.
+[[noreturn]] void NarrowIntersectUnderNoise(const char* noise, bool quiet) {
+  ::setenv("LOGLIB_NOISE", noise, 1);
+  DataTypeDoubleSettings narrow;
+  narrow.narrowIntersect = "true";
+  Opened opened(u"bible", BibleSpans(), true, narrow, 3);
+  testing::internal::CaptureStdout();
+  const std::set<std::u16string> found = Searched(*opened.index(), u"bible.2.2.2", 11);
+  const std::string log = testing::internal::GetCapturedStdout();
+  const std::set<std::u16string> expected = {u"bible.2.2", u"bible.2.2.2"};
+  std::exit(found == expected && log.empty() == quiet ? 0 : 1);
+}
+
+// The stream logger reads LOGLIB_NOISE once, so each case runs in a fresh
+// process: quiet, the narrow-intersect search writes nothing at all.
+TEST(DatatypeIndexDeathTest, NarrowIntersectWritesNothingWithTheStreamLoggerQuiet) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(NarrowIntersectUnderNoise("quiet", true), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(NarrowIntersectUnderNoise("chatty", false), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(DatatypeIndex, WithoutAComparisonNothingRelates) {

@@ -81,6 +81,7 @@ TEST(TermRangeMatcher, ExactAndPrefixModes) {
     const char16_t* key;
     std::uint32_t answer;
   } const cases[] = {
+      // Keys may span: one before the reference can still reach or hold it.
       {u"abr*", 0, u"abram", 7}, {u"abr*", 0, u"abs", 2}, {u"abr*", 0, u"abba", 4},
       {u"abr", 13, u"Abram", 7}, {u"abr*", 0, u"abr", 7}, {u"abram", 0, u"ABRAM", 1},
       {u"abram", 0, u"abraham", 4}, {u"abram", 0, u"abs", 2},
@@ -97,15 +98,15 @@ TEST(ReferenceMatcher, AnswersTheRelationTable) {
   const unicode::ustring reference(u"bible.19.23");
   struct Case {
     int matchType;
-    const char16_t* key;  // behind the data type name "bible."; a key starting
-                          // before the reference keeps only bit 4, one after only bit 2
+    const char16_t* key;  // behind the data type name "bible."
     std::uint32_t answer;
   } const cases[] = {
+      // Keys may span: one before the reference can still reach or hold it.
       {0, u"1.1", 7},      {3, u"19.23", 7},     {3, u"19.22", 4},  {3, u"19.24", 2},
-      {6, u"19.24", 7},    {6, u"19.23", 4},     {6, u"19.22", 4},  {7, u"19.23", 5},
-      {7, u"19.24", 7},    {9, u"19.22", 7},     {9, u"19.23", 2},  {10, u"19.23", 3},
+      {6, u"19.24", 7},    {6, u"19.23", 4},     {6, u"19.22", 4},  {7, u"19.23", 7},
+      {7, u"19.24", 7},    {9, u"19.22", 7},     {9, u"19.23", 2},  {10, u"19.23", 7},
       {10, u"19.24", 2},   {12, u"19.23", 6},    {12, u"19.22", 7}, {8, u"19.23.4", 7},
-      {8, u"19.22", 4},    {17, u"19.23.4", 7},  {17, u"19", 4},    {18, u"19", 5},
+      {8, u"19.22", 6},    {17, u"19.23.4", 7},  {17, u"19", 4},    {18, u"19", 7},
       {18, u"19.23.4", 2}, {5, u"19.23", 0},
   };
   for (const auto& c : cases) {

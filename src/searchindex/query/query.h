@@ -17,12 +17,14 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/unicode/ustring.h"
 #include "core/xml/xml_dom.h"
 #include "searchindex/level_map.h"
 #include "searchindex/query/query_options.h"
+#include "searchindex/query/query_term_entry.h"
 
 namespace SearchUtil {
 
@@ -30,6 +32,7 @@ class CIndexManager;
 class CMetaIndex;
 class CQueryConstraint;
 class CQueryNode;
+class CQueryTermRecord;
 class CTopicIndex;
 
 // A name written in a query that stands for another name.
@@ -135,6 +138,26 @@ class CQuery {
   bool HasError() const { return !error_.empty(); }
   const std::string& ErrorText() const { return error_; }
 
+  // Term expansion: one word of a term record into the index terms it
+  // stands for, added to `terms` (text, topic and reference records).
+  void ExpandTerm(const CQueryTermRecord& record, std::size_t word, CQueryTermSet& terms);
+  // The two steps of word expansion: the forms a word may take in the
+  // dictionary, then the dictionary entries they reach.
+  void CollectCandidates(const CQueryTermRecord& record, std::size_t word, CQueryCandidateSet& candidates);
+  void ExpandTerms(const CQueryTermRecord& record, std::size_t word, const CQueryCandidateSet& candidates,
+                   CQueryExpansionSet& expansions);
+  // Canonical decomposition, marks removed, canonical composition; the text
+  // unchanged when ICU fails or nothing would be left.
+  static unicode::ustring NormalizeText(const unicode::ustring& text);
+  // The entries of `positive` that `negative` does not cancel.
+  void SubtractTerms(const CQueryTermSet& positive, const CQueryTermSet& negative, CQueryTermSet& out);
+  // An Or node over one leaf per index term of the word, with the record's
+  // id; null when the query is cancelled.
+  std::unique_ptr<CQueryNode> BuildTermAlternatives(const CQueryTermRecord& record, std::size_t word);
+  std::unique_ptr<CQueryNode> BuildTermNode(const CQueryTermEntry& entry);
+  // A regular expression that ran past its limits is reported once a query.
+  bool TakeRegexStopReport() { return !std::exchange(regexStopReported_, true); }
+
  private:
   using NameTable = std::vector<std::vector<unicode::ustring>>;
   // The meta index's tables split into their names (sorted, without
@@ -166,6 +189,7 @@ class CQuery {
   std::uint32_t automaticIds_ = 0;
   std::uint64_t workLeft_ = UINT64_MAX;
   std::string error_;
+  bool regexStopReported_ = false;
 };
 
 }  // namespace SearchUtil
