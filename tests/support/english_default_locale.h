@@ -8,7 +8,9 @@ namespace vestamar::test {
 
 class EnglishDefaultLocale {
  public:
-  EnglishDefaultLocale() : previous_(icu::Locale::getDefault()) { set(icu::Locale("en", "US")); }
+  EnglishDefaultLocale() : EnglishDefaultLocale(icu::Locale("en", "US")) {}
+  // Another default for tests of how a default locale is treated.
+  explicit EnglishDefaultLocale(const icu::Locale& locale) : previous_(icu::Locale::getDefault()) { set(locale); }
   EnglishDefaultLocale(const EnglishDefaultLocale&) = delete;
   EnglishDefaultLocale& operator=(const EnglishDefaultLocale&) = delete;
   ~EnglishDefaultLocale() { set(previous_); }

@@ -4,6 +4,7 @@
 #include <unicode/sortkey.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "core/icu/locale_tag.h"
@@ -30,6 +31,10 @@ void CreateCollator(icu::Collator** out, const char16_t* languageTag, int streng
   *out = nullptr;
   icu::Locale locale;
   LocaleFromLanguageTag(languageTag, locale);
+  // Under LANG=C ICU's default is en_US_POSIX, whose collation tells capitals
+  // apart at every strength; that locale only means "none chosen", so the
+  // root order serves and case- or accent-blind searches stay blind.
+  if (std::strcmp(locale.getVariant(), "POSIX") == 0) locale = icu::Locale::getRoot();
   UErrorCode status = U_ZERO_ERROR;
   std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(locale, status));
   if (collator == nullptr || U_FAILURE(status)) {

@@ -58,6 +58,14 @@ TEST(Collation, StrengthDecidesWhetherCaseAndAccentsCount) {
   }
 }
 
+TEST(Collation, PosixDefaultLocaleStillIgnoresCaseAtPrimaryStrength) {
+  vestamar::test::EnglishDefaultLocale posix(icu::Locale("en", "US", "POSIX"));
+  ScopedCollator collator(nullptr, kCollatorPrimary);  // the default locale
+  ASSERT_NE(collator.get(), nullptr);
+  EXPECT_EQ(Compare(u"Moses", u"moses", collator.get()), 0);
+  EXPECT_EQ(Compare(u"apple", u"Banana", collator.get()), -1);
+}
+
 TEST(Collation, LanguageTagChoosesTheOrder) {
   // Swedish sorts a-ring after z; English sorts it with a.
   ScopedCollator english(u"en", kCollatorTertiary);
