@@ -21,6 +21,7 @@
 #include <string_view>
 
 #include "frontend/bridge.h"
+#include "frontend/data_types.h"
 #include "frontend/reports.h"
 #include "frontend/reswindow.h"
 #include "frontend/searchui.h"
@@ -51,6 +52,7 @@ VESTAMAR_FRONTEND_SLOT(shell::Shell)
 VESTAMAR_FRONTEND_SLOT(shell::AppController)
 VESTAMAR_FRONTEND_SLOT(reswindow::ResourceWindows)
 VESTAMAR_FRONTEND_SLOT(bridge::Bridge)
+VESTAMAR_FRONTEND_SLOT(bridge::DataTypeManager)
 VESTAMAR_FRONTEND_SLOT(reports::Reports)
 VESTAMAR_FRONTEND_SLOT(searchui::SearchWindows)
 #undef VESTAMAR_FRONTEND_SLOT
