@@ -155,16 +155,21 @@ std::string SanitizeHtml(const std::string& html) {
   CleanChildren(top);
   const std::unique_ptr<xmlBuffer, BufferFree> buffer(xmlBufferCreate());
   if (!buffer) throw std::bad_alloc();
+  xmlOutputBuffer* output = xmlOutputBufferCreateBuffer(buffer.get(), nullptr);
+  if (output == nullptr) throw std::bad_alloc();
+  // Unformatted: the page's text keeps its own spacing.
+  const auto dump = [&](xmlNode* node) { htmlNodeDumpFormatOutput(output, document.get(), node, "UTF-8", 0); };
   for (xmlNode* node = top->children; node != nullptr; node = node->next) {
     if (node == top->children && node->type == XML_ELEMENT_NODE && NameOf(node->name) == "div" &&
         node->properties == nullptr) {
       for (xmlNode* child = node->children; child != nullptr; child = child->next) {
-        htmlNodeDump(buffer.get(), document.get(), child);
+        dump(child);
       }
     } else {
-      htmlNodeDump(buffer.get(), document.get(), node);
+      dump(node);
     }
   }
+  xmlOutputBufferClose(output);
   return std::string(reinterpret_cast<const char*>(xmlBufferContent(buffer.get())),
                      static_cast<std::size_t>(xmlBufferLength(buffer.get())));
 }
