@@ -45,8 +45,12 @@ assertThrows(function () { H.RenderRichText(null); }, 'content != nil');
   ['<style>body{}</style><p style="color: red">p</p>', '<p style="color: red">p</p>'],
   ['<p style="background: url(javascript:x())">p</p>', '<p>p</p>'],
   ['<blink>kept text</blink>', 'kept text'],
+  ['<SCRIPT>x()</SCRIPT><B>b</B>', '<b>b</b>'],
+  ['</div><script>x()</script><b>b</b>', '', 'a stray end tag: no rich text at all'],
+  ['<svg onload="x()"><circle/></svg>c', 'c'],
+  ['<form action="x"><input value="v"/></form>f', 'f'],
 ].forEach(function (row) {
-  assertEqual(H.RenderRichText(row[0]), row[1], row[0]);
+  assertEqual(H.RenderRichText(row[0]), row[1], row[2] || row[0]);
 });
 
 // A node list renders from its cursor to the end.
