@@ -2,6 +2,7 @@
 
 #include <unicode/ustring.h>
 
+#include "bridge/script_text.h"
 #include "core/log/log.h"
 #include "core/script/script_arguments.h"
 #include "core/unicode/utf8.h"
@@ -24,13 +25,6 @@ constexpr const char* kBaggageFacility = "Baggage";
 template <class Object>
 Object& Self(ScriptHostObject& self) {
   return static_cast<Object&>(self);
-}
-
-std::string Utf8(const unicode::ustring& text) { return UnicodeRangeToUTF8(text.c_str(), text.c_str() + text.size()); }
-
-std::u16string Utf16(const std::string& text) {
-  const unicode::ustring units = UTF8ToUString(text.data(), text.size());
-  return std::u16string(units.c_str(), units.size());
 }
 
 // A page names entries of this one file only: nothing that could climb out
@@ -137,12 +131,12 @@ const ScriptClass& VExtractedWords::scriptClass() const { return kExtractedWords
 
 const ScriptClass& VExtractedWord::scriptClass() const { return kExtractedWordClass; }
 
-std::string VExtractedWord::word() const { return Utf8(parent_->word(index_).word); }
+std::string VExtractedWord::word() const { return ScriptString(parent_->word(index_).word); }
 
-std::string VExtractedWord::language() const { return Utf8(parent_->word(index_).language); }
+std::string VExtractedWord::language() const { return ScriptString(parent_->word(index_).language); }
 
 VTextBreaker::VTextBreaker(const std::string& text, const std::string& locale)
-    : text_(Utf16(text)), locale_(Utf16(locale)) {}
+    : text_(EngineString(text).view()), locale_(EngineString(locale).view()) {}
 
 const ScriptClass& VTextBreaker::scriptClass() const { return kTextBreakerClass; }
 

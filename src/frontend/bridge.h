@@ -23,27 +23,6 @@ class WindowController;
 
 namespace bridge {
 
-// What a parse of a reference gives: the data-type reference and how well the
-// text matched.
-struct DataTypeParseResult {
-  std::string referenceString;
-  std::int32_t score = 0;
-};
-
-// The front end's data type manager (`VDataTypeManager`): windows and the
-// command executor parse typed references through it. Main thread.
-class DataTypeManager {
- public:
-  virtual ~DataTypeManager() = default;
-
-  // The name of the data type that `alias` stands for in `language` ("Bible"
-  // in "en" → "bible"); nothing when the alias names none.
-  virtual std::optional<std::string> getDataTypeFromAlias(const std::string& alias, const std::string& language) = 0;
-  // `input` read as a reference of the data type in `language`.
-  virtual DataTypeParseResult parse(const std::string& dataType, const std::string& input,
-                                    const std::string& language) = 0;
-};
-
 // The bridge's entry point, registered by the program (frontend/registry.h).
 // The script objects it makes for other windows answer null until the bridge
 // builds them.

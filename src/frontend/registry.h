@@ -21,6 +21,7 @@
 #include <string_view>
 
 #include "frontend/bridge.h"
+#include "frontend/data_types.h"
 #include "frontend/reports.h"
 #include "frontend/reswindow.h"
 #include "frontend/searchui.h"

@@ -11,14 +11,22 @@
 #include <string>
 #include <vector>
 
+#include "bridge/data_type_bridge.h"
 #include "bridge/script_collections.h"
+#include "bridge/script_util.h"
 #include "bridge/script_xslt.h"
+#include "core/com/progids.h"
+#include "datatypes/manager/qel_data_type_manager.h"
+#include "refs/system/bible_reference_data.h"
 #include "core/script/script_arguments.h"
 #include "core/script/script_lists.h"
 #include "core/unicode/utf8.h"
 #include "platform/script_context.h"
 #include "support/captured_log.h"
 #include "support/data_type_file_writer.h"
+#include "support/data_type_library.h"
+#include "support/data_type_manager_double.h"
+#include "support/fake_file_manager.h"
 #include "support/files.h"
 #include "support/temp_home.h"
 #include "text/words/word_extraction.h"
@@ -164,16 +172,53 @@ const ScriptProperty kProbeProperties[] = {
 const ScriptClass kProbeClass{"Probe", kProbeMethods, kProbeProperties};
 const ScriptClass& Probe::scriptClass() const { return kProbeClass; }
 
+// The engine's data type manager over a library holding the Bible data type
+// (alias "Bible" in English, subtype "kjv"), and the stand-in that fails
+// every call.
+struct DataTypeManagers {
+  explicit DataTypeManagers(const std::filesystem::path& folder) {
+    vestamar::test::DataTypeDefinition bible;
+    bible.metadata = {{"", nullptr, {{"Bible", "en"}}, {{"Bible", "en", "", ""}}},
+                      {"kjv", nullptr, {}, {{"King James Version", "en", "", ""}}}};
+    bible.parseRenderLanguages = {"en", "de"};
+    bible.progId = CLSID_DataTypeBibleImpl_QelDataTypeBibleParseRender;
+    bible.compareProgId = CLSID_DataTypeBibleImpl_QelDataTypeBibleCompare;
+    vestamar::test::addDefinition(folder, files, u"bible", bible);
+    engine.SetFileManager(&files);
+  }
+
+  vestamar::test::FakeFileManager files;
+  DataTypeManager::CQelDataTypeManager engine;
+  vestamar::test::DataTypeManagerDouble failing{{std::nullopt, true, true}};
+  std::shared_ptr<bridge::VDataTypeManager> real = std::make_shared<bridge::VDataTypeManager>(&engine);
+  std::shared_ptr<bridge::VDataTypeManager> stand_in = std::make_shared<bridge::VDataTypeManager>(&failing);
+};
+
 // Makes the objects under test the way their owners will.
 class Host final : public ScriptHostObject {
  public:
-  Host(std::string fixturePath, const vestamar::test::CapturedLog& log, vestamar::test::TempHome& home)
-      : fixturePath(std::move(fixturePath)), log(log), home(home) {}
+  // `managers` outlives the script context: data type objects that scripts
+  // still hold refer to the engine's manager.
+  Host(std::string fixturePath, const vestamar::test::CapturedLog& log, vestamar::test::TempHome& home,
+       std::unique_ptr<DataTypeManagers>& managers)
+      : fixturePath(std::move(fixturePath)), log(log), home(home), managers_(managers) {}
   const ScriptClass& scriptClass() const override;
+
+  DataTypeManagers& managers() {
+    if (!managers_) {
+      if (!refs::LoadBibleReferenceData()) throw platform::ScriptException("no Bible reference data");
+      managers_ = std::make_unique<DataTypeManagers>(home.root() / "datatypes");
+    }
+    return *managers_;
+  }
 
   std::string fixturePath;
   const vestamar::test::CapturedLog& log;
   vestamar::test::TempHome& home;
+  std::shared_ptr<bridge::VScriptUtil> scriptUtil = std::make_shared<bridge::VScriptUtil>();
+
+ private:
+  std::unique_ptr<DataTypeManagers>& managers_;
 };
 
 // A program data folder whose Shell folder holds the files the XML scripts
@@ -243,12 +288,21 @@ const ScriptMethod kHostMethods[] = {
      [](ScriptHostObject&, script::Arguments arguments) {
        return ScriptValue::boolean(std::filesystem::exists(script::OptionalText(arguments, 0)));
      }},
+    // "real": the engine's manager with the Bible data type; "failing": a
+    // manager that fails every call.
+    {"DataTypeManager", 1,
+     [](ScriptHostObject& self, script::Arguments arguments) {
+       auto& managers = HostOf(self).managers();
+       return ScriptValue::hostObject(script::OptionalText(arguments, 0) == "real" ? managers.real
+                                                                                   : managers.stand_in);
+     }},
     {"MakeShellFixture", 0,
      [](ScriptHostObject& self, script::Arguments) { return ScriptValue::string(MakeShellFixture(HostOf(self).home)); }},
 };
 const ScriptProperty kHostProperties[] = {
     {"FixturePath", [](ScriptHostObject& self) { return ScriptValue::string(HostOf(self).fixturePath); }},
     {"MSXML", [](ScriptHostObject&) { return ScriptValue::hostObject(std::make_shared<bridge::VMSXML>()); }},
+    {"ScriptUtil", [](ScriptHostObject& self) { return ScriptValue::hostObject(HostOf(self).scriptUtil); }},
 };
 const ScriptClass kHostClass{"Host", kHostMethods, kHostProperties};
 const ScriptClass& Host::scriptClass() const { return kHostClass; }
@@ -276,9 +330,10 @@ TEST_P(ConformanceScript, Passes) {
                                                   {"scripts/inner.js", "var inner = 1;"},
                                                   {"latin1.txt", "caf\xE9"}}));
   vestamar::test::CapturedLog log(1);
+  std::unique_ptr<DataTypeManagers> managers;
   ScriptContext context;
   context.setGlobal("Probe", ScriptValue::hostObject(std::make_shared<Probe>(context)));
-  context.setGlobal("Host", ScriptValue::hostObject(std::make_shared<Host>(fixture.string(), log, home)));
+  context.setGlobal("Host", ScriptValue::hostObject(std::make_shared<Host>(fixture.string(), log, home, managers)));
 
   const auto prelude = context.evaluate(vestamar::test::readFileText(ScriptFolder() / "prelude.js"), "prelude.js");
   ASSERT_FALSE(prelude.failed()) << "prelude.js:" << prelude.failure().line << ": " << prelude.failure().message;

@@ -34,17 +34,24 @@ namespace vestamar::test {
 // data type's name; records each call.
 class FakeDataTypeManager : public bridge::DataTypeManager {
  public:
-  std::optional<std::string> getDataTypeFromAlias(const std::string& alias, const std::string& language) override {
+  std::string getDataTypeFromAlias(const std::string& alias, const std::string& language) override {
     calls.push_back("alias " + alias + " " + language);
     auto at = aliases.find(language + ":" + alias);
-    return at == aliases.end() ? std::nullopt : std::optional<std::string>(at->second);
+    return at == aliases.end() ? std::string() : at->second;
   }
-  bridge::DataTypeParseResult parse(const std::string& dataType, const std::string& input,
+  bridge::ReferenceParse parse(const std::string& dataType, const std::string& input,
                                     const std::string& language) override {
     calls.push_back("parse " + dataType + " " + input + " " + language);
     auto at = parses.find(input);
     return {at == parses.end() ? input : at->second, 100};
   }
+  std::string render(const std::string& reference, const std::string&, const std::string&) override {
+    return reference;
+  }
+  std::uint32_t compare(const std::string&, const std::string&, std::uint32_t) override { return 0; }
+  bool hasDataType(const std::string& name) override { return name == "bible"; }
+  std::string pathToDataType(const std::string&) override { return {}; }
+  std::string getUsableDataType(const std::string& name) override { return name; }
 
   std::map<std::string, std::string> aliases{{"en:Bible", "bible"}, {"de:Bibel", "bible"}};
   std::map<std::string, std::string> parses{{"John 3:16", "bible.43.3.16"}, {"Joh 3:16", "bible.43.3.16"}};

@@ -1,6 +1,7 @@
 // Finding, creating and handing out the implementations a data type's
 // definition names.
 #include <memory>
+#include <mutex>
 
 #include "core/com/check.h"
 #include "core/com/class_registry.h"
@@ -95,6 +96,7 @@ Interface* CQelDataTypeManager::CreateImplementation(const std::u16string& name,
 }
 
 IQelDataTypeCompare* CQelDataTypeManager::FindCompareImpl(const std::u16string& name) {
+  const std::lock_guard lock(implementationsMutex_);
   ImplementationRecord& record = RecordFor(name);
   if (!record.compareCreated) {
     record.compare = CreateImplementation<IQelDataTypeCompare>(name, "compare-impl");
@@ -125,10 +127,12 @@ Interface* CQelDataTypeManager::FindLanguageImpl(std::vector<LanguageImplementat
 
 IQelDataTypeParseRender* CQelDataTypeManager::FindParseRenderImpl(const std::u16string& name,
                                                                   const char16_t* language) {
+  const std::lock_guard lock(implementationsMutex_);
   return FindLanguageImpl(RecordFor(name).parseRender, name, language, "parse-render-impl");
 }
 
 IQelDataTypeScanText* CQelDataTypeManager::FindScanTextImpl(const std::u16string& name, const char16_t* language) {
+  const std::lock_guard lock(implementationsMutex_);
   return FindLanguageImpl(RecordFor(name).scanText, name, language, "scantext-impl");
 }
 

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,10 @@ class CQelDataTypeManager final
   std::unique_ptr<DataTypeConstantTable> constants_;
   // Every implementation made, also those a refresh has forgotten.
   std::vector<std::unique_ptr<IUnknown>> madeImplementations_;
+  // Requests may come from any thread (the front end renders references on
+  // workers): finding or making an implementation is one step at a time.
+  // Recursive, since an implementation's set-up may ask the manager again.
+  std::recursive_mutex implementationsMutex_;
 };
 
 }  // namespace DataTypeManager

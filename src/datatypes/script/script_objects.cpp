@@ -9,6 +9,8 @@
 #include "core/script/script_arguments.h"
 #include "core/unicode/utf8.h"
 #include "core/xml/xml_lang.h"
+#include "datatypes/manager/qel_data_type.h"
+#include "datatypes/manager/usable_data_types.h"
 
 namespace DataTypeStockImpl {
 
@@ -154,42 +156,34 @@ ScriptValue DataTypeTitle(ScriptHostObject& self, Arguments arguments) {
   return TextValue(title.get());
 }
 
+ScriptValue ManagerValue(const std::shared_ptr<const VDataTypeManager>& manager) {
+  if (!manager) return ScriptValue::null();
+  return ScriptValue::hostObject(std::const_pointer_cast<VDataTypeManager>(manager));
+}
+
 const ScriptMethod kDataTypeMethods[] = {
     {"Title", 1, DataTypeTitle<&DIQelDataType::Title>},
     {"SortTitle", 1, DataTypeTitle<&DIQelDataType::SortTitle>},
 };
 const ScriptProperty kDataTypeProperties[] = {
     {"Name", [](ScriptHostObject& self) { return ScriptValue::string(Self<VDataType>(self).name()); }},
+    {"Parent", [](ScriptHostObject& self) { return ManagerValue(Self<VDataType>(self).parent()); }},
+    // Metadata objects for scripts are not built yet.
+    {"Metadata", [](ScriptHostObject&) { return ScriptValue::null(); }},
+    {"Baggage", [](ScriptHostObject& self) { return Self<VDataType>(self).baggage(); }},
 };
 const ScriptClass kDataTypeClass{"VDataType", kDataTypeMethods, kDataTypeProperties};
 
-IUnknown* ManagerOf(ScriptHostObject& self) { return Self<VDataTypeManager>(self).manager(); }
-
-template <class Interface>
-Interface* ManagerAs(ScriptHostObject& self) {
-  return InterfaceCast<Interface>(ManagerOf(self));
-}
+VDataTypeManager& ManagerOf(ScriptHostObject& self) { return Self<VDataTypeManager>(self); }
 
 ScriptValue ManagerParse(ScriptHostObject& self, Arguments arguments) {
   const std::string& dataType = RequiredText(arguments, 0, "dataTypeString != nil");
   const std::string& input = RequiredText(arguments, 1, "inputString != nil");
   const std::string& language = RequiredText(arguments, 2, "languageString != nil");
+  DataTypeParse parsed = ManagerOf(self).parse(dataType, input, language);
   auto result = std::make_shared<VDataTypeParseResult>();
-  WideStrArrayHolder reference;
-  std::int32_t score = 0;
-  auto* parser = ManagerAs<IQelDataTypeParseRender>(self);
-  const HRESULT hr = parser ? parser->Parse(EngineText(dataType).c_str(), EngineText(input).c_str(),
-                                            EngineText(language).c_str(), reference.receive(), &score)
-                            : E_FAIL;
-  if (hr == S_OK && reference.get() != nullptr) {
-    result->reference = ScriptText(reference.get());
-    result->score = score;
-  } else {
-    result->reference = input;
-    result->score = 100;
-    LogDataTypeError("VDataTypeManager unable to parse (dataType: " + dataType + "; input: " + input +
-                     "; language: " + language + ")");
-  }
+  result->reference = std::move(parsed.reference);
+  result->score = parsed.score;
   return ScriptValue::hostObject(std::move(result));
 }
 
@@ -197,48 +191,25 @@ ScriptValue ManagerRender(ScriptHostObject& self, Arguments arguments) {
   const std::string& reference = RequiredText(arguments, 0, "referenceString != nil");
   const std::string& language = RequiredText(arguments, 1, "languageString != nil");
   const std::string& style = RequiredText(arguments, 2, "styleString != nil");
-  WideStrArrayHolder text;
-  auto* renderer = ManagerAs<IQelDataTypeParseRender>(self);
-  const HRESULT hr = renderer ? renderer->Render(EngineText(reference).c_str(), EngineText(language).c_str(),
-                                                 EngineText(style).c_str(), text.receive())
-                              : E_FAIL;
-  if (hr == S_OK && text.get() != nullptr) return TextValue(text.get());
-  LogDataTypeError("VDataTypeManager unable to render (referenceString: " + reference + "; language: " + language +
-                   "; style: " + style + ")");
-  return ScriptValue::string(reference);
+  return ScriptValue::string(ManagerOf(self).render(reference, language, style));
 }
 
 ScriptValue ManagerCompare(ScriptHostObject& self, Arguments arguments) {
   const std::string& left = RequiredText(arguments, 0, "leftReference != nil");
   const std::string& right = RequiredText(arguments, 1, "rightReference != nil");
   const double flags = arguments.size() > 2 && arguments[2].isNumber() ? arguments[2].asNumber() : 0;
-  if (!(flags > 0) || flags > std::numeric_limits<std::uint32_t>::max()) {
+  if (!(flags >= 1) || flags > std::numeric_limits<std::uint32_t>::max()) {
     script::FailParameterCheck("flags > 0");
   }
-  const auto mask = static_cast<std::uint32_t>(flags);
-  std::uint32_t relations = 0;
-  const std::u16string left16 = EngineText(left);
-  const std::u16string right16 = EngineText(right);
-  auto* comparer = ManagerAs<IQelDataTypeCompare>(self);
-  if (comparer && comparer->Compare(left16.c_str(), right16.c_str(), mask, &relations) == S_OK) {
-    return ScriptValue::number(relations);
-  }
-  LogDataTypeError("VDataTypeManager unable to use QelDataTypeManager to compare (leftReference: " + left +
-                   "; rightReference: " + right + ")");
-  // char16_t compares as unsigned: a code-unit order, a prefix first.
-  const int order = left16.compare(right16);
-  const std::uint32_t fitting = order < 0 ? kCompareOrderedBefore : order > 0 ? kCompareOrderedAfter : kCompareOrderedEqual;
-  return ScriptValue::number(mask & fitting);
+  return ScriptValue::number(ManagerOf(self).compare(left, right, static_cast<std::uint32_t>(flags)));
+}
+
+ScriptValue DataTypeValue(std::shared_ptr<VDataType> dataType) {
+  return dataType ? ScriptValue::hostObject(std::move(dataType)) : ScriptValue::null();
 }
 
 ScriptValue ManagerDataTypes(ScriptHostObject& self, Arguments arguments) {
-  const std::string& name = RequiredText(arguments, 0, "dataTypeString != nil");
-  auto* manager = ManagerAs<IQelDataTypeManager>(self);
-  void* out = nullptr;
-  const HRESULT hr = manager ? manager->GetDataType(EngineText(name).c_str(), IID_DIQelDataType, &out) : E_FAIL;
-  if (hr < 0) LogDataTypeError("VDataTypeManager unable to locate data type: " + name);
-  if (out == nullptr) return ScriptValue::null();
-  return ScriptValue::hostObject(std::make_shared<VDataType>(static_cast<DIQelDataType*>(out)));
+  return DataTypeValue(ManagerOf(self).getDataType(RequiredText(arguments, 0, "dataTypeString != nil")));
 }
 
 ScriptValue ManagerMultiRender(ScriptHostObject& self, Arguments arguments) {
@@ -252,25 +223,7 @@ ScriptValue ManagerMultiRender(ScriptHostObject& self, Arguments arguments) {
   }
   const std::string& language = RequiredText(arguments, 1, "languageString != nil");
   const std::string& style = RequiredText(arguments, 2, "styleString != nil");
-  std::vector<std::u16string> references;
-  std::vector<const char16_t*> pointers;
-  std::string joined;
-  for (const std::string& item : strings->items) {
-    references.push_back(EngineText(item));
-    if (!joined.empty()) joined += ' ';
-    joined += item;
-  }
-  for (const auto& reference : references) pointers.push_back(reference.c_str());
-  WideStrArrayHolder text;
-  auto* renderer = ManagerAs<IQelDataTypeParseRender>(self);
-  const HRESULT hr = renderer ? renderer->MultiRender(static_cast<std::uint32_t>(pointers.size()), pointers.data(),
-                                                      EngineText(language).c_str(), EngineText(style).c_str(),
-                                                      text.receive())
-                              : E_FAIL;
-  if (hr == S_OK && text.get() != nullptr) return TextValue(text.get());
-  LogDataTypeError("VDataTypeManager unable to multiRender (referenceStrings: " + joined + "; language: " + language +
-                   "; style: " + style + ")");
-  return ScriptValue::string(joined);
+  return ScriptValue::string(ManagerOf(self).multiRender(strings->items, language, style));
 }
 
 const ScriptMethod kManagerMethods[] = {
@@ -281,10 +234,18 @@ const ScriptMethod kManagerMethods[] = {
 const ScriptProperty kManagerProperties[] = {
     {"Constants",
      [](ScriptHostObject& self) { return ScriptValue::hostObject(Self<VDataTypeManager>(self).constants()); }},
-    // The application object is not reachable from here yet.
-    {"Parent", [](ScriptHostObject&) { return ScriptValue::null(); }},
+    {"Parent", [](ScriptHostObject& self) { return Self<VDataTypeManager>(self).parent(); }},
 };
 const ScriptClass kManagerClass{"VDataTypeManager", kManagerMethods, kManagerProperties};
+
+std::string JoinedReferences(const std::vector<std::string>& references) {
+  std::string joined;
+  for (const std::string& item : references) {
+    if (!joined.empty()) joined += ' ';
+    joined += item;
+  }
+  return joined;
+}
 
 // ---- ActiveXObject
 
@@ -352,11 +313,174 @@ XmlDom::XmlElement VDataTypeDataElement::Choose(const std::string& language) con
   return chosen ? *chosen : XmlDom::XmlElement();
 }
 
-VDataType::VDataType(DIQelDataType* dataType) : dataType_(dataType) {
+VDataType::VDataType(DIQelDataType* dataType, std::shared_ptr<const VDataTypeManager> parent)
+    : dataType_(dataType), parent_(std::move(parent)) {
   WideStrArrayHolder name;
   if (dataType_->Name(name.receive()) == S_OK) name_ = ScriptText(name.get());
 }
 
+const ScriptValue& VDataType::baggage() {
+  if (!baggage_) baggage_ = parent_ ? parent_->makeBaggage(parent_->pathToDataType(name_)) : ScriptValue::null();
+  return *baggage_;
+}
+
+std::string MetadataSubtype(const std::string& name) {
+  const std::size_t plus = name.find('+');
+  if (plus == std::string::npos || name.find('+', plus + 1) != std::string::npos) return {};
+  return name.substr(plus + 1);
+}
+
 VDataTypeManager::VDataTypeManager(IUnknown* manager) : manager_(manager) {}
+
+VDataTypeManager::VDataTypeManager(IUnknown* manager, Hooks hooks) : manager_(manager), hooks_(std::move(hooks)) {}
+
+ScriptValue VDataTypeManager::parent() const { return hooks_.parent ? hooks_.parent() : ScriptValue::null(); }
+
+ScriptValue VDataTypeManager::makeBaggage(const std::string& path) const {
+  return hooks_.baggage ? hooks_.baggage(path) : ScriptValue::null();
+}
+
+DataTypeParse VDataTypeManager::parse(const std::string& dataType, const std::string& input,
+                                      const std::string& language) const {
+  WideStrArrayHolder reference;
+  std::int32_t score = 0;
+  auto* parser = InterfaceCast<IQelDataTypeParseRender>(manager_);
+  const HRESULT hr = parser ? parser->Parse(EngineText(dataType).c_str(), EngineText(input).c_str(),
+                                            EngineText(language).c_str(), reference.receive(), &score)
+                            : E_FAIL;
+  if (hr == S_OK && reference.get() != nullptr) return {ScriptText(reference.get()), score};
+  // Score 0: the input is kept for the caller to show, never taken for a
+  // reference that was read.
+  LogDataTypeError("VDataTypeManager unable to parse (dataType: " + dataType + "; input: " + input +
+                   "; language: " + language + ")");
+  return {input, 0};
+}
+
+DataTypeMultiParse VDataTypeManager::multiParse(const std::string& dataType, const std::string& input,
+                                                const std::string& language) const {
+  WideStrListHolder list;
+  std::int32_t score = 0;
+  auto* parser = InterfaceCast<IQelDataTypeParseRender>(manager_);
+  const HRESULT hr = parser ? parser->MultiParse(EngineText(dataType).c_str(), EngineText(input).c_str(),
+                                                 EngineText(language).c_str(), list.countSlot(), list.textsSlot(),
+                                                 &score)
+                            : E_FAIL;
+  DataTypeMultiParse result;
+  result.score = score;
+  if (hr == S_OK && list.size() != 0) {
+    for (std::uint32_t i = 0; i < list.size(); ++i) result.references.push_back(ScriptText(list[i]));
+    return result;
+  }
+  LogDataTypeError("VDataTypeManager unable to multiParse (dataType: " + dataType + "; input: " + input +
+                   "; language: " + language + ")");
+  result.references.push_back(input);
+  return result;
+}
+
+std::string VDataTypeManager::render(const std::string& reference, const std::string& language,
+                                     const std::string& style) const {
+  WideStrArrayHolder text;
+  auto* renderer = InterfaceCast<IQelDataTypeParseRender>(manager_);
+  const HRESULT hr = renderer ? renderer->Render(EngineText(reference).c_str(), EngineText(language).c_str(),
+                                                 EngineText(style).c_str(), text.receive())
+                              : E_FAIL;
+  if (hr == S_OK && text.get() != nullptr) return ScriptText(text.get());
+  LogDataTypeError("VDataTypeManager unable to render (referenceString: " + reference + "; language: " + language +
+                   "; style: " + style + ")");
+  return reference;
+}
+
+std::string VDataTypeManager::multiRender(const std::vector<std::string>& references, const std::string& language,
+                                          const std::string& style) const {
+  std::vector<std::u16string> wide;
+  std::vector<const char16_t*> pointers;
+  wide.reserve(references.size());
+  for (const std::string& item : references) wide.push_back(EngineText(item));
+  for (const auto& reference : wide) pointers.push_back(reference.c_str());
+  WideStrArrayHolder text;
+  auto* renderer = InterfaceCast<IQelDataTypeParseRender>(manager_);
+  const HRESULT hr = renderer ? renderer->MultiRender(static_cast<std::uint32_t>(pointers.size()), pointers.data(),
+                                                      EngineText(language).c_str(), EngineText(style).c_str(),
+                                                      text.receive())
+                              : E_FAIL;
+  if (hr == S_OK && text.get() != nullptr) return ScriptText(text.get());
+  const std::string joined = JoinedReferences(references);
+  LogDataTypeError("VDataTypeManager unable to multiRender (referenceStrings: " + joined + "; language: " + language +
+                   "; style: " + style + ")");
+  return joined;
+}
+
+std::uint32_t VDataTypeManager::compare(const std::string& left, const std::string& right,
+                                        std::uint32_t flags) const {
+  std::uint32_t relations = 0;
+  const std::u16string left16 = EngineText(left);
+  const std::u16string right16 = EngineText(right);
+  auto* comparer = InterfaceCast<IQelDataTypeCompare>(manager_);
+  if (comparer && comparer->Compare(left16.c_str(), right16.c_str(), flags, &relations) == S_OK) return relations;
+  LogDataTypeError("VDataTypeManager unable to use QelDataTypeManager to compare (leftReference: " + left +
+                   "; rightReference: " + right + ")");
+  // char16_t compares as unsigned: a code-unit order, a prefix first.
+  const int order = left16.compare(right16);
+  return flags & (order < 0 ? kCompareOrderedBefore : order > 0 ? kCompareOrderedAfter : kCompareOrderedEqual);
+}
+
+std::shared_ptr<VDataType> VDataTypeManager::wrap(void* dataType) const {
+  if (dataType == nullptr) return nullptr;
+  return std::make_shared<VDataType>(static_cast<DIQelDataType*>(dataType), weak_from_this().lock());
+}
+
+std::shared_ptr<VDataType> VDataTypeManager::getDataType(const std::string& name) const {
+  auto* manager = InterfaceCast<IQelDataTypeManager>(manager_);
+  void* out = nullptr;
+  const HRESULT hr = manager ? manager->GetDataType(EngineText(name).c_str(), IID_DIQelDataType, &out) : E_FAIL;
+  if (hr < 0) LogDataTypeError("VDataTypeManager unable to locate data type: " + name);
+  return wrap(out);
+}
+
+std::shared_ptr<VDataType> VDataTypeManager::getDataTypeFromAlias(const std::string& alias,
+                                                                  const std::string& language) const {
+  auto* manager = InterfaceCast<IQelDataTypeManager>(manager_);
+  void* out = nullptr;
+  const HRESULT hr = manager ? manager->GetDataTypeFromAlias(EngineText(alias).c_str(), EngineText(language).c_str(),
+                                                             IID_DIQelDataType, &out)
+                             : E_FAIL;
+  if (hr < 0) LogDataTypeError("VDataTypeManager unable to call GetDataTypeFromAlias for alias: " + alias);
+  return wrap(out);
+}
+
+std::shared_ptr<VDataType> VDataTypeManager::dataTypeAtIndex(std::uint32_t index) const {
+  auto* manager = InterfaceCast<IQelDataTypeManager>(manager_);
+  void* out = nullptr;
+  const HRESULT hr = manager ? manager->GetDataTypeByIndex(index, IID_DIQelDataType, &out) : E_FAIL;
+  if (hr < 0) LogDataTypeError("VDataTypeManager unable to locate data type at index: " + std::to_string(index));
+  return wrap(out);
+}
+
+std::uint32_t VDataTypeManager::dataTypeCount() const {
+  auto* manager = InterfaceCast<IQelDataTypeManager>(manager_);
+  std::uint32_t count = 0;
+  if (manager == nullptr || manager->GetDataTypeCount(&count) != S_OK) return 0;
+  return count;
+}
+
+std::string VDataTypeManager::pathToDataType(const std::string& name) const {
+  auto* manager = InterfaceCast<IQelDataTypeManager>(manager_);
+  void* out = nullptr;
+  if (manager == nullptr || manager->GetDataType(EngineText(name).c_str(), IID_DIQelDataType, &out) < 0 ||
+      out == nullptr) {
+    return {};
+  }
+  const std::unique_ptr<DIQelDataType> dataType(static_cast<DIQelDataType*>(out));
+  const auto* definition = dynamic_cast<const DataTypeManager::CQelDataType*>(dataType.get());
+  return definition ? ScriptText(definition->DefinitionPath().c_str()) : std::string();
+}
+
+std::string VDataTypeManager::getUsableDataType(const std::string& name) const {
+  auto* usable = dynamic_cast<DataTypeManager::CUsableDataTypesImpl*>(hooks_.usableDataTypes);
+  if (usable == nullptr) return name;
+  const std::u16string wide = EngineText(name);
+  const unicode::ustring result = usable->GetUsableDataType(unicode::ustring(wide.c_str()));
+  return UnicodeRangeToUTF8(result.c_str(), result.c_str() + result.size());
+}
 
 }  // namespace DataTypeStockImpl

@@ -7,7 +7,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,36 +69,98 @@ class VDataTypeDataElement final : public platform::ScriptHostObject {
   std::vector<XmlDom::XmlElement> dataElements_;
 };
 
-// The data type the site serves: Name, Title(language), SortTitle(language).
+class VDataTypeManager;
+
+// A data type: Name, Title(language), SortTitle(language), Parent (its
+// manager), Metadata and Baggage.
 class VDataType final : public platform::ScriptHostObject {
  public:
-  // Takes `dataType` over.
-  explicit VDataType(DIQelDataType* dataType);
+  // Takes `dataType` over; without `parent` there is no Parent and no
+  // Baggage.
+  explicit VDataType(DIQelDataType* dataType, std::shared_ptr<const VDataTypeManager> parent = nullptr);
   const platform::ScriptClass& scriptClass() const override;
 
   const std::string& name() const { return name_; }
   DIQelDataType& dataType() const { return *dataType_; }
+  const std::shared_ptr<const VDataTypeManager>& parent() const { return parent_; }
+  // Made on the first read and kept.
+  const platform::ScriptValue& baggage();
 
  private:
   std::unique_ptr<DIQelDataType> dataType_;
+  std::shared_ptr<const VDataTypeManager> parent_;
   std::string name_;
+  std::optional<platform::ScriptValue> baggage_;
 };
 
-// The manager's script face: Parse, Render, Compare, DataTypes, MultiRender,
-// Constants and Parent (null). A request the manager fails gets the usable
-// stand-in answer (the input, the reference, a code-unit order), logged.
-class VDataTypeManager final : public platform::ScriptHostObject {
+// The subtype a data type's metadata is read for: the part after the "+" of
+// a name with exactly one "+", else empty.
+std::string MetadataSubtype(const std::string& name);
+
+struct DataTypeParse {
+  std::string reference;
+  std::int32_t score = 0;
+};
+
+struct DataTypeMultiParse {
+  std::vector<std::string> references;
+  std::int32_t score = 0;
+};
+
+// The one face of the engine's data type manager for windows and pages.
+// Every operation answers something usable: a request the manager fails gets
+// the stand-in answer (the input with score 0, the reference itself, a
+// code-unit order), logged under "DataType". The C++ operations keep no
+// state and may run on any thread.
+class VDataTypeManager final : public platform::ScriptHostObject,
+                               public std::enable_shared_from_this<VDataTypeManager> {
  public:
+  // What only the front end can give: the application object for Parent,
+  // the baggage object of a data type file, and the usable-names component.
+  struct Hooks {
+    std::function<platform::ScriptValue()> parent;
+    std::function<platform::ScriptValue(const std::string& path)> baggage;
+    IUnknown* usableDataTypes = nullptr;
+  };
+
   // `manager` (not owned) outlives the object; null answers every request
   // with the stand-in.
   explicit VDataTypeManager(IUnknown* manager);
+  VDataTypeManager(IUnknown* manager, Hooks hooks);
   const platform::ScriptClass& scriptClass() const override;
 
   IUnknown* manager() const { return manager_; }
   const std::shared_ptr<VDataTypeConstants>& constants() const { return constants_; }
 
+  DataTypeParse parse(const std::string& dataType, const std::string& input, const std::string& language) const;
+  DataTypeMultiParse multiParse(const std::string& dataType, const std::string& input,
+                                const std::string& language) const;
+  std::string render(const std::string& reference, const std::string& language, const std::string& style) const;
+  std::string multiRender(const std::vector<std::string>& references, const std::string& language,
+                          const std::string& style) const;
+  // The relations of `flags` that hold; `flags` is not 0.
+  std::uint32_t compare(const std::string& left, const std::string& right, std::uint32_t flags) const;
+
+  // A new data type object, or null (logged when the manager fails).
+  std::shared_ptr<VDataType> getDataType(const std::string& name) const;
+  std::shared_ptr<VDataType> getDataTypeFromAlias(const std::string& alias, const std::string& language) const;
+  std::shared_ptr<VDataType> dataTypeAtIndex(std::uint32_t index) const;
+  std::uint32_t dataTypeCount() const;
+
+  // The data type file that defines the name; empty when none does.
+  std::string pathToDataType(const std::string& name) const;
+  // The name per-data-type settings are kept under; the name itself when no
+  // usable-names component is linked.
+  std::string getUsableDataType(const std::string& name) const;
+
+  platform::ScriptValue parent() const;
+  platform::ScriptValue makeBaggage(const std::string& path) const;
+
  private:
+  std::shared_ptr<VDataType> wrap(void* dataType) const;
+
   IUnknown* manager_;
+  Hooks hooks_;
   std::shared_ptr<VDataTypeConstants> constants_ = std::make_shared<VDataTypeConstants>();
 };
 

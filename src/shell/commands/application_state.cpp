@@ -133,17 +133,17 @@ std::optional<std::string> VApplicationState::parseReference(const std::optional
   std::string alias(trimmed(reference.substr(close + 1, colon - close - 1)));
   std::string value(trimmed(reference.substr(colon + 1)));
 
-  std::optional<std::string> dataType;
+  std::string dataType;
   if (frontend::isRegistered<bridge::DataTypeManager>())
     dataType = frontend::implementation<bridge::DataTypeManager>().getDataTypeFromAlias(alias, language);
-  if (!dataType) {
+  if (dataType.empty()) {
     // Parsing without a data type would stop the command with an internal
     // error; a reference that names none simply is not one.
     logCommand(kLogWarning, "Could not find a data type for the alias '" + alias + "' in the language '" +
                                 language + "': " + *text);
     return std::nullopt;
   }
-  return frontend::implementation<bridge::DataTypeManager>().parse(*dataType, value, language).referenceString;
+  return frontend::implementation<bridge::DataTypeManager>().parse(dataType, value, language).reference;
 }
 
 void VApplicationState::initializeWindows() {

@@ -1,0 +1,96 @@
+#include "bridge/data_type_bridge.h"
+
+#include <mutex>
+
+#include "bridge/script_collections.h"
+#include "core/com/wide_str.h"
+#include "library/common_components.h"
+
+namespace bridge {
+
+namespace {
+
+using platform::ScriptValue;
+
+class ApplicationSlot {
+ public:
+  void set(std::weak_ptr<platform::ScriptHostObject> application) {
+    std::lock_guard lock(mutex_);
+    application_ = std::move(application);
+  }
+  ScriptValue get() {
+    std::lock_guard lock(mutex_);
+    auto application = application_.lock();
+    return application ? ScriptValue::hostObject(std::move(application)) : ScriptValue::null();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::weak_ptr<platform::ScriptHostObject> application_;
+};
+
+ApplicationSlot& Application() {
+  static ApplicationSlot slot;
+  return slot;
+}
+
+std::shared_ptr<VDataTypeManager> MakeSharedManager() {
+  VDataTypeManager::Hooks hooks;
+  hooks.parent = [] { return Application().get(); };
+  hooks.baggage = [](const std::string& path) { return ScriptValue::hostObject(std::make_shared<VBaggage>(path)); };
+  hooks.usableDataTypes = GetUsableDataTypesImpl();
+  auto manager = std::make_shared<VDataTypeManager>(GetDataTypeManager(), std::move(hooks));
+  // The first rendering loads what every later one needs.
+  manager->render("lang.en", "en", "long");
+  return manager;
+}
+
+}  // namespace
+
+const std::shared_ptr<VDataTypeManager>& SharedDataTypeManager() {
+  static const std::shared_ptr<VDataTypeManager> manager = MakeSharedManager();
+  return manager;
+}
+
+void SetDataTypeManagerParent(std::weak_ptr<platform::ScriptHostObject> application) {
+  Application().set(std::move(application));
+}
+
+ReferenceParse DataTypeManagerBridge::parse(const std::string& dataType, const std::string& input,
+                                            const std::string& language) {
+  auto parsed = manager_->parse(dataType, input, language);
+  return {std::move(parsed.reference), parsed.score};
+}
+
+std::string DataTypeManagerBridge::render(const std::string& reference, const std::string& language,
+                                          const std::string& style) {
+  return manager_->render(reference, language, style);
+}
+
+std::uint32_t DataTypeManagerBridge::compare(const std::string& left, const std::string& right, std::uint32_t flags) {
+  return manager_->compare(left, right, flags);
+}
+
+std::string DataTypeManagerBridge::getDataTypeFromAlias(const std::string& alias, const std::string& language) {
+  const auto dataType = manager_->getDataTypeFromAlias(alias, language);
+  return dataType ? dataType->name() : std::string();
+}
+
+bool DataTypeManagerBridge::hasDataType(const std::string& name) { return manager_->getDataType(name) != nullptr; }
+
+std::string DataTypeManagerBridge::pathToDataType(const std::string& name) { return manager_->pathToDataType(name); }
+
+std::string DataTypeManagerBridge::getUsableDataType(const std::string& name) {
+  return manager_->getUsableDataType(name);
+}
+
+}  // namespace bridge
+
+int RenderDataTypeReference(const char16_t* reference, const char16_t* language, const char16_t* style,
+                            char16_t** out) {
+  using DataTypeStockImpl::ScriptText;
+  const std::string text = bridge::SharedDataTypeManager()->render(ScriptText(reference), ScriptText(language),
+                                                                   ScriptText(style));
+  if (out != nullptr) *out = NewWideText(text);
+  return 0;
+}
