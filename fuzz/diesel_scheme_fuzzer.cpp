@@ -37,6 +37,19 @@ const CDieselScheme& Scheme() {
   return *scheme;
 }
 
+// One renderer for the process, its library built once: building it is
+// most of an input's work. Each input starts from a reset one.
+CSRDieselRenderer& FreshRenderer() {
+  static CSRDieselRenderer* renderer = [] {
+    auto* made = new CSRDieselRenderer;
+    made->AddMacroLibrary();
+    made->KeepMacroLibrary();
+    return made;
+  }();
+  renderer->Reset();
+  return *renderer;
+}
+
 void Expand(CSRDieselRenderer& renderer, unicode::ustring& text) {
   try {
     renderer.Evaluate(&Scheme(), text, u"long short", u"en");
@@ -64,8 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   unicode::ustring input;
   input.assign_utf8(reinterpret_cast<const char*>(data + 1), static_cast<unicode::ustring::size_type>(size - 1));
 
-  CSRDieselRenderer renderer;
-  renderer.AddMacroLibrary();
+  CSRDieselRenderer& renderer = FreshRenderer();
   renderer.AddField(u"12");
   renderer.AddField(u"-1");
   renderer.SetSubType(u"h");

@@ -14,6 +14,7 @@
 // hierarchy). Every
 // failure must be an io::Exception or an assertion (util::RuntimeError);
 // anything else is a crash for the fuzzer.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <iterator>
@@ -214,9 +215,11 @@ class SpanTextCompare final : public Component<SpanTextCompare, IQelDataTypeComp
  public:
   HRESULT Compare(const char16_t* left, const char16_t* right, uint32_t mask, uint32_t* relations) override {
     const std::u16string_view l(left != nullptr ? left : u""), r(right != nullptr ? right : u"");
-    const int order = l.compare(r);
-    const int starts = order < 0 ? -1 : order > 0 ? 1 : 0;
-    const bool lHoldsR = r.starts_with(l), rHoldsL = l.starts_with(r);
+    // One pass over the common start answers the order and both holds: the
+    // tree searches call this for nearly every key they pass.
+    const auto [atL, atR] = std::mismatch(l.begin(), l.end(), r.begin(), r.end());
+    const bool lHoldsR = atL == l.end(), rHoldsL = atR == r.end();
+    const int starts = lHoldsR && rHoldsL ? 0 : lHoldsR ? -1 : rHoldsL ? 1 : *atL < *atR ? -1 : 1;
     const int ends = lHoldsR && rHoldsL ? 0 : lHoldsR ? 1 : rHoldsL ? -1 : starts;
     std::uint32_t flags = starts < 0 ? dtCompareStartsBefore : starts == 0 ? dtCompareStartsEqual : dtCompareStartsAfter;
     flags |= ends < 0 ? dtCompareEndsBefore : ends == 0 ? dtCompareEndsEqual : dtCompareEndsAfter;

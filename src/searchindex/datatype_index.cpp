@@ -79,6 +79,23 @@ CTermIO IndexTermIO(const CIndex* index) {
   return io;
 }
 
+// The complete references handed to a search's callback, built in one
+// buffer that keeps the type prefix: a search over a big tree answers many
+// entries, and each would otherwise cost two strings.
+class CompleteReference {
+ public:
+  explicit CompleteReference(const std::u16string& prefix) : text_(prefix), prefixSize_(prefix.size()) {}
+  const std::u16string& For(const CTerm& key) {
+    text_.resize(prefixSize_);
+    text_.append(key.View());
+    return text_;
+  }
+
+ private:
+  std::u16string text_;
+  std::size_t prefixSize_;
+};
+
 struct CollectEntry {
   CPostingsEntry* entry = nullptr;
   template <typename Iterator>
@@ -115,8 +132,9 @@ void CDatatypeIndex1P::Search(std::u16string_view reference, int matchType, Sear
   SplitKey(reference);
   const unicode::ustring whole(reference.data(), static_cast<unicode::ustring::size_type>(reference.size()));
   const CReferenceMatcher matcher(whole, matchType, GetTypePrefix().c_str(), CompareLink());
+  CompleteReference complete(GetTypePrefix());
   tree_.Visit(matcher, [&](const Tree::Iterator& it) {
-    if (callback != nullptr) callback(GetTypePrefix() + std::u16string(it.GetKey().View()), it.GetValue(), context);
+    if (callback != nullptr) callback(complete.For(it.GetKey()), it.GetValue(), context);
   });
 }
 
@@ -168,8 +186,9 @@ void CDatatypeIndex1R::Search(std::u16string_view reference, int matchType, Sear
     return;
   }
   const CTerm key(SplitKey(reference));
+  CompleteReference complete(GetTypePrefix());
   tree_.Search(key, RangeRelationForMatchType(matchType), [&](const Tree::Iterator& it) {
-    if (callback != nullptr) callback(GetTypePrefix() + std::u16string(it.GetKey().View()), it.GetValue(), context);
+    if (callback != nullptr) callback(complete.For(it.GetKey()), it.GetValue(), context);
   });
 }
 
@@ -213,10 +232,11 @@ void CDatatypeIndex1R::NarrowIntersect(std::u16string_view reference, SearchCall
   const CTerm scopeKey(SplitKey(scope));
   const CTerm referenceKey(SplitKey(reference));
   const std::u16string wanted = Complete(referenceKey.View());
+  CompleteReference complete(GetTypePrefix());
   tree_.Search(scopeKey, kRelationInside, [&](const Tree::Iterator& it) {
     const std::u16string entry = Complete(it.GetKey().View());
     if (CompareLink().Compare(entry.c_str(), wanted.c_str(), dtCompareIntersect) != dtCompareIntersect) return;
-    if (callback != nullptr) callback(GetTypePrefix() + std::u16string(it.GetKey().View()), it.GetValue(), context);
+    if (callback != nullptr) callback(complete.For(it.GetKey()), it.GetValue(), context);
   });
 }
 

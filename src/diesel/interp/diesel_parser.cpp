@@ -91,6 +91,25 @@ void DieselParserBase::AddMacro(std::unique_ptr<DieselMacroBase> macro) {
   } else {
     found->second = std::move(entry);
   }
+  macrosChanged_ = true;
+}
+
+void DieselParserBase::KeepMacroLibrary() {
+  library_ = macros_;
+  macrosChanged_ = false;
+}
+
+void DieselParserBase::Reset() {
+  if (expanding_ || depth_ != 0) throw std::logic_error("Diesel parser reset during an expansion");
+  if (macrosChanged_) {
+    macros_ = library_;
+    macrosChanged_ = false;
+  }
+  parsedTemplates_.clear();
+  templateUses_ = 0;
+  variables_.clear();
+  namedStates_.clear();
+  trimLevelBuffers();
 }
 
 DieselMacroBase* DieselParserBase::FindMacro(const string_type& name) const {

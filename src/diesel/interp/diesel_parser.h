@@ -61,6 +61,15 @@ class DieselParserBase : public DieselTypedefs {
     AddMacro(std::make_unique<Macro>(string_type(name)));
   }
   DieselMacroBase* FindMacro(const string_type& name) const;
+
+  // Keeps the macros registered so far as the parser's library, for Reset.
+  void KeepMacroLibrary();
+  // Forgets what evaluations left behind: variables, the macro sets' state,
+  // parsed templates, and macros defined or replaced since
+  // KeepMacroLibrary (all of them when it never ran). A host that expands unrelated texts one after another
+  // starts each from the same parser this way instead of building its
+  // library again. Not during an expansion (std::logic_error).
+  void Reset();
   bool IsMacro(const string_type& name) const;
 
   // Parses the call whose start character is at pos (followed by the open
@@ -144,6 +153,9 @@ class DieselParserBase : public DieselTypedefs {
   // Shared so that a macro replaced during its own evaluation outlives it.
   // Keyed by the lower-case name.
   std::map<string_type, std::shared_ptr<DieselMacroBase>> macros_;
+  // What KeepMacroLibrary kept, and whether macros_ has changed since.
+  std::map<string_type, std::shared_ptr<DieselMacroBase>> library_;
+  bool macrosChanged_ = false;
   // Reused for the computed name of a call, to spare an allocation.
   string_type lookupKey_;
   // Per nesting level: a macro's result when the caller's text is not

@@ -34,6 +34,13 @@ void CSRDieselRenderer::AddMacroLibrary() {
   Diesel::AddDieselDataTypeMacros(*this);
 }
 
+void CSRDieselRenderer::Reset() {
+  DieselParserBase::Reset();
+  fields_.clear();
+  subType_.clear();
+  ResetScore(false);
+}
+
 void CSRDieselRenderer::Evaluate(const CDieselScheme* scheme, unicode::ustring& text, const unicode::ustring& forms,
                                  const unicode::ustring& language) {
   CheckArgument(scheme != nullptr);

@@ -23,6 +23,10 @@ class CSRDieselRenderer : public Diesel::DieselParserBase {
   // The six standard sets in the hosts' order, then the data-type macros.
   void AddMacroLibrary();
 
+  // The parser's Reset, and no fields, sub-type or score either: the
+  // renderer as it was after AddMacroLibrary and KeepMacroLibrary.
+  void Reset();
+
   // Expands every call in text in place with scheme's tables and the
   // requested forms (names separated by spaces) and language. A null scheme
   // throws E_INVALIDARG; Diesel errors pass to the caller, the scheme,

@@ -111,7 +111,9 @@ std::int32_t CbDiskBSearch::FindFirst(const void* key, std::int32_t first, std::
     return lo;
   }
   const std::int32_t windowBytes = GetWindowBytes();
-  std::vector<std::uint8_t> buffer(static_cast<std::size_t>(windowBytes));
+  // No window reaches below lo: a short range needs no full window.
+  std::vector<std::uint8_t> buffer(static_cast<std::size_t>(
+      std::min<std::int64_t>((std::int64_t{first} - lo) * recordSize_, windowBytes)));
   for (;;) {
     if (first <= lo) {
       CopyRecord(buffer.data(), outRecord);
@@ -159,7 +161,9 @@ std::int32_t CbDiskBSearch::Search(const void* key, std::int32_t lo, std::int32_
   {
     IdleOnExit idle(state_);
     try {
-      std::vector<std::uint8_t> buffer(static_cast<std::size_t>(windowBytes));
+      // No window holds more than the range's records.
+      std::vector<std::uint8_t> buffer(static_cast<std::size_t>(
+          std::min<std::int64_t>((std::int64_t{hi} - lo + 1) * recordSize_, windowBytes)));
       state_ = kBisecting;
       while (lo <= hi) {
         const auto mid = static_cast<std::int32_t>((static_cast<std::uint32_t>(lo) + static_cast<std::uint32_t>(hi)) >> 1);

@@ -280,4 +280,23 @@ TEST_F(RendererTest, DefinitionEscapeGivesPlainTextBack) {
   }
 }
 
+TEST_F(RendererTest, ResetForgetsWhatEvaluationsLeftBehind) {
+  renderer.KeepMacroLibrary();
+  renderer.SetSubType(U("h"));
+  renderer.ResetScore(false);
+  EXPECT_EQ(Expand("$(Define,Cat,zz)$(Define,mine,m)$(Set,v,1)$(Match,ab12,([a-z]+$(rpar)([0-9]+$(rpar))"
+                   "$(Groups)$(Cat,a)$(mine)$(IfGroup,1,x)"),
+            "13zzmx");
+  EXPECT_NE(renderer.GetScore(), 0u);
+
+  renderer.Reset();
+  EXPECT_EQ(renderer.GetFieldCount(), 0);
+  EXPECT_EQ(Utf8(renderer.GetSubType()), "");
+  EXPECT_EQ(renderer.GetScore(), 0u);
+  EXPECT_EQ(Expand("$(Cat,a)$(IsDefined,mine)$(Exists,v)$(Groups)"), "a000");
+  // The library is whole again after a second reset with nothing changed.
+  renderer.Reset();
+  EXPECT_EQ(Expand("$(Cat,b)$(StNdRdTh,2)"), "b2nd");
+}
+
 }  // namespace
