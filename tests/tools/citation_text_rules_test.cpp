@@ -121,12 +121,21 @@ TEST(CitationNameList, EachOption) {
   for (const NameCase& c : cases) ExpectNames(c);
 }
 
+// A rule of (text, form) over a table of cases.
+struct RuleCase {
+  const char* text;
+  const char* form;
+  const char* expected;
+};
+
+template <size_t N>
+void ExpectRule(ustring (*rule)(const ustring&, const ustring&), const RuleCase (&cases)[N]) {
+  for (const RuleCase& c : cases)
+    EXPECT_EQ(Utf8(rule(U(c.text), U(c.form))), c.expected) << "text \"" << c.text << "\", form \"" << c.form << "\"";
+}
+
 TEST(CitationGivenNames, Initials) {
-  struct {
-    const char* given;
-    const char* form;
-    const char* expected;
-  } cases[] = {
+  const RuleCase cases[] = {
       {"John Ronald", "periodspace", "J. R."},
       {"Jean-Paul", "periodspace", "J."},
       {"  John   Ronald ", "periodspace", "J. R."},
@@ -138,17 +147,12 @@ TEST(CitationGivenNames, Initials) {
       {"John Ronald", "fullnames", "John Ronald"},
       {"John Ronald", "PeriodSpace", "John Ronald"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(Utf8(CitationFormats::FormatGivenNames(U(c.given), U(c.form))), c.expected) << c.given << " " << c.form;
+  ExpectRule(&CitationFormats::FormatGivenNames, cases);
 }
 
 TEST(CitationTitle, Forms) {
   const vestamar::test::EnglishDefaultLocale english;
-  struct {
-    const char* text;
-    const char* form;
-    const char* expected;
-  } cases[] = {
+  const RuleCase cases[] = {
       {"the gospel of john", "firstword", "The gospel of john"},
       {"\xC3\xA9tudes", "firstword", "\xC3\x89tudes"},
       {"", "firstword", ""},
@@ -163,16 +167,11 @@ TEST(CitationTitle, Forms) {
       {"the gospel", "shout", "the gospel"},
       {"the gospel", "", "the gospel"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(Utf8(CitationFormats::FormatTitle(U(c.text), U(c.form))), c.expected) << c.text << " " << c.form;
+  ExpectRule(&CitationFormats::FormatTitle, cases);
 }
 
 TEST(CitationPages, Forms) {
-  struct {
-    const char* text;
-    const char* form;
-    const char* expected;
-  } cases[] = {
+  const RuleCase cases[] = {
       {"321-328", "diffdigitsmin2", "321-28"},
       {"1536-1538", "diffdigitsmin2", "1536-38"},
       {"1536-1546", "diffdigitsmin2", "1536-46"},
@@ -193,8 +192,7 @@ TEST(CitationPages, Forms) {
       {"321-328", "", "321-328"},
       {"321-328", "DiffDigitsMin2", "321-328"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(Utf8(CitationFormats::FormatPages(U(c.text), U(c.form))), c.expected) << c.text << " " << c.form;
+  ExpectRule(&CitationFormats::FormatPages, cases);
 }
 
 }  // namespace citation_rules_test
