@@ -6,7 +6,6 @@
 #include <unicode/utf16.h>
 
 #include "core/regex/cregexp.h"
-#include "core/regex/range_text.h"
 #include "core/unicode/case_mapping.h"
 #include "core/unicode/wide_text.h"
 #include "tools/citations/citation_text_rules.h"
@@ -98,8 +97,13 @@ Name ReadName(const ustring& piece, const ustring& givenNameForm) {
   // A search the matcher gives up on answers no match: the piece then has
   // no surname and writes nothing.
   const MatchRanges match = NamePattern().Match(piece.c_str());
+  const std::u16string_view units = piece.view();
   const auto group = [&](size_t n) {
-    return n < match.size() ? Trimmed(GetRangeText(piece, match[n]).view()) : ustring();
+    if (n >= match.size()) return ustring();
+    const auto [start, length] = match[n];
+    // A group that took no part starts at -1.
+    if (start < 0 || length <= 0 || static_cast<size_t>(start) >= units.size()) return ustring();
+    return Trimmed(units.substr(static_cast<size_t>(start), static_cast<size_t>(length)));
   };
   name.surname = group(1);
   name.givenNames = group(3);
