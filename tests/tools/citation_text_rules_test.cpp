@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "core/unicode/utf8.h"
 #include "support/english_default_locale.h"
@@ -119,6 +121,30 @@ TEST(CitationNameList, EachOption) {
       {four, "reversefirst", options[9], "Smith, John Ronald, Jr.,  u.a."},
   };
   for (const NameCase& c : cases) ExpectNames(c);
+}
+
+// Every thread has its own compiled name expression: lists formatted at
+// once on several threads come out as on one.
+TEST(CitationNameList, ThreadsFormatAtOnce) {
+  const ustring names = U("Smith, John Ronald, Jr.; Doe, Jane; Roe, Richard");
+  const ustring options = U(OptionsWith(0, "periodspace").c_str());
+  const std::string expected = "Smith, J. R., Jr., J. Doe, and R. Roe";
+  std::vector<std::string> results(4);
+  std::vector<std::thread> threads;
+  for (std::string& result : results) {
+    threads.emplace_back([&] {
+      for (int turn = 0; turn < 500; ++turn) {
+        const std::string text = Utf8(CitationFormats::FormatNameList(names, U("reversefirst"), options));
+        if (text != expected) {
+          result = text;
+          return;
+        }
+      }
+      result = expected;
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (const std::string& result : results) EXPECT_EQ(result, expected);
 }
 
 // A rule of (text, form) over a table of cases.
