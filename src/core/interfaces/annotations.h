@@ -125,7 +125,6 @@ class DIQelAnnotations2 : public virtual DIQelAnnotations {
 // Attribute numbers of an annotation: 0 to 4 are its texts 1 to 5, 6 to 10
 // its texts 6 to 10 (6: the content type, "text/html" in a new annotation);
 // 5 and numbers above 10 name no text.
-inline constexpr std::uint32_t kAnnotationContentTypeAttribute = 6;
 
 // The engine side of one annotation.
 VESTAMAR_DECLARE_INTERFACE(IQelAnnotation);
