@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "bridge/data_type_bridge.h"
+#include "bridge/script_util.h"
 #include "bridge/script_xslt.h"
 #include "core/log/log.h"
 #include "core/params/parameter_text.h"
@@ -116,11 +118,11 @@ ScriptValue None(ScriptHostObject&) { return ScriptValue::null(); }
 const ScriptProperty kProperties[] = {
     {"NamedFileTable", [](ScriptHostObject& self) { return HostValue(AppOf(self).namedFileTable()); }},
     {"UserInterfaceData", [](ScriptHostObject& self) { return HostValue(AppOf(self).userInterfaceData()); }},
-    {"ScriptUtil", None},
+    {"ScriptUtil", [](ScriptHostObject& self) { return HostValue(AppOf(self).scriptUtil()); }},
     {"Options", [](ScriptHostObject& self) { return HostValue(AppOf(self).applicationOptions()); }},
     {"ScriptLog", [](ScriptHostObject& self) { return HostValue(AppOf(self).scriptLog()); }},
     {"Librarian", [](ScriptHostObject& self) { return HostValue(AppOf(self).neighbours().librarian()); }},
-    {"DataTypeManager", None},
+    {"DataTypeManager", [](ScriptHostObject&) { return HostValue(SharedDataTypeManager()); }},
     {"MSXML", [](ScriptHostObject& self) { return HostValue(AppOf(self).msxml()); }},
     {"CitationFormats", None},
     {"MetadataConverter", None},
@@ -142,7 +144,10 @@ const ScriptClass kClass{"VApplication", kMethods, kProperties};
 
 std::shared_ptr<VApplication> VApplication::create(platform::EventLoop& loop, platform::UserDefaults& defaults,
                                                    ApplicationNeighbours& neighbours) {
-  return std::make_shared<VApplication>(loop, defaults, neighbours);
+  auto application = std::make_shared<VApplication>(loop, defaults, neighbours);
+  // Pages reach the application again through the data type manager's Parent.
+  SetDataTypeManagerParent(application);
+  return application;
 }
 
 VApplication::VApplication(platform::EventLoop& loop, platform::UserDefaults& defaults,
@@ -152,7 +157,8 @@ VApplication::VApplication(platform::EventLoop& loop, platform::UserDefaults& de
       neighbours_(neighbours),
       callSoonCallbacks_(loop),
       scriptLog_(std::make_shared<VScriptLog>()),
-      msxml_(std::make_shared<VMSXML>()) {
+      msxml_(std::make_shared<VMSXML>()),
+      scriptUtil_(std::make_shared<VScriptUtil>()) {
   applicationOptions_ = std::make_shared<VApplicationOptions>(defaults_);
   ShellTables tables = ReadShellTables(script::ShellFolder());
   namedFileTable_ = std::move(tables.namedFileTable);

@@ -33,6 +33,8 @@ class UserDefaults;
 
 namespace bridge {
 
+class VScriptUtil;
+
 class VMSXML;
 
 class VApplication final : public Application, public std::enable_shared_from_this<VApplication> {
@@ -79,6 +81,7 @@ class VApplication final : public Application, public std::enable_shared_from_th
   const std::shared_ptr<VApplicationOptions>& applicationOptions() const { return applicationOptions_; }
   const std::shared_ptr<VScriptLog>& scriptLog() const { return scriptLog_; }
   const std::shared_ptr<VMSXML>& msxml() const { return msxml_; }
+  const std::shared_ptr<VScriptUtil>& scriptUtil() const { return scriptUtil_; }
   const std::shared_ptr<VWindows>& windows() const { return windows_; }
   const std::shared_ptr<VWindows>& recentWindows() const { return recentWindows_; }
   std::size_t pendingCallSoons() const { return callSoonCallbacks_.pending(); }
@@ -97,6 +100,7 @@ class VApplication final : public Application, public std::enable_shared_from_th
   std::shared_ptr<VApplicationOptions> applicationOptions_;
   std::shared_ptr<VScriptLog> scriptLog_;
   std::shared_ptr<VMSXML> msxml_;
+  std::shared_ptr<VScriptUtil> scriptUtil_;
   std::shared_ptr<VWindows> windows_;
   std::shared_ptr<VWindows> recentWindows_;
 };

@@ -3,11 +3,11 @@
 
 #include <cmath>
 #include <cstdio>
-#include <random>
 
 #include "bridge/script_text.h"
 #include "core/log/log.h"
 #include "core/script/script_arguments.h"
+#include "platform/uuid.h"
 #include "text/fonts/text_script_fonts.h"
 #include "text/language/language_match.h"
 #include "text/richtext/render_rich_text.h"
@@ -134,23 +134,6 @@ const ScriptClass& VStringStream::scriptClass() const { return kStringStreamClas
 
 VStringStream::VStringStream(std::size_t capacity) { text.reserve(capacity); }
 
-std::string CreateGUID() {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::random_device source;
-  unsigned char bytes[16];
-  for (std::size_t i = 0; i < sizeof bytes; i += 4) {
-    const std::uint32_t value = source();
-    for (std::size_t j = 0; j < 4; ++j) bytes[i + j] = static_cast<unsigned char>(value >> (8 * j));
-  }
-  bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);  // version 4
-  bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);  // RFC 4122 variant
-  std::string out;
-  for (std::size_t i = 0; i < sizeof bytes; ++i) {
-    if (i == 4 || i == 6 || i == 8 || i == 10) out.push_back('-');
-    out.push_back(kHex[bytes[i] >> 4]);
-    out.push_back(kHex[bytes[i] & 0xF]);
-  }
-  return out;
-}
+std::string CreateGUID() { return platform::newUuidText(); }
 
 }  // namespace bridge

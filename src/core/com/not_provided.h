@@ -16,7 +16,7 @@
 HRESULT AnswerNotProvided(const char* progId, int slot);
 
 // The highest slot any not-provided operation takes.
-inline constexpr int kLastNotProvidedSlot = 23;
+inline constexpr int kLastNotProvidedSlot = 39;
 
 namespace detail {
 template <class Interface>
@@ -60,6 +60,22 @@ class NotProvidedSlots : public virtual Interfaces... {
   VESTAMAR_ANSWER_SLOT(21)
   VESTAMAR_ANSWER_SLOT(22)
   VESTAMAR_ANSWER_SLOT(23)
+  VESTAMAR_ANSWER_SLOT(24)
+  VESTAMAR_ANSWER_SLOT(25)
+  VESTAMAR_ANSWER_SLOT(26)
+  VESTAMAR_ANSWER_SLOT(27)
+  VESTAMAR_ANSWER_SLOT(28)
+  VESTAMAR_ANSWER_SLOT(29)
+  VESTAMAR_ANSWER_SLOT(30)
+  VESTAMAR_ANSWER_SLOT(31)
+  VESTAMAR_ANSWER_SLOT(32)
+  VESTAMAR_ANSWER_SLOT(33)
+  VESTAMAR_ANSWER_SLOT(34)
+  VESTAMAR_ANSWER_SLOT(35)
+  VESTAMAR_ANSWER_SLOT(36)
+  VESTAMAR_ANSWER_SLOT(37)
+  VESTAMAR_ANSWER_SLOT(38)
+  VESTAMAR_ANSWER_SLOT(39)
 };
 
 #undef VESTAMAR_ANSWER_SLOT

@@ -58,6 +58,8 @@ class UnprovidedSlots<Base, 0> : public Base {
   VESTAMAR_DECLARE_INTERFACE(Name);                           \
   class Name : public UnprovidedSlots<UnprovidedExtension<struct Name##Tag, Extended>, Count> {}
 
+VESTAMAR_UNPROVIDED_INTERFACE(IQelAnnotationsClipboard, 3);
+VESTAMAR_UNPROVIDED_INTERFACE(IQelAnnotationsRemote, 5);
 VESTAMAR_UNPROVIDED_INTERFACE(DIQelClipboardFormat, 3);
 VESTAMAR_UNPROVIDED_INTERFACE(DIQelClipboardFormats, 8);
 VESTAMAR_UNPROVIDED_EXTENSION(DIQelClipboardFormats2, DIQelClipboardFormats, 2);

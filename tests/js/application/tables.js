@@ -31,7 +31,9 @@ assertEqual(Application.Options.DefaultCitationFormat, 'Chicago', 'read at every
 // Hidden fields stay hidden; shared objects not built yet read as null.
 assertEqual(Application.stringTable, undefined);
 assertEqual(Application.callSoonCallbacks, undefined);
-assertEqual(Application.DataTypeManager, null);
+assertEqual(Application.DataTypeManager.Parent.StringTable('Title'), 'Vestamar Library',
+            'the data type manager leads back to the application');
+assert(Application.ScriptUtil !== null, 'the script utilities are there');
 assertEqual(Application.BibleTools, null);
 assert(Application.Application.StringTable('Title') === 'Vestamar Library', 'Application.Application is itself');
 assert(Application.MSXML.CreateDocument().loadXML('<a/>'), 'the XML factory is there');
