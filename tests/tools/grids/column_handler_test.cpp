@@ -23,6 +23,7 @@ class HandlerBench {
     LibraryTools::ColumnHandlerServices services;
     services.compare = &manager.compare;
     services.parseRender = &parseRender;
+    services.librarian = &librarian;
     context.SetServices(services);
   }
 
@@ -46,6 +47,7 @@ class HandlerBench {
 
   vestamar::test::DataTypeManagerDouble manager;
   grid_fakes::FakeParseRender parseRender;
+  grid_fakes::FakeLibrarian librarian;
   FakeResource resource;
   grid_fakes::FakePosition range{0, 1};
   LibraryTools::ColumnHandlerContext context;
@@ -155,6 +157,38 @@ TEST(SimpleColumnHandlersTest, OneValuePerHit) {
        u"bible.1.2", u"page.7", u""},
   };
   EXPECT_EQ(rows, expected);
+}
+
+TEST(SimpleColumnHandlersTest, ResourceTitlesSortBySortTitle) {
+  HandlerBench bench;
+  bench.librarian.titles = {{u"A", {u"The Zebra Book", u"zebra"}}, {u"B", {u"An Apple Book", u"apple"}},
+                            {u"C", {u"Another Apple", u"apple"}}};
+  const char16_t* ids[] = {u"A", u"B", u"C"};
+  bench.Run({u"ResourceTitle", u"ResourceID"}, {});
+  auto& handler = bench.context.GetHandler(0);
+  std::vector<QelUtil::DataGridCell> row(2);
+  for (const char16_t* id : ids) {
+    HitInfo hit = bench.Hit();
+    hit.resourceId = id;
+    handler.BeginResource(hit);
+    handler.FillRow(0, row.data());
+    bench.grid.AddRow(row.data());
+  }
+  std::vector<std::u16string> titles;
+  for (std::size_t r = 0; r < 3; ++r) {
+    char16_t* cells[2] = {nullptr, nullptr};
+    handler.FillDisplayCells(bench.grid, r, cells);
+    titles.emplace_back(cells[0]);
+    EXPECT_EQ(std::u16string(cells[1]), std::u16string(ids[r]));
+    delete[] cells[0];
+    delete[] cells[1];
+  }
+  // C's sort title equals B's: it shares B's cell and display text.
+  EXPECT_EQ(titles, (std::vector<std::u16string>{u"The Zebra Book", u"An Apple Book", u"An Apple Book"}));
+  const QelUtil::DataGridSortKey key{0, false};
+  bench.grid.SortRows(1, &key);
+  EXPECT_EQ(bench.grid.GetPhysicalRow(0), 1u);
+  EXPECT_EQ(bench.grid.GetPhysicalRow(2), 0u);
 }
 
 TEST(SimpleColumnHandlersTest, TermIdsSplitAtRunsOfSpaces) {

@@ -97,6 +97,13 @@ HRESULT FakeParseRender::Render(const char16_t* reference, const char16_t*, cons
   return S_OK;
 }
 
+HRESULT FakeLibrarian::GetResourceTitles(const char16_t* resourceId, char16_t** title, char16_t** sortTitle) {
+  const auto found = titles.find(std::u16string(WideStrView(resourceId)));
+  *title = NewText(found != titles.end() ? found->second.first : u"");
+  *sortTitle = NewText(found != titles.end() ? found->second.second : u"");
+  return S_OK;
+}
+
 Rows RunHits(LibraryTools::ColumnHandlerContext& context, QelUtil::DataGrid& grid,
              const std::vector<std::u16string>& names, const std::vector<LibraryTools::HitInfo>& hits) {
   std::vector<const char16_t*> pointers;

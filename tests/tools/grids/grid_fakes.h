@@ -11,7 +11,9 @@
 
 #include "core/com/component.h"
 #include "core/collections/data_grid.h"
+#include "core/com/not_provided.h"
 #include "core/interfaces/datatypes.h"
+#include "core/interfaces/librarian.h"
 #include "core/interfaces/resource_text_range.h"
 #include "core/interfaces/utility.h"
 #include "core/xml/xml_dom.h"
@@ -94,6 +96,22 @@ class FakeParseRender final : public Component<FakeParseRender, IQelDataTypePars
   HRESULT MultiRender(uint32_t, const char16_t* const*, const char16_t*, const char16_t*, char16_t**) override {
     return E_NOTIMPL;
   }
+};
+
+inline constexpr char kFakeLibrarianProgId[] = "Tests.GridLibrarian";
+
+// Titles by resource ID; everything else unused.
+class FakeLibrarian final : public Component<FakeLibrarian, IQelLibrarian>,
+                            public NotProvidedSlots<kFakeLibrarianProgId, IQelLibrarian> {
+ public:
+  std::map<std::u16string, std::pair<std::u16string, std::u16string>> titles;
+
+  HRESULT Initialize(IUnknown*) override { return E_NOTIMPL; }
+  HRESULT GetLibraryUser(InterfaceId, void**) override { return E_NOTIMPL; }
+  HRESULT GetResourceDriver(const char16_t*, InterfaceId, void**) override { return E_NOTIMPL; }
+  HRESULT OpenResource(const char16_t*, InterfaceId, void**) override { return E_NOTIMPL; }
+  HRESULT GetResourceDriverId(const char16_t*, char16_t**) override { return E_NOTIMPL; }
+  HRESULT GetResourceTitles(const char16_t* resourceId, char16_t** title, char16_t** sortTitle) override;
 };
 
 // The rows of one run: the display texts by column, one vector per row.
