@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include <unicode/utf16.h>
+
 #include "core/icu/char_category.h"
 #include "tools/grids/column_handlers.h"
 
@@ -54,29 +56,26 @@ char32_t Oxia(char32_t c) {
   return found != std::end(kVariaToOxia) && found->first == c ? found->second : c;
 }
 
+// Code points of the text; a lone surrogate stands for itself.
 std::vector<char32_t> CodePoints(std::u16string_view text) {
   std::vector<char32_t> points;
   points.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char16_t unit = text[i];
-    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-      points.push_back(0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (text[i + 1] - 0xDC00));
-      ++i;
-    } else {
-      points.push_back(unit);  // a lone surrogate stays as it is
-    }
+  const auto length = static_cast<int32_t>(text.size());
+  for (int32_t i = 0; i < length;) {
+    UChar32 c = 0;
+    U16_NEXT(text.data(), i, length, c);
+    points.push_back(static_cast<char32_t>(c));
   }
   return points;
 }
 
 void AppendCodePoint(char32_t c, unicode::ustring& out) {
-  if (c < 0x10000) {
+  if (!U_IS_SUPPLEMENTARY(c)) {
     out.push_back(static_cast<char16_t>(c));
     return;
   }
-  c -= 0x10000;
-  out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-  out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+  out.push_back(U16_LEAD(c));
+  out.push_back(U16_TRAIL(c));
 }
 
 }  // namespace
