@@ -1,0 +1,233 @@
+// The handlers with one value per hit (TermID aside): resource, search
+// article, search hit, term ids, text range and reference.
+#include <algorithm>
+#include <memory>
+#include <set>
+
+#include "core/com/check.h"
+#include "core/interfaces/librarian.h"
+#include "core/interfaces/utility.h"
+#include "core/unicode/wide_text.h"
+#include "library/common_components.h"
+#include "tools/grids/column_handlers.h"
+#include "tools/grids/resource_metadata.h"
+
+namespace LibraryTools {
+namespace {
+
+// A new[] text handed out by an interface, freed with the scope.
+struct OwnedText {
+  char16_t* text = nullptr;
+  OwnedText() = default;
+  OwnedText(const OwnedText&) = delete;
+  OwnedText& operator=(const OwnedText&) = delete;
+  ~OwnedText() { delete[] text; }
+  const char16_t* get() const { return text != nullptr ? text : u""; }
+};
+
+template <class Interface>
+Interface* ResourceInterface(IQelResource* resource) {
+  Interface* answer = nullptr;
+  if (resource != nullptr) QueryInterfaceAs(resource, &answer);
+  return answer;
+}
+
+}  // namespace
+
+ResourceColumnHandler::ResourceColumnHandler() { slots_ = {&id_, &title_}; }
+
+bool ResourceColumnHandler::Init(ColumnHandlerContext& context) {
+  ColumnHandler::Init(context);
+  bool claimed = Claim(context, u"ResourceID", ColumnKind::HashedString, id_);
+  claimed = Claim(context, u"ResourceTitle", ColumnKind::SortedString, title_) || claimed;
+  if (claimed) context.SetNeeds(kNeedResourceId);
+  return claimed;
+}
+
+void ResourceColumnHandler::BeginResource(const HitInfo& hit) {
+  if (id_.IsClaimed()) id_.Set(hit.resourceId);
+  if (!title_.IsClaimed()) return;
+  IQelLibrarian* librarian = Services().librarian != nullptr ? Services().librarian : GetLibrarian();
+  OwnedText title;
+  OwnedText sortTitle;
+  if (librarian != nullptr) librarian->GetResourceTitles(hit.resourceId, &title.text, &sortTitle.text);
+  title_.Set(title.get(), sortTitle.get());
+}
+
+SearchArticleColumnHandler::SearchArticleColumnHandler() { slots_ = {&article_, &position_}; }
+
+bool SearchArticleColumnHandler::Init(ColumnHandlerContext& context) {
+  ColumnHandler::Init(context);
+  bool claimed = Claim(context, u"SearchArticle", ColumnKind::HashedString, article_);
+  claimed = Claim(context, u"SearchArticlePosition", ColumnKind::String, position_) || claimed;
+  if (claimed) context.SetNeeds(kNeedArticle);
+  return claimed;
+}
+
+void SearchArticleColumnHandler::BeginResource(const HitInfo& hit) {
+  convert_ = ResourceInterface<IQelResourceSearchArticleConvert>(hit.resource);
+}
+
+void SearchArticleColumnHandler::BeginArticle(const HitInfo& hit) {
+  if (article_.IsClaimed()) article_.Set(hit.article);
+  if (!position_.IsClaimed()) return;
+  OwnedText position;
+  if (convert_ != nullptr) convert_->ConvertSearchArticleToPosition(hit.article, nullptr, 0, &position.text);
+  position_.Set(position.get());
+}
+
+SearchHitColumnHandler::SearchHitColumnHandler() { slots_ = {&hit_, &position_}; }
+
+bool SearchHitColumnHandler::Init(ColumnHandlerContext& context) {
+  ColumnHandler::Init(context);
+  bool claimed = Claim(context, u"SearchHit", ColumnKind::String, hit_);
+  claimed = Claim(context, u"SearchHitPosition", ColumnKind::String, position_) || claimed;
+  if (claimed) context.SetNeeds(kNeedArticle | kNeedHit);
+  return claimed;
+}
+
+void SearchHitColumnHandler::BeginResource(const HitInfo& hit) {
+  convert_ = ResourceInterface<IQelResourceSearchArticleConvert>(hit.resource);
+}
+
+void SearchHitColumnHandler::ProcessHit(const HitInfo& hit) {
+  if (hit_.IsClaimed()) hit_.Set(hit.hit);
+  if (!position_.IsClaimed()) return;
+  OwnedText position;
+  if (convert_ != nullptr) convert_->ConvertSearchArticleToPosition(hit.article, hit.hit, 0, &position.text);
+  position_.Set(position.get());
+}
+
+std::vector<std::u16string_view> SplitTermIds(std::u16string_view token) {
+  std::vector<std::u16string_view> pieces;
+  std::size_t at = 0;
+  while (at < token.size()) {
+    if (token[at] == u' ') {
+      ++at;
+      continue;
+    }
+    const std::size_t end = std::min(token.find(u' ', at), token.size());
+    pieces.push_back(token.substr(at, end - at));
+    at = end;
+  }
+  return pieces;
+}
+
+TermIDColumnHandler::TermIDColumnHandler() { slots_ = {&ids_, &id_}; }
+
+bool TermIDColumnHandler::Init(ColumnHandlerContext& context) {
+  ColumnHandler::Init(context);
+  bool claimed = Claim(context, u"TermIDs", ColumnKind::HashedString, ids_);
+  claimed = Claim(context, u"TermID", ColumnKind::HashedString, id_) || claimed;
+  if (claimed) context.SetNeeds(kNeedTermIds);
+  return claimed;
+}
+
+void TermIDColumnHandler::ProcessHit(const HitInfo& hit) {
+  if (ids_.IsClaimed()) ids_.Set(hit.termIds);
+  if (!id_.IsClaimed()) return;
+  id_.values.clear();
+  for (const std::u16string_view piece : SplitTermIds(WideStrView(hit.termIds))) {
+    id_.Add(unicode::ustring().append(piece).c_str());
+  }
+  if (id_.values.empty()) id_.Add(u"");
+}
+
+std::size_t TermIDColumnHandler::GetValueCount() const {
+  return id_.IsClaimed() ? id_.values.size() : 1;
+}
+
+TextRangeColumnHandler::TextRangeColumnHandler() { slots_ = {&range_, &surface_, &surfaceWord_}; }
+
+bool TextRangeColumnHandler::Init(ColumnHandlerContext& context) {
+  ColumnHandler::Init(context);
+  bool claimed = Claim(context, u"TextRange", ColumnKind::String, range_);
+  claimed = Claim(context, u"Surface", ColumnKind::SortedString, surface_) || claimed;
+  claimed = Claim(context, u"SurfaceWord", ColumnKind::SortedString, surfaceWord_) || claimed;
+  if (claimed) context.SetNeeds(kNeedResource | kNeedTextRange);
+  return claimed;
+}
+
+void TextRangeColumnHandler::BeginResource(const HitInfo& hit) {
+  persist_ = ResourceInterface<IQelResourceTextRangePersist>(hit.resource);
+  text_ = ResourceInterface<IQelResourceTextRangeText>(hit.resource);
+}
+
+void TextRangeColumnHandler::ProcessHit(const HitInfo& hit) {
+  if (range_.IsClaimed()) {
+    OwnedText saved;
+    if (persist_ != nullptr && hit.textRange != nullptr) persist_->Save(hit.textRange, 0, &saved.text);
+    range_.Set(saved.get());
+  }
+  if (!surface_.IsClaimed() && !surfaceWord_.IsClaimed()) return;
+  OwnedText plain;
+  if (text_ != nullptr && hit.textRange != nullptr) text_->GetText(hit.textRange, u"plain-lang", 0, &plain.text);
+  if (surface_.IsClaimed()) surface_.Set(plain.get());
+  if (surfaceWord_.IsClaimed()) surfaceWord_.Set(SurfaceWord(WideStrView(plain.get())).c_str());
+}
+
+bool ReferenceColumnHandler::Init(ColumnHandlerContext& context) {
+  ColumnHandler::Init(context);
+  static constexpr std::u16string_view kPrefix = u"Reference:";
+  // A name is claimed once; a repeated request stays for other handlers.
+  std::set<unicode::ustring> taken;
+  for (std::size_t i = 0; i < context.GetNameCount(); ++i) {
+    if (context.IsClaimed(i) || taken.count(context.GetName(i)) != 0) continue;
+    const std::u16string_view name = context.GetName(i).view();
+    Entry entry;
+    if (name == u"Reference") {
+      entry.plain = true;
+    } else if (name.substr(0, kPrefix.size()) == kPrefix) {
+      const std::u16string_view type = name.substr(kPrefix.size());
+      entry.dataType.append(type);
+    } else {
+      continue;
+    }
+    ClaimAt(context, i, ColumnKind::Reference, entry.slot);
+    taken.insert(context.GetName(i));
+    entries_.push_back(std::move(entry));
+  }
+  slots_.clear();
+  for (Entry& entry : entries_) slots_.push_back(&entry.slot);
+  if (entries_.empty()) return false;
+  context.SetNeeds(kNeedResource | kNeedTextRange);
+  return true;
+}
+
+void ReferenceColumnHandler::BeginResource(const HitInfo& hit) {
+  convert_ = ResourceInterface<IQelResourceTextRangeConvert>(hit.resource);
+  bool needsDefault = false;
+  for (const Entry& entry : entries_) needsDefault = needsDefault || entry.plain;
+  if (!needsDefault) return;
+  unicode::ustring dataType;
+  if (std::unique_ptr<XmlDom::XmlElement> metadata =
+          ReadResourceMetadata(ResourceInterface<IQelHasMetadata>(hit.resource))) {
+    dataType = SelectText(*metadata, u"active-data-types[1]/active-data-type[@default='yes']/@name");
+    if (dataType.empty()) dataType = SelectText(*metadata, u"active-data-types[1]/active-data-type[1]/@name");
+  }
+  for (Entry& entry : entries_) {
+    if (entry.plain) entry.dataType = dataType;
+  }
+}
+
+void ReferenceColumnHandler::ProcessHit(const HitInfo& hit) {
+  for (Entry& entry : entries_) {
+    OwnedText reference;
+    if (!entry.dataType.empty() && convert_ != nullptr && hit.textRange != nullptr) {
+      convert_->ToReference(hit.textRange, entry.dataType.c_str(), 0, &reference.text);
+    }
+    entry.slot.Set(reference.get());
+  }
+}
+
+bool ReferenceColumnHandler::AcceptsResource(IQelHasMetadata* metadata) {
+  const std::unique_ptr<XmlDom::XmlElement> element = ReadResourceMetadata(metadata);
+  if (element == nullptr) return false;
+  for (const Entry& entry : entries_) {
+    if (entry.plain) continue;
+    if (!SelectsNode(*element, NamedXPath(u"data-types/data-type[@name = ", entry.dataType).view())) return false;
+  }
+  return true;
+}
+
+}  // namespace LibraryTools

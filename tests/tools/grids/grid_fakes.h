@@ -1,0 +1,128 @@
+// Stand-ins for what the column handlers read of a resource and of the data
+// type manager, and a driver that turns hits into grid rows the way the
+// engine grids do.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/com/component.h"
+#include "core/collections/data_grid.h"
+#include "core/com/not_provided.h"
+#include "core/interfaces/datatypes.h"
+#include "core/interfaces/librarian.h"
+#include "core/interfaces/resource_text_range.h"
+#include "core/interfaces/utility.h"
+#include "core/xml/xml_dom.h"
+#include "tools/grids/column_handler.h"
+
+namespace grid_fakes {
+
+// An element's place: words at one place share start and end.
+class FakePosition final : public Component<FakePosition> {
+ public:
+  FakePosition(int start, int end) : start(start), end(end) {}
+  int start, end;
+};
+
+// Element items with the storage they point into.
+class ElementList {
+ public:
+  // `fields` null: the element has no field names.
+  ElementList& Add(const std::u16string& text, int place = 0, const char16_t* fields = nullptr);
+  std::uint32_t Count() const { return static_cast<std::uint32_t>(items_.size()); }
+  const TextRangeElement* Items() const { return items_.empty() ? nullptr : items_.data(); }
+
+ private:
+  std::deque<std::u16string> texts_;
+  std::deque<std::unique_ptr<FakePosition>> positions_;
+  std::vector<TextRangeElement> items_;
+};
+
+class FakeResource final
+    : public Component<FakeResource, IQelResource, IQelHasMetadata, IQelResourceSearchArticleConvert,
+                       IQelResourceTextRangeText, IQelResourceTextRangeRelative, IQelResourceTextRangePersist,
+                       IQelResourceTextRangeConvert> {
+ public:
+  // The "metadata" element's inner XML; no metadata element when unset.
+  void SetMetadata(const std::string& inner);
+  std::string plainText;                          // GetText in any format
+  std::map<std::u16string, std::u16string> references;  // ToReference by data type
+  bool failMetadata = false;
+
+  HRESULT GetGuid(char16_t**) override { return S_FALSE; }
+  HRESULT GetVersion(std::int32_t*) override { return S_FALSE; }
+  HRESULT GetName(char16_t**) override { return S_FALSE; }
+  HRESULT GetCreator(char16_t**) override { return S_FALSE; }
+  HRESULT GetOwnerName(char16_t**) override { return S_FALSE; }
+  HRESULT GetMetadataElement(InterfaceId iid, void** element) override;
+
+  // "<article>|<hit>", "<article>|" without a hit.
+  HRESULT ConvertSearchArticleToPosition(const char16_t* article, const char16_t* hit, std::uint32_t,
+                                         char16_t** position) override;
+  HRESULT GetText(IUnknown* range, const char16_t* format, std::uint32_t, char16_t** text) override;
+  HRESULT CompareEndPoints(IUnknown* range, IUnknown* other, std::uint32_t which, std::uint32_t,
+                           std::int32_t* comparison) override;
+  HRESULT Load(const char16_t*, std::uint32_t, IUnknown**) override { return E_NOTIMPL; }
+  // "saved:" and the range's start.
+  HRESULT Save(IUnknown* range, std::uint32_t, char16_t** saved) override;
+  HRESULT ToPosition(IUnknown*, std::uint32_t, char16_t**) override { return E_NOTIMPL; }
+  HRESULT ToAllReferences(IUnknown*, std::uint32_t, std::uint32_t*, char16_t***) override { return E_NOTIMPL; }
+  HRESULT ToReference(IUnknown* range, const char16_t* dataType, std::uint32_t, char16_t** reference) override;
+
+  int compareCalls = 0;
+
+ private:
+  XmlDom::XmlDocument document_;
+  bool hasMetadata_ = false;
+};
+
+// Renders an element as its value in rich text ("<b>value</b>"), and a
+// morphology code in the "xml" form from a table; counts the "xml" calls.
+class FakeParseRender final : public Component<FakeParseRender, IQelDataTypeParseRender> {
+ public:
+  std::map<std::u16string, std::string> morphXml;
+  int xmlCalls = 0;
+
+  HRESULT Parse(const char16_t*, const char16_t*, const char16_t*, char16_t**, int32_t*) override { return E_NOTIMPL; }
+  HRESULT Render(const char16_t* reference, const char16_t* language, const char16_t* style,
+                 char16_t** text) override;
+  HRESULT MultiParse(const char16_t*, const char16_t*, const char16_t*, uint32_t*, char16_t***, int32_t*) override {
+    return E_NOTIMPL;
+  }
+  HRESULT MultiRender(uint32_t, const char16_t* const*, const char16_t*, const char16_t*, char16_t**) override {
+    return E_NOTIMPL;
+  }
+};
+
+inline constexpr char kFakeLibrarianProgId[] = "Tests.GridLibrarian";
+
+// Titles by resource ID; everything else unused.
+class FakeLibrarian final : public Component<FakeLibrarian, IQelLibrarian>,
+                            public NotProvidedSlots<kFakeLibrarianProgId, IQelLibrarian> {
+ public:
+  std::map<std::u16string, std::pair<std::u16string, std::u16string>> titles;
+
+  HRESULT Initialize(IUnknown*) override { return E_NOTIMPL; }
+  HRESULT GetLibraryUser(InterfaceId, void**) override { return E_NOTIMPL; }
+  HRESULT GetResourceDriver(const char16_t*, InterfaceId, void**) override { return E_NOTIMPL; }
+  HRESULT OpenResource(const char16_t*, InterfaceId, void**) override { return E_NOTIMPL; }
+  HRESULT GetResourceDriverId(const char16_t*, char16_t**) override { return E_NOTIMPL; }
+  HRESULT GetResourceTitles(const char16_t* resourceId, char16_t** title, char16_t** sortTitle) override;
+};
+
+// The rows of one run: the display texts by column, one vector per row.
+using Rows = std::vector<std::vector<std::u16string>>;
+
+// Sets up the columns over `grid`, drives every handler through one resource,
+// one article and each hit, builds the rows as the engine grid does and
+// answers their display texts (an unclaimed column shows "-").
+Rows RunHits(LibraryTools::ColumnHandlerContext& context, QelUtil::DataGrid& grid,
+             const std::vector<std::u16string>& names, const std::vector<LibraryTools::HitInfo>& hits);
+
+std::string Utf8(const std::u16string& text);
+
+}  // namespace grid_fakes
