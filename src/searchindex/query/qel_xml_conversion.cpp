@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/xml/xml_dom.h"
+#include "searchindex/query/query_xml_children.h"
 
 namespace SearchUtil {
 namespace {
@@ -48,11 +49,9 @@ void WalkElements(const XmlDom::XmlElement& top, const std::function<Resume(cons
   }
 }
 
-XmlDom::XmlElement ChildElement(const XmlDom::XmlNode& parent, int index) {
-  for (XmlDom::XmlNode child = parent.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
-    if (IsElement(child) && index-- == 0) return XmlDom::XmlElement(child);
-  }
-  return {};
+XmlDom::XmlElement SecondChildElement(const XmlDom::XmlNode& parent) {
+  const XmlDom::XmlElement first = FirstChildElement(parent);
+  return first.IsNull() ? first : NextSiblingElement(first);
 }
 
 class Converter {
@@ -69,7 +68,7 @@ class Converter {
     WalkElements(query_, [this](const XmlDom::XmlElement& element) { return ConvertField(element); });
     WalkElements(query_, [this](const XmlDom::XmlElement& element) { return ConvertDistance(element); });
     WalkElements(query_, [this](const XmlDom::XmlElement& element) { return ConvertNegation(element); });
-    if (!ChildElement(constraints_, 0).IsNull()) {
+    if (!FirstChildElement(constraints_).IsNull()) {
       XmlDom::XmlElement wrapper = document_.CreateElement("constraints");
       query_.AppendChild(wrapper);
       wrapper.AppendChild(constraints_);
@@ -94,8 +93,8 @@ class Converter {
     const bool ordered = name == "before" || name == "after";
     if (!ordered && name != "within" && name != "near" && name != "and-equals") return Resume();
 
-    const XmlDom::XmlElement first = ChildElement(element, 0);
-    const XmlDom::XmlElement second = ChildElement(element, 1);
+    const XmlDom::XmlElement first = FirstChildElement(element);
+    const XmlDom::XmlElement second = SecondChildElement(element);
     if (!first.IsNull() && !second.IsNull() && first.GetTagName() == "term" && second.GetTagName() == "term") {
       const std::string firstId = EnsureId(first);
       const std::string terms = firstId + " " + EnsureId(second);
@@ -129,7 +128,7 @@ class Converter {
   Resume ConvertNegation(const XmlDom::XmlElement& element) {
     if (element.GetTagName() != "not-equals") return Resume();
     XmlDom::XmlNode parent = element.GetParentNode();
-    const XmlDom::XmlElement kept = ChildElement(element, 0);
+    const XmlDom::XmlElement kept = FirstChildElement(element);
     // Without a child element the negation goes, with nothing in its place.
     Resume resume{true, kept};
     if (kept.IsNull()) {

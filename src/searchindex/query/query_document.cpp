@@ -25,6 +25,7 @@
 #include "searchindex/query/query_or_node.h"
 #include "searchindex/query/query_phrase_node.h"
 #include "searchindex/query/query_term_record.h"
+#include "searchindex/query/query_xml_children.h"
 
 namespace SearchUtil {
 namespace {
@@ -45,14 +46,6 @@ NodeElement NodeElementOf(const XmlDom::XmlString& name) {
   return kUnknown;
 }
 
-XmlDom::XmlElement NextElement(XmlDom::XmlNode node) {
-  while (!node.IsNull() && node.GetNodeType() != kElementNode) node = node.GetNextSibling();
-  return node.IsNull() ? XmlDom::XmlElement() : XmlDom::XmlElement(node);
-}
-XmlDom::XmlElement FirstChildElement(const XmlDom::XmlNode& parent) { return NextElement(parent.GetFirstChild()); }
-XmlDom::XmlElement NextSiblingElement(const XmlDom::XmlElement& element) {
-  return NextElement(element.GetNextSibling());
-}
 
 unicode::ustring FromUtf8(const XmlDom::XmlString& text) {
   return text.IsNull() ? unicode::ustring() : UTF8ToUString(text.chars(), std::strlen(text.chars()));

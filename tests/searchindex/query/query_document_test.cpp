@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/log/log.h"
@@ -174,6 +175,8 @@ TEST(QueryDocumentMessages, EachFiresOnItsCaseAtItsLevel) {
   CQuery query(&ToyIndex().manager);
   EXPECT_EQ(ParseXmlQuery(query, XmlDom::XmlElement(), nullptr, XmlDom::XmlNode()), 0u);
   EXPECT_EQ(query.ErrorText(), "NULL XML element passed to ParseXmlQuery");
+  EXPECT_EQ(vestamar::test::logLines(log),
+            std::vector<std::string>{"ERROR SearchUtil: NULL XML element passed to ParseXmlQuery"});
   SearchUtil::CQueryOptions options;
   const Outcome quiet = RunDocument(Fixture("bare_query.xml"), &options);
   EXPECT_EQ(quiet.mode, 1u);
@@ -430,6 +433,34 @@ TEST(QueryDocumentBudget, ASpentBudgetFailsWithTheQuerysError) {
   const Outcome outcome = RunDocument(Fixture("and.xml"), nullptr, [](CQuery& query) { query.SetWorkBudget(2); });
   EXPECT_EQ(outcome.mode, 0u);
   EXPECT_EQ(outcome.error, CQuery::kBudgetSpentError);
+}
+
+// Each matching document with its hits as (position, length).
+std::vector<std::pair<std::uint32_t, std::vector<std::pair<std::uint32_t, std::uint32_t>>>> Hits(
+    const std::string& xml) {
+  CQuery query(&ToyIndex().manager);
+  EXPECT_EQ(ParseXmlQuery(query, vestamar::test::ParseSnippet(xml), nullptr, Metadata()), 1u);
+  std::vector<std::pair<std::uint32_t, std::vector<std::pair<std::uint32_t, std::uint32_t>>>> found;
+  while (query.Root() != nullptr && query.Root()->CurrentDocument() != SearchUtil::kNoQueryDocument) {
+    const SearchUtil::CQueryResult& result = query.Root()->NextResult();
+    if (result.hits.empty()) continue;
+    found.emplace_back(result.document, std::vector<std::pair<std::uint32_t, std::uint32_t>>());
+    for (const SearchUtil::CQueryHit& hit : result.hits) found.back().second.emplace_back(hit.position, hit.length);
+  }
+  return found;
+}
+
+TEST(QelXmlConversion, AQueryAndItsHandWrittenTwinFindTheSameHits) {
+  const auto converted = Hits(Fixture("qel_xml.xml"));
+  EXPECT_FALSE(converted.empty());
+  EXPECT_EQ(converted, Hits(Fixture("qel_xml_twin.xml")));
+  // Two id-less terms under one "near" are two terms, not one.
+  const std::string near = "<query type='qel-xml'><near><term>God</term><term>light</term></near></query>";
+  const std::string twin =
+      "<query type='vestamar'><and><term id='x'>God</term><term id='y'>light</term></and>"
+      "<constraints><and><within terms='x y' unit='character' max='48'/></and></constraints></query>";
+  EXPECT_FALSE(Hits(twin).empty());
+  EXPECT_EQ(Hits(near), Hits(twin));
 }
 
 std::string Converted(const std::string& xml) {
