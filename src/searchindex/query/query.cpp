@@ -185,8 +185,6 @@ void CQuery::SetConstraint(std::unique_ptr<CQueryConstraint> constraint) { const
 
 void CQuery::SetRoot(std::unique_ptr<CQueryNode> root) { root_ = std::move(root); }
 
-std::unique_ptr<CQueryNode> CQuery::TakeRoot() { return std::move(root_); }
-
 void CQuery::SizeWorkBudget(std::size_t queryBytes) {
   std::uint64_t units = 1;
   for (std::uint32_t level = 0; level < manager_->LevelCount(); ++level) units += manager_->DocumentCount(level);

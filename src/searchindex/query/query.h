@@ -138,7 +138,6 @@ class CQuery {
   // The tree read from the document, owned; null when there is none.
   CQueryNode* Root() const { return root_.get(); }
   void SetRoot(std::unique_ptr<CQueryNode> root);
-  std::unique_ptr<CQueryNode> TakeRoot();
 
   // The budget: kBaseWork, plus kWorkPerByteAndUnit for each byte of the
   // query document and each unit the index counts at any level.

@@ -99,13 +99,13 @@ bool Logged(const Outcome& outcome, const std::string& line) {
   return false;
 }
 
-using Articles_ = std::set<std::string>;
+using ArticleSet = std::set<std::string>;
 
 TEST(QueryDocumentFixtures, EachDocumentGivesItsModeAndArticles) {
   struct Case {
     const char* file;
     std::uint32_t mode;
-    Articles_ articles;
+    ArticleSet articles;
   };
   const Case cases[] = {
       {"and.xml", 1, {"Gen.1", "Gen.2"}},
@@ -316,13 +316,13 @@ TEST(QueryDocumentTerms, PositiveMinusNegativeOfReferencesAndText) {
   // others, Ps.23 only those of its own.
   const Outcome references = RunDocument(Fixture("terms_not_reference.xml"));
   EXPECT_EQ(references.mode, 1u);
-  EXPECT_EQ(references.articles, (Articles_{"Gen.1", "Gen.2", "Ps.23"}));
+  EXPECT_EQ(references.articles, (ArticleSet{"Gen.1", "Gen.2", "Ps.23"}));
   const Outcome named = RunDocument("<query type='vestamar'><term type='reference'>strongs+h.430</term></query>");
-  EXPECT_EQ(named.articles, (Articles_{"Gen.1", "Gen.2"}));
+  EXPECT_EQ(named.articles, (ArticleSet{"Gen.1", "Gen.2"}));
 
   // "terms" of text minus "God" leave every other word: And with "the".
   const Outcome text = RunDocument(Fixture("terms_not_text.xml"));
-  EXPECT_EQ(text.articles, (Articles_{"Gen.1", "Gen.2", "John.3"}));
+  EXPECT_EQ(text.articles, (ArticleSet{"Gen.1", "Gen.2", "John.3"}));
 
   // The document gains the term that stands for all.
   const XmlDom::XmlElement root = vestamar::test::ParseSnippet(Fixture("terms_not_reference.xml"));
@@ -344,7 +344,7 @@ TEST(QueryDocumentTerms, PositiveMinusNegativeOfReferencesAndText) {
   EXPECT_EQ(loneQuery.Root()->GetId(false), "n");
   EXPECT_TRUE(lone.FindChildElement("terms").IsNull());
   EXPECT_TRUE(lone.FindChildElement("not-term").GetAttribute("id") == "n");
-  EXPECT_EQ(Articles(loneQuery.Root()), (Articles_{"Gen.1", "Gen.2", "Ps.23"}));
+  EXPECT_EQ(Articles(loneQuery.Root()), (ArticleSet{"Gen.1", "Gen.2", "Ps.23"}));
 }
 
 TEST(QueryDocumentReshape, AndNodesCarryTheConstraint) {
@@ -425,7 +425,7 @@ TEST(QueryDocumentCancel, ACancelAtEachPollingPointLeavesNoRoot) {
     query.SetCancelTest([&] { return ++asked >= at; });
     ParseXmlQuery(query, vestamar::test::ParseSnippet(xml), nullptr, XmlDom::XmlNode());
     EXPECT_EQ(query.Root(), nullptr);
-    EXPECT_EQ(Articles(query.Root()), Articles_{});
+    EXPECT_EQ(Articles(query.Root()), ArticleSet{});
   }
 }
 
