@@ -9,6 +9,7 @@
 #include "searchindex/index_manager.h"
 #include "searchindex/meta_index.h"
 #include "searchindex/query/query_constraint.h"
+#include "searchindex/query/query_node.h"
 #include "searchindex/topic_index.h"
 
 namespace SearchUtil {
@@ -181,6 +182,8 @@ void CQuery::AdoptOptions(std::unique_ptr<CQueryOptions> owned) {
 }
 
 void CQuery::SetConstraint(std::unique_ptr<CQueryConstraint> constraint) { constraint_ = std::move(constraint); }
+
+void CQuery::SetRoot(std::unique_ptr<CQueryNode> root) { root_ = std::move(root); }
 
 void CQuery::SizeWorkBudget(std::size_t queryBytes) {
   std::uint64_t units = 1;

@@ -125,6 +125,20 @@ class CQuery {
   const std::map<unicode::ustring, CQueryAlias>& Aliases() const { return aliases_; }
   std::uint32_t NextAutomaticId() { return ++automaticIds_; }
 
+  // Reading the query document (query_document.cpp). ParseNode reads one
+  // query node element: null for an unknown name or a subtree nested too
+  // deeply (both fail the query with an error text), or a cancel.
+  // ResolveNames replaces names written in the query by the auxiliary
+  // node's names: items of `container` named `item`, of `type` when given;
+  // title comparisons spend the budget.
+  static constexpr std::uint32_t kMaxNodeDepth = 64;
+  std::unique_ptr<CQueryNode> ParseNode(const XmlDom::XmlElement& element);
+  void ResolveNames(std::vector<unicode::ustring>& names, const char* container, const char* item,
+                    const char* type);
+  // The tree read from the document, owned; null when there is none.
+  CQueryNode* Root() const { return root_.get(); }
+  void SetRoot(std::unique_ptr<CQueryNode> root);
+
   // The budget: kBaseWork, plus kWorkPerByteAndUnit for each byte of the
   // query document and each unit the index counts at any level.
   void SizeWorkBudget(std::size_t queryBytes);
@@ -187,6 +201,9 @@ class CQuery {
   std::unordered_map<const CQueryNode*, std::uint32_t> termNumbers_;
   std::vector<CQueryNode*> leaves_;
   std::uint32_t automaticIds_ = 0;
+  std::unique_ptr<CQueryNode> root_;
+  std::uint32_t nodeDepth_ = 0;
+  std::set<std::string> generatedIds_;
   std::uint64_t workLeft_ = UINT64_MAX;
   std::string error_;
   bool regexStopReported_ = false;

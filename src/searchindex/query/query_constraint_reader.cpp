@@ -12,22 +12,9 @@
 #include "searchindex/query/query_operator_constraint.h"
 #include "searchindex/query/query_term_constraint.h"
 #include "searchindex/query/query_within_constraint.h"
+#include "searchindex/query/query_xml_children.h"
 
 namespace SearchUtil {
-namespace {
-
-constexpr int kElementNode = 1;
-
-XmlDom::XmlElement NextElement(XmlDom::XmlNode node) {
-  while (!node.IsNull() && node.GetNodeType() != kElementNode) node = node.GetNextSibling();
-  return node.IsNull() ? XmlDom::XmlElement() : XmlDom::XmlElement(node);
-}
-XmlDom::XmlElement FirstChildElement(const XmlDom::XmlElement& parent) { return NextElement(parent.GetFirstChild()); }
-XmlDom::XmlElement NextSiblingElement(const XmlDom::XmlElement& element) {
-  return NextElement(element.GetNextSibling());
-}
-
-}  // namespace
 
 CQueryConstraintReader::CQueryConstraintReader(CQuery* query, NodeReader nodeReader,
                                                CQueryFieldConstraint::NameMapping fieldNames)

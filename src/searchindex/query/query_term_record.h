@@ -92,6 +92,8 @@ class CQueryTermRecord {
 
   const std::string& Id() const { return id_; }
   const std::vector<unicode::ustring>& IndexNames() const { return indexNames_; }
+  // The names resolved against the index's own.
+  std::vector<unicode::ustring>& IndexNames() { return indexNames_; }
   const unicode::ustring& Language() const { return language_; }
   std::uint32_t Type() const { return type_; }
   std::uint32_t MatchKind() const { return matchKind_; }
