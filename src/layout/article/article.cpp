@@ -53,14 +53,18 @@ int CArticle::Load(input::File& file, CFormatList* formats, CParaStyleTable* sty
   if ((m_dwFlags & kHasShowCommand) != 0) input::ReadShortString(file, m_strShowCommand);
 
   m_pHeader = nullptr;
-  if ((m_dwFlags & kHasHeader) != 0) {
-    m_pHeader = new CParaList(file, formats, styles, title, window, loadOptions);
-    m_pHeader->SetSkipFloatPass(true);
-  }
-  if ((m_dwFlags & kHasBody) != 0) {
-    // The header is the article's already: a reset frees it.
-    m_pBody = new CParaList(file, formats, styles, title, window, loadOptions);
-    m_pBody->SetSkipFloatPass(true);
+  try {
+    if ((m_dwFlags & kHasHeader) != 0) {
+      m_pHeader = new CParaList(file, formats, styles, title, window, loadOptions);
+      m_pHeader->SetSkipFloatPass(true);
+    }
+    if ((m_dwFlags & kHasBody) != 0) {
+      m_pBody = new CParaList(file, formats, styles, title, window, loadOptions);
+      m_pBody->SetSkipFloatPass(true);
+    }
+  } catch (...) {
+    deleteLists();
+    throw;
   }
   return 1;
 }

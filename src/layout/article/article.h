@@ -15,7 +15,8 @@
 //   list  body list             with 0x01
 //
 // A record cut short throws io::OverrunError, a corrupt one
-// ArticleRecordError; what was read of the record is freed as it passes.
+// ArticleRecordError; the lists read so far are freed as it passes, and
+// anchors already registered stay with the title until the article is reset.
 #pragma once
 
 #include <cstdint>

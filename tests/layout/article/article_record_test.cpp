@@ -191,6 +191,8 @@ TEST(ArticleRecord, EveryTruncationFailsWithTheOverrunError) {
     CArticle article;
     const std::vector<std::uint8_t> cut(record.begin(), record.begin() + static_cast<std::ptrdiff_t>(size));
     EXPECT_THROW(fixture.Load(article, cut), io::OverrunError);
+    EXPECT_EQ(nullptr, article.GetHeaderParaList());
+    EXPECT_EQ(nullptr, article.GetBodyParaList());
     article.Reset();
     EXPECT_EQ(0u, fixture.title.anchors.GetCount());
   }
