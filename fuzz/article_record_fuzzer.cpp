@@ -1,16 +1,26 @@
-// Reads arbitrary bytes as a stream of run records through the run factory,
-// with a fake title whose book index holds no scheme, a formats table of two
-// formats and interlinear data of four lines (one right to left, one
-// switched off), and puts every run it gets through its measuring, position,
-// break, split and copy operations in each output form; interlinear stacks
-// are also drawn, hit-tested, aligned and restyled. A record cut short or
-// corrupt ends the stream with the file layer's or the article record's
-// error; anything else that goes wrong is a crash for the fuzzer.
+// Reads arbitrary bytes as an article record into a CArticle, with a fake
+// title whose book index holds no scheme, a formats table of two formats, a
+// style table of a left-to-right and a right-to-left style and interlinear
+// data of four lines (one right to left, one switched off). Every paragraph
+// of both lists measures its runs, takes format changes (split, link run,
+// markup, link text, language) and copies its attributes; every run then
+// goes through its measuring, position, break, split and copy operations in
+// each output form; interlinear stacks are also drawn, hit-tested, aligned
+// and restyled. A record cut short or corrupt ends with the file layer's or
+// the article record's error; anything else that goes wrong is a crash for
+// the fuzzer.
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "../tests/layout/runs/run_fakes.h"
 #include "files/input/mem_file.h"
+#include "layout/article/article.h"
+#include "layout/article/para.h"
+#include "layout/article/para_list.h"
+#include "layout/style/para_style_table.h"
+#include "layout/markup/markup_format.h"
+#include "layout/style/para_style.h"
 #include "files/io/exceptions.h"
 #include "layout/copy/copy_sink.h"
 #include "layout/format/format_list.h"
@@ -26,8 +36,8 @@
 
 namespace {
 
-// Enough records to reach every type a few bytes can name.
-constexpr int kMostRecords = 256;
+// Enough runs to reach every type a few bytes can name.
+constexpr int kMostRuns = 256;
 
 constexpr std::uint32_t kForms[] = {CD_TEXT8,
                                     CD_UNICODE | CD_REFS,
@@ -132,6 +142,53 @@ void Exercise(CRun& run, ITitle& title, CDC* dc) {
   other.CompareLinks(&run);
 }
 
+// Format changes over the first paragraphs: a cut in the middle of the
+// paragraph, a link run with markup and link text, a language, a link datum.
+void ExercisePara(CPara& para, CDC* dc) {
+  para.CalcRunWidths(dc);
+  const std::int32_t length = para.m_nLength;
+  if (length > 1) {
+    CFormatChange bold;
+    bold.setFlags = CFormat::kBold;
+    para.ApplyFormat(dc, length / 3, length - length / 4, bold);
+    CFormatChange link;
+    link.markupFlags = CFormatChange::kInsertLinkRun | CFormatChange::kCarriesMarkup | CFormatChange::kMarkupMayDirty;
+    link.markup.borders.insert(MarkupBorder{1, 0xC0, 0, 0, 1, 10});
+    MarkupAnnotation note;
+    note.values[1] = 7;
+    link.markup.annotations.insert(note);
+    link.linkFlags = CFormatChange::kLinkChange | CFormatChange::kGivesLinkText;
+    link.linkText = u"bible.43.3.16";
+    para.ApplyFormat(dc, 0, 1, link);
+    CFormatChange language;
+    language.setFlags = CFormatChange::kSetsLanguage;
+    language.clearFlags = 0x80000000;  // display only
+    language.language = 1037;
+    language.linkData[0].present = true;
+    para.ApplyFormat(dc, length / 2, length, language);
+  }
+  for (const auto& run : para.GetRuns()) para.FindRun(run.get());
+  CPara copy(para.GetFormats());
+  copy.CopyAttributes(para);
+}
+
+void ExerciseList(CParaList& list, CDC* dc) {
+  list.SetZoom(150);
+  list.SetSkipFloatPass(false);
+  std::size_t done = 0;
+  for (CPara* para : list.GetParas()) {
+    if (++done > 8) break;
+    ExercisePara(*para, dc);
+  }
+  list.RecalcFlags();
+  if (list.GetCount() > 1) {
+    const CParaList tail(list, list.GetAt(1), nullptr, true);
+    const CParaList none(list, list.GetAt(0), list.GetAt(0), true);
+  }
+  list.AppendRun(std::make_unique<CRun>());
+  list.PrependRun(std::make_unique<CRun>());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -159,15 +216,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   lines.SetVersion(static_cast<std::uint16_t>(size % 3));
   lines.SetTransliterationLanguage(1033);
   lines.SetScriptIndex(1);
-  for (int i = 0; i < kMostRecords && !file.atEnd(); ++i) {
-    std::unique_ptr<CRun> run;
-    try {
-      run = CreateRun(file, formats, &title, nullptr, static_cast<std::uint16_t>(i % 2 == 0 ? 0 : 0x0020));
-    } catch (const io::Exception&) {
-      break;
-    }
-    if (run != nullptr) Exercise(*run, title, backend.dc);
-    backend.view.clearCalls();
+  static CParaStyleTable* styles = [] {
+    auto* table = new CParaStyleTable();
+    table->Add(std::make_unique<CParaStyle>());
+    auto right = std::make_unique<CParaStyle>();
+    right->SetNumber(1);
+    right->m_wStyleFlags = 0x0006;
+    table->Add(std::move(right));
+    return table;
+  }();
+  title.textOptions = (size & 1) != 0 ? 7 | CPara::kKeepMergedRunsApart : 7;
+
+  CArticle article;
+  article.SetTitle(&title);
+  article.SetArticleNumber(static_cast<std::int32_t>(size % 5));
+  try {
+    article.Load(file, formats, styles, &title, nullptr, static_cast<std::uint16_t>(size & 0x0F));
+  } catch (const io::Exception&) {
+    return 0;
   }
+  int runs = 0;
+  for (CParaList* list : {article.GetHeaderParaList(), article.GetBodyParaList()}) {
+    if (list == nullptr) continue;
+    ExerciseList(*list, backend.dc);
+    for (CPara* para : list->GetParas()) {
+      for (const auto& run : para->GetRuns()) {
+        if (++runs > kMostRuns) break;
+        Exercise(*run, title, backend.dc);
+        backend.view.clearCalls();
+      }
+    }
+  }
+  article.Reset();
   return 0;
 }

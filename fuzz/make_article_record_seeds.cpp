@@ -1,11 +1,18 @@
-// Writes streams of run records into <folder>/article_record as the starting
-// corpus of the article record fuzz program: every run type, marks of every
-// type, text runs of each record type, data-type runs, headers with single
-// links and extended link blocks, and broken blocks.
+// Writes article records into <folder>/article_record as the starting corpus
+// of the article record fuzz program: whole articles (anchors, show command,
+// header and body, floats, merged and break runs, an unknown paragraph kind)
+// and articles of one paragraph holding every run type, marks of every type,
+// text runs of each record type, data-type runs, headers with single links
+// and extended link blocks, and broken blocks.
 #include <filesystem>
 #include <iostream>
 #include <vector>
 
+#include "../tests/layout/runs/run_fakes.h"
+#include "files/input/mem_file.h"
+#include "files/io/exceptions.h"
+#include "layout/runs/run_factory.h"
+#include "support/article_record_writer.h"
 #include "support/byte_writer.h"
 #include "support/files.h"
 #include "support/interlinear_record_writer.h"
@@ -23,6 +30,72 @@ LinkBlockSpec FullBlock() {
   return block;
 }
 
+// The run records as the one paragraph of an article's body; the run count
+// is what the fuzz program's title reads of the stream.
+std::vector<std::uint8_t> AsArticle(const std::vector<std::uint8_t>& stream) {
+  layout_testing::FakeTitle title;
+  CInterlinearData& lines = *title.GetInterlinearData(true);
+  for (int i = 0; i < 4; ++i) lines.AddLine().language = 1033;
+  input::MemFile<util::op::Noop> file(stream.data(), static_cast<io::offset_t>(stream.size()));
+  std::uint16_t count = 0;
+  while (!file.atEnd() && count < 0xFFFF) {
+    ++count;
+    try {
+      CreateRun(file, nullptr, &title, nullptr, 0);
+    } catch (const io::Exception&) {
+      break;
+    }
+  }
+  ParagraphSpec para;
+  para.runs = {stream};
+  para.runCount = count;
+  ArticleSpec article;
+  article.body = ParaListSpec{};
+  article.body->entries.push_back(paragraphEntry(para));
+  return articleRecord(article);
+}
+
+void WriteArticle(const std::filesystem::path& path, const std::vector<std::uint8_t>& stream) {
+  writeFile(path, AsArticle(stream));
+}
+
+std::vector<std::uint8_t> TextRecord(const std::u16string& text, std::uint16_t flags) {
+  ByteWriter w;
+  TextRunSpec spec;
+  spec.text = text;
+  spec.header.flags = flags;
+  writeTextRun(w, spec);
+  return w.take();
+}
+
+// Every part of an article: anchors, show command, a header, and a body with
+// a float, a group joined by flag 0x0200, a break run and an unknown kind.
+std::vector<std::uint8_t> FullArticle(std::uint16_t style) {
+  ArticleSpec article;
+  article.firstAnchor = 3;
+  article.anchors = std::vector<AnchorSpec>{{"top", 0, 4, {}}, {"none", 0xFFFFFFFF, 0, {}}};
+  article.showCommand = "ShowArticle";
+  ParagraphSpec heading;
+  heading.runs = {TextRecord(u"Psalm 119", 0)};
+  heading.length = 10;
+  article.header = ParaListSpec{};
+  article.header->entries = {paragraphEntry(heading)};
+  article.header->totalLength = 10;
+  ParagraphSpec verse;
+  verse.style = static_cast<std::int16_t>(style);
+  verse.floatRun = TextRecord(u"B", 0);
+  verse.floatWidth = 720;
+  verse.floatExtent = 720;
+  verse.runs = {TextRecord(u"Blessed", 0), TextRecord(u" are", 0x0200), TextRecord(u" the", 0x0200 | 0x0001),
+                TextRecord(u"undefiled", 0x0020)};
+  verse.length = 30;
+  ParagraphSpec end;
+  article.body = ParaListSpec{};
+  article.body->entries = {paragraphEntry(verse), bareParagraphEntry(2), paragraphEntry(end)};
+  article.body->totalLength = 31;
+  return articleRecord(article);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -31,6 +104,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::filesystem::path folder = std::filesystem::path(argv[1]) / "article_record";
+  writeFile(folder / "full_article", FullArticle(0));
+  writeFile(folder / "full_article_right_to_left", FullArticle(1));
 
   ByteWriter types;
   writeTabRun(types, kTabRunType, {0x0020, "jump", {}, {}});
@@ -43,7 +118,7 @@ int main(int argc, char** argv) {
   writeDocumentLevelRun(types, 0x2000, 5, 1);
   writeRunType(types, 99);
   writeFieldRun(types);
-  writeFile(folder / "types", types.take());
+  WriteArticle(folder / "types", types.take());
 
   PictureStreamSpec picture;
   picture.image = {'I', 'M', 'G', ' ', '8', ' ', '6'};
@@ -53,7 +128,7 @@ int main(int argc, char** argv) {
   writePictureRun(pictures, {}, "[Percent=50]!map");
   writePictureRun(pictures, {}, "[TwipsX=1440 TwipsY=720]plate.gif");
   writeFieldRun(pictures);
-  writeFile(folder / "pictures", pictures.take());
+  WriteArticle(folder / "pictures", pictures.take());
 
   ByteWriter marks;
   writeTextMark(marks, 0, 1, "anchor");
@@ -66,7 +141,7 @@ int main(int argc, char** argv) {
   writeTextMark(marks, 0x0080, 16, "strongs+G.3056");
   writeTextMark(marks, 0, 32, "bible+kjv.1.1.1");
   writeBareMark(marks, 0, 5);
-  writeFile(folder / "marks", marks.take());
+  WriteArticle(folder / "marks", marks.take());
 
   // Link blocks that end early, and broken ones.
   ByteWriter blocks;
@@ -77,17 +152,17 @@ int main(int argc, char** argv) {
   LinkBlockSpec numbersOnly = FullBlock();
   numbersOnly.parts = 0x0002;
   for (const LinkBlockSpec& block : {noParts, noVersion, numbersOnly}) writeTabRun(blocks, kTabRunType, {0, "", block, {}});
-  writeFile(folder / "blocks", blocks.take());
+  WriteArticle(folder / "blocks", blocks.take());
   LinkBlockSpec negative = FullBlock();
   negative.linkLength = -3;
   ByteWriter broken;
   writeEmbeddedRun(broken, {0, "", negative, {}}, "x");
-  writeFile(folder / "negative_length", broken.take());
+  WriteArticle(folder / "negative_length", broken.take());
   LinkBlockSpec tooMany = FullBlock();
   tooMany.numberCount = 40000;
   ByteWriter counts;
   writeTabRun(counts, kTabRunType, {0, "", tooMany, {}});
-  writeFile(folder / "number_count", counts.take());
+  WriteArticle(folder / "number_count", counts.take());
   ByteWriter texts;
   TextRunSpec seventeen;
   seventeen.header = {0x0020, "jump", {}, {}};
@@ -115,7 +190,7 @@ int main(int argc, char** argv) {
   TextRunSpec mark;
   mark.text = u"\uFEFF";
   writeTextRun(texts, mark);
-  writeFile(folder / "texts", texts.take());
+  WriteArticle(folder / "texts", texts.take());
 
   ByteWriter dataTypes;
   writeDataTypeRun(dataTypes, 0x0020, 0, "bible.1.2.3");
@@ -123,10 +198,10 @@ int main(int argc, char** argv) {
   writeDataTypeRun(dataTypes, 0x0080, 0, "strongs.G3056 and text");
   writeDataTypeRun(dataTypes, 0, 1, "bible.43.3.16");
   writeDataTypeRun(dataTypes, 0, 0, "no dot");
-  writeFile(folder / "data_types", dataTypes.take());
+  WriteArticle(folder / "data_types", dataTypes.take());
   ByteWriter wrapping;
   writeDataTypeRun(wrapping, 0, 0, "bible.1.2.3", 0xFFFFFFFF);
-  writeFile(folder / "data_type_length", wrapping.take());
+  WriteArticle(folder / "data_type_length", wrapping.take());
 
   // Interlinear stacks of the three record types, and broken ones.
   ByteWriter stacks;
@@ -148,18 +223,18 @@ int main(int argc, char** argv) {
                      StackLineSpec{true, {textRunRecord(u"a"), textRunRecord(u"b")}, {}, {{0, 1}, {7, 1}, {1, 1}}},
                      StackLineSpec{true, {}, {}, {}}, StackLineSpec{true, {textRunRecord(u"g")}, {}, {{0, 0}}}};
   writeLineStack(stacks, segmented);
-  writeFile(folder / "interlinear", stacks.take());
+  WriteArticle(folder / "interlinear", stacks.take());
   ByteWriter nested;
   ByteWriter inner;
   writePackedStack(inner, packed);
   LineStackSpec outer;
   outer.lines = {StackLineSpec{true, {inner.take()}, {}, {}}};
   writeLineStack(nested, outer);
-  writeFile(folder / "interlinear_nested", nested.take());
+  WriteArticle(folder / "interlinear_nested", nested.take());
   ByteWriter negativeCount;
   LineStackSpec minus;
   minus.lineCount = -1;
   writeLineStack(negativeCount, minus);
-  writeFile(folder / "interlinear_negative", negativeCount.take());
+  WriteArticle(folder / "interlinear_negative", negativeCount.take());
   return 0;
 }

@@ -80,6 +80,7 @@ class CCharRun : public CRun {
   bool Absorb(CRun& other, bool withOffsets);
 
   const CLString& GetText() const { return m_LString; }
+  void SetTextLanguage(int languageId) { m_LString.SetLanguage(languageId); }
   CFormat* GetFormat() const { return m_pFormat; }
   void SetFormat(CFormat* format);
   bool IsSplit() const { return m_bSplit != 0; }

@@ -1,14 +1,17 @@
 // What the paragraph and run model needs of the title it was read from: the
 // book index and article range the indexes use, its resource name, its
 // reference map, its option word, its named text fields, its text options,
-// its display-style mapping, its default face and its pictures. The title
-// implements this; the run tests and the fuzz programs use a fake.
+// its display-style mapping, its default face, its pictures and its article
+// anchors. The title implements this; the run tests and the fuzz programs use
+// a fake.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "indexes/book/title_book.h"
+#include "layout/title/article_anchors.h"
 
 class CFormat;
 class CFormatList;
@@ -52,4 +55,10 @@ class ITitle : public indexes::ITitleBook {
   // One of the twelve marker characters of the title data (0 out of range);
   // interlinear link texts use characters 0 to 3.
   virtual char GetMarkerCharacter(int /*index*/) { return 0; }
+  // Registers the anchors an article's record carries under its number; the
+  // title keeps the first registration of a number and counts its loads.
+  virtual void AddArticleAnchors(std::uint32_t /*article*/, std::uint32_t /*firstAnchor*/,
+                                 std::shared_ptr<const ArticleAnchors> /*anchors*/) {}
+  // One load of the article fewer; its anchors go with the last.
+  virtual void ReleaseArticleAnchors(std::uint32_t /*article*/) {}
 };

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "indexes/book/bk_index.h"
@@ -47,6 +48,11 @@ class FakeTitle : public ITitle {
   char GetMarkerCharacter(int index) override {
     return index >= 0 && static_cast<std::size_t>(index) < markers.size() ? markers[static_cast<std::size_t>(index)] : 0;
   }
+  void AddArticleAnchors(std::uint32_t article, std::uint32_t firstAnchor,
+                         std::shared_ptr<const ArticleAnchors> anchorList) override {
+    anchors.Add(article, firstAnchor, std::move(anchorList));
+  }
+  void ReleaseArticleAnchors(std::uint32_t article) override { anchors.Release(article); }
 
   indexes::CBkIndex* book = nullptr;
   std::string resourceName = "FAKEBOOK";
@@ -60,6 +66,7 @@ class FakeTitle : public ITitle {
   CFormat* defaultFormat = nullptr;
   std::unique_ptr<CInterlinearData> interlinear;
   std::string markers;
+  CArticleAnchorTable anchors;
 };
 
 // Writes every call into one transcript: B(8-bit) T(16-bit) P(8-bit

@@ -1,0 +1,170 @@
+// CPara: one paragraph of an article: its style, its runs, up to two floats
+// beside the text, and the marks the paragraph list gathers. Paragraph
+// record (kind 1, after the u16 kind; little-endian):
+//
+//   u16   reserved
+//   u16   run count n
+//   s16   style number          a number no style has gives the default style
+//   u16   flags                 0x0001 left float, else 0x0002 right float
+//   run   float run             only with a float (run_factory.h)
+//   s16   float width, s16 float extent       only with a float
+//   s16   text top
+//   u16   length                positions, the end mark included
+//   u16   spare                 low byte: has links
+//   n x   run record
+//
+// Runs with the break flag and content are split in two; runs with flag
+// 0x0200 join the run before them (absorbed, or kept apart as a marked group
+// when the title's text options have 0x0008). A record cut short throws
+// io::OverrunError and a corrupt one ArticleRecordError; nothing is kept.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/collections/object.h"
+#include "layout/format/format_change.h"
+
+class CDC;
+class CFEdit;
+class CFormatList;
+class CParaStyle;
+class CParaStyleTable;
+class CRun;
+class ITitle;
+
+namespace input {
+class File;
+}
+
+class CPara : public CObject {
+ public:
+  // Paragraph kinds of an article's paragraph list.
+  static constexpr std::uint16_t kTextKind = 1;
+  static constexpr std::uint16_t kTableKind = 257;
+  static constexpr std::uint16_t kHtmlTableKind = 4097;
+
+  // Bits of the record's flags word.
+  static constexpr std::uint16_t kLeftFloat = 0x0001;
+  static constexpr std::uint16_t kRightFloat = 0x0002;
+  // The title's text option that keeps runs joined by flag 0x0200 apart.
+  static constexpr unsigned kKeepMergedRunsApart = 0x0008;
+  // Bits of the title's option word that turn hanging off.
+  static constexpr std::uint32_t kNoHangingQuotes = 0x00020000;
+  static constexpr std::uint32_t kNoHangingScripts = 0x00040000;
+
+  // An empty paragraph of the default style (length 1: its end).
+  explicit CPara(CFormatList* formats = nullptr);
+  // Reads a paragraph record; `state` is the caller's run state.
+  CPara(input::File& file, CParaStyleTable* styles, CFormatList* formats, ITitle* title, CFEdit* window,
+        std::uint16_t state);
+  CPara(const CPara&) = delete;
+  CPara& operator=(const CPara&) = delete;
+  ~CPara() override;
+
+  MFCObjectType GetObjectType() const override { return MFCObjectType::Para; }
+
+  // Takes another paragraph's style, formats, float sizes, text top, drawn
+  // origin and skip, layout size, lengths, minimum width and marks, not its
+  // zoom; both floats become null.
+  virtual void CopyAttributes(const CPara& other);
+  // Measures every run (dynamic-insert runs aside), gathers the link mark
+  // and gives interlinear stacks one merged set of line heights.
+  virtual void CalcRunWidths(CDC* dc);
+  // The positions before the run, or -1 when the paragraph does not hold it.
+  virtual std::int32_t FindRun(const CRun* run) const;
+  // Applies a format change to positions [start, end); the range is ordered
+  // and not empty.
+  virtual void ApplyFormat(CDC* dc, std::int32_t start, std::int32_t end, const CFormatChange& change);
+
+  // Operations this platform does not provide: they log the port notice and
+  // answer a neutral value.
+  virtual std::int32_t FindMarginReferences();
+  virtual std::int32_t ScanToPosition(std::int32_t position);
+  virtual std::int32_t FindAnchor();
+  virtual std::int32_t FindValueBackward(std::int32_t value, std::int32_t position, bool flag);
+  virtual std::int32_t FindValueForward(std::int32_t value, std::int32_t position, bool flag);
+  virtual std::int32_t FindReference();
+  virtual std::int32_t FindValue(std::int32_t value);
+  virtual std::int32_t ScanToPositionB(std::int32_t position);
+  virtual std::int32_t TestRange(std::int32_t first, std::int32_t second, std::uint8_t* out);
+  virtual void SetAtPosition(std::int32_t position, std::int32_t value);
+  virtual void VisitAll(std::int32_t a, std::int32_t b, std::int32_t offset);
+  virtual std::int32_t QueryValue();
+  virtual void NotifyAll(std::int32_t a, std::int32_t b);
+  virtual std::int32_t InsertAtIndex(CDC* dc, std::int32_t index, std::int32_t value);
+  // No paragraph of this kind answers the flag.
+  virtual std::int32_t QueryFlag() { return 0; }
+
+  // Inserts the run after the run at `after` (-1: at the start); with
+  // `count` its positions are added to the length and, unless it is not
+  // indexed, to the index length. Answers the run's place.
+  std::size_t AddRun(std::ptrdiff_t after, std::unique_ptr<CRun> run, bool count);
+  const std::vector<std::unique_ptr<CRun>>& GetRuns() const { return m_runs; }
+  std::size_t GetRunCount() const { return m_runs.size(); }
+  CRun* GetRun(std::size_t i) const { return m_runs[i].get(); }
+
+  CParaStyle* GetStyle() const { return m_pStyle; }
+  CFormatList* GetFormats() const { return m_pFormats; }
+  CRun* GetLeftFloat() const { return m_pLeftFloat.get(); }
+  CRun* GetRightFloat() const { return m_pRightFloat.get(); }
+  void SetZoom(std::int32_t zoom) { m_nZoom = zoom; }
+  std::int32_t GetZoom() const { return m_nZoom; }
+  void SetSkipFloatPass(bool skip) { m_bSkipFloatPass = skip ? 1 : 0; }
+  bool GetSkipFloatPass() const { return m_bSkipFloatPass != 0; }
+
+  // --- Members the list, the line builder and drawing share ---
+  std::int32_t m_nNeededWidth = 0;
+  std::uint8_t m_bWrap = 1;
+  std::uint8_t m_bNoAlign = 0;
+  std::int32_t m_leftFloat[2] = {0, 0};  // width, extent
+  std::int32_t m_rightFloat[2] = {0, 0};
+  std::int32_t m_nTextTop = 0;
+  std::int32_t m_nDrawX = 0;
+  std::int32_t m_nDrawY = 0;
+  std::int32_t m_nDrawSkip = 0;
+  std::int32_t m_nLayoutWidth = 0;
+  std::int32_t m_nLayoutHeight = 0;
+  std::int32_t m_nLength = 1;
+  std::int32_t m_nIndexLength = 1;
+  std::int32_t m_nMinWidth = 0;
+  std::uint8_t m_bHasLinks = 0;
+  std::uint8_t m_bHasEmbedded = 0;
+  std::uint8_t m_bJoinAbove = 0;
+  std::uint8_t m_bJoinBelow = 0;
+  std::uint8_t m_bHasInterlinear = 0;
+  std::uint8_t m_bDirtyA = 0;
+  std::uint8_t m_bDirtyB = 0;
+  std::uint8_t m_bRemoveTransient = 1;
+  std::uint8_t m_bHangQuotes = 1;
+  std::uint8_t m_bHangScripts = 1;
+  std::int32_t m_nDpiX = 0;
+  std::int32_t m_nDpiY = 0;
+
+ protected:
+  // Reads the runs of the record and gathers them (break splits, merging).
+  void readRuns(input::File& file, std::uint16_t count, ITitle* title, CFEdit* window, std::uint16_t state);
+  // Adds one run read from the record at the end of the list.
+  void takeRun(std::unique_ptr<CRun> run, ITitle* title);
+  // Lays the paragraph out again after a change.
+  void relayout(CDC* dc);
+
+  CParaStyle* m_pStyle = nullptr;
+  CFormatList* m_pFormats = nullptr;
+  std::vector<std::unique_ptr<CRun>> m_runs;
+  std::unique_ptr<CRun> m_pLeftFloat;
+  std::unique_ptr<CRun> m_pRightFloat;
+  std::int32_t m_nZoom = 100;
+  std::uint8_t m_bSkipFloatPass = 0;
+};
+
+// Reads one paragraph entry (u16 kind, then its body) of a paragraph list.
+// Kind 1 gets its end run appended; an unknown kind gives null and reads
+// nothing more. Table kinds are not read yet and throw ArticleRecordError.
+std::unique_ptr<CPara> CreatePara(input::File& file, CParaStyleTable* styles, CFormatList* formats, ITitle* title,
+                                  CFEdit* window, std::uint16_t state);
+
+// The style of paragraphs whose style number no style has: the defaults of
+// a style record, the default format.
+CParaStyle& GetDefaultParaStyle();
