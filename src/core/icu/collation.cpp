@@ -34,7 +34,8 @@ void CreateCollator(icu::Collator** out, const char16_t* languageTag, int streng
   // Under LANG=C ICU's default is en_US_POSIX, whose collation tells capitals
   // apart at every strength; that locale only means "none chosen", so the
   // root order serves and case- or accent-blind searches stay blind.
-  if (std::strcmp(locale.getVariant(), "POSIX") == 0) locale = icu::Locale::getRoot();
+  const char* variant = locale.isBogus() ? nullptr : locale.getVariant();
+  if (variant != nullptr && std::strcmp(variant, "POSIX") == 0) locale = icu::Locale::getRoot();
   UErrorCode status = U_ZERO_ERROR;
   std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(locale, status));
   if (collator == nullptr || U_FAILURE(status)) {
