@@ -194,7 +194,7 @@ std::vector<std::uint8_t> pericopeReferenceTree(const std::vector<PericopeFixtur
 
 std::vector<std::uint8_t> writePericopeSetFile(const std::vector<PericopeFixture>& pericopes,
                                                const PericopeSetFileOptions& options) {
-  std::string document = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<qel-pericope-set name=\"" +
+  std::string document = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<qel-pericope-set category=\"PericopeSets\" name=\"" +
                          Escaped(options.name) + "\" guid=\"" + Escaped(options.guid) + "\"><metadata>";
   if (options.withDataTypeElement) document += "<data-type name=\"" + Escaped(options.dataType) + "\"/>";
   for (const auto& [language, title] : options.titles)
