@@ -4,6 +4,7 @@
 #include <memory>
 #include <numeric>
 
+#include "core/unicode/utf8.h"
 #include "support/byte_writer.h"
 #include "support/data_type_file_writer.h"
 #include "support/data_type_manager_double.h"
@@ -12,22 +13,7 @@ namespace vestamar::test {
 
 namespace {
 
-std::string Utf8(const std::u16string& text) {
-  std::string out;
-  for (char16_t unit : text) {
-    if (unit < 0x80) {
-      out.push_back(static_cast<char>(unit));
-    } else if (unit < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (unit >> 6)));
-      out.push_back(static_cast<char>(0x80 | (unit & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xE0 | (unit >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((unit >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (unit & 0x3F)));
-    }
-  }
-  return out;
-}
+std::string Utf8(const std::u16string& text) { return UnicodeRangeToUTF8(text); }
 
 DottedSpan Span(const std::u16string& reference) {
   auto span = ParseDottedReference(reference);

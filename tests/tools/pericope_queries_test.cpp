@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "files/input/mem_file.h"
+#include "core/util/runtime_error.h"
 #include "searchindex/index_file.h"
 #include "support/data_type_manager_double.h"
 #include "support/pericope_set_writer.h"
@@ -178,6 +179,48 @@ TEST_F(PericopeQueriesTest, MatchTitleRanksByScoreThenListThenIndex) {
   EXPECT_EQ(records[1].index, 2u);
   EXPECT_EQ(records[1].reference, u"bible.3");
   EXPECT_EQ(records[1].setName, u"A");
+}
+
+}  // namespace
+
+namespace {
+
+std::uint32_t WordAt(const std::vector<std::uint8_t>& data, std::size_t at) {
+  return data[at] | data[at + 1] << 8 | data[at + 2] << 16 | static_cast<std::uint32_t>(data[at + 3]) << 24;
+}
+
+TEST(PericopeCompiledDataTest, ChecksTablesAndTextsAgainstTheData) {
+  const std::vector<PericopeFixture> two = {{u"First", u"bible.1"}, {u"Second", u"bible.2"}};
+  {
+    vestamar::test::CompiledDataSwitches open;
+    open.lastTitleUnterminated = true;
+    const PericopeCompiledData data(vestamar::test::pericopeCompiledData(two, open));
+    EXPECT_EQ(data.Title(1), u"Second");  // ends at the data's end
+    EXPECT_EQ(data.Reference(0), u"bible.1");
+    EXPECT_EQ(data.Title(2), u"");  // past the count
+  }
+  for (auto broken : {&vestamar::test::CompiledDataSwitches::titleOffsetPastData,
+                      &vestamar::test::CompiledDataSwitches::tableOffsetPastData}) {
+    vestamar::test::CompiledDataSwitches switches;
+    switches.*broken = true;
+    EXPECT_THROW(PericopeCompiledData(vestamar::test::pericopeCompiledData(two, switches)), util::RuntimeError);
+  }
+  auto shortHeader = vestamar::test::pericopeCompiledData(two);
+  shortHeader.resize(20);
+  EXPECT_THROW(PericopeCompiledData{shortHeader}, util::RuntimeError);
+  EXPECT_TRUE(PericopeCompiledData({}).empty());
+
+  // Many pericopes sharing one long title: refused before a whole-set list
+  // would copy it for each of them.
+  std::vector<PericopeFixture> many(4000, PericopeFixture{u"t", u"bible.1"});
+  many[0].title = std::u16string(2000, u'x');
+  auto shared = vestamar::test::pericopeCompiledData(many);
+  const std::uint32_t titleTable = WordAt(shared, 12);
+  for (std::size_t i = 0; i < many.size(); ++i)
+    for (int b = 0; b < 4; ++b) shared[titleTable + i * 4 + b] = 0;
+  EXPECT_THROW(PericopeCompiledData{shared}, util::RuntimeError);
+  many.resize(40);
+  EXPECT_NO_THROW(PericopeCompiledData{vestamar::test::pericopeCompiledData(many)});
 }
 
 }  // namespace

@@ -30,6 +30,26 @@ PericopeCompiledData::PericopeCompiledData(std::vector<std::uint8_t> data) : dat
   referencePool_ = Word(24);
   CheckTable(titleTable_, titlePool_, "title");
   CheckTable(referenceTable_, referencePool_, "reference");
+  CheckTextTotal();
+}
+
+void PericopeCompiledData::CheckTextTotal() const {
+  // Units from each byte position to the next zero unit (or the data's end).
+  std::vector<std::uint32_t> units(data_.size() + 2, 0);
+  for (std::size_t at = data_.size(); at-- > 0;) {
+    const bool zero = at + 1 >= data_.size() || (data_[at] == 0 && data_[at + 1] == 0);
+    units[at] = zero ? 0 : units[at + 2] + 1;
+  }
+  std::uint64_t total = 0;
+  for (std::uint32_t i = 0; i < count_; ++i) {
+    total += units[std::size_t{titlePool_} + std::size_t{Word(titleTable_ + std::size_t{i} * 4)} * 2];
+    total += units[std::size_t{referencePool_} + std::size_t{Word(referenceTable_ + std::size_t{i} * 4)} * 2];
+  }
+  // Texts may share their units, but not without bound: a whole-set list
+  // holds every text.
+  if (total > std::uint64_t{kTextUnitsPerByte} * data_.size() + kTextUnitsAllowance)
+    throw CompiledDataError("texts of " + std::to_string(total) + " units in " + std::to_string(data_.size()) +
+                            " bytes");
 }
 
 std::uint32_t PericopeCompiledData::Word(std::size_t at) const {

@@ -19,9 +19,14 @@ namespace LibraryTools {
 class PericopeCompiledData {
  public:
   static constexpr std::size_t kHeaderBytes = 28;
+  // The texts of all pericopes together may hold this many units per byte of
+  // data (plus the allowance); beyond that the data is refused as hostile.
+  static constexpr std::uint32_t kTextUnitsPerByte = 8;
+  static constexpr std::uint32_t kTextUnitsAllowance = 65536;
 
-  // Checks the header, both tables against the data and every text's start
-  // against its pool; throws util::RuntimeError when one lies outside. Empty
+  // Checks the header, both tables against the data, every text's start
+  // against its pool and the texts' total length; throws util::RuntimeError
+  // when one lies outside or the total is past the bound above. Empty
   // data is left empty (the caller treats it as "no compiled data").
   explicit PericopeCompiledData(std::vector<std::uint8_t> data);
 
@@ -36,6 +41,7 @@ class PericopeCompiledData {
   std::uint32_t Word(std::size_t at) const;
   unicode::ustring Text(std::uint32_t table, std::uint32_t pool, std::uint32_t i) const;
   void CheckTable(std::uint32_t table, std::uint32_t pool, const char* what) const;
+  void CheckTextTotal() const;
 
   std::vector<std::uint8_t> data_;
   std::uint32_t count_ = 0;
