@@ -29,6 +29,8 @@ class CFileManagerCategoryMap {
 
   const std::u16string& Category() const { return m_category; }
   bool Loaded() const { return m_loaded; }
+  // The category's change time as of the last load (0 before it).
+  std::int32_t LastLoad() const { return m_lastLoad; }
 
  protected:
   virtual void Clear() = 0;
