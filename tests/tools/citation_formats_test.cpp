@@ -449,6 +449,11 @@ TEST_F(CitationFormatsTest, ADieselErrorFailsTheRenderAndUnbindsTheParser) {
   auto next = RendererOf(*format);
   ASSERT_EQ(next->Load(&data), S_OK);
   EXPECT_EQ(Render(*next, u"literal"), "[A|]");
+
+  // A template that spends the expansion budget fails the same way.
+  format->GetParser().GetBudget().SetLimits(1, 1 << 20);
+  EXPECT_EQ(Render(*next, u"literal"), "failed " + std::to_string(E_FAIL));
+  EXPECT_EQ(format->GetParser().GetRenderer(), nullptr);
 }
 
 TEST_F(CitationFormatsTest, GoldenBibliographicCitation) {

@@ -59,8 +59,16 @@ void CQelCitationFormat::Init(CQelCitationFormats* collection, const unicode::us
   DataTypeFile file(UnicodeRangeToUTF8(path.view()).c_str());
   const XmlDom::XmlDocument document = ParseWholeDataDocument(file.mainEntry());
   if (document.IsNull()) ThrowResult(E_FAIL);
-  root_ = document.GetDocumentElement();
-  if (root_.IsNull()) ThrowResult(E_FAIL);
+  InitWithDocument(collection, name, document.GetDocumentElement());
+}
+
+void CQelCitationFormat::InitWithDocument(CQelCitationFormats* collection, const unicode::ustring& name,
+                                          const XmlDom::XmlElement& root) {
+  if (root.IsNull()) ThrowResult(E_FAIL);
+  collection_ = collection;
+  name_ = name;
+  root_ = root;
+  templates_.clear();
 }
 
 const XmlDom::XmlElement& CQelCitationFormat::Root() const {

@@ -37,6 +37,9 @@ class CQelCitationFormat final
   // Keeps the collection and the name and reads the file the collection
   // lists under the name; errors of the file and the XML layer propagate.
   void Init(CQelCitationFormats* collection, const unicode::ustring& name);
+  // Init's last step, over a document already parsed (a null root fails).
+  void InitWithDocument(CQelCitationFormats* collection, const unicode::ustring& name,
+                        const XmlDom::XmlElement& root);
   // The template of the style (null is the empty style): the "implementation"
   // of that style, else the first one, with every line break and the blanks
   // and tabs around it removed; empty when the document has none. Cached per
