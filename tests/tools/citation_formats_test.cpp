@@ -1,5 +1,7 @@
 // Citation format files, the collection of installed formats and the
 // renderer, over a fake file manager and over the real one.
+#include "core/interfaces/citation_formats.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,7 +12,6 @@
 #include "core/com/check.h"
 #include "core/com/class_registry.h"
 #include "core/com/progids.h"
-#include "core/interfaces/citation_formats.h"
 #include "core/log/assertion.h"
 #include "core/unicode/utf8.h"
 #include "core/xml/xml_dom.h"
@@ -90,7 +91,8 @@ class CitationFormatsTest : public testing::Test {
   std::unique_ptr<CQelCitationFormat> Open(const char16_t* name) {
     void* format = nullptr;
     EXPECT_EQ(formats_.GetFormat(name, IID_IQelCitationFormat, &format), S_OK);
-    return std::unique_ptr<CQelCitationFormat>(dynamic_cast<CQelCitationFormat*>(Owned<IQelCitationFormat>(format).release()));
+    return std::unique_ptr<CQelCitationFormat>(
+        dynamic_cast<CQelCitationFormat*>(Owned<IQelCitationFormat>(format).release()));
   }
 
   std::unique_ptr<CQelCitationRenderer> RendererOf(CQelCitationFormat& format) {
@@ -234,9 +236,8 @@ TEST_F(CitationFormatsTest, BaggageKindsAndPaths) {
   const struct {
     std::string base;
     std::string expected;
-  } paths[] = {{file, folder.string() + "/pic.png"},
-               {folder.string() + "/", folder.string() + "/pic.png"},
-               {missing, ""}};
+  } paths[] = {
+      {file, folder.string() + "/pic.png"}, {folder.string() + "/", folder.string() + "/pic.png"}, {missing, ""}};
   for (const auto& c : paths) {
     char16_t* resolved = nullptr;
     const ustring base = UTF8ToUString(c.base.data(), c.base.size());
@@ -246,8 +247,7 @@ TEST_F(CitationFormatsTest, BaggageKindsAndPaths) {
 }
 
 TEST_F(CitationFormatsTest, AFormatWithoutADocumentFailsEveryOperation) {
-  std::unique_ptr<IUnknown> object(
-      CreateObjectByName(GetClassRegistry(), CLSID_CitationFormats_QelCitationFormat));
+  std::unique_ptr<IUnknown> object(CreateObjectByName(GetClassRegistry(), CLSID_CitationFormats_QelCitationFormat));
   auto* format = dynamic_cast<CQelCitationFormat*>(object.get());
   ASSERT_NE(format, nullptr);
   char16_t* text = nullptr;
@@ -398,9 +398,9 @@ TEST_F(CitationFormatsTest, RendererLoadsFieldsAndRendersStyles) {
   auto renderer = RendererOf(*format);
   ASSERT_NE(renderer, nullptr);
 
-  XmlDom::XmlElement data = ParseRoot(
-      R"(<citation-data><field name="au">First, A.</field><field name="yr"> 1998 </field>)"
-      R"(<field>no name</field><field name="au">Second, B.</field></citation-data>)");
+  XmlDom::XmlElement data =
+      ParseRoot(R"(<citation-data><field name="au">First, A.</field><field name="yr"> 1998 </field>)"
+                R"(<field>no name</field><field name="au">Second, B.</field></citation-data>)");
   ASSERT_EQ(renderer->Load(&data), S_OK);
   EXPECT_EQ(Text(renderer->Language()), "en");
   EXPECT_EQ(Render(*renderer, u"literal"), "[Second, B.|1998]") << "the later field wins, text trimmed";
@@ -428,8 +428,7 @@ TEST_F(CitationFormatsTest, RendererLoadsFieldsAndRendersStyles) {
     EXPECT_EQ(assertions.reported, std::vector<std::string>{"!strImplementation.empty()"});
   }
 
-  std::unique_ptr<IUnknown> byProgId(
-      CreateObjectByName(GetClassRegistry(), CLSID_CitationFormats_QelCitationRenderer));
+  std::unique_ptr<IUnknown> byProgId(CreateObjectByName(GetClassRegistry(), CLSID_CitationFormats_QelCitationRenderer));
   auto* loose = dynamic_cast<IQelCitationRenderer*>(byProgId.get());
   ASSERT_NE(loose, nullptr);
   EXPECT_EQ(Render(*loose, u"bibliographic"), "failed " + std::to_string(E_FAIL));
@@ -482,9 +481,8 @@ TEST(CitationFormatsOverTheFileManager, ListsAndOpensInstalledFormats) {
   document.guid = "G-1";
   document.name = "Chicago";
   document.creator = "Tester";
-  document.content =
-      R"(<metadata><title xml:lang="en">The Chicago Style</title></metadata>)"
-      R"(<implementation style="short">$(Field,au) ($(Field,yr))</implementation>)";
+  document.content = R"(<metadata><title xml:lang="en">The Chicago Style</title></metadata>)"
+                     R"(<implementation style="short">$(Field,au) ($(Field,yr))</implementation>)";
   tree.add("chicago.qelcit", document);
   document.category = "Other";
   document.name = "Elsewhere";

@@ -36,9 +36,9 @@ XmlDom::XmlElement SelectMetadata(const XmlDom::XmlElement& root, const std::u16
   for (XmlDom::XmlNode node = root.GetFirstChild(); !node.IsNull(); node = node.GetNextSibling()) {
     if (!IsElementNamed(node, "metadata")) continue;
     const XmlDom::XmlElement element(node);
-    if (subtype == nullptr ? !element.HasAttribute("subtype")
-                           : element.HasAttribute("subtype") &&
-                                 XmlStringToText(element.GetAttribute("subtype")).view() == *subtype) {
+    if (subtype == nullptr
+            ? !element.HasAttribute("subtype")
+            : element.HasAttribute("subtype") && XmlStringToText(element.GetAttribute("subtype")).view() == *subtype) {
       return element;
     }
   }
@@ -142,7 +142,6 @@ HRESULT CQelDataType::SortTitle(const char16_t* language, const char16_t* type, 
   const HRESULT hr = MethodFrame([&] { return GetSortTitle(language, type, title); });
   return hr == S_OK ? S_OK : S_FALSE;
 }
-
 
 HRESULT CQelDataType::Metadata(DIQelMetadata** metadata) {
   return MethodFrame([&] {

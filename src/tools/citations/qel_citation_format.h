@@ -25,11 +25,10 @@ namespace CitationFormats {
 class CCitationDieselParser;
 class CQelCitationFormats;
 
-class CQelCitationFormat final
-    : public Component<CQelCitationFormat, DIQelCitationFormat, IQelCitationFormat, IQelHasMetadata,
-                       IQelHasBaggage, IQelHasApplication, IQelHasParent>,
-      public IQelHasApplicationImplParent,
-      public IQelHasParentImpl {
+class CQelCitationFormat final : public Component<CQelCitationFormat, DIQelCitationFormat, IQelCitationFormat,
+                                                  IQelHasMetadata, IQelHasBaggage, IQelHasApplication, IQelHasParent>,
+                                 public IQelHasApplicationImplParent,
+                                 public IQelHasParentImpl {
  public:
   CQelCitationFormat();
   ~CQelCitationFormat() override;
@@ -38,8 +37,7 @@ class CQelCitationFormat final
   // lists under the name; errors of the file and the XML layer propagate.
   void Init(CQelCitationFormats* collection, const unicode::ustring& name);
   // Init's last step, over a document already parsed (a null root fails).
-  void InitWithDocument(CQelCitationFormats* collection, const unicode::ustring& name,
-                        const XmlDom::XmlElement& root);
+  void InitWithDocument(CQelCitationFormats* collection, const unicode::ustring& name, const XmlDom::XmlElement& root);
   // The template of the style (null is the empty style): the "implementation"
   // of that style, else the first one, with every line break and the blanks
   // and tabs around it removed; empty when the document has none. Cached per

@@ -64,10 +64,8 @@ class CQelCitationFormats final
   // For the formats: the path listed under a name (empty when unknown), and
   // the title cache, one language per name, reset by each rebuild.
   unicode::ustring GetPath(const unicode::ustring& name) const;
-  bool GetCachedTitle(const unicode::ustring& name, const unicode::ustring& language,
-                      unicode::ustring& title) const;
-  void SetCachedTitle(const unicode::ustring& name, const unicode::ustring& language,
-                      const unicode::ustring& title);
+  bool GetCachedTitle(const unicode::ustring& name, const unicode::ustring& language, unicode::ustring& title) const;
+  void SetCachedTitle(const unicode::ustring& name, const unicode::ustring& language, const unicode::ustring& title);
 
  private:
   struct CachedTitle {

@@ -22,12 +22,11 @@ namespace CitationFormats {
 
 class CQelCitationFormat;
 
-class CQelCitationRenderer final
-    : public Component<CQelCitationRenderer, DIQelCitationRenderer, IQelCitationRenderer, IQelHasApplication,
-                       IQelHasParent>,
-      public IQelHasApplicationImplParent,
-      public IQelHasParentImpl,
-      public CitationFieldSource {
+class CQelCitationRenderer final : public Component<CQelCitationRenderer, DIQelCitationRenderer, IQelCitationRenderer,
+                                                    IQelHasApplication, IQelHasParent>,
+                                   public IQelHasApplicationImplParent,
+                                   public IQelHasParentImpl,
+                                   public CitationFieldSource {
  public:
   void SetFormat(CQelCitationFormat* format) { format_ = format; }
   // The language of the loaded data: its xml:lang, "en" when it has none.
