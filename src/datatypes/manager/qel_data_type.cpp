@@ -11,6 +11,7 @@
 #include "core/fs/file_system.h"
 #include "core/log/loglib.h"
 #include "core/time/iso8601.h"
+#include "core/utility/owner_script_object.h"
 #include "core/xml/xml_lang.h"
 #include "datatypes/manager/data_type_definitions.h"
 #include "datatypes/manager/data_type_log.h"
@@ -35,9 +36,9 @@ XmlDom::XmlElement SelectMetadata(const XmlDom::XmlElement& root, const std::u16
   for (XmlDom::XmlNode node = root.GetFirstChild(); !node.IsNull(); node = node.GetNextSibling()) {
     if (!IsElementNamed(node, "metadata")) continue;
     const XmlDom::XmlElement element(node);
-    if (subtype == nullptr ? !element.HasAttribute("subtype")
-                           : element.HasAttribute("subtype") &&
-                                 XmlStringToText(element.GetAttribute("subtype")).view() == *subtype) {
+    if (subtype == nullptr
+            ? !element.HasAttribute("subtype")
+            : element.HasAttribute("subtype") && XmlStringToText(element.GetAttribute("subtype")).view() == *subtype) {
       return element;
     }
   }
@@ -142,38 +143,18 @@ HRESULT CQelDataType::SortTitle(const char16_t* language, const char16_t* type, 
   return hr == S_OK ? S_OK : S_FALSE;
 }
 
-namespace {
-
-// A new script wrapper by ProgID whose parent and owner are the data type.
-template <class Script, class Owned>
-void MakeScriptObject(const char* progId, CQelDataType& dataType, Script** out) {
-  InitOutPointer(out);
-  std::unique_ptr<IUnknown> object(CreateObjectByName(GetClassRegistry(), progId));
-  if (object == nullptr) ThrowResult(E_FAIL);
-  auto* parentInit = dynamic_cast<IQelHasParentInit*>(object.get());
-  if (parentInit == nullptr) ThrowResult(E_NOINTERFACE);
-  ThrowIfFailed(parentInit->SetParent(static_cast<IQelDataType*>(&dataType)));
-  if (auto* ownerInit = dynamic_cast<IQelHasOwnerInit*>(object.get())) {
-    ThrowIfFailed(ownerInit->SetOwner(InterfaceIdOf<Owned>, static_cast<Owned*>(&dataType)));
-  }
-  Script* script = nullptr;
-  ThrowIfFailed(QueryInterfaceAs(object.get(), &script));
-  object.release();
-  *out = script;
-}
-
-}  // namespace
-
 HRESULT CQelDataType::Metadata(DIQelMetadata** metadata) {
   return MethodFrame([&] {
-    MakeScriptObject<DIQelMetadata, IQelHasMetadata>(CLSID_Utility_QelMetadata, *this, metadata);
+    MakeOwnedScriptObject<DIQelMetadata, IQelHasMetadata>(CLSID_Utility_QelMetadata, static_cast<IQelDataType&>(*this),
+                                                          *this, metadata);
     return *metadata ? S_OK : S_FALSE;
   });
 }
 
 HRESULT CQelDataType::Baggage(DIQelBaggage** baggage) {
   return MethodFrame([&] {
-    MakeScriptObject<DIQelBaggage, IQelHasBaggage>(CLSID_Utility_QelBaggage, *this, baggage);
+    MakeOwnedScriptObject<DIQelBaggage, IQelHasBaggage>(CLSID_Utility_QelBaggage, static_cast<IQelDataType&>(*this),
+                                                        *this, baggage);
     return *baggage ? S_OK : S_FALSE;
   });
 }
