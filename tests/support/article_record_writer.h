@@ -60,7 +60,7 @@ struct AnchorSpec {
 struct ArticleSpec {
   std::uint32_t first = 0;
   std::uint16_t second = 0;
-  // Set from what the spec holds unless given; `extraFlags` are added.
+  // Worked out from the other fields unless given; `extraFlags` are added.
   std::optional<std::uint32_t> flags;
   std::uint32_t extraFlags = 0;
   std::uint32_t firstAnchor = 0;
