@@ -1,5 +1,7 @@
 #include "searchindex/searcher.h"
 
+#include <cstring>
+
 #include "core/xml/xml_dom.h"
 #include "searchindex/index_manager.h"
 #include "searchindex/query/query.h"
@@ -41,7 +43,8 @@ bool CSearcher::Search(const CSearchRequest& request) {
   }
   // The budget grows with the document: a page's query cannot make the
   // walk run unbounded.
-  query.SizeWorkBudget(request.query->GetXml().size());
+  const XmlDom::XmlString xml = request.query->GetXml();
+  query.SizeWorkBudget(xml.c_str() != nullptr ? std::strlen(reinterpret_cast<const char*>(xml.c_str())) : 0);
   const XmlDom::XmlNode noAuxiliary;
   const std::uint32_t mode =
       ParseXmlQuery(query, *request.query, request.options, request.auxiliary != nullptr ? *request.auxiliary : noAuxiliary);

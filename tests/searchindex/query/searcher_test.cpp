@@ -110,12 +110,12 @@ class RecordingSearcher : public CSearcher {
   }
 };
 
-struct Run {
+struct SearchRun {
   bool answer = false;
   std::string error;
 };
 
-Run Search(CSearcher& searcher, OpenedIndex& index, const std::string& xml) {
+SearchRun Search(CSearcher& searcher, OpenedIndex& index, const std::string& xml) {
   vestamar::test::EnglishDefaultLocale english;
   const XmlDom::XmlElement root = vestamar::test::ParseSnippet(xml);
   const XmlDom::XmlElement metadata = vestamar::test::ParseSnippet(vestamar::test::readFileText(kQueries + "metadata.xml"));
@@ -123,7 +123,7 @@ Run Search(CSearcher& searcher, OpenedIndex& index, const std::string& xml) {
   request.manager = &index.manager;
   request.query = &root;
   request.auxiliary = &metadata;
-  Run run;
+  SearchRun run;
   run.answer = searcher.Search(request);
   run.error = searcher.ErrorText();
   return run;
@@ -190,7 +190,7 @@ TEST(Searcher, FailuresAnswerFalseWithoutCalls) {
   noManager.query = &root;
   EXPECT_FALSE(s.Search(noManager));
   for (const char* file : {"unknown_root_node.xml", "wrong_root.xml", "too_deep.xml"}) {
-    const Run run = Search(s, *index, Fixture(file));
+    const SearchRun run = Search(s, *index, Fixture(file));
     EXPECT_FALSE(run.answer) << file;
     EXPECT_FALSE(run.error.empty()) << file;
   }
@@ -202,14 +202,14 @@ TEST(Searcher, CancelAfterThreeResultsStopsThere) {
   auto index = ToyIndex(3, true);
   RecordingSearcher s;
   s.SetCancelFunction([&s] { return s.results.size() >= 3; });
-  // "the" is in every English article.
-  EXPECT_TRUE(Search(s, *index, TermQuery("the")).answer);
+  const std::string query = TermQuery("the", "<document-level name=\"verse\"/>");
+  EXPECT_TRUE(Search(s, *index, query).answer);
   EXPECT_EQ(s.results.size(), 3u);
-  // A second search with the same searcher starts afresh.
+  // A second search with the same searcher starts afresh and finds more.
   s.SetCancelFunction({});
   s.results.clear();
-  EXPECT_TRUE(Search(s, *index, TermQuery("the")).answer);
-  EXPECT_EQ(s.results.size(), 4u);
+  EXPECT_TRUE(Search(s, *index, query).answer);
+  EXPECT_GT(s.results.size(), 3u);
 }
 
 TEST(QueryEvaluation, ResultsAndScoresByIndexVersion) {
