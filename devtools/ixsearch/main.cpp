@@ -70,7 +70,7 @@ class PrintingSearcher final : public SearchUtil::CSearcher {
     std::vector<std::u16string> references;
     navigation->GetReferencesInRange(u"bible", SearchUtil::CArticleOffsetRange(result.unit, result.offset, 1),
                                      references);
-    return references.empty() ? "-" : "bible." + UnicodeRangeToUTF8(references.front());
+    return references.empty() ? "-" : UnicodeRangeToUTF8(references.front());
   }
 };
 

@@ -164,11 +164,17 @@ TEST_F(RealKjvSearch, EachQueryFindsTheOraclesVerses) {
   }
 }
 
+// The term list of a stemmed "love" is every form of the oracle with that
+// stem.
 TEST_F(RealKjvSearch, TermListNamesTheFormsOfLove) {
   const Found found = Search("kjv_love_terms.xml");
   const std::set<std::string> terms(found.terms.begin(), found.terms.end());
+  std::set<std::string> expected;
+  for (const auto& [form, verses] : oracle().Words())
+    if (EnglishStem(form) == EnglishStem(u"love")) expected.insert(ixbuild::Utf8(form));
   EXPECT_TRUE(found.verses.empty());
-  for (const char* form : {"love", "loved", "loveth"}) EXPECT_TRUE(terms.count(form) == 1) << form;
+  EXPECT_GE(expected.size(), 3u);
+  EXPECT_EQ(terms, expected);
 }
 
 }  // namespace kjv_search
