@@ -48,6 +48,18 @@ XmlDom::XmlElement ParseFile(const std::string& path, std::string& error) {
   return document.GetDocumentElement();
 }
 
+// The data type indexes take their comparisons from the manager's link when
+// they load; a reference query later points the link at the process's
+// shared data type manager, which knows none of this tool's data types. So
+// every sub-index is opened first.
+void OpenEveryIndex(SearchUtil::CIndexManager& manager) {
+  for (const auto& entry : manager.Directory()) {
+    SearchUtil::IndexName name = entry.name;
+    name.back() = '\0';
+    manager.FindIndex(name.data());
+  }
+}
+
 class PrintingSearcher final : public SearchUtil::CSearcher {
  protected:
   bool OnResult(const SearchUtil::CQueryResult& result, std::int32_t score) override {
@@ -99,6 +111,7 @@ int main(int argc, char** argv) {
     manager.Attach(file);
     manager.SetDataTypeManager(SearchUtil::CDataTypeManagerLink(&dataTypes));
     if (!manager.ReadHeader()) return Fail("not a search index: " + paths[0]);
+    OpenEveryIndex(manager);
 
     std::string error;
     const XmlDom::XmlElement query = ParseFile(paths[1], error);

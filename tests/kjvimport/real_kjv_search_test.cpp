@@ -93,7 +93,16 @@ class CollectingSearcher final : public SearchUtil::CSearcher {
 struct BuiltKjv {
   BuiltKjv()
       : oracle(Oracle::Scan(test::RealKjvExport().osis)),
-        index(ixbuild::BuildIndex(MakeCorpus(test::RealKjvVerses()), {})) {}
+        index(ixbuild::BuildIndex(MakeCorpus(test::RealKjvVerses()), {})) {
+    // The data type indexes take their comparisons from the link when they
+    // load, before a reference query points it at the process's shared
+    // manager, which knows none of the KJV's data types.
+    for (const auto& entry : index.manager.Directory()) {
+      SearchUtil::IndexName name = entry.name;
+      name.back() = '\0';
+      index.manager.FindIndex(name.data());
+    }
+  }
   Oracle oracle;
   OpenedIndex index;
 };
