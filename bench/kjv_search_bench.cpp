@@ -42,8 +42,8 @@ class CountingSearcher final : public SearchUtil::CSearcher {
 };
 
 void BM_KjvSearch(benchmark::State& state, const char* node) {
-  if (vestamar::kjv_bench::SkippedWithoutKjv(state)) return;
-  OpenedIndex index(vestamar::kjv_bench::PlainKjvIndex());
+  if (kjv_bench::SkippedWithoutKjv(state)) return;
+  OpenedIndex index(kjv_bench::PlainKjvIndex());
   std::string xml = VerseQuery(node);
   const XmlDom::XmlDocument document = XmlDom::ParseXmlMemoryKeepBlanks(xml.data(), static_cast<int>(xml.size()), 0);
   const XmlDom::XmlElement root = document.GetDocumentElement();
@@ -68,10 +68,10 @@ BENCHMARK_CAPTURE(BM_KjvSearch, strongs_h430, "<term type=\"reference\">strongs+
 #ifdef VESTAMAR_IXSEARCH
 // The program as a user runs it: start, open, parse, search, print.
 void BM_KjvIxsearchProcess(benchmark::State& state) {
-  if (vestamar::kjv_bench::SkippedWithoutKjv(state)) return;
+  if (kjv_bench::SkippedWithoutKjv(state)) return;
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("kjv_search_bench_" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
-  const auto& bytes = vestamar::kjv_bench::PlainKjvIndex();
+  const auto& bytes = kjv_bench::PlainKjvIndex();
   std::ofstream(folder / "kjv.ix", std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   std::ofstream(folder / "query.xml")
