@@ -18,6 +18,7 @@
 #include "ixbuild/text_form.h"
 #include "kjvimport/kjv_corpus.h"
 #include "kjvimport/kjv_oracle.h"
+#include "kjv_term_expansion.h"
 #include "real_kjv.h"
 #include "searchindex/query/query_result.h"
 #include "searchindex/searcher.h"
@@ -34,19 +35,10 @@ using ixbuild::testing::OpenedIndex;
 
 const std::string kQueries = std::string(VESTAMAR_TEST_DATA_DIR) + "/queries/";
 
-std::u16string FoldedForm(std::u16string_view text) {
-  char16_t buffer[128];
-  std::unique_ptr<char16_t[]> allocated;
-  std::int32_t length = 0;
-  SearchUtil::CWordIndex::FoldCase(text.data(), static_cast<std::int32_t>(text.size()), buffer, 128, allocated, length,
-                                   u"en");
-  return std::u16string(allocated ? allocated.get() : buffer, static_cast<std::size_t>(length));
-}
-
 std::u16string EnglishStem(std::u16string_view text) {
   static const std::unique_ptr<Stemmer::CStemmer> stemmer =
       Stemmer::CreateStemmer(Stemmer::StemmerTypeForLanguage(u"en"));
-  std::u16string stem = FoldedForm(text);
+  std::u16string stem = test::FoldCase(text);
   Stemmer::StemText(stemmer.get(), stem);
   return stem;
 }
@@ -156,7 +148,7 @@ TEST_F(RealKjvSearch, EachQueryFindsTheOraclesVerses) {
     return at == oracle().Strongs().end() ? VerseList{} : at->second;
   };
   const std::pair<const char*, VerseList> cases[] = {
-      {"kjv_beginning.xml", VersesOfGroup(u"beginning", FoldedForm)},
+      {"kjv_beginning.xml", VersesOfGroup(u"beginning", test::FoldCase)},
       {"kjv_love_stem.xml", love},
       {"kjv_love_and_world.xml", Intersection(love, world)},
       {"kjv_strongs_g25.xml", strongs('G', 25)},
