@@ -2,12 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "core/unicode/utf8.h"
 #include "core/xml/xml_dom.h"
 #include "searchindex/query/query.h"
 #include "searchindex/query/query_term_record.h"
+#include "searchindex/word_index.h"
 
 namespace vestamar::kjvimport::test {
+
+std::u16string FoldCase(std::u16string_view text) {
+  char16_t buffer[128];
+  std::unique_ptr<char16_t[]> allocated;
+  std::int32_t length = 0;
+  SearchUtil::CWordIndex::FoldCase(text.data(), static_cast<std::int32_t>(text.size()), buffer, 128, allocated, length,
+                                   u"en");
+  return std::u16string(allocated ? allocated.get() : buffer, static_cast<std::size_t>(length));
+}
 
 std::set<std::u16string> ExpandIgnoringCase(ixbuild::testing::OpenedIndex& index, std::u16string_view form) {
   std::string xml = "<term type='text' xml:lang='en' marks='yes' similar='no'>" + UnicodeRangeToUTF8(form) + "</term>";

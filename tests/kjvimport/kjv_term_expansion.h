@@ -12,6 +12,9 @@ namespace vestamar::kjvimport::test {
 
 // The dictionary words a text term for `form` (English, case ignored, marks
 // kept, not stemmed) expands to.
+// The word index's English case folding of a form.
+std::u16string FoldCase(std::u16string_view text);
+
 std::set<std::u16string> ExpandIgnoringCase(ixbuild::testing::OpenedIndex& index, std::u16string_view form);
 
 }  // namespace vestamar::kjvimport::test

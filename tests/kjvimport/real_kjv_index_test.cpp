@@ -25,6 +25,7 @@ namespace vestamar::kjvimport {
 namespace {
 
 using ixbuild::Utf8;
+using test::FoldCase;
 using ixbuild::testing::OpenedIndex;
 
 // The units (verses) of a posting list, in order. The list kept with its
@@ -40,15 +41,6 @@ VerseList Union(const VerseList& a, const VerseList& b) {
   VerseList merged;
   std::set_union(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(merged));
   return merged;
-}
-
-std::u16string FoldCase(std::u16string_view text) {
-  char16_t buffer[128];
-  std::unique_ptr<char16_t[]> allocated;
-  std::int32_t length = 0;
-  SearchUtil::CWordIndex::FoldCase(text.data(), static_cast<std::int32_t>(text.size()), buffer, 128, allocated, length,
-                                   u"en");
-  return std::u16string(allocated ? allocated.get() : buffer, static_cast<std::size_t>(length));
 }
 
 struct BuiltKjv {

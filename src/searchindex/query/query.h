@@ -24,6 +24,7 @@
 #include "core/xml/xml_dom.h"
 #include "searchindex/level_map.h"
 #include "searchindex/query/query_options.h"
+#include "searchindex/query/query_result.h"
 #include "searchindex/query/query_term_entry.h"
 
 namespace SearchUtil {
@@ -172,6 +173,19 @@ class CQuery {
   // A regular expression that ran past its limits is reported once a query.
   bool TakeRegexStopReport() { return !std::exchange(regexStopReported_, true); }
 
+  // Evaluation (query_evaluation.cpp). NextResult: the next document of the
+  // root that matched with hits or as a whole, its hits turned into
+  // (unit of the first level map, position in that unit) and its unit and
+  // offset where the document begins; null at the end or on a cancel. The
+  // record is the query's and changes with the next call.
+  const CQueryResult* NextResult();
+  // 0 to 10000: the result's score over the root's weight and the
+  // document's norm; 10000 without a meta index looked up or a level map.
+  std::int32_t Score(const CQueryResult& result);
+  // The next term of the root's term walk; null, with type 4, without a
+  // root or at the end.
+  const unicode::ustring* NextTerm(std::uint32_t& type);
+
  private:
   using NameTable = std::vector<std::vector<unicode::ustring>>;
   // The meta index's tables split into their names (sorted, without
@@ -202,6 +216,7 @@ class CQuery {
   std::vector<CQueryNode*> leaves_;
   std::uint32_t automaticIds_ = 0;
   std::unique_ptr<CQueryNode> root_;
+  CQueryResult current_;
   std::uint32_t nodeDepth_ = 0;
   std::set<std::string> generatedIds_;
   std::uint64_t workLeft_ = UINT64_MAX;
