@@ -143,6 +143,8 @@ KjvTitle MakeKjvTitle(const BibleText& text, const KjvTitleOptions& options) {
   data.abbreviation = u"KJV";
   data.resourceName = "KJV";
   data.refMapName = "Default";
+  // Mark items separate field names with "," and end them with ":".
+  data.codeCharacters = std::string(8, '\0') + ",:";
   spec.titleData = data;
   spec.articles = std::move(records);
   test::TitleFileBytes title = test::titleFile(spec);

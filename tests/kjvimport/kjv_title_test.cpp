@@ -32,8 +32,8 @@ std::size_t occurrences(const Bytes& haystack, const std::string& needle) {
 
 // A length-prefixed mark text as the record stores it.
 std::string markText(const Verse& verse) {
-  const std::string text =
-      verse.osisId.substr(0, verse.osisId.find('.')) + " " + std::to_string(verse.chapter) + ":" + std::to_string(verse.verse);
+  const std::string text = verse.osisId.substr(0, verse.osisId.find('.')) + " " + std::to_string(verse.chapter) + ":" +
+                           std::to_string(verse.verse);
   return std::string(1, static_cast<char>(text.size())) + '\0' + text;
 }
 

@@ -75,8 +75,7 @@ void dumpVersion(std::ostream& out, input::File& title, const riff::Chunk& root)
   const auto subtype = input::ReadValue<std::uint16_t>(range);
   const auto publisher = input::ReadValue<std::uint32_t>(range);
   const auto date = input::ReadValue<std::uint16_t>(range);
-  out << "version: type " << type << " subtype " << subtype << " publisher " << publisher << " date " << date
-      << "\n";
+  out << "version: type " << type << " subtype " << subtype << " publisher " << publisher << " date " << date << "\n";
 }
 
 void dumpFieldNames(std::ostream& out, input::File& title, const riff::Chunk& root, const char* path) {
@@ -100,9 +99,8 @@ void dumpTitleData(std::ostream& out, input::File& title, const riff::Chunk& roo
   input::Range range = riff::chunkRange(title, *gtdt);
   const std::vector<std::uint32_t> words = input::ReadArray<std::uint32_t>(range, 15);
   const std::vector<std::uint8_t> codes = input::ReadArray<std::uint8_t>(range, 12);
-  out << "title data: count " << words[0] << " first " << words[1] << " last " << words[2] << " default "
-      << words[3] << " options " << hex(words[5]) << " flags " << hex(words[6]) << " band mask " << hex(words[8])
-      << "\n";
+  out << "title data: count " << words[0] << " first " << words[1] << " last " << words[2] << " default " << words[3]
+      << " options " << hex(words[5]) << " flags " << hex(words[6]) << " band mask " << hex(words[8]) << "\n";
   out << "code characters:";
   for (const std::uint8_t c : codes) out << " " << hex(c);
   out << "\n";
@@ -160,9 +158,9 @@ TitleArticleRecord readTitleArticleRecord(input::File& title, std::uint32_t reco
   record.packedLength = input::ReadValue<std::uint32_t>(range);
   input::CheckItemCount(range, record.packedLength, 1);
   if (length > std::uint64_t{record.packedLength} * kMaxExpansion) {
-    throw std::runtime_error("article record at " + std::to_string(recordOffset) + " states " +
-                             std::to_string(length) + " expanded bytes, more than " +
-                             std::to_string(record.packedLength) + " packed bytes can hold");
+    throw std::runtime_error("article record at " + std::to_string(recordOffset) + " states " + std::to_string(length) +
+                             " expanded bytes, more than " + std::to_string(record.packedLength) +
+                             " packed bytes can hold");
   }
   record.data.resize(length);
   std::vector<std::uint8_t> scratch(kExpandStep);

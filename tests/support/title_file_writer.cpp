@@ -130,8 +130,8 @@ ChunkFileWriter titleChunks(const TitleFileSpec& spec, std::vector<std::uint32_t
   if (spec.articles) root.add(ChunkSpec("tart", {}, articleRecordsBytes(*spec.articles, recordOffsets)));
   if (spec.pictures) root.add(ChunkSpec("BAGS")).add(ChunkSpec("bdir", {}, *spec.pictures));
   for (const auto& [tag, length] : spec.storedLengths) {
-    auto chunk = std::find_if(root.children.begin(), root.children.end(),
-                              [&](const ChunkSpec& c) { return c.tag == tag; });
+    auto chunk =
+        std::find_if(root.children.begin(), root.children.end(), [&](const ChunkSpec& c) { return c.tag == tag; });
     if (chunk != root.children.end()) chunk->length = length;
   }
   return writer;

@@ -46,13 +46,13 @@ struct WordLinkFields {
 
 // One interlinear line; which fields are written depends on the format.
 struct InterlinearLineFields {
-  std::uint16_t language = 1033;        // formats 1 and 2
-  std::string font;                     // formats 1 and 2
-  std::u16string displayName;           // format 1 (multilingual string)
-  bool visible = true;                  // format 1
-  std::uint32_t lineFlags = 1;          // formats 2 and 3
-  std::uint32_t fieldMask = 0;          // formats 2 and 3
-  std::u16string name;                  // format 2, and format 3 in "ili2"
+  std::uint16_t language = 1033;  // formats 1 and 2
+  std::string font;               // formats 1 and 2
+  std::u16string displayName;     // format 1 (multilingual string)
+  bool visible = true;            // format 1
+  std::uint32_t lineFlags = 1;    // formats 2 and 3
+  std::uint32_t fieldMask = 0;    // formats 2 and 3
+  std::u16string name;            // format 2, and format 3 in "ili2"
 };
 
 struct InterlinearFields {
@@ -97,7 +97,7 @@ struct TitleArticleFields {
 };
 
 struct TitleFileSpec {
-  bool infoList = true;  // "LIST" of form "INFO", with what is set below
+  bool infoList = true;                       // "LIST" of form "INFO", with what is set below
   std::optional<TitleVersionFields> version;  // "bkid"
   std::optional<LemmaFontFields> lemmaFonts;  // "mufm"
   std::optional<WordLinkFields> wordLink;     // "wlnk"
@@ -106,12 +106,12 @@ struct TitleFileSpec {
   std::optional<InterlinearFields> ili2;
   std::optional<std::vector<std::string>> infoFields;  // "LISTINFO"/"flds"
   bool misc = true;
-  std::optional<std::vector<std::string>> miscFields;  // "misc"/"flds"
+  std::optional<std::vector<std::string>> miscFields;     // "misc"/"flds"
   std::optional<std::vector<std::string>> displayLevels;  // "misc"/"dlev"
   std::optional<TtblFields> ttbl;
-  std::optional<TitleDataFields> titleData;  // "gtdt"
+  std::optional<TitleDataFields> titleData;                 // "gtdt"
   std::optional<std::vector<TitleArticleFields>> articles;  // "tart"
-  std::optional<std::vector<std::uint8_t>> pictures;  // "BAGS" data, one "bdir" inside
+  std::optional<std::vector<std::uint8_t>> pictures;        // "BAGS" data, one "bdir" inside
   // Broken files: the stored length of the top-level chunk with this tag
   // ("tart", "gtdt", ...), instead of the true one.
   std::vector<std::pair<std::string, std::uint32_t>> storedLengths;

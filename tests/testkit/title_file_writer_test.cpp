@@ -155,7 +155,7 @@ TEST(TitleFileWriter, PiecesHoldTheirLayouts) {
   ASSERT_EQ(offsets, (std::vector<std::uint32_t>{0, 9}));
   EXPECT_EQ(TitleBytes(tart.begin(), tart.begin() + 9), (TitleBytes{0, 0, 3, 0, 0, 0, 9, 8, 7}));
   EXPECT_EQ(tart[9], 1);
-  EXPECT_EQ(tart[13], 3);  // expanded length
+  EXPECT_EQ(tart[13], 3);                 // expanded length
   EXPECT_EQ(tart.size() - 21, tart[17]);  // packed length covers the rest
 }
 
@@ -209,8 +209,8 @@ TEST(TitleDump, ListsTheTitleAndItsArticles) {
   for (const char* expected :
        {"form GTTL", "\\LISTINFO\\ilin", "\\BAGS\\bdir", "version: type 1 subtype 0 publisher 77 date 9000",
         "marc record: present", "title: King James Version", "copyright: Public domain", "reference map: Default",
-        "names \\misc\\dlev: \"chapter\" \"verse\"", "articles: 2", "article 0 at 0: stored",
-        "\"Genesis 2\"", "imploded from"}) {
+        "names \\misc\\dlev: \"chapter\" \"verse\"", "articles: 2", "article 0 at 0: stored", "\"Genesis 2\"",
+        "imploded from"}) {
     EXPECT_NE(dump.find(expected), std::string::npos) << expected << "\n" << dump;
   }
 }
@@ -224,12 +224,15 @@ TEST(TitleFileWriter, BrokenFileSwitchesGiveTheBrokenFiles) {
   const Case cases[] = {
       {"record kind 7", [](TitleFileSpec& s) { (*s.articles)[1].kind = 7; }, "runtime"},
       {"stored length past the chunk", [](TitleFileSpec& s) { (*s.articles)[0].length = 100000; }, "overrun"},
-      {"packed length past the chunk", [](TitleFileSpec& s) { (*s.articles)[1].packedLength = 100000; },
-       "overrun"},
+      {"packed length past the chunk", [](TitleFileSpec& s) { (*s.articles)[1].packedLength = 100000; }, "overrun"},
       {"packed stream cut short", [](TitleFileSpec& s) { (*s.articles)[1].cutPackedTo = 3; }, "expansion"},
       {"expanded length beyond what the stream can hold",
        [](TitleFileSpec& s) { (*s.articles)[1].length = 0x7FFFFFFF; }, "runtime"},
-      {"tart longer than the file", [](TitleFileSpec& s) { s.storedLengths = {{"tart", 1u << 30}}; }, "range"},
+      {"tart longer than the file",
+       [](TitleFileSpec& s) {
+         s.storedLengths = {{"tart", 1u << 30}};
+       },
+       "range"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
