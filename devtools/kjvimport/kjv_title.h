@@ -1,0 +1,37 @@
+// The KJV as a title of the older format: a title file (form "GTTL") and
+// its book index (form "BIDX"), made from the verses of the export. A
+// chapter becomes one article: a header paragraph with the chapter's name,
+// then a body paragraph per verse that opens with a Bible reference mark
+// ("Gen 1:1") and carries the text in field text runs cut at the Strong's
+// spans. A tagged span carries its Strong's number as a field code, in the
+// inline form (">[7225", ">]746") in odd-numbered verses and in the
+// numbered form ("07225@STRONGS", "746@STRONGS") in even-numbered ones, so
+// both forms occur throughout. The words of Jesus carry the field "jesus".
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "kjvimport/kjv_text.h"
+
+namespace vestamar::kjvimport {
+
+struct KjvTitleOptions {
+  bool imploded = false;  // every article record imploded instead of stored
+};
+
+struct KjvTitle {
+  std::vector<std::uint8_t> title;  // "GTTL"
+  std::vector<std::uint8_t> index;  // "BIDX"
+  std::uint32_t articleCount = 0;
+};
+
+// The field code of one Strong's number in the inline or the numbered form.
+std::string StrongsFieldCode(char testament, std::uint32_t number, bool inlineForm);
+
+// Verses must come in canonical order (as the reader gives them); a verse
+// longer than a paragraph can count is refused with ImportError.
+KjvTitle MakeKjvTitle(const BibleText& text, const KjvTitleOptions& options = {});
+
+}  // namespace vestamar::kjvimport
