@@ -14,7 +14,7 @@
 #include "kjvimport/osis_reader.h"
 #include "kjvimport_test_data.h"
 #include "real_kjv.h"
-#include "support/title_dump.h"
+#include "titledump/title_dump.h"
 
 namespace vestamar::kjvimport {
 namespace {

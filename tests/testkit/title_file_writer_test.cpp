@@ -12,7 +12,7 @@
 #include "files/riff/chunk_file.h"
 #include "support/article_record_writer.h"
 #include "support/book_index_writer.h"
-#include "support/title_dump.h"
+#include "titledump/title_dump.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "support/title_dump.h"
+#include "titledump/title_dump.h"
 
 #include <algorithm>
 #include <cstdio>

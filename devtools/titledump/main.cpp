@@ -8,7 +8,7 @@
 
 #include "files/input/mmap_file.h"
 #include "files/io/describe_load_error.h"
-#include "support/title_dump.h"
+#include "titledump/title_dump.h"
 
 int main(int argc, char** argv) {
   const char* usage = "usage: title-dump TITLE INDEX [--article N]\n";
