@@ -353,8 +353,8 @@ std::int32_t CPara::BuildLines(CDC* dc) {
     width = GetLineWidth(y);
     if (groupStart) {
       const std::int32_t d = -ScaleX(kGroupOutdent);
-      x0 += d;
-      width -= d;
+      x0 = Clamp32(std::int64_t{x0} + d);
+      width = Clamp32(std::int64_t{width} - d);
     }
     if (const std::int32_t gap = y - m_nLayoutHeight; gap > 0) {
       const std::int32_t padAbove = groupsSeen && takeGroupStart(lineStart) ? ScaleY(kGroupPad) : 0;
@@ -370,11 +370,11 @@ std::int32_t CPara::BuildLines(CDC* dc) {
       std::int32_t indent = ScaleX(style.m_nFirstIndent);
       while (indent > width && indent > 10) indent /= 2;
       if (indent > width) indent = 0;
-      x0 += indent;
-      width -= indent;
+      x0 = Clamp32(std::int64_t{x0} + indent);
+      width = Clamp32(std::int64_t{width} - indent);
     }
     // 6. Quotation marks and scripts hang into the margin.
-    if (firstLine || forcedBreak) x0 -= GetHangingWidth(dc, pos, x0);
+    if (firstLine || forcedBreak) x0 = Clamp32(std::int64_t{x0} - GetHangingWidth(dc, pos, x0));
 
     // 7. Where the line's runs begin.
     if (!emptyDone) {
@@ -441,7 +441,7 @@ std::int32_t CPara::BuildLines(CDC* dc) {
           pending = stop.m_wTabType >= 2 && stop.m_wTabType <= 4 ? run : nullptr;
         } else {
           if (firstLine && used < GetLeftIndent(Clamp32(m_nLayoutHeight))) {
-            tabWidth = std::abs(std::int64_t{ScaleX(style.m_nFirstIndent)}) - used;
+            tabWidth = std::max<std::int64_t>(0, std::abs(std::int64_t{ScaleX(style.m_nFirstIndent)}) - used);
           } else {
             const std::int64_t step = ScaleX(kDefaultTabStep);
             if (step > 0) tabWidth = step - ((std::int64_t{x0} + used) % step + step) % step;
@@ -454,7 +454,7 @@ std::int32_t CPara::BuildLines(CDC* dc) {
       } else if (IsKind(*run, MFCObjectType::HGraphRun)) {
         static_cast<CHGraphRun*>(run)->Fit(dc, m_nLayoutWidth, style.GetBaseFormat());
       } else if (IsPositionedTab(*run) && static_cast<CTabRun&>(*run).GetTabTarget() != -1) {
-        run->SetWidth(std::max(0, static_cast<CTabRun&>(*run).GetTabTarget() - used));
+        run->SetWidth(Clamp32(std::max<std::int64_t>(0, std::int64_t{static_cast<CTabRun&>(*run).GetTabTarget()} - used)));
       }
 
       // d. An aligned tab gives back the room the run after it takes.
@@ -528,7 +528,7 @@ std::int32_t CPara::BuildLines(CDC* dc) {
         }
       } else if (wrapAllowed && run->HasText()) {
         // g. Break the run within the room left.
-        auto tail = run->BreakWithinWidth(dc, width - used);
+        auto tail = run->BreakWithinWidth(dc, Clamp32(std::int64_t{width} - used));
         if (tail != nullptr || used == 0) {
           if (tail != nullptr) {
             insertAfter(prev, std::move(tail));
@@ -569,7 +569,7 @@ std::int32_t CPara::BuildLines(CDC* dc) {
 
     // 9. Finish the line.
     if (!(groupStart && used == 0)) {
-      lineHeight = std::max(lineHeight, ascent + descent);
+      lineHeight = std::max(lineHeight, Clamp32(std::int64_t{ascent} + descent));
       const std::int32_t spacing = style.m_nLineSpacing;
       if (spacing != 0 && spacing != 1000) {
         const std::int64_t exact = std::abs(std::int64_t{spacing});
