@@ -132,4 +132,21 @@ TEST_F(KjvLines, John3RightToLeftAndCentred) {
   }
 }
 
+TEST_F(KjvLines, OpeningQuotesHangIntoTheMargin) {
+  CFormat* format = fixture.formats.GetFormat(0);
+  const std::u16string text = u"\u201C\u2018Behold";
+  CPara para(&fixture.formats);
+  para.AddRun(-1, std::make_unique<CCharRun>(1033, text.data(), static_cast<int>(text.size()), format, 0, 0, 0), true);
+  para.AddRun(0, std::make_unique<CEndOfParagraphRun>(), true);
+  ASSERT_TRUE(LayOut(para, 300));
+  const std::int32_t quotes = format->GetTextExtent(dc, CLString(text.c_str()), 2).cx;
+  ASSERT_GT(quotes, 0);
+  EXPECT_EQ(quotes, para.GetHangingWidth(dc, 0, 1000));
+  EXPECT_EQ(1, para.GetHangingWidth(dc, 0, 1));  // at most the room
+  EXPECT_EQ(0, para.GetHangingWidth(dc, 0, 0));
+  EXPECT_EQ(0, para.GetHangingWidth(nullptr, 0, 1000));
+  para.m_bHangQuotes = 0;
+  EXPECT_EQ(0, para.GetHangingWidth(dc, 0, 1000));
+}
+
 }  // namespace
