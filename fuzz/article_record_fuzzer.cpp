@@ -6,9 +6,9 @@
 // markup, link text, language) and copies its attributes; every run then
 // goes through its measuring, position, break, split and copy operations in
 // each output form; every paragraph is laid out into lines at two widths;
-// interlinear stacks are also drawn, hit-tested, aligned and restyled. A record cut short or corrupt ends with the file layer's or
-// the article record's error; anything else that goes wrong is a crash for
-// the fuzzer.
+// interlinear stacks are also drawn, hit-tested, aligned and restyled. A
+// record cut short or corrupt ends with the file layer's or the article
+// record's error; anything else that goes wrong is a crash for the fuzzer.
 #include <cstdint>
 #include <memory>
 #include <utility>

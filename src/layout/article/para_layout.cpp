@@ -41,7 +41,8 @@ std::int32_t Scale(std::int64_t twips, std::int32_t dpi, std::int32_t zoom) {
 bool IsKind(const CRun& run, MFCObjectType kind) { return run.GetObjectType() == kind; }
 
 bool IsFlushMarker(const CRun& run) {
-  return IsKind(run, MFCObjectType::SpecialRun) && (static_cast<const CSpecialRun&>(run).GetValue() & CSpecialRun::kFlush) != 0;
+  return IsKind(run, MFCObjectType::SpecialRun) &&
+         (static_cast<const CSpecialRun&>(run).GetValue() & CSpecialRun::kFlush) != 0;
 }
 
 bool IsPositionedTab(const CRun& run) {
@@ -359,8 +360,8 @@ std::int32_t CPara::BuildLines(CDC* dc) {
     if (const std::int32_t gap = y - m_nLayoutHeight; gap > 0) {
       const std::int32_t padAbove = groupsSeen && takeGroupStart(lineStart) ? ScaleY(kGroupPad) : 0;
       const std::size_t here = atEnd(pos) ? CLine::kNoRun : pos;
-      CLine& line = m_lines.AddTail(std::make_unique<CLine>(here, here, start, indexStart, 0, 0, x0, 0, gap, gap,
-                                                            false, padAbove, 0, -1));
+      CLine& line = m_lines.AddTail(
+          std::make_unique<CLine>(here, here, start, indexStart, 0, 0, x0, 0, gap, gap, false, padAbove, 0, -1));
       PositionRuns(line, pos, pos, 0, flush);
       m_nLayoutHeight = Clamp32(std::int64_t{y} + padAbove);
     }
@@ -454,7 +455,8 @@ std::int32_t CPara::BuildLines(CDC* dc) {
       } else if (IsKind(*run, MFCObjectType::HGraphRun)) {
         static_cast<CHGraphRun*>(run)->Fit(dc, m_nLayoutWidth, style.GetBaseFormat());
       } else if (IsPositionedTab(*run) && static_cast<CTabRun&>(*run).GetTabTarget() != -1) {
-        run->SetWidth(Clamp32(std::max<std::int64_t>(0, std::int64_t{static_cast<CTabRun&>(*run).GetTabTarget()} - used)));
+        run->SetWidth(
+            Clamp32(std::max<std::int64_t>(0, std::int64_t{static_cast<CTabRun&>(*run).GetTabTarget()} - used)));
       }
 
       // d. An aligned tab gives back the room the run after it takes.
@@ -604,9 +606,9 @@ std::int32_t CPara::BuildLines(CDC* dc) {
         ++pos;
       } else {
         const bool last = atEnd(pos);
-        CLine& line = m_lines.AddTail(std::make_unique<CLine>(lineStart, last ? CLine::kNoRun : pos, start,
-                                                              indexStart, count, indexCount, x0, width, lineHeight,
-                                                              ascent, last, padAbove, padBelow, interlinearHeight));
+        CLine& line = m_lines.AddTail(std::make_unique<CLine>(lineStart, last ? CLine::kNoRun : pos, start, indexStart,
+                                                              count, indexCount, x0, width, lineHeight, ascent, last,
+                                                              padAbove, padBelow, interlinearHeight));
         start += count;
         indexStart += indexCount;
         m_nLayoutHeight = Clamp32(std::int64_t{m_nLayoutHeight} + padBelow + padAbove + lineHeight);
@@ -619,7 +621,8 @@ std::int32_t CPara::BuildLines(CDC* dc) {
 
     // 10. The paragraph's end.
     if (atEnd(pos)) {
-      m_nLayoutHeight = std::max(m_nLayoutHeight, Clamp32(std::int64_t{y0} + std::max(m_leftFloat[1], m_rightFloat[1])));
+      m_nLayoutHeight =
+          std::max(m_nLayoutHeight, Clamp32(std::int64_t{y0} + std::max(m_leftFloat[1], m_rightFloat[1])));
       if (m_leftFloat[0] > m_nMinWidth && m_leftFloat[0] > m_nLayoutWidth) m_nMinWidth = m_leftFloat[0];
       const std::int32_t floats = Clamp32(std::int64_t{m_leftFloat[0]} + m_rightFloat[0]);
       if (floats > m_nMinWidth && floats > m_nLayoutWidth) m_nMinWidth = floats;

@@ -122,7 +122,7 @@ TEST_F(KjvLines, EmptyParagraphIsOneLineOfTheHeightOfA) {
   EXPECT_EQ(line.m_nLineHeight, para.m_nLayoutHeight);
 }
 
-TEST_F(KjvLines, John3RightToLeftAndCentred) {
+TEST_F(KjvLines, John3LinesCoverEveryVerse) {
   fixture.Load(article, layout_testing::John3Article(), 3);
   CParaList& body = *article.GetBodyParaList();
   for (std::size_t i = 0; i < body.GetCount(); ++i) {

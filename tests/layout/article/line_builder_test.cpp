@@ -16,8 +16,7 @@ namespace {
 // A run of fixed size: `length` positions, `width` wide, `height` high.
 class BoxRun : public CRun {
  public:
-  BoxRun(std::int32_t length, std::int32_t width, std::int32_t height, std::uint16_t state = 0)
-      : length_(length) {
+  BoxRun(std::int32_t length, std::int32_t width, std::int32_t height, std::uint16_t state = 0) : length_(length) {
     m_nWidth = width;
     m_nHeight = height;
     m_wState = state;
