@@ -5,10 +5,10 @@
 // of both lists measures its runs, takes format changes (split, link run,
 // markup, link text, language) and copies its attributes; every run then
 // goes through its measuring, position, break, split and copy operations in
-// each output form; interlinear stacks are also drawn, hit-tested, aligned
-// and restyled. A record cut short or corrupt ends with the file layer's or
-// the article record's error; anything else that goes wrong is a crash for
-// the fuzzer.
+// each output form; every paragraph is laid out into lines at two widths;
+// interlinear stacks are also drawn, hit-tested, aligned and restyled. A
+// record cut short or corrupt ends with the file layer's or the article
+// record's error; anything else that goes wrong is a crash for the fuzzer.
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -172,6 +172,21 @@ void ExercisePara(CPara& para, CDC* dc) {
   copy.CopyAttributes(para);
 }
 
+// Every paragraph is laid out at a narrow and a wide width; its lines must
+// cover its positions.
+void LayOutTwice(CPara& para, CDC* dc) {
+  for (const std::int32_t width : {std::int32_t{24}, std::int32_t{640}}) {
+    para.PrepareLayout(dc, width);
+    if (!para.Layout(dc, width)) continue;
+    std::int32_t start = 0;
+    for (std::size_t i = 0; i < para.GetLines().GetCount(); ++i) {
+      const CLine& line = para.GetLines().GetAt(i);
+      if (line.m_nStart != start) __builtin_trap();
+      start += line.m_nCount;
+    }
+  }
+}
+
 void ExerciseList(CParaList& list, CDC* dc) {
   list.SetZoom(150);
   list.SetSkipFloatPass(false);
@@ -239,6 +254,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (CParaList* list : {article.GetHeaderParaList(), article.GetBodyParaList()}) {
     if (list == nullptr) continue;
     ExerciseList(*list, backend.dc);
+    for (CPara* para : list->GetParas()) LayOutTwice(*para, backend.dc);
     for (CPara* para : list->GetParas()) {
       for (const auto& run : para->GetRuns()) {
         if (++runs > kMostRuns) break;

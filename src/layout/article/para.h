@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "core/collections/object.h"
+#include "layout/article/line.h"
 #include "layout/format/format_change.h"
 
 class CDC;
@@ -77,6 +78,35 @@ class CPara : public CObject {
   // Applies a format change to positions [start, end); the range is ordered
   // and not empty.
   virtual void ApplyFormat(CDC* dc, std::int32_t start, std::int32_t end, const CFormatChange& change);
+
+  // --- Layout into lines (para_layout.cpp) ---
+  // Lays the paragraph out at the width: merges split runs back and builds
+  // the lines. False when the paragraph has no runs.
+  virtual bool Layout(CDC* dc, std::int32_t width);
+  // Before `Layout`: resolutions, floats and the text top.
+  void PrepareLayout(CDC* dc, std::int32_t width);
+  // Where a line at height y begins and the width it may fill.
+  std::int32_t GetLeftIndent(std::int32_t y) const;
+  std::int32_t GetLineWidth(std::int32_t y);
+  // Joins the text runs an earlier layout split; 0: a limit of 512.
+  void MergeRuns(CDC* dc, std::int32_t limit);
+  // Fills the line list and the height; 0 when the paragraph has no runs.
+  std::int32_t BuildLines(CDC* dc);
+  // Aligns the line and gives runs [first, end) their x.
+  void PositionRuns(CLine& line, std::size_t first, std::size_t end, std::int32_t used, bool& flush);
+  // Width of the quotation marks and script runs from `position` that may
+  // hang into the left margin, at most `room`.
+  std::int32_t GetHangingWidth(CDC* dc, std::size_t position, std::int32_t room) const;
+  // The runs [first, end) in display order: right-to-left stretches reversed.
+  void CollectLineRuns(std::size_t first, std::size_t end, std::vector<CRun*>& list) const;
+  // From `position`, the next run with a width or positions; `position`
+  // ends past it. Null when none follows.
+  CRun* GetNextNonEmptyRun(std::size_t& position) const;
+  const CLineList& GetLines() const { return m_lines; }
+  // Twips to device units at the paragraph's resolution and zoom, in 64-bit
+  // arithmetic so that hostile lengths cannot overflow.
+  std::int32_t ScaleX(std::int64_t twips) const;
+  std::int32_t ScaleY(std::int64_t twips) const;
 
   // Operations this platform does not provide: they log the port notice and
   // answer a neutral value.
@@ -157,6 +187,7 @@ class CPara : public CObject {
   std::unique_ptr<CRun> m_pRightFloat;
   std::int32_t m_nZoom = 100;
   std::uint8_t m_bSkipFloatPass = 0;
+  CLineList m_lines;
 };
 
 // Reads one paragraph entry (u16 kind, then its body) of a paragraph list.

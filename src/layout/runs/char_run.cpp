@@ -277,6 +277,14 @@ bool CCharRun::Absorb(CRun& other, bool withOffsets) {
   return true;
 }
 
+void CCharRun::JoinSplitTail(const CCharRun& tail) {
+  if (tail.m_LString.GetLength() != 0) {
+    m_LString += tail.m_LString;
+    m_nLen = m_LString.GetLength();
+  }
+  m_bSplit = tail.m_bSplit;
+}
+
 void CCharRun::DeleteRange(CDC* dc, std::int32_t start, std::int32_t count) {
   const std::int32_t length = m_LString.GetLength();
   if (start < 0 || start >= length) return;

@@ -78,6 +78,9 @@ class CCharRun : public CRun {
   // Its links land at this run's old position count with `withOffsets`.
   // The caller deletes the other run.
   bool Absorb(CRun& other, bool withOffsets);
+  // Takes back the text a line break split off: appends the tail's text and
+  // its split mark; flags, state and links stay this run's. Not measured.
+  void JoinSplitTail(const CCharRun& tail);
 
   const CLString& GetText() const { return m_LString; }
   void SetTextLanguage(int languageId) { m_LString.SetLanguage(languageId); }

@@ -26,6 +26,7 @@ void WriteTabSpace(ICopySink& sink, const char* eightBit) {
 
 CTabRun::CTabRun(input::File& file, std::uint16_t type)
     : m_nTabKind(type == kPositionedTabType ? kPositionedTab : kPlainTab) {
+  m_wTabType = static_cast<std::uint16_t>(m_nTabKind);
   ReadHeader(file);
 }
 

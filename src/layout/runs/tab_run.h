@@ -23,6 +23,11 @@ class CTabRun : public CRun {
   void Copy(ICopySink& sink, std::int32_t start, std::int32_t count) override;
 
   std::int16_t GetTabKind() const { return m_nTabKind; }
+  // The kind of stop the line builder last gave the tab (1 to 5).
+  std::uint16_t GetTabType() const { return m_wTabType; }
+  void SetTabType(std::uint16_t type) { m_wTabType = type; }
+  bool IsTabTargetSet() const { return m_bTabTargetSet != 0; }
+  void SetTabTargetSet(bool set) { m_bTabTargetSet = set ? 1 : 0; }
   // Where a positioned tab ends; -1 until the table code sets it.
   std::int32_t GetTabTarget() const { return m_nTabTarget; }
   void SetTabTarget(std::int32_t target) { m_nTabTarget = target; }
@@ -30,6 +35,8 @@ class CTabRun : public CRun {
  private:
   std::int16_t m_nTabKind = kPlainTab;
   std::int32_t m_nTabTarget = -1;
+  std::uint16_t m_wTabType = 1;
+  std::uint8_t m_bTabTargetSet = 0;
 };
 
 class CSpecialRun : public CRun {

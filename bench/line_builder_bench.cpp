@@ -1,0 +1,63 @@
+// Laying Psalm 119 out into lines on the recording backend, as the window
+// does after opening the psalm (goal: at most 5 ms), and the line builder's
+// throughput in lines per second over it at three widths.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "files/input/mem_file.h"
+#include "layout/article/article_fixture.h"
+#include "layout/article/kjv_article.h"
+#include "layout/winsys/dc.h"
+#include "layout/winsys/window_view.h"
+#include "platform/view/device.h"
+#include "platform/view/recording/recording_device.h"
+#include "platform/view/recording/recording_host_view.h"
+
+namespace {
+
+struct PsalmOnScreen {
+  PsalmOnScreen() {
+    const std::vector<std::uint8_t>& record = layout_testing::Psalm119Article();
+    input::MemFile<util::op::Noop> file(record.data(), static_cast<io::offset_t>(record.size()));
+    article.SetTitle(&fixture.title);
+    article.SetArticleNumber(119);
+    article.Load(file, &fixture.formats, &fixture.styles, &fixture.title, nullptr, 0);
+  }
+
+  // Lines built.
+  std::int64_t LayOut(std::int32_t width) {
+    std::int64_t lines = 0;
+    for (CPara* para : article.GetBodyParaList()->GetParas()) {
+      para->PrepareLayout(dc, width);
+      para->Layout(dc, width);
+      lines += static_cast<std::int64_t>(para->GetLines().GetCount());
+    }
+    return lines;
+  }
+
+  layout_testing::ArticleFixture fixture;
+  CArticle article;
+  platform::RecordingDevice device;
+  platform::DeviceInstallation installation{device};
+  platform::RecordingHostView view{platform::ViewRect{0, 0, 1280, 480}};
+  CDC* dc = VWndView::Install(view).cdc();
+};
+
+void BM_LayOutPsalm119(benchmark::State& state) {
+  PsalmOnScreen psalm;
+  for (auto _ : state) benchmark::DoNotOptimize(psalm.LayOut(640));
+}
+BENCHMARK(BM_LayOutPsalm119)->Unit(benchmark::kMillisecond);
+
+void BM_LineBuilderThroughput(benchmark::State& state) {
+  PsalmOnScreen psalm;
+  const auto width = static_cast<std::int32_t>(state.range(0));
+  std::int64_t lines = 0;
+  for (auto _ : state) lines += psalm.LayOut(width);
+  state.counters["lines"] = benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_LineBuilderThroughput)->Arg(320)->Arg(640)->Arg(1280)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,318 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "layout/article/para.h"
+#include "layout/runs/end_of_paragraph_run.h"
+#include "layout/runs/tab_run.h"
+#include "layout/style/para_style.h"
+#include "layout/style/tab.h"
+
+namespace {
+
+// A run of fixed size: `length` positions, `width` wide, `height` high.
+class BoxRun : public CRun {
+ public:
+  BoxRun(std::int32_t length, std::int32_t width, std::int32_t height, std::uint16_t state = 0) : length_(length) {
+    m_nWidth = width;
+    m_nHeight = height;
+    m_wState = state;
+  }
+  std::int32_t GetLength() const override { return length_; }
+  void Measure(CDC*) override {}
+  bool CanBreakBefore() const override { return breakBefore; }
+  bool CanBreakAfter() const override { return breakAfter; }
+
+  bool breakBefore = true;
+  bool breakAfter = true;
+
+ private:
+  std::int32_t length_;
+};
+
+// A paragraph with a style of its own, laid out at one device unit a twip.
+class LinePara : public CPara {
+ public:
+  LinePara() {
+    m_pStyle = &style;
+    m_runs.clear();
+    m_nLength = m_nIndexLength = 0;
+  }
+  BoxRun& Box(std::int32_t length, std::int32_t width, std::int32_t height = 20, std::uint16_t state = 0) {
+    auto run = std::make_unique<BoxRun>(length, width, height, state);
+    BoxRun& out = *run;
+    AddRun(static_cast<std::ptrdiff_t>(GetRunCount()) - 1, std::move(run), true);
+    return out;
+  }
+  CRun& Add(std::unique_ptr<CRun> run) {
+    CRun& out = *run;
+    AddRun(static_cast<std::ptrdiff_t>(GetRunCount()) - 1, std::move(run), true);
+    return out;
+  }
+  void End() { Add(std::make_unique<CEndOfParagraphRun>()); }
+  std::int32_t LayOut(std::int32_t width) {
+    m_nDpiX = m_nDpiY = 1440;
+    m_nMinWidth = 0;
+    m_nLayoutWidth = width;
+    MergeRuns(nullptr, width);
+    m_lines.RemoveAll();
+    return BuildLines(nullptr);
+  }
+  void SetLeftFloat(std::unique_ptr<CRun> run, std::int32_t width, std::int32_t extent) {
+    m_pLeftFloat = std::move(run);
+    m_leftFloat[0] = width;
+    m_leftFloat[1] = extent;
+  }
+
+  CParaStyle style;
+};
+
+struct LineShape {
+  std::int32_t start, count, left, room, height;
+};
+
+std::vector<LineShape> Shapes(const CPara& para) {
+  std::vector<LineShape> out;
+  for (std::size_t i = 0; i < para.GetLines().GetCount(); ++i) {
+    const CLine& line = para.GetLines().GetAt(i);
+    out.push_back({line.m_nStart, line.m_nCount, line.m_nLeft, line.m_nRoom, line.m_nLineHeight});
+  }
+  return out;
+}
+
+std::string Describe(const std::vector<LineShape>& shapes) {
+  std::string out;
+  for (const LineShape& s : shapes) {
+    out += "[" + std::to_string(s.start) + "+" + std::to_string(s.count) + " @" + std::to_string(s.left) + " room " +
+           std::to_string(s.room) + " h" + std::to_string(s.height) + "]";
+  }
+  return out;
+}
+
+TEST(LineBuilder, ParagraphWithoutRunsAnswersZero) {
+  LinePara para;
+  EXPECT_EQ(0, para.LayOut(300));
+  EXPECT_TRUE(para.GetLines().IsEmpty());
+}
+
+TEST(LineBuilder, WrapsRunsIntoLinesAndCountsPositions) {
+  LinePara para;
+  para.Box(3, 40);
+  para.Box(4, 40);
+  para.Box(5, 40);
+  para.End();
+  ASSERT_EQ(1, para.LayOut(100));
+  EXPECT_EQ("[0+7 @0 room 100 h20][7+6 @0 room 100 h20]", Describe(Shapes(para)));
+  EXPECT_EQ(80, para.GetLines().GetAt(0).m_nUsed);
+  EXPECT_EQ(1, para.GetLines().GetAt(1).m_bLast);
+  EXPECT_EQ(CLine::kNoRun, para.GetLines().GetAt(1).m_posEndRun);
+  EXPECT_EQ(40, para.GetRun(1)->GetLayoutValue());
+  EXPECT_EQ(0, para.GetRun(2)->GetLayoutValue());
+  EXPECT_EQ(40, para.m_nLayoutHeight);
+}
+
+TEST(LineBuilder, FirstLineIndentIsHalvedToFit) {
+  struct Case {
+    std::int32_t indent, width, left;
+  };
+  for (const Case& c : {Case{300, 200, 150}, Case{16, 5, 0}, Case{50, 200, 50}}) {
+    SCOPED_TRACE(std::to_string(c.indent) + " on " + std::to_string(c.width));
+    LinePara para;
+    para.style.m_nFirstIndent = c.indent;
+    para.Box(1, 1);
+    para.End();
+    ASSERT_EQ(1, para.LayOut(c.width));
+    EXPECT_EQ(c.left, para.GetLines().GetAt(0).m_nLeft);
+    EXPECT_EQ(c.width - c.left, para.GetLines().GetAt(0).m_nRoom);
+  }
+}
+
+TEST(LineBuilder, LineSpacing) {
+  struct Case {
+    std::int32_t spacing, runHeight, height, ascent;
+  };
+  // 1000 is automatic, negative is exact, positive a minimum.
+  for (const Case& c : {Case{0, 30, 30, 30}, Case{1000, 30, 30, 30}, Case{-240, 30, 240, 192},
+                        Case{-240, 300, 240, 192}, Case{240, 30, 240, 192}, Case{240, 300, 300, 300}}) {
+    SCOPED_TRACE(c.spacing);
+    LinePara para;
+    para.style.m_nLineSpacing = c.spacing;
+    para.Box(2, 10, c.runHeight);
+    para.End();
+    ASSERT_EQ(1, para.LayOut(500));
+    const CLine& line = para.GetLines().GetAt(0);
+    EXPECT_EQ(c.height, line.m_nLineHeight);
+    EXPECT_EQ(c.ascent, line.GetBaseline());
+  }
+}
+
+TEST(LineBuilder, TabsPastTheLastStopReachMultiplesOf720) {
+  LinePara para;
+  para.Box(1, 100);
+  auto& tab = para.Add(std::make_unique<CTabRun>());
+  para.Box(1, 100);
+  auto& second = para.Add(std::make_unique<CTabRun>());
+  para.Box(1, 10);
+  para.End();
+  ASSERT_EQ(1, para.LayOut(5000));
+  EXPECT_EQ(620, tab.GetWidth());
+  EXPECT_EQ(720, para.GetRun(2)->GetLayoutValue());
+  EXPECT_EQ(620, second.GetWidth());
+  EXPECT_EQ(1440, para.GetRun(4)->GetLayoutValue());
+}
+
+TEST(LineBuilder, AlignedTabStops) {
+  struct Case {
+    std::uint16_t type;
+    std::int32_t runX;  // of a 100-wide run after a stop at 1000
+  };
+  for (const Case& c : {Case{1, 1000}, Case{2, 900}, Case{3, 950}, Case{4, 900}}) {
+    SCOPED_TRACE(c.type);
+    LinePara para;
+    para.style.m_Tabs.Add(CTab(c.type, 1000));
+    para.Box(1, 50);
+    para.Add(std::make_unique<CTabRun>());
+    para.Box(1, 100);
+    para.End();
+    ASSERT_EQ(1, para.LayOut(5000));
+    EXPECT_EQ(c.runX, para.GetRun(2)->GetLayoutValue());
+  }
+}
+
+TEST(LineBuilder, IndentsOverFourFifthsAreHalved) {
+  LinePara para;
+  para.style.m_nStartIndent = 300;
+  para.style.m_nEndIndent = 200;
+  para.Box(1, 10);
+  para.End();
+  ASSERT_EQ(1, para.LayOut(600));  // 500 > 480
+  EXPECT_EQ(150, para.GetLines().GetAt(0).m_nLeft);
+  EXPECT_EQ(350, para.GetLines().GetAt(0).m_nRoom);
+  ASSERT_EQ(1, para.LayOut(1000));
+  EXPECT_EQ(300, para.GetLines().GetAt(0).m_nLeft);
+  EXPECT_EQ(500, para.GetLines().GetAt(0).m_nRoom);
+}
+
+TEST(LineBuilder, GluedRunsMoveToTheNextLineTogether) {
+  LinePara para;
+  para.Box(1, 60);
+  auto& head = para.Box(1, 30);
+  auto& tail = para.Box(1, 30);
+  head.breakAfter = false;
+  tail.breakBefore = false;
+  para.End();
+  ASSERT_EQ(1, para.LayOut(100));
+  EXPECT_EQ("[0+1 @0 room 100 h20][1+3 @0 room 100 h20]", Describe(Shapes(para)));  // the end counts one
+}
+
+TEST(LineBuilder, KeepWithNextMovesDownUnlessAlone) {
+  {
+    LinePara para;
+    para.Box(1, 50);
+    para.Box(1, 40, 20, CRun::kKeepWithNext);
+    para.Box(1, 50);
+    para.End();
+    ASSERT_EQ(1, para.LayOut(100));
+    EXPECT_EQ("[0+1 @0 room 100 h20][1+3 @0 room 100 h20]", Describe(Shapes(para)));
+    EXPECT_EQ(0, para.GetRun(1)->GetLayoutValue());
+  }
+  {
+    LinePara para;
+    para.Box(1, 90, 20, CRun::kKeepWithNext);
+    para.Box(1, 50);
+    para.End();
+    ASSERT_EQ(1, para.LayOut(100));
+    EXPECT_EQ("[0+1 @0 room 100 h20][1+2 @0 room 100 h20]", Describe(Shapes(para)));
+  }
+}
+
+TEST(LineBuilder, LeftFloatBesideThreeLines) {
+  LinePara para;
+  para.SetLeftFloat(std::make_unique<BoxRun>(0, 0, 0), 100, 100);
+  for (int i = 0; i < 5; ++i) para.Box(1, 150, 40);
+  para.End();
+  ASSERT_EQ(1, para.LayOut(300));
+  // Lines starting at 0, 40 and 80 lie beside the float, one run each; the
+  // line at 120 has the full width for two.
+  EXPECT_EQ("[0+1 @100 room 200 h40][1+1 @100 room 200 h40][2+1 @100 room 200 h40][3+3 @0 room 300 h40]",
+            Describe(Shapes(para)));
+  EXPECT_GE(para.m_nLayoutHeight, para.m_nTextTop + 100);
+}
+
+TEST(LineBuilder, AlignmentAndDirection) {
+  struct Case {
+    const char* name;
+    std::uint16_t flags;
+    std::int32_t left;
+  };
+  for (const Case& c : {Case{"ltr left", 0x05, 0}, Case{"ltr right", 0x09, 160}, Case{"centre", 0x11, 80},
+                        Case{"rtl left", 0x06, 160}, Case{"rtl right", 0x0A, 0}, Case{"justify", 0x21, 0}}) {
+    SCOPED_TRACE(c.name);
+    LinePara para;
+    para.style.m_wStyleFlags = c.flags;
+    para.Box(1, 40);
+    para.End();
+    ASSERT_EQ(1, para.LayOut(200));
+    EXPECT_EQ(c.left, para.GetLines().GetAt(0).m_nLeft);
+    EXPECT_EQ(200 - c.left, para.GetLines().GetAt(0).m_nRoom);
+  }
+}
+
+TEST(LineBuilder, RightToLeftStretchesAreReversedForDisplay) {
+  LinePara para;
+  para.Box(1, 10);
+  para.Box(1, 20).SetFlags(CRun::kRightToLeft);
+  para.Box(1, 30).SetFlags(CRun::kRightToLeft);
+  para.Box(1, 40);
+  para.End();
+  std::vector<CRun*> runs;
+  para.CollectLineRuns(0, CLine::kNoRun, runs);
+  ASSERT_EQ(5u, runs.size());
+  EXPECT_EQ(para.GetRun(2), runs[1]);
+  EXPECT_EQ(para.GetRun(1), runs[2]);
+  ASSERT_EQ(1, para.LayOut(500));
+  EXPECT_EQ(10, para.GetRun(2)->GetLayoutValue());
+  EXPECT_EQ(40, para.GetRun(1)->GetLayoutValue());
+}
+
+TEST(LineBuilder, BreakRunsEndTheLine) {
+  LinePara para;
+  para.Box(2, 10);
+  para.Box(0, 0).SetFlags(CRun::kLineBreak);
+  para.Box(2, 10);
+  para.End();
+  ASSERT_EQ(1, para.LayOut(500));
+  EXPECT_EQ("[0+3 @0 room 500 h20][3+3 @0 room 500 h20]", Describe(Shapes(para)));
+}
+
+TEST(LineBuilder, OverflowingRunIsTakenOnAnEmptyLine) {
+  LinePara para;
+  para.Box(1, 300);
+  para.Box(1, 10);
+  para.End();
+  ASSERT_EQ(1, para.LayOut(100));
+  EXPECT_EQ("[0+1 @0 room 300 h20][1+2 @0 room 100 h20]", Describe(Shapes(para)));
+  EXPECT_EQ(300, para.m_nMinWidth);
+  EXPECT_EQ(300, para.m_nNeededWidth);
+}
+
+TEST(LineBuilder, HostileStyleLengthsDoNotOverflow) {
+  LinePara para;
+  para.style.m_nStartIndent = INT32_MAX;
+  para.style.m_nEndIndent = INT32_MAX;
+  para.style.m_nFirstIndent = INT32_MIN;
+  para.style.m_nLineSpacing = INT32_MIN;
+  para.style.m_nSpaceBefore = INT32_MAX;
+  para.style.m_Tabs.Add(CTab(2, INT32_MAX));
+  para.Box(1, 10);
+  para.Add(std::make_unique<CTabRun>());
+  para.Box(1, 10);
+  para.End();
+  EXPECT_EQ(1, para.LayOut(300));
+  EXPECT_FALSE(para.GetLines().IsEmpty());
+}
+
+}  // namespace
