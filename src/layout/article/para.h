@@ -179,6 +179,9 @@ class CPara : public CObject {
   void takeRun(std::unique_ptr<CRun> run, ITitle* title);
   // Lays the paragraph out again after a change.
   void relayout(CDC* dc);
+  // Hides the first characters of the style's drop cap and makes the
+  // enlarged run of them the left float.
+  void buildDropCap(CDC* dc, std::uint16_t lines, std::uint16_t chars);
 
   CParaStyle* m_pStyle = nullptr;
   CFormatList* m_pFormats = nullptr;

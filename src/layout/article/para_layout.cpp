@@ -2,13 +2,17 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
 #include <vector>
 
 #include "layout/article/para.h"
+#include "layout/format/font_object.h"
 #include "layout/format/format.h"
+#include "layout/format/format_change.h"
+#include "layout/format/log_font.h"
 #include "layout/format/format_list.h"
 #include "layout/graphics/hgraph_run.h"
 #include "layout/interlinear/interlinear_run.h"
@@ -28,6 +32,8 @@ constexpr std::int32_t kGroupPad = 120;
 constexpr std::int32_t kGroupOutdent = 540;
 constexpr std::int32_t kDefaultTabStep = 720;
 constexpr std::int32_t kDefaultMergeLimit = 512;
+// A drop cap's format: capitals at a height of its own.
+constexpr std::uint32_t kDropCapChange = 0x2000000 | CFormat::kAllCaps;
 
 std::int32_t Clamp32(std::int64_t value) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
@@ -110,7 +116,11 @@ void CPara::PrepareLayout(CDC* dc, std::int32_t /*width*/) {
   m_nDpiX = GetDeviceCaps(dc, 0);
   const CParaStyle& style = *m_pStyle;
   const bool dropCap = style.m_wDropCapLines != 0 && style.m_wDropCapChars != 0;
-  if (!dropCap) m_leftFloat[0] = m_leftFloat[1] = 0;
+  if (!dropCap) {
+    m_leftFloat[0] = m_leftFloat[1] = 0;
+  } else if (m_pLeftFloat == nullptr) {
+    buildDropCap(dc, style.m_wDropCapLines, style.m_wDropCapChars);
+  }
 
   m_nTextTop = ScaleY(style.m_nSpaceBefore);
   if (m_bJoinAbove == 0 && style.m_brTop.m_nBorderWidth != 0) {
@@ -134,6 +144,65 @@ void CPara::PrepareLayout(CDC* dc, std::int32_t /*width*/) {
   } else {
     m_rightFloat[0] = m_rightFloat[1] = 0;
   }
+}
+
+void CPara::buildDropCap(CDC* dc, std::uint16_t lines, std::uint16_t chars) {
+  // Take the first characters from the text runs, splitting the run that
+  // holds the last of them; the runs taken stay in the list, hidden.
+  CLString text;
+  CCharRun* last = nullptr;
+  std::uint16_t lastState = 0;
+  std::int32_t lastHeight = 0, lastAscent = 0;
+  std::int32_t wanted = chars;
+  for (std::size_t i = 0; i < m_runs.size() && wanted > 0; ++i) {
+    if (!IsKind(*m_runs[i], MFCObjectType::CharRun)) continue;
+    auto& run = static_cast<CCharRun&>(*m_runs[i]);
+    const int length = run.GetText().GetLength();
+    if (length == 0) continue;
+    if (length > wanted) {
+      if (auto tail = run.SplitAt(dc, wanted + ((run.GetFlags() & CRun::kLineBreak) != 0 ? 1 : 0))) {
+        m_runs.insert(m_runs.begin() + static_cast<std::ptrdiff_t>(i + 1), std::move(tail));
+      }
+    }
+    const int taken = std::min(run.GetText().GetLength(), wanted);
+    text += run.GetText().Mid(0, taken);
+    wanted -= taken;
+    last = &run;
+    if (dc != nullptr) run.Measure(dc);  // the metrics the float is sized by
+    lastState = run.GetState();
+    lastHeight = run.GetHeight();
+    lastAscent = run.GetAscent();
+    run.SetStateHidden(true);
+    if (dc != nullptr) run.Measure(dc);
+  }
+  if (last == nullptr) return;
+
+  // The float's format: the last run's, in capitals, tall enough for its
+  // cap height to span the lines.
+  CFormat* format = last->GetFormat() != nullptr ? last->GetFormat() : &GetDefaultFormat();
+  const std::int64_t h = std::max<std::int64_t>(lastHeight, std::int64_t{format->GetAscent(dc)} + format->GetDescent(dc));
+  const std::int64_t cap = format->GetCapHeight(dc);
+  CFormatList* list = format->GetOwnerList() != nullptr ? format->GetOwnerList() : m_pFormats;
+  CFormat* capFormat = format;
+  if (cap > 0 && list != nullptr) {
+    FontDescription font =
+        format->GetFontObject() != nullptr ? format->GetFontObject()->GetFontRecord() : DefaultLogFont();
+    const double size = std::floor(static_cast<double>(cap + lines * (h - 1) - 1) * 1.02 / static_cast<double>(cap) *
+                                   static_cast<double>(font.height));
+    font.height = Clamp32(static_cast<std::int64_t>(
+        std::clamp(size, double{std::numeric_limits<std::int32_t>::min()}, double{std::numeric_limits<std::int32_t>::max()})));
+    const CFontObject source(nullptr, &font, list->GetResolution(), 100, nullptr);
+    CFormatChange change;
+    change.setFlags = kDropCapChange;
+    change.fontSource = &source;
+    capFormat = list->ApplyChange(*format, change);
+  }
+  auto run = std::make_unique<CCharRun>(text, capFormat, last->GetFlags(),
+                                        static_cast<std::uint16_t>(lastState & ~CRun::kStateHidden), last->GetFields());
+  if (dc != nullptr) run->Measure(dc);
+  m_leftFloat[0] = run->GetTotalWidth();
+  m_leftFloat[1] = Clamp32(lines * h + lastAscent);
+  m_pLeftFloat = std::move(run);
 }
 
 std::int32_t CPara::GetLeftIndent(std::int32_t y) const {

@@ -2,14 +2,21 @@
 // backend.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "article_fixture.h"
 #include "kjv_article.h"
 #include "layout/runs/char_run.h"
+#include "layout/format/font_object.h"
 #include "layout/runs/end_of_paragraph_run.h"
+#include "layout/runs/tab_run.h"
+#include "layout/style/para_style.h"
 #include "layout/winsys/dc.h"
 #include "layout/winsys/window_view.h"
 #include "platform/view/device.h"
@@ -147,6 +154,125 @@ TEST_F(KjvLines, OpeningQuotesHangIntoTheMargin) {
   EXPECT_EQ(0, para.GetHangingWidth(nullptr, 0, 1000));
   para.m_bHangQuotes = 0;
   EXPECT_EQ(0, para.GetHangingWidth(dc, 0, 1000));
+}
+
+// A paragraph of text runs in the fixture's format 0 under a style of its own.
+class StyledPara : public CPara {
+ public:
+  StyledPara(CFormatList* formats, const std::vector<std::u16string>& texts) : CPara(formats) {
+    m_pStyle = &style;
+    m_runs.clear();
+    m_nLength = m_nIndexLength = 0;
+    AddRun(-1, std::make_unique<CTabRun>(), true);  // not text: stepped over
+    for (const std::u16string& text : texts) {
+      AddRun(static_cast<std::ptrdiff_t>(GetRunCount()) - 1,
+             std::make_unique<CCharRun>(1033, text.data(), static_cast<int>(text.size()), formats->GetFormat(0), 0, 0, 0),
+             true);
+    }
+    AddRun(static_cast<std::ptrdiff_t>(GetRunCount()) - 1, std::make_unique<CEndOfParagraphRun>(), true);
+    ++m_nLength;  // the end mark
+    ++m_nIndexLength;
+  }
+  CParaStyle style;
+};
+
+std::u16string RunText(const CRun* run) {
+  if (run == nullptr || run->GetObjectType() != MFCObjectType::CharRun) return u"-";
+  const CLString& text = static_cast<const CCharRun*>(run)->GetText();
+  return std::u16string(static_cast<const char16_t*>(text.GetBuffer()), static_cast<std::size_t>(text.GetLength()));
+}
+
+TEST_F(KjvLines, DropCapHidesItsCharactersAndFloatsThemEnlarged) {
+  struct Case {
+    const char* name;
+    std::uint16_t lines, chars;
+    std::vector<std::u16string> texts;
+    std::u16string capital;
+    std::vector<std::u16string> runsAfter;  // text runs after the layout, hidden ones in brackets
+  };
+  const std::u16string verse = u" are the undefiled in the way, who walk in the law of the LORD.";
+  const Case cases[] = {
+      {"three lines, one character", 3, 1, {u"Blessed" + verse}, u"B", {u"[B]", u"lessed" + verse}},
+      {"across two runs", 2, 4, {u"Bl", u"essed" + verse}, u"Bles", {u"[Bl]", u"[es]", u"sed" + verse}},
+      {"more than the text", 3, 200, {u"Blessed", u" are"}, u"Blessed are", {u"[Blessed]", u"[ are]"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StyledPara para(&fixture.formats, c.texts);
+    para.style.m_wDropCapLines = c.lines;
+    para.style.m_wDropCapChars = c.chars;
+    const std::int32_t length = para.m_nLength;
+    ASSERT_TRUE(LayOut(para, 200));
+    ExpectLinesCoverThePara(para, 200);
+
+    std::vector<std::u16string> runs;
+    para.MergeRuns(nullptr, 0);  // the splits of line ends
+    for (const auto& run : para.GetRuns()) {
+      if (run->GetObjectType() != MFCObjectType::CharRun) continue;
+      runs.push_back(run->IsStateHidden() ? u"[" + RunText(run.get()) + u"]" : RunText(run.get()));
+      if (run->IsStateHidden()) {
+        EXPECT_EQ(0, run->GetTotalWidth());
+      }
+    }
+    EXPECT_EQ(c.runsAfter, runs);
+    EXPECT_EQ(length, para.m_nLength);  // hidden, not removed
+
+    // The float: the characters in capitals, sized to span the lines.
+    const auto* capital = static_cast<const CCharRun*>(para.GetLeftFloat());
+    ASSERT_NE(nullptr, capital);
+    EXPECT_EQ(c.capital, RunText(capital));
+    EXPECT_FALSE(capital->IsStateHidden());
+    CFormat* base = fixture.formats.GetFormat(0);
+    ASSERT_NE(base, capital->GetFormat());
+    EXPECT_NE(0u, capital->GetFormat()->GetFlags() & CFormat::kAllCaps);
+    const std::int64_t h = std::max(12, base->GetAscent(dc) + base->GetDescent(dc));
+    const std::int64_t cap = base->GetCapHeight(dc);
+    const std::int32_t s = base->GetFontObject()->GetFontRecord().height;
+    const std::int32_t enlarged = capital->GetFormat()->GetFontObject()->GetFontRecord().height;
+    EXPECT_EQ(static_cast<std::int32_t>(std::floor((cap + c.lines * (h - 1) - 1) * 1.02 / cap * s)), enlarged);
+    EXPECT_GT(std::abs(enlarged), c.lines * std::abs(s));
+    EXPECT_EQ(capital->GetTotalWidth(), para.m_leftFloat[0]);
+    EXPECT_EQ(c.lines * h + base->GetAscent(dc), para.m_leftFloat[1]);
+
+    // Lines beside the float start past it.
+    std::int32_t y = para.m_nTextTop;
+    for (std::size_t i = 0; i < para.GetLines().GetCount(); ++i) {
+      const CLine& line = para.GetLines().GetAt(i);
+      EXPECT_EQ(y - para.m_nTextTop <= para.m_leftFloat[1] ? para.m_leftFloat[0] : 0, line.m_nLeft) << "line " << i;
+      y += line.GetFullHeight();
+    }
+    EXPECT_GE(para.m_nLayoutHeight, para.m_nTextTop + para.m_leftFloat[1]);
+
+    // Laying out again keeps the one capital and hides nothing more.
+    const CRun* first = para.GetLeftFloat();
+    ASSERT_TRUE(LayOut(para, 300));
+    EXPECT_EQ(first, para.GetLeftFloat());
+    std::size_t hidden = 0;
+    for (const auto& run : para.GetRuns()) hidden += run->IsStateHidden() ? 1 : 0;
+    EXPECT_EQ(c.runsAfter.size() - (c.runsAfter.back().front() == u'[' ? 0 : 1), hidden);
+  }
+}
+
+TEST_F(KjvLines, NoDropCapWithoutBothCounts) {
+  for (const auto& [lines, chars] : {std::pair<std::uint16_t, std::uint16_t>{0, 1}, {3, 0}}) {
+    StyledPara para(&fixture.formats, {u"Blessed are the undefiled"});
+    para.style.m_wDropCapLines = lines;
+    para.style.m_wDropCapChars = chars;
+    ASSERT_TRUE(LayOut(para, 200));
+    EXPECT_EQ(nullptr, para.GetLeftFloat());
+    EXPECT_EQ(0, para.m_leftFloat[0]);
+    EXPECT_EQ(0, para.GetLines().GetAt(0).m_nLeft);
+    for (const auto& run : para.GetRuns()) EXPECT_FALSE(run->IsStateHidden());
+  }
+}
+
+TEST_F(KjvLines, DropCapOfAParagraphWithoutTextIsNone) {
+  StyledPara para(&fixture.formats, {});
+  para.style.m_wDropCapLines = 3;
+  para.style.m_wDropCapChars = 1;
+  ASSERT_TRUE(LayOut(para, 200));
+  EXPECT_EQ(nullptr, para.GetLeftFloat());
+  EXPECT_EQ(0, para.m_leftFloat[0]);
 }
 
 }  // namespace
