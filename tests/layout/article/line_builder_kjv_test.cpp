@@ -14,6 +14,7 @@
 #include "kjv_article.h"
 #include "layout/runs/char_run.h"
 #include "layout/format/font_object.h"
+#include "layout/format/log_font.h"
 #include "layout/runs/end_of_paragraph_run.h"
 #include "layout/runs/tab_run.h"
 #include "layout/style/para_style.h"
@@ -273,6 +274,43 @@ TEST_F(KjvLines, DropCapOfAParagraphWithoutTextIsNone) {
   ASSERT_TRUE(LayOut(para, 200));
   EXPECT_EQ(nullptr, para.GetLeftFloat());
   EXPECT_EQ(0, para.m_leftFloat[0]);
+}
+
+TEST_F(KjvLines, HangingFollowsTheTitlesTwoOptionBits) {
+  // A superscript verse number, then a verse opening with a quotation mark.
+  CFormat* superscript = fixture.formats.FindOrAdd(DefaultLogFont(), CFormat::kSuperscript, CFormat::kNoColor, 1033,
+                                                   0, 0xFFFFFF, 0, true, 0, 0, 0);
+  ASSERT_NE(nullptr, superscript);
+  vestamar::test::ParagraphSpec spec;
+  spec.runs.push_back(layout_testing::TextRunRecord(u"12", 0, static_cast<std::uint16_t>(superscript->GetIndex())));
+  spec.runs.push_back(layout_testing::TextRunRecord(u"\u201CVerily, verily"));
+  spec.length = 2 + 15 + 1;
+  CFormat* plain = fixture.formats.GetFormat(0);
+  const std::int32_t number = superscript->GetTextExtent(dc, CLString(u"12"), -1).cx;
+  const std::int32_t quote = plain->GetTextExtent(dc, CLString(u"\u201C"), 1).cx;
+  ASSERT_GT(number, 0);
+  ASSERT_GT(quote, 0);
+
+  struct Case {
+    const char* name;
+    std::uint32_t options;
+    std::int32_t hanging;
+  };
+  const Case cases[] = {
+      {"both hang", 0, number + quote},
+      {"no quotes", CPara::kNoHangingQuotes, number},
+      {"no scripts", CPara::kNoHangingScripts, 0},  // the number stops the quotes too
+      {"neither", CPara::kNoHangingQuotes | CPara::kNoHangingScripts, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixture.title.options = c.options;
+    auto para = fixture.ReadPara(spec);
+    ASSERT_NE(nullptr, para);
+    ASSERT_TRUE(LayOut(*para, 300));
+    EXPECT_EQ(c.hanging, para->GetHangingWidth(dc, 0, 1000));
+    ExpectLinesCoverThePara(*para, 300);
+  }
 }
 
 }  // namespace

@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "../runs/run_stream.h"
 #include "layout/article/para.h"
 #include "layout/runs/end_of_paragraph_run.h"
 #include "layout/runs/tab_run.h"
 #include "layout/style/para_style.h"
 #include "layout/style/tab.h"
+#include "support/run_record_writer.h"
 
 namespace {
 
@@ -313,6 +315,131 @@ TEST(LineBuilder, HostileStyleLengthsDoNotOverflow) {
   para.End();
   EXPECT_EQ(1, para.LayOut(300));
   EXPECT_FALSE(para.GetLines().IsEmpty());
+}
+
+// A run read from its record: positioned tabs and flush markers.
+std::unique_ptr<CRun> ReadRun(void (*write)(vestamar::test::ByteWriter&)) {
+  vestamar::test::ByteWriter w;
+  write(w);
+  layout_testing::RunStream stream(w.take());
+  return stream.next();
+}
+
+std::unique_ptr<CRun> PositionedTab() {
+  return ReadRun([](vestamar::test::ByteWriter& w) { vestamar::test::writeTabRun(w, vestamar::test::kPositionedTabRunType); });
+}
+
+std::unique_ptr<CRun> FlushMarker() {
+  return ReadRun([](vestamar::test::ByteWriter& w) { vestamar::test::writeSpecialRun(w, 0, CSpecialRun::kFlush); });
+}
+
+std::vector<std::int32_t> PadsAbove(const CPara& para) {
+  std::vector<std::int32_t> pads;
+  for (std::size_t i = 0; i < para.GetLines().GetCount(); ++i) pads.push_back(para.GetLines().GetAt(i).m_nPadAbove);
+  return pads;
+}
+
+TEST(LineBuilder, OneVersePerLineWithItsPad) {
+  // Three verses, each opened by a group start; at one unit a twip the pad
+  // above a verse is 120 and its line hangs 540 left of the indent.
+  LinePara para;
+  para.style.m_nStartIndent = 1000;
+  for (int verse = 0; verse < 3; ++verse) {
+    para.Box(1, 10, 20, CRun::kGroupStart);
+    para.Box(4, 200);
+  }
+  para.End();
+  ASSERT_EQ(1, para.LayOut(5000));
+  EXPECT_EQ("[0+5 @460 room 4540 h20][5+5 @460 room 4540 h20][10+6 @460 room 4540 h20]", Describe(Shapes(para)));
+  EXPECT_EQ((std::vector<std::int32_t>{120, 120, 120}), PadsAbove(para));
+  EXPECT_EQ(3 * (120 + 20), para.m_nLayoutHeight);
+
+  // A verse longer than a line: only its first line gets the pad and the
+  // outdent; break runs inside a verse do not end lines of their own.
+  LinePara wrapped;
+  wrapped.Box(1, 10, 20, CRun::kGroupStart);
+  wrapped.Box(1, 800);  // the outdent widens the verse's first line to 1540
+  wrapped.Box(1, 800);
+  wrapped.Box(1, 10, 20, CRun::kGroupStart);
+  wrapped.Box(1, 50);
+  wrapped.End();
+  ASSERT_EQ(1, wrapped.LayOut(1000));
+  EXPECT_EQ((std::vector<std::int32_t>{120, 0, 120}), PadsAbove(wrapped));
+  EXPECT_EQ(3u, wrapped.GetLines().GetCount());
+}
+
+TEST(LineBuilder, PositionedTabsReachTheirOwnX) {
+  struct Case {
+    const char* name;
+    std::int32_t target;
+    std::int32_t width;  // of the tab after layout
+  };
+  for (const Case& c : {Case{"without an x", -1, 0}, Case{"at 300", 300, 200}, Case{"behind the text", 50, 0}}) {
+    SCOPED_TRACE(c.name);
+    LinePara para;
+    para.Box(1, 100);
+    auto& tab = static_cast<CTabRun&>(para.Add(PositionedTab()));
+    para.Box(1, 10);
+    para.End();
+    tab.SetWidth(77);  // left from an earlier layout
+    tab.SetTabTarget(c.target);
+    tab.SetTabTargetSet(true);
+    ASSERT_EQ(1, para.LayOut(1000));
+    EXPECT_FALSE(tab.IsTabTargetSet());
+    EXPECT_EQ(c.width, tab.GetWidth());
+    EXPECT_EQ(100 + c.width, para.GetRun(2)->GetLayoutValue());
+  }
+}
+
+TEST(LineBuilder, FlushMarkerPushesTheRestToTheRightEnd) {
+  LinePara para;
+  para.Box(1, 50);
+  CRun& marker = para.Add(FlushMarker());
+  para.Box(1, 50);
+  para.Box(1, 210);
+  para.Box(1, 20);
+  para.End();
+  marker.SetWidth(40);  // left from an earlier layout
+  ASSERT_EQ(1, para.LayOut(300));
+  ASSERT_EQ(2u, para.GetLines().GetCount());
+  EXPECT_EQ(200, marker.GetWidth());  // the room the line leaves
+  EXPECT_EQ(250, para.GetRun(2)->GetLayoutValue());
+  EXPECT_EQ(300, para.GetLines().GetAt(0).m_nRight);
+  // The following line stays flush right.
+  EXPECT_EQ(70, para.GetLines().GetAt(1).m_nLeft);
+  EXPECT_EQ(70, para.GetRun(3)->GetLayoutValue());
+
+  // A break ends the flushing.
+  LinePara broken;
+  broken.Box(1, 50);
+  broken.Add(FlushMarker());
+  broken.Box(1, 200);
+  broken.Box(1, 100);
+  broken.Box(0, 0).SetFlags(CRun::kLineBreak);
+  broken.Box(1, 50);
+  broken.End();
+  ASSERT_EQ(1, broken.LayOut(300));
+  ASSERT_EQ(3u, broken.GetLines().GetCount());
+  EXPECT_EQ(0, broken.GetLines().GetAt(1).m_nLeft);
+  EXPECT_EQ(0, broken.GetLines().GetAt(2).m_nLeft);
+}
+
+TEST(LineBuilder, TransientRunsAreRemovedBeforeLayout) {
+  for (const std::uint8_t remove : {1, 0}) {
+    SCOPED_TRACE(remove);
+    LinePara para;
+    para.m_bRemoveTransient = remove;
+    para.Box(1, 10);
+    para.Box(2, 30, 50, CRun::kBreakHeight);  // a run the display options inserted
+    para.Box(1, 10);
+    para.End();
+    const std::int32_t length = para.m_nLength;
+    ASSERT_EQ(1, para.LayOut(500));
+    EXPECT_EQ(remove != 0 ? 3u : 4u, para.GetRunCount());
+    EXPECT_EQ(remove != 0 ? length - 2 : length, para.m_nLength);
+    EXPECT_EQ(remove != 0 ? 20 : 50, para.GetLines().GetAt(0).m_nLineHeight);
+    EXPECT_EQ(para.m_nLength + 1, para.GetLines().GetAt(0).m_nCount);  // the end mark counts on the last line
+  }
 }
 
 }  // namespace
