@@ -12,6 +12,7 @@
 #include "layout/format/font_object.h"
 #include "layout/format/format_list.h"
 #include "layout/format/language_list_once.h"
+#include "layout/hotspot/hot_spot.h"
 #include "layout/interlinear/interlinear_data.h"
 #include "layout/runs/article_record_error.h"
 #include "layout/runs/char_run.h"
