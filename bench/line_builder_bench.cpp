@@ -1,6 +1,8 @@
 // Laying Psalm 119 out into lines on the recording backend, as the window
 // does after opening the psalm (goal: at most 5 ms), and the line builder's
-// throughput in lines per second over it at three widths.
+// throughput in lines per second over it at three widths; both again on the
+// image backend (Pango over Cairo, the test fonts), where measuring text
+// costs what it costs on screen.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -11,12 +13,36 @@
 #include "layout/article/kjv_article.h"
 #include "layout/winsys/dc.h"
 #include "layout/winsys/window_view.h"
+#include "platform/view/cairo/cairo_device.h"
+#include "platform/view/cairo/cairo_host_view.h"
 #include "platform/view/device.h"
 #include "platform/view/recording/recording_device.h"
 #include "platform/view/recording/recording_host_view.h"
 
 namespace {
 
+struct RecordingScreen {
+  RecordingScreen() : installation(device) {}
+  platform::RecordingDevice device;
+  platform::DeviceInstallation installation;
+  platform::RecordingHostView view{platform::ViewRect{0, 0, 1280, 480}};
+  CDC* dc = VWndView::Install(view).cdc();
+};
+
+struct ImageScreen {
+  ImageScreen() : device(Settings()), installation(device) {}
+  static platform::CairoDevice::Settings Settings() {
+    platform::CairoDevice::Settings settings;
+    settings.fontConfigFile = VESTAMAR_BENCH_DATA_DIR "/fonts/fonts.conf";
+    return settings;
+  }
+  platform::CairoDevice device;
+  platform::DeviceInstallation installation;
+  platform::CairoHostView view{device, platform::ViewRect{0, 0, 1280, 480}};
+  CDC* dc = VWndView::Install(view).cdc();
+};
+
+template <typename Backend>
 struct PsalmOnScreen {
   PsalmOnScreen() {
     const std::vector<std::uint8_t>& record = layout_testing::Psalm119Article();
@@ -30,34 +56,35 @@ struct PsalmOnScreen {
   std::int64_t LayOut(std::int32_t width) {
     std::int64_t lines = 0;
     for (CPara* para : article.GetBodyParaList()->GetParas()) {
-      para->PrepareLayout(dc, width);
-      para->Layout(dc, width);
+      para->PrepareLayout(backend.dc, width);
+      para->Layout(backend.dc, width);
       lines += static_cast<std::int64_t>(para->GetLines().GetCount());
     }
     return lines;
   }
 
+  Backend backend;
   layout_testing::ArticleFixture fixture;
   CArticle article;
-  platform::RecordingDevice device;
-  platform::DeviceInstallation installation{device};
-  platform::RecordingHostView view{platform::ViewRect{0, 0, 1280, 480}};
-  CDC* dc = VWndView::Install(view).cdc();
 };
 
+template <typename Backend>
 void BM_LayOutPsalm119(benchmark::State& state) {
-  PsalmOnScreen psalm;
+  PsalmOnScreen<Backend> psalm;
   for (auto _ : state) benchmark::DoNotOptimize(psalm.LayOut(640));
 }
-BENCHMARK(BM_LayOutPsalm119)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_LayOutPsalm119, RecordingScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_LayOutPsalm119, ImageScreen)->Unit(benchmark::kMillisecond);
 
+template <typename Backend>
 void BM_LineBuilderThroughput(benchmark::State& state) {
-  PsalmOnScreen psalm;
+  PsalmOnScreen<Backend> psalm;
   const auto width = static_cast<std::int32_t>(state.range(0));
   std::int64_t lines = 0;
   for (auto _ : state) lines += psalm.LayOut(width);
   state.counters["lines"] = benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_LineBuilderThroughput)->Arg(320)->Arg(640)->Arg(1280)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_LineBuilderThroughput, RecordingScreen)->Arg(320)->Arg(640)->Arg(1280)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_LineBuilderThroughput, ImageScreen)->Arg(320)->Arg(640)->Arg(1280)->Unit(benchmark::kMillisecond);
 
 }  // namespace

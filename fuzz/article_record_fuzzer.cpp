@@ -1,6 +1,6 @@
 // Reads arbitrary bytes as an article record into a CArticle, with a fake
 // title whose book index holds no scheme, a formats table of two formats, a
-// style table of a left-to-right and a right-to-left style and interlinear
+// style table of a left-to-right, a right-to-left and a drop-cap style and interlinear
 // data of four lines (one right to left, one switched off). Every paragraph
 // of both lists measures its runs, takes format changes (split, link run,
 // markup, link text, language) and copies its attributes; every run then
@@ -238,6 +238,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     right->SetNumber(1);
     right->m_wStyleFlags = 0x0006;
     table->Add(std::move(right));
+    auto dropCap = std::make_unique<CParaStyle>();
+    dropCap->SetNumber(2);
+    dropCap->m_wDropCapLines = 3;
+    dropCap->m_wDropCapChars = 2;
+    table->Add(std::move(dropCap));
     return table;
   }();
   title.textOptions = (size & 1) != 0 ? 7 | CPara::kKeepMergedRunsApart : 7;

@@ -69,8 +69,9 @@ std::vector<std::uint8_t> TextRecord(const std::u16string& text, std::uint16_t f
 }
 
 // Every part of an article: anchors, show command, a header, and a body with
-// a float, a group joined by flag 0x0200, a break run and an unknown kind.
-std::vector<std::uint8_t> FullArticle(std::uint16_t style) {
+// a float (none under a drop-cap style, which makes its own), a group joined
+// by flag 0x0200, a break run and an unknown kind.
+std::vector<std::uint8_t> FullArticle(std::uint16_t style, bool withFloat = true) {
   ArticleSpec article;
   article.firstAnchor = 3;
   article.anchors = std::vector<AnchorSpec>{{"top", 0, 4, {}}, {"none", 0xFFFFFFFF, 0, {}}};
@@ -83,9 +84,11 @@ std::vector<std::uint8_t> FullArticle(std::uint16_t style) {
   article.header->totalLength = 10;
   ParagraphSpec verse;
   verse.style = static_cast<std::int16_t>(style);
-  verse.floatRun = TextRecord(u"B", 0);
-  verse.floatWidth = 720;
-  verse.floatExtent = 720;
+  if (withFloat) {
+    verse.floatRun = TextRecord(u"B", 0);
+    verse.floatWidth = 720;
+    verse.floatExtent = 720;
+  }
   verse.runs = {TextRecord(u"Blessed", 0), TextRecord(u" are", 0x0200), TextRecord(u" the", 0x0200 | 0x0001),
                 TextRecord(u"undefiled", 0x0020)};
   verse.length = 30;
@@ -106,6 +109,7 @@ int main(int argc, char** argv) {
   const std::filesystem::path folder = std::filesystem::path(argv[1]) / "article_record";
   writeFile(folder / "full_article", FullArticle(0));
   writeFile(folder / "full_article_right_to_left", FullArticle(1));
+  writeFile(folder / "full_article_drop_cap", FullArticle(2, false));
 
   ByteWriter types;
   writeTabRun(types, kTabRunType, {0x0020, "jump", {}, {}});
