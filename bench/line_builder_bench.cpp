@@ -84,7 +84,11 @@ void BM_LineBuilderThroughput(benchmark::State& state) {
   for (auto _ : state) lines += psalm.LayOut(width);
   state.counters["lines"] = benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
 }
-BENCHMARK_TEMPLATE(BM_LineBuilderThroughput, RecordingScreen)->Arg(320)->Arg(640)->Arg(1280)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_LineBuilderThroughput, RecordingScreen)
+    ->Arg(320)
+    ->Arg(640)
+    ->Arg(1280)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_LineBuilderThroughput, ImageScreen)->Arg(320)->Arg(640)->Arg(1280)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -12,8 +12,8 @@
 #include "layout/format/font_object.h"
 #include "layout/format/format.h"
 #include "layout/format/format_change.h"
-#include "layout/format/log_font.h"
 #include "layout/format/format_list.h"
+#include "layout/format/log_font.h"
 #include "layout/graphics/hgraph_run.h"
 #include "layout/interlinear/interlinear_run.h"
 #include "layout/markup/run_padding_manager.h"
@@ -180,7 +180,8 @@ void CPara::buildDropCap(CDC* dc, std::uint16_t lines, std::uint16_t chars) {
   // The float's format: the last run's, in capitals, tall enough for its
   // cap height to span the lines.
   CFormat* format = last->GetFormat() != nullptr ? last->GetFormat() : &GetDefaultFormat();
-  const std::int64_t h = std::max<std::int64_t>(lastHeight, std::int64_t{format->GetAscent(dc)} + format->GetDescent(dc));
+  const std::int64_t h =
+      std::max<std::int64_t>(lastHeight, std::int64_t{format->GetAscent(dc)} + format->GetDescent(dc));
   const std::int64_t cap = format->GetCapHeight(dc);
   CFormatList* list = format->GetOwnerList() != nullptr ? format->GetOwnerList() : m_pFormats;
   CFormat* capFormat = format;
@@ -189,8 +190,8 @@ void CPara::buildDropCap(CDC* dc, std::uint16_t lines, std::uint16_t chars) {
         format->GetFontObject() != nullptr ? format->GetFontObject()->GetFontRecord() : DefaultLogFont();
     const double size = std::floor(static_cast<double>(cap + lines * (h - 1) - 1) * 1.02 / static_cast<double>(cap) *
                                    static_cast<double>(font.height));
-    font.height = Clamp32(static_cast<std::int64_t>(
-        std::clamp(size, double{std::numeric_limits<std::int32_t>::min()}, double{std::numeric_limits<std::int32_t>::max()})));
+    font.height = Clamp32(static_cast<std::int64_t>(std::clamp(size, double{std::numeric_limits<std::int32_t>::min()},
+                                                               double{std::numeric_limits<std::int32_t>::max()})));
     const CFontObject source(nullptr, &font, list->GetResolution(), 100, nullptr);
     CFormatChange change;
     change.setFlags = kDropCapChange;

@@ -6,15 +6,15 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "article_fixture.h"
 #include "kjv_article.h"
-#include "layout/runs/char_run.h"
 #include "layout/format/font_object.h"
 #include "layout/format/log_font.h"
+#include "layout/runs/char_run.h"
 #include "layout/runs/end_of_paragraph_run.h"
 #include "layout/runs/tab_run.h"
 #include "layout/style/para_style.h"
@@ -166,9 +166,10 @@ class StyledPara : public CPara {
     m_nLength = m_nIndexLength = 0;
     AddRun(-1, std::make_unique<CTabRun>(), true);  // not text: stepped over
     for (const std::u16string& text : texts) {
-      AddRun(static_cast<std::ptrdiff_t>(GetRunCount()) - 1,
-             std::make_unique<CCharRun>(1033, text.data(), static_cast<int>(text.size()), formats->GetFormat(0), 0, 0, 0),
-             true);
+      AddRun(
+          static_cast<std::ptrdiff_t>(GetRunCount()) - 1,
+          std::make_unique<CCharRun>(1033, text.data(), static_cast<int>(text.size()), formats->GetFormat(0), 0, 0, 0),
+          true);
     }
     AddRun(static_cast<std::ptrdiff_t>(GetRunCount()) - 1, std::make_unique<CEndOfParagraphRun>(), true);
     ++m_nLength;  // the end mark
@@ -278,8 +279,8 @@ TEST_F(KjvLines, DropCapOfAParagraphWithoutTextIsNone) {
 
 TEST_F(KjvLines, HangingFollowsTheTitlesTwoOptionBits) {
   // A superscript verse number, then a verse opening with a quotation mark.
-  CFormat* superscript = fixture.formats.FindOrAdd(DefaultLogFont(), CFormat::kSuperscript, CFormat::kNoColor, 1033,
-                                                   0, 0xFFFFFF, 0, true, 0, 0, 0);
+  CFormat* superscript = fixture.formats.FindOrAdd(DefaultLogFont(), CFormat::kSuperscript, CFormat::kNoColor, 1033, 0,
+                                                   0xFFFFFF, 0, true, 0, 0, 0);
   ASSERT_NE(nullptr, superscript);
   vestamar::test::ParagraphSpec spec;
   spec.runs.push_back(layout_testing::TextRunRecord(u"12", 0, static_cast<std::uint16_t>(superscript->GetIndex())));

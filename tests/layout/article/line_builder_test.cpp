@@ -326,7 +326,8 @@ std::unique_ptr<CRun> ReadRun(void (*write)(vestamar::test::ByteWriter&)) {
 }
 
 std::unique_ptr<CRun> PositionedTab() {
-  return ReadRun([](vestamar::test::ByteWriter& w) { vestamar::test::writeTabRun(w, vestamar::test::kPositionedTabRunType); });
+  return ReadRun(
+      [](vestamar::test::ByteWriter& w) { vestamar::test::writeTabRun(w, vestamar::test::kPositionedTabRunType); });
 }
 
 std::unique_ptr<CRun> FlushMarker() {
