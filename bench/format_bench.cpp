@@ -4,16 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <type_traits>
 
 #include "layout/format/font_table.h"
 #include "layout/format/format.h"
-#include "layout/winsys/dc.h"
-#include "layout/winsys/window_view.h"
-#include "platform/view/cairo/cairo_device.h"
-#include "platform/view/cairo/cairo_host_view.h"
-#include "platform/view/recording/recording_device.h"
-#include "platform/view/recording/recording_host_view.h"
+#include "screens.h"
 #include "text/lstring/lstring.h"
 
 namespace {
@@ -30,26 +24,14 @@ std::unique_ptr<CFormat> MakeFormat(CFontTable& fonts, int kind) {
                                    0xFFFFFF, 0x00FFFF);
 }
 
-struct Recording {
-  Recording() : installation(device) {}
-  platform::RecordingDevice device;
-  platform::DeviceInstallation installation;
-  platform::RecordingHostView view{platform::ViewRect{0, 0, 800, 40}};
-  CDC* dc = VWndView::Install(view).cdc();
+// A one-line view and a font table at 96 dpi.
+struct Recording : bench_screens::RecordingScreen {
+  Recording() : RecordingScreen(platform::ViewRect{0, 0, 800, 40}) {}
   CFontTable fonts{96};
 };
 
-struct Image {
-  Image() : device(Settings()), installation(device) {}
-  static platform::CairoDevice::Settings Settings() {
-    platform::CairoDevice::Settings settings;
-    settings.fontConfigFile = VESTAMAR_BENCH_DATA_DIR "/fonts/fonts.conf";
-    return settings;
-  }
-  platform::CairoDevice device;
-  platform::DeviceInstallation installation;
-  platform::CairoHostView view{device, platform::ViewRect{0, 0, 800, 40}};
-  CDC* dc = VWndView::Install(view).cdc();
+struct Image : bench_screens::ImageScreen {
+  Image() : ImageScreen(platform::ViewRect{0, 0, 800, 40}) {}
   CFontTable fonts{96};
 };
 
@@ -60,7 +42,7 @@ void BM_FormatMeasure(benchmark::State& state) {
   const CLString line(1033, kLine);
   for (auto _ : state) {
     benchmark::DoNotOptimize(format->GetTextExtent(backend.dc, line, -1));
-    if constexpr (std::is_same_v<Backend, Recording>) backend.view.clearCalls();
+    backend.Forget();
   }
 }
 
@@ -72,7 +54,7 @@ void BM_FormatDraw(benchmark::State& state) {
   const CSize size = format->GetTextExtent(backend.dc, line, -1);
   for (auto _ : state) {
     format->DrawText(backend.dc, 4, 30, line, -1, 14, 4, size.cx, 0);
-    if constexpr (std::is_same_v<Backend, Recording>) backend.view.clearCalls();
+    backend.Forget();
   }
 }
 

@@ -11,36 +11,12 @@
 #include "files/input/mem_file.h"
 #include "layout/article/article_fixture.h"
 #include "layout/article/kjv_article.h"
-#include "layout/winsys/dc.h"
-#include "layout/winsys/window_view.h"
-#include "platform/view/cairo/cairo_device.h"
-#include "platform/view/cairo/cairo_host_view.h"
-#include "platform/view/device.h"
-#include "platform/view/recording/recording_device.h"
-#include "platform/view/recording/recording_host_view.h"
+#include "screens.h"
 
 namespace {
 
-struct RecordingScreen {
-  RecordingScreen() : installation(device) {}
-  platform::RecordingDevice device;
-  platform::DeviceInstallation installation;
-  platform::RecordingHostView view{platform::ViewRect{0, 0, 1280, 480}};
-  CDC* dc = VWndView::Install(view).cdc();
-};
-
-struct ImageScreen {
-  ImageScreen() : device(Settings()), installation(device) {}
-  static platform::CairoDevice::Settings Settings() {
-    platform::CairoDevice::Settings settings;
-    settings.fontConfigFile = VESTAMAR_BENCH_DATA_DIR "/fonts/fonts.conf";
-    return settings;
-  }
-  platform::CairoDevice device;
-  platform::DeviceInstallation installation;
-  platform::CairoHostView view{device, platform::ViewRect{0, 0, 1280, 480}};
-  CDC* dc = VWndView::Install(view).cdc();
-};
+using bench_screens::ImageScreen;
+using bench_screens::RecordingScreen;
 
 template <typename Backend>
 struct PsalmOnScreen {
@@ -60,10 +36,11 @@ struct PsalmOnScreen {
       para->Layout(backend.dc, width);
       lines += static_cast<std::int64_t>(para->GetLines().GetCount());
     }
+    backend.Forget();
     return lines;
   }
 
-  Backend backend;
+  Backend backend{platform::ViewRect{0, 0, 1280, 480}};
   layout_testing::ArticleFixture fixture;
   CArticle article;
 };
