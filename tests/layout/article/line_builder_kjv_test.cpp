@@ -282,10 +282,10 @@ TEST_F(KjvLines, HangingFollowsTheTitlesTwoOptionBits) {
   CFormat* superscript = fixture.formats.FindOrAdd(DefaultLogFont(), CFormat::kSuperscript, CFormat::kNoColor, 1033, 0,
                                                    0xFFFFFF, 0, true, 0, 0, 0);
   ASSERT_NE(nullptr, superscript);
-  vestamar::test::ParagraphSpec spec;
-  spec.runs.push_back(layout_testing::TextRunRecord(u"12", 0, static_cast<std::uint16_t>(superscript->GetIndex())));
-  spec.runs.push_back(layout_testing::TextRunRecord(u"\u201CVerily, verily"));
-  spec.length = 2 + 15 + 1;
+  vestamar::test::ParagraphSpec verse;
+  verse.runs.push_back(layout_testing::TextRunRecord(u"12", 0, static_cast<std::uint16_t>(superscript->GetIndex())));
+  verse.runs.push_back(layout_testing::TextRunRecord(u"\u201CVerily, verily"));
+  verse.length = 2 + 15 + 1;
   CFormat* plain = fixture.formats.GetFormat(0);
   const std::int32_t number = superscript->GetTextExtent(dc, CLString(u"12"), -1).cx;
   const std::int32_t quote = plain->GetTextExtent(dc, CLString(u"\u201C"), 1).cx;
@@ -306,7 +306,7 @@ TEST_F(KjvLines, HangingFollowsTheTitlesTwoOptionBits) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fixture.title.options = c.options;
-    auto para = fixture.ReadPara(spec);
+    auto para = fixture.ReadPara(verse);
     ASSERT_NE(nullptr, para);
     ASSERT_TRUE(LayOut(*para, 300));
     EXPECT_EQ(c.hanging, para->GetHangingWidth(dc, 0, 1000));
