@@ -27,17 +27,8 @@ std::vector<std::uint8_t> ArticleOfSize(std::size_t bytes) {
   ParaListSpec body;
   std::size_t written = 0;
   while (written < bytes) {
-    ByteWriter run;
-    TextRunSpec spec;
-    spec.text = text;
-    writeTextRun(run, spec);
-    ParagraphSpec para;
-    para.runs.push_back(run.take());
-    para.length = static_cast<std::uint16_t>(text.size() + 1);
-    const RecordBytes entry = paragraphEntry(para);
-    written += entry.size();
-    body.entries.push_back(entry);
-    body.totalLength += para.length;
+    title_testing::AddTextParagraph(body, text);
+    written += body.entries.back().size();
   }
   ArticleSpec article;
   article.body = body;

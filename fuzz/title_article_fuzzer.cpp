@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "layout/article/article.h"
-#include "refs/system/bible_reference_data.h"
 #include "title_input.h"
 
 namespace {
@@ -16,11 +15,8 @@ constexpr std::uint32_t kMostArticles = 64;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool loaded = refs::LoadBibleReferenceData();
-  (void)loaded;
   TitleInput input(data, size);
   CTitle& title = *input.object;
-  title.SetMaxArticleBytes(1u << 20);
   if (!title.Open()) return 0;
   CArticle first;
   CArticle second;

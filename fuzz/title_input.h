@@ -1,6 +1,8 @@
 // Fuzz input read as a title: a u32 (little-endian) byte count n, then n
 // bytes of title file ("GTTL") and the rest as its book index ("BIDX"). A
-// count past the input takes all of it as the title.
+// count past the input takes all of it as the title. The reference maps are
+// loaded once, so that book indexes open; article records are limited to
+// 1 MiB.
 #pragma once
 
 #include <cstdint>
@@ -10,9 +12,12 @@
 
 #include "files/input/mem_file.h"
 #include "layout/title/title.h"
+#include "refs/system/bible_reference_data.h"
 
 struct TitleInput {
   TitleInput(const std::uint8_t* data, std::size_t size) {
+    static const bool loaded = refs::LoadBibleReferenceData();
+    (void)loaded;
     std::uint32_t split = 0;
     if (size >= 4) std::memcpy(&split, data, 4);
     const std::size_t rest = size >= 4 ? size - 4 : 0;
@@ -22,6 +27,7 @@ struct TitleInput {
     titleFile = std::make_unique<input::MemFile<util::op::Noop>>(title.data(), title.size());
     indexFile = std::make_unique<input::MemFile<util::op::Noop>>(index.data(), index.size());
     object = std::make_unique<CTitle>(titleFile.get(), indexFile.get());
+    object->SetMaxArticleBytes(1u << 20);
   }
 
   // The input as written: the count, the title, the index.

@@ -6,15 +6,11 @@
 #include <string>
 
 #include "files/io/exceptions.h"
-#include "refs/system/bible_reference_data.h"
 #include "title_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool loaded = refs::LoadBibleReferenceData();
-  (void)loaded;
   TitleInput input(data, size);
   CTitle& title = *input.object;
-  title.SetMaxArticleBytes(1u << 20);
   title.Open();
   title.GetFirstArticle();
   title.GetLastArticle();

@@ -18,8 +18,8 @@
 
 namespace title_testing {
 
-// An article record: one body paragraph with a text run of `text`.
-inline std::vector<std::uint8_t> TextArticle(const std::u16string& text) {
+// Appends to the list a paragraph of one text run of `text`.
+inline void AddTextParagraph(vestamar::test::ParaListSpec& list, const std::u16string& text) {
   using namespace vestamar::test;
   ByteWriter run;
   TextRunSpec spec;
@@ -28,12 +28,17 @@ inline std::vector<std::uint8_t> TextArticle(const std::u16string& text) {
   ParagraphSpec para;
   para.runs.push_back(run.take());
   para.length = static_cast<std::uint16_t>(text.size() + 1);
-  ParaListSpec body;
-  body.entries.push_back(paragraphEntry(para));
-  body.totalLength = para.length;
-  ArticleSpec article;
+  list.entries.push_back(paragraphEntry(para));
+  list.totalLength += para.length;
+}
+
+// An article record: one body paragraph with a text run of `text`.
+inline std::vector<std::uint8_t> TextArticle(const std::u16string& text) {
+  vestamar::test::ParaListSpec body;
+  AddTextParagraph(body, text);
+  vestamar::test::ArticleSpec article;
   article.body = body;
-  return articleRecord(article);
+  return vestamar::test::articleRecord(article);
 }
 
 // A title file with a format table, title data and these articles.
