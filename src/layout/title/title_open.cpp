@@ -88,7 +88,13 @@ bool CTitle::Open() {
     LOGLIB_TRACE(kLogCategory, "Failed to read title information from LISTINFO subchunk.");
     return BuildBookIndex();
   }
-  if (!ReadTables()) {
+  bool tables = false;
+  try {
+    tables = ReadTables();
+  } catch (const util::RuntimeError&) {
+    // Damaged tables count as none: nothing half-read is kept.
+  }
+  if (!tables) {
     LOGLIB_TRACE(kLogCategory, "err CTitle::Open() couldn't read in tables.");
     return BuildBookIndex();
   }

@@ -322,9 +322,12 @@ TEST_F(TitleOpenTest, UnreadableInformationAndMissingTables) {
   longName.infoFields = std::vector<std::string>{std::string(1024, 'x')};
   TitleFileSpec noTables = TitleWith(Articles(2));
   noTables.ttbl.reset();
+  TitleFileSpec cutTables = TitleWith(Articles(2));
+  cutTables.ttbl->cutTo = 20;
   const std::pair<const TitleFileSpec*, std::string> cases[] = {
       {&longName, "Failed to read title information from LISTINFO subchunk."},
-      {&noTables, "err CTitle::Open() couldn't read in tables."}};
+      {&noTables, "err CTitle::Open() couldn't read in tables."},
+      {&cutTables, "err CTitle::Open() couldn't read in tables."}};
   for (const auto& [spec, line] : cases) {
     auto files = TitleFiles::Make(*spec);
     testing::internal::CaptureStdout();
