@@ -129,10 +129,12 @@ ChunkFileWriter titleChunks(const TitleFileSpec& spec, std::vector<std::uint32_t
   if (spec.titleData) root.add(ChunkSpec("gtdt", {}, titleDataBytes(*spec.titleData)));
   if (spec.articles) root.add(ChunkSpec("tart", {}, articleRecordsBytes(*spec.articles, recordOffsets)));
   if (spec.pictures) root.add(ChunkSpec("BAGS")).add(ChunkSpec("bdir", {}, *spec.pictures));
-  for (const auto& [tag, length] : spec.storedLengths) {
+  for (const auto& stored : spec.storedLengths) {
+    // Not a structured binding: clang 14 cannot capture one in a lambda.
+    const std::string& tag = stored.first;
     auto chunk =
         std::find_if(root.children.begin(), root.children.end(), [&](const ChunkSpec& c) { return c.tag == tag; });
-    if (chunk != root.children.end()) chunk->length = length;
+    if (chunk != root.children.end()) chunk->length = stored.second;
   }
   return writer;
 }

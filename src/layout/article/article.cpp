@@ -81,7 +81,7 @@ void CArticle::deleteLists() {
 void CArticle::Reset() {
   deleteLists();
   if (m_pTitle != nullptr && m_nArticle != kNoNumber) {
-    m_pTitle->ReleaseArticleAnchors(static_cast<std::uint32_t>(m_nArticle));
+    m_pTitle->ReleaseArticle(static_cast<std::uint32_t>(m_nArticle));
   }
   m_strShowCommand.clear();
   m_dwFlags = 0;

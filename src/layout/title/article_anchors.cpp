@@ -22,3 +22,12 @@ const CArticleAnchorTable::Entry* CArticleAnchorTable::Find(std::uint32_t articl
   const auto found = entries_.find(article);
   return found != entries_.end() ? &found->second : nullptr;
 }
+
+const ArticleAnchor* CArticleAnchorTable::FindGlobal(std::uint32_t anchor) const {
+  for (const auto& [article, entry] : entries_) {
+    if (entry.anchors == nullptr || anchor < entry.firstAnchor) continue;
+    const std::uint64_t offset = std::uint64_t{anchor} - entry.firstAnchor;
+    if (offset < entry.anchors->size()) return &(*entry.anchors)[offset];
+  }
+  return nullptr;
+}

@@ -35,6 +35,9 @@ class CArticleAnchorTable {
   void Release(std::uint32_t article);
   // Null when the number has no entry.
   const Entry* Find(std::uint32_t article) const;
+  // The anchor of global number `anchor`: in article order, the first entry
+  // whose anchors start at or below it and reach past it. Null when none.
+  const ArticleAnchor* FindGlobal(std::uint32_t anchor) const;
   std::size_t GetCount() const { return entries_.size(); }
 
  private:

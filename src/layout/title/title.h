@@ -1,7 +1,11 @@
 // CTitle: an open title of the older resource format as the layout engine
-// sees it. So far: its format list with the font operations over the list's
-// font-name table, and the small tables other parts consult by name (fields,
-// display levels, named formats, data-type names) with the picture cache.
+// sees it, over its title file (form "GTTL") and its book index file (form
+// "BIDX"). Open reads the title's information, tables and title data and
+// opens the book index; LoadArticle reads one article record of "tart" into
+// a CArticle. Beside those: the format list with the font operations over
+// its font-name table, the small tables other parts consult by name (fields,
+// display levels, named formats, data-type names), the picture cache and the
+// anchors of the loaded articles. One thread at a time.
 #pragma once
 
 #include <cstdint>
@@ -11,23 +15,72 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/collections/object.h"
 #include "core/unicode/ustring.h"
+#include "layout/article/article.h"
+#include "layout/article/article_cache.h"
+#include "layout/title/article_anchors.h"
 #include "layout/title/buffered_graphic.h"
+#include "layout/title/title_interface.h"
+#include "text/mlstring/mlstring.h"
 
+class CFEdit;
 class CFormat;
 class CFormatList;
+class CInterlinearData;
+class CParaStyleTable;
 class CUnicodeFontMap;
 class IQelDataTypeManager;
 
-class CTitle : public CObject {
+namespace indexes {
+class CBkIndex;
+}
+
+namespace input {
+class File;
+}
+
+namespace riff {
+class Chunk;
+}
+
+class CTitle : public CObject, public HvrUtil::CHasArticleCacheImpl, public ITitle {
  public:
   // Bits of the option word.
   static constexpr std::uint32_t kContinuousText = 0x0001;
   static constexpr std::uint32_t kBibleNavigated = 0x0002;
+  static constexpr std::uint32_t kWindowOption = 0x0004;
   static constexpr std::uint32_t kScriptureText = 0x0008;
+  static constexpr std::uint32_t kOwnTextOptions = 0x0800;
+  // Bits of the title flags.
+  static constexpr std::uint32_t kNumberedFromZero = 0x0040;
+
+  static constexpr std::uint32_t kDefaultTextOptions = 7;
+  static constexpr std::uint16_t kDefaultLanguage = 1033;
+  // Article records larger than this expand to nothing: a record length is
+  // read from the file and must not decide an allocation on its own.
+  static constexpr std::uint32_t kDefaultMaxArticleBytes = 64u << 20;
+  // The expander's input is fed in pieces of this size.
+  static constexpr std::size_t kExpandChunkBytes = 16384;
+
+  // The "bkid" record.
+  struct Version {
+    std::uint16_t type = 0;
+    std::uint16_t subtype = 0;
+    std::uint32_t publisher = 0;
+    std::uint16_t date = 0;  // days since 1 January 1980
+  };
+
+  // What GetFontMaps answers.
+  struct FontMaps {
+    std::uint16_t lemmaLanguage = kDefaultLanguage;
+    CUnicodeFontMap* lemmaMap = nullptr;
+    std::uint16_t glossLanguage = kDefaultLanguage;
+    CUnicodeFontMap* glossMap = nullptr;
+  };
 
   // Only the first 32 fields have a bit.
   static constexpr int kMaxFieldBits = 32;
@@ -38,22 +91,96 @@ class CTitle : public CObject {
     std::int32_t color = -1;  // 0x00BBGGRR; -1 none, -2 the hot-link colour
   };
 
+  // A title without files: for the tables alone.
   CTitle();
+  // Neither file is owned; both must outlive the title.
+  CTitle(input::File* titleFile, input::File* indexFile);
   CTitle(const CTitle&) = delete;
   CTitle& operator=(const CTitle&) = delete;
   ~CTitle() override;
   MFCObjectType GetObjectType() const override { return MFCObjectType::Title; }
 
+  // --- Opening and articles (title_open.cpp, title_article.cpp) ---
+  // True when the tables were read, else whether the book index was opened.
+  bool Open();
+  // Reads article `article` (-1: the default article; past the last: the
+  // last) into `target` (null: the current article). False, the target
+  // reset, when the record is missing or unreadable; input errors of the
+  // record itself pass through with the target reset.
+  bool LoadArticle(std::uint32_t article, CArticle* target, CFEdit* window, std::uint16_t loadOption);
+  // The article holding the named context; false when the book has no
+  // context of that name.
+  bool LoadArticleByContext(const char* name, CArticle* target, CFEdit* window);
+  void ReleaseCurrentArticle() { current_.Reset(); }
+  CArticle& GetCurrentArticle() { return current_; }
+  // The largest article record LoadArticle accepts.
+  void SetMaxArticleBytes(std::uint32_t bytes) { maxArticleBytes_ = bytes; }
+  std::uint32_t GetMaxArticleBytes() const { return maxArticleBytes_; }
+
+  // --- Loaded-article map ---
+  void AddArticleAnchors(std::uint32_t article, std::uint32_t firstAnchor,
+                         std::shared_ptr<const ArticleAnchors> anchors) override;
+  // -1 deletes the whole map.
+  void ReleaseArticle(std::uint32_t article) override;
+  // The anchor of global number `anchor`; null for -1 or when no loaded
+  // article holds it.
+  const ArticleAnchor* FindAnchor(std::uint32_t anchor) const;
+  // Null until the first article with anchors is loaded.
+  const CArticleAnchorTable* GetArticleMap() const { return articleMap_.get(); }
+
   // May be null: a title whose tables are not read has none.
   CFormatList* GetFormatList() const { return formatList_.get(); }
+  CFormatList* GetFormatList() override { return formatList_.get(); }
   void SetFormatList(std::unique_ptr<CFormatList> list);
+  CParaStyleTable* GetStyleTable() const { return styleTable_.get(); }
 
   // --- Title data read with the title ---
   std::uint32_t GetOptions() const { return options_; }
+  std::uint32_t GetOptions() override { return options_; }
   void SetOptions(std::uint32_t options) { options_ = options; }
+  bool IsContinuousText() const { return (options_ & kContinuousText) != 0; }
+  bool IsBibleNavigated() const { return (options_ & kBibleNavigated) != 0; }
+  bool GetWindowOption() const { return (options_ & kWindowOption) != 0; }
   bool IsScriptureText() const { return (options_ & kScriptureText) != 0; }
-  std::int32_t GetFirstArticle() const { return firstArticle_; }
-  void SetFirstArticle(std::int32_t article) { firstArticle_ = article; }
+  std::uint32_t GetTitleFlags() const { return titleFlags_; }
+  void SetTitleFlags(std::uint32_t flags) { titleFlags_ = flags; }
+  std::int32_t GetFirstArticle() const;
+  std::int32_t GetFirstArticle() override { return std::as_const(*this).GetFirstArticle(); }
+  std::int32_t GetLastArticle() const;
+  std::int32_t GetLastArticle() override { return std::as_const(*this).GetLastArticle(); }
+  std::int32_t GetArticleCount() const;
+  void SetFirstArticle(std::int32_t article) { firstArticle_ = static_cast<std::uint32_t>(article); }
+  std::uint32_t GetDefaultArticle() const { return defaultArticle_; }
+  unsigned GetTextOptions() override { return textOptions_; }
+  std::uint32_t GetBandColorMask() const { return bandColorMask_; }
+  // The colour of the lowest of the six mask bits set in `bits`; 0 when none.
+  std::uint32_t GetBandColor(std::uint32_t bits) const;
+  const Version& GetVersion() const { return version_; }
+  const CMLString& GetTitle() const { return title_; }
+  const CMLString& GetAbbreviation() const { return abbreviation_; }
+  const CMLString& GetCopyright() const { return texts_[1]; }
+  const CMLString& GetAuthor() const { return texts_[2]; }
+  const CMLString& GetSubtitle() const { return texts_[3]; }
+  std::string_view GetResourceName() override { return resourceName_; }
+  const std::string& GetResourceNameText() const { return resourceName_; }
+  // Without spaces, lower case; empty for the default map.
+  std::string_view GetRefMapName() override { return refMapName_; }
+  char GetMarkerCharacter(int index) override;
+  FontMaps GetFontMaps() const;
+  const std::string& GetLemmaFontName() const { return lemmaFontName_; }
+  const std::string& GetGlossFontName() const { return glossFontName_; }
+  const std::string& GetWordLinkName() const { return wordLinkName_; }
+  std::uint16_t GetWordLinkLanguage() const { return wordLinkLanguage_; }
+  const std::string& GetWordLinkFontName() const { return wordLinkFontName_; }
+  CUnicodeFontMap* GetWordLinkFontMap() const { return wordLinkFontMap_; }
+  bool HasMarcRecord() const { return hasMarc_; }
+  // Not provided on this platform: logs the port line; `text` stays as it is.
+  bool GetMarcRecord(std::string& text) const;
+  indexes::CBkIndex* GetBkIndex() override { return bookIndex_.get(); }
+  bool HasBookIndexEntries() const;
+  input::File* GetTitleFile() const { return titleFile_; }
+  input::File* GetIndexFile() const { return indexFile_; }
+  CInterlinearData* GetInterlinearData(bool create) override;
   // The maps of the lemma and gloss fonts; null when the title names none.
   CUnicodeFontMap* GetLemmaFontMap() const { return lemmaFontMap_; }
   CUnicodeFontMap* GetGlossFontMap() const { return glossFontMap_; }
@@ -68,6 +195,7 @@ class CTitle : public CObject {
   int GetFieldIndex(std::string_view name) const;
   // The bit, or 0 when absent or past the 32nd field.
   std::uint32_t GetFieldBit(std::string_view name) const;
+  std::uint32_t GetFieldBit(std::string_view name) override { return std::as_const(*this).GetFieldBit(name); }
   // The bit; an absent name is appended while fewer than 32 fields exist,
   // else 0 and the list stays as it is.
   std::uint32_t GetFieldBitAdd(std::string_view name);
@@ -96,6 +224,7 @@ class CTitle : public CObject {
   // --- Named formats ---
   // Formats belong to the format list; null when absent.
   CFormat* GetNamedFormat(std::string_view name) const;
+  CFormat* GetNamedFormat(std::string_view name) override { return std::as_const(*this).GetNamedFormat(name); }
   void SetNamedFormat(std::string_view name, CFormat* format);
   // Leaves only "default", the runtime-text format (nothing without a
   // format list).
@@ -152,11 +281,64 @@ class CTitle : public CObject {
 
   void AddRuntimeTextFormat();
 
-  std::unique_ptr<CFormatList> formatList_;
+  // Open's steps (title_open.cpp).
+  void ReadInformation(const riff::Chunk& root);
+  bool ReadTables();
+  void ReadTitleData(input::File& data);
+  bool BuildBookIndex();
+  void ReadLemmaFonts(input::File& data);
+  void ReadWordLink(input::File& data);
+  void ReadInterlinear(input::File& data, bool withNames);
+  void ReadFieldNames(input::File& data);
+  void ReadDisplayLevels(input::File& data);
+  void MarkInterlinearFields();
+  // LoadArticle's record (title_article.cpp): the article's bytes.
+  std::vector<std::uint8_t> ReadArticleRecord(input::File& tart, std::uint32_t offset);
+
+  // The article LoadArticle fills without a target. Declared first so that
+  // it goes last, after the tables its runs use.
+  CArticle current_;
+  input::File* titleFile_ = nullptr;
+  input::File* indexFile_ = nullptr;
+
+  CMLString title_;
+  std::string firstShortText_;
+  CMLString abbreviation_;
+  std::string resourceName_;
+  CMLString texts_[6];  // text 3, copyright, author, subtitle, text 7, text 8
+  std::string refMapName_;
+  Version version_;
+
+  std::uint32_t defaultArticle_ = 0;
   std::uint32_t options_ = 0;
-  std::int32_t firstArticle_ = 0;
+  std::uint32_t titleFlags_ = 0;
+  std::uint32_t firstArticle_ = 0;
+  std::uint32_t lastArticle_ = 0;
+  std::uint32_t stored16_ = 0;
+  std::uint32_t stored28_ = 0;
+  std::uint32_t bandColorMask_ = 0;
+  std::uint32_t bandColors_[6] = {0, 0, 0, 0, 0, 0};
+  std::uint32_t articleCount_ = 0;
+  char codeCharacters_[12] = {};
+  std::uint32_t textOptions_ = kDefaultTextOptions;
+  std::uint32_t maxArticleBytes_ = kDefaultMaxArticleBytes;
+
+  std::unique_ptr<CFormatList> formatList_;
+  std::unique_ptr<CParaStyleTable> styleTable_;
+  std::uint16_t lemmaLanguage_ = kDefaultLanguage;
+  std::string lemmaFontName_;
   CUnicodeFontMap* lemmaFontMap_ = nullptr;
+  std::uint16_t glossLanguage_ = kDefaultLanguage;
+  std::string glossFontName_;
   CUnicodeFontMap* glossFontMap_ = nullptr;
+  std::unique_ptr<CInterlinearData> interlinear_;
+  std::string wordLinkName_;
+  std::uint16_t wordLinkLanguage_ = kDefaultLanguage;
+  std::string wordLinkFontName_;
+  CUnicodeFontMap* wordLinkFontMap_ = nullptr;
+  bool hasMarc_ = false;
+  std::unique_ptr<indexes::CBkIndex> bookIndex_;
+  std::unique_ptr<CArticleAnchorTable> articleMap_;
 
   std::vector<std::string> fields_;
   NameMap levels_;

@@ -12,9 +12,6 @@ std::string Utf8Of(std::u16string_view text) { return Utf16TextToUtf8(std::u16st
 
 }  // namespace
 
-CTitle::CTitle() = default;
-CTitle::~CTitle() = default;
-
 void CTitle::SetFormatList(std::unique_ptr<CFormatList> list) { formatList_ = std::move(list); }
 
 bool CTitle::RefreshFonts(bool resetScale, bool substitute) {

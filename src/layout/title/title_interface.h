@@ -60,5 +60,5 @@ class ITitle : public indexes::ITitleBook {
   virtual void AddArticleAnchors(std::uint32_t /*article*/, std::uint32_t /*firstAnchor*/,
                                  std::shared_ptr<const ArticleAnchors> /*anchors*/) {}
   // One load of the article fewer; its anchors go with the last.
-  virtual void ReleaseArticleAnchors(std::uint32_t /*article*/) {}
+  virtual void ReleaseArticle(std::uint32_t /*article*/) {}
 };

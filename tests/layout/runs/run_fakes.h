@@ -52,7 +52,7 @@ class FakeTitle : public ITitle {
                          std::shared_ptr<const ArticleAnchors> anchorList) override {
     anchors.Add(article, firstAnchor, std::move(anchorList));
   }
-  void ReleaseArticleAnchors(std::uint32_t article) override { anchors.Release(article); }
+  void ReleaseArticle(std::uint32_t article) override { anchors.Release(article); }
 
   indexes::CBkIndex* book = nullptr;
   std::string resourceName = "FAKEBOOK";
