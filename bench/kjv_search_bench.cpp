@@ -72,6 +72,18 @@ BENCHMARK_CAPTURE(BM_KjvSearch, strongs_g25, "<term type=\"reference\">strongs+g
 BENCHMARK_CAPTURE(BM_KjvSearch, strongs_h430, "<term type=\"reference\">strongs+h.430</term>")
     ->Unit(benchmark::kMillisecond);
 
+// Strong's numbers as words of the field "lemma".
+BENCHMARK_CAPTURE(BM_KjvSearch, lemma_g0025,
+                  "<term id=\"l\" match=\"full\">G0025</term>"
+                  "<constraints><and><field terms=\"l\" name=\"lemma\"/></and></constraints>")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_KjvSearch, lemma_h0430,
+                  "<term id=\"l\" match=\"full\">H0430</term>"
+                  "<constraints><and><field terms=\"l\" name=\"lemma\"/></and></constraints>")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_KjvSearch, phrase_in_the_beginning, "<term match=\"full\">in the beginning</term>")
+    ->Unit(benchmark::kMillisecond);
+
 #ifdef VESTAMAR_IXSEARCH
 // The program as a user runs it: start, open, parse, search, print.
 void BM_KjvIxsearchProcess(benchmark::State& state) {

@@ -40,6 +40,16 @@ struct FieldSpan {
   TextSpan span;
 };
 
+// A word that is not part of the text but stands over a span of it, such as
+// the Strong's number of a tagged word written as a word of the field
+// "lemma". Its field set is the names at its span's start plus `field`. It
+// is found as any word is but is not counted in its unit's norm.
+struct TaggedWord {
+  std::u16string text;   // "H0430"
+  TextSpan span;         // the text word it belongs to
+  std::u16string field;  // "lemma"
+};
+
 // A data type reference over a span: "bible.1.1.1-1.1.3", "strongs+h.430".
 // The data type is the text before the first "."; it must be declared in
 // Corpus::dataTypes. A span that runs over several units gives a hit in each.
@@ -62,6 +72,8 @@ struct Article {
   // Word spans, ascending and not overlapping, as FindWords gives them
   // (word_breaks.h); the word's text is the span of the article text.
   std::vector<TextSpan> words;
+  // Ascending by span start; each inside one unit.
+  std::vector<TaggedWord> taggedWords;
   std::vector<FieldSpan> fields;
   std::vector<ReferenceSpan> references;
   std::vector<TopicRef> topics;

@@ -95,7 +95,7 @@ namespace {
 // set stays 0; sets used equally often keep the order they were met in.
 void NumberFieldSetsByUse(Layout& layout) {
   std::vector<std::uint64_t> uses(layout.fieldSets.size(), 0);
-  for (const auto* perArticle : {&layout.wordFields, &layout.referenceFields})
+  for (const auto* perArticle : {&layout.wordFields, &layout.taggedWordFields, &layout.referenceFields})
     for (const std::vector<std::uint32_t>& fields : *perArticle)
       for (const std::uint32_t field : fields) ++uses[field];
   std::vector<std::uint32_t> order(layout.fieldSets.size());
@@ -108,7 +108,7 @@ void NumberFieldSetsByUse(Layout& layout) {
     sets[i] = std::move(layout.fieldSets[order[i]]);
   }
   layout.fieldSets = std::move(sets);
-  for (auto* perArticle : {&layout.wordFields, &layout.referenceFields})
+  for (auto* perArticle : {&layout.wordFields, &layout.taggedWordFields, &layout.referenceFields})
     for (std::vector<std::uint32_t>& fields : *perArticle)
       for (std::uint32_t& field : fields) field = renumbered[field];
 }
@@ -160,10 +160,12 @@ Layout LayOut(const Corpus& corpus) {
         Refuse(article, "a field name is empty or holds a space");
       if (!InText(article, field.span)) Refuse(article, "field \"" + Utf8(field.name) + "\" lies outside the text");
     }
-    // The set of field names whose spans hold `position`, by its number.
-    auto fieldSet = [&](const Article& of, std::uint32_t position) -> std::uint32_t {
-      if (of.fields.empty()) return 0;
+    // The set of field names whose spans hold `position`, with `extra` when
+    // given, by its number.
+    auto fieldSet = [&](const Article& of, std::uint32_t position, const std::u16string* extra = nullptr) -> std::uint32_t {
+      if (of.fields.empty() && extra == nullptr) return 0;
       std::set<std::u16string> names;
+      if (extra != nullptr) names.insert(*extra);
       for (const FieldSpan& field : of.fields)
         if (position >= field.span.start && position < field.span.end()) names.insert(field.name);
       std::u16string set;
@@ -187,6 +189,21 @@ Layout LayOut(const Corpus& corpus) {
                             "\" does not lie inside one unit");
       ++layout.units[unit].wordCount;
       wordFields.push_back(fieldSet(article, word.start));
+    }
+    std::vector<std::uint32_t>& taggedFields = layout.taggedWordFields.emplace_back();
+    std::uint32_t lastStart = 0;
+    for (const TaggedWord& word : article.taggedWords) {
+      const std::string what = "tagged word \"" + Utf8(word.text) + "\" at " + SpanText(word.span);
+      if (word.text.empty() || word.text.size() > kMaxTermUnits) Refuse(article, what + ": empty or too long");
+      if (word.field.empty() || word.field.find(u' ') != std::u16string::npos)
+        Refuse(article, what + ": the field name is empty or holds a space");
+      if (word.span.length == 0 || !InText(article, word.span) || word.span.start < lastStart)
+        Refuse(article, what + ": empty, outside the text or out of order");
+      lastStart = word.span.start;
+      const std::int64_t unit = UnitAt(corpus, layout, a, word.span.start);
+      if (unit < 0 || word.span.end() > article.units[unit - layout.firstUnit[a]].span.end())
+        Refuse(article, what + ": does not lie inside one unit");
+      taggedFields.push_back(fieldSet(article, word.span.start, &word.field));
     }
 
     std::vector<std::uint32_t>& referenceFields = layout.referenceFields.emplace_back();

@@ -43,6 +43,8 @@ struct Layout {
   std::vector<std::u16string> fieldSets;       // entry 0 is the empty set
   // Per article and word, the word's number in `fieldSets`.
   std::vector<std::vector<std::uint32_t>> wordFields;
+  // Per article and tagged word, its number in `fieldSets`.
+  std::vector<std::vector<std::uint32_t>> taggedWordFields;
   // Per article and reference, the field set at the reference's start.
   std::vector<std::vector<std::uint32_t>> referenceFields;
 };

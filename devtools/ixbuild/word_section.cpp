@@ -99,17 +99,19 @@ test::Bytes WordIndexRecord(const Corpus& corpus, const Layout& layout, const Bu
   std::vector<std::u16string_view> forms;
   std::vector<std::uint32_t> occurrences;  // word number per word of the corpus
   std::vector<std::size_t> starts;         // per word number, then the running starts
-  for (const Article& article : corpus.articles) {
-    for (const TextSpan& word : article.words) {
-      const std::u16string_view form = std::u16string_view(article.text).substr(word.start, word.length);
-      const auto [entry, added] = numbers.emplace(form, static_cast<std::uint32_t>(forms.size()));
-      if (added) {
-        forms.push_back(form);
-        starts.push_back(0);
-      }
-      occurrences.push_back(entry->second);
-      ++starts[entry->second];
+  auto count = [&](std::u16string_view form) {
+    const auto [entry, added] = numbers.emplace(form, static_cast<std::uint32_t>(forms.size()));
+    if (added) {
+      forms.push_back(form);
+      starts.push_back(0);
     }
+    occurrences.push_back(entry->second);
+    ++starts[entry->second];
+  };
+  for (const Article& article : corpus.articles) {
+    for (const TextSpan& word : article.words)
+      count(std::u16string_view(article.text).substr(word.start, word.length));
+    for (const TaggedWord& word : article.taggedWords) count(word.text);
   }
   std::size_t total = 0;
   for (std::size_t& start : starts) total += std::exchange(start, total);
@@ -118,17 +120,28 @@ test::Bytes WordIndexRecord(const Corpus& corpus, const Layout& layout, const Bu
   std::size_t occurrence = 0;
   for (std::size_t a = 0; a < corpus.articles.size(); ++a) {
     const Article& article = corpus.articles[a];
-    for (std::size_t w = 0; w < article.words.size(); ++w) {
-      const TextSpan& word = article.words[w];
-      const auto unit = static_cast<std::uint32_t>(UnitAt(corpus, layout, a, word.start));
-      hits[next[occurrences[occurrence++]]++] = {unit, word.start - layout.units[unit].offset[kArticleLevel],
-                                                 word.length, layout.articleLanguage[a], layout.wordFields[a][w]};
-    }
+    auto place = [&](const TextSpan& span, std::uint32_t field) {
+      const auto unit = static_cast<std::uint32_t>(UnitAt(corpus, layout, a, span.start));
+      hits[next[occurrences[occurrence++]]++] = {unit, span.start - layout.units[unit].offset[kArticleLevel],
+                                                 span.length, layout.articleLanguage[a], field};
+    };
+    for (std::size_t w = 0; w < article.words.size(); ++w) place(article.words[w], layout.wordFields[a][w]);
+    for (std::size_t w = 0; w < article.taggedWords.size(); ++w)
+      place(article.taggedWords[w].span, layout.taggedWordFields[a][w]);
   }
   auto hitsOf = [&](std::uint32_t number) {
     const std::size_t end = number + 1 < starts.size() ? starts[number + 1] : hits.size();
-    return std::span<const Hit>(hits).subspan(starts[number], end - starts[number]);
+    return std::span<Hit>(hits).subspan(starts[number], end - starts[number]);
   };
+  // A form both written and tagged within one article has its tagged hits
+  // placed after its written ones: bring them into unit and position order.
+  for (std::uint32_t number = 0; number < forms.size(); ++number) {
+    const std::span<Hit> of = hitsOf(number);
+    const auto before = [](const Hit& x, const Hit& y) {
+      return x.unit != y.unit ? x.unit < y.unit : x.position < y.position;
+    };
+    if (!std::is_sorted(of.begin(), of.end(), before)) std::stable_sort(of.begin(), of.end(), before);
+  }
   std::vector<std::uint32_t> sorted(forms.size());
   for (std::uint32_t i = 0; i < sorted.size(); ++i) sorted[i] = i;
   std::sort(sorted.begin(), sorted.end(), [&](std::uint32_t a, std::uint32_t b) { return forms[a] < forms[b]; });

@@ -1,8 +1,11 @@
 #include "kjvimport/kjv_corpus.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "core/datatypes/data_type_reference.h"
 #include "core/unicode/utf8.h"
@@ -27,6 +30,12 @@ std::u16string ChapterName(const Verse& verse) {
 }
 
 }  // namespace
+
+std::u16string LemmaWord(char testament, std::uint32_t number) {
+  std::string digits = std::to_string(number);
+  if (digits.size() < 4) digits.insert(0, 4 - digits.size(), '0');
+  return Wide(std::string(1, testament) + digits);
+}
 
 ixbuild::Corpus MakeCorpus(const BibleText& text) {
   ixbuild::Corpus corpus;
@@ -66,6 +75,21 @@ ixbuild::Corpus MakeCorpus(const BibleText& text) {
       article.references.push_back(
           {Reference(type, {static_cast<std::int32_t>(span.number)}), {start + span.offset, span.length}});
     }
+    // A word of the field "lemma" needs text under it; a number tagged twice
+    // over one span is one word.
+    std::vector<ixbuild::TaggedWord> lemmas;
+    for (const StrongsSpan& span : verse.strongs)
+      if (span.length != 0)
+        lemmas.push_back({LemmaWord(span.testament, span.number), {start + span.offset, span.length}, kLemmaField});
+    std::sort(lemmas.begin(), lemmas.end(), [](const auto& a, const auto& b) {
+      return std::tie(a.span.start, a.span.length, a.text) < std::tie(b.span.start, b.span.length, b.text);
+    });
+    lemmas.erase(std::unique(lemmas.begin(), lemmas.end(),
+                             [](const auto& a, const auto& b) {
+                               return a.text == b.text && a.span.start == b.span.start && a.span.length == b.span.length;
+                             }),
+                 lemmas.end());
+    for (ixbuild::TaggedWord& lemma : lemmas) article.taggedWords.push_back(std::move(lemma));
     previous = &verse;
   }
   for (ixbuild::Article& article : corpus.articles) article.words = ixbuild::FindWords(article.text, article.language);

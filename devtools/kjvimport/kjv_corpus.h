@@ -1,7 +1,8 @@
 // The KJV as the index builder's corpus: one article per chapter, one unit
 // per verse, the words as FindWords gives them, a "bible" reference over
-// each verse, a "strongs+h" or "strongs+g" reference over each tagged span,
-// and the verses' fields ("jesus", "title").
+// each verse, a "strongs+h" or "strongs+g" reference over each tagged span
+// and its number as a word of the field "lemma" there ("H0430"), and the
+// verses' fields ("jesus", "title").
 #pragma once
 
 #include "ixbuild/corpus.h"
@@ -17,6 +18,9 @@ inline constexpr const char16_t* kGreekStrongsDataType = u"strongs+g";
 // Verses of one article are joined by this unit, so no word runs from one
 // verse into the next.
 inline constexpr char16_t kVerseSeparator = u'\n';
+
+// The lemma word of a Strong's number: "H0430", "G0025" (at least 4 digits).
+std::u16string LemmaWord(char testament, std::uint32_t number);
 
 ixbuild::Corpus MakeCorpus(const BibleText& text);
 

@@ -46,7 +46,7 @@ class WordFinder {
     for (int32_t end = iterator_->next(); end != icu::BreakIterator::DONE; start = end, end = iterator_->next()) {
       const auto first = static_cast<std::size_t>(start);
       const auto last = static_cast<std::size_t>(end);
-      if (HoldsLetterOrDigit(text, first, last)) onWord(text.substr(first, last - first));
+      if (HoldsLetterOrDigit(text, first, last)) onWord(first, last - first);
     }
   }
 
@@ -79,8 +79,13 @@ Oracle Oracle::Scan(std::string_view xml, std::u16string_view language) {
   ScanOsisVerses(xml, [&](const ScannedVerse& verse) {
     const auto number = static_cast<std::uint32_t>(oracle.verseIds_.size());
     oracle.verseIds_.push_back(verse.osisId);
-    words.ForEachWord(verse.text,
-                      [&](std::u16string_view word) { AddVerse(oracle.words_[std::u16string(word)], number); });
+    std::vector<OracleWord>& placed = oracle.verseWords_.emplace_back();
+    words.ForEachWord(verse.text, [&](std::size_t offset, std::size_t length) {
+      std::u16string form = verse.text.substr(offset, length);
+      AddVerse(oracle.words_[form], number);
+      placed.push_back({std::move(form), static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(length)});
+    });
+    oracle.verseStrongs_.push_back(verse.strongs);
     for (const StrongsSpan& span : verse.strongs) AddVerse(oracle.strongs_[{span.testament, span.number}], number);
   });
   return oracle;
@@ -111,6 +116,14 @@ std::string Oracle::ToText() const {
   for (const auto& [key, verses] : strongs_) {
     out += "strongs " + std::string(1, key.first) + std::to_string(key.second);
     AppendVerses(out, verses);
+  }
+  for (std::size_t i = 0; i < verseWords_.size(); ++i) {
+    out += "at " + std::to_string(i);
+    for (const OracleWord& word : verseWords_[i]) {
+      out += ' ' + std::to_string(word.offset) + ':';
+      out += UnicodeRangeToUTF8(word.form.data(), word.form.data() + word.form.size());
+    }
+    out += '\n';
   }
   return out;
 }

@@ -17,9 +17,21 @@
 #include <utility>
 #include <vector>
 
+#include "kjvimport/kjv_text.h"
+
 namespace vestamar::kjvimport {
 
 using VerseList = std::vector<std::uint32_t>;  // ascending, no repeats
+
+// A word of a verse where the plain scan found it: UTF-16 offset and length
+// in the verse's text.
+struct OracleWord {
+  std::u16string form;
+  std::uint32_t offset = 0;
+  std::uint32_t length = 0;
+
+  bool operator==(const OracleWord&) const = default;
+};
 
 class Oracle {
  public:
@@ -32,6 +44,10 @@ class Oracle {
   const std::map<std::u16string, VerseList>& Words() const { return words_; }
   // Keyed by ('H' or 'G', number).
   const std::map<std::pair<char, std::uint32_t>, VerseList>& Strongs() const { return strongs_; }
+  // Per verse, its words in text order, and the spans its Strong's numbers
+  // are tagged over (offsets in the verse's text).
+  const std::vector<std::vector<OracleWord>>& VerseWords() const { return verseWords_; }
+  const std::vector<std::vector<StrongsSpan>>& VerseStrongs() const { return verseStrongs_; }
 
   // The words grouped by a folding of their forms (case folding, say): each
   // folded form with the union of its forms' verses.
@@ -39,13 +55,16 @@ class Oracle {
       const std::function<std::u16string(std::u16string_view)>& fold) const;
 
   // The oracle as a text file: a comment, "verse <n> <osisID>" lines, then
-  // "word <form> <n>..." and "strongs <H|G><number> <n>..." lines, UTF-8.
+  // "word <form> <n>..." and "strongs <H|G><number> <n>..." lines, then
+  // "at <n> <offset>:<form>..." lines of each verse's words, UTF-8.
   std::string ToText() const;
 
  private:
   std::vector<std::string> verseIds_;
   std::map<std::u16string, VerseList> words_;
   std::map<std::pair<char, std::uint32_t>, VerseList> strongs_;
+  std::vector<std::vector<OracleWord>> verseWords_;
+  std::vector<std::vector<StrongsSpan>> verseStrongs_;
 };
 
 }  // namespace vestamar::kjvimport

@@ -44,6 +44,8 @@ struct FieldRange {
 
 inline constexpr const char16_t* kJesusField = u"jesus";
 inline constexpr const char16_t* kTitleField = u"title";
+// Tagged words carry their Strong's numbers as words of this field too.
+inline constexpr const char16_t* kLemmaField = u"lemma";
 
 struct Verse {
   std::string osisId;  // "Gen.1.1"

@@ -126,6 +126,31 @@ TEST(BuilderErrors, RefusedCorporaNameTheirFault) {
          c.articles[0].words.push_back({30, 70000});
        },
        "too long for a term"},
+      {"tagged word outside every unit",
+       [](Corpus& c) {
+         c.articles[0].taggedWords.push_back({u"H1", {16, 1}, u"lemma"});
+       },
+       "does not lie inside one unit"},
+      {"tagged words out of order",
+       [](Corpus& c) {
+         c.articles[0].taggedWords = {{u"H2", {3, 3}, u"lemma"}, {u"H1", {0, 2}, u"lemma"}};
+       },
+       "out of order"},
+      {"tagged word without text",
+       [](Corpus& c) {
+         c.articles[0].taggedWords.push_back({u"", {0, 2}, u"lemma"});
+       },
+       "empty or too long"},
+      {"tagged word over no text",
+       [](Corpus& c) {
+         c.articles[0].taggedWords.push_back({u"H1", {0, 0}, u"lemma"});
+       },
+       "empty, outside the text"},
+      {"tagged word in a field with a space",
+       [](Corpus& c) {
+         c.articles[0].taggedWords.push_back({u"H1", {0, 2}, u"le mma"});
+       },
+       "holds a space"},
       {"data type declared twice", [](Corpus& c) { c.dataTypes.push_back(c.dataTypes[0]); }, "declared twice"},
       {"data type name too long", [](Corpus& c) { c.dataTypes[0].name = u"references"; }, "1 to 9 ASCII"},
       {"data type named like a sub-index", [](Corpus& c) { c.dataTypes[0].name = u"words"; }, "taken"},

@@ -244,6 +244,40 @@ TEST(ToyIndex, NormsAreTheSquareRootsOfTheUnitsWordCounts) {
   }());
 }
 
+// Words tagged over the text (Strong's numbers as lemmas) are found like any
+// word, in their own field plus the fields at their start, and leave the
+// norms to the written words. A form both tagged and written in one article
+// still reads back in unit order.
+TEST(ToyIndex, TaggedWordsLieInTheirFieldOverTheirSpan) {
+  Corpus corpus = vestamar::ixbuild::ParseCorpus(
+      "article A.1 en\n"
+      "unit A.1.1 | In the beginning\n"
+      "unit A.1.2 | was the word\n");
+  Article& article = corpus.articles[0];
+  article.fields.push_back({u"title", {0, 16}});
+  article.taggedWords = {{u"H7225", {7, 9}, u"lemma"}, {u"word", {7, 9}, u"lemma"}, {u"H1961", {17, 3}, u"lemma"}};
+  const auto unitNorm = [](const Corpus& c) {
+    OpenedIndex index(BuildIndex(c, {}));
+    return std::vector<float>{index.meta->GetNorm(0, 0), index.meta->GetNorm(1, 1)};
+  };
+  Corpus untagged = corpus;
+  untagged.articles[0].taggedWords.clear();
+  EXPECT_EQ(unitNorm(corpus), unitNorm(untagged));
+
+  OpenedIndex index(BuildIndex(corpus, {}));
+  const auto placesOf = [&](std::u16string_view word) {
+    auto found = index.words->GetDictionary().Find(SearchUtil::CTerm(word));
+    return found.IsEnd() ? std::vector<PlacedHit>{} : index.Place(index.words->GetPostings(found.GetValue()));
+  };
+  EXPECT_EQ(placesOf(u"H7225"), (std::vector<PlacedHit>{{0, 7, 9, u"en", u"lemma title"}}));
+  EXPECT_EQ(placesOf(u"H1961"), (std::vector<PlacedHit>{{0, 17, 3, u"en", u"lemma"}}));
+  EXPECT_EQ(placesOf(u"word"), (std::vector<PlacedHit>{{0, 7, 9, u"en", u"lemma title"}, {0, 25, 4, u"en", u""}}));
+  EXPECT_EQ(placesOf(u"beginning"), (std::vector<PlacedHit>{{0, 7, 9, u"en", u"title"}}));
+  // Case folding finds a tagged word as it finds a written one.
+  EXPECT_EQ(VariantWords(*index.words, SearchUtil::CWordIndex::kCaseFolded, u"h7225"),
+            (std::vector<std::u16string>{u"H7225"}));
+}
+
 TEST(ToyIndex, MetaIndexListsLanguagesFieldSetsAndDataTypes) {
   OpenedIndex index(BuildIndex(Toy(), {}));
   EXPECT_EQ(index.meta->FindLanguage(u"en"), 0);

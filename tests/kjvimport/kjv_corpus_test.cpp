@@ -99,5 +99,28 @@ TEST(KjvCorpus, GivesEachVerseItsReferenceAndEachTaggedSpanItsNumber) {
   EXPECT_EQ(corpus.articles.back().references[0].reference, u"bible.87.22.21");
 }
 
+// Each tagged span also carries its number as a word of the field "lemma",
+// written with at least four digits.
+TEST(KjvCorpus, TagsEachNumberedSpanWithItsLemmaWord) {
+  EXPECT_EQ(LemmaWord('H', 430), u"H0430");
+  EXPECT_EQ(LemmaWord('G', 25), u"G0025");
+  EXPECT_EQ(LemmaWord('H', 12345), u"H12345");
+  const ixbuild::Corpus corpus = ExcerptCorpus();
+  const auto& genesis = corpus.articles[0];
+  std::vector<std::string> first;
+  for (const auto& word : genesis.taggedWords) {
+    if (word.span.start >= genesis.units[0].span.end()) break;
+    EXPECT_EQ(word.field, kLemmaField);
+    first.push_back(Narrow(word.text) + "=" + Narrow(genesis.text.substr(word.span.start, word.span.length)));
+  }
+  EXPECT_EQ(first, (std::vector<std::string>{"H7225=beginning", "H0430=God", "H1254=created", "H8064=heaven",
+                                             "H0853=and", "H0776=earth"}));
+  for (const auto& article : corpus.articles) {
+    std::size_t numbered = 0;
+    for (const auto& reference : article.references) numbered += reference.reference.rfind(u"strongs+", 0) == 0;
+    EXPECT_EQ(article.taggedWords.size(), numbered) << Narrow(article.name);
+  }
+}
+
 }  // namespace
 }  // namespace vestamar::kjvimport

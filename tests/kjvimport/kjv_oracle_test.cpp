@@ -68,6 +68,27 @@ TEST(KjvOracle, FindsTheBuildersWordsOnItsOwn) {
   EXPECT_GT(builders.size(), 100u);
 }
 
+// Each verse's words in order with their offsets in the verse's text, and
+// the spans of its Strong's numbers.
+TEST(KjvOracle, PlacesEachVersesWordsAndNumbers) {
+  const Oracle oracle = Oracle::Scan(test::Excerpt());
+  ASSERT_EQ(oracle.VerseWords().size(), oracle.VerseIds().size());
+  ASSERT_EQ(oracle.VerseStrongs().size(), oracle.VerseIds().size());
+  const std::vector<OracleWord>& first = oracle.VerseWords()[0];
+  ASSERT_GE(first.size(), 4u);
+  EXPECT_EQ(first[0], (OracleWord{u"In", 0, 2}));
+  EXPECT_EQ(first[1], (OracleWord{u"the", 3, 3}));
+  EXPECT_EQ(first[2], (OracleWord{u"beginning", 7, 9}));
+  EXPECT_EQ(first[3], (OracleWord{u"God", 17, 3}));
+  EXPECT_EQ(oracle.VerseStrongs()[0].front(), (StrongsSpan{'H', 7225, 7, 9}));
+  // The words of a verse are its word list's entries, place by place.
+  for (std::size_t v = 0; v < oracle.VerseWords().size(); ++v)
+    for (const OracleWord& word : oracle.VerseWords()[v]) {
+      const VerseList& verses = oracle.Words().at(word.form);
+      EXPECT_TRUE(std::binary_search(verses.begin(), verses.end(), static_cast<std::uint32_t>(v)));
+    }
+}
+
 TEST(KjvOracle, WritesAReadableFile) {
   const std::string text = Oracle::Scan(test::Excerpt()).ToText();
   EXPECT_NE(text.find("\nverse 0 Gen.1.1\n"), std::string::npos);
@@ -75,6 +96,7 @@ TEST(KjvOracle, WritesAReadableFile) {
   EXPECT_NE(text.find("\nword JEHOVAH 7\n"), std::string::npos);
   EXPECT_NE(text.find("\nstrongs G2889 11 12\n"), std::string::npos);
   EXPECT_NE(text.find("\nstrongs H430 0 1 2 3 4 5 6 8 10\n"), std::string::npos);
+  EXPECT_NE(text.find("\nat 0 0:In 3:the 7:beginning 17:God "), std::string::npos);
 }
 
 }  // namespace

@@ -87,10 +87,28 @@ TEST_F(RealKjvIndex, EveryWordFormFindsTheOraclesVerses) {
       ADD_FAILURE() << Utf8(form) << ": " << units.size() << " verses, not " << verses.size();
   }
   EXPECT_EQ(wrong, 0u);
+  // The lemma words: each Strong's number over text finds the verses of
+  // its spans.
+  std::map<std::u16string, VerseList> lemmas;
+  for (std::uint32_t v = 0; v < oracle().VerseStrongs().size(); ++v)
+    for (const StrongsSpan& span : oracle().VerseStrongs()[v]) {
+      VerseList& verses = lemmas[LemmaWord(span.testament, span.number)];
+      if (span.length != 0 && (verses.empty() || verses.back() != v)) verses.push_back(v);
+    }
+  std::erase_if(lemmas, [](const auto& entry) { return entry.second.empty(); });
+  for (const auto& [form, verses] : lemmas) {
+    ASSERT_EQ(oracle().Words().count(form), 0u) << Utf8(form);
+    auto found = table.Find(SearchUtil::CTerm(form));
+    const VerseList units = found.IsEnd() ? VerseList{} : Units(index().words->GetPostings(found.GetValue()));
+    if (units != verses && ++wrong <= 5)
+      ADD_FAILURE() << Utf8(form) << ": " << units.size() << " verses, not " << verses.size();
+  }
+  EXPECT_EQ(wrong, 0u);
+  EXPECT_EQ(lemmas.at(u"H0430"), oracle().Strongs().at({'H', 430}));
   // And the table holds no form the oracle lacks.
   std::size_t forms = 0;
   for (auto it = table.Begin(); !it.IsEnd(); it = table.Next(it)) ++forms;
-  EXPECT_EQ(forms, oracle().Words().size());
+  EXPECT_EQ(forms, oracle().Words().size() + lemmas.size());
   EXPECT_GT(forms, 12000u);
 }
 

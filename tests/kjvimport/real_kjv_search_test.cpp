@@ -1,9 +1,11 @@
 // Searches of the whole KJV index through the searcher, at the verse level:
 // each query document finds exactly the verses computed from the oracle
-// (a plain scan of the export), with hits inside them and scores in range.
+// (a plain scan of the export), with its hits exactly at the oracle's places
+// of the matched words and scores in range.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -20,6 +22,7 @@
 #include "kjvimport/kjv_oracle.h"
 #include "kjv_term_expansion.h"
 #include "real_kjv.h"
+#include "searchindex/query/query_phrase_node.h"
 #include "searchindex/query/query_result.h"
 #include "searchindex/searcher.h"
 #include "searchindex/stemmer/stemmer.h"
@@ -43,20 +46,19 @@ std::u16string EnglishStem(std::u16string_view text) {
   return stem;
 }
 
-VerseList Union(const VerseList& a, const VerseList& b) {
-  VerseList out;
-  std::set_union(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(out));
-  return out;
-}
-
 VerseList Intersection(const VerseList& a, const VerseList& b) {
   VerseList out;
   std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(out));
   return out;
 }
 
+// A hit as (offset in its verse's text, length).
+using Place = std::pair<std::uint32_t, std::uint32_t>;
+using Places = std::map<std::uint32_t, std::set<Place>>;  // by verse
+
 struct Found {
   VerseList verses;
+  Places places;
   bool scoresInRange = true;
   bool hitsInside = true;
   std::vector<std::string> terms;
@@ -71,6 +73,13 @@ class CollectingSearcher final : public SearchUtil::CSearcher {
     found_.verses.push_back(result.document);
     if (score < 0 || score > 10000) found_.scoresInRange = false;
     if (result.hits.empty()) found_.hitsInside = false;
+    // Hits come placed in the first map's unit (the chapter); the result's
+    // offset is where the verse begins there.
+    std::set<Place>& places = found_.places[result.document];
+    for (const SearchUtil::CQueryHit& hit : result.hits) {
+      if (hit.unit != result.unit || hit.position < result.offset) found_.hitsInside = false;
+      places.insert({hit.position - result.offset, hit.length});
+    }
     return true;
   }
   bool OnHit(const unicode::ustring& text, std::uint32_t) override {
@@ -127,42 +136,126 @@ class RealKjvSearch : public ::testing::Test {
     return found;
   }
 
-  // The verses of every form whose key equals the key of `word`.
-  VerseList VersesOfGroup(const std::u16string& word, std::u16string (*key)(std::u16string_view)) const {
-    const std::u16string wanted = key(word);
-    VerseList verses;
-    for (const auto& [form, list] : oracle().Words())
-      if (key(form) == wanted) verses = Union(verses, list);
-    return verses;
+  using Key = std::u16string (*)(std::u16string_view);
+
+  // The places of every word whose key equals the key of one of `words`.
+  Places PlacesOfGroup(std::initializer_list<std::u16string_view> words, Key key) const {
+    std::set<std::u16string> wanted;
+    for (const std::u16string_view word : words) wanted.insert(key(word));
+    Places places;
+    const auto& verses = oracle().VerseWords();
+    for (std::uint32_t v = 0; v < verses.size(); ++v)
+      for (const OracleWord& word : verses[v])
+        if (wanted.count(key(word.form)) != 0) places[v].insert({word.offset, word.length});
+    return places;
+  }
+
+  // The places of a phrase: chains of words, each word's key equal to the
+  // next key of `phrase` and starting at most `gap` characters after the
+  // end of the one before; a chain's place runs from its first word's start
+  // to its last word's end.
+  Places PlacesOfPhrase(const std::vector<std::u16string>& phrase, Key key, std::uint32_t gap) const {
+    Places places;
+    const auto& verses = oracle().VerseWords();
+    for (std::uint32_t v = 0; v < verses.size(); ++v) {
+      const std::vector<OracleWord>& words = verses[v];
+      std::vector<std::u16string> keys;
+      for (const OracleWord& word : words) keys.push_back(key(word.form));
+      for (std::size_t first = 0; first < words.size(); ++first) {
+        if (keys[first] != key(phrase[0])) continue;
+        std::vector<std::size_t> ends = {first};  // the last word of each chain
+        for (std::size_t p = 1; p < phrase.size(); ++p) {
+          std::vector<std::size_t> extended;
+          for (const std::size_t end : ends) {
+            const std::uint32_t after = words[end].offset + words[end].length;
+            for (std::size_t next = end + 1; next < words.size() && words[next].offset <= after + gap; ++next)
+              if (keys[next] == key(phrase[p])) extended.push_back(next);
+          }
+          ends.swap(extended);
+        }
+        for (const std::size_t end : ends)
+          places[v].insert({words[first].offset, words[end].offset + words[end].length - words[first].offset});
+      }
+    }
+    return places;
+  }
+
+  // The spans a Strong's number is tagged over; `lemma`: only those over
+  // text, which a lemma word needs.
+  Places PlacesOfStrongs(char testament, std::uint32_t number, bool lemma) const {
+    Places places;
+    const auto& verses = oracle().VerseStrongs();
+    for (std::uint32_t v = 0; v < verses.size(); ++v)
+      for (const StrongsSpan& span : verses[v])
+        if (span.testament == testament && span.number == number && (!lemma || span.length != 0))
+          places[v].insert({span.offset, span.length});
+    return places;
   }
 
  private:
   BuiltKjv* kjv_ = nullptr;
 };
 
-TEST_F(RealKjvSearch, EachQueryFindsTheOraclesVerses) {
-  const VerseList love = VersesOfGroup(u"love", EnglishStem);
-  const VerseList world = VersesOfGroup(u"world", EnglishStem);
-  const auto strongs = [this](char language, std::uint32_t number) {
-    const auto at = oracle().Strongs().find({language, number});
-    return at == oracle().Strongs().end() ? VerseList{} : at->second;
-  };
-  const std::pair<const char*, VerseList> cases[] = {
-      {"kjv_beginning.xml", VersesOfGroup(u"beginning", test::FoldCase)},
+VerseList VersesOf(const Places& places) {
+  VerseList verses;
+  for (const auto& [verse, at] : places) verses.push_back(verse);
+  return verses;
+}
+
+Places Merged(Places a, const Places& b) {
+  for (const auto& [verse, at] : b) a[verse].insert(at.begin(), at.end());
+  return a;
+}
+
+TEST_F(RealKjvSearch, EachQueryFindsTheOraclesVersesAtTheOraclesPlaces) {
+  const Places love = PlacesOfGroup({u"love"}, EnglishStem);
+  const Places world = PlacesOfGroup({u"world"}, EnglishStem);
+  Places loveAndWorld;
+  for (const std::uint32_t verse : Intersection(VersesOf(love), VersesOf(world)))
+    loveAndWorld[verse] = Merged({{verse, love.at(verse)}}, {{verse, world.at(verse)}}).at(verse);
+  const struct {
+    const char* file;
+    Places expected;
+  } cases[] = {
+      {"kjv_beginning.xml", PlacesOfGroup({u"beginning"}, test::FoldCase)},
       {"kjv_love_stem.xml", love},
-      {"kjv_love_and_world.xml", Intersection(love, world)},
-      {"kjv_strongs_g25.xml", strongs('G', 25)},
-      {"kjv_strongs_h430.xml", strongs('H', 430)},
+      {"kjv_love_and_world.xml", loveAndWorld},
+      {"kjv_in_the_beginning.xml", PlacesOfPhrase({u"in", u"the", u"beginning"}, test::FoldCase,
+                                                  SearchUtil::CQueryPhraseNode::kDefaultGap)},
+      {"kjv_strongs_g25.xml", PlacesOfStrongs('G', 25, false)},
+      {"kjv_strongs_h430.xml", PlacesOfStrongs('H', 430, false)},
+      {"kjv_lemma_g0025.xml", PlacesOfStrongs('G', 25, true)},
+      {"kjv_lemma_h0430.xml", PlacesOfStrongs('H', 430, true)},
   };
   for (const auto& [file, expected] : cases) {
     SCOPED_TRACE(file);
     ASSERT_FALSE(expected.empty());
     const Found found = Search(file);
     EXPECT_EQ(found.verses.size(), expected.size());
-    EXPECT_TRUE(found.verses == expected);
+    EXPECT_TRUE(found.verses == VersesOf(expected));
+    EXPECT_TRUE(found.places == expected);
     EXPECT_TRUE(found.scoresInRange);
     EXPECT_TRUE(found.hitsInside);
   }
+}
+
+// The verse lists of the table of queries, straight from the oracle's lists:
+// a Strong's number's lemma words find the verses of its references, and
+// the phrase's verses hold each of its words.
+TEST_F(RealKjvSearch, LemmaAndPhraseVersesAgreeWithTheOraclesLists) {
+  for (const auto& [testament, number] : {std::pair{'G', 25u}, std::pair{'H', 430u}})
+    EXPECT_EQ(VersesOf(PlacesOfStrongs(testament, number, true)), oracle().Strongs().at({testament, number}));
+  VerseList all = VersesOf(PlacesOfGroup({u"in"}, test::FoldCase));
+  for (const char16_t* word : {u"the", u"beginning"})
+    all = Intersection(all, VersesOf(PlacesOfGroup({word}, test::FoldCase)));
+  const VerseList phrase =
+      VersesOf(PlacesOfPhrase({u"in", u"the", u"beginning"}, test::FoldCase, SearchUtil::CQueryPhraseNode::kDefaultGap));
+  EXPECT_TRUE(std::includes(all.begin(), all.end(), phrase.begin(), phrase.end()));
+  EXPECT_EQ(oracle().VerseIds()[phrase.front()], "Gen.1.1");
+  const auto john = std::find(oracle().VerseIds().begin(), oracle().VerseIds().end(), "John.1.1");
+  ASSERT_NE(john, oracle().VerseIds().end());
+  EXPECT_TRUE(std::binary_search(phrase.begin(), phrase.end(),
+                                 static_cast<std::uint32_t>(john - oracle().VerseIds().begin())));
 }
 
 // The term list of a stemmed "love" is every form of the oracle with that
