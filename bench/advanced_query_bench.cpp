@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "searchui/query/advanced_query_parser.h"
 #include "searchui/query/advanced_query_text.h"
 #include "searchui/query/language_markup.h"
 #include "searchui/query/query_lexer.h"
@@ -49,5 +50,20 @@ void BM_AdvancedQueryMarkupAndDecodeThousandTerms(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_AdvancedQueryMarkupAndDecodeThousandTerms);
+
+void BM_AdvancedQueryParseThousandTerms(benchmark::State& state) {
+  const std::u16string query = ThousandTermAdvancedQuery();
+  const unicode::ustring tagged = searchui::ConvertLanguageMarkup(query.data(), static_cast<uint32_t>(query.size()));
+  const searchui::CQelAdvancedQueryParser parser;
+  if (parser.Parse(tagged.c_str()).IsNull()) {
+    state.SkipWithError("the benchmark query does not parse");
+    return;
+  }
+  for (auto _ : state) {
+    const XmlDom::XmlElement root = parser.Parse(tagged.c_str());
+    benchmark::DoNotOptimize(root.IsNull());
+  }
+}
+BENCHMARK(BM_AdvancedQueryParseThousandTerms);
 
 }  // namespace

@@ -236,6 +236,8 @@ Lexeme AdvancedQueryParserLexClass::Next() {
 std::vector<Lexeme> LexQueryText(std::string_view text) {
   AdvancedQueryParserLexClass lexer(text);
   std::vector<Lexeme> lexemes;
+  // Most tokens take a few bytes and a blank.
+  lexemes.reserve(text.size() / 4 + 2);
   for (;;) {
     lexemes.push_back(lexer.Next());
     const int token = lexemes.back().token;
