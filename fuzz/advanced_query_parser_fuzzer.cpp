@@ -1,7 +1,8 @@
 // Parses arbitrary text as an advanced query: the bytes are 16-bit units
 // (little endian) up to the first NUL, converted from markup first as the
 // search windows do. The parse answers a tree rooted in "query" or a null
-// element, and its root's children have spans inside the tagged text.
+// element, and its root's children have spans inside the tagged text, whose
+// positions count a byte of text 1 (up to 3 per unit) and a tag its units.
 #include <cstdint>
 #include <string>
 
@@ -25,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const XmlDom::XmlElement element(child);
     const int offset = searchui::ReadDecimalAttribute(element, "offset");
     const int length = searchui::ReadDecimalAttribute(element, "length");
-    if (offset < 0 || length < 0 || static_cast<std::size_t>(offset) + length > tagged.size()) __builtin_trap();
+    if (offset < 0 || length < 0 || static_cast<std::size_t>(offset) + length > 3 * std::size_t{tagged.size()})
+      __builtin_trap();
   }
   if (root.GetXml().IsNull()) __builtin_trap();
   return 0;
