@@ -1,0 +1,69 @@
+// The advanced query language on a long query: 1,000 terms joined by the
+// boolean and proximity operators, with quoted phrases, fields and markup.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "searchui/query/advanced_query_parser.h"
+#include "searchui/query/advanced_query_text.h"
+#include "searchui/query/language_markup.h"
+#include "searchui/query/query_lexer.h"
+
+namespace {
+
+std::u16string ThousandTermAdvancedQuery() {
+  static const char16_t* const kForms[] = {u"love", u"\"in the beginning\"", u"lemma:grace", u"{he}\u05D0\u05D1{/}",
+                                           u"lov*", u"stem(faith)"};
+  static const char16_t* const kJoins[] = {u" AND ", u" OR ", u" NEAR ", u" WITHIN 3-7 words ", u" ", u" ANDNOT "};
+  std::u16string text;
+  for (int i = 0; i < 1000; ++i) {
+    if (i > 0) text += kJoins[i % 6];
+    text += kForms[(i * 7) % 6];
+  }
+  return text;
+}
+
+void BM_AdvancedQueryLexThousandTerms(benchmark::State& state) {
+  const std::u16string query = ThousandTermAdvancedQuery();
+  const unicode::ustring tagged = searchui::ConvertLanguageMarkup(query.data(), static_cast<uint32_t>(query.size()));
+  searchui::AdvancedQueryText decoded;
+  searchui::DecodeTaggedQueryText(tagged.begin(), tagged.end(), decoded);
+  size_t tokens = 0;
+  for (auto _ : state) {
+    const std::vector<searchui::Lexeme> lexemes = searchui::LexQueryText(decoded.text);
+    tokens = lexemes.size();
+    benchmark::DoNotOptimize(lexemes.data());
+  }
+  state.counters["tokens"] = static_cast<double>(tokens);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(decoded.text.size()));
+}
+BENCHMARK(BM_AdvancedQueryLexThousandTerms);
+
+void BM_AdvancedQueryMarkupAndDecodeThousandTerms(benchmark::State& state) {
+  const std::u16string query = ThousandTermAdvancedQuery();
+  for (auto _ : state) {
+    const unicode::ustring tagged = searchui::ConvertLanguageMarkup(query.data(), static_cast<uint32_t>(query.size()));
+    searchui::AdvancedQueryText decoded;
+    searchui::DecodeTaggedQueryText(tagged.begin(), tagged.end(), decoded);
+    benchmark::DoNotOptimize(decoded.text.data());
+  }
+}
+BENCHMARK(BM_AdvancedQueryMarkupAndDecodeThousandTerms);
+
+void BM_AdvancedQueryParseThousandTerms(benchmark::State& state) {
+  const std::u16string query = ThousandTermAdvancedQuery();
+  const unicode::ustring tagged = searchui::ConvertLanguageMarkup(query.data(), static_cast<uint32_t>(query.size()));
+  const searchui::CQelAdvancedQueryParser parser;
+  if (parser.Parse(tagged.c_str()).IsNull()) {
+    state.SkipWithError("the benchmark query does not parse");
+    return;
+  }
+  for (auto _ : state) {
+    const XmlDom::XmlElement root = parser.Parse(tagged.c_str());
+    benchmark::DoNotOptimize(root.IsNull());
+  }
+}
+BENCHMARK(BM_AdvancedQueryParseThousandTerms);
+
+}  // namespace

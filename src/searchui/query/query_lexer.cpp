@@ -1,0 +1,248 @@
+#include "searchui/query/query_lexer.h"
+
+#include <array>
+#include <cstring>
+
+namespace searchui {
+
+namespace {
+
+struct Keyword {
+  const char* word;
+  int token;
+};
+
+// Operator words, matched in any case.
+constexpr std::array<Keyword, 21> kKeywords = {{
+    {"and", kTokenAnd},
+    {"andnot", kTokenAndNot},
+    {"or", kTokenOr},
+    {"xor", kTokenXor},
+    {"not", kTokenNot},
+    {"implies", kTokenImplies},
+    {"iff", kTokenIff},
+    {"followedby", kTokenFollowedBy},
+    {"precededby", kTokenPrecededBy},
+    {"before", kTokenBefore},
+    {"after", kTokenAfter},
+    {"within", kTokenWithin},
+    {"near", kTokenNear},
+    {"andequals", kTokenAndEquals},
+    {"notequals", kTokenNotEquals},
+    {"forall", kTokenForAll},
+    {"forany", kTokenForAny},
+    {"match", kTokenMatch},
+    {"filter", kTokenFilter},
+    {"required", kTokenRequired},
+    {"optional", kTokenOptional},
+}};
+
+bool IsBlank(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+bool IsControl(unsigned char c) { return (c < 0x20 && !IsBlank(c)) || c == 0x7F; }
+
+// Bytes that end a word (besides blanks and controls).
+bool IsDelimiter(unsigned char c) { return c != 0 && std::strchr("()[],;:#\"/!+<>=", c) != nullptr; }
+
+bool IsWordByte(unsigned char c) { return !IsBlank(c) && !IsControl(c) && !IsDelimiter(c); }
+
+bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+bool EqualsIgnoringCase(std::string_view text, const char* word) {
+  const size_t length = std::strlen(word);
+  if (text.size() != length) return false;
+  for (size_t i = 0; i < length; ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c - 'A' + 'a');
+    if (c != static_cast<unsigned char>(word[i])) return false;
+  }
+  return true;
+}
+
+// Digits; or digits, a hyphen and digits.
+int NumberKind(std::string_view word) {
+  size_t i = 0;
+  while (i < word.size() && IsDigit(word[i])) ++i;
+  if (i == 0) return kTokenText;
+  if (i == word.size()) return kTokenNumber;
+  if (word[i] != '-') return kTokenText;
+  size_t j = i + 1;
+  while (j < word.size() && IsDigit(word[j])) ++j;
+  return j > i + 1 && j == word.size() ? kTokenNumberRange : kTokenText;
+}
+
+}  // namespace
+
+Lexeme AdvancedQueryParserLexClass::Make(int token, uint32_t start, uint32_t end) const {
+  Lexeme lexeme;
+  lexeme.token = token;
+  lexeme.text.assign(text_.substr(start, end - start));
+  lexeme.offset = start;
+  lexeme.length = end - start;
+  return lexeme;
+}
+
+Lexeme AdvancedQueryParserLexClass::Error(uint32_t at) {
+  failed_ = true;
+  queued_.clear();
+  Lexeme lexeme = Make(kTokenError, at, at < text_.size() ? at + 1 : at);
+  position_ = static_cast<uint32_t>(text_.size());
+  return lexeme;
+}
+
+bool AdvancedQueryParserLexClass::NextIsQuote(uint32_t from) const noexcept {
+  while (from < text_.size() && IsBlank(static_cast<unsigned char>(text_[from]))) ++from;
+  return from < text_.size() && text_[from] == '"';
+}
+
+Lexeme AdvancedQueryParserLexClass::LexWord() {
+  const uint32_t start = position_;
+  while (position_ < text_.size() && IsWordByte(static_cast<unsigned char>(text_[position_]))) ++position_;
+  const std::string_view word = text_.substr(start, position_ - start);
+  int token = NumberKind(word);
+  if (token == kTokenText) {
+    for (const Keyword& keyword : kKeywords) {
+      if (EqualsIgnoringCase(word, keyword.word)) {
+        token = keyword.token;
+        break;
+      }
+    }
+  }
+  // "in" before a quoted reference is the comparison word.
+  if (token == kTokenText && word == "in" && NextIsQuote(position_)) token = kTokenOperator;
+  return Make(token, start, position_);
+}
+
+void AdvancedQueryParserLexClass::LexQuoted(char close, int startToken, int stringToken, int endToken) {
+  const uint32_t open = position_;
+  Lexeme content;
+  content.token = stringToken;
+  content.offset = open + 1;
+  bool escaped = false;
+  uint32_t at = open + 1;
+  for (;; ++at) {
+    if (at >= text_.size()) {
+      queued_.push_back(Error(open));
+      return;
+    }
+    const unsigned char c = static_cast<unsigned char>(text_[at]);
+    if (IsControl(c)) {
+      queued_.push_back(Error(at));
+      return;
+    }
+    if (c == static_cast<unsigned char>(close)) break;
+    // Quoted strings resolve \" and \\; slash strings resolve \/ only, and
+    // keep every other backslash for the pattern they hold.
+    if (c == '\\' && at + 1 < text_.size()) {
+      const char next = text_[at + 1];
+      if (next == close || (close == '"' && next == '\\')) {
+        escaped = true;
+        ++at;
+        content.text.push_back(next);
+        content.sourceOffsets.push_back(at);
+        continue;
+      }
+    }
+    content.text.push_back(static_cast<char>(c));
+    content.sourceOffsets.push_back(at);
+  }
+  if (!escaped) content.sourceOffsets.clear();
+  content.length = at - content.offset;
+  queued_.push_back(Make(startToken, open, open + 1));
+  if (content.length > 0) queued_.push_back(std::move(content));
+  queued_.push_back(Make(endToken, at, at + 1));
+  position_ = at + 1;
+}
+
+void AdvancedQueryParserLexClass::LexNamedOperator() {
+  const uint32_t open = position_;
+  uint32_t at = open + 1;
+  while (at < text_.size()) {
+    const unsigned char c = static_cast<unsigned char>(text_[at]);
+    if (c == ']' || c == '[' || c == '"' || IsBlank(c) || IsControl(c)) break;
+    ++at;
+  }
+  if (at == open + 1 || at >= text_.size() || text_[at] != ']') {
+    queued_.push_back(Error(at < text_.size() ? at : open));
+    return;
+  }
+  queued_.push_back(Make(kTokenNamedOperatorStart, open, open + 1));
+  queued_.push_back(Make(kTokenNamedOperator, open + 1, at));
+  queued_.push_back(Make(kTokenNamedOperatorEnd, at, at + 1));
+  position_ = at + 1;
+}
+
+Lexeme AdvancedQueryParserLexClass::Next() {
+  if (!queued_.empty()) {
+    Lexeme lexeme = std::move(queued_.front());
+    queued_.pop_front();
+    return lexeme;
+  }
+  const uint32_t size = static_cast<uint32_t>(text_.size());
+  if (failed_) return Make(kTokenEof, size, size);
+  while (position_ < size && IsBlank(static_cast<unsigned char>(text_[position_]))) ++position_;
+  if (position_ >= size) return Make(kTokenEof, size, size);
+
+  const uint32_t start = position_;
+  const unsigned char c = static_cast<unsigned char>(text_[start]);
+  const unsigned char next = start + 1 < size ? static_cast<unsigned char>(text_[start + 1]) : 0;
+  auto single = [&](int token) {
+    position_ = start + 1;
+    return Make(token, start, start + 1);
+  };
+  if (IsControl(c)) return Error(start);
+  switch (c) {
+    case '(':
+      return single(kTokenOpenParen);
+    case ')':
+      return single(kTokenCloseParen);
+    case ',':
+      return single(kTokenComma);
+    case ';':
+      return single(kTokenSemicolon);
+    case ':':
+      return single(kTokenColon);
+    case '#':
+      return single(kTokenHash);
+    case '+':
+      return single(kTokenPlus);
+    case '-':
+      return single(kTokenMinus);
+    case ']':
+      return Error(start);
+    case '!':
+      if (next != '=') return single(kTokenExclude);
+      position_ = start + 2;
+      return Make(kTokenOperator, start, start + 2);
+    case '<':
+    case '>':
+    case '=':
+      position_ = start + (next == '=' ? 2 : 1);
+      return Make(kTokenOperator, start, position_);
+    case '"':
+      LexQuoted('"', kTokenDoubleQuote, kTokenDoubleQuoteString, kTokenDoubleQuoteEnd);
+      return Next();
+    case '/':
+      LexQuoted('/', kTokenSlash, kTokenSlashString, kTokenSlashEnd);
+      return Next();
+    case '[':
+      LexNamedOperator();
+      return Next();
+    default:
+      return LexWord();
+  }
+}
+
+std::vector<Lexeme> LexQueryText(std::string_view text) {
+  AdvancedQueryParserLexClass lexer(text);
+  std::vector<Lexeme> lexemes;
+  // Most tokens take a few bytes and a blank.
+  lexemes.reserve(text.size() / 4 + 2);
+  for (;;) {
+    lexemes.push_back(lexer.Next());
+    const int token = lexemes.back().token;
+    if (token == kTokenEof || token == kTokenError) return lexemes;
+  }
+}
+
+}  // namespace searchui

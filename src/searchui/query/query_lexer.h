@@ -1,0 +1,64 @@
+// The lexer of the advanced query language (docs/query-language.md): reads
+// the decoded UTF-8 query text and yields its tokens with their texts, byte
+// lengths and byte offsets. Hand-written; nothing is loaded.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "searchui/query/query_tokens.h"
+
+namespace searchui {
+
+struct Lexeme {
+  int token = kTokenEof;
+  // The token's text. For quoted and slash strings the escapes are resolved,
+  // so the text may be shorter than the source.
+  std::string text;
+  // The source bytes the token covers, and where the first one is.
+  uint32_t length = 0;
+  uint32_t offset = 0;
+  // For a text with resolved escapes: the source offset of each text byte.
+  // Empty when text byte k is source byte offset + k.
+  std::vector<uint32_t> sourceOffsets;
+
+  // Where text byte `index` stood in the source.
+  uint32_t SourceOffsetOf(uint32_t index) const noexcept {
+    return index < sourceOffsets.size() ? sourceOffsets[index] : offset + index;
+  }
+};
+
+class AdvancedQueryParserLexClass {
+ public:
+  // Reads `text`, which the caller keeps alive while lexing.
+  explicit AdvancedQueryParserLexClass(std::string_view text) noexcept : text_(text) {}
+
+  // The next token; eof at the end. After an error token (a byte that starts
+  // no token, an unterminated string or named operator, a control character)
+  // only eof follows.
+  Lexeme Next();
+
+  static const char* TokenName(int token) noexcept { return QueryTokenName(token); }
+
+ private:
+  Lexeme LexWord();
+  void LexQuoted(char close, int startToken, int stringToken, int endToken);
+  void LexNamedOperator();
+  Lexeme Error(uint32_t at);
+  Lexeme Make(int token, uint32_t start, uint32_t end) const;
+  bool NextIsQuote(uint32_t from) const noexcept;
+
+  std::string_view text_;
+  uint32_t position_ = 0;
+  bool failed_ = false;
+  // Strings and named operators make three tokens at once.
+  std::deque<Lexeme> queued_;
+};
+
+// Every token of `text` up to and including eof (or the error token).
+std::vector<Lexeme> LexQueryText(std::string_view text);
+
+}  // namespace searchui

@@ -1,0 +1,135 @@
+// The token table and the lexer of the advanced query language.
+#include "searchui/query/query_lexer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using searchui::Lexeme;
+
+TEST(QueryTokenName, FixedIdentifiersAndTheRest) {
+  struct Case {
+    int token;
+    const char* name;
+  };
+  const std::vector<Case> cases = {
+      {52, "text"},
+      {53, "openParen"},
+      {79, "operator"},
+      {89, "doubleQuoteString"},
+      {94, "namedOperatorEnd"},
+      {-1, "eof"},
+      {-2, "%error"},
+      {51, "SSLexTokenNotFound"},
+      {95, "SSLexTokenNotFound"},
+      {0, "SSLexTokenNotFound"},
+      {-3, "SSLexTokenNotFound"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_STREQ(searchui::AdvancedQueryParserLexClass::TokenName(c.token), c.name) << c.token;
+  }
+}
+
+// "name text@offset" per token, eof left out.
+std::string Tokens(const std::string& text) {
+  std::string out;
+  for (const Lexeme& lexeme : searchui::LexQueryText(text)) {
+    if (lexeme.token == searchui::kTokenEof) break;
+    if (!out.empty()) out += ' ';
+    out += searchui::QueryTokenName(lexeme.token);
+    out += '|' + lexeme.text + '@' + std::to_string(lexeme.offset);
+  }
+  return out;
+}
+
+TEST(QueryLexer, TokenisesTheLanguageForms) {
+  struct Case {
+    const char* input;
+    const char* tokens;
+  };
+  const std::vector<Case> cases = {
+      {"love AND world", "text|love@0 and|AND@5 text|world@9"},
+      {"\"in the beginning\" NEAR God",
+       "doubleQuote|\"@0 doubleQuoteString|in the beginning@1 doubleQuoteEnd|\"@17 near|NEAR@19 text|God@24"},
+      {R"("say \"hi\" \\ \x")", R"(doubleQuote|"@0 doubleQuoteString|say "hi" \ \x@1 doubleQuoteEnd|"@17)"},
+      {R"(/ab\/c\d/)", R"(slash|/@0 slashString|ab/c\d@1 slashEnd|/@8)"},
+      {"a WITHIN 3-7 words b", "text|a@0 within|WITHIN@2 numberRange|3-7@9 text|words@13 text|b@19"},
+      {"a near 5+ words b", "text|a@0 near|near@2 number|5@7 plus|+@8 text|words@10 text|b@16"},
+      {"3-7a -5 x-ray", "text|3-7a@0 minus|-@5 number|5@6 text|x-ray@8"},
+      {"\"bible\" in \"Gen 1:1\" OR in",
+       "doubleQuote|\"@0 doubleQuoteString|bible@1 doubleQuoteEnd|\"@6 operator|in@8 doubleQuote|\"@11 "
+       "doubleQuoteString|Gen 1:1@12 doubleQuoteEnd|\"@19 or|OR@21 text|in@24"},
+      {"lemma:exact(\"x\")",
+       "text|lemma@0 colon|:@5 text|exact@6 openParen|(@11 doubleQuote|\"@12 doubleQuoteString|x@13 "
+       "doubleQuoteEnd|\"@14 closeParen|)@15"},
+      {"hg<=x>y!=z==w !v",
+       "text|hg@0 operator|<=@2 text|x@4 operator|>@5 text|y@6 operator|!=@7 text|z@9 "
+       "operator|==@10 text|w@12 exclude|!@14 text|v@15"},
+      {"love[a]; #a [gender] #2",
+       "text|love@0 namedOperatorStart|[@4 namedOperator|a@5 namedOperatorEnd|]@6 "
+       "semicolon|;@7 hash|#@9 text|a@10 namedOperatorStart|[@12 namedOperator|gender@13 "
+       "namedOperatorEnd|]@19 hash|#@21 number|2@22"},
+      {"lov* , +x", "text|lov*@0 comma|,@5 plus|+@7 text|x@8"},
+      {"ImPlies iff xor Not andNot FOLLOWEDBY precededby before after andequals notequals",
+       "implies|ImPlies@0 iff|iff@8 xor|xor@12 not|Not@16 andnot|andNot@20 followedBy|FOLLOWEDBY@27 "
+       "precededBy|precededby@38 before|before@49 after|after@56 andequals|andequals@62 notequals|notequals@72"},
+      {"forall forany match filter required optional",
+       "forAll|forall@0 forAny|forany@7 match|match@14 "
+       "filter|filter@20 required|required@27 optional|optional@36"},
+      {"\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82 (x)",
+       "text|\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82@0 openParen|(@11 text|x@12 closeParen|)@13"},
+      {"\"\"", "doubleQuote|\"@0 doubleQuoteEnd|\"@1"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Tokens(c.input), c.tokens) << c.input;
+}
+
+TEST(QueryLexer, EscapedStringsKeepTheirSourceSpan) {
+  const std::vector<Lexeme> lexemes = searchui::LexQueryText(R"(x "a\"b")");
+  ASSERT_EQ(lexemes.size(), 5u);
+  const Lexeme& content = lexemes[2];
+  EXPECT_EQ(content.text, "a\"b");
+  EXPECT_EQ(content.offset, 3u);
+  EXPECT_EQ(content.length, 4u);
+  EXPECT_EQ(content.SourceOffsetOf(0), 3u);
+  EXPECT_EQ(content.SourceOffsetOf(1), 5u);
+  EXPECT_EQ(content.SourceOffsetOf(2), 6u);
+  EXPECT_EQ(lexemes[3].offset, 7u);
+}
+
+TEST(QueryLexer, BadInputEndsInTheErrorToken) {
+  struct Case {
+    std::string input;
+    uint32_t errorOffset;
+  };
+  const std::vector<Case> cases = {
+      {"a \"unterminated", 2},
+      {"a \"ends in a backslash\\", 2},
+      {"/open", 0},
+      {std::string("a\x01"
+                   "b",
+                   3),
+       1},
+      {std::string("\"a\x7F\"", 4), 2},
+      {"x [name", 2},
+      {"x []", 3},
+      {"x ] y", 2},
+  };
+  for (const Case& c : cases) {
+    const std::vector<Lexeme> lexemes = searchui::LexQueryText(c.input);
+    ASSERT_FALSE(lexemes.empty());
+    EXPECT_EQ(lexemes.back().token, searchui::kTokenError) << c.input;
+    EXPECT_EQ(lexemes.back().offset, c.errorOffset) << c.input;
+    // Nothing but eof after the error.
+    searchui::AdvancedQueryParserLexClass lexer(c.input);
+    while (lexer.Next().token != searchui::kTokenError) {
+    }
+    EXPECT_EQ(lexer.Next().token, searchui::kTokenEof);
+    EXPECT_EQ(lexer.Next().token, searchui::kTokenEof);
+  }
+}
+
+}  // namespace
