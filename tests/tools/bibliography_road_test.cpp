@@ -102,8 +102,7 @@ TEST_F(BibliographyRoadTest, FromDublinCoreMetadata) {
   ASSERT_FALSE(document.IsNull());
   const XmlDom::XmlElement metadata(document.SelectSingleNode("//dc-metadata"));
   ASSERT_FALSE(metadata.IsNull());
-  EXPECT_EQ(Bibliography(u"dc-qel", &metadata),
-            "Smith, John. , ed. <i>The Psalms</i>.  : Clarendon Press, 1998.");
+  EXPECT_EQ(Bibliography(u"dc-qel", &metadata), "Smith, John. , ed. <i>The Psalms</i>.  : Clarendon Press, 1998.");
 }
 
 TEST_F(BibliographyRoadTest, ARecordThatDoesNotParseRendersEmptyFields) {

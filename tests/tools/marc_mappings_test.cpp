@@ -103,8 +103,8 @@ TEST(MarcMappingsTest, EdgeCases) {
        nullptr,
        "",
        "dc.language:iso639=en\ndc.language:iso639=de\n"},
-      {"basic leaves publisher, date and identifiers out of Dublin Core, not out of citation data", imprint,
-       u"basic", "yr=1998\npl=New York\npr=Oxford University Press\n", kNoLanguage},
+      {"basic leaves publisher, date and identifiers out of Dublin Core, not out of citation data", imprint, u"basic",
+       "yr=1998\npl=New York\npr=Oxford University Press\n", kNoLanguage},
       {"the full conversion has them", imprint, nullptr, "yr=1998\npl=New York\npr=Oxford University Press\n",
        std::string(kNoLanguage) +
            "dc.publisher=Oxford University Press\ndc.date=c1998.\ndc.identifier:isbn=0195283481\n"},
@@ -177,22 +177,28 @@ TEST(MarcMappingsTest, NamesAndRoles) {
     const char* citation;
   };
   const Case cases[] = {
-      {"b and c follow a after a blank", {Data(100, '0', ' ', {{'a', "John"}, {'b', "XXIII,"}, {'c', "Pope."}})},
+      {"b and c follow a after a blank",
+       {Data(100, '0', ' ', {{'a', "John"}, {'b', "XXIII,"}, {'c', "Pope."}})},
        "au=John XXIII, Pope\n"},
       {"only the first b and c count",
        {Data(100, '0', ' ', {{'c', "Saint"}, {'a', "Paul,"}, {'c', "Apostle"}, {'b', ""}})},
        "au=Paul, Saint\n"},
       {"a role text can make an editor and a translator at once",
-       {Data(700, '1', ' ', {{'a', "Smith, J."}, {'e', "editor and translator"}})}, "ed=Smith, J.\ntr=Smith, J.\n"},
-      {"\"translated\" holds \"ed\"", {Data(700, '1', ' ', {{'a', "Doe, Jane"}, {'e', "translated by"}})},
+       {Data(700, '1', ' ', {{'a', "Smith, J."}, {'e', "editor and translator"}})},
+       "ed=Smith, J.\ntr=Smith, J.\n"},
+      {"\"translated\" holds \"ed\"",
+       {Data(700, '1', ' ', {{'a', "Doe, Jane"}, {'e', "translated by"}})},
        "ed=Doe, Jane\ntr=Doe, Jane\n"},
-      {"\"contributed\" holds \"ed\" and is a contributor", {Data(700, '1', ' ', {{'a', "Roe, R"}, {'e', "contributed"}})},
+      {"\"contributed\" holds \"ed\" and is a contributor",
+       {Data(700, '1', ' ', {{'a', "Roe, R"}, {'e', "contributed"}})},
        "au=Roe, R\ned=Roe, R\n"},
-      {"roles from every e subfield", {Data(700, '1', ' ', {{'a', "Roe, R"}, {'e', "compiler,"}, {'e', "transl."}})},
+      {"roles from every e subfield",
+       {Data(700, '1', ' ', {{'a', "Roe, R"}, {'e', "compiler,"}, {'e', "transl."}})},
        "tr=Roe, R\n"},
       {"letter case counts", {Data(700, '1', ' ', {{'a', "Roe, R"}, {'e', "Editor; Hrsg."}})}, "au=Roe, R\n"},
       {"an author after an editor is listed",
-       {Data(700, '1', ' ', {{'a', "Ames, A"}, {'e', "hrsg"}}), Data(700, '1', ' ', {{'a', "Bell, B"}, {'e', "writer"}})},
+       {Data(700, '1', ' ', {{'a', "Ames, A"}, {'e', "hrsg"}}),
+        Data(700, '1', ' ', {{'a', "Bell, B"}, {'e', "writer"}})},
        "au=Bell, B\ned=Ames, A\n"},
       {"tags in the order 100, 700, 710, 720",
        {Data(720, ' ', ' ', {{'a', "Zed"}}), Data(710, '2', ' ', {{'a', "Beta Corp."}}),
@@ -200,7 +206,8 @@ TEST(MarcMappingsTest, NamesAndRoles) {
        "au=Alpha; Gamma; Beta Corp; Zed\n"},
       {"brackets and separators are cut", {Data(100, '1', ' ', {{'a', "[Smith, John] ;"}})}, "au=Smith, John\n"},
       {"a name of punctuation only stays", {Data(100, '1', ' ', {{'a', ",;"}})}, "au=,;\n"},
-      {"a field without a name adds nothing", {Data(700, '1', ' ', {{'e', "editor"}}), Data(700, '1', ' ', {{'a', "Doe"}})},
+      {"a field without a name adds nothing",
+       {Data(700, '1', ' ', {{'e', "editor"}}), Data(700, '1', ' ', {{'a', "Doe"}})},
        "au=Doe\n"},
   };
   for (const Case& c : cases) {
@@ -217,11 +224,21 @@ TEST(MarcMappingsTest, ClosingFullStopOfNames) {
     const char* kept;
   };
   const Case cases[] = {
-      {"Smith, John.", "Smith, John"}, {"Smith, J.", "Smith, J."},     {"Smith, A.B.", "Smith, A.B."},
-      {"Jones, Mr.", "Jones, Mr."},    {"Jones, Dr.", "Jones, Dr."},   {"Jones, Ms.", "Jones, Ms."},
-      {"Jones, Mrs.", "Jones, Mrs."},  {"Jones, Rev.", "Jones, Rev."}, {"Jones, PhD.", "Jones, PhD."},
-      {"Bob.", "Bob."},                {"Bobo.", "Bobo"},              {"Smith, jr.", "Smith, jr"},
-      {"Smith, Jr", "Smith, Jr"},      {"Smith..", "Smith."},          {"Mr. Smith", "Mr. Smith"},
+      {"Smith, John.", "Smith, John"},
+      {"Smith, J.", "Smith, J."},
+      {"Smith, A.B.", "Smith, A.B."},
+      {"Jones, Mr.", "Jones, Mr."},
+      {"Jones, Dr.", "Jones, Dr."},
+      {"Jones, Ms.", "Jones, Ms."},
+      {"Jones, Mrs.", "Jones, Mrs."},
+      {"Jones, Rev.", "Jones, Rev."},
+      {"Jones, PhD.", "Jones, PhD."},
+      {"Bob.", "Bob."},
+      {"Bobo.", "Bobo"},
+      {"Smith, jr.", "Smith, jr"},
+      {"Smith, Jr", "Smith, Jr"},
+      {"Smith..", "Smith."},
+      {"Mr. Smith", "Mr. Smith"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -242,24 +259,31 @@ TEST(MarcMappingsTest, SeriesVolumeTitleEditionAndImprint) {
       Data(520, ' ', ' ', {{'a', "A study."}})};
   const Case cases[] = {
       {"the system's own series is no series", {Data(440, ' ', '0', {{'a', "Kardo Library System"}})}, nullptr, ""},
-      {"only the whole text counts", {Data(440, ' ', '0', {{'a', "Kardo Library System."}})}, nullptr,
+      {"only the whole text counts",
+       {Data(440, ' ', '0', {{'a', "Kardo Library System."}})},
+       nullptr,
        "sr=Kardo Library System.\n"},
       {"series and volume from n and v",
-       {Data(440, ' ', '0', {{'a', "Studies in the Bible ;"}, {'n', "Part 2,"}, {'v', "vol. 12."}})}, nullptr,
+       {Data(440, ' ', '0', {{'a', "Studies in the Bible ;"}, {'n', "Part 2,"}, {'v', "vol. 12."}})},
+       nullptr,
        "vo=Part 2; 12.\nsr=Studies in the Bible\n"},
       {"a volume without digits stays", {Data(440, ' ', '0', {{'v', "supplement"}})}, nullptr, "vo=supplement\n"},
       {"a volume from v alone", {Data(440, ' ', '0', {{'v', "v. 3 ;"}})}, nullptr, "vo=3\n"},
       {"title parts, colon kept",
        {Data(245, '1', '4', {{'a', "The Bible :"}, {'b', "a new translation /"}, {'n', "Part 2,"}, {'p', "Psalms."}})},
-       nullptr, "bt=The Bible : a new translation Part 2 Psalms.\n"},
+       nullptr,
+       "bt=The Bible : a new translation Part 2 Psalms.\n"},
       {"a computer file title", {Data(245, '1', '0', {{'a', "Hamlet [computer file] /"}})}, nullptr, "bt=Hamlet\n"},
       {"edition", {Data(250, ' ', ' ', {{'a', "2nd ed."}})}, nullptr, "is=2nd ed.\n"},
       {"place and publisher stripped, year cut to its digits",
-       {Data(260, ' ', ' ', {{'a', "[New York] :"}, {'b', "Oxford University Press,"}, {'c', "c1998."}})}, nullptr,
+       {Data(260, ' ', ' ', {{'a', "[New York] :"}, {'b', "Oxford University Press,"}, {'c', "c1998."}})},
+       nullptr,
        "yr=1998\npl=New York\npr=Oxford University Press\n"},
       {"a year range", {Data(260, ' ', ' ', {{'c', "1998-2001]"}})}, nullptr, "yr=1998-2001\n"},
       {"a year without digits", {Data(260, ' ', ' ', {{'c', "[n.d.]"}})}, nullptr, "yr=n.d.\n"},
-      {"two imprints", {Data(260, ' ', ' ', {{'a', "London"}}), Data(260, ' ', ' ', {{'a', "Boston"}})}, nullptr,
+      {"two imprints",
+       {Data(260, ' ', ' ', {{'a', "London"}}), Data(260, ' ', ' ', {{'a', "Boston"}})},
+       nullptr,
        "pl=London; Boston\n"},
       {"keywords, notes and abstract in the full conversion", notes, nullptr,
        // Within a field the accessor adds a blank of its own after the separator.
@@ -281,7 +305,7 @@ TEST(MarcMappingsTest, AddFromMarcSchemesValuesAndFilingForms) {
     char ind1;
     char ind2;
     Subfields subfields;
-    const char* specification;
+    const char* subfieldCodes;
     const char* expected;
   };
   const Case cases[] = {
@@ -306,7 +330,11 @@ TEST(MarcMappingsTest, AddFromMarcSchemesValuesAndFilingForms) {
       {653, ' ', '7', {{'a', "Prayer"}, {'2', "fast"}, {'2', "other"}}, "a", "fast|Prayer|"},
       {650, ' ', '4', {{'a', "Local"}}, "a", "|Local|"},
       {100, '1', '0', {{'a', "Smith, John,"}, {'d', "1900-"}}, "abc", "|Smith, John|"},
-      {600, '0', '0', {{'a', "Paul,"}, {'c', "Saint,"}, {'t', "Epistles"}, {'x', "Criticism."}}, "abc-t-u-v-x-y-z",
+      {600,
+       '0',
+       '0',
+       {{'a', "Paul,"}, {'c', "Saint,"}, {'t', "Epistles"}, {'x', "Criticism."}},
+       "abc-t-u-v-x-y-z",
        "lcsh|Paul, Saint--Epistles--Criticism.|"},
       {650, ' ', '0', {{'a', "Bible"}, {'-', "junk"}, {'x', "History"}}, "a-b-c-d-v-x-y-z", "lcsh|Bible--History|"},
       {650, ' ', '0', {{'6', "880-01"}}, "a-b-c-d-v-x-y-z", ""},
@@ -321,12 +349,11 @@ TEST(MarcMappingsTest, AddFromMarcSchemesValuesAndFilingForms) {
       {245, '1', '0', {{'a', "Hamlet [computer file] /"}, {'b', "a tragedy"}}, "abnp", "|Hamlet / a tragedy|"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.tag) + " " + c.ind1 + c.ind2 + " " + c.specification);
+    SCOPED_TRACE(std::to_string(c.tag) + " " + c.ind1 + c.ind2 + " " + c.subfieldCodes);
     AttachedRecord marc(WriteMarcRecord({Data(c.tag, c.ind1, c.ind2, c.subfields)}));
     ASSERT_TRUE(marc.attached);
     DublinCoreList list;
-    const int added =
-        AddFromMarc(list, marc.record, static_cast<std::uint32_t>(c.tag), c.specification, u"dc.element");
+    const int added = AddFromMarc(list, marc.record, static_cast<std::uint32_t>(c.tag), c.subfieldCodes, u"dc.element");
     if (*c.expected == 0) {
       EXPECT_EQ(added, 0);
       EXPECT_TRUE(list.empty());

@@ -1,7 +1,8 @@
 #include "core/interfaces/metadata_converter.h"
 
-#include <gtest/gtest.h>
 #include <zlib.h>
+
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <set>
@@ -76,10 +77,12 @@ TEST_F(MetadataConverterTest, AnswersItsInterfaces) {
 TEST_F(MetadataConverterTest, SupportedPairs) {
   const char16_t* const forms[] = {u"usmarc", u"usmarc-base64", u"qel-marc-xml", u"dc-qel", u"dc-kv", u"citation-qel"};
   const std::set<std::pair<std::u16string, std::u16string>> supported = {
-      {u"usmarc", u"dc-kv"},          {u"usmarc-base64", u"dc-kv"},        {u"usmarc", u"dc-qel"},
-      {u"usmarc-base64", u"dc-qel"},  {u"usmarc", u"citation-qel"},        {u"usmarc-base64", u"citation-qel"},
-      {u"usmarc", u"qel-marc-xml"},   {u"usmarc-base64", u"qel-marc-xml"}, {u"qel-marc-xml", u"usmarc"},
-      {u"qel-marc-xml", u"usmarc-base64"}, {u"dc-qel", u"dc-qel"},         {u"dc-qel", u"citation-qel"},
+      {u"usmarc", u"dc-kv"},        {u"usmarc-base64", u"dc-kv"},
+      {u"usmarc", u"dc-qel"},       {u"usmarc-base64", u"dc-qel"},
+      {u"usmarc", u"citation-qel"}, {u"usmarc-base64", u"citation-qel"},
+      {u"usmarc", u"qel-marc-xml"}, {u"usmarc-base64", u"qel-marc-xml"},
+      {u"qel-marc-xml", u"usmarc"}, {u"qel-marc-xml", u"usmarc-base64"},
+      {u"dc-qel", u"dc-qel"},       {u"dc-qel", u"citation-qel"},
       {u"dc-qel", u"dc-kv"},
   };
   struct Pair {
@@ -281,7 +284,8 @@ std::string SampleMarcRecords() {
   if (file == nullptr) return {};
   std::string all;
   char buffer[4096];
-  for (int read = 0; (read = gzread(file, buffer, sizeof buffer)) > 0;) all.append(buffer, static_cast<std::size_t>(read));
+  for (int read = 0; (read = gzread(file, buffer, sizeof buffer)) > 0;)
+    all.append(buffer, static_cast<std::size_t>(read));
   gzclose(file);
   return all;
 }

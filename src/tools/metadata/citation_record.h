@@ -15,8 +15,31 @@ namespace MetadataConverter {
 
 // Indexes of the fields, named by their codes.
 enum CitationField : int {
-  kFo, kAu, kRo, kYr, kAt, kBt, kDe, kCt, kEd, kTr, kPl, kPr, kPg,
-  kJr, kVo, kIs, kDm, kSr, kLc, kAb, kKw, kAp, kRf, kC1, kC2,
+  kFo,
+  kAu,
+  kRo,
+  kYr,
+  kAt,
+  kBt,
+  kDe,
+  kCt,
+  kEd,
+  kTr,
+  kPl,
+  kPr,
+  kPg,
+  kJr,
+  kVo,
+  kIs,
+  kDm,
+  kSr,
+  kLc,
+  kAb,
+  kKw,
+  kAp,
+  kRf,
+  kC1,
+  kC2,
 };
 
 class CitationRecord {

@@ -17,7 +17,9 @@ constexpr Target kTargets[] = {
 constexpr std::u16string_view kTitle = u"dc.title";
 constexpr std::u16string_view kAbbreviatedTitle = u"dc.title.abbrev";
 
-bool StartsWith(std::u16string_view text, std::u16string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+bool StartsWith(std::u16string_view text, std::u16string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
 
 }  // namespace
 

@@ -24,12 +24,12 @@ bool IsBasicSensitivity(const char16_t* sensitivity);
 CitationRecord MapMarcToCitation(const MarcUtil::CMarcRecord& record, const char16_t* sensitivity);
 DublinCoreList MapMarcToDublinCore(const MarcUtil::CMarcRecord& record, const char16_t* sensitivity);
 // One element `name` per occurrence of `tag` whose value is not empty, made
-// of the subfields whose codes `specification` lists ("abnp"); a "-" before
+// of the subfields whose codes `subfieldCodes` lists ("abnp"); a "-" before
 // a code makes that subfield a heading subdivision, joined with "--"
-// ("a-x-z"). Answers the number added; nothing for an empty specification
-// or name.
+// ("a-x-z"). Answers the number added; nothing for empty codes or an empty
+// name.
 int AddFromMarc(DublinCoreList& list, const MarcUtil::CMarcRecord& record, std::uint32_t tag,
-                std::string_view specification, std::u16string_view name);
+                std::string_view subfieldCodes, std::u16string_view name);
 // Names are taken as they are, not re-ordered.
 CitationRecord MapDublinCoreToCitation(const DublinCoreList& list);
 

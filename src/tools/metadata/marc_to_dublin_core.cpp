@@ -15,7 +15,7 @@ using MarcUtil::CMarcRecord;
 
 struct Mapping {
   std::uint32_t tag;
-  std::string_view specification;
+  std::string_view subfieldCodes;
   std::u16string_view name;
 };
 
@@ -87,33 +87,53 @@ bool IsSubjectTag(std::uint32_t tag) {
 
 std::u16string Scheme(const CMarcRecord& record, int index, std::uint32_t tag, const Subfields& subfields) {
   switch (tag) {
-    case 20: return u"isbn";
-    case 22: return u"issn";
-    case 27: return u"strn";
-    case 30: return u"coden";
-    case 50: return u"lcc";
-    case 82: return u"ddc";
+    case 20:
+      return u"isbn";
+    case 22:
+      return u"issn";
+    case 27:
+      return u"strn";
+    case 30:
+      return u"coden";
+    case 50:
+      return u"lcc";
+    case 82:
+      return u"ddc";
     case 24:
       switch (record.Indicator(index, 0)) {
-        case '0': return u"isrc";
-        case '1': return u"upc";
-        case '2': return u"ismn";
-        case '3': return u"ian";
-        case '4': return u"sici";
-        case '7': return NamedScheme(record, subfields, true);
-        default: return {};
+        case '0':
+          return u"isrc";
+        case '1':
+          return u"upc";
+        case '2':
+          return u"ismn";
+        case '3':
+          return u"ian";
+        case '4':
+          return u"sici";
+        case '7':
+          return NamedScheme(record, subfields, true);
+        default:
+          return {};
       }
-    default: break;
+    default:
+      break;
   }
   if (!IsSubjectTag(tag)) return {};
   switch (record.Indicator(index, 1)) {
     case '0':
-    case '1': return u"lcsh";
-    case '2': return u"mesh";
-    case '3': return u"nal";
-    case '5': return u"csh";
-    case '7': return NamedScheme(record, subfields, false);
-    default: return {};
+    case '1':
+      return u"lcsh";
+    case '2':
+      return u"mesh";
+    case '3':
+      return u"nal";
+    case '5':
+      return u"csh";
+    case '7':
+      return NamedScheme(record, subfields, false);
+    default:
+      return {};
   }
 }
 
@@ -128,18 +148,18 @@ std::size_t NonFilingCount(const CMarcRecord& record, int index, std::uint32_t t
   return indicator >= '0' && indicator <= '9' ? indicator - '0' : 0;
 }
 
-bool IsSubdivision(std::string_view specification, std::size_t at) { return at > 0 && specification[at - 1] == '-'; }
+bool IsSubdivision(std::string_view subfieldCodes, std::size_t at) { return at > 0 && subfieldCodes[at - 1] == '-'; }
 
-std::u16string Value(const CMarcRecord& record, std::uint32_t tag, std::string_view specification,
+std::u16string Value(const CMarcRecord& record, std::uint32_t tag, std::string_view subfieldCodes,
                      const Subfields& subfields) {
   std::u16string value;
   bool first = true;
   for (const CMarcRecord::SubfieldSpan& subfield : subfields) {
     // "-" marks a subdivision; it is no subfield code of its own.
-    const std::size_t at = subfield.code == '-' ? std::string_view::npos : specification.find(subfield.code);
+    const std::size_t at = subfield.code == '-' ? std::string_view::npos : subfieldCodes.find(subfield.code);
     if (at == std::string_view::npos) continue;
     std::u16string text = Text(record, subfield);
-    if (!first && IsSubdivision(specification, at)) {
+    if (!first && IsSubdivision(subfieldCodes, at)) {
       MarcUtil::StripTrailing(value, MarcUtil::kSeparatorPunctuation);
       value += u"--";
     } else if (!first && !value.empty() && value.front() != u' ') {
@@ -191,26 +211,26 @@ void AddLanguages(DublinCoreList& list, const CMarcRecord& record) {
 
 void AddAll(DublinCoreList& list, const CMarcRecord& record, const Mapping* begin, const Mapping* end) {
   for (const Mapping* mapping = begin; mapping != end; ++mapping)
-    AddFromMarc(list, record, mapping->tag, mapping->specification, mapping->name);
+    AddFromMarc(list, record, mapping->tag, mapping->subfieldCodes, mapping->name);
 }
 
 }  // namespace
 
-int AddFromMarc(DublinCoreList& list, const CMarcRecord& record, std::uint32_t tag, std::string_view specification,
+int AddFromMarc(DublinCoreList& list, const CMarcRecord& record, std::uint32_t tag, std::string_view subfieldCodes,
                 std::u16string_view name) {
-  if (specification.empty() || name.empty()) return 0;
+  if (subfieldCodes.empty() || name.empty()) return 0;
   int added = 0;
   const CMarcRecord::Range range = record.FieldRange(tag, tag);
   Subfields subfields;
   for (int index = range.first; index >= 0 && index < range.first + range.count; ++index) {
     // A field cut off inside a subfield gives the subfields before the cut.
     record.Subfields(index, subfields);
-    std::u16string value = Value(record, tag, specification, subfields);
+    std::u16string value = Value(record, tag, subfieldCodes, subfields);
     if (value.empty()) continue;
     MarcUtil::StripTrailing(value, MarcUtil::kSeparatorPunctuation);
     std::u16string fileAs;
     const std::size_t skip = NonFilingCount(record, index, tag);
-    if (skip > 0 && specification.front() == 'a' && skip < value.size()) fileAs = value.substr(skip);
+    if (skip > 0 && subfieldCodes.front() == 'a' && skip < value.size()) fileAs = value.substr(skip);
     list.push_back({std::u16string(name), Scheme(record, index, tag, subfields), std::move(value), std::move(fileAs)});
     ++added;
   }
