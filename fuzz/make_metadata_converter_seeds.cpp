@@ -61,6 +61,24 @@ int main(int argc, char** argv) {
                             "e"}})},
       {650, MarcDataField(' ', '0', {{'a', "Tragedies."}, {'x', "History"}})},
   };
+  // What the bibliographic mappings read: roles, levels, genres, schemes,
+  // languages and imprint.
+  const std::vector<MarcField> bibliographic = {
+      {8, "850101s1998    enk           000 0 eng d"},
+      {20, MarcDataField(' ', ' ', {{'a', "0195283481"}})},
+      {24, MarcDataField('7', ' ', {{'a', "10.1000/1"}, {'2', "doi"}})},
+      {41, MarcDataField('1', ' ', {{'a', "engger"}, {'h', "heb"}})},
+      {130, MarcDataField('4', ' ', {{'a', "The Psalms."}})},
+      {245, MarcDataField('1', '4', {{'a', "The Bible :"}, {'b', "a translation /"}, {'n', "Part 2,"}})},
+      {250, MarcDataField(' ', ' ', {{'a', "2nd ed."}})},
+      {260, MarcDataField(' ', ' ', {{'a', "[Oxford] :"}, {'b', "Clarendon,"}, {'c', "c1998."}})},
+      {440, MarcDataField(' ', '0', {{'a', "Studies ;"}, {'n', "Part 1,"}, {'v', "v. 12"}})},
+      {650, MarcDataField(' ', '7', {{'a', "Bible"}, {'x', "Criticism"}, {'z', "Israel."}, {'2', "fast"}})},
+      {655, MarcDataField(' ', '7', {{'a', "information"}})},
+      {700, MarcDataField('1', ' ', {{'a', "Doe, Jane,"}, {'e', "editor and translator."}})},
+      {700, MarcDataField('1', ' ', {{'a', "Roe, R."}})},
+      {710, MarcDataField('2', ' ', {{'a', "Society,"}, {'b', "Press."}, {'e', "contributor"}})},
+  };
   const std::string record = WriteMarcRecord(fields);
   writeFile(folder / "record", Seed(0, record));
   MarcRecordOptions outOfOrder;
@@ -71,6 +89,12 @@ int main(int argc, char** argv) {
   truncated.declaredExtra = 100;
   writeFile(folder / "record_declared_longer", Seed(0, WriteMarcRecord(fields, truncated)));
   writeFile(folder / "base64", Seed(1, Base64(record)));
+  MarcRecordOptions serial;
+  serial.type = "nas a";
+  const std::string bibliographicRecord = WriteMarcRecord(bibliographic, serial);
+  writeFile(folder / "bibliographic_basic", Seed(0, bibliographicRecord));
+  writeFile(folder / "bibliographic_full", Seed(4, bibliographicRecord));
+  writeFile(folder / "bibliographic_base64_full", Seed(5, Base64(bibliographicRecord)));
   writeFile(folder / "marc_xml", Seed(2,
                                       "<marc><record type='nam a' info='a'><control-field tag='001'>id</control-field>"
                                       "<data-field tag='245' ind1='1'><subfield code='a'>T\xC3\xADtulo</subfield>"
@@ -80,5 +104,10 @@ int main(int argc, char** argv) {
                                     "<dc-metadata><dc-element name='dc.title' file-as='Hamlet'>The Hamlet</dc-element>"
                                     "<dc-element>nameless</dc-element><dc-element name='dc.subject' scheme='lcsh'>Drama"
                                     "</dc-element></dc-metadata>"));
+  writeFile(folder / "dc_to_citation", Seed(3,
+                                            "<dc-metadata><dc-element name='dc.creator'>Doe, Jane</dc-element>"
+                                            "<dc-element name='dc.title.abbrev'>B</dc-element>"
+                                            "<dc-element name='dc.title'>Bible|sort</dc-element>"
+                                            "<dc-element name='dc.date'>1998</dc-element></dc-metadata>"));
   return 0;
 }

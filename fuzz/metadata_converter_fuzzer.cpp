@@ -1,8 +1,10 @@
 // Feeds arbitrary bytes to the metadata converter. The first byte picks the
 // input form: 0 the bytes as a "usmarc" text (one unit per byte) and as a
 // record read in place, 1 as a "usmarc-base64" text, 2 as XML read as
-// "qel-marc-xml", 3 as XML read as "dc-qel". Every output form of that input
-// is asked for, and a converted record goes back the other way. The record
+// "qel-marc-xml", 3 as XML read as "dc-qel"; its bit 2 asks for the full
+// conversion instead of the basic one. Every output form of that input is
+// asked for, so all 13 pairs are reached, and a converted record goes back
+// the other way. The record
 // is read from a buffer of exactly the bytes given, so the sanitizer sees any
 // read past them; failures are result codes, anything else is a crash.
 #include <cstdint>
@@ -45,7 +47,7 @@ void ReadInPlace(const std::vector<std::uint8_t>& bytes) {
     if (const auto* entry = record.FieldEntry(index); entry != nullptr && record.FieldReadable(index))
       record.TextAt(static_cast<std::size_t>(entry->start), static_cast<std::size_t>(entry->length));
   }
-  for (const std::uint32_t tag : {1u, 100u, 245u, 650u}) {
+  for (const std::uint32_t tag : {1u, 8u, 41u, 100u, 245u, 650u}) {
     record.GetFirstSubfield(tag, 'a', 0);
     record.GetSubfieldValues(tag, 'a', 1, u";");
     record.GetAllSubfieldValues(tag, 'a', u";");
@@ -54,10 +56,11 @@ void ReadInPlace(const std::vector<std::uint8_t>& bytes) {
 
 // Converts `input` from `from` into every form, and each record that came
 // out as XML back into the text forms.
-void ConvertToEveryForm(IQelMetadataConverter* converter, const char16_t* from, const void* input) {
+void ConvertToEveryForm(IQelMetadataConverter* converter, const char16_t* from, const void* input,
+                        const char16_t* sensitivity) {
   for (const char16_t* to : kForms) {
     void* out = nullptr;
-    if (converter->Convert(from, input, to, u"basic", &out) != S_OK) continue;
+    if (converter->Convert(from, input, to, sensitivity, &out) != S_OK) continue;
     if (std::u16string_view(to) == u"qel-marc-xml") {
       for (const char16_t* back : {u"usmarc", u"usmarc-base64"}) {
         void* text = nullptr;
@@ -76,18 +79,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto* converter = InterfaceCast<IQelMetadataConverter>(object);
   if (converter == nullptr) __builtin_trap();
   const std::uint8_t mode = data[0] % 4;
+  const char16_t* sensitivity = (data[0] & 4) != 0 ? nullptr : u"basic";
   const std::vector<std::uint8_t> bytes(data + 1, data + size);
   if (mode <= 1) {
     if (mode == 0) ReadInPlace(bytes);
     std::u16string text;
     for (const std::uint8_t byte : bytes) text.push_back(byte);
-    ConvertToEveryForm(converter, mode == 0 ? u"usmarc" : u"usmarc-base64", text.c_str());
+    ConvertToEveryForm(converter, mode == 0 ? u"usmarc" : u"usmarc-base64", text.c_str(), sensitivity);
     return 0;
   }
   std::string xml(bytes.begin(), bytes.end());
   const XmlDom::XmlDocument document = XmlDom::ParseXmlMemory(xml.data(), static_cast<int>(xml.size()), 0);
   if (document.IsNull()) return 0;
   const XmlDom::XmlElement root = document.GetDocumentElement();
-  ConvertToEveryForm(converter, mode == 2 ? u"qel-marc-xml" : u"dc-qel", &root);
+  ConvertToEveryForm(converter, mode == 2 ? u"qel-marc-xml" : u"dc-qel", &root, sensitivity);
   return 0;
 }

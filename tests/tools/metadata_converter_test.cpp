@@ -1,15 +1,18 @@
 #include "core/interfaces/metadata_converter.h"
 
+#include <zlib.h>
+
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include "core/com/class_registry.h"
 #include "core/com/progids.h"
 #include "core/com/wide_str.h"
+#include "core/unicode/utf8.h"
 #include "core/xml/xml_dom.h"
 #include "support/marc_writer.h"
 #include "tools/metadata/marc_xml.h"
@@ -31,9 +34,10 @@ class MetadataConverterTest : public testing::Test {
         converter_(InterfaceCast<IQelMetadataConverter>(object_.get())) {}
 
   // Text out: the converted text, or "<failed hr>".
-  std::u16string ConvertToText(const char16_t* from, const void* input, const char16_t* to, HRESULT* hr = nullptr) {
+  std::u16string ConvertToText(const char16_t* from, const void* input, const char16_t* to, HRESULT* hr = nullptr,
+                               const char16_t* sensitivity = nullptr) {
     void* out = nullptr;
-    const HRESULT result = converter_->Convert(from, input, to, nullptr, &out);
+    const HRESULT result = converter_->Convert(from, input, to, sensitivity, &out);
     if (hr != nullptr) *hr = result;
     if (result != S_OK) return u"<failed>";
     WideStrArrayHolder holder(static_cast<char16_t*>(out));
@@ -41,9 +45,10 @@ class MetadataConverterTest : public testing::Test {
   }
 
   // Element out: the element, null on failure.
-  XmlElement ConvertToElement(const char16_t* from, const void* input, const char16_t* to, HRESULT* hr = nullptr) {
+  XmlElement ConvertToElement(const char16_t* from, const void* input, const char16_t* to, HRESULT* hr = nullptr,
+                              const char16_t* sensitivity = u"basic") {
     void* out = nullptr;
-    const HRESULT result = converter_->Convert(from, input, to, u"basic", &out);
+    const HRESULT result = converter_->Convert(from, input, to, sensitivity, &out);
     if (hr != nullptr) *hr = result;
     if (result != S_OK) {
       EXPECT_EQ(out, nullptr);
@@ -67,45 +72,48 @@ TEST_F(MetadataConverterTest, AnswersItsInterfaces) {
   EXPECT_EQ(other, nullptr);
 }
 
+// Of the 36 pairs of the six forms exactly 13 convert; the others, and
+// names that are not forms, answer S_FALSE and leave the out pointer alone.
 TEST_F(MetadataConverterTest, SupportedPairs) {
-  struct Case {
+  const char16_t* const forms[] = {u"usmarc", u"usmarc-base64", u"qel-marc-xml", u"dc-qel", u"dc-kv", u"citation-qel"};
+  const std::set<std::pair<std::u16string, std::u16string>> supported = {
+      {u"usmarc", u"dc-kv"},        {u"usmarc-base64", u"dc-kv"},
+      {u"usmarc", u"dc-qel"},       {u"usmarc-base64", u"dc-qel"},
+      {u"usmarc", u"citation-qel"}, {u"usmarc-base64", u"citation-qel"},
+      {u"usmarc", u"qel-marc-xml"}, {u"usmarc-base64", u"qel-marc-xml"},
+      {u"qel-marc-xml", u"usmarc"}, {u"qel-marc-xml", u"usmarc-base64"},
+      {u"dc-qel", u"dc-qel"},       {u"dc-qel", u"citation-qel"},
+      {u"dc-qel", u"dc-kv"},
+  };
+  struct Pair {
     const char16_t* from;
     const char16_t* to;
-    HRESULT expected;
   };
-  const Case cases[] = {
-      {u"usmarc", u"qel-marc-xml", S_OK},
-      {u"usmarc-base64", u"qel-marc-xml", S_OK},
-      {u"qel-marc-xml", u"usmarc", S_OK},
-      {u"qel-marc-xml", u"usmarc-base64", S_OK},
-      {u"dc-qel", u"dc-qel", S_OK},
-      {u"dc-qel", u"dc-kv", S_OK},
-      // These come with the MARC and Dublin Core mappings.
-      {u"usmarc", u"dc-kv", S_FALSE},
-      {u"usmarc-base64", u"dc-qel", S_FALSE},
-      {u"usmarc", u"citation-qel", S_FALSE},
-      {u"dc-qel", u"citation-qel", S_FALSE},
-      // Never supported.
-      {u"usmarc", u"usmarc", S_FALSE},
-      {u"dc-kv", u"dc-qel", S_FALSE},
-      {u"dc-kv", u"dc-kv", S_FALSE},
-      {u"USMARC", u"qel-marc-xml", S_FALSE},
-      {nullptr, u"dc-kv", S_FALSE},
-  };
+  std::vector<Pair> pairs;
+  for (const char16_t* from : forms)
+    for (const char16_t* to : forms) pairs.push_back({from, to});
+  pairs.push_back({u"USMARC", u"qel-marc-xml"});
+  pairs.push_back({nullptr, u"dc-kv"});
+  pairs.push_back({u"dc-qel", nullptr});
   auto* script = InterfaceCast<DIQelMetadataConverter>(object_.get());
-  for (const Case& c : cases) {
-    SCOPED_TRACE(
-        testing::Message() << (c.from ? std::string(c.from, c.from + std::u16string_view(c.from).size()) : "null"));
-    EXPECT_EQ(converter_->TestConversion(c.from, c.to), c.expected);
-    bool supported = c.expected != S_OK;
-    EXPECT_EQ(script->IsSupported(c.from, c.to, &supported), S_OK);
-    EXPECT_EQ(supported, c.expected == S_OK);
-    if (c.expected == S_FALSE) {
-      void* out = &supported;  // left as it was
-      EXPECT_EQ(converter_->Convert(c.from, u"x", c.to, nullptr, &out), S_FALSE);
-      EXPECT_EQ(out, &supported);
+  int answeredZero = 0;
+  for (const Pair& pair : pairs) {
+    const std::u16string from = pair.from ? pair.from : u"(null)";
+    const std::u16string to = pair.to ? pair.to : u"(null)";
+    SCOPED_TRACE(std::string(from.begin(), from.end()) + " to " + std::string(to.begin(), to.end()));
+    const HRESULT expected = supported.count({from, to}) != 0 ? S_OK : S_FALSE;
+    EXPECT_EQ(converter_->TestConversion(pair.from, pair.to), expected);
+    answeredZero += converter_->TestConversion(pair.from, pair.to) == S_OK;
+    bool flag = expected != S_OK;
+    EXPECT_EQ(script->IsSupported(pair.from, pair.to, &flag), S_OK);
+    EXPECT_EQ(flag, expected == S_OK);
+    if (expected == S_FALSE) {
+      void* out = &flag;  // left as it was
+      EXPECT_EQ(converter_->Convert(pair.from, u"x", pair.to, nullptr, &out), S_FALSE);
+      EXPECT_EQ(out, &flag);
     }
   }
+  EXPECT_EQ(answeredZero, 13);
   EXPECT_EQ(script->IsSupported(u"usmarc", u"qel-marc-xml", nullptr), E_POINTER);
 }
 
@@ -183,12 +191,108 @@ TEST_F(MetadataConverterTest, DublinCoreForms) {
   EXPECT_EQ(ConvertToText(u"dc-qel", &written, u"dc-kv"), ConvertToText(u"dc-qel", &root, u"dc-kv"));
 }
 
-// Debian's idzebra-2.0-examples carries upstream's MARC 21 sample file.
-TEST_F(MetadataConverterTest, SampleMarcRecordsConvertBothWays) {
-  const std::filesystem::path sample = "/usr/share/idzebra-2.0-examples/marc21/sample-marc";
-  if (!std::filesystem::exists(sample)) GTEST_SKIP() << "idzebra-2.0-examples is not installed";
-  std::ifstream file(sample, std::ios::binary);
-  const std::string all((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+std::string Utf8(const std::u16string& text) { return UnicodeRangeToUTF8(text); }
+std::string XmlOf(const XmlElement& element) { return element.IsNull() ? "(null)" : element.GetXml().chars(); }
+
+std::string BibleRecord() {
+  return WriteMarcRecord({
+      {1, "ocm1"},
+      {8, "850101s1985    enk           000 0 eng d"},
+      {41, MarcDataField('1', ' ', {{'a', "enggrc"}})},
+      {100, MarcDataField('1', ' ', {{'a', "Smith, John,"}, {'e', "author."}})},
+      {245, MarcDataField('1', '4', {{'a', "The Holy Bible :"}, {'b', "a translation /"}, {'c', "by J. Smith."}})},
+      {250, MarcDataField(' ', ' ', {{'a', "2nd ed."}})},
+      {260, MarcDataField(' ', ' ', {{'a', "Oxford :"}, {'b', "Clarendon,"}, {'c', "c1998."}})},
+      {500, MarcDataField(' ', ' ', {{'a', "Includes index."}})},
+      {650, MarcDataField(' ', '0', {{'a', "Bible"}, {'x', "Translations."}})},
+      {700, MarcDataField('1', ' ', {{'a', "Doe, Jane,"}, {'e', "editor."}})},
+  });
+}
+
+// The seven pairs of the mappings, from a record as "usmarc" and as
+// "usmarc-base64" broken into lines, full and basic.
+TEST_F(MetadataConverterTest, MarcToDublinCoreAndCitationData) {
+  const std::string bytes = BibleRecord();
+  const std::u16string usmarc = MarcUtil::MarcTextFromBytes(bytes, false);
+  const std::u16string base64 = MarcUtil::MarcTextFromBytes(bytes, true);
+  std::u16string wrapped;
+  for (std::size_t i = 0; i < base64.size(); i += 16) wrapped += base64.substr(i, 16) + u"\r\n";
+  const std::string basicList =
+      "dc.title=The Holy Bible : a translation|Holy Bible : a translation\n"
+      "dc.creator.personalname=Smith, John\n"
+      "dc.creator.personalname=Doe, Jane\n"
+      "dc.subject:lcsh=Bible--Translations.\n"
+      "dc.language:iso639=en\n"
+      "dc.language:iso639=el\n";
+  const std::string fullList = basicList +
+                               "dc.description.notes=Includes index.\n"
+                               "dc.publisher=Clarendon\n"
+                               "dc.date=c1998.\n";
+  const std::string basicCitation =
+      "<citation-data><field name=\"au\">Smith, John</field><field name=\"yr\">1998</field>"
+      "<field name=\"bt\">The Holy Bible : a translation</field><field name=\"ed\">Doe, Jane</field>"
+      "<field name=\"pl\">Oxford</field><field name=\"pr\">Clarendon</field><field name=\"is\">2nd ed.</field>"
+      "</citation-data>";
+  const std::string fullCitation =
+      "<citation-data><field name=\"au\">Smith, John</field><field name=\"yr\">1998</field>"
+      "<field name=\"bt\">The Holy Bible : a translation</field><field name=\"de\">Includes index.</field>"
+      "<field name=\"ed\">Doe, Jane</field><field name=\"pl\">Oxford</field><field name=\"pr\">Clarendon</field>"
+      "<field name=\"is\">2nd ed.</field><field name=\"kw\">Bible</field></citation-data>";
+  const std::pair<const char16_t*, const std::u16string*> inputs[] = {{u"usmarc", &usmarc},
+                                                                      {u"usmarc-base64", &wrapped}};
+  for (const auto& [from, text] : inputs) {
+    SCOPED_TRACE(Utf8(from));
+    EXPECT_EQ(Utf8(ConvertToText(from, text->c_str(), u"dc-kv")), fullList);
+    EXPECT_EQ(Utf8(ConvertToText(from, text->c_str(), u"dc-kv", nullptr, u"a basic list")), basicList);
+    EXPECT_EQ(Utf8(ConvertToText(from, text->c_str(), u"dc-kv", nullptr, u"Basic")), fullList);
+    const XmlElement list = ConvertToElement(from, text->c_str(), u"dc-qel", nullptr, nullptr);
+    ASSERT_FALSE(list.IsNull());
+    EXPECT_EQ(list.GetTagName(), "dc-metadata");
+    EXPECT_EQ(Utf8(ConvertToText(u"dc-qel", &list, u"dc-kv")), fullList);
+    EXPECT_EQ(XmlOf(ConvertToElement(from, text->c_str(), u"citation-qel")), basicCitation);
+    EXPECT_EQ(XmlOf(ConvertToElement(from, text->c_str(), u"citation-qel", nullptr, nullptr)), fullCitation);
+
+    // Dublin Core to citation data: names as they are, the title as a book's.
+    EXPECT_EQ(XmlOf(ConvertToElement(u"dc-qel", &list, u"citation-qel")),
+              "<citation-data><field name=\"au\">Smith, John; Doe, Jane</field><field name=\"yr\">c1998.</field>"
+              "<field name=\"bt\">The Holy Bible : a translation</field>"
+              "<field name=\"de\">Includes index.</field><field name=\"pr\">Clarendon</field>"
+              "<field name=\"kw\">Bible--Translations.</field></citation-data>");
+  }
+}
+
+// A text that is no record maps as an empty record: no citation fields and
+// only the empty language; the XML form still fails.
+TEST_F(MetadataConverterTest, TextThatIsNoRecordMapsToEmptyData) {
+  for (const char16_t* text : {u"not a record", u"", static_cast<const char16_t*>(nullptr)}) {
+    SCOPED_TRACE(text ? Utf8(text) : "(null)");
+    EXPECT_EQ(XmlOf(ConvertToElement(u"usmarc", text, u"citation-qel")), "<citation-data/>");
+    EXPECT_EQ(XmlOf(ConvertToElement(u"usmarc-base64", text, u"citation-qel")), "<citation-data/>");
+    EXPECT_EQ(Utf8(ConvertToText(u"usmarc", text, u"dc-kv")), "dc.language:iso639=\n");
+    EXPECT_EQ(XmlOf(ConvertToElement(u"usmarc-base64", text, u"dc-qel")),
+              "<dc-metadata><dc-element name=\"dc.language\" scheme=\"iso639\"/></dc-metadata>");
+  }
+  HRESULT hr = S_OK;
+  EXPECT_TRUE(ConvertToElement(u"dc-qel", nullptr, u"citation-qel", &hr).IsNull());
+  EXPECT_EQ(hr, E_FAIL);
+}
+
+// Debian's idzebra-2.0-examples carries upstream's MARC 21 sample records,
+// gzipped; empty when the package is not installed.
+std::string SampleMarcRecords() {
+  gzFile file = gzopen("/usr/share/doc/idzebra-2.0/examples/marc21/sample-marc.gz", "rb");
+  if (file == nullptr) return {};
+  std::string all;
+  char buffer[4096];
+  for (int read = 0; (read = gzread(file, buffer, sizeof buffer)) > 0;)
+    all.append(buffer, static_cast<std::size_t>(read));
+  gzclose(file);
+  return all;
+}
+
+TEST_F(MetadataConverterTest, SampleMarcRecordsConvert) {
+  const std::string all = SampleMarcRecords();
+  if (all.empty()) GTEST_SKIP() << "idzebra-2.0-examples is not installed";
   int records = 0;
   for (std::size_t at = 0; at + 5 <= all.size();) {
     const std::size_t length = std::stoul(all.substr(at, 5));
@@ -202,6 +306,15 @@ TEST_F(MetadataConverterTest, SampleMarcRecordsConvertBothWays) {
     ASSERT_EQ(hr, S_OK);
     ConvertToText(u"qel-marc-xml", &marc, u"usmarc", &hr);
     EXPECT_EQ(hr, S_OK);
+    // Every sample has a title, so each mapping finds something.
+    for (const char16_t* sensitivity : {u"basic", static_cast<const char16_t*>(nullptr)}) {
+      EXPECT_NE(Utf8(ConvertToText(u"usmarc", usmarc.c_str(), u"dc-kv", &hr, sensitivity)).find("dc.title="),
+                std::string::npos);
+      EXPECT_NE(XmlOf(ConvertToElement(u"usmarc", usmarc.c_str(), u"dc-qel", &hr, sensitivity)).find("dc.title"),
+                std::string::npos);
+      EXPECT_NE(XmlOf(ConvertToElement(u"usmarc", usmarc.c_str(), u"citation-qel", &hr, sensitivity)).find("<field"),
+                std::string::npos);
+    }
     ++records;
   }
   EXPECT_GT(records, 0);

@@ -4,26 +4,14 @@
 #include <cstring>
 
 #include "tools/metadata/marc8.h"
+#include "tools/metadata/marc_punctuation.h"
 
 namespace MarcUtil {
 namespace {
 
 constexpr std::size_t kMinimumBase = kLeaderLength + 1;
 constexpr std::u16string_view kComputerFile = u"[computer file]";
-constexpr std::u16string_view kLeadingPunctuation = u" ,;:/=[";
-constexpr std::u16string_view kTrailingPunctuation = u" ,;:/=]";
-constexpr std::u16string_view kTitleLeadingPunctuation = u" ,;/=[";
-constexpr std::u16string_view kTitleTrailingPunctuation = u" ,;/=]";
 constexpr std::uint32_t kTitleTag = 245;
-
-// Cuts cataloguing punctuation from both ends; a value made only of it is
-// kept whole.
-void TrimPunctuation(std::u16string& value, std::u16string_view leading, std::u16string_view trailing) {
-  const std::size_t first = value.find_first_not_of(leading);
-  const std::size_t last = value.find_last_not_of(trailing);
-  if (first == std::u16string::npos || last == std::u16string::npos || first > last) return;
-  value = value.substr(first, last - first + 1);
-}
 
 }  // namespace
 

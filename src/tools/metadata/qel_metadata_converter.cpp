@@ -9,6 +9,7 @@
 #include "core/com/progids.h"
 #include "core/com/wide_str.h"
 #include "tools/metadata/dublin_core_list.h"
+#include "tools/metadata/marc_mappings.h"
 #include "tools/metadata/marc_xml.h"
 
 namespace MetadataConverter {
@@ -28,17 +29,16 @@ Form FormOf(const char16_t* name) {
   return Form::kUnknown;
 }
 
-// The pairs converted so far; the conversions from MARC and Dublin Core to
-// the citation data and from MARC to Dublin Core come with the mappings.
+// Thirteen pairs; "dc-kv" is written, never read.
 bool Supported(Form from, Form to) {
   switch (from) {
     case Form::kUsmarc:
     case Form::kUsmarcBase64:
-      return to == Form::kMarcXml;
+      return to == Form::kMarcXml || to == Form::kDcKv || to == Form::kDcQel || to == Form::kCitation;
     case Form::kMarcXml:
       return to == Form::kUsmarc || to == Form::kUsmarcBase64;
     case Form::kDcQel:
-      return to == Form::kDcQel || to == Form::kDcKv;
+      return to == Form::kDcQel || to == Form::kDcKv || to == Form::kCitation;
     default:
       return false;
   }
@@ -47,6 +47,20 @@ bool Supported(Form from, Form to) {
 void* HandOutText(const std::u16string& text) { return WideStrDupOrThrow(text.c_str()); }
 
 void* HandOutElement(const XmlDom::XmlElement& element) { return new XmlDom::XmlElement(element); }
+
+void* HandOutList(const DublinCoreList& list, Form to) {
+  if (to == Form::kDcKv) return HandOutText(WriteDcKv(list));
+  return HandOutElement(WriteDcQel(list));
+}
+
+// The mappings from MARC; a text that is no record maps as an empty record.
+void* ConvertFromMarc(const char16_t* text, bool base64, Form to, const char16_t* sensitivity) {
+  const std::string bytes = base64 ? MarcUtil::MarcBytesFromBase64Text(text) : MarcUtil::MarcBytesFromText(text);
+  MarcUtil::CMarcRecord record;
+  record.Attach(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  if (to == Form::kCitation) return HandOutElement(WriteCitationData(MapMarcToCitation(record, sensitivity)));
+  return HandOutList(MapMarcToDublinCore(record, sensitivity), to);
+}
 
 const XmlDom::XmlElement& ElementInput(const void* input) {
   if (input == nullptr) ThrowIfFailed(E_FAIL);
@@ -70,7 +84,7 @@ HRESULT CQelMetadataConverter::TestConversion(const char16_t* fromForm, const ch
 }
 
 HRESULT CQelMetadataConverter::Convert(const char16_t* fromForm, const void* input, const char16_t* toForm,
-                                       const char16_t* /*sensitivity*/, void** result) {
+                                       const char16_t* sensitivity, void** result) {
   const Form from = FormOf(fromForm);
   const Form to = FormOf(toForm);
   if (!Supported(from, to)) return S_FALSE;
@@ -79,7 +93,10 @@ HRESULT CQelMetadataConverter::Convert(const char16_t* fromForm, const void* inp
   return MethodFrame([&]() -> HRESULT {
     // Built whole before anything is handed out.
     void* out = nullptr;
-    if (from == Form::kUsmarc || from == Form::kUsmarcBase64) {
+    const bool fromMarc = from == Form::kUsmarc || from == Form::kUsmarcBase64;
+    if (fromMarc && to != Form::kMarcXml) {
+      out = ConvertFromMarc(static_cast<const char16_t*>(input), from == Form::kUsmarcBase64, to, sensitivity);
+    } else if (fromMarc) {
       const XmlDom::XmlElement marc =
           MarcUtil::ConvertMarcToXml(static_cast<const char16_t*>(input), from == Form::kUsmarcBase64);
       if (marc.IsNull()) return E_FAIL;
@@ -90,10 +107,10 @@ HRESULT CQelMetadataConverter::Convert(const char16_t* fromForm, const void* inp
       out = HandOutText(text);
     } else {
       const DublinCoreList list = ReadDublinCoreList(ElementInput(input));
-      if (to == Form::kDcKv)
-        out = HandOutText(WriteDcKv(list));
+      if (to == Form::kCitation)
+        out = HandOutElement(WriteCitationData(MapDublinCoreToCitation(list)));
       else
-        out = HandOutElement(WriteDcQel(list));
+        out = HandOutList(list, to);
     }
     *result = out;
     return S_OK;
