@@ -80,6 +80,15 @@ void CQelIndexedXmlFileSearch::WaitForHeldRun() {
   if (worker_) worker_->Gate().WaitUntilWaiting();
 }
 
+void CQelIndexedXmlFileSearch::ReleaseHeldRun() {
+  if (worker_) worker_->Gate().Open();
+}
+
+std::vector<std::int32_t> CQelIndexedXmlFileSearch::Notifications() {
+  const std::lock_guard lock(callbackMutex_);
+  return notified_;
+}
+
 std::uint32_t CQelIndexedXmlFileSearch::ReadMultiplier() {
   auto* package = dynamic_cast<CQelIndexedXmlFile*>(IQelHasParentImpl::Parent());
   // A closed package has no metadata to read: nothing is read then.
@@ -130,6 +139,7 @@ HRESULT CQelIndexedXmlFileSearch::Start(bool asynchronous) {
                "Creating and initializing indexed XML file search thread callback object.\n");
     {
       const std::lock_guard lock(callbackMutex_);
+      notified_.clear();
       callback_ = std::make_unique<CQelIndexedXmlFileSearchThreadCallback>(this);
     }
 
@@ -161,6 +171,10 @@ HRESULT CQelIndexedXmlFileSearch::Stop() {
 }
 
 HRESULT CQelIndexedXmlFileSearch::OnStatusChanged(std::int32_t state) {
+  {
+    const std::lock_guard lock(callbackMutex_);
+    notified_.push_back(state);
+  }
   if (state == kIndexedXmlSearchEnded) ReleaseCallback();
   return S_OK;
 }

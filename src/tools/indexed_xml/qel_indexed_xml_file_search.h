@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "core/com/advise_impl.h"
 #include "core/com/component.h"
@@ -77,7 +78,10 @@ class CQelIndexedXmlFileSearch final
   // 2 before the query) until Stop; WaitForHeldRun blocks until one does.
   void HoldRunsAtGate(int number) { holdAtGate_ = number; }
   void WaitForHeldRun();
+  void ReleaseHeldRun();
   bool HasCallback();
+  // The states notified since the last Start, in order.
+  std::vector<std::int32_t> Notifications();
 
  private:
   // Stops and joins the previous run, releases its callback and worker.
@@ -93,6 +97,7 @@ class CQelIndexedXmlFileSearch final
   unicode::ustring path_;
   CQelIndexedXml* owner_ = nullptr;
   int holdAtGate_ = 0;
+  std::vector<std::int32_t> notified_;  // guarded by callbackMutex_
 };
 
 // The link from a worker back to its search; unlinked by the search when it

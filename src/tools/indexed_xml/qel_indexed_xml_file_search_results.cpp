@@ -89,10 +89,12 @@ HRESULT CQelIndexedXmlFileSearchResult::Document(std::uint32_t* document) {
 }
 
 HRESULT CQelIndexedXmlFileSearchResult::Hits(void** hits) {
-  return Guarded(hits, [&] {
+  IUnknown* self = this;
+  return Guarded(hits, [&, self] {
     if (!record_) return;
     auto made = std::make_unique<CQelIndexedXmlFileSearchResultHits>();
-    SetParentOf(*made, static_cast<DIQelIndexedXmlFileSearchResult*>(this));
+    // Neither hits nor hit answers IQelHasParentInit: set directly.
+    ThrowIfFailed(made->SetParent(self));
     made->Attach(record_);
     *hits = HandOut(std::unique_ptr<IUnknown>(static_cast<DIQelIndexedXmlFileSearchResultHits*>(made.release())),
                     IID_DIQelIndexedXmlFileSearchResultHits);
@@ -120,7 +122,7 @@ HRESULT CQelIndexedXmlFileSearchResultHits::Item(std::uint32_t index, void** hit
     // Past the count there is no triple to point at: null, not a failure.
     if (!record_ || index >= record_->record.hitCount) return;
     auto made = std::make_unique<CQelIndexedXmlFileSearchResultHit>();
-    SetParentOf(*made, IQelHasParentImpl::Parent());
+    ThrowIfFailed(made->SetParent(IQelHasParentImpl::Parent()));
     made->Attach(record_, index);
     *hit = HandOut(std::unique_ptr<IUnknown>(static_cast<DIQelIndexedXmlFileSearchResultHit*>(made.release())),
                    IID_DIQelIndexedXmlFileSearchResultHit);
