@@ -56,7 +56,7 @@ std::vector<std::uint8_t> writeIndexedXmlPackage(const std::vector<PackageArticl
     // A repeated name is one entry, the first article's.
     if (std::find(stored.begin(), stored.end(), article.name) != stored.end()) continue;
     stored.push_back(article.name);
-    entries.push_back({article.name, packageArticleXml(article)});
+    entries.push_back({article.name, article.entry ? *article.entry : packageArticleXml(article)});
   }
   if (options.index) entries.push_back({"index.dat", *options.index});
   return writeDataTypeFile(R"(<dtf ref="package.xml"/>)", entries);

@@ -17,6 +17,7 @@ struct PackageArticle {
   std::vector<std::string> nodes;  // the text of each node, in order
   bool nameAttribute = true;       // false: the manifest's "file" has no "name"
   bool stored = true;              // false: listed in the manifest, no entry
+  std::optional<std::string> entry = std::nullopt;  // the entry's bytes in place of the nodes' document
 };
 
 struct PackageOptions {

@@ -52,7 +52,7 @@ CQelIndexedXmlFileSearch::CQelIndexedXmlFileSearch() = default;
 
 CQelIndexedXmlFileSearch::~CQelIndexedXmlFileSearch() { DiscardRun(); }
 
-void CQelIndexedXmlFileSearch::Attach(IUnknown* package, CQelIndexedXml* owner, unicode::ustring path) {
+void CQelIndexedXmlFileSearch::Attach(IUnknown* package, IQelServiceProvider* owner, unicode::ustring path) {
   if (package != nullptr) SetParent(package);
   owner_ = owner;
   path_ = std::move(path);

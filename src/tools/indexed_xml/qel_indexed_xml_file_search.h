@@ -22,7 +22,6 @@
 
 namespace LibraryTools {
 
-class CQelIndexedXml;
 class CQelIndexedXmlFileSearchThread;
 class CQelIndexedXmlFileSearchThreadCallback;
 
@@ -38,8 +37,9 @@ class CQelIndexedXmlFileSearch final
   CQelIndexedXmlFileSearch();
   ~CQelIndexedXmlFileSearch() override;
 
-  // Set by the package that makes the search.
-  void Attach(IUnknown* package, CQelIndexedXml* owner, unicode::ustring path);
+  // Set by the package that makes the search: `owner` is the package's
+  // entry object, whose services ("FileManager") a run uses.
+  void Attach(IUnknown* package, IQelServiceProvider* owner, unicode::ustring path);
 
   // IQelIndexedXmlFileSearch
   HRESULT GetStatus(std::int32_t* state) override;
@@ -95,7 +95,7 @@ class CQelIndexedXmlFileSearch final
   std::mutex callbackMutex_;
   std::unique_ptr<CQelIndexedXmlFileSearchThreadCallback> callback_;
   unicode::ustring path_;
-  CQelIndexedXml* owner_ = nullptr;
+  IQelServiceProvider* owner_ = nullptr;
   int holdAtGate_ = 0;
   std::vector<std::int32_t> notified_;  // guarded by callbackMutex_
 };
