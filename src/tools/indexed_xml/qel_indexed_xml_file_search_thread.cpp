@@ -52,6 +52,26 @@ class CDataTypeManagerProvider final : public Component<CDataTypeManagerProvider
   std::unique_ptr<IUnknown> manager_;
 };
 
+// What the index manager's link holds: the provider's data type manager,
+// made only when the index first asks for one of its interfaces.
+class CDataTypeManagerAdapter final : public IUnknown {
+ public:
+  explicit CDataTypeManagerAdapter(IQelDataTypeManagerProvider& provider) : provider_(provider) {}
+
+  HRESULT QueryInterface(InterfaceId iid, void** out) override {
+    if (out == nullptr) return E_POINTER;
+    *out = nullptr;
+    if (iid == IID_IUnknown) {
+      *out = static_cast<IUnknown*>(this);
+      return S_OK;
+    }
+    return provider_.QueryDataTypeManager(iid, out);
+  }
+
+ private:
+  IQelDataTypeManagerProvider& provider_;
+};
+
 }  // namespace
 
 // ---- the gate --------------------------------------------------------------
@@ -153,10 +173,9 @@ bool CQelIndexedXmlFileSearchThread::RunBody() {
   gate_.Pass(1);
   if (state_ == kIndexedXmlSearchEnded) return false;
 
-  void* dataTypeManager = nullptr;
-  ThrowIfFailed(provider.QueryDataTypeManager(IID_IUnknown, &dataTypeManager));
+  CDataTypeManagerAdapter adapter(provider);
   SearchUtil::CIndexManager manager(0);
-  manager.SetDataTypeManager(SearchUtil::CDataTypeManagerLink(static_cast<IUnknown*>(dataTypeManager)));
+  manager.SetDataTypeManager(SearchUtil::CDataTypeManagerLink(&adapter));
   manager.Attach(index);
   if (!manager.ReadHeader()) ThrowResult(E_FAIL);
 
