@@ -87,6 +87,8 @@ void Describe(IQelHasMetadata& metadata) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1 || size > 200000) return 0;
+  // The container's writer stores no empty entries.
+  if (size < 2) return 0;
   const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
   std::vector<PackageArticle> articles = FuzzArticles();
   vestamar::test::PackageOptions options;
