@@ -115,8 +115,8 @@ TEST(ProgIds, EveryKnownNameIsDistinctAndWellFormed) {
   }
   EXPECT_STREQ(CLSID_Utility_QelStrings, "Utility.QelStrings");
   EXPECT_STREQ(CLSID_KardoRes_KardoResourceDriver, "KardoRes.KardoResourceDriver");
-  EXPECT_STREQ(CLSID_LibraryTools_CQelIndexedXmlFileSearchThreadCallback,
-               "LibraryTools.CQelIndexedXmlFileSearchThreadCallback");
+  EXPECT_STREQ(CLSID_LibraryTools_QelIndexedXmlFileSearchThreadCallback,
+               "LibraryTools.QelIndexedXmlFileSearchThreadCallback");
   EXPECT_STREQ(CLSID_DataTypeManager_IQelHasDataTypeManagerImpl,
                "DataTypeManager.IQelHasDataTypeManagerImpl");
 }
