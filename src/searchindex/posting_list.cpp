@@ -108,7 +108,7 @@ std::uint32_t CPostingList::Fill(std::uint8_t* window, std::uint32_t byteOffset,
 
 std::uint32_t CPostingList::ReadBits(std::uint64_t at, unsigned width) {
   std::uint32_t value = 0;
-  bits_->ReadAt(at, value, width);
+  if (!bits_->ReadInWindow(at, value, width)) bits_->ReadAt(at, value, width);
   return value;
 }
 
