@@ -239,9 +239,13 @@ TEST(DatatypeIndex, RepeatedLookUpsAnswerAsTheFirst) {
     EXPECT_EQ(index->Find(Whole(type, zeros)), first[plain]);
     EXPECT_EQ(Searched(*index, Whole(type, zeros), 3), std::set<std::u16string>{Whole(type, plain)});
 
+    // A failing comparison: what an index never searched before answers.
+    Opened failing(type, stored, range, {.failCompares = true}, 3);
     opened.dtm.settings.failCompares = true;
-    for (const std::u16string& key : stored) EXPECT_EQ(index->Find(Whole(type, key)), nullptr);
-    EXPECT_TRUE(Searched(*index, Whole(type, plain), 3).empty());
+    const auto documentOf = [](SearchUtil::CPostingList* list) { return list == nullptr ? 0u : list->CurrentDocument(); };
+    for (const std::u16string& key : stored)
+      EXPECT_EQ(documentOf(index->Find(Whole(type, key))), documentOf(failing.index()->Find(Whole(type, key))));
+    EXPECT_EQ(Searched(*index, Whole(type, plain), 3), Searched(*failing.index(), Whole(type, plain), 3));
     opened.dtm.settings.failCompares = false;
 
     const std::u16string added[] = {range ? u"4.1.1" : u"41", range ? u"1.1.5" : u"0", range ? u"2.2.9" : u"99"};
