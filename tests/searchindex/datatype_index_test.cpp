@@ -240,7 +240,9 @@ TEST(DatatypeIndex, RepeatedLookUpsAnswerAsTheFirst) {
     EXPECT_EQ(Searched(*index, Whole(type, zeros), 3), std::set<std::u16string>{Whole(type, plain)});
 
     // A failing comparison: what an index never searched before answers.
-    Opened failing(type, stored, range, {.failCompares = true}, 3);
+    DataTypeDoubleSettings failingSettings;
+    failingSettings.failCompares = true;
+    Opened failing(type, stored, range, failingSettings, 3);
     opened.dtm.settings.failCompares = true;
     const auto documentOf = [](SearchUtil::CPostingList* list) { return list == nullptr ? 0u : list->CurrentDocument(); };
     for (const std::u16string& key : stored)
