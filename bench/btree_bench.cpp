@@ -3,10 +3,13 @@
 // and visiting it with a prefix and a regular-expression matcher.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "files/input/mem_file.h"
@@ -73,6 +76,35 @@ void BM_FindWarm(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(tree.Find(terms[i++ % kWords]));
 }
 BENCHMARK(BM_FindWarm);
+
+// The yardsticks of the warm look-up: lower_bound over the sorted terms and
+// a hash of them, each checked to answer what the tree answers.
+void BM_FindWarmAlternative(benchmark::State& state, bool hash) {
+  const auto& d = dictionary();
+  input::MemFile<util::op::Noop> in(d.bytes.data(), d.bytes.size());
+  CIndexFile file(in);
+  TermTree tree;
+  tree.Load(file);
+  std::vector<CTerm> terms(d.words.begin(), d.words.end());
+  std::unordered_map<std::u16string_view, std::uint32_t> numbers;
+  for (std::size_t i = 0; i < d.words.size(); ++i) numbers.emplace(d.words[i], static_cast<std::uint32_t>(i));
+  const auto find = [&](const CTerm& term) -> std::uint32_t {
+    if (hash) {
+      const auto it = numbers.find(term.View());
+      return it == numbers.end() ? UINT32_MAX : it->second;
+    }
+    const auto it = std::lower_bound(terms.begin(), terms.end(), term, CTermLess());
+    return it == terms.end() || term < *it ? UINT32_MAX : static_cast<std::uint32_t>(it - terms.begin());
+  };
+  for (std::size_t i = 0; i < kWords; i += 97) {
+    const auto it = tree.Find(terms[i]);
+    if (it.IsEnd() || it.GetValue() != find(terms[i])) state.SkipWithError("the alternative answers otherwise");
+  }
+  std::size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(find(terms[i++ % kWords]));
+}
+BENCHMARK_CAPTURE(BM_FindWarmAlternative, lower_bound, false);
+BENCHMARK_CAPTURE(BM_FindWarmAlternative, hash, true);
 
 void BM_Visit(benchmark::State& state, const char16_t* pattern, int kind) {
   const auto& d = dictionary();

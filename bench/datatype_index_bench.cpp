@@ -15,6 +15,7 @@
 #include "searchindex/datatype_index.h"
 #include "searchindex/index_file.h"
 #include "searchindex/index_manager.h"
+#include "searchindex/posting_list.h"
 #include "support/data_type_manager_double.h"
 #include "support/datatype_index_writer.h"
 #include "support/ix_writer.h"
@@ -116,20 +117,114 @@ BENCHMARK(BM_1R_EqualVerse);
 BENCHMARK(BM_1R_SubsetOfChapter);
 BENCHMARK(BM_1R_NarrowIntersectVerse);
 
-void BM_1P_FindStrongs(benchmark::State& state) {
-  // Numbers sort as numbers under the double: 1, 2, ..., 14000.
+// Numbers sort as numbers under the double: 1, 2, ..., 14000.
+Opened& SharedStrongs() {
   static const std::unique_ptr<Opened> strongs = [] {
     vestamar::test::DatatypeIndexContent content;
     content.fanOut = 80;
     for (std::uint32_t n = 1; n <= kStrongs; ++n) content.entries.push_back(Entry(Number(n), 0, n));
     return std::make_unique<Opened>(content, false);
   }();
+  return *strongs;
+}
+
+void BM_1P_FindStrongs(benchmark::State& state) {
+  Opened* strongs = &SharedStrongs();
   std::mt19937 random(11);
   for (auto _ : state) {
     benchmark::DoNotOptimize(strongs->index->Find(u"strongs." + Number(1 + random() % kStrongs)));
   }
 }
 BENCHMARK(BM_1P_FindStrongs);
+
+// The yardsticks: the reference's numbers parsed by hand and a lower_bound
+// over the keys, sorted as the index sorts them (by start, then end), each
+// checked against the index's answers first.
+// Up to four numbers after the data type, without allocating.
+struct Numbers {
+  std::uint32_t values[4] = {};
+  std::size_t count = 0;
+};
+
+Numbers ParseNumbers(std::u16string_view text) {
+  Numbers numbers;
+  std::uint32_t value = 0;
+  for (std::size_t i = text.find(u'.') + 1; i <= text.size(); ++i) {
+    if (i == text.size() || text[i] == u'.') {
+      if (numbers.count < 4) numbers.values[numbers.count++] = value;
+      value = 0;
+    } else {
+      value = value * 10 + static_cast<std::uint32_t>(text[i] - u'0');
+    }
+  }
+  return numbers;
+}
+
+// (start, end) ranks of a book, chapter or verse: 20 bits a level.
+struct Span {
+  std::uint64_t start, end;
+  friend bool operator<(const Span& a, const Span& b) { return a.start != b.start ? a.start < b.start : a.end < b.end; }
+  friend bool operator==(const Span&, const Span&) = default;
+};
+
+Span SpanOf(std::u16string_view reference) {
+  std::uint64_t levels[3] = {};
+  const Numbers numbers = ParseNumbers(reference);
+  const std::size_t count = std::min<std::size_t>(numbers.count, 3);
+  for (std::size_t i = 0; i < count; ++i) levels[i] = numbers.values[i];
+  const auto rank = [](const std::uint64_t* l) { return l[0] << 40 | l[1] << 20 | l[2]; };
+  Span span{rank(levels), 0};
+  ++levels[count - 1];
+  span.end = rank(levels);
+  return span;
+}
+
+void BM_1R_EqualVerseLowerBound(benchmark::State& state) {
+  Bible& bible = SharedBible();
+  std::vector<std::pair<Span, std::size_t>> keys;
+  for (std::size_t i = 0; i < bible.verses_.size(); ++i) keys.push_back({SpanOf(bible.verses_[i]), i});
+  for (std::size_t i = 0; i < bible.chapters_.size(); ++i) keys.push_back({SpanOf(bible.chapters_[i]), SIZE_MAX});
+  std::sort(keys.begin(), keys.end());
+  const auto find = [&](std::u16string_view reference) -> std::size_t {
+    const Span span = SpanOf(reference);
+    const auto it = std::lower_bound(keys.begin(), keys.end(), std::make_pair(span, std::size_t{0}));
+    return it != keys.end() && it->first == span ? it->second : SIZE_MAX;
+  };
+  for (std::size_t i = 0; i < bible.verses_.size(); i += 101) {
+    std::u16string reported;
+    bible.opened->index->Search(
+        bible.verses_[i], kMatchEqual,
+        [](const std::u16string& text, CPostingsEntry&, void* context) {
+          *static_cast<std::u16string*>(context) = text;
+          return true;
+        },
+        &reported);
+    const std::size_t found = find(bible.verses_[i]);
+    if (found == SIZE_MAX || bible.verses_[found] != reported) state.SkipWithError("lower_bound answers otherwise");
+  }
+  std::mt19937 random(7);
+  for (auto _ : state) benchmark::DoNotOptimize(find(bible.verses_[random() % bible.verses_.size()]));
+}
+BENCHMARK(BM_1R_EqualVerseLowerBound);
+
+void BM_1P_FindStrongsLowerBound(benchmark::State& state) {
+  std::vector<std::uint32_t> numbers;
+  for (std::uint32_t n = 1; n <= kStrongs; ++n) numbers.push_back(n);
+  const auto find = [&](std::u16string_view reference) -> std::uint32_t {
+    const std::uint32_t n = ParseNumbers(reference).values[0];
+    const auto it = std::lower_bound(numbers.begin(), numbers.end(), n);
+    return it != numbers.end() && *it == n ? *it : 0;
+  };
+  Opened& strongs = SharedStrongs();
+  for (std::uint32_t n = 1; n <= kStrongs; n += 97) {
+    const CPostingList* list = strongs.index->Find(u"strongs." + Number(n));
+    if (list == nullptr || list->CurrentDocument() != find(u"strongs." + Number(n)))
+      state.SkipWithError("lower_bound answers otherwise");
+  }
+  std::mt19937 random(11);
+  for (auto _ : state) benchmark::DoNotOptimize(find(u"strongs." + Number(1 + random() % kStrongs)));
+}
+BENCHMARK(BM_1P_FindStrongsLowerBound);
 
 // References added in memory, in random order: every Strong's number into
 // an empty "1P", every verse and chapter into a "1R" that holds the books.

@@ -22,7 +22,7 @@ using Source = input::MemFile<util::op::Noop>;
 constexpr std::uint32_t kDocuments = 100000;
 constexpr std::uint32_t kHitsPerDocument = 10;
 
-std::vector<std::uint8_t> millionHitList(bool shared) {
+std::vector<vestamar::test::PostingDocument> millionHits(bool shared) {
   std::mt19937 random(21);
   std::vector<vestamar::test::PostingDocument> documents;
   for (std::uint32_t d = 0; d < kDocuments; ++d) {
@@ -39,6 +39,11 @@ std::vector<std::uint8_t> millionHitList(bool shared) {
     }
     documents.push_back(std::move(document));
   }
+  return documents;
+}
+
+std::vector<std::uint8_t> millionHitList(bool shared) {
+  const auto documents = millionHits(shared);
   vestamar::test::PostingListShape shape;
   shape.documentDeltas = shape.positionDeltas = true;
   return vestamar::test::writePostingList(documents, shape);
@@ -80,6 +85,87 @@ void BM_DecodeMillionHits(benchmark::State& state, bool shared) {
 }
 BENCHMARK_CAPTURE(BM_DecodeMillionHits, all_fields_stored, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DecodeMillionHits, shared_fields_constant, true)->Unit(benchmark::kMillisecond);
+
+// The yardstick: the same hits as a plain LEB128 list (document delta, hit
+// count, then per hit the position delta and the six fields), summed the
+// same way; checked to give the posting list's sum.
+void PutVarint(std::vector<std::uint8_t>& out, std::uint32_t value) {
+  while (value >= 0x80) {
+    out.push_back(static_cast<std::uint8_t>(value | 0x80));
+    value >>= 7;
+  }
+  out.push_back(static_cast<std::uint8_t>(value));
+}
+
+std::uint32_t GetVarint(const std::uint8_t*& at) {
+  std::uint32_t value = 0;
+  for (unsigned shift = 0;; shift += 7) {
+    const std::uint8_t byte = *at++;
+    value |= std::uint32_t{byte & 0x7Fu} << shift;
+    if (byte < 0x80) return value;
+  }
+}
+
+std::uint32_t SumPostingList(bool shared) {
+  const auto bytes = millionHitList(shared);
+  IndexContext context;
+  SearchUtil::CIndex index(&context.manager, nullptr);
+  Source source(bytes.data(), static_cast<io::offset_t>(bytes.size()));
+  SearchUtil::CIndexFile file(source);
+  SearchUtil::CPostingList list(index, file);
+  std::uint32_t sum = 0;
+  for (std::uint32_t d = 0; d < list.DocumentCount(); ++d) {
+    for (std::uint32_t h = 0; h < list.HitCount(); ++h) {
+      std::uint32_t v[7];
+      list.ReadHit(h, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]);
+      sum += v[0] + v[1] + v[6];
+    }
+    list.NextDocument();
+  }
+  return sum;
+}
+
+void BM_DecodeMillionHitsVarint(benchmark::State& state, bool shared) {
+  std::vector<std::uint8_t> bytes;
+  std::uint32_t previous = 0;
+  for (const auto& document : millionHits(shared)) {
+    PutVarint(bytes, document.number - previous);
+    previous = document.number;
+    PutVarint(bytes, static_cast<std::uint32_t>(document.hits.size()));
+    std::uint32_t position = 0;
+    for (const auto& hit : document.hits) {
+      PutVarint(bytes, hit.position - position);
+      position = hit.position;
+      for (const std::uint32_t field : {hit.length, hit.language, hit.field, hit.nameId, hit.subPosition, hit.subLength})
+        PutVarint(bytes, field);
+    }
+  }
+  std::uint32_t sum = 0;
+  for (auto _ : state) {
+    sum = 0;
+    const std::uint8_t* at = bytes.data();
+    std::uint32_t document = 0;
+    for (std::uint32_t d = 0; d < kDocuments; ++d) {
+      document += GetVarint(at);
+      const std::uint32_t hits = GetVarint(at);
+      std::uint32_t position = 0;
+      for (std::uint32_t h = 0; h < hits; ++h) {
+        std::uint32_t v[7];
+        position += GetVarint(at);
+        v[0] = position;
+        for (int f = 1; f < 7; ++f) v[f] = GetVarint(at);
+        sum += v[0] + v[1] + v[6];
+      }
+    }
+    benchmark::DoNotOptimize(document);
+    benchmark::DoNotOptimize(sum);
+  }
+  if (sum != SumPostingList(shared)) state.SkipWithError("the varint list answers another sum");
+  state.SetItemsProcessed(state.iterations() * kDocuments * kHitsPerDocument);
+  state.counters["list_bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK_CAPTURE(BM_DecodeMillionHitsVarint, all_fields_stored, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DecodeMillionHitsVarint, shared_fields_constant, true)->Unit(benchmark::kMillisecond);
 
 void BM_GetNorm(benchmark::State& state) {
   vestamar::test::MetaIndexContent content;

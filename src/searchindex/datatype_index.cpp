@@ -30,7 +30,11 @@ std::u16string CDatatypeIndex::Complete(std::u16string_view key) const {
 }
 
 std::uint32_t CDatatypeIndex::CompareKeys(const CTerm& a, const CTerm& b, std::uint32_t requested) const {
-  const std::u16string_view left = a.View(), right = b.View();
+  return CompareKeyTexts(a.View(), b.View(), requested);
+}
+
+std::uint32_t CDatatypeIndex::CompareKeyTexts(std::u16string_view left, std::u16string_view right,
+                                              std::uint32_t requested) const {
   const CompletedKey leftKey(left.starts_with(u'.') ? otherType_ : typePrefix_, left);
   const CompletedKey rightKey(right.starts_with(u'.') ? otherType_ : typePrefix_, right);
   return compare_.Compare(leftKey.c_str(), rightKey.c_str(), requested);
@@ -95,14 +99,6 @@ class CompleteReference {
   std::u16string text_;
   std::size_t prefixSize_;
 };
-
-struct CollectEntry {
-  CPostingsEntry* entry = nullptr;
-  template <typename Iterator>
-  void operator()(const Iterator& it) {
-    if (entry == nullptr) entry = &it.GetValue();
-  }
-};
 }  // namespace
 
 CDatatypeIndex1P::CDatatypeIndex1P(CIndexManager* manager, CIndex* baseIndex)
@@ -115,16 +111,33 @@ void CDatatypeIndex1P::Load(CIndexFile& file) {
   tree_.Load(file);
 }
 
+// The tree finds the entry that starts where the key does; a key stored
+// with the same text is that entry once the comparison agrees.
+CDatatypeIndex1P::Tree::Iterator CDatatypeIndex1P::FindEntry(const CTerm& term) {
+  if (!term.IsNull()) {
+    const auto place = exact_.Find(term.View());
+    if (place.node != nullptr &&
+        (CompareKeyTexts(place.node->keys[place.slot].View(), term.View(), dtCompareStartsEqual) & dtCompareStartsEqual))
+      return Tree::Iterator(&tree_, place.node, place.slot);
+  }
+  const Tree::Iterator it = tree_.Find(term);
+  if (!it.IsEnd()) exact_.AddNode(it.GetNode());
+  return it;
+}
+
 CPostingList* CDatatypeIndex1P::Find(std::u16string_view key) {
   const CTerm term(SplitKey(key));
-  const Tree::Iterator it = tree_.Find(term);
+  const Tree::Iterator it = FindEntry(term);
   return it.IsEnd() ? nullptr : &GetPostings(it.GetValue());
 }
 
 CPostingList& CDatatypeIndex1P::FindOrAdd(std::u16string_view key) {
   const CTerm term(StripType(key));
-  Tree::Iterator it = tree_.Find(term);
-  if (it.IsEnd()) it = tree_.Insert(term, NewEntry());
+  Tree::Iterator it = FindEntry(term);
+  if (it.IsEnd()) {
+    exact_.TurnOff();
+    it = tree_.Insert(term, NewEntry());
+  }
   return GetPostings(it.GetValue());
 }
 
@@ -151,19 +164,37 @@ void CDatatypeIndex1R::Load(CIndexFile& file) {
   narrowIntersect_ = GetIndexManager() != nullptr && GetIndexManager()->DataTypeManager().IsNarrowIntersect(name.c_str());
 }
 
+// A key stored with the same text is the equal entry once the comparison
+// agrees; otherwise the tree is searched and the leaf it lands in learnt.
+CDatatypeIndex1R::Tree::Iterator CDatatypeIndex1R::FindEqual(const CTerm& term) {
+  if (!term.IsNull()) {
+    const auto place = exact_.Find(term.View());
+    if (place.node != nullptr &&
+        (CompareKeyTexts(place.node->keys[place.slot].View(), term.View(), dtCompareEqual) & dtCompareEqual))
+      return Tree::Iterator(&tree_, place.node, place.slot);
+  }
+  Tree::Iterator found = tree_.End();
+  tree_.Search(term, kRelationEqual, [&](const Tree::Iterator& it) {
+    if (found.IsEnd()) found = it;
+  });
+  exact_.AddNode(found.GetNode());
+  return found;
+}
+
 CPostingList* CDatatypeIndex1R::Find(std::u16string_view key) {
   const CTerm term(SplitKey(key));
-  CollectEntry found;
-  tree_.Search(term, kRelationEqual, found);
-  return found.entry == nullptr ? nullptr : &GetPostings(*found.entry);
+  const Tree::Iterator it = FindEqual(term);
+  return it.IsEnd() ? nullptr : &GetPostings(it.GetValue());
 }
 
 CPostingList& CDatatypeIndex1R::FindOrAdd(std::u16string_view key) {
   const CTerm term(StripType(key));
-  CollectEntry found;
-  tree_.Search(term, kRelationEqual, found);
-  if (found.entry == nullptr) found.entry = &tree_.Insert(term, NewEntry()).GetValue();
-  return GetPostings(*found.entry);
+  Tree::Iterator it = FindEqual(term);
+  if (it.IsEnd()) {
+    exact_.TurnOff();
+    it = tree_.Insert(term, NewEntry());
+  }
+  return GetPostings(it.GetValue());
 }
 
 int RangeRelationForMatchType(int matchType) {
@@ -187,6 +218,12 @@ void CDatatypeIndex1R::Search(std::u16string_view reference, int matchType, Sear
   }
   const CTerm key(SplitKey(reference));
   CompleteReference complete(GetTypePrefix());
+  if (matchType == kMatchEqual) {
+    // Stored keys are unique under the comparison: one entry at most.
+    if (const Tree::Iterator it = FindEqual(key); !it.IsEnd() && callback != nullptr)
+      callback(complete.For(it.GetKey()), it.GetValue(), context);
+    return;
+  }
   tree_.Search(key, RangeRelationForMatchType(matchType), [&](const Tree::Iterator& it) {
     if (callback != nullptr) callback(complete.For(it.GetKey()), it.GetValue(), context);
   });

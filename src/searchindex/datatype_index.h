@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "searchindex/data_type_links.h"
+#include "searchindex/exact_key_cache.h"
 #include "searchindex/index_manager.h"
 #include "searchindex/postings_entry.h"
 #include "searchindex/range_btree.h"
@@ -73,6 +74,8 @@ class CDatatypeIndex : public CIndex {
 
   // Relation flags of two stored keys, each completed with its data type.
   std::uint32_t CompareKeys(const CTerm& a, const CTerm& b, std::uint32_t requested) const;
+  // CompareKeys over texts.
+  std::uint32_t CompareKeyTexts(std::u16string_view a, std::u16string_view b, std::uint32_t requested) const;
   std::u16string Complete(std::u16string_view key) const;
 
  protected:
@@ -118,7 +121,10 @@ class CDatatypeIndex1P final : public CDatatypeIndex {
   Tree& GetTree() { return tree_; }
 
  private:
+  Tree::Iterator FindEntry(const CTerm& term);
+
   Tree tree_;
+  CExactKeyCache<Tree::Node> exact_;
 };
 
 class CDatatypeIndex1R final : public CDatatypeIndex {
@@ -135,8 +141,11 @@ class CDatatypeIndex1R final : public CDatatypeIndex {
 
  private:
   void NarrowIntersect(std::u16string_view reference, SearchCallback callback, void* context);
+  // The entry equal to the key, or the end.
+  Tree::Iterator FindEqual(const CTerm& term);
 
   Tree tree_;
+  CExactKeyCache<Tree::Node> exact_;
   bool narrowIntersect_ = false;
 };
 

@@ -1,7 +1,6 @@
 #include "searchindex/packed_bit_buffer.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "core/log/assertion.h"
 #include "searchindex/format_error.h"
@@ -50,18 +49,6 @@ std::uint64_t CPackedBitBuffer::Seek(std::int64_t offset, int origin) {
   const std::uint64_t base = origin == 1 ? position_ : origin == 2 ? bitLength_ : 0;
   position_ = base + static_cast<std::uint64_t>(offset);
   return position_;
-}
-
-std::uint32_t CPackedBitBuffer::Extract(std::uint64_t at, unsigned width) const {
-  if (width == 0) return 0;
-  // At most 5 bytes hold a 32-bit value that starts anywhere in a byte.
-  const std::uint64_t first = at / 8;
-  const unsigned shift = static_cast<unsigned>(at % 8);
-  const unsigned bytes = (shift + width + 7) / 8;
-  std::uint64_t window = 0;
-  for (unsigned i = 0; i < bytes; ++i) window |= std::uint64_t{buffer_[first + i]} << (8 * i);
-  window >>= shift;
-  return static_cast<std::uint32_t>(window & ((std::uint64_t{1} << width) - 1));
 }
 
 void CPackedBitBuffer::Read(std::uint32_t& value, unsigned width) {
@@ -127,6 +114,8 @@ void CStreamingPackedBitBuffer::Read(std::uint32_t& value, unsigned width) {
 }
 
 void CStreamingPackedBitBuffer::ReadAt(std::uint64_t bitPosition, std::uint32_t& value, unsigned width) {
+  // Inside the window the position never moves, so there is nothing to put back.
+  if (ReadInWindow(bitPosition, value, width)) return;
   // Never marked done: the position goes back whether or not the read succeeds.
   BitPositionRestorer restore(*this);
   position_ = bitPosition;

@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace SearchUtil {
@@ -52,7 +53,24 @@ class CPackedBitBuffer {
  protected:
   // Copies `width` bits from bit `at` of the held bytes; `at + width` must
   // lie within the bit length.
-  std::uint32_t Extract(std::uint64_t at, unsigned width) const;
+  std::uint32_t Extract(std::uint64_t at, unsigned width) const {
+    if (width == 0) return 0;
+    // At most 5 bytes hold a 32-bit value that starts anywhere in a byte; a
+    // whole word is read at once where the held bytes reach that far.
+    const std::uint64_t first = at / 8;
+    const unsigned shift = static_cast<unsigned>(at % 8);
+    std::uint64_t window = 0;
+    if (first + sizeof window <= capacity_) {
+      std::uint8_t bytes[sizeof window];
+      std::memcpy(bytes, buffer_.get() + first, sizeof window);
+      for (unsigned i = 0; i < sizeof window; ++i) window |= std::uint64_t{bytes[i]} << (8 * i);
+    } else {
+      const unsigned bytes = (shift + width + 7) / 8;
+      for (unsigned i = 0; i < bytes; ++i) window |= std::uint64_t{buffer_[first + i]} << (8 * i);
+    }
+    window >>= shift;
+    return static_cast<std::uint32_t>(window & ((std::uint64_t{1} << width) - 1));
+  }
   // Replaces the bytes by `byteCount` zero bytes that keep the first
   // `keepBytes` old ones.
   void Reallocate(std::size_t byteCount, std::size_t keepBytes);
@@ -65,7 +83,7 @@ class CPackedBitBuffer {
 };
 
 // A long stream read through a window that a callback fills on demand.
-class CStreamingPackedBitBuffer : public CPackedBitBuffer {
+class CStreamingPackedBitBuffer final : public CPackedBitBuffer {
  public:
   // Copies byteCount bytes of the stream from byteOffset into window and
   // answers how many it delivered; throws what its file throws.
@@ -80,6 +98,16 @@ class CStreamingPackedBitBuffer : public CPackedBitBuffer {
   std::uint64_t Seek(std::int64_t offset, int origin) override;
   void Read(std::uint32_t& value, unsigned width) override;
   void ReadAt(std::uint64_t bitPosition, std::uint32_t& value, unsigned width) override;
+
+  // The `width` bits at `bitPosition` when they lie in the window, without
+  // a call or a fill: false, with nothing read, otherwise.
+  bool ReadInWindow(std::uint64_t bitPosition, std::uint32_t& value, unsigned width) const {
+    if (width > 32 || bitPosition < windowStart_) return false;
+    const std::uint64_t at = bitPosition - windowStart_;
+    if (width > bitLength_ || at > bitLength_ - width) return false;
+    value = Extract(at, width);
+    return true;
+  }
 
   std::uint32_t GetTotalLength() const { return totalLength_; }
   std::uint64_t GetWindowStart() const { return windowStart_; }

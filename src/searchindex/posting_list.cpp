@@ -11,22 +11,6 @@ namespace {
 
 constexpr unsigned kWidthBits = 5;
 
-struct FieldBits {
-  std::uint16_t present;
-  std::uint16_t constant;
-};
-
-// In record order: length, language, field, field-name id, sub-position,
-// sub-length.
-constexpr FieldBits kFieldBits[] = {
-    {CPostingList::kHasLength, CPostingList::kConstantLength},
-    {CPostingList::kHasLanguage, CPostingList::kConstantLanguage},
-    {CPostingList::kHasField, CPostingList::kConstantField},
-    {CPostingList::kHasNameId, CPostingList::kConstantNameId},
-    {CPostingList::kHasSubPosition, CPostingList::kConstantSubPosition},
-    {CPostingList::kHasSubLength, CPostingList::kConstantSubLength},
-};
-
 // Widths and constants are stored with language before length.
 constexpr int kStoredOrder[] = {1, 0, 2, 3, 4, 5};
 
@@ -92,24 +76,12 @@ void CPostingList::LayOutWords() {
   }
 }
 
-bool CPostingList::Has(Field field) const { return (flags_ & kFieldBits[field].present) != 0; }
-
-bool CPostingList::IsConstant(Field field) const {
-  return Has(field) && (flags_ & kFieldBits[field].constant) != 0;
-}
-
 std::uint32_t CPostingList::Fill(std::uint8_t* window, std::uint32_t byteOffset, std::uint32_t byteCount,
                                  void* userData) {
   auto& list = *static_cast<CPostingList*>(userData);
   list.file_->SeekTo(list.dataStart_ + byteOffset);
   list.file_->ReadBytes(window, byteCount);
   return byteCount;
-}
-
-std::uint32_t CPostingList::ReadBits(std::uint64_t at, unsigned width) {
-  std::uint32_t value = 0;
-  bits_->ReadAt(at, value, width);
-  return value;
 }
 
 void CPostingList::ReadHead(CIndexFile& file) {
@@ -209,10 +181,6 @@ std::uint32_t CPostingList::LevelDocumentCount(std::uint32_t level) const {
 std::uint32_t CPostingList::Features() const {
   return ((flags_ & kFeature) ? 1u : 0u) | ((flags_ & kHasLanguage) ? 2u : 0u) |
          ((flags_ & kHasLength) ? 4u : 0u) | ((flags_ & kHasField) ? 8u : 0u);
-}
-
-std::uint64_t CPostingList::RecordStart(std::uint32_t i) const {
-  return blockPosition_ + documentWidth_ + hitCountWidth_ + std::uint64_t{i} * recordBits_;
 }
 
 std::uint32_t CPostingList::HitPosition(std::uint32_t i) {

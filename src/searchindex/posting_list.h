@@ -129,13 +129,21 @@ class CPostingList {
   enum Field { kLength, kLanguage, kFieldNumber, kNameId, kSubPosition, kSubLength, kFieldCount };
 
   void ReadHead(CIndexFile& file);
-  bool Has(Field field) const;
-  bool IsConstant(Field field) const;
+  // Inline, as the other helpers of ReadHit: the engine is built as a
+  // shared library, where a call within it is not inlined otherwise.
+  inline bool Has(Field field) const;
+  inline bool IsConstant(Field field) const;
   bool Stored(Field field) const { return Has(field) && !IsConstant(field); }
-  std::uint32_t ReadBits(std::uint64_t at, unsigned width);
+  std::uint32_t ReadBits(std::uint64_t at, unsigned width) {
+    std::uint32_t value = 0;
+    if (!bits_->ReadInWindow(at, value, width)) bits_->ReadAt(at, value, width);
+    return value;
+  }
   // Makes the block at blockPosition_ current: its number and hit count.
   void EnterBlock(bool first);
-  std::uint64_t RecordStart(std::uint32_t i) const;
+  std::uint64_t RecordStart(std::uint32_t i) const {
+    return blockPosition_ + documentWidth_ + hitCountWidth_ + std::uint64_t{i} * recordBits_;
+  }
   std::uint32_t HitPosition(std::uint32_t i);
   static std::uint32_t Fill(std::uint8_t* window, std::uint32_t byteOffset, std::uint32_t byteCount,
                             void* userData);
@@ -181,6 +189,24 @@ class CPostingList {
   std::array<unsigned, kFieldCount> wordOffsets_{};
   std::uint32_t lastAppended_ = 0;
 };
+
+namespace detail {
+// Each field's bit saying it is there and bit saying it is a constant, in
+// record order: length, language, field, field-name id, sub-position,
+// sub-length.
+inline constexpr std::uint16_t kPostingFieldPresent[] = {
+    CPostingList::kHasLength,   CPostingList::kHasLanguage,    CPostingList::kHasField,
+    CPostingList::kHasNameId,   CPostingList::kHasSubPosition, CPostingList::kHasSubLength};
+inline constexpr std::uint16_t kPostingFieldConstant[] = {
+    CPostingList::kConstantLength, CPostingList::kConstantLanguage,    CPostingList::kConstantField,
+    CPostingList::kConstantNameId, CPostingList::kConstantSubPosition, CPostingList::kConstantSubLength};
+}  // namespace detail
+
+inline bool CPostingList::Has(Field field) const { return (flags_ & detail::kPostingFieldPresent[field]) != 0; }
+
+inline bool CPostingList::IsConstant(Field field) const {
+  return Has(field) && (flags_ & detail::kPostingFieldConstant[field]) != 0;
+}
 
 // The entry's posting list, read on first use from the index's start plus
 // the entry's position; the file's position is kept.

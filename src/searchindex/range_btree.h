@@ -401,12 +401,19 @@ class CRangeBTree : public detail::CTreeBase<detail::CRangeBTreeNode<Key, Value>
         }
         return;
       }
-      for (std::size_t i = 0; i < node->count; ++i)
-        if (detail::RangeEntryTest(relation, Flags(node->keys[i], query))) Report(node, i, sink);
+      for (std::size_t i = SkipEntriesBefore(*node, query, relation); i < node->count; ++i) {
+        const std::uint32_t flags = Flags(node->keys[i], query);
+        if (detail::RangeEntryTest(relation, flags)) Report(node, i, sink);
+        // Entries sort by start: after one that lies wholly beyond the query
+        // (or starts after it), none can lie inside it (or start with it).
+        else if ((relation == kRelationInside && (flags & dtCompareGreaterThan)) ||
+                 (relation == kRelationStartsEqual && (flags & dtCompareStartsAfter)))
+          break;
+      }
       return;
     }
     bool taken = false;
-    for (std::size_t i = 0; i < node->children.size(); ++i) {
+    for (std::size_t i = SkipChildrenBefore(*node, query, relation); i < node->children.size(); ++i) {
       const std::uint32_t low = Flags(node->keys[2 * i], query);
       const std::uint32_t high = Flags(node->keys[2 * i + 1], query);
       if (detail::RangeWholeChildTest(relation, low, high)) {
@@ -419,6 +426,36 @@ class CRangeBTree : public detail::CTreeBase<detail::CRangeBTreeNode<Key, Value>
         break;
       }
     }
+  }
+
+  // The first child a search can take. The relations that need a child's
+  // last key not to start before the query skip, by halving, the children
+  // whose last key does: last keys are in key order, so those come first.
+  // A linear walk would ask two comparisons of each.
+  std::size_t SkipChildrenBefore(const Node& node, const Key& query, int relation) const {
+    if (relation != kRelationEqual && relation != kRelationStartsEqual && relation != kRelationInside &&
+        relation != kRelationGreaterOrEqual)
+      return 0;
+    std::size_t low = 0, high = node.children.size();
+    while (low < high) {
+      const std::size_t middle = low + (high - low) / 2;
+      if (compare_(node.keys[2 * middle + 1], query, dtCompareStartsBefore) & dtCompareStartsBefore) low = middle + 1;
+      else high = middle;
+    }
+    return low;
+  }
+
+  // As SkipChildrenBefore over a leaf's entries: none that starts before
+  // the query is inside it, starts with it or is equal or greater.
+  std::size_t SkipEntriesBefore(const Node& node, const Key& query, int relation) const {
+    if (relation != kRelationStartsEqual && relation != kRelationInside && relation != kRelationGreaterOrEqual) return 0;
+    std::size_t low = 0, high = node.count;
+    while (low < high) {
+      const std::size_t middle = low + (high - low) / 2;
+      if (compare_(node.keys[middle], query, dtCompareStartsBefore) & dtCompareStartsBefore) low = middle + 1;
+      else high = middle;
+    }
+    return low;
   }
 
   template <typename Sink>

@@ -15,13 +15,6 @@ void CTerm::Assign(std::u16string_view text) {
   null_ = false;
 }
 
-int CompareTerms(const CTerm& a, const CTerm& b) {
-  if (a.null_ || b.null_) return a.null_ == b.null_ ? 0 : (a.null_ ? -1 : 1);
-  // u16string_view compares char16_t as unsigned units.
-  const int r = a.View().compare(b.View());
-  return r < 0 ? -1 : (r > 0 ? 1 : 0);
-}
-
 int CTermIO::Encoding() const {
   return source_ != nullptr ? static_cast<int>(source_->GetTermFormat()) : encoding_;
 }

@@ -42,7 +42,13 @@ class CTerm {
   std::u16string_view View() const { return text_; }
   std::uint32_t Length() const { return static_cast<std::uint32_t>(text_.size()); }
 
-  friend int CompareTerms(const CTerm& a, const CTerm& b);
+  // Inline: dictionary searches call it at every step.
+  friend int CompareTerms(const CTerm& a, const CTerm& b) {
+    if (a.null_ || b.null_) return a.null_ == b.null_ ? 0 : (a.null_ ? -1 : 1);
+    // u16string_view compares char16_t as unsigned units.
+    const int r = a.View().compare(b.View());
+    return r < 0 ? -1 : (r > 0 ? 1 : 0);
+  }
   friend bool operator<(const CTerm& a, const CTerm& b) { return CompareTerms(a, b) < 0; }
   friend bool operator==(const CTerm& a, const CTerm& b) { return CompareTerms(a, b) == 0; }
 

@@ -215,6 +215,48 @@ TEST(DatatypeIndex, FindGivesTheEntrysPostings) {
   }
 }
 
+// Look-ups of a key already found answer as the first did: written another
+// way, with the comparison failing, and after entries were added in memory
+// (which moves the entries the earlier look-ups found).
+TEST(DatatypeIndex, RepeatedLookUpsAnswerAsTheFirst) {
+  for (const bool range : {false, true}) {
+    SCOPED_TRACE(range ? "1R" : "1P");
+    const std::u16string type = range ? u"bible" : u"strongs";
+    const std::vector<std::u16string> stored = range ? BibleSpans() : StrongsNumbers();
+    Opened opened(type, stored, range, {}, 3);
+    CDatatypeIndex* index = opened.index();
+    ASSERT_NE(index, nullptr);
+    std::map<std::u16string, SearchUtil::CPostingList*> first;
+    for (const std::u16string& key : stored) first[key] = index->Find(Whole(type, key));
+    for (const std::u16string& key : stored) {
+      ASSERT_NE(first[key], nullptr);
+      EXPECT_EQ(index->Find(Whole(type, key)), first[key]);
+      EXPECT_EQ(Searched(*index, Whole(type, key), 3), std::set<std::u16string>{Whole(type, key)});
+    }
+    // Leading zeros: the same reference under the comparison, another text.
+    const std::u16string zeros = range ? u"02.03.4" : u"017";
+    const std::u16string plain = range ? u"2.3.4" : u"17";
+    EXPECT_EQ(index->Find(Whole(type, zeros)), first[plain]);
+    EXPECT_EQ(Searched(*index, Whole(type, zeros), 3), std::set<std::u16string>{Whole(type, plain)});
+
+    // A failing comparison: what an index never searched before answers.
+    DataTypeDoubleSettings failingSettings;
+    failingSettings.failCompares = true;
+    Opened failing(type, stored, range, failingSettings, 3);
+    opened.dtm.settings.failCompares = true;
+    const auto documentOf = [](SearchUtil::CPostingList* list) { return list == nullptr ? 0u : list->CurrentDocument(); };
+    for (const std::u16string& key : stored)
+      EXPECT_EQ(documentOf(index->Find(Whole(type, key))), documentOf(failing.index()->Find(Whole(type, key))));
+    EXPECT_EQ(Searched(*index, Whole(type, plain), 3), Searched(*failing.index(), Whole(type, plain), 3));
+    opened.dtm.settings.failCompares = false;
+
+    const std::u16string added[] = {range ? u"4.1.1" : u"41", range ? u"1.1.5" : u"0", range ? u"2.2.9" : u"99"};
+    for (const std::u16string& key : added) EXPECT_EQ(index->FindOrAdd(Whole(type, key)).DocumentCount(), 0u);
+    for (const std::u16string& key : stored) EXPECT_EQ(index->Find(Whole(type, key)), first[key]);
+    for (const std::u16string& key : added) EXPECT_EQ(&index->FindOrAdd(Whole(type, key)), index->Find(Whole(type, key)));
+  }
+}
+
 TEST(DatatypeIndex, NarrowIntersectSearchesInsideTheParentUnit) {
   struct Scope {
     std::u16string reference, scope;

@@ -56,11 +56,21 @@ bool CIndexBase::ReadInfoFromFile(input::File& input) {
   return true;
 }
 
+IndexListLocator& CIndexBase::ListParts() {
+  if (parts_.Input() != input_ || parts_.Path() != path_) parts_.Reset(input_, path_);
+  return parts_;
+}
+
+std::optional<input::Range> CIndexBase::FindPartRange(riff::Tag tag) {
+  const riff::Chunk* part = ListParts().FindPart(tag);
+  if (part == nullptr || part->length() == 0) return std::nullopt;
+  return riff::chunkRange(*input_, *part);
+}
+
 bool CIndexBase::GoToAndRead(riff::Tag tag, riff::Tag /*form*/, std::int32_t record, std::int32_t recordSize,
                              std::int32_t& out) {
   if (input_ == nullptr) return false;
-  if (parts_.Input() != input_ || parts_.Path() != path_) parts_.Reset(input_, path_);
-  const riff::Chunk* found = parts_.FindPart(tag);
+  const riff::Chunk* found = ListParts().FindPart(tag);
   if (found == nullptr || found->length() == 0) return false;
   input::Range part = riff::chunkRange(*input_, *found);
   SeekRecord(part, record, recordSize);

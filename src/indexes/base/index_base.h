@@ -56,6 +56,13 @@ class CIndexBase {
   // place outside the part throws io::OverrunError. The form is not used.
   bool GoToAndRead(riff::Tag tag, riff::Tag form, std::int32_t record, std::int32_t recordSize, std::int32_t& out);
 
+  // The index's list in its file, the chunk tree read once for the index and
+  // the searches it makes (CbListSearch::ShareList).
+  IndexListLocator& ListParts();
+  // The part of the index's own list with this tag, as FindListPartRange
+  // answers it, without reading the chunk tree again.
+  std::optional<input::Range> FindPartRange(riff::Tag tag);
+
   CIndexInfo* GetOwner() const { return owner_; }
   input::File* GetInput() const { return input_; }
   const std::string& GetPath() const { return path_; }

@@ -33,7 +33,7 @@ bool CbHdrSearch::LoadKeys(std::int32_t s, std::int32_t n, const std::uint8_t* b
   windowCount_ = n;
   firstKeyOffset_ = first;
   loadedKeyBytes_ = 0;
-  const riff::Chunk* keys = list_.FindPart(kKeyListTag);
+  const riff::Chunk* keys = List().FindPart(kKeyListTag);
   if (keys == nullptr || first >= keys->length()) return false;
   // Keys are shorter than 1024 bytes, so the last one ends before last + 1024.
   const std::int64_t wanted = std::int64_t{last} + static_cast<std::int64_t>(kMaxKeyBytes) - first;

@@ -37,7 +37,7 @@ std::int32_t CContextIndex::GetContextOffset(std::int32_t a) {
 
 bool CContextIndex::ReadIndexHdr(std::int32_t r, std::uint32_t& keyOffset, std::int32_t& article) {
   if (input_ == nullptr) return false;
-  std::optional<input::Range> headers = FindListPartRange(*input_, path_, kHeaderListTag);
+  std::optional<input::Range> headers = FindPartRange(kHeaderListTag);
   if (!headers) return false;
   SeekRecord(*headers, r, kHdrRecordSize);
   const auto offset = input::ReadValue<std::uint32_t>(*headers);
@@ -53,7 +53,7 @@ char* CContextIndex::ReadKeyText(std::int32_t r, char* buffer, int capacity) {
   std::uint32_t keyOffset = 0;
   std::int32_t article = 0;
   if (!ReadIndexHdr(r, keyOffset, article)) return buffer;
-  std::optional<input::Range> texts = FindListPartRange(*input_, path_, kKeyListTag);
+  std::optional<input::Range> texts = FindPartRange(kKeyListTag);
   if (!texts || keyOffset >= texts->length()) return buffer;
   // One byte is kept for the terminator: a text without its 0 byte still
   // ends inside the caller's buffer.
@@ -84,6 +84,7 @@ bool CContextIndex::FindContext(const char* text, std::uint32_t& keyOffset, std:
   if (text == nullptr) return false;
   CContextHdrSearch search(CbDiskBSearch::kWindowSize);
   search.Init(version_, headerCount_, path_, input_);
+  search.ShareList(ListParts());
   std::uint8_t found[kHdrRecordSize] = {};
   const std::int32_t index = search.SearchAll(text, found);
   if (index < 0) return false;

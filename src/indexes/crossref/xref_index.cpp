@@ -29,6 +29,7 @@ bool CXRefIndex::FindNumber(std::int32_t number, XRefList& found) {
   if (headerCount_ <= 0 || input_ == nullptr) return false;
   CXRefHdrSearch search;
   search.Init(version_, headerCount_, path_, input_);
+  search.ShareList(ListParts());
   std::array<std::uint8_t, kRecordSize> record{};
   if (search.SearchAll(number, record.data()) < 0) return false;
   input::MemFile<util::op::Noop> fields(record.data(), kRecordSize);
@@ -46,7 +47,7 @@ bool CXRefIndexHits::Find(std::int32_t number) {
   std::optional<input::Range> reader;
   std::int32_t leadingWord = leadingWord_;
   if (index->GetInput() != nullptr) {
-    reader = FindListPartRange(*index->GetInput(), index->GetPath(), kHitsTag);
+    reader = index->FindPartRange(kHitsTag);
     if (reader) {
       reader->seek(list.listOffset);
       leadingWord = input::ReadValue<std::uint16_t>(*reader);

@@ -44,6 +44,7 @@ bool CPhraseIndex::FindKey(const CLString& key, PhraseHeader& found) {
   if (headerCount_ <= 0 || input_ == nullptr) return false;
   CPhraseHdrSearch search;
   search.Init(languageId_, languageSlot_, version_, headerCount_, path_, input_);
+  search.ShareList(ListParts());
   std::array<std::uint8_t, kRecordSize> record{};
   const std::int32_t index = search.SearchAll(key, record.data());
   if (index < 0) return false;

@@ -67,6 +67,7 @@ bool CArticleToRefsIndex::FindArticle(std::int32_t article, ArticleRefs& found, 
   if (headerCount_ <= 0 || input_ == nullptr) return false;
   CArticleToRefsHdrSearch search;
   search.Init(version_, headerCount_, path_, input_);
+  search.ShareList(ListParts());
   std::array<std::uint8_t, kRecordSize> record{};
   const std::int32_t index = search.SearchAll(article, record.data());
   if (index < 0) {

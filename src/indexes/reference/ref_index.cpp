@@ -65,6 +65,7 @@ bool CRefIndex::FindRef(const refs::CRef& ref, RefIndexHeader& found) {
   if (headerCount_ <= 0 || input_ == nullptr) return false;
   CRefHdrSearch search;
   search.Init(version_, headerCount_, path_, input_);
+  search.ShareList(ListParts());
   std::array<std::uint8_t, kRecordSize> record{};
   const std::int32_t index = search.SearchAll(ref, record.data());
   if (index < 0) return false;

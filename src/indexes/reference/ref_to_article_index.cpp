@@ -93,6 +93,7 @@ bool CRefToArticleIndex::FindEntry(refs::RefNumber ref, std::int32_t lo, std::in
   if (headerCount_ <= 0 || input_ == nullptr) return false;
   CRefToArticleHdrSearch search;
   search.Init(version_, headerCount_, path_, input_);
+  search.ShareList(ListParts());
   std::array<std::uint8_t, kRecordSize> record{};
   const std::int32_t found = search.SearchRange(ref, lo, hi, record.data());
   if (found < 0) return false;
@@ -111,7 +112,7 @@ bool CRefToArticleIndex::GetBookEntries(int book, std::int32_t& first, std::int3
   refs::RefNumber key = 0;
   map->GetReferenceNumber(book, chapter, verse, key);
   if (bookMap_.IsEmpty() && input_ != nullptr) {
-    if (std::optional<input::Range> data = FindListPartRange(*input_, path_, kBookMapTag)) bookMap_.Read(*data);
+    if (std::optional<input::Range> data = FindPartRange(kBookMapTag)) bookMap_.Read(*data);
   }
   return bookMap_.Lookup(key, first, count);
 }
@@ -138,6 +139,7 @@ bool CRefToArticleIndex::FindClosestEntry(refs::RefNumber ref, bool bookRequired
   }
   CClosestRefToArticleHdrSearch search;
   search.Init(version_, headerCount_, path_, input_);
+  search.ShareList(ListParts());
   std::array<std::uint8_t, kRecordSize> record{};
   const std::int32_t found = search.SearchClosest(ref, lo, hi, record.data(), true, GetRefMap());
   if (found < 0) {

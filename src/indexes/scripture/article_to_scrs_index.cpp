@@ -82,6 +82,7 @@ bool CArticleToScrsIndex::ReadIndexHdr(std::int32_t r, ArticleScrsRecord& out) {
 bool CArticleToScrsIndex::GetOffsetsFromArticle(std::int32_t article, ArticleScrsRecord& out) {
   CArticleToScrsHdrSearch search;
   search.Init(version_, headerCount_, path_, input_);
+  search.ShareList(ListParts());
   std::array<std::uint8_t, kRecordSize> found{};
   const std::int32_t r = search.SearchAll(article, found.data());
   out.record = r;
@@ -92,6 +93,7 @@ bool CArticleToScrsIndex::GetClosestOffsetsFromArticle(std::int32_t article, Art
   if (headerCount_ <= 0) return false;
   CClosestArticleToScrsHdrSearch search;
   search.Init(version_, headerCount_, path_, input_);
+  search.ShareList(ListParts());
   std::array<std::uint8_t, kRecordSize> found{};
   const std::int32_t r = search.SearchClosest(article, found.data());
   ArticleScrsRecord closest;

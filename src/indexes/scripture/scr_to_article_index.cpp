@@ -104,6 +104,7 @@ bool CScrToArticleIndex::GetOffsetsInRange(const refs::CScr& reference, std::int
                                            ScrSpanRecord& out) {
   CScrToArticleHdrSearch search;
   search.Init(scheme_, version_, headerCount_, path_, input_);
+  search.ShareList(ListParts());
   std::array<std::uint8_t, kRecordSize> found{};
   const std::int32_t r = search.SearchRange(reference, lo, hi, found.data());
   out.record = r;
@@ -144,6 +145,7 @@ bool CScrToArticleIndex::GetClosestOffsetsInBook(const refs::CScr& reference, Sc
   }
   CClosestScrToArticleHdrSearch search;
   search.Init(scheme_, version_, headerCount_, path_, input_);
+  search.ShareList(ListParts());
   std::array<std::uint8_t, kRecordSize> found{};
   const std::int32_t r = search.SearchClosest(reference, lo, hi, found.data());
   out.record = r < 0 ? 0 : r;
