@@ -82,6 +82,7 @@ class FixedPara : public CPara {
     m_nDpiX = m_nDpiY = 1440;
     m_nMinWidth = 0;
     m_nLayoutWidth = width;
+    m_nTextTop = GetContentTop();
     MergeRuns(nullptr, width);
     m_lines.RemoveAll();
     return BuildLines(nullptr);
@@ -96,7 +97,6 @@ class FixedPara : public CPara {
     m_rightFloat[0] = width;
     m_rightFloat[1] = extent;
   }
-  void SetTextTop() { m_nTextTop = GetContentTop(); }
   CLine& Line(std::size_t i) { return m_lines.GetAt(i); }
 
   CParaStyle style;
