@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <vector>
 
 #include "layout/article/para.h"
 #include "layout/runs/run.h"
@@ -25,6 +27,21 @@ const CLine* LineAt(const CLineList& lines, std::int32_t contentTop, std::int32_
     const CLine& line = lines.GetAt(i);
     if (y < top + line.GetFullHeight() || i + 1 == lines.GetCount()) return &line;
     top += line.GetFullHeight();
+  }
+  return nullptr;
+}
+
+// The run of the line under x, and the positions of the runs before it in
+// `before`; null past the line's runs, `before` then their sum.
+CRun* RunUnderX(const std::vector<std::unique_ptr<CRun>>& runs, const CLine& line, std::int64_t x,
+                std::int64_t& before) {
+  before = 0;
+  const std::size_t last = std::min(line.m_posEndRun, runs.size());
+  for (std::size_t r = line.m_posFirstRun; r < last; ++r) {
+    CRun& run = *runs[r];
+    const std::int64_t runX = run.GetLayoutValue();
+    if (runX <= x && x < runX + run.GetTotalWidth()) return &run;
+    before += run.GetPositionCount();
   }
   return nullptr;
 }
@@ -80,21 +97,10 @@ std::int32_t CPara::PositionFromPoint(CDC* dc, std::int32_t x, std::int32_t y, b
     } else {
       in = true;
       std::int64_t before = 0;
-      bool found = false;
-      const std::size_t last = std::min(line->m_posEndRun, m_runs.size());
-      for (std::size_t r = line->m_posFirstRun; r < last; ++r) {
-        CRun& run = *m_runs[r];
-        const std::int32_t n = run.GetPositionCount();
-        const std::int64_t runX = run.GetLayoutValue();
-        if (runX <= x && x < runX + run.GetTotalWidth()) {
-          const std::int32_t at = run.XToNearestPosition(dc, Clamp32(x - runX));
-          before += run.IsRightToLeft() ? n - at : at;
-          found = true;
-          break;
-        }
-        before += n;
-      }
-      if (!found) {
+      if (CRun* run = RunUnderX(m_runs, *line, std::min<std::int64_t>(x, boxEnd), before)) {
+        const std::int32_t at = run->XToNearestPosition(dc, Clamp32(x - run->GetLayoutValue()));
+        before += run->IsRightToLeft() ? run->GetPositionCount() - at : at;
+      } else {
         before = std::max(0, line->m_nCount - (line->m_bLast != 0 ? 1 : 0));
         in = false;
       }
@@ -113,21 +119,13 @@ std::int32_t CPara::PositionFromPointInText(CDC* dc, std::int32_t x, std::int32_
   const CLine* line = LineAt(m_lines, GetContentTop(), y, top);
   if (line == nullptr) return -1;
   std::int64_t before = 0;
-  const std::size_t last = std::min(line->m_posEndRun, m_runs.size());
-  for (std::size_t r = line->m_posFirstRun; r < last; ++r) {
-    CRun& run = *m_runs[r];
-    const std::int32_t n = run.GetPositionCount();
-    const std::int64_t runX = run.GetLayoutValue();
-    if (runX <= x && x < runX + run.GetTotalWidth()) {
-      const std::int32_t at = run.XToPosition(dc, Clamp32(x - runX));
-      before += run.IsRightToLeft() ? n - at : at;
-      if (before < 0 || before >= line->m_nCount) return -1;
-      if (hit != nullptr) *hit = &run;
-      return Clamp32(line->m_nStart + before);
-    }
-    before += n;
-  }
-  return -1;
+  CRun* run = RunUnderX(m_runs, *line, x, before);
+  if (run == nullptr) return -1;
+  const std::int32_t at = run->XToPosition(dc, Clamp32(x - run->GetLayoutValue()));
+  before += run->IsRightToLeft() ? run->GetPositionCount() - at : at;
+  if (before < 0 || before >= line->m_nCount) return -1;
+  if (hit != nullptr) *hit = run;
+  return Clamp32(line->m_nStart + before);
 }
 
 CHotSpot* CPara::HotSpotFromPoint(CDC* /*dc*/, std::int32_t x, std::int32_t y) {
@@ -156,14 +154,9 @@ CHotSpot* CPara::HotSpotFromPoint(CDC* /*dc*/, std::int32_t x, std::int32_t y) {
   std::int64_t top = 0;
   const CLine* line = LineAt(m_lines, GetContentTop(), y, top);
   if (line == nullptr || y < top || y >= top + line->GetFullHeight()) return nullptr;
-  const std::size_t last = std::min(line->m_posEndRun, m_runs.size());
-  for (std::size_t r = line->m_posFirstRun; r < last; ++r) {
-    CRun* run = m_runs[r].get();
-    const std::int64_t runX = run->GetLayoutValue();
-    if (runX <= x && x < runX + run->GetTotalWidth()) {
-      return CRun::HitTest(run, Clamp32(x - runX), Clamp32(std::int64_t{y} - top),
-                           CRect{0, 0, run->GetTotalWidth(), run->GetHeight()});
-    }
-  }
-  return nullptr;
+  std::int64_t before = 0;
+  CRun* run = RunUnderX(m_runs, *line, x, before);
+  if (run == nullptr) return nullptr;
+  return CRun::HitTest(run, Clamp32(x - run->GetLayoutValue()), Clamp32(std::int64_t{y} - top),
+                       CRect{0, 0, run->GetTotalWidth(), run->GetHeight()});
 }
