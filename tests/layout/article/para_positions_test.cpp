@@ -153,16 +153,17 @@ TEST(ParaWalk, BaseFunctorGoesOnButForTheLastHtmlHook) {
 // Lists read from records, with a style table whose style 1 is a header's.
 struct ListWalk : ::testing::Test {
   ListWalk() {
-    vestamar::test::StyleSpec body;
-    vestamar::test::StyleSpec header;
-    header.number = 1;
-    header.flags = 0x0105;
-    layout_testing::RunStream data(vestamar::test::styleTable({body, header}));
-    styles.Load(data.file, &fixture.formats, nullptr);
+    auto body = std::make_unique<CParaStyle>();
+    body->SetNumber(0);
+    styles.Add(std::move(body));
+    auto header = std::make_unique<CParaStyle>();
+    header->SetNumber(1);
+    header->m_wStyleFlags = 0x0105;
+    styles.Add(std::move(header));
   }
-  std::unique_ptr<CParaList> Read(const vestamar::test::ParaListSpec& spec) {
+  std::unique_ptr<CParaList> Read(const auto& record) {
     vestamar::test::ByteWriter w;
-    vestamar::test::writeParaList(w, spec);
+    vestamar::test::writeParaList(w, record);
     layout_testing::RunStream data(w.take());
     return std::make_unique<CParaList>(data.file, &fixture.formats, &styles, nullptr, nullptr, 0);
   }
@@ -192,7 +193,7 @@ TEST_F(ListWalk, WalksParagraphsThatTheRangeCovers) {
 }
 
 TEST_F(ListWalk, LastTextParagraphAndFlowingOn) {
-  vestamar::test::ParagraphSpec heading = layout_testing::TextParagraph({u"Psalm"}, 1);
+  const auto heading = layout_testing::TextParagraph({u"Psalm"}, 1);
   auto header = Read(layout_testing::ListOf({heading}));
   auto body = Read(layout_testing::ListOf({layout_testing::TextParagraph({u"a"}),
                                            layout_testing::TextParagraph({u"b"}, 1)}));
@@ -206,16 +207,16 @@ TEST_F(ListWalk, LastTextParagraphAndFlowingOn) {
 }
 
 TEST_F(ListWalk, FindsMarksByNameBothWays) {
-  vestamar::test::ParagraphSpec spec;
+  auto marked = layout_testing::TextParagraph({});
   const auto mark = [](std::uint16_t type, const std::string& text) {
     vestamar::test::ByteWriter w;
     vestamar::test::writeTextMark(w, 0, type, text);
     return w.take();
   };
-  spec.runs = {mark(16, "Strongs.H1"), layout_testing::TextRunRecord(u"ab"), mark(16, "strongs.H2"),
+  marked.runs = {mark(16, "Strongs.H1"), layout_testing::TextRunRecord(u"ab"), mark(16, "strongs.H2"),
                layout_testing::TextRunRecord(u"cd"), mark(16, "topic.x"), mark(1, "strongs")};
-  spec.length = 5;
-  auto list = Read(layout_testing::ListOf({spec}));
+  marked.length = 5;
+  auto list = Read(layout_testing::ListOf({marked}));
   const CPara& para = *list->GetAt(0);
   std::string text = "x";
   EXPECT_EQ(2, para.FindMarkBackward(-1, "STRONGS", text));  // the last one
