@@ -62,7 +62,9 @@ TEST_F(PsalmHitTests, EveryPositionComesBackFromItsPoint) {
         }
       }
     }
-    if (width == 240) EXPECT_GT(lines, 2 * body.GetCount());
+    if (width == 240) {
+      EXPECT_GT(lines, 2 * body.GetCount());
+    }
   }
 }
 
