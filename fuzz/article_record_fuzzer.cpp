@@ -6,10 +6,15 @@
 // markup, link text, language) and copies its attributes; every run then
 // goes through its measuring, position, break, split and copy operations in
 // each output form; every paragraph is laid out into lines at two widths;
-// interlinear stacks are also drawn, hit-tested, aligned and restyled. A
+// each layout is drawn, inverted, walked and hit-tested at sampled points and
+// positions; interlinear stacks are also drawn, hit-tested, aligned and
+// restyled. A
 // record cut short or corrupt ends with the file layer's or the article
 // record's error; anything else that goes wrong is a crash for the fuzzer.
+#include <algorithm>
 #include <cstdint>
+#include <string>
+#include <vector>
 #include <memory>
 #include <utility>
 
@@ -18,6 +23,7 @@
 #include "layout/article/article.h"
 #include "layout/article/para.h"
 #include "layout/article/para_list.h"
+#include "layout/article/range_functor.h"
 #include "layout/style/para_style_table.h"
 #include "layout/markup/markup_format.h"
 #include "layout/style/para_style.h"
@@ -172,6 +178,45 @@ void ExercisePara(CPara& para, CDC* dc) {
   copy.CopyAttributes(para);
 }
 
+// Draws, inverts and hit-tests a laid-out paragraph; points and positions
+// are sampled so that long paragraphs stay quick.
+void DrawAndHitTest(CPara& para, CDC* dc) {
+  const CRect clip{0, 0, 64, 64};
+  para.Draw(dc, 3, 5, 0, nullptr);
+  para.Draw(dc, 0, 40, 20, &clip);
+  const std::int32_t length = para.m_nLength;
+  const std::int32_t step = std::max(1, length / 16);
+  for (const bool index : {false, true}) {
+    para.Invert(dc, 0, length, nullptr, index);
+    para.Invert(dc, length / 3, length - 1, &clip, index);
+  }
+  HvrUtil::CFromStartToEndFunctor walk;
+  para.WalkRange(length, 0, walk, 7);
+  for (std::int32_t p = -1; p <= length + 1; p += step) {
+    std::int32_t height = 0;
+    const CPoint point = para.PointFromPosition(dc, p, &height, (p & 1) != 0);
+    bool inside = false;
+    para.PositionFromPoint(dc, point.x, point.y, &inside);
+    para.LineStart(p, nullptr);
+    para.LineEnd(p, nullptr);
+    para.NonIndexToIndex(para.IndexToNonIndex(p, (p & 1) != 0));
+    std::string text;
+    para.FindMarkForward(p, "bible", text);
+    para.FindMarkBackward(p, "strongs", text);
+  }
+  const std::int32_t height = std::max(1, para.m_nLayoutHeight);
+  const std::int32_t width = std::max(1, para.m_nLayoutWidth);
+  for (std::int32_t y = -5; y <= height + 5; y += std::max(1, height / 6)) {
+    for (std::int32_t x = -5; x <= width + 40; x += std::max(1, width / 6)) {
+      bool inside = false;
+      para.PositionFromPoint(dc, x, y, &inside);
+      CRun* run = nullptr;
+      para.PositionFromPointInText(dc, x, y, &run);
+      para.HotSpotFromPoint(dc, x, y);
+    }
+  }
+}
+
 // Every paragraph is laid out at a narrow and a wide width; its lines must
 // cover its positions.
 void LayOutTwice(CPara& para, CDC* dc) {
@@ -184,10 +229,18 @@ void LayOutTwice(CPara& para, CDC* dc) {
       if (line.m_nStart != start) __builtin_trap();
       start += line.m_nCount;
     }
+    DrawAndHitTest(para, dc);
   }
 }
 
 void ExerciseList(CParaList& list, CDC* dc) {
+  HvrUtil::CFromStartToEndFunctor walk;
+  list.WalkRange(0, list.m_nLength, walk, 0);
+  std::vector<CRun*> runs;
+  std::vector<std::int32_t> starts;
+  list.GetRun(list.m_nLength / 2, runs, starts, (list.m_nLength & 1) != 0);
+  list.GetLastTextPara();
+  list.LastParaFlowsOn();
   list.SetZoom(150);
   list.SetSkipFloatPass(false);
   std::size_t done = 0;
@@ -259,7 +312,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (CParaList* list : {article.GetHeaderParaList(), article.GetBodyParaList()}) {
     if (list == nullptr) continue;
     ExerciseList(*list, backend.dc);
-    for (CPara* para : list->GetParas()) LayOutTwice(*para, backend.dc);
+    for (CPara* para : list->GetParas()) {
+      LayOutTwice(*para, backend.dc);
+      backend.view.clearCalls();
+    }
     for (CPara* para : list->GetParas()) {
       for (const auto& run : para->GetRuns()) {
         if (++runs > kMostRuns) break;

@@ -21,19 +21,27 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/collections/object.h"
 #include "layout/article/line.h"
 #include "layout/format/format_change.h"
+#include "layout/winsys/geometry.h"
 
 class CDC;
+class CDrawNesting;
 class CFEdit;
+class CHotSpot;
 class CFormatList;
 class CParaStyle;
 class CParaStyleTable;
 class CRun;
 class ITitle;
+
+namespace HvrUtil {
+class IFromStartToEndFunctor;
+}
 
 namespace input {
 class File;
@@ -108,6 +116,51 @@ class CPara : public CObject {
   std::int32_t ScaleX(std::int64_t twips) const;
   std::int32_t ScaleY(std::int64_t twips) const;
 
+  // --- Raw and index positions, run and mark look-ups, range walks
+  // (para_positions.cpp) ---
+  // Index positions leave out the runs of CRun::kNonIndex. An index position
+  // between an index run and non-index runs after it maps before them with
+  // `before`, after them without.
+  virtual std::int32_t IndexToNonIndex(std::int32_t index, bool before) const;
+  virtual std::int32_t NonIndexToIndex(std::int32_t raw) const;
+  // Appends the runs starting at or after `start` (counting from `offset`)
+  // and their starts; `indexOnly` leaves non-index runs out of both.
+  virtual void GetRun(std::int32_t start, std::vector<CRun*>& runs, std::vector<std::int32_t>& starts,
+                      std::int32_t offset, bool indexOnly) const;
+  // The first (last) scripture or named-data mark called `name` after
+  // (before) `position`, its text in `text`; -1 when none.
+  virtual std::int32_t FindMarkForward(std::int32_t position, const char* name, std::string& text) const;
+  virtual std::int32_t FindMarkBackward(std::int32_t position, const char* name, std::string& text) const;
+  // Hands the runs of [start, end) to the functor; false when it stopped.
+  virtual bool WalkRange(std::int32_t start, std::int32_t end, HvrUtil::IFromStartToEndFunctor& functor,
+                         std::int32_t offset);
+  // The last paragraph of text: this one; tables answer their last cell's.
+  virtual CPara* GetLastTextPara() { return this; }
+
+  // --- Drawing, inversion and hit testing (para_draw.cpp, para_hit_test.cpp) ---
+  // Draws at (x, y) less the `skip` above the window; false when a run
+  // stopped drawing.
+  virtual bool Draw(CDC* dc, std::int32_t x, std::int32_t y, std::int32_t skip, const CRect* clip);
+  // Gives each line its drawn origin; with embedded objects also draws the
+  // floats and lines that may reach into the window from above.
+  void PlaceLines(CDC* dc, std::int32_t x, std::int32_t y, std::int32_t skip, const CRect* clip);
+  bool DrawLine(CDC* dc, std::int32_t x, std::int32_t y, CLine& line, const CRect* clip);
+  // Inverts positions [start, end) where the latest Draw put them.
+  virtual void Invert(CDC* dc, std::int32_t start, std::int32_t end, const CRect* clip, bool index);
+  // Coordinates are relative to the paragraph's top left. With `end` false a
+  // position where a line ends answers on that line.
+  virtual CPoint PointFromPosition(CDC* dc, std::int32_t position, std::int32_t* height, bool end);
+  virtual std::int32_t PositionFromPoint(CDC* dc, std::int32_t x, std::int32_t y, bool* inside);
+  // -1 unless the point is on a run of a line.
+  virtual std::int32_t PositionFromPointInText(CDC* dc, std::int32_t x, std::int32_t y, CRun** run);
+  virtual std::int32_t LineEnd(std::int32_t position, const CLine* line) const;
+  virtual std::int32_t LineStart(std::int32_t position, const CLine* line) const;
+  virtual CHotSpot* HotSpotFromPoint(CDC* dc, std::int32_t x, std::int32_t y);
+  // The line whose positions hold `position`; null when none does.
+  CLine* FindLine(std::int32_t position) const;
+  // The top of the first line inside the paragraph, from the style.
+  std::int32_t GetContentTop() const;
+
   // Operations this platform does not provide: they log the port notice and
   // answer a neutral value.
   virtual std::int32_t FindMarginReferences();
@@ -171,6 +224,7 @@ class CPara : public CObject {
   std::uint8_t m_bHangScripts = 1;
   std::int32_t m_nDpiX = 0;
   std::int32_t m_nDpiY = 0;
+  CDrawNesting* m_pDrawNesting = nullptr;
 
  protected:
   // Reads the runs of the record and gathers them (break splits, merging).

@@ -26,6 +26,10 @@ class CParaStyleTable;
 class CRun;
 class ITitle;
 
+namespace HvrUtil {
+class IFromStartToEndFunctor;
+}
+
 namespace input {
 class File;
 }
@@ -55,6 +59,17 @@ class CParaList : public CObject {
   // last run of the last one; nothing for an empty list.
   void PrependRun(std::unique_ptr<CRun> run);
   void AppendRun(std::unique_ptr<CRun> run);
+
+  // Walks [start, end) paragraph by paragraph; false when the functor stopped.
+  bool WalkRange(std::int32_t start, std::int32_t end, HvrUtil::IFromStartToEndFunctor& functor, std::int32_t offset);
+  // Every paragraph's runs from `start`, each paragraph's offset the lengths
+  // (index lengths with `indexOnly`) of those before it.
+  void GetRun(std::int32_t start, std::vector<CRun*>& runs, std::vector<std::int32_t>& starts, bool indexOnly) const;
+  // The last paragraph of text, inside tables; null for an empty list.
+  CPara* GetLastTextPara() const;
+  // Whether reading goes on past the list: its first paragraph has a header
+  // style.
+  bool LastParaFlowsOn() const;
 
   std::size_t GetCount() const { return paras_.size(); }
   CPara* GetAt(std::size_t i) const { return paras_[i]; }

@@ -11,6 +11,7 @@
 #include "layout/copy/copy_sink.h"
 #include "layout/format/font_object.h"
 #include "layout/format/format_list.h"
+#include "layout/hotspot/hot_spot.h"
 #include "layout/format/language_list_once.h"
 #include "layout/hotspot/hot_spot.h"
 #include "layout/interlinear/interlinear_data.h"
