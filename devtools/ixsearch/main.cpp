@@ -8,6 +8,8 @@
 //   term <type> <text>
 // A file that cannot be read, an index that does not open or a query that
 // fails prints the error and exits with 1; bad arguments exit with 2.
+// Standard output holds only these lines: the engine's log lines go to
+// standard error.
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -107,10 +109,15 @@ int main(int argc, char** argv) {
   // The engine's stream logger writes to std::cout; the results alone go to
   // standard output (through stdio), so its lines go to standard error.
   std::cout.rdbuf(std::cerr.rdbuf());
+  // Mapped like the product opens its files: a search reads a few pages of
+  // the index, so copying all of it first would cost more than the search.
+  input::MmapFile input;
   try {
-    // Mapped like the product opens its files: a search reads a few pages of
-    // the index, so copying all of it first would cost more than the search.
-    input::MmapFile input(paths[0].c_str());
+    input.open(paths[0]);
+  } catch (const std::exception& e) {
+    return Fail(paths[0] + ": " + io::DescribeLoadError(e));
+  }
+  try {
     SearchUtil::CIndexFile file(input);
     vestamar::test::DataTypeManagerDouble dataTypes;
     SearchUtil::CIndexManager manager;
