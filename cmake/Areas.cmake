@@ -74,5 +74,10 @@ function(vestamar_finish_engine)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_link_options(vestamar_engine PRIVATE -Wl,--no-undefined)
   endif()
+  # Calls and vtable slots inside the engine bind to its own functions when
+  # it is linked, so the loader does not look up some twenty thousand symbols
+  # at every start of every program. Data stays interposable, so objects
+  # defined in headers (function-local statics) remain one per process.
+  target_link_options(vestamar_engine PRIVATE -Wl,-Bsymbolic-functions)
   add_library(Vestamar::Engine ALIAS vestamar_engine)
 endfunction()

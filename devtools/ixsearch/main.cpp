@@ -8,15 +8,19 @@
 //   term <type> <text>
 // A file that cannot be read, an index that does not open or a query that
 // fails prints the error and exits with 1; bad arguments exit with 2.
+// Standard output holds only these lines: the engine's log lines go to
+// standard error.
 #include <cstdio>
 #include <exception>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/unicode/utf8.h"
 #include "core/xml/xml_dom.h"
-#include "files/input/mem_file.h"
+#include "files/input/mmap_file.h"
+#include "files/io/describe_load_error.h"
 #include "searchindex/article_offset_range.h"
 #include "searchindex/index_file.h"
 #include "searchindex/index_manager.h"
@@ -102,9 +106,18 @@ int main(int argc, char** argv) {
     }
   }
   if (paths.size() != 2) return Usage();
+  // The engine's stream logger writes to std::cout; the results alone go to
+  // standard output (through stdio), so its lines go to standard error.
+  std::cout.rdbuf(std::cerr.rdbuf());
+  // Mapped like the product opens its files: a search reads a few pages of
+  // the index, so copying all of it first would cost more than the search.
+  input::MmapFile input;
   try {
-    const std::vector<std::uint8_t> bytes = vestamar::test::readFileBytes(paths[0]);
-    input::MemFile<util::op::Noop> input(bytes.data(), bytes.size());
+    input.open(paths[0]);
+  } catch (const std::exception& e) {
+    return Fail(paths[0] + ": " + io::DescribeLoadError(e));
+  }
+  try {
     SearchUtil::CIndexFile file(input);
     vestamar::test::DataTypeManagerDouble dataTypes;
     SearchUtil::CIndexManager manager;
@@ -132,6 +145,6 @@ int main(int argc, char** argv) {
     if (!searcher.ErrorText().empty()) return Fail(searcher.ErrorText());
     return 0;
   } catch (const std::exception& e) {
-    return Fail(e.what());
+    return Fail(io::DescribeLoadError(e));
   }
 }

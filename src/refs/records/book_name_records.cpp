@@ -28,15 +28,11 @@ std::vector<BookNameRecord> BuildBookNameRecords(std::span<const BookNameRecordS
 }
 
 const std::vector<BookNameRecord>& BookNameRecords() {
-  // A function-local table, so that a static initializer elsewhere that reads
-  // it before this file's own initializer still finds it built.
+  // Built on first use: most programs never read a reference, and the
+  // initialization of a function-local static is thread-safe, so no thread
+  // can see the table half built.
   static const std::vector<BookNameRecord> records = BuildBookNameRecords(BookNameRecordSources());
   return records;
 }
-
-namespace {
-// Builds the table during static initialization, before any thread starts.
-[[maybe_unused]] const std::vector<BookNameRecord>& kBuiltAtStartUp = BookNameRecords();
-}  // namespace
 
 }  // namespace refs

@@ -2,8 +2,8 @@
 // writes references in: per language the three display forms and the further
 // accepted names of the 87 books, the separators it writes between book,
 // chapter, verse and list items, and the pattern and separators that find
-// references in running text. Built once during static initialization, before
-// any thread starts; read-only afterwards, so any thread may read it unlocked.
+// references in running text. Built once, on first use (thread-safe);
+// read-only afterwards, so any thread may read it unlocked.
 #pragma once
 
 #include <span>
