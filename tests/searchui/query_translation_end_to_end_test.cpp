@@ -107,6 +107,35 @@ TEST(AdvancedQueryParserObject, ParsesAndTranslatesInTwoSteps) {
   EXPECT_TRUE(parser.translateAdvancedQuery(*nothing, "en", document)->xmlNode().IsNull());
 }
 
+TEST(AdvancedQueryParserObject, PageMadeTreesAreTranslatedSafely) {
+  AliasDataTypes dataTypes;
+  frontend::Registration<bridge::DataTypeManager> registered(dataTypes);
+  searchui::VAdvancedQueryParser parser;
+  std::string deep;
+  for (int i = 0; i < 200; ++i) deep += "<and>";
+  deep += "<term>a</term>";
+  for (int i = 0; i < 200; ++i) deep += "</and>";
+  struct Case {
+    std::string tree;
+    std::string query;
+  };
+  const std::vector<Case> cases = {
+      {"<query><span>x</span><unknown/></query>", ""},
+      {"<query><term ops='1' refs='1' op1='=' ref1='7225' funcs='1' func1='ref'>hg</term></query>",
+       R"(<query type="vestamar"><term id="auto1" type="reference" match="equal">strongs+h.7225</term></query>)"},
+      {"<query>" + deep + "</query>",
+       R"(<query type="vestamar"><term id="auto1">a</term></query>)"},
+  };
+  for (const Case& c : cases) {
+    VXmlDocument page;
+    ASSERT_TRUE(page.loadXml(c.tree));
+    VXmlElement tree(page.documentElement());
+    VXmlDocument document;
+    const std::shared_ptr<VXmlElement> query = parser.translateAdvancedQuery(tree, "en", document);
+    EXPECT_EQ(query->xmlNode().IsNull() ? std::string() : query->description(), c.query);
+  }
+}
+
 TEST(AdvancedQueryParserObject, ScriptTable) {
   AliasDataTypes dataTypes;
   frontend::Registration<bridge::DataTypeManager> registered(dataTypes);
