@@ -1,5 +1,6 @@
 // The advanced query language on a long query: 1,000 terms joined by the
-// boolean and proximity operators, with quoted phrases, fields and markup.
+// boolean and proximity operators, with quoted phrases, fields and markup:
+// lexing, parsing and translation into a query element.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -65,5 +66,40 @@ void BM_AdvancedQueryParseThousandTerms(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_AdvancedQueryParseThousandTerms);
+
+// Translation alone: the parse tree is copied into a new document each time.
+void BM_AdvancedQueryTranslateThousandTerms(benchmark::State& state) {
+  const std::u16string query = ThousandTermAdvancedQuery();
+  const unicode::ustring tagged = searchui::ConvertLanguageMarkup(query.data(), static_cast<uint32_t>(query.size()));
+  const searchui::CQelAdvancedQueryParser parser;
+  const XmlDom::XmlElement root = parser.Parse(tagged.c_str());
+  if (root.IsNull()) {
+    state.SkipWithError("the benchmark query does not parse");
+    return;
+  }
+  for (auto _ : state) {
+    XmlDom::XmlDocument document;
+    const XmlDom::XmlElement translated = parser.Translate(root, "en", document);
+    if (translated.IsNull()) {
+      state.SkipWithError("the benchmark query does not translate");
+      return;
+    }
+    benchmark::DoNotOptimize(translated.IsNull());
+  }
+}
+BENCHMARK(BM_AdvancedQueryTranslateThousandTerms)->Unit(benchmark::kMillisecond);
+
+// The search windows' whole road: markup, parse, translate, XML text.
+void BM_AdvancedQueryTextTranslationThousandTerms(benchmark::State& state) {
+  const std::u16string query = ThousandTermAdvancedQuery();
+  size_t bytes = 0;
+  for (auto _ : state) {
+    const std::string translated = searchui::TranslateAdvancedQueryText(query, "en");
+    bytes = translated.size();
+    benchmark::DoNotOptimize(translated.data());
+  }
+  if (bytes == 0) state.SkipWithError("the benchmark query does not translate");
+}
+BENCHMARK(BM_AdvancedQueryTextTranslationThousandTerms)->Unit(benchmark::kMillisecond);
 
 }  // namespace

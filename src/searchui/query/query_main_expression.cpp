@@ -1,0 +1,186 @@
+// The main expression: boolean operators map onto the term tree, proximity
+// operators become an "and" of their operands plus "within" constraints
+// between neighbouring operands, and-equals/not-equals quantified
+// constraints, and a natural list one "and" of its terms.
+#include <string>
+#include <vector>
+
+#include "searchui/query/query_translation.h"
+#include "searchui/query/query_translation_util.h"
+
+namespace searchui {
+
+namespace {
+
+// The labelled elements of an operand that a neighbouring proximity pairs
+// with: inside and-equals or not-equals only the first labelled element of
+// the nearest such operator counts.
+constexpr const char* kPairedLabels =
+    "(descendant-or-self::*)[@ourLabel]"
+    "[not(ancestor::and-equals) or "
+    "(ancestor::and-equals[1]/descendant::*[@ourLabel][1]/@ourLabel = @ourLabel)]"
+    "[not(ancestor::not-equals) or "
+    "(ancestor::not-equals[1]/descendant::*[@ourLabel][1]/@ourLabel = @ourLabel)]";
+
+}  // namespace
+
+bool ProximityOperator(const std::string& name, const char*& type, int& offset) {
+  struct Proximity {
+    const char* name;
+    const char* type;
+    int offset;
+  };
+  static constexpr Proximity kOperators[] = {
+      {"followed-by", "before", 1}, {"preceded-by", "after", 1}, {"before", "before", 0},
+      {"after", "after", 0},        {"within", "", 0},           {"near", "", 0},
+  };
+  for (const Proximity& proximity : kOperators) {
+    if (name == proximity.name) {
+      type = proximity.type;
+      offset = proximity.offset;
+      return true;
+    }
+  }
+  return false;
+}
+
+void SetWithinDistance(XmlDom::XmlElement& within, const XmlDom::XmlElement& s, const char* type, int offset,
+                       bool nearAlwaysDefault) {
+  const std::string name = ElementName(s);
+  const bool hasUnit = s.HasAttribute("unit");
+  const bool hasMin = s.HasAttribute("min");
+  const bool hasMax = s.HasAttribute("max");
+  if (name == "near" && (nearAlwaysDefault || (!hasUnit && !hasMin && !hasMax))) {
+    within.SetAttribute("max", "48");
+    return;
+  }
+  if (type[0] != 0) within.SetAttribute("type", type);
+  if (hasUnit) within.SetAttribute("unit", NormaliseUnit(AttributeText(s, "unit")).c_str());
+  if (hasMin) within.SetAttribute("min", NumberText(offset + TextToNumber(AttributeText(s, "min"))).c_str());
+  if (hasMax) within.SetAttribute("max", NumberText(offset + TextToNumber(AttributeText(s, "max"))).c_str());
+  if (name == "followed-by" || name == "preceded-by") {
+    if (!hasUnit) within.SetAttribute("unit", "word");
+    if (!hasMin && !hasMax) within.SetAttribute("max", "1");
+  }
+}
+
+void QueryTranslator::TranslateMainExpression(const XmlDom::XmlElement& s, XmlDom::XmlNode p,
+                                              const XmlDom::XmlElement& c) {
+  const std::string name = ElementName(s);
+  if (name == "not") {
+    XmlDom::XmlElement negation = AppendNewElement(p, "not");
+    const std::vector<XmlDom::XmlElement> operands = OperandChildren(s);
+    if (!operands.empty()) TranslateMainExpression(operands.front(), negation, c);
+    return;
+  }
+  if (name == "and" || name == "and-not" || name == "or" || name == "xor" || name == "implies" || name == "iff") {
+    XmlDom::XmlElement op = AppendNewElement(p, name.c_str());
+    for (const XmlDom::XmlElement& operand : OperandChildren(s)) TranslateMainExpression(operand, op, c);
+    return;
+  }
+  TranslateProximityOrTerm(s, p, c);
+}
+
+void QueryTranslator::TranslateProximityOrTerm(const XmlDom::XmlElement& s, XmlDom::XmlNode p,
+                                               const XmlDom::XmlElement& c) {
+  const char* type = "";
+  int offset = 0;
+  if (ProximityOperator(ElementName(s), type, offset)) {
+    TranslateProximity(s, type, offset, p, c);
+  } else {
+    TranslateTermOrEquals(s, p, c);
+  }
+}
+
+void QueryTranslator::TranslateProximity(const XmlDom::XmlElement& s, const char* type, int offset,
+                                         XmlDom::XmlNode p, const XmlDom::XmlElement& c) {
+  XmlDom::XmlElement all = AppendNewElement(p, "and");
+  // Per operand its first and last label; an operand without one has none.
+  std::vector<std::pair<std::string, std::string>> labels;
+  for (const XmlDom::XmlElement& operand : OperandChildren(s)) {
+    TranslateProximityOrTerm(operand, all, c);
+    XmlDom::XmlNodeList labelled = operand.SelectNodes(kPairedLabels);
+    const unsigned count = labelled.GetLength();
+    if (count == 0) {
+      labels.emplace_back();
+      continue;
+    }
+    labels.emplace_back(AttributeText(XmlDom::XmlElement(labelled.GetItem(0)), "ourLabel"),
+                        AttributeText(XmlDom::XmlElement(labelled.GetItem(count - 1)), "ourLabel"));
+  }
+  if (c.IsNull()) return;
+  for (size_t i = 1; i < labels.size(); ++i) {
+    // A within that names no term would only confuse the searcher.
+    if (labels[i - 1].second.empty() || labels[i].first.empty()) continue;
+    XmlDom::XmlElement within = AppendNewElement(c, "within");
+    within.SetAttribute("terms", (labels[i - 1].second + " " + labels[i].first).c_str());
+    SetWithinDistance(within, s, type, offset, false);
+  }
+}
+
+void QueryTranslator::TranslateTermOrEquals(const XmlDom::XmlElement& s, XmlDom::XmlNode p,
+                                            const XmlDom::XmlElement& c) {
+  const std::string name = ElementName(s);
+  if (name == "and-equals" || name == "not-equals") {
+    TranslateEqualsOperator(s, name == "and-equals", p, c);
+  } else {
+    TranslateTerm(s, p, c);
+  }
+}
+
+void QueryTranslator::TranslateEqualsOperator(const XmlDom::XmlElement& s, bool andEquals, XmlDom::XmlNode p,
+                                              const XmlDom::XmlElement& c) {
+  const std::vector<XmlDom::XmlElement> operands = OperandChildren(s);
+  if (operands.empty()) return;
+  TranslateTermOrEquals(operands.front(), p, c);
+  const XmlDom::XmlNode first = operands.front().SelectSingleNode("(descendant-or-self::*)[@ourLabel]");
+  const std::string label = first.IsNull() ? std::string() : AttributeText(XmlDom::XmlElement(first), "ourLabel");
+  if (c.IsNull()) return;
+  for (size_t i = 1; i < operands.size(); ++i) {
+    const XmlDom::XmlElement& operand = operands[i];
+    const std::string terms = label + " " + AttributeText(operand, "ourLabel");
+    XmlDom::XmlElement within;
+    if (andEquals) {
+      XmlDom::XmlElement forAny = AppendNewElement(c, "for-any");
+      forAny.SetAttribute("depends", label.c_str());
+      XmlDom::XmlElement all = NewElement(c, "and");
+      TranslateTerm(operand, forAny, all);
+      forAny.AppendChild(all);
+      within = AppendNewElement(all, "within");
+    } else {
+      XmlDom::XmlElement forAll = AppendNewElement(c, "for-all");
+      XmlDom::XmlElement negation = NewElement(c, "not");
+      XmlDom::XmlElement all = AppendNewElement(negation, "and");
+      TranslateTerm(operand, forAll, all);
+      forAll.AppendChild(negation);
+      within = AppendNewElement(all, "within");
+    }
+    within.SetAttribute("max", "0");
+    within.SetAttribute("terms", terms.c_str());
+  }
+}
+
+void QueryTranslator::TranslateNatural(const XmlDom::XmlElement& s, XmlDom::XmlElement query,
+                                       const XmlDom::XmlElement& c) {
+  XmlDom::XmlElement all = NewElement(query, "and");
+  query.InsertBefore(all, query.GetFirstChild());
+  std::vector<XmlDom::XmlElement> plus;
+  std::vector<XmlDom::XmlElement> plain;
+  std::vector<XmlDom::XmlElement> minus;
+  for (const XmlDom::XmlElement& member : OperandChildren(s)) {
+    const std::string name = ElementName(member);
+    if (name != "term" && name != "terms") continue;
+    if (AttributeText(member, "plus") == "yes") {
+      plus.push_back(member);
+    } else if (AttributeText(member, "minus") == "yes") {
+      minus.push_back(member);
+    } else {
+      plain.push_back(member);
+    }
+  }
+  for (const XmlDom::XmlElement& member : plus) TranslateTerm(member, all, c);
+  for (const XmlDom::XmlElement& member : plain) TranslateTerm(member, all, c);
+  for (const XmlDom::XmlElement& member : minus) TranslateTerm(member, AppendNewElement(all, "not"), c);
+}
+
+}  // namespace searchui
