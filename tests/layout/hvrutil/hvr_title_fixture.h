@@ -29,20 +29,20 @@ struct TitleIdentity {
 
 inline std::unique_ptr<title_testing::TitleFiles> OpenedTitle(const TitleIdentity& identity) {
   using namespace vestamar::test;
-  TitleFileSpec spec = title_testing::TitleWith({title_testing::TextArticle(u"text")});
+  TitleFileSpec titleFile = title_testing::TitleWith({title_testing::TextArticle(u"text")});
   TitleVersionFields version;
   version.type = identity.type;
   version.subtype = identity.subtype;
   version.publisher = identity.publisher;
   version.date = identity.date;
-  spec.version = version;
-  spec.titleData->resourceName = identity.resourceName;
+  titleFile.version = version;
+  titleFile.titleData->resourceName = identity.resourceName;
   if (identity.interlinearLines) {
     InterlinearFields ilin;
     for (int i = 0; i < *identity.interlinearLines; ++i) ilin.lines.emplace_back();
-    spec.ilin = ilin;
+    titleFile.ilin = ilin;
   }
-  auto files = title_testing::TitleFiles::Make(spec);
+  auto files = title_testing::TitleFiles::Make(titleFile);
   files->object->Open();
   return files;
 }
