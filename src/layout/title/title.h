@@ -165,6 +165,8 @@ class CTitle : public CObject, public HvrUtil::CHasArticleCacheImpl, public ITit
   const std::string& GetResourceNameText() const { return resourceName_; }
   // Without spaces, lower case; empty for the default map.
   std::string_view GetRefMapName() override { return refMapName_; }
+  // Stored as given: a resource document naming the map sets it.
+  void SetRefMapName(std::string name) { refMapName_ = std::move(name); }
   char GetMarkerCharacter(int index) override;
   FontMaps GetFontMaps() const;
   const std::string& GetLemmaFontName() const { return lemmaFontName_; }
