@@ -37,6 +37,14 @@ class FuzzResource final : public Component<FuzzResource, IQelResource, IQelReso
     *comparison = a->place == b->place ? 0 : 1;
     return S_OK;
   }
+  HRESULT SetEndPoint(IUnknown*, IUnknown*, std::uint32_t) override { return E_NOTIMPL; }
+  HRESULT Move(IUnknown*, std::int32_t, const char16_t*, std::int32_t, std::int32_t, std::uint32_t,
+               std::int32_t*) override {
+    return E_NOTIMPL;
+  }
+  HRESULT GetPositionInfo(IUnknown*, std::int32_t, const char16_t*, std::uint32_t, std::int32_t*) override {
+    return E_NOTIMPL;
+  }
 };
 
 class FuzzDataTypes final : public Component<FuzzDataTypes, IQelDataTypeCompare, IQelDataTypeParseRender> {
