@@ -16,6 +16,7 @@
 #include "core/interfaces/datatypes.h"
 #include "core/interfaces/resource_text_range.h"
 #include "core/unicode/wide_text.h"
+#include "resource/textrange/kardo_resource_text_range_impl.h"
 #include "tools/grids/column_handler.h"
 #include "tools/grids/column_handlers.h"
 
@@ -27,7 +28,10 @@ class FuzzPlace final : public Component<FuzzPlace> {
   int place;
 };
 
-class FuzzResource final : public Component<FuzzResource, IQelResource, IQelResourceTextRangeRelative> {
+// The other text-range operations answer E_NOTIMPL, as the resource's base
+// does.
+class FuzzResource final : public Component<FuzzResource, IQelResource, IQelResourceTextRangeRelative>,
+                           public KardoRes::CKardoResourceTextRangeImpl {
  public:
   HRESULT CompareEndPoints(IUnknown* range, IUnknown* other, std::uint32_t, std::uint32_t,
                            std::int32_t* comparison) override {

@@ -1,7 +1,6 @@
 #include "layout/title/buffered_graphic.h"
 
 #include "layout/format/font_map.h"
-#include "layout/winsys/graphic.h"
 
 CBufferedGraphic* CBufferedGraphicList::Find(std::string_view name) {
   for (auto it = entries_.begin(); it != entries_.end(); ++it) {

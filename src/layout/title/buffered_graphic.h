@@ -14,12 +14,12 @@
 
 #include "core/collections/object.h"
 
-class CGraphic;
+class CHGraph;
 
 class CBufferedGraphic : public CObject {
  public:
   // Use count 1: the run that made the entry uses it.
-  CBufferedGraphic(std::string name, std::shared_ptr<CGraphic> picture)
+  CBufferedGraphic(std::string name, std::shared_ptr<CHGraph> picture)
       : name_(std::move(name)), picture_(std::move(picture)) {}
   CBufferedGraphic(const CBufferedGraphic&) = delete;
   CBufferedGraphic& operator=(const CBufferedGraphic&) = delete;
@@ -29,14 +29,14 @@ class CBufferedGraphic : public CObject {
   void ReleaseUse() { --uses_; }
   std::int32_t GetUseCount() const { return uses_; }
   const std::string& GetName() const { return name_; }
-  const std::shared_ptr<CGraphic>& GetPicture() const { return picture_; }
+  const std::shared_ptr<CHGraph>& GetPicture() const { return picture_; }
   // Forgets the picture; whoever else holds it keeps it.
   void ClearPicture() { picture_.reset(); }
 
  private:
   std::int32_t uses_ = 1;
   std::string name_;
-  std::shared_ptr<CGraphic> picture_;
+  std::shared_ptr<CHGraph> picture_;
 };
 
 class CBufferedGraphicList : public CObject {

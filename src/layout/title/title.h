@@ -25,6 +25,7 @@
 #include "layout/title/article_anchors.h"
 #include "layout/title/buffered_graphic.h"
 #include "layout/title/title_interface.h"
+#include "layout/title/title_pictures.h"
 #include "text/mlstring/mlstring.h"
 
 class CFEdit;
@@ -47,7 +48,7 @@ namespace riff {
 class Chunk;
 }
 
-class CTitle : public CObject, public HvrUtil::CHasArticleCacheImpl, public ITitle {
+class CTitle : public CObject, public HvrUtil::CHasArticleCacheImpl, public ITitle, public ITitlePictures {
  public:
   // Bits of the option word.
   static constexpr std::uint32_t kContinuousText = 0x0001;
@@ -252,7 +253,21 @@ class CTitle : public CObject, public HvrUtil::CHasArticleCacheImpl, public ITit
   // Not provided on this platform: logs the port line.
   void SetNotificationTarget(void* target);
 
+  // --- Pictures (title_pictures.cpp) ---
   CBufferedGraphicList& GetPictureCache() { return pictures_; }
+  ITitlePictures* GetPictures() override { return this; }
+  // The title file; null for a title without files.
+  input::File* GetChunkFile() override { return titleFile_; }
+  // The cached picture of the name with one more use, moved to the head.
+  CHGraph* FindGraphic(std::string_view name) override;
+  // A new entry used once; the cache may drop the oldest entry without use.
+  CHGraph* AddGraphic(std::string_view name, std::unique_ptr<CHGraph> picture) override;
+  // One use fewer for the entry holding the picture; a picture the cache
+  // does not hold, or one without uses, is left alone.
+  void ReleaseGraphic(CHGraph* picture) override;
+  // The display flags are the title flags.
+  std::uint32_t GetDisplayFlags() override { return titleFlags_; }
+  void SetDisplayFlags(std::uint32_t flags) override { titleFlags_ = flags; }
 
   // --- Fonts ---
   // The face that replaces "Times New Roman"; empty at first.

@@ -6,13 +6,13 @@
 
 #include "layout/title/buffered_graphic.h"
 #include "layout/title/title.h"
-#include "layout/winsys/graphic.h"
+#include "layout/graphics/hgraph.h"
 
 namespace picturecache {
 namespace {
 
 std::unique_ptr<CBufferedGraphic> Entry(const std::string& name) {
-  return std::make_unique<CBufferedGraphic>(name, std::make_shared<CGraphic>());
+  return std::make_unique<CBufferedGraphic>(name, std::make_shared<CHGraph>());
 }
 
 std::vector<std::string> Names(const CBufferedGraphicList& list) {
@@ -68,8 +68,8 @@ TEST(PictureCacheTest, RemoveEntriesByUseAndLimit) {
 }
 
 TEST(PictureCacheTest, PicturesOutliveTheCacheWhileARunHoldsThem) {
-  std::shared_ptr<CGraphic> shown;
-  std::weak_ptr<CGraphic> unused;
+  std::shared_ptr<CHGraph> shown;
+  std::weak_ptr<CHGraph> unused;
   {
     CTitle title;
     CBufferedGraphicList& cache = title.GetPictureCache();
@@ -82,15 +82,15 @@ TEST(PictureCacheTest, PicturesOutliveTheCacheWhileARunHoldsThem) {
   // The title and its cache are gone: the shown picture is still whole, the
   // other one is freed.
   ASSERT_NE(shown, nullptr);
-  EXPECT_EQ(shown->GetWidth(), 0);
+  EXPECT_EQ(shown->GetPixelWidth(), 0);
   EXPECT_TRUE(unused.expired());
-  std::weak_ptr<CGraphic> last = shown;
+  std::weak_ptr<CHGraph> last = shown;
   shown.reset();
   EXPECT_TRUE(last.expired());
 }
 
 TEST(PictureCacheTest, ClearPictureForgetsWithoutFreeing) {
-  auto picture = std::make_shared<CGraphic>();
+  auto picture = std::make_shared<CHGraph>();
   CBufferedGraphic entry("p", picture);
   entry.ClearPicture();
   EXPECT_EQ(entry.GetPicture(), nullptr);

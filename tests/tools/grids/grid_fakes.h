@@ -16,6 +16,7 @@
 #include "core/interfaces/librarian.h"
 #include "core/interfaces/resource_text_range.h"
 #include "core/interfaces/utility.h"
+#include "resource/textrange/kardo_resource_text_range_impl.h"
 #include "core/xml/xml_dom.h"
 #include "tools/grids/column_handler.h"
 
@@ -42,10 +43,13 @@ class ElementList {
   std::vector<TextRangeElement> items_;
 };
 
+// The text-range operations it does not fake answer E_NOTIMPL, as the
+// resource's own base does.
 class FakeResource final
     : public Component<FakeResource, IQelResource, IQelHasMetadata, IQelResourceSearchArticleConvert,
                        IQelResourceTextRangeText, IQelResourceTextRangeRelative, IQelResourceTextRangePersist,
-                       IQelResourceTextRangeConvert> {
+                       IQelResourceTextRangeConvert>,
+      public KardoRes::CKardoResourceTextRangeImpl {
  public:
   // The "metadata" element's inner XML; no metadata element when unset.
   void SetMetadata(const std::string& inner);
@@ -66,11 +70,8 @@ class FakeResource final
   HRESULT GetText(IUnknown* range, const char16_t* format, std::uint32_t, char16_t** text) override;
   HRESULT CompareEndPoints(IUnknown* range, IUnknown* other, std::uint32_t which, std::uint32_t,
                            std::int32_t* comparison) override;
-  HRESULT Load(const char16_t*, std::uint32_t, IUnknown**) override { return E_NOTIMPL; }
   // "saved:" and the range's start.
   HRESULT Save(IUnknown* range, std::uint32_t, char16_t** saved) override;
-  HRESULT ToPosition(IUnknown*, std::uint32_t, char16_t**) override { return E_NOTIMPL; }
-  HRESULT ToAllReferences(IUnknown*, std::uint32_t, std::uint32_t*, char16_t***) override { return E_NOTIMPL; }
   HRESULT ToReference(IUnknown* range, const char16_t* dataType, std::uint32_t, char16_t** reference) override;
 
   int compareCalls = 0;
