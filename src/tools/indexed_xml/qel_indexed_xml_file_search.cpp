@@ -135,8 +135,9 @@ HRESULT CQelIndexedXmlFileSearch::Start(bool asynchronous) {
     DiscardRun();
     const std::uint32_t multiplier = ReadMultiplier();
 
-    LogMessage(kLogDebug, "IndexedXmlFileSearch",
-               "Creating and initializing indexed XML file search thread callback object.\n");
+    if (LogLevelEnabled(kLogDebug))
+      LogMessage(kLogDebug, "IndexedXmlFileSearch",
+                 "Creating and initializing indexed XML file search thread callback object.\n");
     {
       const std::lock_guard lock(callbackMutex_);
       notified_.clear();
@@ -144,7 +145,8 @@ HRESULT CQelIndexedXmlFileSearch::Start(bool asynchronous) {
     }
 
     auto worker = std::make_unique<CQelIndexedXmlFileSearchThread>();
-    LogMessage(kLogInfo, "IndexedXmlFileSearch", "Creating thread object for indexed XML file search.");
+    if (LogLevelEnabled(kLogInfo))
+      LogMessage(kLogInfo, "IndexedXmlFileSearch", "Creating thread object for indexed XML file search.");
     if (owner_ == nullptr) ThrowResult(E_FAIL);
     void* fileManager = nullptr;
     ThrowIfFailed(owner_->QueryService(u"FileManager", IID_IQelFileManager, &fileManager));
@@ -242,11 +244,13 @@ HRESULT CQelIndexedXmlFileSearch::Reserved2(void*) { return E_FAIL; }
 
 CQelIndexedXmlFileSearchThreadCallback::CQelIndexedXmlFileSearchThreadCallback(CQelIndexedXmlFileSearch* search)
     : search_(search) {
-  LogMessage(kLogDebug, "IndexedXml", "Constructing indexed XML file search thread callback.");
+  if (LogLevelEnabled(kLogDebug))
+    LogMessage(kLogDebug, "IndexedXml", "Constructing indexed XML file search thread callback.");
 }
 
 CQelIndexedXmlFileSearchThreadCallback::~CQelIndexedXmlFileSearchThreadCallback() {
-  LogMessage(kLogDebug, "IndexedXml", "Destructing indexed XML file search thread callback.");
+  if (LogLevelEnabled(kLogDebug))
+    LogMessage(kLogDebug, "IndexedXml", "Destructing indexed XML file search thread callback.");
 }
 
 HRESULT CQelIndexedXmlFileSearchThreadCallback::OnStatusChanged(std::int32_t state) {

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "core/interfaces/file_manager.h"
+#include "core/log/log.h"
 #include "files/input/mem_file.h"
 #include "indexed_xml_fixture.h"
 #include "library/common_components.h"
@@ -354,6 +356,43 @@ TEST(IndexedXmlSearch, QueriesAndMultipliersThatGiveNothingOrNodeZero) {
     if (c.results != 0) {
       EXPECT_EQ(found[0].hits.at(0), c.firstHit);
     }
+  }
+}
+
+// A run's set-up lines follow the log level: none while logging is off,
+// all of them once debug lines are asked for.
+TEST(IndexedXmlSearch, SetUpLinesFollowTheLogLevel) {
+  vestamar::test::EnglishDefaultLocale english;
+  OpenedPackage opened(StudyPackage());
+  XmlDom::XmlDocument query = WordQuery("grace");
+  XmlDom::XmlElement root = query.GetDocumentElement();
+  const int savedLevel = g_logLevel;
+  FILE* const savedFile = g_logFile;
+  struct Case {
+    int level;
+    bool logged;
+  };
+  for (const Case c : {Case{0, false}, Case{1, false}, Case{3, true}}) {
+    SCOPED_TRACE(c.level);
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    g_logLevel = c.level;
+    g_logFile = file;
+    auto search = opened.NewSearch();
+    search->SetQuery(&root);
+    const HRESULT started = search->Start(false);
+    search.reset();
+    g_logFile = savedFile;
+    g_logLevel = savedLevel;
+    EXPECT_EQ(started, S_OK);
+    std::string text(static_cast<std::size_t>(std::ftell(file)), '\0');
+    std::rewind(file);
+    text.resize(std::fread(text.data(), 1, text.size(), file));
+    std::fclose(file);
+    for (const char* line : {"Creating thread object for indexed XML file search.",
+                             "Constructing indexed XML file search thread callback.",
+                             "Destructing indexed XML file search thread callback."})
+      EXPECT_EQ(text.find(line) != std::string::npos, c.logged) << line << "\n" << text;
   }
 }
 
