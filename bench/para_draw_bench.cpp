@@ -11,12 +11,7 @@
 #include "layout/article/article_fixture.h"
 #include "layout/article/kjv_article.h"
 #include "layout/winsys/dc.h"
-#include "layout/winsys/window_view.h"
-#include "platform/view/cairo/cairo_device.h"
-#include "platform/view/cairo/cairo_host_view.h"
-#include "platform/view/device.h"
-#include "platform/view/recording/recording_device.h"
-#include "platform/view/recording/recording_host_view.h"
+#include "screens.h"
 
 namespace {
 
@@ -55,40 +50,30 @@ struct LaidOutPsalm {
   std::vector<std::int32_t> tops;
 };
 
-struct RecordingScreen {
-  platform::RecordingDevice device;
-  platform::DeviceInstallation installation{device};
-  platform::RecordingHostView view{platform::ViewRect{0, 0, 700, 480}};
-  CDC* dc = VWndView::Install(view).cdc();
-};
+const platform::ViewRect kPsalmScreen{0, 0, 700, 480};
 
 void BM_DrawPsalm119Recording(benchmark::State& state) {
-  RecordingScreen screen;
+  bench_screens::RecordingScreen screen(kPsalmScreen);
   LaidOutPsalm psalm(screen.dc);
   const CRect clip{0, 0, 700, 1 << 20};  // the whole psalm
   for (auto _ : state) {
     benchmark::DoNotOptimize(psalm.Draw(screen.dc, clip));
-    screen.view.clearCalls();
+    screen.Forget();
   }
 }
 BENCHMARK(BM_DrawPsalm119Recording)->Unit(benchmark::kMillisecond);
 
 void BM_DrawPsalm119Image(benchmark::State& state) {
-  platform::CairoDevice::Settings settings;
-  settings.fontConfigFile = VESTAMAR_BENCH_DATA_DIR "/fonts/fonts.conf";
-  platform::CairoDevice device(settings);
-  platform::DeviceInstallation installation(device);
-  platform::CairoHostView view(device, platform::ViewRect{0, 0, 700, 480});
-  CDC* dc = VWndView::Install(view).cdc();
-  LaidOutPsalm psalm(dc);
+  bench_screens::ImageScreen screen(kPsalmScreen);
+  LaidOutPsalm psalm(screen.dc);
   const CRect clip{0, 0, 700, 480};  // one screenful
-  for (auto _ : state) benchmark::DoNotOptimize(psalm.Draw(dc, clip));
+  for (auto _ : state) benchmark::DoNotOptimize(psalm.Draw(screen.dc, clip));
 }
 BENCHMARK(BM_DrawPsalm119Image)->Unit(benchmark::kMillisecond);
 
 // 10 000 points spread over the psalm, each hit-tested in its paragraph.
 void BM_HitTestPsalm119(benchmark::State& state) {
-  RecordingScreen screen;
+  bench_screens::RecordingScreen screen(kPsalmScreen);
   LaidOutPsalm psalm(screen.dc);
   const auto& paras = psalm.article.GetBodyParaList()->GetParas();
   for (auto _ : state) {
