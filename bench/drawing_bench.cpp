@@ -58,7 +58,7 @@ void BM_VerseDraw(benchmark::State& state) {
   platform::CairoHostView view(backend.device, {0, 0, 1000, 40});
   CDC* dc = backend.Canvas(view);
   const CLString verse(kVerse);
-  for (auto _ : state) dc->ExtTextOut(4, 4, 0, nullptr, verse, nullptr, verse.GetLength(), 0);
+  for (auto _ : state) dc->ExtTextOut(4, 20, 0, nullptr, verse, nullptr, verse.GetLength(), 0);
 }
 BENCHMARK(BM_VerseDraw);
 
@@ -68,7 +68,7 @@ void BM_FortyLinesIntoAnImage(benchmark::State& state) {
   for (auto _ : state) {
     platform::CairoHostView view(backend.device, {0, 0, 1000, 800});
     CDC* dc = backend.Canvas(view);
-    for (int line = 0; line < 40; ++line) dc->ExtTextOut(8, 4 + line * 19, 0, nullptr, verse, nullptr, 96, 0);
+    for (int line = 0; line < 40; ++line) dc->ExtTextOut(8, 20 + line * 19, 0, nullptr, verse, nullptr, 96, 0);
     benchmark::DoNotOptimize(view.surface());
   }
 }

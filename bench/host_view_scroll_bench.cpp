@@ -36,7 +36,7 @@ struct ScrollCanvas {
     const int first = static_cast<int>(rect.y / kScrollLineHeight);
     const int last = static_cast<int>((rect.y + rect.height) / kScrollLineHeight);
     for (int line = first; line <= last; ++line) {
-      view.drawText(kScrollLine, {10, line * kScrollLineHeight, 0, 0}, 0);
+      view.drawText(kScrollLine, {10, line * kScrollLineHeight + font->metrics().ascender, 0, 0}, 0);
     }
     view.clearNeedsDisplay();
   }

@@ -10,6 +10,7 @@
 #include "files/input/mem_file.h"
 #include "layout/article/article_fixture.h"
 #include "layout/article/kjv_article.h"
+#include "layout/winsys/dc.h"
 #include "screens.h"
 
 namespace {
@@ -49,10 +50,10 @@ struct LaidOutPsalm {
   std::vector<std::int32_t> tops;
 };
 
-constexpr platform::ViewRect kFrame{0, 0, 700, 480};
+const platform::ViewRect kPsalmScreen{0, 0, 700, 480};
 
 void BM_DrawPsalm119Recording(benchmark::State& state) {
-  bench_screens::RecordingScreen screen(kFrame);
+  bench_screens::RecordingScreen screen(kPsalmScreen);
   LaidOutPsalm psalm(screen.dc);
   const CRect clip{0, 0, 700, 1 << 20};  // the whole psalm
   for (auto _ : state) {
@@ -63,7 +64,7 @@ void BM_DrawPsalm119Recording(benchmark::State& state) {
 BENCHMARK(BM_DrawPsalm119Recording)->Unit(benchmark::kMillisecond);
 
 void BM_DrawPsalm119Image(benchmark::State& state) {
-  bench_screens::ImageScreen screen(kFrame);
+  bench_screens::ImageScreen screen(kPsalmScreen);
   LaidOutPsalm psalm(screen.dc);
   const CRect clip{0, 0, 700, 480};  // one screenful
   for (auto _ : state) benchmark::DoNotOptimize(psalm.Draw(screen.dc, clip));
@@ -72,7 +73,7 @@ BENCHMARK(BM_DrawPsalm119Image)->Unit(benchmark::kMillisecond);
 
 // 10 000 points spread over the psalm, each hit-tested in its paragraph.
 void BM_HitTestPsalm119(benchmark::State& state) {
-  bench_screens::RecordingScreen screen(kFrame);
+  bench_screens::RecordingScreen screen(kPsalmScreen);
   LaidOutPsalm psalm(screen.dc);
   const auto& paras = psalm.article.GetBodyParaList()->GetParas();
   for (auto _ : state) {

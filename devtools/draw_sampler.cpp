@@ -29,9 +29,12 @@ std::unique_ptr<CFont> MakeFont(const char* face, int height, int weight = 400, 
   return font;
 }
 
+// Text whose top is at y: the context draws on the baseline, an ascent lower.
 void Text(CDC& dc, int x, int y, const char16_t* text, int escapement = 0) {
   const CLString string(text);
-  dc.ExtTextOut(x, y, 0, nullptr, string, nullptr, string.GetLength(), escapement);
+  TextMetric metrics;
+  const int baseline = dc.GetTextMetrics(&metrics) ? y + metrics.tmAscent : y;
+  dc.ExtTextOut(x, baseline, 0, nullptr, string, nullptr, string.GetLength(), escapement);
 }
 
 std::unique_ptr<platform::DeviceImage> Picture(platform::Device& device) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "core/log/log.h"
 #include "layout/winsys/wnd.h"
@@ -107,10 +108,10 @@ CFont* CDC::SelectObject(CFont* font) {
 
 CBrush* CDC::SelectObject(CBrush* brush) {
   if (hostView_ != nullptr) hostView_->selectBrush(brush != nullptr ? brush->GetColor() : std::nullopt);
-  return brush;
+  return std::exchange(brush_, brush);
 }
 
-CPen* CDC::SelectObject(CPen* pen) { return pen; }
+CPen* CDC::SelectObject(CPen* pen) { return std::exchange(pen_, pen); }
 
 CGdiObject* CDC::SelectStockObject(int /*index*/) { return nullptr; }
 
@@ -275,7 +276,11 @@ int CDC::DrawUnsupportedMedia(int left, int top, int right, int bottom) {
   if (hostView_ == nullptr) return 1;
   const platform::ViewRect rect = ViewRectOf({left, top, right, bottom});
   hostView_->frameRect(rect);
-  hostView_->drawText(std::u16string_view(kUnsupportedMediaText), rect, 0);
+  // Text stands on its baseline: one ascent down puts it inside the frame.
+  const std::u16string_view text(kUnsupportedMediaText);
+  const platform::DeviceFont* font = hostView_->selectedFont();
+  const double ascent = font != nullptr ? font->metrics().ascender : hostView_->textExtent(text).height;
+  hostView_->drawText(text, {rect.x, rect.y + ascent, rect.width, std::max(0.0, rect.height - ascent)}, 0);
   return 1;
 }
 

@@ -80,6 +80,8 @@ class CDC {
 
   // --- Selections (the host view's state) ---
   virtual CFont* SelectObject(CFont* font);
+  // Brushes and pens answer the one selected before, for restoring; null at
+  // first. The context does not own them.
   CBrush* SelectObject(CBrush* brush);
   CPen* SelectObject(CPen* pen);
   virtual CGdiObject* SelectStockObject(int index);
@@ -127,6 +129,8 @@ class CDC {
   int mode_ = 0;
   COLORREF backgroundColor_ = 0xFFFFFF;
   CPoint position_;
+  CBrush* brush_ = nullptr;
+  CPen* pen_ = nullptr;
 };
 
 // The context of one paint: bound to the window's host view, whose whole

@@ -61,11 +61,12 @@ class HostView : public View {
 
   // --- Measuring and drawing ---
   virtual ViewSize textExtent(std::u16string_view text) = 0;
-  // Text at the rectangle's origin (a 0 by 0 rectangle takes the text's
-  // extent); an empty text with a positive rectangle fills it instead (the
-  // background colour when more than 5 high, else the text colour). No text
-  // at all (a string that could not be made) fills likewise and draws nothing
-  // else. The angle is in tenths of a degree.
+  // Text whose baseline starts at the rectangle's origin, as the engine draws
+  // it (a 0 by 0 rectangle takes the text's extent); alignment and turning
+  // are about that point. An empty text with a positive rectangle fills it
+  // instead (the background colour when more than 5 high, else the text
+  // colour). No text at all (a string that could not be made) fills likewise
+  // and draws nothing else. The angle is in tenths of a degree.
   virtual void drawText(std::optional<std::u16string_view> text, const ViewRect& rect, int angle) = 0;
   virtual void drawImage(const DeviceImage& image, const ViewRect& rect) = 0;
   // Fills with the fill colour.

@@ -1,6 +1,6 @@
 // Runs of fixed size and a paragraph whose style and floats a test sets, laid
-// out at one device unit a twip, for the position, drawing and hit-test
-// tests.
+// out at one device unit a twip, for the line builder, position, drawing and
+// hit-test tests.
 #pragma once
 
 #include <algorithm>
@@ -31,6 +31,8 @@ class FixedRun : public CRun {
   }
   std::int32_t GetLength() const override { return length_; }
   void Measure(CDC*) override {}
+  bool CanBreakBefore() const override { return breakBefore; }
+  bool CanBreakAfter() const override { return breakAfter; }
   std::int32_t PositionToX(CDC*, std::int32_t position) override {
     return length_ == 0 ? 0 : m_nWidth * std::clamp(position, 0, length_) / length_;
   }
@@ -49,6 +51,8 @@ class FixedRun : public CRun {
 
   std::vector<CPoint> drawnAt;
   bool stopDrawing = false;
+  bool breakBefore = true;
+  bool breakAfter = true;
 
  private:
   std::int32_t length_;

@@ -10,37 +10,17 @@
 #include <utility>
 #include <vector>
 
-#include "article_fixture.h"
-#include "kjv_article.h"
+#include "kjv_layout.h"
 #include "layout/format/font_object.h"
 #include "layout/format/log_font.h"
 #include "layout/runs/char_run.h"
 #include "layout/runs/end_of_paragraph_run.h"
 #include "layout/runs/tab_run.h"
 #include "layout/style/para_style.h"
-#include "layout/winsys/dc.h"
-#include "layout/winsys/window_view.h"
-#include "platform/view/device.h"
-#include "platform/view/recording/recording_device.h"
-#include "platform/view/recording/recording_host_view.h"
 
 namespace {
 
-struct KjvLines : ::testing::Test {
-  void LoadPsalm() { fixture.Load(article, layout_testing::Psalm119Article(), 119); }
-
-  bool LayOut(CPara& para, std::int32_t width) {
-    para.PrepareLayout(dc, width);
-    return para.Layout(dc, width);
-  }
-
-  layout_testing::ArticleFixture fixture;
-  CArticle article;
-  platform::RecordingDevice device;
-  platform::DeviceInstallation installation{device};
-  platform::RecordingHostView view{platform::ViewRect{0, 0, 1280, 480}};
-  CDC* dc = VWndView::Install(view).cdc();
-};
+using KjvLines = layout_testing::KjvLayout;
 
 // Lines cover the paragraph's positions once, in order, and each holds a run
 // unless it is the only line.

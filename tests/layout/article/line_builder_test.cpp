@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "../runs/run_stream.h"
+#include "fixed_runs.h"
 #include "layout/article/para.h"
-#include "layout/runs/end_of_paragraph_run.h"
 #include "layout/runs/tab_run.h"
 #include "layout/style/para_style.h"
 #include "layout/style/tab.h"
@@ -15,62 +15,8 @@
 
 namespace {
 
-// A run of fixed size: `length` positions, `width` wide, `height` high.
-class BoxRun : public CRun {
- public:
-  BoxRun(std::int32_t length, std::int32_t width, std::int32_t height, std::uint16_t state = 0) : length_(length) {
-    m_nWidth = width;
-    m_nHeight = height;
-    m_wState = state;
-  }
-  std::int32_t GetLength() const override { return length_; }
-  void Measure(CDC*) override {}
-  bool CanBreakBefore() const override { return breakBefore; }
-  bool CanBreakAfter() const override { return breakAfter; }
-
-  bool breakBefore = true;
-  bool breakAfter = true;
-
- private:
-  std::int32_t length_;
-};
-
-// A paragraph with a style of its own, laid out at one device unit a twip.
-class LinePara : public CPara {
- public:
-  LinePara() {
-    m_pStyle = &style;
-    m_runs.clear();
-    m_nLength = m_nIndexLength = 0;
-  }
-  BoxRun& Box(std::int32_t length, std::int32_t width, std::int32_t height = 20, std::uint16_t state = 0) {
-    auto run = std::make_unique<BoxRun>(length, width, height, state);
-    BoxRun& out = *run;
-    AddRun(static_cast<std::ptrdiff_t>(GetRunCount()) - 1, std::move(run), true);
-    return out;
-  }
-  CRun& Add(std::unique_ptr<CRun> run) {
-    CRun& out = *run;
-    AddRun(static_cast<std::ptrdiff_t>(GetRunCount()) - 1, std::move(run), true);
-    return out;
-  }
-  void End() { Add(std::make_unique<CEndOfParagraphRun>()); }
-  std::int32_t LayOut(std::int32_t width) {
-    m_nDpiX = m_nDpiY = 1440;
-    m_nMinWidth = 0;
-    m_nLayoutWidth = width;
-    MergeRuns(nullptr, width);
-    m_lines.RemoveAll();
-    return BuildLines(nullptr);
-  }
-  void SetLeftFloat(std::unique_ptr<CRun> run, std::int32_t width, std::int32_t extent) {
-    m_pLeftFloat = std::move(run);
-    m_leftFloat[0] = width;
-    m_leftFloat[1] = extent;
-  }
-
-  CParaStyle style;
-};
+using layout_testing::FixedPara;
+using layout_testing::FixedRun;
 
 struct LineShape {
   std::int32_t start, count, left, room, height;
@@ -95,13 +41,13 @@ std::string Describe(const std::vector<LineShape>& shapes) {
 }
 
 TEST(LineBuilder, ParagraphWithoutRunsAnswersZero) {
-  LinePara para;
+  FixedPara para;
   EXPECT_EQ(0, para.LayOut(300));
   EXPECT_TRUE(para.GetLines().IsEmpty());
 }
 
 TEST(LineBuilder, WrapsRunsIntoLinesAndCountsPositions) {
-  LinePara para;
+  FixedPara para;
   para.Box(3, 40);
   para.Box(4, 40);
   para.Box(5, 40);
@@ -122,7 +68,7 @@ TEST(LineBuilder, FirstLineIndentIsHalvedToFit) {
   };
   for (const Case& c : {Case{300, 200, 150}, Case{16, 5, 0}, Case{50, 200, 50}}) {
     SCOPED_TRACE(std::to_string(c.indent) + " on " + std::to_string(c.width));
-    LinePara para;
+    FixedPara para;
     para.style.m_nFirstIndent = c.indent;
     para.Box(1, 1);
     para.End();
@@ -140,7 +86,7 @@ TEST(LineBuilder, LineSpacing) {
   for (const Case& c : {Case{0, 30, 30, 30}, Case{1000, 30, 30, 30}, Case{-240, 30, 240, 192},
                         Case{-240, 300, 240, 192}, Case{240, 30, 240, 192}, Case{240, 300, 300, 300}}) {
     SCOPED_TRACE(c.spacing);
-    LinePara para;
+    FixedPara para;
     para.style.m_nLineSpacing = c.spacing;
     para.Box(2, 10, c.runHeight);
     para.End();
@@ -152,7 +98,7 @@ TEST(LineBuilder, LineSpacing) {
 }
 
 TEST(LineBuilder, TabsPastTheLastStopReachMultiplesOf720) {
-  LinePara para;
+  FixedPara para;
   para.Box(1, 100);
   auto& tab = para.Add(std::make_unique<CTabRun>());
   para.Box(1, 100);
@@ -173,7 +119,7 @@ TEST(LineBuilder, AlignedTabStops) {
   };
   for (const Case& c : {Case{1, 1000}, Case{2, 900}, Case{3, 950}, Case{4, 900}}) {
     SCOPED_TRACE(c.type);
-    LinePara para;
+    FixedPara para;
     para.style.m_Tabs.Add(CTab(c.type, 1000));
     para.Box(1, 50);
     para.Add(std::make_unique<CTabRun>());
@@ -185,7 +131,7 @@ TEST(LineBuilder, AlignedTabStops) {
 }
 
 TEST(LineBuilder, IndentsOverFourFifthsAreHalved) {
-  LinePara para;
+  FixedPara para;
   para.style.m_nStartIndent = 300;
   para.style.m_nEndIndent = 200;
   para.Box(1, 10);
@@ -199,7 +145,7 @@ TEST(LineBuilder, IndentsOverFourFifthsAreHalved) {
 }
 
 TEST(LineBuilder, GluedRunsMoveToTheNextLineTogether) {
-  LinePara para;
+  FixedPara para;
   para.Box(1, 60);
   auto& head = para.Box(1, 30);
   auto& tail = para.Box(1, 30);
@@ -212,7 +158,7 @@ TEST(LineBuilder, GluedRunsMoveToTheNextLineTogether) {
 
 TEST(LineBuilder, KeepWithNextMovesDownUnlessAlone) {
   {
-    LinePara para;
+    FixedPara para;
     para.Box(1, 50);
     para.Box(1, 40, 20, CRun::kKeepWithNext);
     para.Box(1, 50);
@@ -222,7 +168,7 @@ TEST(LineBuilder, KeepWithNextMovesDownUnlessAlone) {
     EXPECT_EQ(0, para.GetRun(1)->GetLayoutValue());
   }
   {
-    LinePara para;
+    FixedPara para;
     para.Box(1, 90, 20, CRun::kKeepWithNext);
     para.Box(1, 50);
     para.End();
@@ -232,8 +178,8 @@ TEST(LineBuilder, KeepWithNextMovesDownUnlessAlone) {
 }
 
 TEST(LineBuilder, LeftFloatBesideThreeLines) {
-  LinePara para;
-  para.SetLeftFloat(std::make_unique<BoxRun>(0, 0, 0), 100, 100);
+  FixedPara para;
+  para.SetLeftFloat(std::make_unique<FixedRun>(0, 0, 0), 100, 100);
   for (int i = 0; i < 5; ++i) para.Box(1, 150, 40);
   para.End();
   ASSERT_EQ(1, para.LayOut(300));
@@ -253,7 +199,7 @@ TEST(LineBuilder, AlignmentAndDirection) {
   for (const Case& c : {Case{"ltr left", 0x05, 0}, Case{"ltr right", 0x09, 160}, Case{"centre", 0x11, 80},
                         Case{"rtl left", 0x06, 160}, Case{"rtl right", 0x0A, 0}, Case{"justify", 0x21, 0}}) {
     SCOPED_TRACE(c.name);
-    LinePara para;
+    FixedPara para;
     para.style.m_wStyleFlags = c.flags;
     para.Box(1, 40);
     para.End();
@@ -264,7 +210,7 @@ TEST(LineBuilder, AlignmentAndDirection) {
 }
 
 TEST(LineBuilder, RightToLeftStretchesAreReversedForDisplay) {
-  LinePara para;
+  FixedPara para;
   para.Box(1, 10);
   para.Box(1, 20).SetFlags(CRun::kRightToLeft);
   para.Box(1, 30).SetFlags(CRun::kRightToLeft);
@@ -281,7 +227,7 @@ TEST(LineBuilder, RightToLeftStretchesAreReversedForDisplay) {
 }
 
 TEST(LineBuilder, BreakRunsEndTheLine) {
-  LinePara para;
+  FixedPara para;
   para.Box(2, 10);
   para.Box(0, 0).SetFlags(CRun::kLineBreak);
   para.Box(2, 10);
@@ -291,7 +237,7 @@ TEST(LineBuilder, BreakRunsEndTheLine) {
 }
 
 TEST(LineBuilder, OverflowingRunIsTakenOnAnEmptyLine) {
-  LinePara para;
+  FixedPara para;
   para.Box(1, 300);
   para.Box(1, 10);
   para.End();
@@ -302,7 +248,7 @@ TEST(LineBuilder, OverflowingRunIsTakenOnAnEmptyLine) {
 }
 
 TEST(LineBuilder, HostileStyleLengthsDoNotOverflow) {
-  LinePara para;
+  FixedPara para;
   para.style.m_nStartIndent = INT32_MAX;
   para.style.m_nEndIndent = INT32_MAX;
   para.style.m_nFirstIndent = INT32_MIN;
@@ -343,7 +289,7 @@ std::vector<std::int32_t> PadsAbove(const CPara& para) {
 TEST(LineBuilder, OneVersePerLineWithItsPad) {
   // Three verses, each opened by a group start; at one unit a twip the pad
   // above a verse is 120 and its line hangs 540 left of the indent.
-  LinePara para;
+  FixedPara para;
   para.style.m_nStartIndent = 1000;
   for (int verse = 0; verse < 3; ++verse) {
     para.Box(1, 10, 20, CRun::kGroupStart);
@@ -357,7 +303,7 @@ TEST(LineBuilder, OneVersePerLineWithItsPad) {
 
   // A verse longer than a line: only its first line gets the pad and the
   // outdent; break runs inside a verse do not end lines of their own.
-  LinePara wrapped;
+  FixedPara wrapped;
   wrapped.Box(1, 10, 20, CRun::kGroupStart);
   wrapped.Box(1, 800);  // the outdent widens the verse's first line to 1540
   wrapped.Box(1, 800);
@@ -377,7 +323,7 @@ TEST(LineBuilder, PositionedTabsReachTheirOwnX) {
   };
   for (const Case& c : {Case{"without an x", -1, 0}, Case{"at 300", 300, 200}, Case{"behind the text", 50, 0}}) {
     SCOPED_TRACE(c.name);
-    LinePara para;
+    FixedPara para;
     para.Box(1, 100);
     auto& tab = static_cast<CTabRun&>(para.Add(PositionedTab()));
     para.Box(1, 10);
@@ -393,7 +339,7 @@ TEST(LineBuilder, PositionedTabsReachTheirOwnX) {
 }
 
 TEST(LineBuilder, FlushMarkerPushesTheRestToTheRightEnd) {
-  LinePara para;
+  FixedPara para;
   para.Box(1, 50);
   CRun& marker = para.Add(FlushMarker());
   para.Box(1, 50);
@@ -411,7 +357,7 @@ TEST(LineBuilder, FlushMarkerPushesTheRestToTheRightEnd) {
   EXPECT_EQ(70, para.GetRun(3)->GetLayoutValue());
 
   // A break ends the flushing.
-  LinePara broken;
+  FixedPara broken;
   broken.Box(1, 50);
   broken.Add(FlushMarker());
   broken.Box(1, 200);
@@ -428,7 +374,7 @@ TEST(LineBuilder, FlushMarkerPushesTheRestToTheRightEnd) {
 TEST(LineBuilder, TransientRunsAreRemovedBeforeLayout) {
   for (const std::uint8_t remove : {1, 0}) {
     SCOPED_TRACE(remove);
-    LinePara para;
+    FixedPara para;
     para.m_bRemoveTransient = remove;
     para.Box(1, 10);
     para.Box(2, 30, 50, CRun::kBreakHeight);  // a run the display options inserted
@@ -439,7 +385,7 @@ TEST(LineBuilder, TransientRunsAreRemovedBeforeLayout) {
     EXPECT_EQ(remove != 0 ? 3u : 4u, para.GetRunCount());
     EXPECT_EQ(remove != 0 ? length - 2 : length, para.m_nLength);
     EXPECT_EQ(remove != 0 ? 20 : 50, para.GetLines().GetAt(0).m_nLineHeight);
-    EXPECT_EQ(para.m_nLength + 1, para.GetLines().GetAt(0).m_nCount);  // the end mark counts on the last line
+    EXPECT_EQ(para.m_nLength, para.GetLines().GetAt(0).m_nCount);  // both count the end mark
   }
 }
 

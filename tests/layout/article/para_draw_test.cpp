@@ -216,19 +216,20 @@ TEST_F(ParaDrawing, BorderedParagraphWithADropCap) {
   ASSERT_EQ(1, para.LayOut(120));
   Calls();
   ASSERT_TRUE(para.Draw(dc, 10, 20, 0, nullptr));
-  // Borders around the drop cap, each a rectangle in its colour; the drop
-  // cap left of the text's indent, its baseline at the content top (29) plus
-  // its ascent; the bottom border under the last line.
+  // Borders around the drop cap, each a rectangle in its colour with the
+  // brush found before restored after it; the drop cap left of the text's
+  // indent, its baseline at the content top (29) plus its ascent; the bottom
+  // border under the last line.
   EXPECT_EQ(
       "selectBrush rgba(1 0 0 1)\n"
       "drawRectangle {4 25 2 54}\n"
-      "selectBrush rgba(1 0 0 1)\n"
+      "selectBrush none\n"
       "selectBrush rgba(0 0 0 1)\n"
       "drawRectangle {131 25 3 54}\n"
-      "selectBrush rgba(0 0 0 1)\n"
+      "selectBrush none\n"
       "selectBrush rgba(0 1 0 1)\n"
       "drawRectangle {4 25 130 2}\n"
-      "selectBrush rgba(0 1 0 1)\n"
+      "selectBrush none\n"
       "setTextColor rgba(0 0 0 1)\n"
       "setLanguage 1033\n"
       "selectFont Times New Roman 16\n"
@@ -237,7 +238,7 @@ TEST_F(ParaDrawing, BorderedParagraphWithADropCap) {
       "drawRectangle {57 29 40 20}\n"
       "selectBrush rgba(0 0 0 1)\n"
       "drawRectangle {4 55 130 4}\n"
-      "selectBrush rgba(0 0 0 1)\n",
+      "selectBrush none\n",
       Calls());
 }
 

@@ -10,31 +10,18 @@
 
 #include "article_fixture.h"
 #include "kjv_article.h"
+#include "kjv_layout.h"
 #include "layout/runs/char_run.h"
 #include "layout/winsys/dc.h"
 #include "layout/winsys/window_view.h"
 #include "platform/view/cairo/cairo_device.h"
 #include "platform/view/cairo/cairo_host_view.h"
 #include "platform/view/device.h"
-#include "platform/view/recording/recording_device.h"
-#include "platform/view/recording/recording_host_view.h"
 
 namespace {
 
-struct PsalmHitTests : ::testing::Test {
-  PsalmHitTests() { fixture.Load(article, layout_testing::Psalm119Article(), 119); }
-
-  bool LayOut(CPara& para, std::int32_t width) {
-    para.PrepareLayout(dc, width);
-    return para.Layout(dc, width);
-  }
-
-  layout_testing::ArticleFixture fixture;
-  CArticle article;
-  platform::RecordingDevice device;
-  platform::DeviceInstallation installation{device};
-  platform::RecordingHostView view{platform::ViewRect{0, 0, 1280, 480}};
-  CDC* dc = VWndView::Install(view).cdc();
+struct PsalmHitTests : layout_testing::KjvLayout {
+  PsalmHitTests() { LoadPsalm(); }
 };
 
 TEST_F(PsalmHitTests, EveryPositionComesBackFromItsPoint) {
@@ -96,7 +83,16 @@ TEST_F(PsalmHitTests, IndexPositionsSurviveInsertedRuns) {
   }
 }
 
-TEST(PsalmOnImage, SelectionIsInvertedWhereTheTextWasDrawn) {
+// Channels of a pixel of the image backend (0xRRGGBBAA).
+struct PsalmPixel {
+  unsigned red, green, blue;
+  // Text is black: dark in every channel, or under the cyan tint of an
+  // inversion dark in red only.
+  bool Ink() const { return red < 100 && green < 100 && blue < 100; }
+  bool TintedInk() const { return red < 64 && green > 90 && blue > 90; }
+};
+
+TEST(PsalmOnImage, TextAndSelectionWhereTheLinesAre) {
   platform::CairoDevice::Settings settings;
   settings.fontConfigFile = std::filesystem::path(VESTAMAR_TEST_DATA_DIR) / "fonts" / "fonts.conf";
   platform::CairoDevice device(settings);
@@ -108,37 +104,81 @@ TEST(PsalmOnImage, SelectionIsInvertedWhereTheTextWasDrawn) {
   fixture.Load(article, layout_testing::Psalm119Article(), 119);
   CParaList& body = *article.GetBodyParaList();
 
+  // Four verses with a gap under each, so that what a verse draws can be
+  // told from its neighbours'.
+  constexpr std::int32_t kLeft = 20;
+  constexpr std::int32_t kGap = 16;
+  constexpr std::size_t kVerses = 4;
   std::int32_t y = 0;
-  std::vector<std::int32_t> tops;
-  for (std::size_t i = 0; i < body.GetCount() && y < 480; ++i) {
+  for (std::size_t i = 0; i < kVerses; ++i) {
     CPara& para = *body.GetAt(i);
     para.PrepareLayout(dc, 600);
     ASSERT_TRUE(para.Layout(dc, 600));
-    ASSERT_TRUE(para.Draw(dc, 20, y, 0, nullptr));
-    tops.push_back(y);
-    y += para.m_nLayoutHeight;
+    ASSERT_TRUE(para.Draw(dc, kLeft, y, 0, nullptr));
+    y += para.m_nLayoutHeight + kGap;
   }
-  ASSERT_GE(tops.size(), 3u);
+  ASSERT_LT(y, 480);
   // Verse 2 selected whole, with its end.
   CPara& selected = *body.GetAt(1);
   selected.Invert(dc, 0, selected.m_nLength, nullptr, false);
   view.writePng(std::filesystem::path(::testing::TempDir()) / "psalm119_selection.png");
 
-  const auto red = [&](std::int32_t px, std::int32_t py) { return (view.pixelRgba(px, py) >> 24) & 0xFF; };
+  const auto at = [&](std::int32_t px, std::int32_t py) {
+    const std::uint32_t rgba = view.pixelRgba(px, py);
+    return PsalmPixel{(rgba >> 24) & 0xFF, (rgba >> 16) & 0xFF, (rgba >> 8) & 0xFF};
+  };
+  const auto rowHas = [&](std::int32_t py, std::int32_t from, std::int32_t to, bool (PsalmPixel::*test)() const) {
+    for (std::int32_t px = from; px < to; ++px) {
+      if ((at(px, py).*test)()) return true;
+    }
+    return false;
+  };
+  const auto inkRows = [&](std::int32_t top, std::int32_t bottom, bool (PsalmPixel::*test)() const) {
+    std::int32_t rows = 0;
+    for (std::int32_t py = top; py < bottom; ++py) rows += rowHas(py, 0, 640, test) ? 1 : 0;
+    return rows;
+  };
+
+  for (std::size_t i = 0; i < kVerses; ++i) {
+    SCOPED_TRACE("verse " + std::to_string(i + 1));
+    const CPara& para = *body.GetAt(i);
+    const auto ink = &para == &selected ? &PsalmPixel::TintedInk : &PsalmPixel::Ink;
+    for (std::size_t l = 0; l < para.GetLines().GetCount(); ++l) {
+      const CLine& line = para.GetLines().GetAt(l);
+      if (line.GetFullHeight() == 0) continue;
+      const std::int32_t baseline = line.m_nDrawY + line.GetBaseline();
+      const std::int32_t left = kLeft + line.m_nLeft;
+      const std::int32_t right = kLeft + line.m_nRight;
+      // Letters stand on the baseline: the row above it is inked across the
+      // line, and the tops of capitals and ascenders reach well above it.
+      EXPECT_TRUE(rowHas(baseline - 1, left, right, ink)) << "line " << l;
+      EXPECT_GT(inkRows(line.m_nDrawY, baseline - line.m_nAscent / 3, ink), 0) << "line " << l;
+    }
+    // Nothing spills into the gap under the verse.
+    const std::int32_t bottom = para.m_nDrawY + para.m_nLayoutHeight;
+    EXPECT_EQ(0, inkRows(bottom, bottom + kGap, &PsalmPixel::Ink));
+    EXPECT_EQ(0, inkRows(bottom, bottom + kGap, &PsalmPixel::TintedInk));
+  }
+  // Only the selected verse's text is tinted.
+  for (std::size_t i : {0, 2, 3}) {
+    const CPara& para = *body.GetAt(i);
+    EXPECT_EQ(0, inkRows(para.m_nDrawY, para.m_nDrawY + para.m_nLayoutHeight, &PsalmPixel::TintedInk)) << i + 1;
+  }
+
   // The end box just past the selected verse's last line is inverted; the
   // right margin beside every verse and the left margin are not.
   const auto middle = [](const CLine& line) { return line.m_nDrawY + line.GetFullHeight() / 2; };
   const CLine& last = *selected.GetLines().GetTail();
-  EXPECT_NEAR(127, static_cast<int>(red(20 + last.m_nRight + 2, middle(last))), 3);
-  for (std::size_t i = 0; i < 3; ++i) {
+  EXPECT_NEAR(127, static_cast<int>(at(kLeft + last.m_nRight + 2, middle(last)).red), 3);
+  for (std::size_t i = 0; i < kVerses; ++i) {
     const CLine& line = *body.GetAt(i)->GetLines().GetTail();
-    EXPECT_EQ(255u, red(636, middle(line))) << "verse " << i + 1;
+    EXPECT_EQ(255u, at(636, middle(line)).red) << "verse " << i + 1;
   }
   const CLine& first = selected.GetLines().GetAt(0);
-  EXPECT_EQ(255u, red(10, middle(first)));
+  EXPECT_EQ(255u, at(10, middle(first)).red);
   // Across the line the inversion tints every pixel, text or not.
-  for (std::int32_t x = 20 + first.m_nLeft + 1; x < 20 + first.m_nRight; x += 37) {
-    EXPECT_LT(red(x, first.m_nDrawY + 1), 200u) << x;
+  for (std::int32_t x = kLeft + first.m_nLeft + 1; x < kLeft + first.m_nRight; x += 37) {
+    EXPECT_LT(at(x, first.m_nDrawY + 1).red, 200u) << x;
   }
 }
 

@@ -311,8 +311,10 @@ TEST_F(DrawnRunTest, MetafileRunsMeasureTwipsAndDrawTheUnsupportedMediaBox) {
   view.clearCalls();
   CapturedLog log(1, CapturedLog::StandardError::kSwallow);
   EXPECT_TRUE(run->Draw(dc, 10, 100, 40, 8));
+  // The text stands on a baseline inside the frame (no font: its height down).
   EXPECT_EQ(view.calls(), (std::vector<std::string>{"frameRect {10 52 96 48}",
-                                                    "drawText \"Unsupported media format\" {10 52 96 48} 0"}));
+                                                    "getTextExtent \"Unsupported media format\"",
+                                                    "drawText \"Unsupported media format\" {10 64 96 36} 0"}));
   EXPECT_NE(log.text().find("***  PORT: "), std::string::npos);
   EXPECT_EQ(CopyOf(*run, CD_RTF), "");
 

@@ -184,11 +184,55 @@ TEST_F(CairoBackendTest, MetricsComeFromTheFont) {
   EXPECT_EQ(4, CharIndexAtX(dc, CLString(u"In the beginning"), 16, dc->GetTextExtent(CLString(u"In th"), 5).cx - 1));
 }
 
+// The baseline of text whose top is at `top` in the selected font, to the
+// nearest pixel.
+int BaselineBelow(CDC* dc, int top) {
+  const platform::DeviceFont* font = dc->GetHostView()->selectedFont();
+  EXPECT_NE(nullptr, font);
+  return top + (font != nullptr ? static_cast<int>(std::lround(font->metrics().ascender)) : 0);
+}
+
+// Whether some pixel of the row between the columns is darker than mid grey.
+bool RowHasInk(const CairoHostView& view, int y, int left, int right) {
+  for (int x = left; x < right; ++x) {
+    if (Channel(view.pixelRgba(x, y), 24) < 128) return true;
+  }
+  return false;
+}
+
+TEST_F(CairoBackendTest, TextStandsOnItsBaseline) {
+  CDC* dc = Canvas(120, 80);
+  const auto font = MakeFont("Times New Roman", -20);
+  dc->SelectObject(font.get());
+  TextMetric metrics;
+  ASSERT_TRUE(dc->GetTextMetrics(&metrics));
+  const int capHeight = dc->GetCapHeight();
+  constexpr int kBaseline = 40;
+  // "H" sits on the baseline and rises a capital's height; "p" hangs below.
+  dc->ExtTextOut(10, kBaseline, 0, nullptr, CLString(u"Hp"), nullptr, 2, 0);
+  int top = -1;
+  int bottom = -1;
+  for (int y = 0; y < 80; ++y) {
+    if (RowHasInk(*view_, y, 0, 120)) {
+      if (top < 0) top = y;
+      bottom = y;
+    }
+  }
+  ASSERT_GE(top, 0);
+  EXPECT_NEAR(kBaseline - capHeight, top, 1);
+  EXPECT_GT(bottom, kBaseline);
+  EXPECT_LE(bottom, kBaseline + metrics.tmDescent);
+  // The bottom of "H" is the last row above the baseline.
+  const int hRight = 10 + dc->GetTextExtent(CLString(u"H"), 1).cx;
+  EXPECT_TRUE(RowHasInk(*view_, kBaseline - 1, 10, hRight));
+  EXPECT_FALSE(RowHasInk(*view_, kBaseline + 1, 10, hRight));
+}
+
 TEST_F(CairoBackendTest, LatinInLiberationSerif) {
   CDC* dc = Canvas(260, 30);
   const auto font = MakeFont("Times New Roman", -18);
   dc->SelectObject(font.get());
-  dc->ExtTextOut(4, 4, 0, nullptr, CLString(u"In the beginning God created"), nullptr, 28, 0);
+  dc->ExtTextOut(4, BaselineBelow(dc, 4), 0, nullptr, CLString(u"In the beginning God created"), nullptr, 28, 0);
   ExpectMatchesGolden(*view_, "latin_liberation_serif");
 }
 
@@ -198,7 +242,7 @@ TEST_F(CairoBackendTest, GreekInGentium) {
   dc->SelectObject(font.get());
   dc->SetTextColor(0x800000);
   const CLString text(u"Ἐν ἀρχῇ ἦν ὁ λόγος");
-  dc->ExtTextOut(4, 4, 0, nullptr, text, nullptr, text.GetLength(), 0);
+  dc->ExtTextOut(4, BaselineBelow(dc, 4), 0, nullptr, text, nullptr, text.GetLength(), 0);
   ExpectMatchesGolden(*view_, "greek_gentium");
 }
 
@@ -209,7 +253,7 @@ TEST_F(CairoBackendTest, PointedHebrewRightToLeftInEzra) {
   dc->SetLanguage(1037);
   dc->SetTextAlign(4);  // the origin is the right end
   const CLString text(u"בְּרֵאשִׁית בָּרָא אֱלֹהִים");
-  dc->ExtTextOut(214, 4, 0, nullptr, text, nullptr, text.GetLength(), 0);
+  dc->ExtTextOut(214, BaselineBelow(dc, 4), 0, nullptr, text, nullptr, text.GetLength(), 0);
   ExpectMatchesGolden(*view_, "hebrew_ezra_rtl");
   // Right to left: the first letter is drawn at the right end.
   int rightmostInk = -1;

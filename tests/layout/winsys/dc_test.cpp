@@ -222,7 +222,7 @@ TEST_F(ContextTest, RectanglesInversionPicturesAndUnsupportedMedia) {
   CBrush green(0x00FF00);
   CBrush empty;
   const CRect rect{1, 2, 11, 22};
-  EXPECT_EQ(&green, dc->SelectObject(&green));
+  EXPECT_EQ(nullptr, dc->SelectObject(&green));
   EXPECT_EQ(1, dc->Rectangle(1, 2, 11, 22));
   dc->FillRect(&rect, &empty);
   dc->FillRect(&rect, &green);
@@ -232,13 +232,43 @@ TEST_F(ContextTest, RectanglesInversionPicturesAndUnsupportedMedia) {
   dc->DrawImage(nullptr, 4, 5, 30, 20);
   EXPECT_EQ(1, dc->DrawUnsupportedMedia(0, 0, 100, 40));
   EXPECT_EQ(nullptr, dc->SelectStockObject(7));
-  CPen pen;
-  EXPECT_EQ(&pen, dc->SelectObject(&pen));
   EXPECT_EQ((Calls{"selectBrush rgba(0 1 0 1)", "drawRectangle {1 2 10 20}", "drawRectangle {1 2 10 20} withBrush none",
                    "drawRectangle {1 2 10 20} withBrush rgba(0 1 0 1)", "invertRect {1 2 10 20}",
                    "drawImage 300x200 {4 5 30 20}", "frameRect {0 0 100 40}",
-                   "drawText \"Unsupported media format\" {0 0 100 40} 0"}),
+                   // Without a font the text's baseline is its height below the frame's top.
+                   "getTextExtent \"Unsupported media format\"", "drawText \"Unsupported media format\" {0 12 100 28} 0"}),
             view.calls());
+  view.clearCalls();
+  CFont font;
+  font.SetDeviceFont(device.makeFont({"Gentium", 12, false, 0}));
+  dc->SelectObject(&font);
+  dc->DrawUnsupportedMedia(0, 0, 100, 40);
+  EXPECT_EQ("drawText \"Unsupported media format\" {0 11.8 100 28.2} 0", view.calls().back());
+}
+
+TEST_F(ContextTest, SelectingABrushOrPenAnswersTheOneBefore) {
+  // Drawing code restores what it found with the answer, so it must be the
+  // previous selection and not the one just given.
+  CBrush red(0x0000FF);
+  CBrush blue(0xFF0000);
+  EXPECT_EQ(nullptr, dc->SelectObject(&red));
+  CBrush* previous = dc->SelectObject(&blue);
+  EXPECT_EQ(&red, previous);
+  dc->Rectangle(0, 0, 5, 5);
+  EXPECT_EQ(&blue, dc->SelectObject(previous));
+  dc->Rectangle(0, 0, 5, 5);
+  EXPECT_EQ(&red, dc->SelectObject(static_cast<CBrush*>(nullptr)));
+  dc->Rectangle(0, 0, 5, 5);
+  EXPECT_EQ((Calls{"selectBrush rgba(1 0 0 1)", "selectBrush rgba(0 0 1 1)", "drawRectangle {0 0 5 5}",
+                   "selectBrush rgba(1 0 0 1)", "drawRectangle {0 0 5 5}", "selectBrush none",
+                   "drawRectangle {0 0 5 5}"}),
+            view.calls());
+
+  CPen first;
+  CPen second;
+  EXPECT_EQ(nullptr, dc->SelectObject(&first));
+  EXPECT_EQ(&first, dc->SelectObject(&second));
+  EXPECT_EQ(&second, dc->SelectObject(&first));
 }
 
 TEST_F(ContextTest, AViewlessContextAnswersZeroButKeepsItsValues) {

@@ -192,6 +192,8 @@ void CairoHostView::drawText(std::optional<std::u16string_view> text, const View
   cairo_translate(cr, x, rect.y);
   // Tenths of a degree, counterclockwise on the screen.
   if (angle != 0) cairo_rotate(cr, -angle / 10.0 * std::numbers::pi / 180.0);
+  // Pango draws from the layout's top; the origin is on the baseline.
+  cairo_translate(cr, 0, -static_cast<double>(pango_layout_get_baseline(layout.get())) / PANGO_SCALE);
   SetColor(cr, textColor());
   pango_cairo_update_layout(cr, layout.get());
   pango_cairo_show_layout(cr, layout.get());
