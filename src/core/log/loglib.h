@@ -85,11 +85,14 @@ class Logger {
   } while (0)
 
 // Writes one trace entry placed at the calling function: header, then the
-// stream insertions and "\n".
+// stream insertions and "\n". Nothing is written, nor the pieces evaluated,
+// while tracing is off.
 #define LOGLIB_TRACE(category, pieces)                                        \
   do {                                                                        \
+    ::loglib::Logger& loglibLogger = ::loglib::Logger::instance();            \
+    if (!loglibLogger.traceOn()) break;                                       \
     ::loglib::Entry& loglibEntry =                                            \
-        ::loglib::Logger::instance().traceEntry().place(__FILE__, __LINE__, __func__); \
+        loglibLogger.traceEntry().place(__FILE__, __LINE__, __func__);        \
     loglibEntry.writeHeader(category);                                        \
     if (loglibEntry.enabled()) loglibEntry.stream() << pieces << "\n";        \
   } while (0)
