@@ -15,7 +15,6 @@ namespace {
 constexpr const char* kTransactionFacility = "AnnotationsTransaction";
 
 void NoteClosingOpenExplicitTransaction() {
-  if (!loglib::Logger::instance().traceOn()) return;
   loglib::Entry& entry = loglib::Logger::instance().traceEntry().place(__FILE__, __LINE__, "BeginTransaction");
   entry.writeHeader("Annotations");
   if (entry.enabled()) {
