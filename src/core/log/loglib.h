@@ -85,14 +85,11 @@ class Logger {
   } while (0)
 
 // Writes one trace entry placed at the calling function: header, then the
-// stream insertions and "\n". Nothing is written, nor the pieces evaluated,
-// while tracing is off.
+// stream insertions and "\n".
 #define LOGLIB_TRACE(category, pieces)                                        \
   do {                                                                        \
-    ::loglib::Logger& loglibLogger = ::loglib::Logger::instance();            \
-    if (!loglibLogger.traceOn()) break;                                       \
     ::loglib::Entry& loglibEntry =                                            \
-        loglibLogger.traceEntry().place(__FILE__, __LINE__, __func__);        \
+        ::loglib::Logger::instance().traceEntry().place(__FILE__, __LINE__, __func__); \
     loglibEntry.writeHeader(category);                                        \
     if (loglibEntry.enabled()) loglibEntry.stream() << pieces << "\n";        \
   } while (0)

@@ -89,18 +89,4 @@ TEST(LoglibLogger, EventMacroWritesHeaderMessageAndNewline) {
   }
 }
 
-// Nothing turns tracing on: trace entries are neither written nor built.
-TEST(LoglibLogger, TraceMacroWritesNothingWhileTracingIsOff) {
-  ASSERT_FALSE(Logger::instance().traceOn());
-  int built = 0;
-  const auto piece = [&built] {
-    ++built;
-    return "piece";
-  };
-  testing::internal::CaptureStdout();
-  LOGLIB_TRACE("cat", "message " << piece());
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-  EXPECT_EQ(built, 0);
-}
-
 }  // namespace
