@@ -196,9 +196,9 @@ struct SetUpDoneOnExit {
 };
 
 // The trace line of the accessor that ran the set-up, under that accessor's
-// own name.
+// own name, written only while tracing is on.
 void AnnounceSetUp(const char* function) {
-  if (!InitializeCommonCOMFactory()) return;
+  if (!InitializeCommonCOMFactory() || !loglib::Logger::instance().traceOn()) return;
   loglib::Entry& entry = loglib::Logger::instance().traceEntry().place(__FILE__, __LINE__, function);
   entry.writeHeader(kLogFacility);
   if (entry.enabled()) {

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <system_error>
 
@@ -43,6 +44,19 @@ std::vector<XmlDom::XmlElement> ChildElements(const XmlDom::XmlNode& parent, con
     if (node.GetNodeType() == kElementNode && node.GetNodeName() == name) children.emplace_back(node);
   }
   return children;
+}
+
+// The whole content of a cache file that is no larger than any cache of
+// ours; nullopt when it cannot be read.
+std::optional<std::string> ReadCacheText(const std::filesystem::path& path) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (error || size > kLargestCacheFile) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return text;
 }
 
 std::string StampYear(std::int32_t stamp) {
@@ -226,6 +240,9 @@ bool CDataTypeDefinitions::WriteCache() {
     std::filesystem::remove(cachePath_, ignored);
     return false;
   }
+  // Start-up rebuilds the tables of a small library every time; an unchanged
+  // cache is left as it is rather than saved again.
+  if (ReadCacheText(cachePath_) == text) return true;
   try {
     platform::Folders::ensure(cachePath_.parent_path());
     platform::saveFileAtomically(cachePath_, *text);
@@ -244,14 +261,12 @@ bool CDataTypeDefinitions::LoadCache(std::int32_t currentStamp) {
     DATATYPE_TRACE(" LoadCache No cache file: " << cachePath_.string());
     return false;
   }
-  const std::uintmax_t size = std::filesystem::file_size(cachePath_, error);
-  std::ifstream in(cachePath_, std::ios::binary);
-  if (error || !in || size > kLargestCacheFile) {
+  const std::optional<std::string> text = ReadCacheText(cachePath_);
+  if (!text) {
     LOGLIB_EVENT("DataTypeManager", "Unable to open Cache file:" << cachePath_.string() << "in read mode ");
     return false;
   }
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  CacheReadResult read = ReadDefinitionCache(text, currentStamp);
+  CacheReadResult read = ReadDefinitionCache(*text, currentStamp);
   switch (read.status) {
     case CacheReadStatus::kLoaded:
       tables_ = std::move(read.tables);
@@ -273,7 +288,7 @@ bool CDataTypeDefinitions::LoadCache(std::int32_t currentStamp) {
 
 void CDataTypeDefinitions::ReloadIfStale() {
   if (fileManager_ == nullptr) return;
-  if (CategoryStamp() != changeStamp_) RefreshDataTypes();
+  if (IsOutOfDate(changeStamp_, CategoryStamp())) RefreshDataTypes();
 }
 
 }  // namespace DataTypeManager

@@ -17,8 +17,9 @@ std::string LogText(std::u16string_view text);
 
 #define DATATYPE_TRACE(pieces)                                                                          \
   do {                                                                                                  \
-    ::loglib::Entry& dataTypeEntry =                                                                    \
-        ::loglib::Logger::instance().traceEntry().place(__FILE__, __LINE__, __func__);                  \
+    ::loglib::Logger& dataTypeLogger = ::loglib::Logger::instance();                                    \
+    if (!dataTypeLogger.traceOn()) break;                                                               \
+    ::loglib::Entry& dataTypeEntry = dataTypeLogger.traceEntry().place(__FILE__, __LINE__, __func__);   \
     dataTypeEntry.writeHeader("DataTypeManager");                                                       \
     if (dataTypeEntry.enabled()) dataTypeEntry.stream() << pieces << "\n";                              \
   } while (0)

@@ -198,7 +198,7 @@ CacheReadResult ReadDefinitionCache(std::string_view text, std::int32_t currentS
   const auto stamp = lines.number(std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
   if (!stamp) return result;
   result.stamp = static_cast<std::int32_t>(*stamp);
-  if (result.stamp != currentStamp) {
+  if (IsOutOfDate(result.stamp, currentStamp)) {
     result.status = CacheReadStatus::kOutOfDate;
     return result;
   }

@@ -37,7 +37,7 @@ std::optional<std::string> WriteDefinitionCache(const DefinitionTables& tables, 
 enum class CacheReadStatus {
   kLoaded,
   kWrongSignature,  // not "CMTD" or not version 1
-  kOutOfDate,       // built at another stamp than the current one
+  kOutOfDate,       // built before the current stamp
   kTooFewEntries,
   kMalformed,  // counts, flags or lines that do not fit the format
 };
@@ -48,8 +48,12 @@ struct CacheReadResult {
   DefinitionTables tables;  // filled only when kLoaded
 };
 
-// Reads a whole cache text. A cache is current when it was built at
-// `currentStamp` exactly: any difference means the catalogue changed.
+// Tables or a cache built at `builtAt` are out of date when the catalogue
+// changed after that: its stamp only grows. A stamp of 0 is saved as 1, so a
+// cache built at 0 stays current while the catalogue is at 0.
+inline bool IsOutOfDate(std::int32_t builtAt, std::int32_t currentStamp) { return builtAt < currentStamp; }
+
+// Reads a whole cache text; kOutOfDate by IsOutOfDate.
 CacheReadResult ReadDefinitionCache(std::string_view text, std::int32_t currentStamp);
 
 }  // namespace DataTypeManager

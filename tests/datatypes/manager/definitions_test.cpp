@@ -2,6 +2,7 @@
 // that stands in for them at start-up, and when either counts as stale.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -202,7 +203,64 @@ TEST_F(DefinitionsTest, StampZeroIsWrittenAsOne) {
   EXPECT_EQ(cacheText().substr(7, 2), "1\n");
 }
 
-TEST_F(DefinitionsTest, AnyStampDifferenceMakesCacheAndTablesStale) {
+// Missing cache, stale cache, a wrong root and a definition without
+// parse-render element each have a trace entry; tracing is off.
+TEST_F(DefinitionsTest, TraceEntriesAreNotWritten) {
+  catalogue(82, 1000);
+  testing::internal::CaptureStdout();
+  CDataTypeDefinitions built;
+  built.SetFileManager(&files_);
+  files_.setStamp(u"DataTypes", 2000);
+  CDataTypeDefinitions stale;
+  stale.SetFileManager(&files_);
+  const std::string output = testing::internal::GetCapturedStdout();
+  ASSERT_EQ(files_.getFilesCalls(), 2);
+  EXPECT_EQ(output.find("TRACE"), std::string::npos) << output;
+  for (const char* text : {"No cache file", "out of date", "has no <parse-render-impl>", "should be qel-data-type"})
+    EXPECT_EQ(output.find(text), std::string::npos) << text << " in\n" << output;
+}
+
+TEST_F(DefinitionsTest, CacheBuiltAtStampZeroIsUsedAndKept) {
+  catalogue(82, 0);
+  CDataTypeDefinitions built;
+  built.SetFileManager(&files_);
+  ASSERT_EQ(files_.getFilesCalls(), 1);
+  built.ReloadIfStale();
+  EXPECT_EQ(files_.getFilesCalls(), 1) << "tables saved as 1 are current at 0";
+
+  CDataTypeDefinitions loaded;
+  loaded.SetFileManager(&files_);
+  EXPECT_EQ(files_.getFilesCalls(), 1) << "the cache saved as 1 is current at 0";
+  loaded.ReloadIfStale();
+  EXPECT_EQ(files_.getFilesCalls(), 1);
+  EXPECT_EQ(loaded.definitions(), built.definitions());
+  EXPECT_EQ(loaded.changeStamp(), 1);
+}
+
+// A library too small for its cache to be trusted is read again at every
+// start; the cache it gives is the same and is not saved again.
+TEST_F(DefinitionsTest, UnchangedCacheIsNotSavedAgain) {
+  catalogue(81);
+  CDataTypeDefinitions first;
+  first.SetFileManager(&files_);
+  const std::string text = cacheText();
+  const auto old = std::filesystem::last_write_time(cachePath()) - std::chrono::hours(24);
+  std::filesystem::last_write_time(cachePath(), old);
+
+  CDataTypeDefinitions second;
+  second.SetFileManager(&files_);
+  EXPECT_EQ(files_.getFilesCalls(), 2);
+  EXPECT_EQ(cacheText(), text);
+  EXPECT_EQ(std::filesystem::last_write_time(cachePath()), old);
+
+  // A changed library is saved.
+  files_.setStamp(u"DataTypes", 2000);
+  second.RefreshDataTypes();
+  EXPECT_NE(cacheText(), text);
+  EXPECT_NE(std::filesystem::last_write_time(cachePath()), old);
+}
+
+TEST_F(DefinitionsTest, CacheAndTablesBuiltBeforeTheCurrentStampAreStale) {
   catalogue(82, 1000);
   CDataTypeDefinitions built;
   built.SetFileManager(&files_);
@@ -212,7 +270,7 @@ TEST_F(DefinitionsTest, AnyStampDifferenceMakesCacheAndTablesStale) {
     std::int32_t current;
     bool stale;
   };
-  for (const Case c : {Case{1000, false}, Case{999, true}, Case{1001, true}}) {
+  for (const Case c : {Case{1000, false}, Case{999, false}, Case{1001, true}}) {
     SCOPED_TRACE(c.current);
     CDataTypeDefinitions other;
     EXPECT_EQ(other.LoadCache(c.current), false) << "no cache path before SetFileManager";

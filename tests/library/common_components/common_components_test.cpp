@@ -85,11 +85,10 @@ void ExpectFixtureDefinitionsLoaded() {
   EXPECT_TRUE(std::filesystem::exists(platform::Folders::caches() / "DataTypeManagerCache.txt"));
 }
 
-TEST(SharedComponents, TheFirstCallLogsTheSetUpOnceUnderItsOwnName) {
+// The set-up's own line is a trace entry, and tracing is off.
+TEST(SharedComponents, TheFirstCallSetsUpWithoutATraceLine) {
   REQUIRE_CASE(FactoryCase::kInstalled);
-  EXPECT_EQ(Occurrences(FirstCall().firstOutput, kPrematureLine), 1) << FirstCall().firstOutput;
-  EXPECT_NE(FirstCall().firstOutput.find("( GetFileManager ) CommonCOMFactory"), std::string::npos)
-      << FirstCall().firstOutput;
+  EXPECT_EQ(Occurrences(FirstCall().firstOutput, kPrematureLine), 0) << FirstCall().firstOutput;
   EXPECT_EQ(FirstCall().secondOutput, "");
   EXPECT_EQ(FirstCall().firstEngineLog, "") << "nothing is missing";
   EXPECT_FALSE(InitializeCommonCOMFactory());
@@ -210,7 +209,7 @@ TEST(SharedComponentsFirstCalls, EightThreadsAtOnceShareOneSetUp) {
     }
   }
   const std::string output = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(Occurrences(output, kPrematureLine), 1) << output;
+  EXPECT_EQ(Occurrences(output, kPrematureLine), 0) << output;
   EXPECT_EQ(StandInDriversMade(), 1);
   for (int i = 0; i < kThreads; ++i) {
     SCOPED_TRACE(i);
@@ -224,7 +223,7 @@ TEST(SharedComponentsWithoutFeatureList, TheErrorIsLoggedAndTheManagersWork) {
   REQUIRE_CASE(FactoryCase::kWithoutFeatureList);
   EXPECT_NE(FirstCall().firstEngineLog.find("\"SystemCache\" cannot be opened"), std::string::npos)
       << FirstCall().firstEngineLog;
-  EXPECT_EQ(Occurrences(FirstCall().firstOutput, kPrematureLine), 1);
+  EXPECT_EQ(Occurrences(FirstCall().firstOutput, kPrematureLine), 0);
   EXPECT_EQ(Occurrences(FirstCall().firstEngineLog, CLSID_KardoRes_KardoResourceDriver), 1)
       << "an unregistered driver is left out, logged once";
   EXPECT_EQ(StandInDriversMade(), 0);
