@@ -55,7 +55,7 @@ struct LaidOutPsalm {
   std::vector<std::int32_t> tops;
 };
 
-struct RecordingScreen {
+struct ParaRecordingScreen {
   platform::RecordingDevice device;
   platform::DeviceInstallation installation{device};
   platform::RecordingHostView view{platform::ViewRect{0, 0, 700, 480}};
@@ -63,7 +63,7 @@ struct RecordingScreen {
 };
 
 void BM_DrawPsalm119Recording(benchmark::State& state) {
-  RecordingScreen screen;
+  ParaRecordingScreen screen;
   LaidOutPsalm psalm(screen.dc);
   const CRect clip{0, 0, 700, 1 << 20};  // the whole psalm
   for (auto _ : state) {
@@ -88,7 +88,7 @@ BENCHMARK(BM_DrawPsalm119Image)->Unit(benchmark::kMillisecond);
 
 // 10 000 points spread over the psalm, each hit-tested in its paragraph.
 void BM_HitTestPsalm119(benchmark::State& state) {
-  RecordingScreen screen;
+  ParaRecordingScreen screen;
   LaidOutPsalm psalm(screen.dc);
   const auto& paras = psalm.article.GetBodyParaList()->GetParas();
   for (auto _ : state) {
