@@ -167,6 +167,9 @@ class DieselParserBase : public DieselTypedefs {
   // What KeepMacroLibrary kept, and whether macros_ has changed since.
   std::map<string_type, std::shared_ptr<DieselMacroBase>, KeyOrder> library_;
   bool macrosChanged_ = false;
+  // Counts every change of macros_, from 1, so that a call's kept macro
+  // (DieselCallBase::foundMacro) is known stale.
+  uint64_t macroTableChanges_ = 1;
   // Reused for the computed name of a call, to spare an allocation.
   string_type lookupKey_;
   // Per nesting level: a macro's result when the caller's text is not
