@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "allocation_count.h"
@@ -126,6 +127,52 @@ void BM_DieselCitationHandParsed(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_DieselCitationHandParsed)->Iterations(100000)->Unit(benchmark::kMicrosecond);
+
+// The yardstick: the same text built by hand in C++ from the parser's
+// variables, the conditionals and the arithmetic written out.
+void BM_DieselCitationHandBuiltAlternative(benchmark::State& state) {
+  Diesel::DieselParserBase parser;
+  AddMacros(parser);
+  const unicode::ustring names[] = {unicode::ustring("author"), unicode::ustring("title"), unicode::ustring("edition"),
+                                    unicode::ustring("city"),   unicode::ustring("publisher"), unicode::ustring("year"),
+                                    unicode::ustring("volume"), unicode::ustring("first"), unicode::ustring("last"),
+                                    unicode::ustring("style")};
+  unicode::ustring field[10];
+  RunCitation(state, [&](unicode::ustring& text) {
+    for (int i = 0; i < 10; ++i) parser.GetVariable(names[i], field[i]);
+    const auto& [author, title, edition, city, publisher, year, volume, first, last, style] = field;
+    unicode::ustring out;
+    out.reserve(128);
+    if (!author.empty()) out.append(author).append(u". ");
+    if (!title.empty()) out.append(title).append(u". ");
+    if (!edition.empty()) out.append(edition).append(u" ed. ");
+    if (!city.empty()) out.append(city).append(u": ");
+    out.append(publisher);
+    if (!year.empty()) out.append(u", ").append(year);
+    if (!volume.empty()) out.append(u", vol. ").append(volume);
+    const auto number = [](const unicode::ustring& digits) {
+      int value = 0;
+      for (const char16_t unit : digits.view()) value = value * 10 + (unit - u'0');
+      return value;
+    };
+    const int from = number(first);
+    const int to = number(last);
+    if (!first.empty()) {
+      if (to > from) {
+        out.append(u", pp. ").append(first).append(u"-").append(last);
+      } else {
+        out.append(u", p. ").append(first);
+      }
+    }
+    if (style == unicode::ustring("full")) {
+      const std::string pages = std::to_string(to - from + 1);
+      out.append(u" [").append(unicode::ustring(pages.c_str())).append(u" pages]");
+    }
+    out.append(u".");
+    text = std::move(out);
+  });
+}
+BENCHMARK(BM_DieselCitationHandBuiltAlternative)->Iterations(100000)->Unit(benchmark::kMicrosecond);
 
 // How long a runaway template from a data file runs before its budget
 // ends it (the expansion must fail with the budget's error).

@@ -4,9 +4,13 @@
 // by name.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/com/wide_str.h"
 #include "core/interfaces/file_manager.h"
@@ -53,6 +57,28 @@ void BM_FileManagerRefresh(benchmark::State& state) {
   for (auto _ : state) library.catalogue.Update(true);
 }
 BENCHMARK(BM_FileManagerRefresh)->Unit(benchmark::kMillisecond);
+
+// The yardstick of a refresh: listing the same folders and reading every
+// file's bytes, checked to meet as many files as the catalogue holds.
+void BM_FileManagerReadBytesAlternative(benchmark::State& state) {
+  Library& library = SharedLibrary();
+  std::vector<char> buffer(64 * 1024);
+  for (auto _ : state) {
+    std::size_t files = 0;
+    std::size_t bytes = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(library.tree.root())) {
+      if (!entry.is_regular_file()) continue;
+      const int fd = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd == -1) continue;
+      for (ssize_t got; (got = ::read(fd, buffer.data(), buffer.size())) > 0;) bytes += static_cast<std::size_t>(got);
+      ::close(fd);
+      ++files;
+    }
+    if (files != library.catalogue.Files().size()) state.SkipWithError("not the catalogue's files");
+    benchmark::DoNotOptimize(bytes);
+  }
+}
+BENCHMARK(BM_FileManagerReadBytesAlternative)->Unit(benchmark::kMillisecond);
 
 void BM_FileManagerUnchangedUpdate(benchmark::State& state) {
   Library& library = SharedLibrary();

@@ -91,3 +91,32 @@ TEST(DieselKeptTemplates, ACallsKeyFollowsItsName) {
 }
 
 }  // namespace
+
+namespace {
+
+// A call keeps the macro its name last found: it must follow the parser it
+// is evaluated by and every change of that parser's macros.
+TEST(DieselKeptTemplates, AKeptCallFollowsItsParserAndItsMacros) {
+  HostParser first;
+  HostParser second;
+  first.Expand("$(Define,Greeting,!)");
+  second.Expand("$(Define,Greeting,?)");
+  const unicode::ustring text(U("$(Greeting)"));
+  Diesel::DieselParserBase::size_type pos = 0;
+  const std::unique_ptr<Diesel::DieselCallBase> call = first.ParseCode(text, pos);
+  const auto eval = [&](Diesel::DieselParserBase& parser) {
+    unicode::ustring out;
+    parser.EvalCall(*call, out);
+    return Utf8(out);
+  };
+  EXPECT_EQ(eval(first), "!");
+  EXPECT_EQ(eval(second), "?");
+  EXPECT_EQ(eval(first), "!");
+  first.KeepMacroLibrary();
+  first.Expand("$(Define,Greeting,.)");
+  EXPECT_EQ(eval(first), ".");
+  first.Reset();  // back to the kept library
+  EXPECT_EQ(eval(first), "!");
+}
+
+}  // namespace

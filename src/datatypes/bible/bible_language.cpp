@@ -27,6 +27,16 @@ const refs::BookNameRecord& ChooseBookNameRecord(const char16_t* languageList) {
   return chosen == records.end() ? records.front() : *chosen;
 }
 
+const refs::BookNameRecord& RememberedBookNameRecord::For(const char16_t* languageList) {
+  const std::u16string_view list = WideStrView(languageList);
+  const std::lock_guard<std::mutex> lock(mutex_);
+  if (record_ == nullptr || list != languageList_) {
+    record_ = &ChooseBookNameRecord(languageList);
+    languageList_ = list;
+  }
+  return *record_;
+}
+
 bool UsesNativeNumerals(const refs::BookNameRecord& record) {
   const std::u16string_view tag = record.languageTag.view().substr(0, 2);
   return tag == u"zh" || tag == u"ko" || tag == u"ja" || tag == u"th";

@@ -3,6 +3,7 @@
 // derived from a record's separators that the readers use.
 #pragma once
 
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,18 @@ inline constexpr std::u16string_view kRangeSeparators = u"-\u2013";
 // first (null counts as empty): the list rule of language matching over the
 // records in table order, so the first record ("en") when nothing fits better.
 const refs::BookNameRecord& ChooseBookNameRecord(const char16_t* languageList);
+
+// ChooseBookNameRecord with the last list asked and its record kept, so that
+// an object reading run after run in one language chooses once.
+class RememberedBookNameRecord {
+ public:
+  const refs::BookNameRecord& For(const char16_t* languageList);
+
+ private:
+  std::mutex mutex_;
+  std::u16string languageList_;
+  const refs::BookNameRecord* record_ = nullptr;
+};
 
 // Whether input in the record's language is read with native numerals
 // ("zh", "ko", "ja", "th").

@@ -88,8 +88,7 @@ std::u16string JoinRange(const ReadReference& start, const ReadReference& end) {
   // "John 3-4:2" runs from the chapter's first verse: a start of fewer parts
   // than its end is given them as 1s, since a stored range may not end in
   // more parts than it starts with.
-  while (range.start.size() < end.reference->start.size())
-    range.start.push_back(DataTypeReferenceValue::FromNumber(1));
+  while (range.start.size() < end.reference->start.size()) range.start.push_back(DataTypeReferenceValue::FromNumber(1));
   range.end = end.reference->start;
   return range.FormatWide();
 }
@@ -190,10 +189,11 @@ ParsedReferenceList MultiParseOneAttempt(std::u16string_view dataType, std::u16s
   return list;
 }
 
-LanguageRetry::LanguageRetry(const char16_t* languageList) : languageList_(languageList) {}
+LanguageRetry::LanguageRetry(const char16_t* languageList, const refs::BookNameRecord* first)
+    : languageList_(languageList), first_(first) {}
 
 const refs::BookNameRecord* LanguageRetry::First() {
-  const refs::BookNameRecord* record = &ChooseBookNameRecord(languageList_);
+  const refs::BookNameRecord* record = first_ != nullptr ? first_ : &ChooseBookNameRecord(languageList_);
   tried_.push_back(record);
   return record;
 }

@@ -55,7 +55,8 @@ ParsedReferenceList MultiParseOneAttempt(std::u16string_view dataType, std::u16s
 // skipping records already tried. Null when no tag is left.
 class LanguageRetry {
  public:
-  explicit LanguageRetry(const char16_t* languageList);
+  // `first`, when given, is the record chosen for the whole list.
+  explicit LanguageRetry(const char16_t* languageList, const refs::BookNameRecord* first = nullptr);
   const refs::BookNameRecord* First();
   const refs::BookNameRecord* Next();
 
@@ -65,14 +66,15 @@ class LanguageRetry {
   std::size_t nextTag_ = 1;
   std::vector<const refs::BookNameRecord*> tried_;
   const char16_t* languageList_;
+  const refs::BookNameRecord* first_;
 };
 
 // Runs `attempt` (a record -> a result with a `score`) for the records of
 // the language list until one scores above 0; the last attempt's result
 // stands.
 template <class Attempt>
-auto ReadWithLanguageRetry(const char16_t* languageList, Attempt&& attempt) {
-  LanguageRetry languages(languageList);
+auto ReadWithLanguageRetry(const char16_t* languageList, const refs::BookNameRecord& first, Attempt&& attempt) {
+  LanguageRetry languages(languageList, &first);
   const refs::BookNameRecord* record = languages.First();
   auto result = attempt(*record);
   while (result.score == 0 && (record = languages.Next()) != nullptr) result = attempt(*record);

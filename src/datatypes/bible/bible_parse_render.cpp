@@ -38,9 +38,10 @@ HRESULT CQelDataTypeBibleParseRender::Parse(const char16_t* dataType, const char
       converter = ReferenceConverterHandle::Create();
       return *converter;
     };
-    const ParsedReference parsed = ReadWithLanguageRetry(language, [&](const refs::BookNameRecord& record) {
-      return ParseOneAttempt(WideStrView(dataType), WideStrView(input), record, freshConverter);
-    });
+    const ParsedReference parsed =
+        ReadWithLanguageRetry(language, languageRecord_.For(language), [&](const refs::BookNameRecord& record) {
+          return ParseOneAttempt(WideStrView(dataType), WideStrView(input), record, freshConverter);
+        });
     *reference = WideStrDupOrThrow(parsed.reference.c_str());
     *score = parsed.score;
   });
@@ -50,7 +51,7 @@ HRESULT CQelDataTypeBibleParseRender::Render(const char16_t* reference, const ch
                                              char16_t** text) {
   return MethodFrame([&] {
     InitOutPointer(text);
-    const refs::BookNameRecord& record = ChooseBookNameRecord(language);
+    const refs::BookNameRecord& record = languageRecord_.For(language);
     const RenderStyle form = ReadRenderStyle(style);
     const std::u16string_view given = WideStrView(reference);
     if (given.empty()) return;
@@ -73,14 +74,17 @@ HRESULT CQelDataTypeBibleParseRender::MultiParse(const char16_t* dataType, const
       if (!converter_) converter_ = ReferenceConverterHandle::Create();
       return *converter_;
     };
-    const ParsedReferenceList parsed = ReadWithLanguageRetry(language, [&](const refs::BookNameRecord& record) {
-      return MultiParseOneAttempt(WideStrView(dataType), WideStrView(input), record, keptConverter);
-    });
+    const ParsedReferenceList parsed =
+        ReadWithLanguageRetry(language, languageRecord_.For(language), [&](const refs::BookNameRecord& record) {
+          return MultiParseOneAttempt(WideStrView(dataType), WideStrView(input), record, keptConverter);
+        });
     const std::size_t filled = parsed.references.size();
     if (filled > UINT32_MAX - kArrayGrowth) ThrowResult(E_OUTOFMEMORY);
-    const std::size_t slots = std::max<std::size_t>(kArrayGrowth, (filled + kArrayGrowth - 1) / kArrayGrowth * kArrayGrowth);
+    const std::size_t slots =
+        std::max<std::size_t>(kArrayGrowth, (filled + kArrayGrowth - 1) / kArrayGrowth * kArrayGrowth);
     WideStrListHolder list(static_cast<uint32_t>(slots));
-    for (std::size_t i = 0; i < filled; ++i) list[static_cast<uint32_t>(i)] = WideStrDupOrThrow(parsed.references[i].c_str());
+    for (std::size_t i = 0; i < filled; ++i)
+      list[static_cast<uint32_t>(i)] = WideStrDupOrThrow(parsed.references[i].c_str());
     *references = list.release();
     *count = static_cast<uint32_t>(filled);
     *score = parsed.score;
@@ -90,7 +94,7 @@ HRESULT CQelDataTypeBibleParseRender::MultiParse(const char16_t* dataType, const
 HRESULT CQelDataTypeBibleParseRender::MultiRender(uint32_t count, const char16_t* const* references,
                                                   const char16_t* language, const char16_t* style, char16_t** text) {
   return MethodFrame([&] {
-    const refs::BookNameRecord& record = ChooseBookNameRecord(language);
+    const refs::BookNameRecord& record = languageRecord_.For(language);
     InitOutPointer(text);
     const RenderStyle form = ReadRenderStyle(style);
     if (count == 0 || references == nullptr || WideStrView(references[0]).empty()) return;

@@ -19,6 +19,7 @@
 
 #include "core/com/component.h"
 #include "core/interfaces/datatypes.h"
+#include "datatypes/bible/bible_language.h"
 #include "datatypes/bible/reference_converter_handle.h"
 
 namespace DataTypeBibleImpl {
@@ -35,6 +36,7 @@ class CQelDataTypeBibleParseRender final : public Component<CQelDataTypeBiblePar
 
  private:
   ReferenceConverterHandle converter_;
+  RememberedBookNameRecord languageRecord_;
 };
 
 }  // namespace DataTypeBibleImpl

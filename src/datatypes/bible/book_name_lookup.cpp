@@ -3,11 +3,10 @@
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
 
-#include <memory>
-#include <mutex>
 #include <vector>
 
 #include "core/icu/collation.h"
+#include "datatypes/bible/per_record.h"
 
 namespace DataTypeBibleImpl {
 namespace {
@@ -32,6 +31,7 @@ const icu::Collator* BookNameCollator() {
 BookNameIndex::BookNameIndex(const refs::BookNameRecord& record, const icu::Collator* collator) : collator_(collator) {
   if (collator_ == nullptr) return;
   const std::size_t books = record.alternateNames.size();
+  std::vector<std::u16string> texts;  // lower-cased, as written
   for (std::size_t book = 0; book < books; ++book) {
     const int32_t number = static_cast<int32_t>(book + 1);
     std::vector<const unicode::ustring*> names;
@@ -46,16 +46,27 @@ BookNameIndex::BookNameIndex(const refs::BookNameRecord& record, const icu::Coll
       for (std::size_t length = 1; length < text.size(); ++length) {
         prefixes_.emplace(PrefixKey(length, KeyOf(std::u16string_view(text).substr(0, length))), number);
       }
+      texts.push_back(text);
+    }
+  }
+  // Answered only once every name is in, as the keys would answer.
+  for (const std::u16string& text : texts) {
+    for (std::size_t length = 1; length <= text.size(); ++length) {
+      const std::u16string_view written = std::u16string_view(text).substr(0, length);
+      if (answers_.find(written) == answers_.end()) answers_.emplace(written, FindBookByKey(written));
     }
   }
 }
 
 std::string BookNameIndex::KeyOf(std::u16string_view text) const {
-  std::string key;
+  // Book names are short: one call into a buffer on the stack mostly does.
+  uint8_t buffer[256];
   const int32_t length = static_cast<int32_t>(text.size());
-  const int32_t needed = collator_->getSortKey(text.data(), length, nullptr, 0);
-  if (needed <= 0) return key;
-  key.resize(static_cast<std::size_t>(needed));
+  const int32_t needed = collator_->getSortKey(text.data(), length, buffer, static_cast<int32_t>(sizeof buffer));
+  if (needed <= 0) return {};
+  if (static_cast<std::size_t>(needed) <= sizeof buffer)
+    return std::string(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(needed));
+  std::string key(static_cast<std::size_t>(needed), '\0');
   collator_->getSortKey(text.data(), length, reinterpret_cast<uint8_t*>(key.data()), needed);
   return key;
 }
@@ -64,33 +75,29 @@ std::string BookNameIndex::PrefixKey(std::size_t length, const std::string& key)
   return std::to_string(length) + '|' + key;
 }
 
-int32_t BookNameIndex::FindBook(std::u16string_view bookText) const {
-  // Without a collator nothing compares equal; an empty text would begin
-  // every name and read as the first book.
-  if (collator_ == nullptr || bookText.empty() || bookText.size() > 0x7FFFFFFF) return 0;
-  const std::string key = KeyOf(LowerCasedUnits(bookText));
+int32_t BookNameIndex::FindBookByKey(std::u16string_view lowerCased) const {
+  const std::string key = KeyOf(lowerCased);
   if (key.empty()) return 0;
   if (const auto exact = exact_.find(key); exact != exact_.end()) return exact->second;
-  if (const auto prefix = prefixes_.find(PrefixKey(bookText.size(), key)); prefix != prefixes_.end())
+  if (const auto prefix = prefixes_.find(PrefixKey(lowerCased.size(), key)); prefix != prefixes_.end())
     return prefix->second;
   return 0;
 }
 
+int32_t BookNameIndex::FindBook(std::u16string_view bookText) const {
+  // Without a collator nothing compares equal; an empty text would begin
+  // every name and read as the first book.
+  if (collator_ == nullptr || bookText.empty() || bookText.size() > 0x7FFFFFFF) return 0;
+  const std::u16string lower = LowerCasedUnits(bookText);
+  if (const auto known = answers_.find(std::u16string_view(lower)); known != answers_.end()) return known->second;
+  return FindBookByKey(lower);
+}
+
 int32_t FindBookInRecord(const refs::BookNameRecord& record, std::u16string_view bookText) {
+  // The collator is made before the indexes, so outlives them at exit.
   const icu::Collator* collator = BookNameCollator();
-  const std::vector<refs::BookNameRecord>& records = refs::BookNameRecords();
-  if (records.empty() || &record < records.data() || &record >= records.data() + records.size()) {
-    return BookNameIndex(record, collator).FindBook(bookText);
-  }
-  struct Slot {
-    std::once_flag built;
-    std::unique_ptr<BookNameIndex> index;
-  };
-  // Made after the collator, so destroyed before it at exit.
-  static std::vector<Slot> slots(records.size());
-  Slot& slot = slots[static_cast<std::size_t>(&record - records.data())];
-  std::call_once(slot.built, [&] { slot.index = std::make_unique<BookNameIndex>(record, collator); });
-  return slot.index->FindBook(bookText);
+  const BookNameIndex* index = PerTableRecord<BookNameIndex>(record, [&] { return BookNameIndex(record, collator); });
+  return index != nullptr ? index->FindBook(bookText) : BookNameIndex(record, collator).FindBook(bookText);
 }
 
 }  // namespace DataTypeBibleImpl

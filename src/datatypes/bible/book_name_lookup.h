@@ -39,12 +39,20 @@ class BookNameIndex {
   int32_t FindBook(std::u16string_view bookText) const;
 
  private:
+  int32_t FindBookByKey(std::u16string_view lowerCased) const;
   std::string KeyOf(std::u16string_view text) const;
   static std::string PrefixKey(std::size_t length, const std::string& key);
 
   const icu::Collator* collator_;
   std::unordered_map<std::string, int32_t> exact_;     // name key -> first book
   std::unordered_map<std::string, int32_t> prefixes_;  // prefix length and key -> first book
+  // The answer for every lower-cased name and name prefix as written, so
+  // that text typed as a name is read without a collation key.
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::u16string_view text) const { return std::hash<std::u16string_view>()(text); }
+  };
+  std::unordered_map<std::u16string, int32_t, TextHash, std::equal_to<>> answers_;
 };
 
 // The index of a record of the process-wide table, built on first use (once,

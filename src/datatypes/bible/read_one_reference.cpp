@@ -4,6 +4,7 @@
 
 #include "core/unicode/utf8.h"
 #include "datatypes/bible/book_name_lookup.h"
+#include "datatypes/bible/per_record.h"
 #include "datatypes/bible/reading_patterns.h"
 #include "refs/ref/one_chapter_books.h"
 
@@ -60,8 +61,10 @@ std::u16string_view Slice(std::u16string_view text, int32_t start, int32_t lengt
 ReadReference ReadOneReference(std::u16string_view prefix, const refs::BookNameRecord& record,
                                std::u16string_view piece, ReferenceParseContext& context) {
   const std::u16string_view text = Trimmed(piece);
-  const ReadingPatterns patterns(record);
-  std::optional<ReadingMatch> match = patterns.MatchChapterAndVerse(text);
+  std::optional<ReadingPatterns> own;
+  const ReadingPatterns* patterns = PerTableRecord<ReadingPatterns>(record, [&] { return ReadingPatterns(record); });
+  if (patterns == nullptr) patterns = &own.emplace(record);
+  std::optional<ReadingMatch> match = patterns->MatchChapterAndVerse(text);
   if (!match) match = ReadingPatterns::MatchSingleNumber(text);
 
   // The book: everything before the chapter digits.

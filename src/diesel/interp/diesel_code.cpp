@@ -24,6 +24,7 @@ void DieselCallBase::AddArg(std::unique_ptr<DieselCodeBase> code) {
   if (args_.empty()) {
     args_.reserve(kUsualArgCount);
     macroKey_.clear();
+    found_ = {};
   }
   args_.push_back(Argument{string_type(), std::move(code)});
 }
@@ -31,7 +32,10 @@ void DieselCallBase::AddArg(std::unique_ptr<DieselCodeBase> code) {
 void DieselCallBase::InsertArg(int index, string_type text) {
   if (index < 0 || index > GetArgCount()) throw std::out_of_range("Diesel argument index out of range");
   if (args_.empty()) args_.reserve(kUsualArgCount);
-  if (index == 0) macroKey_.clear();
+  if (index == 0) {
+    macroKey_.clear();
+    found_ = {};
+  }
   args_.insert(args_.begin() + index, Argument{std::move(text), nullptr});
 }
 

@@ -5,6 +5,7 @@
 // a sequence of literal runs and nested calls. Deleting a node deletes
 // everything below it.
 
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@
 namespace Diesel {
 
 class DieselCodeBase;
+class DieselMacroBase;
 
 class DieselCallBase : public DieselTypedefs {
  public:
@@ -39,7 +41,19 @@ class DieselCallBase : public DieselTypedefs {
   // is literal text, worked out once by the parser; empty when the name is
   // computed or the call was built another way. Changing argument 0 drops it.
   const string_type& GetMacroKey() const noexcept { return macroKey_; }
-  void SetMacroKey(string_type key) { macroKey_ = std::move(key); }
+  void SetMacroKey(string_type key) {
+    macroKey_ = std::move(key);
+    found_ = {};
+  }
+
+  // The macro the key last led to in a parser's table, and the parser's
+  // count of table changes then: the parser looks the key up again once
+  // its table has changed (DieselParserBase::EvalCall).
+  struct FoundMacro {
+    std::weak_ptr<DieselMacroBase> macro;
+    uint64_t tableChanges = 0;
+  };
+  FoundMacro& foundMacro() const noexcept { return found_; }
 
   std::unique_ptr<DieselCallBase> Clone() const;
   // A new code for the argument: a clone of its code, or one literal run of
@@ -55,6 +69,7 @@ class DieselCallBase : public DieselTypedefs {
 
   std::vector<Argument> args_;
   string_type macroKey_;
+  mutable FoundMacro found_;
 };
 
 class DieselCodeBase : public DieselTypedefs {

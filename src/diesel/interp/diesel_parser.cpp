@@ -92,6 +92,7 @@ void DieselParserBase::AddMacro(std::unique_ptr<DieselMacroBase> macro) {
     found->second = std::move(entry);
   }
   macrosChanged_ = true;
+  ++macroTableChanges_;
 }
 
 void DieselParserBase::KeepMacroLibrary() {
@@ -104,6 +105,7 @@ void DieselParserBase::Reset() {
   if (macrosChanged_) {
     macros_ = library_;
     macrosChanged_ = false;
+    ++macroTableChanges_;
   }
   parsedTemplates_.clear();
   templateUses_ = 0;
@@ -187,13 +189,24 @@ void DieselParserBase::EvalCall(const DieselCallBase& call, string_type& out) {
     MakeMacroKey(lookupKey_);
     key = &lookupKey_;
   }
-  const auto found = macros_.find(*key);
-  if (found == macros_.end()) {
-    throw DieselException(kDieselUnknownMacro, call.GetArgCode(0) ? std::move(computedName) : call.GetArgText(0));
-  }
   // Held for the whole evaluation: the macro may be replaced meanwhile
   // ($(If,$(Define,if,x),a)) and must not be freed under itself.
-  const std::shared_ptr<DieselMacroBase> macro = found->second;
+  std::shared_ptr<DieselMacroBase> macro;
+  DieselCallBase::FoundMacro* kept = key == &call.GetMacroKey() ? &call.foundMacro() : nullptr;
+  // A macro still alive and of this parser, found since the table last
+  // changed, is what the look-up would find.
+  if (kept != nullptr && kept->tableChanges == macroTableChanges_) {
+    macro = kept->macro.lock();
+    if (macro && macro->parser_ != this) macro.reset();
+  }
+  if (!macro) {
+    const auto found = macros_.find(*key);
+    if (found == macros_.end()) {
+      throw DieselException(kDieselUnknownMacro, call.GetArgCode(0) ? std::move(computedName) : call.GetArgText(0));
+    }
+    macro = found->second;
+    if (kept != nullptr) *kept = {macro, macroTableChanges_};
+  }
   if (out.empty()) {
     macro->Evaluate(call, out);
     budget_.SpendUnits(out.size());

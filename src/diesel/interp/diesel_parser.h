@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <memory>
@@ -143,6 +144,16 @@ class DieselParserBase : public DieselTypedefs {
   // Drops the level buffers after an expansion that may have left them big.
   void trimLevelBuffers();
 
+  // Orders keys by length, then by their bytes: far cheaper than the
+  // alphabetical order on long template texts, and these maps are only
+  // looked up, never listed.
+  struct KeyOrder {
+    bool operator()(const string_type& a, const string_type& b) const noexcept {
+      if (a.size() != b.size()) return a.size() < b.size();
+      return std::memcmp(a.c_str(), b.c_str(), a.size() * sizeof(char_type)) < 0;
+    }
+  };
+
   char_type start_;
   char_type open_;
   char_type close_;
@@ -152,10 +163,13 @@ class DieselParserBase : public DieselTypedefs {
   DieselExpansionBudget budget_;
   // Shared so that a macro replaced during its own evaluation outlives it.
   // Keyed by the lower-case name.
-  std::map<string_type, std::shared_ptr<DieselMacroBase>> macros_;
+  std::map<string_type, std::shared_ptr<DieselMacroBase>, KeyOrder> macros_;
   // What KeepMacroLibrary kept, and whether macros_ has changed since.
-  std::map<string_type, std::shared_ptr<DieselMacroBase>> library_;
+  std::map<string_type, std::shared_ptr<DieselMacroBase>, KeyOrder> library_;
   bool macrosChanged_ = false;
+  // Counts every change of macros_, from 1, so that a call's kept macro
+  // (DieselCallBase::foundMacro) is known stale.
+  uint64_t macroTableChanges_ = 1;
   // Reused for the computed name of a call, to spare an allocation.
   string_type lookupKey_;
   // Per nesting level: a macro's result when the caller's text is not
@@ -167,9 +181,9 @@ class DieselParserBase : public DieselTypedefs {
     std::shared_ptr<const ParsedTemplate> parsed;
     uint64_t lastUse = 0;
   };
-  std::map<string_type, CachedTemplate> parsedTemplates_;
+  std::map<string_type, CachedTemplate, KeyOrder> parsedTemplates_;
   uint64_t templateUses_ = 0;
-  std::map<string_type, string_type> variables_;
+  std::map<string_type, string_type, KeyOrder> variables_;
   std::map<std::string, std::unique_ptr<DieselNamedState>> namedStates_;
 };
 

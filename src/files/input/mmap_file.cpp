@@ -82,6 +82,7 @@ void MmapFile::unmap() {
 void MmapFile::close() {
   if (fd_ == -1) return;
   clear();
+  readBytes_ = {};
   int fd = std::exchange(fd_, -1);
   DescriptorGuard guard(fd);
   unmap();
@@ -92,11 +93,26 @@ const std::uint8_t* MmapFile::loadBlock(io::offset_t index, io::offset_t blockSi
   std::uint64_t offset = std::uint64_t{index} * blockSize;
   VESTAMAR_CHECK(offset < length(), io::OverrunError(length(), position(), offset));
   std::size_t bytes = static_cast<std::size_t>(std::min<std::uint64_t>(blockSize, length() - offset));
+  if (offset == 0 && bytes == length() && bytes <= kReadWholeBytes) return readWhole(bytes);
   void* address = ::mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE, fd_, static_cast<off_t>(offset));
   VESTAMAR_CHECK(MAP_FAILED != address, io::SystemError(errno));
   mappedAddress_ = address;
   mappedBytes_ = bytes;
   return static_cast<const std::uint8_t*>(address);
+}
+
+const std::uint8_t* MmapFile::readWhole(std::size_t bytes) {
+  readBytes_.resize(bytes);
+  std::size_t done = 0;
+  while (done < bytes) {
+    const ssize_t got = ::pread(fd_, readBytes_.data() + done, bytes - done, static_cast<off_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    VESTAMAR_CHECK(got >= 0, io::SystemError(errno));
+    // Shorter than it was when opened: as a mapping would fault, so fail.
+    VESTAMAR_CHECK(got > 0, io::SystemError(EIO));
+    done += static_cast<std::size_t>(got);
+  }
+  return readBytes_.data();
 }
 
 }  // namespace input

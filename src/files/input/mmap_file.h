@@ -1,9 +1,13 @@
 // A disk file read through read-only memory mappings, one block of pages
-// mapped at a time, so large files never take much address space.
+// mapped at a time, so large files never take much address space. A file
+// that fits in one block of at most kReadWholeBytes is read into memory
+// instead: unmapping costs every thread of the process a TLB flush, far
+// more than reading a few pages.
 #pragma once
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "files/input/block_file.h"
 #include "files/io/exceptions.h"
@@ -13,6 +17,7 @@ namespace input {
 class MmapFile : public BlockFile {
  public:
   static constexpr unsigned kDefaultPagesPerBlock = 32;
+  static constexpr std::size_t kReadWholeBytes = 64 * 1024;
 
   // A file of fewer than 4 bytes, or of 4 GiB or more.
   class FileSizeError : public io::Exception {
@@ -45,11 +50,13 @@ class MmapFile : public BlockFile {
 
  private:
   void unmap();
+  const std::uint8_t* readWhole(std::size_t bytes);
 
   int fd_ = -1;
   unsigned pagesPerBlock_;
   std::size_t mappedBytes_ = 0;
   void* mappedAddress_ = nullptr;
+  std::vector<std::uint8_t> readBytes_;  // a small file's bytes, read whole
 };
 
 }  // namespace input

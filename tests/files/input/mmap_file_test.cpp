@@ -157,3 +157,22 @@ TEST_F(MmapFileTest, ClosedFileAndReopening) {
 }
 
 }  // namespace
+
+// A small file is read whole rather than mapped; one that shrinks after it
+// was opened fails with an error where a mapping would fault.
+TEST_F(MmapFileTest, SmallFileReadWholeAndOneThatShrinksFails) {
+  vestamar::test::ByteWriter w;
+  for (std::uint32_t i = 0; i < 1000; ++i) w.u32(i * 7);
+  writeFile(path("small"), w.data());
+  {
+    MmapFile file(path("small").c_str());
+    file.seek(400);
+    std::uint32_t v;
+    file.readUInt32s(&v, 1);
+    EXPECT_EQ(v, 100u * 7);
+  }
+  MmapFile file(path("small").c_str());
+  ASSERT_EQ(0, ::truncate(path("small").c_str(), 16));
+  std::uint32_t v;
+  EXPECT_THROW(file.readUInt32s(&v, 1), io::SystemError);
+}
