@@ -156,8 +156,6 @@ TEST_F(MmapFileTest, ClosedFileAndReopening) {
   EXPECT_EQ(openDescriptors(), before);
 }
 
-}  // namespace
-
 // A small file is read whole rather than mapped; one that shrinks after it
 // was opened fails with an error where a mapping would fault.
 TEST_F(MmapFileTest, SmallFileReadWholeAndOneThatShrinksFails) {
@@ -176,3 +174,5 @@ TEST_F(MmapFileTest, SmallFileReadWholeAndOneThatShrinksFails) {
   std::uint32_t v;
   EXPECT_THROW(file.readUInt32s(&v, 1), io::SystemError);
 }
+
+}  // namespace
