@@ -73,6 +73,13 @@ TEST(QueryLexer, TokenisesTheLanguageForms) {
        "semicolon|;@7 hash|#@9 text|a@10 namedOperatorStart|[@12 namedOperator|gender@13 "
        "namedOperatorEnd|]@19 hash|#@21 number|2@22"},
       {"lov* , +x", "text|lov*@0 comma|,@5 plus|+@7 text|x@8"},
+      // Chapter and verse is one text, and so is a word with it: a reference
+      // typed without quotes. A field prefix or a label keeps its word.
+      {"John 3:16 NEAR 3:16-18", "text|John 3:16@0 near|NEAR@10 text|3:16-18@15"},
+      {"Gen  1:1 AND 1 John 3:16-4:2", "text|Gen  1:1@0 and|AND@9 number|1@13 text|John 3:16-4:2@15"},
+      {"#a 3:16 x:3:16a 3: 16 3:x",
+       "hash|#@0 text|a@1 text|3:16@3 text|x@8 colon|:@9 text|3:16a@10 number|3@16 colon|:@17 number|16@19 "
+       "number|3@22 colon|:@23 text|x@24"},
       {"ImPlies iff xor Not andNot FOLLOWEDBY precededby before after andequals notequals",
        "implies|ImPlies@0 iff|iff@8 xor|xor@12 not|Not@16 andnot|andNot@20 followedBy|FOLLOWEDBY@27 "
        "precededBy|precededby@38 before|before@49 after|after@56 andequals|andequals@62 notequals|notequals@72"},

@@ -51,24 +51,29 @@ TEST(AdvancedQueryTextTranslation, TextToQuery) {
        R"(<query type="vestamar"><and><term id="auto1" xml:lang="he">אור</term><term id="auto2">light</term></and>)"
        R"(<constraints><within terms="auto1 auto2" max="48"/></constraints></query>)"},
       {R"("John 3:16")", R"(<query type="vestamar"><term id="auto1">John 3:16</term></query>)"},
+      // Typed without quotes, a reference is the same term.
+      {"John 3:16", R"(<query type="vestamar"><term id="auto1">John 3:16</term></query>)"},
+      {"Bible = John 3:16",
+       R"(<query type="vestamar"><term id="auto1" type="reference" match="equal">bible.43.3.16</term></query>)"},
   };
   for (const TextCase& c : cases) {
     SCOPED_TRACE(c.text);
     const std::string query = searchui::TranslateAdvancedQueryText(std::string_view(c.text), "en");
     EXPECT_EQ(query, c.query);
   }
-  EXPECT_EQ(dataTypes.aliasLanguages, "en;");
+  EXPECT_EQ(dataTypes.aliasLanguages, "en;en;");
   // The field alias names no field of the toy index; the rest it reads.
   EXPECT_EQ(EngineReading(cases[0].query), "");
   EXPECT_EQ(EngineReading(cases[1].query), "");
   EXPECT_EQ(EngineReading(cases[2].query), "");
+  EXPECT_EQ(EngineReading(cases[6].query), "");
 }
 
 TEST(AdvancedQueryTextTranslation, InvalidTextGivesTheEmptyTranslation) {
   AliasDataTypes dataTypes;
   frontend::Registration<bridge::DataTypeManager> registered(dataTypes);
   vestamar::test::CapturedLog log(kLogDebug);
-  for (const char* text : {"", "   ", "love AND", "((", "\"", "John 3:16", "{he}{/}"}) {
+  for (const char* text : {"", "   ", "love AND", "((", "\"", "John 3:", "{he}{/}"}) {
     EXPECT_EQ(searchui::TranslateAdvancedQueryText(std::string_view(text), "en"), "") << text;
   }
   EXPECT_EQ(searchui::TranslateAdvancedQueryText(std::u16string_view(), "en"), "");

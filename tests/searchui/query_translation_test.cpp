@@ -48,11 +48,27 @@ TEST(QueryTranslation, TermsAndLabels) {
        R"(<query type="vestamar"><term id="auto1" similar="yes" case="no" marks="yes">love</term></query>)"},
       {"topic and marks", R"(<query><term funcs="2" func1="topic" func2="NoMarks">Light</term></query>)",
        R"(<query type="vestamar"><term id="auto1" type="topic" marks="no">Light</term></query>)"},
-      {"a list labels itself, not its members, and takes no functions",
-       R"(<query><or><terms funcs="1" func1="stem"><term fields="1" field1="title">a</term><term>b</term></terms>)"
+      {"a list labels itself, not its members",
+       R"(<query><or><terms><term fields="1" field1="title">a</term><term>b</term></terms>)"
        R"(<term>c</term></or></query>)",
        R"(<query type="vestamar"><or><terms id="auto1"><term>a</term><term>b</term></terms>)"
        R"(<term id="auto2">c</term></or></query>)"},
+      // exact(a, nocase(b), !c): the list's functions act on every member,
+      // after the member's own, as if written around each.
+      {"a list's functions reach every member",
+       R"(<query><terms funcs="1" func1="Exact"><term>a</term><term funcs="2" func1="nocase" func2="nostem">b</term>)"
+       R"(<term exclude="yes">c</term></terms></query>)",
+       R"(<query type="vestamar"><terms id="auto1"><term similar="no" case="yes" marks="yes">a</term>)"
+       R"(<term case="yes" similar="no" marks="yes">b</term>)"
+       R"(<not-term similar="no" case="yes" marks="yes">c</not-term></terms></query>)"},
+      {"nested lists, the nearer list first",
+       R"(<query><terms funcs="1" func1="stem"><terms funcs="2" func1="nostem" func2="case"><term>a</term></terms>)"
+       R"(<term>b</term></terms></query>)",
+       R"(<query type="vestamar"><terms id="auto1"><terms><term similar="yes" case="yes">a</term></terms>)"
+       R"(<term similar="yes">b</term></terms></query>)"},
+      {"ref around a list", R"(<query><terms funcs="1" func1="ref"><term>hg</term><term>love</term></terms></query>)",
+       R"(<query type="vestamar"><terms id="auto1"><term match="any">strongs+h</term><term match="any"/></terms>)"
+       R"(</query>)"},
       {"comparison partly parsed",
        R"(<query><term ops="2" op1="=" ref1="Gen 1:1" op2="&lt;" ref2="no such verse" refs="2">Bible</term></query>)",
        R"(<query type="vestamar"><term id="auto1" type="reference" match="equal">bible.1.1.1</term></query>)"},

@@ -95,11 +95,40 @@ bool AdvancedQueryParserLexClass::NextIsQuote(uint32_t from) const noexcept {
   return from < text_.size() && text_[from] == '"';
 }
 
+uint32_t AdvancedQueryParserLexClass::WordEnd(uint32_t from) const noexcept {
+  while (from < text_.size() && IsWordByte(static_cast<unsigned char>(text_[from]))) ++from;
+  return from;
+}
+
+uint32_t AdvancedQueryParserLexClass::ChapterVerseEnd(uint32_t from) const noexcept {
+  uint32_t at = WordEnd(from);
+  if (NumberKind(text_.substr(from, at - from)) == kTokenText) return from;
+  bool verse = false;
+  while (at + 1 < text_.size() && text_[at] == ':' && IsDigit(static_cast<unsigned char>(text_[at + 1]))) {
+    at = WordEnd(at + 1);
+    verse = true;
+  }
+  return verse ? at : from;
+}
+
+bool AdvancedQueryParserLexClass::AfterHash(uint32_t at) const noexcept {
+  while (at > 0 && IsBlank(static_cast<unsigned char>(text_[at - 1]))) --at;
+  return at > 0 && text_[at - 1] == '#';
+}
+
 Lexeme AdvancedQueryParserLexClass::LexWord() {
   const uint32_t start = position_;
-  while (position_ < text_.size() && IsWordByte(static_cast<unsigned char>(text_[position_]))) ++position_;
+  position_ = WordEnd(start);
   const std::string_view word = text_.substr(start, position_ - start);
   int token = NumberKind(word);
+  // Chapter and verse (3:16, 3:16-18) is one text, not a number and a colon.
+  if (token != kTokenText) {
+    const uint32_t end = ChapterVerseEnd(start);
+    if (end > position_) {
+      position_ = end;
+      return Make(kTokenText, start, end);
+    }
+  }
   if (token == kTokenText) {
     for (const Keyword& keyword : kKeywords) {
       if (EqualsIgnoringCase(word, keyword.word)) {
@@ -110,6 +139,17 @@ Lexeme AdvancedQueryParserLexClass::LexWord() {
   }
   // "in" before a quoted reference is the comparison word.
   if (token == kTokenText && word == "in" && NextIsQuote(position_)) token = kTokenOperator;
+  // A word before chapter and verse is a reference typed without quotes
+  // (John 3:16): one text with its blanks, as if quoted. A label keeps its
+  // own word.
+  if (token == kTokenText && !AfterHash(start)) {
+    uint32_t next = position_;
+    while (next < text_.size() && IsBlank(static_cast<unsigned char>(text_[next]))) ++next;
+    if (next > position_) {
+      const uint32_t end = ChapterVerseEnd(next);
+      if (end > next) position_ = end;
+    }
+  }
   return Make(token, start, position_);
 }
 

@@ -50,6 +50,13 @@ class AdvancedQueryParserLexClass {
   Lexeme Error(uint32_t at);
   Lexeme Make(int token, uint32_t start, uint32_t end) const;
   bool NextIsQuote(uint32_t from) const noexcept;
+  // The end of the word bytes from `from`.
+  uint32_t WordEnd(uint32_t from) const noexcept;
+  // The end of a chapter and verse (3:16, 3:16-18, 3:16-4:2) starting at
+  // `from`; `from` when none starts there.
+  uint32_t ChapterVerseEnd(uint32_t from) const noexcept;
+  // True when the last non-blank byte before `at` is "#".
+  bool AfterHash(uint32_t at) const noexcept;
 
   std::string_view text_;
   uint32_t position_ = 0;

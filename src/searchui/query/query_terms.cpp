@@ -215,15 +215,28 @@ XmlDom::XmlElement QueryTranslator::TranslateTerm(const XmlDom::XmlElement& s, X
     }
   }
 
+  const int64_t funcs = TextToNumber(AttributeText(s, "funcs"));
   if (list) {
+    // A function around a list acts on every term in it, as if written
+    // around each: after the term's own functions and those of lists nearer
+    // to it.
+    std::vector<std::string> functions;
+    for (int64_t i = 1; i <= funcs; ++i) {
+      functions.push_back(Lowered(AttributeText(s, ("func" + NumberText(i)).c_str())));
+    }
+    listFunctions_.insert(listFunctions_.begin(), functions.begin(), functions.end());
     for (const XmlDom::XmlElement& child : OperandChildren(s)) TranslateTerm(child, e, c);
+    listFunctions_.erase(listFunctions_.begin(),
+                         listFunctions_.begin() + static_cast<std::ptrdiff_t>(functions.size()));
     return e;
   }
 
   bool refFunction = false;
-  const int64_t funcs = TextToNumber(AttributeText(s, "funcs"));
   for (int64_t i = 1; i <= funcs; ++i) {
     if (ApplyFunction(Lowered(AttributeText(s, ("func" + NumberText(i)).c_str())), e)) refFunction = true;
+  }
+  for (const std::string& function : listFunctions_) {
+    if (ApplyFunction(function, e)) refFunction = true;
   }
 
   const int64_t ops = TextToNumber(AttributeText(s, "ops"));

@@ -91,6 +91,8 @@ class QueryTranslator {
 
   std::string language_;
   bridge::DataTypeManager* dataTypes_;
+  // The functions of the term lists being translated, innermost list first.
+  std::vector<std::string> listFunctions_;
 };
 
 // Normalises the boolean structure in place: implies and iff rewritten,
