@@ -3,44 +3,19 @@
 // and mod2osis).
 #include <benchmark/benchmark.h>
 
-#include <exception>
 #include <string>
 #include <vector>
 
-#include "kjvimport/kjv_import.h"
-#include "kjvimport/kjv_title.h"
-#include "kjvimport/osis_ids.h"
-#include "kjvimport/osis_reader.h"
-#include "kjvimport/sword_export.h"
+#include "kjv_title_fixture.h"
 #include "layout/hvrutil/resource_document_builder.h"
 #include "layout/title/title_fixture.h"
 #include "refs/system/bible_reference_data.h"
 
 namespace {
 
-struct KjvTitleForDocument {
-  KjvTitleForDocument() {
-    if (!vestamar::kjvimport::FindProgram("mod2osis")) {
-      missing = "install the Debian package libsword-utils (mod2osis)";
-      return;
-    }
-    try {
-      std::string osis = vestamar::kjvimport::ExportKjv({});
-      vestamar::kjvimport::RepairDivineNameMarkers(osis);
-      const auto names = vestamar::kjvimport::LoadBookNames(vestamar::kjvimport::DefaultBookNamesPath());
-      vestamar::kjvimport::OsisBookNumbers books(*names);
-      kjv = vestamar::kjvimport::MakeKjvTitle(vestamar::kjvimport::ReadOsisExport(osis, books));
-    } catch (const std::exception& error) {
-      missing = error.what();
-    }
-  }
-  std::string missing;
-  vestamar::kjvimport::KjvTitle kjv;
-};
-
 void BM_BuildResourceDocumentOfKjv(benchmark::State& state) {
   refs::LoadBibleReferenceData();
-  static const KjvTitleForDocument source;
+  static const bench_kjv::KjvAsTitle source;
   if (!source.missing.empty()) {
     state.SkipWithError(source.missing.c_str());
     return;

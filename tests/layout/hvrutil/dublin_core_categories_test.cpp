@@ -8,7 +8,7 @@
 #include "../../support/captured_log.h"
 #include "core/log/log.h"
 #include "core/unicode/utf8.h"
-#include "hvr_title_fixture.h"
+#include "described_title_fixture.h"
 
 namespace {
 
@@ -19,17 +19,11 @@ std::string Utf8(const unicode::ustring& text) {
 // An opened title of the numbers, with an abbreviation.
 std::unique_ptr<title_testing::TitleFiles> CategoryTitle(std::uint16_t type, std::uint16_t subtype,
                                                          std::u16string abbreviation) {
-  using namespace vestamar::test;
-  TitleFileSpec titleFile = title_testing::TitleWith({title_testing::TextArticle(u"text")});
-  TitleVersionFields version;
-  version.type = type;
-  version.subtype = subtype;
-  titleFile.version = version;
-  titleFile.titleData->resourceName = "Sample";
-  titleFile.titleData->abbreviation = std::move(abbreviation);
-  auto files = title_testing::TitleFiles::Make(titleFile);
-  files->object->Open();
-  return files;
+  hvr_testing::BuiltTitle built;
+  built.type = type;
+  built.subtype = subtype;
+  built.abbreviation = std::move(abbreviation);
+  return hvr_testing::OpenBuiltTitle(built);
 }
 
 std::vector<std::string> Types(const CTitle* title) {
