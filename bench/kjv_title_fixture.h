@@ -10,6 +10,7 @@
 #include "kjvimport/osis_ids.h"
 #include "kjvimport/osis_reader.h"
 #include "kjvimport/sword_export.h"
+#include "refs/names/bible_name_map.h"
 
 namespace bench_kjv {
 
