@@ -36,6 +36,16 @@ std::string Section(const std::string& xml, const std::string& tag) {
   return end == std::string::npos ? std::string() : xml.substr(start, end - start);
 }
 
+// The header's title or sort title, whatever language it is tagged with
+// (the tag needs the language list, which other tests may have loaded).
+std::string HeaderText(const std::string& xml, const std::string& tag) {
+  std::smatch match;
+  if (!std::regex_search(xml, match, std::regex("<" + tag + "(?: xml:lang=\"[^\"]*\")?>([^<]*)</" + tag + ">"))) {
+    return "(none)";
+  }
+  return match[1].str();
+}
+
 std::vector<unicode::ustring> Names(std::initializer_list<const char16_t*> names) {
   std::vector<unicode::ustring> out;
   for (const char16_t* name : names) out.emplace_back(name);
@@ -147,7 +157,8 @@ TEST(ResourceDocumentBuilderTest, DublinCoreOfATitleWithoutMarcRecord) {
             std::string::npos);
   // Not Scripture text: no abbreviation.
   EXPECT_EQ(dc.find("dc.title.abbrev"), std::string::npos);
-  EXPECT_NE(xml.find("<title>The History of the Church</title>"), std::string::npos) << xml;
+  EXPECT_EQ(HeaderText(xml, "title"), "The History of the Church") << xml;
+  EXPECT_EQ(HeaderText(xml, "sort-title"), "The History of the Church");
 }
 
 TEST(ResourceDocumentBuilderTest, SubtitleBecomesTheSortTitle) {
@@ -156,7 +167,8 @@ TEST(ResourceDocumentBuilderTest, SubtitleBecomesTheSortTitle) {
   built.subtitle = u"greek";
   const std::string xml = Build(built, nullptr);
   EXPECT_NE(xml.find("dc.title.popular\">new testament|greek<"), std::string::npos) << xml;
-  EXPECT_NE(xml.find("<sort-title>greek</sort-title>"), std::string::npos) << xml;
+  EXPECT_EQ(HeaderText(xml, "title"), "New Testament") << xml;
+  EXPECT_EQ(HeaderText(xml, "sort-title"), "greek");
 }
 
 TEST(ResourceDocumentBuilderTest, ScriptureTitleAddsItsAbbreviation) {
@@ -165,7 +177,7 @@ TEST(ResourceDocumentBuilderTest, ScriptureTitleAddsItsAbbreviation) {
   const std::string xml = Build(built, nullptr);
   EXPECT_NE(xml.find("<dc-element name=\"dc.title.abbrev\">KJV</dc-element>"), std::string::npos) << xml;
   // Level 40 is not a title the document takes: the combined title wins.
-  EXPECT_NE(xml.find("<title>The King James Version</title>"), std::string::npos);
+  EXPECT_EQ(HeaderText(xml, "title"), "The King James Version");
 }
 
 TEST(ResourceDocumentBuilderTest, CopyrightSetsOwnerAndLanguage) {
