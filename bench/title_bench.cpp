@@ -8,11 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "kjvimport/kjv_import.h"
-#include "kjvimport/kjv_title.h"
-#include "kjvimport/osis_ids.h"
-#include "kjvimport/osis_reader.h"
-#include "kjvimport/sword_export.h"
+#include "kjv_title_fixture.h"
 #include "refs/names/bible_name_map.h"
 #include "layout/title/title_fixture.h"
 #include "refs/system/bible_reference_data.h"
@@ -64,28 +60,8 @@ BENCHMARK(BM_TitleLoadArticle)
     ->ArgNames({"bytes", "imploded"})
     ->Unit(benchmark::kMicrosecond);
 
-struct KjvAsTitle {
-  KjvAsTitle() {
-    if (!vestamar::kjvimport::FindProgram("mod2osis")) {
-      missing = "install the Debian package libsword-utils (mod2osis)";
-      return;
-    }
-    try {
-      std::string osis = vestamar::kjvimport::ExportKjv({});
-      vestamar::kjvimport::RepairDivineNameMarkers(osis);
-      const auto names = vestamar::kjvimport::LoadBookNames(vestamar::kjvimport::DefaultBookNamesPath());
-      vestamar::kjvimport::OsisBookNumbers books(*names);
-      kjv = vestamar::kjvimport::MakeKjvTitle(vestamar::kjvimport::ReadOsisExport(osis, books));
-    } catch (const std::exception& error) {
-      missing = error.what();
-    }
-  }
-  std::string missing;
-  vestamar::kjvimport::KjvTitle kjv;
-};
-
 void BM_TitleLoadEveryKjvChapter(benchmark::State& state) {
-  static const KjvAsTitle source;
+  static const bench_kjv::KjvAsTitle source;
   if (!source.missing.empty()) {
     state.SkipWithError(source.missing.c_str());
     return;
