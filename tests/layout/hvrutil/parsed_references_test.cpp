@@ -70,7 +70,8 @@ TEST(ParsedReferencesGrammarTest, FieldCodesWithoutTitle) {
   };
   const Case cases[] = {
       {">[7225]746@5781;x8", 0, {"strongs+h.7225@0", "strongs+g.746@0", "tvm.5781@0", "tvm.8@0"}},
-      {">[7225a]12f", 0x8000, {"strongs+h.7225a@-1"}},
+      {">[7225a]12f", 0x8000, {"strongs+h.7225a@-1", "strongs+g.12f@-1"}},
+      {">[12g", 0, {"strongs+h.12@0"}},
       {">[12#34", 0, {"strongs+h.12@0"}},
       {">", 0, {}},
       {">x12", 0, {}},
