@@ -40,6 +40,13 @@ std::set<unicode::ustring> SplitNames(const unicode::ustring& text) {
   return names;
 }
 
+// Flag 0x1 says so, but a run read from a file keeps its code text (and
+// entry and anchor lists) without that flag.
+bool CarriesCodes(const CRun& run) {
+  return (run.GetFlags() & kRunHasCode) != 0 || run.GetLink() != nullptr || !run.GetLinkSpans().empty() ||
+         !run.GetLinkIds().empty();
+}
+
 const unicode::ustring* FindValue(const NameValueMap& options, const char16_t* name) {
   auto it = options.Find(unicode::ustring(name));
   return it == options.end() ? nullptr : &it->second;
@@ -235,7 +242,7 @@ int ParsedReferences::ParseRun(CRun* run) {
     if (kind == MFCObjectType::HGraphRun) ParsePictureRun(run);
     if (kind == MFCObjectType::InterlinearRun) {
       ParseInterlinearRun(run);
-    } else if ((run->GetFlags() & kRunHasCode) != 0) {
+    } else if (CarriesCodes(*run)) {
       ParseFieldRun(run);
     } else if ((run->GetFlags() & kRunHasHotSpots) != 0) {
       const std::int32_t count = run->GetHotSpotCount();
