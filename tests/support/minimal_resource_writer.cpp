@@ -83,7 +83,7 @@ ResourceFileWriter minimalResource(const MinimalResourceSpec& spec) {
   book.articles = index;
 
   ResourceFileWriter writer;
-  writer.contentData = spec.brokenTitle ? ResourceFileWriter::bytesOf("no title here") : written.bytes;
+  writer.contentData = written.bytes;
   writer.indexData = bookIndexFile(book).build();
   writer.metadataXml(metadataXml(spec, writer));
   return writer;

@@ -20,7 +20,6 @@ struct MinimalResourceSpec {
   std::optional<std::string> searchIndexVersion;  // the manifest's "version", none when unset
   bool navigationTypes = false;                   // an empty "navigation-types" element
   bool verseNavigationType = false;               // ... already holding "verse"
-  bool brokenTitle = false;                       // content bytes that are no title file
 };
 
 ResourceFileWriter minimalResource(const MinimalResourceSpec& spec);

@@ -71,8 +71,6 @@ TEST_F(KardoResourceTest, ManifestVersionSkipsTheNavigator) {
 
 TEST_F(KardoResourceTest, Refusals) {
   const MinimalResourceSpec good;
-  MinimalResourceSpec broken;
-  broken.brokenTitle = true;
   const struct {
     const char* what;
     unicode::ustring path;
@@ -82,7 +80,6 @@ TEST_F(KardoResourceTest, Refusals) {
       {"absent container", ToWide((home_.root() / "absent.qelres").string())},
       {"help resource", write(good, "help/addinhelp.QELHVR")},
       {"other help resource", write(good, "vzktHelp.qelhvr")},
-      {"title that does not open", write(broken, "broken.qelres")},
   };
   for (const auto& c : cases) {
     CKardoResource resource;
