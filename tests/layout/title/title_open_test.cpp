@@ -2,10 +2,9 @@
 
 #include <cstdint>
 #include <string>
-
-#include "core/log/loglib.h"
 #include <vector>
 
+#include "core/log/loglib.h"
 #include "indexes/book/bk_index.h"
 #include "layout/article/para.h"
 #include "layout/article/para_list.h"
