@@ -34,15 +34,24 @@ int Logger::noiseFrom(const std::optional<std::string>& value) {
   return 2;
 }
 
-Logger::Logger(int noise, std::ostream& stream)
+bool Logger::traceFrom(const std::optional<std::string>& value) {
+  if (!value) return false;
+  std::string upper;
+  for (char c : *value) upper += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  return upper == "1" || upper == "ON" || upper == "YES" || upper == "TRUE";
+}
+
+Logger::Logger(int noise, std::ostream& stream, bool trace)
     : noise_(noise),
+      trace_(trace),
       debug_(*this, Entry::kDebug, false, stream),
       event_(*this, Entry::kEvent, true, stream),
       traceEntry_(*this, Entry::kTrace, true, stream) {}
 
 Logger& Logger::instance() {
   // Never destroyed, so entries can be written from static destructors.
-  static Logger* logger = new Logger(noiseFrom(platform::environmentValue("LOGLIB_NOISE")), std::cout);
+  static Logger* logger = new Logger(noiseFrom(platform::environmentValue("LOGLIB_NOISE")), std::cout,
+                                      traceFrom(platform::environmentValue("LOGLIB_DEBUG")));
   return *logger;
 }
 

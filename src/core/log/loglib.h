@@ -1,7 +1,9 @@
 // The engine libraries' stream logger: entries written with stream operators
 // to standard output, tagged and placed by source file and line. Its noise
 // comes from the environment variable LOGLIB_NOISE ("QUIET" 0, "CHATTY" 1,
-// "NOISY" 2, all-upper or all-lower case; 2 otherwise), read once.
+// "NOISY" 2, all-upper or all-lower case; 2 otherwise), its debug switch from
+// LOGLIB_DEBUG ("1", "ON", "YES" or "TRUE", any case; off otherwise), both read
+// once. Trace entries are written only with the switch on.
 //
 //   LOGLIB_EVENT("index", "loaded " << count << " keys");
 #pragma once
@@ -54,12 +56,17 @@ class Logger {
   // Noise from the variable's value; 2 for no value or an unknown one.
   static int noiseFrom(const std::optional<std::string>& value);
 
-  Logger(int noise, std::ostream& stream);
+  // The debug switch from the variable's value.
+  static bool traceFrom(const std::optional<std::string>& value);
+
+  Logger(int noise, std::ostream& stream, bool trace = false);
   Logger(const Logger&) = delete;
   Logger& operator=(const Logger&) = delete;
 
   int noise() const { return noise_; }
   bool traceOn() const { return trace_; }
+  // For tests that read trace entries.
+  void setTraceOn(bool on) { trace_ = on; }
 
   Entry& debugEntry() { return debug_; }
   Entry& eventEntry() { return event_; }
@@ -84,10 +91,11 @@ class Logger {
     if (loglibEntry.enabled()) loglibEntry.stream() << pieces << "\n";        \
   } while (0)
 
-// Writes one trace entry placed at the calling function: header, then the
-// stream insertions and "\n".
+// Writes one trace entry placed at the calling function, when the debug
+// switch is on: header, then the stream insertions and "\n".
 #define LOGLIB_TRACE(category, pieces)                                        \
   do {                                                                        \
+    if (!::loglib::Logger::instance().traceOn()) break;                       \
     ::loglib::Entry& loglibEntry =                                            \
         ::loglib::Logger::instance().traceEntry().place(__FILE__, __LINE__, __func__); \
     loglibEntry.writeHeader(category);                                        \

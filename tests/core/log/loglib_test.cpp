@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <sstream>
 
 namespace {
@@ -87,6 +89,32 @@ TEST(LoglibLogger, EventMacroWritesHeaderMessageAndNewline) {
     case 1: EXPECT_EQ(out, "[cat*" + place + "loaded 3 keys\n"); break;
     default: EXPECT_EQ(out, "loaded 3 keys\n"); break;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LoglibLogger, DebugSwitchFromTheEnvironmentValue) {
+  const struct {
+    std::optional<std::string> value;
+    bool on;
+  } cases[] = {{std::nullopt, false}, {"", false}, {"1", true},   {"on", true},  {"Yes", true},
+               {"TRUE", true},       {"0", false}, {"off", false}, {"NOISY", false}};
+  for (const auto& c : cases) EXPECT_EQ(loglib::Logger::traceFrom(c.value), c.on) << c.value.value_or("(none)");
+}
+
+TEST(LoglibLogger, TraceEntriesFollowTheDebugSwitch) {
+  loglib::Logger& logger = loglib::Logger::instance();
+  const bool before = logger.traceOn();
+  for (bool on : {false, true}) {
+    logger.setTraceOn(on);
+    testing::internal::CaptureStdout();
+    LOGLIB_TRACE("Test", "switch entry " << 7);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.find("switch entry 7\n") != std::string::npos, on) << out;
+  }
+  logger.setTraceOn(before);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/log/loglib.h"
 #include "indexes/book/bk_index.h"
 #include "layout/article/para.h"
 #include "layout/article/para_list.h"
@@ -328,6 +329,10 @@ TEST_F(TitleOpenTest, UnreadableInformationAndMissingTables) {
       {&longName, "Failed to read title information from LISTINFO subchunk."},
       {&noTables, "err CTitle::Open() couldn't read in tables."},
       {&cutTables, "err CTitle::Open() couldn't read in tables."}};
+  // The lines are trace entries, written only with the debug switch on.
+  loglib::Logger& logger = loglib::Logger::instance();
+  const bool traceBefore = logger.traceOn();
+  logger.setTraceOn(true);
   for (const auto& [spec, line] : cases) {
     auto files = TitleFiles::Make(*spec);
     testing::internal::CaptureStdout();
@@ -342,6 +347,7 @@ TEST_F(TitleOpenTest, UnreadableInformationAndMissingTables) {
     EXPECT_EQ(files->object->GetArticleCount(), 1) << "fixed initial words";
     EXPECT_NE(files->object->GetBkIndex(), nullptr);
   }
+  logger.setTraceOn(traceBefore);
   // A name of exactly 1023 bytes is kept.
   TitleFileSpec longest = TitleWith(Articles(1));
   longest.infoFields = std::vector<std::string>{std::string(1023, 'x')};

@@ -1,0 +1,93 @@
+#include "resource/kardo/kardo_resource.h"
+
+#include <string>
+
+#include "core/com/check.h"
+#include "core/log/log.h"
+#include "core/unicode/case_mapping.h"
+#include "core/unicode/utf8.h"
+#include "layout/hvrutil/resource_identity.h"
+#include "layout/hvrutil/title_reference_text.h"
+#include "layout/title/title.h"
+
+namespace KardoRes {
+namespace {
+
+const XmlDom::XChar* X(const char* text) { return reinterpret_cast<const XmlDom::XChar*>(text); }
+
+}  // namespace
+
+bool IsLooseContentPath(const unicode::ustring& path) {
+  return path.size() >= 4 && WideStrNCompareNoCase(path.c_str() + path.size() - 4, u".vsf", 4) == 0;
+}
+
+CKardoResource::CKardoResource() = default;
+
+CKardoResource::~CKardoResource() {
+  // The navigator reads the title, and the title reads the container's
+  // entries: release them in that order, before the container closes.
+  navigator_.reset();
+  dataTypeNames_.reset();
+  title_.reset();
+}
+
+int CKardoResource::OpenByPath(const char16_t* path, const char16_t*, const char16_t*) {
+  const unicode::ustring text = path ? unicode::ustring(path) : unicode::ustring();
+  if (LogLevelEnabled(kLogInfo)) {
+    const std::string utf8 = UnicodeRangeToUTF8(text.c_str(), text.c_str() + text.size());
+    LogMessage(kLogInfo, "Resource", "Opening COM Resource: %s", utf8.c_str());
+  }
+  if (IsLooseContentPath(text)) {
+    path_ = text;
+    return 1;
+  }
+  if (Open(path) != 0) {
+    path_ = text;
+    return 1;
+  }
+  unicode::ustring folder;
+  unicode::ustring name;
+  HvrUtil::SplitResourcePath(text, folder, name);
+  if (!HvrUtil::IsNotHelpResource(name)) return 1;
+
+  path_ = text;
+  if (!LoadTitle()) return 1;
+  InitializeDataTypes();
+  SetUpNavigationTypes();
+  return 0;
+}
+
+bool CKardoResource::LoadTitle() {
+  if (contentEntry() == nullptr || indexEntry() == nullptr) return false;
+  title_ = std::make_unique<CTitle>(contentEntry(), indexEntry());
+  return title_->Open();
+}
+
+void CKardoResource::InitializeDataTypes() {
+  if (searchIndexVersion() == 0 && title_) navigator_ = std::make_unique<CReferenceNavigator>(title_.get());
+  if (navigator_) {
+    dataTypeNames_ = std::make_unique<std::vector<DataTypeEntry>>();
+    navigator_->ListDataTypes(*dataTypeNames_);
+  }
+}
+
+void CKardoResource::SetUpNavigationTypes() {
+  if (!title_) return;
+  if (!rootElement().IsNull()) {
+    title_->SetStoredResourceId(GetResourceIDText().c_str());
+  } else {
+    title_->SetStoredResourceId(HvrUtil::GetTitleResourceId(*title_).c_str());
+  }
+  if ((title_->GetOptions() & kVerseNavigationOption) == 0 || (flags_ & kOptimizedForSearching) != 0) return;
+
+  const XmlDom::XmlElement& metadata = metadataElement();
+  if (metadata.IsNull()) return;
+  XmlDom::XmlElement types = metadata.FindChildElement(X("navigation-types"));
+  if (types.IsNull()) return;
+  if (!types.FindChildElement(X("navigation-type"), X("name"), X("verse")).IsNull()) return;
+  XmlDom::XmlElement verse = types.GetOwnerDocument().CreateElement(X("navigation-type"));
+  verse.SetAttribute(X("name"), X("verse"));
+  types.AppendChild(verse);
+}
+
+}  // namespace KardoRes

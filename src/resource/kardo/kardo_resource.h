@@ -1,0 +1,57 @@
+// The resource object of our own format opened by path: the container, the
+// title over its content and index entries, the reference navigator of a
+// resource without a search-index version, and the "verse" navigation type.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/unicode/ustring.h"
+#include "resource/efs/efs_resource.h"
+#include "resource/navigation/reference_navigator.h"
+
+class CTitle;
+
+namespace KardoRes {
+
+class CKardoResource : public ResUtil::CEfsResource {
+ public:
+  // Bit 0 of the flag word: the resource is opened for searching only and
+  // does less set-up.
+  static constexpr std::uint32_t kOptimizedForSearching = 0x0001;
+  // The title's option that asks for the "verse" navigation type.
+  static constexpr std::uint32_t kVerseNavigationOption = 0x0008;
+
+  CKardoResource();
+  ~CKardoResource() override;
+
+  // 0 when the resource is open and set up, 1 otherwise: a loose ".vsf"
+  // file, a path that is no file, metadata that is not a document, one of
+  // the two help resources, or a title that does not open. The container's
+  // errors pass to the caller. The last two arguments are not used.
+  int OpenByPath(const char16_t* path, const char16_t* location = nullptr, const char16_t* other = nullptr);
+
+  bool LoadTitle();
+  void InitializeDataTypes();
+  void SetUpNavigationTypes();
+
+  CTitle* title() const { return title_.get(); }
+  CReferenceNavigator* referenceNavigator() const { return navigator_.get(); }
+  const std::vector<DataTypeEntry>* dataTypeNames() const { return dataTypeNames_.get(); }
+  const unicode::ustring& path() const { return path_; }
+  std::uint32_t flags() const { return flags_; }
+  void setFlags(std::uint32_t flags) { flags_ = flags; }
+
+ private:
+  unicode::ustring path_;
+  std::uint32_t flags_ = 0;
+  std::unique_ptr<CTitle> title_;
+  std::unique_ptr<std::vector<DataTypeEntry>> dataTypeNames_;
+  std::unique_ptr<CReferenceNavigator> navigator_;
+};
+
+// Whether the path ends in ".vsf" in any case: a loose content file.
+bool IsLooseContentPath(const unicode::ustring& path);
+
+}  // namespace KardoRes

@@ -1,0 +1,92 @@
+#include "support/minimal_resource_writer.h"
+
+#include <vector>
+
+#include "support/article_record_writer.h"
+#include "support/book_index_writer.h"
+#include "support/run_record_writer.h"
+#include "support/title_file_writer.h"
+
+namespace vestamar::test {
+namespace {
+
+std::vector<std::uint8_t> textArticleRecord(const std::u16string& text) {
+  ByteWriter run;
+  TextRunSpec runSpec;
+  runSpec.text = text;
+  writeTextRun(run, runSpec);
+  ParagraphSpec para;
+  para.runs.push_back(run.take());
+  para.length = static_cast<std::uint16_t>(text.size() + 1);
+  ParaListSpec body;
+  body.entries.push_back(paragraphEntry(para));
+  body.totalLength += para.length;
+  ArticleSpec article;
+  article.body = body;
+  return articleRecord(article);
+}
+
+std::string metadataXml(const MinimalResourceSpec& spec, const ResourceFileWriter& writer) {
+  std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<qel-resource guid=\"" + spec.guid +
+                    "\" version=\"2008-04-01T12:00:00Z\" name=\"SAMPLE\" creator=\"Vestamar\" owner=\"VM\">\n";
+  xml += "  <header><title xml:lang=\"" + spec.titleLanguage + "\">" + spec.title + "</title>";
+  if (spec.sortTitle) xml += "<sort-title>" + *spec.sortTitle + "</sort-title>";
+  xml += "</header>\n  <metadata>";
+  if (spec.navigationTypes) {
+    xml += "<navigation-types>";
+    if (spec.verseNavigationType) xml += "<navigation-type name=\"verse\"/>";
+    xml += "</navigation-types>";
+  }
+  xml += "</metadata>\n  <manifest>\n";
+  xml += "    <file type=\"vsf\" name=\"" + writer.contentName + "\"/>\n";
+  xml += "    <file type=\"vix\" name=\"" + writer.indexName + "\"/>\n";
+  xml += "    <search-index name=\"" + writer.searchIndexName + "\"";
+  if (spec.searchIndexVersion) xml += " version=\"" + *spec.searchIndexVersion + "\"";
+  xml += "/>\n  </manifest>\n</qel-resource>\n";
+  return xml;
+}
+
+}  // namespace
+
+ResourceFileWriter minimalResource(const MinimalResourceSpec& spec) {
+  TitleFileSpec title;
+  TtblFields tables;
+  tables.fontNames.push_back({"Times", "Times New Roman"});
+  tables.formats.emplace_back();
+  title.ttbl = tables;
+  TitleDataFields data;
+  data.articleCount = static_cast<std::uint32_t>(spec.articles);
+  data.lastArticle = spec.articles == 0 ? 0 : data.articleCount - 1;
+  data.options = spec.titleOptions;
+  data.titleFlags = 0x0040;  // articles numbered from zero
+  data.resourceName = "Sample";
+  title.titleData = data;
+  std::vector<TitleArticleFields> articles;
+  for (int i = 0; i < spec.articles; ++i) {
+    TitleArticleFields fields;
+    fields.data = textArticleRecord(u"Article text " + std::u16string(1, static_cast<char16_t>(u'0' + i % 10)));
+    articles.push_back(fields);
+  }
+  title.articles = articles;
+  TitleFileBytes written = titleFile(title);
+
+  BookIndexSpec book;
+  ArticleIndexSpec index;
+  index.articleCount = spec.articles;
+  for (int i = 0; i < spec.articles; ++i) {
+    ArticleHdrSpec hdr;
+    hdr.article = i;
+    hdr.mainArticle = true;
+    hdr.bodyOffset = static_cast<std::int32_t>(written.recordOffsets[static_cast<std::size_t>(i)]);
+    index.headers.push_back(hdr);
+  }
+  book.articles = index;
+
+  ResourceFileWriter writer;
+  writer.contentData = written.bytes;
+  writer.indexData = bookIndexFile(book).build();
+  writer.metadataXml(metadataXml(spec, writer));
+  return writer;
+}
+
+}  // namespace vestamar::test
