@@ -5,20 +5,6 @@
 
 namespace LibraryTools::indexed_xml {
 
-void* HandOut(std::unique_ptr<IUnknown> object, InterfaceId iid) {
-  void* answer = nullptr;
-  ThrowIfFailed(object->QueryInterface(iid, &answer));
-  if (answer == nullptr) ThrowResult(E_NOINTERFACE);
-  object.release();
-  return answer;
-}
-
-void SetParentOf(IUnknown& object, IUnknown* parent) {
-  auto* init = InterfaceCast<IQelHasParentInit>(&object);
-  if (init == nullptr) ThrowResult(E_NOINTERFACE);
-  ThrowIfFailed(init->SetParent(parent));
-}
-
 char16_t* NewText(const unicode::ustring& text) { return WideStrDupOrThrow(text.c_str()); }
 
 std::string ToUtf8(const char16_t* text) {

@@ -9,15 +9,12 @@
 #include "core/com/method_frame.h"
 #include "core/interfaces/component_links.h"
 #include "core/unicode/ustring.h"
+#include "tools/common/component_hand_out.h"
 
 namespace LibraryTools::indexed_xml {
 
-// The object as `iid`, handed out (ownership passes to the caller). An
-// object without `iid` stays owned here and is deleted.
-void* HandOut(std::unique_ptr<IUnknown> object, InterfaceId iid);
-
-// Makes `parent` the object's parent through its IQelHasParentInit.
-void SetParentOf(IUnknown& object, IUnknown* parent);
+using LibraryTools::HandOut;
+using LibraryTools::SetParentOf;
 
 // A frame that clears the out value first; a null out pointer answers
 // `OtherFailure` like any failure inside.

@@ -9,6 +9,7 @@
 #include "core/com/wide_str.h"
 #include "core/interfaces/component_links.h"
 #include "core/log/loglib.h"
+#include "tools/common/component_hand_out.h"
 #include "core/time/iso8601.h"
 #include "core/unicode/utf8.h"
 #include "diesel/xml/template_xml.h"
@@ -60,21 +61,6 @@ std::unique_ptr<IUnknown> Create(const char* progId) {
   std::unique_ptr<IUnknown> object(CreateObjectByName(GetClassRegistry(), progId));
   if (!object) ThrowResult(E_FAIL);
   return object;
-}
-
-// The object as `iid`, handed out (ownership passes to the caller).
-void* HandOut(std::unique_ptr<IUnknown> object, InterfaceId iid) {
-  void* answer = nullptr;
-  ThrowIfFailed(object->QueryInterface(iid, &answer));
-  if (answer == nullptr) ThrowResult(E_NOINTERFACE);
-  object.release();
-  return answer;
-}
-
-void SetParentOf(IUnknown& object, IUnknown* parent) {
-  auto* init = InterfaceCast<IQelHasParentInit>(&object);
-  if (init == nullptr) ThrowResult(E_NOINTERFACE);
-  ThrowIfFailed(init->SetParent(parent));
 }
 
 std::unique_ptr<IUnknown> NewSet(CQelPericopeSets* collection, const unicode::ustring& name, IUnknown* parent) {
