@@ -92,7 +92,7 @@ struct TitleFiles {
         indexFile(index.data(), static_cast<io::offset_t>(index.size())),
         object(std::make_unique<CTitle>(&titleFile, &indexFile)) {}
 
-  // The title of the spec over a book index of its records (or `book`).
+  // The described title over a book index of its records (or `book`).
   static std::unique_ptr<TitleFiles> Make(const vestamar::test::TitleFileSpec& spec,
                                           const vestamar::test::BookIndexSpec* book = nullptr) {
     vestamar::test::TitleFileBytes written = vestamar::test::titleFile(spec);
