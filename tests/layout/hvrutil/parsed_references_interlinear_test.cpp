@@ -4,6 +4,7 @@
 // checks that do not stop a parse.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,7 +14,10 @@
 #include "core/unicode/utf8.h"
 #include "hvr_title_fixture.h"
 #include "layout/format/language_list_once.h"
+#include "layout/graphics/hgraph_run.h"
 #include "layout/hvrutil/parsed_references.h"
+#include "layout/hvrutil/resource_identity.h"
+#include "layout/hvrutil/resource_url.h"
 #include "layout/interlinear/interlinear_data.h"
 #include "layout/interlinear/interlinear_run.h"
 #include "layout/runs/char_run.h"
@@ -225,6 +229,53 @@ TEST(ParsedReferencesAnchorTest, AnAnchorGivesItsReferencesOnceUntilReset) {
       EXPECT_EQ(each.GetReference(0).IsLocal(), want.front() == "tvm.5@0");
     }
   }
+}
+
+TEST(ParsedReferencesPictureTest, PicturesByTheirExtension) {
+  auto files = MorphologyTitle();
+  CTitle* title = files->object.get();
+  const unicode::ustring resource = HvrUtil::GetTitleResourceId(*title);
+  struct Case {
+    const char* specification;
+    const char* type;  // null: no reference
+    const char* name;
+  };
+  const Case cases[] = {
+      {"[TwipsY=240]!maps/Jerusalem.HsG", "hvr-hsg", "maps/Jerusalem.HsG"},
+      {"!photo.v2.jpg", "jpg", "photo.v2.jpg"},
+      {"!noextension", "", "noextension"},
+      {"!.png", "", ".png"},  // a point that starts the name is no extension
+      {"nobang.png", nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    CHGraphRun picture(c.specification, 97, nullptr);
+    ParsedReferences parser(title);
+    const int added = parser.ParseRun(&picture);
+    if (c.type == nullptr) {
+      EXPECT_EQ(added, 0) << c.specification;
+      continue;
+    }
+    ASSERT_EQ(added, 1) << c.specification;
+    // "%" in a value is written "%25".
+    std::string path;
+    for (char each : UnicodeRangeToUTF8(
+             HvrUtil::MakeResourceUrl(resource, unicode::ustring(c.name, std::strlen(c.name))).view())) {
+      path += each == '%' ? std::string("%25") : std::string(1, each);
+    }
+    EXPECT_EQ(Listed(parser).at(0), "image.|type=" + std::string(c.type) + "|res=" +
+                                        UnicodeRangeToUTF8(resource.view()) + "|name=" + c.name +
+                                        "|path=" + path + "@0")
+        << c.specification;
+  }
+
+  // A picture's own field codes follow its image.
+  CHGraphRun coded("!a.gif", 97, nullptr);
+  coded.SetLink(">[1");
+  ParsedReferences parser(title);
+  EXPECT_EQ(parser.ParseRun(&coded), 2);
+  EXPECT_EQ(Listed(parser).at(1), "strongs+h.1@0");
+  parser.SetOptionsFromText(u"|data-type-exclude=image");
+  EXPECT_EQ(parser.ParsePictureRun(&coded), 0);
 }
 
 // A stack of four lines: 0 the Hebrew word, which carries the code ">[1254";
