@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "core/log/assertion.h"
 #include "core/log/log.h"
 #include "core/unicode/utf8.h"
 #include "hvr_title_fixture.h"
@@ -24,6 +23,7 @@
 #include "layout/title/article_anchors.h"
 #include "layout/title/title.h"
 #include "support/captured_log.h"
+#include "support/recorded_assertions.h"
 #include "text/language_file_fixture.h"
 
 namespace parsed_references_interlinear_test {
@@ -31,6 +31,7 @@ namespace parsed_references_interlinear_test {
 using HvrUtil::ParsedReference;
 using HvrUtil::ParsedReferences;
 using vestamar::test::CapturedLog;
+using vestamar::test::RecordedAssertions;
 
 constexpr int kEnglish = 1033;
 constexpr int kHebrew = 1037;
@@ -78,25 +79,6 @@ std::unique_ptr<title_testing::TitleFiles> MorphologyTitle(std::uint32_t titleFl
   files->object->Open();
   return files;
 }
-
-// Records the expressions of reported checks while it lives.
-class RecordedChecks {
- public:
-  RecordedChecks() : previous_(g_assertionHandler) {
-    recorded_ = &expressions_;
-    g_assertionHandler = [](AssertionInfo& info) { recorded_->push_back(info.expression); };
-  }
-  ~RecordedChecks() {
-    g_assertionHandler = previous_;
-    recorded_ = nullptr;
-  }
-  const std::vector<std::string>& expressions() const { return expressions_; }
-
- private:
-  static inline std::vector<std::string>* recorded_ = nullptr;
-  AssertionHandler previous_;
-  std::vector<std::string> expressions_;
-};
 
 // English, Hebrew and Aramaic in the language table; the first two in the
 // language list ("en-US", "he").
@@ -408,7 +390,7 @@ TEST_F(InterlinearStackTest, RunsOfOneLineJoinOrGiveTheirOwnTexts) {
     stack->AddRun(2, 0, Text(kEnglish, u" all", nullptr, 0, 0x8));
     ParsedReferences parser(files_->object.get());
     parser.SetOptionsFromText(u"|data-type=text");
-    RecordedChecks checks;
+    RecordedAssertions checks;
     parser.ParseRun(stack.get());
     EXPECT_EQ(Listed(parser), (std::vector<std::string>{"text+en.bara@1033", "text+en.created_all@1033"}));
     EXPECT_EQ(parser.GetReference(1).fieldBits, 0xCu);
@@ -421,7 +403,7 @@ TEST_F(InterlinearStackTest, RunsOfOneLineJoinOrGiveTheirOwnTexts) {
     stack->AddRun(2, 0, Text(kHebrew, u"\u05D0", nullptr, 0, 0x3));
     ParsedReferences parser(files_->object.get());
     parser.SetOptionsFromText(u"|data-type=text");
-    RecordedChecks checks;
+    RecordedAssertions checks;
     CapturedLog log(kLogError, CapturedLog::StandardError::kSwallow);
     parser.ParseRun(stack.get());
     EXPECT_EQ(Listed(parser), (std::vector<std::string>{"text+en.bara@1033", "text+en.created@1033",
