@@ -66,16 +66,16 @@ std::vector<std::string> Listed(const ParsedReferences& parser) {
 // Greek, Hebrew and Aramaic lemma, "`" the code before its gloss. Lemmas
 // are Hebrew and glosses English, both stored as UTF-8.
 std::unique_ptr<title_testing::TitleFiles> MorphologyTitle(std::uint32_t titleFlags = 0) {
-  vestamar::test::TitleFileSpec spec = title_testing::TitleWith({title_testing::TextArticle(u"text")});
-  spec.titleData->titleFlags = titleFlags;
-  spec.titleData->codeCharacters = "%/^~`";
+  vestamar::test::TitleFileSpec described = title_testing::TitleWith({title_testing::TextArticle(u"text")});
+  described.titleData->titleFlags = titleFlags;
+  described.titleData->codeCharacters = "%/^~`";
   vestamar::test::LemmaFontFields fonts;
   fonts.lemmaLanguage = kHebrew;
   fonts.lemmaFont = "UTF8";
   fonts.glossLanguage = kEnglish;
   fonts.glossFont = "UTF8";
-  spec.lemmaFonts = fonts;
-  auto files = title_testing::TitleFiles::Make(spec);
+  described.lemmaFonts = fonts;
+  auto files = title_testing::TitleFiles::Make(described);
   files->object->Open();
   return files;
 }
@@ -218,7 +218,7 @@ TEST(ParsedReferencesPictureTest, PicturesByTheirExtension) {
   CTitle* title = files->object.get();
   const unicode::ustring resource = HvrUtil::GetTitleResourceId(*title);
   struct Case {
-    const char* specification;
+    const char* nameText;  // the picture run's name text
     const char* type;  // null: no reference
     const char* name;
   };
@@ -230,14 +230,14 @@ TEST(ParsedReferencesPictureTest, PicturesByTheirExtension) {
       {"nobang.png", nullptr, nullptr},
   };
   for (const Case& c : cases) {
-    CHGraphRun picture(c.specification, 97, nullptr);
+    CHGraphRun picture(c.nameText, 97, nullptr);
     ParsedReferences parser(title);
     const int added = parser.ParseRun(&picture);
     if (c.type == nullptr) {
-      EXPECT_EQ(added, 0) << c.specification;
+      EXPECT_EQ(added, 0) << c.nameText;
       continue;
     }
-    ASSERT_EQ(added, 1) << c.specification;
+    ASSERT_EQ(added, 1) << c.nameText;
     // "%" in a value is written "%25".
     std::string path;
     for (char each : UnicodeRangeToUTF8(
@@ -247,7 +247,7 @@ TEST(ParsedReferencesPictureTest, PicturesByTheirExtension) {
     EXPECT_EQ(Listed(parser).at(0), "image.|type=" + std::string(c.type) + "|res=" +
                                         UnicodeRangeToUTF8(resource.view()) + "|name=" + c.name +
                                         "|path=" + path + "@0")
-        << c.specification;
+        << c.nameText;
   }
 
   // A picture's own field codes follow its image.
