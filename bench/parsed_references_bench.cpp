@@ -40,6 +40,16 @@ void BM_ParseRunsOfPsalm119(benchmark::State& state) {
     }
   }
   HvrUtil::ParsedReferences parser;
+  std::int64_t perPass = 0;
+  for (CRun* run : runs) {
+    parser.Reset();
+    perPass += parser.ParseRun(run);
+  }
+  // A chapter that gave no references would time nothing worth knowing.
+  if (perPass == 0) {
+    state.SkipWithError("the chapter gave no references");
+    return;
+  }
   std::int64_t found = 0;
   for (auto _ : state) {
     for (CRun* run : runs) {
@@ -48,6 +58,7 @@ void BM_ParseRunsOfPsalm119(benchmark::State& state) {
     }
   }
   benchmark::DoNotOptimize(found);
+  state.counters["references"] = static_cast<double>(perPass);
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(runs.size()));
 }
 BENCHMARK(BM_ParseRunsOfPsalm119);

@@ -1,7 +1,9 @@
 // Feeds arbitrary bytes to the reference parser as a field code, a mark text
 // or a Bible reference text. The first byte chooses: bit 0 with a title (one
 // without files, so code characters are 0), bits 1-2 the entry, bits 3-4
-// the flags words' steering bits; the rest is the 8-bit text up to a NUL.
+// the flags words' steering bits, bit 5 the title's flag that sends Bible
+// references to its data type manager (it has none, so they turn into bad
+// references); the rest is the 8-bit text up to a NUL.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t mode = data[0];
   const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
   CTitle title;
+  if ((mode & 0x20) != 0) title.SetTitleFlags(0x4);
   HvrUtil::ParsedReferences parser((mode & 1) != 0 ? &title : nullptr);
   const std::uint16_t flags = (mode & 0x8) != 0 ? 0x8001 : 0x0102;
   const std::uint16_t flags2 = (mode & 0x10) != 0 ? 0x1001 : 0x0200;

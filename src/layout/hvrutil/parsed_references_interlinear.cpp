@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/log/assertion.h"
 #include "core/log/log.h"
 #include "layout/hvrutil/parsed_references.h"
 #include "layout/interlinear/interlinear_data.h"
@@ -21,6 +22,20 @@ constexpr std::uint32_t kHidableLine = 0x20;
 const CLString* RunText(const CRun* run) {
   if (run == nullptr || run->GetObjectType() != MFCObjectType::CharRun) return nullptr;
   return &static_cast<const CCharRun*>(run)->GetText();
+}
+
+// Each run of a line should carry the line's field bits. Reported (to the
+// assertion handler and the log) and the parse goes on. Titles are never
+// compiled here, so the check always applies.
+void ReportFieldsNotCovered() {
+  static constexpr char kCheck[] =
+      "m_pTitle->m_fCompiling || (pThisRun->GetFieldBits() & pInterData->GetLine(nLine)->nFieldBits) == "
+      "pInterData->GetLine(nLine)->nFieldBits";
+  AssertionInfo info(kCheck, __FILE__, __LINE__);
+  if (LogLevelEnabled(kLogError)) {
+    LogMessage(kLogError, "ParsedReferences", "[%s:%d] Assertion '%s' failed", info.file, info.line, kCheck);
+  }
+  ReportAssertion(info);
 }
 
 }  // namespace
@@ -104,10 +119,7 @@ int ParsedReferences::ParseInterlinearRun(CRun* run) {
         for (CRun* each : kept) mixed = mixed || RunText(each)->GetLangId() != RunText(kept.front())->GetLangId();
         if (kept.size() >= 2 && mixed) {
           for (CRun* each : kept) {
-            if ((each->GetFields() & description.fields) != description.fields && LogLevelEnabled(kLogError)) {
-              LogMessage(kLogError, "ParsedReferences", "interlinear run fields do not cover line %d's fields",
-                         static_cast<int>(line));
-            }
+            if ((each->GetFields() & description.fields) != description.fields) ReportFieldsNotCovered();
             AddLanguageTextReferences(*RunText(each), each->GetFields());
           }
         } else if (!kept.empty()) {

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "core/com/wide_str.h"
-#include "core/log/assertion.h"
 #include "core/log/log.h"
 #include "core/xml/xml_dom.h"
 #include "datatypes/manager/qel_data_type.h"
@@ -20,12 +19,14 @@
 #include "support/captured_log.h"
 #include "support/diesel_template_types.h"
 #include "support/fake_file_manager.h"
+#include "support/recorded_assertions.h"
 #include "support/temp_home.h"
 
 namespace {
 
 using DataTypeStockImpl::CQelDataTypeStandardDieselParseRender;
 using vestamar::test::DieselTemplateTypes;
+using vestamar::test::RecordedAssertions;
 
 constexpr std::u16string_view kNull = u"(null)";
 
@@ -42,27 +43,6 @@ const std::string& SettingsOf(std::u16string_view name) {
   }
   throw std::logic_error("no fixture type " + Narrow(name));
 }
-
-// Records the assertions reported while it lives.
-class RecordedAssertions {
- public:
-  RecordedAssertions() : previous_(g_assertionHandler) {
-    recorded_ = &expressions_;
-    g_assertionHandler = [](AssertionInfo& info) { recorded_->push_back(info.expression); };
-  }
-  RecordedAssertions(const RecordedAssertions&) = delete;
-  RecordedAssertions& operator=(const RecordedAssertions&) = delete;
-  ~RecordedAssertions() {
-    g_assertionHandler = previous_;
-    recorded_ = nullptr;
-  }
-  const std::vector<std::string>& expressions() const { return expressions_; }
-
- private:
-  static inline std::vector<std::string>* recorded_ = nullptr;
-  AssertionHandler previous_;
-  std::vector<std::string> expressions_;
-};
 
 // An implementation initialised directly, as the manager would, from the
 // settings of a fixture type or from settings of its own.

@@ -185,6 +185,8 @@ TEST(ParsedReferencesGrammarTest, BibleReferenceTextsThroughPassages) {
       {"  Gen 1:1-5 ", {"bible.1.1.1-1.1.5"}},
       {"Gen 1:1; Exod 2:3", {"bible.1.1.1", "bible.2.2.3"}},
       {"Gen 1:1 (KJV)", {"bible.1.1.1"}},
+      // The map name is lower-cased and loses its spaces.
+      {"[Syn ODAL] Gen 1:1", {"bible+synodal.1.1.1"}},
       {"", {}},
   };
   for (const Case& c : cases) {
