@@ -27,20 +27,7 @@ struct DescribedTitle : hvr_testing::BuiltTitle {
 };
 
 inline std::unique_ptr<title_testing::TitleFiles> OpenDescribedTitle(const DescribedTitle& described) {
-  using namespace vestamar::test;
-  auto file = title_testing::TitleWith({title_testing::TextArticle(u"text")});
-  TitleVersionFields version;
-  version.type = described.type;
-  version.subtype = described.subtype;
-  version.date = described.date;
-  file.version = version;
-  file.titleData->resourceName = described.resourceName;
-  file.titleData->options = described.options;
-  file.titleData->title = described.title;
-  file.titleData->abbreviation = described.abbreviation;
-  file.titleData->texts[1] = described.copyright;
-  file.titleData->texts[2] = described.author;
-  file.titleData->texts[3] = described.subtitle;
+  auto file = hvr_testing::BuiltTitleFile(described);
   file.marc = described.marc;
   if (!described.fields.empty()) file.infoFields = described.fields;
   auto book = title_testing::BookFor(vestamar::test::titleFile(file).recordOffsets);
