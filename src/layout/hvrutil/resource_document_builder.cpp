@@ -119,9 +119,6 @@ void AddDublinCoreFromTitle(CTitle* title, CQelResourceDocument* document, IQelM
   const TitleKeys keys = MakeTitleKeys(*title);
   TitleRanking ranking;
   if (title->HasMarcRecord()) AddDublinCoreFromMarc(*title, keys.key, *document, ranking, converter);
-  int& level = ranking.level;
-  unicode::ustring& bestTitle = ranking.bestTitle;
-  const int bestSimilarity = ranking.bestSimilarity;
 
   if (ranking.needCreator && !title->GetAuthor().GetText().empty()) {
     const unicode::ustring author = Stripped(title->GetAuthor());
@@ -140,19 +137,19 @@ void AddDublinCoreFromTitle(CTitle* title, CQelResourceDocument* document, IQelM
     const unicode::ustring abbreviation = Stripped(title->GetAbbreviation());
     if (!abbreviation.empty()) {
       document->AddDcElement(u"dc.title.abbrev", abbreviation.c_str());
-      if (level < 40) {
-        bestTitle = abbreviation;
-        level = 40;
+      if (ranking.level < 40) {
+        ranking.bestTitle = abbreviation;
+        ranking.level = 40;
       }
     }
   }
 
   unicode::ustring chosen;
-  if (level == 100) {
-    if (bestSimilarity != 100) document->AddDcElement(u"dc.title.alternate", keys.combined.c_str());
-    chosen = bestTitle;
-  } else if (level == 80 && bestSimilarity >= 90 && !bestTitle.empty()) {
-    chosen = bestTitle;
+  if (ranking.level == 100) {
+    if (ranking.bestSimilarity != 100) document->AddDcElement(u"dc.title.alternate", keys.combined.c_str());
+    chosen = ranking.bestTitle;
+  } else if (ranking.level == 80 && ranking.bestSimilarity >= 90 && !ranking.bestTitle.empty()) {
+    chosen = ranking.bestTitle;
   } else {
     document->AddDcElement(u"dc.title.popular", keys.combined.c_str());
     chosen = keys.combined;
