@@ -4,6 +4,8 @@
 
 #include "support/article_record_writer.h"
 #include "support/book_index_writer.h"
+#include "support/datatype_index_writer.h"
+#include "support/ix_writer.h"
 #include "support/run_record_writer.h"
 #include "support/title_file_writer.h"
 
@@ -46,7 +48,36 @@ std::string metadataXml(const MinimalResourceSpec& spec, const ResourceFileWrite
   return xml;
 }
 
+// "bible.1.1.<n+1>" over the whole of article n; keys and spans rise
+// together, so each key ends after every key before it.
+std::vector<std::uint8_t> searchIndex(const MinimalResourceSpec& spec) {
+  IxWriter writer = IxWriter(3).level(10);
+  if (!spec.navigationIndex) return writer.build();
+  NavigationDataType bible;
+  bible.name = u"bible";
+  for (int n = 0; n < spec.articles; ++n) {
+    const auto article = static_cast<std::uint32_t>(n);
+    const auto length = static_cast<std::uint32_t>(minimalArticleText(n).size());
+    std::u16string key = u"1.1.";
+    for (const char digit : std::to_string(n + 1)) key += static_cast<char16_t>(digit);
+    bible.references.push_back({key, {article, 0, article, length}, static_cast<std::uint64_t>(n)});
+    NavigationSpan span;
+    span.range[0] = article;
+    span.range[2] = article;
+    span.range[3] = length;
+    span.references = {key};
+    bible.spans.push_back(span);
+  }
+  NavigationIndexContent content;
+  content.dataTypes.push_back(bible);
+  return writer.subIndex("navindex", navigationIndexRecord(content)).build();
+}
+
 }  // namespace
+
+std::u16string minimalArticleText(int n) {
+  return u"Article text " + std::u16string(1, static_cast<char16_t>(u'0' + n % 10));
+}
 
 ResourceFileWriter minimalResource(const MinimalResourceSpec& spec) {
   TitleFileSpec title;
@@ -64,7 +95,7 @@ ResourceFileWriter minimalResource(const MinimalResourceSpec& spec) {
   std::vector<TitleArticleFields> articles;
   for (int i = 0; i < spec.articles; ++i) {
     TitleArticleFields fields;
-    fields.data = textArticleRecord(u"Article text " + std::u16string(1, static_cast<char16_t>(u'0' + i % 10)));
+    fields.data = textArticleRecord(minimalArticleText(i));
     articles.push_back(fields);
   }
   title.articles = articles;
@@ -83,8 +114,9 @@ ResourceFileWriter minimalResource(const MinimalResourceSpec& spec) {
   book.articles = index;
 
   ResourceFileWriter writer;
-  writer.contentData = written.bytes;
+  writer.contentData = spec.brokenTitle ? ResourceFileWriter::bytesOf("no title here") : written.bytes;
   writer.indexData = bookIndexFile(book).build();
+  if (spec.stockIndex) writer.searchIndexData = searchIndex(spec);
   writer.metadataXml(metadataXml(spec, writer));
   return writer;
 }

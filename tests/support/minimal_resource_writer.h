@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "support/resource_file_writer.h"
 
@@ -20,7 +21,15 @@ struct MinimalResourceSpec {
   std::optional<std::string> searchIndexVersion;  // the manifest's "version", none when unset
   bool navigationTypes = false;                   // an empty "navigation-types" element
   bool verseNavigationType = false;               // ... already holding "verse"
+  bool brokenTitle = false;                       // content bytes that are no title file
+  // A search index whose "navindex" lists "bible.1.1.<n+1>" over article n
+  // (its whole text); without it the search-index entry is no index.
+  bool stockIndex = false;
+  bool navigationIndex = true;  // ... with its "navindex" (else an empty index)
 };
+
+// The text of article `n` of the minimal resource.
+std::u16string minimalArticleText(int n);
 
 ResourceFileWriter minimalResource(const MinimalResourceSpec& spec);
 

@@ -3,9 +3,14 @@
 #include <string>
 
 #include "core/com/check.h"
+#include "core/com/method_frame.h"
+#include "core/fs/file_system.h"
+#include "core/interfaces/resource.h"
+#include "core/log/loglib.h"
 #include "core/log/log.h"
 #include "core/unicode/case_mapping.h"
 #include "core/unicode/utf8.h"
+#include "layout/hvrutil/edition_features.h"
 #include "layout/hvrutil/resource_identity.h"
 #include "layout/hvrutil/title_reference_text.h"
 #include "layout/title/title.h"
@@ -65,10 +70,59 @@ bool CKardoResource::LoadTitle() {
 
 void CKardoResource::InitializeDataTypes() {
   if (searchIndexVersion() == 0 && title_) navigator_ = std::make_unique<CReferenceNavigator>(title_.get());
+
+  if (stockIndexes().GetIndexCount() == 0) {
+    if ((flags_ & kOptimizedForSearching) == 0) {
+      // The driver's caches folder must exist before anything is cached.
+      void* answer = nullptr;
+      ThrowIfFailed(GetParent(IID_IQelResourceDriver, &answer));
+      auto* driver = static_cast<IQelResourceDriver*>(answer);
+      if (driver == nullptr) ThrowResult(E_POINTER);
+      const char16_t* folder = nullptr;
+      ThrowIfFailedSeeLog(driver->GetCachesFolder(&folder));
+      const unicode::ustring text = folder != nullptr ? unicode::ustring(folder) : unicode::ustring();
+      EnsureDirectoryExists(UnicodeRangeToUTF8(text.c_str(), text.c_str() + text.size()).c_str());
+    }
+  } else if (searchIndexVersion() != 0) {
+    if (title_) HvrUtil::ReadActiveDataTypes(title_.get(), metadataElement());
+  } else {
+    SearchUtil::CNavigationIndex* navigation = stockIndexes().GetNavigationIndex(0);
+    SearchUtil::CTopicIndex* topics = stockIndexes().GetTopicIndex(0);
+    if (navigation == nullptr)
+      LOGLIB_TRACE("Resource", "Resource [" << UnicodeRangeToUTF8(path_.c_str(), path_.c_str() + path_.size())
+                                            << "] does not have a navigation index");
+    if (title_ && ((title_->GetOptions() & kStockNavigationOption) != 0 || title_->HasBookIndexEntries())) {
+      if (topics != nullptr && navigator_) navigator_->SetStockDataTypes(&stockDataTypes());
+    } else {
+      navigator_.reset();
+      setSearchIndexVersion(1);
+    }
+  }
+
   if (navigator_) {
     dataTypeNames_ = std::make_unique<std::vector<DataTypeEntry>>();
     navigator_->ListDataTypes(*dataTypeNames_);
   }
+}
+
+HRESULT CKardoResource::GetAgent(InterfaceId iid, void** out) {
+  if (out == nullptr) return E_POINTER;
+  *out = nullptr;
+  if (iid == nullptr || *iid == '\0') iid = IID_IUnknown;
+  if (KeptAgent() == nullptr) {
+    void* first = nullptr;
+    const HRESULT made = CObjectRootCycleChild<CKardoResource>::GetAgent(IID_IUnknown, &first);
+    if (Failed(made)) return made;
+  }
+  if (KeptAgent() == nullptr) return E_FAIL;
+  const HRESULT hr = KeptAgent()->QueryInterface(iid, out);
+  return Failed(hr) ? E_FAIL : hr;
+}
+
+bool CKardoResource::GetReferenceText(const SearchUtil::CArticleOffsetRange& range, unicode::ustring& text) {
+  if (!title_) return false;
+  return HvrUtil::GetTitleReferenceText(title_.get(), static_cast<std::int32_t>(range.StartArticle()),
+                                        static_cast<std::int32_t>(range.StartOffset()), text, false);
 }
 
 void CKardoResource::SetUpNavigationTypes() {

@@ -1,12 +1,16 @@
 // The resource object of our own format opened by path: the container, the
-// title over its content and index entries, the reference navigator of a
-// resource without a search-index version, and the "verse" navigation type.
+// title over its content and index entries, the stock indexes of its search
+// index, the reference navigator of a resource without a search-index
+// version, and the "verse" navigation type. One object per opened file; the
+// driver that attaches it is its parent and keeps its one agent.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "core/com/component.h"
+#include "core/com/cycle_child.h"
 #include "core/unicode/ustring.h"
 #include "resource/efs/efs_resource.h"
 #include "resource/navigation/reference_navigator.h"
@@ -15,11 +19,19 @@ class CTitle;
 
 namespace KardoRes {
 
-class CKardoResource : public ResUtil::CEfsResource {
+class CKardoResource final
+    : public Component<CKardoResource, IQelHasMetadata, IQelResource, IQelResourcePositionInfo,
+                       IQelResourcePositionCompare, IQelResourceReferenceInfo, IQelResourceReferenceExplore,
+                       IQelResourceReferenceConvert, IQelServiceProviderConsumer, IQelCycleChild>,
+      public ResUtil::CEfsResource,
+      public CObjectRootCycleChild<CKardoResource> {
  public:
   // Bit 0 of the flag word: the resource is opened for searching only and
   // does less set-up.
   static constexpr std::uint32_t kOptimizedForSearching = 0x0001;
+  // The title's option that keeps the title-based answers beside a stock
+  // index.
+  static constexpr std::uint32_t kStockNavigationOption = 0x0002;
   // The title's option that asks for the "verse" navigation type.
   static constexpr std::uint32_t kVerseNavigationOption = 0x0008;
 
@@ -33,8 +45,19 @@ class CKardoResource : public ResUtil::CEfsResource {
   int OpenByPath(const char16_t* path, const char16_t* location = nullptr, const char16_t* other = nullptr);
 
   bool LoadTitle();
+  // The reference navigator of a resource without a search-index version,
+  // the caches folder from the driver, and the data types that the stock
+  // index or the metadata give. A failure code of the parent or the driver
+  // is thrown.
   void InitializeDataTypes();
   void SetUpNavigationTypes();
+
+  // The resource's one agent on every request (an empty id means IUnknown),
+  // created by the first; the resource keeps it without owning it.
+  HRESULT GetAgent(InterfaceId iid, void** out) override;
+
+  // The reference text at a range through the title's book index.
+  bool GetReferenceText(const SearchUtil::CArticleOffsetRange& range, unicode::ustring& text) override;
 
   CTitle* title() const { return title_.get(); }
   CReferenceNavigator* referenceNavigator() const { return navigator_.get(); }

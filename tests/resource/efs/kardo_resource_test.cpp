@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "core/unicode/utf8.h"
+#include "core/log/loglib.h"
 #include "core/xml/xml_dom.h"
 #include "layout/title/title.h"
+#include "refs/system/bible_reference_data.h"
 #include "support/files.h"
 #include "support/minimal_resource_writer.h"
+#include "support/stand_in_driver.h"
 #include "support/temp_home.h"
 
 namespace {
@@ -39,12 +43,14 @@ class KardoResourceTest : public ::testing::Test {
   }
 
   TempHome home_;
+  vestamar::test::StandInDriver driver_{(home_.root() / "caches" / "resources").string()};
 };
 
 TEST_F(KardoResourceTest, OpensTheMinimalResource) {
   MinimalResourceSpec spec;
   spec.sortTitle = "Sample, the";
   CKardoResource resource;
+  resource.SetParent(&driver_);
   const unicode::ustring path = write(spec);
   ASSERT_EQ(resource.OpenByPath(path.c_str()), 0);
   ASSERT_NE(resource.title(), nullptr);
@@ -63,6 +69,7 @@ TEST_F(KardoResourceTest, ManifestVersionSkipsTheNavigator) {
   MinimalResourceSpec spec;
   spec.searchIndexVersion = "3";
   CKardoResource resource;
+  resource.SetParent(&driver_);
   ASSERT_EQ(resource.OpenByPath(write(spec).c_str()), 0);
   EXPECT_EQ(resource.searchIndexVersion(), 3);
   EXPECT_EQ(resource.referenceNavigator(), nullptr);
@@ -83,19 +90,47 @@ TEST_F(KardoResourceTest, Refusals) {
   };
   for (const auto& c : cases) {
     CKardoResource resource;
+    resource.SetParent(&driver_);
     EXPECT_EQ(resource.OpenByPath(c.path.c_str()), 1) << c.what;
     EXPECT_EQ(resource.dataTypeNames(), nullptr) << c.what;
   }
   // A bare help name without separators is its own file name.
   CKardoResource bare;
+  bare.SetParent(&driver_);
   const std::filesystem::path previous = std::filesystem::current_path();
   std::filesystem::current_path(home_.root());
   EXPECT_EQ(bare.OpenByPath(u"vzktHelp.qelhvr"), 1);
   std::filesystem::current_path(previous);
 }
 
+// Content that is no title file leaves the title to its book index: with a
+// reference map the title opens on the index alone, without one it does not
+// open and neither does the resource. The reference data are process-wide,
+// so each half sets them itself.
+TEST_F(KardoResourceTest, TitleThatDoesNotOpen) {
+  MinimalResourceSpec broken;
+  broken.brokenTitle = true;
+  const unicode::ustring path = write(broken, "broken.qelres");
+  {
+    TempHome empty;
+    ASSERT_FALSE(refs::LoadBibleReferenceData(empty.root()));
+  }
+  CKardoResource without;
+  without.SetParent(&driver_);
+  EXPECT_EQ(without.OpenByPath(path.c_str()), 1);
+  EXPECT_EQ(without.dataTypeNames(), nullptr);
+
+  ASSERT_TRUE(refs::LoadBibleReferenceData());
+  CKardoResource indexOnly;
+  indexOnly.SetParent(&driver_);
+  ASSERT_EQ(indexOnly.OpenByPath(path.c_str()), 0);
+  ASSERT_NE(indexOnly.title(), nullptr);
+  EXPECT_EQ(static_cast<const CTitle*>(indexOnly.title())->GetFormatList(), nullptr) << "no tables were read";
+}
+
 TEST_F(KardoResourceTest, NonAsciiFoldersOpen) {
   CKardoResource resource;
+  resource.SetParent(&driver_);
   EXPECT_EQ(resource.OpenByPath(write(MinimalResourceSpec(), "Écritures/Ψαλμοί.qelres").c_str()), 0);
 }
 
@@ -118,6 +153,7 @@ TEST_F(KardoResourceTest, VerseNavigationTypeAddedOnce) {
     spec.navigationTypes = c.types;
     spec.verseNavigationType = c.verse;
     CKardoResource resource;
+    resource.SetParent(&driver_);
     ASSERT_EQ(resource.OpenByPath(write(spec).c_str()), 0) << c.what;
     EXPECT_EQ(CountVerseTypes(resource), c.expected) << c.what;
     if (!c.types) {
@@ -127,6 +163,100 @@ TEST_F(KardoResourceTest, VerseNavigationTypeAddedOnce) {
           << c.what;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The search index as a stock index: a manifest version keeps the stock
+// answers; without one the title's answers stay when the title asks for them
+// (option 0x0002, or book index entries) and the resource moves to version 1
+// otherwise.
+TEST_F(KardoResourceTest, StockIndexAndTheVersion) {
+  const struct {
+    const char* what;
+    std::optional<std::string> version;
+    std::uint32_t options;
+    int articles;
+    std::int32_t expectedVersion;
+    bool navigator;
+  } cases[] = {
+      {"version 3", "3", 0, 3, 3, false},
+      {"no version, book index entries", std::nullopt, 0, 3, 0, true},
+      {"no version, title option", std::nullopt, CKardoResource::kStockNavigationOption, 0, 0, true},
+      {"no version, neither", std::nullopt, 0, 0, 1, false},
+  };
+  for (const auto& c : cases) {
+    MinimalResourceSpec spec;
+    spec.stockIndex = true;
+    spec.searchIndexVersion = c.version;
+    spec.titleOptions = c.options;
+    spec.articles = c.articles;
+    CKardoResource resource;
+    resource.SetParent(&driver_);
+    ASSERT_EQ(resource.OpenByPath(write(spec).c_str()), 0) << c.what;
+    EXPECT_EQ(resource.stockIndexes().GetIndexCount(), 1u) << c.what;
+    EXPECT_EQ(resource.searchIndexVersion(), c.expectedVersion) << c.what;
+    EXPECT_EQ(resource.referenceNavigator() != nullptr, c.navigator) << c.what;
+    EXPECT_EQ(resource.dataTypeNames() != nullptr, c.navigator) << c.what;
+  }
+}
+
+// Without a stock index the driver's caches folder is made; a resource
+// opened for searching does not ask for it, and a failing driver is thrown.
+TEST_F(KardoResourceTest, CachesFolderFromTheDriver) {
+  const unicode::ustring path = write(MinimalResourceSpec());
+  const std::filesystem::path caches = home_.root() / "caches" / "resources";
+  {
+    CKardoResource searching;
+    searching.setFlags(CKardoResource::kOptimizedForSearching);
+    EXPECT_EQ(searching.OpenByPath(path.c_str()), 0) << "no parent asked";
+    EXPECT_FALSE(std::filesystem::exists(caches));
+  }
+  {
+    CKardoResource resource;
+    resource.SetParent(&driver_);
+    EXPECT_EQ(resource.OpenByPath(path.c_str()), 0);
+    EXPECT_TRUE(std::filesystem::is_directory(caches));
+  }
+  {
+    CKardoResource orphan;
+    EXPECT_THROW(orphan.OpenByPath(path.c_str()), long) << "no parent";
+  }
+  driver_.failing = true;
+  CKardoResource resource;
+  resource.SetParent(&driver_);
+  try {
+    resource.OpenByPath(path.c_str());
+    ADD_FAILURE() << "a failing driver must throw";
+  } catch (const char* message) {
+    EXPECT_STREQ(message, "Please review the log file.");
+  }
+  driver_.failing = false;
+}
+
+// A stock index without "navindex" writes the trace entry, only with the
+// debug switch on.
+TEST_F(KardoResourceTest, NavigationIndexTraceEntry) {
+  MinimalResourceSpec spec;
+  spec.stockIndex = true;
+  spec.navigationIndex = false;
+  const unicode::ustring path = write(spec);
+  const std::string entry = "Resource [" + ToUtf8(path) + "] does not have a navigation index";
+  loglib::Logger& logger = loglib::Logger::instance();
+  const bool before = logger.traceOn();
+  for (const bool on : {false, true}) {
+    logger.setTraceOn(on);
+    CKardoResource resource;
+    resource.SetParent(&driver_);
+    testing::internal::CaptureStdout();
+    const int opened = resource.OpenByPath(path.c_str());
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(out.find(entry) != std::string::npos, on) << out;
+  }
+  logger.setTraceOn(before);
 }
 
 }  // namespace
