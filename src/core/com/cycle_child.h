@@ -51,10 +51,6 @@ class CObjectRootCycleChild : public virtual IQelCycleChild {
     });
   }
 
- protected:
-  // The agent made by the first GetAgent, while it lives.
-  CQelCycleChildAgentObject<T>* KeptAgent() const { return agent_; }
-
  private:
   friend class CQelCycleChildAgentObject<T>;
   void AgentDestroyed() { agent_ = nullptr; }

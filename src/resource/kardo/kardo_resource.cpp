@@ -29,6 +29,8 @@ bool IsLooseContentPath(const unicode::ustring& path) {
 CKardoResource::CKardoResource() = default;
 
 CKardoResource::~CKardoResource() {
+  if (agent_ != nullptr) agent_->resource_ = nullptr;
+  SetResourceAndTitle(nullptr, nullptr);
   // The navigator reads the title, and the title reads the container's
   // entries: release them in that order, before the container closes.
   navigator_.reset();
@@ -65,6 +67,7 @@ int CKardoResource::OpenByPath(const char16_t* path, const char16_t*, const char
 bool CKardoResource::LoadTitle() {
   if (contentEntry() == nullptr || indexEntry() == nullptr) return false;
   title_ = std::make_unique<CTitle>(contentEntry(), indexEntry());
+  SetResourceAndTitle(this, title_.get());
   return title_->Open();
 }
 
@@ -109,14 +112,23 @@ HRESULT CKardoResource::GetAgent(InterfaceId iid, void** out) {
   if (out == nullptr) return E_POINTER;
   *out = nullptr;
   if (iid == nullptr || *iid == '\0') iid = IID_IUnknown;
-  if (KeptAgent() == nullptr) {
-    void* first = nullptr;
-    const HRESULT made = CObjectRootCycleChild<CKardoResource>::GetAgent(IID_IUnknown, &first);
-    if (Failed(made)) return made;
-  }
-  if (KeptAgent() == nullptr) return E_FAIL;
-  const HRESULT hr = KeptAgent()->QueryInterface(iid, out);
-  return Failed(hr) ? E_FAIL : hr;
+  return MethodFrame([&]() -> HRESULT {
+    if (agent_ == nullptr) agent_ = new CKardoResourceAgent(this);
+    return Failed(agent_->QueryInterface(iid, out)) ? E_FAIL : S_OK;
+  });
+}
+
+CKardoResourceAgent::~CKardoResourceAgent() {
+  if (resource_ != nullptr) resource_->agent_ = nullptr;
+}
+
+HRESULT CKardoResourceAgent::GetChild(IUnknown* parent, InterfaceId, void** out) {
+  if (out == nullptr) return E_POINTER;
+  *out = nullptr;
+  if (resource_ == nullptr) return E_UNEXPECTED;
+  *out = static_cast<IUnknown*>(resource_);
+  resource_->SetParent(parent);
+  return S_OK;
 }
 
 bool CKardoResource::GetReferenceText(const SearchUtil::CArticleOffsetRange& range, unicode::ustring& text) {

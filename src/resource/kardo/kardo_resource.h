@@ -10,22 +10,28 @@
 #include <vector>
 
 #include "core/com/component.h"
-#include "core/com/cycle_child.h"
 #include "core/unicode/ustring.h"
 #include "resource/efs/efs_resource.h"
 #include "resource/navigation/reference_navigator.h"
+#include "resource/textrange/kardo_resource_text_range_impl.h"
 
 class CTitle;
 
 namespace KardoRes {
 
+class CKardoResourceAgent;
+
 class CKardoResource final
     : public Component<CKardoResource, IQelHasMetadata, IQelResource, IQelResourcePositionInfo,
                        IQelResourcePositionCompare, IQelResourceReferenceInfo, IQelResourceReferenceExplore,
                        IQelResourceReferenceConvert, IQelServiceProviderConsumer, IQelCycleChild>,
-      public ResUtil::CEfsResource,
-      public CObjectRootCycleChild<CKardoResource> {
+      public CKardoResourceTextRangeImpl,
+      public ResUtil::CEfsResource {
  public:
+  // The title text (IQelResource) and the title object of the text ranges.
+  using ResUtil::CStockResource::GetTitle;
+  using CKardoResourceTextRangeImpl::GetTitle;
+
   // Bit 0 of the flag word: the resource is opened for searching only and
   // does less set-up.
   static constexpr std::uint32_t kOptimizedForSearching = 0x0001;
@@ -53,7 +59,8 @@ class CKardoResource final
   void SetUpNavigationTypes();
 
   // The resource's one agent on every request (an empty id means IUnknown),
-  // created by the first; the resource keeps it without owning it.
+  // created by the first; the resource keeps it without owning it, and the
+  // agent forgets the resource when the resource goes.
   HRESULT GetAgent(InterfaceId iid, void** out) override;
 
   // The reference text at a range through the title's book index.
@@ -67,11 +74,30 @@ class CKardoResource final
   void setFlags(std::uint32_t flags) { flags_ = flags; }
 
  private:
+  friend class CKardoResourceAgent;
+
+  CKardoResourceAgent* agent_ = nullptr;  // not owned
   unicode::ustring path_;
   std::uint32_t flags_ = 0;
   std::unique_ptr<CTitle> title_;
   std::unique_ptr<std::vector<DataTypeEntry>> dataTypeNames_;
   std::unique_ptr<CReferenceNavigator> navigator_;
+};
+
+// The agent of a resource: answers IUnknown and IQelCycleChildAgent, and
+// hands out the resource whatever id is asked for.
+class CKardoResourceAgent final : public Component<CKardoResourceAgent, IQelCycleChildAgent> {
+ public:
+  explicit CKardoResourceAgent(CKardoResource* resource) : resource_(resource) {}
+  ~CKardoResourceAgent() override;
+
+  // The resource as IUnknown, with `parent` as its parent; E_POINTER for a
+  // null out pointer, E_UNEXPECTED once the resource is gone.
+  HRESULT GetChild(IUnknown* parent, InterfaceId iid, void** out) override;
+
+ private:
+  friend class CKardoResource;
+  CKardoResource* resource_;  // not owned
 };
 
 // Whether the path ends in ".vsf" in any case: a loose content file.

@@ -260,3 +260,78 @@ TEST_F(KardoResourceTest, NavigationIndexTraceEntry) {
 }
 
 }  // namespace
+
+namespace {
+
+template <class Interface>
+void* AskFor(CKardoResource& resource, HRESULT expected) {
+  void* out = reinterpret_cast<void*>(1);
+  EXPECT_EQ(resource.QueryInterface(InterfaceIdOf<Interface>, &out), expected) << InterfaceIdOf<Interface>;
+  return out;
+}
+
+// What the object answers through QueryInterface, each as its own
+// interface; the rest is reached through the class.
+TEST(KardoResourceObject, AnswersItsInterfaces) {
+  CKardoResource resource;
+  EXPECT_EQ(AskFor<IUnknown>(resource, S_OK), static_cast<IUnknown*>(&resource));
+  EXPECT_EQ(AskFor<IQelHasMetadata>(resource, S_OK), static_cast<IQelHasMetadata*>(&resource));
+  EXPECT_EQ(AskFor<IQelResource>(resource, S_OK), static_cast<IQelResource*>(&resource));
+  EXPECT_EQ(AskFor<IQelResourcePositionInfo>(resource, S_OK), static_cast<IQelResourcePositionInfo*>(&resource));
+  EXPECT_EQ(AskFor<IQelResourcePositionCompare>(resource, S_OK),
+            static_cast<IQelResourcePositionCompare*>(&resource));
+  EXPECT_EQ(AskFor<IQelResourceReferenceInfo>(resource, S_OK), static_cast<IQelResourceReferenceInfo*>(&resource));
+  EXPECT_EQ(AskFor<IQelResourceReferenceExplore>(resource, S_OK),
+            static_cast<IQelResourceReferenceExplore*>(&resource));
+  EXPECT_EQ(AskFor<IQelResourceReferenceConvert>(resource, S_OK),
+            static_cast<IQelResourceReferenceConvert*>(&resource));
+  EXPECT_EQ(AskFor<IQelServiceProviderConsumer>(resource, S_OK),
+            static_cast<IQelServiceProviderConsumer*>(&resource));
+  EXPECT_EQ(AskFor<IQelCycleChild>(resource, S_OK), static_cast<IQelCycleChild*>(&resource));
+  // Reached through the class only.
+  EXPECT_EQ(AskFor<IQelResourceContents>(resource, E_NOINTERFACE), nullptr);
+  EXPECT_EQ(AskFor<IQelHasParent>(resource, E_NOINTERFACE), nullptr);
+  EXPECT_EQ(AskFor<IQelResourceTextRangeText>(resource, E_NOINTERFACE), nullptr);
+  EXPECT_EQ(AskFor<IQelResourceSettingsCallbackConsumer>(resource, E_NOINTERFACE), nullptr);
+  EXPECT_EQ(AskFor<IQelResourceCitationRendererCallbackConsumer>(resource, E_NOINTERFACE), nullptr);
+  EXPECT_EQ(resource.QueryInterface(IID_IUnknown, nullptr), E_POINTER);
+}
+
+// One agent per resource, handed out on every request; it hands out the
+// resource itself and makes the given object its parent.
+TEST(KardoResourceObject, OneAgent) {
+  auto resource = std::make_unique<CKardoResource>();
+  void* first = nullptr;
+  void* second = nullptr;
+  ASSERT_EQ(resource->GetAgent(IID_IQelCycleChildAgent, &first), S_OK);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(resource->GetAgent(IID_IQelCycleChildAgent, &second), S_OK);
+  EXPECT_EQ(second, first) << "the same agent again";
+  void* unknown = nullptr;
+  EXPECT_EQ(resource->GetAgent("", &unknown), S_OK) << "an empty id is IUnknown";
+  std::unique_ptr<IQelCycleChildAgent> agent(static_cast<IQelCycleChildAgent*>(first));
+  EXPECT_EQ(unknown, static_cast<IUnknown*>(agent.get()));
+  EXPECT_EQ(resource->GetAgent(IID_IQelCycleChildAgent, nullptr), E_POINTER);
+
+  void* other = nullptr;
+  EXPECT_EQ(agent->QueryInterface(IID_IQelCycleChild, &other), E_NOINTERFACE);
+  EXPECT_EQ(other, nullptr);
+
+  vestamar::test::StandInDriver driver("/nowhere");
+  for (InterfaceId iid : {IID_IUnknown, IID_IQelResource, IID_IQelResourceContents}) {
+    void* child = nullptr;
+    EXPECT_EQ(agent->GetChild(&driver, iid, &child), S_OK) << iid;
+    EXPECT_EQ(child, static_cast<IUnknown*>(resource.get())) << "the id is not used";
+    void* parent = nullptr;
+    EXPECT_EQ(resource->GetParent(IID_IQelResourceDriver, &parent), S_OK) << iid;
+    EXPECT_EQ(parent, static_cast<IQelResourceDriver*>(&driver)) << iid;
+  }
+  EXPECT_EQ(agent->GetChild(&driver, IID_IUnknown, nullptr), E_POINTER);
+  void* child = nullptr;
+  // The resource goes first; the agent outlives it without it.
+  resource.reset();
+  EXPECT_EQ(agent->GetChild(&driver, IID_IUnknown, &child), E_UNEXPECTED);
+  EXPECT_EQ(child, nullptr);
+}
+
+}  // namespace
