@@ -55,18 +55,33 @@ std::vector<std::uint8_t> searchIndex(const MinimalResourceSpec& spec) {
   if (!spec.navigationIndex) return writer.build();
   NavigationDataType bible;
   bible.name = u"bible";
-  for (int n = 0; n < spec.articles; ++n) {
-    const auto article = static_cast<std::uint32_t>(n);
-    const auto length = static_cast<std::uint32_t>(minimalArticleText(n).size());
-    std::u16string key = u"1.1.";
-    for (const char digit : std::to_string(n + 1)) key += static_cast<char16_t>(digit);
-    bible.references.push_back({key, {article, 0, article, length}, static_cast<std::uint64_t>(n)});
+  const auto add = [&](std::u16string key, std::uint32_t article, std::uint32_t start, std::uint32_t end) {
+    const auto rank = static_cast<std::uint64_t>(bible.references.size());
+    bible.references.push_back({key, {article, start, article, end}, rank});
     NavigationSpan span;
     span.range[0] = article;
+    span.range[1] = start;
     span.range[2] = article;
-    span.range[3] = length;
-    span.references = {key};
-    bible.spans.push_back(span);
+    span.range[3] = end;
+    span.references = {std::move(key)};
+    bible.spans.push_back(std::move(span));
+  };
+  const auto number = [](int value) {
+    std::u16string text;
+    for (const char digit : std::to_string(value)) text += static_cast<char16_t>(digit);
+    return text;
+  };
+  const std::int64_t articles = spec.articles;
+  for (int n = 0; n < spec.articles; ++n) {
+    const auto article = static_cast<std::uint32_t>(n);
+    if (spec.verses == 0) {
+      add(u"1.1." + number(n + 1), article, 0, static_cast<std::uint32_t>(minimalArticleText(n).size()));
+      continue;
+    }
+    const auto count = static_cast<int>((n + 1) * spec.verses / articles - n * spec.verses / articles);
+    for (int v = 0; v < count; ++v)
+      add(u"1." + number(n + 1) + u"." + number(v + 1), article, static_cast<std::uint32_t>(v),
+          static_cast<std::uint32_t>(v + 1));
   }
   NavigationIndexContent content;
   content.dataTypes.push_back(bible);
@@ -75,8 +90,15 @@ std::vector<std::uint8_t> searchIndex(const MinimalResourceSpec& spec) {
 
 }  // namespace
 
+MinimalResourceSpec kjvShapedResource() {
+  MinimalResourceSpec spec;
+  spec.articles = 1189;
+  spec.verses = 31102;
+  return spec;
+}
+
 std::u16string minimalArticleText(int n) {
-  return u"Article text " + std::u16string(1, static_cast<char16_t>(u'0' + n % 10));
+  return u"Article text " + std::u16string(1, static_cast<char16_t>(u'0' + n % 10)) + u", long enough for its verses.";
 }
 
 ResourceFileWriter minimalResource(const MinimalResourceSpec& spec) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "core/unicode/ustring.h"
 #include "core/xml/xml_dom.h"
@@ -19,6 +20,7 @@ namespace ResUtil {
 class CEfsResource : public CStockResource {
  public:
   CEfsResource() = default;
+  explicit CEfsResource(CStockDataTypes::ManagerSource managerSource) : CStockResource(std::move(managerSource)) {}
   ~CEfsResource() override;
 
   // Opens the container, reads its metadata and manifest. 0 on success, 1

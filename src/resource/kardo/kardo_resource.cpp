@@ -28,6 +28,9 @@ bool IsLooseContentPath(const unicode::ustring& path) {
 
 CKardoResource::CKardoResource() = default;
 
+CKardoResource::CKardoResource(ResUtil::CStockDataTypes::ManagerSource managerSource)
+    : ResUtil::CEfsResource(std::move(managerSource)) {}
+
 CKardoResource::~CKardoResource() {
   if (agent_ != nullptr) agent_->resource_ = nullptr;
   SetResourceAndTitle(nullptr, nullptr);

@@ -42,6 +42,7 @@ class CKardoResource final
   static constexpr std::uint32_t kVerseNavigationOption = 0x0008;
 
   CKardoResource();
+  explicit CKardoResource(ResUtil::CStockDataTypes::ManagerSource managerSource);
   ~CKardoResource() override;
 
   // 0 when the resource is open and set up, 1 otherwise: a loose ".vsf"

@@ -62,6 +62,9 @@ HRESULT ClearListOut(std::uint32_t* count, char16_t*** out) {
 
 CStockResource::CStockResource() = default;
 
+CStockResource::CStockResource(CStockDataTypes::ManagerSource managerSource)
+    : stockDataTypes_(std::move(managerSource)) {}
+
 CStockResource::~CStockResource() {
   settingsCallback_ = nullptr;
   citationCallback_ = nullptr;

@@ -42,6 +42,9 @@ class CStockResource : public IQelHasParentImpl,
   using ConverterSource = std::function<IUnknown*()>;
 
   CStockResource();
+  // With the data type manager the stock data types use in place of the
+  // process's shared one.
+  explicit CStockResource(CStockDataTypes::ManagerSource managerSource);
   ~CStockResource() override;
   CStockResource(const CStockResource&) = delete;
   CStockResource& operator=(const CStockResource&) = delete;

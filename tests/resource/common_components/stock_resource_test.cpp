@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,10 +20,15 @@
 #include "core/xml/xml_dom.h"
 #include "files/input/mem_file.h"
 #include "resource/efs/efs_resource.h"
+#include "resource/kardo/kardo_resource.h"
 #include "resource/stock/reference_handlers.h"
 #include "support/data_type_manager_double.h"
 #include "support/datatype_index_writer.h"
+#include "support/files.h"
 #include "support/ix_writer.h"
+#include "support/minimal_resource_writer.h"
+#include "support/stand_in_driver.h"
+#include "support/temp_home.h"
 #include "../../searchindex/navigation_fixture.h"
 
 namespace vestamar::test {
@@ -264,6 +270,47 @@ TEST(StockResource, CitationMetadataPrefersMarc) {
   StockOnlyResource none(kPlainMetadata);
   none.SetConverterSource([]() -> IUnknown* { return nullptr; });
   EXPECT_EQ(none.GetCitationMetadata(), nullptr);
+}
+
+// The stock variant of the minimal resource opened by path and asked
+// through its interfaces.
+TEST(StockResource, OpenedByPath) {
+  TempHome home;
+  MinimalResourceSpec spec;
+  spec.stockIndex = true;
+  spec.searchIndexVersion = "3";
+  const std::filesystem::path file = home.root() / "stock.qelres";
+  writeFile(file.string(), minimalResource(spec).build());
+  const std::string path = file.string();
+  StandInDriver driver((home.root() / "caches").string());
+  StockServices services;
+  KardoRes::CKardoResource resource;
+  resource.SetParent(&driver);
+  ASSERT_EQ(resource.OpenByPath(UTF8ToUString(path.data(), path.size()).c_str()), 0);
+  resource.SetServiceProvider(&services);
+
+  void* answer = nullptr;
+  ASSERT_EQ(resource.QueryInterface(IID_IQelResourceReferenceConvert, &answer), S_OK);
+  auto* convert = static_cast<IQelResourceReferenceConvert*>(answer);
+  char16_t* text = nullptr;
+  ASSERT_EQ(convert->ConvertReferenceToPosition(u"bible.1.1.2", 0, &text), S_OK);
+  const std::string position = TakeText(text);
+  EXPECT_EQ(position, "HVR-AOL:1.0.0") << "article 1";
+  const unicode::ustring widePosition = UTF8ToUString(position.data(), position.size());
+  EXPECT_EQ(convert->ConvertPositionToReference(widePosition.c_str(), u"bible", 0, &text), S_OK);
+  EXPECT_EQ(TakeText(text), "bible.1.1.2") << "and back";
+
+  ASSERT_EQ(resource.QueryInterface(IID_IQelResourceReferenceInfo, &answer), S_OK);
+  auto* info = static_cast<IQelResourceReferenceInfo*>(answer);
+  std::int32_t test = 0;
+  EXPECT_EQ(info->TestReference(u"bible.1.1.2", 0, &test), S_OK);
+  EXPECT_EQ(test, 4);
+  EXPECT_EQ(info->TestReference(u"bible.9.1.1", 0, &test), S_OK);
+  EXPECT_EQ(test, 0);
+  std::uint32_t count = 0;
+  char16_t** names = nullptr;
+  EXPECT_EQ(info->GetReferenceDataTypes(&count, &names), S_OK);
+  EXPECT_EQ(TakeList(count, names), std::vector<std::string>{"bible"});
 }
 
 }  // namespace
