@@ -311,6 +311,12 @@ TEST(StockResource, OpenedByPath) {
   char16_t** names = nullptr;
   EXPECT_EQ(info->GetReferenceDataTypes(&count, &names), S_OK);
   EXPECT_EQ(TakeList(count, names), std::vector<std::string>{"bible"});
+
+  // Asked after its container closed, the resource reads nothing freed (a
+  // small file was read whole, so it may still answer).
+  resource.CloseResourceFile();
+  convert->ConvertReferenceToPosition(u"bible.1.1.3", 0, &text);
+  TakeText(text);
 }
 
 }  // namespace
