@@ -31,6 +31,7 @@
 
 class CDC;
 class CDrawNesting;
+class CLString;
 class CFEdit;
 class CHotSpot;
 class CFormatList;
@@ -38,6 +39,8 @@ class CParaStyle;
 class CParaStyleTable;
 class CRun;
 class ITitle;
+struct ParaBreakRecord;
+struct ParagraphInfoRequest;
 
 namespace HvrUtil {
 class IFromStartToEndFunctor;
@@ -161,6 +164,33 @@ class CPara : public CObject {
   // The top of the first line inside the paragraph, from the style.
   std::int32_t GetContentTop() const;
 
+  // --- Word and line breaks (para_word_break.cpp) ---
+  // Each builds the break record first. Outputs are -1 where no word is
+  // found.
+  // The word holding the position.
+  virtual void FindWordAt(std::int32_t position, std::int32_t& start, std::int32_t& end);
+  // FindWordAt; answers `select`, which changes nothing here.
+  virtual bool GetWordAt(std::int32_t position, std::int32_t& start, std::int32_t& end, bool select);
+  // The first word after the position; with `text`, its characters.
+  virtual void GetNextWord(std::int32_t position, std::int32_t& start, std::int32_t& end, CLString* text);
+  // The last word before the position.
+  virtual void GetPrevWord(std::int32_t position, std::int32_t& start, std::int32_t& end);
+  virtual void GetStartOfNextWord(std::int32_t position, std::int32_t& start);
+  virtual void GetStartOfPrevWord(std::int32_t position, std::int32_t& start);
+  // The stretch between the line-break opportunities around the position;
+  // the outputs are left alone when the position lies past the text.
+  virtual void ParseWordBreakSimple(std::int32_t position, std::int32_t& start, std::int32_t& end);
+  // The next (last) line-break opportunity after (before) the position, or -1.
+  virtual std::int32_t GetStartOfNextWordSimple(std::int32_t position);
+  virtual std::int32_t GetStartOfPrevWordSimple(std::int32_t position);
+  // Builds the break record when there is none.
+  void ParseLoadAt();
+  // Fills the request by its mask; answers the paragraph's length.
+  std::int32_t GetParagraphInfo(ParagraphInfoRequest& request) const;
+  // Frees the break record; every change of runs calls it.
+  void ResetBreakInfo();
+  const ParaBreakRecord* GetBreakInfo() const { return m_pBreakInfo.get(); }
+
   // Operations this platform does not provide: they log the port notice and
   // answer a neutral value.
   virtual std::int32_t FindMarginReferences();
@@ -245,6 +275,7 @@ class CPara : public CObject {
   std::int32_t m_nZoom = 100;
   std::uint8_t m_bSkipFloatPass = 0;
   CLineList m_lines;
+  std::unique_ptr<ParaBreakRecord> m_pBreakInfo;
 };
 
 // Reads one paragraph entry (u16 kind, then its body) of a paragraph list.

@@ -65,6 +65,12 @@ class CParaList : public CObject {
   // Every paragraph's runs from `start`, each paragraph's offset the lengths
   // (index lengths with `indexOnly`) of those before it.
   void GetRun(std::int32_t start, std::vector<CRun*>& runs, std::vector<std::int32_t>& starts, bool indexOnly) const;
+  // Line-break stretches and opportunities in list positions, asked of the
+  // paragraph holding the position and then of its neighbours
+  // (para_list_word_break.cpp). (0, 0) and -1 for an empty list.
+  void ParseWordBreakSimple(std::int32_t position, std::int32_t& start, std::int32_t& end) const;
+  std::int32_t GetStartOfNextWordSimple(std::int32_t position) const;
+  std::int32_t GetStartOfPrevWordSimple(std::int32_t position) const;
   // The last paragraph of text, inside tables; null for an empty list.
   CPara* GetLastTextPara() const;
   // Whether reading goes on past the list: its first paragraph has a header
