@@ -39,6 +39,7 @@ class CParaStyle;
 class CParaStyleTable;
 class CRun;
 class ITitle;
+struct ExpandRequest;
 struct ParaBreakRecord;
 struct ParagraphInfoRequest;
 
@@ -48,6 +49,10 @@ class IFromStartToEndFunctor;
 
 namespace input {
 class File;
+}
+
+namespace refs {
+class CExtRef;
 }
 
 class CPara : public CObject {
@@ -164,6 +169,15 @@ class CPara : public CObject {
   // The top of the first line inside the paragraph, from the style.
   std::int32_t GetContentTop() const;
 
+  // --- Display options (para_expand.cpp) ---
+  // Hides, removes or inserts runs and swaps the style for the request's
+  // options; what it adds is marked so that a later request can take it out,
+  // and index positions do not move.
+  virtual void Expand(const ExpandRequest& request);
+  // The style the paragraph had before verse text mode; null when it shows
+  // its own.
+  const CParaStyle* GetSavedStyle() const { return m_pSavedStyle; }
+
   // --- Word and line breaks (para_word_break.cpp) ---
   // Each builds the break record first. Outputs are -1 where no word is
   // found.
@@ -276,6 +290,23 @@ class CPara : public CObject {
   std::uint8_t m_bSkipFloatPass = 0;
   CLineList m_lines;
   std::unique_ptr<ParaBreakRecord> m_pBreakInfo;
+
+ private:
+  void expandVerseText(const ExpandRequest& request);
+  // The verse number run for the reference, in the title's label format.
+  std::unique_ptr<CRun> makeVerseLabel(ITitle* title, const refs::CExtRef& reference, std::uint16_t state);
+  void undoVerseText(bool showHidden);
+  void insertInlineValues(ITitle* title);
+  void wrapInterlinearValues(ITitle* title);
+  void unwrapStacks();
+  // Removes and deletes the runs whose state has any of the bits.
+  void removeRuns(std::uint16_t state);
+  // Inserts a run after the run at `after` (SIZE_MAX: at the start).
+  std::size_t addMarkedRun(std::size_t after, std::unique_ptr<CRun> run);
+  std::unique_ptr<CRun> takeRunAt(std::size_t i);
+
+  std::unique_ptr<CParaStyle> m_pPrivateStyle;
+  CParaStyle* m_pSavedStyle = nullptr;
 };
 
 // Reads one paragraph entry (u16 kind, then its body) of a paragraph list.

@@ -1,5 +1,6 @@
-// The paragraph list's line-break operations: list positions in, the
-// paragraph's answer shifted by the lengths of the paragraphs before it out.
+// The paragraph list's display options and line-break operations: list
+// positions in, the paragraph's answer shifted by the lengths of the
+// paragraphs before it out.
 #include <cstddef>
 #include <vector>
 
@@ -22,6 +23,14 @@ void CParaList::ParseWordBreakSimple(std::int32_t position, std::int32_t& start,
       return;
     }
     at += length;
+  }
+}
+
+void CParaList::Expand(const ExpandRequest& request) {
+  for (CPara* para : paras_) {
+    m_nLength -= para->m_nLength;
+    para->Expand(request);
+    m_nLength += para->m_nLength;
   }
 }
 
