@@ -3,6 +3,7 @@
 // codes, and the options that take each back out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -21,6 +22,11 @@
 #include "layout/runs/char_run.h"
 #include "layout/runs/mark_run.h"
 #include "layout/style/para_style.h"
+#include "layout/winsys/dc.h"
+#include "layout/winsys/window_view.h"
+#include "platform/view/device.h"
+#include "platform/view/recording/recording_device.h"
+#include "platform/view/recording/recording_host_view.h"
 #include "refs/reference_data_fixture.h"
 #include "../runs/run_fakes.h"
 #include "../runs/run_stream.h"
@@ -158,6 +164,10 @@ class ParaExpand : public refs::testing::ReferenceDataTest {
   CFormatList formats;
   ExpandTitle title;
   std::unique_ptr<FixedPara> holder_;
+  platform::RecordingDevice device;
+  platform::DeviceInstallation installation{device};
+  platform::RecordingHostView view{platform::ViewRect{0, 0, 1280, 480}};
+  CDC* dc = VWndView::Install(view).cdc();
 };
 
 TEST_F(ParaExpand, VerseTextModeAndItsUndo) {
@@ -267,6 +277,21 @@ TEST_F(ParaExpand, OneVersePerLineAndRemoval) {
   EXPECT_EQ(2, groupStarts);
   // The heading counts in the resource's numbering: hidden, not removed.
   EXPECT_EQ(marks, MarkIndexes());
+
+  // Laid out wide enough for both verses, each label still starts a line.
+  para().CalcRunWidths(dc);
+  para().PrepareLayout(dc, 20000);
+  ASSERT_TRUE(para().Layout(dc, 20000));
+  std::vector<std::int32_t> lineStarts;
+  for (std::size_t i = 0; i < para().GetLines().GetCount(); ++i) lineStarts.push_back(para().GetLines().GetAt(i).m_nStart);
+  std::int32_t raw = 0;
+  for (const auto& run : para().GetRuns()) {
+    if (run->IsGroupStart()) {
+      EXPECT_NE(lineStarts.end(), std::find(lineStarts.begin(), lineStarts.end(), raw)) << raw;
+    }
+    raw += run->GetPositionCount();
+  }
+  EXPECT_EQ(2u, lineStarts.size());
 }
 
 TEST_F(ParaExpand, InlineValues) {
