@@ -270,9 +270,10 @@ constexpr std::pair<std::uint32_t, std::uint32_t> kOptions[] = {
 // Word and line breaks of every paragraph at sampled positions.
 void ExerciseWords(CParaList& list) {
   for (CPara* para : list.GetParas()) {
-    const std::int32_t length = para->m_nLength;
-    const std::int32_t step = std::max(1, length / 8);
-    for (std::int32_t p = -2; p <= length + 1; p += step) {
+    const std::int64_t length = para->m_nLength;
+    const std::int64_t step = std::max<std::int64_t>(1, length / 8);
+    for (std::int64_t wide = -2; wide <= length + 1; wide += step) {
+      const auto p = static_cast<std::int32_t>(wide);
       std::int32_t start = 0;
       std::int32_t end = 0;
       para->FindWordAt(p, start, end);
@@ -287,8 +288,10 @@ void ExerciseWords(CParaList& list) {
       para->GetStartOfPrevWordSimple(p);
     }
   }
-  const std::int32_t length = list.m_nLength;
-  for (std::int32_t p = -1; p <= length + 1; p += std::max(1, length / 8)) {
+  // A list's stored length comes from the record and may be anything.
+  const std::int64_t length = list.m_nLength;
+  for (std::int64_t wide = -1; wide <= length + 1; wide += std::max<std::int64_t>(1, length / 8)) {
+    const auto p = static_cast<std::int32_t>(wide);
     std::int32_t start = 0;
     std::int32_t end = 0;
     list.ParseWordBreakSimple(p, start, end);
