@@ -248,6 +248,7 @@ TEST_F(ParaWordBreak, EachLanguageBreaksInItsLocale) {
 
 TEST_F(ParaWordBreak, ParagraphInformationByMask) {
   Para para;
+  para.With(std::make_unique<CRun>());  // no positions: still one entry for language 0
   para.With(std::make_unique<layout_testing::FixedRun>(2, 20, 10));
   auto hidden = Text(u"xy");
   hidden->SetStateHidden(true);
