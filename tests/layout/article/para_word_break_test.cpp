@@ -320,10 +320,19 @@ TEST_F(ParaWordBreak, ChangesOfRunsDropTheRecord) {
 // Three paragraphs "one", "two!" and "three" read into a body list.
 struct ThreeParas : layout_testing::ArticleFixture {
   ThreeParas() {
-    vestamar::test::ArticleSpec spec;
-    spec.body = layout_testing::ListOf({layout_testing::TextParagraph({u"one"}), layout_testing::TextParagraph({u"two!"}),
-                                        layout_testing::TextParagraph({u"three"})});
-    Load(article, vestamar::test::articleRecord(spec));
+    using layout_testing::TextParagraph;
+    Load(article, vestamar::test::articleRecord({.first = 0,
+                                                 .second = 0,
+                                                 .flags = {},
+                                                 .extraFlags = 0,
+                                                 .firstAnchor = 0,
+                                                 .anchors = {},
+                                                 .anchorCount = {},
+                                                 .showCommand = {},
+                                                 .header = {},
+                                                 .body = layout_testing::ListOf({TextParagraph({u"one"}),
+                                                                                 TextParagraph({u"two!"}),
+                                                                                 TextParagraph({u"three"})})}));
   }
   CParaList& body() { return *article.GetBodyParaList(); }
   CArticle article;
