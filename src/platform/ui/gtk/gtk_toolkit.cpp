@@ -1,5 +1,6 @@
 #include "platform/ui/gtk/gtk_toolkit.h"
 
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 #ifdef VESTAMAR_HAVE_CANBERRA
 #include <canberra-gtk.h>
@@ -202,11 +203,25 @@ class GtkApplicationImpl : public Application {
     std::vector<char*> argv;
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
+    // Ended from outside: the normal quit, so shut-down runs.
+    const guint term = g_unix_signal_add(SIGTERM, onQuitSignal, this);
+    const guint interrupt = g_unix_signal_add(SIGINT, onQuitSignal, this);
     const int status = g_application_run(G_APPLICATION(app_), static_cast<int>(arguments.size()), argv.data());
+    g_source_remove(term);
+    g_source_remove(interrupt);
+    if (held_) {
+      held_ = false;
+      g_application_release(G_APPLICATION(app_));
+    }
     CallbackGuard::rethrowPending();
     return status;
   }
   void quit() override { g_application_quit(G_APPLICATION(app_)); }
+  void hold() override {
+    if (held_) return;
+    held_ = true;
+    g_application_hold(G_APPLICATION(app_));
+  }
 
   GtkApplication* gtkApplication() const { return app_; }
   bool isRunning() const { return running_; }
@@ -246,8 +261,14 @@ class GtkApplicationImpl : public Application {
     }
   }
 
+  static gboolean onQuitSignal(gpointer data) {
+    static_cast<GtkApplicationImpl*>(data)->quit();
+    return G_SOURCE_CONTINUE;
+  }
+
   GtkApplication* app_;
   bool running_ = false;
+  bool held_ = false;
 };
 
 // --- Toolkit ---
