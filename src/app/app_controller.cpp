@@ -23,8 +23,8 @@ namespace ui = platform::ui;
 
 constexpr const char* kStartup = "Startup";
 constexpr const char* kLegalNotice =
-    "\u00A9 2026 The Vestamar authors. All rights reserved. Vestamar and Vestamar ZKT are trademarks of "
-    "their owners; other names belong to theirs.";
+    "\u00A9 2026 The Vestamar authors. All rights reserved.\n"
+    "Vestamar and Vestamar ZKT are trademarks of their owners.";
 
 void logLine(int level, const char* facility, const std::string& text) {
   if (LogLevelEnabled(level)) VLogMessage(level, facility, text);

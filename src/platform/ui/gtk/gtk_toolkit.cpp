@@ -216,7 +216,18 @@ class GtkApplicationImpl : public Application {
     CallbackGuard::rethrowPending();
     return status;
   }
-  void quit() override { g_application_quit(G_APPLICATION(app_)); }
+  void quit() override {
+    // A modal alert runs a loop of its own, which quitting the application's
+    // would not end: dismiss it as the user's Escape does.
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* at = windows; at != nullptr; at = at->next) {
+      if (GTK_IS_DIALOG(at->data) && gtk_widget_get_visible(GTK_WIDGET(at->data))) {
+        gtk_dialog_response(GTK_DIALOG(at->data), GTK_RESPONSE_DELETE_EVENT);
+      }
+    }
+    g_list_free(windows);
+    g_application_quit(G_APPLICATION(app_));
+  }
   void hold() override {
     if (held_) return;
     held_ = true;
