@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -361,7 +362,15 @@ class GtkToolkit : public Toolkit {
   void playSound(std::string_view name) override {
 #ifdef VESTAMAR_HAVE_CANBERRA
     const std::string id(name);
-    ca_context_play(ca_gtk_context_get(), 0, CA_PROP_EVENT_ID, id.c_str(), nullptr);
+    // Our own sound of that name in the system data, else the theme's.
+    std::error_code error;
+    const auto own = Folders::systemData() / "Sounds" / (id + ".wav");
+    if (std::filesystem::is_regular_file(own, error)) {
+      ca_context_play(ca_gtk_context_get(), 0, CA_PROP_EVENT_ID, id.c_str(), CA_PROP_MEDIA_FILENAME, own.c_str(),
+                      nullptr);
+    } else {
+      ca_context_play(ca_gtk_context_get(), 0, CA_PROP_EVENT_ID, id.c_str(), nullptr);
+    }
 #else
     (void)name;
 #endif
