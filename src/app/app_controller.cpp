@@ -135,6 +135,8 @@ void VAppController::performStartupActions() {
   runStep(2, "splash window", [this] {
     initializeSplashScreen();
     splashWindow_->makeKeyAndOrderFront();
+    // Start-up blocks the loop: give the display a moment to map and draw it.
+    services_.toolkit.loop().runFor(kSplashShowTime);
   });
   runStep(3, "start-up sound", [this] { playStartupSound(); });
   runStep(4, "engine system data", [this] {
@@ -231,6 +233,8 @@ void VAppController::initializeSplashScreen() {
 void VAppController::setSplashStatusText(const std::string& text) {
   if (!splashWindow_ || !splashWindow_->isVisible()) return;
   if (ui::Control* field = splashWindow_->control("splashStatusText")) field->setText(text);
+  // Redrawn at once: the steps keep the loop from doing it.
+  services_.toolkit.loop().runFor(std::chrono::milliseconds(0));
 }
 
 void VAppController::closeSplashScreen() {

@@ -14,6 +14,7 @@
 // the normal termination. Main thread only.
 #pragma once
 
+#include <chrono>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -72,6 +73,7 @@ class VAppController {
   static constexpr int kStartupSteps = 21;
   static constexpr double kSplashWidth = 673;
   static constexpr double kSplashHeight = 408;
+  static constexpr std::chrono::milliseconds kSplashShowTime{50};
 
   // Registers the defaults every reader may rely on; `prefix` is the
   // reverse-domain identifier prefix of the log's facilities.
