@@ -2,6 +2,7 @@
 // starting up." with the shipped system data and an empty library, run
 // headless (the toolkit's own start-up is not ours to measure).
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>

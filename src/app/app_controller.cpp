@@ -109,6 +109,7 @@ void VAppController::awakeFromNib() {
 
 void VAppController::applicationDidFinishLaunching() {
   performStartupActions();
+  if (terminating_) return;
   logLine(kLogNotice, kStartup, "Application has finished starting up.");
   for (const std::string& command : std::exchange(startupCommands_, {})) {
     if (terminating_ || !executor_) break;

@@ -253,6 +253,7 @@ TEST_F(AppControllerTest, QuitInTheAlertEndsThroughTermination) {
   EXPECT_TRUE(traceLines("startup step 20").empty());
   const std::string text = log.text();
   EXPECT_EQ(count(text, "Exception: home page broke"), 1);
+  EXPECT_EQ(count(text, "Application has finished starting up."), 0);
   EXPECT_EQ(count(text, "Terminating application"), 1);
 }
 
