@@ -21,7 +21,14 @@ bool VJobCallback::finishJob(bool success) {
     }
   }
   // Outside the lock: the receiver may read the status or cancel again.
-  if (receiver_) platform::MainThread::post(receiver_);
+  if (receiver_) {
+    try {
+      platform::MainThread::post(receiver_);
+    } catch (const platform::MainThreadUnavailable&) {
+      // Shutting down: nobody is left to tell.
+      if (LogLevelEnabled(kLogWarning)) VLogMessage(kLogWarning, "JobCallback", "Job Callback: main thread gone");
+    }
+  }
   return changed;
 }
 
