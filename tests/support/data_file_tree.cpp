@@ -1,14 +1,14 @@
 #include "support/data_file_tree.h"
 
-#include <sys/stat.h>
-
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <stdexcept>
 #include <vector>
 
 #include "support/data_type_file_writer.h"
 #include "support/files.h"
+#include "support/xml_text.h"
 
 namespace vestamar::test {
 namespace {
@@ -20,25 +20,12 @@ bool IsPlainXmlName(const std::string& fileName) {
   return extension == ".qelcol" || extension == ".qelras" || extension == ".qelcbv";
 }
 
-std::string Escaped(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
 std::string DataFileDocument::xml() const {
   std::string text = "<" + element;
   const auto attribute = [&](const char* name, const std::optional<std::string>& value) {
-    if (value) text += std::string(" ") + name + "=\"" + Escaped(*value) + "\"";
+    if (value) text += std::string(" ") + name + "=\"" + xmlEscaped(*value) + "\"";
   };
   attribute("category", category);
   attribute("guid", guid);

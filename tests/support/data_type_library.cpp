@@ -3,32 +3,19 @@
 #include <cstdio>
 
 #include "support/files.h"
+#include "support/xml_text.h"
 
 namespace vestamar::test {
 namespace {
 
-std::string Escape(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
 std::string Attribute(const std::string& name, const std::string& value) {
-  return " " + name + "=\"" + Escape(value) + "\"";
+  return " " + name + "=\"" + xmlEscaped(value) + "\"";
 }
 
 std::string Aliases(const std::vector<std::pair<std::string, std::string>>& aliases) {
   std::string xml;
   for (const auto& [text, language] : aliases) {
-    xml += "<alias" + (language.empty() ? "" : Attribute("xml:lang", language)) + ">" + Escape(text) + "</alias>";
+    xml += "<alias" + (language.empty() ? "" : Attribute("xml:lang", language)) + ">" + xmlEscaped(text) + "</alias>";
   }
   return xml;
 }
@@ -49,9 +36,10 @@ std::string DataTypeDefinition::xml() const {
       if (!title.language.empty()) xml += Attribute("xml:lang", title.language);
       if (!title.type.empty()) xml += Attribute("type", title.type);
       if (!title.sortAs.empty()) xml += Attribute("sort-as", title.sortAs);
-      xml += ">" + Escape(title.text) + "</title>";
+      xml += ">" + xmlEscaped(title.text) + "</title>";
     }
-    if (element.unifySubtypes != nullptr) xml += "<display-options" + Attribute("unify-subtypes", element.unifySubtypes) + "/>";
+    if (element.unifySubtypes != nullptr)
+      xml += "<display-options" + Attribute("unify-subtypes", element.unifySubtypes) + "/>";
     xml += "</metadata>";
   }
   xml += Aliases(rootAliases);
@@ -95,8 +83,11 @@ DataTypeLibrary writeDataTypeLibrary(const std::filesystem::path& folder, FakeFi
   DataTypeDefinition strongs;
   strongs.rootAttributes = {{"guid", "{5C2B}"}, {"version", "2006-03-05T14:20:00Z"}, {"creator", "Test Press"}};
   strongs.metadata = {
-      {"h", nullptr, {{"Strong's Hebrew", "en"}, {"Strong hebräisch", "de"}},
-       {{"Hebrew Strong's Numbers", "en", "", "Strong's Hebrew"}, {"Strongs hebräische Nummern", "de", "", ""},
+      {"h",
+       nullptr,
+       {{"Strong's Hebrew", "en"}, {"Strong hebräisch", "de"}},
+       {{"Hebrew Strong's Numbers", "en", "", "Strong's Hebrew"},
+        {"Strongs hebräische Nummern", "de", "", ""},
         {"H", "", "abbreviation", ""}}},
       {"g", nullptr, {{"Strong's Greek", "en"}}, {{"Greek Strong's Numbers", "en", "", ""}}},
   };

@@ -3,46 +3,28 @@
 #include <algorithm>
 
 #include "support/data_type_file_writer.h"
+#include "support/xml_text.h"
 
 namespace vestamar::test {
-
-namespace {
-
-std::string Escaped(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
-}  // namespace
-
 std::string packageArticleXml(const PackageArticle& article) {
   std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><article>";
-  for (const std::string& node : article.nodes) xml += "<p>" + Escaped(node) + "</p>";
+  for (const std::string& node : article.nodes) xml += "<p>" + xmlEscaped(node) + "</p>";
   return xml + "</article>";
 }
 
 std::string packageDocument(const std::vector<PackageArticle>& articles, const PackageOptions& options) {
   if (options.document) return *options.document;
-  std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><indexed-xml guid=\"" + Escaped(options.guid) +
-                    "\" name=\"" + Escaped(options.name) + "\" creator=\"" + Escaped(options.creator) +
-                    "\" owner=\"" + Escaped(options.owner) + "\" version=\"" + Escaped(options.version) + "\">";
+  std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><indexed-xml guid=\"" + xmlEscaped(options.guid) +
+                    "\" name=\"" + xmlEscaped(options.name) + "\" creator=\"" + xmlEscaped(options.creator) +
+                    "\" owner=\"" + xmlEscaped(options.owner) + "\" version=\"" + xmlEscaped(options.version) + "\">";
   if (options.metadata) {
-    xml += "<metadata><title>" + Escaped(options.name) + "</title><indexed-nodes";
-    if (options.maxOffset) xml += " max-offset=\"" + Escaped(*options.maxOffset) + "\"";
+    xml += "<metadata><title>" + xmlEscaped(options.name) + "</title><indexed-nodes";
+    if (options.maxOffset) xml += " max-offset=\"" + xmlEscaped(*options.maxOffset) + "\"";
     xml += "/></metadata>";
   }
   xml += "<manifest>";
   for (const PackageArticle& article : articles) {
-    xml += article.nameAttribute ? "<file name=\"" + Escaped(article.name) + "\"/>" : "<file/>";
+    xml += article.nameAttribute ? "<file name=\"" + xmlEscaped(article.name) + "\"/>" : "<file/>";
   }
   return xml + "</manifest></indexed-xml>";
 }

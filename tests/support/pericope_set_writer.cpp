@@ -8,6 +8,7 @@
 #include "support/byte_writer.h"
 #include "support/data_type_file_writer.h"
 #include "support/data_type_manager_double.h"
+#include "support/xml_text.h"
 
 namespace vestamar::test {
 
@@ -38,9 +39,8 @@ std::unique_ptr<Node> Leaf(std::vector<Key> keys) {
   node->keys = std::move(keys);
   node->first = node->keys.front();
   node->last = node->keys.back();
-  node->endsLast = *std::max_element(node->keys.begin(), node->keys.end(), [](const Key& a, const Key& b) {
-    return Span(a.text).end < Span(b.text).end;
-  });
+  node->endsLast = *std::max_element(node->keys.begin(), node->keys.end(),
+                                     [](const Key& a, const Key& b) { return Span(a.text).end < Span(b.text).end; });
   return node;
 }
 
@@ -106,17 +106,6 @@ class TreeWriter {
   ByteWriter out_;
 };
 
-std::string Escaped(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '&') out += "&amp;";
-    else if (c == '<') out += "&lt;";
-    else if (c == '"') out += "&quot;";
-    else out.push_back(c);
-  }
-  return out;
-}
-
 }  // namespace
 
 std::vector<std::uint8_t> pericopeCompiledData(const std::vector<PericopeFixture>& pericopes,
@@ -180,11 +169,12 @@ std::vector<std::uint8_t> pericopeReferenceTree(const std::vector<PericopeFixtur
 
 std::vector<std::uint8_t> writePericopeSetFile(const std::vector<PericopeFixture>& pericopes,
                                                const PericopeSetFileOptions& options) {
-  std::string document = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<qel-pericope-set category=\"PericopeSets\" name=\"" +
-                         Escaped(options.name) + "\" guid=\"" + Escaped(options.guid) + "\"><metadata>";
-  if (options.withDataTypeElement) document += "<data-type name=\"" + Escaped(options.dataType) + "\"/>";
+  std::string document =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<qel-pericope-set category=\"PericopeSets\" name=\"" +
+      xmlEscaped(options.name) + "\" guid=\"" + xmlEscaped(options.guid) + "\"><metadata>";
+  if (options.withDataTypeElement) document += "<data-type name=\"" + xmlEscaped(options.dataType) + "\"/>";
   for (const auto& [language, title] : options.titles)
-    document += "<title xml:lang=\"" + language + "\" sort-as=\"" + Escaped(title) + " sort\">" + Escaped(title) +
+    document += "<title xml:lang=\"" + language + "\" sort-as=\"" + xmlEscaped(title) + " sort\">" + xmlEscaped(title) +
                 "</title>";
   document += "</metadata>";
   if (options.withCompiledData) document += "<compiled-data path=\"compiled.dat\"/>";
@@ -194,9 +184,9 @@ std::vector<std::uint8_t> writePericopeSetFile(const std::vector<PericopeFixture
   const auto asText = [](const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); };
   std::vector<DataFileEntry> entries{{"main.xml", document}, {"pericopes.xml", "<pericopes/>"}};
   if (options.withCompiledData)
-    entries.push_back({"compiled.dat", asText(options.compiledOverride.empty()
-                                                  ? pericopeCompiledData(pericopes, options.compiled)
-                                                  : options.compiledOverride)});
+    entries.push_back(
+        {"compiled.dat", asText(options.compiledOverride.empty() ? pericopeCompiledData(pericopes, options.compiled)
+                                                                 : options.compiledOverride)});
   if (options.withReferenceIndex)
     entries.push_back({"refindex.dat", asText(options.treeOverride.empty()
                                                   ? pericopeReferenceTree(pericopes, options.fanOut, options.tree)

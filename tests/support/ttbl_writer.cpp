@@ -1,6 +1,7 @@
 #include "support/ttbl_writer.h"
 
 #include "support/byte_writer.h"
+#include "support/xml_text.h"
 
 namespace vestamar::test {
 namespace {
@@ -9,28 +10,8 @@ void shortString(ByteWriter& out, const std::string& text) {
   out.u16(static_cast<std::uint16_t>(text.size())).text(text);
 }
 
-std::string escaped(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
 void attribute(std::string& out, const char* name, const std::optional<std::string>& value) {
-  if (value) out += std::string(" ") + name + "=\"" + escaped(*value) + "\"";
+  if (value) out += std::string(" ") + name + "=\"" + xmlEscaped(*value) + "\"";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "core/unicode/case_mapping.h"
 #include "core/unicode/windows_1252.h"
 #include "datatypes/stock/string_reference_text.h"
+#include "layout/hvrutil/data_type_name_maps.h"
 #include "layout/hvrutil/parsed_references.h"
 #include "layout/hvrutil/resource_identity.h"
 #include "layout/title/title.h"
@@ -140,8 +141,6 @@ void SplitAtPoint(const unicode::ustring& text, unicode::ustring& head, unicode:
   head = unicode::ustring(view.data(), point);
   tail = unicode::ustring(view.data() + point + 1, view.size() - point - 1);
 }
-
-unicode::ustring ToNewMarkDataTypeName(const unicode::ustring& name) { return name; }
 
 int ParseBibleReferenceText(CTitle* title, const char* text, std::vector<unicode::ustring>& items,
                             unicode::ustring* resourceName) {
@@ -422,7 +421,7 @@ int ParsedReferences::ParseMarkText(const char* text, std::uint32_t fieldBits, s
   }
   std::u16string lower(name.view());
   WideStrLowerInPlace(lower.data());
-  name = ToNewMarkDataTypeName(unicode::ustring(lower.c_str()));
+  name = ToNewDataTypeName(unicode::ustring(lower.c_str()));
   if (name.empty()) return 0;
   const std::vector<unicode::ustring> items{name};
   int added = 0;

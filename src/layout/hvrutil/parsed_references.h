@@ -160,8 +160,6 @@ bool IsBlankText(const char16_t* units, std::size_t count);
 // Head before the first ".", tail after it; without a "." the head is the
 // whole text and the tail is left as it was.
 void SplitAtPoint(const unicode::ustring& text, unicode::ustring& head, unicode::ustring& tail);
-// The older data-type name of a mark in its current form (unchanged for now).
-unicode::ustring ToNewMarkDataTypeName(const unicode::ustring& name);
 // A Bible reference text of a link or mark as data-type reference items.
 // Answers the number of items.
 int ParseBibleReferenceText(CTitle* title, const char* text, std::vector<unicode::ustring>& items,

@@ -238,6 +238,11 @@ class CTitle : public CObject, public HvrUtil::CHasArticleCacheImpl, public ITit
   // first request; `refresh` asks again.
   const DataTypeNameInfo& GetDataTypeNameInfo(const unicode::ustring& name, bool refresh = false);
   bool IsHyperlinkDataType(const unicode::ustring& name) { return GetDataTypeNameInfo(name).isHyperlink; }
+  // The run's format in the colours of its references' data types or, when
+  // none has one, of its language's text data type (title_styles.cpp). The
+  // stored link styling of a run with references gives way to them unless
+  // bit 0x8000 of the option word keeps stored styles.
+  CFormat* ApplyDataTypeStyle(CFormat* format, const CRun& run) override;
 
   // --- Other tables ---
   // Not owned. The tag is copied; null keeps none.

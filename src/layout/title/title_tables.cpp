@@ -1,12 +1,12 @@
 #include <utility>
 
 #include "core/color/parse_color_string.h"
-#include "core/interfaces/word_link_data_types.h"
 #include "core/log/log.h"
 #include "layout/format/font_object.h"
 #include "layout/format/format.h"
 #include "layout/format/format_list.h"
 #include "layout/format/log_font.h"
+#include "layout/hvrutil/data_type_name_maps.h"
 #include "layout/title/title.h"
 
 namespace {
@@ -133,12 +133,9 @@ const CTitle::DataTypeNameInfo& CTitle::GetDataTypeNameInfo(const unicode::ustri
   if (refresh) dataTypeNames_.erase(name);
   if (const auto found = dataTypeNames_.find(name); found != dataTypeNames_.end()) return found->second;
   DataTypeNameInfo info;
-  WordLinkDataTypeInfo answer;
-  if (IWordLinkDataTypes* handler = GetWordLinkDataTypes();
-      handler != nullptr && handler->FindDataType(name.view(), answer)) {
-    info.isHyperlink = answer.isHyperlink;
-    info.color = answer.textColor.empty() ? kNoColor : ParseColorString(answer.textColor);
-  }
+  info.isHyperlink = HvrUtil::IsHyperlinkDataTypeName(name);
+  const unicode::ustring color = HvrUtil::GetDataTypeColorText(name);
+  info.color = color.empty() ? kNoColor : ParseColorString(color);
   return dataTypeNames_.emplace(name, info).first->second;
 }
 

@@ -232,7 +232,8 @@ TEST_F(DataTypeNameCacheTest, ColoursFromTheHandler) {
     EXPECT_EQ(info.color, c.color);
     EXPECT_EQ(title.IsHyperlinkDataType(unicode::ustring(c.name)), c.hyperlink);
   }
-  EXPECT_EQ(hook.asked, 4);
+  // Once for the hyperlink flag and once for the colour, then cached.
+  EXPECT_EQ(hook.asked, 8);
 }
 
 TEST_F(DataTypeNameCacheTest, CachedUntilRefreshed) {
@@ -240,9 +241,9 @@ TEST_F(DataTypeNameCacheTest, CachedUntilRefreshed) {
   EXPECT_EQ(title.GetDataTypeNameInfo(name).color, 0x0000FF);
   hook.types[u"strongs+h"].textColor = unicode::ustring(u"#00ff00");
   EXPECT_EQ(title.GetDataTypeNameInfo(name).color, 0x0000FF);
-  EXPECT_EQ(hook.asked, 1);
-  EXPECT_EQ(title.GetDataTypeNameInfo(name, true).color, 0x00FF00);
   EXPECT_EQ(hook.asked, 2);
+  EXPECT_EQ(title.GetDataTypeNameInfo(name, true).color, 0x00FF00);
+  EXPECT_EQ(hook.asked, 4);
 }
 
 TEST(DataTypeNameCacheWithoutHookTest, NoNameHasADataType) {
