@@ -70,6 +70,12 @@ VAppController::VAppController(AppControllerServices services) : services_(std::
 }
 
 VAppController::~VAppController() {
+  if (application_ != nullptr) {
+    application_->onStartup = nullptr;
+    application_->onActivate = nullptr;
+    application_->onOpenUrl = nullptr;
+    application_->onShutdown = nullptr;
+  }
   ui::CallbackGuard::setHandler({});
   executorRegistration_.reset();
   windowsRegistration_.reset();
@@ -80,6 +86,7 @@ VAppController::~VAppController() {
 }
 
 void VAppController::attach(ui::Application& application) {
+  application_ = &application;
   application.onStartup = [this] { awakeFromNib(); };
   application.onActivate = [this] {
     if (!startupBegun_) {

@@ -132,6 +132,7 @@ class VAppController {
   void executeExternal(const shell::VVestamarParameters& command);
 
   AppControllerServices services_;
+  platform::ui::Application* application_ = nullptr;  // attached to, not owned
   shell::FrontEndLogging logging_;
   LateWindows windows_;
   LateCatalogue catalogue_;
