@@ -15,8 +15,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(ShippedScheme, IsMadeFromItsTableAndLoads) {
-  const auto spec = vestamar::test::readScrSchemeTable(platform::Folders::systemData() / "schemes" / "BCV.vsr.txt");
-  const std::vector<std::uint8_t> made = vestamar::test::scrSchemeFile(spec);
+  const auto table = vestamar::test::readScrSchemeTable(platform::Folders::systemData() / "schemes" / "BCV.vsr.txt");
+  const std::vector<std::uint8_t> made = vestamar::test::scrSchemeFile(table);
   const fs::path shipped = platform::Folders::engineSystemData() / "BCV.VSR";
   if (!fs::exists(shipped) || vestamar::test::readFileBytes(shipped) != made) {
     const fs::path fresh = fs::current_path() / "regenerated" / "QWSystem" / "BCV.VSR";
