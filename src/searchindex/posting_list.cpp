@@ -131,6 +131,9 @@ void CPostingList::ReadHead(CIndexFile& file) {
     const auto field = static_cast<Field>(f);
     offsets_[field] = recordBits_;
     if (Stored(field)) recordBits_ += widths_[field];
+    // A field the records do not hold reads as no bits inside the record,
+    // joined to its constant (0 when absent): ReadHit reads every field alike.
+    else widths_[field] = 0;
   }
   blockPosition_ = bits.Tell();
   documentIndex_ = 0;
@@ -224,13 +227,9 @@ void CPostingList::ReadHit(std::uint32_t i, std::uint32_t* position, std::uint32
         *position = HitPosition(i);
       }
     }
-    for (int f = 0; f < kFieldCount; ++f) {
-      if (outputs[f] == nullptr) continue;
-      const auto which = static_cast<Field>(f);
-      *outputs[f] = !Has(which)          ? 0
-                    : IsConstant(which) ? constants_[which]
-                                        : CPackedBitBuffer::ExtractBits(bytes, at + offsets_[which], widths_[which]);
-    }
+    for (int f = 0; f < kFieldCount; ++f)
+      if (outputs[f] != nullptr)
+        *outputs[f] = constants_[f] | CPackedBitBuffer::ExtractBits(bytes, at + offsets_[f], widths_[f]);
     return;
   }
   const bool readable = bits_ != nullptr && documentIndex_ < documentCount_;
