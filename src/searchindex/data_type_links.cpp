@@ -13,28 +13,12 @@
 #include "library/common_components.h"
 
 namespace SearchUtil {
-namespace {
-
-// The search goes on past a comparison that fails; the log keeps why.
-void LogFailedComparison(const char* method, const char16_t* left, const char16_t* right, HRESULT result) {
+void CDataTypeCompareLink::LogFailed(const char* method, const char16_t* left, const char16_t* right,
+                                     HRESULT result) {
   if (!LogLevelEnabled(kLogWarning)) return;
   LogMessage(kLogWarning, "SearchUtil", "Data type %s of \"%s\" with \"%s\" failed (result 0x%08X)", method,
              UnicodeRangeToUTF8(left != nullptr ? left : u"").c_str(),
              UnicodeRangeToUTF8(right != nullptr ? right : u"").c_str(), static_cast<unsigned>(result));
-}
-
-}  // namespace
-
-std::uint32_t CDataTypeCompareLink::Compare(const char16_t* left, const char16_t* right,
-                                            std::uint32_t requested) const {
-  if (compare_ == nullptr) return 0;
-  std::uint32_t relations = 0;
-  // The frame turns what a comparison throws into a result code as well.
-  const HRESULT hr = MethodFrame([&] { return compare_->Compare(left, right, requested, &relations); });
-  if (!Failed(hr)) return relations;
-  // A comparison that fails relates nothing.
-  LogFailedComparison("comparison", left, right, hr);
-  return 0;
 }
 
 bool CDataTypeCompareLink::CompareEx(const char16_t* left, const char16_t* right, const char16_t* op) const {
@@ -45,7 +29,7 @@ bool CDataTypeCompareLink::CompareEx(const char16_t* left, const char16_t* right
   });
   if (!Failed(hr)) return hr == S_OK;
   // Keep what the failed test would have filtered rather than lose it.
-  LogFailedComparison("test", left, right, hr);
+  LogFailed("test", left, right, hr);
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/com/method_frame.h"
 #include "core/interfaces/datatypes.h"
 
 class IUnknown;
@@ -31,13 +32,27 @@ class CDataTypeCompareLink {
 
   bool IsEmpty() const { return compare_ == nullptr; }
   // The relation flags of left towards right for the requested relations;
-  // 0 without a comparison or when the comparison fails.
-  std::uint32_t Compare(const char16_t* left, const char16_t* right, std::uint32_t requested) const;
+  // 0 without a comparison or when the comparison fails. Inline: a tree
+  // search compares at nearly every step, and a call within the engine
+  // library is not inlined otherwise.
+  std::uint32_t Compare(const char16_t* left, const char16_t* right, std::uint32_t requested) const {
+    if (compare_ == nullptr) return 0;
+    std::uint32_t relations = 0;
+    // The frame turns what a comparison throws into a result code as well.
+    const HRESULT hr = MethodFrame([&] { return compare_->Compare(left, right, requested, &relations); });
+    if (!Failed(hr)) return relations;
+    // A comparison that fails relates nothing.
+    LogFailed("comparison", left, right, hr);
+    return 0;
+  }
   // Whether the named relation holds. True when the comparison fails (a
   // failure rules nothing out); false without a comparison.
   bool CompareEx(const char16_t* left, const char16_t* right, const char16_t* op) const;
 
  private:
+  // The log keeps why a comparison failed; the search goes on past it.
+  static void LogFailed(const char* method, const char16_t* left, const char16_t* right, HRESULT result);
+
   IQelDataTypeCompare* compare_ = nullptr;
   mutable IQelDataTypeCompareEx* compareEx_ = nullptr;  // asked for on first use
 };

@@ -4,7 +4,6 @@
 
 #include "core/log/loglib.h"
 #include "core/unicode/utf8.h"
-#include "searchindex/completed_key.h"
 #include "searchindex/posting_list.h"
 
 namespace SearchUtil {
@@ -27,17 +26,6 @@ std::u16string CDatatypeIndex::Complete(std::u16string_view key) const {
   std::u16string complete = key.starts_with(u'.') ? otherType_ : typePrefix_;
   complete.append(key);
   return complete;
-}
-
-std::uint32_t CDatatypeIndex::CompareKeys(const CTerm& a, const CTerm& b, std::uint32_t requested) const {
-  return CompareKeyTexts(a.View(), b.View(), requested);
-}
-
-std::uint32_t CDatatypeIndex::CompareKeyTexts(std::u16string_view left, std::u16string_view right,
-                                              std::uint32_t requested) const {
-  const CompletedKey leftKey(left.starts_with(u'.') ? otherType_ : typePrefix_, left);
-  const CompletedKey rightKey(right.starts_with(u'.') ? otherType_ : typePrefix_, right);
-  return compare_.Compare(leftKey.c_str(), rightKey.c_str(), requested);
 }
 
 CPostingList* CDatatypeIndex::NewPostingsReader(CPostingsEntry& entry) { return OpenPostingsReader(*this, GetFile(), entry); }

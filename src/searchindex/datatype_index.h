@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "searchindex/completed_key.h"
 #include "searchindex/data_type_links.h"
 #include "searchindex/exact_key_cache.h"
 #include "searchindex/index_manager.h"
@@ -73,9 +74,16 @@ class CDatatypeIndex : public CIndex {
   CPostingList* NewPostingsReader(CPostingsEntry& entry);
 
   // Relation flags of two stored keys, each completed with its data type.
-  std::uint32_t CompareKeys(const CTerm& a, const CTerm& b, std::uint32_t requested) const;
+  // Inline, as the comparison link: the trees call it at every step.
+  std::uint32_t CompareKeys(const CTerm& a, const CTerm& b, std::uint32_t requested) const {
+    return CompareKeyTexts(a.View(), b.View(), requested);
+  }
   // CompareKeys over texts.
-  std::uint32_t CompareKeyTexts(std::u16string_view a, std::u16string_view b, std::uint32_t requested) const;
+  std::uint32_t CompareKeyTexts(std::u16string_view left, std::u16string_view right, std::uint32_t requested) const {
+    const CompletedKey leftKey(left.starts_with(u'.') ? otherType_ : typePrefix_, left);
+    const CompletedKey rightKey(right.starts_with(u'.') ? otherType_ : typePrefix_, right);
+    return compare_.Compare(leftKey.c_str(), rightKey.c_str(), requested);
+  }
   std::u16string Complete(std::u16string_view key) const;
 
  protected:

@@ -36,7 +36,7 @@ class BitPositionRestorer {
 }  // namespace
 
 CPackedBitBuffer::CPackedBitBuffer(std::size_t byteCount)
-    : buffer_(std::make_unique<std::uint8_t[]>(byteCount)), capacity_(byteCount) {}
+    : buffer_(std::make_unique<std::uint8_t[]>(byteCount + kPadding)), capacity_(byteCount) {}
 
 CPackedBitBuffer::~CPackedBitBuffer() = default;
 
@@ -63,7 +63,7 @@ void CPackedBitBuffer::ReadAt(std::uint64_t bitPosition, std::uint32_t& value, u
 }
 
 void CPackedBitBuffer::Reallocate(std::size_t byteCount, std::size_t keepBytes) {
-  auto bigger = std::make_unique<std::uint8_t[]>(byteCount);
+  auto bigger = std::make_unique<std::uint8_t[]>(byteCount + kPadding);
   std::memcpy(bigger.get(), buffer_.get(), std::min({keepBytes, byteCount, capacity_}));
   buffer_ = std::move(bigger);
   capacity_ = byteCount;

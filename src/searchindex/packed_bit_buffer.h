@@ -16,6 +16,7 @@
 // bits throws IndexFormatError, and the position is left where it was.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -45,6 +46,20 @@ class CPackedBitBuffer {
   // The same at `bitPosition`, leaving the position alone.
   virtual void ReadAt(std::uint64_t bitPosition, std::uint32_t& value, unsigned width);
 
+  // `width` (at most 32) bits from bit `at` of bytes that can be read 8 at a
+  // time from byte at / 8:
+  // at most 5 bytes hold a 32-bit value that starts anywhere in a byte, and
+  // the held bytes are followed by kPadding zero bytes.
+  static std::uint32_t ExtractBits(const std::uint8_t* bytes, std::uint64_t at, unsigned width) {
+    // One load; the stream's bytes are little-endian.
+    std::uint64_t window = 0;
+    std::memcpy(&window, bytes + at / 8, sizeof window);
+    if constexpr (std::endian::native == std::endian::big) window = __builtin_bswap64(window);
+    window >>= at % 8;
+    return static_cast<std::uint32_t>(window & ((std::uint64_t{1} << width) - 1));
+  }
+  static constexpr std::size_t kPadding = 8;
+
   std::size_t GetCapacity() const { return capacity_; }
   std::uint64_t GetBitLength() const { return bitLength_; }
   // At most 8 × the capacity; more fails its assertion.
@@ -53,24 +68,7 @@ class CPackedBitBuffer {
  protected:
   // Copies `width` bits from bit `at` of the held bytes; `at + width` must
   // lie within the bit length.
-  std::uint32_t Extract(std::uint64_t at, unsigned width) const {
-    if (width == 0) return 0;
-    // At most 5 bytes hold a 32-bit value that starts anywhere in a byte; a
-    // whole word is read at once where the held bytes reach that far.
-    const std::uint64_t first = at / 8;
-    const unsigned shift = static_cast<unsigned>(at % 8);
-    std::uint64_t window = 0;
-    if (first + sizeof window <= capacity_) {
-      std::uint8_t bytes[sizeof window];
-      std::memcpy(bytes, buffer_.get() + first, sizeof window);
-      for (unsigned i = 0; i < sizeof window; ++i) window |= std::uint64_t{bytes[i]} << (8 * i);
-    } else {
-      const unsigned bytes = (shift + width + 7) / 8;
-      for (unsigned i = 0; i < bytes; ++i) window |= std::uint64_t{buffer_[first + i]} << (8 * i);
-    }
-    window >>= shift;
-    return static_cast<std::uint32_t>(window & ((std::uint64_t{1} << width) - 1));
-  }
+  std::uint32_t Extract(std::uint64_t at, unsigned width) const { return ExtractBits(buffer_.get(), at, width); }
   // Replaces the bytes by `byteCount` zero bytes that keep the first
   // `keepBytes` old ones.
   void Reallocate(std::size_t byteCount, std::size_t keepBytes);
@@ -107,6 +105,17 @@ class CStreamingPackedBitBuffer final : public CPackedBitBuffer {
     if (width > bitLength_ || at > bitLength_ - width) return false;
     value = Extract(at, width);
     return true;
+  }
+
+  // The window's bytes when the `bitCount` bits at `bitPosition` lie in it,
+  // with `at` set to their first bit there; null otherwise. A decoder reads
+  // a whole record's fields from them with ExtractBits, a check per record
+  // instead of one per field.
+  const std::uint8_t* WindowHolding(std::uint64_t bitPosition, std::uint64_t bitCount, std::uint64_t& at) const {
+    if (bitPosition < windowStart_) return nullptr;
+    at = bitPosition - windowStart_;
+    if (bitCount > bitLength_ || at > bitLength_ - bitCount) return nullptr;
+    return buffer_.get();
   }
 
   std::uint32_t GetTotalLength() const { return totalLength_; }

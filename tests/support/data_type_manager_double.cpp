@@ -1,5 +1,6 @@
 #include "support/data_type_manager_double.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,17 +14,47 @@ namespace {
 
 using Key = std::vector<std::uint32_t>;
 
+// Up to kLevels numbers in place: the comparison runs at nearly every step
+// of a tree search, and allocating them would cost more than the rest.
+struct SmallKey {
+  static constexpr std::size_t kLevels = 12;
+  std::uint32_t values[kLevels];
+  std::size_t count = 0;
+  bool push_back(std::uint32_t value) {
+    if (count == kLevels) return false;
+    values[count++] = value;
+    return true;
+  }
+  std::uint32_t& back() { return values[count - 1]; }
+};
+
+bool Push(Key& key, std::uint32_t value) {
+  key.push_back(value);
+  return true;
+}
+bool Push(SmallKey& key, std::uint32_t value) { return key.push_back(value); }
+
+// Sequence order, as std::vector's.
+int Order(const Key& a, const Key& b) { return a < b ? -1 : b < a ? 1 : 0; }
+int Order(const SmallKey& a, const SmallKey& b) {
+  const std::size_t n = std::min(a.count, b.count);
+  for (std::size_t i = 0; i < n; ++i)
+    if (a.values[i] != b.values[i]) return a.values[i] < b.values[i] ? -1 : 1;
+  return a.count < b.count ? -1 : b.count < a.count ? 1 : 0;
+}
+
 // "n.n..." as numbers; a level of lower-case letters only reads as a
-// number in base 27 ("a" = 1, "z" = 26, "aa" = 28); nothing for other text.
-std::optional<Key> ParseNumbers(std::u16string_view text) {
-  Key key;
+// number in base 27 ("a" = 1, "z" = 26, "aa" = 28); false for other text
+// (and for more levels than a SmallKey holds).
+template <typename K>
+bool ParseNumbers(std::u16string_view text, K& key) {
   std::uint64_t value = 0;
   bool digits = false;
   bool letters = false;
   for (std::size_t i = 0; i <= text.size(); ++i) {
     if (i == text.size() || text[i] == u'.') {
-      if (!digits && !letters) return std::nullopt;
-      key.push_back(static_cast<std::uint32_t>(value));
+      if (!digits && !letters) return false;
+      if (!Push(key, static_cast<std::uint32_t>(value))) return false;
       value = 0;
       digits = letters = false;
     } else if (text[i] >= u'0' && text[i] <= u'9' && !letters && value < 0xFFFFFFFF) {
@@ -33,27 +64,42 @@ std::optional<Key> ParseNumbers(std::u16string_view text) {
       value = value * 27 + (text[i] - u'a' + 1);
       letters = true;
     } else {
-      return std::nullopt;
+      return false;
     }
   }
-  return key;
+  return true;
 }
 
-// The numbers after the data type of "type.n.n..."; nothing for other text.
-std::optional<Key> ParseDotted(std::u16string_view text) {
+// The numbers after the data type of "type.n.n...".
+template <typename K>
+bool ParseDotted(std::u16string_view text, K& key) {
   const std::size_t dot = text.find(u'.');
-  if (dot == std::u16string_view::npos) return std::nullopt;
-  return ParseNumbers(text.substr(dot + 1));
+  return dot != std::u16string_view::npos && ParseNumbers(text.substr(dot + 1), key);
 }
 
 // The end of "A-B": B is a whole reference ("bible.19.23.5") or only its
 // numbers ("19.23.5").
-std::optional<Key> ParseRangeEnd(std::u16string_view text) {
-  if (!text.empty() && text[0] >= u'0' && text[0] <= u'9') return ParseNumbers(text);
-  return ParseDotted(text);
+template <typename K>
+bool ParseRangeEnd(std::u16string_view text, K& key) {
+  if (!text.empty() && text[0] >= u'0' && text[0] <= u'9') return ParseNumbers(text, key);
+  return ParseDotted(text, key);
 }
 
-int Order(const Key& a, const Key& b) { return a < b ? -1 : b < a ? 1 : 0; }
+template <typename K>
+struct Span {
+  K start, end;
+};
+
+// The start and the end just past everything under the reference.
+template <typename K>
+bool ParseSpan(std::u16string_view reference, Span<K>& span) {
+  const std::size_t dash = reference.find(u'-');
+  if (!ParseDotted(reference.substr(0, dash), span.start)) return false;
+  if (dash == std::u16string_view::npos) span.end = span.start;
+  else if (!ParseRangeEnd(reference.substr(dash + 1), span.end)) return false;
+  ++span.end.back();
+  return true;
+}
 
 class DefinitionDouble final : public Component<DefinitionDouble, IQelHasMetadata> {
  public:
@@ -97,33 +143,44 @@ std::u16string_view BaseTypeOf(const char16_t* text) {
 }  // namespace
 
 std::optional<DottedSpan> ParseDottedReference(std::u16string_view reference) {
-  const std::size_t dash = reference.find(u'-');
-  const auto first = ParseDotted(reference.substr(0, dash));
-  const auto last = dash == std::u16string_view::npos ? first : ParseRangeEnd(reference.substr(dash + 1));
-  if (!first || !last) return std::nullopt;
-  DottedSpan span{*first, *last};
-  ++span.end.back();
-  return span;
+  Span<Key> span;
+  if (!ParseSpan(reference, span)) return std::nullopt;
+  return DottedSpan{std::move(span.start), std::move(span.end)};
 }
 
-std::uint32_t CompareDottedReferences(const char16_t* left, const char16_t* right) {
-  if (left == nullptr || right == nullptr) return 0;
-  const auto l = ParseDottedReference(left);
-  const auto r = ParseDottedReference(right);
-  // References of two data types hold no relation; two maps of one type are
-  // related as the Bible compare relates them, through positions (here the
-  // same numbers), and say so.
-  if (!l || !r || BaseTypeOf(left) != BaseTypeOf(right)) return 0;
-  const int starts = Order(l->start, r->start);
-  const int ends = Order(l->end, r->end);
+namespace {
+template <typename K>
+std::uint32_t RelationFlags(const Span<K>& l, const Span<K>& r) {
+  const int starts = Order(l.start, r.start);
+  const int ends = Order(l.end, r.end);
   std::uint32_t flags = starts < 0 ? dtCompareStartsBefore : starts == 0 ? dtCompareStartsEqual : dtCompareStartsAfter;
   flags |= ends < 0 ? dtCompareEndsBefore : ends == 0 ? dtCompareEndsEqual : dtCompareEndsAfter;
-  const bool intersect = Order(l->start, r->end) < 0 && Order(r->start, l->end) < 0;
+  const bool intersect = Order(l.start, r.end) < 0 && Order(r.start, l.end) < 0;
   if (intersect) flags |= dtCompareIntersect;
   if (starts == 0 && ends == 0) flags |= dtCompareEqual;
   if (starts >= 0 && ends <= 0) flags |= dtCompareLeftInRight;
   if (starts <= 0 && ends >= 0) flags |= dtCompareRightInLeft;
   if (!intersect) flags |= starts < 0 ? dtCompareLessThan : dtCompareGreaterThan;
+  return flags;
+}
+}  // namespace
+
+std::uint32_t CompareDottedReferences(const char16_t* left, const char16_t* right) {
+  if (left == nullptr || right == nullptr) return 0;
+  // References of two data types hold no relation; two maps of one type are
+  // related as the Bible compare relates them, through positions (here the
+  // same numbers), and say so.
+  if (BaseTypeOf(left) != BaseTypeOf(right)) return 0;
+  std::uint32_t flags = 0;
+  Span<SmallKey> smallLeft, smallRight;
+  if (ParseSpan(left, smallLeft) && ParseSpan(right, smallRight)) {
+    flags = RelationFlags(smallLeft, smallRight);
+  } else {
+    // Not a reference, or one of more levels than a SmallKey holds.
+    Span<Key> l, r;
+    if (!ParseSpan(left, l) || !ParseSpan(right, r)) return 0;
+    flags = RelationFlags(l, r);
+  }
   if (TypeOf(left) != TypeOf(right)) flags |= dtCompareCrossSubtype;
   return flags;
 }

@@ -50,6 +50,28 @@ TEST(DottedReferenceDouble, RelatesAsTheStandardCompare) {
   EXPECT_EQ(compared, References().size() * References().size());
 }
 
+// The double reads up to twelve levels in place and longer references
+// another way; the two must agree with each other and with the standard
+// compare, also for pairs of one of each.
+TEST(DottedReferenceDouble, DeepReferencesRelateAsTheStandardCompare) {
+  const std::u16string twelve = u"bible.1.2.3.4.5.6.7.8.9.10.11.12";
+  const std::vector<std::u16string> references = {
+      twelve, twelve + u".13", twelve + u".13.14", u"bible.1.2.3.4.5.6.7.8.9.10.11.13", u"bible.1.2.3",
+      twelve + u"-1.2.3.4.5.6.7.8.9.10.11.12.14", twelve + u".1-1.2.3.4.5.6.7.8.9.10.11.13", u"bible.1.2-1.3",
+      u"bible.1.2.3.4.5.6.7.8.9.10.11.12.13.14.15.16.17.18.19.20-1.2.3.4.5.6.7.8.9.10.11.12.13.14.15.16.17.18.19.21"};
+  DataTypeStockImpl::CQelDataTypeStandardCompare standard;
+  vestamar::test::DataTypeManagerDouble manager;
+  for (const std::u16string& left : references) {
+    for (const std::u16string& right : references) {
+      std::uint32_t expected = 0xDEAD, answered = 0xDEAD;
+      ASSERT_EQ(standard.Compare(left.c_str(), right.c_str(), 0xFFF, &expected), S_OK);
+      ASSERT_EQ(manager.compare.Compare(left.c_str(), right.c_str(), 0xFFF, &answered), S_OK);
+      EXPECT_NE(expected, 0u) << Narrow(left) << " / " << Narrow(right);
+      EXPECT_EQ(answered, expected) << Narrow(left) << " / " << Narrow(right);
+    }
+  }
+}
+
 // Two maps of the Bible are the Bible compare's business, not the standard
 // compare's: the double relates them by their numbers (as under an identity
 // map) and says the subtypes differ.
