@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -216,6 +217,36 @@ TEST(DieselMacros, BuiltInReplacedByItsOwnConditionFinishesItsCall) {
   parser.AddMacro(std::make_unique<ReplaceIf>(U("ReplaceIf"), alive));
   EXPECT_EQ(parser.Expand("$(If,$(ReplaceIf),a,b)"), "a");
   EXPECT_EQ(parser.Expand("$(If,1,a,b)"), "x");
+}
+
+// Redefines `y` many times during one expansion, reporting how many of
+// its definitions are alive after each.
+class Redefiner : public DieselMacroBase {
+ public:
+  Redefiner(string_type name, int& alive) : DieselMacroBase(std::move(name)), alive_(alive) {}
+  void Evaluate(const DieselCallBase&, string_type& out) override {
+    int most = 0;
+    for (int i = 0; i < 100; ++i) {
+      GetParser().AddMacro(std::make_unique<Counted>(U("y"), "new y", alive_));
+      most = std::max(most, alive_);
+    }
+    out.append(U(std::to_string(most).c_str()));
+  }
+
+ private:
+  int& alive_;
+};
+
+// Only a macro replaced while it runs is kept to the end of the expansion;
+// one replaced while idle is freed at once, so memory stays bounded by the
+// calls running.
+TEST(DieselMacros, OnlyRunningMacrosOutliveTheirReplacement) {
+  int alive = 0;
+  TestParser parser;
+  parser.AddMacro(std::make_unique<Redefiner>(U("Redefine"), alive));
+  EXPECT_EQ(parser.Expand("$(Redefine)"), "1");
+  EXPECT_EQ(parser.Expand("$(y)$(Redefine)$(y)"), "new y1new y");
+  EXPECT_EQ(alive, 1);
 }
 
 TEST(DieselMacros, MacroUsedBeforeItIsAddedFailsCleanly) {

@@ -14,10 +14,7 @@ namespace {
 
 }  // namespace
 
-void DieselExpansionBudget::SpendCalls(uint64_t calls) {
-  calls_ += calls;
-  if (calls_ > maxCalls_) Exhausted("macro calls", maxCalls_);
-}
+void DieselExpansionBudget::CallsExhausted() const { Exhausted("macro calls", maxCalls_); }
 
 void DieselExpansionBudget::SpendUnits(uint64_t units) {
   units_ += units;

@@ -39,12 +39,18 @@ class DieselExpansionBudget final : public DieselWorkBudget {
     calls_ = 0;
     units_ = 0;
   }
-  // Throws a DieselException when the calls are spent.
-  void SpendCalls(uint64_t calls);
+  // Throws a DieselException when the calls are spent. Inline: every
+  // macro call spends one.
+  void SpendCalls(uint64_t calls) {
+    calls_ += calls;
+    if (calls_ > maxCalls_) CallsExhausted();
+  }
   // Throws a DieselException when the units are spent.
   void SpendUnits(uint64_t units) override;
 
  private:
+  [[noreturn]] void CallsExhausted() const;
+
   uint64_t maxCalls_ = kMaxExpansionCalls;
   uint64_t maxUnits_ = kMaxExpansionUnits;
   uint64_t calls_ = 0;

@@ -6,16 +6,7 @@ namespace Diesel {
 
 DieselCallBase::~DieselCallBase() = default;
 
-const DieselCallBase::Argument& DieselCallBase::at(int index) const {
-  if (index < 0 || index >= GetArgCount()) throw std::out_of_range("Diesel argument index out of range");
-  return args_[static_cast<size_t>(index)];
-}
-
-const DieselCodeBase* DieselCallBase::GetArgCode(int index) const { return at(index).code.get(); }
-
-DieselCodeBase* DieselCallBase::GetArgCode(int index) { return at(index).code.get(); }
-
-const DieselTypedefs::string_type& DieselCallBase::GetArgText(int index) const { return at(index).text; }
+void DieselCallBase::throwBadIndex() { throw std::out_of_range("Diesel argument index out of range"); }
 
 // Most calls have a name and up to three arguments.
 constexpr size_t kUsualArgCount = 4;
@@ -60,10 +51,7 @@ std::unique_ptr<DieselCodeBase> DieselCallBase::CopyArgCode(int index) const {
 
 DieselCodeBase::~DieselCodeBase() = default;
 
-const DieselCodeBase::Element& DieselCodeBase::at(int index) const {
-  if (index < 0 || index >= GetCount()) throw std::out_of_range("Diesel code element index out of range");
-  return elements_[static_cast<size_t>(index)];
-}
+void DieselCodeBase::throwBadIndex() { throw std::out_of_range("Diesel code element index out of range"); }
 
 int DieselCodeBase::AddText(string_type text) {
   elements_.push_back(Element{std::move(text), nullptr});
@@ -74,12 +62,6 @@ int DieselCodeBase::AddCall(std::unique_ptr<DieselCallBase> call) {
   elements_.push_back(Element{string_type(), std::move(call)});
   return GetCount() - 1;
 }
-
-const DieselTypedefs::string_type& DieselCodeBase::GetText(int index) const { return at(index).text; }
-
-const DieselCallBase* DieselCodeBase::GetCall(int index) const { return at(index).call.get(); }
-
-DieselCallBase* DieselCodeBase::GetCall(int index) { return at(index).call.get(); }
 
 std::unique_ptr<DieselCodeBase> DieselCodeBase::Clone() const {
   auto copy = std::make_unique<DieselCodeBase>();

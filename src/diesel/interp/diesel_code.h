@@ -5,6 +5,7 @@
 // a sequence of literal runs and nested calls. Deleting a node deletes
 // everything below it.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -28,9 +29,9 @@ class DieselCallBase : public DieselTypedefs {
   int GetArgCount() const noexcept { return static_cast<int>(args_.size()); }
   // Null for a literal argument. An index outside the list throws
   // std::out_of_range (as GetArgText does).
-  const DieselCodeBase* GetArgCode(int index) const;
-  DieselCodeBase* GetArgCode(int index);
-  const string_type& GetArgText(int index) const;
+  const DieselCodeBase* GetArgCode(int index) const { return at(index).code.get(); }
+  DieselCodeBase* GetArgCode(int index) { return at(index).code.get(); }
+  const string_type& GetArgText(int index) const { return at(index).text; }
 
   // Appends an argument with an empty text and the given code (may be null).
   void AddArg(std::unique_ptr<DieselCodeBase> code);
@@ -48,9 +49,12 @@ class DieselCallBase : public DieselTypedefs {
 
   // The macro the key last led to in a parser's table, and the parser's
   // count of table changes then: the parser looks the key up again once
-  // its table has changed (DieselParserBase::EvalCall).
+  // its table has changed (DieselParserBase::EvalCall). The weak pointer
+  // only tells whether the macro still lives; `found` is what runs, so
+  // that a call takes no reference count.
   struct FoundMacro {
     std::weak_ptr<DieselMacroBase> macro;
+    DieselMacroBase* found = nullptr;
     uint64_t tableChanges = 0;
   };
   FoundMacro& foundMacro() const noexcept { return found_; }
@@ -65,7 +69,11 @@ class DieselCallBase : public DieselTypedefs {
     string_type text;
     std::unique_ptr<DieselCodeBase> code;
   };
-  const Argument& at(int index) const;
+  const Argument& at(int index) const {
+    if (index < 0 || index >= GetArgCount()) throwBadIndex();
+    return args_[static_cast<size_t>(index)];
+  }
+  [[noreturn]] static void throwBadIndex();
 
   std::vector<Argument> args_;
   string_type macroKey_;
@@ -85,10 +93,10 @@ class DieselCodeBase : public DieselTypedefs {
 
   int GetCount() const noexcept { return static_cast<int>(elements_.size()); }
   // Empty for a call element. Out-of-range indexes throw std::out_of_range.
-  const string_type& GetText(int index) const;
+  const string_type& GetText(int index) const { return at(index).text; }
   // Null for a literal run.
-  const DieselCallBase* GetCall(int index) const;
-  DieselCallBase* GetCall(int index);
+  const DieselCallBase* GetCall(int index) const { return at(index).call.get(); }
+  DieselCallBase* GetCall(int index) { return at(index).call.get(); }
 
   std::unique_ptr<DieselCodeBase> Clone() const;
 
@@ -97,7 +105,11 @@ class DieselCodeBase : public DieselTypedefs {
     string_type text;
     std::unique_ptr<DieselCallBase> call;
   };
-  const Element& at(int index) const;
+  const Element& at(int index) const {
+    if (index < 0 || index >= GetCount()) throwBadIndex();
+    return elements_[static_cast<size_t>(index)];
+  }
+  [[noreturn]] static void throwBadIndex();
 
   std::vector<Element> elements_;
 };

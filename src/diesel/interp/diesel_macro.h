@@ -55,6 +55,9 @@ class DieselMacroBase : public DieselTypedefs {
 
   string_type name_;
   DieselParserBase* parser_ = nullptr;
+  // Evaluations of this macro running now; the parser keeps a macro that
+  // is replaced while it runs until its expansion ends.
+  int running_ = 0;
 };
 
 }  // namespace Diesel

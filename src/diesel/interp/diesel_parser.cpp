@@ -43,12 +43,25 @@ class DieselParserBase::ExpansionScope {
   ~ExpansionScope() {
     if (!outermost_) return;
     parser_.expanding_ = false;
+    parser_.retired_.clear();
     parser_.trimLevelBuffers();
   }
 
  private:
   DieselParserBase& parser_;
   bool outermost_;
+};
+
+// Counts one evaluation of a macro for as long as it lives.
+class DieselParserBase::RunningMacro {
+ public:
+  explicit RunningMacro(DieselMacroBase& macro) : macro_(macro) { ++macro_.running_; }
+  RunningMacro(const RunningMacro&) = delete;
+  RunningMacro& operator=(const RunningMacro&) = delete;
+  ~RunningMacro() { --macro_.running_; }
+
+ private:
+  DieselMacroBase& macro_;
 };
 
 // A template split into literal runs and parsed calls, each with its
@@ -81,14 +94,14 @@ void DieselParserBase::Report(const string_type&, int) {}
 void DieselParserBase::AddMacro(std::unique_ptr<DieselMacroBase> macro) {
   if (!macro) throw std::invalid_argument("null Diesel macro");
   macro->parser_ = this;
-  // Assigning drops the table's hold on a replaced macro; a running
-  // evaluation keeps its own (see EvalCall).
   string_type key = MacroKey(macro->GetName());
   std::shared_ptr<DieselMacroBase> entry(std::move(macro));
   const auto found = macros_.find(key);
   if (found == macros_.end()) {
     macros_.emplace(std::move(key), std::move(entry));
   } else {
+    // A macro replaced while it runs must outlive its evaluation.
+    if (found->second->running_ > 0) retired_.push_back(std::move(found->second));
     found->second = std::move(entry);
   }
   macrosChanged_ = true;
@@ -189,24 +202,25 @@ void DieselParserBase::EvalCall(const DieselCallBase& call, string_type& out) {
     MakeMacroKey(lookupKey_);
     key = &lookupKey_;
   }
-  // Held for the whole evaluation: the macro may be replaced meanwhile
-  // ($(If,$(Define,if,x),a)) and must not be freed under itself.
-  std::shared_ptr<DieselMacroBase> macro;
+  DieselMacroBase* macro = nullptr;
   DieselCallBase::FoundMacro* kept = key == &call.GetMacroKey() ? &call.foundMacro() : nullptr;
   // A macro still alive and of this parser, found since the table last
   // changed, is what the look-up would find.
-  if (kept != nullptr && kept->tableChanges == macroTableChanges_) {
-    macro = kept->macro.lock();
-    if (macro && macro->parser_ != this) macro.reset();
+  if (kept != nullptr && kept->tableChanges == macroTableChanges_ && !kept->macro.expired() &&
+      kept->found->parser_ == this) {
+    macro = kept->found;
   }
-  if (!macro) {
+  if (macro == nullptr) {
     const auto found = macros_.find(*key);
     if (found == macros_.end()) {
       throw DieselException(kDieselUnknownMacro, call.GetArgCode(0) ? std::move(computedName) : call.GetArgText(0));
     }
-    macro = found->second;
-    if (kept != nullptr) *kept = {macro, macroTableChanges_};
+    macro = found->second.get();
+    if (kept != nullptr) *kept = {found->second, macro, macroTableChanges_};
   }
+  // Counted for the whole evaluation: the macro may be replaced meanwhile
+  // and is then kept (AddMacro).
+  const RunningMacro running(*macro);
   if (out.empty()) {
     macro->Evaluate(call, out);
     budget_.SpendUnits(out.size());

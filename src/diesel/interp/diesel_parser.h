@@ -15,6 +15,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "diesel/interp/diesel_budget.h"
 #include "diesel/interp/diesel_code.h"
@@ -130,6 +131,7 @@ class DieselParserBase : public DieselTypedefs {
  private:
   class NestingGuard;
   class ExpansionScope;
+  class RunningMacro;
   struct ParsedTemplate;
 
   std::unique_ptr<DieselCallBase> parseCall(const string_type& text, size_type& pos);
@@ -147,12 +149,23 @@ class DieselParserBase : public DieselTypedefs {
   // Orders keys by length, then by their bytes: far cheaper than the
   // alphabetical order on long template texts, and these maps are only
   // looked up, never listed.
+  // Names are short: they are compared unit by unit inline, where calling
+  // memcmp would cost more than the comparison; long texts (templates) by
+  // memcmp. Either way one size always takes the same way, so the order
+  // is strict.
   struct KeyOrder {
     bool operator()(const string_type& a, const string_type& b) const noexcept {
       if (a.size() != b.size()) return a.size() < b.size();
-      return std::memcmp(a.c_str(), b.c_str(), a.size() * sizeof(char_type)) < 0;
+      const char_type* x = a.c_str();
+      const char_type* y = b.c_str();
+      if (a.size() > kShortKeyUnits) return std::memcmp(x, y, a.size() * sizeof(char_type)) < 0;
+      for (size_type i = 0; i < a.size(); ++i) {
+        if (x[i] != y[i]) return x[i] < y[i];
+      }
+      return false;
     }
   };
+  static constexpr size_type kShortKeyUnits = 32;
 
   char_type start_;
   char_type open_;
@@ -161,9 +174,12 @@ class DieselParserBase : public DieselTypedefs {
   int depth_ = 0;
   bool expanding_ = false;
   DieselExpansionBudget budget_;
-  // Shared so that a macro replaced during its own evaluation outlives it.
-  // Keyed by the lower-case name.
+  // Keyed by the lower-case name; shared with the kept library.
   std::map<string_type, std::shared_ptr<DieselMacroBase>, KeyOrder> macros_;
+  // Macros replaced while they ran ($(If,$(Define,if,x),a)), kept until the
+  // outermost expansion ends so that none is freed under itself: at most
+  // one per running call.
+  std::vector<std::shared_ptr<DieselMacroBase>> retired_;
   // What KeepMacroLibrary kept, and whether macros_ has changed since.
   std::map<string_type, std::shared_ptr<DieselMacroBase>, KeyOrder> library_;
   bool macrosChanged_ = false;

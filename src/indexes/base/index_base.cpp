@@ -50,7 +50,10 @@ void CIndexBase::ReadOpeningHeader(input::File* input, input::File* alternative)
 }
 
 bool CIndexBase::ReadInfoFromFile(input::File& input) {
-  std::optional<input::Range> info = FindListPartRange(input, path_, kInfoTag);
+  // The index's own file goes through its kept tree, which the look-ups
+  // after opening read anyway.
+  std::optional<input::Range> info =
+      &input == input_ ? FindPartRange(kInfoTag) : FindListPartRange(input, path_, kInfoTag);
   if (!info) return false;
   ReadInfo(*info);
   return true;

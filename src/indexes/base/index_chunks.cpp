@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "core/util/runtime_error.h"
+#include "files/io/exceptions.h"
 #include "files/range/range.h"
 #include "files/riff/chunk_file.h"
 
@@ -44,11 +46,22 @@ void IndexListLocator::Reset(input::File* input, std::string path) {
   input_ = input;
   path_ = std::move(path);
   tree_.reset();
+  treeError_ = nullptr;
 }
 
 const riff::Chunk* IndexListLocator::FindPart(riff::Tag tag) {
   if (input_ == nullptr) return nullptr;
-  if (!tree_) tree_ = ReadIndexTree(*input_);
+  if (treeError_) std::rethrow_exception(treeError_);
+  if (!tree_) {
+    try {
+      tree_ = ReadIndexTree(*input_);
+    } catch (const io::SystemError&) {
+      throw;
+    } catch (const util::RuntimeError&) {
+      treeError_ = std::current_exception();
+      throw;
+    }
+  }
   const riff::Chunk* list = FindIndexList(*tree_, path_);
   return list != nullptr ? FindListPart(*list, tag) : nullptr;
 }

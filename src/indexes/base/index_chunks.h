@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,7 +47,10 @@ class IndexListLocator {
   input::File* Input() const { return input_; }
   const std::string& Path() const { return path_; }
   // The list's sub-chunk with this tag, or null when the list or the part is
-  // missing. Errors of the chunk tree are thrown, and the next call tries again.
+  // missing. Errors of the chunk tree are thrown; a tree the file's bytes
+  // break fails every later look-up with the same error without being read
+  // again (the file does not change), while a failed system read is tried
+  // again on the next look-up.
   const riff::Chunk* FindPart(riff::Tag tag);
   // Reads `bytes` bytes of the part from record `index` on, fewer where the
   // part ends (the rest of the buffer is left as it was). False when the list
@@ -57,6 +61,7 @@ class IndexListLocator {
   input::File* input_ = nullptr;
   std::string path_;
   std::unique_ptr<riff::Chunk> tree_;
+  std::exception_ptr treeError_;
 };
 
 }  // namespace indexes

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/util/runtime_error.h"
 #include "files/io/exceptions.h"
 #include "indexes/base/index_info.h"
 #include "indexes/base/word_index.h"
@@ -118,6 +119,29 @@ TEST(IndexBaseTest, GoToAndReadReadsOneValueOrLeavesTheOutput) {
   EXPECT_THROW(phrase.GoToAndRead(riff::makeTag("lmap"), 0, 3, 4, out), io::OverrunError);
   EXPECT_THROW(phrase.GoToAndRead(riff::makeTag("lmap"), 0, -1, 4, out), io::OverrunError);
   EXPECT_EQ(out, 99);
+}
+
+// A tree that fails to read is not read again on every look-up: the bytes
+// are mended after the first failure, and only a reset sees them.
+TEST(IndexBaseTest, BrokenChunkTreeFailsAgainWithoutBeingReadAgain) {
+  IndexFileWriter writer;
+  writer.list("AIDX", listInfoData(3, 42));
+  LoadedIndexFile index(writer);
+  TestIndex articles("AIDX");
+  articles.SetOwnerAndInput(nullptr, &index.file);
+  articles.SetPath("\\");
+  const std::uint8_t form = index.bytes.at(8);
+  index.bytes[8] = 'X';  // not an index file's form any more
+  EXPECT_THROW(articles.ReadInfoFromFile(index.file), util::RuntimeError);
+  index.bytes[8] = form;
+  std::int32_t out = 99;
+  EXPECT_THROW(articles.GoToAndRead(riff::makeTag("info"), 0, 0, 4, out), util::RuntimeError);
+  EXPECT_THROW(articles.ReadInfoFromFile(index.file), util::RuntimeError);
+  EXPECT_EQ(out, 99);
+
+  articles.ListParts().Reset(&index.file, articles.GetPath());
+  EXPECT_TRUE(articles.ReadInfoFromFile(index.file));
+  EXPECT_EQ(articles.GetHeaderCount(), 42);
 }
 
 TEST(IndexBaseTest, LanguageSlotIsAlwaysNone) {
