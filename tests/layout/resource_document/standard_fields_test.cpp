@@ -6,12 +6,20 @@
 #include <string>
 
 #include "described_titles.h"
+#include "refs/system/bible_reference_data.h"
 
 namespace standard_fields_test {
 
 using resource_document_testing::DescribedTitle;
 using resource_document_testing::OpenDescribedTitle;
 using resource_document_testing::XmlText;
+
+// A title opens its book index only with a reference map loaded; the maps are
+// process-wide, so the suite loads them rather than lean on an earlier test.
+class StandardFieldsTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { ASSERT_TRUE(refs::LoadBibleReferenceData()); }
+};
 
 XmlDom::XmlDocument Metadata(std::string text) {
   return XmlDom::ParseXmlMemory(text.data(), static_cast<int>(text.size()), 0);
@@ -28,7 +36,7 @@ const std::string kSurfaceChildren =
     "<desc xml:lang=\"de\">Text der angezeigt wird, wenn die Voreinstellungen f\xC3\xBCr die Anzeige verwendet "
     "werden. In Interlinear-Ausgaben, die voreingestellte obere Zeile.</desc>";
 
-TEST(StandardFieldsTest, KnownFieldsGetTheirDescriptionsOnce) {
+TEST_F(StandardFieldsTest, KnownFieldsGetTheirDescriptionsOnce) {
   auto files = OpenDescribedTitle(DescribedTitle{});
   const XmlDom::XmlDocument document =
       Metadata("<metadata><fields><field name=\"surface\"/><field name=\"strongs\"/></fields></metadata>");
@@ -40,7 +48,7 @@ TEST(StandardFieldsTest, KnownFieldsGetTheirDescriptionsOnce) {
   EXPECT_EQ(XmlText(document.GetDocumentElement()), once);
 }
 
-TEST(StandardFieldsTest, AnExistingEnglishTitleIsNotAddedAgain) {
+TEST_F(StandardFieldsTest, AnExistingEnglishTitleIsNotAddedAgain) {
   auto files = OpenDescribedTitle(DescribedTitle{});
   const XmlDom::XmlDocument document = Metadata(
       "<metadata><fields><field name=\"surface\"><title xml:lang=\"en\">Surface Text</title></field>"
@@ -54,7 +62,7 @@ TEST(StandardFieldsTest, AnExistingEnglishTitleIsNotAddedAgain) {
       << xml;
 }
 
-TEST(StandardFieldsTest, WithoutFieldsOnlyBibleAndLemmaTitlesGetThem) {
+TEST_F(StandardFieldsTest, WithoutFieldsOnlyBibleAndLemmaTitlesGetThem) {
   struct Case {
     const char* what;
     bool bibleWords;
@@ -100,7 +108,7 @@ TEST(StandardFieldsTest, WithoutFieldsOnlyBibleAndLemmaTitlesGetThem) {
             "</desc></field></fields></metadata>");
 }
 
-TEST(StandardFieldsTest, NullArgumentsAndTheBuiltInDocuments) {
+TEST_F(StandardFieldsTest, NullArgumentsAndTheBuiltInDocuments) {
   auto files = OpenDescribedTitle(DescribedTitle{});
   const XmlDom::XmlDocument document = Metadata("<metadata><fields><field name=\"gloss\"/></fields></metadata>");
   HvrUtil::AddStandardFieldDescriptions(nullptr, document.GetDocumentElement());
