@@ -278,7 +278,7 @@ TEST(StockResource, OpenedByPath) {
   TempHome home;
   MinimalResourceSpec spec;
   spec.stockIndex = true;
-  spec.searchIndexVersion = "3";
+  spec.searchIndexVersion = std::make_optional<std::string>("3");
   const std::filesystem::path file = home.root() / "stock.qelres";
   writeFile(file.string(), minimalResource(spec).build());
   const std::string path = file.string();

@@ -48,7 +48,7 @@ class KardoResourceTest : public ::testing::Test {
 
 TEST_F(KardoResourceTest, OpensTheMinimalResource) {
   MinimalResourceSpec spec;
-  spec.sortTitle = "Sample, the";
+  spec.sortTitle = std::make_optional<std::string>("Sample, the");
   CKardoResource resource;
   resource.SetParent(&driver_);
   const unicode::ustring path = write(spec);
@@ -67,7 +67,7 @@ TEST_F(KardoResourceTest, OpensTheMinimalResource) {
 
 TEST_F(KardoResourceTest, ManifestVersionSkipsTheNavigator) {
   MinimalResourceSpec spec;
-  spec.searchIndexVersion = "3";
+  spec.searchIndexVersion = std::make_optional<std::string>("3");
   CKardoResource resource;
   resource.SetParent(&driver_);
   ASSERT_EQ(resource.OpenByPath(write(spec).c_str()), 0);
