@@ -129,6 +129,7 @@ class TextArticleWords : public IArticleWords {
 class SimpleStrings : public ITextQueryStrings {
  public:
   std::map<int, int> kinds, scripts;
+  std::set<int> blankLanguages;  // normalizing in these leaves nothing
 
   bool NextWord(const CLString& text, int pos, int& start, int& end) const override {
     const int n = text.GetLength();
@@ -140,8 +141,8 @@ class SimpleStrings : public ITextQueryStrings {
     end = p;
     return true;
   }
-  void NormalizeWord(CLString& word) const override { lower(word); }
-  void NormalizeText(CLString& text) const override { lower(text); }
+  void NormalizeWord(CLString& word) const override { normalize(word); }
+  void NormalizeText(CLString& text) const override { normalize(text); }
   void RemoveCharTypes(CLString& text, const std::vector<int8_t>& types) const override {
     rewrite(text, [&](char16_t c, std::u16string& out) {
       if (!hasType(c, types)) out.push_back(c);
@@ -177,6 +178,13 @@ class SimpleStrings : public ITextQueryStrings {
   static int typeOf(char16_t c) { return c == u'-' ? 3 : c == u'\'' ? 1 : c == u'.' ? 6 : 0; }
 
  private:
+  void normalize(CLString& text) const {
+    if (blankLanguages.count(text.GetLangId()) != 0) {
+      text = CLString(text.GetLangId(), u"", 0);
+      return;
+    }
+    lower(text);
+  }
   static bool hasType(char16_t c, const std::vector<int8_t>& types) {
     for (int8_t t : types) {
       if (typeOf(c) == t) return true;
