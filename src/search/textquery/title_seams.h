@@ -61,11 +61,13 @@ class ITextQueryIndexes {
   virtual std::unique_ptr<WordHitReader> FindKey(const CLString& key) = 0;
   virtual std::unique_ptr<WordHitReader> FindReference(const refs::CExtRef& reference) = 0;
 
-  // Walks the keys of the word index (or the Bible word index) in order,
+  // Walks the keys of the word index (or the Bible word index) of a
+  // language in order,
   // from the first key that begins with `first` where the index has a
   // first-character table (stopping after the last such key), else from
   // its first key. `visit` answers false to stop.
-  virtual void WalkWordKeys(bool bible, char16_t first, const std::function<bool(const CLString& key)>& visit) = 0;
+  virtual void WalkWordKeys(bool bible, int languageId, char16_t first,
+                            const std::function<bool(const CLString& key)>& visit) = 0;
 };
 
 // Word steps over one article at a time.

@@ -181,9 +181,9 @@ void CSearchWord::CollectIndexWords(const CLString& pattern, std::vector<std::u1
     return static_cast<int32_t>(words.size()) < kMostExpandedWords;
   };
   const uint8_t flags = indexes.GetIndexFlags();
-  if ((flags & ITextQueryIndexes::kWordIndex) != 0) indexes.WalkWordKeys(false, first, visit);
+  if ((flags & ITextQueryIndexes::kWordIndex) != 0) indexes.WalkWordKeys(false, pattern.GetLangId(), first, visit);
   if ((flags & ITextQueryIndexes::kBibleWordIndex) != 0 && static_cast<int32_t>(words.size()) < kMostExpandedWords) {
-    indexes.WalkWordKeys(true, first, visit);
+    indexes.WalkWordKeys(true, pattern.GetLangId(), first, visit);
   }
 }
 

@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "indexes/book/bk_index.h"
 #include "refs/maps/ref_maps.h"
 #include "refs/system/bible_reference_data.h"
 #include "search/textquery/boolean_operators.h"
+#include "search/textquery/older_title_indexes.h"
 #include "search/textquery/query_list.h"
 #include "search/textquery/search_context.h"
 #include "support/recorded_assertions.h"
@@ -342,9 +344,16 @@ TEST_F(OperandTest, PrepareQueryKeepsTheListWhole) {
   EXPECT_EQ(result.words, (WordHits{{1, 0, 5}}));
 }
 
-// The landed older indexes find nothing: every operand gives -3.
+// A book without indexes, or none at all: every operand gives -3.
 TEST_F(OperandTest, WithoutAnIndexEveryOperandFindsNothing) {
-  context.SetIndexes(nullptr);
+  ::indexes::CBkIndex book(nullptr);
+  COlderTitleIndexes older(book);
+  EXPECT_EQ(older.GetIndexFlags(), 0);
+  EXPECT_TRUE(older.GetLanguages().empty());
+  EXPECT_EQ(older.FindWord(wide("grace")), nullptr);
+  EXPECT_EQ(older.FindKey(wide("grace")), nullptr);
+  EXPECT_EQ(older.FindReference(refs::CExtRef()), nullptr);
+  context.SetIndexes(&older);
   CSearchWord word(&context);
   word.Parse(u"grace");
   CSearchKey key(&context);

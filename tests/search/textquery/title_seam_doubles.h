@@ -71,7 +71,8 @@ class FakeIndexes : public ITextQueryIndexes {
     if (it == references.end()) return nullptr;
     return std::make_unique<VectorReader<SearchWordHit>>(it->second);
   }
-  void WalkWordKeys(bool bible, char16_t first, const std::function<bool(const CLString& key)>& visit) override {
+  void WalkWordKeys(bool bible, int /*languageId*/, char16_t first,
+                    const std::function<bool(const CLString& key)>& visit) override {
     for (const std::string& key : bible ? bibleWordKeys : wordKeys) {
       const bool sameFirst = first == 0 || (!key.empty() && key[0] == first);
       if (firstCharacterTable && !sameFirst) {
