@@ -36,12 +36,6 @@ int languageCount(const CMLString& text) {
 
 std::string toUtf8(const std::u16string& text) { return UnicodeRangeToUTF8(std::u16string_view(text)); }
 
-int32_t hitsRead(const WordHitReader* reader) {
-  if (reader == nullptr) return 0;
-  const int32_t remaining = reader->GetRemaining();
-  return remaining <= 0 ? reader->GetCount() : reader->GetCount() - remaining;
-}
-
 }  // namespace
 
 // --- CSearchKey ---
@@ -83,7 +77,7 @@ const SearchWordHit* CSearchKey::NextWordHit() {
   return &record_;
 }
 
-int32_t CSearchKey::GetWordHitIndex() const { return hitsRead(hits_.get()); }
+int32_t CSearchKey::GetWordHitIndex() const { return HitsRead(hits_.get()); }
 int32_t CSearchKey::GetWordHitCount() const { return hits_ != nullptr ? hits_->GetCount() : 0; }
 
 std::unique_ptr<CSearchNode> CSearchKey::Clone() const {
@@ -141,7 +135,7 @@ const SearchWordHit* CSearchRef::NextWordHit() {
   return hit;
 }
 
-int32_t CSearchRef::GetWordHitIndex() const { return hitsRead(hits_.get()); }
+int32_t CSearchRef::GetWordHitIndex() const { return HitsRead(hits_.get()); }
 int32_t CSearchRef::GetWordHitCount() const { return hits_ != nullptr ? hits_->GetCount() : 0; }
 
 std::unique_ptr<CSearchNode> CSearchRef::Clone() const {

@@ -38,6 +38,15 @@ class ISearchHitReader {
   virtual const Hit* Next() = 0;
 };
 
+// Hits read so far: the count less those remaining, all once none remain;
+// 0 without a reader.
+template <class Hit>
+int32_t HitsRead(const ISearchHitReader<Hit>* reader) {
+  if (reader == nullptr) return 0;
+  const int32_t remaining = reader->GetRemaining();
+  return remaining <= 0 ? reader->GetCount() : reader->GetCount() - remaining;
+}
+
 using WordHitReader = ISearchHitReader<SearchWordHit>;
 using VerseHitReader = ISearchHitReader<SearchVerseHit>;
 

@@ -21,13 +21,6 @@ constexpr int kPlainLanguage = 1033;
 constexpr char16_t kPlaceholder = 0xE202;
 
 template <class Reader>
-int32_t hitsRead(const Reader* reader) {
-  if (reader == nullptr) return 0;
-  const int32_t remaining = reader->GetRemaining();
-  return remaining <= 0 ? reader->GetCount() : reader->GetCount() - remaining;
-}
-
-template <class Reader>
 int32_t hitCount(const Reader* reader) {
   return reader != nullptr ? reader->GetCount() : 0;
 }
@@ -121,8 +114,8 @@ const SearchVerseHit* CSearchWord::NextVerseHit() {
   return hit;
 }
 
-int32_t CSearchWord::GetWordHitIndex() const { return hitsRead(words_.get()); }
-int32_t CSearchWord::GetVerseHitIndex() const { return hitsRead(verses_.get()); }
+int32_t CSearchWord::GetWordHitIndex() const { return HitsRead(words_.get()); }
+int32_t CSearchWord::GetVerseHitIndex() const { return HitsRead(verses_.get()); }
 int32_t CSearchWord::GetWordHitCount() const { return hitCount(words_.get()); }
 int32_t CSearchWord::GetVerseHitCount() const { return hitCount(verses_.get()); }
 

@@ -176,9 +176,13 @@ TEST_F(OperandTest, KeyAndReferenceEvaluateThroughTheirIndexes) {
   EXPECT_EQ(ref.NextWordHit(), nullptr);
   EXPECT_EQ(ref.GetWordHitIndex(), 2);
 
+  // Without a phrase index a key finds nothing; it prepares in one step.
   indexes.flags = ITextQueryIndexes::kWordIndex;
   EXPECT_EQ(ref.Evaluate(true, false), kSearchNothingFound);
   EXPECT_EQ(key.Evaluate(true, false), kSearchNothingFound);
+  CSearchNodeArray list;
+  EXPECT_EQ(key.Prepare(list, 0), 1);
+  EXPECT_EQ(ref.Prepare(list, 0), 1);
 }
 
 TEST_F(OperandTest, ClonesReadAfresh) {
