@@ -8,10 +8,12 @@
 #include <cstdint>
 
 #include "search/textquery/search_node.h"
+#include "search/textquery/title_seams.h"
 
 namespace refs {
+class CRef;
 class CRefMap;
-}
+}  // namespace refs
 
 namespace KardoRes {
 
@@ -19,6 +21,15 @@ class CSearchContext {
  public:
   // Answers true to stop the search.
   using CancelCallback = bool (*)(void* context);
+
+  // Option flags.
+  static constexpr uint32_t kExactPhrase = 0x1;
+  static constexpr uint32_t kType3AsSpace = 0x2;
+  static constexpr uint32_t kExpandByKind = 0x8;
+  static constexpr uint32_t kExpandByTitleLanguages = 0x10;
+  static constexpr uint32_t kVersesWanted = 0x20;
+  static constexpr uint32_t kWordsWanted = 0x40;
+  static constexpr uint32_t kClosePhrase = 0x200;
 
   CSearchContext() = default;
   CSearchContext(const CSearchContext&) = delete;
@@ -49,6 +60,24 @@ class CSearchContext {
   virtual const refs::CRefMap* GetVersificationMap() const { return versificationMap_; }
   void SetVersificationMap(const refs::CRefMap* map) { versificationMap_ = map; }
 
+  uint32_t GetFlags() const { return flags_; }
+  void SetFlags(uint32_t flags) { flags_ = flags; }
+
+  // The open title's older indexes and word steps; null when there are none.
+  ITextQueryIndexes* GetIndexes() const { return indexes_; }
+  void SetIndexes(ITextQueryIndexes* indexes) { indexes_ = indexes; }
+  IArticleWords* GetArticleWords() const { return articleWords_; }
+  void SetArticleWords(IArticleWords* words) { articleWords_ = words; }
+  // The string classes' operations, LandedTextQueryStrings unless set.
+  const ITextQueryStrings& GetStrings() const { return *strings_; }
+  void SetStrings(const ITextQueryStrings* strings) {
+    strings_ = strings != nullptr ? strings : &LandedTextQueryStrings::Instance();
+  }
+
+  // Whether a verse hit lies in the ranges the search is restricted to.
+  // No range is set here, so none does.
+  virtual bool IsVerseInRanges(const refs::CRef& /*ref*/) const { return false; }
+
  private:
   CSearchStack evaluationList_;
   std::atomic<bool> running_{false};
@@ -56,6 +85,10 @@ class CSearchContext {
   void* cancelContext_ = nullptr;
   int32_t evaluatedOperators_ = 0;
   const refs::CRefMap* versificationMap_ = nullptr;
+  uint32_t flags_ = 0;
+  ITextQueryIndexes* indexes_ = nullptr;
+  IArticleWords* articleWords_ = nullptr;
+  const ITextQueryStrings* strings_ = &LandedTextQueryStrings::Instance();
 };
 
 }  // namespace KardoRes

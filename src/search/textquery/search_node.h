@@ -125,6 +125,10 @@ class CSearchOperator : public CSearchNode {
   int32_t GetVerseHitIndex() const override { return verseIndex_; }
   int32_t GetWordHitCount() const override { return wordHits_ ? wordHits_->GetSize() : 0; }
   int32_t GetVerseHitCount() const override { return verseHits_ ? verseHits_->GetSize() : 0; }
+  // Hit i of the arrays, for i below the count: the counted operators look
+  // back over the hits already read.
+  const SearchWordHit& WordHitAt(int32_t i) const { return wordHits_->ElementAt(i); }
+  const SearchVerseHit& VerseHitAt(int32_t i) const { return verseHits_->ElementAt(i); }
 
   // Whether flattening may dissolve child, an operator operand of this
   // node, into it. basePosition: child is the first operand in the text.
