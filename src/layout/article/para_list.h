@@ -25,6 +25,7 @@ class CPara;
 class CParaStyleTable;
 class CRun;
 class ITitle;
+struct ExpandRequest;
 
 namespace HvrUtil {
 class IFromStartToEndFunctor;
@@ -65,6 +66,15 @@ class CParaList : public CObject {
   // Every paragraph's runs from `start`, each paragraph's offset the lengths
   // (index lengths with `indexOnly`) of those before it.
   void GetRun(std::int32_t start, std::vector<CRun*>& runs, std::vector<std::int32_t>& starts, bool indexOnly) const;
+  // Expands every paragraph with the display options, keeping the list's
+  // length in step.
+  void Expand(const ExpandRequest& request);
+  // Line-break stretches and opportunities in list positions, asked of the
+  // paragraph holding the position and then of its neighbours
+  // (para_list_words.cpp). (0, 0) and -1 for an empty list.
+  void ParseWordBreakSimple(std::int32_t position, std::int32_t& start, std::int32_t& end) const;
+  std::int32_t GetStartOfNextWordSimple(std::int32_t position) const;
+  std::int32_t GetStartOfPrevWordSimple(std::int32_t position) const;
   // The last paragraph of text, inside tables; null for an empty list.
   CPara* GetLastTextPara() const;
   // Whether reading goes on past the list: its first paragraph has a header
