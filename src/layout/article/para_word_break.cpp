@@ -112,7 +112,8 @@ class InfoWriter {
       for (std::int32_t k = 0; i < count; ++i, ++k) Put(k < chars.GetLength() ? chars.GetAt(k) : u' ', fields);
       return;
     }
-    if (!started_ && (mask & ParagraphInfoRequest::kLanguageChanges) != 0) {
+    if (!seenText_ && !started_ && request_.languageChanges.empty() &&
+        (mask & ParagraphInfoRequest::kLanguageChanges) != 0) {
       request_.languageChanges.push_back({textCounter_, 0});
     }
     if ((mask & ParagraphInfoRequest::kGraphics) != 0 && run.GetObjectType() == MFCObjectType::HGraphRun) {

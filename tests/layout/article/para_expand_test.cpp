@@ -390,6 +390,20 @@ TEST_F(ParaExpand, ResourceInterlinearDataIsLeftAlone) {
   EXPECT_EQ(before, Describe(para()));
 }
 
+TEST_F(ParaExpand, UnwrapLeavesTheResourcesOwnStacks) {
+  title.GetInterlinearData(true)->AddLine();
+  auto own = std::make_unique<CInterlinearRun>(&title, CInterlinearRun::kSegmentType);
+  own->InitFromRun(std::make_unique<CCharRun>(1033, u"logos", 5, nullptr, 0, 0, 0));
+  own->AddRun(1, 0, std::make_unique<CCharRun>(1033, u"3056", 4, nullptr, 0, 0, 0));
+  para().Add(std::move(own));
+  para().End();
+  Expand(ExpandRequest::kUnwrapStacks);
+  ASSERT_EQ(MFCObjectType::InterlinearRun, para().GetRun(0)->GetObjectType());
+  std::vector<CRun*> line;
+  static_cast<const CInterlinearRun&>(*para().GetRun(0)).GetLineRuns(1, line);
+  EXPECT_EQ(1u, line.size());
+}
+
 TEST_F(ParaExpand, EveryOptionKeepsTheMarksIndexPositions) {
   Mark("Genesis 3:1");
   Text(u"In ", true, {">[430"});

@@ -248,6 +248,7 @@ TEST_F(ParaWordBreak, EachLanguageBreaksInItsLocale) {
 
 TEST_F(ParaWordBreak, ParagraphInformationByMask) {
   Para para;
+  para.With(std::make_unique<CRun>());  // no positions: still one entry for language 0
   para.With(std::make_unique<layout_testing::FixedRun>(2, 20, 10));
   auto hidden = Text(u"xy");
   hidden->SetStateHidden(true);
@@ -319,10 +320,19 @@ TEST_F(ParaWordBreak, ChangesOfRunsDropTheRecord) {
 // Three paragraphs "one", "two!" and "three" read into a body list.
 struct ThreeParas : layout_testing::ArticleFixture {
   ThreeParas() {
-    vestamar::test::ArticleSpec spec;
-    spec.body = layout_testing::ListOf({layout_testing::TextParagraph({u"one"}), layout_testing::TextParagraph({u"two!"}),
-                                        layout_testing::TextParagraph({u"three"})});
-    Load(article, vestamar::test::articleRecord(spec));
+    using layout_testing::TextParagraph;
+    Load(article, vestamar::test::articleRecord({.first = 0,
+                                                 .second = 0,
+                                                 .flags = {},
+                                                 .extraFlags = 0,
+                                                 .firstAnchor = 0,
+                                                 .anchors = {},
+                                                 .anchorCount = {},
+                                                 .showCommand = {},
+                                                 .header = {},
+                                                 .body = layout_testing::ListOf({TextParagraph({u"one"}),
+                                                                                 TextParagraph({u"two!"}),
+                                                                                 TextParagraph({u"three"})})}));
   }
   CParaList& body() { return *article.GetBodyParaList(); }
   CArticle article;
