@@ -71,11 +71,12 @@ void CMiniParaList::AddChild(std::unique_ptr<CPara> child) {
   children_.push_back(std::move(child));
 }
 
-CMiniParaList::Holder CMiniParaList::holderOf(std::int32_t position) const {
+template <typename Reaches>
+CMiniParaList::Holder CMiniParaList::firstReaching(Reaches reaches) const {
   Holder holder;
   for (std::size_t i = 0; i < children_.size(); ++i) {
     CPara* child = children_[i].get();
-    if (holder.start + child->m_nLength > position) {
+    if (reaches(holder.start + child->m_nLength, holder.top + child->m_nLayoutHeight)) {
       holder.child = child;
       holder.index = i;
       return holder;
@@ -83,7 +84,14 @@ CMiniParaList::Holder CMiniParaList::holderOf(std::int32_t position) const {
     holder.start += child->m_nLength;
     holder.top += child->m_nLayoutHeight;
   }
-  if (!children_.empty()) {
+  holder.child = nullptr;
+  return holder;
+}
+
+CMiniParaList::Holder CMiniParaList::holderOf(std::int32_t position) const {
+  Holder holder = firstReaching([&](std::int64_t end, std::int64_t) { return end > position; });
+  if (holder.child == nullptr && !children_.empty()) {
+    // Past the end: the last child, at the total length and height.
     holder.child = children_.back().get();
     holder.index = children_.size() - 1;
   }
@@ -91,18 +99,66 @@ CMiniParaList::Holder CMiniParaList::holderOf(std::int32_t position) const {
 }
 
 CMiniParaList::Holder CMiniParaList::holderOfY(std::int32_t y) const {
-  Holder holder;
-  for (std::size_t i = 0; i < children_.size(); ++i) {
-    CPara* child = children_[i].get();
-    if (holder.top + child->m_nLayoutHeight > y) {
-      holder.child = child;
-      holder.index = i;
-      return holder;
-    }
-    holder.start += child->m_nLength;
-    holder.top += child->m_nLayoutHeight;
+  const Holder holder = firstReaching([&](std::int64_t, std::int64_t bottom) { return bottom > y; });
+  return holder.child != nullptr ? holder : Holder{};
+}
+
+template <typename Ask>
+std::int32_t CMiniParaList::firstFound(Ask ask) const {
+  std::int64_t s = 0;
+  for (const auto& child : children_) {
+    const std::int32_t a = ask(*child);
+    if (a != -1) return Clamp32(s + a);
+    s += child->m_nLength;
   }
-  return Holder{};
+  return -1;
+}
+
+template <typename Ask>
+std::int32_t CMiniParaList::lastNonZeroUpTo(std::int32_t position, Ask ask) {
+  std::int32_t answer = 0;
+  std::int64_t s = 0;
+  for (const auto& child : children_) {
+    const std::int32_t a = ask(*child, Clamp32(position - s));
+    if (a != 0) answer = a;
+    s += child->m_nLength;
+    if (s > position) break;
+  }
+  return answer;
+}
+
+template <typename Ask>
+std::int32_t CMiniParaList::askForward(std::int32_t position, Ask ask) const {
+  std::int64_t s = 0;
+  std::size_t i = 0;
+  while (i < children_.size() && s + children_[i]->m_nLength <= position) s += children_[i++]->m_nLength;
+  if (i == children_.size()) return -1;
+  std::int32_t answer = ask(*children_[i], Clamp32(position - s));
+  while (answer == -1 && i + 1 < children_.size()) {
+    s += children_[i++]->m_nLength;
+    answer = ask(*children_[i], -1);
+  }
+  return answer == -1 ? -1 : Clamp32(s + answer);
+}
+
+template <typename Ask>
+std::int32_t CMiniParaList::askBackward(std::int32_t position, Ask ask) const {
+  if (children_.empty()) return -1;
+  std::int64_t s = 0;
+  for (const auto& child : children_) s += child->m_nLength;
+  std::size_t i = children_.size();
+  do {
+    --i;
+    s -= children_[i]->m_nLength;
+  } while (s > position && i > 0);
+  if (s > position) return -1;
+  std::int32_t answer = ask(*children_[i], Clamp32(position - s));
+  while (answer == -1 && i > 0) {
+    --i;
+    s -= children_[i]->m_nLength;
+    answer = ask(*children_[i], -1);
+  }
+  return answer == -1 ? -1 : Clamp32(s + answer);
 }
 
 void CMiniParaList::sumChildren() {
@@ -244,57 +300,23 @@ std::int32_t CMiniParaList::FindMarginReferences(CPoint point, void* collector, 
 }
 
 std::int32_t CMiniParaList::ScanToPosition(std::int32_t position) {
-  std::int32_t answer = 0;
-  std::int64_t s = 0;
-  for (const auto& child : children_) {
-    const std::int32_t a = child->ScanToPosition(Clamp32(position - s));
-    if (a != 0) answer = a;
-    s += child->m_nLength;
-    if (s > position) break;
-  }
-  return answer;
+  return lastNonZeroUpTo(position, [](CPara& child, std::int32_t p) { return child.ScanToPosition(p); });
 }
 
 std::int32_t CMiniParaList::ScanToPositionB(std::int32_t position) {
-  std::int32_t answer = 0;
-  std::int64_t s = 0;
-  for (const auto& child : children_) {
-    const std::int32_t a = child->ScanToPositionB(Clamp32(position - s));
-    if (a != 0) answer = a;
-    s += child->m_nLength;
-    if (s > position) break;
-  }
-  return answer;
+  return lastNonZeroUpTo(position, [](CPara& child, std::int32_t p) { return child.ScanToPositionB(p); });
 }
 
 std::int32_t CMiniParaList::FindRun(const CRun* run) const {
-  std::int64_t s = 0;
-  for (const auto& child : children_) {
-    const std::int32_t a = child->FindRun(run);
-    if (a != -1) return Clamp32(s + a);
-    s += child->m_nLength;
-  }
-  return -1;
+  return firstFound([&](CPara& child) { return child.FindRun(run); });
 }
 
 std::int32_t CMiniParaList::FindAnchor(const char* name) {
-  std::int64_t s = 0;
-  for (const auto& child : children_) {
-    const std::int32_t a = child->FindAnchor(name);
-    if (a != -1) return Clamp32(s + a);
-    s += child->m_nLength;
-  }
-  return -1;
+  return firstFound([&](CPara& child) { return child.FindAnchor(name); });
 }
 
 std::int32_t CMiniParaList::FindValue(std::int32_t value) {
-  std::int64_t s = 0;
-  for (const auto& child : children_) {
-    const std::int32_t a = child->FindValue(value);
-    if (a != -1) return Clamp32(s + a);
-    s += child->m_nLength;
-  }
-  return -1;
+  return firstFound([&](CPara& child) { return child.FindValue(value); });
 }
 
 std::int32_t CMiniParaList::FindValueBackward(std::int32_t value, std::int32_t position, bool flag) {
@@ -433,26 +455,12 @@ void CMiniParaList::GetStartOfNextWord(std::int32_t position, std::int32_t& star
 }
 
 void CMiniParaList::GetStartOfPrevWord(std::int32_t position, std::int32_t& start) {
-  start = -1;
-  if (children_.empty()) return;
   if (position == -1 || position >= m_nLength) position = m_nLength;
-  std::int64_t s = 0;
-  for (const auto& child : children_) s += child->m_nLength;
-  std::size_t i = children_.size();
-  while (i > 0) {
-    --i;
-    s -= children_[i]->m_nLength;
-    if (s <= position) break;
-    if (i == 0) return;  // every child starts after the position
-  }
-  std::int32_t answer = -1;
-  children_[i]->GetStartOfPrevWord(Clamp32(position - s), answer);
-  while (answer == -1 && i > 0) {
-    --i;
-    s -= children_[i]->m_nLength;
-    children_[i]->GetStartOfPrevWord(-1, answer);
-  }
-  if (answer != -1) start = Clamp32(s + answer);
+  start = askBackward(position, [](CPara& child, std::int32_t p) {
+    std::int32_t answer = -1;
+    child.GetStartOfPrevWord(p, answer);
+    return answer;
+  });
 }
 
 void CMiniParaList::ParseWordBreakSimple(std::int32_t position, std::int32_t& start, std::int32_t& end) {
@@ -472,36 +480,12 @@ void CMiniParaList::ParseWordBreakSimple(std::int32_t position, std::int32_t& st
 }
 
 std::int32_t CMiniParaList::GetStartOfNextWordSimple(std::int32_t position) {
-  std::int64_t s = 0;
-  std::size_t i = 0;
-  while (i < children_.size() && s + children_[i]->m_nLength <= position) s += children_[i++]->m_nLength;
-  if (i == children_.size()) return -1;
-  std::int32_t answer = children_[i]->GetStartOfNextWordSimple(Clamp32(position - s));
-  while (answer == -1 && i + 1 < children_.size()) {
-    s += children_[i++]->m_nLength;
-    answer = children_[i]->GetStartOfNextWordSimple(-1);
-  }
-  return answer == -1 ? -1 : Clamp32(s + answer);
+  return askForward(position, [](CPara& child, std::int32_t p) { return child.GetStartOfNextWordSimple(p); });
 }
 
 std::int32_t CMiniParaList::GetStartOfPrevWordSimple(std::int32_t position) {
-  if (children_.empty()) return -1;
   if (position < 0 || position >= m_nLength) position = m_nLength;
-  std::int64_t s = 0;
-  for (const auto& child : children_) s += child->m_nLength;
-  std::size_t i = children_.size();
-  do {
-    --i;
-    s -= children_[i]->m_nLength;
-  } while (s > position && i > 0);
-  if (s > position) return -1;
-  std::int32_t answer = children_[i]->GetStartOfPrevWordSimple(Clamp32(position - s));
-  while (answer == -1 && i > 0) {
-    --i;
-    s -= children_[i]->m_nLength;
-    answer = children_[i]->GetStartOfPrevWordSimple(-1);
-  }
-  return answer == -1 ? -1 : Clamp32(s + answer);
+  return askBackward(position, [](CPara& child, std::int32_t p) { return child.GetStartOfPrevWordSimple(p); });
 }
 
 void CMiniParaList::Expand(const ExpandRequest& request) {
@@ -588,36 +572,12 @@ void CMiniParaList::GetRun(std::int32_t start, std::vector<CRun*>& runs, std::ve
 }
 
 std::int32_t CMiniParaList::FindMarkForward(std::int32_t position, const char* name, std::string& text) const {
-  std::int64_t s = 0;
-  std::size_t i = 0;
-  while (i < children_.size() && s + children_[i]->m_nLength <= position) s += children_[i++]->m_nLength;
-  if (i == children_.size()) return -1;
-  std::int32_t answer = children_[i]->FindMarkForward(Clamp32(position - s), name, text);
-  while (answer == -1 && i + 1 < children_.size()) {
-    s += children_[i++]->m_nLength;
-    answer = children_[i]->FindMarkForward(-1, name, text);
-  }
-  return answer == -1 ? -1 : Clamp32(s + answer);
+  return askForward(position, [&](CPara& child, std::int32_t p) { return child.FindMarkForward(p, name, text); });
 }
 
 std::int32_t CMiniParaList::FindMarkBackward(std::int32_t position, const char* name, std::string& text) const {
-  if (children_.empty()) return -1;
   if (position < 0 || position >= m_nLength) position = m_nLength;
-  std::int64_t s = 0;
-  for (const auto& child : children_) s += child->m_nLength;
-  std::size_t i = children_.size();
-  do {
-    --i;
-    s -= children_[i]->m_nLength;
-  } while (s > position && i > 0);
-  if (s > position) return -1;
-  std::int32_t answer = children_[i]->FindMarkBackward(Clamp32(position - s), name, text);
-  while (answer == -1 && i > 0) {
-    --i;
-    s -= children_[i]->m_nLength;
-    answer = children_[i]->FindMarkBackward(-1, name, text);
-  }
-  return answer == -1 ? -1 : Clamp32(s + answer);
+  return askBackward(position, [&](CPara& child, std::int32_t p) { return child.FindMarkBackward(p, name, text); });
 }
 
 bool CMiniParaList::WalkRange(std::int32_t start, std::int32_t end, HvrUtil::IFromStartToEndFunctor& functor,

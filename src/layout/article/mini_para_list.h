@@ -104,6 +104,23 @@ class CMiniParaList : public CPara {
   // height, past the end.
   Holder holderOf(std::int32_t position) const;
   Holder holderOfY(std::int32_t y) const;
+  // The first child whose end passes `reaches` (end position, bottom).
+  template <typename Reaches>
+  Holder firstReaching(Reaches reaches) const;
+  // The first child answering other than -1, its answer shifted by its start.
+  template <typename Ask>
+  std::int32_t firstFound(Ask ask) const;
+  // Each child up to the one holding the position; the last non-zero answer.
+  template <typename Ask>
+  std::int32_t lastNonZeroUpTo(std::int32_t position, Ask ask);
+  // The child holding the position, then each later one asked with -1,
+  // until one answers other than -1; -1 when none does.
+  template <typename Ask>
+  std::int32_t askForward(std::int32_t position, Ask ask) const;
+  // The last child starting at or before the position, then each earlier
+  // one asked with -1; -1 when none answers.
+  template <typename Ask>
+  std::int32_t askBackward(std::int32_t position, Ask ask) const;
   // Takes the children's sums of height, length and index length, and their
   // link and dirty marks.
   void sumChildren();

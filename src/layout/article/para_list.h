@@ -178,6 +178,15 @@ class CParaList : public CObject {
   bool m_bMarkup7 = false;
 
  private:
+  // The paragraph holding y, from `first` on (tops from its top), with its
+  // list start and its top; null when none does.
+  struct ParaAtY {
+    CPara* para = nullptr;
+    std::int64_t start = 0;
+    std::int64_t top = 0;
+  };
+  ParaAtY paraAtY(CPara* first, std::int32_t y) const;
+
   std::int32_t m_nZoom = 100;
   bool m_bSkipFloatPass = false;
   // Owned when m_bOwnsParas; a sub-list shares its source's.

@@ -108,72 +108,49 @@ CPoint CParaList::PointFromPositionSkipEmpty(CDC* dc, CPara* first, std::int32_t
   return point;
 }
 
-std::int32_t CParaList::PositionFromPoint(CDC* dc, CPara* first, std::int32_t x, std::int32_t y,
-                                          bool* atLineEnd) const {
-  std::int64_t start = 0;
-  std::int64_t top = 0;
+CParaList::ParaAtY CParaList::paraAtY(CPara* first, std::int32_t y) const {
+  ParaAtY at;
   bool reached = first == nullptr;
   for (CPara* para : paras_) {
     if (para == first) reached = true;
     if (reached) {
-      if (top + para->m_nLayoutHeight > y) {
-        return Clamp32(start + para->PositionFromPoint(dc, std::max(x, 0), Clamp32(y - top), atLineEnd));
+      if (at.top + para->m_nLayoutHeight > y) {
+        at.para = para;
+        return at;
       }
-      top += para->m_nLayoutHeight;
+      at.top += para->m_nLayoutHeight;
     }
-    start += para->m_nLength;
+    at.start += para->m_nLength;
   }
-  return start - 1 > 0 ? Clamp32(start - 1) : 0;
+  return ParaAtY{nullptr, at.start, at.top};
+}
+
+std::int32_t CParaList::PositionFromPoint(CDC* dc, CPara* first, std::int32_t x, std::int32_t y,
+                                          bool* atLineEnd) const {
+  const ParaAtY at = paraAtY(first, y);
+  if (at.para == nullptr) return at.start - 1 > 0 ? Clamp32(at.start - 1) : 0;
+  return Clamp32(at.start + at.para->PositionFromPoint(dc, std::max(x, 0), Clamp32(y - at.top), atLineEnd));
 }
 
 std::int32_t CParaList::PositionFromPointInText(CDC* dc, CPara* first, std::int32_t x, std::int32_t y,
                                                 CRun** run) const {
-  std::int64_t start = 0;
-  std::int64_t top = 0;
-  bool reached = first == nullptr;
-  for (CPara* para : paras_) {
-    if (para == first) reached = true;
-    if (reached) {
-      if (top + para->m_nLayoutHeight > y) {
-        const std::int32_t answer = para->PositionFromPointInText(dc, std::max(x, 0), Clamp32(y - top), run);
-        return answer < 0 ? answer : Clamp32(start + answer);
-      }
-      top += para->m_nLayoutHeight;
-    }
-    start += para->m_nLength;
-  }
-  return -1;
+  const ParaAtY at = paraAtY(first, y);
+  if (at.para == nullptr) return -1;
+  const std::int32_t answer = at.para->PositionFromPointInText(dc, std::max(x, 0), Clamp32(y - at.top), run);
+  return answer < 0 ? answer : Clamp32(at.start + answer);
 }
 
 CHotSpot* CParaList::HotSpotFromPoint(CDC* dc, CPara* first, std::int32_t x, std::int32_t y) const {
-  std::int64_t top = 0;
-  bool reached = first == nullptr;
-  for (CPara* para : paras_) {
-    if (para == first) reached = true;
-    if (!reached) continue;
-    if (top + para->m_nLayoutHeight > y) {
-      if (para->m_bHasLinks == 0 || x <= 0) return nullptr;
-      return para->HotSpotFromPoint(dc, x, Clamp32(y - top));
-    }
-    top += para->m_nLayoutHeight;
-  }
-  return nullptr;
+  const ParaAtY at = paraAtY(first, y);
+  if (at.para == nullptr || at.para->m_bHasLinks == 0 || x <= 0) return nullptr;
+  return at.para->HotSpotFromPoint(dc, x, Clamp32(y - at.top));
 }
 
 bool CParaList::FindMarginReferences(CPara* first, CPoint point, void* collector, std::int32_t options) const {
-  std::int64_t top = 0;
-  bool reached = first == nullptr;
-  for (CPara* para : paras_) {
-    if (para == first) reached = true;
-    if (!reached) continue;
-    if (top + para->m_nLayoutHeight > point.y) {
-      if (para->m_bHasLinks == 0) return false;
-      para->FindMarginReferences(CPoint{point.x, Clamp32(point.y - top)}, collector, options);
-      return true;
-    }
-    top += para->m_nLayoutHeight;
-  }
-  return false;
+  const ParaAtY at = paraAtY(first, point.y);
+  if (at.para == nullptr || at.para->m_bHasLinks == 0) return false;
+  at.para->FindMarginReferences(CPoint{point.x, Clamp32(point.y - at.top)}, collector, options);
+  return true;
 }
 
 std::int32_t CParaList::NonIndexToIndex(std::int32_t position) const {

@@ -161,6 +161,20 @@ TEST_F(CellList, InvertingIndexPositionsInvertsRawRangesInEachChild) {
   EXPECT_EQ(std::vector<std::string>{"0 2 raw"}, static_cast<InvertSpy*>(list.GetChild(1))->calls);
 }
 
+TEST_F(CellList, ChildAnswersAreShiftedByTheirStarts) {
+  TwoChildren();
+  // The children's own answers are the port stubs': a refused insertion
+  // leaves the length alone.
+  EXPECT_EQ(-1, list.InsertAtIndex(dc, 5, 1));
+  EXPECT_EQ(9, list.m_nLength);
+  EXPECT_EQ(-1, list.FindAnchor("a"));
+  EXPECT_EQ(6, list.FindRun(list.GetChild(1)->GetRun(1)));
+  EXPECT_EQ(1, list.FindMarginReferences(CPoint{0, 500}, nullptr, 0)) << "true without a holder too";
+  EXPECT_EQ(5, list.NonIndexToIndex(5));
+  EXPECT_EQ(0, list.NonIndexToIndex(9)) << "past the last child";
+  EXPECT_EQ(0, list.IndexToNonIndex(9, false));
+}
+
 TEST(CellListWords, StartOfNextWordNeverPassesTheLength) {
   vestamar::test::EnglishDefaultLocale locale;
   ArticleFixture fixture;
