@@ -33,6 +33,10 @@ class FuzzPlace final : public Component<FuzzPlace> {
 class FuzzResource final : public Component<FuzzResource, IQelResource, IQelResourceTextRangeRelative>,
                            public KardoRes::CKardoResourceTextRangeImpl {
  public:
+  using KardoRes::CKardoResourceTextRangeImpl::GetTitle;
+  HRESULT GetTitle(char16_t**) override { return S_FALSE; }
+  HRESULT GetSortTitle(char16_t**) override { return S_FALSE; }
+  HRESULT IsAvailable() override { return S_OK; }
   HRESULT CompareEndPoints(IUnknown* range, IUnknown* other, std::uint32_t, std::uint32_t,
                            std::int32_t* comparison) override {
     const auto* a = dynamic_cast<FuzzPlace*>(range);

@@ -1,5 +1,6 @@
 // Writes small valid files into <folder>/efs_volume, <folder>/chunk_file and
-// <folder>/resource_file as starting corpora for the fuzz programs.
+// <folder>/resource_file (bare containers and the minimal real resource in
+// both variants) as starting corpora for the fuzz programs.
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -8,6 +9,7 @@
 #include "support/chunk_writer.h"
 #include "support/efs_writer.h"
 #include "support/files.h"
+#include "support/minimal_resource_writer.h"
 #include "support/resource_file_writer.h"
 
 namespace {
@@ -44,5 +46,12 @@ int main(int argc, char** argv) {
   covered.coverPath = "cover.png";
   covered.extraEntry("cover.png", bytesOf("png"));
   writeFile(root / "resource_file" / "cover", covered.build());
+  writeFile(root / "resource_file" / "legacy", minimalResource(MinimalResourceSpec()).build());
+  MinimalResourceSpec stock;
+  stock.stockIndex = true;
+  stock.searchIndexVersion = "3";
+  stock.titleOptions = 0x0008;
+  stock.navigationTypes = true;
+  writeFile(root / "resource_file" / "stock", minimalResource(stock).build());
   return 0;
 }

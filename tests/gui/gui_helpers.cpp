@@ -65,10 +65,19 @@ int FindAccessible(const char* pid, const char* accessibleId) {
   return 0;
 }
 
+// Prints "found" when process `pid` shows up as an AT-SPI application.
+int FindApplication(const char* pid) {
+  AtspiDriver driver;
+  Accessible app = driver.waitForApplication(static_cast<pid_t>(std::atoi(pid)), std::chrono::seconds(10));
+  std::printf("%s\n", app ? "found" : "no application");
+  return 0;
+}
+
 }  // namespace
 
 int RunHelper(int argc, char** argv) {
   const std::string mode = argv[0];
+  if (mode == "application" && argc == 2) return FindApplication(argv[1]);
   if (mode == "find" && argc == 3) return FindAccessible(argv[1], argv[2]);
   if (mode == "clipboard") return ReadClipboard(argc - 1, argv + 1);
   if (mode == "open" && argc == 2) return OpenInFirstInstance(argv[1]);

@@ -12,7 +12,8 @@ inline constexpr const char* kApplicationId = "com.vestamar.GuiTest";
 // one line per type ("-" when absent). "open <url>": runs an application
 // with kApplicationId that hands the URL to the instance already running.
 // "find <pid> <accessible id>": prints the role of that process's node with
-// the id, found through AT-SPI ("-" when none).
+// the id, found through AT-SPI ("-" when none). "application <pid>": prints
+// "found" when that process is an AT-SPI application.
 int RunHelper(int argc, char** argv);
 
 // Runs this program with "--gui-helper" and the arguments while serving the

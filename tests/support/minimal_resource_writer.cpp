@@ -4,6 +4,8 @@
 
 #include "support/article_record_writer.h"
 #include "support/book_index_writer.h"
+#include "support/datatype_index_writer.h"
+#include "support/ix_writer.h"
 #include "support/run_record_writer.h"
 #include "support/title_file_writer.h"
 
@@ -46,7 +48,58 @@ std::string metadataXml(const MinimalResourceSpec& spec, const ResourceFileWrite
   return xml;
 }
 
+// "bible.1.1.<n+1>" over the whole of article n; keys and spans rise
+// together, so each key ends after every key before it.
+std::vector<std::uint8_t> searchIndex(const MinimalResourceSpec& spec) {
+  IxWriter writer = IxWriter(3).level(10);
+  if (!spec.navigationIndex) return writer.build();
+  NavigationDataType bible;
+  bible.name = u"bible";
+  const auto add = [&](std::u16string key, std::uint32_t article, std::uint32_t start, std::uint32_t end) {
+    const auto rank = static_cast<std::uint64_t>(bible.references.size());
+    bible.references.push_back({key, {article, start, article, end}, rank});
+    NavigationSpan span;
+    span.range[0] = article;
+    span.range[1] = start;
+    span.range[2] = article;
+    span.range[3] = end;
+    span.references = {std::move(key)};
+    bible.spans.push_back(std::move(span));
+  };
+  const auto number = [](int value) {
+    std::u16string text;
+    for (const char digit : std::to_string(value)) text += static_cast<char16_t>(digit);
+    return text;
+  };
+  const std::int64_t articles = spec.articles;
+  for (int n = 0; n < spec.articles; ++n) {
+    const auto article = static_cast<std::uint32_t>(n);
+    if (spec.verses == 0) {
+      add(u"1.1." + number(n + 1), article, 0, static_cast<std::uint32_t>(minimalArticleText(n).size()));
+      continue;
+    }
+    const auto count = static_cast<int>((n + 1) * spec.verses / articles - n * spec.verses / articles);
+    for (int v = 0; v < count; ++v)
+      add(u"1." + number(n + 1) + u"." + number(v + 1), article, static_cast<std::uint32_t>(v),
+          static_cast<std::uint32_t>(v + 1));
+  }
+  NavigationIndexContent content;
+  content.dataTypes.push_back(bible);
+  return writer.subIndex("navindex", navigationIndexRecord(content)).build();
+}
+
 }  // namespace
+
+MinimalResourceSpec kjvShapedResource() {
+  MinimalResourceSpec spec;
+  spec.articles = 1189;
+  spec.verses = 31102;
+  return spec;
+}
+
+std::u16string minimalArticleText(int n) {
+  return u"Article text " + std::u16string(1, static_cast<char16_t>(u'0' + n % 10)) + u", long enough for its verses.";
+}
 
 ResourceFileWriter minimalResource(const MinimalResourceSpec& spec) {
   TitleFileSpec title;
@@ -64,7 +117,7 @@ ResourceFileWriter minimalResource(const MinimalResourceSpec& spec) {
   std::vector<TitleArticleFields> articles;
   for (int i = 0; i < spec.articles; ++i) {
     TitleArticleFields fields;
-    fields.data = textArticleRecord(u"Article text " + std::u16string(1, static_cast<char16_t>(u'0' + i % 10)));
+    fields.data = textArticleRecord(minimalArticleText(i));
     articles.push_back(fields);
   }
   title.articles = articles;
@@ -83,8 +136,9 @@ ResourceFileWriter minimalResource(const MinimalResourceSpec& spec) {
   book.articles = index;
 
   ResourceFileWriter writer;
-  writer.contentData = written.bytes;
+  writer.contentData = spec.brokenTitle ? ResourceFileWriter::bytesOf("no title here") : written.bytes;
   writer.indexData = bookIndexFile(book).build();
+  if (spec.stockIndex) writer.searchIndexData = searchIndex(spec);
   writer.metadataXml(metadataXml(spec, writer));
   return writer;
 }

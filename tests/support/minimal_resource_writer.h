@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "support/resource_file_writer.h"
 
@@ -20,7 +21,21 @@ struct MinimalResourceSpec {
   std::optional<std::string> searchIndexVersion;  // the manifest's "version", none when unset
   bool navigationTypes = false;                   // an empty "navigation-types" element
   bool verseNavigationType = false;               // ... already holding "verse"
+  bool brokenTitle = false;                       // content bytes that are no title file
+  // A search index whose "navindex" lists "bible.1.1.<n+1>" over article n
+  // (its whole text); without it the search-index entry is no index. With
+  // `verses` set, article n is chapter n+1 and holds its share of that many
+  // verses "bible.1.<n+1>.<v>", one per character from offset 0.
+  bool stockIndex = false;
+  int verses = 0;
+  bool navigationIndex = true;  // ... with its "navindex" (else an empty index)
 };
+
+// A KJV-shaped resource: 1 189 chapters of 31 102 verses in all.
+MinimalResourceSpec kjvShapedResource();
+
+// The text of article `n` of the minimal resource.
+std::u16string minimalArticleText(int n);
 
 ResourceFileWriter minimalResource(const MinimalResourceSpec& spec);
 

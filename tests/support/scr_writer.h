@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -29,6 +30,10 @@ struct ScrSchemeSpec {
 };
 
 std::vector<std::uint8_t> scrSchemeData(const ScrSchemeSpec& scheme);
+// A scheme from its readable table (data/schemes/*.vsr.txt: "scheme",
+// "display", "value", "version" and "field" lines; "#" starts a comment).
+// Throws std::runtime_error naming the line of a malformed table.
+ScrSchemeSpec readScrSchemeTable(const std::filesystem::path& table);
 std::vector<std::uint8_t> scrSchemeFile(const ScrSchemeSpec& scheme);
 
 struct CompactScrSpec {

@@ -111,3 +111,91 @@ class IQelResourceContents : public virtual IUnknown {
   virtual HRESULT GetEntryInfo(std::uint32_t count, const ContentsEntry* entries, std::uint32_t reserved,
                                std::uint32_t fieldMask, ContentsEntryInfo* infos) = 0;
 };
+
+// The answers of an opened resource. Out texts are new 16-bit copies the
+// caller deletes with delete[]; out lists are a count and a new array of new
+// texts, both cleared first. 0 answers, 1 has nothing to answer; ignored
+// arguments are passed as 0.
+VESTAMAR_DECLARE_INTERFACE(IQelResourcePositionInfo);
+class IQelResourcePositionInfo : public virtual IUnknown {
+ public:
+  virtual HRESULT IsValidPosition(const char16_t* position) = 0;
+  virtual HRESULT DescribePosition(const char16_t* position, std::uint32_t reserved, char16_t** text) = 0;
+};
+
+VESTAMAR_DECLARE_INTERFACE(IQelResourcePositionCompare);
+class IQelResourcePositionCompare : public virtual IUnknown {
+ public:
+  // -1, 0 or 1 in *order.
+  virtual HRESULT ComparePositions(const char16_t* first, const char16_t* second, std::uint32_t reserved,
+                                   std::int32_t* order) = 0;
+};
+
+VESTAMAR_DECLARE_INTERFACE(IQelResourcePositionExplore);
+class IQelResourcePositionExplore : public virtual IUnknown {
+ public:
+  virtual HRESULT IsPositionInResource(const char16_t* position) = 0;
+  virtual HRESULT GetRelativePosition(const char16_t* position, std::uint32_t relation,
+                                      const char16_t* navigationType, char16_t** result) = 0;
+};
+
+VESTAMAR_DECLARE_INTERFACE(IQelResourceReferenceInfo);
+class IQelResourceReferenceInfo : public virtual IUnknown {
+ public:
+  virtual HRESULT GetReferenceDataTypes(std::uint32_t* count, char16_t*** names) = 0;
+  // 0 not applicable, 1 outside the resource, 2 partly present, 4 present.
+  virtual HRESULT TestReference(const char16_t* reference, std::uint32_t reserved, std::int32_t* result) = 0;
+  // The confidence when it reaches `minimum`, else minus `minimum`.
+  virtual HRESULT ScoreReference(const char16_t* reference, std::int32_t minimum, std::uint32_t option,
+                                 std::int32_t* score) = 0;
+};
+
+// Relations of GetRelatedReference: 1 first child, 2 last child, 3 previous
+// sibling, 4 next sibling, 5 parent.
+VESTAMAR_DECLARE_INTERFACE(IQelResourceReferenceExplore);
+class IQelResourceReferenceExplore : public virtual IUnknown {
+ public:
+  virtual HRESULT CanExploreReference(const char16_t* reference) = 0;
+  virtual HRESULT GetRelatedReference(const char16_t* reference, std::uint32_t relation, std::uint32_t reserved,
+                                      char16_t** related) = 0;
+};
+
+VESTAMAR_DECLARE_INTERFACE(IQelResourceReferenceConvert);
+class IQelResourceReferenceConvert : public virtual IUnknown {
+ public:
+  virtual HRESULT ConvertReferenceToTextReferences(const char16_t* reference, std::uint32_t option,
+                                                   std::uint32_t* count, char16_t*** names) = 0;
+  virtual HRESULT ConvertReferenceToScheme(const char16_t* reference, const char16_t* dataType,
+                                           std::uint32_t option, char16_t** result) = 0;
+  virtual HRESULT ConvertReferenceToSchemes(const char16_t* reference, const char16_t* dataType,
+                                            std::uint32_t countArgument, std::uint32_t option, std::uint32_t* count,
+                                            char16_t*** results) = 0;
+  virtual HRESULT ConvertPositionToTextReferences(const char16_t* position, std::uint32_t reserved,
+                                                  std::uint32_t* count, char16_t*** names) = 0;
+  virtual HRESULT ConvertPositionToReference(const char16_t* position, const char16_t* dataType,
+                                             std::uint32_t reserved, char16_t** reference) = 0;
+  virtual HRESULT ConvertPositionToReferences(const char16_t* position, const char16_t* dataType,
+                                              std::uint32_t countArgument, std::uint32_t reserved,
+                                              std::uint32_t* count, char16_t*** references) = 0;
+  virtual HRESULT ConvertReferenceToPosition(const char16_t* reference, std::uint32_t option,
+                                             char16_t** position) = 0;
+  virtual HRESULT ConvertReferenceToPositions(const char16_t* reference, std::uint32_t maximum,
+                                              std::uint32_t option, std::uint32_t* count,
+                                              char16_t*** positions) = 0;
+};
+
+VESTAMAR_DECLARE_INTERFACE(IQelResourceSettingsCallbackConsumer);
+class IQelResourceSettingsCallbackConsumer : public virtual IUnknown {
+ public:
+  // Null clears the held callback.
+  virtual HRESULT SetSettingsCallback(IUnknown* callback) = 0;
+};
+
+VESTAMAR_DECLARE_INTERFACE(IQelResourceCitationRendererCallback);
+class IQelResourceCitationRendererCallback : public virtual IUnknown {};
+
+VESTAMAR_DECLARE_INTERFACE(IQelResourceCitationRendererCallbackConsumer);
+class IQelResourceCitationRendererCallbackConsumer : public virtual IUnknown {
+ public:
+  virtual HRESULT SetCitationRendererCallback(IUnknown* callback) = 0;
+};

@@ -18,7 +18,14 @@
 
 // An opened resource; tools cast it to the interfaces below.
 VESTAMAR_DECLARE_INTERFACE(IQelResource);
-class IQelResource : public virtual IUnknown {};
+class IQelResource : public virtual IUnknown {
+ public:
+  // New copies of the title and the sort title.
+  virtual HRESULT GetTitle(char16_t** title) = 0;
+  virtual HRESULT GetSortTitle(char16_t** title) = 0;
+  // 0 while the resource can be used.
+  virtual HRESULT IsAvailable() = 0;
+};
 
 VESTAMAR_DECLARE_INTERFACE(IQelResourceSearchArticleConvert);
 class IQelResourceSearchArticleConvert : public virtual IUnknown {

@@ -74,7 +74,9 @@ LogSession::LogSession(const platform::UserDefaults& defaults, const LogSessionI
 
 LogSession::~LogSession() {
   if (g_logLevel >= 1) header("Shutting down logging");
-  if (g_logFile != nullptr) {
+  // Only the file this session opened: with logging off it opened none, and
+  // the open file (if any) is someone else's.
+  if (!filePath_.empty() && g_logFile != nullptr) {
     std::fclose(g_logFile);
     g_logFile = nullptr;
   }

@@ -13,7 +13,10 @@
 #include "layout/hvrutil/edition_features.h"
 #include "layout/hvrutil/resource_document_values.h"
 #include "layout/hvrutil/resource_identity.h"
+#include "layout/resource_document/marc_dublin_core.h"
 #include "layout/resource_document/qel_resource_document.h"
+#include "layout/resource_document/standard_fields.h"
+#include "layout/resource_document/title_language.h"
 #include "layout/title/title.h"
 #include "text/tags/language_runs.h"
 
@@ -41,19 +44,14 @@ unicode::ustring FromUtf8(std::string_view text) {
   return out;
 }
 
-// The tag of the first language of the text (1033 outside every run); when
-// the text has none (runs without characters), 1033's tag after reporting.
-unicode::ustring FirstLanguageTag(const CMLString& text, const char* assertion) {
-  std::uint16_t languages[10] = {};
-  int language = languageruns::kDefaultLanguage;
-  if (text.GetLanguages(languages, 10, true) > 0) {
-    language = languages[0];
-  } else if (assertion != nullptr) {
+// The tag of the text's first language; 1033's, after reporting the
+// assertion, when the text has none (runs without characters).
+unicode::ustring FirstLanguageTagReported(const CMLString& text, const char* assertion) {
+  unicode::ustring tag;
+  if (!FirstLanguageTag(text, tag)) {
     AssertionInfo info(assertion, __FILE__, __LINE__);
     ReportAssertion(info);
   }
-  unicode::ustring tag;
-  LanguageTagText(language, tag, false);
   return tag;
 }
 
@@ -75,7 +73,7 @@ TitleKeys MakeTitleKeys(const CTitle& title) {
     keys.combined.append(u"|");
     keys.combined.append(keys.subtitle);
   }
-  keys.language = FirstLanguageTag(title.GetTitle(), nullptr);
+  FirstLanguageTag(title.GetTitle(), keys.language);
   keys.key = NormalizeKey(keys.title);
   return keys;
 }
@@ -116,18 +114,20 @@ bool IsMorphologySearchResource(std::string_view name) {
 
 }  // namespace
 
-void AddDublinCoreFromTitle(CTitle* title, CQelResourceDocument* document) {
+void AddDublinCoreFromTitle(CTitle* title, CQelResourceDocument* document, IQelMetadataConverter* converter) {
   if (title == nullptr || document == nullptr) return;
   const TitleKeys keys = MakeTitleKeys(*title);
-  int level = 0;
-  unicode::ustring bestTitle;
-  const int bestSimilarity = 0;
-  // This platform's titles give no MARC record, so no values come from one.
+  TitleRanking ranking;
+  if (title->HasMarcRecord()) AddDublinCoreFromMarc(*title, keys.key, *document, ranking, converter);
 
-  const unicode::ustring author = Stripped(title->GetAuthor());
-  if (!author.empty()) document->AddDcElement(u"dc.creator", author.c_str());
-  const unicode::ustring subject = GetSubjectCategory(title);
-  if (!subject.empty()) document->AddDcElement(u"dc.subject", subject.c_str());
+  if (ranking.needCreator && !title->GetAuthor().GetText().empty()) {
+    const unicode::ustring author = Stripped(title->GetAuthor());
+    if (!author.empty()) document->AddDcElement(u"dc.creator", author.c_str());
+  }
+  if (ranking.needSubject) {
+    const unicode::ustring subject = GetSubjectCategory(title);
+    if (!subject.empty()) document->AddDcElement(u"dc.subject", subject.c_str());
+  }
   std::vector<unicode::ustring> types;
   GetDublinCoreTypes(title, types);
   for (const auto& type : types) {
@@ -137,19 +137,19 @@ void AddDublinCoreFromTitle(CTitle* title, CQelResourceDocument* document) {
     const unicode::ustring abbreviation = Stripped(title->GetAbbreviation());
     if (!abbreviation.empty()) {
       document->AddDcElement(u"dc.title.abbrev", abbreviation.c_str());
-      if (level < 40) {
-        bestTitle = abbreviation;
-        level = 40;
+      if (ranking.level < 40) {
+        ranking.bestTitle = abbreviation;
+        ranking.level = 40;
       }
     }
   }
 
   unicode::ustring chosen;
-  if (level == 100) {
-    if (bestSimilarity != 100) document->AddDcElement(u"dc.title.alternate", keys.combined.c_str());
-    chosen = bestTitle;
-  } else if (level == 80 && bestSimilarity >= 90 && !bestTitle.empty()) {
-    chosen = bestTitle;
+  if (ranking.level == 100) {
+    if (ranking.bestSimilarity != 100) document->AddDcElement(u"dc.title.alternate", keys.combined.c_str());
+    chosen = ranking.bestTitle;
+  } else if (ranking.level == 80 && ranking.bestSimilarity >= 90 && !ranking.bestTitle.empty()) {
+    chosen = ranking.bestTitle;
   } else {
     document->AddDcElement(u"dc.title.popular", keys.combined.c_str());
     chosen = keys.combined;
@@ -165,7 +165,8 @@ void AddDublinCoreFromTitle(CTitle* title, CQelResourceDocument* document) {
   document->SetTitle(text.c_str(), keys.language.c_str());
 }
 
-XmlDom::XmlElement BuildResourceDocument(CTitle* title, const std::vector<unicode::ustring>* dataTypes) {
+XmlDom::XmlElement BuildResourceDocument(CTitle* title, const std::vector<unicode::ustring>* dataTypes,
+                                         IQelMetadataConverter* converter) {
   if (title == nullptr) return {};
   try {
     CQelResourceDocument document;
@@ -191,7 +192,7 @@ XmlDom::XmlElement BuildResourceDocument(CTitle* title, const std::vector<unicod
     if (!title->GetCopyright().GetText().empty()) {
       const unicode::ustring copyright = Stripped(title->GetCopyright());
       const unicode::ustring language =
-          FirstLanguageTag(title->GetCopyright(), "mlstrCopyright.EnumLangs(awLangs, 10)");
+          FirstLanguageTagReported(title->GetCopyright(), "mlstrCopyright.EnumLangs(awLangs, 10)");
       document.AddCopyright(copyright.c_str(), u"standard", language.c_str());
       const char16_t* publisher = GetOwnerFromCopyright(copyright.c_str());
       owner = publisher != nullptr ? unicode::ustring(publisher) : unicode::ustring();
@@ -200,7 +201,7 @@ XmlDom::XmlElement BuildResourceDocument(CTitle* title, const std::vector<unicod
     document.SetOwner(owner.c_str());
     AddEditionControls(title, &document.GetSubControls());
 
-    AddDublinCoreFromTitle(title, &document);
+    AddDublinCoreFromTitle(title, &document, converter);
 
     bool topicsSeen = false;
     if (dataTypes != nullptr) AddDataTypes(title, *dataTypes, document, topicsSeen);
@@ -242,7 +243,9 @@ XmlDom::XmlElement BuildResourceDocument(CTitle* title, const std::vector<unicod
       document.SetEntryTitle(index, u"topics", u"en");
     }
 
-    return document.GetRootElement();
+    XmlDom::XmlElement root = document.GetRootElement();
+    AddStandardFieldDescriptions(title, document.GetMetadataElement());
+    return root;
   } catch (const std::exception&) {
     return {};
   }

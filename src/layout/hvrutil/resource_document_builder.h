@@ -8,6 +8,7 @@
 #include "core/xml/xml_dom.h"
 
 class CTitle;
+class IQelMetadataConverter;
 
 namespace QelUtil {
 class CQelResourceDocument;
@@ -16,11 +17,16 @@ class CQelResourceDocument;
 namespace HvrUtil {
 
 // The "qel-resource" root of the written document; a null element when any
-// step fails. `dataTypes` may be null (no data types at all).
-XmlDom::XmlElement BuildResourceDocument(CTitle* title, const std::vector<unicode::ustring>* dataTypes);
+// step fails. `dataTypes` may be null (no data types at all). `converter`
+// turns a MARC record into Dublin Core values; null makes one by its ProgID.
+XmlDom::XmlElement BuildResourceDocument(CTitle* title, const std::vector<unicode::ustring>* dataTypes,
+                                         IQelMetadataConverter* converter = nullptr);
 
-// Dublin Core values of the title (creator, subject, types, abbreviation)
-// and the document's title and sort title. Nothing for a null argument.
-void AddDublinCoreFromTitle(CTitle* title, QelUtil::CQelResourceDocument* document);
+// Dublin Core values of the title (its MARC record's, then creator,
+// subject, types and abbreviation where those gave none) and the
+// document's title and sort title. Nothing for a null argument; failures
+// of the converter component or the XML layer propagate.
+void AddDublinCoreFromTitle(CTitle* title, QelUtil::CQelResourceDocument* document,
+                            IQelMetadataConverter* converter = nullptr);
 
 }  // namespace HvrUtil

@@ -2,7 +2,7 @@
 // over by the desktop ("vestamarzkt:" links). A second instance started while
 // one runs hands its URLs to the first over the user's session bus and ends;
 // without a session bus every instance runs alone. The application quits when
-// its last window closes, or when told.
+// its last window closes (unless held), when told, or on SIGTERM or SIGINT.
 #pragma once
 
 #include <functional>
@@ -19,6 +19,9 @@ class Application {
   // program's; URLs among them go to onOpenUrl (in the first instance).
   virtual int run(const std::vector<std::string>& arguments) = 0;
   virtual void quit() = 0;
+  // Keeps the application running while it has no window, as a desktop
+  // application without windows waits for URLs, until quit. Main thread.
+  virtual void hold() = 0;
 
   std::function<void()> onStartup;
   std::function<void()> onActivate;

@@ -33,7 +33,9 @@ class Toolkit {
   // code, kAlertFirstButton + its index.
   virtual int runAlert(const Alert& alert, Window* parent) = 0;
   virtual void beep() = 0;
-  // A named event sound of the desktop's theme; silent when sounds are off.
+  // A named sound: the program's own "Sounds/<name>.wav" in the system data
+  // where there is one, else the desktop theme's event sound; silent when
+  // sounds are off.
   virtual void playSound(std::string_view name) = 0;
 
   // Hands the clipboard's representations to the desktop.

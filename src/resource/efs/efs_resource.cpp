@@ -75,6 +75,18 @@ int CEfsResource::Open(const char16_t* path, const char16_t*, const char16_t*) {
   searchIndex_ = container_.searchIndexEntry();
   metadataFile_ = container_.metadataEntry();
   metadataFile_->seek(0);
+  return SetUpStockIndexes(searchIndex_);
+}
+
+int CEfsResource::SetUpStockIndexes(input::File* searchIndex) {
+  if (searchIndex == nullptr) return 0;
+  const int number = stockIndexes().AddIndexFile(*searchIndex);
+  if (number < 0) return 0;
+  const auto index = static_cast<std::uint32_t>(number);
+  if (SearchUtil::CNavigationIndex* navigation = stockIndexes().GetNavigationIndex(index))
+    stockDataTypes().AddNavigationIndex(navigation);
+  stockDataTypes().SetTopicIndex(stockIndexes().GetTopicIndex(index), document_.IsNull() ? nullptr : &document_);
+  if (stockIndexes().GetIndexCount() == 1) PrepareStockDataTypesOnce();
   return 0;
 }
 

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "core/unicode/ustring.h"
 #include "core/xml/xml_dom.h"
 #include "files/resfile/resource_file.h"
+#include "resource/stock/stock_resource.h"
 
 namespace input {
 class File;
@@ -15,12 +17,11 @@ class File;
 
 namespace ResUtil {
 
-class CEfsResource {
+class CEfsResource : public CStockResource {
  public:
   CEfsResource() = default;
-  CEfsResource(const CEfsResource&) = delete;
-  CEfsResource& operator=(const CEfsResource&) = delete;
-  virtual ~CEfsResource();
+  explicit CEfsResource(CStockDataTypes::ManagerSource managerSource) : CStockResource(std::move(managerSource)) {}
+  ~CEfsResource() override;
 
   // Opens the container, reads its metadata and manifest. 0 on success, 1
   // when the path names no existing file or the metadata is not a document.
@@ -30,6 +31,12 @@ class CEfsResource {
   int Open(const char16_t* path, const char16_t* location = nullptr, const char16_t* other = nullptr);
   // Closes the container; entries handed out before become unreadable.
   virtual void CloseResourceFile();
+  // Adds the search index to the stock indexes and gives the stock data
+  // types its navigation and topic indexes; with the first stock index the
+  // resource prepares its stock data types. Nothing for a null entry; 0.
+  int SetUpStockIndexes(input::File* searchIndex);
+  // Runs when the resource has exactly one stock index.
+  virtual void PrepareStockDataTypesOnce() { PrepareStockDataTypes(stockDataTypes()); }
 
   // Parses the metadata entry from its start; throws E_POINTER for null.
   bool ReadMetadata(input::File* metadata);
@@ -64,11 +71,6 @@ class CEfsResource {
  private:
   qel::ResourceFile container_;
   unicode::ustring containerPath_;
-  XmlDom::XmlDocument document_;
-  XmlDom::XmlElement root_;
-  XmlDom::XmlElement metadata_;
-  unicode::ustring resourceId_;
-  unicode::ustring title_;
   std::int32_t searchIndexVersion_ = 0;
   input::File* content_ = nullptr;
   input::File* index_ = nullptr;

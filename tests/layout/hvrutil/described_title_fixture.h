@@ -23,9 +23,10 @@ struct BuiltTitle {
   std::u16string subtitle;
 };
 
-inline std::unique_ptr<title_testing::TitleFiles> OpenBuiltTitle(const BuiltTitle& built) {
+// The title file of the described title, for callers that add to it.
+inline auto BuiltTitleFile(const BuiltTitle& built) {
   using namespace vestamar::test;
-  TitleFileSpec titleFile = title_testing::TitleWith({title_testing::TextArticle(u"text")});
+  auto titleFile = title_testing::TitleWith({title_testing::TextArticle(u"text")});
   TitleVersionFields version;
   version.type = built.type;
   version.subtype = built.subtype;
@@ -38,7 +39,11 @@ inline std::unique_ptr<title_testing::TitleFiles> OpenBuiltTitle(const BuiltTitl
   titleFile.titleData->texts[1] = built.copyright;
   titleFile.titleData->texts[2] = built.author;
   titleFile.titleData->texts[3] = built.subtitle;
-  auto files = title_testing::TitleFiles::Make(titleFile);
+  return titleFile;
+}
+
+inline std::unique_ptr<title_testing::TitleFiles> OpenBuiltTitle(const BuiltTitle& built) {
+  auto files = title_testing::TitleFiles::Make(BuiltTitleFile(built));
   files->object->Open();
   return files;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/com/check.h"
+#include "core/com/component.h"
 #include "core/unicode/utf8.h"
 #include "files/resfile/resource_file.h"
 #include "support/files.h"
@@ -16,6 +17,10 @@ namespace {
 
 using ResUtil::CEfsResource;
 using vestamar::test::ResourceFileWriter;
+
+// The container alone, with the stock answers' defaults.
+class PlainEfsResource final : public Component<PlainEfsResource, IQelResource, IQelHasMetadata>,
+                               public CEfsResource {};
 using vestamar::test::TempHome;
 
 std::string Narrow(const unicode::ustring& text) { return UnicodeRangeToUTF8(text.c_str(), text.c_str() + text.size()); }
@@ -47,7 +52,7 @@ TEST_F(EfsResourceTest, OpensAndAnswersItsMetadata) {
       "<header><title xml:lang=\"en\">king james version</title><sort-title>KJV Bible</sort-title></header>"
       "<metadata><navigation-types/></metadata>",
       "<search-index name=\"content.idx\" version=\"3\"/>"));
-  CEfsResource resource;
+  PlainEfsResource resource;
   ASSERT_EQ(resource.Open(write(writer).c_str()), 0);
   EXPECT_EQ(Narrow(resource.GetTitleText()), "King James Version");
   EXPECT_EQ(Narrow(resource.GetSortTitleText()), "KJV Bible");
@@ -67,7 +72,7 @@ TEST_F(EfsResourceTest, OpensAndAnswersItsMetadata) {
 }
 
 TEST_F(EfsResourceTest, MissingItemsReadAsEmptyAndVersionStaysZero) {
-  CEfsResource resource;
+  PlainEfsResource resource;
   ASSERT_EQ(resource.Open(write(ResourceFileWriter()).c_str()), 0);
   EXPECT_EQ(resource.searchIndexVersion(), 0);
   EXPECT_TRUE(resource.GetTitleText().empty());
@@ -81,19 +86,19 @@ TEST_F(EfsResourceTest, SortTitleFallsBackToTheTitle) {
   ResourceFileWriter writer;
   writer.metadataXml(MetadataWith("", "<header><title>Matthew Henry</title></header>",
                                   "<search-index name=\"content.idx\"/>"));
-  CEfsResource resource;
+  PlainEfsResource resource;
   ASSERT_EQ(resource.Open(write(writer).c_str()), 0);
   EXPECT_EQ(Narrow(resource.GetSortTitleText()), "Matthew Henry");
 }
 
 TEST_F(EfsResourceTest, PathsBeyondAsciiOpen) {
-  CEfsResource resource;
+  PlainEfsResource resource;
   EXPECT_EQ(resource.Open(write(ResourceFileWriter(), "Bibliothèque/Ελληνικά.qelres").c_str()), 0);
   EXPECT_NE(resource.contentEntry(), nullptr);
 }
 
 TEST_F(EfsResourceTest, MissingFilesAndFoldersAnswerOne) {
-  CEfsResource resource;
+  PlainEfsResource resource;
   EXPECT_EQ(resource.Open(Widen((home_.root() / "absent.qelres").string()).c_str()), 1);
   EXPECT_EQ(resource.Open(Widen(home_.root().string()).c_str()), 1);
   EXPECT_EQ(resource.contentEntry(), nullptr);
@@ -101,7 +106,7 @@ TEST_F(EfsResourceTest, MissingFilesAndFoldersAnswerOne) {
 
 TEST_F(EfsResourceTest, NullOrEmptyPathIsAnInvalidArgument) {
   for (const char16_t* path : {static_cast<const char16_t*>(nullptr), u""}) {
-    CEfsResource resource;
+    PlainEfsResource resource;
     try {
       resource.Open(path);
       ADD_FAILURE() << "no exception";
@@ -133,7 +138,7 @@ TEST_F(EfsResourceTest, EachMissingManifestItemIsThrownWithItsPath) {
   for (const auto& c : cases) {
     ResourceFileWriter writer;
     writer.metadataXml(c.xml);
-    CEfsResource resource;
+    PlainEfsResource resource;
     try {
       resource.Open(write(writer).c_str());
       ADD_FAILURE() << c.xml << ": opened";

@@ -37,6 +37,10 @@ class ResourceLike final
     : public KardoRes::TextRangeComponent<ResourceLike, IQelResource, IQelResourceSearchArticleConvert>,
       public CKardoResourceTextRangeImpl {
  public:
+  using CKardoResourceTextRangeImpl::GetTitle;
+  HRESULT GetTitle(char16_t**) override { return S_FALSE; }
+  HRESULT GetSortTitle(char16_t**) override { return S_FALSE; }
+  HRESULT IsAvailable() override { return S_OK; }
   HRESULT ConvertSearchArticleToPosition(const char16_t*, const char16_t*, std::uint32_t, char16_t**) override {
     return S_OK;
   }

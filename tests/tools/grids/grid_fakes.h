@@ -57,6 +57,10 @@ class FakeResource final
   std::map<std::u16string, std::u16string> references;  // ToReference by data type
   bool failMetadata = false;
 
+  using KardoRes::CKardoResourceTextRangeImpl::GetTitle;
+  HRESULT GetTitle(char16_t**) override { return S_FALSE; }
+  HRESULT GetSortTitle(char16_t**) override { return S_FALSE; }
+  HRESULT IsAvailable() override { return S_OK; }
   HRESULT GetGuid(char16_t**) override { return S_FALSE; }
   HRESULT GetVersion(std::int32_t*) override { return S_FALSE; }
   HRESULT GetName(char16_t**) override { return S_FALSE; }

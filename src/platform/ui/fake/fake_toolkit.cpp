@@ -38,6 +38,11 @@ void FakeApplication::quit() {
   toolkit_.record("application quit");
 }
 
+void FakeApplication::hold() {
+  held_ = true;
+  toolkit_.record("application hold");
+}
+
 void FakeApplication::deliverUrl(const std::string& url) {
   toolkit_.record("application open \"" + url + "\"");
   if (onOpenUrl) onOpenUrl(url);
@@ -63,7 +68,7 @@ void FakeToolkit::windowGone(FakeWindow& window) {
   if (key_ == &window) key_ = nullptr;
   if (main_ == &window) main_ = nullptr;
   // The application ends with its last window.
-  if (windows_.empty()) application_.quit();
+  if (windows_.empty() && !application_.isHeld()) application_.quit();
 }
 
 void FakeToolkit::makeKey(FakeWindow* window) {

@@ -37,6 +37,8 @@ class FakeApplication : public Application {
   // then shut-down.
   int run(const std::vector<std::string>& arguments) override;
   void quit() override;
+  void hold() override;
+  bool isHeld() const { return held_; }
   // What the desktop does when a second instance hands over a URL.
   void deliverUrl(const std::string& url);
   bool quitRequested() const { return quitRequested_; }
@@ -44,6 +46,7 @@ class FakeApplication : public Application {
  private:
   FakeToolkit& toolkit_;
   bool quitRequested_ = false;
+  bool held_ = false;
 };
 
 class FakeToolkit : public Toolkit {

@@ -1,5 +1,6 @@
 #include "platform/ui/gtk/gtk_toolkit.h"
 
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 #ifdef VESTAMAR_HAVE_CANBERRA
 #include <canberra-gtk.h>
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -202,11 +204,36 @@ class GtkApplicationImpl : public Application {
     std::vector<char*> argv;
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
+    // Ended from outside: the normal quit, so shut-down runs.
+    const guint term = g_unix_signal_add(SIGTERM, onQuitSignal, this);
+    const guint interrupt = g_unix_signal_add(SIGINT, onQuitSignal, this);
     const int status = g_application_run(G_APPLICATION(app_), static_cast<int>(arguments.size()), argv.data());
+    g_source_remove(term);
+    g_source_remove(interrupt);
+    if (held_) {
+      held_ = false;
+      g_application_release(G_APPLICATION(app_));
+    }
     CallbackGuard::rethrowPending();
     return status;
   }
-  void quit() override { g_application_quit(G_APPLICATION(app_)); }
+  void quit() override {
+    // A modal alert runs a loop of its own, which quitting the application's
+    // would not end: dismiss it as the user's Escape does.
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* at = windows; at != nullptr; at = at->next) {
+      if (GTK_IS_DIALOG(at->data) && gtk_widget_get_visible(GTK_WIDGET(at->data))) {
+        gtk_dialog_response(GTK_DIALOG(at->data), GTK_RESPONSE_DELETE_EVENT);
+      }
+    }
+    g_list_free(windows);
+    g_application_quit(G_APPLICATION(app_));
+  }
+  void hold() override {
+    if (held_) return;
+    held_ = true;
+    g_application_hold(G_APPLICATION(app_));
+  }
 
   GtkApplication* gtkApplication() const { return app_; }
   bool isRunning() const { return running_; }
@@ -246,8 +273,14 @@ class GtkApplicationImpl : public Application {
     }
   }
 
+  static gboolean onQuitSignal(gpointer data) {
+    static_cast<GtkApplicationImpl*>(data)->quit();
+    return G_SOURCE_CONTINUE;
+  }
+
   GtkApplication* app_;
   bool running_ = false;
+  bool held_ = false;
 };
 
 // --- Toolkit ---
@@ -329,7 +362,15 @@ class GtkToolkit : public Toolkit {
   void playSound(std::string_view name) override {
 #ifdef VESTAMAR_HAVE_CANBERRA
     const std::string id(name);
-    ca_context_play(ca_gtk_context_get(), 0, CA_PROP_EVENT_ID, id.c_str(), nullptr);
+    // Our own sound of that name in the system data, else the theme's.
+    std::error_code error;
+    const auto own = Folders::systemData() / "Sounds" / (id + ".wav");
+    if (std::filesystem::is_regular_file(own, error)) {
+      ca_context_play(ca_gtk_context_get(), 0, CA_PROP_EVENT_ID, id.c_str(), CA_PROP_MEDIA_FILENAME, own.c_str(),
+                      nullptr);
+    } else {
+      ca_context_play(ca_gtk_context_get(), 0, CA_PROP_EVENT_ID, id.c_str(), nullptr);
+    }
 #else
     (void)name;
 #endif

@@ -1,0 +1,320 @@
+#include "app/app_controller.h"
+
+#include <utility>
+
+#include "app/engine_start_up.h"
+#include "app/internal_error.h"
+#include "app/open_file_limit.h"
+#include "app/url_event.h"
+#include "core/log/log.h"
+#include "core/log/log_session.h"
+#include "frontend/registry.h"
+#include "platform/ui/application.h"
+#include "platform/ui/callback_guard.h"
+#include "platform/ui/toolkit.h"
+#include "platform/user_defaults.h"
+#include "shell/commands/application_state.h"
+#include "shell/windows/window_registry.h"
+
+namespace app {
+namespace {
+
+namespace ui = platform::ui;
+
+constexpr const char* kStartup = "Startup";
+constexpr const char* kLegalNotice =
+    "\u00A9 2026 The Vestamar authors. All rights reserved.\n"
+    "Vestamar and Vestamar ZKT are trademarks of their owners.";
+
+void logLine(int level, const char* facility, const std::string& text) {
+  if (LogLevelEnabled(level)) VLogMessage(level, facility, text);
+}
+
+ui::Screen mainScreen(ui::Toolkit& toolkit) {
+  const std::vector<ui::Screen> screens = toolkit.screens();
+  return screens.empty() ? ui::Screen{} : screens.front();
+}
+
+}  // namespace
+
+void VAppController::registerDefaults(platform::UserDefaults& defaults, std::string_view prefix) {
+  platform::PropertyDictionary registered{
+      {"LoggingEnabled", "NO"},
+      {"StartupAction", "Open Home Page"},
+      {"DefaultZoom", "100%"},
+      {"DefaultResourceFont", "Times New Roman"},
+      {"UseDefaultZoomOnlyWithResources", "YES"},
+      {"PlaySounds", "YES"},
+      {"AutomaticallyArrangeWindows", "YES"},
+      {"DoubleClickExecutesWordlink", "YES"},
+      {"ShowVisualCues", "YES"},
+      {"PrimaryTitlesOnly", "YES"},
+      {"IncludeFootnotesWhenCopying", "YES"},
+      {"DefaultTOCFontSize", 10.0},
+      {"AutomaticallyDownloadAlerts", "YES"},
+      {"DisplayGeneralNewsAlerts", "YES"},
+      {"DisplayNewProductsAlerts", "YES"},
+      {"DisplayNewReleasesAlerts", "YES"},
+      {"DisplayProductBetaAlerts", "NO"},
+      {"DisplayProductUpdatesAlerts", "YES"},
+      {"DisplayTechnicalNewsAlerts", "YES"},
+      {"DisplayUpdatedResourcesAlerts", "YES"},
+      {"MainToolbarVisible", "NO"},
+      {std::string(prefix) + ".event.mouse.auto-context-info", "NO"},
+  };
+  defaults.registerDefaults(registered);
+}
+
+VAppController::VAppController(AppControllerServices services) : services_(std::move(services)) {
+  registerDefaults(services_.defaults, LogSessionInfo{}.facilityPrefix);
+}
+
+VAppController::~VAppController() {
+  if (application_ != nullptr) {
+    application_->onStartup = nullptr;
+    application_->onActivate = nullptr;
+    application_->onOpenUrl = nullptr;
+    application_->onShutdown = nullptr;
+  }
+  ui::CallbackGuard::setHandler({});
+  executorRegistration_.reset();
+  windowsRegistration_.reset();
+  closeSplashScreen();
+  windows_.setRegistry(nullptr);
+  registry_.reset();
+  executor_.reset();
+}
+
+void VAppController::attach(ui::Application& application) {
+  application_ = &application;
+  application.onStartup = [this] { awakeFromNib(); };
+  application.onActivate = [this] {
+    if (!startupBegun_) {
+      applicationDidFinishLaunching();
+    } else if (applicationShouldOpenUntitledFile() && windows_.frontWindowController() == nullptr) {
+      applicationOpenUntitledFile();
+    }
+  };
+  application.onOpenUrl = [this](const std::string& url) {
+    getUrl(url);
+    // Started for a URL: the desktop sends no activation then.
+    if (!startupBegun_) applicationDidFinishLaunching();
+  };
+  application.onShutdown = [this] { applicationWillTerminate(); };
+}
+
+void VAppController::awakeFromNib() {
+  LogSessionInfo info;
+  info.version = services_.version;
+  SetLogFacilityPrefix(info.facilityPrefix);
+  logging_.initLogger(services_.defaults, info);
+  ui::CallbackGuard::setHandler([this](std::exception_ptr error) { reportInternalError(std::move(error)); });
+  // Like a desktop application without windows, it waits for URLs until
+  // quit: closing the splash, or the last window, does not end it.
+  services_.toolkit.application().hold();
+}
+
+void VAppController::applicationDidFinishLaunching() {
+  performStartupActions();
+  if (terminating_) return;
+  logLine(kLogNotice, kStartup, "Application has finished starting up.");
+  for (const std::string& command : std::exchange(startupCommands_, {})) {
+    if (terminating_ || !executor_) break;
+    runGuarded([&] { executor_->executeCommandString(command); });
+  }
+}
+
+void VAppController::runStep(int number, const char* name, const std::function<void()>& step) {
+  if (terminating_) return;
+  const std::string line = "startup step " + std::to_string(number) + " " + name;
+  if (services_.trace) services_.trace(line);
+  logLine(kLogDebug, kStartup, line);
+  runGuarded(step);
+}
+
+void VAppController::performStartupActions() {
+  startupBegun_ = true;
+  LaterParts& later = services_.later;
+  auto status = [this](const char* text) { setSplashStatusText(text); };
+
+  runStep(1, "open-file limit", [this] {
+    raiseOpenFileLimit(services_.fileLimits != nullptr ? *services_.fileLimits : FileLimitAccess::process());
+  });
+  runStep(2, "splash window", [this] {
+    initializeSplashScreen();
+    splashWindow_->makeKeyAndOrderFront();
+    // Start-up blocks the loop: give the display a moment to map and draw it.
+    services_.toolkit.loop().runFor(kSplashShowTime);
+  });
+  runStep(3, "start-up sound", [this] { playStartupSound(); });
+  runStep(4, "engine system data", [this] {
+    VInitialize::initializeCOM();
+    VInitialize::initializeHVRResourceDisplayEngine(services_.engineSystemData);
+  });
+  runStep(5, "screen frame", [this] {
+    availableScreenFrame_ = mainScreen(services_.toolkit).workArea;
+    priorAvailableScreenFrame_ = availableScreenFrame_;
+    windowCascadePoint_ = {availableScreenFrame_.x, availableScreenFrame_.y + availableScreenFrame_.height};
+  });
+  runStep(6, "URL protocols", [&] { later.registerUrlProtocols(); });
+  runStep(7, "command executor", [this] {
+    executor_ = std::make_unique<shell::VApplicationState>(
+        shell::ApplicationStateServices{services_.toolkit.loop(), windows_, catalogue_, nullptr});
+    executorRegistration_ = std::make_unique<frontend::Registration<shell::CommandExecutor>>(*executor_);
+  });
+  runStep(8, "tip controller", [&] { later.makeTipController(); });
+  runStep(9, "news feeds", [&] { later.loadRSSFeeds(); });
+  runStep(10, "application object", [&] { later.makeApplicationObject(status); });
+  runStep(11, "WordLink handler", [&] { later.makeWordLinkHandler(status); });
+  runStep(12, "collections", [&] {
+    setSplashStatusText("Loading collections...");
+    later.makeCollections();
+  });
+  runStep(13, "window registry", [this] {
+    registry_ = std::make_unique<shell::WindowRegistry>(shell::WindowRegistryServices{
+        services_.toolkit, services_.defaults, services_.notifications, registryCatalogue_, nullptr, nullptr,
+        [this] {
+          if (executor_) executor_->hideTipWindow();
+        },
+        {}});
+    windows_.setRegistry(registry_.get());
+    windowsRegistration_ = std::make_unique<frontend::Registration<shell::AppController>>(windows_);
+  });
+  runStep(14, "main toolbar and about window", [&] {
+    later.initializeMainToolbar();
+    later.initializeAboutWindow();
+  });
+  runStep(15, "favourites and workspaces", [&] {
+    later.makeFavourites();
+    later.makeWorkspaces();
+  });
+  // The window registry observes the search-target and main-window
+  // notifications and the work area itself, from step 13 on.
+  runStep(16, "notifications", [] {});
+  runStep(17, "close splash", [this] { closeSplashScreen(); });
+  runStep(18, "main toolbar", [&] {
+    if (services_.defaults.boolValue("MainToolbarVisible")) later.openMainToolbar();
+  });
+  runStep(19, "startup action", [this] { runStartupAction(); });
+  runStep(20, "launched", [this] {
+    hasLaunched_ = true;
+    invokeLaunchUrl();
+  });
+  runStep(21, "web preferences", [&] { later.setWebViewsPrintBackgrounds(); });
+}
+
+void VAppController::runStartupAction() {
+  const std::string action = services_.defaults.textValue("StartupAction");
+  if (action == "Open Home Page") {
+    services_.later.openHomePage();
+  } else if (action == "Open My Library") {
+    services_.later.openMyLibrary();
+  } else if (action == "Load Workspace:") {
+    services_.later.openDefaultWorkspace();
+  }
+}
+
+void VAppController::applicationOpenUntitledFile() { runGuarded([this] { runStartupAction(); }); }
+
+// --- Splash ---
+
+void VAppController::initializeSplashScreen() {
+  if (g_logLevel > 1) logLine(kLogInfo, kStartup, "Splash screen starting.");
+  const ui::Screen screen = mainScreen(services_.toolkit);
+  ui::WindowOptions options;
+  options.identifier = "splashWindow";
+  options.title = kProductName;
+  options.style = ui::WindowStyle::kBorderless;
+  options.frame = {(screen.frame.width - kSplashWidth) * 0.5, (screen.frame.height - kSplashHeight) * 0.5,
+                   kSplashWidth, kSplashHeight};
+  splashWindow_ = services_.toolkit.makeWindow(options);
+  std::string title = kProductName;
+  if (!services_.version.empty()) title += " " + services_.version;
+  ui::Layout image = ui::Layout::imageFile("splashImageView", services_.systemData / "Splash" / "Splash.png");
+  image.size = {kSplashWidth, 330};
+  ui::Layout legal = ui::Layout::label("splashLegalText", kLegalNotice);
+  splashWindow_->setContent(ui::Layout::box("splashContent", true,
+                                            {image, ui::Layout::label("splashTitleText", title),
+                                             ui::Layout::label("splashStatusText", ""), legal}));
+}
+
+void VAppController::setSplashStatusText(const std::string& text) {
+  if (!splashWindow_ || !splashWindow_->isVisible()) return;
+  if (ui::Control* field = splashWindow_->control("splashStatusText")) field->setText(text);
+  // Redrawn at once: the steps keep the loop from doing it.
+  services_.toolkit.loop().runFor(std::chrono::milliseconds(0));
+}
+
+void VAppController::closeSplashScreen() {
+  if (!splashWindow_) return;
+  splashWindow_->close();
+  splashWindow_.reset();
+}
+
+void VAppController::playStartupSound() {
+  if (services_.defaults.boolValue("PlaySounds")) services_.toolkit.playSound("ApplicationOpened");
+}
+
+// --- URL events ---
+
+void VAppController::getUrl(std::string_view url) {
+  std::optional<shell::VVestamarParameters> command = commandOfUrl(url);
+  if (!command) return;
+  if (hasLaunched_) {
+    executeExternal(*command);
+  } else {
+    launchCommand_ = std::move(command);
+  }
+}
+
+void VAppController::invokeLaunchUrl() {
+  if (!launchCommand_) return;
+  const shell::VVestamarParameters command = std::move(*launchCommand_);
+  launchCommand_.reset();
+  executeExternal(command);
+}
+
+void VAppController::executeExternal(const shell::VVestamarParameters& command) {
+  if (!executor_) return;
+  runGuarded([&] { executor_->executeCommand(command); });
+}
+
+shell::CommandExecutor* VAppController::executor() { return executor_.get(); }
+
+// --- Failures ---
+
+void VAppController::runGuarded(const std::function<void()>& work) {
+  try {
+    work();
+  } catch (...) {
+    reportInternalError(std::current_exception());
+  }
+}
+
+void VAppController::reportInternalError(std::exception_ptr error) {
+  const ErrorReport report = describeError(error);
+  logLine(kLogError, "Exception", report.name + ": " + report.reason);
+  services_.toolkit.beep();
+  ui::Alert alert;
+  alert.identifier = "internalErrorAlert";
+  alert.style = ui::Alert::Style::kCritical;
+  alert.message = std::string(kProductName) + " Internal Error: " + report.name;
+  alert.information =
+      "Attempting to continue execution may leave the application in an unstable state.\n\n" + report.reason;
+  alert.buttons = {{"Quit", "quitButton"}, {"Continue", "continueButton"}};
+  if (services_.toolkit.runAlert(alert, nullptr) == ui::kAlertFirstButton) {
+    terminating_ = true;
+    services_.toolkit.application().quit();
+  }
+}
+
+// --- Termination ---
+
+void VAppController::applicationWillTerminate() {
+  if (terminated_) return;
+  terminated_ = true;
+  logLine(kLogNotice, "Shutdown", "Terminating application");
+  logging_.closeLogger();
+}
+
+}  // namespace app

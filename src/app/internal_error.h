@@ -1,0 +1,29 @@
+// A failed check of the front end: it ends the operation that made it and
+// reaches the handler of uncaught errors, the internal-error alert.
+#pragma once
+
+#include <exception>
+#include <string>
+
+#include "core/util/runtime_error.h"
+
+namespace app {
+
+class InternalError : public util::RuntimeError {
+ public:
+  explicit InternalError(std::string reason) : reason_(std::move(reason)) {}
+  const char* what() const noexcept override { return reason_.c_str(); }
+  std::string description() const override { return reason_; }
+
+ private:
+  std::string reason_;
+};
+
+// What the alert says of an escaped exception: a name and a reason.
+struct ErrorReport {
+  std::string name;
+  std::string reason;
+};
+ErrorReport describeError(std::exception_ptr error);
+
+}  // namespace app

@@ -1,0 +1,40 @@
+// The steps of start-up and the openers whose own parts of the program come
+// later: the URL protocols of the web views, the tip controller, the news
+// feeds, the application object of pages, the WordLink handler, the
+// collections, the main toolbar and about window, favourites and workspaces,
+// the openers of the home page and My Library, and the web views'
+// preferences. Each does nothing here; the part that builds one overrides it
+// (and tests record the calls), so start-up keeps its order as they arrive.
+#pragma once
+
+#include <functional>
+
+namespace app {
+
+class LaterParts {
+ public:
+  virtual ~LaterParts() = default;
+
+  // Start-up steps 6, 8 to 12, 14 and 15.
+  virtual void registerUrlProtocols() {}
+  virtual void makeTipController() {}
+  virtual void loadRSSFeeds() {}
+  // `status` sets the splash's status line ("Initializing COM..." and the
+  // catalogue's and WordLink's texts).
+  virtual void makeApplicationObject(const std::function<void(const char*)>& status) { (void)status; }
+  virtual void makeWordLinkHandler(const std::function<void(const char*)>& status) { (void)status; }
+  virtual void makeCollections() {}
+  virtual void initializeMainToolbar() {}
+  virtual void initializeAboutWindow() {}
+  virtual void makeFavourites() {}
+  virtual void makeWorkspaces() {}
+
+  // Step 18, the start-up actions of step 19, and step 21.
+  virtual void openMainToolbar() {}
+  virtual void openHomePage() {}
+  virtual void openMyLibrary() {}
+  virtual void openDefaultWorkspace() {}
+  virtual void setWebViewsPrintBackgrounds() {}
+};
+
+}  // namespace app

@@ -1,0 +1,53 @@
+// The program: the command line, the toolkit (GTK, or the recording one
+// with --headless), and the delegate that starts everything.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/later_parts.h"
+#include "app/program.h"
+#include "platform/main_thread.h"
+#include "platform/notification_center.h"
+#include "platform/ui/fake/fake_toolkit.h"
+#include "platform/ui/gtk/gtk_toolkit.h"
+#include "platform/user_defaults.h"
+#include "platform/view/cairo/cairo_device.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv, argv + argc);
+  app::ProgramOptions options;
+  try {
+    options = app::parseProgramOptions(arguments);
+  } catch (const app::UsageError& error) {
+    std::cerr << "vestamar: " << error.what() << "\n" << app::usageText();
+    return 2;
+  }
+  if (options.help) {
+    std::cout << app::usageText();
+    return 0;
+  }
+  try {
+    app::LaterParts later;
+    platform::UserDefaults& defaults = platform::UserDefaults::standard();
+    platform::NotificationCenter& notifications = platform::NotificationCenter::defaultCenter();
+    if (options.headless) {
+      platform::MainThread::setUp();
+      platform::ui::FakeToolkit toolkit;
+      const int status = app::runProgram(arguments[0], options,
+                                         {toolkit, defaults, notifications, later,
+                                          [&toolkit](const std::string& line) { toolkit.record(line); }});
+      for (const std::string& line : toolkit.trace()) std::cout << line << '\n';
+      return status;
+    }
+    if (!platform::ui::initializeGtk()) {
+      std::cerr << "vestamar: cannot open a display (--headless runs without one)\n";
+      return 1;
+    }
+    platform::CairoDevice device;
+    auto toolkit = platform::ui::makeGtkToolkit(device, app::kApplicationId);
+    return app::runProgram(arguments[0], options, {*toolkit, defaults, notifications, later});
+  } catch (const std::exception& error) {
+    std::cerr << "vestamar: " << error.what() << "\n";
+    return 1;
+  }
+}

@@ -1,0 +1,60 @@
+#include "app/program.h"
+
+#include "app/app_controller.h"
+#include "platform/folders.h"
+#include "platform/ui/toolkit.h"
+
+#ifndef VESTAMAR_VERSION
+#define VESTAMAR_VERSION ""
+#endif
+
+namespace app {
+
+ProgramOptions parseProgramOptions(const std::vector<std::string>& arguments) {
+  ProgramOptions options;
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    auto value = [&]() -> const std::string& {
+      if (i + 1 >= arguments.size()) throw UsageError(argument + " needs a value");
+      return arguments[++i];
+    };
+    if (argument == "--headless") {
+      options.headless = true;
+    } else if (argument == "--help" || argument == "-h") {
+      options.help = true;
+    } else if (argument == "--exec") {
+      options.commands.push_back(value());
+    } else if (argument == "--url") {
+      const std::string& url = value();
+      // The desktop hands over any file or URL; only ours are events.
+      if (url.rfind("vestamarzkt:", 0) != 0) throw UsageError("not a vestamarzkt: URL: " + url);
+      options.urls.push_back(url);
+    } else if (argument.rfind("vestamarzkt:", 0) == 0) {
+      // As the desktop starts a scheme handler: the URL alone.
+      options.urls.push_back(argument);
+    } else {
+      throw UsageError("unknown argument: " + argument);
+    }
+  }
+  return options;
+}
+
+std::string usageText() {
+  return "usage: vestamar [--headless] [--exec COMMAND]... [--url URL]...\n"
+         "  --headless      run without a display and print what the windows would do\n"
+         "  --exec COMMAND  run a command string once start-up has finished\n"
+         "  --url URL       deliver a vestamarzkt: URL (to the running instance, if any)\n";
+}
+
+int runProgram(const std::string& programName, const ProgramOptions& options, ProgramServices services) {
+  VAppController controller({services.toolkit, services.defaults, services.notifications, services.later,
+                             platform::Folders::engineSystemData(), platform::Folders::systemData(), VESTAMAR_VERSION,
+                             nullptr, services.trace});
+  for (const std::string& command : options.commands) controller.addStartupCommand(command);
+  controller.attach(services.toolkit.application());
+  std::vector<std::string> arguments{programName};
+  arguments.insert(arguments.end(), options.urls.begin(), options.urls.end());
+  return services.toolkit.application().run(arguments);
+}
+
+}  // namespace app

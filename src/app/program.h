@@ -1,0 +1,56 @@
+// The program's command line and its run over a toolkit:
+//
+//   vestamar [--headless] [--exec COMMAND]... [--url URL]...
+//
+// --headless runs on the recording toolkit and prints its trace; --exec runs
+// a command string once start-up has finished; --url delivers a URL event
+// (handed to the running instance when there is one).
+#pragma once
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace platform {
+class NotificationCenter;
+class UserDefaults;
+}  // namespace platform
+namespace platform::ui {
+class Toolkit;
+}
+
+namespace app {
+
+class LaterParts;
+
+struct ProgramOptions {
+  bool headless = false;
+  bool help = false;
+  std::vector<std::string> commands;
+  std::vector<std::string> urls;
+};
+
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// `arguments` starts with the program's name. Throws UsageError.
+ProgramOptions parseProgramOptions(const std::vector<std::string>& arguments);
+std::string usageText();
+
+inline constexpr const char* kApplicationId = "com.vestamar.Vestamar";
+
+struct ProgramServices {
+  platform::ui::Toolkit& toolkit;
+  platform::UserDefaults& defaults;
+  platform::NotificationCenter& notifications;
+  LaterParts& later;
+  std::function<void(const std::string&)> trace{};
+};
+
+// Runs the application until it ends; answers the exit status.
+int runProgram(const std::string& programName, const ProgramOptions& options, ProgramServices services);
+
+}  // namespace app

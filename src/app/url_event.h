@@ -1,0 +1,26 @@
+// "vestamarzkt:" URLs from other programs. The rest of the URL, its percent
+// escapes decoded as UTF-8 and trimmed of slashes and backslashes, is a
+// command string. Such commands come from anyone, so they run as external
+// commands: the display-event verbs and "native" are refused, and tips,
+// pop-ups and information windows of type "html" (in any case) are dropped.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "frontend/command_parameters.h"
+
+namespace app {
+
+inline constexpr std::string_view kUrlScheme = "vestamarzkt:";
+
+// The command of the URL, or nothing (with a log line under
+// "ExecuteCommand") when it is dropped or refused.
+std::optional<shell::VVestamarParameters> commandOfUrl(std::string_view url);
+
+// Every "%XY" replaced by its byte; nothing when an escape is malformed or
+// the bytes are not UTF-8.
+std::optional<std::string> decodePercentEscapes(std::string_view text);
+
+}  // namespace app

@@ -1,0 +1,189 @@
+// The program under a real X server: its splash during start-up, and the
+// program itself taking a URL from a second instance and ending on request.
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/app_controller.h"
+#include "app/later_parts.h"
+#include "gui/gui_helpers.h"
+#include "platform/folders.h"
+#include "platform/notification_center.h"
+#include "platform/ui/gtk/gtk_toolkit.h"
+#include "platform/ui/toolkit.h"
+#include "platform/user_defaults.h"
+#include "platform/view/cairo/cairo_device.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+fs::path artifacts() {
+  const char* folder = g_getenv("VESTAMAR_GUI_ARTIFACTS");
+  fs::path path = folder != nullptr ? fs::path(folder) : fs::temp_directory_path() / "vestamar-gui-artifacts";
+  fs::create_directories(path);
+  return path;
+}
+
+std::string readText(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Start-up's splash, looked at while the collections step runs.
+class SplashLooker : public app::LaterParts {
+ public:
+  explicit SplashLooker(app::VAppController*& controller, platform::ui::Toolkit& toolkit)
+      : controller_(controller), toolkit_(toolkit) {}
+
+  void makeCollections() override {
+    platform::ui::Window* splash = controller_->splashWindow();
+    if (splash == nullptr) return;
+    // Let it be drawn.
+    toolkit_.loop().runFor(300ms);
+    frame = splash->frame();
+    GdkWindow* root = gdk_get_default_root_window();
+    if (GdkPixbuf* shot = gdk_pixbuf_get_from_window(root, 0, 0, gdk_window_get_width(root),
+                                                     gdk_window_get_height(root))) {
+      saved = gdk_pixbuf_save(shot, (artifacts() / "vestamar-splash.png").c_str(), "png", nullptr, nullptr) != FALSE;
+      g_object_unref(shot);
+    }
+    std::string output;
+    if (vestamar::gui::RunHelperProcess({"find", std::to_string(getpid()), "splashWindow"}, output)) role = output;
+  }
+  void setWebViewsPrintBackgrounds() override { toolkit_.application().quit(); }
+
+  platform::ViewRect frame;
+  bool saved = false;
+  std::string role;
+
+ private:
+  app::VAppController*& controller_;
+  platform::ui::Toolkit& toolkit_;
+};
+
+TEST(VestamarGui, TheSplashIsCentredWhileStartupRunsAndKeptForReview) {
+  if (!platform::ui::initializeGtk()) GTEST_SKIP() << "no display";
+  platform::CairoDevice device;
+  auto toolkit = platform::ui::makeGtkToolkit(device, "com.vestamar.GuiTestSplash");
+  const fs::path home = fs::temp_directory_path() / ("vestamar-splash-" + std::to_string(getpid()));
+  platform::UserDefaults defaults(home / "defaults.plist");
+  defaults.set("PlaySounds", "NO");
+  platform::NotificationCenter notifications;
+  app::VAppController* controller = nullptr;
+  SplashLooker looker(controller, *toolkit);
+  app::VAppController delegate({*toolkit, defaults, notifications, looker, platform::Folders::engineSystemData(),
+                                platform::Folders::systemData(), "1.0"});
+  controller = &delegate;
+  delegate.attach(toolkit->application());
+  EXPECT_EQ(toolkit->application().run({"gui_tests"}), 0);
+  fs::remove_all(home);
+
+  EXPECT_TRUE(delegate.hasLaunched());
+  EXPECT_EQ(delegate.splashWindow(), nullptr);
+  // Centred on the 1280x1024 screen: ((1280 - 673) / 2, (1024 - 408) / 2).
+  EXPECT_NEAR(looker.frame.x, 303.5, 1);
+  EXPECT_NEAR(looker.frame.y, 308, 1);
+  EXPECT_EQ(looker.frame.width, 673);
+  EXPECT_EQ(looker.frame.height, 408);
+  EXPECT_TRUE(looker.saved);
+  if (g_getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr) {
+    EXPECT_EQ(looker.role, "frame\n");  // a top-level window
+  }
+}
+
+// The program as a user starts it, with logging on so that its log tells
+// what it did.
+class VestamarProgramGui : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!platform::ui::initializeGtk()) GTEST_SKIP() << "no display";
+    if (g_getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) GTEST_SKIP() << "no session bus";
+    home_ = fs::temp_directory_path() / ("vestamar-program-" + std::to_string(getpid()));
+    fs::create_directories(home_ / "config");
+    std::ofstream(home_ / "config" / "defaults.plist")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+           "<key>LoggingEnabled</key><string>YES</string><key>PlaySounds</key><string>NO</string>"
+           "</dict></plist>\n";
+    environment_ = g_get_environ();
+    for (const auto& [name, folder] : {std::pair{"VESTAMAR_CONFIG", "config"}, std::pair{"VESTAMAR_LOG", "log"},
+                                       std::pair{"VESTAMAR_CACHE", "cache"}}) {
+      environment_ = g_environ_setenv(environment_, name, (home_ / folder).c_str(), TRUE);
+    }
+  }
+  void TearDown() override {
+    g_strfreev(environment_);
+    if (!home_.empty()) fs::remove_all(home_);
+  }
+
+  std::string log() const { return readText(home_ / "log" / "VestamarZKT.log"); }
+  bool waitForLog(const std::string& text, std::chrono::seconds limit = 60s) const {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (log().find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(50ms);
+    }
+    return false;
+  }
+  GPid spawn(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), VESTAMAR_PROGRAM);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    GPid pid = 0;
+    GError* error = nullptr;
+    if (!g_spawn_async(nullptr, argv.data(), environment_, G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr, &pid,
+                       &error)) {
+      ADD_FAILURE() << error->message;
+      g_clear_error(&error);
+    }
+    return pid;
+  }
+  // The exit status, or -1 when it did not end normally in time.
+  static int waitForExit(GPid pid, std::chrono::seconds limit = 30s) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      std::this_thread::sleep_for(20ms);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return -1;
+  }
+
+  fs::path home_;
+  gchar** environment_ = nullptr;
+};
+
+TEST_F(VestamarProgramGui, StartsTakesAUrlFromASecondInstanceAndEndsCleanly) {
+  const GPid first = spawn({});
+  ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
+
+  std::string found;
+  ASSERT_TRUE(vestamar::gui::RunHelperProcess({"application", std::to_string(first)}, found));
+  EXPECT_EQ(found, "found\n");
+
+  const GPid second = spawn({"--url", "vestamarzkt:jump|res=X"});
+  EXPECT_EQ(waitForExit(second), 0);
+  EXPECT_TRUE(waitForLog("Executing command: jump|res=X", 20s)) << log();
+
+  kill(first, SIGTERM);
+  EXPECT_EQ(waitForExit(first), 0);
+  EXPECT_NE(log().find("Terminating application"), std::string::npos) << log();
+}
+
+}  // namespace
