@@ -10,7 +10,9 @@
 // positions; interlinear stacks are also drawn, hit-tested, aligned and
 // restyled. Both lists are expanded with every display option word and
 // undone again, and every paragraph answers the word and line break
-// operations at sampled positions. A
+// operations at sampled positions. Whole lists are laid out, drawn,
+// inverted, hit-tested and stepped through, and the bytes are also read as
+// a table cell's paragraph list. A
 // record cut short or corrupt ends with the file layer's or the article
 // record's error; anything else that goes wrong is a crash for the fuzzer.
 #include <algorithm>
@@ -24,6 +26,7 @@
 #include "files/input/mem_file.h"
 #include "layout/article/article.h"
 #include "layout/article/expand_request.h"
+#include "layout/article/mini_para_list.h"
 #include "layout/article/para.h"
 #include "layout/article/para_list.h"
 #include "layout/article/range_functor.h"
@@ -41,6 +44,7 @@
 #include "text/lstring/lstring.h"
 #include "layout/winsys/dc.h"
 #include "layout/winsys/window_view.h"
+#include "refs/ref/ext_ref.h"
 #include "platform/view/recording/recording_device.h"
 #include "platform/view/recording/recording_host_view.h"
 
@@ -319,6 +323,107 @@ void ExpandEveryWay(CParaList& list, ITitle& title, CInterlinearData& lines) {
   }
 }
 
+// A whole list is laid out with and without a height limit, drawn from its
+// first and from a middle paragraph, inverted, formatted and hit-tested, its
+// points, positions and words sampled from both first paragraphs.
+void ExerciseWholeList(CParaList& list, CDC* dc) {
+  const CRect clip{0, 0, 64, 64};
+  list.CalcRunWidths(dc);
+  list.Layout(dc, 24, 30);
+  list.Layout(dc, 0, 0);
+  list.Layout(dc, 320, 0);
+  CPara* middle = list.GetCount() > 0 ? list.GetAt(list.GetCount() / 2) : nullptr;
+  list.Draw(dc, 2, 3, nullptr, 0, 0, &clip);
+  list.Draw(dc, 2, 3, middle, 5, 1, &clip);
+  const std::int64_t length = list.m_nLength;
+  const std::int64_t step = std::max<std::int64_t>(1, length / 12);
+  for (const bool index : {false, true}) {
+    list.Invert(dc, static_cast<std::int32_t>(length), 1, &clip, index);
+  }
+  for (CPara* first : {static_cast<CPara*>(nullptr), middle}) {
+    for (std::int64_t wide = -2; wide <= length + 2; wide += step) {
+      const auto p = static_cast<std::int32_t>(wide);
+      std::int32_t height = 0;
+      const CPoint point = list.PointFromPosition(dc, first, p, &height, (p & 1) != 0);
+      list.PointFromPositionSkipEmpty(dc, first, p, &height, true);
+      bool atEnd = false;
+      list.PositionFromPoint(dc, first, point.x, point.y, &atEnd);
+      CRun* run = nullptr;
+      list.PositionFromPointInText(dc, first, point.x, point.y, &run);
+      list.HotSpotFromPoint(dc, first, point.x + 1, point.y);
+      list.FindMarginReferences(first, point, nullptr, 0);
+      std::int32_t start = 0;
+      list.GetParaAt(p, &start);
+    }
+  }
+  for (std::int64_t wide = -2; wide <= length + 2; wide += step) {
+    const auto p = static_cast<std::int32_t>(wide);
+    list.NonIndexToIndex(p);
+    list.IndexToNonIndex(p, (p & 1) != 0);
+    std::int32_t start = 0;
+    std::int32_t end = 0;
+    list.GetWordAt(p, start, end, false);
+    list.GetNextWord(p, start, end, nullptr);
+    list.GetStartOfNextWord(p);
+    list.GetStartOfPrevWord(p);
+    list.MoveForwardWords(p, 3);
+    list.MoveBackWords(p, 3);
+  }
+  for (CPara* para : list.GetParas()) {
+    list.GetParaStart(para, 0, true);
+    list.GetParaTop(para);
+  }
+  if (list.GetCount() > 0) list.FindRun(list.GetAt(0)->GetRunCount() > 0 ? list.GetAt(0)->GetRun(0) : nullptr);
+  list.FindAnchor("a");
+  const refs::CExtRef reference;
+  list.FindReference(&reference, true);
+  CFormatChange bold;
+  bold.setFlags = CFormat::kBold;
+  list.ApplyFormat(dc, static_cast<std::int32_t>(length / 2), 0, bold);
+  list.RecalcLengths();
+}
+
+// The same bytes read as a table cell's paragraph list, laid out, drawn and
+// hit-tested.
+void ExerciseCellList(const std::uint8_t* data, std::size_t size, CFormatList* formats, CParaStyleTable* styles,
+                      ITitle& title, CDC* dc) {
+  input::MemFile<util::op::Noop> file(data, static_cast<io::offset_t>(size));
+  std::unique_ptr<CMiniParaList> cell;
+  try {
+    cell = std::make_unique<CMiniParaList>(file, styles, formats, &title, nullptr, 0);
+  } catch (const io::Exception&) {
+    return;
+  }
+  const CRect clip{0, 0, 64, 64};
+  cell->CalcRunWidths(dc);
+  cell->Layout(dc, 200);
+  cell->Draw(dc, 1, 2, 3, &clip);
+  const std::int64_t length = cell->m_nLength;
+  const std::int64_t step = std::max<std::int64_t>(1, length / 12);
+  cell->Invert(dc, static_cast<std::int32_t>(length), 0, &clip, true);
+  for (std::int64_t wide = -2; wide <= length + 2; wide += step) {
+    const auto p = static_cast<std::int32_t>(wide);
+    std::int32_t height = 0;
+    const CPoint point = cell->PointFromPosition(dc, p, &height, true);
+    bool inside = false;
+    cell->PositionFromPoint(dc, point.x, point.y, &inside);
+    cell->HotSpotFromPoint(dc, point.x, point.y);
+    cell->LineEnd(p, nullptr);
+    std::int32_t start = 0;
+    std::int32_t end = 0;
+    cell->GetWordAt(p, start, end, false);
+    cell->GetStartOfNextWord(p, start);
+    cell->GetStartOfPrevWord(p, start);
+    cell->ParseWordBreakSimple(p, start, end);
+    cell->GetStartOfNextWordSimple(p);
+    cell->GetStartOfPrevWordSimple(p);
+    cell->NonIndexToIndex(cell->IndexToNonIndex(p, false));
+  }
+  HvrUtil::CFromStartToEndFunctor walk;
+  cell->WalkRange(0, static_cast<std::int32_t>(length), walk, 0);
+  cell->RecalcLengths();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -362,6 +467,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }();
   title.textOptions = (size & 1) != 0 ? 7 | CPara::kKeepMergedRunsApart : 7;
 
+  ExerciseCellList(data, size, formats, styles, title, backend.dc);
+  backend.view.clearCalls();
+
   CArticle article;
   article.SetTitle(&title);
   article.SetArticleNumber(static_cast<std::int32_t>(size % 5));
@@ -379,6 +487,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       LayOutTwice(*para, backend.dc);
       backend.view.clearCalls();
     }
+    ExerciseWholeList(*list, backend.dc);
+    backend.view.clearCalls();
     for (CPara* para : list->GetParas()) {
       for (const auto& run : para->GetRuns()) {
         if (++runs > kMostRuns) break;

@@ -3,7 +3,8 @@
 // header and body, floats, merged and break runs, an unknown paragraph kind)
 // and articles of one paragraph holding every run type, marks of every type,
 // text runs of each record type, data-type runs, headers with single links
-// and extended link blocks, and broken blocks.
+// and extended link blocks, and broken blocks; and table cell paragraph
+// lists.
 #include <filesystem>
 #include <iostream>
 #include <vector>
@@ -240,5 +241,20 @@ int main(int argc, char** argv) {
   minus.lineCount = -1;
   writeLineStack(negativeCount, minus);
   WriteArticle(folder / "interlinear_negative", negativeCount.take());
+
+  // Table cell paragraph lists, which the program also reads the bytes as.
+  CellListSpec cell;
+  cell.own.runs = {TextRecord(u"own", 0)};
+  cell.own.length = 4;
+  for (const std::u16string& text : {u"In the beginning", u"was the Word,", u"and the Word was God."}) {
+    ParagraphSpec child;
+    child.runs = {TextRecord(text, 0), TextRecord(u" link", 0x0001)};
+    child.length = static_cast<std::uint16_t>(text.size() + 6);
+    child.style = static_cast<std::int16_t>(cell.children.size());
+    cell.children.push_back(child);
+  }
+  writeFile(folder / "cell_list", cellListRecord(cell));
+  cell.children.clear();
+  writeFile(folder / "cell_list_empty", cellListRecord(cell));
   return 0;
 }

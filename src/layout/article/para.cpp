@@ -351,7 +351,7 @@ void CPara::relayout(CDC* /*dc*/) {
   m_nLayoutWidth = 0;
 }
 
-std::int32_t CPara::FindMarginReferences() {
+std::int32_t CPara::FindMarginReferences(CPoint /*point*/, void* /*collector*/, std::int32_t /*options*/) {
   VESTAMAR_PORT_NOTICE();
   return 0;
 }
@@ -361,7 +361,7 @@ std::int32_t CPara::ScanToPosition(std::int32_t /*position*/) {
   return 0;
 }
 
-std::int32_t CPara::FindAnchor() {
+std::int32_t CPara::FindAnchor(const char* /*name*/) {
   VESTAMAR_PORT_NOTICE();
   return -1;
 }
@@ -376,7 +376,7 @@ std::int32_t CPara::FindValueForward(std::int32_t /*value*/, std::int32_t /*posi
   return -1;
 }
 
-std::int32_t CPara::FindReference() {
+std::int32_t CPara::FindReference(const refs::CExtRef* /*reference*/, bool /*flag*/, bool /*firstPass*/) {
   VESTAMAR_PORT_NOTICE();
   return -1;
 }

@@ -94,6 +94,13 @@ class CPara : public CObject {
   // Applies a format change to positions [start, end); the range is ordered
   // and not empty.
   virtual void ApplyFormat(CDC* dc, std::int32_t start, std::int32_t end, const CFormatChange& change);
+  // ApplyFormat; a cell list also hands an empty range on.
+  virtual void ApplyFormatRange(CDC* dc, std::int32_t start, std::int32_t end, const CFormatChange& change);
+  // Makes the length agree with the runs (their positions and the end
+  // mark); the index length stays. Runs whose state has both kLinkRun and
+  // kNoPositions lose kNoPositions first. A change is logged at debug level
+  // under "RecalcLengths".
+  virtual void RecalcLengths();
 
   // --- Layout into lines (para_layout.cpp) ---
   // Lays the paragraph out at the width: merges split runs back and builds
@@ -207,12 +214,15 @@ class CPara : public CObject {
 
   // Operations this platform does not provide: they log the port notice and
   // answer a neutral value.
-  virtual std::int32_t FindMarginReferences();
+  // The collector and options are the margin-reference search's own.
+  virtual std::int32_t FindMarginReferences(CPoint point, void* collector, std::int32_t options);
   virtual std::int32_t ScanToPosition(std::int32_t position);
-  virtual std::int32_t FindAnchor();
+  virtual std::int32_t FindAnchor(const char* name);
   virtual std::int32_t FindValueBackward(std::int32_t value, std::int32_t position, bool flag);
   virtual std::int32_t FindValueForward(std::int32_t value, std::int32_t position, bool flag);
-  virtual std::int32_t FindReference();
+  // A null reference finds nothing; `firstPass` tells the list's two passes
+  // apart.
+  virtual std::int32_t FindReference(const refs::CExtRef* reference, bool flag, bool firstPass);
   virtual std::int32_t FindValue(std::int32_t value);
   virtual std::int32_t ScanToPositionB(std::int32_t position);
   virtual std::int32_t TestRange(std::int32_t first, std::int32_t second, std::uint8_t* out);
