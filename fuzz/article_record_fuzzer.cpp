@@ -8,7 +8,9 @@
 // each output form; every paragraph is laid out into lines at two widths;
 // each layout is drawn, inverted, walked and hit-tested at sampled points and
 // positions; interlinear stacks are also drawn, hit-tested, aligned and
-// restyled. A
+// restyled. Both lists are expanded with every display option word and
+// undone again, and every paragraph answers the word and line break
+// operations at sampled positions. A
 // record cut short or corrupt ends with the file layer's or the article
 // record's error; anything else that goes wrong is a crash for the fuzzer.
 #include <algorithm>
@@ -21,6 +23,7 @@
 #include "../tests/layout/runs/run_fakes.h"
 #include "files/input/mem_file.h"
 #include "layout/article/article.h"
+#include "layout/article/expand_request.h"
 #include "layout/article/para.h"
 #include "layout/article/para_list.h"
 #include "layout/article/range_functor.h"
@@ -35,6 +38,7 @@
 #include "layout/runs/char_run.h"
 #include "layout/runs/run.h"
 #include "layout/runs/run_factory.h"
+#include "text/lstring/lstring.h"
 #include "layout/winsys/dc.h"
 #include "layout/winsys/window_view.h"
 #include "platform/view/recording/recording_device.h"
@@ -257,6 +261,64 @@ void ExerciseList(CParaList& list, CDC* dc) {
   list.PrependRun(std::make_unique<CRun>());
 }
 
+// Each option word and the one that takes it back out; the undo words are
+// also tried on their own.
+constexpr std::pair<std::uint32_t, std::uint32_t> kOptions[] = {
+    {0x0001, 0x0008}, {0x0101, 0x0008}, {0x0111, 0x0002}, {0x0121, 0x0002}, {0x0131, 0x0008},
+    {0x1000, 0x2000}, {0x4000, 0x8000}, {0x1101, 0x0002}, {0x0040, 0x0000}, {0x2000, 0x8000}};
+
+// Word and line breaks of every paragraph at sampled positions.
+void ExerciseWords(CParaList& list) {
+  for (CPara* para : list.GetParas()) {
+    const std::int64_t length = para->m_nLength;
+    const std::int64_t step = std::max<std::int64_t>(1, length / 8);
+    for (std::int64_t wide = -2; wide <= length + 1; wide += step) {
+      const auto p = static_cast<std::int32_t>(wide);
+      std::int32_t start = 0;
+      std::int32_t end = 0;
+      para->FindWordAt(p, start, end);
+      para->GetWordAt(p, start, end, true);
+      CLString text;
+      para->GetNextWord(p, start, end, &text);
+      para->GetPrevWord(p, start, end);
+      para->GetStartOfNextWord(p, start);
+      para->GetStartOfPrevWord(p, start);
+      para->ParseWordBreakSimple(p, start, end);
+      para->GetStartOfNextWordSimple(p);
+      para->GetStartOfPrevWordSimple(p);
+    }
+  }
+  // A list's stored length comes from the record and may be anything.
+  const std::int64_t length = list.m_nLength;
+  for (std::int64_t wide = -1; wide <= length + 1; wide += std::max<std::int64_t>(1, length / 8)) {
+    const auto p = static_cast<std::int32_t>(wide);
+    std::int32_t start = 0;
+    std::int32_t end = 0;
+    list.ParseWordBreakSimple(p, start, end);
+    list.GetStartOfNextWordSimple(p);
+    list.GetStartOfPrevWordSimple(p);
+  }
+}
+
+// Every option word expands the list and is undone; what the display
+// inserted never moves a verse mark's index position.
+void ExpandEveryWay(CParaList& list, ITitle& title, CInterlinearData& lines) {
+  ExerciseWords(list);
+  for (const auto& [options, undo] : kOptions) {
+    // Interlinear values need lines the display made.
+    const std::uint16_t flags = lines.GetFlags();
+    if ((options & 0x4000) != 0) lines.SetFlags(CInterlinearData::kMadeByDisplay);
+    ExpandRequest request;
+    request.title = &title;
+    request.options = options;
+    list.Expand(request);
+    ExerciseWords(list);
+    request.options = undo;
+    list.Expand(request);
+    lines.SetFlags(flags);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -311,6 +373,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int runs = 0;
   for (CParaList* list : {article.GetHeaderParaList(), article.GetBodyParaList()}) {
     if (list == nullptr) continue;
+    ExpandEveryWay(*list, title, lines);
     ExerciseList(*list, backend.dc);
     for (CPara* para : list->GetParas()) {
       LayOutTwice(*para, backend.dc);

@@ -34,6 +34,19 @@ RecordBytes bareParagraphEntry(std::uint16_t kind) {
   return w.take();
 }
 
+void writeCellList(ByteWriter& w, const CellListSpec& spec) {
+  writeParagraph(w, spec.own);
+  w.u16(spec.unread);
+  w.u16(spec.childCount.value_or(static_cast<std::uint16_t>(spec.children.size())));
+  for (const ParagraphSpec& child : spec.children) writeParagraph(w, child);
+}
+
+RecordBytes cellListRecord(const CellListSpec& spec) {
+  ByteWriter w;
+  writeCellList(w, spec);
+  return w.take();
+}
+
 void writeParaList(ByteWriter& w, const ParaListSpec& spec) {
   w.u16(spec.first);
   w.u16(spec.count.value_or(static_cast<std::uint16_t>(spec.entries.size())));

@@ -41,6 +41,18 @@ RecordBytes paragraphEntry(const ParagraphSpec& spec);
 // An entry of another kind: the kind alone.
 RecordBytes bareParagraphEntry(std::uint16_t kind);
 
+// A table cell's paragraph list: its own paragraph record, a word that is
+// not read, the child count and the children, each a paragraph record
+// without a kind.
+struct CellListSpec {
+  ParagraphSpec own;
+  std::uint16_t unread = 0;
+  std::vector<ParagraphSpec> children;
+  std::optional<std::uint16_t> childCount;
+};
+void writeCellList(ByteWriter& w, const CellListSpec& spec);
+RecordBytes cellListRecord(const CellListSpec& spec);
+
 struct ParaListSpec {
   std::uint16_t first = 0;
   std::uint16_t stored = 0;

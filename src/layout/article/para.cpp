@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "core/icu/word_break_iterator.h"
 #include "core/log/log.h"
 #include "core/unicode/utf8.h"
 #include "files/input/read_values.h"
@@ -91,6 +92,8 @@ CPara::CPara(input::File& file, CParaStyleTable* styles, CFormatList* formats, I
 
 CPara::~CPara() = default;
 
+void CPara::ResetBreakInfo() { m_pBreakInfo.reset(); }
+
 void CPara::readRuns(input::File& file, std::uint16_t count, ITitle* title, CFEdit* window, std::uint16_t state) {
   m_runs.reserve(count < 64 ? count : 64);
   for (std::uint16_t i = 0; i < count; ++i) {
@@ -136,6 +139,7 @@ std::size_t CPara::AddRun(std::ptrdiff_t after, std::unique_ptr<CRun> run, bool 
     if (!run->IsNotIndexed()) m_nIndexLength += positions;
   }
   m_runs.insert(m_runs.begin() + static_cast<std::ptrdiff_t>(place), std::move(run));
+  ResetBreakInfo();
   return place;
 }
 
@@ -201,6 +205,7 @@ std::int32_t CPara::FindRun(const CRun* run) const {
 }
 
 void CPara::ApplyFormat(CDC* dc, std::int32_t start, std::int32_t end, const CFormatChange& change) {
+  ResetBreakInfo();
   const bool linkChange = (change.linkFlags & CFormatChange::kLinkChange) != 0;
   const bool displayOnly = change.IsDisplayOnly();
   CMarkupFormatList& markups = GetMarkupFormatList();
@@ -346,7 +351,7 @@ void CPara::relayout(CDC* /*dc*/) {
   m_nLayoutWidth = 0;
 }
 
-std::int32_t CPara::FindMarginReferences() {
+std::int32_t CPara::FindMarginReferences(CPoint /*point*/, void* /*collector*/, std::int32_t /*options*/) {
   VESTAMAR_PORT_NOTICE();
   return 0;
 }
@@ -356,7 +361,7 @@ std::int32_t CPara::ScanToPosition(std::int32_t /*position*/) {
   return 0;
 }
 
-std::int32_t CPara::FindAnchor() {
+std::int32_t CPara::FindAnchor(const char* /*name*/) {
   VESTAMAR_PORT_NOTICE();
   return -1;
 }
@@ -371,7 +376,7 @@ std::int32_t CPara::FindValueForward(std::int32_t /*value*/, std::int32_t /*posi
   return -1;
 }
 
-std::int32_t CPara::FindReference() {
+std::int32_t CPara::FindReference(const refs::CExtRef* /*reference*/, bool /*flag*/, bool /*firstPass*/) {
   VESTAMAR_PORT_NOTICE();
   return -1;
 }

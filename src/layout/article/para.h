@@ -31,6 +31,7 @@
 
 class CDC;
 class CDrawNesting;
+class CLString;
 class CFEdit;
 class CHotSpot;
 class CFormatList;
@@ -38,6 +39,9 @@ class CParaStyle;
 class CParaStyleTable;
 class CRun;
 class ITitle;
+struct ExpandRequest;
+struct ParaBreakRecord;
+struct ParagraphInfoRequest;
 
 namespace HvrUtil {
 class IFromStartToEndFunctor;
@@ -45,6 +49,10 @@ class IFromStartToEndFunctor;
 
 namespace input {
 class File;
+}
+
+namespace refs {
+class CExtRef;
 }
 
 class CPara : public CObject {
@@ -86,6 +94,13 @@ class CPara : public CObject {
   // Applies a format change to positions [start, end); the range is ordered
   // and not empty.
   virtual void ApplyFormat(CDC* dc, std::int32_t start, std::int32_t end, const CFormatChange& change);
+  // ApplyFormat; a cell list also hands an empty range on.
+  virtual void ApplyFormatRange(CDC* dc, std::int32_t start, std::int32_t end, const CFormatChange& change);
+  // Makes the length agree with the runs (their positions and the end
+  // mark); the index length stays. Runs whose state has both kLinkRun and
+  // kNoPositions lose kNoPositions first. A change is logged at debug level
+  // under "RecalcLengths".
+  virtual void RecalcLengths();
 
   // --- Layout into lines (para_layout.cpp) ---
   // Lays the paragraph out at the width: merges split runs back and builds
@@ -161,14 +176,53 @@ class CPara : public CObject {
   // The top of the first line inside the paragraph, from the style.
   std::int32_t GetContentTop() const;
 
+  // --- Display options (para_expand.cpp) ---
+  // Hides, removes or inserts runs and swaps the style for the request's
+  // options; what it adds is marked so that a later request can take it out,
+  // and index positions do not move.
+  virtual void Expand(const ExpandRequest& request);
+  // The style the paragraph had before verse text mode; null when it shows
+  // its own.
+  const CParaStyle* GetSavedStyle() const { return m_pSavedStyle; }
+
+  // --- Word and line breaks (para_word_break.cpp) ---
+  // Each builds the break record first. Outputs are -1 where no word is
+  // found.
+  // The word holding the position.
+  virtual void FindWordAt(std::int32_t position, std::int32_t& start, std::int32_t& end);
+  // FindWordAt; answers `select`, which changes nothing here.
+  virtual bool GetWordAt(std::int32_t position, std::int32_t& start, std::int32_t& end, bool select);
+  // The first word after the position; with `text`, its characters.
+  virtual void GetNextWord(std::int32_t position, std::int32_t& start, std::int32_t& end, CLString* text);
+  // The last word before the position.
+  virtual void GetPrevWord(std::int32_t position, std::int32_t& start, std::int32_t& end);
+  virtual void GetStartOfNextWord(std::int32_t position, std::int32_t& start);
+  virtual void GetStartOfPrevWord(std::int32_t position, std::int32_t& start);
+  // The stretch between the line-break opportunities around the position;
+  // the outputs are left alone when the position lies past the text.
+  virtual void ParseWordBreakSimple(std::int32_t position, std::int32_t& start, std::int32_t& end);
+  // The next (last) line-break opportunity after (before) the position, or -1.
+  virtual std::int32_t GetStartOfNextWordSimple(std::int32_t position);
+  virtual std::int32_t GetStartOfPrevWordSimple(std::int32_t position);
+  // Builds the break record when there is none.
+  void ParseLoadAt();
+  // Fills the request by its mask; answers the paragraph's length.
+  std::int32_t GetParagraphInfo(ParagraphInfoRequest& request) const;
+  // Frees the break record; every change of runs calls it.
+  void ResetBreakInfo();
+  const ParaBreakRecord* GetBreakInfo() const { return m_pBreakInfo.get(); }
+
   // Operations this platform does not provide: they log the port notice and
   // answer a neutral value.
-  virtual std::int32_t FindMarginReferences();
+  // The collector and options are the margin-reference search's own.
+  virtual std::int32_t FindMarginReferences(CPoint point, void* collector, std::int32_t options);
   virtual std::int32_t ScanToPosition(std::int32_t position);
-  virtual std::int32_t FindAnchor();
+  virtual std::int32_t FindAnchor(const char* name);
   virtual std::int32_t FindValueBackward(std::int32_t value, std::int32_t position, bool flag);
   virtual std::int32_t FindValueForward(std::int32_t value, std::int32_t position, bool flag);
-  virtual std::int32_t FindReference();
+  // A null reference finds nothing; `firstPass` tells the list's two passes
+  // apart.
+  virtual std::int32_t FindReference(const refs::CExtRef* reference, bool flag, bool firstPass);
   virtual std::int32_t FindValue(std::int32_t value);
   virtual std::int32_t ScanToPositionB(std::int32_t position);
   virtual std::int32_t TestRange(std::int32_t first, std::int32_t second, std::uint8_t* out);
@@ -245,6 +299,24 @@ class CPara : public CObject {
   std::int32_t m_nZoom = 100;
   std::uint8_t m_bSkipFloatPass = 0;
   CLineList m_lines;
+  std::unique_ptr<ParaBreakRecord> m_pBreakInfo;
+
+ private:
+  void expandVerseText(const ExpandRequest& request);
+  // The verse number run for the reference, in the title's label format.
+  std::unique_ptr<CRun> makeVerseLabel(ITitle* title, const refs::CExtRef& reference, std::uint16_t state);
+  void undoVerseText(bool showHidden);
+  void insertInlineValues(ITitle* title);
+  void wrapInterlinearValues(ITitle* title);
+  void unwrapStacks();
+  // Removes and deletes the runs whose state has any of the bits.
+  void removeRuns(std::uint16_t state);
+  // Inserts a run after the run at `after` (SIZE_MAX: at the start).
+  std::size_t addMarkedRun(std::size_t after, std::unique_ptr<CRun> run);
+  std::unique_ptr<CRun> takeRunAt(std::size_t i);
+
+  std::unique_ptr<CParaStyle> m_pPrivateStyle;
+  CParaStyle* m_pSavedStyle = nullptr;
 };
 
 // Reads one paragraph entry (u16 kind, then its body) of a paragraph list.

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "files/input/read_values.h"
+#include "layout/article/clamp32.h"
 #include "layout/article/para.h"
 #include "layout/runs/run.h"
 
@@ -49,6 +50,13 @@ CParaList::CParaList(const CParaList& source, const CPara* first, const CPara* e
 }
 
 CParaList::~CParaList() { RemoveAll(); }
+
+void CParaList::Append(std::unique_ptr<CPara> para) {
+  if (para == nullptr) return;
+  m_nLength = layout_article::Clamp32(std::int64_t{m_nLength} + para->m_nLength);
+  m_nIndexLength = layout_article::Clamp32(std::int64_t{m_nIndexLength} + para->m_nIndexLength);
+  paras_.push_back(para.release());
+}
 
 void CParaList::RemoveAll() {
   if (m_bOwnsParas) {

@@ -144,6 +144,7 @@ class CTitle : public CObject, public HvrUtil::CHasArticleCacheImpl, public ITit
   bool GetWindowOption() const { return (options_ & kWindowOption) != 0; }
   bool IsScriptureText() const { return (options_ & kScriptureText) != 0; }
   std::uint32_t GetTitleFlags() const { return titleFlags_; }
+  std::uint32_t GetTitleFlags() override { return titleFlags_; }
   void SetTitleFlags(std::uint32_t flags) { titleFlags_ = flags; }
   std::int32_t GetFirstArticle() const;
   std::int32_t GetFirstArticle() override { return std::as_const(*this).GetFirstArticle(); }
@@ -228,7 +229,7 @@ class CTitle : public CObject, public HvrUtil::CHasArticleCacheImpl, public ITit
   // Formats belong to the format list; null when absent.
   CFormat* GetNamedFormat(std::string_view name) const;
   CFormat* GetNamedFormat(std::string_view name) override { return std::as_const(*this).GetNamedFormat(name); }
-  void SetNamedFormat(std::string_view name, CFormat* format);
+  void SetNamedFormat(std::string_view name, CFormat* format) override;
   // Leaves only "default", the runtime-text format (nothing without a
   // format list).
   void ResetNamedFormats();
@@ -248,8 +249,10 @@ class CTitle : public CObject, public HvrUtil::CHasArticleCacheImpl, public ITit
   // Not owned. The tag is copied; null keeps none.
   void SetDataTypeManager(IQelDataTypeManager* manager, const char16_t* language);
   IQelDataTypeManager* GetDataTypeManager() const { return dataTypeManager_; }
+  IQelDataTypeManager* GetDataTypeManager() override { return dataTypeManager_; }
   // Null when no tag was given.
   const char16_t* GetDataTypeLanguage() const { return dataTypeLanguage_ ? dataTypeLanguage_->c_str() : nullptr; }
+  const char16_t* GetDataTypeLanguage() override { return std::as_const(*this).GetDataTypeLanguage(); }
   bool IsBible() const { return (options_ & kBibleNavigated) != 0 || hasBibleDataType_; }
   void SetHasBibleDataType(bool flag) { hasBibleDataType_ = flag; }
   const unicode::ustring& GetStoredResourceId() const { return storedResourceId_; }

@@ -17,6 +17,7 @@ class CFormat;
 class CFormatList;
 class CInterlinearData;
 class CRun;
+class IQelDataTypeManager;
 class ITitlePictures;
 
 class ITitle : public indexes::ITitleBook {
@@ -49,6 +50,14 @@ class ITitle : public indexes::ITitleBook {
   // A format of the table by name ("default" is the runtime text); null when
   // absent.
   virtual CFormat* GetNamedFormat(std::string_view /*name*/) { return nullptr; }
+  // Stores a format of the table under a name.
+  virtual void SetNamedFormat(std::string_view /*name*/, CFormat* /*format*/) {}
+  // The data type manager that renders the title's references and the
+  // language tag it renders in; null for a title without a data type.
+  virtual IQelDataTypeManager* GetDataTypeManager() { return nullptr; }
+  virtual const char16_t* GetDataTypeLanguage() { return nullptr; }
+  // The flag word that follows the option word in the title data.
+  virtual std::uint32_t GetTitleFlags() { return 0; }
   // The title's interlinear lines, made empty on first request with
   // `create`; null when absent and not asked to create. The title owns it.
   virtual CInterlinearData* GetInterlinearData(bool /*create*/) { return nullptr; }

@@ -238,12 +238,12 @@ TEST(Para, PortStubsLogAndAnswerNeutralValues) {
   const auto para = fixture.ReadPara(TextParagraph({u"x"}));
   vestamar::test::CapturedLog log(kLogError, vestamar::test::CapturedLog::StandardError::kSwallow);
   std::uint8_t out = 0;
-  EXPECT_EQ(0, para->FindMarginReferences());
+  EXPECT_EQ(0, para->FindMarginReferences(CPoint{1, 2}, nullptr, 0));
   EXPECT_EQ(0, para->ScanToPosition(1));
-  EXPECT_EQ(-1, para->FindAnchor());
+  EXPECT_EQ(-1, para->FindAnchor("a"));
   EXPECT_EQ(-1, para->FindValueBackward(1, 2, true));
   EXPECT_EQ(-1, para->FindValueForward(1, 2, false));
-  EXPECT_EQ(-1, para->FindReference());
+  EXPECT_EQ(-1, para->FindReference(nullptr, true, true));
   EXPECT_EQ(-1, para->FindValue(3));
   EXPECT_EQ(0, para->ScanToPositionB(1));
   EXPECT_EQ(0, para->TestRange(0, 1, &out));

@@ -14,13 +14,13 @@
 
 namespace layout_testing {
 
-// English "en-US", Hebrew "he", Arabic "ar-SA", Greek "el". Call with the language
+// English "en-US", Hebrew "he", Arabic "ar-SA", Greek "el", Swedish "sv". Call with the language
 // table of the test loaded.
 inline void LoadLanguageListOnce(const std::filesystem::path& systemFolder) {
   static const bool loaded = [&] {
     vestamar::test::writeFile(systemFolder / "QWSystem" / "langs.xml",
                               std::string("<languages><langs><l id=\"1033\" n=\"en-US\"/><l id=\"1037\" n=\"he\"/>"
-                                          "<l id=\"1025\" n=\"ar-SA\"/><l id=\"1032\" n=\"el\"/></langs></languages>"));
+                                          "<l id=\"1025\" n=\"ar-SA\"/><l id=\"1032\" n=\"el\"/><l id=\"1053\" n=\"sv\"/></langs></languages>"));
     const bool any = LoadLanguageList();
     CLanguage::UnloadLanguages();
     return any;
