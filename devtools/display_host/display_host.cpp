@@ -1,6 +1,5 @@
 #include "display_host/display_host.h"
 
-#include <cstdio>
 #include <memory>
 #include <utility>
 
@@ -24,7 +23,7 @@ bool DisplayHost::Open(CTitle& title, std::int32_t article, std::int32_t zoom) {
   CRect client;
   CWnd* parent = window_->GetParent();
   if (parent != nullptr) parent->GetClientRect(&client);
-  if (!window_->Create(kStyle, client, parent, kControlId, kOptions)) { fprintf(stderr, "DBG create %p\n", (void*)parent); return false; }
+  if (!window_->Create(kStyle, client, parent, kControlId, kOptions)) return false;
   window_->SetTitle(&title);
   const bool loaded = LoadArticle(article);
   window_->SetZoom(zoom);
@@ -38,7 +37,7 @@ bool DisplayHost::LoadArticle(std::int32_t article) {
   CTitle* title = window_->GetTitle();
   if (title == nullptr) return false;
   CArticle loaded;
-  if (!title->LoadArticle(static_cast<std::uint32_t>(article), &loaded, window_, 0)) { fprintf(stderr, "DBG load\n"); return false; }
+  if (!title->LoadArticle(static_cast<std::uint32_t>(article), &loaded, window_, 0)) return false;
   // The window owns the lists from here on.
   std::unique_ptr<CParaList> header(loaded.GetHeaderParaList());
   std::unique_ptr<CParaList> body(loaded.GetBodyParaList());

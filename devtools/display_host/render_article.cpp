@@ -14,6 +14,7 @@
 #include "layout/title/title.h"
 #include "platform/view/cairo/cairo_device.h"
 #include "platform/view/cairo/cairo_host_view.h"
+#include "refs/system/bible_reference_data.h"
 
 namespace {
 
@@ -65,6 +66,12 @@ int main(int argc, char** argv) {
   try {
     platform::CairoDevice::Settings settings;
     if (!fonts.empty()) settings.fontConfigFile = fonts;
+    // The book index reads Bible references, as the application's start-up
+    // has them read.
+    if (!refs::LoadBibleReferenceData()) {
+      std::cerr << "render-article: the Bible reference data could not be read\n";
+      return 1;
+    }
     platform::CairoDevice device(settings);
     platform::DeviceInstallation installation(device);
     input::MmapFile titleFile(argv[1]);

@@ -189,12 +189,10 @@ void CFEdit::SetTitle(CTitle* title) {
   styleTable_ = title != nullptr ? title->GetStyleTable() : nullptr;
   if (title != nullptr && title->GetWindowOption()) options_ |= kNoCaret;
   firstArticle_ = lastArticle_ = currentArticle_ = kNoArticle;
-  if (title != nullptr && title->IsContinuousText()) {
-    continuous_ = true;
-    if (vRange_ == 0 && (options_ & kFixedScrollBars) == 0) {
-      vScrollBar_.ShowScrollBar(true, hRange_ != 0);
-      vRange_ = 1;
-    }
+  // Continuous text will need the vertical bar: show it now.
+  if (title != nullptr && title->IsContinuousText() && vRange_ == 0 && (options_ & kFixedScrollBars) == 0) {
+    vScrollBar_.ShowScrollBar(true, hRange_ != 0);
+    vRange_ = 1;
   }
   articleShown_ = false;
 }

@@ -10,7 +10,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "layout/article/article_cache.h"
@@ -199,12 +198,10 @@ class CFEdit : public CWnd, public HvrUtil::CHasArticleCacheImpl {
   std::uint32_t options_ = 0;
   std::uint32_t controlId_ = 0;
   bool selecting_ = false;
-  CPoint downPoint_;
   bool hoverHot_ = false;
   CRect headerRect_;
   CRect textRect_;
   CRect clientRect_;
-  CRect hoverRect_;
   std::unique_ptr<CParaList> headerList_;
   std::unique_ptr<CParaList> bodyList_;
   CTitle* title_ = nullptr;
@@ -220,9 +217,7 @@ class CFEdit : public CWnd, public HvrUtil::CHasArticleCacheImpl {
   std::int32_t lineUnit_ = 16;
   CPoint caretPoint_;
   std::int32_t caretHeight_ = 16;
-  bool caretHidden_ = false;
   std::int32_t caretPos_ = -1;
-  bool caretAtLineEnd_ = false;
   CScrollBar vScrollBar_;
   std::int32_t vRange_ = 0;
   CScrollBar hScrollBar_;
@@ -237,12 +232,6 @@ class CFEdit : public CWnd, public HvrUtil::CHasArticleCacheImpl {
   bool continuous_ = false;
   bool scrolling_ = false;
   bool paintSuppressed_ = false;
-  struct HighlightRange {
-    std::int32_t start = 0;
-    std::int32_t end = 0;
-    COLORREF color = 0;
-  };
-  std::unordered_map<std::uint32_t, std::vector<HighlightRange>> highlights_;
   CDrawNesting* interlinearState_ = nullptr;
   bool thumbNavigation_ = false;
   bool leftGutter_ = false;

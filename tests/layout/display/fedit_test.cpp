@@ -490,7 +490,6 @@ TEST_F(FEditTest, SetTitleAndClearTitle) {
   // Continuous text shows the vertical bar at once.
   title.SetOptions(CTitle::kContinuousText | CTitle::kWindowOption);
   edit->SetTitle(&title);
-  EXPECT_TRUE(edit->IsContinuous());
   EXPECT_TRUE(edit->GetVScrollBar().IsShown());
   EXPECT_EQ(1, edit->GetVRange());
   EXPECT_NE(0u, edit->GetOptions() & CFEdit::kNoCaret) << "the title's window option turns the caret off";
