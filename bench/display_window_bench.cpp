@@ -53,8 +53,9 @@ platform::CairoDevice& SharedCairo() {
 struct Shown {
   Shown(platform::HostView& parent, platform::HostView& view, std::int32_t article)
       : files(DisplayTitle()), host(std::make_unique<DisplayHost>(parent, view)) {
-    host->Open(*files->object, article, 100);
+    ok = host->Open(*files->object, article, 100) && host->window().GetBodyList() != nullptr;
   }
+  bool ok = false;
   ~Shown() { host->window().ClearTitle(); }
   std::unique_ptr<title_testing::TitleFiles> files;
   std::unique_ptr<DisplayHost> host;
@@ -67,6 +68,10 @@ void PaintPsalm(benchmark::State& state, bool middle) {
   auto view = std::make_unique<platform::CairoHostView>(device, platform::ViewRect{0, 0, 1000, 800});
   {
     Shown shown(parent, *view, 0);
+    if (!shown.ok) {
+      state.SkipWithError("the article could not be shown");
+      return;
+    }
     CFEdit& window = shown.host->window();
     if (middle) {
       CParaList* body = window.GetBodyList();
@@ -91,6 +96,10 @@ void BM_DisplayRecalc(benchmark::State& state) {
   auto view = std::make_unique<platform::CairoHostView>(device, platform::ViewRect{0, 0, 600, 800});
   {
     Shown shown(parent, *view, static_cast<std::int32_t>(state.range(0)));
+    if (!shown.ok) {
+      state.SkipWithError("the article could not be shown");
+      return;
+    }
     CFEdit& window = shown.host->window();
     for (auto _ : state) window.Recalc(true);
     state.counters["paragraphs"] = static_cast<double>(window.GetBodyList()->GetCount());
@@ -106,6 +115,10 @@ void BM_DisplaySetZoom(benchmark::State& state) {
   auto view = std::make_unique<platform::CairoHostView>(device, platform::ViewRect{0, 0, 1000, 800});
   {
     Shown shown(parent, *view, 0);
+    if (!shown.ok) {
+      state.SkipWithError("the article could not be shown");
+      return;
+    }
     std::int32_t zoom = 100;
     for (auto _ : state) {
       zoom = zoom == 100 ? 150 : 100;
@@ -125,6 +138,10 @@ void BM_DisplayPaintRecordingCalls(benchmark::State& state) {
   auto view = std::make_unique<platform::RecordingHostView>(platform::ViewRect{0, 0, 1000, 800});
   {
     Shown shown(parent, *view, 0);
+    if (!shown.ok) {
+      state.SkipWithError("the article could not be shown");
+      return;
+    }
     std::size_t calls = 0;
     for (auto _ : state) {
       view->clearCalls();

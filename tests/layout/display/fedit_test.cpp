@@ -442,37 +442,38 @@ class BandTest : public FEditTest {
   }
 };
 
-TEST_F(BandTest, NoBandColoursGiveAWhiteHeaderAndLeaveTheBody) {
-  Make(300, 202);
-  auto files = TitleWithBands(0);
-  edit->SetTitle(files->object.get());
-  edit->SetLists(Body({30}), Body({20}));
-  edit->Resize(true);
-  Calls();
-  edit->OnPaint();
-  const std::vector<std::string> fills = Fills();
-  ASSERT_EQ(1u, fills.size()) << ::testing::PrintToString(fills);
-  EXPECT_NE(std::string::npos, fills[0].find("{0 0 300 31}")) << fills[0];
-  EXPECT_NE(std::string::npos, fills[0].find("rgba(1 1 1 1)")) << fills[0];
-  edit->SetTitle(nullptr);
-}
-
-TEST_F(BandTest, BandColoursFillBothBands) {
-  Make(300, 202);
-  auto files = TitleWithBands(0x2 | 0x8);
-  edit->SetTitle(files->object.get());
-  edit->SetLists(Body({30}), Body({20}));
-  edit->Resize(true);
-  Calls();
-  edit->OnPaint();
-  const std::vector<std::string> fills = Fills();
-  ASSERT_EQ(2u, fills.size()) << ::testing::PrintToString(fills);
-  // The body band over the whole client area, then the header band over it.
-  EXPECT_NE(std::string::npos, fills[0].find("{0 0 300 202}")) << fills[0];
-  EXPECT_NE(std::string::npos, fills[0].find("rgba(1 0 0 1)")) << fills[0];
-  EXPECT_NE(std::string::npos, fills[1].find("{0 0 300 31}")) << fills[1];
-  EXPECT_NE(std::string::npos, fills[1].find("rgba(0 1 0 1)")) << fills[1];
-  edit->SetTitle(nullptr);
+TEST_F(BandTest, BandsFilledFromTheTitleColoursOrWhite) {
+  struct Case {
+    std::uint32_t mask;
+    std::vector<std::string> fills;  // rectangle and colour of each fill, in order
+  };
+  const Case cases[] = {
+      // No colours: a white header band; the body is left to the host's white.
+      {0, {"{0 0 300 31} rgba(1 1 1 1)"}},
+      // The body band over the whole client area, then the header band.
+      {0x2 | 0x8, {"{0 0 300 202} rgba(1 0 0 1)", "{0 0 300 31} rgba(0 1 0 1)"}},
+      {0x2, {"{0 0 300 202} rgba(1 0 0 1)", "{0 0 300 31} rgba(1 1 1 1)"}},
+      {0x8, {"{0 0 300 31} rgba(0 1 0 1)"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.mask);
+    Make(300, 202);
+    auto files = TitleWithBands(k.mask);
+    edit->SetTitle(files->object.get());
+    edit->SetLists(Body({30}), Body({20}));
+    edit->Resize(true);
+    Calls();
+    edit->OnPaint();
+    const std::vector<std::string> fills = Fills();
+    ASSERT_EQ(k.fills.size(), fills.size()) << ::testing::PrintToString(fills);
+    for (std::size_t i = 0; i < fills.size(); ++i) {
+      const std::string rect = k.fills[i].substr(0, k.fills[i].find('}') + 1);
+      const std::string color = k.fills[i].substr(k.fills[i].find("rgba"));
+      EXPECT_NE(std::string::npos, fills[i].find(rect)) << fills[i];
+      EXPECT_NE(std::string::npos, fills[i].find(color)) << fills[i];
+    }
+    edit->SetTitle(nullptr);
+  }
 }
 
 TEST_F(FEditTest, SetTitleAndClearTitle) {
