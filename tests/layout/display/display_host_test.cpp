@@ -52,23 +52,17 @@ std::unique_ptr<title_testing::TitleFiles> KjvTitle() {
   return files;
 }
 
-// One article with a header of two paragraphs over a short body, in a title
-// whose bands are coloured: pale blue body (0x2), pale yellow header (0x8).
+// One article, a header paragraph over the first two verses of John 3, in a
+// title whose bands are coloured: pale blue body (0x2), pale yellow header
+// (0x8).
 std::unique_ptr<title_testing::TitleFiles> BandedTitle() {
-  vestamar::test::ParaListSpec header;
-  title_testing::AddTextParagraph(header, u"A header band");
-  title_testing::AddTextParagraph(header, u"over two lines");
-  vestamar::test::ParaListSpec body;
-  title_testing::AddTextParagraph(body, u"The body starts four pixels under the separator line.");
-  title_testing::AddTextParagraph(body, u"A second paragraph of the body.");
-  vestamar::test::ArticleSpec article;
-  article.header = header;
-  article.body = body;
-  vestamar::test::TitleFileSpec spec = title_testing::TitleWith({vestamar::test::articleRecord(article)});
-  spec.titleData->bandColorMask = 0x2 | 0x8;
-  spec.titleData->bandColors[1] = 0xFFE8D0;
-  spec.titleData->bandColors[3] = 0xC0F8FF;
-  auto files = title_testing::TitleFiles::Make(spec);
+  auto verses = layout_testing::ChapterVerses(layout_testing::Psalm119John3(), "John", 3);
+  verses.resize(2);
+  auto fields = title_testing::TitleWith({layout_testing::ChapterArticle(verses, "John", u"A header band")});
+  fields.titleData->bandColorMask = 0x2 | 0x8;
+  fields.titleData->bandColors[1] = 0xFFE8D0;
+  fields.titleData->bandColors[3] = 0xC0F8FF;
+  auto files = title_testing::TitleFiles::Make(fields);
   EXPECT_TRUE(files->object->Open());
   return files;
 }

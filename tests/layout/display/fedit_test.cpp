@@ -424,12 +424,12 @@ TEST_F(FEditTest, ParentWithoutHandlerDropsReports) {
 class BandTest : public FEditTest {
  protected:
   std::unique_ptr<title_testing::TitleFiles> TitleWithBands(std::uint32_t mask) {
-    vestamar::test::TitleFileSpec spec = title_testing::TitleWith({title_testing::TextArticle(u"In the beginning")});
-    spec.titleData->bandColorMask = mask;
+    auto fields = title_testing::TitleWith({title_testing::TextArticle(u"In the beginning")});
+    fields.titleData->bandColorMask = mask;
     // 0x00BBGGRR: red for the body band (bit 0x2), green for the header (0x8).
-    spec.titleData->bandColors[1] = 0x0000FF;
-    spec.titleData->bandColors[3] = 0x00FF00;
-    auto files = title_testing::TitleFiles::Make(spec);
+    fields.titleData->bandColors[1] = 0x0000FF;
+    fields.titleData->bandColors[3] = 0x00FF00;
+    auto files = title_testing::TitleFiles::Make(fields);
     EXPECT_TRUE(files->object->Open());
     return files;
   }
