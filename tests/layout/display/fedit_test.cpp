@@ -15,6 +15,7 @@
 #include "../article/fixed_runs.h"
 #include "../title/title_fixture.h"
 #include "layout/article/para_list.h"
+#include "layout/display/edit_message.h"
 #include "layout/title/title.h"
 #include "layout/winsys/window_view.h"
 #include "platform/view/recording/recording_device.h"
@@ -126,6 +127,7 @@ class FEditTest : public ::testing::Test {
 TEST_F(FEditTest, ConstructionAndCreationState) {
   CFEdit plain;
   EXPECT_EQ(MFCObjectType::FEdit, plain.GetObjectType());
+  EXPECT_EQ(MFCObjectType::EditMessage, CEditMessage{}.GetObjectType());
   EXPECT_TRUE(plain.IsArticleShown());
   EXPECT_EQ(4, plain.GetLeftMargin());
   EXPECT_EQ(1, plain.GetTopMargin());
