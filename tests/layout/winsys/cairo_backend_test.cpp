@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../golden_png.h"
 #include "core/log/log.h"
 #include "files/input/mem_file.h"
 #include "layout/winsys/dc.h"
@@ -36,9 +37,9 @@ namespace fs = std::filesystem;
 using platform::CairoDevice;
 using platform::CairoHostView;
 using platform::ViewRect;
+using layout_testing::ExpectMatchesGolden;
 
 const fs::path kData = VESTAMAR_TEST_DATA_DIR;
-const fs::path kGolden = kData / "layout" / "golden";
 
 CairoDevice::Settings TestFonts() {
   CairoDevice::Settings settings;
@@ -55,44 +56,6 @@ std::unique_ptr<CFont> MakeFont(const char* face, int height, int weight = 400, 
 
 // Channels of 0xRRGGBBAA.
 int Channel(std::uint32_t rgba, int shift) { return static_cast<int>((rgba >> shift) & 0xFF); }
-
-// Compares the view's pixels with a golden PNG: every channel within
-// tolerance, but for a few pixels of antialiased edges. A missing golden is
-// written and the test fails, so a new one is looked at before it is kept.
-void ExpectMatchesGolden(const CairoHostView& view, const std::string& name) {
-  const fs::path path = kGolden / (name + ".png");
-  if (!fs::exists(path)) {
-    fs::create_directories(kGolden);
-    view.writePng(path);
-    FAIL() << "golden written, look at it and run again: " << path;
-  }
-  platform::detail::CairoSurface golden(cairo_image_surface_create_from_png(path.c_str()));
-  ASSERT_EQ(CAIRO_STATUS_SUCCESS, cairo_surface_status(golden.get())) << path;
-  const int width = cairo_image_surface_get_width(golden.get());
-  const int height = cairo_image_surface_get_height(golden.get());
-  ASSERT_EQ(width, cairo_image_surface_get_width(view.surface()));
-  ASSERT_EQ(height, cairo_image_surface_get_height(view.surface()));
-  const unsigned char* data = cairo_image_surface_get_data(golden.get());
-  const int stride = cairo_image_surface_get_stride(golden.get());
-  constexpr int kTolerance = 24;
-  int differing = 0;
-  for (int y = 0; y < height; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
-    for (int x = 0; x < width; ++x) {
-      // Golden pixels are opaque, so premultiplied is straight.
-      const std::uint32_t argb = row[x];
-      const std::uint32_t expected = (argb << 8) | (argb >> 24);
-      const std::uint32_t actual = view.pixelRgba(x, y);
-      for (int shift : {24, 16, 8}) {
-        if (std::abs(Channel(expected, shift) - Channel(actual, shift)) > kTolerance) {
-          ++differing;
-          break;
-        }
-      }
-    }
-  }
-  EXPECT_LE(differing, width * height / 200) << name << ": " << differing << " pixels differ";
-}
 
 // A small PNG made by Cairo: four coloured quarters.
 std::vector<std::byte> QuartersPng(int width, int height) {

@@ -1,0 +1,157 @@
+// The display window showing KJV chapters as a resource view shows them:
+// painting Psalm 119 into a 1000 by 800 image through the image backend (at
+// the top and from the middle), laying a chapter-sized and a book-sized
+// article out at width 600, changing the zoom, and the drawing calls of one
+// paint on the recording backend.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "display_host/display_host.h"
+#include "layout/article/kjv_article.h"
+#include "layout/article/para_list.h"
+#include "layout/title/title_fixture.h"
+#include "platform/view/cairo/cairo_device.h"
+#include "platform/view/cairo/cairo_host_view.h"
+#include "platform/view/recording/recording_device.h"
+#include "platform/view/recording/recording_host_view.h"
+#include "refs/system/bible_reference_data.h"
+
+namespace {
+
+using vestamar::devtools::DisplayHost;
+
+// Psalm 119 (article 0), John 3 (1), and both repeated to a book's length
+// (2): 1,460 verse paragraphs.
+std::unique_ptr<title_testing::TitleFiles> DisplayTitle() {
+  refs::LoadBibleReferenceData();
+  const auto& text = layout_testing::Psalm119John3();
+  std::vector<const vestamar::kjvimport::Verse*> book;
+  for (int i = 0; i < 7; ++i) {
+    for (const auto* verse : layout_testing::ChapterVerses(text, "Ps", 119)) book.push_back(verse);
+    for (const auto* verse : layout_testing::ChapterVerses(text, "John", 3)) book.push_back(verse);
+  }
+  auto files = title_testing::TitleFiles::Make(title_testing::TitleWith(
+      {layout_testing::Psalm119Article(), layout_testing::John3Article(),
+       layout_testing::ChapterArticle(book, "Ps", u"A book")}));
+  files->object->Open();
+  return files;
+}
+
+platform::CairoDevice& SharedCairo() {
+  static platform::CairoDevice device([] {
+    platform::CairoDevice::Settings settings;
+    settings.fontConfigFile = VESTAMAR_BENCH_DATA_DIR "/fonts/fonts.conf";
+    return settings;
+  }());
+  return device;
+}
+
+// A window over the article in views of the size; the title outlives it.
+struct Shown {
+  Shown(platform::HostView& parent, platform::HostView& view, std::int32_t article)
+      : files(DisplayTitle()), host(std::make_unique<DisplayHost>(parent, view)) {
+    ok = host->Open(*files->object, article, 100) && host->window().GetBodyList() != nullptr;
+  }
+  bool ok = false;
+  ~Shown() { host->window().ClearTitle(); }
+  std::unique_ptr<title_testing::TitleFiles> files;
+  std::unique_ptr<DisplayHost> host;
+};
+
+void PaintPsalm(benchmark::State& state, bool middle) {
+  platform::CairoDevice& device = SharedCairo();
+  platform::DeviceInstallation installation(device);
+  platform::CairoHostView parent(device, {0, 0, 1000, 800});
+  auto view = std::make_unique<platform::CairoHostView>(device, platform::ViewRect{0, 0, 1000, 800});
+  {
+    Shown shown(parent, *view, 0);
+    if (!shown.ok) {
+      state.SkipWithError("the article could not be shown");
+      return;
+    }
+    CFEdit& window = shown.host->window();
+    if (middle) {
+      CParaList* body = window.GetBodyList();
+      window.SetTopPosition(body->GetAt(body->GetCount() / 2), 0);
+    }
+    for (auto _ : state) shown.host->Paint();
+  }
+  view.reset();
+}
+
+void BM_DisplayPaintPsalm119Top(benchmark::State& state) { PaintPsalm(state, false); }
+BENCHMARK(BM_DisplayPaintPsalm119Top)->Unit(benchmark::kMillisecond);
+
+void BM_DisplayPaintPsalm119Middle(benchmark::State& state) { PaintPsalm(state, true); }
+BENCHMARK(BM_DisplayPaintPsalm119Middle)->Unit(benchmark::kMillisecond);
+
+// Recalc at width 600 of Psalm 119 (0) or the book-sized article (2).
+void BM_DisplayRecalc(benchmark::State& state) {
+  platform::CairoDevice& device = SharedCairo();
+  platform::DeviceInstallation installation(device);
+  platform::CairoHostView parent(device, {0, 0, 600, 800});
+  auto view = std::make_unique<platform::CairoHostView>(device, platform::ViewRect{0, 0, 600, 800});
+  {
+    Shown shown(parent, *view, static_cast<std::int32_t>(state.range(0)));
+    if (!shown.ok) {
+      state.SkipWithError("the article could not be shown");
+      return;
+    }
+    CFEdit& window = shown.host->window();
+    for (auto _ : state) window.Recalc(true);
+    state.counters["paragraphs"] = static_cast<double>(window.GetBodyList()->GetCount());
+  }
+  view.reset();
+}
+BENCHMARK(BM_DisplayRecalc)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_DisplaySetZoom(benchmark::State& state) {
+  platform::CairoDevice& device = SharedCairo();
+  platform::DeviceInstallation installation(device);
+  platform::CairoHostView parent(device, {0, 0, 1000, 800});
+  auto view = std::make_unique<platform::CairoHostView>(device, platform::ViewRect{0, 0, 1000, 800});
+  {
+    Shown shown(parent, *view, 0);
+    if (!shown.ok) {
+      state.SkipWithError("the article could not be shown");
+      return;
+    }
+    std::int32_t zoom = 100;
+    for (auto _ : state) {
+      zoom = zoom == 100 ? 150 : 100;
+      shown.host->window().SetZoom(zoom);
+    }
+  }
+  view.reset();
+}
+BENCHMARK(BM_DisplaySetZoom)->Unit(benchmark::kMillisecond);
+
+// One paint of Psalm 119 at the top on the recording backend; the counter is
+// the number of view calls a paint makes.
+void BM_DisplayPaintRecordingCalls(benchmark::State& state) {
+  platform::RecordingDevice device;
+  platform::DeviceInstallation installation(device);
+  platform::RecordingHostView parent({0, 0, 1000, 800});
+  auto view = std::make_unique<platform::RecordingHostView>(platform::ViewRect{0, 0, 1000, 800});
+  {
+    Shown shown(parent, *view, 0);
+    if (!shown.ok) {
+      state.SkipWithError("the article could not be shown");
+      return;
+    }
+    std::size_t calls = 0;
+    for (auto _ : state) {
+      view->clearCalls();
+      shown.host->Paint();
+      calls = view->calls().size();
+    }
+    state.counters["calls_per_paint"] = static_cast<double>(calls);
+  }
+  view.reset();
+}
+BENCHMARK(BM_DisplayPaintRecordingCalls);
+
+}  // namespace

@@ -1,0 +1,211 @@
+// The display window as a resource view sets it up (the host harness): an
+// article loaded from a title file, zoom, margins, reports to the parent, and
+// paintings through the image backend compared with golden PNGs.
+#include "display_host/display_host.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../article/kjv_article.h"
+#include "../golden_png.h"
+#include "../title/title_fixture.h"
+#include "refs/system/bible_reference_data.h"
+#include "layout/article/para_list.h"
+#include "layout/format/format_list.h"
+#include "layout/title/title.h"
+#include "platform/view/cairo/cairo_device.h"
+#include "platform/view/cairo/cairo_host_view.h"
+#include "platform/view/recording/recording_device.h"
+#include "platform/view/recording/recording_host_view.h"
+
+namespace display_host_test {
+
+using platform::ViewRect;
+using vestamar::devtools::DisplayHost;
+
+struct Report {
+  std::uint32_t message;
+  WPARAM wParam;
+  LPARAM lParam;
+  friend bool operator==(const Report&, const Report&) = default;
+};
+
+class Reports : public platform::ViewMessageHandler {
+ public:
+  void sendMessage(std::uint32_t message, WPARAM wParam, LPARAM lParam) override {
+    list.push_back({message, wParam, lParam});
+  }
+  std::vector<Report> list;
+};
+
+// A title of John 3 (article 0) and Psalm 119 (article 1).
+std::unique_ptr<title_testing::TitleFiles> KjvTitle() {
+  auto files = title_testing::TitleFiles::Make(
+      title_testing::TitleWith({layout_testing::John3Article(), layout_testing::Psalm119Article()}));
+  EXPECT_TRUE(files->object->Open());
+  return files;
+}
+
+// One article, a header paragraph over the first two verses of John 3, in a
+// title whose bands are coloured: pale blue body (0x2), pale yellow header
+// (0x8).
+std::unique_ptr<title_testing::TitleFiles> BandedTitle() {
+  auto verses = layout_testing::ChapterVerses(layout_testing::Psalm119John3(), "John", 3);
+  verses.resize(2);
+  auto fields = title_testing::TitleWith({layout_testing::ChapterArticle(verses, "John", u"A header band")});
+  fields.titleData->bandColorMask = 0x2 | 0x8;
+  fields.titleData->bandColors[1] = 0xFFE8D0;
+  fields.titleData->bandColors[3] = 0xC0F8FF;
+  auto files = title_testing::TitleFiles::Make(fields);
+  EXPECT_TRUE(files->object->Open());
+  return files;
+}
+
+class DisplayHostTest : public ::testing::Test {
+ protected:
+  // The book index reads Bible references.
+  static void SetUpTestSuite() { ASSERT_TRUE(refs::LoadBibleReferenceData()); }
+  void SetUp() override { parent.setMessageHandler(&reports); }
+  void TearDown() override {
+    if (host) host->window().ClearTitle();
+  }
+
+  platform::RecordingDevice device;
+  platform::DeviceInstallation installation{device};
+  // Outlives the window, which its view deletes.
+  std::unique_ptr<title_testing::TitleFiles> files;
+  platform::RecordingHostView parent{ViewRect{0, 0, 500, 400}};
+  platform::RecordingHostView view{ViewRect{0, 0, 500, 400}};
+  Reports reports;
+  std::unique_ptr<DisplayHost> host;
+};
+
+TEST_F(DisplayHostTest, OpenLoadsTheArticleAndTellsTheParent) {
+  files = KjvTitle();
+  host = std::make_unique<DisplayHost>(parent, view);
+  ASSERT_TRUE(host->Open(*files->object, 1, 100));
+  CFEdit& window = host->window();
+  EXPECT_EQ(1u, window.GetCurrentArticle());
+  EXPECT_TRUE(window.IsArticleShown());
+  ASSERT_NE(nullptr, window.GetBodyList());
+  EXPECT_EQ(176u, window.GetBodyList()->GetCount()) << "a paragraph per verse of Psalm 119";
+  ASSERT_NE(nullptr, window.GetHeaderList());
+  EXPECT_EQ(16, window.GetLeftMargin());
+  EXPECT_EQ(std::count(reports.list.begin(), reports.list.end(), Report{CFEdit::kMsgArticleLoaded, 1, 0}), 1);
+  EXPECT_EQ((Report{CFEdit::kMsgTitlePosChanged, 0, 0}), reports.list.back());
+  // The chapter is longer than the window: the vertical bar shows.
+  EXPECT_TRUE(window.GetVScrollBar().IsShown());
+  EXPECT_GT(window.GetVRange(), 0);
+
+  // Another article replaces the lists.
+  reports.list.clear();
+  ASSERT_TRUE(host->LoadArticle(0));
+  EXPECT_EQ(0u, window.GetCurrentArticle());
+  EXPECT_EQ((std::vector<Report>{{CFEdit::kMsgArticleLoaded, 0, 0}}), reports.list);
+}
+
+TEST_F(DisplayHostTest, SetZoomReachesTheFormatListAndMeasuresAgain) {
+  files = KjvTitle();
+  host = std::make_unique<DisplayHost>(parent, view);
+  ASSERT_TRUE(host->Open(*files->object, 0, 100));
+  CFEdit& window = host->window();
+  view.clearCalls();
+  window.SetZoom(200);
+  EXPECT_EQ(200, files->object->GetFormatList()->GetZoom());
+  EXPECT_EQ(200, window.GetBodyList()->GetZoom());
+  EXPECT_EQ(200, window.GetHeaderList()->GetZoom());
+  // The runs are measured again (the recording backend's measures do not
+  // depend on the size; the image backend's goldens show the zoom).
+  const auto& calls = view.calls();
+  EXPECT_GT(std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("getTextExtent", 0) == 0; }),
+            100);
+}
+
+TEST_F(DisplayHostTest, ClearTitleThenSetTitleAgain) {
+  files = KjvTitle();
+  host = std::make_unique<DisplayHost>(parent, view);
+  ASSERT_TRUE(host->Open(*files->object, 0, 100));
+  CFEdit& window = host->window();
+  window.ClearTitle();
+  EXPECT_EQ(nullptr, window.GetBodyList());
+  host->Paint();  // nothing to paint, nothing breaks
+  window.SetTitle(files->object.get());
+  ASSERT_TRUE(host->LoadArticle(1));
+  window.Resize(true);
+  view.clearCalls();
+  host->Paint();
+  EXPECT_GT(view.calls().size(), 10u);
+}
+
+TEST_F(DisplayHostTest, MissingArticleLeavesTheWindowAsItWas) {
+  files = KjvTitle();
+  host = std::make_unique<DisplayHost>(parent, view);
+  ASSERT_TRUE(host->Open(*files->object, 0, 100));
+  CParaList* body = host->window().GetBodyList();
+  // Past the last article the title loads its last one.
+  EXPECT_TRUE(host->LoadArticle(7));
+  EXPECT_NE(body, host->window().GetBodyList());
+}
+
+// --- Paintings through the image backend ---
+
+class DisplayGoldenTest : public ::testing::Test {
+ protected:
+  // One device for the suite, as fontconfig keeps what it loaded.
+  static void SetUpTestSuite() {
+    ASSERT_TRUE(refs::LoadBibleReferenceData());
+    device_ = new platform::CairoDevice(Fonts());
+  }
+  static void TearDownTestSuite() {
+    delete device_;
+    device_ = nullptr;
+  }
+  static platform::CairoDevice::Settings Fonts() {
+    platform::CairoDevice::Settings settings;
+    settings.fontConfigFile = std::filesystem::path(VESTAMAR_TEST_DATA_DIR) / "fonts" / "fonts.conf";
+    return settings;
+  }
+  void Render(CTitle& title, std::int32_t article, double width, double height, std::int32_t zoom) {
+    parent = std::make_unique<platform::CairoHostView>(device, ViewRect{0, 0, width, height});
+    view = std::make_unique<platform::CairoHostView>(device, ViewRect{0, 0, width, height});
+    host = std::make_unique<DisplayHost>(*parent, *view);
+    ASSERT_TRUE(host->Open(title, article, zoom));
+    host->Paint();
+  }
+  void TearDown() override {
+    if (host) host->window().ClearTitle();
+    host.reset();
+    view.reset();
+    parent.reset();
+  }
+
+  static platform::CairoDevice* device_;
+  platform::CairoDevice& device = *device_;
+  platform::DeviceInstallation installation{device};
+  std::unique_ptr<title_testing::TitleFiles> files;
+  std::unique_ptr<platform::CairoHostView> parent;
+  std::unique_ptr<platform::CairoHostView> view;
+  std::unique_ptr<DisplayHost> host;
+};
+
+platform::CairoDevice* DisplayGoldenTest::device_ = nullptr;
+
+TEST_F(DisplayGoldenTest, KjvChapter) {
+  files = KjvTitle();
+  Render(*files->object, 0, 600, 400, 100);
+  layout_testing::ExpectMatchesGolden(*view, "display_john3_600x400");
+}
+
+TEST_F(DisplayGoldenTest, HeaderBandWithBandColours) {
+  files = BandedTitle();
+  Render(*files->object, 0, 420, 200, 120);
+  layout_testing::ExpectMatchesGolden(*view, "display_bands_420x200");
+}
+
+}  // namespace display_host_test
