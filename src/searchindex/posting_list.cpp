@@ -203,35 +203,8 @@ std::uint32_t CPostingList::HitPosition(std::uint32_t i) {
   return positionSum_;
 }
 
-void CPostingList::ReadHit(std::uint32_t i, std::uint32_t* position, std::uint32_t* length,
-                           std::uint32_t* language, std::uint32_t* field, std::uint32_t* nameId,
-                           std::uint32_t* subPosition, std::uint32_t* subLength) {
-  std::uint32_t* outputs[kFieldCount] = {length, language, field, nameId, subPosition, subLength};
-  // A record wholly inside the window is read field after field from its
-  // bytes; the bounds were checked once for the record.
-  std::uint64_t at = 0;
-  const std::uint8_t* bytes = bits_ != nullptr && documentIndex_ < documentCount_ && !InMemory()
-                                  ? bits_->WindowHolding(RecordStart(i), recordBits_, at)
-                                  : nullptr;
-  if (bytes != nullptr) {
-    if (position != nullptr) {
-      const std::uint32_t stored = CPackedBitBuffer::ExtractBits(bytes, at, positionWidth_);
-      if (!(flags_ & kPositionDeltas)) {
-        *position = stored;
-      } else if (static_cast<std::int64_t>(i) == summedHit_ + 1) {
-        // The next hit after the one summed last: the common, forward read.
-        positionSum_ = (summedHit_ < 0 ? 0 : positionSum_) + stored;
-        summedHit_ = i;
-        *position = positionSum_;
-      } else {
-        *position = HitPosition(i);
-      }
-    }
-    for (int f = 0; f < kFieldCount; ++f)
-      if (outputs[f] != nullptr)
-        *outputs[f] = constants_[f] | CPackedBitBuffer::ExtractBits(bytes, at + offsets_[f], widths_[f]);
-    return;
-  }
+void CPostingList::ReadHitSlowly(std::uint32_t i, std::uint32_t* position,
+                                 std::uint32_t* const (&outputs)[kFieldCount]) {
   const bool readable = bits_ != nullptr && documentIndex_ < documentCount_;
   // A list without a file answers only hits it holds: the words end there.
   const bool held = InMemory() && documentIndex_ < documentCount_ && i < hitCount_;

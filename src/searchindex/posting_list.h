@@ -101,9 +101,11 @@ class CPostingList {
   std::uint32_t HitCount() const { return hitCount_; }
   // Hit i of the current document into the outputs given (each may be
   // null): an absent field gives 0, a constant field its constant.
-  void ReadHit(std::uint32_t i, std::uint32_t* position, std::uint32_t* length, std::uint32_t* language,
-               std::uint32_t* field, std::uint32_t* nameId, std::uint32_t* subPosition,
-               std::uint32_t* subLength);
+  // Inline: a record wholly inside the window, the common case, costs no
+  // call into the engine, and a caller's null outputs drop their reads.
+  inline void ReadHit(std::uint32_t i, std::uint32_t* position, std::uint32_t* length, std::uint32_t* language,
+                      std::uint32_t* field, std::uint32_t* nameId, std::uint32_t* subPosition,
+                      std::uint32_t* subLength);
   // Makes the next document current; past the last one nothing is read.
   void NextDocument();
 
@@ -145,6 +147,9 @@ class CPostingList {
     return blockPosition_ + documentWidth_ + hitCountWidth_ + std::uint64_t{i} * recordBits_;
   }
   std::uint32_t HitPosition(std::uint32_t i);
+  // ReadHit for a record outside the window, a list without a file or a
+  // reader past its documents.
+  void ReadHitSlowly(std::uint32_t i, std::uint32_t* position, std::uint32_t* const (&outputs)[kFieldCount]);
   static std::uint32_t Fill(std::uint8_t* window, std::uint32_t byteOffset, std::uint32_t byteCount,
                             void* userData);
   // Where each stored field sits in a record of words; set from the flags.
@@ -206,6 +211,47 @@ inline bool CPostingList::Has(Field field) const { return (flags_ & detail::kPos
 
 inline bool CPostingList::IsConstant(Field field) const {
   return Has(field) && (flags_ & detail::kPostingFieldConstant[field]) != 0;
+}
+
+inline void CPostingList::ReadHit(std::uint32_t i, std::uint32_t* position, std::uint32_t* length,
+                                  std::uint32_t* language, std::uint32_t* field, std::uint32_t* nameId,
+                                  std::uint32_t* subPosition, std::uint32_t* subLength) {
+  // A record wholly inside the window is read field after field from its
+  // bytes; the bounds were checked once for the record.
+  std::uint64_t at = 0;
+  const std::uint8_t* bytes = bits_ != nullptr && documentIndex_ < documentCount_ && !InMemory()
+                                  ? bits_->WindowHolding(RecordStart(i), recordBits_, at)
+                                  : nullptr;
+  if (bytes == nullptr) {
+    std::uint32_t* const outputs[kFieldCount] = {length, language, field, nameId, subPosition, subLength};
+    ReadHitSlowly(i, position, outputs);
+    return;
+  }
+  if (position != nullptr) {
+    const std::uint32_t stored = CPackedBitBuffer::ExtractBits(bytes, at, positionWidth_);
+    if (!(flags_ & kPositionDeltas)) {
+      *position = stored;
+    } else if (static_cast<std::int64_t>(i) == summedHit_ + 1) {
+      // The next hit after the one summed last: the common, forward read.
+      positionSum_ = (summedHit_ < 0 ? 0 : positionSum_) + stored;
+      summedHit_ = i;
+      *position = positionSum_;
+    } else {
+      *position = HitPosition(i);
+    }
+  }
+  // Every field is read before any is stored: an output may be any
+  // 32-bit word, so a store between reads would make the compiler load the
+  // layout again.
+  std::uint32_t values[kFieldCount];
+  for (int f = 0; f < kFieldCount; ++f)
+    values[f] = constants_[f] | CPackedBitBuffer::ExtractBits(bytes, at + offsets_[f], widths_[f]);
+  if (length != nullptr) *length = values[kLength];
+  if (language != nullptr) *language = values[kLanguage];
+  if (field != nullptr) *field = values[kFieldNumber];
+  if (nameId != nullptr) *nameId = values[kNameId];
+  if (subPosition != nullptr) *subPosition = values[kSubPosition];
+  if (subLength != nullptr) *subLength = values[kSubLength];
 }
 
 // The entry's posting list, read on first use from the index's start plus
