@@ -20,6 +20,7 @@
 
 class CDrawNesting;
 class CFEdit;
+class ICopySink;
 class CFormatList;
 class CPara;
 class CParaStyleTable;
@@ -75,6 +76,11 @@ class CParaList : public CObject {
   void ParseWordBreakSimple(std::int32_t position, std::int32_t& start, std::int32_t& end) const;
   std::int32_t GetStartOfNextWordSimple(std::int32_t position) const;
   std::int32_t GetStartOfPrevWordSimple(std::int32_t position) const;
+  // Writes list positions [start, end) (swapped when reversed), paragraph by
+  // paragraph with the framing of the sink's form (para_copy.cpp).
+  void CopyRange(std::int32_t start, std::int32_t end, ICopySink& sink) const;
+  // Asks the paragraph holding the position to insert text; answers 0.
+  std::int32_t InsertText(std::int32_t position);
   // The last paragraph of text, inside tables; null for an empty list.
   CPara* GetLastTextPara() const;
   // Whether reading goes on past the list: its first paragraph has a header
