@@ -11,6 +11,8 @@
 
 #include "article_fixture.h"
 #include "layout/article/para_copy.h"
+#include "layout/interlinear/interlinear_data.h"
+#include "layout/interlinear/interlinear_run.h"
 #include "layout/format/log_font.h"
 #include "layout/title/title.h"
 #include "text/richtext/escape_xml.h"
@@ -259,6 +261,71 @@ TEST(EscapeXmlAttribute, FiveCharactersAndNothingElse) {
   const unicode::ustring in(u"a\"b'c<d>e&f\U000E0001");
   const unicode::ustring out = EscapeXmlAttribute(in);
   EXPECT_EQ(std::u16string(out.c_str(), out.size()), u"a&quot;b&#39;c&lt;d&gt;e&amp;f\U000E0001");
+}
+
+}  // namespace
+
+namespace {
+
+// A run of one position that writes its name.
+class NamedRun : public CRun {
+ public:
+  explicit NamedRun(std::string name) : name_(std::move(name)) { m_nWidth = 40; }
+  std::int32_t GetLength() const override { return 1; }
+  void Copy(ICopySink& sink, std::int32_t, std::int32_t) override { sink.WriteBytes(name_.c_str()); }
+
+ private:
+  std::string name_;
+};
+
+struct InterlinearParagraph {
+  explicit InterlinearParagraph(CopyFixture& f) {
+    CInterlinearData& data = *f.title.GetInterlinearData(true);
+    for (int i = 0; i < 2; ++i) data.AddLine().language = 1033;
+    para = f.ReadPara(TextParagraph({u"a"}));
+    auto stack = std::make_unique<CInterlinearRun>(&f.title, CInterlinearRun::kSegmentType);
+    stack->AddRun(0, 0, std::make_unique<NamedRun>("w"));
+    stack->AddRun(1, 0, std::make_unique<NamedRun>("t"));
+    para->AddRun(0, std::move(stack), true);
+    para->m_bHasInterlinear = 1;
+  }
+  std::string Copy(CopyFixture& f, std::uint32_t flags) {
+    ParaSink sink(flags, &f.title);
+    para->Copy(0, para->m_nLength, sink);
+    return sink.transcript;
+  }
+  std::unique_ptr<CPara> para;
+};
+
+TEST(ParaCopy, InterlinearParagraphAsTableOfCells) {
+  CopyFixture f;
+  InterlinearParagraph p(f);
+  const std::string table = p.Copy(f, CD_HTML_UNICODE | CD_INTERLINEAR_TABLE);
+  // The text run gets a cell of its own; the stack writes its lines as one.
+  const std::size_t begin = table.find("X()");
+  const std::size_t textCell = table.find("C(", begin);
+  const std::size_t text = table.find("T(a)", textCell);
+  const std::size_t stackCell = table.find("C(", text);
+  const std::size_t w = table.find("B(w)", stackCell);
+  const std::size_t t = table.find("B(t)", w);
+  const std::size_t end = table.find("x()", t);
+  ASSERT_NE(begin, std::string::npos) << table;
+  EXPECT_NE(end, std::string::npos) << table;
+  EXPECT_LT(text, stackCell) << table;
+  EXPECT_NE(t, std::string::npos) << table;
+  EXPECT_EQ(table.find("<div"), std::string::npos) << table;
+  // One shown line only: no table.
+  f.title.interlinear->SetOrderEntry(1, 1001);
+  EXPECT_EQ(p.Copy(f, CD_HTML_UNICODE | CD_INTERLINEAR_TABLE).find("X("), std::string::npos);
+}
+
+TEST(ParaCopy, InterlinearParagraphAsLineZerosRuns) {
+  CopyFixture f;
+  InterlinearParagraph p(f);
+  const std::string out = p.Copy(f, CD_UNICODE | CD_INTERLINEAR_LINE0);
+  EXPECT_NE(out.find("B(w)"), std::string::npos) << out;
+  EXPECT_EQ(out.find("B(t)"), std::string::npos) << out;
+  EXPECT_EQ(out.find("X("), std::string::npos) << out;
 }
 
 }  // namespace
