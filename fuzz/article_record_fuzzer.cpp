@@ -7,7 +7,8 @@
 // goes through its measuring, position, break, split and copy operations in
 // each output form; every paragraph is laid out into lines at two widths;
 // each layout is drawn, inverted, walked and hit-tested at sampled points and
-// positions; interlinear stacks are also drawn, hit-tested, aligned and
+// positions; both lists are copied in every output form; interlinear
+// stacks are also drawn, hit-tested, aligned and
 // restyled. Both lists are expanded with every display option word and
 // undone again, and every paragraph answers the word and line break
 // operations at sampled positions. Whole lists are laid out, drawn,
@@ -265,6 +266,20 @@ void ExerciseList(CParaList& list, CDC* dc) {
   list.PrependRun(std::make_unique<CRun>());
 }
 
+// The list copied whole and in part in each output form, with link, field
+// and footnote spans and interlinear tables.
+void CopyEveryForm(const CParaList& list, ITitle& title) {
+  constexpr std::uint32_t kExtras = 0x00000100 | 0x00000200 | 0x00000400 | CD_INTERLINEAR_TABLE;
+  for (const std::uint32_t form : kForms) {
+    for (const std::uint32_t extra : {0u, kExtras, kExtras | 0x00000800 | 0x00001000 | CD_INTERLINEAR_LINE0}) {
+      layout_testing::RecordingSink sink(form | extra, &title);
+      list.CopyRange(0, list.m_nLength, sink);
+      layout_testing::RecordingSink part(form | extra, &title);
+      list.CopyRange(list.m_nLength - 1, list.m_nLength / 3, part);
+    }
+  }
+}
+
 // Each option word and the one that takes it back out; the undo words are
 // also tried on their own.
 constexpr std::pair<std::uint32_t, std::uint32_t> kOptions[] = {
@@ -482,6 +497,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (CParaList* list : {article.GetHeaderParaList(), article.GetBodyParaList()}) {
     if (list == nullptr) continue;
     ExpandEveryWay(*list, title, lines);
+    CopyEveryForm(*list, title);
     ExerciseList(*list, backend.dc);
     for (CPara* para : list->GetParas()) {
       LayOutTwice(*para, backend.dc);

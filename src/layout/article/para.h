@@ -31,6 +31,7 @@
 
 class CDC;
 class CDrawNesting;
+class ICopySink;
 class CLString;
 class CFEdit;
 class CHotSpot;
@@ -233,6 +234,25 @@ class CPara : public CObject {
   virtual std::int32_t InsertAtIndex(CDC* dc, std::int32_t index, std::int32_t value);
   // No paragraph of this kind answers the flag.
   virtual std::int32_t QueryFlag() { return 0; }
+
+  // --- Output and editing (para_copy.cpp, para_edit.cpp) ---
+  // Writes positions [start, end) (swapped when reversed) into the sink.
+  virtual void Copy(std::int32_t start, std::int32_t end, ICopySink& sink);
+  // Removes positions [start, end); with `keep` the cut runs and parts go
+  // to `kept` instead of being deleted. `repaint` only ever grows.
+  virtual void DeleteRange(CDC* dc, std::int32_t start, std::int32_t end, std::int32_t& repaint, bool keep,
+                           std::vector<std::unique_ptr<CRun>>* kept);
+  // Edit operations this platform does not provide: port notice, neutral
+  // answer. FormatRange logs for each text run of the range after the first.
+  virtual std::int32_t FormatRange(std::int32_t start, std::int32_t end);
+  virtual std::int32_t InsertText(std::int32_t position);
+  virtual std::int32_t ReplaceRange(std::int32_t start, std::int32_t end);
+  virtual std::int32_t SplitAt(std::int32_t position);
+  virtual void SetRangeStyle(std::int32_t start, std::int32_t end);
+  virtual void JoinNext();
+  virtual void ClearRangeFormat(std::int32_t start, std::int32_t end);
+  // Does nothing at all.
+  virtual void CommitEdit() {}
 
   // Inserts the run after the run at `after` (-1: at the start); with
   // `count` its positions are added to the length and, unless it is not

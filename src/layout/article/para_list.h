@@ -24,6 +24,7 @@ class CFEdit;
 struct CFormatChange;
 class CHotSpot;
 class CLString;
+class ICopySink;
 class CFormatList;
 class CPara;
 class CParaStyleTable;
@@ -149,6 +150,11 @@ class CParaList : public CObject {
   std::int32_t MoveForwardWords(std::int32_t position, std::int32_t count) const;
   std::int32_t MoveBackWords(std::int32_t position, std::int32_t count) const;
 
+  // Writes list positions [start, end) (swapped when reversed), paragraph by
+  // paragraph with the framing of the sink's form (para_copy.cpp).
+  void CopyRange(std::int32_t start, std::int32_t end, ICopySink& sink) const;
+  // Asks the paragraph holding the position to insert text; answers 0.
+  std::int32_t InsertText(std::int32_t position);
   // The last paragraph of text, inside tables; null for an empty list.
   CPara* GetLastTextPara() const;
   // Whether reading goes on past the list: its first paragraph has a header

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "core/log/log.h"
+
 void ICopySink::WriteRtfText(const char16_t* text, std::int32_t length) {
   if (text == nullptr) return;
   std::string out;
@@ -23,4 +25,12 @@ void ICopySink::WriteRtfText(const char16_t* text, std::int32_t length) {
     }
   }
   if (!out.empty()) WriteBytes(out.data(), static_cast<std::int32_t>(out.size()));
+}
+
+void ICopySink::WriteLinkText(const CRun& /*run*/) { VESTAMAR_PORT_NOTICE(); }
+
+void ICopySink::WriteCloseList(std::u16string& list) {
+  if (list.empty()) return;
+  WriteText(list.data(), static_cast<std::int32_t>(list.size()));
+  list.clear();
 }

@@ -4,12 +4,16 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace refs {
 class CExtRef;
 }
 
+class CParaStyleTable;
+class CRun;
+class IColorTable;
 class ITitle;
 
 // Output flags: one form bit, and the bits that qualify it.
@@ -75,4 +79,33 @@ class ICopySink {
   virtual void BeginCellLine() {}
   virtual void EndCellLine() {}
   virtual void EndCell() {}
+
+  // --- Paragraph output ---
+  // The paragraph styles of the list being copied, for the style output.
+  virtual void SetParaStyles(CParaStyleTable* /*styles*/) {}
+  // The RTF colour table the paragraph styles look up; null: none.
+  virtual const IColorTable* GetColorTable() { return nullptr; }
+  // Whether the current reference differs from the last one whose marks
+  // were written; it counts as written from now on.
+  virtual bool TakeNewReference() { return false; }
+  // The interlinear table of one paragraph (HTML with CD_INTERLINEAR_TABLE).
+  virtual void BeginInterlinearTable(bool /*rightToLeft*/) {}
+  virtual void EndInterlinearTable() {}
+  // A footnote holding the run's own text: answers whether it began.
+  virtual bool BeginFootnote(const std::string& /*target*/) { return false; }
+  virtual void EndFootnote() {}
+  // The footnote of a run that links to `target`.
+  virtual void WriteFootnote(const CRun& /*run*/, const std::string& /*target*/) {}
+  // The link text of a run written only on request; not provided here.
+  virtual void WriteLinkText(const CRun& run);
+
+  // Set once a framed paragraph of this copy has been written.
+  bool GetParaStarted() const { return paraStarted_; }
+  void SetParaStarted(bool on) { paraStarted_ = on; }
+  // Writes a close list (closing tags, innermost first) as 16-bit text and
+  // empties it.
+  void WriteCloseList(std::u16string& list);
+
+ private:
+  bool paraStarted_ = false;
 };

@@ -132,3 +132,18 @@ void EscapeXml(ustring& text, const char16_t* element, const char16_t* defaultLa
   if (spanOpen) markup.AppendClose(out);
   text = std::move(out);
 }
+
+ustring EscapeXmlAttribute(const ustring& text) {
+  ustring out;
+  out.reserve(text.size() + 8);
+  const char16_t* units = text.c_str();
+  for (ustring::size_type i = 0; i < text.size(); ++i) {
+    const std::u16string_view entity = EntityFor(units[i]);
+    if (entity.empty()) {
+      out.push_back(units[i]);
+    } else {
+      AppendView(entity, out);
+    }
+  }
+  return out;
+}

@@ -15,3 +15,7 @@
 // tag characters can spell any ASCII, and a quote or "<" from outside text
 // must not become markup. Malformed plane-14 sequences stay as they are.
 void EscapeXml(unicode::ustring& text, const char16_t* element, const char16_t* defaultLanguage, int useDefault);
+
+// For an attribute value: escapes the same five characters and nothing else;
+// plane-14 runs stay as they are.
+unicode::ustring EscapeXmlAttribute(const unicode::ustring& text);

@@ -1,0 +1,33 @@
+// The pieces of paragraph output that runs and tables share: the HTML spans
+// opened before a run and the footnote target of a run.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CFormat;
+class CRun;
+class ICopySink;
+
+namespace para_copy {
+
+// Output flags of paragraph output beyond the form bits of copy_sink.h.
+inline constexpr std::uint32_t kLinkSpans = 0x00000100;
+inline constexpr std::uint32_t kFieldSpans = 0x00000200;
+inline constexpr std::uint32_t kFootnotes = 0x00000400;
+inline constexpr std::uint32_t kFootnoteTextApart = 0x00000800;
+inline constexpr std::uint32_t kNoStyledFootnoteLinks = 0x00001000;
+inline constexpr std::uint32_t kNoStyledLanguageText = 0x40000000;
+inline constexpr std::uint32_t kOnRequestRuns = 0x80000000;
+
+// The HTML spans before a run: link spans, the reference marks, field spans
+// and the format span; their closing tags go in front of `closeList`.
+// `lastFormat` is the format whose span is open.
+void OpenRunSpans(ICopySink& sink, const CRun& run, const CFormat*& lastFormat, std::u16string& closeList);
+
+// Appends the footnote target of a footnote-kind text run to `list`; answers
+// whether it did.
+bool CollectFootnoteLink(const ICopySink& sink, const CRun& run, std::vector<std::string>& list);
+
+}  // namespace para_copy
