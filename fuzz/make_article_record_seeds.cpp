@@ -246,7 +246,7 @@ int main(int argc, char** argv) {
   CellListSpec cell;
   cell.own.runs = {TextRecord(u"own", 0)};
   cell.own.length = 4;
-  for (const std::u16string& text : {u"In the beginning", u"was the Word,", u"and the Word was God."}) {
+  for (const std::u16string text : {u"In the beginning", u"was the Word,", u"and the Word was God."}) {
     ParagraphSpec child;
     child.runs = {TextRecord(text, 0), TextRecord(u" link", 0x0001)};
     child.length = static_cast<std::uint16_t>(text.size() + 6);
