@@ -1,6 +1,7 @@
 // Writes a few texts into <folder>/parsed_references as the starting corpus
 // of fuzz_parsed_references: one mode byte (see the fuzz program), then the
 // text: one example of each form of the grammar.
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
@@ -12,8 +13,10 @@
 namespace {
 
 std::vector<std::uint8_t> Seed(std::uint8_t mode, const std::string& text) {
-  std::vector<std::uint8_t> bytes{mode};
-  bytes.insert(bytes.end(), text.begin(), text.end());
+  // Sized at once: growing a 1-byte vector trips GCC 12's -Warray-bounds.
+  std::vector<std::uint8_t> bytes(1 + text.size());
+  bytes[0] = mode;
+  std::copy(text.begin(), text.end(), bytes.begin() + 1);
   return bytes;
 }
 

@@ -5,6 +5,8 @@
 // 1 MiB.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -32,11 +34,12 @@ struct TitleInput {
 
   // The input as written: the count, the title, the index.
   static std::vector<std::uint8_t> Join(const std::vector<std::uint8_t>& title, const std::vector<std::uint8_t>& index) {
-    std::vector<std::uint8_t> bytes(4);
+    // Sized at once: growing a 4-byte vector trips GCC 12's -Warray-bounds.
+    std::vector<std::uint8_t> bytes(4 + title.size() + index.size());
     const auto n = static_cast<std::uint32_t>(title.size());
     std::memcpy(bytes.data(), &n, 4);
-    bytes.insert(bytes.end(), title.begin(), title.end());
-    bytes.insert(bytes.end(), index.begin(), index.end());
+    std::copy(title.begin(), title.end(), bytes.begin() + 4);
+    std::copy(index.begin(), index.end(), bytes.begin() + 4 + static_cast<std::ptrdiff_t>(title.size()));
     return bytes;
   }
 

@@ -1,7 +1,6 @@
 // AFTER and BEFORE: the anchor's hits that have a partner hit among the n
 // units before them, with the partner hits that justify them. AFTER's
 // anchor is the first operand of the query text; BEFORE's the second.
-#include <optional>
 
 #include "search/textquery/proximity_operators.h"
 #include "search/textquery/proximity_windows.h"
@@ -21,16 +20,18 @@ class Emitter {
   void Emit(const Hit& hit) {
     S::Append(op_, hit);
     last_ = hit;
+    emitted_ = true;
   }
   // Whether hit comes after the last emitted one (any hit before the first).
-  bool AfterLast(const Hit& hit) const {
-    return !last_.has_value() || CompareHits(S::Span(hit), S::Span(*last_)) > 0;
-  }
-  bool VerseAfterLast(const Hit& hit) const { return !last_.has_value() || S::Unit(hit) > S::Unit(*last_); }
+  bool AfterLast(const Hit& hit) const { return !emitted_ || CompareHits(S::Span(hit), S::Span(last_)) > 0; }
+  bool VerseAfterLast(const Hit& hit) const { return !emitted_ || S::Unit(hit) > S::Unit(last_); }
 
  private:
   CSearchOperator& op_;
-  std::optional<Hit> last_;
+  // A flag beside a value rather than std::optional: GCC 12 takes the
+  // optional's payload for uninitialised in optimised builds.
+  Hit last_{};
+  bool emitted_ = false;
 };
 
 // Position 0 of the operands holds the second operand of the query text.

@@ -333,19 +333,23 @@ Hits modelWithin(const std::vector<Hits>& ops, int32_t n, bool verses, const Mod
       }
     }
   };
-  std::optional<std::tuple<size_t, int32_t, int64_t, int64_t>> previous;
+  // A flag beside the window rather than std::optional: GCC 12 takes the
+  // optional's payload for uninitialised in optimised builds.
+  std::tuple<size_t, int32_t, int64_t, int64_t> previous{};
+  bool hasPrevious = false;
   int repetitions = 0;
   while (cur(anchor)) {
     const SearchVerseHit a = *cur(anchor);
     const int64_t s = verses ? mv.before(a.Verse(), n) : w.before(a.hit.article, a.hit.offset, n);
     const int64_t e = verses ? mv.after(a.Verse(), n) : w.after(a.hit.article, a.hit.offset, n);
     const auto window = std::make_tuple(at[anchor], verses ? 0 : a.hit.article, s, e);
-    repetitions = previous == window ? repetitions + 1 : 0;
+    repetitions = hasPrevious && previous == window ? repetitions + 1 : 0;
     previous = window;
+    hasPrevious = true;
     if (repetitions == 10) {
       ++at[anchor];
       repetitions = 0;
-      previous.reset();
+      hasPrevious = false;
       continue;
     }
     auto emitAround = [&](const SearchVerseHit& ref) {
