@@ -61,25 +61,34 @@ struct Shown {
   std::unique_ptr<DisplayHost> host;
 };
 
-void PaintPsalm(benchmark::State& state, bool middle) {
+// Shows the article in a `width` × 800 window on the shared Cairo device
+// and hands it to `measure`; skips when it cannot be shown.
+template <class Measure>
+void WithShownArticle(benchmark::State& state, double width, std::int32_t article, Measure measure) {
   platform::CairoDevice& device = SharedCairo();
   platform::DeviceInstallation installation(device);
-  platform::CairoHostView parent(device, {0, 0, 1000, 800});
-  auto view = std::make_unique<platform::CairoHostView>(device, platform::ViewRect{0, 0, 1000, 800});
+  platform::CairoHostView parent(device, {0, 0, width, 800});
+  auto view = std::make_unique<platform::CairoHostView>(device, platform::ViewRect{0, 0, width, 800});
   {
-    Shown shown(parent, *view, 0);
+    Shown shown(parent, *view, article);
     if (!shown.ok) {
       state.SkipWithError("the article could not be shown");
       return;
     }
+    measure(shown);
+  }
+  view.reset();
+}
+
+void PaintPsalm(benchmark::State& state, bool middle) {
+  WithShownArticle(state, 1000, 0, [&](Shown& shown) {
     CFEdit& window = shown.host->window();
     if (middle) {
       CParaList* body = window.GetBodyList();
       window.SetTopPosition(body->GetAt(body->GetCount() / 2), 0);
     }
     for (auto _ : state) shown.host->Paint();
-  }
-  view.reset();
+  });
 }
 
 void BM_DisplayPaintPsalm119Top(benchmark::State& state) { PaintPsalm(state, false); }
@@ -90,42 +99,22 @@ BENCHMARK(BM_DisplayPaintPsalm119Middle)->Unit(benchmark::kMillisecond);
 
 // Recalc at width 600 of Psalm 119 (0) or the book-sized article (2).
 void BM_DisplayRecalc(benchmark::State& state) {
-  platform::CairoDevice& device = SharedCairo();
-  platform::DeviceInstallation installation(device);
-  platform::CairoHostView parent(device, {0, 0, 600, 800});
-  auto view = std::make_unique<platform::CairoHostView>(device, platform::ViewRect{0, 0, 600, 800});
-  {
-    Shown shown(parent, *view, static_cast<std::int32_t>(state.range(0)));
-    if (!shown.ok) {
-      state.SkipWithError("the article could not be shown");
-      return;
-    }
+  WithShownArticle(state, 600, static_cast<std::int32_t>(state.range(0)), [&](Shown& shown) {
     CFEdit& window = shown.host->window();
     for (auto _ : state) window.Recalc(true);
     state.counters["paragraphs"] = static_cast<double>(window.GetBodyList()->GetCount());
-  }
-  view.reset();
+  });
 }
 BENCHMARK(BM_DisplayRecalc)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_DisplaySetZoom(benchmark::State& state) {
-  platform::CairoDevice& device = SharedCairo();
-  platform::DeviceInstallation installation(device);
-  platform::CairoHostView parent(device, {0, 0, 1000, 800});
-  auto view = std::make_unique<platform::CairoHostView>(device, platform::ViewRect{0, 0, 1000, 800});
-  {
-    Shown shown(parent, *view, 0);
-    if (!shown.ok) {
-      state.SkipWithError("the article could not be shown");
-      return;
-    }
+  WithShownArticle(state, 1000, 0, [&](Shown& shown) {
     std::int32_t zoom = 100;
     for (auto _ : state) {
       zoom = zoom == 100 ? 150 : 100;
       shown.host->window().SetZoom(zoom);
     }
-  }
-  view.reset();
+  });
 }
 BENCHMARK(BM_DisplaySetZoom)->Unit(benchmark::kMillisecond);
 
