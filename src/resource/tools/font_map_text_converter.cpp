@@ -30,6 +30,15 @@ const ClassRegistration<CQelKardoFontMapTextConverter> kRegisterConverter(
 
 constexpr char kTraceCategory[] = "FontMapTextConverter";
 
+// One trace entry of an operation, under the operation's name.
+void Trace(const char* operation, std::string_view text) {
+  loglib::Logger& logger = loglib::Logger::instance();
+  if (!logger.traceOn()) return;
+  loglib::Entry& entry = logger.traceEntry().place(__FILE__, __LINE__, operation);
+  entry.writeHeader(kTraceCategory);
+  if (entry.enabled()) entry.stream() << text << "\n";
+}
+
 // The map of the font, null when there is none to convert with: the list
 // answers its UTF-8 map while empty, which only "UTF8" asks for.
 CUnicodeFontMap* MapOfFont(const char16_t* fontName) {
@@ -55,12 +64,12 @@ HRESULT CQelKardoFontMapTextConverter::ConvertToUnicode(const char16_t* text, co
     const std::u16string_view input(text);
     CUnicodeFontMap* map = MapOfFont(fontName);
     if (map == nullptr || map->PassesThrough()) {
-      LOGLIB_TRACE(kTraceCategory, "  5  ");
+      Trace("ConvertToUnicode", "  5  ");
       *converted = NewCopy(input);
       return S_FALSE;
     }
-    LOGLIB_TRACE(kTraceCategory, " text = " << UnicodeRangeToUTF8(input));
-    LOGLIB_TRACE(kTraceCategory, "  3  ");
+    Trace("ConvertToUnicode", " text = " + UnicodeRangeToUTF8(input));
+    Trace("ConvertToUnicode", "  3  ");
     // The text carries the font's bytes one to a unit: the map reads bytes.
     std::string bytes(input.size(), '\0');
     std::transform(input.begin(), input.end(), bytes.begin(),
@@ -69,7 +78,7 @@ HRESULT CQelKardoFontMapTextConverter::ConvertToUnicode(const char16_t* text, co
     std::vector<char16_t> work(capacity, u'\0');
     const int written = map->ToUnicode(work.data(), static_cast<int>(capacity), bytes.data(),
                                        static_cast<int>(bytes.size()));
-    LOGLIB_TRACE(kTraceCategory, "  4 ");
+    Trace("ConvertToUnicode", "  4 ");
     const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(std::max(written, 0)), capacity - 1);
     *converted = NewCopy(std::u16string_view(work.data(), count));
     return S_OK;

@@ -19,7 +19,11 @@ const ClassRegistration<CQelKardoResourceCreationEventsBridge> kRegisterCreation
 
 HRESULT CQelKardoResourceCompiler::Stop() {
   return MethodFrame([&] {
-    LOGLIB_TRACE(nullptr, "ResourceCompiler Stopping compile " << static_cast<const void*>(this) << ".");
+    loglib::Logger& logger = loglib::Logger::instance();
+    if (!logger.traceOn()) return;
+    loglib::Entry& entry = logger.traceEntry().place(__FILE__, __LINE__, "Stop");
+    entry.writeHeader(nullptr);
+    if (entry.enabled()) entry.stream() << "ResourceCompiler Stopping compile " << static_cast<const void*>(this) << ".\n";
   });
 }
 
