@@ -56,15 +56,6 @@ void WriteStyleRtf(ICopySink& sink, const CParaStyle& style) {
   style.WriteRtf(sink, colors != nullptr ? *colors : none);
 }
 
-// The style's opening tags; its closers go in front of the close list.
-void WriteStyleHtml(ICopySink& sink, const CParaStyle& style, std::u16string& closeList) {
-  std::vector<std::string> closers;
-  style.WriteHtml(sink, closers);
-  std::string joined;
-  for (auto it = closers.rbegin(); it != closers.rend(); ++it) joined += *it;
-  PrependUtf8(joined, closeList);
-}
-
 bool HasFormatBits(const CRun& run) {
   const CFormat* format = FormatOf(run);
   return format != nullptr && (format->GetFlags() & 0x000F) != 0;
@@ -226,6 +217,14 @@ void ParaWriter::writeRun(CRun& run, std::int32_t position, std::int32_t start, 
 
 namespace para_copy {
 
+void WriteStyleHtml(ICopySink& sink, const CParaStyle& style, std::u16string& closeList) {
+  std::vector<std::string> closers;
+  style.WriteHtml(sink, closers);
+  std::string joined;
+  for (auto it = closers.rbegin(); it != closers.rend(); ++it) joined += *it;
+  PrependUtf8(joined, closeList);
+}
+
 void OpenRunSpans(ICopySink& sink, const CRun& run, const CFormat*& lastFormat, std::u16string& closeList) {
   const std::uint32_t flags = sink.GetFlags();
   CTitle* title = dynamic_cast<CTitle*>(sink.GetTitle());
@@ -321,7 +320,7 @@ void CParaList::CopyRange(std::int32_t start, std::int32_t end, ICopySink& sink)
       if (rtf) {
         WriteStyleRtf(sink, *style);
       } else if (html) {
-        WriteStyleHtml(sink, *style, closeList);
+        para_copy::WriteStyleHtml(sink, *style, closeList);
       } else if ((flags & CD_TEXT8) != 0 && style->m_nSpaceBefore > 0) {
         sink.WriteBytes("\r\n");
       }

@@ -7,6 +7,7 @@
 #include <vector>
 
 class CFormat;
+class CParaStyle;
 class CRun;
 class ICopySink;
 
@@ -20,6 +21,10 @@ inline constexpr std::uint32_t kFootnoteTextApart = 0x00000800;
 inline constexpr std::uint32_t kNoStyledFootnoteLinks = 0x00001000;
 inline constexpr std::uint32_t kNoStyledLanguageText = 0x40000000;
 inline constexpr std::uint32_t kOnRequestRuns = 0x80000000;
+
+// A paragraph style's opening HTML tags; their closing tags go in front of
+// `closeList`.
+void WriteStyleHtml(ICopySink& sink, const CParaStyle& style, std::u16string& closeList);
 
 // The HTML spans before a run: link spans, the reference marks, field spans
 // and the format span; their closing tags go in front of `closeList`.
