@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -708,5 +712,89 @@ TEST(TableCopy, OtherFormsWriteTheCellsInRowOrder) {
   EXPECT_EQ(3u, Count(rtf, "\\par ")) << rtf;
   EXPECT_EQ(std::string::npos, rtf.find("<td")) << rtf;
 }
+
+// --- Golden output ---
+
+// A paragraph, then a table: a shaded, bordered header row and a body row
+// whose first cell spans the row below, one cell aligned to the middle and
+// Greek text; then a closing paragraph.
+std::unique_ptr<CParaList> GoldenList(ArticleFixture& fixture) {
+  TableSpec table;
+  table.columns = 3;
+  TableRowSpec header;
+  header.padding = 72;
+  header.minHeight = 360;
+  header.leftOffset = 100;
+  for (const auto& [edge, text] : {std::pair<std::uint16_t, std::u16string>{2000, u"Book"},
+                                   {3600, u"Chapter"},
+                                   {6000, u"Summary"}}) {
+    TableCellSpec cell = TextCell(edge, text);
+    cell.flags = CTableCell::kBackgroundGiven | CTableCell::kAlignBottom;
+    cell.background = 0x00E0E0E0;
+    cell.bottom = {CBorder::kDouble, 30, 0, 0x00000080};
+    table.columns = 3;
+    header.cells.push_back(cell);
+  }
+  TableRowSpec body;
+  body.padding = 72;
+  body.leftOffset = 100;
+  TableCellSpec john = TextCell(2000, u"John");
+  john.rowSpan = 2;
+  john.left = {CBorder::kDotted, 15, 0, 0x00336699};
+  TableCellSpec one = TextCell(3600, u"1");
+  one.flags = CTableCell::kAlignMiddle;
+  TableCellSpec word = TextCell(6000, u"\u1F18\u03BD \u1F00\u03C1\u03C7\u1FC7 \u1F26\u03BD \u1F41 \u03BB\u03CC\u03B3\u03BF\u03C2");
+  word.version = 3;
+  word.right = {CBorder::kDashed, 20, 0, 0x00FF0000};
+  body.cells = {john, one, word};
+  TableRowSpec last;
+  last.padding = 72;
+  last.leftOffset = 100;
+  last.cells = {TextCell(3600, u"3"), TextCell(6000, u"The new birth & \"water\"")};
+  table.rows = {header, body, last};
+
+  vestamar::test::ParaListSpec list;
+  list.entries = {vestamar::test::paragraphEntry(TextParagraph({u"Chapters of John"})), vestamar::test::tableEntry(table),
+                  vestamar::test::paragraphEntry(TextParagraph({u"End of table"}))};
+  vestamar::test::ByteWriter w;
+  vestamar::test::writeParaList(w, list);
+  RunStream data(w.take());
+  return std::make_unique<CParaList>(data.file, &fixture.formats, &fixture.styles, &fixture.title, nullptr, 0);
+}
+
+struct GoldenForm {
+  const char* file;
+  std::uint32_t flags;
+};
+
+class TableGolden : public ::testing::TestWithParam<GoldenForm> {};
+
+TEST_P(TableGolden, MatchesTheCommittedOutput) {
+  ArticleFixture fixture;
+  const auto list = GoldenList(fixture);
+  std::int32_t length = 0;
+  for (CPara* para : list->GetParas()) length += para->m_nLength;
+  TextSink sink(GetParam().flags);
+  list->CopyRange(0, length, sink);
+  const std::filesystem::path path =
+      std::filesystem::path(VESTAMAR_TEST_DATA_DIR) / "layout" / "golden" / GetParam().file;
+  if (const char* update = std::getenv("VESTAMAR_UPDATE_GOLDENS"); update != nullptr && std::string(update) == "1") {
+    std::ofstream(path, std::ios::binary) << sink.out;
+    return;
+  }
+  std::ifstream in(path, std::ios::binary);
+  ASSERT_TRUE(in) << "no output " << path << ": run scripts/update-goldens and review it";
+  const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(stored, sink.out) << path;
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, TableGolden,
+                         ::testing::Values(GoldenForm{"table_fixture.txt", CD_UNICODE},
+                                           GoldenForm{"table_fixture.rtf", CD_RTF},
+                                           GoldenForm{"table_fixture.html", CD_HTML_UNICODE}),
+                         [](const ::testing::TestParamInfo<GoldenForm>& info) {
+                           const std::string name = info.param.file;
+                           return name.substr(name.find('.') + 1);
+                         });
 
 }  // namespace table_para_test
