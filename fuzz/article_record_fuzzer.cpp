@@ -13,7 +13,8 @@
 // undone again, and every paragraph answers the word and line break
 // operations at sampled positions. Whole lists are laid out, drawn,
 // inverted, hit-tested and stepped through, and the bytes are also read as
-// a table cell's paragraph list. A
+// a table cell's paragraph list and as a table, which is laid out, drawn,
+// hit-tested, stepped through and copied in every output form. A
 // record cut short or corrupt ends with the file layer's or the article
 // record's error; anything else that goes wrong is a crash for the fuzzer.
 #include <algorithm>
@@ -31,6 +32,7 @@
 #include "layout/article/para.h"
 #include "layout/article/para_list.h"
 #include "layout/article/range_functor.h"
+#include "layout/article/table_para.h"
 #include "layout/style/para_style_table.h"
 #include "layout/markup/markup_format.h"
 #include "layout/style/para_style.h"
@@ -439,6 +441,89 @@ void ExerciseCellList(const std::uint8_t* data, std::size_t size, CFormatList* f
   cell->RecalcLengths();
 }
 
+// The same bytes read as a table record: laid out at two widths, drawn,
+// inverted, hit-tested, stepped through, copied whole and in part in every
+// output form, formatted, expanded and recounted.
+void ExerciseTable(const std::uint8_t* data, std::size_t size, CFormatList* formats, CParaStyleTable* styles,
+                   ITitle& title, CDC* dc) {
+  input::MemFile<util::op::Noop> file(data, static_cast<io::offset_t>(size));
+  std::unique_ptr<CTablePara> table;
+  try {
+    table = std::make_unique<CTablePara>(file, styles, formats, &title, nullptr, 0);
+  } catch (const io::Exception&) {
+    return;
+  }
+  table->SetZoom(static_cast<std::int32_t>(50 + size % 200));
+  table->CalcRunWidths(dc);
+  const CRect clip{0, 0, 64, 64};
+  for (const std::int32_t width : {std::int32_t{24}, std::int32_t{640}}) {
+    table->PrepareLayout(dc, width);
+    table->Layout(dc, width);
+    table->Draw(dc, 3, 5, 0, nullptr);
+    table->Draw(dc, 0, 40, 20, &clip);
+  }
+  const std::int64_t length = table->m_nLength;
+  const std::int64_t step = std::max<std::int64_t>(1, length / 12);
+  for (const bool index : {false, true}) table->Invert(dc, static_cast<std::int32_t>(length), 1, &clip, index);
+  for (std::int64_t wide = -2; wide <= length + 2; wide += step) {
+    const auto p = static_cast<std::int32_t>(wide);
+    std::int32_t height = 0;
+    const CPoint point = table->PointFromPosition(dc, p, &height, (p & 1) != 0);
+    bool inside = false;
+    table->PositionFromPoint(dc, point.x, point.y, &inside);
+    CRun* run = nullptr;
+    table->PositionFromPointInText(dc, point.x, point.y, &run);
+    table->HotSpotFromPoint(dc, point.x, point.y);
+    table->FindMarginReferences(point, nullptr, 0);
+    table->LineEnd(p, nullptr);
+    table->LineStart(p, nullptr);
+    std::int32_t start = 0;
+    std::int32_t end = 0;
+    table->GetWordAt(p, start, end, false);
+    table->FindWordAt(p, start, end);
+    CLString text;
+    table->GetNextWord(p, start, end, &text);
+    table->GetPrevWord(p, start, end);
+    table->GetStartOfNextWord(p, start);
+    table->GetStartOfPrevWord(p, start);
+    table->NonIndexToIndex(table->IndexToNonIndex(p, (p & 1) != 0));
+    std::string mark;
+    table->FindMarkForward(p, "bible", mark);
+    table->FindMarkBackward(p, "bible", mark);
+    table->ScanToPosition(p);
+    table->InsertText(p);
+  }
+  HvrUtil::CFromStartToEndFunctor walk;
+  table->WalkRange(0, static_cast<std::int32_t>(length), walk, 0);
+  std::vector<CRun*> runs;
+  std::vector<std::int32_t> starts;
+  table->GetRun(0, runs, starts, 0, (size & 2) != 0);
+  table->GetLastTextPara();
+  constexpr std::uint32_t kExtras = 0x00000100 | 0x00000200 | 0x00000400 | CD_INTERLINEAR_TABLE;
+  for (const std::uint32_t form : kForms) {
+    for (const std::uint32_t extra : {0u, kExtras}) {
+      layout_testing::RecordingSink sink(form | extra, &title);
+      table->Copy(0, static_cast<std::int32_t>(length), sink);
+      layout_testing::RecordingSink part(form | extra, &title);
+      table->Copy(static_cast<std::int32_t>(length - 2), static_cast<std::int32_t>(length / 3), part);
+    }
+  }
+  CFormatChange bold;
+  bold.setFlags = CFormat::kBold;
+  table->ApplyFormat(dc, 1, static_cast<std::int32_t>(length - 1), bold);
+  ExpandRequest request;
+  request.title = &title;
+  request.options = 0x0101;
+  table->Expand(request);
+  request.options = 0x0008;
+  table->Expand(request);
+  table->RecalcLengths();
+  CTablePara copy(formats);
+  copy.CopyTableAttributes(*table);
+  std::int32_t repaint = 0;
+  table->DeleteRange(dc, static_cast<std::int32_t>(length / 2), 1, repaint, false, nullptr);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -483,6 +568,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   title.textOptions = (size & 1) != 0 ? 7 | CPara::kKeepMergedRunsApart : 7;
 
   ExerciseCellList(data, size, formats, styles, title, backend.dc);
+  backend.view.clearCalls();
+  ExerciseTable(data, size, formats, styles, title, backend.dc);
   backend.view.clearCalls();
 
   CArticle article;
