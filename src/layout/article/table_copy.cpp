@@ -27,24 +27,8 @@ std::string Format(const char* format, Args... args) {
   return std::string(buffer, n > 0 ? std::min<std::size_t>(static_cast<std::size_t>(n), sizeof buffer - 1) : 0);
 }
 
-const char* BorderStyleWord(std::uint16_t type) {
-  switch (type) {
-    case CBorder::kDouble:
-      return "double";
-    case CBorder::kDotted:
-      return "dotted";
-    case CBorder::kDashed:
-      return "dashed";
-    default:
-      return "solid";
-  }
-}
-
 std::string BorderCss(const char* side, const CBorder& border) {
-  if (!border.IsPresent()) return Format("border-%s: 0pt; ", side);
-  const COLORREF color = border.m_crBorderColor;
-  return Format("border-%s: %dpt %s #%02x%02x%02x; ", side, std::max(1, border.m_nBorderWidth / kTwipsPerPoint),
-                BorderStyleWord(border.m_wBorderType), color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+  return border.IsPresent() ? border.CssText(side) : Format("border-%s: 0pt; ", side);
 }
 
 // A cell's own width in points, as the layout measures it in twips.

@@ -19,6 +19,7 @@
 #include "layout/article/range_functor.h"
 #include "layout/article/table_para.h"
 #include "layout/copy/copy_sink.h"
+#include "layout/format/log_font.h"
 #include "layout/runs/article_record_error.h"
 #include "layout/winsys/dc.h"
 #include "layout/winsys/window_view.h"
@@ -718,7 +719,39 @@ TEST(TableCopy, OtherFormsWriteTheCellsInRowOrder) {
 // A paragraph, then a table: a shaded, bordered header row and a body row
 // whose first cell spans the row below, one cell aligned to the middle and
 // Greek text; then a closing paragraph.
-std::unique_ptr<CParaList> GoldenList(ArticleFixture& fixture) {
+// Its text and style are in a format of no language: format output then
+// writes the same whether or not an earlier test loaded the language list.
+struct GoldenFixture : ArticleFixture {
+  GoldenFixture() {
+    FormatRecord record;
+    record.font = DefaultLogFont();
+    record.language = 0;
+    format = static_cast<std::uint16_t>(formats.FindOrAddFromRecord(record, true)->GetIndex());
+    vestamar::test::StyleSpec style;
+    style.formatIndex = static_cast<std::int16_t>(format);
+    RunStream data(vestamar::test::styleTable({style}));
+    goldenStyles.Load(data.file, &formats, nullptr);
+  }
+
+  vestamar::test::ParagraphSpec Text(const std::u16string& text) const {
+    vestamar::test::ParagraphSpec para;
+    para.runs = {TextRunRecord(text, 0, format)};
+    para.length = static_cast<std::uint16_t>(text.size() + 1);
+    return para;
+  }
+
+  TableCellSpec Cell(std::uint16_t rightEdge, const std::u16string& text) const {
+    TableCellSpec cell;
+    cell.rightEdge = rightEdge;
+    cell.para = Text(text);
+    return cell;
+  }
+
+  std::uint16_t format = 0;
+  CParaStyleTable goldenStyles;
+};
+
+std::unique_ptr<CParaList> GoldenList(GoldenFixture& fixture) {
   TableSpec table;
   table.columns = 3;
   TableRowSpec header;
@@ -728,38 +761,37 @@ std::unique_ptr<CParaList> GoldenList(ArticleFixture& fixture) {
   for (const auto& [edge, text] : {std::pair<std::uint16_t, std::u16string>{2000, u"Book"},
                                    {3600, u"Chapter"},
                                    {6000, u"Summary"}}) {
-    TableCellSpec cell = TextCell(edge, text);
+    TableCellSpec cell = fixture.Cell(edge, text);
     cell.flags = CTableCell::kBackgroundGiven | CTableCell::kAlignBottom;
     cell.background = 0x00E0E0E0;
     cell.bottom = {CBorder::kDouble, 30, 0, 0x00000080};
-    table.columns = 3;
     header.cells.push_back(cell);
   }
   TableRowSpec body;
   body.padding = 72;
   body.leftOffset = 100;
-  TableCellSpec john = TextCell(2000, u"John");
+  TableCellSpec john = fixture.Cell(2000, u"John");
   john.rowSpan = 2;
   john.left = {CBorder::kDotted, 15, 0, 0x00336699};
-  TableCellSpec one = TextCell(3600, u"1");
+  TableCellSpec one = fixture.Cell(3600, u"1");
   one.flags = CTableCell::kAlignMiddle;
-  TableCellSpec word = TextCell(6000, u"\u1F18\u03BD \u1F00\u03C1\u03C7\u1FC7 \u1F26\u03BD \u1F41 \u03BB\u03CC\u03B3\u03BF\u03C2");
+  TableCellSpec word = fixture.Cell(6000, u"\u1F18\u03BD \u1F00\u03C1\u03C7\u1FC7 \u1F26\u03BD \u1F41 \u03BB\u03CC\u03B3\u03BF\u03C2");
   word.version = 3;
   word.right = {CBorder::kDashed, 20, 0, 0x00FF0000};
   body.cells = {john, one, word};
   TableRowSpec last;
   last.padding = 72;
   last.leftOffset = 100;
-  last.cells = {TextCell(3600, u"3"), TextCell(6000, u"The new birth & \"water\"")};
+  last.cells = {fixture.Cell(3600, u"3"), fixture.Cell(6000, u"The new birth & \"water\"")};
   table.rows = {header, body, last};
 
   vestamar::test::ParaListSpec list;
-  list.entries = {vestamar::test::paragraphEntry(TextParagraph({u"Chapters of John"})), vestamar::test::tableEntry(table),
-                  vestamar::test::paragraphEntry(TextParagraph({u"End of table"}))};
+  list.entries = {vestamar::test::paragraphEntry(fixture.Text(u"Chapters of John")), vestamar::test::tableEntry(table),
+                  vestamar::test::paragraphEntry(fixture.Text(u"End of table"))};
   vestamar::test::ByteWriter w;
   vestamar::test::writeParaList(w, list);
   RunStream data(w.take());
-  return std::make_unique<CParaList>(data.file, &fixture.formats, &fixture.styles, &fixture.title, nullptr, 0);
+  return std::make_unique<CParaList>(data.file, &fixture.formats, &fixture.goldenStyles, &fixture.title, nullptr, 0);
 }
 
 struct GoldenForm {
@@ -770,7 +802,7 @@ struct GoldenForm {
 class TableGolden : public ::testing::TestWithParam<GoldenForm> {};
 
 TEST_P(TableGolden, MatchesTheCommittedOutput) {
-  ArticleFixture fixture;
+  GoldenFixture fixture;
   const auto list = GoldenList(fixture);
   std::int32_t length = 0;
   for (CPara* para : list->GetParas()) length += para->m_nLength;
