@@ -6,6 +6,8 @@
 #include <string>
 
 #include "core/log/assertion.h"
+#include "core/unicode/utf8.h"
+#include "layout/hvrutil/parsed_references.h"
 #include "indexes/book_fixture.h"
 #include "layout/references/data_type_reference.h"
 #include "layout/runs/run_fakes.h"
@@ -265,6 +267,33 @@ TEST_F(MarkRunTest, CopiesWriteReferenceMarks) {
   EXPECT_EQ(CopyOf(*noText, CD_UNICODE | CD_REFS), "");
   const auto anchor = Read([](ByteWriter& w) { vestamar::test::writeTextMark(w, 0, 1, "anchor"); }, nullptr);
   EXPECT_EQ(CopyOf(*anchor, CD_UNICODE | CD_REFS), "");
+}
+
+TEST_F(MarkRunTest, ScriptureMarksWriteTheReferencesTheParserReads) {
+  vestamar::test::BookIndexSpec spec = TestBook::Spec();
+  spec.scriptures.push_back(spec.scriptures.front());
+  spec.scriptures.back().schemeName = kVerseScheme;
+  indexes::testing::LoadedIndexFile file(vestamar::test::bookIndexFile(spec));
+  indexes::CBkIndex both(&file.file);
+  both.Open(file.file, nullptr, "\\", false);
+  FakeTitle title;
+  title.book = &both;
+  const auto verse = Read([](ByteWriter& w) { vestamar::test::writeVerseNumberMark(w, 0, 2, 15, 7); }, &title);
+  ASSERT_NE(verse, nullptr);
+  EXPECT_EQ(CopyOf(*verse, CD_HTML | CD_REFS), "M(vnp|vnp.2.15.7)");
+  EXPECT_EQ(CopyOf(*verse, CD_UNICODE | CD_REFS), "M(vnp|vnp.2.15.7)");
+  EXPECT_EQ(CopyOf(*verse, CD_HTML), "");
+  const auto compact =
+      Read([](ByteWriter& w) { vestamar::test::writeScriptureMark(w, 0, "TSTB", {4, 5, 6}); }, &title);
+  ASSERT_NE(compact, nullptr);
+  EXPECT_EQ(CopyOf(*compact, CD_RTF | CD_REFS), "M(tstb|tstb.4.5.6)");
+  // The parser reads a mark's reference text once, not its name twice.
+  const auto bible = Read([](ByteWriter& w) { vestamar::test::writeTextMark(w, 0, 2, "John 3:16"); }, nullptr);
+  for (CMarkRun* mark : {verse.get(), bible.get()}) {
+    HvrUtil::ParsedReferences parser;
+    ASSERT_EQ(parser.ParseMarkRun(mark), 1) << mark->GetReferenceText();
+    EXPECT_EQ(UnicodeRangeToUTF8(parser.GetReference(0).GetTypedReference().view()), mark->GetReferenceText());
+  }
 }
 
 }  // namespace mark_run_test
