@@ -14,17 +14,14 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <string_view>
 
 #include "../title/title_fixture.h"
-#include "core/unicode/utf8.h"
 #include "kjv_article.h"
+#include "text_copy_sink.h"
 #include "kjvimport/kjv_title.h"
 #include "layout/article/article.h"
 #include "layout/article/para_copy.h"
 #include "layout/article/para_list.h"
-#include "layout/copy/copy_sink.h"
-#include "refs/ref/ext_ref.h"
 #include "refs/system/bible_reference_data.h"
 #include "support/files.h"
 
@@ -33,51 +30,6 @@ namespace para_copy_kjv_test {
 namespace fs = std::filesystem;
 
 const fs::path kGoldens = fs::path(VESTAMAR_TEST_DATA_DIR) / "layout" / "golden";
-
-// Keeps the text, the paragraph ends and the marks in the order given; the
-// Bible marks name the current reference in the default map.
-class TextSink : public ICopySink {
- public:
-  TextSink(std::uint32_t flags, ITitle* title) : flags_(flags), title_(title) {}
-
-  std::uint32_t GetFlags() const override { return flags_; }
-  ITitle* GetTitle() const override { return title_; }
-  void WriteBytes(const char* text, std::int32_t length) override { out.append(bytes(text, length)); }
-  void WriteText(const char16_t* text, std::int32_t length) override { out.append(utf8(text, length)); }
-  void WriteParagraphBreak(const char16_t* text, std::int32_t length) override { out.append(utf8(text, length)); }
-  void WriteParagraphBreak(const char* text, std::int32_t length) override { out.append(bytes(text, length)); }
-  void WriteMark(const char* name, const char* ref) override {
-    out.append("<qelrt:mark name=\"").append(name).append("\" ref=\"").append(ref).append("\"/>");
-  }
-  void SetCurrentReference(const refs::CExtRef& reference) override { current_ = reference; }
-  void WriteBibleMarks() override {
-    std::string ref;
-    if (current_.FormatDataTypeReference(ref)) WriteMark("bible", ref.c_str());
-  }
-  bool TakeNewReference() override {
-    if (current_.GetNumber() == written_.GetNumber()) return false;
-    written_ = current_;
-    return true;
-  }
-
-  std::string out;
-
- private:
-  static std::string bytes(const char* text, std::int32_t length) {
-    if (text == nullptr) return {};
-    return length < 0 ? std::string(text) : std::string(text, static_cast<std::size_t>(length));
-  }
-  static std::string utf8(const char16_t* text, std::int32_t length) {
-    if (text == nullptr) return {};
-    const std::u16string_view view = length < 0 ? std::u16string_view(text) : std::u16string_view(text, length);
-    return UnicodeRangeToUTF8(view);
-  }
-
-  std::uint32_t flags_;
-  ITitle* title_;
-  refs::CExtRef current_;
-  refs::CExtRef written_;
-};
 
 struct Form {
   const char* file;
@@ -106,7 +58,7 @@ TEST_P(Psalm119Copy, MatchesTheCommittedOutput) {
   ASSERT_TRUE(files->object->Open());
   CArticle article;
   ASSERT_TRUE(files->object->LoadArticle(0, &article, nullptr, 0));
-  TextSink sink(form.flags, files->object.get());
+  layout_testing::TextCopySink sink(form.flags, files->object.get());
   for (const CParaList* list : {article.GetHeaderParaList(), article.GetBodyParaList()}) {
     ASSERT_NE(list, nullptr);
     list->CopyRange(0, list->m_nLength, sink);
