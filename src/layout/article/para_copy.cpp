@@ -90,6 +90,26 @@ bool WantsInterlinearTable(const CPara& para, ICopySink& sink) {
   return std::count_if(shown.begin(), shown.end(), [](std::int32_t n) { return n < CInterlinearData::kSwitchedOff; }) > 1;
 }
 
+// A paragraph's framing before its content: the style's RTF, its HTML
+// opening tags (their closers into `closeList`) or, in 8-bit text, a line
+// end for the space before.
+void OpenFrame(ICopySink& sink, const CParaStyle* style, std::u16string& closeList) {
+  if (style == nullptr) return;
+  const std::uint32_t flags = sink.GetFlags();
+  if ((flags & CD_RTF) != 0) {
+    para_copy::WriteStyleRtf(sink, *style);
+  } else if (IsHtml(flags)) {
+    para_copy::WriteStyleHtml(sink, *style, closeList);
+  } else if ((flags & CD_TEXT8) != 0 && style->m_nSpaceBefore > 0) {
+    sink.WriteBytes("\r\n");
+  }
+}
+
+// In 8-bit text, a line end for the space after a framed paragraph.
+void WriteSpaceAfter(ICopySink& sink, const CParaStyle* style) {
+  if (style != nullptr && (sink.GetFlags() & CD_TEXT8) != 0 && style->m_nSpaceAfter > 0) sink.WriteBytes("\r\n");
+}
+
 // The state of one paragraph's copy.
 class ParaWriter {
  public:
@@ -334,19 +354,11 @@ void CParaList::CopyRange(std::int32_t start, std::int32_t end, ICopySink& sink)
     }
     const bool framed = to == len || ((html || rtf) && sink.GetParaStarted());
     std::u16string closeList;
-    if (framed && style != nullptr) {
-      if (rtf) {
-        para_copy::WriteStyleRtf(sink, *style);
-      } else if (html) {
-        para_copy::WriteStyleHtml(sink, *style, closeList);
-      } else if ((flags & CD_TEXT8) != 0 && style->m_nSpaceBefore > 0) {
-        sink.WriteBytes("\r\n");
-      }
-    }
+    if (framed) OpenFrame(sink, style, closeList);
     para->Copy(from, to, sink);
     if (framed) {
       sink.SetParaStarted(true);
-      if (style != nullptr && (flags & CD_TEXT8) != 0 && style->m_nSpaceAfter > 0) sink.WriteBytes("\r\n");
+      WriteSpaceAfter(sink, style);
       sink.WriteCloseList(closeList);
     }
     pos += len;
@@ -356,9 +368,7 @@ void CParaList::CopyRange(std::int32_t start, std::int32_t end, ICopySink& sink)
 void CMiniParaList::Copy(std::int32_t start, std::int32_t end, ICopySink& sink) {
   if (start > end) std::swap(start, end);
   if (start == end) return;
-  const std::uint32_t flags = sink.GetFlags();
-  const bool rtf = (flags & CD_RTF) != 0;
-  const bool html = IsHtml(flags);
+  const bool html = IsHtml(sink.GetFlags());
   std::int64_t s = 0;
   for (const auto& owned : children_) {
     if (s >= end) break;
@@ -380,20 +390,11 @@ void CMiniParaList::Copy(std::int32_t start, std::int32_t end, ICopySink& sink) 
       const bool reachesEnd = childEnd <= end;
       const bool framed = reachesEnd || (html && sink.GetParaStarted());
       if (framed) {
-        if (style != nullptr) {
-          if (rtf) {
-            para_copy::WriteStyleRtf(sink, *style);
-          } else if (html) {
-            para_copy::WriteStyleHtml(sink, *style, closeList);
-          } else if ((flags & CD_TEXT8) != 0 && style->m_nSpaceBefore > 0) {
-            sink.WriteBytes("\r\n");
-          }
-        }
+        OpenFrame(sink, style, closeList);
         sink.SetParaStarted(true);
       }
       child.Copy(Clamp32(std::max<std::int64_t>(start - s, 0)), Clamp32(std::min<std::int64_t>(length, end - s)), sink);
-      if (reachesEnd && style != nullptr && (flags & CD_TEXT8) != 0 && style->m_nSpaceAfter > 0)
-        sink.WriteBytes("\r\n");
+      if (reachesEnd) WriteSpaceAfter(sink, style);
     }
     sink.WriteCloseList(closeList);
     s = childEnd;

@@ -65,6 +65,24 @@ struct TestBook {
   FakeTitle title;
 };
 
+// A book with scripture indexes in "TSTB" and "VNP": every scheme is the
+// title's.
+struct BothSchemesBook {
+  BothSchemesBook() : file(vestamar::test::bookIndexFile(Spec())), book(&file.file) {
+    book.Open(file.file, nullptr, "\\", false);
+    title.book = &book;
+  }
+  static vestamar::test::BookIndexSpec Spec() {
+    vestamar::test::BookIndexSpec spec = TestBook::Spec();
+    spec.scriptures.push_back(spec.scriptures.front());
+    spec.scriptures.back().schemeName = kVerseScheme;
+    return spec;
+  }
+  indexes::testing::LoadedIndexFile file;
+  indexes::CBkIndex book;
+  FakeTitle title;
+};
+
 class MarkRunTest : public refs::testing::ReferenceDataTest {
  protected:
   void SetUp() override {
@@ -111,16 +129,9 @@ TEST_F(MarkRunTest, ScriptureMarksBecomeType8) {
       {"the compact form", [](ByteWriter& w) { vestamar::test::writeScriptureMark(w, 0x0020, "TSTB", {4, 5, 6}); },
        "tstb.4.5.6", "tstb", refs::CScr::kComplete},
   };
-  // Every scheme is the title's here.
-  vestamar::test::BookIndexSpec spec = TestBook::Spec();
-  spec.scriptures.push_back(spec.scriptures.front());
-  spec.scriptures.back().schemeName = kVerseScheme;
-  indexes::testing::LoadedIndexFile file(vestamar::test::bookIndexFile(spec));
-  indexes::CBkIndex both(&file.file);
-  both.Open(file.file, nullptr, "\\", false);
-  ASSERT_EQ(both.GetScriptureIndexCount(), 2);
-  FakeTitle title;
-  title.book = &both;
+  BothSchemesBook both;
+  ASSERT_EQ(both.book.GetScriptureIndexCount(), 2);
+  FakeTitle& title = both.title;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::unique_ptr<CMarkRun> mark = Read(c.write, &title);
@@ -270,14 +281,8 @@ TEST_F(MarkRunTest, CopiesWriteReferenceMarks) {
 }
 
 TEST_F(MarkRunTest, ScriptureMarksWriteTheReferencesTheParserReads) {
-  vestamar::test::BookIndexSpec spec = TestBook::Spec();
-  spec.scriptures.push_back(spec.scriptures.front());
-  spec.scriptures.back().schemeName = kVerseScheme;
-  indexes::testing::LoadedIndexFile file(vestamar::test::bookIndexFile(spec));
-  indexes::CBkIndex both(&file.file);
-  both.Open(file.file, nullptr, "\\", false);
-  FakeTitle title;
-  title.book = &both;
+  BothSchemesBook both;
+  FakeTitle& title = both.title;
   const auto verse = Read([](ByteWriter& w) { vestamar::test::writeVerseNumberMark(w, 0, 2, 15, 7); }, &title);
   ASSERT_NE(verse, nullptr);
   EXPECT_EQ(CopyOf(*verse, CD_HTML | CD_REFS), "M(vnp|vnp.2.15.7)");
