@@ -1,6 +1,6 @@
-// Paragraph output: a list range paragraph by paragraph with the framing of
-// the sink's form, and one paragraph run by run with its HTML spans, RTF
-// format groups, footnotes and interlinear table.
+// Paragraph output: a list range, or a cell list's, paragraph by paragraph
+// with the framing of the sink's form, and one paragraph run by run with its
+// HTML spans, RTF format groups, footnotes and interlinear table.
 #include "layout/article/para_copy.h"
 
 #include <algorithm>
