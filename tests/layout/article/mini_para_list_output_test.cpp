@@ -39,9 +39,9 @@ std::size_t Count(const std::string& text, const std::string& what) {
 // Children "abc" (0..4, its end at 3) and "defg" (4..9, its end at 8).
 struct CellOutput : ::testing::Test {
   CellOutput() {
-    vestamar::test::CellListSpec spec;
-    spec.children = {TextParagraph({u"abc"}), TextParagraph({u"defg"})};
-    layout_testing::RunStream data(vestamar::test::cellListRecord(spec));
+    vestamar::test::CellListSpec cells;
+    cells.children = {TextParagraph({u"abc"}), TextParagraph({u"defg"})};
+    layout_testing::RunStream data(vestamar::test::cellListRecord(cells));
     list = std::make_unique<CMiniParaList>(data.file, &f.styles, &f.formats, &f.title, nullptr, 0);
   }
   std::string Copy(std::int32_t start, std::int32_t end, std::uint32_t flags, bool started = false) {

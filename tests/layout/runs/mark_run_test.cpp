@@ -68,15 +68,15 @@ struct TestBook {
 // A book with scripture indexes in "TSTB" and "VNP": every scheme is the
 // title's.
 struct BothSchemesBook {
-  BothSchemesBook() : file(vestamar::test::bookIndexFile(Spec())), book(&file.file) {
+  BothSchemesBook() : file(vestamar::test::bookIndexFile(Described())), book(&file.file) {
     book.Open(file.file, nullptr, "\\", false);
     title.book = &book;
   }
-  static vestamar::test::BookIndexSpec Spec() {
-    vestamar::test::BookIndexSpec spec = TestBook::Spec();
-    spec.scriptures.push_back(spec.scriptures.front());
-    spec.scriptures.back().schemeName = kVerseScheme;
-    return spec;
+  static vestamar::test::BookIndexSpec Described() {
+    vestamar::test::BookIndexSpec book = TestBook::Spec();
+    book.scriptures.push_back(book.scriptures.front());
+    book.scriptures.back().schemeName = kVerseScheme;
+    return book;
   }
   indexes::testing::LoadedIndexFile file;
   indexes::CBkIndex book;
