@@ -13,8 +13,9 @@
 // undone again, and every paragraph answers the word and line break
 // operations at sampled positions. Whole lists are laid out, drawn,
 // inverted, hit-tested and stepped through, and the bytes are also read as
-// a table cell's paragraph list and as a table, which is laid out, drawn,
-// hit-tested, stepped through and copied in every output form. A
+// a table cell's paragraph list, which is also copied, formatted and cut,
+// and as a table, which is laid out, drawn, hit-tested, stepped through,
+// copied in every output form, formatted and cut. A
 // record cut short or corrupt ends with the file layer's or the article
 // record's error; anything else that goes wrong is a crash for the fuzzer.
 #include <algorithm>
@@ -27,6 +28,7 @@
 #include "../tests/layout/runs/run_fakes.h"
 #include "files/input/mem_file.h"
 #include "layout/article/article.h"
+#include "layout/article/clamp32.h"
 #include "layout/article/expand_request.h"
 #include "layout/article/mini_para_list.h"
 #include "layout/article/para.h"
@@ -276,8 +278,10 @@ void CopyEveryForm(const CParaList& list, ITitle& title) {
     for (const std::uint32_t extra : {0u, kExtras, kExtras | 0x00000800 | 0x00001000 | CD_INTERLINEAR_LINE0}) {
       layout_testing::RecordingSink sink(form | extra, &title);
       list.CopyRange(0, list.m_nLength, sink);
+      // The stored total may be anything, down to the lowest 32-bit value.
+      const std::int64_t length = list.m_nLength;
       layout_testing::RecordingSink part(form | extra, &title);
-      list.CopyRange(list.m_nLength - 1, list.m_nLength / 3, part);
+      list.CopyRange(layout_article::Clamp32(length - 1), layout_article::Clamp32(length / 3), part);
     }
   }
 }
@@ -439,6 +443,25 @@ void ExerciseCellList(const std::uint8_t* data, std::size_t size, CFormatList* f
   HvrUtil::CFromStartToEndFunctor walk;
   cell->WalkRange(0, static_cast<std::int32_t>(length), walk, 0);
   cell->RecalcLengths();
+  // Written whole and in part in every form, then edited.
+  const std::int32_t recounted = cell->m_nLength;
+  for (const std::uint32_t form : kForms) {
+    layout_testing::RecordingSink sink(form | 0x00000100 | 0x00000200, &title);
+    cell->Copy(0, recounted, sink);
+    cell->Copy(layout_article::Clamp32(std::int64_t{recounted} - 1), recounted / 3, sink);
+  }
+  cell->FormatRange(recounted, 1, 3);
+  cell->RangeOperation(dc, 0, recounted, 1, 2);
+  for (const std::int32_t p : {-1, 0, recounted / 2, recounted, recounted + 1}) {
+    cell->QueryEditAt(p);
+    cell->EditAtPositionA(1, p);
+  }
+  std::int32_t repaint = 0;
+  std::vector<std::unique_ptr<CRun>> kept;
+  cell->DeleteRange(dc, recounted / 3, recounted - 1, repaint, true, &kept);
+  cell->DeleteRange(dc, 0, cell->m_nLength / 2, repaint, false, nullptr);
+  layout_testing::RecordingSink after(CD_HTML_UNICODE, &title);
+  cell->Copy(0, cell->m_nLength, after);
 }
 
 // The same bytes read as a table record: laid out at two widths, drawn,
@@ -491,7 +514,8 @@ void ExerciseTable(const std::uint8_t* data, std::size_t size, CFormatList* form
     table->FindMarkForward(p, "bible", mark);
     table->FindMarkBackward(p, "bible", mark);
     table->ScanToPosition(p);
-    table->InsertText(p);
+    table->QueryEditAt(p);
+    table->EditAtPositionB(2, p);
   }
   HvrUtil::CFromStartToEndFunctor walk;
   table->WalkRange(0, static_cast<std::int32_t>(length), walk, 0);
@@ -520,8 +544,15 @@ void ExerciseTable(const std::uint8_t* data, std::size_t size, CFormatList* form
   table->RecalcLengths();
   CTablePara copy(formats);
   copy.CopyTableAttributes(*table);
+  table->FormatRange(static_cast<std::int32_t>(length), 1, 3);
+  table->RangeOperation(dc, 0, static_cast<std::int32_t>(length), 1, 2);
   std::int32_t repaint = 0;
-  table->DeleteRange(dc, static_cast<std::int32_t>(length / 2), 1, repaint, false, nullptr);
+  std::vector<std::unique_ptr<CRun>> kept;
+  table->DeleteRange(dc, static_cast<std::int32_t>(length / 3), static_cast<std::int32_t>(length - 1), repaint, true,
+                     &kept);
+  table->DeleteRange(dc, table->m_nLength / 2, 1, repaint, false, nullptr);
+  layout_testing::RecordingSink after(CD_HTML_UNICODE, &title);
+  table->Copy(0, table->m_nLength, after);
 }
 
 }  // namespace

@@ -244,16 +244,18 @@ class CPara : public CObject {
   virtual void DeleteRange(CDC* dc, std::int32_t start, std::int32_t end, std::int32_t& repaint, bool keep,
                            std::vector<std::unique_ptr<CRun>>* kept);
   // Edit operations this platform does not provide: port notice, neutral
-  // answer. FormatRange logs for each text run of the range after the first.
-  virtual std::int32_t FormatRange(std::int32_t start, std::int32_t end);
-  virtual std::int32_t InsertText(std::int32_t position);
-  virtual std::int32_t ReplaceRange(std::int32_t start, std::int32_t end);
-  virtual std::int32_t SplitAt(std::int32_t position);
-  virtual void SetRangeStyle(std::int32_t start, std::int32_t end);
-  virtual void JoinNext();
-  virtual void ClearRangeFormat(std::int32_t start, std::int32_t end);
-  // Does nothing at all.
-  virtual void CommitEdit() {}
+  // answer. FormatRange logs for each text run of the range after the first;
+  // `value` is the formatting asked for, which nothing here applies.
+  virtual std::int32_t FormatRange(std::int32_t start, std::int32_t end, std::int32_t value);
+  virtual std::int32_t QueryEditAt(std::int32_t position);
+  virtual std::int32_t EditQueryA();
+  virtual std::int32_t EditQueryB();
+  virtual void EditAtPositionA(std::int32_t a, std::int32_t position);
+  virtual void EditAtPositionB(std::int32_t a, std::int32_t position);
+  virtual void EditAtPositionC(std::int32_t a, std::int32_t position);
+  // Does nothing at all; a cell list hands the range to its paragraphs.
+  virtual void RangeOperation(CDC* /*dc*/, std::int32_t /*start*/, std::int32_t /*end*/, std::int32_t /*a*/,
+                              std::int32_t /*b*/) {}
 
   // Inserts the run after the run at `after` (-1: at the start); with
   // `count` its positions are added to the length and, unless it is not

@@ -165,23 +165,15 @@ void CTablePara::DeleteRange(CDC* dc, std::int32_t start, std::int32_t end, std:
   });
 }
 
-std::int32_t CTablePara::FormatRange(std::int32_t start, std::int32_t end) {
-  forRange(start, end, false, [&](CPara& content, std::int32_t a, std::int32_t b) { content.FormatRange(a, b); });
-  return 0;
-}
-
-std::int32_t CTablePara::ReplaceRange(std::int32_t start, std::int32_t end) {
-  forRange(start, end, false, [&](CPara& content, std::int32_t a, std::int32_t b) { content.ReplaceRange(a, b); });
-  return 0;
-}
-
-void CTablePara::SetRangeStyle(std::int32_t start, std::int32_t end) {
-  forRange(start, end, false, [&](CPara& content, std::int32_t a, std::int32_t b) { content.SetRangeStyle(a, b); });
-}
-
-void CTablePara::ClearRangeFormat(std::int32_t start, std::int32_t end) {
+std::int32_t CTablePara::FormatRange(std::int32_t start, std::int32_t end, std::int32_t value) {
   forRange(start, end, false,
-           [&](CPara& content, std::int32_t a, std::int32_t b) { content.ClearRangeFormat(a, b); });
+           [&](CPara& content, std::int32_t a, std::int32_t b) { content.FormatRange(a, b, value); });
+  return 0;
+}
+
+void CTablePara::RangeOperation(CDC* dc, std::int32_t start, std::int32_t end, std::int32_t a, std::int32_t b) {
+  forRange(start, end, false,
+           [&](CPara& content, std::int32_t from, std::int32_t to) { content.RangeOperation(dc, from, to, a, b); });
 }
 
 std::int32_t CTablePara::TestRange(std::int32_t first, std::int32_t second, std::uint8_t* out) {
@@ -415,18 +407,23 @@ std::int32_t CTablePara::InsertAtIndex(CDC* dc, std::int32_t index, std::int32_t
   return answer;
 }
 
-std::int32_t CTablePara::InsertText(std::int32_t position) {
+std::int32_t CTablePara::QueryEditAt(std::int32_t position) {
   const CellAt at = FindCellAtPosition(position);
-  if (at.cell != nullptr) at.content->InsertText(Clamp32(std::int64_t{position} - at.start));
-  return 0;
+  if (at.cell == nullptr) return 0;
+  return at.content->QueryEditAt(Clamp32(std::int64_t{position} - at.start));
 }
 
-std::int32_t CTablePara::SplitAt(std::int32_t position) {
+void CTablePara::EditAtPositionA(std::int32_t a, std::int32_t position) {
   const CellAt at = FindCellAtPosition(position);
-  if (at.cell != nullptr) at.content->SplitAt(Clamp32(std::int64_t{position} - at.start));
-  return 0;
+  if (at.cell != nullptr) at.content->EditAtPositionA(a, Clamp32(std::int64_t{position} - at.start));
 }
 
-void CTablePara::JoinNext() {
-  for (const CellAt& at : GetCellContents()) at.content->JoinNext();
+void CTablePara::EditAtPositionB(std::int32_t a, std::int32_t position) {
+  const CellAt at = FindCellAtPosition(position);
+  if (at.cell != nullptr) at.content->EditAtPositionB(a, Clamp32(std::int64_t{position} - at.start));
+}
+
+void CTablePara::EditAtPositionC(std::int32_t a, std::int32_t position) {
+  const CellAt at = FindCellAtPosition(position);
+  if (at.cell != nullptr) at.content->EditAtPositionC(a, Clamp32(std::int64_t{position} - at.start));
 }

@@ -223,13 +223,14 @@ class CTablePara : public CPara {
   std::int32_t QueryValue() override;
   void NotifyAll(std::int32_t a, std::int32_t b) override;
   std::int32_t InsertAtIndex(CDC* dc, std::int32_t index, std::int32_t value) override;
-  std::int32_t FormatRange(std::int32_t start, std::int32_t end) override;
-  std::int32_t InsertText(std::int32_t position) override;
-  std::int32_t ReplaceRange(std::int32_t start, std::int32_t end) override;
-  std::int32_t SplitAt(std::int32_t position) override;
-  void SetRangeStyle(std::int32_t start, std::int32_t end) override;
-  void JoinNext() override;
-  void ClearRangeFormat(std::int32_t start, std::int32_t end) override;
+  std::int32_t FormatRange(std::int32_t start, std::int32_t end, std::int32_t value) override;
+  std::int32_t QueryEditAt(std::int32_t position) override;
+  std::int32_t EditQueryA() override { return 0; }
+  std::int32_t EditQueryB() override { return 0; }
+  void EditAtPositionA(std::int32_t a, std::int32_t position) override;
+  void EditAtPositionB(std::int32_t a, std::int32_t position) override;
+  void EditAtPositionC(std::int32_t a, std::int32_t position) override;
+  void RangeOperation(CDC* dc, std::int32_t start, std::int32_t end, std::int32_t a, std::int32_t b) override;
 
   std::uint16_t m_wAlignment = kAlignLeft;
   std::int32_t m_nColumnCount = 0;

@@ -14,6 +14,7 @@
 
 #include "article_fixture.h"
 #include "fixed_runs.h"
+#include "text_copy_sink.h"
 #include "files/io/exceptions.h"
 #include "layout/article/mini_para_list.h"
 #include "layout/article/range_functor.h"
@@ -96,45 +97,10 @@ struct Drawing : ::testing::Test {
   CDC* dc = VWndView::Install(view).cdc();
 };
 
-// The sink's output as one text: bytes as they are, 16-bit text as UTF-8.
-class TextSink : public ICopySink {
- public:
-  explicit TextSink(std::uint32_t flags) : flags_(flags) {}
-  std::uint32_t GetFlags() const override { return flags_; }
-  ITitle* GetTitle() const override { return nullptr; }
-  void WriteBytes(const char* text, std::int32_t length) override {
-    out.append(text, length < 0 ? std::char_traits<char>::length(text) : static_cast<std::size_t>(length));
-  }
-  void WriteText(const char16_t* text, std::int32_t length) override {
-    const std::size_t n = length < 0 ? std::char_traits<char16_t>::length(text) : static_cast<std::size_t>(length);
-    for (std::size_t i = 0; i < n; ++i) append(text[i]);
-  }
-  void WriteParagraphBreak(const char16_t* text, std::int32_t length) override { WriteText(text, length); }
-  void WriteParagraphBreak(const char* text, std::int32_t length) override { WriteBytes(text, length); }
-  void WriteMark(const char*, const char*) override {}
-  void SetCurrentReference(const refs::CExtRef&) override {}
-  void WriteBibleMarks() override {}
-
-  std::string out;
-
- private:
-  void append(char16_t unit) {
-    if (unit < 0x80) {
-      out.push_back(static_cast<char>(unit));
-    } else if (unit < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (unit >> 6)));
-      out.push_back(static_cast<char>(0x80 | (unit & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xE0 | (unit >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((unit >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (unit & 0x3F)));
-    }
-  }
-  std::uint32_t flags_;
-};
+using TextSink = layout_testing::TextCopySink;
 
 std::string CopyOf(CPara& para, std::int32_t start, std::int32_t end, std::uint32_t flags) {
-  TextSink sink(flags);
+  TextSink sink(flags, nullptr);
   para.Copy(start, end, sink);
   return sink.out;
 }
@@ -806,7 +772,7 @@ TEST_P(TableGolden, MatchesTheCommittedOutput) {
   const auto list = GoldenList(fixture);
   std::int32_t length = 0;
   for (CPara* para : list->GetParas()) length += para->m_nLength;
-  TextSink sink(GetParam().flags);
+  TextSink sink(GetParam().flags, nullptr);
   list->CopyRange(0, length, sink);
   const std::filesystem::path path =
       std::filesystem::path(VESTAMAR_TEST_DATA_DIR) / "layout" / "golden" / GetParam().file;
