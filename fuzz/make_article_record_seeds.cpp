@@ -263,21 +263,21 @@ int main(int argc, char** argv) {
   // spans, merged and shaded cells and a cell list; alone (the program also
   // reads the bytes as a table) and as the body of an article.
   for (std::uint16_t alignment = 0; alignment < 4; ++alignment) {
-    TableSpec table;
+    TableFields table;
     table.alignment = alignment;
     table.columns = 3;
-    TableRowSpec top;
+    TableRowFields top;
     top.padding = 100;
     top.minHeight = 240;
     top.borders[0].width = 20;
-    TableCellSpec spanning = textCell(2000, {TextRecord(u"Genesis", 0)});
+    TableCellFields spanning = textCell(2000, {TextRecord(u"Genesis", 0)});
     spanning.para.length = 8;
     spanning.rowSpan = 2;
     spanning.shading = 10000;
     spanning.flags = 0x0001 | 0x0004;
     spanning.foreground = 0x00C0C0C0;
     spanning.left = {4, 10, 0, 0x000000FF};
-    TableCellSpec listed;
+    TableCellFields listed;
     listed.version = 3;
     listed.rightEdge = 4000;
     listed.rowSpan = 1;
@@ -285,7 +285,7 @@ int main(int argc, char** argv) {
     listed.cellList->children = {ParagraphSpec{}, ParagraphSpec{}};
     listed.cellList->children[0].runs = {TextRecord(u"one", 0)};
     listed.cellList->children[0].length = 4;
-    TableCellSpec plain = textCell(6000, {TextRecord(u"In the beginning", 0x0001)});
+    TableCellFields plain = textCell(6000, {TextRecord(u"In the beginning", 0x0001)});
     plain.version = 9;
     plain.para.length = 17;
     plain.flags = 0x0002 | 0x0008;
@@ -293,10 +293,10 @@ int main(int argc, char** argv) {
     plain.shading = 12001;
     plain.bottom = {5, 30, 0, 0x00FF0000};
     top.cells = {spanning, listed, plain};
-    TableRowSpec below;
+    TableRowFields below;
     below.padding = 50;
     below.leftOffset = 300;
-    TableCellSpec merged = textCell(2000, {});
+    TableCellFields merged = textCell(2000, {});
     merged.flags = 0x0020;
     below.cells = {merged, textCell(6000, {TextRecord(u"God created", 0)})};
     below.cells[1].para.length = 12;

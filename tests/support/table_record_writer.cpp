@@ -4,7 +4,7 @@
 
 namespace vestamar::test {
 
-void writeTableCell(ByteWriter& w, const TableCellSpec& cell) {
+void writeTableCell(ByteWriter& w, const TableCellFields& cell) {
   std::uint16_t options = 0;
   if (cell.rowSpan != 0) options |= 0x1;
   if (cell.cellList) options |= 0x2;
@@ -25,7 +25,7 @@ void writeTableCell(ByteWriter& w, const TableCellSpec& cell) {
   }
 }
 
-void writeTableRow(ByteWriter& w, const TableRowSpec& row) {
+void writeTableRow(ByteWriter& w, const TableRowFields& row) {
   w.u16(row.reserved);
   w.u16(row.flags);
   w.u16(row.padding);
@@ -33,34 +33,34 @@ void writeTableRow(ByteWriter& w, const TableRowSpec& row) {
   w.u16(row.leftOffset);
   w.u16(row.cellCount.value_or(static_cast<std::uint16_t>(row.cells.size())));
   for (const BorderSpec& border : row.borders) writeBorder(w, border);
-  for (const TableCellSpec& cell : row.cells) writeTableCell(w, cell);
+  for (const TableCellFields& cell : row.cells) writeTableCell(w, cell);
 }
 
-void writeTable(ByteWriter& w, const TableSpec& table) {
+void writeTable(ByteWriter& w, const TableFields& table) {
   writeParagraph(w, table.own);
   w.u16(table.reserved);
   w.u16(table.alignment);
   w.u16(table.skipped);
   w.u16(table.columns);
   w.u16(table.rowCount.value_or(static_cast<std::uint16_t>(table.rows.size())));
-  for (const TableRowSpec& row : table.rows) writeTableRow(w, row);
+  for (const TableRowFields& row : table.rows) writeTableRow(w, row);
 }
 
-RecordBytes tableRecord(const TableSpec& table) {
+RecordBytes tableRecord(const TableFields& table) {
   ByteWriter w;
   writeTable(w, table);
   return w.take();
 }
 
-RecordBytes tableEntry(const TableSpec& table) {
+RecordBytes tableEntry(const TableFields& table) {
   ByteWriter w;
   w.u16(kTableParagraphKind);
   writeTable(w, table);
   return w.take();
 }
 
-TableCellSpec textCell(std::uint16_t rightEdge, std::vector<RecordBytes> runs) {
-  TableCellSpec cell;
+TableCellFields textCell(std::uint16_t rightEdge, std::vector<RecordBytes> runs) {
+  TableCellFields cell;
   cell.rightEdge = rightEdge;
   cell.para.runs = std::move(runs);
   return cell;

@@ -16,7 +16,7 @@ namespace vestamar::test {
 
 inline constexpr std::uint16_t kTableParagraphKind = 257;
 
-struct TableCellSpec {
+struct TableCellFields {
   std::uint16_t version = 2;
   // Version 3 only; worked out from `rowSpan` (0x1) and `cellList` (0x2)
   // unless given.
@@ -35,36 +35,36 @@ struct TableCellSpec {
   std::optional<CellListSpec> cellList;
 };
 
-struct TableRowSpec {
+struct TableRowFields {
   std::uint16_t reserved = 0;
   std::uint16_t flags = 0;
   std::uint16_t padding = 0;
   std::uint16_t minHeight = 0;
   std::uint16_t leftOffset = 0;
   BorderSpec borders[6];
-  std::vector<TableCellSpec> cells;
+  std::vector<TableCellFields> cells;
   std::optional<std::uint16_t> cellCount;
 };
 
-struct TableSpec {
+struct TableFields {
   ParagraphSpec own;
   std::uint16_t reserved = 0;
   std::uint16_t alignment = 0;
   std::uint16_t skipped = 0;
   std::uint16_t columns = 0;
-  std::vector<TableRowSpec> rows;
+  std::vector<TableRowFields> rows;
   std::optional<std::uint16_t> rowCount;
 };
 
-void writeTableCell(ByteWriter& w, const TableCellSpec& cell);
-void writeTableRow(ByteWriter& w, const TableRowSpec& row);
+void writeTableCell(ByteWriter& w, const TableCellFields& cell);
+void writeTableRow(ByteWriter& w, const TableRowFields& row);
 // The table record, without its kind.
-void writeTable(ByteWriter& w, const TableSpec& table);
-RecordBytes tableRecord(const TableSpec& table);
+void writeTable(ByteWriter& w, const TableFields& table);
+RecordBytes tableRecord(const TableFields& table);
 // A paragraph entry of kind 257: the kind and the record.
-RecordBytes tableEntry(const TableSpec& table);
+RecordBytes tableEntry(const TableFields& table);
 
 // A cell of version 2 holding one paragraph of the given runs.
-TableCellSpec textCell(std::uint16_t rightEdge, std::vector<RecordBytes> runs);
+TableCellFields textCell(std::uint16_t rightEdge, std::vector<RecordBytes> runs);
 
 }  // namespace vestamar::test

@@ -38,22 +38,22 @@ using layout_testing::RecordingSink;
 using layout_testing::RunStream;
 using layout_testing::TextParagraph;
 using layout_testing::TextRunRecord;
-using vestamar::test::TableCellSpec;
-using vestamar::test::TableRowSpec;
-using vestamar::test::TableSpec;
+using vestamar::test::TableCellFields;
+using vestamar::test::TableRowFields;
+using vestamar::test::TableFields;
 
 // At 96 dots per inch a zoom of 1500 makes one twip one device unit.
 constexpr std::int32_t kTwipZoom = 1500;
 
-std::unique_ptr<CTablePara> ReadTable(ArticleFixture& fixture, const TableSpec& spec) {
-  RunStream data(vestamar::test::tableEntry(spec));
+std::unique_ptr<CTablePara> ReadTable(ArticleFixture& fixture, const TableFields& record) {
+  RunStream data(vestamar::test::tableEntry(record));
   std::unique_ptr<CPara> para = CreatePara(data.file, &fixture.styles, &fixture.formats, &fixture.title, nullptr, 0);
   if (para == nullptr || para->GetObjectType() != MFCObjectType::TablePara) return nullptr;
   return std::unique_ptr<CTablePara>(static_cast<CTablePara*>(para.release()));
 }
 
-TableCellSpec TextCell(std::uint16_t rightEdge, const std::u16string& text) {
-  TableCellSpec cell;
+TableCellFields TextCell(std::uint16_t rightEdge, const std::u16string& text) {
+  TableCellFields cell;
   cell.rightEdge = rightEdge;
   cell.para = TextParagraph({text});
   return cell;
@@ -61,11 +61,11 @@ TableCellSpec TextCell(std::uint16_t rightEdge, const std::u16string& text) {
 
 // One row of three cells whose right edges are 2000, 4000 and 6000 twips,
 // padding 100, holding "a", "bb" and "ccc".
-TableSpec ThreeCells(std::uint16_t alignment = CTablePara::kAlignLeft) {
-  TableSpec table;
+TableFields ThreeCells(std::uint16_t alignment = CTablePara::kAlignLeft) {
+  TableFields table;
   table.alignment = alignment;
   table.columns = 3;
-  TableRowSpec row;
+  TableRowFields row;
   row.padding = 100;
   row.cells = {TextCell(2000, u"a"), TextCell(4000, u"bb"), TextCell(6000, u"ccc")};
   table.rows = {row};
@@ -115,35 +115,35 @@ std::size_t Count(const std::string& text, const std::string& part) {
 
 TEST(TableRecord, RowsCellsAndPositions) {
   ArticleFixture fixture;
-  TableSpec spec;
-  spec.alignment = CTablePara::kAlignCenter;
-  spec.columns = 2;
-  TableRowSpec first;
+  TableFields record;
+  record.alignment = CTablePara::kAlignCenter;
+  record.columns = 2;
+  TableRowFields first;
   first.padding = 60;
   first.minHeight = 300;
   first.leftOffset = 40;
   first.flags = 0x0005;
   first.borders[2].width = 15;
-  TableCellSpec spanning = TextCell(1000, u"ab");
+  TableCellFields spanning = TextCell(1000, u"ab");
   spanning.rowSpan = 2;  // version 2
-  TableCellSpec list;
+  TableCellFields list;
   list.version = 3;
   list.rightEdge = 2000;
   list.rowSpan = 3;
   list.cellList = vestamar::test::CellListSpec{};
   list.cellList->children = {TextParagraph({u"cd"}), TextParagraph({u"efg"})};
   first.cells = {spanning, list};
-  TableRowSpec second;
-  TableCellSpec plain = TextCell(2000, u"hijk");
+  TableRowFields second;
+  TableCellFields plain = TextCell(2000, u"hijk");
   plain.version = 7;  // neither a span nor options
   plain.flags = CTableCell::kBackgroundGiven | CTableCell::kAlignBottom;
   plain.background = 0x00C0FFEE;
   plain.shading = 2500;
   plain.left = {CBorder::kDotted, 30, 0, 0x000000FF};
   second.cells = {plain};
-  spec.rows = {first, second};
+  record.rows = {first, second};
 
-  const auto table = ReadTable(fixture, spec);
+  const auto table = ReadTable(fixture, record);
   ASSERT_NE(nullptr, table);
   EXPECT_EQ(MFCObjectType::TablePara, table->GetObjectType());
   EXPECT_EQ(CTablePara::kAlignCenter, table->m_wAlignment);
@@ -187,10 +187,10 @@ TEST(TableRecord, RowsCellsAndPositions) {
 TEST(TableRecord, VersionThreeReadsOnlyWhatItsOptionsAnnounce) {
   ArticleFixture fixture;
   // A version 3 cell without options: no row span word, a paragraph.
-  TableSpec spec = ThreeCells();
-  spec.rows[0].cells[1].version = 3;
-  spec.rows[0].cells[1].rowSpan = 0;
-  const auto table = ReadTable(fixture, spec);
+  TableFields record = ThreeCells();
+  record.rows[0].cells[1].version = 3;
+  record.rows[0].cells[1].rowSpan = 0;
+  const auto table = ReadTable(fixture, record);
   ASSERT_NE(nullptr, table);
   const CTableCell& cell = *table->GetRows()[0]->GetCell(1);
   EXPECT_EQ(0, cell.m_nRowSpan);
@@ -210,14 +210,14 @@ TEST(TableRecord, CountsTheBytesCannotHoldAreCorrupt) {
   };
   for (const Case& c : {Case{"rows", true}, Case{"cells", false}}) {
     SCOPED_TRACE(c.name);
-    TableSpec spec = ThreeCells();
+    TableFields record = ThreeCells();
     if (c.rows) {
-      spec.rowCount = 60000;
+      record.rowCount = 60000;
     } else {
-      spec.rows[0].cellCount = 60000;
+      record.rows[0].cellCount = 60000;
     }
     // Refused on the count, before any row or cell is read or reserved.
-    EXPECT_THROW(ReadTable(fixture, spec), ArticleRecordError);
+    EXPECT_THROW(ReadTable(fixture, record), ArticleRecordError);
   }
   // Counts that fit, with the last cell cut short.
   auto bytes = vestamar::test::tableEntry(ThreeCells());
@@ -588,12 +588,12 @@ TEST(TableAttributes, CopyTableAttributesAddsAlignmentAndColumns) {
 
 TEST(TableCopy, HtmlCellWidthsPaddingsAndBorders) {
   ArticleFixture fixture;
-  TableSpec spec = ThreeCells();
-  spec.rows[0].cells[0].left = {CBorder::kSingle, 10, 0, 0x000000FF};     // 10 twips: at least 1pt
-  spec.rows[0].cells[0].right = {CBorder::kDouble, 45, 0, 0x00563412};    // 2pt, blue 56 green 34 red 12
-  spec.rows[0].cells[1].flags = CTableCell::kAlignMiddle;
-  spec.rows[0].cells[2].flags = CTableCell::kAlignBottom;
-  const auto table = ReadTable(fixture, spec);
+  TableFields record = ThreeCells();
+  record.rows[0].cells[0].left = {CBorder::kSingle, 10, 0, 0x000000FF};     // 10 twips: at least 1pt
+  record.rows[0].cells[0].right = {CBorder::kDouble, 45, 0, 0x00563412};    // 2pt, blue 56 green 34 red 12
+  record.rows[0].cells[1].flags = CTableCell::kAlignMiddle;
+  record.rows[0].cells[2].flags = CTableCell::kAlignBottom;
+  const auto table = ReadTable(fixture, record);
   const std::string html = CopyOf(*table, 0, table->m_nLength, CD_HTML_UNICODE);
   EXPECT_EQ(0u, html.find("\r\n<table style=\"border-collapse: collapse; border: 0pt;\">\r\n<tr>")) << html;
   EXPECT_EQ(3u, Count(html, "width: 90pt; padding-left: 5pt; padding-right: 5pt; ")) << html;
@@ -622,12 +622,12 @@ TEST(TableCopy, AlignmentsOpenTheirTables) {
 
 TEST(TableCopy, RowAndColumnSpans) {
   ArticleFixture fixture;
-  TableSpec spec = ThreeCells();
-  spec.rows[0].cells[0].rowSpan = 2;
-  TableRowSpec wide;  // one cell under all three columns
+  TableFields record = ThreeCells();
+  record.rows[0].cells[0].rowSpan = 2;
+  TableRowFields wide;  // one cell under all three columns
   wide.cells = {TextCell(6000, u"wide")};
-  spec.rows.push_back(wide);
-  const auto table = ReadTable(fixture, spec);
+  record.rows.push_back(wide);
+  const auto table = ReadTable(fixture, record);
   const std::string html = CopyOf(*table, 0, table->m_nLength, CD_HTML_UNICODE);
   EXPECT_NE(std::string::npos, html.find("<tr>\r\n<td rowspan=\"2\" style=\"width: 90pt;")) << html;
   EXPECT_NE(std::string::npos, html.find("<tr>\r\n<td colspan=\"3\" style=\"width: 300pt;")) << html;
@@ -648,7 +648,7 @@ TEST(TableCopy, ARangeEndingInsideTheSecondCell) {
   EXPECT_EQ(1u, Count(middle.substr(middle.find('>')), "b")) << middle;
   EXPECT_EQ(std::string::npos, html.find("ccc")) << html;
   // A range that stays out of a row writes no row.
-  TableSpec two = ThreeCells();
+  TableFields two = ThreeCells();
   two.rows.push_back(two.rows[0]);
   const auto tall = ReadTable(fixture, two);
   EXPECT_EQ(1u, Count(CopyOf(*tall, 12, 14, CD_HTML_UNICODE), "<tr>"));
@@ -706,8 +706,8 @@ struct GoldenFixture : ArticleFixture {
     return para;
   }
 
-  TableCellSpec Cell(std::uint16_t rightEdge, const std::u16string& text) const {
-    TableCellSpec cell;
+  TableCellFields Cell(std::uint16_t rightEdge, const std::u16string& text) const {
+    TableCellFields cell;
     cell.rightEdge = rightEdge;
     cell.para = Text(text);
     return cell;
@@ -718,34 +718,34 @@ struct GoldenFixture : ArticleFixture {
 };
 
 std::unique_ptr<CParaList> GoldenList(GoldenFixture& fixture) {
-  TableSpec table;
+  TableFields table;
   table.columns = 3;
-  TableRowSpec header;
+  TableRowFields header;
   header.padding = 72;
   header.minHeight = 360;
   header.leftOffset = 100;
   for (const auto& [edge, text] : {std::pair<std::uint16_t, std::u16string>{2000, u"Book"},
                                    {3600, u"Chapter"},
                                    {6000, u"Summary"}}) {
-    TableCellSpec cell = fixture.Cell(edge, text);
+    TableCellFields cell = fixture.Cell(edge, text);
     cell.flags = CTableCell::kBackgroundGiven | CTableCell::kAlignBottom;
     cell.background = 0x00E0E0E0;
     cell.bottom = {CBorder::kDouble, 30, 0, 0x00000080};
     header.cells.push_back(cell);
   }
-  TableRowSpec body;
+  TableRowFields body;
   body.padding = 72;
   body.leftOffset = 100;
-  TableCellSpec john = fixture.Cell(2000, u"John");
+  TableCellFields john = fixture.Cell(2000, u"John");
   john.rowSpan = 2;
   john.left = {CBorder::kDotted, 15, 0, 0x00336699};
-  TableCellSpec one = fixture.Cell(3600, u"1");
+  TableCellFields one = fixture.Cell(3600, u"1");
   one.flags = CTableCell::kAlignMiddle;
-  TableCellSpec word = fixture.Cell(6000, u"\u1F18\u03BD \u1F00\u03C1\u03C7\u1FC7 \u1F26\u03BD \u1F41 \u03BB\u03CC\u03B3\u03BF\u03C2");
+  TableCellFields word = fixture.Cell(6000, u"\u1F18\u03BD \u1F00\u03C1\u03C7\u1FC7 \u1F26\u03BD \u1F41 \u03BB\u03CC\u03B3\u03BF\u03C2");
   word.version = 3;
   word.right = {CBorder::kDashed, 20, 0, 0x00FF0000};
   body.cells = {john, one, word};
-  TableRowSpec last;
+  TableRowFields last;
   last.padding = 72;
   last.leftOffset = 100;
   last.cells = {fixture.Cell(3600, u"3"), fixture.Cell(6000, u"The new birth & \"water\"")};
