@@ -7,6 +7,7 @@
 #include "core/log/log.h"
 #include "core/unicode/utf8.h"
 #include "files/input/read_values.h"
+#include "layout/article/html_table_para.h"
 #include "layout/format/format.h"
 #include "layout/format/format_list.h"
 #include "layout/interlinear/interlinear_run.h"
@@ -422,9 +423,10 @@ std::unique_ptr<CPara> CreatePara(input::File& file, CParaStyleTable* styles, CF
                    true);
       return para;
     }
-    case CPara::kTableKind:
     case CPara::kHtmlTableKind:
-      // Their records carry no length to pass them by.
+      return std::make_unique<CHtmlTablePara>(file, styles, formats, title, window, state);
+    case CPara::kTableKind:
+      // Its record carries no length to pass it by.
       throw ArticleRecordError("table paragraph kind " + std::to_string(kind) + " is not read");
     default:
       return nullptr;
