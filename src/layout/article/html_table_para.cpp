@@ -43,7 +43,7 @@ class NestingGuard {
 
 std::uint32_t Join(std::uint16_t low, std::uint16_t high) { return std::uint32_t{low} | (std::uint32_t{high} << 16); }
 
-// Reads words through `at` from the record's words.
+// Takes the fields of a record in order from the words read for it.
 class WordCursor {
  public:
   explicit WordCursor(const std::uint16_t* words) : words_(words) {}
