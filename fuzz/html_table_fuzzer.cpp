@@ -74,7 +74,7 @@ void Exercise(CHtmlTablePara& table, CDC* dc, ITitle& title) {
   table.GetGridSize(rows, cols);
   table.LastParagraph();
   table.GetLastTextPara();
-  table.InsertText(0);
+  table.QueryEditAt(0);
 
   for (const std::int32_t width : {std::int32_t{12}, std::int32_t{400}}) {
     for (CHtmlTablePara::Row& row : table.GetRows()) {

@@ -215,7 +215,7 @@ class CHtmlTablePara : public CPara {
   CPara* LastParagraph() const;
   CPara* GetLastTextPara() override { return LastParagraph(); }
   // Editing is not provided for tables; nothing is logged.
-  std::int32_t InsertText(std::int32_t /*position*/) override { return 0; }
+  std::int32_t QueryEditAt(std::int32_t /*position*/) override { return 0; }
 
   // Lines up the k-th margin references of the row's cells for every k up to
   // the row's minMarginRefs, inserting spacers and zero-width runs and
