@@ -393,6 +393,10 @@ void CFEdit::TrimLoadedArticles(bool afterPrepend) {
     bodyList_->m_nHeight = Clamp32(bodyHeight - heights);
     bodyList_->m_nLength = Clamp32(std::max<std::int64_t>(0, bodyList_->m_nLength - lengths));
     if (afterPrepend) {
+      // A caret or an empty selection in the dropped text ends up at the
+      // new end of the body.
+      for (std::int32_t* position : {&selStart_, &selEnd_, &drawnSelStart_, &drawnSelEnd_, &caretPos_})
+        *position = std::min(*position, bodyList_->m_nLength);
       articleStarts_.pop_back();
       if (currentArticle_ == lastArticle_) --currentArticle_;
       title_->ReleaseArticle(lastArticle_);

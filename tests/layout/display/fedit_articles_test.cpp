@@ -228,9 +228,13 @@ TEST_F(ArticlesTest, AnchorIgnoredAtMinusOneUsedAtZeroUnknownAtZero) {
     EXPECT_EQ(k.caret, edit->GetCaretPos()) << k.offset;
   }
 
-  // Through the title: its paragraphs know no anchors, so an anchor lands
-  // at the article's start.
+  // Through a continuous title: its paragraphs know no anchors, so an
+  // anchor lands at raw body position 0, the first loaded article's start.
+  edit->ClearTitle();
+  auto continuous = ChapterTitle(3, true);
+  Open(*continuous->object, 0);
   ASSERT_TRUE(edit->ShowArticle(1, 0, u"v3"));
+  EXPECT_EQ(1u, edit->GetCurrentArticle());
   EXPECT_EQ(0, edit->GetCaretPos());
 }
 
@@ -317,10 +321,23 @@ TEST_F(ArticlesTest, TrimmingKeepsTheTopArticleAndTheSelection) {
   bool relayout = false;
   for (int i = 0; i < 8; ++i) ASSERT_TRUE(edit->LoadAdjacentArticle(false, false, &height, &relayout));
   display_testing::ExpectContinuousInvariants(*edit);
-  // Appending drops articles at the start once the body is tall; the top
-  // article (10) stays.
+  // The top paragraph lies in the first article: nothing was dropped.
   EXPECT_EQ(10u, edit->GetFirstArticle());
-  EXPECT_LT(edit->GetLoadedArticleCount(), 9u);
+  EXPECT_EQ(9u, edit->GetLoadedArticleCount());
+  // With article 14 at the top, appending drops the articles before it.
+  // (The top moves in whole lines: it may stand a little above the start.)
+  edit->GoToArticle(14);
+  const auto topArticleOf = [&] {
+    return edit->ArticleAtPosition(edit->GetBodyList()->GetParaStart(Top(), 0, false), nullptr, false);
+  };
+  const std::uint32_t top = topArticleOf();
+  ASSERT_GE(top, 13u);
+  ASSERT_TRUE(edit->LoadAdjacentArticle(false, false, &height, &relayout));
+  EXPECT_GT(edit->GetFirstArticle(), 10u);
+  EXPECT_EQ(top, edit->GetFirstArticle()) << "dropped up to the top paragraph's article";
+  EXPECT_EQ(top, topArticleOf());
+  EXPECT_EQ(14u, edit->GetCurrentArticle());
+  display_testing::ExpectContinuousInvariants(*edit);
 
   // Prepending drops the last articles, but not one the selection reaches.
   const std::uint32_t last = edit->GetLastArticle();
