@@ -242,6 +242,25 @@ TEST_F(ScrollTest, SetCaretKeepsTheCaretInView) {
   EXPECT_TRUE(edit->IsCaretHidden()) << "keepHidden leaves a hidden caret hidden";
 }
 
+TEST_F(ScrollTest, CaretJustAboveTheTopMovesTheTopAndTheBarFollows) {
+  // Thirty paragraphs of 20 pixels: 600 high, range (600 - 200) / 16 + 1.
+  Make(nullptr, Paras(std::vector<std::int32_t>(30, 20)));
+  ASSERT_EQ(26, edit->GetVRange());
+  edit->ScrollBy(-215);
+  ASSERT_EQ(edit->GetBodyList()->GetAt(10), edit->GetTopPara());
+  ASSERT_EQ(13u, BarPosition());
+  reports.messages.clear();
+  // Paragraph 9 lies just above: it becomes the top without a scroll, and
+  // the bar shows the new top as layout computes it, ceil(180 / 16).
+  edit->SetCaret(6 * 9);
+  EXPECT_EQ(edit->GetBodyList()->GetAt(9), edit->GetTopPara());
+  EXPECT_EQ(0, edit->GetTopOffset());
+  EXPECT_EQ(12u, BarPosition());
+  EXPECT_EQ(edit->GetTextRect().top, edit->GetCaretPoint().y);
+  ASSERT_FALSE(reports.messages.empty());
+  EXPECT_EQ(CFEdit::kMsgTitlePosChanged, reports.messages.back());
+}
+
 TEST_F(ScrollTest, PositionQueriesWithAndWithoutAHeader) {
   for (const bool withHeader : {false, true}) {
     SCOPED_TRACE(withHeader);
