@@ -204,6 +204,8 @@ void ScrollThroughKjv(benchmark::State& state, unsigned code) {
   std::int64_t steps = 0;
   for (auto _ : state) {
     kjv.host->window().GoToArticle(0);
+    // As the view does: painted before the reader scrolls.
+    kjv.host->Paint();
     CFEdit& window = kjv.host->window();
     for (;;) {
       const CPara* top = window.GetTopPara();

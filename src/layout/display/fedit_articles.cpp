@@ -13,6 +13,7 @@
 #include "core/unicode/utf8.h"
 #include "layout/article/article.h"
 #include "layout/article/expand_request.h"
+#include "layout/article/clamp32.h"
 #include "layout/article/para.h"
 #include "layout/article/para_list.h"
 #include "layout/display/fedit.h"
@@ -22,6 +23,8 @@
 #include "layout/interlinear/interlinear_data.h"
 #include "layout/title/title.h"
 #include "text/mlstring/mlstring.h"
+
+using layout_article::Clamp32;
 
 namespace {
 
@@ -39,10 +42,6 @@ constexpr std::uint16_t kInterlinearUndoable = 0x2;
 constexpr std::uint32_t kDisplayOnly = 0x80000000;
 constexpr std::uint32_t kHighlightFlags2 = 0x4000;
 constexpr std::uint32_t kClearHighlightFlags = 0x80000100;
-
-std::int32_t Clamp32(std::int64_t value) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
-}
 
 bool IsDisplayOption(std::uint32_t options) {
   return options == kInlineNumbers || options == kVerseText || options == kInterlinearNumbers;

@@ -7,12 +7,15 @@
 #include <cstdlib>
 
 #include "core/log/log.h"
+#include "layout/article/clamp32.h"
 #include "layout/article/para.h"
 #include "layout/article/para_list.h"
 #include "layout/display/fedit.h"
 #include "layout/style/para_style.h"
 #include "layout/title/title.h"
 #include "layout/winsys/dc.h"
+
+using layout_article::Clamp32;
 
 namespace {
 
@@ -38,10 +41,6 @@ constexpr std::int32_t kWheelLines = 3;
 std::int64_t RoundUp(std::int64_t value, std::int32_t unit) {
   if (unit <= 0) return value;
   return (value + unit - 1) / unit * unit;
-}
-
-std::int32_t Clamp32(std::int64_t value) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
 }  // namespace

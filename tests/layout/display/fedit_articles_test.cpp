@@ -594,6 +594,18 @@ TEST_F(ArticlesTest, ArticleParaListsOfLoadedAndUnloadedArticles) {
   EXPECT_EQ(6u, body->GetCount());
   EXPECT_EQ(edit->GetArticleStarts()[1], body->GetAt(0));
   EXPECT_FALSE(edit->GetArticleParaLists(7, &body, &header, &owned)) << "not loaded";
+  // Where loaded articles start, raw and as index; -1 for one not loaded.
+  const std::int32_t rawStart = edit->GetBodyList()->GetParaStart(edit->GetArticleStarts()[1], 0, false);
+  EXPECT_EQ(0, edit->ArticleStartPosition(2, false));
+  EXPECT_EQ(rawStart, edit->ArticleStartPosition(3, false));
+  EXPECT_EQ(edit->GetBodyList()->NonIndexToIndex(rawStart), edit->ArticleStartPosition(3, true));
+  EXPECT_EQ(-1, edit->ArticleStartPosition(7, false));
+  EXPECT_EQ(-1, edit->ArticleStartPosition(1, true));
+  std::int32_t start = -1;
+  EXPECT_EQ(3u, edit->ArticleAtPosition(rawStart + 5, &start, false));
+  EXPECT_EQ(rawStart, start);
+  EXPECT_EQ(2u, edit->ArticleAtPosition(rawStart - 1, &start, false));
+  EXPECT_EQ(0, start);
   EXPECT_FALSE(edit->GetArticleParaLists(1, &body, &header, &owned));
   view.reset();
   EXPECT_EQ(edit->GetArticleStarts()[1], edit->GetBodyList()->GetAt(edit->GetBodyList()->IndexOf(edit->GetArticleStarts()[1])))

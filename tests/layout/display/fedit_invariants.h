@@ -81,7 +81,15 @@ inline void WalkContinuousTitle(CFEdit& window, int articleCount, const std::fun
     for (int i = 0; i < 30; ++i) scroll(1, 0);
     paint();
     ExpectContinuousInvariants(window, at + "lines down");
+    // A page down after a paint moves a page, short of the title's end.
+    const auto scrolled = [&] {
+      return window.GetBodyList()->GetParaTop(window.GetTopPara()) + window.GetTopOffset();
+    };
+    const std::int32_t before = scrolled();
     scroll(3, 0);
+    if (static_cast<std::int64_t>(window.GetLastArticle()) < window.GetTitle()->GetLastArticle()) {
+      EXPECT_EQ(before + window.GetTextRect().Height() - window.GetLineUnit(), scrolled()) << at << "page down";
+    }
     paint();
     ExpectContinuousInvariants(window, at + "page down");
     window.WindowProc(WM_MOUSEWHEEL, 1, 0);
