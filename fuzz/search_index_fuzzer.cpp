@@ -182,9 +182,14 @@ void UseTopicIndex(SearchUtil::CTopicIndex& index, const ILevelMap* articleMap) 
   std::vector<CTerm> terms;
   for (const auto& term : seen) {
     index.FindIds(nullptr, term, found);
-    for (std::uint32_t mode = 0; mode < 16; ++mode) {
-      if (!term.IsNull()) index.MatchTerms(nullptr, term.c_str(), mode, terms);
-    }
+    if (term.IsNull()) continue;
+    // Only the prefix bit bears on a pattern of plain ASCII, and on every
+    // pattern of a first-version index: the mark and Hebrew bits change
+    // nothing there.
+    const std::u16string_view units = term.View();
+    const bool scripted = index.GetVersion() != 1 &&
+                          std::any_of(units.begin(), units.end(), [](char16_t unit) { return unit >= 0x80; });
+    for (std::uint32_t mode = 0; mode < (scripted ? 16u : 2u); ++mode) index.MatchTerms(nullptr, term.c_str(), mode, terms);
   }
   for (const std::uint32_t id : ids) index.FindTerms(nullptr, id, terms);
   index.FindTerms(nullptr, 0xFFFFFFFF, terms);
