@@ -105,8 +105,9 @@ int main(int argc, char** argv) {
   older.subIndex("text", metaIndexRecord(olderMeta));
   writeFile(folder / "version1", older.build());
 
-  // Stored nodes fuller than in-memory insertion allows: the first entry
-  // added splits them.
+  // Stored nodes fuller than in-memory insertion allows (159 entries in a
+  // B-tree node, 40 in a range tree's): the first entry added splits them.
+  // No larger: every search of an input compares nearly every key.
   IxWriter full(3);
   full.level(200);
   DatatypeIndexContent points;
@@ -114,11 +115,11 @@ int main(int argc, char** argv) {
   ranges.dataType = u"bible";
   ranges.rangeTree = true;
   ranges.header.signature = "1R";
-  for (std::uint32_t i = 0; i < 200; ++i) {
+  for (std::uint32_t i = 0; i < 164; ++i) {
     std::u16string key;
     for (const char c : std::to_string(1000 + i)) key.push_back(static_cast<char16_t>(c));
     points.entries.push_back({key, {{i, {{1, 1, 0, 0, 0, 0, 0}}}}, 0});
-    ranges.entries.push_back({key, {{i, {{1, 1, 0, 0, 0, 0, 0}}}}, i});
+    if (i < 44) ranges.entries.push_back({key, {{i, {{1, 1, 0, 0, 0, 0, 0}}}}, i});
   }
   points.fanOut = 255;
   ranges.fanOut = 255;

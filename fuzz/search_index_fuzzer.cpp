@@ -54,6 +54,14 @@ void UseMap(const ILevelMap& map, std::uint32_t seed) {
 
 constexpr std::size_t kMaxEntries = 256;
 
+// Drops the later copies of each text, keeping the order: asking the same
+// question twice reaches nothing new and costs as much again.
+void DropRepeats(std::vector<std::u16string>& texts) {
+  std::set<std::u16string> kept;
+  texts.erase(std::remove_if(texts.begin(), texts.end(), [&](const std::u16string& text) { return !kept.insert(text).second; }),
+              texts.end());
+}
+
 void UsePostings(SearchUtil::CWordIndex& index, SearchUtil::CPostingsEntry& entry) {
   try {
     SearchUtil::CPostingList& list = index.GetPostings(entry);
@@ -132,12 +140,11 @@ void UseTopicDataTypes(SearchUtil::CTopicIndex& index, const ILevelMap* articleM
   if (names.size() > 6) names.resize(6);
   std::vector<unicode::ustring> texts;
   std::vector<ResUtil::CResolvedReference> entries;
+  // Every name at once: it answers the same whatever name is asked about.
+  for (const std::uint32_t id : ids) dataTypes.FindAllReferences({id, 0, id, 1}, texts);
   for (const auto& name : names) {
     dataTypes.HasDataType(name);
-    for (const std::uint32_t id : ids) {
-      dataTypes.FindReferences({id, 0, id, 1}, name, false, &texts);
-      dataTypes.FindAllReferences({id, 0, id, 1}, texts);
-    }
+    for (const std::uint32_t id : ids) dataTypes.FindReferences({id, 0, id, 1}, name, false, &texts);
     for (const auto& term : seen) {
       if (term.IsNull()) continue;
       const unicode::ustring value = ResUtil::EscapeSpecialCharacters(term.c_str());
@@ -161,7 +168,7 @@ void UseTopicIndex(SearchUtil::CTopicIndex& index, const ILevelMap* articleMap) 
       for (auto it = tree->Begin(); !it.IsEnd() && steps < kMaxEntries; it = tree->Next(it), ++steps) {
         if (seen.size() < 12) seen.push_back(it.GetKey());
         for (const std::uint32_t id : it.GetValue())
-          if (ids.size() < 12) ids.push_back(id);
+          if (ids.size() < 12 && std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
       }
     }
     if (SearchUtil::CTopicIndex::IdTree* tree = index.GetIdTree(name)) {
@@ -175,9 +182,14 @@ void UseTopicIndex(SearchUtil::CTopicIndex& index, const ILevelMap* articleMap) 
   std::vector<CTerm> terms;
   for (const auto& term : seen) {
     index.FindIds(nullptr, term, found);
-    for (std::uint32_t mode = 0; mode < 16; ++mode) {
-      if (!term.IsNull()) index.MatchTerms(nullptr, term.c_str(), mode, terms);
-    }
+    if (term.IsNull()) continue;
+    // Only the prefix bit bears on a pattern of plain ASCII, and on every
+    // pattern of a first-version index: the mark and Hebrew bits change
+    // nothing there.
+    const std::u16string_view units = term.View();
+    const bool scripted = index.GetVersion() != 1 &&
+                          std::any_of(units.begin(), units.end(), [](char16_t unit) { return unit >= 0x80; });
+    for (std::uint32_t mode = 0; mode < (scripted ? 16u : 2u); ++mode) index.MatchTerms(nullptr, term.c_str(), mode, terms);
   }
   for (const std::uint32_t id : ids) index.FindTerms(nullptr, id, terms);
   index.FindTerms(nullptr, 0xFFFFFFFF, terms);
@@ -306,6 +318,7 @@ void UseDatatypeIndex(SearchUtil::CDatatypeIndex& index) {
     if (auto* r = dynamic_cast<SearchUtil::CDatatypeIndex1R*>(&index)) take(r->GetTree());
   };
   walk(8, &references);
+  DropRepeats(references);
   for (const std::u16string& reference : references) {
     for (const int matchType : {0, 3, 6, 7, 8, 9, 10, 11, 12, 17, 18}) {
       std::size_t count = 0;
@@ -425,6 +438,7 @@ void UseNavigationIndex(SearchUtil::CNavigationIndex& index, IQelDataTypeManager
       }
       index.GetRangeExtent(name);
       index.GetRangeTreeEnd(name);
+      DropRepeats(references);
       if (references.size() > 8) references.resize(8);
       references.push_back(std::u16string(name.view()) + u".1");
       references.push_back(std::u16string(name.view()) + u".");
@@ -444,7 +458,8 @@ void UseNavigationIndex(SearchUtil::CNavigationIndex& index, IQelDataTypeManager
         index.FindApproximateKeys(reference, matches, 2);
       }
       for (const std::u16string& reference : references)
-        if (isStoredType(reference) && stock.size() < 32) stock.push_back(reference);
+        if (isStoredType(reference) && stock.size() < 32 && std::find(stock.begin(), stock.end(), reference) == stock.end())
+          stock.push_back(reference);
     } catch (const util::RuntimeError&) {
       // A tree cut short: the other data types are still asked.
     }
