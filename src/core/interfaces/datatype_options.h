@@ -80,6 +80,14 @@ class IQelDataTypeOptions : public virtual IUnknown {
   virtual HRESULT GetDataTypeOptionsByIndex(std::uint32_t index, InterfaceId iid, void** out) = 0;
 };
 
+// An object that shows references by the options of a store: it keeps a
+// plain link to the store (not owned), or drops it for null.
+VESTAMAR_DECLARE_INTERFACE(IQelDataTypeOptionsConsumer);
+class IQelDataTypeOptionsConsumer : public virtual IUnknown {
+ public:
+  virtual HRESULT SetDataTypeOptions(IQelDataTypeOptions* options) = 0;
+};
+
 VESTAMAR_DECLARE_INTERFACE(DIQelDataTypeOptions);
 class DIQelDataTypeOptions : public virtual IUnknown {
  public:

@@ -35,6 +35,7 @@ class CInterlinearData;
 class CParaStyleTable;
 class CUnicodeFontMap;
 class IQelDataTypeManager;
+class IQelDataTypeOptions;
 
 namespace indexes {
 class CBkIndex;
@@ -254,6 +255,9 @@ class CTitle : public CObject, public HvrUtil::CHasArticleCacheImpl, public ITit
   // --- Other tables ---
   // Not owned. The tag is copied; null keeps none.
   void SetDataTypeManager(IQelDataTypeManager* manager, const char16_t* language);
+  // Options of reference display are not taken by the title on this
+  // platform: logs the port notice only.
+  void SetDataTypeOptions(IQelDataTypeOptions* options);
   IQelDataTypeManager* GetDataTypeManager() const { return dataTypeManager_; }
   IQelDataTypeManager* GetDataTypeManager() override { return dataTypeManager_; }
   // Null when no tag was given.

@@ -151,3 +151,5 @@ void CTitle::SetStoredResourceId(const char16_t* id) {
 }
 
 void CTitle::SetNotificationTarget(void*) { VESTAMAR_PORT_NOTICE(); }
+
+void CTitle::SetDataTypeOptions(IQelDataTypeOptions*) { VESTAMAR_PORT_NOTICE(); }

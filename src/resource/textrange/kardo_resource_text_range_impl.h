@@ -17,11 +17,13 @@
 #include "core/com/component.h"
 #include "core/interfaces/resource_text_range.h"
 
+class CFEdit;
 class CTitle;
 
 namespace KardoRes {
 
 class CKardoResource;
+class CKardoResourceDisplay;
 
 // Component<Derived, the fourteen text-range interfaces, More...>.
 template <class Derived, class... More>
@@ -54,6 +56,15 @@ class CKardoResourceTextRangeImpl : public virtual IQelResourceTextRangeRelative
   }
   CKardoResource* GetResource() const { return resource_; }
   CTitle* GetTitle() const { return title_; }
+  // A display links its ranges to itself and its window, in place of a
+  // resource; neither is owned.
+  void LinkDisplay(CKardoResourceDisplay* display, CFEdit* window) {
+    display_ = display;
+    window_ = window;
+    resource_ = nullptr;
+  }
+  CKardoResourceDisplay* GetDisplay() const { return display_; }
+  CFEdit* GetWindow() const { return window_; }
 
   // Text
   HRESULT GetText(IUnknown* range, const char16_t* format, std::uint32_t reserved, char16_t** text) override;
@@ -132,6 +143,8 @@ class CKardoResourceTextRangeImpl : public virtual IQelResourceTextRangeRelative
  private:
   CKardoResource* resource_ = nullptr;
   CTitle* title_ = nullptr;
+  CKardoResourceDisplay* display_ = nullptr;
+  CFEdit* window_ = nullptr;
 };
 
 }  // namespace KardoRes

@@ -52,6 +52,11 @@ class CUnicodeFontMap {
   int FromUnicode(char* out, int outBytes, const char16_t* in, int inUnits);
 
   const std::string& FontName() const { return texts_[1]; }
+  // The language whose text the map carries: the first header text.
+  const std::string& LanguageName() const { return texts_[0]; }
+  // The low byte of the first of the two header words marks a map that
+  // converts nothing: text passes through it as given.
+  bool PassesThrough() const { return (headerValue_ & 0xFF) != 0; }
   const std::string& HeaderText(int i) const { return texts_.at(static_cast<std::size_t>(i)); }
   std::uint16_t DefaultUnit() const { return defaultUnit_; }
   std::uint8_t DefaultByte() const { return defaultByte_; }
