@@ -26,7 +26,6 @@ namespace KardoRes {
 class CKardoResourceAgent;
 class CKardoResourceContentsImpl;
 class CKardoResourceDriver;
-class IKardoResourceDisplayAttach;
 
 class CKardoResource final
     : public Component<CKardoResource, IQelHasMetadata, IQelResource, IQelResourcePositionInfo,

@@ -10,9 +10,9 @@
 #include "core/com/wide_str.h"
 #include "core/interfaces/component_links.h"
 #include "resource/contents/kardo_resource_contents_impl.h"
+#include "resource/display/kardo_resource_display.h"
 #include "resource/driver/kardo_resource_driver.h"
 #include "resource/kardo/kardo_resource.h"
-#include "resource/kardo/resource_display_attach.h"
 
 namespace KardoRes {
 namespace {
@@ -31,13 +31,14 @@ constexpr std::uint32_t kHasContents = 0x0004;
 
 std::u16string_view NameOf(const char16_t* name) { return name != nullptr ? std::u16string_view(name) : u""; }
 
-// The display object of a control that answers the display's id; a control
-// that does not answer it is a failure, and nothing is changed.
-IKardoResourceDisplayAttach& DisplayOf(IUnknown& control) {
+// The display of a control that answers the display's ProgID used as an
+// interface id; a control that does not answer it (the display itself
+// answers IUnknown alone) is a failure, and nothing is changed.
+CKardoResourceDisplay& DisplayOf(IUnknown& control) {
   void* display = nullptr;
   ThrowIfFailed(control.QueryInterface(CLSID_KardoRes_KardoResourceDisplay, &display));
   if (display == nullptr) ThrowResult(E_NOINTERFACE);
-  return *static_cast<IKardoResourceDisplayAttach*>(display);
+  return *static_cast<CKardoResourceDisplay*>(display);
 }
 
 }  // namespace
@@ -61,7 +62,7 @@ HRESULT CKardoResource::AttachControl(const char16_t* name, IUnknown* control) {
     CheckArgument(control != nullptr);
     const std::u16string_view kind = NameOf(name);
     if (kind == kDisplayControl) {
-      IKardoResourceDisplayAttach& display = DisplayOf(*control);
+      CKardoResourceDisplay& display = DisplayOf(*control);
       CKardoResource* shown = this;
       // A second display gets a resource object of its own over the same
       // file, so that the two keep apart what each shows.
