@@ -139,6 +139,14 @@ ResourceFileWriter minimalResource(const MinimalResourceSpec& spec) {
     hdr.bodyOffset = static_cast<std::int32_t>(written.recordOffsets[static_cast<std::size_t>(i)]);
     index.headers.push_back(hdr);
   }
+  // Each article ends one past its text (the paragraph's end mark).
+  std::vector<std::uint32_t> charCounts;
+  std::uint32_t total = 0;
+  for (int i = 0; i < spec.articles; ++i) {
+    total += static_cast<std::uint32_t>(minimalArticleText(i).size()) + 1;
+    charCounts.push_back(total);
+  }
+  index.charCounts = charCounts;
   book.articles = index;
 
   ResourceFileWriter writer;
