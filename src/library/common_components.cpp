@@ -109,10 +109,13 @@ std::unique_ptr<T> Make(const char* description) {
   return object;
 }
 
-// The parent links are written as SetParent writes them.
+// The parent links are written as SetParent writes them. The resource
+// driver does not answer the link by QueryInterface, so a cast comes first.
 void LinkParent(IUnknown* child, IUnknown* parent) {
   if (child == nullptr || parent == nullptr) return;
-  if (IQelHasParentInit* init = InterfaceCast<IQelHasParentInit>(child)) init->SetParent(parent);
+  IQelHasParentInit* init = dynamic_cast<IQelHasParentInit*>(child);
+  if (init == nullptr) init = InterfaceCast<IQelHasParentInit>(child);
+  if (init != nullptr) init->SetParent(parent);
 }
 
 void MakeObjects(CommonComponents& objects) {
