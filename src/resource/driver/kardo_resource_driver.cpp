@@ -1,33 +1,15 @@
 #include "resource/driver/kardo_resource_driver.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "core/com/class_registry.h"
 #include "core/com/progids.h"
 #include "core/interfaces/datatypes.h"
-#include "files/io/describe_load_error.h"
 #include "platform/folders.h"
 #include "resource/kardo/kardo_resource.h"
 
 namespace KardoRes {
-
-std::string DescribeThrown() {
-  try {
-    throw;
-  } catch (const std::exception& error) {
-    return io::DescribeLoadError(error);
-  } catch (const char* text) {
-    return text != nullptr ? text : "an error";
-  } catch (long code) {
-    char text[32];
-    std::snprintf(text, sizeof text, "result 0x%08X", static_cast<unsigned>(code));
-    return text;
-  } catch (...) {
-    return "an unknown exception";
-  }
-}
 
 CKardoResourceDriver::CKardoResourceDriver() = default;
 

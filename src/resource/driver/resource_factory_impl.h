@@ -40,15 +40,13 @@
 #include "core/log/loglib.h"
 #include "core/unicode/ustring.h"
 #include "core/unicode/utf8.h"
+#include "core/util/describe_thrown.h"
 #include "resource/driver/location_order.h"
 
 namespace KardoRes {
 
 // The log facility of the factory's lines.
 inline constexpr char kResourceFactoryLog[] = "ResourceFactory";
-
-// What was thrown, in words, for a log line. Called only inside a catch block.
-std::string DescribeThrown();
 
 template <class T, class R>
 class IQelResourceFactoryImpl : public virtual IQelResourceFactory,
@@ -242,7 +240,7 @@ class IQelResourceFactoryImpl : public virtual IQelResourceFactory,
       Driver().DiscardResource(resource);
       return false;
     } catch (...) {
-      const std::string reason = DescribeThrown();
+      const std::string reason = util::DescribeCurrentException();
       LOGLIB_EVENT(kResourceFactoryLog, "ResourceFactory: Could not open resource "
                                             << UnicodeRangeToUTF8(id.c_str(), id.c_str() + id.size()) << " at "
                                             << UnicodeRangeToUTF8(std::u16string_view(texts.path)) << ": " << reason);

@@ -9,6 +9,7 @@
 #include "core/com/progids.h"
 #include "core/com/wide_str.h"
 #include "core/interfaces/component_links.h"
+#include "core/unicode/wide_text.h"
 #include "resource/contents/kardo_resource_contents_impl.h"
 #include "resource/display/kardo_resource_display.h"
 #include "resource/driver/kardo_resource_driver.h"
@@ -29,8 +30,6 @@ constexpr char kLocatorControlProgId[] = "KardoRes.QelResourceLocatorControl";
 // Bit 2 of the flag word: the resource has a table of contents.
 constexpr std::uint32_t kHasContents = 0x0004;
 
-std::u16string_view NameOf(const char16_t* name) { return name != nullptr ? std::u16string_view(name) : u""; }
-
 // The display of a control that answers the display's ProgID used as an
 // interface id; a control that does not answer it (the display itself
 // answers IUnknown alone) is a failure, and nothing is changed.
@@ -46,7 +45,7 @@ CKardoResourceDisplay& DisplayOf(IUnknown& control) {
 HRESULT CKardoResource::GetControlProgID(const char16_t* name, const char** progId) {
   if (progId == nullptr) return E_POINTER;
   *progId = nullptr;
-  const std::u16string_view control = NameOf(name);
+  const std::u16string_view control = WideStrView(name);
   if (control == kDisplayControl || control == kPopupControl) {
     *progId = CLSID_KardoRes_KardoResource;
   } else if ((flags_ & kHasContents) != 0 && control == kContentsControl) {
@@ -60,7 +59,7 @@ HRESULT CKardoResource::GetControlProgID(const char16_t* name, const char** prog
 HRESULT CKardoResource::AttachControl(const char16_t* name, IUnknown* control) {
   return MethodFrame([&]() -> HRESULT {
     CheckArgument(control != nullptr);
-    const std::u16string_view kind = NameOf(name);
+    const std::u16string_view kind = WideStrView(name);
     if (kind == kDisplayControl) {
       CKardoResourceDisplay& display = DisplayOf(*control);
       CKardoResource* shown = this;
@@ -108,13 +107,13 @@ HRESULT CKardoResource::GetFeatures(std::uint32_t* count, char16_t*** names) {
 }
 
 HRESULT CKardoResource::HasFeature(const char16_t* name) {
-  return NameOf(name) == kHotSpotGraphicFeature ? S_OK : S_FALSE;
+  return WideStrView(name) == kHotSpotGraphicFeature ? S_OK : S_FALSE;
 }
 
 HRESULT CKardoResource::GetFeature(const char16_t* name, InterfaceId iid, void** out) {
   return MethodFrame([&]() -> HRESULT {
     InitOutPointer(out);
-    if (NameOf(name) != kHotSpotGraphicFeature) return S_FALSE;
+    if (WideStrView(name) != kHotSpotGraphicFeature) return S_FALSE;
     std::unique_ptr<IUnknown> feature(CreateObjectByName(GetClassRegistry(), CLSID_KardoRes_QelKardoHotSpotGraphic));
     if (feature == nullptr) ThrowResult(E_FAIL);
     const HRESULT hr = feature->QueryInterface(iid, out);
