@@ -142,7 +142,7 @@ ResourceFileWriter minimalResource(const MinimalResourceSpec& spec) {
   // Each article ends one past its text (the paragraph's end mark).
   std::vector<std::uint32_t> charCounts;
   std::uint32_t total = 0;
-  for (int i = 0; i < spec.articles; ++i) {
+  for (std::int32_t i = 0; i < index.articleCount; ++i) {
     total += static_cast<std::uint32_t>(minimalArticleText(i).size()) + 1;
     charCounts.push_back(total);
   }

@@ -28,6 +28,9 @@
 namespace vestamar::test {
 namespace {
 
+// The fixture's description of a resource file.
+using ResourceShape = decltype(kjvShapedResource());
+
 constexpr char16_t kSharedResourceId[] = u"VM:SHARED";
 
 class OneResourceCatalogue final : public IInstalledResourceCatalogue {
@@ -43,9 +46,9 @@ class SharedDriverHome : public testing::Environment {
   void SetUp() override {
     const std::filesystem::path path = CommonComponentsHome() / "resources" / "shared.qelres";
     std::filesystem::create_directories(path.parent_path());
-    MinimalResourceSpec spec;
-    spec.guid = "VM:SHARED";
-    writeFile(path.string(), minimalResource(spec).build());
+    ResourceShape shape;
+    shape.guid = "VM:SHARED";
+    writeFile(path.string(), minimalResource(shape).build());
     const std::string text = path.string();
     const unicode::ustring wide = UTF8ToUString(text.data(), text.size());
     g_catalogue.resource.id = kSharedResourceId;

@@ -22,6 +22,9 @@
 namespace vestamar::test {
 namespace {
 
+// The fixture's description of a resource file.
+using ResourceShape = decltype(kjvShapedResource());
+
 using KardoRes::CKardoResource;
 using KardoRes::CKardoResourceDriver;
 
@@ -40,11 +43,11 @@ class ResourceDriverTest : public ::testing::Test {
 
   // A minimal resource file of the ID, its path.
   std::u16string write(const std::string& name, const std::string& id) {
-    MinimalResourceSpec spec;
-    spec.guid = id;
+    ResourceShape shape;
+    shape.guid = id;
     const std::filesystem::path path = home_.root() / "resources" / name;
     std::filesystem::create_directories(path.parent_path());
-    writeFile(path.string(), minimalResource(spec).build());
+    writeFile(path.string(), minimalResource(shape).build());
     return DriverWide(path.string());
   }
 
@@ -53,8 +56,8 @@ class ResourceDriverTest : public ::testing::Test {
   std::u16string writeBroken(const std::string& name) {
     const std::filesystem::path path = home_.root() / "resources" / name;
     std::filesystem::create_directories(path.parent_path());
-    MinimalResourceSpec spec;
-    writeFile(path.string(), minimalResource(spec).withoutEntries().build());
+    ResourceShape shape;
+    writeFile(path.string(), minimalResource(shape).withoutEntries().build());
     return DriverWide(path.string());
   }
 

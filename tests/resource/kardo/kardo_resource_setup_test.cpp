@@ -27,6 +27,9 @@
 namespace vestamar::test {
 namespace {
 
+// The fixture's description of a resource file.
+using ResourceShape = decltype(kjvShapedResource());
+
 using KardoRes::CKardoResource;
 using KardoRes::CKardoResourceDisplay;
 using KardoRes::CKardoResourceDriver;
@@ -79,9 +82,9 @@ std::string SetupNarrow(const char* text) { return text == nullptr ? "(null)" : 
 class KardoResourceSetupTest : public ::testing::Test {
  protected:
   // Opens the resource through the driver, which readies it.
-  CKardoResource* open(const MinimalResourceSpec& spec) {
+  CKardoResource* open(const ResourceShape& shape) {
     const std::filesystem::path path = home_.root() / ("r" + std::to_string(++files_) + ".qelres");
-    writeFile(path.string(), minimalResource(spec).build());
+    writeFile(path.string(), minimalResource(shape).build());
     const std::string text = path.string();
     const unicode::ustring wide = UTF8ToUString(text.data(), text.size());
     void* out = nullptr;
@@ -89,13 +92,13 @@ class KardoResourceSetupTest : public ::testing::Test {
     return dynamic_cast<CKardoResource*>(static_cast<IUnknown*>(out));
   }
 
-  static MinimalResourceSpec stockSpec(const std::string& version, const std::string& metadataChildren) {
-    MinimalResourceSpec spec;
-    spec.stockIndex = true;
-    spec.searchIndexVersion = std::make_optional<std::string>("1");
-    spec.version = version;
-    spec.metadataChildren = metadataChildren;
-    return spec;
+  static ResourceShape stockShape(const std::string& version, const std::string& metadataChildren) {
+    ResourceShape shape;
+    shape.stockIndex = true;
+    shape.searchIndexVersion = std::make_optional<std::string>("1");
+    shape.version = version;
+    shape.metadataChildren = metadataChildren;
+    return shape;
   }
 
   // The @name of every data-type left in the metadata, or "(no list)".
@@ -140,9 +143,9 @@ TEST(ParseIsoDateTimeChars, FixedPlacesAndUtc) {
 }
 
 TEST_F(KardoResourceSetupTest, AttachingSetsTheFlagsAndTheTitleOptions) {
-  MinimalResourceSpec spec;
-  spec.resourceName = "NASB95";
-  CKardoResource* resource = open(spec);
+  ResourceShape shape;
+  shape.resourceName = "NASB95";
+  CKardoResource* resource = open(shape);
   ASSERT_NE(resource, nullptr);
   EXPECT_EQ(resource->driver(), &driver_);
   EXPECT_NE(resource->flags() & 0x4, 0u) << "a resource that is no system resource has contents";
@@ -158,10 +161,10 @@ TEST_F(KardoResourceSetupTest, AttachingSetsTheFlagsAndTheTitleOptions) {
 
   // Stock path: the metadata says whether a "tvm" data type is linked.
   CKardoResource* linked =
-      open(stockSpec(kLaterVersion, "<linked-data-types><linked-data-type name='tvm'/></linked-data-types>"));
+      open(stockShape(kLaterVersion, "<linked-data-types><linked-data-type name='tvm'/></linked-data-types>"));
   ASSERT_NE(linked, nullptr);
   EXPECT_EQ(linked->title()->GetTvmLinkFlags(), CTitle::kTvmLinked);
-  CKardoResource* unlinked = open(stockSpec(kLaterVersion, ""));
+  CKardoResource* unlinked = open(stockShape(kLaterVersion, ""));
   ASSERT_NE(unlinked, nullptr);
   EXPECT_EQ(unlinked->title()->GetTvmLinkFlags(), CTitle::kTvmNotLinked);
 }
@@ -186,16 +189,16 @@ TEST_F(KardoResourceSetupTest, TheMetadataDataTypeListKeepsWhatTheStockDataTypes
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CKardoResource* resource = open(stockSpec(c.version, "<data-types>" + c.list + "</data-types>"));
+    CKardoResource* resource = open(stockShape(c.version, "<data-types>" + c.list + "</data-types>"));
     ASSERT_NE(resource, nullptr);
     EXPECT_EQ(dataTypeNames(*resource), c.expected);
   }
 }
 
 TEST_F(KardoResourceSetupTest, ControlProgIds) {
-  MinimalResourceSpec system;
+  ResourceShape system;
   system.category = 1001;
-  CKardoResource* plain = open(MinimalResourceSpec{});
+  CKardoResource* plain = open(ResourceShape{});
   CKardoResource* systemResource = open(system);
   ASSERT_NE(plain, nullptr);
   ASSERT_NE(systemResource, nullptr);
@@ -224,7 +227,7 @@ TEST_F(KardoResourceSetupTest, ControlProgIds) {
 }
 
 TEST_F(KardoResourceSetupTest, ThisSystemsDisplayIsNotAttached) {
-  CKardoResource* resource = open(MinimalResourceSpec{});
+  CKardoResource* resource = open(ResourceShape{});
   ASSERT_NE(resource, nullptr);
   CKardoResourceDisplay display;
   for (const char16_t* name : {u"display", u"popup"}) {
@@ -236,7 +239,7 @@ TEST_F(KardoResourceSetupTest, ThisSystemsDisplayIsNotAttached) {
 }
 
 TEST_F(KardoResourceSetupTest, AnsweringDisplaysAreAttached) {
-  CKardoResource* resource = open(MinimalResourceSpec{});
+  CKardoResource* resource = open(ResourceShape{});
   ASSERT_NE(resource, nullptr);
   const unicode::ustring id = resource->GetResourceIDText();
   IQelCycleChildAgent* ownAgent = driver_.CachedAgent(id);
@@ -265,7 +268,7 @@ TEST_F(KardoResourceSetupTest, AnsweringDisplaysAreAttached) {
 }
 
 TEST_F(KardoResourceSetupTest, ContentsAndLocatorControls) {
-  CKardoResource* resource = open(MinimalResourceSpec{});
+  CKardoResource* resource = open(ResourceShape{});
   ASSERT_NE(resource, nullptr);
   RecordingOwnedControl contents;
   EXPECT_EQ(resource->AttachControl(u"contents", &contents), S_OK);
@@ -288,7 +291,7 @@ TEST_F(KardoResourceSetupTest, ContentsAndLocatorControls) {
   EXPECT_EQ(resource->AttachControl(u"toolbar", &contents), E_INVALIDARG);
   EXPECT_EQ(resource->AttachControl(u"toolbar", nullptr), E_FAIL) << "the null control is checked first";
 
-  MinimalResourceSpec system;
+  ResourceShape system;
   system.category = 1001;
   CKardoResource* systemResource = open(system);
   ASSERT_NE(systemResource, nullptr);
@@ -299,7 +302,7 @@ TEST_F(KardoResourceSetupTest, ContentsAndLocatorControls) {
 }
 
 TEST_F(KardoResourceSetupTest, TheHotSpotGraphicFeature) {
-  CKardoResource* resource = open(MinimalResourceSpec{});
+  CKardoResource* resource = open(ResourceShape{});
   ASSERT_NE(resource, nullptr);
   EXPECT_EQ(resource->HasFeature(u"HotSpotGraphic"), S_OK);
   EXPECT_EQ(resource->HasFeature(u"hotspotgraphic"), S_FALSE);
@@ -321,13 +324,13 @@ TEST_F(KardoResourceSetupTest, TheHotSpotGraphicFeature) {
 }
 
 TEST_F(KardoResourceSetupTest, SettingsGiveTheTitleItsSizes) {
-  CKardoResource* resource = open(MinimalResourceSpec{});
+  CKardoResource* resource = open(ResourceShape{});
   ASSERT_NE(resource, nullptr);
   RecordingOwnedControl callback;
   EXPECT_EQ(resource->SetSettingsCallback(&callback), S_OK);
   EXPECT_EQ(resource->title()->GetSizeParameters(), std::make_pair(25600u, 4096u));
 
-  CKardoResource* searching = open(MinimalResourceSpec{});
+  CKardoResource* searching = open(ResourceShape{});
   ASSERT_NE(searching, nullptr);
   searching->setFlags(searching->flags() | CKardoResource::kOptimizedForSearching);
   EXPECT_EQ(searching->SetSettingsCallback(&callback), S_FALSE);
