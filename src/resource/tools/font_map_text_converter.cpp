@@ -1,6 +1,7 @@
 #include "resource/tools/font_map_text_converter.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <new>
 #include <string>
@@ -29,6 +30,8 @@ const ClassRegistration<CQelKardoFontMapTextConverter> kRegisterConverter(
     CLSID_KardoRes_QelKardoFontMapTextConverter);
 
 constexpr char kTraceCategory[] = "FontMapTextConverter";
+// Texts whose work buffers still fit the conversions' int counts.
+constexpr std::size_t kLongestText = std::numeric_limits<int>::max() / 5;
 
 // One trace entry of an operation, under the operation's name.
 void Trace(const char* operation, std::string_view text) {
@@ -74,6 +77,8 @@ HRESULT CQelKardoFontMapTextConverter::ConvertToUnicode(const char16_t* text, co
     std::string bytes(input.size(), '\0');
     std::transform(input.begin(), input.end(), bytes.begin(),
                    [](char16_t unit) { return static_cast<char>(static_cast<unsigned char>(unit & 0xFF)); });
+    // The map's conversions count in int.
+    CheckArgument(input.size() <= kLongestText);
     const std::size_t capacity = std::max<std::size_t>(5 * input.size(), 1);
     std::vector<char16_t> work(capacity, u'\0');
     const int written = map->ToUnicode(work.data(), static_cast<int>(capacity), bytes.data(),
@@ -99,6 +104,7 @@ HRESULT CQelKardoFontMapTextConverter::ConvertFromUnicode(const char16_t* text, 
     const CLanguage* language = CLanguage::FindLanguageByName(map->LanguageName().c_str());
     if (language != nullptr && language->GetDirection() == CLanguage::kRightToLeft)
       CLanguage::ReverseText(copy.data(), static_cast<int>(copy.size()));
+    CheckArgument(copy.size() <= kLongestText);
     const std::size_t capacity = 2 * copy.size() + 1;
     std::string bytes(capacity, '\0');
     const int written =

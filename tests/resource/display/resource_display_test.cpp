@@ -195,11 +195,10 @@ TEST_F(ResourceDisplayAttach, BuildsTheWindowOverTheTitleWithTheWideMargin) {
   CKardoResource resource;
   open(resource);
   CTitle* title = resource.title();
-  const int marker = 0;
   for (const bool popup : {false, true}) {
     SCOPED_TRACE(popup ? "pop-up" : "full display");
-    // A manager and language the attach must clear; only stored, never used.
-    title->SetDataTypeManager(reinterpret_cast<IQelDataTypeManager*>(const_cast<int*>(&marker)), u"en");
+    // A language name the attach must clear with the manager.
+    title->SetDataTypeManager(nullptr, u"en");
     CKardoResourceDisplay display;
     display.Attach(&resource, popup);
 
