@@ -17,6 +17,7 @@
 #include "core/interfaces/library.h"
 #include "core/log/log.h"
 #include "core/log/loglib.h"
+#include "core/util/describe_thrown.h"
 #include "library/filemanager/qel_file_manager.h"
 #include "library/librarian/qel_librarian.h"
 #include "library/system/qel_library_system.h"
@@ -61,24 +62,8 @@ bool g_setUpStarted = false;
 // Set when the set-up is over, so later calls need no lock.
 std::atomic<bool> g_setUpDone{false};
 
-std::string DescribeCurrentException() {
-  try {
-    throw;
-  } catch (const std::exception& error) {
-    return error.what();
-  } catch (const char* text) {
-    return text;
-  } catch (long code) {
-    char text[32];
-    std::snprintf(text, sizeof text, "result 0x%08X", static_cast<unsigned>(code));
-    return text;
-  } catch (...) {
-    return "an unknown exception";
-  }
-}
-
 void LogFailure(const char* step) {
-  const std::string reason = DescribeCurrentException();
+  const std::string reason = util::DescribeCurrentException();
   if (LogLevelEnabled(kLogError)) LogMessage(kLogError, kLogFacility, "%s: %s", step, reason.c_str());
 }
 
@@ -109,10 +94,13 @@ std::unique_ptr<T> Make(const char* description) {
   return object;
 }
 
-// The parent links are written as SetParent writes them.
+// The parent links are written as SetParent writes them. The resource
+// driver does not answer the link by QueryInterface, so a cast comes first.
 void LinkParent(IUnknown* child, IUnknown* parent) {
   if (child == nullptr || parent == nullptr) return;
-  if (IQelHasParentInit* init = InterfaceCast<IQelHasParentInit>(child)) init->SetParent(parent);
+  IQelHasParentInit* init = dynamic_cast<IQelHasParentInit*>(child);
+  if (init == nullptr) init = InterfaceCast<IQelHasParentInit>(child);
+  if (init != nullptr) init->SetParent(parent);
 }
 
 void MakeObjects(CommonComponents& objects) {

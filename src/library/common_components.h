@@ -11,9 +11,8 @@
 // library system reads its feature lists through GetFileManager) returns at
 // once with what has been made so far.
 //
-// An object whose class is not registered (the resource driver until the
-// resource model exists) or cannot be made is left out, logged, and its links
-// skipped; its accessor then answers null. When the library system's feature
+// An object whose class is not registered or cannot be made is left out,
+// logged, and its links skipped; its accessor then answers null. When the library system's feature
 // "SystemCache" cannot be opened the error is logged, the other links are
 // made and the librarian stays uninitialised.
 #pragma once

@@ -30,7 +30,7 @@ std::vector<std::uint8_t> textArticleRecord(const std::u16string& text) {
 
 std::string metadataXml(const MinimalResourceSpec& spec, const ResourceFileWriter& writer) {
   std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<qel-resource guid=\"" + spec.guid +
-                    "\" version=\"2008-04-01T12:00:00Z\" name=\"SAMPLE\" creator=\"Vestamar\" owner=\"VM\">\n";
+                    "\" version=\"" + spec.version + "\" name=\"SAMPLE\" creator=\"Vestamar\" owner=\"VM\">\n";
   xml += "  <header><title xml:lang=\"" + spec.titleLanguage + "\">" + spec.title + "</title>";
   if (spec.sortTitle) xml += "<sort-title>" + *spec.sortTitle + "</sort-title>";
   xml += "</header>\n  <metadata>";
@@ -39,6 +39,7 @@ std::string metadataXml(const MinimalResourceSpec& spec, const ResourceFileWrite
     if (spec.verseNavigationType) xml += "<navigation-type name=\"verse\"/>";
     xml += "</navigation-types>";
   }
+  xml += spec.metadataChildren;
   xml += "</metadata>\n  <manifest>\n";
   xml += "    <file type=\"vsf\" name=\"" + writer.contentName + "\"/>\n";
   xml += "    <file type=\"vix\" name=\"" + writer.indexName + "\"/>\n";
@@ -112,8 +113,13 @@ ResourceFileWriter minimalResource(const MinimalResourceSpec& spec) {
   data.lastArticle = spec.articles == 0 ? 0 : data.articleCount - 1;
   data.options = spec.titleOptions;
   data.titleFlags = 0x0040;  // articles numbered from zero
-  data.resourceName = "Sample";
+  data.resourceName = spec.resourceName;
   title.titleData = data;
+  if (spec.category) {
+    TitleVersionFields version;
+    version.type = *spec.category;
+    title.version = version;
+  }
   std::vector<TitleArticleFields> articles;
   for (int i = 0; i < spec.articles; ++i) {
     TitleArticleFields fields;
@@ -133,6 +139,14 @@ ResourceFileWriter minimalResource(const MinimalResourceSpec& spec) {
     hdr.bodyOffset = static_cast<std::int32_t>(written.recordOffsets[static_cast<std::size_t>(i)]);
     index.headers.push_back(hdr);
   }
+  // Each article ends one past its text (the paragraph's end mark).
+  std::vector<std::uint32_t> charCounts;
+  std::uint32_t total = 0;
+  for (std::int32_t i = 0; i < index.articleCount; ++i) {
+    total += static_cast<std::uint32_t>(minimalArticleText(i).size()) + 1;
+    charCounts.push_back(total);
+  }
+  index.charCounts = charCounts;
   book.articles = index;
 
   ResourceFileWriter writer;

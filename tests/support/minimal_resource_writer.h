@@ -29,6 +29,10 @@ struct MinimalResourceSpec {
   bool stockIndex = false;
   int verses = 0;
   bool navigationIndex = true;  // ... with its "navindex" (else an empty index)
+  std::string version = "2008-04-01T12:00:00Z";  // the root's "version"
+  std::string metadataChildren;                  // XML added inside "metadata"
+  std::string resourceName = "Sample";           // the title data's resource name
+  std::optional<std::uint16_t> category;         // the title's version record ("bkid") with this type
 };
 
 // A KJV-shaped resource: 1 189 chapters of 31 102 verses in all.

@@ -23,6 +23,9 @@ VESTAMAR_DECLARE_INTERFACE(IQelHasOwnerInit);
 class IQelHasOwnerInit : public virtual IUnknown {
  public:
   virtual HRESULT SetOwner(InterfaceId iid, IUnknown* owner) = 0;
+  // A named option of the owned object (a control's "auto-sync"); objects
+  // without options do not provide it.
+  virtual HRESULT SetOption(const char16_t* /*name*/, const char16_t* /*value*/) { return E_NOTPROVIDED; }
 };
 
 VESTAMAR_DECLARE_INTERFACE(IQelHasOwner);

@@ -199,3 +199,27 @@ class IQelResourceCitationRendererCallbackConsumer : public virtual IUnknown {
  public:
   virtual HRESULT SetCitationRendererCallback(IUnknown* callback) = 0;
 };
+
+// The controls a resource offers for itself: "display", "popup", "contents"
+// and "locator".
+VESTAMAR_DECLARE_INTERFACE(IQelResourceSupportsControl);
+class IQelResourceSupportsControl : public virtual IUnknown {
+ public:
+  // The ProgID of the control's class (a constant text, not a copy); 1 with
+  // null for a control the resource does not offer.
+  virtual HRESULT GetControlProgID(const char16_t* name, const char** progId) = 0;
+  // Connects a control made from that ProgID to the resource.
+  virtual HRESULT AttachControl(const char16_t* name, IUnknown* control) = 0;
+};
+
+// Named features of an object, each made on request.
+VESTAMAR_DECLARE_INTERFACE(IQelHasFeatures);
+class IQelHasFeatures : public virtual IUnknown {
+ public:
+  // A new array of new texts that the caller deletes.
+  virtual HRESULT GetFeatures(std::uint32_t* count, char16_t*** names) = 0;
+  // 0 when the object has the feature, else 1.
+  virtual HRESULT HasFeature(const char16_t* name) = 0;
+  // A new feature object asked for `iid`; 1 for a feature the object lacks.
+  virtual HRESULT GetFeature(const char16_t* name, InterfaceId iid, void** out) = 0;
+};

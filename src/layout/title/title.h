@@ -59,6 +59,11 @@ class CTitle : public CObject, public HvrUtil::CHasArticleCacheImpl, public ITit
   static constexpr std::uint32_t kOwnTextOptions = 0x0800;
   // Bits of the title flags.
   static constexpr std::uint32_t kNumberedFromZero = 0x0040;
+  // Bits of the tvm-link flags, set by the resource that opens the title:
+  // its metadata links a "tvm" data type, or it does not (or the resource is
+  // "NASB95").
+  static constexpr std::uint32_t kTvmLinked = 0x0001;
+  static constexpr std::uint32_t kTvmNotLinked = 0x0002;
 
   static constexpr std::uint32_t kDefaultTextOptions = 7;
   static constexpr std::uint16_t kDefaultLanguage = 1033;
@@ -156,6 +161,7 @@ class CTitle : public CObject, public HvrUtil::CHasArticleCacheImpl, public ITit
   std::int32_t GetLastArticle() override { return std::as_const(*this).GetLastArticle(); }
   std::int32_t GetArticleCount() const;
   void SetFirstArticle(std::int32_t article) { firstArticle_ = static_cast<std::uint32_t>(article); }
+  void SetLastArticle(std::int32_t article) { lastArticle_ = static_cast<std::uint32_t>(article); }
   std::uint32_t GetDefaultArticle() const { return defaultArticle_; }
   unsigned GetTextOptions() override { return textOptions_; }
   std::uint32_t GetBandColorMask() const { return bandColorMask_; }
@@ -263,6 +269,11 @@ class CTitle : public CObject, public HvrUtil::CHasArticleCacheImpl, public ITit
   bool IsBible() const { return (options_ & kBibleNavigated) != 0 || hasBibleDataType_; }
   void SetHasBibleDataType(bool flag) { hasBibleDataType_ = flag; }
   const unicode::ustring& GetStoredResourceId() const { return storedResourceId_; }
+  std::uint32_t GetTvmLinkFlags() const { return tvmLinkFlags_; }
+  void SetTvmLinkFlags(std::uint32_t flags) { tvmLinkFlags_ = flags; }
+  // The two size parameters that a resource's settings give the title.
+  void SetSizeParameters(std::uint32_t first, std::uint32_t second) { sizeParameters_ = {first, second}; }
+  std::pair<std::uint32_t, std::uint32_t> GetSizeParameters() const { return sizeParameters_; }
   // Null or empty clears the identifier.
   void SetStoredResourceId(const char16_t* id);
   // Not provided on this platform: logs the port line.
@@ -355,6 +366,8 @@ class CTitle : public CObject, public HvrUtil::CHasArticleCacheImpl, public ITit
   std::uint32_t textOptions_ = kDefaultTextOptions;
   std::uint32_t maxArticleBytes_ = kDefaultMaxArticleBytes;
   std::uint32_t maxTableCells_ = kDefaultMaxTableCells;
+  std::uint32_t tvmLinkFlags_ = 0;
+  std::pair<std::uint32_t, std::uint32_t> sizeParameters_{0, 0};
 
   std::unique_ptr<CFormatList> formatList_;
   std::unique_ptr<CParaStyleTable> styleTable_;

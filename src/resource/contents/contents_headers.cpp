@@ -89,6 +89,14 @@ void ContentsHeaders::Attach(indexes::ITitleBook* title) {
   last_ = range.last;
 }
 
+std::int32_t ContentsHeaders::ArticleOfHeader(std::int32_t header) const {
+  indexes::CArticleIndex* articles = Articles();
+  if (articles == nullptr || header < 0) return -1;
+  indexes::ArticleIndexHdr hdr;
+  articles->ReadIndexHdr(header, hdr);
+  return hdr.article;
+}
+
 std::int32_t ContentsHeaders::FindParent(std::int32_t a) {
   if (const auto cached = parents_.find(a); cached != parents_.end()) return cached->second;
   indexes::CArticleIndex* articles = Articles();

@@ -54,6 +54,9 @@ class ContentsHeaders {
   indexes::ITitleBook* title() const { return title_; }
   std::int32_t first() const { return first_; }
   std::int32_t last() const { return last_; }
+  // The article of a header; -1 for a negative header or a title without
+  // an article index. Errors of the index file pass.
+  std::int32_t ArticleOfHeader(std::int32_t header) const;
   // Whether the header lies from first to last.
   bool InRange(std::int32_t header) const { return header >= first_ && header <= last_; }
 

@@ -41,6 +41,7 @@ class CKardoResourceContentsImpl : public Component<CKardoResourceContentsImpl, 
   // range. An error of the index file passes by exception and leaves the
   // object as it was.
   void SetTitle(indexes::ITitleBook* title);
+  const contents::ContentsHeaders& headers() const { return headers_; }
 
  private:
   // Throws E_FAIL without a title.

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "core/com/check.h"
+#include "core/com/class_registry.h"
+#include "core/com/progids.h"
 #include "core/com/method_frame.h"
 #include "core/fs/file_system.h"
 #include "core/interfaces/resource.h"
@@ -14,6 +16,8 @@
 #include "layout/hvrutil/resource_identity.h"
 #include "layout/hvrutil/title_reference_text.h"
 #include "layout/title/title.h"
+#include "resource/contents/kardo_resource_contents_impl.h"
+#include "searchindex/level_map.h"
 
 namespace KardoRes {
 namespace {
@@ -26,10 +30,10 @@ bool IsLooseContentPath(const unicode::ustring& path) {
   return path.size() >= 4 && WideStrNCompareNoCase(path.c_str() + path.size() - 4, u".vsf", 4) == 0;
 }
 
-CKardoResource::CKardoResource() = default;
+CKardoResource::CKardoResource() : contents_(std::make_unique<CKardoResourceContentsImpl>()) {}
 
 CKardoResource::CKardoResource(ResUtil::CStockDataTypes::ManagerSource managerSource)
-    : ResUtil::CEfsResource(std::move(managerSource)) {}
+    : ResUtil::CEfsResource(std::move(managerSource)), contents_(std::make_unique<CKardoResourceContentsImpl>()) {}
 
 CKardoResource::~CKardoResource() {
   if (agent_ != nullptr) agent_->resource_ = nullptr;
@@ -38,6 +42,7 @@ CKardoResource::~CKardoResource() {
   // entries: release them in that order, before the container closes.
   navigator_.reset();
   dataTypeNames_.reset();
+  contents_.reset();
   title_.reset();
 }
 
@@ -158,5 +163,7 @@ void CKardoResource::SetUpNavigationTypes() {
   verse.SetAttribute(X("name"), X("verse"));
   types.AppendChild(verse);
 }
+
+const ClassRegistration<CKardoResource> kRegisterKardoResource(CLSID_KardoRes_KardoResource);
 
 }  // namespace KardoRes

@@ -17,14 +17,21 @@
 
 class CTitle;
 
+namespace SearchUtil {
+class CLevelMapSequence;
+}
+
 namespace KardoRes {
 
 class CKardoResourceAgent;
+class CKardoResourceContentsImpl;
+class CKardoResourceDriver;
 
 class CKardoResource final
     : public Component<CKardoResource, IQelHasMetadata, IQelResource, IQelResourcePositionInfo,
                        IQelResourcePositionCompare, IQelResourceReferenceInfo, IQelResourceReferenceExplore,
-                       IQelResourceReferenceConvert, IQelServiceProviderConsumer, IQelCycleChild>,
+                       IQelResourceReferenceConvert, IQelServiceProviderConsumer, IQelCycleChild,
+                       IQelResourceSupportsControl, IQelHasFeatures>,
       public CKardoResourceTextRangeImpl,
       public ResUtil::CEfsResource {
  public:
@@ -66,8 +73,43 @@ class CKardoResource final
 
   // The reference text at a range through the title's book index.
   bool GetReferenceText(const SearchUtil::CArticleOffsetRange& range, unicode::ustring& text) override;
+  // The settings step: the title's size parameters (1 for a resource opened
+  // for searching only).
+  HRESULT ApplySettingsStep() override;
+  // With an index of format version 1 the stock data types map articles
+  // through its level-1 maps; then the template's own preparation.
+  void PrepareStockDataTypesOnce() override;
+
+  // Set-up by the driver once the resource is open (kardo_resource_setup.cpp):
+  // keeps the driver, gives the title to the table of contents and narrows
+  // the title to the contents' articles, sets the flags of the title and,
+  // with a search index, cleans the metadata's data-type list; the
+  // interlinear lines' data types go to the stock indexes.
+  void AttachToDriver(CKardoResourceDriver* driver);
+  // Removes from the "data-types" child of `metadata` the "data-type"
+  // entries whose @name the stock data types do not provide, and the list
+  // itself when that empties it; only for a resource whose version is later
+  // than 2002-08-15T00:00:00Z.
+  void CleanMetadataDataTypes(XmlDom::XmlElement metadata);
+
+  // IQelResourceSupportsControl (kardo_resource_controls.cpp). A null
+  // control fails (E_FAIL); a name outside the four gives E_INVALIDARG.
+  HRESULT GetControlProgID(const char16_t* name, const char** progId) override;
+  HRESULT AttachControl(const char16_t* name, IUnknown* control) override;
+  // IQelHasFeatures: the one feature "HotSpotGraphic", names compared
+  // exactly.
+  HRESULT GetFeatures(std::uint32_t* count, char16_t*** names) override;
+  HRESULT HasFeature(const char16_t* name) override;
+  HRESULT GetFeature(const char16_t* name, InterfaceId iid, void** out) override;
+
+  // Keeps the callback and builds the citation document once; a resource
+  // opened for searching only keeps nothing. E_FAIL for null.
+  HRESULT SetCitationRendererCallback(IUnknown* callback) override;
 
   CTitle* title() const { return title_.get(); }
+  CKardoResourceDriver* driver() const { return driver_; }
+  CKardoResourceContentsImpl* contents() const { return contents_.get(); }
+  int displayCount() const { return displayCount_; }
   CReferenceNavigator* referenceNavigator() const { return navigator_.get(); }
   const std::vector<DataTypeEntry>* dataTypeNames() const { return dataTypeNames_.get(); }
   const unicode::ustring& path() const { return path_; }
@@ -83,7 +125,16 @@ class CKardoResource final
   std::unique_ptr<CTitle> title_;
   std::unique_ptr<std::vector<DataTypeEntry>> dataTypeNames_;
   std::unique_ptr<CReferenceNavigator> navigator_;
+  CKardoResourceDriver* driver_ = nullptr;  // not owned
+  std::unique_ptr<CKardoResourceContentsImpl> contents_;
+  std::unique_ptr<SearchUtil::CLevelMapSequence> articleMap_;
+  int displayCount_ = 0;
 };
+
+// The 32-bit UTC time of an ISO 8601 date-time text: 'YYYY[-MM[-DD[THH[:MM[:SS]]]]]'
+// read at fixed places, the rest (a fraction, a zone) ignored; 0 for null
+// or a text without four leading digits.
+std::int32_t ParseIsoDateTimeChars(const char* text);
 
 // The agent of a resource: answers IUnknown and IQelCycleChildAgent, and
 // hands out the resource whatever id is asked for.

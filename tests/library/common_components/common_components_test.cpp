@@ -19,6 +19,7 @@
 #include "core/interfaces/file_manager.h"
 #include "core/interfaces/librarian.h"
 #include "core/interfaces/library.h"
+#include "core/interfaces/resource.h"
 #include "library/common_components.h"
 #include "platform/folders.h"
 #include "factory_home.h"
@@ -92,7 +93,6 @@ TEST(SharedComponents, TheFirstCallSetsUpWithoutATraceLine) {
   EXPECT_EQ(FirstCall().secondOutput, "");
   EXPECT_EQ(FirstCall().firstEngineLog, "") << "nothing is missing";
   EXPECT_FALSE(InitializeCommonCOMFactory());
-  EXPECT_EQ(StandInDriversMade(), 1);
 }
 
 TEST(SharedComponents, AccessorsHandOutTheSameObjectsEveryTime) {
@@ -127,8 +127,13 @@ TEST(SharedComponents, TheLibrarianServesTheSharedUserThroughTheSystemCache) {
   IUnknown* cache = OpenSystemFeature(u"SystemCache");
   ASSERT_NE(cache, nullptr);
   EXPECT_EQ(ParentOf<IUnknown>(librarian), cache);
-  EXPECT_EQ(ParentOf<IQelLibrarian>(StandInDriver()), librarian);
-  EXPECT_EQ(StandInDriverProvider(), GetUsableDataTypesImpl()) << "passed on by the librarian";
+  // The catalogue's driver name makes the registered resource driver.
+  void* driver = nullptr;
+  ASSERT_EQ(librarian->GetResourceDriver(u"KardoRes.KardoResourceDriver", IID_IQelResourceDriver, &driver), S_OK);
+  ASSERT_NE(driver, nullptr);
+  const char* madeDriverId = nullptr;
+  EXPECT_EQ(static_cast<IQelResourceDriver*>(driver)->GetDriverID(&madeDriverId), S_OK);
+  EXPECT_STREQ(madeDriverId, CLSID_KardoRes_KardoResourceDriver);
 
   void* user = nullptr;
   ASSERT_EQ(librarian->GetLibraryUser(IID_IQelLibraryUser, &user), S_OK) << "initialised";
@@ -210,7 +215,6 @@ TEST(SharedComponentsFirstCalls, EightThreadsAtOnceShareOneSetUp) {
   }
   const std::string output = testing::internal::GetCapturedStdout();
   EXPECT_EQ(Occurrences(output, kPrematureLine), 0) << output;
-  EXPECT_EQ(StandInDriversMade(), 1);
   for (int i = 0; i < kThreads; ++i) {
     SCOPED_TRACE(i);
     ASSERT_NE(answers[i], nullptr);
@@ -224,9 +228,8 @@ TEST(SharedComponentsWithoutFeatureList, TheErrorIsLoggedAndTheManagersWork) {
   EXPECT_NE(FirstCall().firstEngineLog.find("\"SystemCache\" cannot be opened"), std::string::npos)
       << FirstCall().firstEngineLog;
   EXPECT_EQ(Occurrences(FirstCall().firstOutput, kPrematureLine), 0);
-  EXPECT_EQ(Occurrences(FirstCall().firstEngineLog, CLSID_KardoRes_KardoResourceDriver), 1)
-      << "an unregistered driver is left out, logged once";
-  EXPECT_EQ(StandInDriversMade(), 0);
+  EXPECT_EQ(Occurrences(FirstCall().firstEngineLog, CLSID_KardoRes_KardoResourceDriver), 0)
+      << "the driver is registered and made";
   EXPECT_EQ(CataloguedFiles(u"DataTypes"), 2u);
   EXPECT_EQ(CataloguedFiles(u"LibraryFeatures/System"), 0u);
   ExpectFixtureDefinitionsLoaded();

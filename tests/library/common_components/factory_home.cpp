@@ -1,18 +1,13 @@
-// The process's home for the shared components: the data root is filled,
-// and a stand-in resource driver registered under the ProgID the set-up
-// makes, before the first accessor call.
+// The process's home for the shared components: the data root is filled
+// before the first accessor call.
 #include "factory_home.h"
 
-#include <atomic>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
 
 #include "core/com/class_registry.h"
-#include "core/com/component.h"
-#include "core/com/has_parent_impl.h"
 #include "core/com/progids.h"
-#include "core/com/service_provider_consumer_impl.h"
 #include "core/log/log.h"
 #include "library/common_components.h"
 #include "platform/folders.h"
@@ -21,24 +16,6 @@
 
 namespace vestamar::test {
 namespace {
-
-std::atomic<int> g_driversMade{0};
-class StandInResourceDriver;
-std::atomic<StandInResourceDriver*> g_lastDriver{nullptr};
-
-// Stands in for the resource model's driver: it only keeps its links.
-class StandInResourceDriver final
-    : public Component<StandInResourceDriver, IQelHasParent, IQelHasParentInit, IQelServiceProviderConsumer>,
-      public IQelHasParentImpl,
-      public IQelServiceProviderConsumerImplT<IUnknown> {
- public:
-  StandInResourceDriver() {
-    ++g_driversMade;
-    g_lastDriver = this;
-  }
-  ~StandInResourceDriver() override { g_lastDriver = nullptr; }
-  IUnknown* Provider() const { return ServiceProvider(); }
-};
 
 FirstCallLogs g_firstCall;
 
@@ -60,12 +37,7 @@ class FactoryHome : public testing::Environment {
     CommonComponentsHome();  // refuses to run outside ctest's folder
     const std::filesystem::path dataRoot = platform::Folders::dataRoot();
     std::filesystem::create_directories(dataRoot);
-    // The case without the list also goes without a driver, as the engine
-    // does until the resource model registers one.
-    if (CurrentFactoryCase() != FactoryCase::kWithoutFeatureList) {
-      InstallShippedFeatureLists(dataRoot);
-      RegisterClassName(GetClassRegistry(), CLSID_KardoRes_KardoResourceDriver, &CreateInstance<StandInResourceDriver>);
-    }
+    if (CurrentFactoryCase() != FactoryCase::kWithoutFeatureList) InstallShippedFeatureLists(dataRoot);
     InstallDataTypeDefinition(dataRoot, "fixture-a", Definition({}));
     InstallDataTypeDefinition(dataRoot, "fixture-b", Definition({"x", "y"}));
     if (CurrentFactoryCase() == FactoryCase::kFirstCallsFromThreads) return;
@@ -96,17 +68,5 @@ FactoryCase CurrentFactoryCase() {
 }
 
 const FirstCallLogs& FirstCall() { return g_firstCall; }
-
-int StandInDriversMade() { return g_driversMade.load(); }
-
-IUnknown* StandInDriver() {
-  StandInResourceDriver* driver = g_lastDriver.load();
-  return driver ? static_cast<IQelHasParent*>(driver) : nullptr;
-}
-
-IUnknown* StandInDriverProvider() {
-  StandInResourceDriver* driver = g_lastDriver.load();
-  return driver ? driver->Provider() : nullptr;
-}
 
 }  // namespace vestamar::test

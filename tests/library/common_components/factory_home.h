@@ -26,10 +26,5 @@ struct FirstCallLogs {
 };
 const FirstCallLogs& FirstCall();
 
-// How many resource drivers the process made: one per set-up.
-int StandInDriversMade();
-// The last driver made (null before), and the service provider it was given.
-IUnknown* StandInDriver();
-IUnknown* StandInDriverProvider();
 
 }  // namespace vestamar::test
