@@ -296,6 +296,7 @@ void CPara::Copy(std::int32_t start, std::int32_t end, ICopySink& sink) {
 void CParaList::CopyRange(std::int32_t start, std::int32_t end, ICopySink& sink) const {
   if (start > end) std::swap(start, end);
   if (start == end || paras_.empty()) return;
+  sink.SetListContext(m_pFormats);
   sink.SetParaStyles(m_pStyles);
   const std::uint32_t flags = sink.GetFlags();
   const bool rtf = (flags & CD_RTF) != 0;

@@ -11,6 +11,7 @@ namespace refs {
 class CExtRef;
 }
 
+class CFormatList;
 class CParaStyleTable;
 class CRun;
 class IColorTable;
@@ -90,6 +91,9 @@ class ICopySink {
   virtual void EndCell() {}
 
   // --- Paragraph output ---
+  // The format list of the list being copied, kept for nested writers.
+  virtual void SetListContext(CFormatList* /*formats*/) {}
+  virtual CFormatList* GetListContext() const { return nullptr; }
   // The paragraph styles of the list being copied, for the style output.
   virtual void SetParaStyles(CParaStyleTable* /*styles*/) {}
   // The RTF colour table the paragraph styles look up; null: none.
