@@ -1,0 +1,168 @@
+// The clipboard writer's reference marks and notes.
+#include <gtest/gtest.h>
+#include <libxml/parser.h>
+
+#include <string>
+#include <vector>
+
+#include "copy_output.h"
+#include "core/unicode/utf8.h"
+#include "copy_titles.h"
+#include "layout/article/article.h"
+#include "layout/article/para_list.h"
+#include "layout/copy/copy_data.h"
+#include "layout/title/title.h"
+#include "refs/maps/ref_map.h"
+#include "refs/maps/ref_maps.h"
+#include "refs/ref/ext_ref.h"
+#include "refs/system/bible_reference_data.h"
+
+namespace {
+
+using copy_testing::Narrow;
+using copy_testing::Units;
+
+// The output inside a root that declares the rich-text namespace; null when
+// it does not parse. The caller frees the document.
+xmlDocPtr ParsedRichText(const std::string& text) {
+  const std::string doc = "<root xmlns:qelrt=\"urn:qelrt\">" + text + "</root>";
+  return xmlReadMemory(doc.data(), static_cast<int>(doc.size()), nullptr, nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR);
+}
+
+std::string Attribute(xmlNodePtr node, const char* name) {
+  xmlChar* value = xmlGetProp(node, BAD_CAST name);
+  std::string out = value != nullptr ? reinterpret_cast<const char*>(value) : "";
+  xmlFree(value);
+  return out;
+}
+
+std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+class CopyMarks : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { haveReferenceData_ = refs::LoadBibleReferenceData(); }
+  void SetUp() override {
+    if (!haveReferenceData_) GTEST_SKIP() << "no Bible reference data";
+  }
+
+  static refs::CExtRef Reference(const char* text) {
+    refs::CExtRef reference;
+    reference.SetFromText(text);
+    return reference;
+  }
+
+  static inline bool haveReferenceData_ = false;
+};
+
+TEST_F(CopyMarks, NameAndReferenceAreEscapedAndParseBack) {
+  CCopyData sink(CD_HTML_UNICODE | CD_RICH_TEXT | CD_REFS, nullptr, nullptr);
+  sink.Begin();
+  sink.WriteMark("x\"><b>&", "r'<1");
+  sink.WriteMark(u"wide\"<", u"\u00E9'");
+  sink.End();
+  const std::u16string units = Units(sink);
+  EXPECT_EQ(units.substr(0, 31), u"<qelrt:mark name=\"x&quot;&gt;&l");
+  const std::string utf8 = UnicodeRangeToUTF8(units);
+  xmlDocPtr doc = ParsedRichText(utf8);
+  ASSERT_NE(doc, nullptr) << utf8;
+  std::vector<std::pair<std::string, std::string>> marks;
+  for (xmlNodePtr n = xmlDocGetRootElement(doc)->children; n != nullptr; n = n->next) {
+    ASSERT_EQ(std::string(reinterpret_cast<const char*>(n->name)), "mark");
+    EXPECT_EQ(n->children, nullptr);  // nothing got inside the element
+    marks.emplace_back(Attribute(n, "name"), Attribute(n, "ref"));
+  }
+  xmlFreeDoc(doc);
+  const std::vector<std::pair<std::string, std::string>> expected{{"x\"><b>&", "r'<1"}, {"wide\"<", "\xC3\xA9'"}};
+  EXPECT_EQ(marks, expected);
+}
+
+TEST_F(CopyMarks, BibleMarksInTheTitlesMapThenTheDefaultOne) {
+  struct Case {
+    const char* name;
+    std::string titleMap;
+    refs::CExtRef reference;
+    std::string expected;
+  };
+  const refs::CExtRef john316 = Reference("bible.64.3.16");
+  const refs::CExtRef genesis = Reference("bible.1.1.1");
+  refs::CExtRef past;
+  past.SetNumber(0xFFFF);
+  const Case cases[] = {
+      {"the default map only", "", john316, "<qelrt:mark name=\"bible\" ref=\"bible.64.3.16\" />"},
+      {"both maps", "synodal", genesis,
+       "<qelrt:mark name=\"bible+synodal\" ref=\"bible+synodal.1.1.1\" />"
+       "<qelrt:mark name=\"bible\" ref=\"bible.1.1.1\" />"},
+      {"no verse of either map", "synodal", past, ""},
+      {"no reference met yet", "", refs::CExtRef(), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CTitle title;
+    title.SetRefMapName(c.titleMap);
+    CCopyData sink(CD_HTML_UNICODE | CD_REFS, &title, nullptr);
+    sink.SetCurrentReference(c.reference);
+    sink.WriteBibleMarks();
+    sink.End();
+    EXPECT_EQ(Narrow(Units(sink)), c.expected);
+  }
+}
+
+TEST_F(CopyMarks, ReferenceMarkNamesItsMapUnlessDefault) {
+  CCopyData sink(CD_UNICODE, nullptr, nullptr);
+  sink.SetCurrentReference(Reference("bible.1.1.1"));
+  sink.WriteReferenceMark("a", "Default");
+  sink.WriteReferenceMark("b", "");
+  sink.WriteReferenceMark("c", "synodal");
+  sink.End();
+  EXPECT_EQ(Narrow(Units(sink)),
+            "<qelrt:mark name=\"a\" ref=\"bible.1.1.1\" />"
+            "<qelrt:mark name=\"b\" ref=\"bible.1.1.1\" />"
+            "<qelrt:mark name=\"c\" ref=\"bible+synodal.1.1.1\" />");
+}
+
+TEST_F(CopyMarks, NewReferenceOncePerVerse) {
+  CCopyData sink(CD_HTML_UNICODE | CD_REFS, nullptr, nullptr);
+  EXPECT_FALSE(sink.TakeNewReference());
+  sink.SetCurrentReference(Reference("bible.64.3.16"));
+  EXPECT_TRUE(sink.TakeNewReference());
+  EXPECT_FALSE(sink.TakeNewReference());
+  sink.SetCurrentReference(Reference("bible.64.3.16"));
+  EXPECT_FALSE(sink.TakeNewReference());
+  sink.SetCurrentReference(Reference("bible.64.3.17"));
+  EXPECT_TRUE(sink.TakeNewReference());
+}
+
+// A copy of Psalm 119 with marks, in a title of another versification:
+// two marks before every verse, none twice. The verses are numbered as
+// that versification numbers them (there it is Psalm 118).
+TEST_F(CopyMarks, EveryVerseOfAChapterGetsBothMarks) {
+  copy_testing::TitleOptions options;
+  options.refMapName = "Synodal";
+  options.psalm119Label = 118;
+  auto files = copy_testing::KjvChapters(options);
+  CTitle& title = *files->object;
+  CArticle article;
+  ASSERT_TRUE(title.LoadArticle(1, &article, nullptr, 0));
+  CCopyData sink(CD_HTML_UNICODE | CD_RICH_TEXT | CD_REFS, &title, nullptr);
+  ASSERT_TRUE(sink.Begin());
+  CParaList* body = article.GetBodyParaList();
+  body->CopyRange(0, body->m_nLength, sink);
+  sink.End();
+  const std::string text = UnicodeRangeToUTF8(Units(sink));
+  EXPECT_EQ(Count(text, "<qelrt:mark name=\"bible+synodal\""), 176u);
+  EXPECT_EQ(Count(text, "<qelrt:mark name=\"bible\""), 176u);
+  for (int verse = 1; verse <= 176; ++verse) {
+    const std::string own = "<qelrt:mark name=\"bible+synodal\" ref=\"bible+synodal.19.118." + std::to_string(verse) +
+                            "\" /><qelrt:mark name=\"bible\" ref=\"bible.";
+    EXPECT_EQ(Count(text, own), 1u) << verse;
+  }
+  xmlDocPtr doc = ParsedRichText(text);
+  EXPECT_NE(doc, nullptr) << text.substr(0, 400);
+  xmlFreeDoc(doc);
+}
+
+}  // namespace
