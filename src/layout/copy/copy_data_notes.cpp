@@ -173,16 +173,13 @@ void CCopyData::WriteNoteBody(CParaList& body, std::uint32_t fields) {
   // The suffix closes the note's text, before its last paragraph end, and
   // that end is not written: the note goes on in the line of its marker.
   CPara& last = *body.GetAt(body.GetCount() - 1);
-  std::int32_t end = body.m_nLength;
+  std::int32_t end = body.m_nLength - last.m_nLength;
+  std::ptrdiff_t after = static_cast<std::ptrdiff_t>(last.GetRunCount()) - 1;
+  if (EndsWithParagraphEnd(last)) --after;
+  for (std::ptrdiff_t i = 0; i <= after; ++i) end += last.GetRuns()[static_cast<std::size_t>(i)]->GetPositionCount();
   std::unique_ptr<CRun> suffix = MarkerTextRun(m_markers.m_pSuffix, fields);
   const std::int32_t suffixLength = suffix->GetPositionCount();
-  if (EndsWithParagraphEnd(last)) {
-    end -= last.GetRuns().back()->GetPositionCount();
-    last.AddRun(static_cast<std::ptrdiff_t>(last.GetRunCount()) - 2, std::move(suffix), true);
-  } else {
-    last.AddRun(static_cast<std::ptrdiff_t>(last.GetRunCount()) - 1, std::move(suffix), true);
-  }
+  last.AddRun(after, std::move(suffix), true);
   body.m_nLength += suffixLength;
-  end += suffixLength;
-  body.CopyRange(0, end, *this);
+  body.CopyRange(0, end + suffixLength, *this);
 }

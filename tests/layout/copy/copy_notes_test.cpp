@@ -166,3 +166,136 @@ TEST_F(CopyMarks, EveryVerseOfAChapterGetsBothMarks) {
 }
 
 }  // namespace
+
+namespace {
+
+// A title whose article 0 refers to notes: "n1" twice, "n2" (whose body
+// refers to "n1" again) and a name no context carries. Articles 1 and 2 are
+// the notes, found by their names in the context index.
+constexpr const char* kMissingNote = "gone\"'<";
+
+std::unique_ptr<title_testing::TitleFiles> NotesTitle() {
+  using copy_testing::TextParagraph;
+  std::vector<std::vector<std::uint8_t>> records;
+  records.push_back(copy_testing::ArticleOf({
+      TextParagraph({{u"In the beginning", ""}, {u"1", "n1"}, {u" God created", ""}, {u"2", "n2"}, {u".", ""}}),
+      TextParagraph({{u"Again", ""}, {u"1", "n1"}, {u" and", ""}, {u"3", kMissingNote}}),
+  }));
+  records.push_back(copy_testing::ArticleOf({TextParagraph({{u"First note.", ""}})}));
+  records.push_back(copy_testing::ArticleOf({TextParagraph({{u"See", ""}, {u"4", "n1"}, {u" there.", ""}})}));
+  // Text and markers in fields 0x1 and 0x2.
+  records.push_back(copy_testing::ArticleOf({TextParagraph(
+      {{u"Selected", "", 0x1}, {u"1", "n1", 0x1}, {u" left", "", 0x2}, {u"2", "n2", 0x2}, {u" kept", "", 0x1}})}));
+  copy_testing::TitleOptions options;
+  options.options = 0;
+  options.fields = {"footnote"};
+  options.contexts = {{"n1", 1}, {"n2", 2}};
+  return copy_testing::OpenTitle(records, options);
+}
+
+// Article 0's body written through a writer of the flags.
+struct NoteCopy {
+  explicit NoteCopy(std::uint32_t flags) : files(NotesTitle()), sink(flags, files->object.get(), nullptr) {
+    CArticle article;
+    EXPECT_TRUE(files->object->LoadArticle(0, &article, nullptr, 0));
+    EXPECT_TRUE(sink.Begin());
+    CParaList* body = article.GetBodyParaList();
+    body->CopyRange(0, body->m_nLength, sink);
+    sink.End();
+    text = UnicodeRangeToUTF8(Units(sink));
+  }
+  std::unique_ptr<title_testing::TitleFiles> files;
+  CCopyData sink;
+  std::string text;
+};
+
+constexpr std::uint32_t kInline = CD_FOOTNOTES | CD_FOOTNOTE_MARKERS;
+
+// Opening a title needs the reference maps.
+class CopyNotes : public CopyMarks {};
+
+TEST_F(CopyNotes, PlainTextWritesEachNoteOnceBetweenItsMarkers) {
+  const NoteCopy copy(CD_UNICODE | kInline);
+  // The note inside a note is not opened; the missing one writes nothing.
+  EXPECT_EQ(copy.text,
+            "In the beginning1 [First note.]  God created2 [See4 there.] .\r\n"
+            "Again1 and3\r\n");
+  // Its number stays taken all the same.
+  const std::map<std::string, std::int32_t> expected{{"n1", 1}, {"n2", 2}, {kMissingNote, 3}};
+  EXPECT_EQ(copy.sink.GetNotes(), expected);
+  EXPECT_FALSE(copy.sink.IsInNote());
+}
+
+TEST_F(CopyNotes, ModesWithoutInlineNotesWriteNoBodiesInPlainText) {
+  for (const std::uint32_t flags : {CD_UNICODE | CD_FOOTNOTES, std::uint32_t{CD_UNICODE}}) {
+    const NoteCopy copy(flags);
+    EXPECT_EQ(copy.text, "In the beginning1 God created2.\r\nAgain1 and3\r\n") << flags;
+    EXPECT_TRUE(copy.sink.GetNotes().empty());
+  }
+}
+
+TEST_F(CopyNotes, OwnMarkersGoAroundTheNote) {
+  auto files = NotesTitle();
+  CArticle article;
+  ASSERT_TRUE(files->object->LoadArticle(0, &article, nullptr, 0));
+  CCopyData sink(CD_UNICODE | CD_EXACT | kInline, files->object.get(), nullptr);
+  sink.SetFootnoteMarkers(u"<<", u">>");
+  sink.Begin();
+  CParaList* body = article.GetBodyParaList();
+  body->CopyRange(0, body->m_nLength, sink);
+  sink.End();
+  EXPECT_EQ(Narrow(Units(sink)), "In the beginning1<<First note.>> God created2<<See4 there.>>.\nAgain1 and3");
+}
+
+TEST_F(CopyNotes, RichTextWritesANoteAtEveryMarkerUnderOneName) {
+  const NoteCopy copy(CD_HTML_UNICODE | CD_RICH_TEXT | kInline);
+  EXPECT_EQ(Count(copy.text, "<qelrt:note name='n1'><qelrt:marker>"), 2u) << copy.text;
+  EXPECT_EQ(Count(copy.text, "<qelrt:note name='n2'><qelrt:marker>"), 1u);
+  EXPECT_EQ(Count(copy.text, "<qelrt:content>"), 3u);
+  EXPECT_EQ(Count(copy.text, "First note."), 2u);
+  // The missing note is still closed, its name escaped.
+  EXPECT_EQ(Count(copy.text, "<qelrt:note name='gone&quot;&#39;&lt;'><qelrt:marker>"), 1u);
+
+  xmlDocPtr doc = ParsedRichText(copy.text);
+  ASSERT_NE(doc, nullptr) << copy.text;
+  // Every note in document order: its name, whether it has a body.
+  std::vector<std::pair<std::string, bool>> notes;
+  std::vector<xmlNodePtr> pending{xmlDocGetRootElement(doc)};
+  while (!pending.empty()) {
+    xmlNodePtr node = pending.back();
+    pending.pop_back();
+    if (node->type == XML_ELEMENT_NODE && std::string(reinterpret_cast<const char*>(node->name)) == "note") {
+      bool content = false;
+      for (xmlNodePtr c = node->children; c != nullptr; c = c->next)
+        content |= std::string(reinterpret_cast<const char*>(c->name)) == "content";
+      notes.emplace_back(Attribute(node, "name"), content);
+    }
+    std::vector<xmlNodePtr> children;
+    for (xmlNodePtr c = node->children; c != nullptr; c = c->next) children.push_back(c);
+    pending.insert(pending.end(), children.rbegin(), children.rend());
+  }
+  xmlFreeDoc(doc);
+  const std::vector<std::pair<std::string, bool>> expected{
+      {"n1", true}, {"n2", true}, {"n1", true}, {kMissingNote, false}};
+  EXPECT_EQ(notes, expected);
+}
+
+// Under a field filter the marker's fields decide whether its note is
+// written; the markers around the note go with it.
+TEST_F(CopyNotes, FieldFilterDecidesByTheMarker) {
+  auto files = NotesTitle();
+  CArticle article;
+  ASSERT_TRUE(files->object->LoadArticle(3, &article, nullptr, 0));
+  CCopyData sink(CD_UNICODE | kInline, files->object.get(), nullptr);
+  sink.SetFieldFilter(0x1);
+  sink.Begin();
+  CParaList* body = article.GetBodyParaList();
+  body->CopyRange(0, body->m_nLength, sink);
+  sink.End();
+  // The note's own text is in no field: it is left out, leaving a space.
+  EXPECT_EQ(Narrow(Units(sink)), "Selected1 [ ]   kept");
+  const std::map<std::string, std::int32_t> expected{{"n1", 1}};
+  EXPECT_EQ(sink.GetNotes(), expected);
+}
+
+}  // namespace

@@ -69,7 +69,8 @@ inline vestamar::test::ParagraphSpec KjvVerse(const vestamar::kjvimport::Verse& 
 // A paragraph of plain text runs; a run with a link is a note marker.
 struct TextPiece {
   std::u16string text;
-  std::string noteLink;  // empty: plain text
+  std::string noteLink;     // empty: plain text
+  std::uint32_t fields = 0;  // not 0: a field text run
 };
 
 inline vestamar::test::ParagraphSpec TextParagraph(const std::vector<TextPiece>& pieces) {
@@ -79,6 +80,10 @@ inline vestamar::test::ParagraphSpec TextParagraph(const std::vector<TextPiece>&
   for (const TextPiece& piece : pieces) {
     TextRunSpec run;
     run.text = piece.text;
+    if (piece.fields != 0) {
+      run.type = kFieldTextRunType;
+      run.fields = piece.fields;
+    }
     if (!piece.noteLink.empty()) {
       run.header.flags = 0x0002;  // a note marker
       run.header.link = piece.noteLink;
@@ -148,7 +153,7 @@ inline std::unique_ptr<title_testing::TitleFiles> KjvChapters(const TitleOptions
     const int label = chapter == 119 ? options.psalm119Label : chapter;
     for (const auto* verse : ChapterVerses(Psalm119John3(), osis, chapter))
       verses.push_back(KjvVerse(*verse, book, label));
-    records.push_back(ArticleOf(verses, {TextParagraph({{name, ""}})}));
+    records.push_back(ArticleOf(verses, {TextParagraph({{name, "", 0}})}));
   }
   return OpenTitle(records, options);
 }
