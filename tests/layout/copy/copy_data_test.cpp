@@ -242,16 +242,16 @@ TEST(CopyFieldFilter, StackKeepsItsFirstEntry) {
 }
 
 // Selected text is written in field 0x1; anything else is left out.
-struct Piece {
+struct FilterPiece {
   std::uint32_t fields;
   std::u16string text;
   bool paragraphEnd = false;
 };
 
-std::u16string Filtered(std::uint32_t mask, const std::vector<Piece>& pieces, std::uint32_t flags = CD_UNICODE) {
+std::u16string Filtered(std::uint32_t mask, const std::vector<FilterPiece>& pieces, std::uint32_t flags = CD_UNICODE) {
   return Copied(flags, [&](CCopyData& sink) {
     sink.SetFieldFilter(mask);
-    for (const Piece& piece : pieces) {
+    for (const FilterPiece& piece : pieces) {
       if (piece.paragraphEnd) {
         sink.WriteParagraphBreak(piece.text.data(), static_cast<std::int32_t>(piece.text.size()));
         continue;
@@ -267,7 +267,7 @@ TEST(CopyDataFieldFilter, SeparatorsStandOnlyBetweenSelectedStretches) {
   struct Case {
     const char* name;
     std::uint32_t mask;
-    std::vector<Piece> pieces;
+    std::vector<FilterPiece> pieces;
     std::u16string expected;
   };
   const Case cases[] = {

@@ -29,14 +29,14 @@ xmlDocPtr ParsedRichText(const std::string& text) {
   return xmlReadMemory(doc.data(), static_cast<int>(doc.size()), nullptr, nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR);
 }
 
-std::string Attribute(xmlNodePtr node, const char* name) {
+std::string XmlAttributeOf(xmlNodePtr node, const char* name) {
   xmlChar* value = xmlGetProp(node, BAD_CAST name);
   std::string out = value != nullptr ? reinterpret_cast<const char*>(value) : "";
   xmlFree(value);
   return out;
 }
 
-std::size_t Count(const std::string& text, const std::string& part) {
+std::size_t Occurrences(const std::string& text, const std::string& part) {
   std::size_t count = 0;
   for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
   return count;
@@ -73,7 +73,7 @@ TEST_F(CopyMarks, NameAndReferenceAreEscapedAndParseBack) {
   for (xmlNodePtr n = xmlDocGetRootElement(doc)->children; n != nullptr; n = n->next) {
     ASSERT_EQ(std::string(reinterpret_cast<const char*>(n->name)), "mark");
     EXPECT_EQ(n->children, nullptr);  // nothing got inside the element
-    marks.emplace_back(Attribute(n, "name"), Attribute(n, "ref"));
+    marks.emplace_back(XmlAttributeOf(n, "name"), XmlAttributeOf(n, "ref"));
   }
   xmlFreeDoc(doc);
   const std::vector<std::pair<std::string, std::string>> expected{{"x\"><b>&", "r'<1"}, {"wide\"<", "\xC3\xA9'"}};
@@ -153,12 +153,12 @@ TEST_F(CopyMarks, EveryVerseOfAChapterGetsBothMarks) {
   body->CopyRange(0, body->m_nLength, sink);
   sink.End();
   const std::string text = UnicodeRangeToUTF8(Units(sink));
-  EXPECT_EQ(Count(text, "<qelrt:mark name=\"bible+synodal\""), 176u);
-  EXPECT_EQ(Count(text, "<qelrt:mark name=\"bible\""), 176u);
+  EXPECT_EQ(Occurrences(text, "<qelrt:mark name=\"bible+synodal\""), 176u);
+  EXPECT_EQ(Occurrences(text, "<qelrt:mark name=\"bible\""), 176u);
   for (int verse = 1; verse <= 176; ++verse) {
     const std::string own = "<qelrt:mark name=\"bible+synodal\" ref=\"bible+synodal.19.118." + std::to_string(verse) +
                             "\" /><qelrt:mark name=\"bible\" ref=\"bible.";
-    EXPECT_EQ(Count(text, own), 1u) << verse;
+    EXPECT_EQ(Occurrences(text, own), 1u) << verse;
   }
   xmlDocPtr doc = ParsedRichText(text);
   EXPECT_NE(doc, nullptr) << text.substr(0, 400);
@@ -249,12 +249,12 @@ TEST_F(CopyNotes, OwnMarkersGoAroundTheNote) {
 
 TEST_F(CopyNotes, RichTextWritesANoteAtEveryMarkerUnderOneName) {
   const NoteCopy copy(CD_HTML_UNICODE | CD_RICH_TEXT | kInline);
-  EXPECT_EQ(Count(copy.text, "<qelrt:note name='n1'><qelrt:marker>"), 2u) << copy.text;
-  EXPECT_EQ(Count(copy.text, "<qelrt:note name='n2'><qelrt:marker>"), 1u);
-  EXPECT_EQ(Count(copy.text, "<qelrt:content>"), 3u);
-  EXPECT_EQ(Count(copy.text, "First note."), 2u);
+  EXPECT_EQ(Occurrences(copy.text, "<qelrt:note name='n1'><qelrt:marker>"), 2u) << copy.text;
+  EXPECT_EQ(Occurrences(copy.text, "<qelrt:note name='n2'><qelrt:marker>"), 1u);
+  EXPECT_EQ(Occurrences(copy.text, "<qelrt:content>"), 3u);
+  EXPECT_EQ(Occurrences(copy.text, "First note."), 2u);
   // The missing note is still closed, its name escaped.
-  EXPECT_EQ(Count(copy.text, "<qelrt:note name='gone&quot;&#39;&lt;'><qelrt:marker>"), 1u);
+  EXPECT_EQ(Occurrences(copy.text, "<qelrt:note name='gone&quot;&#39;&lt;'><qelrt:marker>"), 1u);
 
   xmlDocPtr doc = ParsedRichText(copy.text);
   ASSERT_NE(doc, nullptr) << copy.text;
@@ -268,7 +268,7 @@ TEST_F(CopyNotes, RichTextWritesANoteAtEveryMarkerUnderOneName) {
       bool content = false;
       for (xmlNodePtr c = node->children; c != nullptr; c = c->next)
         content |= std::string(reinterpret_cast<const char*>(c->name)) == "content";
-      notes.emplace_back(Attribute(node, "name"), content);
+      notes.emplace_back(XmlAttributeOf(node, "name"), content);
     }
     std::vector<xmlNodePtr> children;
     for (xmlNodePtr c = node->children; c != nullptr; c = c->next) children.push_back(c);
