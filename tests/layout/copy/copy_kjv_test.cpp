@@ -34,6 +34,9 @@ class CopyKjv : public testing::Test {
     for (CParaList* list : {withHeader ? article.GetHeaderParaList() : nullptr, article.GetBodyParaList()}) {
       if (list != nullptr) list->CopyRange(0, list->m_nLength, sink);
     }
+    // Nested writers find the list's formats.
+    EXPECT_EQ(sink.GetListContext(), article.GetBodyParaList()->GetFormats());
+    EXPECT_NE(sink.GetListContext(), nullptr);
     sink.End();
     return Units(sink);
   }
