@@ -13,7 +13,9 @@
 // undone again, and every paragraph answers the word and line break
 // operations at sampled positions. Whole lists are laid out, drawn,
 // inverted, hit-tested and stepped through, and the bytes are also read as
-// a table cell's paragraph list. A
+// a table cell's paragraph list, which is also copied, formatted and cut,
+// and as a table, which is laid out, drawn, hit-tested, stepped through,
+// copied in every output form, formatted and cut. A
 // record cut short or corrupt ends with the file layer's or the article
 // record's error; anything else that goes wrong is a crash for the fuzzer.
 #include <algorithm>
@@ -26,11 +28,13 @@
 #include "../tests/layout/runs/run_fakes.h"
 #include "files/input/mem_file.h"
 #include "layout/article/article.h"
+#include "layout/article/clamp32.h"
 #include "layout/article/expand_request.h"
 #include "layout/article/mini_para_list.h"
 #include "layout/article/para.h"
 #include "layout/article/para_list.h"
 #include "layout/article/range_functor.h"
+#include "layout/article/table_para.h"
 #include "layout/style/para_style_table.h"
 #include "layout/markup/markup_format.h"
 #include "layout/style/para_style.h"
@@ -274,8 +278,10 @@ void CopyEveryForm(const CParaList& list, ITitle& title) {
     for (const std::uint32_t extra : {0u, kExtras, kExtras | 0x00000800 | 0x00001000 | CD_INTERLINEAR_LINE0}) {
       layout_testing::RecordingSink sink(form | extra, &title);
       list.CopyRange(0, list.m_nLength, sink);
+      // The stored total may be anything, down to the lowest 32-bit value.
+      const std::int64_t length = list.m_nLength;
       layout_testing::RecordingSink part(form | extra, &title);
-      list.CopyRange(list.m_nLength - 1, list.m_nLength / 3, part);
+      list.CopyRange(layout_article::Clamp32(length - 1), layout_article::Clamp32(length / 3), part);
     }
   }
 }
@@ -437,6 +443,116 @@ void ExerciseCellList(const std::uint8_t* data, std::size_t size, CFormatList* f
   HvrUtil::CFromStartToEndFunctor walk;
   cell->WalkRange(0, static_cast<std::int32_t>(length), walk, 0);
   cell->RecalcLengths();
+  // Written whole and in part in every form, then edited.
+  const std::int32_t recounted = cell->m_nLength;
+  for (const std::uint32_t form : kForms) {
+    layout_testing::RecordingSink sink(form | 0x00000100 | 0x00000200, &title);
+    cell->Copy(0, recounted, sink);
+    cell->Copy(layout_article::Clamp32(std::int64_t{recounted} - 1), recounted / 3, sink);
+  }
+  cell->FormatRange(recounted, 1, 3);
+  cell->RangeOperation(dc, 0, recounted, 1, 2);
+  for (const std::int32_t p : {-1, 0, recounted / 2, recounted, recounted + 1}) {
+    cell->QueryEditAt(p);
+    cell->EditAtPositionA(1, p);
+  }
+  std::int32_t repaint = 0;
+  std::vector<std::unique_ptr<CRun>> kept;
+  cell->DeleteRange(dc, recounted / 3, recounted - 1, repaint, true, &kept);
+  cell->DeleteRange(dc, 0, cell->m_nLength / 2, repaint, false, nullptr);
+  layout_testing::RecordingSink after(CD_HTML_UNICODE, &title);
+  cell->Copy(0, cell->m_nLength, after);
+}
+
+// The same bytes read as a table record: laid out at two widths, drawn,
+// inverted, hit-tested, stepped through, copied whole and in part in every
+// output form, formatted, expanded and recounted.
+void ExerciseTable(const std::uint8_t* data, std::size_t size, CFormatList* formats, CParaStyleTable* styles,
+                   ITitle& title, CDC* dc) {
+  input::MemFile<util::op::Noop> file(data, static_cast<io::offset_t>(size));
+  std::unique_ptr<CTablePara> table;
+  try {
+    table = std::make_unique<CTablePara>(file, styles, formats, &title, nullptr, 0);
+  } catch (const io::Exception&) {
+    return;
+  }
+  table->SetZoom(static_cast<std::int32_t>(50 + size % 200));
+  table->CalcRunWidths(dc);
+  const CRect clip{0, 0, 64, 64};
+  for (const std::int32_t width : {std::int32_t{24}, std::int32_t{640}}) {
+    table->PrepareLayout(dc, width);
+    table->Layout(dc, width);
+    table->Draw(dc, 3, 5, 0, nullptr);
+    table->Draw(dc, 0, 40, 20, &clip);
+  }
+  const std::int64_t length = table->m_nLength;
+  const std::int64_t step = std::max<std::int64_t>(1, length / 12);
+  for (const bool index : {false, true}) table->Invert(dc, static_cast<std::int32_t>(length), 1, &clip, index);
+  for (std::int64_t wide = -2; wide <= length + 2; wide += step) {
+    const auto p = static_cast<std::int32_t>(wide);
+    std::int32_t height = 0;
+    const CPoint point = table->PointFromPosition(dc, p, &height, (p & 1) != 0);
+    bool inside = false;
+    table->PositionFromPoint(dc, point.x, point.y, &inside);
+    CRun* run = nullptr;
+    table->PositionFromPointInText(dc, point.x, point.y, &run);
+    table->HotSpotFromPoint(dc, point.x, point.y);
+    table->FindMarginReferences(point, nullptr, 0);
+    table->LineEnd(p, nullptr);
+    table->LineStart(p, nullptr);
+    std::int32_t start = 0;
+    std::int32_t end = 0;
+    table->GetWordAt(p, start, end, false);
+    table->FindWordAt(p, start, end);
+    CLString text;
+    table->GetNextWord(p, start, end, &text);
+    table->GetPrevWord(p, start, end);
+    table->GetStartOfNextWord(p, start);
+    table->GetStartOfPrevWord(p, start);
+    table->NonIndexToIndex(table->IndexToNonIndex(p, (p & 1) != 0));
+    std::string mark;
+    table->FindMarkForward(p, "bible", mark);
+    table->FindMarkBackward(p, "bible", mark);
+    table->ScanToPosition(p);
+    table->QueryEditAt(p);
+    table->EditAtPositionB(2, p);
+  }
+  HvrUtil::CFromStartToEndFunctor walk;
+  table->WalkRange(0, static_cast<std::int32_t>(length), walk, 0);
+  std::vector<CRun*> runs;
+  std::vector<std::int32_t> starts;
+  table->GetRun(0, runs, starts, 0, (size & 2) != 0);
+  table->GetLastTextPara();
+  constexpr std::uint32_t kExtras = 0x00000100 | 0x00000200 | 0x00000400 | CD_INTERLINEAR_TABLE;
+  for (const std::uint32_t form : kForms) {
+    for (const std::uint32_t extra : {0u, kExtras}) {
+      layout_testing::RecordingSink sink(form | extra, &title);
+      table->Copy(0, static_cast<std::int32_t>(length), sink);
+      layout_testing::RecordingSink part(form | extra, &title);
+      table->Copy(static_cast<std::int32_t>(length - 2), static_cast<std::int32_t>(length / 3), part);
+    }
+  }
+  CFormatChange bold;
+  bold.setFlags = CFormat::kBold;
+  table->ApplyFormat(dc, 1, static_cast<std::int32_t>(length - 1), bold);
+  ExpandRequest request;
+  request.title = &title;
+  request.options = 0x0101;
+  table->Expand(request);
+  request.options = 0x0008;
+  table->Expand(request);
+  table->RecalcLengths();
+  CTablePara copy(formats);
+  copy.CopyTableAttributes(*table);
+  table->FormatRange(static_cast<std::int32_t>(length), 1, 3);
+  table->RangeOperation(dc, 0, static_cast<std::int32_t>(length), 1, 2);
+  std::int32_t repaint = 0;
+  std::vector<std::unique_ptr<CRun>> kept;
+  table->DeleteRange(dc, static_cast<std::int32_t>(length / 3), static_cast<std::int32_t>(length - 1), repaint, true,
+                     &kept);
+  table->DeleteRange(dc, table->m_nLength / 2, 1, repaint, false, nullptr);
+  layout_testing::RecordingSink after(CD_HTML_UNICODE, &title);
+  table->Copy(0, table->m_nLength, after);
 }
 
 }  // namespace
@@ -483,6 +599,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   title.textOptions = (size & 1) != 0 ? 7 | CPara::kKeepMergedRunsApart : 7;
 
   ExerciseCellList(data, size, formats, styles, title, backend.dc);
+  backend.view.clearCalls();
+  ExerciseTable(data, size, formats, styles, title, backend.dc);
   backend.view.clearCalls();
 
   CArticle article;

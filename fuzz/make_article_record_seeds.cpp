@@ -7,6 +7,7 @@
 // lists.
 #include <filesystem>
 #include <iostream>
+#include <string>
 #include <vector>
 
 #include "../tests/layout/runs/run_fakes.h"
@@ -19,6 +20,7 @@
 #include "support/interlinear_record_writer.h"
 #include "support/picture_stream_writer.h"
 #include "support/run_record_writer.h"
+#include "support/table_record_writer.h"
 
 namespace {
 
@@ -256,5 +258,58 @@ int main(int argc, char** argv) {
   writeFile(folder / "cell_list", cellListRecord(cell));
   cell.children.clear();
   writeFile(folder / "cell_list_empty", cellListRecord(cell));
+
+  // Tables of every alignment with cells of versions 2, 3 and others, row
+  // spans, merged and shaded cells and a cell list; alone (the program also
+  // reads the bytes as a table) and as the body of an article.
+  for (std::uint16_t alignment = 0; alignment < 4; ++alignment) {
+    TableFields table;
+    table.alignment = alignment;
+    table.columns = 3;
+    TableRowFields top;
+    top.padding = 100;
+    top.minHeight = 240;
+    top.borders[0].width = 20;
+    TableCellFields spanning = textCell(2000, {TextRecord(u"Genesis", 0)});
+    spanning.para.length = 8;
+    spanning.rowSpan = 2;
+    spanning.shading = 10000;
+    spanning.flags = 0x0001 | 0x0004;
+    spanning.foreground = 0x00C0C0C0;
+    spanning.left = {4, 10, 0, 0x000000FF};
+    TableCellFields listed;
+    listed.version = 3;
+    listed.rightEdge = 4000;
+    listed.rowSpan = 1;
+    listed.cellList = cell;
+    listed.cellList->children = {ParagraphSpec{}, ParagraphSpec{}};
+    listed.cellList->children[0].runs = {TextRecord(u"one", 0)};
+    listed.cellList->children[0].length = 4;
+    TableCellFields plain = textCell(6000, {TextRecord(u"In the beginning", 0x0001)});
+    plain.version = 9;
+    plain.para.length = 17;
+    plain.flags = 0x0002 | 0x0008;
+    plain.background = 0x0000FF00;
+    plain.shading = 12001;
+    plain.bottom = {5, 30, 0, 0x00FF0000};
+    top.cells = {spanning, listed, plain};
+    TableRowFields below;
+    below.padding = 50;
+    below.leftOffset = 300;
+    TableCellFields merged = textCell(2000, {});
+    merged.flags = 0x0020;
+    below.cells = {merged, textCell(6000, {TextRecord(u"God created", 0)})};
+    below.cells[1].para.length = 12;
+    table.rows = {top, below};
+    const std::string name = "table_" + std::to_string(alignment);
+    writeFile(folder / name, tableRecord(table));
+    ArticleSpec article;
+    article.body = ParaListSpec{};
+    ParagraphSpec before;
+    before.runs = {TextRecord(u"Before", 0)};
+    before.length = 7;
+    article.body->entries = {paragraphEntry(before), tableEntry(table), paragraphEntry(before)};
+    writeFile(folder / (name + "_article"), articleRecord(article));
+  }
   return 0;
 }

@@ -2,13 +2,9 @@
 
 namespace vestamar::test {
 
-namespace {
-
 void writeBorder(ByteWriter& w, const BorderSpec& border) {
   w.u16(0).u16(border.type).i16(border.width).i16(border.spacing).u32(border.color);
 }
-
-}  // namespace
 
 void writeStyle(ByteWriter& w, const StyleSpec& s) {
   w.u16(s.version);

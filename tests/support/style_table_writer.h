@@ -18,6 +18,9 @@ struct BorderSpec {
   std::uint32_t color = 0;
 };
 
+// One border record.
+void writeBorder(ByteWriter& w, const BorderSpec& border);
+
 struct TabSpec {
   std::uint16_t type = 0;
   std::int16_t position = 0;

@@ -536,6 +536,58 @@ void CMiniParaList::RecalcLengths() {
   m_nLength = m_nIndexLength = length;
 }
 
+void CMiniParaList::DeleteRange(CDC* dc, std::int32_t start, std::int32_t end, std::int32_t& repaint, bool keep,
+                                std::vector<std::unique_ptr<CRun>>* kept) {
+  if (end < start) std::swap(start, end);
+  if (start == end) return;
+  // The range counts the positions as they were: a child's start does not
+  // move back with what the children before it lost, or the next child
+  // would lose positions outside the range.
+  std::int64_t s = 0;
+  for (const auto& child : children_) {
+    if (s >= end) break;
+    const std::int32_t length = child->m_nLength;
+    if (s + length > start) {
+      child->DeleteRange(dc, Clamp32(std::max<std::int64_t>(start - s, 0)),
+                         Clamp32(std::min<std::int64_t>(length, end - s)), repaint, keep, kept);
+      m_nLength = Clamp32(std::int64_t{m_nLength} - length + child->m_nLength);
+    }
+    s += length;
+  }
+}
+
+std::int32_t CMiniParaList::FormatRange(std::int32_t start, std::int32_t end, std::int32_t value) {
+  forRange(start, end, false, [&](CPara& child, std::int32_t a, std::int32_t b) { child.FormatRange(a, b, value); });
+  return 0;
+}
+
+void CMiniParaList::RangeOperation(CDC* dc, std::int32_t start, std::int32_t end, std::int32_t a, std::int32_t b) {
+  forRange(start, end, false,
+           [&](CPara& child, std::int32_t from, std::int32_t to) { child.RangeOperation(dc, from, to, a, b); });
+}
+
+std::int32_t CMiniParaList::QueryEditAt(std::int32_t position) {
+  // Only a child that holds the position; none past the end.
+  const Holder holder = firstReaching([&](std::int64_t end, std::int64_t) { return end > position; });
+  if (holder.child == nullptr) return 0;
+  return holder.child->QueryEditAt(Clamp32(position - holder.start));
+}
+
+void CMiniParaList::EditAtPositionA(std::int32_t a, std::int32_t position) {
+  const Holder holder = holderOf(position);
+  if (holder.child != nullptr) holder.child->EditAtPositionA(a, Clamp32(position - holder.start));
+}
+
+void CMiniParaList::EditAtPositionB(std::int32_t a, std::int32_t position) {
+  const Holder holder = holderOf(position);
+  if (holder.child != nullptr) holder.child->EditAtPositionB(a, Clamp32(position - holder.start));
+}
+
+void CMiniParaList::EditAtPositionC(std::int32_t a, std::int32_t position) {
+  const Holder holder = holderOf(position);
+  if (holder.child != nullptr) holder.child->EditAtPositionC(a, Clamp32(position - holder.start));
+}
+
 std::int32_t CMiniParaList::IndexToNonIndex(std::int32_t index, bool before) const {
   std::int64_t start = 0;
   std::int64_t indexStart = 0;

@@ -82,6 +82,23 @@ class CMiniParaList : public CPara {
   void ApplyFormatRange(CDC* dc, std::int32_t start, std::int32_t end, const CFormatChange& change) override;
   // Both lengths become the sum of the children's.
   void RecalcLengths() override;
+
+  // Output and editing: each child gets its part of the range, or the child
+  // holding the position answers.
+  // Children wholly inside the range are written whole; HTML frames them.
+  void Copy(std::int32_t start, std::int32_t end, ICopySink& sink) override;
+  // The cell list's length follows its children's.
+  void DeleteRange(CDC* dc, std::int32_t start, std::int32_t end, std::int32_t& repaint, bool keep,
+                   std::vector<std::unique_ptr<CRun>>* kept) override;
+  std::int32_t FormatRange(std::int32_t start, std::int32_t end, std::int32_t value) override;
+  // 0 when no child holds the position; no port notice of its own.
+  std::int32_t QueryEditAt(std::int32_t position) override;
+  std::int32_t EditQueryA() override { return 0; }
+  std::int32_t EditQueryB() override { return 0; }
+  void EditAtPositionA(std::int32_t a, std::int32_t position) override;
+  void EditAtPositionB(std::int32_t a, std::int32_t position) override;
+  void EditAtPositionC(std::int32_t a, std::int32_t position) override;
+  void RangeOperation(CDC* dc, std::int32_t start, std::int32_t end, std::int32_t a, std::int32_t b) override;
   std::int32_t IndexToNonIndex(std::int32_t index, bool before) const override;
   std::int32_t NonIndexToIndex(std::int32_t raw) const override;
   void GetRun(std::int32_t start, std::vector<CRun*>& runs, std::vector<std::int32_t>& starts, std::int32_t offset,

@@ -27,6 +27,7 @@
 #include "core/collections/object.h"
 #include "layout/article/line.h"
 #include "layout/format/format_change.h"
+#include "layout/winsys/color.h"
 #include "layout/winsys/geometry.h"
 
 class CDC;
@@ -243,16 +244,18 @@ class CPara : public CObject {
   virtual void DeleteRange(CDC* dc, std::int32_t start, std::int32_t end, std::int32_t& repaint, bool keep,
                            std::vector<std::unique_ptr<CRun>>* kept);
   // Edit operations this platform does not provide: port notice, neutral
-  // answer. FormatRange logs for each text run of the range after the first.
-  virtual std::int32_t FormatRange(std::int32_t start, std::int32_t end);
-  virtual std::int32_t InsertText(std::int32_t position);
-  virtual std::int32_t ReplaceRange(std::int32_t start, std::int32_t end);
-  virtual std::int32_t SplitAt(std::int32_t position);
-  virtual void SetRangeStyle(std::int32_t start, std::int32_t end);
-  virtual void JoinNext();
-  virtual void ClearRangeFormat(std::int32_t start, std::int32_t end);
-  // Does nothing at all.
-  virtual void CommitEdit() {}
+  // answer. FormatRange logs for each text run of the range after the first;
+  // `value` is the formatting asked for, which nothing here applies.
+  virtual std::int32_t FormatRange(std::int32_t start, std::int32_t end, std::int32_t value);
+  virtual std::int32_t QueryEditAt(std::int32_t position);
+  virtual std::int32_t EditQueryA();
+  virtual std::int32_t EditQueryB();
+  virtual void EditAtPositionA(std::int32_t a, std::int32_t position);
+  virtual void EditAtPositionB(std::int32_t a, std::int32_t position);
+  virtual void EditAtPositionC(std::int32_t a, std::int32_t position);
+  // Does nothing at all; a cell list hands the range to its paragraphs.
+  virtual void RangeOperation(CDC* /*dc*/, std::int32_t /*start*/, std::int32_t /*end*/, std::int32_t /*a*/,
+                              std::int32_t /*b*/) {}
 
   // Inserts the run after the run at `after` (-1: at the start); with
   // `count` its positions are added to the length and, unless it is not
@@ -307,6 +310,21 @@ class CPara : public CObject {
   void takeRun(std::unique_ptr<CRun> run, ITitle* title);
   // Lays the paragraph out again after a change.
   void relayout(CDC* dc);
+  // Where a paragraph drawn from `origin` (y less the skip) puts its
+  // content, and the reach of its top and bottom borders.
+  struct Frame {
+    std::int64_t top = 0;
+    std::int64_t spanLeft = 0;
+    std::int64_t spanRight = 0;
+  };
+  // Draws the style's picture, the side borders and, unless joined above,
+  // the top border.
+  Frame drawFrame(CDC* dc, std::int32_t x, std::int64_t origin, const CRect* clip);
+  // The bottom border below `bottom`, unless joined below.
+  void drawBottomBorder(CDC* dc, const Frame& frame, std::int64_t bottom, const CRect* clip);
+  // A border bar: the rectangle filled in the colour, without a pen.
+  static void FillBar(CDC* dc, COLORREF color, std::int64_t left, std::int64_t top, std::int64_t right,
+                      std::int64_t bottom);
   // Hides the first characters of the style's drop cap and makes the
   // enlarged run of them the left float.
   void buildDropCap(CDC* dc, std::uint16_t lines, std::uint16_t chars);
@@ -341,7 +359,8 @@ class CPara : public CObject {
 
 // Reads one paragraph entry (u16 kind, then its body) of a paragraph list.
 // Kind 1 gets its end run appended; an unknown kind gives null and reads
-// nothing more. Table kinds are not read yet and throw ArticleRecordError.
+// nothing more. Kind 257 builds a table (table_para.h); kind 4097 is not
+// read yet and throws ArticleRecordError.
 std::unique_ptr<CPara> CreatePara(input::File& file, CParaStyleTable* styles, CFormatList* formats, ITitle* title,
                                   CFEdit* window, std::uint16_t state);
 

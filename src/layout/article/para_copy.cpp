@@ -1,6 +1,6 @@
-// Paragraph output: a list range paragraph by paragraph with the framing of
-// the sink's form, and one paragraph run by run with its HTML spans, RTF
-// format groups, footnotes and interlinear table.
+// Paragraph output: a list range, or a cell list's, paragraph by paragraph
+// with the framing of the sink's form, and one paragraph run by run with its
+// HTML spans, RTF format groups, footnotes and interlinear table.
 #include "layout/article/para_copy.h"
 
 #include <algorithm>
@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "layout/article/clamp32.h"
+#include "layout/article/mini_para_list.h"
 #include "layout/article/para.h"
 #include "layout/article/para_list.h"
 #include "layout/copy/color_table.h"
@@ -20,10 +22,12 @@
 #include "layout/runs/char_run.h"
 #include "layout/style/para_style.h"
 #include "layout/title/title.h"
+#include "layout/winsys/window_view.h"
 #include "text/richtext/escape_xml.h"
 
 namespace {
 
+using layout_article::Clamp32;
 using unicode::ustring;
 
 // Styles write their colours by index; a sink without a table has none.
@@ -42,27 +46,15 @@ const CFormat* FormatOf(const CRun& run) {
 
 bool IsHtml(std::uint32_t flags) { return (flags & CD_ANY_HTML) != 0; }
 
+// The marker character that begins the title's own links (morphology codes).
+constexpr int kLinkPrefixMarker = 0;
+
 void PrependUtf8(const std::string& tags, std::u16string& list) {
   list.insert(0, ustring(tags.data(), tags.size()).c_str());
 }
 
 void WriteUtf16(ICopySink& sink, const ustring& text) {
   sink.WriteText(text.c_str(), static_cast<std::int32_t>(text.size()));
-}
-
-void WriteStyleRtf(ICopySink& sink, const CParaStyle& style) {
-  const IColorTable* colors = sink.GetColorTable();
-  const NoColors none;
-  style.WriteRtf(sink, colors != nullptr ? *colors : none);
-}
-
-// The style's opening tags; its closers go in front of the close list.
-void WriteStyleHtml(ICopySink& sink, const CParaStyle& style, std::u16string& closeList) {
-  std::vector<std::string> closers;
-  style.WriteHtml(sink, closers);
-  std::string joined;
-  for (auto it = closers.rbegin(); it != closers.rend(); ++it) joined += *it;
-  PrependUtf8(joined, closeList);
 }
 
 bool HasFormatBits(const CRun& run) {
@@ -81,6 +73,12 @@ bool IsLeftOut(const CRun& run, std::uint32_t flags) {
          HasFormatBits(run);
 }
 
+// The context of the sink's view, else the screen's.
+CDC* MeasuringContext(const ICopySink& sink) {
+  CDC* dc = sink.GetView() != nullptr ? ContextOfView(sink.GetView()) : nullptr;
+  return dc != nullptr ? dc : ContextOfView(VDesktopWindow());
+}
+
 // Whether the paragraph's stacks go into an interlinear table.
 bool WantsInterlinearTable(const CPara& para, ICopySink& sink) {
   if ((sink.GetFlags() & CD_INTERLINEAR_TABLE) == 0 || para.m_bHasInterlinear == 0) return false;
@@ -90,6 +88,26 @@ bool WantsInterlinearTable(const CPara& para, ICopySink& sink) {
   std::vector<std::int32_t> shown;
   data->GetOrder(true, shown);
   return std::count_if(shown.begin(), shown.end(), [](std::int32_t n) { return n < CInterlinearData::kSwitchedOff; }) > 1;
+}
+
+// A paragraph's framing before its content: the style's RTF, its HTML
+// opening tags (their closers into `closeList`) or, in 8-bit text, a line
+// end for the space before.
+void OpenFrame(ICopySink& sink, const CParaStyle* style, std::u16string& closeList) {
+  if (style == nullptr) return;
+  const std::uint32_t flags = sink.GetFlags();
+  if ((flags & CD_RTF) != 0) {
+    para_copy::WriteStyleRtf(sink, *style);
+  } else if (IsHtml(flags)) {
+    para_copy::WriteStyleHtml(sink, *style, closeList);
+  } else if ((flags & CD_TEXT8) != 0 && style->m_nSpaceBefore > 0) {
+    sink.WriteBytes("\r\n");
+  }
+}
+
+// In 8-bit text, a line end for the space after a framed paragraph.
+void WriteSpaceAfter(ICopySink& sink, const CParaStyle* style) {
+  if (style != nullptr && (sink.GetFlags() & CD_TEXT8) != 0 && style->m_nSpaceAfter > 0) sink.WriteBytes("\r\n");
 }
 
 // The state of one paragraph's copy.
@@ -162,6 +180,8 @@ void ParaWriter::Write(std::int32_t start, std::int32_t end) {
 void ParaWriter::writeRun(CRun& run, std::int32_t position, std::int32_t start, std::int32_t end) {
   const bool html = IsHtml(flags_);
   const bool text = IsTextRun(run);
+  // A run never laid out has no width yet, and a table cell needs one.
+  if (table_ && run.GetTotalWidth() == 0 && run.GetPositionCount() > 0) run.Measure(MeasuringContext(sink_));
   if ((flags_ & CD_RTF) != 0) {
     if (!text) {
       if (groupOpen_) sink_.WriteBytes("}");
@@ -226,6 +246,20 @@ void ParaWriter::writeRun(CRun& run, std::int32_t position, std::int32_t start, 
 
 namespace para_copy {
 
+void WriteStyleRtf(ICopySink& sink, const CParaStyle& style) {
+  const IColorTable* colors = sink.GetColorTable();
+  const NoColors none;
+  style.WriteRtf(sink, colors != nullptr ? *colors : none);
+}
+
+void WriteStyleHtml(ICopySink& sink, const CParaStyle& style, std::u16string& closeList) {
+  std::vector<std::string> closers;
+  style.WriteHtml(sink, closers);
+  std::string joined;
+  for (auto it = closers.rbegin(); it != closers.rend(); ++it) joined += *it;
+  PrependUtf8(joined, closeList);
+}
+
 void OpenRunSpans(ICopySink& sink, const CRun& run, const CFormat*& lastFormat, std::u16string& closeList) {
   const std::uint32_t flags = sink.GetFlags();
   CTitle* title = dynamic_cast<CTitle*>(sink.GetTitle());
@@ -267,7 +301,7 @@ void OpenRunSpans(ICopySink& sink, const CRun& run, const CFormat*& lastFormat, 
   }
 }
 
-bool CollectFootnoteLink(const ICopySink& /*sink*/, const CRun& run, std::vector<std::string>& list) {
+bool CollectFootnoteLink(const ICopySink& sink, const CRun& run, std::vector<std::string>& list) {
   if (!IsTextRun(run) || !(run.IsFootnoteLink() || run.IsFootnoteLinkAlt())) return false;
   std::string link;
   if (!run.GetLinkSpans().empty()) {
@@ -277,6 +311,9 @@ bool CollectFootnoteLink(const ICopySink& /*sink*/, const CRun& run, std::vector
   }
   if (link.empty()) return false;
   if (link[0] == ':' || link[0] == '>' || link[0] == '!') return false;
+  ITitle* title = sink.GetTitle();
+  const char prefix = title != nullptr ? title->GetMarkerCharacter(kLinkPrefixMarker) : '\0';
+  if (prefix != '\0' && link[0] == prefix) return false;
   if (link.size() >= 2 && link[0] == '=' && (link[1] == 't' || link[1] == 'i')) {
     link.erase(0, 2);
     if (link.empty() || link[0] == '=') return false;
@@ -314,25 +351,53 @@ void CParaList::CopyRange(std::int32_t start, std::int32_t end, ICopySink& sink)
     const CParaStyle* style = para->GetStyle();
     if (rtf) {
       sink.WriteBytes("\\pard\\plain ");
-      if (paras_.size() == 1 && to == len - 1 && style != nullptr) WriteStyleRtf(sink, *style);
+      if (paras_.size() == 1 && to == len - 1 && style != nullptr) para_copy::WriteStyleRtf(sink, *style);
     }
     const bool framed = to == len || ((html || rtf) && sink.GetParaStarted());
     std::u16string closeList;
-    if (framed && style != nullptr) {
-      if (rtf) {
-        WriteStyleRtf(sink, *style);
-      } else if (html) {
-        WriteStyleHtml(sink, *style, closeList);
-      } else if ((flags & CD_TEXT8) != 0 && style->m_nSpaceBefore > 0) {
-        sink.WriteBytes("\r\n");
-      }
-    }
+    if (framed) OpenFrame(sink, style, closeList);
     para->Copy(from, to, sink);
     if (framed) {
       sink.SetParaStarted(true);
-      if (style != nullptr && (flags & CD_TEXT8) != 0 && style->m_nSpaceAfter > 0) sink.WriteBytes("\r\n");
+      WriteSpaceAfter(sink, style);
       sink.WriteCloseList(closeList);
     }
     pos += len;
+  }
+}
+
+void CMiniParaList::Copy(std::int32_t start, std::int32_t end, ICopySink& sink) {
+  if (start > end) std::swap(start, end);
+  if (start == end) return;
+  const bool html = IsHtml(sink.GetFlags());
+  std::int64_t s = 0;
+  for (const auto& owned : children_) {
+    if (s >= end) break;
+    CPara& child = *owned;
+    const std::int32_t length = child.m_nLength;
+    const std::int64_t childEnd = s + length;
+    if (childEnd <= start) {
+      s = childEnd;
+      continue;
+    }
+    const CParaStyle* style = child.GetStyle();
+    std::u16string closeList;
+    if (s >= start && childEnd <= end) {
+      // Whole: only HTML frames it.
+      if (html && style != nullptr) para_copy::WriteStyleHtml(sink, *style, closeList);
+      child.Copy(0, length, sink);
+      if (html) sink.SetParaStarted(true);
+    } else {
+      const bool reachesEnd = childEnd <= end;
+      const bool framed = reachesEnd || (html && sink.GetParaStarted());
+      if (framed) {
+        OpenFrame(sink, style, closeList);
+        sink.SetParaStarted(true);
+      }
+      child.Copy(Clamp32(std::max<std::int64_t>(start - s, 0)), Clamp32(std::min<std::int64_t>(length, end - s)), sink);
+      if (reachesEnd) WriteSpaceAfter(sink, style);
+    }
+    sink.WriteCloseList(closeList);
+    s = childEnd;
   }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 class CFormat;
+class CParaStyle;
 class CRun;
 class ICopySink;
 
@@ -21,8 +22,15 @@ inline constexpr std::uint32_t kOnRequestRuns = 0x80000000;
 // `lastFormat` is the format whose span is open.
 void OpenRunSpans(ICopySink& sink, const CRun& run, const CFormat*& lastFormat, std::u16string& closeList);
 
+// Paragraph framing: the style's RTF paragraph properties (colours from the
+// sink's table), and its HTML opening tags with the closers put in front of
+// `closeList`.
+void WriteStyleRtf(ICopySink& sink, const CParaStyle& style);
+void WriteStyleHtml(ICopySink& sink, const CParaStyle& style, std::u16string& closeList);
+
 // Appends the footnote target of a footnote-kind text run to `list`; answers
-// whether it did.
+// whether it did. Jumps, inline numbers, macros and links that begin with the
+// title's own link-prefix character (its marker character 0) are no targets.
 bool CollectFootnoteLink(const ICopySink& sink, const CRun& run, std::vector<std::string>& list);
 
 }  // namespace para_copy

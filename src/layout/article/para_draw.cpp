@@ -28,18 +28,6 @@ std::int32_t Clamp32(std::int64_t value) {
       std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
-// A border is a filled rectangle in its colour, without a pen.
-void FillBorder(CDC* dc, COLORREF color, std::int64_t left, std::int64_t top, std::int64_t right,
-                std::int64_t bottom) {
-  if (dc == nullptr) return;
-  CBrush brush(color);
-  CBrush* oldBrush = dc->SelectObject(&brush);
-  auto* oldPen = static_cast<CPen*>(dc->SelectStockObject(kNullPen));
-  dc->Rectangle(Clamp32(left), Clamp32(top), Clamp32(right), Clamp32(bottom));
-  dc->SelectObject(oldPen);
-  dc->SelectObject(oldBrush);
-}
-
 bool Intersect(CRect& rect, const CRect* clip) {
   if (clip != nullptr) {
     rect.left = std::max(rect.left, clip->left);
@@ -84,47 +72,8 @@ bool CPara::Draw(CDC* dc, std::int32_t x, std::int32_t y, std::int32_t skip, con
     return true;
   }
   const CParaStyle& style = *m_pStyle;
-  std::int64_t top = origin + ScaleY(style.m_nSpaceBefore);
-  if (style.m_nShading != 0 || (style.m_wStyleFlags & 0x0400) != 0) VESTAMAR_PORT_NOTICE();
-
-  const std::int32_t L = GetLeftIndent(Clamp32(top - origin));
-  const std::int32_t R = GetLineWidth(Clamp32(top - origin));
-  const CBorder& left = style.m_brLeft;
-  const CBorder& right = style.m_brRight;
-  const std::int64_t leftSpan = left.m_nBorderWidth != 0 ? std::int64_t{ScaleX(left.m_nBorderWidth)} + ScaleX(left.m_nBorderSpacing) : 0;
-  const std::int64_t rightSpan =
-      right.m_nBorderWidth != 0 ? std::int64_t{ScaleX(right.m_nBorderWidth)} + ScaleX(right.m_nBorderSpacing) : 0;
-
-  if (CHGraphRun* picture = style.GetPicture()) {
-    picture->Measure(dc);
-    const std::int32_t ascent = picture->GetAscent();
-    picture->Draw(dc, Clamp32(x + std::int64_t{L} - leftSpan), Clamp32(top + ascent), ascent,
-                  picture->GetHeight() - ascent);
-  }
-
-  // The side borders run from the content top (less the space before of a
-  // joined paragraph) to the end of the content.
-  const std::int64_t sideTop = top - (m_bJoinAbove != 0 ? ScaleY(style.m_nSpaceBefore) : 0);
-  const std::int64_t sideBottom =
-      top + m_nLayoutHeight - ScaleY(style.m_nSpaceBefore) - (m_bJoinBelow != 0 ? 0 : ScaleY(style.m_nSpaceAfter));
-  if (left.m_nBorderWidth != 0) {
-    FillBorder(dc, left.m_crBorderColor, x + std::int64_t{L} - leftSpan, sideTop,
-               x + std::int64_t{L} - ScaleX(left.m_nBorderSpacing), sideBottom);
-  }
-  if (right.m_nBorderWidth != 0) {
-    const std::int64_t from = x + std::int64_t{L} + R + ScaleX(right.m_nBorderSpacing);
-    FillBorder(dc, right.m_crBorderColor, from, sideTop, from + ScaleX(right.m_nBorderWidth), sideBottom);
-  }
-  const std::int64_t spanLeft = x + std::int64_t{L} - leftSpan;
-  const std::int64_t spanRight = x + std::int64_t{L} + R + rightSpan;
-  const CBorder& above = style.m_brTop;
-  if (m_bJoinAbove == 0 && above.m_nBorderWidth != 0) {
-    const std::int32_t w = BorderHeight(ScaleY(above.m_nBorderWidth));
-    if (clip == nullptr || (clip->top < top + w && top < clip->bottom)) {
-      FillBorder(dc, above.m_crBorderColor, spanLeft, top, spanRight, top + w);
-    }
-    top += w + ScaleY(above.m_nBorderSpacing);
-  }
+  const Frame frame = drawFrame(dc, x, origin, clip);
+  const std::int64_t top = frame.top;
 
   // Floats beside the text.
   const std::int32_t textTop = Clamp32(top - origin);
@@ -169,16 +118,77 @@ bool CPara::Draw(CDC* dc, std::int32_t x, std::int32_t y, std::int32_t skip, con
     }
   }
 
-  const CBorder& below = style.m_brBottom;
-  if (going && m_bJoinBelow == 0 && below.m_nBorderWidth != 0) {
-    const std::int64_t from = lineTop + ScaleY(below.m_nBorderSpacing);
-    const std::int32_t w = BorderHeight(ScaleY(below.m_nBorderWidth));
-    if (clip == nullptr || (clip->top < from + w && from < clip->bottom)) {
-      FillBorder(dc, below.m_crBorderColor, spanLeft, from, spanRight, from + w);
-    }
-  }
+  if (going) drawBottomBorder(dc, frame, lineTop, clip);
   CDrawNesting::LeaveParagraph(this, &m_pDrawNesting);
   return going;
+}
+
+CPara::Frame CPara::drawFrame(CDC* dc, std::int32_t x, std::int64_t origin, const CRect* clip) {
+  const CParaStyle& style = *m_pStyle;
+  std::int64_t top = origin + ScaleY(style.m_nSpaceBefore);
+  if (style.m_nShading != 0 || (style.m_wStyleFlags & 0x0400) != 0) VESTAMAR_PORT_NOTICE();
+
+  const std::int32_t L = GetLeftIndent(Clamp32(top - origin));
+  const std::int32_t R = GetLineWidth(Clamp32(top - origin));
+  const CBorder& left = style.m_brLeft;
+  const CBorder& right = style.m_brRight;
+  const std::int64_t leftSpan = left.m_nBorderWidth != 0 ? std::int64_t{ScaleX(left.m_nBorderWidth)} + ScaleX(left.m_nBorderSpacing) : 0;
+  const std::int64_t rightSpan =
+      right.m_nBorderWidth != 0 ? std::int64_t{ScaleX(right.m_nBorderWidth)} + ScaleX(right.m_nBorderSpacing) : 0;
+
+  if (CHGraphRun* picture = style.GetPicture()) {
+    picture->Measure(dc);
+    const std::int32_t ascent = picture->GetAscent();
+    picture->Draw(dc, Clamp32(x + std::int64_t{L} - leftSpan), Clamp32(top + ascent), ascent,
+                  picture->GetHeight() - ascent);
+  }
+
+  // The side borders run from the content top (less the space before of a
+  // joined paragraph) to the end of the content.
+  const std::int64_t sideTop = top - (m_bJoinAbove != 0 ? ScaleY(style.m_nSpaceBefore) : 0);
+  const std::int64_t sideBottom =
+      top + m_nLayoutHeight - ScaleY(style.m_nSpaceBefore) - (m_bJoinBelow != 0 ? 0 : ScaleY(style.m_nSpaceAfter));
+  if (left.m_nBorderWidth != 0) {
+    FillBar(dc, left.m_crBorderColor, x + std::int64_t{L} - leftSpan, sideTop,
+               x + std::int64_t{L} - ScaleX(left.m_nBorderSpacing), sideBottom);
+  }
+  if (right.m_nBorderWidth != 0) {
+    const std::int64_t from = x + std::int64_t{L} + R + ScaleX(right.m_nBorderSpacing);
+    FillBar(dc, right.m_crBorderColor, from, sideTop, from + ScaleX(right.m_nBorderWidth), sideBottom);
+  }
+  const std::int64_t spanLeft = x + std::int64_t{L} - leftSpan;
+  const std::int64_t spanRight = x + std::int64_t{L} + R + rightSpan;
+  const CBorder& above = style.m_brTop;
+  if (m_bJoinAbove == 0 && above.m_nBorderWidth != 0) {
+    const std::int32_t w = BorderHeight(ScaleY(above.m_nBorderWidth));
+    if (clip == nullptr || (clip->top < top + w && top < clip->bottom)) {
+      FillBar(dc, above.m_crBorderColor, spanLeft, top, spanRight, top + w);
+    }
+    top += w + ScaleY(above.m_nBorderSpacing);
+  }
+
+  return Frame{top, spanLeft, spanRight};
+}
+
+void CPara::drawBottomBorder(CDC* dc, const Frame& frame, std::int64_t bottom, const CRect* clip) {
+  const CBorder& below = m_pStyle->m_brBottom;
+  if (m_bJoinBelow != 0 || below.m_nBorderWidth == 0) return;
+  const std::int64_t from = bottom + ScaleY(below.m_nBorderSpacing);
+  const std::int32_t w = BorderHeight(ScaleY(below.m_nBorderWidth));
+  if (clip == nullptr || (clip->top < from + w && from < clip->bottom)) {
+    FillBar(dc, below.m_crBorderColor, frame.spanLeft, from, frame.spanRight, from + w);
+  }
+}
+
+void CPara::FillBar(CDC* dc, COLORREF color, std::int64_t left, std::int64_t top, std::int64_t right,
+                    std::int64_t bottom) {
+  if (dc == nullptr) return;
+  CBrush brush(color);
+  CBrush* oldBrush = dc->SelectObject(&brush);
+  auto* oldPen = static_cast<CPen*>(dc->SelectStockObject(kNullPen));
+  dc->Rectangle(Clamp32(left), Clamp32(top), Clamp32(right), Clamp32(bottom));
+  dc->SelectObject(oldPen);
+  dc->SelectObject(oldBrush);
 }
 
 bool CPara::DrawLine(CDC* dc, std::int32_t x, std::int32_t y, CLine& line, const CRect* clip) {

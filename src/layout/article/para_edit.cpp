@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/log/log.h"
+#include "layout/article/clamp32.h"
 #include "layout/article/para.h"
 #include "layout/article/para_list.h"
 #include "layout/runs/run.h"
@@ -79,7 +80,7 @@ void CPara::DeleteRange(CDC* dc, std::int32_t start, std::int32_t end, std::int3
   }
 }
 
-std::int32_t CPara::FormatRange(std::int32_t start, std::int32_t end) {
+std::int32_t CPara::FormatRange(std::int32_t start, std::int32_t end, std::int32_t /*value*/) {
   if (start > end) std::swap(start, end);
   std::int32_t p = 0;
   bool first = true;
@@ -95,32 +96,32 @@ std::int32_t CPara::FormatRange(std::int32_t start, std::int32_t end) {
   return 0;
 }
 
-std::int32_t CPara::InsertText(std::int32_t /*position*/) {
+std::int32_t CPara::QueryEditAt(std::int32_t /*position*/) {
   VESTAMAR_PORT_NOTICE();
   return 0;
 }
 
-std::int32_t CPara::ReplaceRange(std::int32_t /*start*/, std::int32_t /*end*/) {
+std::int32_t CPara::EditQueryA() {
   VESTAMAR_PORT_NOTICE();
   return 0;
 }
 
-std::int32_t CPara::SplitAt(std::int32_t /*position*/) {
+std::int32_t CPara::EditQueryB() {
   VESTAMAR_PORT_NOTICE();
   return 0;
 }
 
-void CPara::SetRangeStyle(std::int32_t /*start*/, std::int32_t /*end*/) { VESTAMAR_PORT_NOTICE(); }
+void CPara::EditAtPositionA(std::int32_t /*a*/, std::int32_t /*position*/) { VESTAMAR_PORT_NOTICE(); }
 
-void CPara::JoinNext() { VESTAMAR_PORT_NOTICE(); }
+void CPara::EditAtPositionB(std::int32_t /*a*/, std::int32_t /*position*/) { VESTAMAR_PORT_NOTICE(); }
 
-void CPara::ClearRangeFormat(std::int32_t /*start*/, std::int32_t /*end*/) { VESTAMAR_PORT_NOTICE(); }
+void CPara::EditAtPositionC(std::int32_t /*a*/, std::int32_t /*position*/) { VESTAMAR_PORT_NOTICE(); }
 
-std::int32_t CParaList::InsertText(std::int32_t position) {
-  std::int32_t pos = 0;
+std::int32_t CParaList::QueryEditAt(std::int32_t position) {
+  std::int64_t pos = 0;
   for (CPara* para : paras_) {
     if (position < pos + para->m_nLength) {
-      para->InsertText(position - pos);
+      para->QueryEditAt(layout_article::Clamp32(position - pos));
       break;
     }
     pos += para->m_nLength;

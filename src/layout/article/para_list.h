@@ -153,8 +153,8 @@ class CParaList : public CObject {
   // Writes list positions [start, end) (swapped when reversed), paragraph by
   // paragraph with the framing of the sink's form (para_copy.cpp).
   void CopyRange(std::int32_t start, std::int32_t end, ICopySink& sink) const;
-  // Asks the paragraph holding the position to insert text; answers 0.
-  std::int32_t InsertText(std::int32_t position);
+  // Asks the paragraph holding the position the same edit query; answers 0.
+  std::int32_t QueryEditAt(std::int32_t position);
   // The last paragraph of text, inside tables; null for an empty list.
   CPara* GetLastTextPara() const;
   // Whether reading goes on past the list: its first paragraph has a header

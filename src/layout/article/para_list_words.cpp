@@ -2,8 +2,10 @@
 // positions in, the paragraph's answer shifted by the lengths of the
 // paragraphs before it out.
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
+#include "layout/article/clamp32.h"
 #include "layout/article/para.h"
 #include "layout/article/para_list.h"
 
@@ -27,10 +29,11 @@ void CParaList::ParseWordBreakSimple(std::int32_t position, std::int32_t& start,
 }
 
 void CParaList::Expand(const ExpandRequest& request) {
+  // The stored total may be anything: the change is added in 64 bits.
   for (CPara* para : paras_) {
-    m_nLength -= para->m_nLength;
+    const std::int64_t before = para->m_nLength;
     para->Expand(request);
-    m_nLength += para->m_nLength;
+    m_nLength = layout_article::Clamp32(m_nLength - before + para->m_nLength);
   }
 }
 

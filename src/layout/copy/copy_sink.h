@@ -7,6 +7,10 @@
 #include <string>
 #include <string_view>
 
+namespace platform {
+class View;
+}
+
 namespace refs {
 class CExtRef;
 }
@@ -111,6 +115,9 @@ class ICopySink {
   virtual void WriteNote(const CRun& /*run*/, const std::string& /*target*/) {}
   // The link text of a run written only on request; not provided here.
   virtual void WriteLinkText(const CRun& run);
+  // The view whose drawing context measures runs that were never laid out;
+  // null: the screen's.
+  virtual platform::View* GetView() const { return nullptr; }
 
   // Set once a framed paragraph of this copy has been written.
   bool GetParaStarted() const { return paraStarted_; }

@@ -281,9 +281,8 @@ int ParsedReferences::ParseMarkRun(CRun* run) {
     } else if (mark->GetText() != nullptr) {
       text = mark->GetText();
     } else {
-      const std::string name = mark->GetDataTypeName();
-      const std::string value = mark->GetReferenceText();
-      if (!name.empty() && !value.empty()) text = name + "." + value;
+      // Already the data-type name, a point and the value.
+      text = mark->GetReferenceText();
     }
   } else if (run->GetObjectType() == MFCObjectType::DataTypeRun) {
     const auto* dataTypeRun = static_cast<const CDataTypeRun*>(run);

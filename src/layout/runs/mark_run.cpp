@@ -4,9 +4,12 @@
 #include <cstring>
 
 #include "core/log/assertion.h"
+#include "core/unicode/utf8.h"
 #include "files/input/read_values.h"
 #include "layout/copy/copy_sink.h"
+#include "layout/hvrutil/parsed_references.h"
 #include "layout/references/data_type_reference.h"
+#include "layout/title/title.h"
 #include "layout/title/title_interface.h"
 #include "refs/maps/ref_maps.h"
 #include "refs/ref/ext_ref.h"
@@ -134,9 +137,17 @@ void CMarkRun::Copy(ICopySink& sink, std::int32_t start, std::int32_t count) {
       if (title == nullptr || (title->GetOptions() & ITitle::kNoImmediateReferenceMarks) == 0) sink.WriteBibleMarks();
       break;
     }
+    case kScripture: {
+      // Each reference the title's parser reads from the reference text.
+      HvrUtil::ParsedReferences parser(dynamic_cast<CTitle*>(sink.GetTitle()));
+      parser.ParseMarkRun(this);
+      for (const HvrUtil::ParsedReference& reference : parser.GetReferences()) {
+        sink.WriteMark(UnicodeRangeToUTF8(reference.GetDataType().view()).c_str(),
+                       UnicodeRangeToUTF8(reference.GetTypedReference().view()).c_str());
+      }
+      break;
+    }
     default:
-      // Scripture references reach the sink through the title's reference
-      // parser, which paragraph output drives; other types write nothing.
       break;
   }
 }

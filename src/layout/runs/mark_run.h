@@ -49,6 +49,9 @@ class CMarkRun : public CRun {
   ~CMarkRun() override;
 
   MFCObjectType GetObjectType() const override { return MFCObjectType::MarkRun; }
+  // Only with reference marks (CD_REFS): a Bible reference becomes the
+  // sink's current one, a scripture reference writes a mark for each
+  // reference the title's parser reads from it, a typed reference one mark.
   void Copy(ICopySink& sink, std::int32_t start, std::int32_t count) override;
 
   std::uint16_t GetMarkType() const { return m_wType; }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/collections/object.h"
 #include "layout/winsys/color.h"
@@ -35,6 +36,9 @@ class CBorder : public CObject {
   void Load(input::File& file);
 
   bool IsPresent() const { return m_nBorderWidth != 0; }
+  // The CSS of a present border on one side: "border-left: 1pt solid
+  // #rrggbb; ", its width in points at least 1.
+  std::string CssText(const char* side) const;
   bool operator==(const CBorder& other) const {
     return m_wBorderType == other.m_wBorderType && m_nBorderWidth == other.m_nBorderWidth &&
            m_nBorderSpacing == other.m_nBorderSpacing && m_crBorderColor == other.m_crBorderColor;

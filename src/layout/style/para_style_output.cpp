@@ -16,19 +16,6 @@ void AppendFormat(std::string& out, const char* format, Args... args) {
   if (written > 0) out.append(buffer, std::min<std::size_t>(static_cast<std::size_t>(written), sizeof buffer - 1));
 }
 
-const char* CssBorderStyle(std::uint16_t type) {
-  switch (type) {
-    case CBorder::kDouble:
-      return "double";
-    case CBorder::kDotted:
-      return "dotted";
-    case CBorder::kDashed:
-      return "dashed";
-    default:
-      return "solid";
-  }
-}
-
 const char* RtfBorderType(std::uint16_t type) {
   switch (type) {
     case CBorder::kThick:
@@ -87,9 +74,7 @@ std::string CParaStyle::CssText() const {
   for (const Side& side : sides) {
     const CBorder& border = side.border;
     if (!border.IsPresent()) continue;
-    AppendFormat(css, "border-%s: %dpt %s #%02x%02x%02x; ", side.name, std::max(border.m_nBorderWidth / 20, 1),
-                 CssBorderStyle(border.m_wBorderType), GetRValue(border.m_crBorderColor),
-                 GetGValue(border.m_crBorderColor), GetBValue(border.m_crBorderColor));
+    css += border.CssText(side.name);
     if (border.m_nBorderSpacing != 0)
       AppendFormat(css, "padding-%s: %dpt; ", side.name, border.m_nBorderSpacing / 20);
   }

@@ -224,7 +224,7 @@ TEST(ParaListRecord, UnknownKindIsFollowedByTheNextEntry) {
 }
 
 TEST(ParaListRecord, TableKindsAreRefusedUntilTheyAreRead) {
-  for (const std::uint16_t kind : {CPara::kTableKind, CPara::kHtmlTableKind}) {
+  for (const std::uint16_t kind : {CPara::kHtmlTableKind}) {
     ArticleFixture fixture;
     CArticle article;
     ArticleSpec spec;

@@ -15,6 +15,10 @@
 #include "layout/interlinear/interlinear_run.h"
 #include "layout/format/log_font.h"
 #include "layout/title/title.h"
+#include "layout/winsys/window_view.h"
+#include "platform/view/device.h"
+#include "platform/view/recording/recording_device.h"
+#include "platform/view/recording/recording_host_view.h"
 #include "text/richtext/escape_xml.h"
 
 namespace {
@@ -40,8 +44,10 @@ class ParaSink : public RecordingSink {
   void BeginInterlinearTable(bool rtl) override { transcript += rtl ? "X(rtl)" : "X()"; }
   void EndInterlinearTable() override { transcript += "x()"; }
   bool TakeNewReference() override { return newReference; }
+  platform::View* GetView() const override { return view; }
   bool beginAnswer = true;
   bool newReference = false;
+  platform::View* view = nullptr;
 };
 
 struct CopyFixture : ArticleFixture {
@@ -190,10 +196,13 @@ TEST(ParaCopy, FieldNameIsEscaped) {
 
 TEST(ParaCopy, CollectFootnoteLink) {
   CopyFixture f;
+  // The title's links (morphology codes) begin with its marker character 0.
+  f.title.markers = "~";
   struct Case {
     const char* link;
     std::uint16_t flags;
     const char* want;  // null: nothing collected
+    bool titled = false;
   };
   const Case cases[] = {
       {"=tnote12", CRun::kFootnoteLink, "note12"},
@@ -205,13 +214,16 @@ TEST(ParaCopy, CollectFootnoteLink) {
       {"=t=x", CRun::kFootnoteLink, nullptr},
       {"=t", CRun::kFootnoteLink, nullptr},
       {"=tnote", 0, nullptr},
+      {"~lemma", CRun::kFootnoteLink, nullptr, true},
+      {"~lemma", CRun::kFootnoteLink, "~lemma"},
+      {"plain~", CRun::kFootnoteLink, "plain~", true},
   };
   for (const Case& c : cases) {
     const auto para = f.ReadPara(TextParagraph({u"x"}));
     CRun& run = *para->GetRun(0);
     run.SetLink(c.link);
     run.SetFlags(static_cast<std::uint16_t>(run.GetFlags() | c.flags));
-    ParaSink sink(CD_HTML);
+    ParaSink sink(CD_HTML, c.titled ? &f.title : nullptr);
     std::vector<std::string> list;
     EXPECT_EQ(para_copy::CollectFootnoteLink(sink, run, list), c.want != nullptr) << c.link;
     if (c.want != nullptr) {
@@ -289,8 +301,9 @@ struct InterlinearParagraph {
     para->AddRun(0, std::move(stack), true);
     para->m_bHasInterlinear = 1;
   }
-  std::string Copy(CopyFixture& f, std::uint32_t flags) {
+  std::string Copy(CopyFixture& f, std::uint32_t flags, platform::View* view = nullptr) {
     ParaSink sink(flags, &f.title);
+    sink.view = view;
     para->Copy(0, para->m_nLength, sink);
     return sink.transcript;
   }
@@ -326,6 +339,41 @@ TEST(ParaCopy, InterlinearParagraphAsLineZerosRuns) {
   EXPECT_NE(out.find("B(w)"), std::string::npos) << out;
   EXPECT_EQ(out.find("B(t)"), std::string::npos) << out;
   EXPECT_EQ(out.find("X("), std::string::npos) << out;
+}
+
+// Runs never laid out have no width; a table cell takes it from the sink's
+// view, or from the screen when the sink has none.
+TEST(ParaCopy, InterlinearTableMeasuresRunsNeverLaidOut) {
+  platform::RecordingDevice device;
+  platform::DeviceInstallation installation{device};
+  platform::RecordingHostView wide{platform::ViewRect{0, 0, 100, 100}, platform::RecordingMetrics{30}};
+  VWndView::Install(wide);
+  struct Case {
+    const char* name;
+    std::uint32_t flags;
+    platform::View* view;
+  };
+  const Case cases[] = {
+      {"no table", CD_HTML_UNICODE, nullptr},
+      {"the screen", CD_HTML_UNICODE | CD_INTERLINEAR_TABLE, nullptr},
+      {"the sink's view", CD_HTML_UNICODE | CD_INTERLINEAR_TABLE, &wide},
+  };
+  std::vector<std::int32_t> widths;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CopyFixture f;
+    InterlinearParagraph p(f);
+    const CRun& text = *p.para->GetRun(0);
+    ASSERT_EQ(text.GetTotalWidth(), 0);
+    const std::string out = p.Copy(f, c.flags, c.view);
+    widths.push_back(text.GetTotalWidth());
+    if ((c.flags & CD_INTERLINEAR_TABLE) != 0) {
+      EXPECT_NE(out.find("C(" + std::to_string(widths.back()) + ")"), std::string::npos) << out;
+    }
+  }
+  EXPECT_EQ(widths[0], 0);
+  EXPECT_GT(widths[1], 0);
+  EXPECT_GT(widths[2], widths[1]);
 }
 
 }  // namespace

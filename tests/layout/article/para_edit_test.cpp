@@ -73,18 +73,32 @@ TEST(ParaEditStubs, LogTheirPortLineAndAnswerZero) {
   const auto para = f.ReadPara(TextParagraph({u"ab", u"cd", u"ef"}));
   vestamar::test::CapturedLog log(3, vestamar::test::CapturedLog::StandardError::kSwallow);
   // Three text runs in the range: a notice for each after the first.
-  EXPECT_EQ(para->FormatRange(0, 6), 0);
+  EXPECT_EQ(para->FormatRange(0, 6, 1), 0);
   EXPECT_EQ(Count(log.text(), "***  PORT: "), 2u) << log.text();
-  EXPECT_EQ(para->InsertText(0), 0);
-  EXPECT_EQ(para->ReplaceRange(0, 1), 0);
-  EXPECT_EQ(para->SplitAt(1), 0);
-  para->SetRangeStyle(0, 1);
-  para->JoinNext();
-  para->ClearRangeFormat(0, 1);
-  para->CommitEdit();
+  EXPECT_EQ(para->QueryEditAt(0), 0);
+  EXPECT_EQ(para->EditQueryA(), 0);
+  EXPECT_EQ(para->EditQueryB(), 0);
+  para->EditAtPositionA(0, 1);
+  para->EditAtPositionB(0, 1);
+  para->EditAtPositionC(0, 1);
+  para->RangeOperation(nullptr, 0, 1, 0, 0);  // not even a notice
   const std::string text = log.text();
   EXPECT_EQ(Count(text, "***  PORT: "), 8u) << text;
   EXPECT_NE(text.find("para_edit.cpp:"), std::string::npos) << text;
+}
+
+TEST(ParaEditStubs, ListAsksTheParagraphHoldingThePosition) {
+  ArticleFixture f;
+  vestamar::test::ByteWriter w;
+  vestamar::test::writeParaList(w, layout_testing::ListOf({TextParagraph({u"ab"}), TextParagraph({u"cd"})}));
+  layout_testing::RunStream data(w.take());
+  CParaList list(data.file, &f.formats, &f.styles, &f.title, nullptr, 0);
+  vestamar::test::CapturedLog log(3, vestamar::test::CapturedLog::StandardError::kSwallow);
+  EXPECT_EQ(list.QueryEditAt(4), 0);
+  EXPECT_EQ(Count(log.text(), "***  PORT: "), 1u) << log.text();
+  // Past the last paragraph nobody is asked.
+  EXPECT_EQ(list.QueryEditAt(6), 0);
+  EXPECT_EQ(Count(log.text(), "***  PORT: "), 1u) << log.text();
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "core/log/assertion.h"
+#include "core/unicode/utf8.h"
+#include "layout/hvrutil/parsed_references.h"
 #include "indexes/book_fixture.h"
 #include "layout/references/data_type_reference.h"
 #include "layout/runs/run_fakes.h"
@@ -63,6 +65,24 @@ struct TestBook {
   FakeTitle title;
 };
 
+// A book with scripture indexes in "TSTB" and "VNP": every scheme is the
+// title's.
+struct BothSchemesBook {
+  BothSchemesBook() : file(vestamar::test::bookIndexFile(Described())), book(&file.file) {
+    book.Open(file.file, nullptr, "\\", false);
+    title.book = &book;
+  }
+  static vestamar::test::BookIndexSpec Described() {
+    vestamar::test::BookIndexSpec book = TestBook::Spec();
+    book.scriptures.push_back(book.scriptures.front());
+    book.scriptures.back().schemeName = kVerseScheme;
+    return book;
+  }
+  indexes::testing::LoadedIndexFile file;
+  indexes::CBkIndex book;
+  FakeTitle title;
+};
+
 class MarkRunTest : public refs::testing::ReferenceDataTest {
  protected:
   void SetUp() override {
@@ -109,16 +129,9 @@ TEST_F(MarkRunTest, ScriptureMarksBecomeType8) {
       {"the compact form", [](ByteWriter& w) { vestamar::test::writeScriptureMark(w, 0x0020, "TSTB", {4, 5, 6}); },
        "tstb.4.5.6", "tstb", refs::CScr::kComplete},
   };
-  // Every scheme is the title's here.
-  vestamar::test::BookIndexSpec spec = TestBook::Spec();
-  spec.scriptures.push_back(spec.scriptures.front());
-  spec.scriptures.back().schemeName = kVerseScheme;
-  indexes::testing::LoadedIndexFile file(vestamar::test::bookIndexFile(spec));
-  indexes::CBkIndex both(&file.file);
-  both.Open(file.file, nullptr, "\\", false);
-  ASSERT_EQ(both.GetScriptureIndexCount(), 2);
-  FakeTitle title;
-  title.book = &both;
+  BothSchemesBook both;
+  ASSERT_EQ(both.book.GetScriptureIndexCount(), 2);
+  FakeTitle& title = both.title;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::unique_ptr<CMarkRun> mark = Read(c.write, &title);
@@ -265,6 +278,27 @@ TEST_F(MarkRunTest, CopiesWriteReferenceMarks) {
   EXPECT_EQ(CopyOf(*noText, CD_UNICODE | CD_REFS), "");
   const auto anchor = Read([](ByteWriter& w) { vestamar::test::writeTextMark(w, 0, 1, "anchor"); }, nullptr);
   EXPECT_EQ(CopyOf(*anchor, CD_UNICODE | CD_REFS), "");
+}
+
+TEST_F(MarkRunTest, ScriptureMarksWriteTheReferencesTheParserReads) {
+  BothSchemesBook both;
+  FakeTitle& title = both.title;
+  const auto verse = Read([](ByteWriter& w) { vestamar::test::writeVerseNumberMark(w, 0, 2, 15, 7); }, &title);
+  ASSERT_NE(verse, nullptr);
+  EXPECT_EQ(CopyOf(*verse, CD_HTML | CD_REFS), "M(vnp|vnp.2.15.7)");
+  EXPECT_EQ(CopyOf(*verse, CD_UNICODE | CD_REFS), "M(vnp|vnp.2.15.7)");
+  EXPECT_EQ(CopyOf(*verse, CD_HTML), "");
+  const auto compact =
+      Read([](ByteWriter& w) { vestamar::test::writeScriptureMark(w, 0, "TSTB", {4, 5, 6}); }, &title);
+  ASSERT_NE(compact, nullptr);
+  EXPECT_EQ(CopyOf(*compact, CD_RTF | CD_REFS), "M(tstb|tstb.4.5.6)");
+  // The parser reads a mark's reference text once, not its name twice.
+  const auto bible = Read([](ByteWriter& w) { vestamar::test::writeTextMark(w, 0, 2, "John 3:16"); }, nullptr);
+  for (CMarkRun* mark : {verse.get(), bible.get()}) {
+    HvrUtil::ParsedReferences parser;
+    ASSERT_EQ(parser.ParseMarkRun(mark), 1) << mark->GetReferenceText();
+    EXPECT_EQ(UnicodeRangeToUTF8(parser.GetReference(0).GetTypedReference().view()), mark->GetReferenceText());
+  }
 }
 
 }  // namespace mark_run_test
