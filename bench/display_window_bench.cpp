@@ -2,7 +2,9 @@
 // painting Psalm 119 into a 1000 by 800 image through the image backend (at
 // the top and from the middle), laying a chapter-sized and a book-sized
 // article out at width 600, changing the zoom, and the drawing calls of one
-// paint on the recording backend.
+// paint on the recording backend; and the whole KJV as continuous text on the
+// recording backend: scrolling through it by lines and by pages, thumb jumps
+// and the continuous scroll bar's update.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -10,9 +12,12 @@
 #include <vector>
 
 #include "display_host/display_host.h"
+#include "kjv_title_fixture.h"
 #include "layout/article/kjv_article.h"
 #include "layout/article/para_list.h"
+#include "layout/title/title.h"
 #include "layout/title/title_fixture.h"
+#include "layout/winsys/window_view.h"
 #include "platform/view/cairo/cairo_device.h"
 #include "platform/view/cairo/cairo_host_view.h"
 #include "platform/view/recording/recording_device.h"
@@ -142,5 +147,115 @@ void BM_DisplayPaintRecordingCalls(benchmark::State& state) {
   view.reset();
 }
 BENCHMARK(BM_DisplayPaintRecordingCalls);
+
+// The whole KJV as continuous text in a 1000 by 800 window on the recording
+// backend; each step is followed by a paint, which loads what follows.
+struct ContinuousKjv {
+  ContinuousKjv() {
+    static const bench_kjv::KjvAsTitle source;
+    if (!source.missing.empty()) {
+      missing = source.missing;
+      return;
+    }
+    refs::LoadBibleReferenceData();
+    files = std::make_unique<title_testing::TitleFiles>(source.kjv.title, source.kjv.index);
+    if (!files->object->Open()) {
+      missing = "the KJV title could not be opened";
+      return;
+    }
+    files->object->SetOptions(files->object->GetOptions() | CTitle::kContinuousText);
+    host = std::make_unique<DisplayHost>(parent, *view);
+    if (!host->Open(*files->object, 0, 100)) missing = "the KJV could not be shown";
+  }
+  ~ContinuousKjv() {
+    if (host) host->window().ClearTitle();
+    host.reset();
+    view.reset();
+  }
+  void Step(unsigned code, std::uint32_t position = 0) {
+    CFEdit& window = host->window();
+    window.WindowProc(WM_VSCROLL, MakeScrollParam(code, position), reinterpret_cast<LPARAM>(&window.GetVScrollBar()));
+    host->Paint();
+    view->clearCalls();
+  }
+  bool AtEnd() const {
+    CFEdit& window = host->window();
+    return static_cast<std::int32_t>(window.GetLastArticle()) == files->object->GetLastArticle() &&
+           window.GetVScrollBar().GetScrollPos() == static_cast<std::uint32_t>(window.GetVRange());
+  }
+
+  std::string missing;
+  platform::RecordingDevice device;
+  platform::DeviceInstallation installation{device};
+  platform::RecordingHostView parent{{0, 0, 1000, 800}};
+  std::unique_ptr<platform::RecordingHostView> view =
+      std::make_unique<platform::RecordingHostView>(platform::ViewRect{0, 0, 1000, 800});
+  std::unique_ptr<title_testing::TitleFiles> files;
+  std::unique_ptr<DisplayHost> host;
+};
+
+// From Genesis 1 to the end of Revelation by one code (1 line, 3 page).
+void ScrollThroughKjv(benchmark::State& state, unsigned code) {
+  ContinuousKjv kjv;
+  if (!kjv.missing.empty()) {
+    state.SkipWithError(kjv.missing.c_str());
+    return;
+  }
+  std::int64_t steps = 0;
+  for (auto _ : state) {
+    kjv.host->window().GoToArticle(0);
+    // As the view does: painted before the reader scrolls.
+    kjv.host->Paint();
+    CFEdit& window = kjv.host->window();
+    for (;;) {
+      const CPara* top = window.GetTopPara();
+      const std::int32_t offset = window.GetTopOffset();
+      const std::uint32_t first = window.GetFirstArticle();
+      kjv.Step(code);
+      ++steps;
+      // At the end, or stuck: the top did not move.
+      if (kjv.AtEnd() || (top == window.GetTopPara() && offset == window.GetTopOffset() &&
+                          first == window.GetFirstArticle()))
+        break;
+    }
+  }
+  state.counters["steps"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kAvgIterations);
+  state.counters["steps_per_second"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
+}
+
+void BM_DisplayKjvLinesThroughTheBible(benchmark::State& state) { ScrollThroughKjv(state, 1); }
+BENCHMARK(BM_DisplayKjvLinesThroughTheBible)->Unit(benchmark::kSecond)->Iterations(1);
+
+void BM_DisplayKjvPagesThroughTheBible(benchmark::State& state) { ScrollThroughKjv(state, 3); }
+BENCHMARK(BM_DisplayKjvPagesThroughTheBible)->Unit(benchmark::kSecond)->Iterations(1);
+
+// A thumb release far from the loaded text: the article it stands for
+// replaces the loaded run.
+void BM_DisplayKjvThumbJump(benchmark::State& state) {
+  ContinuousKjv kjv;
+  if (!kjv.missing.empty()) {
+    state.SkipWithError(kjv.missing.c_str());
+    return;
+  }
+  std::uint32_t step = 0;
+  for (auto _ : state) {
+    step = (step + 7919) % 20000;
+    kjv.Step(4, step);
+  }
+}
+BENCHMARK(BM_DisplayKjvThumbJump)->Unit(benchmark::kMillisecond);
+
+void BM_DisplayKjvUpdateContinuousScrollBar(benchmark::State& state) {
+  ContinuousKjv kjv;
+  if (!kjv.missing.empty()) {
+    state.SkipWithError(kjv.missing.c_str());
+    return;
+  }
+  kjv.host->window().GoToArticle(600);
+  kjv.host->Paint();
+  for (auto _ : state) kjv.host->window().UpdateContinuousScrollBar(false);
+  state.counters["loaded_paragraphs"] = static_cast<double>(kjv.host->window().GetBodyList()->GetCount());
+}
+BENCHMARK(BM_DisplayKjvUpdateContinuousScrollBar);
 
 }  // namespace

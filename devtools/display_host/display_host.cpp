@@ -3,7 +3,6 @@
 #include <memory>
 #include <utility>
 
-#include "layout/article/article.h"
 #include "layout/article/para_list.h"
 #include "layout/title/title.h"
 #include "layout/winsys/window_view.h"
@@ -25,30 +24,18 @@ bool DisplayHost::Open(CTitle& title, std::int32_t article, std::int32_t zoom) {
   if (parent != nullptr) parent->GetClientRect(&client);
   if (!window_->Create(kStyle, client, parent, kControlId, kOptions)) return false;
   window_->SetTitle(&title);
-  const bool loaded = LoadArticle(article);
+  window_->OpenAt(article);
   window_->SetZoom(zoom);
   window_->SetMargins(kLeftMargin, window_->GetTopMargin());
-  window_->Resize(true);
-  window_->Invalidate();
-  return loaded;
+  window_->Refresh();
+  return window_->GetBodyList() != nullptr;
 }
 
-bool DisplayHost::LoadArticle(std::int32_t article) {
-  CTitle* title = window_->GetTitle();
-  if (title == nullptr) return false;
-  CArticle loaded;
-  if (!title->LoadArticle(static_cast<std::uint32_t>(article), &loaded, window_, 0)) return false;
-  // The window owns the lists from here on.
-  std::unique_ptr<CParaList> header(loaded.GetHeaderParaList());
-  std::unique_ptr<CParaList> body(loaded.GetBodyParaList());
-  const auto number = static_cast<std::uint32_t>(loaded.GetArticleNumber());
-  loaded.DetachParaLists();
-  window_->SetLists(std::move(header), std::move(body));
-  window_->SetArticleRange(number, number, number);
-  window_->SetArticleShown(true);
-  window_->NotifyParent(CFEdit::kMsgArticleLoaded, static_cast<WPARAM>(number), 0);
-  window_->ArticleRangeLoaded(number, number);
-  return true;
+bool DisplayHost::LoadArticle(std::int32_t article) { return window_->ShowArticle(article, -1, nullptr); }
+
+void DisplayHost::ScrollLines(int count) {
+  const auto bar = reinterpret_cast<LPARAM>(&window_->GetVScrollBar());
+  for (int i = 0; i < count; ++i) window_->WindowProc(WM_VSCROLL, MakeScrollParam(1, 0), bar);
 }
 
 void DisplayHost::Paint() {

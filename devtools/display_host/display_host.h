@@ -1,10 +1,10 @@
 // The host side of a display window for tests, tools and benchmarks: what a
 // resource view does to show a title. It puts the window's view inside a
 // parent view, creates the window (style 0x40000000, control 1, options
-// 917), attaches the title, loads one article and hands its lists to the
-// window, sets the zoom and the margins (16, the window's top margin) and
-// lays the window out. Painting fills the view white and sends the paint
-// message, as the view's drawing does.
+// 917), attaches the title, opens it at an article, sets the zoom and the
+// margins (16, the window's top margin) and refreshes the window. Painting
+// fills the view white and sends the paint message, as the view's drawing
+// does.
 //
 // Both views belong to the caller and must outlive the host; the window
 // belongs to its view.
@@ -34,10 +34,12 @@ class DisplayHost {
   // The whole set-up; false when the window could not be created or the
   // article not loaded (the window then shows nothing).
   bool Open(CTitle& title, std::int32_t article, std::int32_t zoom);
-  // Loads the article (-1: the title's default) into the window and tells
-  // the parent (0x8C00 with the article number). False, and the window left
-  // as it was, when the title cannot load it.
+  // Shows the article (-1: the title's default) at its start. False when the
+  // title cannot load it.
   bool LoadArticle(std::int32_t article);
+  // Sends the window `count` line-down messages of its vertical bar, as
+  // the view does for the scroller's arrow.
+  void ScrollLines(int count);
   // The view's drawing: white over the frame, then the paint message.
   void Paint();
 

@@ -1,7 +1,9 @@
 // Paints one article of a title as the display window shows it, through the
 // image backend, into a PNG:
 //   render-article TITLE INDEX [--article N] [--width W] [--height H]
-//                  [--zoom Z] [--fonts FONTS.CONF] --out FILE.png
+//                  [--zoom Z] [--scroll-lines K] [--fonts FONTS.CONF]
+//                  --out FILE.png
+// --scroll-lines sends K line-down messages before painting.
 #include <charconv>
 #include <exception>
 #include <iostream>
@@ -20,7 +22,7 @@ namespace {
 
 int Usage() {
   std::cerr << "usage: render-article TITLE INDEX [--article N] [--width W] [--height H] [--zoom Z]"
-               " [--fonts FONTS.CONF] --out FILE.png\n";
+               " [--scroll-lines K] [--fonts FONTS.CONF] --out FILE.png\n";
   return 2;
 }
 
@@ -37,6 +39,7 @@ int main(int argc, char** argv) {
   int width = 800;
   int height = 600;
   int zoom = 100;
+  int scrollLines = 0;
   std::string out;
   std::string fonts;
   for (int i = 3; i < argc; ++i) {
@@ -52,6 +55,8 @@ int main(int argc, char** argv) {
       ok = ParseInt(value, height) && height > 0 && height <= 16384;
     } else if (flag == "--zoom") {
       ok = ParseInt(value, zoom) && zoom >= 10 && zoom <= 1000;
+    } else if (flag == "--scroll-lines") {
+      ok = ParseInt(value, scrollLines) && scrollLines >= 0 && scrollLines <= 100000;
     } else if (flag == "--out") {
       out = value;
     } else if (flag == "--fonts") {
@@ -91,6 +96,7 @@ int main(int argc, char** argv) {
         std::cerr << "render-article: article " << article << " could not be loaded\n";
         status = 1;
       } else {
+        host.ScrollLines(scrollLines);
         host.Paint();
         view.writePng(out);
       }

@@ -110,6 +110,17 @@ class CParaList : public CObject {
   // Recounts every paragraph; the length becomes the sum of theirs.
   void RecalcLengths();
 
+  // --- Joining lists (para_list_splice.cpp) ---
+  // Moves every paragraph of `from` to the front or the back of this list;
+  // `from` is left empty and this list owns them when `from` did. Lengths
+  // and height are the caller's to adjust.
+  void TakeParas(CParaList& from, bool atFront);
+  // Deletes the paragraphs [first, first + count) (frees them when owned);
+  // lengths and height are the caller's to adjust.
+  void DeleteParas(std::size_t first, std::size_t count);
+  // The place of the paragraph in the list; the count when it is not here.
+  std::size_t IndexOf(const CPara* para) const;
+
   // --- Paragraphs, points and positions (para_list_positions.cpp) ---
   // Positions are list positions; points are measured from the top of
   // `first` (null: the first paragraph).

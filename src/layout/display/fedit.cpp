@@ -159,29 +159,17 @@ void CFEdit::OnSize(std::uint32_t /*type*/, std::int32_t cx, std::int32_t cy) {
 
 // The handlers below belong to scrolling, mouse and keys.
 void CFEdit::OnKeyDown(std::uint32_t /*key*/) {}
-void CFEdit::OnHScroll(unsigned /*code*/, std::uint32_t /*position*/, CScrollBar* /*bar*/) {}
-void CFEdit::OnVScroll(unsigned /*code*/, std::uint32_t /*position*/, CScrollBar* /*bar*/) {}
 void CFEdit::OnMouseMove(WPARAM /*flags*/, CPoint /*point*/) {}
 void CFEdit::OnLButtonDown(WPARAM /*flags*/, CPoint /*point*/) {}
 void CFEdit::OnLButtonUp(WPARAM /*flags*/, CPoint /*point*/) {}
 void CFEdit::OnLButtonDblClk(WPARAM /*flags*/, CPoint /*point*/) {}
 void CFEdit::OnRButtonUp(WPARAM /*flags*/, CPoint /*point*/) {}
-void CFEdit::OnMouseWheel(bool /*towardsEnd*/) {}
 void CFEdit::OnMouseHover(std::int32_t /*x*/, std::int32_t /*y*/) {}
-bool CFEdit::LoadAdjacentArticle() { return false; }
-
-void CFEdit::UpdateContinuousScrollBar(bool /*redraw*/) {
-  // Until continuous scrolling keeps its own range, the bar spans the body.
-  if (bodyList_ == nullptr) return;
-  const std::int32_t textHeight = textRect_.Height();
-  if (bodyList_->m_nHeight >= textHeight) SetVerticalRange(bodyList_->m_nHeight, textHeight);
-}
 
 // --- Set-up ---
 
 void CFEdit::SetTitle(CTitle* title) {
-  headerList_.reset();
-  bodyList_.reset();
+  DropLoadedArticles();
   topPara_ = nullptr;
   topOffset_ = 0;
   title_ = title;
@@ -202,8 +190,7 @@ void CFEdit::ClearTitle() {
     if (CInterlinearData* data = title_->GetInterlinearData(false)) data->ResetFormats();
     title_->ResetNamedFormats();
   }
-  headerList_.reset();
-  bodyList_.reset();
+  DropLoadedArticles();
   title_ = nullptr;
   formatList_ = nullptr;
   styleTable_ = nullptr;

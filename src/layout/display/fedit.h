@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "layout/article/article_cache.h"
@@ -17,6 +19,7 @@
 #include "layout/winsys/scroll_bar.h"
 #include "layout/winsys/wnd.h"
 
+class CArticle;
 class CDC;
 class CDrawNesting;
 class CFormatList;
@@ -24,6 +27,7 @@ class CPara;
 class CParaList;
 class CParaStyleTable;
 class CTitle;
+struct ExpandRequest;
 
 class CFEdit : public CWnd, public HvrUtil::CHasArticleCacheImpl {
  public:
@@ -78,8 +82,94 @@ class CFEdit : public CWnd, public HvrUtil::CHasArticleCacheImpl {
   // Always answers 0; unknown messages are ignored.
   LRESULT WindowProc(std::uint32_t message, WPARAM wParam, LPARAM lParam) override;
 
+  // Colours the stored highlight ranges of the loaded articles from `first`
+  // to `last` (-1: the first or last loaded one; a single article treats
+  // only the current one). `apply` false marks the change as one of display
+  // only.
+  virtual void ApplyHighlights(std::int32_t first, std::int32_t last, bool apply);
   // Called after each article load with the loaded range; nothing to do here.
   virtual int ArticleRangeLoaded(std::uint32_t first, std::uint32_t last);
+
+  // A range to colour, in window index positions from its article's start.
+  struct HighlightRange {
+    std::int32_t offset = 0;
+    std::int32_t length = 0;
+    std::int32_t color = 0;  // 0x00BBGGRR
+  };
+
+  // --- Articles (fedit_articles.cpp) ---
+  // Chooses single-article or continuous text and shows the article (-1:
+  // the title's default). Always true.
+  bool OpenAt(std::int32_t article);
+  // Brings the article (-1: the default) into the window with the caret at
+  // the offset (a window index position from the article's start; -1: the
+  // start) or, at offset 0, at the named anchor. False when nothing could
+  // be loaded.
+  bool ShowArticle(std::int32_t article, std::int32_t offset, const char16_t* anchor);
+  // Loads the article as the only one (the first one of continuous text).
+  bool LoadArticle(std::int32_t article, std::int32_t offset, const char16_t* anchor);
+  // Places the caret at the offset or anchor and brings it to the top.
+  void PositionArticle(std::uint32_t article, std::int32_t offset, const char16_t* anchor);
+  // Makes the article (-1: the default; kept within the title's articles)
+  // current; the vertical bar's top, bottom and thumb use it.
+  bool GoToArticle(std::int32_t article);
+  // The caret to the first paragraph of a loaded article.
+  void ShowLoadedArticle(std::uint32_t article);
+  // Continuous text: loads the article before the first or after the last
+  // loaded one. `height` gets the added height; with `noRelayout` a needed
+  // relayout is reported in `relayoutNeeded` instead of done. False at the
+  // title's first (last) article or when it cannot be loaded.
+  bool LoadAdjacentArticle(bool previous, bool noRelayout, std::int32_t* height, bool* relayoutNeeded);
+  // Drops articles at the far end while the body is much taller than the
+  // text area, keeping the one at the top and any the selection reaches.
+  void TrimLoadedArticles(bool afterPrepend);
+  // Tells the parent which article the thumb stands over (0x8B00).
+  void PreviewArticle(std::uint32_t article);
+  // Rebuilds the window over the same title, keeping the text at the top,
+  // the caret, zoom, display options and highlights.
+  void Refresh();
+  void SetDisplayOption(const ExpandRequest& record);
+  void ClearDisplayOption(const ExpandRequest& record);
+  // Re-expands both lists with the record, keeping the selection.
+  void ApplyDisplayOption(const ExpandRequest& record);
+  // Removes highlight colouring from both lists; the stored ranges stay.
+  void ClearHighlights();
+  // The window keeps no highlight sets: answers 0, changes nothing.
+  int ApplyHighlightSets(std::uint32_t article, CParaList* header, CParaList* body, std::int32_t start, bool apply);
+  // The lists of a loaded article. In continuous text `body` is a new list
+  // over the article's paragraphs that the caller deletes (`windowOwned`
+  // false) and `header` null; otherwise the window's own lists.
+  bool GetArticleParaLists(std::uint32_t article, CParaList** body, CParaList** header, bool* windowOwned);
+  // The stored ranges of an article, applied when it is loaded.
+  void SetArticleHighlights(std::uint32_t article, std::vector<HighlightRange> ranges);
+  const std::unordered_map<std::uint32_t, std::vector<HighlightRange>>& GetHighlights() const { return highlights_; }
+
+  // --- Scrolling (fedit_scroll.cpp) ---
+  // Moves the text by dy pixels (positive: towards the start); answers the
+  // amount moved.
+  std::int32_t ScrollBy(std::int32_t dy);
+  // ScrollBy in whole line units, except in continuous text.
+  void ScrollLines(std::int32_t dy);
+  void PageUp();
+  void PageDown();
+  // Places the caret at a raw body position (-1 hides it) and scrolls it
+  // into view; `toTop` brings its line to the top of the text area.
+  void SetCaret(std::int32_t position, CPara* hint = nullptr, bool toTop = false, bool keepHidden = false);
+  // Continuous text: the vertical range spans the title, one share per
+  // article, plus the loaded text in line units.
+  void UpdateContinuousScrollBar(bool notify);
+  // The body position 10 pixels under the top of the text area; as a window
+  // index position with `asIndex`.
+  std::int32_t GetTopPosition(bool asIndex);
+  // The article at the top and the window index offset of the top in it.
+  void GetTopArticlePosition(std::uint32_t* article, std::int32_t* offset);
+  // The loaded article holding a body position, and where it starts.
+  std::uint32_t ArticleAtPosition(std::int32_t position, std::int32_t* start, bool asIndex) const;
+  // Where a loaded article starts in the body list: 0 unless continuous, -1
+  // when not loaded.
+  std::int32_t ArticleStartPosition(std::uint32_t article, bool asIndex) const;
+  std::int32_t WindowIndexToBodyPosition(std::int32_t position) const;
+  std::int32_t WindowPositionToIndex(std::int32_t position) const;
 
   // --- Set-up ---
   // Not owned. Null detaches.
@@ -109,6 +199,11 @@ class CFEdit : public CWnd, public HvrUtil::CHasArticleCacheImpl {
     selStart_ = start;
     selEnd_ = end;
   }
+  bool IsCaretHidden() const { return caretHidden_; }
+  std::int32_t GetCaretHeight() const { return caretHeight_; }
+  std::size_t GetLoadedArticleCount() const { return articleStarts_.size(); }
+  const std::vector<CPara*>& GetArticleStarts() const { return articleStarts_; }
+  bool IsScrolling() const { return scrolling_; }
 
   // --- Accessors ---
   std::uint32_t GetOptions() const { return options_; }
@@ -178,14 +273,34 @@ class CFEdit : public CWnd, public HvrUtil::CHasArticleCacheImpl {
   virtual void OnMouseWheel(bool towardsEnd);
   virtual void OnMouseHover(std::int32_t x, std::int32_t y);
 
-  // Continuous text: loads the article after the last one into the body and
-  // answers whether one came. The single-article window loads none.
-  virtual bool LoadAdjacentArticle();
-  // Continuous text keeps its own scroll bar.
-  virtual void UpdateContinuousScrollBar(bool redraw);
 
  private:
   void Reset();
+  // Scrolls by whole line units, forward when `forward`, at least one.
+  std::int32_t ScrollByUnits(std::int64_t pixels, bool forward, bool atLeastOne);
+  // The caret's window point for a position measured from topPara; y -1
+  // when it lies above topPara.
+  CPoint CaretPointOf(std::int32_t position, std::int32_t* height) const;
+  // The header list's stored (index) length; 0 without one.
+  std::int32_t HeaderStoredLength() const;
+  // Drops both lists and every loaded article (released in the title).
+  void DropLoadedArticles();
+  // Reads one article through the title into `into`; false when it has no
+  // body or cannot be read.
+  bool ReadArticle(std::uint32_t article, CArticle& into);
+  // Steps 1 to 5 of loading an article as the only one: lists, numbers,
+  // reports, zoom and display options (`bodyOnly`: the body list alone).
+  // The loaded article's link name goes to `linkName`.
+  bool ReplaceLoadedArticles(std::uint32_t article, bool bodyOnly, std::string* linkName);
+  // Sends the hot-spot link of an article's link name over `rect`.
+  void SendLinkName(const std::string& linkName, const CRect& rect);
+  // Whether laying the body out shows that the horizontal bar must appear
+  // or disappear.
+  bool HorizontalBarMustChange() const;
+  // Shifts every selection position (and the caret) by `delta`, not below 0.
+  void ShiftPositions(std::int32_t delta);
+  // The expand work of a display option, keeping the selection.
+  void ApplyDisplayRecord(const ExpandRequest& record);
   void PaintBody(CDC& dc, const CRect& clip);
   void PaintBackground(CDC& dc, const CRect& rect, std::uint32_t bandBit, bool whiteDefault);
   // Sets vRange and the position after a full layout of the body.
@@ -218,6 +333,8 @@ class CFEdit : public CWnd, public HvrUtil::CHasArticleCacheImpl {
   CPoint caretPoint_;
   std::int32_t caretHeight_ = 16;
   std::int32_t caretPos_ = -1;
+  bool caretHidden_ = false;
+  bool caretAtLineEnd_ = false;
   CScrollBar vScrollBar_;
   std::int32_t vRange_ = 0;
   CScrollBar hScrollBar_;
@@ -232,6 +349,7 @@ class CFEdit : public CWnd, public HvrUtil::CHasArticleCacheImpl {
   bool continuous_ = false;
   bool scrolling_ = false;
   bool paintSuppressed_ = false;
+  std::unordered_map<std::uint32_t, std::vector<HighlightRange>> highlights_;
   CDrawNesting* interlinearState_ = nullptr;
   bool thumbNavigation_ = false;
   bool leftGutter_ = false;

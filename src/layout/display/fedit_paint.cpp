@@ -74,16 +74,17 @@ void CFEdit::OnPaint() {
 
 void CFEdit::PaintBody(CDC& dc, const CRect& clip) {
   if (continuous_ && topPara_ != nullptr) {
-    // Continuous text loads articles until the clip is filled.
+    // Continuous text loads articles until the clip is filled. A load may
+    // drop articles at the start, so the sum starts again from topPara.
     const std::int64_t need = std::int64_t{clip.bottom} - textRect_.top;
-    const auto& paras = bodyList_->GetParas();
-    auto at = std::find(paras.begin(), paras.end(), topPara_);
-    std::int64_t sum = -std::int64_t{topOffset_};
-    std::size_t index = static_cast<std::size_t>(at - paras.begin());
     for (;;) {
-      const auto& current = bodyList_->GetParas();
-      for (; index < current.size() && sum < need; ++index) sum += current[index]->m_nLayoutHeight;
-      if (sum >= need || !LoadAdjacentArticle()) break;
+      const auto& paras = bodyList_->GetParas();
+      std::int64_t sum = -std::int64_t{topOffset_};
+      for (std::size_t i = bodyList_->IndexOf(topPara_); i < paras.size() && sum < need; ++i)
+        sum += paras[i]->m_nLayoutHeight;
+      std::int32_t added = 0;
+      bool relayout = false;
+      if (sum >= need || !LoadAdjacentArticle(false, false, &added, &relayout)) break;
     }
   }
 

@@ -97,7 +97,8 @@ TEST_F(DisplayHostTest, OpenLoadsTheArticleAndTellsTheParent) {
   EXPECT_EQ(176u, window.GetBodyList()->GetCount()) << "a paragraph per verse of Psalm 119";
   ASSERT_NE(nullptr, window.GetHeaderList());
   EXPECT_EQ(16, window.GetLeftMargin());
-  EXPECT_EQ(std::count(reports.list.begin(), reports.list.end(), Report{CFEdit::kMsgArticleLoaded, 1, 0}), 1);
+  // Opened, then loaded again by the host's refresh.
+  EXPECT_EQ(std::count(reports.list.begin(), reports.list.end(), Report{CFEdit::kMsgArticleLoaded, 1, 0}), 2);
   EXPECT_EQ((Report{CFEdit::kMsgTitlePosChanged, 0, 0}), reports.list.back());
   // The chapter is longer than the window: the vertical bar shows.
   EXPECT_TRUE(window.GetVScrollBar().IsShown());
@@ -107,7 +108,14 @@ TEST_F(DisplayHostTest, OpenLoadsTheArticleAndTellsTheParent) {
   reports.list.clear();
   ASSERT_TRUE(host->LoadArticle(0));
   EXPECT_EQ(0u, window.GetCurrentArticle());
-  EXPECT_EQ((std::vector<Report>{{CFEdit::kMsgArticleLoaded, 0, 0}}), reports.list);
+  EXPECT_EQ(std::count(reports.list.begin(), reports.list.end(), Report{CFEdit::kMsgArticleLoaded, 0, 0}), 1);
+  EXPECT_EQ(std::count_if(reports.list.begin(), reports.list.end(),
+                          [](const Report& r) { return r.message == CFEdit::kMsgArticleLoaded && r.wParam != 0; }),
+            0);
+  // The chapter's link name comes as a hot-spot link.
+  EXPECT_EQ(std::count_if(reports.list.begin(), reports.list.end(),
+                          [](const Report& r) { return r.message == CFEdit::kMsgHotSpotLink; }),
+            1);
 }
 
 TEST_F(DisplayHostTest, SetZoomReachesTheFormatListAndMeasuresAgain) {
@@ -171,11 +179,15 @@ class DisplayGoldenTest : public ::testing::Test {
     settings.fontConfigFile = std::filesystem::path(VESTAMAR_TEST_DATA_DIR) / "fonts" / "fonts.conf";
     return settings;
   }
-  void Render(CTitle& title, std::int32_t article, double width, double height, std::int32_t zoom) {
+  // As render-article: open, `lines` line-down messages, paint.
+  void Render(CTitle& title, std::int32_t article, double width, double height, std::int32_t zoom, int lines = 0) {
+    if (host) host->window().ClearTitle();
+    host.reset();
     parent = std::make_unique<platform::CairoHostView>(device, ViewRect{0, 0, width, height});
     view = std::make_unique<platform::CairoHostView>(device, ViewRect{0, 0, width, height});
     host = std::make_unique<DisplayHost>(*parent, *view);
     ASSERT_TRUE(host->Open(title, article, zoom));
+    host->ScrollLines(lines);
     host->Paint();
   }
   void TearDown() override {
@@ -200,6 +212,18 @@ TEST_F(DisplayGoldenTest, KjvChapter) {
   files = KjvTitle();
   Render(*files->object, 0, 600, 400, 100);
   layout_testing::ExpectMatchesGolden(*view, "display_john3_600x400");
+}
+
+// Psalm 119 scrolled by lines: the text moves up under the header band by
+// whole line units.
+TEST_F(DisplayGoldenTest, ScrolledByLines) {
+  files = KjvTitle();
+  for (const int lines : {3, 40}) {
+    SCOPED_TRACE(lines);
+    Render(*files->object, 1, 600, 400, 100, lines);
+    EXPECT_EQ(static_cast<std::uint32_t>(lines), host->window().GetVScrollBar().GetScrollPos());
+    layout_testing::ExpectMatchesGolden(*view, "display_psalm119_scroll" + std::to_string(lines) + "_600x400");
+  }
 }
 
 TEST_F(DisplayGoldenTest, HeaderBandWithBandColours) {
