@@ -546,10 +546,11 @@ TEST_F(Forwarding, SimpleWordSearchesGoCellByCell) {
   // Backward: earlier cells from their end.
   spies[0]->prevSimple = 2;
   EXPECT_EQ(2, table.GetStartOfPrevWordSimple(7));
-  EXPECT_EQ((std::vector<std::string>{"1: prev simple 1", "0: prev simple -1"}), Calls());
+  // Calls() lists them cell by cell.
+  EXPECT_EQ((std::vector<std::string>{"0: prev simple -1", "1: prev simple 1"}), Calls());
   for (const std::int32_t past : {-1, 13, 400}) {
     EXPECT_EQ(2, table.GetStartOfPrevWordSimple(past)) << past;
-    EXPECT_EQ((std::vector<std::string>{"2: prev simple 3", "1: prev simple -1", "0: prev simple -1"}), Calls())
+    EXPECT_EQ((std::vector<std::string>{"0: prev simple -1", "1: prev simple -1", "2: prev simple 3"}), Calls())
         << past << ": from the end of the last cell";
   }
 

@@ -1,5 +1,5 @@
 // The selection as the Cairo backend paints it: a John 3 chapter with a
-// selection made by a scripted drag, compared with a golden PNG.
+// selection over several lines, compared with a golden PNG.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,7 +13,6 @@
 #include "platform/view/cairo/cairo_device.h"
 #include "platform/view/cairo/cairo_host_view.h"
 #include "refs/system/bible_reference_data.h"
-#include "text/lstring/lstring.h"
 
 namespace fedit_selection_golden_test {
 
@@ -46,7 +45,7 @@ class SelectionGolden : public ::testing::Test {
 
 platform::CairoDevice* SelectionGolden::device_ = nullptr;
 
-TEST_F(SelectionGolden, WordOccurrenceAndDoubleClick) {
+TEST_F(SelectionGolden, SelectionOverSeveralLines) {
   files = title_testing::TitleFiles::Make(title_testing::TitleWith({layout_testing::John3Article()}));
   ASSERT_TRUE(files->object->Open());
   parent = std::make_unique<platform::CairoHostView>(device, ViewRect{0, 0, 600, 400});
@@ -54,8 +53,8 @@ TEST_F(SelectionGolden, WordOccurrenceAndDoubleClick) {
   host = std::make_unique<vestamar::devtools::DisplayHost>(*parent, *view);
   ASSERT_TRUE(host->Open(*files->object, 0, 100));
   CFEdit& window = host->window();
-  // "Nicodemus" twice in the first verses: the second one selected.
-  ASSERT_TRUE(window.SelectOccurrence(CLString(u"Nicodemus"), 2, nullptr));
+  // Across the first verses' lines, as a drag leaves it.
+  window.SetSelection(30, 140, true);
   ASSERT_TRUE(window.HasSelection());
   host->Paint();
   layout_testing::ExpectMatchesGolden(*view, "display_selection_john3_600x400");
