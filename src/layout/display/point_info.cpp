@@ -111,6 +111,7 @@ void CPointInfo::GetPointInfo(CFEdit* window, CPoint at) {
         }
       }
     } else if (PointInWindowRect(window->GetClientRectField(), at)) {
+      // The paragraphs append the runs beside the point to this list.
       std::vector<CRun*> runs;
       hit->FindMarginReferences(first, local, &runs, 0);
       for (CRun* beside : runs) references.ParseRun(beside);
