@@ -249,8 +249,10 @@ std::int32_t CTablePara::FindValue(std::int32_t value) {
 void CTablePara::GetRun(std::int32_t start, std::vector<CRun*>& runs, std::vector<std::int32_t>& starts,
                         std::int32_t offset, bool indexOnly) const {
   for (const CellAt& at : GetCellContents()) {
+    // As in a paragraph list: the cells collect all their runs, and only the
+    // bases count index positions.
     const std::int64_t cellOffset = std::int64_t{offset} + (indexOnly ? at.indexStart : at.start);
-    at.content->GetRun(start, runs, starts, Clamp32(cellOffset), indexOnly);
+    at.content->GetRun(start, runs, starts, Clamp32(cellOffset), false);
   }
 }
 

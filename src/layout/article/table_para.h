@@ -208,6 +208,15 @@ class CTablePara : public CPara {
   // Never beyond the table's length; -1 when no cell answers.
   void GetStartOfNextWord(std::int32_t position, std::int32_t& start) override;
   void GetStartOfPrevWord(std::int32_t position, std::int32_t& start) override;
+  // The simple word searches, cell by cell in reading order
+  // (table_word_searches.cpp). Forward: the cell holding the position from
+  // there, later cells from their start. Backward: from the position (the
+  // table's end when it is negative or past the length), earlier cells from
+  // their end. -1 when no cell answers.
+  std::int32_t GetStartOfNextWordSimple(std::int32_t position) override;
+  std::int32_t GetStartOfPrevWordSimple(std::int32_t position) override;
+  // The cell holding the position alone; (0, 0) when none does.
+  void ParseWordBreakSimple(std::int32_t position, std::int32_t& start, std::int32_t& end) override;
 
   // Operations this platform does not provide, forwarded to the cells;
   // they answer what the paragraphs' stubs answer.

@@ -8,6 +8,7 @@
 #include "core/log/log.h"
 #include "layout/article/para.h"
 #include "layout/article/para_list.h"
+#include "layout/display/point_info.h"
 #include "layout/format/format_list.h"
 #include "layout/interlinear/interlinear_data.h"
 #include "layout/title/title.h"
@@ -76,6 +77,7 @@ void CFEdit::Reset() {
   scrolling_ = false;
   leftGutter_ = rightGutter_ = false;
   thumbNavigation_ = false;
+  hitInfo_ = std::make_unique<CPointInfo>();
 }
 
 bool CFEdit::Create(std::uint32_t style, const CRect& creationRect, CWnd* parent, std::uint32_t controlId,
@@ -156,15 +158,6 @@ void CFEdit::OnSize(std::uint32_t /*type*/, std::int32_t cx, std::int32_t cy) {
   CalcRects(cx, cy);
   Recalc(true);
 }
-
-// The handlers below belong to scrolling, mouse and keys.
-void CFEdit::OnKeyDown(std::uint32_t /*key*/) {}
-void CFEdit::OnMouseMove(WPARAM /*flags*/, CPoint /*point*/) {}
-void CFEdit::OnLButtonDown(WPARAM /*flags*/, CPoint /*point*/) {}
-void CFEdit::OnLButtonUp(WPARAM /*flags*/, CPoint /*point*/) {}
-void CFEdit::OnLButtonDblClk(WPARAM /*flags*/, CPoint /*point*/) {}
-void CFEdit::OnRButtonUp(WPARAM /*flags*/, CPoint /*point*/) {}
-void CFEdit::OnMouseHover(std::int32_t /*x*/, std::int32_t /*y*/) {}
 
 // --- Set-up ---
 

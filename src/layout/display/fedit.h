@@ -26,7 +26,14 @@ class CFormatList;
 class CPara;
 class CParaList;
 class CParaStyleTable;
+class CPointInfo;
 class CTitle;
+class CHotSpot;
+class CLString;
+
+namespace refs {
+class CExtRef;
+}
 struct ExpandRequest;
 
 class CFEdit : public CWnd, public HvrUtil::CHasArticleCacheImpl {
@@ -195,10 +202,49 @@ class CFEdit : public CWnd, public HvrUtil::CHasArticleCacheImpl {
   // Brings the drawn selection in step with (selStart, selEnd), inverting
   // only what changed.
   void UpdateSelection();
+  // Sets the selection's two ends only: no caret, no drawing.
   void SetSelection(std::int32_t start, std::int32_t end) {
     selStart_ = start;
     selEnd_ = end;
   }
+
+  // --- Mouse, keys, hit testing and the selection (fedit_mouse.cpp,
+  // fedit_selection.cpp) ---
+  bool HasSelection() const { return selStart_ != selEnd_; }
+  // An empty selection first follows the caret. Raw body positions, or with
+  // `asIndex` index positions after the header's stored length. Null outs
+  // are skipped.
+  void GetSelection(std::int32_t* start, std::int32_t* end, bool asIndex);
+  // GetSelection's raw positions plus the header's current length; nothing
+  // when either out is null.
+  void GetSelectionAbsolute(std::int32_t* start, std::int32_t* end);
+  // Sets and draws the selection: `start` -1 collapses it to the caret;
+  // (0, -1) selects the whole body of a single article. Unless `noCaret`
+  // the caret goes to its moving end.
+  void SetSelection(std::int32_t start, std::int32_t end, bool noCaret);
+  // Selects the nth (from 1) word of the body equal to `word`, searching
+  // from the reference's position when one is given. False when there are
+  // not that many.
+  bool SelectOccurrence(const CLString& word, std::int32_t n, const refs::CExtRef* reference);
+  // The raw body position under a window point; places the caret point
+  // there.
+  std::int32_t PositionFromPoint(std::int32_t x, std::int32_t y);
+  // Which list a window point lies in (body, header or none), with the
+  // point in that list's coordinates and the paragraph they count from.
+  void ListFromPoint(CPoint point, CPoint* local, CParaList** list, CPara** first) const;
+  // The hot spot under a window point, or null; a found one sets the tool
+  // tip rectangle.
+  CHotSpot* HotSpotFromPoint(std::int32_t x, std::int32_t y);
+  // Refills the window's hit record for the point.
+  void HitTest(CPoint point);
+  CPointInfo* GetHitInfo() const { return hitInfo_.get(); }
+  // A right click at the caret (or at the selection's start when it shows).
+  void ContextMenuAtCaret();
+  const CRect& GetHoverRect() const { return hoverRect_; }
+  bool IsSelecting() const { return selecting_; }
+  bool IsHoverHot() const { return hoverHot_; }
+  CPoint GetDownPoint() const { return downPoint_; }
+  bool IsCaretAtLineEnd() const { return caretAtLineEnd_; }
   bool IsCaretHidden() const { return caretHidden_; }
   std::int32_t GetCaretHeight() const { return caretHeight_; }
   std::size_t GetLoadedArticleCount() const { return articleStarts_.size(); }
@@ -276,6 +322,10 @@ class CFEdit : public CWnd, public HvrUtil::CHasArticleCacheImpl {
 
  private:
   void Reset();
+  // A left or right click's common work: the hit, the selection, the report.
+  void HandleClick(WPARAM flags, CPoint point, bool isRightButton);
+  // The scroll message of a key, sent to the window itself.
+  void ScrollKey(std::uint32_t message, unsigned code);
   // Scrolls by whole line units, forward when `forward`, at least one.
   std::int32_t ScrollByUnits(std::int64_t pixels, bool forward, bool atLeastOne);
   // The caret's window point for a position measured from topPara; y -1
@@ -313,10 +363,12 @@ class CFEdit : public CWnd, public HvrUtil::CHasArticleCacheImpl {
   std::uint32_t options_ = 0;
   std::uint32_t controlId_ = 0;
   bool selecting_ = false;
+  CPoint downPoint_;
   bool hoverHot_ = false;
   CRect headerRect_;
   CRect textRect_;
   CRect clientRect_;
+  CRect hoverRect_;
   std::unique_ptr<CParaList> headerList_;
   std::unique_ptr<CParaList> bodyList_;
   CTitle* title_ = nullptr;
@@ -350,6 +402,7 @@ class CFEdit : public CWnd, public HvrUtil::CHasArticleCacheImpl {
   bool scrolling_ = false;
   bool paintSuppressed_ = false;
   std::unordered_map<std::uint32_t, std::vector<HighlightRange>> highlights_;
+  std::unique_ptr<CPointInfo> hitInfo_;
   CDrawNesting* interlinearState_ = nullptr;
   bool thumbNavigation_ = false;
   bool leftGutter_ = false;

@@ -433,9 +433,24 @@ struct SpyPara : FixedPara {
     calls.push_back("prev " + std::to_string(position));
     start = prevAnswer;
   }
+  std::int32_t GetStartOfNextWordSimple(std::int32_t position) override {
+    calls.push_back("next simple " + std::to_string(position));
+    return nextSimple;
+  }
+  std::int32_t GetStartOfPrevWordSimple(std::int32_t position) override {
+    calls.push_back("prev simple " + std::to_string(position));
+    return prevSimple;
+  }
+  void ParseWordBreakSimple(std::int32_t position, std::int32_t& start, std::int32_t& end) override {
+    calls.push_back("bounds " + std::to_string(position));
+    start = 1;
+    end = 2;
+  }
   std::vector<std::string> calls;
   std::int32_t nextAnswer = -1;
   std::int32_t prevAnswer = -1;
+  std::int32_t nextSimple = -1;
+  std::int32_t prevSimple = -1;
 };
 
 // Three spying cells in one row: 6 positions (4 indexed), 3 and 3.
@@ -513,6 +528,50 @@ TEST_F(Forwarding, WordStepsCrossCellsAndStayInTheTable) {
   EXPECT_EQ(1, start);
   table.GetStartOfPrevWord(-1, start);
   EXPECT_EQ((std::vector<std::string>{"0: prev 6", "1: prev 3", "2: prev 3"}), Calls()) << "from the end";
+}
+
+// Cells at 0 (6 positions), 6 and 9; the table ends at 12, one past them.
+TEST_F(Forwarding, SimpleWordSearchesGoCellByCell) {
+  // Forward: the cell holding the position from there, later ones from their start.
+  spies[2]->nextSimple = 1;
+  EXPECT_EQ(10, table.GetStartOfNextWordSimple(7));
+  EXPECT_EQ((std::vector<std::string>{"1: next simple 1", "2: next simple -1"}), Calls());
+  spies[2]->nextSimple = -1;
+  EXPECT_EQ(-1, table.GetStartOfNextWordSimple(7));
+  Calls();
+  EXPECT_EQ(-1, table.GetStartOfNextWordSimple(-1));
+  EXPECT_EQ((std::vector<std::string>{"0: next simple -1", "1: next simple -1", "2: next simple -1"}), Calls())
+      << "-1: from the first cell's start";
+
+  // Backward: earlier cells from their end.
+  spies[0]->prevSimple = 2;
+  EXPECT_EQ(2, table.GetStartOfPrevWordSimple(7));
+  // Calls() lists them cell by cell.
+  EXPECT_EQ((std::vector<std::string>{"0: prev simple -1", "1: prev simple 1"}), Calls());
+  for (const std::int32_t past : {-1, 13, 400}) {
+    EXPECT_EQ(2, table.GetStartOfPrevWordSimple(past)) << past;
+    EXPECT_EQ((std::vector<std::string>{"0: prev simple -1", "1: prev simple -1", "2: prev simple 3"}), Calls())
+        << past << ": from the end of the last cell";
+  }
+
+  std::int32_t start = -5;
+  std::int32_t end = -5;
+  table.ParseWordBreakSimple(7, start, end);
+  EXPECT_EQ(std::make_pair(7, 8), std::make_pair(start, end));
+  EXPECT_EQ((std::vector<std::string>{"1: bounds 1"}), Calls()) << "the holding cell alone";
+  table.ParseWordBreakSimple(12, start, end);
+  EXPECT_EQ(std::make_pair(0, 0), std::make_pair(start, end)) << "the table's own last position";
+  EXPECT_TRUE(Calls().empty());
+}
+
+// Counted in index positions, the cells still hand over every run.
+TEST_F(Forwarding, RunsCountIndexBasesButTakeEveryRun) {
+  std::vector<CRun*> runs;
+  std::vector<std::int32_t> starts;
+  table.GetRun(0, runs, starts, 100, true);
+  ASSERT_EQ(7u, runs.size()) << "the first cell's non-indexed box too";
+  EXPECT_EQ(104, starts[3]) << "the second cell starts after the first's 4 index positions";
+  EXPECT_EQ(107, starts[5]);
 }
 
 TEST_F(Forwarding, AWalkEndsWhereAHookSaysSo) {
