@@ -63,8 +63,8 @@ constexpr std::uint32_t kForms[] = {CD_TEXT8,
                                     CD_HTML | CD_REFS | CD_HINT_TEXT,
                                     CD_HTML_UNICODE | CD_RICH_TEXT,
                                     CD_RTF | CD_EXACT,
-                                    CD_UNICODE_LANG | CD_NO_ACCENTS,
-                                    CD_UNICODE | CD_NO_ACCENTS | CD_NO_POINTS,
+                                    CD_UNICODE_LANG | CD_NO_CANTILLATION,
+                                    CD_UNICODE | CD_NO_CANTILLATION | CD_CONSONANTS_ONLY,
                                     CD_LANGUAGE_RUNS | CD_SKIP_FLAGGED_RUNS};
 
 struct Backend {

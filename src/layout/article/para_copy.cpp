@@ -66,10 +66,10 @@ bool HasFormatBits(const CRun& run) {
 bool IsLeftOut(const CRun& run, std::uint32_t flags) {
   if (run.IsOutputOnRequest() && (flags & para_copy::kOnRequestRuns) == 0) return true;
   if (!IsTextRun(run)) return false;
-  if ((flags & para_copy::kNoStyledFootnoteLinks) != 0 && (flags & para_copy::kFootnotes) == 0 &&
+  if ((flags & CD_NO_FOOTNOTES) != 0 && (flags & CD_FOOTNOTES) == 0 &&
       (run.IsFootnoteLink() || run.IsFootnoteLinkAlt()) && HasFormatBits(run))
     return true;
-  return (flags & (CD_UNICODE_LANG | CD_LANGUAGE_RUNS)) != 0 && (flags & para_copy::kNoStyledLanguageText) != 0 &&
+  return (flags & (CD_UNICODE_LANG | CD_LANGUAGE_RUNS)) != 0 && (flags & CD_SKIP_ATTRIBUTED) != 0 &&
          HasFormatBits(run);
 }
 
@@ -198,9 +198,9 @@ void ParaWriter::writeRun(CRun& run, std::int32_t position, std::int32_t start, 
   if (htmlTable_ && !IsStack(run)) sink_.BeginCell(run.GetTotalWidth());
 
   std::vector<std::string> targets;
-  const bool hasFootnote = para_copy::CollectFootnoteLink(sink_, run, targets) && (flags_ & para_copy::kFootnotes) != 0;
+  const bool hasFootnote = para_copy::CollectFootnoteLink(sink_, run, targets) && (flags_ & CD_FOOTNOTES) != 0;
   const bool richText = (flags_ & CD_RICH_TEXT) != 0;
-  const bool textMode = hasFootnote && ((html && (flags_ & para_copy::kFootnoteTextApart) == 0) || richText);
+  const bool textMode = hasFootnote && ((html && (flags_ & CD_FOOTNOTE_MARKERS) == 0) || richText);
 
   if (html) {
     if (!text) {
@@ -215,7 +215,7 @@ void ParaWriter::writeRun(CRun& run, std::int32_t position, std::int32_t start, 
   bool began = false;
   std::u16string noteClose;
   if (textMode) {
-    if (text) began = sink_.BeginFootnote(targets.front());
+    if (text) began = sink_.WriteNoteReference(targets.front());
     if (richText && html) {
       const CFormat* noteFormat = nullptr;
       para_copy::OpenRunSpans(sink_, run, noteFormat, noteClose);
@@ -228,12 +228,12 @@ void ParaWriter::writeRun(CRun& run, std::int32_t position, std::int32_t start, 
 
   if (textMode) {
     if (richText) sink_.WriteCloseList(noteClose);
-    if (began) sink_.EndFootnote();
+    if (began) sink_.EndNoteReference();
   }
   if (run.IsOutputOnRequest()) {
     sink_.WriteLinkText(run);
   } else if (hasFootnote && (!textMode || began)) {
-    sink_.WriteFootnote(run, targets.front());
+    sink_.WriteNote(run, targets.front());
   }
   if (htmlTable_ && !IsStack(run)) {
     sink_.WriteCloseList(runClose_);
@@ -263,12 +263,12 @@ void WriteStyleHtml(ICopySink& sink, const CParaStyle& style, std::u16string& cl
 void OpenRunSpans(ICopySink& sink, const CRun& run, const CFormat*& lastFormat, std::u16string& closeList) {
   const std::uint32_t flags = sink.GetFlags();
   CTitle* title = dynamic_cast<CTitle*>(sink.GetTitle());
-  if ((flags & kLinkSpans) != 0 && run.HasLink() && !IsStack(run)) {
+  if ((flags & CD_XREFS) != 0 && run.HasLink() && !IsStack(run)) {
     HvrUtil::ParsedReferences parser(title);
     parser.ParseRun(const_cast<CRun*>(&run));
     for (const HvrUtil::ParsedReference& reference : parser.GetReferences()) {
       ustring open(u"<span");
-      if ((flags & kFieldSpans) != 0) {
+      if ((flags & CD_FIELDS) != 0) {
         const ustring names = reference.GetFieldNames(title);
         if (!names.empty()) open.append(u" qelrt:fields=\"").append(EscapeXmlAttribute(names)).append(u"\"");
       }
@@ -277,10 +277,10 @@ void OpenRunSpans(ICopySink& sink, const CRun& run, const CFormat*& lastFormat, 
       closeList.insert(0, u"</span>");
     }
   }
-  if ((flags & (CD_REFS | kFieldSpans)) != 0 && run.IsBibleText() && sink.TakeNewReference()) {
+  if ((flags & (CD_REFS | CD_FIELDS)) != 0 && run.IsBibleText() && sink.TakeNewReference()) {
     if ((flags & CD_REFS) != 0) sink.WriteBibleMarks();
   }
-  if ((flags & kFieldSpans) != 0 && run.GetFields() != 0 && !IsStack(run) && title != nullptr) {
+  if ((flags & CD_FIELDS) != 0 && run.GetFields() != 0 && !IsStack(run) && title != nullptr) {
     const std::uint32_t mask = run.GetFields();
     const int count = std::min(title->GetFieldCount(), 32);
     for (int i = 0; i < count; ++i) {
@@ -333,6 +333,7 @@ void CPara::Copy(std::int32_t start, std::int32_t end, ICopySink& sink) {
 void CParaList::CopyRange(std::int32_t start, std::int32_t end, ICopySink& sink) const {
   if (start > end) std::swap(start, end);
   if (start == end || paras_.empty()) return;
+  sink.SetListContext(m_pFormats);
   sink.SetParaStyles(m_pStyles);
   const std::uint32_t flags = sink.GetFlags();
   const bool rtf = (flags & CD_RTF) != 0;

@@ -13,13 +13,8 @@ class ICopySink;
 
 namespace para_copy {
 
-// Output flags of paragraph output beyond the form bits of copy_sink.h.
-inline constexpr std::uint32_t kLinkSpans = 0x00000100;
-inline constexpr std::uint32_t kFieldSpans = 0x00000200;
-inline constexpr std::uint32_t kFootnotes = 0x00000400;
-inline constexpr std::uint32_t kFootnoteTextApart = 0x00000800;
-inline constexpr std::uint32_t kNoStyledFootnoteLinks = 0x00001000;
-inline constexpr std::uint32_t kNoStyledLanguageText = 0x40000000;
+// Output flag of paragraph output beyond those of copy_sink.h: runs written
+// only on request are written.
 inline constexpr std::uint32_t kOnRequestRuns = 0x80000000;
 
 // The HTML spans before a run: link spans, the reference marks, field spans

@@ -15,6 +15,7 @@ namespace refs {
 class CExtRef;
 }
 
+class CFormatList;
 class CParaStyleTable;
 class CRun;
 class IColorTable;
@@ -29,16 +30,25 @@ inline constexpr std::uint32_t CD_HTML_UNICODE = 0x10;
 inline constexpr std::uint32_t CD_RTF = 0x20;
 inline constexpr std::uint32_t CD_RICH_TEXT = 0x40;
 inline constexpr std::uint32_t CD_REFS = 0x80;
-inline constexpr std::uint32_t CD_HTML_ALL_FAMILIES = 0x4000;  // font-family also for 16-bit faces
+inline constexpr std::uint32_t CD_XREFS = 0x100;   // link spans with qelrt:xref
+inline constexpr std::uint32_t CD_FIELDS = 0x200;  // field spans with qelrt:field
+inline constexpr std::uint32_t CD_FOOTNOTES = 0x400;
+inline constexpr std::uint32_t CD_FOOTNOTE_MARKERS = 0x800;  // notes inline, between markers
+inline constexpr std::uint32_t CD_NO_FOOTNOTES = 0x1000;
+inline constexpr std::uint32_t CD_CITATION = 0x2000;
+inline constexpr std::uint32_t CD_FONTS = 0x4000;  // font-family also for 16-bit faces
 inline constexpr std::uint32_t CD_EXACT = 0x8000;
 inline constexpr std::uint32_t CD_INTERLINEAR_LINE0 = 0x00010000;  // a stack writes its line 0 alone
 inline constexpr std::uint32_t CD_INTERLINEAR_TABLE = 0x00040000;  // stacks as table cells (HTML)
-inline constexpr std::uint32_t CD_NO_ACCENTS = 0x00080000;  // Hebrew text without cantillation
-inline constexpr std::uint32_t CD_NO_POINTS = 0x00100000;  // with CD_NO_ACCENTS: consonants only
+inline constexpr std::uint32_t CD_NO_CANTILLATION = 0x00080000;  // Hebrew text without cantillation
+inline constexpr std::uint32_t CD_CONSONANTS_ONLY = 0x00100000;  // with CD_NO_CANTILLATION: consonants only
 inline constexpr std::uint32_t CD_HINT_TEXT = 0x200000;
+inline constexpr std::uint32_t CD_ENDNOTES = 0x400000;
 inline constexpr std::uint32_t CD_NO_NEWLINES = 0x800000;
 inline constexpr std::uint32_t CD_SKIP_FLAGGED_RUNS = 0x1000000;
 inline constexpr std::uint32_t CD_LANGUAGE_RUNS = 0x10000000;
+// With the language forms: runs whose format has attribute bits are skipped.
+inline constexpr std::uint32_t CD_SKIP_ATTRIBUTED = 0x40000000;
 // Either HTML form.
 inline constexpr std::uint32_t CD_ANY_HTML = CD_HTML | CD_HTML_UNICODE;
 
@@ -66,11 +76,11 @@ class ICopySink {
   virtual void WriteBibleMarks() = 0;
 
   // The named-field mask of the run being written, for the run's duration.
-  virtual void PushFields(std::uint32_t /*fields*/) {}
-  virtual void PopFields() {}
+  virtual void PushField(std::uint32_t /*fields*/) {}
+  virtual void PopField() {}
   // RTF tables: the font-table index of a face; the colour-table index of a
   // colour (0x00BBGGRR), -1 when the table does not hold it.
-  virtual int GetFontIndex(std::string_view /*face*/) { return 0; }
+  virtual int FindFont(std::string_view /*face*/) { return 0; }
   virtual int FindColor(std::uint32_t /*color*/) { return -1; }
   // 16-bit text as RTF: printable ASCII as itself, with a backslash before
   // a backslash or a brace; tab as \tab; anything else as \uN? (N signed).
@@ -85,6 +95,9 @@ class ICopySink {
   virtual void EndCell() {}
 
   // --- Paragraph output ---
+  // The format list of the list being copied, kept for nested writers.
+  virtual void SetListContext(CFormatList* /*formats*/) {}
+  virtual CFormatList* GetListContext() const { return nullptr; }
   // The paragraph styles of the list being copied, for the style output.
   virtual void SetParaStyles(CParaStyleTable* /*styles*/) {}
   // The RTF colour table the paragraph styles look up; null: none.
@@ -96,10 +109,10 @@ class ICopySink {
   virtual void BeginInterlinearTable(bool /*rightToLeft*/) {}
   virtual void EndInterlinearTable() {}
   // A footnote holding the run's own text: answers whether it began.
-  virtual bool BeginFootnote(const std::string& /*target*/) { return false; }
-  virtual void EndFootnote() {}
+  virtual bool WriteNoteReference(const std::string& /*target*/) { return false; }
+  virtual void EndNoteReference() {}
   // The footnote of a run that links to `target`.
-  virtual void WriteFootnote(const CRun& /*run*/, const std::string& /*target*/) {}
+  virtual void WriteNote(const CRun& /*run*/, const std::string& /*target*/) {}
   // The link text of a run written only on request; not provided here.
   virtual void WriteLinkText(const CRun& run);
   // The view whose drawing context measures runs that were never laid out;

@@ -94,7 +94,7 @@ void WriteRtf(const CFormat& format, ICopySink& sink, const CFormat* base) {
   }
   const FontDescription& font = LogFontOf(format);
   const std::int32_t height = font.height != 0 ? font.height : kDefaultHeight;
-  out += Printed("\\f%d\\fs%d", sink.GetFontIndex(FaceOf(format)), height / 10);
+  out += Printed("\\f%d\\fs%d", sink.FindFont(FaceOf(format)), height / 10);
 
   if ((base == nullptr || LogFontOf(*base).weight != font.weight) && font.weight > kNormalWeight) out += "\\b";
   if ((base == nullptr || LogFontOf(*base).italic != font.italic) && font.italic != 0) out += "\\i";
@@ -144,7 +144,7 @@ void GetHtmlTags(const CFormat& format, ICopySink& sink, std::string& opening, s
   const CUnicodeFontMap* map = format.GetFontMap();
   const bool unicode = map == nullptr || map->IsUtf8();
   const std::string face = FaceOf(format);
-  if ((unicode && (sinkFlags & CD_HTML_ALL_FAMILIES) == 0 && !special) || face == "Symbol") {
+  if ((unicode && (sinkFlags & CD_FONTS) == 0 && !special) || face == "Symbol") {
     // The reader's own font shows Unicode text best.
   } else {
     std::string defaultFace = kDefaultFace;

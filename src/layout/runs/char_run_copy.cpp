@@ -26,8 +26,8 @@ bool HasPoints(int languageId) { return languageId == 1037 || languageId == 1728
 
 // Hebrew accents (and with both flags the vowel points too) left out.
 std::u16string WithoutPoints(const std::u16string& text, std::uint32_t flags) {
-  const bool consonantsOnly = (flags & CD_NO_ACCENTS) != 0 && (flags & CD_NO_POINTS) != 0;
-  if ((flags & CD_NO_ACCENTS) == 0) return text;
+  const bool consonantsOnly = (flags & CD_NO_CANTILLATION) != 0 && (flags & CD_CONSONANTS_ONLY) != 0;
+  if ((flags & CD_NO_CANTILLATION) == 0) return text;
   std::u16string kept;
   kept.reserve(text.size());
   for (const char16_t ch : text) {
@@ -154,10 +154,10 @@ void WriteBytesForm(ICopySink& sink, const CFormat& format, const std::u16string
 // Pops the run's fields when the copy ends, however it ends.
 class FieldScope {
  public:
-  FieldScope(ICopySink& sink, std::uint32_t fields) : sink_(sink) { sink_.PushFields(fields); }
+  FieldScope(ICopySink& sink, std::uint32_t fields) : sink_(sink) { sink_.PushField(fields); }
   FieldScope(const FieldScope&) = delete;
   FieldScope& operator=(const FieldScope&) = delete;
-  ~FieldScope() { sink_.PopFields(); }
+  ~FieldScope() { sink_.PopField(); }
 
  private:
   ICopySink& sink_;
@@ -207,7 +207,7 @@ void CCharRun::Copy(ICopySink& sink, std::int32_t start, std::int32_t count) {
 void CCharRun::writeText(ICopySink& sink, std::u16string text) const {
   const std::uint32_t flags = sink.GetFlags();
   const int languageId = m_LString.GetLangId();
-  if (HasPoints(languageId) && (flags & (CD_NO_ACCENTS | CD_NO_POINTS)) != 0) {
+  if (HasPoints(languageId) && (flags & (CD_NO_CANTILLATION | CD_CONSONANTS_ONLY)) != 0) {
     text = WithoutPoints(text, flags);
     if (text.empty()) return;
   }

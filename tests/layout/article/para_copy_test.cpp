@@ -35,12 +35,12 @@ using layout_testing::TextRunRecord;
 class ParaSink : public RecordingSink {
  public:
   using RecordingSink::RecordingSink;
-  bool BeginFootnote(const std::string& target) override {
+  bool WriteNoteReference(const std::string& target) override {
     transcript += "N(" + target + ")";
     return beginAnswer;
   }
-  void EndFootnote() override { transcript += "n()"; }
-  void WriteFootnote(const CRun&, const std::string& target) override { transcript += "F(" + target + ")"; }
+  void EndNoteReference() override { transcript += "n()"; }
+  void WriteNote(const CRun&, const std::string& target) override { transcript += "F(" + target + ")"; }
   void BeginInterlinearTable(bool rtl) override { transcript += rtl ? "X(rtl)" : "X()"; }
   void EndInterlinearTable() override { transcript += "x()"; }
   bool TakeNewReference() override { return newReference; }
@@ -128,7 +128,7 @@ TEST(ParaCopy, LinkSpanClosesBeforeTheNextRunsSpans) {
   CTitle title;
   const auto para = f.ReadPara(TextParagraph({u"word", u"next"}));
   para->GetRun(0)->SetLink(">@8804");
-  ParaSink sink(CD_HTML_UNICODE | para_copy::kLinkSpans, &title);
+  ParaSink sink(CD_HTML_UNICODE | CD_XREFS, &title);
   para->Copy(0, 8, sink);
   const std::string& out = sink.transcript;
   const std::size_t open = out.find("<span qelrt:xref=\"");
@@ -149,7 +149,7 @@ TEST(ParaCopy, FieldSpansOpenInOrderAndCloseReversed) {
   title.GetFieldBitAdd("three");
   const auto para = f.ReadPara(TextParagraph({u"x"}));
   para->GetRun(0)->SetFields(0x5);
-  ParaSink sink(CD_HTML_UNICODE | para_copy::kFieldSpans, &title);
+  ParaSink sink(CD_HTML_UNICODE | CD_FIELDS, &title);
   para->Copy(0, 1, sink);
   const std::string& out = sink.transcript;
   const std::size_t one = out.find("<span qelrt:field=\"one\">");
@@ -169,7 +169,7 @@ TEST(ParaCopy, FieldNameIsEscaped) {
   title.GetFieldBitAdd("a\"><b");
   const auto para = f.ReadPara(TextParagraph({u"x"}));
   para->GetRun(0)->SetFields(0x1);
-  ParaSink sink(CD_HTML_UNICODE | para_copy::kFieldSpans, &title);
+  ParaSink sink(CD_HTML_UNICODE | CD_FIELDS, &title);
   para->Copy(0, 1, sink);
   std::string html;
   for (char16_t unit : sink.units) html.push_back(static_cast<char>(unit));
@@ -240,7 +240,7 @@ TEST(ParaCopy, FootnoteRunInTextModeAndNot) {
   run.SetFlags(static_cast<std::uint16_t>(run.GetFlags() | CRun::kFootnoteLink));
   {
     // HTML without 0x800: the run's text goes into the footnote.
-    ParaSink sink(CD_HTML_UNICODE | para_copy::kFootnotes);
+    ParaSink sink(CD_HTML_UNICODE | CD_FOOTNOTES);
     para->Copy(0, 2, sink);
     EXPECT_NE(sink.transcript.find("N(fn1)"), std::string::npos) << sink.transcript;
     EXPECT_LT(sink.transcript.find("N(fn1)"), sink.transcript.find("T(n)"));
@@ -248,14 +248,14 @@ TEST(ParaCopy, FootnoteRunInTextModeAndNot) {
   }
   {
     // With 0x800 the text stays in place and the footnote follows.
-    ParaSink sink(CD_HTML_UNICODE | para_copy::kFootnotes | para_copy::kFootnoteTextApart);
+    ParaSink sink(CD_HTML_UNICODE | CD_FOOTNOTES | CD_FOOTNOTE_MARKERS);
     para->Copy(0, 2, sink);
     EXPECT_EQ(sink.transcript.find("N("), std::string::npos) << sink.transcript;
     EXPECT_NE(sink.transcript.find("F(fn1)"), std::string::npos) << sink.transcript;
   }
   {
     // A footnote the sink did not begin is not written either.
-    ParaSink sink(CD_HTML_UNICODE | para_copy::kFootnotes);
+    ParaSink sink(CD_HTML_UNICODE | CD_FOOTNOTES);
     sink.beginAnswer = false;
     para->Copy(0, 2, sink);
     EXPECT_EQ(sink.transcript.find("F("), std::string::npos) << sink.transcript;

@@ -140,14 +140,14 @@ TEST_F(FormatOutputTest, HtmlTagsSizesAndColours) {
       {"18 points", Unicode(CFormat::kTextColor, 1036, Font(360), 0x0000FF), CD_HTML,
        "<span style=\"font-size: 150%;color: #ff0000;\">", "</span>"},
       {"no colour given", Unicode(CFormat::kTextColor, 1036, Font(240), CFormat::kNoColor), CD_HTML, "", ""},
-      {"Symbol never gets a family", Coded("Symbol"), CD_HTML | CD_HTML_ALL_FAMILIES, "", ""},
+      {"Symbol never gets a family", Coded("Symbol"), CD_HTML | CD_FONTS, "", ""},
       {"the title's default face is left out of Unicode text", Unicode(0, 1036, Font(240, "Gentium")),
-       CD_HTML | CD_HTML_ALL_FAMILIES, "", ""},
+       CD_HTML | CD_FONTS, "", ""},
       {"a face of 8-bit text", Coded("Gentium"), CD_HTML,
        "<span style=\"font-family: 'Gentium';\">", "</span>"},
-      {"a Unicode face when asked", Unicode(0, 1036, Font(240, "Gentium")), CD_HTML | CD_HTML_ALL_FAMILIES,
+      {"a Unicode face when asked", Unicode(0, 1036, Font(240, "Gentium")), CD_HTML | CD_FONTS,
        "<span style=\"font-family: 'Gentium';\">", "</span>"},
-      {"the default face is left out", Unicode(0, 1036), CD_HTML | CD_HTML_ALL_FAMILIES, "", ""},
+      {"the default face is left out", Unicode(0, 1036), CD_HTML | CD_FONTS, "", ""},
       {"bold italic right-to-left Hebrew", Unicode(CFormat::kSuperscript, kHebrew, Styled(240, 700, true)), CD_HTML,
        "<b><i><sup><span lang=\"he\"><span dir=\"RTL\" style=\"direction:rtl; mso-bidi-language:he;\">",
        "</span></span></sup></i></b>"},
@@ -177,7 +177,7 @@ void CollectElements(xmlNode* node, std::string& names) {
 
 TEST_F(FormatOutputTest, AFaceNameCannotAddMarkup) {
   const auto hostile = Make(0, 0, 0, 0, 1036, Font(240, "x\"><b>'a;}\\"));
-  const auto [opening, closing] = Html(*hostile, CD_HTML | CD_HTML_ALL_FAMILIES);
+  const auto [opening, closing] = Html(*hostile, CD_HTML | CD_FONTS);
   const std::string page = "<html><body>" + opening + "text" + closing + "</body></html>";
   htmlDocPtr document = htmlReadMemory(page.data(), static_cast<int>(page.size()), nullptr, "UTF-8",
                                        HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET);

@@ -289,15 +289,15 @@ TEST_F(CharRunTest, CopiesInEachOutputForm) {
     std::u16string expected;
   };
   const Case cases[] = {
-      {"accents dropped", u"\u05D1\u05BC\u05B0\u0591", kHebrew, plain, CD_UNICODE | CD_NO_ACCENTS,
+      {"accents dropped", u"\u05D1\u05BC\u05B0\u0591", kHebrew, plain, CD_UNICODE | CD_NO_CANTILLATION,
        u"\u05D1\u05BC\u05B0"},
-      {"consonants only", u"\u05D1\u05BC\u05B0\u0591", kHebrew, plain, CD_UNICODE | CD_NO_ACCENTS | CD_NO_POINTS,
+      {"consonants only", u"\u05D1\u05BC\u05B0\u0591", kHebrew, plain, CD_UNICODE | CD_NO_CANTILLATION | CD_CONSONANTS_ONLY,
        u"\u05D1"},
-      {"maqaf becomes a space", u"\u05D0\u05BE\u05D1", kHebrew, plain, CD_UNICODE | CD_NO_ACCENTS | CD_NO_POINTS,
+      {"maqaf becomes a space", u"\u05D0\u05BE\u05D1", kHebrew, plain, CD_UNICODE | CD_NO_CANTILLATION | CD_CONSONANTS_ONLY,
        u"\u05D0 \u05D1"},
-      {"points kept", u"\u05D1\u05BC\u05B0\u0591", kHebrew, plain, CD_UNICODE | CD_NO_POINTS,
+      {"points kept", u"\u05D1\u05BC\u05B0\u0591", kHebrew, plain, CD_UNICODE | CD_CONSONANTS_ONLY,
        u"\u05D1\u05BC\u05B0\u0591"},
-      {"other languages keep their marks", u"a\u0591", kEnglish, plain, CD_UNICODE | CD_NO_ACCENTS, u"a\u0591"},
+      {"other languages keep their marks", u"a\u0591", kEnglish, plain, CD_UNICODE | CD_NO_CANTILLATION, u"a\u0591"},
       {"a two-letter language tag", u"ab", kEnglish, hebrewUnicode, CD_UNICODE_LANG,
        std::u16string{kTag, 0xDC01, kTag, 0xDC68, kTag, 0xDC65, u'a', u'b', kTag, 0xDC01, kTag, 0xDC7F}},
       {"no tag for a resource's own text", u"ab", kEnglish, internal, CD_UNICODE_LANG,

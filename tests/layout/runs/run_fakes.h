@@ -94,12 +94,12 @@ class RecordingSink : public ICopySink {
     add('R', std::to_string(reference.GetNumber()));
   }
   void WriteBibleMarks() override { add('W', ""); }
-  void PushFields(std::uint32_t fields) override {
+  void PushField(std::uint32_t fields) override {
     fieldsPushed.push_back(fields);
     ++fieldDepth;
   }
-  void PopFields() override { --fieldDepth; }
-  int GetFontIndex(std::string_view face) override {
+  void PopField() override { --fieldDepth; }
+  int FindFont(std::string_view face) override {
     for (std::size_t i = 0; i < faces.size(); ++i) {
       if (faces[i] == face) return static_cast<int>(i);
     }

@@ -1,0 +1,161 @@
+// CCopyData: the clipboard writer. One is made per copy with a word of
+// option bits (copy_sink.h), opened with Begin, written by the paragraph and
+// run writers through ICopySink, closed with End and then read as one block
+// of bytes: 16-bit units in the plain and HTML forms (UTF-8 after End with
+// CD_HTML), 8-bit bytes in RTF. The block ends in two zero bytes, which the
+// length counts.
+//
+// The writer owns what is common to one copy: the output and its growth,
+// the selection of text by field, the reference marks, the notes (numbering,
+// inline placement), the citation that closes a copy and the interlinear
+// table. Used by one thread.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/collections/object.h"
+#include "core/unicode/ustring.h"
+#include "layout/copy/copy_buffer.h"
+#include "layout/copy/copy_field_filter.h"
+#include "layout/copy/copy_interlinear_table.h"
+#include "layout/copy/copy_sink.h"
+#include "refs/ref/ext_ref.h"
+
+class CFEdit;
+class CFormatList;
+class CParaList;
+class CTitle;
+
+// The texts put around a note written inline; not owned.
+struct CCopyNoteMarkers {
+  const char16_t* m_pPrefix = u" [";
+  const char16_t* m_pSuffix = u"] ";
+};
+
+class CCopyData : public CObject, public ICopySink {
+ public:
+  // Note modes.
+  static constexpr std::uint16_t kNotesInline = 0x2;
+  static constexpr std::uint16_t kNotesInList = 0x4;
+
+  // `title` and `window` may be null; neither is owned.
+  CCopyData(std::uint32_t flags, CTitle* title, CFEdit* window,
+            CopyGrowth growth = CopyGrowth::kDoubling);
+  CCopyData(const CCopyData&) = delete;
+  CCopyData& operator=(const CCopyData&) = delete;
+  ~CCopyData() override;
+
+  MFCObjectType GetObjectType() const override { return MFCObjectType::CopyData; }
+
+  // --- Set-up ---
+  // Frees the previous citation when it was owned; `owned` makes this one
+  // the writer's to free.
+  void SetCitation(const char16_t* citation, bool owned);
+  const char16_t* GetCitation() const { return m_pCitation; }
+  // Null leaves a text as it is. The texts must live until End.
+  void SetFootnoteMarkers(const char16_t* prefix, const char16_t* suffix);
+  const CCopyNoteMarkers& GetFootnoteMarkers() const { return m_markers; }
+  // Replaces any filter by a new one over `mask`.
+  void SetFieldFilter(std::uint32_t mask);
+  const CCopyFieldFilter* GetFieldFilter() const { return m_pFieldFilter.get(); }
+
+  // --- Copy cycle ---
+  // False, writing nothing, when the title has no format list or, in RTF,
+  // no style table; true without a title.
+  bool Begin();
+  // The citation, the note list and the two closing zero bytes; with CD_HTML
+  // the text becomes UTF-8.
+  bool End();
+  // Null, and 0, from Begin until End.
+  const std::uint8_t* GetBuffer() const;
+  std::uint64_t GetLength() const;
+
+  // --- Writing ---
+  std::uint32_t GetFlags() const override { return m_dwFlags; }
+  ITitle* GetTitle() const override;
+  CTitle* GetCopiedTitle() const { return m_pTitle; }
+  CFEdit* GetWindow() const { return m_pWnd; }
+  std::uint16_t GetNoteMode() const { return m_wNoteMode; }
+  bool IsInNote() const { return m_bInNote; }
+  CCopyBuffer& GetOutput() { return *m_pBuffer; }
+  const CCopyBuffer& GetOutput() const { return *m_pBuffer; }
+  void SetListContext(CFormatList* formats) override { m_listContext = formats; }
+  CFormatList* GetListContext() const override { return m_listContext; }
+
+  // Appends bytes to the main data, or to the note data while the buffer
+  // sends writes there; answers the count. `written` receives it.
+  std::uint64_t WriteRaw(const void* bytes, std::uint64_t count, std::uint64_t* written = nullptr);
+  // 8-bit text (-1: up to the NUL) through WriteRaw.
+  void WriteBytes(const char* text, std::int32_t length) override { WriteBytes(text, length, nullptr); }
+  std::uint64_t WriteBytes(const char* text, std::int32_t length, std::uint64_t* written);
+  // 16-bit text (-1: up to the NUL) after the field filter, into the open
+  // interlinear cell or the output. `written` receives the bytes written,
+  // separators included; it is left alone for text that is left out.
+  void WriteText(const char16_t* text, std::int32_t length) override { WriteText(text, length, nullptr); }
+  void WriteText(const char16_t* text, std::int32_t length, std::uint64_t* written);
+  // Writes a non-empty string and empties it.
+  void WriteUString(unicode::ustring& text);
+  // A paragraph end: one space in the plain forms with CD_NO_NEWLINES; with
+  // a field filter it waits, as the pending separators, for selected text.
+  void WriteParagraphBreak(const char16_t* text, std::int32_t length) override {
+    WriteParagraphBreak(text, length, nullptr);
+  }
+  void WriteParagraphBreak(const char16_t* text, std::int32_t length, std::uint64_t* written);
+  void WriteParagraphBreak(const char* text, std::int32_t length) override;
+  void PushField(std::uint32_t fields) override;
+  void PopField() override;
+
+  // --- Reference marks ---
+  // <qelrt:mark name="..." ref="..." /> with both values escaped.
+  void WriteMark(const char* name, const char* ref) override;
+  void WriteMark(const char16_t* name, const char16_t* ref);
+  // The current reference as a mark named `name`, formatted in the map of
+  // that name (null or empty: the default map); nothing unless it is a
+  // verse of that map.
+  void WriteReferenceMark(const char* name, const char* mapName);
+  void WriteBibleMarks() override;
+  void SetCurrentReference(const refs::CExtRef& reference) override { m_curRef = reference; }
+  const refs::CExtRef& GetCurrentReference() const { return m_curRef; }
+  bool TakeNewReference() override;
+
+  // --- Notes ---
+  // Opens an inline note of rich text before its marker run; true when the
+  // caller must close it with EndNoteReference and then call WriteNote.
+  bool WriteNoteReference(const std::string& name) override;
+  void EndNoteReference() override;
+  // The body of the note named `name` (its article's context name), loaded
+  // from the title, in the form the option bits ask for.
+  void WriteNote(const CRun& marker, const std::string& name) override;
+  // Notes already written, by name.
+  const std::map<std::string, std::int32_t>& GetNotes() const { return m_notes; }
+
+ private:
+  bool IsPlainForm() const { return (m_dwFlags & (CD_UNICODE | CD_UNICODE_LANG)) != 0; }
+  bool IsHtmlForm() const { return (m_dwFlags & CD_ANY_HTML) != 0; }
+  bool IsRichInline() const { return (m_wNoteMode & kNotesInline) != 0 && (m_dwFlags & CD_RICH_TEXT) != 0; }
+  void WriteAscii(const char* text);
+  void WriteNoteBody(CParaList& body, std::uint32_t fields);
+  void WriteCitation();
+  void ConvertToUtf8();
+
+  std::uint32_t m_dwFlags;
+  CFormatList* m_listContext = nullptr;
+  CTitle* m_pTitle;
+  CFEdit* m_pWnd;
+  refs::CExtRef m_curRef;
+  refs::CExtRef m_lastRef;
+  std::uint16_t m_wNoteMode = 0;
+  bool m_bInNote = false;
+  bool m_bOwnCitation = false;
+  bool m_bComplete = true;
+  const char16_t* m_pCitation = nullptr;
+  std::map<std::string, std::int32_t> m_notes;
+  std::unique_ptr<CCopyBuffer> m_pBuffer;
+  CCopyNoteMarkers m_markers;
+  std::unique_ptr<CCopyFieldFilter> m_pFieldFilter;
+  std::unique_ptr<CCopyInterlinearTable> m_pInterlinear;
+};
