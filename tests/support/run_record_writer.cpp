@@ -70,6 +70,18 @@ void writeDocumentLevelRun(ByteWriter& w, std::uint16_t flags, std::uint32_t val
   w.u16(kDocumentLevelRunType).u16(flags).u32(value).u8(flag);
 }
 
+void writeInputRun(ByteWriter& w, const InputRunSpec& spec) {
+  w.u16(kInputRunType).u16(spec.flags).u16(spec.rows).u16(spec.size).u16(spec.format);
+  w.u16(static_cast<std::uint16_t>(spec.text1.size())).utf16(spec.text1);
+  w.u16(static_cast<std::uint16_t>(spec.text2.size())).utf16(spec.text2);
+}
+
+void writeDynamicInsertRun(ByteWriter& w, std::uint16_t flags, std::uint16_t format, const std::string& text1,
+                           const std::string& text2, const std::string& text3) {
+  w.u16(kDynamicInsertRunType).u16(flags).u16(format);
+  for (const std::string* text : {&text1, &text2, &text3}) w.u16(static_cast<std::uint16_t>(text->size())).text(*text);
+}
+
 void writeTextMark(ByteWriter& w, std::uint16_t flags, std::uint16_t markType, const std::string& text,
                    std::optional<std::uint16_t> storedLength) {
   w.u16(kMarkRunType).u16(flags).u16(markType);
