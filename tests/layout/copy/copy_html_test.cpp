@@ -10,7 +10,7 @@
 #include "core/unicode/utf8.h"
 #include "layout/copy/copy_data.h"
 
-namespace {
+namespace copy_html_test {
 
 using copy_testing::Bytes;
 using copy_testing::Copied;
@@ -170,4 +170,4 @@ TEST(CopyHtmlEnding, Utf8WithTwoZerosOrUnitsWithOneNul) {
   EXPECT_EQ(copy_testing::Units(units), text);
 }
 
-}  // namespace
+}  // namespace copy_html_test

@@ -14,7 +14,7 @@
 #include "layout/winsys/wnd.h"
 #include "refs/system/bible_reference_data.h"
 
-namespace {
+namespace copy_rtf_test {
 
 using copy_testing::Bytes;
 using namespace std::string_literals;
@@ -214,4 +214,4 @@ TEST_F(CopyRtfNotes, NoteIsAFootnoteGroupWithItsMarker) {
   EXPECT_EQ(NotesRtf(CD_RTF).find("\\footnote"), std::string::npos);
 }
 
-}  // namespace
+}  // namespace copy_rtf_test

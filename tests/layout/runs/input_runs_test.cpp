@@ -17,7 +17,7 @@
 #include "platform/view/recording/recording_host_view.h"
 #include "support/run_record_writer.h"
 
-namespace {
+namespace input_runs_test {
 
 using layout_testing::RecordingSink;
 using vestamar::test::ByteWriter;
@@ -179,4 +179,4 @@ TEST(InputRunOutput, HiddenFieldWritesNothing) {
   }
 }
 
-}  // namespace
+}  // namespace input_runs_test
