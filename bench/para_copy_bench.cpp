@@ -64,7 +64,7 @@ void BM_CopyPsalm119Html(benchmark::State& state) { CopyPsalm(state, CD_HTML_UNI
 BENCHMARK(BM_CopyPsalm119Html)->Unit(benchmark::kMicrosecond);
 
 void BM_CopyPsalm119HtmlWithLinks(benchmark::State& state) {
-  CopyPsalm(state, CD_HTML_UNICODE | CD_REFS | para_copy::kLinkSpans | para_copy::kFieldSpans, true);
+  CopyPsalm(state, CD_HTML_UNICODE | CD_REFS | CD_XREFS | CD_FIELDS, true);
 }
 BENCHMARK(BM_CopyPsalm119HtmlWithLinks)->Unit(benchmark::kMicrosecond);
 

@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Form{"psalm119.copy.txt", CD_UNICODE, false}, Form{"psalm119.copy.rtf", CD_RTF, false},
                       Form{"psalm119.copy.html", CD_HTML_UNICODE, false},
                       Form{"psalm119.links.html",
-                           CD_HTML_UNICODE | CD_REFS | para_copy::kLinkSpans | para_copy::kFieldSpans, true}),
+                           CD_HTML_UNICODE | CD_REFS | CD_XREFS | CD_FIELDS, true}),
     [](const ::testing::TestParamInfo<Form>& info) {
       std::string name;
       for (const char* c = info.param.file; *c != '\0'; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';

@@ -102,12 +102,12 @@ inline std::vector<std::uint8_t> ArticleOf(const std::vector<vestamar::test::Par
   using namespace vestamar::test;
   ArticleSpec article;
   auto list = [](const std::vector<ParagraphSpec>& paras) {
-    ParaListSpec spec;
+    ParaListSpec out;
     for (const ParagraphSpec& para : paras) {
-      spec.entries.push_back(paragraphEntry(para));
-      spec.totalLength += para.length;
+      out.entries.push_back(paragraphEntry(para));
+      out.totalLength += para.length;
     }
-    return spec;
+    return out;
   };
   if (!header.empty()) article.header = list(header);
   article.body = list(body);
@@ -126,18 +126,18 @@ struct TitleOptions {
 // The title over the article records, opened.
 inline std::unique_ptr<title_testing::TitleFiles> OpenTitle(const std::vector<std::vector<std::uint8_t>>& records,
                                                              const TitleOptions& options) {
-  vestamar::test::TitleFileSpec spec = title_testing::TitleWith(records);
-  spec.infoFields = options.fields;
-  spec.titleData->options = options.options;
-  spec.titleData->refMapName = options.refMapName;
-  const vestamar::test::TitleFileBytes written = vestamar::test::titleFile(spec);
+  vestamar::test::TitleFileSpec described = title_testing::TitleWith(records);
+  described.infoFields = options.fields;
+  described.titleData->options = options.options;
+  described.titleData->refMapName = options.refMapName;
+  const vestamar::test::TitleFileBytes written = vestamar::test::titleFile(described);
   vestamar::test::BookIndexSpec book = title_testing::BookFor(written.recordOffsets);
   if (!options.contexts.empty()) {
     vestamar::test::ContextIndexSpec contexts;
     contexts.contexts = options.contexts;
     book.contexts = contexts;
   }
-  auto files = title_testing::TitleFiles::Make(spec, &book);
+  auto files = title_testing::TitleFiles::Make(described, &book);
   files->object->Open();
   return files;
 }
