@@ -70,10 +70,10 @@ void writeDocumentLevelRun(ByteWriter& w, std::uint16_t flags, std::uint32_t val
   w.u16(kDocumentLevelRunType).u16(flags).u32(value).u8(flag);
 }
 
-void writeInputRun(ByteWriter& w, const InputRunSpec& spec) {
-  w.u16(kInputRunType).u16(spec.flags).u16(spec.rows).u16(spec.size).u16(spec.format);
-  w.u16(static_cast<std::uint16_t>(spec.text1.size())).utf16(spec.text1);
-  w.u16(static_cast<std::uint16_t>(spec.text2.size())).utf16(spec.text2);
+void writeInputRun(ByteWriter& w, const InputRunFields& fields) {
+  w.u16(kInputRunType).u16(fields.flags).u16(fields.rows).u16(fields.size).u16(fields.format);
+  w.u16(static_cast<std::uint16_t>(fields.text1.size())).utf16(fields.text1);
+  w.u16(static_cast<std::uint16_t>(fields.text2.size())).utf16(fields.text2);
 }
 
 void writeDynamicInsertRun(ByteWriter& w, std::uint16_t flags, std::uint16_t format, const std::string& text1,

@@ -62,7 +62,7 @@ void writeMetafileRun(ByteWriter& w, const RunHeaderSpec& header, std::int16_t w
                       std::optional<std::uint32_t> storedLength = std::nullopt);
 void writeDocumentLevelRun(ByteWriter& w, std::uint16_t flags, std::uint32_t value, std::uint8_t flag);
 // An input field's record: its texts are stored as 16-bit units.
-struct InputRunSpec {
+struct InputRunFields {
   std::uint16_t flags = 0;
   std::uint16_t rows = 1;
   std::uint16_t size = 20;
@@ -70,7 +70,7 @@ struct InputRunSpec {
   std::u16string text1;
   std::u16string text2;
 };
-void writeInputRun(ByteWriter& w, const InputRunSpec& spec);
+void writeInputRun(ByteWriter& w, const InputRunFields& fields);
 void writeDynamicInsertRun(ByteWriter& w, std::uint16_t flags, std::uint16_t format, const std::string& text1,
                            const std::string& text2, const std::string& text3);
 

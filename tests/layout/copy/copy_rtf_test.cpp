@@ -98,12 +98,12 @@ TEST(CopyRtfEscape, RtfTextGoesOutEscapedAsBytes) {
 std::unique_ptr<title_testing::TitleFiles> TableTitle(std::optional<vestamar::test::TtblFields> tables) {
   std::vector<std::vector<std::uint8_t>> records{
       copy_testing::ArticleOf({copy_testing::TextParagraph({{u"Text", ""}})})};
-  vestamar::test::TitleFileSpec spec = title_testing::TitleWith(records);
-  spec.ttbl = std::move(tables);
-  spec.titleData->options = 0;
-  const vestamar::test::TitleFileBytes written = vestamar::test::titleFile(spec);
+  vestamar::test::TitleFileSpec described = title_testing::TitleWith(records);
+  described.ttbl = std::move(tables);
+  described.titleData->options = 0;
+  const vestamar::test::TitleFileBytes written = vestamar::test::titleFile(described);
   vestamar::test::BookIndexSpec book = title_testing::BookFor(written.recordOffsets);
-  auto files = title_testing::TitleFiles::Make(spec, &book);
+  auto files = title_testing::TitleFiles::Make(described, &book);
   files->object->Open();
   return files;
 }
@@ -125,7 +125,9 @@ TEST_F(CopyRtfTitles, TitleWithoutTablesBeginsNothing) {
   EXPECT_EQ(sink.GetOutput().GetMain().GetLength(), 0u);
 }
 
-TEST_F(CopyRtfTitles, EmptyTablesWriteOnlyRed) {
+// The title gives its plain format even without stored ones; black text
+// is the automatic colour and only red is written.
+TEST_F(CopyRtfTitles, BlackTextAndNoStylesWriteOnlyRed) {
   vestamar::test::TtblFields tables;
   auto files = TableTitle(tables);
   ASSERT_NE(files->object->GetStyleTable(), nullptr);
@@ -134,7 +136,7 @@ TEST_F(CopyRtfTitles, EmptyTablesWriteOnlyRed) {
   sink.End();
   EXPECT_EQ(Bytes(sink),
             "{\\rtf1 \\ansi \\ansicpg1252\\uc0 \\deff0\\deflang1033\r\n"
-            "{\\fonttbl}\r\n{\\colortbl;\\red255\\green0\\blue0;}\r\n}\0\0"s);
+            "{\\fonttbl{\\f0\\froman Times New Roman;}}\r\n{\\colortbl;\\red255\\green0\\blue0;}\r\n}\0\0"s);
 }
 
 TEST_F(CopyRtfTitles, FormatsGiveFontsAndColours) {

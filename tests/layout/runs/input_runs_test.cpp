@@ -21,19 +21,20 @@ namespace input_runs_test {
 
 using layout_testing::RecordingSink;
 using vestamar::test::ByteWriter;
-using vestamar::test::InputRunSpec;
+using vestamar::test::InputRunFields;
 
 constexpr std::uint16_t kHiddenFlag = 0x0080;
-constexpr std::uint16_t kLineBreakFlag = 0x0001;
+constexpr std::uint16_t kLineBreakFlag = 0x0020;
+constexpr std::uint16_t kBibleTextFlag = 0x8000;
 
 std::unique_ptr<CRun> ReadOne(const std::vector<std::uint8_t>& bytes, CFormatList* formats = nullptr) {
   input::MemFile<util::op::Noop> file(bytes.data(), static_cast<io::offset_t>(bytes.size()));
   return CreateRun(file, formats, nullptr, nullptr, 0);
 }
 
-std::vector<std::uint8_t> InputRecord(const InputRunSpec& spec) {
+std::vector<std::uint8_t> InputRecord(const InputRunFields& fields) {
   ByteWriter w;
-  vestamar::test::writeInputRun(w, spec);
+  vestamar::test::writeInputRun(w, fields);
   return w.take();
 }
 
@@ -44,18 +45,18 @@ std::vector<std::uint8_t> InsertRecord(std::uint16_t flags, std::uint16_t format
 }
 
 TEST(InputRunRecords, BothKindsReadTheirTextsAndTakeOnePosition) {
-  const std::unique_ptr<CRun> input = ReadOne(InputRecord({0x0020, 3, 20, 0, u"name\u00E9", u""}));
+  const std::unique_ptr<CRun> input = ReadOne(InputRecord({kBibleTextFlag, 3, 20, 0, u"name\u00E9", u""}));
   ASSERT_NE(input, nullptr);
   ASSERT_EQ(input->GetObjectType(), MFCObjectType::InputRun);
   const auto& field = static_cast<const CInputRun&>(*input);
-  EXPECT_EQ(field.GetFlags(), 0x0020);
+  EXPECT_EQ(field.GetFlags(), kBibleTextFlag);
   EXPECT_EQ(field.GetRows(), 3);
   EXPECT_EQ(field.GetSize(), 20);
   EXPECT_EQ(field.GetText(0), unicode::ustring(u"name\u00E9"));
   EXPECT_TRUE(field.GetText(1).empty());
   EXPECT_EQ(field.GetPositionCount(), 1);
 
-  const std::unique_ptr<CRun> insert = ReadOne(InsertRecord(0x0020, 0));
+  const std::unique_ptr<CRun> insert = ReadOne(InsertRecord(kBibleTextFlag, 0));
   ASSERT_NE(insert, nullptr);
   ASSERT_NE(dynamic_cast<CDynamicInsertRun*>(insert.get()), nullptr);
   EXPECT_EQ(insert->GetObjectType(), MFCObjectType::Run);
