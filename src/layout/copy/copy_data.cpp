@@ -60,6 +60,7 @@ bool CCopyData::Begin() {
     ResetTables();
     m_pTitle->GetFormatList()->WriteFontTable(*this);
     m_pTitle->GetStyleTable()->AddColors(*this);
+    AddCitationFont();
     WriteRtfHead();
   }
   return true;

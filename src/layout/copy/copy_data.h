@@ -197,6 +197,7 @@ class CCopyData : public CObject, public ICopySink, public RtfTableSink {
   void WriteCitation();
   void ConvertToUtf8();
   bool IsRtfForm() const { return (m_dwFlags & CD_RTF) != 0; }
+  void AddCitationFont();
   void WriteRtfHead();
   void WriteRtfNote(const CRun& marker, CParaList& body);
   void WriteRtfCitation();

@@ -10,7 +10,9 @@
 #include "layout/article/para.h"
 #include "layout/article/para_list.h"
 #include "layout/copy/copy_data.h"
+#include "layout/format/font_object.h"
 #include "layout/format/format_list.h"
+#include "layout/format/log_font.h"
 #include "layout/format/format_output.h"
 #include "layout/runs/char_run.h"
 #include "layout/style/para_style_table.h"
@@ -118,6 +120,18 @@ void CCopyData::WriteRtfText(const char16_t* text, std::int32_t length) {
   std::string out;
   EscapeRtf(text, count, out);
   if (!out.empty()) WriteRaw(out.data(), out.size());
+}
+
+void CCopyData::AddCitationFont() {
+  if ((m_dwFlags & CD_CITATION) == 0 || m_pTitle == nullptr) return;
+  const CFormat* format = m_pTitle->GetNamedFormat("default");
+  if (format == nullptr) return;
+  // The citation's format is the title's own, outside its format list: its
+  // face is registered too, else the citation would name font -1.
+  const CFontObject* font = format->GetFontObject();
+  const FontDescription record = font != nullptr ? font->GetFontRecord() : FontDescription{};
+  AddFont(FaceName(record).c_str(), RtfFamilyName(record.pitchAndFamily));
+  AddColor(format->GetTextColor());
 }
 
 void CCopyData::WriteRtfHead() {
