@@ -123,6 +123,10 @@ int main(int argc, char** argv) {
   writeSpecialRun(types, 0, 0);
   writeFieldRun(types);
   writeDocumentLevelRun(types, 0x2000, 5, 1);
+  writeInputRun(types, {0, 3, 0, 1, u"name", u"value"});
+  writeInputRun(types, {0x0080, 1, 20, 40, {}, {}});
+  writeDynamicInsertRun(types, 0, 1, "insert", "", "after");
+  writeDynamicInsertRun(types, 0, 300, "", "", "");
   writeRunType(types, 99);
   writeFieldRun(types);
   WriteArticle(folder / "types", types.take());

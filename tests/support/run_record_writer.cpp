@@ -70,6 +70,18 @@ void writeDocumentLevelRun(ByteWriter& w, std::uint16_t flags, std::uint32_t val
   w.u16(kDocumentLevelRunType).u16(flags).u32(value).u8(flag);
 }
 
+void writeInputRun(ByteWriter& w, const InputRunFields& fields) {
+  w.u16(kInputRunType).u16(fields.flags).u16(fields.rows).u16(fields.size).u16(fields.format);
+  w.u16(static_cast<std::uint16_t>(fields.text1.size())).utf16(fields.text1);
+  w.u16(static_cast<std::uint16_t>(fields.text2.size())).utf16(fields.text2);
+}
+
+void writeDynamicInsertRun(ByteWriter& w, std::uint16_t flags, std::uint16_t format, const std::string& text1,
+                           const std::string& text2, const std::string& text3) {
+  w.u16(kDynamicInsertRunType).u16(flags).u16(format);
+  for (const std::string* text : {&text1, &text2, &text3}) w.u16(static_cast<std::uint16_t>(text->size())).text(*text);
+}
+
 void writeTextMark(ByteWriter& w, std::uint16_t flags, std::uint16_t markType, const std::string& text,
                    std::optional<std::uint16_t> storedLength) {
   w.u16(kMarkRunType).u16(flags).u16(markType);

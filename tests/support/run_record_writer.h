@@ -48,6 +48,8 @@ inline constexpr std::uint16_t kMarkRunType = 81;
 inline constexpr std::uint16_t kSpecialRunType = 113;
 inline constexpr std::uint16_t kFieldRunType = 129;
 inline constexpr std::uint16_t kDocumentLevelRunType = 769;
+inline constexpr std::uint16_t kInputRunType = 1025;
+inline constexpr std::uint16_t kDynamicInsertRunType = 1281;
 
 void writeRunType(ByteWriter& w, std::uint16_t type);
 void writeTabRun(ByteWriter& w, std::uint16_t type, const RunHeaderSpec& header = {});
@@ -59,6 +61,18 @@ void writeMetafileRun(ByteWriter& w, const RunHeaderSpec& header, std::int16_t w
                       const std::vector<std::uint8_t>& metafile,
                       std::optional<std::uint32_t> storedLength = std::nullopt);
 void writeDocumentLevelRun(ByteWriter& w, std::uint16_t flags, std::uint32_t value, std::uint8_t flag);
+// An input field's record: its texts are stored as 16-bit units.
+struct InputRunFields {
+  std::uint16_t flags = 0;
+  std::uint16_t rows = 1;
+  std::uint16_t size = 20;
+  std::uint16_t format = 0;
+  std::u16string text1;
+  std::u16string text2;
+};
+void writeInputRun(ByteWriter& w, const InputRunFields& fields);
+void writeDynamicInsertRun(ByteWriter& w, std::uint16_t flags, std::uint16_t format, const std::string& text1,
+                           const std::string& text2, const std::string& text3);
 
 // Text runs. The text is stored as UTF-16 (set 0xF0) or, with `charSet`,
 // as bytes of that set; `count` stands for the stored count when given (the

@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "core/unicode/utf8.h"
+#include "layout/format/format_list.h"
+#include "layout/style/para_style_table.h"
 #include "layout/title/title.h"
 #include "text/richtext/render_rich_text.h"
 
@@ -54,11 +56,19 @@ bool CCopyData::Begin() {
     if ((m_dwFlags & CD_RTF) != 0 && m_pTitle->GetStyleTable() == nullptr) return false;
   }
   m_bComplete = false;
+  if (m_pTitle != nullptr && IsRtfForm()) {
+    ResetTables();
+    m_pTitle->GetFormatList()->WriteFontTable(*this);
+    m_pTitle->GetStyleTable()->AddColors(*this);
+    AddCitationFont();
+    WriteRtfHead();
+  }
   return true;
 }
 
 bool CCopyData::End() {
   WriteCitation();
+  WriteNoteList();
   m_bComplete = true;
   if ((m_dwFlags & CD_RTF) != 0) WriteBytes("}", 1, nullptr);
   // The closing zeros go to the text itself, past filter, notes and table.
@@ -74,6 +84,14 @@ std::uint64_t CCopyData::GetLength() const { return m_bComplete ? m_pBuffer->Get
 
 void CCopyData::WriteCitation() {
   if ((m_dwFlags & CD_CITATION) == 0 || m_pCitation == nullptr || *m_pCitation == 0) return;
+  if (IsRtfForm() && !IsPlainForm()) {
+    WriteRtfCitation();
+    return;
+  }
+  if (IsHtmlForm() && !IsPlainForm()) {
+    WriteHtmlCitation();
+    return;
+  }
   if (!IsPlainForm()) return;
   unicode::ustring text;
   RenderRichTextUnicode(kRenderText, m_pCitation, text);
@@ -117,6 +135,11 @@ void CCopyData::WriteText(const char16_t* text, std::int32_t length, std::uint64
     if (!separators.empty() && m_pBuffer->GetMain().GetLength() > 0)
       separatorBytes = WriteRaw(separators.c_str(), std::uint64_t{separators.size()} * 2);
     m_pFieldFilter->ClearSeparators();
+  }
+  if (m_pInterlinear != nullptr && m_pInterlinear->m_bTableOpen) {
+    AppendToCell(text, count);
+    if (written != nullptr) *written = separatorBytes;
+    return;
   }
   const std::uint64_t textBytes = WriteRaw(text, std::uint64_t{count} * 2);
   if (written != nullptr) *written = textBytes + separatorBytes;

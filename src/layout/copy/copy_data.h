@@ -15,6 +15,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/collections/object.h"
@@ -23,6 +25,7 @@
 #include "layout/copy/copy_field_filter.h"
 #include "layout/copy/copy_interlinear_table.h"
 #include "layout/copy/copy_sink.h"
+#include "layout/format/rtf_table_sink.h"
 #include "refs/ref/ext_ref.h"
 
 class CFEdit;
@@ -36,7 +39,7 @@ struct CCopyNoteMarkers {
   const char16_t* m_pSuffix = u"] ";
 };
 
-class CCopyData : public CObject, public ICopySink {
+class CCopyData : public CObject, public ICopySink, public RtfTableSink {
  public:
   // Note modes.
   static constexpr std::uint16_t kNotesInline = 0x2;
@@ -133,6 +136,58 @@ class CCopyData : public CObject, public ICopySink {
   // Notes already written, by name.
   const std::map<std::string, std::int32_t>& GetNotes() const { return m_notes; }
 
+  // --- RTF (copy_data_rtf.cpp) ---
+  // Empties both tables, then puts black (the window text colour) at 0 and
+  // red at 1.
+  void ResetTables();
+  // -1 for a null text; a face already there keeps its number, whatever
+  // its family.
+  int AddFont(const char* face, const char* family) override;
+  // Case-sensitive; -1 when missing or null.
+  int FindFont(const char* face);
+  int FindFont(std::string_view face) override;
+  int AddColor(COLORREF color) override;
+  int FindColor(COLORREF color) const override;
+  int FindColor(std::uint32_t color) override { return std::as_const(*this).FindColor(color); }
+  const IColorTable* GetColorTable() override { return this; }
+  const std::vector<std::string>& GetFontNames() const { return m_fontNames; }
+  const std::vector<std::string>& GetFontFamilies() const { return m_fontFamilies; }
+  const std::vector<COLORREF>& GetColors() const { return m_colors; }
+  // Appends the RTF form of `count` units to `out`; answers the bytes
+  // appended. Printable ASCII stays (a backslash before \, { and }), a few
+  // typographic characters become control words, zero-width characters
+  // vanish, anything else is \uN with N unsigned.
+  static std::uint64_t EscapeRtf(const char16_t* text, std::size_t count, std::string& out);
+  void WriteRtfText(const char16_t* text, std::int32_t length) override;
+
+  // --- HTML notes (copy_data_html.cpp); nothing outside the HTML forms ---
+  void WriteNoteAnchor(std::int32_t number);
+  void WriteNoteStart(std::int32_t number);
+  void WriteNoteBackLink(std::int32_t number);
+  void WriteNoteEnd();
+  // The citation's anchor at the end of the text, and its note.
+  void WriteCitationReference();
+  void WriteCitationNote();
+  // The collected notes after the text, in list mode.
+  void WriteNoteList();
+
+  // --- Interlinear tables (HTML with CD_INTERLINEAR_TABLE) ---
+  // Widths of 50 and less stand for the default maximum.
+  void BeginInterlinear(std::int32_t maximumWidth);
+  // A column of `width`; one that does not fit starts a new table.
+  void AddInterlinearColumn(std::int32_t width);
+  void NewInterlinearLine();
+  void EndInterlinearCell();
+  // Writes the open table.
+  void EndInterlinear();
+  const CCopyInterlinearTable* GetInterlinearTable() const { return m_pInterlinear.get(); }
+  void BeginInterlinearTable(bool /*rightToLeft*/) override { BeginInterlinear(-1); }
+  void EndInterlinearTable() override { EndInterlinear(); }
+  void BeginCell(std::int32_t width) override { AddInterlinearColumn(width); }
+  void BeginCellLine() override { NewInterlinearLine(); }
+  void EndCellLine() override { EndInterlinearCell(); }
+  void EndCell() override { EndInterlinearCell(); }
+
  private:
   bool IsPlainForm() const { return (m_dwFlags & (CD_UNICODE | CD_UNICODE_LANG)) != 0; }
   bool IsHtmlForm() const { return (m_dwFlags & CD_ANY_HTML) != 0; }
@@ -141,6 +196,15 @@ class CCopyData : public CObject, public ICopySink {
   void WriteNoteBody(CParaList& body, std::uint32_t fields);
   void WriteCitation();
   void ConvertToUtf8();
+  bool IsRtfForm() const { return (m_dwFlags & CD_RTF) != 0; }
+  void AddCitationFont();
+  void WriteRtfHead();
+  void WriteRtfNote(const CRun& marker, CParaList& body);
+  void WriteRtfCitation();
+  void WriteHtmlCitation();
+  // Text into the open interlinear cell.
+  void AppendToCell(const char16_t* text, std::size_t count);
+  void WriteInterlinearTable();
 
   std::uint32_t m_dwFlags;
   CFormatList* m_listContext = nullptr;
@@ -158,4 +222,7 @@ class CCopyData : public CObject, public ICopySink {
   CCopyNoteMarkers m_markers;
   std::unique_ptr<CCopyFieldFilter> m_pFieldFilter;
   std::unique_ptr<CCopyInterlinearTable> m_pInterlinear;
+  std::vector<std::string> m_fontNames;
+  std::vector<std::string> m_fontFamilies;
+  std::vector<COLORREF> m_colors;
 };

@@ -161,6 +161,8 @@ void CCopyData::WriteNote(const CRun& marker, const std::string& name) {
       WriteAscii("<qelrt:content>");
       body->CopyRange(0, body->m_nLength, *this);
       WriteAscii("</qelrt:content>");
+    } else if (IsRtfForm() && (m_wNoteMode & kNotesInList) != 0) {
+      WriteRtfNote(marker, *body);
     }
   }
   // Closes what WriteNoteReference opened, even for a note that is missing.

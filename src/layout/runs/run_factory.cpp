@@ -12,6 +12,7 @@
 #include "layout/runs/data_type_run.h"
 #include "layout/runs/document_level_run.h"
 #include "layout/runs/embedded_runs.h"
+#include "layout/runs/input_runs.h"
 #include "layout/runs/mark_run.h"
 #include "layout/runs/tab_run.h"
 #include "layout/title/title_interface.h"
@@ -34,6 +35,8 @@ enum RunType : std::uint16_t {
   kSpecial = 113,
   kField = 129,
   kDocumentLevel = 769,
+  kInput = 1025,
+  kDynamicInsert = 1281,
 };
 
 bool IsStackType(std::uint16_t type) {
@@ -93,6 +96,10 @@ std::unique_ptr<CRun> ReadRun(input::File& file, std::uint16_t type, CFormatList
       return std::make_unique<CFieldRun>();
     case kDocumentLevel:
       return std::make_unique<CDocumentLevelRun>(file, title);
+    case kInput:
+      return std::make_unique<CInputRun>(file, formats);
+    case kDynamicInsert:
+      return std::make_unique<CDynamicInsertRun>(file, formats);
     case CInterlinearRun::kPackedType:
     case CInterlinearRun::kLineMaskType:
     case CInterlinearRun::kSegmentType: {

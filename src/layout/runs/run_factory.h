@@ -7,6 +7,7 @@
 //   49           CWMFRun              129        CFieldRun
 //   65           CEmbRun              769        CDocumentLevelRun
 //   81           CMarkRun             97         CHGraphRun
+//   1025         CInputRun            1281       CDynamicInsertRun
 //   257, 513, 514  CInterlinearRun, only for a title with interlinear data
 //
 // Any other type, a data-type reference text that is refused (the record
