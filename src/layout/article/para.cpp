@@ -7,6 +7,7 @@
 #include "core/log/log.h"
 #include "core/unicode/utf8.h"
 #include "files/input/read_values.h"
+#include "layout/article/html_table_para.h"
 #include "layout/article/table_para.h"
 #include "layout/format/format.h"
 #include "layout/format/format_list.h"
@@ -426,8 +427,7 @@ std::unique_ptr<CPara> CreatePara(input::File& file, CParaStyleTable* styles, CF
     case CPara::kTableKind:
       return std::make_unique<CTablePara>(file, styles, formats, title, window, state);
     case CPara::kHtmlTableKind:
-      // Their records carry no length to pass them by.
-      throw ArticleRecordError("table paragraph kind " + std::to_string(kind) + " is not read");
+      return std::make_unique<CHtmlTablePara>(file, styles, formats, title, window, state);
     default:
       return nullptr;
   }

@@ -358,9 +358,9 @@ class CPara : public CObject {
 };
 
 // Reads one paragraph entry (u16 kind, then its body) of a paragraph list.
-// Kind 1 gets its end run appended; an unknown kind gives null and reads
-// nothing more. Kind 257 builds a table (table_para.h); kind 4097 is not
-// read yet and throws ArticleRecordError.
+// Kind 1 gets its end run appended; kind 257 builds a table (table_para.h),
+// kind 4097 an HTML table (html_table_para.h); an unknown kind gives null
+// and reads nothing more.
 std::unique_ptr<CPara> CreatePara(input::File& file, CParaStyleTable* styles, CFormatList* formats, ITitle* title,
                                   CFEdit* window, std::uint16_t state);
 

@@ -31,12 +31,18 @@ class CTabRun : public CRun {
   // Where a positioned tab ends; -1 until the table code sets it.
   std::int32_t GetTabTarget() const { return m_nTabTarget; }
   void SetTabTarget(std::int32_t target) { m_nTabTarget = target; }
+  // Set on the margin reference whose place the others of its table row
+  // were brought level with. Kept apart from the state word, whose bits
+  // display options use to find the runs they inserted.
+  bool IsAligned() const { return m_bAligned != 0; }
+  void SetAligned(bool aligned) { m_bAligned = aligned ? 1 : 0; }
 
  private:
   std::int16_t m_nTabKind = kPlainTab;
   std::int32_t m_nTabTarget = -1;
   std::uint16_t m_wTabType = 1;
   std::uint8_t m_bTabTargetSet = 0;
+  std::uint8_t m_bAligned = 0;
 };
 
 class CSpecialRun : public CRun {

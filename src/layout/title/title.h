@@ -118,6 +118,9 @@ class CTitle : public CObject, public HvrUtil::CHasArticleCacheImpl, public ITit
   // The largest article record LoadArticle accepts.
   void SetMaxArticleBytes(std::uint32_t bytes) { maxArticleBytes_ = bytes; }
   std::uint32_t GetMaxArticleBytes() const { return maxArticleBytes_; }
+  // Grid positions an HTML table may have; a larger grid fails its article.
+  void SetMaxTableCells(std::uint32_t cells) { maxTableCells_ = cells; }
+  std::uint32_t GetMaxTableCells() override { return maxTableCells_; }
 
   // --- Loaded-article map ---
   void AddArticleAnchors(std::uint32_t article, std::uint32_t firstAnchor,
@@ -146,7 +149,7 @@ class CTitle : public CObject, public HvrUtil::CHasArticleCacheImpl, public ITit
   bool IsScriptureText() const { return (options_ & kScriptureText) != 0; }
   std::uint32_t GetTitleFlags() const { return titleFlags_; }
   std::uint32_t GetTitleFlags() override { return titleFlags_; }
-  void SetTitleFlags(std::uint32_t flags) { titleFlags_ = flags; }
+  void SetTitleFlags(std::uint32_t flags) override { titleFlags_ = flags; }
   std::int32_t GetFirstArticle() const;
   std::int32_t GetFirstArticle() override { return std::as_const(*this).GetFirstArticle(); }
   std::int32_t GetLastArticle() const;
@@ -351,6 +354,7 @@ class CTitle : public CObject, public HvrUtil::CHasArticleCacheImpl, public ITit
   char codeCharacters_[12] = {};
   std::uint32_t textOptions_ = kDefaultTextOptions;
   std::uint32_t maxArticleBytes_ = kDefaultMaxArticleBytes;
+  std::uint32_t maxTableCells_ = kDefaultMaxTableCells;
 
   std::unique_ptr<CFormatList> formatList_;
   std::unique_ptr<CParaStyleTable> styleTable_;

@@ -1,8 +1,8 @@
 // What the paragraph and run model needs of the title it was read from: the
 // book index and article range the indexes use, its resource name, its
 // reference map, its option word, its named text fields, its text options,
-// its display-style mapping, its default face, its pictures and its article
-// anchors. The title implements this; the run tests and the fuzz programs use
+// its display-style mapping, its default face, its pictures, its article
+// anchors and its limit on table grids. The title implements this; the run tests and the fuzz programs use
 // a fake.
 #pragma once
 
@@ -56,8 +56,13 @@ class ITitle : public indexes::ITitleBook {
   // language tag it renders in; null for a title without a data type.
   virtual IQelDataTypeManager* GetDataTypeManager() { return nullptr; }
   virtual const char16_t* GetDataTypeLanguage() { return nullptr; }
-  // The flag word that follows the option word in the title data.
+  // The flag word that follows the option word in the title data; what is
+  // read may add bits to it.
   virtual std::uint32_t GetTitleFlags() { return 0; }
+  virtual void SetTitleFlags(std::uint32_t /*flags*/) {}
+  // The most grid positions an HTML table of the title's articles may have.
+  static constexpr std::uint32_t kDefaultMaxTableCells = 1u << 16;
+  virtual std::uint32_t GetMaxTableCells() { return kDefaultMaxTableCells; }
   // The title's interlinear lines, made empty on first request with
   // `create`; null when absent and not asked to create. The title owns it.
   virtual CInterlinearData* GetInterlinearData(bool /*create*/) { return nullptr; }

@@ -223,8 +223,8 @@ TEST(ParaListRecord, UnknownKindIsFollowedByTheNextEntry) {
   ASSERT_EQ(2u, article.GetBodyParaList()->GetCount());
 }
 
-TEST(ParaListRecord, TableKindsAreRefusedUntilTheyAreRead) {
-  for (const std::uint16_t kind : {CPara::kHtmlTableKind}) {
+TEST(ParaListRecord, TableEntriesWithoutBodyAreRefused) {
+  for (const std::uint16_t kind : {CPara::kTableKind, CPara::kHtmlTableKind}) {
     ArticleFixture fixture;
     CArticle article;
     ArticleSpec spec;
