@@ -365,7 +365,7 @@ bool CHtmlTablePara::Layout(CDC* dc, std::int32_t width) {
       x += std::int64_t{cell.boxWidth} + spacingX;
       if (cell.content != nullptr) {
         cell.textOffset = Clamp32(t);
-        t += cell.content->m_nLength;
+        t += ContentLength(*cell.content);
         j += static_cast<std::size_t>(std::max(cell.colSpan, 1));
       } else {
         ++j;

@@ -247,6 +247,11 @@ class CHtmlTablePara : public CPara {
     Cell* cell = nullptr;
     std::int32_t start = 0;  // the content's first raw position
   };
+  // A content's raw and index lengths: the sums of its paragraphs', which
+  // hold whether or not the list was laid out (a laid-out list leaves its
+  // last end out of its own length).
+  static std::int64_t ContentLength(const CParaList& content);
+  static std::int64_t ContentIndexLength(const CParaList& content);
   // Null cell for the end position and beyond.
   CellPlace CellFromPosition(std::int32_t position);
   // The cell whose box holds the point; else, in the row at the point's

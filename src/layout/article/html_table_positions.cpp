@@ -17,21 +17,11 @@ namespace {
 
 using Table = CHtmlTablePara;
 
-// Index positions of a content: its paragraphs' index lengths, which
-// display-only runs leave alone.
-std::int64_t IndexLength(const CParaList& list) {
-  std::int64_t sum = 0;
-  for (const CPara* para : list.GetParas()) {
-    if (para != nullptr) sum += para->m_nIndexLength;
-  }
-  return sum;
-}
-
 class TableCellFromCount : public Table::TableWalker {
  public:
   explicit TableCellFromCount(std::int64_t position) : position_(position) {}
   bool VisitCell(Table::Cell& cell) override {
-    const std::int64_t length = cell.content->m_nLength;
+    const std::int64_t length = Table::ContentLength(*cell.content);
     if (position_ < offset + length) {
       found = &cell;
       return false;
@@ -91,7 +81,7 @@ class ContentCollector : public Table::TableWalker {
  public:
   bool VisitCell(Table::Cell& cell) override {
     contents.push_back({&cell, offset});
-    offset += cell.content->m_nLength;
+    offset += Table::ContentLength(*cell.content);
     return true;
   }
   std::vector<Content> contents;
@@ -102,7 +92,7 @@ class TableLengthRecalculator : public Table::TableWalker {
  public:
   bool VisitCell(Table::Cell& cell) override {
     cell.content->RecalcLengths();
-    rowTotal_ += cell.content->m_nLength;
+    rowTotal_ += Table::ContentLength(*cell.content);
     return true;
   }
   bool EndRow(Table::Row& row) override {
@@ -127,12 +117,12 @@ class TableExpander : public Table::TableWalker {
   TableExpander(CPara& table, const ExpandRequest& request) : table_(table), request_(request) {}
   bool VisitCell(Table::Cell& cell) override {
     CParaList& content = *cell.content;
-    const std::int64_t rawBefore = content.m_nLength;
-    const std::int64_t indexBefore = IndexLength(content);
+    const std::int64_t rawBefore = Table::ContentLength(content);
+    const std::int64_t indexBefore = Table::ContentIndexLength(content);
     content.Expand(request_);
-    table_.m_nLength = Clamp32(std::int64_t{table_.m_nLength} - rawBefore + content.m_nLength);
-    table_.m_nIndexLength = Clamp32(std::int64_t{table_.m_nIndexLength} - indexBefore + IndexLength(content));
-    rowTotal_ += content.m_nLength;
+    table_.m_nLength = Clamp32(std::int64_t{table_.m_nLength} - rawBefore + Table::ContentLength(content));
+    table_.m_nIndexLength = Clamp32(std::int64_t{table_.m_nIndexLength} - indexBefore + Table::ContentIndexLength(content));
+    rowTotal_ += Table::ContentLength(content);
     return true;
   }
   bool EndRow(Table::Row& row) override {
@@ -152,7 +142,7 @@ class TableGetStartOfPrevWord : public Table::TableWalker {
   TableGetStartOfPrevWord(std::int64_t position, std::int64_t length, bool simple)
       : position_(position), offset_(length), simple_(simple) {}
   bool VisitCell(Table::Cell& cell) override {
-    offset_ -= cell.content->m_nLength;
+    offset_ -= Table::ContentLength(*cell.content);
     if (position_ < offset_) return true;
     const std::int32_t from = continuing_ ? -1 : Clamp32(position_ - offset_);
     const std::int32_t start = simple_ ? cell.content->GetStartOfPrevWordSimple(from)
@@ -175,6 +165,22 @@ class TableGetStartOfPrevWord : public Table::TableWalker {
 };
 
 }  // namespace
+
+std::int64_t CHtmlTablePara::ContentLength(const CParaList& content) {
+  std::int64_t sum = 0;
+  for (const CPara* para : content.GetParas()) {
+    if (para != nullptr) sum += para->m_nLength;
+  }
+  return sum;
+}
+
+std::int64_t CHtmlTablePara::ContentIndexLength(const CParaList& content) {
+  std::int64_t sum = 0;
+  for (const CPara* para : content.GetParas()) {
+    if (para != nullptr) sum += para->m_nIndexLength;
+  }
+  return sum;
+}
 
 CHtmlTablePara::CellPlace CHtmlTablePara::CellFromPosition(std::int32_t position) {
   TableCellFromCount walker(position);
@@ -285,7 +291,7 @@ std::int32_t CHtmlTablePara::FindRun(const CRun* run) const {
         if (found != -1) return Clamp32(at + found);
         at += para->m_nLength;
       }
-      base += cell.content->m_nLength;
+      base += Table::ContentLength(*cell.content);
     }
   }
   return -1;
@@ -316,7 +322,7 @@ void CHtmlTablePara::GetNextWord(std::int32_t position, std::int32_t& start, std
   // The position's cell, then the next one from its start.
   int asked = 0;
   for (const Content& content : contents.contents) {
-    if (position >= content.start + content.cell->content->m_nLength) continue;
+    if (position >= content.start + Table::ContentLength(*content.cell->content)) continue;
     const std::int32_t local = Clamp32(std::max<std::int64_t>(0, position - content.start));
     std::int32_t s = -1;
     std::int32_t e = -1;
@@ -352,7 +358,7 @@ void CHtmlTablePara::GetStartOfNextWord(std::int32_t position, std::int32_t& sta
   WalkCells(&contents);
   int asked = 0;
   for (const Content& content : contents.contents) {
-    if (position >= content.start + content.cell->content->m_nLength) continue;
+    if (position >= content.start + Table::ContentLength(*content.cell->content)) continue;
     const std::int32_t local = Clamp32(std::max<std::int64_t>(0, position - content.start));
     const std::int32_t found = content.cell->content->GetStartOfNextWord(local);
     if (found != -1) {
@@ -368,7 +374,7 @@ std::int32_t CHtmlTablePara::GetStartOfNextWordSimple(std::int32_t position) {
   WalkCells(&contents);
   int asked = 0;
   for (const Content& content : contents.contents) {
-    if (position >= content.start + content.cell->content->m_nLength) continue;
+    if (position >= content.start + Table::ContentLength(*content.cell->content)) continue;
     const std::int32_t local = Clamp32(std::max<std::int64_t>(0, position - content.start));
     const std::int32_t found = content.cell->content->GetStartOfNextWordSimple(local);
     if (found != -1) return Clamp32(content.start + found);
@@ -416,11 +422,11 @@ std::int32_t CHtmlTablePara::IndexToNonIndex(std::int32_t index, bool before) co
   for (const Row& row : rows_) {
     for (const Cell& cell : row.cells) {
       if (cell.content == nullptr) continue;
-      const std::int64_t length = IndexLength(*cell.content);
+      const std::int64_t length = Table::ContentIndexLength(*cell.content);
       if (index < idx + length) {
         return Clamp32(raw + cell.content->IndexToNonIndex(Clamp32(index - idx), before));
       }
-      raw += cell.content->m_nLength;
+      raw += Table::ContentLength(*cell.content);
       idx += length;
     }
   }
@@ -433,11 +439,11 @@ std::int32_t CHtmlTablePara::NonIndexToIndex(std::int32_t position) const {
   for (const Row& row : rows_) {
     for (const Cell& cell : row.cells) {
       if (cell.content == nullptr) continue;
-      const std::int64_t length = cell.content->m_nLength;
+      const std::int64_t length = Table::ContentLength(*cell.content);
       if (position < raw + length) {
         return Clamp32(idx + cell.content->NonIndexToIndex(Clamp32(position - raw)));
       }
-      idx += IndexLength(*cell.content);
+      idx += Table::ContentIndexLength(*cell.content);
       raw += length;
     }
   }
@@ -457,7 +463,7 @@ bool CHtmlTablePara::WalkRange(std::int32_t start, std::int32_t end, HvrUtil::IF
       if (cell.content == nullptr) continue;
       CParaList& content = *cell.content;
       if (!functor.BeginHtmlCell(&content)) return false;
-      const std::int64_t e = content.m_nLength;
+      const std::int64_t e = Table::ContentLength(content);
       const std::int64_t f = std::max<std::int64_t>(start - sum, 0);
       const std::int64_t g = std::min<std::int64_t>(e, end - sum);
       if (f < g && g > 0 && f < e) {
