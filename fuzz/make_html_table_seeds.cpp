@@ -21,23 +21,23 @@ using namespace vestamar::test;
 
 RecordBytes TableText(const std::u16string& text) {
   ByteWriter w;
-  TextRunSpec spec;
-  spec.text = text;
-  writeTextRun(w, spec);
+  TextRunSpec record;
+  record.text = text;
+  writeTextRun(w, record);
   return w.take();
 }
 
 // A paragraph of text pieces with a margin reference before each.
 ParagraphSpec Referenced(const std::vector<std::u16string>& pieces) {
-  ParagraphSpec spec;
+  ParagraphSpec record;
   std::size_t length = 1;
   for (const std::u16string& piece : pieces) {
-    spec.runs.push_back(marginReferenceRun());
-    spec.runs.push_back(TableText(piece));
+    record.runs.push_back(marginReferenceRun());
+    record.runs.push_back(TableText(piece));
     length += piece.size() + 1;
   }
-  spec.length = static_cast<std::uint16_t>(length);
-  return spec;
+  record.length = static_cast<std::uint16_t>(length);
+  return record;
 }
 
 ParaListSpec ListOfParagraphs(const std::vector<ParagraphSpec>& paragraphs) {
@@ -50,15 +50,15 @@ ParaListSpec ListOfParagraphs(const std::vector<ParagraphSpec>& paragraphs) {
 }
 
 ParaListSpec Words(const std::u16string& text) {
-  ParagraphSpec spec;
-  spec.runs = {TableText(text)};
-  spec.length = static_cast<std::uint16_t>(text.size() + 1);
-  return ListOfParagraphs({spec});
+  ParagraphSpec record;
+  record.runs = {TableText(text)};
+  record.length = static_cast<std::uint16_t>(text.size() + 1);
+  return ListOfParagraphs({record});
 }
 
-HtmlCellSpec TableCell(std::int16_t row, std::int16_t col, ParaListSpec content, std::int16_t rowSpan = 1,
+HtmlCellRecord TableCell(std::int16_t row, std::int16_t col, ParaListSpec content, std::int16_t rowSpan = 1,
                        std::int16_t colSpan = 1) {
-  HtmlCellSpec cell;
+  HtmlCellRecord cell;
   cell.row = row;
   cell.col = col;
   cell.rowSpan = rowSpan;
@@ -67,75 +67,75 @@ HtmlCellSpec TableCell(std::int16_t row, std::int16_t col, ParaListSpec content,
   return cell;
 }
 
-RecordBytes Record(const HtmlTableSpec& spec) {
+RecordBytes Record(const HtmlTableRecord& record) {
   ByteWriter w;
-  writeHtmlTable(w, spec);
+  writeHtmlTable(w, record);
   return w.take();
 }
 
 // Side by side: two versions of three verses, each verse after a margin
 // reference, a third column without references.
-HtmlTableSpec SideBySide() {
-  HtmlTableSpec spec;
-  spec.rows = 1;
-  spec.cols = 3;
-  spec.cells = {
+HtmlTableRecord SideBySide() {
+  HtmlTableRecord record;
+  record.rows = 1;
+  record.cols = 3;
+  record.cells = {
       TableCell(0, 0, ListOfParagraphs({Referenced({u"In the beginning God created", u"And the earth"}),
                                         Referenced({u"And God said"})})),
       TableCell(0, 1, ListOfParagraphs({Referenced({u"Im Anfang", u"Und die Erde war wüst und leer", u"Und Gott",
                                                     u"sprach"})})),
       TableCell(0, 2, Words(u"notes")),
   };
-  return spec;
+  return record;
 }
 
-HtmlTableSpec Bordered(std::uint32_t flags) {
-  HtmlTableSpec spec;
-  spec.flags = flags;
-  spec.rows = 2;
-  spec.cols = 3;
-  spec.borders = {HtmlBorderSpec{30, 4, 0x000000}, HtmlBorderSpec{20, 3, 0xFF0000}, HtmlBorderSpec{10, 2, 0},
-                  HtmlBorderSpec{40, 7, 0x00FF00}};
-  HtmlCellSpec wide = TableCell(0, 0, Words(u"head"), 1, 3);
-  wide.borders = {HtmlBorderSpec{20, 4, 0}, HtmlBorderSpec{20, 3, 0}, HtmlBorderSpec{20, 5, 0},
-                  HtmlBorderSpec{0, 2, 0}};
+HtmlTableRecord Bordered(std::uint32_t flags) {
+  HtmlTableRecord record;
+  record.flags = flags;
+  record.rows = 2;
+  record.cols = 3;
+  record.borders = {HtmlBorderRecord{30, 4, 0x000000}, HtmlBorderRecord{20, 3, 0xFF0000}, HtmlBorderRecord{10, 2, 0},
+                  HtmlBorderRecord{40, 7, 0x00FF00}};
+  HtmlCellRecord wide = TableCell(0, 0, Words(u"head"), 1, 3);
+  wide.borders = {HtmlBorderRecord{20, 4, 0}, HtmlBorderRecord{20, 3, 0}, HtmlBorderRecord{20, 5, 0},
+                  HtmlBorderRecord{0, 2, 0}};
   wide.background = 0x00E0E0E0;
-  HtmlCellSpec left = TableCell(1, 0, Words(u"left"));
-  left.borders[0] = HtmlBorderSpec{25, 6, 0};
+  HtmlCellRecord left = TableCell(1, 0, Words(u"left"));
+  left.borders[0] = HtmlBorderRecord{25, 6, 0};
   left.flags = 0x0004 | 0x0020;
-  HtmlCellSpec right = TableCell(1, 2, Words(u"right"));
-  right.borders[1] = HtmlBorderSpec{15, 10, 0};
-  spec.cells = {wide, left, right};
-  return spec;
+  HtmlCellRecord right = TableCell(1, 2, Words(u"right"));
+  right.borders[1] = HtmlBorderRecord{15, 10, 0};
+  record.cells = {wide, left, right};
+  return record;
 }
 
-HtmlTableSpec Widths() {
-  HtmlTableSpec spec;
-  spec.flags = 0x0041 | 0x0100;
-  spec.width = 80;
-  spec.rows = 2;
-  spec.cols = 4;
-  HtmlCellSpec percent = TableCell(0, 0, Words(u"a"), 1, 2);
+HtmlTableRecord Widths() {
+  HtmlTableRecord record;
+  record.flags = 0x0041 | 0x0100;
+  record.width = 80;
+  record.rows = 2;
+  record.cols = 4;
+  HtmlCellRecord percent = TableCell(0, 0, Words(u"a"), 1, 2);
   percent.flags = 0x80;
   percent.width = 50;
-  HtmlCellSpec twips = TableCell(0, 2, Words(u"b"));
+  HtmlCellRecord twips = TableCell(0, 2, Words(u"b"));
   twips.flags = 0x100;
   twips.width = 1440;
-  HtmlCellSpec later = TableCell(1, 0, Words(u"c"));
+  HtmlCellRecord later = TableCell(1, 0, Words(u"c"));
   later.flags = 0x100;
   later.width = 2000;
-  HtmlCellSpec tall = TableCell(0, 3, Words(u"d"), 2, 1);
+  HtmlCellRecord tall = TableCell(0, 3, Words(u"d"), 2, 1);
   tall.flags = 0x2 | 0x200;
   tall.height = 720;
-  spec.cells = {percent, twips, later, tall};
-  return spec;
+  record.cells = {percent, twips, later, tall};
+  return record;
 }
 
-HtmlTableSpec Nested() {
-  HtmlTableSpec inner = SideBySide();
+HtmlTableRecord Nested() {
+  HtmlTableRecord inner = SideBySide();
   ParaListSpec holding;
   holding.entries.push_back(htmlTableEntry(inner));
-  HtmlTableSpec outer;
+  HtmlTableRecord outer;
   outer.rows = 2;
   outer.cols = 2;
   outer.cells = {TableCell(0, 0, Words(u"outer")), TableCell(1, 1, holding)};
@@ -143,10 +143,10 @@ HtmlTableSpec Nested() {
 }
 
 // The table and a text paragraph after it, as an article's body.
-RecordBytes InArticle(const HtmlTableSpec& spec) {
+RecordBytes InArticle(const HtmlTableRecord& record) {
   ArticleSpec article;
   article.body = ParaListSpec{};
-  article.body->entries.push_back(htmlTableEntry(spec));
+  article.body->entries.push_back(htmlTableEntry(record));
   ParagraphSpec after;
   after.runs = {TableText(u"after the table")};
   after.length = 16;
@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
   const std::filesystem::path folder = std::filesystem::path(argv[1]) / "html_table";
   const std::filesystem::path articles = std::filesystem::path(argv[1]) / "article_record";
 
-  HtmlTableSpec empty;
+  HtmlTableRecord empty;
   empty.rows = 2;
   empty.cols = 3;
   writeFile(folder / "empty_grid", Record(empty));
@@ -173,17 +173,17 @@ int main(int argc, char** argv) {
   writeFile(folder / "separate_borders", Record(Bordered(0x43)));
   writeFile(folder / "column_widths", Record(Widths()));
   writeFile(folder / "nested", Record(Nested()));
-  HtmlTableSpec overlap = Bordered(0x41);
+  HtmlTableRecord overlap = Bordered(0x41);
   overlap.cells.push_back(TableCell(0, 1, Words(u"over")));
   writeFile(folder / "overlap", Record(overlap));
-  HtmlTableSpec zeroSpan = Widths();
+  HtmlTableRecord zeroSpan = Widths();
   zeroSpan.cells[1].colSpan = 0;
   writeFile(folder / "zero_span", Record(zeroSpan));
-  HtmlTableSpec huge = SideBySide();
+  HtmlTableRecord huge = SideBySide();
   huge.rows = 0xFFFF;
   huge.cols = 0xFFFF;
   writeFile(folder / "huge_grid", Record(huge));
-  HtmlTableSpec counted = SideBySide();
+  HtmlTableRecord counted = SideBySide();
   counted.cellCount = 0x7FFF;
   writeFile(folder / "cell_count", Record(counted));
 

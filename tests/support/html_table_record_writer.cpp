@@ -7,37 +7,37 @@ namespace vestamar::test {
 namespace {
 
 void WriteBorders(ByteWriter& w, const HtmlBorders& borders) {
-  for (const HtmlBorderSpec& border : borders) w.i16(border.width).u16(border.style).u32(border.colour);
+  for (const HtmlBorderRecord& border : borders) w.i16(border.width).u16(border.style).u32(border.colour);
 }
 
 }  // namespace
 
-void writeHtmlTable(ByteWriter& w, const HtmlTableSpec& spec) {
-  writeParagraph(w, spec.header);
-  w.u16(spec.unread);
-  w.u32(spec.flags);
-  w.i16(spec.spacingH).i16(spec.spacingV);
-  w.u16(spec.width).u16(spec.height);
-  w.u16(spec.paddingTop);
-  for (const std::int16_t padding : spec.padding) w.i16(padding);
-  WriteBorders(w, spec.borders);
-  w.u16(spec.rows).u16(spec.cols);
-  w.u16(spec.cellCount.value_or(static_cast<std::uint16_t>(spec.cells.size())));
-  for (const HtmlCellSpec& cell : spec.cells) {
+void writeHtmlTable(ByteWriter& w, const HtmlTableRecord& record) {
+  writeParagraph(w, record.header);
+  w.u16(record.unread);
+  w.u32(record.flags);
+  w.i16(record.spacingH).i16(record.spacingV);
+  w.u16(record.width).u16(record.height);
+  w.u16(record.paddingTop);
+  for (const std::int16_t padding : record.padding) w.i16(padding);
+  WriteBorders(w, record.borders);
+  w.u16(record.rows).u16(record.cols);
+  w.u16(record.cellCount.value_or(static_cast<std::uint16_t>(record.cells.size())));
+  for (const HtmlCellRecord& cell : record.cells) {
     w.i16(cell.row).i16(cell.rowSpan).i16(cell.col).i16(cell.colSpan);
     w.u16(cell.width).u16(cell.height);
     w.u32(cell.flags).u32(cell.background);
     for (const std::int16_t padding : cell.padding) w.i16(padding);
     WriteBorders(w, cell.borders);
   }
-  if (!spec.withContents) return;
-  for (const HtmlCellSpec& cell : spec.cells) writeParaList(w, cell.content);
+  if (!record.withContents) return;
+  for (const HtmlCellRecord& cell : record.cells) writeParaList(w, cell.content);
 }
 
-RecordBytes htmlTableEntry(const HtmlTableSpec& spec) {
+RecordBytes htmlTableEntry(const HtmlTableRecord& record) {
   ByteWriter w;
   w.u16(kHtmlTableParagraphKind);
-  writeHtmlTable(w, spec);
+  writeHtmlTable(w, record);
   return w.take();
 }
 

@@ -17,15 +17,15 @@ namespace vestamar::test {
 
 inline constexpr std::uint16_t kHtmlTableParagraphKind = 4097;
 
-struct HtmlBorderSpec {
+struct HtmlBorderRecord {
   std::int16_t width = 0;
   std::uint16_t style = 1;  // none
   std::uint32_t colour = 0;
 };
 // Top, left, bottom, right.
-using HtmlBorders = std::array<HtmlBorderSpec, 4>;
+using HtmlBorders = std::array<HtmlBorderRecord, 4>;
 
-struct HtmlCellSpec {
+struct HtmlCellRecord {
   std::int16_t row = 0;
   std::int16_t rowSpan = 1;
   std::int16_t col = 0;
@@ -39,7 +39,7 @@ struct HtmlCellSpec {
   ParaListSpec content;
 };
 
-struct HtmlTableSpec {
+struct HtmlTableRecord {
   // The common paragraph header; its run count is normally 0.
   ParagraphSpec header;
   std::uint16_t unread = 0;
@@ -53,16 +53,16 @@ struct HtmlTableSpec {
   HtmlBorders borders;
   std::uint16_t rows = 0;
   std::uint16_t cols = 0;
-  std::vector<HtmlCellSpec> cells;
+  std::vector<HtmlCellRecord> cells;
   std::optional<std::uint16_t> cellCount;
   // False writes the cell records without their paragraph lists.
   bool withContents = true;
 };
 
 // The paragraph record after its kind.
-void writeHtmlTable(ByteWriter& w, const HtmlTableSpec& spec);
+void writeHtmlTable(ByteWriter& w, const HtmlTableRecord& record);
 // A paragraph entry: the kind 4097 and the record.
-RecordBytes htmlTableEntry(const HtmlTableSpec& spec);
+RecordBytes htmlTableEntry(const HtmlTableRecord& record);
 // A margin reference: a positioned tab run (type 34) with its type code.
 RecordBytes marginReferenceRun(std::uint16_t flags = 0);
 

@@ -20,9 +20,9 @@
 namespace html_table_para_test {
 
 using Table = CHtmlTablePara;
-using vestamar::test::HtmlBorderSpec;
-using vestamar::test::HtmlCellSpec;
-using vestamar::test::HtmlTableSpec;
+using vestamar::test::HtmlBorderRecord;
+using vestamar::test::HtmlCellRecord;
+using vestamar::test::HtmlTableRecord;
 using vestamar::test::ParaListSpec;
 using vestamar::test::RecordBytes;
 
@@ -37,14 +37,14 @@ struct SurveyTitle : layout_testing::FakeTitle {
 
 // A list of one text paragraph per text.
 ParaListSpec Text(const std::vector<std::u16string>& paragraphs) {
-  std::vector<vestamar::test::ParagraphSpec> specs;
-  for (const std::u16string& text : paragraphs) specs.push_back(layout_testing::TextParagraph({text}));
-  return layout_testing::ListOf(specs);
+  std::vector<vestamar::test::ParagraphSpec> records;
+  for (const std::u16string& text : paragraphs) records.push_back(layout_testing::TextParagraph({text}));
+  return layout_testing::ListOf(records);
 }
 
-HtmlCellSpec CellAt(std::int16_t row, std::int16_t col, ParaListSpec content = Text({u"a"}), std::int16_t rowSpan = 1,
+HtmlCellRecord CellAt(std::int16_t row, std::int16_t col, ParaListSpec content = Text({u"a"}), std::int16_t rowSpan = 1,
                     std::int16_t colSpan = 1) {
-  HtmlCellSpec cell;
+  HtmlCellRecord cell;
   cell.row = row;
   cell.col = col;
   cell.rowSpan = rowSpan;
@@ -53,16 +53,16 @@ HtmlCellSpec CellAt(std::int16_t row, std::int16_t col, ParaListSpec content = T
   return cell;
 }
 
-HtmlTableSpec Grid(std::uint16_t rows, std::uint16_t cols, std::vector<HtmlCellSpec> cells = {}) {
-  HtmlTableSpec spec;
-  spec.rows = rows;
-  spec.cols = cols;
-  spec.cells = std::move(cells);
-  return spec;
+HtmlTableRecord Grid(std::uint16_t rows, std::uint16_t cols, std::vector<HtmlCellRecord> cells = {}) {
+  HtmlTableRecord record;
+  record.rows = rows;
+  record.cols = cols;
+  record.cells = std::move(cells);
+  return record;
 }
 
 // A list holding the table as its only paragraph.
-ParaListSpec ListHolding(const HtmlTableSpec& table) {
+ParaListSpec ListHolding(const HtmlTableRecord& table) {
   ParaListSpec list;
   list.entries.push_back(vestamar::test::htmlTableEntry(table));
   return list;
@@ -79,16 +79,16 @@ std::u16string FirstText(const CPara* para) {
   return text;
 }
 
-HtmlBorderSpec Border(std::int16_t width, std::uint16_t style, std::uint32_t colour = 0) {
-  return HtmlBorderSpec{width, style, colour};
+HtmlBorderRecord Border(std::int16_t width, std::uint16_t style, std::uint32_t colour = 0) {
+  return HtmlBorderRecord{width, style, colour};
 }
 
 struct HtmlTable : ::testing::Test {
   HtmlTable() { title.formatList = &fixture.formats; }
 
   // Reads the table as a paragraph entry; the whole entry must be read.
-  std::unique_ptr<Table> Read(const HtmlTableSpec& spec) {
-    return ReadEntry(vestamar::test::htmlTableEntry(spec));
+  std::unique_ptr<Table> Read(const HtmlTableRecord& record) {
+    return ReadEntry(vestamar::test::htmlTableEntry(record));
   }
   std::unique_ptr<Table> ReadEntry(const RecordBytes& entry) {
     layout_testing::RunStream data(entry);
@@ -134,7 +134,7 @@ struct Transcript : Table::TableWalker {
 
 TEST_F(HtmlTable, ReadsAsAParagraphOfTheList) {
   ParaListSpec list = layout_testing::ListOf({layout_testing::TextParagraph({u"before"})});
-  HtmlTableSpec inner = Grid(1, 1, {CellAt(0, 0, Text({u"deep"}))});
+  HtmlTableRecord inner = Grid(1, 1, {CellAt(0, 0, Text({u"deep"}))});
   list.entries.push_back(vestamar::test::htmlTableEntry(Grid(1, 2, {CellAt(0, 0), CellAt(0, 1, ListHolding(inner))})));
   list.entries.push_back(vestamar::test::paragraphEntry(layout_testing::TextParagraph({u"after"})));
   list.count = 3;
@@ -192,16 +192,16 @@ TEST_F(HtmlTable, GridWithoutCells) {
 }
 
 TEST_F(HtmlTable, HeaderFieldsAsStored) {
-  HtmlTableSpec spec = Grid(1, 1);
-  spec.flags = 0x00010243;
-  spec.spacingH = -2;
-  spec.spacingV = 45;
-  spec.width = 0xFFFF;
-  spec.height = 720;
-  spec.paddingTop = 0xFFFF;  // unsigned
-  spec.padding = {-1, 7, 8};
-  spec.borders[Table::kRight] = Border(-5, 0xFFFF, 0x00112233);
-  const auto table = Read(spec);
+  HtmlTableRecord record = Grid(1, 1);
+  record.flags = 0x00010243;
+  record.spacingH = -2;
+  record.spacingV = 45;
+  record.width = 0xFFFF;
+  record.height = 720;
+  record.paddingTop = 0xFFFF;  // unsigned
+  record.padding = {-1, 7, 8};
+  record.borders[Table::kRight] = Border(-5, 0xFFFF, 0x00112233);
+  const auto table = Read(record);
   const Table::TableStyle& style = table->GetTableStyle();
   EXPECT_EQ(0x00010243u, style.flags);
   EXPECT_EQ(-2, style.spacingH);
@@ -217,16 +217,16 @@ TEST_F(HtmlTable, HeaderFieldsAsStored) {
 }
 
 TEST_F(HtmlTable, SpanCoversItsPositionsOnce) {
-  HtmlCellSpec wide = CellAt(0, 1, Text({u"abc"}), 2, 3);
+  HtmlCellRecord wide = CellAt(0, 1, Text({u"abc"}), 2, 3);
   wide.flags = 0x2;
   wide.width = 100;
   wide.height = 200;
   wide.background = 0xFF;
   wide.padding = {1, 2, 3, 4};
   wide.borders[Table::kTop] = Border(15, Table::kBorderSolid);
-  HtmlTableSpec spec = Grid(3, 4, {wide, CellAt(2, 0, Text({u"xy"}))});
-  spec.flags = 0x43;  // separate borders: the stored borders stay
-  const auto table = Read(spec);
+  HtmlTableRecord record = Grid(3, 4, {wide, CellAt(2, 0, Text({u"xy"}))});
+  record.flags = 0x43;  // separate borders: the stored borders stay
+  const auto table = Read(record);
 
   int occupied = 0;
   for (std::size_t r = 0; r < 3; ++r) {
@@ -285,8 +285,8 @@ TEST_F(HtmlTable, AdjacentBordersMerge) {
   };
   struct Case {
     const char* name;
-    HtmlBorderSpec upper;
-    HtmlBorderSpec lower;
+    HtmlBorderRecord upper;
+    HtmlBorderRecord lower;
     Side upperAfter;
     Side lowerAfter;
   };
@@ -305,9 +305,9 @@ TEST_F(HtmlTable, AdjacentBordersMerge) {
        Border(10, Table::kBorderDotted), {30, Table::kBorderNone, 0, 1}, {10, Table::kBorderDotted, 0, 1}},
   };
   for (const Case& c : cases) {
-    HtmlCellSpec upper = CellAt(0, 0);
+    HtmlCellRecord upper = CellAt(0, 0);
     upper.borders[Table::kBottom] = c.upper;
-    HtmlCellSpec lower = CellAt(1, 0);
+    HtmlCellRecord lower = CellAt(1, 0);
     lower.borders[Table::kTop] = c.lower;
     const auto table = Read(Grid(2, 1, {upper, lower}));
     const Table::Border& u = table->GetRows()[0].cells[0].style.borders[Table::kBottom];
@@ -324,16 +324,16 @@ TEST_F(HtmlTable, AdjacentBordersMerge) {
 }
 
 TEST_F(HtmlTable, EdgeCellsTakeAndDrawTheTableBorder) {
-  HtmlCellSpec left = CellAt(0, 0);
+  HtmlCellRecord left = CellAt(0, 0);
   left.borders[Table::kTop] = Border(10, Table::kBorderSolid);
   left.borders[Table::kLeft] = Border(21, Table::kBorderSolid);
-  HtmlCellSpec right = CellAt(0, 1);
+  HtmlCellRecord right = CellAt(0, 1);
   right.borders[Table::kTop] = Border(50, Table::kBorderDouble);
   right.borders[Table::kRight] = Border(80, Table::kBorderNone);  // takes no space
-  HtmlTableSpec spec = Grid(1, 2, {left, right});
-  spec.borders[Table::kTop] = Border(30, Table::kBorderSolid);
-  spec.borders[Table::kBottom] = Border(6, Table::kBorderDashed, 0xABCDEF);
-  const auto table = Read(spec);
+  HtmlTableRecord record = Grid(1, 2, {left, right});
+  record.borders[Table::kTop] = Border(30, Table::kBorderSolid);
+  record.borders[Table::kBottom] = Border(6, Table::kBorderDashed, 0xABCDEF);
+  const auto table = Read(record);
 
   const Table::Cell& a = table->GetRows()[0].cells[0];
   const Table::Cell& b = table->GetRows()[0].cells[1];
@@ -357,16 +357,16 @@ TEST_F(HtmlTable, EdgeCellsTakeAndDrawTheTableBorder) {
 }
 
 TEST_F(HtmlTable, SeparateBordersMergeNothing) {
-  HtmlCellSpec upper = CellAt(0, 0);
+  HtmlCellRecord upper = CellAt(0, 0);
   upper.borders[Table::kBottom] = Border(20, Table::kBorderSolid);
   upper.borders[Table::kLeft] = Border(9, Table::kBorderGroove);
-  HtmlCellSpec lower = CellAt(1, 0);
+  HtmlCellRecord lower = CellAt(1, 0);
   lower.borders[Table::kTop] = Border(20, Table::kBorderDouble);
-  HtmlTableSpec spec = Grid(2, 1, {upper, lower});
-  spec.flags = 0x2;
-  spec.borders[Table::kTop] = Border(30, Table::kBorderSolid);
-  spec.borders[Table::kLeft] = Border(40, Table::kBorderHidden);
-  const auto table = Read(spec);
+  HtmlTableRecord record = Grid(2, 1, {upper, lower});
+  record.flags = 0x2;
+  record.borders[Table::kTop] = Border(30, Table::kBorderSolid);
+  record.borders[Table::kLeft] = Border(40, Table::kBorderHidden);
+  const auto table = Read(record);
 
   const Table::Cell& u = table->GetRows()[0].cells[0];
   const Table::Cell& l = table->GetRows()[1].cells[0];
@@ -382,7 +382,7 @@ TEST_F(HtmlTable, SeparateBordersMergeNothing) {
 TEST_F(HtmlTable, DeclaredWidthsClassifyColumns) {
   const auto declared = [](std::int16_t row, std::int16_t col, std::uint32_t flags, std::uint16_t width,
                            std::int16_t colSpan = 1) {
-    HtmlCellSpec cell = CellAt(row, col, Text({u"a"}), 1, colSpan);
+    HtmlCellRecord cell = CellAt(row, col, Text({u"a"}), 1, colSpan);
     cell.flags = flags;
     cell.width = width;
     return cell;
@@ -390,7 +390,7 @@ TEST_F(HtmlTable, DeclaredWidthsClassifyColumns) {
   struct Case {
     const char* name;
     std::uint16_t cols;
-    std::vector<HtmlCellSpec> cells;
+    std::vector<HtmlCellRecord> cells;
     std::vector<std::int32_t> widths;
     std::vector<std::int32_t> percent;
     std::vector<std::int32_t> fixed;
@@ -422,14 +422,14 @@ TEST_F(HtmlTable, DeclaredWidthsClassifyColumns) {
 
 TEST_F(HtmlTable, CountsMarginReferencesPerRow) {
   const auto paragraph = [](int references) {
-    vestamar::test::ParagraphSpec spec = layout_testing::TextParagraph({u"x"});
-    for (int i = 0; i < references; ++i) spec.runs.push_back(vestamar::test::marginReferenceRun());
-    return spec;
+    vestamar::test::ParagraphSpec record = layout_testing::TextParagraph({u"x"});
+    for (int i = 0; i < references; ++i) record.runs.push_back(vestamar::test::marginReferenceRun());
+    return record;
   };
-  HtmlCellSpec three = CellAt(0, 0, layout_testing::ListOf({paragraph(1), paragraph(2)}));
-  HtmlCellSpec five = CellAt(0, 1, layout_testing::ListOf({paragraph(5)}));
-  HtmlCellSpec none = CellAt(0, 2, layout_testing::ListOf({paragraph(0)}));
-  HtmlCellSpec later = CellAt(1, 0, layout_testing::ListOf({paragraph(0)}));
+  HtmlCellRecord three = CellAt(0, 0, layout_testing::ListOf({paragraph(1), paragraph(2)}));
+  HtmlCellRecord five = CellAt(0, 1, layout_testing::ListOf({paragraph(5)}));
+  HtmlCellRecord none = CellAt(0, 2, layout_testing::ListOf({paragraph(0)}));
+  HtmlCellRecord later = CellAt(1, 0, layout_testing::ListOf({paragraph(0)}));
   const auto table = Read(Grid(2, 3, {three, five, none, later}));
   const Table::Row& first = table->GetRows()[0];
   EXPECT_EQ(3, first.cells[0].marginRefCount);
@@ -489,7 +489,7 @@ TEST_F(HtmlTable, LastParagraphOfTheLastRow) {
 
   // Nested: the inner table's last cell answers, also for the list holding
   // the outer table.
-  HtmlTableSpec inner = Grid(1, 2, {CellAt(0, 0), CellAt(0, 1, Text({u"inner"}))});
+  HtmlTableRecord inner = Grid(1, 2, {CellAt(0, 0), CellAt(0, 1, Text({u"inner"}))});
   const auto nested = Read(Grid(1, 2, {CellAt(0, 0), CellAt(0, 1, ListHolding(inner))}));
   auto* innerTable = dynamic_cast<Table*>(nested->GetRows()[0].cells[1].content->GetAt(0));
   ASSERT_NE(nullptr, innerTable);
@@ -511,7 +511,7 @@ TEST_F(HtmlTable, LastParagraphOfTheLastRow) {
 TEST_F(HtmlTable, BrokenRecordsFail) {
   struct Case {
     const char* name;
-    HtmlTableSpec spec;
+    HtmlTableRecord record;
     std::uint32_t maxCells;
     const char* reason;
   };
@@ -533,7 +533,7 @@ TEST_F(HtmlTable, BrokenRecordsFail) {
     // Read inside a list, after a paragraph and with cells before the bad
     // one, so that a leak of what was read would show.
     ParaListSpec list = layout_testing::ListOf({layout_testing::TextParagraph({u"kept?"})});
-    list.entries.push_back(vestamar::test::htmlTableEntry(c.spec));
+    list.entries.push_back(vestamar::test::htmlTableEntry(c.record));
     list.count = 2;
     vestamar::test::ByteWriter w;
     vestamar::test::writeParaList(w, list);
@@ -548,18 +548,18 @@ TEST_F(HtmlTable, BrokenRecordsFail) {
 }
 
 TEST_F(HtmlTable, ACellCountTheBytesCannotHold) {
-  HtmlTableSpec spec = Grid(1, 1, {CellAt(0, 0)});
-  spec.cellCount = 2;
-  EXPECT_THROW(Read(spec), io::OverrunError);
-  spec.cellCount = 0xFFFF;
-  spec.withContents = false;
-  EXPECT_THROW(Read(spec), io::OverrunError);
+  HtmlTableRecord record = Grid(1, 1, {CellAt(0, 0)});
+  record.cellCount = 2;
+  EXPECT_THROW(Read(record), io::OverrunError);
+  record.cellCount = 0xFFFF;
+  record.withContents = false;
+  EXPECT_THROW(Read(record), io::OverrunError);
 }
 
 TEST_F(HtmlTable, EveryTruncationFails) {
   vestamar::test::ParagraphSpec withReference = layout_testing::TextParagraph({u"ab"});
   withReference.runs.push_back(vestamar::test::marginReferenceRun());
-  HtmlTableSpec inner = Grid(1, 1, {CellAt(0, 0, layout_testing::ListOf({withReference}))});
+  HtmlTableRecord inner = Grid(1, 1, {CellAt(0, 0, layout_testing::ListOf({withReference}))});
   const RecordBytes whole = vestamar::test::htmlTableEntry(
       Grid(2, 2, {CellAt(0, 0, Text({u"one", u"two"}), 1, 2), CellAt(1, 1, ListHolding(inner))}));
   ASSERT_NE(nullptr, ReadEntry(whole));
@@ -572,7 +572,7 @@ TEST_F(HtmlTable, EveryTruncationFails) {
 
 TEST_F(HtmlTable, NestingIsBounded) {
   const auto nestedTo = [](int depth) {
-    HtmlTableSpec table = Grid(1, 1, {CellAt(0, 0, Text({u"core"}))});
+    HtmlTableRecord table = Grid(1, 1, {CellAt(0, 0, Text({u"core"}))});
     for (int i = 1; i < depth; ++i) table = Grid(1, 1, {CellAt(0, 0, ListHolding(table))});
     return vestamar::test::htmlTableEntry(table);
   };

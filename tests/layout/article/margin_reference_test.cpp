@@ -125,15 +125,15 @@ std::size_t Spacers(const CPara& para) {
 // the counts the reader would have taken from them.
 struct AlignRow : ::testing::Test {
   Table::Row& Make(std::vector<std::unique_ptr<FixedPara>> contents) {
-    vestamar::test::HtmlTableSpec spec;
-    spec.rows = 1;
-    spec.cols = static_cast<std::uint16_t>(contents.size());
+    vestamar::test::HtmlTableRecord record;
+    record.rows = 1;
+    record.cols = static_cast<std::uint16_t>(contents.size());
     for (std::size_t i = 0; i < contents.size(); ++i) {
-      vestamar::test::HtmlCellSpec cell;
+      vestamar::test::HtmlCellRecord cell;
       cell.col = static_cast<std::int16_t>(i);
-      spec.cells.push_back(cell);
+      record.cells.push_back(cell);
     }
-    layout_testing::RunStream data(vestamar::test::htmlTableEntry(spec));
+    layout_testing::RunStream data(vestamar::test::htmlTableEntry(record));
     std::unique_ptr<CPara> para = CreatePara(data.file, &fixture.styles, &fixture.formats, &fixture.title, nullptr, 0);
     table.reset(dynamic_cast<Table*>(para.release()));
     Table::Row& row = table->GetRows()[0];
