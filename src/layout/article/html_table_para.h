@@ -252,6 +252,8 @@ class CHtmlTablePara : public CPara {
   // last end out of its own length).
   static std::int64_t ContentLength(const CParaList& content);
   static std::int64_t ContentIndexLength(const CParaList& content);
+  // The raw lengths of all contents: the table's end position.
+  std::int64_t ContentsLength();
   // Null cell for the end position and beyond.
   CellPlace CellFromPosition(std::int32_t position);
   // The cell whose box holds the point; else, in the row at the point's

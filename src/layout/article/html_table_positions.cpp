@@ -323,7 +323,8 @@ void CHtmlTablePara::GetNextWord(std::int32_t position, std::int32_t& start, std
   int asked = 0;
   for (const Content& content : contents.contents) {
     if (position >= content.start + Table::ContentLength(*content.cell->content)) continue;
-    const std::int32_t local = Clamp32(std::max<std::int64_t>(0, position - content.start));
+    // A later cell is searched from before its start: -1.
+    const std::int32_t local = position < content.start ? -1 : Clamp32(position - content.start);
     std::int32_t s = -1;
     std::int32_t e = -1;
     content.cell->content->GetNextWord(local, s, e, text);
@@ -359,7 +360,8 @@ void CHtmlTablePara::GetStartOfNextWord(std::int32_t position, std::int32_t& sta
   int asked = 0;
   for (const Content& content : contents.contents) {
     if (position >= content.start + Table::ContentLength(*content.cell->content)) continue;
-    const std::int32_t local = Clamp32(std::max<std::int64_t>(0, position - content.start));
+    // A later cell is searched from before its start: -1.
+    const std::int32_t local = position < content.start ? -1 : Clamp32(position - content.start);
     const std::int32_t found = content.cell->content->GetStartOfNextWord(local);
     if (found != -1) {
       start = Clamp32(content.start + found);
@@ -375,7 +377,8 @@ std::int32_t CHtmlTablePara::GetStartOfNextWordSimple(std::int32_t position) {
   int asked = 0;
   for (const Content& content : contents.contents) {
     if (position >= content.start + Table::ContentLength(*content.cell->content)) continue;
-    const std::int32_t local = Clamp32(std::max<std::int64_t>(0, position - content.start));
+    // A later cell is searched from before its start: -1.
+    const std::int32_t local = position < content.start ? -1 : Clamp32(position - content.start);
     const std::int32_t found = content.cell->content->GetStartOfNextWordSimple(local);
     if (found != -1) return Clamp32(content.start + found);
     if (++asked == 2 || position < content.start) break;
@@ -383,14 +386,23 @@ std::int32_t CHtmlTablePara::GetStartOfNextWordSimple(std::int32_t position) {
   return -1;
 }
 
+// The cells count back from the end of the last content, not from the
+// table's length: that holds the table's end too, and would put every
+// answer one position late.
+std::int64_t CHtmlTablePara::ContentsLength() {
+  ContentCollector contents;
+  WalkCells(&contents);
+  return contents.offset;
+}
+
 void CHtmlTablePara::GetStartOfPrevWord(std::int32_t position, std::int32_t& start) {
-  TableGetStartOfPrevWord walker(position, m_nLength, false);
+  TableGetStartOfPrevWord walker(position, ContentsLength(), false);
   WalkCellsBackward(&walker);
   start = walker.result;
 }
 
 std::int32_t CHtmlTablePara::GetStartOfPrevWordSimple(std::int32_t position) {
-  TableGetStartOfPrevWord walker(position, m_nLength, true);
+  TableGetStartOfPrevWord walker(position, ContentsLength(), true);
   WalkCellsBackward(&walker);
   return walker.result;
 }

@@ -11,8 +11,12 @@
 
 #include "../runs/run_stream.h"
 #include "article_fixture.h"
+#include "fixed_runs.h"
+#include "layout/article/expand_request.h"
 #include "layout/article/html_table_para.h"
 #include "layout/article/para_list.h"
+#include "layout/article/range_functor.h"
+#include "layout/runs/run.h"
 #include "layout/winsys/dc.h"
 #include "layout/winsys/window_view.h"
 #include "platform/view/device.h"
@@ -26,6 +30,7 @@ using Table = CHtmlTablePara;
 using vestamar::test::HtmlCellRecord;
 using vestamar::test::HtmlTableRecord;
 using vestamar::test::ParaListSpec;
+using layout_testing::FixedRun;
 
 ParaListSpec Text(const std::vector<std::u16string>& paragraphs) {
   std::vector<vestamar::test::ParagraphSpec> specs;
@@ -262,6 +267,213 @@ TEST_F(TableLayout, NestedTableIsMeasuredAndLaidOut) {
   EXPECT_EQ(52, nested->m_nLayoutWidth);
   EXPECT_EQ(4 + 52 + 1, outer.boxWidth) << "the nested table's width, +1, and the padding";
   EXPECT_EQ(nested->m_nLayoutHeight + 4, table->GetRows()[0].height);
+}
+
+// One row of three cells, 3 pixels apart: "ab cd" [0, 6), "ef" [6, 9),
+// "gh ij" [9, 15); the table's end is 15.
+struct TablePositions : TableLayout {
+  void Build(std::int16_t style = 0, std::vector<std::u16string> texts = {u"ab cd", u"ef", u"gh ij"}) {
+    HtmlTableRecord spec = Grid(1, static_cast<std::uint16_t>(texts.size()), {});
+    for (std::size_t i = 0; i < texts.size(); ++i) spec.cells.push_back(CellAt(0, static_cast<std::int16_t>(i), Text({texts[i]})));
+    spec.flags = 0x2 | 0x4;
+    spec.spacingH = 45;
+    spec.spacingV = 45;
+    spec.header.style = style;
+    table = Read(spec);
+    ASSERT_NE(nullptr, table);
+    ASSERT_TRUE(table->Layout(dc, 400));
+    table->RecalcLengths();
+  }
+  Table::Cell& CellNo(std::size_t i) { return table->GetRows()[0].cells[i]; }
+
+  std::unique_ptr<Table> table;
+};
+
+TEST_F(TablePositions, CellFromPosition) {
+  Build();
+  ASSERT_EQ(16, table->m_nLength);
+  const struct {
+    std::int32_t position;
+    int cell;  // -1: none
+    std::int32_t start;
+  } cases[] = {{0, 0, 0}, {5, 0, 0}, {6, 1, 6}, {8, 1, 6}, {9, 2, 9}, {14, 2, 9}, {15, -1, 0}, {40, -1, 0}};
+  for (const auto& c : cases) {
+    const Table::CellPlace place = table->CellFromPosition(c.position);
+    if (c.cell < 0) {
+      EXPECT_EQ(nullptr, place.cell) << c.position;
+      continue;
+    }
+    EXPECT_EQ(&CellNo(static_cast<std::size_t>(c.cell)), place.cell) << c.position;
+    EXPECT_EQ(c.start, place.start) << c.position;
+    EXPECT_EQ(c.start, place.cell->textOffset) << c.position;
+  }
+  EXPECT_EQ((CPoint{0, 0}), table->PointFromPosition(dc, 15, nullptr, false)) << "the end lies in no cell";
+  const CPoint second = table->PointFromPosition(dc, 6, nullptr, false);
+  EXPECT_EQ(CellNo(1).contentX, second.x);
+  EXPECT_EQ(CellNo(1).contentY, second.y);
+}
+
+TEST_F(TablePositions, PointsBetweenAndAboveCells) {
+  for (const std::int16_t style : {0, 1}) {
+    Build(style);
+    const Table::Cell& left = CellNo(0);
+    const Table::Cell& right = CellNo(1);
+    const CPoint gap{left.boxX + left.boxWidth + 1, left.boxY + 2};
+    ASSERT_LT(gap.x, right.boxX);
+    EXPECT_EQ(style == 0 ? &right : &left, table->CellAtPoint(gap)) << "style " << style;
+    EXPECT_EQ(&left, table->CellAtPoint(CPoint{right.boxX + 1, 0})) << "above the row: its first cell";
+    EXPECT_EQ(nullptr, table->CellAtPoint(CPoint{0, left.boxY + left.boxHeight + 2})) << "below every row";
+  }
+}
+
+TEST_F(TablePositions, TopPaddingAnswersTheCellsFirstPosition) {
+  Build();
+  const Table::Cell& cell = CellNo(2);
+  EXPECT_EQ(9, table->PositionFromPoint(dc, cell.contentX + 20, cell.boxY + 1, nullptr));
+  const std::int32_t inside = table->PositionFromPoint(dc, cell.contentX + 3 * 7 + 1, cell.contentY + 3, nullptr);
+  EXPECT_EQ(9 + 3, inside) << "on \"i\"";
+  EXPECT_EQ(-1, table->PositionFromPoint(dc, 0, cell.boxY + cell.boxHeight + 5, nullptr));
+}
+
+TEST_F(TablePositions, WordSteps) {
+  Build(0, {u"ab cd", u"ef", u"", u"gh ij"});
+  std::int32_t start = 0;
+  std::int32_t end = 0;
+  table->GetWordAt(5, start, end, false);
+  EXPECT_TRUE(start == -1 || end <= 6) << "the cell's last position stays in it: " << start << "-" << end;
+  table->GetWordAt(7, start, end, false);
+  EXPECT_EQ(6, start);
+  EXPECT_EQ(8, end);
+
+  table->GetNextWord(4, start, end, nullptr);
+  EXPECT_EQ(6, start) << "one cell on";
+  EXPECT_EQ(8, end);
+  table->GetNextWord(7, start, end, nullptr);
+  EXPECT_EQ(-1, start) << "the empty cell ends the search before \"gh\"";
+
+  std::int32_t previous = 0;
+  table->GetStartOfPrevWord(table->m_nLength, previous);
+  EXPECT_EQ(10 + 3, previous) << "\"ij\", not one position late";
+  table->GetStartOfPrevWord(12, previous);
+  EXPECT_EQ(10, previous) << "\"gh\"";
+  table->GetStartOfPrevWord(6, previous);
+  EXPECT_EQ(3, previous) << "from a cell's start into the cell before";
+}
+
+TEST_F(TablePositions, LineBoundariesStayInTheCell) {
+  Build();
+  EXPECT_EQ(9, table->LineStart(12, nullptr));
+  const std::int32_t lineEnd = table->LineEnd(10, nullptr);
+  EXPECT_GT(lineEnd, 10);
+  EXPECT_LE(lineEnd, 15);
+  EXPECT_EQ(0, table->LineEnd(15, nullptr)) << "the end position is in no paragraph";
+}
+
+TEST_F(TablePositions, FindRunInTheSecondCell) {
+  Build();
+  CPara* para = CellNo(1).content->GetAt(0);
+  EXPECT_EQ(6, table->FindRun(para->GetRun(0)));
+  EXPECT_EQ(6 + 2, table->FindRun(para->GetRun(1))) << "its end";
+  FixedRun stray(1, 1, 1);
+  EXPECT_EQ(-1, table->FindRun(&stray));
+}
+
+// Records the hooks as letters: T table, R row, C cell, L list, P
+// paragraph with its range and offset.
+struct HookTrace : HvrUtil::CFromStartToEndFunctor {
+  bool BeginHtmlTable(CHtmlTablePara*, std::int32_t a, std::int32_t b, std::int32_t) override {
+    return Note("T" + std::to_string(a) + "-" + std::to_string(b));
+  }
+  bool EndHtmlTable(CHtmlTablePara*) override { return Note("t"); }
+  bool BeginHtmlRow(CObject*) override { return Note("R"); }
+  bool EndHtmlRow(CObject*) override { return Note("r"); }
+  bool BeginHtmlCell(CObject*) override { return Note("C"); }
+  bool EndHtmlCell(CObject*) override { return Note("c"); }
+  bool BeginPara(CPara*, std::int32_t a, std::int32_t b, std::int32_t offset) override {
+    return Note("P" + std::to_string(a) + "-" + std::to_string(b) + "@" + std::to_string(offset));
+  }
+  bool Note(const std::string& hook) {
+    trace += hook + " ";
+    return hook != stopAt;
+  }
+  std::string trace;
+  std::string stopAt;
+};
+
+TEST_F(TablePositions, WalkRangeOverPartOfARow) {
+  Build();
+  HookTrace walk;
+  EXPECT_TRUE(table->WalkRange(7, 4, walk, 100));
+  EXPECT_EQ("T4-7 R C P4-6@100 c C P0-1@106 c C c r t ", walk.trace);
+  HookTrace stopped;
+  stopped.stopAt = "c";
+  EXPECT_FALSE(table->WalkRange(0, 15, stopped, 0));
+  EXPECT_EQ("T0-15 R C P0-6@0 c ", stopped.trace);
+  HookTrace empty;
+  EXPECT_TRUE(table->WalkRange(3, 3, empty, 0));
+  EXPECT_EQ("", empty.trace);
+}
+
+TEST_F(TablePositions, IndexPositionsPassDisplayOnlyRuns) {
+  Build();
+  // Two display-only positions at the start of the first cell.
+  CPara* first = CellNo(0).content->GetAt(0);
+  first->AddRun(-1, std::make_unique<FixedRun>(2, 14, 12, CRun::kNotIndexed), true);
+  const std::int32_t indexBefore = table->m_nIndexLength;
+  table->RecalcLengths();
+  EXPECT_EQ(18, table->m_nLength);
+  EXPECT_EQ(indexBefore, table->m_nIndexLength) << "RecalcLengths leaves the index length";
+  const struct {
+    std::int32_t index, raw;
+  } pairs[] = {{0, 2}, {3, 5}, {6, 8}, {8, 10}, {9, 11}, {14, 16}};
+  for (const auto& p : pairs) {
+    EXPECT_EQ(p.raw, table->IndexToNonIndex(p.index, false)) << p.index;
+    EXPECT_EQ(p.index, table->NonIndexToIndex(p.raw)) << p.raw;
+  }
+  EXPECT_EQ(17, table->IndexToNonIndex(15, false)) << "past the contents";
+
+  // Taking the display-only runs out moves the raw length only.
+  table->GetRows()[0].textLength = 0;
+  ExpandRequest request;
+  request.options = ExpandRequest::kRemoveInline;
+  table->Expand(request);
+  EXPECT_EQ(16, table->m_nLength);
+  EXPECT_EQ(indexBefore, table->m_nIndexLength);
+  EXPECT_EQ(15, table->GetRows()[0].textLength);
+  EXPECT_EQ(9, table->NonIndexToIndex(9));
+}
+
+TEST_F(TableLayout, TableWithoutRows) {
+  auto table = Read(Grid(0, 0, {}));
+  EXPECT_EQ(0, table->IndexToNonIndex(5, false));
+  EXPECT_EQ(0, table->NonIndexToIndex(5));
+  table->m_nLength = 40;
+  table->RecalcLengths();
+  EXPECT_EQ(1, table->m_nLength);
+  ASSERT_TRUE(table->Layout(dc, 300));
+  EXPECT_EQ(nullptr, table->CellAtPoint(CPoint{1, 1}));
+  EXPECT_EQ(-1, table->PositionFromPoint(dc, 1, 1, nullptr));
+}
+
+TEST_F(TableLayout, NestedTableIsHitTested) {
+  ParaListSpec inner;
+  inner.entries.push_back(
+      vestamar::test::htmlTableEntry(Grid(1, 2, {CellAt(0, 0, Text({u"abc"})), CellAt(0, 1, Text({u"def"}))})));
+  auto table = Read(Grid(1, 2, {CellAt(0, 0, Text({u"x"})), CellAt(0, 1, inner)}));
+  ASSERT_TRUE(table->Layout(dc, 300));
+  table->RecalcLengths();
+  const Table::Cell& outer = table->GetRows()[0].cells[1];
+  auto* nested = dynamic_cast<Table*>(outer.content->GetAt(0));
+  ASSERT_NE(nullptr, nested);
+  nested->RecalcLengths();
+  table->RecalcLengths();
+  const Table::Cell& deep = nested->GetRows()[0].cells[1];
+  // "x" and its end, then "abc" and its end, then "def".
+  const std::int32_t at = table->PositionFromPoint(dc, outer.contentX + deep.contentX + 7 + 1,
+                                                   outer.contentY + deep.contentY + 3, nullptr);
+  EXPECT_EQ(2 + 4 + 1, at) << "on \"e\"";
+  const CPoint point = table->PointFromPosition(dc, 2 + 4 + 1, nullptr, false);
+  EXPECT_EQ(outer.contentX + deep.contentX + 7, point.x);
 }
 
 }  // namespace html_table_layout_test
