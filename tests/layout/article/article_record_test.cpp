@@ -230,7 +230,7 @@ TEST(ParaListRecord, TableEntriesWithoutBodyAreRefused) {
     ArticleSpec spec;
     spec.body = ListOf({TextParagraph({u"a"})});
     spec.body->entries.push_back(vestamar::test::bareParagraphEntry(kind));
-    EXPECT_THROW(fixture.Load(article, vestamar::test::articleRecord(spec)), ArticleRecordError);
+    EXPECT_THROW(fixture.Load(article, vestamar::test::articleRecord(spec)), io::OverrunError) << "a record cut short";
   }
 }
 
