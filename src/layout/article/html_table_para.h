@@ -326,6 +326,7 @@ class CHtmlTablePara : public CPara {
   const LayoutData& GetLayoutData() const { return *layout_; }
 
  private:
+  std::int32_t lineBoundary(std::int32_t position, const CLine* line, bool end);
   void readTable(input::File& file, CParaStyleTable* styles, CFormatList* formats, ITitle* title,
                  std::uint16_t state);
   void mergeBorders();

@@ -259,24 +259,23 @@ std::int32_t CHtmlTablePara::FindMarginReferences(CPoint point, void* collector,
 }
 
 // Line boundaries are the holding paragraph's own, inside its cell.
-std::int32_t CHtmlTablePara::LineEnd(std::int32_t position, const CLine* line) const {
-  const CellPlace place = const_cast<CHtmlTablePara*>(this)->CellFromPosition(position);
+std::int32_t CHtmlTablePara::lineBoundary(std::int32_t position, const CLine* line, bool end) {
+  const CellPlace place = CellFromPosition(position);
   if (place.cell == nullptr) return 0;
   std::int32_t paraStart = 0;
   CPara* para = place.cell->content->GetParaAt(Clamp32(std::int64_t{position} - place.start), &paraStart);
   if (para == nullptr) return 0;
   const std::int64_t base = std::int64_t{place.start} + paraStart;
-  return Clamp32(base + para->LineEnd(Clamp32(position - base), line));
+  const std::int32_t local = Clamp32(position - base);
+  return Clamp32(base + (end ? para->LineEnd(local, line) : para->LineStart(local, line)));
+}
+
+std::int32_t CHtmlTablePara::LineEnd(std::int32_t position, const CLine* line) const {
+  return const_cast<CHtmlTablePara*>(this)->lineBoundary(position, line, true);
 }
 
 std::int32_t CHtmlTablePara::LineStart(std::int32_t position, const CLine* line) const {
-  const CellPlace place = const_cast<CHtmlTablePara*>(this)->CellFromPosition(position);
-  if (place.cell == nullptr) return 0;
-  std::int32_t paraStart = 0;
-  CPara* para = place.cell->content->GetParaAt(Clamp32(std::int64_t{position} - place.start), &paraStart);
-  if (para == nullptr) return 0;
-  const std::int64_t base = std::int64_t{place.start} + paraStart;
-  return Clamp32(base + para->LineStart(Clamp32(position - base), line));
+  return const_cast<CHtmlTablePara*>(this)->lineBoundary(position, line, false);
 }
 
 std::int32_t CHtmlTablePara::FindRun(const CRun* run) const {
