@@ -33,9 +33,9 @@ using vestamar::test::ParaListSpec;
 using layout_testing::FixedRun;
 
 ParaListSpec Text(const std::vector<std::u16string>& paragraphs) {
-  std::vector<vestamar::test::ParagraphSpec> specs;
-  for (const std::u16string& text : paragraphs) specs.push_back(layout_testing::TextParagraph({text}));
-  return layout_testing::ListOf(specs);
+  std::vector<vestamar::test::ParagraphSpec> entries;
+  for (const std::u16string& text : paragraphs) entries.push_back(layout_testing::TextParagraph({text}));
+  return layout_testing::ListOf(entries);
 }
 
 HtmlCellRecord CellAt(std::int16_t row, std::int16_t col, ParaListSpec content, std::int16_t rowSpan = 1,
@@ -50,18 +50,18 @@ HtmlCellRecord CellAt(std::int16_t row, std::int16_t col, ParaListSpec content, 
 }
 
 HtmlTableRecord Grid(std::uint16_t rows, std::uint16_t cols, std::vector<HtmlCellRecord> cells) {
-  HtmlTableRecord spec;
-  spec.rows = rows;
-  spec.cols = cols;
-  spec.cells = std::move(cells);
-  return spec;
+  HtmlTableRecord grid;
+  grid.rows = rows;
+  grid.cols = cols;
+  grid.cells = std::move(cells);
+  return grid;
 }
 
 struct TableLayout : ::testing::Test {
   TableLayout() { title.formatList = &fixture.formats; }
 
-  std::unique_ptr<Table> Read(const HtmlTableRecord& spec) {
-    const auto entry = vestamar::test::htmlTableEntry(spec);
+  std::unique_ptr<Table> Read(const HtmlTableRecord& grid) {
+    const auto entry = vestamar::test::htmlTableEntry(grid);
     layout_testing::RunStream data(entry);
     std::unique_ptr<CPara> para = CreatePara(data.file, &fixture.styles, &fixture.formats, &title, nullptr, 0);
     auto* table = dynamic_cast<Table*>(para.get());
@@ -180,10 +180,10 @@ TEST_F(TableLayout, TableWidthAndPlacement) {
       {"twips width loses the remainder", 0x200, 55 * 15, 300, 54, 0},
   };
   for (const WidthCase& c : cases) {
-    HtmlTableRecord spec = Grid(1, 2, {CellAt(0, 0, Text({u"abc"})), CellAt(0, 1, Text({u"abc"}))});
-    spec.flags = c.flags;
-    spec.width = c.width;
-    auto table = Read(spec);
+    HtmlTableRecord grid = Grid(1, 2, {CellAt(0, 0, Text({u"abc"})), CellAt(0, 1, Text({u"abc"}))});
+    grid.flags = c.flags;
+    grid.width = c.width;
+    auto table = Read(grid);
     ASSERT_TRUE(table->Layout(dc, c.available)) << c.name;
     EXPECT_EQ(c.tableWidth, table->m_nLayoutWidth) << c.name;
     EXPECT_EQ(c.offsetX, table->GetLayoutData().offsetX) << c.name;
@@ -205,11 +205,11 @@ TEST_F(TableLayout, BelowTheMinimumEveryColumnGetsItsMinimum) {
 }
 
 TEST_F(TableLayout, SeparateBordersSpaceTheCells) {
-  HtmlTableRecord spec = Grid(1, 2, {CellAt(0, 0, Text({u"abc"})), CellAt(0, 1, Text({u"abc"}))});
-  spec.flags = 0x2 | 0x4;
-  spec.spacingH = 45;  // 3 pixels
-  spec.spacingV = 30;  // 2 pixels
-  auto table = Read(spec);
+  HtmlTableRecord grid = Grid(1, 2, {CellAt(0, 0, Text({u"abc"})), CellAt(0, 1, Text({u"abc"}))});
+  grid.flags = 0x2 | 0x4;
+  grid.spacingH = 45;  // 3 pixels
+  grid.spacingV = 30;  // 2 pixels
+  auto table = Read(grid);
   ASSERT_TRUE(table->Layout(dc, 300));
   const auto& cells = table->GetRows()[0].cells;
   EXPECT_EQ(3, cells[0].boxX);
@@ -221,9 +221,9 @@ TEST_F(TableLayout, SeparateBordersSpaceTheCells) {
 
 TEST_F(TableLayout, RowSpanRaisesEachRowByHalfTheShortfall) {
   // The left cell spans two rows and holds five lines; the right cells one.
-  HtmlTableRecord spec = Grid(2, 2, {CellAt(0, 0, Text({u"a", u"b", u"c", u"d", u"e"}), 2, 1),
+  HtmlTableRecord grid = Grid(2, 2, {CellAt(0, 0, Text({u"a", u"b", u"c", u"d", u"e"}), 2, 1),
                                    CellAt(0, 1, Text({u"x"})), CellAt(1, 1, Text({u"y"}))});
-  auto table = Read(spec);
+  auto table = Read(grid);
   ASSERT_TRUE(table->Layout(dc, 300));
   const auto& rows = table->GetRows();
   const Table::Cell& tall = rows[0].cells[0];
@@ -273,13 +273,13 @@ TEST_F(TableLayout, NestedTableIsMeasuredAndLaidOut) {
 // "gh ij" [9, 15); the table's end is 15.
 struct TablePositions : TableLayout {
   void Build(std::int16_t style = 0, std::vector<std::u16string> texts = {u"ab cd", u"ef", u"gh ij"}) {
-    HtmlTableRecord spec = Grid(1, static_cast<std::uint16_t>(texts.size()), {});
-    for (std::size_t i = 0; i < texts.size(); ++i) spec.cells.push_back(CellAt(0, static_cast<std::int16_t>(i), Text({texts[i]})));
-    spec.flags = 0x2 | 0x4;
-    spec.spacingH = 45;
-    spec.spacingV = 45;
-    spec.header.style = style;
-    table = Read(spec);
+    HtmlTableRecord grid = Grid(1, static_cast<std::uint16_t>(texts.size()), {});
+    for (std::size_t i = 0; i < texts.size(); ++i) grid.cells.push_back(CellAt(0, static_cast<std::int16_t>(i), Text({texts[i]})));
+    grid.flags = 0x2 | 0x4;
+    grid.spacingH = 45;
+    grid.spacingV = 45;
+    grid.header.style = style;
+    table = Read(grid);
     ASSERT_NE(nullptr, table);
     ASSERT_TRUE(table->Layout(dc, 400));
     table->RecalcLengths();
