@@ -7,6 +7,7 @@
 // and counted again, and the cells' lists are copied. A record cut short or
 // corrupt ends with the file layer's or the article record's error; anything
 // else that goes wrong is a crash for the fuzzer.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -97,6 +98,27 @@ void Exercise(CHtmlTablePara& table, CDC* dc, ITitle& title) {
       cell.content->RecalcLengths();
       layout_testing::RecordingSink sink(CD_UNICODE, &title);
       cell.content->CopyRange(0, cell.content->m_nLength, sink);
+    }
+  }
+
+  // The table's own layout, hit tests and word steps at a few widths.
+  for (const std::int32_t width : {std::int32_t{12}, std::int32_t{400}}) {
+    table.Layout(dc, width);
+    table.RecalcLengths();
+    const std::int32_t end = std::min(table.m_nLength, std::int32_t{48});
+    for (std::int32_t p = -1; p <= end; ++p) {
+      std::int32_t a = 0;
+      std::int32_t b = 0;
+      table.PointFromPosition(dc, p, nullptr, false);
+      table.GetWordAt(p, a, b, false);
+      table.GetNextWord(p, a, b, nullptr);
+      table.GetStartOfPrevWord(p, a);
+      table.LineEnd(p, nullptr);
+      table.NonIndexToIndex(table.IndexToNonIndex(p, false));
+    }
+    for (std::int32_t y = -4; y < table.m_nLayoutHeight + 4; y += 7) {
+      table.PositionFromPoint(dc, width / 2, y, nullptr);
+      table.HotSpotFromPoint(dc, 1, y);
     }
   }
 }

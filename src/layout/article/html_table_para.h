@@ -33,6 +33,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "layout/article/para.h"
@@ -217,6 +218,89 @@ class CHtmlTablePara : public CPara {
   // Editing is not provided for tables; nothing is logged.
   std::int32_t QueryEditAt(std::int32_t /*position*/) override { return 0; }
 
+  // --- Measuring and layout (html_table_layout.cpp) ---
+  // Spacing in pixels and every cell content's run widths; forgets the
+  // measured widths.
+  void CalcRunWidths(CDC* dc) override;
+  // The table's minimum and maximum widths, measured once per CalcRunWidths.
+  std::pair<std::int32_t, std::int32_t> Measure(CDC* dc);
+  // Measure, the minimum raised to a declared twips width; heights are 0.
+  void MeasureMinMax(CDC* dc, CSize& minimum, CSize& maximum) override;
+  // Column widths, cell layout, row heights, placement and cell boxes at
+  // the available width. Always true.
+  bool Layout(CDC* dc, std::int32_t width) override;
+  // A (minimum, maximum) pair per column.
+  using WidthPairs = std::vector<std::pair<std::int32_t, std::int32_t>>;
+  // Shares `available` among the columns of `list` from their pairs, given
+  // the sums of their minimums and maximums; with `stretch` a surplus over
+  // the maximums is shared equally (the remainder lost). Answers the sum of
+  // the widths set.
+  static std::int64_t Distribute(std::int64_t available, std::int64_t sumMin, std::int64_t sumMax, bool stretch,
+                                 const WidthPairs& pairs, const std::vector<std::int32_t>& list,
+                                 std::vector<std::int32_t>& widths);
+
+  // --- Positions, hit tests, words and lengths (html_table_positions.cpp) ---
+  // Raw positions run through the contents in row-major order; the last
+  // one, the table's end, lies in no cell. Index positions count each
+  // content's index length instead.
+  struct CellPlace {
+    Cell* cell = nullptr;
+    std::int32_t start = 0;  // the content's first raw position
+  };
+  // A content's raw and index lengths: the sums of its paragraphs', which
+  // hold whether or not the list was laid out (a laid-out list leaves its
+  // last end out of its own length).
+  static std::int64_t ContentLength(const CParaList& content);
+  static std::int64_t ContentIndexLength(const CParaList& content);
+  // The raw lengths of all contents: the table's end position.
+  std::int64_t ContentsLength();
+  // Null cell for the end position and beyond.
+  CellPlace CellFromPosition(std::int32_t position);
+  // The cell whose box holds the point; else, in the row at the point's
+  // height, the cell after it in the reading direction, or the first cell
+  // of the row below; null when none.
+  Cell* CellAtPoint(CPoint point);
+  // The content's first paragraph (null when empty) and the point made
+  // relative to the content origin.
+  CPara* ToContent(Cell& cell, CPoint& point) const;
+
+  CPoint PointFromPosition(CDC* dc, std::int32_t position, std::int32_t* height, bool end) override;
+  std::int32_t PositionFromPoint(CDC* dc, std::int32_t x, std::int32_t y, bool* inside) override;
+  std::int32_t PositionFromPointInText(CDC* dc, std::int32_t x, std::int32_t y, CRun** run) override;
+  std::int32_t LineEnd(std::int32_t position, const CLine* line) const override;
+  std::int32_t LineStart(std::int32_t position, const CLine* line) const override;
+  CHotSpot* HotSpotFromPoint(CDC* dc, std::int32_t x, std::int32_t y) override;
+  // Every cell whose rows hold the point's height is asked; answers 1.
+  std::int32_t FindMarginReferences(CPoint point, void* collector, std::int32_t options) override;
+  std::int32_t FindRun(const CRun* run) const override;
+  void FindWordAt(std::int32_t position, std::int32_t& start, std::int32_t& end) override;
+  bool GetWordAt(std::int32_t position, std::int32_t& start, std::int32_t& end, bool select) override;
+  // Looks into the position's cell and the next one, no further.
+  void GetNextWord(std::int32_t position, std::int32_t& start, std::int32_t& end, CLString* text) override;
+  void GetPrevWord(std::int32_t position, std::int32_t& start, std::int32_t& end) override;
+  void GetStartOfNextWord(std::int32_t position, std::int32_t& start) override;
+  void GetStartOfPrevWord(std::int32_t position, std::int32_t& start) override;
+  void ParseWordBreakSimple(std::int32_t position, std::int32_t& start, std::int32_t& end) override;
+  std::int32_t GetStartOfNextWordSimple(std::int32_t position) override;
+  std::int32_t GetStartOfPrevWordSimple(std::int32_t position) override;
+  // Each content expands; the raw and index lengths and the rows' text
+  // lengths follow the contents' new lengths.
+  void Expand(const ExpandRequest& request) override;
+  // Recounts the contents; the raw length follows, the index length stays.
+  void RecalcLengths() override;
+  std::int32_t IndexToNonIndex(std::int32_t index, bool before) const override;
+  std::int32_t NonIndexToIndex(std::int32_t raw) const override;
+  // Tables take no format changes and hand out no runs.
+  void ApplyFormat(CDC* /*dc*/, std::int32_t /*start*/, std::int32_t /*end*/, const CFormatChange& /*change*/) override {}
+  void ApplyFormatRange(CDC* /*dc*/, std::int32_t /*start*/, std::int32_t /*end*/,
+                        const CFormatChange& /*change*/) override {}
+  void GetRun(std::int32_t /*start*/, std::vector<CRun*>& /*runs*/, std::vector<std::int32_t>& /*starts*/,
+              std::int32_t /*offset*/, bool /*indexOnly*/) const override {}
+  // The HTML hooks of the functor frame each row (null) and each cell (its
+  // content list) met; the contents walk their own parts of the range.
+  bool WalkRange(std::int32_t start, std::int32_t end, HvrUtil::IFromStartToEndFunctor& functor,
+                 std::int32_t offset) override;
+
   // Lines up the k-th margin references of the row's cells for every k up to
   // the row's minMarginRefs, inserting spacers and zero-width runs and
   // laying the cells' paragraphs out again (margin_reference.h).
@@ -242,6 +326,7 @@ class CHtmlTablePara : public CPara {
   const LayoutData& GetLayoutData() const { return *layout_; }
 
  private:
+  std::int32_t lineBoundary(std::int32_t position, const CLine* line, bool end);
   void readTable(input::File& file, CParaStyleTable* styles, CFormatList* formats, ITitle* title,
                  std::uint16_t state);
   void mergeBorders();

@@ -170,6 +170,7 @@ void CPara::CopyAttributes(const CPara& other) {
 }
 
 void CPara::CalcRunWidths(CDC* dc) {
+  m_nMeasuredMin = -1;
   m_nDpiY = GetDeviceCaps(dc, 1);
   m_nDpiX = GetDeviceCaps(dc, 0);
   m_bHasLinks = 0;

@@ -108,6 +108,10 @@ class CPara : public CObject {
   // Lays the paragraph out at the width: merges split runs back and builds
   // the lines. False when the paragraph has no runs.
   virtual bool Layout(CDC* dc, std::int32_t width);
+  // The widest word (every word boundary a possible break) and the widest
+  // line at 2000 pixels, with the heights at those widths, in pixels;
+  // cached until CalcRunWidths (para_measure.cpp).
+  virtual void MeasureMinMax(CDC* dc, CSize& minimum, CSize& maximum);
   // Before `Layout`: resolutions, floats and the text top.
   void PrepareLayout(CDC* dc, std::int32_t width);
   // Where a line at height y begins and the width it may fill.
@@ -299,6 +303,11 @@ class CPara : public CObject {
   std::uint8_t m_bRemoveTransient = 1;
   std::uint8_t m_bHangQuotes = 1;
   std::uint8_t m_bHangScripts = 1;
+  // MeasureMinMax's cache; a minimum of -1 is not measured.
+  std::int32_t m_nMeasuredMin = -1;
+  std::int32_t m_nMeasuredMax = 0;
+  std::int32_t m_nNarrowHeight = 0;
+  std::int32_t m_nWideHeight = 0;
   std::int32_t m_nDpiX = 0;
   std::int32_t m_nDpiY = 0;
   CDrawNesting* m_pDrawNesting = nullptr;

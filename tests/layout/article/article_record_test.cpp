@@ -223,15 +223,14 @@ TEST(ParaListRecord, UnknownKindIsFollowedByTheNextEntry) {
   ASSERT_EQ(2u, article.GetBodyParaList()->GetCount());
 }
 
-// A table entry without its body is cut short: the list fails cleanly.
-TEST(ParaListRecord, BareTableEntriesFailCleanly) {
+TEST(ParaListRecord, TableEntriesWithoutBodyAreRefused) {
   for (const std::uint16_t kind : {CPara::kTableKind, CPara::kHtmlTableKind}) {
     ArticleFixture fixture;
     CArticle article;
     ArticleSpec spec;
     spec.body = ListOf({TextParagraph({u"a"})});
     spec.body->entries.push_back(vestamar::test::bareParagraphEntry(kind));
-    EXPECT_THROW(fixture.Load(article, vestamar::test::articleRecord(spec)), std::exception) << kind;
+    EXPECT_THROW(fixture.Load(article, vestamar::test::articleRecord(spec)), io::OverrunError) << "a record cut short";
   }
 }
 

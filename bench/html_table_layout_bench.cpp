@@ -1,0 +1,109 @@
+// An HTML table of 50 rows and 10 columns with row and column spans and
+// margin references in every cell of the first column: run widths,
+// measuring, layout at a window's width, and the cell under the mouse as it
+// moves over the table.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "files/input/mem_file.h"
+#include "layout/article/article_fixture.h"
+#include "layout/article/html_table_para.h"
+#include "layout/winsys/dc.h"
+#include "layout/winsys/window_view.h"
+#include "platform/view/recording/recording_device.h"
+#include "platform/view/recording/recording_host_view.h"
+#include "support/html_table_record_writer.h"
+
+namespace {
+
+constexpr std::int16_t kRows = 50;
+constexpr std::int16_t kCols = 10;
+
+std::vector<std::uint8_t> BigTable() {
+  vestamar::test::HtmlTableRecord table;
+  table.rows = kRows;
+  table.cols = kCols;
+  table.flags = 0x2 | 0x10;
+  for (std::int16_t r = 0; r < kRows; ++r) {
+    for (std::int16_t c = 0; c < kCols; ++c) {
+      // Every fifth row, columns 2 and 3 are one cell spanning two rows.
+      const bool spanning = r % 5 == 0 && c == 2;
+      if (r % 5 == 1 && (c == 2 || c == 3)) continue;
+      if (r % 5 == 0 && c == 3) continue;
+      vestamar::test::HtmlCellRecord cell;
+      cell.row = r;
+      cell.col = c;
+      cell.rowSpan = spanning ? 2 : 1;
+      cell.colSpan = spanning ? 2 : 1;
+      vestamar::test::ParagraphSpec paragraph =
+          layout_testing::TextParagraph({u"In the beginning was the Word, row " + std::u16string(1, u'0' + r % 10)});
+      if (c == 0) {
+        paragraph.runs.push_back(vestamar::test::marginReferenceRun());
+        ++paragraph.length;
+      }
+      cell.content = layout_testing::ListOf({paragraph});
+      table.cells.push_back(cell);
+    }
+  }
+  return vestamar::test::htmlTableEntry(table);
+}
+
+struct TableFixture {
+  TableFixture() {
+    static const std::vector<std::uint8_t> entry = BigTable();
+    input::MemFile<util::op::Noop> file(entry.data(), static_cast<io::offset_t>(entry.size()));
+    std::unique_ptr<CPara> para = CreatePara(file, &fixture.styles, &fixture.formats, &fixture.title, nullptr, 0);
+    table.reset(static_cast<CHtmlTablePara*>(para.release()));
+  }
+
+  platform::RecordingDevice device;
+  platform::DeviceInstallation installation{device};
+  platform::RecordingHostView view{platform::ViewRect{0, 0, 1024, 768}};
+  CDC* dc = VWndView::Install(view).cdc();
+  layout_testing::ArticleFixture fixture;
+  std::unique_ptr<CHtmlTablePara> table;
+};
+
+void BM_HtmlTableCalcRunWidths(benchmark::State& state) {
+  TableFixture f;
+  for (auto _ : state) f.table->CalcRunWidths(f.dc);
+}
+BENCHMARK(BM_HtmlTableCalcRunWidths);
+
+void BM_HtmlTableMeasure(benchmark::State& state) {
+  TableFixture f;
+  for (auto _ : state) {
+    f.table->CalcRunWidths(f.dc);
+    benchmark::DoNotOptimize(f.table->Measure(f.dc));
+  }
+}
+BENCHMARK(BM_HtmlTableMeasure);
+
+void BM_HtmlTableLayout(benchmark::State& state) {
+  TableFixture f;
+  f.table->CalcRunWidths(f.dc);
+  for (auto _ : state) benchmark::DoNotOptimize(f.table->Layout(f.dc, 1000));
+}
+BENCHMARK(BM_HtmlTableLayout);
+
+// One mouse move: the cell under a point, the points sweeping the table.
+void BM_HtmlTableCellAtPoint(benchmark::State& state) {
+  TableFixture f;
+  f.table->Layout(f.dc, 1000);
+  const std::int32_t width = f.table->m_nLayoutWidth;
+  const std::int32_t height = f.table->m_nLayoutHeight;
+  std::int64_t step = 0;
+  for (auto _ : state) {
+    const CPoint point{static_cast<std::int32_t>(step * 37 % (width + 1)),
+                       static_cast<std::int32_t>(step * 53 % (height + 1))};
+    benchmark::DoNotOptimize(f.table->CellAtPoint(point));
+    ++step;
+  }
+}
+BENCHMARK(BM_HtmlTableCellAtPoint);
+
+}  // namespace
