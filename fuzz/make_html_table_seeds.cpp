@@ -58,13 +58,7 @@ ParaListSpec Words(const std::u16string& text) {
 
 HtmlCellRecord TableCell(std::int16_t row, std::int16_t col, ParaListSpec content, std::int16_t rowSpan = 1,
                        std::int16_t colSpan = 1) {
-  HtmlCellRecord cell;
-  cell.row = row;
-  cell.col = col;
-  cell.rowSpan = rowSpan;
-  cell.colSpan = colSpan;
-  cell.content = std::move(content);
-  return cell;
+  return vestamar::test::htmlCell(row, col, std::move(content), rowSpan, colSpan);
 }
 
 RecordBytes Record(const HtmlTableRecord& record) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "support/article_record_writer.h"
@@ -38,6 +39,18 @@ struct HtmlCellRecord {
   HtmlBorders borders;
   ParaListSpec content;
 };
+
+// A cell at (row, col) holding `content`, spanning rowSpan × colSpan.
+inline HtmlCellRecord htmlCell(std::int16_t row, std::int16_t col, ParaListSpec content, std::int16_t rowSpan = 1,
+                               std::int16_t colSpan = 1) {
+  HtmlCellRecord cell;
+  cell.row = row;
+  cell.col = col;
+  cell.rowSpan = rowSpan;
+  cell.colSpan = colSpan;
+  cell.content = std::move(content);
+  return cell;
+}
 
 struct HtmlTableRecord {
   // The common paragraph header; its run count is normally 0.

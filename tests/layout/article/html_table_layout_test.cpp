@@ -40,13 +40,7 @@ ParaListSpec Text(const std::vector<std::u16string>& paragraphs) {
 
 HtmlCellRecord CellAt(std::int16_t row, std::int16_t col, ParaListSpec content, std::int16_t rowSpan = 1,
                     std::int16_t colSpan = 1) {
-  HtmlCellRecord cell;
-  cell.row = row;
-  cell.col = col;
-  cell.rowSpan = rowSpan;
-  cell.colSpan = colSpan;
-  cell.content = std::move(content);
-  return cell;
+  return vestamar::test::htmlCell(row, col, std::move(content), rowSpan, colSpan);
 }
 
 HtmlTableRecord Grid(std::uint16_t rows, std::uint16_t cols, std::vector<HtmlCellRecord> cells) {
