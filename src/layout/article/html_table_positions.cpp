@@ -164,6 +164,22 @@ class TableGetStartOfPrevWord : public Table::TableWalker {
   bool continuing_ = false;
 };
 
+// Asks the position's cell, then the next one (searched from before its
+// start: -1), no further; `ask(content, local)` answers true when it found
+// what it looks for, which ends the search.
+template <typename Ask>
+void AskCellsForward(Table& table, std::int32_t position, Ask ask) {
+  ContentCollector contents;
+  table.WalkCells(&contents);
+  int asked = 0;
+  for (const Content& content : contents.contents) {
+    if (position >= content.start + Table::ContentLength(*content.cell->content)) continue;
+    const std::int32_t local = position < content.start ? -1 : Clamp32(position - content.start);
+    if (ask(content, local)) return;
+    if (++asked == 2 || position < content.start) return;
+  }
+}
+
 }  // namespace
 
 std::int64_t CHtmlTablePara::ContentLength(const CParaList& content) {
@@ -316,24 +332,15 @@ bool CHtmlTablePara::GetWordAt(std::int32_t position, std::int32_t& start, std::
 
 void CHtmlTablePara::GetNextWord(std::int32_t position, std::int32_t& start, std::int32_t& end, CLString* text) {
   start = end = -1;
-  ContentCollector contents;
-  WalkCells(&contents);
-  // The position's cell, then the next one from its start.
-  int asked = 0;
-  for (const Content& content : contents.contents) {
-    if (position >= content.start + Table::ContentLength(*content.cell->content)) continue;
-    // A later cell is searched from before its start: -1.
-    const std::int32_t local = position < content.start ? -1 : Clamp32(position - content.start);
+  AskCellsForward(*this, position, [&](const Content& content, std::int32_t local) {
     std::int32_t s = -1;
     std::int32_t e = -1;
     content.cell->content->GetNextWord(local, s, e, text);
-    if (s >= 0 && e > s) {
-      start = Clamp32(content.start + s);
-      end = Clamp32(content.start + e);
-      return;
-    }
-    if (++asked == 2 || position < content.start) return;
-  }
+    if (s < 0 || e <= s) return false;
+    start = Clamp32(content.start + s);
+    end = Clamp32(content.start + e);
+    return true;
+  });
 }
 
 void CHtmlTablePara::GetPrevWord(std::int32_t position, std::int32_t& start, std::int32_t& end) {
@@ -354,35 +361,23 @@ void CHtmlTablePara::GetPrevWord(std::int32_t position, std::int32_t& start, std
 
 void CHtmlTablePara::GetStartOfNextWord(std::int32_t position, std::int32_t& start) {
   start = -1;
-  ContentCollector contents;
-  WalkCells(&contents);
-  int asked = 0;
-  for (const Content& content : contents.contents) {
-    if (position >= content.start + Table::ContentLength(*content.cell->content)) continue;
-    // A later cell is searched from before its start: -1.
-    const std::int32_t local = position < content.start ? -1 : Clamp32(position - content.start);
+  AskCellsForward(*this, position, [&](const Content& content, std::int32_t local) {
     const std::int32_t found = content.cell->content->GetStartOfNextWord(local);
-    if (found != -1) {
-      start = Clamp32(content.start + found);
-      return;
-    }
-    if (++asked == 2 || position < content.start) return;
-  }
+    if (found == -1) return false;
+    start = Clamp32(content.start + found);
+    return true;
+  });
 }
 
 std::int32_t CHtmlTablePara::GetStartOfNextWordSimple(std::int32_t position) {
-  ContentCollector contents;
-  WalkCells(&contents);
-  int asked = 0;
-  for (const Content& content : contents.contents) {
-    if (position >= content.start + Table::ContentLength(*content.cell->content)) continue;
-    // A later cell is searched from before its start: -1.
-    const std::int32_t local = position < content.start ? -1 : Clamp32(position - content.start);
+  std::int32_t start = -1;
+  AskCellsForward(*this, position, [&](const Content& content, std::int32_t local) {
     const std::int32_t found = content.cell->content->GetStartOfNextWordSimple(local);
-    if (found != -1) return Clamp32(content.start + found);
-    if (++asked == 2 || position < content.start) break;
-  }
-  return -1;
+    if (found == -1) return false;
+    start = Clamp32(content.start + found);
+    return true;
+  });
+  return start;
 }
 
 // The cells count back from the end of the last content, not from the
