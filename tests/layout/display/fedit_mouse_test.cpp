@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../article/fixed_runs.h"
+#include "../runs/run_stream.h"
 #include "../title/title_fixture.h"
 #include "layout/article/para.h"
 #include "layout/article/para_list.h"
@@ -23,8 +24,11 @@
 #include "layout/winsys/window_view.h"
 #include "platform/view/recording/recording_device.h"
 #include "platform/view/recording/recording_host_view.h"
+#include "refs/ref/ext_ref.h"
 #include "refs/system/bible_reference_data.h"
+#include "support/captured_log.h"
 #include "support/english_default_locale.h"
+#include "support/interlinear_record_writer.h"
 #include "text/lstring/lstring.h"
 
 namespace fedit_mouse_test {
@@ -537,12 +541,44 @@ TEST_F(MouseTest, PointInfo) {
   EXPECT_FALSE(info.HasReferences());
 }
 
+// A text run record; a link makes it a link run, and `merge` joins it to the
+// run before it when the paragraph is read.
+vestamar::test::RecordBytes TextRun(const std::u16string& text, const std::string& link = {}, bool merge = false) {
+  vestamar::test::ByteWriter w;
+  vestamar::test::TextRunSpec spec;
+  spec.text = text;
+  spec.header.link = link;
+  spec.header.flags = static_cast<std::uint16_t>((link.empty() ? 0 : CRun::kLink) | (merge ? CRun::kMergeWithPrevious : 0));
+  vestamar::test::writeTextRun(w, spec);
+  return w.take();
+}
+
+// A paragraph of these run records and `length` positions, the end included.
+vestamar::test::ParagraphSpec ParagraphOf(std::vector<vestamar::test::RecordBytes> runs, std::uint16_t length) {
+  vestamar::test::ParagraphSpec para;
+  para.runs = std::move(runs);
+  para.length = length;
+  return para;
+}
+
+// An article record whose body is this one paragraph.
+std::vector<std::uint8_t> ArticleOf(const vestamar::test::ParagraphSpec& para) {
+  vestamar::test::ParaListSpec body;
+  body.entries.push_back(vestamar::test::paragraphEntry(para));
+  body.totalLength += para.length;
+  vestamar::test::ArticleSpec article;
+  article.body = body;
+  return vestamar::test::articleRecord(article);
+}
+
 // A title of one article of text, shown in the window.
 class TextTest : public MouseTest {
  protected:
   static void SetUpTestSuite() { ASSERT_TRUE(refs::LoadBibleReferenceData()); }
   void Open(const std::u16string& text, bool continuous = false, std::uint32_t options = 917) {
-    auto fields = title_testing::TitleWith({title_testing::TextArticle(text)});
+    OpenTitle(title_testing::TitleWith({title_testing::TextArticle(text)}), continuous, options);
+  }
+  void OpenTitle(vestamar::test::TitleFileSpec fields, bool continuous = false, std::uint32_t options = 917) {
     if (continuous) fields.titleData->options = CTitle::kContinuousText;
     files = title_testing::TitleFiles::Make(fields);
     ASSERT_TRUE(files->object->Open());
@@ -626,6 +662,317 @@ TEST_F(TextTest, WordOptionSnapsTheDragToWordEnds) {
   moves = parent.Of(WM_MOUSEMOVE);
   ASSERT_FALSE(moves.empty());
   EXPECT_EQ(6, moves[0].selEnd);
+}
+
+// The typed references the window's hit record holds, in order.
+std::vector<std::u16string> HitReferences(const CPointInfo& info) {
+  std::vector<std::u16string> out;
+  for (int i = 0; i < info.references.GetCount(); ++i) {
+    out.emplace_back(info.references.GetReference(i).GetTypedReference().view());
+  }
+  return out;
+}
+
+// "in " [en arche / beginning] " was": a stack of two interlinear lines at
+// positions 3 to 11 whose first line holds two words.
+TEST_F(TextTest, InterlinearRunIsHitAndSelectedWhole) {
+  vestamar::test::InterlinearLineFields line;
+  vestamar::test::InterlinearFields ilin;
+  ilin.lines = {line, line};
+  vestamar::test::ByteWriter stack;
+  vestamar::test::PackedStackSpec packed;
+  packed.runs = {vestamar::test::textRunRecord(u"en arche"), vestamar::test::textRunRecord(u"beginning")};
+  vestamar::test::writePackedStack(stack, packed);
+  auto fields = title_testing::TitleWith({ArticleOf(ParagraphOf({TextRun(u"in "), stack.take(), TextRun(u" was")}, 16))});
+  fields.ilin = ilin;
+  OpenTitle(fields);
+  CParaList* body = edit->GetBodyList();
+  ASSERT_EQ(16, body->GetAt(0)->m_nLength);
+  std::int32_t wordStart = -1;
+  std::int32_t wordEnd = -1;
+  body->GetWordAt(7, wordStart, wordEnd, false);
+  ASSERT_EQ(std::make_pair(6, 11), std::make_pair(wordStart, wordEnd)) << "the stack's first line reads as words";
+
+  // Points across the stack, from its left edge to just before its end.
+  const CPoint left = PointOf(3);
+  const CPoint after = PointOf(11);
+  ASSERT_GT(after.x - left.x, 12);
+  struct Case {
+    const char* name;
+    CPoint point;
+    std::pair<std::int32_t, std::int32_t> positions;  // where the hit may fall
+    std::pair<std::int32_t, std::int32_t> range;
+  };
+  const Case cases[] = {
+      {"the stack's left edge", left, {3, 3}, {3, 11}},
+      {"the stack's middle", {(left.x + after.x) / 2, left.y}, {3, 10}, {3, 11}},
+      {"the stack's right part", {after.x - 6, left.y}, {3, 10}, {3, 11}},
+      {"a word after the stack", PointOf(13), {13, 13}, {12, 15}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    CPointInfo info;
+    info.GetPointInfo(edit, k.point);
+    EXPECT_GE(info.position, k.positions.first);
+    EXPECT_LE(info.position, k.positions.second);
+    EXPECT_EQ(k.range, std::make_pair(info.rangeStart, info.rangeEnd));
+
+    parent.reports.clear();
+    edit->SetSelection(0, 0, false);
+    edit->WindowProc(WM_LBUTTONDBLCLK, Pack(k.point), MK_LBUTTON);
+    EXPECT_EQ(k.range, Selection());
+    EXPECT_EQ(k.range.second, edit->GetCaretPos());
+    EXPECT_EQ(k.range, std::make_pair(edit->GetDrawnSelStart(), edit->GetDrawnSelEnd()));
+    ASSERT_EQ(1u, parent.Of(CFEdit::kMsgDoubleClick).size());
+  }
+}
+
+// Off the text (right of the line's end, nearest position 27) a right click
+// keeps a selection holding the nearest position and collapses any other.
+TEST_F(TextTest, RightClickBesideTheTextCollapsesOnlyASelectionElsewhere) {
+  struct Case {
+    const char* name;
+    std::pair<std::int32_t, std::int32_t> selection;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"a selection before the point", {6, 13}, false},
+      {"a selection holding the nearest position", {14, 28}, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Open(u"apple avocado apple avocado");
+    edit->SetSelection(k.selection.first, k.selection.second, false);
+    const CRect text = edit->GetTextRect();
+    edit->WindowProc(WM_RBUTTONUP, Pack({text.right - 20, PointOf(0).y}), MK_RBUTTON);
+    ASSERT_EQ(-1, edit->GetHitInfo()->position);
+    ASSERT_EQ(27, edit->GetHitInfo()->nearestPosition);
+    if (k.kept) {
+      EXPECT_EQ(k.selection, Selection());
+    } else {
+      EXPECT_FALSE(edit->HasSelection());
+      EXPECT_EQ(27, edit->GetCaretPos()) << "the caret moves to the nearest position";
+    }
+    EXPECT_EQ(1u, parent.Of(CFEdit::kMsgRightClick).size()) << "reported either way";
+  }
+}
+
+// "In the beginning " then one run merged from "apple " (link >[1) and
+// "avocado" (link >[2): positions 17 to 30, two links in one run.
+class LinkRunTest : public TextTest {
+ protected:
+  void SetUp() override {
+    TextTest::SetUp();
+    OpenTitle(title_testing::TitleWith({ArticleOf(
+        ParagraphOf({TextRun(u"In the beginning "), TextRun(u"apple ", ">[1"), TextRun(u"avocado", ">[2", true)}, 31))}));
+    ASSERT_EQ(2u, edit->GetBodyList()->GetAt(0)->GetRun(1)->GetLinkSpans().size()) << "one run of two links";
+  }
+};
+
+TEST_F(LinkRunTest, HotSpotOfSeveralLinksAnswersForTheCharacterUnderThePoint) {
+  struct Case {
+    const char* name;
+    std::int32_t position;
+    std::vector<std::u16string> references;
+  };
+  const Case cases[] = {
+      {"the first link's word", 18, {u"strongs+h.1"}},
+      {"the first link's space", 22, {u"strongs+h.1"}},
+      {"the second link's first letter", 23, {u"strongs+h.2"}},
+      {"the second link's last letter", 29, {u"strongs+h.2"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    CPointInfo info;
+    info.GetPointInfo(edit, PointOf(k.position));
+    ASSERT_EQ(k.position, info.position);
+    ASSERT_NE(nullptr, info.hotSpot);
+    EXPECT_EQ(info.run, info.hotSpot->GetRun());
+    EXPECT_EQ(k.references, HitReferences(info));
+    EXPECT_FALSE(info.referencesInMargin);
+  }
+  // Over the unlinked run: no hot spot, no references.
+  CPointInfo plain;
+  plain.GetPointInfo(edit, PointOf(1));
+  EXPECT_EQ(nullptr, plain.hotSpot);
+  EXPECT_FALSE(plain.HasReferences());
+}
+
+TEST_F(LinkRunTest, RightClickOffAWordSelectsTheLinkedRun) {
+  std::int32_t wordStart = -1;
+  std::int32_t wordEnd = -1;
+  edit->GetBodyList()->GetWordAt(22, wordStart, wordEnd, false);
+  if (wordStart != wordEnd) GTEST_SKIP() << "the space between the words reads as a word";
+  edit->WindowProc(WM_RBUTTONUP, Pack(PointOf(22)), MK_RBUTTON);
+  EXPECT_EQ(std::make_pair(17, 30), Selection()) << "the hot spot's whole run";
+  EXPECT_EQ(22, edit->GetCaretPos());
+  EXPECT_EQ(1u, parent.Of(CFEdit::kMsgRightClick).size());
+}
+
+// A double click on the space between the words, which is no word: the caret
+// goes to the point, nothing is selected.
+TEST_F(LinkRunTest, DoubleClickOffAWordPlacesTheCaret) {
+  std::int32_t wordStart = -1;
+  std::int32_t wordEnd = -1;
+  edit->GetBodyList()->GetWordAt(22, wordStart, wordEnd, false);
+  if (wordStart != wordEnd) GTEST_SKIP() << "the space between the words reads as a word";
+  edit->SetSelection(0, 3, false);
+  edit->WindowProc(WM_LBUTTONDBLCLK, Pack(PointOf(22)), MK_LBUTTON);
+  EXPECT_FALSE(edit->HasSelection());
+  EXPECT_GE(edit->GetSelStart(), 22);
+  EXPECT_LE(edit->GetSelStart(), 23);
+  EXPECT_EQ(edit->GetSelEnd(), edit->GetCaretPos());
+  EXPECT_EQ(1u, parent.Of(CFEdit::kMsgDoubleClick).size());
+}
+
+// Beside the text: the left gutter, between the client area's edge and the
+// text's. Plain paragraphs have no margin-reference search here.
+TEST_F(LinkRunTest, BesideThePlainTextNothingIsFound) {
+  edit->SetGutters(true, false);
+  edit->Resize(true);
+  const CRect text = edit->GetTextRect();
+  ASSERT_GT(text.left, edit->GetClientRectField().left);
+  vestamar::test::CapturedLog log(3, vestamar::test::CapturedLog::StandardError::kSwallow);
+  CPointInfo info;
+  info.GetPointInfo(edit, {edit->GetClientRectField().left + 2, text.top + 5});
+  EXPECT_EQ(edit->GetBodyList(), info.list);
+  EXPECT_EQ(-1, info.position);
+  EXPECT_EQ(-1, info.nearestPosition) << "no position is looked for beside the text";
+  EXPECT_FALSE(info.referencesInMargin);
+  EXPECT_FALSE(info.HasReferences());
+  EXPECT_NE(std::string::npos, log.text().find("PORT")) << "the paragraph was asked: " << log.text();
+}
+
+// A paragraph kind that answers the margin-reference search with its linked
+// runs, and notes where it was asked.
+class MarginPara : public FixedPara {
+ public:
+  std::int32_t FindMarginReferences(CPoint point, void* collector, std::int32_t /*options*/) override {
+    asked.push_back(point);
+    auto* runs = static_cast<std::vector<CRun*>*>(collector);
+    for (std::size_t i = 0; i < GetRunCount(); ++i) {
+      if (GetRun(i)->HasLink()) runs->push_back(GetRun(i));
+    }
+    return 1;
+  }
+  std::vector<CPoint> asked;
+};
+
+TEST_F(MouseTest, ReferencesBesideTheText) {
+  auto body = std::make_unique<CParaList>();
+  std::vector<MarginPara*> paras;
+  for (const char* link : {">[5", ""}) {
+    auto para = std::make_unique<MarginPara>();
+    FixedRun& box = para->Box(3, 30, 20);
+    if (*link != '\0') {
+      box.SetLink(link);
+      para->m_bHasLinks = 1;
+    }
+    para->End();
+    paras.push_back(para.get());
+    body->Append(std::move(para));
+  }
+  Make(nullptr, std::move(body));
+  edit->SetGutters(true, false);
+  edit->Resize(true);
+  paras[0]->m_bHasLinks = 1;
+  const CRect text = edit->GetTextRect();
+  const std::int32_t gutter = edit->GetClientRectField().left + 2;
+
+  struct Case {
+    const char* name;
+    CPoint point;
+    bool inMargin;
+    std::vector<std::u16string> references;
+    std::size_t asked;
+  };
+  const Case cases[] = {
+      {"beside the linked paragraph", {gutter, text.top + 5}, true, {u"strongs+h.5"}, 1},
+      {"beside the unlinked paragraph", {gutter, text.top + 25}, false, {}, 0},
+      {"on the linked box", {text.left + 5, text.top + 5}, false, {}, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    paras[0]->asked.clear();
+    CPointInfo info;
+    info.GetPointInfo(edit, k.point);
+    EXPECT_EQ(k.inMargin, info.referencesInMargin);
+    if (k.point.x == gutter) {
+      EXPECT_EQ(k.references, HitReferences(info));
+      EXPECT_EQ(-1, info.position);
+    }
+    ASSERT_EQ(k.asked, paras[0]->asked.size());
+    if (k.asked != 0) {
+      EXPECT_EQ((CPoint{gutter - text.left, 5}), paras[0]->asked[0]) << "in the paragraph's own coordinates";
+    }
+  }
+}
+
+// A paragraph that knows where a reference stands, as paragraph kinds with
+// verse marks would; plain paragraphs have no reference search here.
+class ReferencePara : public CPara {
+ public:
+  using CPara::CPara;
+  std::int32_t FindReference(const refs::CExtRef* reference, bool /*flag*/, bool /*firstPass*/) override {
+    asked = reference;
+    return at;
+  }
+  std::int32_t at = -1;
+  const refs::CExtRef* asked = nullptr;
+};
+
+// "apple avocado apple avocado": words at 0, 6, 14 and 20.
+TEST_F(TextTest, SelectOccurrenceCountsFromTheReference) {
+  Open(u"apple avocado apple avocado");
+  const CLString avocado(u"avocado");
+  const refs::CExtRef reference;
+  {
+    // Plain paragraphs cannot place the reference: the search starts at 0.
+    vestamar::test::CapturedLog log(3, vestamar::test::CapturedLog::StandardError::kSwallow);
+    EXPECT_TRUE(edit->SelectOccurrence(avocado, 1, &reference));
+    EXPECT_EQ(std::make_pair(6, 13), Selection());
+    EXPECT_NE(std::string::npos, log.text().find("PORT")) << log.text();
+  }
+
+  // The same paragraph read as a kind that answers the reference search.
+  vestamar::test::ByteWriter record;
+  vestamar::test::writeParagraph(record, ParagraphOf({TextRun(u"apple avocado apple avocado")}, 28));
+  layout_testing::RunStream stream(record.take());
+  CTitle& title = *files->object;
+  auto para = std::make_unique<ReferencePara>(stream.file, title.GetStyleTable(), title.GetFormatList(), &title,
+                                              edit, std::uint16_t{0});
+  ReferencePara& answering = *para;
+  auto body = std::make_unique<CParaList>();
+  body->Append(std::move(para));
+  edit->SetLists(nullptr, std::move(body));
+  edit->Resize(true);
+  ASSERT_EQ(28, edit->GetBodyList()->GetAt(0)->m_nLength);
+
+  struct Case {
+    std::int32_t at;
+    std::int32_t n;
+    bool found;
+    std::pair<std::int32_t, std::int32_t> selection;
+  };
+  const Case cases[] = {
+      {-1, 1, true, {6, 13}},   // not found: from the start
+      {6, 1, true, {6, 13}},    // at a word's start: that word counts
+      {7, 1, true, {20, 27}},   // inside a word: the next one
+      {7, 2, false, {0, 0}},
+      {14, 1, true, {20, 27}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.at);
+    answering.at = k.at;
+    answering.asked = nullptr;
+    edit->SetSelection(0, 0, false);
+    EXPECT_EQ(k.found, edit->SelectOccurrence(avocado, k.n, &reference));
+    EXPECT_EQ(&reference, answering.asked);
+    EXPECT_EQ(k.selection, Selection());
+  }
+  answering.at = 20;
+  EXPECT_TRUE(edit->SelectOccurrence(avocado, 1, nullptr)) << "without a reference: from the start";
+  EXPECT_EQ(std::make_pair(6, 13), Selection());
 }
 
 }  // namespace fedit_mouse_test
