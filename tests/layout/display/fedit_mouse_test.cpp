@@ -28,6 +28,7 @@
 #include "refs/system/bible_reference_data.h"
 #include "support/captured_log.h"
 #include "support/english_default_locale.h"
+#include "support/html_table_record_writer.h"
 #include "support/interlinear_record_writer.h"
 #include "text/lstring/lstring.h"
 
@@ -561,14 +562,17 @@ vestamar::test::ParagraphSpec ParagraphOf(std::vector<vestamar::test::RecordByte
   return para;
 }
 
-// An article record whose body is this one paragraph.
-std::vector<std::uint8_t> ArticleOf(const vestamar::test::ParagraphSpec& para) {
+// An article record whose body is this one paragraph entry.
+std::vector<std::uint8_t> ArticleOf(vestamar::test::RecordBytes entry, std::uint32_t length) {
   vestamar::test::ParaListSpec body;
-  body.entries.push_back(vestamar::test::paragraphEntry(para));
-  body.totalLength += para.length;
+  body.entries.push_back(std::move(entry));
+  body.totalLength = length;
   vestamar::test::ArticleSpec article;
   article.body = body;
   return vestamar::test::articleRecord(article);
+}
+std::vector<std::uint8_t> ArticleOf(const vestamar::test::ParagraphSpec& para) {
+  return ArticleOf(vestamar::test::paragraphEntry(para), para.length);
 }
 
 // A title of one article of text, shown in the window.
@@ -841,6 +845,52 @@ TEST_F(LinkRunTest, BesideThePlainTextNothingIsFound) {
   EXPECT_FALSE(info.referencesInMargin);
   EXPECT_FALSE(info.HasReferences());
   EXPECT_NE(std::string::npos, log.text().find("PORT")) << "the paragraph was asked: " << log.text();
+}
+
+// Beside an HTML table marked as holding links: the table asks the cells of
+// the row at the point, whose plain paragraphs have no search here.
+TEST_F(TextTest, BesideATableTheCellsOfTheRowAreAsked) {
+  vestamar::test::ParaListSpec cell;
+  cell.entries.push_back(vestamar::test::paragraphEntry(ParagraphOf({TextRun(u"apple", ">[1")}, 6)));
+  cell.totalLength = 6;
+  vestamar::test::HtmlTableRecord table;
+  table.header.spare = 1;
+  table.rows = 1;
+  table.cols = 2;
+  table.cells = {vestamar::test::htmlCell(0, 0, cell), vestamar::test::htmlCell(0, 1, cell)};
+  OpenTitle(title_testing::TitleWith({ArticleOf(vestamar::test::htmlTableEntry(table), 13)}));
+  edit->SetGutters(true, false);
+  edit->Resize(true);
+  CPara* para = edit->GetBodyList()->GetAt(0);
+  ASSERT_NE(0, para->m_bHasLinks);
+  const CRect text = edit->GetTextRect();
+  const std::int32_t gutter = edit->GetClientRectField().left + 2;
+  const auto stubCalls = [](const std::string& log) {
+    std::size_t count = 0;
+    for (std::size_t at = log.find("article/para.cpp:"); at != std::string::npos;
+         at = log.find("article/para.cpp:", at + 1)) {
+      ++count;
+    }
+    return count;
+  };
+  struct Case {
+    const char* name;
+    CPoint point;
+    std::size_t asked;
+  };
+  const Case cases[] = {
+      {"beside the row", {gutter, text.top + para->m_nLayoutHeight / 2}, 2},
+      {"below the table", {gutter, text.top + para->m_nLayoutHeight + 20}, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    vestamar::test::CapturedLog log(3, vestamar::test::CapturedLog::StandardError::kSwallow);
+    CPointInfo info;
+    info.GetPointInfo(edit, k.point);
+    EXPECT_EQ(k.asked, stubCalls(log.text())) << log.text();
+    EXPECT_FALSE(info.referencesInMargin);
+    EXPECT_EQ(-1, info.position);
+  }
 }
 
 // A paragraph kind that answers the margin-reference search with its linked
