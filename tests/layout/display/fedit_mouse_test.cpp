@@ -92,7 +92,6 @@ std::unique_ptr<CParaList> Boxes(const std::vector<std::int32_t>& heights, std::
   return list;
 }
 
-
 class MouseTest : public ::testing::Test {
  protected:
   // A 300 by 202 window: the text area starts at (4, 1), 200 high.
@@ -137,9 +136,7 @@ class MouseTest : public ::testing::Test {
     return CPoint{inList.x + edit->GetTextRect().left - edit->GetHOffset() + 2,
                   inList.y + edit->GetTextRect().top - edit->GetTopOffset() + 3};
   }
-  std::int32_t Scrolled() const {
-    return edit->GetBodyList()->GetParaTop(edit->GetTopPara()) + edit->GetTopOffset();
-  }
+  std::int32_t Scrolled() const { return edit->GetBodyList()->GetParaTop(edit->GetTopPara()) + edit->GetTopOffset(); }
   void ClearEvents() {
     while (events.remaining() != 0) events.nextDragEvent();
   }
@@ -549,7 +546,8 @@ vestamar::test::RecordBytes TextRun(const std::u16string& text, const std::strin
   vestamar::test::TextRunSpec spec;
   spec.text = text;
   spec.header.link = link;
-  spec.header.flags = static_cast<std::uint16_t>((link.empty() ? 0 : CRun::kLink) | (merge ? CRun::kMergeWithPrevious : 0));
+  spec.header.flags =
+      static_cast<std::uint16_t>((link.empty() ? 0 : CRun::kLink) | (merge ? CRun::kMergeWithPrevious : 0));
   vestamar::test::writeTextRun(w, spec);
   return w.take();
 }
@@ -687,7 +685,8 @@ TEST_F(TextTest, InterlinearRunIsHitAndSelectedWhole) {
   vestamar::test::PackedStackSpec packed;
   packed.runs = {vestamar::test::textRunRecord(u"en arche"), vestamar::test::textRunRecord(u"beginning")};
   vestamar::test::writePackedStack(stack, packed);
-  auto fields = title_testing::TitleWith({ArticleOf(ParagraphOf({TextRun(u"in "), stack.take(), TextRun(u" was")}, 16))});
+  auto fields =
+      title_testing::TitleWith({ArticleOf(ParagraphOf({TextRun(u"in "), stack.take(), TextRun(u" was")}, 16))});
   fields.ilin = ilin;
   OpenTitle(fields);
   CParaList* body = edit->GetBodyList();
@@ -767,8 +766,8 @@ class LinkRunTest : public TextTest {
  protected:
   void SetUp() override {
     TextTest::SetUp();
-    OpenTitle(title_testing::TitleWith({ArticleOf(
-        ParagraphOf({TextRun(u"In the beginning "), TextRun(u"apple ", ">[1"), TextRun(u"avocado", ">[2", true)}, 31))}));
+    OpenTitle(title_testing::TitleWith({ArticleOf(ParagraphOf(
+        {TextRun(u"In the beginning "), TextRun(u"apple ", ">[1"), TextRun(u"avocado", ">[2", true)}, 31))}));
     ASSERT_EQ(2u, edit->GetBodyList()->GetAt(0)->GetRun(1)->GetLinkSpans().size()) << "one run of two links";
   }
 };
@@ -989,8 +988,8 @@ TEST_F(TextTest, SelectOccurrenceCountsFromTheReference) {
   vestamar::test::writeParagraph(record, ParagraphOf({TextRun(u"apple avocado apple avocado")}, 28));
   layout_testing::RunStream stream(record.take());
   CTitle& title = *files->object;
-  auto para = std::make_unique<ReferencePara>(stream.file, title.GetStyleTable(), title.GetFormatList(), &title,
-                                              edit, std::uint16_t{0});
+  auto para = std::make_unique<ReferencePara>(stream.file, title.GetStyleTable(), title.GetFormatList(), &title, edit,
+                                              std::uint16_t{0});
   ReferencePara& answering = *para;
   auto body = std::make_unique<CParaList>();
   body->Append(std::move(para));
@@ -1005,11 +1004,10 @@ TEST_F(TextTest, SelectOccurrenceCountsFromTheReference) {
     std::pair<std::int32_t, std::int32_t> selection;
   };
   const Case cases[] = {
-      {-1, 1, true, {6, 13}},   // not found: from the start
-      {6, 1, true, {6, 13}},    // at a word's start: that word counts
-      {7, 1, true, {20, 27}},   // inside a word: the next one
-      {7, 2, false, {0, 0}},
-      {14, 1, true, {20, 27}},
+      {-1, 1, true, {6, 13}},  // not found: from the start
+      {6, 1, true, {6, 13}},   // at a word's start: that word counts
+      {7, 1, true, {20, 27}},  // inside a word: the next one
+      {7, 2, false, {0, 0}},  {14, 1, true, {20, 27}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.at);
