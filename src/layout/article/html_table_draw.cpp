@@ -99,6 +99,8 @@ bool CHtmlTablePara::Draw(CDC* dc, std::int32_t x, std::int32_t y, std::int32_t 
           CPara* first = content.GetCount() != 0 ? content.GetAt(0) : nullptr;
           content.Draw(dc, Clamp32(std::int64_t{x} + cell.contentX), Clamp32(top + cell.contentY), first, 0, 0,
                        nullptr);
+          // The record is the table's; the content only borrowed it.
+          content.m_pNesting = nullptr;
         }
         c += static_cast<std::size_t>(std::max(cell.colSpan, 1));
       } else {
@@ -110,14 +112,6 @@ bool CHtmlTablePara::Draw(CDC* dc, std::int32_t x, std::int32_t y, std::int32_t 
   }
 
   CDrawNesting::LeaveHtmlTable(this, &m_pDrawNesting);
-  // A freed record must not stay behind in the contents that shared it.
-  if (m_pDrawNesting == nullptr) {
-    for (Row& row : rows_) {
-      for (Cell& cell : row.cells) {
-        if (cell.content != nullptr) cell.content->m_pNesting = nullptr;
-      }
-    }
-  }
   return true;
 }
 

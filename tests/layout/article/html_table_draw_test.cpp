@@ -292,6 +292,40 @@ TEST_F(HtmlTableDrawing, EachSideOfABoxAlone) {
   }
 }
 
+// A table in a cell of a table in a list: each draws where its parent put
+// it, and no drawing record is left behind.
+TEST_F(HtmlTableDrawing, NestedTablesDrawInsideTheirCells) {
+  auto innerCell = CellAt(0, 0, Text({u"in"}));
+  innerCell.borders[Table::kTop] = Border(40, Table::kBorderSolid, kRed);
+  const HtmlTableRecord inner = Grid(1, 1, {innerCell});
+  vestamar::test::ByteWriter w;
+  const HtmlTableRecord outerRecord = Grid(1, 1, {CellAt(0, 0, html_table_testing::ListHolding(inner))});
+  vestamar::test::writeParaList(w, html_table_testing::ListHolding(outerRecord));
+  layout_testing::RunStream data(w.take());
+  CParaList list(data.file, &fixture.formats, &fixture.styles, &fixture.title, nullptr, 0);
+  list.CalcRunWidths(dc);
+  list.Layout(dc, 400, 0);
+  auto* outer = dynamic_cast<Table*>(list.GetAt(0));
+  ASSERT_NE(nullptr, outer);
+  const Table::Cell& outerCell = outer->GetRows()[0].cells[0];
+  auto* innerTable = dynamic_cast<Table*>(outerCell.content->GetAt(0));
+  ASSERT_NE(nullptr, innerTable);
+  const Table::Cell& cell = innerTable->GetRows()[0].cells[0];
+
+  for (int paint = 0; paint < 2; ++paint) {
+    view.clearCalls();
+    EXPECT_TRUE(list.Draw(dc, 5, 6, nullptr, 0, 0, nullptr));
+    const double x = 5 + outerCell.contentX + cell.boxX;
+    const double y = 6 + outerCell.contentY + cell.boxY;
+    EXPECT_EQ(std::vector<std::string>{Line(x, y, x + cell.boxWidth, y, 2, kRed, false)},
+              Only(view.calls(), {"line "}));
+    EXPECT_EQ(1u, Only(view.calls(), {"drawText \"in\""}).size());
+    EXPECT_EQ(nullptr, list.m_pNesting);
+    EXPECT_EQ(nullptr, outer->m_pDrawNesting);
+    EXPECT_EQ(nullptr, outerCell.content->m_pNesting);
+  }
+}
+
 // Three cells of "aaa", "bbb", "ccc": 4 positions each with the end.
 TEST_F(HtmlTableDrawing, InversionTouchesOnlyTheCellsOfTheRange) {
   auto table = LaidOut(Grid(1, 3, {CellAt(0, 0, Text({u"aaa"})), CellAt(0, 1, Text({u"bbb"})),

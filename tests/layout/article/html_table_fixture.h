@@ -43,6 +43,13 @@ inline vestamar::test::HtmlBorderRecord Border(std::int16_t width, std::uint16_t
   return vestamar::test::HtmlBorderRecord{width, style, colour};
 }
 
+// A list holding the table as its only paragraph.
+inline vestamar::test::ParaListSpec ListHolding(const vestamar::test::HtmlTableRecord& table) {
+  vestamar::test::ParaListSpec list;
+  list.entries.push_back(vestamar::test::htmlTableEntry(table));
+  return list;
+}
+
 // The record read as a paragraph entry of the fixture's title.
 inline std::unique_ptr<CHtmlTablePara> ReadTable(const vestamar::test::HtmlTableRecord& record,
                                                  layout_testing::ArticleFixture& fixture) {

@@ -11,6 +11,7 @@
 
 #include "../runs/run_stream.h"
 #include "article_fixture.h"
+#include "html_table_fixture.h"
 #include "fixed_runs.h"
 #include "layout/article/expand_request.h"
 #include "layout/article/html_table_para.h"
@@ -27,29 +28,13 @@
 namespace html_table_layout_test {
 
 using Table = CHtmlTablePara;
+using html_table_testing::CellAt;
+using html_table_testing::Grid;
+using html_table_testing::Text;
 using vestamar::test::HtmlCellRecord;
 using vestamar::test::HtmlTableRecord;
 using vestamar::test::ParaListSpec;
 using layout_testing::FixedRun;
-
-ParaListSpec Text(const std::vector<std::u16string>& paragraphs) {
-  std::vector<vestamar::test::ParagraphSpec> entries;
-  for (const std::u16string& text : paragraphs) entries.push_back(layout_testing::TextParagraph({text}));
-  return layout_testing::ListOf(entries);
-}
-
-HtmlCellRecord CellAt(std::int16_t row, std::int16_t col, ParaListSpec content, std::int16_t rowSpan = 1,
-                    std::int16_t colSpan = 1) {
-  return vestamar::test::htmlCell(row, col, std::move(content), rowSpan, colSpan);
-}
-
-HtmlTableRecord Grid(std::uint16_t rows, std::uint16_t cols, std::vector<HtmlCellRecord> cells) {
-  HtmlTableRecord grid;
-  grid.rows = rows;
-  grid.cols = cols;
-  grid.cells = std::move(cells);
-  return grid;
-}
 
 struct TableLayout : ::testing::Test {
   TableLayout() { title.formatList = &fixture.formats; }
