@@ -150,8 +150,8 @@ void CHtmlTablePara::CellCss(const Cell& cell, CssMap& attributes) {
   CssMap style;
   if (cell.background < kNoBackgroundAlt) style["background-color"] = Colour(cell.background);
   if ((cell.flags & (kTextLeft | kTextCenter | kTextRight | kTextJustify)) != 0) {
-    style["text-align"] = (cell.flags & kTextLeft) != 0    ? "left"
-                          : (cell.flags & kTextRight) != 0 ? "right"
+    style["text-align"] = (cell.flags & kTextLeft) != 0     ? "left"
+                          : (cell.flags & kTextRight) != 0  ? "right"
                           : (cell.flags & kTextCenter) != 0 ? "center"
                                                             : "justify";
   }

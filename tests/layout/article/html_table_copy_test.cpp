@@ -117,16 +117,20 @@ TEST(HtmlTableCss, Borders) {
       {"defaults", Table::Borders{}, {}},
       {"four alike", AllFour(B(20, Table::kBorderSolid, kRed)), {{"border", "1pt solid #ff0000"}}},
       {"four alike, derived", AllFour(B(20, Table::kBorderSolid, kRed, 1)), {}},
-      {"one side", sides(B(30, Table::kBorderGroove, 0x123456), none, none, none),
+      {"one side",
+       sides(B(30, Table::kBorderGroove, 0x123456), none, none, none),
        {{"border-top", "1.50pt groove #563412"}}},
-      {"a derived side is left out", sides(B(30, Table::kBorderSolid, 0, 1), B(20, Table::kBorderDotted), none, none),
+      {"a derived side is left out",
+       sides(B(30, Table::kBorderSolid, 0, 1), B(20, Table::kBorderDotted), none, none),
        {{"border-left", "1pt dotted #000000"}}},
-      {"unknown styles are solid", sides(B(20, 0), B(20, 99), none, none),
+      {"unknown styles are solid",
+       sides(B(20, 0), B(20, 99), none, none),
        {{"border-top", "1pt solid #000000"}, {"border-left", "1pt solid #000000"}}},
       {"hidden", sides(B(20, Table::kBorderHidden), none, none, none), {{"border-top", "1pt hidden #000000"}}},
       {"none and no width are left out", sides(B(20, Table::kBorderNone), B(0, Table::kBorderSolid), none, none), {}},
-      {"every side", sides(B(20, Table::kBorderDouble), B(40, Table::kBorderDashed), B(60, Table::kBorderRidge),
-                           B(80, Table::kBorderInset)),
+      {"every side",
+       sides(B(20, Table::kBorderDouble), B(40, Table::kBorderDashed), B(60, Table::kBorderRidge),
+             B(80, Table::kBorderInset)),
        {{"border-top", "1pt double #000000"},
         {"border-left", "2pt dashed #000000"},
         {"border-bottom", "3pt ridge #000000"},
@@ -167,14 +171,16 @@ TEST(HtmlTableCss, Cells) {
     const char* attributes;
   };
   const Case cases[] = {
-      {"a spanning bordered cell", [](Table::Cell& c) {
+      {"a spanning bordered cell",
+       [](Table::Cell& c) {
          c.flags = 0;
          c.colSpan = 2;
          c.style.borders = AllFour(B(20, Table::kBorderSolid, kRed));
        },
        " colspan=\"2\" style=\"border: 1pt solid #ff0000; \""},
       {"nothing to say", [](Table::Cell& c) { c.flags = 0; }, ""},
-      {"no background either way", [](Table::Cell& c) { c.background = 0xFFFFFFFE; }, " style=\"vertical-align: top; \""},
+      {"no background either way", [](Table::Cell& c) { c.background = 0xFFFFFFFE; },
+       " style=\"vertical-align: top; \""},
       {"background", [](Table::Cell& c) { c.background = 0x00563412; },
        " style=\"background-color: #123456; vertical-align: top; \""},
       {"left before right", [](Table::Cell& c) { c.flags = Table::kTextLeft | Table::kTextRight; },
@@ -186,18 +192,21 @@ TEST(HtmlTableCss, Cells) {
       {"middle before bottom", [](Table::Cell& c) { c.flags = Table::kAlignMiddle | Table::kAlignBottom; },
        " style=\"vertical-align: middle; \""},
       {"bottom", [](Table::Cell& c) { c.flags = Table::kAlignBottom; }, " style=\"vertical-align: bottom; \""},
-      {"sizes", [](Table::Cell& c) {
+      {"sizes",
+       [](Table::Cell& c) {
          c.flags = Table::kCellHeightTwips | Table::kCellWidthTwips | Table::kCellWidthPercent;
          c.height = 200;
          c.width = 2000;
        },
        " style=\"height: 10pt; width: 100pt; \""},
-      {"percent width", [](Table::Cell& c) {
+      {"percent width",
+       [](Table::Cell& c) {
          c.flags = Table::kCellWidthPercent;
          c.width = 40;
        },
        " style=\"width: 40%; \""},
-      {"row span and padding", [](Table::Cell& c) {
+      {"row span and padding",
+       [](Table::Cell& c) {
          c.flags = 0;
          c.rowSpan = 3;
          c.style.padding = CRect{30, 20, 30, 30};
@@ -239,18 +248,19 @@ TEST_F(HtmlTableCopy, WholeTableAsHtml) {
   ASSERT_NE(nullptr, table);
   const std::string out = Copied(*table, CD_HTML_UNICODE, 0, table->m_nLength);
   EXPECT_EQ(0u, out.find("\r\n<table>\r\n<tr>\r\n<td colspan=\"2\" style=\"border: 1pt solid #ff0000; \">")) << out;
-  ExpectInOrder(out, {"alpha", "</td>\r\n\r\n<td />", "</tr>", "\r\n<tr>",
-                      "\r\n<td style=\"vertical-align: top; \">", "beta", "</td>\r\n",
-                      "\r\n<td style=\"vertical-align: top; \">", "gamma", "</td>\r\n</tr>\r\n</table>"});
+  ExpectInOrder(
+      out, {"alpha", "</td>\r\n\r\n<td />", "</tr>", "\r\n<tr>", "\r\n<td style=\"vertical-align: top; \">", "beta",
+            "</td>\r\n", "\r\n<td style=\"vertical-align: top; \">", "gamma", "</td>\r\n</tr>\r\n</table>"});
   EXPECT_EQ(out.size() - std::string("\r\n</table>").size(), out.rfind("\r\n</table>")) << "the end";
 }
 
 // The range lies inside "two": its row alone, every content cell a td,
 // only "two" with text, the uncovered position an empty td.
 TEST_F(HtmlTableCopy, RangeInsideOneCellWritesItsRow) {
-  HtmlTableRecord record = Grid(2, 3, {CellAt(0, 0, Text({u"one"})), CellAt(0, 1, Text({u"two"})),
-                                      CellAt(1, 0, Text({u"six"})), CellAt(1, 1, Text({u"ten"})),
-                                      CellAt(1, 2, Text({u"end"}))});
+  HtmlTableRecord record =
+      Grid(2, 3,
+           {CellAt(0, 0, Text({u"one"})), CellAt(0, 1, Text({u"two"})), CellAt(1, 0, Text({u"six"})),
+            CellAt(1, 1, Text({u"ten"})), CellAt(1, 2, Text({u"end"}))});
   record.flags = 0;
   auto table = html_table_testing::ReadTable(record, fixture);
   ASSERT_NE(nullptr, table);
@@ -258,8 +268,8 @@ TEST_F(HtmlTableCopy, RangeInsideOneCellWritesItsRow) {
   for (const auto& [start, end] : {std::pair{5, 6}, std::pair{6, 5}}) {
     const std::string out = Copied(*table, CD_HTML_UNICODE, start, end);
     const std::string td = "\r\n<td style=\"vertical-align: top; \">";
-    ExpectInOrder(out, {"\r\n<table>\r\n<tr>", td + "</td>\r\n", td, "w", "</td>\r\n", "\r\n<td />",
-                        "</tr>\r\n</table>"});
+    ExpectInOrder(out,
+                  {"\r\n<table>\r\n<tr>", td + "</td>\r\n", td, "w", "</td>\r\n", "\r\n<td />", "</tr>\r\n</table>"});
     EXPECT_EQ(1, Count(out, "<tr>")) << out;
     for (const char* absent : {"one", "six", "ten", "end", "tw"}) {
       EXPECT_EQ(std::string::npos, out.find(absent)) << absent << " in " << out;

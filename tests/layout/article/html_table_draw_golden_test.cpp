@@ -43,8 +43,9 @@ HtmlTableRecord BorderedTable() {
   exodus.background = 0x00FFEECC;
   auto numbers = cell(1, 1, u"Numbers");
   numbers.borders[Table::kBottom] = Border(60, Table::kBorderSolid, kRed);
-  HtmlTableRecord record = Grid(3, 3, {genesis, exodus, cell(1, 0, u"Leviticus"), numbers,
-                                       cell(2, 0, u"Deuteronomy"), cell(2, 1, u"Joshua"), cell(2, 2, u"Judges")});
+  HtmlTableRecord record = Grid(3, 3,
+                                {genesis, exodus, cell(1, 0, u"Leviticus"), numbers, cell(2, 0, u"Deuteronomy"),
+                                 cell(2, 1, u"Joshua"), cell(2, 2, u"Judges")});
   for (auto& border : record.borders) border = Border(40, Table::kBorderSolid, kNavy);
   return record;
 }
@@ -95,8 +96,8 @@ TEST_F(HtmlTableGolden, MergedBordersAndSpans) {
   const Table::Cell& genesis = table->GetRows()[0].cells[0];
   EXPECT_EQ(0xFFFFCCu, colourAt(origin.x + genesis.boxX + genesis.boxWidth - 4, origin.y + genesis.boxY + 4));
   const Table::Cell& exodus = table->GetRows()[0].cells[2];
-  EXPECT_EQ(0xCCEEFFu, colourAt(origin.x + exodus.boxX + exodus.boxWidth / 2,
-                                origin.y + exodus.boxY + exodus.boxHeight - 4))
+  EXPECT_EQ(0xCCEEFFu,
+            colourAt(origin.x + exodus.boxX + exodus.boxWidth / 2, origin.y + exodus.boxY + exodus.boxHeight - 4))
       << "the second row of the row span";
 }
 

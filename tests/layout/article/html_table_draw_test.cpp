@@ -41,8 +41,8 @@ std::string Line(double x1, double y1, double x2, double y2, double width, std::
 
 std::string Fill(const CRect& box, std::uint32_t colour) {
   return "drawRectangle " +
-         platform::formatRect({double(box.left), double(box.top), double(box.right - box.left),
-                               double(box.bottom - box.top)}) +
+         platform::formatRect(
+             {double(box.left), double(box.top), double(box.right - box.left), double(box.bottom - box.top)}) +
          " withBrush " + platform::formatColor(ColorFromRGB(colour));
 }
 
@@ -221,10 +221,9 @@ TEST_F(HtmlTableDrawing, BorderStylesAsLines) {
       view.clearCalls();
       table->DrawBoxBorders(dc, box, borders);
       const std::vector<std::string> expected =
-          !c.drawn ? std::vector<std::string>{}
-          : separate
-              ? std::vector<std::string>{Line(11.75, 21.75, 108.25, 21.75, 3.5, kRed, true, c.dashed)}
-              : std::vector<std::string>{Line(10, 20, 110, 20, 4, kRed, false, c.dashed)};
+          !c.drawn   ? std::vector<std::string>{}
+          : separate ? std::vector<std::string>{Line(11.75, 21.75, 108.25, 21.75, 3.5, kRed, true, c.dashed)}
+                     : std::vector<std::string>{Line(10, 20, 110, 20, 4, kRed, false, c.dashed)};
       EXPECT_EQ(expected, view.calls()) << c.name << (separate ? ", separate" : ", merged");
     }
   }
@@ -328,8 +327,8 @@ TEST_F(HtmlTableDrawing, NestedTablesDrawInsideTheirCells) {
 
 // Three cells of "aaa", "bbb", "ccc": 4 positions each with the end.
 TEST_F(HtmlTableDrawing, InversionTouchesOnlyTheCellsOfTheRange) {
-  auto table = LaidOut(Grid(1, 3, {CellAt(0, 0, Text({u"aaa"})), CellAt(0, 1, Text({u"bbb"})),
-                                   CellAt(0, 2, Text({u"ccc"}))}));
+  auto table =
+      LaidOut(Grid(1, 3, {CellAt(0, 0, Text({u"aaa"})), CellAt(0, 1, Text({u"bbb"})), CellAt(0, 2, Text({u"ccc"}))}));
   ASSERT_NE(nullptr, table);
   const CPoint origin{3, 4};
   Drawn(*table, origin);

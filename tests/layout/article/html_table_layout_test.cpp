@@ -37,27 +37,13 @@ using vestamar::test::ParaListSpec;
 using layout_testing::FixedRun;
 
 struct TableLayout : ::testing::Test {
-  TableLayout() { title.formatList = &fixture.formats; }
-
-  std::unique_ptr<Table> Read(const HtmlTableRecord& grid) {
-    const auto entry = vestamar::test::htmlTableEntry(grid);
-    layout_testing::RunStream data(entry);
-    std::unique_ptr<CPara> para = CreatePara(data.file, &fixture.styles, &fixture.formats, &title, nullptr, 0);
-    auto* table = dynamic_cast<Table*>(para.get());
-    if (table == nullptr) {
-      ADD_FAILURE() << "not read as an HTML table";
-      return nullptr;
-    }
-    para.release();
-    return std::unique_ptr<Table>(table);
-  }
+  std::unique_ptr<Table> Read(const HtmlTableRecord& grid) { return html_table_testing::ReadTable(grid, fixture); }
 
   platform::RecordingDevice device;
   platform::DeviceInstallation installation{device};
   platform::RecordingHostView view{platform::ViewRect{0, 0, 640, 480}};
   CDC* dc = VWndView::Install(view).cdc();
   layout_testing::ArticleFixture fixture;
-  layout_testing::FakeTitle title;
 };
 
 TEST(TableDistribute, TheFourCases) {
