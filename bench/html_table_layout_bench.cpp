@@ -1,7 +1,8 @@
 // An HTML table of 50 rows and 10 columns with row and column spans and
 // margin references in every cell of the first column: run widths,
-// measuring, layout at a window's width, and the cell under the mouse as it
-// moves over the table.
+// measuring, layout at a window's width, the cell under the mouse as it
+// moves over the table, painting a page of it with bordered cells through
+// the image backend, and copying it as HTML.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -12,8 +13,11 @@
 #include "files/input/mem_file.h"
 #include "layout/article/article_fixture.h"
 #include "layout/article/html_table_para.h"
+#include "layout/copy/copy_data.h"
 #include "layout/winsys/dc.h"
 #include "layout/winsys/window_view.h"
+#include "platform/view/cairo/cairo_device.h"
+#include "platform/view/cairo/cairo_host_view.h"
 #include "platform/view/recording/recording_device.h"
 #include "platform/view/recording/recording_host_view.h"
 #include "support/html_table_record_writer.h"
@@ -23,11 +27,16 @@ namespace {
 constexpr std::int16_t kRows = 50;
 constexpr std::int16_t kCols = 10;
 
-std::vector<std::uint8_t> BigTable() {
+// With `bordered`, merged borders: every cell a thin black frame, the
+// table a wider one.
+std::vector<std::uint8_t> BigTable(bool bordered = false) {
   vestamar::test::HtmlTableRecord table;
   table.rows = kRows;
   table.cols = kCols;
-  table.flags = 0x2 | 0x10;
+  table.flags = bordered ? 0x10 : 0x2 | 0x10;
+  if (bordered) {
+    for (auto& border : table.borders) border = {40, CHtmlTablePara::kBorderSolid, 0x800000};
+  }
   for (std::int16_t r = 0; r < kRows; ++r) {
     for (std::int16_t c = 0; c < kCols; ++c) {
       // Every fifth row, columns 2 and 3 are one cell spanning two rows.
@@ -46,19 +55,27 @@ std::vector<std::uint8_t> BigTable() {
         ++paragraph.length;
       }
       cell.content = layout_testing::ListOf({paragraph});
+      if (bordered) {
+        for (auto& border : cell.borders) border = {20, CHtmlTablePara::kBorderSolid, 0};
+        if (c % 3 == 1) cell.background = 0x00E0F0FF;
+      }
       table.cells.push_back(cell);
     }
   }
   return vestamar::test::htmlTableEntry(table);
 }
 
+std::unique_ptr<CHtmlTablePara> ReadBigTable(layout_testing::ArticleFixture& fixture, bool bordered) {
+  static const std::vector<std::uint8_t> plain = BigTable(false);
+  static const std::vector<std::uint8_t> framed = BigTable(true);
+  const std::vector<std::uint8_t>& entry = bordered ? framed : plain;
+  input::MemFile<util::op::Noop> file(entry.data(), static_cast<io::offset_t>(entry.size()));
+  std::unique_ptr<CPara> para = CreatePara(file, &fixture.styles, &fixture.formats, &fixture.title, nullptr, 0);
+  return std::unique_ptr<CHtmlTablePara>(static_cast<CHtmlTablePara*>(para.release()));
+}
+
 struct TableFixture {
-  TableFixture() {
-    static const std::vector<std::uint8_t> entry = BigTable();
-    input::MemFile<util::op::Noop> file(entry.data(), static_cast<io::offset_t>(entry.size()));
-    std::unique_ptr<CPara> para = CreatePara(file, &fixture.styles, &fixture.formats, &fixture.title, nullptr, 0);
-    table.reset(static_cast<CHtmlTablePara*>(para.release()));
-  }
+  TableFixture() { table = ReadBigTable(fixture, false); }
 
   platform::RecordingDevice device;
   platform::DeviceInstallation installation{device};
@@ -105,5 +122,50 @@ void BM_HtmlTableCellAtPoint(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_HtmlTableCellAtPoint);
+
+// The image backend, made once: its font set-up is slow.
+platform::CairoDevice& TablePageDevice() {
+  static platform::CairoDevice device([] {
+    platform::CairoDevice::Settings settings;
+    settings.fontConfigFile = VESTAMAR_BENCH_DATA_DIR "/fonts/fonts.conf";
+    return settings;
+  }());
+  return device;
+}
+
+// One paint of a 1024 by 768 page whose top the bordered table fills; the
+// rows below the page are drawn too, as the table draws all of itself.
+void BM_HtmlTablePaintPage(benchmark::State& state) {
+  platform::CairoDevice& device = TablePageDevice();
+  platform::DeviceInstallation installation(device);
+  layout_testing::ArticleFixture fixture;
+  const std::unique_ptr<CHtmlTablePara> table = ReadBigTable(fixture, true);
+  platform::CairoHostView view(device, platform::ViewRect{0, 0, 1024, 768});
+  CDC* dc = VWndView::Install(view).cdc();
+  table->CalcRunWidths(dc);
+  table->Layout(dc, 1000);
+  for (auto _ : state) {
+    table->Draw(dc, 12, 0, 0, nullptr);
+    benchmark::DoNotOptimize(view.surface());
+  }
+}
+BENCHMARK(BM_HtmlTablePaintPage)->Unit(benchmark::kMillisecond);
+
+// The whole bordered table through the clipboard writer's HTML form.
+void BM_HtmlTableCopyHtml(benchmark::State& state) {
+  layout_testing::ArticleFixture fixture;
+  const std::unique_ptr<CHtmlTablePara> table = ReadBigTable(fixture, true);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    CCopyData sink(CD_HTML_UNICODE, nullptr, nullptr);
+    sink.Begin();
+    table->Copy(0, table->m_nLength, sink);
+    sink.End();
+    bytes = sink.GetLength();
+    benchmark::DoNotOptimize(sink.GetBuffer());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes));
+}
+BENCHMARK(BM_HtmlTableCopyHtml)->Unit(benchmark::kMillisecond);
 
 }  // namespace

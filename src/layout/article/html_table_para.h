@@ -32,13 +32,17 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "layout/article/para.h"
 #include "layout/article/para_list.h"
 #include "layout/winsys/geometry.h"
+
+struct LineStyle;
 
 class CHtmlTablePara : public CPara {
  public:
@@ -300,6 +304,53 @@ class CHtmlTablePara : public CPara {
   // content list) met; the contents walk their own parts of the range.
   bool WalkRange(std::int32_t start, std::int32_t end, HvrUtil::IFromStartToEndFunctor& functor,
                  std::int32_t offset) override;
+
+  // --- Drawing and inversion (html_table_draw.cpp) ---
+  // Draws at (x, y) less the skip, where the latest layout put the cells:
+  // the table's own border (separate borders), then each cell's background,
+  // borders and content; contents are drawn whole, without the clip. Only
+  // 0xFFFFFFFF means no background here. Always true.
+  bool Draw(CDC* dc, std::int32_t x, std::int32_t y, std::int32_t skip, const CRect* clip) override;
+  // Inverts [start, end) (either order) in the cells holding it, in index
+  // positions with `index`.
+  void Invert(CDC* dc, std::int32_t start, std::int32_t end, const CRect* clip, bool index) override;
+  // The borders of one box that count, narrowest first so that wider ones
+  // cover them. Separate borders: each side inside the box. Merged: only
+  // the sides the box draws, centred on its edges; a horizontal line
+  // reaches half a vertical border past the corner when this box draws that
+  // border too, and stops half of it short when the neighbour does.
+  void DrawBoxBorders(CDC* dc, const CRect& box, const Borders& borders) const;
+  // One side of a box with separate borders, the pen half a pixel narrower
+  // than the border and lying inside the box.
+  void DrawSeparateBorder(CDC* dc, const CRect& box, const Border& border, Side side) const;
+  // The line of a border: its colour as 0xFFRRGGBB, dashed for dashed and
+  // dotted borders; double and the three-dimensional styles draw solid.
+  static LineStyle BorderLineStyle(const Border& border, float width, bool squareCap);
+
+  // --- Output (html_table_copy.cpp) ---
+  // Property or attribute names to values, written in name order.
+  using CssMap = std::map<std::string, std::string>;
+  // The HTML forms write an HTML table, a tr per row the range touches and
+  // a td per grid position of those rows (an empty one where a span covers
+  // it), the CSS in style attributes; the other forms only the cells' text.
+  // Cell text is the cells' lists' own copy.
+  void Copy(std::int32_t start, std::int32_t end, ICopySink& sink) override;
+  // The table's style attribute.
+  static void TableCss(const TableStyle& style, CssMap& attributes);
+  // A cell's colspan, rowspan and style attributes.
+  static void CellCss(const Cell& cell, CssMap& attributes);
+  // "border" when all four are alike, else one property per side; derived
+  // borders, borders of width 0 and of style none are left out.
+  static void BordersCss(const Borders& borders, CssMap& style);
+  // "padding" when all four are alike, else one property per side; 30
+  // twips, the default, is left out.
+  static void PaddingCss(const CRect& padding, CssMap& style);
+  // "name: value; " per entry.
+  static std::string StyleText(const CssMap& style);
+  // " name=\"value\"" per entry.
+  static std::string AttributeText(const CssMap& attributes);
+  // Twips as points: "2pt", or "1.50pt" off whole points.
+  static std::string CssLength(std::int32_t twips);
 
   // Lines up the k-th margin references of the row's cells for every k up to
   // the row's minMarginRefs, inserting spacers and zero-width runs and

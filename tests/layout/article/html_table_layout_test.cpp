@@ -11,6 +11,7 @@
 
 #include "../runs/run_stream.h"
 #include "article_fixture.h"
+#include "html_table_fixture.h"
 #include "fixed_runs.h"
 #include "layout/article/expand_request.h"
 #include "layout/article/html_table_para.h"
@@ -27,52 +28,22 @@
 namespace html_table_layout_test {
 
 using Table = CHtmlTablePara;
+using html_table_testing::CellAt;
+using html_table_testing::Grid;
+using html_table_testing::Text;
 using vestamar::test::HtmlCellRecord;
 using vestamar::test::HtmlTableRecord;
 using vestamar::test::ParaListSpec;
 using layout_testing::FixedRun;
 
-ParaListSpec Text(const std::vector<std::u16string>& paragraphs) {
-  std::vector<vestamar::test::ParagraphSpec> entries;
-  for (const std::u16string& text : paragraphs) entries.push_back(layout_testing::TextParagraph({text}));
-  return layout_testing::ListOf(entries);
-}
-
-HtmlCellRecord CellAt(std::int16_t row, std::int16_t col, ParaListSpec content, std::int16_t rowSpan = 1,
-                    std::int16_t colSpan = 1) {
-  return vestamar::test::htmlCell(row, col, std::move(content), rowSpan, colSpan);
-}
-
-HtmlTableRecord Grid(std::uint16_t rows, std::uint16_t cols, std::vector<HtmlCellRecord> cells) {
-  HtmlTableRecord grid;
-  grid.rows = rows;
-  grid.cols = cols;
-  grid.cells = std::move(cells);
-  return grid;
-}
-
 struct TableLayout : ::testing::Test {
-  TableLayout() { title.formatList = &fixture.formats; }
-
-  std::unique_ptr<Table> Read(const HtmlTableRecord& grid) {
-    const auto entry = vestamar::test::htmlTableEntry(grid);
-    layout_testing::RunStream data(entry);
-    std::unique_ptr<CPara> para = CreatePara(data.file, &fixture.styles, &fixture.formats, &title, nullptr, 0);
-    auto* table = dynamic_cast<Table*>(para.get());
-    if (table == nullptr) {
-      ADD_FAILURE() << "not read as an HTML table";
-      return nullptr;
-    }
-    para.release();
-    return std::unique_ptr<Table>(table);
-  }
+  std::unique_ptr<Table> Read(const HtmlTableRecord& grid) { return html_table_testing::ReadTable(grid, fixture); }
 
   platform::RecordingDevice device;
   platform::DeviceInstallation installation{device};
   platform::RecordingHostView view{platform::ViewRect{0, 0, 640, 480}};
   CDC* dc = VWndView::Install(view).cdc();
   layout_testing::ArticleFixture fixture;
-  layout_testing::FakeTitle title;
 };
 
 TEST(TableDistribute, TheFourCases) {

@@ -12,6 +12,7 @@
 #include "../runs/run_stream.h"
 #include "article_fixture.h"
 #include "files/io/exceptions.h"
+#include "html_table_fixture.h"
 #include "layout/article/html_table_para.h"
 #include "layout/article/para_list.h"
 #include "layout/runs/article_record_error.h"
@@ -20,6 +21,11 @@
 namespace html_table_para_test {
 
 using Table = CHtmlTablePara;
+using html_table_testing::Border;
+using html_table_testing::CellAt;
+using html_table_testing::Grid;
+using html_table_testing::ListHolding;
+using html_table_testing::Text;
 using vestamar::test::HtmlBorderRecord;
 using vestamar::test::HtmlCellRecord;
 using vestamar::test::HtmlTableRecord;
@@ -35,33 +41,6 @@ struct SurveyTitle : layout_testing::FakeTitle {
   std::uint32_t maxCells = ITitle::kDefaultMaxTableCells;
 };
 
-// A list of one text paragraph per text.
-ParaListSpec Text(const std::vector<std::u16string>& paragraphs) {
-  std::vector<vestamar::test::ParagraphSpec> records;
-  for (const std::u16string& text : paragraphs) records.push_back(layout_testing::TextParagraph({text}));
-  return layout_testing::ListOf(records);
-}
-
-HtmlCellRecord CellAt(std::int16_t row, std::int16_t col, ParaListSpec content = Text({u"a"}), std::int16_t rowSpan = 1,
-                    std::int16_t colSpan = 1) {
-  return vestamar::test::htmlCell(row, col, std::move(content), rowSpan, colSpan);
-}
-
-HtmlTableRecord Grid(std::uint16_t rows, std::uint16_t cols, std::vector<HtmlCellRecord> cells = {}) {
-  HtmlTableRecord record;
-  record.rows = rows;
-  record.cols = cols;
-  record.cells = std::move(cells);
-  return record;
-}
-
-// A list holding the table as its only paragraph.
-ParaListSpec ListHolding(const HtmlTableRecord& table) {
-  ParaListSpec list;
-  list.entries.push_back(vestamar::test::htmlTableEntry(table));
-  return list;
-}
-
 // The text of the paragraph's first run.
 std::u16string FirstText(const CPara* para) {
   std::u16string text;
@@ -71,10 +50,6 @@ std::u16string FirstText(const CPara* para) {
   const CLString& string = static_cast<const CCharRun*>(para->GetRun(0))->GetText();
   for (int i = 0; i < string.GetLength(); ++i) text.push_back(string.GetAt(i));
   return text;
-}
-
-HtmlBorderRecord Border(std::int16_t width, std::uint16_t style, std::uint32_t colour = 0) {
-  return HtmlBorderRecord{width, style, colour};
 }
 
 struct HtmlTable : ::testing::Test {
