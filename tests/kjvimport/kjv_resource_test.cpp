@@ -116,6 +116,26 @@ bool VerseSpan(CKardoResource& resource, const Verse& verse, std::uint32_t& arti
   return true;
 }
 
+// The Bible reference at a position, as the resource's own index gives it.
+std::string VerseAt(CKardoResource& resource, std::uint32_t article, std::uint32_t offset) {
+  if (resource.searchIndexVersion() != 0) {
+    SearchUtil::CNavigationIndex* navigation = resource.stockIndexes().GetNavigationIndex(0);
+    std::vector<std::u16string> references;
+    if (navigation != nullptr)
+      navigation->GetReferencesInRange(u"bible", SearchUtil::CArticleOffsetRange(article, offset, article, offset + 1),
+                                       references);
+    std::string text;
+    for (const std::u16string& reference : references) text += (text.empty() ? "" : " ") + UnicodeRangeToUTF8(reference);
+    return text;
+  }
+  std::string text;
+  KardoRes::CReferenceNavigator* navigator = resource.referenceNavigator();
+  if (navigator != nullptr)
+    navigator->GetReferenceTextAtOffset(static_cast<std::int32_t>(article), static_cast<std::int32_t>(offset), "bible",
+                                        text);
+  return text;
+}
+
 // Every verse's text at its span, copied as plain text from its article;
 // the first few differences are reported.
 void ExpectEveryVerseAtItsSpan(CKardoResource& resource, const BibleText& text) {
@@ -138,6 +158,12 @@ void ExpectEveryVerseAtItsSpan(CKardoResource& resource, const BibleText& text) 
       }
       loaded = at;
     }
+    // Back from the verse's last position to its reference, through the
+    // same index.
+    const std::uint32_t last = end > start ? end - 1 : start;
+    const std::string found = VerseAt(resource, at, last);
+    if (found != ResourceNarrow(unicode::ustring(VerseReference(verse).c_str())) && ++failures <= 5)
+      ADD_FAILURE() << verse.osisId << " at " << at << ":" << last << " gives the reference \"" << found << "\"";
     layout_testing::TextCopySink sink(CD_UNICODE, resource.title());
     article->GetBodyParaList()->CopyRange(static_cast<std::int32_t>(start), static_cast<std::int32_t>(end), sink);
     const std::string expected = UnicodeRangeToUTF8(std::u16string_view(verse.text));
