@@ -40,8 +40,8 @@ namespace vestamar::kjvimport {
 namespace {
 
 namespace fs = std::filesystem;
-using ::testing::HasSubstr;
 using KardoRes::CKardoResource;
+using ::testing::HasSubstr;
 
 std::u16string ResourceWide(const std::string& text) {
   const unicode::ustring wide = UTF8ToUString(text.data(), text.size());
@@ -125,7 +125,8 @@ std::string VerseAt(CKardoResource& resource, std::uint32_t article, std::uint32
       navigation->GetReferencesInRange(u"bible", SearchUtil::CArticleOffsetRange(article, offset, article, offset + 1),
                                        references);
     std::string text;
-    for (const std::u16string& reference : references) text += (text.empty() ? "" : " ") + UnicodeRangeToUTF8(reference);
+    for (const std::u16string& reference : references)
+      text += (text.empty() ? "" : " ") + UnicodeRangeToUTF8(reference);
     return text;
   }
   std::string text;
@@ -309,7 +310,8 @@ TEST_F(KjvResource, FailuresWriteNothing) {
     const char* message;
   };
   const Case cases[] = {
-      {"cut off by the exporter", standIn("cut", "head -c " + std::to_string(test::RawExcerpt().size() / 2) + " '" + excerpt.string() + "'"), "",
+      {"cut off by the exporter",
+       standIn("cut", "head -c " + std::to_string(test::RawExcerpt().size() / 2) + " '" + excerpt.string() + "'"), "",
        "not well-formed XML"},
       {"exporter fails", standIn("fail", "echo 'no module' >&2; exit 3"), "", "exited with status 3: no module"},
       {"missing exporter", (home_.root() / "no-such-mod2osis").string(), "", "libsword-utils"},
