@@ -18,6 +18,8 @@
 #include "../layout/article/text_copy_sink.h"
 #include "core/interfaces/resource.h"
 #include "core/unicode/utf8.h"
+#include "indexes/article/article_index.h"
+#include "indexes/book/bk_index.h"
 #include "kjvimport/osis_reader.h"
 #include "kjvimport_test_data.h"
 #include "layout/article/article.h"
@@ -158,6 +160,13 @@ void ExpectEveryVerseAtItsSpan(CKardoResource& resource, const BibleText& text) 
         continue;
       }
       loaded = at;
+      // The outline counts each article's index positions as its body has them.
+      indexes::CArticleIndex* outline = resource.title()->GetBkIndex()->GetArticleIndex();
+      if (outline->GetArticleLength(static_cast<std::int32_t>(at)) != article->GetBodyParaList()->m_nLength &&
+          ++failures <= 5)
+        ADD_FAILURE() << "article " << at << " is " << article->GetBodyParaList()->m_nLength
+                      << " positions long, its outline says "
+                      << outline->GetArticleLength(static_cast<std::int32_t>(at));
     }
     // Back from the verse's last position to its reference, through the
     // same index.
@@ -242,8 +251,9 @@ void CheckResource(const fs::path& file, const VariantCase& variant, const Bible
     EXPECT_EQ(resource->searchIndexVersion(), variant.searchIndexVersion);
     EXPECT_EQ(resource->referenceNavigator() != nullptr, variant.searchIndexVersion == 0);
     EXPECT_EQ(resource->title()->GetArticleCount(), static_cast<std::int32_t>(expected.articles));
-    ExpectEveryVerseAtItsSpan(*resource, text);
   }
+  // The two objects read the same file: one walk over the verses suffices.
+  ExpectEveryVerseAtItsSpan(*driven.resource, text);
   ASSERT_NE(driven.resource->contents(), nullptr);
   const Outline outline = ReadOutline(*driven.resource->contents());
   ASSERT_EQ(outline.books.size(), expected.books);
