@@ -91,7 +91,7 @@ class DriverOpened {
 
 // The span of a verse as the resource's own index gives it: the search
 // index's "navindex" with a search-index version, else the title's book
-// index through the reference navigator (whose ends are inclusive).
+// index (its ends stored inclusive) through the reference navigator.
 bool VerseSpan(CKardoResource& resource, const Verse& verse, std::uint32_t& article, std::uint32_t& start,
                std::uint32_t& end) {
   if (resource.searchIndexVersion() != 0) {
