@@ -51,8 +51,8 @@ bool CTopicIndex::TopicCollator::operator()(const CTerm& a, const CTerm& b) cons
   const int classB = TopicScriptClass(version, b.c_str());
   if (classA != classB) return classA < classB;
   if (classA == kTopicScriptNone) return topic::ComparePrimary(a.c_str(), a.Length(), b.c_str(), b.Length()) < 0;
-  const unicode::ustring left = topic::Decomposed(a.c_str(), a.Length());
-  const unicode::ustring right = topic::Decomposed(b.c_str(), b.Length());
+  const topic::DecomposedText left(a.c_str(), a.Length());
+  const topic::DecomposedText right(b.c_str(), b.Length());
   return topic::CompareInScript(classA, left.c_str(), right.c_str(), version) < 0;
 }
 
@@ -132,34 +132,56 @@ void CTopicIndex::FindIds(const std::vector<unicode::ustring>* names, const CTer
   std::vector<std::uint32_t> result, one;
   for (const unicode::ustring& name : names != nullptr ? *names : listNames_) {
     FindIds(name, term, one);
-    if (!one.empty()) result = MergeKeepingLater(result, one, std::less<std::uint32_t>());
+    if (one.empty()) continue;
+    if (result.empty()) result.swap(one);
+    else result = MergeKeepingLater(result, one, std::less<std::uint32_t>());
   }
   ids = std::move(result);
 }
 
-void CTopicIndex::MatchTerms(const unicode::ustring& name, const char16_t* pattern, std::uint32_t mode,
-                             std::vector<CTerm>& terms) {
+template <typename Matcher>
+void CTopicIndex::MatchTermsWith(const unicode::ustring& name, const Matcher& matcher, std::vector<CTerm>& terms) {
   terms.clear();
   TermTree* tree = GetTermTree(name);
   if (tree == nullptr) return;
-  const auto collect = [&](const TermTree::Iterator& it) { terms.push_back(it.GetKey()); };
+  tree->Visit(matcher, [&](const TermTree::Iterator& it) { terms.push_back(it.GetKey()); });
+}
+
+template <typename Matcher>
+void CTopicIndex::MatchTermsWith(const std::vector<unicode::ustring>* names, const Matcher& matcher,
+                                 std::vector<CTerm>& terms) {
+  std::vector<CTerm> result, one;
+  const TopicCollator order{GetVersion()};
+  for (const unicode::ustring& name : names != nullptr ? *names : listNames_) {
+    MatchTermsWith(name, matcher, one);
+    if (one.empty()) continue;
+    if (result.empty()) result.swap(one);
+    else result = MergeKeepingLater(result, one, order);
+  }
+  terms = std::move(result);
+}
+
+// The matcher is made once for all the lists asked: it holds the pattern
+// in the form the comparisons want.
+template <typename Names>
+void CTopicIndex::MatchTermsIn(const Names& names, const char16_t* pattern, std::uint32_t mode,
+                               std::vector<CTerm>& terms) {
   if (GetVersion() == 1) {
     const int matchType = (mode & kTopicMatchPrefix) ? 13 : 0;
-    tree->Visit(CTermRangeMatcher(pattern, matchType, kCollatorPrimary), collect);
+    MatchTermsWith(names, CTermRangeMatcher(pattern, matchType, kCollatorPrimary), terms);
   } else {
-    tree->Visit(CTopicTermMatcher(pattern, mode, GetVersion()), collect);
+    MatchTermsWith(names, CTopicTermMatcher(pattern, mode, GetVersion()), terms);
   }
+}
+
+void CTopicIndex::MatchTerms(const unicode::ustring& name, const char16_t* pattern, std::uint32_t mode,
+                             std::vector<CTerm>& terms) {
+  MatchTermsIn(name, pattern, mode, terms);
 }
 
 void CTopicIndex::MatchTerms(const std::vector<unicode::ustring>* names, const char16_t* pattern, std::uint32_t mode,
                              std::vector<CTerm>& terms) {
-  std::vector<CTerm> result, one;
-  const TopicCollator order{GetVersion()};
-  for (const unicode::ustring& name : names != nullptr ? *names : listNames_) {
-    MatchTerms(name, pattern, mode, one);
-    if (!one.empty()) result = MergeKeepingLater(result, one, order);
-  }
-  terms = std::move(result);
+  MatchTermsIn(names, pattern, mode, terms);
 }
 
 void CTopicIndex::FindTerms(const unicode::ustring& name, std::uint32_t id, std::vector<CTerm>& terms) {
@@ -174,7 +196,9 @@ void CTopicIndex::FindTerms(const std::vector<unicode::ustring>* names, std::uin
   std::vector<CTerm> result, one;
   for (const unicode::ustring& name : names != nullptr ? *names : listNames_) {
     FindTerms(name, id, one);
-    if (!one.empty()) result = MergeKeepingLater(result, one, TertiaryLess);
+    if (one.empty()) continue;
+    if (result.empty()) result.swap(one);
+    else result = MergeKeepingLater(result, one, TertiaryLess);
   }
   terms = std::move(result);
 }
