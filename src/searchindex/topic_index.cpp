@@ -35,6 +35,20 @@ std::vector<T> MergeKeepingLater(const std::vector<T>& earlier, const std::vecto
   return out;
 }
 
+// The union of each list's answer, asked by `ask(name, answer)`, in the
+// order `less`; of equal elements the later list's.
+template <typename T, typename Ask, typename Less>
+void UnionOverLists(const std::vector<unicode::ustring>& names, Ask ask, Less less, std::vector<T>& out) {
+  std::vector<T> result, one;
+  for (const unicode::ustring& name : names) {
+    ask(name, one);
+    if (one.empty()) continue;
+    if (result.empty()) result.swap(one);
+    else result = MergeKeepingLater(result, one, less);
+  }
+  out = std::move(result);
+}
+
 bool TertiaryLess(const CTerm& a, const CTerm& b) {
   if (a.IsNull() || b.IsNull()) return a.IsNull() && !b.IsNull();
   return CompareWithCollator(a.c_str(), static_cast<int32_t>(a.Length()), b.c_str(), static_cast<int32_t>(b.Length()),
@@ -129,14 +143,10 @@ void CTopicIndex::FindIds(const unicode::ustring& name, const CTerm& term, std::
 
 void CTopicIndex::FindIds(const std::vector<unicode::ustring>* names, const CTerm& term,
                           std::vector<std::uint32_t>& ids) {
-  std::vector<std::uint32_t> result, one;
-  for (const unicode::ustring& name : names != nullptr ? *names : listNames_) {
-    FindIds(name, term, one);
-    if (one.empty()) continue;
-    if (result.empty()) result.swap(one);
-    else result = MergeKeepingLater(result, one, std::less<std::uint32_t>());
-  }
-  ids = std::move(result);
+  UnionOverLists(
+      names != nullptr ? *names : listNames_,
+      [&](const unicode::ustring& name, std::vector<std::uint32_t>& one) { FindIds(name, term, one); },
+      std::less<std::uint32_t>(), ids);
 }
 
 template <typename Matcher>
@@ -150,15 +160,10 @@ void CTopicIndex::MatchTermsWith(const unicode::ustring& name, const Matcher& ma
 template <typename Matcher>
 void CTopicIndex::MatchTermsWith(const std::vector<unicode::ustring>* names, const Matcher& matcher,
                                  std::vector<CTerm>& terms) {
-  std::vector<CTerm> result, one;
-  const TopicCollator order{GetVersion()};
-  for (const unicode::ustring& name : names != nullptr ? *names : listNames_) {
-    MatchTermsWith(name, matcher, one);
-    if (one.empty()) continue;
-    if (result.empty()) result.swap(one);
-    else result = MergeKeepingLater(result, one, order);
-  }
-  terms = std::move(result);
+  UnionOverLists(
+      names != nullptr ? *names : listNames_,
+      [&](const unicode::ustring& name, std::vector<CTerm>& one) { MatchTermsWith(name, matcher, one); },
+      TopicCollator{GetVersion()}, terms);
 }
 
 // The matcher is made once for all the lists asked: it holds the pattern
@@ -193,14 +198,9 @@ void CTopicIndex::FindTerms(const unicode::ustring& name, std::uint32_t id, std:
 }
 
 void CTopicIndex::FindTerms(const std::vector<unicode::ustring>* names, std::uint32_t id, std::vector<CTerm>& terms) {
-  std::vector<CTerm> result, one;
-  for (const unicode::ustring& name : names != nullptr ? *names : listNames_) {
-    FindTerms(name, id, one);
-    if (one.empty()) continue;
-    if (result.empty()) result.swap(one);
-    else result = MergeKeepingLater(result, one, TertiaryLess);
-  }
-  terms = std::move(result);
+  UnionOverLists(
+      names != nullptr ? *names : listNames_,
+      [&](const unicode::ustring& name, std::vector<CTerm>& one) { FindTerms(name, id, one); }, TertiaryLess, terms);
 }
 
 }  // namespace SearchUtil
