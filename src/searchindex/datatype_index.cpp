@@ -22,10 +22,8 @@ std::u16string CDatatypeIndex::SplitKey(std::u16string_view key) {
   return dot == std::u16string_view::npos ? std::u16string() : std::u16string(key.substr(dot));
 }
 
-std::u16string CDatatypeIndex::Complete(std::u16string_view key) const {
-  std::u16string complete = key.starts_with(u'.') ? otherType_ : typePrefix_;
-  complete.append(key);
-  return complete;
+CompletedKey CDatatypeIndex::Complete(std::u16string_view key) const {
+  return CompletedKey(key.starts_with(u'.') ? otherType_ : typePrefix_, key);
 }
 
 CPostingList* CDatatypeIndex::NewPostingsReader(CPostingsEntry& entry) { return OpenPostingsReader(*this, GetFile(), entry); }
@@ -256,10 +254,10 @@ void CDatatypeIndex1R::NarrowIntersect(std::u16string_view reference, SearchCall
 
   const CTerm scopeKey(SplitKey(scope));
   const CTerm referenceKey(SplitKey(reference));
-  const std::u16string wanted = Complete(referenceKey.View());
+  const CompletedKey wanted = Complete(referenceKey.View());
   CompleteReference complete(GetTypePrefix());
   tree_.Search(scopeKey, kRelationInside, [&](const Tree::Iterator& it) {
-    const std::u16string entry = Complete(it.GetKey().View());
+    const CompletedKey entry = Complete(it.GetKey().View());
     if (CompareLink().Compare(entry.c_str(), wanted.c_str(), dtCompareIntersect) != dtCompareIntersect) return;
     if (callback != nullptr) callback(complete.For(it.GetKey()), it.GetValue(), context);
   });

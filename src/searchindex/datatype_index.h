@@ -84,7 +84,9 @@ class CDatatypeIndex : public CIndex {
     const CompletedKey rightKey(right.starts_with(u'.') ? otherType_ : typePrefix_, right);
     return compare_.Compare(leftKey.c_str(), rightKey.c_str(), requested);
   }
-  std::u16string Complete(std::u16string_view key) const;
+  // A key completed with its data type (the other type's for a key that
+  // starts with "."), on the stack when short.
+  CompletedKey Complete(std::u16string_view key) const;
 
  protected:
   // Reads the header, tree offset and data type name; leaves the file at the

@@ -23,18 +23,15 @@ struct LimitedCollector {
 };
 }  // namespace
 
-std::u16string CNavigationIndex::DatatypeLess::Complete(std::u16string_view key) const {
-  if (key.starts_with(kCompleteKeyMark)) return std::u16string(key.substr(1));
-  std::u16string complete = dataType_;
-  complete.push_back(u'.');
-  complete.append(key);
-  return complete;
+CompletedKey CNavigationIndex::DatatypeLess::Complete(std::u16string_view key) const {
+  if (key.starts_with(kCompleteKeyMark)) return CompletedKey({}, key.substr(1));
+  return CompletedKey(typePrefix_, key);
 }
 
 std::uint32_t CNavigationIndex::DatatypeLess::operator()(const CTerm& a, const CTerm& b,
                                                          std::uint32_t requested) const {
-  const std::u16string left = Complete(a.View());
-  const std::u16string right = Complete(b.View());
+  const CompletedKey left = Complete(a.View());
+  const CompletedKey right = Complete(b.View());
   return compare_.Compare(left.c_str(), right.c_str(), requested);
 }
 

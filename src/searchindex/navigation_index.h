@@ -28,6 +28,7 @@
 
 #include "core/unicode/ustring.h"
 #include "searchindex/article_offset_range.h"
+#include "searchindex/completed_key.h"
 #include "searchindex/data_type_links.h"
 #include "searchindex/index_manager.h"
 #include "searchindex/range_btree.h"
@@ -41,13 +42,14 @@ class CNavigationIndex : public CIndex {
   class DatatypeLess {
    public:
     DatatypeLess(std::u16string dataType, CDataTypeCompareLink compare)
-        : dataType_(std::move(dataType)), compare_(compare) {}
+        : typePrefix_(std::move(dataType) + u'.'), compare_(compare) {}
     std::uint32_t operator()(const CTerm& a, const CTerm& b, std::uint32_t requested) const;
-    // The whole reference a stored key stands for.
-    std::u16string Complete(std::u16string_view key) const;
+    // The whole reference a stored key stands for, on the stack when short:
+    // a tree search compares at nearly every step.
+    CompletedKey Complete(std::u16string_view key) const;
 
    private:
-    std::u16string dataType_;
+    std::u16string typePrefix_;  // the data type and its dot
     CDataTypeCompareLink compare_;
   };
   using ReferenceVectorIO = CTermVectorIO;  // UTF-8 terms

@@ -1,5 +1,10 @@
 #include "searchindex/topic_collators.h"
 
+#include <climits>
+
+#include <unicode/normalizer2.h>
+#include <unicode/unistr.h>
+
 #include "core/icu/collation.h"
 #include "core/icu/icu_text.h"
 #include "searchindex/term_matcher.h"
@@ -158,28 +163,29 @@ UgariticCollator::UgariticCollator(const char16_t* text, bool ignoreMarks) : Lan
 
 char16_t UgariticCollator::NextUnit() { return static_cast<char16_t>(normalizer_.Next() & 0xFFFF); }
 
-std::unique_ptr<LanguageCollator> MakeLanguageCollator(int scriptClass, const char16_t* text, std::uint32_t mode,
-                                                       std::uint16_t version) {
+LanguageCollator* MakeLanguageCollator(LanguageCollatorSlot& slot, int scriptClass, const char16_t* text,
+                                       std::uint32_t mode, std::uint16_t version) {
   const bool ignoreMarks = (mode & (kTopicMatchPrefix | kTopicMatchIgnoreMarks)) != 0;
-  std::unique_ptr<LanguageCollator> collator;
+  LanguageCollator* collator = nullptr;
   switch (scriptClass) {
-    case kTopicScriptGreek: collator = std::make_unique<GreekCollator>(text, ignoreMarks); break;
+    case kTopicScriptGreek: collator = &slot.emplace<GreekCollator>(text, ignoreMarks); break;
     case kTopicScriptHebrew:
-      collator = std::make_unique<HebrewCollator>(text, ignoreMarks, (mode & kTopicMatchDropDagesh) != 0,
-                                                  (mode & kTopicMatchVavHolam) != 0);
+      collator = &slot.emplace<HebrewCollator>(text, ignoreMarks, (mode & kTopicMatchDropDagesh) != 0,
+                                              (mode & kTopicMatchVavHolam) != 0);
       break;
-    case kTopicScriptSyriac: collator = std::make_unique<SyriacCollator>(text, ignoreMarks); break;
-    case kTopicScriptCoptic: collator = std::make_unique<CopticCollator>(text, ignoreMarks); break;
-    case kTopicScriptUgaritic: collator = std::make_unique<UgariticCollator>(text, ignoreMarks); break;
-    default: return nullptr;
+    case kTopicScriptSyriac: collator = &slot.emplace<SyriacCollator>(text, ignoreMarks); break;
+    case kTopicScriptCoptic: collator = &slot.emplace<CopticCollator>(text, ignoreMarks); break;
+    case kTopicScriptUgaritic: collator = &slot.emplace<UgariticCollator>(text, ignoreMarks); break;
+    default: slot.emplace<std::monostate>(); return nullptr;
   }
   collator->SetVersion(version);
   return collator;
 }
 
 int CompareInScript(int scriptClass, const char16_t* a, const char16_t* b, std::uint16_t version) {
-  const auto left = MakeLanguageCollator(scriptClass, a, 0, version);
-  const auto right = MakeLanguageCollator(scriptClass, b, 0, version);
+  LanguageCollatorSlot leftSlot, rightSlot;
+  LanguageCollator* const left = MakeLanguageCollator(leftSlot, scriptClass, a, 0, version);
+  LanguageCollator* const right = MakeLanguageCollator(rightSlot, scriptClass, b, 0, version);
   if (left == nullptr || right == nullptr) return 0;
   for (;;) {
     const char16_t u = left->NextUnit();
@@ -200,6 +206,19 @@ int ComparePrimary(const char16_t* a, std::size_t lengthA, const char16_t* b, st
 
 unicode::ustring Decomposed(const char16_t* text, std::size_t length) {
   return NormalizeUString(text, static_cast<int32_t>(length), kNormalizeNFD);
+}
+
+DecomposedText::DecomposedText(const char16_t* text, std::size_t length) : text_(text) {
+  if (length == 0) return;
+  // NFD has no "maybe" answers, so the quick check is exact; it reads a
+  // read-only alias and allocates nothing.
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
+  if (U_SUCCESS(status) && length <= static_cast<std::size_t>(INT32_MAX) &&
+      nfd->isNormalized(icu::UnicodeString(false, text, static_cast<int32_t>(length)), status) && U_SUCCESS(status))
+    return;
+  decomposed_ = Decomposed(text, length);
+  text_ = decomposed_.c_str();
 }
 
 }  // namespace topic

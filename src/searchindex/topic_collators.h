@@ -5,8 +5,9 @@
 // version 1 index, compare through ICU at primary strength.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <variant>
 
 #include "core/unicode/ustring.h"
 #include "searchindex/text/ugaritic_normalizer.h"
@@ -100,9 +101,15 @@ class UgariticCollator : public LanguageCollator {
   CUgariticNormalizer normalizer_;
 };
 
-// A collator of a script class 1 to 5 over `text`; null for class 0.
-std::unique_ptr<LanguageCollator> MakeLanguageCollator(int scriptClass, const char16_t* text, std::uint32_t mode,
-                                                       std::uint16_t version);
+// Room for one collator of any class, on the stack of whoever compares: a
+// tree search makes two for every key it passes.
+using LanguageCollatorSlot =
+    std::variant<std::monostate, GreekCollator, HebrewCollator, SyriacCollator, CopticCollator, UgariticCollator>;
+
+// A collator of a script class 1 to 5 over `text`, made in `slot`; null for
+// class 0.
+LanguageCollator* MakeLanguageCollator(LanguageCollatorSlot& slot, int scriptClass, const char16_t* text,
+                                       std::uint32_t mode, std::uint16_t version);
 
 // The topic ordering of two texts of the same special class, both already
 // in NFD: -1, 0 or 1.
@@ -113,6 +120,21 @@ int ComparePrimary(const char16_t* a, std::size_t lengthA, const char16_t* b, st
 
 // The NFD form of a text.
 unicode::ustring Decomposed(const char16_t* text, std::size_t length);
+
+// The NFD form of a NUL-terminated text of `length` units: the text itself
+// when it is in NFD already, as stored terms nearly always are, else its
+// decomposition. Borrows the text.
+class DecomposedText {
+ public:
+  DecomposedText(const char16_t* text, std::size_t length);
+  DecomposedText(const DecomposedText&) = delete;
+  DecomposedText& operator=(const DecomposedText&) = delete;
+  const char16_t* c_str() const { return text_; }
+
+ private:
+  unicode::ustring decomposed_;
+  const char16_t* text_;
+};
 
 }  // namespace topic
 }  // namespace SearchUtil

@@ -35,6 +35,20 @@ std::vector<T> MergeKeepingLater(const std::vector<T>& earlier, const std::vecto
   return out;
 }
 
+// The union of each list's answer, asked by `ask(name, answer)`, in the
+// order `less`; of equal elements the later list's.
+template <typename T, typename Ask, typename Less>
+void UnionOverLists(const std::vector<unicode::ustring>& names, Ask ask, Less less, std::vector<T>& out) {
+  std::vector<T> result, one;
+  for (const unicode::ustring& name : names) {
+    ask(name, one);
+    if (one.empty()) continue;
+    if (result.empty()) result.swap(one);
+    else result = MergeKeepingLater(result, one, less);
+  }
+  out = std::move(result);
+}
+
 bool TertiaryLess(const CTerm& a, const CTerm& b) {
   if (a.IsNull() || b.IsNull()) return a.IsNull() && !b.IsNull();
   return CompareWithCollator(a.c_str(), static_cast<int32_t>(a.Length()), b.c_str(), static_cast<int32_t>(b.Length()),
@@ -51,8 +65,8 @@ bool CTopicIndex::TopicCollator::operator()(const CTerm& a, const CTerm& b) cons
   const int classB = TopicScriptClass(version, b.c_str());
   if (classA != classB) return classA < classB;
   if (classA == kTopicScriptNone) return topic::ComparePrimary(a.c_str(), a.Length(), b.c_str(), b.Length()) < 0;
-  const unicode::ustring left = topic::Decomposed(a.c_str(), a.Length());
-  const unicode::ustring right = topic::Decomposed(b.c_str(), b.Length());
+  const topic::DecomposedText left(a.c_str(), a.Length());
+  const topic::DecomposedText right(b.c_str(), b.Length());
   return topic::CompareInScript(classA, left.c_str(), right.c_str(), version) < 0;
 }
 
@@ -129,37 +143,50 @@ void CTopicIndex::FindIds(const unicode::ustring& name, const CTerm& term, std::
 
 void CTopicIndex::FindIds(const std::vector<unicode::ustring>* names, const CTerm& term,
                           std::vector<std::uint32_t>& ids) {
-  std::vector<std::uint32_t> result, one;
-  for (const unicode::ustring& name : names != nullptr ? *names : listNames_) {
-    FindIds(name, term, one);
-    if (!one.empty()) result = MergeKeepingLater(result, one, std::less<std::uint32_t>());
+  UnionOverLists(
+      names != nullptr ? *names : listNames_,
+      [&](const unicode::ustring& name, std::vector<std::uint32_t>& one) { FindIds(name, term, one); },
+      std::less<std::uint32_t>(), ids);
+}
+
+template <typename Matcher>
+void CTopicIndex::MatchTermsWith(const unicode::ustring& name, const Matcher& matcher, std::vector<CTerm>& terms) {
+  terms.clear();
+  TermTree* tree = GetTermTree(name);
+  if (tree == nullptr) return;
+  tree->Visit(matcher, [&](const TermTree::Iterator& it) { terms.push_back(it.GetKey()); });
+}
+
+template <typename Matcher>
+void CTopicIndex::MatchTermsWith(const std::vector<unicode::ustring>* names, const Matcher& matcher,
+                                 std::vector<CTerm>& terms) {
+  UnionOverLists(
+      names != nullptr ? *names : listNames_,
+      [&](const unicode::ustring& name, std::vector<CTerm>& one) { MatchTermsWith(name, matcher, one); },
+      TopicCollator{GetVersion()}, terms);
+}
+
+// The matcher is made once for all the lists asked: it holds the pattern
+// in the form the comparisons want.
+template <typename Names>
+void CTopicIndex::MatchTermsIn(const Names& names, const char16_t* pattern, std::uint32_t mode,
+                               std::vector<CTerm>& terms) {
+  if (GetVersion() == 1) {
+    const int matchType = (mode & kTopicMatchPrefix) ? 13 : 0;
+    MatchTermsWith(names, CTermRangeMatcher(pattern, matchType, kCollatorPrimary), terms);
+  } else {
+    MatchTermsWith(names, CTopicTermMatcher(pattern, mode, GetVersion()), terms);
   }
-  ids = std::move(result);
 }
 
 void CTopicIndex::MatchTerms(const unicode::ustring& name, const char16_t* pattern, std::uint32_t mode,
                              std::vector<CTerm>& terms) {
-  terms.clear();
-  TermTree* tree = GetTermTree(name);
-  if (tree == nullptr) return;
-  const auto collect = [&](const TermTree::Iterator& it) { terms.push_back(it.GetKey()); };
-  if (GetVersion() == 1) {
-    const int matchType = (mode & kTopicMatchPrefix) ? 13 : 0;
-    tree->Visit(CTermRangeMatcher(pattern, matchType, kCollatorPrimary), collect);
-  } else {
-    tree->Visit(CTopicTermMatcher(pattern, mode, GetVersion()), collect);
-  }
+  MatchTermsIn(name, pattern, mode, terms);
 }
 
 void CTopicIndex::MatchTerms(const std::vector<unicode::ustring>* names, const char16_t* pattern, std::uint32_t mode,
                              std::vector<CTerm>& terms) {
-  std::vector<CTerm> result, one;
-  const TopicCollator order{GetVersion()};
-  for (const unicode::ustring& name : names != nullptr ? *names : listNames_) {
-    MatchTerms(name, pattern, mode, one);
-    if (!one.empty()) result = MergeKeepingLater(result, one, order);
-  }
-  terms = std::move(result);
+  MatchTermsIn(names, pattern, mode, terms);
 }
 
 void CTopicIndex::FindTerms(const unicode::ustring& name, std::uint32_t id, std::vector<CTerm>& terms) {
@@ -171,12 +198,9 @@ void CTopicIndex::FindTerms(const unicode::ustring& name, std::uint32_t id, std:
 }
 
 void CTopicIndex::FindTerms(const std::vector<unicode::ustring>* names, std::uint32_t id, std::vector<CTerm>& terms) {
-  std::vector<CTerm> result, one;
-  for (const unicode::ustring& name : names != nullptr ? *names : listNames_) {
-    FindTerms(name, id, one);
-    if (!one.empty()) result = MergeKeepingLater(result, one, TertiaryLess);
-  }
-  terms = std::move(result);
+  UnionOverLists(
+      names != nullptr ? *names : listNames_,
+      [&](const unicode::ustring& name, std::vector<CTerm>& one) { FindTerms(name, id, one); }, TertiaryLess, terms);
 }
 
 }  // namespace SearchUtil

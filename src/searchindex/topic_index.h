@@ -82,6 +82,12 @@ class CTopicIndex : public CIndex {
   void FindTerms(const std::vector<unicode::ustring>* names, std::uint32_t id, std::vector<CTerm>& terms);
 
  private:
+  template <typename Matcher>
+  void MatchTermsWith(const unicode::ustring& name, const Matcher& matcher, std::vector<CTerm>& terms);
+  template <typename Matcher>
+  void MatchTermsWith(const std::vector<unicode::ustring>* names, const Matcher& matcher, std::vector<CTerm>& terms);
+  template <typename Names>
+  void MatchTermsIn(const Names& names, const char16_t* pattern, std::uint32_t mode, std::vector<CTerm>& terms);
   template <typename Tree, typename Make>
   Tree* LoadTree(std::shared_ptr<Tree>& tree, std::uint32_t position, Make make);
 

@@ -37,13 +37,15 @@ std::uint32_t CTopicTermMatcher::Match(const CTerm& key) const {
   if (scriptClass_ < keyClass) return kMatchBefore;
   if (scriptClass_ > keyClass) return kMatchAfter;
   if (scriptClass_ == kTopicScriptNone) return plain_->Match(key);
-  return MatchInScript(topic::Decomposed(text, key.Length()).c_str());
+  return MatchInScript(topic::DecomposedText(text, key.Length()).c_str());
 }
 
 std::uint32_t CTopicTermMatcher::MatchInScript(const char16_t* key) const {
   const bool ignoreMarks = (mode_ & (kTopicMatchPrefix | kTopicMatchIgnoreMarks)) != 0;
-  const auto patternUnits = topic::MakeLanguageCollator(scriptClass_, pattern_.c_str(), mode_, version_);
-  const auto keyUnits = topic::MakeLanguageCollator(scriptClass_, key, mode_, version_);
+  topic::LanguageCollatorSlot patternSlot, keySlot;
+  topic::LanguageCollator* const patternUnits =
+      topic::MakeLanguageCollator(patternSlot, scriptClass_, pattern_.c_str(), mode_, version_);
+  topic::LanguageCollator* const keyUnits = topic::MakeLanguageCollator(keySlot, scriptClass_, key, mode_, version_);
   const bool greek = scriptClass_ == kTopicScriptGreek;
   const bool syriac = scriptClass_ == kTopicScriptSyriac;
   bool matched = false;

@@ -159,4 +159,31 @@ TEST(TopicCollators, AStrictWeakOrderOverMixedScripts) {
   }
 }
 
+// Stored keys in NFD are used as they are; any other spelling (composed,
+// marks out of canonical order) is decomposed first, so both spellings of
+// one term collate and match alike.
+TEST(TopicCollators, KeysInAnySpellingCompareInTheirDecomposedForm) {
+  struct Case {
+    const char* what;
+    std::u16string text;
+    std::u16string nfd;
+  } const cases[] = {
+      {"already decomposed", u"\u03B1\u0313\u03B2", u"\u03B1\u0313\u03B2"},
+      {"composed Greek", u"\u1F00\u03B2", u"\u03B1\u0313\u03B2"},
+      {"Hebrew points out of canonical order", u"\u05E9\u05C1\u05B8", u"\u05E9\u05B8\u05C1"},
+      {"plain ASCII", u"Abraham", u"Abraham"},
+      {"empty", u"", u""},
+  };
+  for (const auto& c : cases) {
+    const SearchUtil::topic::DecomposedText decomposed(c.text.c_str(), c.text.size());
+    EXPECT_EQ(std::u16string(decomposed.c_str()), c.nfd) << c.what;
+    EXPECT_EQ(std::u16string(decomposed.c_str()), std::u16string(SearchUtil::topic::Decomposed(c.text.data(), c.text.size()).view()))
+        << c.what;
+  }
+  EXPECT_TRUE(equivalent(3, u"\u1F00\u03B2", u"\u03B1\u0313\u03B2"));
+  EXPECT_TRUE(equivalent(3, u"\u05E9\u05C1\u05B8", u"\u05E9\u05B8\u05C1"));
+  EXPECT_TRUE(matches(u"\u03B1\u0313\u03B2", 0, u"\u1F00\u03B2"));
+  EXPECT_TRUE(matches(u"\u05E9\u05B8\u05C1", 0, u"\u05E9\u05C1\u05B8"));
+}
+
 }  // namespace
