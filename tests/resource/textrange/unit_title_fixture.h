@@ -1,10 +1,8 @@
-// A title for the moves by units: articles described by the texts of their
-// header and body paragraphs (one text run each, a paragraph's length its
-// text and its end), header paragraphs of a header style so that the header
-// flows on into the body, and an article index whose character counts are
-// the lists' lengths and whose headers are one titled main header per
-// article at offset 0 unless given. The book index may carry more lists
-// (the Bible reference indexes) and the title a category and options.
+// A title for the moves by units, as range_title_fixture.h lays articles
+// out (header paragraphs of the header style flow on into the body), whose
+// article index has one titled main header per article at offset 0 unless
+// headers are given; the book index may carry more lists (the Bible
+// reference indexes) and the title a category, options and a map.
 #pragma once
 
 #include <cstdint>
@@ -14,11 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "../../layout/title/title_fixture.h"
-#include "fake_text_range_resource.h"
 #include "layout/style/para_style.h"
 #include "layout/style/para_style_table.h"
 #include "layout/title/title.h"
+#include "range_title_fixture.h"
 #include "resource/textrange/kardo_resource_text_range.h"
 
 namespace text_range_testing {
@@ -38,26 +35,6 @@ struct UnitTitleSpec {
   std::function<void(vestamar::test::BookIndexSpec&)> moreLists;
 };
 
-inline constexpr std::int16_t kUnitHeaderStyle = 1;
-
-inline vestamar::test::ParaListSpec UnitList(const std::vector<std::u16string>& texts, std::int16_t style) {
-  using namespace vestamar::test;
-  ParaListSpec list;
-  for (const std::u16string& text : texts) {
-    ByteWriter run;
-    TextRunSpec spec;
-    spec.text = text;
-    writeTextRun(run, spec);
-    ParagraphSpec para;
-    para.style = style;
-    para.runs.push_back(run.take());
-    para.length = static_cast<std::uint16_t>(text.size() + 1);
-    list.entries.push_back(paragraphEntry(para));
-    list.totalLength += para.length;
-  }
-  return list;
-}
-
 struct UnitTitle {
   explicit UnitTitle(const UnitTitleSpec& spec) {
     std::vector<std::vector<std::uint8_t>> records;
@@ -65,11 +42,11 @@ struct UnitTitle {
     for (const UnitArticle& texts : spec.articles) {
       vestamar::test::ArticleSpec article;
       if (!texts.header.empty()) {
-        article.header = UnitList(texts.header, kUnitHeaderStyle);
+        article.header = ListOfTexts(texts.header, kHeaderStyleNumber);
         running += article.header->totalLength;
       }
       if (!texts.body.empty()) {
-        article.body = UnitList(texts.body, 0);
+        article.body = ListOfTexts(texts.body, 0);
         running += article.body->totalLength;
       }
       records.push_back(vestamar::test::articleRecord(article));
@@ -97,7 +74,7 @@ struct UnitTitle {
       body->SetNumber(0);
       styles->Add(std::move(body));
       auto header = std::make_unique<CParaStyle>();
-      header->SetNumber(kUnitHeaderStyle);
+      header->SetNumber(kHeaderStyleNumber);
       header->m_wStyleFlags = CParaStyle::kHeaderStyle;
       styles->Add(std::move(header));
     }
