@@ -65,26 +65,39 @@ TEST_F(RangeMoveTest, TheFixtureLaysOutAsDescribed) {
   EXPECT_EQ(text, u"In the beginning God");
 }
 
-TEST_F(RangeMoveTest, CharactersByCountCrossListsWithoutCostAndStopAtTheBounds) {
+// Characters cross lists without cost and stop at the bounds; words go
+// from word start to word start across lists and reach the upper bound past
+// the last word, which counts one more.
+TEST_F(RangeMoveTest, CountMovesOfCharactersAndWords) {
   struct Case {
     const char* what;
+    const char16_t* unit;
     std::int32_t from;
     std::int32_t count;
     std::int32_t moved;
     std::int32_t lands;
   } const cases[] = {
-      {"inside the header", 0, 5, 5, 5},
-      {"header into body", 10, 4, 4, 14},
-      {"across two articles", 0, 60, 60, 60},
-      {"back into the previous body", 53, -1, 1, 52},
-      {"back over a whole article", 79, -30, 30, 49},
-      {"past the upper bound", 90, 20, 5, 95},
-      {"past the lower bound", 3, -10, 3, 0},
-      {"far past the upper bound", 0, 1000, 95, 95},
+      {"inside the header", u"character", 0, 5, 5, 5},
+      {"header into body", u"character", 10, 4, 4, 14},
+      {"across two articles", u"character", 0, 60, 60, 60},
+      {"back into the previous body", u"character", 53, -1, 1, 52},
+      {"back over a whole article", u"character", 79, -30, 30, 49},
+      {"past the upper bound", u"character", 90, 20, 5, 95},
+      {"past the lower bound", u"character", 3, -10, 3, 0},
+      {"far past the upper bound", u"character", 0, 1000, 95, 95},
+      {"next word", u"word", 12, 1, 1, 15},
+      {"from inside a word", u"word", 22, 1, 1, 29},
+      {"over the paragraph end", u"word", 29, 1, 1, 33},
+      {"into the next article's header", u"word", 45, 1, 1, 53},
+      {"back into the header", u"word", 15, -3, 3, 0},
+      {"back over an article", u"word", 79, -2, 2, 69},
+      {"past the last word to the upper bound", u"word", 90, 1, 1, 95},
+      {"two short of asked", u"word", 84, 5, 2, 95},
+      {"simple words: \"In \", \"the \", then \"beginning\"", u"word-simple", 12, 2, 2, 19},
   };
   for (const Case& c : cases) {
     auto range = At(c.from);
-    const Moved moved = MoveStart(*range, u"character", kTextRangeMoveByCount, c.count);
+    const Moved moved = MoveStart(*range, c.unit, kTextRangeMoveByCount, c.count);
     EXPECT_EQ(moved.result, S_OK) << c.what;
     EXPECT_EQ(moved.count, c.moved) << c.what;
     EXPECT_EQ(moved.start, c.lands) << c.what;
@@ -114,32 +127,6 @@ TEST_F(RangeMoveTest, AtTheUpperBoundNothingMovesAndNothingIsCounted) {
   EXPECT_EQ(range->GetStart(), before);
 }
 
-TEST_F(RangeMoveTest, WordsByCountGoFromWordStartToWordStartAcrossLists) {
-  struct Case {
-    const char* what;
-    std::int32_t from;
-    std::int32_t count;
-    std::int32_t moved;
-    std::int32_t lands;
-  } const cases[] = {
-      {"next word", 12, 1, 1, 15},
-      {"from inside a word", 22, 1, 1, 29},
-      {"over the paragraph end", 29, 1, 1, 33},
-      {"into the next article's header", 45, 1, 1, 53},
-      {"back into the header", 15, -3, 3, 0},
-      {"back over an article", 79, -2, 2, 69},
-      {"past the last word to the upper bound", 90, 1, 1, 95},
-      {"two short of asked", 84, 5, 2, 95},
-  };
-  for (const Case& c : cases) {
-    auto range = At(c.from);
-    const Moved moved = MoveStart(*range, u"word", kTextRangeMoveByCount, c.count);
-    EXPECT_EQ(moved.result, S_OK) << c.what;
-    EXPECT_EQ(moved.count, c.moved) << c.what;
-    EXPECT_EQ(moved.start, c.lands) << c.what;
-  }
-}
-
 TEST_F(RangeMoveTest, WordsAtTheBoundCountNothing) {
   auto last = At(95);
   EXPECT_EQ(MoveStart(*last, u"word", kTextRangeMoveByCount, 3).count, 0);
@@ -147,14 +134,6 @@ TEST_F(RangeMoveTest, WordsAtTheBoundCountNothing) {
   auto first = At(0);
   EXPECT_EQ(MoveStart(*first, u"word", kTextRangeMoveByCount, -3).count, 0);
   EXPECT_EQ(first->GetStartPosition(), 0);
-}
-
-TEST_F(RangeMoveTest, SimpleWordsStepByLineBreakOpportunities) {
-  auto range = At(12);
-  const Moved moved = MoveStart(*range, u"word-simple", kTextRangeMoveByCount, 2);
-  EXPECT_EQ(moved.result, S_OK);
-  EXPECT_EQ(moved.count, 2);
-  EXPECT_EQ(moved.start, 19);  // "In ", "the ", then "beginning"
 }
 
 TEST_F(RangeMoveTest, UnitStartAndEndOfWordsAndCharacters) {
