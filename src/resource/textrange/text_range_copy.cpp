@@ -38,9 +38,11 @@ void CKardoResourceTextRange::ForEachList(const Endpoint& from, const Endpoint& 
     if (!each(*list, first, last)) return;
 
     // Continuous text goes on to the next article, except after the last
-    // one; a list that flows on goes on into its body, also in the last.
-    const bool goesOn = list->LastParaFlowsOn() ||
-                        (title_->IsContinuousText() && article_->GetArticleNumber() != title_->GetLastArticle());
+    // one, and from a header into its body also in the last one.
+    const bool goesOn =
+        list->LastParaFlowsOn() ||
+        (title_->IsContinuousText() && (article_->GetArticleNumber() != title_->GetLastArticle() ||
+                                        list == article_->GetHeaderParaList()));
     if (!goesOn || end != -1) return;
     if (!NextArticleList(list)) return;
     start = -1;
