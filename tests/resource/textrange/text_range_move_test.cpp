@@ -148,6 +148,7 @@ TEST_F(RangeMoveTest, UnitStartAndEndOfWordsAndCharacters) {
       {"word", kTextRangeMoveToUnitEnd, 22, 1, 28},
       {"word", kTextRangeMoveToUnitStart, 19, 0, 19},  // already there
       {"word", kTextRangeMoveToUnitEnd, 18, 0, 18},    // between words
+      {"word", kTextRangeMoveToUnitEnd, 95, 0, 95},    // after the last word
       {"character", kTextRangeMoveToUnitStart, 22, 1, 22},
       {"character", kTextRangeMoveToUnitEnd, 22, 1, 23},
   };
@@ -277,6 +278,7 @@ TEST_F(RangeMoveTest, PositionCodesOfCharactersWordsSentencesAndArticles) {
       {u"word", 19, kTextRangeAtUnitStart},
       {u"word", 22, kTextRangeInsideUnit},
       {u"word", 18, kTextRangeInNoUnit},
+      {u"word", 95, kTextRangeInNoUnit},  // the end of the last body
       {u"word-simple", 19, kTextRangeAtUnitStart},
       {u"word-simple", 22, kTextRangeInsideUnit},
       {u"article", 0, kTextRangeAtUnitStart},
