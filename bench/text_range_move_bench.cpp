@@ -21,19 +21,19 @@ namespace {
 using text_range_testing::FakeTextRangeResource;
 using text_range_testing::UnitArticle;
 using text_range_testing::UnitTitle;
-using text_range_testing::UnitTitleSpec;
+using text_range_testing::UnitTitleLayout;
 
 // One article per chapter of the verses, in their order.
-UnitTitleSpec ChaptersOf(const std::vector<const vestamar::kjvimport::Verse*>& verses, const std::string& name) {
-  UnitTitleSpec spec;
+UnitTitleLayout ChaptersOf(const std::vector<const vestamar::kjvimport::Verse*>& verses, const std::string& name) {
+  UnitTitleLayout layout;
   for (const vestamar::kjvimport::Verse* verse : verses) {
-    if (spec.articles.empty() || verse->verse == 1) {
+    if (layout.articles.empty() || verse->verse == 1) {
       const std::string heading = name + " " + std::to_string(verse->chapter);
-      spec.articles.push_back(UnitArticle{{std::u16string(heading.begin(), heading.end())}, {}});
+      layout.articles.push_back(UnitArticle{{std::u16string(heading.begin(), heading.end())}, {}});
     }
-    spec.articles.back().body.push_back(verse->text);
+    layout.articles.back().body.push_back(verse->text);
   }
-  return spec;
+  return layout;
 }
 
 std::vector<const vestamar::kjvimport::Verse*> BookVerses(const vestamar::kjvimport::BibleText& text, int book) {

@@ -68,7 +68,7 @@ class MarkedCharacterTest : public ::testing::Test {
   std::vector<std::u16string> verses_ = PointedGenesis();
   std::u16string body_;
   FakeTextRangeResource resource_;
-  UnitTitle title_{UnitTitleSpec{{{{}, PointedGenesis()}}, {}, {}, 0, "", {}}};
+  UnitTitle title_{UnitTitleLayout{{{{}, PointedGenesis()}}, {}, {}, 0, "", {}}};
 };
 
 TEST_F(MarkedCharacterTest, TheFirstWordsLettersAndMarks) {

@@ -24,12 +24,12 @@ namespace {
 
 using Endpoint = KardoRes::CKardoResourceTextRangeEndpoint;
 
-UnitTitleSpec ThreeArticles() {
-  UnitTitleSpec spec;
-  spec.articles = {{{u"Chapter one"}, {u"In the beginning God", u"created the heaven."}},
+UnitTitleLayout ThreeArticles() {
+  UnitTitleLayout layout;
+  layout.articles = {{{u"Chapter one"}, {u"In the beginning God", u"created the heaven."}},
                    {{u"Chapter two"}, {u"And the earth"}},
                    {{}, {u"Last words here"}}};
-  return spec;
+  return layout;
 }
 
 class RangeMoveTest : public ::testing::Test {
@@ -298,9 +298,9 @@ TEST_F(RangeMoveTest, PositionCodesOfCharactersWordsSentencesAndArticles) {
 
 // Contents entries: titled main headers at the start of each article and
 // one more inside article 0, at offset 20.
-UnitTitleSpec WithInnerHeader(std::optional<std::uint16_t> category) {
-  UnitTitleSpec spec = ThreeArticles();
-  spec.category = category;
+UnitTitleLayout WithInnerHeader(std::optional<std::uint16_t> category) {
+  UnitTitleLayout layout = ThreeArticles();
+  layout.category = category;
   auto header = [](std::int32_t article, std::int32_t offset) {
     vestamar::test::ArticleHdrSpec hdr;
     hdr.article = article;
@@ -309,8 +309,8 @@ UnitTitleSpec WithInnerHeader(std::optional<std::uint16_t> category) {
     hdr.title = u"Entry";
     return hdr;
   };
-  spec.headers = {header(0, 0), header(0, 20), header(1, 0), header(2, 0)};
-  return spec;
+  layout.headers = {header(0, 0), header(0, 20), header(1, 0), header(2, 0)};
+  return layout;
 }
 
 class RangeMoveContents : public ::testing::Test {

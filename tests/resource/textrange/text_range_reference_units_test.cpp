@@ -26,24 +26,24 @@
 namespace text_range_testing {
 namespace {
 
-UnitTitleSpec VerseTitle() {
-  UnitTitleSpec spec;
-  spec.articles = {{{}, {u"Preface.."}},
+UnitTitleLayout VerseTitle() {
+  UnitTitleLayout layout;
+  layout.articles = {{{}, {u"Preface.."}},
                    {{}, {u"John 3:14", u"John 3:15", u"John 3:16", u"John 3:17"}},
                    {{}, {u"John 3:18", u"John 3:19", u"Commentar"}},
                    {{}, {u"John 4:01", u"John 4:02"}},
                    {{}, {u"No verses"}},
                    {{}, {u"John 4:03", u"Afterword"}}};
-  spec.options = indexes::ITitleBook::kBibleReferenceIndexes;
-  spec.refMapName = "Default";
-  spec.moreLists = [](vestamar::test::BookIndexSpec& book) {
+  layout.options = indexes::ITitleBook::kBibleReferenceIndexes;
+  layout.refMapName = "Default";
+  layout.moreLists = [](vestamar::test::BookIndexSpec& book) {
     const vestamar::test::BookIndexSpec verses = resource::testing::NavigationBook("Default");
     book.refToArticles = verses.refToArticles;
     book.articleToRefs = verses.articleToRefs;
     book.scriptures = verses.scriptures;
     book.refBookMap = resource::testing::JohnBookMap("Default", static_cast<std::int32_t>(verses.refToArticles->size()));
   };
-  return spec;
+  return layout;
 }
 
 class NavigationUnitTest : public ::testing::Test {

@@ -29,12 +29,12 @@ namespace {
 
 using vestamar::test::UnitEntry;
 
-UnitTitleSpec TwoChapters() {
-  UnitTitleSpec spec;
-  spec.articles = {{{}, {u"Preface.."}},
+UnitTitleLayout TwoChapters() {
+  UnitTitleLayout layout;
+  layout.articles = {{{}, {u"Preface.."}},
                    {{}, {u"John 3:01", u"John 3:02", u"John 3:03"}},
                    {{}, {u"John 4:01", u"John 4:02"}}};
-  return spec;
+  return layout;
 }
 
 std::vector<UnitEntry> ChapterEntries() {

@@ -25,7 +25,7 @@ struct UnitArticle {
   std::vector<std::u16string> body;    // none: no body list
 };
 
-struct UnitTitleSpec {
+struct UnitTitleLayout {
   std::vector<UnitArticle> articles;
   // The article index's headers; empty: a titled main header per article.
   std::vector<vestamar::test::ArticleHdrSpec> headers;
@@ -36,10 +36,10 @@ struct UnitTitleSpec {
 };
 
 struct UnitTitle {
-  explicit UnitTitle(const UnitTitleSpec& spec) {
+  explicit UnitTitle(const UnitTitleLayout& layout) {
     std::vector<std::vector<std::uint8_t>> records;
     std::uint32_t running = 0;
-    for (const UnitArticle& texts : spec.articles) {
+    for (const UnitArticle& texts : layout.articles) {
       vestamar::test::ArticleSpec article;
       if (!texts.header.empty()) {
         article.header = ListOfTexts(texts.header, kHeaderStyleNumber);
@@ -53,19 +53,19 @@ struct UnitTitle {
       ends.push_back(running);
     }
     vestamar::test::TitleFileSpec described = title_testing::TitleWith(records);
-    described.titleData->options = spec.options;
-    described.titleData->refMapName = spec.refMapName;
-    if (spec.category) described.version = vestamar::test::TitleVersionFields{*spec.category, 0, 0, 0};
+    described.titleData->options = layout.options;
+    described.titleData->refMapName = layout.refMapName;
+    if (layout.category) described.version = vestamar::test::TitleVersionFields{*layout.category, 0, 0, 0};
     vestamar::test::TitleFileBytes written = vestamar::test::titleFile(described);
     vestamar::test::BookIndexSpec book = title_testing::BookFor(written.recordOffsets);
     book.articles->charCounts = ends;
-    if (spec.headers.empty()) {
+    if (layout.headers.empty()) {
       for (vestamar::test::ArticleHdrSpec& hdr : book.articles->headers)
         hdr.title = u"Article " + std::u16string(1, static_cast<char16_t>(u'0' + hdr.article % 10));
     } else {
-      book.articles->headers = spec.headers;
+      book.articles->headers = layout.headers;
     }
-    if (spec.moreLists) spec.moreLists(book);
+    if (layout.moreLists) layout.moreLists(book);
     files = std::make_unique<title_testing::TitleFiles>(std::move(written.bytes),
                                                         vestamar::test::bookIndexFile(book).build());
     opened = files->object->Open();
