@@ -13,6 +13,7 @@
 #include "core/params/parameter_text.h"
 #include "core/time/iso8601.h"
 #include "core/unicode/ustring.h"
+#include "kjv_chapter_title.h"
 #include "range_title_fixture.h"
 #include "resource/textrange/kardo_resource_text_range.h"
 
@@ -350,6 +351,63 @@ TEST(TextRangeUpdate, FormsWithoutAVersionBecomeFullForms) {
   EXPECT_TRUE(UStringMapContains(map, u"start-hint"));
   EXPECT_FALSE(UStringMapContains(map, u"view"));
   EXPECT_TRUE(e.range->UpdatePersisted(u"|pos=HVR-AOL:0.12.7|id=HVR:Other").empty());
+}
+
+// Two editions of KJV John 3: the second has words put before verse 1 and,
+// in the second case, "perish" of verse 16 misspelt, inside the hint
+// before "everlasting life" (which must reach back past the words that
+// verse 15 shares), so that only the approximate search finds it.
+TEST(TextRangeRestoreKjv, EditionsOfAChapterFindTheRangeAgain) {
+  using text_range_testing::KjvChapter;
+  using text_range_testing::KjvChapterTitle;
+  const std::u16string added = u"Words newly put before the first verse. ";
+  struct Case {
+    bool misspell;
+    const char16_t* name;
+  };
+  for (const Case c : {Case{false, u"inserted"}, Case{true, u"inserted and edited"}}) {
+    const KjvChapter first = text_range_testing::KjvCut("John", 3, "John");
+    KjvChapter second = first;
+    text_range_testing::InsertBefore(second, 0, added);
+    if (c.misspell) {
+      std::u16string& verse16 = second.verses.at(15).text;
+      const std::size_t at = verse16.find(u"perish");
+      ASSERT_NE(std::u16string::npos, at);
+      verse16[at + 1] = u'a';
+    }
+    KjvChapterTitle v1({first});
+    KjvChapterTitle v2({second});
+    ASSERT_TRUE(v1.opened && v2.opened);
+    v1.title().SetStoredResourceId(kId);
+    v2.title().SetStoredResourceId(kId);
+    FakeTextRangeResource r1{kId};
+    FakeTextRangeResource r2{kId};
+    r1.version = kVersion1;
+    r2.version = kVersion2;
+    auto saved = v1.Range(r1);
+    saved->SetStart(0);
+    saved->SetEnd(-1);
+    const unicode::ustring whole = saved->GetPlainText(saved->GetStart(), saved->GetEnd());
+    const std::u16string text(whole.begin(), whole.end());
+    const std::size_t at = text.find(u"everlasting life");
+    ASSERT_NE(std::u16string::npos, at);
+    // The header's end writes no unit: body units sit one position early.
+    saved->SetStart(static_cast<std::int32_t>(at) + 1);
+    saved->SetEnd(static_cast<std::int32_t>(at + 16) + 1);
+    const unicode::ustring form = saved->Save(CKardoResourceTextRange::kSaveFull);
+    NameValueMap map;
+    ParseNameValuePairs(map, form);
+    ASSERT_NE(-1, LookupNameValue(map, u"start-hint").find(u"perish"));
+
+    auto restored = v2.Range(r2);
+    ASSERT_TRUE(restored->Restore(form)) << std::u16string_view(c.name).size();
+    EXPECT_EQ(saved->GetStartPosition() + static_cast<std::int32_t>(added.size()), restored->GetStartPosition());
+    EXPECT_EQ(saved->GetEndPosition() + static_cast<std::int32_t>(added.size()), restored->GetEndPosition());
+    const unicode::ustring selected = restored->GetPlainText(restored->GetStart(), restored->GetEnd());
+    std::u16string units(selected.begin(), selected.end());
+    while (!units.empty() && units.back() == 0) units.pop_back();
+    EXPECT_EQ(u"everlasting life", units);
+  }
 }
 
 }  // namespace
