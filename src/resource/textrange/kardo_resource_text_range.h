@@ -11,7 +11,8 @@
 // Operations live in files by role: text_range.cpp (life, binding, copies),
 // text_range_positions.cpp (bounds, endpoints, position strings),
 // text_range_articles.cpp (articles and their lists), text_range_copy.cpp
-// (copying and walking), text_range_text.cpp (output formats).
+// (copying and walking), text_range_text.cpp (output formats),
+// text_range_move.cpp and text_range_position_info.cpp (units).
 #pragma once
 
 #include <cstdint>
@@ -148,6 +149,19 @@ class CKardoResourceTextRange final : public Component<CKardoResourceTextRange> 
   // The citation of the range in a style; none on this platform (E_FAIL,
   // `citation` untouched).
   HRESULT GetCitation(const unicode::ustring& style, unicode::ustring& citation) const;
+
+  // --- Moving by units (text_range_move.cpp, text_range_position_info.cpp) ---
+  // Moves the start (`end` kTextRangeStart) or the end by units named as
+  // ParseIndexType reads them ("character", "word", "sr:bible:2", ...) with
+  // a move kind of core/interfaces/resource_text_range.h; `moved` counts the
+  // units crossed. E_INVALIDARG for an unknown unit (unless collapsing), a
+  // kind outside 0 to 5 or a count in sentences; moves this platform does
+  // not provide log the port notice and succeed without moving. Failures
+  // inside give E_OUTOFMEMORY or E_FAIL.
+  HRESULT Move(std::int32_t end, const char16_t* unit, std::int32_t kind, std::int32_t count, std::int32_t* moved);
+  // Where the chosen end lies relative to the units (kTextRangeAt... codes;
+  // 0 when the unit gives no answer).
+  HRESULT GetPositionInfo(std::int32_t end, const char16_t* unit, std::int32_t* position);
 
   // --- Saved forms (text_range_persist.cpp, text_range_hints.cpp) ---
   // Save's forms.
