@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/unicode/ustring.h"
+#include "core/util/runtime_error.h"
 #include "resource/textrange/kardo_resource_text_range.h"
 #include "resource/textrange/text_range_resource.h"
 #include "title_input.h"
@@ -29,21 +30,7 @@ class FormFuzzResource final : public KardoRes::ITextRangeResource {
   std::int32_t GetTextRangeResourceVersion() override { return kFormFuzzVersion; }
 };
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < 4) return 0;
-  std::uint32_t formBytes = 0;
-  std::memcpy(&formBytes, data, 4);
-  const std::size_t rest = size - 4;
-  const std::size_t taken = formBytes < rest ? formBytes : rest;
-  unicode::ustring form;
-  form.assign_utf8(reinterpret_cast<const char*>(data + 4), static_cast<unicode::ustring::size_type>(taken));
-  TitleInput input(data + 4 + taken, rest - taken);
-  CTitle& title = *input.object;
-  if (!title.Open()) return 0;
-  title.SetStoredResourceId(u"HVR:Sample");
-  FormFuzzResource resource;
+void RestoreEveryWay(CTitle& title, FormFuzzResource& resource, const unicode::ustring& form) {
   for (int flags = 0; flags < 3; ++flags) {
     KardoRes::CKardoResourceTextRange range;
     range.Init(&resource, &title);
@@ -56,6 +43,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       range.Save(KardoRes::CKardoResourceTextRange::kSaveFull);
     }
     if (flags == 0) range.UpdatePersisted(form);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 4) return 0;
+  std::uint32_t formBytes = 0;
+  std::memcpy(&formBytes, data, 4);
+  const std::size_t rest = size - 4;
+  const std::size_t taken = formBytes < rest ? formBytes : rest;
+  unicode::ustring form;
+  form.assign_utf8(reinterpret_cast<const char*>(data + 4), static_cast<unicode::ustring::size_type>(taken));
+  TitleInput input(data + 4 + taken, rest - taken);
+  CTitle& title = *input.object;
+  // A damaged index or article record ends in the file layer's errors, as
+  // it does for every reader of the title.
+  try {
+    if (!title.Open()) return 0;
+    title.SetStoredResourceId(u"HVR:Sample");
+    FormFuzzResource resource;
+    RestoreEveryWay(title, resource, form);
+  } catch (const util::RuntimeError&) {
   }
   return 0;
 }
