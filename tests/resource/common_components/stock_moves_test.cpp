@@ -19,7 +19,7 @@
 #include "support/data_type_manager_double.h"
 #include "support/datatype_index_writer.h"
 #include "support/ix_writer.h"
-#include "support/navigation_entries.h"
+#include "resource/navigation_entries.h"
 
 namespace vestamar::test {
 namespace {

@@ -21,7 +21,7 @@
 #include "searchindex/navigation_index.h"
 #include "support/data_type_manager_double.h"
 #include "support/ix_writer.h"
-#include "support/navigation_entries.h"
+#include "resource/navigation_entries.h"
 #include "unit_title_fixture.h"
 
 namespace text_range_testing {

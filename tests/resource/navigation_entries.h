@@ -1,19 +1,33 @@
-#include "support/navigation_entries.h"
+// Test helper kept beside the resource tests, since it reads the search
+// index's offset ranges, a floor above the fixture writers.
+// Navigation-index content of one data type from position-tree entries that
+// may share a value or hold several, for the tests of moves by references:
+// the key tree lists every value the data type manager double reads, in its
+// order, with its ranges; the position tree the entries in range order.
+#pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
+#include <string>
+#include <vector>
 
+#include "searchindex/article_offset_range.h"
 #include "support/data_type_manager_double.h"
+#include "support/datatype_index_writer.h"
 
 namespace vestamar::test {
 
-using SearchUtil::CArticleOffsetRange;
+struct UnitEntry {
+  SearchUtil::CArticleOffsetRange range;
+  std::vector<std::u16string> values;
+};
 
 // Both trees of a data type over entries that may share a value or hold
 // several; values the double cannot compare stay out of the key tree.
-NavigationDataType EntriesOf(const std::u16string& name, std::vector<UnitEntry> entries) {
+inline NavigationDataType EntriesOf(const std::u16string& name, std::vector<UnitEntry> entries) {
   const auto whole = [&](const std::u16string& value) { return name + u"." + value; };
-  std::map<std::u16string, std::vector<CArticleOffsetRange>> rangesOf;
+  std::map<std::u16string, std::vector<SearchUtil::CArticleOffsetRange>> rangesOf;
   for (const UnitEntry& entry : entries)
     for (const std::u16string& value : entry.values)
       if (ParseDottedReference(whole(value))) rangesOf[value].push_back(entry.range);
@@ -28,9 +42,9 @@ NavigationDataType EntriesOf(const std::u16string& name, std::vector<UnitEntry> 
   for (const std::u16string& key : keys) {
     NavigationReference reference;
     reference.key = key;
-    std::vector<CArticleOffsetRange> ranges = rangesOf[key];
+    std::vector<SearchUtil::CArticleOffsetRange> ranges = rangesOf[key];
     std::sort(ranges.begin(), ranges.end());
-    for (const CArticleOffsetRange& r : ranges)
+    for (const SearchUtil::CArticleOffsetRange& r : ranges)
       reference.range.insert(reference.range.end(), {r.StartArticle(), r.StartOffset(), r.EndArticle(), r.EndOffset()});
     for (const std::u16string& other : keys)
       if (CompareDottedReferences(whole(key).c_str(), whole(other).c_str()) & dtCompareEndsAfter) ++reference.end;
