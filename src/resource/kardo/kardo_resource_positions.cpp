@@ -12,7 +12,7 @@
 #include "layout/title/title.h"
 #include "resource/contents/kardo_resource_contents_impl.h"
 #include "resource/kardo/kardo_resource.h"
-#include "resource/kardo/kardo_resource_ranges.h"
+#include "resource/kardo/range_requests.h"
 #include "resource/stock/hand_out.h"
 
 namespace KardoRes {

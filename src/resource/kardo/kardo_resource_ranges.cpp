@@ -1,16 +1,19 @@
-#include "resource/kardo/kardo_resource_ranges.h"
-
+// What the resource's text ranges ask of it.
 #include "resource/kardo/kardo_resource.h"
 
 namespace KardoRes {
 
-bool RestorePersistedRange(CKardoResource&, const char16_t*, SearchUtil::CArticleOffsetRange&) { return false; }
+unicode::ustring CKardoResource::GetTextRangeResourceId() { return GetResourceIDText(); }
 
-unicode::ustring PersistedTextOf(CKardoResource&, const SearchUtil::CArticleOffsetRange&) { return {}; }
+bool CKardoResource::HasStockIndex() { return searchIndexVersion() != 0; }
 
-bool MoveByUnit(CKardoResource&, std::int32_t, std::int32_t, const char16_t*, std::int32_t, std::int32_t,
-                std::int32_t&, std::int32_t&) {
-  return false;
+ResUtil::CStockDataTypes* CKardoResource::GetTextRangeStockDataTypes() { return &stockDataTypes(); }
+
+CReferenceNavigator* CKardoResource::GetTextRangeReferenceNavigation() { return navigator_.get(); }
+
+std::int32_t CKardoResource::GetTextRangeResourceVersion() {
+  std::int32_t version = 0;
+  return Succeeded(GetVersion(&version)) ? version : 0;
 }
 
 }  // namespace KardoRes
