@@ -17,7 +17,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "core/com/component.h"
 #include "core/unicode/ustring.h"
@@ -27,6 +29,8 @@ class CArticle;
 class CCopyData;
 class CParaList;
 class CTitle;
+class NameValueMap;
+struct TextRangeElement;
 
 namespace HvrUtil {
 class IFromStartToEndFunctor;
@@ -40,10 +44,15 @@ namespace ResUtil {
 class CStockDataTypes;
 }
 
+namespace SearchUtil {
+class CArticleOffsetRange;
+}
+
 namespace KardoRes {
 
 class CReferenceNavigator;
 class ITextRangeResource;
+struct SchemeEntry;
 
 class CKardoResourceTextRange final : public Component<CKardoResourceTextRange> {
  public:
@@ -154,6 +163,50 @@ class CKardoResourceTextRange final : public Component<CKardoResourceTextRange> 
   // 0 when the unit gives no answer).
   HRESULT GetPositionInfo(std::int32_t end, const char16_t* unit, std::int32_t* position);
 
+  // --- Saved forms (text_range_persist.cpp, text_range_hints.cpp) ---
+  // Save's forms.
+  static constexpr int kSaveFull = 0;
+  static constexpr int kSaveShort = 1;
+  // The saved form: "pos", "popup", "id", then the short form's "view",
+  // "startex", "endex" or the full form's version and text hints.
+  unicode::ustring Save(int form);
+  // Sets the range from a saved form or a bare "HVR-AOL:" position string;
+  // false for a form of another resource or kind, or without a position.
+  bool Restore(const unicode::ustring& text);
+  // 0 when the string names a position of the title, else 1.
+  int SetFromPositionString(const char16_t* position);
+  // "pos", then the raw offsets "startex" and "endex".
+  bool RestorePosition(const NameValueMap& map);
+  // The shortest piece of `text` around `offset`, grown `steps` units at a
+  // time in one direction until it occurs nowhere else, then once the other
+  // way within [lower, upper]; `steps` comes back as the units grown in the
+  // first direction.
+  static unicode::ustring ExtractHint(std::u16string_view text, std::int32_t offset, std::int32_t& steps,
+                                      bool forward, std::int32_t lower, std::int32_t upper);
+  // Moves the endpoint to where the hint "<prefix>-hint" is found in its
+  // article's text now: exactly, else with few edits. False when not found.
+  bool ApplyHint(Endpoint& endpoint, const NameValueMap& map, const unicode::ustring& prefix, bool isEnd);
+  // The saved form brought to the resource's current version, or empty.
+  unicode::ustring UpdatePersisted(const unicode::ustring& text);
+
+  // --- References (text_range_references.cpp) ---
+  // The references of the data type that the range covers (one text for
+  // the whole range with `single`); answers the list's length.
+  std::uint32_t GetReferences(const unicode::ustring& name, std::uint32_t maximum, std::vector<unicode::ustring>& list,
+                              bool single);
+  std::uint32_t GetAllReferences(std::vector<unicode::ustring>& list);
+  // 0 when the range now covers the reference, 1 when it cannot be placed.
+  int FindReference(const unicode::ustring& text);
+  void SetFromArticleOffsetRange(const SearchUtil::CArticleOffsetRange& range, bool contents);
+  bool FindSchemeRecord(const unicode::ustring& name, SchemeEntry& record);
+
+  // --- Fields and elements (text_range_elements.cpp) ---
+  // The title's names of the fields the range touches, separated by spaces.
+  unicode::ustring GetFieldNames();
+  // The elements of the range, as a new array the caller owns with all it
+  // points to; count 0 and null when there are none.
+  HRESULT GetElements(const unicode::ustring& options, std::uint32_t& count, TextRangeElement*& elements);
+
   // --- State ---
   const Endpoint& GetStart() const { return start_; }
   const Endpoint& GetEnd() const { return end_; }
@@ -184,6 +237,10 @@ class CKardoResourceTextRange final : public Component<CKardoResourceTextRange> 
   // to `to`; `each` answers false to stop.
   template <class Each>
   void ForEachList(const Endpoint& from, const Endpoint& to, Each&& each);
+  // A sum of positions held to the 32-bit range.
+  static std::int32_t ClampLinear(std::int64_t linear);
+  // The end moves to the end of the contents entry that holds the start.
+  void MoveEndToContentsEntryEnd();
 
   // The title's article cache owns the current article, unless the cache
   // did not take it (the cache flag clear): then the range keeps it until
