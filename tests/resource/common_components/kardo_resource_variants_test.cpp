@@ -143,6 +143,37 @@ TEST_P(BothVariantsTest, ScoringThenListing) {
   EXPECT_EQ(positions.texts, std::vector<std::string>{"HVR-AOL:2.1.0"});
 }
 
+// Steps by Bible books and chapters move a range by "sr:bible:1" and
+// "sr:bible:2". The stock path moves by the navigation index's entries; this
+// data root's "bible" is no hierarchy, so every unit is one verse. The
+// title-based moves by references are not provided on this platform, so
+// there every Bible step fails with an empty text.
+TEST_P(BothVariantsTest, MovesByBookAndChapter) {
+  auto resource = Open(BibleResource(GetParam()));
+  const struct {
+    const char16_t* position;
+    std::uint32_t relation;
+    const char16_t* type;
+    const char* stock;  // "" for 1
+  } cases[] = {
+      {u"HVR-AO:0.1", 4, u"bible-chapter", "HVR-AOL:0.2.0"},
+      {u"HVR-AO:1.1", 4, u"bible-chapter", "HVR-AOL:2.0.0"},
+      {u"HVR-AO:2.1", 3, u"bible-chapter", "HVR-AOL:2.0.0"},
+      {u"HVR-AO:0.1", 4, u"bible-book", "HVR-AOL:0.2.0"},
+      {u"HVR-AO:3.0", 3, u"bible-book", "HVR-AOL:2.1.0"},
+      {u"HVR-AO:9.0", 4, u"bible-book", ""},  // no such article
+      {u"junk", 4, u"bible-chapter", ""},
+  };
+  for (const auto& c : cases) {
+    const std::string expected = GetParam() ? c.stock : "";
+    const TextAnswer answer = AskText(
+        [&](char16_t** out) { return resource->GetRelativePosition(c.position, c.relation, c.type, 0, out); });
+    EXPECT_EQ(answer.result, expected.empty() ? S_FALSE : S_OK) << Narrow(c.position) << " " << Narrow(c.type);
+    EXPECT_EQ(answer.text, expected) << Narrow(c.position) << " " << c.relation << " " << Narrow(c.type);
+    EXPECT_FALSE(answer.null);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Variants, BothVariantsTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Stock" : "TitleBased"; });
 

@@ -145,6 +145,28 @@ TEST_F(ResourceOperationsTest, RelativePositions) {
   EXPECT_EQ(before.text, "");
 }
 
+// A span over two articles is written as a saved range, which reads back
+// as a position of this resource only.
+TEST_F(ResourceOperationsTest, SavedRangesArePositions) {
+  MinimalResourceSpec spec;
+  spec.articles = 4;
+  auto resource = Open(spec);
+  unicode::ustring saved;
+  ASSERT_TRUE(resource->FormatRange(SearchUtil::CArticleOffsetRange(1, 3, 2, 4), saved));
+  EXPECT_EQ(Narrow(saved).rfind("HVR-", 0), std::string::npos) << Narrow(saved);
+  EXPECT_EQ(resource->IsValidPosition(saved.c_str()), S_OK) << Narrow(saved);
+  SearchUtil::CArticleOffsetRange range;
+  ASSERT_TRUE(resource->ParsePosition(saved.c_str(), range));
+  EXPECT_EQ(range.StartArticle(), 1u);
+  EXPECT_EQ(range.StartOffset(), 3u);
+
+  MinimalResourceSpec other = spec;
+  other.guid = "VM:OTHER";
+  auto second = Open(other);
+  EXPECT_EQ(second->IsValidPosition(saved.c_str()), S_FALSE);
+  EXPECT_EQ(second->IsPositionInResource(saved.c_str()), S_FALSE);
+}
+
 // ---- search articles and visual-filter articles ----
 
 TEST_F(ResourceOperationsTest, SearchArticles) {
