@@ -144,7 +144,9 @@ Library& TheLibrary() {
 bool Prepare(benchmark::State& state, bool& stock, bool& kjv) {
   stock = state.range(0) != 0;
   kjv = state.range(1) != 0;
-  if (kjv && !TheLibrary().HasKjv()) {
+  // The files are written once, before the first measurement.
+  Library& library = TheLibrary();
+  if (kjv && !library.HasKjv()) {
     state.SkipWithError("the imported KJV needs sword-text-kjv and libsword-utils");
     return false;
   }
@@ -189,13 +191,25 @@ void BM_ReferenceToPositionCold(benchmark::State& state) {
   }
 }
 
+// A resource opened once for the measurements that follow; null (the
+// benchmark skipped) when it cannot be.
+struct OpenedOnce {
+  explicit OpenedOnce(benchmark::State& state) {
+    bool stock = false;
+    bool kjv = false;
+    if (!Prepare(state, stock, kjv)) return;
+    driver = TheLibrary().Driver(stock, kjv);
+    resource = TheLibrary().Open(*driver);
+    if (resource == nullptr) state.SkipWithError("the resource did not open");
+  }
+  std::unique_ptr<KardoRes::CKardoResourceDriver> driver;
+  KardoRes::CKardoResource* resource = nullptr;
+};
+
 void BM_ReferenceToPositionWarm(benchmark::State& state) {
-  bool stock = false;
-  bool kjv = false;
-  if (!Prepare(state, stock, kjv)) return;
-  auto driver = TheLibrary().Driver(stock, kjv);
-  KardoRes::CKardoResource* resource = TheLibrary().Open(*driver);
-  if (resource == nullptr) return state.SkipWithError("the resource did not open");
+  OpenedOnce opened(state);
+  KardoRes::CKardoResource* resource = opened.resource;
+  if (resource == nullptr) return;
   for (auto _ : state) {
     WideStrArrayHolder position;
     if (resource->ConvertReferenceToPosition(u"bible.64.3.16", 0, position.receive()) != S_OK)
@@ -204,12 +218,9 @@ void BM_ReferenceToPositionWarm(benchmark::State& state) {
 }
 
 void BM_ScoreThenListPositions(benchmark::State& state) {
-  bool stock = false;
-  bool kjv = false;
-  if (!Prepare(state, stock, kjv)) return;
-  auto driver = TheLibrary().Driver(stock, kjv);
-  KardoRes::CKardoResource* resource = TheLibrary().Open(*driver);
-  if (resource == nullptr) return state.SkipWithError("the resource did not open");
+  OpenedOnce opened(state);
+  KardoRes::CKardoResource* resource = opened.resource;
+  if (resource == nullptr) return;
   for (auto _ : state) {
     std::int32_t score = 0;
     resource->ScoreReference(u"bible.64.3.16", 60, 0, &score);
