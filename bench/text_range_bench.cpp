@@ -17,6 +17,7 @@
 #include "resource/textrange/fake_text_range_resource.h"
 #include "resource/textrange/kardo_resource_text_range.h"
 #include "resource/textrange/kjv_range_title.h"
+#include "support/heap_watch.h"
 
 namespace {
 
@@ -101,11 +102,12 @@ void BM_TextRangeFindArticle(benchmark::State& state) {
 }
 BENCHMARK(BM_TextRangeFindArticle);
 
-// Heap bytes in use, by the C library's count.
-std::size_t HeapInUse() { return mallinfo2().uordblks; }
+// Heap bytes in use, by the C library's count (the sanitizer's allocator
+// keeps its own, read through a heap watch instead).
+std::int64_t HeapInUse() { return static_cast<std::int64_t>(mallinfo2().uordblks); }
 
 void BM_TextRangeWalkWholeKjvMemory(benchmark::State& state) {
-  std::size_t cached = 0;
+  std::int64_t cached = 0;
   for (auto _ : state) {
     state.PauseTiming();
     KjvRange kjv;
@@ -113,14 +115,15 @@ void BM_TextRangeWalkWholeKjvMemory(benchmark::State& state) {
       state.SkipWithError(kjv.missing.c_str());
       return;
     }
-    const std::size_t before = HeapInUse();
+    const std::int64_t before = HeapInUse();
+    const vestamar::test::HeapWatch watch;
     state.ResumeTiming();
     kjv.range.SetStart(0);
     kjv.range.SetEnd(-1);
     HvrUtil::CFromStartToEndFunctor walk;
     kjv.range.WalkRange(kjv.range.GetStart(), kjv.range.GetEnd(), walk);
     state.PauseTiming();
-    cached = HeapInUse() - before;
+    cached = vestamar::test::HeapWatch::available() ? watch.liveBytes() : HeapInUse() - before;
     state.counters["cached articles"] = kjv.files->object->GetArticleCache().GetCount();
     state.ResumeTiming();
   }

@@ -43,17 +43,17 @@ inline std::vector<std::uint8_t> IndexWithCharCounts(const vestamar::kjvimport::
   title_testing::TitleFiles files(made.title, made.index);
   if (!files.object->Open()) throw std::runtime_error("the KJV title does not open");
   indexes::CArticleIndex* articles = files.object->GetBkIndex()->GetArticleIndex();
-  vestamar::test::ArticleIndexSpec spec;
-  spec.articleCount = articles->GetArticleCount();
+  vestamar::test::ArticleIndexSpec outline;
+  outline.articleCount = articles->GetArticleCount();
   std::uint32_t running = 0;
-  for (std::int32_t a = 0; a < spec.articleCount; ++a) {
+  for (std::int32_t a = 0; a < outline.articleCount; ++a) {
     indexes::ArticleIndexHdr first;
     articles->GetArticleHdr(a, first);
     vestamar::test::ArticleHdrSpec hdr;
     hdr.article = a;
     hdr.mainArticle = true;
     hdr.bodyOffset = first.bodyOffset;
-    spec.headers.push_back(hdr);
+    outline.headers.push_back(hdr);
     CArticle article;
     if (!files.object->LoadArticle(static_cast<std::uint32_t>(a), &article, nullptr, 0))
       throw std::runtime_error("a KJV article does not load");
@@ -61,9 +61,9 @@ inline std::vector<std::uint8_t> IndexWithCharCounts(const vestamar::kjvimport::
       if (list != nullptr) running += static_cast<std::uint32_t>(list->m_nIndexLength);
     ends.push_back(running);
   }
-  spec.charCounts = ends;
+  outline.charCounts = ends;
   vestamar::test::BookIndexSpec book;
-  book.articles = spec;
+  book.articles = outline;
   return vestamar::test::bookIndexFile(book).build();
 }
 
