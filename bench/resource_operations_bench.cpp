@@ -42,9 +42,9 @@ std::u16string OperationsKey(int book, int chapter, int verse) {
 
 // Every verse of the map, chapter by chapter, with "bmap" per book.
 vestamar::test::MinimalResourceSpec DefaultMapBible(bool stock) {
-  vestamar::test::MinimalResourceSpec spec;
+  vestamar::test::MinimalResourceSpec shape;
   const refs::CRefMap* map = refs::TheRefMaps().FindMap("Default");
-  if (map == nullptr) return spec;
+  if (map == nullptr) return shape;
   std::int32_t records = 0;
   for (int book = map->GetFirstBook(); book <= map->GetLastBook(); ++book) {
     const int firstChapter = map->GetFirstChapter(book);
@@ -61,16 +61,16 @@ vestamar::test::MinimalResourceSpec DefaultMapBible(bool stock) {
         verses.push_back({OperationsKey(book, chapter, verse), number});
         ++records;
       }
-      spec.chapters.push_back(std::move(verses));
+      shape.chapters.push_back(std::move(verses));
     }
-    spec.bookMap.push_back({bookStart, first, records - first});
+    shape.bookMap.push_back({bookStart, first, records - first});
   }
-  spec.titleOptions = 0x0002;
+  shape.titleOptions = 0x0002;
   if (stock) {
-    spec.stockIndex = true;
-    spec.searchIndexVersion = "2";
+    shape.stockIndex = true;
+    shape.searchIndexVersion = "2";
   }
-  return spec;
+  return shape;
 }
 
 constexpr char16_t kBibleId[] = u"VM:BENCH-BIBLE";
@@ -82,9 +82,9 @@ class Library {
     refs::LoadBibleReferenceData();
     for (const bool stock : {false, true}) {
       const std::filesystem::path file = home_.root() / (stock ? "stock.qelres" : "legacy.qelres");
-      vestamar::test::MinimalResourceSpec spec = DefaultMapBible(stock);
-      spec.guid = "VM:BENCH-BIBLE";
-      vestamar::test::writeFile(file.string(), vestamar::test::minimalResource(spec).build());
+      vestamar::test::MinimalResourceSpec shape = DefaultMapBible(stock);
+      shape.guid = "VM:BENCH-BIBLE";
+      vestamar::test::writeFile(file.string(), vestamar::test::minimalResource(shape).build());
       paths_[stock] = file.string();
     }
 #ifdef VESTAMAR_BENCH_WITH_KJV

@@ -94,29 +94,29 @@ inline std::u16string Key(int book, int chapter, int verse) {
 // Exod 1:1 in article 3, one verse per character from offset 0; title-based
 // or with a stock search index of the same verses.
 inline MinimalResourceSpec BibleResource(bool stock) {
-  MinimalResourceSpec spec;
+  MinimalResourceSpec shape;
   const auto chapter = [](int book, int number, int from, int to) {
     std::vector<VerseKey> verses;
     for (int v = from; v <= to; ++v) verses.push_back({Key(book, number, v), VerseNumber(book, number, v)});
     return verses;
   };
-  spec.chapters = {chapter(1, 1, 1, 3), chapter(1, 1, 4, 5), chapter(1, 2, 1, 2), chapter(2, 1, 1, 1)};
-  spec.bookMap = {{VerseNumber(1, 1, 1), 0, 7}, {VerseNumber(2, 1, 1), 7, 1}};
-  spec.titleOptions = 0x0002;
+  shape.chapters = {chapter(1, 1, 1, 3), chapter(1, 1, 4, 5), chapter(1, 2, 1, 2), chapter(2, 1, 1, 1)};
+  shape.bookMap = {{VerseNumber(1, 1, 1), 0, 7}, {VerseNumber(2, 1, 1), 7, 1}};
+  shape.titleOptions = 0x0002;
   if (stock) {
-    spec.stockIndex = true;
-    spec.searchIndexVersion = std::make_optional<std::string>("2");
+    shape.stockIndex = true;
+    shape.searchIndexVersion = std::make_optional<std::string>("2");
   }
-  return spec;
+  return shape;
 }
 
 class ResourceOperationsTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { ASSERT_TRUE(refs::LoadBibleReferenceData()); }
 
-  std::unique_ptr<CKardoResource> Open(const MinimalResourceSpec& spec) {
+  std::unique_ptr<CKardoResource> Open(const MinimalResourceSpec& shape) {
     const std::filesystem::path path = home_.root() / ("r" + std::to_string(++files_) + ".qelres");
-    vestamar::test::writeFile(path.string(), vestamar::test::minimalResource(spec).build());
+    vestamar::test::writeFile(path.string(), vestamar::test::minimalResource(shape).build());
     auto resource = std::make_unique<CKardoResource>();
     resource->SetParent(&driver_);
     const unicode::ustring wide = Wide(path.string());

@@ -26,9 +26,9 @@ void ShowArticles(CTitle& title, std::int32_t first, std::int32_t last) {
 // ---- positions ----
 
 TEST_F(ResourceOperationsTest, PositionsParseCheckAndDescribe) {
-  MinimalResourceSpec spec;
-  spec.articles = 13;
-  auto resource = Open(spec);
+  MinimalResourceSpec shape;
+  shape.articles = 13;
+  auto resource = Open(shape);
   ASSERT_NE(resource->title(), nullptr);
 
   const struct {
@@ -87,7 +87,7 @@ TEST_F(ResourceOperationsTest, LabelsAgainstNumbers) {
   untitled.articles = 4;
   const struct {
     const char* what;
-    const MinimalResourceSpec& spec;
+    const MinimalResourceSpec& shape;
     bool contents;
     HRESULT result;
     const char* text;
@@ -98,7 +98,7 @@ TEST_F(ResourceOperationsTest, LabelsAgainstNumbers) {
       {"untitled", untitled, false, S_OK, "2"},
   };
   for (const auto& c : cases) {
-    auto resource = Open(c.spec);
+    auto resource = Open(c.shape);
     if (c.contents) resource->AttachToDriver(nullptr);
     EXPECT_EQ((resource->flags() & CKardoResource::kHasContentsFlag) != 0, c.contents) << c.what;
     const TextAnswer described =
@@ -109,11 +109,11 @@ TEST_F(ResourceOperationsTest, LabelsAgainstNumbers) {
 }
 
 TEST_F(ResourceOperationsTest, RelativePositions) {
-  MinimalResourceSpec spec;
-  spec.articles = 5;
-  spec.titledHeaders = true;
-  auto plain = Open(spec);
-  auto withContents = Open(spec);
+  MinimalResourceSpec shape;
+  shape.articles = 5;
+  shape.titledHeaders = true;
+  auto plain = Open(shape);
+  auto withContents = Open(shape);
   withContents->AttachToDriver(nullptr);
 
   const struct {
@@ -168,9 +168,9 @@ TEST_F(ResourceOperationsTest, RelativePositions) {
 // A span over two articles is written as a saved range, which reads back
 // as a position of this resource only.
 TEST_F(ResourceOperationsTest, SavedRangesArePositions) {
-  MinimalResourceSpec spec;
-  spec.articles = 4;
-  auto resource = Open(spec);
+  MinimalResourceSpec shape;
+  shape.articles = 4;
+  auto resource = Open(shape);
   unicode::ustring saved;
   ASSERT_TRUE(resource->FormatRange(SearchUtil::CArticleOffsetRange(1, 3, 2, 4), saved));
   EXPECT_EQ(Narrow(saved).rfind("HVR-", 0), std::string::npos) << Narrow(saved);
@@ -180,7 +180,7 @@ TEST_F(ResourceOperationsTest, SavedRangesArePositions) {
   EXPECT_EQ(range.StartArticle(), 1u);
   EXPECT_EQ(range.StartOffset(), 3u);
 
-  MinimalResourceSpec other = spec;
+  MinimalResourceSpec other = shape;
   other.guid = "VM:OTHER";
   auto second = Open(other);
   EXPECT_EQ(second->IsValidPosition(saved.c_str()), S_FALSE);
@@ -190,9 +190,9 @@ TEST_F(ResourceOperationsTest, SavedRangesArePositions) {
 // ---- search articles and visual-filter articles ----
 
 TEST_F(ResourceOperationsTest, SearchArticles) {
-  MinimalResourceSpec spec;
-  spec.articles = 5;
-  auto resource = Open(spec);
+  MinimalResourceSpec shape;
+  shape.articles = 5;
+  auto resource = Open(shape);
   const struct {
     const char16_t* article;
     const char16_t* hit;
@@ -216,12 +216,12 @@ TEST_F(ResourceOperationsTest, SearchArticles) {
 }
 
 TEST_F(ResourceOperationsTest, VisualFilterArticles) {
-  MinimalResourceSpec spec;
-  spec.articles = 3;
+  MinimalResourceSpec shape;
+  shape.articles = 3;
   // An entry far longer than the first read, and one in UTF-8.
   const std::string longName(2000, 'x');
-  spec.contexts = {{"Genesis", 0}, {longName + "y", 1}, {"Sch\xC3\xB6pfung", 2}};
-  auto resource = Open(spec);
+  shape.contexts = {{"Genesis", 0}, {longName + "y", 1}, {"Sch\xC3\xB6pfung", 2}};
+  auto resource = Open(shape);
 
   const TextAnswer first =
       AskText([&](char16_t** out) { return resource->ConvertPositionToVisualFilterArticle(u"HVR-AO:0.4", 0, out); });
