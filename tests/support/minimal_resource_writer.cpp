@@ -1,5 +1,6 @@
 #include "support/minimal_resource_writer.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -57,9 +58,17 @@ std::vector<std::uint8_t> searchIndex(const MinimalResourceSpec& spec) {
   if (!spec.navigationIndex) return writer.build();
   NavigationDataType bible;
   bible.name = u"bible";
+  // A key given again adds its place to the reference it already has.
+  std::map<std::u16string, std::size_t> known;
   const auto add = [&](std::u16string key, std::uint32_t article, std::uint32_t start, std::uint32_t end) {
     const auto rank = static_cast<std::uint64_t>(bible.references.size());
-    bible.references.push_back({key, {article, start, article, end}, rank});
+    if (const auto at = known.find(key); at != known.end()) {
+      std::vector<std::uint32_t>& ranges = bible.references[at->second].range;
+      ranges.insert(ranges.end(), {article, start, article, end});
+    } else {
+      known.emplace(key, bible.references.size());
+      bible.references.push_back({key, {article, start, article, end}, rank});
+    }
     NavigationSpan span;
     span.range[0] = article;
     span.range[1] = start;

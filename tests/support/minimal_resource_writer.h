@@ -44,7 +44,8 @@ struct MinimalResourceSpec {
   // verses of chapters[n], one per character from offset 0 (its text made
   // long enough), each with its "navindex" key and, when not 0, its
   // reference number in the title's map for the book index's "RTAX" and
-  // "ATRX" (end offsets inclusive, as stored).
+  // "ATRX" (end offsets inclusive, as stored). A key given again is one
+  // reference with several places.
   std::vector<std::vector<VerseKey>> chapters;
   // "bmap" of "RTAX": per book its first reference number, first record and
   // record count.

@@ -3,6 +3,7 @@
 // whose keys the data type manager double orders.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,34 @@ TEST_P(BothVariantsTest, MovesByBookAndChapter) {
     EXPECT_EQ(answer.text, expected) << Narrow(c.position) << " " << c.relation << " " << Narrow(c.type);
     EXPECT_FALSE(answer.null);
   }
+}
+
+// After scoring, a reference found three times is listed three times (cut
+// at the maximum); the first place is the scored position. Gen 1:2 stands
+// twice more in an article of its own, which only the search index lists.
+TEST_P(BothVariantsTest, ScoredReferenceListsEveryPlace) {
+  vestamar::test::MinimalResourceSpec shape = BibleResource(GetParam());
+  shape.chapters.push_back({{Key(1, 1, 2), 0}, {Key(1, 1, 2), 0}});
+  auto resource = Open(shape);
+  std::int32_t score = 0;
+  ASSERT_EQ(resource->ScoreReference(u"bible.1.1.2", 50, 0, &score), S_OK);
+  EXPECT_EQ(score, 100);
+  const std::vector<std::string> every =
+      GetParam() ? std::vector<std::string>{"HVR-AOL:0.1.0", "HVR-AOL:4.0.0", "HVR-AOL:4.1.0"}
+                 : std::vector<std::string>{"HVR-AOL:0.1.0"};
+  const ListAnswer listed = AskList([&](std::uint32_t* count, char16_t*** list) {
+    return resource->ConvertReferenceToPositions(u"bible.1.1.2", 10, 0, count, list);
+  });
+  EXPECT_EQ(listed.result, S_OK);
+  EXPECT_EQ(listed.texts, every);
+  const ListAnswer cut = AskList([&](std::uint32_t* count, char16_t*** list) {
+    return resource->ConvertReferenceToPositions(u"bible.1.1.2", 2, 0, count, list);
+  });
+  EXPECT_EQ(cut.texts, std::vector<std::string>(every.begin(), every.begin() + std::min<std::size_t>(2, every.size())));
+  const TextAnswer first =
+      AskText([&](char16_t** out) { return resource->ConvertReferenceToPosition(u"bible.1.1.2", 0, out); });
+  EXPECT_EQ(first.result, S_OK);
+  EXPECT_EQ(first.text, "HVR-AOL:0.1.0");
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, BothVariantsTest, ::testing::Values(false, true),
