@@ -196,11 +196,16 @@ class SecondArticle : public ::testing::Test {
     range->SetEnd(-1);
     const unicode::ustring plain = range->GetPlainText(range->GetStart(), range->GetEnd());
     text.assign(plain.begin(), plain.end());
-    Select(u"loved");
+    CRun* loved = RunOf(u"loved");
+    ASSERT_NE(nullptr, loved);
+    loved->SetLinkIds({kAnchor});
+  }
+  // The run that holds the start of `words` in the verse 3:16.
+  CRun* RunOf(const std::u16string& words) {
+    Select(words);
     FirstRun first;
     range->WalkRange(range->GetStart(), range->GetEnd(), first);
-    ASSERT_NE(nullptr, first.run);
-    first.run->SetLinkIds({kAnchor});
+    return first.run;
   }
   // The article offset of the first `words` of the verse 3:16.
   std::int32_t OffsetOf(const std::u16string& words) {
@@ -302,6 +307,32 @@ TEST_F(SecondArticle, ARangeThatIsNoViewKeepsHyperlinksInTextOrder) {
     EXPECT_EQ(c.want, types) << "view " << c.view << " options \""
                              << std::string(c.options, c.options + std::u16string_view(c.options).size()) << '"';
   }
+}
+
+TEST_F(SecondArticle, ACodeSpanInsideOneRunIsMeasuredFromTheRun) {
+  CRun* loved = RunOf(u"loved");
+  ASSERT_NE(nullptr, loved);
+  loved->SetLinkSpans({CRun::LinkSpan{">]25", 1, 3}});
+  Select(u"loved");
+  const Found* spanned = nullptr;
+  const std::vector<Found> found = Elements(u"");
+  for (const Found& f : found) {
+    if (f.text == u"strongs+g.25") spanned = &f;
+  }
+  ASSERT_NE(nullptr, spanned);
+  EXPECT_EQ(u"ove", spanned->covered);
+  EXPECT_EQ(articleStart + OffsetOf(u"loved") + 1, spanned->start);
+}
+
+TEST_F(SecondArticle, TwoFieldsAreNamedInTitleOrder) {
+  // "God" is in the words of Christ, "world" now in "title" only: text
+  // order would name "jesus" first.
+  CRun* world = RunOf(u"world");
+  ASSERT_NE(nullptr, world);
+  world->SetFields(0x1);
+  Select(u"God so loved the world");
+  const unicode::ustring names = range->GetFieldNames();
+  EXPECT_EQ(u"title jesus", std::u16string(names.begin(), names.end()));
 }
 
 }  // namespace
