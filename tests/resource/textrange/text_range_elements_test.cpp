@@ -29,6 +29,8 @@ struct Element {
   std::u16string text;
   std::u16string covered;
   std::u16string fields;
+  std::int32_t start = -1;
+  std::int32_t end = -1;
 };
 
 std::u16string PlainOf(CKardoResourceTextRange& range) {
@@ -36,6 +38,35 @@ std::u16string PlainOf(CKardoResourceTextRange& range) {
   std::u16string units(plain.begin(), plain.end());
   while (!units.empty() && units.back() == 0) units.pop_back();
   return units;
+}
+
+// The elements of a range; the records are freed here.
+std::vector<Element> TakeElements(CKardoResourceTextRange& range, const unicode::ustring& options) {
+  std::uint32_t count = 99;
+  TextRangeElement* elements = nullptr;
+  EXPECT_EQ(S_OK, range.GetElements(options, count, elements));
+  std::vector<Element> out;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    Element e;
+    e.text = elements[i].text;
+    if (elements[i].fields != nullptr) e.fields = elements[i].fields;
+    auto* covered = dynamic_cast<CKardoResourceTextRange*>(elements[i].range);
+    EXPECT_NE(nullptr, covered);
+    if (covered != nullptr) {
+      e.covered = PlainOf(*covered);
+      e.start = covered->GetStartPosition();
+      e.end = covered->GetEndPosition();
+    }
+    delete[] elements[i].text;
+    delete[] elements[i].fields;
+    delete elements[i].range;
+    out.push_back(e);
+  }
+  delete[] elements;
+  if (count == 0) {
+    EXPECT_EQ(nullptr, elements);
+  }
+  return out;
 }
 
 class John3 : public ::testing::Test {
@@ -61,27 +92,7 @@ class John3 : public ::testing::Test {
     ASSERT_EQ(words, PlainOf(*range));
   }
   std::vector<Element> Elements(const unicode::ustring& options = unicode::ustring()) {
-    std::uint32_t count = 99;
-    TextRangeElement* elements = nullptr;
-    EXPECT_EQ(S_OK, range->GetElements(options, count, elements));
-    std::vector<Element> out;
-    for (std::uint32_t i = 0; i < count; ++i) {
-      Element e;
-      e.text = elements[i].text;
-      if (elements[i].fields != nullptr) e.fields = elements[i].fields;
-      auto* covered = dynamic_cast<CKardoResourceTextRange*>(elements[i].range);
-      EXPECT_NE(nullptr, covered);
-      if (covered != nullptr) e.covered = PlainOf(*covered);
-      delete[] elements[i].text;
-      delete[] elements[i].fields;
-      delete elements[i].range;
-      out.push_back(e);
-    }
-    delete[] elements;
-    if (count == 0) {
-      EXPECT_EQ(nullptr, elements);
-    }
-    return out;
+    return TakeElements(*range, options);
   }
 
   KjvChapterTitle made;
@@ -226,33 +237,7 @@ class SecondArticle : public ::testing::Test {
         std::make_shared<const ArticleAnchors>(ArticleAnchors{
             {code, static_cast<std::uint32_t>(OffsetOf(words)), static_cast<std::uint32_t>(words.size())}}));
   }
-  struct Found {
-    std::u16string text;
-    std::u16string covered;
-    std::int32_t start = -1;
-    std::int32_t end = -1;
-  };
-  std::vector<Found> Elements(const unicode::ustring& options) {
-    std::uint32_t count = 0;
-    TextRangeElement* elements = nullptr;
-    EXPECT_EQ(S_OK, range->GetElements(options, count, elements));
-    std::vector<Found> out;
-    for (std::uint32_t i = 0; i < count; ++i) {
-      Found f;
-      f.text = elements[i].text;
-      if (auto* covered = dynamic_cast<CKardoResourceTextRange*>(elements[i].range)) {
-        f.covered = PlainOf(*covered);
-        f.start = covered->GetStartPosition();
-        f.end = covered->GetEndPosition();
-      }
-      delete[] elements[i].text;
-      delete[] elements[i].fields;
-      delete elements[i].range;
-      out.push_back(f);
-    }
-    delete[] elements;
-    return out;
-  }
+  std::vector<Element> Elements(const unicode::ustring& options) { return TakeElements(*range, options); }
 
   KjvChapterTitle made;
   FakeTextRangeResource resource;
@@ -266,9 +251,9 @@ TEST_F(SecondArticle, ADocumentLevelCodeIsMeasuredFromItsArticle) {
   // at it.
   Anchor(">[7225", u"the world");
   Select(u"God so loved the world");
-  const std::vector<Found> found = Elements(u"");
-  const Found* anchored = nullptr;
-  for (const Found& f : found) {
+  const std::vector<Element> found = Elements(u"");
+  const Element* anchored = nullptr;
+  for (const Element& f : found) {
     if (f.text == u"strongs+h.7225") anchored = &f;
   }
   ASSERT_NE(nullptr, anchored);
@@ -300,7 +285,7 @@ TEST_F(SecondArticle, ARangeThatIsNoViewKeepsHyperlinksInTextOrder) {
     range->SetViewFlag(c.view);
     Select(u"loved");
     std::vector<std::u16string> types;
-    for (const Found& f : Elements(c.options)) {
+    for (const Element& f : Elements(c.options)) {
       types.push_back(f.text.substr(0, f.text.find(u'.')));
       EXPECT_EQ(u"loved", f.covered);
     }
@@ -314,9 +299,9 @@ TEST_F(SecondArticle, ACodeSpanInsideOneRunIsMeasuredFromTheRun) {
   ASSERT_NE(nullptr, loved);
   loved->SetLinkSpans({CRun::LinkSpan{">]25", 1, 3}});
   Select(u"loved");
-  const Found* spanned = nullptr;
-  const std::vector<Found> found = Elements(u"");
-  for (const Found& f : found) {
+  const Element* spanned = nullptr;
+  const std::vector<Element> found = Elements(u"");
+  for (const Element& f : found) {
     if (f.text == u"strongs+g.25") spanned = &f;
   }
   ASSERT_NE(nullptr, spanned);
