@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/collections/name_value_map.h"
@@ -340,6 +341,29 @@ TEST(TextRangeUpdate, CurrentFormsGiveNothingOlderOnesTheirHistory) {
   ASSERT_GE(names.size(), 2u);
   EXPECT_EQ(u"hint-pos", names[names.size() - 2]);
   EXPECT_EQ(u"hint-version", names.back());
+}
+
+TEST(TextRangeUpdate, EveryFormOfTheCurrentVersionGivesNothing) {
+  TwoEditions t(Edition(u"Verse zero. "), u"darkness");
+  const unicode::ustring once = t.v2.range->UpdatePersisted(t.saved);
+  ASSERT_FALSE(once.empty());
+  NameValueMap current;
+  ParseNameValuePairs(current, t.v2.range->Save(CKardoResourceTextRange::kSaveFull));
+  NameValueMap staleHints = current;
+  staleHints.Set(u"start-hint", u"nowhere in the text");
+  staleHints.Set(u"end-hint", u"nor this");
+  NameValueMap bare;
+  bare.Set(u"pos", LookupNameValue(current, u"pos"));
+  bare.Set(u"id", LookupNameValue(current, u"id"));
+  bare.Set(u"version", LookupNameValue(current, u"version"));
+  const std::pair<const char*, unicode::ustring> forms[] = {
+      {"an updated form", once},
+      {"a current form whose hints no longer match", FormatNameValuePairs(staleHints)},
+      {"a current form without hints", FormatNameValuePairs(bare)},
+  };
+  for (const auto& [what, form] : forms) {
+    EXPECT_TRUE(t.v2.range->UpdatePersisted(form).empty()) << what << ": " << std::string(form.begin(), form.end());
+  }
 }
 
 TEST(TextRangeUpdate, FormsWithoutAVersionBecomeFullForms) {
