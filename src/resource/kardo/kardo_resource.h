@@ -14,6 +14,7 @@
 #include "resource/efs/efs_resource.h"
 #include "resource/navigation/reference_navigator.h"
 #include "resource/textrange/kardo_resource_text_range_impl.h"
+#include "resource/textrange/text_range_resource.h"
 
 class CTitle;
 
@@ -33,7 +34,8 @@ class CKardoResource final
                        IQelResourceReferenceConvert, IQelServiceProviderConsumer, IQelCycleChild,
                        IQelResourceSupportsControl, IQelHasFeatures>,
       public CKardoResourceTextRangeImpl,
-      public ResUtil::CEfsResource {
+      public ResUtil::CEfsResource,
+      public ITextRangeResource {
  public:
   // The title text (IQelResource) and the title object of the text ranges.
   using ResUtil::CStockResource::GetTitle;
@@ -105,6 +107,15 @@ class CKardoResource final
   // Keeps the callback and builds the citation document once; a resource
   // opened for searching only keeps nothing. E_FAIL for null.
   HRESULT SetCitationRendererCallback(IUnknown* callback) override;
+
+  // What its text ranges ask of it (kardo_resource_ranges.cpp): the stored
+  // resource ID, the stock data types when the manifest gives a
+  // search-index version, else the reference navigator, and the version.
+  unicode::ustring GetTextRangeResourceId() override;
+  bool HasStockIndex() override;
+  ResUtil::CStockDataTypes* GetTextRangeStockDataTypes() override;
+  CReferenceNavigator* GetTextRangeReferenceNavigation() override;
+  std::int32_t GetTextRangeResourceVersion() override;
 
   CTitle* title() const { return title_.get(); }
   CKardoResourceDriver* driver() const { return driver_; }
