@@ -66,13 +66,13 @@ class SearchStateBenchProvider final : public Component<SearchStateBenchProvider
 
 void BM_SearchStatePassesConstraintsKjv(benchmark::State& state) {
   refs::LoadBibleReferenceData();
-  vestamar::test::ArticleIndexSpec spec;
-  spec.articleCount = static_cast<std::int32_t>(kKjvVerses);
+  vestamar::test::ArticleIndexSpec outline;
+  outline.articleCount = static_cast<std::int32_t>(kKjvVerses);
   vestamar::test::ArticleHdrSpec first;
   first.title = u"Genesis";
-  spec.headers = {first};
+  outline.headers = {first};
   vestamar::test::IndexFileWriter writer;
-  vestamar::test::addArticleIndex(writer, spec);
+  vestamar::test::addArticleIndex(writer, outline);
   std::vector<std::uint8_t> bytes = writer.build();
   input::MemFile<util::op::Noop> file(bytes.data(), static_cast<io::offset_t>(bytes.size()));
   indexes::CArticleIndex index;

@@ -57,7 +57,8 @@ void CTextFieldReferences::SetArticleFields(std::uint32_t firstArticle,
                                             std::vector<std::vector<std::uint32_t>> fieldsOfArticles) {
   firstArticle_ = firstArticle;
   articleFields_ = std::move(fieldsOfArticles);
-  lastArticle_ = articleFields_.empty() ? firstArticle : firstArticle + static_cast<std::uint32_t>(articleFields_.size()) - 1;
+  lastArticle_ =
+      articleFields_.empty() ? firstArticle : firstArticle + static_cast<std::uint32_t>(articleFields_.size()) - 1;
 }
 
 std::uint32_t CTextFieldReferences::ListFields(std::vector<FieldDescriptor>& out) const {
@@ -75,8 +76,7 @@ bool CTextFieldReferences::BuildTerms(const unicode::ustring& reference, std::ve
   if (title_ == nullptr || !title_->HasFields()) return false;
   const std::u16string_view text = reference.view();
   const bool textPlus = StartsWith(text, u"text+");
-  if (!textPlus && !StartsWith(text, u"text.") && !StartsWith(text, u"topic.") &&
-      !StartsWith(text, u"topic+topics.")) {
+  if (!textPlus && !StartsWith(text, u"text.") && !StartsWith(text, u"topic.") && !StartsWith(text, u"topic+topics.")) {
     return false;
   }
 
@@ -98,8 +98,7 @@ bool CTextFieldReferences::BuildTerms(const unicode::ustring& reference, std::ve
   std::uint16_t ids[kMaxLanguages] = {};
   int idCount = 0;
   std::string prefix;
-  if (textPlus && languages_.idsByPrefix != nullptr &&
-      NarrowTagPrefix(text.substr(5, point - 5), prefix)) {
+  if (textPlus && languages_.idsByPrefix != nullptr && NarrowTagPrefix(text.substr(5, point - 5), prefix)) {
     languages_.idsByPrefix(prefix.c_str(), kMaxLanguages, ids, &idCount);
   }
 
@@ -122,7 +121,7 @@ bool CTextFieldReferences::BuildTerms(const unicode::ustring& reference, std::ve
 }
 
 std::int32_t CTextFieldReferences::FindFieldReference(const unicode::ustring& reference, std::int32_t lowestQuality,
-                                                       std::vector<FieldReference>* found) {
+                                                      std::vector<FieldReference>* found) {
   unicode::ustring dataType;
   if (!BuildTerms(reference, terms_, &dataType)) return kNoMatch;
   found_.clear();
@@ -142,7 +141,8 @@ std::int32_t CTextFieldReferences::FindFieldReference(const unicode::ustring& re
     const std::size_t taken = quality == kExactMatch ? 1 : found_.size();
     for (std::size_t i = 0; i < taken; ++i) {
       FieldReference entry;
-      entry.text = ResUtil::JoinReference(dataType.c_str(), ResUtil::EscapeSpecialCharacters(found_[i].text.c_str()).c_str());
+      entry.text =
+          ResUtil::JoinReference(dataType.c_str(), ResUtil::EscapeSpecialCharacters(found_[i].text.c_str()).c_str());
       for (const FoundFieldTerm::Place& place : found_[i].places) {
         entry.ranges.emplace_back(place.article, place.offset, place.article + 1, 0);
       }

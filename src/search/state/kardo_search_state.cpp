@@ -130,7 +130,8 @@ bool CKardoSearchState::Satisfies(Constraint& constraint, const SearchUtil::CArt
     }
     for (const unicode::ustring& reference : found) {
       for (const unicode::ustring& text : entry.references) {
-        if ((entry.compare.Compare(text.c_str(), reference.c_str(), dtCompareRightInLeft) & dtCompareRightInLeft) != 0) {
+        if ((entry.compare.Compare(text.c_str(), reference.c_str(), dtCompareRightInLeft) & dtCompareRightInLeft) !=
+            0) {
           matchedReferences_[reference] = true;
           return true;
         }

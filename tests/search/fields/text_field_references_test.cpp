@@ -27,7 +27,8 @@ constexpr FakeLanguage kLanguages[] = {{1033, "en-US"}, {2057, "en-GB"}, {1032, 
 void FakeIdsByPrefix(const char* prefix, int capacity, std::uint16_t* ids, int* count) {
   *count = 0;
   for (const FakeLanguage& language : kLanguages) {
-    if (*count < capacity && std::strncmp(language.tag, prefix, std::strlen(prefix)) == 0) ids[(*count)++] = language.id;
+    if (*count < capacity && std::strncmp(language.tag, prefix, std::strlen(prefix)) == 0)
+      ids[(*count)++] = language.id;
   }
 }
 
@@ -102,7 +103,10 @@ struct BuildCase {
 TEST(TextFieldReferences, BuildTermsTable) {
   const std::vector<BuildCase> cases = {
       {"exact word in the one indexed English", u"text+en.grace", u"text+en", {{u"grace", u"en-US", 3}}},
-      {"full tag", u"text+el.\u03BB\u03CC\u03B3\u03BF\u03C2", u"text+el", {{u"\u03BB\u03CC\u03B3\u03BF\u03C2", u"el", 3}}},
+      {"full tag",
+       u"text+el.\u03BB\u03CC\u03B3\u03BF\u03C2",
+       u"text+el",
+       {{u"\u03BB\u03CC\u03B3\u03BF\u03C2", u"el", 3}}},
       {"star asks for a prefix", u"text+en.*gra", u"text+en", {{u"*gra", u"en-US", 13}}},
       {"blanks travel as underscores", u"text+en.holy_spirit", u"text+en", {{u"holy spirit", u"en-US", 3}}},
       {"spaces trimmed", u"text+en._grace_", u"text+en", {{u"grace", u"en-US", 3}}},
@@ -173,7 +177,12 @@ TEST(TextFieldReferences, FindFieldReferenceQualities) {
       {"above 100 asks nothing", u"text+en.grace", 101, 0, {}, {}},
       {"two characters never as a prefix", u"text+en.gr", 0, 0, {}, {3}},
       {"two characters found exactly", u"text+en.ab", 0, 100, {u"text+en.ab"}, {3}},
-      {"typographic apostrophe finds the stored modifier", u"text+en.Lord\u2019s", 0, 100, {u"text+en.Lord\u02BCs"}, {3, 3}},
+      {"typographic apostrophe finds the stored modifier",
+       u"text+en.Lord\u2019s",
+       0,
+       100,
+       {u"text+en.Lord\u02BCs"},
+       {3, 3}},
       {"found text written as a reference", u"text+en.holy_spirit", 0, 100, {u"text+en.holy_spirit"}, {3}},
       {"unresolvable form", u"topic.grace", 0, 0, {}, {}},
   };

@@ -37,27 +37,27 @@ ArticleHdrSpec Heading(std::int32_t article, std::int32_t offset, std::optional<
 //   0: (0, 0) "Genesis"   1: (0, 40) ""   2: (1, 0) untitled
 //   3: (2, 0) "Exodus"    4: (3, 0) untitled
 ArticleIndexSpec Outline() {
-  ArticleIndexSpec spec;
-  spec.articleCount = 4;
-  spec.headers = {Heading(0, 0, u"Genesis"), Heading(0, 40, u""), Heading(1, 0, std::nullopt), Heading(2, 0, u"Exodus"),
-                  Heading(3, 0, std::nullopt)};
-  spec.articleToHdr = std::vector<std::int32_t>{0, 2, 3, 4};
-  return spec;
+  ArticleIndexSpec outline;
+  outline.articleCount = 4;
+  outline.headers = {Heading(0, 0, u"Genesis"), Heading(0, 40, u""), Heading(1, 0, std::nullopt),
+                     Heading(2, 0, u"Exodus"), Heading(3, 0, std::nullopt)};
+  outline.articleToHdr = std::vector<std::int32_t>{0, 2, 3, 4};
+  return outline;
 }
 
 // Articles whose first header is untitled, with nothing titled before it.
 ArticleIndexSpec UntitledOutline() {
-  ArticleIndexSpec spec;
-  spec.articleCount = 2;
-  spec.headers = {Heading(0, 0, std::nullopt), Heading(1, 0, u"")};
-  return spec;
+  ArticleIndexSpec outline;
+  outline.articleCount = 2;
+  outline.headers = {Heading(0, 0, std::nullopt), Heading(1, 0, u"")};
+  return outline;
 }
 
 struct OpenIndex {
-  explicit OpenIndex(const ArticleIndexSpec& spec) : file(Build(spec)) { index.Open(nullptr, &file.file, "\\"); }
-  static vestamar::test::IndexFileWriter Build(const ArticleIndexSpec& spec) {
+  explicit OpenIndex(const ArticleIndexSpec& outline) : file(Build(outline)) { index.Open(nullptr, &file.file, "\\"); }
+  static vestamar::test::IndexFileWriter Build(const ArticleIndexSpec& outline) {
     vestamar::test::IndexFileWriter writer;
-    vestamar::test::addArticleIndex(writer, spec);
+    vestamar::test::addArticleIndex(writer, outline);
     return writer;
   }
   indexes::testing::LoadedIndexFile file;
@@ -173,12 +173,12 @@ TEST_F(SearchStateTest, PassesConstraintsTable) {
     bool passes;
   };
   const Case cases[] = {
-      {{1, 5, 1, 9}, true},    // in both
-      {{0, 5, 0, 6}, false},   // chapter 1.1
-      {{2, 0, 2, 3}, false},   // in the chapter, past the text range's end
-      {{3, 0, 3, 1}, false},   // the second text range is not a constraint
-      {{4, 0, 4, 1}, false},   // at the article count
-      {{9, 0, 9, 1}, false},   // past it
+      {{1, 5, 1, 9}, true},   // in both
+      {{0, 5, 0, 6}, false},  // chapter 1.1
+      {{2, 0, 2, 3}, false},  // in the chapter, past the text range's end
+      {{3, 0, 3, 1}, false},  // the second text range is not a constraint
+      {{4, 0, 4, 1}, false},  // at the article count
+      {{9, 0, 9, 1}, false},  // past it
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.place.StartArticle());
@@ -315,8 +315,8 @@ TEST(SearchStateTitles, MissingTitleIsEmptyAndTracedOnlyWhenAsked) {
     std::int32_t article;
     const char* function;
   };
-  const Case cases[] = {{false, 7, "RenderPositionAsTitle"}, {false, 1, "RenderPositionAsTitle2"},
-                        {true, 0, "RenderPositionAsTitle2"}};
+  const Case cases[] = {
+      {false, 7, "RenderPositionAsTitle"}, {false, 1, "RenderPositionAsTitle2"}, {true, 0, "RenderPositionAsTitle2"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.article);
     SearchResult result;
@@ -335,9 +335,12 @@ TEST(SearchStateTitles, MissingTitleIsEmptyAndTracedOnlyWhenAsked) {
 
 const char* FakeTag(int id) {
   switch (id) {
-    case 1033: return "en-US";
-    case 1032: return "el";
-    default: return nullptr;
+    case 1033:
+      return "en-US";
+    case 1032:
+      return "el";
+    default:
+      return nullptr;
   }
 }
 
@@ -385,10 +388,14 @@ TEST_F(SearchStateReferenceTitle, EncodedInTheStateMap) {
   CKardoSearchState state;
   SearchResult result;
   state.SetReferenceTitle(refs::CRef(5), result);
-  EXPECT_EQ(result.title.view(), u"\x01" u"bible.1.1.5");
+  EXPECT_EQ(result.title.view(),
+            u"\x01"
+            u"bible.1.1.5");
   state.SetResource(&resource);
   state.SetReferenceTitle(refs::CRef(5), result);
-  EXPECT_EQ(result.title.view(), u"\x01" u"bible+nowhere.1.1.5");
+  EXPECT_EQ(result.title.view(),
+            u"\x01"
+            u"bible+nowhere.1.1.5");
 }
 
 }  // namespace
