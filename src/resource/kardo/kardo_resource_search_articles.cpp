@@ -42,6 +42,19 @@ std::string ContextEntryOf(indexes::CContextIndex& contexts, std::int32_t articl
   }
 }
 
+// The search article's position handed to `then`, whose answer stands, 1
+// included: a search article at which nothing is found answers 1 with its
+// outputs cleared.
+template <typename Then>
+HRESULT ThroughSearchArticlePosition(CKardoResource& resource, const char16_t* article, const char16_t* hit,
+                                     std::uint32_t option, Then then) {
+  WideStrArrayHolder position;
+  ThrowIfFailed(resource.ConvertSearchArticleToPosition(article, hit, option, position.receive()));
+  const HRESULT answer = then(position.get());
+  ThrowIfFailed(answer);
+  return answer;
+}
+
 }  // namespace
 
 HRESULT CKardoResource::ConvertSearchArticleToPosition(const char16_t* article, const char16_t* hit, std::uint32_t,
@@ -60,18 +73,14 @@ HRESULT CKardoResource::IsValidSearchArticle(const char16_t* article, const char
   });
 }
 
-// The second step's answer stands, 1 included: a search article at which
-// nothing is found answers 1 with its outputs cleared.
 HRESULT CKardoResource::ConvertSearchArticleToTextReferences(const char16_t* article, const char16_t* hit,
                                                              std::uint32_t option, std::uint32_t* count,
                                                              char16_t*** names) {
   if (const HRESULT cleared = ClearListOut(count, names); Failed(cleared)) return cleared;
-  return MethodFrame([&]() -> HRESULT {
-    WideStrArrayHolder position;
-    ThrowIfFailed(ConvertSearchArticleToPosition(article, hit, option, position.receive()));
-    const HRESULT answer = ConvertPositionToTextReferences(position.get(), option, count, names);
-    ThrowIfFailed(answer);
-    return answer;
+  return MethodFrame([&] {
+    return ThroughSearchArticlePosition(*this, article, hit, option, [&](const char16_t* position) {
+      return ConvertPositionToTextReferences(position, option, count, names);
+    });
   });
 }
 
@@ -79,12 +88,10 @@ HRESULT CKardoResource::ConvertSearchArticleToReference(const char16_t* article,
                                                         const char16_t* dataType, std::uint32_t reserved,
                                                         char16_t** reference) {
   if (const HRESULT cleared = ClearTextOut(reference); Failed(cleared)) return cleared;
-  return MethodFrame([&]() -> HRESULT {
-    WideStrArrayHolder position;
-    ThrowIfFailed(ConvertSearchArticleToPosition(article, hit, reserved, position.receive()));
-    const HRESULT answer = ConvertPositionToReference(position.get(), dataType, reserved, reference);
-    ThrowIfFailed(answer);
-    return answer;
+  return MethodFrame([&] {
+    return ThroughSearchArticlePosition(*this, article, hit, reserved, [&](const char16_t* position) {
+      return ConvertPositionToReference(position, dataType, reserved, reference);
+    });
   });
 }
 
@@ -93,13 +100,10 @@ HRESULT CKardoResource::ConvertSearchArticleToReferences(const char16_t* article
                                                          std::uint32_t reserved, std::uint32_t* count,
                                                          char16_t*** references) {
   if (const HRESULT cleared = ClearListOut(count, references); Failed(cleared)) return cleared;
-  return MethodFrame([&]() -> HRESULT {
-    WideStrArrayHolder position;
-    ThrowIfFailed(ConvertSearchArticleToPosition(article, hit, reserved, position.receive()));
-    const HRESULT answer =
-        ConvertPositionToReferences(position.get(), dataType, countArgument, reserved, count, references);
-    ThrowIfFailed(answer);
-    return answer;
+  return MethodFrame([&] {
+    return ThroughSearchArticlePosition(*this, article, hit, reserved, [&](const char16_t* position) {
+      return ConvertPositionToReferences(position, dataType, countArgument, reserved, count, references);
+    });
   });
 }
 
