@@ -41,6 +41,8 @@ const KjvExport& Export() {
 
 }  // namespace
 
+const std::string& KjvOsis() { return Export().osis; }
+
 std::vector<std::uint8_t> BuildKjvIndex(bool vzcs) {
   static const auto names = kjvimport::LoadBookNames(kjvimport::DefaultBookNamesPath());
   kjvimport::OsisBookNumbers books(*names);

@@ -14,6 +14,8 @@
 
 namespace kjv_bench {
 
+// The export with its divine-name markers mended; empty when skipped.
+const std::string& KjvOsis();
 // The index built from the export, plain or "VZCS".
 std::vector<std::uint8_t> BuildKjvIndex(bool vzcs);
 // The plain index, built once.

@@ -6,6 +6,12 @@
 #include <set>
 #include <string_view>
 
+#include "refs/maps/ref_codes.h"
+#include "refs/maps/ref_map.h"
+#include "refs/maps/ref_maps.h"
+#include "refs/names/bible_name_map.h"
+#include "refs/names/bible_name_maps.h"
+#include "refs/system/bible_reference_data.h"
 #include "support/article_record_writer.h"
 #include "support/book_index_writer.h"
 #include "support/run_record_writer.h"
@@ -99,6 +105,100 @@ std::vector<std::uint8_t> chapterArticle(std::vector<const Verse*>::const_iterat
   return test::articleRecord(article);
 }
 
+// The reference map the title names and the book names of the same data.
+struct ReferenceData {
+  const refs::CRefMap* map = nullptr;
+  const refs::CBibleNameMap* names = nullptr;
+};
+
+ReferenceData referenceData() {
+  if (refs::TheRefMaps().FindMap(kReferenceMapName) == nullptr) refs::LoadBibleReferenceData();
+  ReferenceData data{refs::TheRefMaps().FindMap(kReferenceMapName), refs::TheBibleNameMaps().FindMap(kReferenceMapName)};
+  if (data.map == nullptr || data.names == nullptr)
+    throw ImportError(std::string("the reference map \"") + kReferenceMapName + "\" of the system data cannot be read");
+  return data;
+}
+
+refs::RefNumber verseNumber(const refs::CRefMap& map, const Verse& verse) {
+  refs::RefNumber number = 0;
+  if (map.GetReferenceNumber(verse.book, verse.chapter, verse.verse, number) != refs::kClampExact)
+    throw ImportError("verse " + verse.osisId + " is not in the reference map \"" + kReferenceMapName + "\"");
+  return number;
+}
+
+std::u16string bookTitle(const refs::CBibleNameMap& names, const Verse& verse) {
+  const std::string* name = names.GetBookName(verse.book, 0);
+  const std::string text = name != nullptr && !name->empty() ? *name : bookOf(verse);
+  return std::u16string(text.begin(), text.end());
+}
+
+// The book index: the outline (a titled level-0 header per book, a level-1
+// header per chapter, each article's length in index positions), and the
+// verses' spans in both directions ("RTAX" with its "bmap", "ATRX"). A
+// verse's span starts where its paragraph does and ends, inclusive, at its
+// last character.
+std::vector<std::uint8_t> bookIndex(const std::vector<const Verse*>& verses, const std::vector<std::u16string>& names,
+                                    const std::vector<std::uint32_t>& recordOffsets) {
+  const ReferenceData data = referenceData();
+  test::ArticleIndexSpec articles;
+  articles.articleCount = static_cast<std::int32_t>(names.size());
+  std::vector<std::int32_t> articleToHeader;
+  std::vector<std::uint32_t> charCounts;
+  std::vector<test::RefToArticleRecord> verseSpans;
+  std::vector<test::MapEntry> bookMap;
+  std::vector<test::ArticleToRefsRecord> articleRefs;
+  std::uint64_t total = 0;
+  std::int32_t article = -1;
+  std::uint32_t offset = 0;
+  const Verse* previous = nullptr;
+  for (const Verse* verse : verses) {
+    const bool newBook = previous == nullptr || verse->book != previous->book;
+    if (newBook || verse->chapter != previous->chapter) {
+      ++article;
+      offset = 0;
+      const auto at = static_cast<std::size_t>(article);
+      articleToHeader.push_back(static_cast<std::int32_t>(articles.headers.size()));
+      test::ArticleHdrSpec hdr;
+      hdr.article = article;
+      hdr.mainArticle = true;
+      hdr.bodyOffset = static_cast<std::int32_t>(recordOffsets[at]);
+      if (newBook) {
+        hdr.title = bookTitle(*data.names, *verse);
+        articles.headers.push_back(hdr);
+        refs::RefNumber first = 0;
+        data.map->GetReferenceNumber(verse->book, 1, 1, first);
+        bookMap.push_back({first, static_cast<std::int32_t>(verseSpans.size()), 0});
+      }
+      hdr.title = names[at];
+      hdr.level = 1;
+      articles.headers.push_back(hdr);
+      charCounts.push_back(0);
+    }
+    const refs::RefNumber number = verseNumber(*data.map, *verse);
+    const auto length = static_cast<std::uint32_t>(verse->text.size());
+    verseSpans.push_back({number, article, static_cast<std::int32_t>(offset), article,
+                    static_cast<std::int32_t>(offset + std::max<std::uint32_t>(length, 1) - 1)});
+    ++bookMap.back().count;
+    if (articleRefs.empty() || articleRefs.back().article != article)
+      articleRefs.push_back({article, number, number});
+    else
+      articleRefs.back().lastRef = number;
+    offset += length + 1;
+    total += length + 1;
+    if (total > std::numeric_limits<std::uint32_t>::max()) throw ImportError("the text is too long for a title");
+    charCounts.back() = static_cast<std::uint32_t>(total);
+    previous = verse;
+  }
+  articles.articleToHdr = std::move(articleToHeader);
+  articles.charCounts = std::move(charCounts);
+  test::BookIndexSpec book;
+  book.articles = std::move(articles);
+  book.refToArticles = std::move(verseSpans);
+  book.refBookMap = std::move(bookMap);
+  book.articleToRefs = std::move(articleRefs);
+  return test::bookIndexFile(book).build();
+}
+
 }  // namespace
 
 std::string StrongsFieldCode(char testament, std::uint32_t number, bool inlineForm) {
@@ -142,7 +242,7 @@ KjvTitle MakeKjvTitle(const BibleText& text, const KjvTitleOptions& options) {
   data.title = u"King James Version";
   data.abbreviation = u"KJV";
   data.resourceName = "KJV";
-  data.refMapName = "Default";
+  data.refMapName = kReferenceMapName;
   // Mark items separate field names with "," and end them with ":".
   data.codeCharacters = std::string(8, '\0') + ",:";
   spec.titleData = data;
@@ -150,19 +250,7 @@ KjvTitle MakeKjvTitle(const BibleText& text, const KjvTitleOptions& options) {
   test::TitleFileBytes title = test::titleFile(spec);
   out.title = std::move(title.bytes);
 
-  test::ArticleIndexSpec articles;
-  articles.articleCount = static_cast<std::int32_t>(out.articleCount);
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    test::ArticleHdrSpec hdr;
-    hdr.article = static_cast<std::int32_t>(i);
-    hdr.mainArticle = true;
-    hdr.title = names[i];
-    hdr.bodyOffset = static_cast<std::int32_t>(title.recordOffsets[i]);
-    articles.headers.push_back(hdr);
-  }
-  test::BookIndexSpec book;
-  book.articles = std::move(articles);
-  out.index = test::bookIndexFile(book).build();
+  out.index = bookIndex(verses, names, title.recordOffsets);
   return out;
 }
 

@@ -7,6 +7,10 @@
 // inline form (">[7225", ">]746") in odd-numbered verses and in the
 // numbered form ("07225@STRONGS", "746@STRONGS") in even-numbered ones, so
 // both forms occur throughout. The words of Jesus carry the field "jesus".
+// The book index outlines the books (titled level-0 headers) and chapters
+// (level-1 headers) and maps each verse of the reference map to its span and
+// back, in index positions: a verse's paragraph counts its text and its end
+// mark, every other run of it counts nothing.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +20,9 @@
 #include "kjvimport/kjv_text.h"
 
 namespace vestamar::kjvimport {
+
+// The reference map the title names; its book names title the books.
+inline constexpr const char* kReferenceMapName = "Default";
 
 struct KjvTitleOptions {
   bool imploded = false;  // every article record imploded instead of stored
@@ -31,7 +38,9 @@ struct KjvTitle {
 std::string StrongsFieldCode(char testament, std::uint32_t number, bool inlineForm);
 
 // Verses must come in canonical order (as the reader gives them); a verse
-// longer than a paragraph can count is refused with ImportError.
+// longer than a paragraph can count, or one the reference map lacks, is
+// refused with ImportError. Loads the system's reference data when no map of
+// that name is loaded.
 KjvTitle MakeKjvTitle(const BibleText& text, const KjvTitleOptions& options = {});
 
 }  // namespace vestamar::kjvimport

@@ -1,5 +1,6 @@
 #include "support/minimal_resource_writer.h"
 
+#include <string>
 #include <vector>
 
 #include "support/article_record_writer.h"
@@ -72,11 +73,21 @@ std::vector<std::uint8_t> searchIndex(const MinimalResourceSpec& spec) {
     for (const char digit : std::to_string(value)) text += static_cast<char16_t>(digit);
     return text;
   };
+  if (!spec.chapters.empty()) {
+    for (std::size_t n = 0; n < spec.chapters.size(); ++n) {
+      for (std::size_t v = 0; v < spec.chapters[n].size(); ++v)
+        add(spec.chapters[n][v].key, static_cast<std::uint32_t>(n), static_cast<std::uint32_t>(v),
+            static_cast<std::uint32_t>(v + 1));
+    }
+    NavigationIndexContent content;
+    content.dataTypes.push_back(bible);
+    return writer.subIndex("navindex", navigationIndexRecord(content)).build();
+  }
   const std::int64_t articles = spec.articles;
   for (int n = 0; n < spec.articles; ++n) {
     const auto article = static_cast<std::uint32_t>(n);
     if (spec.verses == 0) {
-      add(u"1.1." + number(n + 1), article, 0, static_cast<std::uint32_t>(minimalArticleText(n).size()));
+      add(u"1.1." + number(n + 1), article, 0, static_cast<std::uint32_t>(minimalArticleText(spec, n).size()));
       continue;
     }
     const auto count = static_cast<int>((n + 1) * spec.verses / articles - n * spec.verses / articles);
@@ -102,7 +113,17 @@ std::u16string minimalArticleText(int n) {
   return u"Article text " + std::u16string(1, static_cast<char16_t>(u'0' + n % 10)) + u", long enough for its verses.";
 }
 
-ResourceFileWriter minimalResource(const MinimalResourceSpec& spec) {
+std::u16string minimalArticleText(const MinimalResourceSpec& spec, int n) {
+  std::u16string text = minimalArticleText(n);
+  const auto chapter = static_cast<std::size_t>(n);
+  if (chapter < spec.chapters.size() && spec.chapters[chapter].size() > text.size())
+    text.append(spec.chapters[chapter].size() - text.size(), u'.');
+  return text;
+}
+
+ResourceFileWriter minimalResource(const MinimalResourceSpec& given) {
+  MinimalResourceSpec spec = given;
+  if (!spec.chapters.empty()) spec.articles = static_cast<int>(spec.chapters.size());
   TitleFileSpec title;
   TtblFields tables;
   tables.fontNames.push_back({"Times", "Times New Roman"});
@@ -123,7 +144,7 @@ ResourceFileWriter minimalResource(const MinimalResourceSpec& spec) {
   std::vector<TitleArticleFields> articles;
   for (int i = 0; i < spec.articles; ++i) {
     TitleArticleFields fields;
-    fields.data = textArticleRecord(minimalArticleText(i));
+    fields.data = textArticleRecord(minimalArticleText(spec, i));
     articles.push_back(fields);
   }
   title.articles = articles;
@@ -136,6 +157,10 @@ ResourceFileWriter minimalResource(const MinimalResourceSpec& spec) {
     ArticleHdrSpec hdr;
     hdr.article = i;
     hdr.mainArticle = true;
+    if (spec.titledHeaders) {
+      const std::string digits = std::to_string(i + 1);
+      hdr.title = u"Chapter " + std::u16string(digits.begin(), digits.end());
+    }
     hdr.bodyOffset = static_cast<std::int32_t>(written.recordOffsets[static_cast<std::size_t>(i)]);
     index.headers.push_back(hdr);
   }
@@ -143,11 +168,32 @@ ResourceFileWriter minimalResource(const MinimalResourceSpec& spec) {
   std::vector<std::uint32_t> charCounts;
   std::uint32_t total = 0;
   for (std::int32_t i = 0; i < index.articleCount; ++i) {
-    total += static_cast<std::uint32_t>(minimalArticleText(i).size()) + 1;
+    total += static_cast<std::uint32_t>(minimalArticleText(spec, i).size()) + 1;
     charCounts.push_back(total);
   }
   index.charCounts = charCounts;
   book.articles = index;
+  std::vector<RefToArticleRecord> refToArticles;
+  std::vector<ArticleToRefsRecord> articleToRefs;
+  for (std::size_t n = 0; n < spec.chapters.size(); ++n) {
+    const auto article = static_cast<std::int32_t>(n);
+    for (std::size_t v = 0; v < spec.chapters[n].size(); ++v) {
+      const std::uint16_t ref = spec.chapters[n][v].number;
+      if (ref == 0) continue;
+      const auto offset = static_cast<std::int32_t>(v);
+      refToArticles.push_back({ref, article, offset, article, offset});
+      if (articleToRefs.empty() || articleToRefs.back().article != article)
+        articleToRefs.push_back({article, ref, ref});
+      else
+        articleToRefs.back().lastRef = ref;
+    }
+  }
+  if (!refToArticles.empty()) {
+    book.refToArticles = refToArticles;
+    book.articleToRefs = articleToRefs;
+    book.refBookMap = spec.bookMap;
+  }
+  if (!spec.contexts.empty()) book.contexts = ContextIndexSpec{1, spec.contexts, true, std::nullopt, true};
 
   ResourceFileWriter writer;
   writer.contentData = spec.brokenTitle ? ResourceFileWriter::bytesOf("no title here") : written.bytes;

@@ -7,9 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "support/context_index_writer.h"
+#include "support/index_file_writer.h"
 #include "support/resource_file_writer.h"
 
 namespace vestamar::test {
+
+struct VerseKey {
+  std::u16string key;  // "43.3.16", without the data type name
+  std::uint16_t number = 0;
+};
 
 struct MinimalResourceSpec {
   int articles = 3;
@@ -33,6 +40,19 @@ struct MinimalResourceSpec {
   std::string metadataChildren;                  // XML added inside "metadata"
   std::string resourceName = "Sample";           // the title data's resource name
   std::optional<std::uint16_t> category;         // the title's version record ("bkid") with this type
+  // Verses given one by one, in place of `verses`: article n holds the
+  // verses of chapters[n], one per character from offset 0 (its text made
+  // long enough), each with its "navindex" key and, when not 0, its
+  // reference number in the title's map for the book index's "RTAX" and
+  // "ATRX" (end offsets inclusive, as stored).
+  std::vector<std::vector<VerseKey>> chapters;
+  // "bmap" of "RTAX": per book its first reference number, first record and
+  // record count.
+  std::vector<MapEntry> bookMap;
+  // Article n's header titled "Chapter <n+1>" (main-article headers all).
+  bool titledHeaders = false;
+  // The book index's context names ("CIDX").
+  std::vector<ContextSpec> contexts;
 };
 
 // A KJV-shaped resource: 1 189 chapters of 31 102 verses in all.
@@ -40,6 +60,9 @@ MinimalResourceSpec kjvShapedResource();
 
 // The text of article `n` of the minimal resource.
 std::u16string minimalArticleText(int n);
+// ... of a resource made with `spec`: longer where its chapter has more
+// verses than that text has characters.
+std::u16string minimalArticleText(const MinimalResourceSpec& spec, int n);
 
 ResourceFileWriter minimalResource(const MinimalResourceSpec& spec);
 

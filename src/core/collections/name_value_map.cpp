@@ -19,6 +19,10 @@ void NameValueMap::Set(const char16_t* name, const char16_t* value) {
   Set(unicode::ustring(name), unicode::ustring(value));
 }
 
+void NameValueMap::Remove(const unicode::ustring& name) {
+  std::erase_if(pairs_, [&](const Pair& pair) { return pair.first == name; });
+}
+
 bool UStringMapContains(const NameValueMap& map, const unicode::ustring& name) {
   return map.Find(name) != map.end();
 }

@@ -19,6 +19,8 @@ class NameValueMap {
   // Replaces the value of an existing name in place, or appends a new pair.
   void Set(const unicode::ustring& name, const unicode::ustring& value);
   void Set(const char16_t* name, const char16_t* value);
+  // Removes the pair of the name, if any; the others keep their order.
+  void Remove(const unicode::ustring& name);
   void Clear() { pairs_.clear(); }
 
   size_t size() const { return pairs_.size(); }

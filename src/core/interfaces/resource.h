@@ -135,8 +135,22 @@ VESTAMAR_DECLARE_INTERFACE(IQelResourcePositionExplore);
 class IQelResourcePositionExplore : public virtual IUnknown {
  public:
   virtual HRESULT IsPositionInResource(const char16_t* position) = 0;
+  // Relations 1 first, 2 last, 3 previous, 4 next, by the navigation type
+  // ("article", "bible-book", "bible-chapter"); an empty text on failure.
   virtual HRESULT GetRelativePosition(const char16_t* position, std::uint32_t relation,
-                                      const char16_t* navigationType, char16_t** result) = 0;
+                                      const char16_t* navigationType, std::uint32_t reserved,
+                                      char16_t** result) = 0;
+};
+
+// Visual-filter articles: the context name of a position's article, and the
+// canonical position of a text.
+VESTAMAR_DECLARE_INTERFACE(IQelResourceVisualFilterArticleConvert);
+class IQelResourceVisualFilterArticleConvert : public virtual IUnknown {
+ public:
+  virtual HRESULT ConvertPositionToVisualFilterArticle(const char16_t* position, std::uint32_t reserved,
+                                                       char16_t** article) = 0;
+  virtual HRESULT ConvertVisualFilterArticleToPosition(const char16_t* article, std::uint32_t reserved,
+                                                       char16_t** position) = 0;
 };
 
 VESTAMAR_DECLARE_INTERFACE(IQelResourceReferenceInfo);

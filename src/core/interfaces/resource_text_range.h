@@ -34,6 +34,25 @@ class IQelResourceSearchArticleConvert : public virtual IUnknown {
   // for the article itself).
   virtual HRESULT ConvertSearchArticleToPosition(const char16_t* article, const char16_t* hit,
                                                  std::uint32_t reserved, char16_t** position) = 0;
+  // The data types with references at that position, the reference of one
+  // data type there, and all its references there.
+  virtual HRESULT ConvertSearchArticleToTextReferences(const char16_t* article, const char16_t* hit,
+                                                       std::uint32_t option, std::uint32_t* count,
+                                                       char16_t*** names) = 0;
+  virtual HRESULT ConvertSearchArticleToReference(const char16_t* article, const char16_t* hit,
+                                                  const char16_t* dataType, std::uint32_t reserved,
+                                                  char16_t** reference) = 0;
+  virtual HRESULT ConvertSearchArticleToReferences(const char16_t* article, const char16_t* hit,
+                                                   const char16_t* dataType, std::uint32_t countArgument,
+                                                   std::uint32_t reserved, std::uint32_t* count,
+                                                   char16_t*** references) = 0;
+};
+
+VESTAMAR_DECLARE_INTERFACE(IQelResourceSearchArticleInfo);
+class IQelResourceSearchArticleInfo : public virtual IUnknown {
+ public:
+  // 0 when the search article and hit name a place of the resource.
+  virtual HRESULT IsValidSearchArticle(const char16_t* article, const char16_t* hit) = 0;
 };
 
 VESTAMAR_DECLARE_INTERFACE(IQelResourceTextRangeText);

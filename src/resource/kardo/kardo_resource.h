@@ -14,6 +14,7 @@
 #include "resource/efs/efs_resource.h"
 #include "resource/navigation/reference_navigator.h"
 #include "resource/textrange/kardo_resource_text_range_impl.h"
+#include "resource/textrange/text_range_resource.h"
 
 class CTitle;
 
@@ -28,12 +29,19 @@ class CKardoResourceContentsImpl;
 class CKardoResourceDriver;
 
 class CKardoResource final
-    : public Component<CKardoResource, IQelHasMetadata, IQelResource, IQelResourcePositionInfo,
-                       IQelResourcePositionCompare, IQelResourceReferenceInfo, IQelResourceReferenceExplore,
-                       IQelResourceReferenceConvert, IQelServiceProviderConsumer, IQelCycleChild,
-                       IQelResourceSupportsControl, IQelHasFeatures>,
+    : public Component<CKardoResource, IQelHasFeatures, IQelResourcePositionExplore,
+                       IQelResourceVisualFilterArticleConvert, IQelResourceSupportsControl, IQelHasMetadata,
+                       IQelResource, IQelResourcePositionInfo, IQelResourcePositionCompare,
+                       IQelResourceReferenceInfo, IQelResourceReferenceExplore, IQelResourceReferenceConvert,
+                       IQelResourceSearchArticleInfo, IQelResourceSearchArticleConvert,
+                       IQelServiceProviderConsumer, IQelCycleChild>,
       public CKardoResourceTextRangeImpl,
-      public ResUtil::CEfsResource {
+      public ResUtil::CEfsResource,
+      public ITextRangeResource,
+      public virtual IQelResourcePositionExplore,
+      public virtual IQelResourceVisualFilterArticleConvert,
+      public virtual IQelResourceSearchArticleInfo,
+      public virtual IQelResourceSearchArticleConvert {
  public:
   // The title text (IQelResource) and the title object of the text ranges.
   using ResUtil::CStockResource::GetTitle;
@@ -42,6 +50,8 @@ class CKardoResource final
   // Bit 0 of the flag word: the resource is opened for searching only and
   // does less set-up.
   static constexpr std::uint32_t kOptimizedForSearching = 0x0001;
+  // Bit 2 of the flag word: the resource has a table of contents.
+  static constexpr std::uint32_t kHasContentsFlag = 0x0004;
   // The title's option that keeps the title-based answers beside a stock
   // index.
   static constexpr std::uint32_t kStockNavigationOption = 0x0002;
@@ -73,6 +83,77 @@ class CKardoResource final
 
   // The reference text at a range through the title's book index.
   bool GetReferenceText(const SearchUtil::CArticleOffsetRange& range, unicode::ustring& text) override;
+
+  // Positions (kardo_resource_positions.cpp). A position string of the
+  // title, else a persisted text range of this resource; the span runs from
+  // its start to start + length in the start article.
+  bool ParsePosition(const char16_t* text, SearchUtil::CArticleOffsetRange& range) override;
+  // The position string of the range's start, length 0.
+  unicode::ustring FormatPosition(const SearchUtil::CArticleOffsetRange& range) override;
+  // The text of a span: a position string when it lies in one article, else
+  // the persisted text of a range over it. False when that is empty.
+  bool FormatRange(const SearchUtil::CArticleOffsetRange& range, unicode::ustring& text);
+
+  HRESULT IsValidPosition(const char16_t* position) override;
+  HRESULT DescribePosition(const char16_t* position, std::uint32_t reserved, char16_t** text) override;
+  HRESULT IsPositionInResource(const char16_t* position) override;
+  HRESULT GetRelativePosition(const char16_t* position, std::uint32_t relation, const char16_t* navigationType,
+                              std::uint32_t reserved, char16_t** result) override;
+  // One step of GetRelativePosition by articles, or by the titled main
+  // headers of the article index for a resource with a table of contents:
+  // relations 1 first, 2 last, 3 previous, 4 next.
+  bool StepArticle(std::int32_t article, std::int32_t offset, std::uint32_t relation, std::int32_t& outArticle,
+                   std::int32_t& outOffset);
+
+  // Search articles and visual-filter articles (kardo_resource_search_articles.cpp).
+  HRESULT IsValidSearchArticle(const char16_t* article, const char16_t* hit) override;
+  HRESULT ConvertSearchArticleToPosition(const char16_t* article, const char16_t* hit, std::uint32_t reserved,
+                                         char16_t** position) override;
+  HRESULT ConvertSearchArticleToTextReferences(const char16_t* article, const char16_t* hit, std::uint32_t option,
+                                               std::uint32_t* count, char16_t*** names) override;
+  HRESULT ConvertSearchArticleToReference(const char16_t* article, const char16_t* hit, const char16_t* dataType,
+                                          std::uint32_t reserved, char16_t** reference) override;
+  HRESULT ConvertSearchArticleToReferences(const char16_t* article, const char16_t* hit, const char16_t* dataType,
+                                           std::uint32_t countArgument, std::uint32_t reserved,
+                                           std::uint32_t* count, char16_t*** references) override;
+  HRESULT ConvertPositionToVisualFilterArticle(const char16_t* position, std::uint32_t reserved,
+                                               char16_t** article) override;
+  HRESULT ConvertVisualFilterArticleToPosition(const char16_t* article, std::uint32_t reserved,
+                                               char16_t** position) override;
+
+  // References (kardo_resource_references.cpp): the stock answers when the
+  // resource has a search-index version, else the title's through the
+  // reference navigator, with reference texts mapped to the resource's
+  // data-type names on the way in and back on the way out.
+  HRESULT GetReferenceDataTypes(std::uint32_t* count, char16_t*** names) override;
+  HRESULT TestReference(const char16_t* reference, std::uint32_t reserved, std::int32_t* result) override;
+  HRESULT ScoreReference(const char16_t* reference, std::int32_t minimum, std::uint32_t option,
+                         std::int32_t* score) override;
+  HRESULT CanExploreReference(const char16_t* reference) override;
+  HRESULT GetRelatedReference(const char16_t* reference, std::uint32_t relation, std::uint32_t reserved,
+                              char16_t** related) override;
+  HRESULT ConvertReferenceToScheme(const char16_t* reference, const char16_t* dataType, std::uint32_t option,
+                                   char16_t** result) override;
+  HRESULT ConvertReferenceToSchemes(const char16_t* reference, const char16_t* dataType,
+                                    std::uint32_t countArgument, std::uint32_t option, std::uint32_t* count,
+                                    char16_t*** results) override;
+  HRESULT ConvertPositionToTextReferences(const char16_t* position, std::uint32_t reserved, std::uint32_t* count,
+                                          char16_t*** names) override;
+  HRESULT ConvertReferenceToPosition(const char16_t* reference, std::uint32_t option, char16_t** position) override;
+  HRESULT ConvertReferenceToPositions(const char16_t* reference, std::uint32_t maximum, std::uint32_t option,
+                                      std::uint32_t* count, char16_t*** positions) override;
+  // The references of one data type at a span; answers their number.
+  std::uint32_t DoFindReferences(const SearchUtil::CArticleOffsetRange& range, const unicode::ustring& name,
+                                 bool rangeForm, std::vector<unicode::ustring>& texts) override;
+  // The reference shown beside a search result at the span: with flag 2 a
+  // page reference first, else the first data type that has one (topic and
+  // text names passed over). 1 when there is none.
+  HRESULT GetReferenceForPosition(const SearchUtil::CArticleOffsetRange& range, char16_t** reference,
+                                  std::uint32_t flags);
+  // The resource ID stored in the title; text ranges compare it.
+  const unicode::ustring& GetResourceIdOfTitle() const;
+  CTitle* GetTitleObject() const { return title_.get(); }
+  std::int32_t HasStockIndexes() const { return searchIndexVersion(); }
   // The settings step: the title's size parameters (1 for a resource opened
   // for searching only).
   HRESULT ApplySettingsStep() override;
@@ -105,6 +186,15 @@ class CKardoResource final
   // Keeps the callback and builds the citation document once; a resource
   // opened for searching only keeps nothing. E_FAIL for null.
   HRESULT SetCitationRendererCallback(IUnknown* callback) override;
+
+  // What its text ranges ask of it (kardo_resource_ranges.cpp): the stored
+  // resource ID, the stock data types when the manifest gives a
+  // search-index version, else the reference navigator, and the version.
+  unicode::ustring GetTextRangeResourceId() override;
+  bool HasStockIndex() override;
+  ResUtil::CStockDataTypes* GetTextRangeStockDataTypes() override;
+  CReferenceNavigator* GetTextRangeReferenceNavigation() override;
+  std::int32_t GetTextRangeResourceVersion() override;
 
   CTitle* title() const { return title_.get(); }
   CKardoResourceDriver* driver() const { return driver_; }

@@ -28,7 +28,7 @@ constexpr char kContentsControlProgId[] = "KardoRes.QelResourceContentsControl";
 constexpr char kLocatorControlProgId[] = "KardoRes.QelResourceLocatorControl";
 
 // Bit 2 of the flag word: the resource has a table of contents.
-constexpr std::uint32_t kHasContents = 0x0004;
+constexpr std::uint32_t kHasContents = CKardoResource::kHasContentsFlag;
 
 // The display of a control that answers the display's ProgID used as an
 // interface id; a control that does not answer it (the display itself

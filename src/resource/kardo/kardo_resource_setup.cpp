@@ -22,7 +22,7 @@ const XmlDom::XChar* X(const char* text) { return reinterpret_cast<const XmlDom:
 // contents.
 constexpr std::uint16_t kSystemResourceCategory = 1001;
 // Bit 2 of the resource's flag word: the resource has a table of contents.
-constexpr std::uint32_t kHasContents = 0x0004;
+constexpr std::uint32_t kHasContents = CKardoResource::kHasContentsFlag;
 // Bit 3 of the title's option word: a title with one named field still gets
 // the static field styles.
 constexpr std::uint32_t kStaticStylesOption = 0x0008;

@@ -11,6 +11,7 @@
 #include "core/time/iso8601.h"
 #include "core/unicode/utf8.h"
 #include "indexes/position/position_text.h"
+#include "resource/stock/hand_out.h"
 
 namespace ResUtil {
 namespace {
@@ -23,39 +24,6 @@ unicode::ustring FromXml(const XmlDom::XmlString& text) {
   if (text.IsNull()) return {};
   const char* chars = text.chars();
   return UTF8ToUString(chars, std::char_traits<char>::length(chars));
-}
-
-unicode::ustring Text(const char16_t* text) { return text != nullptr ? unicode::ustring(text) : unicode::ustring(); }
-
-std::u16string_view View(const unicode::ustring& text) { return {text.c_str(), text.size()}; }
-
-void HandOutText(const unicode::ustring& text, char16_t** out) {
-  WideStrResultBuilder results;
-  *out = results.text(View(text));
-  results.handOut();
-}
-
-// A count and a new array of new texts; the out arguments were cleared.
-void HandOutList(const std::vector<unicode::ustring>& texts, std::uint32_t* count, char16_t*** out) {
-  WideStrResultBuilder results;
-  const char16_t** list = results.list(texts.size());
-  for (std::size_t i = 0; i < texts.size(); ++i) list[i] = results.text(View(texts[i]));
-  results.handOut();
-  *out = const_cast<char16_t**>(list);
-  *count = static_cast<std::uint32_t>(texts.size());
-}
-
-HRESULT ClearTextOut(char16_t** out) {
-  if (out == nullptr) return E_POINTER;
-  *out = nullptr;
-  return S_OK;
-}
-
-HRESULT ClearListOut(std::uint32_t* count, char16_t*** out) {
-  if (count == nullptr || out == nullptr) return E_POINTER;
-  *count = 0;
-  *out = nullptr;
-  return S_OK;
 }
 
 }  // namespace
@@ -208,7 +176,7 @@ HRESULT CStockResource::ComparePositions(const char16_t* first, const char16_t* 
 
 int CStockResource::Resolve(const char16_t* reference, std::int32_t minimum, std::uint32_t option,
                             std::int32_t finalValue, std::vector<CResolvedReference>& matches) {
-  const unicode::ustring text = Text(reference);
+  const unicode::ustring text = TextOf(reference);
   if (text.empty()) return 0;
   CResolveQuery query;
   query.text = text;
@@ -232,7 +200,7 @@ HRESULT CStockResource::TestReference(const char16_t* reference, std::uint32_t, 
   if (result == nullptr) return E_POINTER;
   *result = 0;
   return MethodFrame([&] {
-    *result = stockDataTypes_.TestReference(Text(reference));
+    *result = stockDataTypes_.TestReference(TextOf(reference));
   });
 }
 
@@ -240,7 +208,7 @@ HRESULT CStockResource::ScoreReference(const char16_t* reference, std::int32_t m
                                        std::int32_t* score) {
   if (score == nullptr) ThrowResult(E_POINTER);
   *score = 0;
-  cachedReference_ = Text(reference);
+  cachedReference_ = TextOf(reference);
   cachedPosition_.clear();
   std::vector<CResolvedReference> matches;
   const int confidence = Resolve(reference, minimum, option, -1, matches);
@@ -257,14 +225,14 @@ HRESULT CStockResource::ScoreReference(const char16_t* reference, std::int32_t m
 }
 
 HRESULT CStockResource::CanExploreReference(const char16_t* reference) {
-  return MethodFrame([&]() -> HRESULT { return stockDataTypes_.IsHierarchical(Text(reference)) ? S_OK : S_FALSE; });
+  return MethodFrame([&]() -> HRESULT { return stockDataTypes_.IsHierarchical(TextOf(reference)) ? S_OK : S_FALSE; });
 }
 
 HRESULT CStockResource::GetRelatedReference(const char16_t* reference, std::uint32_t relation, std::uint32_t,
                                             char16_t** related) {
   const HRESULT cleared = ClearTextOut(related);
   if (Failed(cleared)) ThrowResult(cleared);
-  const unicode::ustring found = stockDataTypes_.GetNewReference(Text(reference), static_cast<int>(relation));
+  const unicode::ustring found = stockDataTypes_.GetNewReference(TextOf(reference), static_cast<int>(relation));
   if (found.empty()) return S_FALSE;
   HandOutText(found, related);
   return S_OK;
@@ -275,9 +243,12 @@ HRESULT CStockResource::ConvertReferenceToTextReferences(const char16_t* referen
   const HRESULT cleared = ClearListOut(count, names);
   if (Failed(cleared)) ThrowResult(cleared);
   WideStrArrayHolder position;
-  ThrowIfFailedSeeLog(ConvertReferenceToPosition(reference, option, position.receive()));
-  ThrowIfFailedSeeLog(ConvertPositionToTextReferences(position.get(), 0, count, names));
-  return S_OK;
+  const HRESULT placed = ConvertReferenceToPosition(reference, option, position.receive());
+  ThrowIfFailedSeeLog(placed);
+  if (placed != S_OK) return S_FALSE;
+  const HRESULT answer = ConvertPositionToTextReferences(position.get(), 0, count, names);
+  ThrowIfFailedSeeLog(answer);
+  return answer;
 }
 
 HRESULT CStockResource::ConvertReferenceToScheme(const char16_t* reference, const char16_t* dataType,
@@ -285,9 +256,12 @@ HRESULT CStockResource::ConvertReferenceToScheme(const char16_t* reference, cons
   const HRESULT cleared = ClearTextOut(result);
   if (Failed(cleared)) ThrowResult(cleared);
   WideStrArrayHolder position;
-  ThrowIfFailedSeeLog(ConvertReferenceToPosition(reference, option, position.receive()));
-  ThrowIfFailedSeeLog(ConvertPositionToReference(position.get(), dataType, option, result));
-  return S_OK;
+  const HRESULT placed = ConvertReferenceToPosition(reference, option, position.receive());
+  ThrowIfFailedSeeLog(placed);
+  if (placed != S_OK) return S_FALSE;
+  const HRESULT answer = ConvertPositionToReference(position.get(), dataType, option, result);
+  ThrowIfFailedSeeLog(answer);
+  return answer;
 }
 
 HRESULT CStockResource::ConvertReferenceToSchemes(const char16_t* reference, const char16_t* dataType,
@@ -296,9 +270,12 @@ HRESULT CStockResource::ConvertReferenceToSchemes(const char16_t* reference, con
   const HRESULT cleared = ClearListOut(count, results);
   if (Failed(cleared)) ThrowResult(cleared);
   WideStrArrayHolder position;
-  ThrowIfFailedSeeLog(ConvertReferenceToPosition(reference, option, position.receive()));
-  ThrowIfFailedSeeLog(ConvertPositionToReferences(position.get(), dataType, countArgument, option, count, results));
-  return S_OK;
+  const HRESULT placed = ConvertReferenceToPosition(reference, option, position.receive());
+  ThrowIfFailedSeeLog(placed);
+  if (placed != S_OK) return S_FALSE;
+  const HRESULT answer = ConvertPositionToReferences(position.get(), dataType, countArgument, option, count, results);
+  ThrowIfFailedSeeLog(answer);
+  return answer;
 }
 
 HRESULT CStockResource::ConvertPositionToTextReferences(const char16_t* position, std::uint32_t,
@@ -321,7 +298,7 @@ HRESULT CStockResource::ConvertPositionToReference(const char16_t* position, con
   SearchUtil::CArticleOffsetRange range;
   if (!ParsePosition(position, range)) return S_FALSE;
   std::vector<unicode::ustring> found;
-  DoFindReferences(range, Text(dataType), true, found);
+  DoFindReferences(range, TextOf(dataType), true, found);
   if (found.empty()) return S_FALSE;
   HandOutText(found.front(), reference);
   return S_OK;
@@ -335,7 +312,7 @@ HRESULT CStockResource::ConvertPositionToReferences(const char16_t* position, co
   SearchUtil::CArticleOffsetRange range;
   if (countArgument == 0 || !ParsePosition(position, range)) return S_FALSE;
   std::vector<unicode::ustring> found;
-  DoFindReferences(range, Text(dataType), false, found);
+  DoFindReferences(range, TextOf(dataType), false, found);
   if (found.empty()) return S_FALSE;
   HandOutList(found, count, references);
   return S_OK;
@@ -345,7 +322,7 @@ HRESULT CStockResource::ConvertReferenceToPosition(const char16_t* reference, st
                                                    char16_t** position) {
   if (const HRESULT cleared = ClearTextOut(position); Failed(cleared)) return cleared;
   return MethodFrame([&]() -> HRESULT {
-    const unicode::ustring text = Text(reference);
+    const unicode::ustring text = TextOf(reference);
     if (!cachedPosition_.empty() && text == cachedReference_) {
       HandOutText(cachedPosition_, position);
       return S_OK;

@@ -44,6 +44,18 @@ class ResourceLike final
   HRESULT ConvertSearchArticleToPosition(const char16_t*, const char16_t*, std::uint32_t, char16_t**) override {
     return S_OK;
   }
+  HRESULT ConvertSearchArticleToTextReferences(const char16_t*, const char16_t*, std::uint32_t, std::uint32_t*,
+                                               char16_t***) override {
+    return S_OK;
+  }
+  HRESULT ConvertSearchArticleToReference(const char16_t*, const char16_t*, const char16_t*, std::uint32_t,
+                                          char16_t**) override {
+    return S_OK;
+  }
+  HRESULT ConvertSearchArticleToReferences(const char16_t*, const char16_t*, const char16_t*, std::uint32_t,
+                                           std::uint32_t, std::uint32_t*, char16_t***) override {
+    return S_OK;
+  }
 };
 
 template <class Interface>

@@ -71,6 +71,18 @@ class FakeResource final
   // "<article>|<hit>", "<article>|" without a hit.
   HRESULT ConvertSearchArticleToPosition(const char16_t* article, const char16_t* hit, std::uint32_t,
                                          char16_t** position) override;
+  HRESULT ConvertSearchArticleToTextReferences(const char16_t*, const char16_t*, std::uint32_t, std::uint32_t*,
+                                               char16_t***) override {
+    return E_NOTIMPL;
+  }
+  HRESULT ConvertSearchArticleToReference(const char16_t*, const char16_t*, const char16_t*, std::uint32_t,
+                                          char16_t**) override {
+    return E_NOTIMPL;
+  }
+  HRESULT ConvertSearchArticleToReferences(const char16_t*, const char16_t*, const char16_t*, std::uint32_t,
+                                           std::uint32_t, std::uint32_t*, char16_t***) override {
+    return E_NOTIMPL;
+  }
   HRESULT GetText(IUnknown* range, const char16_t* format, std::uint32_t, char16_t** text) override;
   HRESULT CompareEndPoints(IUnknown* range, IUnknown* other, std::uint32_t which, std::uint32_t,
                            std::int32_t* comparison) override;

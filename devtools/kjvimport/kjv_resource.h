@@ -1,0 +1,40 @@
+// The KJV as a resource of our own format: the title of kjv_title.h (content
+// and book index) and the search index of kjv_corpus.h in an EFS container
+// with "this.metadata.xml", whose metadata makes "bible" the active data
+// type and "verse" a navigation type. Two variants: legacy (no search-index
+// version: the resource answers through the title's book index) and stock
+// (search-index version 2: through the search index's "navindex").
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+#include "kjvimport/kjv_import.h"
+#include "kjvimport/kjv_text.h"
+
+namespace vestamar::kjvimport {
+
+enum class ResourceVariant { kLegacy, kStock };
+
+// The resource ID and the entry names of the container.
+inline constexpr const char* kKjvResourceId = "VM:KJV-STRONGS";
+inline constexpr const char* kContentEntryName = "kjv.vsf";
+inline constexpr const char* kIndexEntryName = "kjv.vix";
+inline constexpr const char* kSearchIndexEntryName = "kjv.ix";
+// The manifest's search-index version of the stock variant.
+inline constexpr int kStockSearchIndexVersion = 2;
+
+// The container's bytes, the same for the same text and options. Throws
+// ImportError or ixbuild::BuildError.
+std::vector<std::uint8_t> MakeKjvResource(const BibleText& text, ResourceVariant variant,
+                                          const ixbuild::BuildOptions& build = {});
+
+// Mends the export's divine-name markers, reads it and saves the resource at
+// `file` whole or not at all (its folder is made when missing). Throws
+// ImportError or ixbuild::BuildError; nothing is then written.
+void ImportKjvResource(std::string_view osis, const std::filesystem::path& file, ResourceVariant variant,
+                       const ImportOptions& options = {});
+
+}  // namespace vestamar::kjvimport
