@@ -11,23 +11,18 @@
 #include "indexes/context/context_index.h"
 #include "layout/title/title.h"
 #include "resource/kardo/kardo_resource.h"
+#include "resource/kardo/search_article_answers.h"
 #include "resource/stock/hand_out.h"
 
 namespace KardoRes {
 namespace {
 
-using ResUtil::ClearListOut;
 using ResUtil::ClearTextOut;
 using ResUtil::HandOutText;
 
 // What a context entry is read with first; longer entries are read again
 // with twice the room until their terminator is inside.
 constexpr int kContextEntryBuffer = 1024;
-
-// The search article followed directly by the hit.
-unicode::ustring SearchArticlePosition(const char16_t* article, const char16_t* hit) {
-  return ResUtil::TextOf(article) + ResUtil::TextOf(hit);
-}
 
 // The whole context text of the article, up to its terminator or the end of
 // the text list, whichever comes first.
@@ -53,11 +48,7 @@ HRESULT CKardoResource::ConvertSearchArticleToPosition(const char16_t* article, 
 }
 
 HRESULT CKardoResource::IsValidSearchArticle(const char16_t* article, const char16_t* hit) {
-  return MethodFrame([&]() -> HRESULT {
-    WideStrArrayHolder position;
-    ThrowIfFailed(ConvertSearchArticleToPosition(article, hit, 0, position.receive()));
-    return IsValidPosition(position.get());
-  });
+  return IsValidSearchArticleOf(*this, article, hit);
 }
 
 // The second step's answer stands, 1 included: a search article at which
@@ -65,42 +56,20 @@ HRESULT CKardoResource::IsValidSearchArticle(const char16_t* article, const char
 HRESULT CKardoResource::ConvertSearchArticleToTextReferences(const char16_t* article, const char16_t* hit,
                                                              std::uint32_t option, std::uint32_t* count,
                                                              char16_t*** names) {
-  if (const HRESULT cleared = ClearListOut(count, names); Failed(cleared)) return cleared;
-  return MethodFrame([&]() -> HRESULT {
-    WideStrArrayHolder position;
-    ThrowIfFailed(ConvertSearchArticleToPosition(article, hit, option, position.receive()));
-    const HRESULT answer = ConvertPositionToTextReferences(position.get(), option, count, names);
-    ThrowIfFailed(answer);
-    return answer;
-  });
+  return SearchArticleToTextReferencesOf(*this, article, hit, option, count, names);
 }
 
 HRESULT CKardoResource::ConvertSearchArticleToReference(const char16_t* article, const char16_t* hit,
                                                         const char16_t* dataType, std::uint32_t reserved,
                                                         char16_t** reference) {
-  if (const HRESULT cleared = ClearTextOut(reference); Failed(cleared)) return cleared;
-  return MethodFrame([&]() -> HRESULT {
-    WideStrArrayHolder position;
-    ThrowIfFailed(ConvertSearchArticleToPosition(article, hit, reserved, position.receive()));
-    const HRESULT answer = ConvertPositionToReference(position.get(), dataType, reserved, reference);
-    ThrowIfFailed(answer);
-    return answer;
-  });
+  return SearchArticleToReferenceOf(*this, article, hit, dataType, reserved, reference);
 }
 
 HRESULT CKardoResource::ConvertSearchArticleToReferences(const char16_t* article, const char16_t* hit,
                                                          const char16_t* dataType, std::uint32_t countArgument,
                                                          std::uint32_t reserved, std::uint32_t* count,
                                                          char16_t*** references) {
-  if (const HRESULT cleared = ClearListOut(count, references); Failed(cleared)) return cleared;
-  return MethodFrame([&]() -> HRESULT {
-    WideStrArrayHolder position;
-    ThrowIfFailed(ConvertSearchArticleToPosition(article, hit, reserved, position.receive()));
-    const HRESULT answer =
-        ConvertPositionToReferences(position.get(), dataType, countArgument, reserved, count, references);
-    ThrowIfFailed(answer);
-    return answer;
-  });
+  return SearchArticleToReferencesOf(*this, article, hit, dataType, countArgument, reserved, count, references);
 }
 
 HRESULT CKardoResource::ConvertPositionToVisualFilterArticle(const char16_t* position, std::uint32_t,
