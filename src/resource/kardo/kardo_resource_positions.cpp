@@ -11,7 +11,7 @@
 #include "indexes/position/position_string.h"
 #include "layout/title/title.h"
 #include "resource/contents/kardo_resource_contents_impl.h"
-#include "resource/kardo/article_steps.h"
+#include "resource/kardo/title_steps.h"
 #include "resource/kardo/kardo_resource.h"
 #include "resource/kardo/range_requests.h"
 #include "resource/stock/hand_out.h"
@@ -57,13 +57,7 @@ std::u16string Decimal(std::int64_t value) {
 
 bool CKardoResource::ParsePosition(const char16_t* text, SearchUtil::CArticleOffsetRange& range) {
   if (!title_ || text == nullptr) return false;
-  std::uint32_t article = 0;
-  std::uint32_t offset = 0;
-  std::uint32_t length = 0;
-  if (HvrUtil::GetPositionFromString(title_.get(), text, article, offset, length)) {
-    range.SetSpan(article, offset, length);
-    return true;
-  }
+  if (ParseTitlePosition(title_.get(), text, range)) return true;
   SearchUtil::CArticleOffsetRange restored;
   if (!RestorePersistedRange(*this, text, restored)) return false;
   range.SetSpan(restored.StartArticle(), restored.StartOffset(), restored.EndOffset() - restored.StartOffset());

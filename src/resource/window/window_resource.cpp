@@ -20,6 +20,7 @@
 #include "resource/contents/kardo_resource_contents_impl.h"
 #include "resource/kardo/kardo_resource.h"
 #include "resource/kardo/search_article_answers.h"
+#include "resource/kardo/title_steps.h"
 #include "resource/stock/hand_out.h"
 
 namespace {
@@ -118,6 +119,9 @@ const resource_window::InstalledResource* CKardoResource::InstalledRecord() cons
 }
 
 int CKardoResource::SetTitleObject(CTitle* title) {
+  // What read the earlier title goes before it.
+  navigator_.reset();
+  dataTypeNames_.reset();
   title_.reset(title);
 
   std::int32_t version = 0;
@@ -180,27 +184,15 @@ void CKardoResource::InitializeSteps() {
   textRanges_->Attach(this, title_.get());
   if (!title_) return;
 
-  // The title shows the articles of the contents' first and last headers.
-  if (!title_->IsContinuousText()) {
-    const contents::ContentsHeaders& headers = contents_->headers();
-    const std::int32_t firstArticle = headers.ArticleOfHeader(headers.first());
-    const std::int32_t lastArticle = headers.ArticleOfHeader(headers.last());
-    if (firstArticle >= 0 && title_->GetFirstArticle() < firstArticle) title_->SetFirstArticle(firstArticle);
-    if (lastArticle >= 0 && title_->GetLastArticle() > lastArticle) title_->SetLastArticle(lastArticle);
-  }
+  KardoRes::NarrowTitleToContents(*title_, contents_->headers());
 
   if (title_->GetVersion().type != kSystemResourceCategory) flags_ |= kHasContentsFlag;
   title_->SetOptions(title_->GetOptions() | CTitle::kWindowOption);
 
   const int fieldCount = title_->GetFieldCount();
   if (searchIndexVersion() != 0) {
-    const XmlDom::XmlElement& metadata = metadataElement();
-    bool linksTvm = false;
-    if (!metadata.IsNull()) {
-      const XmlDom::XmlElement links = metadata.FindChildElement(X("linked-data-types"));
-      linksTvm = !links.IsNull() && !links.FindChildElement(X("linked-data-type"), X("name"), X("tvm")).IsNull();
-    }
-    title_->SetTvmLinkFlags(title_->GetTvmLinkFlags() | (linksTvm ? CTitle::kTvmLinked : CTitle::kTvmNotLinked));
+    title_->SetTvmLinkFlags(title_->GetTvmLinkFlags() |
+                            (KardoRes::MetadataLinksTvm(metadataElement()) ? CTitle::kTvmLinked : CTitle::kTvmNotLinked));
     IUnknown* usable = services_.usableDataTypes ? services_.usableDataTypes() : GetUsableDataTypesImpl();
     ThrowIfFailed(SetServiceProvider(usable));
     if (fieldCount == 0 || (fieldCount == 1 && (title_->GetOptions() & kStaticStylesOption) != 0))

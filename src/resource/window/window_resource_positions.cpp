@@ -11,7 +11,7 @@
 #include "indexes/position/position_string.h"
 #include "layout/title/title.h"
 #include "resource/contents/kardo_resource_contents_impl.h"
-#include "resource/kardo/article_steps.h"
+#include "resource/kardo/title_steps.h"
 #include "resource/stock/hand_out.h"
 #include "resource/window/window_resource.h"
 
@@ -48,13 +48,7 @@ bool HasBibleNavigation(CTitle& title) {
 
 bool CKardoResource::ParsePosition(const char16_t* text, SearchUtil::CArticleOffsetRange& range) {
   if (!title_ || text == nullptr) return false;
-  std::uint32_t article = 0;
-  std::uint32_t offset = 0;
-  std::uint32_t length = 0;
-  if (HvrUtil::GetPositionFromString(title_.get(), text, article, offset, length)) {
-    range.SetSpan(article, offset, length);
-    return true;
-  }
+  if (KardoRes::ParseTitlePosition(title_.get(), text, range)) return true;
   std::unique_ptr<resource_window::TextRange> restored = textRanges_->CreateTextRange();
   if (!restored || !restored->SetFromString(text)) return false;
   std::uint32_t start = 0;

@@ -7,6 +7,7 @@
 #include "core/com/check.h"
 #include "core/com/method_frame.h"
 #include "resource/kardo/reference_for_position.h"
+#include "resource/kardo/title_steps.h"
 #include "resource/names/data_type_names.h"
 #include "resource/stock/hand_out.h"
 #include "resource/window/window_resource.h"
@@ -27,12 +28,7 @@ std::uint32_t CKardoResource::DoFindReferences(const SearchUtil::CArticleOffsetR
   if (searchIndexVersion() != 0) return CStockResource::DoFindReferences(range, name, rangeForm, texts);
   texts.clear();
   if (!navigator_) return 0;
-  const unicode::ustring mapped = ResUtil::MapDataTypeName(name.c_str(), true);
-  const int count = navigator_->FindReferencesInRange(static_cast<std::int32_t>(range.StartArticle()),
-                                                      static_cast<std::int32_t>(range.StartOffset()), mapped, texts);
-  if (mapped != name)
-    for (unicode::ustring& text : texts) text = ResUtil::MapDataTypeNameString(text);
-  return static_cast<std::uint32_t>(count);
+  return static_cast<std::uint32_t>(KardoRes::FindTitleReferences(*navigator_, range, name, texts));
 }
 
 HRESULT CKardoResource::GetReferenceForPosition(const SearchUtil::CArticleOffsetRange& range, char16_t** reference,
