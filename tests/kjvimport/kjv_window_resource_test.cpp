@@ -1,8 +1,9 @@
 // The imported KJV as a resource window's resource object sees it, through
 // fake front-end services: a verse's places are found with the window's
 // limit in both variants, and in the stock variant a step by verse crosses
-// a chapter end both ways. The committed excerpt always; the whole KJV (the "kjv" entry
-// "kjv_resource_tests") when Debian's SWORD packages are installed.
+// a chapter end both ways. The committed excerpt always; the whole KJV's
+// stock variant (the "kjv" entry "kjv_resource_tests") when Debian's SWORD
+// packages are installed.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -182,19 +183,16 @@ class RealKjvResourceWindow : public KjvWindowResource {
   }
 };
 
+// The stock variant alone: the title-based one answers the same places as
+// the excerpt shows, and building the whole KJV twice doubles the time.
 TEST_F(RealKjvResourceWindow, VerseStepsCrossChapterEndsAndJohn316HasOnePlace) {
-  const BibleText& text = test::RealKjvVerses();
-  for (const WindowVariant& variant : kWindowVariants) {
-    SCOPED_TRACE(variant.name);
-    const fs::path file = home_.root() / variant.name / "kjv.qelres";
-    vestamar::test::writeFile(file, MakeKjvResource(text, variant.variant));
-    KjvWindow window(file, variant.variant);
-    ExpectPlacesOfJohn316(window);
-    if (variant.variant != ResourceVariant::kStock) continue;
-    EXPECT_EQ(window.Step("bible.1.1.31", 4), "bible.1.2.1");
-    EXPECT_EQ(window.Step("bible.1.2.1", 3), "bible.1.1.31");
-    EXPECT_EQ(window.Step("bible.64.3.36", 4), "bible.64.4.1");
-  }
+  const fs::path file = home_.root() / "stock" / "kjv.qelres";
+  vestamar::test::writeFile(file, MakeKjvResource(test::RealKjvVerses(), ResourceVariant::kStock));
+  KjvWindow window(file, ResourceVariant::kStock);
+  ExpectPlacesOfJohn316(window);
+  EXPECT_EQ(window.Step("bible.1.1.31", 4), "bible.1.2.1");
+  EXPECT_EQ(window.Step("bible.1.2.1", 3), "bible.1.1.31");
+  EXPECT_EQ(window.Step("bible.64.3.36", 4), "bible.64.4.1");
 }
 
 }  // namespace
