@@ -48,7 +48,8 @@ using resource_operations_test::AskText;
 using resource_operations_test::BibleResource;
 using resource_operations_test::Narrow;
 using resource_operations_test::Wide;
-using vestamar::test::MinimalResourceSpec;
+// The fixture's description of a resource file.
+using ResourceShape = decltype(vestamar::test::kjvShapedResource());
 
 // The front end's record of the installed resource.
 class FakeRecord final : public resource_window::InstalledResource {
@@ -169,9 +170,9 @@ class WindowResourceTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { ASSERT_TRUE(refs::LoadBibleReferenceData()); }
 
-  fs::path Write(const MinimalResourceSpec& spec, const std::string& name = {}) {
+  fs::path Write(const ResourceShape& shape, const std::string& name = {}) {
     const fs::path path = home_.root() / (name.empty() ? "r" + std::to_string(++files_) + ".qelres" : name);
-    vestamar::test::writeFile(path, vestamar::test::minimalResource(spec).build());
+    vestamar::test::writeFile(path, vestamar::test::minimalResource(shape).build());
     return path;
   }
 
@@ -187,9 +188,9 @@ class WindowResourceTest : public ::testing::Test {
 
   // Opened as the window opens a resource: by path, the title the window
   // opens on the same file, then Initialize.
-  std::unique_ptr<::CKardoResource> OpenWindow(const MinimalResourceSpec& spec) {
+  std::unique_ptr<::CKardoResource> OpenWindow(const ResourceShape& shape) {
     auto resource = Make();
-    const unicode::ustring path = Wide(Write(spec).string());
+    const unicode::ustring path = Wide(Write(shape).string());
     EXPECT_EQ(resource->OpenByPath(path.c_str()), 0);
     resource->SetConverterSource([]() -> IUnknown* { return new CitationConverter; });
     auto title = std::make_unique<CTitle>(resource->contentEntry(), resource->indexEntry());
@@ -230,8 +231,8 @@ TEST_F(WindowResourceTest, OpenByPathTellsContainersLooseFilesAndHelpResourcesAp
   vestamar::test::writeFile(folder / "book.VSF", std::string_view("content"));
   vestamar::test::writeFile(folder / "book.vix", std::string_view("index"));
   vestamar::test::writeFile(folder / "lonely.vsf", std::string_view("content"));
-  Write(MinimalResourceSpec{}, "addinhelp.qelhvr");
-  const fs::path container = Write(MinimalResourceSpec{});
+  Write(ResourceShape{}, "addinhelp.qelhvr");
+  const fs::path container = Write(ResourceShape{});
 
   struct Case {
     fs::path path;
@@ -276,7 +277,7 @@ TEST_F(WindowResourceTest, AnswersNoQueryInterface) {
 // --- The window's title and the search-index version --------------------
 
 TEST_F(WindowResourceTest, FrontEndVersionChoosesThePath) {
-  MinimalResourceSpec legacy = BibleResource(false);
+  ResourceShape legacy = BibleResource(false);
 
   // The container's manifest has no version; the front end's record says 3.
   Record("2008-04-01T12:00:00Z", SearchIndexMetadata("3"));
@@ -301,7 +302,7 @@ TEST_F(WindowResourceTest, FrontEndVersionChoosesThePath) {
 TEST_F(WindowResourceTest, LegacyResourceWithStockIndexAndNoBibleIndexMovesToTheStockPath) {
   Record("", "<qel-resource/>");
   // The window's title opened without the book index: no entries.
-  MinimalResourceSpec plain;
+  ResourceShape plain;
   plain.stockIndex = true;
   auto moved = Make();
   const unicode::ustring path = Wide(Write(plain).string());
@@ -311,12 +312,12 @@ TEST_F(WindowResourceTest, LegacyResourceWithStockIndexAndNoBibleIndexMovesToThe
   EXPECT_EQ(moved->referenceNavigator(), nullptr);
   EXPECT_EQ(moved->dataTypeNames(), nullptr);
 
-  auto stays = OpenWindow(MinimalResourceSpec{});
+  auto stays = OpenWindow(ResourceShape{});
   EXPECT_EQ(stays->HasStockIndexes(), 0);
   EXPECT_NE(stays->referenceNavigator(), nullptr);
 
   // A Bible reference index keeps the title's answers beside a stock index.
-  MinimalResourceSpec bible = BibleResource(true);
+  ResourceShape bible = BibleResource(true);
   auto kept = OpenWindow(bible);
   EXPECT_EQ(kept->HasStockIndexes(), 0);
   EXPECT_NE(kept->referenceNavigator(), nullptr);
@@ -324,7 +325,7 @@ TEST_F(WindowResourceTest, LegacyResourceWithStockIndexAndNoBibleIndexMovesToThe
 
 TEST_F(WindowResourceTest, SymbolFaceBecomesTimesNewRoman) {
   auto resource = Make();
-  const unicode::ustring path = Wide(Write(MinimalResourceSpec{}).string());
+  const unicode::ustring path = Wide(Write(ResourceShape{}).string());
   ASSERT_EQ(resource->OpenByPath(path.c_str()), 0);
   auto title = std::make_unique<CTitle>(resource->contentEntry(), resource->indexEntry());
   ASSERT_TRUE(title->Open());
@@ -344,7 +345,7 @@ TEST_F(WindowResourceTest, SymbolFaceBecomesTimesNewRoman) {
 
 TEST_F(WindowResourceTest, VersionComesFromTheFrontEndsRecord) {
   Record("2008-04-01T12:00:00Z", "");
-  auto resource = OpenWindow(MinimalResourceSpec{});
+  auto resource = OpenWindow(ResourceShape{});
   const auto text = AskText([&](char16_t** out) { return resource->GetVersionText(out); });
   EXPECT_EQ(text.result, S_OK);
   EXPECT_EQ(text.text, "2008-04-01T12:00:00Z");
@@ -363,7 +364,7 @@ TEST_F(WindowResourceTest, VersionComesFromTheFrontEndsRecord) {
 // --- Initialize --------------------------------------------------------------
 
 TEST_F(WindowResourceTest, InitializeSetsTheTitleUpAndKeepsExceptionsInside) {
-  MinimalResourceSpec scripture;
+  ResourceShape scripture;
   scripture.titleOptions = CTitle::kScriptureText;
   Record("", "<qel-resource/>");
   auto legacy = OpenWindow(scripture);
@@ -371,7 +372,7 @@ TEST_F(WindowResourceTest, InitializeSetsTheTitleUpAndKeepsExceptionsInside) {
   EXPECT_NE(legacy->GetTitleObject()->GetOptions() & CTitle::kWindowOption, 0u);
   EXPECT_GT(legacy->GetTitleObject()->GetFieldCount(), 0) << "static field styles added";
 
-  MinimalResourceSpec system;
+  ResourceShape system;
   system.category = 1001;
   EXPECT_EQ(OpenWindow(system)->flags() & ::CKardoResource::kHasContentsFlag, 0u);
 
@@ -398,14 +399,14 @@ TEST_F(WindowResourceTest, InitializeSetsTheTitleUpAndKeepsExceptionsInside) {
   }
   usableDataTypes_ = []() -> IUnknown* { throw std::runtime_error("quiet"); };
   resource_test::StreamTrace quiet(false);
-  OpenWindow(MinimalResourceSpec{});
+  OpenWindow(ResourceShape{});
   EXPECT_THAT(quiet.text(), Not(HasSubstr("quiet"))) << "written only with the trace on";
 }
 
 // --- Positions -------------------------------------------------------------
 
 TEST_F(WindowResourceTest, DescribePositionGivesTheArticleOrTheContentsLabel) {
-  MinimalResourceSpec system;
+  ResourceShape system;
   system.articles = 14;
   system.category = 1001;
   auto numbered = OpenWindow(system);
@@ -417,7 +418,7 @@ TEST_F(WindowResourceTest, DescribePositionGivesTheArticleOrTheContentsLabel) {
   EXPECT_EQ(nonsense.result, S_FALSE);
   EXPECT_TRUE(nonsense.null);
 
-  MinimalResourceSpec headed;
+  ResourceShape headed;
   headed.titledHeaders = true;
   auto contents = OpenWindow(headed);
   ASSERT_NE(contents->flags() & ::CKardoResource::kHasContentsFlag, 0u);
@@ -428,7 +429,7 @@ TEST_F(WindowResourceTest, DescribePositionGivesTheArticleOrTheContentsLabel) {
 }
 
 TEST_F(WindowResourceTest, RelativeStepsByArticles) {
-  MinimalResourceSpec system;
+  ResourceShape system;
   system.category = 1001;
   auto resource = OpenWindow(system);
   CTitle* title = resource->GetTitleObject();
@@ -469,9 +470,9 @@ TEST_F(WindowResourceTest, RelativeStepsByArticles) {
 }
 
 TEST_F(WindowResourceTest, SearchArticlesArePositions) {
-  MinimalResourceSpec spec;
-  spec.articles = 6;
-  auto resource = OpenWindow(spec);
+  ResourceShape shape;
+  shape.articles = 6;
+  auto resource = OpenWindow(shape);
   const unicode::ustring fourth = PositionOf(*resource, 4, 0);
   auto position =
       AskText([&](char16_t** out) { return resource->ConvertSearchArticleToPosition(fourth.c_str(), u"", 0, out); });
@@ -545,9 +546,9 @@ TEST_F(WindowResourceTest, TitleBasedReferences) {
 TEST_F(WindowResourceTest, StockPathReferences) {
   // A stock index whose "navindex" lists "bible.1.1.<n+1>" over article n.
   Record("", SearchIndexMetadata("2"));
-  MinimalResourceSpec spec;
-  spec.stockIndex = true;
-  auto resource = OpenWindow(spec);
+  ResourceShape shape;
+  shape.stockIndex = true;
+  auto resource = OpenWindow(shape);
   ASSERT_EQ(resource->HasStockIndexes(), 2);
   // The stock confidence stands as it is; below the minimum it is no
   // negated minimum, as the title-based path answers there.
@@ -607,7 +608,7 @@ TEST_F(WindowResourceTest, GuardedOperationsFailWithTheGeneralCode) {
 // --- Controls, agent ---------------------------------------------------------
 
 TEST_F(WindowResourceTest, DisplaysAttachAsMainResource) {
-  auto resource = OpenWindow(MinimalResourceSpec{});
+  auto resource = OpenWindow(ResourceShape{});
   FakeDisplay popup;
   EXPECT_EQ(resource->AttachControl(u"popup", &popup), 0);
   EXPECT_TRUE(popup.attached.empty());
@@ -635,7 +636,7 @@ TEST_F(WindowResourceTest, DisplaysAttachAsMainResource) {
 }
 
 TEST_F(WindowResourceTest, OneAgentStandsForTheResource) {
-  auto resource = OpenWindow(MinimalResourceSpec{});
+  auto resource = OpenWindow(ResourceShape{});
   void* first = nullptr;
   void* second = nullptr;
   ASSERT_EQ(resource->GetAgent(IID_IQelCycleChildAgent, &first), S_OK);
@@ -654,9 +655,9 @@ TEST_F(WindowResourceTest, OneAgentStandsForTheResource) {
 // --- Citations ---------------------------------------------------------------
 
 TEST_F(WindowResourceTest, CitationInTheFirstFormatWithoutAStyle) {
-  MinimalResourceSpec spec = BibleResource(false);
-  spec.metadataChildren = "<dc-metadata/>";
-  auto resource = OpenWindow(spec);
+  ResourceShape shape = BibleResource(false);
+  shape.metadataChildren = "<dc-metadata/>";
+  auto resource = OpenWindow(shape);
   FakeFormat& first = formats_.Add("APA");
   formats_.Add("MLA");
   auto cited = AskText([&](char16_t** out) {
@@ -678,9 +679,9 @@ TEST_F(WindowResourceTest, CitationInTheFirstFormatWithoutAStyle) {
 }
 
 TEST_F(WindowResourceTest, EachCitationCarriesOnlyItsOwnPage) {
-  MinimalResourceSpec spec = BibleResource(false);
-  spec.metadataChildren = "<dc-metadata/>";
-  auto resource = OpenWindow(spec);
+  ResourceShape shape = BibleResource(false);
+  shape.metadataChildren = "<dc-metadata/>";
+  auto resource = OpenWindow(shape);
   FakeFormat& format = formats_.Add("APA");
   for (std::uint32_t offset : {0u, 2u}) {
     char16_t* text = nullptr;
@@ -699,7 +700,7 @@ TEST_F(WindowResourceTest, EachCitationCarriesOnlyItsOwnPage) {
 }
 
 TEST_F(WindowResourceTest, CitationFailsWithoutRendererDataOrResult) {
-  MinimalResourceSpec withData = BibleResource(false);
+  ResourceShape withData = BibleResource(false);
   withData.metadataChildren = "<dc-metadata/>";
   auto resource = OpenWindow(withData);
   formats_.Add("none", false);
