@@ -32,6 +32,8 @@ void BM_KjvResource(benchmark::State& state, kjvimport::ResourceVariant variant)
 BENCHMARK_CAPTURE(BM_KjvResource, legacy, kjvimport::ResourceVariant::kLegacy)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
-BENCHMARK_CAPTURE(BM_KjvResource, stock, kjvimport::ResourceVariant::kStock)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_KjvResource, stock, kjvimport::ResourceVariant::kStock)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace

@@ -113,7 +113,8 @@ struct ReferenceData {
 
 ReferenceData referenceData() {
   if (refs::TheRefMaps().FindMap(kReferenceMapName) == nullptr) refs::LoadBibleReferenceData();
-  ReferenceData data{refs::TheRefMaps().FindMap(kReferenceMapName), refs::TheBibleNameMaps().FindMap(kReferenceMapName)};
+  ReferenceData data{refs::TheRefMaps().FindMap(kReferenceMapName),
+                     refs::TheBibleNameMaps().FindMap(kReferenceMapName)};
   if (data.map == nullptr || data.names == nullptr)
     throw ImportError(std::string("the reference map \"") + kReferenceMapName + "\" of the system data cannot be read");
   return data;
@@ -177,7 +178,7 @@ std::vector<std::uint8_t> bookIndex(const std::vector<const Verse*>& verses, con
     const refs::RefNumber number = verseNumber(*data.map, *verse);
     const auto length = static_cast<std::uint32_t>(verse->text.size());
     verseSpans.push_back({number, article, static_cast<std::int32_t>(offset), article,
-                    static_cast<std::int32_t>(offset + std::max<std::uint32_t>(length, 1) - 1)});
+                          static_cast<std::int32_t>(offset + std::max<std::uint32_t>(length, 1) - 1)});
     ++bookMap.back().count;
     if (articleRefs.empty() || articleRefs.back().article != article)
       articleRefs.push_back({article, number, number});

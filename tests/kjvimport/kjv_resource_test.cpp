@@ -18,6 +18,8 @@
 #include "../layout/article/text_copy_sink.h"
 #include "core/interfaces/resource.h"
 #include "core/unicode/utf8.h"
+#include "indexes/article/article_index.h"
+#include "indexes/book/bk_index.h"
 #include "kjvimport/osis_reader.h"
 #include "kjvimport_test_data.h"
 #include "layout/article/article.h"
@@ -40,8 +42,8 @@ namespace vestamar::kjvimport {
 namespace {
 
 namespace fs = std::filesystem;
-using ::testing::HasSubstr;
 using KardoRes::CKardoResource;
+using ::testing::HasSubstr;
 
 std::u16string ResourceWide(const std::string& text) {
   const unicode::ustring wide = UTF8ToUString(text.data(), text.size());
@@ -89,7 +91,7 @@ class DriverOpened {
 
 // The span of a verse as the resource's own index gives it: the search
 // index's "navindex" with a search-index version, else the title's book
-// index through the reference navigator (whose ends are inclusive).
+// index (its ends stored inclusive) through the reference navigator.
 bool VerseSpan(CKardoResource& resource, const Verse& verse, std::uint32_t& article, std::uint32_t& start,
                std::uint32_t& end) {
   if (resource.searchIndexVersion() != 0) {
@@ -125,7 +127,8 @@ std::string VerseAt(CKardoResource& resource, std::uint32_t article, std::uint32
       navigation->GetReferencesInRange(u"bible", SearchUtil::CArticleOffsetRange(article, offset, article, offset + 1),
                                        references);
     std::string text;
-    for (const std::u16string& reference : references) text += (text.empty() ? "" : " ") + UnicodeRangeToUTF8(reference);
+    for (const std::u16string& reference : references)
+      text += (text.empty() ? "" : " ") + UnicodeRangeToUTF8(reference);
     return text;
   }
   std::string text;
@@ -157,6 +160,13 @@ void ExpectEveryVerseAtItsSpan(CKardoResource& resource, const BibleText& text) 
         continue;
       }
       loaded = at;
+      // The outline counts each article's index positions as its body has them.
+      indexes::CArticleIndex* outline = resource.title()->GetBkIndex()->GetArticleIndex();
+      if (outline->GetArticleLength(static_cast<std::int32_t>(at)) != article->GetBodyParaList()->m_nLength &&
+          ++failures <= 5)
+        ADD_FAILURE() << "article " << at << " is " << article->GetBodyParaList()->m_nLength
+                      << " positions long, its outline says "
+                      << outline->GetArticleLength(static_cast<std::int32_t>(at));
     }
     // Back from the verse's last position to its reference, through the
     // same index.
@@ -241,8 +251,9 @@ void CheckResource(const fs::path& file, const VariantCase& variant, const Bible
     EXPECT_EQ(resource->searchIndexVersion(), variant.searchIndexVersion);
     EXPECT_EQ(resource->referenceNavigator() != nullptr, variant.searchIndexVersion == 0);
     EXPECT_EQ(resource->title()->GetArticleCount(), static_cast<std::int32_t>(expected.articles));
-    ExpectEveryVerseAtItsSpan(*resource, text);
   }
+  // The two objects read the same file: one walk over the verses suffices.
+  ExpectEveryVerseAtItsSpan(*driven.resource, text);
   ASSERT_NE(driven.resource->contents(), nullptr);
   const Outline outline = ReadOutline(*driven.resource->contents());
   ASSERT_EQ(outline.books.size(), expected.books);
@@ -309,7 +320,8 @@ TEST_F(KjvResource, FailuresWriteNothing) {
     const char* message;
   };
   const Case cases[] = {
-      {"cut off by the exporter", standIn("cut", "head -c " + std::to_string(test::RawExcerpt().size() / 2) + " '" + excerpt.string() + "'"), "",
+      {"cut off by the exporter",
+       standIn("cut", "head -c " + std::to_string(test::RawExcerpt().size() / 2) + " '" + excerpt.string() + "'"), "",
        "not well-formed XML"},
       {"exporter fails", standIn("fail", "echo 'no module' >&2; exit 3"), "", "exited with status 3: no module"},
       {"missing exporter", (home_.root() / "no-such-mod2osis").string(), "", "libsword-utils"},

@@ -137,7 +137,10 @@ TEST_F(RealKjvTitle, HasEveryChapterVerseMarksAndFieldCodes) {
   EXPECT_EQ(made.made.articleCount, 1189u);
   const std::string dump = made.dump();
   EXPECT_NE(dump.find("articles: 1189\n"), std::string::npos);
-  EXPECT_NE(dump.find("\"Gen 1\""), std::string::npos);
+  // An article is listed by its first header: a book's first chapter by the
+  // book's, the others by their own.
+  EXPECT_NE(dump.find("\"Genesis\""), std::string::npos);
+  EXPECT_NE(dump.find("\"Gen 2\""), std::string::npos);
   EXPECT_NE(dump.find("article 1188 at "), std::string::npos);
   EXPECT_NE(dump.find("\"Rev 22\""), std::string::npos);
   const CodeForms forms = checkVersesAndCountCodes(made, text);

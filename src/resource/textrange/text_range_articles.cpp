@@ -92,7 +92,8 @@ void CKardoResourceTextRange::ResolveOffset(std::int32_t offset, const CArticle*
 std::int32_t CKardoResourceTextRange::ListPositionToArticleOffset(std::int32_t position, const CParaList* list,
                                                                   const CArticle* article, bool convert) const {
   std::int32_t offset = convert && list != nullptr ? list->NonIndexToIndex(position) : position;
-  if (article != nullptr && list != nullptr && !list->LastParaFlowsOn()) offset += HeaderIndexLength(*article);
+  if (article != nullptr && list != nullptr && list != article->GetHeaderParaList())
+    offset += HeaderIndexLength(*article);
   return offset;
 }
 
@@ -115,10 +116,11 @@ std::int32_t CKardoResourceTextRange::ListPositionToLinear(std::int32_t position
 
 bool CKardoResourceTextRange::NextArticleList(CParaList*& list) {
   if (article_ == nullptr || list == nullptr) return false;
+  // Which list of the article this is decides, not the style of its first
+  // paragraph: a header without the header style still has its body after
+  // it, and a body with that style is not its own successor.
   CParaList* body = article_->GetBodyParaList();
-  // A body list that itself flows on is followed by the next article, not
-  // by itself again.
-  if (list->LastParaFlowsOn() && body != nullptr && list != body) {
+  if (list == article_->GetHeaderParaList() && body != nullptr) {
     list = body;
     return true;
   }
@@ -134,9 +136,7 @@ bool CKardoResourceTextRange::NextArticleList(CParaList*& list) {
 bool CKardoResourceTextRange::PrevArticleList(CParaList*& list) {
   if (article_ == nullptr || list == nullptr) return false;
   CParaList* header = article_->GetHeaderParaList();
-  // A header list that does not flow on is preceded by the previous
-  // article, not by itself again.
-  if (!list->LastParaFlowsOn() && header != nullptr && list != header) {
+  if (list == article_->GetBodyParaList() && header != nullptr) {
     list = header;
     return true;
   }

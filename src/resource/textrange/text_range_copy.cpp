@@ -37,9 +37,12 @@ void CKardoResourceTextRange::ForEachList(const Endpoint& from, const Endpoint& 
     const std::int32_t last = end == -1 ? list->m_nLength + 1 : end;
     if (!each(*list, first, last)) return;
 
-    const bool goesOn = title_->IsContinuousText()
-                            ? article_->GetArticleNumber() != title_->GetLastArticle()
-                            : list->LastParaFlowsOn();
+    // Continuous text goes on to the next article, except after the last
+    // one, and from a header into its body also in the last one.
+    const bool goesOn =
+        list->LastParaFlowsOn() ||
+        (title_->IsContinuousText() && (article_->GetArticleNumber() != title_->GetLastArticle() ||
+                                        list == article_->GetHeaderParaList()));
     if (!goesOn || end != -1) return;
     if (!NextArticleList(list)) return;
     start = -1;

@@ -91,12 +91,17 @@ UnitMove MoveCharacters(CKardoResourceTextRange& range, const Endpoint& endpoint
   return move;
 }
 
+// A list asked from its end answers from its last paragraph's start as if
+// that lay at the end: a "next" start at or past the end, or not after the
+// position, is no word.
 std::int32_t NextWordStart(const CParaList& list, std::int32_t position, bool simple) {
-  return simple ? list.GetStartOfNextWordSimple(position) : list.GetStartOfNextWord(position);
+  const std::int32_t next = simple ? list.GetStartOfNextWordSimple(position) : list.GetStartOfNextWord(position);
+  return next > position && next < list.m_nLength ? next : -1;
 }
 
 std::int32_t PrevWordStart(const CParaList& list, std::int32_t position, bool simple) {
-  return simple ? list.GetStartOfPrevWordSimple(position) : list.GetStartOfPrevWord(position);
+  const std::int32_t previous = simple ? list.GetStartOfPrevWordSimple(position) : list.GetStartOfPrevWord(position);
+  return previous >= 0 && (position < 0 || previous < position) ? previous : -1;
 }
 
 // Words by count: word starts list by list (a list without a further word

@@ -1,12 +1,12 @@
 // The reference source of a resource that is none itself: its reference
-// navigation, its stock data types and its title's article index, as the
+// navigation, its stock data types and its title's contents, as the
 // range is linked to them. Missing links answer "nothing there".
 #include "resource/textrange/text_range_reference_source.h"
 
 #include <utility>
 
 #include "core/log/assertion.h"
-#include "indexes/article/article_index.h"
+#include "resource/contents/contents_steps.h"
 #include "layout/title/title.h"
 #include "resource/stock/stock_data_types.h"
 #include "resource/textrange/kardo_resource_text_range.h"
@@ -24,7 +24,6 @@ class CLinkedReferenceSource final : public ITextRangeReferenceSource {
   explicit CLinkedReferenceSource(const CKardoResourceTextRange& range)
       : navigation_(range.GetReferenceNavigation()),
         stock_(range.GetStockDataTypes()),
-        articleIndex_(range.GetArticleIndex()),
         title_(range.GetTitle()) {}
 
   void FindStockReferences(const SearchUtil::CArticleOffsetRange& range, const unicode::ustring& name, bool single,
@@ -112,22 +111,12 @@ class CLinkedReferenceSource final : public ITextRangeReferenceSource {
   }
   bool NextContentsEntry(std::int32_t article, std::int32_t offset, std::int32_t& nextArticle,
                          std::int32_t& nextOffset) override {
-    if (articleIndex_ == nullptr || title_ == nullptr) return false;
-    const std::int32_t last = title_->GetLastArticle();
-    const std::int32_t header = articleIndex_->GetNextIndexHdr(article, offset, last, false);
-    if (header < 0) return false;
-    indexes::ArticleIndexHdr record;
-    articleIndex_->ReadIndexHdr(header, record);
-    if (record.article < title_->GetFirstArticle() || record.article > last) return false;
-    nextArticle = record.article;
-    nextOffset = record.charOffset;
-    return true;
+    return title_ != nullptr && contents::NextContentsEntry(*title_, article, offset, nextArticle, nextOffset);
   }
 
  private:
   CReferenceNavigator* navigation_;
   ResUtil::CStockDataTypes* stock_;
-  indexes::CArticleIndex* articleIndex_;
   CTitle* title_;
   SchemeList schemes_;
   bool schemesListed_ = false;

@@ -55,6 +55,13 @@ unicode::ustring CurrentName(const refs::CExtScrRange& reference) {
   return HvrUtil::ToNewDataTypeName(unicode::ustring(reference.ToString().c_str()));
 }
 
+// Same scheme (or both Bible references of one map) and the same values.
+bool SameReference(const refs::CExtScr& a, const refs::CExtScr& b) {
+  if (a.IsBible() != b.IsBible() || a.GetScheme() != b.GetScheme() || a.GetSuffix() != b.GetSuffix()) return false;
+  if (!a.IsBible() && a.GetScheme() == nullptr && a.GetSchemeText() != b.GetSchemeText()) return false;
+  return a.Compare(b) == 0;
+}
+
 }  // namespace
 
 std::int32_t CKardoResourceTextRange::ClampLinear(std::int64_t linear) {
@@ -77,7 +84,7 @@ bool CKardoResourceTextRange::FindSchemeRecord(const unicode::ustring& name, Sch
   RangeReferenceSource source(*this);
   const refs::CExtScr wanted(name.c_str());
   for (const SchemeEntry& entry : source->GetSchemeRecords()) {
-    if (entry.reference.Compare(wanted) == 0) {
+    if (SameReference(entry.reference, wanted)) {
       record = entry;
       return true;
     }
@@ -174,7 +181,7 @@ std::uint32_t CKardoResourceTextRange::GetAllReferences(std::vector<unicode::ust
   const Place from = PlaceOf(start_);
   const Place to = PlaceOf(end_);
   for (const SchemeEntry& record : source->GetSchemeRecords()) {
-    if ((StartOf(record) <= to && EndOf(record) >= from) || from < StartOf(record))
+    if (StartOf(record) <= to && (EndOf(record) >= from || from < StartOf(record)))
       list.push_back(CurrentName(record.reference));
   }
   return static_cast<std::uint32_t>(list.size());

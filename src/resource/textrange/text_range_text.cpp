@@ -9,6 +9,7 @@
 
 #include "core/com/wide_str.h"
 #include "core/params/parameter_text.h"
+#include "core/unicode/case_mapping.h"
 #include "core/unicode/split_string.h"
 #include "core/unicode/utf8.h"
 #include "layout/copy/copy_data.h"
@@ -20,34 +21,22 @@ namespace KardoRes {
 namespace {
 
 struct FixedFormat {
-  std::string_view name;
+  std::u16string_view name;
   std::uint32_t flags;
 };
 
 // Matched in this order, without regard to case.
 constexpr std::array<FixedFormat, 9> kFixedFormats{{
-    {"", CD_UNICODE},
-    {"plain", CD_UNICODE},
-    {"plain-lang", CD_UNICODE_LANG},
-    {"inline-html", CD_HTML},
-    {"html-fragment", CD_HTML},
-    {"inline-html-unicode", CD_HTML_UNICODE},
-    {"inline-html-unicode-fields", CD_HTML_UNICODE | CD_FIELDS},
-    {"html-fragment-unicode", CD_HTML_UNICODE},
-    {"html-fragment-unicode-fields", CD_HTML_UNICODE | CD_FIELDS},
+    {u"", CD_UNICODE},
+    {u"plain", CD_UNICODE},
+    {u"plain-lang", CD_UNICODE_LANG},
+    {u"inline-html", CD_HTML},
+    {u"html-fragment", CD_HTML},
+    {u"inline-html-unicode", CD_HTML_UNICODE},
+    {u"inline-html-unicode-fields", CD_HTML_UNICODE | CD_FIELDS},
+    {u"html-fragment-unicode", CD_HTML_UNICODE},
+    {u"html-fragment-unicode-fields", CD_HTML_UNICODE | CD_FIELDS},
 }};
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i];
-    char y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
 
 std::string ToUtf8(const unicode::ustring& text) { return UnicodeRangeToUTF8(text.begin(), text.end()); }
 
@@ -154,9 +143,9 @@ std::u16string_view UpToNul(std::u16string_view text) {
 TextOutputFormat ReadTextOutputFormat(const char16_t* format, const CTitle* title) {
   TextOutputFormat read;
   const unicode::ustring text = format != nullptr ? unicode::ustring(format) : unicode::ustring();
-  const std::string name = ToUtf8(text);
+  const std::u16string_view name(text.c_str(), text.size());
   for (const FixedFormat& fixed : kFixedFormats) {
-    if (EqualIgnoringCase(name, fixed.name)) {
+    if (name.size() == fixed.name.size() && UStrCompareNoCase(name, fixed.name) == 0) {
       read.flags = fixed.flags;
       return read;
     }

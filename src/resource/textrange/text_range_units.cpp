@@ -43,6 +43,9 @@ WordAround FindWordAround(CKardoResourceTextRange& range, const Endpoint& endpoi
     word.place.list->ParseWordBreakSimple(word.place.position, word.start, word.end);
   else
     word.place.list->GetWordAt(word.place.position, word.start, word.end, false);
+  // Asked at its very end, a list answers with its last paragraph's first
+  // word moved past the end: no word there.
+  if (word.start >= word.place.list->m_nLength) word.start = word.end = 0;
   return word;
 }
 

@@ -80,6 +80,12 @@ TEST_P(BothVariantsTest, ReferenceToPositionAndBack) {
   EXPECT_EQ(types.result, S_OK);
   EXPECT_EQ(types.texts, std::vector<std::string>{"bible"});
 
+  // Without headings a place is described by its article's number.
+  const TextAnswer described =
+      AskText([&](char16_t** out) { return resource->DescribePosition(u"HVR-AO:2.1", 0, out); });
+  EXPECT_EQ(described.result, S_OK);
+  EXPECT_EQ(described.text, "2");
+
   // A search result's reference through the article and hit.
   const TextAnswer found = AskText([&](char16_t** out) {
     return resource->ConvertSearchArticleToReference(u"HVR-AO:2.0", u"", u"bible", 0, out);

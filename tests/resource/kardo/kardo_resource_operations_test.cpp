@@ -76,16 +76,36 @@ TEST_F(ResourceOperationsTest, PositionsParseCheckAndDescribe) {
   EXPECT_EQ(resource->IsValidPosition(u"HVR-AO:1.0"), S_OK);
 }
 
-TEST_F(ResourceOperationsTest, ContentsLabelDescribesAPlace) {
-  MinimalResourceSpec spec;
-  spec.articles = 4;
-  spec.titledHeaders = true;
-  auto resource = Open(spec);
-  resource->AttachToDriver(nullptr);
-  ASSERT_NE(resource->flags() & CKardoResource::kHasContentsFlag, 0u);
-  const TextAnswer described = AskText([&](char16_t** out) { return resource->DescribePosition(u"HVR-AO:2.5", 0, out); });
-  EXPECT_EQ(described.result, S_OK);
-  EXPECT_EQ(described.text, "Chapter 3");
+// Labels against numbers: a titled header names the place; without one a
+// resource with a table of contents has no description (the contents find
+// no entry), one without names the article by its number.
+TEST_F(ResourceOperationsTest, LabelsAgainstNumbers) {
+  MinimalResourceSpec titled;
+  titled.articles = 4;
+  titled.titledHeaders = true;
+  MinimalResourceSpec untitled;
+  untitled.articles = 4;
+  const struct {
+    const char* what;
+    const MinimalResourceSpec& spec;
+    bool contents;
+    HRESULT result;
+    const char* text;
+  } cases[] = {
+      {"titled, with contents", titled, true, S_OK, "Chapter 3"},
+      {"titled", titled, false, S_OK, "Chapter 3"},
+      {"untitled, with contents", untitled, true, S_FALSE, "<null>"},
+      {"untitled", untitled, false, S_OK, "2"},
+  };
+  for (const auto& c : cases) {
+    auto resource = Open(c.spec);
+    if (c.contents) resource->AttachToDriver(nullptr);
+    EXPECT_EQ((resource->flags() & CKardoResource::kHasContentsFlag) != 0, c.contents) << c.what;
+    const TextAnswer described =
+        AskText([&](char16_t** out) { return resource->DescribePosition(u"HVR-AO:2.5", 0, out); });
+    EXPECT_EQ(described.result, c.result) << c.what;
+    EXPECT_EQ(described.text, c.text) << c.what;
+  }
 }
 
 TEST_F(ResourceOperationsTest, RelativePositions) {

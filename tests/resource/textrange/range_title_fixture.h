@@ -48,13 +48,13 @@ inline vestamar::test::ParaListSpec ListOfTexts(const std::vector<std::u16string
   ParaListSpec list;
   for (const std::u16string& text : texts) {
     ByteWriter run;
-    TextRunSpec spec;
-    spec.text = text;
+    TextRunSpec textRun;
+    textRun.text = text;
     if (fields != 0) {
-      spec.type = kFieldTextRunType;
-      spec.fields = fields;
+      textRun.type = kFieldTextRunType;
+      textRun.fields = fields;
     }
-    writeTextRun(run, spec);
+    writeTextRun(run, textRun);
     ParagraphSpec para;
     para.style = style;
     para.runs.push_back(run.take());
@@ -88,10 +88,10 @@ struct RangeTitle {
       running += texts.length.value_or(length);
       ends.push_back(running);
     }
-    vestamar::test::TitleFileSpec spec = title_testing::TitleWith(records);
-    if (continuous) spec.titleData->options |= CTitle::kContinuousText;
-    vestamar::test::TitleFileBytes written = vestamar::test::titleFile(spec);
-    vestamar::test::BookIndexSpec book = title_testing::BookFor(written.recordOffsets);
+    auto described = title_testing::TitleWith(records);
+    if (continuous) described.titleData->options |= CTitle::kContinuousText;
+    vestamar::test::TitleFileBytes written = vestamar::test::titleFile(described);
+    auto book = title_testing::BookFor(written.recordOffsets);
     book.articles->charCounts = ends;
     files = std::make_unique<title_testing::TitleFiles>(std::move(written.bytes),
                                                         vestamar::test::bookIndexFile(book).build());

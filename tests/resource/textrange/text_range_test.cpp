@@ -334,9 +334,20 @@ TEST(TextRangeLists, ListsThatClaimToFlowTheWrongWayStepToTheNextArticle) {
   ASSERT_TRUE(range->NextArticleList(list));
   EXPECT_EQ(1, range->GetCurrentArticle()->GetArticleNumber());
   EXPECT_EQ(range->GetCurrentArticle()->GetHeaderParaList(), list);
+  // The header that does not flow is still followed by its body.
+  ASSERT_TRUE(range->NextArticleList(list));
+  EXPECT_EQ(range->GetCurrentArticle()->GetBodyParaList(), list);
+  ASSERT_TRUE(range->PrevArticleList(list));
+  EXPECT_EQ(range->GetCurrentArticle()->GetHeaderParaList(), list);
   ASSERT_TRUE(range->PrevArticleList(list));
   EXPECT_EQ(0, range->GetCurrentArticle()->GetArticleNumber());
   EXPECT_EQ(range->GetCurrentArticle()->GetBodyParaList(), list);
+  // Positions in that header are the article's first offsets.
+  ASSERT_TRUE(range->LoadArticle(1));
+  EXPECT_EQ(12, range->ListPositionToLinear(2, range->GetCurrentArticle()->GetHeaderParaList(),
+                                            range->GetCurrentArticle(), false));
+  EXPECT_EQ(17, range->ListPositionToLinear(2, range->GetCurrentArticle()->GetBodyParaList(),
+                                            range->GetCurrentArticle(), false));
 
   // A copy over the flowing body goes on into the next article once.
   range->SetStart(0);
@@ -385,6 +396,20 @@ TEST_F(NotContinuous, ACopyStopsAfterAListThatDoesNotFlowOn) {
   EXPECT_EQ(std::u16string(u"d Aalpha\nbeta") + u'\0', Plain(*range));
   range->SetStart(27);
   EXPECT_EQ(std::u16string(u"mma") + u'\0', Plain(*range));
+}
+
+TEST(TextRangeCopy, ContinuousTextTakesEveryBodyAfterItsHeader) {
+  ArticleTexts still{Texts{u"Head"}, Texts{u"body"}};
+  still.headerFlows = false;
+  ArticleTexts last{Texts{u"More"}, Texts{u"text"}};
+  last.headerFlows = false;
+  RangeTitle made({still, last}, true);
+  ASSERT_TRUE(made.opened);
+  FakeTextRangeResource resource;
+  auto range = made.Range(resource);
+  range->SetStart(1);
+  range->SetEnd(-1);
+  EXPECT_EQ(std::u16string(u"eadbodyMoretext") + u'\0', Plain(*range));
 }
 
 TEST(TextRangeCopy, AHeaderThatDoesNotFlowEndsTheCopy) {
