@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/params/parameter_text.h"
 #include "core/unicode/ustring.h"
 #include "fake_reference_resource.h"
 #include "range_title_fixture.h"
