@@ -77,8 +77,8 @@ TEST_F(ResourceOperationsTest, PositionsParseCheckAndDescribe) {
 }
 
 // Labels against numbers: a titled header names the place; without one a
-// resource with a table of contents has no description (the contents find
-// no entry), one without names the article by its number.
+// resource with a table of contents answers the label of the contents'
+// entry there (empty), one without names the article by its number.
 TEST_F(ResourceOperationsTest, LabelsAgainstNumbers) {
   MinimalResourceSpec titled;
   titled.articles = 4;
@@ -94,7 +94,7 @@ TEST_F(ResourceOperationsTest, LabelsAgainstNumbers) {
   } cases[] = {
       {"titled, with contents", titled, true, S_OK, "Chapter 3"},
       {"titled", titled, false, S_OK, "Chapter 3"},
-      {"untitled, with contents", untitled, true, S_FALSE, "<null>"},
+      {"untitled, with contents", untitled, true, S_OK, ""},
       {"untitled", untitled, false, S_OK, "2"},
   };
   for (const auto& c : cases) {
