@@ -39,8 +39,10 @@ HRESULT CKardoResource::GetReferenceForPosition(const SearchUtil::CArticleOffset
   if (!dataTypeNames_ || dataTypeNames_->empty() || !navigator_) return S_FALSE;
   return MethodFrame<E_GENERALFAILURE>([&]() -> HRESULT {
     const auto lookup = [&](const unicode::ustring& name) {
+      // The list holds the title's names: the answers go out in current ones.
       std::vector<unicode::ustring> found;
-      DoFindReferences(range, name, false, found);
+      KardoRes::FindTitleReferences(*navigator_, range, name, found);
+      for (unicode::ustring& text : found) text = ResUtil::MapDataTypeNameString(text);
       return found;
     };
     unicode::ustring found;
