@@ -11,6 +11,7 @@
 #include "indexes/position/position_string.h"
 #include "layout/title/title.h"
 #include "resource/contents/kardo_resource_contents_impl.h"
+#include "resource/kardo/title_steps.h"
 #include "resource/kardo/kardo_resource.h"
 #include "resource/kardo/range_requests.h"
 #include "resource/stock/hand_out.h"
@@ -56,13 +57,7 @@ std::u16string Decimal(std::int64_t value) {
 
 bool CKardoResource::ParsePosition(const char16_t* text, SearchUtil::CArticleOffsetRange& range) {
   if (!title_ || text == nullptr) return false;
-  std::uint32_t article = 0;
-  std::uint32_t offset = 0;
-  std::uint32_t length = 0;
-  if (HvrUtil::GetPositionFromString(title_.get(), text, article, offset, length)) {
-    range.SetSpan(article, offset, length);
-    return true;
-  }
+  if (ParseTitlePosition(title_.get(), text, range)) return true;
   SearchUtil::CArticleOffsetRange restored;
   if (!RestorePersistedRange(*this, text, restored)) return false;
   range.SetSpan(restored.StartArticle(), restored.StartOffset(), restored.EndOffset() - restored.StartOffset());
@@ -129,35 +124,7 @@ HRESULT CKardoResource::IsPositionInResource(const char16_t* position) {
 
 bool CKardoResource::StepArticle(std::int32_t article, std::int32_t offset, std::uint32_t relation,
                                  std::int32_t& outArticle, std::int32_t& outOffset) {
-  const std::int32_t first = title_->GetFirstArticle();
-  const std::int32_t last = title_->GetLastArticle();
-  if (relation == kRelationFirst || relation == kRelationLast) {
-    outArticle = relation == kRelationFirst ? first : last;
-    outOffset = 0;
-    return true;
-  }
-  if (relation != kRelationPrevious && relation != kRelationNext) return false;
-  const bool previous = relation == kRelationPrevious;
-
-  if ((flags_ & kHasContentsFlag) != 0) {
-    const indexes::CBkIndex* book = title_->GetBkIndex();
-    const indexes::CArticleIndex* headers = book != nullptr ? book->GetArticleIndex() : nullptr;
-    if (headers == nullptr) return false;
-    const std::int32_t found = previous ? headers->GetPrevIndexHdr(article, offset, first, true)
-                                        : headers->GetNextIndexHdr(article, offset, last, true);
-    if (found < 0) return false;
-    indexes::ArticleIndexHdr hdr;
-    headers->ReadIndexHdr(found, hdr);
-    if (previous ? hdr.article < first : hdr.article > last) return false;
-    outArticle = hdr.article;
-    outOffset = hdr.charOffset;
-    return true;
-  }
-
-  if (previous ? article <= first : article >= last) return false;
-  outArticle = previous ? article - 1 : article + 1;
-  outOffset = 0;
-  return true;
+  return StepByArticles(*title_, (flags_ & kHasContentsFlag) != 0, article, offset, relation, outArticle, outOffset);
 }
 
 HRESULT CKardoResource::GetRelativePosition(const char16_t* position, std::uint32_t relation,

@@ -16,6 +16,7 @@
 #include "layout/title/title.h"
 #include "resource/kardo/kardo_resource.h"
 #include "resource/kardo/reference_for_position.h"
+#include "resource/kardo/title_steps.h"
 #include "resource/names/data_type_names.h"
 #include "resource/stock/hand_out.h"
 
@@ -244,13 +245,9 @@ std::uint32_t CKardoResource::DoFindReferences(const SearchUtil::CArticleOffsetR
   if (searchIndexVersion() != 0) return CStockResource::DoFindReferences(range, name, rangeForm, texts);
   texts.clear();
   if (!navigator_) return 0;
-  const unicode::ustring mapped = HvrUtil::ToOldDataTypeName(name);
-  const int count = navigator_->FindReferencesInRange(static_cast<std::int32_t>(range.StartArticle()),
-                                                      static_cast<std::int32_t>(range.StartOffset()), mapped, texts);
-  if (mapped != name) {
-    for (unicode::ustring& text : texts) text = HvrUtil::ToNewDataTypeName(text);
-    if (count != 1) LOGLIB_TRACE("Resource", "Number of references is : " << count << " instead of 1!");
-  }
+  const int count = FindTitleReferences(*navigator_, range, name, texts);
+  if (HvrUtil::ToOldDataTypeName(name) != name && count != 1)
+    LOGLIB_TRACE("Resource", "Number of references is : " << count << " instead of 1!");
   return static_cast<std::uint32_t>(count);
 }
 

@@ -11,23 +11,18 @@
 #include "indexes/context/context_index.h"
 #include "layout/title/title.h"
 #include "resource/kardo/kardo_resource.h"
+#include "resource/kardo/search_article_answers.h"
 #include "resource/stock/hand_out.h"
 
 namespace KardoRes {
 namespace {
 
-using ResUtil::ClearListOut;
 using ResUtil::ClearTextOut;
 using ResUtil::HandOutText;
 
 // What a context entry is read with first; longer entries are read again
 // with twice the room until their terminator is inside.
 constexpr int kContextEntryBuffer = 1024;
-
-// The search article followed directly by the hit.
-unicode::ustring SearchArticlePosition(const char16_t* article, const char16_t* hit) {
-  return ResUtil::TextOf(article) + ResUtil::TextOf(hit);
-}
 
 // The whole context text of the article, up to its terminator or the end of
 // the text list, whichever comes first.
@@ -42,19 +37,6 @@ std::string ContextEntryOf(indexes::CContextIndex& contexts, std::int32_t articl
   }
 }
 
-// The search article's position handed to `then`, whose answer stands, 1
-// included: a search article at which nothing is found answers 1 with its
-// outputs cleared.
-template <typename Then>
-HRESULT ThroughSearchArticlePosition(CKardoResource& resource, const char16_t* article, const char16_t* hit,
-                                     std::uint32_t option, Then then) {
-  WideStrArrayHolder position;
-  ThrowIfFailed(resource.ConvertSearchArticleToPosition(article, hit, option, position.receive()));
-  const HRESULT answer = then(position.get());
-  ThrowIfFailed(answer);
-  return answer;
-}
-
 }  // namespace
 
 HRESULT CKardoResource::ConvertSearchArticleToPosition(const char16_t* article, const char16_t* hit, std::uint32_t,
@@ -66,45 +48,28 @@ HRESULT CKardoResource::ConvertSearchArticleToPosition(const char16_t* article, 
 }
 
 HRESULT CKardoResource::IsValidSearchArticle(const char16_t* article, const char16_t* hit) {
-  return MethodFrame([&]() -> HRESULT {
-    WideStrArrayHolder position;
-    ThrowIfFailed(ConvertSearchArticleToPosition(article, hit, 0, position.receive()));
-    return IsValidPosition(position.get());
-  });
+  return IsValidSearchArticleOf(*this, article, hit);
 }
 
+// The second step's answer stands, 1 included: a search article at which
+// nothing is found answers 1 with its outputs cleared.
 HRESULT CKardoResource::ConvertSearchArticleToTextReferences(const char16_t* article, const char16_t* hit,
                                                              std::uint32_t option, std::uint32_t* count,
                                                              char16_t*** names) {
-  if (const HRESULT cleared = ClearListOut(count, names); Failed(cleared)) return cleared;
-  return MethodFrame([&] {
-    return ThroughSearchArticlePosition(*this, article, hit, option, [&](const char16_t* position) {
-      return ConvertPositionToTextReferences(position, option, count, names);
-    });
-  });
+  return SearchArticleToTextReferencesOf(*this, article, hit, option, count, names);
 }
 
 HRESULT CKardoResource::ConvertSearchArticleToReference(const char16_t* article, const char16_t* hit,
                                                         const char16_t* dataType, std::uint32_t reserved,
                                                         char16_t** reference) {
-  if (const HRESULT cleared = ClearTextOut(reference); Failed(cleared)) return cleared;
-  return MethodFrame([&] {
-    return ThroughSearchArticlePosition(*this, article, hit, reserved, [&](const char16_t* position) {
-      return ConvertPositionToReference(position, dataType, reserved, reference);
-    });
-  });
+  return SearchArticleToReferenceOf(*this, article, hit, dataType, reserved, reference);
 }
 
 HRESULT CKardoResource::ConvertSearchArticleToReferences(const char16_t* article, const char16_t* hit,
                                                          const char16_t* dataType, std::uint32_t countArgument,
                                                          std::uint32_t reserved, std::uint32_t* count,
                                                          char16_t*** references) {
-  if (const HRESULT cleared = ClearListOut(count, references); Failed(cleared)) return cleared;
-  return MethodFrame([&] {
-    return ThroughSearchArticlePosition(*this, article, hit, reserved, [&](const char16_t* position) {
-      return ConvertPositionToReferences(position, dataType, countArgument, reserved, count, references);
-    });
-  });
+  return SearchArticleToReferencesOf(*this, article, hit, dataType, countArgument, reserved, count, references);
 }
 
 HRESULT CKardoResource::ConvertPositionToVisualFilterArticle(const char16_t* position, std::uint32_t,

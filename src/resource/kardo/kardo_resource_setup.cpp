@@ -11,6 +11,7 @@
 #include "layout/title/title.h"
 #include "resource/contents/kardo_resource_contents_impl.h"
 #include "resource/kardo/kardo_resource.h"
+#include "resource/kardo/title_steps.h"
 #include "searchindex/level_map.h"
 
 namespace KardoRes {
@@ -57,14 +58,7 @@ void CKardoResource::AttachToDriver(CKardoResourceDriver* driver) {
   contents_->SetTitle(title_.get());
   SetResourceAndTitle(this, title_.get());
 
-  // The title shows the articles of the contents' first and last headers.
-  if (!title_->IsContinuousText()) {
-    const contents::ContentsHeaders& headers = contents_->headers();
-    const std::int32_t firstArticle = headers.ArticleOfHeader(headers.first());
-    const std::int32_t lastArticle = headers.ArticleOfHeader(headers.last());
-    if (firstArticle >= 0 && title_->GetFirstArticle() < firstArticle) title_->SetFirstArticle(firstArticle);
-    if (lastArticle >= 0 && title_->GetLastArticle() > lastArticle) title_->SetLastArticle(lastArticle);
-  }
+  NarrowTitleToContents(*title_, contents_->headers());
 
   if (title_->GetVersion().type != kSystemResourceCategory) flags_ |= kHasContents;
   title_->SetOptions(title_->GetOptions() | CTitle::kWindowOption);
@@ -72,12 +66,8 @@ void CKardoResource::AttachToDriver(CKardoResourceDriver* driver) {
   const int fieldCount = title_->GetFieldCount();
   if (searchIndexVersion() != 0) {
     const XmlDom::XmlElement& metadata = metadataElement();
-    bool linksTvm = false;
-    if (!metadata.IsNull()) {
-      const XmlDom::XmlElement links = metadata.FindChildElement(X("linked-data-types"));
-      linksTvm = !links.IsNull() && !links.FindChildElement(X("linked-data-type"), X("name"), X("tvm")).IsNull();
-    }
-    title_->SetTvmLinkFlags(title_->GetTvmLinkFlags() | (linksTvm ? CTitle::kTvmLinked : CTitle::kTvmNotLinked));
+    title_->SetTvmLinkFlags(title_->GetTvmLinkFlags() |
+                            (MetadataLinksTvm(metadata) ? CTitle::kTvmLinked : CTitle::kTvmNotLinked));
     CleanMetadataDataTypes(metadata);
     if (fieldCount == 0 || (fieldCount == 1 && (title_->GetOptions() & kStaticStylesOption) != 0))
       title_->AddStandardFields();

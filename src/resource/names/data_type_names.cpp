@@ -4,6 +4,7 @@
 
 #include "core/unicode/wide_text.h"
 #include "datatypes/stock/string_reference_text.h"
+#include "layout/hvrutil/data_type_name_maps.h"
 
 namespace ResUtil {
 namespace {
@@ -104,5 +105,12 @@ void UnescapeSpecialCharacters(const char16_t* text, unicode::ustring& out) {
     }
   }
 }
+
+unicode::ustring MapDataTypeName(const char16_t* text, bool toResource) {
+  const unicode::ustring whole = text != nullptr ? unicode::ustring(text) : unicode::ustring();
+  return toResource ? HvrUtil::ToOldDataTypeName(whole) : HvrUtil::ToNewDataTypeName(whole);
+}
+
+unicode::ustring MapDataTypeNameString(const unicode::ustring& text) { return HvrUtil::ToNewDataTypeName(text); }
 
 }  // namespace ResUtil

@@ -62,4 +62,11 @@ unicode::ustring EscapeSpecialCharacters(const char16_t* text);
 // end, is kept ('x\y' stays 'x\y').
 void UnescapeSpecialCharacters(const char16_t* text, unicode::ustring& out);
 
+// A reference text in the resource's older data-type names (`toResource`)
+// or back in the current ones, as the data-type name maps give it; a null
+// text is empty.
+unicode::ustring MapDataTypeName(const char16_t* text, bool toResource);
+// A text in the resource's older names back in the current ones.
+unicode::ustring MapDataTypeNameString(const unicode::ustring& text);
+
 }  // namespace ResUtil

@@ -1,0 +1,290 @@
+#include "resource/window/window_resource.h"
+
+#include <exception>
+#include <new>
+#include <string>
+
+#include "core/com/check.h"
+#include "core/com/method_frame.h"
+#include "core/log/loglib.h"
+#include "core/time/iso8601.h"
+#include "core/unicode/case_mapping.h"
+#include "core/unicode/utf8.h"
+#include "core/xml/xml_dom.h"
+#include "layout/format/format_list.h"
+#include "layout/hvrutil/edition_features.h"
+#include "layout/hvrutil/resource_identity.h"
+#include "layout/hvrutil/title_reference_text.h"
+#include "layout/title/title.h"
+#include "library/common_components.h"
+#include "resource/contents/kardo_resource_contents_impl.h"
+#include "resource/kardo/kardo_resource.h"
+#include "resource/kardo/search_article_answers.h"
+#include "resource/kardo/title_steps.h"
+#include "resource/stock/hand_out.h"
+
+namespace {
+
+const XmlDom::XChar* X(const char* text) { return reinterpret_cast<const XmlDom::XChar*>(text); }
+
+// A title of this category is a system resource, which has no table of
+// contents.
+constexpr std::uint16_t kSystemResourceCategory = 1001;
+// Bit 3 of the title's option word: a title with one named field still gets
+// the static field styles.
+constexpr std::uint32_t kStaticStylesOption = 0x0008;
+// The title's option that keeps the title-based answers beside a stock
+// index.
+constexpr std::uint32_t kBibleReferenceIndexOption = 0x0002;
+
+// The part of the path before its last '\' or '/'; empty without one.
+unicode::ustring FolderOf(const unicode::ustring& path) {
+  unicode::ustring folder;
+  unicode::ustring name;
+  HvrUtil::SplitResourcePath(path, folder, name);
+  return folder;
+}
+
+unicode::ustring NameOf(const unicode::ustring& path) {
+  unicode::ustring folder;
+  unicode::ustring name;
+  HvrUtil::SplitResourcePath(path, folder, name);
+  return name;
+}
+
+}  // namespace
+
+// The agent stands for the resource: whatever id is asked, it hands out the
+// resource itself, which answers no QueryInterface.
+class CKardoResource::Agent final : public Component<CKardoResource::Agent, IQelCycleChildAgent> {
+ public:
+  explicit Agent(CKardoResource* resource) : resource_(resource) {}
+  ~Agent() override {
+    if (resource_ != nullptr) resource_->agent_ = nullptr;
+  }
+
+  HRESULT GetChild(IUnknown* parent, InterfaceId, void** out) override {
+    if (out == nullptr) return E_POINTER;
+    *out = nullptr;
+    if (resource_ == nullptr) return E_UNEXPECTED;
+    *out = static_cast<IUnknown*>(resource_);
+    resource_->SetParent(parent);
+    return S_OK;
+  }
+
+ private:
+  friend class CKardoResource;
+  CKardoResource* resource_;  // not owned
+};
+
+CKardoResource::CKardoResource(resource_window::Controller* controller, CKardoResourceServices services)
+    : controller_(controller),
+      services_(std::move(services)),
+      textRanges_(services_.textRanges ? services_.textRanges : MakeEngineTextRanges()),
+      contents_(std::make_unique<KardoRes::CKardoResourceContentsImpl>()) {}
+
+CKardoResource::~CKardoResource() {
+  if (agent_ != nullptr) agent_->resource_ = nullptr;
+  textRanges_->Attach(nullptr, nullptr);
+  // The navigator and the contents read the title, and the title reads the
+  // container's entries: release them in that order.
+  navigator_.reset();
+  dataTypeNames_.reset();
+  contents_.reset();
+  title_.reset();
+}
+
+HRESULT CKardoResource::QueryInterface(InterfaceId, void**) { return E_NOTPROVIDED; }
+
+int CKardoResource::OpenByPath(const char16_t* path, const char16_t*, const char16_t*) {
+  const unicode::ustring text = path != nullptr ? unicode::ustring(path) : unicode::ustring();
+  if (KardoRes::IsLooseContentPath(text)) {
+    resourceFilePath_ = text;
+    indexFilePath_ = text.substr(0, text.size() - 4) + unicode::ustring(u".vix");
+    if (!ResUtil::PathNamesExistingFile(resourceFilePath_) || !ResUtil::PathNamesExistingFile(indexFilePath_))
+      return 1;
+    folder_ = FolderOf(text);
+  } else {
+    if (text.empty() || Open(path) != 0) return 1;
+    folder_ = FolderOf(text);
+    if (!HvrUtil::IsNotHelpResource(NameOf(text))) return 1;
+  }
+  openedPath_ = text;
+  return 0;
+}
+
+const resource_window::InstalledResource* CKardoResource::InstalledRecord() const {
+  if (services_.resources == nullptr || controller_ == nullptr) return nullptr;
+  return services_.resources->resourceForResourceID(controller_->resourceID());
+}
+
+int CKardoResource::SetTitleObject(CTitle* title) {
+  // What read the earlier title goes before it.
+  navigator_.reset();
+  dataTypeNames_.reset();
+  title_.reset(title);
+
+  std::int32_t version = 0;
+  if (const resource_window::InstalledResource* record = InstalledRecord()) {
+    if (const XmlDom::XmlDocument* document = record->metadataDocument(); document != nullptr) {
+      const XmlDom::XmlElement root = document->GetDocumentElement();
+      if (!root.IsNull()) {
+        const XmlDom::XmlNode node = root.SelectSingleNode(X("manifest/search-index"));
+        if (!node.IsNull() && node.GetNodeType() == 1) {
+          const XmlDom::XmlString value = XmlDom::XmlElement(node).GetAttribute(X("version"));
+          if (!value.IsNull()) version = ResUtil::ParseSearchIndexVersion(value.chars());
+        }
+      }
+    }
+  }
+  setSearchIndexVersion(version);
+
+  PrepareReferences();
+  if (title_) {
+    if (CFormatList* formats = title_->GetFormatList()) formats->ReplaceFace("Symbol", "Times New Roman");
+  }
+  return 0;
+}
+
+void CKardoResource::PrepareReferences() {
+  if (!title_) return;
+  navigator_ = std::make_unique<KardoRes::CReferenceNavigator>(title_.get());
+
+  if (stockIndexes().GetIndexCount() != 0) {
+    if (searchIndexVersion() != 0) {
+      HvrUtil::ReadActiveDataTypes(title_.get(), metadataElement());
+    } else if ((title_->GetOptions() & kBibleReferenceIndexOption) != 0 || title_->HasBookIndexEntries()) {
+      if (stockIndexes().GetTopicIndex(0) != nullptr) navigator_->SetStockDataTypes(&stockDataTypes());
+    } else {
+      navigator_.reset();
+      setSearchIndexVersion(1);
+    }
+  }
+
+  if (navigator_) {
+    dataTypeNames_ = std::make_unique<std::vector<KardoRes::DataTypeEntry>>();
+    navigator_->ListDataTypes(*dataTypeNames_);
+  }
+}
+
+void CKardoResource::Initialize() {
+  try {
+    InitializeSteps();
+  } catch (const std::bad_alloc& error) {
+    LOGLIB_EVENT("Initialize", "Out of memory at " << __FILE__ << ":" << __LINE__ << ": " << error.what());
+  } catch (const std::exception& error) {
+    LOGLIB_TRACE("Initialize", error.what());
+  } catch (...) {
+    LOGLIB_TRACE("Initialize", "Exception");
+  }
+}
+
+void CKardoResource::InitializeSteps() {
+  contents_->SetTitle(title_.get());
+  textRanges_->Attach(this, title_.get());
+  if (!title_) return;
+
+  KardoRes::NarrowTitleToContents(*title_, contents_->headers());
+
+  if (title_->GetVersion().type != kSystemResourceCategory) flags_ |= kHasContentsFlag;
+  title_->SetOptions(title_->GetOptions() | CTitle::kWindowOption);
+
+  const int fieldCount = title_->GetFieldCount();
+  if (searchIndexVersion() != 0) {
+    title_->SetTvmLinkFlags(title_->GetTvmLinkFlags() |
+                            (KardoRes::MetadataLinksTvm(metadataElement()) ? CTitle::kTvmLinked : CTitle::kTvmNotLinked));
+    IUnknown* usable = services_.usableDataTypes ? services_.usableDataTypes() : GetUsableDataTypesImpl();
+    ThrowIfFailed(SetServiceProvider(usable));
+    if (fieldCount == 0 || (fieldCount == 1 && (title_->GetOptions() & kStaticStylesOption) != 0))
+      title_->AddStandardFields();
+  } else {
+    if (fieldCount == 0) title_->AddStandardFields();
+    if (title_->GetResourceNameText() == "NASB95")
+      title_->SetTvmLinkFlags(title_->GetTvmLinkFlags() | CTitle::kTvmNotLinked);
+  }
+}
+
+int CKardoResource::AttachControl(const char16_t* name, resource_window::Display* display) {
+  CheckArgument(display != nullptr);
+  if (name != nullptr && std::u16string_view(name) == u"display") {
+    ++displayCount_;
+    display->AttachResource(this, false);
+  }
+  return 0;
+}
+
+void CKardoResource::CloseResourceFile() { ResUtil::CEfsResource::CloseResourceFile(); }
+
+HRESULT CKardoResource::GetVersionText(char16_t** text) {
+  if (text == nullptr) ThrowResult(E_POINTER);
+  *text = nullptr;
+  std::string version;
+  if (const resource_window::InstalledResource* record = InstalledRecord()) version = record->version();
+  ResUtil::HandOutText(UTF8ToUString(version.data(), version.size()), text);
+  return S_OK;
+}
+
+HRESULT CKardoResource::GetVersion(std::int32_t* time) {
+  if (time == nullptr) ThrowResult(E_POINTER);
+  *time = 0;
+  WideStrArrayHolder version;
+  GetVersionText(version.receive());
+  *time = ParseIsoDateTime(version.get());
+  return S_OK;
+}
+
+std::int32_t CKardoResource::GetTextRangeResourceVersion() {
+  std::int32_t time = 0;
+  try {
+    GetVersion(&time);
+  } catch (long) {
+    time = 0;
+  }
+  return time;
+}
+
+unicode::ustring CKardoResource::GetTextRangeResourceId() {
+  return title_ ? title_->GetStoredResourceId() : GetResourceIDText();
+}
+
+HRESULT CKardoResource::GetAgent(InterfaceId iid, void** out) {
+  if (iid == nullptr || *iid == '\0') iid = IID_IUnknown;
+  return MethodFrame<E_GENERALFAILURE>([&]() -> HRESULT {
+    InitOutPointer(out);
+    if (agent_ == nullptr) agent_ = new Agent(this);
+    return Failed(agent_->QueryInterface(iid, out)) ? E_GENERALFAILURE : S_OK;
+  });
+}
+
+// Search articles: a search article and its hit make a position.
+HRESULT CKardoResource::ConvertSearchArticleToPosition(const char16_t* article, const char16_t* hit, std::uint32_t,
+                                                       char16_t** position) {
+  if (position == nullptr) ThrowResult(E_POINTER);
+  *position = nullptr;
+  ResUtil::HandOutText(KardoRes::SearchArticlePosition(article, hit), position);
+  return S_OK;
+}
+
+HRESULT CKardoResource::IsValidSearchArticle(const char16_t* article, const char16_t* hit) {
+  return KardoRes::IsValidSearchArticleOf(*this, article, hit);
+}
+
+HRESULT CKardoResource::ConvertSearchArticleToTextReferences(const char16_t* article, const char16_t* hit,
+                                                             std::uint32_t option, std::uint32_t* count,
+                                                             char16_t*** names) {
+  return KardoRes::SearchArticleToTextReferencesOf(*this, article, hit, option, count, names);
+}
+
+HRESULT CKardoResource::ConvertSearchArticleToReference(const char16_t* article, const char16_t* hit,
+                                                        const char16_t* dataType, std::uint32_t reserved,
+                                                        char16_t** reference) {
+  return KardoRes::SearchArticleToReferenceOf(*this, article, hit, dataType, reserved, reference);
+}
+
+HRESULT CKardoResource::ConvertSearchArticleToReferences(const char16_t* article, const char16_t* hit,
+                                                         const char16_t* dataType, std::uint32_t countArgument,
+                                                         std::uint32_t reserved, std::uint32_t* count,
+                                                         char16_t*** references) {
+  return KardoRes::SearchArticleToReferencesOf(*this, article, hit, dataType, countArgument, reserved, count,
+                                               references);
+}
