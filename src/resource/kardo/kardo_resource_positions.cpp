@@ -33,13 +33,6 @@ constexpr std::int32_t kMoveByCount = 0;
 constexpr std::int32_t kMoveToLastBound = 1;
 constexpr std::int32_t kMoveToFirstBound = 2;
 
-// The book-index's scripture entries or the Bible reference indexes.
-bool HasBibleNavigation(CTitle& title) {
-  if ((title.GetOptions() & indexes::ITitleBook::kBibleReferenceIndexes) != 0) return true;
-  const indexes::CBkIndex* book = title.GetBkIndex();
-  return book != nullptr && book->HasScriptureIndexes();
-}
-
 const char16_t* BibleUnitOf(const char16_t* navigationType) {
   if (navigationType == nullptr) return nullptr;
   const std::u16string_view type(navigationType);

@@ -89,4 +89,10 @@ bool MetadataLinksTvm(const XmlDom::XmlElement& metadata) {
   return !links.IsNull() && !links.FindChildElement(X("linked-data-type"), X("name"), X("tvm")).IsNull();
 }
 
+bool HasBibleNavigation(CTitle& title) {
+  if ((title.GetOptions() & indexes::ITitleBook::kBibleReferenceIndexes) != 0) return true;
+  const indexes::CBkIndex* book = title.GetBkIndex();
+  return book != nullptr && book->HasScriptureIndexes();
+}
+
 }  // namespace KardoRes

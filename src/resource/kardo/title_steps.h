@@ -45,6 +45,10 @@ bool StepByArticles(CTitle& title, bool byHeadings, std::int32_t article, std::i
 // Nothing for a continuous text.
 void NarrowTitleToContents(CTitle& title, const contents::ContentsHeaders& headers);
 
+// Whether the title navigates by Bible references: its book index's
+// scripture entries or the Bible reference indexes.
+bool HasBibleNavigation(CTitle& title);
+
 // Whether the metadata links a "tvm" data type.
 bool MetadataLinksTvm(const XmlDom::XmlElement& metadata);
 

@@ -37,13 +37,6 @@ const char16_t* BibleUnitOf(const char16_t* navigationType) {
   return nullptr;
 }
 
-// The book index's scripture entries or the Bible reference indexes.
-bool HasBibleNavigation(CTitle& title) {
-  if ((title.GetOptions() & indexes::ITitleBook::kBibleReferenceIndexes) != 0) return true;
-  const indexes::CBkIndex* book = title.GetBkIndex();
-  return book != nullptr && book->HasScriptureIndexes();
-}
-
 }  // namespace
 
 bool CKardoResource::ParsePosition(const char16_t* text, SearchUtil::CArticleOffsetRange& range) {
@@ -96,7 +89,7 @@ bool CKardoResource::GetRelativePosition(std::int32_t article, std::int32_t offs
     return KardoRes::StepByArticles(*title_, (flags_ & kHasContentsFlag) != 0, article, offset, relation, outArticle,
                                     outOffset);
 
-  if (!HasBibleNavigation(*title_)) return false;
+  if (!KardoRes::HasBibleNavigation(*title_)) return false;
   std::unique_ptr<resource_window::TextRange> range = textRanges_->CreateTextRange();
   if (!range) return false;
   const unicode::ustring start =

@@ -13,6 +13,7 @@
 #include "../../layout/article/kjv_article.h"
 #include "../../layout/title/title_fixture.h"
 #include "fake_text_range_resource.h"
+#include "range_title_fixture.h"
 #include "layout/style/para_style.h"
 #include "layout/style/para_style_table.h"
 #include "layout/title/title.h"
@@ -97,15 +98,7 @@ struct KjvChapterTitle {
     files = std::make_unique<title_testing::TitleFiles>(std::move(written.bytes),
                                                         vestamar::test::bookIndexFile(book).build());
     opened = files->object->Open();
-    if (CParaStyleTable* styles = files->object->GetStyleTable()) {
-      auto body = std::make_unique<CParaStyle>();
-      body->SetNumber(0);
-      styles->Add(std::move(body));
-      auto heading = std::make_unique<CParaStyle>();
-      heading->SetNumber(kKjvHeaderStyle);
-      heading->m_wStyleFlags = CParaStyle::kHeaderStyle;
-      styles->Add(std::move(heading));
-    }
+    AddBodyAndHeaderStyles(*files->object, kKjvHeaderStyle);
     // Field bit 0x1 is "title", 0x2 the words of Christ.
     files->object->AppendFieldName("title");
     files->object->AppendFieldName("jesus");

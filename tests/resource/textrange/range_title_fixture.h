@@ -42,6 +42,20 @@ struct ArticleTexts {
 
 inline constexpr std::int16_t kHeaderStyleNumber = 1;
 
+// The title's files name no paragraph styles: style 0 for bodies and a
+// header style, which tells a header list from a body.
+inline void AddBodyAndHeaderStyles(CTitle& title, std::int16_t headerStyle) {
+  CParaStyleTable* styles = title.GetStyleTable();
+  if (styles == nullptr) return;
+  auto body = std::make_unique<CParaStyle>();
+  body->SetNumber(0);
+  styles->Add(std::move(body));
+  auto header = std::make_unique<CParaStyle>();
+  header->SetNumber(headerStyle);
+  header->m_wStyleFlags = CParaStyle::kHeaderStyle;
+  styles->Add(std::move(header));
+}
+
 inline vestamar::test::ParaListSpec ListOfTexts(const std::vector<std::u16string>& texts, std::int16_t style,
                                                 std::uint32_t fields = 0) {
   using namespace vestamar::test;
@@ -96,15 +110,7 @@ struct RangeTitle {
     files = std::make_unique<title_testing::TitleFiles>(std::move(written.bytes),
                                                         vestamar::test::bookIndexFile(book).build());
     opened = files->object->Open();
-    if (CParaStyleTable* styles = files->object->GetStyleTable()) {
-      auto body = std::make_unique<CParaStyle>();
-      body->SetNumber(0);
-      styles->Add(std::move(body));
-      auto header = std::make_unique<CParaStyle>();
-      header->SetNumber(kHeaderStyleNumber);
-      header->m_wStyleFlags = CParaStyle::kHeaderStyle;
-      styles->Add(std::move(header));
-    }
+    AddBodyAndHeaderStyles(*files->object, kHeaderStyleNumber);
   }
 
   CTitle& title() { return *files->object; }

@@ -69,15 +69,7 @@ struct UnitTitle {
     files = std::make_unique<title_testing::TitleFiles>(std::move(written.bytes),
                                                         vestamar::test::bookIndexFile(book).build());
     opened = files->object->Open();
-    if (CParaStyleTable* styles = files->object->GetStyleTable()) {
-      auto body = std::make_unique<CParaStyle>();
-      body->SetNumber(0);
-      styles->Add(std::move(body));
-      auto header = std::make_unique<CParaStyle>();
-      header->SetNumber(kHeaderStyleNumber);
-      header->m_wStyleFlags = CParaStyle::kHeaderStyle;
-      styles->Add(std::move(header));
-    }
+    AddBodyAndHeaderStyles(*files->object, kHeaderStyleNumber);
   }
 
   CTitle& title() { return *files->object; }
