@@ -21,17 +21,7 @@ namespace {
 
 using ResUtil::ClearTextOut;
 using ResUtil::HandOutText;
-
-// Relations of GetRelativePosition.
-constexpr std::uint32_t kRelationFirst = 1;
-constexpr std::uint32_t kRelationLast = 2;
-constexpr std::uint32_t kRelationPrevious = 3;
-constexpr std::uint32_t kRelationNext = 4;
-
-// Move kinds of a text range's Move.
-constexpr std::int32_t kMoveByCount = 0;
-constexpr std::int32_t kMoveToLastBound = 1;
-constexpr std::int32_t kMoveToFirstBound = 2;
+using namespace title_steps;
 
 const char16_t* BibleUnitOf(const char16_t* navigationType) {
   if (navigationType == nullptr) return nullptr;

@@ -12,10 +12,7 @@
 namespace KardoRes {
 namespace {
 
-constexpr std::uint32_t kRelationFirst = 1;
-constexpr std::uint32_t kRelationLast = 2;
-constexpr std::uint32_t kRelationPrevious = 3;
-constexpr std::uint32_t kRelationNext = 4;
+using namespace title_steps;
 
 const XmlDom::XChar* X(const char* text) { return reinterpret_cast<const XmlDom::XChar*>(text); }
 

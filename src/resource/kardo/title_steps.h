@@ -24,6 +24,19 @@ namespace KardoRes {
 
 class CReferenceNavigator;
 
+namespace title_steps {
+// Relations of GetRelativePosition.
+inline constexpr std::uint32_t kRelationFirst = 1;
+inline constexpr std::uint32_t kRelationLast = 2;
+inline constexpr std::uint32_t kRelationPrevious = 3;
+inline constexpr std::uint32_t kRelationNext = 4;
+
+// Move kinds of a text range's Move.
+inline constexpr std::int32_t kMoveByCount = 0;
+inline constexpr std::int32_t kMoveToLastBound = 1;
+inline constexpr std::int32_t kMoveToFirstBound = 2;
+}  // namespace title_steps
+
 // A position string of the title; false for anything else (null included).
 bool ParseTitlePosition(CTitle* title, const char16_t* text, SearchUtil::CArticleOffsetRange& range);
 

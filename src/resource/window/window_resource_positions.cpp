@@ -17,16 +17,7 @@
 
 namespace {
 
-// Relations of GetRelativePosition.
-constexpr std::uint32_t kRelationFirst = 1;
-constexpr std::uint32_t kRelationLast = 2;
-constexpr std::uint32_t kRelationPrevious = 3;
-constexpr std::uint32_t kRelationNext = 4;
-
-// The modes of a range's moves.
-constexpr std::int32_t kMoveByCount = 0;
-constexpr std::int32_t kMoveToLastBound = 1;
-constexpr std::int32_t kMoveToFirstBound = 2;
+using namespace KardoRes::title_steps;
 
 const char16_t* BibleUnitOf(const char16_t* navigationType) {
   if (navigationType == nullptr) return nullptr;
