@@ -13,6 +13,7 @@
 
 #include "core/unicode/utf8.h"
 #include "core/xml/xml_dom.h"
+#include "ixbuild/opened_index.h"
 #include "kjv_index_fixture.h"
 #include "kjvimport/kjv_resource.h"
 #include "kjvimport/osis_ids.h"
@@ -51,15 +52,9 @@ struct OpenKjv {
     opened = resource.OpenByPath(unicode::ustring(UTF8ToUString(path.data(), path.size())).c_str()) == 0 &&
              resource.stockIndexes().GetIndexCount() > 0;
     if (opened) {
-      // Loaded before a reference query points the data type link at the
-      // process's shared manager, so they keep the double's comparisons.
       ResUtil::CStockIndex& index = *resource.stockIndexes().GetIndex(0);
       index.SetDataTypeManager(SearchUtil::CDataTypeManagerLink(&dataTypes));
-      for (const auto& entry : index.Directory()) {
-        SearchUtil::IndexName name = entry.name;
-        name.back() = '\0';
-        index.FindIndex(name.data());
-      }
+      ixbuild::testing::LoadEverySubIndex(index);
     }
     state.SetResource(&searched);
     state.SetIdentifier(u"VM:KJV-STRONGS");
