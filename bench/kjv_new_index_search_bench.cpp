@@ -36,7 +36,8 @@ namespace new_index_bench {
 using namespace vestamar;
 
 // The resource written to a folder of its own and opened by path, with its
-// search state; the folder goes with it.
+// search state. The open resource keeps its file mapped, so the folder goes
+// at once.
 struct OpenKjv {
   OpenKjv()
       : folder(std::filesystem::temp_directory_path() / ("vestamar-new-index-bench-" + std::to_string(::getpid()))),
@@ -56,12 +57,10 @@ struct OpenKjv {
       index.SetDataTypeManager(SearchUtil::CDataTypeManagerLink(&dataTypes));
       ixbuild::testing::LoadEverySubIndex(index);
     }
-    state.SetResource(&searched);
-    state.SetIdentifier(u"VM:KJV-STRONGS");
-  }
-  ~OpenKjv() {
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
+    state.SetResource(&searched);
+    state.SetIdentifier(u"VM:KJV-STRONGS");
   }
 
   std::filesystem::path folder;
@@ -75,7 +74,7 @@ struct OpenKjv {
 
 void BM_KjvNewIndexSearch(benchmark::State& state, const char* node) {
   if (kjv_bench::SkippedWithoutKjv(state)) return;
-  static OpenKjv* kjv = new OpenKjv;  // once for the program; the folder stays until exit
+  static OpenKjv* kjv = new OpenKjv;  // once for the program
   if (!kjv->opened) {
     state.SkipWithError("the KJV resource did not open");
     return;
