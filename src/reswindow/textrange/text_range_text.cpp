@@ -90,6 +90,9 @@ HRESULT CKardoResourceTextRange::GetText(const char16_t* format, char16_t** text
   }
 
   std::uint32_t flags = read.flags;
+  // A writer told no form writes nothing: such a request gets plain text.
+  constexpr std::uint32_t kForms = CD_TEXT8 | CD_UNICODE | CD_UNICODE_LANG | CD_HTML | CD_HTML_UNICODE | CD_RTF;
+  if ((flags & kForms) == 0) flags |= CD_UNICODE;
   if (!range_.GetViewFlag()) flags |= kOutsideDisplay;
   unicode::ustring citation;
   if ((flags & CD_CITATION) != 0) GetCitationText(citation);
