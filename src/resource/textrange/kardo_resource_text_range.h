@@ -189,6 +189,10 @@ class CKardoResourceTextRange final : public Component<CKardoResourceTextRange> 
   // Sets the range from a saved form or a bare "HVR-AOL:" position string;
   // false for a form of another resource or kind, or without a position.
   bool Restore(const unicode::ustring& text);
+  // Restore of text from outside (pages, bookmarks, commands): null or a
+  // damaged form sets nothing and answers false, never throws a file or
+  // result error.
+  bool RestoreFromText(const char16_t* text);
   // 0 when the string names a position of the title, else 1.
   int SetFromPositionString(const char16_t* position);
   // "pos", then the raw offsets "startex" and "endex".

@@ -4,11 +4,8 @@
 // and the saved kinds.
 #include "reswindow/textrange/kardo_resource_text_range.h"
 
-#include <string_view>
-
 #include "core/com/check.h"
 #include "core/interfaces/resource_text_range.h"
-#include "core/util/runtime_error.h"
 #include "layout/article/article.h"
 #include "layout/article/para_list.h"
 #include "layout/display/fedit.h"
@@ -16,8 +13,6 @@
 #include "reswindow/textrange/text_range_display.h"
 
 namespace {
-
-constexpr std::u16string_view kPositionPrefix = u"HVR-AOL:";
 
 // Clears the view flag for the length of a save that must not write it.
 class ViewFlagOff {
@@ -110,18 +105,9 @@ int CKardoResourceTextRange::SetFromPositionString(const char16_t* position) {
 }
 
 bool CKardoResourceTextRange::SetFromString(const char16_t* text) {
-  if (text == nullptr) return false;
-  const std::u16string_view units(text);
-  if (units.starts_with(kPositionPrefix)) return SetFromPositionString(text) == 0;
   // Saved strings come from pages, bookmarks and commands: a damaged one
-  // sets nothing.
-  try {
-    return range_.Restore(unicode::ustring(text));
-  } catch (const util::RuntimeError&) {
-    return false;
-  } catch (long) {
-    return false;
-  }
+  // sets nothing. A bare position string needs no resource identifier.
+  return range_.RestoreFromText(text);
 }
 
 unicode::ustring CKardoResourceTextRange::SaveToString(int kind) {
