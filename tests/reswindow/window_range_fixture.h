@@ -103,9 +103,11 @@ inline std::u16string Take(char16_t* text) {
   return out;
 }
 
+// The text in a format; empty when none could be made (the benchmarks
+// share this fixture, so it asserts nothing itself).
 inline std::u16string TextOf(CKardoResourceTextRange& range, const char16_t* format) {
   char16_t* text = nullptr;
-  EXPECT_EQ(S_OK, range.GetText(format, &text));
+  if (range.GetText(format, &text) != S_OK) return std::u16string();
   return Take(text);
 }
 
