@@ -7,14 +7,13 @@
 // past the text, positions past the title and raw offsets must never make
 // the range read outside the article text or crash.
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 #include "core/unicode/ustring.h"
 #include "core/util/runtime_error.h"
 #include "resource/textrange/kardo_resource_text_range.h"
 #include "resource/textrange/text_range_resource.h"
-#include "title_input.h"
+#include "text_range_form_input.h"
 
 namespace {
 
@@ -49,15 +48,10 @@ void RestoreEveryWay(CTitle& title, FormFuzzResource& resource, const unicode::u
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < 4) return 0;
-  std::uint32_t formBytes = 0;
-  std::memcpy(&formBytes, data, 4);
-  const std::size_t rest = size - 4;
-  const std::size_t taken = formBytes < rest ? formBytes : rest;
-  unicode::ustring form;
-  form.assign_utf8(reinterpret_cast<const char*>(data + 4), static_cast<unicode::ustring::size_type>(taken));
-  TitleInput input(data + 4 + taken, rest - taken);
-  CTitle& title = *input.object;
+  TextRangeFormInput input;
+  if (!input.Read(data, size)) return 0;
+  const unicode::ustring& form = input.form;
+  CTitle& title = *input.title->object;
   // A damaged index or article record ends in the file layer's errors, as
   // it does for every reader of the title.
   try {

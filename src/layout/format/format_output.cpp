@@ -154,7 +154,10 @@ void GetHtmlTags(const CFormat& format, ICopySink& sink, std::string& opening, s
   }
 
   const std::int32_t points = font.height / 20;
-  if (points != 12 && points > 0) declarations += Printed("font-size: %d%%;", points * 100 / 12);
+  // A height read from a damaged file can be large: the percentage is
+  // worked out in 64 bits.
+  if (points != 12 && points > 0)
+    declarations += Printed("font-size: %lld%%;", static_cast<long long>(points) * 100 / 12);
   // Every size keeps its colour, 12 points as well.
   COLORREF color = 0;
   if (HtmlColor(format, &color)) {

@@ -10,6 +10,7 @@
 #include "core/params/parameter_text.h"
 #include "core/time/iso8601.h"
 #include "core/unicode/wide_text.h"
+#include "core/util/runtime_error.h"
 #include "indexes/article/article_index.h"
 #include "indexes/position/position_lookup.h"
 #include "layout/title/title.h"
@@ -144,6 +145,17 @@ bool CKardoResourceTextRange::Restore(const unicode::ustring& text) {
     }
   }
   return true;
+}
+
+bool CKardoResourceTextRange::RestoreFromText(const char16_t* text) {
+  if (text == nullptr) return false;
+  try {
+    return Restore(unicode::ustring(text));
+  } catch (const util::RuntimeError&) {
+    return false;
+  } catch (long) {
+    return false;
+  }
 }
 
 unicode::ustring CKardoResourceTextRange::UpdatePersisted(const unicode::ustring& text) {

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "core/interfaces/resource_text_range.h"
-#include "core/util/runtime_error.h"
 #include "resource/textrange/kardo_resource_text_range.h"
 #include "resource/window/window_resource.h"
 
@@ -22,14 +21,7 @@ class EngineTextRange final : public resource_window::TextRange {
   // (damaged forms included) sets nothing.
   bool SetFromString(const char16_t* text) override {
     if (text == nullptr) return false;
-    if (range_.SetFromPositionString(text) == 0) return true;
-    try {
-      return range_.Restore(unicode::ustring(text));
-    } catch (const util::RuntimeError&) {
-      return false;
-    } catch (long) {
-      return false;
-    }
+    return range_.SetFromPositionString(text) == 0 || range_.RestoreFromText(text);
   }
 
   int SetFromPosition(const char16_t* position) override {

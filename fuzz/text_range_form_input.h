@@ -1,0 +1,28 @@
+// The input of the text range form fuzz programs: a u32 (little-endian)
+// byte count f, f bytes of a saved form as UTF-8, then the title and its
+// book index split as title_input.h says.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+#include "core/unicode/ustring.h"
+#include "title_input.h"
+
+struct TextRangeFormInput {
+  // False for an input too short to hold the count.
+  bool Read(const std::uint8_t* data, std::size_t size) {
+    if (size < 4) return false;
+    std::uint32_t formBytes = 0;
+    std::memcpy(&formBytes, data, 4);
+    const std::size_t rest = size - 4;
+    const std::size_t taken = formBytes < rest ? formBytes : rest;
+    form.assign_utf8(reinterpret_cast<const char*>(data + 4), static_cast<unicode::ustring::size_type>(taken));
+    title = std::make_unique<TitleInput>(data + 4 + taken, rest - taken);
+    return true;
+  }
+
+  unicode::ustring form;
+  std::unique_ptr<TitleInput> title;
+};

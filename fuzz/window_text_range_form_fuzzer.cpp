@@ -1,0 +1,63 @@
+// Restores a window text range from a saved string of arbitrary text over a
+// title of arbitrary bytes. Input as text_range_form_fuzzer.cpp takes it: a
+// u32 (little-endian) byte count f, f bytes of the string as UTF-8, then
+// the title and its book index split as fuzz/title_input.h says. A restored
+// range is saved in both kinds, its text read in the window's forms and its
+// start stepped by verses; hints of any length, counts past the text and
+// articles at or past the count must never read outside the text or crash.
+#include <cstdint>
+#include <string>
+
+#include "core/unicode/ustring.h"
+#include "core/util/runtime_error.h"
+#include "resource/textrange/text_range_resource.h"
+#include "reswindow/textrange/kardo_resource_text_range.h"
+#include "text_range_form_input.h"
+
+namespace {
+
+// A version the seeds' strings name as older.
+constexpr std::int32_t kWindowFormFuzzVersion = 1136170445;
+
+class WindowFormFuzzResource final : public KardoRes::ITextRangeResource {
+ public:
+  unicode::ustring GetTextRangeResourceId() override { return u"HVR:Sample"; }
+  bool HasStockIndex() override { return false; }
+  ResUtil::CStockDataTypes* GetTextRangeStockDataTypes() override { return nullptr; }
+  KardoRes::CReferenceNavigator* GetTextRangeReferenceNavigation() override { return nullptr; }
+  std::int32_t GetTextRangeResourceVersion() override { return kWindowFormFuzzVersion; }
+};
+
+void ReadBack(CKardoResourceTextRange& range) {
+  if (range.GetStartEndpoint().m_nLinear > range.GetEndEndpoint().m_nLinear) __builtin_trap();
+  range.SaveToString(CKardoResourceTextRange::kSaveForPage);
+  range.SaveToString(CKardoResourceTextRange::kSaveForEvent);
+  for (const char16_t* format : {u"plain", u"inline-html", u"rtf"}) {
+    char16_t* text = nullptr;
+    range.GetText(format, &text);
+    delete[] text;
+  }
+  std::int32_t moved = 0;
+  range.Move(true, u"sr:bible:3", 0, -1, &moved);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  TextRangeFormInput input;
+  if (!input.Read(data, size)) return 0;
+  const unicode::ustring& form = input.form;
+  CTitle& title = *input.title->object;
+  // A damaged index or article record ends in the file layer's errors, as
+  // it does for every reader of the title.
+  try {
+    if (!title.Open()) return 0;
+    title.SetStoredResourceId(u"HVR:Sample");
+    WindowFormFuzzResource resource;
+    CKardoResourceTextRange range;
+    range.Init(&resource, &title);
+    if (range.SetFromString(form.c_str())) ReadBack(range);
+  } catch (const util::RuntimeError&) {
+  }
+  return 0;
+}
