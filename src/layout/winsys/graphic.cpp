@@ -44,7 +44,7 @@ int CGraphic::GetHeight() const { return image_ != nullptr ? image_->pixelHeight
 
 int CGraphic::GetWidth() const { return image_ != nullptr ? image_->pixelWidth() : 0; }
 
-bool CGraphic::CopyToClipboard() {
+bool CGraphic::CopyToClipboard() const {
   if (image_ == nullptr) return false;
   std::vector<std::byte> png = image_->pngData();
   if (png.empty()) return false;

@@ -43,7 +43,7 @@ class CGraphic : public CObject {
   virtual int GetResolutionX() const { return kResolution; }
   virtual int GetResolutionY() const { return kResolution; }
   // Puts the picture on the general clipboard as PNG; false without one.
-  virtual bool CopyToClipboard();
+  virtual bool CopyToClipboard() const;
 
   const platform::DeviceImage* GetImage() const { return image_.get(); }
 

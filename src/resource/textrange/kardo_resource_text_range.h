@@ -54,6 +54,22 @@ class CReferenceNavigator;
 class ITextRangeResource;
 struct SchemeEntry;
 
+// Articles a range takes from elsewhere before reading them from the title:
+// a display window lends the articles it has laid out.
+class ITextRangeArticleSource {
+ public:
+  virtual ~ITextRangeArticleSource() = default;
+  // Article n when the source holds it (the source keeps it), else null.
+  virtual CArticle* LendArticle(std::uint32_t article) = 0;
+  // Called with each article the range read itself.
+  virtual void ArticleRead(CArticle& /*article*/) {}
+
+ protected:
+  ITextRangeArticleSource() = default;
+  ITextRangeArticleSource(const ITextRangeArticleSource&) = default;
+  ITextRangeArticleSource& operator=(const ITextRangeArticleSource&) = default;
+};
+
 class CKardoResourceTextRange final : public Component<CKardoResourceTextRange> {
  public:
   using Endpoint = CKardoResourceTextRangeEndpoint;
@@ -228,11 +244,15 @@ class CKardoResourceTextRange final : public Component<CKardoResourceTextRange> 
   bool HasStockIndex() const { return stockIndex_; }
   bool GetCacheFlag() const { return cache_; }
   void SetCacheFlag(bool cache) { cache_ = cache; }
+  // Asked first by LoadArticle; null (the default) reads every article.
+  // Not owned; must outlive the range or be unset first.
+  void SetArticleSource(ITextRangeArticleSource* source) { source_ = source; }
 
- private:
   // The cumulative start (end) of an article, 0 without an article index.
   std::int32_t ArticleStart(std::uint32_t article) const;
   std::int32_t ArticleEnd(std::uint32_t article) const;
+
+ private:
   // Resolves `from` in the current article and writes or walks the lists up
   // to `to`; `each` answers false to stop.
   template <class Each>
@@ -248,6 +268,7 @@ class CKardoResourceTextRange final : public Component<CKardoResourceTextRange> 
   CArticle* article_ = nullptr;
   std::unique_ptr<CArticle> uncachedArticle_;
   ITextRangeResource* resource_ = nullptr;  // not owned
+  ITextRangeArticleSource* source_ = nullptr;  // not owned
   bool view_ = false;
   bool popup_ = false;
   bool stockIndex_ = false;

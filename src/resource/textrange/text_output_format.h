@@ -30,6 +30,7 @@ struct TextOutputFormat {
     kWrite,      // write the text with the settings below
     kNothing,    // the field option names no field of the title: empty text
     kBadKind,    // an option string of another kind
+    kCitation,   // the window's "citation" kind: the range's citation alone
   };
   Outcome outcome = Outcome::kWrite;
   std::uint32_t flags = 0;
@@ -42,10 +43,14 @@ struct TextOutputFormat {
   unicode::ustring footnotePrefix;
   bool hasFootnoteSuffix = false;
   unicode::ustring footnoteSuffix;
+  // The unnamed value of an option string of another kind.
+  unicode::ustring badKind;
 };
 
 // The settings of a format; `title` answers the field names (null: a title
-// without fields).
-TextOutputFormat ReadTextOutputFormat(const char16_t* format, const CTitle* title);
+// without fields). A resource window's ranges also know "rtf" (0x2420),
+// "rtf-no-footnotes" (0x2020) and the "citation" kind, and read the common
+// options after a kind of their own too (`windowFormats`).
+TextOutputFormat ReadTextOutputFormat(const char16_t* format, const CTitle* title, bool windowFormats = false);
 
 }  // namespace KardoRes

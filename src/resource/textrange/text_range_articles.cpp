@@ -26,6 +26,13 @@ bool CKardoResourceTextRange::LoadArticle(std::uint32_t article) {
   // Numbers run below the count; the title would read the last article for
   // any larger one.
   if (article >= static_cast<std::uint32_t>(articleIndex_->GetArticleCount())) return false;
+  if (source_ != nullptr) {
+    if (CArticle* lent = source_->LendArticle(article)) {
+      article_ = lent;
+      uncachedArticle_.reset();
+      return true;
+    }
+  }
   if (article_ != nullptr && static_cast<std::uint32_t>(article_->GetArticleNumber()) == article) return true;
 
   HvrUtil::CArticleCache& cache = title_->GetArticleCache();
@@ -52,6 +59,7 @@ bool CKardoResourceTextRange::LoadArticle(std::uint32_t article) {
   if (CParaList* body = loaded->GetBodyParaList()) body->Expand(request);
 
   CArticle* current = loaded.get();
+  if (source_ != nullptr) source_->ArticleRead(*current);
   bool cached = false;
   if (cache_) {
     cached = cache.AddArticle(current) != nullptr;

@@ -64,7 +64,13 @@ bool ReadFieldOption(const unicode::ustring& value, const CTitle* title, TextOut
   return true;
 }
 
-void ReadOptions(const NameValueMap& options, const CTitle* title, TextOutputFormat& format) {
+// The window's named formats beside the common ones.
+constexpr std::array<FixedFormat, 2> kWindowFormats{{
+    {u"rtf", CD_RTF | CD_FOOTNOTES | CD_CITATION},
+    {u"rtf-no-footnotes", CD_RTF | CD_CITATION},
+}};
+
+void ReadOptions(const NameValueMap& options, const CTitle* title, bool windowFormats, TextOutputFormat& format) {
   const auto is = [&options](const char16_t* name, const char16_t* value) {
     return LookupNameValue(options, name) == unicode::ustring(value);
   };
@@ -81,9 +87,14 @@ void ReadOptions(const NameValueMap& options, const CTitle* title, TextOutputFor
     if (is(u"refs", u"yes")) format.flags |= CD_REFS;
     if (is(u"xrefs", u"yes")) format.flags |= CD_XREFS;
     if (is(u"interlinear", u"table")) format.flags |= CD_INTERLINEAR_TABLE;
+  } else if (windowFormats && kind == unicode::ustring(u"citation")) {
+    format.outcome = TextOutputFormat::Outcome::kCitation;
+    return;
   } else {
     format.outcome = TextOutputFormat::Outcome::kBadKind;
-    return;
+    format.badKind = kind;
+    // A window still writes the text, without format bits.
+    if (!windowFormats) return;
   }
 
   const std::uint32_t notes =
@@ -140,7 +151,7 @@ std::u16string_view UpToNul(std::u16string_view text) {
 
 }  // namespace
 
-TextOutputFormat ReadTextOutputFormat(const char16_t* format, const CTitle* title) {
+TextOutputFormat ReadTextOutputFormat(const char16_t* format, const CTitle* title, bool windowFormats) {
   TextOutputFormat read;
   const unicode::ustring text = format != nullptr ? unicode::ustring(format) : unicode::ustring();
   const std::u16string_view name(text.c_str(), text.size());
@@ -150,9 +161,17 @@ TextOutputFormat ReadTextOutputFormat(const char16_t* format, const CTitle* titl
       return read;
     }
   }
+  if (windowFormats) {
+    for (const FixedFormat& fixed : kWindowFormats) {
+      if (name.size() == fixed.name.size() && UStrCompareNoCase(name, fixed.name) == 0) {
+        read.flags = fixed.flags;
+        return read;
+      }
+    }
+  }
   NameValueMap options;
   ParseNameValuePairs(options, text);
-  ReadOptions(options, title, read);
+  ReadOptions(options, title, windowFormats, read);
   return read;
 }
 
@@ -162,7 +181,8 @@ HRESULT CKardoResourceTextRange::GetText(const char16_t* format, char16_t** text
   if (text == nullptr) return E_POINTER;
   *text = nullptr;
   const TextOutputFormat read = ReadTextOutputFormat(format, title_);
-  if (read.outcome == TextOutputFormat::Outcome::kBadKind) return E_INVALIDARG;
+  if (read.outcome == TextOutputFormat::Outcome::kBadKind || read.outcome == TextOutputFormat::Outcome::kCitation)
+    return E_INVALIDARG;
   WideStrResultBuilder made;
   if (read.outcome == TextOutputFormat::Outcome::kNothing) {
     *text = made.text(u"");

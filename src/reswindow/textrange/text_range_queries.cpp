@@ -1,0 +1,106 @@
+// What a window range says about its text besides the text itself: the
+// fields it touches, the elements (references in field codes, marks and
+// links) in it, the references of a data type over it, and its picture.
+// The library range finds them; the elements come back as window ranges.
+#include <memory>
+
+#include "core/interfaces/resource_text_range.h"
+#include "layout/article/article.h"
+#include "layout/article/para.h"
+#include "layout/article/para_list.h"
+#include "layout/graphics/hgraph.h"
+#include "layout/graphics/hgraph_run.h"
+#include "layout/runs/run.h"
+#include "layout/winsys/graphic.h"
+#include "reswindow/textrange/kardo_resource_text_range.h"
+
+namespace {
+
+// Frees what the library range handed out for its elements.
+class ElementArray {
+ public:
+  ElementArray() = default;
+  ElementArray(const ElementArray&) = delete;
+  ElementArray& operator=(const ElementArray&) = delete;
+  ~ElementArray() {
+    for (std::uint32_t i = 0; i < count; ++i) {
+      delete[] elements[i].text;
+      delete elements[i].range;
+      delete[] elements[i].fields;
+    }
+    delete[] elements;
+  }
+
+  std::uint32_t count = 0;
+  TextRangeElement* elements = nullptr;
+};
+
+}  // namespace
+
+unicode::ustring CKardoResourceTextRange::GetFieldNames() { return range_.GetFieldNames(); }
+
+HRESULT CKardoResourceTextRange::GetReferenceInfo(const char16_t* options,
+                                                  std::vector<CKardoResourceTextRangeElement>& elements) {
+  ElementArray found;
+  const HRESULT result =
+      range_.GetElements(options != nullptr ? unicode::ustring(options) : unicode::ustring(), found.count,
+                         found.elements);
+  if (result != S_OK) return result;
+  for (std::uint32_t i = 0; i < found.count; ++i) {
+    const TextRangeElement& element = found.elements[i];
+    CKardoResourceTextRangeElement record;
+    if (element.text != nullptr) record.reference = unicode::ustring(element.text);
+    if (element.fields != nullptr) record.fields = unicode::ustring(element.fields);
+    record.range = std::make_unique<CKardoResourceTextRange>(*this);
+    if (const auto* stretch = dynamic_cast<const KardoRes::CKardoResourceTextRange*>(element.range)) {
+      record.range->range_.SetStartEndpoint(stretch->GetStart());
+      record.range->range_.SetEndEndpoint(stretch->GetEnd());
+    }
+    elements.push_back(std::move(record));
+  }
+  return S_OK;
+}
+
+std::uint32_t CKardoResourceTextRange::CountElements(const char16_t* options) {
+  std::vector<CKardoResourceTextRangeElement> elements;
+  GetReferenceInfo(options, elements);
+  return static_cast<std::uint32_t>(elements.size());
+}
+
+std::uint32_t CKardoResourceTextRange::FindReferences(const unicode::ustring& dataType, std::uint32_t maximum,
+                                                      std::vector<unicode::ustring>& references) {
+  return range_.GetReferences(dataType, maximum, references, false);
+}
+
+std::uint32_t CKardoResourceTextRange::GetDataTypeReferences(std::vector<unicode::ustring>& references) {
+  return range_.GetAllReferences(references);
+}
+
+bool CKardoResourceTextRange::CopyGraphic() {
+  const Endpoint& start = range_.GetStart();
+  const Endpoint& end = range_.GetEnd();
+  if (!start.IsSet() || end.m_nLinear - start.m_nLinear != 1) return false;
+  if (!range_.LoadArticle(start.m_nArticle)) return false;
+  CParaList* list = nullptr;
+  std::int32_t position = -1;
+  range_.ResolveOffset(start.m_nOffset, range_.GetCurrentArticle(), 0, position, list);
+  if (start.m_nRawOffset != -1) position = start.m_nRawOffset;
+  if (list == nullptr || position < 0) return false;
+
+  std::int32_t paraStart = 0;
+  const CPara* para = list->GetParaAt(position, &paraStart);
+  if (para == nullptr) return false;
+  std::int64_t runStart = paraStart;
+  for (const std::unique_ptr<CRun>& run : para->GetRuns()) {
+    if (runStart > position) break;
+    const std::int32_t length = run->GetLength();
+    if (runStart == position && length == 1) {
+      const auto* picture = dynamic_cast<const CHGraphRun*>(run.get());
+      if (picture == nullptr || picture->GetPicture() == nullptr) return false;
+      const CGraphic* image = picture->GetPicture()->GetImage();
+      return image != nullptr && image->CopyToClipboard();
+    }
+    runStart += length;
+  }
+  return false;
+}
