@@ -85,7 +85,7 @@ std::optional<unicode::ustring> CKardoResourceDisplay::GetDescription() const {
 }
 
 std::optional<CKardoResourceDisplay::Converted> CKardoResourceDisplay::ConvertPosition(
-    const unicode::ustring& position) const {
+    const unicode::ustring& position) {
   if (resource_ == nullptr || title_ == nullptr || position.empty()) return std::nullopt;
   std::optional<Converted> converted;
   if (std::optional<reswindow::ParsedDisplayPosition> parsed = resource_->ParsePosition(position)) {
@@ -105,7 +105,7 @@ std::optional<CKardoResourceDisplay::Converted> CKardoResourceDisplay::ConvertPo
   return converted;
 }
 
-bool CKardoResourceDisplay::CannotGoToPosition(const unicode::ustring& position) const {
+bool CKardoResourceDisplay::CannotGoToPosition(const unicode::ustring& position) {
   return !position.empty() && !ConvertPosition(position);
 }
 
@@ -118,7 +118,7 @@ bool CKardoResourceDisplay::CannotGoRelative(std::uint32_t direction, const unic
 }
 
 bool CKardoResourceDisplay::CannotGoToReference(const unicode::ustring& reference,
-                                                const unicode::ustring& position) const {
+                                                const unicode::ustring& position) {
   if (!position.empty()) return CannotGoToPosition(position);
   if (resource_ == nullptr) return true;
   const std::optional<std::int32_t> score = resource_->ScoreReference(reference);

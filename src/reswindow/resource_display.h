@@ -20,6 +20,8 @@
 #include "core/xml/xml_dom.h"
 #include "layout/winsys/messages.h"
 #include "reswindow/display_services.h"
+#include "reswindow/textrange/kardo_resource_text_range_impl.h"
+#include "reswindow/textrange/text_range_display.h"
 
 class CFEdit;
 class CHotSpot;
@@ -29,7 +31,9 @@ namespace shell {
 class VVestamarParameters;
 }
 
-class CKardoResourceDisplay : public resource_window::Display {
+class CKardoResourceDisplay : public CKardoResourceTextRangeImpl,
+                              public resource_window::Display,
+                              public ITextRangeDisplay {
  public:
   // Directions of relative moves.
   static constexpr std::uint32_t kFirst = 1;
@@ -41,7 +45,7 @@ class CKardoResourceDisplay : public resource_window::Display {
   static constexpr std::int32_t kLeftMargin = 16;
 
   explicit CKardoResourceDisplay(reswindow::DisplayServices services);
-  virtual ~CKardoResourceDisplay();
+  ~CKardoResourceDisplay() override;
   CKardoResourceDisplay(const CKardoResourceDisplay&) = delete;
   CKardoResourceDisplay& operator=(const CKardoResourceDisplay&) = delete;
 
@@ -73,10 +77,10 @@ class CKardoResourceDisplay : public resource_window::Display {
     unicode::ustring anchor;
   };
   // The position inside the window's articles; none otherwise.
-  std::optional<Converted> ConvertPosition(const unicode::ustring& position) const;
-  bool CannotGoToPosition(const unicode::ustring& position) const;
+  std::optional<Converted> ConvertPosition(const unicode::ustring& position);
+  bool CannotGoToPosition(const unicode::ustring& position);
   bool CannotGoRelative(std::uint32_t direction, const unicode::ustring& navigationID) const;
-  bool CannotGoToReference(const unicode::ustring& reference, const unicode::ustring& position) const;
+  bool CannotGoToReference(const unicode::ustring& reference, const unicode::ustring& position);
   // 0 when the window moved, 1 otherwise.
   int GoToPosition(const unicode::ustring& position, const unicode::ustring& navigationID);
   int GoToRelative(std::uint32_t direction, const unicode::ustring& navigationID);
@@ -84,7 +88,7 @@ class CKardoResourceDisplay : public resource_window::Display {
                         const unicode::ustring& navigationID);
   int GoToReference(const unicode::ustring& reference, const unicode::ustring& position,
                     const unicode::ustring& navigationID, std::uint32_t option);
-  void ShowNavigationCue();
+  void ShowNavigationCue() override;
 
   // --- Options (resource_display_options.cpp) ---
   // The option's element in the resource's metadata; null when absent.
@@ -107,6 +111,11 @@ class CKardoResourceDisplay : public resource_window::Display {
   void ShowInformationAtPoint();
 
   // --- Text ranges of the window (resource_display_ranges.cpp) ---
+  ::CKardoResource* GetDisplayResource() override;
+  unicode::ustring GetDisplayPositionString() override { return GetPosition(); }
+  // A new range over this display and its window; null when the display
+  // has no window resource to make ranges over.
+  std::unique_ptr<::CKardoResourceTextRange> CreateWindowTextRange();
   // The saved string (kind 2) of the range between two window positions.
   virtual unicode::ustring SavedRangeAt(std::int32_t start, std::int32_t end);
   struct SelectionTexts {
@@ -115,7 +124,7 @@ class CKardoResourceDisplay : public resource_window::Display {
   };
   virtual SelectionTexts SelectionRange();
   // The start of a range restored from saved text; none when it is not one.
-  virtual std::optional<Converted> RangeStartOf(const unicode::ustring& text) const;
+  virtual std::optional<Converted> RangeStartOf(const unicode::ustring& text);
 
  protected:
   // Runs the command (the window key set as "source" first).
