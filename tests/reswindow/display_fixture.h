@@ -165,6 +165,41 @@ class FakeFonts final : public reswindow::TitleFonts {
   std::vector<std::string> calls;
 };
 
+// Stands in for the resource view: hosts the engine window and hands the
+// bridge's reports to the display, as the view does once it has both a
+// display and a controller.
+class TestResourceView final : public platform::RecordingHostView, public reswindow::ResourceViewNotifications {
+ public:
+  using platform::RecordingHostView::RecordingHostView;
+  void onDoubleClick(std::uint32_t m, std::uint32_t w, std::int64_t l) override {
+    if (display != nullptr) display->OnDoubleClick(m, w, l, handled = true);
+  }
+  void onHotspotClick(std::uint32_t m, std::uint32_t w, std::int64_t l) override {
+    if (display != nullptr) display->OnHotspotClick(m, w, l, handled = true);
+  }
+  void onLeftClick(std::uint32_t m, std::uint32_t w, std::int64_t l) override {
+    if (display != nullptr) display->OnLeftClick(m, w, l, handled = true);
+  }
+  void onRightClick(std::uint32_t m, std::uint32_t w, std::int64_t l) override {
+    if (display != nullptr) display->OnRightClick(m, w, l, handled = true);
+  }
+  void onLeftRight(std::uint32_t m, std::uint32_t w, std::int64_t l) override {
+    if (display != nullptr) display->OnLeftRight(m, w, l, handled = false);
+  }
+  void onMouseMove(std::uint32_t m, std::uint32_t w, std::int64_t l) override {
+    if (display != nullptr) display->OnMouseMove(m, w, l, handled = true);
+  }
+  void onMouseHover(std::uint32_t m, std::uint32_t w, std::int64_t l) override {
+    if (display != nullptr) display->OnMouseHover(m, w, l, handled = true);
+  }
+  void onTitlePosChanged(std::uint32_t m, std::uint32_t w, std::int64_t l) override {
+    if (display != nullptr) display->OnTitlePosChanged(m, w, l, handled = true);
+  }
+
+  CKardoResourceDisplay* display = nullptr;
+  bool handled = false;
+};
+
 // Three articles, each a header line over two body paragraphs.
 inline std::vector<text_range_testing::ArticleTexts> ThreeArticles() {
   return {
@@ -192,6 +227,7 @@ class HostedDisplay {
     display->Init(&resource, false);
     parent = std::make_unique<reswindow::VResourceViewParent>(parentView);
     parentView.addSubview(view);
+    view.display = display.get();
     std::unique_ptr<CFEdit> edit = display->TakeWindow();
     window = edit.get();
     VWndView::Install(view).SetWindow(std::move(edit));
@@ -204,6 +240,7 @@ class HostedDisplay {
     window->SetMargins(CKardoResourceDisplay::kLeftMargin, window->GetTopMargin());
   }
   ~HostedDisplay() {
+    view.display = nullptr;
     if (window != nullptr) window->ClearTitle();
   }
   HostedDisplay(const HostedDisplay&) = delete;
@@ -224,7 +261,7 @@ class HostedDisplay {
   std::vector<platform::ui::CursorShape> cursors;
   reswindow::DisplayServices services;
   platform::RecordingHostView parentView{platform::ViewRect{0, 0, 500, 400}};
-  platform::RecordingHostView view{platform::ViewRect{0, 0, 500, 400}};
+  TestResourceView view{platform::ViewRect{0, 0, 500, 400}};
   std::unique_ptr<reswindow::VResourceViewParent> parent;
   std::unique_ptr<CKardoResourceDisplay> display;
   CFEdit* window = nullptr;
