@@ -223,7 +223,7 @@ class HostedDisplay {
     services.fonts = &fonts;
     services.setCursor = [this](platform::ui::CursorShape shape) { cursors.push_back(shape); };
     if (prepare) prepare(*this);
-    display = std::make_unique<CKardoResourceDisplay>(services);
+    display = makeDisplay ? makeDisplay(services) : std::make_unique<CKardoResourceDisplay>(services);
     display->Init(&resource, false);
     parent = std::make_unique<reswindow::VResourceViewParent>(parentView);
     parentView.addSubview(view);
@@ -260,6 +260,8 @@ class HostedDisplay {
   FakeFonts fonts;
   std::vector<platform::ui::CursorShape> cursors;
   reswindow::DisplayServices services;
+  // Makes the display; null makes the plain one.
+  std::function<std::unique_ptr<CKardoResourceDisplay>(reswindow::DisplayServices)> makeDisplay;
   platform::RecordingHostView parentView{platform::ViewRect{0, 0, 500, 400}};
   TestResourceView view{platform::ViewRect{0, 0, 500, 400}};
   std::unique_ptr<reswindow::VResourceViewParent> parent;
