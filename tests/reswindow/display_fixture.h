@@ -215,7 +215,11 @@ class HostedDisplay {
  public:
   // `prepare` runs before the display is initialised (settings, colours).
   HostedDisplay(CTitle& title, reswindow::DisplayResource& resource,
-                const std::function<void(HostedDisplay&)>& prepare = {}) {
+                const std::function<void(HostedDisplay&)>& prepare = {})
+      : HostedDisplay(title, [&resource](CKardoResourceDisplay& d) { d.Init(&resource, false); }, prepare) {}
+  // `attach` initialises the display over its resource.
+  HostedDisplay(CTitle& title, const std::function<void(CKardoResourceDisplay&)>& attach,
+                const std::function<void(HostedDisplay&)>& prepare) {
     services.controller = &controller;
     services.loop = &loop;
     services.settings = &settings;
@@ -224,7 +228,7 @@ class HostedDisplay {
     services.setCursor = [this](platform::ui::CursorShape shape) { cursors.push_back(shape); };
     if (prepare) prepare(*this);
     display = makeDisplay ? makeDisplay(services) : std::make_unique<CKardoResourceDisplay>(services);
-    display->Init(&resource, false);
+    attach(*display);
     parent = std::make_unique<reswindow::VResourceViewParent>(parentView);
     parentView.addSubview(view);
     view.display = display.get();
