@@ -13,7 +13,6 @@
 #include "layout/article/para_list.h"
 #include "layout/display/fedit.h"
 #include "layout/title/title.h"
-#include "resource/window/window_resource.h"
 #include "reswindow/textrange/text_range_display.h"
 
 namespace {
@@ -50,7 +49,7 @@ CKardoResourceTextRange::~CKardoResourceTextRange() {
   range_.SetArticleSource(nullptr);
 }
 
-void CKardoResourceTextRange::Init(::CKardoResource* resource, CTitle* title) {
+void CKardoResourceTextRange::Init(KardoRes::ITextRangeResource* resource, CTitle* title) {
   CheckArgument(resource != nullptr && title != nullptr);
   resource_ = resource;
   range_.Init(resource, title);

@@ -24,6 +24,7 @@
 #include "core/interfaces/resource_window.h"
 #include "core/unicode/ustring.h"
 #include "resource/textrange/kardo_resource_text_range.h"
+#include "resource/textrange/text_range_resource.h"
 
 class CArticle;
 class CFEdit;
@@ -60,9 +61,9 @@ class CKardoResourceTextRange final : public resource_window::TextRange,
   ~CKardoResourceTextRange() override;
 
   // --- Set-up, bounds and positions (kardo_resource_text_range.cpp) ---
-  // Over a resource and its title (neither owned); a null one throws
-  // E_INVALIDARG.
-  void Init(::CKardoResource* resource, CTitle* title);
+  // Over a resource (the window's ::CKardoResource as a rule) and its title,
+  // neither owned; a null one throws E_INVALIDARG.
+  void Init(KardoRes::ITextRangeResource* resource, CTitle* title);
   // As a range of the display's window: the display's resource and the
   // window's title; the bounds are the window's article unless the text is
   // continuous.
@@ -132,7 +133,7 @@ class CKardoResourceTextRange final : public resource_window::TextRange,
   const Endpoint& GetEndEndpoint() const { return range_.GetEnd(); }
   const Endpoint& GetFirstBound() const { return range_.GetLowerBound(); }
   const Endpoint& GetLastBound() const { return range_.GetUpperBound(); }
-  ::CKardoResource* GetResource() const { return resource_; }
+  KardoRes::ITextRangeResource* GetResource() const { return resource_; }
   ITextRangeDisplay* GetDisplay() const { return display_; }
   CTitle* GetTitle() const { return range_.GetTitle(); }
   CFEdit* GetWindow() const { return window_; }
@@ -151,7 +152,7 @@ class CKardoResourceTextRange final : public resource_window::TextRange,
   CArticle* LendArticle(std::uint32_t article) override;
   void ArticleRead(CArticle& article) override;
 
-  ::CKardoResource* resource_ = nullptr;  // not owned
+  KardoRes::ITextRangeResource* resource_ = nullptr;  // not owned
   ITextRangeDisplay* display_ = nullptr;  // not owned
   CFEdit* window_ = nullptr;              // not owned
   // Holds the window's lists of the article lent last; the lists are the

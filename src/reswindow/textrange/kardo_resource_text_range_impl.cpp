@@ -7,6 +7,7 @@
 #include "core/com/wide_str.h"
 #include "core/log/assertion.h"
 #include "layout/display/fedit.h"
+#include "resource/window/window_resource.h"
 #include "reswindow/textrange/text_range_display.h"
 
 namespace {
@@ -26,7 +27,9 @@ int HandOutTexts(const std::vector<unicode::ustring>& texts, std::uint32_t* coun
 
 }  // namespace
 
-void CKardoResourceTextRangeImpl::Attach(::CKardoResource* resource, CTitle* title) {
+void CKardoResourceTextRangeImpl::Attach(::CKardoResource* resource, CTitle* title) { AttachResource(resource, title); }
+
+void CKardoResourceTextRangeImpl::AttachResource(KardoRes::ITextRangeResource* resource, CTitle* title) {
   resource_ = resource;
   title_ = title;
 }

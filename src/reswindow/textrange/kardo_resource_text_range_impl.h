@@ -27,6 +27,8 @@ class CKardoResourceTextRangeImpl : public resource_window::TextRanges {
   ~CKardoResourceTextRangeImpl() override = default;
 
   void Attach(::CKardoResource* resource, CTitle* title) override;
+  // Any resource a range can be made over.
+  void AttachResource(KardoRes::ITextRangeResource* resource, CTitle* title);
   // The display, its resource and its window.
   void AttachDisplay(ITextRangeDisplay* display, CFEdit* window);
 
@@ -55,13 +57,13 @@ class CKardoResourceTextRangeImpl : public resource_window::TextRanges {
   int GetDataTypeReferences(::CKardoResourceTextRange* range, std::uint32_t* count, char16_t*** references);
 
   CTitle* GetAttachedTitle() const { return title_; }
-  ::CKardoResource* GetAttachedResource() const { return resource_; }
+  KardoRes::ITextRangeResource* GetAttachedResource() const { return resource_; }
   CFEdit* GetAttachedWindow() const { return window_; }
   ITextRangeDisplay* GetAttachedDisplay() const { return display_; }
 
  private:
   CTitle* title_ = nullptr;
-  ::CKardoResource* resource_ = nullptr;
+  KardoRes::ITextRangeResource* resource_ = nullptr;
   CFEdit* window_ = nullptr;
   ITextRangeDisplay* display_ = nullptr;
 };

@@ -5,13 +5,16 @@
 
 #include "core/unicode/ustring.h"
 
-class CKardoResource;
+namespace KardoRes {
+class ITextRangeResource;
+}
 
 class ITextRangeDisplay {
  public:
   virtual ~ITextRangeDisplay() = default;
-  // The resource of the window's controller; not owned.
-  virtual ::CKardoResource* GetDisplayResource() = 0;
+  // The resource of the window's controller (its ::CKardoResource); not
+  // owned.
+  virtual KardoRes::ITextRangeResource* GetDisplayResource() = 0;
   // The display's current position as a position string ("HVR-AOL:...").
   virtual unicode::ustring GetDisplayPositionString() = 0;
   // Shows the navigation cue after a selection was made in the window.

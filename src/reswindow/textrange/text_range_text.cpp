@@ -42,14 +42,16 @@ class EndRestorer {
 }  // namespace
 
 HRESULT CKardoResourceTextRange::GetCitationText(unicode::ustring& citation) {
-  if (resource_ == nullptr) return S_FALSE;
+  // Only the window's resource object knows the user's citation format.
+  auto* window = dynamic_cast<::CKardoResource*>(resource_);
+  if (window == nullptr) return S_FALSE;
   const Endpoint& start = range_.GetStart();
   const Endpoint& end = range_.GetEnd();
   if (!start.IsSet() || !end.IsSet()) return S_FALSE;
   const SearchUtil::CArticleOffsetRange place(start.m_nArticle, static_cast<std::uint32_t>(start.m_nOffset),
                                               end.m_nArticle, static_cast<std::uint32_t>(end.m_nOffset));
   WideStrArrayHolder text;
-  if (resource_->GetCitation(place, nullptr, u"footnote", text.receive()) != S_OK || text.get() == nullptr)
+  if (window->GetCitation(place, nullptr, u"footnote", text.receive()) != S_OK || text.get() == nullptr)
     return S_FALSE;
   citation = u"<span id=\"__spanCitationData\">";
   citation.append(text.get());
@@ -88,6 +90,9 @@ HRESULT CKardoResourceTextRange::GetText(const char16_t* format, char16_t** text
   }
 
   std::uint32_t flags = read.flags;
+  // A writer told no form writes nothing: such a request gets plain text.
+  constexpr std::uint32_t kForms = CD_TEXT8 | CD_UNICODE | CD_UNICODE_LANG | CD_HTML | CD_HTML_UNICODE | CD_RTF;
+  if ((flags & kForms) == 0) flags |= CD_UNICODE;
   if (!range_.GetViewFlag()) flags |= kOutsideDisplay;
   unicode::ustring citation;
   if ((flags & CD_CITATION) != 0) GetCitationText(citation);

@@ -100,10 +100,12 @@ void CKardoResourceTextRange::SetFromWindowPositions(std::int32_t anchor, std::i
   std::uint32_t rawEndArticle = e.m_nArticle;
   if (keepRaw) {
     rawStart = WindowToRaw(anchor, s.m_nArticle);
-    if (window_->IsContinuous()) {
+    if (window_->IsContinuous() && caret > anchor) {
+      // The article of the last unit the range covers: an end on a
+      // boundary belongs to the article before it.
       std::int32_t start = 0;
-      rawEndArticle = window_->ArticleAtPosition(Clamp32(std::int64_t{caret} - HeaderRawLength(*window_)), &start,
-                                                 false);
+      rawEndArticle = window_->ArticleAtPosition(
+          Clamp32(std::max<std::int64_t>(std::int64_t{caret} - HeaderRawLength(*window_) - 1, 0)), &start, false);
     }
     rawEnd = WindowToRaw(caret, rawEndArticle);
   }

@@ -81,7 +81,8 @@ inline KjvArticle KjvChapterArticle(const KjvChapter& chapter) {
 }
 
 struct KjvChapterTitle {
-  explicit KjvChapterTitle(const std::vector<KjvChapter>& chapters) {
+  // `continuous`: the title's text runs on from article to article.
+  explicit KjvChapterTitle(const std::vector<KjvChapter>& chapters, bool continuous = false) {
     referenceData = refs::LoadBibleReferenceData();
     std::vector<std::vector<std::uint8_t>> records;
     std::vector<std::uint32_t> ends;
@@ -92,7 +93,9 @@ struct KjvChapterTitle {
       running += article.length;
       ends.push_back(running);
     }
-    vestamar::test::TitleFileBytes written = vestamar::test::titleFile(title_testing::TitleWith(records));
+    auto described = title_testing::TitleWith(records);
+    if (continuous) described.titleData->options |= CTitle::kContinuousText;
+    vestamar::test::TitleFileBytes written = vestamar::test::titleFile(described);
     vestamar::test::BookIndexSpec book = title_testing::BookFor(written.recordOffsets);
     book.articles->charCounts = ends;
     files = std::make_unique<title_testing::TitleFiles>(std::move(written.bytes),

@@ -22,29 +22,10 @@
 #include "resource/navigation/navigator_fixture.h"
 #include "resource/navigation/reference_navigator.h"
 #include "unit_title_fixture.h"
+#include "verse_title_layout.h"
 
 namespace text_range_testing {
 namespace {
-
-UnitTitleLayout VerseTitle() {
-  UnitTitleLayout layout;
-  layout.articles = {{{}, {u"Preface.."}},
-                   {{}, {u"John 3:14", u"John 3:15", u"John 3:16", u"John 3:17"}},
-                   {{}, {u"John 3:18", u"John 3:19", u"Commentar"}},
-                   {{}, {u"John 4:01", u"John 4:02"}},
-                   {{}, {u"No verses"}},
-                   {{}, {u"John 4:03", u"Afterword"}}};
-  layout.options = indexes::ITitleBook::kBibleReferenceIndexes;
-  layout.refMapName = "Default";
-  layout.moreLists = [](vestamar::test::BookIndexSpec& book) {
-    const vestamar::test::BookIndexSpec verses = resource::testing::NavigationBook("Default");
-    book.refToArticles = verses.refToArticles;
-    book.articleToRefs = verses.articleToRefs;
-    book.scriptures = verses.scriptures;
-    book.refBookMap = resource::testing::JohnBookMap("Default", static_cast<std::int32_t>(verses.refToArticles->size()));
-  };
-  return layout;
-}
 
 class NavigationUnitTest : public ::testing::Test {
  protected:
