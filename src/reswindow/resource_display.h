@@ -111,7 +111,7 @@ class CKardoResourceDisplay : public CKardoResourceTextRangeImpl,
   void ShowInformationAtPoint();
 
   // --- Text ranges of the window (resource_display_ranges.cpp) ---
-  ::CKardoResource* GetDisplayResource() override;
+  KardoRes::ITextRangeResource* GetDisplayResource() override;
   unicode::ustring GetDisplayPositionString() override { return GetPosition(); }
   // A new range over this display and its window; null when the display
   // has no window resource to make ranges over.

@@ -1,15 +1,16 @@
 // The display's text ranges over its window.
 #include "layout/display/fedit.h"
+#include "resource/window/window_resource.h"
 #include "reswindow/resource_display.h"
 
 void CKardoResourceDisplay::AttachRanges() {
-  ::CKardoResource* resource = GetDisplayResource();
+  ::CKardoResource* resource = resource_ != nullptr ? resource_->windowResource() : nullptr;
   if (resource == nullptr) return;
   Attach(resource, title_);
   AttachDisplay(this, edit_);
 }
 
-::CKardoResource* CKardoResourceDisplay::GetDisplayResource() {
+KardoRes::ITextRangeResource* CKardoResourceDisplay::GetDisplayResource() {
   return resource_ != nullptr ? resource_->windowResource() : nullptr;
 }
 
