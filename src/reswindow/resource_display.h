@@ -136,6 +136,9 @@ class CKardoResourceDisplay : public CKardoResourceTextRangeImpl,
   void EnsureInitialised();
   void ApplySettings();
   void AfterNavigate(bool cue);
+  // With a selection in the window, "ref" (its text as a text reference)
+  // and "text-range"; whether "ref" was set.
+  bool AddSelectionKeys(shell::VVestamarParameters& command);
   // The event keys of the window's snapshot under the pointer.
   void AddOverKeys(const CPointInfo& snapshot, shell::VVestamarParameters& command);
   unicode::ustring TextRangeAtPoint(const CPointInfo& snapshot);

@@ -96,6 +96,15 @@ unicode::ustring CKardoResourceDisplay::TextRangeAtPoint(const CPointInfo& snaps
   return SavedRangeAt(start, end);
 }
 
+bool CKardoResourceDisplay::AddSelectionKeys(VVestamarParameters& command) {
+  if (edit_ == nullptr || !edit_->HasSelection()) return false;
+  SelectionTexts selection = SelectionRange();
+  const std::string reference = selection.plainLang ? TextReference(*selection.plainLang) : std::string();
+  if (!reference.empty()) command.setValue(reference, "ref");
+  if (!selection.saved.empty()) command.setValue(Narrow(selection.saved), "text-range");
+  return !reference.empty();
+}
+
 void CKardoResourceDisplay::AddOverKeys(const CPointInfo& snapshot, VVestamarParameters& command) {
   AddEventKeys("over", nullptr, snapshot.point, command, 0);
   if (IsShowableSnapshot(snapshot)) {
@@ -127,19 +136,13 @@ LRESULT CKardoResourceDisplay::OnDoubleClick(std::uint32_t, std::uint32_t, std::
   handled = true;
   const auto* snapshot = reinterpret_cast<const CPointInfo*>(lParam);
   if (snapshot == nullptr) return 0;
-  std::string reference;
-  unicode::ustring range;
-  if (edit_ != nullptr && edit_->HasSelection()) {
-    SelectionTexts selection = SelectionRange();
-    if (selection.plainLang) reference = TextReference(*selection.plainLang);
-    range = std::move(selection.saved);
-  } else {
-    range = TextRangeAtPoint(*snapshot);
-  }
   VVestamarParameters command;
-  if (!reference.empty()) command.setValue(reference, "ref");
-  if (!range.empty()) command.setValue(Narrow(range), "text-range");
-  AddEventKeys("dblclick", &snapshot->references, snapshot->point, command, reference.empty() ? 0 : 1);
+  const bool selected = AddSelectionKeys(command);
+  if (edit_ == nullptr || !edit_->HasSelection()) {
+    const unicode::ustring range = TextRangeAtPoint(*snapshot);
+    if (!range.empty()) command.setValue(Narrow(range), "text-range");
+  }
+  AddEventKeys("dblclick", &snapshot->references, snapshot->point, command, selected ? 1 : 0);
   Run(command);
   return 0;
 }
@@ -148,18 +151,10 @@ LRESULT CKardoResourceDisplay::OnRightClick(std::uint32_t, std::uint32_t, std::i
   handled = true;
   const auto* snapshot = reinterpret_cast<const CPointInfo*>(lParam);
   if (snapshot == nullptr) return 0;
-  std::string reference;
-  unicode::ustring range;
-  if (edit_ != nullptr && edit_->HasSelection()) {
-    SelectionTexts selection = SelectionRange();
-    range = std::move(selection.saved);
-    if (selection.plainLang) reference = TextReference(*selection.plainLang);
-  }
   VVestamarParameters command;
-  if (!reference.empty()) command.setValue(reference, "ref");
-  if (!range.empty()) command.setValue(Narrow(range), "text-range");
-  AddEventKeys("rclick", nullptr, snapshot->point, command, reference.empty() ? 0 : 1);
-  if (OnReferences(*snapshot) && reference.empty()) AddReferenceKeys(&snapshot->references, command, 0, true);
+  const bool selected = AddSelectionKeys(command);
+  AddEventKeys("rclick", nullptr, snapshot->point, command, selected ? 1 : 0);
+  if (OnReferences(*snapshot) && !selected) AddReferenceKeys(&snapshot->references, command, 0, true);
   if (services_.controller != nullptr) command.setValue(services_.controller->resourceID(), "res");
   Run(command);
   return 0;
