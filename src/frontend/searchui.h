@@ -9,7 +9,10 @@
 // src/searchui/.
 #pragma once
 
+#include <cstdint>
 #include <string>
+
+#include "core/xml/xml_dom.h"
 
 namespace searchui {
 
@@ -22,6 +25,28 @@ struct VResourceNormalizedStrings {
   std::string filterString;
 
   bool operator==(const VResourceNormalizedStrings&) const = default;
+};
+
+// A search window's agent (`VSearchAgent`) as resource windows read it.
+class SearchAgent {
+ public:
+  virtual ~SearchAgent() = default;
+  virtual std::int64_t totalResultCount() const = 0;
+  // The results in the shape of `templateRoot` (a "qel-search-results"
+  // element): "results" elements with result "article" and hit "pos" and
+  // "term-id" attributes. Null when there is nothing to give.
+  virtual XmlDom::XmlElement results(const XmlDom::XmlElement& templateRoot) = 0;
+  // The term's colour: "#" and six hexadecimal digits, red first.
+  virtual std::string getTermColor(const std::string& termID) = 0;
+};
+
+// What a search window of the application delegate's list of search
+// controllers also is.
+class SearchController {
+ public:
+  virtual ~SearchController() = default;
+  // Null while the window has no agent.
+  virtual SearchAgent* searchAgent() = 0;
 };
 
 // The search and library windows' entry point, registered by the program

@@ -1,0 +1,218 @@
+#include "reswindow/resource_display.h"
+
+#include <chrono>
+#include <cstdio>
+#include <utility>
+
+#include "core/log/assertion.h"
+#include "core/log/log.h"
+#include "frontend/command_parameters.h"
+#include "frontend/registry.h"
+#include "indexes/position/position_string.h"
+#include "layout/display/fedit.h"
+#include "layout/title/title.h"
+#include "platform/event_loop.h"
+#include "platform/view/host_view.h"
+#include "reswindow/window_resource_adapter.h"
+
+namespace {
+
+// How long the navigation cue waits after a move.
+constexpr std::chrono::milliseconds kCueDelay{10};
+
+void ExecuteCommand(const shell::VVestamarParameters& command) {
+  if (!frontend::isRegistered<shell::CommandExecutor>()) {
+    if (LogLevelEnabled(kLogError))
+      LogMessage(kLogError, "ResourceDisplay", "No command executor for '%s'", command.render().c_str());
+    return;
+  }
+  frontend::implementation<shell::CommandExecutor>().executeCommand(command);
+}
+
+}  // namespace
+
+CKardoResourceDisplay::CKardoResourceDisplay(reswindow::DisplayServices services) : services_(std::move(services)) {}
+
+CKardoResourceDisplay::~CKardoResourceDisplay() {
+  if (edit_ != nullptr && ownedEdit_ != nullptr) edit_->ClearTitle();
+  title_ = nullptr;
+}
+
+void CKardoResourceDisplay::AttachResource(::CKardoResource* resource, bool /*popup*/) {
+  VESTAMAR_ASSERT_AS(resource != nullptr, "pResource != __null");
+  VESTAMAR_ASSERT_AS(resource_ == nullptr, "m_cpResource == __null");
+  ownedResource_ = reswindow::MakeWindowResourceAdapter(*resource);
+  Init(ownedResource_.get(), false);
+}
+
+void CKardoResourceDisplay::Init(reswindow::DisplayResource* resource, bool /*displayOnly*/) {
+  VESTAMAR_ASSERT_AS(resource != nullptr, "pResource != __null");
+  VESTAMAR_ASSERT_AS(resource_ == nullptr, "m_cpResource == __null");
+  resource_ = resource;
+  ownedEdit_ = std::make_unique<CFEdit>();
+  edit_ = ownedEdit_.get();
+  title_ = resource->GetTitleObject();
+  VESTAMAR_ASSERT_AS(title_ != nullptr, "m_pTitle");
+  if (services_.dataTypeManager) {
+    if (IQelDataTypeManager* manager = services_.dataTypeManager()) title_->SetDataTypeManager(manager, u"en");
+  }
+  AttachRanges();
+  edit_->SetMargins(kLeftMargin, edit_->GetTopMargin());
+  initialised_ = false;
+  EnsureInitialised();
+}
+
+std::unique_ptr<CFEdit> CKardoResourceDisplay::TakeWindow() { return std::move(ownedEdit_); }
+
+void CKardoResourceDisplay::EnsureInitialised() {
+  if (initialised_) return;
+  ApplySettings();
+  if (edit_ != nullptr && edit_->GetHostView() != nullptr) edit_->GetHostView()->showWindow();
+  initialised_ = true;
+}
+
+// --- Position ---
+
+unicode::ustring CKardoResourceDisplay::GetPosition() const {
+  const std::uint32_t article = article_ == kNone ? 0 : article_;
+  const std::uint32_t offset = offset_ == kNone ? 0 : offset_;
+  return HvrUtil::CPositionString(title_, article, offset, 0).Format(false);
+}
+
+std::optional<unicode::ustring> CKardoResourceDisplay::GetDescription() const {
+  if (resource_ == nullptr) return std::nullopt;
+  return resource_->DescribePosition(GetPosition());
+}
+
+std::optional<CKardoResourceDisplay::Converted> CKardoResourceDisplay::ConvertPosition(
+    const unicode::ustring& position) {
+  if (resource_ == nullptr || title_ == nullptr || position.empty()) return std::nullopt;
+  std::optional<Converted> converted;
+  if (std::optional<reswindow::ParsedDisplayPosition> parsed = resource_->ParsePosition(position)) {
+    converted = Converted{parsed->article, parsed->offset, parsed->anchor};
+  } else {
+    converted = RangeStartOf(position);
+  }
+  if (!converted) return std::nullopt;
+  const std::int32_t first = title_->GetFirstArticle();
+  const std::int32_t last = title_->GetLastArticle();
+  if (first >= 0 && last >= first) {
+    if (converted->article < static_cast<std::uint32_t>(first) || converted->article > static_cast<std::uint32_t>(last))
+      return std::nullopt;
+  } else if (converted->article >= static_cast<std::uint32_t>(std::max(0, title_->GetArticleCount()))) {
+    return std::nullopt;
+  }
+  return converted;
+}
+
+bool CKardoResourceDisplay::CannotGoToPosition(const unicode::ustring& position) {
+  return !position.empty() && !ConvertPosition(position);
+}
+
+bool CKardoResourceDisplay::CannotGoRelative(std::uint32_t direction, const unicode::ustring& navigationID) const {
+  if (!initialised_ || resource_ == nullptr) return true;
+  std::int32_t article = 0;
+  std::int32_t offset = 0;
+  return !resource_->GetRelativePosition(static_cast<std::int32_t>(article_), static_cast<std::int32_t>(offset_),
+                                         direction, navigationID, article, offset);
+}
+
+bool CKardoResourceDisplay::CannotGoToReference(const unicode::ustring& reference,
+                                                const unicode::ustring& position) {
+  if (!position.empty()) return CannotGoToPosition(position);
+  if (resource_ == nullptr) return true;
+  const std::optional<std::int32_t> score = resource_->ScoreReference(reference);
+  return !score || *score < 2;
+}
+
+int CKardoResourceDisplay::GoToPosition(const unicode::ustring& position, const unicode::ustring& /*navigationID*/) {
+  const std::optional<Converted> converted = ConvertPosition(position);
+  if (!converted || edit_ == nullptr) return 1;
+  const bool anchored = converted->offset == 0 && !converted->anchor.empty();
+  if (converted->article == article_ && converted->offset == offset_ && !anchored) {
+    ShowNavigationCue();
+    return 1;
+  }
+  inNavigation_ = true;
+  edit_->ShowArticle(static_cast<std::int32_t>(converted->article), static_cast<std::int32_t>(converted->offset),
+                     converted->anchor.empty() ? nullptr : converted->anchor.c_str());
+  article_ = converted->article;
+  offset_ = converted->offset;
+  AfterNavigate(true);
+  inNavigation_ = false;
+  cueAllowed_ = true;
+  return 0;
+}
+
+int CKardoResourceDisplay::GoToRelative(std::uint32_t direction, const unicode::ustring& navigationID) {
+  if (resource_ == nullptr || edit_ == nullptr) return 1;
+  std::int32_t article = 0;
+  std::int32_t offset = 0;
+  if (!resource_->GetRelativePosition(static_cast<std::int32_t>(article_), static_cast<std::int32_t>(offset_),
+                                      direction, navigationID, article, offset))
+    return 1;
+  inNavigation_ = true;
+  cueAllowed_ = false;
+  const bool shown = edit_->ShowArticle(article, offset, nullptr);
+  inNavigation_ = false;
+  cueAllowed_ = true;
+  if (!shown) return 1;
+  if (static_cast<std::uint32_t>(article) != article_ || static_cast<std::uint32_t>(offset) != offset_) {
+    article_ = static_cast<std::uint32_t>(article);
+    offset_ = static_cast<std::uint32_t>(offset);
+    AfterNavigate(true);
+  }
+  return 0;
+}
+
+int CKardoResourceDisplay::GoToSearchArticle(const unicode::ustring& article, const unicode::ustring& hit,
+                                             const unicode::ustring& navigationID) {
+  if (resource_ == nullptr) return 1;
+  const std::optional<unicode::ustring> position = resource_->SearchArticlePosition(article, hit);
+  if (!position) return 1;
+  GoToPosition(*position, navigationID);
+  return 0;
+}
+
+int CKardoResourceDisplay::GoToReference(const unicode::ustring& reference, const unicode::ustring& position,
+                                         const unicode::ustring& navigationID, std::uint32_t option) {
+  if (CannotGoToReference(reference, position)) return 1;
+  unicode::ustring target = position;
+  if (target.empty()) {
+    std::optional<unicode::ustring> found = resource_->FirstReferencePosition(reference, option);
+    if (!found || found->empty()) return 1;
+    target = std::move(*found);
+  }
+  nested_ = true;
+  GoToPosition(target, navigationID);
+  nested_ = false;
+  inNavigation_ = true;
+  AfterNavigate(true);
+  inNavigation_ = false;
+  cueAllowed_ = true;
+  return 0;
+}
+
+void CKardoResourceDisplay::AfterNavigate(bool cue) {
+  if (nested_) return;
+  if (cue && cueAllowed_) ShowNavigationCue();
+}
+
+void CKardoResourceDisplay::ShowNavigationCue() {
+  if (edit_ == nullptr) return;
+  CPoint point = edit_->GetCaretPoint();
+  edit_->ClientToScreen(&point);
+  char text[80];
+  std::snprintf(text, sizeof text, "cue|type=navigation|x=%d|y=%d", static_cast<int>(point.x),
+                static_cast<int>(point.y));
+  auto run = [command = std::string(text)] { ExecuteCommand(shell::VVestamarParameters(command)); };
+  if (services_.loop != nullptr)
+    services_.loop->after(kCueDelay, std::move(run));
+  else
+    run();
+}
+
+void CKardoResourceDisplay::Run(shell::VVestamarParameters& command) const {
+  if (services_.controller != nullptr) command.setValue(services_.controller->windowKey(), "source");
+  ExecuteCommand(command);
+}

@@ -1,0 +1,53 @@
+// The display's text ranges over its window.
+#include "layout/display/fedit.h"
+#include "resource/window/window_resource.h"
+#include "reswindow/resource_display.h"
+
+void CKardoResourceDisplay::AttachRanges() {
+  ::CKardoResource* resource = resource_ != nullptr ? resource_->windowResource() : nullptr;
+  if (resource == nullptr) return;
+  Attach(resource, title_);
+  AttachDisplay(this, edit_);
+}
+
+KardoRes::ITextRangeResource* CKardoResourceDisplay::GetDisplayResource() {
+  return resource_ != nullptr ? resource_->windowResource() : nullptr;
+}
+
+std::unique_ptr<::CKardoResourceTextRange> CKardoResourceDisplay::CreateWindowTextRange() {
+  if (GetAttachedResource() == nullptr || GetAttachedTitle() == nullptr) return nullptr;
+  std::unique_ptr<::CKardoResourceTextRange> range = NewTextRange();
+  range->InitFromDisplay(this, edit_);
+  return range;
+}
+
+unicode::ustring CKardoResourceDisplay::SavedRangeAt(std::int32_t start, std::int32_t end) {
+  std::unique_ptr<::CKardoResourceTextRange> range = CreateWindowTextRange();
+  if (range == nullptr) return {};
+  range->SetFromWindowPositions(start, end);
+  return range->SaveToString(2);
+}
+
+CKardoResourceDisplay::SelectionTexts CKardoResourceDisplay::SelectionRange() {
+  SelectionTexts texts;
+  std::unique_ptr<::CKardoResourceTextRange> range = CreateWindowTextRange();
+  if (range == nullptr) return texts;
+  range->SetFromSelection();
+  texts.saved = range->SaveToString(2);
+  char16_t* text = nullptr;
+  if (GetText(range.get(), u"plain-lang", &text) == 0 && text != nullptr) texts.plainLang = unicode::ustring(text);
+  delete[] text;
+  return texts;
+}
+
+std::optional<CKardoResourceDisplay::Converted> CKardoResourceDisplay::RangeStartOf(
+    const unicode::ustring& text) {
+  std::unique_ptr<::CKardoResourceTextRange> range = CreateWindowTextRange();
+  if (range == nullptr || !range->SetFromString(text.c_str())) return std::nullopt;
+  std::uint32_t article = 0;
+  std::int32_t offset = 0;
+  std::int32_t length = 0;
+  range->GetStart(article, offset, length);
+  if (offset < 0) return std::nullopt;
+  return Converted{article, static_cast<std::uint32_t>(offset), {}};
+}
