@@ -59,12 +59,6 @@ IUnknown* CKardoSearchResultsReporter::GetDriver() const {
   return driver;
 }
 
-IQelDataTypeParseRender* CKardoSearchResultsReporter::GetDataTypeInterface() {
-  if (!parseRenderAsked_ && context_ != nullptr) {
-    parseRender_ = context_->QueryParseRender();
-    parseRenderAsked_ = true;
-  }
-  return parseRender_;
-}
+IQelDataTypeParseRender* CKardoSearchResultsReporter::GetDataTypeInterface() { return ParseRenderService(); }
 
 }  // namespace KardoRes
