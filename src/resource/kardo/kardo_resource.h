@@ -28,8 +28,10 @@ class CKardoResourceAgent;
 class CKardoResourceContentsImpl;
 class CKardoResourceDriver;
 
+// Answers the fourteen text-range interfaces of its first base, then its
+// own.
 class CKardoResource final
-    : public Component<CKardoResource, IQelHasFeatures, IQelResourcePositionExplore,
+    : public TextRangeComponent<CKardoResource, IQelHasFeatures, IQelResourcePositionExplore,
                        IQelResourceVisualFilterArticleConvert, IQelResourceSupportsControl, IQelHasMetadata,
                        IQelResource, IQelResourcePositionInfo, IQelResourcePositionCompare,
                        IQelResourceReferenceInfo, IQelResourceReferenceExplore, IQelResourceReferenceConvert,
