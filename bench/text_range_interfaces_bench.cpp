@@ -21,11 +21,11 @@ text_range_testing::KjvCutResource& Kjv() {
   return kjv;
 }
 
+// The resource object's own interface (reached through the class, as the
+// resource answers none of them through QueryInterface).
 template <class Interface>
-Interface* FaceOf(IUnknown* object) {
-  Interface* face = nullptr;
-  QueryInterfaceAs(object, &face);
-  return face;
+Interface* FaceOf(KardoRes::CKardoResource* resource) {
+  return static_cast<Interface*>(resource);
 }
 
 // A range of the resource over a reference; null when it cannot be made.

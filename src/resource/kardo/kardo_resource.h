@@ -28,10 +28,8 @@ class CKardoResourceAgent;
 class CKardoResourceContentsImpl;
 class CKardoResourceDriver;
 
-// Answers the fourteen text-range interfaces of its first base, then its
-// own.
 class CKardoResource final
-    : public TextRangeComponent<CKardoResource, IQelHasFeatures, IQelResourcePositionExplore,
+    : public Component<CKardoResource, IQelHasFeatures, IQelResourcePositionExplore,
                        IQelResourceVisualFilterArticleConvert, IQelResourceSupportsControl, IQelHasMetadata,
                        IQelResource, IQelResourcePositionInfo, IQelResourcePositionCompare,
                        IQelResourceReferenceInfo, IQelResourceReferenceExplore, IQelResourceReferenceConvert,

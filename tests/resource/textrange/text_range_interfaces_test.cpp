@@ -589,22 +589,18 @@ TEST_F(TextRangeInterfaces, NullOutsAndNullRangesAreRefused) {
   EXPECT_EQ(Positions(range), Positions(Reference(u"bible.64.3.16").get())) << "nothing was done to the range";
 }
 
-// The resource object answers the interfaces itself, over its own title.
-TEST_F(TextRangeInterfaces, ResourceObjectAnswersTheInterfaces) {
-  IUnknown* resource = &kjv_->resource();
-  IQelResourceTextRangeCreate* create = nullptr;
-  ASSERT_EQ(QueryInterfaceAs(resource, &create), S_OK);
-  ASSERT_NE(create, nullptr);
-  IQelResourceTextRangeText* text = nullptr;
-  ASSERT_EQ(QueryInterfaceAs(resource, &text), S_OK);
+// The resource object carries the operations itself, over its own title;
+// code that holds it reaches them through the class, not QueryInterface.
+TEST_F(TextRangeInterfaces, ResourceObjectCarriesTheOperations) {
+  KardoRes::CKardoResource& resource = kjv_->resource();
+  IQelResourceTextRangeCreate& create = resource;
+  IQelResourceTextRangeText& text = resource;
   IUnknown* made = nullptr;
-  ASSERT_EQ(create->CreateFromReference(u"bible.64.3.16", 0, &made), S_OK);
+  ASSERT_EQ(create.CreateFromReference(u"bible.64.3.16", 0, &made), S_OK);
   Owned verse(made);
   WideStrArrayHolder plain;
-  ASSERT_EQ(text->GetText(verse.get(), u"plain", 0, plain.receive()), S_OK);
+  ASSERT_EQ(text.GetText(verse.get(), u"plain", 0, plain.receive()), S_OK);
   EXPECT_EQ(Narrow(plain.view()), Text(verse.get()).text);
-  IQelResource* own = nullptr;
-  EXPECT_EQ(QueryInterfaceAs(resource, &own), S_OK) << "its own interfaces stay";
 }
 
 // Bound to nothing (as made by the ProgID, or a display without a
