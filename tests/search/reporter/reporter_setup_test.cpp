@@ -44,7 +44,7 @@ std::unique_ptr<ResourceResults> Record(const char16_t* id, std::uint32_t result
   auto record = std::make_unique<ResourceResults>(id);
   for (std::uint32_t r = 0; r < results; ++r) {
     KardoRes::SearchResult& result = record->GetResult(r, 0);
-    for (std::uint32_t h = 0; h < hits; ++h) result.AddHit(r, h * 10, 3, 0);
+    for (std::uint32_t h = 0; h < hits; ++h) result.AddHit(r, h * 10, 3, "term");
   }
   record->Finish();
   return record;
