@@ -106,7 +106,8 @@ class IQelResourceTextRangeRelative : public virtual IUnknown {
   // before, -1 when it is after.
   virtual HRESULT CompareEndPoints(IUnknown* range, IUnknown* other, std::uint32_t which, std::uint32_t reserved,
                                    std::int32_t* comparison) = 0;
-  // Copies whole ends of `other` into `range` (kTextRangeSet... bits).
+  // Copies whole ends of `other` into `range` (kTextRangeSet... bits); ends
+  // left crossed are put back in order, the one copied last staying.
   virtual HRESULT SetEndPoint(IUnknown* range, IUnknown* other, std::uint32_t which) = 0;
   // Moves one end by units of text named by `unit` ("character", "word",
   // "article", "sr:<name>[:<level>]", ...); `moved` counts the units crossed.

@@ -6,10 +6,16 @@
 // "KardoRes.KardoResourceTextRangeImpl" makes one with no resource and
 // title.
 //
-// The operations that work on ranges answer E_NOTIMPL until the range
-// object exists; they clear their out arguments first and reject a null one
-// with E_POINTER, as the finished operations will. The operations this
+// A range argument is a CKardoResourceTextRange's IUnknown; new ranges are
+// bound to this object's resource and title. Every operation clears its
+// out arguments first and rejects a null one with E_POINTER; a null range
+// (or an object that is no range) gives E_INVALIDARG. The operations this
 // platform does not provide answer what their interface says.
+//
+// Files: kardo_resource_text_range_impl.cpp (text, endpoints, positions,
+// slots not provided), text_range_impl_create.cpp (new ranges, saved forms),
+// text_range_impl_convert.cpp (positions, references, search, fields,
+// elements).
 #pragma once
 
 #include <cstdint>

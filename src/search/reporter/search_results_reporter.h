@@ -72,6 +72,25 @@ class CKardoSearchResultsReporter {
   void GetResultData(const unicode::ustring& identifier, std::uint32_t nameCount, const char16_t* const* names,
                      std::uint32_t first, std::uint32_t resultCount, char16_t** values);
 
+  // --- Set-up and lookups (search_results_reporter_setup.cpp) ---
+  // Binds the search for a new round of reporting, as Bind does.
+  void Reset(ISearchResultsContext* context);
+  // The result numbered `number` (from 0) across the resources of the list
+  // the mode reads (the term lists in term-list mode, else the index
+  // results), resources without results passed over: the resource's index
+  // in its list, the result's index in the resource, and the resource's
+  // record through the out of its kind (the other out stays null). False,
+  // with nothing written, when an out is null; false, with the outs cleared,
+  // when the number is not below the total.
+  bool FindResult(std::uint32_t number, std::uint32_t* resourceIndex, std::uint32_t* indexInResource,
+                  ResourceResults** record, TermListResourceData** terms) const;
+  // The bound search's resource driver; a missing search or driver is
+  // thrown as E_POINTER for the interface's handler to report.
+  IUnknown* GetDriver() const;
+  // The driver's parse-render service, asked for on the first call and kept
+  // (a null answer too) until the next Bind; null without a search.
+  IQelDataTypeParseRender* GetDataTypeInterface();
+
  private:
   struct TitleText {
     unicode::ustring markup;    // XML text of the title; empty for none
