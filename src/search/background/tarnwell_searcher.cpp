@@ -69,6 +69,11 @@ CTarnwellSearcher::~CTarnwellSearcher() {
 
 bool CTarnwellSearcher::SetQuery(const XmlDom::XmlElement* query) {
   if (query == nullptr) return false;
+  {
+    // The worker reads the range and the query without a lock.
+    std::lock_guard<std::mutex> lock(workerMutex_);
+    if (started_) return false;
+  }
   ParseRange(*query);
   query_ = query->IsNull() ? XmlDom::XmlElement() : CopyIntoOwnDocument(*query);
   return true;

@@ -47,8 +47,8 @@ class CTarnwellSearcher : public CKardoNewIndexSearch, private CSearchRangeParse
 
   // Reads the range of the query element and keeps a copy of the query in
   // a document of its own, which only the search then touches. False for
-  // null. Once per searcher, before Start: a second query's range adds to
-  // the first.
+  // null, and once the worker was started. Once per searcher: a second
+  // query's range adds to the first.
   bool SetQuery(const XmlDom::XmlElement* query);
   // Starts the worker (state 2, or 3 when paused before). False when the
   // worker was started before, the searcher is in state 4, or no thread can

@@ -74,20 +74,27 @@ TEST(TarnwellSearch, SearchesTheRangeResourceByResource) {
             "changed VM:TOY-1 6/");
 }
 
-TEST(TarnwellSearch, ARangeOfNothingPostsOnlyTheEnd) {
+// Ranges where nothing is found: progress for each resource that opened
+// (also with an unreadable index), nothing for one that does not, and the
+// end with zeros; on the worker thread.
+TEST(TarnwellSearch, ProgressOnlyForResourcesThatOpen) {
   struct Case {
     const char* name;
+    std::string word;
     std::vector<std::string> ids;
     std::vector<std::string> lines;
   };
   const Case cases[] = {
-      {"no resource", {}, {"changed  0/0"}},
-      {"unknown only", {kUnknownId}, {"changed  0/0"}},
-      {"broken index only", {kBrokenId}, {"progress", "changed  0/0"}},
+      {"no resource", "God", {}, {"changed  0/0"}},
+      {"unknown only", "God", {kUnknownId}, {"changed  0/0"}},
+      {"broken index only", "God", {kBrokenId}, {"progress", "changed  0/0"}},
+      {"a word none holds", "xylophone", {kToyTwoId, kKjvId}, {"progress", "progress", "changed  0/0"}},
+      {"the second of three unknown", "xylophone", {kToyTwoId, kUnknownId, kToyOneId},
+       {"progress", "progress", "changed  0/0"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const XmlDom::XmlDocument query = QueryOver(WordQuery("God"), c.ids);
+    const XmlDom::XmlDocument query = QueryOver(WordQuery(c.word), c.ids);
     const std::string id = std::string("nothing ") + c.name;
     NotificationLog log(id);
     CTarnwellSearcher searcher(id.c_str());
@@ -100,16 +107,6 @@ TEST(TarnwellSearch, ARangeOfNothingPostsOnlyTheEnd) {
     EXPECT_EQ(searcher.GetState(), CTarnwellSearcher::kStopped);
     EXPECT_EQ(searcher.GetSearchResults().Count(), 0u);
   }
-}
-
-TEST(TarnwellSearch, AWordNoResourceHoldsPostsProgressOnly) {
-  const XmlDom::XmlDocument query = QueryOver(WordQuery("xylophone"), {kToyTwoId, kKjvId});
-  NotificationLog log("absent word");
-  CTarnwellSearcher searcher("absent word");
-  const XmlDom::XmlElement root = query.GetDocumentElement();
-  ASSERT_TRUE(searcher.SetQuery(&root));
-  searcher.SearchResources();
-  EXPECT_EQ(log.Lines(), (std::vector<std::string>{"progress", "progress", "changed  0/0"}));
 }
 
 TEST(TarnwellSearch, TermListsPostZeroCountsPerResource) {
@@ -159,6 +156,24 @@ TEST(TarnwellSearch, TheQueryIsTheSearchersOwnCopy) {
   searcher.SearchResources();
   ASSERT_EQ(searcher.GetSearchResults().Count(), 1u);
   EXPECT_EQ(searcher.GetSearchResults().At(0)->GetResultCount(), 6u) << "the verses with \"God\", not \"light\"";
+}
+
+// A reference in the range that the resource inside it does not hold leaves
+// it unsearched, not searched whole.
+TEST(TarnwellSearch, AnUnknownReferenceOfTheRangeSearchesNothing) {
+  const auto search = [](const std::string& ref, const char* id) {
+    std::string xml = "<qel-search-query>" + WordQuery("God") + "<range><reference ref=\"" + ref +
+                      "\"><resource resource-id=\"" + id + "\"/></reference></range></qel-search-query>";
+    const XmlDom::XmlDocument query = XmlDom::ParseXmlMemoryKeepBlanks(xml.data(), static_cast<int>(xml.size()), 0);
+    NotificationLog log("narrowed " + ref);
+    CTarnwellSearcher searcher(("narrowed " + ref).c_str());
+    const XmlDom::XmlElement root = query.GetDocumentElement();
+    EXPECT_TRUE(searcher.SetQuery(&root));
+    searcher.SearchResources();
+    return log.Lines();
+  };
+  EXPECT_EQ(search("nosuchtype.1", kToyTwoId), (std::vector<std::string>{"progress", "changed  0/0"}));
+  EXPECT_EQ(search("nosuchtype.1", kKjvId), (std::vector<std::string>{"progress", "changed  0/0"}));
 }
 
 }  // namespace

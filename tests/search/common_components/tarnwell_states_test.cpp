@@ -65,6 +65,9 @@ TEST_F(StatesTest, PausedBeforeStartOpensNothingUntilContinue) {
   EXPECT_EQ(searcher.GetState(), CTarnwellSearcher::kStopped);
   EXPECT_FALSE(searcher.Pause()) << "the search has ended";
   EXPECT_FALSE(searcher.Start()) << "one search per searcher";
+  const XmlDom::XmlElement root = query_.GetDocumentElement();
+  EXPECT_FALSE(searcher.SetQuery(&root)) << "the worker's query stays as it was";
+  EXPECT_EQ(searcher.Resources().size(), 2u);
 }
 
 TEST_F(StatesTest, StopWhilePausedEndsWithTheTotalsSoFar) {
