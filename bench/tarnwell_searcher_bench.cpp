@@ -7,10 +7,12 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -116,8 +118,21 @@ struct Library {
   std::vector<std::string> ids;
 };
 
+// The resource files (the KJV's is large) go at exit; the home itself stays
+// with the shared components that read it.
+std::filesystem::path g_resourceFolder;
+void RemoveResourceFiles() {
+  std::error_code ignored;
+  std::filesystem::remove_all(g_resourceFolder, ignored);
+}
+
 Library& TheLibrary() {
-  static Library* library = new Library;  // kept for the process, like the shared components
+  static Library* library = [] {
+    auto* made = new Library;  // kept for the process, like the shared components
+    g_resourceFolder = made->home.root() / "resources";
+    std::atexit(RemoveResourceFiles);
+    return made;
+  }();
   return *library;
 }
 
