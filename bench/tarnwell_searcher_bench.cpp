@@ -48,6 +48,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kToyResources = 20;
 
+// The minimal resource writer's description of a file.
+using ToyShape = decltype(test::kjvShapedResource());
+
 std::u16string Wide(const std::string& text) { return std::u16string(UTF8ToUString(text.data(), text.size()).view()); }
 
 class BenchCatalogue final : public IInstalledResourceCatalogue {
@@ -78,12 +81,12 @@ struct Library {
     const std::vector<std::uint8_t> toyIndex = ixbuild::BuildIndex(
         ixbuild::ReadCorpusFile(std::string(VESTAMAR_BENCH_DATA_DIR) + "/ixbuild/toy_corpus.txt"), {.version = 2});
     for (int i = 0; i < kToyResources; ++i) {
-      test::MinimalResourceSpec spec;
-      spec.guid = "VM:TOY-" + std::to_string(i);
-      spec.searchIndexVersion = "2";
-      test::ResourceFileWriter writer = test::minimalResource(spec);
+      ToyShape shape;
+      shape.guid = "VM:TOY-" + std::to_string(i);
+      shape.searchIndexVersion = "2";
+      test::ResourceFileWriter writer = test::minimalResource(shape);
       writer.searchIndexData = toyIndex;
-      install(spec.guid, writer.build());
+      install(shape.guid, writer.build());
     }
     SystemCache::SetInstalledResourceCatalogue(&catalogue);
     RefreshSystemCache();

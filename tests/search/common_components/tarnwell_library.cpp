@@ -56,13 +56,16 @@ Library& TheLibrary() {
   return *library;
 }
 
+// The minimal resource writer's description of a file.
+using ToyShape = decltype(vestamar::test::kjvShapedResource());
+
 // A resource of three articles around the given search index bytes.
 std::vector<std::uint8_t> ToyResource(const std::string& id, std::vector<std::uint8_t> index) {
-  vestamar::test::MinimalResourceSpec spec;
-  spec.guid = id;
-  spec.title = id;
-  spec.searchIndexVersion = "2";
-  vestamar::test::ResourceFileWriter writer = vestamar::test::minimalResource(spec);
+  ToyShape shape;
+  shape.guid = id;
+  shape.title = id;
+  shape.searchIndexVersion = "2";
+  vestamar::test::ResourceFileWriter writer = vestamar::test::minimalResource(shape);
   writer.searchIndexData = std::move(index);
   return writer.build();
 }
