@@ -13,6 +13,7 @@
 
 #include "core/unicode/utf8.h"
 #include "core/xml/xml_dom.h"
+#include "ixbuild/opened_index.h"
 #include "kjv_index_fixture.h"
 #include "kjvimport/kjv_resource.h"
 #include "kjvimport/osis_ids.h"
@@ -35,7 +36,8 @@ namespace new_index_bench {
 using namespace vestamar;
 
 // The resource written to a folder of its own and opened by path, with its
-// search state; the folder goes with it.
+// search state. The open resource keeps its file mapped, so the folder goes
+// at once.
 struct OpenKjv {
   OpenKjv()
       : folder(std::filesystem::temp_directory_path() / ("vestamar-new-index-bench-" + std::to_string(::getpid()))),
@@ -51,22 +53,14 @@ struct OpenKjv {
     opened = resource.OpenByPath(unicode::ustring(UTF8ToUString(path.data(), path.size())).c_str()) == 0 &&
              resource.stockIndexes().GetIndexCount() > 0;
     if (opened) {
-      // Loaded before a reference query points the data type link at the
-      // process's shared manager, so they keep the double's comparisons.
       ResUtil::CStockIndex& index = *resource.stockIndexes().GetIndex(0);
       index.SetDataTypeManager(SearchUtil::CDataTypeManagerLink(&dataTypes));
-      for (const auto& entry : index.Directory()) {
-        SearchUtil::IndexName name = entry.name;
-        name.back() = '\0';
-        index.FindIndex(name.data());
-      }
+      ixbuild::testing::LoadEverySubIndex(index);
     }
-    state.SetResource(&searched);
-    state.SetIdentifier(u"VM:KJV-STRONGS");
-  }
-  ~OpenKjv() {
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
+    state.SetResource(&searched);
+    state.SetIdentifier(u"VM:KJV-STRONGS");
   }
 
   std::filesystem::path folder;
@@ -80,7 +74,7 @@ struct OpenKjv {
 
 void BM_KjvNewIndexSearch(benchmark::State& state, const char* node) {
   if (kjv_bench::SkippedWithoutKjv(state)) return;
-  static OpenKjv* kjv = new OpenKjv;  // once for the program; the folder stays until exit
+  static OpenKjv* kjv = new OpenKjv;  // once for the program
   if (!kjv->opened) {
     state.SkipWithError("the KJV resource did not open");
     return;

@@ -108,14 +108,7 @@ struct BuiltKjv {
   BuiltKjv()
       : oracle(Oracle::Scan(test::RealKjvExport().osis)),
         index(ixbuild::BuildIndex(MakeCorpus(test::RealKjvVerses()), {})) {
-    // The data type indexes take their comparisons from the link when they
-    // load, before a reference query points it at the process's shared
-    // manager, which knows none of the KJV's data types.
-    for (const auto& entry : index.manager.Directory()) {
-      SearchUtil::IndexName name = entry.name;
-      name.back() = '\0';
-      index.manager.FindIndex(name.data());
-    }
+    ixbuild::testing::LoadEverySubIndex(index.manager);
   }
   Oracle oracle;
   OpenedIndex index;
@@ -314,16 +307,10 @@ TEST_F(RealKjvSearch, TheResourcesNewIndexSearchFindsTheOraclesVerses) {
     const std::string path = file.string();
     ASSERT_EQ(resource.OpenByPath(unicode::ustring(UTF8ToUString(path.data(), path.size())).c_str()), 0);
     ASSERT_EQ(resource.stockIndexes().GetIndexCount(), 1u);
-    // As for the index alone: the data type indexes take their comparisons
-    // from the double when they load.
     vestamar::test::DataTypeManagerDouble dataTypes;
     ResUtil::CStockIndex& index = *resource.stockIndexes().GetIndex(0);
     index.SetDataTypeManager(SearchUtil::CDataTypeManagerLink(&dataTypes));
-    for (const auto& entry : index.Directory()) {
-      SearchUtil::IndexName name = entry.name;
-      name.back() = '\0';
-      index.FindIndex(name.data());
-    }
+    ixbuild::testing::LoadEverySubIndex(index);
     KardoRes::CKardoSearchResource searched(resource);
     KardoRes::CKardoSearchState state;
     state.SetResource(&searched);
