@@ -89,22 +89,26 @@ TEST_F(CatalogueFaces, TheSystemCacheReadsEachEntryWithItsVersionAsATime) {
   EXPECT_EQ(resources[0].id, u"SAMPLE:KJV");
   EXPECT_EQ(resources[0].title, u"King James Version");
   EXPECT_EQ(resources[0].alternateIds, (std::vector<std::u16string>{u"KJV", u"AV"}));
-  // 2009-01-01T00:00:00Z, in seconds since 1970.
-  EXPECT_EQ(resources[0].version, 1230768000);
-  // A version that is no date counts as 0.
+  EXPECT_EQ(resources[0].version, "2009-01-01T00:00:00Z");
   EXPECT_EQ(resources[1].id, u"SAMPLE:NOTES");
-  EXPECT_EQ(resources[1].version, 0);
+  EXPECT_EQ(resources[1].version, "not a date");
   EXPECT_TRUE(resources[1].alternateIds.empty());
 
   // Installed, the engine's gathering takes the same entries.
   SystemCache::SetInstalledResourceCatalogue(&installed);
   SystemCache::InstalledResourceRecords records;
-  SystemCache::GatherInstalledResourceRecords(records);
+  SystemCache::CollectInstalledResources(records);
+  // The engine finds a file by ID or alternate ID through the manager.
+  EXPECT_EQ(SystemCache::ResourcePathForID(u"AV"), SystemCache::ResourcePathForID(u"SAMPLE:KJV"));
+  EXPECT_FALSE(SystemCache::ResourcePathForID(u"SAMPLE:KJV").empty());
+  EXPECT_EQ(SystemCache::ResourcePathForID(u"SAMPLE:NONE"), u"");
   SystemCache::SetInstalledResourceCatalogue(nullptr);
   ASSERT_EQ(records.locations.size(), 2u);
   ASSERT_EQ(records.aliases.size(), 1u);
   for (const auto& location : records.locations) {
     const std::u16string id = location.resourceId;
+    // 2009-01-01T00:00:00Z in seconds since 1970; a version that is no date
+    // counts as 0.
     EXPECT_EQ(location.version, id == u"SAMPLE:KJV" ? 1230768000 : 0);
   }
 }

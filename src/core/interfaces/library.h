@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/interfaces/unknown.h"
@@ -293,7 +294,7 @@ struct InstalledResource {
   std::u16string id;
   std::u16string path;   // the full path of the resource file
   std::u16string title;  // the preferred title
-  std::int32_t version = 0;  // the number made from the version text
+  std::string version;   // UTF-8, an ISO 8601 date and time
   std::vector<std::u16string> alternateIds;
 };
 
@@ -301,4 +302,18 @@ class IInstalledResourceCatalogue {
  public:
   virtual ~IInstalledResourceCatalogue() = default;
   virtual std::vector<InstalledResource> InstalledResources() = 0;
+  // The full path of the resource whose ID, or one of whose alternate IDs,
+  // is `id`; empty when none is. The default looks through
+  // InstalledResources(); a catalogue with a look-up of its own answers
+  // from that.
+  // An ID counts before an alternate ID of another resource.
+  virtual std::u16string ResourcePathForID(std::u16string_view id) {
+    const std::vector<InstalledResource> installed = InstalledResources();
+    for (const InstalledResource& resource : installed)
+      if (resource.id == id) return resource.path;
+    for (const InstalledResource& resource : installed)
+      for (const std::u16string& alternate : resource.alternateIds)
+        if (alternate == id) return resource.path;
+    return {};
+  }
 };

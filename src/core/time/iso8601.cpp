@@ -1,20 +1,62 @@
 #include "core/time/iso8601.h"
 
-#include <cstring>
 #include <limits>
 
 #include "core/unicode/radix.h"
-#include "core/unicode/utf8.h"
 
 namespace {
 
+// The unit of either text width, as a 16-bit unit: bytes of 8-bit text are
+// taken unsigned, so no byte above 0x7F is a digit or a separator.
+inline char16_t UnitOf(char16_t unit) { return unit; }
+inline char16_t UnitOf(char unit) { return static_cast<unsigned char>(unit); }
+
 // Reads two decimal digits at text[0] and text[1]. Stops at the first unit
 // that is not a digit, so it never reads past a terminator.
-bool ReadTwoDigits(const char16_t* text, int& field) {
+template <class Unit>
+bool ReadTwoDigits(const Unit* text, int& field) {
   int32_t value = 0;
-  if (!AccumulateRadixDigit(10, text[0], value) || !AccumulateRadixDigit(10, text[1], value))
+  if (!AccumulateRadixDigit(10, UnitOf(text[0]), value) || !AccumulateRadixDigit(10, UnitOf(text[1]), value))
     return false;
   field = value;
+  return true;
+}
+
+// Reads 'YYYY[-MM[-DD[THH[:MM[:SS]]]]]' into `utc` (left as it is when the
+// text does not start with four digits, the answer then being false).
+template <class Unit>
+bool ReadDateTime(const Unit* text, std::tm& utc) {
+  if (!text)
+    return false;
+  int32_t year = 0;
+  for (int i = 0; i < 4; ++i) {
+    if (!AccumulateRadixDigit(10, UnitOf(text[i]), year))
+      return false;
+  }
+  utc.tm_year = year - 1900;
+  utc.tm_mon = 0;
+  utc.tm_mday = 1;
+
+  struct DatePart {
+    int position;  // of the separator
+    char16_t separator;
+    int std::tm::*field;
+    int bias;      // subtracted from the two digits
+  };
+  static constexpr DatePart kParts[] = {
+      {4, u'-', &std::tm::tm_mon, 1},   {7, u'-', &std::tm::tm_mday, 0},
+      {10, u'T', &std::tm::tm_hour, 0}, {13, u':', &std::tm::tm_min, 0},
+      {16, u':', &std::tm::tm_sec, 0},
+  };
+  // Each part is read only when everything before it was there, so no unit
+  // after a terminator is ever looked at. A fraction after the seconds
+  // carries nothing a 32-bit time keeps.
+  for (const DatePart& part : kParts) {
+    int value = 0;
+    if (UnitOf(text[part.position]) != part.separator || !ReadTwoDigits(text + part.position + 1, value))
+      break;
+    utc.*part.field = value - part.bias;
+  }
   return true;
 }
 
@@ -61,39 +103,19 @@ int32_t TimeFromUtcTm(const std::tm& utc, int32_t* out) {
 }
 
 int32_t ParseIsoDateTime(const char16_t* text) {
-  if (!text)
-    return 0;
-  int32_t year = 0;
-  for (int i = 0; i < 4; ++i) {
-    if (!AccumulateRadixDigit(10, text[i], year))
-      return 0;
-  }
-
   std::tm utc{};
-  utc.tm_year = year - 1900;
-  utc.tm_mon = 0;
-  utc.tm_mday = 1;
+  return ReadDateTime(text, utc) ? TimeFromUtcTm(utc, nullptr) : 0;
+}
 
-  struct DatePart {
-    int position;  // of the separator
-    char16_t separator;
-    int std::tm::*field;
-    int bias;      // subtracted from the two digits
-  };
-  static constexpr DatePart kParts[] = {
-      {4, u'-', &std::tm::tm_mon, 1},   {7, u'-', &std::tm::tm_mday, 0},
-      {10, u'T', &std::tm::tm_hour, 0}, {13, u':', &std::tm::tm_min, 0},
-      {16, u':', &std::tm::tm_sec, 0},
-  };
-  // Each part is read only when everything before it was there, so no unit
-  // after a terminator is ever looked at.
-  for (const DatePart& part : kParts) {
-    int value = 0;
-    if (text[part.position] != part.separator || !ReadTwoDigits(text + part.position + 1, value))
-      break;
-    utc.*part.field = value - part.bias;
-  }
-  return TimeFromUtcTm(utc, nullptr);
+std::tm ParseISODateTime(const char* text) {
+  std::tm utc{};
+  ReadDateTime(text, utc);
+  return utc;
+}
+
+int32_t ISODateTimeToTime(const char* text) {
+  std::tm utc{};
+  return ReadDateTime(text, utc) ? TimeFromUtcTm(utc, nullptr) : 0;
 }
 
 unicode::ustring FormatIsoDateTime(int32_t time, int precision) {
@@ -130,8 +152,4 @@ unicode::ustring FormatW3CDateTime(int32_t time, int precision) {
   return FormatIsoDateTime(time, precision);
 }
 
-int32_t ParseW3CDateTime(const char* text) {
-  if (text == nullptr) return 0;
-  const unicode::ustring wide = UTF8ToUString(text, std::strlen(text));
-  return ParseIsoDateTime(wide.c_str());
-}
+int32_t ParseW3CDateTime(const char* text) { return ISODateTimeToTime(text); }

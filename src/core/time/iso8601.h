@@ -15,8 +15,19 @@
 // with four digits, gives 0.
 int32_t ParseIsoDateTime(const char16_t* text);
 
-// ParseIsoDateTime over UTF-8 text, such as the "version" attribute of a
-// data file (W3C date-time: the ISO 8601 profile read above).
+// The same reading over 8-bit text (ASCII, or UTF-8 such as a resource's
+// version), as a broken-down UTC time: tm_year from 1900, tm_mon from 0, the
+// fields not read 0 (tm_mday 1 once a year is read). All fields are 0 for a
+// null text or one that does not start with four digits.
+std::tm ParseISODateTime(const char* text);
+
+// The time value of ParseISODateTime's reading: the same answer as
+// ParseIsoDateTime, so 0 for a text without a year (not the time of the
+// all-zero broken-down time, which lies before 1901).
+int32_t ISODateTimeToTime(const char* text);
+
+// ISODateTimeToTime, under the name data files use (W3C date-time: the ISO
+// 8601 profile read above), such as their "version" attribute.
 int32_t ParseW3CDateTime(const char* text);
 
 // Writes `time` in UTC cut to a precision: 0 'YYYY', 1 'YYYY-MM',

@@ -23,6 +23,10 @@ bool AccumulateRadixDigit(uint32_t radix, char16_t unit, int32_t& value) {
   return true;
 }
 
+bool AccumulateDigitChar(uint32_t radix, char character, int32_t& value) {
+  return AccumulateRadixDigit(radix, static_cast<unsigned char>(character), value);
+}
+
 int32_t ParseUnsignedRadix(uint32_t radix, const char16_t* first, const char16_t* last,
                            const char16_t** stop) {
   int32_t value = 0;

@@ -10,6 +10,9 @@
 // When unit is a digit, value becomes value * radix + digit and the answer is
 // true; otherwise value is unchanged and the answer is false.
 bool AccumulateRadixDigit(uint32_t radix, char16_t unit, int32_t& value);
+// The same for one byte of 8-bit text, taken unsigned (no byte above 0x7F is
+// a digit).
+bool AccumulateDigitChar(uint32_t radix, char character, int32_t& value);
 
 // The value of the longest run of digits at the start of [first, last); 0 when
 // there is none. *stop (when given) receives the first unit not taken.

@@ -4,6 +4,9 @@
 // empty.
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/com/wide_str.h"
@@ -24,12 +27,22 @@ struct InstalledResourceRecords {
 // Installs the catalogue (not owned; null removes it).
 void SetInstalledResourceCatalogue(IInstalledResourceCatalogue* catalogue);
 
-// Replaces `records`, once all are made, by per installed resource: a
-// resource item (driver "KardoRes.KardoResourceDriver", flags 0), a volume
-// item (the file's full path as ID, the title as name, type 1), a location
-// item (the path as volume ID and as path, the version) and, when it has
-// alternate IDs, an alias item. The records own their texts. With no
+// Replaces `records`, once all are made, by per installed resource in the
+// catalogue's order: a resource item (driver "KardoRes.KardoResourceDriver",
+// flags 0), a volume item (the file's full path as ID, the title as name,
+// type 1), a location item (the path as volume ID and as path, the version
+// text as its time, ISODateTimeToTime) and, when it has alternate IDs, an
+// alias item naming its resource item. The records own their texts. With no
 // catalogue installed `records` is left alone.
-void GatherInstalledResourceRecords(InstalledResourceRecords& records);
+void CollectInstalledResources(InstalledResourceRecords& records);
+
+// Frees every text and alias array of `records` and nulls the items'
+// pointers to them; the items themselves stay. Answers the number of alias
+// items.
+std::uint32_t FreeInstalledResources(InstalledResourceRecords& records);
+
+// The full path of the installed resource whose ID or alternate ID is `id`,
+// from the catalogue; empty when it is unknown or no catalogue is installed.
+std::u16string ResourcePathForID(std::u16string_view id);
 
 }  // namespace SystemCache

@@ -57,7 +57,7 @@ void CQelSystemCache::LoadSystemCache() {
 void CQelSystemCache::UpdateFromInstalledResources() {
   IQelHasParentImpl::SetParent(nullptr);  // clears the link
   InstalledResourceRecords records;
-  GatherInstalledResourceRecords(records);
+  CollectInstalledResources(records);
   // Each list may be empty; the add operations want arrays all the same.
   const SystemCacheResourceItem noResource{};
   m_data->AddResourceInfo(static_cast<std::uint32_t>(records.resources.size()),
@@ -69,6 +69,7 @@ void CQelSystemCache::UpdateFromInstalledResources() {
   const SystemCacheLocationItem noLocation{};
   m_data->AddLocationInfo(static_cast<std::uint32_t>(records.locations.size()),
                           records.locations.empty() ? &noLocation : records.locations.data());
+  FreeInstalledResources(records);
 }
 
 HRESULT CQelSystemCache::GetResources(std::uint32_t count, const char16_t* const* ids, InterfaceId iid, void** out) {

@@ -1,7 +1,7 @@
 // The catalogue as the engine's system cache reads it: every catalogue entry
-// with its ID, file path, preferred title, alternate IDs and version, the
-// version text (an ISO 8601 date-time) read as its time value in seconds
-// since 1970, 0 when it is not a date. The program installs it with
+// with its ID, file path, preferred title, alternate IDs and version text
+// (an ISO 8601 date-time), and the path of an ID or alternate ID through the
+// manager's own look-up. The program installs it with
 // SystemCache::SetInstalledResourceCatalogue; the engine may ask from any
 // thread.
 #pragma once
@@ -18,6 +18,7 @@ class InstalledResourceCatalogue final : public IInstalledResourceCatalogue {
  public:
   explicit InstalledResourceCatalogue(const VResourceManager& manager) : manager_(manager) {}
   std::vector<InstalledResource> InstalledResources() override;
+  std::u16string ResourcePathForID(std::u16string_view id) override;
 
  private:
   const VResourceManager& manager_;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,8 +21,23 @@ struct ParseCase {
 
 class ParseIsoDateTimeTest : public testing::TestWithParam<ParseCase> {};
 
+// The 8-bit reading of the same text, when it is ASCII.
+std::optional<std::string> AsciiOf(const char16_t* text) {
+  std::string narrow;
+  for (; *text != 0; ++text) {
+    if (*text > 0x7F) return std::nullopt;
+    narrow += static_cast<char>(*text);
+  }
+  return narrow;
+}
+
 TEST_P(ParseIsoDateTimeTest, Reads) {
   EXPECT_EQ(ParseIsoDateTime(GetParam().text), GetParam().expected);
+  if (GetParam().text == nullptr) {
+    EXPECT_EQ(ISODateTimeToTime(nullptr), GetParam().expected);
+  } else if (const std::optional<std::string> narrow = AsciiOf(GetParam().text)) {
+    EXPECT_EQ(ISODateTimeToTime(narrow->c_str()), GetParam().expected) << "8-bit: " << *narrow;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -99,6 +115,69 @@ TEST(ParseW3CDateTime, ReadsUtf8AsTheIsoReaderDoes) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text ? c.text : "(null)");
     EXPECT_EQ(ParseW3CDateTime(c.text), c.expected);
+  }
+}
+
+// The broken-down reading: month from 0, years from 1900, the fields not
+// read 0 (the day 1 once a year is read).
+TEST(ParseISODateTime, GivesTheBrokenDownTime) {
+  const struct {
+    const char* text;
+    int year, month, day, hour, minute, second;
+  } cases[] = {
+      {"2005-03-01T12:30:45", 105, 2, 1, 12, 30, 45},
+      {"2005-03-01T12:30:45.123", 105, 2, 1, 12, 30, 45},
+      {"2005-03", 105, 2, 1, 0, 0, 0},
+      {"2005", 105, 0, 1, 0, 0, 0},
+      {"2005-03-01T12:3", 105, 2, 1, 12, 0, 0},
+      {"1899-12-31", -1, 11, 31, 0, 0, 0},
+      {"abcd-03-01", 0, 0, 0, 0, 0, 0},
+      {"205-03-01", 0, 0, 0, 0, 0, 0},
+      {"\xEF\xBC\x92" "005", 0, 0, 0, 0, 0, 0},  // a full-width digit in UTF-8
+      {"", 0, 0, 0, 0, 0, 0},
+      {nullptr, 0, 0, 0, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text != nullptr ? c.text : "(null)");
+    const std::tm utc = ParseISODateTime(c.text);
+    EXPECT_EQ(utc.tm_year, c.year);
+    EXPECT_EQ(utc.tm_mon, c.month);
+    EXPECT_EQ(utc.tm_mday, c.day);
+    EXPECT_EQ(utc.tm_hour, c.hour);
+    EXPECT_EQ(utc.tm_min, c.minute);
+    EXPECT_EQ(utc.tm_sec, c.second);
+    EXPECT_EQ(utc.tm_wday, 0);
+    EXPECT_EQ(utc.tm_yday, 0);
+    EXPECT_EQ(utc.tm_isdst, 0);
+  }
+}
+
+// The converted time, with the cases of a resource's version.
+TEST(ISODateTimeToTime, ConvertsAsUtc) {
+  EXPECT_EQ(ISODateTimeToTime("2005-03-01T12:30:45"), 1109680245);
+  EXPECT_EQ(ISODateTimeToTime("2005-03"), 1109635200);
+  // An all-zero broken-down time would be 1899-12-31, outside 32 bits.
+  EXPECT_EQ(ISODateTimeToTime("v1.0"), 0);
+  EXPECT_EQ(ISODateTimeToTime("0001-01-01"), -2147483647 - 1) << "a year before 1901 stays at the end";
+}
+
+TEST(AccumulateDigitChar, TakesTheDigitsOfItsRadix) {
+  const struct {
+    std::uint32_t radix;
+    char character;
+    bool digit;
+    std::int32_t value;  // from 7
+  } cases[] = {
+      {10, '0', true, 70},  {10, '9', true, 79},  {10, 'a', false, 7}, {8, '8', false, 7},
+      {8, '7', true, 63},   {16, 'a', true, 122}, {16, 'F', true, 127}, {16, 'g', false, 7},
+      {36, 'z', true, 287}, {36, 'Z', true, 287}, {2, '2', false, 7},  {10, '/', false, 7},
+      {10, ':', false, 7},  {10, '\xB9', false, 7} /* a byte above 0x7F */, {10, '\0', false, 7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(1, c.character) + " radix " + std::to_string(c.radix));
+    std::int32_t value = 7;
+    EXPECT_EQ(AccumulateDigitChar(c.radix, c.character, value), c.digit);
+    EXPECT_EQ(value, c.value);
   }
 }
 

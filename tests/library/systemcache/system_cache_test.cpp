@@ -333,8 +333,8 @@ TEST(SystemCacheCollections, AreMadeByProgIdEmpty) {
 class TwoInstalledResources : public IInstalledResourceCatalogue {
  public:
   std::vector<InstalledResource> InstalledResources() override {
-    return {{u"ESV", u"/res/esv.res", u"English Standard Version", 20080101, {u"esv-old", u"ESV2"}},
-            {u"KJV", u"/res/kjv.res", u"King James Version", 19000101, {}}};
+    return {{u"ESV", u"/res/esv.res", u"English Standard Version", "2008-01-01T00:00:00Z", {u"esv-old", u"ESV2"}},
+            {u"KJV", u"/res/kjv.res", u"King James Version", "2005-03-01T12:30:45", {}}};
   }
 };
 
@@ -358,14 +358,14 @@ TEST(SystemCacheInstalled, UpdateAddsTheApplicationsResources) {
   EXPECT_EQ(Paths(*locations), std::vector<std::u16string>{u"/res/kjv.res|/res/kjv.res"});
   std::int32_t version = 0;
   EXPECT_EQ(locations->GetLocationValues(0, 1, &version), S_OK);
-  EXPECT_EQ(version, 19000101);
+  EXPECT_EQ(version, 1109680245) << "2005-03-01T12:30:45Z in seconds since 1970";
   WideStrArrayHolder driver;
   ASSERT_EQ(cache.GetResourceDriverId(u"ESV", driver.receive()), S_OK);
   EXPECT_EQ(driver.view(), kDriver);
 
   // Without a catalogue nothing is listed.
   SystemCache::InstalledResourceRecords records;
-  SystemCache::GatherInstalledResourceRecords(records);
+  SystemCache::CollectInstalledResources(records);
   EXPECT_TRUE(records.resources.empty());
   CQelSystemCache empty;
   empty.UpdateFromInstalledResources();
