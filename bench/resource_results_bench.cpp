@@ -19,7 +19,7 @@ void BM_FinishResourceResults(benchmark::State& state) {
     const std::uint32_t offset = random() % 100000;
     KardoRes::SearchResult& result = record.GetResult(article, offset);
     result.score = static_cast<std::uint16_t>(random() % 10001);
-    if (i % 5 != 0) result.AddHit(article, offset, 4, 1);
+    if (i % 5 != 0) result.AddHit(article, offset, 4, "a");
   }
   for (auto _ : state) {
     record.Finish();

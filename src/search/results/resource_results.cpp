@@ -6,7 +6,7 @@
 namespace KardoRes {
 
 void SearchResult::AddHit(std::uint32_t hitArticle, std::uint32_t hitOffset, std::uint32_t length,
-                          std::int32_t termId) {
+                          std::string_view termId) {
   const auto place =
       std::lower_bound(hits.begin(), hits.end(), std::make_pair(hitArticle, hitOffset),
                        [](const SearchResultHit& hit, const std::pair<std::uint32_t, std::uint32_t>& at) {
@@ -14,10 +14,11 @@ void SearchResult::AddHit(std::uint32_t hitArticle, std::uint32_t hitOffset, std
                        });
   if (place != hits.end() && place->article == hitArticle && place->offset == hitOffset) {
     place->length = std::max(place->length, length);
-    place->termIds.insert(termId);
+    if (!termId.empty()) place->termIds.emplace(termId);
     return;
   }
-  hits.insert(place, SearchResultHit{hitArticle, hitOffset, length, {termId}});
+  SearchResultHit& hit = *hits.insert(place, SearchResultHit{hitArticle, hitOffset, length, {}});
+  if (!termId.empty()) hit.termIds.emplace(termId);
   ++hitCount;
 }
 

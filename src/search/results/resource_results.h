@@ -8,6 +8,8 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -19,7 +21,9 @@ struct SearchResultHit {
   std::uint32_t article = 0;
   std::uint32_t offset = 0;
   std::uint32_t length = 0;
-  std::set<std::int32_t> termIds;
+  // The ids of the query terms that made the hit ("brenk" for the older
+  // text searches).
+  std::set<std::string> termIds;
 };
 
 struct SearchResult {
@@ -33,8 +37,8 @@ struct SearchResult {
   std::uint32_t hitCount = 0;
 
   // Adds a hit, or joins the term to the hit already at that position (the
-  // longer length wins).
-  void AddHit(std::uint32_t hitArticle, std::uint32_t hitOffset, std::uint32_t length, std::int32_t termId);
+  // longer length wins). An empty id adds the hit without a term id.
+  void AddHit(std::uint32_t hitArticle, std::uint32_t hitOffset, std::uint32_t length, std::string_view termId);
 };
 
 class ResourceResults {

@@ -8,11 +8,15 @@
 #include <vector>
 
 #include "core/unicode/ustring.h"
+#include "core/xml/xml_dom.h"
 #include "searchindex/article_offset_range.h"
 
 class CTitle;
 namespace indexes {
 class CArticleIndex;
+}
+namespace SearchUtil {
+class CIndexManager;
 }
 
 namespace KardoRes {
@@ -36,6 +40,14 @@ class ISearchStateResource {
   // The resource's references of one data type at a place, into `out`.
   virtual void ReferencesAt(const unicode::ustring& dataType, const SearchUtil::CArticleOffsetRange& place,
                             std::vector<unicode::ustring>& out) = 0;
+
+  // What the new-index search reads: the first stock index of the
+  // resource's search index (null without one) and the resource's metadata
+  // element, whose index and field names queries may use. A resource
+  // without a search index keeps these answers.
+  virtual SearchUtil::CIndexManager* GetStockIndex() { return nullptr; }
+  virtual bool HasStockIndexStream() { return GetStockIndex() != nullptr; }
+  virtual XmlDom::XmlElement GetSearchMetadata() { return XmlDom::XmlElement(); }
 };
 
 }  // namespace KardoRes

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -26,7 +28,7 @@ std::unique_ptr<ResourceResults> MakeRecord(const char16_t* id, const std::vecto
   for (const Candidate& c : candidates) {
     SearchResult& result = record->GetResult(c.article, c.offset);
     result.score = c.score;
-    for (int h = 0; h < c.hits; ++h) result.AddHit(c.article, c.offset + static_cast<std::uint32_t>(h) * 10, 3, h);
+    for (int h = 0; h < c.hits; ++h) result.AddHit(c.article, c.offset + static_cast<std::uint32_t>(h) * 10, 3, "t" + std::to_string(h));
   }
   record->Finish();
   return record;
@@ -57,7 +59,7 @@ TEST(ResourceResultsTest, GetResultFindsThePlaceAndUnfinishes) {
   EXPECT_EQ(again.score, 10);
   EXPECT_EQ(record->CollectedCount(), 1u);
   record->SetSort(false);
-  record->GetResult(0, 0).AddHit(0, 0, 1, 7);
+  record->GetResult(0, 0).AddHit(0, 0, 1, "g");
   record->Finish();
   EXPECT_EQ(record->GetResultCount(), 2u);
   EXPECT_TRUE(record->SortedResults().empty());
@@ -65,14 +67,17 @@ TEST(ResourceResultsTest, GetResultFindsThePlaceAndUnfinishes) {
 
 TEST(ResourceResultsTest, HitsAtOnePlaceJoinTheirTerms) {
   SearchResult result;
-  result.AddHit(1, 30, 4, 1);
-  result.AddHit(1, 10, 2, 1);
-  result.AddHit(1, 30, 6, 2);
-  ASSERT_EQ(result.hits.size(), 2u);
-  EXPECT_EQ(result.hitCount, 2u);
+  result.AddHit(1, 30, 4, "a");
+  result.AddHit(1, 10, 2, "a");
+  result.AddHit(1, 30, 6, "b");
+  // A hit of a whole document carries no id.
+  result.AddHit(1, 40, 0, "");
+  ASSERT_EQ(result.hits.size(), 3u);
+  EXPECT_EQ(result.hitCount, 3u);
   EXPECT_EQ(result.hits[0].offset, 10u);
   EXPECT_EQ(result.hits[1].length, 6u);
-  EXPECT_EQ(result.hits[1].termIds, (std::set<std::int32_t>{1, 2}));
+  EXPECT_EQ(result.hits[1].termIds, (std::set<std::string>{"a", "b"}));
+  EXPECT_TRUE(result.hits[2].termIds.empty());
 }
 
 TEST(SearchResultsTest, FindAtCountsAndClear) {
