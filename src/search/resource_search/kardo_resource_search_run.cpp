@@ -10,6 +10,7 @@
 #include "search/notifications/search_notifications.h"
 #include "search/resource_search/driver_search_steps.h"
 #include "search/resource_search/kardo_resource_search_thread.h"
+#include "search/state/kardo_search_state.h"
 
 namespace KardoRes {
 
@@ -30,7 +31,7 @@ void CKardoResourceSearchThread::Run() {
     if (abandoned_.load()) ClearSearchDataLocked();
     running_.store(true);
     run.sink = eventSink_;
-    states.swap(resources_);
+    states = TakeSearchStatesLocked();
     xml = queryXml_;
   }
   // A stop, or a let-go, that came before this step is kept.

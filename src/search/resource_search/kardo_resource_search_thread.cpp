@@ -8,6 +8,7 @@
 #include "core/com/progids.h"
 #include "core/log/loglib.h"
 #include "core/unicode/utf8.h"
+#include "search/state/kardo_search_state.h"
 
 namespace KardoRes {
 namespace {
@@ -123,7 +124,6 @@ void CKardoResourceSearchThread::ClearSearchDataLocked() {
   hasQueryElement_ = false;
   indexResults_.Clear();
   termResults_.Clear();
-  resources_.clear();
   ClearResources();
   termListMode_ = false;
 }
@@ -134,15 +134,6 @@ void CKardoResourceSearchThread::SetQuery(const XmlDom::XmlElement& given) {
   auto options = std::make_unique<ResourceSearchOptions>();
   if (!query.IsNull()) options->Read(query);
   ParseRange(query);
-
-  std::vector<std::unique_ptr<CKardoSearchState>> states;
-  for (const RangeEntry& entry : Resources()) {
-    auto state = std::make_unique<CKardoSearchState>();
-    state->SetIdentifier(entry.identifier.c_str());
-    state->SetAppliesToResults(entry.applyToResults != 0);
-    for (const ReferenceList& list : entry.referenceLists) state->AddRange(list);
-    states.push_back(std::move(state));
-  }
   std::string xml;
   if (!query.IsNull()) {
     const XmlDom::XmlString text = query.GetXml();
@@ -151,7 +142,6 @@ void CKardoResourceSearchThread::SetQuery(const XmlDom::XmlElement& given) {
 
   const std::lock_guard lock(data_);
   options_ = std::move(options);
-  resources_ = std::move(states);
   queryXml_ = std::move(xml);
   ExtractQueryInfo(query);
 }
@@ -212,10 +202,28 @@ std::uint32_t CKardoResourceSearchThread::GetHitCount() const {
   return HitCountLocked();
 }
 
+bool CKardoResourceSearchThread::AddResource(const char16_t* identifier, const ReferenceStack* stack) {
+  const std::lock_guard lock(data_);
+  return CSearchRangeParserImpl::AddResource(identifier, stack);
+}
+
+std::vector<std::unique_ptr<CKardoSearchState>> CKardoResourceSearchThread::TakeSearchStatesLocked() {
+  std::vector<std::unique_ptr<CKardoSearchState>> states;
+  for (const RangeEntry& entry : Resources()) {
+    auto state = std::make_unique<CKardoSearchState>();
+    state->SetIdentifier(entry.identifier.c_str());
+    state->SetAppliesToResults(entry.applyToResults != 0);
+    for (const ReferenceList& list : entry.referenceLists) state->AddRange(list);
+    states.push_back(std::move(state));
+  }
+  ClearResources();
+  return states;
+}
+
 std::vector<unicode::ustring> CKardoResourceSearchThread::ResourceIdentifiers() const {
   const std::lock_guard lock(data_);
   std::vector<unicode::ustring> identifiers;
-  for (const auto& state : resources_) identifiers.push_back(state->GetIdentifier());
+  for (const RangeEntry& entry : Resources()) identifiers.push_back(entry.identifier);
   return identifiers;
 }
 

@@ -31,7 +31,6 @@
 #include "search/results/search_results.h"
 #include "search/results/term_list_results.h"
 #include "search/resource_search/resource_search_steps.h"
-#include "search/state/kardo_search_state.h"
 
 namespace KardoRes {
 
@@ -75,6 +74,12 @@ class CKardoResourceSearchThread final : public Component<CKardoResourceSearchTh
   std::unique_ptr<XmlDom::XmlElement> GetQueryElement() const;
   bool HasQuery() const;
 
+  // One resource of the query's range, with the reference lists in force
+  // (the range reader calls it per mention): true for a new resource. A
+  // resource named again is searched once, within the union of its lists,
+  // or whole when either mention names no list.
+  bool AddResource(const char16_t* identifier, const ReferenceStack* stack) override;
+
   // The run, on the worker's thread. Never throws: a failure ends the run as
   // if it had finished.
   void Run();
@@ -87,10 +92,19 @@ class CKardoResourceSearchThread final : public Component<CKardoResourceSearchTh
   std::uint32_t GetResultCount() const;
   std::uint32_t GetHitCount() const;
   const ResourceSearchOptions& GetOptions() const { return *options_; }
-  // The identifiers of the search states, in range order.
+  // The identifiers of the range's resources, in range order.
   std::vector<unicode::ustring> ResourceIdentifiers() const;
-  // The reference groups of a resource's state; empty for the whole resource.
+  // The reference lists of a resource; empty for the whole resource.
   std::vector<ReferenceList> ResourceRanges(const unicode::ustring& identifier) const;
+
+  // The reads of the results, each through a results reporter bound to the
+  // worker's driver (search_results_reporter.h).
+  // Fills the "results" children of the element ("terms" for term lists).
+  void FillResults(const XmlDom::XmlElement& element);
+  void ListResultResources(std::uint32_t& count, char16_t**& resourceIds);
+  void GetResourceCounts(const char16_t* resourceId, std::uint32_t& resultCount, std::uint32_t& hitCount);
+  void GetResultData(const char16_t* resourceId, std::uint32_t nameCount, const char16_t* const* names,
+                     std::uint32_t first, std::uint32_t count, char16_t** values);
 
   // Runs `read` over the kept results under the worker's lock.
   void ReadResults(const std::function<void(const SearchResults&, const TermListResults&, bool)>& read) const;
@@ -107,6 +121,8 @@ class CKardoResourceSearchThread final : public Component<CKardoResourceSearchTh
   // Waits while paused; false when the run is to stop.
   bool PassGate();
   void RunResources(std::vector<std::unique_ptr<CKardoSearchState>>& states, RunState& run);
+  // The search states of the range, taken over from the range reader.
+  std::vector<std::unique_ptr<CKardoSearchState>> TakeSearchStatesLocked();
   bool KeepResourceResults(std::unique_ptr<ResourceResults>& results, std::unique_ptr<TermListResourceData>& terms);
   void ReportEnd(IQelResourceSearchEvents* sink);
   std::uint32_t ResultCountLocked() const;
@@ -130,7 +146,6 @@ class CKardoResourceSearchThread final : public Component<CKardoResourceSearchTh
   bool hasQueryElement_ = false;
   SearchResults indexResults_;
   TermListResults termResults_;
-  std::vector<std::unique_ptr<CKardoSearchState>> resources_;
   bool termListMode_ = false;
   std::unique_ptr<ResourceSearchOptions> options_;
   // Posted as the object of every notification; nothing names a search.
