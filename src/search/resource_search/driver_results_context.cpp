@@ -55,7 +55,9 @@ DriverResultsContext::DriverResultsContext(CKardoResourceDriver* driver) : drive
 DriverResultsContext::~DriverResultsContext() = default;
 
 IUnknown* DriverResultsContext::GetResourceDriver() {
-  return driver_ != nullptr ? static_cast<IQelResourceDriver*>(driver_) : nullptr;
+  if (driver_ == nullptr) return nullptr;
+  IQelResourceDriver* driver = driver_;
+  return driver;
 }
 
 IQelDataTypeParseRender* DriverResultsContext::QueryParseRender() {

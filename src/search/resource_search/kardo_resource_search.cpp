@@ -112,8 +112,9 @@ HRESULT CKardoResourceSearch::Start() {
     const std::shared_ptr<CKardoResourceSearchThread> worker = control_.thread;
     if (worker == nullptr) return S_OK;
     // Marked started before its thread runs, so the run finds state 1 (or a
-    // stop that came first).
-    worker->Start();
+    // stop that came first). A worker runs once: a second Start starts
+    // nothing.
+    if (!worker->Start()) return S_OK;
     if (threadStarter_(worker)) return S_OK;
     worker->Stop();
     control_.state.store(kResourceSearchFinished);

@@ -18,14 +18,14 @@ constexpr char kTextQueryPath[] = "query[@type = 'hvr-string']";
 
 const XmlDom::XChar* X(const char* text) { return reinterpret_cast<const XmlDom::XChar*>(text); }
 
-// The "qel-search-query" element itself, also when a document was given.
+// The "qel-search-query" element: the one given, or the child of that name
+// of an element that holds it.
 XmlDom::XmlElement QueryRoot(const XmlDom::XmlElement& given) {
   if (given.IsNull()) return given;
-  const XmlDom::XmlString name = given.GetNodeName();
-  if (!name.IsNull() && std::strcmp(name.chars(), "#document") == 0) {
-    return given.GetOwnerDocument().GetDocumentElement();
-  }
-  return given;
+  const XmlDom::XmlString name = given.GetTagName();
+  if (!name.IsNull() && std::strcmp(name.chars(), "qel-search-query") == 0) return given;
+  const XmlDom::XmlElement held = given.FindChildElement(X("qel-search-query"));
+  return held.IsNull() ? given : held;
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ struct ScriptedResource {
   bool opens = true;
   bool throws = false;
   // When set, opening this resource waits here.
-  std::shared_ptr<BlockingPoint> block;
+  std::shared_ptr<BlockingPoint> block = nullptr;
 };
 
 // What the steps saw, shared with the test (the steps belong to the run).

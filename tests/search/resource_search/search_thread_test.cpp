@@ -127,12 +127,14 @@ TEST(ResourceSearchThreadQuery, FindsTheQueryElementByItsType) {
   }
 }
 
-TEST(ResourceSearchThreadQuery, ReadsADocumentAsWellAsItsRootAndKeepsNoHoldOnIt) {
+TEST(ResourceSearchThreadQuery, ReadsAQueryHeldByAnotherElementAndKeepsNoHoldOnIt) {
   CKardoResourceSearchThread worker;
   {
     const XmlDom::XmlDocument document = ParseQuery(
-        QueryXml({"res.a"}, "<query type='vestamar'><term>grace</term></query>", "<options><term-list/></options>"));
-    worker.SetQuery(document);
+        "<request>" +
+        QueryXml({"res.a"}, "<query type='vestamar'><term>grace</term></query>", "<options><term-list/></options>") +
+        "</request>");
+    worker.SetQuery(document.GetDocumentElement());
   }
   // The caller's document is gone; the worker answers from its own copy.
   EXPECT_TRUE(worker.HasQuery());
