@@ -1,10 +1,55 @@
 #include "search/reporter/search_results_reporter.h"
 
+#include <string>
+#include <utility>
+
+#include "core/log/log.h"
+#include "core/unicode/utf8.h"
+#include "core/util/describe_thrown.h"
+#include "indexes/position/position_string.h"
+#include "search/reporter/result_names.h"
+#include "search/reporter/result_ranges.h"
+#include "search/reporter/result_requests.h"
 #include "search/reporter/search_results_context.h"
 #include "search/results/search_results.h"
 #include "search/results/term_list_results.h"
 
 namespace KardoRes {
+
+using reporter::kNames;
+
+namespace {
+
+constexpr char kLogFacility[] = "SearchResultsReporter";
+
+std::string Utf8(const unicode::ustring& text) { return UnicodeRangeToUTF8(text.view()); }
+
+// A window over `count` items picked by a range text; empty when there are
+// no items.
+struct Window {
+  std::uint32_t start = 0;
+  std::uint32_t end = 0;
+  bool empty = true;
+};
+
+Window WindowOver(std::uint32_t count, const reporter::AskedValue& range) {
+  Window window;
+  if (count == 0) return window;
+  const reporter::ResultRange defaults{0, count - 1};
+  const reporter::ResultRange picked =
+      range.HasRange() ? reporter::ParseResultRange(std::string_view(range.text), defaults) : defaults;
+  window.start = picked.start;
+  window.end = picked.end;
+  window.empty = false;
+  return window;
+}
+
+const char* TermTypeName(std::int32_t type) {
+  static constexpr const char* kTypeNames[] = {"location", "reference", "text", "topic"};
+  return type >= 0 && type < 4 ? kTypeNames[type] : "";
+}
+
+}  // namespace
 
 CKardoSearchResultsReporter::CKardoSearchResultsReporter(SearchResults* results, TermListResults* terms,
                                                          bool termListMode)
@@ -19,26 +64,313 @@ void CKardoSearchResultsReporter::Bind(ISearchResultsContext* context) {
   parseRenderAsked_ = false;
 }
 
-void CKardoSearchResultsReporter::DropResource() {
-  resource_ = nullptr;
-  currentId_.clear();
-  state_.SetResource(nullptr);
+HRESULT CKardoSearchResultsReporter::FillRequest(XmlDom::XmlElement request) {
+  std::vector<XmlDom::XmlNode> copies;
+  bool formed = false;
+  HRESULT answer = S_OK;
+  try {
+    if (request.IsNull()) return S_OK;
+    if (request.GetTagName() != (termListMode_ ? kNames.terms : kNames.results)) return S_OK;
+    const XmlDom::XmlString driver = request.GetAttribute(kNames.driver);
+    if (!driver.IsEmpty() && std::string_view(kNames.driverProgId).substr(0, std::string_view(driver.chars()).size()) !=
+                                 std::string_view(driver.chars())) {
+      return S_OK;
+    }
+    formed = true;
+    if (!request.HasAttribute(kNames.resource)) {
+      namesResource_ = false;
+      XmlDom::XmlElement copy(request.CloneNode(true));
+      copies.push_back(copy);
+      if (termListMode_) {
+        FillTermsWithoutResource(copy);
+      } else {
+        FillResultsWithoutResource(request, copy);
+      }
+    } else {
+      namesResource_ = true;
+      const XmlDom::XmlString wanted = request.GetAttribute(kNames.resource);
+      const unicode::ustring identifier =
+          wanted.IsEmpty() ? unicode::ustring() : UTF8ToUString(wanted.chars(), std::string_view(wanted.chars()).size());
+      const std::uint32_t records =
+          termListMode_ ? (terms_ != nullptr ? terms_->Count() : 0) : (results_ != nullptr ? results_->Count() : 0);
+      if (!identifier.empty()) {
+        XmlDom::XmlElement copy(request.CloneNode(true));
+        copies.push_back(copy);
+        FillFor(copy, request, identifier);
+      } else {
+        for (std::uint32_t n = 0; n < records; ++n) {
+          XmlDom::XmlElement copy(request.CloneNode(true));
+          copies.push_back(copy);
+          const unicode::ustring& id =
+              termListMode_ ? terms_->At(n)->GetIdentifier() : results_->At(n)->GetIdentifier();
+          copy.SetAttribute(kNames.resource, Utf8(id).c_str());
+          FillRecord(copy, request, n);
+        }
+      }
+    }
+  } catch (...) {
+    LogMessage(kLogError, kLogFacility, "Filling a search results request failed: %s",
+               util::DescribeCurrentException().c_str());
+    answer = E_FAIL;
+  }
+  namesResource_ = false;
+  if (formed) {
+    try {
+      reporter::ReplaceByCopies(request, copies);
+    } catch (...) {
+      LogMessage(kLogError, kLogFacility, "Placing filled search results failed: %s",
+                 util::DescribeCurrentException().c_str());
+      answer = E_FAIL;
+    }
+  }
+  return answer;
 }
 
-HRESULT CKardoSearchResultsReporter::FillRequest(XmlDom::XmlElement /*request*/) { return S_OK; }
-
-void CKardoSearchResultsReporter::ListResultResources(std::uint32_t* /*count*/, char16_t*** /*identifiers*/) const {}
-
-void CKardoSearchResultsReporter::GetResourceCounts(const unicode::ustring& identifier, std::uint32_t* resultCount,
-                                                    std::uint32_t* hitCount) const {
-  ResourceResults* record = results_ != nullptr ? results_->Find(identifier) : nullptr;
-  if (record == nullptr) return;
-  if (resultCount != nullptr) *resultCount = record->GetResultCount();
-  if (hitCount != nullptr) *hitCount = record->GetHitCount();
+void CKardoSearchResultsReporter::FillFor(XmlDom::XmlElement copy, const XmlDom::XmlElement& request,
+                                          const unicode::ustring& identifier) {
+  if (termListMode_) {
+    const TermListResourceData* data = terms_ != nullptr ? terms_->Find(identifier) : nullptr;
+    if (data != nullptr) FillTermsFor(copy, request, *data);
+  } else {
+    ResourceResults* record = results_ != nullptr ? results_->Find(identifier) : nullptr;
+    if (record != nullptr) FillResultsFor(copy, request, *record);
+  }
 }
 
-void CKardoSearchResultsReporter::GetResultData(const unicode::ustring& /*identifier*/, std::uint32_t /*nameCount*/,
-                                                const char16_t* const* /*names*/, std::uint32_t /*first*/,
-                                                std::uint32_t /*resultCount*/, char16_t** /*values*/) {}
+void CKardoSearchResultsReporter::FillRecord(XmlDom::XmlElement copy, const XmlDom::XmlElement& request,
+                                             std::uint32_t n) {
+  if (termListMode_) {
+    FillTermsFor(copy, request, *terms_->At(n));
+  } else {
+    FillResultsFor(copy, request, *results_->At(n));
+  }
+}
+
+void CKardoSearchResultsReporter::FillResultsFor(XmlDom::XmlElement copy, const XmlDom::XmlElement& request,
+                                                 ResourceResults& record) {
+  const std::uint32_t count = record.GetResultCount();
+  if (count == 0) return;
+  const reporter::CountsRequest asked(request);
+  if (asked.count.asked) reporter::SetNumber(copy, kNames.count, count);
+  if (asked.totalCount.asked) reporter::SetNumber(copy, kNames.totalCount, count);
+  if (asked.hitCount.asked) reporter::SetNumber(copy, kNames.hitCount, record.GetHitCount());
+  if (asked.totalCountExact) copy.SetAttribute(kNames.totalCountExact, kNames.yes);
+
+  for (const XmlDom::XmlElement& templateElement : reporter::ChildElements(copy, kNames.result)) {
+    const reporter::ResultTemplate wanted(templateElement);
+    const Window window = WindowOver(count, wanted.rank.HasRange() ? wanted.rank : wanted.index);
+    std::vector<XmlDom::XmlNode> made;
+    // Results past the last fail anyway: the window stops there.
+    for (std::uint64_t k = window.start; !window.empty && k <= window.end && k < count; ++k) {
+      XmlDom::XmlElement result(templateElement.CloneNode(true));
+      if (wanted.rank.asked) {
+        reporter::SetNumber(result, kNames.rank, k);
+      } else if (wanted.index.asked) {
+        reporter::SetNumber(result, kNames.index, k);
+      }
+      if (FillResultElementCommon(result, wanted, record, static_cast<std::uint32_t>(k))) made.push_back(result);
+    }
+    reporter::ReplaceByCopies(templateElement, made);
+  }
+}
+
+bool CKardoSearchResultsReporter::FillResultElementCommon(XmlDom::XmlElement copy,
+                                                          const reporter::ResultTemplate& wanted,
+                                                          ResourceResults& record, std::uint32_t k) {
+  if (record.GetIdentifier() != currentId_) DropResource();
+  const bool hasScores = record.GetSort();
+  const std::vector<SearchResult*>& list =
+      wanted.rank.asked && hasScores ? record.SortedResults() : record.OrderedResults();
+  if (k >= list.size()) return false;
+  SearchResult& result = *list[k];
+
+  if (wanted.resource.asked) copy.SetAttribute(kNames.resource, Utf8(record.GetIdentifier()).c_str());
+  if (hasScores) {
+    if (wanted.score.asked) {
+      if (wanted.score.HasRange()) {
+        const reporter::ResultRange accepted =
+            reporter::ParseResultRange(std::string_view(wanted.score.text), reporter::ResultRange{0, 10000});
+        if (result.score < accepted.start || result.score > accepted.end) return false;
+      }
+      reporter::SetNumber(copy, kNames.score, result.score);
+    }
+  } else if (wanted.score.asked) {
+    copy.RemoveAttribute(kNames.score);
+  }
+  if (wanted.article.asked) {
+    const HvrUtil::CPositionString place(nullptr, result.article, result.offset, 0);
+    copy.SetAttribute(kNames.article, Utf8(place.Format(true)).c_str());
+  }
+
+  const XmlDom::XmlElement title = reporter::FirstChildElement(copy, kNames.title);
+  if (!title.IsNull()) WriteTitle(title, RenderTitle(record, result));
+
+  for (XmlDom::XmlElement reference : reporter::ChildElements(copy, kNames.reference)) {
+    const XmlDom::XmlString type = reference.GetAttribute(kNames.type);
+    const std::string typeText = type.IsNull() ? std::string() : std::string(type.chars());
+    const std::vector<unicode::ustring> found =
+        RenderReferences(record, result, UTF8ToUString(typeText.data(), typeText.size()));
+    if (found.empty()) continue;
+    std::vector<XmlDom::XmlNode> made;
+    for (const unicode::ustring& text : found) {
+      XmlDom::XmlNode filled = reference.CloneNode(true);
+      filled.SetText(reinterpret_cast<const XmlDom::XChar*>(Utf8(text).c_str()));
+      made.push_back(filled);
+    }
+    reporter::ReplaceByCopies(reference, made);
+  }
+
+  for (XmlDom::XmlElement hits : reporter::ChildElements(copy, kNames.hits)) FillHits(hits, result);
+  return true;
+}
+
+void CKardoSearchResultsReporter::FillHits(XmlDom::XmlElement hits, const SearchResult& result) {
+  if (hits.HasAttribute(kNames.hitCount)) reporter::SetNumber(hits, kNames.hitCount, result.hitCount);
+  const std::uint32_t count = static_cast<std::uint32_t>(result.hits.size());
+  for (const XmlDom::XmlElement& templateElement : reporter::ChildElements(hits, kNames.hit)) {
+    const reporter::HitTemplate wanted(templateElement);
+    const Window window = WindowOver(count, wanted.index);
+    std::vector<XmlDom::XmlNode> made;
+    for (std::uint64_t k = window.start; !window.empty && k <= window.end && k < count; ++k) {
+      const SearchResultHit& hit = result.hits[k];
+      XmlDom::XmlElement filled(templateElement.CloneNode(true));
+      if (wanted.index.asked) reporter::SetNumber(filled, kNames.index, k);
+      if (wanted.pos) {
+        const HvrUtil::CPositionString place(nullptr, hit.article, hit.offset, hit.length);
+        filled.SetAttribute(kNames.pos, Utf8(place.Format(true)).c_str());
+      }
+      if (wanted.termId) filled.SetAttribute(kNames.termId, TermIdsText(hit).c_str());
+      made.push_back(filled);
+    }
+    reporter::ReplaceByCopies(templateElement, made);
+  }
+}
+
+void CKardoSearchResultsReporter::FillResultsWithoutResource(const XmlDom::XmlElement& request,
+                                                             XmlDom::XmlElement copy) {
+  const std::uint32_t totalResults = results_ != nullptr ? results_->GetResultCount() : 0;
+  const std::uint32_t totalHits = results_ != nullptr ? results_->GetHitCount() : 0;
+  const reporter::CountsRequest asked(request);
+  if (asked.count.asked) {
+    reporter::SetNumber(copy, kNames.count, reporter::AddCounts(reporter::ParseDecimal(asked.count.text), totalResults));
+  }
+  if (asked.totalCount.asked) {
+    reporter::SetNumber(copy, kNames.totalCount,
+                        reporter::AddCounts(reporter::ParseDecimal(asked.totalCount.text), totalResults));
+  }
+  if (asked.hitCount.asked) {
+    reporter::SetNumber(copy, kNames.hitCount, reporter::AddCounts(reporter::ParseDecimal(asked.hitCount.text), totalHits));
+  }
+  if (asked.totalCountExact) copy.SetAttribute(kNames.totalCountExact, kNames.yes);
+
+  for (const XmlDom::XmlElement& templateElement : reporter::ChildElements(copy, kNames.result)) {
+    if (templateElement.GetAttribute(kNames.driver) != kNames.driverProgId) continue;
+    std::vector<XmlDom::XmlNode> made;
+    if (totalResults != 0) {
+      const reporter::ResultTemplate wanted(templateElement);
+      const Window window = WindowOver(totalResults, wanted.driverIndex);
+      const reporter::ResultRange running =
+          reporter::ParseResultRange(std::string_view(wanted.index.text), reporter::ResultRange{0, 0xFFFFFFFFu});
+      std::uint64_t number = wanted.index.HasRange() ? running.start : 0;
+      // Records are walked once: the window's numbers only grow.
+      std::uint32_t recordIndex = 0;
+      std::uint64_t before = 0;
+      for (std::uint64_t n = window.start; !window.empty && n <= window.end && n < totalResults; ++n) {
+        ResourceResults* record = nullptr;
+        while (recordIndex < results_->Count()) {
+          record = results_->At(recordIndex);
+          if (n < before + record->GetResultCount()) break;
+          before += record->GetResultCount();
+          ++recordIndex;
+          record = nullptr;
+        }
+        if (record == nullptr) break;
+        XmlDom::XmlElement result(templateElement.CloneNode(true));
+        if (wanted.index.asked) reporter::SetNumber(result, kNames.index, number);
+        if (wanted.driverIndex.asked) reporter::SetNumber(result, kNames.driverIndex, n);
+        if (FillResultElementCommon(result, wanted, *record, static_cast<std::uint32_t>(n - before))) {
+          made.push_back(result);
+          ++number;
+        }
+      }
+    }
+    reporter::ReplaceByCopies(templateElement, made);
+  }
+}
+
+void CKardoSearchResultsReporter::FillTermsFor(XmlDom::XmlElement copy, const XmlDom::XmlElement& request,
+                                               const TermListResourceData& data) {
+  const std::uint32_t count = data.TermCount();
+  if (reporter::CountsRequest(request).count.asked) reporter::SetNumber(copy, kNames.count, count);
+  for (const XmlDom::XmlElement& templateElement : reporter::ChildElements(copy, kNames.term)) {
+    const reporter::TermTemplate wanted(templateElement);
+    const Window window = WindowOver(count, wanted.index);
+    std::vector<XmlDom::XmlNode> made;
+    for (std::uint64_t k = window.start; !window.empty && k <= window.end && k < count; ++k) {
+      XmlDom::XmlElement term(templateElement.CloneNode(true));
+      if (!FillTerm(term, wanted, data, static_cast<std::uint32_t>(k))) continue;
+      if (wanted.index.asked) reporter::SetNumber(term, kNames.index, k);
+      made.push_back(term);
+    }
+    reporter::ReplaceByCopies(templateElement, made);
+  }
+}
+
+void CKardoSearchResultsReporter::FillTermsWithoutResource(XmlDom::XmlElement copy) {
+  const std::uint32_t total = terms_ != nullptr ? terms_->TotalTerms() : 0;
+  const reporter::CountsRequest asked(copy);
+  if (asked.count.asked) {
+    reporter::SetNumber(copy, kNames.count, reporter::AddCounts(reporter::ParseDecimal(asked.count.text), total));
+  }
+  for (const XmlDom::XmlElement& templateElement : reporter::ChildElements(copy, kNames.term)) {
+    std::vector<XmlDom::XmlNode> made;
+    if (total != 0) {
+      const reporter::TermTemplate wanted(templateElement);
+      const Window window = WindowOver(total, wanted.driverIndex);
+      const reporter::ResultRange running =
+          reporter::ParseResultRange(std::string_view(wanted.index.text), reporter::ResultRange{0, 0xFFFFFFFFu});
+      std::uint64_t number = wanted.index.HasRange() ? running.start : 0;
+      std::uint32_t dataIndex = 0;
+      std::uint64_t before = 0;
+      for (std::uint64_t n = window.start; !window.empty && n <= window.end && n < total; ++n) {
+        const TermListResourceData* data = nullptr;
+        while (dataIndex < terms_->Count()) {
+          data = terms_->At(dataIndex);
+          if (n < before + data->TermCount()) break;
+          before += data->TermCount();
+          ++dataIndex;
+          data = nullptr;
+        }
+        if (data == nullptr) break;
+        XmlDom::XmlElement term(templateElement.CloneNode(true));
+        if (!FillTerm(term, wanted, *data, static_cast<std::uint32_t>(n - before))) continue;
+        if (wanted.index.asked) reporter::SetNumber(term, kNames.index, number);
+        if (wanted.driverIndex.asked) reporter::SetNumber(term, kNames.driverIndex, n);
+        ++number;
+        made.push_back(term);
+      }
+    }
+    reporter::ReplaceByCopies(templateElement, made);
+  }
+}
+
+bool CKardoSearchResultsReporter::FillTerm(XmlDom::XmlElement term, const reporter::TermTemplate& wanted,
+                                           const TermListResourceData& data, std::uint32_t k) {
+  const unicode::ustring text = data.TermText(k);
+  if (text.empty()) return false;
+  if (wanted.resource.asked) term.SetAttribute(kNames.resource, Utf8(data.GetIdentifier()).c_str());
+  term.SetText(reinterpret_cast<const XmlDom::XChar*>(Utf8(text).c_str()));
+  if (wanted.type) term.SetAttribute(kNames.type, TermTypeName(data.TermType(k)));
+  return true;
+}
+
+std::string CKardoSearchResultsReporter::TermIdsText(const SearchResultHit& hit) {
+  std::string text;
+  for (std::int32_t id : hit.termIds) {
+    if (!text.empty()) text.push_back(' ');
+    text += std::to_string(id);
+  }
+  return text;
+}
 
 }  // namespace KardoRes

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/interfaces/unknown.h"
@@ -28,11 +29,11 @@ class SearchResults;
 class TermListResourceData;
 class TermListResults;
 struct SearchResult;
+struct SearchResultHit;
 
 namespace reporter {
-struct ResultsRequest;
 struct ResultTemplate;
-struct TermsRequest;
+struct TermTemplate;
 }  // namespace reporter
 
 class CKardoSearchResultsReporter {
@@ -77,14 +78,27 @@ class CKardoSearchResultsReporter {
     unicode::ustring language;  // empty when unknown
   };
 
-  void FillResultsFor(XmlDom::XmlElement copy, const reporter::ResultsRequest& request, ResourceResults& record);
-  void FillTermsFor(XmlDom::XmlElement copy, const reporter::TermsRequest& request, const TermListResourceData& data);
-  void FillResultsWithoutResource(XmlDom::XmlElement request);
-  void FillTermsWithoutResource(XmlDom::XmlElement request);
-  bool FillResultElementCommon(XmlDom::XmlElement copy, const reporter::ResultTemplate& temp, ResourceResults& record,
-                               std::uint32_t k);
+  void FillFor(XmlDom::XmlElement copy, const XmlDom::XmlElement& request, const unicode::ustring& identifier);
+  void FillRecord(XmlDom::XmlElement copy, const XmlDom::XmlElement& request, std::uint32_t n);
+  void FillResultsFor(XmlDom::XmlElement copy, const XmlDom::XmlElement& request, ResourceResults& record);
+  void FillResultsWithoutResource(const XmlDom::XmlElement& request, XmlDom::XmlElement copy);
+  // Result k of the record into a copy of a "result" template; false when
+  // the copy is to be dropped.
+  bool FillResultElementCommon(XmlDom::XmlElement copy, const reporter::ResultTemplate& wanted,
+                               ResourceResults& record, std::uint32_t k);
+  void FillHits(XmlDom::XmlElement hits, const SearchResult& result);
+  void FillTermsFor(XmlDom::XmlElement copy, const XmlDom::XmlElement& request, const TermListResourceData& data);
+  void FillTermsWithoutResource(XmlDom::XmlElement copy);
+  // False for a term without text.
+  bool FillTerm(XmlDom::XmlElement term, const reporter::TermTemplate& wanted, const TermListResourceData& data,
+                std::uint32_t k);
+  static std::string TermIdsText(const SearchResultHit& hit);
 
+  // The title as XML text and its language; an encoded reference is
+  // rendered through the driver's parse-render service.
   TitleText RenderTitle(const ResourceResults& record, SearchResult& result);
+  void WriteTitle(XmlDom::XmlElement title, const TitleText& text);
+  // The references of a result in a data type (empty: the resource's own).
   std::vector<unicode::ustring> RenderReferences(const ResourceResults& record, const SearchResult& result,
                                                  const unicode::ustring& dataType);
   // The resource of the identifier, opened once and kept until another is

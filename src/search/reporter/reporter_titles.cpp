@@ -1,0 +1,180 @@
+// Titles and references of results, and the resources the reporter opens
+// for them.
+#include <string>
+#include <vector>
+
+#include "core/com/wide_str.h"
+#include "core/interfaces/datatypes.h"
+#include "core/log/loglib.h"
+#include "core/unicode/utf8.h"
+#include "core/xml/xml_import.h"
+#include "core/xml/xml_namespaces.h"
+#include "refs/ref/ref.h"
+#include "refs/scr/ext_scr.h"
+#include "search/reporter/search_results_context.h"
+#include "search/reporter/search_results_reporter.h"
+#include "search/results/resource_results.h"
+#include "text/richtext/escape_xml.h"
+
+namespace KardoRes {
+namespace {
+
+constexpr char kTraceCategory[] = "SearchResultsReporter";
+// Marks a stored title that holds a data type reference rather than text.
+constexpr char16_t kEncodedReference = 0x0001;
+
+bool IsEncodedReference(const unicode::ustring& title) { return !title.empty() && title.c_str()[0] == kEncodedReference; }
+
+// The text escaped for XML, language runs as spans, in one "span".
+unicode::ustring SpanOf(const unicode::ustring& text) {
+  unicode::ustring escaped = text;
+  EscapeXml(escaped, u"span", nullptr, 0);
+  unicode::ustring span(u"<span>");
+  span.append(escaped.view());
+  span.append(u"</span>");
+  return span;
+}
+
+// Where a result's title and reference are asked: its first hit, or its own
+// place when it has none.
+void FirstHitPlace(const SearchResult& result, std::uint32_t& article, std::uint32_t& offset) {
+  article = result.article;
+  offset = result.offset;
+  if (!result.hits.empty()) {
+    article = result.hits.front().article;
+    offset = result.hits.front().offset;
+  }
+}
+
+// The versification map a Bible data type name names ("bible+kjv": "kjv");
+// empty for the default map.
+std::string MapOfDataType(const std::string& dataType) {
+  const auto plus = dataType.find('+');
+  return plus == std::string::npos ? std::string() : dataType.substr(plus + 1);
+}
+
+// The encoded Bible reference in the data type's form; empty when it is
+// not a Bible reference.
+std::string ConvertBibleReference(const std::string& reference, const std::string& dataType) {
+  refs::CExtScr scripture;
+  if (scripture.Parse(reference) != 0 || !scripture.IsBible() || scripture.GetValueCount() < 1) return {};
+  const std::string mapName = MapOfDataType(dataType);
+  refs::CRef verse;
+  std::string converted;
+  if (verse.SetFromText(reference) != refs::kRefFailed && verse.FormatDataTypeReference(converted, mapName)) {
+    return converted;
+  }
+  // Without the maps the values stay as they are, in the data type's form.
+  converted = mapName.empty() ? "bible" : "bible+" + mapName;
+  converted += ".";
+  converted += scripture.FieldsToString();
+  return converted;
+}
+
+}  // namespace
+
+IQelDataTypeParseRender* CKardoSearchResultsReporter::ParseRenderService() {
+  if (!parseRenderAsked_ && context_ != nullptr) {
+    parseRenderAsked_ = true;
+    parseRender_ = context_->QueryParseRender();
+  }
+  return parseRender_;
+}
+
+IReportedResource* CKardoSearchResultsReporter::OpenResource(const unicode::ustring& identifier) {
+  if (identifier == currentId_) return resource_;
+  DropResource();
+  currentId_ = identifier;
+  if (identifier.empty() || context_ == nullptr) return nullptr;
+  resource_ = context_->OpenResultResource(identifier);
+  state_.SetResource(resource_);
+  return resource_;
+}
+
+void CKardoSearchResultsReporter::DropResource() {
+  resource_ = nullptr;
+  currentId_.clear();
+  state_.SetResource(nullptr);
+}
+
+CKardoSearchResultsReporter::TitleText CKardoSearchResultsReporter::RenderTitle(const ResourceResults& record,
+                                                                                SearchResult& result) {
+  TitleText title;
+  if (result.title.empty()) {
+    if (OpenResource(record.GetIdentifier()) == nullptr) return title;
+    std::uint32_t article = 0;
+    std::uint32_t offset = 0;
+    FirstHitPlace(result, article, offset);
+    state_.RenderPositionAsTitle(static_cast<std::int32_t>(article), static_cast<std::int32_t>(offset), result);
+  }
+  if (IsEncodedReference(result.title)) {
+    const unicode::ustring reference(result.title, 1);
+    unicode::ustring language = context_ != nullptr ? context_->GetDriverLanguage() : unicode::ustring();
+    if (language.empty()) language = u"en";
+    IQelDataTypeParseRender* service = ParseRenderService();
+    WideStrArrayHolder rendered;
+    if (service != nullptr && service->Render(reference.c_str(), language.c_str(), u"long", rendered.receive()) >= 0 &&
+        rendered.get() != nullptr) {
+      title.markup = unicode::ustring(rendered.get());
+      title.language = std::move(language);
+    } else {
+      title.markup = SpanOf(reference);
+    }
+    return title;
+  }
+  if (!result.title.empty()) {
+    title.markup = SpanOf(result.title);
+    title.language = result.language;
+  }
+  return title;
+}
+
+void CKardoSearchResultsReporter::WriteTitle(XmlDom::XmlElement title, const TitleText& text) {
+  if (!text.language.empty()) {
+    XmlDom::SetXmlLangAttribute(title, UnicodeRangeToUTF8(text.language.view()).c_str());
+  }
+  const std::string markup = UnicodeRangeToUTF8(text.markup.view());
+  std::string wrapped = "<title>" + markup + "</title>";
+  XmlDom::XmlDocument parsed =
+      XmlDom::ParseXmlMemory(wrapped.data(), static_cast<int>(std::min<std::size_t>(wrapped.size(), 0x7FFFFFFF)), 0);
+  const XmlDom::XmlElement root = parsed.IsNull() ? XmlDom::XmlElement() : parsed.GetDocumentElement();
+  if (root.IsNull()) {
+    title.SetText(reinterpret_cast<const XmlDom::XChar*>(markup.c_str()));
+    LOGLIB_TRACE(kTraceCategory, "SearchResultsReporter Invalid XML Title: " << markup);
+    return;
+  }
+  title.RemoveChildren();
+  const XmlDom::XmlDocument owner = title.GetOwnerDocument();
+  for (XmlDom::XmlNode child = root.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
+    title.AppendChild(XmlDom::ImportNode(owner, child, true));
+  }
+}
+
+std::vector<unicode::ustring> CKardoSearchResultsReporter::RenderReferences(const ResourceResults& record,
+                                                                            const SearchResult& result,
+                                                                            const unicode::ustring& dataType) {
+  std::vector<unicode::ustring> references;
+  const std::u16string_view type = dataType.view();
+  if (IsEncodedReference(result.title) && (type.empty() || type.substr(0, 5) == u"bible")) {
+    const unicode::ustring reference(result.title, 1);
+    if (type.empty()) {
+      references.push_back(reference);
+      return references;
+    }
+    const std::string converted =
+        ConvertBibleReference(UnicodeRangeToUTF8(reference.view()), UnicodeRangeToUTF8(type));
+    if (!converted.empty()) references.push_back(UTF8ToUString(converted.data(), converted.size()));
+    return references;
+  }
+  IReportedResource* resource = OpenResource(record.GetIdentifier());
+  if (resource == nullptr || !type.empty()) return references;
+  std::uint32_t article = 0;
+  std::uint32_t offset = 0;
+  FirstHitPlace(result, article, offset);
+  const SearchUtil::CArticleOffsetRange place(result.article, result.offset, article, offset);
+  unicode::ustring found = resource->ReferenceForPosition(place);
+  if (!found.empty()) references.push_back(std::move(found));
+  return references;
+}
+
+}  // namespace KardoRes
