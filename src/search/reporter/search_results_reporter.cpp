@@ -366,9 +366,9 @@ bool CKardoSearchResultsReporter::FillTerm(XmlDom::XmlElement term, const report
 
 std::string CKardoSearchResultsReporter::TermIdsText(const SearchResultHit& hit) {
   std::string text;
-  for (std::int32_t id : hit.termIds) {
+  for (const std::string& id : hit.termIds) {
     if (!text.empty()) text.push_back(' ');
-    text += std::to_string(id);
+    text += id;
   }
   return text;
 }

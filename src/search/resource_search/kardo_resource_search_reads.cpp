@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "search/reporter/search_results_reporter.h"
-#include "search/resource_search/driver_results_context.h"
+#include "search/reporter/driver_results_context.h"
 #include "search/resource_search/kardo_resource_search_thread.h"
 
 namespace KardoRes {

@@ -12,6 +12,8 @@
 
 namespace KardoRes {
 
+class CTextQuerySearch;
+
 class COlderIndexSearch {
  public:
   COlderIndexSearch();
@@ -31,6 +33,8 @@ class COlderIndexSearch {
   bool prepared_ = false;
   bool termListMode_ = false;
   QueryTermLists termLists_;
+  // Parsed on the first resource that needs it.
+  std::unique_ptr<CTextQuerySearch> textQuery_;
 };
 
 }  // namespace KardoRes

@@ -46,7 +46,7 @@ inline SearchResult& AddResult(ResourceResults& record, std::uint32_t article, s
   result.title = unicode::ustring(title.c_str());
   result.language = unicode::ustring(language.c_str());
   for (const HitSpec& hit : hits) {
-    for (std::int32_t term : hit.terms) result.AddHit(hit.article, hit.offset, hit.length, term);
+    for (std::int32_t term : hit.terms) result.AddHit(hit.article, hit.offset, hit.length, std::to_string(term));
   }
   return result;
 }
