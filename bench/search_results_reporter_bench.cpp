@@ -26,7 +26,7 @@ struct ReporterBenchResults {
         result.score = static_cast<std::uint16_t>((n * 37) % 10000);
         result.title = u"Chapter & verse of the result";
         result.language = u"en";
-        for (std::uint32_t h = 0; h < 3; ++h) result.AddHit(n / 8, (n % 8) * 100 + h * 10, 4, static_cast<std::int32_t>(h));
+        for (std::uint32_t h = 0; h < 3; ++h) result.AddHit(n / 8, (n % 8) * 100 + h * 10, 4, std::to_string(h));
       }
       record->Finish();
       results.Add(std::move(record));

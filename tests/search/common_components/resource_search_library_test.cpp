@@ -368,6 +368,19 @@ TEST_F(ResourceSearchLibrary, AWordOverTheKjvFindsTheOraclesVerses) {
   EXPECT_EQ(hits, hitTotal);
 }
 
+TEST_F(ResourceSearchLibrary, AReferenceOfTheRangeNarrowsTheResults) {
+  LibrarySearch whole;
+  whole.Run(Query(WordQuery("earth"), {kKjv}));
+  LibrarySearch narrowed;
+  narrowed.Run("<qel-search-query><options><document-level name=\"verse\"/></options>" + WordQuery("earth") +
+               "<range><reference ref=\"bible.1.2\"><resource resource-id=\"" + std::string(kKjv) +
+               "\"/></reference></range></qel-search-query>");
+  const auto [count, hits] = narrowed.ResourceCounts(kKjv);
+  ASSERT_EQ(count, 1u) << "Genesis 2 holds one verse with the word";
+  const auto [wholeCount, wholeHits] = whole.ResourceCounts(kKjv);
+  EXPECT_EQ(narrowed.Data(kKjv, u"article", 0, 1), whole.Data(kKjv, u"article", wholeCount - 1, 1));
+}
+
 TEST_F(ResourceSearchLibrary, TermListsNameTheQuerysTerms) {
   LibrarySearch made;
   made.Run(Query(WordQuery("light"), {kToyOne}, "<options><term-list/></options>"));
