@@ -23,7 +23,9 @@
 #include "library/common_components.h"
 #include "library/systemcache/installed_resources.h"
 #include "platform/folders.h"
+#include "refs/system/bible_reference_data.h"
 #include "support/common_components_home.h"
+#include "support/english_default_locale.h"
 #include "support/files.h"
 #include "support/minimal_resource_writer.h"
 #include "support/temp_home.h"
@@ -91,9 +93,11 @@ struct SearchLibrary {
   SearchLibrary() {
     std::filesystem::create_directories(platform::Folders::dataRoot());
     vestamar::test::InstallShippedFeatureLists(platform::Folders::dataRoot());
+    refs::LoadBibleReferenceData();
     GetLibrarian();
   }
   vestamar::test::TempHome home;
+  vestamar::test::EnglishDefaultLocale english;
 };
 
 void BM_ResourceSearchStartToEnd(benchmark::State& state) {
