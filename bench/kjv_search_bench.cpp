@@ -44,13 +44,7 @@ class CountingSearcher final : public SearchUtil::CSearcher {
 void BM_KjvSearch(benchmark::State& state, const char* node) {
   if (kjv_bench::SkippedWithoutKjv(state)) return;
   OpenedIndex index(kjv_bench::PlainKjvIndex());
-  // Loaded before a reference query points the data type link at the
-  // process's shared manager, so they keep the fixture's comparisons.
-  for (const auto& entry : index.manager.Directory()) {
-    SearchUtil::IndexName name = entry.name;
-    name.back() = '\0';
-    index.manager.FindIndex(name.data());
-  }
+  vestamar::ixbuild::testing::LoadEverySubIndex(index.manager);
   std::string xml = VerseQuery(node);
   const XmlDom::XmlDocument document = XmlDom::ParseXmlMemoryKeepBlanks(xml.data(), static_cast<int>(xml.size()), 0);
   const XmlDom::XmlElement root = document.GetDocumentElement();

@@ -10,6 +10,7 @@
 #include "core/datatypes/data_type_reference.h"
 #include "core/unicode/utf8.h"
 #include "ixbuild/word_breaks.h"
+#include "kjvimport/kjv_title.h"
 
 namespace vestamar::kjvimport {
 namespace {
@@ -52,9 +53,12 @@ ixbuild::Corpus MakeCorpus(const BibleText& text) {
       ixbuild::Article& article = corpus.articles.emplace_back();
       article.name = ChapterName(verse);
       article.language = language;
+      // The title's header list comes first in an article's positions; its
+      // heading holds no words of the text.
+      article.text = ChapterHeading(verse);
     }
     ixbuild::Article& article = corpus.articles.back();
-    if (!article.text.empty()) article.text.push_back(kVerseSeparator);
+    article.text.push_back(kVerseSeparator);
     const auto start = static_cast<std::uint32_t>(article.text.size());
     article.text += verse.text;
 
@@ -92,7 +96,11 @@ ixbuild::Corpus MakeCorpus(const BibleText& text) {
     for (ixbuild::TaggedWord& lemma : lemmas) article.taggedWords.push_back(std::move(lemma));
     previous = &verse;
   }
-  for (ixbuild::Article& article : corpus.articles) article.words = ixbuild::FindWords(article.text, article.language);
+  for (ixbuild::Article& article : corpus.articles) {
+    article.words = ixbuild::FindWords(article.text, article.language);
+    const std::uint32_t firstVerse = article.units.front().span.start;
+    std::erase_if(article.words, [&](const ixbuild::TextSpan& word) { return word.start < firstVerse; });
+  }
   return corpus;
 }
 

@@ -1,8 +1,9 @@
-// The KJV as the index builder's corpus: one article per chapter, one unit
-// per verse, the words as FindWords gives them, a "bible" reference over
-// each verse, a "strongs+h" or "strongs+g" reference over each tagged span
-// and its number as a word of the field "lemma" there ("H0430"), and the
-// verses' fields ("jesus", "title").
+// The KJV as the index builder's corpus: one article per chapter (its
+// heading, then its verses), one unit per verse, the words of the verses as
+// FindWords gives them, a "bible" reference over each verse, a "strongs+h"
+// or "strongs+g" reference over each tagged span and its number as a word of
+// the field "lemma" there ("H0430"), and the verses' fields ("jesus",
+// "title").
 #pragma once
 
 #include "ixbuild/corpus.h"
@@ -15,8 +16,8 @@ inline constexpr const char16_t* kBibleDataType = u"bible";
 inline constexpr const char16_t* kHebrewStrongsDataType = u"strongs+h";
 inline constexpr const char16_t* kGreekStrongsDataType = u"strongs+g";
 
-// Verses of one article are joined by this unit, so no word runs from one
-// verse into the next.
+// The chapter's heading and the verses of one article are joined by this
+// unit, so no word runs from one verse into the next.
 inline constexpr char16_t kVerseSeparator = u'\n';
 
 // The lemma word of a Strong's number: "H0430", "G0025" (at least 4 digits).

@@ -82,12 +82,12 @@ test::ParagraphSpec verseParagraph(const Verse& verse) {
 }
 
 std::vector<std::uint8_t> chapterArticle(std::vector<const Verse*>::const_iterator first,
-                                         std::vector<const Verse*>::const_iterator last, const std::string& name) {
+                                         std::vector<const Verse*>::const_iterator last, const std::u16string& name) {
   test::ArticleSpec article;
   test::ParaListSpec header;
   test::ParagraphSpec title;
   test::TextRunSpec heading;
-  heading.text = std::u16string(name.begin(), name.end());
+  heading.text = name;
   ByteWriter w;
   test::writeTextRun(w, heading);
   title.runs.push_back(w.take());
@@ -156,8 +156,10 @@ std::vector<std::uint8_t> bookIndex(const std::vector<const Verse*>& verses, con
     const bool newBook = previous == nullptr || verse->book != previous->book;
     if (newBook || verse->chapter != previous->chapter) {
       ++article;
-      offset = 0;
       const auto at = static_cast<std::size_t>(article);
+      // The verses follow the header list's heading and its end mark.
+      offset = static_cast<std::uint32_t>(names[at].size() + 1);
+      total += offset;
       articleToHeader.push_back(static_cast<std::int32_t>(articles.headers.size()));
       test::ArticleHdrSpec hdr;
       hdr.article = article;
@@ -202,6 +204,11 @@ std::vector<std::uint8_t> bookIndex(const std::vector<const Verse*>& verses, con
 
 }  // namespace
 
+std::u16string ChapterHeading(const Verse& firstVerse) {
+  const std::string name = bookOf(firstVerse) + " " + std::to_string(firstVerse.chapter);
+  return std::u16string(name.begin(), name.end());
+}
+
 std::string StrongsFieldCode(char testament, std::uint32_t number, bool inlineForm) {
   const bool hebrew = testament == 'H';
   if (inlineForm) return std::string(hebrew ? ">[" : ">]") + std::to_string(number);
@@ -220,12 +227,12 @@ KjvTitle MakeKjvTitle(const BibleText& text, const KjvTitleOptions& options) {
     const auto last = std::find_if(first, verses.end(), [&](const Verse* v) {
       return v->book != (*first)->book || v->chapter != (*first)->chapter;
     });
-    const std::string name = bookOf(**first) + " " + std::to_string((*first)->chapter);
+    std::u16string name = ChapterHeading(**first);
     test::TitleArticleFields record;
     record.data = chapterArticle(first, last, name);
     record.imploded = options.imploded;
     records.push_back(std::move(record));
-    names.emplace_back(name.begin(), name.end());
+    names.push_back(std::move(name));
     first = last;
   }
 

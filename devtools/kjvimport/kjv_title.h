@@ -9,8 +9,9 @@
 // both forms occur throughout. The words of Jesus carry the field "jesus".
 // The book index outlines the books (titled level-0 headers) and chapters
 // (level-1 headers) and maps each verse of the reference map to its span and
-// back, in index positions: a verse's paragraph counts its text and its end
-// mark, every other run of it counts nothing.
+// back, in index positions: an article counts its header list first (the
+// chapter's name and its end mark), then its verses; a verse's paragraph
+// counts its text and its end mark, every other run of it counts nothing.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +34,11 @@ struct KjvTitle {
   std::vector<std::uint8_t> index;  // "BIDX"
   std::uint32_t articleCount = 0;
 };
+
+// The name a chapter's article shows in its header list ("Gen 1"), from the
+// chapter's first verse. With its end mark it takes the article's first
+// name-length + 1 index positions, before the first verse.
+std::u16string ChapterHeading(const Verse& firstVerse);
 
 // The field code of one Strong's number in the inline or the numbered form.
 std::string StrongsFieldCode(char testament, std::uint32_t number, bool inlineForm);

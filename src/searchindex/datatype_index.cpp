@@ -241,8 +241,9 @@ std::u16string NarrowIntersectScope(std::u16string_view reference) {
 
 void CDatatypeIndex1R::NarrowIntersect(std::u16string_view reference, SearchCallback callback, void* context) {
   const std::u16string scope = NarrowIntersectScope(reference);
-  // Only a logger that is on writes: quiet, it would still print the line.
-  if (::loglib::Logger& logger = ::loglib::Logger::instance(); logger.noise() > 0) {
+  // A diagnostic line: written only with the stream logger's debug switch on
+  // (and a logger that is not quiet), never into a search's normal output.
+  if (::loglib::Logger& logger = ::loglib::Logger::instance(); logger.traceOn() && logger.noise() > 0) {
     ::loglib::Entry& log = logger.eventEntry().place(__FILE__, __LINE__, "Find");
     log.writeHeader("SearchUtil");
     if (log.enabled())

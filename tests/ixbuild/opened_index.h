@@ -52,6 +52,18 @@ inline std::vector<SearchUtil::CWordTable::Iterator> VariantEntries(SearchUtil::
   return entries;
 }
 
+// Loads every sub-index of the manager. The data type indexes take their
+// comparisons from the manager's link when they load; a reference query
+// later points the link at the process's shared data type manager, which
+// knows none of a test's data types, so they are loaded first.
+inline void LoadEverySubIndex(SearchUtil::CIndexManager& manager) {
+  for (const auto& entry : manager.Directory()) {
+    SearchUtil::IndexName name = entry.name;
+    name.back() = '\0';
+    manager.FindIndex(name.data());
+  }
+}
+
 struct OpenedIndex {
   explicit OpenedIndex(std::vector<std::uint8_t> fileBytes) : bytes(std::move(fileBytes)) {
     input = std::make_unique<input::MemFile<util::op::Noop>>(bytes.data(), bytes.size());

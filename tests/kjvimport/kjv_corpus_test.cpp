@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ixbuild/word_breaks.h"
+#include "kjvimport/kjv_title.h"
 #include "kjvimport/osis_ids.h"
 #include "kjvimport/osis_reader.h"
 #include "kjvimport_test_data.h"
@@ -46,16 +47,19 @@ TEST(KjvCorpus, VersesJoinWithoutSharingWordsAndSpansPointIntoTheArticle) {
   std::size_t verse = 0;
   for (const auto& article : corpus.articles) {
     SCOPED_TRACE(Narrow(article.name));
-    const auto words = ixbuild::FindWords(article.text, article.language);
+    // The article opens with the chapter's heading, as the title's header
+    // list does, and its words are not the text's.
+    const std::u16string heading = ChapterHeading(text.verses[verse]);
+    EXPECT_EQ(article.text.substr(0, heading.size()), heading);
+    auto words = ixbuild::FindWords(article.text, article.language);
+    std::erase_if(words, [&](const ixbuild::TextSpan& word) { return word.start < heading.size() + 1; });
     ASSERT_EQ(article.words.size(), words.size());
     for (std::size_t i = 0; i < words.size(); ++i)
       EXPECT_TRUE(article.words[i].start == words[i].start && article.words[i].length == words[i].length) << i;
     for (std::size_t i = 0; i < article.units.size(); ++i, ++verse) {
       const auto& span = article.units[i].span;
       EXPECT_EQ(article.text.substr(span.start, span.length), text.verses[verse].text);
-      if (i > 0) {
-        EXPECT_EQ(article.text[span.start - 1], kVerseSeparator);
-      }
+      EXPECT_EQ(article.text[span.start - 1], kVerseSeparator);
     }
     // Every word lies inside one verse.
     for (const auto& word : article.words) {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "../layout/article/text_copy_sink.h"
 #include "../resource/driver/driver_fakes.h"
+#include "article_text.h"
 #include "core/com/wide_str.h"
 #include "core/unicode/utf8.h"
 #include "kjvimport/kjv_resource.h"
@@ -43,13 +43,11 @@ unicode::ustring ReferenceOf(const Verse& verse) {
                         std::to_string(verse.verse));
 }
 
-// The text of the body positions [start, end) of an article.
-std::string BodyText(CKardoResource& resource, std::uint32_t articleNumber, std::uint32_t start, std::uint32_t end) {
+// The text of the index positions [start, end) of an article.
+std::string VerseText(CKardoResource& resource, std::uint32_t articleNumber, std::uint32_t start, std::uint32_t end) {
   CArticle article;
   if (!resource.title()->LoadArticle(articleNumber, &article, nullptr, 0)) return "<no article>";
-  layout_testing::TextCopySink sink(CD_UNICODE, resource.title());
-  article.GetBodyParaList()->CopyRange(static_cast<std::int32_t>(start), static_cast<std::int32_t>(end), sink);
-  return sink.out;
+  return vestamar::kjvimport::test::VerseSpanText(resource.title(), article, start, end);
 }
 
 class RealKjvOperations : public ::testing::Test {
@@ -113,8 +111,7 @@ TEST_F(RealKjvOperations, EveryVerseToItsPositionAndBack) {
     }
     EXPECT_EQ(wrong, 0);
 
-    // John 3:16: its place, as long as its text, holds that text in the
-    // article's body.
+    // John 3:16: its place, as long as its text, holds that text.
     const Verse* john = nullptr;
     for (const Verse& verse : text.verses)
       if (verse.osisId == "John.3.16") john = &verse;
@@ -124,7 +121,7 @@ TEST_F(RealKjvOperations, EveryVerseToItsPositionAndBack) {
     SearchUtil::CArticleOffsetRange place;
     ASSERT_TRUE(resource->ParsePosition(position.get(), place));
     const std::uint32_t end = place.StartOffset() + static_cast<std::uint32_t>(john->text.size());
-    EXPECT_EQ(BodyText(*resource, place.StartArticle(), place.StartOffset(), end), UnicodeRangeToUTF8(john->text));
+    EXPECT_EQ(VerseText(*resource, place.StartArticle(), place.StartOffset(), end), UnicodeRangeToUTF8(john->text));
   }
 }
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "../layout/article/text_copy_sink.h"
+#include "article_text.h"
 #include "core/interfaces/resource.h"
 #include "core/unicode/utf8.h"
 #include "indexes/article/article_index.h"
@@ -160,12 +160,12 @@ void ExpectEveryVerseAtItsSpan(CKardoResource& resource, const BibleText& text) 
         continue;
       }
       loaded = at;
-      // The outline counts each article's index positions as its body has them.
+      // The outline counts each article's index positions as its header and
+      // body lists have them.
       indexes::CArticleIndex* outline = resource.title()->GetBkIndex()->GetArticleIndex();
-      if (outline->GetArticleLength(static_cast<std::int32_t>(at)) != article->GetBodyParaList()->m_nLength &&
-          ++failures <= 5)
-        ADD_FAILURE() << "article " << at << " is " << article->GetBodyParaList()->m_nLength
-                      << " positions long, its outline says "
+      const std::int32_t length = test::ArticleIndexLength(*article);
+      if (outline->GetArticleLength(static_cast<std::int32_t>(at)) != length && ++failures <= 5)
+        ADD_FAILURE() << "article " << at << " is " << length << " positions long, its outline says "
                       << outline->GetArticleLength(static_cast<std::int32_t>(at));
     }
     // Back from the verse's last position to its reference, through the
@@ -174,11 +174,10 @@ void ExpectEveryVerseAtItsSpan(CKardoResource& resource, const BibleText& text) 
     const std::string found = VerseAt(resource, at, last);
     if (found != ResourceNarrow(unicode::ustring(VerseReference(verse).c_str())) && ++failures <= 5)
       ADD_FAILURE() << verse.osisId << " at " << at << ":" << last << " gives the reference \"" << found << "\"";
-    layout_testing::TextCopySink sink(CD_UNICODE, resource.title());
-    article->GetBodyParaList()->CopyRange(static_cast<std::int32_t>(start), static_cast<std::int32_t>(end), sink);
+    const std::string text = test::VerseSpanText(resource.title(), *article, start, end);
     const std::string expected = UnicodeRangeToUTF8(std::u16string_view(verse.text));
-    if (sink.out != expected && ++failures <= 5)
-      ADD_FAILURE() << verse.osisId << " at " << at << ":" << start << "-" << end << ": \"" << sink.out
+    if (text != expected && ++failures <= 5)
+      ADD_FAILURE() << verse.osisId << " at " << at << ":" << start << "-" << end << ": \"" << text
                     << "\" instead of \"" << expected << "\"";
   }
   EXPECT_EQ(failures, 0);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <initializer_list>
 #include <iterator>
 #include <map>
@@ -14,21 +15,33 @@
 #include <utility>
 #include <vector>
 
+#include "core/unicode/utf8.h"
 #include "core/xml/xml_dom.h"
 #include "ixbuild/builder.h"
 #include "ixbuild/opened_index.h"
 #include "ixbuild/text_form.h"
 #include "kjvimport/kjv_corpus.h"
 #include "kjvimport/kjv_oracle.h"
+#include "kjvimport/kjv_resource.h"
 #include "kjv_term_expansion.h"
 #include "real_kjv.h"
+#include "refs/system/bible_reference_data.h"
+#include "resource/kardo/kardo_resource.h"
+#include "resource/stock/stock_indexes.h"
+#include "search/newindex/kardo_new_index_search.h"
+#include "search/results/resource_results.h"
+#include "search/state/kardo_search_resource.h"
+#include "search/state/kardo_search_state.h"
 #include "searchindex/query/query_phrase_node.h"
 #include "searchindex/query/query_result.h"
 #include "searchindex/searcher.h"
 #include "searchindex/stemmer/stemmer.h"
 #include "searchindex/word_index.h"
+#include "support/data_type_manager_double.h"
 #include "support/english_default_locale.h"
 #include "support/files.h"
+#include "support/stand_in_driver.h"
+#include "support/temp_home.h"
 
 namespace vestamar::kjvimport {
 namespace {
@@ -95,14 +108,7 @@ struct BuiltKjv {
   BuiltKjv()
       : oracle(Oracle::Scan(test::RealKjvExport().osis)),
         index(ixbuild::BuildIndex(MakeCorpus(test::RealKjvVerses()), {})) {
-    // The data type indexes take their comparisons from the link when they
-    // load, before a reference query points it at the process's shared
-    // manager, which knows none of the KJV's data types.
-    for (const auto& entry : index.manager.Directory()) {
-      SearchUtil::IndexName name = entry.name;
-      name.back() = '\0';
-      index.manager.FindIndex(name.data());
-    }
+    ixbuild::testing::LoadEverySubIndex(index.manager);
   }
   Oracle oracle;
   OpenedIndex index;
@@ -269,6 +275,77 @@ TEST_F(RealKjvSearch, TermListNamesTheFormsOfLove) {
   EXPECT_TRUE(found.verses.empty());
   EXPECT_GE(expected.size(), 3u);
   EXPECT_EQ(terms, expected);
+}
+
+// The same queries through the resource: the KJV in both variants opened
+// by path, searched by the new-index search under a search state. Results
+// land at the verses' starts in their chapters and hold the oracle's places,
+// every case form of a word (found through its variant key) included.
+TEST_F(RealKjvSearch, TheResourcesNewIndexSearchFindsTheOraclesVerses) {
+  ASSERT_TRUE(refs::LoadBibleReferenceData());
+  const ixbuild::Corpus corpus = MakeCorpus(test::RealKjvVerses());
+  std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t> verseAt;
+  for (std::uint32_t a = 0, v = 0; a < corpus.articles.size(); ++a)
+    for (const ixbuild::Unit& unit : corpus.articles[a].units) verseAt[{a, unit.span.start}] = v++;
+  const struct {
+    const char* file;
+    Places expected;
+  } cases[] = {
+      {"kjv_beginning.xml", PlacesOfGroup({u"beginning"}, test::FoldCase)},
+      {"kjv_love_stem.xml", PlacesOfGroup({u"love"}, EnglishStem)},
+      {"kjv_strongs_h430.xml", PlacesOfStrongs('H', 430, false)},
+      {"kjv_strongs_g25.xml", PlacesOfStrongs('G', 25, false)},
+  };
+  vestamar::test::TempHome home;
+  for (const ResourceVariant variant : {ResourceVariant::kStock, ResourceVariant::kLegacy}) {
+    SCOPED_TRACE(variant == ResourceVariant::kStock ? "stock" : "legacy");
+    const std::filesystem::path file = home.root() / "kjv.qelres";
+    vestamar::test::writeFile(file, MakeKjvResource(test::RealKjvVerses(), variant));
+    vestamar::test::StandInDriver parent((home.root() / "caches").string());
+    KardoRes::CKardoResource resource;
+    resource.SetParent(&parent);
+    const std::string path = file.string();
+    ASSERT_EQ(resource.OpenByPath(unicode::ustring(UTF8ToUString(path.data(), path.size())).c_str()), 0);
+    ASSERT_EQ(resource.stockIndexes().GetIndexCount(), 1u);
+    vestamar::test::DataTypeManagerDouble dataTypes;
+    ResUtil::CStockIndex& index = *resource.stockIndexes().GetIndex(0);
+    index.SetDataTypeManager(SearchUtil::CDataTypeManagerLink(&dataTypes));
+    ixbuild::testing::LoadEverySubIndex(index);
+    KardoRes::CKardoSearchResource searched(resource);
+    KardoRes::CKardoSearchState state;
+    state.SetResource(&searched);
+    state.SetIdentifier(u"VM:KJV-STRONGS");
+    for (const auto& [query, expected] : cases) {
+      SCOPED_TRACE(query);
+      vestamar::test::EnglishDefaultLocale english;
+      std::string xml = vestamar::test::readFileText(kQueries + query);
+      const XmlDom::XmlDocument document =
+          XmlDom::ParseXmlMemoryKeepBlanks(xml.data(), static_cast<int>(xml.size()), 0);
+      ASSERT_FALSE(document.IsNull());
+      const XmlDom::XmlElement root = document.GetDocumentElement();
+      KardoRes::CKardoNewIndexSearch search;
+      search.SetSearchState(&state);
+      ASSERT_TRUE(search.Search(&root, nullptr)) << search.ErrorText();
+      const std::unique_ptr<KardoRes::ResourceResults> results = search.TakeResults();
+      Places found;
+      bool placed = true;
+      for (const KardoRes::SearchResult* result : results->OrderedResults()) {
+        const auto verse = verseAt.find({result->article, result->offset});
+        if (verse == verseAt.end()) {
+          placed = false;
+          continue;
+        }
+        for (const KardoRes::SearchResultHit& hit : result->hits) {
+          if (hit.article != 0) placed = false;
+          found[verse->second].insert({hit.offset, hit.length});
+        }
+        if (result->score == 0 || result->score > 10000) placed = false;
+      }
+      EXPECT_TRUE(placed);
+      EXPECT_EQ(found.size(), expected.size());
+      EXPECT_TRUE(found == expected);
+    }
+  }
 }
 
 }  // namespace kjv_search

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/log/loglib.h"
 #include "files/input/mem_file.h"
 #include "files/io/exceptions.h"
 #include "searchindex/format_error.h"
@@ -286,9 +287,13 @@ TEST(DatatypeIndex, NarrowIntersectSearchesInsideTheParentUnit) {
           (CompareDottedReferences(whole.c_str(), query.c_str()) & dtCompareIntersect))
         expected.insert(whole);
     }
+    ::loglib::Logger& logger = ::loglib::Logger::instance();
+    const bool traceWas = logger.traceOn();
+    logger.setTraceOn(true);
     testing::internal::CaptureStdout();
     const std::set<std::u16string> found = Searched(*index, query, 11);
     const std::string log = testing::internal::GetCapturedStdout();
+    logger.setTraceOn(traceWas);
     EXPECT_EQ(found, expected);
     const std::string q(query.begin(), query.end()), sc(scope.begin(), scope.end());
     EXPECT_NE(log.find("'narrow-intersect' search for " + q + "requested; searching for subset of " + sc +
@@ -301,9 +306,10 @@ TEST(DatatypeIndex, NarrowIntersectSearchesInsideTheParentUnit) {
 }
 
 // Exits 0 when a narrow-intersect search finds the chapter and the verse
-// and its log is empty exactly when `quiet`.
-[[noreturn]] void NarrowIntersectUnderNoise(const char* noise, bool quiet) {
+// and its log is empty exactly when `silent`.
+[[noreturn]] void NarrowIntersectUnderLogger(const char* noise, const char* debug, bool silent) {
   ::setenv("LOGLIB_NOISE", noise, 1);
+  ::setenv("LOGLIB_DEBUG", debug, 1);
   DataTypeDoubleSettings narrow;
   narrow.narrowIntersect = "true";
   Opened opened(u"bible", BibleSpans(), true, narrow, 3);
@@ -311,15 +317,18 @@ TEST(DatatypeIndex, NarrowIntersectSearchesInsideTheParentUnit) {
   const std::set<std::u16string> found = Searched(*opened.index(), u"bible.2.2.2", 11);
   const std::string log = testing::internal::GetCapturedStdout();
   const std::set<std::u16string> expected = {u"bible.2.2", u"bible.2.2.2"};
-  std::exit(found == expected && log.empty() == quiet ? 0 : 1);
+  std::exit(found == expected && log.empty() == silent ? 0 : 1);
 }
 
-// The stream logger reads LOGLIB_NOISE once, so each case runs in a fresh
-// process: quiet, the narrow-intersect search writes nothing at all.
-TEST(DatatypeIndexDeathTest, NarrowIntersectWritesNothingWithTheStreamLoggerQuiet) {
+// The stream logger reads LOGLIB_NOISE and LOGLIB_DEBUG once, so each case
+// runs in a fresh process: the narrow-intersect line is written only with
+// the debug switch on, and never by a quiet logger.
+TEST(DatatypeIndexDeathTest, NarrowIntersectWritesItsLineOnlyWithTheDebugSwitchOn) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(NarrowIntersectUnderNoise("quiet", true), ::testing::ExitedWithCode(0), "");
-  EXPECT_EXIT(NarrowIntersectUnderNoise("chatty", false), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(NarrowIntersectUnderLogger("quiet", "0", true), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(NarrowIntersectUnderLogger("quiet", "1", true), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(NarrowIntersectUnderLogger("noisy", "0", true), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(NarrowIntersectUnderLogger("chatty", "on", false), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(DatatypeIndex, WithoutAComparisonNothingRelates) {

@@ -72,13 +72,14 @@ void CKardoSearchResource::ReferencesAt(const unicode::ustring& dataType, const 
   out.insert(out.end(), found.begin(), found.end());
 }
 
+// A search index file is searched whatever the manifest's search-index
+// version: without one the resource only answers references otherwise.
 SearchUtil::CIndexManager* CKardoSearchResource::GetStockIndex() {
-  if (resource_.HasStockIndexes() == 0) return nullptr;
-  return resource_.stockIndexes().GetIndex(0);
+  return resource_.stockIndexes().GetIndexCount() > 0 ? resource_.stockIndexes().GetIndex(0) : nullptr;
 }
 
 bool CKardoSearchResource::HasStockIndexStream() {
-  return resource_.HasStockIndexes() != 0 && resource_.stockIndexes().GetIndexFile(0) != nullptr;
+  return resource_.stockIndexes().GetIndexCount() > 0 && resource_.stockIndexes().GetIndexFile(0) != nullptr;
 }
 
 XmlDom::XmlElement CKardoSearchResource::GetSearchMetadata() {

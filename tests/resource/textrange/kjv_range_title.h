@@ -1,8 +1,6 @@
-// The whole KJV made into a title by the importer, its book index rewritten
-// so that each article's character count is its header and body lists'
-// index lengths, as text ranges count offsets. Made once; `skip` says why
-// it could not be (no mod2osis, no module). Header-only: the benchmarks use
-// it too.
+// The whole KJV made into a title by the importer, with each article's end
+// as its header and body lists count it. Made once; `skip` says why it could
+// not be (no mod2osis, no module). Header-only: the benchmarks use it too.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +23,6 @@
 #include "layout/title/title.h"
 #include "refs/names/bible_name_map.h"
 #include "refs/system/bible_reference_data.h"
-#include "support/book_index_writer.h"
 
 namespace text_range_testing {
 
@@ -37,23 +34,15 @@ struct KjvRangeTitle {
   std::vector<std::uint32_t> ends;  // each article's cumulative end
 };
 
-// The book index of the made title, with every article's character count.
-inline std::vector<std::uint8_t> IndexWithCharCounts(const vestamar::kjvimport::KjvTitle& made,
-                                                     std::vector<std::uint32_t>& ends) {
+// Each article's cumulative end, counted from the loaded articles' header
+// and body lists rather than read from the index, so tests check the index.
+inline std::vector<std::uint32_t> ArticleEnds(const vestamar::kjvimport::KjvTitle& made) {
   title_testing::TitleFiles files(made.title, made.index);
   if (!files.object->Open()) throw std::runtime_error("the KJV title does not open");
-  indexes::CArticleIndex* articles = files.object->GetBkIndex()->GetArticleIndex();
-  vestamar::test::ArticleIndexSpec outline;
-  outline.articleCount = articles->GetArticleCount();
+  const std::int32_t count = files.object->GetBkIndex()->GetArticleIndex()->GetArticleCount();
+  std::vector<std::uint32_t> ends;
   std::uint32_t running = 0;
-  for (std::int32_t a = 0; a < outline.articleCount; ++a) {
-    indexes::ArticleIndexHdr first;
-    articles->GetArticleHdr(a, first);
-    vestamar::test::ArticleHdrSpec hdr;
-    hdr.article = a;
-    hdr.mainArticle = true;
-    hdr.bodyOffset = first.bodyOffset;
-    outline.headers.push_back(hdr);
+  for (std::int32_t a = 0; a < count; ++a) {
     CArticle article;
     if (!files.object->LoadArticle(static_cast<std::uint32_t>(a), &article, nullptr, 0))
       throw std::runtime_error("a KJV article does not load");
@@ -61,10 +50,7 @@ inline std::vector<std::uint8_t> IndexWithCharCounts(const vestamar::kjvimport::
       if (list != nullptr) running += static_cast<std::uint32_t>(list->m_nIndexLength);
     ends.push_back(running);
   }
-  outline.charCounts = ends;
-  vestamar::test::BookIndexSpec book;
-  book.articles = outline;
-  return vestamar::test::bookIndexFile(book).build();
+  return ends;
 }
 
 inline const KjvRangeTitle& KjvForRanges() {
@@ -83,7 +69,8 @@ inline const KjvRangeTitle& KjvForRanges() {
       kjv::OsisBookNumbers books(*names);
       out.verses = kjv::ReadOsisExport(osis, books);
       kjv::KjvTitle title = kjv::MakeKjvTitle(out.verses);
-      out.index = IndexWithCharCounts(title, out.ends);
+      out.ends = ArticleEnds(title);
+      out.index = std::move(title.index);
       out.title = std::move(title.title);
     } catch (const std::exception& error) {
       out.skip = error.what();
