@@ -44,6 +44,41 @@ Window WindowOver(std::uint32_t count, const reporter::AskedValue& range) {
   return window;
 }
 
+// For numbers over all records of a list, taken in growing order: the record
+// that holds each and the number inside it. The records are walked once.
+template <class List, class CountOf>
+class RecordWalk {
+ public:
+  RecordWalk(const List& list, CountOf countOf) : list_(list), countOf_(countOf) {}
+
+  // Null past the last record.
+  auto* Locate(std::uint64_t n, std::uint32_t& inside) {
+    while (index_ < list_.Count()) {
+      auto* record = list_.At(index_);
+      const std::uint32_t count = countOf_(*record);
+      if (n < before_ + count) {
+        inside = static_cast<std::uint32_t>(n - before_);
+        return record;
+      }
+      before_ += count;
+      ++index_;
+    }
+    return decltype(list_.At(0))(nullptr);
+  }
+
+ private:
+  const List& list_;
+  CountOf countOf_;
+  std::uint32_t index_ = 0;
+  std::uint64_t before_ = 0;
+};
+
+// Where the merged form's running numbers start: the "index" range's start.
+std::uint64_t FirstRunningNumber(const reporter::AskedValue& index) {
+  if (!index.HasRange()) return 0;
+  return reporter::ParseResultRange(std::string_view(index.text), reporter::ResultRange{0, 0xFFFFFFFFu}).start;
+}
+
 const char* TermTypeName(std::int32_t type) {
   static constexpr const char* kTypeNames[] = {"location", "reference", "text", "topic"};
   return type >= 0 && type < 4 ? kTypeNames[type] : "";
@@ -269,26 +304,16 @@ void CKardoSearchResultsReporter::FillResultsWithoutResource(const XmlDom::XmlEl
     if (totalResults != 0) {
       const reporter::ResultTemplate wanted(templateElement);
       const Window window = WindowOver(totalResults, wanted.driverIndex);
-      const reporter::ResultRange running =
-          reporter::ParseResultRange(std::string_view(wanted.index.text), reporter::ResultRange{0, 0xFFFFFFFFu});
-      std::uint64_t number = wanted.index.HasRange() ? running.start : 0;
-      // Records are walked once: the window's numbers only grow.
-      std::uint32_t recordIndex = 0;
-      std::uint64_t before = 0;
+      std::uint64_t number = FirstRunningNumber(wanted.index);
+      RecordWalk walk(*results_, [](const ResourceResults& record) { return record.GetResultCount(); });
       for (std::uint64_t n = window.start; !window.empty && n <= window.end && n < totalResults; ++n) {
-        ResourceResults* record = nullptr;
-        while (recordIndex < results_->Count()) {
-          record = results_->At(recordIndex);
-          if (n < before + record->GetResultCount()) break;
-          before += record->GetResultCount();
-          ++recordIndex;
-          record = nullptr;
-        }
+        std::uint32_t inside = 0;
+        ResourceResults* record = walk.Locate(n, inside);
         if (record == nullptr) break;
         XmlDom::XmlElement result(templateElement.CloneNode(true));
         if (wanted.index.asked) reporter::SetNumber(result, kNames.index, number);
         if (wanted.driverIndex.asked) reporter::SetNumber(result, kNames.driverIndex, n);
-        if (FillResultElementCommon(result, wanted, *record, static_cast<std::uint32_t>(n - before))) {
+        if (FillResultElementCommon(result, wanted, *record, inside)) {
           made.push_back(result);
           ++number;
         }
@@ -327,23 +352,14 @@ void CKardoSearchResultsReporter::FillTermsWithoutResource(XmlDom::XmlElement co
     if (total != 0) {
       const reporter::TermTemplate wanted(templateElement);
       const Window window = WindowOver(total, wanted.driverIndex);
-      const reporter::ResultRange running =
-          reporter::ParseResultRange(std::string_view(wanted.index.text), reporter::ResultRange{0, 0xFFFFFFFFu});
-      std::uint64_t number = wanted.index.HasRange() ? running.start : 0;
-      std::uint32_t dataIndex = 0;
-      std::uint64_t before = 0;
+      std::uint64_t number = FirstRunningNumber(wanted.index);
+      RecordWalk walk(*terms_, [](const TermListResourceData& data) { return data.TermCount(); });
       for (std::uint64_t n = window.start; !window.empty && n <= window.end && n < total; ++n) {
-        const TermListResourceData* data = nullptr;
-        while (dataIndex < terms_->Count()) {
-          data = terms_->At(dataIndex);
-          if (n < before + data->TermCount()) break;
-          before += data->TermCount();
-          ++dataIndex;
-          data = nullptr;
-        }
+        std::uint32_t inside = 0;
+        const TermListResourceData* data = walk.Locate(n, inside);
         if (data == nullptr) break;
         XmlDom::XmlElement term(templateElement.CloneNode(true));
-        if (!FillTerm(term, wanted, *data, static_cast<std::uint32_t>(n - before))) continue;
+        if (!FillTerm(term, wanted, *data, inside)) continue;
         if (wanted.index.asked) reporter::SetNumber(term, kNames.index, number);
         if (wanted.driverIndex.asked) reporter::SetNumber(term, kNames.driverIndex, n);
         ++number;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -31,7 +32,7 @@ using KardoRes::ResourceResults;
 using KardoRes::SearchResult;
 using SearchUtil::CArticleOffsetRange;
 
-struct HitSpec {
+struct HitPlace {
   std::uint32_t article;
   std::uint32_t offset;
   std::uint32_t length;
@@ -40,12 +41,12 @@ struct HitSpec {
 
 inline SearchResult& AddResult(ResourceResults& record, std::uint32_t article, std::uint32_t offset,
                                std::uint16_t score, std::u16string title, std::u16string language,
-                               const std::vector<HitSpec>& hits) {
+                               const std::vector<HitPlace>& hits) {
   SearchResult& result = record.GetResult(article, offset);
   result.score = score;
   result.title = unicode::ustring(title.c_str());
   result.language = unicode::ustring(language.c_str());
-  for (const HitSpec& hit : hits) {
+  for (const HitPlace& hit : hits) {
     for (std::int32_t term : hit.terms) result.AddHit(hit.article, hit.offset, hit.length, std::to_string(term));
   }
   return result;
@@ -88,14 +89,24 @@ inline void FillTwoTermLists(KardoRes::TermListResults& terms) {
   terms.Add(std::move(beta));
 }
 
+// The outline the article index writer takes, and one heading of it.
+template <class F>
+struct WriterOutline;
+template <class R, class W, class O>
+struct WriterOutline<R (*)(W, O)> {
+  using type = std::remove_cvref_t<O>;
+};
+using Outline = WriterOutline<decltype(&vestamar::test::addArticleIndex)>::type;
+using Heading = decltype(Outline::headers)::value_type;
+
 // Articles 0 to 6; article 3 begins under the heading "Psalms".
-inline vestamar::test::ArticleIndexSpec AlphaOutline() {
-  vestamar::test::ArticleIndexSpec outline;
+inline Outline AlphaOutline() {
+  Outline outline;
   outline.articleCount = 7;
-  vestamar::test::ArticleHdrSpec front;
+  Heading front;
   front.article = 0;
   front.title = u"Front";
-  vestamar::test::ArticleHdrSpec psalms;
+  Heading psalms;
   psalms.article = 3;
   psalms.title = u"Psalms";
   outline.headers = {front, psalms};
