@@ -67,15 +67,14 @@ void CBrenkTermSearcherBase::Search(const TermIndexInfo& info, const std::vector
                                     TermListResourceData& data) {
   if (terms.empty() || (info.flags & GetFlag()) == 0 || info.indexCount == 0) return;
   for (const QueryListTerm& term : terms) {
-    std::u16string text(term.text.begin(), term.text.end());
-    // A regular expression is listed as the prefix it begins with.
-    if (term.record.MatchKind() == SearchUtil::kMatchRegexp) text = RegexTermAsPrefix(std::move(text));
-    SearchTerm(info, text, term.record.Language(), data);
+    SearchTerm(info, std::u16string(term.text.view()), term.record.MatchKind(), term.record.Language(), data);
   }
 }
 
-void CBrenkTermSearcherBase::SearchTerm(const TermIndexInfo& info, const std::u16string& text,
+void CBrenkTermSearcherBase::SearchTerm(const TermIndexInfo& info, std::u16string text, uint32_t matchKind,
                                         const unicode::ustring& language, TermListResourceData& data) {
+  if ((info.flags & GetFlag()) == 0 || info.indexCount == 0) return;
+  if (matchKind == SearchUtil::kMatchRegexp) text = RegexTermAsPrefix(std::move(text));
   uint16_t ids[kMostLanguages] = {};
   int idCount = 0;
   if (!language.empty()) {

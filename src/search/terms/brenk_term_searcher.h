@@ -58,6 +58,10 @@ class CBrenkTermSearcherBase {
   void Search(ITitle* title, const std::vector<QueryListTerm>& terms, TermListResourceData& data);
   // The same over index information already taken from the title.
   void Search(const TermIndexInfo& info, const std::vector<QueryListTerm>& terms, TermListResourceData& data);
+  // One term: its text, match kind (a regular expression is searched as
+  // the prefix it begins with) and language tag, possibly empty.
+  void SearchTerm(const TermIndexInfo& info, std::u16string text, uint32_t matchKind,
+                  const unicode::ustring& language, TermListResourceData& data);
 
   // The i-th index of the searcher's kind, or none.
   virtual std::unique_ptr<ITermIndex> GetIndex(const TermIndexInfo& info, int32_t i) = 0;
@@ -68,9 +72,6 @@ class CBrenkTermSearcherBase {
   // kind of index.
   virtual uint32_t GetFlag() const = 0;
 
- private:
-  void SearchTerm(const TermIndexInfo& info, const std::u16string& text, const unicode::ustring& language,
-                  TermListResourceData& data);
 };
 
 template <class Index, uint32_t Flag, class HdrSearch, int32_t Kind>

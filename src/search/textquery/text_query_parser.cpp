@@ -116,6 +116,7 @@ const TextQueryParseContext::Unit& TextQueryParseContext::Peek(size_t n, bool re
 
 TextQueryParseContext::Unit TextQueryParseContext::Take() {
   const Unit unit = Peek(0);
+  pendingScanned_ = false;
   ++lookAheadStart_;
   if (lookAheadStart_ == lookAhead_.size()) {
     lookAhead_.clear();
@@ -415,10 +416,12 @@ bool TextQueryParseContext::ParseCommand(int level) {
   if (level == kOperandLevel) return ParseOperand();
   if (!ParseCommand(level + 1)) return false;
   for (;;) {
-    if (pending_.token == Token::kNone) pending_ = ScanOperator();
+    if (!pendingScanned_) {
+      pending_ = ScanOperator();
+      pendingScanned_ = true;
+    }
     if (pending_.token == Token::kNone || levelOf(static_cast<uint8_t>(pending_.token)) != level) return true;
     const Operator op = pending_;
-    pending_ = Operator{};
     CSearchNode* node = nullptr;
     if (!ParseOperator(op, node)) return false;
     std::unique_ptr<CSearchNode> owned(node);
@@ -437,6 +440,7 @@ int32_t TextQueryParseContext::Parse(const char16_t* text) {
   lookAheadStart_ = 0;
   buffer_.Empty();
   pending_ = Operator{};
+  pendingScanned_ = false;
   stackEntries_ = 1;
   status_ = Status::kRunning;
   code_ = 0;

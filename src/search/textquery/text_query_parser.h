@@ -125,7 +125,9 @@ class TextQueryParseContext {
   std::vector<Unit> lookAhead_;
   size_t lookAheadStart_ = 0;
   CMLString buffer_;
+  // The operator scanned after the last operand, until a character is taken.
   Operator pending_;
+  bool pendingScanned_ = false;
   int32_t stackEntries_ = 0;
   Status status_ = Status::kRunning;
   int32_t code_ = 0;

@@ -59,6 +59,8 @@ int32_t CTextQuerySearch::SetQuery(const char16_t* text, int32_t length) {
 }
 
 bool CTextQuerySearch::Search(CTitle* title, CKardoSearchState& state, ResourceResults& results) {
+  // What a failed parse left is a fragment of the query, not the query.
+  if (!parsed_) return true;
   search_.SetTitle(title);
   indexes::CBkIndex* book = title != nullptr ? title->GetBkIndex() : nullptr;
   if (book == nullptr) {

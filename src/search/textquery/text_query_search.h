@@ -30,7 +30,8 @@ class CTextQuerySearch {
   // The column where the last parse failed; -1 before any failure.
   int32_t GetErrorColumn() const { return errorColumn_; }
 
-  // Runs the parsed query over the title. Always true.
+  // Runs the parsed query over the title; a query that failed to parse is
+  // not run. Always true.
   bool Search(CTitle* title, CKardoSearchState& state, ResourceResults& results);
 
   // The code with which preparation of the last run refused a node (0

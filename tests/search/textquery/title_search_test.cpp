@@ -346,5 +346,20 @@ TEST_F(TextQuerySearchTest, SearchWithoutATitleFindsNothing) {
   EXPECT_EQ(plainText(runner.GetTitleSearch().GetQuery()), "grace AND (faith OR hope)");
 }
 
+TEST_F(TextQuerySearchTest, AQueryThatFailedToParseIsNotRun) {
+  FakeIndexes indexes;
+  indexes.words["a"] = {{1, 1, 1}};
+  indexes.words["c"] = {{1, 5, 1}};
+  runner.GetTitleSearch().SetIndexes(&indexes);
+  // The AND was complete before the error and stays in the parse list.
+  ASSERT_EQ(runner.SetQuery(u"a AND c b", 9), kSearchSyntaxError);
+  EXPECT_EQ(runner.GetTitleSearch().GetParseList().GetSize(), 3);
+  CKardoSearchState state;
+  ResourceResults results{unicode::ustring(u"res")};
+  EXPECT_TRUE(runner.Search(nullptr, state, results));
+  EXPECT_TRUE(indexes.lookedUp.empty());
+  EXPECT_EQ(runner.GetTitleSearch().GetEvaluationList().GetSize(), 0);
+}
+
 }  // namespace
 }  // namespace KardoRes::testing
