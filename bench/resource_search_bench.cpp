@@ -66,11 +66,11 @@ class ToyCatalogue final : public IInstalledResourceCatalogue {
     options.version = 2;
     const std::vector<std::uint8_t> index = vestamar::ixbuild::BuildIndex(corpus, options);
     for (const char* id : kToyIds) {
-      vestamar::test::MinimalResourceSpec spec;
-      spec.guid = id;
-      spec.articles = static_cast<int>(corpus.articles.size());
-      spec.searchIndexVersion = "2";
-      vestamar::test::ResourceFileWriter writer = vestamar::test::minimalResource(spec);
+      vestamar::test::MinimalResourceSpec shape;
+      shape.guid = id;
+      shape.articles = static_cast<int>(corpus.articles.size());
+      shape.searchIndexVersion = "2";
+      vestamar::test::ResourceFileWriter writer = vestamar::test::minimalResource(shape);
       writer.searchIndexData = index;
       const std::filesystem::path file = folder_ / (std::string(id + 3) + ".qelres");
       vestamar::test::writeFile(file.string(), writer.build());

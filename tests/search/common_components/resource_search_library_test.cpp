@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -25,6 +24,7 @@
 #include "core/interfaces/search.h"
 #include "core/unicode/utf8.h"
 #include "core/xml/xml_dom.h"
+#include "../resource_search/resource_search_fixture.h"
 #include "ixbuild/builder.h"
 #include "ixbuild/corpus_file.h"
 #include "kjvimport/kjv_oracle.h"
@@ -101,11 +101,11 @@ void Install(const std::string& id, const std::filesystem::path& file, const std
 
 std::vector<std::uint8_t> ToyResource(const std::string& guid) {
   const ixbuild::Corpus corpus = ixbuild::ReadCorpusFile(VESTAMAR_TEST_DATA_DIR "/ixbuild/toy_corpus.txt");
-  MinimalResourceSpec spec;
-  spec.guid = guid;
-  spec.articles = static_cast<int>(corpus.articles.size());
-  spec.searchIndexVersion = "2";
-  ResourceFileWriter writer = minimalResource(spec);
+  MinimalResourceSpec shape;
+  shape.guid = guid;
+  shape.articles = static_cast<int>(corpus.articles.size());
+  shape.searchIndexVersion = "2";
+  ResourceFileWriter writer = minimalResource(shape);
   ixbuild::BuildOptions options;
   options.version = 2;
   writer.searchIndexData = ixbuild::BuildIndex(corpus, options);
@@ -150,33 +150,7 @@ std::string WordQuery(const std::string& word) {
   return "<query type=\"vestamar\"><term match=\"full\">" + word + "</term></query>";
 }
 
-// "SearchResultChanged" of the runs of this program.
-class Posts {
- public:
-  struct Post {
-    std::int32_t results;
-    std::int32_t hits;
-    std::string resource;
-  };
-  Posts()
-      : token_(platform::NotificationCenter::defaultCenter().addObserver(
-            "SearchResultChanged", std::nullopt, platform::NotificationDelivery::PostingThread,
-            [this](const platform::Notification& n) {
-              const std::lock_guard lock(mutex_);
-              posts_.push_back({std::get<std::int32_t>(n.userInfo.at("ResultCount")),
-                                std::get<std::int32_t>(n.userInfo.at("HitCount")),
-                                std::get<std::string>(n.userInfo.at("ResourceID"))});
-            })) {}
-  std::vector<Post> Received() {
-    const std::lock_guard lock(mutex_);
-    return posts_;
-  }
-
- private:
-  std::mutex mutex_;
-  std::vector<Post> posts_;
-  platform::NotificationToken token_;
-};
+using Posts = KardoRes::testing::ResultChangedListener;
 
 // A search made by ProgID, run to its end.
 class LibrarySearch {
