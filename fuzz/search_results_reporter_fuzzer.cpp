@@ -72,7 +72,7 @@ void AddResult(ResourceResults& record, std::uint32_t article, std::uint16_t sco
   result.score = score;
   result.title = title;
   result.language = u"en";
-  for (std::uint32_t n = 0; n < hits; ++n) result.AddHit(article, n * 4, 3, static_cast<std::int32_t>(n % 3));
+  for (std::uint32_t n = 0; n < hits; ++n) result.AddHit(article, n * 4, 3, std::to_string(n % 3));
 }
 
 struct Fixture {
