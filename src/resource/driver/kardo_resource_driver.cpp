@@ -6,7 +6,9 @@
 #include "core/com/class_registry.h"
 #include "core/com/progids.h"
 #include "core/interfaces/datatypes.h"
+#include "core/interfaces/librarian.h"
 #include "platform/folders.h"
+#include "resource/driver/search_thread_links.h"
 #include "resource/kardo/kardo_resource.h"
 
 namespace KardoRes {
@@ -83,6 +85,16 @@ HRESULT CKardoResourceDriver::QueryDataTypeManager(InterfaceId iid, void** out) 
   auto* managers = InterfaceCast<IQelDataTypeManagerProvider>(provider);
   if (managers == nullptr) return S_FALSE;
   return managers->QueryDataTypeManager(iid, out);
+}
+
+std::unique_ptr<IUnknown> CKardoResourceDriver::CreateSearchThread() {
+  std::unique_ptr<IUnknown> worker(CreateObjectByName(GetClassRegistry(), CLSID_KardoRes_KardoResourceSearchThread));
+  auto* links = dynamic_cast<ISearchThreadLinks*>(worker.get());
+  if (links == nullptr) return nullptr;
+  void* parent = nullptr;
+  GetParent(IID_IQelLibrarian, &parent);
+  links->LinkToDriver(this, static_cast<IQelLibrarian*>(parent));
+  return worker;
 }
 
 void CKardoResourceDriver::InitializeResource(IUnknown* resource) {

@@ -56,6 +56,10 @@ class CKardoResourceDriver final
   // IQelDataTypeManagerProvider: its answer; 1 with the out pointer
   // untouched when the provider has none.
   HRESULT QueryDataTypeManager(InterfaceId iid, void** out);
+  // A new search worker ("KardoRes.KardoResourceSearchThread") linked to
+  // this driver, with the driver's parent (when it is a librarian) as its
+  // librarian. The caller owns it. Null when no worker class is registered.
+  std::unique_ptr<IUnknown> CreateSearchThread();
 
   // The factory's hooks.
   void InitializeResource(IUnknown* resource);
