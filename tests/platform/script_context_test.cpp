@@ -16,7 +16,9 @@ using platform::ScriptProperty;
 using platform::ScriptValue;
 using platform::ScriptValueKind;
 
-constexpr auto kTestTimeLimit = std::chrono::milliseconds(300);
+// Short enough that the endless scripts end soon, long enough that an
+// ordinary script on a loaded machine under the sanitizers never reaches it.
+constexpr auto kTestTimeLimit = std::chrono::milliseconds(2000);
 
 // A host class with a method, a writable and a read-only property.
 class Counter : public ScriptHostObject {

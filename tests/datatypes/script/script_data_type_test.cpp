@@ -28,7 +28,9 @@ using DataTypeManager::CQelDataTypeManager;
 using DataTypeStockImpl::CQelDataTypeScriptImpl;
 using vestamar::test::DataTypeDefinition;
 
-constexpr auto kTestTimeLimit = std::chrono::milliseconds(300);
+// Short enough that the endless scripts end soon, long enough that an
+// ordinary script on a loaded machine under the sanitizers never reaches it.
+constexpr auto kTestTimeLimit = std::chrono::milliseconds(2000);
 constexpr const char* kScriptImpl = "DataTypeStockImpl.QelDataTypeScriptImpl";
 
 std::u16string Take(char16_t* text) {

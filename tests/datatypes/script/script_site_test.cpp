@@ -31,7 +31,9 @@ using DataTypeManager::CQelDataType;
 using DataTypeStockImpl::VScriptSite;
 using vestamar::test::CapturedLog;
 
-constexpr auto kTestTimeLimit = std::chrono::milliseconds(300);
+// Short enough that the endless scripts end soon, long enough that an
+// ordinary script on a loaded machine under the sanitizers never reaches it.
+constexpr auto kTestTimeLimit = std::chrono::milliseconds(2000);
 
 // A manager that answers parse, render and compare itself, and hands out
 // definition objects of the test's definitions.

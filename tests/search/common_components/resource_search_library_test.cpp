@@ -44,11 +44,13 @@
 #include "support/english_default_locale.h"
 #include "support/files.h"
 #include "support/minimal_resource_writer.h"
+#include "shared_catalogue.h"
+#include "tarnwell_library.h"
 
 namespace vestamar::test {
 namespace {
 
-constexpr char kKjv[] = "VM:KJV-STRONGS";
+constexpr const char* kKjv = tarnwell_test::kKjvId;
 constexpr char kKjvLegacy[] = "VM:KJV-LEGACY";
 constexpr char kToyOne[] = "VM:TOY-ONE";
 constexpr char kToyTwo[] = "VM:TOY-TWO";
@@ -81,14 +83,6 @@ const kjvimport::BibleText& KjvText() {
   return text;
 }
 
-class Catalogue final : public IInstalledResourceCatalogue {
- public:
-  std::vector<InstalledResource> InstalledResources() override { return resources; }
-  std::vector<InstalledResource> resources;
-};
-
-Catalogue g_catalogue;
-
 void Install(const std::string& id, const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
   std::filesystem::create_directories(file.parent_path());
   writeFile(file.string(), bytes);
@@ -96,7 +90,7 @@ void Install(const std::string& id, const std::filesystem::path& file, const std
   resource.id = Wide(id);
   resource.path = Wide(file.string());
   resource.title = Wide(id);
-  g_catalogue.resources.push_back(resource);
+  search_components_testing::TheSharedCatalogue().Add(resource);
 }
 
 std::vector<std::uint8_t> ToyResource(const std::string& guid) {
@@ -128,12 +122,12 @@ class SearchLibraryHome : public testing::Environment {
     bible.compareProgId = CLSID_DataTypeBibleImpl_QelDataTypeBibleCompare;
     InstallDataTypeDefinition(dataRoot, "bible", bible);
     const std::filesystem::path folder = CommonComponentsHome() / "resources";
-    Install(kKjv, folder / "kjv.qelres", kjvimport::MakeKjvResource(KjvText(), kjvimport::ResourceVariant::kStock));
+    // kKjv, the same excerpt in the stock form, comes from the background
+    // searcher's library of this program (shared_catalogue.h).
     Install(kKjvLegacy, folder / "kjv-legacy.qelres",
             kjvimport::MakeKjvResource(KjvText(), kjvimport::ResourceVariant::kLegacy));
     Install(kToyOne, folder / "toy-one.qelres", ToyResource(kToyOne));
     Install(kToyTwo, folder / "toy-two.qelres", ToyResource(kToyTwo));
-    SystemCache::SetInstalledResourceCatalogue(&g_catalogue);
   }
   void TearDown() override { SystemCache::SetInstalledResourceCatalogue(nullptr); }
 };

@@ -23,6 +23,7 @@
 #include "search/results/resource_results.h"
 #include "searchindex/query/query_result.h"
 #include "searchindex/searcher.h"
+#include "shared_catalogue.h"
 #include "support/common_components_home.h"
 #include "support/english_default_locale.h"
 #include "support/files.h"
@@ -38,14 +39,8 @@ std::u16string Wide(const std::string& text) {
   return std::u16string(wide.view());
 }
 
-class LibraryCatalogue final : public IInstalledResourceCatalogue {
- public:
-  std::vector<InstalledResource> InstalledResources() override { return resources; }
-  std::vector<InstalledResource> resources;
-};
-
 struct Library {
-  LibraryCatalogue catalogue;
+  std::size_t installed = 0;
   std::map<std::string, std::vector<std::uint8_t>> indexes;
   bool wholeKjv = false;
   std::string wholeKjvSkipReason;
@@ -80,9 +75,10 @@ class TarnwellLibraryHome : public testing::Environment {
     fs::create_directories(dataRoot);
     vestamar::test::InstallShippedFeatureLists(dataRoot);
     const auto install = [&](const std::string& id, const std::vector<std::uint8_t>& bytes) {
-      const fs::path file = folder / (std::to_string(library.catalogue.resources.size()) + ".qelres");
+      const fs::path file = folder / (std::to_string(library.installed++) + ".qelres");
       vestamar::test::writeFile(file, bytes);
-      library.catalogue.resources.push_back({Wide(id), Wide(file.string()), Wide(id), "2008-04-01T12:00:00Z", {}});
+      search_components_testing::TheSharedCatalogue().Add(
+          {Wide(id), Wide(file.string()), Wide(id), "2008-04-01T12:00:00Z", {}});
     };
 
     // The KJV: the excerpt, or the whole text in its own scenario.
@@ -110,8 +106,6 @@ class TarnwellLibraryHome : public testing::Environment {
     // "IX" of an unknown version: the header does not read.
     library.indexes[kBrokenId] = {'I', 'X', 9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     install(kBrokenId, ToyResource(kBrokenId, library.indexes[kBrokenId]));
-
-    SystemCache::SetInstalledResourceCatalogue(&library.catalogue);
   }
   void TearDown() override { SystemCache::SetInstalledResourceCatalogue(nullptr); }
 
