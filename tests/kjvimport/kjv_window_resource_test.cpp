@@ -17,6 +17,7 @@
 #include "core/xml/xml_dom.h"
 #include "kjvimport/kjv_resource.h"
 #include "kjvimport/osis_reader.h"
+#include "kjv_window_services.h"
 #include "kjvimport_test_data.h"
 #include "layout/title/title.h"
 #include "real_kjv.h"
@@ -41,32 +42,6 @@ std::u16string WindowWide(const std::string& text) {
   return std::u16string(wide.c_str(), wide.size());
 }
 
-// The front end's record of the installed KJV: its search-index version is
-// the one the variant's manifest gives.
-class KjvRecord final : public resource_window::InstalledResource, public resource_window::ResourceManager {
- public:
-  explicit KjvRecord(ResourceVariant variant) {
-    std::string xml = "<qel-resource><manifest>";
-    if (variant == ResourceVariant::kStock)
-      xml += "<search-index version=\"" + std::to_string(kStockSearchIndexVersion) + "\"/>";
-    xml += "</manifest></qel-resource>";
-    document_ = XmlDom::ParseXmlMemory(xml.data(), static_cast<int>(xml.size()), 1);
-  }
-  std::string version() const override { return "2024-01-01T00:00:00Z"; }
-  const XmlDom::XmlDocument* metadataDocument() const override { return &document_; }
-  const resource_window::InstalledResource* resourceForResourceID(const std::string& id) override {
-    return id == kKjvResourceId ? this : nullptr;
-  }
-
- private:
-  XmlDom::XmlDocument document_;
-};
-
-class KjvWindowController final : public resource_window::Controller {
- public:
-  std::string resourceID() const override { return kKjvResourceId; }
-};
-
 struct WindowVariant {
   ResourceVariant variant;
   const char* name;
@@ -75,24 +50,9 @@ struct WindowVariant {
 constexpr WindowVariant kWindowVariants[] = {{ResourceVariant::kLegacy, "legacy"}, {ResourceVariant::kStock, "stock"}};
 
 // A resource file opened as the resource window opens it.
-class KjvWindow {
+class KjvWindow : public test::OpenedKjvWindow {
  public:
-  KjvWindow(const fs::path& file, ResourceVariant variant) : record_(variant) {
-    CKardoResourceServices services;
-    services.resources = &record_;
-    services.usableDataTypes = []() -> IUnknown* { return nullptr; };
-    resource = std::make_unique<::CKardoResource>(&controller_, services);
-    const std::u16string path = WindowWide(file.string());
-    EXPECT_EQ(resource->OpenByPath(path.c_str()), 0);
-    auto title = std::make_unique<CTitle>(resource->contentEntry(), resource->indexEntry());
-    EXPECT_TRUE(title->Open());
-    resource->SetTitleObject(title.release());
-    resource->Initialize();
-    // The library's data-type manager compares the references of the search
-    // index; a double stands in for it.
-    if (ResUtil::CStockIndex* index = resource->stockIndexes().GetIndex(0))
-      index->SetDataTypeManager(SearchUtil::CDataTypeManagerLink(&dataTypes_));
-  }
+  KjvWindow(const fs::path& file, ResourceVariant variant) : OpenedKjvWindow(file, variant) {}
 
   // The first place of a reference, through the window's own call.
   bool PlaceOf(const std::string& reference, std::int32_t& article, std::int32_t& offset) {
@@ -128,12 +88,6 @@ class KjvWindow {
     return VerseAt(toArticle, toOffset);
   }
 
-  std::unique_ptr<::CKardoResource> resource;
-
- private:
-  KjvRecord record_;
-  KjvWindowController controller_;
-  vestamar::test::DataTypeManagerDouble dataTypes_;
 };
 
 void ExpectPlacesOfJohn316(KjvWindow& window) {

@@ -11,15 +11,18 @@
 #include <string>
 #include <vector>
 
+#include "../kjvimport/kjv_window_services.h"
 #include "../kjvimport/kjvimport_test_data.h"
 #include "../kjvimport/real_kjv.h"
 #include "core/com/wide_str.h"
+#include "core/interfaces/resource_text_range.h"
 #include "display_fixture.h"
 #include "kjvimport/kjv_resource.h"
 #include "layout/title/title.h"
 #include "refs/system/bible_reference_data.h"
 #include "resource/stock/stock_indexes.h"
 #include "resource/window/window_resource.h"
+#include "reswindow/textrange/kardo_resource_text_range.h"
 #include "support/data_type_manager_double.h"
 #include "support/files.h"
 #include "support/temp_home.h"
@@ -37,46 +40,11 @@ using namespace std::chrono_literals;
 // John 3:16 in this system's book numbering.
 constexpr const char* kJohn316 = "bible.64.3.16";
 
-class KjvRecord final : public resource_window::InstalledResource, public resource_window::ResourceManager {
- public:
-  KjvRecord() {
-    std::string xml = "<qel-resource><manifest><search-index version=\"" +
-                      std::to_string(vestamar::kjvimport::kStockSearchIndexVersion) +
-                      "\"/></manifest></qel-resource>";
-    document_ = XmlDom::ParseXmlMemory(xml.data(), static_cast<int>(xml.size()), 1);
-  }
-  std::string version() const override { return "2024-01-01T00:00:00Z"; }
-  const XmlDom::XmlDocument* metadataDocument() const override { return &document_; }
-  const resource_window::InstalledResource* resourceForResourceID(const std::string& id) override {
-    return id == vestamar::kjvimport::kKjvResourceId ? this : nullptr;
-  }
-
- private:
-  XmlDom::XmlDocument document_;
-};
-
-class KjvController final : public resource_window::Controller {
- public:
-  std::string resourceID() const override { return vestamar::kjvimport::kKjvResourceId; }
-};
-
 // The stock variant's file opened as the resource window opens it, with a
 // display hosted over it.
-class KjvDisplay {
+class KjvDisplay : public vestamar::kjvimport::test::OpenedKjvWindow {
  public:
-  explicit KjvDisplay(const fs::path& file) {
-    CKardoResourceServices services;
-    services.resources = &record_;
-    services.usableDataTypes = []() -> IUnknown* { return nullptr; };
-    resource = std::make_unique<::CKardoResource>(&controller_, services);
-    const unicode::ustring path = U(file.string());
-    EXPECT_EQ(resource->OpenByPath(path.c_str()), 0);
-    auto title = std::make_unique<CTitle>(resource->contentEntry(), resource->indexEntry());
-    EXPECT_TRUE(title->Open());
-    resource->SetTitleObject(title.release());
-    resource->Initialize();
-    if (ResUtil::CStockIndex* index = resource->stockIndexes().GetIndex(0))
-      index->SetDataTypeManager(SearchUtil::CDataTypeManagerLink(&dataTypes_));
+  explicit KjvDisplay(const fs::path& file) : OpenedKjvWindow(file, ResourceVariant::kStock) {
     hosted = std::make_unique<HostedDisplay>(
         *resource->GetTitleObject(),
         [this](CKardoResourceDisplay& display) { resource->AttachControl(u"display", &display); }, nullptr);
@@ -85,6 +53,10 @@ class KjvDisplay {
 
   // The verse's place, as the resource itself gives it.
   bool PlaceOf(const std::string& reference, std::uint32_t& article, std::uint32_t& offset) {
+    std::uint32_t length = 0;
+    return PlaceOf(reference, article, offset, length);
+  }
+  bool PlaceOf(const std::string& reference, std::uint32_t& article, std::uint32_t& offset, std::uint32_t& length) {
     std::uint32_t count = 0;
     char16_t** places = nullptr;
     const unicode::ustring text = U(reference);
@@ -94,6 +66,7 @@ class KjvDisplay {
     if (!resource->ParsePosition(places[0], range)) return false;
     article = range.StartArticle();
     offset = range.StartOffset();
+    length = range.EndOffset() - range.StartOffset();
     return true;
   }
 
@@ -104,13 +77,18 @@ class KjvDisplay {
     return found.empty() ? std::string() : N(found.front());
   }
 
-  std::unique_ptr<::CKardoResource> resource;
-  std::unique_ptr<HostedDisplay> hosted;
+  // A range of the resource's title over [offset, offset + length) of an
+  // article, as a page's range of the resource gets one.
+  std::unique_ptr<CKardoResourceTextRange> Range(std::uint32_t article, std::uint32_t offset, std::uint32_t length) {
+    auto range = std::make_unique<CKardoResourceTextRange>();
+    range->Init(resource.get(), resource->GetTitleObject());
+    const std::string place =
+        "HVR-AOL:" + std::to_string(article) + "." + std::to_string(offset) + "." + std::to_string(length);
+    EXPECT_EQ(0, range->SetFromPositionString(U(place).c_str())) << place;
+    return range;
+  }
 
- private:
-  KjvRecord record_;
-  KjvController controller_;
-  vestamar::test::DataTypeManagerDouble dataTypes_;
+  std::unique_ptr<HostedDisplay> hosted;
 };
 
 void ExpectGoesToJohn316(KjvDisplay& kjv) {
@@ -141,6 +119,92 @@ void ExpectGoesToJohn316(KjvDisplay& kjv) {
   EXPECT_TRUE(display.CannotGoToReference(U("bible.64.99.1"), {})) << "a chapter John does not have";
 }
 
+// Where a range's start lies, as the verse the resource finds there.
+std::string StartVerse(KjvDisplay& kjv, const CKardoResourceTextRange& range) {
+  std::uint32_t article = 0;
+  std::int32_t offset = 0;
+  std::int32_t length = 0;
+  range.GetStart(article, offset, length);
+  return kjv.VerseAt(article, static_cast<std::uint32_t>(offset));
+}
+
+// The bible references of a range over John 3:16 and the start of 3:17 (a
+// verse's place is where it starts), and the data-type references of 3:16.
+void ExpectJohn316References(KjvDisplay& kjv) {
+  std::uint32_t article = 0;
+  std::uint32_t offset = 0;
+  std::uint32_t article17 = 0;
+  std::uint32_t offset17 = 0;
+  ASSERT_TRUE(kjv.PlaceOf(kJohn316, article, offset));
+  ASSERT_TRUE(kjv.PlaceOf("bible.64.3.17", article17, offset17));
+  ASSERT_EQ(article, article17);
+  ASSERT_LT(offset, offset17);
+  struct Case {
+    const char* name;
+    std::uint32_t length;
+    std::vector<std::string> references;
+  };
+  const Case cases[] = {
+      {"within John 3:16", offset17 - offset - 1, {"bible.64.3.16"}},
+      {"into John 3:17", offset17 - offset + 10, {"bible.64.3.16", "bible.64.3.17"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto range = kjv.Range(article, offset, c.length);
+    std::vector<unicode::ustring> found;
+    EXPECT_EQ(c.references.size(), range->FindReferences(u"bible", 10, found));
+    std::vector<std::string> names;
+    for (const unicode::ustring& reference : found) names.push_back(N(reference));
+    EXPECT_EQ(c.references, names);
+  }
+
+  auto verse = kjv.Range(article, offset, offset17 - offset - 1);
+  std::vector<unicode::ustring> typed;
+  const std::uint32_t count = verse->GetDataTypeReferences(typed);
+  EXPECT_EQ(count, typed.size());
+  EXPECT_FALSE(typed.empty());
+}
+
+struct MoveCase {
+  const char* name;
+  const char* from;    // a verse
+  std::uint32_t into;  // positions into it
+  const char16_t* unit;
+  std::int32_t count;
+  const char* lands;  // the verse at the start afterwards, moved there at its start
+};
+
+void ExpectMoves(KjvDisplay& kjv, const std::vector<MoveCase>& cases) {
+  for (const MoveCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::uint32_t article = 0;
+    std::uint32_t offset = 0;
+    ASSERT_TRUE(kjv.PlaceOf(c.from, article, offset));
+    auto range = kjv.Range(article, offset + c.into, 0);
+    std::int32_t moved = -1;
+    ASSERT_EQ(S_OK, range->Move(true, c.unit, kTextRangeMoveByCount, c.count, &moved));
+    EXPECT_EQ(1, moved);
+    std::uint32_t landsArticle = 0;
+    std::uint32_t landsOffset = 0;
+    ASSERT_TRUE(kjv.PlaceOf(c.lands, landsArticle, landsOffset));
+    std::uint32_t startArticle = 0;
+    std::int32_t startOffset = 0;
+    std::int32_t length = 0;
+    range->GetStart(startArticle, startOffset, length);
+    EXPECT_EQ(landsArticle, startArticle);
+    EXPECT_EQ(static_cast<std::int32_t>(landsOffset), startOffset);
+    EXPECT_EQ(c.lands, StartVerse(kjv, *range));
+  }
+}
+
+const std::vector<MoveCase> kVerseMoves = {
+    {"verse back from a verse's middle: its start", "bible.64.3.16", 5, u"sr:bible:3", -1, "bible.64.3.16"},
+    {"verse back from a verse's start: the verse before", "bible.64.3.16", 0, u"sr:bible:3", -1, "bible.64.3.15"},
+    {"verse forward from a verse's middle", "bible.64.3.16", 5, u"sr:bible:3", 1, "bible.64.3.17"},
+    {"verse back from a chapter's first verse: the chapter before", "bible.64.3.1", 0, u"sr:bible:3", -1,
+     "bible.64.2.25"},
+};
+
 class KjvDisplayTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { ASSERT_TRUE(refs::LoadBibleReferenceData()); }
@@ -152,6 +216,7 @@ TEST_F(KjvDisplayTest, ExcerptGoesToJohn316) {
   vestamar::kjvimport::ImportKjvResource(vestamar::kjvimport::test::RawExcerpt(), file, ResourceVariant::kStock);
   KjvDisplay kjv(file);
   ExpectGoesToJohn316(kjv);
+  ExpectJohn316References(kjv);
 }
 
 class RealKjvDisplayTest : public KjvDisplayTest {
@@ -168,6 +233,40 @@ TEST_F(RealKjvDisplayTest, GoesToJohn316) {
                                                                        ResourceVariant::kStock));
   KjvDisplay kjv(file);
   ExpectGoesToJohn316(kjv);
+  ExpectJohn316References(kjv);
+  ExpectMoves(kjv, kVerseMoves);
+}
+
+// On the stock KJV a chapter or book step moves by one verse, and the
+// elements of a verse (its Strong's numbers) and its fields come back
+// empty; enable when the stock path steps by the unit asked for and finds
+// the words' links.
+TEST_F(RealKjvDisplayTest, DISABLED_StepsByChapterAndBookAndFindsTheVerseElements) {
+  const fs::path file = home_.root() / "kjv.qelres";
+  vestamar::test::writeFile(file, vestamar::kjvimport::MakeKjvResource(vestamar::kjvimport::test::RealKjvVerses(),
+                                                                       ResourceVariant::kStock));
+  KjvDisplay kjv(file);
+  ExpectMoves(kjv, {
+                       {"chapter back from a verse's middle: the chapter's start", "bible.64.3.16", 5, u"sr:bible:2",
+                        -1, "bible.64.3.1"},
+                       {"chapter back from a chapter's start: the chapter before", "bible.64.3.1", 0, u"sr:bible:2",
+                        -1, "bible.64.2.1"},
+                       {"book back from a verse's middle: the book's start", "bible.64.3.16", 5, u"sr:bible:1", -1,
+                        "bible.64.1.1"},
+                   });
+  std::uint32_t article = 0;
+  std::uint32_t offset = 0;
+  std::uint32_t length = 0;
+  ASSERT_TRUE(kjv.PlaceOf(kJohn316, article, offset, length));
+  std::uint32_t offset17 = 0;
+  ASSERT_TRUE(kjv.PlaceOf("bible.64.3.17", article, offset17));
+  auto verse = kjv.Range(article, offset, offset17 - offset - 1);
+  std::vector<CKardoResourceTextRangeElement> elements;
+  ASSERT_EQ(S_OK, verse->GetReferenceInfo(nullptr, elements));
+  ASSERT_FALSE(elements.empty());
+  for (const CKardoResourceTextRangeElement& element : elements)
+    EXPECT_EQ(0u, element.reference.find(u"strongs+")) << N(element.reference);
+  EXPECT_FALSE(verse->GetFieldNames().empty());
 }
 
 }  // namespace
