@@ -10,7 +10,6 @@
 #include <string>
 
 #include "core/unicode/ustring.h"
-#include "core/util/runtime_error.h"
 #include "resource/textrange/kardo_resource_text_range.h"
 #include "resource/textrange/text_range_resource.h"
 #include "text_range_form_input.h"
@@ -48,18 +47,9 @@ void RestoreEveryWay(CTitle& title, FormFuzzResource& resource, const unicode::u
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  TextRangeFormInput input;
-  if (!input.Read(data, size)) return 0;
-  const unicode::ustring& form = input.form;
-  CTitle& title = *input.title->object;
-  // A damaged index or article record ends in the file layer's errors, as
-  // it does for every reader of the title.
-  try {
-    if (!title.Open()) return 0;
-    title.SetStoredResourceId(u"HVR:Sample");
+  WithFormAndTitle(data, size, [](CTitle& title, const unicode::ustring& form) {
     FormFuzzResource resource;
     RestoreEveryWay(title, resource, form);
-  } catch (const util::RuntimeError&) {
-  }
+  });
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/unicode/ustring.h"
+#include "core/util/runtime_error.h"
 #include "title_input.h"
 
 struct TextRangeFormInput {
@@ -26,3 +27,19 @@ struct TextRangeFormInput {
   unicode::ustring form;
   std::unique_ptr<TitleInput> title;
 };
+
+// Reads the input, opens its title as resource "HVR:Sample" and hands title
+// and form to `use`. A damaged index or article record ends in the file
+// layer's errors, as it does for every reader of the title.
+template <class Use>
+void WithFormAndTitle(const std::uint8_t* data, std::size_t size, Use&& use) {
+  TextRangeFormInput input;
+  if (!input.Read(data, size)) return;
+  CTitle& title = *input.title->object;
+  try {
+    if (!title.Open()) return;
+    title.SetStoredResourceId(u"HVR:Sample");
+    use(title, input.form);
+  } catch (const util::RuntimeError&) {
+  }
+}

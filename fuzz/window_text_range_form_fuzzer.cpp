@@ -9,7 +9,6 @@
 #include <string>
 
 #include "core/unicode/ustring.h"
-#include "core/util/runtime_error.h"
 #include "resource/textrange/text_range_resource.h"
 #include "reswindow/textrange/kardo_resource_text_range.h"
 #include "text_range_form_input.h"
@@ -44,20 +43,11 @@ void ReadBack(CKardoResourceTextRange& range) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  TextRangeFormInput input;
-  if (!input.Read(data, size)) return 0;
-  const unicode::ustring& form = input.form;
-  CTitle& title = *input.title->object;
-  // A damaged index or article record ends in the file layer's errors, as
-  // it does for every reader of the title.
-  try {
-    if (!title.Open()) return 0;
-    title.SetStoredResourceId(u"HVR:Sample");
+  WithFormAndTitle(data, size, [](CTitle& title, const unicode::ustring& form) {
     WindowFormFuzzResource resource;
     CKardoResourceTextRange range;
     range.Init(&resource, &title);
     if (range.SetFromString(form.c_str())) ReadBack(range);
-  } catch (const util::RuntimeError&) {
-  }
+  });
   return 0;
 }
