@@ -6,5 +6,10 @@ if(VESTAMAR_FUZZ)
   endif()
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
                       -fno-omit-frame-pointer -g)
+  # Unoptimised code under the sanitizers runs too few inputs a second to
+  # explore; -O1 keeps the reports readable, as fuzzing builds usually do.
+  if(NOT CMAKE_BUILD_TYPE)
+    add_compile_options(-O1)
+  endif()
   add_link_options(-fsanitize=address,undefined)
 endif()
