@@ -1,6 +1,7 @@
 // Writes starting inputs into <folder>/search_results_reporter for
 // fuzz_search_results_reporter: a mode byte, then a request (UTF-8) or data
 // names (16-bit units separated by U+000A).
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -12,8 +13,11 @@
 namespace {
 
 std::vector<std::uint8_t> RequestSeed(std::uint8_t mode, const std::string& request) {
-  std::vector<std::uint8_t> bytes{mode};
-  bytes.insert(bytes.end(), request.begin(), request.end());
+  // Sized at once: GCC 12's optimiser misreads a copy into a one-byte vector
+  // as out of bounds (-Warray-bounds).
+  std::vector<std::uint8_t> bytes(request.size() + 1);
+  bytes[0] = mode;
+  std::copy(request.begin(), request.end(), bytes.begin() + 1);
   return bytes;
 }
 
