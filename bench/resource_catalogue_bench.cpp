@@ -1,8 +1,10 @@
 // The front end's resource catalogue over 200 small resource files: a whole
-// discovery without a metadata cache (reported per file), and look-ups by
-// resource ID and by alternate ID.
+// discovery without a metadata cache (reported per file), a start with a warm
+// metadata cache against a cold one, and look-ups by resource ID and by
+// alternate ID.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -10,6 +12,7 @@
 #include "platform/user_defaults.h"
 #include "shell/resource_fixtures.h"
 #include "shell/resources/resource_manager.h"
+#include "shell/resources/resource_metadata_cache.h"
 #include "support/temp_home.h"
 
 namespace {
@@ -53,6 +56,26 @@ void BM_CatalogueDiscoveryWithoutCache(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kCatalogueFiles);
 }
 BENCHMARK(BM_CatalogueDiscoveryWithoutCache)->Unit(benchmark::kMillisecond);
+
+// A program start over the folder: with a cold cache every file is read and
+// the cache written; with a warm one the files are only examined.
+void BM_CatalogueStartWithCache(benchmark::State& state) {
+  CatalogueFolder& f = folder();
+  const bool warm = state.range(0) != 0;
+  shell::ResourceMetadataCacheFile cache(f.home.root() / "caches" / shell::kMetadataCacheFileName);
+  { shell::VResourceManager first(f.defaults, f.center, {}, {}, &cache); }
+  for (auto _ : state) {
+    if (!warm) {
+      state.PauseTiming();
+      std::filesystem::remove(cache.file());
+      state.ResumeTiming();
+    }
+    shell::VResourceManager manager(f.defaults, f.center, {}, {}, &cache);
+    benchmark::DoNotOptimize(manager.installedResources().size());
+  }
+  state.SetItemsProcessed(state.iterations() * kCatalogueFiles);
+}
+BENCHMARK(BM_CatalogueStartWithCache)->ArgName("warm")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_CatalogueLookUp(benchmark::State& state) {
   CatalogueFolder& f = folder();

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <system_error>
 
+#include <sys/stat.h>
+
 #include "core/log/log.h"
 #include "frontend/registry.h"
 #include "platform/folders.h"
@@ -90,6 +92,13 @@ bool anySubjectStartsWith(const VResource& record, std::string_view a, std::stri
 
 }  // namespace
 
+std::optional<FileStamp> FileStamp::of(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return FileStamp{static_cast<std::uint64_t>(info.st_size),
+                   static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+}
+
 ResourceConfiguration ResourceConfiguration::load() {
   fs::path folder = platform::Folders::systemData() / "ResourceCatalogue";
   ResourceConfiguration configuration;
@@ -134,10 +143,7 @@ VResourceManager::VResourceManager(platform::UserDefaults& defaults, platform::N
       logLine(kLogError, kFacility, std::string("Could not save the user defaults: ") + error.what());
     }
   } else if (cache_ != nullptr && cache_->exists()) {
-    if (std::optional<ResourceMaps> cached = cache_->read()) {
-      setMaps(std::make_shared<const ResourceMaps>(std::move(*cached)));
-      haveMaps = true;
-    }
+    haveMaps = readCacheFromDisk();
   }
   if (!haveMaps) clearResourceMaps();
   discoverNewResources();
@@ -196,21 +202,40 @@ void VResourceManager::discoverNewResources() {
   if (seams_.setSplashStatusText) seams_.setSplashStatusText("Discovering resources...");
   std::shared_ptr<const ResourceMaps> current = maps();
   std::vector<std::string> newPaths;
+  std::vector<std::string> changedPaths;
+  std::size_t unrecorded = 0;
   for (const auto& path : resourceDirectoryContents_) {
-    if (!current->pathToResource.count(path)) newPaths.push_back(path);
+    if (!current->pathToResource.count(path)) {
+      newPaths.push_back(path);
+      ++unrecorded;
+      continue;
+    }
+    // A recorded file whose size or modification time moved was replaced
+    // under the same path: its recorded metadata may be out of date.
+    auto stamp = current->pathStamps.find(path);
+    if (stamp == current->pathStamps.end() || FileStamp::of(path) != stamp->second) {
+      newPaths.push_back(path);
+      changedPaths.push_back(path);
+    }
   }
   // A recorded file is gone: start over from the files themselves. Checked
   // after a clearing too, or a removed file would stay catalogued for good.
-  std::size_t known = resourceDirectoryContents_.size() - newPaths.size();
+  std::size_t known = resourceDirectoryContents_.size() - unrecorded;
   if (current->pathToResource.size() > known) {
     cachesHaveBeenCleared_ = true;
     current = std::make_shared<const ResourceMaps>();
   }
-  if (cachesHaveBeenCleared_) newPaths = resourceDirectoryContents_;
+  if (cachesHaveBeenCleared_) {
+    newPaths = resourceDirectoryContents_;
+    changedPaths.clear();
+  }
 
   lastInstalledResources_.clear();
   auto next = std::make_shared<ResourceMaps>(*current);
   bool changed = false;
+  for (const auto& path : changedPaths) {
+    if (forgetChangedFile(path, *next)) changed = true;
+  }
   for (const auto& path : newPaths) {
     if (discoverResourceAtPath(path, *next)) changed = true;
   }
@@ -224,8 +249,13 @@ void VResourceManager::discoverNewResources() {
 }
 
 bool VResourceManager::discoverResourceAtPath(const std::string& path, ResourceMaps& maps) {
+  if (seams_.readingResourceFile) seams_.readingResourceFile(path);
+  // Taken before the read: a file that changes while it is read is read
+  // again at the next discovery.
+  std::optional<FileStamp> stamp = FileStamp::of(path);
   ResourceRecord record = VResource::initWithPath(path, configuration_.ignoredNames);
-  if (!record) return false;
+  if (!record || !stamp) return false;
+  maps.pathStamps[path] = *stamp;
   auto existing = maps.resourceIDToResource.find(record->resourceID());
   if (existing != maps.resourceIDToResource.end() && record->version().compare(existing->second->version()) <= 0) {
     // The catalogue entry's own file read again keeps the entry, so that the
@@ -241,6 +271,28 @@ bool VResourceManager::discoverResourceAtPath(const std::string& path, ResourceM
   return true;
 }
 
+bool VResourceManager::forgetChangedFile(const std::string& path, ResourceMaps& maps) {
+  auto found = maps.pathToResource.find(path);
+  if (found == maps.pathToResource.end()) return false;
+  ResourceRecord record = found->second;
+  maps.pathToResource.erase(found);
+  maps.pathStamps.erase(path);
+  auto entry = maps.resourceIDToResource.find(record->resourceID());
+  if (entry == maps.resourceIDToResource.end() || entry->second != record) return false;
+  // The file was the catalogue entry: another recorded file of the ID takes
+  // its place (the greatest version; on equal versions the first path), and
+  // the changed file competes with it when it is read again.
+  maps.resourceIDToResource.erase(entry);
+  ResourceRecord best;
+  for (const auto& [otherPath, other] : maps.pathToResource) {
+    if (other->resourceID() != record->resourceID()) continue;
+    const int order = best ? other->version().compare(best->version()) : 1;
+    if (order > 0 || (order == 0 && otherPath < best->fullPathToFile())) best = other;
+  }
+  if (best) maps.resourceIDToResource[best->resourceID()] = best;
+  return true;
+}
+
 void VResourceManager::clearResourceMaps() {
   cachesHaveBeenCleared_ = true;
   setMaps(std::make_shared<const ResourceMaps>());
@@ -251,14 +303,21 @@ void VResourceManager::clearCachedResourceCollections() {
   center_.post({.name = kResourcesHaveChangedNotification});
 }
 
-void VResourceManager::readCacheFromDisk() {
-  if (cache_ == nullptr) return;
-  if (std::optional<ResourceMaps> cached = cache_->read())
-    setMaps(std::make_shared<const ResourceMaps>(std::move(*cached)));
+bool VResourceManager::readCacheFromDisk() {
+  if (cache_ == nullptr) return false;
+  logLine(kLogNotice, kFacility, "Reading resource metadata cache from disk.");
+  if (seams_.setSplashStatusText) seams_.setSplashStatusText("Reading resource metadata cache from disk...");
+  std::optional<ResourceMaps> cached = cache_->read();
+  if (!cached) return false;
+  setMaps(std::make_shared<const ResourceMaps>(std::move(*cached)));
+  return true;
 }
 
 void VResourceManager::writeCacheToDisk() {
-  if (cache_ != nullptr) cache_->write(*maps());
+  if (cache_ == nullptr) return;
+  logLine(kLogNotice, kFacility, "Writing resource metadata cache to disk.");
+  if (seams_.setSplashStatusText) seams_.setSplashStatusText("Writing resource metadata cache to disk...");
+  cache_->write(*maps());
 }
 
 ResourceRecord VResourceManager::resourceForResourceID(const std::string& resourceID) const {

@@ -9,6 +9,7 @@
 // three maps, which a discovery replaces whole.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -46,6 +47,17 @@ inline constexpr const char* kReverseInterlinearTypePrefix = "text.monograph.rev
 using ResourceRecord = std::shared_ptr<const VResource>;
 using ResourceList = std::vector<ResourceRecord>;
 
+// A recorded file's size and modification time when it was read: a file
+// replaced in place under the same path is read again.
+struct FileStamp {
+  std::uint64_t size = 0;
+  std::int64_t modifiedNanoseconds = 0;
+
+  bool operator==(const FileStamp&) const = default;
+  // Nothing when the file cannot be examined.
+  static std::optional<FileStamp> of(const std::string& path);
+};
+
 // The three maps of the catalogue at one moment.
 struct ResourceMaps {
   // Every file read successfully, by standardized path.
@@ -54,6 +66,8 @@ struct ResourceMaps {
   std::unordered_map<std::string, ResourceRecord> resourceIDToResource;
   // Alternate resource ID → resource ID.
   std::unordered_map<std::string, std::string> aliasToResourceID;
+  // The stamp of each path of `pathToResource` when it was read.
+  std::unordered_map<std::string, FileStamp> pathStamps;
 };
 
 // The configuration data of the catalogue: base names of resource files
@@ -67,13 +81,16 @@ struct ResourceConfiguration {
   static ResourceConfiguration load();
 };
 
-// Where the metadata cache plugs in. Without one every start reads every file.
+// Where the metadata cache plugs in (resource_metadata_cache.h has the
+// file). Without one every start reads every file.
 class ResourceMetadataCache {
  public:
   virtual ~ResourceMetadataCache() = default;
   virtual bool exists() = 0;
-  // The maps of the cache file; nothing when it is unreadable or of another version.
+  // The maps of the cache file; nothing when it is unreadable, cut off, of
+  // another version or not a cache at all.
   virtual std::optional<ResourceMaps> read() = 0;
+  // Failures are logged; the catalogue runs on with its maps in memory.
   virtual void write(const ResourceMaps& maps) = 0;
 };
 
@@ -84,6 +101,8 @@ struct ResourceManagerSeams {
   // The resource IDs open in resource windows; without it, the window registry
   // when one is registered.
   std::function<std::vector<std::string>()> listOfOpenResourceIDs;
+  // Told of every resource file a discovery is about to read.
+  std::function<void(const std::string& path)> readingResourceFile;
 };
 
 class VResourceManager final : public platform::ScriptHostObject {
@@ -107,7 +126,9 @@ class VResourceManager final : public platform::ScriptHostObject {
   const ResourceList& lastInstalledResources() const { return lastInstalledResources_; }
   void clearResourceMaps();
   void clearCachedResourceCollections();
-  void readCacheFromDisk();
+  // Replaces the three maps by the cache's; false (maps untouched) when there
+  // is no cache or it is unusable.
+  bool readCacheFromDisk();
   void writeCacheToDisk();
   const std::vector<std::string>& resourceDirectoryContents() const { return resourceDirectoryContents_; }
 
@@ -163,6 +184,7 @@ class VResourceManager final : public platform::ScriptHostObject {
   std::vector<std::string> contentsOfResourceDirectories() const;
   void discoverNewResources();
   bool discoverResourceAtPath(const std::string& path, ResourceMaps& maps);
+  bool forgetChangedFile(const std::string& path, ResourceMaps& maps);
   const ResourceList& kindList(Kind kind);
   bool belongs(Kind kind, const VResource& record) const;
   void setMaps(std::shared_ptr<const ResourceMaps> maps);

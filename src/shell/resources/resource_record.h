@@ -23,6 +23,9 @@ using searchui::VResourceNormalizedStrings;
 
 class VResource final : public Resource {
  public:
+  // The metadata cache stores and restores every field.
+  friend struct ResourceRecordArchive;
+
   // The record of the resource file at `path`, or null (the reason logged)
   // when the file's base name, lower-cased, is one of `ignoredNames`, the file
   // is not a readable resource container, its driver is not ours, or it has
