@@ -83,12 +83,15 @@ void VResourceController::loadUI() {
     return;
   }
   using platform::ui::Layout;
-  Layout pane = Layout::box("splitView", false, {Layout::engineView(kTextViewId, kTextViewSize)});
+  // The contents pane, hidden until shown, holds the outline beside the text.
+  Layout pane = Layout::box("splitView", false,
+                            {Layout::box(kContentsPaneId, true, {}), Layout::engineView(kTextViewId, kTextViewSize)});
   pane.expands = true;
   window_->setContent(Layout::box("resourceWindowContent", true,
                                   {std::move(pane), Layout::label(kSubstituteId, ""),
                                    Layout::statusLine(kStatusLineId)}));
   if (platform::ui::Control* substitute = control(kSubstituteId)) substitute->setHidden(true);
+  if (platform::ui::Control* contents = control(kContentsPaneId)) contents->setHidden(true);
 
   std::weak_ptr<VResourceController> weak = weak_from_this();
   window_->onBecameKey = [this] { windowDidBecomeMain(); };

@@ -50,6 +50,7 @@ class Window;
 
 namespace reswindow {
 
+class ResourceWindowPreferences;
 class VResourceController;
 class VResourceView;
 
@@ -136,6 +137,7 @@ class VResourceController final : public ResourceController,
   static constexpr const char* kTextViewId = "textView";
   static constexpr const char* kStatusLineId = "statusTextView";
   static constexpr const char* kSubstituteId = "substituteView";
+  static constexpr const char* kContentsPaneId = "contentsPane";
   static constexpr const char* kWindowType = "resource";
 
   explicit VResourceController(ResourceControllerServices services);
@@ -205,6 +207,11 @@ class VResourceController final : public ResourceController,
   void windowDidResignMain();
   void windowWillClose();
 
+  // --- Per-resource preferences (resource_controller_prefs.cpp) ---
+  // Null before setupResource.
+  ResourceWindowPreferences* preferences() const { return preferences_.get(); }
+  bool contentsShowing() const { return tocShowing_; }
+
   // --- Menus (filled by navigation, link sets and the active index) ---
   ResourceMenu& previousMenu() { return previousMenu_; }
   ResourceMenu& nextMenu() { return nextMenu_; }
@@ -273,8 +280,14 @@ class VResourceController final : public ResourceController,
   void handMenusToMenuBar(bool give);
   platform::ui::Control* control(const char* identifier) const;
 
+  // The window as its per-resource preferences reach it.
+  class PreferencesFace;
+
   ResourceControllerServices services_;
   EngineFace engineFace_{*this};
+  std::shared_ptr<ResourceWindowPreferences> preferences_;
+  // Goes first: it holds the zoom-default observer.
+  std::shared_ptr<PreferencesFace> preferencesFace_;
   std::unique_ptr<platform::ui::Window> window_;
   std::unique_ptr<VResourceView> textView_;
   std::unique_ptr<ContentsPane> contents_;

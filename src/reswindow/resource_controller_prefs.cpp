@@ -1,9 +1,79 @@
-// The resource window's per-resource preferences. Only what opening a window
-// needs so far: the view keeps the default zoom it took at set-up.
+// The resource window's per-resource preferences: the controller's side.
+// The behaviour is ResourceWindowPreferences'; this face lends it the
+// window's resource view, contents pane and defaults.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/notification_center.h"
+#include "platform/ui/window.h"
+#include "platform/user_defaults.h"
 #include "reswindow/resource_controller.h"
+#include "reswindow/resource_view.h"
+#include "reswindow/resource_window_preferences.h"
 
 namespace reswindow {
 
-void VResourceController::setupResource() {}
+class VResourceController::PreferencesFace final : public PreferencesWindow {
+ public:
+  explicit PreferencesFace(VResourceController& owner) : owner_(owner) {}
+
+  // Until the outline can take the focus, zooming is the text's.
+  ZoomFocus zoomFocus() const override {
+    return owner_.textView_ ? ZoomFocus::kResourceView : ZoomFocus::kOther;
+  }
+  int defaultZoom() const override {
+    const platform::UserDefaults* defaults = owner_.services_.defaults;
+    const std::int64_t zoom = defaults != nullptr ? defaults->integerValue("DefaultZoom", 100) : 100;
+    return zoom > 0 && zoom <= INT32_MAX ? static_cast<int>(zoom) : 100;
+  }
+  void setViewScale(int percent) override {
+    if (owner_.textView_ && percent > 0) owner_.textView_->setScale(static_cast<std::uint32_t>(percent));
+  }
+  void setContentsRowHeight(double) override {
+    // The outline takes its row height when it arrives; it reloads now.
+    if (owner_.contents_) owner_.contents_->reloadData();
+  }
+  double windowWidth() const override { return owner_.window_ ? owner_.window_->frame().width : 0; }
+  void showContentsPane(bool shown) override {
+    owner_.tocShowing_ = shown;
+    if (platform::ui::Control* pane = owner_.control(kContentsPaneId)) pane->setHidden(!shown);
+    if (shown && owner_.contents_) owner_.contents_->reloadData();
+  }
+  void makeResourceViewFirstResponder() override {}
+  void redisplayResourceView() override {
+    if (owner_.textView_) owner_.textView_->hostView().setNeedsDisplay();
+  }
+  // The display options come with the interlinear options.
+  void setOption(const std::string&, const std::string&) override {}
+  bool resourceIsBible() const override { return owner_.resourceIsBible(); }
+  bool resourceIsInterlinear() const override { return owner_.resourceIsInterlinear(); }
+  std::optional<std::string> defaultInterlinearOption() const override { return std::nullopt; }
+  std::optional<std::string> applyActiveIndex(const std::string* stored) override {
+    if (stored != nullptr) owner_.activeIndex_ = *stored;
+    if (owner_.activeIndex_.empty()) return std::nullopt;
+    return owner_.activeIndex_;
+  }
+
+  platform::NotificationToken zoomObserver;
+
+ private:
+  VResourceController& owner_;
+};
+
+void VResourceController::setupResource() {
+  if (!preferencesFace_) {
+    preferencesFace_ = std::make_shared<PreferencesFace>(*this);
+    preferences_ = std::make_shared<ResourceWindowPreferences>(*preferencesFace_);
+    if (services_.notifications != nullptr) {
+      ResourceWindowPreferences* preferences = preferences_.get();
+      preferencesFace_->zoomObserver = services_.notifications->addObserver(
+          "VZoomSettingsChanged", std::nullopt, platform::NotificationDelivery::PostingThread,
+          [preferences](const platform::Notification&) { preferences->zoomSettingsChanged(); });
+    }
+  }
+  preferences_->setup(resourceID_);
+}
 
 }  // namespace reswindow
