@@ -50,6 +50,15 @@ struct Metadata {
   }
 };
 
+// A resource with an ID, a title and a version, nothing more.
+inline Metadata book(std::string id, std::string title, std::string version = "2008-01-01T00:00:00Z") {
+  Metadata m;
+  m.guid = std::move(id);
+  m.version = std::move(version);
+  m.elements = {{"dc.title", std::move(title)}};
+  return m;
+}
+
 inline std::filesystem::path writeResource(const std::filesystem::path& path, const Metadata& metadata) {
   vestamar::test::ResourceFileWriter writer;
   writer.metadataXml(metadata.xml());

@@ -21,13 +21,7 @@ namespace fs = std::filesystem;
 using resource_fixture::Metadata;
 using shell::VResourceManager;
 
-Metadata book(std::string id, std::string title, std::string version = "2008-01-01T00:00:00Z") {
-  Metadata m;
-  m.guid = std::move(id);
-  m.version = std::move(version);
-  m.elements = {{"dc.title", std::move(title)}};
-  return m;
-}
+using resource_fixture::book;
 
 std::vector<std::string> idsOf(const shell::ResourceList& list) {
   std::vector<std::string> ids;

@@ -28,13 +28,6 @@ using shell::ResourceMaps;
 using shell::VResourceManager;
 using Names = std::set<std::string>;
 
-Metadata cacheBook(std::string id, std::string title, std::string version = "2008-01-01T00:00:00Z") {
-  Metadata m;
-  m.guid = std::move(id);
-  m.version = std::move(version);
-  m.elements = {{"dc.title", std::move(title)}};
-  return m;
-}
 
 // The cache file of the library, with its writes counted.
 class CountingCache final : public shell::ResourceMetadataCache {
@@ -61,9 +54,9 @@ class Library {
   Library() : defaults_(home_.root() / "defaults.plist") {
     first = home_.root() / "first";
     second = home_.root() / "second";
-    add(first, "a.qelhvr", cacheBook("A", "Alpha"));
-    add(first, "b.qelhvr", cacheBook("B", "Beta"));
-    add(second, "c.qelhvr", cacheBook("C", "Gamma"));
+    add(first, "a.qelhvr", resource_fixture::book("A", "Alpha"));
+    add(first, "b.qelhvr", resource_fixture::book("B", "Beta"));
+    add(second, "c.qelhvr", resource_fixture::book("C", "Gamma"));
     setFolders({first, second});
   }
 
@@ -132,7 +125,7 @@ TEST(ResourceMetadataCache, StartsReadOnlyWhatTheCacheDoesNotKnow) {
       {"one more file reads only that file",
        [&](Library& library) {
          startOnce(library);
-         library.add(library.second, "d.qelhvr", cacheBook("D", "Delta"));
+         library.add(library.second, "d.qelhvr", resource_fixture::book("D", "Delta"));
        },
        {"d.qelhvr"}, true, {"A", "B", "C", "D"}},
       {"a removed folder rebuilds all",
@@ -182,7 +175,7 @@ TEST(ResourceMetadataCache, FileReplacedInPlaceIsReadAgain) {
   library.start();
   const fs::path a = library.first / "a.qelhvr";
   const auto earlier = fs::last_write_time(a);
-  library.add(library.first, "a.qelhvr", cacheBook("A", "Alpha, Second Edition", "2010-01-01T00:00:00Z"));
+  library.add(library.first, "a.qelhvr", resource_fixture::book("A", "Alpha, Second Edition", "2010-01-01T00:00:00Z"));
   // Whatever the file system's clock resolution, the file is newer.
   fs::last_write_time(a, earlier + std::chrono::seconds(2));
 
@@ -203,11 +196,11 @@ TEST(ResourceMetadataCache, ReplacedCatalogueEntryGivesWayToAnotherFileOfItsID) 
   // Two files of one ID: the newer is the entry. Replaced by a file of another
   // ID, the older one becomes the entry and the new ID is catalogued too.
   Library library;
-  library.add(library.second, "newer.qelhvr", cacheBook("A", "Alpha Newer", "2009-01-01T00:00:00Z"));
+  library.add(library.second, "newer.qelhvr", resource_fixture::book("A", "Alpha Newer", "2009-01-01T00:00:00Z"));
   library.start();
   const fs::path newer = library.second / "newer.qelhvr";
   const auto earlier = fs::last_write_time(newer);
-  library.add(library.second, "newer.qelhvr", cacheBook("E", "Epsilon"));
+  library.add(library.second, "newer.qelhvr", resource_fixture::book("E", "Epsilon"));
   fs::last_write_time(newer, earlier + std::chrono::seconds(2));
 
   auto manager = library.start();
@@ -300,7 +293,7 @@ void expectSameRecord(const shell::VResource& a, const shell::VResource& b) {
 
 TEST(ResourceMetadataCache, WrittenThenReadGivesEqualMaps) {
   Library library;
-  Metadata rich = cacheBook("R:1", "Rich Book|Book, Rich");
+  Metadata rich = resource_fixture::book("R:1", "Rich Book|Book, Rich");
   rich.alternateIDs = {"R:OLD", "R:OLDER"};
   rich.elements.emplace_back("dc.title.abbrev", "RB");
   rich.elements.emplace_back("dc.creator", "Writer, A.");
@@ -311,7 +304,7 @@ TEST(ResourceMetadataCache, WrittenThenReadGivesEqualMaps) {
                     R"(name="strongs" wordlink="no")"};
   library.add(library.second, "rich.qelhvr", rich);
   // A losing older file of an ID stays in the path map only.
-  library.add(library.second, "old-a.qelhvr", cacheBook("A", "Alpha Old", "2007-01-01T00:00:00Z"));
+  library.add(library.second, "old-a.qelhvr", resource_fixture::book("A", "Alpha Old", "2007-01-01T00:00:00Z"));
   auto manager = library.start();
   const auto written = manager->maps();
   ASSERT_EQ(written->pathToResource.size(), 5u);
