@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -261,6 +262,38 @@ TEST(ResourceMetadataCache, EveryCutOfACacheFileIsRefused) {
     EXPECT_FALSE(shell::decodeResourceMaps(std::span(whole.data(), n), reason)) << n;
     EXPECT_FALSE(reason.empty());
   }
+}
+
+// A damaged byte behind a checksum made good again reaches the structure
+// checks: the file is refused or reads into maps that keep the catalogue's
+// rules, and nothing crashes.
+TEST(ResourceMetadataCache, DamageBehindAGoodChecksumIsRefusedOrHarmless) {
+  Library library;
+  library.add(library.second, "old-a.qelhvr", resource_fixture::book("A", "Alpha Old", "2007-01-01T00:00:00Z"));
+  library.start();
+  const auto whole = vestamar::test::readFileBytes(library.cacheFile());
+  std::size_t refused = 0;
+  for (std::size_t at = 8; at + 4 < whole.size(); ++at) {
+    for (std::uint8_t value : {std::uint8_t{0x00}, std::uint8_t{0xFF}, static_cast<std::uint8_t>(whole[at] ^ 0x01)}) {
+      auto bytes = whole;
+      bytes[at] = value;
+      const std::size_t body = bytes.size() - 4;
+      const auto crc = static_cast<std::uint32_t>(crc32(crc32(0L, Z_NULL, 0), bytes.data(), static_cast<uInt>(body)));
+      for (int i = 0; i < 4; ++i) bytes[body + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(crc >> (8 * i));
+      std::string reason;
+      auto maps = shell::decodeResourceMaps(bytes, reason);
+      if (!maps) {
+        ++refused;
+        continue;
+      }
+      for (const auto& [id, record] : maps->resourceIDToResource) {
+        ASSERT_EQ(record->resourceID(), id);
+        ASSERT_EQ(maps->pathToResource.at(record->fullPathToFile()), record);
+      }
+      for (const auto& [path, record] : maps->pathToResource) ASSERT_EQ(record->fullPathToFile(), path);
+    }
+  }
+  EXPECT_GT(refused, 0u);
 }
 
 void expectSameRecord(const shell::VResource& a, const shell::VResource& b) {
