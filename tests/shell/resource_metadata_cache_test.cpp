@@ -193,6 +193,29 @@ TEST(ResourceMetadataCache, FileReplacedInPlaceIsReadAgain) {
   EXPECT_EQ(manager->resourceForResourceID("A")->preferredTitle(), "Alpha, Second Edition");
 }
 
+TEST(ResourceMetadataCache, TouchedFileThatChangesNothingIsReadOnce) {
+  // A file that loses to a newer one of its ID changes no catalogue entry
+  // when read again; its new stamp is still recorded.
+  Library library;
+  const fs::path old = library.add(library.second, "old-a.qelhvr",
+                                   resource_fixture::book("A", "Alpha Old", "2007-01-01T00:00:00Z"));
+  library.start();
+  fs::last_write_time(old, fs::last_write_time(old) + std::chrono::seconds(2));
+  int changes = 0;
+  auto token = library.center_.addObserver(shell::kResourcesHaveChangedNotification, std::nullopt,
+                                           platform::NotificationDelivery::PostingThread,
+                                           [&](const platform::Notification&) { ++changes; });
+  auto manager = library.start();
+  EXPECT_EQ(library.opened, (Names{"old-a.qelhvr"}));
+  EXPECT_TRUE(library.wrote());
+  EXPECT_FALSE(manager->resourcesHaveChanged());
+  EXPECT_EQ(changes, 0);
+  EXPECT_EQ(manager->allPathsForResourceID("A").size(), 2u);
+  manager = library.start();
+  EXPECT_TRUE(library.opened.empty());
+  EXPECT_FALSE(library.wrote());
+}
+
 TEST(ResourceMetadataCache, ReplacedCatalogueEntryGivesWayToAnotherFileOfItsID) {
   // Two files of one ID: the newer is the entry. Replaced by a file of another
   // ID, the older one becomes the entry and the new ID is catalogued too.

@@ -245,6 +245,10 @@ void VResourceManager::discoverNewResources() {
     resourcesHaveChanged_ = true;
     writeCacheToDisk();
     clearCachedResourceCollections();
+  } else if (!changedPaths.empty()) {
+    // Only the stamps moved (a file touched, or one that lost to another
+    // file of its ID): recorded, so the next start trusts them again.
+    writeCacheToDisk();
   }
 }
 
