@@ -95,9 +95,15 @@ void ResourcePreferences::makeFolder() const {
 }
 
 void ResourcePreferences::load(const std::string& resourceID) {
+  values_.clear();
+  if (resourceID.empty()) {
+    // No file names no resource: the values live in memory only.
+    file_.clear();
+    reset();
+    return;
+  }
   file_ = folder_ / PreferenceFileName(resourceID);
   makeFolder();
-  values_.clear();
   std::error_code error;
   if (!fs::exists(file_, error)) {
     reset();
@@ -119,7 +125,10 @@ void ResourcePreferences::load(const std::string& resourceID) {
   // good one, so that later changes are saved.
   fs::path aside = file_;
   aside += ".bad";
-  fs::rename(file_, aside, error);
+  // Only a file is moved: a folder of that name is left alone, and the
+  // writes that fail on it are logged.
+  if (fs::is_regular_file(file_, error)) fs::rename(file_, aside, error);
+  else error = std::make_error_code(std::errc::is_a_directory);
   logPrefs(kLogError, "Resource preferences " + file_.string() + " could not be read (" + reason + "); " +
                           (error ? "starting afresh" : "moved to " + aside.string()));
   reset();

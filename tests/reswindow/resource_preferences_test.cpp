@@ -363,6 +363,23 @@ TEST(ResourcePreferences, CorruptFileIsMovedAsideAndLaterChangesAreSaved) {
   }
 }
 
+TEST(ResourcePreferences, NoIDAndAFolderInTheWayTouchNothingOnDisk) {
+  PrefsHome home;
+  vestamar::test::writeFile(home.folder() / "keep.qelhvr", std::string_view("a resource"));
+  vestamar::test::writeFile(home.folder() / "TEST_BOOK" / "inside", std::string_view("kept"));
+  vestamar::test::CapturedLog log(kLogError, vestamar::test::CapturedLog::StandardError::kSwallow);
+  for (const std::string id : {"", "TEST:BOOK"}) {
+    SCOPED_TRACE(id);
+    auto preferences = home.open(id);
+    preferences->performSetScale(150);
+    EXPECT_EQ(home.window.scale, 150);
+    EXPECT_EQ(preferences->file().intValueForKey(prefs::kZoom), 150);
+  }
+  EXPECT_EQ(vestamar::test::readFileText(home.folder() / "keep.qelhvr"), "a resource");
+  EXPECT_EQ(vestamar::test::readFileText(home.folder() / "TEST_BOOK" / "inside"), "kept");
+  EXPECT_FALSE(fs::exists(home.home.root() / "Resources.bad"));
+}
+
 TEST(ResourcePreferences, FailedWriteIsLoggedAndKeepsTheValues) {
   PrefsHome home;
   // A file where the folder should be.
