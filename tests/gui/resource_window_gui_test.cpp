@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "gui/gui_helpers.h"
 #include "platform/ui/gtk/gtk_toolkit.h"
@@ -66,6 +67,8 @@ bool ResourceWindowGuiTest::displayed_ = false;
 TEST_F(ResourceWindowGuiTest, John316AtTheTopThenAPageAndAWheelStepDown) {
   reswindow::ResourceControllerServices services = fixture_->Services();
   services.toolkit = toolkit_.get();
+  // Low enough that John 3:16 and 3:17 need scrolling.
+  services.frameRectForWindow = [](int) { return platform::ViewRect{100, 500, 420, 90}; };
   auto controller = std::make_shared<reswindow::VResourceController>(services);
   controller->setResourceID(reswindow_testing::ControllerFixture::kResourceId);
   controller->loadUI();
@@ -81,11 +84,12 @@ TEST_F(ResourceWindowGuiTest, John316AtTheTopThenAPageAndAWheelStepDown) {
   view->updateNow();
   toolkit_->loop().runFor(100ms);
 
-  std::string role;
-  ASSERT_TRUE(vestamar::gui::RunHelperProcess({"find", std::to_string(getpid()), "resourceWindow"}, role));
-  EXPECT_EQ("frame\n", role);
-  ASSERT_TRUE(vestamar::gui::RunHelperProcess({"find", std::to_string(getpid()), "textView"}, role));
-  EXPECT_EQ("drawing area\n", role);
+  for (const auto& [id, expected] : {std::pair<std::string, std::string>{"resourceWindow", "frame\n"},
+                                     std::pair<std::string, std::string>{"textView", "drawing area\n"}}) {
+    std::string role;
+    ASSERT_TRUE(vestamar::gui::RunHelperProcess({"find", std::to_string(getpid()), id}, role));
+    EXPECT_EQ(expected, role) << id;
+  }
 
   vestamar::gui::ExpectSurfaceMatchesGolden(view->surface(), "resource_window_john316",
                                             vestamar::gui::Strictness::kEngine);
