@@ -4,6 +4,7 @@
 // resources, their drivers and the lists its resource filters select.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -141,10 +142,15 @@ class FakeSearch final
   void WriteRows(XmlDom::XmlElement& results, XmlDom::XmlElement& request) {
     XmlDom::XmlString window = request.GetAttribute("resource-index");
     if (window.IsNull()) window = request.GetAttribute("driver-index");
-    const std::string text = window.chars();
-    const std::size_t dash = text.find('-');
-    const unsigned first = static_cast<unsigned>(std::stoul(text.substr(0, dash)));
-    const unsigned last = dash == std::string::npos ? first : static_cast<unsigned>(std::stoul(text.substr(dash + 1)));
+    // Read leniently and cut short: the fuzz program hands it any window.
+    const char* at = window.chars();
+    auto number = [&at] {
+      unsigned value = 0;
+      for (; *at >= '0' && *at <= '9'; ++at) value = value < 100000 ? value * 10 + unsigned(*at - '0') : value;
+      return value;
+    };
+    const unsigned first = number();
+    const unsigned last = *at == '-' ? (++at, std::max(first, std::min(number(), first + 63))) : first;
     XmlDom::XmlDocument document = results.GetOwnerDocument();
     for (unsigned i = first; i <= last; ++i) {
       XmlDom::XmlElement row = document.CreateElement("result");
