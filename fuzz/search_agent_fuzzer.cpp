@@ -37,7 +37,8 @@ class AnyLibrarian final : public Component<AnyLibrarian, IQelLibrarian, IQelLib
   HRESULT OpenResource(const char16_t* id, InterfaceId iid, void** out) override {
     *out = nullptr;
     if (id[0] == u'x') return S_FALSE;
-    return (new FactoryDouble(world_, id[0] == u't' ? "t" : "r"))->QueryInterface(iid, out);
+    opened_.push_back(std::make_unique<FactoryDouble>(world_, id[0] == u't' ? "t" : "r"));
+    return opened_.back()->QueryInterface(iid, out);
   }
   HRESULT GetResourceDriverId(const char16_t* id, char16_t** driver) override {
     *driver = nullptr;
@@ -57,6 +58,7 @@ class AnyLibrarian final : public Component<AnyLibrarian, IQelLibrarian, IQelLib
   World& world_;
   FactoryDouble wide_;
   PlainDouble plain_;
+  std::vector<std::unique_ptr<FactoryDouble>> opened_;
 };
 
 }  // namespace

@@ -48,14 +48,12 @@ void CQelSearchAgent::ResetResults(bool resetState) {
   hitCount_ = 0;
   stateCounts_.fill(0);
   // Nothing else holds the objects: a forgotten one is stopped (a worker
-  // still running would outlive it) and deleted. Objects go before the
-  // resources they were made for.
+  // still running would outlive it) and deleted.
   std::vector<SearchEntry> forgotten = std::move(searches_);
   searches_.clear();
   for (SearchEntry& entry : forgotten) {
     if (entry.control != nullptr) entry.control->Stop();
     entry.search.reset();
-    entry.resource.reset();
   }
   resourceMap_.clear();
   segments_.clear();
@@ -175,8 +173,8 @@ void CQelSearchAgent::AddSearchFor(XmlDom::XmlElement resource) {
     entry.resourceId = resourceId;
     void* opened = nullptr;
     if (librarian_->OpenResource(resourceId.c_str(), IID_IUnknown, &opened) >= 0 && opened != nullptr) {
-      entry.resource.reset(static_cast<IUnknown*>(opened));
-      factory = InterfaceCast<IQelResourceSearchFactory>(entry.resource.get());
+      entry.resource = static_cast<IUnknown*>(opened);
+      factory = InterfaceCast<IQelResourceSearchFactory>(entry.resource);
     }
   }
   if (factory == nullptr) return;

@@ -267,8 +267,10 @@ class FakeLibrarian final
     *out = nullptr;
     ++opened[id];
     if (resourceFactories.count(id) == 0) return S_FALSE;
+    // Like a driver, the librarian keeps what it opened.
     IUnknown* made = resourceFactories.at(id) ? static_cast<IUnknown*>(new FactoryDouble(world_, Utf8(id)))
                                               : static_cast<IUnknown*>(new PlainDouble);
+    openedObjects.emplace_back(made);
     return made->QueryInterface(iid, out);
   }
   HRESULT GetResourceDriverId(const char16_t* id, char16_t** driver) override {
@@ -295,6 +297,7 @@ class FakeLibrarian final
   // Identifier -> whether the opened resource has a search factory.
   std::map<std::u16string, bool> resourceFactories;
   std::map<std::u16string, int> opened;
+  std::vector<std::unique_ptr<IUnknown>> openedObjects;
   std::map<std::string, std::vector<std::pair<std::u16string, std::u16string>>> filters;
   bool failDriverId = false;
 
