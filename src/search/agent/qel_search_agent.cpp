@@ -131,7 +131,9 @@ void CQelSearchAgent::ExpandResourceFilters() {
       const unicode::ustring id(ids[i] != nullptr ? ids[i] : u"");
       const unicode::ustring driver(drivers[i] != nullptr ? drivers[i] : u"");
       SetAttributeText(resource, "resource-id", id);
-      SetAttributeText(resource, "driver", ToUpperCase(driver, u""));
+      // Driver names are identifiers: upper-cased alike whatever the
+      // user's language ("i" stays "I" under Turkish).
+      SetAttributeText(resource, "driver", ToUpperCase(driver, u"root"));
       parent.AppendChild(resource);
     }
   }

@@ -1,6 +1,7 @@
 // The search agent over doubles: how the range becomes search objects, how
 // control and result requests reach them, and the script forms.
 #include <gtest/gtest.h>
+#include <unicode/locid.h>
 
 #include <memory>
 #include <string>
@@ -194,13 +195,19 @@ TEST_F(SearchAgentTest, StartGivesEachObjectTheQueryAndStartsItInOrder) {
 }
 
 TEST_F(SearchAgentTest, FiltersAddResourceElementsWithUpperCasedDrivers) {
-  librarian.filters["mine"] = {{u"a1", u"Drv.A"}, {u"gone", u"straße.drv"}};
-  ASSERT_EQ(StartWith(Range("<group><resource-filter name='mine'/></group>")), S_OK);
+  librarian.filters["mine"] = {{u"a1", u"Drv.A"}, {u"gone", u"straße.drv.i"}};
+  // Upper-cased in the root locale, whatever the user's language.
+  const icu::Locale before = icu::Locale::getDefault();
+  UErrorCode status = U_ZERO_ERROR;
+  icu::Locale::setDefault(icu::Locale("tr", "TR"), status);
+  const HRESULT started = StartWith(Range("<group><resource-filter name='mine'/></group>"));
+  icu::Locale::setDefault(before, status);
+  ASSERT_EQ(started, S_OK);
   // "gone" is unknown to the librarian, so its driver stays as the filter
   // gave it, upper-cased; a1's driver is then the librarian's.
   EXPECT_EQ(Xml(queryRoot.SelectSingleNode("range/group")),
             "<group><resource-filter name=\"mine\"/><resource resource-id=\"a1\" driver=\"Drv.A\"/>"
-            "<resource resource-id=\"gone\" driver=\"STRASSE.DRV\"/></group>");
+            "<resource resource-id=\"gone\" driver=\"STRASSE.DRV.I\"/></group>");
   EXPECT_EQ(EntryNames(), std::vector<std::string>{"Drv.A/"});
 
   // Filters and resources need a librarian.
