@@ -146,3 +146,18 @@ class IQelLibrarianLocations : public virtual IUnknown {
   virtual HRESULT GetLocationStates(std::uint32_t first, std::uint32_t count, SystemCacheLocationState* states) = 0;
   virtual HRESULT Call(SlotTag<12>, void*) = 0;
 };
+
+// An object that works through a librarian it is given (null lets go).
+VESTAMAR_DECLARE_INTERFACE(IQelLibrarianConsumer);
+class IQelLibrarianConsumer : public virtual IUnknown {
+ public:
+  virtual HRESULT SetLibrarian(IUnknown* librarian) = 0;
+};
+
+// An object that hands out the librarian it works through, as `iid`; the
+// out pointer stays as it was when it has none.
+VESTAMAR_DECLARE_INTERFACE(IQelLibrarianProvider);
+class IQelLibrarianProvider : public virtual IUnknown {
+ public:
+  virtual HRESULT GetLibrarian(InterfaceId iid, void** librarian) = 0;
+};
