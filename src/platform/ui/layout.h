@@ -95,6 +95,8 @@ class Control {
   virtual ViewSize size() const = 0;
   // The least size asked of the control's box.
   virtual void setSize(ViewSize size) = 0;
+  // Where the control lies in its window (origin bottom left, y upwards).
+  virtual ViewRect frameInWindow() const { return {0, 0, size().width, size().height}; }
   virtual void setEnabled(bool enabled) = 0;
   virtual bool isEnabled() const = 0;
   // Images: shows another PNG file.
@@ -105,6 +107,8 @@ class Control {
   // every press, drag and release of the left button. With onMouse set the
   // button does no tracking of its own.
   virtual void setShowsMenuArrow(bool) {}
+  // The triangle in grey, the button still taking presses.
+  virtual void setMenuArrowDimmed(bool) {}
   virtual void popUpMenu(const std::vector<MenuItem>&, ViewPoint) {}
   std::function<void(const ControlMouse&)> onMouse;
   std::function<void()> onClick;  // a button's action, without onMouse

@@ -8,6 +8,7 @@
 #include "platform/folders.h"
 #include "platform/ui/toolkit.h"
 #include "platform/view/picture_header.h"
+#include "shell/controls/chained_handler.h"
 
 namespace shell {
 
@@ -79,15 +80,8 @@ void VVisualCue::orderFrontAtPoint(ViewPoint origin, ui::Window* over) {
   releaseOver();
   if (over != nullptr && !over->isClosed()) {
     over_ = over;
-    overClosed_ = over->onClosed;
     window_->setParent(over);
-    over->onClosed = [this] {
-      // Copied out first: stop() puts the window's own handler back, which
-      // ends this one.
-      std::function<void()> own = overClosed_;
-      stop();
-      if (own) own();
-    };
+    overClosed_ = ChainHandler(over->onClosed, [this] { stop(); });
   }
   // The first frame at once, so the window never shows where it was last.
   showImageAtIndex(0, 1.0);
@@ -131,8 +125,7 @@ void VVisualCue::releaseOver() {
   if (over_ == nullptr) return;
   ui::Window* over = std::exchange(over_, nullptr);
   window_->setParent(nullptr);
-  over->onClosed = std::move(overClosed_);
-  overClosed_ = nullptr;
+  UnchainHandler(over->onClosed, std::exchange(overClosed_, 0));
 }
 
 }  // namespace shell

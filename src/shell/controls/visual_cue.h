@@ -11,6 +11,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -81,9 +82,10 @@ class VVisualCue {
   std::chrono::milliseconds startDate_{0};
   platform::ViewPoint origin_;
   std::size_t frameShown_ = 0;
-  // The window shown over and its own close handler, chained while we run.
+  // The window shown over (it must outlive the cue or close first) and our
+  // place in its close handler while we run.
   platform::ui::Window* over_ = nullptr;
-  std::function<void()> overClosed_;
+  std::uint64_t overClosed_ = 0;
 };
 
 }  // namespace shell

@@ -67,6 +67,12 @@ void FakeControl::setShowsMenuArrow(bool shows) {
   window_.record(identifier_ + (shows ? " menu arrow" : " no menu arrow"));
 }
 
+void FakeControl::setMenuArrowDimmed(bool dimmed) {
+  if (menuArrowDimmed_ == dimmed) return;
+  menuArrowDimmed_ = dimmed;
+  window_.record(identifier_ + (dimmed ? " menu arrow dimmed" : " menu arrow black"));
+}
+
 void FakeControl::popUpMenu(const std::vector<MenuItem>& items, ViewPoint at) {
   menu_ = items;
   std::string line = identifier_ + " menu at " + formatNumber(at.x) + " " + formatNumber(at.y) + ":";

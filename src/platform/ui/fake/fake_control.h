@@ -35,6 +35,8 @@ class FakeControl : public Control {
   const std::filesystem::path& image() const { return image_; }
   void setShowsMenuArrow(bool shows) override;
   bool showsMenuArrow() const { return menuArrow_; }
+  void setMenuArrowDimmed(bool dimmed) override;
+  bool menuArrowDimmed() const { return menuArrowDimmed_; }
   void popUpMenu(const std::vector<MenuItem>& items, ViewPoint at) override;
   void setRuns(std::vector<TextRun> runs) override;
   std::vector<TextRun> runs() const override { return runs_; }
@@ -69,6 +71,7 @@ class FakeControl : public Control {
   bool hidden_ = false;
   bool enabled_ = true;
   bool menuArrow_ = false;
+  bool menuArrowDimmed_ = false;
   CursorShape cursor_ = CursorShape::kArrow;
   ViewSize size_;
   std::filesystem::path image_;

@@ -150,6 +150,15 @@ class GtkControl : public Control {
     gtk_widget_set_size_request(widget_, size.width > 0 ? static_cast<int>(std::lround(size.width)) : -1,
                                 size.height > 0 ? static_cast<int>(std::lround(size.height)) : -1);
   }
+  ViewRect frameInWindow() const override {
+    const ViewSize own = size();
+    GtkWidget* top = gtk_widget_get_toplevel(widget_);
+    int x = 0;
+    int y = 0;
+    if (top == nullptr || !gtk_widget_translate_coordinates(widget_, top, 0, 0, &x, &y)) return {0, 0, own.width, own.height};
+    const double height = gtk_widget_get_allocated_height(top);
+    return {static_cast<double>(x), height - y - own.height, own.width, own.height};
+  }
   void setEnabled(bool enabled) override { gtk_widget_set_sensitive(widget_, enabled); }
   bool isEnabled() const override { return gtk_widget_get_sensitive(widget_); }
   void setImage(const std::filesystem::path& path) override {
@@ -157,6 +166,10 @@ class GtkControl : public Control {
   }
   void setShowsMenuArrow(bool shows) override {
     menuArrow_ = shows;
+    gtk_widget_queue_draw(widget_);
+  }
+  void setMenuArrowDimmed(bool dimmed) override {
+    menuArrowDimmed_ = dimmed;
     gtk_widget_queue_draw(widget_);
   }
   void popUpMenu(const std::vector<MenuItem>& items, ViewPoint at) override {
@@ -321,7 +334,7 @@ class GtkControl : public Control {
     cairo_line_to(cr, x + a, yOff - h);
     cairo_line_to(cr, x + a / 2, yOff);
     cairo_close_path(cr);
-    const double grey = gtk_widget_is_sensitive(widget) ? 0.0 : 0.5;
+    const double grey = gtk_widget_is_sensitive(widget) && !self.menuArrowDimmed_ ? 0.0 : 0.6;
     cairo_set_source_rgb(cr, grey, grey, grey);
     cairo_fill(cr);
     return FALSE;
@@ -371,6 +384,7 @@ class GtkControl : public Control {
   GtkWidget* inner_;  // a list's tree view; else the widget
   CursorShape shape_ = CursorShape::kArrow;
   bool menuArrow_ = false;
+  bool menuArrowDimmed_ = false;
   GtkWidget* menu_ = nullptr;
   std::vector<MenuItem> menuItems_;
   std::vector<TextRun> runs_;
