@@ -9,6 +9,7 @@
 
 #include "platform/view/cairo/cairo_device.h"
 #include "platform/view/cairo/cairo_font_tables.h"
+#include "platform/view/cairo/cairo_host_view.h"
 #include "platform/view/fonts/icu_font.h"
 #include "support/sfnt_writer.h"
 
@@ -280,6 +281,43 @@ TEST(IcuFontEzraSil, GlyphsOfAPointedWordAreHarfBuzzs) {
   std::unique_ptr<platform::FontTables> missing = source.open("NoSuchFontPostScriptName", 12);
   EXPECT_FALSE(missing->found());
   EXPECT_FALSE(missing->table(FontTag("cmap")).has_value());
+}
+
+// The complex path measures a dropped leading space by the space glyph of
+// the font instance of the face it draws with: here "SBLHebrew", which the
+// test configuration maps to Ezra SIL.
+TEST(IcuFontEzraSil, TheComplexPathMeasuresADroppedSpaceByTheInstance) {
+  const std::filesystem::path file = "/usr/share/fonts/truetype/ezra/SILEOT.ttf";
+  if (!std::filesystem::exists(file)) GTEST_SKIP() << "fonts-sil-ezra is not installed";
+  platform::CairoDevice device({VESTAMAR_TEST_DATA_DIR "/fonts/fonts.conf"});
+  std::vector<std::string> log;
+  device.setFontLog([&](int, std::string_view, std::string_view text) { log.emplace_back(text); });
+  const auto font = device.makeFont({"DejaVu Sans", 20});
+  ASSERT_NE(font, nullptr);
+  platform::CairoHostView view(device, {0, 0, 300, 60});
+  view.selectFont(font.get());
+  view.setLanguage(1037);
+  const double word = view.textExtent(u"\u05E9\u05DC\u05D5\u05DD").width;
+  const double spaced = view.textExtent(u" \u05E9\u05DC\u05D5\u05DD").width;
+  ASSERT_EQ(device.fontInstances().size(), 1u);
+  const platform::CICUFont& instance = device.fontInstances().icuFontForName("EzraSIL", 20);
+  EXPECT_EQ(device.fontInstances().size(), 1u);  // the one the view made
+
+  // HarfBuzz's own advance of the space, at 20 points.
+  hb_blob_t* blob = hb_blob_create_from_file(file.c_str());
+  hb_face_t* face = hb_face_create(blob, 0);
+  hb_font_t* reference = hb_font_create(face);
+  hb_codepoint_t space = 0;
+  ASSERT_TRUE(hb_font_get_nominal_glyph(reference, ' ', &space));
+  const double expected = hb_font_get_glyph_h_advance(reference, space) * 20.0 / hb_face_get_upem(face);
+  hb_font_destroy(reference);
+  hb_face_destroy(face);
+  hb_blob_destroy(blob);
+
+  EXPECT_EQ(instance.mapCharToGlyph(' '), space);
+  EXPECT_NEAR(instance.getGlyphAdvance(space), expected, 1e-4);
+  EXPECT_NEAR(spaced - word, expected, 1e-4);
+  EXPECT_TRUE(log.empty()) << log.front();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "app/later_parts.h"
 #include "app/program.h"
+#include "core/log/log.h"
 #include "platform/main_thread.h"
 #include "platform/notification_center.h"
 #include "platform/ui/fake/fake_toolkit.h"
@@ -44,6 +45,9 @@ int main(int argc, char** argv) {
       return 1;
     }
     platform::CairoDevice device;
+    device.setFontLog([](int level, std::string_view facility, std::string_view text) {
+      VLogMessage(level, facility, text);
+    });
     auto toolkit = platform::ui::makeGtkToolkit(device, app::kApplicationId);
     return app::runProgram(arguments[0], options, {*toolkit, defaults, notifications, later});
   } catch (const std::exception& error) {

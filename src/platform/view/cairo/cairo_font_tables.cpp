@@ -74,6 +74,11 @@ class CairoFontTables final : public FontTables {
 
 }  // namespace
 
+std::string PostScriptName(PangoFont* font) {
+  hb_font_t* shaped = font != nullptr ? pango_font_get_hb_font(font) : nullptr;
+  return shaped != nullptr ? PostScriptNameOf(hb_font_get_face(shaped)) : std::string();
+}
+
 std::unique_ptr<FontTables> CairoFontTableSource::open(std::string_view postScriptName, double pointSize) {
   const std::string name(postScriptName);
   const detail::GObject<PangoContext> context = device_.makeContext();

@@ -5,7 +5,10 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
+
+#include "platform/view/cairo/cairo_handles.h"
 
 #include "platform/view/fonts/font_tables.h"
 
@@ -21,5 +24,8 @@ class CairoFontTableSource final : public FontTableSource {
  private:
   const CairoDevice& device_;
 };
+
+// The PostScript name of a loaded font's face ("EzraSIL"); "" when unknown.
+std::string PostScriptName(PangoFont* font);
 
 }  // namespace platform
