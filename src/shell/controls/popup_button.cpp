@@ -38,12 +38,17 @@ bool VPopUpButtonCell::isOnTriangle(ViewPoint point, ViewSize frame) const {
 
 VPopUpButton::VPopUpButton(ui::Control& control, platform::EventLoop& loop) : control_(control), loop_(loop) {
   control_.onMouse = [this](const ui::ControlMouse& event) { mouse(event); };
+  // Activation without a pointer (keyboard, screen reader) is a click.
+  control_.onClick = [this] {
+    if (action_) action_();
+  };
   control_.setShowsMenuArrow(false);
 }
 
 VPopUpButton::~VPopUpButton() {
   endTracking();
   control_.onMouse = nullptr;
+  control_.onClick = nullptr;
 }
 
 void VPopUpButton::setMenu(std::vector<ui::MenuItem> menu) {
