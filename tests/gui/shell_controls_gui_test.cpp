@@ -16,7 +16,7 @@
 #include "shell/controls/popup_button.h"
 #include "shell/controls/visual_cue.h"
 
-namespace {
+namespace shell_controls_gui {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -117,8 +117,9 @@ TEST_F(ShellControlsGuiTest, AHeldPressOpensThePopUpButtonsMenu) {
   ASSERT_TRUE(vestamar::gui::RunHelperProcess(
       {"hold", std::to_string(getpid()), "backButton", "backButtonMenu", "1200"}, output));
   EXPECT_EQ(output, "menu showing\n");
+  EXPECT_FALSE(back.isTracking());  // the hold ended the press's tracking
   EXPECT_EQ(actions, 0);
   EXPECT_FALSE(chosen);
 }
 
-}  // namespace
+}  // namespace shell_controls_gui

@@ -43,8 +43,8 @@ VVisualCue::VVisualCue(ui::Toolkit& toolkit, std::filesystem::path imageFolder)
   window_->setOpacity(1.0);
   window_->setKeepAbove(true);
   window_->setIgnoresMouse(true);
+  // The image's own size: the window takes each frame's.
   ui::Layout image = ui::Layout::imageFile(kImageControl, {});
-  image.size = {kContentSide, kContentSide};
   image.expands = true;
   window_->setContent(ui::Layout::box("cueContent", true, {image}));
 }

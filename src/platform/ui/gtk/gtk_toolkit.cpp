@@ -189,7 +189,8 @@ class GtkControl : public Control {
       gtk_widget_show(widget);
       gtk_menu_shell_append(GTK_MENU_SHELL(menu_), widget);
     }
-    gtk_menu_attach_to_widget(GTK_MENU(menu_), widget_, nullptr);
+    // Not attached to the button: a screen reader lists an attached menu's
+    // window nowhere, so it could not find the menu open.
     // The point is the control's; the rectangle is its window's.
     GtkAllocation allocation;
     gtk_widget_get_allocation(widget_, &allocation);
