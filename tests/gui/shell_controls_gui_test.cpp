@@ -87,6 +87,10 @@ TEST_F(ShellControlsGuiTest, TheCueShowsAboveTheResourceView) {
                         x * gdk_pixbuf_get_n_channels(shot);
   EXPECT_GT(pixel[0], 200);
   EXPECT_LT(pixel[2], 160) << "blue " << int(pixel[2]);
+  // Its corner is clear: the view's white shows through.
+  const guchar* corner = gdk_pixbuf_get_pixels(shot) + (screenHeight - 490 + 2) * gdk_pixbuf_get_rowstride(shot) +
+                         (360 + 2) * gdk_pixbuf_get_n_channels(shot);
+  EXPECT_GT(corner[0] + corner[1] + corner[2], 3 * 240) << int(corner[0]) << " " << int(corner[1]) << " " << int(corner[2]);
   g_object_unref(shot);
 
   // It ends with its second, and at once when its window closes.

@@ -54,6 +54,9 @@ class Window {
 
   virtual void setKeepAbove(bool above) = 0;
   virtual void setOpacity(double opacity) = 0;
+  // Only what the content draws is seen; the rest of the window is clear
+  // (blended where a compositor runs, cut away by a shape where none does).
+  virtual void setClearBackground(bool clear) = 0;
   // Presses pass through the window to what lies below (an empty input shape).
   virtual void setIgnoresMouse(bool ignores) = 0;
   // A child window stays above its parent and goes with it; null detaches.

@@ -41,6 +41,7 @@ VVisualCue::VVisualCue(ui::Toolkit& toolkit, std::filesystem::path imageFolder)
   // Borderless, never key, above other windows, presses passing through.
   window_ = toolkit_.makeWindow({"visualCue", "", {0, 0, kContentSide, kContentSide}, ui::WindowStyle::kPopUp});
   window_->setOpacity(1.0);
+  window_->setClearBackground(true);
   window_->setKeepAbove(true);
   window_->setIgnoresMouse(true);
   // The image's own size: the window takes each frame's.

@@ -25,6 +25,7 @@ TEST(VisualCue, IsABorderlessWindowAboveOthersThatLetsPressesThrough) {
   FakeWindow& window = CueWindow(*cue);
   EXPECT_EQ(window.style(), platform::ui::WindowStyle::kPopUp);
   EXPECT_TRUE(window.ignoresMouse());
+  EXPECT_TRUE(window.clearBackground());
   EXPECT_FALSE(window.isVisible());
   EXPECT_EQ(cue->cueType(), "jump");
   cue->orderFrontAtPoint({400, 300});

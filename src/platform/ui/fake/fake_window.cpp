@@ -93,6 +93,12 @@ void FakeWindow::close() {
 
 void FakeWindow::setKeepAbove(bool above) { record(above ? "keep above" : "keep normal"); }
 
+void FakeWindow::setClearBackground(bool clear) {
+  if (clearBackground_ == clear) return;
+  clearBackground_ = clear;
+  record(clear ? "clear background" : "opaque background");
+}
+
 void FakeWindow::setIgnoresMouse(bool ignores) {
   if (ignoresMouse_ == ignores) return;
   ignoresMouse_ = ignores;

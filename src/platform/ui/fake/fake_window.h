@@ -34,6 +34,8 @@ class FakeWindow : public Window {
   void setKeepAbove(bool above) override;
   void setOpacity(double opacity) override;
   double opacity() const { return opacity_; }
+  void setClearBackground(bool clear) override;
+  bool clearBackground() const { return clearBackground_; }
   void setIgnoresMouse(bool ignores) override;
   bool ignoresMouse() const { return ignoresMouse_; }
   void setParent(Window* parent) override;
@@ -63,6 +65,7 @@ class FakeWindow : public Window {
   bool closed_ = false;
   bool main_ = false;
   bool ignoresMouse_ = false;
+  bool clearBackground_ = false;
   double opacity_ = 1.0;
   Window* parent_ = nullptr;
   std::vector<std::unique_ptr<Control>> controls_;

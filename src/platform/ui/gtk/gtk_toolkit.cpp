@@ -70,6 +70,8 @@ GdkCursor* makeCursor(GdkDisplay* display, CursorShape shape) {
 
 // --- Controls ---
 
+constexpr const char* kClearBackgroundKey = "vestamar-clear-background";
+
 class GtkControl : public Control {
  public:
   GtkControl(const Layout& layout, GtkWidget* widget, std::unique_ptr<GtkHostView> hostView, GtkWidget* inner)
@@ -162,7 +164,9 @@ class GtkControl : public Control {
   void setEnabled(bool enabled) override { gtk_widget_set_sensitive(widget_, enabled); }
   bool isEnabled() const override { return gtk_widget_get_sensitive(widget_); }
   void setImage(const std::filesystem::path& path) override {
-    if (GTK_IS_IMAGE(widget_)) gtk_image_set_from_file(GTK_IMAGE(widget_), path.c_str());
+    if (!GTK_IS_IMAGE(widget_)) return;
+    gtk_image_set_from_file(GTK_IMAGE(widget_), path.c_str());
+    shapeClearWindow();
   }
   void setShowsMenuArrow(bool shows) override {
     menuArrow_ = shows;
@@ -254,6 +258,25 @@ class GtkControl : public Control {
     GdkCursor* cursor = makeCursor(gdk_window_get_display(window), shape_);
     gdk_window_set_cursor(window, cursor);
     if (cursor != nullptr) g_object_unref(cursor);
+  }
+  // Without a compositor a clear window shows only the picture's opaque
+  // pixels: its shape follows the picture's alpha.
+  void shapeClearWindow() {
+    GtkWidget* top = gtk_widget_get_toplevel(widget_);
+    if (top == nullptr || g_object_get_data(G_OBJECT(top), kClearBackgroundKey) == nullptr) return;
+    if (gdk_screen_is_composited(gtk_widget_get_screen(top))) return;
+    GdkPixbuf* picture = gtk_image_get_storage_type(GTK_IMAGE(widget_)) == GTK_IMAGE_PIXBUF
+                             ? gtk_image_get_pixbuf(GTK_IMAGE(widget_))
+                             : nullptr;
+    if (picture == nullptr || !gdk_pixbuf_get_has_alpha(picture)) {
+      gtk_widget_shape_combine_region(top, nullptr);
+      return;
+    }
+    cairo_surface_t* surface = gdk_cairo_surface_create_from_pixbuf(picture, 1, nullptr);
+    cairo_region_t* region = gdk_cairo_region_create_from_surface(surface);
+    gtk_widget_shape_combine_region(top, region);
+    cairo_region_destroy(region);
+    cairo_surface_destroy(surface);
   }
   void dropMenu() {
     if (menu_ == nullptr) return;
@@ -425,6 +448,18 @@ class GtkWindowImpl : public Window {
   bool isClosed() const override { return closed_; }
   void setKeepAbove(bool above) override { gtk_window_set_keep_above(GTK_WINDOW(window_), above); }
   void setOpacity(double opacity) override { gtk_widget_set_opacity(window_, opacity); }
+  void setClearBackground(bool clear) override {
+    g_object_set_data(G_OBJECT(window_), kClearBackgroundKey, clear ? GINT_TO_POINTER(1) : nullptr);
+    gtk_widget_set_app_paintable(window_, clear);
+    GdkScreen* screen = gtk_widget_get_screen(window_);
+    GdkVisual* visual = clear && gdk_screen_is_composited(screen) ? gdk_screen_get_rgba_visual(screen) : nullptr;
+    if (visual != nullptr && !gtk_widget_get_realized(window_)) gtk_widget_set_visual(window_, visual);
+    if (clear) {
+      g_signal_connect(window_, "draw", G_CALLBACK(onDrawClear), this);
+    } else {
+      g_signal_handlers_disconnect_by_func(window_, reinterpret_cast<gpointer>(onDrawClear), this);
+    }
+  }
   void setIgnoresMouse(bool ignores) override {
     // An empty input shape: presses reach whatever lies below.
     cairo_region_t* empty = ignores ? cairo_region_create() : nullptr;
@@ -462,6 +497,14 @@ class GtkWindowImpl : public Window {
       self.lastFrame_ = now;
       if (self.onFrameChanged) self.onFrameChanged();
     });
+    return FALSE;
+  }
+  static gboolean onDrawClear(GtkWidget*, cairo_t* cr, gpointer) {
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
     return FALSE;
   }
   // Presses are seen in the capture phase, before any control handles them.
