@@ -25,8 +25,10 @@ namespace {
 using platform::FunctionKey;
 using platform::ViewEvent;
 
-// The engine's 16-bit text of a GetText answer, freed here.
-std::optional<unicode::ustring> TakeText(HRESULT result, char16_t* text) {
+// The range's text in a format, the engine's copy freed here.
+std::optional<unicode::ustring> TextOf(::CKardoResourceTextRange& range, const char16_t* format) {
+  char16_t* text = nullptr;
+  const HRESULT result = range.GetText(format, &text);
   std::optional<unicode::ustring> taken;
   if (result == 0 && text != nullptr) taken = unicode::ustring(text);
   delete[] text;
@@ -167,13 +169,10 @@ void VResourceView::copy() {
     if (services_.publishClipboard) services_.publishClipboard();
     return;
   }
-  char16_t* raw = nullptr;
-  std::optional<unicode::ustring> plain = TakeText(range->GetText(u"plain", &raw), raw);
+  const std::optional<unicode::ustring> plain = TextOf(*range, u"plain");
   const bool footnotes =
       services_.defaults != nullptr && services_.defaults->boolValue("IncludeFootnotesWhenCopying");
-  raw = nullptr;
-  std::optional<unicode::ustring> rtf =
-      TakeText(range->GetText(footnotes ? u"rtf" : u"rtf-no-footnotes", &raw), raw);
+  const std::optional<unicode::ustring> rtf = TextOf(*range, footnotes ? u"rtf" : u"rtf-no-footnotes");
   std::vector<platform::Clipboard::Item> items;
   items.push_back({std::string(platform::kClipboardPlainText), Utf8Bytes(plain.value_or(unicode::ustring()))});
   items.push_back({std::string(platform::kClipboardRtf), RtfBytes(rtf.value_or(unicode::ustring()))});
@@ -194,6 +193,7 @@ void VResourceView::processPositionChange(bool /*userAction*/) {
 
 LRESULT VResourceView::send(std::uint32_t message, WPARAM wParam, LPARAM lParam) {
   if (edit_ == nullptr) return 0;
+  if (services_.messageSent) services_.messageSent(message, wParam, lParam);
   return edit_->WindowProc(message, wParam, lParam);
 }
 
@@ -412,58 +412,44 @@ void VResourceView::hoverTimerFired() {
 
 // --- Reports ---
 
-void VResourceView::onDoubleClick(std::uint32_t message, std::uint32_t wParam, std::int64_t lParam) {
+void VResourceView::forward(Report report, bool resetsHover, bool handled, std::uint32_t message,
+                            std::uint32_t wParam, std::int64_t lParam) {
   if (!reportsReachDisplay()) return;
-  resetHoverTimer();
-  bool handled = true;
-  display_->OnDoubleClick(message, wParam, lParam, handled);
+  if (resetsHover) resetHoverTimer();
+  // The display sets the flag; the view does not look at it.
+  (display_.get()->*report)(message, wParam, lParam, handled);
+}
+
+void VResourceView::onDoubleClick(std::uint32_t message, std::uint32_t wParam, std::int64_t lParam) {
+  forward(&CKardoResourceDisplay::OnDoubleClick, true, true, message, wParam, lParam);
 }
 
 void VResourceView::onHotspotClick(std::uint32_t message, std::uint32_t wParam, std::int64_t lParam) {
-  if (!reportsReachDisplay()) return;
-  resetHoverTimer();
-  bool handled = true;
-  display_->OnHotspotClick(message, wParam, lParam, handled);
+  forward(&CKardoResourceDisplay::OnHotspotClick, true, true, message, wParam, lParam);
 }
 
 void VResourceView::onLeftClick(std::uint32_t message, std::uint32_t wParam, std::int64_t lParam) {
-  if (!reportsReachDisplay()) return;
-  resetHoverTimer();
-  bool handled = true;
-  display_->OnLeftClick(message, wParam, lParam, handled);
+  forward(&CKardoResourceDisplay::OnLeftClick, true, true, message, wParam, lParam);
 }
 
 void VResourceView::onRightClick(std::uint32_t message, std::uint32_t wParam, std::int64_t lParam) {
-  if (!reportsReachDisplay()) return;
-  resetHoverTimer();
-  bool handled = true;
-  display_->OnRightClick(message, wParam, lParam, handled);
+  forward(&CKardoResourceDisplay::OnRightClick, true, true, message, wParam, lParam);
 }
 
 void VResourceView::onLeftRight(std::uint32_t message, std::uint32_t wParam, std::int64_t lParam) {
-  if (!reportsReachDisplay()) return;
-  resetHoverTimer();
-  bool handled = false;
-  display_->OnLeftRight(message, wParam, lParam, handled);
+  forward(&CKardoResourceDisplay::OnLeftRight, true, false, message, wParam, lParam);
 }
 
 void VResourceView::onMouseMove(std::uint32_t message, std::uint32_t wParam, std::int64_t lParam) {
-  if (!reportsReachDisplay()) return;
-  bool handled = true;
-  display_->OnMouseMove(message, wParam, lParam, handled);
+  forward(&CKardoResourceDisplay::OnMouseMove, false, true, message, wParam, lParam);
 }
 
 void VResourceView::onMouseHover(std::uint32_t message, std::uint32_t wParam, std::int64_t lParam) {
-  if (!reportsReachDisplay()) return;
-  bool handled = true;
-  display_->OnMouseHover(message, wParam, lParam, handled);
+  forward(&CKardoResourceDisplay::OnMouseHover, false, true, message, wParam, lParam);
 }
 
 void VResourceView::onTitlePosChanged(std::uint32_t message, std::uint32_t wParam, std::int64_t lParam) {
-  if (!reportsReachDisplay()) return;
-  resetHoverTimer();
-  bool handled = true;
-  display_->OnTitlePosChanged(message, wParam, lParam, handled);
+  forward(&CKardoResourceDisplay::OnTitlePosChanged, true, true, message, wParam, lParam);
 }
 
 }  // namespace reswindow

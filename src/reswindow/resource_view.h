@@ -60,6 +60,8 @@ struct ResourceViewServices {
   // Pops up the controller's context menu at the kept right-button event;
   // empty until the context menus arrive.
   std::function<void(const platform::ViewEvent& clickEvent)> popUpContextMenu;
+  // Sees each message as it goes to the engine window (traces, tests).
+  std::function<void(std::uint32_t message, WPARAM wParam, LPARAM lParam)> messageSent;
 };
 
 class VResourceView final : public platform::ViewEventSink, public ResourceViewNotifications {
@@ -155,6 +157,10 @@ class VResourceView final : public platform::ViewEventSink, public ResourceViewN
   void startHoverTimer();
   void hoverTimerFired();
   bool reportsReachDisplay() const { return display_ != nullptr && controller_ != nullptr; }
+  using Report = LRESULT (CKardoResourceDisplay::*)(std::uint32_t, std::uint32_t, std::int64_t, bool&);
+  // Hands a report to the display once it has a controller too.
+  void forward(Report report, bool resetsHover, bool handled, std::uint32_t message, std::uint32_t wParam,
+               std::int64_t lParam);
 
   platform::HostView& host_;
   ResourceViewServices services_;
