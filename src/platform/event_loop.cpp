@@ -101,4 +101,8 @@ void GLibEventLoop::runFor(std::chrono::milliseconds duration) {
   }
 }
 
+std::chrono::milliseconds GLibEventLoop::now() const {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::microseconds(g_get_monotonic_time()));
+}
+
 }  // namespace platform

@@ -30,6 +30,8 @@ class EventLoop {
   virtual void cancel(TimerId timer) = 0;
   virtual void post(std::function<void()> work) = 0;
   virtual void runFor(std::chrono::milliseconds duration) = 0;
+  // The loop's clock: monotonic, from an arbitrary start (the fake clock's own).
+  virtual std::chrono::milliseconds now() const = 0;
 
   // Releases an object on a later loop turn: a controller that closes itself
   // must outlive the callback it closes from.
@@ -51,6 +53,7 @@ class GLibEventLoop : public EventLoop {
   void cancel(TimerId timer) override;
   void post(std::function<void()> work) override;
   void runFor(std::chrono::milliseconds duration) override;
+  std::chrono::milliseconds now() const override;
 
   struct State;
 

@@ -26,7 +26,7 @@ class FakeEventLoop : public EventLoop {
   // Serves posted work and the dispatcher's queue without moving the clock.
   void turn() { advance(std::chrono::milliseconds(0)); }
 
-  std::chrono::milliseconds now() const { return now_; }
+  std::chrono::milliseconds now() const override { return now_; }
   std::size_t pendingTimers() const { return timers_.size(); }
 
  private:

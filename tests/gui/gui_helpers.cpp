@@ -73,6 +73,43 @@ int FindApplication(const char* pid) {
   return 0;
 }
 
+// Presses the left button on the middle of the left part of process pid's
+// node `buttonId` through AT-SPI's synthesized mouse, keeps it down for
+// holdMs, and prints "<role of menuId> showing|hidden" (or "-") before the
+// release.
+int PressAndHold(const char* pid, const char* buttonId, const char* menuId, const char* holdMs) {
+  AtspiDriver driver;
+  Accessible app = driver.waitForApplication(static_cast<pid_t>(std::atoi(pid)), std::chrono::seconds(10));
+  if (!app) {
+    std::printf("no application\n");
+    return 0;
+  }
+  Accessible button = driver.find(app.get(), buttonId, std::nullopt, std::chrono::seconds(10));
+  AtspiComponent* component = button ? atspi_accessible_get_component_iface(button.get()) : nullptr;
+  AtspiRect* extents = component != nullptr ? atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr)
+                                            : nullptr;
+  if (extents == nullptr) {
+    std::printf("no button\n");
+    return 0;
+  }
+  const glong x = extents->x + 8;
+  const glong y = extents->y + extents->height / 2;
+  g_free(extents);
+  g_object_unref(component);
+  atspi_generate_mouse_event(x, y, "abs", nullptr);
+  atspi_generate_mouse_event(x, y, "b1p", nullptr);
+  g_usleep(static_cast<gulong>(std::atoi(holdMs)) * 1000);
+  Accessible menu = driver.find(app.get(), menuId, std::nullopt, std::chrono::seconds(2));
+  if (menu) {
+    std::printf("%s %s\n", AtspiDriver::roleName(menu.get()).c_str(),
+                AtspiDriver::hasState(menu.get(), ATSPI_STATE_SHOWING) ? "showing" : "hidden");
+  } else {
+    std::printf("-\n");
+  }
+  atspi_generate_mouse_event(x, y, "b1r", nullptr);
+  return 0;
+}
+
 }  // namespace
 
 int RunHelper(int argc, char** argv) {
@@ -81,6 +118,7 @@ int RunHelper(int argc, char** argv) {
   if (mode == "find" && argc == 3) return FindAccessible(argv[1], argv[2]);
   if (mode == "clipboard") return ReadClipboard(argc - 1, argv + 1);
   if (mode == "open" && argc == 2) return OpenInFirstInstance(argv[1]);
+  if (mode == "hold" && argc == 5) return PressAndHold(argv[1], argv[2], argv[3], argv[4]);
   return 2;
 }
 

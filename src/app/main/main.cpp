@@ -6,6 +6,7 @@
 
 #include "app/later_parts.h"
 #include "app/program.h"
+#include "core/log/log.h"
 #include "frontend/registry.h"
 #include "platform/main_thread.h"
 #include "platform/notification_center.h"
@@ -52,6 +53,9 @@ int main(int argc, char** argv) {
       return 1;
     }
     platform::CairoDevice device;
+    device.setFontLog([](int level, std::string_view facility, std::string_view text) {
+      VLogMessage(level, facility, text);
+    });
     platform::DeviceInstallation installation(device);
     auto toolkit = platform::ui::makeGtkToolkit(device, app::kApplicationId);
     reswindow::ProgramResourceWindows resourceWindows(*toolkit, defaults, notifications);

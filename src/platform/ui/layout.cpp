@@ -45,6 +45,37 @@ Layout Layout::engineView(std::string identifier, ViewSize size) {
   return item;
 }
 
+Layout Layout::button(std::string identifier, std::string title) {
+  Layout item;
+  item.kind = Kind::kButton;
+  item.identifier = std::move(identifier);
+  item.text = std::move(title);
+  return item;
+}
+
+Layout Layout::richText(std::string identifier, std::vector<TextRun> runs) {
+  Layout item;
+  item.kind = Kind::kRichText;
+  item.identifier = std::move(identifier);
+  item.runs = std::move(runs);
+  return item;
+}
+
+Layout Layout::textField(std::string identifier) {
+  Layout item;
+  item.kind = Kind::kTextField;
+  item.identifier = std::move(identifier);
+  return item;
+}
+
+Layout Layout::list(std::string identifier) {
+  Layout item;
+  item.kind = Kind::kList;
+  item.identifier = std::move(identifier);
+  item.expands = true;
+  return item;
+}
+
 const char* layoutKindName(Layout::Kind kind) {
   switch (kind) {
     case Layout::Kind::kBox: return "box";
@@ -52,6 +83,10 @@ const char* layoutKindName(Layout::Kind kind) {
     case Layout::Kind::kImage: return "image";
     case Layout::Kind::kStatusLine: return "statusLine";
     case Layout::Kind::kEngineView: return "engineView";
+    case Layout::Kind::kButton: return "button";
+    case Layout::Kind::kRichText: return "richText";
+    case Layout::Kind::kTextField: return "textField";
+    case Layout::Kind::kList: return "list";
   }
   return "?";
 }

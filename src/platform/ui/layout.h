@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,8 +19,31 @@ namespace platform::ui {
 
 enum class CursorShape { kArrow, kPointingHand, kExtraInformation };
 
+// An item of a menu a control pops up; a separator has no title.
+struct MenuItem {
+  std::string identifier;
+  std::string title;
+  std::function<void()> action;
+  bool enabled = true;
+  bool separator = false;
+};
+
+// A run of a rich text: plain, or a link with its target.
+struct TextRun {
+  std::string text;
+  std::string link;  // empty: plain text
+};
+
+// A press, drag or release of the left button over a control, in the
+// control's own coordinates (origin top left, y downwards).
+struct ControlMouse {
+  enum class Type { kDown, kDragged, kUp };
+  Type type = Type::kDown;
+  ViewPoint point;
+};
+
 struct Layout {
-  enum class Kind { kBox, kLabel, kImage, kStatusLine, kEngineView };
+  enum class Kind { kBox, kLabel, kImage, kStatusLine, kEngineView, kButton, kRichText, kTextField, kList };
 
   Kind kind = Kind::kBox;
   std::string identifier;
@@ -29,6 +53,7 @@ struct Layout {
   ViewSize size;                     // the least size; 0 for the natural one
   bool expands = false;              // takes the space a box has left
   std::vector<Layout> children;      // boxes
+  std::vector<TextRun> runs;         // rich texts
 
   static Layout box(std::string identifier, bool vertical, std::vector<Layout> children);
   static Layout label(std::string identifier, std::string text);
@@ -36,6 +61,14 @@ struct Layout {
   static Layout statusLine(std::string identifier);
   // The engine's display window; expands.
   static Layout engineView(std::string identifier, ViewSize size);
+  // A borderless button whose presses the controller tracks (onMouse).
+  static Layout button(std::string identifier, std::string title);
+  // Text with links that work with one click (onLink).
+  static Layout richText(std::string identifier, std::vector<TextRun> runs);
+  // A one-line entry (onTextChanged, onCommand).
+  static Layout textField(std::string identifier);
+  // A list of text rows, one column, no header, scrolled; expands.
+  static Layout list(std::string identifier);
 };
 
 const char* layoutKindName(Layout::Kind kind);
@@ -47,7 +80,8 @@ class Control {
   virtual const std::string& identifier() const = 0;
   virtual Layout::Kind kind() const = 0;
 
-  // Labels and status lines; other controls ignore it and answer "".
+  // Labels, status lines, buttons and text fields; other controls ignore it
+  // and answer "".
   virtual void setText(std::string text) = 0;
   virtual std::string text() const = 0;
   virtual void setHidden(bool hidden) = 0;
@@ -58,6 +92,45 @@ class Control {
   virtual HostView* hostView() { return nullptr; }
   // The pointer's shape over the control.
   virtual void setCursor(CursorShape shape) = 0;
+  virtual ViewSize size() const = 0;
+  // The least size asked of the control's box.
+  virtual void setSize(ViewSize size) = 0;
+  // Where the control lies in its window (origin bottom left, y upwards).
+  virtual ViewRect frameInWindow() const { return {0, 0, size().width, size().height}; }
+  virtual void setEnabled(bool enabled) = 0;
+  virtual bool isEnabled() const = 0;
+  // Images: shows another PNG file.
+  virtual void setImage(const std::filesystem::path&) {}
+
+  // Buttons: a small triangle pointing down at the right end (the mark of a
+  // button with a menu), the menu popped up at a point of the control, and
+  // every press, drag and release of the left button. With onMouse set the
+  // button does no tracking of its own.
+  virtual void setShowsMenuArrow(bool) {}
+  // The triangle in grey, the button still taking presses.
+  virtual void setMenuArrowDimmed(bool) {}
+  virtual void popUpMenu(const std::vector<MenuItem>&, ViewPoint) {}
+  std::function<void(const ControlMouse&)> onMouse;
+  std::function<void()> onClick;  // a button's action, without onMouse
+
+  // Rich texts: the runs shown; a click on a link calls onLink.
+  virtual void setRuns(std::vector<TextRun>) {}
+  virtual std::vector<TextRun> runs() const { return {}; }
+  std::function<void(const std::string& link)> onLink;
+
+  // Text fields: every change of the text; key commands ("cancelOperation"
+  // for Escape, "complete" for the completion key), answered true when
+  // handled.
+  std::function<void()> onTextChanged;
+  std::function<bool(std::string_view command)> onCommand;
+
+  // Lists: the rows, the selected row (-1 for none), and the action of a
+  // click or Return on a row.
+  virtual void setRows(std::vector<std::string>) {}
+  virtual std::vector<std::string> rows() const { return {}; }
+  virtual int selectedRow() const { return -1; }
+  virtual void selectRow(int) {}
+  std::function<void()> onAction;
 };
 
 }  // namespace platform::ui

@@ -38,6 +38,9 @@ class Toolkit {
   // sounds are off.
   virtual void playSound(std::string_view name) = 0;
 
+  // Opens an address with the desktop's handler for its scheme.
+  virtual void openAddress(std::string_view address) = 0;
+
   // Hands the clipboard's representations to the desktop.
   virtual void publishClipboard(const Clipboard& clipboard) = 0;
 };

@@ -37,6 +37,8 @@ class Window {
   virtual void setTitle(std::string title) = 0;
 
   virtual void show() = 0;
+  // Takes the window off the screen; show() brings it back.
+  virtual void hide() = 0;
   virtual bool isVisible() const = 0;
   // Shows the window and gives it the keyboard (pop-ups never take it).
   virtual void makeKeyAndOrderFront() = 0;
@@ -52,6 +54,14 @@ class Window {
 
   virtual void setKeepAbove(bool above) = 0;
   virtual void setOpacity(double opacity) = 0;
+  // Only what the content draws is seen; the rest of the window is clear
+  // (blended where a compositor runs, cut away by a shape where none does).
+  virtual void setClearBackground(bool clear) = 0;
+  // Presses pass through the window to what lies below (an empty input shape).
+  virtual void setIgnoresMouse(bool ignores) = 0;
+  // A child window stays above its parent and goes with it; null detaches.
+  virtual void setParent(Window* parent) = 0;
+  virtual Window* parent() const = 0;
 
   // Builds the controls; replaces any earlier content.
   virtual void setContent(const Layout& layout) = 0;
@@ -64,6 +74,9 @@ class Window {
   std::function<void()> onBecameKey;
   std::function<void()> onResignedKey;
   std::function<void()> onFrameChanged;  // moved or resized by the user
+  // A left-button press anywhere in the window, in window coordinates (origin
+  // bottom left, y upwards), before the window handles it.
+  std::function<void(ViewPoint)> onMouseDown;
 };
 
 }  // namespace platform::ui

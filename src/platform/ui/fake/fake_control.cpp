@@ -1,18 +1,32 @@
 #include "platform/ui/fake/fake_control.h"
 
+#include "platform/error.h"
 #include "platform/ui/fake/fake_window.h"
+#include "platform/view/recording/recording_host_view.h"
 
 namespace platform::ui {
+
+namespace {
+
+bool HoldsText(Layout::Kind kind) {
+  return kind == Layout::Kind::kLabel || kind == Layout::Kind::kStatusLine || kind == Layout::Kind::kButton ||
+         kind == Layout::Kind::kTextField;
+}
+
+}  // namespace
 
 FakeControl::FakeControl(FakeWindow& window, const Layout& layout, std::unique_ptr<HostView> hostView)
     : window_(window),
       identifier_(layout.identifier),
       kind_(layout.kind),
-      text_(layout.kind == Layout::Kind::kLabel || layout.kind == Layout::Kind::kStatusLine ? layout.text : ""),
+      text_(HoldsText(layout.kind) ? layout.text : ""),
+      size_(layout.size),
+      image_(layout.image),
+      runs_(layout.runs),
       hostView_(std::move(hostView)) {}
 
 void FakeControl::setText(std::string text) {
-  if (kind_ != Layout::Kind::kLabel && kind_ != Layout::Kind::kStatusLine) return;
+  if (!HoldsText(kind_)) return;
   text_ = std::move(text);
   window_.record(identifier_ + " text \"" + text_ + "\"");
 }
@@ -27,6 +41,103 @@ void FakeControl::setCursor(CursorShape shape) {
   if (cursor_ == shape) return;
   cursor_ = shape;
   window_.record(identifier_ + " cursor " + cursorShapeName(shape));
+}
+
+void FakeControl::setSize(ViewSize size) {
+  if (size == size_) return;
+  size_ = size;
+  window_.record(identifier_ + " size " + formatNumber(size.width) + "x" + formatNumber(size.height));
+}
+
+void FakeControl::setEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  window_.record(identifier_ + (enabled ? " enabled" : " disabled"));
+}
+
+void FakeControl::setImage(const std::filesystem::path& path) {
+  if (kind_ != Layout::Kind::kImage || path == image_) return;
+  image_ = path;
+  window_.record(identifier_ + " image " + path.filename().string());
+}
+
+void FakeControl::setShowsMenuArrow(bool shows) {
+  if (menuArrow_ == shows) return;
+  menuArrow_ = shows;
+  window_.record(identifier_ + (shows ? " menu arrow" : " no menu arrow"));
+}
+
+void FakeControl::setMenuArrowDimmed(bool dimmed) {
+  if (menuArrowDimmed_ == dimmed) return;
+  menuArrowDimmed_ = dimmed;
+  window_.record(identifier_ + (dimmed ? " menu arrow dimmed" : " menu arrow black"));
+}
+
+void FakeControl::popUpMenu(const std::vector<MenuItem>& items, ViewPoint at) {
+  menu_ = items;
+  std::string line = identifier_ + " menu at " + formatNumber(at.x) + " " + formatNumber(at.y) + ":";
+  for (const MenuItem& item : items) line += item.separator ? " -" : " \"" + item.title + "\"";
+  window_.record(line);
+}
+
+void FakeControl::setRuns(std::vector<TextRun> runs) {
+  runs_ = std::move(runs);
+  window_.record(identifier_ + " runs " + std::to_string(runs_.size()));
+}
+
+void FakeControl::setRows(std::vector<std::string> rows) {
+  rows_ = std::move(rows);
+  if (selected_ >= static_cast<int>(rows_.size())) selected_ = -1;
+  window_.record(identifier_ + " rows " + std::to_string(rows_.size()));
+}
+
+void FakeControl::selectRow(int row) {
+  selected_ = row >= 0 && row < static_cast<int>(rows_.size()) ? row : -1;
+}
+
+void FakeControl::mouse(ControlMouse::Type type, ViewPoint point) {
+  if (!enabled_) return;
+  if (onMouse) {
+    onMouse({type, point});
+  } else if (type == ControlMouse::Type::kUp && onClick) {
+    onClick();
+  }
+}
+
+void FakeControl::click(ViewPoint point) {
+  mouse(ControlMouse::Type::kDown, point);
+  mouse(ControlMouse::Type::kUp, point);
+}
+
+void FakeControl::chooseMenuItem(std::string_view identifier) {
+  for (const MenuItem& item : menu_) {
+    if (item.identifier != identifier || item.separator) continue;
+    const MenuItem chosen = item;
+    menu_.clear();
+    window_.record(identifier_ + " menu chose " + chosen.identifier);
+    if (chosen.enabled && chosen.action) chosen.action();
+    return;
+  }
+  throw Error("no menu item \"" + std::string(identifier) + "\" is open on \"" + identifier_ + "\"");
+}
+
+void FakeControl::dismissMenu() { menu_.clear(); }
+
+void FakeControl::clickRun(std::size_t index) {
+  if (index >= runs_.size()) throw Error("no run " + std::to_string(index) + " in \"" + identifier_ + "\"");
+  if (!runs_[index].link.empty() && onLink) onLink(runs_[index].link);
+}
+
+void FakeControl::type(std::string text) {
+  text_ = std::move(text);
+  if (onTextChanged) onTextChanged();
+}
+
+bool FakeControl::command(std::string_view name) { return onCommand ? onCommand(name) : false; }
+
+void FakeControl::clickRow(int row) {
+  selectRow(row);
+  if (onAction) onAction();
 }
 
 const char* cursorShapeName(CursorShape shape) {

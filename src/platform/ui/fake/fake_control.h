@@ -1,9 +1,11 @@
-// A control of the recording backend: keeps its text, visibility and cursor,
-// and traces changes through its window. An engine view owns its host view.
+// A control of the recording backend: keeps its text, visibility, cursor,
+// runs, rows and menu, and traces changes through its window. An engine view
+// owns its host view. Tests act as the user through the methods at the end.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ui/layout.h"
 #include "platform/view/host_view.h"
@@ -25,6 +27,41 @@ class FakeControl : public Control {
   HostView* hostView() override { return hostView_.get(); }
   void setCursor(CursorShape shape) override;
   CursorShape cursor() const { return cursor_; }
+  ViewSize size() const override { return size_; }
+  void setSize(ViewSize size) override;
+  void setEnabled(bool enabled) override;
+  bool isEnabled() const override { return enabled_; }
+  void setImage(const std::filesystem::path& path) override;
+  const std::filesystem::path& image() const { return image_; }
+  void setShowsMenuArrow(bool shows) override;
+  bool showsMenuArrow() const { return menuArrow_; }
+  void setMenuArrowDimmed(bool dimmed) override;
+  bool menuArrowDimmed() const { return menuArrowDimmed_; }
+  void popUpMenu(const std::vector<MenuItem>& items, ViewPoint at) override;
+  void setRuns(std::vector<TextRun> runs) override;
+  std::vector<TextRun> runs() const override { return runs_; }
+  void setRows(std::vector<std::string> rows) override;
+  std::vector<std::string> rows() const override { return rows_; }
+  int selectedRow() const override { return selected_; }
+  void selectRow(int row) override;
+
+  // --- Acting as the user ---
+  // Buttons: a press, drag or release at a point of the control; a click is a
+  // press and a release at the same point.
+  void mouse(ControlMouse::Type type, ViewPoint point);
+  void click(ViewPoint point);
+  // The menu popped up last (empty once an item is chosen or it is dismissed).
+  const std::vector<MenuItem>& openMenu() const { return menu_; }
+  // Chooses the item with this identifier of the open menu (throws if none).
+  void chooseMenuItem(std::string_view identifier);
+  void dismissMenu();
+  // Rich texts: a click on the run at index; only links answer.
+  void clickRun(std::size_t index);
+  // Text fields: the user's typing (replaces the text) and key commands.
+  void type(std::string text);
+  bool command(std::string_view name);
+  // Lists: a click on a row (selects it and runs the action; -1 clears).
+  void clickRow(int row);
 
  private:
   FakeWindow& window_;
@@ -32,7 +69,16 @@ class FakeControl : public Control {
   Layout::Kind kind_;
   std::string text_;
   bool hidden_ = false;
+  bool enabled_ = true;
+  bool menuArrow_ = false;
+  bool menuArrowDimmed_ = false;
   CursorShape cursor_ = CursorShape::kArrow;
+  ViewSize size_;
+  std::filesystem::path image_;
+  std::vector<TextRun> runs_;
+  std::vector<std::string> rows_;
+  int selected_ = -1;
+  std::vector<MenuItem> menu_;
   std::unique_ptr<HostView> hostView_;
 };
 

@@ -122,6 +122,11 @@ void FakeToolkit::beep() { record("beep"); }
 
 void FakeToolkit::playSound(std::string_view name) { record("sound " + std::string(name)); }
 
+void FakeToolkit::openAddress(std::string_view address) {
+  addresses_.emplace_back(address);
+  record("open address " + std::string(address));
+}
+
 void FakeToolkit::publishClipboard(const Clipboard& clipboard) {
   std::string line = "clipboard";
   for (const Clipboard::Item& item : clipboard.items()) {

@@ -67,6 +67,9 @@ class FakeToolkit : public Toolkit {
   void beep() override;
   void playSound(std::string_view name) override;
   void publishClipboard(const Clipboard& clipboard) override;
+  // Recorded as "open address <address>"; nothing is opened.
+  void openAddress(std::string_view address) override;
+  const std::vector<std::string>& openedAddresses() const { return addresses_; }
 
   // The next alert with this identifier is answered with this button; an
   // alert nobody answered takes its default (first) button.
@@ -102,6 +105,7 @@ class FakeToolkit : public Toolkit {
   std::multimap<std::string, std::string, std::less<>> alertAnswers_;
   int unnamedWindows_ = 0;
   std::vector<std::string> trace_;
+  std::vector<std::string> addresses_;
 };
 
 }  // namespace platform::ui

@@ -57,6 +57,12 @@ void FakeWindow::show() {
   record("show");
 }
 
+void FakeWindow::hide() {
+  if (!visible_) return;
+  visible_ = false;
+  record("hide");
+}
+
 void FakeWindow::makeKeyAndOrderFront() {
   if (closed_) return;
   show();
@@ -87,7 +93,40 @@ void FakeWindow::close() {
 
 void FakeWindow::setKeepAbove(bool above) { record(above ? "keep above" : "keep normal"); }
 
+void FakeWindow::setClearBackground(bool clear) {
+  if (clearBackground_ == clear) return;
+  clearBackground_ = clear;
+  record(clear ? "clear background" : "opaque background");
+}
+
+void FakeWindow::setIgnoresMouse(bool ignores) {
+  if (ignoresMouse_ == ignores) return;
+  ignoresMouse_ = ignores;
+  record(ignores ? "ignores mouse" : "takes mouse");
+}
+
+void FakeWindow::setParent(Window* parent) {
+  if (parent_ == parent) return;
+  parent_ = parent;
+  record(parent != nullptr ? "parent " + parent->identifier() : std::string("no parent"));
+}
+
+void FakeWindow::userMouseDown(ViewPoint point) {
+  if (closed_ || ignoresMouse_) return;
+  if (onMouseDown) onMouseDown(point);
+}
+
+FakeControl& FakeWindow::fakeControl(std::string_view identifier) {
+  auto* found = dynamic_cast<FakeControl*>(control(identifier));
+  if (found == nullptr) {
+    throw Error("window \"" + options_.identifier + "\" has no control \"" + std::string(identifier) + "\"");
+  }
+  return *found;
+}
+
 void FakeWindow::setOpacity(double opacity) {
+  if (opacity_ == opacity) return;
+  opacity_ = opacity;
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "opacity %g", opacity);
   record(buffer);

@@ -10,6 +10,7 @@
 namespace platform::ui {
 
 class FakeToolkit;
+class FakeControl;
 
 class FakeWindow : public Window {
  public:
@@ -22,6 +23,7 @@ class FakeWindow : public Window {
   std::string title() const override { return options_.title; }
   void setTitle(std::string title) override;
   void show() override;
+  void hide() override;
   bool isVisible() const override { return visible_; }
   void makeKeyAndOrderFront() override;
   bool isKey() const override;
@@ -31,11 +33,22 @@ class FakeWindow : public Window {
   bool isClosed() const override { return closed_; }
   void setKeepAbove(bool above) override;
   void setOpacity(double opacity) override;
+  double opacity() const { return opacity_; }
+  void setClearBackground(bool clear) override;
+  bool clearBackground() const { return clearBackground_; }
+  void setIgnoresMouse(bool ignores) override;
+  bool ignoresMouse() const { return ignoresMouse_; }
+  void setParent(Window* parent) override;
+  Window* parent() const override { return parent_; }
   void setContent(const Layout& layout) override;
   Control* control(std::string_view identifier) override;
 
   // The user moves or resizes the window.
   void userSetFrame(const ViewRect& frame);
+  // The user presses the left button at a point of the window (window
+  // coordinates); ignored while the window lets presses through.
+  void userMouseDown(ViewPoint point);
+  FakeControl& fakeControl(std::string_view identifier);
   const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
   WindowStyle style() const { return options_.style; }
 
@@ -51,6 +64,10 @@ class FakeWindow : public Window {
   bool visible_ = false;
   bool closed_ = false;
   bool main_ = false;
+  bool ignoresMouse_ = false;
+  bool clearBackground_ = false;
+  double opacity_ = 1.0;
+  Window* parent_ = nullptr;
   std::vector<std::unique_ptr<Control>> controls_;
 };
 

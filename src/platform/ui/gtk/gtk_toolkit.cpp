@@ -16,6 +16,8 @@
 #include "platform/error.h"
 #include "platform/folders.h"
 #include "platform/main_thread.h"
+#include "platform/system_log.h"
+#include "platform/view/cairo/cairo_handles.h"
 #include "platform/ui/callback_guard.h"
 #include "platform/view/gtk/gtk_host_view.h"
 
@@ -68,26 +70,184 @@ GdkCursor* makeCursor(GdkDisplay* display, CursorShape shape) {
 
 // --- Controls ---
 
+constexpr const char* kClearBackgroundKey = "vestamar-clear-background";
+
 class GtkControl : public Control {
  public:
-  GtkControl(const Layout& layout, GtkWidget* widget, std::unique_ptr<GtkHostView> hostView)
-      : identifier_(layout.identifier), kind_(layout.kind), widget_(widget), hostView_(std::move(hostView)) {
+  GtkControl(const Layout& layout, GtkWidget* widget, std::unique_ptr<GtkHostView> hostView, GtkWidget* inner)
+      : identifier_(layout.identifier),
+        kind_(layout.kind),
+        widget_(widget),
+        inner_(inner != nullptr ? inner : widget),
+        hostView_(std::move(hostView)) {
     g_signal_connect(cursorWidget(), "realize", G_CALLBACK(onRealize), this);
+    switch (kind_) {
+      case Layout::Kind::kButton:
+        gtk_widget_add_events(widget_, GDK_BUTTON_MOTION_MASK);
+        g_signal_connect(widget_, "button-press-event", G_CALLBACK(onButtonEvent), this);
+        g_signal_connect(widget_, "button-release-event", G_CALLBACK(onButtonEvent), this);
+        g_signal_connect(widget_, "motion-notify-event", G_CALLBACK(onMotion), this);
+        g_signal_connect(widget_, "clicked", G_CALLBACK(onClicked), this);
+        g_signal_connect_after(widget_, "draw", G_CALLBACK(onDrawArrow), this);
+        break;
+      case Layout::Kind::kRichText:
+        g_signal_connect(widget_, "activate-link", G_CALLBACK(onActivateLink), this);
+        setRuns(layout.runs);
+        break;
+      case Layout::Kind::kTextField:
+        g_signal_connect(widget_, "changed", G_CALLBACK(onChanged), this);
+        g_signal_connect(widget_, "key-press-event", G_CALLBACK(onKey), this);
+        break;
+      case Layout::Kind::kList:
+        g_signal_connect(inner_, "row-activated", G_CALLBACK(onRowActivated), this);
+        g_signal_connect_after(inner_, "button-release-event", G_CALLBACK(onRowClicked), this);
+        break;
+      default:
+        break;
+    }
   }
-  ~GtkControl() override { g_signal_handlers_disconnect_by_data(cursorWidget(), this); }
+  ~GtkControl() override {
+    g_signal_handlers_disconnect_by_data(cursorWidget(), this);
+    g_signal_handlers_disconnect_by_data(widget_, this);
+    if (inner_ != widget_) g_signal_handlers_disconnect_by_data(inner_, this);
+    dropMenu();
+  }
 
   const std::string& identifier() const override { return identifier_; }
   Layout::Kind kind() const override { return kind_; }
   void setText(std::string text) override {
-    if (GTK_IS_LABEL(widget_)) gtk_label_set_text(GTK_LABEL(widget_), text.c_str());
+    if (GTK_IS_LABEL(widget_)) {
+      gtk_label_set_text(GTK_LABEL(widget_), text.c_str());
+    } else if (GTK_IS_ENTRY(widget_)) {
+      gtk_entry_set_text(GTK_ENTRY(widget_), text.c_str());
+    } else if (GTK_IS_BUTTON(widget_)) {
+      gtk_button_set_label(GTK_BUTTON(widget_), text.c_str());
+    }
   }
-  std::string text() const override { return GTK_IS_LABEL(widget_) ? gtk_label_get_text(GTK_LABEL(widget_)) : ""; }
+  std::string text() const override {
+    const char* text = nullptr;
+    if (GTK_IS_LABEL(widget_)) {
+      text = gtk_label_get_text(GTK_LABEL(widget_));
+    } else if (GTK_IS_ENTRY(widget_)) {
+      text = gtk_entry_get_text(GTK_ENTRY(widget_));
+    } else if (GTK_IS_BUTTON(widget_)) {
+      text = gtk_button_get_label(GTK_BUTTON(widget_));
+    }
+    return text != nullptr ? text : "";
+  }
   void setHidden(bool hidden) override { gtk_widget_set_visible(widget_, !hidden); }
   bool isHidden() const override { return !gtk_widget_get_visible(widget_); }
   HostView* hostView() override { return hostView_.get(); }
   void setCursor(CursorShape shape) override {
     shape_ = shape;
     applyCursor();
+  }
+  ViewSize size() const override {
+    int width = gtk_widget_get_allocated_width(widget_);
+    int height = gtk_widget_get_allocated_height(widget_);
+    if (!gtk_widget_get_realized(widget_)) gtk_widget_get_size_request(widget_, &width, &height);
+    return {static_cast<double>(std::max(width, 0)), static_cast<double>(std::max(height, 0))};
+  }
+  void setSize(ViewSize size) override {
+    gtk_widget_set_size_request(widget_, size.width > 0 ? static_cast<int>(std::lround(size.width)) : -1,
+                                size.height > 0 ? static_cast<int>(std::lround(size.height)) : -1);
+  }
+  ViewRect frameInWindow() const override {
+    const ViewSize own = size();
+    GtkWidget* top = gtk_widget_get_toplevel(widget_);
+    int x = 0;
+    int y = 0;
+    if (top == nullptr || !gtk_widget_translate_coordinates(widget_, top, 0, 0, &x, &y)) return {0, 0, own.width, own.height};
+    const double height = gtk_widget_get_allocated_height(top);
+    return {static_cast<double>(x), height - y - own.height, own.width, own.height};
+  }
+  void setEnabled(bool enabled) override { gtk_widget_set_sensitive(widget_, enabled); }
+  bool isEnabled() const override { return gtk_widget_get_sensitive(widget_); }
+  void setImage(const std::filesystem::path& path) override {
+    if (!GTK_IS_IMAGE(widget_)) return;
+    gtk_image_set_from_file(GTK_IMAGE(widget_), path.c_str());
+    shapeClearWindow();
+  }
+  void setShowsMenuArrow(bool shows) override {
+    menuArrow_ = shows;
+    gtk_widget_queue_draw(widget_);
+  }
+  void setMenuArrowDimmed(bool dimmed) override {
+    menuArrowDimmed_ = dimmed;
+    gtk_widget_queue_draw(widget_);
+  }
+  void popUpMenu(const std::vector<MenuItem>& items, ViewPoint at) override {
+    dropMenu();
+    menuItems_ = items;
+    menu_ = gtk_menu_new();
+    g_object_ref_sink(menu_);
+    setAccessibleId(menu_, identifier_ + "Menu");
+    for (std::size_t i = 0; i < menuItems_.size(); ++i) {
+      const MenuItem& item = menuItems_[i];
+      GtkWidget* widget =
+          item.separator ? gtk_separator_menu_item_new() : gtk_menu_item_new_with_label(item.title.c_str());
+      setAccessibleId(widget, item.identifier);
+      gtk_widget_set_sensitive(widget, item.enabled);
+      g_object_set_data(G_OBJECT(widget), "vestamar-index", GSIZE_TO_POINTER(i));
+      if (!item.separator) g_signal_connect(widget, "activate", G_CALLBACK(onMenuItem), this);
+      gtk_widget_show(widget);
+      gtk_menu_shell_append(GTK_MENU_SHELL(menu_), widget);
+    }
+    // Not attached to the button: a screen reader lists an attached menu's
+    // window nowhere, so it could not find the menu open.
+    // The point is the control's; the rectangle is its window's.
+    GtkAllocation allocation;
+    gtk_widget_get_allocation(widget_, &allocation);
+    GdkRectangle rect{allocation.x + static_cast<int>(at.x), allocation.y + static_cast<int>(at.y), 1, 1};
+    gtk_menu_popup_at_rect(GTK_MENU(menu_), gtk_widget_get_window(widget_), &rect, GDK_GRAVITY_NORTH_WEST,
+                           GDK_GRAVITY_NORTH_WEST, nullptr);
+  }
+  void setRuns(std::vector<TextRun> runs) override {
+    runs_ = std::move(runs);
+    if (!GTK_IS_LABEL(widget_)) return;
+    std::string markup;
+    for (const TextRun& run : runs_) {
+      gchar* text = g_markup_escape_text(run.text.c_str(), -1);
+      if (run.link.empty()) {
+        markup += text;
+      } else {
+        gchar* link = g_markup_escape_text(run.link.c_str(), -1);
+        markup += std::string("<a href=\"") + link + "\">" + text + "</a>";
+        g_free(link);
+      }
+      g_free(text);
+    }
+    gtk_label_set_markup(GTK_LABEL(widget_), markup.c_str());
+  }
+  std::vector<TextRun> runs() const override { return runs_; }
+  void setRows(std::vector<std::string> rows) override {
+    if (!GTK_IS_TREE_VIEW(inner_)) return;
+    GtkListStore* store = GTK_LIST_STORE(gtk_tree_view_get_model(GTK_TREE_VIEW(inner_)));
+    gtk_list_store_clear(store);
+    for (const std::string& row : rows) gtk_list_store_insert_with_values(store, nullptr, -1, 0, row.c_str(), -1);
+    rows_ = std::move(rows);
+  }
+  std::vector<std::string> rows() const override { return rows_; }
+  int selectedRow() const override {
+    if (!GTK_IS_TREE_VIEW(inner_)) return -1;
+    GtkTreeModel* model = nullptr;
+    GtkTreeIter iter;
+    if (!gtk_tree_selection_get_selected(gtk_tree_view_get_selection(GTK_TREE_VIEW(inner_)), &model, &iter)) return -1;
+    GtkTreePath* path = gtk_tree_model_get_path(model, &iter);
+    const int row = gtk_tree_path_get_indices(path)[0];
+    gtk_tree_path_free(path);
+    return row;
+  }
+  void selectRow(int row) override {
+    if (!GTK_IS_TREE_VIEW(inner_)) return;
+    GtkTreeSelection* selection = gtk_tree_view_get_selection(GTK_TREE_VIEW(inner_));
+    if (row < 0 || row >= static_cast<int>(rows_.size())) {
+      gtk_tree_selection_unselect_all(selection);
+      return;
+    }
+    GtkTreePath* path = gtk_tree_path_new_from_indices(row, -1);
+    gtk_tree_selection_select_path(selection, path);
+    gtk_tree_path_free(path);
   }
 
  private:
@@ -99,14 +259,160 @@ class GtkControl : public Control {
     gdk_window_set_cursor(window, cursor);
     if (cursor != nullptr) g_object_unref(cursor);
   }
+  // Without a compositor a clear window shows only the picture's opaque
+  // pixels: its shape follows the picture's alpha.
+  void shapeClearWindow() {
+    GtkWidget* top = gtk_widget_get_toplevel(widget_);
+    if (top == nullptr || g_object_get_data(G_OBJECT(top), kClearBackgroundKey) == nullptr) return;
+    if (gdk_screen_is_composited(gtk_widget_get_screen(top))) return;
+    GdkPixbuf* picture = gtk_image_get_storage_type(GTK_IMAGE(widget_)) == GTK_IMAGE_PIXBUF
+                             ? gtk_image_get_pixbuf(GTK_IMAGE(widget_))
+                             : nullptr;
+    if (picture == nullptr || !gdk_pixbuf_get_has_alpha(picture)) {
+      gtk_widget_shape_combine_region(top, nullptr);
+      return;
+    }
+    cairo_surface_t* surface = gdk_cairo_surface_create_from_pixbuf(picture, 1, nullptr);
+    cairo_region_t* region = gdk_cairo_region_create_from_surface(surface);
+    gtk_widget_shape_combine_region(top, region);
+    cairo_region_destroy(region);
+    cairo_surface_destroy(surface);
+  }
+  void dropMenu() {
+    if (menu_ == nullptr) return;
+    g_signal_handlers_disconnect_by_data(menu_, this);
+    GList* children = gtk_container_get_children(GTK_CONTAINER(menu_));
+    for (GList* at = children; at != nullptr; at = at->next) g_signal_handlers_disconnect_by_data(at->data, this);
+    g_list_free(children);
+    gtk_widget_destroy(menu_);
+    g_object_unref(menu_);
+    menu_ = nullptr;
+  }
   static void onRealize(GtkWidget*, gpointer data) {
     CallbackGuard::invoke([&] { static_cast<GtkControl*>(data)->applyCursor(); });
+  }
+  // With onMouse set the controller tracks the press; the button's own
+  // handling (and so its "clicked") is skipped.
+  static gboolean onButtonEvent(GtkWidget*, GdkEventButton* event, gpointer data) {
+    auto& self = *static_cast<GtkControl*>(data);
+    if (!self.onMouse || event->button != 1) return FALSE;
+    if (event->type != GDK_BUTTON_PRESS && event->type != GDK_BUTTON_RELEASE) return TRUE;
+    const ControlMouse mouse{event->type == GDK_BUTTON_PRESS ? ControlMouse::Type::kDown : ControlMouse::Type::kUp,
+                             self.pointOf(event->window, event->x, event->y)};
+    CallbackGuard::invoke([&] { self.onMouse(mouse); });
+    return TRUE;
+  }
+  static gboolean onMotion(GtkWidget*, GdkEventMotion* event, gpointer data) {
+    auto& self = *static_cast<GtkControl*>(data);
+    if (!self.onMouse || (event->state & GDK_BUTTON1_MASK) == 0) return FALSE;
+    const ControlMouse mouse{ControlMouse::Type::kDragged, self.pointOf(event->window, event->x, event->y)};
+    CallbackGuard::invoke([&] { self.onMouse(mouse); });
+    return TRUE;
+  }
+  // Event coordinates of a GDK window as the control's own.
+  ViewPoint pointOf(GdkWindow* window, double x, double y) const {
+    int left = 0;
+    int top = 0;
+    if (window != nullptr && window != gtk_widget_get_window(widget_)) {
+      gdk_window_get_position(window, &left, &top);  // the button's input window
+    }
+    GtkAllocation allocation;
+    gtk_widget_get_allocation(widget_, &allocation);
+    if (window == gtk_widget_get_window(widget_)) {
+      left = -allocation.x;
+      top = -allocation.y;
+    } else {
+      left -= allocation.x;
+      top -= allocation.y;
+    }
+    return {x + left, y + top};
+  }
+  static void onClicked(GtkButton*, gpointer data) {
+    auto& self = *static_cast<GtkControl*>(data);
+    CallbackGuard::invoke([&] {
+      if (self.onClick) self.onClick();
+    });
+  }
+  static void onMenuItem(GtkMenuItem* item, gpointer data) {
+    auto& self = *static_cast<GtkControl*>(data);
+    const auto index = GPOINTER_TO_SIZE(g_object_get_data(G_OBJECT(item), "vestamar-index"));
+    if (index >= self.menuItems_.size()) return;
+    const std::function<void()> action = self.menuItems_[index].action;
+    CallbackGuard::invoke([&] {
+      if (action) action();
+    });
+  }
+  // The triangle of a button with a menu: 0.4 em wide, 0.3 em high, pointing
+  // down at the right end.
+  static gboolean onDrawArrow(GtkWidget* widget, cairo_t* cr, gpointer data) {
+    auto& self = *static_cast<GtkControl*>(data);
+    if (!self.menuArrow_) return FALSE;
+    const double width = gtk_widget_get_allocated_width(widget);
+    const double height = gtk_widget_get_allocated_height(widget);
+    const double fs = 13;
+    const double a = 0.4 * fs;
+    const double h = 0.3 * fs;
+    const double x = 0.99 * width - a;
+    const double yOff = height / 1.2;
+    cairo_move_to(cr, x, yOff - h);
+    cairo_line_to(cr, x + a, yOff - h);
+    cairo_line_to(cr, x + a / 2, yOff);
+    cairo_close_path(cr);
+    const double grey = gtk_widget_is_sensitive(widget) && !self.menuArrowDimmed_ ? 0.0 : 0.6;
+    cairo_set_source_rgb(cr, grey, grey, grey);
+    cairo_fill(cr);
+    return FALSE;
+  }
+  static gboolean onActivateLink(GtkLabel*, gchar* uri, gpointer data) {
+    auto& self = *static_cast<GtkControl*>(data);
+    const std::string link = uri != nullptr ? uri : "";
+    CallbackGuard::invoke([&] {
+      if (self.onLink) self.onLink(link);
+    });
+    return TRUE;
+  }
+  static void onChanged(GtkEditable*, gpointer data) {
+    auto& self = *static_cast<GtkControl*>(data);
+    CallbackGuard::invoke([&] {
+      if (self.onTextChanged) self.onTextChanged();
+    });
+  }
+  static gboolean onKey(GtkWidget*, GdkEventKey* event, gpointer data) {
+    auto& self = *static_cast<GtkControl*>(data);
+    const char* command = nullptr;
+    if (event->keyval == GDK_KEY_Escape) command = "cancelOperation";
+    if (event->keyval == GDK_KEY_F5) command = "complete";
+    if (command == nullptr || !self.onCommand) return FALSE;
+    bool handled = false;
+    CallbackGuard::invoke([&] { handled = self.onCommand(command); });
+    return handled ? TRUE : FALSE;
+  }
+  static void onRowActivated(GtkTreeView*, GtkTreePath*, GtkTreeViewColumn*, gpointer data) {
+    auto& self = *static_cast<GtkControl*>(data);
+    CallbackGuard::invoke([&] {
+      if (self.onAction) self.onAction();
+    });
+  }
+  static gboolean onRowClicked(GtkWidget*, GdkEventButton* event, gpointer data) {
+    auto& self = *static_cast<GtkControl*>(data);
+    if (event->button != 1) return FALSE;
+    CallbackGuard::invoke([&] {
+      if (self.onAction) self.onAction();
+    });
+    return FALSE;
   }
 
   std::string identifier_;
   Layout::Kind kind_;
   GtkWidget* widget_;
+  GtkWidget* inner_;  // a list's tree view; else the widget
   CursorShape shape_ = CursorShape::kArrow;
+  bool menuArrow_ = false;
+  bool menuArrowDimmed_ = false;
+  GtkWidget* menu_ = nullptr;
+  std::vector<MenuItem> menuItems_;
+  std::vector<TextRun> runs_;
+  std::vector<std::string> rows_;
   std::unique_ptr<GtkHostView> hostView_;
 };
 
@@ -128,6 +434,7 @@ class GtkWindowImpl : public Window {
   void show() override {
     if (!closed_) gtk_widget_show(window_);
   }
+  void hide() override { gtk_widget_hide(window_); }
   bool isVisible() const override { return gtk_widget_get_visible(window_); }
   void makeKeyAndOrderFront() override;
   bool isKey() const override;
@@ -141,6 +448,30 @@ class GtkWindowImpl : public Window {
   bool isClosed() const override { return closed_; }
   void setKeepAbove(bool above) override { gtk_window_set_keep_above(GTK_WINDOW(window_), above); }
   void setOpacity(double opacity) override { gtk_widget_set_opacity(window_, opacity); }
+  void setClearBackground(bool clear) override {
+    g_object_set_data(G_OBJECT(window_), kClearBackgroundKey, clear ? GINT_TO_POINTER(1) : nullptr);
+    gtk_widget_set_app_paintable(window_, clear);
+    GdkScreen* screen = gtk_widget_get_screen(window_);
+    GdkVisual* visual = clear && gdk_screen_is_composited(screen) ? gdk_screen_get_rgba_visual(screen) : nullptr;
+    if (visual != nullptr && !gtk_widget_get_realized(window_)) gtk_widget_set_visual(window_, visual);
+    if (clear) {
+      g_signal_connect(window_, "draw", G_CALLBACK(onDrawClear), this);
+    } else {
+      g_signal_handlers_disconnect_by_func(window_, reinterpret_cast<gpointer>(onDrawClear), this);
+    }
+  }
+  void setIgnoresMouse(bool ignores) override {
+    // An empty input shape: presses reach whatever lies below.
+    cairo_region_t* empty = ignores ? cairo_region_create() : nullptr;
+    gtk_widget_input_shape_combine_region(window_, empty);
+    if (empty != nullptr) cairo_region_destroy(empty);
+  }
+  void setParent(Window* parent) override {
+    parent_ = parent;
+    auto* gtkParent = dynamic_cast<GtkWindowImpl*>(parent);
+    gtk_window_set_transient_for(GTK_WINDOW(window_), gtkParent != nullptr ? GTK_WINDOW(gtkParent->widget()) : nullptr);
+  }
+  Window* parent() const override { return parent_; }
   void setContent(const Layout& layout) override;
   Control* control(std::string_view identifier) override {
     for (const auto& control : controls_) {
@@ -168,6 +499,21 @@ class GtkWindowImpl : public Window {
     });
     return FALSE;
   }
+  static gboolean onDrawClear(GtkWidget*, cairo_t* cr, gpointer) {
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    return FALSE;
+  }
+  // Presses are seen in the capture phase, before any control handles them.
+  static void onPressed(GtkGestureMultiPress*, gint, gdouble x, gdouble y, gpointer data) {
+    auto& self = *static_cast<GtkWindowImpl*>(data);
+    if (!self.onMouseDown) return;
+    const double height = gtk_widget_get_allocated_height(self.window_);
+    CallbackGuard::invoke([&] { self.onMouseDown({x, height - y}); });
+  }
   static void onActive(GObject*, GParamSpec*, gpointer data) {
     CallbackGuard::invoke([&] {
       auto& self = *static_cast<GtkWindowImpl*>(data);
@@ -180,6 +526,8 @@ class GtkWindowImpl : public Window {
   GtkWidget* window_;
   bool closed_ = false;
   ViewRect lastFrame_;
+  Window* parent_ = nullptr;
+  GtkGesture* press_ = nullptr;
   std::vector<std::unique_ptr<Control>> controls_;
 };
 
@@ -376,6 +724,15 @@ class GtkToolkit : public Toolkit {
 #endif
   }
 
+  void openAddress(std::string_view address) override {
+    const std::string uri(address);
+    GError* error = nullptr;
+    if (!gtk_show_uri_on_window(nullptr, uri.c_str(), GDK_CURRENT_TIME, &error)) {
+      const detail::GErrorHandle owned(error);
+      SystemLog::write(4, "ui", "cannot open " + uri + ": " + (error != nullptr ? error->message : ""));
+    }
+  }
+
   void publishClipboard(const Clipboard& clipboard) override {
     GtkClipboard* board = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
     if (clipboard.items().empty()) {
@@ -457,9 +814,15 @@ GtkWindowImpl::GtkWindowImpl(GtkToolkit& toolkit, WindowOptions options)
   g_signal_connect(window_, "delete-event", G_CALLBACK(onDelete), this);
   g_signal_connect(window_, "configure-event", G_CALLBACK(onConfigure), this);
   g_signal_connect(window_, "notify::is-active", G_CALLBACK(onActive), this);
+  press_ = gtk_gesture_multi_press_new(window_);
+  gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(press_), GDK_BUTTON_PRIMARY);
+  gtk_event_controller_set_propagation_phase(GTK_EVENT_CONTROLLER(press_), GTK_PHASE_CAPTURE);
+  g_signal_connect(press_, "pressed", G_CALLBACK(onPressed), this);
 }
 
 GtkWindowImpl::~GtkWindowImpl() {
+  g_signal_handlers_disconnect_by_data(press_, this);
+  g_object_unref(press_);
   g_signal_handlers_disconnect_by_data(window_, this);
   toolkit_.forget(this);
   controls_.clear();
@@ -534,6 +897,7 @@ GtkWidget* GtkWindowImpl::build(const Layout& layout) {
     throw Error("two controls of window \"" + options_.identifier + "\" are named \"" + layout.identifier + "\"");
   }
   GtkWidget* widget = nullptr;
+  GtkWidget* inner = nullptr;
   std::unique_ptr<GtkHostView> hostView;
   switch (layout.kind) {
     case Layout::Kind::kBox:
@@ -560,6 +924,34 @@ GtkWidget* GtkWindowImpl::build(const Layout& layout) {
                                                layout.identifier);
       widget = hostView->widget();
       break;
+    case Layout::Kind::kButton:
+      widget = gtk_button_new_with_label(layout.text.c_str());
+      gtk_button_set_relief(GTK_BUTTON(widget), GTK_RELIEF_NONE);
+      break;
+    case Layout::Kind::kRichText:
+      widget = gtk_label_new(nullptr);
+      gtk_label_set_line_wrap(GTK_LABEL(widget), TRUE);
+      gtk_label_set_xalign(GTK_LABEL(widget), 0);
+      gtk_label_set_track_visited_links(GTK_LABEL(widget), FALSE);
+      break;
+    case Layout::Kind::kTextField:
+      widget = gtk_entry_new();
+      gtk_entry_set_text(GTK_ENTRY(widget), layout.text.c_str());
+      break;
+    case Layout::Kind::kList: {
+      GtkListStore* store = gtk_list_store_new(1, G_TYPE_STRING);
+      inner = gtk_tree_view_new_with_model(GTK_TREE_MODEL(store));
+      g_object_unref(store);
+      gtk_tree_view_set_headers_visible(GTK_TREE_VIEW(inner), FALSE);
+      gtk_tree_view_insert_column_with_attributes(GTK_TREE_VIEW(inner), -1, "", gtk_cell_renderer_text_new(), "text",
+                                                  0, nullptr);
+      setAccessibleId(inner, layout.identifier + "Rows");
+      widget = gtk_scrolled_window_new(nullptr, nullptr);
+      gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(widget), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
+      gtk_container_add(GTK_CONTAINER(widget), inner);
+      gtk_widget_show(inner);
+      break;
+    }
   }
   if (layout.kind != Layout::Kind::kEngineView) {
     if (layout.size.width > 0 || layout.size.height > 0) {
@@ -571,7 +963,7 @@ GtkWidget* GtkWindowImpl::build(const Layout& layout) {
   gtk_widget_show(widget);
   if (hostView) gtk_widget_show(hostView->drawingArea());
   if (!layout.identifier.empty()) {
-    controls_.push_back(std::make_unique<GtkControl>(layout, widget, std::move(hostView)));
+    controls_.push_back(std::make_unique<GtkControl>(layout, widget, std::move(hostView), inner));
   }
   return widget;
 }

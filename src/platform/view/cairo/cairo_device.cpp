@@ -8,6 +8,7 @@
 
 #include "platform/error.h"
 #include "platform/view/cairo/cairo_font.h"
+#include "platform/view/cairo/cairo_font_tables.h"
 #include "platform/view/cairo/cairo_host_view.h"
 #include "platform/view/cairo/cairo_image.h"
 
@@ -58,6 +59,8 @@ CairoDevice::CairoDevice(const Settings& settings) : settings_(settings) {
 }
 
 CairoDevice::~CairoDevice() {
+  fontInstances_.reset();
+  fontTables_.reset();
   desktop_.reset();
   context_.reset();
   fontMap_.reset();
@@ -74,6 +77,18 @@ detail::GObject<PangoContext> CairoDevice::makeContext() const {
   cairo_font_options_destroy(options);
   pango_context_set_round_glyph_positions(context.get(), FALSE);
   return context;
+}
+
+VICUFontManager& CairoDevice::fontInstances() const {
+  if (fontInstances_ == nullptr) {
+    fontTables_ = std::make_unique<CairoFontTableSource>(*this);
+    // Late: the writer may be set after the first view is made.
+    fontInstances_ = std::make_unique<VICUFontManager>(
+        *fontTables_, [this](int level, std::string_view facility, std::string_view text) {
+          if (fontLog_) fontLog_(level, facility, text);
+        });
+  }
+  return *fontInstances_;
 }
 
 bool CairoDevice::hasFamily(const char* family) const {

@@ -10,10 +10,12 @@
 
 #include "platform/view/cairo/cairo_handles.h"
 #include "platform/view/device.h"
+#include "platform/view/fonts/icu_font.h"
 
 namespace platform {
 
 class CairoHostView;
+class CairoFontTableSource;
 
 class CairoDevice : public Device {
  public:
@@ -41,6 +43,12 @@ class CairoDevice : public Device {
   // drawing one point per pixel without hinting, so measures do not depend
   // on the surface.
   detail::GObject<PangoContext> makeContext() const;
+  // The font instances the complex text path measures with: one per font
+  // and size, read from the device's fonts, kept for the device's life.
+  VICUFontManager& fontInstances() const;
+  // Where the font instances' log lines go (nowhere until set).
+  void setFontLog(FontLogWriter log) { fontLog_ = std::move(log); }
+
   // What text without a selected font is drawn with.
   const PangoFontDescription* defaultFontDescription() const { return defaultFont_.get(); }
 
@@ -59,6 +67,9 @@ class CairoDevice : public Device {
   detail::GObject<PangoContext> context_;
   detail::FontDescription defaultFont_;
   std::unique_ptr<CairoHostView> desktop_;
+  FontLogWriter fontLog_;
+  mutable std::unique_ptr<CairoFontTableSource> fontTables_;
+  mutable std::unique_ptr<VICUFontManager> fontInstances_;
 };
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 
 #include "platform/error.h"
 #include "platform/view/cairo/cairo_font.h"
+#include "platform/view/cairo/cairo_font_tables.h"
 #include "platform/view/cairo/cairo_image.h"
 
 namespace platform {
@@ -125,6 +126,21 @@ double SpaceAdvance(PangoLayout* layout) {
   PangoRectangle logical;
   pango_layout_get_extents(space.get(), nullptr, &logical);
   return FromPangoUnits(logical.width);
+}
+
+// The font Pango chose for the start of the text: the run of the first
+// logical item.
+PangoFont* FirstLogicalFont(PangoLayoutLine* line) {
+  PangoFont* font = nullptr;
+  int first = -1;
+  for (const GSList* item = line->runs; item != nullptr; item = item->next) {
+    const auto* run = static_cast<const PangoGlyphItem*>(item->data);
+    if (first < 0 || run->item->offset < first) {
+      first = run->item->offset;
+      font = run->item->analysis.font;
+    }
+  }
+  return font;
 }
 
 // The font's point size plus its leading.
@@ -279,8 +295,23 @@ ViewSize CairoHostView::complexTextExtent(std::u16string_view text) {
       width = last.end - last.smallest;
     }
   }
-  if (droppedSpace) width += SpaceAdvance(layout.get());
+  if (droppedSpace) width += droppedSpaceAdvance(layout.get(), line);
   return {width, LineHeight(layout.get())};
+}
+
+double CairoHostView::droppedSpaceAdvance(PangoLayout* layout, PangoLayoutLine* line) const {
+  // The space's own glyph in the font instance of the face really used, at
+  // the layout's size; Pango's measure where the face cannot be read.
+  PangoFont* font = line != nullptr ? FirstLogicalFont(line) : nullptr;
+  const std::string name = font != nullptr ? PostScriptName(font) : std::string();
+  if (!name.empty()) {
+    const double size = FromPangoUnits(pango_font_description_get_size(pango_layout_get_font_description(layout)));
+    const CICUFont& instance = device_.fontInstances().icuFontForName(name, static_cast<float>(size));
+    if (const std::uint16_t space = instance.mapCharToGlyph(u' '); space != 0) {
+      return instance.getGlyphAdvance(space);
+    }
+  }
+  return SpaceAdvance(layout);
 }
 
 void CairoHostView::drawComplexText(std::u16string_view text, const ViewRect& rect) {

@@ -55,6 +55,9 @@ class CairoHostView : public HostView {
   // complex family at the font's size, its direction from its text.
   detail::GObject<PangoLayout> makeComplexLayout(std::u16string_view text) const;
   ViewSize complexTextExtent(std::u16string_view text);
+  // The advance of a leading space left out of a complex measure, from the
+  // font instance of the face the line starts in.
+  double droppedSpaceAdvance(PangoLayout* layout, PangoLayoutLine* line) const;
   void drawComplexText(std::u16string_view text, const ViewRect& rect);
   void fill(const ViewRect& rect, const DeviceColor& color);
 

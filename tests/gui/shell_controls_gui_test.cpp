@@ -1,0 +1,129 @@
+// The shell's controls over the GTK backend under a real X server: the
+// starburst cue above a resource view, and the pop-up button's hold menu as a
+// screen reader's synthesized mouse opens it. Skipped without a display.
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "gui/gui_helpers.h"
+#include "platform/ui/gtk/gtk_toolkit.h"
+#include "platform/view/cairo/cairo_device.h"
+#include "shell/controls/popup_button.h"
+#include "shell/controls/visual_cue.h"
+
+namespace shell_controls_gui {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using namespace platform::ui;
+using platform::ViewRect;
+
+const fs::path kData(VESTAMAR_TEST_DATA_DIR);
+
+fs::path Artifacts() {
+  const char* folder = g_getenv("VESTAMAR_GUI_ARTIFACTS");
+  fs::path path = folder != nullptr ? fs::path(folder) : fs::temp_directory_path() / "vestamar-gui-artifacts";
+  fs::create_directories(path);
+  return path;
+}
+
+class ShellControlsGuiTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    g_setenv("GDK_CORE_DEVICE_EVENTS", "1", TRUE);
+    displayed_ = initializeGtk();
+  }
+  void SetUp() override {
+    if (!displayed_) GTEST_SKIP() << "no display";
+    g_object_set(gtk_settings_get_default(), "gtk-enable-animations", FALSE, nullptr);
+    platform::CairoDevice::Settings settings;
+    settings.fontConfigFile = kData / "fonts" / "fonts.conf";
+    device_ = std::make_unique<platform::CairoDevice>(settings);
+    toolkit_ = makeGtkToolkit(*device_, vestamar::gui::kApplicationId);
+  }
+  bool RunUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 500 && !done(); ++i) toolkit_->loop().runFor(10ms);
+    return done();
+  }
+
+  static bool displayed_;
+  std::unique_ptr<platform::CairoDevice> device_;
+  std::unique_ptr<Toolkit> toolkit_;
+};
+
+bool ShellControlsGuiTest::displayed_ = false;
+
+TEST_F(ShellControlsGuiTest, TheCueShowsAboveTheResourceView) {
+  const ViewRect frame{200, 300, 400, 300};
+  auto window = toolkit_->makeWindow({"resourceWindow", "KJV", frame, WindowStyle::kBorderless});
+  window->setContent(Layout::box("contentBox", true, {Layout::engineView("textView", {400, 300})}));
+  window->makeKeyAndOrderFront();
+  ASSERT_TRUE(RunUntil([&] { return window->frame() == frame; }));
+
+  // Where a jump lands: the middle of the view.
+  shell::VVisualCue cue(*toolkit_);
+  cue.setCueType("Starburst");
+  cue.orderFrontAtPoint({400, 450}, window.get());
+  ASSERT_TRUE(RunUntil([&] { return cue.window().isVisible() && cue.window().frame() == ViewRect{360, 410, 80, 80}; }))
+      << cue.window().frame().x << " " << cue.window().frame().y;
+  toolkit_->loop().runFor(100ms);
+  EXPECT_FALSE(cue.window().isKey());
+  EXPECT_TRUE(window->isKey());
+
+  GdkWindow* root = gdk_get_default_root_window();
+  GdkPixbuf* shot = gdk_pixbuf_get_from_window(root, 0, 0, gdk_window_get_width(root), gdk_window_get_height(root));
+  ASSERT_NE(shot, nullptr);
+  gdk_pixbuf_save(shot, (Artifacts() / "visual-cue.png").c_str(), "png", nullptr, nullptr);
+  // A ray of the star, 20 points right of its centre, is orange over the view.
+  const int screenHeight = gdk_window_get_height(root);
+  const int x = 400 + 20;
+  const int y = screenHeight - 450;
+  const guchar* pixel = gdk_pixbuf_get_pixels(shot) + y * gdk_pixbuf_get_rowstride(shot) +
+                        x * gdk_pixbuf_get_n_channels(shot);
+  EXPECT_GT(pixel[0], 200);
+  EXPECT_LT(pixel[2], 160) << "blue " << int(pixel[2]);
+  // Its corner is clear: the view's white shows through.
+  const guchar* corner = gdk_pixbuf_get_pixels(shot) + (screenHeight - 490 + 2) * gdk_pixbuf_get_rowstride(shot) +
+                         (360 + 2) * gdk_pixbuf_get_n_channels(shot);
+  EXPECT_GT(corner[0] + corner[1] + corner[2], 3 * 240) << int(corner[0]) << " " << int(corner[1]) << " " << int(corner[2]);
+  g_object_unref(shot);
+
+  // It ends with its second, and at once when its window closes.
+  ASSERT_TRUE(RunUntil([&] { return !cue.window().isVisible(); }));
+  cue.orderFrontAtPoint({400, 450}, window.get());
+  toolkit_->loop().runFor(200ms);
+  ASSERT_TRUE(cue.window().isVisible());
+  window->close();
+  EXPECT_FALSE(cue.window().isVisible());
+}
+
+TEST_F(ShellControlsGuiTest, AHeldPressOpensThePopUpButtonsMenu) {
+  auto window = toolkit_->makeWindow({"toolbarWindow", "Toolbar", {100, 600, 240, 60}});
+  Layout button = Layout::button("backButton", "Back");
+  button.size = {90, 30};
+  window->setContent(Layout::box("toolbar", false, {button}));
+  window->makeKeyAndOrderFront();
+  shell::VPopUpButton back(*window->control("backButton"), toolkit_->loop());
+  int actions = 0;
+  bool chosen = false;
+  back.setAction([&] { ++actions; });
+  back.setMenu({MenuItem{"genesisItem", "Genesis 1", [&] { chosen = true; }},
+                MenuItem{"exodusItem", "Exodus 1", {}}});
+  ASSERT_TRUE(RunUntil([&] { return window->isVisible() && window->control("backButton")->size().width > 0; }));
+  toolkit_->loop().runFor(100ms);
+
+  std::string output;
+  ASSERT_TRUE(vestamar::gui::RunHelperProcess(
+      {"hold", std::to_string(getpid()), "backButton", "backButtonMenu", "1200"}, output));
+  EXPECT_EQ(output, "menu showing\n");
+  EXPECT_FALSE(back.isTracking());  // the hold ended the press's tracking
+  EXPECT_EQ(actions, 0);
+  EXPECT_FALSE(chosen);
+}
+
+}  // namespace shell_controls_gui
