@@ -146,3 +146,13 @@ class IQelLibrarianLocations : public virtual IUnknown {
   virtual HRESULT GetLocationStates(std::uint32_t first, std::uint32_t count, SystemCacheLocationState* states) = 0;
   virtual HRESULT Call(SlotTag<12>, void*) = 0;
 };
+
+// Implemented by objects that work through a librarian (a search agent) and
+// lend it to those handed their results.
+VESTAMAR_DECLARE_INTERFACE(IQelLibrarianProvider);
+class IQelLibrarianProvider : public virtual IUnknown {
+ public:
+  // The librarian as `iid`; the out pointer stays as it was when there is no
+  // librarian. Not owned by the receiver.
+  virtual HRESULT GetLibrarian(InterfaceId iid, void** out) = 0;
+};
