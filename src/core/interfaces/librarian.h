@@ -147,12 +147,17 @@ class IQelLibrarianLocations : public virtual IUnknown {
   virtual HRESULT Call(SlotTag<12>, void*) = 0;
 };
 
-// Implemented by objects that work through a librarian (a search agent) and
-// lend it to those handed their results.
+// An object that works through a librarian it is given (null lets go).
+VESTAMAR_DECLARE_INTERFACE(IQelLibrarianConsumer);
+class IQelLibrarianConsumer : public virtual IUnknown {
+ public:
+  virtual HRESULT SetLibrarian(IUnknown* librarian) = 0;
+};
+
+// An object that hands out the librarian it works through, as `iid`; the
+// out pointer stays as it was when it has none.
 VESTAMAR_DECLARE_INTERFACE(IQelLibrarianProvider);
 class IQelLibrarianProvider : public virtual IUnknown {
  public:
-  // The librarian as `iid`; the out pointer stays as it was when there is no
-  // librarian. Not owned by the receiver.
-  virtual HRESULT GetLibrarian(InterfaceId iid, void** out) = 0;
+  virtual HRESULT GetLibrarian(InterfaceId iid, void** librarian) = 0;
 };
