@@ -58,7 +58,7 @@ class DIQelSearchResultsGrid : public virtual IUnknown {
                                  IUnknown* columns, std::int32_t timeout, bool* done) = 0;
   virtual HRESULT ContinueProcessing(std::int32_t timeout, bool* done) = 0;
   virtual HRESULT Stop() = 0;
-  virtual HRESULT GetRowCount(std::uint32_t* count) = 0;
+  virtual HRESULT GetRowCount(std::int32_t* count) = 0;
   virtual HRESULT GetCells(IUnknown* columnIndexes, std::int32_t firstRow, std::int32_t rowCount,
                            DIQelStrings** cells) = 0;
   virtual HRESULT CompareRows(IUnknown* columnIndexes, std::int32_t leftRow, std::int32_t rightRow,

@@ -155,6 +155,13 @@ HRESULT CQelSearchResultsGrid::ContinueProcessing(std::int32_t timeout, bool* do
   });
 }
 
+HRESULT CQelSearchResultsGrid::GetRowCount(std::int32_t* count) {
+  if (count == nullptr) return E_POINTER;
+  return MethodFrame([&] {
+    *count = static_cast<std::int32_t>(std::min<std::size_t>(table_.GetRowCount(), 0x7FFFFFFF));
+  });
+}
+
 HRESULT CQelSearchResultsGrid::GetCells(IUnknown* columnIndexes, std::int32_t firstRow, std::int32_t rowCount,
                                         DIQelStrings** cells) {
   return MethodFrame([&] {

@@ -31,12 +31,13 @@ class CQelSearchResultsGrid final
                          std::uint32_t rowCount, std::uint32_t maximum, std::uint32_t* count,
                          std::uint32_t** rows) override;
 
-  // DIQelSearchResultsGrid (Stop and GetRowCount are shared)
+  // DIQelSearchResultsGrid (Stop is shared)
   HRESULT CheckColumns(IUnknown* results, IUnknown* dataTypeManager, const char16_t* locale, IUnknown* columns,
                        bool* suits) override;
   HRESULT ProcessResults(IUnknown* results, IUnknown* dataTypeManager, const char16_t* locale, IUnknown* columns,
                          std::int32_t timeout, bool* done) override;
   HRESULT ContinueProcessing(std::int32_t timeout, bool* done) override;
+  HRESULT GetRowCount(std::int32_t* count) override;
   HRESULT GetCells(IUnknown* columnIndexes, std::int32_t firstRow, std::int32_t rowCount,
                    DIQelStrings** cells) override;
   HRESULT CompareRows(IUnknown* columnIndexes, std::int32_t leftRow, std::int32_t rightRow,

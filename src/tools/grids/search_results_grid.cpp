@@ -295,9 +295,8 @@ void SearchResultsGridTable::ProcessHit(GridProcessingState& s, std::u16string_v
 }
 
 // The rows of one hit: the cross product of the handlers' values, the first
-// handler's varying fastest. A handler without values writes its empty value
-// once: a cell left 0 would read as the first stored text of a hashed column,
-// or as a text pointer of a string column.
+// handler's varying fastest. A handler without values leaves its cells
+// empty (every stock handler answers at least one value).
 void SearchResultsGridTable::AddHitRows() {
   const std::size_t width = grid_.GetColumnCount();
   if (width == 0) return;
@@ -306,7 +305,8 @@ void SearchResultsGridTable::AddHitRows() {
   for (std::size_t h = 0; h < context_.GetHandlerCount(); ++h) {
     const ColumnHandler& handler = context_.GetHandler(h);
     const std::size_t n = handler.GetValueCount();
-    if (n <= 1) {
+    if (n == 0) continue;
+    if (n == 1) {
       for (std::size_t r = 0; r < rows; ++r) handler.FillRow(0, &rowBuffer_[r * width]);
       continue;
     }

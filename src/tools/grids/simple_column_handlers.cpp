@@ -61,6 +61,8 @@ bool SearchArticleColumnHandler::Init(ColumnHandlerContext& context) {
   bool claimed = Claim(context, u"SearchArticle", ColumnKind::HashedString, article_);
   claimed = Claim(context, u"SearchArticlePosition", ColumnKind::String, position_) || claimed;
   if (claimed) context.SetNeeds(kNeedArticle);
+  // The position comes from the resource's converter, taken in BeginResource.
+  if (position_.IsClaimed()) context.SetNeeds(kNeedResource);
   return claimed;
 }
 
@@ -83,6 +85,7 @@ bool SearchHitColumnHandler::Init(ColumnHandlerContext& context) {
   bool claimed = Claim(context, u"SearchHit", ColumnKind::String, hit_);
   claimed = Claim(context, u"SearchHitPosition", ColumnKind::String, position_) || claimed;
   if (claimed) context.SetNeeds(kNeedArticle | kNeedHit);
+  if (position_.IsClaimed()) context.SetNeeds(kNeedResource);
   return claimed;
 }
 
