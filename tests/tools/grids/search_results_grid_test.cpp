@@ -14,7 +14,7 @@
 #include "support/data_type_manager_double.h"
 #include "support/search_results_double.h"
 
-namespace {
+namespace search_results_grid_test {
 
 using grid_fakes::FakeElement;
 using grid_fakes::FakeResource;
@@ -561,4 +561,4 @@ TEST(SearchResultsGridScriptTest, IntegerListOperationsFailCleanly) {
   EXPECT_FALSE(bench.grid.Table().IsProcessing());
 }
 
-}  // namespace
+}  // namespace search_results_grid_test
