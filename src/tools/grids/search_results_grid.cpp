@@ -31,13 +31,6 @@ Interface* Required(IUnknown* object) {
   return answer;
 }
 
-template <class Interface>
-Interface* Optional(IUnknown* object) {
-  Interface* answer = nullptr;
-  if (object != nullptr) QueryInterfaceAs(object, &answer);
-  return answer;
-}
-
 IQelLibrarian* LibrarianOf(IQelResourceSearchResults& results) {
   auto* provider = Required<IQelLibrarianProvider>(&results);
   void* answer = nullptr;
@@ -190,8 +183,8 @@ void SearchResultsGridTable::BeginResource(GridProcessingState& s) {
   ThrowIfFailedSeeLog(s.librarian->OpenResource(id.c_str(), IID_IQelResource, &opened));
   if (opened == nullptr) throw kSeeLogFileMessage;
   s.resource = static_cast<IQelResource*>(opened);
-  s.rangeCreator = Optional<IQelResourceTextRangeCreate>(s.resource);
-  s.elementsReader = Optional<IQelResourceTextRangeElementsAll>(s.resource);
+  s.rangeCreator = ResourceInterface<IQelResourceTextRangeCreate>(s.resource);
+  s.elementsReader = ResourceInterface<IQelResourceTextRangeElementsAll>(s.resource);
   s.hit = HitInfo();
   if (context_.NeedsAny(kNeedResourceId)) s.hit.resourceId = id.c_str();
   if (context_.NeedsAny(kNeedResource)) s.hit.resource = s.resource;

@@ -25,12 +25,6 @@ struct OwnedText {
   const char16_t* get() const { return text != nullptr ? text : u""; }
 };
 
-template <class Interface>
-Interface* ResourceInterface(IQelResource* resource) {
-  Interface* answer = nullptr;
-  if (resource != nullptr) QueryInterfaceAs(resource, &answer);
-  return answer;
-}
 
 }  // namespace
 

@@ -37,7 +37,9 @@ HRESULT FakeResource::GetMetadataElement(InterfaceId, void** element) {
   *element = nullptr;
   if (failMetadata) return E_FAIL;
   if (!hasMetadata_) return S_FALSE;
-  *element = new XmlDom::XmlElement(document_.GetDocumentElement().FindChildElement("metadata"));
+  // As a resource does: the address of its own handle, which it keeps.
+  metadataElement_ = document_.GetDocumentElement().FindChildElement("metadata");
+  *element = &metadataElement_;
   return S_OK;
 }
 

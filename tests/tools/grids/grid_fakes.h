@@ -121,6 +121,7 @@ class FakeResource final
 
  private:
   XmlDom::XmlDocument document_;
+  XmlDom::XmlElement metadataElement_;
   bool hasMetadata_ = false;
 };
 
