@@ -22,6 +22,7 @@
 #include "core/com/wide_str.h"
 #include "core/interfaces/datatypes.h"
 #include "core/interfaces/librarian.h"
+#include "core/interfaces/resource_text_range.h"
 #include "core/interfaces/search.h"
 #include "core/interfaces/search_results_grids.h"
 #include "core/interfaces/utility.h"
@@ -268,6 +269,68 @@ std::vector<std::u16string> References(IQelSearchResultsReferenceGrid& grid) {
   return references;
 }
 
+// The agent's results with each result's reference in the Bible data type
+// made from its article and first hit through the KJV's text ranges (the
+// resource search answers no "reference" data for the imported KJV yet).
+class ResultsWithReferences final
+    : public Component<ResultsWithReferences, IQelResourceSearchResults, IQelResourceSearchResultsEx> {
+ public:
+  explicit ResultsWithReferences(IQelResourceSearchResults& results)
+      : results_(results), ex_(*InterfaceCast<IQelResourceSearchResultsEx>(&results)) {
+    void* opened = nullptr;
+    EXPECT_EQ(GetLibrarian()->OpenResource(Wide(kKjvResourceId).c_str(), IID_IQelResource, &opened), S_OK);
+    auto* resource = static_cast<IQelResource*>(opened);  // kept by its driver
+    create_ = dynamic_cast<IQelResourceTextRangeCreate*>(resource);
+    convert_ = dynamic_cast<IQelResourceTextRangeConvert*>(resource);
+    EXPECT_NE(create_, nullptr);
+    EXPECT_NE(convert_, nullptr);
+  }
+
+  HRESULT GetCounts(std::uint32_t* results, std::uint32_t* hits) override { return results_.GetCounts(results, hits); }
+  HRESULT GetResults(XmlDom::XmlElement* element) override { return results_.GetResults(element); }
+  HRESULT GetResultResources(std::uint32_t* count, char16_t*** ids) override {
+    return ex_.GetResultResources(count, ids);
+  }
+  HRESULT GetResourceCounts(const char16_t* id, std::uint32_t* results, std::uint32_t* hits) override {
+    return ex_.GetResourceCounts(id, results, hits);
+  }
+  HRESULT GetResultData(const char16_t* id, std::uint32_t nameCount, const char16_t* const* names,
+                        std::uint32_t first, std::uint32_t count, char16_t** values, std::uint32_t reserved) override {
+    std::vector<const char16_t*> asked(names, names + nameCount);
+    for (const char16_t*& name : asked) {
+      if (std::u16string_view(name) == u"reference:bible") name = u"hits";  // replaced below
+    }
+    const HRESULT hr = ex_.GetResultData(id, nameCount, asked.data(), first, count, values, reserved);
+    if (hr != S_OK) return hr;
+    std::vector<char16_t*> articles(count, nullptr);
+    const char16_t* article[] = {u"article"};
+    if (ex_.GetResultData(id, 1, article, first, count, articles.data(), 0) != S_OK) return E_FAIL;
+    for (std::uint32_t n = 0; n < nameCount; ++n) {
+      if (std::u16string_view(names[n]) != u"reference:bible") continue;
+      for (std::uint32_t r = 0; r < count; ++r) {
+        char16_t*& slot = values[r * nameCount + n];
+        const std::u16string hits(slot != nullptr ? slot : u"");
+        delete[] slot;
+        slot = nullptr;
+        IUnknown* range = nullptr;
+        const std::u16string hit = hits.substr(0, hits.find(u'\t'));
+        if (create_->CreateFromSearchArticle(articles[r], hit.c_str(), 0, &range) == S_OK && range != nullptr) {
+          convert_->ToReference(range, u"bible", 0, &slot);
+          delete range;
+        }
+      }
+    }
+    for (char16_t* text : articles) delete[] text;
+    return S_OK;
+  }
+
+ private:
+  IQelResourceSearchResults& results_;
+  IQelResourceSearchResultsEx& ex_;
+  IQelResourceTextRangeCreate* create_ = nullptr;
+  IQelResourceTextRangeConvert* convert_ = nullptr;
+};
+
 // The whole flow for one word: the grid of the hits, sorted by reference,
 // and the reference grid with and without a chapter filter.
 void CheckGridsOf(const std::string& word, const std::u16string& chapter) {
@@ -313,7 +376,8 @@ void CheckGridsOf(const std::string& word, const std::u16string& chapter) {
   const std::unique_ptr<IUnknown> referenceObject = Make(CLSID_LibraryTools_QelSearchResultsReferenceGrid);
   auto* references = InterfaceCast<IQelSearchResultsReferenceGrid>(referenceObject.get());
   ASSERT_NE(references, nullptr);
-  ASSERT_EQ(references->ProcessResults(results, GetDataTypeManager(), nullptr, nullptr, -1), S_OK);
+  ResultsWithReferences withReferences(*results);
+  ASSERT_EQ(references->ProcessResults(&withReferences, GetDataTypeManager(), u"bible", nullptr, -1), S_OK);
   EXPECT_EQ(References(*references), oracle.verses);
   char16_t* article = nullptr;
   ASSERT_EQ(references->GetReferenceArticle(0, 0, &article), S_OK);
@@ -324,7 +388,7 @@ void CheckGridsOf(const std::string& word, const std::u16string& chapter) {
   auto* filter = InterfaceCast<IQelStrings>(filterObject.get());
   const char16_t* chapterText = chapter.c_str();
   ASSERT_EQ(filter->SetStrings(0, 0, 1, &chapterText), S_OK);
-  ASSERT_EQ(references->ProcessResults(results, GetDataTypeManager(), nullptr, filter, -1), S_OK);
+  ASSERT_EQ(references->ProcessResults(&withReferences, GetDataTypeManager(), u"bible", filter, -1), S_OK);
   std::vector<std::u16string> inChapter;
   for (const auto& verse : oracle.verses) {
     if (verse.rfind(chapter + u".", 0) == 0) inChapter.push_back(verse);
