@@ -10,6 +10,7 @@
 #include "core/interfaces/search.h"
 #include "core/interfaces/utility.h"
 #include "core/unicode/wide_text.h"
+#include "tools/grids/column_handlers.h"
 
 namespace LibraryTools {
 namespace {
@@ -78,20 +79,7 @@ std::vector<unicode::ustring> ResourcesWithResults(IQelResourceSearchResultsEx& 
   return kept;
 }
 
-std::vector<std::u16string_view> SplitTabbedTokens(std::u16string_view text) {
-  std::vector<std::u16string_view> tokens;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    if (text[at] == u'\t') {
-      ++at;
-      continue;
-    }
-    const std::size_t end = std::min(text.find(u'\t', at), text.size());
-    tokens.push_back(text.substr(at, end - at));
-    at = end;
-  }
-  return tokens;
-}
+std::vector<std::u16string_view> SplitTabbedTokens(std::u16string_view text) { return SplitTokens(text, u'\t'); }
 
 SearchResultsGridTable::SearchResultsGridTable() = default;
 SearchResultsGridTable::~SearchResultsGridTable() = default;

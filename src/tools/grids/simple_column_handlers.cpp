@@ -95,20 +95,22 @@ void SearchHitColumnHandler::ProcessHit(const HitInfo& hit) {
   position_.Set(position.get());
 }
 
-std::vector<std::u16string_view> SplitTermIds(std::u16string_view token) {
+std::vector<std::u16string_view> SplitTokens(std::u16string_view text, char16_t separator) {
   std::vector<std::u16string_view> pieces;
   std::size_t at = 0;
-  while (at < token.size()) {
-    if (token[at] == u' ') {
+  while (at < text.size()) {
+    if (text[at] == separator) {
       ++at;
       continue;
     }
-    const std::size_t end = std::min(token.find(u' ', at), token.size());
-    pieces.push_back(token.substr(at, end - at));
+    const std::size_t end = std::min(text.find(separator, at), text.size());
+    pieces.push_back(text.substr(at, end - at));
     at = end;
   }
   return pieces;
 }
+
+std::vector<std::u16string_view> SplitTermIds(std::u16string_view token) { return SplitTokens(token, u' '); }
 
 TermIDColumnHandler::TermIDColumnHandler() { slots_ = {&ids_, &id_}; }
 

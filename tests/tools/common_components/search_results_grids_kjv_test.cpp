@@ -31,6 +31,7 @@
 #include "kjvimport/kjv_oracle.h"
 #include "kjvimport/kjv_resource.h"
 #include "kjvimport/kjvimport_test_data.h"
+#include "kjvimport/osis_ids.h"
 #include "kjvimport/osis_reader.h"
 #include "kjvimport/real_kjv.h"
 #include "library/common_components.h"
@@ -199,12 +200,11 @@ struct OracleHits {
 };
 
 std::u16string BibleReference(const std::string& osisId) {
-  static const std::map<std::string, int> books = {
-      {"Gen", 1}, {"Exod", 2}, {"Ps", 19}, {"John", 43}, {"Phlm", 57}, {"Rev", 66}};
+  static vestamar::kjvimport::OsisBookNumbers books(vestamar::kjvimport::test::DefaultNames());
   const std::size_t dot = osisId.find('.');
-  const auto book = books.find(osisId.substr(0, dot));
-  if (book == books.end()) return {};
-  return Wide("bible." + std::to_string(book->second) + osisId.substr(dot));
+  const int book = books.Find(osisId.substr(0, dot));
+  if (book == 0) return {};
+  return Wide("bible." + std::to_string(book) + osisId.substr(dot));
 }
 
 OracleHits HitsOf(const std::u16string& word) {
@@ -333,7 +333,7 @@ class ResultsWithReferences final
 
 // The whole flow for one word: the grid of the hits, sorted by reference,
 // and the reference grid with and without a chapter filter.
-void CheckGridsOf(const std::string& word, const std::u16string& chapter) {
+void CheckGridsOf(const std::string& word) {
   const OracleHits oracle = HitsOf(Wide(word));
   ASSERT_GT(oracle.hits, 0u) << word;
   AgentSearch search(word);
@@ -358,7 +358,9 @@ void CheckGridsOf(const std::string& word, const std::u16string& chapter) {
   ASSERT_EQ(GetLibrarian()->GetResourceTitles(Wide(kKjvResourceId).c_str(), titleText.receive(), sortTitle.receive()),
             S_OK);
   const std::u16string title(titleText.view());
-  std::vector<std::u16string> hits;
+  // Hit tokens are places relative to their verse: a hit is its verse and
+  // its token.
+  std::vector<std::pair<std::u16string, std::u16string>> hits;
   std::vector<int> previous;
   for (const auto& row : rows) {
     EXPECT_EQ(row[0], title);
@@ -366,7 +368,7 @@ void CheckGridsOf(const std::string& word, const std::u16string& chapter) {
     ASSERT_EQ(numbers.size(), 3u) << UnicodeRangeToUTF8(row[1]);
     EXPECT_LE(previous, numbers) << "canonical order";
     previous = numbers;
-    hits.push_back(row[2]);
+    hits.emplace_back(row[1], row[2]);
   }
   std::sort(hits.begin(), hits.end());
   hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
@@ -384,6 +386,9 @@ void CheckGridsOf(const std::string& word, const std::u16string& chapter) {
   EXPECT_NE(article, nullptr);
   delete[] article;
 
+  // A chapter with a hit: that of the middle verse.
+  const std::u16string& middle = oracle.verses[oracle.verses.size() / 2];
+  const std::u16string chapter = middle.substr(0, middle.rfind(u'.'));
   const std::unique_ptr<IUnknown> filterObject = Make(CLSID_Utility_QelStrings);
   auto* filter = InterfaceCast<IQelStrings>(filterObject.get());
   const char16_t* chapterText = chapter.c_str();
@@ -394,18 +399,18 @@ void CheckGridsOf(const std::string& word, const std::u16string& chapter) {
     if (verse.rfind(chapter + u".", 0) == 0) inChapter.push_back(verse);
   }
   ASSERT_FALSE(inChapter.empty());
-  EXPECT_EQ(References(*references), inChapter);
+  EXPECT_EQ(References(*references), inChapter) << UnicodeRangeToUTF8(chapter);
 }
 
 TEST(KjvSearchResultsGrids, AWordOfTheExcerptByHitAndByVerse) {
   if (WholeKjvScenario()) GTEST_SKIP() << "the excerpt's case";
-  CheckGridsOf("earth", u"bible.1.1");
+  CheckGridsOf("earth");
 }
 
 TEST(RealKjvSearchResultsGrids, LoveByHitAndByVerse) {
   if (!WholeKjvScenario()) GTEST_SKIP() << "runs in the CTest entry of the whole KJV (scenario real-kjv)";
   if (!TheLibrary().skipReason.empty()) GTEST_SKIP() << TheLibrary().skipReason;
-  CheckGridsOf("love", u"bible.62.4");
+  CheckGridsOf("love");
 }
 
 }  // namespace
