@@ -92,6 +92,7 @@ class IQelSearchResultsReferenceGrid : public virtual IUnknown {
 VESTAMAR_DECLARE_INTERFACE(DIQelSearchResultsReferenceGrid);
 class DIQelSearchResultsReferenceGrid : public virtual IUnknown {
  public:
+  // The filter must offer IQelStrings; an empty list keeps every result.
   virtual HRESULT ProcessResults(IUnknown* results, IUnknown* dataTypeManager, const char16_t* dataType,
                                  IUnknown* filter, std::int32_t timeout, bool* done) = 0;
   // Not provided on this platform: -1, and `done` false.

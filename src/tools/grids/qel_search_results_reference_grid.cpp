@@ -105,11 +105,9 @@ HRESULT CQelSearchResultsReferenceGrid::ProcessResults(IUnknown* results, IUnkno
     *done = false;
     auto* searchResults = InterfaceCast<IQelResourceSearchResults>(results);
     if (searchResults == nullptr) throw kSeeLogFileMessage;
-    IQelStrings* strings = nullptr;
-    if (filter != nullptr) {
-      strings = InterfaceCast<IQelStrings>(filter);
-      if (strings == nullptr) throw kSeeLogFileMessage;
-    }
+    // Scripts always hand a filter list; an empty one keeps every result.
+    auto* strings = InterfaceCast<IQelStrings>(filter);
+    if (strings == nullptr) throw kSeeLogFileMessage;
     const HRESULT hr = ProcessResults(searchResults, dataTypeManager, dataType, strings, timeout);
     ThrowIfFailed(hr);
     *done = hr == S_OK;

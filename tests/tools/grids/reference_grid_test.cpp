@@ -306,6 +306,7 @@ TEST(ReferenceGridScriptTest, ListsComeOutAsStringListObjects) {
   const std::unique_ptr<IUnknown> integers = Make(CLSID_Utility_QelIntegers);
   EXPECT_EQ(script->ProcessResults(&results, &manager, u"bible", integers.get(), 0, &done), E_FAIL);
   EXPECT_FALSE(done);
+  EXPECT_EQ(script->ProcessResults(&results, &manager, u"bible", nullptr, 0, &done), E_FAIL);
 }
 
 }  // namespace reference_grid_test
