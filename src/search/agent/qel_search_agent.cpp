@@ -48,14 +48,12 @@ void CQelSearchAgent::ResetResults(bool resetState) {
   hitCount_ = 0;
   stateCounts_.fill(0);
   // Nothing else holds the objects: a forgotten one is stopped (a worker
-  // still running would outlive it) and deleted. Objects go before the
-  // resources they were made for.
+  // still running would outlive it) and deleted.
   std::vector<SearchEntry> forgotten = std::move(searches_);
   searches_.clear();
   for (SearchEntry& entry : forgotten) {
     if (entry.control != nullptr) entry.control->Stop();
     entry.search.reset();
-    entry.resource.reset();
   }
   resourceMap_.clear();
   segments_.clear();
@@ -133,7 +131,9 @@ void CQelSearchAgent::ExpandResourceFilters() {
       const unicode::ustring id(ids[i] != nullptr ? ids[i] : u"");
       const unicode::ustring driver(drivers[i] != nullptr ? drivers[i] : u"");
       SetAttributeText(resource, "resource-id", id);
-      SetAttributeText(resource, "driver", ToUpperCase(driver, u""));
+      // Driver names are identifiers: upper-cased alike whatever the
+      // user's language ("i" stays "I" under Turkish).
+      SetAttributeText(resource, "driver", ToUpperCase(driver, u"root"));
       parent.AppendChild(resource);
     }
   }
@@ -175,8 +175,8 @@ void CQelSearchAgent::AddSearchFor(XmlDom::XmlElement resource) {
     entry.resourceId = resourceId;
     void* opened = nullptr;
     if (librarian_->OpenResource(resourceId.c_str(), IID_IUnknown, &opened) >= 0 && opened != nullptr) {
-      entry.resource.reset(static_cast<IUnknown*>(opened));
-      factory = InterfaceCast<IQelResourceSearchFactory>(entry.resource.get());
+      entry.resource = static_cast<IUnknown*>(opened);
+      factory = InterfaceCast<IQelResourceSearchFactory>(entry.resource);
     }
   }
   if (factory == nullptr) return;

@@ -6,9 +6,9 @@
 // continue and stop on, and answers counts and results by asking them. It
 // has no thread: the search objects run their own workers.
 //
-// The agent owns the search objects it makes (and the resources it opened
-// for them): they are stopped and deleted when the agent forgets them, at
-// the next Start, SetQuery, SetLibrarian, Reset or on destruction.
+// The agent owns the search objects it makes: they are stopped and deleted
+// when the agent forgets them, at the next Start, SetQuery, SetLibrarian,
+// Reset or on destruction. Resources it opens stay their driver's.
 #pragma once
 
 #include <array>
@@ -42,8 +42,8 @@ struct SearchEntry {
   IQelResourceSearch* control = nullptr;
   IQelResourceSearchQuery* query = nullptr;
   IQelResourceSearchResults* results = nullptr;
-  // The resource opened to ask it for a factory; lives as long as the object.
-  std::unique_ptr<IUnknown> resource;
+  // The resource opened to ask it for a factory (its driver keeps it).
+  IUnknown* resource = nullptr;
   // The query handle the object was given.
   std::unique_ptr<XmlDom::XmlElement> queryHandle;
   // How many of the object's results the segment table already maps.

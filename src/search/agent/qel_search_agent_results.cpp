@@ -101,6 +101,20 @@ XmlDom::XmlElement HitsNamed(const XmlDom::XmlElement& result, const unicode::us
   return {};
 }
 
+// A new "qel-search-results" document whose one "results" asks for the
+// result count of one resource; answers that "results" element.
+XmlDom::XmlElement NewResourceTemplate(const unicode::ustring& resourceId, XmlDom::XmlDocument& document) {
+  document = XmlDom::XmlDocument::CreateNew();
+  if (document.IsNull()) ThrowResult(E_OUTOFMEMORY);
+  XmlDom::XmlElement root = document.CreateElement("qel-search-results");
+  document.AppendChild(root);
+  XmlDom::XmlElement results = document.CreateElement("results");
+  results.SetAttribute("count", "");
+  SetAttributeText(results, "resource", resourceId);
+  root.AppendChild(results);
+  return results;
+}
+
 }  // namespace
 
 // ---- GetResults ---------------------------------------------------------------
@@ -207,15 +221,10 @@ HRESULT CQelSearchAgent::GetResourceCounts(const char16_t* resourceId, std::uint
       *resultCount = 0;
       *hitCount = 0;
     }
-    XmlDom::XmlDocument document = XmlDom::XmlDocument::CreateNew();
-    if (document.IsNull()) ThrowResult(E_OUTOFMEMORY);
-    XmlDom::XmlElement root = document.CreateElement("qel-search-results");
-    document.AppendChild(root);
-    XmlDom::XmlElement results = document.CreateElement("results");
-    results.SetAttribute("count", "");
+    XmlDom::XmlDocument document;
+    XmlDom::XmlElement results = NewResourceTemplate(unicode::ustring(resourceId), document);
     results.SetAttribute("hit-count", "");
-    SetAttributeText(results, "resource", unicode::ustring(resourceId));
-    root.AppendChild(results);
+    XmlDom::XmlElement root = document.GetDocumentElement();
     ThrowIfFailed(GetResults(&root));
     const XmlDom::XmlElement filled(root.SelectSingleNode("results"));
     if (filled.IsNull()) return;
@@ -258,14 +267,9 @@ void CQelSearchAgent::FillResultDataFromTemplate(const SearchEntry& /*entry*/, c
     items.push_back(KardoRes::reporter::ParseDataName(names[n] != nullptr ? std::u16string_view(names[n])
                                                                           : std::u16string_view()));
   }
-  XmlDom::XmlDocument document = XmlDom::XmlDocument::CreateNew();
-  if (document.IsNull()) ThrowResult(E_OUTOFMEMORY);
-  XmlDom::XmlElement root = document.CreateElement("qel-search-results");
-  document.AppendChild(root);
-  XmlDom::XmlElement results = document.CreateElement("results");
-  results.SetAttribute("count", "");
-  SetAttributeText(results, "resource", resourceId);
-  root.AppendChild(results);
+  XmlDom::XmlDocument document;
+  XmlDom::XmlElement results = NewResourceTemplate(resourceId, document);
+  XmlDom::XmlElement root = document.GetDocumentElement();
   XmlDom::XmlElement result = document.CreateElement("result");
   const std::string window = LocalWindowText(first, count);
   result.SetAttribute("index", window.c_str());
