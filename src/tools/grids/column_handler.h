@@ -48,6 +48,18 @@ struct HitInfo {
 
 class ColumnHandler;
 
+// An interface of an opened resource: asked for by id, else reached by a
+// cast, since a resource carries its text-range operations without
+// answering them through QueryInterface. Null when it has neither.
+template <class Interface>
+Interface* ResourceInterface(IUnknown* resource) {
+  if (resource == nullptr) return nullptr;
+  Interface* answer = nullptr;
+  QueryInterfaceAs(resource, &answer);
+  if (answer == nullptr) answer = dynamic_cast<Interface*>(resource);
+  return answer;
+}
+
 // The kinds of typed column a handler makes for a claimed name.
 enum class ColumnKind { String, HashedString, SortedString, Reference, StrongsNumber };
 

@@ -174,6 +174,9 @@ class TextRangeColumnHandler final : public SlotColumnHandler {
   IQelResourceTextRangeText* text_ = nullptr;
 };
 
+// The pieces of a text between runs of a separator.
+std::vector<std::u16string_view> SplitTokens(std::u16string_view text, char16_t separator);
+
 // The term ids of a token: the pieces between runs of spaces.
 std::vector<std::u16string_view> SplitTermIds(std::u16string_view token);
 

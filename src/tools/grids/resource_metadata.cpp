@@ -21,9 +21,10 @@ std::unique_ptr<XmlDom::XmlElement> ReadResourceMetadata(IQelHasMetadata* owner)
   if (owner == nullptr) return nullptr;
   void* answer = nullptr;
   ThrowIfFailed(owner->GetMetadataElement(IID_IUnknown, &answer));
-  std::unique_ptr<XmlDom::XmlElement> metadata(static_cast<XmlDom::XmlElement*>(answer));
-  if (metadata != nullptr && metadata->IsNull()) metadata.reset();
-  return metadata;
+  // A resource lends the address of its own handle: copy the handle, never
+  // take the resource's.
+  if (answer == nullptr || static_cast<XmlDom::XmlElement*>(answer)->IsNull()) return nullptr;
+  return std::make_unique<XmlDom::XmlElement>(*static_cast<XmlDom::XmlElement*>(answer));
 }
 
 bool SelectsNode(const XmlDom::XmlElement& element, std::u16string_view xpath) {

@@ -11,8 +11,9 @@ class IQelHasMetadata;
 
 namespace LibraryTools {
 
-// The resource's "metadata" element; null when there is none (or no
-// owner). A failing read throws its result code.
+// A handle on the resource's "metadata" element; null when there is none
+// (or no owner). The resource keeps the handle it lends. A failing read
+// throws its result code.
 std::unique_ptr<XmlDom::XmlElement> ReadResourceMetadata(IQelHasMetadata* owner);
 
 // Whether an XPath expression (relative to the element) selects a node.

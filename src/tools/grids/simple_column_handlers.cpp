@@ -25,12 +25,6 @@ struct OwnedText {
   const char16_t* get() const { return text != nullptr ? text : u""; }
 };
 
-template <class Interface>
-Interface* ResourceInterface(IQelResource* resource) {
-  Interface* answer = nullptr;
-  if (resource != nullptr) QueryInterfaceAs(resource, &answer);
-  return answer;
-}
 
 }  // namespace
 
@@ -61,6 +55,8 @@ bool SearchArticleColumnHandler::Init(ColumnHandlerContext& context) {
   bool claimed = Claim(context, u"SearchArticle", ColumnKind::HashedString, article_);
   claimed = Claim(context, u"SearchArticlePosition", ColumnKind::String, position_) || claimed;
   if (claimed) context.SetNeeds(kNeedArticle);
+  // The position comes from the resource's converter, taken in BeginResource.
+  if (position_.IsClaimed()) context.SetNeeds(kNeedResource);
   return claimed;
 }
 
@@ -83,6 +79,7 @@ bool SearchHitColumnHandler::Init(ColumnHandlerContext& context) {
   bool claimed = Claim(context, u"SearchHit", ColumnKind::String, hit_);
   claimed = Claim(context, u"SearchHitPosition", ColumnKind::String, position_) || claimed;
   if (claimed) context.SetNeeds(kNeedArticle | kNeedHit);
+  if (position_.IsClaimed()) context.SetNeeds(kNeedResource);
   return claimed;
 }
 
@@ -98,20 +95,22 @@ void SearchHitColumnHandler::ProcessHit(const HitInfo& hit) {
   position_.Set(position.get());
 }
 
-std::vector<std::u16string_view> SplitTermIds(std::u16string_view token) {
+std::vector<std::u16string_view> SplitTokens(std::u16string_view text, char16_t separator) {
   std::vector<std::u16string_view> pieces;
   std::size_t at = 0;
-  while (at < token.size()) {
-    if (token[at] == u' ') {
+  while (at < text.size()) {
+    if (text[at] == separator) {
       ++at;
       continue;
     }
-    const std::size_t end = std::min(token.find(u' ', at), token.size());
-    pieces.push_back(token.substr(at, end - at));
+    const std::size_t end = std::min(text.find(separator, at), text.size());
+    pieces.push_back(text.substr(at, end - at));
     at = end;
   }
   return pieces;
 }
+
+std::vector<std::u16string_view> SplitTermIds(std::u16string_view token) { return SplitTokens(token, u' '); }
 
 TermIDColumnHandler::TermIDColumnHandler() { slots_ = {&ids_, &id_}; }
 

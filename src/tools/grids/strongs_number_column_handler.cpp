@@ -37,8 +37,7 @@ bool StrongsNumberColumnHandler::Init(ColumnHandlerContext& context) {
 }
 
 void StrongsNumberColumnHandler::BeginResource(const HitInfo& hit) {
-  relative_ = nullptr;
-  if (hit.resource != nullptr) QueryInterfaceAs(hit.resource, &relative_);
+  relative_ = ResourceInterface<IQelResourceTextRangeRelative>(hit.resource);
 }
 
 bool StrongsNumberColumnHandler::SamePosition(IUnknown* position, IUnknown* previous) const {

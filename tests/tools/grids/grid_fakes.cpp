@@ -37,7 +37,9 @@ HRESULT FakeResource::GetMetadataElement(InterfaceId, void** element) {
   *element = nullptr;
   if (failMetadata) return E_FAIL;
   if (!hasMetadata_) return S_FALSE;
-  *element = new XmlDom::XmlElement(document_.GetDocumentElement().FindChildElement("metadata"));
+  // As a resource does: the address of its own handle, which it keeps.
+  metadataElement_ = document_.GetDocumentElement().FindChildElement("metadata");
+  *element = &metadataElement_;
   return S_OK;
 }
 
@@ -74,7 +76,47 @@ HRESULT FakeResource::Save(IUnknown* range, std::uint32_t, char16_t** saved) {
   return S_OK;
 }
 
-HRESULT FakeResource::ToReference(IUnknown*, const char16_t* dataType, std::uint32_t, char16_t** reference) {
+HRESULT FakeResource::CreateFromSearchArticle(const char16_t* article, const char16_t* hit, std::uint32_t,
+                                              IUnknown** range) {
+  *range = nullptr;
+  if (failRangeAt == rangesMade) {
+    failRangeAt = -1;
+    return E_FAIL;
+  }
+  ++rangesMade;
+  *range = new FakeHitRange(std::u16string(WideStrView(article)), std::u16string(WideStrView(hit)));
+  return S_OK;
+}
+
+HRESULT FakeResource::GetElements(IUnknown* range, const char16_t* options, std::uint32_t, std::uint32_t* count,
+                                  TextRangeElement** elements) {
+  *count = 0;
+  *elements = nullptr;
+  elementOptions.push_back(options != nullptr ? std::u16string(options) : u"<null>");
+  const auto* hitRange = dynamic_cast<FakeHitRange*>(range);
+  if (hitRange == nullptr) return E_INVALIDARG;
+  const auto found = hitElements.find(hitRange->hit);
+  if (found == hitElements.end() || found->second.empty()) return S_OK;
+  auto* items = new TextRangeElement[found->second.size()];
+  for (std::size_t i = 0; i < found->second.size(); ++i) {
+    const FakeElement& element = found->second[i];
+    items[i].text = NewText(element.text);
+    items[i].range = new FakePosition(element.place, element.place + 1);
+    items[i].fields = element.fields != nullptr ? NewText(element.fields) : nullptr;
+  }
+  *count = static_cast<std::uint32_t>(found->second.size());
+  *elements = items;
+  return S_OK;
+}
+
+HRESULT FakeResource::ToReference(IUnknown* range, const char16_t* dataType, std::uint32_t, char16_t** reference) {
+  if (const auto* hitRange = dynamic_cast<FakeHitRange*>(range)) {
+    const auto byHit = hitReferences.find(hitRange->hit);
+    if (byHit != hitReferences.end()) {
+      *reference = NewText(byHit->second);
+      return S_OK;
+    }
+  }
   const auto found = references.find(std::u16string(WideStrView(dataType)));
   if (found == references.end()) return S_FALSE;
   *reference = NewText(found->second);
@@ -102,6 +144,15 @@ HRESULT FakeLibrarian::GetResourceTitles(const char16_t* resourceId, char16_t** 
   *title = NewText(found != titles.end() ? found->second.first : u"");
   *sortTitle = NewText(found != titles.end() ? found->second.second : u"");
   return S_OK;
+}
+
+HRESULT FakeLibrarian::OpenResource(const char16_t* resourceId, InterfaceId iid, void** out) {
+  *out = nullptr;
+  opened.emplace_back(WideStrView(resourceId));
+  if (failOpen) return E_FAIL;
+  const auto found = resources.find(std::u16string(WideStrView(resourceId)));
+  if (found == resources.end()) return S_FALSE;
+  return found->second->QueryInterface(iid, out);
 }
 
 Rows RunHits(LibraryTools::ColumnHandlerContext& context, QelUtil::DataGrid& grid,

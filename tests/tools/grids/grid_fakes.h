@@ -29,6 +29,20 @@ class FakePosition final : public Component<FakePosition> {
   int start, end;
 };
 
+// The range a fake resource makes for a search hit.
+class FakeHitRange final : public Component<FakeHitRange> {
+ public:
+  FakeHitRange(std::u16string article, std::u16string hit) : article(std::move(article)), hit(std::move(hit)) {}
+  std::u16string article, hit;
+};
+
+// An element a fake resource lists for a hit range.
+struct FakeElement {
+  std::u16string text;
+  int place = 0;
+  const char16_t* fields = nullptr;
+};
+
 // Element items with the storage they point into.
 class ElementList {
  public:
@@ -48,7 +62,7 @@ class ElementList {
 class FakeResource final
     : public Component<FakeResource, IQelResource, IQelHasMetadata, IQelResourceSearchArticleConvert,
                        IQelResourceTextRangeText, IQelResourceTextRangeRelative, IQelResourceTextRangePersist,
-                       IQelResourceTextRangeConvert>,
+                       IQelResourceTextRangeConvert, IQelResourceTextRangeCreate, IQelResourceTextRangeElementsAll>,
       public KardoRes::CKardoResourceTextRangeImpl {
  public:
   // The "metadata" element's inner XML; no metadata element when unset.
@@ -92,8 +106,22 @@ class FakeResource final
 
   int compareCalls = 0;
 
+  // Search-hit ranges (FakeHitRange) and their elements, by hit token.
+  std::map<std::u16string, std::vector<FakeElement>> hitElements;
+  // ToReference of a hit range in any data type, by hit token (before
+  // `references`).
+  std::map<std::u16string, std::u16string> hitReferences;
+  std::vector<std::u16string> elementOptions;  // the options of each GetElements ("<null>" for none)
+  int rangesMade = 0;
+  int failRangeAt = -1;  // the range request (counted from 0) that fails, once
+  HRESULT CreateFromSearchArticle(const char16_t* article, const char16_t* hit, std::uint32_t,
+                                  IUnknown** range) override;
+  HRESULT GetElements(IUnknown* range, const char16_t* options, std::uint32_t, std::uint32_t* count,
+                      TextRangeElement** elements) override;
+
  private:
   XmlDom::XmlDocument document_;
+  XmlDom::XmlElement metadataElement_;
   bool hasMetadata_ = false;
 };
 
@@ -117,16 +145,19 @@ class FakeParseRender final : public Component<FakeParseRender, IQelDataTypePars
 
 inline constexpr char kFakeLibrarianProgId[] = "Tests.GridLibrarian";
 
-// Titles by resource ID; everything else unused.
+// Titles and opened resources by resource ID; everything else unused.
 class FakeLibrarian final : public Component<FakeLibrarian, IQelLibrarian>,
                             public NotProvidedSlots<kFakeLibrarianProgId, IQelLibrarian> {
  public:
   std::map<std::u16string, std::pair<std::u16string, std::u16string>> titles;
+  std::map<std::u16string, IUnknown*> resources;  // not owned; a missing ID opens nothing (S_FALSE)
+  std::vector<std::u16string> opened;             // the ID of each OpenResource
+  bool failOpen = false;
 
   HRESULT Initialize(IUnknown*) override { return E_NOTIMPL; }
   HRESULT GetLibraryUser(InterfaceId, void**) override { return E_NOTIMPL; }
   HRESULT GetResourceDriver(const char16_t*, InterfaceId, void**) override { return E_NOTIMPL; }
-  HRESULT OpenResource(const char16_t*, InterfaceId, void**) override { return E_NOTIMPL; }
+  HRESULT OpenResource(const char16_t* resourceId, InterfaceId iid, void** out) override;
   HRESULT GetResourceDriverId(const char16_t*, char16_t**) override { return E_NOTIMPL; }
   HRESULT GetResourceTitles(const char16_t* resourceId, char16_t** title, char16_t** sortTitle) override;
 };
