@@ -154,7 +154,7 @@ class FakeRecord final : public shell::Resource {
 };
 
 // Renders from its table (else the reference as it is); counts the calls.
-class FakeDataTypes final : public bridge::DataTypeManager {
+class FakeDataTypes : public bridge::DataTypeManager {
  public:
   bridge::ReferenceParse parse(const std::string&, const std::string& input, const std::string&) override {
     return {input, 0};
