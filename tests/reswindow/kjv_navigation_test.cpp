@@ -88,10 +88,12 @@ class KjvWindow : public vestamar::kjvimport::test::OpenedKjvWindow {
   std::unique_ptr<reswindow::NavigationDisplay> display;
   std::unique_ptr<reswindow::NavigationResource> answers;
   BibleDataTypes dataTypes;
-  navigation_testing::FakeExecutor executor;
+  std::vector<std::string> commands;
   platform::NotificationCenter center;
   navigation_testing::FakeHost host;
-  reswindow::ResourceNavigator navigator{host, {&dataTypes, &executor, &center}};
+  reswindow::ResourceNavigator navigator{
+      host, {[this] { return &dataTypes; }, [this](const std::string& command) { commands.push_back(command); },
+             &center}};
 };
 
 class KjvNavigationTest : public ::testing::Test {

@@ -195,20 +195,6 @@ class RecordingBox final : public reswindow::ReferenceBox {
   reswindow::MenuEntries locations;
 };
 
-class FakeExecutor final : public shell::CommandExecutor {
- public:
-  bool executeCommand(const shell::VVestamarParameters& command) override {
-    commands.push_back(command.render());
-    return true;
-  }
-  bool executeCommandString(std::string_view command) override {
-    commands.emplace_back(command);
-    return true;
-  }
-  platform::ViewPoint latestContextualClickPoint() const override { return {-1, -1}; }
-  std::vector<std::string> commands;
-};
-
 // The window: its fields as the controller keeps them, and counts of what
 // navigation asked of it.
 class FakeHost final : public reswindow::NavigationHost {
@@ -269,10 +255,12 @@ struct Window {
   FakeDisplay display;
   FakeResource resource;
   FakeDataTypes dataTypes;
-  FakeExecutor executor;
+  std::vector<std::string> commands;
   platform::NotificationCenter center;
   FakeHost host;
-  reswindow::ResourceNavigator navigator{host, {&dataTypes, &executor, &center}};
+  reswindow::ResourceNavigator navigator{
+      host, {[this] { return &dataTypes; }, [this](const std::string& command) { commands.push_back(command); },
+             &center}};
   platform::NotificationToken linkPosts;
   std::vector<std::string> posts;
 };

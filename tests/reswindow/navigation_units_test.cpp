@@ -116,7 +116,7 @@ TEST(NavigationUnits, TheResourceUnitRunsTheShellsCommandAndRecordsNoHistory) {
   window.navigator.performNext();
   window.navigator.setJumpSettings(window.Button(JumpSender::Role::kPrevious));
   EXPECT_EQ((std::vector<std::string>{"command|name=GoToNextResource", "command|name=GoToPreviousResource"}),
-            window.executor.commands);
+            window.commands);
   EXPECT_TRUE(window.display.calls.empty());
   EXPECT_EQ(1u, window.navigator.history().size());
 }

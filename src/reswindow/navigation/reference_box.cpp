@@ -28,13 +28,14 @@ const std::vector<std::string>& ComboReferences::renderedList() {
   return rendered_;
 }
 
-PlainReferenceBox::PlainReferenceBox(platform::NotificationCenter& center, std::function<std::string()> windowKey)
+PlainReferenceBox::PlainReferenceBox(platform::NotificationCenter* center, std::function<std::string()> windowKey)
     : center_(center), windowKey_(std::move(windowKey)) {}
 
 void PlainReferenceBox::show(const std::string& text) {
   if (text == text_) return;
   text_ = text;
-  center_.post({.name = kPassageDidChangeNotification, .object = windowKey_ ? windowKey_() : std::string()});
+  if (center_ != nullptr)
+    center_->post({.name = kPassageDidChangeNotification, .object = windowKey_ ? windowKey_() : std::string()});
 }
 
 void PlainReferenceBox::setPassageText(const std::string& text) { show(text); }

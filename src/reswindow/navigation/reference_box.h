@@ -66,11 +66,11 @@ class ReferenceBox {
   virtual void setReferenceLocations(const MenuEntries& items) = 0;
 };
 
-// Keeps the texts; posts kPassageDidChangeNotification when the shown text
-// changes.
+// Keeps the texts; posts kPassageDidChangeNotification on `center` (none
+// when null) when the shown text changes.
 class PlainReferenceBox final : public ReferenceBox {
  public:
-  PlainReferenceBox(platform::NotificationCenter& center, std::function<std::string()> windowKey);
+  PlainReferenceBox(platform::NotificationCenter* center, std::function<std::string()> windowKey);
 
   std::string comboText() const override { return text_; }
   void setPassageText(const std::string& text) override;
@@ -85,7 +85,7 @@ class PlainReferenceBox final : public ReferenceBox {
  private:
   void show(const std::string& text);
 
-  platform::NotificationCenter& center_;
+  platform::NotificationCenter* center_;
   std::function<std::string()> windowKey_;
   std::string text_;
   std::optional<ComboReferences> combo_;

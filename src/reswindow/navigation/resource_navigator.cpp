@@ -5,7 +5,6 @@
 #include "core/log/log.h"
 #include "core/unicode/utf8.h"
 #include "frontend/data_types.h"
-#include "frontend/shell.h"
 #include "platform/notification_center.h"
 #include "reswindow/navigation/reference_box.h"
 #include "reswindow/navigation/window_title.h"
@@ -100,9 +99,9 @@ void ResourceNavigator::recordedMove(Move move) {
 
 void ResourceNavigator::step(int code) {
   if (units_.unit() == kResourceUnit) {
-    if (services_.executor != nullptr)
-      services_.executor->executeCommandString(code == kNext ? "command|name=GoToNextResource"
-                                                             : "command|name=GoToPreviousResource");
+    if (services_.executeCommandString)
+      services_.executeCommandString(code == kNext ? "command|name=GoToNextResource"
+                                                   : "command|name=GoToPreviousResource");
     return;
   }
   const std::string unit = units_.unit();
@@ -207,8 +206,9 @@ const char* ResourceNavigator::referenceTargetImage() const {
 // --- After a move ---
 
 std::string ResourceNavigator::render(const std::string& reference) {
-  if (services_.dataTypes == nullptr) return reference;
-  return services_.dataTypes->render(reference, "en", "long");
+  bridge::DataTypeManager* dataTypes = services_.dataTypes ? services_.dataTypes() : nullptr;
+  if (dataTypes == nullptr) return reference;
+  return dataTypes->render(reference, "en", "long");
 }
 
 std::optional<std::string> ResourceNavigator::getPosition() {

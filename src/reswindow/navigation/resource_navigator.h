@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,10 +31,6 @@ namespace platform {
 class NotificationCenter;
 }
 
-namespace shell {
-class CommandExecutor;
-}
-
 namespace reswindow {
 
 class ResourceNavigator {
@@ -45,10 +42,12 @@ class ResourceNavigator {
   static constexpr int kNext = 4;
 
   struct Services {
-    // Renders references; null shows them as they are.
-    bridge::DataTypeManager* dataTypes = nullptr;
-    // Runs the "resource" unit's commands; null runs none.
-    shell::CommandExecutor* executor = nullptr;
+    // The data type manager that renders references; none (or null) shows
+    // them as they are.
+    std::function<bridge::DataTypeManager*()> dataTypes;
+    // Runs a command string (the "resource" unit's steps); none runs none.
+    std::function<void(const std::string& command)> executeCommandString;
+    // Where the link set's notification is posted; null posts none.
     platform::NotificationCenter* center = nullptr;
   };
 
