@@ -269,6 +269,18 @@ TEST_F(KjvDisplayTest, ExcerptStepsByChapterAndBook) {
                        {"verse back across a book", "bible.2.6.2", 0, u"sr:bible:3", -1, "bible.1.2.4"},
                    });
   ExpectFirstAndLast(kjv, "bible.87.22.21", "bible.87.22.21");
+
+  // A data type the resource does not index has no first or last unit.
+  std::uint32_t article = 0;
+  std::uint32_t offset = 0;
+  ASSERT_TRUE(kjv.PlaceOf(kJohn316, article, offset));
+  for (const std::int32_t operation : {kTextRangeMoveToFirst, kTextRangeMoveToLast}) {
+    auto range = kjv.Range(article, offset, 0);
+    std::int32_t moved = -1;
+    ASSERT_EQ(S_OK, range->Move(true, u"sr:page:1", operation, 0, &moved));
+    EXPECT_EQ(0, moved);
+    EXPECT_EQ(kJohn316, StartVerse(kjv, *range));
+  }
 }
 
 class RealKjvDisplayTest : public KjvDisplayTest {
