@@ -74,8 +74,8 @@ void VResourceController::loadUI() {
   platform::ui::WindowOptions options;
   options.identifier = "resourceWindow";
   options.title = resourceTitle_;
-  options.frame = services_.frameRectForWindow ? services_.frameRectForWindow(resourceType_)
-                                                : platform::ViewRect{0, 0, kTextViewSize.width, kTextViewSize.height};
+  // Placed once, by the type given before (placeWindow below).
+  options.frame = {0, 0, kTextViewSize.width, kTextViewSize.height};
   window_ = services_.toolkit->makeWindow(options);
   if (!window_) {
     services_.toolkit->beep();
@@ -123,6 +123,7 @@ void VResourceController::makeTextView() {
       toolkit->publishClipboard(clipboard != nullptr ? *clipboard : platform::currentDevice().clipboard());
     };
   }
+  view.messageSent = services_.viewMessageSent;
   view.display = services_.display;
   view.display.controller = &engineFace_;
   if (view.display.loop == nullptr) view.display.loop = view.loop;
@@ -201,6 +202,7 @@ void VResourceController::setResourceFilePath(const std::string& path) {
         title->SetStoredResourceId(id.c_str());
         resource_->SetTitleObject(title.release());
         resource_->Initialize();
+        if (services_.prepareResource) services_.prepareResource(*resource_);
       }
     }
   } catch (const std::exception& error) {

@@ -29,6 +29,7 @@
 #include "core/interfaces/resource_window.h"
 #include "core/xml/xml_dom.h"
 #include "frontend/reswindow.h"
+#include "layout/winsys/messages.h"
 #include "platform/notification_center.h"
 #include "platform/script_value.h"
 #include "platform/view/geometry.h"
@@ -113,6 +114,9 @@ struct ResourceControllerServices {
   std::function<void(const std::string& command)> executeCommandString;
   // The engine resource's services (catalogue records, citation formats).
   std::function<CKardoResourceServices()> resourceServices;
+  // Finishes a resource object once its title is open (the library's data
+  // type manager for its indexes); may be empty.
+  std::function<void(::CKardoResource&)> prepareResource;
   // The display's shared neighbours (settings table, colours, fonts, data
   // type manager); the controller, the loop and the cursor are set here.
   DisplayServices display;
@@ -127,6 +131,8 @@ struct ResourceControllerServices {
   std::function<std::shared_ptr<platform::ScriptHostObject>(const std::string& resourceID)> resourceScriptObject;
   // The window's action text for a workspace key; empty answers "".
   std::function<std::string(VResourceController&, const std::string& key)> queryActionText;
+  // Sees each message the view sends to the engine window (traces, tests).
+  std::function<void(std::uint32_t message, WPARAM wParam, LPARAM lParam)> viewMessageSent;
 };
 
 class VResourceController final : public ResourceController,

@@ -25,8 +25,10 @@ namespace {
 using platform::FunctionKey;
 using platform::ViewEvent;
 
-// The engine's 16-bit text of a GetText answer, freed here.
-std::optional<unicode::ustring> TakeText(HRESULT result, char16_t* text) {
+// The range's text in a format, the engine's copy freed here.
+std::optional<unicode::ustring> TextOf(::CKardoResourceTextRange& range, const char16_t* format) {
+  char16_t* text = nullptr;
+  const HRESULT result = range.GetText(format, &text);
   std::optional<unicode::ustring> taken;
   if (result == 0 && text != nullptr) taken = unicode::ustring(text);
   delete[] text;
@@ -167,13 +169,10 @@ void VResourceView::copy() {
     if (services_.publishClipboard) services_.publishClipboard();
     return;
   }
-  char16_t* raw = nullptr;
-  std::optional<unicode::ustring> plain = TakeText(range->GetText(u"plain", &raw), raw);
+  const std::optional<unicode::ustring> plain = TextOf(*range, u"plain");
   const bool footnotes =
       services_.defaults != nullptr && services_.defaults->boolValue("IncludeFootnotesWhenCopying");
-  raw = nullptr;
-  std::optional<unicode::ustring> rtf =
-      TakeText(range->GetText(footnotes ? u"rtf" : u"rtf-no-footnotes", &raw), raw);
+  const std::optional<unicode::ustring> rtf = TextOf(*range, footnotes ? u"rtf" : u"rtf-no-footnotes");
   std::vector<platform::Clipboard::Item> items;
   items.push_back({std::string(platform::kClipboardPlainText), Utf8Bytes(plain.value_or(unicode::ustring()))});
   items.push_back({std::string(platform::kClipboardRtf), RtfBytes(rtf.value_or(unicode::ustring()))});
@@ -194,6 +193,7 @@ void VResourceView::processPositionChange(bool /*userAction*/) {
 
 LRESULT VResourceView::send(std::uint32_t message, WPARAM wParam, LPARAM lParam) {
   if (edit_ == nullptr) return 0;
+  if (services_.messageSent) services_.messageSent(message, wParam, lParam);
   return edit_->WindowProc(message, wParam, lParam);
 }
 

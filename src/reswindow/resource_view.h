@@ -60,6 +60,8 @@ struct ResourceViewServices {
   // Pops up the controller's context menu at the kept right-button event;
   // empty until the context menus arrive.
   std::function<void(const platform::ViewEvent& clickEvent)> popUpContextMenu;
+  // Sees each message as it goes to the engine window (traces, tests).
+  std::function<void(std::uint32_t message, WPARAM wParam, LPARAM lParam)> messageSent;
 };
 
 class VResourceView final : public platform::ViewEventSink, public ResourceViewNotifications {
