@@ -77,7 +77,8 @@ TEST_F(KjvNavigationTest, ToJohn316ThenAChapterOnBackAndForward) {
   kjv.navigator.setJumpSettings(UnitItem(reswindow::kBibleChapterUnitTag));
   kjv.navigator.performNext();
   const std::string chapterTitle = kjv.navigator.getDescriptiveTitle();
-  EXPECT_EQ(std::string::npos, chapterTitle.find("John 3")) << chapterTitle;
+  // The excerpt holds Philemon 25 after John 3.
+  EXPECT_EQ("Philemon 25 (KJV)", chapterTitle);
   // The jump itself records no entry: the first place became John 3:16.
   EXPECT_EQ((std::vector<std::string>{chapterTitle, "John 3:16 (KJV)"}), kjv.HistoryTitles());
   const std::string next = kjv.Drawn();
