@@ -31,9 +31,13 @@ struct BenchWindow {
     vestamar::kjvimport::ImportKjvResource(
         vestamar::test::readFileText(VESTAMAR_BENCH_DATA_DIR "/kjv/excerpt.osis.xml"), file,
         vestamar::kjvimport::ResourceVariant::kStock);
+    // The library's Bible data type declares its references a numeric
+    // hierarchy, which chapter steps read.
+    dataTypes.settings.syntaxByType = {{u"bible", "numeric-hierarchy"}};
     CKardoResourceServices services;
     services.resources = &record;
     services.usableDataTypes = []() -> IUnknown* { return nullptr; };
+    services.dataTypeManager = [this]() -> IQelDataTypeManager* { return &dataTypes; };
     resource = std::make_unique<::CKardoResource>(&controller, services);
     const std::string name = file.string();
     const unicode::ustring path = UTF8ToUString(name.data(), name.size());

@@ -304,7 +304,10 @@ class VResourceController final : public ResourceController,
     std::string windowKey() const override { return owner_.windowKey_; }
     bool finishedInitialize() const override { return owner_.finishedInitialize_; }
     bool usesComboBox() const override { return false; }
-    std::string activeIndex() const override { return owner_.activeIndex_; }
+    // The active index; until the active-index menu chooses one, the
+    // metadata's default.
+    std::string activeIndex() const override;
+    void setDefaultActiveIndex(std::string name) { defaultActiveIndex_ = std::move(name); }
     std::string linkSetNotification() const override;
     std::optional<std::string> lastFollowedReference() const override;
     void setCurrentReference(const std::string& reference) override { owner_.setCurrentReference(reference); }
@@ -328,10 +331,12 @@ class VResourceController final : public ResourceController,
     // The catalogue entry last looked up.
     std::shared_ptr<const shell::Resource> record_;
     bool inViewUpdate_ = false;
+    std::string defaultActiveIndex_;
   };
 
   ResourceNavigator::Services navigationServices();
-  // Fills the Previous and Next menus from the metadata's navigation types.
+  // Fills the Previous and Next menus from the metadata's navigation types
+  // and takes its default active index.
   void populateNavigationMenus();
 
   // Parses the catalogue's metadata document; the toolbar will read it.

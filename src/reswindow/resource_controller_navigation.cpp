@@ -25,6 +25,23 @@ CKardoResourceDisplay* DisplayOf(const VResourceController& controller) {
   return view->kardoResourceDisplay();
 }
 
+// The active data type the metadata marks default (else its first), as the
+// active-index menu picks it when it is built.
+std::string DefaultActiveIndex(const XmlDom::XmlDocument& metadata) {
+  if (metadata.IsNull()) return {};
+  XmlDom::XmlNodeList types = metadata.SelectNodes(
+      reinterpret_cast<const XmlDom::XChar*>("/qel-resource/metadata/active-data-types/active-data-type"));
+  std::string chosen;
+  for (unsigned i = 0; i < types.GetLength(); ++i) {
+    const XmlDom::XmlElement type = types.GetItem(i);
+    const XmlDom::XmlString name = type.GetAttribute(reinterpret_cast<const XmlDom::XChar*>("name"));
+    if (name.c_str() == nullptr || *name.c_str() == 0) continue;
+    const XmlDom::XmlString isDefault = type.GetAttribute(reinterpret_cast<const XmlDom::XChar*>("default"));
+    if (chosen.empty() || isDefault == "yes") chosen = reinterpret_cast<const char*>(name.c_str());
+  }
+  return chosen;
+}
+
 void FillMenu(ResourceMenu& menu, const MenuEntries& entries) {
   menu.items.clear();
   for (const MenuEntry& entry : entries) menu.items.push_back({entry.title, std::string(), entry.on});
@@ -68,6 +85,10 @@ std::string VResourceController::NavigationFace::linkSetNotification() const {
   return linkSet;
 }
 
+std::string VResourceController::NavigationFace::activeIndex() const {
+  return owner_.activeIndex_.empty() ? defaultActiveIndex_ : owner_.activeIndex_;
+}
+
 std::optional<std::string> VResourceController::NavigationFace::lastFollowedReference() const {
   if (owner_.lastCurrentReference_.empty()) return std::nullopt;
   return owner_.lastCurrentReference_;
@@ -102,7 +123,10 @@ ResourceNavigator::Services VResourceController::navigationServices() {
   return services;
 }
 
-void VResourceController::populateNavigationMenus() { navigator_.populateNavigationMenu(resourceMetadata_); }
+void VResourceController::populateNavigationMenus() {
+  navigator_.populateNavigationMenu(resourceMetadata_);
+  navigationFace_.setDefaultActiveIndex(DefaultActiveIndex(resourceMetadata_));
+}
 
 // --- Operations ---
 
