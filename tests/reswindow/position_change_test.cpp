@@ -180,3 +180,44 @@ TEST(PositionChange, APositionTheResourceCannotShowIsLoggedAndChangesNothing) {
 
 }  // namespace
 }  // namespace position_change_test
+
+namespace position_change_test {
+namespace {
+
+// The box that stands in until the toolbar's: it posts its notification
+// only when the text it shows changes, and renders the combo list only when
+// asked for it.
+TEST(PlainReferenceBox, PostsWhenTheShownTextChanges) {
+  platform::NotificationCenter center;
+  std::vector<std::string> posts;
+  platform::NotificationToken token =
+      center.addObserver(reswindow::kPassageDidChangeNotification, std::nullopt,
+                         platform::NotificationDelivery::PostingThread,
+                         [&posts](const platform::Notification& note) { posts.push_back(note.object); });
+  reswindow::PlainReferenceBox box(&center, [] { return std::string("window2"); });
+  box.setPassageText("John 3:16");
+  box.setPassageText("John 3:16");
+  EXPECT_EQ((std::vector<std::string>{"window2"}), posts);
+
+  int renders = 0;
+  auto render = [&renders](const std::string& reference) {
+    ++renders;
+    return "<" + reference + ">";
+  };
+  box.setPassageComboValue(reswindow::ComboReferences({"a", "b", "c"}, 2, render));
+  EXPECT_EQ("<c>", box.text());
+  EXPECT_EQ(1, renders);
+  EXPECT_EQ((std::vector<std::string>{"<a>", "<b>", "<c>"}), box.comboList());
+  EXPECT_EQ(3, renders) << "each reference rendered once";
+  box.setPassageComboValue(reswindow::ComboReferences({}, 0, render));
+  EXPECT_EQ("", box.text());
+  EXPECT_TRUE(box.comboList().empty());
+  EXPECT_EQ(3u, posts.size());
+
+  reswindow::PlainReferenceBox silent(nullptr, nullptr);
+  silent.setPassageText("Acts 1:1");
+  EXPECT_EQ("Acts 1:1", silent.text());
+}
+
+}  // namespace
+}  // namespace position_change_test
