@@ -319,6 +319,8 @@ class VResourceController final : public ResourceController,
     // The view is syncing after a change; its report of the place is not a
     // new change.
     bool inViewUpdate() const { return inViewUpdate_; }
+    // Drops the adapters: the display and the resource object were remade.
+    void forgetAdapters();
 
    private:
     VResourceController& owner_;

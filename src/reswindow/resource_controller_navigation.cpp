@@ -69,6 +69,13 @@ NavigationResource* VResourceController::NavigationFace::navigationResource() {
   return resource_.get();
 }
 
+void VResourceController::NavigationFace::forgetAdapters() {
+  display_.reset();
+  displayOf_ = nullptr;
+  resource_.reset();
+  resourceOf_ = nullptr;
+}
+
 const shell::Resource* VResourceController::NavigationFace::catalogueRecord() {
   if (record_ && record_->resourceID() == owner_.resourceID_) return record_.get();
   record_.reset();
@@ -137,7 +144,11 @@ std::optional<std::string> VResourceController::getPosition() const {
   return UnicodeRangeToUTF8(position.view());
 }
 
-void VResourceController::clearHistory() { navigator_.clearHistory(); }
+// Runs after every opening: the display and resource object are new ones.
+void VResourceController::clearHistory() {
+  navigationFace_.forgetAdapters();
+  navigator_.clearHistory();
+}
 
 void VResourceController::positionChangedWithNotification(bool notify) {
   if (navigationFace_.inViewUpdate()) return;
