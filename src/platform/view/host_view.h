@@ -99,8 +99,11 @@ class HostView : public View {
     selectBrush(brush);
     drawRectangle(rect);
   }
-  // Outlines the rectangle in the text colour.
+  // Outlines the rectangle in the fill colour (black without one).
   virtual void frameRect(const ViewRect& rect) = 0;
+  // The engine's form with a brush: the brush is not used, the outline takes
+  // the current fill colour.
+  void frameRect(const ViewRect& rect, std::optional<DeviceColor> /*brush*/) { frameRect(rect); }
   // A black line one point wide.
   virtual void line(ViewPoint from, ViewPoint to) = 0;
   virtual void line(ViewPoint from, ViewPoint to, const LineAttributes& attributes) = 0;

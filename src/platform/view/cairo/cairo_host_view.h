@@ -34,6 +34,7 @@ class CairoHostView : public HostView {
   void drawRectangle(const ViewRect& rect) override;
   using HostView::drawRectangle;
   void frameRect(const ViewRect& rect) override;
+  using HostView::frameRect;
   void line(ViewPoint from, ViewPoint to) override;
   void line(ViewPoint from, ViewPoint to, const LineAttributes& attributes) override;
   void invertRect(const ViewRect& rect) override;
