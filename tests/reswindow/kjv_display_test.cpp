@@ -172,6 +172,7 @@ struct MoveCase {
   const char16_t* unit;
   std::int32_t count;
   const char* lands;  // the verse at the start afterwards, moved there at its start
+  std::int32_t operation = kTextRangeMoveByCount;
 };
 
 void ExpectMoves(KjvDisplay& kjv, const std::vector<MoveCase>& cases) {
@@ -182,7 +183,7 @@ void ExpectMoves(KjvDisplay& kjv, const std::vector<MoveCase>& cases) {
     ASSERT_TRUE(kjv.PlaceOf(c.from, article, offset));
     auto range = kjv.Range(article, offset + c.into, 0);
     std::int32_t moved = -1;
-    ASSERT_EQ(S_OK, range->Move(true, c.unit, kTextRangeMoveByCount, c.count, &moved));
+    ASSERT_EQ(S_OK, range->Move(true, c.unit, c.operation, c.count, &moved));
     EXPECT_EQ(1, moved);
     std::uint32_t landsArticle = 0;
     std::uint32_t landsOffset = 0;
@@ -205,39 +206,17 @@ const std::vector<MoveCase> kVerseMoves = {
      "bible.64.2.25"},
 };
 
-// The first and last units of a stock Bible from John 3:16: Genesis 1:1
+// The first and last units of a stock Bible, from John 3:16: Genesis 1:1
 // whatever the level; the start of the last verse, and of the last chapter
 // and book (given).
-void ExpectFirstAndLast(KjvDisplay& kjv, const char* lastChapter, const char* lastBook) {
-  struct Case {
-    const char16_t* unit;
-    std::int32_t operation;
-    const char* lands;
+std::vector<MoveCase> FirstAndLast(const char* lastChapter, const char* lastBook) {
+  return {
+      {"the first verse", kJohn316, 5, u"sr:bible:3", 0, "bible.1.1.1", kTextRangeMoveToFirst},
+      {"the first book", kJohn316, 5, u"sr:bible:1", 0, "bible.1.1.1", kTextRangeMoveToFirst},
+      {"the last verse", kJohn316, 5, u"sr:bible:3", 0, "bible.87.22.21", kTextRangeMoveToLast},
+      {"the last chapter", kJohn316, 5, u"sr:bible:2", 0, lastChapter, kTextRangeMoveToLast},
+      {"the last book", kJohn316, 5, u"sr:bible:1", 0, lastBook, kTextRangeMoveToLast},
   };
-  const Case cases[] = {
-      {u"sr:bible:3", kTextRangeMoveToFirst, "bible.1.1.1"},   {u"sr:bible:1", kTextRangeMoveToFirst, "bible.1.1.1"},
-      {u"sr:bible:3", kTextRangeMoveToLast, "bible.87.22.21"}, {u"sr:bible:2", kTextRangeMoveToLast, lastChapter},
-      {u"sr:bible:1", kTextRangeMoveToLast, lastBook},
-  };
-  std::uint32_t article = 0;
-  std::uint32_t offset = 0;
-  ASSERT_TRUE(kjv.PlaceOf(kJohn316, article, offset));
-  for (const Case& c : cases) {
-    SCOPED_TRACE(N(unicode::ustring(c.unit)) + (c.operation == kTextRangeMoveToFirst ? " first" : " last"));
-    auto range = kjv.Range(article, offset + 5, 0);
-    std::int32_t moved = -1;
-    ASSERT_EQ(S_OK, range->Move(true, c.unit, c.operation, 0, &moved));
-    EXPECT_EQ(1, moved);
-    std::uint32_t landsArticle = 0;
-    std::uint32_t landsOffset = 0;
-    ASSERT_TRUE(kjv.PlaceOf(c.lands, landsArticle, landsOffset));
-    std::uint32_t startArticle = 0;
-    std::int32_t startOffset = 0;
-    std::int32_t length = 0;
-    range->GetStart(startArticle, startOffset, length);
-    EXPECT_EQ(landsArticle, startArticle);
-    EXPECT_EQ(static_cast<std::int32_t>(landsOffset), startOffset);
-  }
 }
 
 class KjvDisplayTest : public ::testing::Test {
@@ -268,7 +247,7 @@ TEST_F(KjvDisplayTest, ExcerptStepsByChapterAndBook) {
                        {"book forward", "bible.64.3.16", 5, u"sr:bible:1", 1, "bible.78.1.25"},
                        {"verse back across a book", "bible.2.6.2", 0, u"sr:bible:3", -1, "bible.1.2.4"},
                    });
-  ExpectFirstAndLast(kjv, "bible.87.22.21", "bible.87.22.21");
+  ExpectMoves(kjv, FirstAndLast("bible.87.22.21", "bible.87.22.21"));
 
   // A data type the resource does not index has no first or last unit.
   std::uint32_t article = 0;
@@ -323,7 +302,7 @@ TEST_F(RealKjvDisplayTest, StepsByChapterAndBookAndFindsTheVerseElements) {
                        {"book forward from a verse's middle", "bible.64.3.16", 5, u"sr:bible:1", 1,
                         "bible.65.1.1"},
                    });
-  ExpectFirstAndLast(kjv, "bible.87.22.1", "bible.87.1.1");
+  ExpectMoves(kjv, FirstAndLast("bible.87.22.1", "bible.87.1.1"));
   std::uint32_t article = 0;
   std::uint32_t offset = 0;
   std::uint32_t length = 0;
