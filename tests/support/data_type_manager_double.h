@@ -32,7 +32,7 @@ struct DataTypeDoubleSettings {
   // The "syntax/@type" of the definitions of single data types (by the
   // name asked for, its map left off: "bible" for "bible+kjv"), in place
   // of `syntax`.
-  std::vector<std::pair<std::u16string, std::string>> syntaxByType;
+  std::vector<std::pair<std::u16string, std::string>> syntaxByType = {};
 };
 
 // The relation flags of two dotted references (all of them, the mask not
