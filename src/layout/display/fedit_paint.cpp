@@ -59,6 +59,16 @@ void CFEdit::OnPaint() {
       band.bottom = headerRect_.bottom;
       PaintBackground(dc, band, kHeaderBand, true);
     }
+    // Lines are drawn whole, so a line scrolled part way above the text area
+    // reaches up past its top: the header fill covers what lies in the band,
+    // and the gap between the separator and the text gets the body's
+    // background again.
+    if (paint.top < clientRect_.top && headerRect_.bottom < clientRect_.top) {
+      CRect gap = client;
+      gap.top = headerRect_.bottom;
+      gap.bottom = clientRect_.top;
+      PaintBackground(dc, gap, kBodyBand, true);
+    }
     if (Meets(paint, headerRect_)) {
       const CRect clip = Intersect(paint, headerRect_);
       headerList_->Draw(&dc, headerRect_.left, headerRect_.top, nullptr, 0, 0, &clip);

@@ -226,6 +226,46 @@ TEST_F(DisplayGoldenTest, ScrolledByLines) {
   }
 }
 
+// A line scrolled part way above the text area is drawn whole; what it puts
+// between the separator and the text must be painted over with the body's
+// background, white or the band colour.
+TEST_F(DisplayGoldenTest, ScrolledLineStaysOutOfTheSeparatorGap) {
+  struct Case {
+    const char* name;
+    std::unique_ptr<title_testing::TitleFiles> (*make)();
+    std::int32_t article;
+    double height;
+    int lines;
+  };
+  const Case cases[] = {
+      {"psalm 119, one line", KjvTitle, 1, 400, 1},
+      {"psalm 119, three lines", KjvTitle, 1, 400, 3},
+      {"john 3, banded, one line", BandedTitle, 0, 90, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The window lets go of the previous title before that is freed.
+    if (host) host->window().ClearTitle();
+    host.reset();
+    files = c.make();
+    Render(*files->object, c.article, 420, c.height, 120, c.lines);
+    CFEdit& window = host->window();
+    ASSERT_EQ(static_cast<std::uint32_t>(c.lines), window.GetVScrollBar().GetScrollPos());
+    ASSERT_GT(window.GetTopOffset(), 0) << "scrolled into the top paragraph";
+    const CRect& header = window.GetHeaderRect();
+    const CRect& text = window.GetTextRect();
+    // The left margin beside the text shows the body's background.
+    const std::uint32_t background = view->pixelRgba(2, text.bottom - 2);
+    int stray = 0;
+    // The separator may spread over the row under it.
+    for (int y = header.bottom + 2; y < text.top; ++y) {
+      for (int x = 0; x < 420; ++x) stray += view->pixelRgba(x, y) != background ? 1 : 0;
+    }
+    EXPECT_EQ(0, stray) << "pixels other than the background between the separator (" << header.bottom
+                        << ") and the text (" << text.top << ")";
+  }
+}
+
 TEST_F(DisplayGoldenTest, HeaderBandWithBandColours) {
   files = BandedTitle();
   Render(*files->object, 0, 420, 200, 120);

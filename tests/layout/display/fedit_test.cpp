@@ -450,12 +450,14 @@ TEST_F(BandTest, BandsFilledFromTheTitleColoursOrWhite) {
     std::vector<std::string> fills;  // rectangle and colour of each fill, in order
   };
   const Case cases[] = {
-      // No colours: a white header band; the body is left to the host's white.
-      {0, {"{0 0 300 31} rgba(1 1 1 1)"}},
-      // The body band over the whole client area, then the header band.
-      {0x2 | 0x8, {"{0 0 300 202} rgba(1 0 0 1)", "{0 0 300 31} rgba(0 1 0 1)"}},
-      {0x2, {"{0 0 300 202} rgba(1 0 0 1)", "{0 0 300 31} rgba(1 1 1 1)"}},
-      {0x8, {"{0 0 300 31} rgba(0 1 0 1)"}},
+      // No colours: a white header band; the body is left to the host's
+      // white, but for the gap under the separator, painted over the body.
+      {0, {"{0 0 300 31} rgba(1 1 1 1)", "{0 31 300 4} rgba(1 1 1 1)"}},
+      // The body band over the whole client area, then the header band, then
+      // the gap in the body's colour.
+      {0x2 | 0x8, {"{0 0 300 202} rgba(1 0 0 1)", "{0 0 300 31} rgba(0 1 0 1)", "{0 31 300 4} rgba(1 0 0 1)"}},
+      {0x2, {"{0 0 300 202} rgba(1 0 0 1)", "{0 0 300 31} rgba(1 1 1 1)", "{0 31 300 4} rgba(1 0 0 1)"}},
+      {0x8, {"{0 0 300 31} rgba(0 1 0 1)", "{0 31 300 4} rgba(1 1 1 1)"}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.mask);
