@@ -42,7 +42,12 @@ std::string metadataXml(ResourceVariant variant) {
 
 std::vector<std::uint8_t> MakeKjvResource(const BibleText& text, ResourceVariant variant,
                                           const ixbuild::BuildOptions& build) {
-  KjvTitle title = MakeKjvTitle(text);
+  return MakeBibleResource(text, KjvTitleOptions{}, metadataXml(variant), build);
+}
+
+std::vector<std::uint8_t> MakeBibleResource(const BibleText& text, const KjvTitleOptions& titleOptions,
+                                            const std::string& metadata, const ixbuild::BuildOptions& build) {
+  KjvTitle title = MakeKjvTitle(text, titleOptions);
   test::ResourceFileWriter writer;
   writer.contentName = kContentEntryName;
   writer.indexName = kIndexEntryName;
@@ -50,7 +55,7 @@ std::vector<std::uint8_t> MakeKjvResource(const BibleText& text, ResourceVariant
   writer.contentData = std::move(title.title);
   writer.indexData = std::move(title.index);
   writer.searchIndexData = ixbuild::BuildIndex(MakeCorpus(text), build);
-  writer.metadataXml(metadataXml(variant));
+  writer.metadataXml(metadata);
   return writer.build();
 }
 
