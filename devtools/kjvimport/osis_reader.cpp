@@ -1,6 +1,7 @@
 #include "kjvimport/osis_reader.h"
 
 #include <libxml/xmlreader.h>
+#include <unicode/uchar.h>
 
 #include <cstdint>
 #include <memory>
@@ -72,6 +73,7 @@ class OsisExportReader {
   void OpenVerse(const std::string& id);
   void CloseVerse();
   void AddText();
+  void CloseNoteGap(bool wordFollows);
   [[noreturn]] void Fail(const std::string& message) const;
 
   std::string_view xml_;
@@ -85,6 +87,9 @@ class OsisExportReader {
   int verseDepth_ = -1;     // the depth of its element; -1 for a milestone verse
   std::string milestone_;   // the sID of the open milestone verse
   int noteDepth_ = -1;      // the depth of the outermost open <note>, -1 when none
+  // A note just left out after a letter or digit: with
+  // OsisReadOptions::notesSeparateWords, a space goes in if a word follows.
+  bool noteGap_ = false;
   std::vector<OpenWord> words_;
   std::vector<OpenField> fields_;
 };
@@ -159,6 +164,7 @@ void OsisExportReader::StartElement(std::string_view name, bool empty) {
     return;
   }
   if (name == "w" && verse_ != nullptr && !empty) {
+    CloseNoteGap(true);
     OpenWord word;
     word.depth = xmlTextReaderDepth(reader_);
     word.start = static_cast<std::uint32_t>(verse_->text.size());
@@ -232,13 +238,18 @@ void OsisExportReader::CloseVerse() {
   verse_ = nullptr;
   verseDepth_ = -1;
   milestone_.clear();
+  noteGap_ = false;
   words_.clear();
 }
 
 void OsisExportReader::EndElement(std::string_view name) {
   const int depth = xmlTextReaderDepth(reader_);
   if (noteDepth_ >= 0) {
-    if (depth == noteDepth_) noteDepth_ = -1;
+    if (depth == noteDepth_) {
+      noteDepth_ = -1;
+      noteGap_ = options_.notesSeparateWords && verse_ != nullptr && !verse_->text.empty() &&
+                 u_isalnum(verse_->text.back());
+    }
     return;
   }
   if ((name == "q" || name == "title") && !fields_.empty() && fields_.back().depth == depth) {
@@ -264,9 +275,20 @@ void OsisExportReader::EndElement(std::string_view name) {
   }
 }
 
+void OsisExportReader::CloseNoteGap(bool wordFollows) {
+  if (noteGap_ && wordFollows && verse_ != nullptr) verse_->text.push_back(u' ');
+  noteGap_ = false;
+}
+
 void OsisExportReader::AddText() {
   if (verse_ == nullptr || noteDepth_ >= 0) return;
+  const std::size_t start = verse_->text.size();
   AppendUtf8(verse_->text, View(xmlTextReaderConstValue(reader_)));
+  if (noteGap_) {
+    const bool word = verse_->text.size() > start && u_isalnum(verse_->text[start]);
+    noteGap_ = false;
+    if (word) verse_->text.insert(verse_->text.begin() + static_cast<std::ptrdiff_t>(start), u' ');
+  }
   if (verse_->text.size() > UINT32_MAX / 2) Fail("verse " + verse_->osisId + " is too long");
 }
 

@@ -27,6 +27,10 @@ struct OsisReadOptions {
   // BibleText::leftOutVerses): the deuterocanonical books of a module whose
   // versification has them, which the reference map does not.
   std::set<std::string, std::less<>> leaveOutBooks;
+  // Some modules (the WEB) put a note where a space was: "God<note>…</note>created".
+  // With this set, a note left out between a letter or digit and a word
+  // leaves a space.
+  bool notesSeparateWords = false;
 };
 
 // Throws ImportError, and gives nothing, for XML that is not well formed or

@@ -99,6 +99,7 @@ std::vector<std::uint8_t> MakeSampleResource(const SampleModule& module, std::st
   kjvimport::OsisBookNumbers books(*names);
   kjvimport::OsisReadOptions read;
   read.leaveOutBooks.insert(module.leaveOutBooks.begin(), module.leaveOutBooks.end());
+  read.notesSeparateWords = module.notesSeparateWords;
   const kjvimport::BibleText text = kjvimport::ReadOsisExport(exported, books, read);
   log << module.name << ": " << text.verses.size() << " verses";
   if (text.leftOutVerses != 0) log << " (" << text.leftOutVerses << " verses of books outside the KJV's left out)";

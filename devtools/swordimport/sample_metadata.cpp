@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "kjvimport/kjv_resource.h"
+
 namespace vestamar::swordimport {
 namespace {
 
@@ -70,10 +72,13 @@ std::string SampleMetadataXml(const SampleModule& module, const std::string& lan
          "\" default=\"yes\"/></active-data-types>\n";
   if (bible) xml += "    <navigation-types><navigation-type name=\"verse\"/></navigation-types>\n";
   xml += "  </metadata>\n";
+  // The Bibles are written by the KJV's writer, under its entry names.
   xml += "  <manifest>\n";
-  xml += std::string("    <file type=\"vsf\" name=\"") + kContentEntry + "\"/>\n";
-  xml += std::string("    <file type=\"vix\" name=\"") + kIndexEntry + "\"/>\n";
-  xml += std::string("    <search-index name=\"") + kSearchIndexEntry + "\" version=\"" +
+  xml += std::string("    <file type=\"vsf\" name=\"") + (bible ? kjvimport::kContentEntryName : kContentEntry) +
+         "\"/>\n";
+  xml += std::string("    <file type=\"vix\" name=\"") + (bible ? kjvimport::kIndexEntryName : kIndexEntry) + "\"/>\n";
+  xml += std::string("    <search-index name=\"") + (bible ? kjvimport::kSearchIndexEntryName : kSearchIndexEntry) +
+         "\" version=\"" +
          std::to_string(kSearchIndexVersion) + "\"/>\n";
   xml += "  </manifest>\n</qel-resource>\n";
   return xml;

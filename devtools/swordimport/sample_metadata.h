@@ -21,7 +21,8 @@ inline constexpr const char* kSampleVersion = "2026-01-01T00:00:00Z";
 inline constexpr const char* kBibleType = "text.monograph.bible";
 inline constexpr const char* kDictionaryType = "text.monograph.dictionary";
 
-// The container's entries, for every sample resource.
+// The container's entries of the dictionaries (the Bibles keep the KJV
+// writer's).
 inline constexpr const char* kContentEntry = "content.vsf";
 inline constexpr const char* kIndexEntry = "content.vix";
 inline constexpr const char* kSearchIndexEntry = "content.ix";

@@ -22,6 +22,8 @@ struct SampleModule {
   // Bibles: OSIS books the module has beyond the KJV versification's 66,
   // which the reference map cannot place; they are left out.
   std::vector<std::string> leaveOutBooks;
+  // Bibles: its notes stand where a space was (kjvimport::OsisReadOptions).
+  bool notesSeparateWords = false;
 };
 
 // The four modules; nullptr for another name.
