@@ -172,7 +172,7 @@ void VAppController::performStartupActions() {
   });
   runStep(13, "window registry", [this] {
     registry_ = std::make_unique<shell::WindowRegistry>(shell::WindowRegistryServices{
-        services_.toolkit, services_.defaults, services_.notifications, registryCatalogue_, nullptr, nullptr,
+        services_.toolkit, services_.defaults, services_.notifications, registryCatalogue_, nullptr, &resourceWindows_,
         [this] {
           if (executor_) executor_->hideTipWindow();
         },

@@ -137,6 +137,7 @@ class VAppController {
   LateWindows windows_;
   LateCatalogue catalogue_;
   LateRegistryCatalogue registryCatalogue_;
+  LateResourceWindows resourceWindows_;
   std::unique_ptr<shell::VApplicationState> executor_;
   std::unique_ptr<shell::WindowRegistry> registry_;
   std::unique_ptr<frontend::Registration<shell::CommandExecutor>> executorRegistration_;

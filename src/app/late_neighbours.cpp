@@ -137,4 +137,9 @@ std::optional<shell::CatalogueRecord> LateRegistryCatalogue::resourceForResource
   return shell::CatalogueRecord{record->fullPathToFile(), record->preferredTitle(), record->preferredSortTitle()};
 }
 
+std::shared_ptr<reswindow::ResourceController> LateResourceWindows::makeResourceController() {
+  if (!frontend::isRegistered<reswindow::ResourceWindows>()) return nullptr;
+  return frontend::implementation<reswindow::ResourceWindows>().makeResourceController();
+}
+
 }  // namespace app

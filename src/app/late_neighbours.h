@@ -66,6 +66,12 @@ class LateCatalogue final : public shell::ResourceManager {
 };
 
 // The same catalogue as the window registry asks it.
+// The resource windows' maker, once the program has registered them.
+class LateResourceWindows final : public shell::ResourceControllerMaker {
+ public:
+  std::shared_ptr<reswindow::ResourceController> makeResourceController() override;
+};
+
 class LateRegistryCatalogue final : public shell::ResourceCatalogue {
  public:
   std::optional<shell::CatalogueRecord> resourceForResourceID(const std::string& resourceID) override;

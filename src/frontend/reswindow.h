@@ -31,6 +31,9 @@ class ResourceController : public frontend::WindowController {
   virtual void setResourceFilePath(const std::string& path) = 0;
   virtual void setResourceTitle(const std::string& title) = 0;
   virtual void setupResource() = 0;
+  // Whether setResourceFilePath opened the file. A window whose file failed
+  // to open has told the user and closed; the opener does not register it.
+  virtual bool isOpen() const { return true; }
 
   virtual const std::string& resourceID() const = 0;
   virtual const std::string& linkSet() const = 0;
@@ -75,6 +78,9 @@ class ResourceWindows {
   // A new tip window (page "TipWindow") or pop-up window (page
   // "PopupWindow"); null until the resource window builds them.
   virtual std::unique_ptr<TooltipWindow> makeTooltipWindow(TooltipForm /*form*/) { return nullptr; }
+  // A new resource window controller, not yet loaded; null when the program
+  // has no resource windows.
+  virtual std::shared_ptr<ResourceController> makeResourceController() { return nullptr; }
 };
 
 }  // namespace reswindow

@@ -5,6 +5,7 @@
 #include "core/log/log.h"
 #include "layout/winsys/window_view.h"
 #include "platform/view/host_view.h"
+#include "platform/view/view_event.h"
 
 namespace reswindow {
 
@@ -20,9 +21,13 @@ constexpr StubReport kStubReports[] = {
     {0x8500, 61}, {0x8600, 65}, {0x8900, 78}, {0x8A00, 82}, {0x8B00, 86},
 };
 
+// The resource view is the first subview itself, or the taker of its events
+// (the toolkit's engine view hands them to the resource view).
 ResourceViewNotifications* ResourceViewOf(const platform::View* host) {
   if (host == nullptr || host->subviews().empty()) return nullptr;
-  return dynamic_cast<ResourceViewNotifications*>(host->subviews().front());
+  platform::View* first = host->subviews().front();
+  if (auto* view = dynamic_cast<ResourceViewNotifications*>(first)) return view;
+  return dynamic_cast<ResourceViewNotifications*>(first->eventSink());
 }
 
 }  // namespace

@@ -6,12 +6,15 @@
 
 #include "app/later_parts.h"
 #include "app/program.h"
+#include "frontend/registry.h"
 #include "platform/main_thread.h"
 #include "platform/notification_center.h"
 #include "platform/ui/fake/fake_toolkit.h"
 #include "platform/ui/gtk/gtk_toolkit.h"
 #include "platform/user_defaults.h"
 #include "platform/view/cairo/cairo_device.h"
+#include "platform/view/device.h"
+#include "reswindow/resource_windows.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv, argv + argc);
@@ -32,7 +35,12 @@ int main(int argc, char** argv) {
     platform::NotificationCenter& notifications = platform::NotificationCenter::defaultCenter();
     if (options.headless) {
       platform::MainThread::setUp();
-      platform::ui::FakeToolkit toolkit;
+      // Engine views draw into images, as on screen.
+      platform::CairoDevice device;
+      platform::DeviceInstallation installation(device);
+      platform::ui::FakeToolkit toolkit(&device);
+      reswindow::ProgramResourceWindows resourceWindows(toolkit, defaults, notifications);
+      frontend::Registration<reswindow::ResourceWindows> registered(resourceWindows);
       const int status = app::runProgram(arguments[0], options,
                                          {toolkit, defaults, notifications, later,
                                           [&toolkit](const std::string& line) { toolkit.record(line); }});
@@ -44,7 +52,10 @@ int main(int argc, char** argv) {
       return 1;
     }
     platform::CairoDevice device;
+    platform::DeviceInstallation installation(device);
     auto toolkit = platform::ui::makeGtkToolkit(device, app::kApplicationId);
+    reswindow::ProgramResourceWindows resourceWindows(*toolkit, defaults, notifications);
+    frontend::Registration<reswindow::ResourceWindows> registered(resourceWindows);
     return app::runProgram(arguments[0], options, {*toolkit, defaults, notifications, later});
   } catch (const std::exception& error) {
     std::cerr << "vestamar: " << error.what() << "\n";

@@ -21,6 +21,8 @@ class DeviceFont {
   virtual const FontMetrics& metrics() const = 0;
   // The family the backend really chose.
   virtual std::string family() const = 0;
+  // The name the font was asked for; the chosen family unless it differs.
+  virtual std::string requestedName() const { return family(); }
   virtual double size() const = 0;
 };
 

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/view/device_font.h"
@@ -32,6 +33,23 @@ inline constexpr double kDashOff = 3;
 
 // Inversion covers the rectangle with this colour, source over.
 inline constexpr DeviceColor kInversionColor{0, 1, 1, 0.5};
+
+// Complex text: Syriac, and Hebrew in a Hebrew font or with Hebrew letters,
+// is shaped as a whole paragraph and placed by its line end and its leftmost
+// glyph, in the Hebrew face "SBLHebrew" (fontconfig maps it to an installed
+// Hebrew font) unless it is Syriac.
+inline constexpr std::uint16_t kSyriacLanguage = 1114;
+inline constexpr const char* kComplexHebrewFace = "SBLHebrew";
+// The Hebrew family of language ids: 1037, 1728, 2829, 4109, 4800, 6157.
+bool isHebrewFamilyLanguage(std::uint16_t languageId);
+// Whether a font name (spaces ignored) is one of the Hebrew faces.
+bool isComplexHebrewFace(std::string_view fontName);
+// Whether text in the language and font takes the complex path; the font's
+// requested and chosen names both count.
+bool requiresComplexLayout(std::uint16_t languageId, const DeviceFont* font, std::u16string_view text);
+// The family the complex path draws with: the font's own for Syriac or
+// when it is "SBLHebrew" already, else "SBLHebrew".
+std::string complexLayoutFamily(std::uint16_t languageId, const DeviceFont* font);
 
 class HostView : public View {
  public:
@@ -59,6 +77,11 @@ class HostView : public View {
   virtual void setInterCharExtra(int extra) { interCharExtra_ = extra; }
   int interCharExtra() const { return interCharExtra_; }
 
+  // Whether text in the current language and font takes the complex path.
+  bool requiresComplexLayout(std::u16string_view text) const {
+    return platform::requiresComplexLayout(language_, font_, text);
+  }
+
   // --- Measuring and drawing ---
   virtual ViewSize textExtent(std::u16string_view text) = 0;
   // Text whose baseline starts at the rectangle's origin, as the engine draws
@@ -76,8 +99,11 @@ class HostView : public View {
     selectBrush(brush);
     drawRectangle(rect);
   }
-  // Outlines the rectangle in the text colour.
+  // Outlines the rectangle in the fill colour (black without one).
   virtual void frameRect(const ViewRect& rect) = 0;
+  // The engine's form with a brush: the brush is not used, the outline takes
+  // the current fill colour.
+  void frameRect(const ViewRect& rect, std::optional<DeviceColor> /*brush*/) { frameRect(rect); }
   // A black line one point wide.
   virtual void line(ViewPoint from, ViewPoint to) = 0;
   virtual void line(ViewPoint from, ViewPoint to, const LineAttributes& attributes) = 0;

@@ -15,6 +15,7 @@ class NullHostView final : public HostView {
   void drawRectangle(const ViewRect&) override {}
   using HostView::drawRectangle;
   void frameRect(const ViewRect&) override {}
+  using HostView::frameRect;
   void line(ViewPoint, ViewPoint) override {}
   void line(ViewPoint, ViewPoint, const LineAttributes&) override {}
   void invertRect(const ViewRect&) override {}

@@ -263,6 +263,8 @@ ResourceController* WindowRegistry::openResource(const std::string& resourceID, 
   controller->loadUI();
   if (show) controller->showWindow();
   controller->setResourceFilePath(record->fullPathToFile);
+  // A file that failed to open has been reported and its window closed.
+  if (!controller->isOpen()) return nullptr;
   if (!record->preferredTitle.empty()) controller->setResourceTitle(record->preferredTitle);
   controller->setupResource();
   ResourceController* opened = controller.get();

@@ -53,6 +53,11 @@ CairoFont::CairoFont(detail::FontDescription description, PangoFont* font) : des
   ReadFaceTables(font, size(), metrics_);
 }
 
+std::string CairoFont::requestedName() const {
+  const char* requested = pango_font_description_get_family(description_.get());
+  return requested != nullptr ? requested : family_;
+}
+
 double CairoFont::size() const { return FromPango(pango_font_description_get_size(description_.get())); }
 
 }  // namespace platform

@@ -16,6 +16,7 @@ class CairoFont final : public DeviceFont {
 
   const FontMetrics& metrics() const override { return metrics_; }
   std::string family() const override { return family_; }
+  std::string requestedName() const override;
   double size() const override;
   const PangoFontDescription* description() const { return description_.get(); }
 

@@ -63,6 +63,81 @@ cairo_line_cap_t CairoCap(LineCap cap) {
   return CAIRO_LINE_CAP_BUTT;
 }
 
+// Complex text is laid out as one paragraph this wide, in points.
+constexpr double kComplexLineWidth = 6000;
+
+double FromPangoUnits(int units) { return static_cast<double>(units) / PANGO_SCALE; }
+
+// Where a run's glyphs lie from the line's start: the leftmost glyph's x
+// and the x after its last glyph.
+struct GlyphRunSpan {
+  double smallest = 0;
+  double end = 0;
+  bool found = false;
+  explicit operator bool() const { return found; }
+};
+
+// The glyph x positions of a run that starts at `start` (Pango units).
+GlyphRunSpan RunSpan(const PangoGlyphItem* run, int start) {
+  GlyphRunSpan span;
+  const PangoGlyphString* glyphs = run->glyphs;
+  int x = start;
+  for (int i = 0; i < glyphs->num_glyphs; ++i) {
+    const double at = FromPangoUnits(x + glyphs->glyphs[i].geometry.x_offset);
+    span.smallest = span.found ? std::min(span.smallest, at) : at;
+    span.found = true;
+    x += glyphs->glyphs[i].geometry.width;
+  }
+  span.end = FromPangoUnits(x);
+  if (!span.found) span.smallest = span.end;
+  return span;
+}
+
+// The last visual run of a line, its positions counted from its own start.
+GlyphRunSpan LastRunSpan(PangoLayoutLine* line) {
+  const GSList* last = g_slist_last(line->runs);
+  if (last == nullptr) return {};
+  return RunSpan(static_cast<const PangoGlyphItem*>(last->data), 0);
+}
+
+struct LineSpan {
+  double smallest = 0;  // the leftmost glyph's x, never above 0
+  double end = 0;       // the x after the last glyph of the last run
+};
+
+LineSpan LineSpanOf(PangoLayoutLine* line, bool withSmallest) {
+  LineSpan span;
+  int x = 0;
+  for (const GSList* item = line->runs; item != nullptr; item = item->next) {
+    const auto* run = static_cast<const PangoGlyphItem*>(item->data);
+    const GlyphRunSpan runSpan = RunSpan(run, x);
+    if (withSmallest && runSpan.found) span.smallest = std::min(span.smallest, runSpan.smallest);
+    span.end = runSpan.end;
+    x += pango_glyph_string_get_width(run->glyphs);
+  }
+  return span;
+}
+
+// The advance of a space in the layout's font.
+double SpaceAdvance(PangoLayout* layout) {
+  detail::GObject<PangoLayout> space(pango_layout_copy(layout));
+  pango_layout_set_text(space.get(), " ", 1);
+  PangoRectangle logical;
+  pango_layout_get_extents(space.get(), nullptr, &logical);
+  return FromPangoUnits(logical.width);
+}
+
+// The font's point size plus its leading.
+double LineHeight(PangoLayout* layout) {
+  const PangoFontDescription* description = pango_layout_get_font_description(layout);
+  const double size = FromPangoUnits(pango_font_description_get_size(description));
+  PangoContext* context = pango_layout_get_context(layout);
+  detail::FontMetricsHandle metrics(pango_context_get_metrics(context, description, nullptr));
+  const int leading = pango_font_metrics_get_height(metrics.get()) - pango_font_metrics_get_ascent(metrics.get()) -
+                      pango_font_metrics_get_descent(metrics.get());
+  return size + std::max(0.0, FromPangoUnits(leading));
+}
+
 int SurfaceSide(double points) {
   if (!(points >= 1)) return 1;
   return static_cast<int>(std::min(std::ceil(points), 32767.0));
@@ -170,7 +245,69 @@ detail::GObject<PangoLayout> CairoHostView::makeLayout(std::u16string_view text)
   return layout;
 }
 
+detail::GObject<PangoLayout> CairoHostView::makeComplexLayout(std::u16string_view text) const {
+  // Paragraph level from the text, right to left when it has no strong letter.
+  pango_context_set_base_dir(context_.get(), PANGO_DIRECTION_RTL);
+  detail::GObject<PangoLayout> layout(pango_layout_new(context_.get()));
+  pango_layout_set_auto_dir(layout.get(), TRUE);
+  const auto* font = dynamic_cast<const CairoFont*>(selectedFont());
+  detail::FontDescription description(
+      pango_font_description_copy(font != nullptr ? font->description() : device_.defaultFontDescription()));
+  const std::string family = complexLayoutFamily(language(), selectedFont());
+  if (!family.empty()) pango_font_description_set_family(description.get(), family.c_str());
+  pango_layout_set_font_description(layout.get(), description.get());
+  pango_layout_set_width(layout.get(), static_cast<int>(kComplexLineWidth * PANGO_SCALE));
+  pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
+  const std::string utf8 = ToUtf8(text);
+  pango_layout_set_text(layout.get(), utf8.data(), static_cast<int>(utf8.size()));
+  return layout;
+}
+
+ViewSize CairoHostView::complexTextExtent(std::u16string_view text) {
+  // A leading space is measured apart: its advance is added at the end.
+  const bool droppedSpace = text.size() > 1 && text.front() == u' ';
+  if (droppedSpace) text.remove_prefix(1);
+  const detail::GObject<PangoLayout> layout = makeComplexLayout(text);
+  PangoLayoutLine* line = pango_layout_get_line_readonly(layout.get(), 0);
+  double width = 0;
+  if (line != nullptr) {
+    if (language() == kSyriacLanguage) {
+      PangoRectangle logical;
+      pango_layout_line_get_extents(line, nullptr, &logical);
+      width = FromPangoUnits(logical.width);
+    } else if (const GlyphRunSpan last = LastRunSpan(line)) {
+      width = last.end - last.smallest;
+    }
+  }
+  if (droppedSpace) width += SpaceAdvance(layout.get());
+  return {width, LineHeight(layout.get())};
+}
+
+void CairoHostView::drawComplexText(std::u16string_view text, const ViewRect& rect) {
+  const detail::GObject<PangoLayout> layout = makeComplexLayout(text);
+  cairo_t* cr = cairo_.get();
+  double x = rect.x;
+  const int lines = pango_layout_get_line_count(layout.get());
+  for (int i = 0; i < lines; ++i) {
+    PangoLayoutLine* line = pango_layout_get_line_readonly(layout.get(), i);
+    const LineSpan span = LineSpanOf(line, language() != kSyriacLanguage);
+    // Cumulative over the lines, as the engine places one line at a time.
+    if ((textAlign() & 4) != 0) {
+      x -= span.end;
+    } else if ((textAlign() & 8) != 0 || (textAlign() & 2) != 0) {
+      x -= span.smallest;
+    }
+    cairo_save(cr);
+    SetColor(cr, textColor());
+    cairo_move_to(cr, x, rect.y);
+    pango_cairo_update_layout(cr, layout.get());
+    pango_cairo_show_layout_line(cr, line);
+    cairo_restore(cr);
+  }
+}
+
 ViewSize CairoHostView::textExtent(std::u16string_view text) {
+  if (requiresComplexLayout(text)) return complexTextExtent(text);
   const detail::GObject<PangoLayout> layout = makeLayout(text);
   PangoRectangle logical;
   pango_layout_get_extents(layout.get(), nullptr, &logical);
@@ -180,6 +317,11 @@ ViewSize CairoHostView::textExtent(std::u16string_view text) {
 void CairoHostView::drawText(std::optional<std::u16string_view> text, const ViewRect& rect, int angle) {
   if (!text || text->empty()) {
     if (const std::optional<DeviceColor> color = emptyTextFill(rect)) fill(rect, *color);
+    return;
+  }
+  // The complex path places by its own rules and never turns.
+  if (requiresComplexLayout(*text)) {
+    drawComplexText(*text, rect);
     return;
   }
   const detail::GObject<PangoLayout> layout = makeLayout(*text);

@@ -3,6 +3,8 @@
 // Pango layout with the selected font, the text colour, kerning of twice the
 // character extra and a right-to-left base direction for right-to-left
 // languages; line breaking and run order stay with the layout engine.
+// Complex text (HostView::requiresComplexLayout) is shaped as a paragraph
+// instead, measured by its last visual run and placed by its line end.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +34,7 @@ class CairoHostView : public HostView {
   void drawRectangle(const ViewRect& rect) override;
   using HostView::drawRectangle;
   void frameRect(const ViewRect& rect) override;
+  using HostView::frameRect;
   void line(ViewPoint from, ViewPoint to) override;
   void line(ViewPoint from, ViewPoint to, const LineAttributes& attributes) override;
   void invertRect(const ViewRect& rect) override;
@@ -48,6 +51,11 @@ class CairoHostView : public HostView {
   void makeSurface();
   // A one-line layout of the text with the current text state.
   detail::GObject<PangoLayout> makeLayout(std::u16string_view text) const;
+  // The complex path: the paragraph shaped whole, 6000 points wide, in the
+  // complex family at the font's size, its direction from its text.
+  detail::GObject<PangoLayout> makeComplexLayout(std::u16string_view text) const;
+  ViewSize complexTextExtent(std::u16string_view text);
+  void drawComplexText(std::u16string_view text, const ViewRect& rect);
   void fill(const ViewRect& rect, const DeviceColor& color);
 
   const CairoDevice& device_;

@@ -49,6 +49,7 @@ class RecordingHostView : public HostView {
   void drawRectangle(const ViewRect& rect) override;
   void drawRectangle(const ViewRect& rect, std::optional<DeviceColor> brush) override;
   void frameRect(const ViewRect& rect) override;
+  using HostView::frameRect;
   void line(ViewPoint from, ViewPoint to) override;
   void line(ViewPoint from, ViewPoint to, const LineAttributes& attributes) override;
   void invertRect(const ViewRect& rect) override;

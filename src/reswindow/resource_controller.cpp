@@ -1,0 +1,523 @@
+#include "reswindow/resource_controller.h"
+
+#include <exception>
+#include <utility>
+
+#include "core/log/log.h"
+#include "core/unicode/utf8.h"
+#include "frontend/command_parameters.h"
+#include "layout/title/title.h"
+#include "platform/ui/toolkit.h"
+#include "platform/ui/window.h"
+#include "platform/user_defaults.h"
+#include "platform/view/device.h"
+#include "resource/window/window_resource.h"
+#include "reswindow/resource_display.h"
+#include "reswindow/resource_view.h"
+
+namespace reswindow {
+
+namespace {
+
+constexpr const char* kFacility = "Resource";
+constexpr platform::ViewSize kTextViewSize{600, 480};
+// How long after the window resigns main the tip is closed.
+constexpr std::chrono::milliseconds kClearTipDelay{100};
+
+unicode::ustring Wide(const std::string& text) { return UTF8ToUString(text.data(), text.size()); }
+
+}  // namespace
+
+VResourceController::VResourceController(ResourceControllerServices services) : services_(std::move(services)) {
+  resource_ = std::make_unique<::CKardoResource>(
+      &engineFace_, services_.resourceServices ? services_.resourceServices() : CKardoResourceServices{});
+}
+
+VResourceController::~VResourceController() {
+  if (substituteShown_) unsetSubstituteView();
+  observers_.clear();
+  if (contents_) contents_->setView(nullptr);
+  if (textView_) textView_->setController(nullptr);
+  closeResource();
+  if (window_) {
+    window_->onClosed = nullptr;
+    window_->onBecameKey = nullptr;
+    window_->onResignedKey = nullptr;
+    if (!window_->isClosed()) window_->close();
+  }
+}
+
+// --- Window ---
+
+void VResourceController::showWindow() {
+  if (window_ && !closed_) window_->makeKeyAndOrderFront();
+}
+
+void VResourceController::makeWindowKeyAndOrderFront() { showWindow(); }
+
+void VResourceController::setResourceType(int windowType) {
+  resourceType_ = windowType;
+  if (window_) placeWindow();
+}
+
+void VResourceController::placeWindow() {
+  if (!window_ || !services_.frameRectForWindow) return;
+  window_->setFrame(services_.frameRectForWindow(resourceType_));
+}
+
+platform::ui::Control* VResourceController::control(const char* identifier) const {
+  return window_ ? window_->control(identifier) : nullptr;
+}
+
+void VResourceController::loadUI() {
+  if (window_ || services_.toolkit == nullptr) return;
+  platform::ui::WindowOptions options;
+  options.identifier = "resourceWindow";
+  options.title = resourceTitle_;
+  // Placed once, by the type given before (placeWindow below).
+  options.frame = {0, 0, kTextViewSize.width, kTextViewSize.height};
+  window_ = services_.toolkit->makeWindow(options);
+  if (!window_) {
+    services_.toolkit->beep();
+    if (LogLevelEnabled(kLogError)) LogMessage(kLogError, kFacility, "Unable to load our nib!");
+    return;
+  }
+  using platform::ui::Layout;
+  Layout pane = Layout::box("splitView", false, {Layout::engineView(kTextViewId, kTextViewSize)});
+  pane.expands = true;
+  window_->setContent(Layout::box("resourceWindowContent", true,
+                                  {std::move(pane), Layout::label(kSubstituteId, ""),
+                                   Layout::statusLine(kStatusLineId)}));
+  if (platform::ui::Control* substitute = control(kSubstituteId)) substitute->setHidden(true);
+
+  std::weak_ptr<VResourceController> weak = weak_from_this();
+  window_->onBecameKey = [this] { windowDidBecomeMain(); };
+  window_->onResignedKey = [this] { windowDidResignMain(); };
+  window_->onClosed = [this] { windowWillClose(); };
+  (void)weak;
+
+  // What the window's loading set up.
+  setupToolbar();
+  observeNotifications();
+  placeWindow();
+  makeTextView();
+  if (services_.makeContentsPane) {
+    contents_ = services_.makeContentsPane(*this);
+    if (contents_) contents_->setView(textView_.get());
+  }
+  setStatusTextValue("");
+}
+
+void VResourceController::makeTextView() {
+  platform::ui::Control* pane = control(kTextViewId);
+  if (pane == nullptr || pane->hostView() == nullptr) return;
+  ResourceViewServices view;
+  view.loop = services_.toolkit != nullptr ? &services_.toolkit->loop() : nullptr;
+  view.defaults = services_.defaults;
+  view.clipboard = services_.clipboard;
+  if (services_.toolkit != nullptr) {
+    platform::ui::Toolkit* toolkit = services_.toolkit;
+    platform::Clipboard* clipboard = services_.clipboard;
+    view.publishClipboard = [toolkit, clipboard] {
+      toolkit->publishClipboard(clipboard != nullptr ? *clipboard : platform::currentDevice().clipboard());
+    };
+  }
+  view.messageSent = services_.viewMessageSent;
+  view.display = services_.display;
+  view.display.controller = &engineFace_;
+  if (view.display.loop == nullptr) view.display.loop = view.loop;
+  view.display.setCursor = [pane](platform::ui::CursorShape shape) { pane->setCursor(shape); };
+  textView_ = std::make_unique<VResourceView>(*pane->hostView(), std::move(view));
+  textView_->setController(this);
+}
+
+void VResourceController::setupToolbar() {
+  if (!services_.metadataXML) return;
+  std::string xml = services_.metadataXML(resourceID_);
+  if (xml.empty()) return;
+  resourceMetadata_ = XmlDom::ParseXmlMemory(xml.data(), static_cast<int>(xml.size()), 1);
+}
+
+void VResourceController::observeNotifications() {
+  if (services_.notifications == nullptr) return;
+  platform::NotificationCenter& center = *services_.notifications;
+  observers_.push_back(center.addObserver("VDefaultFontChanged", std::nullopt, platform::NotificationDelivery::PostingThread, [this](const platform::Notification&) {
+    defaultFontChanged();
+  }));
+  observers_.push_back(center.addObserver("com.kardo.vestamar.res.searchCollectionChanged", std::nullopt, platform::NotificationDelivery::PostingThread,
+                                          [this](const platform::Notification&) { searchCollectionChanged(); }));
+}
+
+void VResourceController::setResourceTitle(const std::string& title) {
+  resourceTitle_ = title;
+  if (window_) window_->setTitle(title);
+}
+
+// --- Opening ---
+
+void VResourceController::closeResource() {
+  viewScript_.reset();
+  viewTextRanges_.reset();
+  viewResource_.reset();
+  // The view and its display go first: they borrow the title.
+  if (textView_) {
+    textView_->setController(nullptr);
+    textView_.reset();
+  }
+  // The resource object closes and deletes the title, then its file.
+  resource_.reset();
+  finishedInitialize_ = false;
+  windowInitialized_ = false;
+}
+
+void VResourceController::setResourceFilePath(const std::string& path) {
+  if (closed_) return;
+  if (resource_ == nullptr || resource_->GetTitleObject() != nullptr || finishedInitialize_) {
+    // A second file: a fresh view, resource object and title.
+    closeResource();
+    makeTextView();
+    if (contents_) contents_->setView(textView_.get());
+  }
+  if (resource_ == nullptr) {
+    resource_ = std::make_unique<::CKardoResource>(
+        &engineFace_, services_.resourceServices ? services_.resourceServices() : CKardoResourceServices{});
+  }
+  if (substituteShown_) unsetSubstituteView();
+  resourceFilePath_ = path;
+  if (LogLevelEnabled(kLogInfo))
+    LogMessage(kLogInfo, kFacility, "Opening resource for display: %s", resourceID_.c_str());
+
+  std::string failure;
+  try {
+    const unicode::ustring wide = Wide(path);
+    if (resource_->OpenByPath(wide.c_str()) != 0) {
+      failure = "The file could not be opened.";
+    } else {
+      auto title = std::make_unique<CTitle>(resource_->contentEntry(), resource_->indexEntry());
+      if (!title->Open()) {
+        failure = "The file's text could not be read.";
+      } else {
+        const unicode::ustring id = Wide(resourceID_);
+        title->SetStoredResourceId(id.c_str());
+        resource_->SetTitleObject(title.release());
+        resource_->Initialize();
+        if (services_.prepareResource) services_.prepareResource(*resource_);
+      }
+    }
+  } catch (const std::exception& error) {
+    failure = error.what();
+  } catch (...) {
+    failure = "The file is damaged.";
+  }
+  if (!failure.empty()) {
+    failOpening(failure);
+    return;
+  }
+
+  CTitle* title = resource_->GetTitleObject();
+  if (services_.defaults != nullptr) {
+    const std::string font = services_.defaults->textValue("DefaultResourceFont");
+    if (!font.empty()) title->SetDefaultFont(Wide(font).view());
+  }
+  if (textView_) {
+    textView_->setController(this);
+    textView_->setResourceTitle(title);
+    textView_->setResourceInfo(resource_.get());
+    textView_->initializeKardoDisplay();
+  }
+  windowInitialized_ = true;
+  finishedInitialize_ = true;
+  clearHistory();
+}
+
+void VResourceController::failOpening(const std::string& reason) {
+  if (LogLevelEnabled(kLogError))
+    LogMessage(kLogError, kFacility, "Cannot open resource %s (%s): %s", resourceID_.c_str(),
+               resourceFilePath_.c_str(), reason.c_str());
+  closeResource();
+  if (services_.toolkit != nullptr) {
+    platform::ui::Alert alert;
+    alert.identifier = "resourceOpenFailedAlert";
+    alert.style = platform::ui::Alert::Style::kWarning;
+    const std::string& name = resourceTitle_.empty() ? resourceID_ : resourceTitle_;
+    alert.message = "The resource \"" + name + "\" could not be opened.";
+    alert.information = reason;
+    alert.buttons = {{"Close", "closeButton"}};
+    services_.toolkit->runAlert(alert, window_.get());
+  }
+  closed_ = true;
+  if (window_ && !window_->isClosed()) window_->close();
+}
+
+void VResourceController::reset() {
+  if (resource_) resource_->CloseResourceFile();
+}
+
+// --- Accessors ---
+
+CTitle* VResourceController::title() const { return resource_ ? resource_->GetTitleObject() : nullptr; }
+
+platform::ViewRect VResourceController::frameRect() const {
+  if (!window_) return {};
+  const platform::ViewRect frame = window_->frame();
+  return {0, 0, frame.width, frame.height};
+}
+
+void VResourceController::setArticle(std::uint32_t article, std::int32_t offset) {
+  curArticle_ = article;
+  curOffset_ = offset;
+}
+
+bool VResourceController::resourceIsInterlinear() const {
+  CTitle* current = title();
+  return current != nullptr && current->GetInterlinearData(false) != nullptr;
+}
+
+bool VResourceController::resourceIsBible() const {
+  return services_.isBibleResource && services_.isBibleResource(resourceID_);
+}
+
+bool VResourceController::resourceHasInlineStrongs() const {
+  CKardoResourceDisplay* display = textView_ ? textView_->kardoResourceDisplay() : nullptr;
+  return display != nullptr && display->GetResource() != nullptr && !display->LacksDisplayOption("inline-strongs");
+}
+
+// --- Window duties ---
+
+void VResourceController::setStatusTextValue(const std::string& text) {
+  if (platform::ui::Control* line = control(kStatusLineId)) line->setText(text);
+}
+
+std::string VResourceController::statusText() const {
+  platform::ui::Control* line = control(kStatusLineId);
+  return line != nullptr ? line->text() : std::string();
+}
+
+void VResourceController::copy() {
+  if (textView_) textView_->copy();
+}
+
+void VResourceController::aboutThisResource() {
+  shell::VVestamarParameters command;
+  command.setValue("report", "");
+  command.setValue("AboutResource", "name");
+  command.setValue(resourceID_, "res");
+  if (services_.executeCommandString) services_.executeCommandString(command.render());
+}
+
+void VResourceController::reloadContentsPane() {
+  if (contents_ && tocShowing_) contents_->reloadData();
+}
+
+void VResourceController::searchCollectionChanged() {
+  CKardoResourceDisplay* display = textView_ ? textView_->kardoResourceDisplay() : nullptr;
+  if (display == nullptr || textView_->edit() == nullptr) return;
+  display->HighlightSearchResults();
+  textView_->hostView().setNeedsDisplay();
+}
+
+void VResourceController::defaultFontChanged() {
+  if (services_.defaults == nullptr) return;
+  const std::string font = services_.defaults->textValue("DefaultResourceFont");
+  CTitle* current = title();
+  if (font.empty() || current == nullptr) return;
+  current->SetDefaultFont(Wide(font).view());
+  if (textView_) textView_->refresh();
+}
+
+void VResourceController::clearTipWindowHack() {
+  // Built with setValue, so a window key holding "|" or "=" stays one value.
+  shell::VVestamarParameters command;
+  command.setValue("user", "");
+  command.setValue("out", "event");
+  command.setValue(windowKey_, "source");
+  if (services_.executeCommandString) services_.executeCommandString(command.render());
+}
+
+void VResourceController::handMenusToMenuBar(bool give) {
+  ResourceMenuBar* bar = services_.menuBar;
+  if (bar == nullptr) return;
+  bar->setPreviousSubmenu(give ? &previousMenu_ : nullptr);
+  bar->setNextSubmenu(give ? &nextMenu_ : nullptr);
+  bar->setActiveIndexSubmenu(give ? &activeIndexMenu_ : nullptr);
+  bar->setLinkSubmenu(give ? &linkMenu_ : nullptr);
+  bar->setBackSubmenu(give ? &backMenu_ : nullptr);
+  bar->setForwardSubmenu(give ? &forwardMenu_ : nullptr);
+}
+
+void VResourceController::windowDidBecomeMain() { handMenusToMenuBar(true); }
+
+void VResourceController::windowDidResignMain() {
+  handMenusToMenuBar(false);
+  if (services_.toolkit == nullptr) return;
+  std::weak_ptr<VResourceController> weak = weak_from_this();
+  services_.toolkit->loop().after(kClearTipDelay, [weak] {
+    if (std::shared_ptr<VResourceController> self = weak.lock()) self->clearTipWindowHack();
+  });
+}
+
+void VResourceController::windowWillClose() {
+  closed_ = true;
+  handMenusToMenuBar(false);
+  // Unregistering may drop the registry's hold on this controller while the
+  // window's callback still runs: keep it until the loop's next turn.
+  std::shared_ptr<VResourceController> self = weak_from_this().lock();
+  if (services_.removeWindowController && !windowKey_.empty()) services_.removeWindowController(windowKey_);
+  if (self && services_.toolkit != nullptr) services_.toolkit->loop().post([self]() mutable { self.reset(); });
+}
+
+// --- Substitute page ---
+
+void VResourceController::showSubstituteView(const std::string& pageName, const shell::VVestamarParameters& command,
+                                             bool addToHistory) {
+  substituteName_ = pageName;
+  if (!substitute_ && services_.makeSubstitutePage) substitute_ = services_.makeSubstitutePage(*this);
+  if (substitute_) substitute_->setSwapType(pageName);
+  setSubstituteView();
+  if (addToHistory) {
+    localHistory_.assign(1, command.render());
+    historyCurrent_ = 0;
+  }
+}
+
+void VResourceController::setSubstituteView() {
+  if (platform::ui::Control* pane = control("splitView")) pane->setHidden(true);
+  if (platform::ui::Control* page = control(kSubstituteId)) {
+    // Until the report pages stand in, a plain panel names the page.
+    page->setText(substituteName_ + (resourceTitle_.empty() ? std::string() : ": " + resourceTitle_));
+    page->setHidden(false);
+  }
+  substituteShown_ = true;
+  if (window_ && !closed_) window_->makeKeyAndOrderFront();
+  if (substitute_) substitute_->update();
+}
+
+void VResourceController::unsetSubstituteView() {
+  if (platform::ui::Control* page = control(kSubstituteId)) page->setHidden(true);
+  if (platform::ui::Control* pane = control("splitView")) pane->setHidden(false);
+  substituteShown_ = false;
+}
+
+// --- Scripts ---
+
+namespace {
+
+VResourceController& Self(platform::ScriptHostObject& self) { return static_cast<VResourceController&>(self); }
+
+std::string Argument(std::span<const platform::ScriptValue> arguments, std::size_t index) {
+  return index < arguments.size() && arguments[index].isString() ? arguments[index].asString() : std::string();
+}
+
+const platform::ScriptProperty kControllerProperties[] = {
+    {"Type", [](platform::ScriptHostObject&) { return platform::ScriptValue::string(VResourceController::kWindowType); }},
+    {"Name", [](platform::ScriptHostObject& self) { return platform::ScriptValue::string(Self(self).windowKey()); }},
+    {"Caption",
+     [](platform::ScriptHostObject& self) { return platform::ScriptValue::string(Self(self).resourceTitle()); }},
+    {"View",
+     [](platform::ScriptHostObject& self) {
+       std::shared_ptr<platform::ScriptHostObject> view = Self(self).viewScriptObject();
+       return view ? platform::ScriptValue::hostObject(std::move(view)) : platform::ScriptValue::null();
+     }},
+};
+
+const platform::ScriptMethod kControllerMethods[] = {
+    {"HasSubstituteView", 0,
+     [](platform::ScriptHostObject& self, std::span<const platform::ScriptValue>) {
+       return platform::ScriptValue::boolean(Self(self).hasSubstituteView());
+     }},
+    {"QueryActionText", 1,
+     [](platform::ScriptHostObject& self, std::span<const platform::ScriptValue> arguments) {
+       return platform::ScriptValue::string(Self(self).queryActionText(Argument(arguments, 0)));
+     }},
+    {"CanGoToPrevious", 1,
+     [](platform::ScriptHostObject& self, std::span<const platform::ScriptValue> arguments) {
+       return platform::ScriptValue::boolean(Self(self).canGoToPrevious(Argument(arguments, 0)));
+     }},
+    {"CanGoToNext", 1,
+     [](platform::ScriptHostObject& self, std::span<const platform::ScriptValue> arguments) {
+       return platform::ScriptValue::boolean(Self(self).canGoToNext(Argument(arguments, 0)));
+     }},
+    {"GoToPrevious", 1,
+     [](platform::ScriptHostObject& self, std::span<const platform::ScriptValue> arguments) {
+       Self(self).goToPrevious(Argument(arguments, 0));
+       return platform::ScriptValue();
+     }},
+    {"GoToNext", 1,
+     [](platform::ScriptHostObject& self, std::span<const platform::ScriptValue> arguments) {
+       Self(self).goToNext(Argument(arguments, 0));
+       return platform::ScriptValue();
+     }},
+    {"GetPosition", 0,
+     [](platform::ScriptHostObject& self, std::span<const platform::ScriptValue>) {
+       std::optional<std::string> position = Self(self).getPosition();
+       return position ? platform::ScriptValue::string(*position) : platform::ScriptValue::null();
+     }},
+    {"GetResourceID", 0,
+     [](platform::ScriptHostObject& self, std::span<const platform::ScriptValue>) {
+       return platform::ScriptValue::string(Self(self).resourceID());
+     }},
+};
+
+const platform::ScriptClass kControllerClass{"VResourceController", kControllerMethods, kControllerProperties};
+
+// The resource view as pages see it: two properties only.
+class ViewScriptObject final : public platform::ScriptHostObject {
+ public:
+  explicit ViewScriptObject(std::weak_ptr<VResourceController> controller) : controller_(std::move(controller)) {}
+  const platform::ScriptClass& scriptClass() const override;
+  std::shared_ptr<VResourceController> controller() const { return controller_.lock(); }
+
+ private:
+  std::weak_ptr<VResourceController> controller_;
+};
+
+platform::ScriptValue HostOrNull(std::shared_ptr<platform::ScriptHostObject> object) {
+  return object ? platform::ScriptValue::hostObject(std::move(object)) : platform::ScriptValue::null();
+}
+
+const platform::ScriptProperty kViewProperties[] = {
+    {"TextRanges",
+     [](platform::ScriptHostObject& self) {
+       std::shared_ptr<VResourceController> owner = static_cast<ViewScriptObject&>(self).controller();
+       return HostOrNull(owner ? owner->viewTextRanges() : nullptr);
+     }},
+    {"Resource",
+     [](platform::ScriptHostObject& self) {
+       std::shared_ptr<VResourceController> owner = static_cast<ViewScriptObject&>(self).controller();
+       return HostOrNull(owner ? owner->viewResourceObject() : nullptr);
+     }},
+};
+
+const platform::ScriptClass kViewClass{"VResourceView", {}, kViewProperties};
+
+const platform::ScriptClass& ViewScriptObject::scriptClass() const { return kViewClass; }
+
+}  // namespace
+
+const platform::ScriptClass& VResourceController::scriptClass() const { return kControllerClass; }
+
+std::shared_ptr<platform::ScriptHostObject> VResourceController::viewScriptObject() {
+  if (!textView_) return nullptr;
+  if (!viewScript_) viewScript_ = std::make_shared<ViewScriptObject>(weak_from_this());
+  return viewScript_;
+}
+
+std::shared_ptr<platform::ScriptHostObject> VResourceController::viewTextRanges() {
+  if (!viewTextRanges_ && services_.makeViewTextRanges) viewTextRanges_ = services_.makeViewTextRanges(*this);
+  return viewTextRanges_;
+}
+
+std::shared_ptr<platform::ScriptHostObject> VResourceController::viewResourceObject() {
+  if (!viewResource_ && services_.resourceScriptObject) viewResource_ = services_.resourceScriptObject(resourceID_);
+  return viewResource_;
+}
+
+std::string VResourceController::queryActionText(const std::string& key) {
+  return services_.queryActionText ? services_.queryActionText(*this, key) : std::string();
+}
+
+std::shared_ptr<ResourceController> MakeResourceController(ResourceControllerServices services) {
+  return std::make_shared<VResourceController>(std::move(services));
+}
+
+}  // namespace reswindow

@@ -1,0 +1,328 @@
+// VResourceController: the controller of one resource window. The window
+// registry makes it and calls, in this order: setResourceType,
+// setResourceID, loadUI, showWindow, setResourceFilePath, setResourceTitle,
+// setupResource; then it registers it under its window key.
+//
+// The window is built in code: the resource pane (the engine view that the
+// resource view `VResourceView` hosts), a substitute panel that takes its
+// place when a page stands in for the text, and the status line. The
+// controller owns the one display-side resource object (`::CKardoResource`,
+// which holds the title) and the resource view; the view borrows the
+// resource. Opening a second file tears down the view and display first,
+// then the title (with the resource object), then the file.
+//
+// What later parts of the window plug in: the contents outline, the
+// toolbar, the reference box and the six submenus (seams below), navigation
+// and history (resource_controller_navigation.cpp), the per-resource
+// preferences (resource_controller_prefs.cpp), link sets and menus.
+//
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/interfaces/resource_window.h"
+#include "core/xml/xml_dom.h"
+#include "frontend/reswindow.h"
+#include "layout/winsys/messages.h"
+#include "platform/notification_center.h"
+#include "platform/script_value.h"
+#include "platform/view/geometry.h"
+#include "reswindow/display_services.h"
+
+class CKardoResource;
+struct CKardoResourceServices;
+class CTitle;
+
+namespace platform {
+class Clipboard;
+class UserDefaults;
+}  // namespace platform
+namespace platform::ui {
+class Control;
+class Toolkit;
+class Window;
+}  // namespace platform::ui
+
+namespace reswindow {
+
+class VResourceController;
+class VResourceView;
+
+// A menu the window hands to the application's menu bar while it is main
+// (Previous, Next, active index, link set, Back, Forward).
+struct ResourceMenu {
+  std::string title;
+  struct Item {
+    std::string title;
+    std::string command;
+    bool checked = false;
+  };
+  std::vector<Item> items;
+};
+
+// The application menu bar's six slots; null removes a menu.
+class ResourceMenuBar {
+ public:
+  virtual ~ResourceMenuBar() = default;
+  virtual void setPreviousSubmenu(const ResourceMenu* menu) = 0;
+  virtual void setNextSubmenu(const ResourceMenu* menu) = 0;
+  virtual void setActiveIndexSubmenu(const ResourceMenu* menu) = 0;
+  virtual void setLinkSubmenu(const ResourceMenu* menu) = 0;
+  virtual void setBackSubmenu(const ResourceMenu* menu) = 0;
+  virtual void setForwardSubmenu(const ResourceMenu* menu) = 0;
+};
+
+// The contents outline beside the text; made by the table of contents.
+class ContentsPane {
+ public:
+  virtual ~ContentsPane() = default;
+  virtual void setView(VResourceView* view) = 0;
+  virtual void reloadData() = 0;
+};
+
+// The substitute page shown in place of the text (page type and command).
+class SubstitutePage {
+ public:
+  virtual ~SubstitutePage() = default;
+  virtual void setSwapType(const std::string& swapType) = 0;
+  virtual void update() = 0;
+};
+
+// What the controller asks of its neighbours. The program fills it from its
+// registry (MakeProgramControllerServices); tests hand in fakes.
+struct ResourceControllerServices {
+  platform::ui::Toolkit* toolkit = nullptr;
+  const platform::UserDefaults* defaults = nullptr;
+  platform::NotificationCenter* notifications = nullptr;
+  platform::Clipboard* clipboard = nullptr;
+  // The frame for a window type (the application delegate's).
+  std::function<platform::ViewRect(int windowType)> frameRectForWindow;
+  // Unregisters the window key (the application delegate's).
+  std::function<void(const std::string& key)> removeWindowController;
+  // The catalogue's metadata document (UTF-8) of a resource; empty for none.
+  std::function<std::string(const std::string& resourceID)> metadataXML;
+  std::function<bool(const std::string& resourceID)> isBibleResource;
+  // Runs a command string (the command executor).
+  std::function<void(const std::string& command)> executeCommandString;
+  // The engine resource's services (catalogue records, citation formats).
+  std::function<CKardoResourceServices()> resourceServices;
+  // Finishes a resource object once its title is open (the library's data
+  // type manager for its indexes); may be empty.
+  std::function<void(::CKardoResource&)> prepareResource;
+  // The display's shared neighbours (settings table, colours, fonts, data
+  // type manager); the controller, the loop and the cursor are set here.
+  DisplayServices display;
+  ResourceMenuBar* menuBar = nullptr;
+  // Makes the contents outline; empty for none yet.
+  std::function<std::unique_ptr<ContentsPane>(VResourceController&)> makeContentsPane;
+  // Makes the substitute page; empty shows a plain panel naming the page.
+  std::function<std::unique_ptr<SubstitutePage>(VResourceController&)> makeSubstitutePage;
+  // The view's script values: its text-range collection and the page's
+  // resource object; empty answers null.
+  std::function<std::shared_ptr<platform::ScriptHostObject>(VResourceController&)> makeViewTextRanges;
+  std::function<std::shared_ptr<platform::ScriptHostObject>(const std::string& resourceID)> resourceScriptObject;
+  // The window's action text for a workspace key; empty answers "".
+  std::function<std::string(VResourceController&, const std::string& key)> queryActionText;
+  // Sees each message the view sends to the engine window (traces, tests).
+  std::function<void(std::uint32_t message, WPARAM wParam, LPARAM lParam)> viewMessageSent;
+};
+
+class VResourceController final : public ResourceController,
+                                  public platform::ScriptHostObject,
+                                  public std::enable_shared_from_this<VResourceController> {
+ public:
+  static constexpr int kDefaultResourceType = 4;
+  // Identifiers of the window's controls (their accessible ids).
+  static constexpr const char* kTextViewId = "textView";
+  static constexpr const char* kStatusLineId = "statusTextView";
+  static constexpr const char* kSubstituteId = "substituteView";
+  static constexpr const char* kWindowType = "resource";
+
+  explicit VResourceController(ResourceControllerServices services);
+  ~VResourceController() override;
+  VResourceController(const VResourceController&) = delete;
+  VResourceController& operator=(const VResourceController&) = delete;
+
+  // --- frontend::WindowController ---
+  void setWindowKey(const std::string& key) override { windowKey_ = key; }
+  const std::string& windowKey() const override { return windowKey_; }
+  platform::ui::Window* window() override { return window_.get(); }
+  void showWindow() override;
+  void makeWindowKeyAndOrderFront() override;
+
+  // --- Creation, in the opener's order ---
+  void setResourceType(int windowType) override;
+  int resourceType() const { return resourceType_; }
+  void setResourceID(const std::string& resourceID) override { resourceID_ = resourceID; }
+  // Builds the window once; a second call does nothing.
+  void loadUI() override;
+  // Opens the file. A file that fails to open shows an alert naming the
+  // resource and closes the window, which is then not open.
+  void setResourceFilePath(const std::string& path) override;
+  void setResourceTitle(const std::string& title) override;
+  // Applies the per-resource preferences.
+  void setupResource() override;
+  // Whether a file is open and its display made.
+  bool isOpen() const override { return finishedInitialize_; }
+
+  // --- Accessors ---
+  const std::string& resourceID() const override { return resourceID_; }
+  const std::string& resourceTitle() const { return resourceTitle_; }
+  const std::string& resourceFilePath() const { return resourceFilePath_; }
+  const std::string& linkSet() const override { return linkSet_; }
+  void setLinkSet(const std::string& linkSet) { linkSet_ = linkSet; }
+  bool isReferenceTarget() const override { return isRefTarget_; }
+  const std::string& currentReference() const { return currentReference_; }
+  void setCurrentReference(const std::string& reference) { currentReference_ = reference; }
+  VResourceView* textView() const { return textView_.get(); }
+  ContentsPane* tocView() const { return contents_.get(); }
+  ::CKardoResource* resourceImp() const { return resource_.get(); }
+  CTitle* title() const;
+  platform::ViewRect frameRect() const;
+  // The article and offset the view reports; -1 before it does.
+  void setArticle(std::uint32_t article, std::int32_t offset);
+  std::uint32_t currentArticle() const { return curArticle_; }
+  std::int32_t currentOffset() const { return curOffset_; }
+  bool resourceIsInterlinear() const;
+  bool resourceIsBible() const;
+  bool resourceHasIndex() const { return true; }
+  bool resourceHasInlineStrongs() const;
+  const XmlDom::XmlDocument& resourceMetadata() const { return resourceMetadata_; }
+
+  // --- Window duties ---
+  void setStatusTextValue(const std::string& text) override;
+  std::string statusText() const;
+  void copy();
+  void aboutThisResource();
+  void reloadContentsPane() override;
+  // Closes the resource file.
+  void reset();
+  void searchCollectionChanged();
+  void defaultFontChanged();
+  // Runs "user|event=out|source=<window key>", which closes an open tip.
+  void clearTipWindowHack();
+  void windowDidBecomeMain();
+  void windowDidResignMain();
+  void windowWillClose();
+
+  // --- Menus (filled by navigation, link sets and the active index) ---
+  ResourceMenu& previousMenu() { return previousMenu_; }
+  ResourceMenu& nextMenu() { return nextMenu_; }
+  ResourceMenu& activeIndexMenu() { return activeIndexMenu_; }
+  ResourceMenu& linkMenu() { return linkMenu_; }
+  ResourceMenu& backMenu() { return backMenu_; }
+  ResourceMenu& forwardMenu() { return forwardMenu_; }
+
+  // --- Substitute page ---
+  void showSubstituteView(const std::string& pageName, const shell::VVestamarParameters& command,
+                          bool addToHistory) override;
+  void setSubstituteView();
+  void unsetSubstituteView();
+  bool hasSubstituteView() const { return substituteShown_; }
+
+  // --- Navigation and history (resource_controller_navigation.cpp) ---
+  bool goToReference(const std::string& reference, const std::string& position, const std::string& navID) override;
+  bool goToPosition(const std::string& position, const std::string& navID) override;
+  bool goToSearchArticle(const std::string& article, const std::string& hit, const std::string& navID) override;
+  bool goToRelative(int step, const std::string& unit, const std::string& navID) override;
+  // Forgets every entry and records the current position as the only one.
+  void clearHistory();
+  const std::vector<std::string>& history() const { return localHistory_; }
+  int historyCurrent() const { return historyCurrent_; }
+  // The "HVR-AOL:" position of the window; none without a display.
+  std::optional<std::string> getPosition() const;
+  const std::string& navType() const { return navType_; }
+
+  // The user moved the window's position (keys, bars, wheel).
+  void positionChanged();
+
+  // --- Page scripts ---
+  const platform::ScriptClass& scriptClass() const override;
+  // The resource view's script object ("TextRanges", "Resource"), kept
+  // after the first use.
+  std::shared_ptr<platform::ScriptHostObject> viewScriptObject();
+  std::shared_ptr<platform::ScriptHostObject> viewTextRanges();
+  std::shared_ptr<platform::ScriptHostObject> viewResourceObject();
+  std::string queryActionText(const std::string& key);
+  bool canGoToPrevious(const std::string& navType);
+  bool canGoToNext(const std::string& navType);
+  void goToPrevious(const std::string& navType);
+  void goToNext(const std::string& navType);
+
+ private:
+  // The controller as the engine resource and the display reach it.
+  class EngineFace final : public resource_window::Controller, public DisplayController {
+   public:
+    explicit EngineFace(VResourceController& owner) : owner_(owner) {}
+    std::string resourceID() const override { return owner_.resourceID_; }
+    std::string windowKey() const override { return owner_.windowKey_; }
+    void positionChanged() override { owner_.positionChanged(); }
+
+   private:
+    VResourceController& owner_;
+  };
+
+  // Parses the catalogue's metadata document; the toolbar will read it.
+  void setupToolbar();
+  void observeNotifications();
+  void placeWindow();
+  void makeTextView();
+  // Tears down the view and display, then the title and resource object.
+  void closeResource();
+  void failOpening(const std::string& reason);
+  void handMenusToMenuBar(bool give);
+  platform::ui::Control* control(const char* identifier) const;
+
+  ResourceControllerServices services_;
+  EngineFace engineFace_{*this};
+  std::unique_ptr<platform::ui::Window> window_;
+  std::unique_ptr<VResourceView> textView_;
+  std::unique_ptr<ContentsPane> contents_;
+  std::unique_ptr<SubstitutePage> substitute_;
+  std::unique_ptr<::CKardoResource> resource_;  // holds the title
+  std::vector<platform::NotificationToken> observers_;
+
+  std::string resourceTitle_;
+  std::string resourceID_;
+  std::string windowKey_;
+  std::string resourceFilePath_;
+  std::string linkSet_;
+  std::string currentReference_;
+  std::string lastCurrentReference_;
+  std::string navType_ = "article";
+  std::string activeIndex_;
+  std::string substituteName_;
+  int resourceType_ = kDefaultResourceType;
+  bool tocShowing_ = false;
+  bool isRefTarget_ = false;
+  bool finishedInitialize_ = false;
+  bool windowInitialized_ = false;
+  bool substituteShown_ = false;
+  bool closed_ = false;
+  std::uint32_t curArticle_ = 0xFFFFFFFFu;
+  std::int32_t curOffset_ = -1;
+  std::vector<std::string> localHistory_;
+  int historyCurrent_ = 0;
+  XmlDom::XmlDocument resourceMetadata_;
+  std::shared_ptr<platform::ScriptHostObject> viewScript_;
+  std::shared_ptr<platform::ScriptHostObject> viewTextRanges_;
+  std::shared_ptr<platform::ScriptHostObject> viewResource_;
+  ResourceMenu previousMenu_{"com.kardo.vestamar.res.previous", {}};
+  ResourceMenu nextMenu_{"com.kardo.vestamar.res.next", {}};
+  ResourceMenu activeIndexMenu_;
+  ResourceMenu linkMenu_;
+  ResourceMenu backMenu_;
+  ResourceMenu forwardMenu_;
+};
+
+// The resource window's maker for the window registry: each call makes a
+// new controller over the services.
+std::shared_ptr<ResourceController> MakeResourceController(ResourceControllerServices services);
+
+}  // namespace reswindow

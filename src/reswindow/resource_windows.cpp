@@ -1,0 +1,101 @@
+#include "reswindow/resource_windows.h"
+
+#include <map>
+#include <string>
+#include <utility>
+
+#include "core/xml/xml_dom.h"
+#include "frontend/registry.h"
+#include "library/common_components.h"
+#include "platform/ui/toolkit.h"
+#include "resource/window/window_resource.h"
+#include "reswindow/resource_controller.h"
+
+namespace reswindow {
+
+namespace {
+
+shell::ResourceManager* Catalogue() {
+  return frontend::isRegistered<shell::ResourceManager>() ? &frontend::implementation<shell::ResourceManager>()
+                                                          : nullptr;
+}
+
+shell::AppController* Delegate() {
+  return frontend::isRegistered<shell::AppController>() ? &frontend::implementation<shell::AppController>() : nullptr;
+}
+
+// A catalogue entry as the engine resource reads it: its version and its
+// parsed metadata.
+class InstalledRecord final : public resource_window::InstalledResource {
+ public:
+  explicit InstalledRecord(shell::ResourceRef entry) : entry_(std::move(entry)) {
+    std::string xml = entry_->metadataXML();
+    if (!xml.empty()) metadata_ = XmlDom::ParseXmlMemory(xml.data(), static_cast<int>(xml.size()), 1);
+  }
+  std::string version() const override { return entry_->version(); }
+  const XmlDom::XmlDocument* metadataDocument() const override { return metadata_.IsNull() ? nullptr : &metadata_; }
+
+ private:
+  shell::ResourceRef entry_;
+  XmlDom::XmlDocument metadata_;
+};
+
+}  // namespace
+
+// The catalogue's entries as the engine resources ask for them, parsed once
+// per entry.
+struct ProgramResourceWindows::Records final : resource_window::ResourceManager {
+  const resource_window::InstalledResource* resourceForResourceID(const std::string& resourceID) override {
+    shell::ResourceManager* catalogue = Catalogue();
+    shell::ResourceRef entry = catalogue != nullptr ? catalogue->resourceForResourceID(resourceID) : nullptr;
+    if (!entry) return nullptr;
+    auto& kept = records[resourceID];
+    if (!kept.second || kept.first != entry) kept = {entry, std::make_unique<InstalledRecord>(entry)};
+    return kept.second.get();
+  }
+  std::map<std::string, std::pair<shell::ResourceRef, std::unique_ptr<InstalledRecord>>> records;
+};
+
+ProgramResourceWindows::ProgramResourceWindows(platform::ui::Toolkit& toolkit, const platform::UserDefaults& defaults,
+                                               platform::NotificationCenter& notifications)
+    : toolkit_(toolkit), defaults_(defaults), notifications_(notifications), records_(std::make_unique<Records>()) {}
+
+ProgramResourceWindows::~ProgramResourceWindows() = default;
+
+std::shared_ptr<ResourceController> ProgramResourceWindows::makeResourceController() {
+  ResourceControllerServices services;
+  services.toolkit = &toolkit_;
+  services.defaults = &defaults_;
+  services.notifications = &notifications_;
+  services.frameRectForWindow = [](int type) {
+    shell::AppController* delegate = Delegate();
+    return delegate != nullptr ? delegate->frameRectForWindow(type) : platform::ViewRect{100, 100, 700, 600};
+  };
+  services.removeWindowController = [](const std::string& key) {
+    if (shell::AppController* delegate = Delegate()) delegate->removeWindowController(key);
+  };
+  services.metadataXML = [](const std::string& resourceID) {
+    shell::ResourceManager* catalogue = Catalogue();
+    shell::ResourceRef entry = catalogue != nullptr ? catalogue->resourceForResourceID(resourceID) : nullptr;
+    return entry ? entry->metadataXML() : std::string();
+  };
+  services.isBibleResource = [](const std::string& resourceID) {
+    shell::ResourceManager* catalogue = Catalogue();
+    return catalogue != nullptr && catalogue->isBibleResource(resourceID);
+  };
+  services.executeCommandString = [](const std::string& command) {
+    if (frontend::isRegistered<shell::CommandExecutor>())
+      frontend::implementation<shell::CommandExecutor>().executeCommandString(command);
+  };
+  Records* records = records_.get();
+  services.resourceServices = [records, this] {
+    CKardoResourceServices resource;
+    resource.resources = records;
+    resource.defaults = &defaults_;
+    return resource;
+  };
+  services.display.dataTypeManager = [] { return GetDataTypeManager(); };
+  return MakeResourceController(std::move(services));
+}
+
+}  // namespace reswindow

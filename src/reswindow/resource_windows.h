@@ -1,0 +1,40 @@
+// The resource window's entry point in the program: makes resource window
+// controllers whose neighbours are the program's own (the application
+// delegate's registry, the resource catalogue and the command executor,
+// found through the front end's registry when a window needs them).
+#pragma once
+
+#include <memory>
+
+#include "frontend/reswindow.h"
+
+namespace platform {
+class NotificationCenter;
+class UserDefaults;
+}  // namespace platform
+namespace platform::ui {
+class Toolkit;
+}
+
+namespace reswindow {
+
+class ProgramResourceWindows final : public ResourceWindows {
+ public:
+  ProgramResourceWindows(platform::ui::Toolkit& toolkit, const platform::UserDefaults& defaults,
+                         platform::NotificationCenter& notifications);
+  ~ProgramResourceWindows() override;
+  ProgramResourceWindows(const ProgramResourceWindows&) = delete;
+  ProgramResourceWindows& operator=(const ProgramResourceWindows&) = delete;
+
+  std::shared_ptr<ResourceController> makeResourceController() override;
+
+  struct Records;
+
+ private:
+  platform::ui::Toolkit& toolkit_;
+  const platform::UserDefaults& defaults_;
+  platform::NotificationCenter& notifications_;
+  std::unique_ptr<Records> records_;
+};
+
+}  // namespace reswindow
