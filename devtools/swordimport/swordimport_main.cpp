@@ -1,6 +1,7 @@
 // Makes the sample library's resources from Debian's SWORD packages:
 //   swordimport bible --module KJV|WEB [options] OUTPUT_FILE
 //   swordimport lexicon --module StrongsGreek|StrongsHebrew --data-type strongs+g|strongs+h [options] OUTPUT_FILE
+//   swordimport datatypes DATA_ROOT   (the "bible" and "strongs" definitions the resources name)
 // Options: --export FILE (a saved mod2osis/mod2imp export instead of the
 // package), --sword-root DIR, --force (import even when the stamp matches).
 // The file is written whole or not at all; a failure writes nothing and
@@ -9,6 +10,7 @@
 #include <iostream>
 #include <string>
 
+#include "swordimport/sample_datatypes.h"
 #include "swordimport/sample_import.h"
 
 namespace {
@@ -16,7 +18,8 @@ namespace {
 int Usage() {
   std::cerr << "usage: swordimport bible --module KJV|WEB [--export FILE] [--sword-root DIR] [--force] OUTPUT_FILE\n"
                "       swordimport lexicon --module StrongsGreek|StrongsHebrew --data-type strongs+g|strongs+h\n"
-               "                   [--export FILE] [--sword-root DIR] [--force] OUTPUT_FILE\n";
+               "                   [--export FILE] [--sword-root DIR] [--force] OUTPUT_FILE\n"
+               "       swordimport datatypes DATA_ROOT\n";
   return 2;
 }
 
@@ -26,6 +29,16 @@ int main(int argc, char** argv) {
   using namespace vestamar::swordimport;
   if (argc < 2) return Usage();
   const std::string command = argv[1];
+  if (command == "datatypes") {
+    if (argc != 3) return Usage();
+    try {
+      WriteSampleDataTypes(argv[2], std::cout);
+    } catch (const std::exception& error) {
+      std::cerr << "swordimport: " << error.what() << "\n";
+      return 1;
+    }
+    return 0;
+  }
   if (command != "bible" && command != "lexicon") return Usage();
   SampleImportOptions options;
   std::string moduleName, dataType, output;
