@@ -66,12 +66,15 @@ void ImportKjvResource(std::string_view exported, const fs::path& file, Resource
   const auto names = LoadBookNames(options.bookNames.empty() ? DefaultBookNamesPath() : options.bookNames);
   OsisBookNumbers books(*names);
   const std::vector<std::uint8_t> bytes = MakeKjvResource(ReadOsisExport(osis, books), variant, options.build);
+  SaveWhole(file, std::as_bytes(std::span(bytes)));
+}
 
+void SaveWhole(const fs::path& file, std::span<const std::byte> bytes) {
   std::error_code error;
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), error);
   if (error) throw ImportError("cannot make " + file.parent_path().string() + ": " + error.message());
   try {
-    platform::saveFileAtomically(file, std::as_bytes(std::span(bytes)));
+    platform::saveFileAtomically(file, bytes);
   } catch (const std::exception& failure) {
     throw ImportError("cannot write " + file.string() + ": " + failure.what());
   }

@@ -7,7 +7,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <filesystem>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -39,6 +41,10 @@ std::vector<std::uint8_t> MakeKjvResource(const BibleText& text, ResourceVariant
 // document's manifest gives the search index a version, else the legacy one.
 std::vector<std::uint8_t> MakeBibleResource(const BibleText& text, const KjvTitleOptions& title,
                                             const std::string& metadataXml, const ixbuild::BuildOptions& build = {});
+
+// Saves the bytes at `file` whole or not at all, its folder made when
+// missing. Throws ImportError.
+void SaveWhole(const std::filesystem::path& file, std::span<const std::byte> bytes);
 
 // Mends the export's divine-name markers, reads it and saves the resource at
 // `file` whole or not at all (its folder is made when missing). Throws

@@ -9,7 +9,6 @@
 #include "kjvimport/kjv_resource.h"
 #include "kjvimport/osis_ids.h"
 #include "kjvimport/osis_reader.h"
-#include "platform/atomic_save.h"
 #include "refs/names/bible_name_map.h"
 #include "support/files.h"
 #include "swordimport/imp_reader.h"
@@ -31,17 +30,6 @@ constexpr std::size_t kImpExportLimit = std::size_t{16} << 20;
 std::u16string ImportText(std::string_view utf8) {
   const unicode::ustring units = UTF8ToUString(utf8.data(), utf8.size());
   return std::u16string(units.c_str(), units.size());
-}
-
-void Save(const fs::path& file, std::span<const std::byte> bytes) {
-  std::error_code error;
-  if (file.has_parent_path()) fs::create_directories(file.parent_path(), error);
-  if (error) throw ImportError("cannot make " + file.parent_path().string() + ": " + error.message());
-  try {
-    platform::saveFileAtomically(file, bytes);
-  } catch (const std::exception& failure) {
-    throw ImportError("cannot write " + file.string() + ": " + failure.what());
-  }
 }
 
 std::string ReadStamp(const fs::path& file) {
@@ -136,8 +124,8 @@ ImportOutcome ImportSample(const SampleModule& module, const fs::path& output, c
   // vouches for an older file.
   std::error_code error;
   fs::remove(StampPath(output), error);
-  Save(output, std::as_bytes(std::span(bytes)));
-  if (stamp) Save(StampPath(output), std::as_bytes(std::span(*stamp)));
+  kjvimport::SaveWhole(output, std::as_bytes(std::span(bytes)));
+  if (stamp) kjvimport::SaveWhole(StampPath(output), std::as_bytes(std::span(*stamp)));
   log << module.name << ": wrote " << output.string() << " (" << bytes.size() << " bytes)\n";
   return ImportOutcome::kImported;
 }
