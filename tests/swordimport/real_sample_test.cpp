@@ -98,7 +98,7 @@ TEST_F(RealSample, TheKjvAndTheDictionariesOpen) {
   test::OpenedSample kjv(File("KJV"));
   ASSERT_TRUE(kjv.opened());
   EXPECT_EQ(kjv.Id(), "SAMPLE:KJV");
-  EXPECT_EQ(kjv.TextOf(u"bible.64.3.16").rfind("For God so loved the world", 0), 0u);
+  EXPECT_THAT(kjv.TextOf(u"bible.64.3.16"), HasSubstr("For God so loved the world, that he gave his only begotten Son"));
 
   test::OpenedSample greek(File("StrongsGreek"));
   ASSERT_TRUE(greek.opened());
