@@ -20,7 +20,8 @@ namespace reswindow {
 namespace {
 
 constexpr const char* kFacility = "Resource";
-constexpr platform::ViewSize kTextViewSize{600, 480};
+// The least size of the text pane; the window's frame gives the rest.
+constexpr platform::ViewSize kTextViewSize{160, 40};
 // How long after the window resigns main the tip is closed.
 constexpr std::chrono::milliseconds kClearTipDelay{100};
 

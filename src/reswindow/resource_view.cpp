@@ -412,58 +412,44 @@ void VResourceView::hoverTimerFired() {
 
 // --- Reports ---
 
-void VResourceView::onDoubleClick(std::uint32_t message, std::uint32_t wParam, std::int64_t lParam) {
+void VResourceView::forward(Report report, bool resetsHover, bool handled, std::uint32_t message,
+                            std::uint32_t wParam, std::int64_t lParam) {
   if (!reportsReachDisplay()) return;
-  resetHoverTimer();
-  bool handled = true;
-  display_->OnDoubleClick(message, wParam, lParam, handled);
+  if (resetsHover) resetHoverTimer();
+  // The display sets the flag; the view does not look at it.
+  (display_.get()->*report)(message, wParam, lParam, handled);
+}
+
+void VResourceView::onDoubleClick(std::uint32_t message, std::uint32_t wParam, std::int64_t lParam) {
+  forward(&CKardoResourceDisplay::OnDoubleClick, true, true, message, wParam, lParam);
 }
 
 void VResourceView::onHotspotClick(std::uint32_t message, std::uint32_t wParam, std::int64_t lParam) {
-  if (!reportsReachDisplay()) return;
-  resetHoverTimer();
-  bool handled = true;
-  display_->OnHotspotClick(message, wParam, lParam, handled);
+  forward(&CKardoResourceDisplay::OnHotspotClick, true, true, message, wParam, lParam);
 }
 
 void VResourceView::onLeftClick(std::uint32_t message, std::uint32_t wParam, std::int64_t lParam) {
-  if (!reportsReachDisplay()) return;
-  resetHoverTimer();
-  bool handled = true;
-  display_->OnLeftClick(message, wParam, lParam, handled);
+  forward(&CKardoResourceDisplay::OnLeftClick, true, true, message, wParam, lParam);
 }
 
 void VResourceView::onRightClick(std::uint32_t message, std::uint32_t wParam, std::int64_t lParam) {
-  if (!reportsReachDisplay()) return;
-  resetHoverTimer();
-  bool handled = true;
-  display_->OnRightClick(message, wParam, lParam, handled);
+  forward(&CKardoResourceDisplay::OnRightClick, true, true, message, wParam, lParam);
 }
 
 void VResourceView::onLeftRight(std::uint32_t message, std::uint32_t wParam, std::int64_t lParam) {
-  if (!reportsReachDisplay()) return;
-  resetHoverTimer();
-  bool handled = false;
-  display_->OnLeftRight(message, wParam, lParam, handled);
+  forward(&CKardoResourceDisplay::OnLeftRight, true, false, message, wParam, lParam);
 }
 
 void VResourceView::onMouseMove(std::uint32_t message, std::uint32_t wParam, std::int64_t lParam) {
-  if (!reportsReachDisplay()) return;
-  bool handled = true;
-  display_->OnMouseMove(message, wParam, lParam, handled);
+  forward(&CKardoResourceDisplay::OnMouseMove, false, true, message, wParam, lParam);
 }
 
 void VResourceView::onMouseHover(std::uint32_t message, std::uint32_t wParam, std::int64_t lParam) {
-  if (!reportsReachDisplay()) return;
-  bool handled = true;
-  display_->OnMouseHover(message, wParam, lParam, handled);
+  forward(&CKardoResourceDisplay::OnMouseHover, false, true, message, wParam, lParam);
 }
 
 void VResourceView::onTitlePosChanged(std::uint32_t message, std::uint32_t wParam, std::int64_t lParam) {
-  if (!reportsReachDisplay()) return;
-  resetHoverTimer();
-  bool handled = true;
-  display_->OnTitlePosChanged(message, wParam, lParam, handled);
+  forward(&CKardoResourceDisplay::OnTitlePosChanged, true, true, message, wParam, lParam);
 }
 
 }  // namespace reswindow

@@ -157,6 +157,10 @@ class VResourceView final : public platform::ViewEventSink, public ResourceViewN
   void startHoverTimer();
   void hoverTimerFired();
   bool reportsReachDisplay() const { return display_ != nullptr && controller_ != nullptr; }
+  using Report = LRESULT (CKardoResourceDisplay::*)(std::uint32_t, std::uint32_t, std::int64_t, bool&);
+  // Hands a report to the display once it has a controller too.
+  void forward(Report report, bool resetsHover, bool handled, std::uint32_t message, std::uint32_t wParam,
+               std::int64_t lParam);
 
   platform::HostView& host_;
   ResourceViewServices services_;
