@@ -15,6 +15,8 @@ void WriteSampleDataTypes(const std::filesystem::path& dataRoot, std::ostream& l
   bible.parseRenderLanguages = {"en"};
   bible.progId = "DataTypeBibleImpl.QelDataTypeBibleParseRender";
   bible.compareProgId = "DataTypeBibleImpl.QelDataTypeBibleCompare";
+  // References are book.chapter.verse: chapter steps read the hierarchy.
+  bible.syntax = "numeric-hierarchy";
 
   test::DataTypeDefinition strongs;
   for (const auto& [subtype, title] : {std::pair{"h", "Strong's Hebrew"}, std::pair{"g", "Strong's Greek"}}) {
