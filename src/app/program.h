@@ -29,9 +29,9 @@ class LaterParts;
 struct ProgramOptions {
   bool headless = false;
   bool help = false;
-  std::string viewsFolder;  // --views: headless only
   std::vector<std::string> commands;
   std::vector<std::string> urls;
+  std::string viewsFolder;  // --views: headless only
 };
 
 class UsageError : public std::runtime_error {
