@@ -9,27 +9,28 @@
 #include <string>
 #include <vector>
 
+#include "kjvimport/kjv_text.h"
 #include "kjvimport/sword_export.h"
 #include "swordimport/sample_import.h"
 #include "swordimport/sample_modules.h"
 
 namespace {
 
-using namespace vestamar;
+
 
 // The module's export, made once per run; empty with the reason when the
 // packages are missing.
-const std::string& SampleExport(const swordimport::SampleModule& module, std::string& missing) {
+const std::string& SampleExport(const vestamar::swordimport::SampleModule& module, std::string& missing) {
   static std::map<std::string, std::string> exports;
   static std::map<std::string, std::string> failures;
   if (!exports.count(module.name) && !failures.count(module.name)) {
     try {
-      const kjvimport::SwordModule found =
-          kjvimport::FindSwordModule(kjvimport::kSystemSwordRoot, module.abbreviation, module.package);
-      kjvimport::ExportOptions options;
-      if (module.kind == swordimport::ModuleKind::kLexicon) options.program = "mod2imp";
-      exports[module.name] = kjvimport::ExportOsis(found, options);
-    } catch (const kjvimport::ImportError& error) {
+      const vestamar::kjvimport::SwordModule found =
+          vestamar::kjvimport::FindSwordModule(vestamar::kjvimport::kSystemSwordRoot, module.abbreviation, module.package);
+      vestamar::kjvimport::ExportOptions options;
+      if (module.kind == vestamar::swordimport::ModuleKind::kLexicon) options.program = "mod2imp";
+      exports[module.name] = vestamar::kjvimport::ExportOsis(found, options);
+    } catch (const vestamar::kjvimport::ImportError& error) {
       failures[module.name] = error.what();
     }
   }
@@ -38,7 +39,7 @@ const std::string& SampleExport(const swordimport::SampleModule& module, std::st
 }
 
 void BM_SampleImport(benchmark::State& state, const char* name) {
-  const swordimport::SampleModule& module = *swordimport::FindSampleModule(name);
+  const vestamar::swordimport::SampleModule& module = *vestamar::swordimport::FindSampleModule(name);
   std::string missing;
   const std::string& exported = SampleExport(module, missing);
   if (!missing.empty()) {
@@ -48,7 +49,7 @@ void BM_SampleImport(benchmark::State& state, const char* name) {
   std::size_t size = 0;
   for (auto _ : state) {
     std::ostringstream log;
-    const std::vector<std::uint8_t> bytes = swordimport::MakeSampleResource(module, exported, {}, log);
+    const std::vector<std::uint8_t> bytes = vestamar::swordimport::MakeSampleResource(module, exported, {}, log);
     size = bytes.size();
     benchmark::DoNotOptimize(bytes.data());
   }
