@@ -167,12 +167,15 @@ void VAppController::performStartupActions() {
   runStep(9, "news feeds", [&] { later.loadRSSFeeds(); });
   runStep(10, "application object", [&] {
     // The application object's resource manager: the catalogue of the
-    // resource folders. The object pages reach comes with its part.
-    resourceManager_ = std::make_unique<shell::VResourceManager>(services_.defaults, services_.notifications,
-                                                                 shell::ResourceConfiguration::load());
-    resourceManagerFace_ = std::make_unique<shell::ResourceManagerFrontend>(*resourceManager_);
-    resourceManagerRegistration_ =
-        std::make_unique<frontend::Registration<shell::ResourceManager>>(*resourceManagerFace_);
+    // resource folders (one registered already, as a test's, is kept). The
+    // object pages reach comes with its part.
+    if (!frontend::isRegistered<shell::ResourceManager>()) {
+      resourceManager_ = std::make_unique<shell::VResourceManager>(services_.defaults, services_.notifications,
+                                                                   shell::ResourceConfiguration::load());
+      resourceManagerFace_ = std::make_unique<shell::ResourceManagerFrontend>(*resourceManager_);
+      resourceManagerRegistration_ =
+          std::make_unique<frontend::Registration<shell::ResourceManager>>(*resourceManagerFace_);
+    }
     later.makeApplicationObject(status);
   });
   runStep(11, "WordLink handler", [&] { later.makeWordLinkHandler(status); });
