@@ -1,7 +1,7 @@
 // A resource window over the KJV excerpt, headless on the image backend: from
 // opening the file (setResourceFilePath) to the first paint of its first
-// chapter, and one scrolled frame (a page down painted through the backing
-// store, which moves the pixels and paints the uncovered band).
+// chapter, and one scrolled frame (a line down or up painted through the
+// backing store, which moves the pixels and paints the uncovered band).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -66,7 +66,7 @@ struct WindowBench {
     services.toolkit = &toolkit;
     services.defaults = &defaults;
     services.notifications = &center;
-    services.frameRectForWindow = [](int) { return platform::ViewRect{0, 0, 800, 700}; };
+    services.frameRectForWindow = [](int) { return platform::ViewRect{0, 0, 600, 400}; };
     services.resourceServices = [this] {
       CKardoResourceServices resource;
       resource.resources = &record;
@@ -123,11 +123,16 @@ void BM_ResourceWindowScrolledFrame(benchmark::State& state) {
   auto controller = bench.Loaded();
   controller->setResourceFilePath(bench.file.string());
   platform::HostView& host = controller->textView()->hostView();
+  // The headless window keeps the pane at its least size: give it a
+  // window's, low enough that the excerpt's chapters scroll.
+  host.setFrame({0, 0, 600, 60});
+  host.eventSink()->frameChanged();
   PaintMarked(host);
   for (auto _ : state) {
     platform::ViewEvent key;
     key.kind = platform::ViewEvent::Kind::kKeyDown;
-    key.key = (state.iterations() % 8) < 4 ? platform::FunctionKey::kPageDown : platform::FunctionKey::kPageUp;
+    // A line down, then back up: every frame moves.
+    key.key = (state.iterations() % 2) == 0 ? platform::FunctionKey::kDown : platform::FunctionKey::kUp;
     host.eventSink()->viewEvent(key);
     PaintMarked(host);
   }
