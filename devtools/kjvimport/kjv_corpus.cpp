@@ -65,6 +65,15 @@ ixbuild::Corpus MakeCorpus(const BibleText& text) {
     ixbuild::Unit& unit = article.units.emplace_back();
     unit.id = Wide(verse.osisId);
     unit.span = {start, static_cast<std::uint32_t>(verse.text.size())};
+    // A verse without text (one a version leaves out, keeping its number)
+    // stands over its paragraph's end mark, as the title's book index puts
+    // it: the separator before the next verse, or one added at the end.
+    if (verse.text.empty()) {
+      unit.span.length = 1;
+      const bool lastOfArticle = &verse == &text.verses.back() || (&verse + 1)->book != verse.book ||
+                                 (&verse + 1)->chapter != verse.chapter;
+      if (lastOfArticle) article.text.push_back(kVerseSeparator);
+    }
     unit.chapter = static_cast<std::uint32_t>(corpus.articles.size() - 1);
     unit.book = bookIndex;
 

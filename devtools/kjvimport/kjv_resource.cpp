@@ -42,7 +42,12 @@ std::string metadataXml(ResourceVariant variant) {
 
 std::vector<std::uint8_t> MakeKjvResource(const BibleText& text, ResourceVariant variant,
                                           const ixbuild::BuildOptions& build) {
-  KjvTitle title = MakeKjvTitle(text);
+  return MakeBibleResource(text, KjvTitleOptions{}, metadataXml(variant), build);
+}
+
+std::vector<std::uint8_t> MakeBibleResource(const BibleText& text, const KjvTitleOptions& titleOptions,
+                                            const std::string& metadata, const ixbuild::BuildOptions& build) {
+  KjvTitle title = MakeKjvTitle(text, titleOptions);
   test::ResourceFileWriter writer;
   writer.contentName = kContentEntryName;
   writer.indexName = kIndexEntryName;
@@ -50,7 +55,7 @@ std::vector<std::uint8_t> MakeKjvResource(const BibleText& text, ResourceVariant
   writer.contentData = std::move(title.title);
   writer.indexData = std::move(title.index);
   writer.searchIndexData = ixbuild::BuildIndex(MakeCorpus(text), build);
-  writer.metadataXml(metadataXml(variant));
+  writer.metadataXml(metadata);
   return writer.build();
 }
 
@@ -61,12 +66,15 @@ void ImportKjvResource(std::string_view exported, const fs::path& file, Resource
   const auto names = LoadBookNames(options.bookNames.empty() ? DefaultBookNamesPath() : options.bookNames);
   OsisBookNumbers books(*names);
   const std::vector<std::uint8_t> bytes = MakeKjvResource(ReadOsisExport(osis, books), variant, options.build);
+  SaveWhole(file, std::as_bytes(std::span(bytes)));
+}
 
+void SaveWhole(const fs::path& file, std::span<const std::byte> bytes) {
   std::error_code error;
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), error);
   if (error) throw ImportError("cannot make " + file.parent_path().string() + ": " + error.message());
   try {
-    platform::saveFileAtomically(file, std::as_bytes(std::span(bytes)));
+    platform::saveFileAtomically(file, bytes);
   } catch (const std::exception& failure) {
     throw ImportError("cannot write " + file.string() + ": " + failure.what());
   }

@@ -7,12 +7,17 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <filesystem>
+#include <span>
 #include <string_view>
 #include <vector>
 
+#include <string>
+
 #include "kjvimport/kjv_import.h"
 #include "kjvimport/kjv_text.h"
+#include "kjvimport/kjv_title.h"
 
 namespace vestamar::kjvimport {
 
@@ -30,6 +35,16 @@ inline constexpr int kStockSearchIndexVersion = 2;
 // ImportError or ixbuild::BuildError.
 std::vector<std::uint8_t> MakeKjvResource(const BibleText& text, ResourceVariant variant,
                                           const ixbuild::BuildOptions& build = {});
+
+// A Bible of the KJV's shape (title, book index and search index as above)
+// with a metadata document of the caller's: the stock variant when the
+// document's manifest gives the search index a version, else the legacy one.
+std::vector<std::uint8_t> MakeBibleResource(const BibleText& text, const KjvTitleOptions& title,
+                                            const std::string& metadataXml, const ixbuild::BuildOptions& build = {});
+
+// Saves the bytes at `file` whole or not at all, its folder made when
+// missing. Throws ImportError.
+void SaveWhole(const std::filesystem::path& file, std::span<const std::byte> bytes);
 
 // Mends the export's divine-name markers, reads it and saves the resource at
 // `file` whole or not at all (its folder is made when missing). Throws

@@ -3,6 +3,7 @@
 // numbers tagged over parts of it. Plain data, no I/O.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -62,6 +63,7 @@ struct Verse {
 struct BibleText {
   std::string language = "en";
   std::vector<Verse> verses;
+  std::size_t leftOutVerses = 0;  // verses of books the reader was told to leave out
 };
 
 }  // namespace vestamar::kjvimport

@@ -247,9 +247,9 @@ KjvTitle MakeKjvTitle(const BibleText& text, const KjvTitleOptions& options) {
   data.lastArticle = out.articleCount == 0 ? 0 : out.articleCount - 1;
   data.options = kKjvOptions;
   data.titleFlags = kNumberedFromZero;
-  data.title = u"King James Version";
-  data.abbreviation = u"KJV";
-  data.resourceName = "KJV";
+  data.title = options.title;
+  data.abbreviation = options.abbreviation;
+  data.resourceName = std::string(options.abbreviation.begin(), options.abbreviation.end());
   data.refMapName = kReferenceMapName;
   // Mark items separate field names with "," and end them with ":".
   data.codeCharacters = std::string(8, '\0') + ",:";

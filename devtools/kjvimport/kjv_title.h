@@ -27,6 +27,10 @@ inline constexpr const char* kReferenceMapName = "Default";
 
 struct KjvTitleOptions {
   bool imploded = false;  // every article record imploded instead of stored
+  // The title's name and abbreviation (the abbreviation also names the
+  // resource in the title data); other Bibles of the same shape set theirs.
+  std::u16string title = u"King James Version";
+  std::u16string abbreviation = u"KJV";
 };
 
 struct KjvTitle {

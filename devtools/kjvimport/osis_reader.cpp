@@ -1,6 +1,7 @@
 #include "kjvimport/osis_reader.h"
 
 #include <libxml/xmlreader.h>
+#include <unicode/uchar.h>
 
 #include <cstdint>
 #include <memory>
@@ -43,15 +44,25 @@ void AppendUtf8(std::u16string& text, std::string_view utf8) {
 
 class OsisExportReader {
  public:
-  OsisExportReader(std::string_view xml, OsisBookNumbers& books) : xml_(xml), books_(books) {}
+  OsisExportReader(std::string_view xml, OsisBookNumbers& books, const OsisReadOptions& options)
+      : xml_(xml), books_(books), options_(options) {}
 
   BibleText Read();
 
  private:
-  // An open <w> element: where its text starts and what it tags.
+  // An open <w> element: where its text starts, what it tags and its depth.
   struct OpenWord {
     std::uint32_t start = 0;
     std::vector<StrongsSpan> strongs;
+    int depth = 0;
+  };
+  // An open <q> or <title>: its field (null for an element that is none),
+  // where its text starts in the current verse and its depth. Milestone
+  // verses can begin and end inside one, so it may outlive a verse.
+  struct OpenField {
+    const char16_t* field = nullptr;
+    std::uint32_t start = 0;
+    int depth = 0;
   };
 
   static void OnXmlError(void* self, xmlErrorPtr error);
@@ -59,21 +70,28 @@ class OsisExportReader {
   void StartElement(std::string_view name, bool empty);
   void EndElement(std::string_view name);
   void StartVerse(bool empty);
+  void OpenVerse(const std::string& id);
+  void CloseVerse();
   void AddText();
+  void CloseNoteGap(bool wordFollows);
   [[noreturn]] void Fail(const std::string& message) const;
 
   std::string_view xml_;
   OsisBookNumbers& books_;
+  const OsisReadOptions& options_;
   xmlTextReader* reader_ = nullptr;
   std::string xmlError_;
   BibleText result_;
-  Verse* verse_ = nullptr;  // the verse being read, in result_
-  int verseDepth_ = -1;     // the depth of its element
+  Verse* verse_ = nullptr;  // the verse being read: in result_, or leftOut_ for a book left out
+  Verse leftOut_;
+  int verseDepth_ = -1;     // the depth of its element; -1 for a milestone verse
+  std::string milestone_;   // the sID of the open milestone verse
   int noteDepth_ = -1;      // the depth of the outermost open <note>, -1 when none
+  // A note just left out after a letter or digit: with
+  // OsisReadOptions::notesSeparateWords, a space goes in if a word follows.
+  bool noteGap_ = false;
   std::vector<OpenWord> words_;
-  // Open field elements: the field (null for an element that is none) and
-  // where its text starts.
-  std::vector<std::pair<const char16_t*, std::uint32_t>> fields_;
+  std::vector<OpenField> fields_;
 };
 
 void OsisExportReader::OnXmlError(void* self, xmlErrorPtr error) {
@@ -122,6 +140,7 @@ BibleText OsisExportReader::Read() {
   if (status != 0 || !xmlError_.empty())
     throw ImportError("OSIS export is not well-formed XML (cut off?): " +
                       (xmlError_.empty() ? std::string("read failed") : xmlError_));
+  if (verse_ != nullptr) Fail("verse " + verse_->osisId + " has no end marker (eID=\"" + milestone_ + "\")");
   if (result_.verses.empty()) throw ImportError("OSIS export holds no verses");
   reader_ = nullptr;
   return std::move(result_);
@@ -137,14 +156,17 @@ void OsisExportReader::StartElement(std::string_view name, bool empty) {
     StartVerse(empty);
     return;
   }
-  if ((name == "q" || name == "title") && verse_ != nullptr && !empty) {
+  if ((name == "q" || name == "title") && !empty) {
     const char16_t* field = name == "title" ? kTitleField : nullptr;
     if (name == "q" && Attribute(reader_, "who") == "Jesus") field = kJesusField;
-    fields_.emplace_back(field, static_cast<std::uint32_t>(verse_->text.size()));
+    const auto start = static_cast<std::uint32_t>(verse_ != nullptr ? verse_->text.size() : 0);
+    fields_.push_back(OpenField{field, start, xmlTextReaderDepth(reader_)});
     return;
   }
   if (name == "w" && verse_ != nullptr && !empty) {
+    CloseNoteGap(true);
     OpenWord word;
+    word.depth = xmlTextReaderDepth(reader_);
     word.start = static_cast<std::uint32_t>(verse_->text.size());
     const std::string lemma = Attribute(reader_, "lemma");
     if (!ParseStrongsLemma(lemma, word.strongs)) Fail("bad Strong's number in lemma \"" + lemma + "\"");
@@ -152,11 +174,43 @@ void OsisExportReader::StartElement(std::string_view name, bool empty) {
   }
 }
 
+// A verse is an element holding its text (<verse osisID="Gen.1.1">...</verse>)
+// or a pair of milestones (<verse sID="x" osisID="Gen.1.1"/> ... <verse eID="x"/>)
+// with the text between them, which may cross element boundaries.
 void OsisExportReader::StartVerse(bool empty) {
-  if (verse_ != nullptr) Fail("verse inside verse " + verse_->osisId);
   const std::string id = Attribute(reader_, "osisID");
-  if (empty || id.empty()) Fail("verse milestones are not supported (sID/eID verses)");
+  if (empty) {
+    const std::string end = Attribute(reader_, "eID");
+    if (!end.empty()) {
+      if (verse_ == nullptr || verseDepth_ >= 0 || end != milestone_)
+        Fail("verse end marker eID=\"" + end + "\" without its start marker");
+      CloseVerse();
+      return;
+    }
+    const std::string start = Attribute(reader_, "sID");
+    if (start.empty()) Fail("empty verse element " + (id.empty() ? std::string("without an id") : id));
+    if (verse_ != nullptr) Fail("verse " + (id.empty() ? start : id) + " inside verse " + verse_->osisId);
+    if (id.empty()) Fail("verse start marker sID=\"" + start + "\" has no osisID");
+    OpenVerse(id);
+    milestone_ = start;
+    verseDepth_ = -1;
+    return;
+  }
+  if (verse_ != nullptr) Fail("verse inside verse " + verse_->osisId);
+  if (id.empty()) Fail("verse element without an osisID");
+  OpenVerse(id);
+  verseDepth_ = xmlTextReaderDepth(reader_);
+}
+
+void OsisExportReader::OpenVerse(const std::string& id) {
   const auto parts = SplitOsisVerseId(id);
+  if (parts && options_.leaveOutBooks.count(std::string(parts->book)) != 0) {
+    leftOut_ = Verse{};
+    leftOut_.osisId = id;
+    verse_ = &leftOut_;
+    ++result_.leftOutVerses;
+    return;
+  }
   const int book = parts ? books_.Find(parts->book) : 0;
   if (book == 0) Fail("unknown verse id \"" + id + "\"");
   if (!result_.verses.empty()) {
@@ -170,22 +224,44 @@ void OsisExportReader::StartVerse(bool empty) {
   verse.chapter = parts->chapter;
   verse.verse = parts->verse;
   verse_ = &verse;
-  verseDepth_ = xmlTextReaderDepth(reader_);
+}
+
+// Fields still open at a verse's end (a <q> over several milestone verses)
+// cover the rest of this verse and go on from the start of the next; a <w>
+// does not reach past its verse.
+void OsisExportReader::CloseVerse() {
+  const auto end = static_cast<std::uint32_t>(verse_->text.size());
+  for (OpenField& open : fields_) {
+    if (open.field != nullptr && end > open.start) verse_->fields.push_back(FieldRange{open.field, open.start, end - open.start});
+    open.start = 0;
+  }
+  verse_ = nullptr;
+  verseDepth_ = -1;
+  milestone_.clear();
+  noteGap_ = false;
+  words_.clear();
 }
 
 void OsisExportReader::EndElement(std::string_view name) {
   const int depth = xmlTextReaderDepth(reader_);
   if (noteDepth_ >= 0) {
-    if (depth == noteDepth_) noteDepth_ = -1;
+    if (depth == noteDepth_) {
+      noteDepth_ = -1;
+      noteGap_ = options_.notesSeparateWords && verse_ != nullptr && !verse_->text.empty() &&
+                 u_isalnum(verse_->text.back());
+    }
     return;
   }
-  if (verse_ == nullptr) return;
-  if ((name == "q" || name == "title") && !fields_.empty()) {
-    const auto [field, start] = fields_.back();
+  if ((name == "q" || name == "title") && !fields_.empty() && fields_.back().depth == depth) {
+    const OpenField open = fields_.back();
     fields_.pop_back();
+    if (verse_ == nullptr) return;
     const auto end = static_cast<std::uint32_t>(verse_->text.size());
-    if (field != nullptr && end > start) verse_->fields.push_back(FieldRange{field, start, end - start});
-  } else if (name == "w" && !words_.empty()) {
+    if (open.field != nullptr && end > open.start)
+      verse_->fields.push_back(FieldRange{open.field, open.start, end - open.start});
+  } else if (verse_ == nullptr) {
+    return;
+  } else if (name == "w" && !words_.empty() && words_.back().depth == depth) {
     OpenWord word = std::move(words_.back());
     words_.pop_back();
     const auto end = static_cast<std::uint32_t>(verse_->text.size());
@@ -195,16 +271,24 @@ void OsisExportReader::EndElement(std::string_view name) {
       if (span.length > 0) verse_->strongs.push_back(span);
     }
   } else if (name == "verse" && depth == verseDepth_) {
-    verse_ = nullptr;
-    verseDepth_ = -1;
-    words_.clear();
-    fields_.clear();
+    CloseVerse();
   }
+}
+
+void OsisExportReader::CloseNoteGap(bool wordFollows) {
+  if (noteGap_ && wordFollows && verse_ != nullptr) verse_->text.push_back(u' ');
+  noteGap_ = false;
 }
 
 void OsisExportReader::AddText() {
   if (verse_ == nullptr || noteDepth_ >= 0) return;
+  const std::size_t start = verse_->text.size();
   AppendUtf8(verse_->text, View(xmlTextReaderConstValue(reader_)));
+  if (noteGap_) {
+    const bool word = verse_->text.size() > start && u_isalnum(verse_->text[start]);
+    noteGap_ = false;
+    if (word) verse_->text.insert(verse_->text.begin() + static_cast<std::ptrdiff_t>(start), u' ');
+  }
   if (verse_->text.size() > UINT32_MAX / 2) Fail("verse " + verse_->osisId + " is too long");
 }
 
@@ -235,6 +319,8 @@ bool ParseStrongsLemma(std::string_view lemma, std::vector<StrongsSpan>& spans) 
   return true;
 }
 
-BibleText ReadOsisExport(std::string_view xml, OsisBookNumbers& books) { return OsisExportReader(xml, books).Read(); }
+BibleText ReadOsisExport(std::string_view xml, OsisBookNumbers& books, const OsisReadOptions& options) {
+  return OsisExportReader(xml, books, options).Read();
+}
 
 }  // namespace vestamar::kjvimport

@@ -120,9 +120,9 @@ class SpawnActions {
 std::vector<std::string> ChildEnvironment(const fs::path& root) {
   std::vector<std::string> variables;
   for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
-    if (std::strncmp(*entry, "SWORD_PATH=", 11) != 0) variables.emplace_back(*entry);
+    if (root.empty() || std::strncmp(*entry, "SWORD_PATH=", 11) != 0) variables.emplace_back(*entry);
   }
-  variables.push_back("SWORD_PATH=" + root.string());
+  if (!root.empty()) variables.push_back("SWORD_PATH=" + root.string());
   return variables;
 }
 
@@ -178,6 +178,13 @@ SwordModule FindSwordModule(const fs::path& root, std::string_view abbreviation,
 }
 
 std::string ExportOsis(const SwordModule& module, const ExportOptions& options) {
+  return RunForOutput({options.program, module.name}, module.root, options.limit,
+                      "install the Debian package libsword-utils");
+}
+
+std::string RunForOutput(const std::vector<std::string>& command, const fs::path& swordRoot, std::size_t limit,
+                         std::string_view missingHint) {
+  if (command.empty()) throw ImportError("no program to run");
   Pipe out = MakePipe();
   Pipe err = MakePipe();
   SpawnActions actions;
@@ -185,16 +192,16 @@ std::string ExportOsis(const SwordModule& module, const ExportOptions& options) 
   posix_spawn_file_actions_adddup2(actions.get(), err.write.get(), STDERR_FILENO);
   posix_spawn_file_actions_addopen(actions.get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);
 
-  std::vector<std::string> arguments{options.program, module.name};
-  std::vector<std::string> environment = ChildEnvironment(module.root);
+  std::vector<std::string> arguments = command;
+  std::vector<std::string> environment = ChildEnvironment(swordRoot);
   std::vector<char*> argv = PointerArray(arguments);
   std::vector<char*> envp = PointerArray(environment);
   pid_t child = 0;
   if (const int failed =
-          ::posix_spawnp(&child, options.program.c_str(), actions.get(), nullptr, argv.data(), envp.data());
+          ::posix_spawnp(&child, command.front().c_str(), actions.get(), nullptr, argv.data(), envp.data());
       failed != 0) {
-    throw ImportError("cannot run " + options.program + ": " + std::strerror(failed) +
-                      " (install the Debian package libsword-utils)");
+    throw ImportError("cannot run " + command.front() + ": " + std::strerror(failed) +
+                      (missingHint.empty() ? std::string() : " (" + std::string(missingHint) + ")"));
   }
   out.write.Close();
   err.write.Close();
@@ -220,7 +227,7 @@ std::string ExportOsis(const SwordModule& module, const ExportOptions& options) 
         continue;
       }
       if (i == 0) {
-        if (output.size() + static_cast<std::size_t>(n) > options.limit) {
+        if (output.size() + static_cast<std::size_t>(n) > limit) {
           overflow = true;
           break;
         }
@@ -236,8 +243,9 @@ std::string ExportOsis(const SwordModule& module, const ExportOptions& options) 
   err.read.Close();
   const int status = WaitFor(child);
 
-  const std::string what = options.program + " " + module.name;
-  if (overflow) throw ImportError(what + " wrote more than " + std::to_string(options.limit) + " bytes");
+  std::string what;
+  for (const std::string& argument : command) what += (what.empty() ? "" : " ") + argument;
+  if (overflow) throw ImportError(what + " wrote more than " + std::to_string(limit) + " bytes");
   if (status < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     if (errors.size() > kStderrTail) errors.erase(0, errors.size() - kStderrTail);
     const std::string_view tail = Trim(errors);
@@ -274,6 +282,53 @@ std::size_t RepairDivineNameMarkers(std::string& osis) {
   }
   osis = std::move(repaired);
   return replaced;
+}
+
+std::size_t VerseElementsToMilestones(std::string& osis) {
+  constexpr std::string_view kOpen = "<verse";
+  constexpr std::string_view kClose = "</verse>";
+  constexpr std::string_view kIdAttribute = "osisID=\"";
+  std::string rewritten;
+  rewritten.reserve(osis.size() + osis.size() / 16);
+  std::string open;  // the id of the verse element open, empty when none
+  std::size_t count = 0;
+  std::size_t at = 0;
+  while (at < osis.size()) {
+    const std::size_t tag = std::min(osis.find('<', at), osis.size());
+    rewritten.append(osis, at, tag - at);
+    if (tag == osis.size()) break;
+    const std::string_view rest = std::string_view(osis).substr(tag);
+    const std::size_t end = rest.find('>');
+    if (end == std::string_view::npos) {
+      rewritten.append(rest);
+      break;
+    }
+    const std::string_view text = rest.substr(0, end + 1);
+    at = tag + end + 1;
+    if (text == kClose && !open.empty()) {
+      rewritten += "<verse eID=\"" + open + "\"/>";
+      open.clear();
+      ++count;
+      continue;
+    }
+    const bool verseStart = text.starts_with(kOpen) && text.size() > kOpen.size() + 1 &&
+                            (text[kOpen.size()] == ' ' || text[kOpen.size()] == '\t' ||
+                             text[kOpen.size()] == '\n' || text[kOpen.size()] == '\r') &&
+                            text[text.size() - 2] != '/';
+    const std::size_t id = text.find(kIdAttribute);
+    if (verseStart && open.empty() && id != std::string_view::npos) {
+      const std::size_t first = id + kIdAttribute.size();
+      const std::size_t last = text.find('"', first);
+      if (last != std::string_view::npos && last > first) {
+        open = std::string(text.substr(first, last - first));
+        rewritten += "<verse sID=\"" + open + "\" osisID=\"" + open + "\"/>";
+        continue;
+      }
+    }
+    rewritten.append(text);
+  }
+  osis = std::move(rewritten);
+  return count;
 }
 
 }  // namespace vestamar::kjvimport

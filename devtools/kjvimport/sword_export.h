@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vestamar::kjvimport {
 
@@ -42,6 +43,14 @@ struct ExportOptions {
 // carries the end of what it wrote to standard error).
 std::string ExportOsis(const SwordModule& module, const ExportOptions& options = {});
 
+// Runs the program command[0] (found through PATH when it has no slash) with
+// those arguments, without a shell, standard input from /dev/null and, when
+// `swordRoot` is not empty, SWORD_PATH set to it; answers its standard
+// output. Throws ImportError as ExportOsis does; `missingHint` follows the
+// message when the program cannot be started.
+std::string RunForOutput(const std::vector<std::string>& command, const std::filesystem::path& swordRoot,
+                         std::size_t limit, std::string_view missingHint = {});
+
 // mod2osis leaves some of the USFM divine-name markers of its source half
 // converted: "\nd " or "\+nd*" as text, with the <divineName> tag that
 // should pair with them open or closed elsewhere (an open tag inside a
@@ -51,5 +60,15 @@ std::string ExportOsis(const SwordModule& module, const ExportOptions& options =
 // answers how many markers it replaced. An export without them is left as
 // it is.
 std::size_t RepairDivineNameMarkers(std::string& osis);
+
+// mod2osis writes every verse as an element, even where the module's own
+// markup (a <list>, a <q>, a paragraph) opens in one verse and closes in a
+// later one, so such an export (the WEB's) is not well-formed XML. This
+// writes each verse element as the pair of milestones OSIS has for that
+// case: <verse osisID="X" ...> as <verse sID="X" osisID="X"/> and its
+// </verse> as <verse eID="X"/>; the rest of the markup then nests. Answers
+// how many verses it rewrote; a verse tag without an osisID, and an end tag
+// with no verse open, are left as they are for the reader to refuse.
+std::size_t VerseElementsToMilestones(std::string& osis);
 
 }  // namespace vestamar::kjvimport

@@ -14,6 +14,7 @@
 #include "platform/ui/toolkit.h"
 #include "platform/user_defaults.h"
 #include "shell/commands/application_state.h"
+#include "shell/resources/resource_manager.h"
 #include "shell/windows/window_registry.h"
 
 namespace app {
@@ -164,7 +165,19 @@ void VAppController::performStartupActions() {
   });
   runStep(8, "tip controller", [&] { later.makeTipController(); });
   runStep(9, "news feeds", [&] { later.loadRSSFeeds(); });
-  runStep(10, "application object", [&] { later.makeApplicationObject(status); });
+  runStep(10, "application object", [&] {
+    // The application object's resource manager: the catalogue of the
+    // resource folders (one registered already, as a test's, is kept). The
+    // object pages reach comes with its part.
+    if (!frontend::isRegistered<shell::ResourceManager>()) {
+      resourceManager_ = std::make_unique<shell::VResourceManager>(services_.defaults, services_.notifications,
+                                                                   shell::ResourceConfiguration::load());
+      resourceManagerFace_ = std::make_unique<shell::ResourceManagerFrontend>(*resourceManager_);
+      resourceManagerRegistration_ =
+          std::make_unique<frontend::Registration<shell::ResourceManager>>(*resourceManagerFace_);
+    }
+    later.makeApplicationObject(status);
+  });
   runStep(11, "WordLink handler", [&] { later.makeWordLinkHandler(status); });
   runStep(12, "collections", [&] {
     setSplashStatusText("Loading collections...");

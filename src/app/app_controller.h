@@ -44,7 +44,10 @@ template <class Interface>
 class Registration;
 }  // namespace frontend
 namespace shell {
+class ResourceManager;
+class ResourceManagerFrontend;
 class VApplicationState;
+class VResourceManager;
 class WindowRegistry;
 }  // namespace shell
 
@@ -142,6 +145,12 @@ class VAppController {
   std::unique_ptr<shell::WindowRegistry> registry_;
   std::unique_ptr<frontend::Registration<shell::CommandExecutor>> executorRegistration_;
   std::unique_ptr<frontend::Registration<shell::AppController>> windowsRegistration_;
+  // The catalogue of installed resources, from step 10 on (the application
+  // object's resource manager): the executor and the window registry find
+  // it through the front end's registry.
+  std::unique_ptr<shell::VResourceManager> resourceManager_;
+  std::unique_ptr<shell::ResourceManagerFrontend> resourceManagerFace_;
+  std::unique_ptr<frontend::Registration<shell::ResourceManager>> resourceManagerRegistration_;
   std::unique_ptr<platform::ui::Window> splashWindow_;
   platform::ViewRect availableScreenFrame_;
   platform::ViewRect priorAvailableScreenFrame_;

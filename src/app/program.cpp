@@ -2,6 +2,7 @@
 
 #include "app/app_controller.h"
 #include "platform/folders.h"
+#include "platform/ui/application.h"
 #include "platform/ui/toolkit.h"
 
 #ifndef VESTAMAR_VERSION
@@ -22,6 +23,8 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& arguments) {
       options.headless = true;
     } else if (argument == "--help" || argument == "-h") {
       options.help = true;
+    } else if (argument == "--views") {
+      options.viewsFolder = value();
     } else if (argument == "--exec") {
       options.commands.push_back(value());
     } else if (argument == "--url") {
@@ -36,12 +39,14 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& arguments) {
       throw UsageError("unknown argument: " + argument);
     }
   }
+  if (!options.viewsFolder.empty() && !options.headless) throw UsageError("--views needs --headless");
   return options;
 }
 
 std::string usageText() {
-  return "usage: vestamar [--headless] [--exec COMMAND]... [--url URL]...\n"
+  return "usage: vestamar [--headless [--views FOLDER]] [--exec COMMAND]... [--url URL]...\n"
          "  --headless      run without a display and print what the windows would do\n"
+         "  --views FOLDER  with --headless: write each engine view as a PNG there at the end\n"
          "  --exec COMMAND  run a command string once start-up has finished\n"
          "  --url URL       deliver a vestamarzkt: URL (to the running instance, if any)\n";
 }
@@ -52,6 +57,15 @@ int runProgram(const std::string& programName, const ProgramOptions& options, Pr
                              nullptr, services.trace});
   for (const std::string& command : options.commands) controller.addStartupCommand(command);
   controller.attach(services.toolkit.application());
+  if (!options.viewsFolder.empty() && services.writeViews) {
+    // Before the windows close at shutdown.
+    platform::ui::Application& application = services.toolkit.application();
+    application.onShutdown = [shutdown = application.onShutdown, write = services.writeViews,
+                              folder = options.viewsFolder] {
+      write(folder);
+      if (shutdown) shutdown();
+    };
+  }
   std::vector<std::string> arguments{programName};
   arguments.insert(arguments.end(), options.urls.begin(), options.urls.end());
   return services.toolkit.application().run(arguments);

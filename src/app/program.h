@@ -1,8 +1,10 @@
 // The program's command line and its run over a toolkit:
 //
-//   vestamar [--headless] [--exec COMMAND]... [--url URL]...
+//   vestamar [--headless [--views FOLDER]] [--exec COMMAND]... [--url URL]...
 //
-// --headless runs on the recording toolkit and prints its trace; --exec runs
+// --headless runs on the recording toolkit and prints its trace (--views:
+// each engine view of the open windows written as a PNG into the folder as
+// the program ends); --exec runs
 // a command string once start-up has finished; --url delivers a URL event
 // (handed to the running instance when there is one).
 #pragma once
@@ -29,6 +31,7 @@ struct ProgramOptions {
   bool help = false;
   std::vector<std::string> commands;
   std::vector<std::string> urls;
+  std::string viewsFolder;  // --views: headless only
 };
 
 class UsageError : public std::runtime_error {
@@ -48,6 +51,9 @@ struct ProgramServices {
   platform::NotificationCenter& notifications;
   LaterParts& later;
   std::function<void(const std::string&)> trace{};
+  // Writes the engine views of the open windows into a folder (the
+  // recording toolkit's); called as the application shuts down.
+  std::function<void(const std::string&)> writeViews{};
 };
 
 // Runs the application until it ends; answers the exit status.

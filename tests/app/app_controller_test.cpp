@@ -327,7 +327,7 @@ TEST_F(EngineDataFixture, TheShippedFolderLoads) {
 TEST_F(AppControllerTest, HeadlessTraceMatchesItsGolden) {
   CapturedLog log(1, CapturedLog::StandardError::kSwallow);
   LaterParts nothingYet;
-  const int status = runProgram("vestamar", ProgramOptions{true, false, {}, {}},
+  const int status = runProgram("vestamar", ProgramOptions{true, false, {}, {}, {}},
                                 {toolkit, defaults, notifications, nothingYet,
                                  [this](const std::string& line) { toolkit.record(line); }});
   EXPECT_EQ(status, 0);

@@ -160,8 +160,19 @@ TEST(OsisReader, RefusesBrokenExports) {
       {"backwards", Wrap("<verse osisID=\"John.1.1\">x</verse><verse osisID=\"Gen.1.1\">y</verse>"),
        "out of order or repeated"},
       {"nested", Wrap("<verse osisID=\"Gen.1.1\"><verse osisID=\"Gen.1.2\">y</verse></verse>"), "verse inside verse"},
-      {"milestone", Wrap("<verse sID=\"Gen.1.1\" osisID=\"Gen.1.1\"/>x<verse eID=\"Gen.1.1\"/>"),
-       "milestones are not supported"},
+      {"end marker alone", Wrap("<verse osisID=\"Gen.1.1\">x</verse><verse eID=\"Gen.1.1\"/>"),
+       "end marker eID=\"Gen.1.1\" without its start marker"},
+      {"end marker of another verse",
+       Wrap("<verse sID=\"a\" osisID=\"Gen.1.1\"/>x<verse eID=\"b\"/>"), "eID=\"b\" without its start"},
+      {"end marker missing", Wrap("<verse sID=\"a\" osisID=\"Gen.1.1\"/>x"), "verse Gen.1.1 has no end marker"},
+      {"milestone inside milestone",
+       Wrap("<verse sID=\"a\" osisID=\"Gen.1.1\"/>x<verse sID=\"b\" osisID=\"Gen.1.2\"/>"),
+       "verse Gen.1.2 inside verse Gen.1.1"},
+      {"element inside milestone",
+       Wrap("<verse sID=\"a\" osisID=\"Gen.1.1\"/><verse osisID=\"Gen.1.2\">y</verse><verse eID=\"a\"/>"),
+       "verse inside verse Gen.1.1"},
+      {"start marker without id", Wrap("<verse sID=\"a\"/>x<verse eID=\"a\"/>"), "has no osisID"},
+      {"empty verse element", Wrap("<verse osisID=\"Gen.1.1\"/>"), "empty verse element Gen.1.1"},
       {"bad lemma", Wrap("<verse osisID=\"Gen.1.1\"><w lemma=\"strong:H43x\">God</w></verse>"), "bad Strong's number"},
       {"no verses", Wrap("<div>text</div>"), "holds no verses"},
       {"not XML", "just text", "not well-formed XML"},
@@ -193,6 +204,129 @@ TEST(OsisReader, NotesNestedAnywhereAreSkippedWhole) {
   EXPECT_EQ(text.verses[0].text, U("In the beginning"));
   ASSERT_EQ(text.verses[0].strongs.size(), 1u);
   EXPECT_EQ(text.verses[0].strongs[0], (StrongsSpan{'H', 7225, 7, 9}));
+}
+
+// Milestone verses read as verse elements do; markup may then run from one
+// verse into the next, its fields split at the verses.
+TEST(OsisReader, ReadsMilestoneVerses) {
+  const BibleText elements =
+      Read(Wrap("<verse osisID=\"Gen.1.1\">In <w lemma=\"strong:H7225\">the beginning</w></verse> "
+                "<verse osisID=\"Gen.1.2\">And the earth</verse>"));
+  const BibleText milestones = Read(Wrap(
+      "<p><verse sID=\"v1\" osisID=\"Gen.1.1\"/>In <w lemma=\"strong:H7225\">the beginning</w><verse eID=\"v1\"/> "
+      "<verse sID=\"v2\" osisID=\"Gen.1.2\"/>And</p><p> the earth<verse eID=\"v2\"/></p>"));
+  ASSERT_EQ(milestones.verses.size(), elements.verses.size());
+  for (std::size_t i = 0; i < elements.verses.size(); ++i) {
+    EXPECT_EQ(milestones.verses[i].osisId, elements.verses[i].osisId);
+    EXPECT_EQ(milestones.verses[i].text, elements.verses[i].text);
+    EXPECT_EQ(milestones.verses[i].strongs, elements.verses[i].strongs);
+  }
+  // Words of Jesus over three verses: a field in each, over its part.
+  const BibleText quoted = Read(Wrap(
+      "<verse sID=\"a\" osisID=\"John.3.15\"/>He said, <q who=\"Jesus\">that<verse eID=\"a\"/>"
+      "<verse sID=\"b\" osisID=\"John.3.16\"/>For God<verse eID=\"b\"/>"
+      "<verse sID=\"c\" osisID=\"John.3.17\"/>For</q> then<verse eID=\"c\"/>"));
+  ASSERT_EQ(quoted.verses.size(), 3u);
+  auto fields = [](const Verse& verse) {
+    std::string out;
+    for (const FieldRange& field : verse.fields) {
+      const std::u16string name(field.name);
+      out += std::string(name.begin(), name.end()) + "@" + std::to_string(field.offset) + "+" +
+             std::to_string(field.length) + " ";
+    }
+    return out;
+  };
+  EXPECT_EQ(fields(quoted.verses[0]), "jesus@9+4 ");
+  EXPECT_EQ(fields(quoted.verses[1]), "jesus@0+7 ");
+  EXPECT_EQ(fields(quoted.verses[2]), "jesus@0+3 ");
+  EXPECT_EQ(quoted.verses[2].text, U("For then"));
+}
+
+// Verses of books the caller names are skipped whole and counted, wherever
+// they stand; other unknown books still fail.
+TEST(OsisReader, LeavesOutNamedBooks) {
+  OsisBookNumbers books(DefaultNames());
+  OsisReadOptions options;
+  options.leaveOutBooks = {"Tob", "Sir"};
+  const BibleText text = ReadOsisExport(
+      Wrap("<verse osisID=\"Mal.4.6\">end</verse><verse osisID=\"Tob.1.1\">x <q who=\"Jesus\">y</q></verse>"
+           "<verse sID=\"s\" osisID=\"Sir.1.1\"/>z<verse eID=\"s\"/><verse osisID=\"Matt.1.1\">The book</verse>"),
+      books, options);
+  ASSERT_EQ(text.verses.size(), 2u);
+  EXPECT_EQ(text.verses[1].osisId, "Matt.1.1");
+  EXPECT_EQ(text.leftOutVerses, 2u);
+  EXPECT_THAT(test::ImportErrorOf([&] {
+                ReadOsisExport(Wrap("<verse osisID=\"Xyz.1.1\">x</verse>"), books, options);
+              }),
+              HasSubstr("unknown verse id \"Xyz.1.1\""));
+}
+
+// Verse elements rewritten as milestones: markup that runs across verses
+// then nests, and the excerpt reads to the same verses either way.
+TEST(OsisReader, VerseElementsBecomeMilestones) {
+  std::string crossing = Wrap(
+      "<verse osisID=\"Ezra.8.2\"><list><item>Of Phinehas.</item></verse>"
+      "<verse osisID=\"Ezra.8.3\" n=\"3\"><item>Of Shecaniah.</item></list></verse>");
+  EXPECT_THAT(test::ImportErrorOf([&] { Read(crossing); }), HasSubstr("not well-formed"));
+  EXPECT_EQ(VerseElementsToMilestones(crossing), 2u);
+  EXPECT_THAT(crossing, HasSubstr("<verse sID=\"Ezra.8.3\" osisID=\"Ezra.8.3\"/>"));
+  const BibleText text = Read(crossing);
+  ASSERT_EQ(text.verses.size(), 2u);
+  EXPECT_EQ(text.verses[0].text, U("Of Phinehas."));
+  EXPECT_EQ(text.verses[1].text, U("Of Shecaniah."));
+
+  std::string excerpt = Excerpt();
+  EXPECT_EQ(VerseElementsToMilestones(excerpt), Read(Excerpt()).verses.size());
+  const BibleText asElements = Read(Excerpt());
+  const BibleText asMilestones = Read(excerpt);
+  ASSERT_EQ(asMilestones.verses.size(), asElements.verses.size());
+  for (std::size_t i = 0; i < asElements.verses.size(); ++i) {
+    SCOPED_TRACE(asElements.verses[i].osisId);
+    EXPECT_EQ(asMilestones.verses[i].text, asElements.verses[i].text);
+    EXPECT_EQ(asMilestones.verses[i].strongs, asElements.verses[i].strongs);
+    ASSERT_EQ(asMilestones.verses[i].fields.size(), asElements.verses[i].fields.size());
+    for (std::size_t f = 0; f < asElements.verses[i].fields.size(); ++f) {
+      EXPECT_EQ(std::u16string(asMilestones.verses[i].fields[f].name), std::u16string(asElements.verses[i].fields[f].name));
+      EXPECT_EQ(asMilestones.verses[i].fields[f].offset, asElements.verses[i].fields[f].offset);
+      EXPECT_EQ(asMilestones.verses[i].fields[f].length, asElements.verses[i].fields[f].length);
+    }
+  }
+  // Milestones already there, and self-closing verses, are left alone.
+  std::string kept = Wrap("<verse sID=\"a\" osisID=\"Gen.1.1\"/>x<verse eID=\"a\"/>");
+  const std::string before = kept;
+  EXPECT_EQ(VerseElementsToMilestones(kept), 0u);
+  EXPECT_EQ(kept, before);
+}
+
+// Where a module's note stood for a space, the option puts the space back,
+// only between a letter or digit and a word.
+TEST(OsisReader, NotesCanSeparateWords) {
+  struct Case {
+    const char* body;
+    const char* withOption;
+    const char* without;
+  };
+  const Case cases[] = {
+      {"God<note>n</note><w lemma=\"strong:H1254\">created</w>", "God created", "Godcreated"},
+      {"born</q><note>n</note><q>Son", "born Son", "bornSon"},
+      {"light<note>n</note>, that", "light, that", "light, that"},
+      {"word <note>n</note>next", "word next", "word next"},
+      {"<note>n</note>First", "First", "First"},
+  };
+  OsisBookNumbers books(DefaultNames());
+  OsisReadOptions options;
+  options.notesSeparateWords = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    const std::string xml = Wrap(std::string("<verse osisID=\"Gen.1.1\"><q>") + c.body + "</q></verse>");
+    EXPECT_EQ(ReadOsisExport(xml, books, options).verses[0].text, U(c.withOption));
+    EXPECT_EQ(Read(xml).verses[0].text, U(c.without));
+  }
+  // The Strong's span of the word after the gap starts at the word.
+  const BibleText text = ReadOsisExport(
+      Wrap("<verse osisID=\"Gen.1.1\">God<note>n</note><w lemma=\"strong:H1254\">created</w></verse>"), books, options);
+  ASSERT_EQ(text.verses[0].strongs.size(), 1u);
+  EXPECT_EQ(text.verses[0].strongs[0], (StrongsSpan{'H', 1254, 4, 7}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The program: the command line, the toolkit (GTK, or the recording one
 // with --headless), and the delegate that starts everything.
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -42,9 +43,13 @@ int main(int argc, char** argv) {
       platform::ui::FakeToolkit toolkit(&device);
       reswindow::ProgramResourceWindows resourceWindows(toolkit, defaults, notifications);
       frontend::Registration<reswindow::ResourceWindows> registered(resourceWindows);
-      const int status = app::runProgram(arguments[0], options,
-                                         {toolkit, defaults, notifications, later,
-                                          [&toolkit](const std::string& line) { toolkit.record(line); }});
+      const int status = app::runProgram(
+          arguments[0], options,
+          {toolkit, defaults, notifications, later, [&toolkit](const std::string& line) { toolkit.record(line); },
+           [&toolkit](const std::string& folder) {
+             std::filesystem::create_directories(folder);
+             for (const auto& file : toolkit.writeEngineViews(folder)) toolkit.record("view written " + file.string());
+           }});
       for (const std::string& line : toolkit.trace()) std::cout << line << '\n';
       return status;
     }

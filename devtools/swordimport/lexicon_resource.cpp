@@ -1,0 +1,197 @@
+#include "swordimport/lexicon_resource.h"
+
+#include <limits>
+#include <utility>
+
+#include "core/datatypes/data_type_reference.h"
+#include "core/unicode/utf8.h"
+#include "ixbuild/word_breaks.h"
+#include "kjvimport/kjv_text.h"
+#include "swordimport/sample_metadata.h"
+#include "support/article_index_writer.h"
+#include "support/article_record_writer.h"
+#include "support/book_index_writer.h"
+#include "support/resource_file_writer.h"
+#include "support/run_record_writer.h"
+#include "support/title_file_writer.h"
+
+namespace vestamar::swordimport {
+namespace {
+
+using kjvimport::ImportError;
+using test::ByteWriter;
+
+// Title flags: articles numbered from 0.
+constexpr std::uint32_t kNumberedFromZero = 0x40;
+// The title's version record: a dictionary of Strong's numbers.
+constexpr std::uint16_t kDictionaryTitleType = 46;
+constexpr std::uint16_t kStrongsSubtype = 30;
+
+// A paragraph counts its text and its end mark.
+std::uint16_t ParagraphLength(std::size_t textLength, const LexiconEntry& entry) {
+  if (textLength + 1 > std::numeric_limits<std::uint16_t>::max())
+    throw ImportError("entry " + std::to_string(entry.number) + " has a line longer than a paragraph can hold");
+  return static_cast<std::uint16_t>(textLength + 1);
+}
+
+test::ParagraphSpec TextParagraph(const std::u16string& text, const LexiconEntry& entry) {
+  test::ParagraphSpec para;
+  test::TextRunSpec run;
+  run.text = text;
+  ByteWriter w;
+  test::writeTextRun(w, run);
+  para.runs.push_back(w.take());
+  para.length = ParagraphLength(text.size(), entry);
+  return para;
+}
+
+std::vector<std::uint8_t> EntryArticle(const LexiconEntry& entry, const std::u16string& heading) {
+  test::ArticleSpec article;
+  test::ParaListSpec header;
+  const test::ParagraphSpec title = TextParagraph(heading, entry);
+  header.entries.push_back(test::paragraphEntry(title));
+  header.totalLength = title.length;
+  article.header = header;
+  test::ParaListSpec body;
+  for (const std::u16string& text : entry.paragraphs) {
+    const test::ParagraphSpec para = TextParagraph(text, entry);
+    body.entries.push_back(test::paragraphEntry(para));
+    body.totalLength += para.length;
+  }
+  article.body = body;
+  return test::articleRecord(article);
+}
+
+// The outline: a titled level-0 header per article, each article's
+// positions (its header list, then its paragraphs) counted on.
+std::vector<std::uint8_t> BookIndex(const Lexicon& lexicon, const std::vector<std::u16string>& headings,
+                                    const std::vector<std::uint32_t>& recordOffsets) {
+  test::ArticleIndexSpec articles;
+  articles.articleCount = static_cast<std::int32_t>(headings.size());
+  std::vector<std::int32_t> articleToHeader;
+  std::vector<std::uint32_t> charCounts;
+  std::uint64_t total = 0;
+  for (std::size_t i = 0; i < headings.size(); ++i) {
+    test::ArticleHdrSpec hdr;
+    hdr.article = static_cast<std::int32_t>(i);
+    hdr.mainArticle = true;
+    hdr.bodyOffset = static_cast<std::int32_t>(recordOffsets[i]);
+    hdr.title = headings[i];
+    articleToHeader.push_back(static_cast<std::int32_t>(articles.headers.size()));
+    articles.headers.push_back(hdr);
+    total += headings[i].size() + 1;
+    for (const std::u16string& text : lexicon.entries[i].paragraphs) total += text.size() + 1;
+    if (total > std::numeric_limits<std::uint32_t>::max()) throw ImportError("the text is too long for a title");
+    charCounts.push_back(static_cast<std::uint32_t>(total));
+  }
+  articles.articleToHdr = std::move(articleToHeader);
+  articles.charCounts = std::move(charCounts);
+  test::BookIndexSpec book;
+  book.articles = std::move(articles);
+  return test::bookIndexFile(book).build();
+}
+
+std::u16string Reference(const std::u16string& dataType, std::uint32_t number) {
+  std::optional<DataTypeReference> reference = DataTypeReference::ParseName(UnicodeRangeToUTF8(dataType));
+  if (!reference) throw ImportError("bad data type name " + UnicodeRangeToUTF8(dataType));
+  reference->start.push_back(DataTypeReferenceValue::FromNumber(static_cast<std::int32_t>(number)));
+  return reference->FormatWide();
+}
+
+}  // namespace
+
+Lexicon ReadLexicon(const std::vector<ImpEntry>& entries, char testament) {
+  Lexicon lexicon;
+  lexicon.entries.reserve(entries.size());
+  const ImpEntry* previous = nullptr;
+  for (const ImpEntry& entry : entries) {
+    LexiconEntry read = ReadLexiconEntry(entry, testament);
+    // Strong's Hebrew module carries entry 2200 twice, word for word: the
+    // copy says nothing new. A repeated number with other text is refused.
+    if (previous != nullptr && read.number == lexicon.entries.back().number && entry.text == previous->text) {
+      ++lexicon.repeatedEntries;
+      continue;
+    }
+    previous = &entry;
+    if (!lexicon.entries.empty() && read.number <= lexicon.entries.back().number)
+      throw ImportError("IMP entry " + entry.key + " comes after entry " +
+                        std::to_string(lexicon.entries.back().number) + " (out of order or repeated)");
+    lexicon.entries.push_back(std::move(read));
+  }
+  return lexicon;
+}
+
+ixbuild::Corpus MakeLexiconCorpus(const Lexicon& lexicon, const std::u16string& dataType) {
+  ixbuild::Corpus corpus;
+  corpus.dataTypes = {{dataType, ixbuild::DataTypeIndexKind::kPoints, true}};
+  const std::u16string language(lexicon.language.begin(), lexicon.language.end());
+  for (const LexiconEntry& entry : lexicon.entries) {
+    ixbuild::Article& article = corpus.articles.emplace_back();
+    article.name = LexiconHeading(entry);
+    article.language = language;
+    // The header list comes first in an article's positions; its heading
+    // holds no words of the text.
+    article.text = article.name;
+    article.text.push_back(u'\n');
+    const auto start = static_cast<std::uint32_t>(article.text.size());
+    for (const std::u16string& text : entry.paragraphs) {
+      article.text += text;
+      article.text.push_back(u'\n');
+    }
+    // An entry without text still gets its unit: its reference lies at the
+    // start of the (empty) body.
+    const auto length = static_cast<std::uint32_t>(article.text.size() - start - (entry.paragraphs.empty() ? 0 : 1));
+    ixbuild::Unit& unit = article.units.emplace_back();
+    unit.id = article.name;
+    unit.span = {start, length};
+    unit.chapter = static_cast<std::uint32_t>(corpus.articles.size() - 1);
+    unit.book = 0;
+    article.references.push_back({Reference(dataType, entry.number), unit.span});
+    article.words = ixbuild::FindWords(article.text, article.language);
+    std::erase_if(article.words, [&](const ixbuild::TextSpan& word) {
+      return word.start < start || word.end() > start + length;
+    });
+  }
+  return corpus;
+}
+
+std::vector<std::uint8_t> MakeLexiconResource(const Lexicon& lexicon, const std::u16string& dataType,
+                                              const std::u16string& title, const std::u16string& abbreviation,
+                                              const std::string& metadataXml, const ixbuild::BuildOptions& build) {
+  if (lexicon.entries.empty()) throw ImportError("the dictionary has no entries");
+  std::vector<test::TitleArticleFields> records;
+  std::vector<std::u16string> headings;
+  for (const LexiconEntry& entry : lexicon.entries) {
+    std::u16string heading = LexiconHeading(entry);
+    test::TitleArticleFields record;
+    record.data = EntryArticle(entry, heading);
+    records.push_back(std::move(record));
+    headings.push_back(std::move(heading));
+  }
+  test::TitleFileSpec spec;
+  spec.version = test::TitleVersionFields{kDictionaryTitleType, kStrongsSubtype, 0, 0};
+  spec.ttbl = test::TtblFields{};
+  test::TitleDataFields data;
+  data.articleCount = static_cast<std::uint32_t>(records.size());
+  data.lastArticle = data.articleCount - 1;
+  data.titleFlags = kNumberedFromZero;
+  data.title = title;
+  data.abbreviation = abbreviation;
+  data.resourceName = UnicodeRangeToUTF8(abbreviation);
+  data.codeCharacters = std::string(8, '\0') + ",:";
+  spec.titleData = data;
+  spec.articles = std::move(records);
+  test::TitleFileBytes titleFile = test::titleFile(spec);
+
+  test::ResourceFileWriter writer;
+  writer.contentName = kContentEntry;
+  writer.indexName = kIndexEntry;
+  writer.searchIndexName = kSearchIndexEntry;
+  writer.indexData = BookIndex(lexicon, headings, titleFile.recordOffsets);
+  writer.contentData = std::move(titleFile.bytes);
+  writer.searchIndexData = ixbuild::BuildIndex(MakeLexiconCorpus(lexicon, dataType), build);
+  writer.metadataXml(metadataXml);
+  return writer.build();
+}
+
+}  // namespace vestamar::swordimport

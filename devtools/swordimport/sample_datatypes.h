@@ -1,0 +1,17 @@
+// The data type definitions the sample library's resources name: "bible"
+// (the engine's Bible parse, render and compare) and "strongs" with its
+// subtypes h and g (dotted numbers, the standard compare), written as a
+// library's data root keeps them ("DataTypes/<name>.qeldtp"). Without them
+// the library cannot compare the references of the resources' indexes, so
+// no window moves to a verse or a Strong's number.
+#pragma once
+
+#include <filesystem>
+#include <ostream>
+
+namespace vestamar::swordimport {
+
+// Writes both definitions into `dataRoot`/DataTypes, each whole or not at all.
+void WriteSampleDataTypes(const std::filesystem::path& dataRoot, std::ostream& log);
+
+}  // namespace vestamar::swordimport

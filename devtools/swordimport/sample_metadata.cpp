@@ -1,0 +1,87 @@
+#include "swordimport/sample_metadata.h"
+
+#include <string_view>
+
+#include "kjvimport/kjv_resource.h"
+
+namespace vestamar::swordimport {
+namespace {
+
+// WordLink ratings as the engine's rating table gives them: a Bible (title
+// type 1) rates 90 for "bible" and 50 for other data types; a Strong's
+// dictionary (type 46, subtype 30) rates 90.
+struct Rated {
+  const char* name;
+  int rating;
+};
+
+void AppendDataType(std::string& xml, const Rated& type) {
+  const std::string value = std::to_string(type.rating);
+  xml += std::string("      <data-type name=\"") + type.name + "\" wordlink=\"yes\" breadth=\"" + value +
+         "\" depth=\"" + value + "\" ease=\"" + value + "\"/>\n";
+}
+
+void AppendDc(std::string& xml, const char* name, std::string_view value) {
+  xml += std::string("      <dc-element name=\"") + name + "\">" + EscapeXml(value) + "</dc-element>\n";
+}
+
+}  // namespace
+
+std::string EscapeXml(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&apos;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+std::string SampleMetadataXml(const SampleModule& module, const std::string& language) {
+  const bool bible = module.kind == ModuleKind::kBible;
+  std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  xml += std::string("<qel-resource category=\"Resources\" guid=\"") + EscapeXml(module.resourceId) + "\" version=\"" +
+         kSampleVersion + "\" name=\"" + EscapeXml(module.name) +
+         "\" creator=\"Vestamar swordimport\" owner=\"SAMPLE\">\n";
+  xml += "  <header><title xml:lang=\"" + EscapeXml(language) + "\">" + EscapeXml(module.title) +
+         "</title></header>\n";
+  xml += "  <metadata>\n";
+  xml += std::string("    <driver guid=\"") + kDriverGuid + "\" version=\"" + kDriverVersion + "\"/>\n";
+  xml += "    <dc-metadata>\n";
+  AppendDc(xml, "dc.title", module.title);
+  AppendDc(xml, "dc.title.abbrev", module.shortTitle);
+  AppendDc(xml, "dc.type:qel-types", bible ? kBibleType : kDictionaryType);
+  AppendDc(xml, "dc.language:iso639", language);
+  xml += "    </dc-metadata>\n";
+  xml += "    <data-types>\n";
+  if (bible) {
+    AppendDataType(xml, {"bible", 90});
+    AppendDataType(xml, {"strongs+g", 50});
+    AppendDataType(xml, {"strongs+h", 50});
+  } else {
+    AppendDataType(xml, {module.dataType, 90});
+  }
+  xml += "    </data-types>\n";
+  xml += std::string("    <active-data-types><active-data-type name=\"") + module.dataType +
+         "\" default=\"yes\"/></active-data-types>\n";
+  if (bible) xml += "    <navigation-types><navigation-type name=\"verse\"/></navigation-types>\n";
+  xml += "  </metadata>\n";
+  // The Bibles are written by the KJV's writer, under its entry names.
+  xml += "  <manifest>\n";
+  xml += std::string("    <file type=\"vsf\" name=\"") + (bible ? kjvimport::kContentEntryName : kContentEntry) +
+         "\"/>\n";
+  xml += std::string("    <file type=\"vix\" name=\"") + (bible ? kjvimport::kIndexEntryName : kIndexEntry) + "\"/>\n";
+  xml += std::string("    <search-index name=\"") + (bible ? kjvimport::kSearchIndexEntryName : kSearchIndexEntry) +
+         "\" version=\"" +
+         std::to_string(kSearchIndexVersion) + "\"/>\n";
+  xml += "  </manifest>\n</qel-resource>\n";
+  return xml;
+}
+
+}  // namespace vestamar::swordimport

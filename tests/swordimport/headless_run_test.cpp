@@ -1,0 +1,51 @@
+// The program over a sample library made from the committed excerpts, run
+// headless as scripts/run would start it: the jump opens the KJV's window
+// (the catalogue finds SAMPLE:KJV in the data root's Resources) and its
+// engine view is written as a PNG.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "kjvimport/sword_export.h"
+#include "support/temp_home.h"
+#include "sword_test_data.h"
+#include "swordimport/sample_datatypes.h"
+#include "swordimport/sample_import.h"
+#include "swordimport/sample_modules.h"
+
+namespace vestamar::swordimport {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+TEST(HeadlessRun, TheJumpOpensTheKjvWindow) {
+  vestamar::test::TempHome home;
+  const fs::path library = home.root() / "sample-library";
+  std::ostringstream log;
+  SampleImportOptions options;
+  options.exportFile = fs::path(VESTAMAR_TEST_DATA_DIR) / "kjv" / "excerpt.osis.xml";
+  ImportSample(*FindSampleModule("KJV"), library / "Resources" / "KJV.qelhvr", options, log);
+  WriteSampleDataTypes(library, log);
+  home.setVariable("VESTAMAR_DATA", library.string());
+
+  const fs::path views = home.root() / "views";
+  const std::string trace = kjvimport::RunForOutput(
+      {VESTAMAR_PROGRAM, "--headless", "--views", views.string(), "--exec", "jump|res=SAMPLE:KJV|ref=bible.64.3.16"}, {},
+      std::size_t{16} << 20);
+  EXPECT_THAT(trace, HasSubstr("resourceWindow title \"King James Version\""));
+  EXPECT_EQ(trace.find("missingResourceAlert"), std::string::npos) << trace;
+  EXPECT_THAT(trace, HasSubstr("view written " + (views / "resourceWindow-textView.png").string()));
+  EXPECT_GT(fs::file_size(views / "resourceWindow-textView.png"), 1000u);
+
+  // A resource the catalogue lacks gets the program's alert.
+  const std::string missing = kjvimport::RunForOutput(
+      {VESTAMAR_PROGRAM, "--headless", "--exec", "jump|res=SAMPLE:NONE"}, {}, std::size_t{16} << 20);
+  EXPECT_THAT(missing, HasSubstr("missingResourceAlert"));
+}
+
+}  // namespace
+}  // namespace vestamar::swordimport

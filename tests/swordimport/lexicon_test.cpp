@@ -1,0 +1,196 @@
+// Strong's dictionaries from mod2imp's entries: the entries read, made plain
+// and checked; the resource opened at "strongs+g.25" and "strongs+h.430".
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "kjvimport/kjvimport_test_data.h"
+#include "opened_sample.h"
+#include "support/files.h"
+#include "support/temp_home.h"
+#include "sword_test_data.h"
+#include "swordimport/imp_reader.h"
+#include "swordimport/lexicon_entry.h"
+#include "swordimport/lexicon_resource.h"
+#include "swordimport/sample_metadata.h"
+#include "swordimport/sample_modules.h"
+
+namespace vestamar::swordimport {
+namespace {
+
+using kjvimport::test::ImportErrorOf;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using test::U16;
+using test::U8;
+
+std::vector<std::string> Keys(const std::vector<ImpEntry>& entries) {
+  std::vector<std::string> keys;
+  for (const ImpEntry& entry : entries) keys.push_back(entry.key);
+  return keys;
+}
+
+TEST(ImpReader, SplitsEntriesAtTheirKeys) {
+  struct Case {
+    const char* name;
+    std::string imp;
+    std::vector<std::string> keys;
+    std::string lastText;
+  };
+  const Case cases[] = {
+      {"plain", "$$$1\none\n$$$2\ntwo\n", {"1", "2"}, "two"},
+      {"several lines", "$$$1\na\nb\n\n", {"1"}, "a\nb"},
+      {"CRLF and blank lines first", "\r\n\n$$$7\r\nseven\r\n", {"7"}, "seven"},
+      {"entry without text", "$$$1\n$$$2\n", {"1", "2"}, ""},
+      {"no final line break", "$$$3\nthree", {"3"}, "three"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<ImpEntry> entries = ReadImpExport(c.imp);
+    EXPECT_EQ(Keys(entries), c.keys);
+    EXPECT_EQ(entries.back().text, c.lastText);
+  }
+  EXPECT_THAT(Keys(ReadImpExport(test::GreekExcerpt())), ElementsAre("00001", "00025", "00026", "02064", "05624"));
+}
+
+TEST(ImpReader, RefusesEntriesWithoutKeys) {
+  struct Case {
+    const char* name;
+    std::string imp;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"text first", "stray\n$$$1\none\n", "line 1: text before the first \"$$$\" key"},
+      {"empty key", "$$$1\none\n$$$ \ntwo\n", "line 3: an entry without a key"},
+      {"nothing", "", "holds no entries"},
+      {"blank", "\n \n", "holds no entries"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_THAT(ImportErrorOf([&] { ReadImpExport(c.imp); }), HasSubstr(c.message));
+  }
+}
+
+TEST(LexiconEntries, GiveNumberHeadwordAndPlainText) {
+  const std::vector<ImpEntry> greek = ReadImpExport(test::GreekExcerpt());
+  const LexiconEntry agapao = ReadLexiconEntry(greek[1], 'G');
+  EXPECT_EQ(agapao.number, 25u);
+  EXPECT_EQ(U8(agapao.headword), "ἀγαπάω");
+  EXPECT_EQ(U8(LexiconHeading(agapao)), "G0025 ἀγαπάω");
+  // Beta code is left out; <lb/> cuts paragraphs, empty ones vanish.
+  std::vector<std::string> paragraphs;
+  for (const auto& p : agapao.paragraphs) paragraphs.push_back(U8(p));
+  EXPECT_THAT(paragraphs, ElementsAre("ἀγαπάω agapáō ag-ap-ah'-o",
+                                      "perhaps from ἄγαν ágan (much) [or compare H5689];",
+                                      "to love (in a social or moral sense):--(be-)love(-ed). Compare G5368."));
+  // An entry over two lines of the export reads as one text.
+  const LexiconEntry erchomai = ReadLexiconEntry(greek[3], 'G');
+  EXPECT_EQ(erchomai.number, 2064u);
+  EXPECT_EQ(U8(erchomai.headword), "ἔρχομαι");
+  std::string all;
+  for (const auto& p : erchomai.paragraphs) all += U8(p) + "|";
+  EXPECT_THAT(all, HasSubstr("ἐλεύθομαι"));
+  EXPECT_EQ(all.find("E)LEU/QOMAI"), std::string::npos);
+  // Hebrew: the headword in Hebrew letters, markup inside the
+  // transliteration dropped.
+  const LexiconEntry elohim = ReadLexiconEntry(ReadImpExport(test::HebrewExcerpt())[1], 'H');
+  EXPECT_EQ(elohim.number, 430u);
+  EXPECT_EQ(U8(elohim.headword), "אלהים");
+  EXPECT_EQ(U8(LexiconHeading(elohim)), "H0430 אלהים");
+}
+
+TEST(LexiconEntries, RefuseBadKeysAndBrokenMarkup) {
+  struct Case {
+    const char* key;
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"G25", "<orth>x</orth>", "key \"G25\" is not a Strong's number"},
+      {"00000", "<orth>x</orth>", "key \"00000\" is not a Strong's number"},
+      {"123456", "<orth>x</orth>", "is not a Strong's number"},
+      {"00025", "<entryFree><orth>x</entryFree>", "IMP entry 00025 is not well-formed markup"},
+      {"00026", "<def>cut off", "IMP entry 00026 is not well-formed markup"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_THAT(ImportErrorOf([&] { ReadLexiconEntry(ImpEntry{c.key, c.text}, 'G'); }), HasSubstr(c.message));
+  }
+}
+
+TEST(Lexicon, DropsWordForWordCopiesAndRefusesOtherRepeats) {
+  const Lexicon hebrew = ReadLexicon(ReadImpExport(test::HebrewExcerpt()), 'H');
+  std::vector<std::uint32_t> numbers;
+  for (const LexiconEntry& entry : hebrew.entries) numbers.push_back(entry.number);
+  EXPECT_THAT(numbers, ElementsAre(1u, 430u, 2199u, 2200u, 8674u));
+  EXPECT_EQ(hebrew.repeatedEntries, 1u);
+
+  EXPECT_THAT(ImportErrorOf([] { ReadLexicon(ReadImpExport("$$$2\n<orth>a</orth>\n$$$2\n<orth>b</orth>\n"), 'G'); }),
+              HasSubstr("IMP entry 2 comes after entry 2 (out of order or repeated)"));
+  EXPECT_THAT(ImportErrorOf([] { ReadLexicon(ReadImpExport("$$$5\n<orth>a</orth>\n$$$3\n<orth>b</orth>\n"), 'G'); }),
+              HasSubstr("out of order"));
+}
+
+// The dictionary resource: opened at its Strong's numbers through its
+// navigation index, each entry's text there under its heading.
+TEST(LexiconResource, OpensAtItsStrongsNumbers) {
+  vestamar::test::TempHome home;
+  struct Case {
+    const char* module;
+    const std::string* excerpt;
+    const char16_t* reference;
+    const char* heading;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"StrongsGreek", &test::GreekExcerpt(), u"strongs+g.25", "G0025 ἀγαπάω", "to love (in a social or moral sense)"},
+      {"StrongsGreek", &test::GreekExcerpt(), u"strongs+g.5624", "G5624 ὠφέλιμος", "helpful or serviceable"},
+      {"StrongsHebrew", &test::HebrewExcerpt(), u"strongs+h.430", "H0430 אלהים", "gods in the ordinary sense"},
+      {"StrongsHebrew", &test::HebrewExcerpt(), u"strongs+h.1", "H0001 אב", "father"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(U8(c.reference));
+    const SampleModule& module = *FindSampleModule(c.module);
+    const char testament = module.dataType[std::strlen(module.dataType) - 1] == 'h' ? 'H' : 'G';
+    const Lexicon lexicon = ReadLexicon(ReadImpExport(*c.excerpt), testament);
+    const std::filesystem::path file = home.root() / (std::string(c.module) + ".qelhvr");
+    vestamar::test::writeFile(file, MakeLexiconResource(lexicon, U16(module.dataType), U16(module.title),
+                                                        U16(module.shortTitle), SampleMetadataXml(module, "en")));
+    test::OpenedSample opened(file);
+    ASSERT_TRUE(opened.opened());
+    EXPECT_EQ(opened.Title(), module.title);
+    EXPECT_EQ(opened.Id(), module.resourceId);
+    EXPECT_EQ(opened.resource().title()->GetArticleCount(), static_cast<std::int32_t>(lexicon.entries.size()));
+    std::uint32_t article = 0;
+    EXPECT_THAT(opened.TextOf(c.reference, &article), HasSubstr(c.text));
+    EXPECT_EQ(opened.Heading(article), c.heading);
+  }
+  // A number the dictionary lacks is not found.
+  const SampleModule& greek = *FindSampleModule("StrongsGreek");
+  test::OpenedSample opened(home.root() / "StrongsGreek.qelhvr");
+  ASSERT_TRUE(opened.opened());
+  EXPECT_EQ(opened.TextOf(u"strongs+g.24"), "<no range>");
+  EXPECT_EQ(opened.TextOf(u"strongs+h.25"), "<no range>");
+  EXPECT_STREQ(greek.dataType, "strongs+g");
+}
+
+// The corpus: one unit per entry over its text, the heading outside it.
+TEST(LexiconResource, CorpusPutsTheReferenceOverTheEntrysText) {
+  const Lexicon greek = ReadLexicon(ReadImpExport(test::GreekExcerpt()), 'G');
+  const ixbuild::Corpus corpus = MakeLexiconCorpus(greek, u"strongs+g");
+  ASSERT_EQ(corpus.articles.size(), greek.entries.size());
+  const ixbuild::Article& agapao = corpus.articles[1];
+  ASSERT_EQ(agapao.units.size(), 1u);
+  ASSERT_EQ(agapao.references.size(), 1u);
+  EXPECT_EQ(U8(agapao.references[0].reference), "strongs+g.25");
+  const auto& span = agapao.units[0].span;
+  EXPECT_EQ(U8(agapao.text.substr(0, span.start)), "G0025 ἀγαπάω\n");
+  EXPECT_EQ(agapao.text.substr(span.start, span.length).rfind(u"ἀγαπάω agapáō", 0), 0u);
+  for (const auto& word : agapao.words) EXPECT_GE(word.start, span.start);
+}
+
+}  // namespace
+}  // namespace vestamar::swordimport
