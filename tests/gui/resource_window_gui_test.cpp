@@ -57,6 +57,17 @@ class ResourceWindowGuiTest : public ::testing::Test {
     toolkit_ = platform::ui::makeGtkToolkit(fixture_->device, vestamar::gui::kApplicationId);
   }
 
+  // A window over the KJV excerpt, made and shown as the opener does.
+  std::shared_ptr<reswindow::VResourceController> OpenKjv(const reswindow::ResourceControllerServices& services) {
+    auto controller = std::make_shared<reswindow::VResourceController>(services);
+    controller->setResourceID(reswindow_testing::ControllerFixture::kResourceId);
+    controller->loadUI();
+    controller->showWindow();
+    controller->setResourceFilePath(fixture_->kjvFile.string());
+    controller->setResourceTitle("King James Version");
+    return controller;
+  }
+
   template <class Done>
   bool RunUntil(Done done) {
     for (int i = 0; i < 300 && !done(); ++i) toolkit_->loop().runFor(10ms);
@@ -75,12 +86,7 @@ TEST_F(ResourceWindowGuiTest, John316AtTheTopThenAPageAndAWheelStepDown) {
   services.toolkit = toolkit_.get();
   // Low enough that John 3:16 and 3:17 need scrolling.
   services.frameRectForWindow = [](int) { return platform::ViewRect{100, 500, 420, 90}; };
-  auto controller = std::make_shared<reswindow::VResourceController>(services);
-  controller->setResourceID(reswindow_testing::ControllerFixture::kResourceId);
-  controller->loadUI();
-  controller->showWindow();
-  controller->setResourceFilePath(fixture_->kjvFile.string());
-  controller->setResourceTitle("King James Version");
+  auto controller = OpenKjv(services);
   ASSERT_TRUE(controller->isOpen());
   auto* view = dynamic_cast<platform::GtkHostView*>(&controller->textView()->hostView());
   ASSERT_NE(view, nullptr);
@@ -137,12 +143,7 @@ TEST_F(ResourceWindowGuiTest, AJumpShowsTheCueAboveTheView) {
     cue = &made->cue();
     return made;
   };
-  auto controller = std::make_shared<reswindow::VResourceController>(services);
-  controller->setResourceID(reswindow_testing::ControllerFixture::kResourceId);
-  controller->loadUI();
-  controller->showWindow();
-  controller->setResourceFilePath(fixture_->kjvFile.string());
-  controller->setResourceTitle("King James Version");
+  auto controller = OpenKjv(services);
   ASSERT_TRUE(controller->isOpen());
   ASSERT_NE(cue, nullptr);
   registry.addWindowController(controller);
