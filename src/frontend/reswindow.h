@@ -14,6 +14,7 @@
 
 #include "frontend/command_parameters.h"
 #include "frontend/window_controller.h"
+#include "platform/view/geometry.h"
 
 namespace reswindow {
 
@@ -58,6 +59,9 @@ class ResourceController : public frontend::WindowController {
                                   bool addToHistory) = 0;
   // The text of the window's status line.
   virtual void setStatusTextValue(const std::string& text) = 0;
+  // Marks a screen point (bottom-left coordinates) with the cue of the type
+  // when the user wants visual cues ("ShowVisualCues").
+  virtual void showVisualCue(const std::string& cueType, platform::ViewPoint point) = 0;
 };
 
 // A borderless tip or pop-up window showing a page (`VTooltipWindow`).

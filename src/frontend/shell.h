@@ -3,7 +3,8 @@
 // application delegate (`VAppController`: opening resource windows, the window
 // registry and window placement, the splash), the front end's resource
 // catalogue (`VResourceManager`, `VResource`), the preferences window, the
-// front end's log writer and the job callback of long tasks.
+// front end's log writer, the job callback of long tasks and the visual cue
+// of a jump.
 //
 // What belongs here is only what the resource window, the page bridge, the
 // reports and the search windows call; the shell's own working stays in
@@ -26,6 +27,10 @@
 #include "frontend/window_controller.h"
 #include "platform/script_value.h"
 #include "platform/view/geometry.h"
+
+namespace platform::ui {
+class Window;
+}
 
 namespace shell {
 
@@ -214,10 +219,25 @@ class ResourceManager {
   virtual std::shared_ptr<platform::ScriptHostObject> librarian() = 0;
 };
 
+// The starburst that marks where a jump landed (`VVisualCue`): each resource
+// window keeps one. Main thread only.
+class VisualCue {
+ public:
+  virtual ~VisualCue() = default;
+  // Every type shows the starburst.
+  virtual void setCueType(const std::string& type) = 0;
+  // Shows the cue centred at a screen point (bottom-left coordinates) for a
+  // moment, above `over` and ending when it closes; `over` must outlive the
+  // cue or close first.
+  virtual void orderFrontAtPoint(platform::ViewPoint point, platform::ui::Window* over) = 0;
+};
+
 // The shell's entry point, registered by the program (frontend/registry.h).
 class Shell {
  public:
   virtual ~Shell() = default;
+  // A new, hidden visual cue; null when the program shows none.
+  virtual std::unique_ptr<VisualCue> makeVisualCue() { return nullptr; }
 };
 
 }  // namespace shell

@@ -32,9 +32,12 @@ unicode::ustring Wide(const std::string& text) { return UTF8ToUString(text.data(
 VResourceController::VResourceController(ResourceControllerServices services) : services_(std::move(services)) {
   resource_ = std::make_unique<::CKardoResource>(
       &engineFace_, services_.resourceServices ? services_.resourceServices() : CKardoResourceServices{});
+  if (services_.makeVisualCue) cue_ = services_.makeVisualCue();
 }
 
 VResourceController::~VResourceController() {
+  // Before the window's close handlers go: the cue has a place in them.
+  cue_.reset();
   if (substituteShown_) unsetSubstituteView();
   observers_.clear();
   if (contents_) contents_->setView(nullptr);
@@ -291,6 +294,12 @@ bool VResourceController::resourceHasInlineStrongs() const {
 
 void VResourceController::setStatusTextValue(const std::string& text) {
   if (platform::ui::Control* line = control(kStatusLineId)) line->setText(text);
+}
+
+void VResourceController::showVisualCue(const std::string& cueType, platform::ViewPoint point) {
+  if (!cue_ || services_.defaults == nullptr || !services_.defaults->boolValue("ShowVisualCues")) return;
+  cue_->setCueType(cueType);
+  cue_->orderFrontAtPoint(point, window_.get());
 }
 
 std::string VResourceController::statusText() const {

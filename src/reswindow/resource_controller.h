@@ -29,6 +29,7 @@
 #include "core/interfaces/resource_window.h"
 #include "core/xml/xml_dom.h"
 #include "frontend/reswindow.h"
+#include "frontend/shell.h"
 #include "layout/winsys/messages.h"
 #include "platform/notification_center.h"
 #include "platform/script_value.h"
@@ -132,6 +133,9 @@ struct ResourceControllerServices {
   std::function<std::shared_ptr<platform::ScriptHostObject>(const std::string& resourceID)> resourceScriptObject;
   // The window's action text for a workspace key; empty answers "".
   std::function<std::string(VResourceController&, const std::string& key)> queryActionText;
+  // Makes the window's visual cue (the shell's); empty: the window shows
+  // none.
+  std::function<std::unique_ptr<shell::VisualCue>()> makeVisualCue;
   // Sees each message the view sends to the engine window (traces, tests).
   std::function<void(std::uint32_t message, WPARAM wParam, LPARAM lParam)> viewMessageSent;
 };
@@ -201,6 +205,8 @@ class VResourceController final : public ResourceController,
 
   // --- Window duties ---
   void setStatusTextValue(const std::string& text) override;
+  // Shows the cue at the screen point while "ShowVisualCues" is on.
+  void showVisualCue(const std::string& cueType, platform::ViewPoint point) override;
   std::string statusText() const;
   void copy();
   void aboutThisResource();
@@ -368,6 +374,8 @@ class VResourceController final : public ResourceController,
   // Goes first: it holds the zoom-default observer.
   std::shared_ptr<PreferencesFace> preferencesFace_;
   std::unique_ptr<platform::ui::Window> window_;
+  // After the window: the cue sits above it and goes first.
+  std::unique_ptr<shell::VisualCue> cue_;
   std::unique_ptr<VResourceView> textView_;
   std::unique_ptr<ContentsPane> contents_;
   std::unique_ptr<SubstitutePage> substitute_;

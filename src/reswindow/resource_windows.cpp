@@ -1,6 +1,7 @@
 #include "reswindow/resource_windows.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -95,6 +96,9 @@ std::shared_ptr<ResourceController> ProgramResourceWindows::makeResourceControll
     return resource;
   };
   services.display.dataTypeManager = [] { return GetDataTypeManager(); };
+  services.makeVisualCue = []() -> std::unique_ptr<shell::VisualCue> {
+    return frontend::isRegistered<shell::Shell>() ? frontend::implementation<shell::Shell>().makeVisualCue() : nullptr;
+  };
   return MakeResourceController(std::move(services));
 }
 

@@ -1,7 +1,8 @@
 // A resource window over the KJV excerpt under a real X server: a screen
 // reader finds it by its accessible id, its engine view shows John 3:16 at
 // the top as its golden, and a second golden after Page_Down and a wheel
-// step; the whole window is kept for review.
+// step; the whole window is kept for review. A jump marks where it landed
+// with the starburst above the view, through the command executor.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <unistd.h>
@@ -12,7 +13,12 @@
 #include <string>
 #include <utility>
 
+#include "app/late_neighbours.h"
 #include "gui/gui_helpers.h"
+#include "shell/commands/application_state.h"
+#include "shell/fake_windows.h"
+#include "shell/program_shell.h"
+#include "shell/windows/window_registry.h"
 #include "platform/ui/gtk/gtk_toolkit.h"
 #include "platform/view/gtk/gtk_host_view.h"
 #include "reswindow/controller_fixture.h"
@@ -51,6 +57,17 @@ class ResourceWindowGuiTest : public ::testing::Test {
     toolkit_ = platform::ui::makeGtkToolkit(fixture_->device, vestamar::gui::kApplicationId);
   }
 
+  // A window over the KJV excerpt, made and shown as the opener does.
+  std::shared_ptr<reswindow::VResourceController> OpenKjv(const reswindow::ResourceControllerServices& services) {
+    auto controller = std::make_shared<reswindow::VResourceController>(services);
+    controller->setResourceID(reswindow_testing::ControllerFixture::kResourceId);
+    controller->loadUI();
+    controller->showWindow();
+    controller->setResourceFilePath(fixture_->kjvFile.string());
+    controller->setResourceTitle("King James Version");
+    return controller;
+  }
+
   template <class Done>
   bool RunUntil(Done done) {
     for (int i = 0; i < 300 && !done(); ++i) toolkit_->loop().runFor(10ms);
@@ -69,12 +86,7 @@ TEST_F(ResourceWindowGuiTest, John316AtTheTopThenAPageAndAWheelStepDown) {
   services.toolkit = toolkit_.get();
   // Low enough that John 3:16 and 3:17 need scrolling.
   services.frameRectForWindow = [](int) { return platform::ViewRect{100, 500, 420, 90}; };
-  auto controller = std::make_shared<reswindow::VResourceController>(services);
-  controller->setResourceID(reswindow_testing::ControllerFixture::kResourceId);
-  controller->loadUI();
-  controller->showWindow();
-  controller->setResourceFilePath(fixture_->kjvFile.string());
-  controller->setResourceTitle("King James Version");
+  auto controller = OpenKjv(services);
   ASSERT_TRUE(controller->isOpen());
   auto* view = dynamic_cast<platform::GtkHostView*>(&controller->textView()->hostView());
   ASSERT_NE(view, nullptr);
@@ -108,6 +120,81 @@ TEST_F(ResourceWindowGuiTest, John316AtTheTopThenAPageAndAWheelStepDown) {
   vestamar::gui::ExpectSurfaceMatchesGolden(view->surface(), "resource_window_john316_page_wheel",
                                             vestamar::gui::Strictness::kEngine);
   SaveWindow(view->drawingArea(), Artifacts() / "resource-window-page-wheel.png");
+  controller->window()->performClose();
+  toolkit_->loop().runFor(50ms);
+}
+
+TEST_F(ResourceWindowGuiTest, AJumpShowsTheCueAboveTheView) {
+  fixture_->defaults.set("ShowVisualCues", std::string("YES"));
+  // The program's executor and registry; the window is the front resource
+  // window the display's cue command finds.
+  vestamar::test::FakeCatalogue catalogue;
+  shell::WindowRegistry registry(
+      shell::WindowRegistryServices{*toolkit_, fixture_->defaults, fixture_->center, catalogue, nullptr, nullptr});
+  app::LateCatalogue resources;
+  shell::VApplicationState executor({toolkit_->loop(), registry, resources, nullptr});
+
+  reswindow::ResourceControllerServices services = fixture_->Services();
+  services.toolkit = toolkit_.get();
+  services.frameRectForWindow = [](int) { return platform::ViewRect{100, 400, 420, 200}; };
+  shell::VVisualCue* cue = nullptr;
+  services.makeVisualCue = [&]() -> std::unique_ptr<shell::VisualCue> {
+    auto made = std::make_unique<shell::StarburstCue>(*toolkit_, fs::path());
+    cue = &made->cue();
+    return made;
+  };
+  auto controller = OpenKjv(services);
+  ASSERT_TRUE(controller->isOpen());
+  ASSERT_NE(cue, nullptr);
+  registry.addWindowController(controller);
+  auto* view = dynamic_cast<platform::GtkHostView*>(&controller->textView()->hostView());
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return gtk_widget_get_mapped(view->drawingArea()) != FALSE; }));
+  ASSERT_TRUE(RunUntil([&] { return controller->window()->isMain(); }));
+  toolkit_->loop().runFor(100ms);
+
+  fixture_->executor.commands.clear();
+  ASSERT_TRUE(controller->goToReference("bible.64.3.16", "", "bible-verse"));
+  auto cueCommand = [&]() -> std::string {
+    for (const std::string& command : fixture_->executor.commands)
+      if (command.rfind("cue|", 0) == 0) return command;
+    return {};
+  };
+  ASSERT_TRUE(RunUntil([&] { return !cueCommand().empty(); }));
+  ASSERT_TRUE(executor.executeCommandString(cueCommand()));
+  ASSERT_TRUE(RunUntil([&] { return cue->window().isVisible(); }));
+
+  // Centred on the landing point the display gave, over the view's window,
+  // never taking the keyboard from it.
+  const shell::VVestamarParameters sent(cueCommand());
+  const double x = std::stod(sent.getValueJS("x"));
+  const double y = std::stod(sent.getValueJS("y"));
+  const platform::ViewRect frame = cue->window().frame();
+  EXPECT_DOUBLE_EQ(frame.x + frame.width / 2, x);
+  EXPECT_DOUBLE_EQ(frame.y + frame.height / 2, y);
+  EXPECT_EQ(cue->window().parent(), controller->window());
+  const platform::ViewRect window = controller->window()->frame();
+  EXPECT_TRUE(x >= window.x && x <= window.x + window.width && y >= window.y && y <= window.y + window.height)
+      << x << "," << y << " outside " << window.x << "," << window.y << " " << window.width << "x" << window.height;
+  EXPECT_TRUE(controller->window()->isKey());
+
+  // On the screen a ray of the star, 20 points right of the landing point,
+  // is orange over the text.
+  toolkit_->loop().runFor(100ms);
+  GdkWindow* root = gdk_get_default_root_window();
+  GdkPixbuf* shot = gdk_pixbuf_get_from_window(root, 0, 0, gdk_window_get_width(root), gdk_window_get_height(root));
+  ASSERT_NE(shot, nullptr);
+  gdk_pixbuf_save(shot, (Artifacts() / "resource-window-jump-cue.png").c_str(), "png", nullptr, nullptr);
+  const int rayX = static_cast<int>(x) + 20;
+  const int rayY = gdk_window_get_height(root) - static_cast<int>(y);
+  const guchar* ray =
+      gdk_pixbuf_get_pixels(shot) + rayY * gdk_pixbuf_get_rowstride(shot) + rayX * gdk_pixbuf_get_n_channels(shot);
+  EXPECT_GT(ray[0], 200);
+  EXPECT_LT(ray[2], 160) << "blue " << int(ray[2]);
+  g_object_unref(shot);
+  ASSERT_TRUE(RunUntil([&] { return !cue->window().isVisible(); }));
+
+  registry.removeWindowController(controller->windowKey());
   controller->window()->performClose();
   toolkit_->loop().runFor(50ms);
 }

@@ -45,7 +45,8 @@ TEST_F(Executor, DispatchAnswersEveryKindOfCommand) {
 TEST_F(Executor, TheVerbTableHoldsAllVerbsAndAnswersTheUnbuiltOnesAsUnhandled) {
   EXPECT_EQ(executor_->commandMap().size(), std::size(kAllVerbs));
   for (const char* verb : kAllVerbs) {
-    if (std::string(verb) == "jump") continue;
+    // The built verbs have tests of their own.
+    if (std::string(verb) == "jump" || std::string(verb) == "cue") continue;
     SCOPED_TRACE(verb);
     CapturedLog log(2, CapturedLog::StandardError::kSwallow);
     std::string command = std::string(verb) + "|res=SAMPLE:KJV";
@@ -56,6 +57,7 @@ TEST_F(Executor, TheVerbTableHoldsAllVerbsAndAnswersTheUnbuiltOnesAsUnhandled) {
   // One handler serves both events; it reads the event itself.
   EXPECT_EQ(executor_->commandMap().at("hover"), executor_->commandMap().at("over"));
   EXPECT_EQ(executor_->commandMap().at("jump"), "executeCommandJump:");
+  EXPECT_EQ(executor_->commandMap().at("cue"), "executeCommandCue:");
 }
 
 TEST_F(Executor, AForwardedCommandTakesTheEventsNonEmptyPlaces) {

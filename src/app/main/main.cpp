@@ -17,6 +17,7 @@
 #include "platform/view/cairo/cairo_device.h"
 #include "platform/view/device.h"
 #include "reswindow/resource_windows.h"
+#include "shell/program_shell.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv, argv + argc);
@@ -41,6 +42,8 @@ int main(int argc, char** argv) {
       platform::CairoDevice device;
       platform::DeviceInstallation installation(device);
       platform::ui::FakeToolkit toolkit(&device);
+      shell::ProgramShell programShell(toolkit);
+      frontend::Registration<shell::Shell> shellRegistered(programShell);
       reswindow::ProgramResourceWindows resourceWindows(toolkit, defaults, notifications);
       frontend::Registration<reswindow::ResourceWindows> registered(resourceWindows);
       const int status = app::runProgram(
@@ -63,6 +66,8 @@ int main(int argc, char** argv) {
     });
     platform::DeviceInstallation installation(device);
     auto toolkit = platform::ui::makeGtkToolkit(device, app::kApplicationId);
+    shell::ProgramShell programShell(*toolkit);
+    frontend::Registration<shell::Shell> shellRegistered(programShell);
     reswindow::ProgramResourceWindows resourceWindows(*toolkit, defaults, notifications);
     frontend::Registration<reswindow::ResourceWindows> registered(resourceWindows);
     return app::runProgram(arguments[0], options, {*toolkit, defaults, notifications, later});

@@ -74,6 +74,7 @@ platform::TimerId VApplicationState::after(std::chrono::milliseconds delay, std:
 VApplicationState::Handler VApplicationState::handlerNamed(std::string_view name) const {
   static constexpr std::pair<std::string_view, Handler> kHandlers[] = {
       {"executeCommandJump:", &VApplicationState::executeCommandJump},
+      {"executeCommandCue:", &VApplicationState::executeCommandCue},
   };
   for (const auto& [handlerName, handler] : kHandlers)
     if (handlerName == name) return handler;

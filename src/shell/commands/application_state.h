@@ -84,6 +84,9 @@ class VApplicationState final : public CommandExecutor {
 
   // The verb handlers.
   bool executeCommandJump(const VVestamarParameters& command);
+  // Marks the point ("x", "y") with the starburst in the resource window
+  // named by "source", else the front one.
+  bool executeCommandCue(const VVestamarParameters& command);
 
  private:
   using Handler = bool (VApplicationState::*)(const VVestamarParameters&);

@@ -970,6 +970,8 @@ GtkWidget* GtkWindowImpl::build(const Layout& layout) {
 
 }  // namespace
 
+int gtkScreenBottom() { return screenBottom(); }
+
 bool initializeGtk() {
   MainThread::setUp();
   static const bool ready = [] {

@@ -19,6 +19,10 @@ namespace platform::ui {
 // answers whether GTK is up.
 bool initializeGtk();
 
+// The bottom of the lowest monitor in GDK's coordinates: screen points (y
+// upwards) flip around it.
+int gtkScreenBottom();
+
 // The toolkit over a GtkApplication named `applicationId` (a D-Bus name such
 // as "com.vestamar.Vestamar"); engine views draw through `device`, which
 // must outlive it. Needs initializeGtk().

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "platform/ui/callback_guard.h"
+#include "platform/ui/gtk/gtk_toolkit.h"
 #include "platform/view/scroller.h"
 #include "platform/view/view_event.h"
 
@@ -109,8 +110,32 @@ int countClick(Impl& impl, const GdkEventButton& event) {
   return impl.clickCount;
 }
 
+// Keeps the screen place (y upwards) of the window content the view sits in,
+// so that the engine's client-to-screen points are screen points. Taken when
+// the area is laid out, drawn or pressed: a move of the window alone is seen
+// at its next draw or press.
+void refreshWindowOrigin(Impl& impl) {
+  GtkWidget* top = gtk_widget_get_toplevel(impl.area);
+  if (!gtk_widget_get_realized(impl.area) || !gtk_widget_is_toplevel(top)) return;
+  GdkWindow* topWindow = gtk_widget_get_window(top);
+  int inTopX = 0;
+  int inTopY = 0;
+  if (topWindow == nullptr || !gtk_widget_translate_coordinates(impl.area, top, 0, 0, &inTopX, &inTopY)) return;
+  int originX = 0;
+  int originY = 0;
+  gdk_window_get_origin(topWindow, &originX, &originY);
+  // The area's top-left corner on the screen, and where the content puts it.
+  const ViewPoint corner{static_cast<double>(originX + inTopX),
+                         static_cast<double>(ui::gtkScreenBottom() - (originY + inTopY))};
+  const ViewPoint inContent = impl.view.convertToWindow({0, 0});
+  View* content = &impl.view;
+  while (content->superview() != nullptr) content = content->superview();
+  content->setWindowOrigin({corner.x - inContent.x, corner.y - inContent.y});
+}
+
 gboolean onButtonPress(GtkWidget* widget, GdkEventButton* event, gpointer data) {
   auto& impl = *static_cast<Impl*>(data);
+  refreshWindowOrigin(impl);
   // GDK's own double and triple presses are ignored: we count presses ourselves.
   if (event->type != GDK_BUTTON_PRESS) return TRUE;
   ui::CallbackGuard::invoke([&] {
@@ -249,6 +274,7 @@ void onUnmap(GtkWidget*, gpointer data) {
 gboolean onDraw(GtkWidget*, cairo_t* cr, gpointer data) {
   auto& impl = *static_cast<Impl*>(data);
   ui::CallbackGuard::invoke([&] {
+    refreshWindowOrigin(impl);
     impl.view.syncScrollers();
     impl.view.updateNow();
     cairo_set_source_surface(cr, impl.view.surface(), 0, 0);
@@ -261,6 +287,7 @@ void onSizeAllocate(GtkWidget*, GdkRectangle* allocation, gpointer data) {
   auto& impl = *static_cast<Impl*>(data);
   ui::CallbackGuard::invoke([&] {
     const ViewRect frame{0, 0, static_cast<double>(allocation->width), static_cast<double>(allocation->height)};
+    refreshWindowOrigin(impl);
     if (frame == impl.view.frame()) return;
     impl.view.setFrame(frame);
     impl.view.View::setNeedsDisplay();
