@@ -255,10 +255,16 @@ std::string FormatOptionString(const std::vector<OrderEntry>& entries) {
   return text;
 }
 
+std::optional<std::string_view> OrderPart(std::string_view value) {
+  const std::size_t at = value.rfind(kSeparator);
+  if (at == std::string_view::npos) return std::nullopt;
+  return value.substr(at + kSeparator.size());
+}
+
 bool ApplyPreferenceValue(CInterlinearData& data, std::string_view value) {
-  const std::size_t at = value.find(kSeparator);
-  if (at == std::string_view::npos) return false;
-  const std::optional<std::vector<OrderEntry>> entries = ParseOptionString(value.substr(at + kSeparator.size()));
+  const std::optional<std::string_view> order = OrderPart(value);
+  if (!order) return false;
+  const std::optional<std::vector<OrderEntry>> entries = ParseOptionString(*order);
   if (!entries) return false;
   const std::int32_t count = data.GetLineCount();
   if (static_cast<std::int32_t>(entries->size()) != count) return false;

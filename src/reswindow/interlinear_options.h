@@ -72,8 +72,13 @@ std::optional<std::vector<OrderEntry>> ParseOptionString(std::string_view text);
 // The option string of the entries, decimal indexes.
 std::string FormatOptionString(const std::vector<OrderEntry>& entries);
 
+// The order part of a stored value: after the last "||" (an order never
+// holds "|", while the names part may: an empty title gives "A||B"); none
+// without "||".
+std::optional<std::string_view> OrderPart(std::string_view value);
+
 // Applies the order part of a stored value ("names||order") to the line
-// order: only when the value holds "||", every entry reads, every index is
+// order: only when the value has an order part, every entry reads, every index is
 // below the line count and there is one entry per line. Whether the order
 // was changed.
 bool ApplyPreferenceValue(CInterlinearData& data, std::string_view value);
