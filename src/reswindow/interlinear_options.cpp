@@ -217,6 +217,17 @@ std::optional<std::string> DefaultPreferenceValue(const XmlDom::XmlDocument& met
   return Join(*titles, "|") + std::string(kSeparator) + LoadOptionString(metadata);
 }
 
+std::optional<std::int32_t> ReadEntryIndex(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  std::int32_t value = 0;
+  for (char c : text) {
+    if (!std::isdigit(static_cast<unsigned char>(c)) || value > 100'000'000)
+      return text.size() == 1 ? Base36(text[0]) : std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
 std::optional<std::vector<OrderEntry>> ParseOptionString(std::string_view text) {
   std::vector<OrderEntry> entries;
   std::size_t i = 0;
@@ -225,23 +236,9 @@ std::optional<std::vector<OrderEntry>> ParseOptionString(std::string_view text) 
     const bool shown = text[i] == '+';
     const std::size_t start = ++i;
     while (i < text.size() && text[i] != '+' && text[i] != '-') ++i;
-    const std::string_view index = text.substr(start, i - start);
-    if (index.empty()) return std::nullopt;
-    std::int32_t value = 0;
-    bool decimal = true;
-    for (char c : index) {
-      if (!std::isdigit(static_cast<unsigned char>(c)) || value > 100'000'000) {
-        decimal = false;
-        break;
-      }
-      value = value * 10 + (c - '0');
-    }
-    if (!decimal) {
-      const std::optional<std::int32_t> legacy = index.size() == 1 ? Base36(index[0]) : std::nullopt;
-      if (!legacy) return std::nullopt;
-      value = *legacy;
-    }
-    entries.push_back({shown, value});
+    const std::optional<std::int32_t> value = ReadEntryIndex(text.substr(start, i - start));
+    if (!value) return std::nullopt;
+    entries.push_back({shown, *value});
   }
   return entries;
 }

@@ -69,6 +69,9 @@ struct OrderEntry {
 // line 10). None when any entry is malformed (no sign first, no index, or
 // an index that is neither).
 std::optional<std::vector<OrderEntry>> ParseOptionString(std::string_view text);
+// The index of one entry without its sign: decimal digits, or one base-36
+// character; none otherwise.
+std::optional<std::int32_t> ReadEntryIndex(std::string_view text);
 // The option string of the entries, decimal indexes.
 std::string FormatOptionString(const std::vector<OrderEntry>& entries);
 
