@@ -85,6 +85,8 @@ class ContentsPane {
   virtual ~ContentsPane() = default;
   virtual void setView(VResourceView* view) = 0;
   virtual void reloadData() = 0;
+  // The window's position moved: the outline's selection follows it.
+  virtual void followPosition() {}
 };
 
 // The substitute page shown in place of the text (page type and command).

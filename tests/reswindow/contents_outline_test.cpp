@@ -14,10 +14,13 @@
 
 #include "core/interfaces/resource.h"
 #include "core/unicode/utf8.h"
+#include "contents_outline_fake.h"
 #include "reswindow/contents_outline.h"
 
 namespace reswindow {
 namespace {
+
+using reswindow_testing::FakeOutline;
 
 unicode::ustring U(const std::string& text) { return UTF8ToUString(text.data(), text.size()); }
 
@@ -107,45 +110,6 @@ class FakeWindow final : public ContentsOutlineWindow {
   int reports = 0;
   int focusCalls = 0;
   std::vector<std::string> moves;
-};
-
-// Rows as a tree view shows them: top-level items, and the children of
-// expanded ones. A selection is reported back at once, as the widget does.
-class FakeOutline final : public ContentsOutlineView {
- public:
-  explicit FakeOutline(ContentsOutline& outline) : outline_(outline) {}
-  std::vector<const ContentsItem*> rows() const {
-    std::vector<const ContentsItem*> out;
-    addRows(nullptr, out);
-    return out;
-  }
-  int rowForItem(const ContentsItem* item) const override {
-    const std::vector<const ContentsItem*> shown = rows();
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-      if (shown[i] == item) return static_cast<int>(i);
-    }
-    return -1;
-  }
-  void expandItem(const ContentsItem* item) override { expanded.insert(item); }
-  void selectRow(int row) override {
-    selected = row;
-    outline_.selectionDidChange(rows().at(static_cast<std::size_t>(row)));
-  }
-  // The user clicks a row.
-  void pick(int row) { selectRow(row); }
-
-  std::set<const ContentsItem*> expanded;
-  int selected = -1;
-
- private:
-  void addRows(const ContentsItem* parent, std::vector<const ContentsItem*>& out) const {
-    for (int i = 0; i < outline_.numberOfChildren(parent); ++i) {
-      const ContentsItem* item = outline_.child(i, parent);
-      out.push_back(item);
-      if (expanded.contains(item)) addRows(item, out);
-    }
-  }
-  ContentsOutline& outline_;
 };
 
 struct Fixture {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -110,6 +111,7 @@ class ControllerFixture {
     services.display.colours = &colours;
     services.display.fonts = &fonts;
     services.menuBar = &menuBar;
+    services.makeContentsPane = makeContentsPane;
     services.viewMessageSent = [this](std::uint32_t message, WPARAM wParam, LPARAM lParam) {
       sent.push_back({message, static_cast<std::uint64_t>(wParam), static_cast<std::int64_t>(lParam)});
     };
@@ -148,6 +150,8 @@ class ControllerFixture {
   RecordingMenuBar menuBar;
   vestamar::test::DataTypeManagerDouble dataTypes;
   std::filesystem::path kjvFile;
+  // Makes the windows' contents pane; empty for none.
+  std::function<std::unique_ptr<reswindow::ContentsPane>(reswindow::VResourceController&)> makeContentsPane;
   std::vector<int> framesAsked;
   std::vector<std::string> removedKeys;
   std::vector<std::string> commands;
