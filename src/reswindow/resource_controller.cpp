@@ -102,6 +102,7 @@ void VResourceController::loadUI() {
 
   // What the window's loading set up.
   setupToolbar();
+  populateNavigationMenus();
   observeNotifications();
   placeWindow();
   makeTextView();
@@ -378,10 +379,7 @@ void VResourceController::showSubstituteView(const std::string& pageName, const 
   if (!substitute_ && services_.makeSubstitutePage) substitute_ = services_.makeSubstitutePage(*this);
   if (substitute_) substitute_->setSwapType(pageName);
   setSubstituteView();
-  if (addToHistory) {
-    localHistory_.assign(1, command.render());
-    historyCurrent_ = 0;
-  }
+  if (addToHistory) navigator_.replaceHistory({std::nullopt, command.render()});
 }
 
 void VResourceController::setSubstituteView() {

@@ -34,6 +34,8 @@
 #include "platform/script_value.h"
 #include "platform/view/geometry.h"
 #include "reswindow/display_services.h"
+#include "reswindow/navigation/reference_box.h"
+#include "reswindow/navigation/resource_navigator.h"
 
 class CKardoResource;
 struct CKardoResourceServices;
@@ -181,7 +183,7 @@ class VResourceController final : public ResourceController,
   const std::string& resourceFilePath() const { return resourceFilePath_; }
   const std::string& linkSet() const override { return linkSet_; }
   void setLinkSet(const std::string& linkSet) { linkSet_ = linkSet; }
-  bool isReferenceTarget() const override { return isRefTarget_; }
+  bool isReferenceTarget() const override { return navigator_.isReferenceTarget(); }
   const std::string& currentReference() const { return currentReference_; }
   void setCurrentReference(const std::string& reference) { currentReference_ = reference; }
   VResourceView* textView() const { return textView_.get(); }
@@ -235,21 +237,45 @@ class VResourceController final : public ResourceController,
   void unsetSubstituteView();
   bool hasSubstituteView() const { return substituteShown_; }
 
-  // --- Navigation and history (resource_controller_navigation.cpp) ---
+  // --- Navigation and history (resource_controller_navigation.cpp; the
+  // working is the navigator's, reswindow/navigation/) ---
   bool goToReference(const std::string& reference, const std::string& position, const std::string& navID) override;
+  bool goToReference(const std::string& reference, const std::string& position, const std::string& navID,
+                     bool raiseNotification);
   bool goToPosition(const std::string& position, const std::string& navID) override;
   bool goToSearchArticle(const std::string& article, const std::string& hit, const std::string& navID) override;
   bool goToRelative(int step, const std::string& unit, const std::string& navID) override;
-  // Forgets every entry and records the current position as the only one.
+  void wordLinkGoToReference(const std::string& reference);
+  void performNext() { navigator_.performNext(); }
+  void performPrevious() { navigator_.performPrevious(); }
+  // A navigation-unit item or the Previous or Next button was chosen.
+  void setJumpSettings(const JumpSender& sender);
+  // Forgets every entry and records the current place as the only one.
   void clearHistory();
-  const std::vector<std::string>& history() const { return localHistory_; }
-  int historyCurrent() const { return historyCurrent_; }
+  // `tag` is a history menu item's (9000 + index); any other steps once.
+  void performBack(int tag = -1);
+  void performForward(int tag = -1);
+  bool canPerformBack() const { return navigator_.canPerformBack(); }
+  bool canPerformForward() const { return navigator_.canPerformForward(); }
+  void performSelectReferenceLocation(int tag) { navigator_.performSelectReferenceLocation(tag); }
+  void performToggleRefTarget() { navigator_.performToggleRefTarget(); }
+  const NavigationHistory& history() const { return navigator_.history(); }
+  int historyCurrent() const { return static_cast<int>(navigator_.history().current()); }
   // The "HVR-AOL:" position of the window; none without a display.
   std::optional<std::string> getPosition() const;
-  const std::string& navType() const { return navType_; }
+  std::string getDescriptiveTitle() { return navigator_.getDescriptiveTitle(); }
+  std::optional<std::string> referenceForCurrentPosition() { return navigator_.referenceForCurrentPosition(); }
+  std::vector<std::string> referencesForCurrentPosition() { return navigator_.referencesForCurrentPosition(); }
+  const std::string& navType() const { return navigator_.navType(); }
+  ResourceNavigator& navigator() { return navigator_; }
+  // The reference box until the toolbar's stands in.
+  PlainReferenceBox& referenceBox() { return referenceBox_; }
 
-  // The user moved the window's position (keys, bars, wheel).
-  void positionChanged();
+  // The window's place moved: the reference box, the link set, the history
+  // entry and the contents follow (with the notification for the link set
+  // unless `notify` is off).
+  void positionChanged() { positionChangedWithNotification(true); }
+  void positionChangedWithNotification(bool notify);
 
   // --- Page scripts ---
   const platform::ScriptClass& scriptClass() const override;
@@ -276,6 +302,53 @@ class VResourceController final : public ResourceController,
    private:
     VResourceController& owner_;
   };
+
+  // The controller as its navigation reaches it.
+  class NavigationFace final : public NavigationHost {
+   public:
+    explicit NavigationFace(VResourceController& owner) : owner_(owner) {}
+    NavigationDisplay* navigationDisplay() override;
+    NavigationResource* navigationResource() override;
+    const shell::Resource* catalogueRecord() override;
+    std::string windowKey() const override { return owner_.windowKey_; }
+    bool finishedInitialize() const override { return owner_.finishedInitialize_; }
+    bool usesComboBox() const override { return false; }
+    // The active index; until the active-index menu chooses one, the
+    // metadata's default.
+    std::string activeIndex() const override;
+    void setDefaultActiveIndex(std::string name) { defaultActiveIndex_ = std::move(name); }
+    std::string linkSetNotification() const override;
+    std::optional<std::string> lastFollowedReference() const override;
+    void setCurrentReference(const std::string& reference) override { owner_.setCurrentReference(reference); }
+    ReferenceBox& referenceBox() override { return owner_.referenceBox_; }
+    void processPositionChange() override;
+    void makeKeyAndOrderFront() override { owner_.makeWindowKeyAndOrderFront(); }
+    void historyMenusChanged() override;
+    void navigationUnitsChanged() override;
+    // The view is syncing after a change; its report of the place is not a
+    // new change.
+    bool inViewUpdate() const { return inViewUpdate_; }
+    // Drops the adapters: the display and the resource object were remade.
+    void forgetAdapters();
+
+   private:
+    VResourceController& owner_;
+    // Adapters over the current display and resource object, remade when
+    // either is replaced.
+    std::unique_ptr<NavigationDisplay> display_;
+    const void* displayOf_ = nullptr;
+    std::unique_ptr<NavigationResource> resource_;
+    const void* resourceOf_ = nullptr;
+    // The catalogue entry last looked up.
+    std::shared_ptr<const shell::Resource> record_;
+    bool inViewUpdate_ = false;
+    std::string defaultActiveIndex_;
+  };
+
+  ResourceNavigator::Services navigationServices();
+  // Fills the Previous and Next menus from the metadata's navigation types
+  // and takes its default active index.
+  void populateNavigationMenus();
 
   // Parses the catalogue's metadata document; the toolbar will read it.
   void setupToolbar();
@@ -310,20 +383,16 @@ class VResourceController final : public ResourceController,
   std::string linkSet_;
   std::string currentReference_;
   std::string lastCurrentReference_;
-  std::string navType_ = "article";
   std::string activeIndex_;
   std::string substituteName_;
   int resourceType_ = kDefaultResourceType;
   bool tocShowing_ = false;
-  bool isRefTarget_ = false;
   bool finishedInitialize_ = false;
   bool windowInitialized_ = false;
   bool substituteShown_ = false;
   bool closed_ = false;
   std::uint32_t curArticle_ = 0xFFFFFFFFu;
   std::int32_t curOffset_ = -1;
-  std::vector<std::string> localHistory_;
-  int historyCurrent_ = 0;
   XmlDom::XmlDocument resourceMetadata_;
   std::shared_ptr<platform::ScriptHostObject> viewScript_;
   std::shared_ptr<platform::ScriptHostObject> viewTextRanges_;
@@ -334,6 +403,10 @@ class VResourceController final : public ResourceController,
   ResourceMenu linkMenu_;
   ResourceMenu backMenu_;
   ResourceMenu forwardMenu_;
+  // Navigation: after the services and the window key it reads.
+  NavigationFace navigationFace_{*this};
+  PlainReferenceBox referenceBox_{services_.notifications, [this] { return windowKey_; }};
+  ResourceNavigator navigator_{navigationFace_, navigationServices()};
 };
 
 // The resource window's maker for the window registry: each call makes a

@@ -1,20 +1,23 @@
-// Navigation of the resource window: moves by reference, position, search
-// hit and relative step through the display, and the window's history.
-// Only what opening a window needs so far: each move goes through the
-// display, and the history holds the position the window opened at.
+// Navigation of the resource window: the controller's face towards its
+// navigator (reswindow/navigation/), which moves the display, keeps the
+// history and the navigation units, and follows every change of place.
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "core/unicode/utf8.h"
+#include "frontend/data_types.h"
+#include "frontend/registry.h"
+#include "frontend/shell.h"
+#include "reswindow/navigation/navigation_adapters.h"
 #include "reswindow/resource_controller.h"
 #include "reswindow/resource_display.h"
 #include "reswindow/resource_view.h"
+#include "resource/window/window_resource.h"
 
 namespace reswindow {
 
 namespace {
-
-unicode::ustring Wide(const std::string& text) { return UTF8ToUString(text.data(), text.size()); }
 
 CKardoResourceDisplay* DisplayOf(const VResourceController& controller) {
   VResourceView* view = controller.textView();
@@ -22,7 +25,117 @@ CKardoResourceDisplay* DisplayOf(const VResourceController& controller) {
   return view->kardoResourceDisplay();
 }
 
+// The active data type the metadata marks default (else its first), as the
+// active-index menu picks it when it is built.
+std::string DefaultActiveIndex(const XmlDom::XmlDocument& metadata) {
+  if (metadata.IsNull()) return {};
+  XmlDom::XmlNodeList types = metadata.SelectNodes(
+      reinterpret_cast<const XmlDom::XChar*>("/qel-resource/metadata/active-data-types/active-data-type"));
+  std::string chosen;
+  for (unsigned i = 0; i < types.GetLength(); ++i) {
+    const XmlDom::XmlElement type = types.GetItem(i);
+    const XmlDom::XmlString name = type.GetAttribute(reinterpret_cast<const XmlDom::XChar*>("name"));
+    if (name.c_str() == nullptr || *name.c_str() == 0) continue;
+    const XmlDom::XmlString isDefault = type.GetAttribute(reinterpret_cast<const XmlDom::XChar*>("default"));
+    if (chosen.empty() || isDefault == "yes") chosen = reinterpret_cast<const char*>(name.c_str());
+  }
+  return chosen;
+}
+
+void FillMenu(ResourceMenu& menu, const MenuEntries& entries) {
+  menu.items.clear();
+  for (const MenuEntry& entry : entries) menu.items.push_back({entry.title, std::string(), entry.on});
+}
+
 }  // namespace
+
+// --- The navigator's view of the controller ---
+
+NavigationDisplay* VResourceController::NavigationFace::navigationDisplay() {
+  CKardoResourceDisplay* display = DisplayOf(owner_);
+  if (display != displayOf_) {
+    display_ = display != nullptr ? MakeNavigationDisplay(*display) : nullptr;
+    displayOf_ = display;
+  }
+  return display_.get();
+}
+
+NavigationResource* VResourceController::NavigationFace::navigationResource() {
+  ::CKardoResource* resource = owner_.finishedInitialize_ ? owner_.resource_.get() : nullptr;
+  if (resource != resourceOf_) {
+    resource_ = resource != nullptr ? MakeNavigationResource(*resource) : nullptr;
+    resourceOf_ = resource;
+  }
+  return resource_.get();
+}
+
+void VResourceController::NavigationFace::forgetAdapters() {
+  display_.reset();
+  displayOf_ = nullptr;
+  resource_.reset();
+  resourceOf_ = nullptr;
+}
+
+const shell::Resource* VResourceController::NavigationFace::catalogueRecord() {
+  if (record_ && record_->resourceID() == owner_.resourceID_) return record_.get();
+  record_.reset();
+  if (frontend::isRegistered<shell::ResourceManager>())
+    record_ = frontend::implementation<shell::ResourceManager>().resourceForResourceID(owner_.resourceID_);
+  return record_.get();
+}
+
+// The window keeps its link set as a letter ("A") or as the notification's
+// name; the notification is "com.kardo.vestamar.res.linkSet<letter>Change".
+std::string VResourceController::NavigationFace::linkSetNotification() const {
+  const std::string& linkSet = owner_.linkSet_;
+  if (linkSet == "A" || linkSet == "B" || linkSet == "C") return "com.kardo.vestamar.res.linkSet" + linkSet + "Change";
+  return linkSet;
+}
+
+std::string VResourceController::NavigationFace::activeIndex() const {
+  return owner_.activeIndex_.empty() ? defaultActiveIndex_ : owner_.activeIndex_;
+}
+
+std::optional<std::string> VResourceController::NavigationFace::lastFollowedReference() const {
+  if (owner_.lastCurrentReference_.empty()) return std::nullopt;
+  return owner_.lastCurrentReference_;
+}
+
+void VResourceController::NavigationFace::processPositionChange() {
+  VResourceView* view = owner_.textView();
+  if (view == nullptr) return;
+  inViewUpdate_ = true;
+  view->processPositionChange(false);
+  inViewUpdate_ = false;
+}
+
+void VResourceController::NavigationFace::historyMenusChanged() {
+  FillMenu(owner_.backMenu_, owner_.navigator_.backMenu());
+  FillMenu(owner_.forwardMenu_, owner_.navigator_.forwardMenu());
+}
+
+void VResourceController::NavigationFace::navigationUnitsChanged() {
+  FillMenu(owner_.previousMenu_, owner_.navigator_.navigationUnitItems());
+  FillMenu(owner_.nextMenu_, owner_.navigator_.navigationUnitItems());
+}
+
+ResourceNavigator::Services VResourceController::navigationServices() {
+  ResourceNavigator::Services services;
+  services.dataTypes = []() -> bridge::DataTypeManager* {
+    return frontend::isRegistered<bridge::DataTypeManager>() ? &frontend::implementation<bridge::DataTypeManager>()
+                                                              : nullptr;
+  };
+  services.executeCommandString = services_.executeCommandString;
+  services.center = services_.notifications;
+  return services;
+}
+
+void VResourceController::populateNavigationMenus() {
+  navigator_.populateNavigationMenu(resourceMetadata_);
+  navigationFace_.setDefaultActiveIndex(DefaultActiveIndex(resourceMetadata_));
+}
+
+// --- Operations ---
 
 std::optional<std::string> VResourceController::getPosition() const {
   CKardoResourceDisplay* display = DisplayOf(*this);
@@ -31,65 +144,57 @@ std::optional<std::string> VResourceController::getPosition() const {
   return UnicodeRangeToUTF8(position.view());
 }
 
+// Runs after every opening: the display and resource object are new ones.
 void VResourceController::clearHistory() {
-  localHistory_.clear();
-  historyCurrent_ = 0;
-  if (std::optional<std::string> position = getPosition()) localHistory_.push_back(*position);
+  navigationFace_.forgetAdapters();
+  navigator_.clearHistory();
 }
 
-void VResourceController::positionChanged() {}
+void VResourceController::positionChangedWithNotification(bool notify) {
+  if (navigationFace_.inViewUpdate()) return;
+  navigator_.positionChangedWithNotification(notify);
+}
 
 bool VResourceController::goToReference(const std::string& reference, const std::string& position,
                                         const std::string& navID) {
-  CKardoResourceDisplay* display = DisplayOf(*this);
-  if (display == nullptr) return false;
-  const bool moved = display->GoToReference(Wide(reference), Wide(position), Wide(navID), 0) == 0;
-  if (moved) textView()->processPositionChange(false);
-  return moved;
+  return navigator_.goToReference(reference, position, navID, true);
+}
+
+bool VResourceController::goToReference(const std::string& reference, const std::string& position,
+                                        const std::string& navID, bool raiseNotification) {
+  return navigator_.goToReference(reference, position, navID, raiseNotification);
 }
 
 bool VResourceController::goToPosition(const std::string& position, const std::string& navID) {
-  CKardoResourceDisplay* display = DisplayOf(*this);
-  if (display == nullptr) return false;
-  const bool moved = display->GoToPosition(Wide(position), Wide(navID)) == 0;
-  if (moved) textView()->processPositionChange(false);
-  return moved;
+  return navigator_.goToPosition(position, navID);
 }
 
 bool VResourceController::goToSearchArticle(const std::string& article, const std::string& hit,
                                             const std::string& navID) {
-  CKardoResourceDisplay* display = DisplayOf(*this);
-  if (display == nullptr) return false;
-  const bool moved = display->GoToSearchArticle(Wide(article), Wide(hit), Wide(navID)) == 0;
-  if (moved) textView()->processPositionChange(false);
-  return moved;
+  return navigator_.goToSearchArticle(article, hit, navID);
 }
 
 bool VResourceController::goToRelative(int step, const std::string& unit, const std::string& navID) {
-  CKardoResourceDisplay* display = DisplayOf(*this);
-  if (display == nullptr || step < 1 || step > 4) return false;
-  (void)navID;
-  const bool moved = display->GoToRelative(static_cast<std::uint32_t>(step), Wide(unit)) == 0;
-  if (moved) textView()->processPositionChange(false);
-  return moved;
+  if (step < 1 || step > 4) return false;
+  return navigator_.goToRelative(step, unit, navID);
 }
 
-bool VResourceController::canGoToPrevious(const std::string& navType) {
-  CKardoResourceDisplay* display = DisplayOf(*this);
-  return display != nullptr && !display->CannotGoRelative(CKardoResourceDisplay::kPrevious, Wide(navType));
+void VResourceController::wordLinkGoToReference(const std::string& reference) {
+  navigator_.wordLinkGoToReference(reference);
 }
 
-bool VResourceController::canGoToNext(const std::string& navType) {
-  CKardoResourceDisplay* display = DisplayOf(*this);
-  return display != nullptr && !display->CannotGoRelative(CKardoResourceDisplay::kNext, Wide(navType));
-}
+void VResourceController::setJumpSettings(const JumpSender& sender) { navigator_.setJumpSettings(sender); }
 
-void VResourceController::goToPrevious(const std::string& navType) {
-  goToRelative(static_cast<int>(CKardoResourceDisplay::kPrevious), navType, {});
-}
+void VResourceController::performBack(int tag) { navigator_.performBack(tag); }
 
-void VResourceController::goToNext(const std::string& navType) {
-  goToRelative(static_cast<int>(CKardoResourceDisplay::kNext), navType, {});
-}
+void VResourceController::performForward(int tag) { navigator_.performForward(tag); }
+
+bool VResourceController::canGoToPrevious(const std::string& navType) { return navigator_.canGoToPrevious(navType); }
+
+bool VResourceController::canGoToNext(const std::string& navType) { return navigator_.canGoToNext(navType); }
+
+void VResourceController::goToPrevious(const std::string& navType) { navigator_.goToPrevious(navType); }
+
+void VResourceController::goToNext(const std::string& navType) { navigator_.goToNext(navType); }
 
 }  // namespace reswindow

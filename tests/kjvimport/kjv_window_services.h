@@ -51,9 +51,14 @@ class KjvWindowController final : public resource_window::Controller {
 class OpenedKjvWindow {
  public:
   OpenedKjvWindow(const std::filesystem::path& file, ResourceVariant variant) : record_(variant) {
+    // The library's Bible data type declares its references a numeric
+    // hierarchy (book, chapter, verse): the stock data types read that to
+    // step by chapters and books.
+    dataTypes_.settings.syntaxByType = {{u"bible", "numeric-hierarchy"}};
     CKardoResourceServices services;
     services.resources = &record_;
     services.usableDataTypes = []() -> IUnknown* { return nullptr; };
+    services.dataTypeManager = [this]() -> IQelDataTypeManager* { return &dataTypes_; };
     resource = std::make_unique<::CKardoResource>(&controller_, services);
     const std::string name = file.string();
     const unicode::ustring path = UTF8ToUString(name.data(), name.size());
@@ -67,6 +72,10 @@ class OpenedKjvWindow {
     if (ResUtil::CStockIndex* index = resource->stockIndexes().GetIndex(0))
       index->SetDataTypeManager(SearchUtil::CDataTypeManagerLink(&dataTypes_));
   }
+
+  ~OpenedKjvWindow() { resource.reset(); }
+  OpenedKjvWindow(const OpenedKjvWindow&) = delete;
+  OpenedKjvWindow& operator=(const OpenedKjvWindow&) = delete;
 
   std::unique_ptr<::CKardoResource> resource;
 

@@ -172,6 +172,7 @@ struct MoveCase {
   const char16_t* unit;
   std::int32_t count;
   const char* lands;  // the verse at the start afterwards, moved there at its start
+  std::int32_t operation = kTextRangeMoveByCount;
 };
 
 void ExpectMoves(KjvDisplay& kjv, const std::vector<MoveCase>& cases) {
@@ -182,7 +183,7 @@ void ExpectMoves(KjvDisplay& kjv, const std::vector<MoveCase>& cases) {
     ASSERT_TRUE(kjv.PlaceOf(c.from, article, offset));
     auto range = kjv.Range(article, offset + c.into, 0);
     std::int32_t moved = -1;
-    ASSERT_EQ(S_OK, range->Move(true, c.unit, kTextRangeMoveByCount, c.count, &moved));
+    ASSERT_EQ(S_OK, range->Move(true, c.unit, c.operation, c.count, &moved));
     EXPECT_EQ(1, moved);
     std::uint32_t landsArticle = 0;
     std::uint32_t landsOffset = 0;
@@ -205,6 +206,19 @@ const std::vector<MoveCase> kVerseMoves = {
      "bible.64.2.25"},
 };
 
+// The first and last units of a stock Bible, from John 3:16: Genesis 1:1
+// whatever the level; the start of the last verse, and of the last chapter
+// and book (given).
+std::vector<MoveCase> FirstAndLast(const char* lastChapter, const char* lastBook) {
+  return {
+      {"the first verse", kJohn316, 5, u"sr:bible:3", 0, "bible.1.1.1", kTextRangeMoveToFirst},
+      {"the first book", kJohn316, 5, u"sr:bible:1", 0, "bible.1.1.1", kTextRangeMoveToFirst},
+      {"the last verse", kJohn316, 5, u"sr:bible:3", 0, "bible.87.22.21", kTextRangeMoveToLast},
+      {"the last chapter", kJohn316, 5, u"sr:bible:2", 0, lastChapter, kTextRangeMoveToLast},
+      {"the last book", kJohn316, 5, u"sr:bible:1", 0, lastBook, kTextRangeMoveToLast},
+  };
+}
+
 class KjvDisplayTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { ASSERT_TRUE(refs::LoadBibleReferenceData()); }
@@ -217,6 +231,35 @@ TEST_F(KjvDisplayTest, ExcerptGoesToJohn316) {
   KjvDisplay kjv(file);
   ExpectGoesToJohn316(kjv);
   ExpectJohn316References(kjv);
+}
+
+// The excerpt's few verses: a chapter or book step goes by the unit asked
+// for, not by one verse, and first and last find the excerpt's ends.
+TEST_F(KjvDisplayTest, ExcerptStepsByChapterAndBook) {
+  const fs::path file = home_.root() / "kjv.qelres";
+  vestamar::kjvimport::ImportKjvResource(vestamar::kjvimport::test::RawExcerpt(), file, ResourceVariant::kStock);
+  KjvDisplay kjv(file);
+  ExpectMoves(kjv, {
+                       {"chapter back from a verse's middle", "bible.1.1.3", 5, u"sr:bible:2", -1, "bible.1.1.1"},
+                       {"chapter back from a chapter's start", "bible.1.2.4", 0, u"sr:bible:2", -1, "bible.1.1.1"},
+                       {"chapter forward", "bible.1.1.2", 5, u"sr:bible:2", 1, "bible.1.2.4"},
+                       {"book back from a verse's middle", "bible.2.20.2", 5, u"sr:bible:1", -1, "bible.2.6.2"},
+                       {"book forward", "bible.64.3.16", 5, u"sr:bible:1", 1, "bible.78.1.25"},
+                       {"verse back across a book", "bible.2.6.2", 0, u"sr:bible:3", -1, "bible.1.2.4"},
+                   });
+  ExpectMoves(kjv, FirstAndLast("bible.87.22.21", "bible.87.22.21"));
+
+  // A data type the resource does not index has no first or last unit.
+  std::uint32_t article = 0;
+  std::uint32_t offset = 0;
+  ASSERT_TRUE(kjv.PlaceOf(kJohn316, article, offset));
+  for (const std::int32_t operation : {kTextRangeMoveToFirst, kTextRangeMoveToLast}) {
+    auto range = kjv.Range(article, offset, 0);
+    std::int32_t moved = -1;
+    ASSERT_EQ(S_OK, range->Move(true, u"sr:page:1", operation, 0, &moved));
+    EXPECT_EQ(0, moved);
+    EXPECT_EQ(kJohn316, StartVerse(kjv, *range));
+  }
 }
 
 class RealKjvDisplayTest : public KjvDisplayTest {
@@ -237,11 +280,10 @@ TEST_F(RealKjvDisplayTest, GoesToJohn316) {
   ExpectMoves(kjv, kVerseMoves);
 }
 
-// On the stock KJV a chapter or book step moves by one verse, and the
-// elements of a verse (its Strong's numbers) and its fields come back
-// empty; enable when the stock path steps by the unit asked for and finds
-// the words' links.
-TEST_F(RealKjvDisplayTest, DISABLED_StepsByChapterAndBookAndFindsTheVerseElements) {
+// The library's Bible data type declares its references a numeric
+// hierarchy; with that, chapter and book steps and first and last move by
+// the unit asked for.
+TEST_F(RealKjvDisplayTest, StepsByChapterAndBookAndFindsTheVerseElements) {
   const fs::path file = home_.root() / "kjv.qelres";
   vestamar::test::writeFile(file, vestamar::kjvimport::MakeKjvResource(vestamar::kjvimport::test::RealKjvVerses(),
                                                                        ResourceVariant::kStock));
@@ -253,7 +295,14 @@ TEST_F(RealKjvDisplayTest, DISABLED_StepsByChapterAndBookAndFindsTheVerseElement
                         -1, "bible.64.2.1"},
                        {"book back from a verse's middle: the book's start", "bible.64.3.16", 5, u"sr:bible:1", -1,
                         "bible.64.1.1"},
+                       {"book back from a book's start: the book before", "bible.64.1.1", 0, u"sr:bible:1", -1,
+                        "bible.63.1.1"},
+                       {"chapter forward from a verse's middle", "bible.64.3.16", 5, u"sr:bible:2", 1,
+                        "bible.64.4.1"},
+                       {"book forward from a verse's middle", "bible.64.3.16", 5, u"sr:bible:1", 1,
+                        "bible.65.1.1"},
                    });
+  ExpectMoves(kjv, FirstAndLast("bible.87.22.1", "bible.87.1.1"));
   std::uint32_t article = 0;
   std::uint32_t offset = 0;
   std::uint32_t length = 0;

@@ -81,7 +81,7 @@ TEST_F(ResourceControllerTest, OpensInTheOpenersOrderAndPaintsTheText) {
   EXPECT_EQ(std::vector<int>{4}, fixture_.framesAsked) << "placed once, by the type given before loadUI";
   ASSERT_NE(controller->title(), nullptr);
   EXPECT_EQ(1u, controller->history().size());
-  EXPECT_EQ(controller->getPosition().value_or(""), controller->history().front());
+  EXPECT_EQ(controller->getPosition(), controller->history().entry(0).position);
   EXPECT_NE(controller->currentArticle(), 0xFFFFFFFFu) << "the view reported where it opened";
   EXPECT_TRUE(controller->resourceIsBible());
   EXPECT_TRUE(controller->resourceHasIndex());
@@ -93,17 +93,18 @@ TEST_F(ResourceControllerTest, OpensInTheOpenersOrderAndPaintsTheText) {
 
 TEST_F(ResourceControllerTest, ASecondFileRebuildsTheViewAndTheHistoryHoldsOnePosition) {
   auto controller = fixture_.OpenKjv();
+  const std::string opened = controller->history().entry(0).position.value_or("");
   ASSERT_TRUE(controller->goToReference(kJohn316, "", "bible-verse"));
   const std::string atJohn = controller->getPosition().value_or("");
   const CFEdit* firstWindow = controller->textView()->edit();
-  const std::string opened = controller->history().front();
   ASSERT_NE(opened, atJohn);
 
   controller->setResourceFilePath(fixture_.kjvFile.string());
   ASSERT_TRUE(controller->isOpen());
   ASSERT_NE(controller->textView()->edit(), nullptr);
   EXPECT_NE(firstWindow, controller->textView()->edit());
-  EXPECT_EQ(std::vector<std::string>{opened}, controller->history()) << "only the new first position";
+  ASSERT_EQ(1u, controller->history().size()) << "only the new first position";
+  EXPECT_EQ(opened, controller->history().entry(0).position);
   EXPECT_EQ(opened, controller->getPosition().value_or(""));
   // The new view takes events.
   fixture_.TakeSent();
@@ -281,7 +282,8 @@ TEST_F(ResourceControllerTest, ASubstitutePageTakesThePlaceOfTheTextUntilAFileOp
   auto controller = fixture_.OpenKjv();
   controller->showSubstituteView("MissingResource", shell::VVestamarParameters("jump|res=X"), true);
   EXPECT_TRUE(controller->hasSubstituteView());
-  EXPECT_EQ(std::vector<std::string>{"jump|res=X"}, controller->history());
+  ASSERT_EQ(1u, controller->history().size());
+  EXPECT_EQ("jump|res=X", controller->history().entry(0).position);
   auto& window = fixture_.toolkit.window("resourceWindow");
   EXPECT_FALSE(window.control(VResourceController::kSubstituteId)->isHidden());
   EXPECT_NE(std::string::npos, window.control(VResourceController::kSubstituteId)->text().find("MissingResource"));

@@ -90,8 +90,8 @@ TEST(WindowRangeReanchoring, EachEndIsFoundInALaterEdition) {
     Edition later(c.before, c.second, kNew);
     ASSERT_TRUE(later.range->SetFromString(saved.c_str()));
     EXPECT_EQ(later.Find(c.startText), later.range->GetStartEndpoint().m_nLinear);
-    const std::int32_t length = later.range->GetEndEndpoint().m_nLinear - later.range->GetStartEndpoint().m_nLinear;
-    EXPECT_NEAR(26, length, 3);
+    // The end, found by its own hint, stays just after "face" ("fice").
+    EXPECT_EQ(later.Find(u" of the deep"), later.range->GetEndEndpoint().m_nLinear);
   }
 }
 

@@ -103,9 +103,9 @@ bool ParseSpan(std::u16string_view reference, Span<K>& span) {
 
 class DefinitionDouble final : public Component<DefinitionDouble, IQelHasMetadata> {
  public:
-  explicit DefinitionDouble(const DataTypeDoubleSettings& settings) {
+  DefinitionDouble(const DataTypeDoubleSettings& settings, const std::optional<std::string>& syntax) {
     std::string xml = "<qel-data-type><metadata/>";
-    if (settings.syntax) xml += "<syntax type=\"" + *settings.syntax + "\"/>";
+    if (syntax) xml += "<syntax type=\"" + *syntax + "\"/>";
     if (settings.narrowIntersect) {
       xml += "<index-options><reference-index narrow-intersect=\"" + *settings.narrowIntersect + "\"/></index-options>";
     }
@@ -211,10 +211,16 @@ HRESULT DataTypeManagerDouble::GetCompareImpl(const char16_t*, InterfaceId iid, 
   return compare.QueryInterface(iid, out);
 }
 
-HRESULT DataTypeManagerDouble::GetDataType(const char16_t*, InterfaceId iid, void** out) {
+HRESULT DataTypeManagerDouble::GetDataType(const char16_t* name, InterfaceId iid, void** out) {
   *out = nullptr;
   if (settings.failManagerCalls) return E_FAIL;
-  auto definition = std::make_unique<DefinitionDouble>(settings);
+  std::optional<std::string> syntax = settings.syntax;
+  if (name != nullptr) {
+    const std::u16string_view base = BaseTypeOf(name);
+    for (const auto& [type, declared] : settings.syntaxByType)
+      if (type == base) syntax = declared;
+  }
+  auto definition = std::make_unique<DefinitionDouble>(settings, syntax);
   const HRESULT hr = definition->QueryInterface(iid, out);
   if (*out != nullptr) definition.release();
   return hr;

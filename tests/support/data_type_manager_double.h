@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/com/component.h"
@@ -28,6 +29,10 @@ struct DataTypeDoubleSettings {
   bool failCompares = false;      // Compare and CompareEx fail
   // The "syntax/@type" of every definition; unset: no syntax element.
   std::optional<std::string> syntax = std::nullopt;
+  // The "syntax/@type" of the definitions of single data types (by the
+  // name asked for, its map left off: "bible" for "bible+kjv"), in place
+  // of `syntax`.
+  std::vector<std::pair<std::u16string, std::string>> syntaxByType = {};
 };
 
 // The relation flags of two dotted references (all of them, the mask not

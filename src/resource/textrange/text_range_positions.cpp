@@ -1,5 +1,7 @@
 // Bounds and endpoints: linear positions mapped to (article, offset) by
 // bisecting the article index's cumulative starts, kept inside the bounds.
+#include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <new>
 
@@ -51,7 +53,10 @@ bool CKardoResourceTextRange::FindArticle(std::int32_t linear, std::uint32_t& ar
   // A position before the first article's start still lies in the first.
   if (found < 0) found = 0;
   article = static_cast<std::uint32_t>(found);
-  offset = linear - ArticleStart(article);
+  // A damaged article index may give starts far from the position (even
+  // below 0): the offset is taken in 64 bits and held to what an int holds.
+  const std::int64_t within = std::int64_t{linear} - ArticleStart(article);
+  offset = static_cast<std::int32_t>(std::clamp<std::int64_t>(within, INT32_MIN, INT32_MAX));
   return true;
 }
 

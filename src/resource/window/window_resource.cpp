@@ -78,7 +78,9 @@ class CKardoResource::Agent final : public Component<CKardoResource::Agent, IQel
 };
 
 CKardoResource::CKardoResource(resource_window::Controller* controller, CKardoResourceServices services)
-    : controller_(controller),
+    : ResUtil::CEfsResource(services.dataTypeManager ? services.dataTypeManager
+                                                     : ResUtil::CStockDataTypes::ManagerSource(&GetDataTypeManager)),
+      controller_(controller),
       services_(std::move(services)),
       textRanges_(services_.textRanges ? services_.textRanges : MakeEngineTextRanges()),
       contents_(std::make_unique<KardoRes::CKardoResourceContentsImpl>()) {}

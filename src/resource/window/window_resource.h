@@ -44,6 +44,9 @@ struct CKardoResourceServices {
   // The usable data types given on the stock path as the service provider;
   // null takes the library system's.
   std::function<IUnknown*()> usableDataTypes;
+  // The data type manager the stock data types read definitions from (a
+  // hierarchical type's syntax); null takes the library system's.
+  ResUtil::CStockDataTypes::ManagerSource dataTypeManager;
 };
 
 class CKardoResource final : public ResUtil::CEfsResource,

@@ -12,6 +12,7 @@
 #include "core/log/log.h"
 #include "resource/names/text_units.h"
 #include "resource/navigation/reference_navigator.h"
+#include "resource/stock/stock_data_types.h"
 #include "resource/textrange/text_range_units.h"
 #include "reswindow/textrange/kardo_resource_text_range.h"
 
@@ -99,6 +100,24 @@ Step StepReferences(KardoRes::CReferenceNavigator& navigation, const SchemeEntry
   return step;
 }
 
+// The start of the data type's first reference, or of its last unit at the
+// unit's level (the last reference itself without a coarser level), as a
+// linear position; none when the resource has no such references or the
+// place lies outside the range's bounds.
+std::optional<std::int64_t> StockBoundUnit(KardoRes::CKardoResourceTextRange& range, const ResUtil::TextUnit& unit,
+                                           bool toFirst) {
+  ResUtil::CStockDataTypes* stock = range.GetStockDataTypes();
+  if (stock == nullptr) return std::nullopt;
+  SearchUtil::CArticleOffsetRange first;
+  SearchUtil::CArticleOffsetRange last;
+  if (!stock->GetDataTypeSpan(unit.name, first, last)) return std::nullopt;
+  SearchUtil::CArticleOffsetRange found = first;
+  if (!toFirst && !stock->GetReferenceRange(last, unit.name, unit.argument, found)) found = last;
+  const std::int64_t target = std::int64_t{range.ArticleStart(found.StartArticle())} + found.StartOffset();
+  if (target < range.GetLowerBound().m_nLinear || target > range.GetUpperBound().m_nLinear) return std::nullopt;
+  return target;
+}
+
 }  // namespace
 
 HRESULT CKardoResourceTextRange::Move(bool start, const char16_t* unit, std::int32_t operation, std::int32_t count,
@@ -114,13 +133,23 @@ HRESULT CKardoResourceTextRange::Move(bool start, const char16_t* unit, std::int
 
   std::int32_t crossed = 0;
   if (range_.HasStockIndex()) {
-    // The stock data types find the places; first and last have none here.
+    // The stock data types find the places: the library range moves by
+    // count; first and last are the data type's first and last units.
     if (operation == kTextRangeMoveByCount) {
       const HRESULT result =
           range_.Move(start ? kTextRangeStart : kTextRangeStart + 1, unit, operation, count, &crossed);
       if (result != S_OK) return result;
       if (moved != nullptr) *moved = crossed;
       return S_OK;
+    }
+    if (const std::optional<std::int64_t> target =
+            StockBoundUnit(range_, parsed, operation == kTextRangeMoveToFirst)) {
+      crossed = 1;
+      const auto linear = static_cast<std::int32_t>(std::clamp<std::int64_t>(*target, 0, INT32_MAX));
+      if (start)
+        range_.SetStart(linear, -1);
+      else
+        range_.SetEnd(linear, -1);
     }
   } else if (KardoRes::CReferenceNavigator* navigation = range_.GetReferenceNavigation()) {
     if (const std::optional<SchemeEntry> scheme = KardoRes::range_units::FindSchemeRecord(*navigation, parsed.name)) {

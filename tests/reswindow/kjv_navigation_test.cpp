@@ -1,0 +1,98 @@
+// Navigation over the imported KJV excerpt, headless: to John 3:16 by its
+// reference, a chapter on, back and forward again; what the engine's view
+// draws after each move (against a text golden) and the place's title.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../kjvimport/kjv_window_services.h"
+#include "../kjvimport/kjvimport_test_data.h"
+#include "kjv_navigation_window.h"
+#include "refs/system/bible_reference_data.h"
+#include "support/temp_home.h"
+
+namespace kjv_navigation_test {
+namespace {
+
+namespace fs = std::filesystem;
+using kjv_navigation_testing::KjvWindow;
+using reswindow::JumpSender;
+using vestamar::kjvimport::ResourceVariant;
+
+class KjvNavigationTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { ASSERT_TRUE(refs::LoadBibleReferenceData()); }
+  vestamar::test::TempHome home_;
+};
+
+// A menu item choosing the unit by its tag.
+JumpSender UnitItem(int tag) {
+  JumpSender sender;
+  sender.kind = JumpSender::Kind::kMenuItem;
+  sender.tag = tag;
+  return sender;
+}
+
+// The drawing against tests/data/reswindow/golden/<name>.txt; a missing
+// golden is written and the test fails, so that it is read before it is
+// kept; VESTAMAR_UPDATE_GOLDENS rewrites it.
+void ExpectMatchesTextGolden(const std::string& drawn, const std::string& name) {
+  const fs::path folder = fs::path(VESTAMAR_TEST_DATA_DIR) / "reswindow" / "golden";
+  const fs::path path = folder / (name + ".txt");
+  if (std::getenv("VESTAMAR_UPDATE_GOLDENS") != nullptr || !fs::exists(path)) {
+    const bool missing = !fs::exists(path);
+    fs::create_directories(folder);
+    std::ofstream(path, std::ios::binary) << drawn;
+    if (missing) ADD_FAILURE() << "golden written, read it and run again: " << path;
+    return;
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream golden;
+  golden << in.rdbuf();
+  EXPECT_EQ(golden.str(), drawn) << path;
+}
+
+TEST_F(KjvNavigationTest, ToJohn316ThenAChapterOnBackAndForward) {
+  const fs::path file = home_.root() / "kjv.qelres";
+  vestamar::kjvimport::ImportKjvResource(vestamar::kjvimport::test::RawExcerpt(), file, ResourceVariant::kStock);
+  vestamar::kjvimport::test::OpenedKjvWindow opened(file, ResourceVariant::kStock);
+  KjvWindow kjv(*opened.resource);
+  ASSERT_EQ("Genesis 1:1 (KJV)", kjv.navigator.getDescriptiveTitle());
+
+  // What the jump command "jump|ref=bible.64.3.16" asks of the window.
+  ASSERT_TRUE(kjv.navigator.goToReference("bible.64.3.16", "", ""));
+  EXPECT_EQ("John 3:16 (KJV)", kjv.navigator.getDescriptiveTitle());
+  EXPECT_EQ("text John 3:16", kjv.host.box.calls.back());
+  EXPECT_EQ("bible.64.3.16", kjv.host.currentReference);
+  const std::string john316 = kjv.Drawn();
+  ExpectMatchesTextGolden(john316, "kjv_navigation_john3_16");
+
+  // Next by chapter, recorded in the history.
+  kjv.navigator.setJumpSettings(UnitItem(reswindow::kBibleChapterUnitTag));
+  kjv.navigator.performNext();
+  const std::string chapterTitle = kjv.navigator.getDescriptiveTitle();
+  // The excerpt holds Philemon 25 after John 3.
+  EXPECT_EQ("Philemon 25 (KJV)", chapterTitle);
+  // The jump itself records no entry: the first place became John 3:16.
+  EXPECT_EQ((std::vector<std::string>{chapterTitle, "John 3:16 (KJV)"}), kjv.HistoryTitles());
+  const std::string next = kjv.Drawn();
+  ExpectMatchesTextGolden(next, "kjv_navigation_next_chapter");
+
+  kjv.navigator.performBack();
+  EXPECT_EQ("John 3:16 (KJV)", kjv.navigator.getDescriptiveTitle());
+  EXPECT_EQ(john316, kjv.Drawn());
+
+  kjv.navigator.performForward();
+  EXPECT_EQ(chapterTitle, kjv.navigator.getDescriptiveTitle());
+  EXPECT_EQ(next, kjv.Drawn());
+  EXPECT_EQ(0u, kjv.navigator.history().current());
+}
+
+}  // namespace
+}  // namespace kjv_navigation_test
