@@ -8,6 +8,7 @@
 #include "layout/display/fedit.h"
 #include "resource/contents/kardo_resource_contents_impl.h"
 #include "resource/window/window_resource.h"
+#include "reswindow/navigation/resource_navigator.h"
 #include "reswindow/resource_display.h"
 #include "reswindow/resource_preferences.h"
 #include "reswindow/resource_view.h"
@@ -65,6 +66,9 @@ bool ContentsOutlinePane::autoSync() const {
 bool ContentsOutlinePane::contentsVisible() const { return controller_.contentsShowing(); }
 
 void ContentsOutlinePane::moveToPosition(const unicode::ustring& position) {
+  // A move the user starts: the place left goes into the history first; the
+  // position change afterwards brings the new current entry up to date.
+  controller_.navigator().pushHistory();
   controller_.goToPosition(UnicodeRangeToUTF8(position.view()), {});
 }
 

@@ -77,17 +77,25 @@ TEST(ContentsPaneKjv, JumpSelectsTheChapterAndAPickMovesTheWindow) {
   kjv.window->preferences()->performToggleTocSync();  // AutoSync on; the pane shows
   ASSERT_TRUE(kjv.window->contentsShowing());
 
+  const std::size_t entries = kjv.window->history().size();
   ASSERT_TRUE(kjv.window->goToReference(kJohn316, "", "bible-verse"));
   EXPECT_EQ(kjv.selectedLabel(), "John 3");
+  // The selection the outline made itself moved nothing more.
+  EXPECT_EQ(kjv.window->history().size(), entries);
 
-  const ContentsItem* revelation = kjv.find("Rev 22");
-  ASSERT_NE(revelation, nullptr);
+  const ContentsItem* exodus20 = kjv.find("Exod 20");
+  ASSERT_NE(exodus20, nullptr);
   const std::uint32_t before = kjv.window->currentArticle();
-  kjv.widget().pick(kjv.widget().rowForItem(revelation));
+  kjv.widget().pick(kjv.widget().rowForItem(exodus20));
   EXPECT_NE(kjv.window->currentArticle(), before);
   // The window followed the pick, and the outline follows the window.
-  EXPECT_EQ(kjv.outline().entryForCurrentPosition(), revelation->entry);
-  EXPECT_EQ(kjv.selectedLabel(), "Rev 22");
+  EXPECT_EQ(kjv.outline().entryForCurrentPosition(), exodus20->entry);
+  EXPECT_EQ(kjv.selectedLabel(), "Exod 20");
+  // One history entry for the pick: Back returns to John 3.
+  EXPECT_EQ(kjv.window->history().size(), entries + 1);
+  EXPECT_EQ(kjv.window->historyCurrent(), 0);
+  kjv.window->performBack();
+  EXPECT_EQ(kjv.selectedLabel(), "John 3");
 }
 
 TEST(ContentsPaneKjv, AutoSyncOffLeavesTheSelection) {
