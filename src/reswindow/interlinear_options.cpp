@@ -131,6 +131,15 @@ std::optional<std::int32_t> Base36(char c) {
   return std::nullopt;
 }
 
+// The titles of read lines, in order; none when nothing was read.
+template <typename Line>
+std::optional<std::vector<std::string>> TitlesOf(const std::optional<std::vector<Line>>& lines) {
+  if (!lines) return std::nullopt;
+  std::vector<std::string> titles;
+  for (const Line& line : *lines) titles.push_back(line.title);
+  return titles;
+}
+
 }  // namespace
 
 int VersionNumber(const XmlDom::XmlDocument& metadata) {
@@ -143,11 +152,7 @@ int VersionNumber(const XmlDom::XmlDocument& metadata) {
 }
 
 std::optional<std::vector<std::string>> LoadVersionOneData(const XmlDom::XmlDocument& metadata) {
-  const std::optional<std::vector<VersionOneLine>> lines = VersionOneLines(metadata);
-  if (!lines) return std::nullopt;
-  std::vector<std::string> titles;
-  for (const VersionOneLine& line : *lines) titles.push_back(line.title);
-  return titles;
+  return TitlesOf(VersionOneLines(metadata));
 }
 
 std::string LoadVersionOneOptionString(const XmlDom::XmlDocument& metadata) {
@@ -178,11 +183,7 @@ std::optional<std::vector<VersionThreeLine>> VersionThreeData(const XmlDom::XmlD
 }
 
 std::optional<std::vector<std::string>> LoadVersionThreeData(const XmlDom::XmlDocument& metadata) {
-  const std::optional<std::vector<VersionThreeLine>> lines = VersionThreeData(metadata);
-  if (!lines) return std::nullopt;
-  std::vector<std::string> titles;
-  for (const VersionThreeLine& line : *lines) titles.push_back(line.title);
-  return titles;
+  return TitlesOf(VersionThreeData(metadata));
 }
 
 std::string LoadVersionThreeOptionString(const XmlDom::XmlDocument& metadata) {
