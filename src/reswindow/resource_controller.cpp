@@ -12,6 +12,7 @@
 #include "platform/user_defaults.h"
 #include "platform/view/device.h"
 #include "resource/window/window_resource.h"
+#include "reswindow/interlinear_configuration.h"
 #include "reswindow/resource_display.h"
 #include "reswindow/resource_view.h"
 

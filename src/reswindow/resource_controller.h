@@ -54,7 +54,9 @@ class Window;
 
 namespace reswindow {
 
+class InterlinearSheetView;
 class ResourceWindowPreferences;
+class VInterlinearConfigurationController;
 class VResourceController;
 class VResourceView;
 
@@ -88,6 +90,8 @@ class ContentsPane {
   virtual ~ContentsPane() = default;
   virtual void setView(VResourceView* view) = 0;
   virtual void reloadData() = 0;
+  // The window's position moved: the outline's selection follows it.
+  virtual void followPosition() {}
 };
 
 // The substitute page shown in place of the text (page type and command).
@@ -127,6 +131,9 @@ struct ResourceControllerServices {
   std::function<std::unique_ptr<ContentsPane>(VResourceController&)> makeContentsPane;
   // Makes the substitute page; empty shows a plain panel naming the page.
   std::function<std::unique_ptr<SubstitutePage>(VResourceController&)> makeSubstitutePage;
+  // Makes the interlinear sheet's window over the resource window; empty
+  // for none yet.
+  std::function<std::unique_ptr<InterlinearSheetView>(VResourceController&)> makeInterlinearSheet;
   // The view's script values: its text-range collection and the page's
   // resource object; empty answers null.
   std::function<std::shared_ptr<platform::ScriptHostObject>(VResourceController&)> makeViewTextRanges;
@@ -220,6 +227,11 @@ class VResourceController final : public ResourceController,
   void windowDidBecomeMain();
   void windowDidResignMain();
   void windowWillClose();
+  // Opens the interlinear sheet (resource_controller_interlinear.cpp) with
+  // the resource's lines, the stored order and the default; its OK stores
+  // and applies the new order.
+  void performInterlinearConfig();
+  VInterlinearConfigurationController* interlinearSheet() const { return interlinearSheet_.get(); }
 
   // --- Per-resource preferences (resource_controller_prefs.cpp) ---
   // Null before setupResource.
@@ -379,6 +391,9 @@ class VResourceController final : public ResourceController,
   std::unique_ptr<VResourceView> textView_;
   std::unique_ptr<ContentsPane> contents_;
   std::unique_ptr<SubstitutePage> substitute_;
+  // Made on first use; the sheet's window goes after its controller.
+  std::unique_ptr<InterlinearSheetView> interlinearSheetView_;
+  std::unique_ptr<VInterlinearConfigurationController> interlinearSheet_;
   std::unique_ptr<::CKardoResource> resource_;  // holds the title
   std::vector<platform::NotificationToken> observers_;
 

@@ -6,14 +6,39 @@
 #include <optional>
 #include <string>
 
+#include "layout/title/title.h"
 #include "platform/notification_center.h"
 #include "platform/ui/window.h"
 #include "platform/user_defaults.h"
+#include "reswindow/interlinear_options.h"
 #include "reswindow/resource_controller.h"
+#include "reswindow/resource_display.h"
 #include "reswindow/resource_view.h"
 #include "reswindow/resource_window_preferences.h"
 
 namespace reswindow {
+
+namespace {
+
+// The engine window's modes, reached through the view's display object.
+class EngineModes final : public interlinear::DisplayModeTarget {
+ public:
+  EngineModes(VResourceView& view, CTitle* title) : view_(view), title_(title) {}
+  std::uint32_t displayModes() const override { return view_.kardoResourceDisplay()->GetDisplayModes(); }
+  void switchDisplayMode(std::uint32_t mode, bool on) override {
+    view_.kardoResourceDisplay()->SwitchDisplayMode(mode, on);
+  }
+  CInterlinearData* interlinearData() const override {
+    return title_ != nullptr ? title_->GetInterlinearData(false) : nullptr;
+  }
+  void refresh() override { view_.refresh(); }
+
+ private:
+  VResourceView& view_;
+  CTitle* title_;
+};
+
+}  // namespace
 
 class VResourceController::PreferencesFace final : public PreferencesWindow {
  public:
@@ -45,11 +70,17 @@ class VResourceController::PreferencesFace final : public PreferencesWindow {
   void redisplayResourceView() override {
     if (owner_.textView_) owner_.textView_->hostView().setNeedsDisplay();
   }
-  // The display options come with the interlinear options.
-  void setOption(const std::string&, const std::string&) override {}
+  void setOption(const std::string& name, const std::string& value) override {
+    VResourceView* view = owner_.textView_.get();
+    if (view == nullptr || view->kardoResourceDisplay() == nullptr || view->edit() == nullptr) return;
+    EngineModes modes(*view, owner_.title());
+    interlinear::SetOption(modes, name, value);
+  }
   bool resourceIsBible() const override { return owner_.resourceIsBible(); }
   bool resourceIsInterlinear() const override { return owner_.resourceIsInterlinear(); }
-  std::optional<std::string> defaultInterlinearOption() const override { return std::nullopt; }
+  std::optional<std::string> defaultInterlinearOption() const override {
+    return interlinear::DefaultPreferenceValue(owner_.resourceMetadata_);
+  }
   std::optional<std::string> applyActiveIndex(const std::string* stored) override {
     if (stored != nullptr) owner_.activeIndex_ = *stored;
     if (owner_.activeIndex_.empty()) return std::nullopt;

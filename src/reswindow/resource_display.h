@@ -94,6 +94,11 @@ class CKardoResourceDisplay : public CKardoResourceTextRangeImpl,
   // The option's element in the resource's metadata; null when absent.
   XmlDom::XmlElement GetDisplayOption(const std::string& name) const;
   bool LacksDisplayOption(const std::string& name) const;
+  // The window's display-mode bits; 0 without a window.
+  std::uint32_t GetDisplayModes() const;
+  // Switches a display mode (4096 inline Strong's, 16384 interlinear, 273
+  // Bible text only) of the window for this title; nothing without a window.
+  void SwitchDisplayMode(std::uint32_t mode, bool on);
 
   // --- Search hits (resource_display_hits.cpp) ---
   int HighlightSearchResults();

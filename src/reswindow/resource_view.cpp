@@ -186,6 +186,7 @@ void VResourceView::processPositionChange(bool /*userAction*/) {
   std::int32_t offset = 0;
   edit_->GetTopArticlePosition(&article, &offset);
   controller_->setArticle(article, offset);
+  if (ContentsPane* contents = controller_->tocView()) contents->followPosition();
   controller_->positionChanged();
 }
 

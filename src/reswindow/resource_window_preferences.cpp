@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "reswindow/interlinear_options.h"
+
 namespace reswindow {
 
 namespace {
@@ -218,14 +220,13 @@ void ResourceWindowPreferences::updateInterlinearPrefs(const std::string& names,
 
 std::string ResourceWindowPreferences::interlinearSheetOption() const {
   if (const std::string* stored = prefs_.objectForKey(prefs::kInterlinear)) {
-    const std::size_t at = stored->find(kInterlinearSeparator);
-    if (at != std::string::npos) return stored->substr(at + 2);
+    if (const std::optional<std::string_view> order = interlinear::OrderPart(*stored)) return std::string(*order);
   }
-  // The resource's own order: the part after the separator of its default.
+  // The resource's own order: the order part of its default.
   std::optional<std::string> own = window_.defaultInterlinearOption();
   if (!own) return {};
-  const std::size_t at = own->find(kInterlinearSeparator);
-  return at == std::string::npos ? *own : own->substr(at + 2);
+  const std::optional<std::string_view> order = interlinear::OrderPart(*own);
+  return order ? std::string(*order) : *own;
 }
 
 void ResourceWindowPreferences::storeActiveIndex(const std::string& name) {

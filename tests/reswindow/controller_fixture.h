@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -26,6 +27,7 @@
 #include "refs/system/bible_reference_data.h"
 #include "resource/stock/stock_indexes.h"
 #include "resource/window/window_resource.h"
+#include "reswindow/interlinear_configuration.h"
 #include "reswindow/resource_controller.h"
 #include "reswindow/resource_view.h"
 #include "support/data_type_manager_double.h"
@@ -91,7 +93,7 @@ class ControllerFixture {
       return platform::ViewRect{100, 100, 500, 400};
     };
     services.removeWindowController = [this](const std::string& key) { removedKeys.push_back(key); };
-    services.metadataXML = [](const std::string&) { return std::string("<qel-resource><manifest/></qel-resource>"); };
+    services.metadataXML = [this](const std::string&) { return metadata; };
     services.isBibleResource = [](const std::string& id) { return id == kResourceId; };
     services.executeCommandString = [this](const std::string& command) { commands.push_back(command); };
     services.resourceServices = [this] {
@@ -110,6 +112,8 @@ class ControllerFixture {
     services.display.colours = &colours;
     services.display.fonts = &fonts;
     services.menuBar = &menuBar;
+    services.makeContentsPane = makeContentsPane;
+    services.makeInterlinearSheet = makeInterlinearSheet;
     services.viewMessageSent = [this](std::uint32_t message, WPARAM wParam, LPARAM lParam) {
       sent.push_back({message, static_cast<std::uint64_t>(wParam), static_cast<std::int64_t>(lParam)});
     };
@@ -148,6 +152,12 @@ class ControllerFixture {
   RecordingMenuBar menuBar;
   vestamar::test::DataTypeManagerDouble dataTypes;
   std::filesystem::path kjvFile;
+  // The catalogue's metadata document of the windows' resource.
+  std::string metadata = "<qel-resource><manifest/></qel-resource>";
+  std::function<std::unique_ptr<reswindow::InterlinearSheetView>(reswindow::VResourceController&)>
+      makeInterlinearSheet;
+  // Makes the windows' contents pane; empty for none.
+  std::function<std::unique_ptr<reswindow::ContentsPane>(reswindow::VResourceController&)> makeContentsPane;
   std::vector<int> framesAsked;
   std::vector<std::string> removedKeys;
   std::vector<std::string> commands;

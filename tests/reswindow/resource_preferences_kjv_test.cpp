@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "controller_fixture.h"
+#include "layout/display/fedit.h"
 #include "platform/folders.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/window.h"
@@ -60,6 +61,30 @@ TEST(ResourcePreferencesKjv, ReopenedWindowShowsTheZoomAndPaneItWasLeftWith) {
   fixture.defaults.set("DefaultZoom", 125);
   fixture.center.post({.name = "VZoomSettingsChanged"});
   EXPECT_EQ(again->textView()->scale(), 125u);
+}
+
+// The toolbar's toggles reach the engine window's modes through the view's
+// display object, and each choice is stored for the next window.
+TEST(ResourcePreferencesKjv, BibleTogglesSwitchTheEngineWindowsModes) {
+  ControllerFixture fixture;
+  auto window = fixture.OpenKjv();
+  ASSERT_TRUE(window->isOpen());
+  const auto modes = [&] { return static_cast<std::uint32_t>(window->textView()->edit()->GetDisplayOptions()); };
+  ASSERT_EQ(modes() & (4096u | 16384u | 0x11u), 0u);
+
+  window->preferences()->toggleInlineStrongs();
+  EXPECT_NE(modes() & 4096u, 0u);
+  window->preferences()->toggleBibleTextOnly();
+  EXPECT_NE(modes() & 0x11u, 0u);
+  window->preferences()->toggleInlineStrongs();
+  EXPECT_EQ(modes() & 4096u, 0u);
+  window->window()->performClose();
+
+  auto again = fixture.OpenKjv();
+  ASSERT_TRUE(again->isOpen());
+  const auto reopened = static_cast<std::uint32_t>(again->textView()->edit()->GetDisplayOptions());
+  EXPECT_EQ(reopened & 4096u, 0u);
+  EXPECT_NE(reopened & 0x11u, 0u);
 }
 
 }  // namespace

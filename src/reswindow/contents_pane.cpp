@@ -1,0 +1,75 @@
+#include "reswindow/contents_pane.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "core/unicode/utf8.h"
+#include "layout/display/fedit.h"
+#include "resource/contents/kardo_resource_contents_impl.h"
+#include "resource/window/window_resource.h"
+#include "reswindow/navigation/resource_navigator.h"
+#include "reswindow/resource_display.h"
+#include "reswindow/resource_preferences.h"
+#include "reswindow/resource_view.h"
+#include "reswindow/resource_window_preferences.h"
+
+namespace reswindow {
+
+ContentsOutlinePane::ContentsOutlinePane(VResourceController& controller, MakeWidget makeWidget)
+    : controller_(controller), makeWidget_(std::move(makeWidget)) {}
+
+ContentsOutlinePane::~ContentsOutlinePane() {
+  widget_.reset();
+  outline_.reset();
+}
+
+void ContentsOutlinePane::setView(VResourceView* view) {
+  widget_.reset();
+  outline_.reset();
+  view_ = view;
+  if (view == nullptr) return;
+  ::CKardoResource* resource = controller_.resourceImp();
+  IQelResourceContents* contents = resource != nullptr ? resource->contents() : nullptr;
+  ContentsOutlineWindow& window = *this;
+  outline_ = std::make_unique<ContentsOutline>(contents, window);
+  if (makeWidget_) widget_ = makeWidget_(*outline_);
+  outline_->setView(widget_.get());
+}
+
+void ContentsOutlinePane::reloadData() {
+  if (outline_) outline_->reloadData();
+}
+
+void ContentsOutlinePane::followPosition() {
+  if (outline_) outline_->processPositionChange(false);
+}
+
+std::optional<unicode::ustring> ContentsOutlinePane::currentPosition() const {
+  if (view_ == nullptr || view_->edit() == nullptr || view_->kardoResourceDisplay() == nullptr) return std::nullopt;
+  return view_->kardoResourceDisplay()->GetPosition();
+}
+
+void ContentsOutlinePane::reportPosition() {
+  if (view_ == nullptr || view_->edit() == nullptr) return;
+  std::uint32_t article = 0;
+  std::int32_t offset = 0;
+  view_->edit()->GetTopArticlePosition(&article, &offset);
+  controller_.setArticle(article, offset);
+}
+
+bool ContentsOutlinePane::autoSync() const {
+  const ResourceWindowPreferences* preferences = controller_.preferences();
+  return preferences != nullptr && preferences->file().boolValueForKey(prefs::kAutoSync);
+}
+
+bool ContentsOutlinePane::contentsVisible() const { return controller_.contentsShowing(); }
+
+void ContentsOutlinePane::moveToPosition(const unicode::ustring& position) {
+  // A move the user starts: the place left goes into the history first; the
+  // position change afterwards brings the new current entry up to date.
+  controller_.navigator().pushHistory();
+  controller_.goToPosition(UnicodeRangeToUTF8(position.view()), {});
+}
+
+}  // namespace reswindow
