@@ -69,7 +69,7 @@ void ContentsOutlinePane::moveToPosition(const unicode::ustring& position) {
   // A move the user starts: the place left goes into the history first; the
   // position change afterwards brings the new current entry up to date.
   controller_.navigator().pushHistory();
-  controller_.goToPosition(UnicodeRangeToUTF8(position.view()), {});
+  if (controller_.goToPosition(UnicodeRangeToUTF8(position.view()), {})) reportPosition();
 }
 
 }  // namespace reswindow

@@ -180,14 +180,17 @@ void VResourceView::copy() {
   if (services_.publishClipboard) services_.publishClipboard();
 }
 
-void VResourceView::processPositionChange(bool /*userAction*/) {
+// Only the outline follows here: the display's title-position notification
+// already brings the controller's position up to date, and the controller
+// calls back here after its own update, which would otherwise loop.
+void VResourceView::processPositionChange(bool notify) {
   if (edit_ == nullptr || controller_ == nullptr) return;
+  if (ContentsPane* contents = controller_->tocView()) contents->followPosition();
+  if (!notify) return;
   std::uint32_t article = 0;
   std::int32_t offset = 0;
   edit_->GetTopArticlePosition(&article, &offset);
   controller_->setArticle(article, offset);
-  if (ContentsPane* contents = controller_->tocView()) contents->followPosition();
-  controller_->positionChanged();
 }
 
 // --- Messages ---

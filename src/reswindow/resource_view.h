@@ -111,8 +111,9 @@ class VResourceView final : public platform::ViewEventSink, public ResourceViewN
   std::string selectedText();
   // Copies the selection: a picture as PNG, else plain text and RTF.
   void copy();
-  // The window's position changed by the user (keys, bars, wheel).
-  void processPositionChange(bool userAction);
+  // The window moved: the outline follows; with notify (keys, bars, wheel)
+  // the controller learns the top article and offset.
+  void processPositionChange(bool notify);
 
   // --- Hover ---
   void resetHoverTimer();
