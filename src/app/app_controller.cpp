@@ -15,6 +15,7 @@
 #include "platform/user_defaults.h"
 #include "shell/commands/application_state.h"
 #include "shell/resources/resource_manager.h"
+#include "shell/resources/resource_metadata_cache.h"
 #include "shell/windows/window_registry.h"
 
 namespace app {
@@ -170,8 +171,11 @@ void VAppController::performStartupActions() {
     // resource folders (one registered already, as a test's, is kept). The
     // object pages reach comes with its part.
     if (!frontend::isRegistered<shell::ResourceManager>()) {
-      resourceManager_ = std::make_unique<shell::VResourceManager>(services_.defaults, services_.notifications,
-                                                                   shell::ResourceConfiguration::load());
+      // The metadata cache spares a start the files it has read before.
+      resourceCache_ = std::make_unique<shell::ResourceMetadataCacheFile>();
+      resourceManager_ = std::make_unique<shell::VResourceManager>(
+          services_.defaults, services_.notifications, shell::ResourceConfiguration::load(),
+          shell::ResourceManagerSeams{}, resourceCache_.get());
       resourceManagerFace_ = std::make_unique<shell::ResourceManagerFrontend>(*resourceManager_);
       resourceManagerRegistration_ =
           std::make_unique<frontend::Registration<shell::ResourceManager>>(*resourceManagerFace_);

@@ -46,6 +46,7 @@ class Registration;
 namespace shell {
 class ResourceManager;
 class ResourceManagerFrontend;
+class ResourceMetadataCacheFile;
 class VApplicationState;
 class VResourceManager;
 class WindowRegistry;
@@ -148,6 +149,7 @@ class VAppController {
   // The catalogue of installed resources, from step 10 on (the application
   // object's resource manager): the executor and the window registry find
   // it through the front end's registry.
+  std::unique_ptr<shell::ResourceMetadataCacheFile> resourceCache_;
   std::unique_ptr<shell::VResourceManager> resourceManager_;
   std::unique_ptr<shell::ResourceManagerFrontend> resourceManagerFace_;
   std::unique_ptr<frontend::Registration<shell::ResourceManager>> resourceManagerRegistration_;
