@@ -113,8 +113,8 @@ void ExpectGoesToJohn316(KjvDisplay& kjv) {
                                       "|y=" + std::to_string(verse.y)}),
             kjv.hosted->TakeCommands());
 
-  // Going there again does not move; the description names the chapter.
-  EXPECT_EQ(0, display.GoToReference(U(kJohn316), {}, U("bible-verse"), 0));
+  // Going there again does not move, and says so.
+  EXPECT_EQ(1, display.GoToReference(U(kJohn316), {}, U("bible-verse"), 0));
   EXPECT_EQ(offset, display.GetOffset());
   EXPECT_TRUE(display.CannotGoToReference(U("bible.64.99.1"), {})) << "a chapter John does not have";
 }
