@@ -184,8 +184,11 @@ int CKardoResourceDisplay::GoToReference(const unicode::ustring& reference, cons
     target = std::move(*found);
   }
   nested_ = true;
-  GoToPosition(target, navigationID);
+  const int moved = GoToPosition(target, navigationID);
   nested_ = false;
+  // A target the window cannot show, or the place already shown, moves
+  // nothing: the caller must not take that for a jump made.
+  if (moved != 0) return 1;
   inNavigation_ = true;
   AfterNavigate(true);
   inNavigation_ = false;

@@ -86,6 +86,8 @@ class CKardoResourceDisplay : public CKardoResourceTextRangeImpl,
   int GoToRelative(std::uint32_t direction, const unicode::ustring& navigationID);
   int GoToSearchArticle(const unicode::ustring& article, const unicode::ustring& hit,
                         const unicode::ustring& navigationID);
+  // 0 when the window moved to the reference (or the position given with
+  // it), 1 otherwise.
   int GoToReference(const unicode::ustring& reference, const unicode::ustring& position,
                     const unicode::ustring& navigationID, std::uint32_t option);
   void ShowNavigationCue() override;

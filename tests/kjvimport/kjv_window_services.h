@@ -46,19 +46,29 @@ class KjvWindowController final : public resource_window::Controller {
   std::string resourceID() const override { return kKjvResourceId; }
 };
 
+// Whose data types the resource compares and reads references with: a
+// stand-in, or the library system's own (the program's path; only in a
+// program with a common-components home holding the definitions).
+enum class KjvDataTypes { kStandIn, kLibrary };
+
 // The resource file at `file` opened with its title, as the window opens
 // it; the services outlive the resource.
 class OpenedKjvWindow {
  public:
-  OpenedKjvWindow(const std::filesystem::path& file, ResourceVariant variant) : record_(variant) {
+  OpenedKjvWindow(const std::filesystem::path& file, ResourceVariant variant,
+                  KjvDataTypes dataTypes = KjvDataTypes::kStandIn)
+      : record_(variant) {
     // The library's Bible data type declares its references a numeric
     // hierarchy (book, chapter, verse): the stock data types read that to
     // step by chapters and books.
     dataTypes_.settings.syntaxByType = {{u"bible", "numeric-hierarchy"}};
+    const bool standIn = dataTypes == KjvDataTypes::kStandIn;
     CKardoResourceServices services;
     services.resources = &record_;
-    services.usableDataTypes = []() -> IUnknown* { return nullptr; };
-    services.dataTypeManager = [this]() -> IQelDataTypeManager* { return &dataTypes_; };
+    if (standIn) {
+      services.usableDataTypes = []() -> IUnknown* { return nullptr; };
+      services.dataTypeManager = [this]() -> IQelDataTypeManager* { return &dataTypes_; };
+    }
     resource = std::make_unique<::CKardoResource>(&controller_, services);
     const std::string name = file.string();
     const unicode::ustring path = UTF8ToUString(name.data(), name.size());
@@ -69,7 +79,7 @@ class OpenedKjvWindow {
     resource->Initialize();
     // The library's data-type manager compares the references of the search
     // index; a double stands in for it.
-    if (ResUtil::CStockIndex* index = resource->stockIndexes().GetIndex(0))
+    if (ResUtil::CStockIndex* index = resource->stockIndexes().GetIndex(0); index != nullptr && standIn)
       index->SetDataTypeManager(SearchUtil::CDataTypeManagerLink(&dataTypes_));
   }
 

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,8 @@
 #include "support/data_type_manager_double.h"
 #include "support/files.h"
 #include "support/temp_home.h"
+#include "swordimport/sample_import.h"
+#include "swordimport/sample_modules.h"
 
 namespace kjv_display_test {
 namespace {
@@ -113,8 +117,8 @@ void ExpectGoesToJohn316(KjvDisplay& kjv) {
                                       "|y=" + std::to_string(verse.y)}),
             kjv.hosted->TakeCommands());
 
-  // Going there again does not move; the description names the chapter.
-  EXPECT_EQ(0, display.GoToReference(U(kJohn316), {}, U("bible-verse"), 0));
+  // Going there again does not move, and says so.
+  EXPECT_EQ(1, display.GoToReference(U(kJohn316), {}, U("bible-verse"), 0));
   EXPECT_EQ(offset, display.GetOffset());
   EXPECT_TRUE(display.CannotGoToReference(U("bible.64.99.1"), {})) << "a chapter John does not have";
 }
@@ -198,6 +202,49 @@ void ExpectMoves(KjvDisplay& kjv, const std::vector<MoveCase>& cases) {
   }
 }
 
+// The window's own chapter steps from the first verse to the end: every
+// step lands on the next chapter's first verse. A step past the last
+// chapter reaches no verse (today it still moves, to the place after the
+// last verse; the walk ends there).
+void ExpectWalksChapterByChapter(KjvDisplay& kjv, const std::vector<std::string>& chapterStarts) {
+  ASSERT_FALSE(chapterStarts.empty());
+  CKardoResourceDisplay& display = *kjv.hosted->display;
+  std::uint32_t article = 0;
+  std::uint32_t offset = 0;
+  ASSERT_TRUE(kjv.PlaceOf(chapterStarts.front(), article, offset));
+  // The window may open there already: then nothing moves.
+  display.GoToPosition(U("HVR-AOL:" + std::to_string(article) + "." + std::to_string(offset) + ".0"), {});
+  ASSERT_EQ(article, display.GetArticle());
+  ASSERT_EQ(offset, display.GetOffset());
+  std::vector<std::string> landed = {kjv.VerseAt(display.GetArticle(), display.GetOffset())};
+  while (display.GoToRelative(CKardoResourceDisplay::kNext, U("bible-chapter")) == 0) {
+    landed.push_back(kjv.VerseAt(display.GetArticle(), display.GetOffset()));
+    // The window shows what it says it shows.
+    ASSERT_EQ(display.GetArticle(), static_cast<std::uint32_t>(kjv.hosted->window->GetCurrentArticle()));
+    if (landed.size() > chapterStarts.size()) break;
+  }
+  if (landed.size() > chapterStarts.size()) {
+    EXPECT_EQ("", landed.back()) << "a step past the last chapter found a verse";
+    landed.pop_back();
+  }
+  EXPECT_EQ(chapterStarts, landed);
+}
+
+// The first verse of every chapter, in order.
+std::vector<std::string> ChapterStarts(const vestamar::kjvimport::BibleText& text) {
+  std::vector<std::string> starts;
+  int book = 0;
+  int chapter = 0;
+  for (const vestamar::kjvimport::Verse& verse : text.verses) {
+    if (verse.book == book && verse.chapter == chapter) continue;
+    book = verse.book;
+    chapter = verse.chapter;
+    starts.push_back("bible." + std::to_string(book) + "." + std::to_string(chapter) + "." +
+                     std::to_string(verse.verse));
+  }
+  return starts;
+}
+
 const std::vector<MoveCase> kVerseMoves = {
     {"verse back from a verse's middle: its start", "bible.64.3.16", 5, u"sr:bible:3", -1, "bible.64.3.16"},
     {"verse back from a verse's start: the verse before", "bible.64.3.16", 0, u"sr:bible:3", -1, "bible.64.3.15"},
@@ -260,6 +307,31 @@ TEST_F(KjvDisplayTest, ExcerptStepsByChapterAndBook) {
     EXPECT_EQ(0, moved);
     EXPECT_EQ(kJohn316, StartVerse(kjv, *range));
   }
+}
+
+TEST_F(KjvDisplayTest, ExcerptWalksChapterByChapter) {
+  const fs::path file = home_.root() / "kjv.qelres";
+  vestamar::kjvimport::ImportKjvResource(vestamar::kjvimport::test::RawExcerpt(), file, ResourceVariant::kStock);
+  KjvDisplay kjv(file);
+  ExpectWalksChapterByChapter(kjv, {"bible.1.1.1", "bible.1.2.4", "bible.2.6.2", "bible.2.20.2", "bible.19.3.1",
+                                    "bible.64.3.16", "bible.78.1.25", "bible.87.22.21"});
+}
+
+// The sample library's KJV, imported as scripts/run imports it, walked from
+// Genesis 1 to Revelation 22 (entry reswindow_sample_tests, label "sample";
+// ./scripts/test --sample sets VESTAMAR_SAMPLE_TESTS).
+TEST_F(KjvDisplayTest, SampleKjvWalksChapterByChapter) {
+  if (std::getenv("VESTAMAR_SAMPLE_TESTS") == nullptr) GTEST_SKIP() << "set by ./scripts/test --sample";
+  const auto& exported = vestamar::kjvimport::test::RealKjvExport();
+  if (!exported.skipReason.empty()) GTEST_SKIP() << exported.skipReason;
+  const fs::path file = home_.root() / "Resources" / "KJV.qelhvr";
+  std::ostringstream log;
+  vestamar::swordimport::ImportSample(*vestamar::swordimport::FindSampleModule("KJV"), file, {}, log);
+  KjvDisplay kjv(file);
+  const std::vector<std::string> starts = ChapterStarts(vestamar::kjvimport::test::RealKjvVerses());
+  ASSERT_EQ(1189u, starts.size());
+  EXPECT_EQ("bible.87.22.1", starts.back());
+  ExpectWalksChapterByChapter(kjv, starts);
 }
 
 class RealKjvDisplayTest : public KjvDisplayTest {

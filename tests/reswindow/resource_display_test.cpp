@@ -63,6 +63,8 @@ TEST_F(ResourceDisplayTest, MovesAndTheirCues) {
   resource.scores["bible.1.1.1"] = 5;
   resource.scores["bible.1.1.2"] = 1;
   resource.referencePositions["bible.1.1.1"] = "HVR-AOL:0.4.0";
+  resource.scores["bible.1.1.3"] = 5;
+  resource.referencePositions["bible.1.1.3"] = "HVR-AOL:7.0.0";
   struct Case {
     const char* name;
     std::uint32_t startArticle;
@@ -92,6 +94,10 @@ TEST_F(ResourceDisplayTest, MovesAndTheirCues) {
        [](auto& d) { return d.GoToReference(U("bible.9.9.9"), U("HVR-AOL:2.3.0"), {}, 0); }, 0, 2, 3, 1},
       {"a reference is converted without a position", 1, 5,
        [](auto& d) { return d.GoToReference(U("bible.1.1.1"), {}, {}, 0); }, 0, 0, 4, 1},
+      {"a reference at the current position does not move: 1, one cue", 0, 4,
+       [](auto& d) { return d.GoToReference(U("bible.1.1.1"), {}, {}, 0); }, 1, 0, 4, 1},
+      {"a reference converted past the title goes nowhere: 1, no cue", 1, 5,
+       [](auto& d) { return d.GoToReference(U("bible.1.1.3"), {}, {}, 0); }, 1, 1, 5, 0},
       {"a reference scoring below 2 goes nowhere", 1, 5,
        [](auto& d) { return d.GoToReference(U("bible.1.1.2"), {}, {}, 0); }, 1, 1, 5, 0},
       {"a search article and hit", 1, 5,

@@ -1,15 +1,20 @@
 // The program over a sample library made from the committed excerpts, run
 // headless as scripts/run would start it: the jump opens the KJV's window
-// (the catalogue finds SAMPLE:KJV in the data root's Resources) and its
-// engine view is written as a PNG.
+// (the catalogue finds SAMPLE:KJV in the data root's Resources) at John
+// 3:16, and its engine view, written as a PNG, matches its golden with the
+// verse at the top (tests/data/gui/headless/; scripts/update-goldens).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include <filesystem>
+#include <memory>
 #include <sstream>
 #include <string>
 
 #include "kjvimport/sword_export.h"
+#include "support/gui/golden.h"
 #include "support/temp_home.h"
 #include "sword_test_data.h"
 #include "swordimport/sample_datatypes.h"
@@ -40,6 +45,10 @@ TEST(HeadlessRun, TheJumpOpensTheKjvWindow) {
   EXPECT_EQ(trace.find("missingResourceAlert"), std::string::npos) << trace;
   EXPECT_THAT(trace, HasSubstr("view written " + (views / "resourceWindow-textView.png").string()));
   EXPECT_GT(fs::file_size(views / "resourceWindow-textView.png"), 1000u);
+  const std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> view(
+      cairo_image_surface_create_from_png((views / "resourceWindow-textView.png").c_str()), &cairo_surface_destroy);
+  ASSERT_EQ(CAIRO_STATUS_SUCCESS, cairo_surface_status(view.get()));
+  vestamar::gui::ExpectSurfaceMatchesGolden(view.get(), "headless/kjv_john_3_16", vestamar::gui::Strictness::kEngine);
 
   // A resource the catalogue lacks gets the program's alert.
   const std::string missing = kjvimport::RunForOutput(

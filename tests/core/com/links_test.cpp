@@ -120,17 +120,23 @@ TEST(HasApplication, ParentLinkAnswersThroughTheParent) {
   EXPECT_EQ(answer, nullptr);
 }
 
-TEST(ServiceProviderConsumer, KeepsOnlyAServiceProvider) {
+// An object that is no service provider is still kept (the stock resource
+// passes it on as its data type manager provider), but never handed out as
+// a service provider.
+TEST(ServiceProviderConsumer, KeepsAnyObjectButHandsOutOnlyAServiceProvider) {
   CQelTestProvider provider;
   CQelTestCounter notAProvider;
   CQelTestConsumer<IQelServiceProvider> consumer;
   EXPECT_EQ(consumer.SetServiceProvider(&provider), S_OK);
   EXPECT_EQ(consumer.ProviderForTest(), static_cast<IQelServiceProvider*>(&provider));
-  EXPECT_EQ(consumer.SetServiceProvider(&notAProvider), S_FALSE);
+  EXPECT_EQ(consumer.ObjectForTest(), static_cast<IUnknown*>(&provider));
+  EXPECT_EQ(consumer.SetServiceProvider(&notAProvider), S_OK);
   EXPECT_EQ(consumer.ProviderForTest(), nullptr);
+  EXPECT_EQ(consumer.ObjectForTest(), static_cast<IUnknown*>(&notAProvider));
   ASSERT_EQ(consumer.SetServiceProvider(&provider), S_OK);
   EXPECT_EQ(consumer.SetServiceProvider(nullptr), S_FALSE);
   EXPECT_EQ(consumer.ProviderForTest(), nullptr);
+  EXPECT_EQ(consumer.ObjectForTest(), nullptr);
 }
 
 // Hands out a provider that is a separate object (no cast reaches it).

@@ -148,4 +148,5 @@ class CQelTestConsumer final
       public IQelServiceProviderConsumerImplT<T> {
  public:
   T* ProviderForTest() const { return this->ServiceProvider(); }
+  IUnknown* ObjectForTest() const { return this->ServiceProviderObject(); }
 };
