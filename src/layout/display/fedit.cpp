@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "core/log/log.h"
+#include "layout/article/clamp32.h"
 #include "layout/article/para.h"
 #include "layout/article/para_list.h"
 #include "layout/display/point_info.h"
@@ -268,11 +269,27 @@ void CFEdit::SetVerticalRange(std::int32_t total, std::int32_t textHeight) {
   vScrollBar_.SetScrollPos(static_cast<std::uint32_t>(std::max(0, CeilDiv(above, lineUnit_))));
 }
 
+bool CFEdit::LayoutBody(CDC* dc, std::int32_t height) {
+  if (topPara_ == nullptr || topOffset_ <= 0 || topPara_->GetLines().GetCount() == 0)
+    return bodyList_->Layout(dc, textRect_.Width(), height);
+  bool inside = false;
+  const std::int32_t anchor = topPara_->PositionFromPoint(dc, 0, topOffset_, &inside);
+  const std::int64_t intoLine = std::int64_t{topOffset_} - topPara_->PointFromPosition(dc, anchor, nullptr, true).y;
+  const bool fits = bodyList_->Layout(dc, textRect_.Width(), height);
+  std::int32_t lineHeight = 0;
+  const CPoint moved = topPara_->PointFromPosition(dc, anchor, &lineHeight, true);
+  if (lineHeight > 0) {
+    const std::int64_t within = std::min<std::int64_t>(intoLine, lineHeight - 1);
+    topOffset_ = layout_article::Clamp32(std::max<std::int64_t>(0, std::int64_t{moved.y} + within));
+  }
+  return fits;
+}
+
 void CFEdit::Recalc(bool updateScrollBars) {
   if (textRect_.Width() <= 0 || bodyList_ == nullptr) return;
   CDC* dc = MeasuringContext();
   if (bodyList_->GetCount() == 0) {
-    bodyList_->Layout(dc, textRect_.Width(), 0);
+    LayoutBody(dc, 0);
     return;
   }
 
@@ -290,11 +307,11 @@ void CFEdit::Recalc(bool updateScrollBars) {
   if (updateScrollBars) {
     const std::int32_t textHeight = textRect_.Height();
     if (continuous_) {
-      bodyList_->Layout(dc, textRect_.Width(), 0);
+      LayoutBody(dc, 0);
       if (topPara_ != nullptr && topOffset_ > topPara_->m_nLayoutHeight) topOffset_ = 0;
       UpdateContinuousScrollBar(true);
     } else if (vRange_ != 0) {
-      bodyList_->Layout(dc, textRect_.Width(), 0);
+      LayoutBody(dc, 0);
       const std::int32_t total = bodyList_->m_nHeight;
       if (total >= textHeight) {
         SetVerticalRange(total, textHeight);
@@ -305,19 +322,19 @@ void CFEdit::Recalc(bool updateScrollBars) {
         clientRect_.right += GetSystemMetrics(kVerticalBarWidthMetric);
         topPara_ = bodyList_->GetAt(0);
         topOffset_ = 0;
-        bodyList_->Layout(dc, textRect_.Width(), 0);
+        LayoutBody(dc, 0);
       }
     } else {
-      const bool fits = bodyList_->Layout(dc, textRect_.Width(), textHeight);
+      const bool fits = LayoutBody(dc, textHeight);
       if (!fits && !fixedBars) {
         textRect_.right -= GetSystemMetrics(kVerticalBarWidthMetric);
         clientRect_.right -= GetSystemMetrics(kVerticalBarWidthMetric);
-        bodyList_->Layout(dc, textRect_.Width(), 0);
+        LayoutBody(dc, 0);
         vScrollBar_.ShowScrollBar(true, hRange_ != 0);
         SetVerticalRange(bodyList_->m_nHeight, textHeight);
       } else if (!fits) {
         // The bar stays hidden: the body is still laid out whole.
-        bodyList_->Layout(dc, textRect_.Width(), 0);
+        LayoutBody(dc, 0);
       }
     }
   }

@@ -189,6 +189,10 @@ class CFEdit : public CWnd, public HvrUtil::CHasArticleCacheImpl {
   void CalcRects(std::int32_t cx, std::int32_t cy);
   // Layout of both lists and the scroll-bar ranges.
   void Recalc(bool updateScrollBars);
+  // Lays the body out at the text width. The character at the top of the
+  // window stays there when its paragraph re-wraps (a resize or zoom would
+  // otherwise keep a pixel offset into text that has moved).
+  bool LayoutBody(CDC* dc, std::int32_t height);
   // Takes the article's lists (the window owns them from now on); either may
   // be null.
   void SetLists(std::unique_ptr<CParaList> header, std::unique_ptr<CParaList> body);

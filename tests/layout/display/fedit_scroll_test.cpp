@@ -311,4 +311,35 @@ TEST_F(ScrollTest, PositionQueriesWithAndWithoutAHeader) {
   }
 }
 
+// A resize re-wraps the top paragraph: the character at the top of the
+// window stays at the top, wherever its line now lies (a window sized after
+// a jump must still show the place jumped to).
+TEST_F(ScrollTest, AResizeKeepsTheTopCharacter) {
+  auto body = std::make_unique<CParaList>();
+  for (int p = 0; p < 3; ++p) {
+    auto para = std::make_unique<FixedPara>();
+    for (int i = 0; i < 60; ++i) para->Box(1, 30, 16);
+    para->End();
+    body->Append(std::move(para));
+  }
+  Make(nullptr, std::move(body));
+  const std::int32_t linesAtFullWidth = static_cast<std::int32_t>(edit->GetTopPara()->GetLines().GetCount());
+  ASSERT_GT(linesAtFullWidth, 3) << "the fixture's paragraphs must wrap";
+  // Three lines into the second paragraph.
+  edit->ScrollBy(-(edit->GetTopPara()->m_nLayoutHeight + 48));
+  ASSERT_GT(edit->GetTopOffset(), 0);
+
+  // Narrower, then back: each time the top line is the one that now holds
+  // the character that was at the top.
+  for (const int width : {150, 300}) {
+    SCOPED_TRACE(width);
+    const std::int32_t before = edit->GetTopPosition(false);
+    edit->WindowProc(WM_SIZE, (WPARAM{202} << 16) | static_cast<WPARAM>(width), 0);
+    const std::int32_t after = edit->GetTopPosition(false);
+    const std::int32_t perLine = edit->GetTopPara()->GetLines().GetAt(0).m_nCount;
+    EXPECT_LE(after, before);
+    EXPECT_LT(before, after + perLine);
+  }
+}
+
 }  // namespace fedit_scroll_test
