@@ -4,74 +4,65 @@
 
 namespace platform::ui {
 
-Layout Layout::box(std::string identifier, bool vertical, std::vector<Layout> children) {
+namespace {
+
+Layout Item(Layout::Kind kind, std::string identifier) {
   Layout item;
-  item.kind = Kind::kBox;
+  item.kind = kind;
   item.identifier = std::move(identifier);
+  return item;
+}
+
+}  // namespace
+
+Layout Layout::box(std::string identifier, bool vertical, std::vector<Layout> children) {
+  Layout item = Item(Kind::kBox, std::move(identifier));
   item.vertical = vertical;
   item.children = std::move(children);
   return item;
 }
 
 Layout Layout::label(std::string identifier, std::string text) {
-  Layout item;
-  item.kind = Kind::kLabel;
-  item.identifier = std::move(identifier);
+  Layout item = Item(Kind::kLabel, std::move(identifier));
   item.text = std::move(text);
   return item;
 }
 
 Layout Layout::imageFile(std::string identifier, std::filesystem::path path) {
-  Layout item;
-  item.kind = Kind::kImage;
-  item.identifier = std::move(identifier);
+  Layout item = Item(Kind::kImage, std::move(identifier));
   item.image = std::move(path);
   return item;
 }
 
 Layout Layout::statusLine(std::string identifier) {
-  Layout item;
-  item.kind = Kind::kStatusLine;
-  item.identifier = std::move(identifier);
-  return item;
+  return Item(Kind::kStatusLine, std::move(identifier));
 }
 
 Layout Layout::engineView(std::string identifier, ViewSize size) {
-  Layout item;
-  item.kind = Kind::kEngineView;
-  item.identifier = std::move(identifier);
+  Layout item = Item(Kind::kEngineView, std::move(identifier));
   item.size = size;
   item.expands = true;
   return item;
 }
 
 Layout Layout::button(std::string identifier, std::string title) {
-  Layout item;
-  item.kind = Kind::kButton;
-  item.identifier = std::move(identifier);
+  Layout item = Item(Kind::kButton, std::move(identifier));
   item.text = std::move(title);
   return item;
 }
 
 Layout Layout::richText(std::string identifier, std::vector<TextRun> runs) {
-  Layout item;
-  item.kind = Kind::kRichText;
-  item.identifier = std::move(identifier);
+  Layout item = Item(Kind::kRichText, std::move(identifier));
   item.runs = std::move(runs);
   return item;
 }
 
 Layout Layout::textField(std::string identifier) {
-  Layout item;
-  item.kind = Kind::kTextField;
-  item.identifier = std::move(identifier);
-  return item;
+  return Item(Kind::kTextField, std::move(identifier));
 }
 
 Layout Layout::list(std::string identifier) {
-  Layout item;
-  item.kind = Kind::kList;
-  item.identifier = std::move(identifier);
+  Layout item = Item(Kind::kList, std::move(identifier));
   item.expands = true;
   return item;
 }
