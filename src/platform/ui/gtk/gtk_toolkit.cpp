@@ -22,6 +22,7 @@
 #include "platform/view/gtk/gtk_host_view.h"
 #include "platform/ui/gtk/gtk_menu_bar.h"
 #include "platform/ui/gtk/gtk_modal_session.h"
+#include "platform/ui/gtk/gtk_print.h"
 #include "platform/ui/gtk/gtk_toolbar.h"
 #include "platform/ui/menu_validator.h"
 
@@ -167,6 +168,9 @@ class GtkControl : public Control {
   }
   void setEnabled(bool enabled) override { gtk_widget_set_sensitive(widget_, enabled); }
   bool isEnabled() const override { return gtk_widget_get_sensitive(widget_); }
+  bool print() override {
+    return hostView_ != nullptr && printViewSurface(hostView_->surface(), widget_, identifier_);
+  }
   void setImage(const std::filesystem::path& path) override {
     if (!GTK_IS_IMAGE(widget_)) return;
     gtk_image_set_from_file(GTK_IMAGE(widget_), path.c_str());
