@@ -101,6 +101,9 @@ class Control {
   virtual bool isEnabled() const = 0;
   // Images: shows another PNG file.
   virtual void setImage(const std::filesystem::path&) {}
+  // Engine views: runs the print operation over what the view shows (the
+  // print dialog first); false when nothing was printed.
+  virtual bool print() { return false; }
 
   // Buttons: a small triangle pointing down at the right end (the mark of a
   // button with a menu), the menu popped up at a point of the control, and

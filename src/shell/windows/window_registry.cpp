@@ -214,6 +214,12 @@ std::vector<WindowController*> WindowRegistry::listOfAllSearchControllers() {
   return searches;
 }
 
+std::vector<WindowController*> WindowRegistry::allWindowControllers() {
+  std::vector<WindowController*> all;
+  for (const auto& [key, controller] : controllers_) all.push_back(controller.get());
+  return all;
+}
+
 std::vector<ResourceController*> WindowRegistry::getReferenceTargetResourceControllers() {
   std::vector<ResourceController*> targets;
   for (const auto& [key, controller] : controllers_)

@@ -55,6 +55,12 @@ void FakeControl::setEnabled(bool enabled) {
   window_.record(identifier_ + (enabled ? " enabled" : " disabled"));
 }
 
+bool FakeControl::print() {
+  if (kind_ != Layout::Kind::kEngineView) return false;
+  window_.record("print " + identifier_);
+  return true;
+}
+
 void FakeControl::setImage(const std::filesystem::path& path) {
   if (kind_ != Layout::Kind::kImage || path == image_) return;
   image_ = path;

@@ -32,6 +32,8 @@ class FakeControl : public Control {
   void setEnabled(bool enabled) override;
   bool isEnabled() const override { return enabled_; }
   void setImage(const std::filesystem::path& path) override;
+  // Engine views: traced as "<window> print <control>".
+  bool print() override;
   const std::filesystem::path& image() const { return image_; }
   void setShowsMenuArrow(bool shows) override;
   bool showsMenuArrow() const { return menuArrow_; }

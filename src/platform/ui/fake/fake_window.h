@@ -11,6 +11,7 @@ namespace platform::ui {
 
 class FakeToolkit;
 class FakeControl;
+class FakeToolbar;
 
 class FakeWindow : public Window {
  public:
@@ -42,6 +43,10 @@ class FakeWindow : public Window {
   Window* parent() const override { return parent_; }
   void setContent(const Layout& layout) override;
   Control* control(std::string_view identifier) override;
+  void setMenuBar(MenuValidator* validator) override;
+  MenuValidator* menuBar() const override { return menuBar_; }
+  Toolbar* toolbar() override;
+  FakeToolbar& fakeToolbar();
 
   // The user moves or resizes the window.
   void userSetFrame(const ViewRect& frame);
@@ -52,7 +57,16 @@ class FakeWindow : public Window {
   const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
   WindowStyle style() const { return options_.style; }
 
+  // The user chooses a menu entry of the window's menu bar ("Edit/Copy"):
+  // its menu is validated, then the entry acts when enabled. Answers whether
+  // it acted; throws platform::Error without a menu bar or such an entry.
+  bool chooseMenu(std::string_view path);
+  // A key equivalent typed while the window is key (modifiers as in
+  // menu_model.h, Ctrl standing for Command). Answers whether an entry acted.
+  bool pressKeyEquivalent(std::string_view key, unsigned modifiers);
+
   // For the toolkit.
+  FakeToolkit& fakeToolkit() { return toolkit_; }
   void setMain(bool main) { main_ = main; }
   void record(const std::string& what);
 
@@ -69,6 +83,8 @@ class FakeWindow : public Window {
   double opacity_ = 1.0;
   Window* parent_ = nullptr;
   std::vector<std::unique_ptr<Control>> controls_;
+  MenuValidator* menuBar_ = nullptr;
+  std::unique_ptr<FakeToolbar> toolbar_;
 };
 
 }  // namespace platform::ui
