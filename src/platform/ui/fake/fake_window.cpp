@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/error.h"
+#include "platform/ui/fake/fake_combo_box.h"
 #include "platform/ui/fake/fake_control.h"
 #include "platform/ui/fake/fake_toolkit.h"
 #include "platform/view/cairo/cairo_host_view.h"
@@ -160,7 +161,11 @@ void FakeWindow::build(const Layout& layout, int depth) {
       hostView = std::make_unique<RecordingHostView>(frame);
     }
   }
-  if (!layout.identifier.empty()) controls_.push_back(std::make_unique<FakeControl>(*this, layout, std::move(hostView)));
+  if (layout.kind == Layout::Kind::kComboBox) {
+    if (!layout.identifier.empty()) controls_.push_back(std::make_unique<FakeComboBox>(*this, layout));
+  } else if (!layout.identifier.empty()) {
+    controls_.push_back(std::make_unique<FakeControl>(*this, layout, std::move(hostView)));
+  }
   for (const Layout& child : layout.children) build(child, depth + 1);
 }
 
