@@ -67,6 +67,8 @@ Layout Layout::list(std::string identifier) {
   return item;
 }
 
+Layout Layout::comboBox(std::string identifier) { return Item(Kind::kComboBox, std::move(identifier)); }
+
 const char* layoutKindName(Layout::Kind kind) {
   switch (kind) {
     case Layout::Kind::kBox: return "box";
@@ -78,6 +80,7 @@ const char* layoutKindName(Layout::Kind kind) {
     case Layout::Kind::kRichText: return "richText";
     case Layout::Kind::kTextField: return "textField";
     case Layout::Kind::kList: return "list";
+    case Layout::Kind::kComboBox: return "comboBox";
   }
   return "?";
 }

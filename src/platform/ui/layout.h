@@ -43,7 +43,8 @@ struct ControlMouse {
 };
 
 struct Layout {
-  enum class Kind { kBox, kLabel, kImage, kStatusLine, kEngineView, kButton, kRichText, kTextField, kList };
+  enum class Kind { kBox, kLabel, kImage, kStatusLine, kEngineView, kButton, kRichText, kTextField, kList,
+                    kComboBox };
 
   Kind kind = Kind::kBox;
   std::string identifier;
@@ -69,6 +70,9 @@ struct Layout {
   static Layout textField(std::string identifier);
   // A list of text rows, one column, no header, scrolled; expands.
   static Layout list(std::string identifier);
+  // An editable combo box: a one-line entry with a list to pick from
+  // (combo_box.h).
+  static Layout comboBox(std::string identifier);
 };
 
 const char* layoutKindName(Layout::Kind kind);
@@ -122,8 +126,8 @@ class Control {
   std::function<void(const std::string& link)> onLink;
 
   // Text fields: every change of the text; key commands ("cancelOperation"
-  // for Escape, "complete" for the completion key), answered true when
-  // handled.
+  // for Escape, "complete" for the completion key, "insertNewline" for
+  // Return), answered true when handled.
   std::function<void()> onTextChanged;
   std::function<bool(std::string_view command)> onCommand;
 
@@ -134,6 +138,11 @@ class Control {
   virtual int selectedRow() const { return -1; }
   virtual void selectRow(int) {}
   std::function<void()> onAction;
+
+  // Text fields and combo boxes: takes the keyboard.
+  virtual void focus() {}
+  // Combo boxes: how many items the open list shows at once.
+  virtual void setVisibleRowCount(int) {}
 };
 
 }  // namespace platform::ui

@@ -46,6 +46,7 @@ class FakeControl : public Control {
   std::vector<std::string> rows() const override { return rows_; }
   int selectedRow() const override { return selected_; }
   void selectRow(int row) override;
+  void focus() override;
 
   // --- Acting as the user ---
   // Buttons: a press, drag or release at a point of the control; a click is a
@@ -59,11 +60,15 @@ class FakeControl : public Control {
   void dismissMenu();
   // Rich texts: a click on the run at index; only links answer.
   void clickRun(std::size_t index);
-  // Text fields: the user's typing (replaces the text) and key commands.
+  // Text fields: the user's typing (replaces the text) and key commands
+  // ("insertNewline" for Return).
   void type(std::string text);
   bool command(std::string_view name);
   // Lists: a click on a row (selects it and runs the action; -1 clears).
   void clickRow(int row);
+
+ protected:
+  FakeWindow& window() { return window_; }
 
  private:
   FakeWindow& window_;
