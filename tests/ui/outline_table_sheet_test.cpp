@@ -15,6 +15,7 @@
 #include "platform/ui/fake/fake_window.h"
 #include "platform/ui/sheet.h"
 
+namespace outline_table_sheet_test {
 namespace {
 
 using namespace platform::ui;
@@ -276,3 +277,4 @@ TEST(FakeSheet, BlocksItsWindowUntilItEndsWithItsCode) {
 }
 
 }  // namespace
+}  // namespace outline_table_sheet_test
