@@ -92,7 +92,8 @@ void VResourceController::loadUI() {
   using platform::ui::Layout;
   // The contents pane, hidden until shown, holds the outline beside the text.
   Layout pane = Layout::box("splitView", false,
-                            {Layout::box(kContentsPaneId, true, {}), Layout::engineView(kTextViewId, kTextViewSize)});
+                            {Layout::box(kContentsPaneId, true, {Layout::outline(kTocViewId)}),
+                             Layout::engineView(kTextViewId, kTextViewSize)});
   pane.expands = true;
   // The reference box stands above the text until a toolbar holds it.
   window_->setContent(Layout::box("resourceWindowContent", true,

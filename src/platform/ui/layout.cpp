@@ -68,6 +68,18 @@ Layout Layout::list(std::string identifier) {
 }
 
 Layout Layout::comboBox(std::string identifier) { return Item(Kind::kComboBox, std::move(identifier)); }
+Layout Layout::outline(std::string identifier) {
+  Layout item = Item(Kind::kOutline, std::move(identifier));
+  item.expands = true;
+  return item;
+}
+
+Layout Layout::table(std::string identifier, std::vector<TableColumn> columns) {
+  Layout item = Item(Kind::kTable, std::move(identifier));
+  item.columns = std::move(columns);
+  item.expands = true;
+  return item;
+}
 
 const char* layoutKindName(Layout::Kind kind) {
   switch (kind) {
@@ -81,6 +93,8 @@ const char* layoutKindName(Layout::Kind kind) {
     case Layout::Kind::kTextField: return "textField";
     case Layout::Kind::kList: return "list";
     case Layout::Kind::kComboBox: return "comboBox";
+    case Layout::Kind::kOutline: return "outline";
+    case Layout::Kind::kTable: return "table";
   }
   return "?";
 }

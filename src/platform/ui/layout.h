@@ -17,6 +17,9 @@ class HostView;
 
 namespace platform::ui {
 
+class OutlineView;
+class TableView;
+
 enum class CursorShape { kArrow, kPointingHand, kExtraInformation };
 
 // An item of a menu a control pops up; a separator has no title.
@@ -42,9 +45,16 @@ struct ControlMouse {
   ViewPoint point;
 };
 
+// A column of a table: text, or a check box.
+struct TableColumn {
+  std::string identifier;
+  std::string title;
+  bool checkBox = false;
+};
+
 struct Layout {
   enum class Kind { kBox, kLabel, kImage, kStatusLine, kEngineView, kButton, kRichText, kTextField, kList,
-                    kComboBox };
+                    kComboBox, kOutline, kTable };
 
   Kind kind = Kind::kBox;
   std::string identifier;
@@ -55,6 +65,7 @@ struct Layout {
   bool expands = false;              // takes the space a box has left
   std::vector<Layout> children;      // boxes
   std::vector<TextRun> runs;         // rich texts
+  std::vector<TableColumn> columns;  // tables
 
   static Layout box(std::string identifier, bool vertical, std::vector<Layout> children);
   static Layout label(std::string identifier, std::string text);
@@ -73,6 +84,12 @@ struct Layout {
   // An editable combo box: a one-line entry with a list to pick from
   // (combo_box.h).
   static Layout comboBox(std::string identifier);
+  // An outline of one column, no header, scrolled, read from a data source
+  // (outlineView()); expands.
+  static Layout outline(std::string identifier);
+  // A table with a header, scrolled, read from a data source (tableView());
+  // expands.
+  static Layout table(std::string identifier, std::vector<TableColumn> columns);
 };
 
 const char* layoutKindName(Layout::Kind kind);
@@ -143,6 +160,11 @@ class Control {
   virtual void focus() {}
   // Combo boxes: how many items the open list shows at once.
   virtual void setVisibleRowCount(int) {}
+  // Outlines and tables: the widget; null for other controls.
+  virtual OutlineView* outlineView() { return nullptr; }
+  virtual TableView* tableView() { return nullptr; }
+  // Gives the control the keyboard focus.
+  virtual void grabFocus() {}
 };
 
 }  // namespace platform::ui

@@ -19,6 +19,7 @@ const char* styleName(WindowStyle style) {
     case WindowStyle::kTitled: return "titled";
     case WindowStyle::kBorderless: return "borderless";
     case WindowStyle::kPopUp: return "popUp";
+    case WindowStyle::kSheet: return "sheet";
   }
   return "?";
 }
@@ -116,8 +117,14 @@ void FakeWindow::setParent(Window* parent) {
   record(parent != nullptr ? "parent " + parent->identifier() : std::string("no parent"));
 }
 
+void FakeWindow::setBlocked(bool blocked) {
+  if (blocked_ == blocked) return;
+  blocked_ = blocked;
+  record(blocked ? "blocked" : "unblocked");
+}
+
 void FakeWindow::userMouseDown(ViewPoint point) {
-  if (closed_ || ignoresMouse_) return;
+  if (closed_ || ignoresMouse_ || blocked_) return;
   if (onMouseDown) onMouseDown(point);
 }
 
@@ -139,6 +146,7 @@ void FakeWindow::setOpacity(double opacity) {
 
 void FakeWindow::setContent(const Layout& layout) {
   controls_.clear();
+  focus_.clear();
   record("content");
   build(layout, 1);
 }
