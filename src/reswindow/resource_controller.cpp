@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <utility>
+#include <vector>
 
 #include "core/log/log.h"
 #include "core/unicode/utf8.h"
@@ -95,10 +96,14 @@ void VResourceController::loadUI() {
                             {Layout::box(kContentsPaneId, true, {Layout::outline(kTocViewId)}),
                              Layout::engineView(kTextViewId, kTextViewSize)});
   pane.expands = true;
-  // The reference box stands above the text until a toolbar holds it.
-  window_->setContent(Layout::box("resourceWindowContent", true,
-                                  {ReferenceBoxControls::PlainLayout(), std::move(pane),
-                                   Layout::label(kSubstituteId, ""), Layout::statusLine(kStatusLineId)}));
+  // The reference box is the toolbar's; a backend without toolbars shows
+  // it above the text.
+  std::vector<Layout> rows;
+  if (window_->toolbar() == nullptr) rows.push_back(ReferenceBoxControls::PlainLayout());
+  rows.push_back(std::move(pane));
+  rows.push_back(Layout::label(kSubstituteId, ""));
+  rows.push_back(Layout::statusLine(kStatusLineId));
+  window_->setContent(Layout::box("resourceWindowContent", true, std::move(rows)));
   if (platform::ui::Control* substitute = control(kSubstituteId)) substitute->setHidden(true);
   if (platform::ui::Control* contents = control(kContentsPaneId)) contents->setHidden(true);
 
@@ -110,8 +115,11 @@ void VResourceController::loadUI() {
 
   // What the window's loading set up.
   setupToolbar();
-  attachReferenceBox();
   populateNavigationMenus();
+  // The items read the navigation units; the reference box's controls are
+  // in the toolbar once it shows them.
+  showToolbar();
+  attachReferenceBox();
   populateActiveIndexMenu();
   linkMenuChanged();
   observeNotifications();
@@ -145,13 +153,6 @@ void VResourceController::makeTextView() {
   view.display.setCursor = [pane](platform::ui::CursorShape shape) { pane->setCursor(shape); };
   textView_ = std::make_unique<VResourceView>(*pane->hostView(), std::move(view));
   textView_->setController(this);
-}
-
-void VResourceController::setupToolbar() {
-  if (!services_.metadataXML) return;
-  std::string xml = services_.metadataXML(resourceID_);
-  if (xml.empty()) return;
-  resourceMetadata_ = XmlDom::ParseXmlMemory(xml.data(), static_cast<int>(xml.size()), 1);
 }
 
 void VResourceController::observeNotifications() {

@@ -41,6 +41,7 @@
 #include "reswindow/navigation/reference_box.h"
 #include "reswindow/navigation/resource_navigator.h"
 #include "reswindow/reference_box_controls.h"
+#include "reswindow/resource_toolbar.h"
 
 class CKardoResource;
 struct CKardoResourceServices;
@@ -53,7 +54,9 @@ class UserDefaults;
 namespace platform::ui {
 class Control;
 class Toolkit;
+class Toolbar;
 class Window;
+struct ToolbarItem;
 }  // namespace platform::ui
 
 namespace reswindow {
@@ -153,6 +156,9 @@ struct ResourceControllerServices {
   // its notification name); empty or null for none.
   std::function<ResourceController*(const std::string& key)> resourceControllerForName;
   std::function<ResourceController*(const std::string& linkSet)> resourceControllerWithLinkSet;
+  // The translation of a label or tooltip of the toolbar; empty (or an
+  // empty answer) keeps the English key.
+  Localizer localize;
   // Sees each message the view sends to the engine window (traces, tests).
   std::function<void(std::uint32_t message, WPARAM wParam, LPARAM lParam)> viewMessageSent;
 };
@@ -332,6 +338,17 @@ class VResourceController final : public ResourceController,
   const ActiveIndex& activeIndex() const { return index_; }
   void toggleReferenceBox();
   void focusReferenceBox() { referenceBox_.focus(); }
+
+  // --- Toolbar (resource_controller_toolbar.cpp) ---
+  // "com.kardo.vestamar.restoolbar_<n>", one number per window made.
+  const std::string& toolbarIdentifier() const { return toolbarIdentifier_; }
+  // The items as the toolbar shows them, left to right.
+  const std::vector<std::string>& toolbarItemIdentifiers() const { return toolbarItems_; }
+  // The item last built for an identifier; null when none was.
+  const ResourceToolbarItem* toolbarItem(const std::string& identifier) const;
+  // Enables the items and follows the reference target, the link set and
+  // the zoom; the toolbar asks on idle after each event.
+  void validateToolbar();
   // Goes to what the user entered in the reference box. Text that is no
   // reference of the active index (a parse scored below 100), or one the
   // resource lacks, leaves the window where it is: the box shows the
@@ -448,8 +465,25 @@ class VResourceController final : public ResourceController,
   // Fills the Previous and Next menus from the metadata's navigation types.
   void populateNavigationMenus();
 
-  // Parses the catalogue's metadata document; the toolbar will read it.
+  // Parses the catalogue's metadata document, then sets the window's
+  // toolbar up (resource_controller_toolbar.cpp): its identifier, icons
+  // only, validation by the controller.
   void setupToolbar();
+  // --- Toolbar (resource_controller_toolbar.cpp) ---
+  platform::ui::Toolbar* toolbar() const;
+  // Builds the items of the current list and puts them in the toolbar.
+  void showToolbar();
+  ToolbarItemSource toolbarItemSource() const;
+  platform::ui::ToolbarItem renderToolbarItem(const ResourceToolbarItem& item);
+  // A pop-up's menu as it stands now.
+  std::vector<platform::ui::MenuItem> toolbarMenu(const std::string& identifier);
+  // A click on Previous, Next, Back or Forward.
+  void performToolbarButton(const std::string& identifier, ToolbarAction action);
+  void performToolbarAction(ToolbarAction action, int tag);
+  void wireToolbarControls();
+  // The toolbar's reference box follows the active index's form; answers
+  // whether it changed (no toolbar: nothing to change).
+  bool swapToolbarReferenceBox(bool useComboBox);
   void observeNotifications();
   void placeWindow();
   void makeTextView();
@@ -487,6 +521,10 @@ class VResourceController final : public ResourceController,
   std::string lastCurrentReference_;
   ActiveIndex index_;
   std::string substituteName_;
+  std::string toolbarIdentifier_;
+  std::vector<std::string> toolbarItems_;
+  std::map<std::string, ResourceToolbarItem> toolbarModel_;
+  bool comboBoxVisible_ = false;
   int resourceType_ = kDefaultResourceType;
   bool tocShowing_ = false;
   bool finishedInitialize_ = false;

@@ -119,6 +119,7 @@ void VResourceController::setActiveIndex(const std::string& name) {
 
 void VResourceController::toggleReferenceBox() {
   if (index_.usesComboBox() == referenceBox_.comboFormShown()) return;
+  swapToolbarReferenceBox(index_.usesComboBox());
   referenceBox_.showComboForm(index_.usesComboBox());
   positionChanged();
 }

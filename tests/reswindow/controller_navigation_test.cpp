@@ -9,103 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "../layout/golden_png.h"
-#include "controller_fixture.h"
-#include "frontend/registry.h"
-#include "kjv_navigation_window.h"
-#include "platform/view/cairo/cairo_host_view.h"
+#include "kjv_controller_window.h"
 #include "reswindow/resource_controller.h"
 #include "reswindow/resource_view.h"
 
 namespace controller_navigation_test {
 namespace {
 
-using navigation_testing::FakeRecord;
 using reswindow::JumpSender;
 using reswindow::VResourceController;
 
-// The catalogue: the KJV entry only.
-class Catalogue final : public shell::ResourceManager {
- public:
-  shell::ResourceRef resourceForResourceID(const std::string& id) const override {
-    return id == reswindow_testing::ControllerFixture::kResourceId ? kjv : nullptr;
-  }
-  std::vector<shell::ResourceRef> installedResources() const override { return {kjv}; }
-  std::vector<shell::ResourceRef> openResources() const override { return {}; }
-  std::vector<shell::ResourceRef> lastInstalledResources() const override { return {}; }
-  bool resourcesHaveChanged() const override { return false; }
-  bool cachesHaveBeenCleared() const override { return false; }
-  bool isBibleResource(const std::string& id) const override { return resourceForResourceID(id) != nullptr; }
-  std::vector<shell::ResourceRef> allPathsForResourceID(const std::string&) const override { return {}; }
-  std::vector<std::string> resourceIDsWithTypePrefix(const std::string&) const override { return {}; }
-  std::vector<std::string> allOfType(const std::string&) const override { return {}; }
-  std::vector<std::string> bibleResourceIDs() override { return {}; }
-  std::shared_ptr<platform::ScriptHostObject> librarian() override { return nullptr; }
-
-  std::shared_ptr<FakeRecord> kjv = std::make_shared<FakeRecord>(
-      std::vector<std::string>{"text.monograph.bible.kjv"}, "King James Version", "KJV");
-};
-
-// The catalogue's metadata of the KJV: Bible references as the active
-// index, and the navigation units.
-constexpr const char* kMetadata =
-    "<qel-resource><metadata>"
-    "<active-data-types><active-data-type name=\"bible\" default=\"yes\"/></active-data-types>"
-    "<navigation-types>"
-    "<navigation-type name=\"article\"><title>Article</title></navigation-type>"
-    "<navigation-type name=\"bible-book\"><title>Bible Book</title></navigation-type>"
-    "<navigation-type name=\"bible-chapter\"><title>Bible Chapter</title></navigation-type>"
-    "<navigation-type name=\"verse\"/>"
-    "</navigation-types></metadata></qel-resource>";
-
-class ControllerNavigationTest : public ::testing::Test {
- protected:
-  // The KJV opened as the opener opens it, with the metadata above.
-  std::shared_ptr<VResourceController> OpenKjv() {
-    reswindow::ResourceControllerServices services = fixture_.Services();
-    services.metadataXML = [](const std::string&) { return std::string(kMetadata); };
-    // The library's Bible data type declares its references a numeric
-    // hierarchy, which chapter steps read.
-    fixture_.dataTypes.settings.syntaxByType = {{u"bible", "numeric-hierarchy"}};
-    services.resourceServices = [this] {
-      CKardoResourceServices resource;
-      resource.resources = &fixture_.record;
-      resource.usableDataTypes = []() -> IUnknown* { return nullptr; };
-      resource.dataTypeManager = [this]() -> IQelDataTypeManager* { return &fixture_.dataTypes; };
-      return resource;
-    };
-    auto controller = std::make_shared<VResourceController>(services);
-    controller->setResourceType(4);
-    controller->setResourceID(reswindow_testing::ControllerFixture::kResourceId);
-    controller->loadUI();
-    controller->showWindow();
-    controller->setResourceFilePath(fixture_.kjvFile.string());
-    controller->setResourceTitle("King James Version");
-    controller->setupResource();
-    controller->setWindowKey("window1");
-    // The fake toolkit leaves the text pane at its least size.
-    if (controller->textView() != nullptr) controller->textView()->hostView().setFrame({0, 0, 600, 480});
-    return controller;
-  }
-
-  // Draws the engine view afresh and compares it with the golden.
-  void ExpectView(VResourceController& controller, const std::string& golden) {
-    auto& host = dynamic_cast<platform::CairoHostView&>(controller.textView()->hostView());
-    host.eventSink()->draw({0, 0, host.frame().width, host.frame().height});
-    layout_testing::ExpectMatchesGolden(host, golden);
-  }
-  static std::vector<std::string> Titles(const reswindow::ResourceMenu& menu) {
-    std::vector<std::string> titles;
-    for (const auto& item : menu.items) titles.push_back(item.title);
-    return titles;
-  }
-
-  reswindow_testing::ControllerFixture fixture_;
-  Catalogue catalogue_;
-  frontend::Registration<shell::ResourceManager> catalogueRegistered_{catalogue_};
-  kjv_navigation_testing::BibleDataTypes dataTypes_;
-  frontend::Registration<bridge::DataTypeManager> dataTypesRegistered_{dataTypes_};
-};
+class ControllerNavigationTest : public kjv_controller_testing::KjvControllerTest {};
 
 TEST_F(ControllerNavigationTest, JumpToJohn316ThenNextChapterBackAndForward) {
   std::vector<std::string> posts;

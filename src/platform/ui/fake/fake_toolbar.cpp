@@ -1,6 +1,7 @@
 #include "platform/ui/fake/fake_toolbar.h"
 
 #include "platform/error.h"
+#include "platform/ui/fake/fake_combo_box.h"
 #include "platform/ui/fake/fake_control.h"
 #include "platform/ui/fake/fake_toolkit.h"
 #include "platform/ui/fake/fake_window.h"
@@ -52,7 +53,11 @@ void FakeToolbar::addControls(const Layout& layout) {
     if (window_.control(layout.identifier) != nullptr) {
       throw Error("two controls of window \"" + window_.identifier() + "\" are named \"" + layout.identifier + "\"");
     }
-    controls_.push_back(std::make_unique<FakeControl>(window_, layout, nullptr));
+    if (layout.kind == Layout::Kind::kComboBox) {
+      controls_.push_back(std::make_unique<FakeComboBox>(window_, layout));
+    } else {
+      controls_.push_back(std::make_unique<FakeControl>(window_, layout, nullptr));
+    }
   }
   for (const Layout& child : layout.children) addControls(child);
 }
