@@ -54,6 +54,7 @@ class UserDefaults;
 namespace platform::ui {
 class Control;
 class Toolkit;
+class MenuTarget;
 class Toolbar;
 class Window;
 struct ToolbarItem;
@@ -339,6 +340,12 @@ class VResourceController final : public ResourceController,
   void toggleReferenceBox();
   void focusReferenceBox() { referenceBox_.focus(); }
 
+  // --- Menu actions (resource_controller_menus.cpp) ---
+  // The window's part of the menu bar's chain: Copy while the text has a
+  // selection, Back and Forward while the history allows, the zoom and the
+  // contents pane; nothing while a substitute page stands in.
+  platform::ui::MenuTarget* menuTarget() override;
+
   // --- Toolbar (resource_controller_toolbar.cpp) ---
   // "com.kardo.vestamar.restoolbar_<n>", one number per window made.
   const std::string& toolbarIdentifier() const { return toolbarIdentifier_; }
@@ -495,6 +502,9 @@ class VResourceController final : public ResourceController,
 
   // The window as its per-resource preferences reach it.
   class PreferencesFace;
+  // The window as the menu bar reaches it.
+  class MenuFace;
+  std::shared_ptr<MenuFace> menuFace_;
 
   ResourceControllerServices services_;
   EngineFace engineFace_{*this};

@@ -7,13 +7,20 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "kjv_controller_window.h"
+#include "core/unicode/utf8.h"
 #include "platform/ui/fake/fake_control.h"
+#include "platform/ui/menu_validator.h"
+#include "platform/view/device.h"
+#include "reswindow/resource_display.h"
 #include "platform/ui/fake/fake_toolbar.h"
 #include "platform/ui/fake/fake_window.h"
 #include "reswindow/resource_controller.h"
@@ -183,6 +190,55 @@ TEST_F(ControllerToolbarTest, LinkSetZoomContentsAndNext) {
   EXPECT_EQ("bible-chapter", controller->navType());
   EXPECT_TRUE(bar.press(id::kNext));
   EXPECT_EQ("Romans 8:1 (KJV)", controller->getDescriptiveTitle());
+}
+
+
+// Selects `length` characters from the window's current place.
+void SelectFromThePlace(VResourceController& controller, int length) {
+  const std::optional<std::string> position = controller.getPosition();
+  ASSERT_TRUE(position.has_value());
+  // "HVR-AOL:<article>.<offset>.<length>"
+  const std::string place = position->substr(0, position->rfind('.')) + "." + std::to_string(length);
+  std::unique_ptr<CKardoResourceTextRange> range =
+      controller.textView()->kardoResourceDisplay()->CreateWindowTextRange();
+  ASSERT_NE(range, nullptr);
+  const unicode::ustring wide = UTF8ToUString(place.data(), place.size());
+  ASSERT_EQ(0, range->SetFromPositionString(wide.c_str()));
+  ASSERT_EQ(0, range->SelectInWindow());
+}
+
+TEST_F(ControllerToolbarTest, TheWindowsMenuActions) {
+  auto controller = OpenKjv();
+  ASSERT_TRUE(controller->isOpen());
+  platform::ui::MenuTarget* target = controller->menuTarget();
+  ASSERT_NE(nullptr, target);
+  auto entry = [](const char* action) { return platform::ui::MenuEntry::item(action, action, action); };
+  platform::ui::MenuEntry copy = entry("copy:");
+  platform::ui::MenuEntry back = entry("performBack:");
+  EXPECT_TRUE(target->respondsToAction("copy:"));
+  EXPECT_FALSE(target->respondsToAction("paste:"));
+  EXPECT_FALSE(target->validateMenuEntry(copy));
+  EXPECT_FALSE(target->validateMenuEntry(back));
+
+  FakeControl& box = Control(*controller, "passageText1");
+  box.type("John 3:16");
+  ASSERT_TRUE(box.command("insertNewline"));
+  EXPECT_TRUE(target->validateMenuEntry(back));
+  SelectFromThePlace(*controller, 30);
+  ASSERT_TRUE(controller->textView()->hasSelection());
+  EXPECT_TRUE(target->validateMenuEntry(copy));
+  target->performAction("copy:", copy);
+  const std::vector<std::byte>* plain = platform::currentDevice().clipboard().data(platform::kClipboardPlainText);
+  ASSERT_NE(nullptr, plain);
+  const std::string text(reinterpret_cast<const char*>(plain->data()), plain->size());
+  EXPECT_NE(std::string::npos, text.find("For God so loved")) << text;
+
+  target->performAction("performBack:", back);
+  EXPECT_EQ("Genesis 1:1 (KJV)", controller->getDescriptiveTitle());
+  // Nothing while a page stands in for the text.
+  controller->showSubstituteView("ResourceNotFound", shell::VVestamarParameters("jump|res=x"), false);
+  platform::ui::MenuEntry forward = entry("performForward:");
+  EXPECT_FALSE(target->validateMenuEntry(forward));
 }
 
 }  // namespace
