@@ -13,6 +13,7 @@
 #include "platform/ui/fake/fake_toolkit.h"
 #include "platform/ui/fake/fake_window.h"
 #include "platform/user_defaults.h"
+#include "shell/executor_fixture.h"
 #include "shell/fake_windows.h"
 #include "shell/panels/about_window.h"
 #include "shell/panels/command_injector.h"
@@ -228,6 +229,27 @@ TEST_F(ProgressPanelTest, AJobThatEndedBeforeThePanelNeverShowsIt) {
   EXPECT_EQ(panel_.window(), nullptr);
   EXPECT_FALSE(traced("systemProgressPanel modal begin"));
   EXPECT_EQ(job_->aborts, 0);
+}
+
+// The executor shows the panel 3 s into a WordLink job; the panel's own loop
+// keeps the clock and the job's timers going until the job ends.
+class ProgressFromTheExecutorTest : public ExecutorFixture {};
+
+TEST_F(ProgressFromTheExecutorTest, TheExecutorsPanelEndsWithTheJob) {
+  shell::SystemProgressPanel panel(toolkit_);
+  shell::VApplicationState executor({toolkit_.fakeLoop(), *registry_, *frontendCatalogue_, &panel});
+  auto job = std::make_shared<TestJob>();
+  executor.startSystemProgressTimer(job);
+  bool shownAtFinish = false;
+  toolkit_.fakeLoop().after(4500ms, [&] {
+    shownAtFinish = panel.isDisplayingSystemProgress();
+    job->status = shell::JobCallback::kSucceeded;
+  });
+  toolkit_.fakeLoop().advance(10s);
+  EXPECT_TRUE(shownAtFinish);
+  EXPECT_FALSE(panel.isDisplayingSystemProgress());
+  EXPECT_EQ(job->aborts, 0);
+  EXPECT_EQ(toolkit_.fakeLoop().now(), 10s);
 }
 
 TEST(AboutWindowTest, TheMakersLinkRunsItsReportAndTheAddressOpensInTheBrowser) {
