@@ -1,10 +1,10 @@
 #!/bin/sh
 # Draws the resource window's toolbar images (24 by 24, transparent, our
-# own) into data/Toolbar with ImageMagick. The committed PNGs are the ones
-# the program uses; run this only to change them:
+# own) into data/ResourceToolbar with ImageMagick. The committed PNGs are
+# the ones the program uses; run this only to change them:
 #   devtools/make_toolbar_images.sh [output folder]
 set -eu
-out=${1:-$(dirname "$0")/../data/Toolbar}
+out=${1:-$(dirname "$0")/../data/ResourceToolbar}
 mkdir -p "$out"
 font=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
 ink='#3c3c3c'

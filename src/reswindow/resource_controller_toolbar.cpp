@@ -34,11 +34,11 @@ std::string Marked(const std::string& title, bool on) { return on ? kCheckMark +
 
 std::string ZoomTitle(int tag) { return tag == 0 ? std::string("Automatic") : std::to_string(tag) + "%"; }
 
-// The image of the system data's toolbar folder; a name without an
+// The image of the system data's resource toolbar folder; a name without an
 // extension is a PNG.
 std::filesystem::path ToolbarImagePath(const std::string& name) {
   if (name.empty()) return {};
-  std::filesystem::path file = platform::Folders::systemData() / "Toolbar" / name;
+  std::filesystem::path file = platform::Folders::systemData() / "ResourceToolbar" / name;
   if (!file.has_extension()) file += ".png";
   return file;
 }

@@ -94,6 +94,10 @@ class Window {
   // A left-button press anywhere in the window, in window coordinates (origin
   // bottom left, y upwards), before the window handles it.
   std::function<void(ViewPoint)> onMouseDown;
+  // The pointer comes into the window or leaves it (not when it only moves
+  // between the window's own controls).
+  std::function<void()> onMouseEntered;
+  std::function<void()> onMouseExited;
 };
 
 }  // namespace platform::ui

@@ -67,7 +67,7 @@ bool FakeControl::print() {
 }
 
 void FakeControl::setImage(const std::filesystem::path& path) {
-  if (kind_ != Layout::Kind::kImage || path == image_) return;
+  if ((kind_ != Layout::Kind::kImage && kind_ != Layout::Kind::kButton) || path == image_) return;
   image_ = path;
   window_.record(identifier_ + " image " + path.filename().string());
 }

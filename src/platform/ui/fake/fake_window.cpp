@@ -128,6 +128,14 @@ void FakeWindow::userMouseDown(ViewPoint point) {
   if (onMouseDown) onMouseDown(point);
 }
 
+void FakeWindow::userMouseEntered() {
+  if (!closed_ && onMouseEntered) onMouseEntered();
+}
+
+void FakeWindow::userMouseExited() {
+  if (!closed_ && onMouseExited) onMouseExited();
+}
+
 FakeControl& FakeWindow::fakeControl(std::string_view identifier) {
   auto* found = dynamic_cast<FakeControl*>(control(identifier));
   if (found == nullptr) {

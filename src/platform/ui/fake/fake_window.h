@@ -60,6 +60,9 @@ class FakeWindow : public Window {
   // The user presses the left button at a point of the window (window
   // coordinates); ignored while the window lets presses through.
   void userMouseDown(ViewPoint point);
+  // The pointer comes into the window or leaves it.
+  void userMouseEntered();
+  void userMouseExited();
   FakeControl& fakeControl(std::string_view identifier);
   const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
   WindowStyle style() const { return options_.style; }

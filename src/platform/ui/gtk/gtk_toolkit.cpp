@@ -170,10 +170,24 @@ class GtkControl : public Control {
   }
   void setEnabled(bool enabled) override { gtk_widget_set_sensitive(widget_, enabled); }
   bool isEnabled() const override { return gtk_widget_get_sensitive(widget_); }
+  void setToolTip(std::string tip) override {
+    gtk_widget_set_tooltip_text(widget_, tip.empty() ? nullptr : tip.c_str());
+  }
+  std::string toolTip() const override {
+    gchar* tip = gtk_widget_get_tooltip_text(widget_);
+    std::string text = tip != nullptr ? tip : "";
+    g_free(tip);
+    return text;
+  }
   bool print() override {
     return hostView_ != nullptr && printViewSurface(hostView_->surface(), widget_, identifier_);
   }
   void setImage(const std::filesystem::path& path) override {
+    if (GTK_IS_BUTTON(widget_)) {
+      gtk_button_set_image(GTK_BUTTON(widget_), gtk_image_new_from_file(path.c_str()));
+      gtk_button_set_always_show_image(GTK_BUTTON(widget_), TRUE);
+      return;
+    }
     if (!GTK_IS_IMAGE(widget_)) return;
     gtk_image_set_from_file(GTK_IMAGE(widget_), path.c_str());
     shapeClearWindow();
@@ -524,6 +538,16 @@ class GtkWindowImpl : public Window {
     }
     return self.menuBar_->handleKey(event) ? TRUE : FALSE;
   }
+  static gboolean onCrossing(GtkWidget*, GdkEventCrossing* event, gpointer data) {
+    auto& self = *static_cast<GtkWindowImpl*>(data);
+    // Crossings between the window and its own controls are not news.
+    if (event->detail == GDK_NOTIFY_INFERIOR) return FALSE;
+    CallbackGuard::invoke([&] {
+      if (event->type == GDK_ENTER_NOTIFY && self.onMouseEntered) self.onMouseEntered();
+      if (event->type == GDK_LEAVE_NOTIFY && self.onMouseExited) self.onMouseExited();
+    });
+    return FALSE;
+  }
   static gboolean onDelete(GtkWidget*, GdkEvent*, gpointer data) {
     CallbackGuard::invoke([&] { static_cast<GtkWindowImpl*>(data)->performClose(); });
     return TRUE;
@@ -871,6 +895,8 @@ GtkWindowImpl::GtkWindowImpl(GtkToolkit& toolkit, WindowOptions options)
   gtk_container_add(GTK_CONTAINER(window_), outer_);
   gtk_widget_show(outer_);
   g_signal_connect(window_, "key-press-event", G_CALLBACK(onKeyPress), this);
+  g_signal_connect(window_, "enter-notify-event", G_CALLBACK(onCrossing), this);
+  g_signal_connect(window_, "leave-notify-event", G_CALLBACK(onCrossing), this);
   g_signal_connect(window_, "delete-event", G_CALLBACK(onDelete), this);
   g_signal_connect(window_, "configure-event", G_CALLBACK(onConfigure), this);
   g_signal_connect(window_, "notify::is-active", G_CALLBACK(onActive), this);
