@@ -206,10 +206,22 @@ void WindowLinks::linkNotification(const std::string& movedWindowKey) {
   } else if (type == "page" || type == "dayofyear" || type == "vp" || type == "trigpg" || type == "trig") {
     follow = true;
   }
-  following_ = true;
-  if (follow) window_.follow(*reference);
+  // The mover's data type was taken for the checks; a window that stays
+  // keeps its own, or its box would read its places in a type it may not
+  // index.
+  if (!follow) {
+    window_.setActiveIndexName(previous);
+    return;
+  }
+  struct Following {
+    explicit Following(bool& flag) : flag_(flag) { flag_ = true; }
+    ~Following() { flag_ = false; }
+    Following(const Following&) = delete;
+    Following& operator=(const Following&) = delete;
+    bool& flag_;
+  } following(following_);
+  window_.follow(*reference);
   if (window_.activeIndex() != previous) window_.reapplyActiveIndex();
-  following_ = false;
 }
 
 }  // namespace reswindow

@@ -177,7 +177,8 @@ void VResourceController::performPassageTextModified() {
         settled = true;
         break;
       }
-    } else if (!combo && referenceForCurrentPosition() == reference) {
+    } else if (referenceForCurrentPosition() == reference) {
+      // Typed, or picked from the list, where the window already is.
       navigator_.pushHistory();
       navigator_.updateCurrent();
       settled = true;

@@ -4,6 +4,7 @@
 // data type, and fakes for the rest of the window.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,8 +41,10 @@ class BibleDataTypes final : public navigation_testing::FakeDataTypes {
     return {UnicodeRangeToUTF8(reference.view()), score};
   }
   std::string dataTypeTitle(const std::string& name, const std::string&) override {
-    return name == "bible" ? "Bible" : std::string();
+    const auto found = titles.find(name);
+    return found != titles.end() ? found->second : std::string();
   }
+  std::map<std::string, std::string> titles{{"bible", "Bible"}};
   std::string render(const std::string& reference, const std::string& language, const std::string& style) override {
     DataTypeBibleImpl::CQelDataTypeBibleParseRender component;
     WideStrArrayHolder text;
