@@ -13,7 +13,9 @@ inline constexpr const char* kApplicationId = "com.vestamar.GuiTest";
 // with kApplicationId that hands the URL to the instance already running.
 // "find <pid> <accessible id>": prints the role of that process's node with
 // the id, found through AT-SPI ("-" when none). "application <pid>": prints
-// "found" when that process is an AT-SPI application.
+// "found" when that process is an AT-SPI application. "selected <pid>
+// <accessible id>": prints the text of each selected cell of that node, one
+// a line ("none" when nothing is selected).
 int RunHelper(int argc, char** argv);
 
 // Runs this program with "--gui-helper" and the arguments while serving the

@@ -278,10 +278,37 @@ class GtkOutlineView final : public OutlineView {
     GtkTreeIter iter;
     const OutlineItem item = gtk_tree_selection_get_selected(selection, &model, &iter) ? self.itemOf(&iter) : nullptr;
     if (item == self.selected_) return;
+    // GTK selects the cursor's row by itself when the outline draws or takes
+    // the focus; only a click or a key picks a row.
+    if (item != nullptr && !userIsActing()) {
+      self.setSelection(self.selected_);
+      return;
+    }
     self.selected_ = item;
     CallbackGuard::invoke([&] {
       if (self.source_ != nullptr) self.source_->selectionDidChange();
     });
+  }
+  static bool userIsActing() {
+    GdkEvent* event = gtk_get_current_event();
+    if (event == nullptr) return false;
+    bool acting = false;
+    switch (event->type) {
+      case GDK_BUTTON_PRESS:
+      case GDK_2BUTTON_PRESS:
+      case GDK_3BUTTON_PRESS:
+      case GDK_BUTTON_RELEASE:
+        acting = true;
+        break;
+      case GDK_KEY_PRESS:
+        acting = event->key.keyval != GDK_KEY_Tab && event->key.keyval != GDK_KEY_ISO_Left_Tab &&
+                 event->key.keyval != GDK_KEY_KP_Tab;
+        break;
+      default:
+        break;
+    }
+    gdk_event_free(event);
+    return acting;
   }
   // A row opens for the first time: its placeholder gives way to its
   // children.

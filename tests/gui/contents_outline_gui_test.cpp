@@ -1,0 +1,281 @@
+// The contents outline and the interlinear sheet on GTK under a real X
+// server: the KJV excerpt's window with its contents pane, found by a
+// screen reader by the outline's accessible id, the selected row read after
+// a jump; the outline's store keeping expansion and selection across
+// reloads; the cell font resolved through fontconfig; a sheet that blocks
+// its window's input. Screenshots are kept for review.
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/gui_helpers.h"
+#include "platform/ui/gtk/gtk_toolkit.h"
+#include "platform/ui/gtk/gtk_widgets.h"
+#include "platform/ui/sheet.h"
+#include "platform/view/gtk/gtk_host_view.h"
+#include "reswindow/contents_outline_widget.h"
+#include "reswindow/controller_fixture.h"
+#include "reswindow/resource_window_preferences.h"
+
+namespace contents_outline_gui_test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using platform::ui::Layout;
+
+fs::path Artifacts() {
+  const char* folder = g_getenv("VESTAMAR_GUI_ARTIFACTS");
+  fs::path path = folder != nullptr ? fs::path(folder) : fs::temp_directory_path() / "vestamar-gui-artifacts";
+  fs::create_directories(path);
+  return path;
+}
+
+void SaveWindow(GtkWidget* widget, const fs::path& path) {
+  GdkWindow* window = gtk_widget_get_window(gtk_widget_get_toplevel(widget));
+  if (window == nullptr) return;
+  if (GdkPixbuf* shot =
+          gdk_pixbuf_get_from_window(window, 0, 0, gdk_window_get_width(window), gdk_window_get_height(window))) {
+    gdk_pixbuf_save(shot, path.c_str(), "png", nullptr, nullptr);
+    g_object_unref(shot);
+  }
+}
+
+// The widget under `widget` whose accessible id is `id`.
+GtkWidget* FindById(GtkWidget* widget, const char* id) {
+  AtkObject* accessible = gtk_widget_get_accessible(widget);
+  const char* name = accessible != nullptr ? atk_object_get_accessible_id(accessible) : nullptr;
+  if (name != nullptr && std::string(name) == id) return widget;
+  if (!GTK_IS_CONTAINER(widget)) return nullptr;
+  GtkWidget* found = nullptr;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+  for (GList* at = children; at != nullptr && found == nullptr; at = at->next)
+    found = FindById(GTK_WIDGET(at->data), id);
+  g_list_free(children);
+  return found;
+}
+
+class ContentsOutlineGuiTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { displayed_ = platform::ui::initializeGtk(); }
+
+  void SetUp() override {
+    if (!displayed_) GTEST_SKIP() << "no display";
+    g_object_set(gtk_settings_get_default(), "gtk-enable-animations", FALSE, "gtk-cursor-blink", FALSE, nullptr);
+    fixture_ = std::make_unique<reswindow_testing::ControllerFixture>();
+    toolkit_ = platform::ui::makeGtkToolkit(fixture_->device, vestamar::gui::kApplicationId);
+  }
+
+  template <class Done>
+  bool RunUntil(Done done) {
+    for (int i = 0; i < 300 && !done(); ++i) toolkit_->loop().runFor(10ms);
+    return done();
+  }
+
+  static bool displayed_;
+  std::unique_ptr<reswindow_testing::ControllerFixture> fixture_;
+  std::unique_ptr<platform::ui::Toolkit> toolkit_;
+};
+
+bool ContentsOutlineGuiTest::displayed_ = false;
+
+TEST_F(ContentsOutlineGuiTest, KjvWindowShowsTheChapterOfAJumpToAScreenReader) {
+  reswindow::ResourceControllerServices services = fixture_->Services();
+  services.toolkit = toolkit_.get();
+  services.frameRectForWindow = [](int) { return platform::ViewRect{100, 300, 640, 420}; };
+  services.makeContentsPane = reswindow::MakeToolkitContentsPane;
+  auto controller = std::make_shared<reswindow::VResourceController>(services);
+  controller->setResourceID(reswindow_testing::ControllerFixture::kResourceId);
+  controller->loadUI();
+  controller->showWindow();
+  controller->setResourceFilePath(fixture_->kjvFile.string());
+  controller->setResourceTitle("King James Version");
+  controller->setupResource();
+  ASSERT_TRUE(controller->isOpen());
+  controller->preferences()->performToggleTocSync();  // AutoSync on; the pane shows
+  ASSERT_TRUE(controller->contentsShowing());
+
+  platform::ui::Control* toc = controller->window()->control(reswindow::VResourceController::kTocViewId);
+  ASSERT_NE(toc, nullptr);
+  ASSERT_NE(toc->outlineView(), nullptr);
+  auto* view = dynamic_cast<platform::GtkHostView*>(&controller->textView()->hostView());
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return gtk_widget_get_mapped(view->drawingArea()) != FALSE; }));
+  toolkit_->loop().runFor(100ms);
+  ASSERT_TRUE(controller->goToReference("bible.64.3.16", "", "bible-verse"));
+  view->updateNow();
+  toolkit_->loop().runFor(200ms);
+  platform::ui::OutlineView& outline = *toc->outlineView();
+  ASSERT_GE(outline.selectedRow(), 0);
+  EXPECT_EQ(outline.levelForRow(outline.selectedRow()), 1);
+
+  std::string role;
+  ASSERT_TRUE(vestamar::gui::RunHelperProcess({"find", std::to_string(getpid()), "tocView"}, role));
+  EXPECT_EQ(role, "tree table\n");
+  std::string selected;
+  ASSERT_TRUE(vestamar::gui::RunHelperProcess({"selected", std::to_string(getpid()), "tocView"}, selected));
+  EXPECT_EQ(selected, "John 3\n");
+  SaveWindow(view->drawingArea(), Artifacts() / "contents-outline-john3.png");
+
+  controller->window()->performClose();
+  toolkit_->loop().runFor(50ms);
+}
+
+// A two-level tree: three books of three chapters.
+class Books final : public platform::ui::OutlineDataSource {
+ public:
+  Books() {
+    for (int book = 0; book < 3; ++book) {
+      labels[book] = "Book " + std::to_string(book + 1);
+      for (int chapter = 0; chapter < 3; ++chapter)
+        labels[3 + book * 3 + chapter] = "A rather long chapter title " + std::to_string(book + 1) + ":" +
+                                         std::to_string(chapter + 1);
+    }
+  }
+  static int indexOf(platform::ui::OutlineItem item) { return static_cast<int>(static_cast<const int*>(item) - ids); }
+  int numberOfChildren(platform::ui::OutlineItem item) override { return item == nullptr || indexOf(item) < 3 ? 3 : 0; }
+  bool isItemExpandable(platform::ui::OutlineItem item) override { return indexOf(item) < 3; }
+  platform::ui::OutlineItem child(int index, platform::ui::OutlineItem item) override {
+    return item == nullptr ? &ids[index] : &ids[3 + indexOf(item) * 3 + index];
+  }
+  std::string objectValue(platform::ui::OutlineItem item) override { return labels[indexOf(item)]; }
+  platform::ui::CellFont cellFont() override { return {"Lucida Grande", 12}; }
+  void selectionDidChange() override { ++changes; }
+
+  static const int ids[12];
+  std::string labels[12];
+  int changes = 0;
+};
+const int Books::ids[12] = {};
+
+TEST_F(ContentsOutlineGuiTest, OutlineStoreKeepsExpansionAndSelectionAcrossReloads) {
+  auto window = toolkit_->makeWindow({"outlineWindow", "Outline", {100, 300, 220, 300}});
+  window->setContent(Layout::box("content", true, {Layout::outline("books")}));
+  platform::ui::OutlineView& outline = *window->control("books")->outlineView();
+  Books books;
+  outline.setDataSource(&books);
+  outline.reloadData();
+  window->makeKeyAndOrderFront();
+  ASSERT_TRUE(RunUntil([&] { return window->isVisible(); }));
+  toolkit_->loop().runFor(100ms);
+
+  EXPECT_EQ(outline.numberOfRows(), 3);
+  const platform::ui::OutlineItem book2 = &Books::ids[1];
+  const platform::ui::OutlineItem chapter22 = &Books::ids[3 + 3 + 1];
+  EXPECT_EQ(outline.rowForItem(chapter22), -1);
+  outline.expandItem(book2);
+  ASSERT_EQ(outline.rowForItem(chapter22), 3);
+  EXPECT_EQ(outline.numberOfRows(), 6);
+  outline.selectRow(3);
+  EXPECT_EQ(books.changes, 1);
+
+  books.labels[1] = "Second book";
+  outline.reloadData();
+  EXPECT_TRUE(outline.isItemExpanded(book2));
+  EXPECT_EQ(outline.selectedRow(), 3);
+  EXPECT_EQ(outline.itemAtRow(3), chapter22);
+  EXPECT_EQ(books.changes, 1);  // a reload reports nothing
+  EXPECT_EQ(outline.levelForRow(3), 1);
+
+  // The long chapter titles are cut off in this narrow column; the books
+  // are not.
+  toolkit_->loop().runFor(100ms);
+  EXPECT_EQ(outline.toolTipForRow(0), "");
+  EXPECT_EQ(outline.toolTipForRow(3), "A rather long chapter title 2:2");
+
+  outline.collapseItem(book2);
+  EXPECT_EQ(outline.selectedRow(), -1);
+  EXPECT_FALSE(outline.isItemExpanded(book2));
+  window->close();
+  toolkit_->loop().runFor(50ms);
+}
+
+TEST_F(ContentsOutlineGuiTest, CellFontIsTheSystemSansWhereTheFamilyIsMissing) {
+  // The tests' fonts: DejaVu Sans is the sans font, Liberation Serif is
+  // installed.
+  const std::string sans = platform::ui::gtkSystemFamily("sans-serif");
+  EXPECT_EQ(sans, "DejaVu Sans");
+  EXPECT_EQ(platform::ui::gtkSystemFamily("Lucida Grande"), sans);
+  EXPECT_EQ(platform::ui::gtkSystemFamily("No Such Family Here"), sans);
+  EXPECT_EQ(platform::ui::gtkSystemFamily("Liberation Serif"), "Liberation Serif");
+}
+
+TEST_F(ContentsOutlineGuiTest, SheetBlocksItsWindowUntilItEnds) {
+  auto parent = toolkit_->makeWindow({"sheetParent", "Parent", {100, 300, 400, 300}});
+  parent->setContent(Layout::box("content", true, {Layout::button("press", "Press me")}));
+  int presses = 0;
+  parent->onMouseDown = [&](platform::ViewPoint) { ++presses; };
+  parent->makeKeyAndOrderFront();
+  platform::ui::Sheet sheet(*toolkit_, {"lineSheet", "Lines", {0, 0, 200, 100}});
+  sheet.window().setContent(Layout::button("ok", "OK"));
+  int sheetPresses = 0;
+  sheet.window().onMouseDown = [&](platform::ViewPoint) { ++sheetPresses; };
+  std::vector<int> codes;
+  sheet.onEnded = [&](int code) { codes.push_back(code); };
+  ASSERT_TRUE(RunUntil([&] { return parent->isVisible(); }));
+  toolkit_->loop().runFor(100ms);
+
+  // A press on a window's button, through GDK's queue as the X server's
+  // would come.
+  auto press = [&](platform::ui::Window& window, const char* id) {
+    GtkWidget* button = nullptr;
+    GtkWidget* top = nullptr;
+    GList* tops = gtk_window_list_toplevels();
+    for (GList* at = tops; at != nullptr && button == nullptr; at = at->next) {
+      AtkObject* accessible = gtk_widget_get_accessible(GTK_WIDGET(at->data));
+      const char* name = accessible != nullptr ? atk_object_get_accessible_id(accessible) : nullptr;
+      if (name != nullptr && window.identifier() == name) {
+        top = GTK_WIDGET(at->data);
+        button = FindById(top, id);
+      }
+    }
+    g_list_free(tops);
+    ASSERT_NE(button, nullptr) << id;
+    ASSERT_TRUE(RunUntil([&] { return gtk_widget_get_mapped(button) != FALSE; }));
+    int x = 0;
+    int y = 0;
+    gtk_widget_translate_coordinates(button, top, 4, 4, &x, &y);
+    GdkWindow* target = gtk_widget_get_window(top);
+    GdkDisplay* display = gdk_window_get_display(target);
+    for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+      GdkEvent* event = gdk_event_new(type);
+      event->button.window = GDK_WINDOW(g_object_ref(target));
+      event->button.x = x;
+      event->button.y = y;
+      event->button.button = 1;
+      event->button.time = GDK_CURRENT_TIME;
+      gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(display)));
+      gdk_display_put_event(display, event);
+      gdk_event_free(event);
+    }
+    toolkit_->loop().runFor(100ms);
+  };
+  press(*parent, "press");
+  ASSERT_EQ(presses, 1);
+
+  sheet.begin(*parent);
+  ASSERT_TRUE(RunUntil([&] { return sheet.window().isVisible(); }));
+  toolkit_->loop().runFor(100ms);
+  EXPECT_TRUE(parent->isBlocked());
+  press(*parent, "press");
+  EXPECT_EQ(presses, 1);
+  press(sheet.window(), "ok");
+  EXPECT_EQ(sheetPresses, 1);
+  sheet.end(platform::ui::kModalStopped);
+  EXPECT_EQ(codes, (std::vector<int>{platform::ui::kModalStopped}));
+  EXPECT_FALSE(parent->isBlocked());
+  EXPECT_FALSE(sheet.window().isVisible());
+  press(*parent, "press");
+  EXPECT_EQ(presses, 2);
+  parent->close();
+  toolkit_->loop().runFor(50ms);
+}
+
+}  // namespace
+}  // namespace contents_outline_gui_test
