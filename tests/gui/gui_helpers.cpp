@@ -110,14 +110,10 @@ int PressAndHold(const char* pid, const char* buttonId, const char* menuId, cons
   return 0;
 }
 
-// Prints the text of each selected child of process pid's node
-// `accessibleId` (a table's or outline's selected cells), one a line;
-// "none" when nothing is selected, "-" when the node or its selection is
-// missing.
-int PrintSelection(const char* pid, const char* accessibleId) {
-  AtspiDriver driver;
-  Accessible app = driver.waitForApplication(static_cast<pid_t>(std::atoi(pid)), std::chrono::seconds(10));
-  Accessible node = app ? driver.find(app.get(), accessibleId, std::nullopt, std::chrono::seconds(10)) : nullptr;
+// Prints the text of each selected child of `node` (a table's or outline's
+// selected cells), one a line; "none" when nothing is selected, "-" when the
+// node or its selection is missing.
+int PrintSelected(const Accessible& node) {
   AtspiSelection* selection = node ? atspi_accessible_get_selection_iface(node.get()) : nullptr;
   if (selection == nullptr) {
     std::printf("-\n");
@@ -133,6 +129,80 @@ int PrintSelection(const char* pid, const char* accessibleId) {
   return 0;
 }
 
+// The selection of process pid's node `accessibleId`.
+int PrintSelection(const char* pid, const char* accessibleId) {
+  AtspiDriver driver;
+  Accessible app = driver.waitForApplication(static_cast<pid_t>(std::atoi(pid)), std::chrono::seconds(10));
+  return PrintSelected(app ? driver.find(app.get(), accessibleId, std::nullopt, std::chrono::seconds(10)) : nullptr);
+}
+
+
+// The node with the accessible id inside process pid's top-level window
+// titled `title` (windows of one kind share their ids); null when either is
+// missing.
+Accessible FindInWindow(AtspiDriver& driver, const char* pid, const char* title, const char* accessibleId) {
+  Accessible app = driver.waitForApplication(static_cast<pid_t>(std::atoi(pid)), std::chrono::seconds(10));
+  if (!app) return nullptr;
+  const gint count = atspi_accessible_get_child_count(app.get(), nullptr);
+  for (gint i = 0; i < count; ++i) {
+    Accessible window(atspi_accessible_get_child_at_index(app.get(), i, nullptr));
+    if (!window) continue;
+    gchar* name = atspi_accessible_get_name(window.get(), nullptr);
+    const bool match = name != nullptr && std::string(name) == title;
+    g_free(name);
+    if (match) return driver.find(window.get(), accessibleId, std::nullopt, std::chrono::seconds(10));
+  }
+  return nullptr;
+}
+
+// Prints "enabled" or "disabled" (the sensitive state) of a node of the
+// window titled `title`, or "-".
+int PrintState(const char* pid, const char* title, const char* accessibleId) {
+  AtspiDriver driver;
+  Accessible node = FindInWindow(driver, pid, title, accessibleId);
+  if (!node) {
+    std::printf("-\n");
+    return 0;
+  }
+  std::printf("%s\n", AtspiDriver::hasState(node.get(), ATSPI_STATE_SENSITIVE) ? "enabled" : "disabled");
+  return 0;
+}
+
+// Runs the node's "click" action (a menu opens, a menu item acts); prints
+// "done" or "-".
+int Click(const char* pid, const char* title, const char* accessibleId) {
+  AtspiDriver driver;
+  Accessible node = FindInWindow(driver, pid, title, accessibleId);
+  std::printf("%s\n", node && AtspiDriver::act(node.get(), "click") ? "done" : "-");
+  return 0;
+}
+
+// Types into a text field as a user does: it takes the keyboard, gets the
+// text, and Return is pressed. Prints "done" or "-".
+int Enter(const char* pid, const char* title, const char* accessibleId, const char* text) {
+  AtspiDriver driver;
+  Accessible node = FindInWindow(driver, pid, title, accessibleId);
+  AtspiComponent* component = node ? atspi_accessible_get_component_iface(node.get()) : nullptr;
+  AtspiEditableText* editable = node ? atspi_accessible_get_editable_text_iface(node.get()) : nullptr;
+  const bool ready = component != nullptr && editable != nullptr &&
+                     atspi_component_grab_focus(component, nullptr) &&
+                     atspi_editable_text_set_text_contents(editable, text, nullptr);
+  if (ready) {
+    g_usleep(100 * 1000);
+    atspi_generate_keyboard_event(0xff0d /* Return */, nullptr, ATSPI_KEY_SYM, nullptr);
+  }
+  if (component != nullptr) g_object_unref(component);
+  if (editable != nullptr) g_object_unref(editable);
+  std::printf("%s\n", ready ? "done" : "-");
+  return 0;
+}
+
+// The selection of a node of the window titled `title`.
+int PrintSelectionInWindow(const char* pid, const char* title, const char* accessibleId) {
+  AtspiDriver driver;
+  return PrintSelected(FindInWindow(driver, pid, title, accessibleId));
+}
+
 }  // namespace
 
 int RunHelper(int argc, char** argv) {
@@ -143,6 +213,10 @@ int RunHelper(int argc, char** argv) {
   if (mode == "clipboard") return ReadClipboard(argc - 1, argv + 1);
   if (mode == "open" && argc == 2) return OpenInFirstInstance(argv[1]);
   if (mode == "hold" && argc == 5) return PressAndHold(argv[1], argv[2], argv[3], argv[4]);
+  if (mode == "state" && argc == 4) return PrintState(argv[1], argv[2], argv[3]);
+  if (mode == "click" && argc == 4) return Click(argv[1], argv[2], argv[3]);
+  if (mode == "enter" && argc == 5) return Enter(argv[1], argv[2], argv[3], argv[4]);
+  if (mode == "selected-in" && argc == 4) return PrintSelectionInWindow(argv[1], argv[2], argv[3]);
   return 2;
 }
 

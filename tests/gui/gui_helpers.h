@@ -15,7 +15,12 @@ inline constexpr const char* kApplicationId = "com.vestamar.GuiTest";
 // the id, found through AT-SPI ("-" when none). "application <pid>": prints
 // "found" when that process is an AT-SPI application. "selected <pid>
 // <accessible id>": prints the text of each selected cell of that node, one
-// a line ("none" when nothing is selected).
+// a line ("none" when nothing is selected). Within the top-level window
+// titled <title> (windows of one kind share their ids): "state <pid> <title>
+// <id>" prints "enabled" or "disabled"; "click <pid> <title> <id>" runs the
+// node's click action; "enter <pid> <title> <id> <text>" types the text
+// into a field and presses Return; "selected-in <pid> <title> <id>" is
+// "selected" there.
 int RunHelper(int argc, char** argv);
 
 // Runs this program with "--gui-helper" and the arguments while serving the

@@ -1,0 +1,241 @@
+// The reading window on GTK under a real X server, driven as a screen
+// reader drives it (AT-SPI, by accessible id): the KJV and the WEB excerpts
+// in link set A, each window with the program's menu bar and its toolbar.
+// Edit/Copy is disabled until the text has a selection, then copies it to
+// the clipboard; "Rom 8:28" typed into the KJV's toolbar reference box moves
+// both windows, the KJV's contents outline selects Romans 8, and the Back
+// item is enabled. The windows are kept as screenshots for review and the
+// KJV's engine view is compared with its golden.
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/gui_helpers.h"
+#include "platform/ui/gtk/gtk_toolkit.h"
+#include "platform/ui/menu_model.h"
+#include "platform/ui/menu_validator.h"
+#include "platform/view/gtk/gtk_host_view.h"
+#include "reswindow/contents_outline_widget.h"
+#include "reswindow/linked_windows.h"
+#include "reswindow/resource_display.h"
+#include "reswindow/resource_toolbar.h"
+#include "reswindow/resource_window_preferences.h"
+#include "shell/menus/main_menu_model.h"
+#include "support/gui/golden.h"
+
+namespace resource_toolbar_gui_test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using reswindow::VResourceController;
+
+fs::path Artifacts() {
+  const char* folder = g_getenv("VESTAMAR_GUI_ARTIFACTS");
+  fs::path path = folder != nullptr ? fs::path(folder) : fs::temp_directory_path() / "vestamar-gui-artifacts";
+  fs::create_directories(path);
+  return path;
+}
+
+void SaveWindow(VResourceController& controller, const fs::path& path) {
+  auto* view = dynamic_cast<platform::GtkHostView*>(&controller.textView()->hostView());
+  GdkWindow* window = view != nullptr ? gtk_widget_get_window(gtk_widget_get_toplevel(view->drawingArea())) : nullptr;
+  if (window == nullptr) return;
+  if (GdkPixbuf* shot =
+          gdk_pixbuf_get_from_window(window, 0, 0, gdk_window_get_width(window), gdk_window_get_height(window))) {
+    gdk_pixbuf_save(shot, path.c_str(), "png", nullptr, nullptr);
+    g_object_unref(shot);
+  }
+}
+
+// What the helper process prints for one request, without the newline.
+std::string Ask(const std::vector<std::string>& request) {
+  std::string output;
+  if (!vestamar::gui::RunHelperProcess(request, output)) return "<helper failed>";
+  while (!output.empty() && output.back() == '\n') output.pop_back();
+  return output;
+}
+
+class ResourceToolbarGuiTest : public ::testing::Test {
+ protected:
+  static constexpr const char* kKjvTitle = "King James Version";
+  static constexpr const char* kWebTitle = "World English Bible";
+
+  static void SetUpTestSuite() { displayed_ = platform::ui::initializeGtk(); }
+
+  void SetUp() override {
+    if (!displayed_) GTEST_SKIP() << "no display";
+    g_object_set(gtk_settings_get_default(), "gtk-enable-animations", FALSE, "gtk-cursor-blink", FALSE, nullptr);
+    linked_ = std::make_unique<linked_windows_testing::LinkedWindows>();
+    toolkit_ = platform::ui::makeGtkToolkit(linked_->fixture.device, vestamar::gui::kApplicationId);
+    shell::buildMainMenuModel(menus_, {});
+    menuBar_ = std::make_unique<platform::ui::MenuValidator>(menus_, [this] {
+      std::vector<platform::ui::MenuTarget*> chain;
+      if (front_ != nullptr && front_->menuTarget() != nullptr) chain.push_back(front_->menuTarget());
+      return chain;
+    });
+  }
+
+  void TearDown() override {
+    if (!linked_) return;
+    for (const auto& window : linked_->windows) {
+      window->window()->setMenuBar(nullptr);
+      window->window()->performClose();
+    }
+    toolkit_->loop().runFor(50ms);
+    linked_->windows.clear();
+  }
+
+  // A window as the opener makes it, on GTK, with the menu bar, registered
+  // for the link sets under the next "window<n>".
+  std::shared_ptr<VResourceController> Open(const fs::path& file, const std::string& id, const std::string& title,
+                                            platform::ViewRect frame) {
+    reswindow::ResourceControllerServices services =
+        linked_->Services(linked_windows_testing::kBibleMetadata);
+    services.toolkit = toolkit_.get();
+    services.frameRectForWindow = [frame](int) { return frame; };
+    services.makeContentsPane = reswindow::MakeToolkitContentsPane;
+    auto controller = std::make_shared<VResourceController>(services);
+    controller->setResourceType(4);
+    controller->setResourceID(id);
+    controller->loadUI();
+    controller->window()->setMenuBar(menuBar_.get());
+    controller->showWindow();
+    controller->setResourceFilePath(file.string());
+    controller->setResourceTitle(title);
+    controller->setupResource();
+    controller->setWindowKey("window" + std::to_string(linked_->windows.size() + 1));
+    linked_->windows.push_back(controller);
+    return controller;
+  }
+
+  template <class Done>
+  bool RunUntil(Done done) {
+    for (int i = 0; i < 300 && !done(); ++i) toolkit_->loop().runFor(10ms);
+    return done();
+  }
+
+  std::string Pid() const { return std::to_string(getpid()); }
+
+  // Opens the window's Edit menu (which validates it) and answers Copy's
+  // state; the menu is closed again.
+  std::string CopyState(const char* window) {
+    EXPECT_EQ("done", Ask({"click", Pid(), window, "Edit"}));
+    toolkit_->loop().runFor(100ms);
+    const std::string state = Ask({"state", Pid(), window, "Copy"});
+    gtk_menu_shell_deactivate(GTK_MENU_SHELL(MenuBarOf(window)));
+    toolkit_->loop().runFor(50ms);
+    return state;
+  }
+
+  // The menu bar widget of the window with that title.
+  GtkWidget* MenuBarOf(const char* title) {
+    for (const auto& controller : linked_->windows) {
+      if (controller->resourceTitle() != title) continue;
+      auto* view = dynamic_cast<platform::GtkHostView*>(&controller->textView()->hostView());
+      GtkWidget* top = gtk_widget_get_toplevel(view->drawingArea());
+      return FindMenuBar(top);
+    }
+    return nullptr;
+  }
+  static GtkWidget* FindMenuBar(GtkWidget* widget) {
+    if (GTK_IS_MENU_BAR(widget)) return widget;
+    if (!GTK_IS_CONTAINER(widget)) return nullptr;
+    GtkWidget* found = nullptr;
+    GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+    for (GList* at = children; at != nullptr && found == nullptr; at = at->next)
+      found = FindMenuBar(GTK_WIDGET(at->data));
+    g_list_free(children);
+    return found;
+  }
+
+  static bool displayed_;
+  std::unique_ptr<linked_windows_testing::LinkedWindows> linked_;
+  std::unique_ptr<platform::ui::Toolkit> toolkit_;
+  platform::ui::MenuModel menus_;
+  std::unique_ptr<platform::ui::MenuValidator> menuBar_;
+  VResourceController* front_ = nullptr;
+};
+
+bool ResourceToolbarGuiTest::displayed_ = false;
+
+// Selects `length` characters from the window's current place.
+void SelectFromThePlace(VResourceController& controller, int length) {
+  const std::optional<std::string> position = controller.getPosition();
+  ASSERT_TRUE(position.has_value());
+  const std::string place = position->substr(0, position->rfind('.')) + "." + std::to_string(length);
+  std::unique_ptr<CKardoResourceTextRange> range =
+      controller.textView()->kardoResourceDisplay()->CreateWindowTextRange();
+  ASSERT_NE(range, nullptr);
+  const unicode::ustring wide = UTF8ToUString(place.data(), place.size());
+  ASSERT_EQ(0, range->SetFromPositionString(wide.c_str()));
+  ASSERT_EQ(0, range->SelectInWindow());
+}
+
+TEST_F(ResourceToolbarGuiTest, CopyAndATypedReferenceMovingLinkSetA) {
+  auto kjv = Open(linked_->fixture.kjvFile, reswindow_testing::ControllerFixture::kResourceId, kKjvTitle,
+                  {20, 520, 780, 460});
+  auto web = Open(linked_->WebFile(), linked_windows_testing::kWebResourceId, kWebTitle, {20, 20, 780, 460});
+  ASSERT_TRUE(kjv->isOpen());
+  ASSERT_TRUE(web->isOpen());
+  for (const auto& window : {kjv, web}) {
+    const reswindow::LinkSender setA = linked_windows_testing::LinkedWindows::MenuItem("Set A");
+    window->setLink(&setA);
+    ASSERT_EQ("com.kardo.vestamar.res.linkSetAChange", window->linkSet());
+  }
+  kjv->preferences()->performToggleTocSync();  // AutoSync on; the pane shows
+  ASSERT_TRUE(kjv->contentsShowing());
+  kjv->makeWindowKeyAndOrderFront();
+  front_ = kjv.get();
+  auto* view = dynamic_cast<platform::GtkHostView*>(&kjv->textView()->hostView());
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return gtk_widget_get_mapped(view->drawingArea()) != FALSE; }));
+  toolkit_->loop().runFor(200ms);
+
+  // A screen reader finds the toolbar's items and the reference box.
+  for (const char* id : {reswindow::toolbar_item::kBack, reswindow::toolbar_item::kLinks, "passageText1", "zoomMenu"})
+    EXPECT_NE("-", Ask({"state", Pid(), kKjvTitle, id})) << id;
+
+  // Copy: disabled without a selection, enabled with one; choosing it puts
+  // the selected text on the clipboard.
+  EXPECT_EQ("disabled", CopyState(kKjvTitle));
+  ASSERT_TRUE(kjv->goToReference("bible.64.3.16", "", "bible-verse"));
+  SelectFromThePlace(*kjv, 40);
+  ASSERT_TRUE(kjv->textView()->hasSelection());
+  EXPECT_EQ("enabled", CopyState(kKjvTitle));
+  ASSERT_EQ("done", Ask({"click", Pid(), kKjvTitle, "Edit"}));
+  toolkit_->loop().runFor(100ms);
+  ASSERT_EQ("done", Ask({"click", Pid(), kKjvTitle, "Copy"}));
+  toolkit_->loop().runFor(100ms);
+  const std::string hex = Ask({"clipboard", "UTF8_STRING"});
+  std::string copied;
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) copied += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+  EXPECT_NE(std::string::npos, copied.find("For God so loved")) << hex;
+
+  // "Rom 8:28" typed into the KJV's toolbar reference box, then Return:
+  // both windows of link set A move, the outline follows, Back works.
+  ASSERT_EQ("done", Ask({"enter", Pid(), kKjvTitle, "passageText1", "Rom 8:28"}));
+  ASSERT_TRUE(RunUntil([&] { return kjv->getDescriptiveTitle() == "Romans 8:28 (KJV)"; }))
+      << kjv->getDescriptiveTitle();
+  EXPECT_EQ("Romans 8:28 (WEB)", web->getDescriptiveTitle());
+  toolkit_->loop().runFor(200ms);
+  EXPECT_EQ("Rom 8", Ask({"selected-in", Pid(), kKjvTitle, reswindow::VResourceController::kTocViewId}));
+  EXPECT_EQ("enabled", Ask({"state", Pid(), kKjvTitle, reswindow::toolbar_item::kBack}));
+  EXPECT_TRUE(kjv->canPerformBack());
+
+  view->updateNow();
+  toolkit_->loop().runFor(100ms);
+  vestamar::gui::ExpectSurfaceMatchesGolden(view->surface(), "resource_toolbar_romans_8_28",
+                                            vestamar::gui::Strictness::kEngine);
+  SaveWindow(*kjv, Artifacts() / "resource-toolbar-kjv.png");
+  SaveWindow(*web, Artifacts() / "resource-toolbar-web.png");
+}
+
+}  // namespace
+}  // namespace resource_toolbar_gui_test
