@@ -28,6 +28,7 @@
 #include "reswindow/resource_window_preferences.h"
 #include "shell/menus/main_menu_model.h"
 #include "support/gui/golden.h"
+#include "reswindow/window_selection.h"
 
 namespace resource_toolbar_gui_test {
 namespace {
@@ -165,18 +166,6 @@ class ResourceToolbarGuiTest : public ::testing::Test {
 
 bool ResourceToolbarGuiTest::displayed_ = false;
 
-// Selects `length` characters from the window's current place.
-void SelectFromThePlace(VResourceController& controller, int length) {
-  const std::optional<std::string> position = controller.getPosition();
-  ASSERT_TRUE(position.has_value());
-  const std::string place = position->substr(0, position->rfind('.')) + "." + std::to_string(length);
-  std::unique_ptr<CKardoResourceTextRange> range =
-      controller.textView()->kardoResourceDisplay()->CreateWindowTextRange();
-  ASSERT_NE(range, nullptr);
-  const unicode::ustring wide = UTF8ToUString(place.data(), place.size());
-  ASSERT_EQ(0, range->SetFromPositionString(wide.c_str()));
-  ASSERT_EQ(0, range->SelectInWindow());
-}
 
 TEST_F(ResourceToolbarGuiTest, CopyAndATypedReferenceMovingLinkSetA) {
   auto kjv = Open(linked_->fixture.kjvFile, reswindow_testing::ControllerFixture::kResourceId, kKjvTitle,
@@ -206,7 +195,7 @@ TEST_F(ResourceToolbarGuiTest, CopyAndATypedReferenceMovingLinkSetA) {
   // the selected text on the clipboard.
   EXPECT_EQ("disabled", CopyState(kKjvTitle));
   ASSERT_TRUE(kjv->goToReference("bible.64.3.16", "", "bible-verse"));
-  SelectFromThePlace(*kjv, 40);
+  reswindow_testing::SelectFromThePlace(*kjv, 40);
   ASSERT_TRUE(kjv->textView()->hasSelection());
   EXPECT_EQ("enabled", CopyState(kKjvTitle));
   ASSERT_EQ("done", Ask({"click", Pid(), kKjvTitle, "Edit"}));

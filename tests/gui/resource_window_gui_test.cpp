@@ -85,7 +85,7 @@ TEST_F(ResourceWindowGuiTest, John316AtTheTopThenAPageAndAWheelStepDown) {
   reswindow::ResourceControllerServices services = fixture_->Services();
   services.toolkit = toolkit_.get();
   // Low enough that John 3:16 and 3:17 need scrolling.
-  services.frameRectForWindow = [](int) { return platform::ViewRect{100, 500, 420, 90}; };
+  services.frameRectForWindow = [](int) { return platform::ViewRect{100, 500, 420, 132}; };
   auto controller = OpenKjv(services);
   ASSERT_TRUE(controller->isOpen());
   auto* view = dynamic_cast<platform::GtkHostView*>(&controller->textView()->hostView());

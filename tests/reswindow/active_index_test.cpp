@@ -149,17 +149,17 @@ class KjvBoxTest : public ::testing::Test {
 
 TEST_F(KjvBoxTest, ARelationShowsTheComboBoxAndTheLocationsButton) {
   EXPECT_EQ("bible", window_->activeIndex().name());
-  EXPECT_FALSE(Control(ReferenceBoxControls::kTextFieldId).isHidden());
-  EXPECT_TRUE(Control(ReferenceBoxControls::kComboBoxId).isHidden());
-  EXPECT_TRUE(Control(ReferenceBoxControls::kLocationsId).isHidden());
+  EXPECT_TRUE(LinkedWindows::Shows(*window_, ReferenceBoxControls::kTextFieldId));
+  EXPECT_FALSE(LinkedWindows::Shows(*window_, ReferenceBoxControls::kComboBoxId));
+  EXPECT_FALSE(LinkedWindows::ShowsLocations(*window_));
   EXPECT_EQ("Genesis 1:1", Control(ReferenceBoxControls::kTextFieldId).text());
 
   const VResourceController::ActiveIndexSender topicItem{1, "Topic", true};
   window_->performSetActiveIndex(&topicItem);
   EXPECT_EQ("topic+topics", window_->activeIndex().name());
-  EXPECT_TRUE(Control(ReferenceBoxControls::kTextFieldId).isHidden());
-  EXPECT_FALSE(Control(ReferenceBoxControls::kComboBoxId).isHidden());
-  EXPECT_FALSE(Control(ReferenceBoxControls::kLocationsId).isHidden());
+  EXPECT_FALSE(LinkedWindows::Shows(*window_, ReferenceBoxControls::kTextFieldId));
+  EXPECT_TRUE(LinkedWindows::Shows(*window_, ReferenceBoxControls::kComboBoxId));
+  EXPECT_TRUE(LinkedWindows::ShowsLocations(*window_));
   ASSERT_EQ(2u, window_->activeIndexMenu().items.size());
   EXPECT_TRUE(window_->activeIndexMenu().items[1].checked);
   EXPECT_FALSE(window_->activeIndexMenu().items[0].checked);
@@ -168,9 +168,9 @@ TEST_F(KjvBoxTest, ARelationShowsTheComboBoxAndTheLocationsButton) {
 
   const VResourceController::ActiveIndexSender bibleItem{0, "Bible", true};
   window_->performSetActiveIndex(&bibleItem);
-  EXPECT_FALSE(Control(ReferenceBoxControls::kTextFieldId).isHidden());
-  EXPECT_TRUE(Control(ReferenceBoxControls::kComboBoxId).isHidden());
-  EXPECT_TRUE(Control(ReferenceBoxControls::kLocationsId).isHidden());
+  EXPECT_TRUE(LinkedWindows::Shows(*window_, ReferenceBoxControls::kTextFieldId));
+  EXPECT_FALSE(LinkedWindows::Shows(*window_, ReferenceBoxControls::kComboBoxId));
+  EXPECT_FALSE(LinkedWindows::ShowsLocations(*window_));
 }
 
 TEST_F(KjvBoxTest, TypingAReferenceGoesThereAndRecordsTheStep) {
@@ -266,7 +266,7 @@ TEST(KjvStoredIndex, IsAppliedAgainAtSetUp) {
   EXPECT_EQ("topic+topics", second->activeIndex().name());
   EXPECT_TRUE(second->activeIndexMenu().items[1].checked);
   EXPECT_FALSE(second->activeIndexMenu().items[0].checked);
-  EXPECT_FALSE(LinkedWindows::Control(*second, ReferenceBoxControls::kComboBoxId).isHidden());
+  EXPECT_TRUE(LinkedWindows::Shows(*second, ReferenceBoxControls::kComboBoxId));
 
   // A copy of an item for a data type the menu does not offer: stored,
   // but no item has its label when the window opens again.
@@ -275,7 +275,7 @@ TEST(KjvStoredIndex, IsAppliedAgainAtSetUp) {
   auto third = linked.OpenKjv(kTwoIndexes);
   EXPECT_EQ("page", third->activeIndex().name());
   for (const auto& item : third->activeIndexMenu().items) EXPECT_FALSE(item.checked) << item.title;
-  EXPECT_FALSE(LinkedWindows::Control(*third, ReferenceBoxControls::kTextFieldId).isHidden());
+  EXPECT_TRUE(LinkedWindows::Shows(*third, ReferenceBoxControls::kTextFieldId));
 }
 
 }  // namespace

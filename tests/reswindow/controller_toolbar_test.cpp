@@ -26,6 +26,7 @@
 #include "reswindow/resource_controller.h"
 #include "reswindow/resource_toolbar.h"
 #include "reswindow/resource_window_preferences.h"
+#include "window_selection.h"
 
 namespace controller_toolbar_test {
 namespace {
@@ -193,19 +194,6 @@ TEST_F(ControllerToolbarTest, LinkSetZoomContentsAndNext) {
 }
 
 
-// Selects `length` characters from the window's current place.
-void SelectFromThePlace(VResourceController& controller, int length) {
-  const std::optional<std::string> position = controller.getPosition();
-  ASSERT_TRUE(position.has_value());
-  // "HVR-AOL:<article>.<offset>.<length>"
-  const std::string place = position->substr(0, position->rfind('.')) + "." + std::to_string(length);
-  std::unique_ptr<CKardoResourceTextRange> range =
-      controller.textView()->kardoResourceDisplay()->CreateWindowTextRange();
-  ASSERT_NE(range, nullptr);
-  const unicode::ustring wide = UTF8ToUString(place.data(), place.size());
-  ASSERT_EQ(0, range->SetFromPositionString(wide.c_str()));
-  ASSERT_EQ(0, range->SelectInWindow());
-}
 
 TEST_F(ControllerToolbarTest, TheWindowsMenuActions) {
   auto controller = OpenKjv();
@@ -224,7 +212,7 @@ TEST_F(ControllerToolbarTest, TheWindowsMenuActions) {
   box.type("John 3:16");
   ASSERT_TRUE(box.command("insertNewline"));
   EXPECT_TRUE(target->validateMenuEntry(back));
-  SelectFromThePlace(*controller, 30);
+  reswindow_testing::SelectFromThePlace(*controller, 30);
   ASSERT_TRUE(controller->textView()->hasSelection());
   EXPECT_TRUE(target->validateMenuEntry(copy));
   target->performAction("copy:", copy);

@@ -24,6 +24,7 @@
 #include "platform/ui/fake/fake_window.h"
 #include "platform/view/cairo/cairo_host_view.h"
 #include "reswindow/resource_controller.h"
+#include "reswindow/resource_toolbar.h"
 #include "reswindow/resource_view.h"
 #include "support/files.h"
 #include "swordimport/sample_import.h"
@@ -146,6 +147,18 @@ class LinkedWindows {
 
   static platform::ui::FakeControl& Control(VResourceController& window, const char* id) {
     return dynamic_cast<platform::ui::FakeWindow&>(*window.window()).fakeControl(id);
+  }
+  // Whether the window shows the reference box's control: the toolbar holds
+  // only the form in use.
+  static bool Shows(VResourceController& window, const char* id) {
+    const platform::ui::Control* control = window.window()->control(id);
+    return control != nullptr && !control->isHidden();
+  }
+  // Whether the toolbar holds the reference locations pop-up (the combo
+  // form's).
+  static bool ShowsLocations(const VResourceController& window) {
+    const std::vector<std::string>& items = window.toolbarItemIdentifiers();
+    return std::find(items.begin(), items.end(), reswindow::toolbar_item::kRefLocations) != items.end();
   }
   // The user types into the reference box's text field and presses Return.
   static void TypeReference(VResourceController& window, const std::string& text) {

@@ -84,7 +84,7 @@ TEST(WorkspaceProperties, Restoring) {
   EXPECT_EQ("B", restored->links().letter());
   EXPECT_EQ("topic+topics", restored->activeIndex().name());
   EXPECT_TRUE(restored->activeIndexMenu().items[1].checked);
-  EXPECT_FALSE(LinkedWindows::Control(*restored, reswindow::ReferenceBoxControls::kComboBoxId).isHidden());
+  EXPECT_TRUE(LinkedWindows::Shows(*restored, reswindow::ReferenceBoxControls::kComboBoxId));
   const std::string* stored = restored->preferences()->file().objectForKey(reswindow::prefs::kActiveIndex);
   EXPECT_EQ("topic+topics", stored != nullptr ? *stored : std::string());
 
@@ -97,8 +97,8 @@ TEST(WorkspaceProperties, Restoring) {
   // field again.
   restored->setWorkspaceProperties({{"LinkSetKey", "B"}});
   EXPECT_EQ("", restored->activeIndex().name());
-  EXPECT_FALSE(LinkedWindows::Control(*restored, reswindow::ReferenceBoxControls::kTextFieldId).isHidden());
-  EXPECT_TRUE(LinkedWindows::Control(*restored, reswindow::ReferenceBoxControls::kComboBoxId).isHidden());
+  EXPECT_TRUE(LinkedWindows::Shows(*restored, reswindow::ReferenceBoxControls::kTextFieldId));
+  EXPECT_FALSE(LinkedWindows::Shows(*restored, reswindow::ReferenceBoxControls::kComboBoxId));
 }
 
 TEST(QueryActionText, TheActiveReferenceAndDataType) {
