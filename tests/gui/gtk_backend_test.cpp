@@ -305,10 +305,7 @@ TEST_F(GtkBackendTest, ADragLoopInsideAMouseDownEndsInARelease) {
 TEST_F(GtkBackendTest, TheScreenOriginFollowsAMoveBeforeTheNextRedraw) {
   auto window = OpenViewWindow("movedWindow", {100, 150, 320, 240});
   auto* view = dynamic_cast<platform::GtkHostView*>(window->control("textView")->hostView());
-  PatternSink sink(*view);
-  view->setEventSink(&sink);
-  view->setNeedsDisplay();
-  ASSERT_TRUE(RunUntil([&] { return sink.draws > 0 && gtk_widget_get_mapped(view->drawingArea()); }));
+  ASSERT_TRUE(RunUntil([&] { return gtk_widget_get_mapped(view->drawingArea()); }));
   toolkit_->loop().runFor(50ms);
   // Where the area's top-left corner is on the screen (y upwards).
   auto corner = [&] {
@@ -331,7 +328,6 @@ TEST_F(GtkBackendTest, TheScreenOriginFollowsAMoveBeforeTheNextRedraw) {
     const platform::ViewPoint at = view->convertToScreen({0, 0});
     EXPECT_EQ(corner(), at) << "moved to " << moved.x << "," << moved.y << ": " << at.x << "," << at.y;
   }
-  view->setEventSink(nullptr);
 }
 
 TEST_F(GtkBackendTest, APatternDrawnThroughTheHostViewMatchesItsGoldenOnScreen) {

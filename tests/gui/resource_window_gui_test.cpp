@@ -124,6 +124,21 @@ class ResourceWindowGuiTest : public ::testing::Test {
     return done();
   }
 
+  // The fixture's services on the GTK toolkit, the window at this frame.
+  reswindow::ResourceControllerServices ServicesAt(platform::ViewRect frame) {
+    reswindow::ResourceControllerServices services = fixture_->Services();
+    services.toolkit = toolkit_.get();
+    services.frameRectForWindow = [frame](int) { return frame; };
+    return services;
+  }
+
+  // The window's engine view once GTK has mapped it; null otherwise.
+  platform::GtkHostView* MappedTextView(reswindow::VResourceController& controller) {
+    auto* view = dynamic_cast<platform::GtkHostView*>(&controller.textView()->hostView());
+    if (view == nullptr || !RunUntil([&] { return gtk_widget_get_mapped(view->drawingArea()) != FALSE; })) return nullptr;
+    return view;
+  }
+
   static bool displayed_;
   std::unique_ptr<reswindow_testing::ControllerFixture> fixture_;
   std::unique_ptr<platform::ui::Toolkit> toolkit_;
@@ -132,15 +147,11 @@ class ResourceWindowGuiTest : public ::testing::Test {
 bool ResourceWindowGuiTest::displayed_ = false;
 
 TEST_F(ResourceWindowGuiTest, John316AtTheTopThenAPageAndAWheelStepDown) {
-  reswindow::ResourceControllerServices services = fixture_->Services();
-  services.toolkit = toolkit_.get();
   // Low enough that John 3:16 and 3:17 need scrolling.
-  services.frameRectForWindow = [](int) { return platform::ViewRect{100, 500, 420, 90}; };
-  auto controller = OpenKjv(services);
+  auto controller = OpenKjv(ServicesAt({100, 500, 420, 90}));
   ASSERT_TRUE(controller->isOpen());
-  auto* view = dynamic_cast<platform::GtkHostView*>(&controller->textView()->hostView());
+  platform::GtkHostView* view = MappedTextView(*controller);
   ASSERT_NE(view, nullptr);
-  ASSERT_TRUE(RunUntil([&] { return gtk_widget_get_mapped(view->drawingArea()) != FALSE; }));
   toolkit_->loop().runFor(100ms);
   ASSERT_TRUE(controller->goToReference("bible.64.3.16", "", "bible-verse"));
   view->updateNow();
@@ -179,14 +190,10 @@ TEST_F(ResourceWindowGuiTest, John316AtTheTopThenAPageAndAWheelStepDown) {
 // than GTK's least height made GTK complain.
 TEST_F(ResourceWindowGuiTest, TheScrollBarStaysOnTheViewsRightEdgeAtEverySize) {
   GtkComplaints complaints;
-  reswindow::ResourceControllerServices services = fixture_->Services();
-  services.toolkit = toolkit_.get();
-  services.frameRectForWindow = [](int) { return platform::ViewRect{100, 500, 420, 90}; };
-  auto controller = OpenKjv(services);
+  auto controller = OpenKjv(ServicesAt({100, 500, 420, 90}));
   ASSERT_TRUE(controller->isOpen());
-  auto* view = dynamic_cast<platform::GtkHostView*>(&controller->textView()->hostView());
+  platform::GtkHostView* view = MappedTextView(*controller);
   ASSERT_NE(view, nullptr);
-  ASSERT_TRUE(RunUntil([&] { return gtk_widget_get_mapped(view->drawingArea()) != FALSE; }));
   ASSERT_TRUE(controller->goToReference("bible.64.3.16", "", "bible-verse"));
 
   // Each low enough for the excerpt to need the bar.
