@@ -149,7 +149,10 @@ void FakeWindow::setContent(const Layout& layout) {
 // the whole box. Controls have no natural size here, so a label or status
 // line without a least size takes none.
 void FakeWindow::layOut() {
-  if (hasContent_) place(content_, {options_.frame.width, options_.frame.height});
+  if (!hasContent_) return;
+  // A copy: a view told of its new size may give the window new content.
+  const Layout content = content_;
+  place(content, {options_.frame.width, options_.frame.height});
 }
 
 void FakeWindow::place(const Layout& layout, ViewSize available) {
