@@ -8,13 +8,13 @@
 #include <memory>
 #include <string>
 
+#include "kjv_catalogue_folder.h"
 #include "platform/notification_center.h"
 #include "platform/ui/fake/fake_toolkit.h"
 #include "platform/ui/menu_validator.h"
 #include "platform/user_defaults.h"
 #include "shell/fake_windows.h"
 #include "shell/menus/app_menus.h"
-#include "shell/resource_fixtures.h"
 #include "shell/resources/resource_manager.h"
 #include "shell/windows/window_registry.h"
 #include "support/temp_home.h"
@@ -45,13 +45,7 @@ class EditingWindow : public vestamar::test::FakeResourceController, public plat
 struct FrontKjv : shell::ResourceControllerMaker {
   FrontKjv() : defaults(home.root() / "defaults.plist") {
     toolkit.setScreens({{{0, 0, 1280, 1024}, {0, 40, 1280, 960}}});
-    resource_fixture::Metadata kjv;
-    kjv.guid = "SAMPLE:KJV";
-    kjv.elements = {{"dc.title", "King James Version"}};
-    kjv.type("text.monograph.bible");
-    const auto folder = home.root() / "Resources";
-    resource_fixture::writeResource(folder / "kjv.qelhvr", kjv);
-    defaults.set(shell::kResourcePathsKey, platform::PropertyArray{platform::PropertyValue(folder.string() + "/")});
+    bench_support::writeKjvCatalogueFolder(home.root(), defaults);
     manager = std::make_unique<shell::VResourceManager>(defaults, center, shell::ResourceConfiguration{});
     face = std::make_unique<shell::ResourceManagerFrontend>(*manager);
     catalogue = std::make_unique<shell::ResourceManagerCatalogue>(*manager);

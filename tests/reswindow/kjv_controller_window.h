@@ -62,7 +62,7 @@ class KjvControllerTest : public ::testing::Test {
     controller->setResourceTitle("King James Version");
     controller->setupResource();
     controller->setWindowKey(windowKey);
-    // The fake toolkit leaves the text pane at its least size.
+    // The goldens are drawn larger than the fixture's window.
     if (controller->textView() != nullptr) controller->textView()->hostView().setFrame({0, 0, 600, 480});
     return controller;
   }

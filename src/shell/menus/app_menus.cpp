@@ -315,8 +315,13 @@ void AppMenus::print() {
 }
 
 void AppMenus::clearInterface() {
-  for (WindowController* controller : services_.windows.allWindowControllers()) {
-    platform::ui::Window* window = controller->window();
+  // By key: a window that closes may take its controller out of the
+  // registry, and others with it.
+  std::vector<std::string> keys;
+  for (WindowController* controller : services_.windows.allWindowControllers()) keys.push_back(controller->windowKey());
+  for (const std::string& key : keys) {
+    WindowController* controller = services_.windows.windowControllerForName(key);
+    platform::ui::Window* window = controller != nullptr ? controller->window() : nullptr;
     if (window != nullptr && window->isVisible()) window->close();
   }
   services_.openers.closeShellWindows();

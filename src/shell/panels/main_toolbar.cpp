@@ -23,21 +23,19 @@ constexpr const char* kCommand = "\u2318";
 
 struct Button {
   const char* identifier;
-  const char* label;
   const char* image;
   const char* action;
-  std::string tooltip;
+  const char* label;  // a key of the string table
+  std::string keys;   // the key symbols of its menu item
 };
 
 std::vector<Button> buttons() {
   return {
-      {"mainToolbarHome", "Home", "Home.png", "openHomePage:", std::string("Home (") + kShift + kCommand + "H)"},
-      {"mainToolbarMyLibrary", "My Library", "MyLibrary.png", "openMyLibrary:",
-       std::string("My Library (") + kCommand + "L)"},
-      {"mainToolbarTopicBrowser", "Topic Browser", "TopicBrowser.png", "openTopicBrowser:",
-       std::string("Topic Browser (") + kCommand + "T)"},
-      {"mainToolbarSearch", "Search", "Search.png", "openSearch:",
-       std::string("Search (") + kShift + kCommand + "S)"},
+      {"mainToolbarHome", "Home.png", "openHomePage:", "Home", std::string(kShift) + kCommand + "H"},
+      {"mainToolbarMyLibrary", "MyLibrary.png", "openMyLibrary:", "My Library", std::string(kCommand) + "L"},
+      {"mainToolbarTopicBrowser", "TopicBrowser.png", "openTopicBrowser:", "Topic Browser",
+       std::string(kCommand) + "T"},
+      {"mainToolbarSearch", "Search.png", "openSearch:", "Search", std::string(kShift) + kCommand + "S"},
   };
 }
 
@@ -143,7 +141,7 @@ void MainToolbar::initializeMainToolbar() {
   for (const Button& button : all) {
     platform::ui::Control* control = window_->control(button.identifier);
     control->setImage(services_.imagesFolder / button.image);
-    control->setToolTip(text(button.label) == button.label ? button.tooltip : text(button.label));
+    control->setToolTip(text(button.label) + " (" + button.keys + ")");
     control->onClick = [this, action = std::string(button.action)] {
       if (services_.perform) services_.perform(action);
     };
