@@ -85,7 +85,7 @@ TEST_F(ResourceWindowGuiTest, John316AtTheTopThenAPageAndAWheelStepDown) {
   reswindow::ResourceControllerServices services = fixture_->Services();
   services.toolkit = toolkit_.get();
   // Low enough that John 3:16 and 3:17 need scrolling; the reference box's
-  // row above the text takes 33 of it.
+  // row above the text takes 34 of it.
   services.frameRectForWindow = [](int) { return platform::ViewRect{100, 500, 420, 124}; };
   auto controller = OpenKjv(services);
   ASSERT_TRUE(controller->isOpen());
