@@ -50,22 +50,22 @@ TEST_F(ControllerNavigationTest, JumpToJohn316ThenNextChapterBackAndForward) {
   EXPECT_TRUE(controller->nextMenu().items[2].checked);
   EXPECT_FALSE(controller->nextMenu().items[0].checked);
   controller->performNext();
-  EXPECT_EQ("Romans 8:1 (KJV)", controller->getDescriptiveTitle());
-  EXPECT_EQ("Romans 8:1", controller->referenceBox().text());
+  EXPECT_EQ("Romans 8:26 (KJV)", controller->getDescriptiveTitle());
+  EXPECT_EQ("Romans 8:26", controller->referenceBox().text());
   EXPECT_EQ((std::vector<std::string>{"John 3:16 (KJV)"}), Titles(controller->backMenu()));
   EXPECT_TRUE(controller->forwardMenu().items.empty());
-  ExpectView(*controller, "resource_window_romans_8_1");
+  ExpectView(*controller, "resource_window_romans_8_26");
 
   controller->performBack();
   EXPECT_EQ("John 3:16 (KJV)", controller->getDescriptiveTitle());
-  EXPECT_EQ((std::vector<std::string>{"Romans 8:1 (KJV)"}), Titles(controller->forwardMenu()));
+  EXPECT_EQ((std::vector<std::string>{"Romans 8:26 (KJV)"}), Titles(controller->forwardMenu()));
   EXPECT_FALSE(controller->canPerformBack());
   ExpectView(*controller, "resource_window_john3_16");
 
   controller->performForward();
-  EXPECT_EQ("Romans 8:1 (KJV)", controller->getDescriptiveTitle());
+  EXPECT_EQ("Romans 8:26 (KJV)", controller->getDescriptiveTitle());
   EXPECT_EQ(0, controller->historyCurrent());
-  ExpectView(*controller, "resource_window_romans_8_1");
+  ExpectView(*controller, "resource_window_romans_8_26");
   EXPECT_EQ(4u, posts.size()) << "every move told the link set";
 
   // The menu bar gets the history menus while the window is main.

@@ -78,7 +78,7 @@ TEST_F(KjvNavigationTest, ToJohn316ThenAChapterOnBackAndForward) {
   kjv.navigator.performNext();
   const std::string chapterTitle = kjv.navigator.getDescriptiveTitle();
   // The excerpt holds Romans 8 after John 3.
-  EXPECT_EQ("Romans 8:1 (KJV)", chapterTitle);
+  EXPECT_EQ("Romans 8:26 (KJV)", chapterTitle);
   // The jump itself records no entry: the first place became John 3:16.
   EXPECT_EQ((std::vector<std::string>{chapterTitle, "John 3:16 (KJV)"}), kjv.HistoryTitles());
   const std::string next = kjv.Drawn();

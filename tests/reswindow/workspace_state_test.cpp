@@ -123,9 +123,9 @@ TEST(LinkedBibles, TypingRomans828MovesTheKjvAndTheWeb) {
   const reswindow::LinkSender setA = LinkedWindows::MenuItem("Set A");
   kjv->setLink(&setA);
   web->setLink(&setA);
-  // Low enough that the rest of Romans 8 fills them from verse 28 on: a
+  // Low enough that the excerpt's Romans 8 fills them from verse 28 on: a
   // view never scrolls past the end of its text.
-  for (auto* window : {kjv.get(), web.get()}) window->textView()->hostView().setFrame({0, 0, 600, 240});
+  for (auto* window : {kjv.get(), web.get()}) window->textView()->hostView().setFrame({0, 0, 600, 100});
 
   LinkedWindows::TypeReference(*kjv, "Rom 8:28");
   EXPECT_EQ("bible.66.8.28", kjv->currentReference());

@@ -1,5 +1,7 @@
 #include "platform/ui/gtk/gtk_combo_box.h"
 
+#include <gtk/gtk.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>

@@ -6,9 +6,9 @@
 
 #include <memory>
 
-#include <gtk/gtk.h>
-
 #include "platform/ui/layout.h"
+
+typedef struct _GtkWidget GtkWidget;
 
 namespace platform::ui {
 
