@@ -23,7 +23,7 @@
 #include "reswindow/controller_fixture.h"
 #include "reswindow/resource_window_preferences.h"
 
-namespace contents_outline_gui_test {
+namespace resource_contents_gui_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -61,7 +61,7 @@ GtkWidget* FindById(GtkWidget* widget, const char* id) {
   return found;
 }
 
-class ContentsOutlineGuiTest : public ::testing::Test {
+class ResourceContentsGuiTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { displayed_ = platform::ui::initializeGtk(); }
 
@@ -83,9 +83,9 @@ class ContentsOutlineGuiTest : public ::testing::Test {
   std::unique_ptr<platform::ui::Toolkit> toolkit_;
 };
 
-bool ContentsOutlineGuiTest::displayed_ = false;
+bool ResourceContentsGuiTest::displayed_ = false;
 
-TEST_F(ContentsOutlineGuiTest, KjvWindowShowsTheChapterOfAJumpToAScreenReader) {
+TEST_F(ResourceContentsGuiTest, KjvWindowShowsTheChapterOfAJumpToAScreenReader) {
   reswindow::ResourceControllerServices services = fixture_->Services();
   services.toolkit = toolkit_.get();
   services.frameRectForWindow = [](int) { return platform::ViewRect{100, 300, 640, 420}; };
@@ -154,7 +154,7 @@ class Books final : public platform::ui::OutlineDataSource {
 };
 const int Books::ids[12] = {};
 
-TEST_F(ContentsOutlineGuiTest, OutlineStoreKeepsExpansionAndSelectionAcrossReloads) {
+TEST_F(ResourceContentsGuiTest, OutlineStoreKeepsExpansionAndSelectionAcrossReloads) {
   auto window = toolkit_->makeWindow({"outlineWindow", "Outline", {100, 300, 220, 300}});
   window->setContent(Layout::box("content", true, {Layout::outline("books")}));
   platform::ui::OutlineView& outline = *window->control("books")->outlineView();
@@ -196,7 +196,7 @@ TEST_F(ContentsOutlineGuiTest, OutlineStoreKeepsExpansionAndSelectionAcrossReloa
   toolkit_->loop().runFor(50ms);
 }
 
-TEST_F(ContentsOutlineGuiTest, CellFontIsTheSystemSansWhereTheFamilyIsMissing) {
+TEST_F(ResourceContentsGuiTest, CellFontIsTheSystemSansWhereTheFamilyIsMissing) {
   // The tests' fonts: DejaVu Sans is the sans font, Liberation Serif is
   // installed.
   const std::string sans = platform::ui::gtkSystemFamily("sans-serif");
@@ -206,7 +206,7 @@ TEST_F(ContentsOutlineGuiTest, CellFontIsTheSystemSansWhereTheFamilyIsMissing) {
   EXPECT_EQ(platform::ui::gtkSystemFamily("Liberation Serif"), "Liberation Serif");
 }
 
-TEST_F(ContentsOutlineGuiTest, SheetBlocksItsWindowUntilItEnds) {
+TEST_F(ResourceContentsGuiTest, SheetBlocksItsWindowUntilItEnds) {
   auto parent = toolkit_->makeWindow({"sheetParent", "Parent", {100, 300, 400, 300}});
   parent->setContent(Layout::box("content", true, {Layout::button("press", "Press me")}));
   int presses = 0;
@@ -278,4 +278,4 @@ TEST_F(ContentsOutlineGuiTest, SheetBlocksItsWindowUntilItEnds) {
 }
 
 }  // namespace
-}  // namespace contents_outline_gui_test
+}  // namespace resource_contents_gui_test
