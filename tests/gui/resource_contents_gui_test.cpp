@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "gui/gui_helpers.h"
+#include "gui/kjv_window_gui_fixture.h"
 #include "platform/ui/gtk/gtk_toolkit.h"
 #include "platform/ui/gtk/gtk_widgets.h"
 #include "platform/ui/sheet.h"
@@ -30,23 +31,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using platform::ui::Layout;
 
-fs::path Artifacts() {
-  const char* folder = g_getenv("VESTAMAR_GUI_ARTIFACTS");
-  fs::path path = folder != nullptr ? fs::path(folder) : fs::temp_directory_path() / "vestamar-gui-artifacts";
-  fs::create_directories(path);
-  return path;
-}
-
-void SaveWindow(GtkWidget* widget, const fs::path& path) {
-  GdkWindow* window = gtk_widget_get_window(gtk_widget_get_toplevel(widget));
-  if (window == nullptr) return;
-  if (GdkPixbuf* shot =
-          gdk_pixbuf_get_from_window(window, 0, 0, gdk_window_get_width(window), gdk_window_get_height(window))) {
-    gdk_pixbuf_save(shot, path.c_str(), "png", nullptr, nullptr);
-    g_object_unref(shot);
-  }
-}
-
 // The widget under `widget` whose accessible id is `id`.
 GtkWidget* FindById(GtkWidget* widget, const char* id) {
   AtkObject* accessible = gtk_widget_get_accessible(widget);
@@ -61,41 +45,14 @@ GtkWidget* FindById(GtkWidget* widget, const char* id) {
   return found;
 }
 
-class ResourceContentsGuiTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { displayed_ = platform::ui::initializeGtk(); }
-
-  void SetUp() override {
-    if (!displayed_) GTEST_SKIP() << "no display";
-    g_object_set(gtk_settings_get_default(), "gtk-enable-animations", FALSE, "gtk-cursor-blink", FALSE, nullptr);
-    fixture_ = std::make_unique<reswindow_testing::ControllerFixture>();
-    toolkit_ = platform::ui::makeGtkToolkit(fixture_->device, vestamar::gui::kApplicationId);
-  }
-
-  template <class Done>
-  bool RunUntil(Done done) {
-    for (int i = 0; i < 300 && !done(); ++i) toolkit_->loop().runFor(10ms);
-    return done();
-  }
-
-  static bool displayed_;
-  std::unique_ptr<reswindow_testing::ControllerFixture> fixture_;
-  std::unique_ptr<platform::ui::Toolkit> toolkit_;
-};
-
-bool ResourceContentsGuiTest::displayed_ = false;
+using ResourceContentsGuiTest = vestamar::gui::KjvWindowGuiTest;
 
 TEST_F(ResourceContentsGuiTest, KjvWindowShowsTheChapterOfAJumpToAScreenReader) {
   reswindow::ResourceControllerServices services = fixture_->Services();
   services.toolkit = toolkit_.get();
   services.frameRectForWindow = [](int) { return platform::ViewRect{100, 300, 640, 420}; };
   services.makeContentsPane = reswindow::MakeToolkitContentsPane;
-  auto controller = std::make_shared<reswindow::VResourceController>(services);
-  controller->setResourceID(reswindow_testing::ControllerFixture::kResourceId);
-  controller->loadUI();
-  controller->showWindow();
-  controller->setResourceFilePath(fixture_->kjvFile.string());
-  controller->setResourceTitle("King James Version");
+  auto controller = OpenKjv(services);
   controller->setupResource();
   ASSERT_TRUE(controller->isOpen());
   controller->preferences()->performToggleTocSync();  // AutoSync on; the pane shows
@@ -121,7 +78,7 @@ TEST_F(ResourceContentsGuiTest, KjvWindowShowsTheChapterOfAJumpToAScreenReader) 
   std::string selected;
   ASSERT_TRUE(vestamar::gui::RunHelperProcess({"selected", std::to_string(getpid()), "tocView"}, selected));
   EXPECT_EQ(selected, "John 3\n");
-  SaveWindow(view->drawingArea(), Artifacts() / "contents-outline-john3.png");
+  vestamar::gui::SaveWindow(view->drawingArea(), vestamar::gui::Artifacts() / "contents-outline-john3.png");
 
   controller->window()->performClose();
   toolkit_->loop().runFor(50ms);
