@@ -299,6 +299,37 @@ TEST_F(GtkBackendTest, ADragLoopInsideAMouseDownEndsInARelease) {
   view->setEventSink(nullptr);
 }
 
+// The engine converts view points to screen points for the visual cue; a
+// window moved and then asked before anything redraws it answers its new
+// place.
+TEST_F(GtkBackendTest, TheScreenOriginFollowsAMoveBeforeTheNextRedraw) {
+  auto window = OpenViewWindow("movedWindow", {100, 150, 320, 240});
+  auto* view = dynamic_cast<platform::GtkHostView*>(window->control("textView")->hostView());
+  ASSERT_TRUE(RunUntil([&] { return gtk_widget_get_mapped(view->drawingArea()); }));
+  toolkit_->loop().runFor(50ms);
+  // Where the area's top-left corner is on the screen (y upwards).
+  auto corner = [&] {
+    GtkWidget* area = view->drawingArea();
+    GtkWidget* top = gtk_widget_get_toplevel(area);
+    int ox = 0;
+    int oy = 0;
+    int ix = 0;
+    int iy = 0;
+    gdk_window_get_origin(gtk_widget_get_window(top), &ox, &oy);
+    gtk_widget_translate_coordinates(area, top, 0, 0, &ix, &iy);
+    return platform::ViewPoint{double(ox + ix), double(gtkScreenBottom() - (oy + iy))};
+  };
+  EXPECT_EQ(corner(), view->convertToScreen({0, 0}));
+  for (const ViewRect& moved : {ViewRect{400, 300, 320, 240}, ViewRect{20, 600, 320, 240}}) {
+    window->setFrame(moved);
+    ASSERT_TRUE(RunUntil([&] { return window->frame() == moved; }));
+    // The server has moved it; the loop hears of it.
+    toolkit_->loop().runFor(50ms);
+    const platform::ViewPoint at = view->convertToScreen({0, 0});
+    EXPECT_EQ(corner(), at) << "moved to " << moved.x << "," << moved.y << ": " << at.x << "," << at.y;
+  }
+}
+
 TEST_F(GtkBackendTest, APatternDrawnThroughTheHostViewMatchesItsGoldenOnScreen) {
   auto window = OpenViewWindow("patternWindow", {0, 0, 200, 180});
   auto* view = dynamic_cast<platform::GtkHostView*>(window->control("textView")->hostView());

@@ -11,6 +11,7 @@
 
 #include "gui/gui_helpers.h"
 #include "platform/ui/gtk/gtk_toolkit.h"
+#include "platform/view/gtk/gtk_host_view.h"
 #include "reswindow/controller_fixture.h"
 
 namespace vestamar::gui {
@@ -42,6 +43,21 @@ class KjvWindowGuiTest : public ::testing::Test {
   bool RunUntil(Done done) {
     for (int i = 0; i < 300 && !done(); ++i) toolkit_->loop().runFor(std::chrono::milliseconds(10));
     return done();
+  }
+
+  // The fixture's services on the GTK toolkit, the window at this frame.
+  reswindow::ResourceControllerServices ServicesAt(platform::ViewRect frame) {
+    reswindow::ResourceControllerServices services = fixture_->Services();
+    services.toolkit = toolkit_.get();
+    services.frameRectForWindow = [frame](int) { return frame; };
+    return services;
+  }
+
+  // The window's engine view once GTK has mapped it; null otherwise.
+  platform::GtkHostView* MappedTextView(reswindow::VResourceController& controller) {
+    auto* view = dynamic_cast<platform::GtkHostView*>(&controller.textView()->hostView());
+    if (view == nullptr || !RunUntil([&] { return gtk_widget_get_mapped(view->drawingArea()) != FALSE; })) return nullptr;
+    return view;
   }
 
   static bool& displayed() {

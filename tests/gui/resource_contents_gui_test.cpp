@@ -48,9 +48,7 @@ GtkWidget* FindById(GtkWidget* widget, const char* id) {
 using ResourceContentsGuiTest = vestamar::gui::KjvWindowGuiTest;
 
 TEST_F(ResourceContentsGuiTest, KjvWindowShowsTheChapterOfAJumpToAScreenReader) {
-  reswindow::ResourceControllerServices services = fixture_->Services();
-  services.toolkit = toolkit_.get();
-  services.frameRectForWindow = [](int) { return platform::ViewRect{100, 300, 640, 420}; };
+  reswindow::ResourceControllerServices services = ServicesAt({100, 300, 640, 420});
   services.makeContentsPane = reswindow::MakeToolkitContentsPane;
   auto controller = OpenKjv(services);
   controller->setupResource();
@@ -61,9 +59,8 @@ TEST_F(ResourceContentsGuiTest, KjvWindowShowsTheChapterOfAJumpToAScreenReader) 
   platform::ui::Control* toc = controller->window()->control(reswindow::VResourceController::kTocViewId);
   ASSERT_NE(toc, nullptr);
   ASSERT_NE(toc->outlineView(), nullptr);
-  auto* view = dynamic_cast<platform::GtkHostView*>(&controller->textView()->hostView());
+  platform::GtkHostView* view = MappedTextView(*controller);
   ASSERT_NE(view, nullptr);
-  ASSERT_TRUE(RunUntil([&] { return gtk_widget_get_mapped(view->drawingArea()) != FALSE; }));
   toolkit_->loop().runFor(100ms);
   ASSERT_TRUE(controller->goToReference("bible.64.3.16", "", "bible-verse"));
   view->updateNow();

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/late_neighbours.h"
 #include "gui/gui_helpers.h"
@@ -30,18 +31,63 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+// GTK's criticals and warnings while it lives. GTK logs through the
+// structured writer, which a process installs once.
+class GtkComplaints {
+ public:
+  GtkComplaints() {
+    static const bool installed = [] {
+      g_log_set_writer_func(&GtkComplaints::Write, nullptr, nullptr);
+      return true;
+    }();
+    (void)installed;
+    Seen().clear();
+  }
+  ~GtkComplaints() { Seen().clear(); }
+  GtkComplaints(const GtkComplaints&) = delete;
+  GtkComplaints& operator=(const GtkComplaints&) = delete;
+  const std::vector<std::string>& messages() const { return Seen(); }
+
+ private:
+  static std::vector<std::string>& Seen() {
+    static std::vector<std::string> seen;
+    return seen;
+  }
+  static GLogWriterOutput Write(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer data) {
+    if ((level & (G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING)) != 0) {
+      std::string domain;
+      std::string message;
+      for (gsize i = 0; i < count; ++i) {
+        const std::string key = fields[i].key;
+        if (fields[i].length >= 0) continue;  // binary values are not ours
+        if (key == "GLIB_DOMAIN") domain = static_cast<const char*>(fields[i].value);
+        if (key == "MESSAGE") message = static_cast<const char*>(fields[i].value);
+      }
+      if (domain == "Gtk") Seen().push_back(message);
+    }
+    return g_log_writer_default(level, fields, count, data);
+  }
+};
+
+// The GTK scroll bars laid over an engine view.
+std::vector<GtkWidget*> ScrollBars(platform::GtkHostView& view) {
+  std::vector<GtkWidget*> bars;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(view.widget()));
+  for (GList* child = children; child != nullptr; child = child->next) {
+    if (GTK_IS_SCROLLBAR(child->data)) bars.push_back(GTK_WIDGET(child->data));
+  }
+  g_list_free(children);
+  return bars;
+}
+
 using ResourceWindowGuiTest = vestamar::gui::KjvWindowGuiTest;
 
 TEST_F(ResourceWindowGuiTest, John316AtTheTopThenAPageAndAWheelStepDown) {
-  reswindow::ResourceControllerServices services = fixture_->Services();
-  services.toolkit = toolkit_.get();
   // Low enough that John 3:16 and 3:17 need scrolling.
-  services.frameRectForWindow = [](int) { return platform::ViewRect{100, 500, 420, 90}; };
-  auto controller = OpenKjv(services);
+  auto controller = OpenKjv(ServicesAt({100, 500, 420, 90}));
   ASSERT_TRUE(controller->isOpen());
-  auto* view = dynamic_cast<platform::GtkHostView*>(&controller->textView()->hostView());
+  platform::GtkHostView* view = MappedTextView(*controller);
   ASSERT_NE(view, nullptr);
-  ASSERT_TRUE(RunUntil([&] { return gtk_widget_get_mapped(view->drawingArea()) != FALSE; }));
   toolkit_->loop().runFor(100ms);
   ASSERT_TRUE(controller->goToReference("bible.64.3.16", "", "bible-verse"));
   view->updateNow();
@@ -71,6 +117,48 @@ TEST_F(ResourceWindowGuiTest, John316AtTheTopThenAPageAndAWheelStepDown) {
   vestamar::gui::ExpectSurfaceMatchesGolden(view->surface(), "resource_window_john316_page_wheel",
                                             vestamar::gui::Strictness::kEngine);
   vestamar::gui::SaveWindow(view->drawingArea(), vestamar::gui::Artifacts() / "resource-window-page-wheel.png");
+  controller->window()->performClose();
+  toolkit_->loop().runFor(50ms);
+}
+
+// The text's bar was placed once, at the view's first size: after the window
+// grew it stayed where the view's right edge had been, and a bar given less
+// than GTK's least height made GTK complain.
+TEST_F(ResourceWindowGuiTest, TheScrollBarStaysOnTheViewsRightEdgeAtEverySize) {
+  GtkComplaints complaints;
+  auto controller = OpenKjv(ServicesAt({100, 500, 420, 90}));
+  ASSERT_TRUE(controller->isOpen());
+  platform::GtkHostView* view = MappedTextView(*controller);
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(controller->goToReference("bible.64.3.16", "", "bible-verse"));
+
+  // Each low enough for the excerpt to need the bar.
+  const platform::ViewRect sizes[] = {{100, 300, 640, 100}, {100, 300, 300, 90}, {100, 300, 700, 80},
+                                      {100, 300, 420, 60},  {100, 300, 520, 90}};
+  for (const platform::ViewRect& frame : sizes) {
+    SCOPED_TRACE(std::to_string(int(frame.width)) + "x" + std::to_string(int(frame.height)));
+    controller->window()->setFrame(frame);
+    ASSERT_TRUE(RunUntil([&] { return controller->window()->frame().size() == frame.size(); }));
+    toolkit_->loop().runFor(100ms);
+    GtkAllocation area;
+    gtk_widget_get_allocation(view->drawingArea(), &area);
+    EXPECT_EQ(double(area.width), view->frame().width);
+    const std::vector<GtkWidget*> bars = ScrollBars(*view);
+    ASSERT_EQ(1u, bars.size()) << "the text's vertical bar";
+    // Overlaid bars have windows of their own: their place in the area.
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(gtk_widget_translate_coordinates(bars[0], view->drawingArea(), 0, 0, &x, &y));
+    const int width = gtk_widget_get_allocated_width(bars[0]);
+    const int height = gtk_widget_get_allocated_height(bars[0]);
+    int least = 0;
+    gtk_widget_get_preferred_height(bars[0], &least, nullptr);
+    EXPECT_EQ(area.width, x + width) << "bar at " << x << " width " << width;
+    EXPECT_EQ(0, y);
+    EXPECT_EQ(std::max(area.height, least), height) << "the least height " << least;
+  }
+  vestamar::gui::SaveWindow(view->drawingArea(), vestamar::gui::Artifacts() / "resource-window-resized.png");
+  EXPECT_TRUE(complaints.messages().empty()) << complaints.messages().front();
   controller->window()->performClose();
   toolkit_->loop().runFor(50ms);
 }

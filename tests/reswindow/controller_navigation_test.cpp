@@ -83,7 +83,7 @@ class ControllerNavigationTest : public ::testing::Test {
     controller->setResourceTitle("King James Version");
     controller->setupResource();
     controller->setWindowKey("window1");
-    // The fake toolkit leaves the text pane at its least size.
+    // The goldens are drawn larger than the fixture's window.
     if (controller->textView() != nullptr) controller->textView()->hostView().setFrame({0, 0, 600, 480});
     return controller;
   }

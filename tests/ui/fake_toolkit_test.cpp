@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -130,8 +131,10 @@ class CountingSink : public platform::ViewEventSink {
     view_.drawRectangle(rect, platform::DeviceColor{0, 0, 1, 1});
     ++draws;
   }
+  void frameChanged() override { sizes.push_back(view_.frame().size()); }
   std::vector<std::string> events;
   int draws = 0;
+  std::vector<platform::ViewSize> sizes;
 
  private:
   platform::HostView& view_;
@@ -164,6 +167,57 @@ TEST(FakeToolkit, EngineViewsTakeEventsAndAreWrittenAsPngs) {
   recorded->inject({.kind = platform::ViewEvent::Kind::kMouseDown, .location = {3, 4}, .clickCount = 2});
   recorded->inject({.kind = platform::ViewEvent::Kind::kKeyDown, .key = platform::FunctionKey::kPageDown});
   EXPECT_EQ((std::vector<std::string>{"mouseDown (3 4) clicks 2", "keyDown PageDown"}), recordedSink.events);
+}
+
+// Headless windows lay their engine views out to the window's frame as GTK's
+// boxes do; before, a view kept its least size whatever the frame, so the
+// program's headless pictures were 160 by 40.
+TEST(FakeToolkit, EngineViewsTakeTheWindowsFrameLessWhatTheirNeighboursNeed) {
+  FakeToolkit toolkit;
+  auto window = toolkit.makeWindow({"resourceWindow", "", {0, 0, 160, 40}});
+  // The resource window's content: a contents pane beside the text, a
+  // substitute label and a status line below.
+  window->setContent(Layout::box(
+      "content", true,
+      {Layout::box("splitView", false, {Layout::box("contentsPane", true, {}), Layout::engineView("textView", {160, 40})}),
+       Layout::label("substitute", ""), Layout::statusLine("statusLine")}));
+  auto& fake = dynamic_cast<FakeWindow&>(*window);
+  platform::HostView& view = *window->control("textView")->hostView();
+  CountingSink sink(view);
+  view.setEventSink(&sink);
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    platform::ViewSize expected;
+  };
+  const std::vector<Step> steps = {
+      {"placed", [&] { window->setFrame({100, 100, 500, 400}); }, {500, 400}},
+      {"moved only", [&] { window->setFrame({200, 50, 500, 400}); }, {500, 400}},
+      {"the user resizes", [&] { fake.userSetFrame({200, 50, 620, 300}); }, {620, 300}},
+      {"the contents pane shown at its width",
+       [&] {
+         window->control("contentsPane")->setSize({180, 0});
+         window->control("contentsPane")->setHidden(false);
+       },
+       {440, 300}},
+      {"a status line 20 high", [&] { window->control("statusLine")->setSize({0, 20}); }, {440, 280}},
+      {"the contents pane hidden", [&] { window->control("contentsPane")->setHidden(true); }, {620, 280}},
+      {"a hidden status line takes nothing", [&] { window->control("statusLine")->setHidden(true); }, {620, 300}},
+      {"smaller than the least size", [&] { window->setFrame({200, 50, 100, 30}); }, {160, 40}},
+  };
+  std::vector<platform::ViewSize> expectedChanges;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    EXPECT_EQ(step.expected.width, view.frame().width);
+    EXPECT_EQ(step.expected.height, view.frame().height);
+    EXPECT_EQ(0, view.frame().x);
+    EXPECT_EQ(0, view.frame().y);
+    if (expectedChanges.empty() || !(expectedChanges.back() == step.expected)) expectedChanges.push_back(step.expected);
+  }
+  // The view hears of each new size once, as from GTK.
+  EXPECT_EQ(expectedChanges, sink.sizes);
+  view.setEventSink(nullptr);
 }
 
 }  // namespace

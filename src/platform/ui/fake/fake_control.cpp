@@ -40,6 +40,7 @@ void FakeControl::setHidden(bool hidden) {
   if (hidden_ == hidden) return;
   hidden_ = hidden;
   window_.record(identifier_ + (hidden ? " hidden" : " shown"));
+  window_.layOut();
 }
 
 void FakeControl::setCursor(CursorShape shape) {
@@ -52,6 +53,7 @@ void FakeControl::setSize(ViewSize size) {
   if (size == size_) return;
   size_ = size;
   window_.record(identifier_ + " size " + formatNumber(size.width) + "x" + formatNumber(size.height));
+  window_.layOut();
 }
 
 void FakeControl::setEnabled(bool enabled) {

@@ -1,5 +1,6 @@
 #include "platform/ui/fake/fake_window.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/error.h"
@@ -7,6 +8,7 @@
 #include "platform/ui/fake/fake_toolkit.h"
 #include "platform/view/cairo/cairo_host_view.h"
 #include "platform/view/recording/recording_host_view.h"
+#include "platform/view/view_event.h"
 
 namespace platform::ui {
 namespace {
@@ -40,6 +42,7 @@ void FakeWindow::setFrame(const ViewRect& frame) {
   if (frame == options_.frame) return;
   options_.frame = frame;
   record("frame " + formatRect(frame));
+  layOut();
 }
 
 void FakeWindow::userSetFrame(const ViewRect& frame) {
@@ -144,6 +147,86 @@ void FakeWindow::setContent(const Layout& layout) {
   focus_.clear();
   record("content");
   build(layout, 1);
+  content_ = layout;
+  hasContent_ = true;
+  layOut();
+}
+
+// A box lays its shown children along its axis: each takes its least extent
+// there, and those that expand share what is left; across the axis each gets
+// the whole box. Controls have no natural size here, so a label or status
+// line without a least size takes none.
+void FakeWindow::layOut() {
+  if (!hasContent_) return;
+  // A copy: a view told of its new size may give the window new content.
+  const Layout content = content_;
+  place(content, {options_.frame.width, options_.frame.height});
+}
+
+void FakeWindow::place(const Layout& layout, ViewSize available) {
+  if (!isShown(layout)) return;
+  if (layout.kind == Layout::Kind::kEngineView) {
+    Control* view = control(layout.identifier);
+    HostView* host = view != nullptr ? view->hostView() : nullptr;
+    if (host == nullptr) return;
+    const ViewSize least = leastSize(layout);
+    const ViewRect frame{0, 0, std::max(least.width, available.width), std::max(least.height, available.height)};
+    if (frame == host->frame()) return;
+    host->setFrame(frame);
+    host->setNeedsDisplay();
+    if (ViewEventSink* sink = host->eventSink()) sink->frameChanged();
+    return;
+  }
+  if (layout.kind != Layout::Kind::kBox) return;
+  const bool vertical = layout.vertical;
+  const double length = vertical ? available.height : available.width;
+  double fixed = 0;
+  int expanding = 0;
+  for (const Layout& child : layout.children) {
+    if (!isShown(child)) continue;
+    if (expands(child)) {
+      ++expanding;
+    } else {
+      fixed += leastExtent(child, vertical);
+    }
+  }
+  const double share = expanding > 0 ? std::max(0.0, length - fixed) / expanding : 0;
+  for (const Layout& child : layout.children) {
+    const double along = expands(child) ? std::max(share, leastExtent(child, vertical)) : leastExtent(child, vertical);
+    place(child, vertical ? ViewSize{available.width, along} : ViewSize{along, available.height});
+  }
+}
+
+bool FakeWindow::isShown(const Layout& layout) {
+  const Control* shown = layout.identifier.empty() ? nullptr : control(layout.identifier);
+  return shown == nullptr || !shown->isHidden();
+}
+
+// What the control was last sized to, else what the layout asked.
+ViewSize FakeWindow::leastSize(const Layout& layout) {
+  const Control* sized = layout.identifier.empty() ? nullptr : control(layout.identifier);
+  return sized != nullptr ? sized->size() : layout.size;
+}
+
+// As in GTK, a box expands when something shown in it does.
+bool FakeWindow::expands(const Layout& layout) {
+  if (!isShown(layout)) return false;
+  if (layout.expands) return true;
+  return std::any_of(layout.children.begin(), layout.children.end(),
+                     [this](const Layout& child) { return expands(child); });
+}
+
+double FakeWindow::leastExtent(const Layout& layout, bool vertical) {
+  if (!isShown(layout)) return 0;
+  const ViewSize least = leastSize(layout);
+  const double own = vertical ? least.height : least.width;
+  if (layout.kind != Layout::Kind::kBox) return own;
+  double children = 0;
+  for (const Layout& child : layout.children) {
+    const double extent = leastExtent(child, vertical);
+    children = layout.vertical == vertical ? children + extent : std::max(children, extent);
+  }
+  return std::max(own, children);
 }
 
 void FakeWindow::build(const Layout& layout, int depth) {

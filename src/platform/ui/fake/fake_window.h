@@ -62,9 +62,19 @@ class FakeWindow : public Window {
   // For the toolkit.
   void setMain(bool main) { main_ = main; }
   void record(const std::string& what);
+  // Gives the content the window's frame again, as GTK's boxes would: each
+  // engine view gets its share of the frame (never less than its least
+  // size) and hears of a new size. Controls call it when shown, hidden or
+  // sized.
+  void layOut();
 
  private:
   void build(const Layout& layout, int depth);
+  void place(const Layout& layout, ViewSize available);
+  bool isShown(const Layout& layout);
+  bool expands(const Layout& layout);
+  ViewSize leastSize(const Layout& layout);
+  double leastExtent(const Layout& layout, bool vertical);
 
   FakeToolkit& toolkit_;
   WindowOptions options_;
@@ -78,6 +88,8 @@ class FakeWindow : public Window {
   bool blocked_ = false;
   std::string focus_;
   std::vector<std::unique_ptr<Control>> controls_;
+  Layout content_;
+  bool hasContent_ = false;
 };
 
 }  // namespace platform::ui

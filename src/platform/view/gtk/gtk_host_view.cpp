@@ -40,6 +40,10 @@ struct GtkHostView::Impl {
   GdkSeat* grabbedSeat = nullptr;
   std::deque<DragEvent> dragEvents;
 
+  // The top-level window whose moves are watched (weak), and its handler.
+  GtkWidget* watchedTop = nullptr;
+  gulong topConfigured = 0;
+
   explicit Impl(GtkHostView& owner) : view(owner) {}
 
   void dispatch(const ViewEvent& event) {
@@ -53,6 +57,13 @@ struct GtkHostView::Impl {
   void endGrab() {
     if (grabbedSeat != nullptr) gdk_seat_ungrab(grabbedSeat);
     grabbedSeat = nullptr;
+  }
+  void unwatchTop() {
+    if (watchedTop == nullptr) return;
+    g_signal_handler_disconnect(watchedTop, topConfigured);
+    g_object_remove_weak_pointer(G_OBJECT(watchedTop), reinterpret_cast<gpointer*>(&watchedTop));
+    watchedTop = nullptr;
+    topConfigured = 0;
   }
 };
 
@@ -112,8 +123,8 @@ int countClick(Impl& impl, const GdkEventButton& event) {
 
 // Keeps the screen place (y upwards) of the window content the view sits in,
 // so that the engine's client-to-screen points are screen points. Taken when
-// the area is laid out, drawn or pressed: a move of the window alone is seen
-// at its next draw or press.
+// the area is laid out, drawn or pressed, and whenever its top-level window
+// is moved.
 void refreshWindowOrigin(Impl& impl) {
   GtkWidget* top = gtk_widget_get_toplevel(impl.area);
   if (!gtk_widget_get_realized(impl.area) || !gtk_widget_is_toplevel(top)) return;
@@ -131,6 +142,25 @@ void refreshWindowOrigin(Impl& impl) {
   View* content = &impl.view;
   while (content->superview() != nullptr) content = content->superview();
   content->setWindowOrigin({corner.x - inContent.x, corner.y - inContent.y});
+}
+
+gboolean onTopConfigured(GtkWidget*, GdkEvent*, gpointer data) {
+  ui::CallbackGuard::invoke([&] { refreshWindowOrigin(*static_cast<Impl*>(data)); });
+  return FALSE;
+}
+
+// Follows the area into its top-level window, whose configure events tell of
+// moves that neither redraw nor lay out the area.
+void onHierarchyChanged(GtkWidget*, GtkWidget*, gpointer data) {
+  auto& impl = *static_cast<Impl*>(data);
+  GtkWidget* top = gtk_widget_get_toplevel(impl.area);
+  if (!gtk_widget_is_toplevel(top)) top = nullptr;
+  if (top == impl.watchedTop) return;
+  impl.unwatchTop();
+  if (top == nullptr) return;
+  impl.watchedTop = top;
+  g_object_add_weak_pointer(G_OBJECT(top), reinterpret_cast<gpointer*>(&impl.watchedTop));
+  impl.topConfigured = g_signal_connect(top, "configure-event", G_CALLBACK(onTopConfigured), &impl);
 }
 
 gboolean onButtonPress(GtkWidget* widget, GdkEventButton* event, gpointer data) {
@@ -283,13 +313,36 @@ gboolean onDraw(GtkWidget*, cairo_t* cr, gpointer data) {
   return TRUE;
 }
 
+bool isVertical(const ViewRect& frame) { return frame.height >= frame.width; }
+
+// The engine puts a bar on the view's right or bottom edge once, when it
+// shows it; as the view is resized each bar keeps its distance from that
+// edge and its length follows the view.
+void keepScrollersOnTheirEdges(View& view, ViewSize old) {
+  const ViewSize now = view.frame().size();
+  for (View* subview : view.subviews()) {
+    if (dynamic_cast<Scroller*>(subview) == nullptr) continue;
+    ViewRect frame = subview->frame();
+    if (isVertical(frame)) {
+      frame.x += now.width - old.width;
+      frame.height = std::max(0.0, frame.height + now.height - old.height);
+    } else {
+      frame.y += now.height - old.height;
+      frame.width = std::max(0.0, frame.width + now.width - old.width);
+    }
+    subview->setFrame(frame);
+  }
+}
+
 void onSizeAllocate(GtkWidget*, GdkRectangle* allocation, gpointer data) {
   auto& impl = *static_cast<Impl*>(data);
   ui::CallbackGuard::invoke([&] {
     const ViewRect frame{0, 0, static_cast<double>(allocation->width), static_cast<double>(allocation->height)};
     refreshWindowOrigin(impl);
     if (frame == impl.view.frame()) return;
+    const ViewSize old = impl.view.frame().size();
     impl.view.setFrame(frame);
+    keepScrollersOnTheirEdges(impl.view, old);
     impl.view.View::setNeedsDisplay();
     if (ViewEventSink* sink = impl.view.eventSink()) sink->frameChanged();
   });
@@ -338,9 +391,20 @@ gboolean onChildPosition(GtkOverlay*, GtkWidget* child, GdkRectangle* allocation
   auto& impl = *static_cast<Impl*>(data);
   for (const auto& [scroller, bar] : impl.bars) {
     if (bar.widget != child) continue;
+    // GTK cannot draw a bar smaller than its least size: a bar that short
+    // keeps that size, still at the far edge of where the scroller lies.
     const ViewRect& frame = scroller->frame();
-    *allocation = {static_cast<int>(frame.x), static_cast<int>(frame.y), static_cast<int>(frame.width),
-                   static_cast<int>(frame.height)};
+    int leastWidth = 0;
+    int leastHeight = 0;
+    gtk_widget_get_preferred_width(child, &leastWidth, nullptr);
+    gtk_widget_get_preferred_height(child, &leastHeight, nullptr);
+    const int x = static_cast<int>(frame.x);
+    const int y = static_cast<int>(frame.y);
+    const int width = static_cast<int>(frame.width);
+    const int height = static_cast<int>(frame.height);
+    *allocation = {x, y, std::max(width, leastWidth), std::max(height, leastHeight)};
+    if (isVertical(frame)) allocation->x = x + width - allocation->width;
+    if (!isVertical(frame)) allocation->y = y + height - allocation->height;
     return TRUE;
   }
   return FALSE;
@@ -374,6 +438,7 @@ GtkHostView::GtkHostView(const CairoDevice& device, ViewRect frame, const std::s
   g_signal_connect(impl_->area, "unmap", G_CALLBACK(onUnmap), data);
   g_signal_connect(impl_->area, "draw", G_CALLBACK(onDraw), data);
   g_signal_connect(impl_->area, "size-allocate", G_CALLBACK(onSizeAllocate), data);
+  g_signal_connect(impl_->area, "hierarchy-changed", G_CALLBACK(onHierarchyChanged), data);
   g_signal_connect(impl_->overlay, "get-child-position", G_CALLBACK(onChildPosition), data);
   setDragEventSource(this);
 }
@@ -381,6 +446,7 @@ GtkHostView::GtkHostView(const CairoDevice& device, ViewRect frame, const std::s
 GtkHostView::~GtkHostView() {
   impl_->queueRelease(0, 0, 0);
   impl_->endGrab();
+  impl_->unwatchTop();
   g_signal_handlers_disconnect_by_data(impl_->area, impl_.get());
   g_signal_handlers_disconnect_by_data(impl_->overlay, impl_.get());
   for (const auto& [scroller, bar] : impl_->bars) g_signal_handlers_disconnect_by_data(bar.widget, impl_.get());

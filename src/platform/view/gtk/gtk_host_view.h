@@ -5,7 +5,8 @@
 // Drawing: marks queue a redraw of the widget; the widget's draw handler has
 // the view's sink paint what is marked into the store, then copies the store
 // to the screen. A new widget size makes a new frame (and store) and tells the
-// sink. scrollRect moves the store's pixels.
+// sink; the scrollers keep to the edges they were put on. scrollRect moves the
+// store's pixels.
 //
 // Events: GDK's become ViewEvents for the sink. Click counts come from the
 // desktop's double-click time and distance; a Ctrl-click or button 3 is a
