@@ -77,6 +77,15 @@ TEST_F(ResourceContentsGuiTest, KjvWindowShowsTheChapterOfAJumpToAScreenReader) 
   EXPECT_EQ(selected, "John 3\n");
   vestamar::gui::SaveWindow(view->drawingArea(), vestamar::gui::Artifacts() / "contents-outline-john3.png");
 
+  // The outline with the keyboard, then a move of the window: the text
+  // takes the keyboard back.
+  toc->grabFocus();
+  ASSERT_TRUE(outline.hasFocus());
+  ASSERT_TRUE(controller->goToReference("bible.2.20.1", "", "bible-verse"));
+  toolkit_->loop().runFor(50ms);
+  EXPECT_FALSE(outline.hasFocus());
+  EXPECT_TRUE(gtk_widget_is_focus(view->drawingArea()));
+
   controller->window()->performClose();
   toolkit_->loop().runFor(50ms);
 }

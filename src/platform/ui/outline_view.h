@@ -71,7 +71,8 @@ class OutlineView {
   // The full text of the row's cell where the column cuts it off; empty
   // where it shows whole.
   virtual std::string toolTipForRow(int row) const = 0;
-  // Whether the outline has the keyboard focus.
+  // Whether the outline has its window's keyboard focus (is its first
+  // responder), whether or not the window is key.
   virtual bool hasFocus() const = 0;
 
   // A press of the left button on the outline, before it handles it.

@@ -157,7 +157,8 @@ class GtkOutlineView final : public OutlineView {
     const int level = levelForRow(row) + 1;
     return CellIsTruncated(width, gtk_tree_view_column_get_width(column_), level, indentation) ? text : std::string();
   }
-  bool hasFocus() const override { return gtk_widget_has_focus(GTK_WIDGET(tree_)) != FALSE; }
+  // The focus within its window, as a window's first responder is.
+  bool hasFocus() const override { return gtk_widget_is_focus(GTK_WIDGET(tree_)) != FALSE; }
 
  private:
   // Visits the shown rows in order (depth first, into expanded rows only)
