@@ -58,7 +58,9 @@ class OutlineView {
   virtual int rowForItem(OutlineItem item) const = 0;
   // The row's depth: 0 for top-level items.
   virtual int levelForRow(int row) const = 0;
+  // Opens a shown row; a row under a collapsed parent stays as it is.
   virtual void expandItem(OutlineItem item) = 0;
+  // Closes the row and the open rows below it.
   virtual void collapseItem(OutlineItem item) = 0;
   virtual bool isItemExpanded(OutlineItem item) const = 0;
 

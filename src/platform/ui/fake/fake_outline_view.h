@@ -61,6 +61,8 @@ class FakeOutlineView final : public OutlineView {
   // Reads the shown rows again from the data source.
   void readRows();
   void addRows(OutlineItem parent, int level, std::set<OutlineItem>& seen);
+  // The expanded items below `item`.
+  void collectUnder(OutlineItem item, std::set<OutlineItem>& under) const;
 
   FakeWindow& window_;
   std::string identifier_;

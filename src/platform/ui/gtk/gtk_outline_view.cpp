@@ -336,6 +336,16 @@ class GtkOutlineView final : public OutlineView {
     auto& self = *static_cast<GtkOutlineView*>(data);
     if (self.rebuilding_) return;
     self.expanded_.erase(self.itemOf(iter));
+    // GTK closes the rows below with it.
+    self.forgetExpansionUnder(iter);
+  }
+  void forgetExpansionUnder(GtkTreeIter* parent) {
+    GtkTreeIter child;
+    if (!gtk_tree_model_iter_children(GTK_TREE_MODEL(store_), &child, parent)) return;
+    do {
+      expanded_.erase(itemOf(&child));
+      forgetExpansionUnder(&child);
+    } while (gtk_tree_model_iter_next(GTK_TREE_MODEL(store_), &child));
   }
   static gboolean onQueryTooltip(GtkWidget*, gint x, gint y, gboolean keyboard, GtkTooltip* tooltip, gpointer data) {
     auto& self = *static_cast<GtkOutlineView*>(data);
