@@ -75,6 +75,10 @@ TEST_F(ResourceContentsGuiTest, KjvWindowShowsTheChapterOfAJumpToAScreenReader) 
   std::string selected;
   ASSERT_TRUE(vestamar::gui::RunHelperProcess({"selected", std::to_string(getpid()), "tocView"}, selected));
   EXPECT_EQ(selected, "John 3\n");
+  // Its labels read left to right.
+  GtkWidget* tree = FindById(gtk_widget_get_toplevel(view->drawingArea()), "tocView");
+  ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(gtk_widget_get_direction(tree), GTK_TEXT_DIR_LTR);
   vestamar::gui::SaveWindow(view->drawingArea(), vestamar::gui::Artifacts() / "contents-outline-john3.png");
 
   // The outline with the keyboard, then a move of the window: the text

@@ -30,6 +30,9 @@ class OutlineDataSource {
   // The text of the item's cell.
   virtual std::string objectValue(OutlineItem item) = 0;
   virtual CellFont cellFont() { return {}; }
+  // Cells laid out left to right whatever the text or the desktop's
+  // direction; false follows them.
+  virtual bool cellsLeftToRight() { return false; }
   // The selection changed, by the user or by selectRow.
   virtual void selectionDidChange() {}
 };

@@ -31,6 +31,7 @@ void FakeOutlineView::setDataSource(OutlineDataSource* source) {
 void FakeOutlineView::reloadData() {
   ++reloads_;
   font_ = source_ != nullptr ? source_->cellFont() : CellFont{};
+  leftToRight_ = source_ != nullptr && source_->cellsLeftToRight();
   readRows();
   window_.record(identifier_ + " reload " + std::to_string(rows_.size()) + " rows");
 }

@@ -269,6 +269,8 @@ class GtkOutlineView final : public OutlineView {
       if (font.points > 0) pango_font_description_set_size(font_, static_cast<gint>(font.points * PANGO_SCALE));
     }
     g_object_set(renderer_, "font-desc", font_, nullptr);
+    const bool leftToRight = source_ != nullptr && source_->cellsLeftToRight();
+    gtk_widget_set_direction(GTK_WIDGET(tree_), leftToRight ? GTK_TEXT_DIR_LTR : GTK_TEXT_DIR_NONE);
     // Rows take the new font's height.
     gtk_tree_view_column_queue_resize(column_);
   }
