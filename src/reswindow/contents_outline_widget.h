@@ -43,6 +43,8 @@ class ToolkitContentsOutline final : public ContentsOutlineView, private platfor
   }
   std::string objectValue(platform::ui::OutlineItem item) override { return outline_.label(itemOf(item)); }
   platform::ui::CellFont cellFont() override { return {kFontFamily, fontSize_()}; }
+  // Labels read left to right, whatever their script.
+  bool cellsLeftToRight() override { return true; }
   void selectionDidChange() override;
 
   platform::ui::OutlineView& view_;

@@ -20,6 +20,8 @@ namespace reswindow {
 
 namespace {
 
+constexpr double kContentsPaneWidth = 180;
+
 // The engine window's modes, reached through the view's display object.
 class EngineModes final : public interlinear::DisplayModeTarget {
  public:
@@ -60,7 +62,13 @@ class VResourceController::PreferencesFace final : public PreferencesWindow {
   double windowWidth() const override { return owner_.window_ ? owner_.window_->frame().width : 0; }
   void showContentsPane(bool shown) override {
     owner_.tocShowing_ = shown;
-    if (platform::ui::Control* pane = owner_.control(kContentsPaneId)) pane->setHidden(!shown);
+    if (platform::ui::Control* pane = owner_.control(kContentsPaneId)) {
+      // The pane as wide as it was last, else a width that shows a
+      // chapter's label.
+      const double stored = owner_.preferences_ ? owner_.preferences_->split().contents.width : 0;
+      if (shown) pane->setSize({stored > 0 ? stored : kContentsPaneWidth, 0});
+      pane->setHidden(!shown);
+    }
     if (shown && owner_.contents_) owner_.contents_->reloadData();
   }
   void makeResourceViewFirstResponder() override { owner_.makeTextViewFirstResponder(); }

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "support/gui/atspi_driver.h"
@@ -218,6 +219,24 @@ int RunHelper(int argc, char** argv) {
   if (mode == "enter" && argc == 5) return Enter(argv[1], argv[2], argv[3], argv[4]);
   if (mode == "selected-in" && argc == 4) return PrintSelectionInWindow(argv[1], argv[2], argv[3]);
   return 2;
+}
+
+std::filesystem::path Artifacts() {
+  const char* folder = g_getenv("VESTAMAR_GUI_ARTIFACTS");
+  std::filesystem::path path =
+      folder != nullptr ? std::filesystem::path(folder) : std::filesystem::temp_directory_path() / "vestamar-gui-artifacts";
+  std::filesystem::create_directories(path);
+  return path;
+}
+
+void SaveWindow(GtkWidget* widget, const std::filesystem::path& path) {
+  GdkWindow* window = gtk_widget_get_window(gtk_widget_get_toplevel(widget));
+  if (window == nullptr) return;
+  if (GdkPixbuf* shot =
+          gdk_pixbuf_get_from_window(window, 0, 0, gdk_window_get_width(window), gdk_window_get_height(window))) {
+    gdk_pixbuf_save(shot, path.c_str(), "png", nullptr, nullptr);
+    g_object_unref(shot);
+  }
 }
 
 bool RunHelperProcess(const std::vector<std::string>& arguments, std::string& output) {

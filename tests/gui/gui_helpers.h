@@ -1,8 +1,11 @@
 // The GUI tests' second processes and what they share.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
+
+typedef struct _GtkWidget GtkWidget;
 
 namespace vestamar::gui {
 
@@ -26,5 +29,11 @@ int RunHelper(int argc, char** argv);
 // Runs this program with "--gui-helper" and the arguments while serving the
 // main loop; answers its standard output, or nothing when it failed.
 bool RunHelperProcess(const std::vector<std::string>& arguments, std::string& output);
+
+// The folder for screenshots kept for review: VESTAMAR_GUI_ARTIFACTS, made
+// when missing.
+std::filesystem::path Artifacts();
+// Saves the whole top-level window of `widget` as a PNG.
+void SaveWindow(GtkWidget* widget, const std::filesystem::path& path);
 
 }  // namespace vestamar::gui

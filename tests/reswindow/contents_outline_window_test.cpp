@@ -89,6 +89,7 @@ TEST(ContentsOutlineWindow, CellFontFollowsTheContentsZoomOrTheDefault) {
   KjvOutline kjv(150);
   kjv.window->preferences()->toggleContentPane();
   EXPECT_EQ(kjv.outline().font().family, reswindow::ToolkitContentsOutline::kFontFamily);
+  EXPECT_TRUE(kjv.outline().leftToRight());
   EXPECT_EQ(kjv.outline().font().points, 15);  // ContentsZoom 0: the default zoom
 
   // Zooms go to the outline while it has the focus.

@@ -36,6 +36,8 @@ class TreeSource final : public OutlineDataSource {
         node->children.push_back(std::make_unique<Node>(Node{std::string(book) + " " + std::to_string(chapter), {}}));
       root.children.push_back(std::move(node));
     }
+    Node& john3 = *root.children[2]->children[2];
+    for (const char* verse : {"John 3:16", "John 3:17"}) john3.children.push_back(std::make_unique<Node>(Node{verse, {}}));
   }
   static const Node* nodeOf(OutlineItem item) { return static_cast<const Node*>(item); }
   const Node& parentOf(OutlineItem item) const { return item == nullptr ? root : *nodeOf(item); }
@@ -117,6 +119,22 @@ TEST(FakeOutline, ReloadKeepsExpansionAndSelectionByItem) {
   w.outline->selectRow(-1);
   EXPECT_EQ(w.source.selectionChanges, before + 1);
   EXPECT_EQ(w.outline->itemAtRow(99), nullptr);
+}
+
+TEST(FakeOutline, OnlyShownRowsOpenAndRowsBelowCloseWithTheirParent) {
+  OutlineWindow w;
+  const Node* john = w.book(2);
+  const Node* john3 = john->children[2].get();
+  w.outline->expandItem(john3);  // hidden under John: stays closed
+  EXPECT_FALSE(w.outline->isItemExpanded(john3));
+  w.outline->expandItem(john);
+  w.outline->expandItem(john3);
+  EXPECT_EQ(w.outline->numberOfRows(), 8);
+  EXPECT_EQ(w.outline->levelForRow(6), 2);
+  w.outline->collapseItem(john);
+  w.outline->expandItem(john);
+  EXPECT_FALSE(w.outline->isItemExpanded(john3));
+  EXPECT_EQ(w.outline->numberOfRows(), 6);
 }
 
 TEST(FakeOutline, ToolTipsOnlyForCutOffCells) {

@@ -30,6 +30,9 @@ class OutlineDataSource {
   // The text of the item's cell.
   virtual std::string objectValue(OutlineItem item) = 0;
   virtual CellFont cellFont() { return {}; }
+  // Cells laid out left to right whatever the text or the desktop's
+  // direction; false follows them.
+  virtual bool cellsLeftToRight() { return false; }
   // The selection changed, by the user or by selectRow.
   virtual void selectionDidChange() {}
 };
@@ -58,7 +61,9 @@ class OutlineView {
   virtual int rowForItem(OutlineItem item) const = 0;
   // The row's depth: 0 for top-level items.
   virtual int levelForRow(int row) const = 0;
+  // Opens a shown row; a row under a collapsed parent stays as it is.
   virtual void expandItem(OutlineItem item) = 0;
+  // Closes the row and the open rows below it.
   virtual void collapseItem(OutlineItem item) = 0;
   virtual bool isItemExpanded(OutlineItem item) const = 0;
 
@@ -71,7 +76,8 @@ class OutlineView {
   // The full text of the row's cell where the column cuts it off; empty
   // where it shows whole.
   virtual std::string toolTipForRow(int row) const = 0;
-  // Whether the outline has the keyboard focus.
+  // Whether the outline has its window's keyboard focus (is its first
+  // responder), whether or not the window is key.
   virtual bool hasFocus() const = 0;
 
   // A press of the left button on the outline, before it handles it.

@@ -31,6 +31,7 @@ void FakeOutlineView::setDataSource(OutlineDataSource* source) {
 void FakeOutlineView::reloadData() {
   ++reloads_;
   font_ = source_ != nullptr ? source_->cellFont() : CellFont{};
+  leftToRight_ = source_ != nullptr && source_->cellsLeftToRight();
   readRows();
   window_.record(identifier_ + " reload " + std::to_string(rows_.size()) + " rows");
 }
@@ -72,15 +73,31 @@ int FakeOutlineView::levelForRow(int row) const {
   return row >= 0 && row < numberOfRows() ? rows_[static_cast<std::size_t>(row)].level : -1;
 }
 
+// Only a shown row opens, as in GTK.
 void FakeOutlineView::expandItem(OutlineItem item) {
-  if (item == nullptr || source_ == nullptr || !source_->isItemExpandable(item) || expanded_.contains(item)) return;
+  if (rowForItem(item) < 0 || !source_->isItemExpandable(item) || expanded_.contains(item)) return;
   expanded_.insert(item);
   readRows();
 }
 
+// The rows below close with it, as in GTK.
 void FakeOutlineView::collapseItem(OutlineItem item) {
   if (expanded_.erase(item) == 0) return;
+  std::set<OutlineItem> under;
+  collectUnder(item, under);
+  std::erase_if(expanded_, [&](OutlineItem expanded) { return under.contains(expanded); });
   readRows();
+}
+
+void FakeOutlineView::collectUnder(OutlineItem item, std::set<OutlineItem>& under) const {
+  if (source_ == nullptr) return;
+  const int count = source_->numberOfChildren(item);
+  for (int i = 0; i < count; ++i) {
+    const OutlineItem child = source_->child(i, item);
+    if (child == nullptr || !expanded_.contains(child)) continue;
+    under.insert(child);
+    collectUnder(child, under);
+  }
 }
 
 void FakeOutlineView::selectRow(int row) {

@@ -42,6 +42,7 @@ class FakeOutlineView final : public OutlineView {
   std::vector<std::string> shownRows() const;
   std::string textAtRow(int row) const;
   const CellFont& font() const { return font_; }
+  bool leftToRight() const { return leftToRight_; }
   void setColumnWidth(double width) { columnWidth_ = width; }
   // How many times the data source was read whole.
   int reloads() const { return reloads_; }
@@ -61,6 +62,8 @@ class FakeOutlineView final : public OutlineView {
   // Reads the shown rows again from the data source.
   void readRows();
   void addRows(OutlineItem parent, int level, std::set<OutlineItem>& seen);
+  // The expanded items below `item`.
+  void collectUnder(OutlineItem item, std::set<OutlineItem>& under) const;
 
   FakeWindow& window_;
   std::string identifier_;
@@ -69,6 +72,7 @@ class FakeOutlineView final : public OutlineView {
   std::set<OutlineItem> expanded_;
   OutlineItem selected_ = nullptr;
   CellFont font_;
+  bool leftToRight_ = false;
   double columnWidth_ = 200;
   int reloads_ = 0;
 };

@@ -157,7 +157,8 @@ class GtkOutlineView final : public OutlineView {
     const int level = levelForRow(row) + 1;
     return CellIsTruncated(width, gtk_tree_view_column_get_width(column_), level, indentation) ? text : std::string();
   }
-  bool hasFocus() const override { return gtk_widget_has_focus(GTK_WIDGET(tree_)) != FALSE; }
+  // The focus within its window, as a window's first responder is.
+  bool hasFocus() const override { return gtk_widget_is_focus(GTK_WIDGET(tree_)) != FALSE; }
 
  private:
   // Visits the shown rows in order (depth first, into expanded rows only)
@@ -268,6 +269,8 @@ class GtkOutlineView final : public OutlineView {
       if (font.points > 0) pango_font_description_set_size(font_, static_cast<gint>(font.points * PANGO_SCALE));
     }
     g_object_set(renderer_, "font-desc", font_, nullptr);
+    const bool leftToRight = source_ != nullptr && source_->cellsLeftToRight();
+    gtk_widget_set_direction(GTK_WIDGET(tree_), leftToRight ? GTK_TEXT_DIR_LTR : GTK_TEXT_DIR_NONE);
     // Rows take the new font's height.
     gtk_tree_view_column_queue_resize(column_);
   }
@@ -335,6 +338,16 @@ class GtkOutlineView final : public OutlineView {
     auto& self = *static_cast<GtkOutlineView*>(data);
     if (self.rebuilding_) return;
     self.expanded_.erase(self.itemOf(iter));
+    // GTK closes the rows below with it.
+    self.forgetExpansionUnder(iter);
+  }
+  void forgetExpansionUnder(GtkTreeIter* parent) {
+    GtkTreeIter child;
+    if (!gtk_tree_model_iter_children(GTK_TREE_MODEL(store_), &child, parent)) return;
+    do {
+      expanded_.erase(itemOf(&child));
+      forgetExpansionUnder(&child);
+    } while (gtk_tree_model_iter_next(GTK_TREE_MODEL(store_), &child));
   }
   static gboolean onQueryTooltip(GtkWidget*, gint x, gint y, gboolean keyboard, GtkTooltip* tooltip, gpointer data) {
     auto& self = *static_cast<GtkOutlineView*>(data);

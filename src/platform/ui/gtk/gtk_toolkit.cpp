@@ -246,7 +246,8 @@ class GtkControl : public Control {
   std::vector<TextRun> runs() const override { return runs_; }
   OutlineView* outlineView() override { return outline_.get(); }
   TableView* tableView() override { return table_.get(); }
-  void grabFocus() override { gtk_widget_grab_focus(inner_); }
+  // An engine view takes the keyboard in its drawing area.
+  void grabFocus() override { gtk_widget_grab_focus(hostView_ ? hostView_->drawingArea() : inner_); }
   void adopt(std::unique_ptr<OutlineView> outline, std::unique_ptr<TableView> table) {
     outline_ = std::move(outline);
     table_ = std::move(table);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "gui/gui_helpers.h"
+#include "gui/kjv_window_gui_fixture.h"
 #include "platform/ui/gtk/gtk_toolkit.h"
 #include "platform/ui/gtk/gtk_widgets.h"
 #include "platform/ui/sheet.h"
@@ -23,29 +24,12 @@
 #include "reswindow/controller_fixture.h"
 #include "reswindow/resource_window_preferences.h"
 
-namespace contents_outline_gui_test {
+namespace resource_contents_gui_test {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using platform::ui::Layout;
-
-fs::path Artifacts() {
-  const char* folder = g_getenv("VESTAMAR_GUI_ARTIFACTS");
-  fs::path path = folder != nullptr ? fs::path(folder) : fs::temp_directory_path() / "vestamar-gui-artifacts";
-  fs::create_directories(path);
-  return path;
-}
-
-void SaveWindow(GtkWidget* widget, const fs::path& path) {
-  GdkWindow* window = gtk_widget_get_window(gtk_widget_get_toplevel(widget));
-  if (window == nullptr) return;
-  if (GdkPixbuf* shot =
-          gdk_pixbuf_get_from_window(window, 0, 0, gdk_window_get_width(window), gdk_window_get_height(window))) {
-    gdk_pixbuf_save(shot, path.c_str(), "png", nullptr, nullptr);
-    g_object_unref(shot);
-  }
-}
 
 // The widget under `widget` whose accessible id is `id`.
 GtkWidget* FindById(GtkWidget* widget, const char* id) {
@@ -61,41 +45,12 @@ GtkWidget* FindById(GtkWidget* widget, const char* id) {
   return found;
 }
 
-class ContentsOutlineGuiTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { displayed_ = platform::ui::initializeGtk(); }
+using ResourceContentsGuiTest = vestamar::gui::KjvWindowGuiTest;
 
-  void SetUp() override {
-    if (!displayed_) GTEST_SKIP() << "no display";
-    g_object_set(gtk_settings_get_default(), "gtk-enable-animations", FALSE, "gtk-cursor-blink", FALSE, nullptr);
-    fixture_ = std::make_unique<reswindow_testing::ControllerFixture>();
-    toolkit_ = platform::ui::makeGtkToolkit(fixture_->device, vestamar::gui::kApplicationId);
-  }
-
-  template <class Done>
-  bool RunUntil(Done done) {
-    for (int i = 0; i < 300 && !done(); ++i) toolkit_->loop().runFor(10ms);
-    return done();
-  }
-
-  static bool displayed_;
-  std::unique_ptr<reswindow_testing::ControllerFixture> fixture_;
-  std::unique_ptr<platform::ui::Toolkit> toolkit_;
-};
-
-bool ContentsOutlineGuiTest::displayed_ = false;
-
-TEST_F(ContentsOutlineGuiTest, KjvWindowShowsTheChapterOfAJumpToAScreenReader) {
-  reswindow::ResourceControllerServices services = fixture_->Services();
-  services.toolkit = toolkit_.get();
-  services.frameRectForWindow = [](int) { return platform::ViewRect{100, 300, 640, 420}; };
+TEST_F(ResourceContentsGuiTest, KjvWindowShowsTheChapterOfAJumpToAScreenReader) {
+  reswindow::ResourceControllerServices services = ServicesAt({100, 300, 640, 420});
   services.makeContentsPane = reswindow::MakeToolkitContentsPane;
-  auto controller = std::make_shared<reswindow::VResourceController>(services);
-  controller->setResourceID(reswindow_testing::ControllerFixture::kResourceId);
-  controller->loadUI();
-  controller->showWindow();
-  controller->setResourceFilePath(fixture_->kjvFile.string());
-  controller->setResourceTitle("King James Version");
+  auto controller = OpenKjv(services);
   controller->setupResource();
   ASSERT_TRUE(controller->isOpen());
   controller->preferences()->performToggleTocSync();  // AutoSync on; the pane shows
@@ -104,9 +59,8 @@ TEST_F(ContentsOutlineGuiTest, KjvWindowShowsTheChapterOfAJumpToAScreenReader) {
   platform::ui::Control* toc = controller->window()->control(reswindow::VResourceController::kTocViewId);
   ASSERT_NE(toc, nullptr);
   ASSERT_NE(toc->outlineView(), nullptr);
-  auto* view = dynamic_cast<platform::GtkHostView*>(&controller->textView()->hostView());
+  platform::GtkHostView* view = MappedTextView(*controller);
   ASSERT_NE(view, nullptr);
-  ASSERT_TRUE(RunUntil([&] { return gtk_widget_get_mapped(view->drawingArea()) != FALSE; }));
   toolkit_->loop().runFor(100ms);
   ASSERT_TRUE(controller->goToReference("bible.64.3.16", "", "bible-verse"));
   view->updateNow();
@@ -121,7 +75,20 @@ TEST_F(ContentsOutlineGuiTest, KjvWindowShowsTheChapterOfAJumpToAScreenReader) {
   std::string selected;
   ASSERT_TRUE(vestamar::gui::RunHelperProcess({"selected", std::to_string(getpid()), "tocView"}, selected));
   EXPECT_EQ(selected, "John 3\n");
-  SaveWindow(view->drawingArea(), Artifacts() / "contents-outline-john3.png");
+  // Its labels read left to right.
+  GtkWidget* tree = FindById(gtk_widget_get_toplevel(view->drawingArea()), "tocView");
+  ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(gtk_widget_get_direction(tree), GTK_TEXT_DIR_LTR);
+  vestamar::gui::SaveWindow(view->drawingArea(), vestamar::gui::Artifacts() / "contents-outline-john3.png");
+
+  // The outline with the keyboard, then a move of the window: the text
+  // takes the keyboard back.
+  toc->grabFocus();
+  ASSERT_TRUE(outline.hasFocus());
+  ASSERT_TRUE(controller->goToReference("bible.2.20.1", "", "bible-verse"));
+  toolkit_->loop().runFor(50ms);
+  EXPECT_FALSE(outline.hasFocus());
+  EXPECT_TRUE(gtk_widget_is_focus(view->drawingArea()));
 
   controller->window()->performClose();
   toolkit_->loop().runFor(50ms);
@@ -154,7 +121,7 @@ class Books final : public platform::ui::OutlineDataSource {
 };
 const int Books::ids[12] = {};
 
-TEST_F(ContentsOutlineGuiTest, OutlineStoreKeepsExpansionAndSelectionAcrossReloads) {
+TEST_F(ResourceContentsGuiTest, OutlineStoreKeepsExpansionAndSelectionAcrossReloads) {
   auto window = toolkit_->makeWindow({"outlineWindow", "Outline", {100, 300, 220, 300}});
   window->setContent(Layout::box("content", true, {Layout::outline("books")}));
   platform::ui::OutlineView& outline = *window->control("books")->outlineView();
@@ -196,7 +163,7 @@ TEST_F(ContentsOutlineGuiTest, OutlineStoreKeepsExpansionAndSelectionAcrossReloa
   toolkit_->loop().runFor(50ms);
 }
 
-TEST_F(ContentsOutlineGuiTest, CellFontIsTheSystemSansWhereTheFamilyIsMissing) {
+TEST_F(ResourceContentsGuiTest, CellFontIsTheSystemSansWhereTheFamilyIsMissing) {
   // The tests' fonts: DejaVu Sans is the sans font, Liberation Serif is
   // installed.
   const std::string sans = platform::ui::gtkSystemFamily("sans-serif");
@@ -206,7 +173,7 @@ TEST_F(ContentsOutlineGuiTest, CellFontIsTheSystemSansWhereTheFamilyIsMissing) {
   EXPECT_EQ(platform::ui::gtkSystemFamily("Liberation Serif"), "Liberation Serif");
 }
 
-TEST_F(ContentsOutlineGuiTest, SheetBlocksItsWindowUntilItEnds) {
+TEST_F(ResourceContentsGuiTest, SheetBlocksItsWindowUntilItEnds) {
   auto parent = toolkit_->makeWindow({"sheetParent", "Parent", {100, 300, 400, 300}});
   parent->setContent(Layout::box("content", true, {Layout::button("press", "Press me")}));
   int presses = 0;
@@ -278,4 +245,4 @@ TEST_F(ContentsOutlineGuiTest, SheetBlocksItsWindowUntilItEnds) {
 }
 
 }  // namespace
-}  // namespace contents_outline_gui_test
+}  // namespace resource_contents_gui_test
