@@ -37,22 +37,10 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using reswindow::VResourceController;
 
-fs::path Artifacts() {
-  const char* folder = g_getenv("VESTAMAR_GUI_ARTIFACTS");
-  fs::path path = folder != nullptr ? fs::path(folder) : fs::temp_directory_path() / "vestamar-gui-artifacts";
-  fs::create_directories(path);
-  return path;
-}
-
-void SaveWindow(VResourceController& controller, const fs::path& path) {
+// The whole window of a controller, kept for review.
+void SaveWindow(VResourceController& controller, const fs::path& name) {
   auto* view = dynamic_cast<platform::GtkHostView*>(&controller.textView()->hostView());
-  GdkWindow* window = view != nullptr ? gtk_widget_get_window(gtk_widget_get_toplevel(view->drawingArea())) : nullptr;
-  if (window == nullptr) return;
-  if (GdkPixbuf* shot =
-          gdk_pixbuf_get_from_window(window, 0, 0, gdk_window_get_width(window), gdk_window_get_height(window))) {
-    gdk_pixbuf_save(shot, path.c_str(), "png", nullptr, nullptr);
-    g_object_unref(shot);
-  }
+  if (view != nullptr) vestamar::gui::SaveWindow(view->drawingArea(), vestamar::gui::Artifacts() / name);
 }
 
 // What the helper process prints for one request, without the newline.
@@ -222,8 +210,8 @@ TEST_F(ResourceToolbarGuiTest, CopyAndATypedReferenceMovingLinkSetA) {
   toolkit_->loop().runFor(100ms);
   vestamar::gui::ExpectSurfaceMatchesGolden(view->surface(), "resource_toolbar_romans_8_28",
                                             vestamar::gui::Strictness::kEngine);
-  SaveWindow(*kjv, Artifacts() / "resource-toolbar-kjv.png");
-  SaveWindow(*web, Artifacts() / "resource-toolbar-web.png");
+  SaveWindow(*kjv, "resource-toolbar-kjv.png");
+  SaveWindow(*web, "resource-toolbar-web.png");
 }
 
 }  // namespace

@@ -127,15 +127,16 @@ TEST_F(ResourceWindowGuiTest, John316AtTheTopThenAPageAndAWheelStepDown) {
 // than GTK's least height made GTK complain.
 TEST_F(ResourceWindowGuiTest, TheScrollBarStaysOnTheViewsRightEdgeAtEverySize) {
   GtkComplaints complaints;
-  auto controller = OpenKjv(ServicesAt({100, 500, 420, 90}));
+  auto controller = OpenKjv(ServicesAt({100, 500, 420, 140}));
   ASSERT_TRUE(controller->isOpen());
   platform::GtkHostView* view = MappedTextView(*controller);
   ASSERT_NE(view, nullptr);
   ASSERT_TRUE(controller->goToReference("bible.64.3.16", "", "bible-verse"));
 
-  // Each low enough for the excerpt to need the bar.
-  const platform::ViewRect sizes[] = {{100, 300, 640, 100}, {100, 300, 300, 90}, {100, 300, 700, 80},
-                                      {100, 300, 420, 60},  {100, 300, 520, 90}};
+  // Each low enough for the excerpt to need the bar, with the toolbar's row
+  // above the text.
+  const platform::ViewRect sizes[] = {{100, 300, 640, 150}, {100, 300, 300, 140}, {100, 300, 700, 130},
+                                      {100, 300, 420, 110}, {100, 300, 520, 140}};
   for (const platform::ViewRect& frame : sizes) {
     SCOPED_TRACE(std::to_string(int(frame.width)) + "x" + std::to_string(int(frame.height)));
     controller->window()->setFrame(frame);
