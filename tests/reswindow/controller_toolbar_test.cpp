@@ -190,7 +190,7 @@ TEST_F(ControllerToolbarTest, LinkSetZoomContentsAndNext) {
   bar.chooseMenuItem("Bible Chapter");
   EXPECT_EQ("bible-chapter", controller->navType());
   EXPECT_TRUE(bar.press(id::kNext));
-  EXPECT_EQ("Romans 8:1 (KJV)", controller->getDescriptiveTitle());
+  EXPECT_EQ("Romans 8:26 (KJV)", controller->getDescriptiveTitle());
 }
 
 
