@@ -34,8 +34,9 @@ struct MenuEntry {
   // entry that only holds a submenu, and for separators.
   std::string action;
   int tag = 0;
-  // A key equivalent: a lower-case letter or digit, or a key name ("Left",
-  // "F5", "plus"); empty for none.
+  // A key equivalent: a lower-case letter, a digit or a punctuation mark
+  // (","), or the name of a key that types nothing ("Left", "F5"); empty
+  // for none.
   std::string key;
   unsigned modifiers = kKeyCommand;
   bool separator = false;

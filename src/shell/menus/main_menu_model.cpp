@@ -38,7 +38,7 @@ void buildMainMenuModel(platform::ui::MenuModel& model, const Localize& localize
 
   model.menus.push_back(b.menu("Vestamar", "Vestamar",
                                {b.item("About", "About Vestamar", "openAboutWindow:"), separator,
-                                b.item("Preferences", "Preferences...", "openPreferencePane:", "comma"), separator,
+                                b.item("Preferences", "Preferences...", "openPreferencePane:", ","), separator,
                                 b.item("Quit", "Quit Vestamar", "terminate:", "q")}));
 
   MenuEntry recent = b.holder("RecentWorkspaces", "Open Recent Workspace",
