@@ -151,6 +151,10 @@ struct ResourceControllerServices {
   // its notification name); empty or null for none.
   std::function<ResourceController*(const std::string& key)> resourceControllerForName;
   std::function<ResourceController*(const std::string& linkSet)> resourceControllerWithLinkSet;
+  // The shared bookmark and favourite lists (tag, title, command); empty
+  // until the shell has them.
+  std::function<void(int tag, const std::string& title, const std::string& command)> setBookmark;
+  std::function<void(const std::string& title, const std::string& command)> addFavorite;
   // Sees each message the view sends to the engine window (traces, tests).
   std::function<void(std::uint32_t message, WPARAM wParam, LPARAM lParam)> viewMessageSent;
 };
@@ -338,6 +342,10 @@ class VResourceController final : public ResourceController,
   using WorkspaceProperties = std::map<std::string, std::string>;
   WorkspaceProperties getWorkspaceProperties() const;
   void setWorkspaceProperties(const WorkspaceProperties& properties);
+  // The window's place as a bookmark (the menu item's tag) or a favourite:
+  // its descriptive title and link command.
+  void setAsBookmark(int tag);
+  void addToFavorites();
 
   // The window's place moved: the reference box, the link set, the history
   // entry and the contents follow (with the notification for the link set

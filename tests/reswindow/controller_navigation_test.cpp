@@ -13,6 +13,7 @@
 #include "controller_fixture.h"
 #include "frontend/registry.h"
 #include "kjv_navigation_window.h"
+#include "linked_windows.h"
 #include "platform/view/cairo/cairo_host_view.h"
 #include "reswindow/resource_controller.h"
 #include "reswindow/resource_view.h"
@@ -20,31 +21,11 @@
 namespace controller_navigation_test {
 namespace {
 
-using navigation_testing::FakeRecord;
 using reswindow::JumpSender;
 using reswindow::VResourceController;
 
-// The catalogue: the KJV entry only.
-class Catalogue final : public shell::ResourceManager {
- public:
-  shell::ResourceRef resourceForResourceID(const std::string& id) const override {
-    return id == reswindow_testing::ControllerFixture::kResourceId ? kjv : nullptr;
-  }
-  std::vector<shell::ResourceRef> installedResources() const override { return {kjv}; }
-  std::vector<shell::ResourceRef> openResources() const override { return {}; }
-  std::vector<shell::ResourceRef> lastInstalledResources() const override { return {}; }
-  bool resourcesHaveChanged() const override { return false; }
-  bool cachesHaveBeenCleared() const override { return false; }
-  bool isBibleResource(const std::string& id) const override { return resourceForResourceID(id) != nullptr; }
-  std::vector<shell::ResourceRef> allPathsForResourceID(const std::string&) const override { return {}; }
-  std::vector<std::string> resourceIDsWithTypePrefix(const std::string&) const override { return {}; }
-  std::vector<std::string> allOfType(const std::string&) const override { return {}; }
-  std::vector<std::string> bibleResourceIDs() override { return {}; }
-  std::shared_ptr<platform::ScriptHostObject> librarian() override { return nullptr; }
-
-  std::shared_ptr<FakeRecord> kjv = std::make_shared<FakeRecord>(
-      std::vector<std::string>{"text.monograph.bible.kjv"}, "King James Version", "KJV");
-};
+// The catalogue: the KJV (and the WEB).
+using linked_windows_testing::Catalogue;
 
 // The catalogue's metadata of the KJV: Bible references as the active
 // index, and the navigation units.
