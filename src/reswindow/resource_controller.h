@@ -160,6 +160,10 @@ struct ResourceControllerServices {
   // The translation of a label or tooltip of the toolbar; empty (or an
   // empty answer) keeps the English key.
   Localizer localize;
+  // The shared bookmark and favourite lists (tag, title, command); empty
+  // until the shell has them.
+  std::function<void(int tag, const std::string& title, const std::string& command)> setBookmark;
+  std::function<void(const std::string& title, const std::string& command)> addFavorite;
   // Sees each message the view sends to the engine window (traces, tests).
   std::function<void(std::uint32_t message, WPARAM wParam, LPARAM lParam)> viewMessageSent;
 };
@@ -370,6 +374,10 @@ class VResourceController final : public ResourceController,
   using WorkspaceProperties = std::map<std::string, std::string>;
   WorkspaceProperties getWorkspaceProperties() const;
   void setWorkspaceProperties(const WorkspaceProperties& properties);
+  // The window's place as a bookmark (the menu item's tag) or a favourite:
+  // its descriptive title and link command.
+  void setAsBookmark(int tag);
+  void addToFavorites();
 
   // The window's place moved: the reference box, the link set, the history
   // entry and the contents follow (with the notification for the link set

@@ -235,6 +235,14 @@ void VResourceController::setWorkspaceProperties(const WorkspaceProperties& prop
   if (!index_.name().empty()) performSetActiveIndex(nullptr);
 }
 
+void VResourceController::setAsBookmark(int tag) {
+  if (services_.setBookmark) services_.setBookmark(tag, getDescriptiveTitle(), getLinkCommand());
+}
+
+void VResourceController::addToFavorites() {
+  if (services_.addFavorite) services_.addFavorite(getDescriptiveTitle(), getLinkCommand());
+}
+
 std::string VResourceController::queryActionText(const std::string& key) {
   if (key == "ActiveReference" || key == "ActiveDataType") {
     const std::optional<std::string> reference = referenceForCurrentPosition();

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -114,6 +115,7 @@ class LinkedWindows {
         if (window->linkSet() == set) return window.get();
       return nullptr;
     };
+    if (adjust) adjust(services);
     return services;
   }
 
@@ -184,6 +186,8 @@ class LinkedWindows {
   frontend::Registration<shell::ResourceManager> catalogueRegistered{catalogue};
   kjv_navigation_testing::BibleDataTypes dataTypes;
   frontend::Registration<bridge::DataTypeManager> dataTypesRegistered{dataTypes};
+  // Changes the services of the windows opened next.
+  std::function<void(reswindow::ResourceControllerServices&)> adjust;
   std::vector<std::shared_ptr<VResourceController>> windows;
   std::vector<std::string> posts;
   std::vector<platform::NotificationToken> observing;

@@ -4,7 +4,12 @@
 // reference box moves both to Romans 8:28.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "linked_windows.h"
 #include "reswindow/resource_window_preferences.h"
@@ -29,6 +34,26 @@ TEST(LinkCommand, WithAndWithoutPosition) {
   VResourceController unopened(linked.Services(linked_windows_testing::kBibleMetadata));
   unopened.setResourceID("VM:NOTHING");
   EXPECT_EQ("jump|res=VM:NOTHING", unopened.getLinkCommand());
+}
+
+TEST(LinkCommand, BookmarksAndFavouritesKeepItWithTheTitle) {
+  LinkedWindows linked;
+  std::vector<std::string> kept;
+  linked.adjust = [&kept](reswindow::ResourceControllerServices& services) {
+    services.setBookmark = [&kept](int tag, const std::string& title, const std::string& command) {
+      kept.push_back(std::to_string(tag) + " " + title + " " + command);
+    };
+    services.addFavorite = [&kept](const std::string& title, const std::string& command) {
+      kept.push_back(title + " " + command);
+    };
+  };
+  auto window = linked.OpenKjv();
+  ASSERT_TRUE(window->goToReference("bible.64.3.16", "", ""));
+  window->setAsBookmark(3);
+  window->addToFavorites();
+  EXPECT_EQ((std::vector<std::string>{"3 John 3:16 (KJV) " + window->getLinkCommand(),
+                                      "John 3:16 (KJV) " + window->getLinkCommand()}),
+            kept);
 }
 
 TEST(WorkspaceProperties, TheDictionaryOfAWindow) {
@@ -136,6 +161,38 @@ TEST(LinkedBibles, TypingRomans828MovesTheKjvAndTheWeb) {
   EXPECT_EQ((std::vector<std::string>{"A window1"}), linked.posts);
   LinkedWindows::ExpectView(*kjv, "linked_kjv_romans_8_28");
   LinkedWindows::ExpectView(*web, "linked_web_romans_8_28");
+}
+
+// The same over the sample library's KJV and WEB, imported whole as
+// scripts/run imports them (entry reswindow_sample_tests, label "sample").
+TEST(LinkedBibles, SampleKjvAndWebMoveTogether) {
+  if (std::getenv("VESTAMAR_SAMPLE_TESTS") == nullptr) GTEST_SKIP() << "set by ./scripts/test --sample";
+  LinkedWindows linked;
+  std::vector<std::filesystem::path> files;
+  for (const char* module : {"KJV", "WEB"}) {
+    const std::filesystem::path file = linked.fixture.home.root() / "Resources" / (std::string(module) + ".qelhvr");
+    std::ostringstream log;
+    try {
+      vestamar::swordimport::ImportSample(*vestamar::swordimport::FindSampleModule(module), file, {}, log);
+    } catch (const std::exception& error) {
+      GTEST_SKIP() << module << " could not be imported: " << error.what();
+    }
+    files.push_back(file);
+  }
+  auto kjv = linked.Open(files[0], reswindow_testing::ControllerFixture::kResourceId, "King James Version");
+  auto web = linked.Open(files[1], linked_windows_testing::kWebResourceId, "World English Bible");
+  ASSERT_TRUE(kjv->isOpen());
+  ASSERT_TRUE(web->isOpen());
+  const reswindow::LinkSender setA = LinkedWindows::MenuItem("Set A");
+  kjv->setLink(&setA);
+  web->setLink(&setA);
+
+  LinkedWindows::TypeReference(*kjv, "Rom 8:28");
+  EXPECT_EQ("bible.66.8.28", kjv->queryActionText("ActiveReference"));
+  EXPECT_EQ("bible.66.8.28", web->queryActionText("ActiveReference"));
+  EXPECT_EQ("Romans 8:28 (KJV)", kjv->getDescriptiveTitle());
+  EXPECT_EQ("Romans 8:28 (WEB)", web->getDescriptiveTitle());
+  EXPECT_EQ((std::vector<std::string>{"A window1"}), linked.posts);
 }
 
 }  // namespace
