@@ -130,6 +130,10 @@ class CStockDataTypes {
   // `range` as it was.
   std::int32_t FindReferenceOffset(const SearchUtil::CArticleOffsetRange& position, const unicode::ustring& name,
                                    std::int32_t level, std::int32_t count, SearchUtil::CArticleOffsetRange& range);
+  // Whether `position` starts where FindReferenceOffset forward stops when
+  // no reference or unit is left: the end of the last-ending reference,
+  // where none starts.
+  bool IsPastLastReference(const SearchUtil::CArticleOffsetRange& position, const unicode::ustring& name);
 
   enum PositionRelation : int {
     kRelationNone = 0,
