@@ -11,6 +11,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../kjvimport/kjv_window_services.h"
@@ -123,13 +124,19 @@ void ExpectGoesToJohn316(KjvDisplay& kjv) {
   EXPECT_TRUE(display.CannotGoToReference(U("bible.64.99.1"), {})) << "a chapter John does not have";
 }
 
-// Where a range's start lies, as the verse the resource finds there.
-std::string StartVerse(KjvDisplay& kjv, const CKardoResourceTextRange& range) {
+// Where a range's start lies: its article and offset.
+std::pair<std::uint32_t, std::uint32_t> StartPlace(const CKardoResourceTextRange& range) {
   std::uint32_t article = 0;
   std::int32_t offset = 0;
   std::int32_t length = 0;
   range.GetStart(article, offset, length);
-  return kjv.VerseAt(article, static_cast<std::uint32_t>(offset));
+  return {article, static_cast<std::uint32_t>(offset)};
+}
+
+// Where a range's start lies, as the verse the resource finds there.
+std::string StartVerse(KjvDisplay& kjv, const CKardoResourceTextRange& range) {
+  const auto [article, offset] = StartPlace(range);
+  return kjv.VerseAt(article, offset);
 }
 
 // The bible references of a range over John 3:16 and the start of 3:17 (a
@@ -192,12 +199,7 @@ void ExpectMoves(KjvDisplay& kjv, const std::vector<MoveCase>& cases) {
     std::uint32_t landsArticle = 0;
     std::uint32_t landsOffset = 0;
     ASSERT_TRUE(kjv.PlaceOf(c.lands, landsArticle, landsOffset));
-    std::uint32_t startArticle = 0;
-    std::int32_t startOffset = 0;
-    std::int32_t length = 0;
-    range->GetStart(startArticle, startOffset, length);
-    EXPECT_EQ(landsArticle, startArticle);
-    EXPECT_EQ(static_cast<std::int32_t>(landsOffset), startOffset);
+    EXPECT_EQ(std::make_pair(landsArticle, landsOffset), StartPlace(*range));
     EXPECT_EQ(c.lands, StartVerse(kjv, *range));
   }
 }
@@ -358,12 +360,7 @@ TEST_F(KjvDisplayTest, ExcerptStepsNoFurtherThanTheEnds) {
     std::int32_t moved = -1;
     ASSERT_EQ(S_OK, range->Move(true, u"sr:bible:2", kTextRangeMoveByCount, count, &moved));
     EXPECT_EQ(0, moved);
-    std::uint32_t startArticle = 0;
-    std::int32_t startOffset = 0;
-    std::int32_t length = 0;
-    range->GetStart(startArticle, startOffset, length);
-    EXPECT_EQ(article, startArticle);
-    EXPECT_EQ(static_cast<std::int32_t>(offset), startOffset);
+    EXPECT_EQ(std::make_pair(article, offset), StartPlace(*range));
   }
   ExpectMoves(kjv,
               {{"two chapters forward from the last but one", "bible.78.1.25", 0, u"sr:bible:2", 2, "bible.87.22.21"}});
