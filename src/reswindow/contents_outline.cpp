@@ -63,6 +63,7 @@ const std::vector<std::int32_t>& ContentsOutline::children(std::int32_t parent) 
 void ContentsOutline::reloadData() {
   children_.clear();
   labels_.clear();
+  if (view_ != nullptr) view_->reloadData();
 }
 
 const ContentsItem* ContentsOutline::itemForEntry(std::int32_t entry) {

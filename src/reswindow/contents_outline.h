@@ -38,6 +38,10 @@ class ContentsOutlineView {
   virtual void expandItem(const ContentsItem* item) = 0;
   // Selects the row alone and scrolls it into view.
   virtual void selectRow(int row) = 0;
+  // Reads the rows again (the outline's caches were dropped).
+  virtual void reloadData() {}
+  // Whether the outline has the keyboard focus (is first responder).
+  virtual bool hasFocus() const { return false; }
 };
 
 // The window the outline belongs to.

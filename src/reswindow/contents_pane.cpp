@@ -72,4 +72,61 @@ void ContentsOutlinePane::moveToPosition(const unicode::ustring& position) {
   if (controller_.goToPosition(UnicodeRangeToUTF8(position.view()), {})) reportPosition();
 }
 
+ContentsMenuValidation ContentsOutlinePane::validateMenuItem(ContentsMenuAction action, int tag) const {
+  ContentsMenuState state;
+  state.outlineIsFirstResponder = hasFocus();
+  state.resourceIsBible = controller_.resourceIsBible();
+  state.resourceIsInterlinear = controller_.resourceIsInterlinear();
+  state.resourceHasIndex = controller_.resourceHasIndex();
+  if (const ResourceWindowPreferences* preferences = controller_.preferences()) {
+    state.contentsZoom = preferences->file().intValueForKey(prefs::kContentsZoom);
+    state.inlineStrongs = preferences->file().boolValueForKey(prefs::kInlineStrongs);
+    state.bibleTextOnly = preferences->file().boolValueForKey(prefs::kBibleTextOnly);
+    state.autoSync = preferences->file().boolValueForKey(prefs::kAutoSync);
+  }
+  return ValidateContentsMenuItem(action, tag, state);
+}
+
+void ContentsOutlinePane::performMenuAction(ContentsMenuAction action, int tag) {
+  ResourceWindowPreferences* preferences = controller_.preferences();
+  switch (action) {
+    case ContentsMenuAction::kSetScale:
+      if (preferences != nullptr) preferences->performSetScale(tag);
+      break;
+    case ContentsMenuAction::kToggleContentPane:
+      if (preferences != nullptr) preferences->toggleContentPane();
+      break;
+    case ContentsMenuAction::kToggleInlineStrongs:
+      if (preferences != nullptr) preferences->toggleInlineStrongs();
+      break;
+    case ContentsMenuAction::kToggleBibleTextOnly:
+      if (preferences != nullptr) preferences->toggleBibleTextOnly();
+      break;
+    case ContentsMenuAction::kInterlinearConfig:
+      controller_.performInterlinearConfig();
+      break;
+    case ContentsMenuAction::kPrevious:
+      controller_.performPrevious();
+      break;
+    case ContentsMenuAction::kNext:
+      controller_.performNext();
+      break;
+    case ContentsMenuAction::kBack:
+      controller_.performBack(tag);
+      break;
+    case ContentsMenuAction::kForward:
+      controller_.performForward(tag);
+      break;
+    case ContentsMenuAction::kReferenceTarget:
+      controller_.performToggleRefTarget();
+      break;
+    case ContentsMenuAction::kToggleTocSync:
+      if (preferences != nullptr) preferences->performToggleTocSync();
+      break;
+    case ContentsMenuAction::kActiveIndex:  // the controller has no such action yet
+    case ContentsMenuAction::kOther:
+      break;
+  }
+}
+
 }  // namespace reswindow

@@ -27,6 +27,13 @@ class ContentsOutlinePane final : public ContentsPane, private ContentsOutlineWi
   void setView(VResourceView* view) override;
   void reloadData() override;
   void followPosition() override;
+  bool hasFocus() const override { return widget_ != nullptr && widget_->hasFocus(); }
+
+  // The window's menu actions while the outline is first responder:
+  // validated as the outline does, and forwarded to the controller where it
+  // has the action.
+  ContentsMenuValidation validateMenuItem(ContentsMenuAction action, int tag) const;
+  void performMenuAction(ContentsMenuAction action, int tag);
 
   ContentsOutline* outline() const { return outline_.get(); }
   ContentsOutlineView* widget() const { return widget_.get(); }
@@ -37,7 +44,7 @@ class ContentsOutlinePane final : public ContentsPane, private ContentsOutlineWi
   bool autoSync() const override;
   bool contentsVisible() const override;
   void moveToPosition(const unicode::ustring& position) override;
-  void makeResourceViewFirstResponder() override {}
+  void makeResourceViewFirstResponder() override { controller_.makeTextViewFirstResponder(); }
 
   VResourceController& controller_;
   MakeWidget makeWidget_;

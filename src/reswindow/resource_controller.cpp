@@ -91,7 +91,8 @@ void VResourceController::loadUI() {
   using platform::ui::Layout;
   // The contents pane, hidden until shown, holds the outline beside the text.
   Layout pane = Layout::box("splitView", false,
-                            {Layout::box(kContentsPaneId, true, {}), Layout::engineView(kTextViewId, kTextViewSize)});
+                            {Layout::box(kContentsPaneId, true, {Layout::outline(kTocViewId)}),
+                             Layout::engineView(kTextViewId, kTextViewSize)});
   pane.expands = true;
   window_->setContent(Layout::box("resourceWindowContent", true,
                                   {std::move(pane), Layout::label(kSubstituteId, ""),

@@ -92,6 +92,8 @@ class ContentsPane {
   virtual void reloadData() = 0;
   // The window's position moved: the outline's selection follows it.
   virtual void followPosition() {}
+  // Whether the outline has the keyboard focus.
+  virtual bool hasFocus() const { return false; }
 };
 
 // The substitute page shown in place of the text (page type and command).
@@ -157,6 +159,7 @@ class VResourceController final : public ResourceController,
   static constexpr const char* kStatusLineId = "statusTextView";
   static constexpr const char* kSubstituteId = "substituteView";
   static constexpr const char* kContentsPaneId = "contentsPane";
+  static constexpr const char* kTocViewId = "tocView";
   static constexpr const char* kWindowType = "resource";
 
   explicit VResourceController(ResourceControllerServices services);
@@ -237,6 +240,10 @@ class VResourceController final : public ResourceController,
   // Null before setupResource.
   ResourceWindowPreferences* preferences() const { return preferences_.get(); }
   bool contentsShowing() const { return tocShowing_; }
+  // The application's "DefaultZoom" (100 when unset or out of range).
+  int defaultZoom() const;
+  // Gives the resource view the keyboard focus.
+  void makeTextViewFirstResponder();
 
   // --- Menus (filled by navigation, link sets and the active index) ---
   ResourceMenu& previousMenu() { return previousMenu_; }

@@ -20,6 +20,8 @@ namespace reswindow {
 
 namespace {
 
+constexpr double kContentsPaneWidth = 180;
+
 // The engine window's modes, reached through the view's display object.
 class EngineModes final : public interlinear::DisplayModeTarget {
  public:
@@ -44,15 +46,12 @@ class VResourceController::PreferencesFace final : public PreferencesWindow {
  public:
   explicit PreferencesFace(VResourceController& owner) : owner_(owner) {}
 
-  // Until the outline can take the focus, zooming is the text's.
+  // The outline while it has the focus, else the text.
   ZoomFocus zoomFocus() const override {
+    if (owner_.contents_ && owner_.tocShowing_ && owner_.contents_->hasFocus()) return ZoomFocus::kContentsOutline;
     return owner_.textView_ ? ZoomFocus::kResourceView : ZoomFocus::kOther;
   }
-  int defaultZoom() const override {
-    const platform::UserDefaults* defaults = owner_.services_.defaults;
-    const std::int64_t zoom = defaults != nullptr ? defaults->integerValue("DefaultZoom", 100) : 100;
-    return zoom > 0 && zoom <= INT32_MAX ? static_cast<int>(zoom) : 100;
-  }
+  int defaultZoom() const override { return owner_.defaultZoom(); }
   void setViewScale(int percent) override {
     if (owner_.textView_ && percent > 0) owner_.textView_->setScale(static_cast<std::uint32_t>(percent));
   }
@@ -63,10 +62,16 @@ class VResourceController::PreferencesFace final : public PreferencesWindow {
   double windowWidth() const override { return owner_.window_ ? owner_.window_->frame().width : 0; }
   void showContentsPane(bool shown) override {
     owner_.tocShowing_ = shown;
-    if (platform::ui::Control* pane = owner_.control(kContentsPaneId)) pane->setHidden(!shown);
+    if (platform::ui::Control* pane = owner_.control(kContentsPaneId)) {
+      // The pane as wide as it was last, else a width that shows a
+      // chapter's label.
+      const double stored = owner_.preferences_ ? owner_.preferences_->split().contents.width : 0;
+      if (shown) pane->setSize({stored > 0 ? stored : kContentsPaneWidth, 0});
+      pane->setHidden(!shown);
+    }
     if (shown && owner_.contents_) owner_.contents_->reloadData();
   }
-  void makeResourceViewFirstResponder() override {}
+  void makeResourceViewFirstResponder() override { owner_.makeTextViewFirstResponder(); }
   void redisplayResourceView() override {
     if (owner_.textView_) owner_.textView_->hostView().setNeedsDisplay();
   }
@@ -92,6 +97,16 @@ class VResourceController::PreferencesFace final : public PreferencesWindow {
  private:
   VResourceController& owner_;
 };
+
+int VResourceController::defaultZoom() const {
+  const platform::UserDefaults* defaults = services_.defaults;
+  const std::int64_t zoom = defaults != nullptr ? defaults->integerValue("DefaultZoom", 100) : 100;
+  return zoom > 0 && zoom <= INT32_MAX ? static_cast<int>(zoom) : 100;
+}
+
+void VResourceController::makeTextViewFirstResponder() {
+  if (platform::ui::Control* text = control(kTextViewId)) text->grabFocus();
+}
 
 void VResourceController::setupResource() {
   if (!preferencesFace_) {

@@ -10,6 +10,8 @@
 #include "library/common_components.h"
 #include "platform/ui/toolkit.h"
 #include "resource/window/window_resource.h"
+#include "reswindow/contents_outline_widget.h"
+#include "reswindow/interlinear_sheet_window.h"
 #include "reswindow/resource_controller.h"
 
 namespace reswindow {
@@ -98,6 +100,11 @@ std::shared_ptr<ResourceController> ProgramResourceWindows::makeResourceControll
   services.display.dataTypeManager = [] { return GetDataTypeManager(); };
   services.makeVisualCue = []() -> std::unique_ptr<shell::VisualCue> {
     return frontend::isRegistered<shell::Shell>() ? frontend::implementation<shell::Shell>().makeVisualCue() : nullptr;
+  };
+  services.makeContentsPane = MakeToolkitContentsPane;
+  platform::ui::Toolkit* toolkit = &toolkit_;
+  services.makeInterlinearSheet = [toolkit](VResourceController& controller) {
+    return MakeToolkitInterlinearSheet(*toolkit, controller);
   };
   return MakeResourceController(std::move(services));
 }

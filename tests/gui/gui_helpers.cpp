@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "support/gui/atspi_driver.h"
@@ -110,16 +111,58 @@ int PressAndHold(const char* pid, const char* buttonId, const char* menuId, cons
   return 0;
 }
 
+// Prints the text of each selected child of process pid's node
+// `accessibleId` (a table's or outline's selected cells), one a line;
+// "none" when nothing is selected, "-" when the node or its selection is
+// missing.
+int PrintSelection(const char* pid, const char* accessibleId) {
+  AtspiDriver driver;
+  Accessible app = driver.waitForApplication(static_cast<pid_t>(std::atoi(pid)), std::chrono::seconds(10));
+  Accessible node = app ? driver.find(app.get(), accessibleId, std::nullopt, std::chrono::seconds(10)) : nullptr;
+  AtspiSelection* selection = node ? atspi_accessible_get_selection_iface(node.get()) : nullptr;
+  if (selection == nullptr) {
+    std::printf("-\n");
+    return 0;
+  }
+  const gint count = atspi_selection_get_n_selected_children(selection, nullptr);
+  if (count <= 0) std::printf("none\n");
+  for (gint i = 0; i < count; ++i) {
+    Accessible child(atspi_selection_get_selected_child(selection, i, nullptr));
+    std::printf("%s\n", child ? AtspiDriver::text(child.get()).c_str() : "-");
+  }
+  g_object_unref(selection);
+  return 0;
+}
+
 }  // namespace
 
 int RunHelper(int argc, char** argv) {
   const std::string mode = argv[0];
   if (mode == "application" && argc == 2) return FindApplication(argv[1]);
   if (mode == "find" && argc == 3) return FindAccessible(argv[1], argv[2]);
+  if (mode == "selected" && argc == 3) return PrintSelection(argv[1], argv[2]);
   if (mode == "clipboard") return ReadClipboard(argc - 1, argv + 1);
   if (mode == "open" && argc == 2) return OpenInFirstInstance(argv[1]);
   if (mode == "hold" && argc == 5) return PressAndHold(argv[1], argv[2], argv[3], argv[4]);
   return 2;
+}
+
+std::filesystem::path Artifacts() {
+  const char* folder = g_getenv("VESTAMAR_GUI_ARTIFACTS");
+  std::filesystem::path path =
+      folder != nullptr ? std::filesystem::path(folder) : std::filesystem::temp_directory_path() / "vestamar-gui-artifacts";
+  std::filesystem::create_directories(path);
+  return path;
+}
+
+void SaveWindow(GtkWidget* widget, const std::filesystem::path& path) {
+  GdkWindow* window = gtk_widget_get_window(gtk_widget_get_toplevel(widget));
+  if (window == nullptr) return;
+  if (GdkPixbuf* shot =
+          gdk_pixbuf_get_from_window(window, 0, 0, gdk_window_get_width(window), gdk_window_get_height(window))) {
+    gdk_pixbuf_save(shot, path.c_str(), "png", nullptr, nullptr);
+    g_object_unref(shot);
+  }
 }
 
 bool RunHelperProcess(const std::vector<std::string>& arguments, std::string& output) {

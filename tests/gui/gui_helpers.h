@@ -1,8 +1,11 @@
 // The GUI tests' second processes and what they share.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
+
+typedef struct _GtkWidget GtkWidget;
 
 namespace vestamar::gui {
 
@@ -13,11 +16,19 @@ inline constexpr const char* kApplicationId = "com.vestamar.GuiTest";
 // with kApplicationId that hands the URL to the instance already running.
 // "find <pid> <accessible id>": prints the role of that process's node with
 // the id, found through AT-SPI ("-" when none). "application <pid>": prints
-// "found" when that process is an AT-SPI application.
+// "found" when that process is an AT-SPI application. "selected <pid>
+// <accessible id>": prints the text of each selected cell of that node, one
+// a line ("none" when nothing is selected).
 int RunHelper(int argc, char** argv);
 
 // Runs this program with "--gui-helper" and the arguments while serving the
 // main loop; answers its standard output, or nothing when it failed.
 bool RunHelperProcess(const std::vector<std::string>& arguments, std::string& output);
+
+// The folder for screenshots kept for review: VESTAMAR_GUI_ARTIFACTS, made
+// when missing.
+std::filesystem::path Artifacts();
+// Saves the whole top-level window of `widget` as a PNG.
+void SaveWindow(GtkWidget* widget, const std::filesystem::path& path);
 
 }  // namespace vestamar::gui

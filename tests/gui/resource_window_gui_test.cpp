@@ -16,6 +16,7 @@
 
 #include "app/late_neighbours.h"
 #include "gui/gui_helpers.h"
+#include "gui/kjv_window_gui_fixture.h"
 #include "shell/commands/application_state.h"
 #include "shell/fake_windows.h"
 #include "shell/program_shell.h"
@@ -29,23 +30,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-fs::path Artifacts() {
-  const char* folder = g_getenv("VESTAMAR_GUI_ARTIFACTS");
-  fs::path path = folder != nullptr ? fs::path(folder) : fs::temp_directory_path() / "vestamar-gui-artifacts";
-  fs::create_directories(path);
-  return path;
-}
-
-void SaveWindow(GtkWidget* widget, const fs::path& path) {
-  GdkWindow* window = gtk_widget_get_window(gtk_widget_get_toplevel(widget));
-  if (window == nullptr) return;
-  if (GdkPixbuf* shot =
-          gdk_pixbuf_get_from_window(window, 0, 0, gdk_window_get_width(window), gdk_window_get_height(window))) {
-    gdk_pixbuf_save(shot, path.c_str(), "png", nullptr, nullptr);
-    g_object_unref(shot);
-  }
-}
 
 // GTK's criticals and warnings while it lives. GTK logs through the
 // structured writer, which a process installs once.
@@ -96,55 +80,7 @@ std::vector<GtkWidget*> ScrollBars(platform::GtkHostView& view) {
   return bars;
 }
 
-class ResourceWindowGuiTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { displayed_ = platform::ui::initializeGtk(); }
-
-  void SetUp() override {
-    if (!displayed_) GTEST_SKIP() << "no display";
-    g_object_set(gtk_settings_get_default(), "gtk-enable-animations", FALSE, "gtk-cursor-blink", FALSE, nullptr);
-    fixture_ = std::make_unique<reswindow_testing::ControllerFixture>();
-    toolkit_ = platform::ui::makeGtkToolkit(fixture_->device, vestamar::gui::kApplicationId);
-  }
-
-  // A window over the KJV excerpt, made and shown as the opener does.
-  std::shared_ptr<reswindow::VResourceController> OpenKjv(const reswindow::ResourceControllerServices& services) {
-    auto controller = std::make_shared<reswindow::VResourceController>(services);
-    controller->setResourceID(reswindow_testing::ControllerFixture::kResourceId);
-    controller->loadUI();
-    controller->showWindow();
-    controller->setResourceFilePath(fixture_->kjvFile.string());
-    controller->setResourceTitle("King James Version");
-    return controller;
-  }
-
-  template <class Done>
-  bool RunUntil(Done done) {
-    for (int i = 0; i < 300 && !done(); ++i) toolkit_->loop().runFor(10ms);
-    return done();
-  }
-
-  // The fixture's services on the GTK toolkit, the window at this frame.
-  reswindow::ResourceControllerServices ServicesAt(platform::ViewRect frame) {
-    reswindow::ResourceControllerServices services = fixture_->Services();
-    services.toolkit = toolkit_.get();
-    services.frameRectForWindow = [frame](int) { return frame; };
-    return services;
-  }
-
-  // The window's engine view once GTK has mapped it; null otherwise.
-  platform::GtkHostView* MappedTextView(reswindow::VResourceController& controller) {
-    auto* view = dynamic_cast<platform::GtkHostView*>(&controller.textView()->hostView());
-    if (view == nullptr || !RunUntil([&] { return gtk_widget_get_mapped(view->drawingArea()) != FALSE; })) return nullptr;
-    return view;
-  }
-
-  static bool displayed_;
-  std::unique_ptr<reswindow_testing::ControllerFixture> fixture_;
-  std::unique_ptr<platform::ui::Toolkit> toolkit_;
-};
-
-bool ResourceWindowGuiTest::displayed_ = false;
+using ResourceWindowGuiTest = vestamar::gui::KjvWindowGuiTest;
 
 TEST_F(ResourceWindowGuiTest, John316AtTheTopThenAPageAndAWheelStepDown) {
   // Low enough that John 3:16 and 3:17 need scrolling.
@@ -166,7 +102,7 @@ TEST_F(ResourceWindowGuiTest, John316AtTheTopThenAPageAndAWheelStepDown) {
 
   vestamar::gui::ExpectSurfaceMatchesGolden(view->surface(), "resource_window_john316",
                                             vestamar::gui::Strictness::kEngine);
-  SaveWindow(view->drawingArea(), Artifacts() / "resource-window-john316.png");
+  vestamar::gui::SaveWindow(view->drawingArea(), vestamar::gui::Artifacts() / "resource-window-john316.png");
 
   platform::ViewEvent page;
   page.kind = platform::ViewEvent::Kind::kKeyDown;
@@ -180,7 +116,7 @@ TEST_F(ResourceWindowGuiTest, John316AtTheTopThenAPageAndAWheelStepDown) {
   toolkit_->loop().runFor(100ms);
   vestamar::gui::ExpectSurfaceMatchesGolden(view->surface(), "resource_window_john316_page_wheel",
                                             vestamar::gui::Strictness::kEngine);
-  SaveWindow(view->drawingArea(), Artifacts() / "resource-window-page-wheel.png");
+  vestamar::gui::SaveWindow(view->drawingArea(), vestamar::gui::Artifacts() / "resource-window-page-wheel.png");
   controller->window()->performClose();
   toolkit_->loop().runFor(50ms);
 }
@@ -221,7 +157,7 @@ TEST_F(ResourceWindowGuiTest, TheScrollBarStaysOnTheViewsRightEdgeAtEverySize) {
     EXPECT_EQ(0, y);
     EXPECT_EQ(std::max(area.height, least), height) << "the least height " << least;
   }
-  SaveWindow(view->drawingArea(), Artifacts() / "resource-window-resized.png");
+  vestamar::gui::SaveWindow(view->drawingArea(), vestamar::gui::Artifacts() / "resource-window-resized.png");
   EXPECT_TRUE(complaints.messages().empty()) << complaints.messages().front();
   controller->window()->performClose();
   toolkit_->loop().runFor(50ms);
@@ -287,7 +223,7 @@ TEST_F(ResourceWindowGuiTest, AJumpShowsTheCueAboveTheView) {
   GdkWindow* root = gdk_get_default_root_window();
   GdkPixbuf* shot = gdk_pixbuf_get_from_window(root, 0, 0, gdk_window_get_width(root), gdk_window_get_height(root));
   ASSERT_NE(shot, nullptr);
-  gdk_pixbuf_save(shot, (Artifacts() / "resource-window-jump-cue.png").c_str(), "png", nullptr, nullptr);
+  gdk_pixbuf_save(shot, (vestamar::gui::Artifacts() / "resource-window-jump-cue.png").c_str(), "png", nullptr, nullptr);
   const int rayX = static_cast<int>(x) + 20;
   const int rayY = gdk_window_get_height(root) - static_cast<int>(y);
   const guchar* ray =

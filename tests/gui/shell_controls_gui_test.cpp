@@ -25,13 +25,6 @@ using platform::ViewRect;
 
 const fs::path kData(VESTAMAR_TEST_DATA_DIR);
 
-fs::path Artifacts() {
-  const char* folder = g_getenv("VESTAMAR_GUI_ARTIFACTS");
-  fs::path path = folder != nullptr ? fs::path(folder) : fs::temp_directory_path() / "vestamar-gui-artifacts";
-  fs::create_directories(path);
-  return path;
-}
-
 class ShellControlsGuiTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -78,7 +71,7 @@ TEST_F(ShellControlsGuiTest, TheCueShowsAboveTheResourceView) {
   GdkWindow* root = gdk_get_default_root_window();
   GdkPixbuf* shot = gdk_pixbuf_get_from_window(root, 0, 0, gdk_window_get_width(root), gdk_window_get_height(root));
   ASSERT_NE(shot, nullptr);
-  gdk_pixbuf_save(shot, (Artifacts() / "visual-cue.png").c_str(), "png", nullptr, nullptr);
+  gdk_pixbuf_save(shot, (vestamar::gui::Artifacts() / "visual-cue.png").c_str(), "png", nullptr, nullptr);
   // A ray of the star, 20 points right of its centre, is orange over the view.
   const int screenHeight = gdk_window_get_height(root);
   const int x = 400 + 20;

@@ -67,6 +67,19 @@ Layout Layout::list(std::string identifier) {
   return item;
 }
 
+Layout Layout::outline(std::string identifier) {
+  Layout item = Item(Kind::kOutline, std::move(identifier));
+  item.expands = true;
+  return item;
+}
+
+Layout Layout::table(std::string identifier, std::vector<TableColumn> columns) {
+  Layout item = Item(Kind::kTable, std::move(identifier));
+  item.columns = std::move(columns);
+  item.expands = true;
+  return item;
+}
+
 const char* layoutKindName(Layout::Kind kind) {
   switch (kind) {
     case Layout::Kind::kBox: return "box";
@@ -78,6 +91,8 @@ const char* layoutKindName(Layout::Kind kind) {
     case Layout::Kind::kRichText: return "richText";
     case Layout::Kind::kTextField: return "textField";
     case Layout::Kind::kList: return "list";
+    case Layout::Kind::kOutline: return "outline";
+    case Layout::Kind::kTable: return "table";
   }
   return "?";
 }

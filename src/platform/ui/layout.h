@@ -17,6 +17,9 @@ class HostView;
 
 namespace platform::ui {
 
+class OutlineView;
+class TableView;
+
 enum class CursorShape { kArrow, kPointingHand, kExtraInformation };
 
 // An item of a menu a control pops up; a separator has no title.
@@ -42,8 +45,15 @@ struct ControlMouse {
   ViewPoint point;
 };
 
+// A column of a table: text, or a check box.
+struct TableColumn {
+  std::string identifier;
+  std::string title;
+  bool checkBox = false;
+};
+
 struct Layout {
-  enum class Kind { kBox, kLabel, kImage, kStatusLine, kEngineView, kButton, kRichText, kTextField, kList };
+  enum class Kind { kBox, kLabel, kImage, kStatusLine, kEngineView, kButton, kRichText, kTextField, kList, kOutline, kTable };
 
   Kind kind = Kind::kBox;
   std::string identifier;
@@ -54,6 +64,7 @@ struct Layout {
   bool expands = false;              // takes the space a box has left
   std::vector<Layout> children;      // boxes
   std::vector<TextRun> runs;         // rich texts
+  std::vector<TableColumn> columns;  // tables
 
   static Layout box(std::string identifier, bool vertical, std::vector<Layout> children);
   static Layout label(std::string identifier, std::string text);
@@ -69,6 +80,12 @@ struct Layout {
   static Layout textField(std::string identifier);
   // A list of text rows, one column, no header, scrolled; expands.
   static Layout list(std::string identifier);
+  // An outline of one column, no header, scrolled, read from a data source
+  // (outlineView()); expands.
+  static Layout outline(std::string identifier);
+  // A table with a header, scrolled, read from a data source (tableView());
+  // expands.
+  static Layout table(std::string identifier, std::vector<TableColumn> columns);
 };
 
 const char* layoutKindName(Layout::Kind kind);
@@ -131,6 +148,12 @@ class Control {
   virtual int selectedRow() const { return -1; }
   virtual void selectRow(int) {}
   std::function<void()> onAction;
+
+  // Outlines and tables: the widget; null for other controls.
+  virtual OutlineView* outlineView() { return nullptr; }
+  virtual TableView* tableView() { return nullptr; }
+  // Gives the control the keyboard focus.
+  virtual void grabFocus() {}
 };
 
 }  // namespace platform::ui

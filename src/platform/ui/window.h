@@ -17,6 +17,7 @@ enum class WindowStyle {
   kTitled,
   kBorderless,  // no decorations, still takes the keyboard
   kPopUp,       // never key: pop-ups and tooltips
+  kSheet,       // a dialog over another window (sheet.h)
 };
 
 struct WindowOptions {
@@ -62,6 +63,10 @@ class Window {
   // A child window stays above its parent and goes with it; null detaches.
   virtual void setParent(Window* parent) = 0;
   virtual Window* parent() const = 0;
+
+  // A blocked window takes no input from the user (a sheet is over it).
+  virtual void setBlocked(bool) {}
+  virtual bool isBlocked() const { return false; }
 
   // Builds the controls; replaces any earlier content.
   virtual void setContent(const Layout& layout) = 0;

@@ -23,7 +23,12 @@ FakeControl::FakeControl(FakeWindow& window, const Layout& layout, std::unique_p
       size_(layout.size),
       image_(layout.image),
       runs_(layout.runs),
-      hostView_(std::move(hostView)) {}
+      hostView_(std::move(hostView)) {
+  if (kind_ == Layout::Kind::kOutline) outline_ = std::make_unique<FakeOutlineView>(window, identifier_);
+  if (kind_ == Layout::Kind::kTable) table_ = std::make_unique<FakeTableView>(window, identifier_, layout.columns);
+}
+
+void FakeControl::grabFocus() { window_.setFocusedControl(identifier_); }
 
 void FakeControl::setText(std::string text) {
   if (!HoldsText(kind_)) return;
@@ -98,7 +103,7 @@ void FakeControl::selectRow(int row) {
 }
 
 void FakeControl::mouse(ControlMouse::Type type, ViewPoint point) {
-  if (!enabled_) return;
+  if (!enabled_ || window_.isBlocked()) return;
   if (onMouse) {
     onMouse({type, point});
   } else if (type == ControlMouse::Type::kUp && onClick) {
@@ -131,6 +136,7 @@ void FakeControl::clickRun(std::size_t index) {
 }
 
 void FakeControl::type(std::string text) {
+  if (window_.isBlocked()) return;
   text_ = std::move(text);
   if (onTextChanged) onTextChanged();
 }
@@ -138,6 +144,7 @@ void FakeControl::type(std::string text) {
 bool FakeControl::command(std::string_view name) { return onCommand ? onCommand(name) : false; }
 
 void FakeControl::clickRow(int row) {
+  if (window_.isBlocked()) return;
   selectRow(row);
   if (onAction) onAction();
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/fake/fake_outline_view.h"
+#include "platform/ui/fake/fake_table_view.h"
 #include "platform/ui/layout.h"
 #include "platform/view/host_view.h"
 
@@ -44,6 +46,11 @@ class FakeControl : public Control {
   std::vector<std::string> rows() const override { return rows_; }
   int selectedRow() const override { return selected_; }
   void selectRow(int row) override;
+  OutlineView* outlineView() override { return outline_.get(); }
+  TableView* tableView() override { return table_.get(); }
+  FakeOutlineView* fakeOutline() { return outline_.get(); }
+  FakeTableView* fakeTable() { return table_.get(); }
+  void grabFocus() override;
 
   // --- Acting as the user ---
   // Buttons: a press, drag or release at a point of the control; a click is a
@@ -80,6 +87,8 @@ class FakeControl : public Control {
   int selected_ = -1;
   std::vector<MenuItem> menu_;
   std::unique_ptr<HostView> hostView_;
+  std::unique_ptr<FakeOutlineView> outline_;
+  std::unique_ptr<FakeTableView> table_;
 };
 
 const char* cursorShapeName(CursorShape shape);

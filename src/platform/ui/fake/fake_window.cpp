@@ -18,6 +18,7 @@ const char* styleName(WindowStyle style) {
     case WindowStyle::kTitled: return "titled";
     case WindowStyle::kBorderless: return "borderless";
     case WindowStyle::kPopUp: return "popUp";
+    case WindowStyle::kSheet: return "sheet";
   }
   return "?";
 }
@@ -114,8 +115,14 @@ void FakeWindow::setParent(Window* parent) {
   record(parent != nullptr ? "parent " + parent->identifier() : std::string("no parent"));
 }
 
+void FakeWindow::setBlocked(bool blocked) {
+  if (blocked_ == blocked) return;
+  blocked_ = blocked;
+  record(blocked ? "blocked" : "unblocked");
+}
+
 void FakeWindow::userMouseDown(ViewPoint point) {
-  if (closed_ || ignoresMouse_) return;
+  if (closed_ || ignoresMouse_ || blocked_) return;
   if (onMouseDown) onMouseDown(point);
 }
 
@@ -137,6 +144,7 @@ void FakeWindow::setOpacity(double opacity) {
 
 void FakeWindow::setContent(const Layout& layout) {
   controls_.clear();
+  focus_.clear();
   record("content");
   build(layout, 1);
   content_ = layout;

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/window.h"
@@ -39,6 +40,12 @@ class FakeWindow : public Window {
   void setIgnoresMouse(bool ignores) override;
   bool ignoresMouse() const { return ignoresMouse_; }
   void setParent(Window* parent) override;
+  // A blocked window drops the user's acts on it and its controls.
+  void setBlocked(bool blocked) override;
+  bool isBlocked() const override { return blocked_; }
+  // The control with the keyboard focus ("" for none).
+  const std::string& focusedControl() const { return focus_; }
+  void setFocusedControl(std::string identifier) { focus_ = std::move(identifier); }
   Window* parent() const override { return parent_; }
   void setContent(const Layout& layout) override;
   Control* control(std::string_view identifier) override;
@@ -78,6 +85,8 @@ class FakeWindow : public Window {
   bool clearBackground_ = false;
   double opacity_ = 1.0;
   Window* parent_ = nullptr;
+  bool blocked_ = false;
+  std::string focus_;
   std::vector<std::unique_ptr<Control>> controls_;
   Layout content_;
   bool hasContent_ = false;

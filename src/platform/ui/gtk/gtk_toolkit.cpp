@@ -19,6 +19,7 @@
 #include "platform/system_log.h"
 #include "platform/view/cairo/cairo_handles.h"
 #include "platform/ui/callback_guard.h"
+#include "platform/ui/gtk/gtk_widgets.h"
 #include "platform/view/gtk/gtk_host_view.h"
 
 namespace platform::ui {
@@ -220,6 +221,14 @@ class GtkControl : public Control {
     gtk_label_set_markup(GTK_LABEL(widget_), markup.c_str());
   }
   std::vector<TextRun> runs() const override { return runs_; }
+  OutlineView* outlineView() override { return outline_.get(); }
+  TableView* tableView() override { return table_.get(); }
+  // An engine view takes the keyboard in its drawing area.
+  void grabFocus() override { gtk_widget_grab_focus(hostView_ ? hostView_->drawingArea() : inner_); }
+  void adopt(std::unique_ptr<OutlineView> outline, std::unique_ptr<TableView> table) {
+    outline_ = std::move(outline);
+    table_ = std::move(table);
+  }
   void setRows(std::vector<std::string> rows) override {
     if (!GTK_IS_TREE_VIEW(inner_)) return;
     GtkListStore* store = GTK_LIST_STORE(gtk_tree_view_get_model(GTK_TREE_VIEW(inner_)));
@@ -414,6 +423,8 @@ class GtkControl : public Control {
   std::vector<TextRun> runs_;
   std::vector<std::string> rows_;
   std::unique_ptr<GtkHostView> hostView_;
+  std::unique_ptr<OutlineView> outline_;
+  std::unique_ptr<TableView> table_;
 };
 
 // --- Windows ---
@@ -472,6 +483,11 @@ class GtkWindowImpl : public Window {
     gtk_window_set_transient_for(GTK_WINDOW(window_), gtkParent != nullptr ? GTK_WINDOW(gtkParent->widget()) : nullptr);
   }
   Window* parent() const override { return parent_; }
+  void setBlocked(bool blocked) override {
+    blocked_ = blocked;
+    setGtkWindowBlocked(window_, blocked);
+  }
+  bool isBlocked() const override { return blocked_; }
   void setContent(const Layout& layout) override;
   Control* control(std::string_view identifier) override {
     for (const auto& control : controls_) {
@@ -527,6 +543,7 @@ class GtkWindowImpl : public Window {
   bool closed_ = false;
   ViewRect lastFrame_;
   Window* parent_ = nullptr;
+  bool blocked_ = false;
   GtkGesture* press_ = nullptr;
   std::vector<std::unique_ptr<Control>> controls_;
 };
@@ -806,6 +823,10 @@ GtkWindowImpl::GtkWindowImpl(GtkToolkit& toolkit, WindowOptions options)
   g_object_ref_sink(window_);
   if (options_.style != WindowStyle::kTitled) gtk_window_set_decorated(GTK_WINDOW(window_), FALSE);
   if (options_.style == WindowStyle::kPopUp) gtk_window_set_type_hint(GTK_WINDOW(window_), GDK_WINDOW_TYPE_HINT_TOOLTIP);
+  if (options_.style == WindowStyle::kSheet) {
+    gtk_window_set_type_hint(GTK_WINDOW(window_), GDK_WINDOW_TYPE_HINT_DIALOG);
+    gtk_window_set_skip_taskbar_hint(GTK_WINDOW(window_), TRUE);
+  }
   gtk_window_set_title(GTK_WINDOW(window_), options_.title.c_str());
   setAccessibleId(window_, options_.identifier);
   setFrame(options_.frame);
@@ -824,6 +845,7 @@ GtkWindowImpl::~GtkWindowImpl() {
   g_signal_handlers_disconnect_by_data(press_, this);
   g_object_unref(press_);
   g_signal_handlers_disconnect_by_data(window_, this);
+  if (blocked_) setGtkWindowBlocked(window_, false);
   toolkit_.forget(this);
   controls_.clear();
   gtk_widget_destroy(window_);
@@ -899,6 +921,8 @@ GtkWidget* GtkWindowImpl::build(const Layout& layout) {
   GtkWidget* widget = nullptr;
   GtkWidget* inner = nullptr;
   std::unique_ptr<GtkHostView> hostView;
+  std::unique_ptr<OutlineView> outline;
+  std::unique_ptr<TableView> table;
   switch (layout.kind) {
     case Layout::Kind::kBox:
       widget = gtk_box_new(layout.vertical ? GTK_ORIENTATION_VERTICAL : GTK_ORIENTATION_HORIZONTAL, 0);
@@ -952,18 +976,37 @@ GtkWidget* GtkWindowImpl::build(const Layout& layout) {
       gtk_widget_show(inner);
       break;
     }
+    case Layout::Kind::kOutline: {
+      GtkOutlineParts parts = makeGtkOutline();
+      widget = parts.widget;
+      inner = parts.tree;
+      outline = std::move(parts.view);
+      break;
+    }
+    case Layout::Kind::kTable: {
+      GtkTableParts parts = makeGtkTable(layout.columns);
+      widget = parts.widget;
+      inner = parts.tree;
+      table = std::move(parts.view);
+      break;
+    }
   }
   if (layout.kind != Layout::Kind::kEngineView) {
     if (layout.size.width > 0 || layout.size.height > 0) {
       gtk_widget_set_size_request(widget, layout.size.width > 0 ? static_cast<int>(layout.size.width) : -1,
                                   layout.size.height > 0 ? static_cast<int>(layout.size.height) : -1);
     }
-    setAccessibleId(widget, layout.identifier);
+    // An outline's or table's id is its tree view's, where a screen reader
+    // reads the rows.
+    const bool tree = layout.kind == Layout::Kind::kOutline || layout.kind == Layout::Kind::kTable;
+    setAccessibleId(tree ? inner : widget, layout.identifier);
   }
   gtk_widget_show(widget);
   if (hostView) gtk_widget_show(hostView->drawingArea());
   if (!layout.identifier.empty()) {
-    controls_.push_back(std::make_unique<GtkControl>(layout, widget, std::move(hostView), inner));
+    auto control = std::make_unique<GtkControl>(layout, widget, std::move(hostView), inner);
+    control->adopt(std::move(outline), std::move(table));
+    controls_.push_back(std::move(control));
   }
   return widget;
 }

@@ -1,0 +1,148 @@
+#include "platform/ui/fake/fake_outline_view.h"
+
+#include <string>
+#include <utility>
+
+#include "platform/ui/fake/fake_window.h"
+
+namespace platform::ui {
+
+namespace {
+
+// Code points of UTF-8 text.
+std::size_t CodePoints(const std::string& text) {
+  std::size_t count = 0;
+  for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  return count;
+}
+
+}  // namespace
+
+FakeOutlineView::FakeOutlineView(FakeWindow& window, std::string identifier)
+    : window_(window), identifier_(std::move(identifier)) {}
+
+void FakeOutlineView::setDataSource(OutlineDataSource* source) {
+  source_ = source;
+  expanded_.clear();
+  selected_ = nullptr;
+  rows_.clear();
+}
+
+void FakeOutlineView::reloadData() {
+  ++reloads_;
+  font_ = source_ != nullptr ? source_->cellFont() : CellFont{};
+  leftToRight_ = source_ != nullptr && source_->cellsLeftToRight();
+  readRows();
+  window_.record(identifier_ + " reload " + std::to_string(rows_.size()) + " rows");
+}
+
+void FakeOutlineView::readRows() {
+  rows_.clear();
+  std::set<OutlineItem> seen;
+  if (source_ != nullptr) addRows(nullptr, 0, seen);
+  // Items that did not come back are forgotten: their address may be
+  // another item's later.
+  std::erase_if(expanded_, [&](OutlineItem item) { return !seen.contains(item); });
+  if (rowForItem(selected_) < 0) selected_ = nullptr;
+}
+
+void FakeOutlineView::addRows(OutlineItem parent, int level, std::set<OutlineItem>& seen) {
+  const int count = source_->numberOfChildren(parent);
+  for (int i = 0; i < count; ++i) {
+    const OutlineItem item = source_->child(i, parent);
+    if (item == nullptr) continue;
+    seen.insert(item);
+    rows_.push_back({item, level, source_->objectValue(item)});
+    if (expanded_.contains(item) && source_->isItemExpandable(item)) addRows(item, level + 1, seen);
+  }
+}
+
+OutlineItem FakeOutlineView::itemAtRow(int row) const {
+  return row >= 0 && row < numberOfRows() ? rows_[static_cast<std::size_t>(row)].item : nullptr;
+}
+
+int FakeOutlineView::rowForItem(OutlineItem item) const {
+  if (item == nullptr) return -1;
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    if (rows_[i].item == item) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+int FakeOutlineView::levelForRow(int row) const {
+  return row >= 0 && row < numberOfRows() ? rows_[static_cast<std::size_t>(row)].level : -1;
+}
+
+// Only a shown row opens, as in GTK.
+void FakeOutlineView::expandItem(OutlineItem item) {
+  if (rowForItem(item) < 0 || !source_->isItemExpandable(item) || expanded_.contains(item)) return;
+  expanded_.insert(item);
+  readRows();
+}
+
+// The rows below close with it, as in GTK.
+void FakeOutlineView::collapseItem(OutlineItem item) {
+  if (expanded_.erase(item) == 0) return;
+  std::set<OutlineItem> under;
+  collectUnder(item, under);
+  std::erase_if(expanded_, [&](OutlineItem expanded) { return under.contains(expanded); });
+  readRows();
+}
+
+void FakeOutlineView::collectUnder(OutlineItem item, std::set<OutlineItem>& under) const {
+  if (source_ == nullptr) return;
+  const int count = source_->numberOfChildren(item);
+  for (int i = 0; i < count; ++i) {
+    const OutlineItem child = source_->child(i, item);
+    if (child == nullptr || !expanded_.contains(child)) continue;
+    under.insert(child);
+    collectUnder(child, under);
+  }
+}
+
+void FakeOutlineView::selectRow(int row) {
+  const OutlineItem item = itemAtRow(row);
+  if (item == selected_) return;
+  selected_ = item;
+  window_.record(identifier_ + " select " + std::to_string(selectedRow()));
+  if (source_ != nullptr) source_->selectionDidChange();
+}
+
+std::string FakeOutlineView::toolTipForRow(int row) const {
+  if (row < 0 || row >= numberOfRows()) return {};
+  const Row& shown = rows_[static_cast<std::size_t>(row)];
+  const double em = font_.points > 0 ? font_.points : 13;
+  const double width = static_cast<double>(CodePoints(shown.text)) * 0.6 * em;
+  return CellIsTruncated(width, columnWidth_, shown.level, kIndentationPerLevel) ? shown.text : std::string();
+}
+
+bool FakeOutlineView::hasFocus() const { return window_.focusedControl() == identifier_; }
+
+std::vector<std::string> FakeOutlineView::shownRows() const {
+  std::vector<std::string> shown;
+  for (const Row& row : rows_) shown.push_back(std::string(static_cast<std::size_t>(row.level) * 2, ' ') + row.text);
+  return shown;
+}
+
+std::string FakeOutlineView::textAtRow(int row) const {
+  return row >= 0 && row < numberOfRows() ? rows_[static_cast<std::size_t>(row)].text : std::string();
+}
+
+void FakeOutlineView::click(int row) {
+  if (window_.isBlocked()) return;
+  window_.setFocusedControl(identifier_);
+  if (onMouseDown) onMouseDown();
+  selectRow(row);
+}
+
+void FakeOutlineView::toggle(int row) {
+  if (window_.isBlocked()) return;
+  const OutlineItem item = itemAtRow(row);
+  if (isItemExpanded(item)) {
+    collapseItem(item);
+  } else {
+    expandItem(item);
+  }
+}
+
+}  // namespace platform::ui

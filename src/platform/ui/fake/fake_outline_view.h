@@ -1,0 +1,80 @@
+// The recording backend's outline: rows read from the data source as the
+// GTK outline reads them (top-level items, the children of expanded items),
+// expansion and selection kept by item across reloads. Tests act as the
+// user: click a row, open or close a row's triangle.
+//
+// Tool tips measure text at 0.6 em a character (the font's size, 13 points
+// without one) against the column's width (200) less 16 per level.
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/ui/outline_view.h"
+
+namespace platform::ui {
+
+class FakeWindow;
+
+class FakeOutlineView final : public OutlineView {
+ public:
+  static constexpr double kIndentationPerLevel = 16;
+
+  FakeOutlineView(FakeWindow& window, std::string identifier);
+
+  void setDataSource(OutlineDataSource* source) override;
+  void reloadData() override;
+  int numberOfRows() const override { return static_cast<int>(rows_.size()); }
+  OutlineItem itemAtRow(int row) const override;
+  int rowForItem(OutlineItem item) const override;
+  int levelForRow(int row) const override;
+  void expandItem(OutlineItem item) override;
+  void collapseItem(OutlineItem item) override;
+  bool isItemExpanded(OutlineItem item) const override { return expanded_.contains(item); }
+  int selectedRow() const override { return rowForItem(selected_); }
+  void selectRow(int row) override;
+  std::string toolTipForRow(int row) const override;
+  bool hasFocus() const override;
+
+  // --- What the outline shows ---
+  // The text of each row, indented two spaces a level.
+  std::vector<std::string> shownRows() const;
+  std::string textAtRow(int row) const;
+  const CellFont& font() const { return font_; }
+  bool leftToRight() const { return leftToRight_; }
+  void setColumnWidth(double width) { columnWidth_ = width; }
+  // How many times the data source was read whole.
+  int reloads() const { return reloads_; }
+
+  // --- Acting as the user (nothing while the window is blocked) ---
+  // A click on a row: the focus, onMouseDown, then the selection.
+  void click(int row);
+  // A click on the row's triangle.
+  void toggle(int row);
+
+ private:
+  struct Row {
+    OutlineItem item;
+    int level;
+    std::string text;
+  };
+  // Reads the shown rows again from the data source.
+  void readRows();
+  void addRows(OutlineItem parent, int level, std::set<OutlineItem>& seen);
+  // The expanded items below `item`.
+  void collectUnder(OutlineItem item, std::set<OutlineItem>& under) const;
+
+  FakeWindow& window_;
+  std::string identifier_;
+  OutlineDataSource* source_ = nullptr;
+  std::vector<Row> rows_;
+  std::set<OutlineItem> expanded_;
+  OutlineItem selected_ = nullptr;
+  CellFont font_;
+  bool leftToRight_ = false;
+  double columnWidth_ = 200;
+  int reloads_ = 0;
+};
+
+}  // namespace platform::ui

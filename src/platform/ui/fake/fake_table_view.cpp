@@ -1,0 +1,73 @@
+#include "platform/ui/fake/fake_table_view.h"
+
+#include <utility>
+
+#include "platform/ui/fake/fake_window.h"
+
+namespace platform::ui {
+
+FakeTableView::FakeTableView(FakeWindow& window, std::string identifier, std::vector<TableColumn> columns)
+    : window_(window), identifier_(std::move(identifier)), columns_(std::move(columns)) {}
+
+void FakeTableView::setDataSource(TableDataSource* source) {
+  source_ = source;
+  rows_.clear();
+  selected_ = -1;
+}
+
+void FakeTableView::reloadData() {
+  rows_.clear();
+  const int count = source_ != nullptr ? source_->numberOfRows() : 0;
+  for (int row = 0; row < count; ++row) {
+    std::vector<TableCell> cells;
+    for (const TableColumn& column : columns_) cells.push_back(source_->objectValue(column.identifier, row));
+    rows_.push_back(std::move(cells));
+  }
+  if (selected_ >= numberOfRows()) selected_ = -1;
+  window_.record(identifier_ + " reload " + std::to_string(rows_.size()) + " rows");
+}
+
+TableCell FakeTableView::cell(const std::string& column, int row) const {
+  if (row < 0 || row >= numberOfRows()) return {};
+  for (std::size_t i = 0; i < columns_.size(); ++i) {
+    if (columns_[i].identifier == column) return rows_[static_cast<std::size_t>(row)][i];
+  }
+  return {};
+}
+
+void FakeTableView::selectRow(int row) {
+  const int now = row >= 0 && row < numberOfRows() ? row : -1;
+  if (now == selected_) return;
+  selected_ = now;
+  window_.record(identifier_ + " select " + std::to_string(selected_));
+  if (onSelectionChanged) onSelectionChanged();
+}
+
+std::vector<std::string> FakeTableView::shownRows() const {
+  std::vector<std::string> shown;
+  for (const auto& cells : rows_) {
+    std::string line;
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+      if (!line.empty()) line += ' ';
+      const TableCell& cell = cells[i];
+      line += columns_[i].checkBox ? (cell.state != 0 ? "[x]" : "[ ]") : cell.text;
+    }
+    shown.push_back(line);
+  }
+  return shown;
+}
+
+void FakeTableView::clickRow(int row) {
+  if (window_.isBlocked()) return;
+  window_.setFocusedControl(identifier_);
+  selectRow(row);
+}
+
+void FakeTableView::clickCheckBox(const std::string& column, int row) {
+  if (window_.isBlocked() || row < 0 || row >= numberOfRows()) return;
+  if (!cell(column, row).enabled) return;
+  clickRow(row);
+  if (onCheckBoxClicked) onCheckBoxClicked(column, row);
+}
+
+}  // namespace platform::ui

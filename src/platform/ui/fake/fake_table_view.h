@@ -1,0 +1,43 @@
+// The recording backend's table: rows read from the data source on each
+// reload, the selection kept while its row exists. Tests act as the user:
+// click a row or a check box.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/layout.h"
+#include "platform/ui/table_view.h"
+
+namespace platform::ui {
+
+class FakeWindow;
+
+class FakeTableView final : public TableView {
+ public:
+  FakeTableView(FakeWindow& window, std::string identifier, std::vector<TableColumn> columns);
+
+  void setDataSource(TableDataSource* source) override;
+  void reloadData() override;
+  int numberOfRows() const override { return static_cast<int>(rows_.size()); }
+  TableCell cell(const std::string& column, int row) const override;
+  int selectedRow() const override { return selected_; }
+  void selectRow(int row) override;
+
+  // Each row as text: "[x] title" for a check box that is on, "[ ]" off.
+  std::vector<std::string> shownRows() const;
+
+  // --- Acting as the user (nothing while the window is blocked) ---
+  void clickRow(int row);
+  void clickCheckBox(const std::string& column, int row);
+
+ private:
+  FakeWindow& window_;
+  std::string identifier_;
+  std::vector<TableColumn> columns_;
+  TableDataSource* source_ = nullptr;
+  std::vector<std::vector<TableCell>> rows_;  // by row, then column
+  int selected_ = -1;
+};
+
+}  // namespace platform::ui

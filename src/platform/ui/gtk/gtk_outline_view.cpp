@@ -1,0 +1,427 @@
+// The outline over a GtkTreeView. The store is rebuilt from the data source
+// on each reload; column 0 holds the item (its identity), column 1 its
+// text. Collapsed rows hold one empty placeholder child until they first
+// open, so a large outline reads only what is shown. Expansion is kept by
+// item across reloads; the selection too, without a report.
+#include <fontconfig/fontconfig.h>
+#include <gtk/gtk.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "platform/ui/callback_guard.h"
+#include "platform/ui/gtk/gtk_widgets.h"
+
+namespace platform::ui {
+
+namespace {
+
+enum { kItemColumn, kTextColumn, kColumnCount };
+
+class GtkOutlineView final : public OutlineView {
+ public:
+  explicit GtkOutlineView(GtkWidget* tree) : tree_(GTK_TREE_VIEW(g_object_ref(tree))) {
+    store_ = gtk_tree_store_new(kColumnCount, G_TYPE_POINTER, G_TYPE_STRING);
+    gtk_tree_view_set_model(tree_, GTK_TREE_MODEL(store_));
+    renderer_ = gtk_cell_renderer_text_new();
+    g_object_set(renderer_, "ellipsize", PANGO_ELLIPSIZE_END, nullptr);
+    column_ = gtk_tree_view_column_new_with_attributes("", renderer_, "text", kTextColumn, nullptr);
+    gtk_tree_view_column_set_sizing(column_, GTK_TREE_VIEW_COLUMN_FIXED);
+    gtk_tree_view_column_set_expand(column_, TRUE);
+    gtk_tree_view_append_column(tree_, column_);
+    gtk_tree_view_set_headers_visible(tree_, FALSE);
+    gtk_tree_view_set_enable_search(tree_, FALSE);
+    gtk_widget_set_has_tooltip(GTK_WIDGET(tree_), TRUE);
+    GtkTreeSelection* selection = gtk_tree_view_get_selection(tree_);
+    gtk_tree_selection_set_mode(selection, GTK_SELECTION_SINGLE);
+    g_signal_connect(selection, "changed", G_CALLBACK(onSelectionChanged), this);
+    g_signal_connect(tree_, "test-expand-row", G_CALLBACK(onTestExpand), this);
+    g_signal_connect(tree_, "row-expanded", G_CALLBACK(onExpanded), this);
+    g_signal_connect(tree_, "row-collapsed", G_CALLBACK(onCollapsed), this);
+    g_signal_connect(tree_, "query-tooltip", G_CALLBACK(onQueryTooltip), this);
+    g_signal_connect(tree_, "button-press-event", G_CALLBACK(onButtonPress), this);
+  }
+  ~GtkOutlineView() override {
+    g_signal_handlers_disconnect_by_data(gtk_tree_view_get_selection(tree_), this);
+    g_signal_handlers_disconnect_by_data(tree_, this);
+    g_object_unref(store_);
+    g_object_unref(tree_);
+  }
+
+  void setDataSource(OutlineDataSource* source) override {
+    source_ = source;
+    expanded_.clear();
+    selected_ = nullptr;
+    rebuild();
+  }
+  void reloadData() override { rebuild(); }
+
+  int numberOfRows() const override {
+    int count = 0;
+    walk([&](GtkTreeIter*, OutlineItem, int) {
+      ++count;
+      return false;
+    });
+    return count;
+  }
+  OutlineItem itemAtRow(int row) const override {
+    OutlineItem found = nullptr;
+    int at = 0;
+    walk([&](GtkTreeIter*, OutlineItem item, int) {
+      if (at++ != row) return false;
+      found = item;
+      return true;
+    });
+    return found;
+  }
+  int rowForItem(OutlineItem item) const override {
+    if (item == nullptr) return -1;
+    int at = 0;
+    int found = -1;
+    walk([&](GtkTreeIter*, OutlineItem shown, int) {
+      if (shown == item) {
+        found = at;
+        return true;
+      }
+      ++at;
+      return false;
+    });
+    return found;
+  }
+  int levelForRow(int row) const override {
+    int level = -1;
+    int at = 0;
+    walk([&](GtkTreeIter*, OutlineItem, int depth) {
+      if (at++ != row) return false;
+      level = depth;
+      return true;
+    });
+    return level;
+  }
+  void expandItem(OutlineItem item) override {
+    GtkTreePath* path = pathOf(item);
+    if (path == nullptr) return;
+    gtk_tree_view_expand_row(tree_, path, FALSE);
+    gtk_tree_path_free(path);
+  }
+  void collapseItem(OutlineItem item) override {
+    GtkTreePath* path = pathOf(item);
+    if (path == nullptr) return;
+    gtk_tree_view_collapse_row(tree_, path);
+    gtk_tree_path_free(path);
+  }
+  bool isItemExpanded(OutlineItem item) const override { return expanded_.contains(item); }
+
+  int selectedRow() const override { return rowForItem(selected_); }
+  void selectRow(int row) override {
+    const OutlineItem item = itemAtRow(row);
+    setSelection(item);
+    if (item != nullptr) {
+      GtkTreePath* path = pathOf(item);
+      if (path != nullptr) {
+        if (gtk_widget_get_realized(GTK_WIDGET(tree_))) gtk_tree_view_scroll_to_cell(tree_, path, nullptr, FALSE, 0, 0);
+        gtk_tree_path_free(path);
+      }
+    }
+    if (item != selected_) {
+      selected_ = item;
+      if (source_ != nullptr) source_->selectionDidChange();
+    }
+  }
+
+  std::string toolTipForRow(int row) const override {
+    const OutlineItem item = itemAtRow(row);
+    if (item == nullptr) return {};
+    GtkTreePath* path = pathOf(item);
+    GtkTreeIter iter;
+    std::string text;
+    if (path != nullptr && gtk_tree_model_get_iter(GTK_TREE_MODEL(store_), &iter, path)) {
+      gchar* shown = nullptr;
+      gtk_tree_model_get(GTK_TREE_MODEL(store_), &iter, kTextColumn, &shown, -1);
+      text = shown != nullptr ? shown : "";
+      g_free(shown);
+    }
+    if (path != nullptr) gtk_tree_path_free(path);
+    if (text.empty()) return {};
+    PangoLayout* layout = gtk_widget_create_pango_layout(GTK_WIDGET(tree_), text.c_str());
+    if (font_ != nullptr) pango_layout_set_font_description(layout, font_);
+    int width = 0;
+    pango_layout_get_pixel_size(layout, &width, nullptr);
+    g_object_unref(layout);
+    gint expander = 0;
+    gtk_widget_style_get(GTK_WIDGET(tree_), "expander-size", &expander, nullptr);
+    const double indentation = expander + gtk_tree_view_get_level_indentation(tree_);
+    // The expander of the first level takes its room too.
+    const int level = levelForRow(row) + 1;
+    return CellIsTruncated(width, gtk_tree_view_column_get_width(column_), level, indentation) ? text : std::string();
+  }
+  // The focus within its window, as a window's first responder is.
+  bool hasFocus() const override { return gtk_widget_is_focus(GTK_WIDGET(tree_)) != FALSE; }
+
+ private:
+  // Visits the shown rows in order (depth first, into expanded rows only)
+  // until `visit` answers true.
+  template <class Visit>
+  void walk(Visit visit) const {
+    GtkTreeIter iter;
+    if (gtk_tree_model_get_iter_first(GTK_TREE_MODEL(store_), &iter)) walkFrom(&iter, 0, visit);
+  }
+  template <class Visit>
+  bool walkFrom(GtkTreeIter* iter, int depth, Visit& visit) const {
+    do {
+      OutlineItem item = itemOf(iter);
+      if (item == nullptr) continue;  // a placeholder
+      if (visit(iter, item, depth)) return true;
+      if (expanded_.contains(item)) {
+        GtkTreeIter child;
+        if (gtk_tree_model_iter_children(GTK_TREE_MODEL(store_), &child, iter) && walkFrom(&child, depth + 1, visit))
+          return true;
+      }
+    } while (gtk_tree_model_iter_next(GTK_TREE_MODEL(store_), iter));
+    return false;
+  }
+  OutlineItem itemOf(GtkTreeIter* iter) const {
+    gpointer item = nullptr;
+    gtk_tree_model_get(GTK_TREE_MODEL(store_), iter, kItemColumn, &item, -1);
+    return item;
+  }
+  // The path of a shown item; null when it is not shown.
+  GtkTreePath* pathOf(OutlineItem item) const {
+    GtkTreePath* path = nullptr;
+    if (item == nullptr) return nullptr;
+    walk([&](GtkTreeIter* iter, OutlineItem shown, int) {
+      if (shown != item) return false;
+      path = gtk_tree_model_get_path(GTK_TREE_MODEL(store_), iter);
+      return true;
+    });
+    return path;
+  }
+
+  // Appends the children of `item` under `parent` (null: the top level);
+  // expanded ones are filled at once, other expandable ones get a
+  // placeholder.
+  void fill(GtkTreeIter* parent, OutlineItem item, std::set<OutlineItem>& seen, std::vector<OutlineItem>& toExpand) {
+    const int count = source_->numberOfChildren(item);
+    for (int i = 0; i < count; ++i) {
+      const OutlineItem child = source_->child(i, item);
+      if (child == nullptr) continue;
+      seen.insert(child);
+      GtkTreeIter row;
+      const std::string text = source_->objectValue(child);
+      gtk_tree_store_insert_with_values(store_, &row, parent, -1, kItemColumn, child, kTextColumn, text.c_str(), -1);
+      if (!source_->isItemExpandable(child)) continue;
+      if (expanded_.contains(child)) {
+        toExpand.push_back(child);
+        fill(&row, child, seen, toExpand);
+      } else {
+        gtk_tree_store_insert_with_values(store_, nullptr, &row, -1, kItemColumn, nullptr, -1);
+      }
+    }
+  }
+  void rebuild() {
+    rebuilding_ = true;
+    GtkTreeSelection* selection = gtk_tree_view_get_selection(tree_);
+    g_signal_handlers_block_by_func(selection, reinterpret_cast<gpointer>(onSelectionChanged), this);
+    applyFont();
+    gtk_tree_store_clear(store_);
+    std::set<OutlineItem> seen;
+    std::vector<OutlineItem> toExpand;
+    if (source_ != nullptr) fill(nullptr, nullptr, seen, toExpand);
+    // Items that did not come back are forgotten: their address may be
+    // another item's later.
+    std::set<OutlineItem> kept;
+    for (OutlineItem item : toExpand) kept.insert(item);
+    expanded_ = kept;
+    // Parents first: a row opens only where its parent is open.
+    for (OutlineItem item : toExpand) {
+      if (GtkTreePath* path = pathOf(item)) {
+        gtk_tree_view_expand_row(tree_, path, FALSE);
+        gtk_tree_path_free(path);
+      }
+    }
+    if (!seen.contains(selected_) || rowForItem(selected_) < 0) selected_ = nullptr;
+    setSelection(selected_);
+    g_signal_handlers_unblock_by_func(selection, reinterpret_cast<gpointer>(onSelectionChanged), this);
+    rebuilding_ = false;
+  }
+  // Shows the selection of `item` (none for null) without a report.
+  void setSelection(OutlineItem item) {
+    GtkTreeSelection* selection = gtk_tree_view_get_selection(tree_);
+    g_signal_handlers_block_by_func(selection, reinterpret_cast<gpointer>(onSelectionChanged), this);
+    GtkTreePath* path = pathOf(item);
+    if (path != nullptr) {
+      gtk_tree_selection_select_path(selection, path);
+      gtk_tree_path_free(path);
+    } else {
+      gtk_tree_selection_unselect_all(selection);
+    }
+    g_signal_handlers_unblock_by_func(selection, reinterpret_cast<gpointer>(onSelectionChanged), this);
+  }
+  void applyFont() {
+    const CellFont font = source_ != nullptr ? source_->cellFont() : CellFont{};
+    if (font_ != nullptr) pango_font_description_free(font_);
+    font_ = nullptr;
+    if (!font.family.empty() || font.points > 0) {
+      font_ = pango_font_description_new();
+      if (!font.family.empty()) pango_font_description_set_family(font_, gtkSystemFamily(font.family).c_str());
+      if (font.points > 0) pango_font_description_set_size(font_, static_cast<gint>(font.points * PANGO_SCALE));
+    }
+    g_object_set(renderer_, "font-desc", font_, nullptr);
+    const bool leftToRight = source_ != nullptr && source_->cellsLeftToRight();
+    gtk_widget_set_direction(GTK_WIDGET(tree_), leftToRight ? GTK_TEXT_DIR_LTR : GTK_TEXT_DIR_NONE);
+    // Rows take the new font's height.
+    gtk_tree_view_column_queue_resize(column_);
+  }
+
+  static void onSelectionChanged(GtkTreeSelection* selection, gpointer data) {
+    auto& self = *static_cast<GtkOutlineView*>(data);
+    GtkTreeModel* model = nullptr;
+    GtkTreeIter iter;
+    const OutlineItem item = gtk_tree_selection_get_selected(selection, &model, &iter) ? self.itemOf(&iter) : nullptr;
+    if (item == self.selected_) return;
+    // GTK selects the cursor's row by itself when the outline draws or takes
+    // the focus; only a click or a key picks a row.
+    if (item != nullptr && !userIsActing()) {
+      self.setSelection(self.selected_);
+      return;
+    }
+    self.selected_ = item;
+    CallbackGuard::invoke([&] {
+      if (self.source_ != nullptr) self.source_->selectionDidChange();
+    });
+  }
+  static bool userIsActing() {
+    GdkEvent* event = gtk_get_current_event();
+    if (event == nullptr) return false;
+    bool acting = false;
+    switch (event->type) {
+      case GDK_BUTTON_PRESS:
+      case GDK_2BUTTON_PRESS:
+      case GDK_3BUTTON_PRESS:
+      case GDK_BUTTON_RELEASE:
+        acting = true;
+        break;
+      case GDK_KEY_PRESS:
+        acting = event->key.keyval != GDK_KEY_Tab && event->key.keyval != GDK_KEY_ISO_Left_Tab &&
+                 event->key.keyval != GDK_KEY_KP_Tab;
+        break;
+      default:
+        break;
+    }
+    gdk_event_free(event);
+    return acting;
+  }
+  // A row opens for the first time: its placeholder gives way to its
+  // children.
+  static gboolean onTestExpand(GtkTreeView*, GtkTreeIter* iter, GtkTreePath*, gpointer data) {
+    auto& self = *static_cast<GtkOutlineView*>(data);
+    GtkTreeModel* model = GTK_TREE_MODEL(self.store_);
+    GtkTreeIter child;
+    if (self.source_ == nullptr || !gtk_tree_model_iter_children(model, &child, iter) || self.itemOf(&child) != nullptr)
+      return FALSE;
+    CallbackGuard::invoke([&] {
+      const OutlineItem item = self.itemOf(iter);
+      gtk_tree_store_remove(self.store_, &child);
+      std::set<OutlineItem> seen;
+      std::vector<OutlineItem> none;
+      self.fill(iter, item, seen, none);
+    });
+    return FALSE;
+  }
+  static void onExpanded(GtkTreeView*, GtkTreeIter* iter, GtkTreePath*, gpointer data) {
+    auto& self = *static_cast<GtkOutlineView*>(data);
+    self.expanded_.insert(self.itemOf(iter));
+  }
+  static void onCollapsed(GtkTreeView*, GtkTreeIter* iter, GtkTreePath*, gpointer data) {
+    auto& self = *static_cast<GtkOutlineView*>(data);
+    if (self.rebuilding_) return;
+    self.expanded_.erase(self.itemOf(iter));
+    // GTK closes the rows below with it.
+    self.forgetExpansionUnder(iter);
+  }
+  void forgetExpansionUnder(GtkTreeIter* parent) {
+    GtkTreeIter child;
+    if (!gtk_tree_model_iter_children(GTK_TREE_MODEL(store_), &child, parent)) return;
+    do {
+      expanded_.erase(itemOf(&child));
+      forgetExpansionUnder(&child);
+    } while (gtk_tree_model_iter_next(GTK_TREE_MODEL(store_), &child));
+  }
+  static gboolean onQueryTooltip(GtkWidget*, gint x, gint y, gboolean keyboard, GtkTooltip* tooltip, gpointer data) {
+    auto& self = *static_cast<GtkOutlineView*>(data);
+    GtkTreeModel* model = nullptr;
+    GtkTreePath* path = nullptr;
+    GtkTreeIter iter;
+    if (!gtk_tree_view_get_tooltip_context(self.tree_, &x, &y, keyboard, &model, &path, &iter)) return FALSE;
+    std::string text;
+    CallbackGuard::invoke([&] { text = self.toolTipForRow(self.rowForItem(self.itemOf(&iter))); });
+    if (!text.empty()) {
+      gtk_tooltip_set_text(tooltip, text.c_str());
+      gtk_tree_view_set_tooltip_row(self.tree_, tooltip, path);
+    }
+    gtk_tree_path_free(path);
+    return text.empty() ? FALSE : TRUE;
+  }
+  static gboolean onButtonPress(GtkWidget*, GdkEventButton* event, gpointer data) {
+    auto& self = *static_cast<GtkOutlineView*>(data);
+    if (event->button == 1 && self.onMouseDown) CallbackGuard::invoke([&] { self.onMouseDown(); });
+    return FALSE;
+  }
+
+  GtkTreeView* tree_;
+  GtkTreeStore* store_ = nullptr;
+  GtkCellRenderer* renderer_ = nullptr;
+  GtkTreeViewColumn* column_ = nullptr;
+  PangoFontDescription* font_ = nullptr;
+  OutlineDataSource* source_ = nullptr;
+  std::set<OutlineItem> expanded_;
+  OutlineItem selected_ = nullptr;
+  bool rebuilding_ = false;
+};
+
+}  // namespace
+
+GtkOutlineParts makeGtkOutline() {
+  GtkOutlineParts parts;
+  parts.tree = gtk_tree_view_new();
+  parts.widget = gtk_scrolled_window_new(nullptr, nullptr);
+  gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(parts.widget), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
+  gtk_container_add(GTK_CONTAINER(parts.widget), parts.tree);
+  gtk_widget_show(parts.tree);
+  parts.view = std::make_unique<GtkOutlineView>(parts.tree);
+  return parts;
+}
+
+std::string gtkSystemFamily(const std::string& family) {
+  static std::map<std::string, std::string> resolved;
+  auto [found, added] = resolved.try_emplace(family);
+  if (!added) return found->second;
+  // Installed (or an alias the configuration maps to an installed font):
+  // the name stands; else the sans-serif family fontconfig picks.
+  auto match = [](const char* name, bool exact) -> std::string {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* best = FcFontMatch(nullptr, pattern, &result);
+    std::string chosen;
+    FcChar8* value = nullptr;
+    if (best != nullptr && FcPatternGetString(best, FC_FAMILY, 0, &value) == FcResultMatch) {
+      chosen = reinterpret_cast<const char*>(value);
+    }
+    if (best != nullptr) FcPatternDestroy(best);
+    FcPatternDestroy(pattern);
+    if (exact && g_ascii_strcasecmp(chosen.c_str(), name) != 0) return {};
+    return chosen;
+  };
+  std::string chosen = match(family.c_str(), true);
+  if (chosen.empty()) chosen = match("sans-serif", false);
+  if (chosen.empty()) chosen = "Sans";
+  found->second = chosen;
+  return chosen;
+}
+
+}  // namespace platform::ui

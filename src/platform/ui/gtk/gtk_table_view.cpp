@@ -1,0 +1,189 @@
+// The table over a GtkTreeView and a list store rebuilt on each reload: a
+// check-box column takes two store columns (state, enabled), a text column
+// one.
+#include <gtk/gtk.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/ui/callback_guard.h"
+#include "platform/ui/gtk/gtk_widgets.h"
+
+namespace platform::ui {
+
+namespace {
+
+class GtkTableView final : public TableView {
+ public:
+  GtkTableView(GtkWidget* tree, std::vector<TableColumn> columns)
+      : tree_(GTK_TREE_VIEW(g_object_ref(tree))), columns_(std::move(columns)) {
+    std::vector<GType> types;
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+      first_.push_back(static_cast<int>(types.size()));
+      if (columns_[i].checkBox) {
+        types.push_back(G_TYPE_BOOLEAN);
+        types.push_back(G_TYPE_BOOLEAN);
+      } else {
+        types.push_back(G_TYPE_STRING);
+      }
+    }
+    store_ = gtk_list_store_newv(static_cast<gint>(types.size()), types.data());
+    gtk_tree_view_set_model(tree_, GTK_TREE_MODEL(store_));
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+      const TableColumn& column = columns_[i];
+      GtkTreeViewColumn* shown = nullptr;
+      if (column.checkBox) {
+        GtkCellRenderer* toggle = gtk_cell_renderer_toggle_new();
+        g_object_set_data(G_OBJECT(toggle), "vestamar-column", GSIZE_TO_POINTER(i));
+        g_signal_connect(toggle, "toggled", G_CALLBACK(onToggled), this);
+        toggles_.push_back(toggle);
+        shown = gtk_tree_view_column_new_with_attributes(column.title.c_str(), toggle, "active", first_[i],
+                                                         "activatable", first_[i] + 1, "sensitive", first_[i] + 1,
+                                                         nullptr);
+      } else {
+        GtkCellRenderer* text = gtk_cell_renderer_text_new();
+        g_object_set(text, "ellipsize", PANGO_ELLIPSIZE_END, nullptr);
+        shown = gtk_tree_view_column_new_with_attributes(column.title.c_str(), text, "text", first_[i], nullptr);
+        gtk_tree_view_column_set_expand(shown, TRUE);
+      }
+      gtk_tree_view_append_column(tree_, shown);
+    }
+    GtkTreeSelection* selection = gtk_tree_view_get_selection(tree_);
+    gtk_tree_selection_set_mode(selection, GTK_SELECTION_SINGLE);
+    g_signal_connect(selection, "changed", G_CALLBACK(onSelectionChangedSignal), this);
+  }
+  ~GtkTableView() override {
+    g_signal_handlers_disconnect_by_data(gtk_tree_view_get_selection(tree_), this);
+    for (GtkCellRenderer* toggle : toggles_) g_signal_handlers_disconnect_by_data(toggle, this);
+    g_object_unref(store_);
+    g_object_unref(tree_);
+  }
+
+  void setDataSource(TableDataSource* source) override {
+    source_ = source;
+    reloadData();
+  }
+  void reloadData() override {
+    const int selected = selectedRow();
+    blockSelection(true);
+    gtk_list_store_clear(store_);
+    const int count = source_ != nullptr ? source_->numberOfRows() : 0;
+    for (int row = 0; row < count; ++row) {
+      GtkTreeIter iter;
+      gtk_list_store_append(store_, &iter);
+      for (std::size_t i = 0; i < columns_.size(); ++i) {
+        const TableCell cell = source_->objectValue(columns_[i].identifier, row);
+        if (columns_[i].checkBox) {
+          gtk_list_store_set(store_, &iter, first_[i], cell.state != 0, first_[i] + 1, cell.enabled ? TRUE : FALSE, -1);
+        } else {
+          gtk_list_store_set(store_, &iter, first_[i], cell.text.c_str(), -1);
+        }
+      }
+    }
+    show(selected < count ? selected : -1);
+    blockSelection(false);
+  }
+  int numberOfRows() const override { return gtk_tree_model_iter_n_children(GTK_TREE_MODEL(store_), nullptr); }
+  TableCell cell(const std::string& column, int row) const override {
+    TableCell cell;
+    GtkTreeIter iter;
+    if (row < 0 || !gtk_tree_model_iter_nth_child(GTK_TREE_MODEL(store_), &iter, nullptr, row)) return cell;
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+      if (columns_[i].identifier != column) continue;
+      if (columns_[i].checkBox) {
+        gboolean on = FALSE;
+        gboolean enabled = FALSE;
+        gtk_tree_model_get(GTK_TREE_MODEL(store_), &iter, first_[i], &on, first_[i] + 1, &enabled, -1);
+        cell.state = on ? 1 : 0;
+        cell.enabled = enabled != FALSE;
+      } else {
+        gchar* text = nullptr;
+        gtk_tree_model_get(GTK_TREE_MODEL(store_), &iter, first_[i], &text, -1);
+        cell.text = text != nullptr ? text : "";
+        g_free(text);
+      }
+    }
+    return cell;
+  }
+  int selectedRow() const override {
+    GtkTreeModel* model = nullptr;
+    GtkTreeIter iter;
+    if (!gtk_tree_selection_get_selected(gtk_tree_view_get_selection(tree_), &model, &iter)) return -1;
+    GtkTreePath* path = gtk_tree_model_get_path(model, &iter);
+    const int row = gtk_tree_path_get_indices(path)[0];
+    gtk_tree_path_free(path);
+    return row;
+  }
+  void selectRow(int row) override {
+    const int before = selectedRow();
+    blockSelection(true);
+    show(row >= 0 && row < numberOfRows() ? row : -1);
+    blockSelection(false);
+    if (selectedRow() != before && onSelectionChanged) onSelectionChanged();
+  }
+
+ private:
+  void blockSelection(bool block) {
+    GtkTreeSelection* selection = gtk_tree_view_get_selection(tree_);
+    if (block) {
+      g_signal_handlers_block_by_func(selection, reinterpret_cast<gpointer>(onSelectionChangedSignal), this);
+    } else {
+      g_signal_handlers_unblock_by_func(selection, reinterpret_cast<gpointer>(onSelectionChangedSignal), this);
+    }
+  }
+  // Selects the row (none for -1) and scrolls it into view.
+  void show(int row) {
+    GtkTreeSelection* selection = gtk_tree_view_get_selection(tree_);
+    if (row < 0) {
+      gtk_tree_selection_unselect_all(selection);
+      return;
+    }
+    GtkTreePath* path = gtk_tree_path_new_from_indices(row, -1);
+    gtk_tree_selection_select_path(selection, path);
+    if (gtk_widget_get_realized(GTK_WIDGET(tree_))) gtk_tree_view_scroll_to_cell(tree_, path, nullptr, FALSE, 0, 0);
+    gtk_tree_path_free(path);
+  }
+  static void onSelectionChangedSignal(GtkTreeSelection*, gpointer data) {
+    auto& self = *static_cast<GtkTableView*>(data);
+    CallbackGuard::invoke([&] {
+      if (self.onSelectionChanged) self.onSelectionChanged();
+    });
+  }
+  static void onToggled(GtkCellRendererToggle* toggle, gchar* pathText, gpointer data) {
+    auto& self = *static_cast<GtkTableView*>(data);
+    const auto index = GPOINTER_TO_SIZE(g_object_get_data(G_OBJECT(toggle), "vestamar-column"));
+    GtkTreePath* path = gtk_tree_path_new_from_string(pathText);
+    const int row = path != nullptr && gtk_tree_path_get_depth(path) > 0 ? gtk_tree_path_get_indices(path)[0] : -1;
+    if (path != nullptr) gtk_tree_path_free(path);
+    if (row < 0 || index >= self.columns_.size()) return;
+    const std::string column = self.columns_[index].identifier;
+    CallbackGuard::invoke([&] {
+      self.selectRow(row);
+      if (self.onCheckBoxClicked) self.onCheckBoxClicked(column, row);
+    });
+  }
+
+  GtkTreeView* tree_;
+  std::vector<TableColumn> columns_;
+  std::vector<int> first_;  // each column's first store column
+  std::vector<GtkCellRenderer*> toggles_;
+  GtkListStore* store_ = nullptr;
+  TableDataSource* source_ = nullptr;
+};
+
+}  // namespace
+
+GtkTableParts makeGtkTable(const std::vector<TableColumn>& columns) {
+  GtkTableParts parts;
+  parts.tree = gtk_tree_view_new();
+  parts.widget = gtk_scrolled_window_new(nullptr, nullptr);
+  gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(parts.widget), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
+  gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(parts.widget), GTK_SHADOW_IN);
+  gtk_container_add(GTK_CONTAINER(parts.widget), parts.tree);
+  gtk_widget_show(parts.tree);
+  parts.view = std::make_unique<GtkTableView>(parts.tree, columns);
+  return parts;
+}
+
+}  // namespace platform::ui

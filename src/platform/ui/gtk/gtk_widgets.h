@@ -1,0 +1,41 @@
+// The GTK backend's outline, table and modality pieces, made by the
+// toolkit's window builder (gtk_toolkit.cpp). No GTK header here.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/layout.h"
+#include "platform/ui/outline_view.h"
+#include "platform/ui/table_view.h"
+
+typedef struct _GtkWidget GtkWidget;
+
+namespace platform::ui {
+
+// A tree view in a scrolled window: `widget` goes into the window, `tree`
+// carries the accessible id and the focus.
+struct GtkOutlineParts {
+  GtkWidget* widget = nullptr;
+  GtkWidget* tree = nullptr;
+  std::unique_ptr<OutlineView> view;
+};
+GtkOutlineParts makeGtkOutline();
+
+struct GtkTableParts {
+  GtkWidget* widget = nullptr;
+  GtkWidget* tree = nullptr;
+  std::unique_ptr<TableView> view;
+};
+GtkTableParts makeGtkTable(const std::vector<TableColumn>& columns);
+
+// The family the system draws `family` with: itself where fontconfig has
+// it, else the system's sans font.
+std::string gtkSystemFamily(const std::string& family);
+
+// Drops the user's input to a top-level window while it is blocked (a sheet
+// is over it); other windows go on working.
+void setGtkWindowBlocked(GtkWidget* window, bool blocked);
+
+}  // namespace platform::ui

@@ -1,0 +1,49 @@
+// A table of rows and columns read from a data source as the platform's
+// table views read theirs: the number of rows, and each cell's value by
+// column identifier and row. Text columns show text; check-box columns a
+// check box whose click selects the row and calls onCheckBoxClicked (the
+// data source decides what the click changes). Main thread only.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace platform::ui {
+
+struct TableCell {
+  std::string text;    // text columns
+  int state = 0;       // check boxes: 0 off, 1 on
+  bool enabled = true;
+};
+
+class TableDataSource {
+ public:
+  virtual ~TableDataSource() = default;
+  virtual int numberOfRows() = 0;
+  virtual TableCell objectValue(const std::string& column, int row) = 0;
+};
+
+class TableView {
+ public:
+  virtual ~TableView() = default;
+
+  // Borrowed; null empties the table.
+  virtual void setDataSource(TableDataSource* source) = 0;
+  // Reads the rows again; the selected row stays selected while it exists.
+  virtual void reloadData() = 0;
+  virtual int numberOfRows() const = 0;
+  // The cell as shown.
+  virtual TableCell cell(const std::string& column, int row) const = 0;
+  // -1 for none.
+  virtual int selectedRow() const = 0;
+  // Selects the row alone and scrolls it into view (-1 clears); calls
+  // onSelectionChanged.
+  virtual void selectRow(int row) = 0;
+
+  // The user changed the selection.
+  std::function<void()> onSelectionChanged;
+  // The user clicked a check box; its row is selected first.
+  std::function<void(const std::string& column, int row)> onCheckBoxClicked;
+};
+
+}  // namespace platform::ui
