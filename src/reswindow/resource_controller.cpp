@@ -6,6 +6,7 @@
 
 #include "core/log/log.h"
 #include "core/unicode/utf8.h"
+#include "files/io/describe_load_error.h"
 #include "frontend/command_parameters.h"
 #include "layout/title/title.h"
 #include "platform/ui/toolkit.h"
@@ -223,7 +224,9 @@ void VResourceController::setResourceFilePath(const std::string& path) {
       }
     }
   } catch (const std::exception& error) {
-    failure = error.what();
+    // The engine's errors say in words what is wrong with the file; their
+    // what text is that of the failed check.
+    failure = io::DescribeLoadError(error);
   } catch (...) {
     failure = "The file is damaged.";
   }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../kjvimport/kjv_window_services.h"
@@ -123,13 +124,19 @@ void ExpectGoesToJohn316(KjvDisplay& kjv) {
   EXPECT_TRUE(display.CannotGoToReference(U("bible.64.99.1"), {})) << "a chapter John does not have";
 }
 
-// Where a range's start lies, as the verse the resource finds there.
-std::string StartVerse(KjvDisplay& kjv, const CKardoResourceTextRange& range) {
+// Where a range's start lies: its article and offset.
+std::pair<std::uint32_t, std::uint32_t> StartPlace(const CKardoResourceTextRange& range) {
   std::uint32_t article = 0;
   std::int32_t offset = 0;
   std::int32_t length = 0;
   range.GetStart(article, offset, length);
-  return kjv.VerseAt(article, static_cast<std::uint32_t>(offset));
+  return {article, static_cast<std::uint32_t>(offset)};
+}
+
+// Where a range's start lies, as the verse the resource finds there.
+std::string StartVerse(KjvDisplay& kjv, const CKardoResourceTextRange& range) {
+  const auto [article, offset] = StartPlace(range);
+  return kjv.VerseAt(article, offset);
 }
 
 // The bible references of a range over John 3:16 and the start of 3:17 (a
@@ -192,20 +199,14 @@ void ExpectMoves(KjvDisplay& kjv, const std::vector<MoveCase>& cases) {
     std::uint32_t landsArticle = 0;
     std::uint32_t landsOffset = 0;
     ASSERT_TRUE(kjv.PlaceOf(c.lands, landsArticle, landsOffset));
-    std::uint32_t startArticle = 0;
-    std::int32_t startOffset = 0;
-    std::int32_t length = 0;
-    range->GetStart(startArticle, startOffset, length);
-    EXPECT_EQ(landsArticle, startArticle);
-    EXPECT_EQ(static_cast<std::int32_t>(landsOffset), startOffset);
+    EXPECT_EQ(std::make_pair(landsArticle, landsOffset), StartPlace(*range));
     EXPECT_EQ(c.lands, StartVerse(kjv, *range));
   }
 }
 
 // The window's own chapter steps from the first verse to the end: every
-// step lands on the next chapter's first verse. A step past the last
-// chapter reaches no verse (today it still moves, to the place after the
-// last verse; the walk ends there).
+// step lands on the next chapter's first verse, and a step past the last
+// chapter answers "not moved" and leaves the window where it was.
 void ExpectWalksChapterByChapter(KjvDisplay& kjv, const std::vector<std::string>& chapterStarts) {
   ASSERT_FALSE(chapterStarts.empty());
   CKardoResourceDisplay& display = *kjv.hosted->display;
@@ -223,11 +224,8 @@ void ExpectWalksChapterByChapter(KjvDisplay& kjv, const std::vector<std::string>
     ASSERT_EQ(display.GetArticle(), static_cast<std::uint32_t>(kjv.hosted->window->GetCurrentArticle()));
     if (landed.size() > chapterStarts.size()) break;
   }
-  if (landed.size() > chapterStarts.size()) {
-    EXPECT_EQ("", landed.back()) << "a step past the last chapter found a verse";
-    landed.pop_back();
-  }
   EXPECT_EQ(chapterStarts, landed);
+  EXPECT_EQ(chapterStarts.back(), kjv.VerseAt(display.GetArticle(), display.GetOffset()));
 }
 
 // The first verse of every chapter, in order.
@@ -317,6 +315,57 @@ TEST_F(KjvDisplayTest, ExcerptWalksChapterByChapter) {
   KjvDisplay kjv(file);
   ExpectWalksChapterByChapter(kjv, {"bible.1.1.1", "bible.1.2.4", "bible.2.6.2", "bible.2.20.2", "bible.19.3.1",
                                     "bible.64.3.16", "bible.66.8.26", "bible.78.1.25", "bible.87.22.21"});
+}
+
+// At either end of the Bible a step outward finds no unit: the window says
+// it cannot go there, answers "not moved" to the step and stays; a step
+// inward still goes. A range moved past the last chapter stays too, and a
+// longer step stops at the last chapter.
+TEST_F(KjvDisplayTest, ExcerptStepsNoFurtherThanTheEnds) {
+  const fs::path file = home_.root() / "kjv.qelres";
+  vestamar::kjvimport::ImportKjvResource(vestamar::kjvimport::test::RawExcerpt(), file, ResourceVariant::kStock);
+  KjvDisplay kjv(file);
+  CKardoResourceDisplay& display = *kjv.hosted->display;
+  struct Case {
+    const char* from;
+    std::uint32_t into;
+    std::uint32_t outward;
+    std::uint32_t inward;
+  };
+  const Case cases[] = {
+      {"bible.1.1.1", 0, CKardoResourceDisplay::kPrevious, CKardoResourceDisplay::kNext},
+      {"bible.87.22.21", 0, CKardoResourceDisplay::kNext, CKardoResourceDisplay::kPrevious},
+      {"bible.87.22.21", 5, CKardoResourceDisplay::kNext, CKardoResourceDisplay::kPrevious},
+  };
+  for (const Case& c : cases) {
+    for (const char* unit : {"bible-book", "bible-chapter", "bible-verse"}) {
+      SCOPED_TRACE(std::string(c.from) + " +" + std::to_string(c.into) + " by " + unit);
+      std::uint32_t article = 0;
+      std::uint32_t offset = 0;
+      ASSERT_TRUE(kjv.PlaceOf(c.from, article, offset));
+      offset += c.into;
+      display.GoToPosition(U("HVR-AOL:" + std::to_string(article) + "." + std::to_string(offset) + ".0"), {});
+      ASSERT_EQ(offset, display.GetOffset());
+      EXPECT_TRUE(display.CannotGoRelative(c.outward, U(unit)));
+      EXPECT_EQ(1, display.GoToRelative(c.outward, U(unit)));
+      EXPECT_EQ(article, display.GetArticle());
+      EXPECT_EQ(offset, display.GetOffset());
+      EXPECT_FALSE(display.CannotGoRelative(c.inward, U(unit)));
+    }
+  }
+
+  std::uint32_t article = 0;
+  std::uint32_t offset = 0;
+  ASSERT_TRUE(kjv.PlaceOf("bible.87.22.21", article, offset));
+  for (const std::int32_t count : {1, 3}) {
+    auto range = kjv.Range(article, offset, 0);
+    std::int32_t moved = -1;
+    ASSERT_EQ(S_OK, range->Move(true, u"sr:bible:2", kTextRangeMoveByCount, count, &moved));
+    EXPECT_EQ(0, moved);
+    EXPECT_EQ(std::make_pair(article, offset), StartPlace(*range));
+  }
+  ExpectMoves(kjv,
+              {{"two chapters forward from the last but one", "bible.78.1.25", 0, u"sr:bible:2", 2, "bible.87.22.21"}});
 }
 
 // The sample library's KJV, imported as scripts/run imports it, walked from

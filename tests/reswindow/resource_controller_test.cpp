@@ -25,7 +25,9 @@
 #include "reswindow/textrange/kardo_resource_text_range.h"
 #include "shell/fake_windows.h"
 #include "shell/windows/window_registry.h"
+#include "support/captured_log.h"
 #include "support/files.h"
+#include "support/resource_file_writer.h"
 
 namespace resource_controller_test {
 namespace {
@@ -292,6 +294,38 @@ TEST_F(ResourceControllerTest, ASubstitutePageTakesThePlaceOfTheTextUntilAFileOp
   EXPECT_FALSE(controller->hasSubstituteView());
   EXPECT_TRUE(window.control(VResourceController::kSubstituteId)->isHidden());
   EXPECT_FALSE(window.control("splitView")->isHidden());
+}
+
+// A file that cannot be opened is reported in words that say what is wrong
+// with it, not as the text of a failed check.
+TEST_F(ResourceControllerTest, AFileThatCannotBeOpenedIsReportedInWords) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* reason;
+  };
+  const std::vector<std::uint8_t> noEntries = vestamar::test::ResourceFileWriter().withoutEntries().build();
+  std::string cut = vestamar::test::readFileText(fixture_.kjvFile);
+  cut.resize(cut.size() / 3);
+  const Case cases[] = {
+      {"a manifest naming entries the file does not hold", std::string(noEntries.begin(), noEntries.end()),
+       "no entry named \"content.vsf\""},
+      {"a file cut short", cut, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path file = fixture_.home.root() / "damaged.qelres";
+    vestamar::test::writeFile(file, c.bytes);
+    vestamar::test::CapturedLog log(kLogError, vestamar::test::CapturedLog::StandardError::kSwallow);
+    auto controller = fixture_.Open(file);
+    EXPECT_FALSE(controller->isOpen());
+    const std::string text = log.text();
+    const std::size_t line = text.find("Cannot open resource");
+    ASSERT_NE(std::string::npos, line) << text;
+    const std::string reported = text.substr(line, text.find('\n', line) - line);
+    EXPECT_NE(std::string::npos, reported.find(c.reason)) << reported;
+    EXPECT_EQ(std::string::npos, reported.find("Assertion")) << reported;
+  }
 }
 
 }  // namespace

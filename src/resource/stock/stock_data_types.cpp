@@ -262,14 +262,13 @@ std::uint32_t CStockDataTypes::FindAllReferences(const CArticleOffsetRange& rang
   return static_cast<std::uint32_t>(names.size());
 }
 
-bool CStockDataTypes::FindActiveReference(const CArticleOffsetRange& range, const XmlDom::XmlDocument* metadata,
+bool CStockDataTypes::FindActiveReference(const CArticleOffsetRange& range, const XmlDom::XmlElement* metadata,
                                           unicode::ustring& text, std::uint32_t flags) {
   if (navigationIndexes_.empty()) return false;
   if (!cache_->activeTypesLoaded && metadata != nullptr) {
     cache_->activeTypesLoaded = true;
-    const XmlDom::XmlElement root = metadata->GetDocumentElement();
-    if (!root.IsNull()) {
-      const XmlDom::XmlNodeList names = root.SelectNodes("active-data-types/active-data-type/@name");
+    if (!metadata->IsNull()) {
+      const XmlDom::XmlNodeList names = metadata->SelectNodes("active-data-types/active-data-type/@name");
       for (unsigned i = 0; i < names.GetLength(); ++i) {
         const XmlDom::XmlString name = names.GetItem(i).GetText();
         if (!name.IsNull()) cache_->activeDataTypes.push_back(UTF8ToUString(name.chars(), std::strlen(name.chars())));

@@ -18,6 +18,7 @@
 class IQelDataTypeManager;
 namespace XmlDom {
 class XmlDocument;
+class XmlElement;
 }
 namespace SearchUtil {
 class CTerm;
@@ -100,9 +101,9 @@ class CStockDataTypes {
   std::uint32_t FindReferences(const SearchUtil::CArticleOffsetRange& range, const unicode::ustring& name,
                                bool rangeForm, std::vector<unicode::ustring>* texts);
   std::uint32_t FindAllReferences(const SearchUtil::CArticleOffsetRange& range, std::vector<unicode::ustring>& names);
-  // The first reference at the range of the metadata document's active data
-  // types (read once).
-  bool FindActiveReference(const SearchUtil::CArticleOffsetRange& range, const XmlDom::XmlDocument* metadata,
+  // The first reference at the range of the active data types that the
+  // resource's "metadata" element lists (read once).
+  bool FindActiveReference(const SearchUtil::CArticleOffsetRange& range, const XmlDom::XmlElement* metadata,
                            unicode::ustring& text, std::uint32_t flags);
 
   // ReferenceConfidence; with `entries`, one entry is appended when found.
@@ -130,6 +131,10 @@ class CStockDataTypes {
   // `range` as it was.
   std::int32_t FindReferenceOffset(const SearchUtil::CArticleOffsetRange& position, const unicode::ustring& name,
                                    std::int32_t level, std::int32_t count, SearchUtil::CArticleOffsetRange& range);
+  // Whether `position` starts where FindReferenceOffset forward stops when
+  // no reference or unit is left: the end of the last-ending reference,
+  // where none starts.
+  bool IsPastLastReference(const SearchUtil::CArticleOffsetRange& position, const unicode::ustring& name);
 
   enum PositionRelation : int {
     kRelationNone = 0,

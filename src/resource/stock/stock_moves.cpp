@@ -472,4 +472,13 @@ std::int32_t CStockDataTypes::FindReferenceOffset(const CArticleOffsetRange& pos
   return steps;
 }
 
+bool CStockDataTypes::IsPastLastReference(const CArticleOffsetRange& position, const unicode::ustring& name) {
+  if (name.empty() || IsTopicOrTextName(name) || IndexOf(name) == nullptr) return false;
+  const Span* span = SpanOf(name);
+  if (span == nullptr || !span->HasEntries()) return false;
+  const CArticleOffsetRange& lastEnding = span->last.GetKey();
+  // An empty last reference starts where it ends.
+  return StartOf(position) == EndOf(lastEnding) && StartOf(lastEnding) != EndOf(lastEnding);
+}
+
 }  // namespace ResUtil

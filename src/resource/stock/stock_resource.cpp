@@ -405,7 +405,7 @@ HRESULT CStockResource::GetActiveReference(const SearchUtil::CArticleOffsetRange
   if (const HRESULT cleared = ClearTextOut(text); Failed(cleared)) return cleared;
   return MethodFrame([&]() -> HRESULT {
     unicode::ustring found;
-    if (!stockDataTypes_.FindActiveReference(range, document_.IsNull() ? nullptr : &document_, found, flags))
+    if (!stockDataTypes_.FindActiveReference(range, metadata_.IsNull() ? nullptr : &metadata_, found, flags))
       return S_FALSE;
     if (found.empty()) return S_FALSE;
     HandOutText(found, text);

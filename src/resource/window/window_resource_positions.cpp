@@ -100,6 +100,11 @@ bool CKardoResource::GetRelativePosition(std::int32_t article, std::int32_t offs
   std::uint32_t o = 0;
   std::uint32_t length = 0;
   if (!HvrUtil::GetPositionFromString(title_.get(), placed.c_str(), a, o, length)) return false;
+  // A step forward past the last unit of a stock resource ends after its
+  // last reference, where no unit starts: there is no next unit.
+  if (relation == kRelationNext &&
+      stockDataTypes().IsPastLastReference(SearchUtil::CArticleOffsetRange(a, o, 0), u"bible"))
+    return false;
   outArticle = static_cast<std::int32_t>(a);
   outOffset = static_cast<std::int32_t>(o);
   return true;

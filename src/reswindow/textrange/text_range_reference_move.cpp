@@ -136,9 +136,34 @@ HRESULT CKardoResourceTextRange::Move(bool start, const char16_t* unit, std::int
     // The stock data types find the places: the library range moves by
     // count; first and last are the data type's first and last units.
     if (operation == kTextRangeMoveByCount) {
+      const Endpoint otherEnd = start ? range_.GetEnd() : range_.GetStart();
       const HRESULT result =
           range_.Move(start ? kTextRangeStart : kTextRangeStart + 1, unit, operation, count, &crossed);
       if (result != S_OK) return result;
+      // Past the last unit the stock walk counts one more step, onto the end
+      // of the last reference: no unit starts there, so that step is not a
+      // move. The steps before it land on the last unit.
+      const Endpoint& reached = start ? range_.GetStart() : range_.GetEnd();
+      ResUtil::CStockDataTypes* stock = range_.GetStockDataTypes();
+      if (count > 0 && crossed > 0 && stock != nullptr &&
+          stock->IsPastLastReference(
+              SearchUtil::CArticleOffsetRange(reached.m_nArticle, static_cast<std::uint32_t>(reached.m_nOffset), 0),
+              parsed.name)) {
+        if (start) {
+          range_.SetStartEndpoint(endpoint);
+          range_.SetEndEndpoint(otherEnd);
+        } else {
+          range_.SetEndEndpoint(endpoint);
+          range_.SetStartEndpoint(otherEnd);
+        }
+        const std::int32_t before = crossed - 1;
+        crossed = 0;
+        if (before > 0) {
+          const HRESULT again =
+              range_.Move(start ? kTextRangeStart : kTextRangeStart + 1, unit, operation, before, &crossed);
+          if (again != S_OK) return again;
+        }
+      }
       if (moved != nullptr) *moved = crossed;
       return S_OK;
     }

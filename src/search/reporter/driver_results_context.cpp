@@ -79,12 +79,15 @@ IReportedResource* DriverResultsContext::OpenResultResource(const unicode::ustri
   try {
     void* opened = nullptr;
     if (driver_->OpenResourceByID(identifier.c_str(), IID_IUnknown, &opened) < 0 || opened == nullptr) return nullptr;
-    void* resource = nullptr;
-    if (static_cast<IUnknown*>(opened)->QueryInterface(CLSID_KardoRes_KardoResource, &resource) < 0 ||
-        resource == nullptr) {
-      return nullptr;
-    }
-    auto view = std::make_unique<OpenedResource>(static_cast<CKardoResource*>(resource));
+    // Asked for by its class id, else reached by a cast: the resource does
+    // not answer its own class through QueryInterface.
+    void* asked = nullptr;
+    auto* resource = static_cast<IUnknown*>(opened)->QueryInterface(CLSID_KardoRes_KardoResource, &asked) >= 0
+                         ? static_cast<CKardoResource*>(asked)
+                         : nullptr;
+    if (resource == nullptr) resource = dynamic_cast<CKardoResource*>(static_cast<IUnknown*>(opened));
+    if (resource == nullptr) return nullptr;
+    auto view = std::make_unique<OpenedResource>(resource);
     IReportedResource* answer = view.get();
     opened_.emplace(identifier, std::move(view));
     return answer;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -18,9 +19,11 @@
 #include "layout/article/article.h"
 #include "layout/article/para_list.h"
 #include "layout/copy/copy_data.h"
+#include "layout/format/language_list_once.h"
 #include "layout/title/title.h"
 #include "refs/system/bible_reference_data.h"
 #include "support/files.h"
+#include "text/language_file_fixture.h"
 
 namespace copy_golden_test {
 
@@ -53,12 +56,39 @@ std::unique_ptr<title_testing::TitleFiles> NotesTitle() {
 }
 
 // The language spans come only once some test of the process has read the
-// language list; the comparison leaves them out, whichever ran first.
-std::string WithoutLanguageSpans(std::string text) {
-  for (const std::string part : {"<span lang=\"en-US\">", "</span>"}) {
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at)) text.erase(at, part.size());
+// language list; the comparison leaves them out, whichever ran first, and so
+// do the committed outputs, or rewriting them would depend on the order the
+// tests ran in. Each "<span lang=...>" goes with its own "</span>"; other
+// spans stay whole.
+std::string GoldenForm(const std::string& text) {
+  const std::string languageSpan = "<span lang=\"";
+  const std::string anySpan = "<span";
+  const std::string close = "</span>";
+  std::string kept;
+  std::vector<bool> open;  // per open span: a language span
+  std::size_t at = 0;
+  while (at < text.size()) {
+    if (text.compare(at, languageSpan.size(), languageSpan) == 0) {
+      const std::size_t end = text.find('>', at);
+      if (end == std::string::npos) break;
+      open.push_back(true);
+      at = end + 1;
+      continue;
+    }
+    if (text.compare(at, anySpan.size() + 1, anySpan + " ") == 0 ||
+        text.compare(at, anySpan.size() + 1, anySpan + ">") == 0) {
+      open.push_back(false);
+    } else if (text.compare(at, close.size(), close) == 0 && !open.empty()) {
+      const bool language = open.back();
+      open.pop_back();
+      if (language) {
+        at += close.size();
+        continue;
+      }
+    }
+    kept += text[at++];
   }
-  return text;
+  return kept + text.substr(std::min(at, text.size()));
 }
 
 class CopyGolden : public ::testing::TestWithParam<Golden> {
@@ -70,26 +100,29 @@ class CopyGolden : public ::testing::TestWithParam<Golden> {
   static inline bool haveReferenceData_ = false;
 };
 
-TEST_P(CopyGolden, MatchesTheCommittedOutput) {
-  const Golden& golden = GetParam();
+// The whole article copied in the golden's form, as the clipboard gets it.
+std::string CopiedText(const Golden& golden) {
   const std::unique_ptr<title_testing::TitleFiles> files =
       golden.source == Source::kJohn3 ? copy_testing::KjvChapters() : NotesTitle();
   CArticle article;
-  ASSERT_TRUE(files->object->LoadArticle(0, &article, nullptr, 0));
+  EXPECT_TRUE(files->object->LoadArticle(0, &article, nullptr, 0));
   CCopyData sink(golden.flags, files->object.get(), nullptr);
   sink.SetCitation(u"The Holy Bible, King James Version", false);
-  ASSERT_TRUE(sink.Begin());
+  EXPECT_TRUE(sink.Begin());
   for (CParaList* list : {article.GetHeaderParaList(), article.GetBodyParaList()}) {
     if (list != nullptr) list->CopyRange(0, list->m_nLength, sink);
   }
-  ASSERT_TRUE(sink.End());
-  std::string out = copy_testing::Bytes(sink);
+  EXPECT_TRUE(sink.End());
   // The closing zeros are the buffer's, not the document's.
-  if ((golden.flags & CD_HTML_UNICODE) != 0) {
-    out = UnicodeRangeToUTF8(copy_testing::Units(sink));
-  } else {
-    while (!out.empty() && out.back() == '\0') out.pop_back();
-  }
+  if ((golden.flags & CD_HTML_UNICODE) != 0) return UnicodeRangeToUTF8(copy_testing::Units(sink));
+  std::string out = copy_testing::Bytes(sink);
+  while (!out.empty() && out.back() == '\0') out.pop_back();
+  return out;
+}
+
+TEST_P(CopyGolden, MatchesTheCommittedOutput) {
+  const Golden& golden = GetParam();
+  std::string out = CopiedText(golden);
   if ((golden.flags & CD_RICH_TEXT) != 0) {
     const std::string doc = "<root xmlns:qelrt=\"urn:qelrt\">" + out + "</root>";
     xmlDocPtr parsed = xmlReadMemory(doc.data(), static_cast<int>(doc.size()), nullptr, nullptr,
@@ -99,12 +132,12 @@ TEST_P(CopyGolden, MatchesTheCommittedOutput) {
   }
   const fs::path path = kGoldenFolder / golden.file;
   if (const char* update = std::getenv("VESTAMAR_UPDATE_GOLDENS"); update != nullptr && std::string(update) == "1") {
-    vestamar::test::writeFile(path, out);
+    vestamar::test::writeFile(path, GoldenForm(out));
     return;
   }
   ASSERT_TRUE(fs::exists(path)) << "no output " << path << ": run scripts/update-goldens and review it";
-  const std::string stored = WithoutLanguageSpans(vestamar::test::readFileText(path));
-  out = WithoutLanguageSpans(out);
+  const std::string stored = vestamar::test::readFileText(path);
+  out = GoldenForm(out);
   std::size_t line = 1;
   std::size_t a = 0;
   std::size_t b = 0;
@@ -119,6 +152,39 @@ TEST_P(CopyGolden, MatchesTheCommittedOutput) {
 }
 
 constexpr std::uint32_t kCited = CD_CITATION | CD_FOOTNOTES;
+
+// Once the language list is read the writer names each run's language; the
+// form the goldens are written in is still the committed one, so rewriting
+// them changes nothing whichever test read the list first.
+class CopyGoldenWithLanguages : public langtest::LanguageFileTest {
+ protected:
+  // Before a test's own system folder is set.
+  static void SetUpTestSuite() { haveReferenceData_ = refs::LoadBibleReferenceData(); }
+  void SetUp() override {
+    if (!haveReferenceData_) GTEST_SKIP() << "no Bible reference data";
+    langtest::LanguageFileContents contents;
+    contents.languages.push_back(langtest::Record(1033, 1033, "English"));
+    install(contents);
+    load();
+    layout_testing::LoadLanguageListOnce(system_);
+  }
+  static inline bool haveReferenceData_ = false;
+};
+
+TEST_F(CopyGoldenWithLanguages, AreWrittenInTheFormTheyAreCommittedIn) {
+  const Golden forms[] = {
+      {"john3.clipboard.html", Source::kJohn3, CD_HTML | kCited},
+      {"notes.clipboard.html", Source::kNotes, CD_HTML_UNICODE | kCited},
+      {"notes.clipboard.rich.xml", Source::kNotes,
+       CD_HTML | CD_RICH_TEXT | CD_REFS | CD_FIELDS | kCited | CD_FOOTNOTE_MARKERS},
+  };
+  for (const Golden& golden : forms) {
+    SCOPED_TRACE(golden.file);
+    const std::string out = CopiedText(golden);
+    EXPECT_NE(std::string::npos, out.find("<span lang=\"en-US\">"));
+    EXPECT_EQ(vestamar::test::readFileText(kGoldenFolder / golden.file), GoldenForm(out));
+  }
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, CopyGolden,

@@ -250,15 +250,18 @@ TEST(StockDataTypes, WithoutAManagerEveryReferenceIsKept) {
   EXPECT_EQ(Narrowed(texts), (std::vector<std::string>{"x.1", "x.1.2", "x.1.2.3"}));
 }
 
-XmlDom::XmlDocument Metadata(const std::string& activeTypes) {
-  std::string xml = "<qel-resource><active-data-types>";
+// The "metadata" element of a resource's metadata document listing the
+// active data types, where resource files keep them.
+XmlDom::XmlElement Metadata(const std::string& activeTypes) {
+  std::string xml = "<qel-resource><metadata><active-data-types>";
   for (std::size_t start = 0; start < activeTypes.size();) {
     const std::size_t end = std::min(activeTypes.find(' ', start), activeTypes.size());
     xml += "<active-data-type name=\"" + activeTypes.substr(start, end - start) + "\"/>";
     start = end + 1;
   }
-  xml += "</active-data-types></qel-resource>";
-  return XmlDom::ParseXmlMemory(xml.data(), static_cast<int>(xml.size()), 1);
+  xml += "</active-data-types></metadata></qel-resource>";
+  const XmlDom::XmlDocument document = XmlDom::ParseXmlMemory(xml.data(), static_cast<int>(xml.size()), 1);
+  return document.GetDocumentElement().FindChildElement(reinterpret_cast<const XmlDom::XChar*>("metadata"));
 }
 
 TEST(StockDataTypes, FindsTheActiveReference) {
@@ -266,7 +269,7 @@ TEST(StockDataTypes, FindsTheActiveReference) {
   CStockDataTypes& types = resource.dataTypes;
   unicode::ustring text;
   EXPECT_FALSE(types.FindActiveReference({1, 2, 1, 3}, nullptr, text, 0)) << "nothing read yet";
-  const XmlDom::XmlDocument metadata = Metadata("biblio.title topic+en x");
+  const XmlDom::XmlElement metadata = Metadata("biblio.title topic+en x");
   struct Case {
     CArticleOffsetRange range;
     std::uint32_t flags;
@@ -285,7 +288,7 @@ TEST(StockDataTypes, FindsTheActiveReference) {
     EXPECT_EQ(Narrow(text), c.text);
   }
   EXPECT_FALSE(types.FindActiveReference({8, 0, 8, 1}, &metadata, text, 2));
-  const XmlDom::XmlDocument other = Metadata("page");
+  const XmlDom::XmlElement other = Metadata("page");
   ASSERT_TRUE(types.FindActiveReference({3, 0, 3, 5}, &other, text, 0));
   EXPECT_EQ(Narrow(text), "biblio.title.1") << "the active types are read once";
 }
@@ -389,7 +392,7 @@ TEST(StockDataTypes, AResourceWithoutNavigationIndexesAnswersNothing) {
   std::vector<unicode::ustring> texts;
   std::vector<CResolvedReference> entries;
   unicode::ustring text;
-  const XmlDom::XmlDocument metadata = Metadata("x");
+  const XmlDom::XmlElement metadata = Metadata("x");
   EXPECT_EQ(types.GetDataTypes(texts), 0u);
   EXPECT_FALSE(types.HasDataType(u"x"));
   EXPECT_FALSE(types.IsHierarchical(u"x.1"));

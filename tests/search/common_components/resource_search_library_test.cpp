@@ -334,6 +334,15 @@ TEST_F(ResourceSearchLibrary, AWordOverTheKjvFindsTheOraclesVerses) {
     EXPECT_EQ(found, verse->second) << "verse " << KjvText().verses.at(verse->first).osisId;
   }
   EXPECT_EQ(hits, hitTotal);
+
+  // A Bible's result names the verse it lies in as its reference.
+  const std::vector<std::string> references = made.Data(kKjv, u"reference", 0, count);
+  verse = expected.begin();
+  for (std::uint32_t r = 0; r < count; ++r, ++verse) {
+    const kjvimport::Verse& inVerse = KjvText().verses.at(verse->first);
+    EXPECT_EQ(references[r], "bible." + std::to_string(inVerse.book) + "." + std::to_string(inVerse.chapter) + "." +
+                                 std::to_string(inVerse.verse));
+  }
 }
 
 TEST_F(ResourceSearchLibrary, AReferenceOfTheRangeNarrowsTheResults) {
