@@ -11,7 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/event_loop.h"
 #include "platform/folders.h"
+#include "platform/ui/toolkit.h"
 #include "platform/ui/toolbar.h"
 #include "platform/ui/window.h"
 #include "reswindow/resource_controller.h"
@@ -240,10 +242,21 @@ std::vector<MenuItem> VResourceController::toolbarMenu(const std::string& identi
           Entry(entry.title, entry.title, entry.on, act([sender](VResourceController& self) { self.setLink(&sender); })));
     }
   } else if (identifier == id::kActiveIndex) {
+    // A new index may swap the reference box, which rebuilds the toolbar
+    // and with it the button this menu hangs under: the choice runs once
+    // the menu has gone.
+    platform::EventLoop* loop = services_.toolkit != nullptr ? &services_.toolkit->loop() : nullptr;
     for (const MenuEntry& entry : index_.menu()) {
       const ActiveIndexSender sender{entry.tag, entry.title, true};
-      menu.push_back(Entry(entry.title, entry.title, entry.on,
-                           act([sender](VResourceController& self) { self.performSetActiveIndex(&sender); })));
+      std::function<void()> choose =
+          act([sender](VResourceController& self) { self.performSetActiveIndex(&sender); });
+      menu.push_back(Entry(entry.title, entry.title, entry.on, [loop, choose] {
+        if (loop != nullptr) {
+          loop->post(choose);
+        } else {
+          choose();
+        }
+      }));
     }
   }
   return menu;

@@ -5,16 +5,21 @@
 // reference leave the window where it is, show its place again and beep.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/xml/xml_dom.h"
 #include "linked_windows.h"
-#include "reswindow/resource_window_preferences.h"
 #include "platform/ui/fake/fake_combo_box.h"
+#include "platform/ui/fake/fake_toolbar.h"
+#include "platform/ui/fake/fake_window.h"
 #include "reswindow/active_index.h"
 #include "reswindow/reference_box_controls.h"
+#include "reswindow/resource_toolbar.h"
+#include "reswindow/resource_window_preferences.h"
 
 namespace active_index_test {
 namespace {
@@ -171,6 +176,23 @@ TEST_F(KjvBoxTest, ARelationShowsTheComboBoxAndTheLocationsButton) {
   EXPECT_TRUE(LinkedWindows::Shows(*window_, ReferenceBoxControls::kTextFieldId));
   EXPECT_FALSE(LinkedWindows::Shows(*window_, ReferenceBoxControls::kComboBoxId));
   EXPECT_FALSE(LinkedWindows::ShowsLocations(*window_));
+}
+
+// The toolbar's active index pop-up: the choice waits until its menu has
+// gone, since the swap of the box rebuilds the toolbar under it.
+TEST_F(KjvBoxTest, TheToolbarsPopUpSwapsTheBoxOnceItsMenuHasGone) {
+  platform::ui::FakeToolbar& bar = dynamic_cast<platform::ui::FakeWindow&>(*window_->window()).fakeToolbar();
+  ASSERT_TRUE(bar.press(reswindow::toolbar_item::kActiveIndex));
+  std::vector<std::string> titles;
+  for (const auto& item : bar.openMenu()) titles.push_back(item.title);
+  EXPECT_EQ((std::vector<std::string>{"\u2713 Bible", "Topic"}), titles);
+  bar.chooseMenuItem("Topic");
+  EXPECT_EQ("bible", window_->activeIndex().name());
+  linked_.fixture.toolkit.loop().runFor(std::chrono::milliseconds(0));
+  EXPECT_EQ("topic+topics", window_->activeIndex().name());
+  EXPECT_EQ(reswindow::DefaultToolbarItemIdentifiers(true), window_->toolbarItemIdentifiers());
+  EXPECT_TRUE(LinkedWindows::Shows(*window_, ReferenceBoxControls::kComboBoxId));
+  EXPECT_FALSE(LinkedWindows::Shows(*window_, ReferenceBoxControls::kTextFieldId));
 }
 
 TEST_F(KjvBoxTest, TypingAReferenceGoesThereAndRecordsTheStep) {
