@@ -169,11 +169,50 @@ int PrintState(const char* pid, const char* title, const char* accessibleId) {
   return 0;
 }
 
-// Runs the node's "click" action (a menu opens, a menu item acts); prints
-// "done" or "-".
+// Runs the node's "click" action (a menu opens, a menu item acts), else
+// clicks the pointer on its middle; prints "done", or "-" with the node's
+// role and the actions it has.
 int Click(const char* pid, const char* title, const char* accessibleId) {
   AtspiDriver driver;
   Accessible node = FindInWindow(driver, pid, title, accessibleId);
+  if (node && AtspiDriver::act(node.get(), "click")) {
+    std::printf("done\n");
+    return 0;
+  }
+  // A node without the action (a toolbar button's panel) takes a click of
+  // the pointer on its middle.
+  AtspiComponent* component = node ? atspi_accessible_get_component_iface(node.get()) : nullptr;
+  AtspiRect* extents = component != nullptr ? atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr)
+                                            : nullptr;
+  if (component != nullptr) g_object_unref(component);
+  if (extents != nullptr && extents->width > 0 && extents->height > 0) {
+    atspi_generate_mouse_event(extents->x + extents->width / 2, extents->y + extents->height / 2, "b1c", nullptr);
+    g_free(extents);
+    std::printf("done\n");
+    return 0;
+  }
+  g_free(extents);
+  // What the node offers instead, for the failure's message.
+  std::string offered = node ? AtspiDriver::roleName(node.get()) : std::string("no node");
+  if (AtspiAction* actions = node ? atspi_accessible_get_action_iface(node.get()) : nullptr) {
+    const gint count = atspi_action_get_n_actions(actions, nullptr);
+    for (gint i = 0; i < count; ++i) {
+      gchar* name = atspi_action_get_action_name(actions, i, nullptr);
+      offered += std::string(" ") + (name != nullptr ? name : "?");
+      g_free(name);
+    }
+    g_object_unref(actions);
+  }
+  std::printf("- %s\n", offered.c_str());
+  return 0;
+}
+
+// Runs the click action of the item with the accessible id in process
+// pid's menu that pops up (outside every window); prints "done" or "-".
+int ClickPopUp(const char* pid, const char* accessibleId) {
+  AtspiDriver driver;
+  Accessible app = driver.waitForApplication(static_cast<pid_t>(std::atoi(pid)), std::chrono::seconds(10));
+  Accessible node = app ? driver.find(app.get(), accessibleId, std::nullopt, std::chrono::seconds(10)) : nullptr;
   std::printf("%s\n", node && AtspiDriver::act(node.get(), "click") ? "done" : "-");
   return 0;
 }
@@ -216,6 +255,7 @@ int RunHelper(int argc, char** argv) {
   if (mode == "hold" && argc == 5) return PressAndHold(argv[1], argv[2], argv[3], argv[4]);
   if (mode == "state" && argc == 4) return PrintState(argv[1], argv[2], argv[3]);
   if (mode == "click" && argc == 4) return Click(argv[1], argv[2], argv[3]);
+  if (mode == "click-popup" && argc == 3) return ClickPopUp(argv[1], argv[2]);
   if (mode == "enter" && argc == 5) return Enter(argv[1], argv[2], argv[3], argv[4]);
   if (mode == "selected-in" && argc == 4) return PrintSelectionInWindow(argv[1], argv[2], argv[3]);
   return 2;

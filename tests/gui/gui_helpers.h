@@ -21,7 +21,9 @@ inline constexpr const char* kApplicationId = "com.vestamar.GuiTest";
 // a line ("none" when nothing is selected). Within the top-level window
 // titled <title> (windows of one kind share their ids): "state <pid> <title>
 // <id>" prints "enabled" or "disabled"; "click <pid> <title> <id>" runs the
-// node's click action; "enter <pid> <title> <id> <text>" types the text
+// node's click action (else clicks its middle); "click-popup <pid> <id>"
+// clicks an item of the menu that pops up; "enter <pid> <title> <id> <text>"
+// types the text
 // into a field and presses Return; "selected-in <pid> <title> <id>" is
 // "selected" there.
 int RunHelper(int argc, char** argv);

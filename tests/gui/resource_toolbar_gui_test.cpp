@@ -1,6 +1,7 @@
 // The reading window on GTK under a real X server, driven as a screen
 // reader drives it (AT-SPI, by accessible id): the KJV and the WEB excerpts
-// in link set A, each window with the program's menu bar and its toolbar.
+// joined in link set A (the WEB through its toolbar's link pop-up), each
+// window with the program's menu bar and its toolbar.
 // Edit/Copy is disabled until the text has a selection, then copies it to
 // the clipboard; "Rom 8:28" typed into the KJV's toolbar reference box moves
 // both windows, the KJV's contents outline selects Romans 8, and the Back
@@ -161,11 +162,8 @@ TEST_F(ResourceToolbarGuiTest, CopyAndATypedReferenceMovingLinkSetA) {
   auto web = Open(linked_->WebFile(), linked_windows_testing::kWebResourceId, kWebTitle, {20, 20, 780, 460});
   ASSERT_TRUE(kjv->isOpen());
   ASSERT_TRUE(web->isOpen());
-  for (const auto& window : {kjv, web}) {
-    const reswindow::LinkSender setA = linked_windows_testing::LinkedWindows::MenuItem("Set A");
-    window->setLink(&setA);
-    ASSERT_EQ("com.kardo.vestamar.res.linkSetAChange", window->linkSet());
-  }
+  const reswindow::LinkSender setA = linked_windows_testing::LinkedWindows::MenuItem("Set A");
+  kjv->setLink(&setA);
   kjv->preferences()->performToggleTocSync();  // AutoSync on; the pane shows
   ASSERT_TRUE(kjv->contentsShowing());
   kjv->makeWindowKeyAndOrderFront();
@@ -174,6 +172,13 @@ TEST_F(ResourceToolbarGuiTest, CopyAndATypedReferenceMovingLinkSetA) {
   ASSERT_NE(view, nullptr);
   ASSERT_TRUE(RunUntil([&] { return gtk_widget_get_mapped(view->drawingArea()) != FALSE; }));
   toolkit_->loop().runFor(200ms);
+
+  // The WEB joins link set A through its toolbar's link pop-up.
+  ASSERT_EQ("done", Ask({"click", Pid(), kWebTitle, reswindow::toolbar_item::kLinks}));
+  toolkit_->loop().runFor(100ms);
+  ASSERT_EQ("done", Ask({"click-popup", Pid(), "Set A"}));
+  ASSERT_TRUE(RunUntil([&] { return web->linkSet() == "com.kardo.vestamar.res.linkSetAChange"; }));
+  ASSERT_EQ("com.kardo.vestamar.res.linkSetAChange", kjv->linkSet());
 
   // A screen reader finds the toolbar's items and the reference box.
   for (const char* id : {reswindow::toolbar_item::kBack, reswindow::toolbar_item::kLinks, "passageText1", "zoomMenu"})
