@@ -8,12 +8,12 @@
 #include <string>
 
 #include "frontend/command_parameters.h"
+#include "kjv_catalogue_folder.h"
 #include "platform/notification_center.h"
 #include "platform/ui/fake/fake_toolkit.h"
 #include "platform/user_defaults.h"
 #include "shell/commands/application_state.h"
 #include "shell/fake_windows.h"
-#include "shell/resource_fixtures.h"
 #include "shell/resources/resource_manager.h"
 #include "shell/windows/window_registry.h"
 #include "support/temp_home.h"
@@ -35,13 +35,7 @@ BENCHMARK(BM_CommandParseRender);
 struct OpenKjv : shell::ResourceControllerMaker {
   OpenKjv() : defaults(home.root() / "defaults.plist") {
     toolkit.setScreens({{{0, 0, 1280, 1024}, {0, 40, 1280, 960}}});
-    resource_fixture::Metadata kjv;
-    kjv.guid = "SAMPLE:KJV";
-    kjv.elements = {{"dc.title", "King James Version"}};
-    kjv.type("text.monograph.bible");
-    const auto folder = home.root() / "Resources";
-    resource_fixture::writeResource(folder / "kjv.qelhvr", kjv);
-    defaults.set(shell::kResourcePathsKey, platform::PropertyArray{platform::PropertyValue(folder.string() + "/")});
+    bench_support::writeKjvCatalogueFolder(home.root(), defaults);
     manager = std::make_unique<shell::VResourceManager>(defaults, center, shell::ResourceConfiguration{});
     face = std::make_unique<shell::ResourceManagerFrontend>(*manager);
     catalogue = std::make_unique<shell::ResourceManagerCatalogue>(*manager);

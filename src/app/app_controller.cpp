@@ -159,9 +159,9 @@ void VAppController::performStartupActions() {
     windowCascadePoint_ = {availableScreenFrame_.x, availableScreenFrame_.y + availableScreenFrame_.height};
   });
   runStep(6, "URL protocols", [&] { later.registerUrlProtocols(); });
-  runStep(7, "command executor", [this] {
+  runStep(7, "command executor", [&] {
     executor_ = std::make_unique<shell::VApplicationState>(
-        shell::ApplicationStateServices{services_.toolkit.loop(), windows_, catalogue_, nullptr});
+        shell::ApplicationStateServices{services_.toolkit.loop(), windows_, catalogue_, later.systemProgress()});
     executorRegistration_ = std::make_unique<frontend::Registration<shell::CommandExecutor>>(*executor_);
   });
   runStep(8, "tip controller", [&] { later.makeTipController(); });

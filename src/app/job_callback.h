@@ -33,7 +33,7 @@ class VJobCallback final : public shell::JobCallback {
   // which it stays; answers whether it changed.
   bool finishJob(bool success);
   // A running job becomes cancelled; answers whether it did.
-  bool abortJob();
+  bool abortJob() override;
   std::int32_t jobStatus() const override { return status_.load(std::memory_order_acquire); }
 
  private:

@@ -58,6 +58,9 @@ std::vector<frontend::WindowController*> LateWindows::listOfOpenReports() {
 std::vector<frontend::WindowController*> LateWindows::listOfAllSearchControllers() {
   return registry_ ? registry_->listOfAllSearchControllers() : std::vector<frontend::WindowController*>();
 }
+std::vector<frontend::WindowController*> LateWindows::allWindowControllers() {
+  return registry_ ? registry_->allWindowControllers() : std::vector<frontend::WindowController*>();
+}
 std::vector<reswindow::ResourceController*> LateWindows::getReferenceTargetResourceControllers() {
   return registry_ ? registry_->getReferenceTargetResourceControllers() : std::vector<reswindow::ResourceController*>();
 }

@@ -35,6 +35,7 @@ class LateWindows final : public shell::AppController {
   std::vector<std::string> listOfOpenResourceIDs() override;
   std::vector<frontend::WindowController*> listOfOpenReports() override;
   std::vector<frontend::WindowController*> listOfAllSearchControllers() override;
+  std::vector<frontend::WindowController*> allWindowControllers() override;
   std::vector<reswindow::ResourceController*> getReferenceTargetResourceControllers() override;
   frontend::WindowController* searchTarget() override;
   reswindow::ResourceController* openResource(const std::string& resourceID, bool forceNewWindow, int windowType,

@@ -9,11 +9,19 @@
 
 #include <functional>
 
+namespace shell {
+class SystemProgress;
+}
+
 namespace app {
 
 class LaterParts {
  public:
   virtual ~LaterParts() = default;
+
+  // The progress panel the command executor shows for long jobs (step 7);
+  // null for none.
+  virtual shell::SystemProgress* systemProgress() { return nullptr; }
 
   // Start-up steps 6, 8 to 12, 14 and 15.
   virtual void registerUrlProtocols() {}

@@ -51,6 +51,7 @@ struct SlotName;
 VESTAMAR_FRONTEND_SLOT(shell::Shell)
 VESTAMAR_FRONTEND_SLOT(shell::AppController)
 VESTAMAR_FRONTEND_SLOT(shell::CommandExecutor)
+VESTAMAR_FRONTEND_SLOT(shell::MainMenu)
 VESTAMAR_FRONTEND_SLOT(shell::ResourceManager)
 VESTAMAR_FRONTEND_SLOT(reswindow::ResourceWindows)
 VESTAMAR_FRONTEND_SLOT(bridge::Bridge)

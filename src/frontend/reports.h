@@ -12,6 +12,20 @@
 
 namespace reports {
 
+// The search results window as the shell's menus ask it
+// (`VSearchResultsReportController`); its controller is also a
+// frontend::WindowController of kind kSearchResults.
+class SearchResultsWindow {
+ public:
+  virtual ~SearchResultsWindow() = default;
+  // 2 a Bible search, 3 a morphological one; other values any other.
+  virtual int searchStyle() const = 0;
+  virtual bool canGoPrevious() const = 0;
+  virtual bool canGoNext() const = 0;
+  virtual void previousSearchResult() = 0;
+  virtual void nextSearchResult() = 0;
+};
+
 // The report windows' entry point, registered by the program
 // (frontend/registry.h).
 class Reports {

@@ -62,6 +62,9 @@ class ResourceController : public frontend::WindowController {
   // Marks a screen point (bottom-left coordinates) with the cue of the type
   // when the user wants visual cues ("ShowVisualCues").
   virtual void showVisualCue(const std::string& cueType, platform::ViewPoint point) = 0;
+  // Prints the window's text through its view's print operation; false when
+  // nothing was printed.
+  virtual bool printResource() { return false; }
 };
 
 // A borderless tip or pop-up window showing a page (`VTooltipWindow`).

@@ -29,8 +29,10 @@
 #include "platform/view/geometry.h"
 
 namespace platform::ui {
+class Menu;
+class MenuValidator;
 class Window;
-}
+}  // namespace platform::ui
 
 namespace shell {
 
@@ -80,6 +82,8 @@ class AppController {
   virtual std::vector<std::string> listOfOpenResourceIDs() = 0;
   virtual std::vector<frontend::WindowController*> listOfOpenReports() = 0;
   virtual std::vector<frontend::WindowController*> listOfAllSearchControllers() = 0;
+  // Every registered controller, in registration order.
+  virtual std::vector<frontend::WindowController*> allWindowControllers() { return {}; }
   virtual std::vector<reswindow::ResourceController*> getReferenceTargetResourceControllers() = 0;
   virtual frontend::WindowController* searchTarget() = 0;
 
@@ -127,6 +131,8 @@ class JobCallback {
 
   virtual ~JobCallback() = default;
   virtual std::int32_t jobStatus() const = 0;
+  // A running job becomes cancelled; answers whether it did.
+  virtual bool abortJob() = 0;
 };
 
 // The application delegate's modal progress panel for a long job.
@@ -137,6 +143,30 @@ class SystemProgress {
   // Runs the panel until the job ends or the user cancels, which aborts the
   // job.
   virtual void displaySystemProgressPanel(std::shared_ptr<JobCallback> job) = 0;
+};
+
+// The application's menus (`VAppController`'s menu part): the menu bar that
+// windows show, the submenus the front window supplies as it becomes main,
+// and the openers its neighbours call. Main thread only.
+class MainMenu {
+ public:
+  virtual ~MainMenu() = default;
+  // What a window gives Window::setMenuBar.
+  virtual platform::ui::MenuValidator& menuBar() = 0;
+  // Null takes the submenu away; for the active index and the link set it
+  // brings back the placeholder the menu started with.
+  virtual void setPreviousSubmenu(std::shared_ptr<platform::ui::Menu> menu) = 0;
+  virtual void setNextSubmenu(std::shared_ptr<platform::ui::Menu> menu) = 0;
+  virtual void setBackSubmenu(std::shared_ptr<platform::ui::Menu> menu) = 0;
+  virtual void setForwardSubmenu(std::shared_ptr<platform::ui::Menu> menu) = 0;
+  virtual void setActiveIndexSubmenu(std::shared_ptr<platform::ui::Menu> menu) = 0;
+  virtual void setLinkSubmenu(std::shared_ptr<platform::ui::Menu> menu) = 0;
+  // The search dialog that fits the resource (empty: none), with a term.
+  virtual void openSearchForResource(const std::string& resourceID, const std::string& term) = 0;
+  // The search dialog for the front resource window's resource.
+  virtual void openSearchWithSearchTerm(const std::string& term) = 0;
+  virtual void openHomePage() = 0;
+  virtual void openInformationWindow() = 0;
 };
 
 // One data type a resource supports, with its WordLink ratings

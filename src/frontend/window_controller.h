@@ -13,8 +13,9 @@
 #include <string>
 
 namespace platform::ui {
+class MenuTarget;
 class Window;
-}
+}  // namespace platform::ui
 
 namespace frontend {
 
@@ -43,6 +44,10 @@ class WindowController {
   virtual platform::ui::Window* window() = 0;
   virtual void showWindow() = 0;
   virtual void makeWindowKeyAndOrderFront() = 0;
+  // The controller's place in the menus' responder chain (its window's
+  // first responder, then itself) while its window is in front; null when
+  // it takes no menu actions.
+  virtual platform::ui::MenuTarget* menuTarget() { return nullptr; }
 };
 
 bool isExactly(const WindowController& controller, WindowKind kind);

@@ -51,7 +51,8 @@ void FakeEventLoop::advance(std::chrono::milliseconds duration) {
     ui::CallbackGuard::rethrowPending();
     servePosted();
   }
-  now_ = end;
+  // A nested loop (a modal panel's) may have run the clock further.
+  now_ = std::max(now_, end);
 }
 
 }  // namespace platform

@@ -3,7 +3,8 @@
 // advance(ms) moves the clock to each due timer in turn, firing it there, and
 // serves posted work and the main-thread dispatcher's queue before and after
 // each timer, so work a callback posts or a worker queues runs at the moment
-// it became possible. runFor(ms) is advance(ms). Every callback runs through
+// it became possible. runFor(ms) is advance(ms); a callback may run it again
+// (a nested loop), and the clock never goes back when it returns. Every callback runs through
 // ui::CallbackGuard; an exception it keeps is rethrown by advance.
 #pragma once
 

@@ -301,6 +301,11 @@ void VResourceController::setStatusTextValue(const std::string& text) {
   if (platform::ui::Control* line = control(kStatusLineId)) line->setText(text);
 }
 
+bool VResourceController::printResource() {
+  platform::ui::Control* view = window_ ? window_->control(kTextViewId) : nullptr;
+  return view != nullptr && view->print();
+}
+
 void VResourceController::showVisualCue(const std::string& cueType, platform::ViewPoint point) {
   if (!cue_ || services_.defaults == nullptr || !services_.defaults->boolValue("ShowVisualCues")) return;
   cue_->setCueType(cueType);

@@ -217,6 +217,7 @@ class VResourceController final : public ResourceController,
   void setStatusTextValue(const std::string& text) override;
   // Shows the cue at the screen point while "ShowVisualCues" is on.
   void showVisualCue(const std::string& cueType, platform::ViewPoint point) override;
+  bool printResource() override;
   std::string statusText() const;
   void copy();
   void aboutThisResource();

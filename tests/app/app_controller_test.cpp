@@ -9,6 +9,7 @@
 #include "app/app_controller.h"
 #include "app/engine_start_up.h"
 #include "app/program.h"
+#include "app/shell_parts.h"
 #include "app_fixture.h"
 #include "frontend/registry.h"
 #include "platform/ui/callback_guard.h"
@@ -326,9 +327,10 @@ TEST_F(EngineDataFixture, TheShippedFolderLoads) {
 
 TEST_F(AppControllerTest, HeadlessTraceMatchesItsGolden) {
   CapturedLog log(1, CapturedLog::StandardError::kSwallow);
-  LaterParts nothingYet;
+  // The program's own later parts, as main() makes them.
+  ShellParts parts(toolkit, defaults, platform::Folders::systemData() / "MainToolbar");
   const int status = runProgram("vestamar", ProgramOptions{true, false, {}, {}, {}},
-                                {toolkit, defaults, notifications, nothingYet,
+                                {toolkit, defaults, notifications, parts,
                                  [this](const std::string& line) { toolkit.record(line); }});
   EXPECT_EQ(status, 0);
   std::string trace;

@@ -183,6 +183,18 @@ TEST_F(EventLoopTest, FakeClockMovesOnlyWhenTold) {
   EXPECT_EQ(109ms, loop.now());
 }
 
+TEST_F(EventLoopTest, AFakeNestedLoopThatRunsLongerLeavesTheClockWhereItGot) {
+  FakeEventLoop loop;
+  loop.after(100ms, [&] {
+    loop.after(1500ms, [this] { log_.push_back("inner"); });
+    loop.runFor(2000ms);  // a modal panel's loop, past the outer end
+  });
+  loop.after(900ms, [this] { log_.push_back("outer"); });
+  loop.advance(1000ms);
+  EXPECT_EQ((Log{"outer", "inner"}), log_);
+  EXPECT_EQ(2100ms, loop.now());
+}
+
 TEST_F(EventLoopTest, WakeFdIsReadableWhileCallsAreQueuedAndClearedByPump) {
   const int fd = MainThread::wakeFd();
   ASSERT_GE(fd, 0);

@@ -90,6 +90,11 @@ class FakeTooltipMaker : public reswindow::ResourceWindows {
 class FakeJob : public shell::JobCallback {
  public:
   std::int32_t jobStatus() const override { return status; }
+  bool abortJob() override {
+    if (status != kRunning) return false;
+    status = kCancelled;
+    return true;
+  }
   std::int32_t status = kRunning;
 };
 

@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/later_parts.h"
 #include "app/program.h"
+#include "app/shell_parts.h"
 #include "core/log/log.h"
+#include "platform/folders.h"
 #include "frontend/registry.h"
 #include "platform/main_thread.h"
 #include "platform/notification_center.h"
@@ -33,7 +34,6 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
-    app::LaterParts later;
     platform::UserDefaults& defaults = platform::UserDefaults::standard();
     platform::NotificationCenter& notifications = platform::NotificationCenter::defaultCenter();
     if (options.headless) {
@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
       platform::CairoDevice device;
       platform::DeviceInstallation installation(device);
       platform::ui::FakeToolkit toolkit(&device);
+      app::ShellParts later(toolkit, defaults, platform::Folders::systemData() / "MainToolbar");
       shell::ProgramShell programShell(toolkit);
       frontend::Registration<shell::Shell> shellRegistered(programShell);
       reswindow::ProgramResourceWindows resourceWindows(toolkit, defaults, notifications);
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
     });
     platform::DeviceInstallation installation(device);
     auto toolkit = platform::ui::makeGtkToolkit(device, app::kApplicationId);
+    app::ShellParts later(*toolkit, defaults, platform::Folders::systemData() / "MainToolbar");
     shell::ProgramShell programShell(*toolkit);
     frontend::Registration<shell::Shell> shellRegistered(programShell);
     reswindow::ProgramResourceWindows resourceWindows(*toolkit, defaults, notifications);

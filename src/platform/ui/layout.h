@@ -116,8 +116,14 @@ class Control {
   virtual ViewRect frameInWindow() const { return {0, 0, size().width, size().height}; }
   virtual void setEnabled(bool enabled) = 0;
   virtual bool isEnabled() const = 0;
-  // Images: shows another PNG file.
+  // Images and buttons: shows another PNG file.
   virtual void setImage(const std::filesystem::path&) {}
+  // Engine views: runs the print operation over what the view shows (the
+  // print dialog first); false when nothing was printed.
+  virtual bool print() { return false; }
+  // The tooltip shown over the control; empty for none.
+  virtual void setToolTip(std::string) {}
+  virtual std::string toolTip() const { return {}; }
 
   // Buttons: a small triangle pointing down at the right end (the mark of a
   // button with a menu), the menu popped up at a point of the control, and

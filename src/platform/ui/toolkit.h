@@ -10,6 +10,7 @@
 #include "platform/event_loop.h"
 #include "platform/ui/alert.h"
 #include "platform/ui/application.h"
+#include "platform/ui/modal_session.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/window.h"
 #include "platform/view/clipboard.h"
@@ -33,6 +34,9 @@ class Toolkit {
   // code, kAlertFirstButton + its index.
   virtual int runAlert(const Alert& alert, Window* parent) = 0;
   virtual void beep() = 0;
+  // Makes `window` the only one taking input until the session ends; shows
+  // it and makes it key.
+  virtual std::unique_ptr<ModalSession> beginModalSession(Window& window) = 0;
   // A named sound: the program's own "Sounds/<name>.wav" in the system data
   // where there is one, else the desktop theme's event sound; silent when
   // sounds are off.

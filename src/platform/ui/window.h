@@ -13,6 +13,9 @@
 
 namespace platform::ui {
 
+class MenuValidator;
+class Toolbar;
+
 enum class WindowStyle {
   kTitled,
   kBorderless,  // no decorations, still takes the keyboard
@@ -73,6 +76,15 @@ class Window {
   // Null when no control has the identifier.
   virtual Control* control(std::string_view identifier) = 0;
 
+  // Shows the validator's menu model as the window's menu bar, its key
+  // equivalents working while the window is key; null removes it. The
+  // validator must outlive the window or be removed first.
+  virtual void setMenuBar(MenuValidator* validator) { (void)validator; }
+  virtual MenuValidator* menuBar() const { return nullptr; }
+  // The window's toolbar, made (hidden, without items) on first use; null
+  // where the backend has none.
+  virtual Toolbar* toolbar() { return nullptr; }
+
   // Callbacks the controller sets.
   std::function<bool()> shouldClose;  // empty: closes
   std::function<void()> onClosed;
@@ -82,6 +94,10 @@ class Window {
   // A left-button press anywhere in the window, in window coordinates (origin
   // bottom left, y upwards), before the window handles it.
   std::function<void(ViewPoint)> onMouseDown;
+  // The pointer comes into the window or leaves it (not when it only moves
+  // between the window's own controls).
+  std::function<void()> onMouseEntered;
+  std::function<void()> onMouseExited;
 };
 
 }  // namespace platform::ui

@@ -6,6 +6,7 @@
 
 #include "core/log/assertion.h"
 #include "core/unicode/case_mapping.h"
+#include "frontend/registry.h"
 #include "platform/ui/toolkit.h"
 #include "platform/ui/window.h"
 #include "platform/user_defaults.h"
@@ -106,6 +107,9 @@ void WindowRegistry::store(std::shared_ptr<WindowController> controller, const s
   else
     controllers_.emplace_back(key, std::move(controller));
   stored.setWindowKey(key);
+  // Every registered window shows the application's menu bar.
+  if (platform::ui::Window* window = stored.window(); window != nullptr && frontend::isRegistered<MainMenu>())
+    window->setMenuBar(&frontend::implementation<MainMenu>().menuBar());
   if (services_.activity != nullptr) services_.activity->windowControllerActivated(stored);
   logLine(kLogInfo, "Added window controller: " + key);
   if (frontend::isExactly(stored, WindowKind::kResource)) openResourcesChanged();
@@ -212,6 +216,12 @@ std::vector<WindowController*> WindowRegistry::listOfAllSearchControllers() {
   for (const auto& [key, controller] : controllers_)
     if (frontend::isExactly(*controller, WindowKind::kSearchResults)) searches.push_back(controller.get());
   return searches;
+}
+
+std::vector<WindowController*> WindowRegistry::allWindowControllers() {
+  std::vector<WindowController*> all;
+  for (const auto& [key, controller] : controllers_) all.push_back(controller.get());
+  return all;
 }
 
 std::vector<ResourceController*> WindowRegistry::getReferenceTargetResourceControllers() {
@@ -327,7 +337,11 @@ void WindowRegistry::applicationDidChangeScreenParameters() {
 void WindowRegistry::performUpdateAvailableScreenFrame() {
   screenUpdateTimer_ = 0;
   const ViewRect current = mainWorkArea();
-  if (current == available_) return;
+  if (current == available_) {
+    // Another monitor may have gone, and the main toolbar with it.
+    if (services_.positionMainToolbar) services_.positionMainToolbar();
+    return;
+  }
   priorAvailable_ = available_;
   available_ = current;
   services_.notifications.post({.name = kAvailableScreenFrameHasChangedNotification, .object = kAppControllerObject});

@@ -66,6 +66,7 @@ class WindowRegistry : public AppController {
   std::vector<std::string> listOfOpenResourceIDs() override;
   std::vector<frontend::WindowController*> listOfOpenReports() override;
   std::vector<frontend::WindowController*> listOfAllSearchControllers() override;
+  std::vector<frontend::WindowController*> allWindowControllers() override;
   std::vector<reswindow::ResourceController*> getReferenceTargetResourceControllers() override;
   frontend::WindowController* searchTarget() override;
   // Changes nothing; logs each search results window it could have meant.

@@ -62,8 +62,14 @@ void FakeControl::setEnabled(bool enabled) {
   window_.record(identifier_ + (enabled ? " enabled" : " disabled"));
 }
 
+bool FakeControl::print() {
+  if (kind_ != Layout::Kind::kEngineView) return false;
+  window_.record("print " + identifier_);
+  return true;
+}
+
 void FakeControl::setImage(const std::filesystem::path& path) {
-  if (kind_ != Layout::Kind::kImage || path == image_) return;
+  if ((kind_ != Layout::Kind::kImage && kind_ != Layout::Kind::kButton) || path == image_) return;
   image_ = path;
   window_.record(identifier_ + " image " + path.filename().string());
 }

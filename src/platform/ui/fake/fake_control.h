@@ -34,6 +34,10 @@ class FakeControl : public Control {
   void setEnabled(bool enabled) override;
   bool isEnabled() const override { return enabled_; }
   void setImage(const std::filesystem::path& path) override;
+  // Engine views: traced as "<window> print <control>".
+  bool print() override;
+  void setToolTip(std::string tip) override { toolTip_ = std::move(tip); }
+  std::string toolTip() const override { return toolTip_; }
   const std::filesystem::path& image() const { return image_; }
   void setShowsMenuArrow(bool shows) override;
   bool showsMenuArrow() const { return menuArrow_; }
@@ -82,6 +86,7 @@ class FakeControl : public Control {
   CursorShape cursor_ = CursorShape::kArrow;
   ViewSize size_;
   std::filesystem::path image_;
+  std::string toolTip_;
   std::vector<TextRun> runs_;
   std::vector<std::string> rows_;
   int selected_ = -1;

@@ -5,6 +5,7 @@
 
 #include "platform/error.h"
 #include "platform/ui/fake/fake_control.h"
+#include "platform/ui/fake/fake_modal_session.h"
 #include "platform/ui/fake/fake_window.h"
 #include "platform/view/cairo/cairo_host_view.h"
 #include "platform/view/recording/recording_host_view.h"
@@ -119,6 +120,36 @@ int FakeToolkit::runAlert(const Alert& alert, Window* parent) {
 }
 
 void FakeToolkit::beep() { record("beep"); }
+
+std::unique_ptr<ModalSession> FakeToolkit::beginModalSession(Window& window) {
+  return std::make_unique<FakeModalSession>(*this, window);
+}
+
+void FakeToolkit::modalEnded(FakeModalSession& session) {
+  const auto found = std::find(modal_.begin(), modal_.end(), &session);
+  if (found != modal_.end()) modal_.erase(found);
+}
+
+Window* FakeToolkit::modalWindow() const { return modal_.empty() ? nullptr : &modal_.back()->window(); }
+
+bool FakeToolkit::stopModal() {
+  if (modal_.empty()) return false;
+  modal_.back()->stop();
+  return true;
+}
+
+bool FakeToolkit::abortModal() {
+  if (modal_.empty()) return false;
+  modal_.back()->abort();
+  return true;
+}
+
+bool FakeToolkit::choose(std::string_view path) {
+  if (key_ == nullptr || key_->menuBar() == nullptr) {
+    throw Error("no key window with a menu bar to choose \"" + std::string(path) + "\"");
+  }
+  return key_->chooseMenu(path);
+}
 
 void FakeToolkit::playSound(std::string_view name) { record("sound " + std::string(name)); }
 

@@ -28,6 +28,7 @@ namespace platform::ui {
 
 class FakeToolkit;
 class FakeWindow;
+class FakeModalSession;
 
 class FakeApplication : public Application {
  public:
@@ -65,6 +66,16 @@ class FakeToolkit : public Toolkit {
   void setScreens(std::vector<Screen> screens);
   int runAlert(const Alert& alert, Window* parent) override;
   void beep() override;
+  std::unique_ptr<ModalSession> beginModalSession(Window& window) override;
+  // The innermost modal session's window, or null.
+  Window* modalWindow() const;
+  // Ends the innermost modal session's run (false when none runs).
+  bool stopModal();
+  bool abortModal();
+  // The user chooses an entry of the key window's menu bar (menu_validator.h:
+  // validated, then acted on); throws platform::Error without a key window
+  // with a menu bar.
+  bool choose(std::string_view path);
   void playSound(std::string_view name) override;
   void publishClipboard(const Clipboard& clipboard) override;
   // Recorded as "open address <address>"; nothing is opened.
@@ -93,6 +104,8 @@ class FakeToolkit : public Toolkit {
   void makeKey(FakeWindow* window);
   FakeWindow* keyWindow() const { return key_; }
   const CairoDevice* device() const { return device_; }
+  void modalBegun(FakeModalSession& session) { modal_.push_back(&session); }
+  void modalEnded(FakeModalSession& session);
 
  private:
   const CairoDevice* device_;
@@ -106,6 +119,7 @@ class FakeToolkit : public Toolkit {
   int unnamedWindows_ = 0;
   std::vector<std::string> trace_;
   std::vector<std::string> addresses_;
+  std::vector<FakeModalSession*> modal_;
 };
 
 }  // namespace platform::ui

@@ -5,7 +5,9 @@
 
 #include "platform/error.h"
 #include "platform/ui/fake/fake_control.h"
+#include "platform/ui/fake/fake_toolbar.h"
 #include "platform/ui/fake/fake_toolkit.h"
+#include "platform/ui/menu_validator.h"
 #include "platform/view/cairo/cairo_host_view.h"
 #include "platform/view/recording/recording_host_view.h"
 #include "platform/view/view_event.h"
@@ -32,6 +34,7 @@ FakeWindow::FakeWindow(FakeToolkit& toolkit, WindowOptions options) : toolkit_(t
 }
 
 FakeWindow::~FakeWindow() {
+  toolbar_.reset();
   controls_.clear();
   toolkit_.windowGone(*this);
 }
@@ -72,6 +75,7 @@ void FakeWindow::makeKeyAndOrderFront() {
   show();
   if (options_.style == WindowStyle::kPopUp) return;
   toolkit_.makeKey(this);
+  if (toolbar_) toolbar_->setNeedsValidation();
 }
 
 bool FakeWindow::isKey() const { return toolkit_.keyWindow() == this; }
@@ -124,6 +128,14 @@ void FakeWindow::setBlocked(bool blocked) {
 void FakeWindow::userMouseDown(ViewPoint point) {
   if (closed_ || ignoresMouse_ || blocked_) return;
   if (onMouseDown) onMouseDown(point);
+}
+
+void FakeWindow::userMouseEntered() {
+  if (!closed_ && onMouseEntered) onMouseEntered();
+}
+
+void FakeWindow::userMouseExited() {
+  if (!closed_ && onMouseExited) onMouseExited();
 }
 
 FakeControl& FakeWindow::fakeControl(std::string_view identifier) {
@@ -259,7 +271,31 @@ Control* FakeWindow::control(std::string_view identifier) {
   for (const auto& control : controls_) {
     if (control->identifier() == identifier) return control.get();
   }
-  return nullptr;
+  return toolbar_ ? toolbar_->control(identifier) : nullptr;
+}
+
+void FakeWindow::setMenuBar(MenuValidator* validator) {
+  if (menuBar_ == validator) return;
+  menuBar_ = validator;
+  record(validator != nullptr ? "menu bar" : "no menu bar");
+}
+
+Toolbar* FakeWindow::toolbar() { return &fakeToolbar(); }
+
+FakeToolbar& FakeWindow::fakeToolbar() {
+  if (!toolbar_) toolbar_ = std::make_unique<FakeToolbar>(*this);
+  return *toolbar_;
+}
+
+bool FakeWindow::chooseMenu(std::string_view path) {
+  if (menuBar_ == nullptr) throw Error("window \"" + options_.identifier + "\" has no menu bar");
+  record("choose " + std::string(path));
+  return menuBar_->choose(path);
+}
+
+bool FakeWindow::pressKeyEquivalent(std::string_view key, unsigned modifiers) {
+  if (menuBar_ == nullptr || closed_) return false;
+  return menuBar_->performKeyEquivalent(key, modifiers);
 }
 
 }  // namespace platform::ui

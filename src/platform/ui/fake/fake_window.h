@@ -12,6 +12,7 @@ namespace platform::ui {
 
 class FakeToolkit;
 class FakeControl;
+class FakeToolbar;
 
 class FakeWindow : public Window {
  public:
@@ -49,17 +50,33 @@ class FakeWindow : public Window {
   Window* parent() const override { return parent_; }
   void setContent(const Layout& layout) override;
   Control* control(std::string_view identifier) override;
+  void setMenuBar(MenuValidator* validator) override;
+  MenuValidator* menuBar() const override { return menuBar_; }
+  Toolbar* toolbar() override;
+  FakeToolbar& fakeToolbar();
 
   // The user moves or resizes the window.
   void userSetFrame(const ViewRect& frame);
   // The user presses the left button at a point of the window (window
   // coordinates); ignored while the window lets presses through.
   void userMouseDown(ViewPoint point);
+  // The pointer comes into the window or leaves it.
+  void userMouseEntered();
+  void userMouseExited();
   FakeControl& fakeControl(std::string_view identifier);
   const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
   WindowStyle style() const { return options_.style; }
 
+  // The user chooses a menu entry of the window's menu bar ("Edit/Copy"):
+  // its menu is validated, then the entry acts when enabled. Answers whether
+  // it acted; throws platform::Error without a menu bar or such an entry.
+  bool chooseMenu(std::string_view path);
+  // A key equivalent typed while the window is key (modifiers as in
+  // menu_model.h, Ctrl standing for Command). Answers whether an entry acted.
+  bool pressKeyEquivalent(std::string_view key, unsigned modifiers);
+
   // For the toolkit.
+  FakeToolkit& fakeToolkit() { return toolkit_; }
   void setMain(bool main) { main_ = main; }
   void record(const std::string& what);
   // Gives the content the window's frame again, as GTK's boxes would: each
@@ -88,6 +105,8 @@ class FakeWindow : public Window {
   bool blocked_ = false;
   std::string focus_;
   std::vector<std::unique_ptr<Control>> controls_;
+  MenuValidator* menuBar_ = nullptr;
+  std::unique_ptr<FakeToolbar> toolbar_;
   Layout content_;
   bool hasContent_ = false;
 };

@@ -21,6 +21,11 @@
 #include "platform/ui/callback_guard.h"
 #include "platform/ui/gtk/gtk_widgets.h"
 #include "platform/view/gtk/gtk_host_view.h"
+#include "platform/ui/gtk/gtk_menu_bar.h"
+#include "platform/ui/gtk/gtk_modal_session.h"
+#include "platform/ui/gtk/gtk_print.h"
+#include "platform/ui/gtk/gtk_toolbar.h"
+#include "platform/ui/menu_validator.h"
 
 namespace platform::ui {
 namespace {
@@ -164,7 +169,24 @@ class GtkControl : public Control {
   }
   void setEnabled(bool enabled) override { gtk_widget_set_sensitive(widget_, enabled); }
   bool isEnabled() const override { return gtk_widget_get_sensitive(widget_); }
+  void setToolTip(std::string tip) override {
+    gtk_widget_set_tooltip_text(widget_, tip.empty() ? nullptr : tip.c_str());
+  }
+  std::string toolTip() const override {
+    gchar* tip = gtk_widget_get_tooltip_text(widget_);
+    std::string text = tip != nullptr ? tip : "";
+    g_free(tip);
+    return text;
+  }
+  bool print() override {
+    return hostView_ != nullptr && printViewSurface(hostView_->surface(), widget_, identifier_);
+  }
   void setImage(const std::filesystem::path& path) override {
+    if (GTK_IS_BUTTON(widget_)) {
+      gtk_button_set_image(GTK_BUTTON(widget_), gtk_image_new_from_file(path.c_str()));
+      gtk_button_set_always_show_image(GTK_BUTTON(widget_), TRUE);
+      return;
+    }
     if (!GTK_IS_IMAGE(widget_)) return;
     gtk_image_set_from_file(GTK_IMAGE(widget_), path.c_str());
     shapeClearWindow();
@@ -493,14 +515,38 @@ class GtkWindowImpl : public Window {
     for (const auto& control : controls_) {
       if (control->identifier() == identifier) return control.get();
     }
-    return nullptr;
+    return toolbar_ ? toolbar_->control(identifier) : nullptr;
   }
+  void setMenuBar(MenuValidator* validator) override;
+  MenuValidator* menuBar() const override { return menuBar_ ? &menuBar_->validator() : nullptr; }
+  Toolbar* toolbar() override;
 
   GtkWidget* widget() const { return window_; }
   void becameKey(bool key);
 
  private:
   GtkWidget* build(const Layout& layout);
+  static gboolean onKeyPress(GtkWidget* widget, GdkEventKey* event, gpointer data) {
+    auto& self = *static_cast<GtkWindowImpl*>(data);
+    if (!self.menuBar_) return FALSE;
+    // A text being edited keeps its own editing keys.
+    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(widget));
+    if (focus != nullptr && (GTK_IS_EDITABLE(focus) || GTK_IS_TEXT_VIEW(focus))) {
+      const guint key = gdk_keyval_to_lower(event->keyval);
+      if (key == GDK_KEY_c || key == GDK_KEY_x || key == GDK_KEY_v || key == GDK_KEY_a || key == GDK_KEY_z) return FALSE;
+    }
+    return self.menuBar_->handleKey(event) ? TRUE : FALSE;
+  }
+  static gboolean onCrossing(GtkWidget*, GdkEventCrossing* event, gpointer data) {
+    auto& self = *static_cast<GtkWindowImpl*>(data);
+    // Crossings between the window and its own controls are not news.
+    if (event->detail == GDK_NOTIFY_INFERIOR) return FALSE;
+    CallbackGuard::invoke([&] {
+      if (event->type == GDK_ENTER_NOTIFY && self.onMouseEntered) self.onMouseEntered();
+      if (event->type == GDK_LEAVE_NOTIFY && self.onMouseExited) self.onMouseExited();
+    });
+    return FALSE;
+  }
   static gboolean onDelete(GtkWidget*, GdkEvent*, gpointer data) {
     CallbackGuard::invoke([&] { static_cast<GtkWindowImpl*>(data)->performClose(); });
     return TRUE;
@@ -546,6 +592,11 @@ class GtkWindowImpl : public Window {
   bool blocked_ = false;
   GtkGesture* press_ = nullptr;
   std::vector<std::unique_ptr<Control>> controls_;
+  // The window's child: the menu bar, the toolbar, then the content.
+  GtkWidget* outer_ = nullptr;
+  GtkWidget* content_ = nullptr;
+  std::unique_ptr<GtkMenuBarView> menuBar_;
+  std::unique_ptr<GtkToolbarView> toolbar_;
 };
 
 // --- Application ---
@@ -724,6 +775,13 @@ class GtkToolkit : public Toolkit {
 
   void beep() override { gdk_display_beep(gdk_display_get_default()); }
 
+  std::unique_ptr<ModalSession> beginModalSession(Window& window) override {
+    auto* gtkWindow = dynamic_cast<GtkWindowImpl*>(&window);
+    if (gtkWindow == nullptr) throw Error("a modal session needs a window of this toolkit");
+    window.makeKeyAndOrderFront();
+    return makeGtkModalSession(window, gtkWindow->widget());
+  }
+
   void playSound(std::string_view name) override {
 #ifdef VESTAMAR_HAVE_CANBERRA
     const std::string id(name);
@@ -832,6 +890,12 @@ GtkWindowImpl::GtkWindowImpl(GtkToolkit& toolkit, WindowOptions options)
   setFrame(options_.frame);
   GtkApplicationImpl& app = toolkit_.gtkApplication();
   if (app.isRunning()) gtk_window_set_application(GTK_WINDOW(window_), app.gtkApplication());
+  outer_ = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+  gtk_container_add(GTK_CONTAINER(window_), outer_);
+  gtk_widget_show(outer_);
+  g_signal_connect(window_, "key-press-event", G_CALLBACK(onKeyPress), this);
+  g_signal_connect(window_, "enter-notify-event", G_CALLBACK(onCrossing), this);
+  g_signal_connect(window_, "leave-notify-event", G_CALLBACK(onCrossing), this);
   g_signal_connect(window_, "delete-event", G_CALLBACK(onDelete), this);
   g_signal_connect(window_, "configure-event", G_CALLBACK(onConfigure), this);
   g_signal_connect(window_, "notify::is-active", G_CALLBACK(onActive), this);
@@ -847,6 +911,8 @@ GtkWindowImpl::~GtkWindowImpl() {
   g_signal_handlers_disconnect_by_data(window_, this);
   if (blocked_) setGtkWindowBlocked(window_, false);
   toolkit_.forget(this);
+  toolbar_.reset();
+  menuBar_.reset();
   controls_.clear();
   gtk_widget_destroy(window_);
   g_object_unref(window_);
@@ -908,10 +974,39 @@ void GtkWindowImpl::close() {
 }
 
 void GtkWindowImpl::setContent(const Layout& layout) {
-  if (GtkWidget* old = gtk_bin_get_child(GTK_BIN(window_))) gtk_widget_destroy(old);
+  if (content_ != nullptr) gtk_widget_destroy(content_);
   controls_.clear();
-  GtkWidget* root = build(layout);
-  gtk_container_add(GTK_CONTAINER(window_), root);
+  content_ = build(layout);
+  gtk_box_pack_end(GTK_BOX(outer_), content_, TRUE, TRUE, 0);
+}
+
+void GtkWindowImpl::setMenuBar(MenuValidator* validator) {
+  if (menuBar_ && &menuBar_->validator() == validator) return;
+  if (menuBar_) gtk_container_remove(GTK_CONTAINER(outer_), menuBar_->widget());
+  menuBar_.reset();
+  if (validator == nullptr) return;
+  menuBar_ = std::make_unique<GtkMenuBarView>(*validator);
+  gtk_box_pack_start(GTK_BOX(outer_), menuBar_->widget(), FALSE, FALSE, 0);
+  gtk_box_reorder_child(GTK_BOX(outer_), menuBar_->widget(), 0);
+  gtk_widget_show(menuBar_->widget());
+}
+
+Toolbar* GtkWindowImpl::toolbar() {
+  if (!toolbar_) {
+    // A control item's controls are built like the content's, then kept by
+    // the toolbar, which replaces them with its items.
+    toolbar_ = std::make_unique<GtkToolbarView>(
+        window_, [this](const Layout& layout, std::vector<std::unique_ptr<Control>>& into) {
+          const std::size_t before = controls_.size();
+          GtkWidget* widget = build(layout);
+          for (std::size_t i = before; i < controls_.size(); ++i) into.push_back(std::move(controls_[i]));
+          controls_.resize(before);
+          return widget;
+        });
+    gtk_box_pack_start(GTK_BOX(outer_), toolbar_->widget(), FALSE, FALSE, 0);
+    gtk_box_reorder_child(GTK_BOX(outer_), toolbar_->widget(), menuBar_ ? 1 : 0);
+  }
+  return toolbar_.get();
 }
 
 GtkWidget* GtkWindowImpl::build(const Layout& layout) {

@@ -1,0 +1,104 @@
+#include "app/shell_parts.h"
+
+#include <utility>
+
+#include "frontend/registry.h"
+#include "platform/ui/application.h"
+#include "platform/ui/toolkit.h"
+#include "platform/ui/window.h"
+#include "shell/menus/app_menus.h"
+#include "shell/panels/about_window.h"
+#include "shell/panels/command_injector.h"
+#include "shell/panels/main_toolbar.h"
+#include "shell/panels/system_progress_panel.h"
+
+#ifndef VESTAMAR_VERSION
+#define VESTAMAR_VERSION ""
+#endif
+
+namespace app {
+
+ShellParts::ShellParts(platform::ui::Toolkit& toolkit, platform::UserDefaults& defaults,
+                       std::filesystem::path toolbarImages)
+    : toolkit_(toolkit),
+      defaults_(defaults),
+      toolbarImages_(std::move(toolbarImages)),
+      progress_(std::make_unique<shell::SystemProgressPanel>(toolkit)) {}
+
+ShellParts::~ShellParts() {
+  injector_.reset();
+  about_.reset();
+  toolbar_.reset();
+  menusRegistration_.reset();
+  menus_.reset();
+}
+
+shell::SystemProgress* ShellParts::systemProgress() { return progress_.get(); }
+
+void ShellParts::makeMenus() {
+  if (menus_) return;
+  // From step 14 the executor, the catalogue and the window registry are
+  // registered.
+  menus_ = std::make_unique<shell::AppMenus>(shell::AppMenusServices{
+      frontend::implementation<shell::AppController>(), frontend::implementation<shell::CommandExecutor>(),
+      frontend::implementation<shell::ResourceManager>(), *this});
+  menusRegistration_ = std::make_unique<frontend::Registration<shell::MainMenu>>(*menus_);
+}
+
+void ShellParts::initializeMainToolbar() {
+  makeMenus();
+  toolbar_ = std::make_unique<shell::MainToolbar>(shell::MainToolbarServices{
+      toolkit_, defaults_, toolbarImages_,
+      [this](std::string_view action) {
+        platform::ui::MenuEntry sender;
+        sender.action = std::string(action);
+        if (menus_->respondsToAction(action)) menus_->performAction(action, sender);
+      },
+      [this](const std::string& title) {
+        if (platform::ui::MenuEntry* entry = menus_->model().find(shell::menu_paths::kToggleMainToolbar)) {
+          entry->title = title;
+        }
+      }});
+  toolbar_->initializeMainToolbar();
+}
+
+void ShellParts::initializeAboutWindow() {
+  about_ = std::make_unique<shell::AboutWindow>(
+      shell::AboutWindowServices{toolkit_, frontend::implementation<shell::CommandExecutor>(), VESTAMAR_VERSION});
+  about_->initializeAboutWindow();
+}
+
+void ShellParts::openMainToolbar() {
+  if (toolbar_) toolbar_->openMainToolbar();
+}
+
+void ShellParts::openHomePage() {
+  if (menus_) menus_->openHomePage();
+}
+
+void ShellParts::openMyLibrary() { WindowOpeners::openMyLibrary(); }
+
+void ShellParts::openAboutWindow() {
+  if (about_) about_->openAboutWindow();
+}
+
+void ShellParts::openCommandInjector() {
+  if (!injector_) {
+    injector_ = std::make_unique<shell::CommandInjector>(toolkit_, frontend::implementation<shell::CommandExecutor>());
+  }
+  injector_->bringWindowToFront();
+}
+
+void ShellParts::toggleMainToolbar() {
+  if (toolbar_) toolbar_->toggleMainToolbar();
+}
+
+void ShellParts::closeShellWindows() {
+  if (toolbar_ && toolbar_->window() != nullptr && toolbar_->window()->isVisible()) toolbar_->toggleMainToolbar();
+  if (about_ && about_->window() != nullptr) about_->window()->hide();
+  if (injector_ && injector_->window() != nullptr) injector_->window()->hide();
+}
+
+void ShellParts::quit() { toolkit_.application().quit(); }
+
+}  // namespace app

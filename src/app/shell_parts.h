@@ -1,0 +1,78 @@
+// The parts of start-up that the shell's own windows fill: the progress panel
+// of long jobs (for the command executor), the application's menus and their
+// openers (registered as shell::MainMenu), the main toolbar, the about
+// window and the command injector. Openers of windows that come later log
+// that they are not yet available.
+//
+//   app::ShellParts later(toolkit, defaults, Folders::systemData() / "MainToolbar");
+//   app::runProgram(name, options, {toolkit, defaults, notifications, later});
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/later_parts.h"
+#include "shell/menus/window_openers.h"
+
+namespace platform {
+class UserDefaults;
+}
+namespace platform::ui {
+class Toolkit;
+}
+namespace frontend {
+template <class Interface>
+class Registration;
+}
+namespace shell {
+class AboutWindow;
+class AppMenus;
+class CommandInjector;
+class MainMenu;
+class MainToolbar;
+class SystemProgressPanel;
+}  // namespace shell
+
+namespace app {
+
+class ShellParts final : public LaterParts, public shell::WindowOpeners {
+ public:
+  ShellParts(platform::ui::Toolkit& toolkit, platform::UserDefaults& defaults, std::filesystem::path toolbarImages);
+  ~ShellParts() override;
+  ShellParts(const ShellParts&) = delete;
+  ShellParts& operator=(const ShellParts&) = delete;
+
+  // LaterParts.
+  shell::SystemProgress* systemProgress() override;
+  void initializeMainToolbar() override;
+  void initializeAboutWindow() override;
+  void openMainToolbar() override;
+  void openHomePage() override;
+  void openMyLibrary() override;
+
+  // WindowOpeners: the shell's own panels.
+  void openAboutWindow() override;
+  void openCommandInjector() override;
+  void toggleMainToolbar() override;
+  void closeShellWindows() override;
+  void quit() override;
+
+  shell::AppMenus* menus() const { return menus_.get(); }
+  shell::MainToolbar* mainToolbar() const { return toolbar_.get(); }
+
+ private:
+  void makeMenus();
+
+  platform::ui::Toolkit& toolkit_;
+  platform::UserDefaults& defaults_;
+  std::filesystem::path toolbarImages_;
+  std::unique_ptr<shell::SystemProgressPanel> progress_;
+  std::unique_ptr<shell::AppMenus> menus_;
+  std::unique_ptr<frontend::Registration<shell::MainMenu>> menusRegistration_;
+  std::unique_ptr<shell::MainToolbar> toolbar_;
+  std::unique_ptr<shell::AboutWindow> about_;
+  std::unique_ptr<shell::CommandInjector> injector_;
+};
+
+}  // namespace app

@@ -1,0 +1,196 @@
+#include "platform/ui/gtk/gtk_menu_bar.h"
+
+#include <gtk/gtk.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/callback_guard.h"
+#include "platform/ui/menu_validator.h"
+
+namespace platform::ui {
+namespace {
+
+void setAccessibleId(GtkWidget* widget, const std::string& identifier) {
+  if (identifier.empty()) return;
+  if (AtkObject* accessible = gtk_widget_get_accessible(widget)) atk_object_set_accessible_id(accessible, identifier.c_str());
+}
+
+guint keyvalOf(const std::string& key) {
+  if (key.size() == 1) return gdk_unicode_to_keyval(static_cast<unsigned char>(key[0]));
+  return gdk_keyval_from_name(key.c_str());
+}
+
+GdkModifierType gdkModifiers(unsigned modifiers) {
+  unsigned mask = 0;
+  if ((modifiers & kKeyCommand) != 0) mask |= GDK_CONTROL_MASK;
+  if ((modifiers & kKeyShift) != 0) mask |= GDK_SHIFT_MASK;
+  if ((modifiers & kKeyOption) != 0) mask |= GDK_MOD1_MASK;
+  return static_cast<GdkModifierType>(mask);
+}
+
+std::string labelOf(const MenuEntry& entry) {
+  switch (entry.state) {
+    case MenuState::kOn: return "\u2713 " + entry.title;
+    case MenuState::kMixed: return "\u2212 " + entry.title;
+    case MenuState::kOff: break;
+  }
+  return entry.title;
+}
+
+}  // namespace
+
+// One rendered menu: its model and, entry by entry, the item widgets.
+struct RenderedMenu {
+  GtkMenuBarView::State* owner = nullptr;
+  std::shared_ptr<Menu> menu;
+  GtkWidget* widget = nullptr;  // the GtkMenu
+  std::vector<GtkWidget*> items;
+  std::vector<std::shared_ptr<Menu>> submenus;  // as built, entry by entry
+};
+
+struct GtkMenuBarView::State {
+  MenuValidator& validator;
+  GtkWidget* bar = nullptr;
+  int token = 0;
+  std::vector<std::unique_ptr<RenderedMenu>> rendered;
+
+  explicit State(MenuValidator& v) : validator(v) {}
+
+  void rebuild() {
+    GList* children = gtk_container_get_children(GTK_CONTAINER(bar));
+    for (GList* each = children; each != nullptr; each = each->next) gtk_widget_destroy(GTK_WIDGET(each->data));
+    g_list_free(children);
+    rendered.clear();
+    for (const auto& menu : validator.model().menus) {
+      if (!menu) continue;
+      GtkWidget* top = gtk_menu_item_new_with_label(menu->title.c_str());
+      setAccessibleId(top, menu->identifier);
+      gtk_menu_item_set_submenu(GTK_MENU_ITEM(top), build(menu));
+      gtk_menu_shell_append(GTK_MENU_SHELL(bar), top);
+    }
+    gtk_widget_show_all(bar);
+  }
+
+  GtkWidget* build(const std::shared_ptr<Menu>& menu) {
+    auto rendering = std::make_unique<RenderedMenu>();
+    RenderedMenu& r = *rendering;
+    rendered.push_back(std::move(rendering));
+    r.owner = this;
+    r.menu = menu;
+    r.widget = gtk_menu_new();
+    setAccessibleId(r.widget, menu->identifier + "Menu");
+    for (std::size_t i = 0; i < menu->entries.size(); ++i) {
+      const MenuEntry& entry = menu->entries[i];
+      GtkWidget* item = entry.separator ? gtk_separator_menu_item_new() : gtk_menu_item_new_with_label(entry.title.c_str());
+      setAccessibleId(item, entry.identifier);
+      if (!entry.separator) {
+        if (!entry.key.empty()) {
+          if (GtkWidget* label = gtk_bin_get_child(GTK_BIN(item)); GTK_IS_ACCEL_LABEL(label)) {
+            gtk_accel_label_set_accel(GTK_ACCEL_LABEL(label), keyvalOf(entry.key), gdkModifiers(entry.modifiers));
+          }
+        }
+        if (entry.submenu) gtk_menu_item_set_submenu(GTK_MENU_ITEM(item), build(entry.submenu));
+        g_object_set_data(G_OBJECT(item), "vestamar-index", GSIZE_TO_POINTER(i));
+        g_signal_connect(item, "activate", G_CALLBACK(onActivate), &r);
+      }
+      r.items.push_back(item);
+      r.submenus.push_back(entry.submenu);
+      gtk_menu_shell_append(GTK_MENU_SHELL(r.widget), item);
+    }
+    g_signal_connect(r.widget, "show", G_CALLBACK(onShow), &r);
+    return r.widget;
+  }
+
+  // Validation as the menu opens; a submenu replaced without a changed()
+  // call is rebuilt here.
+  static void onShow(GtkWidget*, gpointer data) {
+    auto& r = *static_cast<RenderedMenu*>(data);
+    CallbackGuard::invoke([&] {
+      Menu& menu = *r.menu;
+      if (menu.entries.size() != r.items.size()) {
+        r.owner->rebuildLater();
+        return;
+      }
+      r.owner->validator.validateMenu(menu);
+      for (std::size_t i = 0; i < r.items.size(); ++i) {
+        const MenuEntry& entry = menu.entries[i];
+        if (entry.separator) continue;
+        GtkWidget* item = r.items[i];
+        gtk_menu_item_set_label(GTK_MENU_ITEM(item), labelOf(entry).c_str());
+        gtk_widget_set_sensitive(item, entry.enabled);
+        if (entry.submenu != r.submenus[i]) {
+          r.submenus[i] = entry.submenu;
+          gtk_menu_item_set_submenu(GTK_MENU_ITEM(item), entry.submenu ? r.owner->build(entry.submenu) : nullptr);
+          if (entry.submenu) gtk_widget_show_all(gtk_menu_item_get_submenu(GTK_MENU_ITEM(item)));
+        }
+      }
+    });
+  }
+
+  static void onActivate(GtkMenuItem* item, gpointer data) {
+    auto& r = *static_cast<RenderedMenu*>(data);
+    const auto index = GPOINTER_TO_SIZE(g_object_get_data(G_OBJECT(item), "vestamar-index"));
+    CallbackGuard::invoke([&] {
+      if (index >= r.menu->entries.size()) return;
+      MenuEntry& entry = r.menu->entries[index];
+      if (entry.submenu && entry.action.empty()) return;
+      r.owner->validator.perform(entry);
+    });
+  }
+
+  void rebuildLater() {
+    if (idle != 0) return;
+    idle = g_idle_add(
+        [](gpointer data) -> gboolean {
+          auto* self = static_cast<State*>(data);
+          self->idle = 0;
+          CallbackGuard::invoke([&] { self->rebuild(); });
+          return G_SOURCE_REMOVE;
+        },
+        this);
+  }
+  guint idle = 0;
+};
+
+GtkMenuBarView::GtkMenuBarView(MenuValidator& validator) : state_(std::make_unique<State>(validator)) {
+  state_->bar = gtk_menu_bar_new();
+  g_object_ref_sink(state_->bar);
+  setAccessibleId(state_->bar, "menuBar");
+  State* state = state_.get();
+  state_->token = validator.model().observe([state] { state->rebuild(); });
+  state_->rebuild();
+}
+
+GtkMenuBarView::~GtkMenuBarView() {
+  state_->validator.model().unobserve(state_->token);
+  g_idle_remove_by_data(state_.get());
+  gtk_widget_destroy(state_->bar);
+  g_object_unref(state_->bar);
+}
+
+MenuValidator& GtkMenuBarView::validator() const { return state_->validator; }
+
+GtkWidget* GtkMenuBarView::widget() const { return state_->bar; }
+
+bool GtkMenuBarView::handleKey(const GdkEventKey* event) {
+  const unsigned state = event->state & gtk_accelerator_get_default_mod_mask();
+  if ((state & GDK_CONTROL_MASK) == 0 && (state & GDK_MOD1_MASK) == 0) return false;
+  unsigned modifiers = 0;
+  if ((state & GDK_CONTROL_MASK) != 0) modifiers |= kKeyCommand;
+  if ((state & GDK_SHIFT_MASK) != 0) modifiers |= kKeyShift;
+  if ((state & GDK_MOD1_MASK) != 0) modifiers |= kKeyOption;
+  const guint keyval = gdk_keyval_to_lower(event->keyval);
+  std::string key;
+  const gunichar character = gdk_keyval_to_unicode(keyval);
+  if (character > 0x20 && character < 0x7f) {
+    key.assign(1, static_cast<char>(character));
+  } else if (const char* name = gdk_keyval_name(keyval)) {
+    key = name;
+  }
+  bool taken = false;
+  CallbackGuard::invoke([&] { taken = state_->validator.performKeyEquivalent(key, modifiers); });
+  return taken;
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,78 @@
+#include "shell/panels/about_window.h"
+
+#include <fstream>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+#include "frontend/shell.h"
+#include "platform/ui/toolkit.h"
+#include "platform/ui/window.h"
+
+namespace shell {
+namespace {
+
+constexpr double kWidth = 420;
+constexpr double kHeight = 300;
+
+bool isWebAddress(const std::string& link) {
+  return link.rfind("http://", 0) == 0 || link.rfind("https://", 0) == 0;
+}
+
+}  // namespace
+
+AboutWindow::AboutWindow(AboutWindowServices services) : services_(std::move(services)) {}
+
+AboutWindow::~AboutWindow() {
+  if (window_) window_->shouldClose = nullptr;
+}
+
+void AboutWindow::initializeAboutWindow() {
+  if (window_) return;
+  window_ = services_.toolkit.makeWindow({"aboutWindow", std::string("About ") + kProductFamily, {0, 0, kWidth, kHeight}});
+  std::vector<platform::ui::Layout> parts{platform::ui::Layout::richText(
+      "aboutDetailText", {{std::string(kProductFamily) + " " + services_.version + "\n\n", {}},
+                          {std::string(kRights) + "\n\n", {}},
+                          {kMaker, kMakerCommand},
+                          {"\n", {}},
+                          {kMakerAddress, kMakerAddress}})};
+  std::string credits;
+  if (!services_.creditsFile.empty()) {
+    std::ifstream in(services_.creditsFile, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    credits = text.str();
+  }
+  parts.push_back(platform::ui::Layout::richText("aboutCreditsText", {{credits, {}}}));
+  window_->setContent(platform::ui::Layout::box("aboutContent", true, std::move(parts)));
+  window_->control("aboutDetailText")->onLink = [this](const std::string& link) { clickedOnLink(link); };
+  // Closing only hides it: the window is made once.
+  window_->shouldClose = [this] {
+    window_->hide();
+    return false;
+  };
+}
+
+bool AboutWindow::clickedOnLink(const std::string& link) {
+  if (link.empty()) return false;
+  if (isWebAddress(link)) {
+    services_.toolkit.openAddress(link);
+  } else {
+    services_.executor.executeCommandString(link);
+  }
+  return true;
+}
+
+void AboutWindow::openAboutWindow() {
+  if (!window_) initializeAboutWindow();
+  const std::vector<platform::ui::Screen> screens = services_.toolkit.screens();
+  if (!screens.empty()) {
+    const platform::ViewRect area = screens.front().workArea;
+    const platform::ViewRect frame = window_->frame();
+    window_->setFrame({area.x + (area.width - frame.width) / 2, area.y + (area.height - frame.height) / 2,
+                       frame.width, frame.height});
+  }
+  window_->makeKeyAndOrderFront();
+}
+
+}  // namespace shell

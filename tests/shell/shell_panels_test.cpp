@@ -1,0 +1,295 @@
+// The main toolbar, the progress panel of long jobs, the about window and the
+// command injector, on the fake clock and screens.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frontend/shell.h"
+#include "platform/notification_center.h"
+#include "platform/ui/fake/fake_control.h"
+#include "platform/ui/fake/fake_toolkit.h"
+#include "platform/ui/fake/fake_window.h"
+#include "platform/user_defaults.h"
+#include "shell/executor_fixture.h"
+#include "shell/fake_windows.h"
+#include "shell/panels/about_window.h"
+#include "shell/panels/command_injector.h"
+#include "shell/panels/main_toolbar.h"
+#include "shell/panels/system_progress_panel.h"
+#include "shell/windows/window_registry.h"
+#include "support/temp_home.h"
+
+namespace vestamar::test {
+namespace {
+
+using namespace std::chrono_literals;
+using platform::ViewRect;
+using platform::ui::FakeWindow;
+
+class ScriptedExecutor : public shell::CommandExecutor {
+ public:
+  bool executeCommand(const shell::VVestamarParameters& command) override {
+    return executeCommandString(command.render());
+  }
+  bool executeCommandString(std::string_view command) override {
+    commands.push_back(std::string(command));
+    return answer;
+  }
+  platform::ViewPoint latestContextualClickPoint() const override { return {-1, -1}; }
+  bool answer = true;
+  std::vector<std::string> commands;
+};
+
+class MainToolbarTest : public ::testing::Test {
+ protected:
+  MainToolbarTest() { toolkit_.setScreens({{{0, 0, 1280, 1024}, {0, 40, 1280, 960}}}); }
+
+  shell::MainToolbar& toolbar() {
+    if (!toolbar_) {
+      toolbar_ = std::make_unique<shell::MainToolbar>(shell::MainToolbarServices{
+          toolkit_, defaults_, "/images", [this](std::string_view action) { actions_.emplace_back(action); },
+          [this](const std::string& title) { menuTitle_ = title; }});
+      toolbar_->initializeMainToolbar();
+    }
+    return *toolbar_;
+  }
+  FakeWindow& window() { return toolkit_.window("mainToolbarWindow"); }
+  ViewRect frame() { return window().frame(); }
+  std::string visible() { return defaults_.textValue(shell::MainToolbar::kVisibleKey); }
+
+  TempHome home_;
+  platform::UserDefaults defaults_{home_.root() / "defaults.plist"};
+  platform::ui::FakeToolkit toolkit_;
+  std::vector<std::string> actions_;
+  std::string menuTitle_;
+  std::unique_ptr<shell::MainToolbar> toolbar_;
+};
+
+TEST_F(MainToolbarTest, TheStoredPositionIsClampedToTheMainWorkArea) {
+  // The toolbar is 36 by 144; the work area's top right leaves room for it
+  // at (1244, 856).
+  struct Case {
+    const char* stored;  // null: none stored
+    ViewRect expected;
+  };
+  for (const Case& c : std::vector<Case>{{nullptr, {1244, 856, 36, 144}},
+                                         {"{-50, -20}", {0, 0, 36, 144}},
+                                         {"{5000, 9000}", {1244, 856, 36, 144}},
+                                         {"{100, 200}", {100, 200, 36, 144}},
+                                         {"{-5, 700.5}", {0, 700.5, 36, 144}},
+                                         {"not a point", {0, 0, 36, 144}}}) {
+    SCOPED_TRACE(c.stored != nullptr ? c.stored : "absent");
+    toolbar_.reset();
+    if (c.stored != nullptr) {
+      defaults_.set(shell::MainToolbar::kPositionKey, platform::PropertyValue(std::string(c.stored)));
+    } else {
+      defaults_.remove(shell::MainToolbar::kPositionKey);
+    }
+    toolbar();
+    EXPECT_EQ(frame(), c.expected);
+  }
+}
+
+TEST_F(MainToolbarTest, AMoveIsStoredAndPulledBackInside) {
+  toolbar().openMainToolbar();
+  window().userSetFrame({1200, -30, 36, 144});
+  EXPECT_EQ(defaults_.textValue(shell::MainToolbar::kPositionKey), "{1200, -30}");
+  EXPECT_EQ(frame(), (ViewRect{1200, 0, 36, 144}));
+}
+
+TEST_F(MainToolbarTest, AToolbarOnAMonitorThatGoesComesBackToTheMainScreen) {
+  // The main screen lies right of a second one that holds the toolbar.
+  const platform::ui::Screen main{{1280, 0, 1280, 1024}, {1280, 0, 1280, 1000}};
+  toolkit_.setScreens({main, {{0, 0, 1280, 1024}, {0, 0, 1280, 1024}}});
+  defaults_.set(shell::MainToolbar::kPositionKey, platform::PropertyValue(std::string("{100, 500}")));
+  platform::NotificationCenter center;
+  FakeCatalogue catalogue;
+  shell::WindowRegistry registry({toolkit_, defaults_, center, catalogue, nullptr, nullptr, {},
+                                  [this] { toolbar().positionMainToolbar(); }});
+  toolbar().openMainToolbar();
+  EXPECT_EQ(frame(), (ViewRect{100, 500, 36, 144}));
+  toolkit_.setScreens({main});  // the main screen's work area stays as it was
+  toolkit_.fakeLoop().advance(100ms);
+  EXPECT_EQ(frame(), (ViewRect{1280, 500, 36, 144}));
+}
+
+TEST_F(MainToolbarTest, ShowingAndHidingAreStoredAndNamedInTheMenu) {
+  toolbar().openMainToolbar();
+  EXPECT_TRUE(window().isVisible());
+  EXPECT_EQ(visible(), "YES");
+  EXPECT_EQ(menuTitle_, "Hide Main Toolbar");
+  // The close box hides it for good: "NO" keeps it hidden at the next start.
+  window().performClose();
+  EXPECT_FALSE(window().isVisible());
+  EXPECT_FALSE(window().isClosed());
+  EXPECT_EQ(visible(), "NO");
+  EXPECT_EQ(menuTitle_, "Show Main Toolbar");
+  toolbar().toggleMainToolbar();
+  EXPECT_TRUE(window().isVisible());
+  EXPECT_EQ(visible(), "YES");
+  toolbar().toggleMainToolbar();
+  EXPECT_FALSE(window().isVisible());
+  EXPECT_EQ(visible(), "NO");
+  EXPECT_EQ(menuTitle_, "Show Main Toolbar");
+}
+
+TEST_F(MainToolbarTest, TheToolbarFadesAfterThePointerLeavesAndReturnsAtOnce) {
+  toolbar().openMainToolbar();
+  toolkit_.fakeLoop().advance(19999ms);
+  EXPECT_EQ(window().opacity(), 1.0);
+  toolkit_.fakeLoop().advance(2001ms);  // 22 s: faded all the way
+  EXPECT_DOUBLE_EQ(window().opacity(), 0.6);
+  EXPECT_EQ(toolkit_.fakeLoop().pendingTimers(), 0u);
+  window().userMouseEntered();
+  EXPECT_EQ(window().opacity(), 1.0);
+  window().userMouseExited();
+  toolkit_.fakeLoop().advance(21000ms);  // half-way through the fade
+  EXPECT_LT(window().opacity(), 1.0);
+  EXPECT_GT(window().opacity(), 0.6);
+  window().userMouseEntered();
+  EXPECT_EQ(window().opacity(), 1.0);
+  toolkit_.fakeLoop().advance(60000ms);  // no step was left behind
+  EXPECT_EQ(window().opacity(), 1.0);
+}
+
+TEST_F(MainToolbarTest, ButtonsSendTheirActionsAndShowTheirKeys) {
+  toolbar();
+  auto& search = window().fakeControl("mainToolbarSearch");
+  EXPECT_EQ(search.toolTip(), "Search (\u21e7\u2318S)");
+  EXPECT_EQ(window().fakeControl("mainToolbarHome").toolTip(), "Home (\u21e7\u2318H)");
+  EXPECT_EQ(search.image(), std::filesystem::path("/images/Search.png"));
+  search.click({5, 5});
+  window().fakeControl("mainToolbarMyLibrary").click({5, 5});
+  EXPECT_EQ(actions_, (std::vector<std::string>{"openSearch:", "openMyLibrary:"}));
+}
+
+// A job whose status the test sets.
+class TestJob : public shell::JobCallback {
+ public:
+  std::int32_t jobStatus() const override { return status; }
+  bool abortJob() override {
+    ++aborts;
+    if (status != kRunning) return false;
+    status = kCancelled;
+    return true;
+  }
+  std::int32_t status = kRunning;
+  int aborts = 0;
+};
+
+class ProgressPanelTest : public ::testing::Test {
+ protected:
+  ProgressPanelTest() { toolkit_.setScreens({{{0, 0, 1280, 1024}, {0, 40, 1280, 960}}}); }
+  bool traced(const std::string& line) {
+    const auto& trace = toolkit_.trace();
+    return std::find(trace.begin(), trace.end(), line) != trace.end();
+  }
+  platform::ui::FakeToolkit toolkit_;
+  shell::SystemProgressPanel panel_{toolkit_};
+  std::shared_ptr<TestJob> job_ = std::make_shared<TestJob>();
+};
+
+TEST_F(ProgressPanelTest, CancelAbortsTheJob) {
+  bool displayingMeanwhile = false;
+  toolkit_.fakeLoop().after(350ms, [&] {
+    displayingMeanwhile = panel_.isDisplayingSystemProgress();
+    toolkit_.window("systemProgressPanel").fakeControl("cancelButton").click({1, 1});
+  });
+  panel_.displaySystemProgressPanel(job_);
+  EXPECT_TRUE(displayingMeanwhile);
+  EXPECT_FALSE(panel_.isDisplayingSystemProgress());
+  EXPECT_EQ(job_->status, shell::JobCallback::kCancelled);
+  EXPECT_TRUE(traced("systemProgressPanel modal stop"));
+  EXPECT_FALSE(toolkit_.window("systemProgressPanel").isVisible());
+  EXPECT_EQ(toolkit_.modalWindow(), nullptr);
+}
+
+TEST_F(ProgressPanelTest, AJobThatFinishesClosesThePanelWithoutAbort) {
+  toolkit_.fakeLoop().after(450ms, [&] { job_->status = shell::JobCallback::kSucceeded; });
+  panel_.displaySystemProgressPanel(job_);
+  EXPECT_EQ(job_->aborts, 0);
+  EXPECT_EQ(job_->status, shell::JobCallback::kSucceeded);
+  EXPECT_FALSE(panel_.isDisplayingSystemProgress());
+  EXPECT_FALSE(toolkit_.window("systemProgressPanel").isVisible());
+  // The owner's abortModal ends it the same way.
+  auto second = std::make_shared<TestJob>();
+  toolkit_.fakeLoop().after(150ms, [&] { panel_.abortModal(); });
+  panel_.displaySystemProgressPanel(second);
+  EXPECT_EQ(second->aborts, 0);
+  EXPECT_EQ(second->status, shell::JobCallback::kRunning);
+}
+
+TEST_F(ProgressPanelTest, AJobThatEndedBeforeThePanelNeverShowsIt) {
+  job_->status = shell::JobCallback::kSucceeded;
+  panel_.displaySystemProgressPanel(job_);
+  EXPECT_EQ(toolkit_.fakeLoop().now(), 0ms);
+  EXPECT_EQ(panel_.window(), nullptr);
+  EXPECT_FALSE(traced("systemProgressPanel modal begin"));
+  EXPECT_EQ(job_->aborts, 0);
+}
+
+// The executor shows the panel 3 s into a WordLink job; the panel's own loop
+// keeps the clock and the job's timers going until the job ends.
+class ProgressFromTheExecutorTest : public ExecutorFixture {};
+
+TEST_F(ProgressFromTheExecutorTest, TheExecutorsPanelEndsWithTheJob) {
+  shell::SystemProgressPanel panel(toolkit_);
+  shell::VApplicationState executor({toolkit_.fakeLoop(), *registry_, *frontendCatalogue_, &panel});
+  auto job = std::make_shared<TestJob>();
+  executor.startSystemProgressTimer(job);
+  bool shownAtFinish = false;
+  toolkit_.fakeLoop().after(4500ms, [&] {
+    shownAtFinish = panel.isDisplayingSystemProgress();
+    job->status = shell::JobCallback::kSucceeded;
+  });
+  toolkit_.fakeLoop().advance(10s);
+  EXPECT_TRUE(shownAtFinish);
+  EXPECT_FALSE(panel.isDisplayingSystemProgress());
+  EXPECT_EQ(job->aborts, 0);
+  EXPECT_EQ(toolkit_.fakeLoop().now(), 10s);
+}
+
+TEST(AboutWindowTest, TheMakersLinkRunsItsReportAndTheAddressOpensInTheBrowser) {
+  platform::ui::FakeToolkit toolkit;
+  toolkit.setScreens({{{0, 0, 1280, 1024}, {0, 40, 1280, 960}}});
+  ScriptedExecutor executor;
+  shell::AboutWindow about({toolkit, executor, "1.0 (7)"});
+  about.initializeAboutWindow();
+  about.openAboutWindow();
+  FakeWindow& window = toolkit.window("aboutWindow");
+  EXPECT_TRUE(window.isKey());
+  EXPECT_EQ(window.frame(), (ViewRect{430, 370, 420, 300}));
+  auto& text = window.fakeControl("aboutDetailText");
+  ASSERT_GE(text.runs().size(), 5u);
+  EXPECT_EQ(text.runs()[0].text, "Vestamar ZKT 1.0 (7)\n\n");
+  text.clickRun(2);
+  text.clickRun(4);
+  EXPECT_EQ(executor.commands, std::vector<std::string>{"report|name=CompanyInfo|company=vestamar"});
+  EXPECT_EQ(toolkit.openedAddresses(), std::vector<std::string>{shell::AboutWindow::kMakerAddress});
+  window.performClose();  // hidden, made once
+  EXPECT_FALSE(window.isClosed());
+}
+
+TEST(CommandInjectorTest, TheTextRunsAsTheUsersOwnAndTheAnswerShows) {
+  platform::ui::FakeToolkit toolkit;
+  ScriptedExecutor executor;
+  shell::CommandInjector injector(toolkit, executor);
+  injector.bringWindowToFront();
+  FakeWindow& window = toolkit.window("commandInjector");
+  window.fakeControl("injectButton").click({1, 1});  // nothing typed: nothing run
+  EXPECT_TRUE(executor.commands.empty());
+  window.fakeControl("inField").type("native|name=x");
+  window.fakeControl("injectButton").click({1, 1});
+  EXPECT_EQ(window.fakeControl("outField").text(), "YES");
+  executor.answer = false;
+  window.fakeControl("inField").type("nonsense");
+  injector.inject();
+  EXPECT_EQ(window.fakeControl("outField").text(), "NO");
+  EXPECT_EQ(executor.commands, (std::vector<std::string>{"native|name=x", "nonsense"}));
+}
+
+}  // namespace
+}  // namespace vestamar::test
