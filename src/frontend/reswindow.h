@@ -9,6 +9,7 @@
 // the search windows call; the window's own working stays in src/reswindow/.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -62,6 +63,14 @@ class ResourceController : public frontend::WindowController {
   // Marks a screen point (bottom-left coordinates) with the cue of the type
   // when the user wants visual cues ("ShowVisualCues").
   virtual void showVisualCue(const std::string& cueType, platform::ViewPoint point) = 0;
+
+  // The command that reopens the window at its place ("jump|res=…|pos=…"),
+  // and the window's workspace dictionary (all values strings) and its
+  // restoring, for saved workspaces.
+  using WorkspaceProperties = std::map<std::string, std::string>;
+  virtual std::string getLinkCommand() const { return {}; }
+  virtual WorkspaceProperties getWorkspaceProperties() const { return {}; }
+  virtual void setWorkspaceProperties(const WorkspaceProperties& /*properties*/) {}
 };
 
 // A borderless tip or pop-up window showing a page (`VTooltipWindow`).
