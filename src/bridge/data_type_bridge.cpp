@@ -84,6 +84,15 @@ std::string DataTypeManagerBridge::getUsableDataType(const std::string& name) {
   return manager_->getUsableDataType(name);
 }
 
+std::string DataTypeManagerBridge::dataTypeTitle(const std::string& name, const std::string& language) {
+  const std::shared_ptr<VDataType> dataType = manager_->getDataType(name);
+  if (!dataType) return {};
+  WideStrArrayHolder title;
+  if (dataType->dataType().Title(DataTypeStockImpl::EngineText(language).c_str(), nullptr, title.receive()) != S_OK)
+    return {};
+  return DataTypeStockImpl::ScriptText(title.get());
+}
+
 }  // namespace bridge
 
 int RenderDataTypeReference(const char16_t* reference, const char16_t* language, const char16_t* style,

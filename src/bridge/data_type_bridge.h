@@ -39,6 +39,7 @@ class DataTypeManagerBridge final : public DataTypeManager {
   bool hasDataType(const std::string& name) override;
   std::string pathToDataType(const std::string& name) override;
   std::string getUsableDataType(const std::string& name) override;
+  std::string dataTypeTitle(const std::string& name, const std::string& language) override;
 
  private:
   std::shared_ptr<const VDataTypeManager> manager_;

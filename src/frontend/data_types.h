@@ -35,6 +35,9 @@ class DataTypeManager {
   virtual std::string pathToDataType(const std::string& name) = 0;
   // The name per-data-type settings are kept under.
   virtual std::string getUsableDataType(const std::string& name) = 0;
+  // The data type's title in the language; empty when the engine knows no
+  // data type of that name or it has no title.
+  virtual std::string dataTypeTitle(const std::string& /*name*/, const std::string& /*language*/) { return {}; }
 };
 
 }  // namespace bridge

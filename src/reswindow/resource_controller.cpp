@@ -41,6 +41,8 @@ VResourceController::~VResourceController() {
   // Before the window's close handlers go: the cue has a place in them.
   cue_.reset();
   if (substituteShown_) unsetSubstituteView();
+  links_.stopObserving();
+  referenceBox_.attach(nullptr, nullptr);
   observers_.clear();
   if (contents_) contents_->setView(nullptr);
   if (textView_) textView_->setController(nullptr);
@@ -94,9 +96,10 @@ void VResourceController::loadUI() {
                             {Layout::box(kContentsPaneId, true, {Layout::outline(kTocViewId)}),
                              Layout::engineView(kTextViewId, kTextViewSize)});
   pane.expands = true;
+  // The reference box stands above the text until a toolbar holds it.
   window_->setContent(Layout::box("resourceWindowContent", true,
-                                  {std::move(pane), Layout::label(kSubstituteId, ""),
-                                   Layout::statusLine(kStatusLineId)}));
+                                  {ReferenceBoxControls::PlainLayout(), std::move(pane),
+                                   Layout::label(kSubstituteId, ""), Layout::statusLine(kStatusLineId)}));
   if (platform::ui::Control* substitute = control(kSubstituteId)) substitute->setHidden(true);
   if (platform::ui::Control* contents = control(kContentsPaneId)) contents->setHidden(true);
 
@@ -108,7 +111,10 @@ void VResourceController::loadUI() {
 
   // What the window's loading set up.
   setupToolbar();
+  attachReferenceBox();
   populateNavigationMenus();
+  populateActiveIndexMenu();
+  linkMenuChanged();
   observeNotifications();
   placeWindow();
   makeTextView();
@@ -150,6 +156,7 @@ void VResourceController::setupToolbar() {
 }
 
 void VResourceController::observeNotifications() {
+  links_.observeClearAll();
   if (services_.notifications == nullptr) return;
   platform::NotificationCenter& center = *services_.notifications;
   observers_.push_back(center.addObserver("VDefaultFontChanged", std::nullopt, platform::NotificationDelivery::PostingThread, [this](const platform::Notification&) {
@@ -382,6 +389,7 @@ void VResourceController::windowDidResignMain() {
 
 void VResourceController::windowWillClose() {
   closed_ = true;
+  links_.stopObserving();
   handMenusToMenuBar(false);
   // Unregistering may drop the registry's hold on this controller while the
   // window's callback still runs: keep it until the loop's next turn.
@@ -531,10 +539,6 @@ std::shared_ptr<platform::ScriptHostObject> VResourceController::viewTextRanges(
 std::shared_ptr<platform::ScriptHostObject> VResourceController::viewResourceObject() {
   if (!viewResource_ && services_.resourceScriptObject) viewResource_ = services_.resourceScriptObject(resourceID_);
   return viewResource_;
-}
-
-std::string VResourceController::queryActionText(const std::string& key) {
-  return services_.queryActionText ? services_.queryActionText(*this, key) : std::string();
 }
 
 std::shared_ptr<ResourceController> MakeResourceController(ResourceControllerServices services) {

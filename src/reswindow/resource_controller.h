@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,9 +35,12 @@
 #include "platform/notification_center.h"
 #include "platform/script_value.h"
 #include "platform/view/geometry.h"
+#include "reswindow/active_index.h"
 #include "reswindow/display_services.h"
+#include "reswindow/link_sets.h"
 #include "reswindow/navigation/reference_box.h"
 #include "reswindow/navigation/resource_navigator.h"
+#include "reswindow/reference_box_controls.h"
 
 class CKardoResource;
 struct CKardoResourceServices;
@@ -145,6 +149,14 @@ struct ResourceControllerServices {
   // Makes the window's visual cue (the shell's); empty: the window shows
   // none.
   std::function<std::unique_ptr<shell::VisualCue>()> makeVisualCue;
+  // Other resource windows: by window key, and the first in a link set (by
+  // its notification name); empty or null for none.
+  std::function<ResourceController*(const std::string& key)> resourceControllerForName;
+  std::function<ResourceController*(const std::string& linkSet)> resourceControllerWithLinkSet;
+  // The shared bookmark and favourite lists (tag, title, command); empty
+  // until the shell has them.
+  std::function<void(int tag, const std::string& title, const std::string& command)> setBookmark;
+  std::function<void(const std::string& title, const std::string& command)> addFavorite;
   // Sees each message the view sends to the engine window (traces, tests).
   std::function<void(std::uint32_t message, WPARAM wParam, LPARAM lParam)> viewMessageSent;
 };
@@ -193,8 +205,10 @@ class VResourceController final : public ResourceController,
   const std::string& resourceID() const override { return resourceID_; }
   const std::string& resourceTitle() const { return resourceTitle_; }
   const std::string& resourceFilePath() const { return resourceFilePath_; }
-  const std::string& linkSet() const override { return linkSet_; }
-  void setLinkSet(const std::string& linkSet) { linkSet_ = linkSet; }
+  // The link set's notification name; empty when unlinked.
+  const std::string& linkSet() const override { return links_.linkSet(); }
+  // A notification name, or a set's letter.
+  void setLinkSet(const std::string& linkSet) { links_.setLinkSet(linkSet); }
   bool isReferenceTarget() const override { return navigator_.isReferenceTarget(); }
   const std::string& currentReference() const { return currentReference_; }
   void setCurrentReference(const std::string& reference) { currentReference_ = reference; }
@@ -292,8 +306,53 @@ class VResourceController final : public ResourceController,
   std::vector<std::string> referencesForCurrentPosition() { return navigator_.referencesForCurrentPosition(); }
   const std::string& navType() const { return navigator_.navType(); }
   ResourceNavigator& navigator() { return navigator_; }
-  // The reference box until the toolbar's stands in.
-  PlainReferenceBox& referenceBox() { return referenceBox_; }
+  // The reference box: its controls are found in the window by their
+  // identifiers (ReferenceBoxControls); attachReferenceBox finds them again
+  // once a toolbar has placed them.
+  ReferenceBoxControls& referenceBox() { return referenceBox_; }
+  void attachReferenceBox();
+
+  // --- Link sets (resource_controller_links.cpp) ---
+  // The link menu's, the link button's or its text-only form's command;
+  // null re-joins the set of the stored letter (a workspace's restore).
+  void setLink(const LinkSender* sender);
+  WindowLinks& links() { return links_; }
+  const WindowLinks& links() const { return links_; }
+
+  // --- Active index and the reference box (resource_controller_links.cpp) ---
+  // Reads the metadata into the active-index menu and makes its default
+  // active.
+  void populateActiveIndexMenu();
+  // The name becomes the active index; the box takes the form it wants.
+  void setActiveIndex(const std::string& name);
+  // An item of the active-index menu (or of the toolbar's copies, tag 9000
+  // and up) was chosen; null re-applies the active index. Both store it.
+  struct ActiveIndexSender {
+    int tag = 0;
+    std::string title;
+    bool isMenuItem = true;
+  };
+  void performSetActiveIndex(const ActiveIndexSender* sender);
+  const ActiveIndex& activeIndex() const { return index_; }
+  void toggleReferenceBox();
+  void focusReferenceBox() { referenceBox_.focus(); }
+  // Goes to what the user entered in the reference box. Text that is no
+  // reference of the active index (a parse scored below 100), or one the
+  // resource lacks, leaves the window where it is: the box shows the
+  // current place again and the toolkit beeps.
+  void performPassageTextModified();
+  void performGo() { performPassageTextModified(); }
+
+  // --- Workspace state and the link command (resource_controller_links.cpp) ---
+  // "jump|res=<resource ID>" and, when the window has a position,
+  // "|pos=<position>".
+  std::string getLinkCommand() const override;
+  WorkspaceProperties getWorkspaceProperties() const override;
+  void setWorkspaceProperties(const WorkspaceProperties& properties) override;
+  // The window's place as a bookmark (the menu item's tag) or a favourite:
+  // its descriptive title and link command.
+  void setAsBookmark(int tag);
+  void addToFavorites();
 
   // The window's place moved: the reference box, the link set, the history
   // entry and the contents follow (with the notification for the link set
@@ -336,11 +395,8 @@ class VResourceController final : public ResourceController,
     const shell::Resource* catalogueRecord() override;
     std::string windowKey() const override { return owner_.windowKey_; }
     bool finishedInitialize() const override { return owner_.finishedInitialize_; }
-    bool usesComboBox() const override { return false; }
-    // The active index; until the active-index menu chooses one, the
-    // metadata's default.
-    std::string activeIndex() const override;
-    void setDefaultActiveIndex(std::string name) { defaultActiveIndex_ = std::move(name); }
+    bool usesComboBox() const override { return owner_.index_.usesComboBox(); }
+    std::string activeIndex() const override { return owner_.index_.name(); }
     std::string linkSetNotification() const override;
     std::optional<std::string> lastFollowedReference() const override;
     void setCurrentReference(const std::string& reference) override { owner_.setCurrentReference(reference); }
@@ -366,12 +422,37 @@ class VResourceController final : public ResourceController,
     // The catalogue entry last looked up.
     std::shared_ptr<const shell::Resource> record_;
     bool inViewUpdate_ = false;
-    std::string defaultActiveIndex_;
   };
 
+  // The controller as its link set reaches it.
+  class LinkFace final : public LinkWindow {
+   public:
+    explicit LinkFace(VResourceController& owner) : owner_(owner) {}
+    std::string windowKey() const override { return owner_.windowKey_; }
+    std::optional<std::string> referenceOfWindow(const std::string& key) override;
+    std::optional<std::string> windowInLinkSet(const std::string& notification) override;
+    std::string currentReference() const override { return owner_.currentReference_; }
+    void setLastFollowedReference(const std::string& reference) override {
+      owner_.lastCurrentReference_ = reference;
+    }
+    std::string activeIndex() const override { return owner_.index_.name(); }
+    void setActiveIndexName(const std::string& name) override { owner_.index_.setName(name); }
+    bool declaresDataType(const std::string& name) const override { return owner_.index_.declares(name); }
+    void follow(const std::string& reference) override;
+    void reapplyActiveIndex() override { owner_.performSetActiveIndex(nullptr); }
+    void linkImagesChanged() override { owner_.linkMenuChanged(); }
+
+   private:
+    VResourceController& owner_;
+  };
+
+  void linkMenuChanged();
+  void activeIndexMenuChanged();
+  // The English title of a data type (the active-index menu's items).
+  std::string dataTypeTitle(const std::string& name) const;
+
   ResourceNavigator::Services navigationServices();
-  // Fills the Previous and Next menus from the metadata's navigation types
-  // and takes its default active index.
+  // Fills the Previous and Next menus from the metadata's navigation types.
   void populateNavigationMenus();
 
   // Parses the catalogue's metadata document; the toolbar will read it.
@@ -409,10 +490,9 @@ class VResourceController final : public ResourceController,
   std::string resourceID_;
   std::string windowKey_;
   std::string resourceFilePath_;
-  std::string linkSet_;
   std::string currentReference_;
   std::string lastCurrentReference_;
-  std::string activeIndex_;
+  ActiveIndex index_;
   std::string substituteName_;
   int resourceType_ = kDefaultResourceType;
   bool tocShowing_ = false;
@@ -434,8 +514,10 @@ class VResourceController final : public ResourceController,
   ResourceMenu forwardMenu_;
   // Navigation: after the services and the window key it reads.
   NavigationFace navigationFace_{*this};
-  PlainReferenceBox referenceBox_{services_.notifications, [this] { return windowKey_; }};
+  ReferenceBoxControls referenceBox_{services_.notifications, [this] { return windowKey_; }};
   ResourceNavigator navigator_{navigationFace_, navigationServices()};
+  LinkFace linkFace_{*this};
+  WindowLinks links_{linkFace_, services_.notifications};
 };
 
 // The resource window's maker for the window registry: each call makes a

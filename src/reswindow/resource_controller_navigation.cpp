@@ -25,23 +25,6 @@ CKardoResourceDisplay* DisplayOf(const VResourceController& controller) {
   return view->kardoResourceDisplay();
 }
 
-// The active data type the metadata marks default (else its first), as the
-// active-index menu picks it when it is built.
-std::string DefaultActiveIndex(const XmlDom::XmlDocument& metadata) {
-  if (metadata.IsNull()) return {};
-  XmlDom::XmlNodeList types = metadata.SelectNodes(
-      reinterpret_cast<const XmlDom::XChar*>("/qel-resource/metadata/active-data-types/active-data-type"));
-  std::string chosen;
-  for (unsigned i = 0; i < types.GetLength(); ++i) {
-    const XmlDom::XmlElement type = types.GetItem(i);
-    const XmlDom::XmlString name = type.GetAttribute(reinterpret_cast<const XmlDom::XChar*>("name"));
-    if (name.c_str() == nullptr || *name.c_str() == 0) continue;
-    const XmlDom::XmlString isDefault = type.GetAttribute(reinterpret_cast<const XmlDom::XChar*>("default"));
-    if (chosen.empty() || isDefault == "yes") chosen = reinterpret_cast<const char*>(name.c_str());
-  }
-  return chosen;
-}
-
 void FillMenu(ResourceMenu& menu, const MenuEntries& entries) {
   menu.items.clear();
   for (const MenuEntry& entry : entries) menu.items.push_back({entry.title, std::string(), entry.on});
@@ -84,16 +67,10 @@ const shell::Resource* VResourceController::NavigationFace::catalogueRecord() {
   return record_.get();
 }
 
-// The window keeps its link set as a letter ("A") or as the notification's
-// name; the notification is "com.kardo.vestamar.res.linkSet<letter>Change".
+// A window following its link set tells the set nothing: two or three
+// windows could otherwise move each other back and forth.
 std::string VResourceController::NavigationFace::linkSetNotification() const {
-  const std::string& linkSet = owner_.linkSet_;
-  if (linkSet == "A" || linkSet == "B" || linkSet == "C") return "com.kardo.vestamar.res.linkSet" + linkSet + "Change";
-  return linkSet;
-}
-
-std::string VResourceController::NavigationFace::activeIndex() const {
-  return owner_.activeIndex_.empty() ? defaultActiveIndex_ : owner_.activeIndex_;
+  return owner_.links_.following() ? std::string() : owner_.links_.linkSet();
 }
 
 std::optional<std::string> VResourceController::NavigationFace::lastFollowedReference() const {
@@ -132,7 +109,6 @@ ResourceNavigator::Services VResourceController::navigationServices() {
 
 void VResourceController::populateNavigationMenus() {
   navigator_.populateNavigationMenu(resourceMetadata_);
-  navigationFace_.setDefaultActiveIndex(DefaultActiveIndex(resourceMetadata_));
 }
 
 // --- Operations ---

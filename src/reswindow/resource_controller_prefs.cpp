@@ -86,10 +86,16 @@ class VResourceController::PreferencesFace final : public PreferencesWindow {
   std::optional<std::string> defaultInterlinearOption() const override {
     return interlinear::DefaultPreferenceValue(owner_.resourceMetadata_);
   }
+  // The stored index is re-applied as performSetActiveIndex with no sender
+  // does; the caller stores it.
   std::optional<std::string> applyActiveIndex(const std::string* stored) override {
-    if (stored != nullptr) owner_.activeIndex_ = *stored;
-    if (owner_.activeIndex_.empty()) return std::nullopt;
-    return owner_.activeIndex_;
+    if (stored != nullptr) owner_.index_.setName(*stored);
+    const std::string name = owner_.index_.name();
+    if (name.empty()) return std::nullopt;
+    owner_.index_.markLabelOf(name);
+    owner_.activeIndexMenuChanged();
+    owner_.setActiveIndex(name);
+    return name;
   }
 
   platform::NotificationToken zoomObserver;

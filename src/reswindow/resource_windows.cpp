@@ -74,6 +74,14 @@ std::shared_ptr<ResourceController> ProgramResourceWindows::makeResourceControll
     shell::AppController* delegate = Delegate();
     return delegate != nullptr ? delegate->frameRectForWindow(type) : platform::ViewRect{100, 100, 700, 600};
   };
+  services.resourceControllerForName = [](const std::string& key) -> ResourceController* {
+    shell::AppController* delegate = Delegate();
+    return delegate != nullptr ? delegate->resourceControllerForName(key) : nullptr;
+  };
+  services.resourceControllerWithLinkSet = [](const std::string& linkSet) -> ResourceController* {
+    shell::AppController* delegate = Delegate();
+    return delegate != nullptr ? delegate->resourceControllerWithLinkSet(linkSet) : nullptr;
+  };
   services.removeWindowController = [](const std::string& key) {
     if (shell::AppController* delegate = Delegate()) delegate->removeWindowController(key);
   };

@@ -83,8 +83,9 @@ std::vector<GtkWidget*> ScrollBars(platform::GtkHostView& view) {
 using ResourceWindowGuiTest = vestamar::gui::KjvWindowGuiTest;
 
 TEST_F(ResourceWindowGuiTest, John316AtTheTopThenAPageAndAWheelStepDown) {
-  // Low enough that John 3:16 and 3:17 need scrolling.
-  auto controller = OpenKjv(ServicesAt({100, 500, 420, 90}));
+  // Low enough that John 3:16 and 3:17 need scrolling; the reference box's
+  // row above the text takes 34 of it.
+  auto controller = OpenKjv(ServicesAt({100, 500, 420, 124}));
   ASSERT_TRUE(controller->isOpen());
   platform::GtkHostView* view = MappedTextView(*controller);
   ASSERT_NE(view, nullptr);
@@ -126,7 +127,7 @@ TEST_F(ResourceWindowGuiTest, John316AtTheTopThenAPageAndAWheelStepDown) {
 // than GTK's least height made GTK complain.
 TEST_F(ResourceWindowGuiTest, TheScrollBarStaysOnTheViewsRightEdgeAtEverySize) {
   GtkComplaints complaints;
-  auto controller = OpenKjv(ServicesAt({100, 500, 420, 90}));
+  auto controller = OpenKjv(ServicesAt({100, 500, 420, 124}));
   ASSERT_TRUE(controller->isOpen());
   platform::GtkHostView* view = MappedTextView(*controller);
   ASSERT_NE(view, nullptr);

@@ -32,12 +32,13 @@ TEST(KjvCorpus, MakesAnArticlePerChapterAndAUnitPerVerse) {
       units.push_back(Narrow(unit.id) + "@" + std::to_string(unit.chapter) + "/" + std::to_string(unit.book));
   }
   EXPECT_EQ(articles, (std::vector<std::string>{"Gen.1:5", "Gen.2:1", "Exod.6:2", "Exod.20:1", "Ps.3:2", "John.3:2",
-                                                "Phlm.1:1", "Rev.22:1"}));
+                                                "Rom.8:5", "Phlm.1:1", "Rev.22:1"}));
   // Chapters and books count from 0 in corpus order.
   EXPECT_EQ(units, (std::vector<std::string>{"Gen.1.1@0/0", "Gen.1.2@0/0", "Gen.1.3@0/0", "Gen.1.4@0/0", "Gen.1.5@0/0",
                                              "Gen.2.4@1/0", "Exod.6.2@2/1", "Exod.6.3@2/1", "Exod.20.2@3/1",
                                              "Ps.3.1@4/2", "Ps.3.2@4/2", "John.3.16@5/3", "John.3.17@5/3",
-                                             "Phlm.1.25@6/4", "Rev.22.21@7/5"}));
+                                             "Rom.8.26@6/4", "Rom.8.27@6/4", "Rom.8.28@6/4", "Rom.8.29@6/4",
+                                             "Rom.8.30@6/4", "Phlm.1.25@7/5", "Rev.22.21@8/6"}));
 }
 
 TEST(KjvCorpus, VersesJoinWithoutSharingWordsAndSpansPointIntoTheArticle) {

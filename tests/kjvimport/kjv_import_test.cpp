@@ -80,7 +80,7 @@ TEST(KjvImport, WritesTheIndexAndTheOracle) {
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4) == "VZCS", vzcs);
     OpenedIndex index(bytes);
     ASSERT_TRUE(index.opened);
-    EXPECT_EQ(index.manager.DocumentCount(0), 15u);
+    EXPECT_EQ(index.manager.DocumentCount(0), 20u);
     ASSERT_NE(index.words, nullptr);
     EXPECT_FALSE(index.words->GetDictionary().Find(SearchUtil::CTerm(u"JEHOVAH")).IsEnd());
     auto* hebrew = dynamic_cast<SearchUtil::CDatatypeIndex*>(index.manager.FindIndex("strongs+h"));

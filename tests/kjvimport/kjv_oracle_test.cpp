@@ -17,13 +17,14 @@ namespace {
 
 TEST(KjvOracle, ListsTheVersesOfEachWordFormAndNumber) {
   const Oracle oracle = Oracle::Scan(test::Excerpt());
-  ASSERT_EQ(oracle.VerseIds().size(), 15u);
+  ASSERT_EQ(oracle.VerseIds().size(), 20u);
   EXPECT_EQ(oracle.VerseIds()[11], "John.3.16");
   const auto& words = oracle.Words();
-  // Every verse but the psalm's first and the two closing graces.
-  EXPECT_EQ(words.at(u"God"), (VerseList{0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12}));
+  // Every verse but the psalm's first, three of Romans 8 and the two
+  // closing graces.
+  EXPECT_EQ(words.at(u"God"), (VerseList{0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 14, 15}));
   EXPECT_EQ(words.at(u"LORD"), (VerseList{5, 6, 8, 9}));
-  EXPECT_EQ(words.at(u"Lord"), (VerseList{13, 14}));
+  EXPECT_EQ(words.at(u"Lord"), (VerseList{18, 19}));
   EXPECT_EQ(words.at(u"JEHOVAH"), (VerseList{7}));
   // Forms are kept apart; notes and markers add nothing.
   EXPECT_EQ(words.count(u"god"), 0u);
@@ -44,7 +45,7 @@ TEST(KjvOracle, FoldsFormsIntoTheUnionOfTheirVerses) {
     return lower;
   });
   VerseList theAnd;  // "And" opens verses, "and" runs through them
-  EXPECT_EQ(folded.at(u"lord"), (VerseList{5, 6, 8, 9, 13, 14}));
+  EXPECT_EQ(folded.at(u"lord"), (VerseList{5, 6, 8, 9, 18, 19}));
   const VerseList& upper = oracle.Words().at(u"And");
   const VerseList& lower = oracle.Words().at(u"and");
   std::set_union(upper.begin(), upper.end(), lower.begin(), lower.end(), std::back_inserter(theAnd));
@@ -92,7 +93,7 @@ TEST(KjvOracle, PlacesEachVersesWordsAndNumbers) {
 TEST(KjvOracle, WritesAReadableFile) {
   const std::string text = Oracle::Scan(test::Excerpt()).ToText();
   EXPECT_NE(text.find("\nverse 0 Gen.1.1\n"), std::string::npos);
-  EXPECT_NE(text.find("\nverse 14 Rev.22.21\n"), std::string::npos);
+  EXPECT_NE(text.find("\nverse 19 Rev.22.21\n"), std::string::npos);
   EXPECT_NE(text.find("\nword JEHOVAH 7\n"), std::string::npos);
   EXPECT_NE(text.find("\nstrongs G2889 11 12\n"), std::string::npos);
   EXPECT_NE(text.find("\nstrongs H430 0 1 2 3 4 5 6 8 10\n"), std::string::npos);

@@ -279,7 +279,7 @@ TEST_F(KjvResource, ExcerptOpensInBothVariants) {
     SCOPED_TRACE(variant.name);
     const fs::path file = home_.root() / variant.name / "kjv.qelres";
     ImportKjvResource(test::RawExcerpt(), file, variant.variant);
-    CheckResource(file, variant, text, Expected{8, 6, "Genesis", "Gen 1", "Revelation", 1});
+    CheckResource(file, variant, text, Expected{9, 7, "Genesis", "Gen 1", "Revelation", 1});
   }
 }
 

@@ -40,8 +40,9 @@ TEST(OsisReader, ReadsTheExcerptsVersesInOrder) {
   }
   EXPECT_EQ(ids, (std::vector<std::string>{"Gen.1.1", "Gen.1.2", "Gen.1.3", "Gen.1.4", "Gen.1.5", "Gen.2.4", "Exod.6.2",
                                            "Exod.6.3", "Exod.20.2", "Ps.3.1", "Ps.3.2", "John.3.16", "John.3.17",
-                                           "Phlm.1.25", "Rev.22.21"}));
-  EXPECT_EQ(books, (std::vector<int>{1, 1, 1, 1, 1, 1, 2, 2, 2, 19, 19, 64, 64, 78, 87}));
+                                           "Rom.8.26", "Rom.8.27", "Rom.8.28", "Rom.8.29", "Rom.8.30", "Phlm.1.25",
+                                           "Rev.22.21"}));
+  EXPECT_EQ(books, (std::vector<int>{1, 1, 1, 1, 1, 1, 2, 2, 2, 19, 19, 64, 64, 66, 66, 66, 66, 66, 78, 87}));
   EXPECT_EQ(text.verses[11].chapter, 3);
   EXPECT_EQ(text.verses[11].verse, 16);
   EXPECT_EQ(text.verses.front().text, U("In the beginning God created the heaven and the earth."));

@@ -64,7 +64,7 @@ TEST(ContentsPaneKjv, OutlineListsTheBooks) {
   std::vector<std::string> books;
   for (int i = 0; i < kjv.outline().numberOfChildren(nullptr); ++i)
     books.push_back(kjv.outline().label(kjv.outline().child(i, nullptr)));
-  EXPECT_EQ(books, (std::vector<std::string>{"Genesis", "Exodus", "Psalm", "John", "Philemon", "Revelation"}));
+  EXPECT_EQ(books, (std::vector<std::string>{"Genesis", "Exodus", "Psalm", "John", "Romans", "Philemon", "Revelation"}));
   const ContentsItem* exodus = kjv.outline().child(1, nullptr);
   ASSERT_EQ(kjv.outline().numberOfChildren(exodus), 2);
   EXPECT_EQ(kjv.outline().label(kjv.outline().child(1, exodus)), "Exod 20");

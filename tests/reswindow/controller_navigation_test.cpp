@@ -13,6 +13,7 @@
 #include "controller_fixture.h"
 #include "frontend/registry.h"
 #include "kjv_navigation_window.h"
+#include "linked_windows.h"
 #include "platform/view/cairo/cairo_host_view.h"
 #include "reswindow/resource_controller.h"
 #include "reswindow/resource_view.h"
@@ -20,31 +21,11 @@
 namespace controller_navigation_test {
 namespace {
 
-using navigation_testing::FakeRecord;
 using reswindow::JumpSender;
 using reswindow::VResourceController;
 
-// The catalogue: the KJV entry only.
-class Catalogue final : public shell::ResourceManager {
- public:
-  shell::ResourceRef resourceForResourceID(const std::string& id) const override {
-    return id == reswindow_testing::ControllerFixture::kResourceId ? kjv : nullptr;
-  }
-  std::vector<shell::ResourceRef> installedResources() const override { return {kjv}; }
-  std::vector<shell::ResourceRef> openResources() const override { return {}; }
-  std::vector<shell::ResourceRef> lastInstalledResources() const override { return {}; }
-  bool resourcesHaveChanged() const override { return false; }
-  bool cachesHaveBeenCleared() const override { return false; }
-  bool isBibleResource(const std::string& id) const override { return resourceForResourceID(id) != nullptr; }
-  std::vector<shell::ResourceRef> allPathsForResourceID(const std::string&) const override { return {}; }
-  std::vector<std::string> resourceIDsWithTypePrefix(const std::string&) const override { return {}; }
-  std::vector<std::string> allOfType(const std::string&) const override { return {}; }
-  std::vector<std::string> bibleResourceIDs() override { return {}; }
-  std::shared_ptr<platform::ScriptHostObject> librarian() override { return nullptr; }
-
-  std::shared_ptr<FakeRecord> kjv = std::make_shared<FakeRecord>(
-      std::vector<std::string>{"text.monograph.bible.kjv"}, "King James Version", "KJV");
-};
+// The catalogue: the KJV (and the WEB).
+using linked_windows_testing::Catalogue;
 
 // The catalogue's metadata of the KJV: Bible references as the active
 // index, and the navigation units.
@@ -136,22 +117,22 @@ TEST_F(ControllerNavigationTest, JumpToJohn316ThenNextChapterBackAndForward) {
   EXPECT_TRUE(controller->nextMenu().items[2].checked);
   EXPECT_FALSE(controller->nextMenu().items[0].checked);
   controller->performNext();
-  EXPECT_EQ("Philemon 25 (KJV)", controller->getDescriptiveTitle());
-  EXPECT_EQ("Philemon 25", controller->referenceBox().text());
+  EXPECT_EQ("Romans 8:26 (KJV)", controller->getDescriptiveTitle());
+  EXPECT_EQ("Romans 8:26", controller->referenceBox().text());
   EXPECT_EQ((std::vector<std::string>{"John 3:16 (KJV)"}), Titles(controller->backMenu()));
   EXPECT_TRUE(controller->forwardMenu().items.empty());
-  ExpectView(*controller, "resource_window_philemon_25");
+  ExpectView(*controller, "resource_window_romans_8_26");
 
   controller->performBack();
   EXPECT_EQ("John 3:16 (KJV)", controller->getDescriptiveTitle());
-  EXPECT_EQ((std::vector<std::string>{"Philemon 25 (KJV)"}), Titles(controller->forwardMenu()));
+  EXPECT_EQ((std::vector<std::string>{"Romans 8:26 (KJV)"}), Titles(controller->forwardMenu()));
   EXPECT_FALSE(controller->canPerformBack());
   ExpectView(*controller, "resource_window_john3_16");
 
   controller->performForward();
-  EXPECT_EQ("Philemon 25 (KJV)", controller->getDescriptiveTitle());
+  EXPECT_EQ("Romans 8:26 (KJV)", controller->getDescriptiveTitle());
   EXPECT_EQ(0, controller->historyCurrent());
-  ExpectView(*controller, "resource_window_philemon_25");
+  ExpectView(*controller, "resource_window_romans_8_26");
   EXPECT_EQ(4u, posts.size()) << "every move told the link set";
 
   // The menu bar gets the history menus while the window is main.

@@ -289,7 +289,9 @@ TEST_F(KjvDisplayTest, ExcerptStepsByChapterAndBook) {
                        {"chapter back from a chapter's start", "bible.1.2.4", 0, u"sr:bible:2", -1, "bible.1.1.1"},
                        {"chapter forward", "bible.1.1.2", 5, u"sr:bible:2", 1, "bible.1.2.4"},
                        {"book back from a verse's middle", "bible.2.20.2", 5, u"sr:bible:1", -1, "bible.2.6.2"},
-                       {"book forward", "bible.64.3.16", 5, u"sr:bible:1", 1, "bible.78.1.25"},
+                       {"book forward", "bible.64.3.16", 5, u"sr:bible:1", 1, "bible.66.8.26"},
+                       {"book forward from a book's last chapter", "bible.66.8.28", 5, u"sr:bible:1", 1,
+                        "bible.78.1.25"},
                        {"verse back across a book", "bible.2.6.2", 0, u"sr:bible:3", -1, "bible.1.2.4"},
                    });
   ExpectMoves(kjv, FirstAndLast("bible.87.22.21", "bible.87.22.21"));
@@ -312,7 +314,7 @@ TEST_F(KjvDisplayTest, ExcerptWalksChapterByChapter) {
   vestamar::kjvimport::ImportKjvResource(vestamar::kjvimport::test::RawExcerpt(), file, ResourceVariant::kStock);
   KjvDisplay kjv(file);
   ExpectWalksChapterByChapter(kjv, {"bible.1.1.1", "bible.1.2.4", "bible.2.6.2", "bible.2.20.2", "bible.19.3.1",
-                                    "bible.64.3.16", "bible.78.1.25", "bible.87.22.21"});
+                                    "bible.64.3.16", "bible.66.8.26", "bible.78.1.25", "bible.87.22.21"});
 }
 
 // At either end of the Bible a step outward finds no unit: the window says

@@ -77,8 +77,8 @@ TEST_F(KjvNavigationTest, ToJohn316ThenAChapterOnBackAndForward) {
   kjv.navigator.setJumpSettings(UnitItem(reswindow::kBibleChapterUnitTag));
   kjv.navigator.performNext();
   const std::string chapterTitle = kjv.navigator.getDescriptiveTitle();
-  // The excerpt holds Philemon 25 after John 3.
-  EXPECT_EQ("Philemon 25 (KJV)", chapterTitle);
+  // The excerpt holds Romans 8 after John 3.
+  EXPECT_EQ("Romans 8:26 (KJV)", chapterTitle);
   // The jump itself records no entry: the first place became John 3:16.
   EXPECT_EQ((std::vector<std::string>{chapterTitle, "John 3:16 (KJV)"}), kjv.HistoryTitles());
   const std::string next = kjv.Drawn();

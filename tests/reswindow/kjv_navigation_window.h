@@ -4,6 +4,7 @@
 // data type, and fakes for the rest of the window.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,9 +25,26 @@ using navigation_testing::FakeRecord;
 using navigation_testing::U;
 using reswindow_testing::HostedDisplay;
 
-// Renders through the Bible data type itself.
+// Parses and renders through the Bible data type itself, and titles the
+// "bible" data type as the library's does.
 class BibleDataTypes final : public navigation_testing::FakeDataTypes {
  public:
+  bridge::ReferenceParse parse(const std::string& dataType, const std::string& input,
+                               const std::string& language) override {
+    DataTypeBibleImpl::CQelDataTypeBibleParseRender component;
+    WideStrArrayHolder reference;
+    std::int32_t score = 0;
+    if (component.Parse(U(dataType).c_str(), U(input).c_str(), U(language).c_str(), reference.receive(), &score) !=
+            S_OK ||
+        reference.get() == nullptr)
+      return {input, 0};
+    return {UnicodeRangeToUTF8(reference.view()), score};
+  }
+  std::string dataTypeTitle(const std::string& name, const std::string&) override {
+    const auto found = titles.find(name);
+    return found != titles.end() ? found->second : std::string();
+  }
+  std::map<std::string, std::string> titles{{"bible", "Bible"}};
   std::string render(const std::string& reference, const std::string& language, const std::string& style) override {
     DataTypeBibleImpl::CQelDataTypeBibleParseRender component;
     WideStrArrayHolder text;

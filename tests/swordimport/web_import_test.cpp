@@ -50,7 +50,7 @@ TEST(WebExcerpt, ReadsOnlyAsMilestones) {
   const kjvimport::BibleText text = ReadWeb(test::WebExcerpt());
   std::vector<std::string> ids;
   for (const auto& verse : text.verses) ids.push_back(verse.osisId);
-  EXPECT_EQ(ids.size(), 3u + 14u + 4u + 2u + 2u);
+  EXPECT_EQ(ids.size(), 3u + 14u + 4u + 2u + 5u + 2u);
   EXPECT_EQ(ids.front(), "Gen.1.1");
   EXPECT_EQ(ids.back(), "Rev.22.21");
   // Tobit lies outside the KJV's books: left out and counted.
@@ -82,7 +82,7 @@ TEST(WebExcerpt, EveryVerseOfTheResourceEqualsTheExport) {
   std::ostringstream log;
   const std::filesystem::path file = home.root() / "WEB.qelhvr";
   vestamar::test::writeFile(file, MakeSampleResource(web, test::WebExcerpt(), {}, log));
-  EXPECT_THAT(log.str(), HasSubstr("WEB: 25 verses (2 verses of books outside the KJV's left out)"));
+  EXPECT_THAT(log.str(), HasSubstr("WEB: 30 verses (2 verses of books outside the KJV's left out)"));
   test::OpenedSample opened(file);
   ASSERT_TRUE(opened.opened());
   EXPECT_EQ(opened.Title(), "World English Bible");

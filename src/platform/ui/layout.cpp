@@ -79,6 +79,7 @@ Layout Layout::table(std::string identifier, std::vector<TableColumn> columns) {
   item.expands = true;
   return item;
 }
+Layout Layout::comboBox(std::string identifier) { return Item(Kind::kComboBox, std::move(identifier)); }
 
 const char* layoutKindName(Layout::Kind kind) {
   switch (kind) {
@@ -93,6 +94,7 @@ const char* layoutKindName(Layout::Kind kind) {
     case Layout::Kind::kList: return "list";
     case Layout::Kind::kOutline: return "outline";
     case Layout::Kind::kTable: return "table";
+    case Layout::Kind::kComboBox: return "comboBox";
   }
   return "?";
 }

@@ -53,7 +53,8 @@ struct TableColumn {
 };
 
 struct Layout {
-  enum class Kind { kBox, kLabel, kImage, kStatusLine, kEngineView, kButton, kRichText, kTextField, kList, kOutline, kTable };
+  enum class Kind { kBox, kLabel, kImage, kStatusLine, kEngineView, kButton, kRichText, kTextField, kList,
+                    kOutline, kTable, kComboBox };
 
   Kind kind = Kind::kBox;
   std::string identifier;
@@ -86,6 +87,9 @@ struct Layout {
   // A table with a header, scrolled, read from a data source (tableView());
   // expands.
   static Layout table(std::string identifier, std::vector<TableColumn> columns);
+  // An editable combo box: a one-line entry with a list to pick from
+  // (combo_box.h).
+  static Layout comboBox(std::string identifier);
 };
 
 const char* layoutKindName(Layout::Kind kind);
@@ -142,8 +146,8 @@ class Control {
   std::function<void(const std::string& link)> onLink;
 
   // Text fields: every change of the text; key commands ("cancelOperation"
-  // for Escape, "complete" for the completion key), answered true when
-  // handled.
+  // for Escape, "complete" for the completion key, "insertNewline" for
+  // Return), answered true when handled.
   std::function<void()> onTextChanged;
   std::function<bool(std::string_view command)> onCommand;
 
@@ -160,6 +164,10 @@ class Control {
   virtual TableView* tableView() { return nullptr; }
   // Gives the control the keyboard focus.
   virtual void grabFocus() {}
+  // Text fields and combo boxes: takes the keyboard.
+  virtual void focus() {}
+  // Combo boxes: how many items the open list shows at once.
+  virtual void setVisibleRowCount(int) {}
 };
 
 }  // namespace platform::ui

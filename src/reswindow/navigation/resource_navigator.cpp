@@ -108,6 +108,15 @@ void ResourceNavigator::step(int code) {
   recordedMove([&] { return goToRelative(code, unit, std::string()); });
 }
 
+bool ResourceNavigator::goToReferenceRecorded(const std::string& reference) {
+  bool moved = false;
+  recordedMove([&] {
+    moved = goToReference(reference, std::string(), std::string());
+    return moved;
+  });
+  return moved;
+}
+
 void ResourceNavigator::performNext() { step(kNext); }
 void ResourceNavigator::performPrevious() { step(kPrevious); }
 

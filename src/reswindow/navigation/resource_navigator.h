@@ -62,6 +62,9 @@ class ResourceNavigator {
   bool goToSearchArticle(const std::string& article, const std::string& hit, const std::string& navID);
   bool goToReference(const std::string& reference, const std::string& position, const std::string& navID,
                      bool raiseNotification = true);
+  // A move to a reference the user asked for, recorded in the history
+  // unless the window cannot go there.
+  bool goToReferenceRecorded(const std::string& reference);
   // WordLink's move: the window comes to the front first.
   void wordLinkGoToReference(const std::string& reference);
 

@@ -10,7 +10,7 @@ namespace {
 
 bool HoldsText(Layout::Kind kind) {
   return kind == Layout::Kind::kLabel || kind == Layout::Kind::kStatusLine || kind == Layout::Kind::kButton ||
-         kind == Layout::Kind::kTextField;
+         kind == Layout::Kind::kTextField || kind == Layout::Kind::kComboBox;
 }
 
 }  // namespace
@@ -146,6 +146,8 @@ void FakeControl::type(std::string text) {
   text_ = std::move(text);
   if (onTextChanged) onTextChanged();
 }
+
+void FakeControl::focus() { window_.record(identifier_ + " focused"); }
 
 bool FakeControl::command(std::string_view name) { return onCommand ? onCommand(name) : false; }
 

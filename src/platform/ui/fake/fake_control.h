@@ -55,6 +55,7 @@ class FakeControl : public Control {
   FakeOutlineView* fakeOutline() { return outline_.get(); }
   FakeTableView* fakeTable() { return table_.get(); }
   void grabFocus() override;
+  void focus() override;
 
   // --- Acting as the user ---
   // Buttons: a press, drag or release at a point of the control; a click is a
@@ -68,11 +69,15 @@ class FakeControl : public Control {
   void dismissMenu();
   // Rich texts: a click on the run at index; only links answer.
   void clickRun(std::size_t index);
-  // Text fields: the user's typing (replaces the text) and key commands.
+  // Text fields: the user's typing (replaces the text) and key commands
+  // ("insertNewline" for Return).
   void type(std::string text);
   bool command(std::string_view name);
   // Lists: a click on a row (selects it and runs the action; -1 clears).
   void clickRow(int row);
+
+ protected:
+  FakeWindow& window() { return window_; }
 
  private:
   FakeWindow& window_;

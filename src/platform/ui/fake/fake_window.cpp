@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/error.h"
+#include "platform/ui/fake/fake_combo_box.h"
 #include "platform/ui/fake/fake_control.h"
 #include "platform/ui/fake/fake_toolbar.h"
 #include "platform/ui/fake/fake_toolkit.h"
@@ -263,7 +264,11 @@ void FakeWindow::build(const Layout& layout, int depth) {
       hostView = std::make_unique<RecordingHostView>(frame);
     }
   }
-  if (!layout.identifier.empty()) controls_.push_back(std::make_unique<FakeControl>(*this, layout, std::move(hostView)));
+  if (layout.kind == Layout::Kind::kComboBox) {
+    if (!layout.identifier.empty()) controls_.push_back(std::make_unique<FakeComboBox>(*this, layout));
+  } else if (!layout.identifier.empty()) {
+    controls_.push_back(std::make_unique<FakeControl>(*this, layout, std::move(hostView)));
+  }
   for (const Layout& child : layout.children) build(child, depth + 1);
 }
 

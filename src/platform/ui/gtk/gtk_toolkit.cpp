@@ -20,6 +20,7 @@
 #include "platform/view/cairo/cairo_handles.h"
 #include "platform/ui/callback_guard.h"
 #include "platform/ui/gtk/gtk_widgets.h"
+#include "platform/ui/gtk/gtk_combo_box.h"
 #include "platform/view/gtk/gtk_host_view.h"
 #include "platform/ui/gtk/gtk_menu_bar.h"
 #include "platform/ui/gtk/gtk_modal_session.h"
@@ -413,6 +414,7 @@ class GtkControl : public Control {
     const char* command = nullptr;
     if (event->keyval == GDK_KEY_Escape) command = "cancelOperation";
     if (event->keyval == GDK_KEY_F5) command = "complete";
+    if (event->keyval == GDK_KEY_Return || event->keyval == GDK_KEY_KP_Enter) command = "insertNewline";
     if (command == nullptr || !self.onCommand) return FALSE;
     bool handled = false;
     CallbackGuard::invoke([&] { handled = self.onCommand(command); });
@@ -1018,6 +1020,7 @@ GtkWidget* GtkWindowImpl::build(const Layout& layout) {
   std::unique_ptr<GtkHostView> hostView;
   std::unique_ptr<OutlineView> outline;
   std::unique_ptr<TableView> table;
+  std::unique_ptr<Control> combo;
   switch (layout.kind) {
     case Layout::Kind::kBox:
       widget = gtk_box_new(layout.vertical ? GTK_ORIENTATION_VERTICAL : GTK_ORIENTATION_HORIZONTAL, 0);
@@ -1085,6 +1088,9 @@ GtkWidget* GtkWindowImpl::build(const Layout& layout) {
       table = std::move(parts.view);
       break;
     }
+    case Layout::Kind::kComboBox:
+      combo = makeGtkComboBox(layout, &widget);
+      break;
   }
   if (layout.kind != Layout::Kind::kEngineView) {
     if (layout.size.width > 0 || layout.size.height > 0) {
@@ -1098,7 +1104,9 @@ GtkWidget* GtkWindowImpl::build(const Layout& layout) {
   }
   gtk_widget_show(widget);
   if (hostView) gtk_widget_show(hostView->drawingArea());
-  if (!layout.identifier.empty()) {
+  if (combo && !layout.identifier.empty()) {
+    controls_.push_back(std::move(combo));
+  } else if (!layout.identifier.empty()) {
     auto control = std::make_unique<GtkControl>(layout, widget, std::move(hostView), inner);
     control->adopt(std::move(outline), std::move(table));
     controls_.push_back(std::move(control));

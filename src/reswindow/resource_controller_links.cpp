@@ -1,0 +1,257 @@
+// The resource window's link set, active index and reference box, and its
+// workspace state: the controller's side of WindowLinks (link_sets.h),
+// ActiveIndex (active_index.h) and ReferenceBoxControls
+// (reference_box_controls.h).
+#include <charconv>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/log/log.h"
+#include "frontend/command_parameters.h"
+#include "frontend/data_types.h"
+#include "frontend/registry.h"
+#include "platform/ui/toolkit.h"
+#include "platform/ui/window.h"
+#include "reswindow/resource_controller.h"
+#include "reswindow/resource_window_preferences.h"
+
+namespace reswindow {
+
+namespace {
+
+bridge::DataTypeManager* DataTypes() {
+  return frontend::isRegistered<bridge::DataTypeManager>() ? &frontend::implementation<bridge::DataTypeManager>()
+                                                            : nullptr;
+}
+
+// A parse below this score read only part of the text, or none of it.
+constexpr std::int32_t kCertainParse = 100;
+
+void FillMenu(ResourceMenu& menu, const MenuEntries& entries) {
+  menu.items.clear();
+  for (const MenuEntry& entry : entries) menu.items.push_back({entry.title, std::string(), entry.on});
+}
+
+std::string NumberText(double value) {
+  char buffer[32];
+  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return error == std::errc() ? std::string(buffer, end) : std::string("0");
+}
+
+double NumberOf(const VResourceController::WorkspaceProperties& properties, const char* key) {
+  const auto found = properties.find(key);
+  if (found == properties.end()) return 0.0;
+  char* end = nullptr;
+  const double value = std::strtod(found->second.c_str(), &end);
+  return end != found->second.c_str() ? value : 0.0;
+}
+
+}  // namespace
+
+// --- The reference box ---
+
+void VResourceController::attachReferenceBox() {
+  std::weak_ptr<VResourceController> weak = weak_from_this();
+  referenceBox_.attach(
+      window_.get(),
+      [weak] {
+        if (std::shared_ptr<VResourceController> self = weak.lock()) self->performPassageTextModified();
+      },
+      [weak](int tag) {
+        if (std::shared_ptr<VResourceController> self = weak.lock()) self->performSelectReferenceLocation(tag);
+      });
+}
+
+// --- Link sets ---
+
+std::optional<std::string> VResourceController::LinkFace::referenceOfWindow(const std::string& key) {
+  if (key == owner_.windowKey_) return owner_.referenceForCurrentPosition();
+  ResourceController* other =
+      owner_.services_.resourceControllerForName ? owner_.services_.resourceControllerForName(key) : nullptr;
+  auto* controller = dynamic_cast<VResourceController*>(other);
+  if (controller == nullptr) return std::nullopt;
+  return controller->referenceForCurrentPosition();
+}
+
+std::optional<std::string> VResourceController::LinkFace::windowInLinkSet(const std::string& notification) {
+  ResourceController* member = owner_.services_.resourceControllerWithLinkSet
+                                   ? owner_.services_.resourceControllerWithLinkSet(notification)
+                                   : nullptr;
+  if (member == nullptr) return std::nullopt;
+  return member->windowKey();
+}
+
+void VResourceController::LinkFace::follow(const std::string& reference) {
+  owner_.goToReference(reference, std::string(), std::string(), false);
+}
+
+void VResourceController::setLink(const LinkSender* sender) { links_.setLink(sender); }
+
+void VResourceController::linkMenuChanged() { FillMenu(linkMenu_, links_.menu()); }
+
+// --- Active index ---
+
+std::string VResourceController::dataTypeTitle(const std::string& name) const {
+  bridge::DataTypeManager* dataTypes = DataTypes();
+  if (dataTypes == nullptr) return {};
+  std::string title = dataTypes->dataTypeTitle(name, "en");
+  if (title.empty()) title = dataTypes->dataTypeTitle(dataTypes->getUsableDataType(name), "en");
+  return title;
+}
+
+void VResourceController::activeIndexMenuChanged() { FillMenu(activeIndexMenu_, index_.menu()); }
+
+void VResourceController::populateActiveIndexMenu() {
+  const std::optional<std::string> chosen =
+      index_.populate(resourceMetadata_, [this](const std::string& name) { return dataTypeTitle(name); });
+  activeIndexMenuChanged();
+  if (chosen) setActiveIndex(*chosen);
+}
+
+void VResourceController::setActiveIndex(const std::string& name) {
+  index_.setName(name);
+  toggleReferenceBox();
+  positionChanged();
+}
+
+void VResourceController::toggleReferenceBox() {
+  if (index_.usesComboBox() == referenceBox_.comboFormShown()) return;
+  referenceBox_.showComboForm(index_.usesComboBox());
+  positionChanged();
+}
+
+void VResourceController::performSetActiveIndex(const ActiveIndexSender* sender) {
+  if (sender != nullptr && sender->isMenuItem) {
+    const std::string name = index_.choose(sender->tag, sender->title);
+    activeIndexMenuChanged();
+    setActiveIndex(name);
+    if (preferences_) preferences_->storeActiveIndex(name);
+    return;
+  }
+  const std::string current = index_.name();
+  index_.markLabelOf(current);
+  activeIndexMenuChanged();
+  if (sender == nullptr) {
+    setActiveIndex(current);
+    if (preferences_) preferences_->storeActiveIndex(current);
+    return;
+  }
+  // Any other sender: the marked item's data type, not stored.
+  for (const MenuEntry& item : index_.menu()) {
+    if (!item.on) continue;
+    if (std::optional<std::string> name = ActiveIndexForLabel(item.title)) setActiveIndex(*name);
+    return;
+  }
+}
+
+void VResourceController::performPassageTextModified() {
+  std::string typed = referenceBox_.enteredText();
+  const bool combo = referenceBox_.comboFormShown();
+  bool fromList = false;
+  if (typed.empty() && combo) {
+    typed = referenceBox_.selectFirstItem();
+    fromList = true;
+  }
+  if (typed.empty()) return;
+
+  bridge::DataTypeManager* dataTypes = DataTypes();
+  std::optional<bridge::ReferenceParse> parsed;
+  if (dataTypes != nullptr) parsed = dataTypes->parse(index_.name(), typed, "en");
+  bool settled = false;
+  if (!parsed || parsed->score < kCertainParse) {
+    // Not a reference of the active index: nothing to go to.
+    if (LogLevelEnabled(kLogInfo))
+      LogMessage(kLogInfo, "Resource", "\"%s\" is no %s reference", typed.c_str(), index_.name().c_str());
+  } else {
+    const std::string& reference = parsed->reference;
+    if (combo && !fromList) {
+      for (const std::string& shown : referencesForCurrentPosition()) {
+        if (LogLevelEnabled(kLogDebug))
+          LogMessage(kLogDebug, "Resource", " [result referenceString] = %s", reference.c_str());
+        if (shown != reference) continue;
+        // Already in the list: recorded, not moved.
+        navigator_.pushHistory();
+        navigator_.updateCurrent();
+        settled = true;
+        break;
+      }
+    } else if (referenceForCurrentPosition() == reference) {
+      // Typed, or picked from the list, where the window already is.
+      navigator_.pushHistory();
+      navigator_.updateCurrent();
+      settled = true;
+    }
+    if (!settled) settled = navigator_.goToReferenceRecorded(reference);
+  }
+  if (settled) return;
+  // The box shows the current place again.
+  navigator_.positionChangedWithNotification(false);
+  if (services_.toolkit != nullptr) services_.toolkit->beep();
+}
+
+// --- Workspace state and the link command ---
+
+std::string VResourceController::getLinkCommand() const {
+  shell::VVestamarParameters command;
+  command.setValue("jump", "");
+  command.setValue(resourceID_, "res");
+  if (std::optional<std::string> position = getPosition(); position && !position->empty())
+    command.setValue(*position, "pos");
+  return command.render();
+}
+
+VResourceController::WorkspaceProperties VResourceController::getWorkspaceProperties() const {
+  WorkspaceProperties properties;
+  properties["Type"] = "resource";
+  properties["LinkCommand"] = getLinkCommand();
+  // Windows registered under a workspace's name keep it; numbered ones
+  // ("window3") get a new number.
+  if (!windowKey_.starts_with("window")) properties["Name"] = windowKey_;
+  const platform::ViewRect frame = window_ ? window_->frame() : platform::ViewRect{};
+  properties["OriginX"] = NumberText(frame.x);
+  properties["OriginY"] = NumberText(frame.y);
+  properties["Width"] = NumberText(frame.width);
+  properties["Height"] = NumberText(frame.height);
+  properties["Miniaturized"] = "no";
+  properties["Zoomed"] = "no";
+  properties["LinkSetKey"] = links_.letter();
+  if (!index_.name().empty()) properties["ActiveIndexSetKey"] = index_.name();
+  return properties;
+}
+
+void VResourceController::setWorkspaceProperties(const WorkspaceProperties& properties) {
+  if (window_) {
+    window_->setFrame({NumberOf(properties, "OriginX"), NumberOf(properties, "OriginY"), NumberOf(properties, "Width"),
+                       NumberOf(properties, "Height")});
+  }
+  const auto letter = properties.find("LinkSetKey");
+  links_.setLetter(letter != properties.end() ? letter->second : std::string());
+  const std::optional<LinkSender>& sender = links_.linkSender();
+  setLink(sender ? &*sender : nullptr);
+  const auto index = properties.find("ActiveIndexSetKey");
+  setActiveIndex(index != properties.end() ? index->second : std::string());
+  if (!index_.name().empty()) performSetActiveIndex(nullptr);
+}
+
+void VResourceController::setAsBookmark(int tag) {
+  if (services_.setBookmark) services_.setBookmark(tag, getDescriptiveTitle(), getLinkCommand());
+}
+
+void VResourceController::addToFavorites() {
+  if (services_.addFavorite) services_.addFavorite(getDescriptiveTitle(), getLinkCommand());
+}
+
+std::string VResourceController::queryActionText(const std::string& key) {
+  if (key == "ActiveReference" || key == "ActiveDataType") {
+    const std::optional<std::string> reference = referenceForCurrentPosition();
+    if (!reference) return {};
+    if (key == "ActiveReference") return *reference;
+    return reference->substr(0, reference->find('.'));
+  }
+  return services_.queryActionText ? services_.queryActionText(*this, key) : std::string();
+}
+
+}  // namespace reswindow
