@@ -57,7 +57,7 @@ TEST(ContentsOutlineWindow, FollowsAJumpAndAClickMovesTheWindow) {
   KjvOutline kjv;
   ASSERT_TRUE(kjv.window->isOpen());
   EXPECT_EQ(kjv.outline().shownRows(),
-            (std::vector<std::string>{"Genesis", "Exodus", "Psalm", "John", "Philemon", "Revelation"}));
+            (std::vector<std::string>{"Genesis", "Exodus", "Psalm", "John", "Romans", "Philemon", "Revelation"}));
   kjv.window->preferences()->performToggleTocSync();  // AutoSync on; the pane shows
   ASSERT_TRUE(kjv.window->contentsShowing());
 
