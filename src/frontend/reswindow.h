@@ -9,6 +9,7 @@
 // the search windows call; the window's own working stays in src/reswindow/.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -65,6 +66,14 @@ class ResourceController : public frontend::WindowController {
   // Prints the window's text through its view's print operation; false when
   // nothing was printed.
   virtual bool printResource() { return false; }
+
+  // The command that reopens the window at its place ("jump|res=…|pos=…"),
+  // and the window's workspace dictionary (all values strings) and its
+  // restoring, for saved workspaces.
+  using WorkspaceProperties = std::map<std::string, std::string>;
+  virtual std::string getLinkCommand() const { return {}; }
+  virtual WorkspaceProperties getWorkspaceProperties() const { return {}; }
+  virtual void setWorkspaceProperties(const WorkspaceProperties& /*properties*/) {}
 };
 
 // A borderless tip or pop-up window showing a page (`VTooltipWindow`).

@@ -370,10 +370,9 @@ class VResourceController final : public ResourceController,
   // --- Workspace state and the link command (resource_controller_links.cpp) ---
   // "jump|res=<resource ID>" and, when the window has a position,
   // "|pos=<position>".
-  std::string getLinkCommand() const;
-  using WorkspaceProperties = std::map<std::string, std::string>;
-  WorkspaceProperties getWorkspaceProperties() const;
-  void setWorkspaceProperties(const WorkspaceProperties& properties);
+  std::string getLinkCommand() const override;
+  WorkspaceProperties getWorkspaceProperties() const override;
+  void setWorkspaceProperties(const WorkspaceProperties& properties) override;
   // The window's place as a bookmark (the menu item's tag) or a favourite:
   // its descriptive title and link command.
   void setAsBookmark(int tag);

@@ -170,6 +170,8 @@ void VResourceController::performPassageTextModified() {
     const std::string& reference = parsed->reference;
     if (combo && !fromList) {
       for (const std::string& shown : referencesForCurrentPosition()) {
+        if (LogLevelEnabled(kLogDebug))
+          LogMessage(kLogDebug, "Resource", " [result referenceString] = %s", reference.c_str());
         if (shown != reference) continue;
         // Already in the list: recorded, not moved.
         navigator_.pushHistory();

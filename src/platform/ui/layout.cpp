@@ -67,7 +67,6 @@ Layout Layout::list(std::string identifier) {
   return item;
 }
 
-Layout Layout::comboBox(std::string identifier) { return Item(Kind::kComboBox, std::move(identifier)); }
 Layout Layout::outline(std::string identifier) {
   Layout item = Item(Kind::kOutline, std::move(identifier));
   item.expands = true;
@@ -80,6 +79,7 @@ Layout Layout::table(std::string identifier, std::vector<TableColumn> columns) {
   item.expands = true;
   return item;
 }
+Layout Layout::comboBox(std::string identifier) { return Item(Kind::kComboBox, std::move(identifier)); }
 
 const char* layoutKindName(Layout::Kind kind) {
   switch (kind) {
@@ -92,9 +92,9 @@ const char* layoutKindName(Layout::Kind kind) {
     case Layout::Kind::kRichText: return "richText";
     case Layout::Kind::kTextField: return "textField";
     case Layout::Kind::kList: return "list";
-    case Layout::Kind::kComboBox: return "comboBox";
     case Layout::Kind::kOutline: return "outline";
     case Layout::Kind::kTable: return "table";
+    case Layout::Kind::kComboBox: return "comboBox";
   }
   return "?";
 }

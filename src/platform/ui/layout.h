@@ -54,7 +54,7 @@ struct TableColumn {
 
 struct Layout {
   enum class Kind { kBox, kLabel, kImage, kStatusLine, kEngineView, kButton, kRichText, kTextField, kList,
-                    kComboBox, kOutline, kTable };
+                    kOutline, kTable, kComboBox };
 
   Kind kind = Kind::kBox;
   std::string identifier;
@@ -81,15 +81,15 @@ struct Layout {
   static Layout textField(std::string identifier);
   // A list of text rows, one column, no header, scrolled; expands.
   static Layout list(std::string identifier);
-  // An editable combo box: a one-line entry with a list to pick from
-  // (combo_box.h).
-  static Layout comboBox(std::string identifier);
   // An outline of one column, no header, scrolled, read from a data source
   // (outlineView()); expands.
   static Layout outline(std::string identifier);
   // A table with a header, scrolled, read from a data source (tableView());
   // expands.
   static Layout table(std::string identifier, std::vector<TableColumn> columns);
+  // An editable combo box: a one-line entry with a list to pick from
+  // (combo_box.h).
+  static Layout comboBox(std::string identifier);
 };
 
 const char* layoutKindName(Layout::Kind kind);
@@ -159,15 +159,15 @@ class Control {
   virtual void selectRow(int) {}
   std::function<void()> onAction;
 
-  // Text fields and combo boxes: takes the keyboard.
-  virtual void focus() {}
-  // Combo boxes: how many items the open list shows at once.
-  virtual void setVisibleRowCount(int) {}
   // Outlines and tables: the widget; null for other controls.
   virtual OutlineView* outlineView() { return nullptr; }
   virtual TableView* tableView() { return nullptr; }
   // Gives the control the keyboard focus.
   virtual void grabFocus() {}
+  // Text fields and combo boxes: takes the keyboard.
+  virtual void focus() {}
+  // Combo boxes: how many items the open list shows at once.
+  virtual void setVisibleRowCount(int) {}
 };
 
 }  // namespace platform::ui

@@ -50,12 +50,12 @@ class FakeControl : public Control {
   std::vector<std::string> rows() const override { return rows_; }
   int selectedRow() const override { return selected_; }
   void selectRow(int row) override;
-  void focus() override;
   OutlineView* outlineView() override { return outline_.get(); }
   TableView* tableView() override { return table_.get(); }
   FakeOutlineView* fakeOutline() { return outline_.get(); }
   FakeTableView* fakeTable() { return table_.get(); }
   void grabFocus() override;
+  void focus() override;
 
   // --- Acting as the user ---
   // Buttons: a press, drag or release at a point of the control; a click is a

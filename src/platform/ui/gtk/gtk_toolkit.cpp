@@ -19,8 +19,8 @@
 #include "platform/system_log.h"
 #include "platform/view/cairo/cairo_handles.h"
 #include "platform/ui/callback_guard.h"
-#include "platform/ui/gtk/gtk_combo_box.h"
 #include "platform/ui/gtk/gtk_widgets.h"
+#include "platform/ui/gtk/gtk_combo_box.h"
 #include "platform/view/gtk/gtk_host_view.h"
 #include "platform/ui/gtk/gtk_menu_bar.h"
 #include "platform/ui/gtk/gtk_modal_session.h"
@@ -1018,9 +1018,9 @@ GtkWidget* GtkWindowImpl::build(const Layout& layout) {
   GtkWidget* widget = nullptr;
   GtkWidget* inner = nullptr;
   std::unique_ptr<GtkHostView> hostView;
-  std::unique_ptr<Control> combo;
   std::unique_ptr<OutlineView> outline;
   std::unique_ptr<TableView> table;
+  std::unique_ptr<Control> combo;
   switch (layout.kind) {
     case Layout::Kind::kBox:
       widget = gtk_box_new(layout.vertical ? GTK_ORIENTATION_VERTICAL : GTK_ORIENTATION_HORIZONTAL, 0);
@@ -1074,9 +1074,6 @@ GtkWidget* GtkWindowImpl::build(const Layout& layout) {
       gtk_widget_show(inner);
       break;
     }
-    case Layout::Kind::kComboBox:
-      combo = makeGtkComboBox(layout, &widget);
-      break;
     case Layout::Kind::kOutline: {
       GtkOutlineParts parts = makeGtkOutline();
       widget = parts.widget;
@@ -1091,6 +1088,9 @@ GtkWidget* GtkWindowImpl::build(const Layout& layout) {
       table = std::move(parts.view);
       break;
     }
+    case Layout::Kind::kComboBox:
+      combo = makeGtkComboBox(layout, &widget);
+      break;
   }
   if (layout.kind != Layout::Kind::kEngineView) {
     if (layout.size.width > 0 || layout.size.height > 0) {
