@@ -491,6 +491,8 @@ class VResourceController final : public ResourceController,
   platform::ui::ToolbarItem renderToolbarItem(const ResourceToolbarItem& item);
   // A pop-up's menu as it stands now.
   std::vector<platform::ui::MenuItem> toolbarMenu(const std::string& identifier);
+  // The entries of an item's menu form, for the toolbar's overflow menu.
+  std::vector<platform::ui::MenuItem> toolbarMenuForm(const std::string& identifier);
   // A click on Previous, Next, Back or Forward.
   void performToolbarButton(const std::string& identifier, ToolbarAction action);
   void performToolbarAction(ToolbarAction action, int tag);

@@ -59,6 +59,26 @@ MenuItem Separator() {
   return item;
 }
 
+// An action on the controller while it lives.
+std::function<void()> OnController(std::weak_ptr<VResourceController> weak,
+                                   std::function<void(VResourceController&)> action) {
+  return [weak = std::move(weak), action = std::move(action)] {
+    if (std::shared_ptr<VResourceController> self = weak.lock()) action(*self);
+  };
+}
+
+// An action that runs once the menu that sent it has gone (on the loop's
+// next turn): it may rebuild the toolbar the menu hangs under.
+std::function<void()> AfterTheMenu(platform::EventLoop* loop, std::function<void()> action) {
+  return [loop, action = std::move(action)] {
+    if (loop != nullptr) {
+      loop->post(action);
+    } else {
+      action();
+    }
+  };
+}
+
 // The toolbar's item list as the reference box swap edits it.
 class IdentifierList final : public ToolbarItemList {
  public:
@@ -129,6 +149,7 @@ void VResourceController::showToolbar() {
 
 ToolbarItem VResourceController::renderToolbarItem(const ResourceToolbarItem& item) {
   const std::string identifier = item.identifier;
+  ToolbarItem rendered;
   if (item.control == ToolbarControl::kView) {
     platform::ui::Layout control;
     if (item.view == kZoomMenuView) {
@@ -139,25 +160,28 @@ ToolbarItem VResourceController::renderToolbarItem(const ResourceToolbarItem& it
       control = platform::ui::Layout::textField(item.view);
     }
     control.size = {item.width, item.height};
-    return ToolbarItem::custom(identifier, item.label, item.toolTip, std::move(control));
-  }
-  ToolbarItem rendered = ToolbarItem::button(identifier, item.label, item.toolTip, ToolbarImagePath(item.image), {});
-  if (item.control == ToolbarControl::kImageButton) {
+    rendered = ToolbarItem::custom(identifier, item.label, item.toolTip, std::move(control));
+  } else if (item.control == ToolbarControl::kImageButton) {
+    rendered = ToolbarItem::button(identifier, item.label, item.toolTip, ToolbarImagePath(item.image), {});
     const ToolbarAction action = item.action;
     rendered.action = [this, action] { performToolbarAction(action, 0); };
-    return rendered;
-  }
-  // A pop-up: its menu opens at once, or after a held press while a click
-  // sends the button's own action.
-  if (item.menuDelay == 0) {
-    rendered.action = [this, identifier] {
-      if (platform::ui::Toolbar* bar = toolbar()) bar->popUpItemMenu(identifier, toolbarMenu(identifier));
-    };
   } else {
-    const ToolbarAction action = item.action;
-    rendered.action = [this, identifier, action] { performToolbarButton(identifier, action); };
+    rendered = ToolbarItem::button(identifier, item.label, item.toolTip, ToolbarImagePath(item.image), {});
+    // A pop-up: its menu opens at once, or after a held press while a click
+    // sends the button's own action.
+    if (item.menuDelay == 0) {
+      rendered.action = [this, identifier] {
+        if (platform::ui::Toolbar* bar = toolbar()) bar->popUpItemMenu(identifier, toolbarMenu(identifier));
+      };
+    } else {
+      const ToolbarAction action = item.action;
+      rendered.action = [this, identifier, action] { performToolbarButton(identifier, action); };
+    }
+    rendered.holdMenu = [this, identifier] { return toolbarMenu(identifier); };
   }
-  rendered.holdMenu = [this, identifier] { return toolbarMenu(identifier); };
+  // The menu form's submenu stands for the item when it overflows.
+  if (item.menuForm && item.menuForm->hasSubmenu)
+    rendered.overflowMenu = [this, identifier] { return toolbarMenuForm(identifier); };
   return rendered;
 }
 
@@ -198,12 +222,7 @@ void VResourceController::performToolbarAction(ToolbarAction action, int tag) {
 std::vector<MenuItem> VResourceController::toolbarMenu(const std::string& identifier) {
   std::vector<MenuItem> menu;
   std::weak_ptr<VResourceController> weak = weak_from_this();
-  // Each entry acts on the controller while it lives.
-  auto act = [weak](std::function<void(VResourceController&)> action) {
-    return [weak, action = std::move(action)] {
-      if (std::shared_ptr<VResourceController> self = weak.lock()) action(*self);
-    };
-  };
+  auto act = [weak](std::function<void(VResourceController&)> action) { return OnController(weak, std::move(action)); };
   if (identifier == id::kPrevious || identifier == id::kNext) {
     for (const MenuEntry& entry : navigator_.navigationUnitItems()) {
       const int tag = entry.tag;
@@ -242,21 +261,67 @@ std::vector<MenuItem> VResourceController::toolbarMenu(const std::string& identi
           Entry(entry.title, entry.title, entry.on, act([sender](VResourceController& self) { self.setLink(&sender); })));
     }
   } else if (identifier == id::kActiveIndex) {
-    // A new index may swap the reference box, which rebuilds the toolbar
-    // and with it the button this menu hangs under: the choice runs once
-    // the menu has gone.
+    // A new index may swap the reference box, which rebuilds the toolbar.
     platform::EventLoop* loop = services_.toolkit != nullptr ? &services_.toolkit->loop() : nullptr;
     for (const MenuEntry& entry : index_.menu()) {
       const ActiveIndexSender sender{entry.tag, entry.title, true};
-      std::function<void()> choose =
-          act([sender](VResourceController& self) { self.performSetActiveIndex(&sender); });
-      menu.push_back(Entry(entry.title, entry.title, entry.on, [loop, choose] {
-        if (loop != nullptr) {
-          loop->post(choose);
-        } else {
-          choose();
-        }
-      }));
+      menu.push_back(Entry(entry.title, entry.title, entry.on,
+                           AfterTheMenu(loop, act([sender](VResourceController& self) {
+                                          self.performSetActiveIndex(&sender);
+                                        }))));
+    }
+  }
+  return menu;
+}
+
+std::vector<MenuItem> VResourceController::toolbarMenuForm(const std::string& identifier) {
+  // The history and the reference locations stand for themselves.
+  if (identifier == id::kBack || identifier == id::kForward || identifier == id::kRefLocations)
+    return toolbarMenu(identifier);
+  std::vector<MenuItem> menu;
+  std::weak_ptr<VResourceController> weak = weak_from_this();
+  auto act = [weak](std::function<void(VResourceController&)> action) { return OnController(weak, std::move(action)); };
+  if (identifier == id::kPrevious || identifier == id::kNext) {
+    // Each unit steps by itself.
+    const JumpSender::Role role = identifier == id::kNext ? JumpSender::Role::kNext : JumpSender::Role::kPrevious;
+    for (const MenuEntry& entry : navigator_.navigationUnitItems()) {
+      const int tag = entry.tag;
+      menu.push_back(Entry(entry.title, entry.title, entry.on, act([tag, role](VResourceController& self) {
+                             JumpSender sender;
+                             sender.kind = JumpSender::Kind::kMenuItem;
+                             sender.tag = tag;
+                             sender.role = role;
+                             self.setJumpSettings(sender);
+                           })));
+    }
+  } else if (identifier == id::kActiveIndex) {
+    // Copies tagged 9000 and up.
+    platform::EventLoop* loop = services_.toolkit != nullptr ? &services_.toolkit->loop() : nullptr;
+    const MenuEntries entries = index_.menu();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      const ActiveIndexSender sender{kActiveIndexCopyTag + static_cast<int>(i), entries[i].title, true};
+      menu.push_back(Entry(entries[i].title, entries[i].title, entries[i].on,
+                           AfterTheMenu(loop, act([sender](VResourceController& self) {
+                                          self.performSetActiveIndex(&sender);
+                                        }))));
+    }
+  } else if (const ResourceToolbarItem* item = toolbarItem(identifier); item != nullptr && item->menuForm) {
+    // The link set's submenu by tag, the zoom's by percent.
+    for (const ToolbarMenuItem& entry : item->menuForm->submenu) {
+      if (entry.separator) {
+        menu.push_back(Separator());
+        continue;
+      }
+      const int tag = entry.tag;
+      if (entry.action == ToolbarAction::kSetLink) {
+        const LinkSender sender{entry.title, tag, true};
+        menu.push_back(Entry(entry.title, entry.title, false,
+                             act([sender](VResourceController& self) { self.setLink(&sender); })));
+      } else if (entry.action == ToolbarAction::kSetScale) {
+        menu.push_back(Entry("zoom" + std::to_string(tag), entry.title, false, act([tag](VResourceController& self) {
+                               self.performToolbarAction(ToolbarAction::kSetScale, tag);
+                             })));
+      }
     }
   }
   return menu;
@@ -275,10 +340,10 @@ void VResourceController::wireToolbarControls() {
     std::vector<MenuItem> menu;
     for (const ToolbarMenuItem& entry : ZoomMenuItems()) {
       const int tag = entry.tag;
-      menu.push_back(Entry("zoom" + std::to_string(tag), entry.title, selected == tag, [weak, tag] {
-        if (std::shared_ptr<VResourceController> owner = weak.lock())
-          owner->performToolbarAction(ToolbarAction::kSetScale, tag);
-      }));
+      menu.push_back(Entry("zoom" + std::to_string(tag), entry.title, selected == tag,
+                           OnController(weak, [tag](VResourceController& owner) {
+                             owner.performToolbarAction(ToolbarAction::kSetScale, tag);
+                           })));
     }
     button->popUpMenu(menu, {0, button->size().height});
   };

@@ -229,5 +229,51 @@ TEST_F(ControllerToolbarTest, TheWindowsMenuActions) {
   EXPECT_FALSE(target->validateMenuEntry(forward));
 }
 
+
+// When items overflow the toolbar, their menu forms stand for them.
+TEST_F(ControllerToolbarTest, OverflowingItemsAreTheirMenuForms) {
+  auto controller = OpenKjv();
+  ASSERT_TRUE(controller->isOpen());
+  FakeToolbar& bar = Bar(*controller);
+  auto choose = [&bar](const char* item, const std::string& entry) {
+    for (const platform::ui::MenuItem& candidate : bar.overflowMenu(item)) {
+      if (!candidate.separator && candidate.identifier == entry) {
+        candidate.action();
+        return true;
+      }
+    }
+    return false;
+  };
+  // No form of their own: the toolkit's (a click) or none.
+  for (const char* item : {id::kGo, id::kTextBox, id::kToggleContents, id::kRefTarget})
+    EXPECT_TRUE(bar.overflowMenu(item).empty()) << item;
+
+  EXPECT_EQ((std::vector<std::string>{"Link A", "Link B", "Link C", "No Link", "-", "Clear All Links"}),
+            MenuTitles(bar.overflowMenu(id::kLinks)));
+  ASSERT_TRUE(choose(id::kLinks, "Link B"));
+  EXPECT_EQ("com.kardo.vestamar.res.linkSetBChange", controller->linkSet());
+
+  EXPECT_EQ(11u, bar.overflowMenu(id::kZoom).size());
+  ASSERT_TRUE(choose(id::kZoom, "zoom200"));
+  EXPECT_EQ(200, controller->preferences()->selectedZoomTag());
+
+  // Each navigation unit of Next's form steps by itself.
+  ASSERT_TRUE(controller->goToReference("bible.64.3.16", "", ""));
+  ASSERT_TRUE(choose(id::kNext, "Bible Chapter"));
+  EXPECT_EQ("bible-chapter", controller->navType());
+  EXPECT_EQ("Romans 8:26 (KJV)", controller->getDescriptiveTitle());
+
+  // Back's form is the history.
+  EXPECT_EQ((std::vector<std::string>{"John 3:16 (KJV)"}), MenuTitles(bar.overflowMenu(id::kBack)));
+  ASSERT_TRUE(choose(id::kBack, "history0"));
+  EXPECT_EQ("John 3:16 (KJV)", controller->getDescriptiveTitle());
+
+  // The active index's copies, once the menu has gone.
+  ASSERT_EQ((std::vector<std::string>{"\u2713 Bible"}), MenuTitles(bar.overflowMenu(id::kActiveIndex)));
+  ASSERT_TRUE(choose(id::kActiveIndex, "Bible"));
+  fixture_.toolkit.loop().runFor(std::chrono::milliseconds(0));
+  EXPECT_EQ("bible", controller->activeIndex().name());
+}
+
 }  // namespace
 }  // namespace controller_toolbar_test

@@ -37,6 +37,10 @@ struct ToolbarItem {
   // A button with a menu: pressing and holding it for kHoldDelay (or a click
   // on its arrow) pops up the menu this answers, under the item.
   std::function<std::vector<MenuItem>()> holdMenu;
+  // The entry that stands for the item when it overflows the toolbar: the
+  // item's label over a submenu of the entries this answers. Empty keeps
+  // the toolkit's own (a button's click; nothing for a control).
+  std::function<std::vector<MenuItem>()> overflowMenu;
 
   static ToolbarItem button(std::string identifier, std::string label, std::string tooltip,
                             std::filesystem::path image, std::function<void()> action);

@@ -192,6 +192,11 @@ void FakeToolbar::hold(std::string_view identifier) {
   popUpItemMenu(identifier, makeMenu());
 }
 
+std::vector<MenuItem> FakeToolbar::overflowMenu(std::string_view identifier) const {
+  const ToolbarItem& found = item(identifier);
+  return found.overflowMenu ? found.overflowMenu() : std::vector<MenuItem>{};
+}
+
 void FakeToolbar::chooseMenuItem(std::string_view identifier) {
   for (const MenuItem& item : menu_) {
     if (!item.separator && item.identifier == identifier) {

@@ -47,6 +47,9 @@ class FakeToolbar : public Toolbar {
   const std::vector<MenuItem>& openMenu() const { return menu_; }
   const std::string& openMenuItem() const { return menuItem_; }
   void chooseMenuItem(std::string_view identifier);
+  // The entries under the item's entry in the overflow menu, as they stand
+  // now (none without them).
+  std::vector<MenuItem> overflowMenu(std::string_view identifier) const;
   // Runs a pending validation now.
   void validateNow();
 

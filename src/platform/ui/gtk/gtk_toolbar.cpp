@@ -35,9 +35,46 @@ struct GtkToolbarView::Slot {
   GtkWidget* label = nullptr;  // a control item's label
   guint holdTimer = 0;
   bool held = false;
+  // The entries of the overflow menu's submenu last made.
+  std::vector<MenuItem> overflowItems;
 
   ~Slot() {
     if (holdTimer != 0) g_source_remove(holdTimer);
+  }
+
+  // The toolbar's overflow menu is being made: the item's entry with its
+  // submenu as it stands now.
+  static gboolean onCreateMenuProxy(GtkToolItem* toolItem, gpointer data) {
+    auto& slot = *static_cast<Slot*>(data);
+    if (!slot.item.overflowMenu) return FALSE;
+    CallbackGuard::invoke([&] { slot.overflowItems = slot.item.overflowMenu(); });
+    GtkWidget* proxy = gtk_menu_item_new_with_label(slot.item.label.c_str());
+    GtkWidget* submenu = gtk_menu_new();
+    for (std::size_t i = 0; i < slot.overflowItems.size(); ++i) {
+      const MenuItem& entry = slot.overflowItems[i];
+      GtkWidget* widget =
+          entry.separator ? gtk_separator_menu_item_new() : gtk_menu_item_new_with_label(entry.title.c_str());
+      setAccessibleId(widget, entry.identifier);
+      gtk_widget_set_sensitive(widget, entry.enabled && !entry.separator);
+      g_object_set_data(G_OBJECT(widget), "vestamar-index", GSIZE_TO_POINTER(i));
+      g_signal_connect(widget, "activate", G_CALLBACK(+[](GtkMenuItem* chosen, gpointer data) {
+                         auto& owner = *static_cast<Slot*>(data);
+                         const auto index = GPOINTER_TO_SIZE(g_object_get_data(G_OBJECT(chosen), "vestamar-index"));
+                         if (index >= owner.overflowItems.size()) return;
+                         auto action = owner.overflowItems[index].action;  // the action may replace the items
+                         GtkToolbarView* view = owner.owner;
+                         CallbackGuard::invoke([&] {
+                           if (action) action();
+                         });
+                         view->setNeedsValidation();
+                       }),
+                       &slot);
+      gtk_menu_shell_append(GTK_MENU_SHELL(submenu), widget);
+    }
+    gtk_widget_show_all(submenu);
+    gtk_menu_item_set_submenu(GTK_MENU_ITEM(proxy), submenu);
+    gtk_tool_item_set_proxy_menu_item(toolItem, "vestamar-overflow", proxy);
+    return TRUE;
   }
 
   static void onClicked(GtkToolButton*, gpointer data) {
@@ -162,6 +199,8 @@ void GtkToolbarView::setItems(std::vector<ToolbarItem> items) {
     gtk_toolbar_insert(GTK_TOOLBAR(toolbar_), slot->widget, -1);
     gtk_widget_show(GTK_WIDGET(slot->widget));
     slot->item = std::move(item);
+    if (slot->item.overflowMenu)
+      g_signal_connect(slot->widget, "create-menu-proxy", G_CALLBACK(Slot::onCreateMenuProxy), slot.get());
     slots_.push_back(std::move(slot));
   }
   setNeedsValidation();
