@@ -6,7 +6,8 @@
 // the clipboard; "Rom 8:28" typed into the KJV's toolbar reference box moves
 // both windows, the KJV's contents outline selects Romans 8, and the Back
 // item is enabled. The windows are kept as screenshots for review and the
-// KJV's engine view is compared with its golden.
+// KJV's engine view is compared with its golden. A narrow window's
+// overflowing link pop-up stands in GTK's overflow menu as its menu form.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <unistd.h>
@@ -217,6 +218,55 @@ TEST_F(ResourceToolbarGuiTest, CopyAndATypedReferenceMovingLinkSetA) {
                                             vestamar::gui::Strictness::kEngine);
   SaveWindow(*kjv, "resource-toolbar-kjv.png");
   SaveWindow(*web, "resource-toolbar-web.png");
+}
+
+
+// The GtkToolItem whose accessible id is `id`, under `widget`.
+GtkToolItem* FindToolItem(GtkWidget* widget, const std::string& id) {
+  if (GTK_IS_TOOL_ITEM(widget)) {
+    AtkObject* accessible = gtk_widget_get_accessible(widget);
+    const char* name = accessible != nullptr ? atk_object_get_accessible_id(accessible) : nullptr;
+    if (name != nullptr && id == name) return GTK_TOOL_ITEM(widget);
+  }
+  if (!GTK_IS_CONTAINER(widget)) return nullptr;
+  GtkToolItem* found = nullptr;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+  for (GList* at = children; at != nullptr && found == nullptr; at = at->next)
+    found = FindToolItem(GTK_WIDGET(at->data), id);
+  g_list_free(children);
+  return found;
+}
+
+// An item that overflows GTK's toolbar stands in its overflow menu as its
+// label over its menu form's entries, which act.
+TEST_F(ResourceToolbarGuiTest, AnOverflowingItemIsItsMenuForm) {
+  auto kjv = Open(linked_->fixture.kjvFile, reswindow_testing::ControllerFixture::kResourceId, kKjvTitle,
+                  {20, 520, 300, 300});
+  ASSERT_TRUE(kjv->isOpen());
+  auto* view = dynamic_cast<platform::GtkHostView*>(&kjv->textView()->hostView());
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return gtk_widget_get_mapped(view->drawingArea()) != FALSE; }));
+  toolkit_->loop().runFor(100ms);
+  GtkToolItem* links = FindToolItem(gtk_widget_get_toplevel(view->drawingArea()), reswindow::toolbar_item::kLinks);
+  ASSERT_NE(links, nullptr);
+  GtkWidget* proxy = gtk_tool_item_retrieve_proxy_menu_item(links);
+  ASSERT_TRUE(proxy != nullptr && GTK_IS_MENU_ITEM(proxy));
+  EXPECT_STREQ("Set Link", gtk_menu_item_get_label(GTK_MENU_ITEM(proxy)));
+  GtkWidget* submenu = gtk_menu_item_get_submenu(GTK_MENU_ITEM(proxy));
+  ASSERT_NE(submenu, nullptr);
+  std::vector<std::string> titles;
+  GtkWidget* linkB = nullptr;
+  GList* entries = gtk_container_get_children(GTK_CONTAINER(submenu));
+  for (GList* at = entries; at != nullptr; at = at->next) {
+    const char* label = GTK_IS_SEPARATOR_MENU_ITEM(at->data) ? "-" : gtk_menu_item_get_label(GTK_MENU_ITEM(at->data));
+    titles.push_back(label != nullptr ? label : "");
+    if (titles.back() == "Link B") linkB = GTK_WIDGET(at->data);
+  }
+  g_list_free(entries);
+  EXPECT_EQ((std::vector<std::string>{"Link A", "Link B", "Link C", "No Link", "-", "Clear All Links"}), titles);
+  ASSERT_NE(linkB, nullptr);
+  gtk_menu_item_activate(GTK_MENU_ITEM(linkB));
+  EXPECT_EQ("com.kardo.vestamar.res.linkSetBChange", kjv->linkSet());
 }
 
 }  // namespace
