@@ -16,6 +16,16 @@ void setAccessibleId(GtkWidget* widget, const std::string& identifier) {
   if (AtkObject* accessible = gtk_widget_get_accessible(widget)) atk_object_set_accessible_id(accessible, identifier.c_str());
 }
 
+// The widget of entry `index` of a menu: a separator or a titled item
+// carrying its index for the activate handler.
+GtkWidget* menuEntryWidget(const MenuItem& item, std::size_t index) {
+  GtkWidget* widget = item.separator ? gtk_separator_menu_item_new() : gtk_menu_item_new_with_label(item.title.c_str());
+  setAccessibleId(widget, item.identifier);
+  gtk_widget_set_sensitive(widget, item.enabled && !item.separator);
+  g_object_set_data(G_OBJECT(widget), "vestamar-index", GSIZE_TO_POINTER(index));
+  return widget;
+}
+
 GtkWidget* iconFor(const std::filesystem::path& path) {
   if (path.empty()) return nullptr;
   GdkPixbuf* pixbuf = gdk_pixbuf_new_from_file_at_size(path.c_str(), kIconSize, kIconSize, nullptr);
@@ -51,12 +61,7 @@ struct GtkToolbarView::Slot {
     GtkWidget* proxy = gtk_menu_item_new_with_label(slot.item.label.c_str());
     GtkWidget* submenu = gtk_menu_new();
     for (std::size_t i = 0; i < slot.overflowItems.size(); ++i) {
-      const MenuItem& entry = slot.overflowItems[i];
-      GtkWidget* widget =
-          entry.separator ? gtk_separator_menu_item_new() : gtk_menu_item_new_with_label(entry.title.c_str());
-      setAccessibleId(widget, entry.identifier);
-      gtk_widget_set_sensitive(widget, entry.enabled && !entry.separator);
-      g_object_set_data(G_OBJECT(widget), "vestamar-index", GSIZE_TO_POINTER(i));
+      GtkWidget* widget = menuEntryWidget(slot.overflowItems[i], i);
       g_signal_connect(widget, "activate", G_CALLBACK(+[](GtkMenuItem* chosen, gpointer data) {
                          auto& owner = *static_cast<Slot*>(data);
                          const auto index = GPOINTER_TO_SIZE(g_object_get_data(G_OBJECT(chosen), "vestamar-index"));
@@ -277,11 +282,7 @@ void GtkToolbarView::popUpItemMenu(std::string_view identifier, const std::vecto
   menuItems_ = items;
   menu_ = gtk_menu_new();
   for (std::size_t i = 0; i < menuItems_.size(); ++i) {
-    const MenuItem& item = menuItems_[i];
-    GtkWidget* widget = item.separator ? gtk_separator_menu_item_new() : gtk_menu_item_new_with_label(item.title.c_str());
-    setAccessibleId(widget, item.identifier);
-    gtk_widget_set_sensitive(widget, item.enabled && !item.separator);
-    g_object_set_data(G_OBJECT(widget), "vestamar-index", GSIZE_TO_POINTER(i));
+    GtkWidget* widget = menuEntryWidget(menuItems_[i], i);
     g_signal_connect(widget, "activate", G_CALLBACK(+[](GtkMenuItem* chosen, gpointer data) {
                        auto& self = *static_cast<GtkToolbarView*>(data);
                        const auto index = GPOINTER_TO_SIZE(g_object_get_data(G_OBJECT(chosen), "vestamar-index"));
