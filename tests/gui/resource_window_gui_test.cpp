@@ -133,9 +133,11 @@ TEST_F(ResourceWindowGuiTest, TheScrollBarStaysOnTheViewsRightEdgeAtEverySize) {
   ASSERT_NE(view, nullptr);
   ASSERT_TRUE(controller->goToReference("bible.64.3.16", "", "bible-verse"));
 
-  // Each low enough for the excerpt to need the bar.
-  const platform::ViewRect sizes[] = {{100, 300, 640, 100}, {100, 300, 300, 90}, {100, 300, 700, 80},
-                                      {100, 300, 420, 60},  {100, 300, 520, 90}};
+  // Each low enough for the excerpt to need the bar; each height counts the
+  // reference box's row (34) above the text, the least of them leaves the
+  // view its least height.
+  const platform::ViewRect sizes[] = {{100, 300, 640, 134}, {100, 300, 300, 124}, {100, 300, 700, 114},
+                                      {100, 300, 420, 94},  {100, 300, 520, 124}};
   for (const platform::ViewRect& frame : sizes) {
     SCOPED_TRACE(std::to_string(int(frame.width)) + "x" + std::to_string(int(frame.height)));
     controller->window()->setFrame(frame);
