@@ -63,12 +63,7 @@ class PatternSink : public platform::ViewEventSink {
 
 class GtkBackendTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    // gdk_test_simulate_* sends core X events, which GDK reads only with its
-    // core device manager (XInput 2 would ignore them).
-    g_setenv("GDK_CORE_DEVICE_EVENTS", "1", TRUE);
-    displayed_ = initializeGtk();
-  }
+  static void SetUpTestSuite() { displayed_ = initializeGtk(); }
 
   void SetUp() override {
     if (!displayed_) GTEST_SKIP() << "no display";

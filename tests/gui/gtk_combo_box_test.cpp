@@ -25,10 +25,7 @@ using namespace platform::ui;
 
 class GtkComboBoxTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    g_setenv("GDK_CORE_DEVICE_EVENTS", "1", TRUE);
-    displayed_ = initializeGtk();
-  }
+  static void SetUpTestSuite() { displayed_ = initializeGtk(); }
   void SetUp() override {
     if (!displayed_) GTEST_SKIP() << "no display";
     platform::CairoDevice::Settings settings;

@@ -41,10 +41,7 @@ GtkWidget* FindByAccessibleId(GtkWidget* widget, const std::string& id) {
 
 class MenuToolbarGuiTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    g_setenv("GDK_CORE_DEVICE_EVENTS", "1", TRUE);
-    displayed_ = initializeGtk();
-  }
+  static void SetUpTestSuite() { displayed_ = initializeGtk(); }
   void SetUp() override {
     if (!displayed_) GTEST_SKIP() << "no display";
     device_ = std::make_unique<platform::CairoDevice>();

@@ -27,10 +27,7 @@ const fs::path kData(VESTAMAR_TEST_DATA_DIR);
 
 class ShellControlsGuiTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    g_setenv("GDK_CORE_DEVICE_EVENTS", "1", TRUE);
-    displayed_ = initializeGtk();
-  }
+  static void SetUpTestSuite() { displayed_ = initializeGtk(); }
   void SetUp() override {
     if (!displayed_) GTEST_SKIP() << "no display";
     g_object_set(gtk_settings_get_default(), "gtk-enable-animations", FALSE, nullptr);
