@@ -49,6 +49,11 @@ double NumberOf(const VResourceController::WorkspaceProperties& properties, cons
   return end != found->second.c_str() ? value : 0.0;
 }
 
+bool IsYes(const VResourceController::WorkspaceProperties& properties, const char* key) {
+  const auto found = properties.find(key);
+  return found != properties.end() && found->second == "yes";
+}
+
 }  // namespace
 
 // --- The reference box ---
@@ -216,8 +221,8 @@ VResourceController::WorkspaceProperties VResourceController::getWorkspaceProper
   properties["OriginY"] = NumberText(frame.y);
   properties["Width"] = NumberText(frame.width);
   properties["Height"] = NumberText(frame.height);
-  properties["Miniaturized"] = "no";
-  properties["Zoomed"] = "no";
+  properties["Miniaturized"] = window_ && window_->isMiniaturized() ? "yes" : "no";
+  properties["Zoomed"] = window_ && window_->isZoomed() ? "yes" : "no";
   properties["LinkSetKey"] = links_.letter();
   if (!index_.name().empty()) properties["ActiveIndexSetKey"] = index_.name();
   return properties;
@@ -227,6 +232,9 @@ void VResourceController::setWorkspaceProperties(const WorkspaceProperties& prop
   if (window_) {
     window_->setFrame({NumberOf(properties, "OriginX"), NumberOf(properties, "OriginY"), NumberOf(properties, "Width"),
                        NumberOf(properties, "Height")});
+    // "no" leaves the window as it is.
+    if (IsYes(properties, "Miniaturized")) window_->setMiniaturized(true);
+    if (IsYes(properties, "Zoomed")) window_->setZoomed(true);
   }
   const auto letter = properties.find("LinkSetKey");
   links_.setLetter(letter != properties.end() ? letter->second : std::string());

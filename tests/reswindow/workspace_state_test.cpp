@@ -4,6 +4,7 @@
 // reference box moves both to Romans 8:28.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -124,6 +125,76 @@ TEST(WorkspaceProperties, Restoring) {
   EXPECT_EQ("", restored->activeIndex().name());
   EXPECT_TRUE(LinkedWindows::Shows(*restored, reswindow::ReferenceBoxControls::kTextFieldId));
   EXPECT_FALSE(LinkedWindows::Shows(*restored, reswindow::ReferenceBoxControls::kComboBoxId));
+}
+
+// The state the window has, not what was once asked of it, is saved.
+TEST(WorkspaceProperties, MiniaturizedAndZoomedAreSaved) {
+  const struct {
+    std::vector<bool> miniaturized;  // asked of the window, in turn
+    std::vector<bool> zoomed;
+    const char* savedMiniaturized;
+    const char* savedZoomed;
+  } cases[] = {
+      {{}, {}, "no", "no"},
+      {{true}, {}, "yes", "no"},
+      {{}, {true}, "no", "yes"},
+      {{true}, {true}, "yes", "yes"},
+      {{true, false}, {true, false}, "no", "no"},
+  };
+  LinkedWindows linked;
+  for (const auto& c : cases) {
+    auto window = linked.OpenKjv();
+    for (const bool miniaturized : c.miniaturized) window->window()->setMiniaturized(miniaturized);
+    for (const bool zoomed : c.zoomed) window->window()->setZoomed(zoomed);
+    const VResourceController::WorkspaceProperties properties = window->getWorkspaceProperties();
+    EXPECT_EQ(c.savedMiniaturized, properties.at("Miniaturized")) << c.savedMiniaturized << "/" << c.savedZoomed;
+    EXPECT_EQ(c.savedZoomed, properties.at("Zoomed")) << c.savedMiniaturized << "/" << c.savedZoomed;
+  }
+}
+
+// "yes" miniaturises or zooms the window once its frame is set; "no", any
+// other text and a missing key leave it as it is.
+TEST(WorkspaceProperties, RestoringMiniaturizedAndZoomed) {
+  const char* const absent = nullptr;
+  const struct {
+    const char* miniaturized;
+    const char* zoomed;
+    std::vector<std::string> acts;
+  } cases[] = {
+      {"yes", "yes", {"frame", "miniaturize", "zoom"}},
+      {"yes", "no", {"frame", "miniaturize"}},
+      {"no", "yes", {"frame", "zoom"}},
+      {"no", "no", {"frame"}},
+      {absent, absent, {"frame"}},
+      {"YES", "1", {"frame"}},
+  };
+  LinkedWindows linked;
+  for (const auto& c : cases) {
+    auto window = linked.OpenKjv();
+    VResourceController::WorkspaceProperties properties{
+        {"OriginX", "10"}, {"OriginY", "20"}, {"Width", "700"}, {"Height", "500"}, {"LinkSetKey", "B"}};
+    if (c.miniaturized != nullptr) properties["Miniaturized"] = c.miniaturized;
+    if (c.zoomed != nullptr) properties["Zoomed"] = c.zoomed;
+    linked.fixture.toolkit.clearTrace();
+    window->setWorkspaceProperties(properties);
+
+    const std::string prefix = window->window()->identifier() + " ";
+    std::vector<std::string> acts;
+    for (const std::string& line : linked.fixture.toolkit.trace()) {
+      if (!line.starts_with(prefix)) continue;
+      std::string act = line.substr(prefix.size());
+      act = act.substr(0, act.find(' '));
+      if (act == "frame" || act.ends_with("miniaturize") || act.ends_with("zoom")) acts.push_back(act);
+    }
+    const std::string label = std::string(c.miniaturized != nullptr ? c.miniaturized : "(absent)") + "/" +
+                              (c.zoomed != nullptr ? c.zoomed : "(absent)");
+    EXPECT_EQ(c.acts, acts) << label;
+    const bool miniaturized = std::find(c.acts.begin(), c.acts.end(), "miniaturize") != c.acts.end();
+    const bool zoomed = std::find(c.acts.begin(), c.acts.end(), "zoom") != c.acts.end();
+    EXPECT_EQ(miniaturized, window->window()->isMiniaturized()) << label;
+    EXPECT_EQ(zoomed, window->window()->isZoomed()) << label;
+    EXPECT_EQ("B", window->links().letter()) << label << ": the link set is restored after";
+  }
 }
 
 TEST(QueryActionText, TheActiveReferenceAndDataType) {

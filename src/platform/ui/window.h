@@ -67,6 +67,14 @@ class Window {
   virtual void setParent(Window* parent) = 0;
   virtual Window* parent() const = 0;
 
+  // Miniaturised (iconified) and zoomed (maximised). The window manager may
+  // refuse or undo either, so the answers are what the window last heard of
+  // its state, not what was asked.
+  virtual void setMiniaturized(bool miniaturized) { (void)miniaturized; }
+  virtual bool isMiniaturized() const { return false; }
+  virtual void setZoomed(bool zoomed) { (void)zoomed; }
+  virtual bool isZoomed() const { return false; }
+
   // A blocked window takes no input from the user (a sheet is over it).
   virtual void setBlocked(bool) {}
   virtual bool isBlocked() const { return false; }

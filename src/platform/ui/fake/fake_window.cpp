@@ -120,6 +120,18 @@ void FakeWindow::setParent(Window* parent) {
   record(parent != nullptr ? "parent " + parent->identifier() : std::string("no parent"));
 }
 
+void FakeWindow::setMiniaturized(bool miniaturized) {
+  if (closed_ || miniaturized_ == miniaturized) return;
+  miniaturized_ = miniaturized;
+  record(miniaturized ? "miniaturize" : "deminiaturize");
+}
+
+void FakeWindow::setZoomed(bool zoomed) {
+  if (closed_ || zoomed_ == zoomed) return;
+  zoomed_ = zoomed;
+  record(zoomed ? "zoom" : "unzoom");
+}
+
 void FakeWindow::setBlocked(bool blocked) {
   if (blocked_ == blocked) return;
   blocked_ = blocked;

@@ -41,6 +41,11 @@ class FakeWindow : public Window {
   void setIgnoresMouse(bool ignores) override;
   bool ignoresMouse() const { return ignoresMouse_; }
   void setParent(Window* parent) override;
+  // Both are granted at once, as by a window manager that obeys.
+  void setMiniaturized(bool miniaturized) override;
+  bool isMiniaturized() const override { return miniaturized_; }
+  void setZoomed(bool zoomed) override;
+  bool isZoomed() const override { return zoomed_; }
   // A blocked window drops the user's acts on it and its controls.
   void setBlocked(bool blocked) override;
   bool isBlocked() const override { return blocked_; }
@@ -103,6 +108,8 @@ class FakeWindow : public Window {
   double opacity_ = 1.0;
   Window* parent_ = nullptr;
   bool blocked_ = false;
+  bool miniaturized_ = false;
+  bool zoomed_ = false;
   std::string focus_;
   std::vector<std::unique_ptr<Control>> controls_;
   MenuValidator* menuBar_ = nullptr;

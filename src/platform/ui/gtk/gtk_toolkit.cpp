@@ -512,6 +512,22 @@ class GtkWindowImpl : public Window {
     setGtkWindowBlocked(window_, blocked);
   }
   bool isBlocked() const override { return blocked_; }
+  void setMiniaturized(bool miniaturized) override {
+    if (miniaturized) {
+      gtk_window_iconify(GTK_WINDOW(window_));
+    } else {
+      gtk_window_deiconify(GTK_WINDOW(window_));
+    }
+  }
+  bool isMiniaturized() const override { return (state_ & GDK_WINDOW_STATE_ICONIFIED) != 0; }
+  void setZoomed(bool zoomed) override {
+    if (zoomed) {
+      gtk_window_maximize(GTK_WINDOW(window_));
+    } else {
+      gtk_window_unmaximize(GTK_WINDOW(window_));
+    }
+  }
+  bool isZoomed() const override { return (state_ & GDK_WINDOW_STATE_MAXIMIZED) != 0; }
   void setContent(const Layout& layout) override;
   Control* control(std::string_view identifier) override {
     for (const auto& control : controls_) {
@@ -563,6 +579,11 @@ class GtkWindowImpl : public Window {
     });
     return FALSE;
   }
+  // What the window manager granted, which may differ from what was asked.
+  static gboolean onWindowState(GtkWidget*, GdkEventWindowState* event, gpointer data) {
+    static_cast<GtkWindowImpl*>(data)->state_ = event->new_window_state;
+    return FALSE;
+  }
   static gboolean onDrawClear(GtkWidget*, cairo_t* cr, gpointer) {
     cairo_save(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -592,6 +613,7 @@ class GtkWindowImpl : public Window {
   ViewRect lastFrame_;
   Window* parent_ = nullptr;
   bool blocked_ = false;
+  GdkWindowState state_ = static_cast<GdkWindowState>(0);
   GtkGesture* press_ = nullptr;
   std::vector<std::unique_ptr<Control>> controls_;
   // The window's child: the menu bar, the toolbar, then the content.
@@ -900,6 +922,7 @@ GtkWindowImpl::GtkWindowImpl(GtkToolkit& toolkit, WindowOptions options)
   g_signal_connect(window_, "leave-notify-event", G_CALLBACK(onCrossing), this);
   g_signal_connect(window_, "delete-event", G_CALLBACK(onDelete), this);
   g_signal_connect(window_, "configure-event", G_CALLBACK(onConfigure), this);
+  g_signal_connect(window_, "window-state-event", G_CALLBACK(onWindowState), this);
   g_signal_connect(window_, "notify::is-active", G_CALLBACK(onActive), this);
   press_ = gtk_gesture_multi_press_new(window_);
   gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(press_), GDK_BUTTON_PRIMARY);
