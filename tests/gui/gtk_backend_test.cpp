@@ -134,6 +134,34 @@ TEST_F(GtkBackendTest, AWindowOpensAtItsBottomLeftFrameAndReadsItBack) {
   EXPECT_FALSE(window->isKey());
 }
 
+// Before the window is on screen GDK grants miniaturising and zooming at
+// once, no window manager asked (it has its say only once the window is
+// mapped); the window reads the state back from GTK's state events.
+TEST_F(GtkBackendTest, AWindowNotOnScreenReadsBackItsMiniaturizedAndZoomedState) {
+  auto window = toolkit_->makeWindow({"stateWindow", "State", {60, 60, 200, 150}, WindowStyle::kTitled});
+  window->setContent(Layout::box("contentBox", true, {Layout::engineView("textView", {200, 150})}));
+  auto* view = dynamic_cast<platform::GtkHostView*>(window->control("textView")->hostView());
+  ASSERT_NE(nullptr, view);
+  gtk_widget_realize(gtk_widget_get_toplevel(view->drawingArea()));
+  const struct {
+    const char* what;
+    std::function<void()> act;
+    bool miniaturized;
+    bool zoomed;
+  } steps[] = {
+      {"zoom", [&] { window->setZoomed(true); }, false, true},
+      {"miniaturize", [&] { window->setMiniaturized(true); }, true, true},
+      {"unzoom", [&] { window->setZoomed(false); }, true, false},
+      {"deminiaturize", [&] { window->setMiniaturized(false); }, false, false},
+  };
+  for (const auto& step : steps) {
+    step.act();
+    EXPECT_TRUE(RunUntil([&] {
+      return window->isMiniaturized() == step.miniaturized && window->isZoomed() == step.zoomed;
+    })) << step.what;
+  }
+}
+
 struct Simulated {
   const char* what;
   std::function<void(GdkWindow*)> act;
