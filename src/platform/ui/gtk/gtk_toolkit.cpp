@@ -513,20 +513,10 @@ class GtkWindowImpl : public Window {
   }
   bool isBlocked() const override { return blocked_; }
   void setMiniaturized(bool miniaturized) override {
-    if (miniaturized) {
-      gtk_window_iconify(GTK_WINDOW(window_));
-    } else {
-      gtk_window_deiconify(GTK_WINDOW(window_));
-    }
+    (miniaturized ? gtk_window_iconify : gtk_window_deiconify)(GTK_WINDOW(window_));
   }
   bool isMiniaturized() const override { return (state_ & GDK_WINDOW_STATE_ICONIFIED) != 0; }
-  void setZoomed(bool zoomed) override {
-    if (zoomed) {
-      gtk_window_maximize(GTK_WINDOW(window_));
-    } else {
-      gtk_window_unmaximize(GTK_WINDOW(window_));
-    }
-  }
+  void setZoomed(bool zoomed) override { (zoomed ? gtk_window_maximize : gtk_window_unmaximize)(GTK_WINDOW(window_)); }
   bool isZoomed() const override { return (state_ & GDK_WINDOW_STATE_MAXIMIZED) != 0; }
   void setContent(const Layout& layout) override;
   Control* control(std::string_view identifier) override {
