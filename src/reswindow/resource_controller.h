@@ -342,7 +342,7 @@ class VResourceController final : public ResourceController,
   void performSetActiveIndex(const ActiveIndexSender* sender);
   const ActiveIndex& activeIndex() const { return index_; }
   void toggleReferenceBox();
-  void focusReferenceBox() { referenceBox_.focus(); }
+  void focusReferenceBox() { referenceBox_.grabFocus(); }
 
   // --- Menu actions (resource_controller_menus.cpp) ---
   // The window's part of the menu bar's chain: Copy while the text has a

@@ -71,7 +71,7 @@ TEST_F(GtkComboBoxTest, ListTextSelectionAndReturn) {
   EXPECT_EQ("John 3:17", combo->text());
   EXPECT_TRUE(heard.empty()) << "the program's changes are not the user's";
 
-  combo->focus();
+  combo->grabFocus();
   ASSERT_TRUE(RunUntil([&] { return window->isKey(); }));
   GdkWindow* gdkWindow = nullptr;
   GList* tops = gtk_window_list_toplevels();
