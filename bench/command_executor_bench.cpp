@@ -8,15 +8,9 @@
 #include <string>
 
 #include "frontend/command_parameters.h"
-#include "kjv_catalogue_folder.h"
-#include "platform/notification_center.h"
-#include "platform/ui/fake/fake_toolkit.h"
-#include "platform/user_defaults.h"
+#include "kjv_window_registry.h"
 #include "shell/commands/application_state.h"
 #include "shell/fake_windows.h"
-#include "shell/resources/resource_manager.h"
-#include "shell/windows/window_registry.h"
-#include "support/temp_home.h"
 
 namespace {
 
@@ -32,35 +26,16 @@ void BM_CommandParseRender(benchmark::State& state) {
 }
 BENCHMARK(BM_CommandParseRender);
 
-struct OpenKjv : shell::ResourceControllerMaker {
-  OpenKjv() : defaults(home.root() / "defaults.plist") {
-    toolkit.setScreens({{{0, 0, 1280, 1024}, {0, 40, 1280, 960}}});
-    bench_support::writeKjvCatalogueFolder(home.root(), defaults);
-    manager = std::make_unique<shell::VResourceManager>(defaults, center, shell::ResourceConfiguration{});
-    face = std::make_unique<shell::ResourceManagerFrontend>(*manager);
-    catalogue = std::make_unique<shell::ResourceManagerCatalogue>(*manager);
-    registry = std::make_unique<shell::WindowRegistry>(
-        shell::WindowRegistryServices{toolkit, defaults, center, *catalogue, nullptr, this});
-    registry->openResource("SAMPLE:KJV", true, shell::kWindowTypeBible, false);
+struct OpenKjv : bench_support::KjvWindowRegistry {
+  OpenKjv() {
+    openKjv(false);
     executor = std::make_unique<shell::VApplicationState>(
         shell::ApplicationStateServices{toolkit.fakeLoop(), *registry, *face, nullptr});
-  }
-  ~OpenKjv() override {
-    executor.reset();
-    registry.reset();
   }
   std::shared_ptr<reswindow::ResourceController> makeResourceController() override {
     return std::make_shared<vestamar::test::FakeResourceController>(nullptr);
   }
 
-  vestamar::test::TempHome home;
-  platform::UserDefaults defaults;
-  platform::ui::FakeToolkit toolkit;
-  platform::NotificationCenter center;
-  std::unique_ptr<shell::VResourceManager> manager;
-  std::unique_ptr<shell::ResourceManagerFrontend> face;
-  std::unique_ptr<shell::ResourceManagerCatalogue> catalogue;
-  std::unique_ptr<shell::WindowRegistry> registry;
   std::unique_ptr<shell::VApplicationState> executor;
 };
 

@@ -8,16 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "kjv_catalogue_folder.h"
-#include "platform/notification_center.h"
-#include "platform/ui/fake/fake_toolkit.h"
+#include "kjv_window_registry.h"
 #include "platform/ui/menu_validator.h"
-#include "platform/user_defaults.h"
 #include "shell/fake_windows.h"
 #include "shell/menus/app_menus.h"
-#include "shell/resources/resource_manager.h"
-#include "shell/windows/window_registry.h"
-#include "support/temp_home.h"
 
 namespace {
 
@@ -42,22 +36,11 @@ class EditingWindow : public vestamar::test::FakeResourceController, public plat
   void performAction(std::string_view, platform::ui::MenuEntry&) override {}
 };
 
-struct FrontKjv : shell::ResourceControllerMaker {
-  FrontKjv() : defaults(home.root() / "defaults.plist") {
-    toolkit.setScreens({{{0, 0, 1280, 1024}, {0, 40, 1280, 960}}});
-    bench_support::writeKjvCatalogueFolder(home.root(), defaults);
-    manager = std::make_unique<shell::VResourceManager>(defaults, center, shell::ResourceConfiguration{});
-    face = std::make_unique<shell::ResourceManagerFrontend>(*manager);
-    catalogue = std::make_unique<shell::ResourceManagerCatalogue>(*manager);
-    registry = std::make_unique<shell::WindowRegistry>(
-        shell::WindowRegistryServices{toolkit, defaults, center, *catalogue, nullptr, this});
-    registry->openResource("SAMPLE:KJV", true, shell::kWindowTypeBible, true);
+struct FrontKjv : bench_support::KjvWindowRegistry {
+  FrontKjv() {
+    openKjv(true);
     window->window()->makeKeyAndOrderFront();
     menus = std::make_unique<shell::AppMenus>(shell::AppMenusServices{*registry, executor, *face, openers});
-  }
-  ~FrontKjv() override {
-    menus.reset();
-    registry.reset();
   }
   std::shared_ptr<reswindow::ResourceController> makeResourceController() override {
     auto made = std::make_shared<EditingWindow>(nullptr, &toolkit,
@@ -66,16 +49,8 @@ struct FrontKjv : shell::ResourceControllerMaker {
     return made;
   }
 
-  vestamar::test::TempHome home;
-  platform::UserDefaults defaults;
-  platform::NotificationCenter center;
-  platform::ui::FakeToolkit toolkit;
   NoCommands executor;
   shell::WindowOpeners openers;
-  std::unique_ptr<shell::VResourceManager> manager;
-  std::unique_ptr<shell::ResourceManagerFrontend> face;
-  std::unique_ptr<shell::ResourceManagerCatalogue> catalogue;
-  std::unique_ptr<shell::WindowRegistry> registry;
   EditingWindow* window = nullptr;
   std::unique_ptr<shell::AppMenus> menus;
 };

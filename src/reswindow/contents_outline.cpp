@@ -140,6 +140,26 @@ double ContentsOutline::cellFontSize(int contentsZoom, int defaultZoom) {
   return (contentsZoom > 0 ? contentsZoom : defaultZoom) / 10.0;
 }
 
+ContentsMenuAction ContentsMenuActionNamed(std::string_view name) {
+  static constexpr std::pair<std::string_view, ContentsMenuAction> kNames[] = {
+      {"performSetScale:", ContentsMenuAction::kSetScale},
+      {"toggleContentPane:", ContentsMenuAction::kToggleContentPane},
+      {"toggleInlineStrongs:", ContentsMenuAction::kToggleInlineStrongs},
+      {"toggleBibleTextOnly:", ContentsMenuAction::kToggleBibleTextOnly},
+      {"performInterlinearConfig:", ContentsMenuAction::kInterlinearConfig},
+      {"performPrevious:", ContentsMenuAction::kPrevious},
+      {"performNext:", ContentsMenuAction::kNext},
+      {"performBack:", ContentsMenuAction::kBack},
+      {"performForward:", ContentsMenuAction::kForward},
+      {"performActiveIndex:", ContentsMenuAction::kActiveIndex},
+      {"performReferenceTarget:", ContentsMenuAction::kReferenceTarget},
+      {"performToggleTocSync:", ContentsMenuAction::kToggleTocSync},
+  };
+  for (const auto& [known, action] : kNames)
+    if (name == known) return action;
+  return ContentsMenuAction::kOther;
+}
+
 ContentsMenuValidation ValidateContentsMenuItem(ContentsMenuAction action, int tag, const ContentsMenuState& state) {
   if (!state.hasController) return {};
   switch (action) {

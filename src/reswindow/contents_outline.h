@@ -129,6 +129,10 @@ enum class ContentsMenuAction {
   kOther,
 };
 
+// The outline's action for a menu action's name ("performSetScale:");
+// kOther for names it does not take.
+ContentsMenuAction ContentsMenuActionNamed(std::string_view name);
+
 // What the outline knows when it validates.
 struct ContentsMenuState {
   bool hasController = true;

@@ -6,6 +6,7 @@
 
 #include "core/unicode/utf8.h"
 #include "layout/display/fedit.h"
+#include "platform/ui/menu_model.h"
 #include "resource/contents/kardo_resource_contents_impl.h"
 #include "resource/window/window_resource.h"
 #include "reswindow/navigation/resource_navigator.h"
@@ -87,7 +88,7 @@ ContentsMenuValidation ContentsOutlinePane::validateMenuItem(ContentsMenuAction 
   return ValidateContentsMenuItem(action, tag, state);
 }
 
-void ContentsOutlinePane::performMenuAction(ContentsMenuAction action, int tag) {
+void ContentsOutlinePane::performMenuAction(ContentsMenuAction action, int tag, const std::string& title) {
   ResourceWindowPreferences* preferences = controller_.preferences();
   switch (action) {
     case ContentsMenuAction::kSetScale:
@@ -123,10 +124,28 @@ void ContentsOutlinePane::performMenuAction(ContentsMenuAction action, int tag) 
     case ContentsMenuAction::kToggleTocSync:
       if (preferences != nullptr) preferences->performToggleTocSync();
       break;
-    case ContentsMenuAction::kActiveIndex:  // the controller has no such action yet
+    case ContentsMenuAction::kActiveIndex: {
+      const VResourceController::ActiveIndexSender sender{tag, title, true};
+      controller_.performSetActiveIndex(&sender);
+      break;
+    }
     case ContentsMenuAction::kOther:
       break;
   }
+}
+
+bool ContentsOutlinePane::takesMenuAction(std::string_view action) const {
+  return ContentsMenuActionNamed(action) != ContentsMenuAction::kOther;
+}
+
+bool ContentsOutlinePane::validateMenuEntry(platform::ui::MenuEntry& entry) const {
+  const ContentsMenuValidation validation = validateMenuItem(ContentsMenuActionNamed(entry.action), entry.tag);
+  if (validation.checked) entry.state = *validation.checked ? platform::ui::MenuState::kOn : platform::ui::MenuState::kOff;
+  return validation.enabled;
+}
+
+void ContentsOutlinePane::performMenuEntry(const platform::ui::MenuEntry& sender) {
+  performMenuAction(ContentsMenuActionNamed(sender.action), sender.tag, sender.title);
 }
 
 }  // namespace reswindow

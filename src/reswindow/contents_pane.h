@@ -7,6 +7,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "reswindow/contents_outline.h"
 #include "reswindow/resource_controller.h"
@@ -31,9 +33,14 @@ class ContentsOutlinePane final : public ContentsPane, private ContentsOutlineWi
 
   // The window's menu actions while the outline is first responder:
   // validated as the outline does, and forwarded to the controller where it
-  // has the action.
+  // has the action. An active index is chosen by the item's tag and title.
   ContentsMenuValidation validateMenuItem(ContentsMenuAction action, int tag) const;
-  void performMenuAction(ContentsMenuAction action, int tag);
+  void performMenuAction(ContentsMenuAction action, int tag, const std::string& title = {});
+
+  // The same for the menu bar's entries, by their action's name.
+  bool takesMenuAction(std::string_view action) const override;
+  bool validateMenuEntry(platform::ui::MenuEntry& entry) const override;
+  void performMenuEntry(const platform::ui::MenuEntry& sender) override;
 
   ContentsOutline* outline() const { return outline_.get(); }
   ContentsOutlineView* widget() const { return widget_.get(); }

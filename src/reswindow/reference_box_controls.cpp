@@ -93,8 +93,8 @@ std::string ReferenceBoxControls::selectFirstItem() {
   return list.empty() ? std::string() : list.front();
 }
 
-void ReferenceBoxControls::focus() {
-  if (Control* form = control(comboShown_ ? kComboBoxId : kTextFieldId)) form->focus();
+void ReferenceBoxControls::grabFocus() {
+  if (Control* form = control(comboShown_ ? kComboBoxId : kTextFieldId)) form->grabFocus();
 }
 
 std::string ReferenceBoxControls::comboText() const {

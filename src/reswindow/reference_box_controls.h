@@ -56,7 +56,7 @@ class ReferenceBoxControls final : public ReferenceBox {
   // item, empty when the list is empty.
   std::string selectFirstItem();
   // The form in use takes the keyboard.
-  void focus();
+  void grabFocus();
 
   // --- What navigation fills ---
   std::string comboText() const override;

@@ -25,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/interfaces/resource_window.h"
@@ -57,6 +58,7 @@ class Toolkit;
 class MenuTarget;
 class Toolbar;
 class Window;
+struct MenuEntry;
 struct ToolbarItem;
 }  // namespace platform::ui
 
@@ -102,6 +104,19 @@ class ContentsPane {
   virtual void followPosition() {}
   // Whether the outline has the keyboard focus.
   virtual bool hasFocus() const { return false; }
+  // While the outline has the focus the window's menu entries reach it
+  // first: whether it takes an action ("performSetScale:"); then, for one it
+  // takes, whether the entry is enabled (its state may change) and the
+  // action itself.
+  virtual bool takesMenuAction(std::string_view action) const {
+    (void)action;
+    return false;
+  }
+  virtual bool validateMenuEntry(platform::ui::MenuEntry& entry) const {
+    (void)entry;
+    return false;
+  }
+  virtual void performMenuEntry(const platform::ui::MenuEntry& sender) { (void)sender; }
 };
 
 // The substitute page shown in place of the text (page type and command).
@@ -342,7 +357,7 @@ class VResourceController final : public ResourceController,
   void performSetActiveIndex(const ActiveIndexSender* sender);
   const ActiveIndex& activeIndex() const { return index_; }
   void toggleReferenceBox();
-  void focusReferenceBox() { referenceBox_.focus(); }
+  void focusReferenceBox() { referenceBox_.grabFocus(); }
 
   // --- Menu actions (resource_controller_menus.cpp) ---
   // The window's part of the menu bar's chain: Copy while the text has a

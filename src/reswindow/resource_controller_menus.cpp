@@ -1,5 +1,7 @@
 // The resource window's menu actions as the menu bar's responder chain
-// reaches them while the window is in front.
+// reaches them while the window is in front. While the contents outline has
+// the keyboard it is first in the chain: it takes the actions it knows and
+// validates them by its own rules; the controller takes the rest.
 #include <memory>
 #include <string_view>
 
@@ -11,8 +13,8 @@
 namespace reswindow {
 
 namespace {
-constexpr std::string_view kActions[] = {"copy:", "performBack:", "performForward:", "performSetScale:",
-                                         "toggleContentPane:"};
+constexpr std::string_view kActions[] = {"copy:",           "performBack:",       "performForward:",
+                                         "performSetScale:", "toggleContentPane:", "performSetActiveIndex:"};
 }  // namespace
 
 class VResourceController::MenuFace final : public platform::ui::MenuTarget {
@@ -20,6 +22,7 @@ class VResourceController::MenuFace final : public platform::ui::MenuTarget {
   explicit MenuFace(VResourceController& owner) : owner_(owner) {}
 
   bool respondsToAction(std::string_view action) const override {
+    if (outlineTaking(action) != nullptr) return true;
     for (std::string_view known : kActions)
       if (action == known) return true;
     return false;
@@ -27,6 +30,7 @@ class VResourceController::MenuFace final : public platform::ui::MenuTarget {
 
   bool validateMenuEntry(platform::ui::MenuEntry& entry) override {
     if (owner_.hasSubstituteView()) return false;
+    if (const ContentsPane* outline = outlineTaking(entry.action)) return outline->validateMenuEntry(entry);
     if (entry.action == "copy:") return owner_.textView_ && owner_.textView_->hasSelection();
     if (entry.action == "performBack:") return owner_.canPerformBack();
     if (entry.action == "performForward:") return owner_.canPerformForward();
@@ -34,20 +38,33 @@ class VResourceController::MenuFace final : public platform::ui::MenuTarget {
   }
 
   void performAction(std::string_view action, platform::ui::MenuEntry& sender) override {
-    if (action == "copy:") {
+    if (ContentsPane* outline = outlineTaking(action)) {
+      outline->performMenuEntry(sender);
+    } else if (action == "copy:") {
       owner_.copy();
     } else if (action == "performBack:") {
-      owner_.performBack();
+      owner_.performBack(sender.tag);
     } else if (action == "performForward:") {
-      owner_.performForward();
+      owner_.performForward(sender.tag);
     } else if (action == "performSetScale:" && owner_.preferences_) {
       owner_.preferences_->performSetScale(sender.tag);
     } else if (action == "toggleContentPane:" && owner_.preferences_) {
       owner_.preferences_->toggleContentPane();
+    } else if (action == "performSetActiveIndex:") {
+      const ActiveIndexSender item{sender.tag, sender.title, true};
+      owner_.performSetActiveIndex(&item);
     }
   }
 
  private:
+  // The outline when it has the keyboard and takes the action; else null.
+  // A hidden pane's outline takes nothing, wherever the focus was left.
+  ContentsPane* outlineTaking(std::string_view action) const {
+    ContentsPane* outline = owner_.contents_.get();
+    if (outline == nullptr || !owner_.contentsShowing() || !outline->hasFocus()) return nullptr;
+    return outline->takesMenuAction(action) ? outline : nullptr;
+  }
+
   VResourceController& owner_;
 };
 

@@ -4,47 +4,22 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
-#include <chrono>
-#include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "gui/gui_helpers.h"
+#include "gui/gtk_toolkit_fixture.h"
 #include "platform/ui/callback_guard.h"
-#include "platform/ui/gtk/gtk_toolkit.h"
-#include "platform/view/cairo/cairo_device.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 using namespace platform::ui;
 
-class GtkComboBoxTest : public ::testing::Test {
+class GtkComboBoxTest : public vestamar::gui::GtkToolkitTest {
  protected:
-  static void SetUpTestSuite() { displayed_ = initializeGtk(); }
-  void SetUp() override {
-    if (!displayed_) GTEST_SKIP() << "no display";
-    platform::CairoDevice::Settings settings;
-    settings.fontConfigFile = fs::path(VESTAMAR_TEST_DATA_DIR) / "fonts" / "fonts.conf";
-    device_ = std::make_unique<platform::CairoDevice>(settings);
-    toolkit_ = makeGtkToolkit(*device_, vestamar::gui::kApplicationId);
-  }
   void TearDown() override { CallbackGuard::setHandler(nullptr); }
-  bool RunUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 500 && !done(); ++i) toolkit_->loop().runFor(10ms);
-    return done();
-  }
-
-  static bool displayed_;
-  std::unique_ptr<platform::CairoDevice> device_;
-  std::unique_ptr<Toolkit> toolkit_;
 };
-
-bool GtkComboBoxTest::displayed_ = false;
 
 TEST_F(GtkComboBoxTest, ListTextSelectionAndReturn) {
   auto window = toolkit_->makeWindow({"comboWindow", "Combo", {100, 100, 300, 80}, WindowStyle::kTitled});
@@ -71,7 +46,7 @@ TEST_F(GtkComboBoxTest, ListTextSelectionAndReturn) {
   EXPECT_EQ("John 3:17", combo->text());
   EXPECT_TRUE(heard.empty()) << "the program's changes are not the user's";
 
-  combo->focus();
+  combo->grabFocus();
   ASSERT_TRUE(RunUntil([&] { return window->isKey(); }));
   GdkWindow* gdkWindow = nullptr;
   GList* tops = gtk_window_list_toplevels();

@@ -6,47 +6,28 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "gui/gtk_toolkit_fixture.h"
 #include "gui/gui_helpers.h"
-#include "platform/ui/gtk/gtk_toolkit.h"
-#include "platform/view/cairo/cairo_device.h"
 #include "shell/controls/popup_button.h"
 #include "shell/controls/visual_cue.h"
 
 namespace shell_controls_gui {
 
-namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using namespace platform::ui;
 using platform::ViewRect;
 
-const fs::path kData(VESTAMAR_TEST_DATA_DIR);
-
-class ShellControlsGuiTest : public ::testing::Test {
+class ShellControlsGuiTest : public vestamar::gui::GtkToolkitTest {
  protected:
-  static void SetUpTestSuite() { displayed_ = initializeGtk(); }
   void SetUp() override {
-    if (!displayed_) GTEST_SKIP() << "no display";
+    GtkToolkitTest::SetUp();
+    if (IsSkipped()) return;
     g_object_set(gtk_settings_get_default(), "gtk-enable-animations", FALSE, nullptr);
-    platform::CairoDevice::Settings settings;
-    settings.fontConfigFile = kData / "fonts" / "fonts.conf";
-    device_ = std::make_unique<platform::CairoDevice>(settings);
-    toolkit_ = makeGtkToolkit(*device_, vestamar::gui::kApplicationId);
   }
-  bool RunUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 500 && !done(); ++i) toolkit_->loop().runFor(10ms);
-    return done();
-  }
-
-  static bool displayed_;
-  std::unique_ptr<platform::CairoDevice> device_;
-  std::unique_ptr<Toolkit> toolkit_;
 };
-
-bool ShellControlsGuiTest::displayed_ = false;
 
 TEST_F(ShellControlsGuiTest, TheCueShowsAboveTheResourceView) {
   const ViewRect frame{200, 300, 400, 300};

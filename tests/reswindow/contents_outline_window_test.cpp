@@ -2,7 +2,8 @@
 // outline view (the recording backend), as the program builds it: rows
 // read from the title's contents, the selection following a jump, a click
 // moving the window, the cell font at the contents zoom, and the menu
-// actions the outline validates and forwards while it has the focus.
+// actions the outline validates and forwards while it has the focus, also
+// as the menu bar chooses them.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,6 +15,9 @@
 #include "platform/ui/fake/fake_control.h"
 #include "platform/ui/fake/fake_outline_view.h"
 #include "platform/ui/fake/fake_window.h"
+#include "platform/ui/menu_model.h"
+#include "platform/ui/menu_validator.h"
+#include "reswindow/active_index.h"
 #include "reswindow/contents_outline_widget.h"
 #include "reswindow/contents_pane.h"
 #include "reswindow/resource_preferences.h"
@@ -161,6 +165,150 @@ TEST(ContentsOutlineWindow, ForwardsTheWindowsMenuActions) {
   ASSERT_NE(kjv.window->getPosition(), john);
   kjv.pane().performMenuAction(ContentsMenuAction::kBack, 0);
   EXPECT_EQ(kjv.window->getPosition(), john);
+}
+
+// The window's menu bar over the KJV window with its outline shown: the
+// entries reach the outline while it has the keyboard and the controller
+// otherwise.
+struct KjvOutlineMenus : KjvOutline {
+  KjvOutlineMenus() {
+    using platform::ui::Menu;
+    using platform::ui::MenuEntry;
+    constexpr int kIn = reswindow::ResourceWindowPreferences::kZoomInTag;
+    constexpr int kOut = reswindow::ResourceWindowPreferences::kZoomOutTag;
+    model.menus = {
+        Menu::make("Edit", "Edit", {MenuEntry::item("Copy", "Copy", "copy:")}),
+        Menu::make("View", "View",
+                   {MenuEntry::item("ZoomIn", "Zoom In", "performSetScale:", {}, 0, kIn),
+                    MenuEntry::item("ZoomOut", "Zoom Out", "performSetScale:", {}, 0, kOut),
+                    MenuEntry::item("Scale400", "400%", "performSetScale:", {}, 0, 400),
+                    MenuEntry::item("Scale50", "50%", "performSetScale:", {}, 0, 50),
+                    MenuEntry::item("Contents", "Contents", "toggleContentPane:"),
+                    MenuEntry::item("InlineStrongs", "Inline Strong's", "toggleInlineStrongs:"),
+                    MenuEntry::item("Sync", "Follow the Text", "performToggleTocSync:")}),
+        Menu::make("Go", "Go",
+                   {MenuEntry::item("Back", "Back", "performBack:"),
+                    MenuEntry::item("Topic", "Topic", "performActiveIndex:", {}, 0, reswindow::kActiveIndexCopyTag)}),
+    };
+    window->window()->setMenuBar(&validator);
+    window->preferences()->toggleContentPane();
+  }
+  ~KjvOutlineMenus() { window->window()->setMenuBar(nullptr); }
+
+  void focusOutline(bool outline) {
+    fakeWindow().fakeControl(outline ? VResourceController::kTocViewId : VResourceController::kTextViewId).grabFocus();
+  }
+  bool choose(const char* path) { return fixture.toolkit.choose(path); }
+  platform::ui::MenuEntry& entry(const char* path) {
+    validator.validateMenu(*model.menuHolding(path));
+    return *model.find(path);
+  }
+  int textZoom() { return window->preferences()->file().intValueForKey(reswindow::prefs::kZoom); }
+  bool prefOn(const char* key) { return window->preferences()->file().boolValueForKey(key); }
+
+  platform::ui::MenuModel model;
+  platform::ui::MenuValidator validator{model, [this] {
+                                          return std::vector<platform::ui::MenuTarget*>{window->menuTarget()};
+                                        }};
+};
+
+TEST(ContentsOutlineMenus, ZoomEntriesFollowTheContentsZoomOnlyWhileTheOutlineHasTheKeyboard) {
+  KjvOutlineMenus kjv;
+  ASSERT_EQ(kjv.fixture.toolkit.keyWindow(), &kjv.fakeWindow());
+  ASSERT_TRUE(kjv.window->contentsShowing());
+  using platform::ui::MenuState;
+  struct Case {
+    bool outline;
+    const char* scale;  // chosen first
+    const char* path;   // then validated
+    bool enabled;
+    MenuState state;
+  } cases[] = {
+      {true, "View/Scale400", "View/ZoomIn", false, MenuState::kOff},
+      {true, "View/Scale400", "View/ZoomOut", true, MenuState::kOff},
+      {true, "View/Scale400", "View/Scale400", true, MenuState::kOn},
+      {true, "View/Scale50", "View/ZoomOut", false, MenuState::kOff},
+      {true, "View/Scale50", "View/Scale400", true, MenuState::kOff},
+      {false, "View/Scale400", "View/ZoomIn", true, MenuState::kOff},
+      {false, "View/Scale50", "View/ZoomOut", true, MenuState::kOff},
+  };
+  for (const Case& c : cases) {
+    kjv.focusOutline(c.outline);
+    ASSERT_TRUE(kjv.choose(c.scale));
+    platform::ui::MenuEntry& entry = kjv.entry(c.path);
+    entry.state = MenuState::kOff;
+    kjv.validator.validate(entry);
+    EXPECT_EQ(entry.enabled, c.enabled) << c.outline << " " << c.scale << " " << c.path;
+    EXPECT_EQ(entry.state, c.state) << c.outline << " " << c.scale << " " << c.path;
+  }
+
+  // A zoom the outline refuses does nothing; one it takes moves the
+  // contents zoom and leaves the text's.
+  kjv.focusOutline(true);
+  ASSERT_TRUE(kjv.choose("View/Scale400"));
+  const int text = kjv.textZoom();
+  EXPECT_FALSE(kjv.choose("View/ZoomIn"));
+  EXPECT_EQ(kjv.contentsZoom(), 400);
+  EXPECT_TRUE(kjv.choose("View/ZoomOut"));
+  EXPECT_EQ(kjv.contentsZoom(), reswindow::ResourceWindowPreferences::steppedZoom(
+                                    reswindow::ResourceWindowPreferences::kZoomOutTag, 400));
+  EXPECT_EQ(kjv.textZoom(), text);
+
+  // With the keyboard in the text the same entry zooms the text.
+  kjv.focusOutline(false);
+  const int contents = kjv.contentsZoom();
+  EXPECT_TRUE(kjv.choose("View/ZoomIn"));
+  EXPECT_EQ(kjv.textZoom(), reswindow::ResourceWindowPreferences::steppedZoom(
+                                reswindow::ResourceWindowPreferences::kZoomInTag, text));
+  EXPECT_EQ(kjv.contentsZoom(), contents);
+}
+
+TEST(ContentsOutlineMenus, TheOutlineForwardsItsActionsAndLeavesTheRestToTheController) {
+  KjvOutlineMenus kjv;
+  // The outline's own actions: only while it has the keyboard.
+  kjv.focusOutline(false);
+  EXPECT_FALSE(kjv.entry("View/InlineStrongs").enabled);
+  EXPECT_FALSE(kjv.choose("View/InlineStrongs"));
+  EXPECT_FALSE(kjv.prefOn(reswindow::prefs::kInlineStrongs));
+  kjv.focusOutline(true);
+  EXPECT_TRUE(kjv.choose("View/InlineStrongs"));
+  EXPECT_TRUE(kjv.prefOn(reswindow::prefs::kInlineStrongs));
+  // (The refreshed text takes the keyboard back as its position is synced.)
+  kjv.focusOutline(true);
+  EXPECT_EQ(kjv.entry("View/InlineStrongs").state, platform::ui::MenuState::kOn);
+  EXPECT_TRUE(kjv.choose("View/Sync"));
+  EXPECT_TRUE(kjv.prefOn(reswindow::prefs::kAutoSync));
+
+  // Back goes through the outline to the controller, which enables it
+  // always; Copy still reaches the controller, disabled without a selection.
+  ASSERT_TRUE(kjv.window->goToReference(kJohn316, "", "bible-verse"));
+  const std::optional<std::string> john = kjv.window->getPosition();
+  kjv.window->navigator().pushHistory();
+  ASSERT_TRUE(kjv.window->goToReference("bible.2.20.1", "", "bible-verse"));
+  kjv.focusOutline(true);
+  EXPECT_TRUE(kjv.choose("Go/Back"));
+  EXPECT_EQ(kjv.window->getPosition(), john);
+  EXPECT_FALSE(kjv.choose("Edit/Copy"));
+
+  // An active index item (a copy's tag) is the controller's choice by its
+  // title, and is stored.
+  kjv.focusOutline(true);
+  EXPECT_EQ(kjv.entry("Go/Topic").enabled, kjv.window->resourceHasIndex());
+  ASSERT_NE(kjv.window->activeIndex().name(), "topic+topics");
+  ASSERT_TRUE(kjv.choose("Go/Topic"));
+  EXPECT_EQ(kjv.window->activeIndex().name(), "topic+topics");
+  const std::string* stored = kjv.window->preferences()->file().objectForKey(reswindow::prefs::kActiveIndex);
+  EXPECT_EQ(stored != nullptr ? *stored : std::string(), "topic+topics");
+
+  // Hiding the pane from the outline: the outline it hid takes nothing
+  // more, though the focus was left on it.
+  kjv.focusOutline(true);
+  EXPECT_TRUE(kjv.choose("View/Contents"));
+  EXPECT_FALSE(kjv.window->contentsShowing());
+  const int contents = kjv.contentsZoom();
+  EXPECT_TRUE(kjv.choose("View/ZoomIn"));
+  EXPECT_EQ(kjv.contentsZoom(), contents);
+  EXPECT_FALSE(kjv.choose("View/InlineStrongs"));
 }
 
 }  // namespace

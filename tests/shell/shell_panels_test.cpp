@@ -289,6 +289,18 @@ TEST(CommandInjectorTest, TheTextRunsAsTheUsersOwnAndTheAnswerShows) {
   injector.inject();
   EXPECT_EQ(window.fakeControl("outField").text(), "NO");
   EXPECT_EQ(executor.commands, (std::vector<std::string>{"native|name=x", "nonsense"}));
+
+  // Return in the field runs it too; Escape is not the field's to take, and
+  // Return in an empty field runs nothing.
+  executor.answer = true;
+  window.fakeControl("inField").type("report|name=x");
+  EXPECT_FALSE(window.fakeControl("inField").command("cancelOperation"));
+  EXPECT_EQ(executor.commands.size(), 2u);
+  EXPECT_TRUE(window.fakeControl("inField").command("insertNewline"));
+  EXPECT_EQ(window.fakeControl("outField").text(), "YES");
+  window.fakeControl("inField").type("");
+  EXPECT_TRUE(window.fakeControl("inField").command("insertNewline"));
+  EXPECT_EQ(executor.commands, (std::vector<std::string>{"native|name=x", "nonsense", "report|name=x"}));
 }
 
 }  // namespace

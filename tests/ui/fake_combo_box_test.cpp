@@ -58,7 +58,7 @@ TEST(FakeComboBox, TypingReturnAndPicksFromTheList) {
   EXPECT_EQ(-1, combo.selectedRow());
   EXPECT_EQ("John 3:17", combo.text());
 
-  combo.focus();
+  combo.grabFocus();
   const std::vector<std::string>& trace = toolkit.trace();
   for (const char* line : {"boxWindow     comboBox passageCombo", "boxWindow passageCombo rows 2",
                            "boxWindow passageCombo visible rows 2", "boxWindow passageCombo text \"John 3:16\"",

@@ -162,10 +162,9 @@ class Control {
   // Outlines and tables: the widget; null for other controls.
   virtual OutlineView* outlineView() { return nullptr; }
   virtual TableView* tableView() { return nullptr; }
-  // Gives the control the keyboard focus.
+  // Gives the control the keyboard: an engine view's drawing area, a combo
+  // box's entry, else the control itself.
   virtual void grabFocus() {}
-  // Text fields and combo boxes: takes the keyboard.
-  virtual void focus() {}
   // Combo boxes: how many items the open list shows at once.
   virtual void setVisibleRowCount(int) {}
 };

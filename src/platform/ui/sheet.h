@@ -7,14 +7,16 @@
 #include <functional>
 #include <memory>
 
+#include "platform/ui/modal_session.h"
 #include "platform/ui/window.h"
 
 namespace platform::ui {
 
 class Toolkit;
 
-inline constexpr int kModalStopped = -1000;
-inline constexpr int kModalAborted = -1001;
+// A sheet ends with the codes a modal session ends with.
+inline constexpr int kModalStopped = ModalSession::kStopped;
+inline constexpr int kModalAborted = ModalSession::kAborted;
 
 class Sheet {
  public:

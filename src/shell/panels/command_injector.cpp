@@ -1,6 +1,7 @@
 #include "shell/panels/command_injector.h"
 
 #include <string>
+#include <string_view>
 
 #include "frontend/shell.h"
 #include "platform/ui/toolkit.h"
@@ -25,6 +26,12 @@ void CommandInjector::makeWindow() {
       {platform::ui::Layout::box("injectorRow", false, {in, platform::ui::Layout::button("injectButton", "Inject")}),
        platform::ui::Layout::statusLine("outField")}));
   window_->control("injectButton")->onClick = [this] { inject(); };
+  // Return in the field runs the text as the button does.
+  window_->control("inField")->onCommand = [this](std::string_view command) {
+    if (command != "insertNewline") return false;
+    inject();
+    return true;
+  };
   window_->shouldClose = [this] {
     window_->hide();
     return false;

@@ -22,7 +22,8 @@ class CommandInjector {
   CommandInjector& operator=(const CommandInjector&) = delete;
 
   void bringWindowToFront();
-  // Runs the text of "inField"; nothing when it is empty.
+  // Runs the text of "inField"; nothing when it is empty. The Inject button
+  // and Return in the field run it.
   void inject();
 
   platform::ui::Window* window() const { return window_.get(); }

@@ -28,7 +28,10 @@ FakeControl::FakeControl(FakeWindow& window, const Layout& layout, std::unique_p
   if (kind_ == Layout::Kind::kTable) table_ = std::make_unique<FakeTableView>(window, identifier_, layout.columns);
 }
 
-void FakeControl::grabFocus() { window_.setFocusedControl(identifier_); }
+void FakeControl::grabFocus() {
+  window_.setFocusedControl(identifier_);
+  window_.record(identifier_ + " focused");
+}
 
 void FakeControl::setText(std::string text) {
   if (!HoldsText(kind_)) return;
@@ -146,8 +149,6 @@ void FakeControl::type(std::string text) {
   text_ = std::move(text);
   if (onTextChanged) onTextChanged();
 }
-
-void FakeControl::focus() { window_.record(identifier_ + " focused"); }
 
 bool FakeControl::command(std::string_view name) { return onCommand ? onCommand(name) : false; }
 

@@ -55,7 +55,6 @@ class FakeControl : public Control {
   FakeOutlineView* fakeOutline() { return outline_.get(); }
   FakeTableView* fakeTable() { return table_.get(); }
   void grabFocus() override;
-  void focus() override;
 
   // --- Acting as the user ---
   // Buttons: a press, drag or release at a point of the control; a click is a

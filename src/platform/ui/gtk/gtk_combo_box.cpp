@@ -68,7 +68,7 @@ class GtkComboBoxControl final : public Control {
     Quiet quiet(*this);
     gtk_combo_box_set_active(GTK_COMBO_BOX(combo_), row);
   }
-  void focus() override { gtk_widget_grab_focus(entry_); }
+  void grabFocus() override { gtk_widget_grab_focus(entry_); }
   // GTK sizes the open list itself.
   void setVisibleRowCount(int) override {}
 

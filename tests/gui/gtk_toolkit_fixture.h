@@ -1,0 +1,39 @@
+// A GTK toolkit over the test fonts for each test, skipped without a
+// display, and a wait that turns the event loop until a condition holds.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "gui/gui_helpers.h"
+#include "platform/ui/gtk/gtk_toolkit.h"
+#include "platform/view/cairo/cairo_device.h"
+
+namespace vestamar::gui {
+
+class GtkToolkitTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { displayed_ = platform::ui::initializeGtk(); }
+  // A derived set-up returns at once when this one skipped the test.
+  void SetUp() override {
+    if (!displayed_) GTEST_SKIP() << "no display";
+    platform::CairoDevice::Settings settings;
+    settings.fontConfigFile = std::filesystem::path(VESTAMAR_TEST_DATA_DIR) / "fonts" / "fonts.conf";
+    device_ = std::make_unique<platform::CairoDevice>(settings);
+    toolkit_ = platform::ui::makeGtkToolkit(*device_, kApplicationId);
+  }
+  bool RunUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 500 && !done(); ++i) toolkit_->loop().runFor(std::chrono::milliseconds(10));
+    return done();
+  }
+
+  static inline bool displayed_ = false;
+  std::unique_ptr<platform::CairoDevice> device_;
+  std::unique_ptr<platform::ui::Toolkit> toolkit_;
+};
+
+}  // namespace vestamar::gui
