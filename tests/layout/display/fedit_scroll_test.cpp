@@ -44,6 +44,19 @@ std::unique_ptr<CParaList> Paras(const std::vector<std::int32_t>& heights, std::
   return list;
 }
 
+// Three paragraphs of sixty boxes 30 wide, one position each: they wrap in
+// lines of the given height at any width a test gives the window.
+std::unique_ptr<CParaList> WrappingParas(std::int32_t lineHeight) {
+  auto body = std::make_unique<CParaList>();
+  for (int p = 0; p < 3; ++p) {
+    auto para = std::make_unique<FixedPara>();
+    for (int i = 0; i < 60; ++i) para->Box(1, 30, lineHeight);
+    para->End();
+    body->Append(std::move(para));
+  }
+  return body;
+}
+
 class ScrollTest : public ::testing::Test {
  protected:
   // A 300 by 202 window: a text area 200 high, line unit 16.
@@ -315,14 +328,7 @@ TEST_F(ScrollTest, PositionQueriesWithAndWithoutAHeader) {
 // window stays at the top, wherever its line now lies (a window sized after
 // a jump must still show the place jumped to).
 TEST_F(ScrollTest, AResizeKeepsTheTopCharacter) {
-  auto body = std::make_unique<CParaList>();
-  for (int p = 0; p < 3; ++p) {
-    auto para = std::make_unique<FixedPara>();
-    for (int i = 0; i < 60; ++i) para->Box(1, 30, 16);
-    para->End();
-    body->Append(std::move(para));
-  }
-  Make(nullptr, std::move(body));
+  Make(nullptr, WrappingParas(16));
   const std::int32_t linesAtFullWidth = static_cast<std::int32_t>(edit->GetTopPara()->GetLines().GetCount());
   ASSERT_GT(linesAtFullWidth, 3) << "the fixture's paragraphs must wrap";
   // Three lines into the second paragraph.
@@ -354,14 +360,7 @@ TEST_F(ScrollTest, AResizeToAnotherWidthStartsWithAWholeLine) {
   };
   for (const Case& c : {Case{"a line inside the paragraph", false}, Case{"the paragraph's last line", true}}) {
     SCOPED_TRACE(c.name);
-    auto body = std::make_unique<CParaList>();
-    for (int p = 0; p < 3; ++p) {
-      auto para = std::make_unique<FixedPara>();
-      for (int i = 0; i < 60; ++i) para->Box(1, 30, 17);
-      para->End();
-      body->Append(std::move(para));
-    }
-    Make(nullptr, std::move(body), 160);
+    Make(nullptr, WrappingParas(17), 160);
     edit->WindowProc(WM_SIZE, (WPARAM{40} << 16) | WPARAM{160}, 0);
     CPara* second = edit->GetBodyList()->GetAt(1);
     const auto& lines = second->GetLines();
