@@ -1,11 +1,15 @@
 // Waits, as a screen reader would see it, until the program of a process
 // shows a window whose name holds a text; scripts/run --smoke uses it:
-//   atspi-wait --pid PID [--window TEXT] [--timeout SECONDS]
+//   atspi-wait --pid PID [--window TEXT] [--showing ID] [--timeout SECONDS]
+// With --showing it waits further until the window and its control of that
+// accessible id are on screen (mapped): a window is named before it is.
 // Prints the window's name and exits 0; exits 1 when the time runs out.
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <thread>
 
 #include "support/gui/atspi_driver.h"
@@ -16,13 +20,13 @@ using vestamar::gui::Accessible;
 using vestamar::gui::AtspiDriver;
 
 int Usage() {
-  std::cerr << "usage: atspi-wait --pid PID [--window TEXT] [--timeout SECONDS]\n";
+  std::cerr << "usage: atspi-wait --pid PID [--window TEXT] [--showing ID] [--timeout SECONDS]\n";
   return 2;
 }
 
-// The name of the application's first top-level window whose name holds
-// `text`; empty while there is none.
-std::string WindowNamed(AtspiAccessible* application, const std::string& text) {
+// The application's first top-level window whose name holds `text`, with
+// that name; null while there is none.
+std::pair<Accessible, std::string> WindowNamed(AtspiAccessible* application, const std::string& text) {
   const gint count = atspi_accessible_get_child_count(application, nullptr);
   for (gint i = 0; i < count; ++i) {
     Accessible window(atspi_accessible_get_child_at_index(application, i, nullptr));
@@ -30,9 +34,13 @@ std::string WindowNamed(AtspiAccessible* application, const std::string& text) {
     gchar* name = atspi_accessible_get_name(window.get(), nullptr);
     const std::string value = name != nullptr ? name : "";
     g_free(name);
-    if (!value.empty() && value.find(text) != std::string::npos) return value;
+    if (!value.empty() && value.find(text) != std::string::npos) return {std::move(window), value};
   }
   return {};
+}
+
+bool Showing(AtspiAccessible* node) {
+  return AtspiDriver::hasState(node, ATSPI_STATE_VISIBLE) && AtspiDriver::hasState(node, ATSPI_STATE_SHOWING);
 }
 
 }  // namespace
@@ -41,11 +49,13 @@ int main(int argc, char** argv) {
   long pid = 0;
   long seconds = 60;
   std::string window;
+  std::string showing;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (i + 1 >= argc) return Usage();
     if (arg == "--pid") pid = std::strtol(argv[++i], nullptr, 10);
     else if (arg == "--window") window = argv[++i];
+    else if (arg == "--showing") showing = argv[++i];
     else if (arg == "--timeout") seconds = std::strtol(argv[++i], nullptr, 10);
     else return Usage();
   }
@@ -60,13 +70,22 @@ int main(int argc, char** argv) {
     return 1;
   }
   do {
-    const std::string name = WindowNamed(application.get(), window);
-    if (!name.empty()) {
+    auto [found, name] = WindowNamed(application.get(), window);
+    if (found && showing.empty()) {
       std::cout << "window: " << name << "\n";
       return 0;
     }
+    if (found && Showing(found.get())) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+      Accessible control = driver.find(found.get(), showing, std::nullopt, std::max(left, std::chrono::milliseconds(1)));
+      if (control && Showing(control.get())) {
+        std::cout << "window: " << name << "\n";
+        return 0;
+      }
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   } while (std::chrono::steady_clock::now() < end);
-  std::cerr << "atspi-wait: no window named \"" << window << "\" within " << seconds << " s\n";
+  std::cerr << "atspi-wait: no window named \"" << window << "\"" << (showing.empty() ? "" : " showing " + showing)
+            << " within " << seconds << " s\n";
   return 1;
 }

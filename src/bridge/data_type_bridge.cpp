@@ -58,34 +58,34 @@ void SetDataTypeManagerParent(std::weak_ptr<platform::ScriptHostObject> applicat
 
 ReferenceParse DataTypeManagerBridge::parse(const std::string& dataType, const std::string& input,
                                             const std::string& language) {
-  auto parsed = manager_->parse(dataType, input, language);
+  auto parsed = manager().parse(dataType, input, language);
   return {std::move(parsed.reference), parsed.score};
 }
 
 std::string DataTypeManagerBridge::render(const std::string& reference, const std::string& language,
                                           const std::string& style) {
-  return manager_->render(reference, language, style);
+  return manager().render(reference, language, style);
 }
 
 std::uint32_t DataTypeManagerBridge::compare(const std::string& left, const std::string& right, std::uint32_t flags) {
-  return manager_->compare(left, right, flags);
+  return manager().compare(left, right, flags);
 }
 
 std::string DataTypeManagerBridge::getDataTypeFromAlias(const std::string& alias, const std::string& language) {
-  const auto dataType = manager_->getDataTypeFromAlias(alias, language);
+  const auto dataType = manager().getDataTypeFromAlias(alias, language);
   return dataType ? dataType->name() : std::string();
 }
 
-bool DataTypeManagerBridge::hasDataType(const std::string& name) { return manager_->getDataType(name) != nullptr; }
+bool DataTypeManagerBridge::hasDataType(const std::string& name) { return manager().getDataType(name) != nullptr; }
 
-std::string DataTypeManagerBridge::pathToDataType(const std::string& name) { return manager_->pathToDataType(name); }
+std::string DataTypeManagerBridge::pathToDataType(const std::string& name) { return manager().pathToDataType(name); }
 
 std::string DataTypeManagerBridge::getUsableDataType(const std::string& name) {
-  return manager_->getUsableDataType(name);
+  return manager().getUsableDataType(name);
 }
 
 std::string DataTypeManagerBridge::dataTypeTitle(const std::string& name, const std::string& language) {
-  const std::shared_ptr<VDataType> dataType = manager_->getDataType(name);
+  const std::shared_ptr<VDataType> dataType = manager().getDataType(name);
   if (!dataType) return {};
   WideStrArrayHolder title;
   if (dataType->dataType().Title(DataTypeStockImpl::EngineText(language).c_str(), nullptr, title.receive()) != S_OK)

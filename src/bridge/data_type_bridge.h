@@ -26,10 +26,11 @@ const std::shared_ptr<VDataTypeManager>& SharedDataTypeManager();
 void SetDataTypeManagerParent(std::weak_ptr<platform::ScriptHostObject> application);
 
 // What the program registers as frontend's bridge::DataTypeManager; by
-// default over the shared manager.
+// default over the shared manager, made on the first call (not at start-up:
+// making it reads the data root).
 class DataTypeManagerBridge final : public DataTypeManager {
  public:
-  DataTypeManagerBridge() : manager_(SharedDataTypeManager()) {}
+  DataTypeManagerBridge() = default;
   explicit DataTypeManagerBridge(std::shared_ptr<const VDataTypeManager> manager) : manager_(std::move(manager)) {}
 
   ReferenceParse parse(const std::string& dataType, const std::string& input, const std::string& language) override;
@@ -42,6 +43,8 @@ class DataTypeManagerBridge final : public DataTypeManager {
   std::string dataTypeTitle(const std::string& name, const std::string& language) override;
 
  private:
+  const VDataTypeManager& manager() const { return manager_ ? *manager_ : *SharedDataTypeManager(); }
+
   std::shared_ptr<const VDataTypeManager> manager_;
 };
 

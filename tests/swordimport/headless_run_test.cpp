@@ -1,8 +1,9 @@
 // The program over a sample library made from the committed excerpts, run
 // headless as scripts/run would start it: the jump opens the KJV's window
 // (the catalogue finds SAMPLE:KJV in the data root's Resources) at John
-// 3:16, and its engine view, written as a PNG, matches its golden with the
-// verse at the top (tests/data/gui/headless/; scripts/update-goldens).
+// 3:16, its reference box names the verse, and its engine view, written as a
+// PNG, matches its golden with the verse at the top (tests/data/gui/headless/;
+// scripts/update-goldens).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -43,6 +44,9 @@ TEST(HeadlessRun, TheJumpOpensTheKjvWindow) {
       std::size_t{16} << 20);
   EXPECT_THAT(trace, HasSubstr("resourceWindow title \"King James Version\""));
   EXPECT_EQ(trace.find("missingResourceAlert"), std::string::npos) << trace;
+  // The metadata's default active index is the Bible's: the reference box
+  // names the place, rendered by the library's data type.
+  EXPECT_THAT(trace, HasSubstr("passageText1 text \"John 3:16\"")) << trace;
   EXPECT_THAT(trace, HasSubstr("view written " + (views / "resourceWindow-textView.png").string()));
   EXPECT_GT(fs::file_size(views / "resourceWindow-textView.png"), 1000u);
   const std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> view(

@@ -7,6 +7,7 @@
 
 #include "app/program.h"
 #include "app/shell_parts.h"
+#include "bridge/data_type_bridge.h"
 #include "core/log/log.h"
 #include "platform/folders.h"
 #include "frontend/registry.h"
@@ -47,6 +48,8 @@ int main(int argc, char** argv) {
       frontend::Registration<shell::Shell> shellRegistered(programShell);
       reswindow::ProgramResourceWindows resourceWindows(toolkit, defaults, notifications);
       frontend::Registration<reswindow::ResourceWindows> registered(resourceWindows);
+      bridge::DataTypeManagerBridge dataTypes;
+      frontend::Registration<bridge::DataTypeManager> dataTypesRegistered(dataTypes);
       const int status = app::runProgram(
           arguments[0], options,
           {toolkit, defaults, notifications, later, [&toolkit](const std::string& line) { toolkit.record(line); },
@@ -72,6 +75,10 @@ int main(int argc, char** argv) {
     frontend::Registration<shell::Shell> shellRegistered(programShell);
     reswindow::ProgramResourceWindows resourceWindows(*toolkit, defaults, notifications);
     frontend::Registration<reswindow::ResourceWindows> registered(resourceWindows);
+    // The windows' active index, reference box and titles render and name
+    // references through it.
+    bridge::DataTypeManagerBridge dataTypes;
+    frontend::Registration<bridge::DataTypeManager> dataTypesRegistered(dataTypes);
     return app::runProgram(arguments[0], options, {*toolkit, defaults, notifications, later});
   } catch (const std::exception& error) {
     std::cerr << "vestamar: " << error.what() << "\n";

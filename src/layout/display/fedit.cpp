@@ -270,11 +270,31 @@ void CFEdit::SetVerticalRange(std::int32_t total, std::int32_t textHeight) {
 }
 
 bool CFEdit::LayoutBody(CDC* dc, std::int32_t height) {
+  // Lines of another width: a pixel offset into the old top line would show
+  // the lower part of a line under the header (a view laid out at its least
+  // size, scrolled there, then given its real size).
+  const bool rewraps = textRect_.Width() != bodyWidth_;
+  bodyWidth_ = textRect_.Width();
   if (topPara_ == nullptr || topOffset_ <= 0 || topPara_->GetLines().GetCount() == 0)
     return bodyList_->Layout(dc, textRect_.Width(), height);
   bool inside = false;
-  const std::int32_t anchor = topPara_->PositionFromPoint(dc, 0, topOffset_, &inside);
-  const std::int64_t intoLine = std::int64_t{topOffset_} - topPara_->PointFromPosition(dc, anchor, nullptr, true).y;
+  std::int32_t anchor = topPara_->PositionFromPoint(dc, 0, topOffset_, &inside);
+  std::int32_t cutHeight = 0;
+  const CPoint cut = topPara_->PointFromPosition(dc, anchor, &cutHeight, true);
+  std::int64_t intoLine = std::int64_t{topOffset_} - cut.y;
+  if (rewraps && intoLine > 0 && cutHeight > 0) {
+    // The line the top cuts goes; the first whole line under it leads.
+    const std::int64_t below = std::int64_t{cut.y} + cutHeight;
+    const std::size_t next = bodyList_->IndexOf(topPara_) + 1;
+    if (below < topPara_->m_nLayoutHeight) {
+      anchor = topPara_->PositionFromPoint(dc, 0, layout_article::Clamp32(below), &inside);
+      intoLine = 0;
+    } else if (next < bodyList_->GetCount()) {
+      topPara_ = bodyList_->GetAt(next);
+      topOffset_ = 0;
+      return bodyList_->Layout(dc, textRect_.Width(), height);
+    }
+  }
   const bool fits = bodyList_->Layout(dc, textRect_.Width(), height);
   std::int32_t lineHeight = 0;
   const CPoint moved = topPara_->PointFromPosition(dc, anchor, &lineHeight, true);

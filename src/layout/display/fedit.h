@@ -191,7 +191,8 @@ class CFEdit : public CWnd, public HvrUtil::CHasArticleCacheImpl {
   void Recalc(bool updateScrollBars);
   // Lays the body out at the text width. The character at the top of the
   // window stays there when its paragraph re-wraps (a resize or zoom would
-  // otherwise keep a pixel offset into text that has moved).
+  // otherwise keep a pixel offset into text that has moved). At a new width
+  // the view starts with a whole line: the first line the top did not cut.
   bool LayoutBody(CDC* dc, std::int32_t height);
   // Takes the article's lists (the window owns them from now on); either may
   // be null.
@@ -385,6 +386,7 @@ class CFEdit : public CWnd, public HvrUtil::CHasArticleCacheImpl {
   std::int32_t displayOptions_ = 0;
   CPara* topPara_ = nullptr;
   std::int32_t topOffset_ = 0;
+  std::int32_t bodyWidth_ = -1;  // the text width the body was last laid out at
   std::int32_t lineUnit_ = 16;
   CPoint caretPoint_;
   std::int32_t caretHeight_ = 16;

@@ -44,6 +44,19 @@ std::unique_ptr<CParaList> Paras(const std::vector<std::int32_t>& heights, std::
   return list;
 }
 
+// Three paragraphs of sixty boxes 30 wide, one position each: they wrap in
+// lines of the given height at any width a test gives the window.
+std::unique_ptr<CParaList> WrappingParas(std::int32_t lineHeight) {
+  auto body = std::make_unique<CParaList>();
+  for (int p = 0; p < 3; ++p) {
+    auto para = std::make_unique<FixedPara>();
+    for (int i = 0; i < 60; ++i) para->Box(1, 30, lineHeight);
+    para->End();
+    body->Append(std::move(para));
+  }
+  return body;
+}
+
 class ScrollTest : public ::testing::Test {
  protected:
   // A 300 by 202 window: a text area 200 high, line unit 16.
@@ -315,14 +328,7 @@ TEST_F(ScrollTest, PositionQueriesWithAndWithoutAHeader) {
 // window stays at the top, wherever its line now lies (a window sized after
 // a jump must still show the place jumped to).
 TEST_F(ScrollTest, AResizeKeepsTheTopCharacter) {
-  auto body = std::make_unique<CParaList>();
-  for (int p = 0; p < 3; ++p) {
-    auto para = std::make_unique<FixedPara>();
-    for (int i = 0; i < 60; ++i) para->Box(1, 30, 16);
-    para->End();
-    body->Append(std::move(para));
-  }
-  Make(nullptr, std::move(body));
+  Make(nullptr, WrappingParas(16));
   const std::int32_t linesAtFullWidth = static_cast<std::int32_t>(edit->GetTopPara()->GetLines().GetCount());
   ASSERT_GT(linesAtFullWidth, 3) << "the fixture's paragraphs must wrap";
   // Three lines into the second paragraph.
@@ -339,6 +345,58 @@ TEST_F(ScrollTest, AResizeKeepsTheTopCharacter) {
     const std::int32_t perLine = edit->GetTopPara()->GetLines().GetAt(0).m_nCount;
     EXPECT_LE(after, before);
     EXPECT_LT(before, after + perLine);
+  }
+}
+
+// A view laid out and scrolled at its least size (the line unit halved to 8
+// over a short text area, so the scroll stops inside a line) and then given
+// its real width shows whole lines from the top: the first line the top did
+// not cut now starts at the top. A height-only resize re-wraps nothing and
+// keeps the offset.
+TEST_F(ScrollTest, AResizeToAnotherWidthStartsWithAWholeLine) {
+  struct Case {
+    const char* name;
+    bool lastLine;  // the cut line is the paragraph's last
+  };
+  for (const Case& c : {Case{"a line inside the paragraph", false}, Case{"the paragraph's last line", true}}) {
+    SCOPED_TRACE(c.name);
+    Make(nullptr, WrappingParas(17), 160);
+    edit->WindowProc(WM_SIZE, (WPARAM{40} << 16) | WPARAM{160}, 0);
+    CPara* second = edit->GetBodyList()->GetAt(1);
+    const auto& lines = second->GetLines();
+    ASSERT_GT(lines.GetCount(), 5u);
+    const std::size_t cutLine = c.lastLine ? lines.GetCount() - 1 : 3;
+    std::int32_t cutTop = 0;
+    for (std::size_t i = 0; i < cutLine; ++i) cutTop += lines.GetAt(i).GetFullHeight();
+    edit->ScrollBy(-(edit->GetTopPara()->m_nLayoutHeight + cutTop + 8));
+    ASSERT_EQ(second, edit->GetTopPara());
+    ASSERT_EQ(cutTop + 8, edit->GetTopOffset());
+    const std::int32_t firstWhole = c.lastLine ? 0 : lines.GetAt(cutLine + 1).m_nStart;
+
+    edit->WindowProc(WM_SIZE, (WPARAM{40} << 16) | WPARAM{160}, 0);
+    EXPECT_EQ(cutTop + 8, edit->GetTopOffset()) << "the same size keeps the offset";
+    edit->WindowProc(WM_SIZE, (WPARAM{300} << 16) | WPARAM{160}, 0);
+    EXPECT_EQ(cutTop + 8, edit->GetTopOffset()) << "a taller view re-wraps nothing";
+
+    edit->WindowProc(WM_SIZE, (WPARAM{202} << 16) | WPARAM{420}, 0);
+    if (c.lastLine) {
+      EXPECT_EQ(edit->GetBodyList()->GetAt(2), edit->GetTopPara());
+      EXPECT_EQ(0, edit->GetTopOffset());
+      continue;
+    }
+    ASSERT_EQ(second, edit->GetTopPara());
+    std::int32_t top = 0;
+    bool found = false;
+    for (std::size_t i = 0; i < second->GetLines().GetCount() && !found; ++i) {
+      const auto& line = second->GetLines().GetAt(i);
+      if (top == edit->GetTopOffset()) {
+        found = true;
+        EXPECT_LE(line.m_nStart, firstWhole);
+        EXPECT_LT(firstWhole, line.m_nStart + line.m_nCount) << "the top line holds the first whole line's start";
+      }
+      top += line.GetFullHeight();
+    }
+    EXPECT_TRUE(found) << "offset " << edit->GetTopOffset() << " is not the top of a line";
   }
 }
 
