@@ -16,6 +16,7 @@
 #include "platform/ui/fake/fake_window.h"
 #include "platform/ui/menu_model.h"
 #include "reswindow/resource_controller.h"
+#include "search_windows_fake.h"
 #include "shell/menus/app_menus.h"
 #include "shell/menus/main_menu_model.h"
 
@@ -37,17 +38,9 @@ constexpr const char* kUnitsMetadata =
 
 // The delegate as the menus ask it: the front window is the key window's
 // controller.
-class FrontWindows final : public shell::AppController {
+class FrontWindows final : public reswindow_testing::FakeAppController {
  public:
   explicit FrontWindows(LinkedWindows& linked) : linked_(linked) {}
-  std::string addWindowController(std::shared_ptr<frontend::WindowController>) override { return {}; }
-  void addWindowController(std::shared_ptr<frontend::WindowController>, const std::string&) override {}
-  std::string registerReportWindowController(std::shared_ptr<frontend::WindowController>) override { return {}; }
-  void removeWindowController(const std::string&) override {}
-  reswindow::ResourceController* resourceControllerForResourceID(const std::string&) override { return nullptr; }
-  reswindow::ResourceController* resourceControllerForName(const std::string&) override { return nullptr; }
-  reswindow::ResourceController* resourceControllerWithLinkSet(const std::string&) override { return nullptr; }
-  frontend::WindowController* windowControllerForName(const std::string&) override { return nullptr; }
   frontend::WindowController* frontWindowController() override {
     const platform::ui::Window* key = linked_.fixture.toolkit.keyWindow();
     for (const auto& window : linked_.windows)
@@ -55,18 +48,6 @@ class FrontWindows final : public shell::AppController {
     return nullptr;
   }
   bool frontWindowIsResource() override { return frontWindowController() != nullptr; }
-  frontend::WindowController* frontmostSearchResult() override { return nullptr; }
-  frontend::WindowController* homePageController() override { return nullptr; }
-  std::vector<std::string> listOfOpenResourceIDs() override { return {}; }
-  std::vector<frontend::WindowController*> listOfOpenReports() override { return {}; }
-  std::vector<frontend::WindowController*> listOfAllSearchControllers() override { return {}; }
-  std::vector<reswindow::ResourceController*> getReferenceTargetResourceControllers() override { return {}; }
-  frontend::WindowController* searchTarget() override { return nullptr; }
-  reswindow::ResourceController* openResource(const std::string&, bool, int, bool) override { return nullptr; }
-  platform::ViewRect frameRectForWindow(int) override { return {}; }
-  platform::ViewRect reviseWindowFrame(const platform::ViewRect& frame, int) override { return frame; }
-  platform::ViewRect availableScreenFrame() const override { return {}; }
-  void scheduleUpdateAvailableScreenFrame() override {}
 
  private:
   LinkedWindows& linked_;
