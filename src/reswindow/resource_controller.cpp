@@ -366,7 +366,14 @@ void VResourceController::clearTipWindowHack() {
   if (services_.executeCommandString) services_.executeCommandString(command.render());
 }
 
+void ResourceMenu::fill(const MenuEntries& entries, std::string_view action) {
+  items.clear();
+  for (const MenuEntry& entry : entries)
+    items.push_back({entry.title, entry.title.empty() ? std::string() : std::string(action), entry.tag, entry.on});
+}
+
 void VResourceController::handMenusToMenuBar(bool give) {
+  menusHanded_ = give;
   ResourceMenuBar* bar = services_.menuBar;
   if (bar == nullptr) return;
   bar->setPreviousSubmenu(give ? &previousMenu_ : nullptr);
@@ -375,6 +382,10 @@ void VResourceController::handMenusToMenuBar(bool give) {
   bar->setLinkSubmenu(give ? &linkMenu_ : nullptr);
   bar->setBackSubmenu(give ? &backMenu_ : nullptr);
   bar->setForwardSubmenu(give ? &forwardMenu_ : nullptr);
+}
+
+void VResourceController::menusChanged() {
+  if (menusHanded_) handMenusToMenuBar(true);
 }
 
 void VResourceController::windowDidBecomeMain() { handMenusToMenuBar(true); }

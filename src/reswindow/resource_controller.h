@@ -72,14 +72,22 @@ class VResourceView;
 
 // A menu the window hands to the application's menu bar while it is main
 // (Previous, Next, active index, link set, Back, Forward).
+// Each item sends its action with its tag through the menu bar's responder
+// chain, where the window's menu target takes it; an untitled item is a
+// separator.
 struct ResourceMenu {
   std::string title;
   struct Item {
     std::string title;
-    std::string command;
+    std::string action;
+    int tag = 0;
     bool checked = false;
   };
   std::vector<Item> items;
+
+  // The items of a menu as the window's navigation code fills it, each
+  // sending `action`.
+  void fill(const MenuEntries& entries, std::string_view action);
 };
 
 // The application menu bar's six slots; null removes a menu.
@@ -522,6 +530,9 @@ class VResourceController final : public ResourceController,
   void closeResource();
   void failOpening(const std::string& reason);
   void handMenusToMenuBar(bool give);
+  // One of the six menus changed: the menu bar shows it anew while the
+  // window is main.
+  void menusChanged();
   platform::ui::Control* control(const char* identifier) const;
 
   // The window as its per-resource preferences reach it.
@@ -565,6 +576,8 @@ class VResourceController final : public ResourceController,
   bool windowInitialized_ = false;
   bool substituteShown_ = false;
   bool closed_ = false;
+  // The six menus are in the application's menu bar (the window is main).
+  bool menusHanded_ = false;
   std::uint32_t curArticle_ = 0xFFFFFFFFu;
   std::int32_t curOffset_ = -1;
   XmlDom::XmlDocument resourceMetadata_;

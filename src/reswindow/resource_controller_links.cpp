@@ -30,11 +30,6 @@ bridge::DataTypeManager* DataTypes() {
 // A parse below this score read only part of the text, or none of it.
 constexpr std::int32_t kCertainParse = 100;
 
-void FillMenu(ResourceMenu& menu, const MenuEntries& entries) {
-  menu.items.clear();
-  for (const MenuEntry& entry : entries) menu.items.push_back({entry.title, std::string(), entry.on});
-}
-
 std::string NumberText(double value) {
   char buffer[32];
   const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
@@ -95,7 +90,10 @@ void VResourceController::LinkFace::follow(const std::string& reference) {
 
 void VResourceController::setLink(const LinkSender* sender) { links_.setLink(sender); }
 
-void VResourceController::linkMenuChanged() { FillMenu(linkMenu_, links_.menu()); }
+void VResourceController::linkMenuChanged() {
+  linkMenu_.fill(links_.menu(), "setLink:");
+  menusChanged();
+}
 
 // --- Active index ---
 
@@ -107,7 +105,10 @@ std::string VResourceController::dataTypeTitle(const std::string& name) const {
   return title;
 }
 
-void VResourceController::activeIndexMenuChanged() { FillMenu(activeIndexMenu_, index_.menu()); }
+void VResourceController::activeIndexMenuChanged() {
+  activeIndexMenu_.fill(index_.menu(), "performSetActiveIndex:");
+  menusChanged();
+}
 
 void VResourceController::populateActiveIndexMenu() {
   const std::optional<std::string> chosen =

@@ -14,7 +14,8 @@ namespace reswindow {
 
 namespace {
 constexpr std::string_view kActions[] = {"copy:",           "performBack:",       "performForward:",
-                                         "performSetScale:", "toggleContentPane:", "performSetActiveIndex:"};
+                                         "performSetScale:", "toggleContentPane:", "performSetActiveIndex:",
+                                         "setJumpSettings:", "setLink:"};
 }  // namespace
 
 class VResourceController::MenuFace final : public platform::ui::MenuTarget {
@@ -53,6 +54,14 @@ class VResourceController::MenuFace final : public platform::ui::MenuTarget {
     } else if (action == "performSetActiveIndex:") {
       const ActiveIndexSender item{sender.tag, sender.title, true};
       owner_.performSetActiveIndex(&item);
+    } else if (action == "setJumpSettings:") {
+      JumpSender jump;
+      jump.kind = JumpSender::Kind::kMenuItem;
+      jump.tag = sender.tag;
+      owner_.setJumpSettings(jump);
+    } else if (action == "setLink:") {
+      const LinkSender link{sender.title, sender.tag, true};
+      owner_.setLink(&link);
     }
   }
 

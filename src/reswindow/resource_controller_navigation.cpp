@@ -25,11 +25,6 @@ CKardoResourceDisplay* DisplayOf(const VResourceController& controller) {
   return view->kardoResourceDisplay();
 }
 
-void FillMenu(ResourceMenu& menu, const MenuEntries& entries) {
-  menu.items.clear();
-  for (const MenuEntry& entry : entries) menu.items.push_back({entry.title, std::string(), entry.on});
-}
-
 }  // namespace
 
 // --- The navigator's view of the controller ---
@@ -87,13 +82,15 @@ void VResourceController::NavigationFace::processPositionChange() {
 }
 
 void VResourceController::NavigationFace::historyMenusChanged() {
-  FillMenu(owner_.backMenu_, owner_.navigator_.backMenu());
-  FillMenu(owner_.forwardMenu_, owner_.navigator_.forwardMenu());
+  owner_.backMenu_.fill(owner_.navigator_.backMenu(), "performBack:");
+  owner_.forwardMenu_.fill(owner_.navigator_.forwardMenu(), "performForward:");
+  owner_.menusChanged();
 }
 
 void VResourceController::NavigationFace::navigationUnitsChanged() {
-  FillMenu(owner_.previousMenu_, owner_.navigator_.navigationUnitItems());
-  FillMenu(owner_.nextMenu_, owner_.navigator_.navigationUnitItems());
+  owner_.previousMenu_.fill(owner_.navigator_.navigationUnitItems(), "setJumpSettings:");
+  owner_.nextMenu_.fill(owner_.navigator_.navigationUnitItems(), "setJumpSettings:");
+  owner_.menusChanged();
 }
 
 ResourceNavigator::Services VResourceController::navigationServices() {

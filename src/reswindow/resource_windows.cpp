@@ -12,6 +12,7 @@
 #include "resource/window/window_resource.h"
 #include "reswindow/contents_outline_widget.h"
 #include "reswindow/interlinear_sheet_window.h"
+#include "reswindow/main_menu_bar.h"
 #include "reswindow/resource_controller.h"
 
 namespace reswindow {
@@ -61,7 +62,8 @@ struct ProgramResourceWindows::Records final : resource_window::ResourceManager 
 
 ProgramResourceWindows::ProgramResourceWindows(platform::ui::Toolkit& toolkit, const platform::UserDefaults& defaults,
                                                platform::NotificationCenter& notifications)
-    : toolkit_(toolkit), defaults_(defaults), notifications_(notifications), records_(std::make_unique<Records>()) {}
+    : toolkit_(toolkit), defaults_(defaults), notifications_(notifications), records_(std::make_unique<Records>()),
+      menuBar_(std::make_unique<MainMenuBar>()) {}
 
 ProgramResourceWindows::~ProgramResourceWindows() = default;
 
@@ -109,6 +111,7 @@ std::shared_ptr<ResourceController> ProgramResourceWindows::makeResourceControll
   services.makeVisualCue = []() -> std::unique_ptr<shell::VisualCue> {
     return frontend::isRegistered<shell::Shell>() ? frontend::implementation<shell::Shell>().makeVisualCue() : nullptr;
   };
+  services.menuBar = menuBar_.get();
   services.makeContentsPane = MakeToolkitContentsPane;
   platform::ui::Toolkit* toolkit = &toolkit_;
   services.makeInterlinearSheet = [toolkit](VResourceController& controller) {

@@ -18,6 +18,8 @@ class Toolkit;
 
 namespace reswindow {
 
+class ResourceMenuBar;
+
 class ProgramResourceWindows final : public ResourceWindows {
  public:
   ProgramResourceWindows(platform::ui::Toolkit& toolkit, const platform::UserDefaults& defaults,
@@ -35,6 +37,8 @@ class ProgramResourceWindows final : public ResourceWindows {
   const platform::UserDefaults& defaults_;
   platform::NotificationCenter& notifications_;
   std::unique_ptr<Records> records_;
+  // The application menu bar the main window hands its menus to.
+  std::unique_ptr<ResourceMenuBar> menuBar_;
 };
 
 }  // namespace reswindow

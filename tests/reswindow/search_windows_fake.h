@@ -75,8 +75,9 @@ class FakeSearchWindow final : public frontend::WindowController, public searchu
   std::string key_;
 };
 
-// Only the list of search windows is asked of it.
-class FakeAppController final : public shell::AppController {
+// Only the list of search windows is asked of it; tests derive from it to
+// answer more.
+class FakeAppController : public shell::AppController {
  public:
   std::string addWindowController(std::shared_ptr<frontend::WindowController>) override { return {}; }
   void addWindowController(std::shared_ptr<frontend::WindowController>, const std::string&) override {}
