@@ -25,6 +25,7 @@
 #include "resource/stock/stock_indexes.h"
 #include "reswindow/kjv_navigation_window.h"
 #include "reswindow/resource_controller.h"
+#include "reswindow/window_lookups.h"
 #include "support/data_type_manager_double.h"
 #include "support/files.h"
 #include "support/temp_home.h"
@@ -77,16 +78,7 @@ struct LinkedBench {
       if (ResUtil::CStockIndex* index = resource.stockIndexes().GetIndex(0))
         index->SetDataTypeManager(SearchUtil::CDataTypeManagerLink(&dataTypes));
     };
-    services.resourceControllerForName = [this](const std::string& key) -> reswindow::ResourceController* {
-      for (const auto& window : windows)
-        if (window->windowKey() == key) return window.get();
-      return nullptr;
-    };
-    services.resourceControllerWithLinkSet = [this](const std::string& set) -> reswindow::ResourceController* {
-      for (const auto& window : windows)
-        if (window->linkSet() == set) return window.get();
-      return nullptr;
-    };
+    vestamar::test::LookUpWindowsIn(windows, services);
     auto controller = std::make_shared<reswindow::VResourceController>(std::move(services));
     controller->setResourceID(vestamar::kjvimport::kKjvResourceId);
     controller->loadUI();

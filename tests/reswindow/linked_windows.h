@@ -21,6 +21,7 @@
 #include "controller_fixture.h"
 #include "frontend/registry.h"
 #include "kjv_navigation_window.h"
+#include "window_lookups.h"
 #include "platform/ui/fake/fake_control.h"
 #include "platform/ui/fake/fake_window.h"
 #include "platform/view/cairo/cairo_host_view.h"
@@ -105,16 +106,7 @@ class LinkedWindows {
       resource.dataTypeManager = [this]() -> IQelDataTypeManager* { return &fixture.dataTypes; };
       return resource;
     };
-    services.resourceControllerForName = [this](const std::string& key) -> reswindow::ResourceController* {
-      for (const auto& window : windows)
-        if (window->windowKey() == key) return window.get();
-      return nullptr;
-    };
-    services.resourceControllerWithLinkSet = [this](const std::string& set) -> reswindow::ResourceController* {
-      for (const auto& window : windows)
-        if (window->linkSet() == set) return window.get();
-      return nullptr;
-    };
+    vestamar::test::LookUpWindowsIn(windows, services);
     if (adjust) adjust(services);
     return services;
   }
