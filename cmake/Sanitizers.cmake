@@ -5,9 +5,19 @@ if(VESTAMAR_SANITIZE AND VESTAMAR_TSAN)
                       "ThreadSanitizer does not run beside AddressSanitizer")
 endif()
 
+option(VESTAMAR_FULL_DEBUG_INFO "Keep full debug information (variables, types) in the sanitized build" OFF)
+
 if(VESTAMAR_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
+  # Line tables are all the sanitizers' reports and a backtrace need. Full
+  # debug information is a quarter of every object and most of each test
+  # program, and costs the test programs' compiles a third of their time;
+  # VESTAMAR_FULL_DEBUG_INFO=ON keeps it for a debugger session. The last -g
+  # on a command line wins, so this overrides the build type's -g.
+  if(NOT VESTAMAR_FULL_DEBUG_INFO)
+    add_compile_options(-g1)
+  endif()
 endif()
 
 if(VESTAMAR_TSAN)
