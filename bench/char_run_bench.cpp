@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "layout/copy/copy_sink.h"
+#include "layout/base/copy_sink.h"
 #include "layout/format/font_table.h"
 #include "layout/format/format.h"
 #include "layout/runs/char_run.h"

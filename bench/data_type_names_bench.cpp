@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/unicode/ustring.h"
-#include "layout/hvrutil/data_type_name_maps.h"
+#include "layout/references/data_type_name_maps.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "layout/article/kjv_article.h"
 #include "layout/article/para.h"
 #include "layout/article/para_list.h"
-#include "layout/hvrutil/parsed_references.h"
+#include "layout/title/parsed_references.h"
 #include "layout/runs/run.h"
 
 namespace {

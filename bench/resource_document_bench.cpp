@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "kjv_title_fixture.h"
-#include "layout/hvrutil/resource_document_builder.h"
+#include "layout/resource_document/resource_document_builder.h"
 #include "layout/title/title_fixture.h"
 #include "refs/system/bible_reference_data.h"
 

@@ -50,15 +50,43 @@ function(vestamar_internal_headers)
   set(VESTAMAR_INTERNAL_HEADERS ${VESTAMAR_INTERNAL_HEADERS} ${ARGN} CACHE INTERNAL "")
 endfunction()
 
+# vestamar_sub_floors(<area> <folders of sub-floor 0> <folders of sub-floor 1> ...)
+# The folders of an area in floors of their own, from the ground up; each
+# argument is one sub-floor, its folders separated by blanks. Inside the area
+# a folder includes only folders on lower sub-floors.
+set(VESTAMAR_SUB_FLOORS "" CACHE INTERNAL "")
+function(vestamar_sub_floors area)
+  set(entries ${VESTAMAR_SUB_FLOORS})
+  set(number 0)
+  foreach(floor IN LISTS ARGN)
+    separate_arguments(folders UNIX_COMMAND "${floor}")
+    foreach(folder IN LISTS folders)
+      list(APPEND entries "${area}/${folder}:${number}")
+    endforeach()
+    math(EXPR number "${number} + 1")
+  endforeach()
+  set(VESTAMAR_SUB_FLOORS ${entries} CACHE INTERNAL "")
+endfunction()
+
+# vestamar_sub_floor_upward_uses(<area>/<folder>/<file>><folder>...)
+# Includes that still reach up a sub-floor, each listed until it is undone.
+set(VESTAMAR_SUB_FLOOR_UPWARD_USES "" CACHE INTERNAL "")
+function(vestamar_sub_floor_upward_uses)
+  set(VESTAMAR_SUB_FLOOR_UPWARD_USES ${VESTAMAR_SUB_FLOOR_UPWARD_USES} ${ARGN} CACHE INTERNAL "")
+endfunction()
+
 # vestamar_floors_tests(<top area of the fixture writers>)
 # The check over the source tree, and its self-test over a tree with wrong
 # includes.
 function(vestamar_floors_tests support_top)
   list(JOIN VESTAMAR_FLOORS "|" floors)
   list(JOIN VESTAMAR_INTERNAL_HEADERS "|" internal)
+  list(JOIN VESTAMAR_SUB_FLOORS "|" sub_floors)
+  list(JOIN VESTAMAR_SUB_FLOOR_UPWARD_USES "|" upward_uses)
   add_test(NAME floors
     COMMAND ${CMAKE_COMMAND} "-DROOT=${PROJECT_SOURCE_DIR}" "-DFLOORS=${floors}"
             "-DINTERNAL=${internal}" "-DSUPPORT_TOP=${support_top}"
+            "-DSUB_FLOORS=${sub_floors}" "-DUPWARD_USES=${upward_uses}"
             -P "${PROJECT_SOURCE_DIR}/cmake/floors/check_floors.cmake")
   add_test(NAME floors_self_test
     COMMAND ${CMAKE_COMMAND} -P "${PROJECT_SOURCE_DIR}/cmake/floors/check_floors_self_test.cmake")

@@ -19,7 +19,7 @@
 #include "indexes/keys/index_keys.h"
 #include "indexes/position/position_lookup.h"
 #include "indexes/position/position_string.h"
-#include "resource/contents/contents_impl.h"
+#include "resource/contents/window_contents.h"
 #include "resource/contents/kardo_resource_contents_impl.h"
 #include "resource/names/text_units.h"
 #include "resource/search/approximate_find.h"

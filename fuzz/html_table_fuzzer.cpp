@@ -17,7 +17,7 @@
 #include "layout/article/html_table_para.h"
 #include "layout/article/margin_reference.h"
 #include "layout/article/para_list.h"
-#include "layout/copy/copy_sink.h"
+#include "layout/base/copy_sink.h"
 #include "layout/format/format.h"
 #include "layout/format/format_list.h"
 #include "layout/style/para_style.h"

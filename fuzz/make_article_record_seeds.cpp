@@ -13,7 +13,7 @@
 #include "../tests/layout/runs/run_fakes.h"
 #include "files/input/mem_file.h"
 #include "files/io/exceptions.h"
-#include "layout/runs/run_factory.h"
+#include "layout/article/run_factory.h"
 #include "support/article_record_writer.h"
 #include "support/byte_writer.h"
 #include "support/files.h"

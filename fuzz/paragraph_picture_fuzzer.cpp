@@ -15,7 +15,7 @@
 #include "layout/format/format_list.h"
 #include "layout/graphics/hgraph.h"
 #include "layout/graphics/hgraph_run.h"
-#include "layout/runs/run_factory.h"
+#include "layout/article/run_factory.h"
 #include "layout/style/para_style_table.h"
 #include "layout/winsys/dc.h"
 #include "layout/winsys/window_view.h"

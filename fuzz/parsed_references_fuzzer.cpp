@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "layout/hvrutil/parsed_references.h"
+#include "layout/title/parsed_references.h"
 #include "layout/title/title.h"
 #include "refs/system/bible_reference_data.h"
 

@@ -10,7 +10,7 @@
 
 #include "core/unicode/ustring.h"
 #include "resource/textrange/text_range_resource.h"
-#include "reswindow/textrange/kardo_resource_text_range.h"
+#include "reswindow/textrange/window_text_range.h"
 #include "text_range_form_input.h"
 
 namespace {

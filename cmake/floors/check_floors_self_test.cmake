@@ -7,7 +7,12 @@ include("${CMAKE_CURRENT_LIST_DIR}/floor_violations.cmake")
 set(floors platform:0 core:1 files:2 text:3 refs:4 diesel:4 resource:9 frontend:12 shell:13 reswindow:13
     searchui:13 app:14)
 set(internal text/langtable/table_state.h)
-vestamar_floor_violations("${CMAKE_CURRENT_LIST_DIR}/fixture" "${floors}" "${internal}" files found)
+# The fixture's resource area has sub-floors: base, then model and names, then
+# window; one upward use is listed.
+set(sub_floors resource/base:0 resource/model:1 resource/names:1 resource/window:2)
+set(upward_uses "resource/model/item.cpp>window")
+vestamar_floor_violations("${CMAKE_CURRENT_LIST_DIR}/fixture" "${floors}" "${internal}" files found
+                          "${sub_floors}" "${upward_uses}")
 
 set(toolkit "only .cpp files of platform/ui/gtk, platform/view/gtk, platform/web and webext include toolkit headers")
 set(expected
@@ -24,7 +29,10 @@ set(expected
   "src/platform/ui/window.h: platform uses gtk/gtk.h (${toolkit})"
   "src/reswindow/view.cpp: reswindow uses gdk/gdk.h (${toolkit})"
   "src/searchui/CMakeLists.txt: searchui links vestamar_ui_gtk (only app and the GUI tests link it)"
-  "src/webext/extension.cpp: webext uses resource/resource.h (the web extension uses platform only)")
+  "src/webext/extension.cpp: webext uses resource/resource.h (the web extension uses platform only)"
+  "src/resource/extras: folder has no sub-floor"
+  "src/resource/base/record.h: resource/base (sub-floor 0) uses resource/model/item.h (sub-floor 1)"
+  "src/resource/names/name.h: resource/names (sub-floor 1) uses resource/model/item.h (sub-floor 1)")
 
 set(missed ${expected})
 list(REMOVE_ITEM missed ${found})
@@ -41,8 +49,10 @@ execute_process(
   COMMAND "${CMAKE_COMMAND}" "-DROOT=${CMAKE_CURRENT_LIST_DIR}/fixture"
           "-DFLOORS=platform:0|core:1|files:2|text:3|refs:4|diesel:4|resource:9|frontend:12|shell:13|reswindow:13|searchui:13|app:14"
           "-DINTERNAL=text/langtable/table_state.h" -DSUPPORT_TOP=files
+          "-DSUB_FLOORS=resource/base:0|resource/model:1|resource/names:1|resource/window:2"
+          "-DUPWARD_USES=resource/model/item.cpp>window"
           -P "${CMAKE_CURRENT_LIST_DIR}/check_floors.cmake"
   RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE output)
-if(result EQUAL 0 OR NOT output MATCHES "14 place\\(s\\) break the floors")
+if(result EQUAL 0 OR NOT output MATCHES "17 place\\(s\\) break the floors")
   message(FATAL_ERROR "check_floors.cmake passed a tree with wrong includes:\n${output}")
 endif()

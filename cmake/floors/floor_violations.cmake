@@ -1,4 +1,5 @@
-# vestamar_floor_violations(<root> <floors> <internal> <support top> <out var>)
+# vestamar_floor_violations(<root> <floors> <internal> <support top> <out var>
+#                           [<sub-floors> [<upward uses>]])
 #
 # Lists every place under <root> that breaks the floors of the engine:
 # - a file in src/<A>/ that includes "<B>/..." (or <B/...>) where B is another
@@ -14,9 +15,16 @@
 #   backend library;
 # - a file in src/webext/ (the web-process extension, outside the floors) that
 #   includes or links any area but platform.
+# - inside an area with sub-floors, a file in src/<A>/<F>/ that includes
+#   "<A>/<G>/..." where G is another folder of A not on a lower sub-floor than
+#   F, unless <upward uses> lists "<A>/<F>/<file>><G>";
+# - a folder of an area with sub-floors that has no sub-floor.
 # <floors> is a list of "area:floor"; <internal> a list of include paths whose
-# first component is the owning area. Each result is one line of reason.
+# first component is the owning area; <sub-floors> a list of
+# "area/folder:sub-floor". Each result is one line of reason.
 function(vestamar_floor_violations root floors internal support_top out)
+  set(sub_floors "${ARGV5}")
+  set(upward_uses "${ARGV6}")
   # Toolkit headers stay in the .cpp files of these folders, so that no header
   # drags them into the compiles of the engine or the front end.
   set(toolkit_includes "^(gtk|gdk|atk|webkit2|webkit)/")
@@ -45,6 +53,25 @@ function(vestamar_floor_violations root floors internal support_top out)
     if(IS_DIRECTORY "${root}/src/${child}" AND NOT DEFINED floor_of_${child} AND NOT child STREQUAL "webext")
       list(APPEND violations "src/${child}: area has no floor")
     endif()
+  endforeach()
+
+  set(sub_floor_areas "")
+  foreach(entry IN LISTS sub_floors)
+    if(NOT entry MATCHES "^([a-z0-9_]+)/([a-z0-9_]+):([0-9]+)$")
+      message(FATAL_ERROR "sub-floor table entry \"${entry}\" is not area/folder:sub-floor")
+    endif()
+    set(sub_floor_of_${CMAKE_MATCH_1}__${CMAKE_MATCH_2} ${CMAKE_MATCH_3})
+    list(APPEND sub_floor_areas ${CMAKE_MATCH_1})
+  endforeach()
+  list(REMOVE_DUPLICATES sub_floor_areas)
+  foreach(area IN LISTS sub_floor_areas)
+    file(GLOB folders LIST_DIRECTORIES true RELATIVE "${root}/src/${area}" "${root}/src/${area}/*")
+    list(SORT folders)
+    foreach(folder IN LISTS folders)
+      if(IS_DIRECTORY "${root}/src/${area}/${folder}" AND NOT DEFINED sub_floor_of_${area}__${folder})
+        list(APPEND violations "src/${area}/${folder}: folder has no sub-floor")
+      endif()
+    endforeach()
   endforeach()
 
   file(GLOB_RECURSE sources RELATIVE "${root}"
@@ -100,6 +127,10 @@ function(vestamar_floor_violations root floors internal support_top out)
             list(APPEND used "${area}|${path}")
           endif()
         endif()
+        _vestamar_sub_floor_violation("${source}" "${path}" "${upward_uses}" violation)
+        if(violation)
+          list(APPEND violations "${violation}")
+        endif()
       endforeach()
     endif()
 
@@ -129,4 +160,31 @@ function(vestamar_floor_violations root floors internal support_top out)
     endforeach()
   endforeach()
   set(${out} "${violations}" PARENT_SCOPE)
+endfunction()
+
+# Sets <out> to the reason when <source> (src/<A>/<F>/...) includes <path>
+# (<A>/<G>/...) and G is not on a lower sub-floor of A than F; empty
+# otherwise. Reads the caller's sub_floor_of_<A>__<folder> variables.
+function(_vestamar_sub_floor_violation source path upward_uses out)
+  set(${out} "" PARENT_SCOPE)
+  if(NOT source MATCHES "^src/([^/]+)/([^/]+)/")
+    return()
+  endif()
+  set(area ${CMAKE_MATCH_1})
+  set(folder ${CMAKE_MATCH_2})
+  if(NOT DEFINED sub_floor_of_${area}__${folder} OR NOT path MATCHES "^${area}/([^/]+)/")
+    return()
+  endif()
+  set(target ${CMAKE_MATCH_1})
+  if(target STREQUAL folder OR NOT DEFINED sub_floor_of_${area}__${target})
+    return()
+  endif()
+  set(low ${sub_floor_of_${area}__${folder}})
+  set(high ${sub_floor_of_${area}__${target}})
+  string(REGEX REPLACE "^src/" "" file "${source}")
+  list(FIND upward_uses "${file}>${target}" listed)
+  if(high LESS low OR NOT listed EQUAL -1)
+    return()
+  endif()
+  set(${out} "${source}: ${area}/${folder} (sub-floor ${low}) uses ${path} (sub-floor ${high})" PARENT_SCOPE)
 endfunction()

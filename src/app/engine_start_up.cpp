@@ -5,7 +5,7 @@
 #include "app/internal_error.h"
 #include "core/log/log.h"
 #include "layout/format/special_fonts.h"
-#include "layout/hvrutil/data_type_name_maps.h"
+#include "layout/references/data_type_name_maps.h"
 #include "platform/folders.h"
 #include "refs/scr/scr_schemes.h"
 #include "refs/system/bible_reference_data.h"

@@ -20,7 +20,7 @@
 #include "core/xml/xml_dom.h"
 #include "layout/winsys/messages.h"
 #include "reswindow/display_services.h"
-#include "reswindow/textrange/kardo_resource_text_range_impl.h"
+#include "reswindow/textrange/window_text_ranges.h"
 #include "reswindow/textrange/text_range_display.h"
 
 class CFEdit;

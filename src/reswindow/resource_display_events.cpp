@@ -12,7 +12,7 @@
 #include "layout/display/fedit.h"
 #include "layout/display/point_info.h"
 #include "layout/hotspot/hot_spot.h"
-#include "layout/hvrutil/parsed_references.h"
+#include "layout/title/parsed_references.h"
 #include "layout/runs/run.h"
 #include "reswindow/resource_display.h"
 #include "text/tags/plane14.h"

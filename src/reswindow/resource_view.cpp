@@ -15,7 +15,7 @@
 #include "resource/window/window_resource.h"
 #include "reswindow/resource_controller.h"
 #include "reswindow/resource_display.h"
-#include "reswindow/textrange/kardo_resource_text_range.h"
+#include "reswindow/textrange/window_text_range.h"
 #include "text/tags/plane14.h"
 
 namespace reswindow {

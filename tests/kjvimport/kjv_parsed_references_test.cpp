@@ -16,7 +16,7 @@
 #include "layout/article/article.h"
 #include "layout/article/para.h"
 #include "layout/article/para_list.h"
-#include "layout/hvrutil/parsed_references.h"
+#include "layout/title/parsed_references.h"
 #include "layout/title/title.h"
 #include "real_kjv.h"
 #include "refs/system/bible_reference_data.h"

@@ -27,7 +27,7 @@
 #include "layout/title/title.h"
 #include "real_kjv.h"
 #include "refs/system/bible_reference_data.h"
-#include "resource/contents/contents_impl.h"
+#include "resource/contents/window_contents.h"
 #include "resource/contents/kardo_resource_contents_impl.h"
 #include "resource/driver/kardo_resource_driver.h"
 #include "resource/kardo/kardo_resource.h"

@@ -25,7 +25,7 @@
 #include "refs/system/bible_reference_data.h"
 #include "resource/stock/stock_indexes.h"
 #include "resource/window/window_resource.h"
-#include "reswindow/textrange/kardo_resource_text_range.h"
+#include "reswindow/textrange/window_text_range.h"
 #include "support/data_type_manager_double.h"
 #include "support/files.h"
 #include "support/temp_home.h"

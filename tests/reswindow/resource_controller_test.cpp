@@ -22,7 +22,7 @@
 #include "platform/view/cairo/cairo_host_view.h"
 #include "platform/view/clipboard.h"
 #include "reswindow/resource_display.h"
-#include "reswindow/textrange/kardo_resource_text_range.h"
+#include "reswindow/textrange/window_text_range.h"
 #include "shell/fake_windows.h"
 #include "shell/windows/window_registry.h"
 #include "support/captured_log.h"

@@ -19,8 +19,8 @@
 #include "layout/winsys/window_view.h"
 #include "platform/view/recording/recording_device.h"
 #include "platform/view/recording/recording_host_view.h"
-#include "reswindow/textrange/kardo_resource_text_range.h"
-#include "reswindow/textrange/kardo_resource_text_range_impl.h"
+#include "reswindow/textrange/window_text_range.h"
+#include "reswindow/textrange/window_text_ranges.h"
 #include "reswindow/textrange/text_range_display.h"
 
 namespace window_range_testing {

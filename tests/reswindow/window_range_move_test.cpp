@@ -13,7 +13,7 @@
 #include "indexes/test_scheme.h"
 #include "refs/system/bible_reference_data.h"
 #include "resource/navigation/reference_navigator.h"
-#include "reswindow/textrange/kardo_resource_text_range.h"
+#include "reswindow/textrange/window_text_range.h"
 #include "support/captured_log.h"
 
 namespace window_range_move_test {

@@ -13,7 +13,7 @@
 #include "../resource/textrange/range_title_fixture.h"
 #include "platform/view/device.h"
 #include "platform/view/recording/recording_device.h"
-#include "reswindow/textrange/kardo_resource_text_range.h"
+#include "reswindow/textrange/window_text_range.h"
 #include "support/article_record_writer.h"
 #include "support/picture_stream_writer.h"
 #include "support/title_file_writer.h"

@@ -11,7 +11,7 @@
 
 #include "../resource/textrange/range_title_fixture.h"
 #include "core/log/log.h"
-#include "layout/copy/copy_sink.h"
+#include "layout/base/copy_sink.h"
 #include "resource/textrange/text_output_format.h"
 #include "support/captured_log.h"
 #include "window_range_fixture.h"

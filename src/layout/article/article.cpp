@@ -5,7 +5,7 @@
 #include "files/input/read_values.h"
 #include "layout/article/para_list.h"
 #include "layout/runs/article_record_error.h"
-#include "layout/title/title_interface.h"
+#include "layout/base/title_interface.h"
 
 namespace {
 

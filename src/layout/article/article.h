@@ -24,7 +24,7 @@
 #include <string>
 
 #include "core/collections/object.h"
-#include "layout/title/article_anchors.h"
+#include "layout/base/article_anchors.h"
 
 class CFEdit;
 class CFormatList;

@@ -10,7 +10,7 @@
 #include "layout/article/clamp32.h"
 #include "layout/article/html_table_para.h"
 #include "layout/article/para_list.h"
-#include "layout/copy/copy_sink.h"
+#include "layout/base/copy_sink.h"
 
 using layout_article::Clamp32;
 

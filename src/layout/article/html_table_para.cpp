@@ -8,7 +8,7 @@
 #include "layout/article/clamp32.h"
 #include "layout/article/margin_reference.h"
 #include "layout/runs/article_record_error.h"
-#include "layout/title/title_interface.h"
+#include "layout/base/title_interface.h"
 
 using layout_article::Clamp32;
 

@@ -18,7 +18,7 @@
 #include "layout/format/format.h"
 #include "layout/format/format_list.h"
 #include "layout/format/font_object.h"
-#include "layout/hvrutil/parsed_references.h"
+#include "layout/title/parsed_references.h"
 #include "layout/interlinear/interlinear_data.h"
 #include "layout/interlinear/interlinear_run.h"
 #include "layout/references/data_type_reference.h"
@@ -28,7 +28,7 @@
 #include "layout/runs/tab_run.h"
 #include "layout/style/para_style.h"
 #include "layout/title/title.h"
-#include "layout/title/title_interface.h"
+#include "layout/base/title_interface.h"
 #include "refs/ref/ext_ref.h"
 #include "text/langtable/language_list.h"
 

@@ -8,7 +8,7 @@
 
 #include "layout/article/para_copy.h"
 #include "layout/article/table_para.h"
-#include "layout/copy/copy_sink.h"
+#include "layout/base/copy_sink.h"
 #include "layout/style/para_style.h"
 
 namespace {

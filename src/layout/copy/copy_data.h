@@ -24,7 +24,7 @@
 #include "layout/copy/copy_buffer.h"
 #include "layout/copy/copy_field_filter.h"
 #include "layout/copy/copy_interlinear_table.h"
-#include "layout/copy/copy_sink.h"
+#include "layout/base/copy_sink.h"
 #include "layout/format/rtf_table_sink.h"
 #include "refs/ref/ext_ref.h"
 

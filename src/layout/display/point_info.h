@@ -10,7 +10,7 @@
 #include <array>
 #include <cstdint>
 
-#include "layout/hvrutil/parsed_references.h"
+#include "layout/title/parsed_references.h"
 #include "layout/winsys/geometry.h"
 
 class CFEdit;

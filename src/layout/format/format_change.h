@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "layout/markup/markup_format.h"
+#include "layout/format/markup_format.h"
 #include "layout/winsys/color.h"
 #include "layout/winsys/gdi_objects.h"
 

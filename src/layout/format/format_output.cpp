@@ -4,11 +4,11 @@
 #include <string_view>
 #include <vector>
 
-#include "layout/copy/copy_sink.h"
+#include "layout/base/copy_sink.h"
 #include "layout/format/font_object.h"
 #include "layout/format/format.h"
 #include "layout/format/log_font.h"
-#include "layout/title/title_interface.h"
+#include "layout/base/title_interface.h"
 #include "platform/user_defaults.h"
 #include "text/fontmaps/unicode_font_map.h"
 #include "text/langtable/language_list.h"

@@ -3,7 +3,7 @@
 // styles register their colours through the same colour table.
 #pragma once
 
-#include "layout/copy/color_table.h"
+#include "layout/base/color_table.h"
 
 class RtfTableSink : public IColorTable {
  public:

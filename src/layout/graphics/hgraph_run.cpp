@@ -5,13 +5,13 @@
 #include <strings.h>
 
 #include "files/input/read_values.h"
-#include "layout/copy/copy_sink.h"
+#include "layout/base/copy_sink.h"
 #include "layout/format/format_list.h"
 #include "layout/graphics/hgraph.h"
 #include "layout/graphics/picture_bag.h"
 #include "layout/winsys/graphic.h"
-#include "layout/title/title_interface.h"
-#include "layout/title/title_pictures.h"
+#include "layout/base/title_interface.h"
+#include "layout/base/title_pictures.h"
 #include "layout/winsys/dc.h"
 
 namespace {

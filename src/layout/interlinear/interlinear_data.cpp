@@ -7,7 +7,7 @@
 #include "layout/format/format.h"
 #include "layout/format/format_list.h"
 #include "layout/format/log_font.h"
-#include "layout/title/title_interface.h"
+#include "layout/base/title_interface.h"
 #include "text/langtable/language.h"
 
 namespace {

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "layout/copy/copy_sink.h"
+#include "layout/base/copy_sink.h"
 #include "layout/format/font_object.h"
 #include "layout/format/format.h"
 #include "layout/format/format_list.h"
 #include "layout/hotspot/hot_spot.h"
 #include "layout/interlinear/interlinear_data.h"
 #include "layout/runs/char_run.h"
-#include "layout/title/title_interface.h"
+#include "layout/base/title_interface.h"
 #include "layout/winsys/dc.h"
 #include "text/lstring/lstring.h"
 

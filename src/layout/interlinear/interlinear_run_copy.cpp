@@ -2,7 +2,7 @@
 // table in HTML, else one line.
 #include <algorithm>
 
-#include "layout/copy/copy_sink.h"
+#include "layout/base/copy_sink.h"
 #include "layout/interlinear/interlinear_data.h"
 #include "layout/interlinear/interlinear_run.h"
 

@@ -7,8 +7,8 @@
 #include "layout/interlinear/interlinear_run.h"
 #include "layout/runs/article_record_error.h"
 #include "layout/runs/char_run.h"
-#include "layout/runs/run_factory.h"
-#include "layout/title/title_interface.h"
+#include "layout/article/run_factory.h"
+#include "layout/base/title_interface.h"
 #include "text/lstring/lstring.h"
 
 namespace {

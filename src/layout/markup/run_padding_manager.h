@@ -10,7 +10,7 @@
 #include <memory>
 #include <set>
 
-#include "layout/markup/markup_format.h"
+#include "layout/format/markup_format.h"
 
 class CDC;
 class CRun;

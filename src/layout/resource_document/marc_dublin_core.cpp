@@ -11,7 +11,7 @@
 #include "core/log/loglib.h"
 #include "core/unicode/utf8.h"
 #include "core/utility/string_similarity.h"
-#include "layout/hvrutil/resource_document_values.h"
+#include "layout/resource_document/resource_document_values.h"
 #include "layout/resource_document/qel_resource_document.h"
 #include "layout/title/title.h"
 

@@ -11,7 +11,7 @@
 #include "layout/format/font_object.h"
 #include "layout/format/format.h"
 #include "layout/format/format_list.h"
-#include "layout/title/title_interface.h"
+#include "layout/base/title_interface.h"
 #include "text/langtable/language.h"
 #include "text/langtable/tables.h"
 

@@ -6,7 +6,7 @@
 #include "core/log/log.h"
 #include "core/log/loglib.h"
 #include "core/unicode/ustring.h"
-#include "layout/copy/copy_sink.h"
+#include "layout/base/copy_sink.h"
 #include "layout/format/font_object.h"
 #include "layout/format/format.h"
 #include "layout/format/log_font.h"

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "files/input/read_values.h"
-#include "layout/copy/copy_sink.h"
+#include "layout/base/copy_sink.h"
 #include "layout/references/data_type_reference.h"
-#include "layout/title/title_interface.h"
+#include "layout/base/title_interface.h"
 #include "refs/ref/ext_ref.h"
 
 CDataTypeRun::CDataTypeRun() { Reset(); }

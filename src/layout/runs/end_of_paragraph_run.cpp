@@ -1,6 +1,6 @@
 #include "layout/runs/end_of_paragraph_run.h"
 
-#include "layout/copy/copy_sink.h"
+#include "layout/base/copy_sink.h"
 
 void CEndOfParagraphRun::Copy(ICopySink& sink, std::int32_t start, std::int32_t) {
   if (start != 0 || !IsCopied(sink, true)) return;

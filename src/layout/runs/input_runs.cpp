@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "files/input/read_values.h"
-#include "layout/copy/copy_sink.h"
+#include "layout/base/copy_sink.h"
 #include "layout/format/font_object.h"
 #include "layout/format/format.h"
 #include "layout/format/format_list.h"

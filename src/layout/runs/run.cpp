@@ -1,6 +1,6 @@
 #include "layout/runs/run.h"
 
-#include "layout/copy/copy_sink.h"
+#include "layout/base/copy_sink.h"
 #include "layout/hotspot/hot_spot.h"
 #include "layout/runs/run_visitor.h"
 

@@ -1,7 +1,7 @@
 #include "layout/runs/tab_run.h"
 
 #include "files/input/read_values.h"
-#include "layout/copy/copy_sink.h"
+#include "layout/base/copy_sink.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "layout/copy/color_table.h"
-#include "layout/copy/copy_sink.h"
+#include "layout/base/color_table.h"
+#include "layout/base/copy_sink.h"
 #include "layout/style/para_style.h"
 
 namespace {

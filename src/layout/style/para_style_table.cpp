@@ -1,7 +1,7 @@
 #include "layout/style/para_style_table.h"
 
 #include "files/input/read_values.h"
-#include "layout/copy/color_table.h"
+#include "layout/base/color_table.h"
 
 namespace {
 

@@ -22,10 +22,10 @@
 #include "core/unicode/ustring.h"
 #include "layout/article/article.h"
 #include "layout/article/article_cache.h"
-#include "layout/title/article_anchors.h"
+#include "layout/base/article_anchors.h"
 #include "layout/title/buffered_graphic.h"
-#include "layout/title/title_interface.h"
-#include "layout/title/title_pictures.h"
+#include "layout/base/title_interface.h"
+#include "layout/base/title_pictures.h"
 #include "text/mlstring/mlstring.h"
 
 class CFEdit;

@@ -1,4 +1,4 @@
-#include "layout/hvrutil/data_type_style.h"
+#include "layout/title/data_type_style.h"
 #include "layout/title/title.h"
 
 CFormat* CTitle::ApplyDataTypeStyle(CFormat* format, const CRun& run) {

@@ -6,7 +6,7 @@
 #include "layout/format/format.h"
 #include "layout/format/format_list.h"
 #include "layout/format/log_font.h"
-#include "layout/hvrutil/data_type_name_maps.h"
+#include "layout/references/data_type_name_maps.h"
 #include "layout/title/title.h"
 
 namespace {

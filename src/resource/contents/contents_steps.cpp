@@ -2,7 +2,7 @@
 
 #include "indexes/article/article_index.h"
 #include "indexes/book/bk_index.h"
-#include "layout/hvrutil/resource_identity.h"
+#include "layout/title/resource_identity.h"
 #include "layout/title/title.h"
 
 namespace contents {

@@ -12,7 +12,7 @@
 #include "core/log/loglib.h"
 #include "core/unicode/utf8.h"
 #include "indexes/position/position_lookup.h"
-#include "layout/hvrutil/data_type_name_maps.h"
+#include "layout/references/data_type_name_maps.h"
 #include "layout/title/title.h"
 #include "resource/kardo/kardo_resource.h"
 #include "resource/kardo/reference_for_position.h"

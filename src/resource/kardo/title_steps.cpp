@@ -4,7 +4,7 @@
 #include "indexes/article/article_index.h"
 #include "indexes/book/bk_index.h"
 #include "indexes/position/position_lookup.h"
-#include "layout/hvrutil/data_type_name_maps.h"
+#include "layout/references/data_type_name_maps.h"
 #include "layout/title/title.h"
 #include "resource/contents/contents_headers.h"
 #include "resource/navigation/reference_navigator.h"

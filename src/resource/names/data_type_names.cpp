@@ -4,7 +4,7 @@
 
 #include "core/unicode/wide_text.h"
 #include "datatypes/stock/string_reference_text.h"
-#include "layout/hvrutil/data_type_name_maps.h"
+#include "layout/references/data_type_name_maps.h"
 
 namespace ResUtil {
 namespace {

@@ -1,7 +1,7 @@
 // The output formats of a text range's text: one of the fixed format names
 // (any case; empty or null is "plain"), or an option string of name=value
 // pairs whose unnamed value is "text" or "rich-text". A format decides the
-// clipboard writer's flags (layout/copy/copy_sink.h), its field filter and
+// clipboard writer's flags (layout/base/copy_sink.h), its field filter and
 // the texts around inline notes.
 //
 //   option        values (exact case)               adds

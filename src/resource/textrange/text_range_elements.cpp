@@ -19,7 +19,7 @@
 #include "layout/article/article.h"
 #include "layout/article/para_list.h"
 #include "layout/article/range_functor.h"
-#include "layout/hvrutil/parsed_references.h"
+#include "layout/title/parsed_references.h"
 #include "layout/runs/run.h"
 #include "layout/title/title.h"
 #include "resource/textrange/kardo_resource_text_range.h"

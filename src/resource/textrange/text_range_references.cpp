@@ -10,7 +10,7 @@
 #include "core/com/check.h"
 #include "core/log/loglib.h"
 #include "core/util/describe_thrown.h"
-#include "layout/hvrutil/data_type_name_maps.h"
+#include "layout/references/data_type_name_maps.h"
 #include "refs/scr/ext_scr_range.h"
 #include "resource/names/data_type_names.h"
 #include "resource/navigation/reference_navigator.h"

@@ -3,7 +3,7 @@
 #include "core/collections/name_value_map.h"
 #include "core/params/parameter_text.h"
 #include "indexes/position/position_string.h"
-#include "layout/hvrutil/data_type_name_maps.h"
+#include "layout/references/data_type_name_maps.h"
 #include "layout/title/title.h"
 #include "resource/names/data_type_names.h"
 #include "resource/textrange/kardo_resource_text_range.h"

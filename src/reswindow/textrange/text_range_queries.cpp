@@ -12,7 +12,7 @@
 #include "layout/graphics/hgraph_run.h"
 #include "layout/runs/run.h"
 #include "layout/winsys/graphic.h"
-#include "reswindow/textrange/kardo_resource_text_range.h"
+#include "reswindow/textrange/window_text_range.h"
 
 namespace {
 

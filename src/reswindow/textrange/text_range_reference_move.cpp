@@ -14,7 +14,7 @@
 #include "resource/navigation/reference_navigator.h"
 #include "resource/stock/stock_data_types.h"
 #include "resource/textrange/text_range_units.h"
-#include "reswindow/textrange/kardo_resource_text_range.h"
+#include "reswindow/textrange/window_text_range.h"
 
 namespace {
 

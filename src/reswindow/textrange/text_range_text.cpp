@@ -12,7 +12,7 @@
 #include "layout/copy/copy_data.h"
 #include "resource/textrange/text_output_format.h"
 #include "resource/window/window_resource.h"
-#include "reswindow/textrange/kardo_resource_text_range.h"
+#include "reswindow/textrange/window_text_range.h"
 #include "searchindex/article_offset_range.h"
 
 namespace {

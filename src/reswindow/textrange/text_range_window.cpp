@@ -8,7 +8,7 @@
 #include "layout/article/para_list.h"
 #include "layout/display/fedit.h"
 #include "layout/title/title.h"
-#include "reswindow/textrange/kardo_resource_text_range.h"
+#include "reswindow/textrange/window_text_range.h"
 #include "reswindow/textrange/text_range_display.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "core/unicode/utf8.h"
 #include "core/unicode/wide_text.h"
 #include "indexes/book/bk_index.h"
-#include "layout/title/title_interface.h"
+#include "layout/base/title_interface.h"
 #include "search/results/term_list_results.h"
 #include "search/textquery/operand_text.h"
 #include "searchindex/query/query_term_record.h"

@@ -13,7 +13,7 @@
 #include "article_fixture.h"
 #include "fixed_runs.h"
 #include "layout/article/mini_para_list.h"
-#include "layout/copy/color_table.h"
+#include "layout/base/color_table.h"
 #include "layout/style/para_style.h"
 #include "support/captured_log.h"
 

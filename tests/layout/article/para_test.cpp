@@ -8,7 +8,7 @@
 #include "article_fixture.h"
 #include "core/log/log.h"
 #include "files/io/exceptions.h"
-#include "layout/markup/markup_format.h"
+#include "layout/format/markup_format.h"
 #include "layout/runs/end_of_paragraph_run.h"
 #include "layout/style/para_style.h"
 #include "support/captured_log.h"

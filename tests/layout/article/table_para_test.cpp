@@ -19,7 +19,7 @@
 #include "layout/article/mini_para_list.h"
 #include "layout/article/range_functor.h"
 #include "layout/article/table_para.h"
-#include "layout/copy/copy_sink.h"
+#include "layout/base/copy_sink.h"
 #include "layout/format/log_font.h"
 #include "layout/runs/article_record_error.h"
 #include "layout/winsys/dc.h"

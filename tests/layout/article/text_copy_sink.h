@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "core/unicode/utf8.h"
-#include "layout/copy/copy_sink.h"
+#include "layout/base/copy_sink.h"
 #include "refs/ref/ext_ref.h"
 
 namespace layout_testing {

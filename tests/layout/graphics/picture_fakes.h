@@ -13,9 +13,9 @@
 #include <strings.h>
 
 #include "../runs/run_fakes.h"
-#include "layout/copy/color_table.h"
+#include "layout/base/color_table.h"
 #include "layout/graphics/hgraph.h"
-#include "layout/title/title_pictures.h"
+#include "layout/base/title_pictures.h"
 #include "platform/view/recording/recording_device.h"
 
 namespace layout_testing {

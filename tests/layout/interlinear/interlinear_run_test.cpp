@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "files/io/exceptions.h"
-#include "layout/copy/copy_sink.h"
+#include "layout/base/copy_sink.h"
 #include "layout/format/font_object.h"
 #include "layout/format/format_list.h"
 #include "layout/hotspot/hot_spot.h"

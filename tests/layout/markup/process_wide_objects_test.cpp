@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "layout/hotspot/hot_spot.h"
-#include "layout/markup/markup_format.h"
+#include "layout/format/markup_format.h"
 #include "layout/runs/run.h"
 
 namespace processwide {

@@ -13,7 +13,7 @@
 
 #include "../format/format_fixture.h"
 #include "../format/language_list_once.h"
-#include "../hvrutil/described_title_fixture.h"
+#include "../title/described_title_fixture.h"
 #include "core/xml/xml_dom.h"
 
 namespace resource_document_testing {

@@ -11,7 +11,7 @@
 #include "core/utility/string_similarity.h"
 #include "described_titles.h"
 #include "fake_metadata_converter.h"
-#include "layout/hvrutil/resource_document_builder.h"
+#include "layout/resource_document/resource_document_builder.h"
 #include "layout/resource_document/qel_resource_document.h"
 
 namespace marc_dublin_core_test {

@@ -14,7 +14,7 @@
 #include "../title/title_fixture.h"
 #include "described_titles.h"
 #include "kjvimport/kjv_title.h"
-#include "layout/hvrutil/resource_document_builder.h"
+#include "layout/resource_document/resource_document_builder.h"
 #include "refs/system/bible_reference_data.h"
 #include "support/files.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "files/io/exceptions.h"
-#include "layout/copy/copy_sink.h"
+#include "layout/base/copy_sink.h"
 #include "layout/format/format_list.h"
 #include "layout/format/language_list_once.h"
 #include "layout/format/log_font.h"

@@ -6,10 +6,10 @@
 
 #include "files/input/mem_file.h"
 #include "files/io/exceptions.h"
-#include "layout/copy/copy_sink.h"
+#include "layout/base/copy_sink.h"
 #include "layout/format/format_list.h"
 #include "layout/runs/input_runs.h"
-#include "layout/runs/run_factory.h"
+#include "layout/article/run_factory.h"
 #include "layout/runs/run_fakes.h"
 #include "layout/winsys/dc.h"
 #include "layout/winsys/window_view.h"

@@ -7,7 +7,7 @@
 
 #include "core/log/assertion.h"
 #include "core/unicode/utf8.h"
-#include "layout/hvrutil/parsed_references.h"
+#include "layout/title/parsed_references.h"
 #include "indexes/book_fixture.h"
 #include "layout/references/data_type_reference.h"
 #include "layout/runs/run_fakes.h"

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "indexes/book/bk_index.h"
-#include "layout/copy/copy_sink.h"
+#include "layout/base/copy_sink.h"
 #include "layout/interlinear/interlinear_data.h"
-#include "layout/title/title_interface.h"
+#include "layout/base/title_interface.h"
 #include "refs/ref/ext_ref.h"
 
 namespace layout_testing {

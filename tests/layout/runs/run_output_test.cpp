@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "layout/copy/copy_sink.h"
+#include "layout/base/copy_sink.h"
 #include "layout/hotspot/hot_spot.h"
 #include "layout/runs/document_level_run.h"
 #include "layout/runs/embedded_runs.h"

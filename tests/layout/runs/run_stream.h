@@ -7,7 +7,7 @@
 
 #include "files/input/mem_file.h"
 #include "layout/runs/run.h"
-#include "layout/runs/run_factory.h"
+#include "layout/article/run_factory.h"
 
 namespace layout_testing {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/util/runtime_error.h"
-#include "resource/contents/contents_impl.h"
+#include "resource/contents/window_contents.h"
 #include "resource/contents/kardo_resource_contents_impl.h"
 #include "resource/contents/outline_fixture.h"
 

@@ -12,7 +12,7 @@
 
 #include "core/log/assertion.h"
 #include "indexes/book/title_book.h"
-#include "resource/contents/contents_impl.h"
+#include "resource/contents/window_contents.h"
 #include "resource/contents/kardo_resource_contents_impl.h"
 
 namespace resource::testing {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "indexes/position/position_string.h"
-#include "resource/contents/contents_impl.h"
+#include "resource/contents/window_contents.h"
 #include "resource/contents/outline_fixture.h"
 #include "resource/contents/table_faces.h"
 #include "text/tags/plane14.h"

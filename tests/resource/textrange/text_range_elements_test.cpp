@@ -14,7 +14,7 @@
 #include "kjv_chapter_title.h"
 #include "layout/article/range_functor.h"
 #include "layout/runs/run.h"
-#include "layout/title/article_anchors.h"
+#include "layout/base/article_anchors.h"
 #include "resource/textrange/kardo_resource_text_range.h"
 
 namespace text_range_elements_test {

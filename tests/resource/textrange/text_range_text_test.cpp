@@ -12,7 +12,7 @@
 
 #include "core/com/wide_str.h"
 #include "core/log/assertion.h"
-#include "layout/copy/copy_sink.h"
+#include "layout/base/copy_sink.h"
 #include "layout/title/title.h"
 #include "range_title_fixture.h"
 #include "resource/textrange/kardo_resource_text_range.h"
