@@ -20,6 +20,7 @@
 #include "platform/view/gtk/gtk_host_view.h"
 #include "reswindow/resource_display.h"
 #include "reswindow/resource_toolbar.h"
+#include "reswindow/resource_view.h"
 #include "support/files.h"
 #include "swordimport/sample_import.h"
 #include "swordimport/sample_metadata.h"
