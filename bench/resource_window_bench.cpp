@@ -10,47 +10,19 @@
 #include <memory>
 #include <string>
 
+#include "bench_window.h"
 #include "kjvimport/kjv_resource.h"
-#include "platform/notification_center.h"
-#include "platform/ui/fake/fake_toolkit.h"
-#include "platform/user_defaults.h"
-#include "platform/view/cairo/cairo_device.h"
-#include "platform/view/cairo/cairo_host_view.h"
-#include "platform/view/device.h"
 #include "refs/system/bible_reference_data.h"
-#include "resource/stock/stock_indexes.h"
-#include "resource/window/window_resource.h"
-#include "reswindow/resource_controller.h"
-#include "reswindow/resource_view.h"
-#include "support/data_type_manager_double.h"
 #include "support/temp_home.h"
 
 namespace {
 
-platform::CairoDevice& WindowBenchDevice() {
-  static platform::CairoDevice* device = new platform::CairoDevice([] {
-    platform::CairoDevice::Settings settings;
-    settings.fontConfigFile = VESTAMAR_BENCH_DATA_DIR "/fonts/fonts.conf";
-    return settings;
-  }());
-  return *device;
+using bench_window::PaintMarked;
+
+std::string StockExcerptMetadata() {
+  return "<qel-resource><manifest><search-index version=\"" +
+         std::to_string(vestamar::kjvimport::kStockSearchIndexVersion) + "\"/></manifest></qel-resource>";
 }
-
-class ExcerptRecord final : public resource_window::InstalledResource, public resource_window::ResourceManager {
- public:
-  ExcerptRecord() {
-    std::string xml = "<qel-resource><manifest><search-index version=\"" +
-                      std::to_string(vestamar::kjvimport::kStockSearchIndexVersion) +
-                      "\"/></manifest></qel-resource>";
-    document_ = XmlDom::ParseXmlMemory(xml.data(), static_cast<int>(xml.size()), 1);
-  }
-  std::string version() const override { return "2024-01-01T00:00:00Z"; }
-  const XmlDom::XmlDocument* metadataDocument() const override { return &document_; }
-  const resource_window::InstalledResource* resourceForResourceID(const std::string&) override { return this; }
-
- private:
-  XmlDom::XmlDocument document_;
-};
 
 struct WindowBench {
   WindowBench() {
@@ -61,47 +33,12 @@ struct WindowBench {
     vestamar::kjvimport::ImportKjvResource(osis, file, vestamar::kjvimport::ResourceVariant::kStock);
   }
 
-  std::shared_ptr<reswindow::VResourceController> Loaded() {
-    reswindow::ResourceControllerServices services;
-    services.toolkit = &toolkit;
-    services.defaults = &defaults;
-    services.notifications = &center;
-    services.frameRectForWindow = [](int) { return platform::ViewRect{0, 0, 600, 400}; };
-    services.resourceServices = [this] {
-      CKardoResourceServices resource;
-      resource.resources = &record;
-      resource.usableDataTypes = []() -> IUnknown* { return nullptr; };
-      return resource;
-    };
-    services.prepareResource = [this](::CKardoResource& resource) {
-      if (ResUtil::CStockIndex* index = resource.stockIndexes().GetIndex(0))
-        index->SetDataTypeManager(SearchUtil::CDataTypeManagerLink(&dataTypes));
-    };
-    auto controller = std::make_shared<reswindow::VResourceController>(std::move(services));
-    controller->setResourceID(vestamar::kjvimport::kKjvResourceId);
-    controller->loadUI();
-    return controller;
-  }
+  std::shared_ptr<reswindow::VResourceController> Loaded() { return services.Loaded(vestamar::kjvimport::kKjvResourceId); }
 
   vestamar::test::TempHome home;
   std::filesystem::path file;
-  platform::DeviceInstallation installation{WindowBenchDevice()};
-  platform::ui::FakeToolkit toolkit{&WindowBenchDevice()};
-  platform::UserDefaults defaults{home.root() / "defaults.plist"};
-  platform::NotificationCenter center;
-  ExcerptRecord record;
-  vestamar::test::DataTypeManagerDouble dataTypes;
+  bench_window::WindowServices services{home.root(), StockExcerptMetadata()};
 };
-
-// Paints what the view has marked, as the toolkit's draw handler does.
-void PaintMarked(platform::HostView& host) {
-  if (!host.needsDisplay()) return;
-  const platform::ViewRect rect = host.needsDisplayAll() ? platform::ViewRect{0, 0, host.frame().width,
-                                                                              host.frame().height}
-                                                         : host.dirtyRect();
-  host.clearNeedsDisplay();
-  host.eventSink()->draw(rect);
-}
 
 void BM_ResourceWindowOpenToFirstPaint(benchmark::State& state) {
   WindowBench bench;

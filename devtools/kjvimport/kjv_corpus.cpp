@@ -38,7 +38,7 @@ std::u16string LemmaWord(char testament, std::uint32_t number) {
   return Wide(std::string(1, testament) + digits);
 }
 
-ixbuild::Corpus MakeCorpus(const BibleText& text) {
+ixbuild::Corpus MakeCorpus(const BibleText& text, bool verseLabels) {
   ixbuild::Corpus corpus;
   corpus.dataTypes = {{kBibleDataType, ixbuild::DataTypeIndexKind::kRanges, true},
                       {kHebrewStrongsDataType, ixbuild::DataTypeIndexKind::kPoints, false},
@@ -46,6 +46,8 @@ ixbuild::Corpus MakeCorpus(const BibleText& text) {
   const std::u16string language = Wide(text.language);
   std::uint32_t bookIndex = 0;
   const Verse* previous = nullptr;
+  // Per article, the spans of its verse numbers.
+  std::vector<std::vector<ixbuild::TextSpan>> labels;
   for (const Verse& verse : text.verses) {
     const bool newBook = previous == nullptr || verse.book != previous->book;
     if (newBook || verse.chapter != previous->chapter) {
@@ -59,16 +61,24 @@ ixbuild::Corpus MakeCorpus(const BibleText& text) {
     }
     ixbuild::Article& article = corpus.articles.back();
     article.text.push_back(kVerseSeparator);
+    const auto paragraph = static_cast<std::uint32_t>(article.text.size());
+    if (verseLabels) {
+      const std::u16string label = VerseLabel(verse);
+      labels.resize(corpus.articles.size());
+      labels.back().push_back({paragraph, static_cast<std::uint32_t>(label.size())});
+      article.text += label;
+    }
     const auto start = static_cast<std::uint32_t>(article.text.size());
     article.text += verse.text;
 
     ixbuild::Unit& unit = article.units.emplace_back();
     unit.id = Wide(verse.osisId);
-    unit.span = {start, static_cast<std::uint32_t>(verse.text.size())};
-    // A verse without text (one a version leaves out, keeping its number)
-    // stands over its paragraph's end mark, as the title's book index puts
-    // it: the separator before the next verse, or one added at the end.
-    if (verse.text.empty()) {
+    unit.span = {paragraph, static_cast<std::uint32_t>(article.text.size()) - paragraph};
+    // A verse without text or number (one a version leaves out, keeping its
+    // number) stands over its paragraph's end mark, as the title's book
+    // index puts it: the separator before the next verse, or one added at
+    // the end.
+    if (unit.span.length == 0) {
       unit.span.length = 1;
       const bool lastOfArticle = &verse == &text.verses.back() || (&verse + 1)->book != verse.book ||
                                  (&verse + 1)->chapter != verse.chapter;
@@ -105,10 +115,18 @@ ixbuild::Corpus MakeCorpus(const BibleText& text) {
     for (ixbuild::TaggedWord& lemma : lemmas) article.taggedWords.push_back(std::move(lemma));
     previous = &verse;
   }
-  for (ixbuild::Article& article : corpus.articles) {
+  for (std::size_t at = 0; at < corpus.articles.size(); ++at) {
+    ixbuild::Article& article = corpus.articles[at];
     article.words = ixbuild::FindWords(article.text, article.language);
     const std::uint32_t firstVerse = article.units.front().span.start;
     std::erase_if(article.words, [&](const ixbuild::TextSpan& word) { return word.start < firstVerse; });
+    // Verse numbers are no words of the text.
+    if (at >= labels.size()) continue;
+    std::erase_if(article.words, [&](const ixbuild::TextSpan& word) {
+      return std::any_of(labels[at].begin(), labels[at].end(), [&](const ixbuild::TextSpan& label) {
+        return word.start >= label.start && word.start < label.end();
+      });
+    });
   }
   return corpus;
 }

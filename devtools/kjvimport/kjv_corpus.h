@@ -23,6 +23,8 @@ inline constexpr char16_t kVerseSeparator = u'\n';
 // The lemma word of a Strong's number: "H0430", "G0025" (at least 4 digits).
 std::u16string LemmaWord(char testament, std::uint32_t number);
 
-ixbuild::Corpus MakeCorpus(const BibleText& text);
+// With `verseLabels` each verse opens with its number (`VerseLabel`), as
+// the title writes it; the number is in the unit's span and holds no word.
+ixbuild::Corpus MakeCorpus(const BibleText& text, bool verseLabels = false);
 
 }  // namespace vestamar::kjvimport

@@ -54,7 +54,7 @@ std::vector<std::uint8_t> MakeBibleResource(const BibleText& text, const KjvTitl
   writer.searchIndexName = kSearchIndexEntryName;
   writer.contentData = std::move(title.title);
   writer.indexData = std::move(title.index);
-  writer.searchIndexData = ixbuild::BuildIndex(MakeCorpus(text), build);
+  writer.searchIndexData = ixbuild::BuildIndex(MakeCorpus(text, titleOptions.verseLabels), build);
   writer.metadataXml(metadata);
   return writer.build();
 }

@@ -25,8 +25,18 @@ using test::ByteWriter;
 // Bits of the title's field list ("jesus" is its first name).
 constexpr std::uint32_t kJesusFieldBit = 0x1;
 constexpr std::uint16_t kBibleReferenceMark = 2;
-// Option word: navigated by Bible reference, Scripture text.
+// Option word: navigated by Bible reference, Scripture text; continuous
+// text for a reader's Bible.
 constexpr std::uint32_t kKjvOptions = 0x2 | 0x8;
+constexpr std::uint32_t kContinuousText = 0x1;
+// Run flag of the verses' own text.
+constexpr std::uint16_t kBibleTextRun = 0x8000;
+// The formats of a title with verse labels: the text's, and the verse
+// number's (superscript, navy).
+constexpr std::uint16_t kTextFormat = 0;
+constexpr std::uint16_t kVerseLabelFormat = 1;
+constexpr std::uint32_t kSuperscript = 0x1;
+constexpr std::uint32_t kNavy = 0x1000;
 // Title flags: articles numbered from 0.
 constexpr std::uint32_t kNumberedFromZero = 0x40;
 
@@ -39,7 +49,27 @@ std::uint16_t paragraphLength(std::size_t positions, const Verse& verse) {
   return static_cast<std::uint16_t>(positions);
 }
 
-test::ParagraphSpec verseParagraph(const Verse& verse) {
+// The number that opens a verse, in the verse-number format.
+std::vector<std::uint8_t> verseLabelRun(const Verse& verse) {
+  test::TextRunSpec run;
+  run.text = VerseLabel(verse);
+  run.format = kVerseLabelFormat;
+  ByteWriter w;
+  test::writeTextRun(w, run);
+  return w.take();
+}
+
+test::TtblFields labelledFormats() {
+  test::TtblFields formats;
+  test::FormatRecordFields text;
+  formats.formats.push_back(text);
+  test::FormatRecordFields label = text;
+  label.flags = kSuperscript | kNavy;
+  formats.formats.push_back(label);
+  return formats;
+}
+
+test::ParagraphSpec verseParagraph(const Verse& verse, bool labelled) {
   test::ParagraphSpec para;
   {
     ByteWriter w;
@@ -47,6 +77,8 @@ test::ParagraphSpec verseParagraph(const Verse& verse) {
                         bookOf(verse) + " " + std::to_string(verse.chapter) + ":" + std::to_string(verse.verse));
     para.runs.push_back(w.take());
   }
+  const std::size_t labelLength = labelled ? VerseLabel(verse).size() : 0;
+  if (labelled) para.runs.push_back(verseLabelRun(verse));
   const auto size = static_cast<std::uint32_t>(verse.text.size());
   std::set<std::uint32_t> cuts{0, size};
   for (const StrongsSpan& span : verse.strongs) {
@@ -64,6 +96,8 @@ test::ParagraphSpec verseParagraph(const Verse& verse) {
     test::TextRunSpec run;
     run.type = test::kFieldTextRunType;
     run.text = verse.text.substr(start, end - start);
+    run.format = kTextFormat;
+    if (labelled) run.header.flags |= kBibleTextRun;
     for (const StrongsSpan& span : verse.strongs) {
       if (span.offset <= start && end <= span.offset + span.length) {
         run.header.link = StrongsFieldCode(span.testament, span.number, inlineForm);
@@ -77,14 +111,15 @@ test::ParagraphSpec verseParagraph(const Verse& verse) {
     test::writeTextRun(w, run);
     para.runs.push_back(w.take());
   }
-  para.length = paragraphLength(verse.text.size() + 1, verse);
+  para.length = paragraphLength(labelLength + verse.text.size() + 1, verse);
   return para;
 }
 
 std::vector<std::uint8_t> chapterArticle(std::vector<const Verse*>::const_iterator first,
-                                         std::vector<const Verse*>::const_iterator last, const std::u16string& name) {
+                                         std::vector<const Verse*>::const_iterator last, const std::u16string& name,
+                                         const KjvTitleOptions& options) {
+  const bool labelled = options.verseLabels;
   test::ArticleSpec article;
-  test::ParaListSpec header;
   test::ParagraphSpec title;
   test::TextRunSpec heading;
   heading.text = name;
@@ -92,12 +127,21 @@ std::vector<std::uint8_t> chapterArticle(std::vector<const Verse*>::const_iterat
   test::writeTextRun(w, heading);
   title.runs.push_back(w.take());
   title.length = static_cast<std::uint16_t>(heading.text.size() + 1);
-  header.entries.push_back(test::paragraphEntry(title));
-  header.totalLength = title.length;
-  article.header = header;
   test::ParaListSpec body;
+  if (options.continuous) {
+    // Text that flows on from chapter to chapter has no header band: the
+    // heading opens the chapter's body, where it scrolls with the verses.
+    // Its positions are the same either way.
+    body.entries.push_back(test::paragraphEntry(title));
+    body.totalLength += title.length;
+  } else {
+    test::ParaListSpec header;
+    header.entries.push_back(test::paragraphEntry(title));
+    header.totalLength = title.length;
+    article.header = header;
+  }
   for (auto verse = first; verse != last; ++verse) {
-    const test::ParagraphSpec para = verseParagraph(**verse);
+    const test::ParagraphSpec para = verseParagraph(**verse, labelled);
     body.entries.push_back(test::paragraphEntry(para));
     body.totalLength += para.length;
   }
@@ -139,7 +183,7 @@ std::u16string bookTitle(const refs::CBibleNameMap& names, const Verse& verse) {
 // verse's span starts where its paragraph does and ends, inclusive, at its
 // last character.
 std::vector<std::uint8_t> bookIndex(const std::vector<const Verse*>& verses, const std::vector<std::u16string>& names,
-                                    const std::vector<std::uint32_t>& recordOffsets) {
+                                    const std::vector<std::uint32_t>& recordOffsets, bool labelled) {
   const ReferenceData data = referenceData();
   test::ArticleIndexSpec articles;
   articles.articleCount = static_cast<std::int32_t>(names.size());
@@ -178,7 +222,8 @@ std::vector<std::uint8_t> bookIndex(const std::vector<const Verse*>& verses, con
       charCounts.push_back(0);
     }
     const refs::RefNumber number = verseNumber(*data.map, *verse);
-    const auto length = static_cast<std::uint32_t>(verse->text.size());
+    const auto length =
+        static_cast<std::uint32_t>(verse->text.size() + (labelled ? VerseLabel(*verse).size() : 0));
     verseSpans.push_back({number, article, static_cast<std::int32_t>(offset), article,
                           static_cast<std::int32_t>(offset + std::max<std::uint32_t>(length, 1) - 1)});
     ++bookMap.back().count;
@@ -203,6 +248,11 @@ std::vector<std::uint8_t> bookIndex(const std::vector<const Verse*>& verses, con
 }
 
 }  // namespace
+
+std::u16string VerseLabel(const Verse& verse) {
+  const std::string digits = std::to_string(verse.verse);
+  return std::u16string(digits.begin(), digits.end()) + u'\u00A0';
+}
 
 std::u16string ChapterHeading(const Verse& firstVerse) {
   const std::string name = bookOf(firstVerse) + " " + std::to_string(firstVerse.chapter);
@@ -229,7 +279,7 @@ KjvTitle MakeKjvTitle(const BibleText& text, const KjvTitleOptions& options) {
     });
     std::u16string name = ChapterHeading(**first);
     test::TitleArticleFields record;
-    record.data = chapterArticle(first, last, name);
+    record.data = chapterArticle(first, last, name, options);
     record.imploded = options.imploded;
     records.push_back(std::move(record));
     names.push_back(std::move(name));
@@ -241,11 +291,11 @@ KjvTitle MakeKjvTitle(const BibleText& text, const KjvTitleOptions& options) {
   test::TitleFileSpec spec;
   spec.version = test::TitleVersionFields{1, 0, 0, 0};
   spec.infoFields = std::vector<std::string>{"jesus"};
-  spec.ttbl = test::TtblFields{};
+  spec.ttbl = options.verseLabels ? labelledFormats() : test::TtblFields{};
   test::TitleDataFields data;
   data.articleCount = out.articleCount;
   data.lastArticle = out.articleCount == 0 ? 0 : out.articleCount - 1;
-  data.options = kKjvOptions;
+  data.options = kKjvOptions | (options.continuous ? kContinuousText : 0);
   data.titleFlags = kNumberedFromZero;
   data.title = options.title;
   data.abbreviation = options.abbreviation;
@@ -258,7 +308,7 @@ KjvTitle MakeKjvTitle(const BibleText& text, const KjvTitleOptions& options) {
   test::TitleFileBytes title = test::titleFile(spec);
   out.title = std::move(title.bytes);
 
-  out.index = bookIndex(verses, names, title.recordOffsets);
+  out.index = bookIndex(verses, names, title.recordOffsets, options.verseLabels);
   return out;
 }
 

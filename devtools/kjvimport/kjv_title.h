@@ -31,6 +31,15 @@ struct KjvTitleOptions {
   // resource in the title data); other Bibles of the same shape set theirs.
   std::u16string title = u"King James Version";
   std::u16string abbreviation = u"KJV";
+  // A reader's Bible: the text flows from chapter to chapter (title option
+  // 0x1), and each verse opens with its number, a small raised run in the
+  // title's verse-number format that is not Bible text, while the verse's
+  // own runs are marked as Bible text, so that "Bible text only" can hide
+  // the one and keep the other. The number counts in the index positions:
+  // the verse's span starts at it. Continuous text has no header bands:
+  // each chapter's heading is the first paragraph of its body.
+  bool continuous = false;
+  bool verseLabels = false;
 };
 
 struct KjvTitle {
@@ -43,6 +52,10 @@ struct KjvTitle {
 // chapter's first verse. With its end mark it takes the article's first
 // name-length + 1 index positions, before the first verse.
 std::u16string ChapterHeading(const Verse& firstVerse);
+
+// The verse number that opens a verse's paragraph with `verseLabels`: its
+// digits and a no-break space, which keeps it with the verse's first word.
+std::u16string VerseLabel(const Verse& verse);
 
 // The field code of one Strong's number in the inline or the numbered form.
 std::string StrongsFieldCode(char testament, std::uint32_t number, bool inlineForm);

@@ -32,6 +32,17 @@ std::u16string ImportText(std::string_view utf8) {
   return std::u16string(units.c_str(), units.size());
 }
 
+// A Bible as its readers expect it: chapters flowing on into each other,
+// every verse opening with its number.
+kjvimport::KjvTitleOptions ReadersBibleTitle(const SampleModule& module) {
+  kjvimport::KjvTitleOptions title;
+  title.title = ImportText(module.title);
+  title.abbreviation = ImportText(module.shortTitle);
+  title.continuous = true;
+  title.verseLabels = true;
+  return title;
+}
+
 std::string ReadStamp(const fs::path& file) {
   std::error_code error;
   if (!fs::is_regular_file(file, error) || fs::file_size(file, error) > kVersionLimit) return {};
@@ -92,10 +103,7 @@ std::vector<std::uint8_t> MakeSampleResource(const SampleModule& module, std::st
   log << module.name << ": " << text.verses.size() << " verses";
   if (text.leftOutVerses != 0) log << " (" << text.leftOutVerses << " verses of books outside the KJV's left out)";
   log << "\n";
-  kjvimport::KjvTitleOptions title;
-  title.title = ImportText(module.title);
-  title.abbreviation = ImportText(module.shortTitle);
-  return kjvimport::MakeBibleResource(text, title, SampleMetadataXml(module, text.language), build);
+  return kjvimport::MakeBibleResource(text, ReadersBibleTitle(module), SampleMetadataXml(module, text.language), build);
 }
 
 ImportOutcome ImportSample(const SampleModule& module, const fs::path& output, const SampleImportOptions& options,

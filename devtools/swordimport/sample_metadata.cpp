@@ -25,6 +25,32 @@ void AppendDc(std::string& xml, const char* name, std::string_view value) {
   xml += std::string("      <dc-element name=\"") + name + "\">" + EscapeXml(value) + "</dc-element>\n";
 }
 
+// The units a Bible steps by, each titled as the menus show it: a type
+// without a title is no menu item. "verse" is the type the resource set-up
+// looks for; written with its title, it is not added again untitled.
+void AppendBibleNavigationTypes(std::string& xml) {
+  struct Unit {
+    const char* name;
+    const char* title;
+    bool isDefault;
+  };
+  static constexpr Unit kUnits[] = {
+      {"bible-book", "Bible Book", false}, {"bible-chapter", "Bible Chapter", true}, {"verse", "Verse", false}};
+  xml += "    <navigation-types>\n";
+  for (const Unit& unit : kUnits) {
+    xml += std::string("      <navigation-type name=\"") + unit.name + "\"" + (unit.isDefault ? " default=\"yes\"" : "") +
+           "><title xml:lang=\"en\">" + unit.title + "</title></navigation-type>\n";
+  }
+  xml += "    </navigation-types>\n";
+}
+
+// The display options a Bible with Strong's numbers offers: the numbers
+// shown inline after their words.
+void AppendBibleDisplayOptions(std::string& xml) {
+  xml += "    <controls><control name=\"display\"><options><option name=\"inline-strongs\"/></options></control>"
+         "</controls>\n";
+}
+
 }  // namespace
 
 std::string EscapeXml(std::string_view text) {
@@ -70,7 +96,10 @@ std::string SampleMetadataXml(const SampleModule& module, const std::string& lan
   xml += "    </data-types>\n";
   xml += std::string("    <active-data-types><active-data-type name=\"") + module.dataType +
          "\" default=\"yes\"/></active-data-types>\n";
-  if (bible) xml += "    <navigation-types><navigation-type name=\"verse\"/></navigation-types>\n";
+  if (bible) {
+    AppendBibleNavigationTypes(xml);
+    AppendBibleDisplayOptions(xml);
+  }
   xml += "  </metadata>\n";
   // The Bibles are written by the KJV's writer, under its entry names.
   xml += "  <manifest>\n";

@@ -29,6 +29,7 @@ namespace reswindow {
 struct ParsedDisplayPosition {
   std::uint32_t article = 0;
   std::uint32_t offset = 0;
+  std::uint32_t length = 0;
   unicode::ustring anchor;
 };
 

@@ -15,7 +15,8 @@ namespace reswindow {
 namespace {
 constexpr std::string_view kActions[] = {"copy:",           "performBack:",       "performForward:",
                                          "performSetScale:", "toggleContentPane:", "performSetActiveIndex:",
-                                         "setJumpSettings:", "setLink:"};
+                                         "setJumpSettings:", "setLink:",          "toggleBibleTextOnly:",
+                                         "toggleInlineStrongs:"};
 }  // namespace
 
 class VResourceController::MenuFace final : public platform::ui::MenuTarget {
@@ -35,6 +36,7 @@ class VResourceController::MenuFace final : public platform::ui::MenuTarget {
     if (entry.action == "copy:") return owner_.textView_ && owner_.textView_->hasSelection();
     if (entry.action == "performBack:") return owner_.canPerformBack();
     if (entry.action == "performForward:") return owner_.canPerformForward();
+    if (entry.action == "toggleBibleTextOnly:" || entry.action == "toggleInlineStrongs:") return validateDisplayOption(entry);
     return true;
   }
 
@@ -51,6 +53,10 @@ class VResourceController::MenuFace final : public platform::ui::MenuTarget {
       owner_.preferences_->performSetScale(sender.tag);
     } else if (action == "toggleContentPane:" && owner_.preferences_) {
       owner_.preferences_->toggleContentPane();
+    } else if (action == "toggleBibleTextOnly:" && owner_.preferences_) {
+      owner_.preferences_->toggleBibleTextOnly();
+    } else if (action == "toggleInlineStrongs:" && owner_.preferences_) {
+      owner_.preferences_->toggleInlineStrongs();
     } else if (action == "performSetActiveIndex:") {
       const ActiveIndexSender item{sender.tag, sender.title, true};
       owner_.performSetActiveIndex(&item);
@@ -66,6 +72,17 @@ class VResourceController::MenuFace final : public platform::ui::MenuTarget {
   }
 
  private:
+  // A Bible's display options, checked while on; inline Strong's numbers
+  // only where the resource has them.
+  bool validateDisplayOption(platform::ui::MenuEntry& entry) const {
+    const bool strongs = entry.action == "toggleInlineStrongs:";
+    if (owner_.preferences_) {
+      const bool on = owner_.preferences_->file().boolValueForKey(strongs ? prefs::kInlineStrongs : prefs::kBibleTextOnly);
+      entry.state = on ? platform::ui::MenuState::kOn : platform::ui::MenuState::kOff;
+    }
+    return owner_.resourceIsBible() && (!strongs || owner_.resourceHasInlineStrongs());
+  }
+
   // The outline when it has the keyboard and takes the action; else null.
   // A hidden pane's outline takes nothing, wherever the focus was left.
   ContentsPane* outlineTaking(std::string_view action) const {

@@ -89,7 +89,7 @@ std::optional<CKardoResourceDisplay::Converted> CKardoResourceDisplay::ConvertPo
   if (resource_ == nullptr || title_ == nullptr || position.empty()) return std::nullopt;
   std::optional<Converted> converted;
   if (std::optional<reswindow::ParsedDisplayPosition> parsed = resource_->ParsePosition(position)) {
-    converted = Converted{parsed->article, parsed->offset, parsed->anchor};
+    converted = Converted{parsed->article, parsed->offset, parsed->anchor, parsed->length};
   } else {
     converted = RangeStartOf(position);
   }
@@ -138,10 +138,22 @@ int CKardoResourceDisplay::GoToPosition(const unicode::ustring& position, const 
                      converted->anchor.empty() ? nullptr : converted->anchor.c_str());
   article_ = converted->article;
   offset_ = converted->offset;
+  MarkJumpedTo(*converted);
   AfterNavigate(true);
   inNavigation_ = false;
   cueAllowed_ = true;
   return 0;
+}
+
+void CKardoResourceDisplay::MarkJumpedTo(const Converted& place) {
+  const std::int32_t start = edit_->ArticleStartPosition(place.article, true);
+  if (place.length == 0 || start < 0) {
+    edit_->SetSelection(-1, -1, true);
+    return;
+  }
+  const std::int32_t first = start + static_cast<std::int32_t>(place.offset);
+  edit_->SetSelection(edit_->WindowIndexToBodyPosition(first),
+                      edit_->WindowIndexToBodyPosition(first + static_cast<std::int32_t>(place.length)), true);
 }
 
 int CKardoResourceDisplay::GoToRelative(std::uint32_t direction, const unicode::ustring& navigationID) {
@@ -157,6 +169,8 @@ int CKardoResourceDisplay::GoToRelative(std::uint32_t direction, const unicode::
   inNavigation_ = false;
   cueAllowed_ = true;
   if (!shown) return 1;
+  // A step leaves the verse marked by a jump behind.
+  edit_->SetSelection(-1, -1, true);
   if (static_cast<std::uint32_t>(article) != article_ || static_cast<std::uint32_t>(offset) != offset_) {
     article_ = static_cast<std::uint32_t>(article);
     offset_ = static_cast<std::uint32_t>(offset);

@@ -75,9 +75,13 @@ class CKardoResourceDisplay : public CKardoResourceTextRangeImpl,
     std::uint32_t article = 0;
     std::uint32_t offset = 0;
     unicode::ustring anchor;
+    std::uint32_t length = 0;  // of the range the position names, if any
   };
   // The position inside the window's articles; none otherwise.
   std::optional<Converted> ConvertPosition(const unicode::ustring& position);
+  // After a move: the range the position names (a verse jumped to) stays
+  // selected until the reader moves on; a bare position leaves no mark.
+  void MarkJumpedTo(const Converted& place);
   bool CannotGoToPosition(const unicode::ustring& position);
   bool CannotGoRelative(std::uint32_t direction, const unicode::ustring& navigationID) const;
   bool CannotGoToReference(const unicode::ustring& reference, const unicode::ustring& position);

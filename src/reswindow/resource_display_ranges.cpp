@@ -1,4 +1,6 @@
 // The display's text ranges over its window.
+#include <algorithm>
+
 #include "layout/display/fedit.h"
 #include "resource/window/window_resource.h"
 #include "reswindow/resource_display.h"
@@ -49,5 +51,5 @@ std::optional<CKardoResourceDisplay::Converted> CKardoResourceDisplay::RangeStar
   std::int32_t length = 0;
   range->GetStart(article, offset, length);
   if (offset < 0) return std::nullopt;
-  return Converted{article, static_cast<std::uint32_t>(offset), {}};
+  return Converted{article, static_cast<std::uint32_t>(offset), {}, static_cast<std::uint32_t>(std::max(0, length))};
 }

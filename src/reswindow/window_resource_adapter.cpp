@@ -31,8 +31,7 @@ class WindowResourceAdapter final : public DisplayResource {
     if (title == nullptr || text.empty()) return std::nullopt;
     char16_t anchor[HvrUtil::kPositionTailUnits + 1] = {};
     ParsedDisplayPosition parsed;
-    std::uint32_t length = 0;
-    if (!HvrUtil::GetPositionFromString(title, text.c_str(), parsed.article, parsed.offset, length, anchor))
+    if (!HvrUtil::GetPositionFromString(title, text.c_str(), parsed.article, parsed.offset, parsed.length, anchor))
       return std::nullopt;
     parsed.anchor = unicode::ustring(anchor);
     return parsed;

@@ -237,6 +237,15 @@ int Enter(const char* pid, const char* title, const char* accessibleId, const ch
   return 0;
 }
 
+// Prints the text of a node of the window titled `title` (a field's
+// contents), or "-".
+int PrintText(const char* pid, const char* title, const char* accessibleId) {
+  AtspiDriver driver;
+  Accessible node = FindInWindow(driver, pid, title, accessibleId);
+  std::printf("%s\n", node ? AtspiDriver::text(node.get()).c_str() : "-");
+  return 0;
+}
+
 // The selection of a node of the window titled `title`.
 int PrintSelectionInWindow(const char* pid, const char* title, const char* accessibleId) {
   AtspiDriver driver;
@@ -258,6 +267,7 @@ int RunHelper(int argc, char** argv) {
   if (mode == "click-popup" && argc == 3) return ClickPopUp(argv[1], argv[2]);
   if (mode == "enter" && argc == 5) return Enter(argv[1], argv[2], argv[3], argv[4]);
   if (mode == "selected-in" && argc == 4) return PrintSelectionInWindow(argv[1], argv[2], argv[3]);
+  if (mode == "text" && argc == 4) return PrintText(argv[1], argv[2], argv[3]);
   return 2;
 }
 

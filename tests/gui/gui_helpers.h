@@ -25,7 +25,7 @@ inline constexpr const char* kApplicationId = "com.vestamar.GuiTest";
 // clicks an item of the menu that pops up; "enter <pid> <title> <id> <text>"
 // types the text
 // into a field and presses Return; "selected-in <pid> <title> <id>" is
-// "selected" there.
+// "selected" there; "text <pid> <title> <id>" prints the node's text.
 int RunHelper(int argc, char** argv);
 
 // Runs this program with "--gui-helper" and the arguments while serving the

@@ -127,5 +127,46 @@ TEST(KjvCorpus, TagsEachNumberedSpanWithItsLemmaWord) {
   }
 }
 
+// A reader's Bible opens every verse with its number: the verse's span and
+// its reference start at the number, the text's words and tagged spans are
+// the same words as without numbers, and no number is a word.
+TEST(KjvCorpus, VerseNumbersOpenTheirVersesAndAreNoWords) {
+  OsisBookNumbers books(test::DefaultNames());
+  const BibleText text = ReadOsisExport(test::Excerpt(), books);
+  const ixbuild::Corpus plain = MakeCorpus(text);
+  const ixbuild::Corpus labelled = MakeCorpus(text, true);
+  ASSERT_EQ(plain.articles.size(), labelled.articles.size());
+  std::size_t verse = 0;
+  for (std::size_t a = 0; a < labelled.articles.size(); ++a) {
+    const auto& article = labelled.articles[a];
+    SCOPED_TRACE(Narrow(article.name));
+    auto wordsOf = [](const ixbuild::Article& of) {
+      std::vector<std::u16string> words;
+      for (const auto& word : of.words) words.push_back(of.text.substr(word.start, word.length));
+      return words;
+    };
+    EXPECT_EQ(wordsOf(article), wordsOf(plain.articles[a]));
+    auto referencedText = [](const ixbuild::Article& of) {
+      std::vector<std::u16string> texts;
+      for (const auto& reference : of.references)
+        if (reference.reference.rfind(u"strongs+", 0) == 0)
+          texts.push_back(of.text.substr(reference.span.start, reference.span.length));
+      return texts;
+    };
+    EXPECT_EQ(referencedText(article), referencedText(plain.articles[a]));
+    for (std::size_t i = 0; i < article.units.size(); ++i, ++verse) {
+      const auto& span = article.units[i].span;
+      const std::u16string label = VerseLabel(text.verses[verse]);
+      EXPECT_EQ(article.text.substr(span.start, span.length), label + text.verses[verse].text);
+      EXPECT_EQ(article.text[span.start - 1], kVerseSeparator);
+      for (const auto& word : article.words) EXPECT_FALSE(word.start >= span.start && word.start < span.start + label.size());
+    }
+    // The verse's reference covers its number too.
+    EXPECT_EQ(article.references[0].span.start, article.units[0].span.start);
+    EXPECT_EQ(article.references[0].span.length, article.units[0].span.length);
+  }
+  EXPECT_EQ(VerseLabel(text.verses[0]), u"1\u00A0");
+}
+
 }  // namespace
 }  // namespace vestamar::kjvimport

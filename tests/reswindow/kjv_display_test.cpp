@@ -385,6 +385,42 @@ TEST_F(KjvDisplayTest, SampleKjvWalksChapterByChapter) {
   ExpectWalksChapterByChapter(kjv, starts);
 }
 
+// In the sample KJV's continuous text, Home and End (the vertical bar's top
+// and bottom) reach the Bible's first chapter, Genesis 1:1 at the top under
+// its heading, and its last, Revelation 22:21 shown at the bottom.
+TEST_F(KjvDisplayTest, SampleKjvHomeAndEndReachTheBiblesEnds) {
+  if (std::getenv("VESTAMAR_SAMPLE_TESTS") == nullptr) GTEST_SKIP() << "set by ./scripts/test --sample";
+  const auto& exported = vestamar::kjvimport::test::RealKjvExport();
+  if (!exported.skipReason.empty()) GTEST_SKIP() << exported.skipReason;
+  const fs::path file = home_.root() / "Resources" / "KJV.qelhvr";
+  std::ostringstream log;
+  vestamar::swordimport::ImportSample(*vestamar::swordimport::FindSampleModule("KJV"), file, {}, log);
+  KjvDisplay kjv(file);
+  CKardoResourceDisplay& display = *kjv.hosted->display;
+  CFEdit& window = *kjv.hosted->window;
+  ASSERT_EQ(0, display.GoToReference(U(kJohn316), {}, {}, 0));
+
+  window.WindowProc(WM_KEYDOWN, 36, 0);  // Home
+  std::uint32_t genesis = 0;
+  std::uint32_t first = 0;
+  ASSERT_TRUE(kjv.PlaceOf("bible.1.1.1", genesis, first));
+  std::uint32_t article = ~0u;
+  std::int32_t offset = -1;
+  window.GetTopArticlePosition(&article, &offset);
+  EXPECT_EQ(genesis, article);
+  EXPECT_LE(offset, static_cast<std::int32_t>(first));
+
+  window.WindowProc(WM_KEYDOWN, 35, 0);  // End
+  std::uint32_t revelation = 0;
+  std::uint32_t last = 0;
+  std::uint32_t length = 0;
+  ASSERT_TRUE(kjv.PlaceOf("bible.87.22.21", revelation, last, length));
+  EXPECT_EQ(revelation, static_cast<std::uint32_t>(window.GetCurrentArticle()));
+  window.GetTopArticlePosition(&article, &offset);
+  EXPECT_EQ(revelation, article);
+  EXPECT_LT(offset, static_cast<std::int32_t>(last));
+}
+
 class RealKjvDisplayTest : public KjvDisplayTest {
  protected:
   void SetUp() override {

@@ -35,8 +35,15 @@ TEST(NavigationUnits, ItemsFromTheMetadata) {
                 "<navigation-type name=\"bible-book\"><title>Bible Book</title></navigation-type>"
                 "<navigation-type name=\"bible-chapter\"><title>Bible Chapter</title></navigation-type>"
                 "<navigation-type name=\"bible-verse\"><title>Verse</title></navigation-type>"),
-       {{"Article", 0, false}, {"Bible Book", 1, false}, {"Bible Chapter", 2, false}, {"Verse", 0, false},
+       {{"Article", 0, false}, {"Bible Book", 1, false}, {"Bible Chapter", 2, false}, {"Verse", 3, false},
         {"Resource", -1, false}},
+       false},
+      // As the sample Bibles carry it: stepping a "Verse" by whole articles
+      // would move a chapter.
+      {"a Bible's verse type steps by verses",
+       Metadata("<navigation-type name=\"verse\"><title xml:lang=\"en\">Verse</title></navigation-type>"
+                "<navigation-type name=\"unknown\"><title>Other</title></navigation-type>"),
+       {{"Verse", 3, false}, {"Other", 0, false}, {"Resource", -1, false}},
        false},
       {"a nameless unit is skipped",
        Metadata("<navigation-type name=\"verse\"/>"
@@ -90,6 +97,8 @@ TEST(NavigationUnits, ArticleStartsOnAndAChosenUnitIsTheOneOn) {
   // A tag that names no unit leaves the unit.
   window.navigator.setJumpSettings(Item(5));
   EXPECT_EQ("bible-chapter", window.navigator.navType());
+  window.navigator.setJumpSettings(Item(3));
+  EXPECT_EQ("bible-verse", window.navigator.navType());
 }
 
 TEST(NavigationUnits, ChoosingAUnitOnlyChangesItThenTheButtonStepsByIt) {

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "kjvimport/sword_export.h"
+#include "support/files.h"
 #include "support/gui/golden.h"
 #include "support/temp_home.h"
 #include "sword_test_data.h"
@@ -58,6 +59,61 @@ TEST(HeadlessRun, TheJumpOpensTheKjvWindow) {
   const std::string missing = kjvimport::RunForOutput(
       {VESTAMAR_PROGRAM, "--headless", "--exec", "jump|res=SAMPLE:NONE"}, {}, std::size_t{16} << 20);
   EXPECT_THAT(missing, HasSubstr("missingResourceAlert"));
+}
+
+// What a reader sees of a Bible, as engine views written by the headless
+// program: every verse with its number, at the resource's stored zoom, and
+// the verse jumped to at the top, marked. The log of the run has no
+// navigation type dropped for want of a title.
+TEST(HeadlessRun, BiblesShowVerseNumbersAndMarkTheVerseJumpedTo) {
+  struct Case {
+    const char* module;
+    fs::path exported;
+    const char* reference;
+    const char* zoom;  // the resource's stored zoom; null: none stored
+    const char* golden;
+  };
+  const fs::path kjv = fs::path(VESTAMAR_TEST_DATA_DIR) / "kjv";
+  const Case cases[] = {
+      {"KJV", kjv / "psalm119_john3.osis.xml", "bible.64.3.1", nullptr, "headless/kjv_john_3_1"},
+      {"KJV", kjv / "psalm119_john3.osis.xml", "bible.64.3.1", "150", "headless/kjv_john_3_1_zoom_150"},
+      {"KJV", kjv / "excerpt.osis.xml", "bible.66.8.28", nullptr, "headless/kjv_romans_8_28"},
+      {"WEB", test::SwordData("web_excerpt.osis.xml"), "bible.66.8.28", nullptr, "headless/web_romans_8_28"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.golden);
+    vestamar::test::TempHome home;
+    const fs::path library = home.root() / "sample-library";
+    std::ostringstream log;
+    SampleImportOptions options;
+    options.exportFile = c.exported;
+    ImportSample(*FindSampleModule(c.module), library / "Resources" / (std::string(c.module) + ".qelhvr"), options,
+                 log);
+    WriteSampleDataTypes(library, log);
+    home.setVariable("VESTAMAR_DATA", library.string());
+    const fs::path logs = home.root() / "logs";
+    home.setVariable("VESTAMAR_LOG", logs.string());
+    if (c.zoom != nullptr) {
+      const fs::path prefs = home.dataHome() / "vestamar" / "Resources" / ("SAMPLE_" + std::string(c.module));
+      fs::create_directories(prefs.parent_path());
+      vestamar::test::writeFile(prefs, std::string("<plist version=\"1.0\"><dict><key>com.kardo.vestamar.res.prefs.zoom</key>"
+                                                   "<string>") + c.zoom + "</string></dict></plist>");
+    }
+    const fs::path views = home.root() / "views";
+    const std::string trace = kjvimport::RunForOutput(
+        {VESTAMAR_PROGRAM, "--headless", "--views", views.string(), "--exec",
+         std::string("jump|res=SAMPLE:") + c.module + "|ref=" + c.reference},
+        {}, std::size_t{16} << 20);
+    ASSERT_THAT(trace, HasSubstr("view written")) << trace;
+    const std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> view(
+        cairo_image_surface_create_from_png((views / "resourceWindow-textView.png").c_str()), &cairo_surface_destroy);
+    ASSERT_EQ(CAIRO_STATUS_SUCCESS, cairo_surface_status(view.get()));
+    vestamar::gui::ExpectSurfaceMatchesGolden(view.get(), c.golden, vestamar::gui::Strictness::kEngine);
+    std::string logged;
+    for (const auto& entry : fs::recursive_directory_iterator(logs))
+      if (entry.is_regular_file()) logged += vestamar::test::readFileText(entry.path().string());
+    EXPECT_EQ(logged.find("Navigation type without name"), std::string::npos) << logged;
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "kjvimport/kjv_title.h"
 #include "kjvimport/kjvimport_test_data.h"
 #include "kjvimport/osis_ids.h"
 #include "kjvimport/osis_reader.h"
@@ -90,13 +91,11 @@ TEST(WebExcerpt, EveryVerseOfTheResourceEqualsTheExport) {
   const kjvimport::BibleText text = ReadWeb(test::WebExcerpt());
   for (const kjvimport::Verse& verse : text.verses) {
     SCOPED_TRACE(verse.osisId);
-    const std::string found = opened.TextOf(VerseReference(verse));
-    // A verse without text is found too; it stands over its end mark.
-    if (verse.text.empty())
-      EXPECT_NE(found, "<no range>");
-    else
-      EXPECT_EQ(found, U8(verse.text));
+    // Each verse opens with its number; one without text keeps it.
+    EXPECT_EQ(opened.TextOf(VerseReference(verse)), U8(kjvimport::VerseLabel(verse) + verse.text));
   }
+  // A reader's Bible: its text runs on from chapter to chapter.
+  EXPECT_TRUE(opened.resource().title()->IsContinuousText());
 }
 
 }  // namespace

@@ -15,19 +15,24 @@ std::string Text(const XmlDom::XmlString& text) {
   return text.c_str() == nullptr ? std::string() : std::string(reinterpret_cast<const char*>(text.c_str()));
 }
 
-constexpr const char* kUnitNames[] = {"article", "bible-book", "bible-chapter"};
+// By tag.
+constexpr const char* kUnitNames[] = {"article", "bible-book", "bible-chapter", "bible-verse"};
+constexpr int kUnitCount = 4;
 
 }  // namespace
 
 std::optional<std::string> NavigationUnitForTag(int tag) {
   if (tag == kResourceUnitTag) return std::string(kResourceUnit);
-  if (tag >= 0 && tag < 3) return std::string(kUnitNames[tag]);
+  if (tag >= 0 && tag < kUnitCount) return std::string(kUnitNames[tag]);
   return std::nullopt;
 }
 
 int TagForNavigationUnit(std::string_view name) {
-  for (int tag = 0; tag < 3; ++tag)
+  for (int tag = 0; tag < kUnitCount; ++tag)
     if (name == kUnitNames[tag]) return tag;
+  // The verse type a Bible's metadata carries ("verse") steps by verses; as
+  // an article step it would move a whole chapter.
+  if (name == "verse") return kBibleVerseUnitTag;
   return kArticleUnitTag;
 }
 

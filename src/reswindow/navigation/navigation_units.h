@@ -1,5 +1,6 @@
 // The units the Previous and Next buttons step by: "article" (the start),
-// "bible-book", "bible-chapter", and "resource" (the shell opens the
+// "bible-book", "bible-chapter", "bible-verse" (a navigation type "verse"
+// or "bible-verse"), and "resource" (the shell opens the
 // previous or next resource instead). A resource offers the units its
 // metadata lists under navigation-types; each item is tagged by its unit.
 #pragma once
@@ -16,6 +17,7 @@ namespace reswindow {
 inline constexpr int kArticleUnitTag = 0;
 inline constexpr int kBibleBookUnitTag = 1;
 inline constexpr int kBibleChapterUnitTag = 2;
+inline constexpr int kBibleVerseUnitTag = 3;
 inline constexpr int kResourceUnitTag = -1;
 
 inline constexpr const char* kArticleUnit = "article";
@@ -23,7 +25,8 @@ inline constexpr const char* kResourceUnit = "resource";
 
 // The unit a tag selects; none for a tag that names no unit.
 std::optional<std::string> NavigationUnitForTag(int tag);
-// The tag of a unit's name; names other than the three units give 0.
+// The tag of a unit's name ("verse" is "bible-verse"'s); names of no unit
+// give 0.
 int TagForNavigationUnit(std::string_view name);
 
 // The items of a navigation-unit menu from the resource's metadata document:

@@ -61,7 +61,10 @@ void buildMainMenuModel(platform::ui::MenuModel& model, const Localize& localize
     scales.push_back(b.item("Scale" + std::to_string(percent), std::to_string(percent) + "%", "performSetScale:", {},
                             kKeyCommand, percent));
   }
-  model.menus.push_back(b.menu("View", "View", {b.holder("TextScale", "Text Size", std::move(scales))}));
+  model.menus.push_back(b.menu("View", "View",
+                               {b.holder("TextScale", "Text Size", std::move(scales)), separator,
+                                b.item("BibleTextOnly", "Bible Text Only", "toggleBibleTextOnly:"),
+                                b.item("InlineStrongs", "Inline Strong's Numbers", "toggleInlineStrongs:")}));
 
   MenuEntry activeIndex = b.holder("ActiveIndex", "Active Index", {b.item("NoActiveIndex", "None", "")});
   activeIndex.action = "performActiveIndex:";
