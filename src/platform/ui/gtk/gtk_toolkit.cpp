@@ -16,6 +16,7 @@
 #include "platform/error.h"
 #include "platform/folders.h"
 #include "platform/main_thread.h"
+#include "platform/sound_device.h"
 #include "platform/system_log.h"
 #include "platform/view/cairo/cairo_handles.h"
 #include "platform/ui/callback_guard.h"
@@ -796,20 +797,27 @@ class GtkToolkit : public Toolkit {
     return makeGtkModalSession(window, gtkWindow->widget());
   }
 
-  void playSound(std::string_view name) override {
+  std::optional<std::string> playSound(std::string_view name) override {
 #ifdef VESTAMAR_HAVE_CANBERRA
+    // Without a device the sound library's back ends print their failures
+    // (ALSA's a line each) to the terminal: ask first.
+    if (auto none = whyNoSoundDevice(currentSoundPlaces())) return none;
     const std::string id(name);
     // Our own sound of that name in the system data, else the theme's.
     std::error_code error;
     const auto own = Folders::systemData() / "Sounds" / (id + ".wav");
+    int result = 0;
     if (std::filesystem::is_regular_file(own, error)) {
-      ca_context_play(ca_gtk_context_get(), 0, CA_PROP_EVENT_ID, id.c_str(), CA_PROP_MEDIA_FILENAME, own.c_str(),
-                      nullptr);
+      result = ca_context_play(ca_gtk_context_get(), 0, CA_PROP_EVENT_ID, id.c_str(), CA_PROP_MEDIA_FILENAME,
+                               own.c_str(), nullptr);
     } else {
-      ca_context_play(ca_gtk_context_get(), 0, CA_PROP_EVENT_ID, id.c_str(), nullptr);
+      result = ca_context_play(ca_gtk_context_get(), 0, CA_PROP_EVENT_ID, id.c_str(), nullptr);
     }
+    if (result != CA_SUCCESS) return "cannot play " + id + ": " + ca_strerror(result);
+    return std::nullopt;
 #else
     (void)name;
+    return std::string("built without libcanberra");
 #endif
   }
 
