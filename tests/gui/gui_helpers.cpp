@@ -238,6 +238,58 @@ int Enter(const char* pid, const char* title, const char* accessibleId, const ch
 }
 
 // The selection of a node of the window titled `title`.
+// Reads node `accessibleId` of process pid as a screen reader does: prints
+// "text" when it offers the text interface (else "no text" and stops), the
+// caret's offset, the 40 characters from the caret, the sentence at the
+// caret; then moves the caret `step` characters on and prints "moved <offset>"
+// once "object:text-caret-moved" arrives (or "not moved" after 5 s).
+int ReadText(const char* pid, const char* accessibleId, const char* step) {
+  AtspiDriver driver;
+  Accessible app = driver.waitForApplication(static_cast<pid_t>(std::atoi(pid)), std::chrono::seconds(10));
+  Accessible node = app ? driver.find(app.get(), accessibleId, std::nullopt, std::chrono::seconds(10)) : nullptr;
+  AtspiText* text = node ? atspi_accessible_get_text_iface(node.get()) : nullptr;
+  if (text == nullptr) {
+    std::printf("no text\n");
+    return 0;
+  }
+  std::printf("text\n");
+  const gint caret = atspi_text_get_caret_offset(text, nullptr);
+  std::printf("%d\n", caret);
+  gchar* ahead = atspi_text_get_text(text, caret, caret + 40, nullptr);
+  std::printf("%s\n", ahead != nullptr ? ahead : "");
+  g_free(ahead);
+  AtspiTextRange* sentence = atspi_text_get_string_at_offset(text, caret, ATSPI_TEXT_GRANULARITY_SENTENCE, nullptr);
+  std::printf("%s\n", sentence != nullptr && sentence->content != nullptr ? sentence->content : "");
+  if (sentence != nullptr) {
+    g_free(sentence->content);
+    g_free(sentence);
+  }
+  static gint moved = -1;
+  AtspiEventListener* listener = atspi_event_listener_new_simple(
+      [](const AtspiEvent* event) {
+        moved = event->detail1;
+        g_boxed_free(ATSPI_TYPE_EVENT, const_cast<AtspiEvent*>(event));
+      },
+      nullptr);
+  atspi_event_listener_register(listener, "object:text-caret-moved", nullptr);
+  const gint target = caret + std::atoi(step);
+  atspi_text_set_caret_offset(text, target, nullptr);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (moved != target && std::chrono::steady_clock::now() < until) {
+    g_main_context_iteration(nullptr, FALSE);
+    g_usleep(10000);
+  }
+  if (moved == target) {
+    std::printf("moved %d\n", moved);
+  } else {
+    std::printf("not moved\n");
+  }
+  atspi_event_listener_deregister(listener, "object:text-caret-moved", nullptr);
+  g_object_unref(listener);
+  g_object_unref(text);
+  return 0;
+}
+
 int PrintSelectionInWindow(const char* pid, const char* title, const char* accessibleId) {
   AtspiDriver driver;
   return PrintSelected(FindInWindow(driver, pid, title, accessibleId));
@@ -249,6 +301,7 @@ int RunHelper(int argc, char** argv) {
   const std::string mode = argv[0];
   if (mode == "application" && argc == 2) return FindApplication(argv[1]);
   if (mode == "find" && argc == 3) return FindAccessible(argv[1], argv[2]);
+  if (mode == "text" && argc == 4) return ReadText(argv[1], argv[2], argv[3]);
   if (mode == "selected" && argc == 3) return PrintSelection(argv[1], argv[2]);
   if (mode == "clipboard") return ReadClipboard(argc - 1, argv + 1);
   if (mode == "open" && argc == 2) return OpenInFirstInstance(argv[1]);

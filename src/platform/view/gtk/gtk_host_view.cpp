@@ -10,6 +10,7 @@
 
 #include "platform/ui/callback_guard.h"
 #include "platform/ui/gtk/gtk_toolkit.h"
+#include "platform/view/gtk/gtk_accessible_text.h"
 #include "platform/view/scroller.h"
 #include "platform/view/view_event.h"
 
@@ -416,7 +417,7 @@ GtkHostView::GtkHostView(const CairoDevice& device, ViewRect frame, const std::s
     : CairoHostView(device, frame), impl_(std::make_unique<Impl>(*this)) {
   impl_->overlay = gtk_overlay_new();
   g_object_ref_sink(impl_->overlay);
-  impl_->area = gtk_drawing_area_new();
+  impl_->area = newAccessibleTextArea(*this);
   gtk_widget_set_can_focus(impl_->area, TRUE);
   gtk_widget_set_size_request(impl_->area, static_cast<int>(frame.width), static_cast<int>(frame.height));
   gtk_widget_set_hexpand(impl_->area, TRUE);
@@ -457,6 +458,12 @@ GtkHostView::~GtkHostView() {
 GtkWidget* GtkHostView::widget() const { return impl_->overlay; }
 
 GtkWidget* GtkHostView::drawingArea() const { return impl_->area; }
+
+bool GtkHostView::accessibleTextInUse() const { return accessibleTextRead(impl_->area); }
+
+void GtkHostView::accessibleTextChanged() { announceAccessibleTextChanged(impl_->area); }
+
+void GtkHostView::accessibleCaretMoved(int offset) { announceAccessibleCaretMoved(impl_->area, offset); }
 
 void GtkHostView::setNeedsDisplay() {
   CairoHostView::setNeedsDisplay();

@@ -1,0 +1,48 @@
+// The KJV window as a screen reader reads it, through AT-SPI from another
+// process: the engine view is a text whose caret, after a jump to John 3:16,
+// stands at the verse, and a caret moved from outside is told of.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "gui/gui_helpers.h"
+#include "gui/kjv_window_gui_fixture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using AccessibleTextGuiTest = vestamar::gui::KjvWindowGuiTest;
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST_F(AccessibleTextGuiTest, TheTextViewReadsTheVerseAtTheCaretAndTellsOfCaretMoves) {
+  auto controller = OpenKjv(ServicesAt({100, 500, 520, 300}));
+  ASSERT_TRUE(controller->isOpen());
+  ASSERT_NE(MappedTextView(*controller), nullptr);
+  ASSERT_TRUE(controller->goToReference("bible.64.3.16", "", "bible-verse"));
+  toolkit_->loop().runFor(100ms);
+
+  std::string output;
+  ASSERT_TRUE(vestamar::gui::RunHelperProcess({"text", std::to_string(getpid()), "textView", "4"}, output));
+  const std::vector<std::string> lines = Lines(output);
+  ASSERT_GE(lines.size(), 5u) << output;
+  EXPECT_EQ(lines[0], "text");
+  const int caret = std::stoi(lines[1]);
+  EXPECT_GT(caret, 0) << "John 3:16 is not the first verse of the text";
+  EXPECT_EQ(lines[2].rfind("For God so loved", 0), 0u) << lines[2];
+  EXPECT_EQ(lines[3].rfind("For God so loved the world", 0), 0u) << "the sentence at the caret: " << lines[3];
+  EXPECT_EQ(lines[4], "moved " + std::to_string(caret + 4));
+  controller->window()->performClose();
+  toolkit_->loop().runFor(50ms);
+}
+
+}  // namespace
