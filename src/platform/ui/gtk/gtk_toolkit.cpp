@@ -537,6 +537,10 @@ class GtkWindowImpl : public Window {
   GtkWidget* build(const Layout& layout);
   static gboolean onKeyPress(GtkWidget* widget, GdkEventKey* event, gpointer data) {
     auto& self = *static_cast<GtkWindowImpl*>(data);
+    if (event->keyval == GDK_KEY_Escape && self.onCancel) {
+      CallbackGuard::invoke([&] { self.onCancel(); });
+      return TRUE;
+    }
     if (!self.menuBar_) return FALSE;
     // A text being edited keeps its own editing keys.
     GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(widget));
@@ -1044,7 +1048,9 @@ GtkWidget* GtkWindowImpl::build(const Layout& layout) {
   std::unique_ptr<Control> combo;
   switch (layout.kind) {
     case Layout::Kind::kBox:
-      widget = gtk_box_new(layout.vertical ? GTK_ORIENTATION_VERTICAL : GTK_ORIENTATION_HORIZONTAL, 0);
+      widget = gtk_box_new(layout.vertical ? GTK_ORIENTATION_VERTICAL : GTK_ORIENTATION_HORIZONTAL,
+                           static_cast<int>(layout.padding / 2));
+      if (layout.padding > 0) gtk_container_set_border_width(GTK_CONTAINER(widget), static_cast<guint>(layout.padding));
       for (const Layout& child : layout.children) {
         GtkWidget* childWidget = build(child);
         gtk_box_pack_start(GTK_BOX(widget), childWidget, child.expands, child.expands, 0);
