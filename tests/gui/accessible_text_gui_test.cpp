@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "gui/gui_helpers.h"
 #include "gui/kjv_window_gui_fixture.h"
+#include "reswindow/contents_outline_widget.h"
 
 namespace {
 
@@ -41,6 +43,39 @@ TEST_F(AccessibleTextGuiTest, TheTextViewReadsTheVerseAtTheCaretAndTellsOfCaretM
   EXPECT_EQ(lines[2].rfind("For God so loved", 0), 0u) << lines[2];
   EXPECT_EQ(lines[3].rfind("For God so loved the world", 0), 0u) << "the sentence at the caret: " << lines[3];
   EXPECT_EQ(lines[4], "moved " + std::to_string(caret + 4));
+  controller->window()->performClose();
+  toolkit_->loop().runFor(50ms);
+}
+
+// What made GTK complain (each an assertion failure on the terminal, which
+// now aborts the run): a screen reader walking the hidden contents outline
+// (cell areas of a tree view never realized), navigating (a scroll bar made
+// or destroyed while the view drew), and a window made narrower than its
+// contents. The run's standard error is checked by run_gui_test.sh.
+TEST_F(AccessibleTextGuiTest, WalkingNavigatingAndNarrowingStayQuiet) {
+  reswindow::ResourceControllerServices services = ServicesAt({100, 300, 640, 420});
+  services.makeContentsPane = reswindow::MakeToolkitContentsPane;
+  auto controller = OpenKjv(services);
+  controller->setupResource();
+  ASSERT_TRUE(controller->isOpen());
+  ASSERT_FALSE(controller->contentsShowing()) << "the pane starts hidden";
+  ASSERT_NE(MappedTextView(*controller), nullptr);
+  ASSERT_TRUE(controller->goToReference("bible.64.3.16", "", "bible-verse"));
+  toolkit_->loop().runFor(100ms);
+
+  std::string visited;
+  ASSERT_TRUE(vestamar::gui::RunHelperProcess({"walk", std::to_string(getpid()), "resourceWindow"}, visited));
+  EXPECT_GT(std::atoi(visited.c_str()), 5) << visited;
+
+  for (const char* reference : {"bible.1.1.1", "bible.64.3.16", "bible.2.20.2", "bible.64.3.17", "bible.1.2.4"}) {
+    ASSERT_TRUE(controller->goToReference(reference, "", "bible-verse")) << reference;
+    toolkit_->loop().runFor(30ms);
+  }
+  for (const platform::ViewRect& frame :
+       {platform::ViewRect{100, 300, 60, 120}, platform::ViewRect{100, 300, 30, 40}, platform::ViewRect{100, 300, 640, 420}}) {
+    controller->window()->setFrame(frame);
+    toolkit_->loop().runFor(100ms);
+  }
   controller->window()->performClose();
   toolkit_->loop().runFor(50ms);
 }

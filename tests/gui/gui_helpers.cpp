@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/gui/atspi_driver.h"
 
@@ -238,6 +239,46 @@ int Enter(const char* pid, const char* title, const char* accessibleId, const ch
 }
 
 // The selection of a node of the window titled `title`.
+// Walks everything below process pid's node `accessibleId` as a screen
+// reader exploring a window does, hidden parts included: each node's role,
+// name, states and, where it has them, its extents and text length. Prints
+// the number of nodes visited.
+int Walk(const char* pid, const char* accessibleId) {
+  AtspiDriver driver;
+  Accessible app = driver.waitForApplication(static_cast<pid_t>(std::atoi(pid)), std::chrono::seconds(10));
+  Accessible root = app ? driver.find(app.get(), accessibleId, std::nullopt, std::chrono::seconds(10)) : nullptr;
+  if (!root) {
+    std::printf("-\n");
+    return 0;
+  }
+  int visited = 0;
+  std::vector<Accessible> pending;
+  pending.push_back(std::move(root));
+  while (!pending.empty() && visited < 20000) {
+    Accessible node = std::move(pending.back());
+    pending.pop_back();
+    ++visited;
+    g_free(atspi_accessible_get_name(node.get(), nullptr));
+    g_free(atspi_accessible_get_role_name(node.get(), nullptr));
+    if (AtspiStateSet* states = atspi_accessible_get_state_set(node.get())) g_object_unref(states);
+    if (AtspiComponent* component = atspi_accessible_get_component_iface(node.get())) {
+      g_free(atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr));
+      g_object_unref(component);
+    }
+    if (AtspiText* text = atspi_accessible_get_text_iface(node.get())) {
+      atspi_text_get_character_count(text, nullptr);
+      g_object_unref(text);
+    }
+    const gint count = atspi_accessible_get_child_count(node.get(), nullptr);
+    for (gint i = 0; i < count && i < 2000; ++i) {
+      Accessible child(atspi_accessible_get_child_at_index(node.get(), i, nullptr));
+      if (child) pending.push_back(std::move(child));
+    }
+  }
+  std::printf("%d\n", visited);
+  return 0;
+}
+
 // Reads node `accessibleId` of process pid as a screen reader does: prints
 // "text" when it offers the text interface (else "no text" and stops), the
 // caret's offset, the 40 characters from the caret, the sentence at the
@@ -302,6 +343,7 @@ int RunHelper(int argc, char** argv) {
   if (mode == "application" && argc == 2) return FindApplication(argv[1]);
   if (mode == "find" && argc == 3) return FindAccessible(argv[1], argv[2]);
   if (mode == "text" && argc == 4) return ReadText(argv[1], argv[2], argv[3]);
+  if (mode == "walk" && argc == 3) return Walk(argv[1], argv[2]);
   if (mode == "selected" && argc == 3) return PrintSelection(argv[1], argv[2]);
   if (mode == "clipboard") return ReadClipboard(argc - 1, argv + 1);
   if (mode == "open" && argc == 2) return OpenInFirstInstance(argv[1]);

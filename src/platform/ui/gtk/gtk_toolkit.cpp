@@ -119,6 +119,7 @@ class GtkControl : public Control {
     g_signal_handlers_disconnect_by_data(widget_, this);
     if (inner_ != widget_) g_signal_handlers_disconnect_by_data(inner_, this);
     dropMenu();
+    if (press_ != nullptr) gdk_event_free(press_);
   }
 
   const std::string& identifier() const override { return identifier_; }
@@ -224,8 +225,11 @@ class GtkControl : public Control {
     GtkAllocation allocation;
     gtk_widget_get_allocation(widget_, &allocation);
     GdkRectangle rect{allocation.x + static_cast<int>(at.x), allocation.y + static_cast<int>(at.y), 1, 1};
+    // Outside any event (a held button's timer) the kept press opens it.
+    GdkEvent* current = gtk_get_current_event();
     gtk_menu_popup_at_rect(GTK_MENU(menu_), gtk_widget_get_window(widget_), &rect, GDK_GRAVITY_NORTH_WEST,
-                           GDK_GRAVITY_NORTH_WEST, nullptr);
+                           GDK_GRAVITY_NORTH_WEST, current != nullptr ? current : press_);
+    if (current != nullptr) gdk_event_free(current);
   }
   void setRuns(std::vector<TextRun> runs) override {
     runs_ = std::move(runs);
@@ -332,8 +336,15 @@ class GtkControl : public Control {
     if (event->type != GDK_BUTTON_PRESS && event->type != GDK_BUTTON_RELEASE) return TRUE;
     const ControlMouse mouse{event->type == GDK_BUTTON_PRESS ? ControlMouse::Type::kDown : ControlMouse::Type::kUp,
                              self.pointOf(event->window, event->x, event->y)};
+    if (event->type == GDK_BUTTON_PRESS) self.keepPress(reinterpret_cast<GdkEvent*>(event));
     CallbackGuard::invoke([&] { self.onMouse(mouse); });
     return TRUE;
+  }
+  // The press a menu opened later (a held button's, from a timer) pops up
+  // for: GTK wants the event that opens a menu.
+  void keepPress(GdkEvent* event) {
+    if (press_ != nullptr) gdk_event_free(press_);
+    press_ = gdk_event_copy(event);
   }
   static gboolean onMotion(GtkWidget*, GdkEventMotion* event, gpointer data) {
     auto& self = *static_cast<GtkControl*>(data);
@@ -445,6 +456,7 @@ class GtkControl : public Control {
   bool menuArrowDimmed_ = false;
   GtkWidget* menu_ = nullptr;
   std::vector<MenuItem> menuItems_;
+  GdkEvent* press_ = nullptr;  // the last press, owned
   std::vector<TextRun> runs_;
   std::vector<std::string> rows_;
   std::unique_ptr<GtkHostView> hostView_;
@@ -1099,6 +1111,7 @@ GtkWidget* GtkWindowImpl::build(const Layout& layout) {
       gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(widget), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
       gtk_container_add(GTK_CONTAINER(widget), inner);
       gtk_widget_show(inner);
+      realizeWithItsWindow(inner);
       break;
     }
     case Layout::Kind::kOutline: {
