@@ -26,6 +26,16 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+// "16 For God" (a space or a no-break space after the number) as "For God".
+std::string WithoutVerseNumber(const std::string& text) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+  if (i == 0) return text;
+  if (text.compare(i, 2, "\xC2\xA0") == 0) return text.substr(i + 2);
+  if (i < text.size() && text[i] == ' ') return text.substr(i + 1);
+  return text;
+}
+
 TEST_F(AccessibleTextGuiTest, TheTextViewReadsTheVerseAtTheCaretAndTellsOfCaretMoves) {
   auto controller = OpenKjv(ServicesAt({100, 500, 520, 300}));
   ASSERT_TRUE(controller->isOpen());
@@ -40,8 +50,9 @@ TEST_F(AccessibleTextGuiTest, TheTextViewReadsTheVerseAtTheCaretAndTellsOfCaretM
   EXPECT_EQ(lines[0], "text");
   const int caret = std::stoi(lines[1]);
   EXPECT_GT(caret, 0) << "John 3:16 is not the first verse of the text";
-  EXPECT_EQ(lines[2].rfind("For God so loved", 0), 0u) << lines[2];
-  EXPECT_EQ(lines[3].rfind("For God so loved the world", 0), 0u) << "the sentence at the caret: " << lines[3];
+  // The verse's own text, after its number where the resource shows one.
+  EXPECT_EQ(WithoutVerseNumber(lines[2]).rfind("For God so loved", 0), 0u) << lines[2];
+  EXPECT_NE(lines[3].find("For God so loved the world"), std::string::npos) << "the sentence at the caret: " << lines[3];
   EXPECT_EQ(lines[4], "moved " + std::to_string(caret + 4));
   controller->window()->performClose();
   toolkit_->loop().runFor(50ms);
