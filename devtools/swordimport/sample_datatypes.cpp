@@ -9,15 +9,23 @@
 
 namespace vestamar::swordimport {
 
-void WriteSampleDataTypes(const std::filesystem::path& dataRoot, std::ostream& log) {
-  test::DataTypeDefinition bible;
-  bible.metadata = {{"", nullptr, {{"Bible", "en"}}, {{"Bible", "en", "", ""}}}};
-  bible.parseRenderLanguages = {"en"};
-  bible.progId = "DataTypeBibleImpl.QelDataTypeBibleParseRender";
-  bible.compareProgId = "DataTypeBibleImpl.QelDataTypeBibleCompare";
-  // References are book.chapter.verse: chapter steps read the hierarchy.
-  bible.syntax = "numeric-hierarchy";
+namespace {
 
+// A Strong's number as readers type it: the testament's letter (either
+// case; none means the lexicon's own), leading zeros, at most four digits
+// ("G26", "g0026", "26"), or the reference text itself ("strongs+g.26"). A
+// letter of the other testament is refused: its UnFormat of a non-number
+// fails the attempt, so the score is 0 rather than the 100 IfGroup gave.
+constexpr const char* kStrongsMap =
+    "$(IfGroup,2,$(Group,2))$(If,$(And,$(Group,1),$(NeI,$(Group,1),$(SubType))),$(UnFormat,1,x))";
+
+std::string Element(const std::string& name, const std::string& text) {
+  return "<" + name + ">" + text + "</" + name + ">";
+}
+
+}  // namespace
+
+test::DataTypeDefinition StrongsDefinition() {
   test::DataTypeDefinition strongs;
   for (const auto& [subtype, title] : {std::pair{"h", "Strong's Hebrew"}, std::pair{"g", "Strong's Greek"}}) {
     test::DefinitionMetadata metadata;
@@ -28,6 +36,29 @@ void WriteSampleDataTypes(const std::filesystem::path& dataRoot, std::ostream& l
   }
   strongs.compareProgId = "DataTypeStockImpl.QelDataTypeStandardCompare";
   strongs.rootChildren = R"(<compare subtypes="yes"/>)";
+  // Parsed and shown through templates: "G26" reads as strongs+g.26, which
+  // shows as the lexicons' own headings do, "G0026".
+  strongs.parseRenderLanguages = {""};
+  strongs.progId = "DataTypeStockImpl.QelDataTypeStandardDieselParseRender";
+  std::string parse;
+  for (const char* pattern : {"^([GgHh]?)0*([1-9][0-9]{0,3})$", "^strongs\\+([gh])\\.0*([1-9][0-9]{0,3})$"})
+    parse += Element("start-template", pattern) + Element("start-map", kStrongsMap);
+  strongs.implementationChildren =
+      Element("data", Element("render", Element("template", "^$(Upper,$(SubType))$(Right,000$(Field,1),4)^")) +
+                          Element("parse", parse));
+  return strongs;
+}
+
+void WriteSampleDataTypes(const std::filesystem::path& dataRoot, std::ostream& log) {
+  test::DataTypeDefinition bible;
+  bible.metadata = {{"", nullptr, {{"Bible", "en"}}, {{"Bible", "en", "", ""}}}};
+  bible.parseRenderLanguages = {"en"};
+  bible.progId = "DataTypeBibleImpl.QelDataTypeBibleParseRender";
+  bible.compareProgId = "DataTypeBibleImpl.QelDataTypeBibleCompare";
+  // References are book.chapter.verse: chapter steps read the hierarchy.
+  bible.syntax = "numeric-hierarchy";
+
+  test::DataTypeDefinition strongs = StrongsDefinition();
   try {
     test::InstallDataTypeDefinition(dataRoot, "bible", bible);
     test::InstallDataTypeDefinition(dataRoot, "strongs", strongs);

@@ -269,7 +269,10 @@ void VAppController::closeSplashScreen() {
 }
 
 void VAppController::playStartupSound() {
-  if (services_.defaults.boolValue("PlaySounds")) services_.toolkit.playSound("ApplicationOpened");
+  if (!services_.defaults.boolValue("PlaySounds")) return;
+  // A machine without sound is no fault worth more than a debug line.
+  std::optional<std::string> failure = services_.toolkit.playSound("ApplicationOpened");
+  if (failure && LogLevelEnabled(kLogDebug)) VLogMessage(kLogDebug, "Startup", "start-up sound: " + *failure);
 }
 
 // --- URL events ---

@@ -85,6 +85,12 @@ fs::path Folders::userResources() {
   return xdgBase("XDG_DATA_HOME", ".local/share") / "vestamar" / "Resources";
 }
 
+fs::path Folders::userData() {
+  return overrideOr("VESTAMAR_USER_DATA", xdgBase("XDG_DATA_HOME", ".local/share") / "vestamar");
+}
+
+fs::path Folders::resourcePreferences() { return userData() / "Resources"; }
+
 const fs::path& Folders::ensure(const fs::path& folder) {
   std::error_code ec;
   if (fs::is_directory(folder, ec)) return folder;

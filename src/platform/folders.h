@@ -26,6 +26,12 @@ class Folders {
   static std::filesystem::path logs();
   // The user's own resources: $XDG_DATA_HOME/vestamar/Resources.
   static std::filesystem::path userResources();
+  // What the program keeps for the user besides preferences, caches and
+  // logs (per-resource preferences, favourites, bookmarks, workspaces,
+  // collections). VESTAMAR_USER_DATA, else $XDG_DATA_HOME/vestamar.
+  static std::filesystem::path userData();
+  // The per-resource preference files: userData()/Resources.
+  static std::filesystem::path resourcePreferences();
 
   // The user's home folder: $HOME, else the password database entry.
   static std::filesystem::path home();

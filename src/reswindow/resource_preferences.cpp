@@ -66,7 +66,7 @@ std::string PreferenceFileName(std::string_view resourceID) {
   return name;
 }
 
-fs::path PreferenceFolder() { return platform::Folders::userResources(); }
+fs::path PreferenceFolder() { return platform::Folders::resourcePreferences(); }
 
 int PreferenceIntValue(std::string_view text) {
   std::size_t i = 0;

@@ -83,6 +83,8 @@ VResourceView::VResourceView(platform::HostView& host, ResourceViewServices serv
 VResourceView::~VResourceView() {
   resetHoverTimer();
   if (host_.eventSink() == this) host_.setEventSink(nullptr);
+  if (accessibleText_ != nullptr && host_.accessibleText() == accessibleText_.get()) host_.setAccessibleText(nullptr);
+  accessibleText_.reset();
   // The display goes first, then the engine window (the view's attachment).
   display_.reset();
   if (edit_ != nullptr) {
@@ -101,6 +103,11 @@ void VResourceView::initializeKardoDisplay() {
   if (window == nullptr) return;
   edit_ = window.get();
   VWndView::Install(host_).SetWindow(std::move(window));
+  accessibleText_ = std::make_unique<ViewAccessibleText>(*edit_, [this] {
+    host_.setNeedsDisplay();
+    announceAccessibleChanges();
+  });
+  host_.setAccessibleText(accessibleText_.get());
   display_->HighlightSearchResults();
   parentView_.setFrame({0, 0, host_.frame().width, host_.frame().height});
   CRect client;
@@ -380,6 +387,20 @@ void VResourceView::draw(const platform::ViewRect& rect) {
   host_.drawRectangle({0, 0, host_.frame().width, host_.frame().height}, platform::DeviceColor{1, 1, 1, 1});
   host_.selectBrush(brush);
   send(WM_PAINT, 0, 0);
+  // Every move of the text ends in a paint: the place to tell of it.
+  announceAccessibleChanges();
+}
+
+void VResourceView::announceAccessibleChanges() {
+  if (accessibleText_ == nullptr || !host_.accessibleTextInUse()) return;
+  if (accessibleText_->refresh()) {
+    host_.accessibleTextChanged();
+    announcedCaret_ = -1;
+  }
+  const int caret = accessibleText_->caretOffset();
+  if (caret == announcedCaret_) return;
+  announcedCaret_ = caret;
+  host_.accessibleCaretMoved(caret);
 }
 
 void VResourceView::frameChanged() {

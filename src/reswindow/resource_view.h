@@ -3,7 +3,8 @@
 // toolkit's host view), turns them into the engine window's Windows-style
 // messages, answers the engine window's reports through the view window
 // bridge (passing them to the display), runs the 0.25 s hover timer, copies
-// the selection to the clipboard as text and RTF, and zooms.
+// the selection to the clipboard as text and RTF, zooms, and offers the
+// shown text, caret and selection to screen readers.
 //
 // Ownership: the view owns the display object (`::CKardoResourceDisplay`),
 // the engine window once `initializeKardoDisplay` has made it, and the
@@ -28,6 +29,7 @@
 #include "platform/view/null_host_view.h"
 #include "platform/view/view_event.h"
 #include "reswindow/display_services.h"
+#include "reswindow/view_accessible_text.h"
 #include "reswindow/view_bridge.h"
 
 class CFEdit;
@@ -157,6 +159,9 @@ class VResourceView final : public platform::ViewEventSink, public ResourceViewN
   void mouseExited();
   void startHoverTimer();
   void hoverTimerFired();
+  // Tells assistive technologies reading the view of new text and a moved
+  // caret; nothing while none reads it.
+  void announceAccessibleChanges();
   bool reportsReachDisplay() const { return display_ != nullptr && controller_ != nullptr; }
   using Report = LRESULT (CKardoResourceDisplay::*)(std::uint32_t, std::uint32_t, std::int64_t, bool&);
   // Hands a report to the display once it has a controller too.
@@ -169,6 +174,9 @@ class VResourceView final : public platform::ViewEventSink, public ResourceViewN
   std::unique_ptr<VResourceViewParent> parent_;
   std::unique_ptr<CKardoResourceDisplay> display_;
   CFEdit* edit_ = nullptr;  // owned by the host view's attachment
+  // The view's text for screen readers, over edit_; the caret last told.
+  std::unique_ptr<ViewAccessibleText> accessibleText_;
+  int announcedCaret_ = -1;
   VResourceController* controller_ = nullptr;
   CTitle* title_ = nullptr;
   ::CKardoResource* resource_ = nullptr;

@@ -106,6 +106,24 @@ TEST_F(AppControllerTest, SoundsAndToolbarFollowTheirDefaults) {
   EXPECT_EQ(std::count(later.calls.begin(), later.calls.end(), "openMainToolbar"), 1);
 }
 
+// Where no sound device answers, the start-up goes on quietly: the reason is
+// a debug line of the log, nothing at the levels a user runs with.
+TEST_F(AppControllerTest, ASoundThatCannotPlayIsOnlyADebugLine) {
+  toolkit.soundFailure = "no sound server answers and the kernel lists no sound card";
+  CapturedLog log(3, CapturedLog::StandardError::kSwallow);
+  auto controller = makeController();
+  EXPECT_EQ(toolkit.application().run({"vestamar"}), 0);
+  EXPECT_EQ(traceLines("sound ApplicationOpened").size(), 1u);
+  const std::string text = log.text();
+  const std::size_t line = text.find("start-up sound: no sound server answers");
+  ASSERT_NE(line, std::string::npos) << text;
+  const std::size_t start = text.rfind('\n', line);
+  const std::string head = text.substr(start == std::string::npos ? 0 : start + 1, line - (start + 1));
+  EXPECT_NE(head.find("DEBUG"), std::string::npos) << head;
+  EXPECT_NE(head.find("Startup"), std::string::npos) << head;
+  EXPECT_EQ(text.find("WARNING"), std::string::npos) << text;
+}
+
 TEST_F(AppControllerTest, EachStartupActionReachesItsOpenerAndNoOtherOpensAnything) {
   const struct {
     const char* action;

@@ -122,7 +122,7 @@ TEST_F(GtkBackendTest, AWindowOpensAtItsBottomLeftFrameAndReadsItBack) {
   EXPECT_TRUE(window->isKey());
   // A screen reader finds the window and the engine view by accessible id.
   for (const auto& [id, role] : {std::pair<std::string, std::string>{"frameWindow", "frame"},
-                                 std::pair<std::string, std::string>{"textView", "drawing area"}}) {
+                                 std::pair<std::string, std::string>{"textView", "text"}}) {
     std::string output;
     ASSERT_TRUE(vestamar::gui::RunHelperProcess({"find", std::to_string(getpid()), id}, output));
     EXPECT_EQ(role + "\n", output) << id;

@@ -104,8 +104,8 @@ TEST_F(ReadingGuiTest, TheWheelAndPageDownRunOnIntoTheNextChapter) {
   vestamar::gui::SaveWindow(view->drawingArea(), vestamar::gui::Artifacts() / "reading-john-4-after-page-down.png");
 
   EXPECT_EQ(TopArticle(*controller), 1u);
-  ASSERT_TRUE(RunUntil([&] { return Ask({"text", Pid(), kTitle, "passageText1"}).starts_with("John 4:"); }))
-      << Ask({"text", Pid(), kTitle, "passageText1"});
+  ASSERT_TRUE(RunUntil([&] { return Ask({"text-in", Pid(), kTitle, "passageText1"}).starts_with("John 4:"); }))
+      << Ask({"text-in", Pid(), kTitle, "passageText1"});
   controller->window()->performClose();
   toolkit_->loop().runFor(50ms);
 }
@@ -123,7 +123,7 @@ TEST_F(ReadingGuiTest, NextAndPreviousStepAChapter) {
     ASSERT_EQ("done", Ask({"click", Pid(), kTitle, button}));
     ASSERT_TRUE(RunUntil([&] { return controller->getDescriptiveTitle().starts_with(chapter); }))
         << controller->getDescriptiveTitle();
-    EXPECT_TRUE(Ask({"text", Pid(), kTitle, "passageText1"}).starts_with(std::string(chapter) + ":"));
+    EXPECT_TRUE(Ask({"text-in", Pid(), kTitle, "passageText1"}).starts_with(std::string(chapter) + ":"));
   }
   controller->window()->performClose();
   toolkit_->loop().runFor(50ms);

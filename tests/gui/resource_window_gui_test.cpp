@@ -95,7 +95,7 @@ TEST_F(ResourceWindowGuiTest, John316AtTheTopThenAPageAndAWheelStepDown) {
   toolkit_->loop().runFor(100ms);
 
   for (const auto& [id, expected] : {std::pair<std::string, std::string>{"resourceWindow", "frame\n"},
-                                     std::pair<std::string, std::string>{"textView", "drawing area\n"}}) {
+                                     std::pair<std::string, std::string>{"textView", "text\n"}}) {
     std::string role;
     ASSERT_TRUE(vestamar::gui::RunHelperProcess({"find", std::to_string(getpid()), id}, role));
     EXPECT_EQ(expected, role) << id;

@@ -4,17 +4,31 @@
 # private XDG_RUNTIME_DIR, X11, scale 1, Adwaita, accessibility on. Without
 # xvfb-run the program runs as it is and its tests skip when there is no
 # display.
+#
+# GTK's and GLib's criticals abort the program (G_DEBUG=fatal-criticals), and
+# a run whose standard error holds a GTK or GLib critical or warning, or a
+# failed assertion, from our processes fails even when its tests passed: the
+# web engine's own processes are not ours and are left out.
 set -u
 runtime=$(mktemp -d)
 chmod 700 "$runtime"
+errors="$runtime/stderr"
 export XDG_RUNTIME_DIR="$runtime" GDK_BACKEND=x11 GDK_SCALE=1 GDK_DPI_SCALE=1 GTK_THEME=Adwaita \
-  GNOME_ACCESSIBILITY=1 GTK_USE_PORTAL=0
+  GNOME_ACCESSIBILITY=1 GTK_USE_PORTAL=0 G_DEBUG=fatal-criticals
 if command -v xvfb-run >/dev/null 2>&1 && command -v dbus-run-session >/dev/null 2>&1; then
-  xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- "$@"
+  xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- "$@" 2>"$errors"
   status=$?
 else
-  "$@"
+  "$@" 2>"$errors"
   status=$?
+fi
+cat "$errors" >&2
+complaints=$(grep -E 'Gtk-CRITICAL|GLib-CRITICAL|GLib-GObject-CRITICAL|Gdk-CRITICAL|Gtk-WARNING|assertion .* failed' \
+  "$errors" | grep -v -E '^\(WebKit(Web|Network)Process')
+if [ -n "$complaints" ]; then
+  echo "run_gui_test: GTK complained:" >&2
+  echo "$complaints" >&2
+  [ "$status" -ne 0 ] || status=1
 fi
 rm -rf "$runtime"
 exit $status

@@ -20,7 +20,7 @@ struct FolderCase {
 const FolderCase kOverridable[] = {
     {"VESTAMAR_DATA", &Folders::dataRoot},   {"VESTAMAR_SYSTEM", &Folders::systemData},
     {"VESTAMAR_CONFIG", &Folders::preferences}, {"VESTAMAR_CACHE", &Folders::caches},
-    {"VESTAMAR_LOG", &Folders::logs},
+    {"VESTAMAR_LOG", &Folders::logs},       {"VESTAMAR_USER_DATA", &Folders::userData},
 };
 
 TEST(Folders, EachVariableOverridesItsFolder) {
@@ -40,6 +40,18 @@ TEST(Folders, XdgDefaults) {
   EXPECT_EQ(Folders::preferences(), home.configHome() / "vestamar");
   EXPECT_EQ(Folders::caches(), home.cacheHome() / "vestamar");
   EXPECT_EQ(Folders::logs(), home.stateHome() / "vestamar");
+  EXPECT_EQ(Folders::userResources(), home.dataHome() / "vestamar" / "Resources");
+  EXPECT_EQ(Folders::userData(), home.dataHome() / "vestamar");
+  EXPECT_EQ(Folders::resourcePreferences(), home.dataHome() / "vestamar" / "Resources");
+}
+
+// A profile chosen through the variables holds every file the program writes
+// for the user; the per-resource preferences follow the user data folder,
+// not the XDG data folder the user's resources live in.
+TEST(Folders, PerResourcePreferencesFollowTheUserDataFolder) {
+  TempHome home;
+  home.setVariable("VESTAMAR_USER_DATA", (home.root() / "profile" / "data").string());
+  EXPECT_EQ(Folders::resourcePreferences(), home.root() / "profile" / "data" / "Resources");
   EXPECT_EQ(Folders::userResources(), home.dataHome() / "vestamar" / "Resources");
 }
 

@@ -39,7 +39,7 @@ TEST(ResourcePreferencesKjv, ReopenedWindowShowsTheZoomAndPaneItWasLeftWith) {
     EXPECT_FALSE(contentsPaneHidden(*first));
     first->window()->performClose();
   }
-  EXPECT_TRUE(std::filesystem::exists(platform::Folders::userResources() /
+  EXPECT_TRUE(std::filesystem::exists(platform::Folders::resourcePreferences() /
                                       reswindow::PreferenceFileName(ControllerFixture::kResourceId)));
 
   auto again = fixture.OpenKjv();
@@ -85,6 +85,29 @@ TEST(ResourcePreferencesKjv, BibleTogglesSwitchTheEngineWindowsModes) {
   const auto reopened = static_cast<std::uint32_t>(again->textView()->edit()->GetDisplayOptions());
   EXPECT_EQ(reopened & 4096u, 0u);
   EXPECT_NE(reopened & 0x11u, 0u);
+}
+
+// A profile chosen through VESTAMAR_USER_DATA (as `./scripts/run
+// --fresh-profile` chooses one) holds the window's preferences: nothing goes
+// to the XDG data folder, and another profile does not see them.
+TEST(ResourcePreferencesKjv, AChosenProfileKeepsTheWindowsPreferencesToItself) {
+  ControllerFixture fixture;
+  const std::filesystem::path profile = fixture.home.root() / "profile" / "data";
+  fixture.home.setVariable("VESTAMAR_USER_DATA", profile.string());
+  {
+    auto first = fixture.OpenKjv();
+    ASSERT_TRUE(first->isOpen());
+    first->preferences()->performSetScale(150);
+    first->window()->performClose();
+  }
+  const std::string file = reswindow::PreferenceFileName(ControllerFixture::kResourceId);
+  EXPECT_TRUE(std::filesystem::exists(profile / "Resources" / file));
+  EXPECT_FALSE(std::filesystem::exists(fixture.home.dataHome() / "vestamar"));
+
+  fixture.home.setVariable("VESTAMAR_USER_DATA", (fixture.home.root() / "other").string());
+  auto elsewhere = fixture.OpenKjv();
+  ASSERT_TRUE(elsewhere->isOpen());
+  EXPECT_EQ(elsewhere->textView()->scale(), 100u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,15 +45,20 @@ TEST_F(Executor, DispatchAnswersEveryKindOfCommand) {
 
 TEST_F(Executor, TheVerbTableHoldsAllVerbsAndAnswersTheUnbuiltOnesAsUnhandled) {
   EXPECT_EQ(executor_->commandMap().size(), std::size(kAllVerbs));
+  // The display's events go unhandled as a matter of course: only a debug
+  // line, never a warning.
+  const std::set<std::string> displayEvents = {"user", "click", "dblclick", "rclick", "over", "out", "hover"};
   for (const char* verb : kAllVerbs) {
     // The built verbs have tests of their own.
     if (std::string(verb) == "jump" || std::string(verb) == "cue") continue;
     SCOPED_TRACE(verb);
-    CapturedLog log(2, CapturedLog::StandardError::kSwallow);
+    CapturedLog log(3, CapturedLog::StandardError::kSwallow);
     std::string command = std::string(verb) + "|res=SAMPLE:KJV";
     EXPECT_FALSE(run(command));
+    const char* level = displayEvents.count(verb) != 0 ? "DEBUG" : "WARNING";
     EXPECT_EQ(executorLines(log), (std::vector<std::string>{"INFO ExecuteCommand: Executing command: " + command,
-                                                     "WARNING ExecuteCommand: Unhandled command: " + command}));
+                                                     std::string(level) + " ExecuteCommand: Unhandled command: " +
+                                                         command}));
   }
   // One handler serves both events; it reads the event itself.
   EXPECT_EQ(executor_->commandMap().at("hover"), executor_->commandMap().at("over"));

@@ -252,7 +252,7 @@ TEST_F(ProgressFromTheExecutorTest, TheExecutorsPanelEndsWithTheJob) {
   EXPECT_EQ(toolkit_.fakeLoop().now(), 10s);
 }
 
-TEST(AboutWindowTest, TheMakersLinkRunsItsReportAndTheAddressOpensInTheBrowser) {
+TEST(AboutWindowTest, TheMakersLinkRunsItsReportAndWebAddressesOpenInTheBrowser) {
   platform::ui::FakeToolkit toolkit;
   toolkit.setScreens({{{0, 0, 1280, 1024}, {0, 40, 1280, 960}}});
   ScriptedExecutor executor;
@@ -263,14 +263,38 @@ TEST(AboutWindowTest, TheMakersLinkRunsItsReportAndTheAddressOpensInTheBrowser) 
   EXPECT_TRUE(window.isKey());
   EXPECT_EQ(window.frame(), (ViewRect{430, 370, 420, 300}));
   auto& text = window.fakeControl("aboutDetailText");
-  ASSERT_GE(text.runs().size(), 5u);
+  ASSERT_EQ(text.runs().size(), 3u);
   EXPECT_EQ(text.runs()[0].text, "Vestamar ZKT 1.0 (7)\n\n");
+  // No stand-in address: the project has none of its own yet.
+  for (const auto& run : text.runs()) EXPECT_EQ(run.link.find("example"), std::string::npos) << run.link;
   text.clickRun(2);
-  text.clickRun(4);
   EXPECT_EQ(executor.commands, std::vector<std::string>{"report|name=CompanyInfo|company=vestamar"});
-  EXPECT_EQ(toolkit.openedAddresses(), std::vector<std::string>{shell::AboutWindow::kMakerAddress});
+  EXPECT_TRUE(about.clickedOnLink("https://www.debian.org/"));
+  EXPECT_EQ(toolkit.openedAddresses(), std::vector<std::string>{"https://www.debian.org/"});
+  EXPECT_EQ(executor.commands.size(), 1u) << "a web address is no command";
   window.performClose();  // hidden, made once
   EXPECT_FALSE(window.isClosed());
+}
+
+// Like a GNOME dialog: a Close button, and Escape closes it; either only
+// hides the window, which opens again as it was.
+TEST(AboutWindowTest, CloseButtonAndEscapeHideIt) {
+  platform::ui::FakeToolkit toolkit;
+  toolkit.setScreens({{{0, 0, 1280, 1024}, {0, 40, 1280, 960}}});
+  ScriptedExecutor executor;
+  shell::AboutWindow about({toolkit, executor, "1.0 (7)"});
+  about.openAboutWindow();
+  FakeWindow& window = toolkit.window("aboutWindow");
+  ASSERT_TRUE(window.isVisible());
+  window.fakeControl(shell::AboutWindow::kCloseButtonId).click({1, 1});
+  EXPECT_FALSE(window.isVisible());
+  about.openAboutWindow();
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_TRUE(window.pressEscape());
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_FALSE(window.isClosed());
+  about.openAboutWindow();
+  EXPECT_TRUE(window.isKey());
 }
 
 TEST(CommandInjectorTest, TheTextRunsAsTheUsersOwnAndTheAnswerShows) {

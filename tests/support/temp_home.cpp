@@ -19,7 +19,8 @@ TempHome::TempHome() {
   setVariable("XDG_CONFIG_HOME", configHome().string());
   setVariable("XDG_CACHE_HOME", cacheHome().string());
   setVariable("XDG_STATE_HOME", stateHome().string());
-  for (const char* v : {"VESTAMAR_DATA", "VESTAMAR_SYSTEM", "VESTAMAR_CONFIG", "VESTAMAR_CACHE", "VESTAMAR_LOG"})
+  for (const char* v : {"VESTAMAR_DATA", "VESTAMAR_SYSTEM", "VESTAMAR_CONFIG", "VESTAMAR_CACHE", "VESTAMAR_LOG",
+                        "VESTAMAR_USER_DATA"})
     setVariable(v, std::nullopt);
 }
 

@@ -63,6 +63,7 @@ struct Layout {
   std::filesystem::path image;       // images: a PNG file
   ViewSize size;                     // the least size; 0 for the natural one
   bool expands = false;              // takes the space a box has left
+  double padding = 0;                // boxes: space around their children and half of it between them
   std::vector<Layout> children;      // boxes
   std::vector<TextRun> runs;         // rich texts
   std::vector<TableColumn> columns;  // tables

@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -38,9 +40,10 @@ class Toolkit {
   // it and makes it key.
   virtual std::unique_ptr<ModalSession> beginModalSession(Window& window) = 0;
   // A named sound: the program's own "Sounds/<name>.wav" in the system data
-  // where there is one, else the desktop theme's event sound; silent when
-  // sounds are off.
-  virtual void playSound(std::string_view name) = 0;
+  // where there is one, else the desktop theme's event sound. Plays only when
+  // a sound device answers and prints nothing; answers why the sound was not
+  // played (no device, the sound library's error), or nothing.
+  virtual std::optional<std::string> playSound(std::string_view name) = 0;
 
   // Opens an address with the desktop's handler for its scheme.
   virtual void openAddress(std::string_view address) = 0;

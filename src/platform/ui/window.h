@@ -106,6 +106,9 @@ class Window {
   // between the window's own controls).
   std::function<void()> onMouseEntered;
   std::function<void()> onMouseExited;
+  // Escape while the window is key, before its controls see it; empty:
+  // Escape goes to the controls.
+  std::function<void()> onCancel;
 };
 
 }  // namespace platform::ui

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/view/accessible_text.h"
 #include "platform/view/device_font.h"
 #include "platform/view/device_image.h"
 #include "platform/view/view.h"
@@ -109,6 +110,22 @@ class HostView : public View {
   virtual void line(ViewPoint from, ViewPoint to, const LineAttributes& attributes) = 0;
   virtual void invertRect(const ViewRect& rect) = 0;
 
+  // --- What assistive technologies read ---
+  // The view's text for screen readers; null (the default) offers none. Not
+  // owned: its owner sets null before it goes.
+  void setAccessibleText(AccessibleText* text) {
+    accessibleText_ = text;
+    accessibleTextChanged();
+  }
+  AccessibleText* accessibleText() const { return accessibleText_; }
+  // Whether an assistive technology has read the text: until then changes
+  // need not be worked out or told.
+  virtual bool accessibleTextInUse() const { return false; }
+  // Tell assistive technologies that the text changed, or the caret moved to
+  // the offset; the toolkit's backend passes them on.
+  virtual void accessibleTextChanged() {}
+  virtual void accessibleCaretMoved(int offset) { (void)offset; }
+
  protected:
   // True when the alignment puts the origin at the right end of the text:
   // flag 4, or flag 8 without flag 2 when the previous flags had flag 4.
@@ -125,6 +142,7 @@ class HostView : public View {
   std::uint32_t lastTextAlign_ = 0;
   std::uint16_t language_ = 0;
   int interCharExtra_ = 0;
+  AccessibleText* accessibleText_ = nullptr;
 };
 
 }  // namespace platform

@@ -27,6 +27,14 @@ constexpr std::pair<std::string_view, std::string_view> kVerbs[] = {
     {"status", "executeCommandStatus:"},         {"cue", "executeCommandCue:"},
 };
 
+// The verb the display's events arrive with and the events it runs.
+bool isDisplayEvent(std::string_view verb) {
+  constexpr std::string_view kEvents[] = {"user", "click", "dblclick", "rclick", "over", "out", "hover"};
+  for (std::string_view event : kEvents)
+    if (verb == event) return true;
+  return false;
+}
+
 // The keys a forwarded command takes from the event, in this order.
 constexpr std::string_view kForwardedKeys[] = {"source", "target", "x", "y", "show"};
 
@@ -108,7 +116,9 @@ bool VApplicationState::executeCommand(const VVestamarParameters& command) {
       return (this->*handler)(command);
     }
   }
-  logCommand(kLogWarning, "Unhandled command: " + command.render());
+  // The display's events go unhandled as a matter of course (the pointer
+  // leaving the text, a click on a plain word): no warning for those.
+  logCommand(isDisplayEvent(*verb) ? kLogDebug : kLogWarning, "Unhandled command: " + command.render());
   return false;
 }
 

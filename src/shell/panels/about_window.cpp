@@ -14,6 +14,8 @@ namespace {
 
 constexpr double kWidth = 420;
 constexpr double kHeight = 300;
+// The border and spacing of GNOME's dialogs.
+constexpr double kPadding = 18;
 
 bool isWebAddress(const std::string& link) {
   return link.rfind("http://", 0) == 0 || link.rfind("https://", 0) == 0;
@@ -24,7 +26,9 @@ bool isWebAddress(const std::string& link) {
 AboutWindow::AboutWindow(AboutWindowServices services) : services_(std::move(services)) {}
 
 AboutWindow::~AboutWindow() {
-  if (window_) window_->shouldClose = nullptr;
+  if (!window_) return;
+  window_->shouldClose = nullptr;
+  window_->onCancel = nullptr;
 }
 
 void AboutWindow::initializeAboutWindow() {
@@ -33,9 +37,7 @@ void AboutWindow::initializeAboutWindow() {
   std::vector<platform::ui::Layout> parts{platform::ui::Layout::richText(
       "aboutDetailText", {{std::string(kProductFamily) + " " + services_.version + "\n\n", {}},
                           {std::string(kRights) + "\n\n", {}},
-                          {kMaker, kMakerCommand},
-                          {"\n", {}},
-                          {kMakerAddress, kMakerAddress}})};
+                          {kMaker, kMakerCommand}})};
   std::string credits;
   if (!services_.creditsFile.empty()) {
     std::ifstream in(services_.creditsFile, std::ios::binary);
@@ -43,9 +45,20 @@ void AboutWindow::initializeAboutWindow() {
     text << in.rdbuf();
     credits = text.str();
   }
-  parts.push_back(platform::ui::Layout::richText("aboutCreditsText", {{credits, {}}}));
-  window_->setContent(platform::ui::Layout::box("aboutContent", true, std::move(parts)));
+  platform::ui::Layout creditsText = platform::ui::Layout::richText("aboutCreditsText", {{credits, {}}});
+  creditsText.expands = true;
+  parts.push_back(std::move(creditsText));
+  // The Close button at the right end of its row, as dialogs have it.
+  platform::ui::Layout filler = platform::ui::Layout::label("aboutButtonFiller", "");
+  filler.expands = true;
+  parts.push_back(platform::ui::Layout::box(
+      "aboutButtons", false, {std::move(filler), platform::ui::Layout::button(kCloseButtonId, "Close")}));
+  platform::ui::Layout content = platform::ui::Layout::box("aboutContent", true, std::move(parts));
+  content.padding = kPadding;
+  window_->setContent(content);
   window_->control("aboutDetailText")->onLink = [this](const std::string& link) { clickedOnLink(link); };
+  window_->control(kCloseButtonId)->onClick = [this] { window_->hide(); };
+  window_->onCancel = [this] { window_->hide(); };
   // Closing only hides it: the window is made once.
   window_->shouldClose = [this] {
     window_->hide();

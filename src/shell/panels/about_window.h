@@ -1,7 +1,9 @@
-// The about window: the product's name and version, the rights line, the
-// maker's name as a link that runs the maker's company report, and the
-// maker's web address, which opens in the desktop's browser; below, the
-// credits from "AboutCredits.txt" of the system data when there is one.
+// The about window: the product's name and version, the rights line and the
+// maker's name as a link that runs the maker's company report; below, the
+// credits from "AboutCredits.txt" of the system data when there is one, and
+// a Close button. Escape closes it too. The project has no web address of
+// its own yet, so the window shows none; a web address in a link opens in
+// the desktop's browser.
 #pragma once
 
 #include <filesystem>
@@ -29,7 +31,7 @@ class AboutWindow {
   static constexpr const char* kProductFamily = "Vestamar ZKT";
   static constexpr const char* kRights = "\u00a9 2026 The Vestamar authors. All rights reserved.";
   static constexpr const char* kMaker = "Vestamar";
-  static constexpr const char* kMakerAddress = "https://vestamar.example.org/";
+  static constexpr const char* kCloseButtonId = "aboutCloseButton";
   static constexpr const char* kMakerCommand = "report|name=CompanyInfo|company=vestamar";
 
   explicit AboutWindow(AboutWindowServices services);

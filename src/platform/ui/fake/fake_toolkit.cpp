@@ -151,7 +151,10 @@ bool FakeToolkit::choose(std::string_view path) {
   return key_->chooseMenu(path);
 }
 
-void FakeToolkit::playSound(std::string_view name) { record("sound " + std::string(name)); }
+std::optional<std::string> FakeToolkit::playSound(std::string_view name) {
+  record("sound " + std::string(name));
+  return soundFailure;
+}
 
 void FakeToolkit::openAddress(std::string_view address) {
   addresses_.emplace_back(address);

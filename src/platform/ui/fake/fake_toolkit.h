@@ -76,7 +76,9 @@ class FakeToolkit : public Toolkit {
   // validated, then acted on); throws platform::Error without a key window
   // with a menu bar.
   bool choose(std::string_view path);
-  void playSound(std::string_view name) override;
+  // Records "sound <name>"; answers soundFailure (nothing: played).
+  std::optional<std::string> playSound(std::string_view name) override;
+  std::optional<std::string> soundFailure;
   void publishClipboard(const Clipboard& clipboard) override;
   // Recorded as "open address <address>"; nothing is opened.
   void openAddress(std::string_view address) override;

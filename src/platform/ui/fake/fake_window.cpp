@@ -90,6 +90,13 @@ void FakeWindow::performClose() {
   close();
 }
 
+bool FakeWindow::pressEscape() {
+  if (closed_ || blocked_ || !onCancel) return false;
+  record("escape");
+  onCancel();
+  return true;
+}
+
 void FakeWindow::close() {
   if (closed_) return;
   closed_ = true;

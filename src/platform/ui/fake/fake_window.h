@@ -49,6 +49,9 @@ class FakeWindow : public Window {
   // A blocked window drops the user's acts on it and its controls.
   void setBlocked(bool blocked) override;
   bool isBlocked() const override { return blocked_; }
+  // The user presses Escape: the window's onCancel, unless it is blocked.
+  // Answers whether it was taken.
+  bool pressEscape();
   // The control with the keyboard focus ("" for none).
   const std::string& focusedControl() const { return focus_; }
   void setFocusedControl(std::string identifier) { focus_ = std::move(identifier); }

@@ -383,6 +383,24 @@ class GtkOutlineView final : public OutlineView {
 
 }  // namespace
 
+void realizeWithItsWindow(GtkWidget* tree) {
+  auto realizeIfWindowIs = +[](GtkWidget* widget) {
+    GtkWidget* top = gtk_widget_get_toplevel(widget);
+    if (gtk_widget_is_toplevel(top) && gtk_widget_get_realized(top) && !gtk_widget_get_realized(widget))
+      gtk_widget_realize(widget);
+  };
+  g_signal_connect(tree, "hierarchy-changed", G_CALLBACK(+[](GtkWidget* widget, GtkWidget*, gpointer realize) {
+                     GtkWidget* top = gtk_widget_get_toplevel(widget);
+                     if (!gtk_widget_is_toplevel(top) || g_object_get_data(G_OBJECT(widget), "vestamar-top") == top)
+                       return;
+                     g_object_set_data(G_OBJECT(widget), "vestamar-top", top);
+                     g_signal_connect_object(top, "realize", G_CALLBACK(realize), widget,
+                                             static_cast<GConnectFlags>(G_CONNECT_SWAPPED | G_CONNECT_AFTER));
+                     reinterpret_cast<void (*)(GtkWidget*)>(realize)(widget);
+                   }),
+                   reinterpret_cast<gpointer>(realizeIfWindowIs));
+}
+
 GtkOutlineParts makeGtkOutline() {
   GtkOutlineParts parts;
   parts.tree = gtk_tree_view_new();
@@ -390,6 +408,7 @@ GtkOutlineParts makeGtkOutline() {
   gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(parts.widget), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
   gtk_container_add(GTK_CONTAINER(parts.widget), parts.tree);
   gtk_widget_show(parts.tree);
+  realizeWithItsWindow(parts.tree);
   parts.view = std::make_unique<GtkOutlineView>(parts.tree);
   return parts;
 }

@@ -182,6 +182,7 @@ GtkTableParts makeGtkTable(const std::vector<TableColumn>& columns) {
   gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(parts.widget), GTK_SHADOW_IN);
   gtk_container_add(GTK_CONTAINER(parts.widget), parts.tree);
   gtk_widget_show(parts.tree);
+  realizeWithItsWindow(parts.tree);
   parts.view = std::make_unique<GtkTableView>(parts.tree, columns);
   return parts;
 }

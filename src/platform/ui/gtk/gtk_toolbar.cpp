@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include <string>
+#include <utility>
 
 #include "platform/ui/callback_guard.h"
 
@@ -45,11 +46,19 @@ struct GtkToolbarView::Slot {
   GtkWidget* label = nullptr;  // a control item's label
   guint holdTimer = 0;
   bool held = false;
+  // The press a held menu pops up for: GTK wants the event that opens a menu,
+  // and the hold timer fires outside any event.
+  GdkEvent* press = nullptr;
   // The entries of the overflow menu's submenu last made.
   std::vector<MenuItem> overflowItems;
 
   ~Slot() {
     if (holdTimer != 0) g_source_remove(holdTimer);
+    forgetPress();
+  }
+  void forgetPress() {
+    if (press != nullptr) gdk_event_free(press);
+    press = nullptr;
   }
 
   // The toolbar's overflow menu is being made: the item's entry with its
@@ -100,6 +109,8 @@ struct GtkToolbarView::Slot {
     if (event->button != 1 || event->type != GDK_BUTTON_PRESS || !slot.item.holdMenu) return FALSE;
     slot.held = false;
     if (slot.holdTimer != 0) g_source_remove(slot.holdTimer);
+    slot.forgetPress();
+    slot.press = gdk_event_copy(reinterpret_cast<GdkEvent*>(event));
     slot.holdTimer = g_timeout_add(Toolbar::kHoldDelayMs, onHold, &slot);
     return FALSE;
   }
@@ -118,7 +129,10 @@ struct GtkToolbarView::Slot {
     auto makeMenu = slot.item.holdMenu;
     const std::string identifier = slot.item.identifier;
     GtkToolbarView* owner = slot.owner;
-    CallbackGuard::invoke([&] { owner->popUpItemMenu(identifier, makeMenu()); });
+    // The menu may replace the items, and this slot with them.
+    GdkEvent* press = std::exchange(slot.press, nullptr);
+    CallbackGuard::invoke([&] { owner->popUpItemMenu(identifier, makeMenu(), press); });
+    if (press != nullptr) gdk_event_free(press);
     return G_SOURCE_REMOVE;
   }
 };
@@ -276,6 +290,11 @@ std::filesystem::path GtkToolbarView::itemImage(std::string_view identifier) con
 }
 
 void GtkToolbarView::popUpItemMenu(std::string_view identifier, const std::vector<MenuItem>& items) {
+  popUpItemMenu(identifier, items, nullptr);
+}
+
+void GtkToolbarView::popUpItemMenu(std::string_view identifier, const std::vector<MenuItem>& items,
+                                   GdkEvent* trigger) {
   Slot* slot = find(identifier);
   if (slot == nullptr || items.empty()) return;
   if (menu_ != nullptr) gtk_widget_destroy(menu_);
@@ -298,8 +317,9 @@ void GtkToolbarView::popUpItemMenu(std::string_view identifier, const std::vecto
   }
   gtk_widget_show_all(menu_);
   gtk_menu_attach_to_widget(GTK_MENU(menu_), GTK_WIDGET(slot->widget), nullptr);
+  // Without a trigger GTK takes the event being handled.
   gtk_menu_popup_at_widget(GTK_MENU(menu_), GTK_WIDGET(slot->widget), GDK_GRAVITY_SOUTH_WEST, GDK_GRAVITY_NORTH_WEST,
-                           nullptr);
+                           trigger);
 }
 
 void GtkToolbarView::setVisible(bool visible) { gtk_widget_set_visible(toolbar_, visible); }

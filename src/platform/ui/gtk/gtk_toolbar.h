@@ -10,6 +10,7 @@
 #include "platform/ui/toolbar.h"
 
 typedef struct _GtkWidget GtkWidget;
+typedef union _GdkEvent GdkEvent;
 
 namespace platform::ui {
 
@@ -36,6 +37,9 @@ class GtkToolbarView : public Toolbar {
   void setItemImage(std::string_view identifier, std::filesystem::path image) override;
   std::filesystem::path itemImage(std::string_view identifier) const override;
   void popUpItemMenu(std::string_view identifier, const std::vector<MenuItem>& items) override;
+  // The same, opened by `trigger` (a press kept for a held menu); null: the
+  // event being handled.
+  void popUpItemMenu(std::string_view identifier, const std::vector<MenuItem>& items, GdkEvent* trigger);
   void setVisible(bool visible) override;
   bool isVisible() const override;
   void setDisplayMode(ToolbarDisplayMode mode) override;

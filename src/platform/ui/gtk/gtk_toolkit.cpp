@@ -16,6 +16,7 @@
 #include "platform/error.h"
 #include "platform/folders.h"
 #include "platform/main_thread.h"
+#include "platform/sound_device.h"
 #include "platform/system_log.h"
 #include "platform/view/cairo/cairo_handles.h"
 #include "platform/ui/callback_guard.h"
@@ -118,6 +119,7 @@ class GtkControl : public Control {
     g_signal_handlers_disconnect_by_data(widget_, this);
     if (inner_ != widget_) g_signal_handlers_disconnect_by_data(inner_, this);
     dropMenu();
+    if (press_ != nullptr) gdk_event_free(press_);
   }
 
   const std::string& identifier() const override { return identifier_; }
@@ -223,8 +225,11 @@ class GtkControl : public Control {
     GtkAllocation allocation;
     gtk_widget_get_allocation(widget_, &allocation);
     GdkRectangle rect{allocation.x + static_cast<int>(at.x), allocation.y + static_cast<int>(at.y), 1, 1};
+    // Outside any event (a held button's timer) the kept press opens it.
+    GdkEvent* current = gtk_get_current_event();
     gtk_menu_popup_at_rect(GTK_MENU(menu_), gtk_widget_get_window(widget_), &rect, GDK_GRAVITY_NORTH_WEST,
-                           GDK_GRAVITY_NORTH_WEST, nullptr);
+                           GDK_GRAVITY_NORTH_WEST, current != nullptr ? current : press_);
+    if (current != nullptr) gdk_event_free(current);
   }
   void setRuns(std::vector<TextRun> runs) override {
     runs_ = std::move(runs);
@@ -331,8 +336,15 @@ class GtkControl : public Control {
     if (event->type != GDK_BUTTON_PRESS && event->type != GDK_BUTTON_RELEASE) return TRUE;
     const ControlMouse mouse{event->type == GDK_BUTTON_PRESS ? ControlMouse::Type::kDown : ControlMouse::Type::kUp,
                              self.pointOf(event->window, event->x, event->y)};
+    if (event->type == GDK_BUTTON_PRESS) self.keepPress(reinterpret_cast<GdkEvent*>(event));
     CallbackGuard::invoke([&] { self.onMouse(mouse); });
     return TRUE;
+  }
+  // The press a menu opened later (a held button's, from a timer) pops up
+  // for: GTK wants the event that opens a menu.
+  void keepPress(GdkEvent* event) {
+    if (press_ != nullptr) gdk_event_free(press_);
+    press_ = gdk_event_copy(event);
   }
   static gboolean onMotion(GtkWidget*, GdkEventMotion* event, gpointer data) {
     auto& self = *static_cast<GtkControl*>(data);
@@ -444,6 +456,7 @@ class GtkControl : public Control {
   bool menuArrowDimmed_ = false;
   GtkWidget* menu_ = nullptr;
   std::vector<MenuItem> menuItems_;
+  GdkEvent* press_ = nullptr;  // the last press, owned
   std::vector<TextRun> runs_;
   std::vector<std::string> rows_;
   std::unique_ptr<GtkHostView> hostView_;
@@ -536,6 +549,10 @@ class GtkWindowImpl : public Window {
   GtkWidget* build(const Layout& layout);
   static gboolean onKeyPress(GtkWidget* widget, GdkEventKey* event, gpointer data) {
     auto& self = *static_cast<GtkWindowImpl*>(data);
+    if (event->keyval == GDK_KEY_Escape && self.onCancel) {
+      CallbackGuard::invoke([&] { self.onCancel(); });
+      return TRUE;
+    }
     if (!self.menuBar_) return FALSE;
     // A text being edited keeps its own editing keys.
     GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(widget));
@@ -796,20 +813,27 @@ class GtkToolkit : public Toolkit {
     return makeGtkModalSession(window, gtkWindow->widget());
   }
 
-  void playSound(std::string_view name) override {
+  std::optional<std::string> playSound(std::string_view name) override {
 #ifdef VESTAMAR_HAVE_CANBERRA
+    // Without a device the sound library's back ends print their failures
+    // (ALSA's a line each) to the terminal: ask first.
+    if (auto none = whyNoSoundDevice(currentSoundPlaces())) return none;
     const std::string id(name);
     // Our own sound of that name in the system data, else the theme's.
     std::error_code error;
     const auto own = Folders::systemData() / "Sounds" / (id + ".wav");
+    int result = 0;
     if (std::filesystem::is_regular_file(own, error)) {
-      ca_context_play(ca_gtk_context_get(), 0, CA_PROP_EVENT_ID, id.c_str(), CA_PROP_MEDIA_FILENAME, own.c_str(),
-                      nullptr);
+      result = ca_context_play(ca_gtk_context_get(), 0, CA_PROP_EVENT_ID, id.c_str(), CA_PROP_MEDIA_FILENAME,
+                               own.c_str(), nullptr);
     } else {
-      ca_context_play(ca_gtk_context_get(), 0, CA_PROP_EVENT_ID, id.c_str(), nullptr);
+      result = ca_context_play(ca_gtk_context_get(), 0, CA_PROP_EVENT_ID, id.c_str(), nullptr);
     }
+    if (result != CA_SUCCESS) return "cannot play " + id + ": " + ca_strerror(result);
+    return std::nullopt;
 #else
     (void)name;
+    return std::string("built without libcanberra");
 #endif
   }
 
@@ -1036,7 +1060,9 @@ GtkWidget* GtkWindowImpl::build(const Layout& layout) {
   std::unique_ptr<Control> combo;
   switch (layout.kind) {
     case Layout::Kind::kBox:
-      widget = gtk_box_new(layout.vertical ? GTK_ORIENTATION_VERTICAL : GTK_ORIENTATION_HORIZONTAL, 0);
+      widget = gtk_box_new(layout.vertical ? GTK_ORIENTATION_VERTICAL : GTK_ORIENTATION_HORIZONTAL,
+                           static_cast<int>(layout.padding / 2));
+      if (layout.padding > 0) gtk_container_set_border_width(GTK_CONTAINER(widget), static_cast<guint>(layout.padding));
       for (const Layout& child : layout.children) {
         GtkWidget* childWidget = build(child);
         gtk_box_pack_start(GTK_BOX(widget), childWidget, child.expands, child.expands, 0);
@@ -1085,6 +1111,7 @@ GtkWidget* GtkWindowImpl::build(const Layout& layout) {
       gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(widget), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
       gtk_container_add(GTK_CONTAINER(widget), inner);
       gtk_widget_show(inner);
+      realizeWithItsWindow(inner);
       break;
     }
     case Layout::Kind::kOutline: {

@@ -30,6 +30,12 @@ struct GtkTableParts {
 };
 GtkTableParts makeGtkTable(const std::vector<TableColumn>& columns);
 
+// Realizes a tree view with its window, shown or not. A screen reader walks
+// the rows of hidden tree views too and asks where each cell lies, which GTK
+// answers only for a realized tree view (an assertion failure each time
+// otherwise).
+void realizeWithItsWindow(GtkWidget* tree);
+
 // The family the system draws `family` with: itself where fontconfig has
 // it, else the system's sans font.
 std::string gtkSystemFamily(const std::string& family);

@@ -7,9 +7,12 @@
 #include <cstdlib>
 #include <deque>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "platform/ui/callback_guard.h"
 #include "platform/ui/gtk/gtk_toolkit.h"
+#include "platform/view/gtk/gtk_accessible_text.h"
 #include "platform/view/scroller.h"
 #include "platform/view/view_event.h"
 
@@ -43,6 +46,14 @@ struct GtkHostView::Impl {
   // The top-level window whose moves are watched (weak), and its handler.
   GtkWidget* watchedTop = nullptr;
   gulong topConfigured = 0;
+
+  // While the area draws, its overlay is drawing its children: a bar made
+  // or destroyed then would be drawn half made or after it has gone, so
+  // such changes wait for the idle source.
+  bool drawing = false;
+  guint laterSync = 0;
+  // Bars whose scrollers went during a draw, destroyed at idle.
+  std::vector<GtkWidget*> goneBars;
 
   explicit Impl(GtkHostView& owner) : view(owner) {}
 
@@ -305,6 +316,11 @@ gboolean onDraw(GtkWidget*, cairo_t* cr, gpointer data) {
   auto& impl = *static_cast<Impl*>(data);
   ui::CallbackGuard::invoke([&] {
     refreshWindowOrigin(impl);
+    impl.drawing = true;
+    struct Drawn {
+      Impl& impl;
+      ~Drawn() { impl.drawing = false; }
+    } drawn{impl};
     impl.view.syncScrollers();
     impl.view.updateNow();
     cairo_set_source_surface(cr, impl.view.surface(), 0, 0);
@@ -416,7 +432,7 @@ GtkHostView::GtkHostView(const CairoDevice& device, ViewRect frame, const std::s
     : CairoHostView(device, frame), impl_(std::make_unique<Impl>(*this)) {
   impl_->overlay = gtk_overlay_new();
   g_object_ref_sink(impl_->overlay);
-  impl_->area = gtk_drawing_area_new();
+  impl_->area = newAccessibleTextArea(*this);
   gtk_widget_set_can_focus(impl_->area, TRUE);
   gtk_widget_set_size_request(impl_->area, static_cast<int>(frame.width), static_cast<int>(frame.height));
   gtk_widget_set_hexpand(impl_->area, TRUE);
@@ -444,6 +460,7 @@ GtkHostView::GtkHostView(const CairoDevice& device, ViewRect frame, const std::s
 }
 
 GtkHostView::~GtkHostView() {
+  if (impl_->laterSync != 0) g_source_remove(impl_->laterSync);
   impl_->queueRelease(0, 0, 0);
   impl_->endGrab();
   impl_->unwatchTop();
@@ -457,6 +474,12 @@ GtkHostView::~GtkHostView() {
 GtkWidget* GtkHostView::widget() const { return impl_->overlay; }
 
 GtkWidget* GtkHostView::drawingArea() const { return impl_->area; }
+
+bool GtkHostView::accessibleTextInUse() const { return accessibleTextRead(impl_->area); }
+
+void GtkHostView::accessibleTextChanged() { announceAccessibleTextChanged(impl_->area); }
+
+void GtkHostView::accessibleCaretMoved(int offset) { announceAccessibleCaretMoved(impl_->area, offset); }
 
 void GtkHostView::setNeedsDisplay() {
   CairoHostView::setNeedsDisplay();
@@ -486,6 +509,8 @@ void GtkHostView::updateNow() {
 void GtkHostView::syncScrollers() {
   std::map<Scroller*, Impl::Bar> kept;
   bool moved = false;
+  // During a draw, bars are neither made nor destroyed: that waits for idle.
+  bool deferred = false;
   for (View* subview : subviews()) {
     auto* scroller = dynamic_cast<Scroller*>(subview);
     if (scroller == nullptr) continue;
@@ -493,6 +518,9 @@ void GtkHostView::syncScrollers() {
     if (auto found = impl_->bars.find(scroller); found != impl_->bars.end()) {
       bar = found->second;
       impl_->bars.erase(found);
+    } else if (impl_->drawing) {
+      deferred = true;
+      continue;
     } else {
       const bool vertical = scroller->frame().height >= scroller->frame().width;
       bar.widget = gtk_scrollbar_new(vertical ? GTK_ORIENTATION_VERTICAL : GTK_ORIENTATION_HORIZONTAL, nullptr);
@@ -519,12 +547,31 @@ void GtkHostView::syncScrollers() {
   }
   // Bars whose scroller has left the view go too.
   for (const auto& [gone, bar] : impl_->bars) {
+    // Its scroller may be gone: the bar no longer reaches it.
     g_signal_handlers_disconnect_by_data(bar.widget, impl_.get());
+    if (impl_->drawing) {
+      impl_->goneBars.push_back(bar.widget);
+      deferred = true;
+      continue;
+    }
     gtk_widget_destroy(bar.widget);
     moved = true;
   }
+  if (!impl_->drawing) {
+    for (GtkWidget* gone : std::exchange(impl_->goneBars, {})) gtk_widget_destroy(gone);
+  }
   impl_->bars = std::move(kept);
   if (moved) gtk_widget_queue_resize(impl_->overlay);
+  if (deferred && impl_->laterSync == 0) {
+    impl_->laterSync = g_idle_add(
+        +[](gpointer data) -> gboolean {
+          auto& impl = *static_cast<Impl*>(data);
+          impl.laterSync = 0;
+          ui::CallbackGuard::invoke([&] { impl.view.syncScrollers(); });
+          return G_SOURCE_REMOVE;
+        },
+        impl_.get());
+  }
 }
 
 DragEvent GtkHostView::nextDragEvent() {

@@ -45,6 +45,12 @@ class GtkHostView : public CairoHostView, private DragEventSource {
   void setNeedsDisplayInRect(const ViewRect& rect) override;
   void scrollRect(const ViewRect& rect, ViewSize delta) override;
 
+  // Assistive technologies read the drawing area as a text: the view's
+  // accessible text (see gtk_accessible_text.h).
+  bool accessibleTextInUse() const override;
+  void accessibleTextChanged() override;
+  void accessibleCaretMoved(int offset) override;
+
   // Paints what is marked now and queues the copy to the screen.
   void updateNow();
   // Places and sets each Scroller subview's bar.
