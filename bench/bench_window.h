@@ -82,14 +82,16 @@ struct WindowServices {
   vestamar::test::DataTypeManagerDouble dataTypes;
 };
 
-// Paints what the view has marked, as the toolkit's draw handler does.
-inline void PaintMarked(platform::HostView& host) {
-  if (!host.needsDisplay()) return;
+// Paints what the view has marked, as the toolkit's draw handler does;
+// false when it marked nothing.
+inline bool PaintMarked(platform::HostView& host) {
+  if (!host.needsDisplay()) return false;
   const platform::ViewRect rect = host.needsDisplayAll()
                                       ? platform::ViewRect{0, 0, host.frame().width, host.frame().height}
                                       : host.dirtyRect();
   host.clearNeedsDisplay();
   host.eventSink()->draw(rect);
+  return true;
 }
 
 }  // namespace bench_window

@@ -17,9 +17,10 @@ std::u16string NameOf(int i) {
   return name;
 }
 
-// One key holding kValueCount values, the size of a large options document.
-void Fill(Preferences::CQelPreferences& document) {
-  for (int i = 0; i < kValueCount; ++i)
+// One key holding `count` values, kValueCount the size of a large options
+// document.
+void Fill(Preferences::CQelPreferences& document, int count = kValueCount) {
+  for (int i = 0; i < count; ++i)
     document.SetValue(u"Options/DataType", NameOf(i).c_str(), u"some setting text");
 }
 
@@ -46,14 +47,18 @@ static void BM_PreferencesSetValueExisting(benchmark::State& state) {
 }
 BENCHMARK(BM_PreferencesSetValueExisting);
 
-// Filling a key with kValueCount new values, one SetValue each.
+// Filling a key with new values, one SetValue each: twice the values must
+// cost about twice the time.
 static void BM_PreferencesFillKey(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
   for (auto _ : state) {
     Preferences::CQelPreferences document;
-    Fill(document);
+    Fill(document, count);
   }
+  state.SetItemsProcessed(state.iterations() * count);
+  state.SetComplexityN(count);
 }
-BENCHMARK(BM_PreferencesFillKey)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreferencesFillKey)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 static void BM_PreferencesGetValueNames(benchmark::State& state) {
   Preferences::CQelPreferences document;

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -61,8 +62,12 @@ void BM_PointerMoveWithinTheSameWord(benchmark::State& state) {
   bool handled = false;
   bench.hosted->display->OnMouseMove(WM_MOUSEMOVE, 0, 0, handled);
   bench.hosted->TakeCommands();
+  // Four points of the word in turn; the count is kept here, since
+  // state.iterations() stays 0 inside the loop.
+  std::int32_t move = 0;
   for (auto _ : state) {
-    snapshot.point.x = 10 + static_cast<std::int32_t>(state.iterations() % 4);
+    snapshot.point.x = 10 + move;
+    move = (move + 1) % 4;
     benchmark::DoNotOptimize(bench.hosted->display->OnMouseMove(WM_MOUSEMOVE, 0, 0, handled));
   }
   if (!bench.hosted->executor.commands.empty()) state.SkipWithError("a move within the word ran a command");

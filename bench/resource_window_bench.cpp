@@ -4,6 +4,7 @@
 // backing store, which moves the pixels and paints the uncovered band).
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -65,14 +66,18 @@ void BM_ResourceWindowScrolledFrame(benchmark::State& state) {
   host.setFrame({0, 0, 600, 60});
   host.eventSink()->frameChanged();
   PaintMarked(host);
+  // A line down, then back up: every frame moves. The count is kept here:
+  // state.iterations() stays 0 inside the loop.
+  std::int64_t frames = 0;
+  std::int64_t still = 0;
   for (auto _ : state) {
     platform::ViewEvent key;
     key.kind = platform::ViewEvent::Kind::kKeyDown;
-    // A line down, then back up: every frame moves.
-    key.key = (state.iterations() % 2) == 0 ? platform::FunctionKey::kDown : platform::FunctionKey::kUp;
+    key.key = frames++ % 2 == 0 ? platform::FunctionKey::kDown : platform::FunctionKey::kUp;
     host.eventSink()->viewEvent(key);
-    PaintMarked(host);
+    if (!PaintMarked(host)) ++still;
   }
+  if (still != 0) state.SkipWithError("a key moved nothing: the frame measured no scroll");
 }
 BENCHMARK(BM_ResourceWindowScrolledFrame)->Unit(benchmark::kMicrosecond);
 

@@ -50,7 +50,8 @@ class CPackedBitBuffer {
   // time from byte at / 8:
   // at most 5 bytes hold a 32-bit value that starts anywhere in a byte, and
   // the held bytes are followed by kPadding zero bytes.
-  static std::uint32_t ExtractBits(const std::uint8_t* bytes, std::uint64_t at, unsigned width) {
+  [[gnu::always_inline]] static std::uint32_t ExtractBits(const std::uint8_t* bytes, std::uint64_t at,
+                                                          unsigned width) {
     // One load; the stream's bytes are little-endian.
     std::uint64_t window = 0;
     std::memcpy(&window, bytes + at / 8, sizeof window);
@@ -111,7 +112,8 @@ class CStreamingPackedBitBuffer final : public CPackedBitBuffer {
   // with `at` set to their first bit there; null otherwise. A decoder reads
   // a whole record's fields from them with ExtractBits, a check per record
   // instead of one per field.
-  const std::uint8_t* WindowHolding(std::uint64_t bitPosition, std::uint64_t bitCount, std::uint64_t& at) const {
+  [[gnu::always_inline]] const std::uint8_t* WindowHolding(std::uint64_t bitPosition, std::uint64_t bitCount,
+                                                           std::uint64_t& at) const {
     if (bitPosition < windowStart_) return nullptr;
     at = bitPosition - windowStart_;
     if (bitCount > bitLength_ || at > bitLength_ - bitCount) return nullptr;

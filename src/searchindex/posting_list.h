@@ -101,9 +101,10 @@ class CPostingList {
   std::uint32_t HitCount() const { return hitCount_; }
   // Hit i of the current document into the outputs given (each may be
   // null): an absent field gives 0, a constant field its constant.
-  // Inline: a record wholly inside the window, the common case, costs no
-  // call into the engine, and a caller's null outputs drop their reads.
-  inline void ReadHit(std::uint32_t i, std::uint32_t* position, std::uint32_t* length, std::uint32_t* language,
+  // Inline whatever the optimiser would choose: a record wholly inside the
+  // window, the common case, costs no call into the engine, and a caller's
+  // null outputs drop their reads.
+  [[gnu::always_inline]] inline void ReadHit(std::uint32_t i, std::uint32_t* position, std::uint32_t* length, std::uint32_t* language,
                       std::uint32_t* field, std::uint32_t* nameId, std::uint32_t* subPosition,
                       std::uint32_t* subLength);
   // Makes the next document current; past the last one nothing is read.
@@ -213,7 +214,7 @@ inline bool CPostingList::IsConstant(Field field) const {
   return Has(field) && (flags_ & detail::kPostingFieldConstant[field]) != 0;
 }
 
-inline void CPostingList::ReadHit(std::uint32_t i, std::uint32_t* position, std::uint32_t* length,
+[[gnu::always_inline]] inline void CPostingList::ReadHit(std::uint32_t i, std::uint32_t* position, std::uint32_t* length,
                                   std::uint32_t* language, std::uint32_t* field, std::uint32_t* nameId,
                                   std::uint32_t* subPosition, std::uint32_t* subLength) {
   // A record wholly inside the window is read field after field from its
@@ -242,8 +243,9 @@ inline void CPostingList::ReadHit(std::uint32_t i, std::uint32_t* position, std:
   }
   // Every field is read before any is stored: an output may be any
   // 32-bit word, so a store between reads would make the compiler load the
-  // layout again.
+  // layout again. Six straight reads at every optimisation level, not a loop.
   std::uint32_t values[kFieldCount];
+#pragma GCC unroll 6
   for (int f = 0; f < kFieldCount; ++f)
     values[f] = constants_[f] | CPackedBitBuffer::ExtractBits(bytes, at + offsets_[f], widths_[f]);
   if (length != nullptr) *length = values[kLength];

@@ -8,15 +8,11 @@ namespace XmlDom {
 namespace {
 
 void FreeDocument(DocumentRecord* record) noexcept {
-  // Free each detached subtree once, through its topmost ancestor; nodes
-  // attached again under the document go with the document itself.
-  std::set<xmlNodePtr> roots;
-  for (xmlNodePtr node : record->detached) {
-    xmlNodePtr top = node;
-    while (top->parent != nullptr) top = top->parent;
-    if (top != reinterpret_cast<xmlNodePtr>(record->document)) roots.insert(top);
-  }
-  for (xmlNodePtr root : roots) xmlFreeNode(root);
+  // Each detached node heads its own subtree: freeing it frees the nodes
+  // linked under it. One with a parent would go with that parent's tree,
+  // so it is never freed here twice.
+  for (xmlNodePtr node : record->detached)
+    if (node->parent == nullptr) xmlFreeNode(node);
   record->xpathContext.reset();
   record->document->_private = nullptr;
   xmlFreeDoc(record->document);
@@ -66,6 +62,23 @@ void Release(xmlDocPtr document) noexcept {
 
 void Detach(xmlNodePtr node) {
   if (DocumentRecord* record = RecordOf(node->doc)) record->detached.insert(node);
+}
+
+void Attached(xmlNodePtr node) noexcept {
+  if (DocumentRecord* record = RecordOf(node->doc)) record->detached.erase(node);
+}
+
+void NoteEdit(const xmlNode* node) noexcept {
+  if (node == nullptr) return;
+  const xmlDoc* document = node->type == XML_DOCUMENT_NODE || node->type == XML_HTML_DOCUMENT_NODE
+                               ? reinterpret_cast<const xmlDoc*>(node)
+                               : node->doc;
+  if (DocumentRecord* record = RecordOf(document)) ++record->edits;
+}
+
+std::uint64_t EditCount(const xmlDoc* document) noexcept {
+  const DocumentRecord* record = RecordOf(document);
+  return record != nullptr ? record->edits : 0;
 }
 
 xmlXPathContextPtr XPathContextOf(xmlDocPtr document) {

@@ -5,7 +5,8 @@
 #include <libxml/tree.h>
 #include <libxml/xpath.h>
 
-#include <set>
+#include <cstdint>
+#include <unordered_set>
 
 #include "core/xml/xml_dom.h"
 #include "core/xml/xml_handles.h"
@@ -17,9 +18,13 @@ struct DocumentRecord {
   int count = 0;
   xmlDocPtr document = nullptr;
   XPathContextHandle xpathContext;
-  // Nodes made for the document outside its tree or cut out of it; freed
-  // (through their topmost ancestors) with the document. Never shrinks.
-  std::set<xmlNodePtr> detached;
+  // The document's nodes outside its tree: made for it and not linked yet,
+  // or cut out of it. Each heads a subtree of its own (no parent) and is
+  // freed with the document; a node leaves the set when it is linked.
+  std::unordered_set<xmlNodePtr> detached;
+  // Edits made through the model, so that an index of the tree can tell
+  // whether the tree changed since it last looked.
+  std::uint64_t edits = 0;
 };
 
 DocumentRecord* RecordOf(const xmlDoc* document) noexcept;
@@ -27,6 +32,12 @@ void Retain(xmlDocPtr document) noexcept;
 void Release(xmlDocPtr document) noexcept;
 // Adds a node to its document's detached set.
 void Detach(xmlNodePtr node);
+// Takes a node just linked under a parent out of the detached set.
+void Attached(xmlNodePtr node) noexcept;
+// Counts an edit of the node's document.
+void NoteEdit(const xmlNode* node) noexcept;
+// The number of edits made so far; 0 for a document without a record.
+std::uint64_t EditCount(const xmlDoc* document) noexcept;
 // The shared XPath context of the document, made on first use; null when the
 // document has no record or the context cannot be made.
 xmlXPathContextPtr XPathContextOf(xmlDocPtr document);

@@ -21,6 +21,8 @@ bool IsAncestorOrSelf(const xmlNode* candidate, const xmlNode* node) noexcept {
 }
 
 void LinkLastChild(xmlNodePtr parent, xmlNodePtr child) noexcept {
+  Attached(child);
+  NoteEdit(parent);
   child->parent = parent;
   child->next = nullptr;
   child->prev = parent->last;
@@ -32,6 +34,8 @@ void LinkLastChild(xmlNodePtr parent, xmlNodePtr child) noexcept {
 }
 
 void LinkBefore(xmlNodePtr reference, xmlNodePtr node) noexcept {
+  Attached(node);
+  NoteEdit(reference);
   xmlNodePtr parent = reference->parent;
   node->parent = parent;
   node->next = reference;
@@ -45,6 +49,7 @@ void LinkBefore(xmlNodePtr reference, xmlNodePtr node) noexcept {
 
 void CutOut(xmlNodePtr node) {
   Detach(node);  // may throw; the tree is still whole then
+  NoteEdit(node);
   xmlUnlinkNode(node);
 }
 
@@ -67,6 +72,8 @@ xmlAttrPtr FindSameAttribute(const xmlNode* element, const xmlAttr* like) noexce
 
 void AttachAttribute(xmlNodePtr element, xmlAttrPtr attribute, xmlAttrPtr replaced) {
   if (replaced != nullptr) Detach(reinterpret_cast<xmlNodePtr>(replaced));
+  Attached(reinterpret_cast<xmlNodePtr>(attribute));
+  NoteEdit(element);
   attribute->parent = element;
   attribute->next = nullptr;
   attribute->prev = nullptr;

@@ -13,9 +13,11 @@ xmlDocPtr DocOf(const xmlNode* node) noexcept;
 
 bool IsAncestorOrSelf(const xmlNode* candidate, const xmlNode* node) noexcept;
 
-// Appends an unlinked node as the parent's last child.
+// Appends an unlinked node as the parent's last child (it leaves the
+// detached set).
 void LinkLastChild(xmlNodePtr parent, xmlNodePtr child) noexcept;
-// Links an unlinked node just before the reference node.
+// Links an unlinked node just before the reference node (it leaves the
+// detached set).
 void LinkBefore(xmlNodePtr reference, xmlNodePtr node) noexcept;
 // Unlinks the node and keeps it in its document's detached set.
 void CutOut(xmlNodePtr node);

@@ -54,6 +54,7 @@ void XmlElement::SetAttribute(const XChar* name, const XChar* value) {
     return;
   }
   // xmlNewProp stores the value as plain text and links the attribute last.
+  NoteEdit(node_);
   if (xmlNewProp(node_, name, value) == nullptr) throw std::bad_alloc();
 }
 

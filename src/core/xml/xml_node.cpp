@@ -138,6 +138,7 @@ void XmlNode::SetNodeValue(const XChar* text) {
     case XML_TEXT_NODE:
     case XML_CDATA_SECTION_NODE:
     case XML_COMMENT_NODE:
+      NoteEdit(node_);
       xmlNodeSetContent(node_, text);
       return;
     default:

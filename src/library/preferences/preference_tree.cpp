@@ -78,6 +78,11 @@ std::vector<std::u16string_view> SplitKeyPath(std::u16string_view path) {
 
 ChildIndexes::ChildIndexes() : keys(kKeyTag, kNameAttribute), values(kValueTag, kNameAttribute) {}
 
+void ChildIndexes::Removed(ChildKind kind, const XmlDom::XmlElement& parent, const XmlDom::XmlElement& child) {
+  (kind == ChildKind::kKey ? keys : values).Removed(parent, child);
+  (kind == ChildKind::kKey ? values : keys).Accept(parent);
+}
+
 XmlDom::XmlElement FindChild(const XmlDom::XmlElement& parent, ChildKind kind,
                              std::u16string_view name, bool create, ChildIndexes* indexes) {
   const char* tag = TagOf(kind);
@@ -95,6 +100,10 @@ XmlDom::XmlElement FindChild(const XmlDom::XmlElement& parent, ChildKind kind,
   XmlDom::XmlElement element = document.CreateElement(tag);
   element.SetAttribute(kNameAttribute, nameUtf8.c_str());
   target.AppendChild(element);
+  if (indexes != nullptr) {
+    (kind == ChildKind::kKey ? indexes->keys : indexes->values).Added(parent, element);
+    (kind == ChildKind::kKey ? indexes->values : indexes->keys).Accept(parent);
+  }
   return element;
 }
 

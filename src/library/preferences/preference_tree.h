@@ -24,8 +24,10 @@ namespace Preferences {
 enum class ChildKind { kKey, kValue };
 
 // Indexes of the keys' child keys and values by name, so that reading every
-// key of a document costs time in proportion to its size. Valid for one
-// document: cleared whenever the document is replaced.
+// key of a document, or filling a key value by value, costs time in
+// proportion to its size. Valid for one document: cleared whenever the
+// document is replaced. Edits made through FindChild, Removed and Accept keep
+// them; any other edit of the tree makes them index it again.
 struct ChildIndexes {
   ChildIndexes();
   XmlDom::ChildElementIndex keys;
@@ -33,6 +35,14 @@ struct ChildIndexes {
   void Clear() {
     keys.Clear();
     values.Clear();
+  }
+  // `child`, a key or value, was just cut out of `parent`.
+  void Removed(ChildKind kind, const XmlDom::XmlElement& parent, const XmlDom::XmlElement& child);
+  // The edits since the last look-up left every key's child keys and values
+  // and their names as they were (a value's text was set).
+  void Accept(const XmlDom::XmlNode& node) {
+    keys.Accept(node);
+    values.Accept(node);
   }
 };
 

@@ -35,15 +35,10 @@ void CQelPreferences::ResetToEmpty() {
   m_initialized = false;
   m_dirty = false;
   ++m_changeCount;
+  m_indexes.Clear();
 }
 
-ChildIndexes* CQelPreferences::Indexes() {
-  if (m_indexedChangeCount != m_changeCount) {
-    m_indexes.Clear();
-    m_indexedChangeCount = m_changeCount;
-  }
-  return &m_indexes;
-}
+ChildIndexes* CQelPreferences::Indexes() { return &m_indexes; }
 
 XmlDom::XmlElement CQelPreferences::RequireRoot() const {
   if (m_document.IsNull()) ThrowResult(E_FAIL);
@@ -85,6 +80,7 @@ HRESULT CQelPreferences::SetValue(const char16_t* keyPath, const char16_t* value
     const XmlDom::XmlElement key = FindKey(m_document, WideStrView(keyPath), true, Indexes());
     XmlDom::XmlElement value = FindChild(key, ChildKind::kValue, WideStrView(valueName), true, Indexes());
     StoreValueText(value, WideStrView(text));
+    Indexes()->Accept(value);
     MarkEdited();
   });
 }
@@ -136,6 +132,7 @@ HRESULT CQelPreferences::DeleteValue(const char16_t* keyPath, const char16_t* va
     const XmlDom::XmlElement value = FindChild(key, ChildKind::kValue, WideStrView(valueName), false, Indexes());
     if (value.IsNull()) return S_FALSE;
     key.RemoveChild(value);
+    Indexes()->Removed(ChildKind::kValue, key, value);
     MarkEdited();
     return S_OK;
   });
@@ -151,7 +148,9 @@ HRESULT CQelPreferences::DeleteKey(const char16_t* keyPath) {
       m_document.RemoveChild(root);
       m_document.AppendChild(m_document.CreateElement(kRootTag));
     } else {
-      key.GetParentNode().RemoveChild(key);
+      XmlDom::XmlElement parent(key.GetParentNode());
+      parent.RemoveChild(key);
+      Indexes()->Removed(ChildKind::kKey, parent, key);
     }
     MarkEdited();
     return S_OK;
@@ -316,6 +315,7 @@ HRESULT CQelPreferences::LoadXml(XmlDom::XmlDocument* document) {
     if (root.IsNull() || root.GetTagName() != kRootTag) ThrowResult(E_FAIL);
     m_document = *document;
     ++m_changeCount;
+    m_indexes.Clear();
     m_initialized = true;
   });
 }
@@ -349,6 +349,7 @@ HRESULT CQelPreferences::Load(std::FILE* stream) {
       bytes.resize(std::strlen(bytes.c_str()));
       m_document = XmlDom::ParseXmlMemory(bytes.data(), static_cast<int>(bytes.size()), 0);
       ++m_changeCount;
+      m_indexes.Clear();
     }
     m_initialized = true;
     if (m_document.IsNull()) return E_FAIL;

@@ -107,12 +107,12 @@ class CQelPreferences final
     ++m_changeCount;
   }
 
-  // The child indexes of m_document, made again after every change.
+  // The child indexes of m_document, kept current by the edits here and
+  // cleared whenever the document is replaced.
   Preferences::ChildIndexes* Indexes();
 
   XmlDom::XmlDocument m_document;
   Preferences::ChildIndexes m_indexes;
-  std::uint64_t m_indexedChangeCount = 0;
   bool m_initialized = false;
   bool m_dirty = false;
   std::uint64_t m_changeCount = 0;

@@ -2,8 +2,18 @@
 // reports any node freed twice, used after its document went, or leaked.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+
 #include "core/xml/xml_dom.h"
 #include "xml_test_support.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's count of the bytes its allocator hands out (GCC
+// ships no header for it).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -120,6 +130,49 @@ TEST(XmlLifetime, DetachedNodesAreFreedOnceWithTheDocument) {
   }
   EXPECT_EQ(Str(kept.GetNodeName()), "a");
   EXPECT_TRUE(kept.GetParentNode().IsNull());
+}
+
+std::size_t AllocatedBytes() {
+#if defined(__SANITIZE_ADDRESS__)
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  return mallinfo2().uordblks;
+#endif
+}
+
+// A million nodes made for one document in every way they can end outside
+// its tree (never linked, linked under a node that is never linked, linked
+// and cut out again), beside nodes that stay in it: the document frees each
+// once, and nothing of it is left afterwards.
+TEST(XmlLifetime, AMillionDetachedNodesGoWithTheirDocument) {
+  constexpr int kNodes = 1000000;
+  const auto build = [](int nodes) {
+    XmlDocument document = XmlDocument::CreateNew();
+    XmlElement root = document.CreateElement("root");
+    document.AppendChild(root);
+    XmlElement outside = document.CreateElement("outside");
+    for (int i = 0; i < nodes; ++i) {
+      XmlElement node = document.CreateElement("n");
+      switch (i % 4) {
+        case 0:
+          break;
+        case 1:
+          outside.AppendChild(node);
+          break;
+        case 2:
+          root.AppendChild(node);
+          root.RemoveChild(node);
+          break;
+        default:
+          root.AppendChild(node);
+      }
+    }
+    return Str(root.GetLastChild().GetNodeName());
+  };
+  build(8);  // the library's own first-use allocations
+  const std::size_t before = AllocatedBytes();
+  EXPECT_EQ(build(kNodes), "n");
+  EXPECT_EQ(AllocatedBytes(), before);
 }
 
 TEST(XmlLifetime, AppendedTextStaysItsOwnNode) {

@@ -23,6 +23,8 @@ std::string Utf8(const std::u16string& text) {
   return UnicodeRangeToUTF8(text.data(), text.data() + text.size());
 }
 
+std::u16string Utf16(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+
 TEST(PreferenceDocument, WritesTheFileFormExactly) {
   CQelPreferences document;
   ASSERT_EQ(document.SetValue(u"LibrarySystem", u"RootFolder", u"/x"), S_OK);
@@ -36,6 +38,46 @@ TEST(PreferenceDocument, AValueAtTheTopLevelIsIndentedOnce) {
   ASSERT_EQ(document.SetValue(u"", u"RootFolder", u"/x"), S_OK);
   EXPECT_EQ(SavedText(document),
             "<preferences>\n\t<value name=\"RootFolder\">/x</value></preferences>");
+}
+
+// Keys of one, two and ten thousand values: every value set, every third
+// replaced, every second removed and the first removed one set again. Each
+// reads back as set, and the file keeps the form a document edited that way
+// has always had (a removed value leaves its line break behind, a value set
+// again goes last).
+TEST(PreferenceDocument, KeysOfOneTwoAndTenThousandValues) {
+  struct Case {
+    const char16_t* key;
+    const char* keyXml;  // the key's elements around its values
+    const char* keyEnd;
+    const char* indent;  // before each value
+    int values;
+  } cases[] = {
+      {u"One", "\n\t<key name=\"One\">", "</key>", "\n\t\t", 1},
+      {u"", "", "", "\n\t", 2},
+      {u"Options/DataType", "\n\t<key name=\"Options\">\n\t\t<key name=\"DataType\">", "</key></key>", "\n\t\t\t",
+       10000},
+  };
+  const auto name = [](int i) { return u"value" + Utf16(std::to_string(i)); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.values);
+    CQelPreferences document;
+    for (int i = 0; i < c.values; ++i) ASSERT_EQ(document.SetValue(c.key, name(i).c_str(), u"set"), S_OK);
+    for (int i = 0; i < c.values; i += 3) ASSERT_EQ(document.SetValue(c.key, name(i).c_str(), u"replaced"), S_OK);
+    for (int i = 1; i < c.values; i += 2) ASSERT_EQ(document.DeleteValue(c.key, name(i).c_str()), S_OK);
+    if (c.values > 1) ASSERT_EQ(document.SetValue(c.key, name(1).c_str(), u"again"), S_OK);
+
+    std::string expected = std::string("<preferences>") + c.keyXml;
+    for (int i = 0; i < c.values; ++i) {
+      const char16_t* text = i == 1 ? u"again" : i % 2 == 1 ? u"<absent>" : i % 3 == 0 ? u"replaced" : u"set";
+      ASSERT_EQ(ValueOf(document, c.key, name(i).c_str()), text) << Utf8(name(i));
+      expected += c.indent;
+      if (i % 2 == 0) expected += "<value name=\"" + Utf8(name(i)) + "\">" + Utf8(text) + "</value>";
+    }
+    if (c.values > 1) expected += std::string(c.indent) + "<value name=\"value1\">again</value>";
+    expected += std::string(c.keyEnd) + "</preferences>";
+    EXPECT_EQ(SavedText(document), expected);
+  }
 }
 
 TEST(PreferenceDocument, KeyPathsSkipEmptyPieces) {
