@@ -15,6 +15,7 @@
 #include "core/xml/xml_dom.h"
 #include "ixbuild/opened_index.h"
 #include "kjv_index_fixture.h"
+#include "kjvimport/kjv_import.h"
 #include "kjvimport/kjv_resource.h"
 #include "kjvimport/osis_ids.h"
 #include "kjvimport/osis_reader.h"
@@ -42,10 +43,8 @@ struct OpenKjv {
   OpenKjv()
       : folder(std::filesystem::temp_directory_path() / ("vestamar-new-index-bench-" + std::to_string(::getpid()))),
         parent((folder / "caches").string()) {
-    static const auto names = kjvimport::LoadBookNames(kjvimport::DefaultBookNamesPath());
-    kjvimport::OsisBookNumbers books(*names);
     const std::filesystem::path file = folder / "kjv.qelres";
-    vestamar::test::writeFile(file, kjvimport::MakeKjvResource(kjvimport::ReadOsisExport(kjv_bench::KjvOsis(), books),
+    vestamar::test::writeFile(file, kjvimport::MakeKjvResource(kjvimport::ReadKjvVerses(kjv_bench::KjvOsis()),
                                                                kjvimport::ResourceVariant::kStock));
     refs::LoadBibleReferenceData();
     resource.SetParent(&parent);

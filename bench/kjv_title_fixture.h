@@ -22,10 +22,7 @@ struct KjvAsTitle {
     }
     try {
       std::string osis = vestamar::kjvimport::ExportKjv({});
-      vestamar::kjvimport::RepairDivineNameMarkers(osis);
-      const auto names = vestamar::kjvimport::LoadBookNames(vestamar::kjvimport::DefaultBookNamesPath());
-      vestamar::kjvimport::OsisBookNumbers books(*names);
-      kjv = vestamar::kjvimport::MakeKjvTitle(vestamar::kjvimport::ReadOsisExport(osis, books));
+      kjv = vestamar::kjvimport::MakeKjvTitle(vestamar::kjvimport::ReadKjvVerses(std::move(osis)));
     } catch (const std::exception& error) {
       missing = error.what();
     }

@@ -27,6 +27,7 @@
 #include "support/temp_home.h"
 #ifdef VESTAMAR_BENCH_WITH_KJV
 #include "kjv_index_fixture.h"
+#include "kjvimport/kjv_import.h"
 #include "kjvimport/kjv_resource.h"
 #include "kjvimport/osis_ids.h"
 #include "kjvimport/osis_reader.h"
@@ -90,9 +91,7 @@ class Library {
 #ifdef VESTAMAR_BENCH_WITH_KJV
     kjv_ = !kjv_bench::KjvOsis().empty();
     if (kjv_) {
-      const auto names = vestamar::kjvimport::LoadBookNames(vestamar::kjvimport::DefaultBookNamesPath());
-      vestamar::kjvimport::OsisBookNumbers books(*names);
-      const auto text = vestamar::kjvimport::ReadOsisExport(kjv_bench::KjvOsis(), books);
+      const auto text = vestamar::kjvimport::ReadKjvVerses(kjv_bench::KjvOsis());
       for (const bool stock : {false, true}) {
         const std::filesystem::path file = home_.root() / (stock ? "kjv-stock.qelres" : "kjv-legacy.qelres");
         vestamar::test::writeFile(file.string(),

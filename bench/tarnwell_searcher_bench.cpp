@@ -73,10 +73,8 @@ struct Library {
       catalogue.resources.push_back({Wide(id), Wide(file.string()), Wide(id), "2008-04-01T12:00:00Z", {}});
       ids.push_back(id);
     };
-    static const auto names = kjvimport::LoadBookNames(kjvimport::DefaultBookNamesPath());
-    kjvimport::OsisBookNumbers books(*names);
     install(kjvimport::kKjvResourceId,
-            kjvimport::MakeKjvResource(kjvimport::ReadOsisExport(kjv_bench::KjvOsis(), books),
+            kjvimport::MakeKjvResource(kjvimport::ReadKjvVerses(kjv_bench::KjvOsis()),
                                        kjvimport::ResourceVariant::kStock));
     const std::vector<std::uint8_t> toyIndex = ixbuild::BuildIndex(
         ixbuild::ReadCorpusFile(std::string(VESTAMAR_BENCH_DATA_DIR) + "/ixbuild/toy_corpus.txt"), {.version = 2});

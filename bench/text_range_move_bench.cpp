@@ -45,12 +45,8 @@ std::vector<const vestamar::kjvimport::Verse*> BookVerses(const vestamar::kjvimp
 
 const vestamar::kjvimport::BibleText* Psalm119() {
   static const vestamar::kjvimport::BibleText text = [] {
-    std::string xml =
-        vestamar::test::readFileText(std::string(VESTAMAR_BENCH_DATA_DIR) + "/kjv/psalm119_john3.osis.xml");
-    vestamar::kjvimport::RepairDivineNameMarkers(xml);
-    const auto names = vestamar::kjvimport::LoadBookNames(vestamar::kjvimport::DefaultBookNamesPath());
-    vestamar::kjvimport::OsisBookNumbers books(*names);
-    return vestamar::kjvimport::ReadOsisExport(xml, books);
+    return vestamar::kjvimport::ReadKjvVerses(
+        vestamar::test::readFileText(std::string(VESTAMAR_BENCH_DATA_DIR) + "/kjv/psalm119_john3.osis.xml"));
   }();
   return &text;
 }
@@ -91,11 +87,7 @@ void BM_TextRangeCharactersOverGenesis(benchmark::State& state) {
   }
   refs::LoadBibleReferenceData();
   static const vestamar::kjvimport::BibleText text = [] {
-    std::string osis = vestamar::kjvimport::ExportKjv({});
-    vestamar::kjvimport::RepairDivineNameMarkers(osis);
-    const auto names = vestamar::kjvimport::LoadBookNames(vestamar::kjvimport::DefaultBookNamesPath());
-    vestamar::kjvimport::OsisBookNumbers books(*names);
-    return vestamar::kjvimport::ReadOsisExport(osis, books);
+    return vestamar::kjvimport::ReadKjvVerses(vestamar::kjvimport::ExportKjv({}));
   }();
   UnitTitle title(ChaptersOf(BookVerses(text, 1), "Genesis"));
   if (!title.opened || title.ends.empty()) {

@@ -17,6 +17,13 @@ std::string ExportKjv(const ImportOptions& options) {
   return ExportOsis(FindSwordModule(options.swordRoot, kKjvAbbreviation, kKjvPackage), options.exporter);
 }
 
+BibleText ReadKjvVerses(std::string osis) {
+  RepairDivineNameMarkers(osis);
+  static const auto names = LoadBookNames(DefaultBookNamesPath());
+  OsisBookNumbers books(*names);
+  return ReadOsisExport(osis, books);
+}
+
 void ImportKjv(std::string_view exported, const fs::path& folder, const ImportOptions& options) {
   std::string osis(exported);
   RepairDivineNameMarkers(osis);

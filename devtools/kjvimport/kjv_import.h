@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "ixbuild/builder.h"
+#include "kjvimport/kjv_text.h"
 #include "kjvimport/sword_export.h"
 
 namespace vestamar::kjvimport {
@@ -26,6 +27,11 @@ struct ImportOptions {
 
 // The OSIS export of the KJV module. Throws ImportError.
 std::string ExportKjv(const ImportOptions& options);
+
+// The verses of an export as the importer reads them: its divine-name
+// markers mended, its books numbered by the shipped "Default" book names
+// (read once). Throws ImportError.
+BibleText ReadKjvVerses(std::string osis);
 
 // Mends the export's divine-name markers (sword_export.h), reads it and writes kIndexFileName and kOracleFileName into
 // the folder (made when missing). Throws ImportError or ixbuild::BuildError; nothing is then written.

@@ -9,6 +9,8 @@
 #include "ixbuild/opened_index.h"
 #include "kjvimport/kjv_oracle.h"
 #include "kjvimport/kjv_text.h"
+#include "kjvimport/osis_ids.h"
+#include "kjvimport/osis_reader.h"
 #include "kjvimport_test_data.h"
 #include "searchindex/datatype_index.h"
 #include "support/files.h"
@@ -23,6 +25,22 @@ namespace fs = std::filesystem;
 using ixbuild::testing::OpenedIndex;
 
 bool HoldsFiles(const fs::path& folder) { return fs::exists(folder) && !fs::is_empty(folder); }
+
+// The export as mod2osis writes it is not well-formed; read through the
+// helper it gives the verses of the mended export, book numbers and all.
+TEST(KjvImport, ReadKjvVersesMendsTheExportFirst) {
+  OsisBookNumbers books(test::DefaultNames());
+  EXPECT_THROW(ReadOsisExport(test::RawExcerpt(), books), ImportError);
+  const BibleText read = ReadKjvVerses(test::RawExcerpt());
+  const BibleText expected = ReadOsisExport(test::Excerpt(), books);
+  ASSERT_EQ(read.verses.size(), expected.verses.size());
+  for (std::size_t i = 0; i < read.verses.size(); ++i) {
+    SCOPED_TRACE(expected.verses[i].osisId);
+    EXPECT_EQ(read.verses[i].osisId, expected.verses[i].osisId);
+    EXPECT_EQ(read.verses[i].book, expected.verses[i].book);
+    EXPECT_EQ(read.verses[i].text, expected.verses[i].text);
+  }
+}
 
 // Each failure names its cause and leaves the output folder without files.
 TEST(KjvImport, FailuresWriteNothing) {

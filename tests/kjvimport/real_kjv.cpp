@@ -1,5 +1,6 @@
 #include "real_kjv.h"
 
+#include "kjvimport/kjv_import.h"
 #include "kjvimport/kjv_text.h"
 #include "kjvimport/osis_ids.h"
 #include "kjvimport/osis_reader.h"
@@ -30,10 +31,7 @@ const RealKjv& RealKjvExport() {
 }
 
 const BibleText& RealKjvVerses() {
-  static const BibleText text = [] {
-    OsisBookNumbers books(DefaultNames());
-    return ReadOsisExport(RealKjvExport().osis, books);
-  }();
+  static const BibleText text = ReadKjvVerses(RealKjvExport().osis);
   return text;
 }
 

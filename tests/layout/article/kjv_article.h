@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "kjvimport/kjv_import.h"
 #include "kjvimport/kjv_text.h"
 #include "kjvimport/osis_ids.h"
 #include "kjvimport/osis_reader.h"
@@ -37,11 +38,8 @@ inline constexpr const char* kKjvDataDir = VESTAMAR_BENCH_DATA_DIR;
 // The verses of the cut, read once.
 inline const vestamar::kjvimport::BibleText& Psalm119John3() {
   static const vestamar::kjvimport::BibleText text = [] {
-    std::string xml = vestamar::test::readFileText(std::string(kKjvDataDir) + "/kjv/psalm119_john3.osis.xml");
-    vestamar::kjvimport::RepairDivineNameMarkers(xml);
-    const auto names = vestamar::kjvimport::LoadBookNames(vestamar::kjvimport::DefaultBookNamesPath());
-    vestamar::kjvimport::OsisBookNumbers books(*names);
-    return vestamar::kjvimport::ReadOsisExport(xml, books);
+    return vestamar::kjvimport::ReadKjvVerses(
+        vestamar::test::readFileText(std::string(kKjvDataDir) + "/kjv/psalm119_john3.osis.xml"));
   }();
   return text;
 }

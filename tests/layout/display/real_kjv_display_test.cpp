@@ -35,11 +35,7 @@ struct KjvTitleBytes {
       return;
     }
     try {
-      std::string osis = kjv::ExportKjv({});
-      kjv::RepairDivineNameMarkers(osis);
-      const auto names = kjv::LoadBookNames(kjv::DefaultBookNamesPath());
-      kjv::OsisBookNumbers books(*names);
-      made = kjv::MakeKjvTitle(kjv::ReadOsisExport(osis, books));
+      made = kjv::MakeKjvTitle(kjv::ReadKjvVerses(kjv::ExportKjv({})));
     } catch (const std::exception& error) {
       skip = error.what();
     }

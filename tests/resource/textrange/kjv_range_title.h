@@ -63,11 +63,7 @@ inline const KjvRangeTitle& KjvForRanges() {
     }
     try {
       if (!refs::LoadBibleReferenceData()) throw std::runtime_error("no reference data");
-      std::string osis = kjv::ExportKjv({});
-      kjv::RepairDivineNameMarkers(osis);
-      const auto names = kjv::LoadBookNames(kjv::DefaultBookNamesPath());
-      kjv::OsisBookNumbers books(*names);
-      out.verses = kjv::ReadOsisExport(osis, books);
+      out.verses = kjv::ReadKjvVerses(kjv::ExportKjv({}));
       kjv::KjvTitle title = kjv::MakeKjvTitle(out.verses);
       out.ends = ArticleEnds(title);
       out.index = std::move(title.index);

@@ -27,6 +27,7 @@
 #include "../resource_search/resource_search_fixture.h"
 #include "ixbuild/builder.h"
 #include "ixbuild/corpus_file.h"
+#include "kjvimport/kjv_import.h"
 #include "kjvimport/kjv_oracle.h"
 #include "kjvimport/kjv_resource.h"
 #include "kjvimport/osis_ids.h"
@@ -75,11 +76,7 @@ const std::string& KjvExcerpt() {
 }
 
 const kjvimport::BibleText& KjvText() {
-  static const kjvimport::BibleText text = [] {
-    static const auto names = kjvimport::LoadBookNames(kjvimport::DefaultBookNamesPath());
-    kjvimport::OsisBookNumbers books(*names);
-    return kjvimport::ReadOsisExport(KjvExcerpt(), books);
-  }();
+  static const kjvimport::BibleText text = kjvimport::ReadKjvVerses(KjvExcerpt());
   return text;
 }
 

@@ -12,6 +12,7 @@
 #include "ixbuild/corpus_file.h"
 #include "ixbuild/opened_index.h"
 #include "kjvimport/kjv_corpus.h"
+#include "kjvimport/kjv_import.h"
 #include "kjvimport/kjv_resource.h"
 #include "kjvimport/kjvimport_test_data.h"
 #include "kjvimport/osis_reader.h"
@@ -91,8 +92,7 @@ class TarnwellLibraryHome : public testing::Environment {
       if (library.wholeKjv) kjv = &test::RealKjvVerses();
     }
     if (kjv == nullptr) {
-      OsisBookNumbers books(test::DefaultNames());
-      excerpt = ReadOsisExport(test::Excerpt(), books);
+      excerpt = ReadKjvVerses(test::Excerpt());
       kjv = &excerpt;
     }
     install(kKjvId, MakeKjvResource(*kjv, ResourceVariant::kStock));

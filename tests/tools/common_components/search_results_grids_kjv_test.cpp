@@ -28,6 +28,7 @@
 #include "core/interfaces/utility.h"
 #include "core/unicode/utf8.h"
 #include "core/xml/xml_dom.h"
+#include "kjvimport/kjv_import.h"
 #include "kjvimport/kjv_oracle.h"
 #include "kjvimport/kjv_resource.h"
 #include "kjvimport/kjvimport_test_data.h"
@@ -93,8 +94,7 @@ class KjvGridsHome : public testing::Environment {
       text = test::RealKjvVerses();
     } else {
       library.osis = test::Excerpt();
-      OsisBookNumbers books(test::DefaultNames());
-      text = ReadOsisExport(library.osis, books);
+      text = ReadKjvVerses(library.osis);
     }
     const fs::path file = vestamar::test::CommonComponentsHome() / "resources" / "kjv.qelres";
     fs::create_directories(file.parent_path());
