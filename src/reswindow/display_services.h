@@ -53,6 +53,11 @@ class DisplayResource {
   // The first position of the reference's first match; none without one.
   virtual std::optional<unicode::ustring> FirstReferencePosition(const unicode::ustring& reference,
                                                                  std::uint32_t option) = 0;
+  // The place and length of what the reference's first match covers (a
+  // verse's whole text) when it lies in one article; none otherwise.
+  virtual std::optional<ParsedDisplayPosition> ReferenceRange(const unicode::ustring& /*reference*/) {
+    return std::nullopt;
+  }
   // The position of a search article and hit; none when it makes none.
   virtual std::optional<unicode::ustring> SearchArticlePosition(const unicode::ustring& article,
                                                                 const unicode::ustring& hit) = 0;

@@ -203,6 +203,12 @@ int CKardoResourceDisplay::GoToReference(const unicode::ustring& reference, cons
   // A target the window cannot show, or the place already shown, moves
   // nothing: the caller must not take that for a jump made.
   if (moved != 0) return 1;
+  // The verse jumped to stays marked: the whole range the reference covers.
+  if (position.empty()) {
+    if (std::optional<reswindow::ParsedDisplayPosition> covered = resource_->ReferenceRange(reference);
+        covered && covered->article == article_)
+      MarkJumpedTo(Converted{covered->article, covered->offset, {}, covered->length});
+  }
   inNavigation_ = true;
   AfterNavigate(true);
   inNavigation_ = false;

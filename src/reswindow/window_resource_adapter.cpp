@@ -6,7 +6,9 @@
 #include "core/com/wide_str.h"
 #include "indexes/position/position_lookup.h"
 #include "layout/title/title.h"
+#include "resource/stock/stock_indexes.h"
 #include "resource/window/window_resource.h"
+#include "searchindex/navigation_index.h"
 
 namespace reswindow {
 
@@ -62,6 +64,21 @@ class WindowResourceAdapter final : public DisplayResource {
         resource_.ConvertReferenceToPositions(reference.c_str(), 1, option, positions.countSlot(), positions.textsSlot());
     if (result != S_OK || positions.size() == 0 || positions.get()[0] == nullptr) return std::nullopt;
     return unicode::ustring(positions.get()[0]);
+  }
+
+  std::optional<ParsedDisplayPosition> ReferenceRange(const unicode::ustring& reference) override {
+    // The navigation index knows each reference's span.
+    SearchUtil::CNavigationIndex* navigation = resource_.stockIndexes().GetNavigationIndex(0);
+    SearchUtil::CArticleOffsetRange range;
+    if (navigation == nullptr ||
+        !navigation->GetReferenceRange(std::u16string_view(reference.c_str(), reference.size()), range) ||
+        range.StartArticle() != range.EndArticle() || range.EndOffset() <= range.StartOffset())
+      return std::nullopt;
+    ParsedDisplayPosition covered;
+    covered.article = range.StartArticle();
+    covered.offset = static_cast<std::uint32_t>(range.StartOffset());
+    covered.length = static_cast<std::uint32_t>(range.EndOffset() - range.StartOffset());
+    return covered;
   }
 
   std::optional<unicode::ustring> SearchArticlePosition(const unicode::ustring& article,

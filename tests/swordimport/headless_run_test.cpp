@@ -91,8 +91,11 @@ TEST(HeadlessRun, BiblesShowVerseNumbersAndMarkTheVerseJumpedTo) {
                  log);
     WriteSampleDataTypes(library, log);
     home.setVariable("VESTAMAR_DATA", library.string());
+    // The program's log, on.
     const fs::path logs = home.root() / "logs";
     home.setVariable("VESTAMAR_LOG", logs.string());
+    vestamar::test::writeFile(home.configHome() / "vestamar" / "defaults.plist",
+                              "<plist version=\"1.0\"><dict><key>LoggingEnabled</key><true/></dict></plist>");
     if (c.zoom != nullptr) {
       const fs::path prefs = home.dataHome() / "vestamar" / "Resources" / ("SAMPLE_" + std::string(c.module));
       fs::create_directories(prefs.parent_path());
@@ -110,8 +113,10 @@ TEST(HeadlessRun, BiblesShowVerseNumbersAndMarkTheVerseJumpedTo) {
     ASSERT_EQ(CAIRO_STATUS_SUCCESS, cairo_surface_status(view.get()));
     vestamar::gui::ExpectSurfaceMatchesGolden(view.get(), c.golden, vestamar::gui::Strictness::kEngine);
     std::string logged;
-    for (const auto& entry : fs::recursive_directory_iterator(logs))
-      if (entry.is_regular_file()) logged += vestamar::test::readFileText(entry.path().string());
+    if (fs::is_directory(logs))
+      for (const auto& entry : fs::directory_iterator(logs))
+        if (entry.is_regular_file()) logged += vestamar::test::readFileText(entry.path().string());
+    EXPECT_THAT(logged, HasSubstr("Initializing Vestamar"));
     EXPECT_EQ(logged.find("Navigation type without name"), std::string::npos) << logged;
   }
 }
