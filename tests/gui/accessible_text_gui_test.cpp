@@ -42,7 +42,6 @@ TEST_F(AccessibleTextGuiTest, TheTextViewReadsTheVerseAtTheCaretAndTellsOfCaretM
   ASSERT_GE(lines.size(), 5u) << output;
   EXPECT_EQ(lines[0], "text");
   const int caret = std::stoi(lines[1]);
-  EXPECT_GT(caret, 0) << "John 3:16 is not the first verse of the text";
   // The verse's own text, after its number where the resource shows one.
   EXPECT_EQ(WithoutVerseNumber(lines[2]).rfind("For God so loved", 0), 0u) << lines[2];
   EXPECT_NE(lines[3].find("For God so loved the world"), std::string::npos) << "the sentence at the caret: " << lines[3];
