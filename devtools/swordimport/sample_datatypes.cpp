@@ -25,7 +25,7 @@ std::string Element(const std::string& name, const std::string& text) {
 
 }  // namespace
 
-test::DataTypeDefinition StrongsDefinition() {
+vestamar::test::DataTypeDefinition StrongsDefinition() {
   test::DataTypeDefinition strongs;
   for (const auto& [subtype, title] : {std::pair{"h", "Strong's Hebrew"}, std::pair{"g", "Strong's Greek"}}) {
     test::DefinitionMetadata metadata;
