@@ -25,7 +25,7 @@ std::string Element(const std::string& name, const std::string& text) {
 
 }  // namespace
 
-test::DataTypeDefinition StrongsDefinition() {
+vestamar::test::DataTypeDefinition StrongsDefinition() {
   test::DataTypeDefinition strongs;
   for (const auto& [subtype, title] : {std::pair{"h", "Strong's Hebrew"}, std::pair{"g", "Strong's Greek"}}) {
     test::DefinitionMetadata metadata;
@@ -41,7 +41,10 @@ test::DataTypeDefinition StrongsDefinition() {
   strongs.parseRenderLanguages = {""};
   strongs.progId = "DataTypeStockImpl.QelDataTypeStandardDieselParseRender";
   std::string parse;
-  for (const char* pattern : {"^([GgHh]?)0*([1-9][0-9]{0,3})$", "^strongs\\+([gh])\\.0*([1-9][0-9]{0,3})$"})
+  // At most four digits after the zeros (the engine's patterns have no
+  // counted repeats).
+  for (const char* pattern : {"^([GgHh]?)0*([1-9][0-9]?[0-9]?[0-9]?)$",
+                              "^strongs\\+([gh])\\.0*([1-9][0-9]?[0-9]?[0-9]?)$"})
     parse += Element("start-template", pattern) + Element("start-map", kStrongsMap);
   strongs.implementationChildren =
       Element("data", Element("render", Element("template", "^$(Upper,$(SubType))$(Right,000$(Field,1),4)^")) +

@@ -16,7 +16,7 @@ namespace vestamar::swordimport {
 // The "strongs" definition: subtypes h and g compared as dotted numbers,
 // parsed from what readers type ("G26", "H0430", "26") and shown as
 // "G0026".
-test::DataTypeDefinition StrongsDefinition();
+vestamar::test::DataTypeDefinition StrongsDefinition();
 
 // Writes both definitions into `dataRoot`/DataTypes, each whole or not at all.
 void WriteSampleDataTypes(const std::filesystem::path& dataRoot, std::ostream& log);

@@ -57,7 +57,7 @@ int AppendCharacters(std::u16string_view units, std::string& out) {
     std::u16string_view character = units.substr(i, width);
     const char16_t space = u' ';
     if (width == 1 && unit < 0x20 && unit != u'\t') character = std::u16string_view(&space, 1);
-    UnicodeRangeToUTF8(character.data(), character.data() + character.size(), out);
+    out += UnicodeRangeToUTF8(character);
     i += width - 1;
     ++count;
   }

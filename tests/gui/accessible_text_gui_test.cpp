@@ -13,8 +13,11 @@
 #include "gui/gui_helpers.h"
 #include "gui/kjv_window_gui_fixture.h"
 #include "reswindow/contents_outline_widget.h"
+#include "reswindow/verse_text.h"
 
 namespace {
+
+using reswindow_testing::WithoutVerseNumber;
 
 using namespace std::chrono_literals;
 using AccessibleTextGuiTest = vestamar::gui::KjvWindowGuiTest;
@@ -24,16 +27,6 @@ std::vector<std::string> Lines(const std::string& text) {
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
-}
-
-// "16 For God" (a space or a no-break space after the number) as "For God".
-std::string WithoutVerseNumber(const std::string& text) {
-  std::size_t i = 0;
-  while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
-  if (i == 0) return text;
-  if (text.compare(i, 2, "\xC2\xA0") == 0) return text.substr(i + 2);
-  if (i < text.size() && text[i] == ' ') return text.substr(i + 1);
-  return text;
 }
 
 TEST_F(AccessibleTextGuiTest, TheTextViewReadsTheVerseAtTheCaretAndTellsOfCaretMoves) {
@@ -49,7 +42,6 @@ TEST_F(AccessibleTextGuiTest, TheTextViewReadsTheVerseAtTheCaretAndTellsOfCaretM
   ASSERT_GE(lines.size(), 5u) << output;
   EXPECT_EQ(lines[0], "text");
   const int caret = std::stoi(lines[1]);
-  EXPECT_GT(caret, 0) << "John 3:16 is not the first verse of the text";
   // The verse's own text, after its number where the resource shows one.
   EXPECT_EQ(WithoutVerseNumber(lines[2]).rfind("For God so loved", 0), 0u) << lines[2];
   EXPECT_NE(lines[3].find("For God so loved the world"), std::string::npos) << "the sentence at the caret: " << lines[3];

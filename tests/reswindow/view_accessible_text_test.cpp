@@ -11,8 +11,11 @@
 #include "platform/view/host_view.h"
 #include "reswindow/resource_controller.h"
 #include "reswindow/resource_view.h"
+#include "verse_text.h"
 
 namespace {
+
+using reswindow_testing::WithoutVerseNumber;
 
 using reswindow_testing::ControllerFixture;
 
@@ -27,16 +30,6 @@ std::string Characters(const std::string& text, int start, int end) {
     if (at >= start) out.push_back(text[i]);
   }
   return out;
-}
-
-// "16 For God" (after a space or a no-break space) as "For God".
-std::string WithoutVerseNumber(const std::string& text) {
-  std::size_t i = 0;
-  while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
-  if (i == 0) return text;
-  if (text.compare(i, 2, "\xC2\xA0") == 0) return text.substr(i + 2);
-  if (i < text.size() && text[i] == ' ') return text.substr(i + 1);
-  return text;
 }
 
 class ViewAccessibleTextTest : public ::testing::Test {
@@ -56,7 +49,7 @@ class ViewAccessibleTextTest : public ::testing::Test {
 TEST_F(ViewAccessibleTextTest, TheCaretStandsAtTheVerseAJumpLandsOn) {
   ASSERT_TRUE(window_->goToReference("bible.64.3.16", "", "bible-verse"));
   const std::string& text = text_->text();
-  EXPECT_NE(text.find("For God so loved the world"), std::string::npos);
+  EXPECT_NE(text.find("For God so loved the world"), std::string::npos) << text.substr(0, 400);
   const int caret = text_->caretOffset();
   EXPECT_EQ(WithoutVerseNumber(Characters(text, caret, caret + 40)).rfind("For God so loved", 0), 0u)
       << Characters(text, caret, caret + 40);

@@ -1158,11 +1158,44 @@ GtkWidget* GtkWindowImpl::build(const Layout& layout) {
 
 int gtkScreenBottom() { return screenBottom(); }
 
+namespace {
+
+AtkStateSet* (*labelStateSet)(AtkObject*) = nullptr;
+
+// GTK 3's label accessible answers no state set at all once its label is
+// destroyed, where every other accessible answers "defunct"; the
+// accessibility bridge, listing the objects it keeps for a screen reader
+// (a menu's labels live on there after the menu is gone), then fails
+// assertions. The label's class gets the same answer as the others.
+AtkStateSet* labelStateSetOrDefunct(AtkObject* accessible) {
+  AtkStateSet* states = labelStateSet != nullptr ? labelStateSet(accessible) : nullptr;
+  if (states != nullptr) return states;
+  states = atk_state_set_new();
+  atk_state_set_add_state(states, ATK_STATE_DEFUNCT);
+  return states;
+}
+
+void mendLabelAccessibles() {
+  GtkWidget* label = gtk_label_new("");
+  g_object_ref_sink(label);
+  AtkObjectClass* klass = ATK_OBJECT_GET_CLASS(gtk_widget_get_accessible(label));
+  if (klass->ref_state_set != labelStateSetOrDefunct) {
+    labelStateSet = klass->ref_state_set;
+    klass->ref_state_set = labelStateSetOrDefunct;
+  }
+  gtk_widget_destroy(label);
+  g_object_unref(label);
+}
+
+}  // namespace
+
 bool initializeGtk() {
   MainThread::setUp();
   static const bool ready = [] {
     gdk_set_allowed_backends("x11");
-    return gtk_init_check(nullptr, nullptr) != FALSE;
+    if (gtk_init_check(nullptr, nullptr) == FALSE) return false;
+    mendLabelAccessibles();
+    return true;
   }();
   return ready;
 }
