@@ -25,7 +25,8 @@ inline constexpr const char* kApplicationId = "com.vestamar.GuiTest";
 // clicks an item of the menu that pops up; "enter <pid> <title> <id> <text>"
 // types the text
 // into a field and presses Return; "selected-in <pid> <title> <id>" is
-// "selected" there.
+// "selected" there. "mouse <step>...": the pointer moves to each "x,y"
+// (screen) and does each event ("b1p", "b1r", "b1c", "b1d") where it is.
 int RunHelper(int argc, char** argv);
 
 // Runs this program with "--gui-helper" and the arguments while serving the
