@@ -60,7 +60,7 @@ TEST(UrlEvent, ACommandSurvivesItsUrl) {
     EXPECT_EQ(url.find_first_of(" \"#?&/"), std::string::npos) << url;
     const auto back = commandOfUrl(url);
     ASSERT_TRUE(back) << url;
-    EXPECT_EQ(back->render(), command) << url;
+    EXPECT_EQ(back->render(), shell::VVestamarParameters(command).render()) << url;
   }
 }
 

@@ -55,8 +55,8 @@ ViewRect Stepped(const ViewRect& frame, int steps, const ViewRect& available) {
 ViewRect CascadedFrame(const ViewRect& frame, const std::vector<ViewRect>& taken, const ViewRect& available) {
   auto isTaken = [&](const ViewRect& place) {
     return std::any_of(taken.begin(), taken.end(), [&](const ViewRect& other) {
-      return std::abs(other.x - place.x) < kCascadeStep &&
-             std::abs((other.y + other.height) - (place.y + place.height)) < kCascadeStep;
+      return std::abs(other.x - place.x) < kCascadeStep / 2 &&
+             std::abs((other.y + other.height) - (place.y + place.height)) < kCascadeStep / 2;
     });
   };
   // A bound, should the area be empty or not a number.

@@ -26,7 +26,7 @@ platform::ViewPoint NextCascadePoint(const platform::ViewPoint& cascadePoint);
 inline constexpr double kCascadeStep = 32;
 
 // `frame`, stepped right and down by kCascadeStep as often as a frame of
-// `taken` has its top-left corner within a step of the place, and kept
+// `taken` has its top-left corner within half a step of the place, and kept
 // inside `available` (its right and bottom edges pulled in). It steps only
 // while at least half its width and height remain; when every such place is
 // taken, the places are used again in turn.
