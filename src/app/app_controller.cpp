@@ -111,8 +111,7 @@ void VAppController::awakeFromNib() {
   SetLogFacilityPrefix(info.facilityPrefix);
   logging_.initLogger(services_.defaults, info);
   ui::CallbackGuard::setHandler([this](std::exception_ptr error) { reportInternalError(std::move(error)); });
-  // Like a desktop application without windows, it waits for URLs until
-  // quit: closing the splash, or the last window, does not end it.
+  // Through start-up: the splash closes before the first window opens.
   services_.toolkit.application().hold();
 }
 
@@ -124,6 +123,9 @@ void VAppController::applicationDidFinishLaunching() {
     if (terminating_ || !executor_) break;
     runGuarded([&] { executor_->executeCommandString(command); });
   }
+  // From now on the program ends with its last window, as a desktop
+  // application does: one without windows could not be reached.
+  if (!terminating_) services_.toolkit.application().release();
 }
 
 void VAppController::runStep(int number, const char* name, const std::function<void()>& step) {

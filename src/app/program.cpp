@@ -1,6 +1,11 @@
 #include "app/program.h"
 
+#include <iostream>
+#include <optional>
+#include <vector>
+
 #include "app/app_controller.h"
+#include "app/url_event.h"
 #include "platform/folders.h"
 #include "platform/ui/application.h"
 #include "platform/ui/toolkit.h"
@@ -23,6 +28,8 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& arguments) {
       options.headless = true;
     } else if (argument == "--help" || argument == "-h") {
       options.help = true;
+    } else if (argument == "--version") {
+      options.version = true;
     } else if (argument == "--views") {
       options.viewsFolder = value();
     } else if (argument == "--exec") {
@@ -45,11 +52,15 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& arguments) {
 
 std::string usageText() {
   return "usage: vestamar [--headless [--views FOLDER]] [--exec COMMAND]... [--url URL]...\n"
+         "       vestamar --version\n"
          "  --headless      run without a display and print what the windows would do\n"
          "  --views FOLDER  with --headless: write each engine view as a PNG there at the end\n"
-         "  --exec COMMAND  run a command string once start-up has finished\n"
+         "  --exec COMMAND  run a command string once start-up has finished (in the running\n"
+         "                  instance, if any)\n"
          "  --url URL       deliver a vestamarzkt: URL (to the running instance, if any)\n";
 }
+
+std::string versionText() { return std::string("vestamar ") + VESTAMAR_VERSION + "\n"; }
 
 int runProgram(const std::string& programName, const ProgramOptions& options, ProgramServices services) {
   VAppController controller({services.toolkit, services.defaults, services.notifications, services.later,
@@ -57,6 +68,21 @@ int runProgram(const std::string& programName, const ProgramOptions& options, Pr
                              nullptr, services.trace});
   for (const std::string& command : options.commands) controller.addStartupCommand(command);
   controller.attach(services.toolkit.application());
+  // Another instance runs: the commands go to it, as links from another
+  // program do; one it would refuse is reported here, not dropped there.
+  services.toolkit.application().handOver = [commands = options.commands]() -> std::optional<std::vector<std::string>> {
+    std::vector<std::string> urls;
+    for (const std::string& command : commands) {
+      std::string url = urlOfCommand(command);
+      if (!commandOfUrl(url)) {
+        std::cerr << "vestamar: the running instance does not take \"" << command
+                  << "\" from another program; nothing was handed over\n";
+        return std::nullopt;
+      }
+      urls.push_back(std::move(url));
+    }
+    return urls;
+  };
   if (!options.viewsFolder.empty() && services.writeViews) {
     // Before the windows close at shutdown.
     platform::ui::Application& application = services.toolkit.application();

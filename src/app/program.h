@@ -1,11 +1,14 @@
 // The program's command line and its run over a toolkit:
 //
 //   vestamar [--headless [--views FOLDER]] [--exec COMMAND]... [--url URL]...
+//   vestamar --version | --help
 //
 // --headless runs on the recording toolkit and prints its trace (--views:
 // each engine view of the open windows written as a PNG into the folder as
 // the program ends); --exec runs
-// a command string once start-up has finished; --url delivers a URL event
+// a command string once start-up has finished, or, when an instance already
+// runs, hands it to that one as a URL (a command it would refuse from outside
+// ends this one with a message and status 1); --url delivers a URL event
 // (handed to the running instance when there is one).
 #pragma once
 
@@ -29,6 +32,7 @@ class LaterParts;
 struct ProgramOptions {
   bool headless = false;
   bool help = false;
+  bool version = false;
   std::vector<std::string> commands;
   std::vector<std::string> urls;
   std::string viewsFolder;  // --views: headless only
@@ -42,6 +46,8 @@ class UsageError : public std::runtime_error {
 // `arguments` starts with the program's name. Throws UsageError.
 ProgramOptions parseProgramOptions(const std::vector<std::string>& arguments);
 std::string usageText();
+// "vestamar VERSION\n".
+std::string versionText();
 
 inline constexpr const char* kApplicationId = "com.vestamar.Vestamar";
 

@@ -67,6 +67,25 @@ constexpr std::array<std::string_view, 3> kWindowVerbs = {"info", "popup", "tip"
 
 }  // namespace
 
+std::string urlOfCommand(std::string_view command) {
+  constexpr std::string_view kKept = "|=:.,;-_~";
+  constexpr char kHex[] = "0123456789ABCDEF";
+  std::string url(kUrlScheme);
+  for (const char c : command) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool plain = (byte >= '0' && byte <= '9') || (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+                       kKept.find(c) != std::string_view::npos;
+    if (plain) {
+      url += c;
+    } else {
+      url += '%';
+      url += kHex[byte >> 4];
+      url += kHex[byte & 0xF];
+    }
+  }
+  return url;
+}
+
 std::optional<std::string> decodePercentEscapes(std::string_view text) {
   std::string decoded;
   decoded.reserve(text.size());

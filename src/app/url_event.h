@@ -19,6 +19,10 @@ inline constexpr std::string_view kUrlScheme = "vestamarzkt:";
 // "ExecuteCommand") when it is dropped or refused.
 std::optional<shell::VVestamarParameters> commandOfUrl(std::string_view url);
 
+// The URL that hands `command` to a running instance: the scheme, then the
+// command with every byte outside letters, digits and "|=:.,;-_~" escaped.
+std::string urlOfCommand(std::string_view command);
+
 // Every "%XY" replaced by its byte; nothing when an escape is malformed or
 // the bytes are not UTF-8.
 std::optional<std::string> decodePercentEscapes(std::string_view text);

@@ -13,9 +13,16 @@
 namespace reswindow {
 
 namespace {
-constexpr std::string_view kActions[] = {"copy:",           "performBack:",       "performForward:",
-                                         "performSetScale:", "toggleContentPane:", "performSetActiveIndex:",
-                                         "setJumpSettings:", "setLink:",          "toggleBibleTextOnly:",
+constexpr std::string_view kActions[] = {"copy:",
+                                         "selectAll:",
+                                         "performBack:",
+                                         "performForward:",
+                                         "performSetScale:",
+                                         "toggleContentPane:",
+                                         "performSetActiveIndex:",
+                                         "setJumpSettings:",
+                                         "setLink:",
+                                         "toggleBibleTextOnly:",
                                          "toggleInlineStrongs:"};
 }  // namespace
 
@@ -34,6 +41,7 @@ class VResourceController::MenuFace final : public platform::ui::MenuTarget {
     if (owner_.hasSubstituteView()) return false;
     if (const ContentsPane* outline = outlineTaking(entry.action)) return outline->validateMenuEntry(entry);
     if (entry.action == "copy:") return owner_.textView_ && owner_.textView_->hasSelection();
+    if (entry.action == "selectAll:") return owner_.textView_ && owner_.textView_->hasText();
     if (entry.action == "performBack:") return owner_.canPerformBack();
     if (entry.action == "performForward:") return owner_.canPerformForward();
     if (entry.action == "toggleBibleTextOnly:" || entry.action == "toggleInlineStrongs:") return validateDisplayOption(entry);
@@ -45,6 +53,8 @@ class VResourceController::MenuFace final : public platform::ui::MenuTarget {
       outline->performMenuEntry(sender);
     } else if (action == "copy:") {
       owner_.copy();
+    } else if (action == "selectAll:") {
+      if (owner_.textView_) owner_.textView_->selectAll();
     } else if (action == "performBack:") {
       owner_.performBack(sender.tag);
     } else if (action == "performForward:") {

@@ -136,6 +136,8 @@ int CKardoResourceDisplay::GoToPosition(const unicode::ustring& position, const 
   inNavigation_ = true;
   edit_->ShowArticle(static_cast<std::int32_t>(converted->article), static_cast<std::int32_t>(converted->offset),
                      converted->anchor.empty() ? nullptr : converted->anchor.c_str());
+  // What was selected stays behind: the caret is where the jump went.
+  edit_->SetSelection(-1, 0, true);
   article_ = converted->article;
   offset_ = converted->offset;
   MarkJumpedTo(*converted);
@@ -166,6 +168,7 @@ int CKardoResourceDisplay::GoToRelative(std::uint32_t direction, const unicode::
   inNavigation_ = true;
   cueAllowed_ = false;
   const bool shown = edit_->ShowArticle(article, offset, nullptr);
+  if (shown) edit_->SetSelection(-1, 0, true);
   inNavigation_ = false;
   cueAllowed_ = true;
   if (!shown) return 1;

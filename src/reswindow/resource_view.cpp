@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/unicode/utf8.h"
+#include "layout/article/para_list.h"
 #include "layout/display/fedit.h"
 #include "layout/display/point_info.h"
 #include "layout/winsys/scroll_bar.h"
@@ -128,6 +129,17 @@ void VResourceView::initializeKardoDisplay() {
 }
 
 bool VResourceView::hasSelection() const { return edit_ != nullptr && edit_->HasSelection(); }
+
+bool VResourceView::hasText() const {
+  return edit_ != nullptr && edit_->GetBodyList() != nullptr && edit_->GetBodyList()->m_nLength > 0;
+}
+
+void VResourceView::selectAll() {
+  if (!hasText()) return;
+  // Continuous text has no end to name: the articles loaded are the text.
+  edit_->SetSelection(0, edit_->GetBodyList()->m_nLength, false);
+  host_.setNeedsDisplay();
+}
 
 void VResourceView::setScale(std::uint32_t percent) {
   if (edit_ == nullptr || percent == scale_) return;
@@ -313,11 +325,11 @@ void VResourceView::mouseDown(const ViewEvent& event) {
     return;
   }
   if (event.clickCount == 2) {
-    send(WM_LBUTTONDBLCLK, keyFlags(event.modifierFlags, MK_LBUTTON), packPoint(event.location));
+    send(WM_LBUTTONDBLCLK, packPoint(event.location), keyFlags(event.modifierFlags, MK_LBUTTON));
     host_.setNeedsDisplay();
     return;
   }
-  send(WM_LBUTTONDOWN, keyFlags(event.modifierFlags, MK_LBUTTON), packPoint(event.location));
+  send(WM_LBUTTONDOWN, packPoint(event.location), keyFlags(event.modifierFlags, MK_LBUTTON));
 }
 
 void VResourceView::mouseUp(const ViewEvent& event) {
@@ -325,24 +337,24 @@ void VResourceView::mouseUp(const ViewEvent& event) {
     rightMouseUp(event);
     return;
   }
-  send(WM_LBUTTONUP, keyFlags(event.modifierFlags, MK_LBUTTON), packPoint(event.location));
+  send(WM_LBUTTONUP, packPoint(event.location), keyFlags(event.modifierFlags, MK_LBUTTON));
 }
 
 void VResourceView::rightMouseDown(const ViewEvent& event) {
-  send(WM_RBUTTONDOWN, keyFlags(event.modifierFlags, MK_RBUTTON), packPoint(event.location));
+  send(WM_RBUTTONDOWN, packPoint(event.location), keyFlags(event.modifierFlags, MK_RBUTTON));
 }
 
 void VResourceView::rightMouseUp(const ViewEvent& event) {
   clickEvent_ = event;
   hasClickEvent_ = true;
-  send(WM_RBUTTONUP, keyFlags(event.modifierFlags, MK_RBUTTON), packPoint(event.location));
+  send(WM_RBUTTONUP, packPoint(event.location), keyFlags(event.modifierFlags, MK_RBUTTON));
   host_.setNeedsDisplay();
 }
 
 void VResourceView::mouseMoved(const ViewEvent& event) {
   pointer_ = event.location;
   // Flags 2 with no button held, as the window expects of a move.
-  send(WM_MOUSEMOVE, keyFlags(event.modifierFlags, MK_RBUTTON), packPoint(event.location));
+  send(WM_MOUSEMOVE, packPoint(event.location), keyFlags(event.modifierFlags, MK_RBUTTON));
   startHoverTimer();
 }
 

@@ -101,6 +101,10 @@ class VResourceView final : public platform::ViewEventSink, public ResourceViewN
 
   // --- Selection, zoom, menus ---
   bool hasSelection() const;
+  // Whether there is text shown to select.
+  bool hasText() const;
+  // Selects all the text loaded in the window.
+  void selectAll();
   // Sets the window's zoom when it differs from the current one.
   void setScale(std::uint32_t percent);
   std::uint32_t scale() const { return scale_; }

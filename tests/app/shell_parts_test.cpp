@@ -45,7 +45,7 @@ TEST_F(ShellPartsTest, TheMenusAndTheToolbarComeUpWithStartUp) {
   EXPECT_EQ(defaults.textValue("MainToolbarVisible"), "NO");
   EXPECT_EQ(parts_.menus()->model().find(shell::menu_paths::kToggleMainToolbar)->title, "Show Main Toolbar");
 
-  EXPECT_TRUE(choose("Vestamar/About"));
+  EXPECT_TRUE(choose("Help/About"));
   EXPECT_TRUE(toolkit.window("aboutWindow").isKey());
   EXPECT_TRUE(choose("Help/CommandInjector"));
   platform::ui::FakeWindow& injector = toolkit.window("commandInjector");
@@ -59,7 +59,7 @@ TEST_F(ShellPartsTest, OpenersOfLaterWindowsSayTheyAreNotYetAvailable) {
   start();
   vestamar::test::CapturedLog log(kLogNotice, vestamar::test::CapturedLog::StandardError::kSwallow);
   EXPECT_TRUE(choose("Library/MyLibrary"));
-  EXPECT_TRUE(choose("Vestamar/Preferences"));
+  EXPECT_TRUE(choose("Edit/Preferences"));
   EXPECT_TRUE(choose("Search/BasicSearch"));
   const std::string text = log.text();
   EXPECT_NE(text.find("My Library: not yet available"), std::string::npos);

@@ -51,5 +51,18 @@ TEST(UrlEvent, UrlsBecomeCommandsOrAreDropped) {
   }
 }
 
+// What a second instance hands over comes back as the command it was.
+TEST(UrlEvent, ACommandSurvivesItsUrl) {
+  for (const char* command : {"jump|res=SAMPLE:KJV|ref=bible.64.1.1", "jump|ref=[en]Bible:John 3:16",
+                              "search|text=100% sure & glad?#", "jump|res=café",
+                              "open|file=/tmp/a b/c"}) {
+    const std::string url = urlOfCommand(command);
+    EXPECT_EQ(url.find_first_of(" \"#?&/"), std::string::npos) << url;
+    const auto back = commandOfUrl(url);
+    ASSERT_TRUE(back) << url;
+    EXPECT_EQ(back->render(), shell::VVestamarParameters(command).render()) << url;
+  }
+}
+
 }  // namespace
 }  // namespace app

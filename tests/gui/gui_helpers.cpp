@@ -344,6 +344,29 @@ int PrintSelectionInWindow(const char* pid, const char* title, const char* acces
   return PrintSelected(FindInWindow(driver, pid, title, accessibleId));
 }
 
+// Drives the pointer through AT-SPI's synthesized mouse: each step is a
+// screen point "x,y" to move to, or an event at the last point ("b1p"
+// press, "b1r" release, "b1c" click, "b1d" double click), with a pause
+// after each. Prints "done".
+int Mouse(int count, char** steps) {
+  glong x = 0;
+  glong y = 0;
+  for (int i = 0; i < count; ++i) {
+    const std::string step = steps[i];
+    const std::size_t comma = step.find(',');
+    if (comma != std::string::npos) {
+      x = std::atol(step.substr(0, comma).c_str());
+      y = std::atol(step.substr(comma + 1).c_str());
+      atspi_generate_mouse_event(x, y, "abs", nullptr);
+    } else {
+      atspi_generate_mouse_event(x, y, step.c_str(), nullptr);
+    }
+    g_usleep(60 * 1000);
+  }
+  std::printf("done\n");
+  return 0;
+}
+
 }  // namespace
 
 int RunHelper(int argc, char** argv) {
@@ -362,6 +385,7 @@ int RunHelper(int argc, char** argv) {
   if (mode == "enter" && argc == 5) return Enter(argv[1], argv[2], argv[3], argv[4]);
   if (mode == "selected-in" && argc == 4) return PrintSelectionInWindow(argv[1], argv[2], argv[3]);
   if (mode == "text-in" && argc == 4) return PrintText(argv[1], argv[2], argv[3]);
+  if (mode == "mouse" && argc >= 2) return Mouse(argc - 1, argv + 1);
   return 2;
 }
 

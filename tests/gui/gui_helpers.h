@@ -31,6 +31,8 @@ inline constexpr const char* kApplicationId = "com.vestamar.GuiTest";
 // the event that tells of it (gui_helpers.cpp has the lines printed). "walk
 // <pid> <accessible id>": visits every node below it (hidden ones too) as a
 // screen reader exploring it does, and prints how many.
+// "mouse <step>...": the pointer moves to each "x,y"
+// (screen) and does each event ("b1p", "b1r", "b1c", "b1d") where it is.
 int RunHelper(int argc, char** argv);
 
 // Runs this program with "--gui-helper" and the arguments while serving the

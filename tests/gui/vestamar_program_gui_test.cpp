@@ -1,5 +1,6 @@
-// The program under a real X server: its splash during start-up, and the
-// program itself taking a URL from a second instance and ending on request.
+// The program under a real X server: its splash during start-up, the
+// program itself taking a URL and commands from a second instance and
+// ending on request, and ending when its last window closes.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <signal.h>
@@ -23,6 +24,9 @@
 #include "platform/ui/toolkit.h"
 #include "platform/user_defaults.h"
 #include "platform/view/cairo/cairo_device.h"
+#include "swordimport/sample_datatypes.h"
+#include "swordimport/sample_import.h"
+#include "swordimport/sample_modules.h"
 
 namespace {
 
@@ -130,6 +134,24 @@ class VestamarProgramGui : public ::testing::Test {
   }
 
   std::string log() const { return readText(home_ / "log" / "VestamarZKT.log"); }
+  // A data root with the KJV excerpt as "SAMPLE:KJV", as scripts/run makes
+  // the sample library; the program started next finds it.
+  void useSampleLibrary() {
+    const fs::path library = home_ / "sample-library";
+    std::ostringstream importLog;
+    vestamar::swordimport::SampleImportOptions options;
+    options.exportFile = fs::path(VESTAMAR_TEST_DATA_DIR) / "kjv" / "excerpt.osis.xml";
+    vestamar::swordimport::ImportSample(*vestamar::swordimport::FindSampleModule("KJV"),
+                                        library / "Resources" / "KJV.qelhvr", options, importLog);
+    vestamar::swordimport::WriteSampleDataTypes(library, importLog);
+    environment_ = g_environ_setenv(environment_, "VESTAMAR_DATA", library.c_str(), TRUE);
+  }
+  static std::string ask(const std::vector<std::string>& arguments) {
+    std::string output;
+    if (!vestamar::gui::RunHelperProcess(arguments, output)) return "failed";
+    if (!output.empty() && output.back() == '\n') output.pop_back();
+    return output;
+  }
   bool waitForLog(const std::string& text, std::chrono::seconds limit = 60s) const {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < deadline) {
@@ -184,6 +206,56 @@ TEST_F(VestamarProgramGui, StartsTakesAUrlFromASecondInstanceAndEndsCleanly) {
   kill(first, SIGTERM);
   EXPECT_EQ(waitForExit(first), 0);
   EXPECT_NE(log().find("Terminating application"), std::string::npos) << log();
+}
+
+// A second instance with commands hands them to the one running, as a link
+// from another program would, and ends with 0; one the running instance
+// would refuse from outside is reported and ends the second with 1. Closing
+// the last window then ends the program normally.
+TEST_F(VestamarProgramGui, CommandsOfASecondInstanceReachTheFirstAndTheLastWindowEndsIt) {
+  useSampleLibrary();
+  const GPid first = spawn({"--exec", "jump|res=SAMPLE:KJV|ref=bible.64.3.16"});
+  ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
+  const std::string pid = std::to_string(first);
+  ASSERT_EQ(ask({"find", pid, "textView"}), "drawing area") << log();
+
+  const GPid second = spawn({"--exec", "jump|res=SAMPLE:KJV|ref=bible.1.1.1"});
+  EXPECT_EQ(waitForExit(second), 0);
+  EXPECT_TRUE(waitForLog("Executing command: jump|res=SAMPLE:KJV|ref=bible.1.1.1", 20s)) << log();
+
+  const GPid refused = spawn({"--exec", "click|x=1"});
+  EXPECT_EQ(waitForExit(refused), 1);
+  EXPECT_EQ(log().find("click|x=1"), std::string::npos) << log();
+
+  // File > Close Window on the only window: the program ends by itself.
+  ASSERT_EQ(ask({"click", pid, "King James Version", "File"}), "done");
+  ASSERT_EQ(ask({"click", pid, "King James Version", "Close"}), "done");
+  EXPECT_EQ(waitForExit(first), 0);
+  EXPECT_NE(log().find("Terminating application"), std::string::npos) << log();
+}
+
+TEST_F(VestamarProgramGui, VersionAndUsage) {
+  const struct {
+    const char* argument;
+    const char* start;
+    int status;
+  } cases[] = {{"--version", "vestamar ", 0}, {"--help", "usage: vestamar", 0}, {"--nonsense", "", 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.argument);
+    gchar* out = nullptr;
+    gint status = 0;
+    std::vector<std::string> arguments{VESTAMAR_PROGRAM, c.argument};
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    ASSERT_TRUE(g_spawn_sync(nullptr, argv.data(), environment_, G_SPAWN_DEFAULT, nullptr, nullptr, &out, nullptr,
+                             &status, nullptr));
+    const std::string text = out != nullptr ? out : "";
+    g_free(out);
+    EXPECT_EQ(text.rfind(c.start, 0), 0u) << text;
+    EXPECT_TRUE(g_spawn_check_wait_status(status, nullptr) == (c.status == 0));
+    if (WIFEXITED(status)) EXPECT_EQ(WEXITSTATUS(status), c.status);
+  }
 }
 
 }  // namespace

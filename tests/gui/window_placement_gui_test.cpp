@@ -44,7 +44,9 @@ class WindowPlacementGuiTest : public ::testing::Test, public shell::ResourceCon
 
 bool WindowPlacementGuiTest::placementDisplayed_ = false;
 
-TEST_F(WindowPlacementGuiTest, ABibleWindowCoversTheTopRightQuarterOfTheScreen) {
+// The first Bible covers the top-right quarter; the WEB opened after the KJV
+// steps clear of it on the screen instead of hiding it exactly.
+TEST_F(WindowPlacementGuiTest, ABibleWindowCoversTheTopRightQuarterAndTheNextStepsClearOfIt) {
   vestamar::test::TempHome home;
   platform::UserDefaults defaults(home.root() / "defaults.plist");
   defaults.set("AutomaticallyArrangeWindows", true);
@@ -53,6 +55,7 @@ TEST_F(WindowPlacementGuiTest, ABibleWindowCoversTheTopRightQuarterOfTheScreen) 
   const std::filesystem::path file = home.root() / "KJV.lbxlls";
   vestamar::test::writeFile(file, "resource");
   catalogue.records["KJV"] = {file.string(), "King James", "King James"};
+  catalogue.records["WEB"] = {file.string(), "World English", "World English"};
   registry_ = std::make_unique<shell::WindowRegistry>(
       shell::WindowRegistryServices{*toolkit_, defaults, center, catalogue, nullptr, this});
 
@@ -68,6 +71,21 @@ TEST_F(WindowPlacementGuiTest, ABibleWindowCoversTheTopRightQuarterOfTheScreen) 
     toolkit_->loop().runFor(std::chrono::milliseconds(10));
   EXPECT_EQ(window->frame(), quarter) << window->frame().x << " " << window->frame().y << " "
                                       << window->frame().width << " " << window->frame().height;
+
+  reswindow::ResourceController* web = registry_->openResource("WEB", false, shell::kWindowTypeBible, true);
+  ASSERT_NE(web, nullptr);
+  platform::ui::Window* second = web->window();
+  ASSERT_NE(second, nullptr);
+  for (int i = 0; i < 500 && !(second->isVisible() && second->frame() != quarter && second->frame().width > 0); ++i)
+    toolkit_->loop().runFor(std::chrono::milliseconds(10));
+  const platform::ViewRect stepped = second->frame();
+  EXPECT_NE(stepped, window->frame());
+  // Its title bar clear of the first one's, and the whole of it on the screen.
+  EXPECT_GE(stepped.x, quarter.x + 20);
+  EXPECT_LE(stepped.y + stepped.height, quarter.y + quarter.height - 20);
+  EXPECT_LE(stepped.x + stepped.width, screen.x + screen.width);
+  EXPECT_GE(stepped.y, screen.y);
+  registry_->removeWindowController(web->windowKey());
   registry_->removeWindowController(kjv->windowKey());
   registry_.reset();
 }

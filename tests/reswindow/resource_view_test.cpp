@@ -91,9 +91,10 @@ TEST_F(ResourceViewTest, PointerEventsBecomeTheirMessagesWithPointAndFlags) {
     SCOPED_TRACE(c.name);
     const std::vector<SentMessage> sent = Inject(c.event);
     ASSERT_EQ(c.messages, Numbers(sent));
-    EXPECT_EQ(c.flags, sent[0].wParam);
-    // x in the low 16 bits, y in the high.
-    EXPECT_EQ((30 << 16) | 40, sent[0].lParam);
+    // The point first, x in the low 16 bits and y in the high; the button
+    // and key flags second, as the engine window reads them.
+    EXPECT_EQ((30u << 16) | 40u, sent[0].wParam);
+    EXPECT_EQ(static_cast<std::int64_t>(c.flags), sent[0].lParam);
     view_->resetHoverTimer();
   }
 }

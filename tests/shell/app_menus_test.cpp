@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -352,6 +354,47 @@ TEST_F(AppMenusTest, RegisteredWindowsShowTheMenuBarAndItsKeys) {
   EXPECT_TRUE(window.pressKeyEquivalent("s", platform::ui::kKeyCommand | platform::ui::kKeyShift));
   EXPECT_EQ(kjv->acted, (Trace{"copy:", "copy:"}));
   EXPECT_EQ(opened_, Trace{"search bible res=SAMPLE:KJV lang= term="});
+}
+
+
+// GNOME's placement: no application menu; Quit closes the File menu,
+// Preferences the Edit menu, About the Help menu. Keys the desktop takes for
+// itself (Ctrl+Alt+T opens a terminal) are left to it, and no two entries
+// share a key.
+TEST_F(AppMenusTest, TheMenuBarKeepsToTheDesktopsPlacesAndKeys) {
+  std::vector<std::string> bar;
+  for (const auto& menu : menus_->model().menus) bar.push_back(menu->identifier);
+  EXPECT_EQ(bar.front(), "File");
+  EXPECT_EQ(std::count(bar.begin(), bar.end(), "Vestamar"), 0);
+  const struct {
+    const char* path;
+    const char* action;
+    const char* key;
+  } kPlaces[] = {
+      {"File/Quit", "terminate:", "q"},
+      {"Edit/Preferences", "openPreferencePane:", ","},
+      {"Help/About", "openAboutWindow:", ""},
+  };
+  for (const auto& place : kPlaces) {
+    SCOPED_TRACE(place.path);
+    ASSERT_NE(menus_->model().find(place.path), nullptr);
+    EXPECT_EQ(entry(place.path).action, place.action);
+    EXPECT_EQ(entry(place.path).key, place.key);
+  }
+  EXPECT_EQ(menus_->model().menuHolding("File/Quit")->entries.back().identifier, "Quit");
+
+  std::map<std::pair<std::string, unsigned>, std::string> keys;
+  std::function<void(const Menu&, const std::string&)> walk = [&](const Menu& menu, const std::string& path) {
+    for (const MenuEntry& item : menu.entries) {
+      const std::string at = path + "/" + item.identifier;
+      if (item.submenu) walk(*item.submenu, at);
+      if (item.key.empty()) continue;
+      EXPECT_FALSE(item.key == "t" && item.modifiers == (platform::ui::kKeyCommand | platform::ui::kKeyOption)) << at;
+      const auto [found, added] = keys.try_emplace({item.key, item.modifiers}, at);
+      EXPECT_TRUE(added) << at << " shares its key with " << found->second;
+    }
+  };
+  for (const auto& menu : menus_->model().menus) walk(*menu, menu->identifier);
 }
 
 }  // namespace

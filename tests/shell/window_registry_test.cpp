@@ -11,6 +11,7 @@
 #include "platform/ui/fake/fake_toolkit.h"
 #include "platform/user_defaults.h"
 #include "shell/fake_windows.h"
+#include "shell/windows/window_placement.h"
 #include "support/captured_log.h"
 #include "support/files.h"
 #include "support/temp_home.h"
@@ -165,6 +166,59 @@ TEST_F(RegistryFixture, WithArrangementTheTypePicksThePartOfTheWorkArea) {
     const std::string line = "Illegal windowType in VAppController frameRectForWindow: " + std::to_string(c.type);
     EXPECT_EQ(log.text().find(line) != std::string::npos, c.logged) << log.text();
   }
+}
+
+// Arranged windows of one type would open exactly over each other: each new
+// one steps a title bar right and down from those already there, and one
+// closed frees its place.
+TEST_F(RegistryFixture, ArrangedWindowsOfATypeStepClearOfTheOnesOpen) {
+  defaults_.set("AutomaticallyArrangeWindows", true);
+  for (const char* id : {"KJV", "WEB", "NASB"}) registry_->openResource(id, false, 4, true);
+  EXPECT_EQ(traced("KJVWindow open"), std::vector<std::string>{"KJVWindow open titled frame {640 520 640 480} title \"KJV\""});
+  EXPECT_EQ(traced("WEBWindow open"), std::vector<std::string>{"WEBWindow open titled frame {672 488 608 480} title \"WEB\""});
+  EXPECT_EQ(traced("NASBWindow open"),
+            std::vector<std::string>{"NASBWindow open titled frame {704 456 576 480} title \"NASB\""});
+
+  registry_->resourceControllerForResourceID("KJV")->window()->close();
+  EXPECT_EQ(registry_->frameRectForWindow(4), (ViewRect{640, 520, 640, 480}));
+  // Another type's part of the screen is free.
+  EXPECT_EQ(registry_->frameRectForWindow(5), (ViewRect{640, 40, 640, 480}));
+}
+
+TEST(WindowPlacement, ACascadedFrameStepsClearStaysOnTheAreaAndReusesPlacesWhenAllAreTaken) {
+  const ViewRect area{0, 40, 1280, 960};
+  const ViewRect quarter{640, 520, 640, 480};
+  auto steps = [&](int from, int to) {
+    std::vector<ViewRect> frames;
+    for (int k = from; k <= to; ++k) frames.push_back({640.0 + 32 * k, 520.0 - 32 * k, 640.0 - 32 * k, 480});
+    return frames;
+  };
+  const struct {
+    const char* name;
+    std::vector<ViewRect> taken;
+    ViewRect placed;
+  } cases[] = {
+      {"nothing open", {}, quarter},
+      {"a window elsewhere", {{0, 40, 640, 960}}, quarter},
+      // A window manager may put a window a few pixels off the frame asked.
+      {"one window near the place", {{645, 510, 640, 480}}, {672, 488, 608, 480}},
+      {"a gap in the cascade", {steps(0, 0)[0], steps(2, 2)[0]}, {672, 488, 608, 480}},
+      // Eleven places keep at least half the width; the twelfth window takes
+      // the first again, the thirteenth the second.
+      {"every place taken", steps(0, 10), quarter},
+      {"every place and one more", [&] {
+         auto frames = steps(0, 10);
+         frames.push_back(quarter);
+         return frames;
+       }(),
+       {672, 488, 608, 480}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(shell::CascadedFrame(quarter, c.taken, area), c.placed);
+  }
+  // Near the bottom the frame keeps its top and ends at the area's bottom.
+  EXPECT_EQ(shell::CascadedFrame({0, 40, 640, 960}, {{0, 40, 640, 960}}, area), (ViewRect{32, 40, 640, 928}));
 }
 
 TEST_F(RegistryFixture, AWorkAreaChangeInBothDimensionsPlacesAnewInOneScales) {

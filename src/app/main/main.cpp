@@ -34,6 +34,10 @@ int main(int argc, char** argv) {
     std::cout << app::usageText();
     return 0;
   }
+  if (options.version) {
+    std::cout << app::versionText();
+    return 0;
+  }
   try {
     platform::UserDefaults& defaults = platform::UserDefaults::standard();
     platform::NotificationCenter& notifications = platform::NotificationCenter::defaultCenter();

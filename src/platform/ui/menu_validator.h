@@ -7,7 +7,7 @@
 //   ActionTarget app;
 //   app.on("openAboutWindow:", [&](MenuEntry&) { about.show(); });
 //   MenuValidator validator(model, [&] { return std::vector<MenuTarget*>{&app}; });
-//   validator.choose("Vestamar/About");  // validates the menu, then acts
+//   validator.choose("Help/About");  // validates the menu, then acts
 #pragma once
 
 #include <functional>

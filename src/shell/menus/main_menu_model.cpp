@@ -36,25 +36,22 @@ void buildMainMenuModel(platform::ui::MenuModel& model, const Localize& localize
   const MenuEntry separator = MenuEntry::separatorEntry();
   model.menus.clear();
 
-  model.menus.push_back(b.menu("Vestamar", "Vestamar",
-                               {b.item("About", "About Vestamar", "openAboutWindow:"), separator,
-                                b.item("Preferences", "Preferences...", "openPreferencePane:", ","), separator,
-                                b.item("Quit", "Quit Vestamar", "terminate:", "q")}));
-
   MenuEntry recent = b.holder("RecentWorkspaces", "Open Recent Workspace",
                               {separator, b.item("ClearRecent", "Clear Menu", "clearAllRecentWorkspaces:")});
   model.menus.push_back(b.menu("File", "File",
                                {b.item("OpenWorkspace", "Open Workspace...", "openWorkspaceDialog:", "o"), recent,
                                 b.item("SaveWorkspace", "Save Workspace...", "saveWorkspaceDialog:", "s"), separator,
                                 b.item("Close", "Close Window", "performClose:", "w"), separator,
-                                b.item("Print", "Print...", "print:", "p")}));
+                                b.item("Print", "Print...", "print:", "p"), separator,
+                                b.item("Quit", "Quit Vestamar", "terminate:", "q")}));
 
   model.menus.push_back(b.menu("Edit", "Edit",
                                {b.item("Undo", "Undo", "undo:", "z"),
                                 b.item("Redo", "Redo", "redo:", "z", kKeyCommand | kKeyShift), separator,
                                 b.item("Cut", "Cut", "cut:", "x"), b.item("Copy", "Copy", "copy:", "c"),
                                 b.item("Paste", "Paste", "paste:", "v"),
-                                b.item("SelectAll", "Select All", "selectAll:", "a")}));
+                                b.item("SelectAll", "Select All", "selectAll:", "a"), separator,
+                                b.item("Preferences", "Preferences", "openPreferencePane:", ",")}));
 
   std::vector<MenuEntry> scales;
   for (int percent : {75, 100, 125, 150, 200}) {
@@ -133,8 +130,8 @@ void buildMainMenuModel(platform::ui::MenuModel& model, const Localize& localize
   model.menus.push_back(b.menu("Bookmarks", "Bookmarks", std::move(bookmarks)));
 
   model.menus.push_back(b.menu("Window", "Window",
-                               {b.item("ToggleMainToolbar", "Show Main Toolbar", "toggleMainToolbar:", "t",
-                                       kKeyCommand | kKeyOption),
+                               {// Without a key: Ctrl+Alt+T opens the desktop's terminal.
+                                b.item("ToggleMainToolbar", "Show Main Toolbar", "toggleMainToolbar:"),
                                 b.item("ClearInterface", "Close All Windows", "clearInterface", "w",
                                        kKeyCommand | kKeyOption)}));
 
@@ -143,7 +140,8 @@ void buildMainMenuModel(platform::ui::MenuModel& model, const Localize& localize
                                 b.item("CompanyKardo", "About Kardo", "openCompaniesKardo:"),
                                 b.item("CompanyVestamar", "About Vestamar's Maker", "openCompaniesVestamar:"),
                                 separator, b.item("CommandInjector", "Command Injector", "openCommandInjector:"),
-                                b.item("DataTypeTester", "Data Type Tester", "openDataTypeTester:")}));
+                                b.item("DataTypeTester", "Data Type Tester", "openDataTypeTester:"), separator,
+                                b.item("About", "About Vestamar", "openAboutWindow:")}));
   model.changed();
 }
 

@@ -312,7 +312,13 @@ ViewRect WindowRegistry::frameRectForWindow(int windowType) {
   bool known = true;
   ViewRect frame = FrameForWindowType(available_, windowType, &known);
   if (!known) logLine(kLogError, "Illegal windowType in VAppController frameRectForWindow: " + std::to_string(windowType));
-  return frame;
+  // A second window of the type would hide the first one exactly.
+  std::vector<ViewRect> taken;
+  for (const Entry& entry : controllers_) {
+    platform::ui::Window* window = entry.second != nullptr ? entry.second->window() : nullptr;
+    if (window != nullptr && !window->isClosed() && window->isVisible()) taken.push_back(window->frame());
+  }
+  return CascadedFrame(frame, taken, available_);
 }
 
 ViewRect WindowRegistry::reviseWindowFrame(const ViewRect& frame, int windowType) {

@@ -44,6 +44,11 @@ void FakeApplication::hold() {
   toolkit_.record("application hold");
 }
 
+void FakeApplication::release() {
+  held_ = false;
+  toolkit_.record("application release");
+}
+
 void FakeApplication::deliverUrl(const std::string& url) {
   toolkit_.record("application open \"" + url + "\"");
   if (onOpenUrl) onOpenUrl(url);
@@ -68,8 +73,10 @@ void FakeToolkit::windowGone(FakeWindow& window) {
   windows_.erase(found);
   if (key_ == &window) key_ = nullptr;
   if (main_ == &window) main_ = nullptr;
-  // The application ends with its last window.
-  if (windows_.empty() && !application_.isHeld()) application_.quit();
+  // The application ends with its last shown window: hidden ones cannot be
+  // reached.
+  const bool shown = std::any_of(windows_.begin(), windows_.end(), [](FakeWindow* w) { return w->isVisible(); });
+  if (!shown && !application_.isHeld()) application_.quit();
 }
 
 void FakeToolkit::makeKey(FakeWindow* window) {

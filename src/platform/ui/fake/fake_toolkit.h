@@ -39,6 +39,7 @@ class FakeApplication : public Application {
   int run(const std::vector<std::string>& arguments) override;
   void quit() override;
   void hold() override;
+  void release() override;
   bool isHeld() const { return held_; }
   // What the desktop does when a second instance hands over a URL.
   void deliverUrl(const std::string& url);

@@ -282,8 +282,9 @@ class GtkOutlineView final : public OutlineView {
     const OutlineItem item = gtk_tree_selection_get_selected(selection, &model, &iter) ? self.itemOf(&iter) : nullptr;
     if (item == self.selected_) return;
     // GTK selects the cursor's row by itself when the outline draws or takes
-    // the focus; only a click or a key picks a row.
-    if (item != nullptr && !userIsActing()) {
+    // the focus, a press on an expander included; only a click on the row's
+    // text or a key picks a row.
+    if (item != nullptr && !self.userPicked(item)) {
       self.setSelection(self.selected_);
       return;
     }
@@ -292,7 +293,7 @@ class GtkOutlineView final : public OutlineView {
       if (self.source_ != nullptr) self.source_->selectionDidChange();
     });
   }
-  static bool userIsActing() {
+  bool userPicked(OutlineItem item) const {
     GdkEvent* event = gtk_get_current_event();
     if (event == nullptr) return false;
     bool acting = false;
@@ -301,7 +302,7 @@ class GtkOutlineView final : public OutlineView {
       case GDK_2BUTTON_PRESS:
       case GDK_3BUTTON_PRESS:
       case GDK_BUTTON_RELEASE:
-        acting = true;
+        acting = pointsAtText(event->button.x_root, event->button.y_root, item);
         break;
       case GDK_KEY_PRESS:
         acting = event->key.keyval != GDK_KEY_Tab && event->key.keyval != GDK_KEY_ISO_Left_Tab &&
@@ -312,6 +313,27 @@ class GtkOutlineView final : public OutlineView {
     }
     gdk_event_free(event);
     return acting;
+  }
+  // Whether a screen point lies on the text of the item's row (not on its
+  // expander or indentation).
+  bool pointsAtText(double screenX, double screenY, OutlineItem item) const {
+    GdkWindow* bin = gtk_tree_view_get_bin_window(tree_);
+    if (bin == nullptr) return false;
+    int originX = 0;
+    int originY = 0;
+    gdk_window_get_origin(bin, &originX, &originY);
+    const int x = static_cast<int>(screenX) - originX;
+    const int y = static_cast<int>(screenY) - originY;
+    GtkTreePath* path = nullptr;
+    GtkTreeViewColumn* column = nullptr;
+    if (!gtk_tree_view_get_path_at_pos(tree_, x, y, &path, &column, nullptr, nullptr)) return false;
+    GtkTreePath* itemPath = pathOf(item);
+    GdkRectangle cell{};
+    gtk_tree_view_get_cell_area(tree_, path, column, &cell);
+    const bool onText = itemPath != nullptr && gtk_tree_path_compare(path, itemPath) == 0 && x >= cell.x;
+    if (itemPath != nullptr) gtk_tree_path_free(itemPath);
+    gtk_tree_path_free(path);
+    return onText;
   }
   // A row opens for the first time: its placeholder gives way to its
   // children.

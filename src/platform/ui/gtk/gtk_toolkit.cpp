@@ -10,6 +10,8 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -643,11 +645,23 @@ class GtkApplicationImpl : public Application {
     g_signal_connect(app_, "open", G_CALLBACK(onOpenSignal), this);
   }
   ~GtkApplicationImpl() override {
+    if (lastWindowCheck_ != 0) g_source_remove(lastWindowCheck_);
     g_signal_handlers_disconnect_by_data(app_, this);
     g_object_unref(app_);
   }
 
-  int run(const std::vector<std::string>& arguments) override {
+  int run(const std::vector<std::string>& given) override {
+    std::vector<std::string> arguments = given;
+    // Registered before the run, so that a second instance knows it is one
+    // before anything starts.
+    GError* error = nullptr;
+    if (handOver && g_application_register(G_APPLICATION(app_), nullptr, &error) &&
+        g_application_get_is_remote(G_APPLICATION(app_))) {
+      const std::optional<std::vector<std::string>> urls = handOver();
+      if (!urls) return 1;
+      arguments.insert(arguments.end(), urls->begin(), urls->end());
+    }
+    g_clear_error(&error);
     std::vector<char*> argv;
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
@@ -680,6 +694,18 @@ class GtkApplicationImpl : public Application {
     if (held_) return;
     held_ = true;
     g_application_hold(G_APPLICATION(app_));
+  }
+  void release() override {
+    if (!held_) return;
+    held_ = false;
+    g_application_release(G_APPLICATION(app_));
+  }
+  // A window closed: when, once the loop is idle, no window is shown and
+  // nothing holds the application, it quits. Hidden windows still count as
+  // the application's for GTK, but nobody can reach them.
+  void windowClosed() {
+    if (lastWindowCheck_ != 0) return;
+    lastWindowCheck_ = g_idle_add(onLastWindowCheck, this);
   }
 
   GtkApplication* gtkApplication() const { return app_; }
@@ -720,6 +746,18 @@ class GtkApplicationImpl : public Application {
     }
   }
 
+  static gboolean onLastWindowCheck(gpointer data) {
+    auto& self = *static_cast<GtkApplicationImpl*>(data);
+    self.lastWindowCheck_ = 0;
+    if (!self.running_ || self.held_) return G_SOURCE_REMOVE;
+    bool shown = false;
+    for (GList* at = gtk_application_get_windows(self.app_); at != nullptr && !shown; at = at->next) {
+      GtkWindow* window = GTK_WINDOW(at->data);
+      shown = gtk_widget_get_visible(GTK_WIDGET(window)) && gtk_window_get_window_type(window) == GTK_WINDOW_TOPLEVEL;
+    }
+    if (!shown) self.quit();
+    return G_SOURCE_REMOVE;
+  }
   static gboolean onQuitSignal(gpointer data) {
     static_cast<GtkApplicationImpl*>(data)->quit();
     return G_SOURCE_CONTINUE;
@@ -728,6 +766,7 @@ class GtkApplicationImpl : public Application {
   GtkApplication* app_;
   bool running_ = false;
   bool held_ = false;
+  guint lastWindowCheck_ = 0;
 };
 
 // --- Toolkit ---
@@ -1007,8 +1046,11 @@ void GtkWindowImpl::close() {
   gtk_widget_hide(window_);
   becameKey(false);
   toolkit_.forget(this);
-  // Out of the application's windows: the last one closed ends the run.
-  if (gtk_window_get_application(GTK_WINDOW(window_)) != nullptr) gtk_window_set_application(GTK_WINDOW(window_), nullptr);
+  // Out of the application's windows: the last one shown closed ends the run.
+  if (gtk_window_get_application(GTK_WINDOW(window_)) != nullptr) {
+    gtk_window_set_application(GTK_WINDOW(window_), nullptr);
+    toolkit_.gtkApplication().windowClosed();
+  }
   if (onClosed) onClosed();
 }
 

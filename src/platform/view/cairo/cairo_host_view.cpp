@@ -429,7 +429,7 @@ void CairoHostView::line(ViewPoint from, ViewPoint to, const LineAttributes& att
   cairo_restore(cr);
 }
 
-void CairoHostView::invertRect(const ViewRect& rect) { fill(rect, kInversionColor); }
+void CairoHostView::invertRect(const ViewRect& rect) { fill(rect, selectionColor_); }
 
 std::vector<std::byte> CairoHostView::pngData() const {
   cairo_surface_flush(surface_.get());

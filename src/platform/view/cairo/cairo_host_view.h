@@ -38,6 +38,10 @@ class CairoHostView : public HostView {
   void line(ViewPoint from, ViewPoint to) override;
   void line(ViewPoint from, ViewPoint to, const LineAttributes& attributes) override;
   void invertRect(const ViewRect& rect) override;
+  // The colour invertRect lays over the text: kInversionColor until a host
+  // gives its desktop's selection colour (half covering).
+  void setSelectionColor(const DeviceColor& color) { selectionColor_ = color; }
+  const DeviceColor& selectionColor() const { return selectionColor_; }
 
   cairo_surface_t* surface() const { return surface_.get(); }
   std::vector<std::byte> pngData() const;
@@ -65,6 +69,7 @@ class CairoHostView : public HostView {
   detail::GObject<PangoContext> context_;
   detail::CairoSurface surface_;
   detail::Cairo cairo_;
+  DeviceColor selectionColor_ = kInversionColor;
 };
 
 // Whether a language id (its primary language) is written right to left.

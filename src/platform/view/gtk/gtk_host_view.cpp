@@ -426,6 +426,16 @@ gboolean onChildPosition(GtkOverlay*, GtkWidget* child, GdkRectangle* allocation
   return FALSE;
 }
 
+// The selection as the desktop's theme colours it, laid half over the text
+// so that the text stays readable through it.
+void onStyleUpdated(GtkWidget* widget, gpointer data) {
+  GdkRGBA colour;
+  if (!gtk_style_context_lookup_color(gtk_widget_get_style_context(widget), "theme_selected_bg_color", &colour)) return;
+  auto& impl = *static_cast<Impl*>(data);
+  impl.view.setSelectionColor({colour.red, colour.green, colour.blue, 0.5});
+  impl.view.setNeedsDisplay();
+}
+
 }  // namespace
 
 GtkHostView::GtkHostView(const CairoDevice& device, ViewRect frame, const std::string& accessibleId)
@@ -456,6 +466,8 @@ GtkHostView::GtkHostView(const CairoDevice& device, ViewRect frame, const std::s
   g_signal_connect(impl_->area, "size-allocate", G_CALLBACK(onSizeAllocate), data);
   g_signal_connect(impl_->area, "hierarchy-changed", G_CALLBACK(onHierarchyChanged), data);
   g_signal_connect(impl_->overlay, "get-child-position", G_CALLBACK(onChildPosition), data);
+  g_signal_connect(impl_->area, "style-updated", G_CALLBACK(onStyleUpdated), data);
+  onStyleUpdated(impl_->area, data);
   setDragEventSource(this);
 }
 
