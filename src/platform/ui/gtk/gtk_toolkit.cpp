@@ -27,6 +27,8 @@
 #include "platform/ui/gtk/gtk_print.h"
 #include "platform/ui/gtk/gtk_toolbar.h"
 #include "platform/ui/menu_validator.h"
+#include "platform/web/gtk/gtk_page_host.h"
+#include "platform/web/gtk/web_context.h"
 
 namespace platform::ui {
 namespace {
@@ -248,10 +250,13 @@ class GtkControl : public Control {
   TableView* tableView() override { return table_.get(); }
   // An engine view takes the keyboard in its drawing area.
   void grabFocus() override { gtk_widget_grab_focus(hostView_ ? hostView_->drawingArea() : inner_); }
-  void adopt(std::unique_ptr<OutlineView> outline, std::unique_ptr<TableView> table) {
+  void adopt(std::unique_ptr<OutlineView> outline, std::unique_ptr<TableView> table,
+             std::unique_ptr<web::GtkPageHost> page) {
     outline_ = std::move(outline);
     table_ = std::move(table);
+    page_ = std::move(page);
   }
+  web::PageHost* pageHost() override { return page_.get(); }
   void setRows(std::vector<std::string> rows) override {
     if (!GTK_IS_TREE_VIEW(inner_)) return;
     GtkListStore* store = GTK_LIST_STORE(gtk_tree_view_get_model(GTK_TREE_VIEW(inner_)));
@@ -449,6 +454,7 @@ class GtkControl : public Control {
   std::unique_ptr<GtkHostView> hostView_;
   std::unique_ptr<OutlineView> outline_;
   std::unique_ptr<TableView> table_;
+  std::unique_ptr<web::GtkPageHost> page_;
 };
 
 // --- Windows ---
@@ -822,6 +828,9 @@ class GtkToolkit : public Toolkit {
     }
   }
 
+  void registerUrlSchemes(web::SchemeHandler serve) override { web::setSchemeHandler(std::move(serve)); }
+  void setWebViewsPrintBackgrounds() override { web::setPrintBackgrounds(); }
+
   void publishClipboard(const Clipboard& clipboard) override {
     GtkClipboard* board = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
     if (clipboard.items().empty()) {
@@ -1034,6 +1043,7 @@ GtkWidget* GtkWindowImpl::build(const Layout& layout) {
   std::unique_ptr<OutlineView> outline;
   std::unique_ptr<TableView> table;
   std::unique_ptr<Control> combo;
+  std::unique_ptr<web::GtkPageHost> page;
   switch (layout.kind) {
     case Layout::Kind::kBox:
       widget = gtk_box_new(layout.vertical ? GTK_ORIENTATION_VERTICAL : GTK_ORIENTATION_HORIZONTAL, 0);
@@ -1104,6 +1114,10 @@ GtkWidget* GtkWindowImpl::build(const Layout& layout) {
     case Layout::Kind::kComboBox:
       combo = makeGtkComboBox(layout, &widget);
       break;
+    case Layout::Kind::kWebView:
+      page = std::make_unique<web::GtkPageHost>([this](std::string_view address) { toolkit_.openAddress(address); });
+      widget = page->widget();
+      break;
   }
   if (layout.kind != Layout::Kind::kEngineView) {
     if (layout.size.width > 0 || layout.size.height > 0) {
@@ -1121,7 +1135,7 @@ GtkWidget* GtkWindowImpl::build(const Layout& layout) {
     controls_.push_back(std::move(combo));
   } else if (!layout.identifier.empty()) {
     auto control = std::make_unique<GtkControl>(layout, widget, std::move(hostView), inner);
-    control->adopt(std::move(outline), std::move(table));
+    control->adopt(std::move(outline), std::move(table), std::move(page));
     controls_.push_back(std::move(control));
   }
   return widget;
