@@ -17,23 +17,31 @@
 
 namespace {
 
-// Loads the page into a new view and answers the seconds to its load event.
-double TimeLoad(const std::string& page) {
-  auto host = std::make_unique<web::GtkPageHost>([](std::string_view) {});
+// A view in a window of its own.
+struct ShownPage {
+  std::unique_ptr<web::GtkPageHost> host = std::make_unique<web::GtkPageHost>([](std::string_view) {});
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  gtk_container_add(GTK_CONTAINER(window), host->widget());
-  gtk_widget_show_all(window);
-  bool finished = false;
-  host->onLoadFinished = [&] { finished = true; };
-  const auto start = std::chrono::steady_clock::now();
-  host->load(page);
-  const auto limit = start + std::chrono::seconds(10);
-  while (!finished && std::chrono::steady_clock::now() < limit) g_main_context_iteration(nullptr, TRUE);
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  host.reset();
-  gtk_widget_destroy(window);
-  return finished ? seconds : -1;
-}
+
+  ShownPage() {
+    gtk_container_add(GTK_CONTAINER(window), host->widget());
+    gtk_widget_show_all(window);
+  }
+  ~ShownPage() {
+    host.reset();
+    gtk_widget_destroy(window);
+  }
+  // The seconds from load to the load event; -1 after 10 s without it.
+  double timeLoad(const std::string& page) {
+    bool finished = false;
+    host->onLoadFinished = [&] { finished = true; };
+    const auto start = std::chrono::steady_clock::now();
+    host->load(page);
+    const auto limit = start + std::chrono::seconds(10);
+    while (!finished && std::chrono::steady_clock::now() < limit) g_main_context_iteration(nullptr, TRUE);
+    host->onLoadFinished = nullptr;
+    return finished ? std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() : -1;
+  }
+};
 
 void BM_PageLoadSecondView(benchmark::State& state) {
   if (!platform::ui::initializeGtk()) {
@@ -47,27 +55,16 @@ void BM_PageLoadSecondView(benchmark::State& state) {
     return web::Response::content(vestamar::test::readFileBytes(file), "text/html");
   });
   // The first view starts the web process: timed once, apart.
-  auto first = std::make_unique<web::GtkPageHost>([](std::string_view) {});
-  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  gtk_container_add(GTK_CONTAINER(window), first->widget());
-  gtk_widget_show_all(window);
-  bool finished = false;
-  first->onLoadFinished = [&] { finished = true; };
-  const auto start = std::chrono::steady_clock::now();
-  first->load("Bench.html");
-  while (!finished) g_main_context_iteration(nullptr, TRUE);
-  state.counters["first_view_ms"] =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  ShownPage first;
+  state.counters["first_view_ms"] = first.timeLoad("Bench.html") * 1000;
   for (auto _ : state) {
-    const double seconds = TimeLoad("Bench.html");
+    const double seconds = ShownPage().timeLoad("Bench.html");
     if (seconds < 0) {
       state.SkipWithError("the page did not load");
       break;
     }
     state.SetIterationTime(seconds);
   }
-  first.reset();
-  gtk_widget_destroy(window);
 }
 BENCHMARK(BM_PageLoadSecondView)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 

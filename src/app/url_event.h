@@ -19,8 +19,8 @@ inline constexpr std::string_view kUrlScheme = "vestamarzkt:";
 // "ExecuteCommand") when it is dropped or refused.
 std::optional<shell::VVestamarParameters> commandOfUrl(std::string_view url);
 
-// Every "%XY" replaced by its byte; nothing when an escape is malformed or
-// the bytes are not UTF-8.
+// Every "%XY" replaced by its byte; nothing when an escape is malformed, the
+// bytes are not UTF-8 or hold a NUL (web::percentDecode).
 std::optional<std::string> decodePercentEscapes(std::string_view text);
 
 }  // namespace app

@@ -79,9 +79,10 @@ class CountingServer {
   std::thread thread_;
 };
 
-// The web processes among this process's descendants.
-int CountWebProcesses() {
-  int count = 0;
+// The web processes among this process's descendants (the sandbox puts
+// bubblewrap between).
+std::vector<pid_t> WebProcesses() {
+  std::vector<pid_t> found;
   for (const auto& entry : fs::directory_iterator("/proc")) {
     const std::string name = entry.path().filename();
     if (name.find_first_not_of("0123456789") != std::string::npos) continue;
@@ -89,36 +90,22 @@ int CountWebProcesses() {
     std::string command;
     std::getline(comm, command);
     if (command.rfind("WebKitWebProces", 0) != 0) continue;
-    // Walk up the parents to this process.
     for (pid_t pid = std::stoi(name); pid > 1;) {
       std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
       std::string line;
       std::getline(stat, line);
       const std::size_t close = line.rfind(')');
-      if (close == std::string::npos) break;
       char state = 0;
       pid_t parent = 0;
-      std::sscanf(line.c_str() + close + 2, "%c %d", &state, &parent);
+      if (close == std::string::npos || std::sscanf(line.c_str() + close + 2, "%c %d", &state, &parent) != 2) break;
       if (parent == getpid()) {
-        ++count;
+        found.push_back(std::stoi(name));
         break;
       }
       pid = parent;
     }
   }
-  return count;
-}
-
-pid_t AnyWebProcess() {
-  for (const auto& entry : fs::directory_iterator("/proc")) {
-    const std::string name = entry.path().filename();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream comm(entry.path() / "comm");
-    std::string command;
-    std::getline(comm, command);
-    if (command.rfind("WebKitWebProces", 0) == 0) return std::stoi(name);
-  }
-  return 0;
+  return found;
 }
 
 class WebViewGui : public GtkToolkitTest {
@@ -314,10 +301,9 @@ TEST_F(WebViewGui, AKilledWebProcessReloadsThePageAndTwoViewsShareOneProcess) {
   ASSERT_TRUE(Loaded(first));
   HostedPage second;
   ASSERT_TRUE(Loaded(second));
-  EXPECT_EQ(1, CountWebProcesses());
-
-  const pid_t process = AnyWebProcess();
-  ASSERT_GT(process, 0);
+  const std::vector<pid_t> processes = WebProcesses();
+  ASSERT_EQ(1u, processes.size());
+  const pid_t process = processes[0];
   const int finishedBefore = first.finished;
   ASSERT_EQ(0, ::kill(process, SIGKILL));
   ASSERT_TRUE(RunUntil([&] { return first.gone == 1 && first.finished > finishedBefore; }));
