@@ -11,6 +11,7 @@
 #include "shell/panels/command_injector.h"
 #include "shell/panels/main_toolbar.h"
 #include "shell/panels/system_progress_panel.h"
+#include "shell/urls/url_handlers.h"
 
 #ifndef VESTAMAR_VERSION
 #define VESTAMAR_VERSION ""
@@ -44,6 +45,16 @@ void ShellParts::makeMenus() {
       frontend::implementation<shell::ResourceManager>(), *this});
   menusRegistration_ = std::make_unique<frontend::Registration<shell::MainMenu>>(*menus_);
 }
+
+void ShellParts::registerUrlProtocols() {
+  // Workers serve requests through their own reference: a request still in
+  // flight at the end keeps the sources alive.
+  urlSources_ = std::make_shared<shell::urls::CatalogueUrlSources>(defaults_);
+  toolkit_.registerUrlSchemes(
+      [sources = urlSources_](std::string_view uri) { return shell::urls::serveUri(uri, *sources); });
+}
+
+void ShellParts::setWebViewsPrintBackgrounds() { toolkit_.setWebViewsPrintBackgrounds(); }
 
 void ShellParts::initializeMainToolbar() {
   makeMenus();

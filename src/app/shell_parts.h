@@ -1,7 +1,7 @@
 // The parts of start-up that the shell's own windows fill: the progress panel
 // of long jobs (for the command executor), the application's menus and their
 // openers (registered as shell::MainMenu), the main toolbar, the about
-// window and the command injector. Openers of windows that come later log
+// window, the command injector and the web views' URL schemes. Openers of windows that come later log
 // that they are not yet available.
 //
 //   app::ShellParts later(toolkit, defaults, Folders::systemData() / "MainToolbar");
@@ -33,6 +33,9 @@ class MainMenu;
 class MainToolbar;
 class SystemProgressPanel;
 }  // namespace shell
+namespace shell::urls {
+class CatalogueUrlSources;
+}
 
 namespace app {
 
@@ -45,6 +48,10 @@ class ShellParts final : public LaterParts, public shell::WindowOpeners {
 
   // LaterParts.
   shell::SystemProgress* systemProgress() override;
+  // The web views' URL schemes, over the shell's handlers (step 6), and
+  // their printed backgrounds (step 21).
+  void registerUrlProtocols() override;
+  void setWebViewsPrintBackgrounds() override;
   void initializeMainToolbar() override;
   void initializeAboutWindow() override;
   void openMainToolbar() override;
@@ -73,6 +80,7 @@ class ShellParts final : public LaterParts, public shell::WindowOpeners {
   std::unique_ptr<shell::MainToolbar> toolbar_;
   std::unique_ptr<shell::AboutWindow> about_;
   std::unique_ptr<shell::CommandInjector> injector_;
+  std::shared_ptr<shell::urls::CatalogueUrlSources> urlSources_;
 };
 
 }  // namespace app

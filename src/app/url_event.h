@@ -23,8 +23,8 @@ std::optional<shell::VVestamarParameters> commandOfUrl(std::string_view url);
 // command with every byte outside letters, digits and "|=:.,;-_~" escaped.
 std::string urlOfCommand(std::string_view command);
 
-// Every "%XY" replaced by its byte; nothing when an escape is malformed or
-// the bytes are not UTF-8.
+// Every "%XY" replaced by its byte; nothing when an escape is malformed, the
+// bytes are not UTF-8 or hold a NUL (web::percentDecode).
 std::optional<std::string> decodePercentEscapes(std::string_view text);
 
 }  // namespace app

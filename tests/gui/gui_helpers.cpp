@@ -67,6 +67,33 @@ int FindAccessible(const char* pid, const char* accessibleId) {
   return 0;
 }
 
+// Prints the role of each showing top-level window of process `pid` and the
+// roles of its children, one window a line ("none" when none shows).
+int PrintShowingWindows(const char* pid) {
+  AtspiDriver driver;
+  Accessible app = driver.waitForApplication(static_cast<pid_t>(std::atoi(pid)), std::chrono::seconds(10));
+  if (!app) {
+    std::printf("no application\n");
+    return 0;
+  }
+  int shown = 0;
+  const gint count = atspi_accessible_get_child_count(app.get(), nullptr);
+  for (gint i = 0; i < count; ++i) {
+    Accessible window(atspi_accessible_get_child_at_index(app.get(), i, nullptr));
+    if (!window || !AtspiDriver::hasState(window.get(), ATSPI_STATE_SHOWING)) continue;
+    std::string line = AtspiDriver::roleName(window.get());
+    const gint children = atspi_accessible_get_child_count(window.get(), nullptr);
+    for (gint j = 0; j < children; ++j) {
+      Accessible child(atspi_accessible_get_child_at_index(window.get(), j, nullptr));
+      if (child) line += " " + AtspiDriver::roleName(child.get());
+    }
+    std::printf("%s\n", line.c_str());
+    ++shown;
+  }
+  if (shown == 0) std::printf("none\n");
+  return 0;
+}
+
 // Prints "found" when process `pid` shows up as an AT-SPI application.
 int FindApplication(const char* pid) {
   AtspiDriver driver;
@@ -372,6 +399,7 @@ int Mouse(int count, char** steps) {
 int RunHelper(int argc, char** argv) {
   const std::string mode = argv[0];
   if (mode == "application" && argc == 2) return FindApplication(argv[1]);
+  if (mode == "windows" && argc == 2) return PrintShowingWindows(argv[1]);
   if (mode == "find" && argc == 3) return FindAccessible(argv[1], argv[2]);
   if (mode == "text" && argc == 4) return ReadText(argv[1], argv[2], argv[3]);
   if (mode == "walk" && argc == 3) return Walk(argv[1], argv[2]);

@@ -14,6 +14,8 @@ inline constexpr const char* kApplicationId = "com.vestamar.GuiTest";
 // "clipboard <type>...": prints each type's bytes on the CLIPBOARD as hex,
 // one line per type ("-" when absent). "open <url>": runs an application
 // with kApplicationId that hands the URL to the instance already running.
+// "windows <pid>": prints the roles of each showing top-level window of that
+// process and of its children, a window a line ("none" when none shows).
 // "find <pid> <accessible id>": prints the role of that process's node with
 // the id, found through AT-SPI ("-" when none). "application <pid>": prints
 // "found" when that process is an AT-SPI application. "selected <pid>

@@ -12,6 +12,12 @@
 set -u
 runtime=$(mktemp -d)
 chmod 700 "$runtime"
+# The web views' sandbox needs bubblewrap to make namespaces; some
+# containers cannot, and then the pages run without it.
+if ! bwrap --ro-bind / / true >/dev/null 2>&1; then
+  export VESTAMAR_WEB_SANDBOX=0
+  echo "run_gui_test.sh: bubblewrap cannot make namespaces here; web views run without their sandbox"
+fi
 errors="$runtime/stderr"
 export XDG_RUNTIME_DIR="$runtime" GDK_BACKEND=x11 GDK_SCALE=1 GDK_DPI_SCALE=1 GTK_THEME=Adwaita \
   GNOME_ACCESSIBILITY=1 GTK_USE_PORTAL=0 G_DEBUG=fatal-criticals

@@ -1,11 +1,6 @@
-// The bag of a title: its pictures, stored in the title's chunk file (form
-// "GTTL") as a chunk "BAGS" holding a directory "bdir" and one chunk "bagf"
-// per picture, in directory order.
-//
-// Directory (little-endian): u32 entry count, u32 (not used), then per entry
-// two u32 (not used) and a 256-byte name, NUL-terminated unless it fills
-// the field. A "bagf" chunk holds a block-expanded file (bcomp_file.h) whose
-// content is a picture stream (hgraph.h).
+// The pictures of a title's bag (files/riff/title_bag.h has the layout): a
+// "bagf" chunk holds a block-expanded file whose content is a picture stream
+// (hgraph.h).
 #pragma once
 
 #include <string_view>

@@ -81,6 +81,12 @@ Layout Layout::table(std::string identifier, std::vector<TableColumn> columns) {
 }
 Layout Layout::comboBox(std::string identifier) { return Item(Kind::kComboBox, std::move(identifier)); }
 
+Layout Layout::webView(std::string identifier) {
+  Layout item = Item(Kind::kWebView, std::move(identifier));
+  item.expands = true;
+  return item;
+}
+
 const char* layoutKindName(Layout::Kind kind) {
   switch (kind) {
     case Layout::Kind::kBox: return "box";
@@ -95,6 +101,7 @@ const char* layoutKindName(Layout::Kind kind) {
     case Layout::Kind::kOutline: return "outline";
     case Layout::Kind::kTable: return "table";
     case Layout::Kind::kComboBox: return "comboBox";
+    case Layout::Kind::kWebView: return "webView";
   }
   return "?";
 }

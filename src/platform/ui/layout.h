@@ -14,6 +14,9 @@
 namespace platform {
 class HostView;
 }
+namespace web {
+class PageHost;
+}
 
 namespace platform::ui {
 
@@ -54,7 +57,7 @@ struct TableColumn {
 
 struct Layout {
   enum class Kind { kBox, kLabel, kImage, kStatusLine, kEngineView, kButton, kRichText, kTextField, kList,
-                    kOutline, kTable, kComboBox };
+                    kOutline, kTable, kComboBox, kWebView };
 
   Kind kind = Kind::kBox;
   std::string identifier;
@@ -91,6 +94,8 @@ struct Layout {
   // An editable combo box: a one-line entry with a list to pick from
   // (combo_box.h).
   static Layout comboBox(std::string identifier);
+  // A web view showing our own pages (pageHost()); expands.
+  static Layout webView(std::string identifier);
 };
 
 const char* layoutKindName(Layout::Kind kind);
@@ -163,6 +168,8 @@ class Control {
   // Outlines and tables: the widget; null for other controls.
   virtual OutlineView* outlineView() { return nullptr; }
   virtual TableView* tableView() { return nullptr; }
+  // Web views: the page host; null for other controls.
+  virtual web::PageHost* pageHost() { return nullptr; }
   // Gives the control the keyboard: an engine view's drawing area, a combo
   // box's entry, else the control itself.
   virtual void grabFocus() {}

@@ -16,6 +16,7 @@
 #include "platform/ui/screen.h"
 #include "platform/ui/window.h"
 #include "platform/view/clipboard.h"
+#include "platform/web/url_request.h"
 
 namespace platform::ui {
 
@@ -50,6 +51,13 @@ class Toolkit {
 
   // Hands the clipboard's representations to the desktop.
   virtual void publishClipboard(const Clipboard& clipboard) = 0;
+
+  // The program's URL schemes (vshell, qelres, qelfile, vtxtimg) for every
+  // web view, answered by `serve` on worker threads. Cheap: no web process
+  // starts until a page loads.
+  virtual void registerUrlSchemes(web::SchemeHandler serve) = 0;
+  // Every web view prints its page's backgrounds.
+  virtual void setWebViewsPrintBackgrounds() = 0;
 };
 
 }  // namespace platform::ui

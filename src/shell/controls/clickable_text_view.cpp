@@ -1,10 +1,10 @@
 #include "shell/controls/clickable_text_view.h"
 
-#include <array>
 #include <cctype>
 
 #include "core/log/log.h"
 #include "platform/ui/toolkit.h"
+#include "platform/web/link_policy.h"
 
 namespace shell {
 
@@ -26,15 +26,7 @@ std::string_view SchemeOf(std::string_view link) {
 
 bool IsAddressLink(std::string_view link) { return !SchemeOf(link).empty(); }
 
-bool IsAllowedAddress(std::string_view link) {
-  std::string scheme(SchemeOf(link));
-  for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  static constexpr std::array<std::string_view, 3> kAllowed{"http", "https", "mailto"};
-  for (const std::string_view allowed : kAllowed) {
-    if (scheme == allowed) return true;
-  }
-  return false;
-}
+bool IsAllowedAddress(std::string_view link) { return web::opensInBrowser(link); }
 
 VClickableTextView::VClickableTextView(ui::Control& control, ui::Toolkit& toolkit)
     : control_(control), toolkit_(toolkit) {

@@ -26,7 +26,13 @@ FakeControl::FakeControl(FakeWindow& window, const Layout& layout, std::unique_p
       hostView_(std::move(hostView)) {
   if (kind_ == Layout::Kind::kOutline) outline_ = std::make_unique<FakeOutlineView>(window, identifier_);
   if (kind_ == Layout::Kind::kTable) table_ = std::make_unique<FakeTableView>(window, identifier_, layout.columns);
+  if (kind_ == Layout::Kind::kWebView) {
+    page_ = std::make_unique<web::FakePageHost>(
+        [this](const std::string& line) { window_.record("page " + identifier_ + " " + line); });
+  }
 }
+
+web::PageHost* FakeControl::pageHost() { return page_.get(); }
 
 void FakeControl::grabFocus() {
   window_.setFocusedControl(identifier_);

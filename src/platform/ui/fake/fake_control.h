@@ -11,6 +11,7 @@
 #include "platform/ui/fake/fake_table_view.h"
 #include "platform/ui/layout.h"
 #include "platform/view/host_view.h"
+#include "platform/web/fake/fake_page_host.h"
 
 namespace platform::ui {
 
@@ -52,6 +53,8 @@ class FakeControl : public Control {
   void selectRow(int row) override;
   OutlineView* outlineView() override { return outline_.get(); }
   TableView* tableView() override { return table_.get(); }
+  web::PageHost* pageHost() override;
+  web::FakePageHost* fakePage() { return page_.get(); }
   FakeOutlineView* fakeOutline() { return outline_.get(); }
   FakeTableView* fakeTable() { return table_.get(); }
   void grabFocus() override;
@@ -98,6 +101,7 @@ class FakeControl : public Control {
   std::unique_ptr<HostView> hostView_;
   std::unique_ptr<FakeOutlineView> outline_;
   std::unique_ptr<FakeTableView> table_;
+  std::unique_ptr<web::FakePageHost> page_;
 };
 
 const char* cursorShapeName(CursorShape shape);

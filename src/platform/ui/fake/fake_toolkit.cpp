@@ -168,6 +168,19 @@ void FakeToolkit::openAddress(std::string_view address) {
   record("open address " + std::string(address));
 }
 
+void FakeToolkit::registerUrlSchemes(web::SchemeHandler serve) {
+  schemes_ = std::move(serve);
+  std::string line = "url schemes";
+  for (const char* scheme : web::kProgramSchemes) line += std::string(" ") + scheme;
+  record(line);
+}
+
+void FakeToolkit::setWebViewsPrintBackgrounds() { record("web views print backgrounds"); }
+
+web::Response FakeToolkit::serveUrl(std::string_view uri) const {
+  return schemes_ ? schemes_(uri) : web::Response::error(web::kFileDoesNotExist);
+}
+
 void FakeToolkit::publishClipboard(const Clipboard& clipboard) {
   std::string line = "clipboard";
   for (const Clipboard::Item& item : clipboard.items()) {

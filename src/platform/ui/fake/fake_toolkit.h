@@ -84,6 +84,13 @@ class FakeToolkit : public Toolkit {
   // Recorded as "open address <address>"; nothing is opened.
   void openAddress(std::string_view address) override;
   const std::vector<std::string>& openedAddresses() const { return addresses_; }
+  // Traced as "url schemes vshell qelres qelfile vtxtimg"; the handler is
+  // kept for tests (serveUrl).
+  void registerUrlSchemes(web::SchemeHandler serve) override;
+  // Traced as "web views print backgrounds".
+  void setWebViewsPrintBackgrounds() override;
+  // The registered handler's answer; kFileDoesNotExist without one.
+  web::Response serveUrl(std::string_view uri) const;
 
   // The next alert with this identifier is answered with this button; an
   // alert nobody answered takes its default (first) button.
@@ -122,6 +129,7 @@ class FakeToolkit : public Toolkit {
   int unnamedWindows_ = 0;
   std::vector<std::string> trace_;
   std::vector<std::string> addresses_;
+  web::SchemeHandler schemes_;
   std::vector<FakeModalSession*> modal_;
 };
 

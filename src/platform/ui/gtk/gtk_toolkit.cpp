@@ -30,6 +30,8 @@
 #include "platform/ui/gtk/gtk_print.h"
 #include "platform/ui/gtk/gtk_toolbar.h"
 #include "platform/ui/menu_validator.h"
+#include "platform/web/gtk/gtk_page_host.h"
+#include "platform/web/gtk/web_context.h"
 
 namespace platform::ui {
 namespace {
@@ -255,10 +257,13 @@ class GtkControl : public Control {
   TableView* tableView() override { return table_.get(); }
   // An engine view takes the keyboard in its drawing area.
   void grabFocus() override { gtk_widget_grab_focus(hostView_ ? hostView_->drawingArea() : inner_); }
-  void adopt(std::unique_ptr<OutlineView> outline, std::unique_ptr<TableView> table) {
+  void adopt(std::unique_ptr<OutlineView> outline, std::unique_ptr<TableView> table,
+             std::unique_ptr<web::GtkPageHost> page) {
     outline_ = std::move(outline);
     table_ = std::move(table);
+    page_ = std::move(page);
   }
+  web::PageHost* pageHost() override { return page_.get(); }
   void setRows(std::vector<std::string> rows) override {
     if (!GTK_IS_TREE_VIEW(inner_)) return;
     GtkListStore* store = GTK_LIST_STORE(gtk_tree_view_get_model(GTK_TREE_VIEW(inner_)));
@@ -464,6 +469,7 @@ class GtkControl : public Control {
   std::unique_ptr<GtkHostView> hostView_;
   std::unique_ptr<OutlineView> outline_;
   std::unique_ptr<TableView> table_;
+  std::unique_ptr<web::GtkPageHost> page_;
 };
 
 // --- Windows ---
@@ -885,6 +891,9 @@ class GtkToolkit : public Toolkit {
     }
   }
 
+  void registerUrlSchemes(web::SchemeHandler serve) override { web::setSchemeHandler(std::move(serve)); }
+  void setWebViewsPrintBackgrounds() override { web::setPrintBackgrounds(); }
+
   void publishClipboard(const Clipboard& clipboard) override {
     GtkClipboard* board = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
     if (clipboard.items().empty()) {
@@ -1100,6 +1109,7 @@ GtkWidget* GtkWindowImpl::build(const Layout& layout) {
   std::unique_ptr<OutlineView> outline;
   std::unique_ptr<TableView> table;
   std::unique_ptr<Control> combo;
+  std::unique_ptr<web::GtkPageHost> page;
   switch (layout.kind) {
     case Layout::Kind::kBox:
       widget = gtk_box_new(layout.vertical ? GTK_ORIENTATION_VERTICAL : GTK_ORIENTATION_HORIZONTAL,
@@ -1173,6 +1183,10 @@ GtkWidget* GtkWindowImpl::build(const Layout& layout) {
     case Layout::Kind::kComboBox:
       combo = makeGtkComboBox(layout, &widget);
       break;
+    case Layout::Kind::kWebView:
+      page = std::make_unique<web::GtkPageHost>([this](std::string_view address) { toolkit_.openAddress(address); });
+      widget = page->widget();
+      break;
   }
   if (layout.kind != Layout::Kind::kEngineView) {
     if (layout.size.width > 0 || layout.size.height > 0) {
@@ -1190,7 +1204,7 @@ GtkWidget* GtkWindowImpl::build(const Layout& layout) {
     controls_.push_back(std::move(combo));
   } else if (!layout.identifier.empty()) {
     auto control = std::make_unique<GtkControl>(layout, widget, std::move(hostView), inner);
-    control->adopt(std::move(outline), std::move(table));
+    control->adopt(std::move(outline), std::move(table), std::move(page));
     controls_.push_back(std::move(control));
   }
   return widget;

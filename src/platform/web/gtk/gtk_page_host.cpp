@@ -1,0 +1,223 @@
+#include "platform/web/gtk/gtk_page_host.h"
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include "platform/system_log.h"
+#include "platform/ui/callback_guard.h"
+#include "platform/web/gtk/web_context.h"
+#include "platform/web/link_policy.h"
+#include "platform/web/url_request.h"
+
+namespace web {
+namespace {
+
+constexpr const char* kFacility = "web";
+
+// The first view made: every later view's related view, so that all pages
+// share its web process. Cleared when it goes; the next view starts afresh.
+WebKitWebView* g_firstView = nullptr;
+
+bool isOurPage(std::string_view uri) {
+  return uri.starts_with("vshell:") || uri == "about:blank";
+}
+
+// Runs a callback's work through the guard; `otherwise` when it throws.
+template <class Work>
+gboolean guarded(gboolean otherwise, Work&& work) {
+  gboolean result = otherwise;
+  platform::ui::CallbackGuard::invoke([&] { result = work(); });
+  return result;
+}
+
+// Links to "javascript:" run without asking the navigation policy: a capture
+// listener in every page drops the click and reports it.
+constexpr const char* kRefusedChannel = "vestamarRefused";
+constexpr const char* kLinkGuard =
+    "document.addEventListener('click', function (event) {"
+    "  var link = event.target && event.target.closest ? event.target.closest('a[href]') : null;"
+    "  if (link && /^\\s*javascript:/i.test(link.getAttribute('href'))) {"
+    "    event.preventDefault();"
+    "    event.stopImmediatePropagation();"
+    "    window.webkit.messageHandlers.vestamarRefused.postMessage('a link to ' + link.getAttribute('href'));"
+    "  }"
+    "}, true);";
+
+}  // namespace
+
+struct GtkPageHost::Impl {
+  GtkPageHost& host;
+  std::function<void(std::string_view)> openAddress;
+  WebKitWebView* view = nullptr;
+  WebKitUserContentManager* content = nullptr;
+
+  void refuse(const std::string& what) {
+    if (host.onRefused) {
+      host.onRefused(what);
+    } else {
+      platform::SystemLog::write(4, kFacility, "refused " + what);
+    }
+  }
+
+  static void onRefusedMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
+    platform::ui::CallbackGuard::invoke([&] {
+      JSCValue* value = webkit_javascript_result_get_js_value(result);
+      gchar* text = jsc_value_to_string(value);
+      static_cast<Impl*>(data)->refuse(text != nullptr ? text : "a link");
+      g_free(text);
+    });
+  }
+
+  static gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                 gpointer data) {
+    auto* self = static_cast<Impl*>(data);
+    return guarded(FALSE, [&]() -> gboolean {
+      if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+        self->refuse("a new window");
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+      }
+      if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+      WebKitNavigationAction* action =
+          webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+      WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+      const std::string uri = webkit_uri_request_get_uri(request);
+      const bool clicked = webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED &&
+                           webkit_navigation_action_is_user_gesture(action);
+      if (clicked && opensInBrowser(uri)) {
+        webkit_policy_decision_ignore(decision);
+        if (self->openAddress) self->openAddress(uri);
+        return TRUE;
+      }
+      if (isOurPage(uri)) return FALSE;
+      self->refuse("a navigation to " + uri);
+      webkit_policy_decision_ignore(decision);
+      return TRUE;
+    });
+  }
+
+  static GtkWidget* onCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer data) {
+    platform::ui::CallbackGuard::invoke([&] {
+      WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+      static_cast<Impl*>(data)->refuse(std::string("a new window for ") + webkit_uri_request_get_uri(request));
+    });
+    return nullptr;
+  }
+
+  static gboolean onScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer data) {
+    return guarded(TRUE, [&]() -> gboolean {
+      auto* self = static_cast<Impl*>(data);
+      if (webkit_script_dialog_get_dialog_type(dialog) == WEBKIT_SCRIPT_DIALOG_ALERT && self->host.onScriptAlert)
+        self->host.onScriptAlert(webkit_script_dialog_get_message(dialog));
+      // Nothing is shown: a confirm answers no, a prompt nothing.
+      return TRUE;
+    });
+  }
+
+  static gboolean onContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer) {
+    return TRUE;
+  }
+
+  static void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+    platform::ui::CallbackGuard::invoke([&] {
+      auto* self = static_cast<Impl*>(data);
+      if (event == WEBKIT_LOAD_FINISHED && self->host.onLoadFinished) self->host.onLoadFinished();
+    });
+  }
+
+  static gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer data) {
+    return guarded(FALSE, [&]() -> gboolean {
+      auto* self = static_cast<Impl*>(data);
+      // A navigation we dropped is no failure of the page.
+      if (g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE))
+        return FALSE;
+      if (self->host.onLoadFailed) self->host.onLoadFailed(std::string(uri) + ": " + error->message);
+      return FALSE;
+    });
+  }
+
+  static void onProcessGone(WebKitWebView* view, WebKitWebProcessTerminationReason, gpointer data) {
+    platform::ui::CallbackGuard::invoke([&] {
+      auto* self = static_cast<Impl*>(data);
+      platform::SystemLog::write(4, kFacility, "the web process ended; the page loads again");
+      if (self->host.onWebProcessGone) self->host.onWebProcessGone();
+      webkit_web_view_reload(view);
+    });
+  }
+
+  static void onDestroy(GtkWidget* widget, gpointer) {
+    if (WEBKIT_WEB_VIEW(widget) == g_firstView) g_firstView = nullptr;
+  }
+};
+
+GtkPageHost::GtkPageHost(std::function<void(std::string_view)> openAddress)
+    : impl_(std::make_unique<Impl>(Impl{*this, std::move(openAddress), nullptr, nullptr})) {
+  impl_->content = webkit_user_content_manager_new();
+  WebKitUserScript* guard = webkit_user_script_new(kLinkGuard, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                                   WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(impl_->content, guard);
+  webkit_user_script_unref(guard);
+  webkit_user_content_manager_register_script_message_handler(impl_->content, kRefusedChannel);
+  g_signal_connect(impl_->content, "script-message-received::vestamarRefused", G_CALLBACK(Impl::onRefusedMessage),
+                   impl_.get());
+
+  WebKitWebView* view = nullptr;
+  if (g_firstView != nullptr) {
+    view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", g_firstView, "settings",
+                                        sharedWebSettings(), "user-content-manager", impl_->content, nullptr));
+  } else {
+    view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", sharedWebContext(), "settings",
+                                        sharedWebSettings(), "user-content-manager", impl_->content, nullptr));
+    g_firstView = view;
+  }
+  g_object_ref_sink(view);
+  impl_->view = view;
+  gtk_drag_dest_unset(GTK_WIDGET(view));
+  g_signal_connect(view, "decide-policy", G_CALLBACK(Impl::onDecidePolicy), impl_.get());
+  g_signal_connect(view, "create", G_CALLBACK(Impl::onCreate), impl_.get());
+  g_signal_connect(view, "script-dialog", G_CALLBACK(Impl::onScriptDialog), impl_.get());
+  g_signal_connect(view, "context-menu", G_CALLBACK(Impl::onContextMenu), impl_.get());
+  g_signal_connect(view, "load-changed", G_CALLBACK(Impl::onLoadChanged), impl_.get());
+  g_signal_connect(view, "load-failed", G_CALLBACK(Impl::onLoadFailed), impl_.get());
+  g_signal_connect(view, "web-process-terminated", G_CALLBACK(Impl::onProcessGone), impl_.get());
+  g_signal_connect(view, "destroy", G_CALLBACK(Impl::onDestroy), nullptr);
+  // No drag starts from a page.
+  g_signal_connect(view, "drag-begin", G_CALLBACK(+[](GtkWidget* widget, GdkDragContext* context, gpointer) {
+                     gtk_drag_cancel(context);
+                     (void)widget;
+                   }),
+                   nullptr);
+}
+
+GtkPageHost::~GtkPageHost() {
+  g_signal_handlers_disconnect_by_data(impl_->view, impl_.get());
+  g_signal_handlers_disconnect_by_data(impl_->content, impl_.get());
+  if (impl_->view == g_firstView) g_firstView = nullptr;
+  gtk_widget_destroy(GTK_WIDGET(impl_->view));
+  g_object_unref(impl_->view);
+  g_object_unref(impl_->content);
+}
+
+GtkWidget* GtkPageHost::widget() const { return GTK_WIDGET(impl_->view); }
+
+void GtkPageHost::load(const std::string& shellPath) {
+  webkit_web_view_load_uri(impl_->view, shellUri(shellPath).c_str());
+}
+
+void GtkPageHost::reload() { webkit_web_view_reload(impl_->view); }
+
+std::string GtkPageHost::uri() const {
+  const char* uri = webkit_web_view_get_uri(impl_->view);
+  return uri != nullptr ? uri : "";
+}
+
+std::string GtkPageHost::title() const {
+  const char* title = webkit_web_view_get_title(impl_->view);
+  return title != nullptr ? title : "";
+}
+
+void GtkPageHost::setTextZoom(double multiplier) { webkit_web_view_set_zoom_level(impl_->view, multiplier); }
+
+double GtkPageHost::textZoom() const { return webkit_web_view_get_zoom_level(impl_->view); }
+
+}  // namespace web

@@ -1,0 +1,49 @@
+// The GTK backend's web view: a WebKitWebView of the shared context (the
+// first view is every later view's related view, so all pages share one web
+// process), showing only our own pages.
+//
+// Policy: the main frame goes only to vshell: and about:blank; a user's
+// click on an http, https or mailto link goes to `openAddress` and the page
+// stays; every other navigation is dropped with a log line; new windows are
+// refused; no context menu, no drops, no drags start. A page's alert shows
+// nothing and reaches onScriptAlert. When the web process ends, the page is
+// loaded again.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/web/page_host.h"
+
+typedef struct _GtkWidget GtkWidget;
+
+namespace web {
+
+class GtkPageHost final : public PageHost {
+ public:
+  // `openAddress` hands an address to the desktop.
+  explicit GtkPageHost(std::function<void(std::string_view)> openAddress);
+  ~GtkPageHost() override;
+  GtkPageHost(const GtkPageHost&) = delete;
+  GtkPageHost& operator=(const GtkPageHost&) = delete;
+
+  // The view's widget, owned by this host (destroyed with it).
+  GtkWidget* widget() const;
+
+  void load(const std::string& shellPath) override;
+  void reload() override;
+  std::string uri() const override;
+  std::string title() const override;
+  void setTextZoom(double multiplier) override;
+  double textZoom() const override;
+  platform::ScriptEngine* scriptEngine() override { return nullptr; }
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace web

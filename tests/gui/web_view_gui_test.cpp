@@ -1,0 +1,314 @@
+// Real WebKitGTK web views under Xvfb: a page of ours with its script, style
+// and pictures from the program's schemes, the policy's refusals (nothing
+// leaves the machine: a loopback server counts every connection), links to
+// the browser, alerts and menus that never show, a killed web process and the
+// one web process all pages share.
+#include <arpa/inet.h>
+#include <gtk/gtk.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <webkit2/webkit2.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "gui/gtk_toolkit_fixture.h"
+#include "gui/gui_helpers.h"
+#include "platform/ui/window.h"
+#include "platform/web/gtk/gtk_page_host.h"
+#include "shell/urls/url_forms.h"
+#include "shell/urls/url_handlers.h"
+#include "support/files.h"
+#include "support/temp_home.h"
+#include "support/url_library_writer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace test = vestamar::test;
+using vestamar::gui::GtkToolkitTest;
+
+// A loopback HTTP server that counts the connections it is offered.
+class CountingServer {
+ public:
+  CountingServer() {
+    socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::listen(socket_, 8);
+    socklen_t length = sizeof address;
+    ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] {
+      while (!stop_) {
+        pollfd ready{socket_, POLLIN, 0};
+        if (::poll(&ready, 1, 50) <= 0) continue;
+        const int client = ::accept(socket_, nullptr, nullptr);
+        if (client < 0) continue;
+        ++connections_;
+        static constexpr char kAnswer[] = "HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nhi";
+        (void)!::write(client, kAnswer, sizeof kAnswer - 1);
+        ::close(client);
+      }
+    });
+  }
+  ~CountingServer() {
+    stop_ = true;
+    thread_.join();
+    ::close(socket_);
+  }
+  int port() const { return port_; }
+  int connections() const { return connections_; }
+
+ private:
+  int socket_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> connections_{0};
+  std::thread thread_;
+};
+
+// The web processes among this process's descendants (the sandbox puts
+// bubblewrap between).
+std::vector<pid_t> WebProcesses() {
+  std::vector<pid_t> found;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream comm(entry.path() / "comm");
+    std::string command;
+    std::getline(comm, command);
+    if (command.rfind("WebKitWebProces", 0) != 0) continue;
+    for (pid_t pid = std::stoi(name); pid > 1;) {
+      std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+      std::string line;
+      std::getline(stat, line);
+      const std::size_t close = line.rfind(')');
+      char state = 0;
+      pid_t parent = 0;
+      if (close == std::string::npos || std::sscanf(line.c_str() + close + 2, "%c %d", &state, &parent) != 2) break;
+      if (parent == getpid()) {
+        found.push_back(std::stoi(name));
+        break;
+      }
+      pid = parent;
+    }
+  }
+  return found;
+}
+
+class WebViewGui : public GtkToolkitTest {
+ protected:
+  void SetUp() override {
+    GtkToolkitTest::SetUp();
+    if (IsSkipped()) return;
+    library_ = test::writeUrlLibrary(home_.root() / "lib");
+    sources_->resources = {library_.resource.string()};
+    sources_->roots = {library_.dataRoot};
+    sources_->system = library_.systemData;
+    const fs::path shell = library_.systemData / "Shell";
+    test::writeFile(shell / "Kit" / "test.css", "#styled { color: rgb(1, 2, 3); }\n");
+    test::writeFile(shell / "Kit" / "test.js",
+                    "var scriptRan = true;\n"
+                    "window.addEventListener('load', function () {\n"
+                    "  var cover = document.getElementById('cover'), text = document.getElementById('text');\n"
+                    "  var color = getComputedStyle(document.getElementById('styled')).color;\n"
+                    "  document.title = 'script ' + color + ' cover ' + cover.naturalWidth + 'x' + cover.naturalHeight +\n"
+                    "      ' text ' + text.naturalWidth + 'x' + text.naturalHeight;\n"
+                    "});\n");
+    test::writeFile(shell / "Tests" / "WebTest.html",
+                    "<!DOCTYPE html><html><head><title>loading</title>\n"
+                    "<link rel=\"stylesheet\" href=\"vshell:///Kit/test.css\">\n"
+                    "<script src=\"vshell:///Kit/test.js\"></script></head><body>\n"
+                    "<p id=\"styled\">Styled by vshell:</p>\n"
+                    "<img id=\"cover\" src=\"" + shell::urls::formatQelresUrl(library_.resource.string(), "cover.png") +
+                        "\" width=\"40\" height=\"60\">\n"
+                    "<img id=\"text\" src=\"" + shell::urls::formatTextImageUrl("John 3") + "\">\n"
+                    "<p><a id=\"web\" href=\"https://example.org/\">web</a> "
+                    "<a id=\"js\" href=\"javascript:document.title='ran'\">js</a></p>\n"
+                    "</body></html>\n");
+    // Requests still in flight when a test ends keep the sources alive.
+    toolkit_->registerUrlSchemes(
+        [sources = sources_](std::string_view uri) { return shell::urls::serveUri(uri, *sources); });
+  }
+
+  struct FixtureSources final : shell::urls::UrlSources {
+    std::vector<std::string> resources;
+    std::vector<fs::path> roots;
+    fs::path system;
+    std::vector<std::string> resourceFilePaths() const override { return resources; }
+    std::vector<fs::path> dataRoots() const override { return roots; }
+    fs::path systemData() const override { return system; }
+  };
+
+  // A top-level window holding a page host of its own (its opened addresses
+  // recorded), loaded with the test page and waited for.
+  struct HostedPage {
+    std::vector<std::string> opened;
+    std::vector<std::string> refused;
+    std::vector<std::string> alerts;
+    int finished = 0;
+    int gone = 0;
+    std::unique_ptr<web::GtkPageHost> host;
+    GtkWidget* window = nullptr;
+
+    HostedPage() {
+      host = std::make_unique<web::GtkPageHost>([this](std::string_view a) { opened.emplace_back(a); });
+      host->onRefused = [this](const std::string& what) { refused.push_back(what); };
+      host->onScriptAlert = [this](const std::string& message) { alerts.push_back(message); };
+      host->onLoadFinished = [this] { ++finished; };
+      host->onWebProcessGone = [this] { ++gone; };
+      window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+      gtk_window_set_default_size(GTK_WINDOW(window), 500, 400);
+      gtk_container_add(GTK_CONTAINER(window), host->widget());
+      gtk_widget_show_all(window);
+    }
+    ~HostedPage() {
+      host.reset();
+      gtk_widget_destroy(window);
+    }
+    WebKitWebView* view() const { return WEBKIT_WEB_VIEW(host->widget()); }
+    void run(const std::string& script) {
+      webkit_web_view_evaluate_javascript(view(), script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+    }
+  };
+
+  bool Loaded(HostedPage& page) {
+    page.host->load("Tests/WebTest.html");
+    return RunUntil([&] { return page.host->title().starts_with("script"); });
+  }
+  // Turns the loop for a while: refusals have nothing to wait for.
+  void Settle() {
+    for (int i = 0; i < 40; ++i) toolkit_->loop().runFor(std::chrono::milliseconds(10));
+  }
+
+  test::TempHome home_;
+  test::UrlLibrary library_;
+  std::shared_ptr<FixtureSources> sources_ = std::make_shared<FixtureSources>();
+};
+
+TEST_F(WebViewGui, APageLoadsItsScriptStyleAndPicturesFromOurSchemes) {
+  auto window = toolkit_->makeWindow({"webTestWindow", "Web test", {100, 100, 600, 500}, platform::ui::WindowStyle::kTitled});
+  window->setContent(platform::ui::Layout::box("webBox", true, {platform::ui::Layout::webView("webTestView")}));
+  window->show();
+  web::PageHost* page = window->control("webTestView")->pageHost();
+  ASSERT_NE(nullptr, page);
+  page->load("Tests/WebTest.html");
+  ASSERT_TRUE(RunUntil([&] { return page->title().starts_with("script"); })) << page->title();
+  // The style's colour, the qelres picture's own size (4 by 6, shown larger)
+  // and the text picture upright: narrow and tall.
+  const std::string title = page->title();
+  EXPECT_NE(std::string::npos, title.find("script rgb(1, 2, 3) cover 4x6 text ")) << title;
+  int width = 0, height = 0;
+  ASSERT_EQ(2, std::sscanf(title.c_str() + title.find(" text ") + 6, "%dx%d", &width, &height)) << title;
+  EXPECT_GT(width, 8);
+  EXPECT_GT(height, 2 * width);
+  EXPECT_EQ("vshell:///Tests/WebTest.html", page->uri());
+  Settle();
+  // The screen as a user sees it, kept for review.
+  GdkWindow* root = gdk_get_default_root_window();
+  GdkPixbuf* shot = gdk_pixbuf_get_from_window(root, 0, 0, 800, 700);
+  ASSERT_NE(nullptr, shot);
+  gdk_pixbuf_save(shot, (vestamar::gui::Artifacts() / "web-view-test-page.png").c_str(), "png", nullptr, nullptr);
+  g_object_unref(shot);
+}
+
+TEST_F(WebViewGui, NothingLeavesTheMachineAndEachRefusalIsReported) {
+  CountingServer server;
+  const std::string local = "http://127.0.0.1:" + std::to_string(server.port()) + "/";
+  HostedPage page;
+  ASSERT_TRUE(Loaded(page));
+  struct Case {
+    const char* name;
+    std::string script;
+    const char* refusal;  // what the policy reports, or none
+  };
+  const Case cases[] = {
+      // WebKit itself refuses a local file to a page of a local scheme before
+      // the policy is asked: the page stays, nothing reaches our hook.
+      {"a navigation to a file", "location.href = 'file:///etc/passwd';", nullptr},
+      {"a navigation to the server", "location.href = '" + local + "';", "a navigation to "},
+      {"a picture from the server", "var i = new Image(); i.src = '" + local + "x.png'; document.body.appendChild(i);",
+       nullptr},
+      {"a fetch from the server", "fetch('" + local + "data').catch(function () {});", nullptr},
+      {"a new window", "window.open('vshell:///Tests/WebTest.html');", nullptr},
+      {"a javascript: link", "document.getElementById('js').click();", "a link to javascript:"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    page.refused.clear();
+    page.run(c.script);
+    Settle();
+    EXPECT_EQ("vshell:///Tests/WebTest.html", page.host->uri());
+    EXPECT_TRUE(page.host->title().starts_with("script")) << page.host->title();
+    if (c.refusal != nullptr) {
+      ASSERT_EQ(1u, page.refused.size());
+      EXPECT_EQ(0u, page.refused[0].rfind(c.refusal, 0)) << page.refused[0];
+    }
+  }
+  EXPECT_EQ(0, server.connections());
+  EXPECT_TRUE(page.opened.empty());
+}
+
+TEST_F(WebViewGui, AClickOnAWebLinkGoesToTheBrowserAndThePageStays) {
+  HostedPage page;
+  ASSERT_TRUE(Loaded(page));
+  // A click the user makes: a button press on the link.
+  page.run("var r = document.getElementById('web').getBoundingClientRect();"
+           "document.title = 'link ' + Math.round(r.left + 5) + ' ' + Math.round(r.top + 5);");
+  ASSERT_TRUE(RunUntil([&] { return page.host->title().starts_with("link "); }));
+  int x = 0, y = 0;
+  std::sscanf(page.host->title().c_str(), "link %d %d", &x, &y);
+  GdkWindow* target = gtk_widget_get_window(page.host->widget());
+  gdk_test_simulate_button(target, x, y, 1, static_cast<GdkModifierType>(0), GDK_BUTTON_PRESS);
+  gdk_test_simulate_button(target, x, y, 1, static_cast<GdkModifierType>(0), GDK_BUTTON_RELEASE);
+  ASSERT_TRUE(RunUntil([&] { return !page.opened.empty(); }));
+  EXPECT_EQ(std::vector<std::string>{"https://example.org/"}, page.opened);
+  EXPECT_EQ("vshell:///Tests/WebTest.html", page.host->uri());
+}
+
+TEST_F(WebViewGui, AlertsAndContextMenusNeverShow) {
+  HostedPage page;
+  ASSERT_TRUE(Loaded(page));
+  page.run("alert('x');");
+  ASSERT_TRUE(RunUntil([&] { return !page.alerts.empty(); }));
+  EXPECT_EQ(std::vector<std::string>{"x"}, page.alerts);
+  GdkWindow* target = gtk_widget_get_window(page.host->widget());
+  gdk_test_simulate_button(target, 50, 50, 3, static_cast<GdkModifierType>(0), GDK_BUTTON_PRESS);
+  gdk_test_simulate_button(target, 50, 50, 3, static_cast<GdkModifierType>(0), GDK_BUTTON_RELEASE);
+  Settle();
+  std::string windows;
+  ASSERT_TRUE(vestamar::gui::RunHelperProcess({"windows", std::to_string(getpid())}, windows));
+  // Only the page's own window shows: no dialog, no menu.
+  EXPECT_EQ(std::string::npos, windows.find("dialog")) << windows;
+  EXPECT_EQ(std::string::npos, windows.find("alert")) << windows;
+  EXPECT_EQ(std::string::npos, windows.find("menu")) << windows;
+}
+
+TEST_F(WebViewGui, AKilledWebProcessReloadsThePageAndTwoViewsShareOneProcess) {
+  HostedPage first;
+  ASSERT_TRUE(Loaded(first));
+  HostedPage second;
+  ASSERT_TRUE(Loaded(second));
+  const std::vector<pid_t> processes = WebProcesses();
+  ASSERT_EQ(1u, processes.size());
+  const pid_t process = processes[0];
+  const int finishedBefore = first.finished;
+  ASSERT_EQ(0, ::kill(process, SIGKILL));
+  ASSERT_TRUE(RunUntil([&] { return first.gone == 1 && first.finished > finishedBefore; }));
+  ASSERT_TRUE(RunUntil([&] { return first.host->title().starts_with("script"); }));
+  EXPECT_EQ("vshell:///Tests/WebTest.html", first.host->uri());
+}
+
+}  // namespace
