@@ -84,6 +84,8 @@ VAppController::~VAppController() {
   closeSplashScreen();
   windows_.setRegistry(nullptr);
   registry_.reset();
+  // After the windows, when termination has not released it already.
+  services_.later.releaseApplicationObject();
   executor_.reset();
 }
 
@@ -168,8 +170,8 @@ void VAppController::performStartupActions() {
   runStep(9, "news feeds", [&] { later.loadRSSFeeds(); });
   runStep(10, "application object", [&] {
     // The application object's resource manager: the catalogue of the
-    // resource folders (one registered already, as a test's, is kept). The
-    // object pages reach comes with its part.
+    // resource folders (one registered already, as a test's, is kept); then
+    // the application object of pages over it.
     if (!frontend::isRegistered<shell::ResourceManager>()) {
       // The metadata cache spares a start the files it has read before.
       resourceCache_ = std::make_unique<shell::ResourceMetadataCacheFile>();
@@ -189,7 +191,8 @@ void VAppController::performStartupActions() {
   });
   runStep(13, "window registry", [this] {
     registry_ = std::make_unique<shell::WindowRegistry>(shell::WindowRegistryServices{
-        services_.toolkit, services_.defaults, services_.notifications, registryCatalogue_, nullptr, &resourceWindows_,
+        services_.toolkit, services_.defaults, services_.notifications, registryCatalogue_, &windowActivity_,
+        &resourceWindows_,
         [this] {
           if (executor_) executor_->hideTipWindow();
         },
@@ -331,6 +334,7 @@ void VAppController::applicationWillTerminate() {
   if (terminated_) return;
   terminated_ = true;
   logLine(kLogNotice, "Shutdown", "Terminating application");
+  services_.later.releaseApplicationObject();
   logging_.closeLogger();
 }
 

@@ -30,6 +30,7 @@
 #include "platform/notification_center.h"
 #include "platform/view/geometry.h"
 #include "shell/log/front_end_logging.h"
+#include "shell/windows/application_activity.h"
 
 namespace platform {
 class UserDefaults;
@@ -142,6 +143,8 @@ class VAppController {
   LateCatalogue catalogue_;
   LateRegistryCatalogue registryCatalogue_;
   LateResourceWindows resourceWindows_;
+  // The window lists of the application object of pages, from step 10 on.
+  shell::ApplicationWindowActivity windowActivity_;
   std::unique_ptr<shell::VApplicationState> executor_;
   std::unique_ptr<shell::WindowRegistry> registry_;
   std::unique_ptr<frontend::Registration<shell::CommandExecutor>> executorRegistration_;

@@ -1,7 +1,8 @@
 // The parts of start-up that the shell's own windows fill: the progress panel
-// of long jobs (for the command executor), the application's menus and their
-// openers (registered as shell::MainMenu), the main toolbar, the about
-// window and the command injector. Openers of windows that come later log
+// of long jobs (for the command executor), the application object of pages
+// with the bridge (PageParts), the application's menus and their openers
+// (registered as shell::MainMenu), the main toolbar, the about window and the
+// command injector. Openers of windows that come later log
 // that they are not yet available.
 //
 //   app::ShellParts later(toolkit, defaults, Folders::systemData() / "MainToolbar");
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "app/later_parts.h"
+#include "app/page_parts.h"
 #include "shell/menus/window_openers.h"
 
 namespace platform {
@@ -45,6 +47,9 @@ class ShellParts final : public LaterParts, public shell::WindowOpeners {
 
   // LaterParts.
   shell::SystemProgress* systemProgress() override;
+  // The application object of pages and the bridge (PageParts).
+  void makeApplicationObject(const std::function<void(const char*)>& status) override;
+  void releaseApplicationObject() override;
   void initializeMainToolbar() override;
   void initializeAboutWindow() override;
   void openMainToolbar() override;
@@ -60,6 +65,7 @@ class ShellParts final : public LaterParts, public shell::WindowOpeners {
 
   shell::AppMenus* menus() const { return menus_.get(); }
   shell::MainToolbar* mainToolbar() const { return toolbar_.get(); }
+  PageParts& pages() { return pages_; }
 
  private:
   void makeMenus();
@@ -67,6 +73,7 @@ class ShellParts final : public LaterParts, public shell::WindowOpeners {
   platform::ui::Toolkit& toolkit_;
   platform::UserDefaults& defaults_;
   std::filesystem::path toolbarImages_;
+  PageParts pages_;
   std::unique_ptr<shell::SystemProgressPanel> progress_;
   std::unique_ptr<shell::AppMenus> menus_;
   std::unique_ptr<frontend::Registration<shell::MainMenu>> menusRegistration_;
