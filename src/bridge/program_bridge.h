@@ -1,17 +1,36 @@
 // The bridge's entry point as the program registers it (frontend's
-// bridge::Bridge): the script objects other windows hand to pages. Objects
-// not built yet answer null. Main thread only.
+// bridge::Bridge): the script objects other windows and the catalogue hand
+// to pages: XML documents, metadata, and the catalogue's information, lists
+// and locations. Objects not built yet answer null. Main thread only.
 #pragma once
+
+#include <memory>
 
 #include "frontend/bridge.h"
 
 namespace bridge {
 
+class VLibrarianInformation;
+
 class ProgramBridge final : public Bridge {
  public:
+  ProgramBridge();
+  ~ProgramBridge() override;
+
+  // Unparseable text gives an object with no element, owner or ID.
+  ScriptObject metadata(const std::string& metadataXml) override;
+  // The registered catalogue's entries of the IDs, in the order given; an
+  // ID the catalogue does not know is left out.
+  ScriptObject librarianResources(const std::vector<std::string>& resourceIDs) override;
+  // The one information object.
+  ScriptObject librarianInformation() override;
+  ScriptObject librarianLocations(const std::string& resourceID) override;
   // A document over the text; one that does not parse holds no document, as
   // after a failed loadXML.
   ScriptObject xmlDocument(const std::string& xml) override;
+
+ private:
+  std::shared_ptr<VLibrarianInformation> information_;
 };
 
 }  // namespace bridge
