@@ -1,5 +1,6 @@
 #include "app/application_neighbours.h"
 
+#include "bridge/resource_impl.h"
 #include "frontend/command_parameters.h"
 #include "frontend/registry.h"
 #include "frontend/window_controller.h"
@@ -58,6 +59,13 @@ std::vector<std::string> ProgramApplicationNeighbours::resourceTypes(const std::
 std::vector<std::string> ProgramApplicationNeighbours::resourcesOfType(const std::string& type) {
   shell::ResourceManager* manager = catalogue();
   return manager != nullptr ? manager->allOfType(type) : std::vector<std::string>{};
+}
+
+std::string ProgramApplicationNeighbours::describePosition(const std::string& resourceID, const std::string& position) {
+  shell::ResourceRef entry = record(resourceID);
+  if (!entry) return {};
+  bridge::VResourceImpl resource(std::move(entry));
+  return resource.describePosition(position);
 }
 
 platform::ScriptValue ProgramApplicationNeighbours::windowScriptObject(frontend::WindowController& controller) {

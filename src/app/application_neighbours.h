@@ -27,6 +27,8 @@ class ProgramApplicationNeighbours final : public bridge::ApplicationNeighbours 
   std::optional<std::string> resourceTitle(const std::string& resourceID) override;
   std::vector<std::string> resourceTypes(const std::string& resourceID) override;
   std::vector<std::string> resourcesOfType(const std::string& type) override;
+  // Through a resource object of its own over the catalogue's record.
+  std::string describePosition(const std::string& resourceID, const std::string& position) override;
 
   platform::ScriptValue windowScriptObject(frontend::WindowController& controller) override;
   void setSplashStatusText(const std::string& text) override;

@@ -1,6 +1,7 @@
 #include "bridge/program_bridge.h"
 
 #include "bridge/librarian_objects.h"
+#include "bridge/resource_impl.h"
 #include "core/script/script_metadata.h"
 #include "core/script/script_xml.h"
 #include "frontend/registry.h"
@@ -10,6 +11,13 @@ namespace bridge {
 ProgramBridge::ProgramBridge() : information_(std::make_shared<VLibrarianInformation>()) {}
 
 ProgramBridge::~ProgramBridge() = default;
+
+std::shared_ptr<ResourceObject> ProgramBridge::openResource(const std::string& resourceID) {
+  if (!frontend::isRegistered<shell::ResourceManager>()) return nullptr;
+  shell::ResourceRef entry = frontend::implementation<shell::ResourceManager>().resourceForResourceID(resourceID);
+  if (!entry) return nullptr;
+  return std::make_shared<VResourceImpl>(std::move(entry));
+}
 
 Bridge::ScriptObject ProgramBridge::metadata(const std::string& metadataXml) {
   return VMetadata::fromXmlData(metadataXml);

@@ -1,7 +1,8 @@
 // The bridge's entry point as the program registers it (frontend's
 // bridge::Bridge): the script objects other windows and the catalogue hand
-// to pages: XML documents, metadata, and the catalogue's information, lists
-// and locations. Objects not built yet answer null. Main thread only.
+// to pages: resources, XML documents, metadata, and the catalogue's
+// information, lists and locations. Objects not built yet answer null. Main
+// thread only, but for resource objects: one made on a thread is used there.
 #pragma once
 
 #include <memory>
@@ -17,6 +18,8 @@ class ProgramBridge final : public Bridge {
   ProgramBridge();
   ~ProgramBridge() override;
 
+  // A new resource object over the registered catalogue's record.
+  std::shared_ptr<ResourceObject> openResource(const std::string& resourceID) override;
   // Unparseable text gives an object with no element, owner or ID.
   ScriptObject metadata(const std::string& metadataXml) override;
   // The registered catalogue's entries of the IDs, in the order given; an
