@@ -16,39 +16,13 @@
 #include "kjvimport/osis_reader.h"
 #include "platform/script_context.h"
 #include "refs/names/bible_name_map.h"
+#include "shell/file_record.h"
 #include "support/files.h"
 #include "support/temp_home.h"
 
 namespace {
 
 using namespace vestamar;
-
-// The catalogue's record of the file, as far as the contents need it.
-class KjvRecord final : public shell::Resource {
- public:
-  explicit KjvRecord(std::string path) : path_(std::move(path)) {}
-  const platform::ScriptClass& scriptClass() const override {
-    static const platform::ScriptClass kClass{"KjvRecord", {}, {}};
-    return kClass;
-  }
-  const std::string& resourceID() const override { return id_; }
-  const std::string& version() const override { return empty_; }
-  const std::string& fullPathToFile() const override { return path_; }
-  const std::string& preferredTitle() const override { return id_; }
-  const std::string& preferredSortTitle() const override { return id_; }
-  const std::string& abbreviatedResourceTitle() const override { return empty_; }
-  const std::vector<std::string>& resourceTypes() const override { return types_; }
-  const std::vector<shell::VResourceDataType>& supportedDataTypes() const override { return dataTypes_; }
-  const std::string& metadataXML() const override { return empty_; }
-  bool hasResourceTypeWithPrefix(std::string_view, bool) const override { return false; }
-
- private:
-  std::string id_ = "SAMPLE:KJV";
-  std::string path_;
-  std::string empty_;
-  std::vector<std::string> types_;
-  std::vector<shell::VResourceDataType> dataTypes_;
-};
 
 struct KjvFile {
   KjvFile() {
@@ -80,7 +54,7 @@ void BM_ContentsPageWalksTheKjv(benchmark::State& state) {
       "bench.js");
   double bookCount = 0;
   for (auto _ : state) {
-    auto kjv = std::make_shared<bridge::VResourceImpl>(std::make_shared<KjvRecord>(file.path.string()));
+    auto kjv = std::make_shared<bridge::VResourceImpl>(std::make_shared<test::FileRecord>("SAMPLE:KJV", file.path.string()));
     const platform::ScriptValue argument[] = {platform::ScriptValue::hostObject(kjv)};
     const auto walked = page.call("Walk", argument);
     bookCount = walked.failed() ? -1 : walked.value().asNumber();

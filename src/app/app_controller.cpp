@@ -13,7 +13,9 @@
 #include "platform/ui/callback_guard.h"
 #include "platform/ui/toolkit.h"
 #include "platform/user_defaults.h"
+#include "library/systemcache/installed_resources.h"
 #include "shell/commands/application_state.h"
+#include "shell/resources/installed_resource_catalogue.h"
 #include "shell/resources/resource_manager.h"
 #include "shell/resources/resource_metadata_cache.h"
 #include "shell/windows/window_registry.h"
@@ -87,6 +89,7 @@ VAppController::~VAppController() {
   // After the windows, when termination has not released it already.
   services_.later.releaseApplicationObject();
   executor_.reset();
+  if (installedCatalogue_) SystemCache::SetInstalledResourceCatalogue(nullptr);
 }
 
 void VAppController::attach(ui::Application& application) {
@@ -179,6 +182,9 @@ void VAppController::performStartupActions() {
           services_.defaults, services_.notifications, shell::ResourceConfiguration::load(),
           shell::ResourceManagerSeams{}, resourceCache_.get());
       resourceManagerFace_ = std::make_unique<shell::ResourceManagerFrontend>(*resourceManager_);
+      // The engine's librarian finds resources by ID in the same catalogue.
+      installedCatalogue_ = std::make_unique<shell::InstalledResourceCatalogue>(*resourceManager_);
+      SystemCache::SetInstalledResourceCatalogue(installedCatalogue_.get());
       resourceManagerRegistration_ =
           std::make_unique<frontend::Registration<shell::ResourceManager>>(*resourceManagerFace_);
     }

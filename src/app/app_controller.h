@@ -46,6 +46,7 @@ class Registration;
 }  // namespace frontend
 namespace shell {
 class ResourceManager;
+class InstalledResourceCatalogue;
 class ResourceManagerFrontend;
 class ResourceMetadataCacheFile;
 class VApplicationState;
@@ -156,6 +157,8 @@ class VAppController {
   std::unique_ptr<shell::VResourceManager> resourceManager_;
   std::unique_ptr<shell::ResourceManagerFrontend> resourceManagerFace_;
   std::unique_ptr<frontend::Registration<shell::ResourceManager>> resourceManagerRegistration_;
+  // The catalogue as the engine's system cache reads it (installed there).
+  std::unique_ptr<shell::InstalledResourceCatalogue> installedCatalogue_;
   std::unique_ptr<platform::ui::Window> splashWindow_;
   platform::ViewRect availableScreenFrame_;
   platform::ViewRect priorAvailableScreenFrame_;

@@ -15,25 +15,13 @@
 #include "platform/ui/fake/fake_control.h"
 #include "platform/ui/fake/fake_window.h"
 #include "shell/menus/app_menus.h"
+#include "shell/fake_windows.h"
 #include "shell/panels/main_toolbar.h"
 #include "support/captured_log.h"
 #include "support/files.h"
 
 namespace app::testing {
 namespace {
-
-class FakeReport final : public frontend::WindowController {
- public:
-  frontend::WindowKind windowKind() const override { return frontend::WindowKind::kReport; }
-  void setWindowKey(const std::string& key) override { key_ = key; }
-  const std::string& windowKey() const override { return key_; }
-  platform::ui::Window* window() override { return nullptr; }
-  void showWindow() override {}
-  void makeWindowKeyAndOrderFront() override {}
-
- private:
-  std::string key_;
-};
 
 class ShellPartsTest : public AppControllerTest {
  protected:
@@ -127,7 +115,7 @@ TEST_F(ShellPartsTest, TheApplicationObjectOfPagesComesWithStepTen) {
 
   // The registry's windows reach its lists.
   shell::AppController& windows = frontend::implementation<shell::AppController>();
-  auto report = std::make_shared<FakeReport>();
+  auto report = std::make_shared<vestamar::test::FakeWindowController>(frontend::WindowKind::kReport);
   const std::string key = windows.addWindowController(report);
   ASSERT_EQ(application.recentWindowControllers().size(), 1u);
   EXPECT_EQ(application.recentWindowControllers().front(), report.get());

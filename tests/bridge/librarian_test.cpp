@@ -16,7 +16,12 @@
 #include "bridge/librarian_objects.h"
 #include "bridge/program_bridge.h"
 #include "core/script/script_arguments.h"
+#include "core/com/component.h"
+#include "core/com/wide_str.h"
+#include "core/interfaces/datatypes.h"
+#include "core/interfaces/utility.h"
 #include "core/script/script_metadata.h"
+#include "datatypes/script/script_objects.h"
 #include "frontend/registry.h"
 #include "platform/notification_center.h"
 #include "platform/script_context.h"
@@ -150,6 +155,8 @@ TEST_P(LibrarianScript, Passes) {
   const std::string name = GetParam() + ".js";
   const auto result = context.evaluate(vestamar::test::readFileText(ScriptFolder() / "librarian" / name), name);
   if (result.failed()) ADD_FAILURE() << name << ":" << result.failure().line << ": " << result.failure().message;
+  context.setGlobal("Librarian", ScriptValue::null());
+  context.setGlobal("Host", ScriptValue::null());
 }
 
 INSTANTIATE_TEST_SUITE_P(Js, LibrarianScript, ::testing::ValuesIn(LibrarianScripts()),
@@ -242,6 +249,52 @@ TEST(MetadataMakers, OwnerIdentifierAndElement) {
   EXPECT_NE(log.text().find("VMetadata initializer is not storing owner nor guid"), std::string::npos);
 }
 
+
+
+// A data type whose engine gives no metadata document: logged once, null,
+// and kept so.
+class NoMetadataType final : public Component<NoMetadataType, DIQelDataType> {
+ public:
+  HRESULT Parent(IUnknown** parent) override {
+    *parent = nullptr;
+    return S_FALSE;
+  }
+  HRESULT Name(char16_t** name) override {
+    *name = WideStrDup(u"bare");
+    return S_OK;
+  }
+  HRESULT Title(const char16_t*, const char16_t*, char16_t** title) override {
+    *title = nullptr;
+    return S_FALSE;
+  }
+  HRESULT SortTitle(const char16_t*, const char16_t*, char16_t** title) override {
+    *title = nullptr;
+    return S_FALSE;
+  }
+  HRESULT Metadata(DIQelMetadata** metadata) override {
+    ++metadataCalls;
+    *metadata = nullptr;
+    return S_FALSE;
+  }
+  HRESULT Baggage(DIQelBaggage** baggage) override {
+    *baggage = nullptr;
+    return S_FALSE;
+  }
+  int metadataCalls = 0;
+};
+
+TEST(DataTypeMetadata, WithoutADocumentIsLoggedAndNull) {
+  vestamar::test::CapturedLog log(1, vestamar::test::CapturedLog::StandardError::kSwallow);
+  auto* engine = new NoMetadataType;
+  DataTypeStockImpl::VDataType dataType(engine);
+  EXPECT_TRUE(dataType.metadata().isNull());
+  EXPECT_TRUE(dataType.metadata().isNull());
+  EXPECT_EQ(engine->metadataCalls, 1) << "kept after the first read";
+  const std::string text = log.text();
+  const std::string line = "VDataType bare unable to create a VMetadata instance.";
+  EXPECT_NE(text.find(line), std::string::npos);
+  EXPECT_EQ(text.find(line), text.rfind(line)) << "logged once";
+}
 
 }  // namespace
 }  // namespace librarian_test

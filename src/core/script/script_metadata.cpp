@@ -16,8 +16,10 @@ const VMetadata& Self(ScriptHostObject& self) { return static_cast<const VMetada
 ScriptValue TextOrEmpty(const std::optional<std::string>& text) { return ScriptValue::string(text.value_or("")); }
 
 std::optional<std::string> Attribute(const XmlDom::XmlElement& element, const char* name) {
-  const XmlDom::XmlString value = element.GetAttribute(reinterpret_cast<const XmlDom::XChar*>(name));
-  if (value.c_str() == nullptr) return std::nullopt;
+  const auto* key = reinterpret_cast<const XmlDom::XChar*>(name);
+  if (element.GetAttributeNode(key).IsNull()) return std::nullopt;
+  const XmlDom::XmlString value = element.GetAttribute(key);
+  if (value.c_str() == nullptr) return std::string();
   return std::string(reinterpret_cast<const char*>(value.c_str()));
 }
 

@@ -6,32 +6,37 @@
 #include <algorithm>
 #include <string>
 
+#include "bridge/resource_impl.h"
+#include "core/com/wide_str.h"
+#include "core/unicode/utf8.h"
 #include "program_fixture.h"
+#include "resource/kardo/kardo_resource.h"
+#include "reswindow/resource_controller.h"
 
 namespace program_testing {
 namespace {
 
-// The first line of the trace that holds `part`, or "".
-std::string FirstLineWith(const std::vector<std::string>& lines, const std::string& part) {
-  const auto found =
-      std::find_if(lines.begin(), lines.end(), [&](const std::string& line) { return line.find(part) != std::string::npos; });
-  return found != lines.end() ? *found : std::string();
-}
-
 TEST(ProgramPages, CommandsCatalogueAndWindows) {
-  vestamar::test::CapturedLog log(1, vestamar::test::CapturedLog::StandardError::kSwallow);
   ProgramInProcess program;
+  vestamar::test::CapturedLog log(1, vestamar::test::CapturedLog::StandardError::kSwallow);
   ASSERT_NE(program.application(), nullptr);
   EXPECT_EQ(program.runScript("application/program/commands.js", log), "");
 
-  // The page's first jump opened the KJV at John 3:16: the first place a
-  // reference box shows is the verse, as the library's Bible data type
-  // renders it.
-  reswindow::ResourceController* kjv = program.windows().resourceControllerForResourceID("SAMPLE:KJV");
+  // The page's jump opened the KJV at John 3:16: the window's place is the
+  // verse's position in the file.
+  auto* kjv = dynamic_cast<reswindow::VResourceController*>(
+      program.windows().resourceControllerForResourceID("SAMPLE:KJV"));
   ASSERT_NE(kjv, nullptr);
   EXPECT_EQ(kjv->windowKey(), "window1");
-  const std::string shown = FirstLineWith(program.trace(), "passageText1 text ");
-  EXPECT_NE(shown.find("\"John 3:16\""), std::string::npos) << shown;
+  bridge::VResourceImpl resource(frontend::implementation<shell::ResourceManager>().resourceForResourceID("SAMPLE:KJV"));
+  ASSERT_NE(resource.comResource(), nullptr);
+  WideStrArrayHolder verse;
+  ASSERT_EQ(resource.comResource()->ConvertReferenceToPosition(u"bible.64.3.16", 0, verse.receive()), S_OK);
+  const std::string versePosition = UnicodeRangeToUTF8(std::u16string_view(verse.get()));
+  const std::string windowPosition = kjv->getPosition().value_or("");
+  // The same article and offset; the window's span may differ.
+  EXPECT_EQ(windowPosition.substr(0, windowPosition.rfind('.')), versePosition.substr(0, versePosition.rfind('.')))
+      << windowPosition << " vs " << versePosition;
   ASSERT_NE(program.windows().resourceControllerForResourceID("SAMPLE:WEB"), nullptr);
 }
 

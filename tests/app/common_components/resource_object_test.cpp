@@ -14,6 +14,7 @@
 #include "bridge/resource_impl.h"
 #include "bridge/resource_references.h"
 #include "program_fixture.h"
+#include "shell/file_record.h"
 
 namespace program_testing {
 namespace {
@@ -34,9 +35,10 @@ std::vector<std::string> ResourceScripts() {
 class ResourceScript : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ResourceScript, Passes) {
-  // Information lines too: the title's opening is one.
-  vestamar::test::CapturedLog log(2, vestamar::test::CapturedLog::StandardError::kSwallow);
   ProgramInProcess program;
+  // Information lines too: the title's opening is one. (After start-up,
+  // whose logging session sets the level of its own.)
+  vestamar::test::CapturedLog log(2, vestamar::test::CapturedLog::StandardError::kSwallow);
   EXPECT_EQ(program.runScript("resource/" + GetParam() + ".js", log), "");
 }
 
@@ -45,33 +47,11 @@ INSTANTIATE_TEST_SUITE_P(Js, ResourceScript, ::testing::ValuesIn(ResourceScripts
 
 TEST(ResourceScripts, AreFound) { EXPECT_FALSE(ResourceScripts().empty()); }
 
-// A catalogue record of a file the library cannot open.
-class LostRecord final : public shell::Resource {
- public:
-  LostRecord(std::string id, std::string path) : id_(std::move(id)), path_(std::move(path)) {}
-  const platform::ScriptClass& scriptClass() const override {
-    static const platform::ScriptClass kClass{"LostRecord", {}, {}};
-    return kClass;
-  }
-  const std::string& resourceID() const override { return id_; }
-  const std::string& version() const override { return empty_; }
-  const std::string& fullPathToFile() const override { return path_; }
-  const std::string& preferredTitle() const override { return id_; }
-  const std::string& preferredSortTitle() const override { return id_; }
-  const std::string& abbreviatedResourceTitle() const override { return empty_; }
-  const std::vector<std::string>& resourceTypes() const override { return types_; }
-  const std::vector<shell::VResourceDataType>& supportedDataTypes() const override { return dataTypes_; }
-  const std::string& metadataXML() const override { return metadata_; }
-  bool hasResourceTypeWithPrefix(std::string_view, bool) const override { return false; }
-
- private:
-  std::string id_;
-  std::string path_;
-  std::string empty_;
-  std::string metadata_ = "<qel-resource><manifest/></qel-resource>";
-  std::vector<std::string> types_;
-  std::vector<shell::VResourceDataType> dataTypes_;
-};
+// A catalogue record of a file the library cannot open: no metadata
+// element either.
+std::shared_ptr<vestamar::test::FileRecord> LostRecord(const std::string& id, const fs::path& path) {
+  return std::make_shared<vestamar::test::FileRecord>(id, path.string(), "<qel-resource><manifest/></qel-resource>");
+}
 
 int CountLines(const std::string& log, const std::string& wanted) {
   int count = 0;
@@ -80,10 +60,10 @@ int CountLines(const std::string& log, const std::string& wanted) {
 }
 
 TEST(ResourceObject, AResourceThatCannotBeOpenedIsTriedAgainAtEachNeed) {
-  vestamar::test::CapturedLog log(1, vestamar::test::CapturedLog::StandardError::kSwallow);
   ProgramInProcess program;
+  vestamar::test::CapturedLog log(1, vestamar::test::CapturedLog::StandardError::kSwallow);
   const fs::path gone = vestamar::test::CommonComponentsHome() / "gone.qelhvr";
-  bridge::VResourceImpl resource(std::make_shared<LostRecord>("SAMPLE:GONE", gone.string()));
+  bridge::VResourceImpl resource(LostRecord("SAMPLE:GONE", gone));
 
   EXPECT_EQ(resource.scoreReference("bible.64.3.16", 50), 0);
   EXPECT_EQ(resource.comResource(), nullptr);
@@ -103,15 +83,16 @@ TEST(ResourceObject, AResourceThatCannotBeOpenedIsTriedAgainAtEachNeed) {
   // null, not "", for a search article's position.
   platform::ScriptContext page;
   page.setGlobal("Gone", platform::ScriptValue::hostObject(std::make_shared<bridge::VResourceImpl>(
-                             std::make_shared<LostRecord>("SAMPLE:GONE", gone.string()))));
+                             LostRecord("SAMPLE:GONE", gone))));
   const auto answers = page.evaluate(
       "[Gone.SearchArticles.ConvertSearchArticleToPosition('HVR-AOL:1', '.0.0') === null,"
       " Gone.SearchArticles.ConvertSearchArticleToReferences('HVR-AOL:1', '.0.0', 'bible').Count,"
       " Gone.References.Test('bible.1.1.1'), Gone.References.GetNextSibling('bible.1.1.1'),"
-      " Gone.References.ConvertReferenceToPositions('bible.1.1.1').Count].join(',')",
+      " Gone.References.ConvertReferenceToPositions('bible.1.1.1').Count,"
+      " Gone.MetadataXML === null, Gone.ResourceID].join(',')",
       "gone.js");
   ASSERT_FALSE(answers.failed()) << answers.failure().message;
-  EXPECT_EQ(answers.value().asString(), "true,0,0,,0");
+  EXPECT_EQ(answers.value().asString(), "true,0,0,,0,true,SAMPLE:GONE") << "no metadata element: null";
   const std::string text = log.text();
   for (const char* line : {"VResourceSearchArticles unable to create position from search article: HVR-AOL:1",
                            "VResourceSearchArticles unable to create references from search article: HVR-AOL:1",
@@ -130,7 +111,7 @@ TEST(ResourceObject, ACutOffFileGivesNoTitle) {
     SCOPED_TRACE(length);
     const fs::path cut = vestamar::test::CommonComponentsHome() / ("cut" + std::to_string(length) + ".qelhvr");
     vestamar::test::writeFile(cut, whole.substr(0, length));
-    bridge::VResourceImpl resource(std::make_shared<LostRecord>("SAMPLE:CUT", cut.string()));
+    bridge::VResourceImpl resource(LostRecord("SAMPLE:CUT", cut));
     EXPECT_EQ(resource.titleObject(), nullptr);
     EXPECT_EQ(resource.contents()->rootEntry()->children()->count(), 0);
   }
@@ -139,8 +120,8 @@ TEST(ResourceObject, ACutOffFileGivesNoTitle) {
 
 // The shell's face: WordLink scores the lexicon's entry through it.
 TEST(ResourceObject, TheShellScoresThroughTheCatalogue) {
-  vestamar::test::CapturedLog log(1, vestamar::test::CapturedLog::StandardError::kSwallow);
   ProgramInProcess program;
+  vestamar::test::CapturedLog log(1, vestamar::test::CapturedLog::StandardError::kSwallow);
   const shell::ResourceManager& catalogue = frontend::implementation<shell::ResourceManager>();
   const auto greek = catalogue.forcedOpenResource("SAMPLE:StrongsGreek");
   ASSERT_NE(greek, nullptr);
@@ -153,8 +134,8 @@ TEST(ResourceObject, TheShellScoresThroughTheCatalogue) {
 // WordLink's thread scores with an object of its own while a page reads
 // another object of the same resource on the main thread.
 TEST(ResourceObject, AWorkerScoresBesideAPage) {
-  vestamar::test::CapturedLog log(1, vestamar::test::CapturedLog::StandardError::kSwallow);
   ProgramInProcess program;
+  vestamar::test::CapturedLog log(1, vestamar::test::CapturedLog::StandardError::kSwallow);
   const shell::ResourceManager& catalogue = frontend::implementation<shell::ResourceManager>();
   std::atomic<int> scored{0};
   std::thread worker([&] {
