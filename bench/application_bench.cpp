@@ -5,7 +5,12 @@
 #include <memory>
 #include <string>
 
+#include "app/application_neighbours.h"
 #include "bridge/application.h"
+#include "frontend/registry.h"
+#include "kjv_window_registry.h"
+#include "shell/commands/application_state.h"
+#include "shell/fake_windows.h"
 #include "platform/fake_event_loop.h"
 #include "platform/script_context.h"
 #include "platform/user_defaults.h"
@@ -70,3 +75,45 @@ static void BM_ApplicationPropertyRead(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kCallsPerRun);
 }
 BENCHMARK(BM_ApplicationPropertyRead);
+
+// A page's ExecuteCommand of a jump to a resource whose window is open: the
+// program's neighbours, the executor, the catalogue and the registry (the
+// window itself is a stand-in that does no navigation of its own).
+namespace {
+
+struct PageOverOpenKjv : bench_support::KjvWindowRegistry {
+  PageOverOpenKjv() {
+    openKjv(false);
+    executor = std::make_unique<shell::VApplicationState>(
+        shell::ApplicationStateServices{toolkit.fakeLoop(), *registry, *face, nullptr});
+    executorRegistered = std::make_unique<frontend::Registration<shell::CommandExecutor>>(*executor);
+    system = EmptySystemData(home);
+    application = bridge::VApplication::create(toolkit.fakeLoop(), defaults, neighbours);
+    context.setGlobal("Application", platform::ScriptValue::hostObject(application));
+    context.evaluate(
+        "function Run(n) { var r; for (var i = 0; i < n; ++i)"
+        " r = Application.ExecuteCommand('jump|res=SAMPLE:KJV|ref=bible.43.3.16'); return r; }",
+        "bench.js");
+  }
+  ~PageOverOpenKjv() { context.setGlobal("Application", platform::ScriptValue::null()); }
+  std::shared_ptr<reswindow::ResourceController> makeResourceController() override {
+    return std::make_shared<vestamar::test::FakeResourceController>(nullptr);
+  }
+
+  std::unique_ptr<shell::VApplicationState> executor;
+  std::unique_ptr<frontend::Registration<shell::CommandExecutor>> executorRegistered;
+  std::filesystem::path system;
+  app::ProgramApplicationNeighbours neighbours;
+  std::shared_ptr<bridge::VApplication> application;
+  platform::ScriptContext context;
+};
+
+}  // namespace
+
+static void BM_ApplicationExecuteJumpToOpenWindow(benchmark::State& state) {
+  PageOverOpenKjv page;
+  const platform::ScriptValue count[] = {platform::ScriptValue::number(kCallsPerRun)};
+  for (auto _ : state) benchmark::DoNotOptimize(page.context.call("Run", count));
+  state.SetItemsProcessed(state.iterations() * kCallsPerRun);
+}
+BENCHMARK(BM_ApplicationExecuteJumpToOpenWindow);

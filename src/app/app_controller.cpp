@@ -13,7 +13,9 @@
 #include "platform/ui/callback_guard.h"
 #include "platform/ui/toolkit.h"
 #include "platform/user_defaults.h"
+#include "library/systemcache/installed_resources.h"
 #include "shell/commands/application_state.h"
+#include "shell/resources/installed_resource_catalogue.h"
 #include "shell/resources/resource_manager.h"
 #include "shell/resources/resource_metadata_cache.h"
 #include "shell/windows/window_registry.h"
@@ -84,7 +86,10 @@ VAppController::~VAppController() {
   closeSplashScreen();
   windows_.setRegistry(nullptr);
   registry_.reset();
+  // After the windows, when termination has not released it already.
+  services_.later.releaseApplicationObject();
   executor_.reset();
+  if (installedCatalogue_) SystemCache::SetInstalledResourceCatalogue(nullptr);
 }
 
 void VAppController::attach(ui::Application& application) {
@@ -170,8 +175,8 @@ void VAppController::performStartupActions() {
   runStep(9, "news feeds", [&] { later.loadRSSFeeds(); });
   runStep(10, "application object", [&] {
     // The application object's resource manager: the catalogue of the
-    // resource folders (one registered already, as a test's, is kept). The
-    // object pages reach comes with its part.
+    // resource folders (one registered already, as a test's, is kept); then
+    // the application object of pages over it.
     if (!frontend::isRegistered<shell::ResourceManager>()) {
       // The metadata cache spares a start the files it has read before.
       resourceCache_ = std::make_unique<shell::ResourceMetadataCacheFile>();
@@ -179,6 +184,9 @@ void VAppController::performStartupActions() {
           services_.defaults, services_.notifications, shell::ResourceConfiguration::load(),
           shell::ResourceManagerSeams{}, resourceCache_.get());
       resourceManagerFace_ = std::make_unique<shell::ResourceManagerFrontend>(*resourceManager_);
+      // The engine's librarian finds resources by ID in the same catalogue.
+      installedCatalogue_ = std::make_unique<shell::InstalledResourceCatalogue>(*resourceManager_);
+      SystemCache::SetInstalledResourceCatalogue(installedCatalogue_.get());
       resourceManagerRegistration_ =
           std::make_unique<frontend::Registration<shell::ResourceManager>>(*resourceManagerFace_);
     }
@@ -191,7 +199,8 @@ void VAppController::performStartupActions() {
   });
   runStep(13, "window registry", [this] {
     registry_ = std::make_unique<shell::WindowRegistry>(shell::WindowRegistryServices{
-        services_.toolkit, services_.defaults, services_.notifications, registryCatalogue_, nullptr, &resourceWindows_,
+        services_.toolkit, services_.defaults, services_.notifications, registryCatalogue_, &windowActivity_,
+        &resourceWindows_,
         [this] {
           if (executor_) executor_->hideTipWindow();
         },
@@ -336,6 +345,7 @@ void VAppController::applicationWillTerminate() {
   if (terminated_) return;
   terminated_ = true;
   logLine(kLogNotice, "Shutdown", "Terminating application");
+  services_.later.releaseApplicationObject();
   logging_.closeLogger();
 }
 

@@ -30,6 +30,7 @@
 #include "platform/notification_center.h"
 #include "platform/view/geometry.h"
 #include "shell/log/front_end_logging.h"
+#include "shell/windows/application_activity.h"
 
 namespace platform {
 class UserDefaults;
@@ -45,6 +46,7 @@ class Registration;
 }  // namespace frontend
 namespace shell {
 class ResourceManager;
+class InstalledResourceCatalogue;
 class ResourceManagerFrontend;
 class ResourceMetadataCacheFile;
 class VApplicationState;
@@ -142,6 +144,8 @@ class VAppController {
   LateCatalogue catalogue_;
   LateRegistryCatalogue registryCatalogue_;
   LateResourceWindows resourceWindows_;
+  // The window lists of the application object of pages, from step 10 on.
+  shell::ApplicationWindowActivity windowActivity_;
   std::unique_ptr<shell::VApplicationState> executor_;
   std::unique_ptr<shell::WindowRegistry> registry_;
   std::unique_ptr<frontend::Registration<shell::CommandExecutor>> executorRegistration_;
@@ -153,6 +157,8 @@ class VAppController {
   std::unique_ptr<shell::VResourceManager> resourceManager_;
   std::unique_ptr<shell::ResourceManagerFrontend> resourceManagerFace_;
   std::unique_ptr<frontend::Registration<shell::ResourceManager>> resourceManagerRegistration_;
+  // The catalogue as the engine's system cache reads it (installed there).
+  std::unique_ptr<shell::InstalledResourceCatalogue> installedCatalogue_;
   std::unique_ptr<platform::ui::Window> splashWindow_;
   platform::ViewRect availableScreenFrame_;
   platform::ViewRect priorAvailableScreenFrame_;

@@ -30,6 +30,8 @@ class LaterParts {
   // `status` sets the splash's status line ("Initializing COM..." and the
   // catalogue's and WordLink's texts).
   virtual void makeApplicationObject(const std::function<void(const char*)>& status) { (void)status; }
+  // At termination, before the log closes: the application object goes.
+  virtual void releaseApplicationObject() {}
   virtual void makeWordLinkHandler(const std::function<void(const char*)>& status) { (void)status; }
   virtual void makeCollections() {}
   virtual void initializeMainToolbar() {}

@@ -24,6 +24,7 @@ ShellParts::ShellParts(platform::ui::Toolkit& toolkit, platform::UserDefaults& d
     : toolkit_(toolkit),
       defaults_(defaults),
       toolbarImages_(std::move(toolbarImages)),
+      pages_(toolkit.loop(), defaults),
       progress_(std::make_unique<shell::SystemProgressPanel>(toolkit)) {}
 
 ShellParts::~ShellParts() {
@@ -35,6 +36,12 @@ ShellParts::~ShellParts() {
 }
 
 shell::SystemProgress* ShellParts::systemProgress() { return progress_.get(); }
+
+void ShellParts::makeApplicationObject(const std::function<void(const char*)>& status) {
+  pages_.makeApplicationObject(status);
+}
+
+void ShellParts::releaseApplicationObject() { pages_.releaseApplicationObject(); }
 
 void ShellParts::makeMenus() {
   if (menus_) return;

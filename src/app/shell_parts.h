@@ -1,7 +1,9 @@
 // The parts of start-up that the shell's own windows fill: the progress panel
-// of long jobs (for the command executor), the application's menus and their
-// openers (registered as shell::MainMenu), the main toolbar, the about
-// window, the command injector and the web views' URL schemes. Openers of windows that come later log
+// of long jobs (for the command executor), the application object of pages
+// with the bridge (PageParts), the application's menus and their openers
+// (registered as shell::MainMenu), the main toolbar, the about window, the
+// command injector and the web views' URL schemes. Openers of windows that
+// come later log
 // that they are not yet available.
 //
 //   app::ShellParts later(toolkit, defaults, Folders::systemData() / "MainToolbar");
@@ -13,6 +15,7 @@
 #include <string>
 
 #include "app/later_parts.h"
+#include "app/page_parts.h"
 #include "shell/menus/window_openers.h"
 
 namespace platform {
@@ -52,6 +55,9 @@ class ShellParts final : public LaterParts, public shell::WindowOpeners {
   // their printed backgrounds (step 21).
   void registerUrlProtocols() override;
   void setWebViewsPrintBackgrounds() override;
+  // The application object of pages and the bridge (PageParts).
+  void makeApplicationObject(const std::function<void(const char*)>& status) override;
+  void releaseApplicationObject() override;
   void initializeMainToolbar() override;
   void initializeAboutWindow() override;
   void openMainToolbar() override;
@@ -67,6 +73,7 @@ class ShellParts final : public LaterParts, public shell::WindowOpeners {
 
   shell::AppMenus* menus() const { return menus_.get(); }
   shell::MainToolbar* mainToolbar() const { return toolbar_.get(); }
+  PageParts& pages() { return pages_; }
 
  private:
   void makeMenus();
@@ -74,6 +81,7 @@ class ShellParts final : public LaterParts, public shell::WindowOpeners {
   platform::ui::Toolkit& toolkit_;
   platform::UserDefaults& defaults_;
   std::filesystem::path toolbarImages_;
+  PageParts pages_;
   std::unique_ptr<shell::SystemProgressPanel> progress_;
   std::unique_ptr<shell::AppMenus> menus_;
   std::unique_ptr<frontend::Registration<shell::MainMenu>> menusRegistration_;

@@ -23,6 +23,15 @@ class WindowController;
 
 namespace bridge {
 
+// A resource as pages and the shell read it (`VResourceImpl`): its engine
+// views open on first need. An object made on one thread is used only there.
+class ResourceObject : public platform::ScriptHostObject {
+ public:
+  // The engine's score of the reference with the minimum score; 0 when the
+  // resource cannot be opened.
+  virtual std::int32_t scoreReference(const std::string& reference, std::int32_t minimum) = 0;
+};
+
 // The bridge's entry point, registered by the program (frontend/registry.h).
 // The script objects it makes for other windows answer null until the bridge
 // builds them.
@@ -32,8 +41,9 @@ class Bridge {
 
   using ScriptObject = std::shared_ptr<platform::ScriptHostObject>;
 
-  // A resource for pages to read and navigate (`VResourceImpl`).
-  virtual ScriptObject openResource(const std::string& /*resourceID*/) { return nullptr; }
+  // A resource for pages to read and navigate (`VResourceImpl`); null when
+  // the catalogue has no record of it.
+  virtual std::shared_ptr<ResourceObject> openResource(const std::string& /*resourceID*/) { return nullptr; }
   // A metadata object over a metadata document (`VMetadata`); empty text for
   // an empty object.
   virtual ScriptObject metadata(const std::string& /*metadataXml*/) { return nullptr; }

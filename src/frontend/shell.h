@@ -28,6 +28,9 @@
 #include "platform/script_value.h"
 #include "platform/view/geometry.h"
 
+namespace bridge {
+class ResourceObject;
+}
 namespace platform::ui {
 class Menu;
 class MenuValidator;
@@ -247,6 +250,14 @@ class ResourceManager {
   virtual std::vector<std::string> bibleResourceIDs() = 0;
   // The catalogue as pages see it (the application object's `Librarian`).
   virtual std::shared_ptr<platform::ScriptHostObject> librarian() = 0;
+  // A new resource object over the ID's record (the bridge's); null when
+  // there is no record or no bridge. The two are alike; any thread.
+  virtual std::shared_ptr<bridge::ResourceObject> openResource(const std::string& /*resourceID*/) const {
+    return nullptr;
+  }
+  virtual std::shared_ptr<bridge::ResourceObject> forcedOpenResource(const std::string& resourceID) const {
+    return openResource(resourceID);
+  }
 };
 
 // The starburst that marks where a jump landed (`VVisualCue`): each resource

@@ -10,8 +10,12 @@
 //                             report window (a plain base window answers no)
 #pragma once
 
+#include <memory>
 #include <string>
 
+namespace platform {
+class ScriptHostObject;
+}
 namespace platform::ui {
 class MenuTarget;
 class Window;
@@ -48,6 +52,9 @@ class WindowController {
   // first responder, then itself) while its window is in front; null when
   // it takes no menu actions.
   virtual platform::ui::MenuTarget* menuTarget() { return nullptr; }
+  // What pages get for this window (Application.Windows, GetWindow): the
+  // controller's own script object; null for a window pages cannot reach.
+  virtual std::shared_ptr<platform::ScriptHostObject> scriptObject() { return nullptr; }
 };
 
 bool isExactly(const WindowController& controller, WindowKind kind);

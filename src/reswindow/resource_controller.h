@@ -215,6 +215,8 @@ class VResourceController final : public ResourceController,
   platform::ui::Window* window() override { return window_.get(); }
   void showWindow() override;
   void makeWindowKeyAndOrderFront() override;
+  // Pages reach the window through the controller itself.
+  std::shared_ptr<platform::ScriptHostObject> scriptObject() override { return weak_from_this().lock(); }
 
   // --- Creation, in the opener's order ---
   void setResourceType(int windowType) override;

@@ -107,6 +107,11 @@ std::shared_ptr<ResourceController> ProgramResourceWindows::makeResourceControll
     resource.defaults = &defaults_;
     return resource;
   };
+  // The view's "Resource": the catalogue's resource object for pages.
+  services.resourceScriptObject = [](const std::string& resourceID) -> std::shared_ptr<platform::ScriptHostObject> {
+    shell::ResourceManager* catalogue = Catalogue();
+    return catalogue != nullptr ? catalogue->openResource(resourceID) : nullptr;
+  };
   services.display.dataTypeManager = [] { return GetDataTypeManager(); };
   services.makeVisualCue = []() -> std::unique_ptr<shell::VisualCue> {
     return frontend::isRegistered<shell::Shell>() ? frontend::implementation<shell::Shell>().makeVisualCue() : nullptr;

@@ -5,13 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
 #include "app/app_fixture.h"
+#include "bridge/application.h"
 #include "frontend/registry.h"
 #include "platform/ui/fake/fake_control.h"
 #include "platform/ui/fake/fake_window.h"
 #include "shell/menus/app_menus.h"
+#include "shell/fake_windows.h"
 #include "shell/panels/main_toolbar.h"
 #include "support/captured_log.h"
+#include "support/files.h"
 
 namespace app::testing {
 namespace {
@@ -65,6 +72,59 @@ TEST_F(ShellPartsTest, OpenersOfLaterWindowsSayTheyAreNotYetAvailable) {
   EXPECT_NE(text.find("My Library: not yet available"), std::string::npos);
   EXPECT_NE(text.find("Preferences: not yet available"), std::string::npos);
   EXPECT_NE(text.find("Basic search: not yet available"), std::string::npos);
+}
+
+
+// Step 10 makes the application object of pages over the program's own
+// neighbours: registered from then until termination, reading the Shell
+// folder's tables, and keeping the registry's window lists.
+TEST_F(ShellPartsTest, TheApplicationObjectOfPagesComesWithStepTen) {
+  const std::filesystem::path engineData = platform::Folders::engineSystemData();
+  const std::filesystem::path systemData = platform::Folders::systemData();
+  const std::filesystem::path fixture = home.root() / "system";
+  vestamar::test::writeFile(fixture / "Shell" / "NamedFileTable.xml",
+                            "<qel-user-interface><report name=\"SearchResultsStandard\" "
+                            "path=\"Reports/SearchResults.html\"/></qel-user-interface>");
+  home.setVariable("VESTAMAR_SYSTEM", fixture.string());
+
+  // Whether the object was registered as each step began.
+  std::map<int, bool> registeredBefore;
+  controller_ = std::make_unique<VAppController>(AppControllerServices{
+      toolkit, defaults, notifications, parts_, engineData, systemData, "1.0", &limits,
+      [&](const std::string& line) {
+        toolkit.record(line);
+        int step = 0;
+        if (std::sscanf(line.c_str(), "startup step %d", &step) == 1)
+          registeredBefore[step] = frontend::isRegistered<bridge::Application>();
+      }});
+  controller_->awakeFromNib();
+  controller_->applicationDidFinishLaunching();
+
+  ASSERT_EQ(registeredBefore.size(), 21u);
+  for (const auto& [step, registered] : registeredBefore) EXPECT_EQ(registered, step > 10) << "step " << step;
+  const std::vector<std::string>& trace = toolkit.trace();
+  const auto step10 = std::find(trace.begin(), trace.end(), "startup step 10 application object");
+  const auto step11 = std::find(trace.begin(), trace.end(), "startup step 11 WordLink handler");
+  EXPECT_NE(std::find(step10, step11, "splashWindow splashStatusText text \"Initializing COM...\""), step11);
+
+  ASSERT_TRUE(frontend::isRegistered<bridge::Application>());
+  bridge::Application& application = bridge::Application::sharedInstance();
+  EXPECT_EQ(application.pathForNamedFile("SearchResultsStandard"), "Reports/SearchResults.html");
+  EXPECT_EQ(application.pathForNamedFile("SearchResultsBible"), std::nullopt);
+  EXPECT_TRUE(frontend::isRegistered<bridge::Bridge>());
+
+  // The registry's windows reach its lists.
+  shell::AppController& windows = frontend::implementation<shell::AppController>();
+  auto report = std::make_shared<vestamar::test::FakeWindowController>(frontend::WindowKind::kReport);
+  const std::string key = windows.addWindowController(report);
+  ASSERT_EQ(application.recentWindowControllers().size(), 1u);
+  EXPECT_EQ(application.recentWindowControllers().front(), report.get());
+  windows.removeWindowController(key);
+  EXPECT_TRUE(application.recentWindowControllers().empty());
+
+  controller_->applicationWillTerminate();
+  EXPECT_FALSE(frontend::isRegistered<bridge::Application>());
+  EXPECT_FALSE(frontend::isRegistered<bridge::Bridge>());
 }
 
 }  // namespace

@@ -184,6 +184,15 @@ struct DataTypeManagers {
     bible.progId = CLSID_DataTypeBibleImpl_QelDataTypeBibleParseRender;
     bible.compareProgId = CLSID_DataTypeBibleImpl_QelDataTypeBibleCompare;
     vestamar::test::addDefinition(folder, files, u"bible", bible);
+    // Strong's numbers with the subtypes h and g, each a metadata element of
+    // its own, and a definition without any.
+    vestamar::test::DataTypeDefinition strongs;
+    strongs.rootAttributes = {{"guid", "{5760A0B1-0000-4000-8000-000000000001}"}, {"owner", "Vestamar"}};
+    strongs.metadata = {{"", nullptr, {{"Strong's", "en"}}, {{"Strong's Numbers", "en", "", ""}}},
+                        {"h", nullptr, {{"Strong's Hebrew", "en"}}, {{"Strong's Hebrew", "en", "", ""}}},
+                        {"g", nullptr, {{"Strong's Greek", "en"}}, {{"Strong's Greek", "en", "", ""}}}};
+    vestamar::test::addDefinition(folder, files, u"strongs", strongs);
+    vestamar::test::addDefinition(folder, files, u"nometadata", vestamar::test::DataTypeDefinition{});
     engine.SetFileManager(&files);
   }
 

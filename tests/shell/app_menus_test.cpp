@@ -12,9 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "bridge/application.h"
 #include "frontend/reports.h"
 #include "platform/ui/fake/fake_window.h"
 #include "shell/executor_fixture.h"
+#include "shell/windows/application_activity.h"
 
 namespace vestamar::test {
 namespace {
@@ -395,6 +397,111 @@ TEST_F(AppMenusTest, TheMenuBarKeepsToTheDesktopsPlacesAndKeys) {
     }
   };
   for (const auto& menu : menus_->model().menus) walk(*menu, menu->identifier);
+}
+
+// The window lists as the program keeps them: the registry tells the
+// registered application object of pages, whose recent windows decide the
+// frontmost search results.
+class WindowListsTest : public AppMenusTest {
+ protected:
+  WindowListsTest() {
+    menus_.reset();
+    registry_ = std::make_unique<shell::WindowRegistry>(
+        shell::WindowRegistryServices{toolkit_, defaults_, center_, *registryCatalogue_, &lists_, this});
+    menus_ = std::make_unique<shell::AppMenus>(shell::AppMenusServices{
+        *registry_, recorder_, *frontendCatalogue_, openers_, &bookmarks_, &morphology_});
+  }
+  ~WindowListsTest() override {
+    menus_.reset();
+    registry_.reset();
+  }
+
+  // A results window that can go back, kept past its closing.
+  FakeSearchResults* openResults(const std::string& name) {
+    auto results = std::make_shared<FakeSearchResults>(1);
+    results->window_ = toolkit_.makeWindow({name, "Results", {0, 0, 300, 300}});
+    results->previous = true;
+    kept_.push_back(results);
+    registry_->addWindowController(results);
+    return results.get();
+  }
+
+  static std::string keys(const std::vector<frontend::WindowController*>& controllers) {
+    std::string text;
+    for (const frontend::WindowController* controller : controllers) text += controller->windowKey() + " ";
+    return text;
+  }
+
+  bridge::ApplicationNeighbours neighbours_;
+  std::shared_ptr<bridge::VApplication> application_ =
+      bridge::VApplication::create(toolkit_.fakeLoop(), defaults_, neighbours_);
+  std::unique_ptr<frontend::Registration<bridge::Application>> registered_ =
+      std::make_unique<frontend::Registration<bridge::Application>>(*application_);
+  shell::ApplicationWindowActivity lists_;
+  std::vector<std::shared_ptr<FakeSearchResults>> kept_;
+};
+
+TEST_F(WindowListsTest, RegisteringBecomingMainAndClosingKeepBothLists) {
+  FakeSearchResults* first = nullptr;
+  FakeSearchResults* second = nullptr;
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    std::string windows;  // first-activation order
+    std::string recent;   // most recent first
+    std::string frontResults;
+  };
+  const std::vector<Step> steps{
+      {"the KJV opens", [&] { registry_->openResource("SAMPLE:KJV", true, shell::kWindowTypeBible, true); },
+       "window1 ", "window1 ", ""},
+      {"the WEB opens", [&] { registry_->openResource("SAMPLE:WEB", true, shell::kWindowTypeBible, true); },
+       "window1 window2 ", "window2 window1 ", ""},
+      {"a results window opens", [&] { first = openResults("first"); }, "window1 window2 window3 ",
+       "window3 window2 window1 ", "window3"},
+      {"the KJV becomes main",
+       [&] { registry_->resourceControllerForName("window1")->window()->makeKeyAndOrderFront(); },
+       "window1 window2 window3 ", "window1 window3 window2 ", "window3"},
+      {"a second results window opens", [&] { second = openResults("second"); },
+       "window1 window2 window3 window4 ", "window4 window1 window3 window2 ", "window4"},
+      {"the first results window becomes main", [&] { first->window()->makeKeyAndOrderFront(); },
+       "window1 window2 window3 window4 ", "window3 window4 window1 window2 ", "window3"},
+      {"the first results window closes", [&] { registry_->removeWindowController("window3"); },
+       "window1 window2 window4 ", "window4 window1 window2 ", "window4"},
+      {"the WEB closes", [&] { registry_->removeWindowController("window2"); }, "window1 window4 ",
+       "window4 window1 ", "window4"},
+      {"the second results window closes", [&] { registry_->removeWindowController("window4"); }, "window1 ",
+       "window1 ", ""},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    EXPECT_EQ(keys(application_->windows()->allControllers()), step.windows);
+    EXPECT_EQ(keys(application_->recentWindowControllers()), step.recent);
+    frontend::WindowController* results = registry_->frontmostSearchResult();
+    EXPECT_EQ(results != nullptr ? results->windowKey() : std::string(), step.frontResults);
+    // Only a results window can go back, and the front one is asked.
+    EXPECT_EQ(choose("Search/PreviousSearchResult"), !step.frontResults.empty());
+    EXPECT_EQ(entry("Search/PreviousSearchResult").enabled, !step.frontResults.empty());
+    EXPECT_FALSE(choose("Search/NextSearchResult"));
+  }
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(first->moves, (Trace{"previous", "previous", "previous"}));
+  EXPECT_EQ(second->moves, (Trace{"previous", "previous", "previous"}));
+}
+
+TEST_F(WindowListsTest, WithoutTheApplicationObjectNobodyKeepsThem) {
+  registry_->openResource("SAMPLE:KJV", true, shell::kWindowTypeBible, true);
+  FakeSearchResults* results = openResults("results");
+  ASSERT_EQ(registry_->frontmostSearchResult(), results);
+  // Termination releases the object before the windows close.
+  registered_.reset();
+  EXPECT_EQ(registry_->frontmostSearchResult(), nullptr);
+  registry_->resourceControllerForName("window1")->window()->makeKeyAndOrderFront();
+  registry_->removeWindowController("window2");
+  openResults("later");
+  EXPECT_EQ(keys(application_->recentWindowControllers()), "window2 window1 ") << "the object heard nothing more";
+  EXPECT_FALSE(choose("Search/PreviousSearchResult"));
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include "core/com/wide_str.h"
 #include "core/interfaces/unknown.h"
 #include "core/log/log.h"
+#include "core/interfaces/utility.h"
 #include "core/script/script_arguments.h"
+#include "core/script/script_metadata.h"
 #include "core/unicode/utf8.h"
 #include "core/xml/xml_lang.h"
 #include "datatypes/manager/qel_data_type.h"
@@ -168,8 +170,7 @@ const ScriptMethod kDataTypeMethods[] = {
 const ScriptProperty kDataTypeProperties[] = {
     {"Name", [](ScriptHostObject& self) { return ScriptValue::string(Self<VDataType>(self).name()); }},
     {"Parent", [](ScriptHostObject& self) { return ManagerValue(Self<VDataType>(self).parent()); }},
-    // Metadata objects for scripts are not built yet.
-    {"Metadata", [](ScriptHostObject&) { return ScriptValue::null(); }},
+    {"Metadata", [](ScriptHostObject& self) { return Self<VDataType>(self).metadata(); }},
     {"Baggage", [](ScriptHostObject& self) { return Self<VDataType>(self).baggage(); }},
 };
 const ScriptClass kDataTypeClass{"VDataType", kDataTypeMethods, kDataTypeProperties};
@@ -322,6 +323,30 @@ VDataType::VDataType(DIQelDataType* dataType, std::shared_ptr<const VDataTypeMan
 const ScriptValue& VDataType::baggage() {
   if (!baggage_) baggage_ = parent_ ? parent_->makeBaggage(parent_->pathToDataType(name_)) : ScriptValue::null();
   return *baggage_;
+}
+
+const ScriptValue& VDataType::metadata() {
+  if (metadata_) return *metadata_;
+  // The definition's whole document, read for the subtype of the name.
+  std::string document;
+  DIQelMetadata* raw = nullptr;
+  if (dataType_->Metadata(&raw) == S_OK && raw != nullptr) {
+    const std::unique_ptr<DIQelMetadata> wrapper(raw);
+    void* element = nullptr;
+    if (wrapper->Element(&element) == S_OK && element != nullptr) {
+      const std::unique_ptr<XmlDom::XmlElement> held(static_cast<XmlDom::XmlElement*>(element));
+      document = XmlText(held->GetOwnerDocument().GetDocumentElement().GetXml());
+    }
+  }
+  if (document.empty()) {
+    if (LogLevelEnabled(kLogError)) {
+      LogMessage(kLogError, "DataType", "VDataType %s unable to create a VMetadata instance.", name_.c_str());
+    }
+    metadata_ = ScriptValue::null();
+  } else {
+    metadata_ = ScriptValue::hostObject(VMetadata::fromXmlData(document, MetadataSubtype(name_)));
+  }
+  return *metadata_;
 }
 
 std::string MetadataSubtype(const std::string& name) {

@@ -85,12 +85,17 @@ class VDataType final : public platform::ScriptHostObject {
   const std::shared_ptr<const VDataTypeManager>& parent() const { return parent_; }
   // Made on the first read and kept.
   const platform::ScriptValue& baggage();
+  // The definition's metadata for the subtype of the name (`VMetadata`),
+  // made on the first read and kept; null, logged, when the engine gives no
+  // metadata document.
+  const platform::ScriptValue& metadata();
 
  private:
   std::unique_ptr<DIQelDataType> dataType_;
   std::shared_ptr<const VDataTypeManager> parent_;
   std::string name_;
   std::optional<platform::ScriptValue> baggage_;
+  std::optional<platform::ScriptValue> metadata_;
 };
 
 // The subtype a data type's metadata is read for: the part after the "+" of

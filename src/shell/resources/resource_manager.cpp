@@ -562,6 +562,11 @@ std::shared_ptr<platform::ScriptHostObject> ResourceManagerFrontend::librarian()
   return std::shared_ptr<platform::ScriptHostObject>(std::shared_ptr<void>(), &manager_);
 }
 
+std::shared_ptr<bridge::ResourceObject> ResourceManagerFrontend::openResource(const std::string& resourceID) const {
+  if (!manager_.resourceForResourceID(resourceID) || !frontend::isRegistered<bridge::Bridge>()) return nullptr;
+  return frontend::implementation<bridge::Bridge>().openResource(resourceID);
+}
+
 std::optional<CatalogueRecord> ResourceManagerCatalogue::resourceForResourceID(const std::string& resourceID) {
   ResourceRecord record = manager_.resourceForResourceID(resourceID);
   if (!record) return std::nullopt;

@@ -228,6 +228,7 @@ class ResourceManagerFrontend final : public ResourceManager {
   }
   std::vector<std::string> bibleResourceIDs() override { return manager_.bibleResourceIDs(); }
   std::shared_ptr<platform::ScriptHostObject> librarian() override;
+  std::shared_ptr<bridge::ResourceObject> openResource(const std::string& resourceID) const override;
 
  private:
   VResourceManager& manager_;

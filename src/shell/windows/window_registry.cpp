@@ -102,6 +102,7 @@ std::string WindowRegistry::registerReportWindowController(std::shared_ptr<Windo
 
 void WindowRegistry::store(std::shared_ptr<WindowController> controller, const std::string& key) {
   WindowController& stored = *controller;
+  followBecomingMain(controller);
   if (auto at = find(key); at != controllers_.end())
     at->second = std::move(controller);
   else
@@ -352,6 +353,19 @@ void WindowRegistry::performUpdateAvailableScreenFrame() {
   available_ = current;
   services_.notifications.post({.name = kAvailableScreenFrameHasChangedNotification, .object = kAppControllerObject});
   if (services_.positionMainToolbar) services_.positionMainToolbar();
+}
+
+void WindowRegistry::followBecomingMain(const std::shared_ptr<WindowController>& controller) {
+  platform::ui::Window* window = controller->window();
+  if (window == nullptr || services_.activity == nullptr) return;
+  // The window's own handler runs first; neither the controller nor the
+  // registry is kept alive by the window.
+  window->onBecameKey = [previous = std::move(window->onBecameKey), weak = std::weak_ptr<WindowController>(controller),
+                         registry = std::weak_ptr<WindowRegistry*>(self_)] {
+    if (previous) previous();
+    const std::shared_ptr<WindowController> held = weak.lock();
+    if (const auto self = registry.lock(); self && held) (*self)->windowDidBecomeMain(*held);
+  };
 }
 
 void WindowRegistry::windowDidBecomeMain(WindowController& controller) {

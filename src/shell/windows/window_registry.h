@@ -83,7 +83,8 @@ class WindowRegistry : public AppController {
   void scheduleUpdateAvailableScreenFrame() override;
 
   // A window became the main one: report and resource windows move to the
-  // head of the application object's recent windows.
+  // head of the application object's recent windows. Registered windows
+  // call it themselves as they become key.
   void windowDidBecomeMain(frontend::WindowController& controller);
   // The screens changed (the toolkit reports it here itself).
   void applicationDidChangeScreenParameters();
@@ -92,6 +93,8 @@ class WindowRegistry : public AppController {
   using Entry = std::pair<std::string, std::shared_ptr<frontend::WindowController>>;
 
   void store(std::shared_ptr<frontend::WindowController> controller, const std::string& key);
+  // A registered window that becomes main (key) reaches windowDidBecomeMain.
+  void followBecomingMain(const std::shared_ptr<frontend::WindowController>& controller);
   void openResourcesChanged();
   void performUpdateAvailableScreenFrame();
   platform::ViewRect mainWorkArea() const;
@@ -107,6 +110,8 @@ class WindowRegistry : public AppController {
   platform::ViewPoint cascadePoint_;
   platform::TimerId screenUpdateTimer_ = 0;
   std::vector<platform::NotificationToken> observing_;
+  // What windows' handlers hold to reach the registry while it lives.
+  std::shared_ptr<WindowRegistry*> self_ = std::make_shared<WindowRegistry*>(this);
 };
 
 }  // namespace shell

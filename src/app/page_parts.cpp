@@ -1,0 +1,38 @@
+#include "app/page_parts.h"
+
+#include "app/application_neighbours.h"
+#include "bridge/application.h"
+#include "bridge/program_bridge.h"
+#include "frontend/registry.h"
+
+namespace app {
+
+PageParts::PageParts(platform::EventLoop& loop, platform::UserDefaults& defaults) : loop_(loop), defaults_(defaults) {}
+
+PageParts::~PageParts() { releaseApplicationObject(); }
+
+void PageParts::makeApplicationObject(const std::function<void(const char*)>& status) {
+  if (application_) return;
+  // The bridge first: the catalogue's script objects ask it from the start.
+  // One registered already (a test's) is kept.
+  if (!frontend::isRegistered<bridge::Bridge>()) {
+    bridge_ = std::make_unique<bridge::ProgramBridge>();
+    bridgeRegistration_ = std::make_unique<frontend::Registration<bridge::Bridge>>(*bridge_);
+  }
+  if (!neighbours_) neighbours_ = std::make_unique<ProgramApplicationNeighbours>();
+  neighbours_->setSplash(status);
+  application_ = bridge::VApplication::create(loop_, defaults_, *neighbours_);
+  applicationRegistration_ = std::make_unique<frontend::Registration<bridge::Application>>(*application_);
+}
+
+void PageParts::releaseApplicationObject() {
+  applicationRegistration_.reset();
+  application_.reset();
+  // A page may still hold the object: its neighbours stay, without the
+  // splash of a start-up long over.
+  if (neighbours_) neighbours_->forgetSplash();
+  bridgeRegistration_.reset();
+  bridge_.reset();
+}
+
+}  // namespace app

@@ -1,0 +1,54 @@
+// The later parts that belong to pages: the application object of pages
+// (start-up step 10), made over the program's own neighbours and registered
+// as bridge::Application, and the bridge's entry point, registered as
+// bridge::Bridge beside it. Both go at termination, before the log closes.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+namespace platform {
+class EventLoop;
+class UserDefaults;
+}  // namespace platform
+namespace frontend {
+template <class Interface>
+class Registration;
+}
+namespace bridge {
+class Application;
+class Bridge;
+class ProgramBridge;
+class VApplication;
+}  // namespace bridge
+
+namespace app {
+
+class ProgramApplicationNeighbours;
+
+class PageParts {
+ public:
+  PageParts(platform::EventLoop& loop, platform::UserDefaults& defaults);
+  ~PageParts();  // releases first
+  PageParts(const PageParts&) = delete;
+  PageParts& operator=(const PageParts&) = delete;
+
+  // Makes and registers both objects; `status` sets the splash's status line.
+  // A second call does nothing.
+  void makeApplicationObject(const std::function<void(const char*)>& status);
+  // Unregisters and drops both; deferred page calls still queued go with them.
+  void releaseApplicationObject();
+
+  bridge::VApplication* application() const { return application_.get(); }
+
+ private:
+  platform::EventLoop& loop_;
+  platform::UserDefaults& defaults_;
+  std::unique_ptr<bridge::ProgramBridge> bridge_;
+  std::unique_ptr<frontend::Registration<bridge::Bridge>> bridgeRegistration_;
+  std::unique_ptr<ProgramApplicationNeighbours> neighbours_;  // kept while pages may hold the object
+  std::shared_ptr<bridge::VApplication> application_;
+  std::unique_ptr<frontend::Registration<bridge::Application>> applicationRegistration_;
+};
+
+}  // namespace app

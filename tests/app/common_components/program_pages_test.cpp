@@ -1,0 +1,44 @@
+// Pages over the program's own application object: what the conformance
+// scripts of tests/js/application/program/ do reaches the real command
+// executor, catalogue and resource windows.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "bridge/resource_impl.h"
+#include "core/com/wide_str.h"
+#include "core/unicode/utf8.h"
+#include "program_fixture.h"
+#include "resource/kardo/kardo_resource.h"
+#include "reswindow/resource_controller.h"
+
+namespace program_testing {
+namespace {
+
+TEST(ProgramPages, CommandsCatalogueAndWindows) {
+  ProgramInProcess program;
+  vestamar::test::CapturedLog log(1, vestamar::test::CapturedLog::StandardError::kSwallow);
+  ASSERT_NE(program.application(), nullptr);
+  EXPECT_EQ(program.runScript("application/program/commands.js", log), "");
+
+  // The page's jump opened the KJV at John 3:16: the window's place is the
+  // verse's position in the file.
+  auto* kjv = dynamic_cast<reswindow::VResourceController*>(
+      program.windows().resourceControllerForResourceID("SAMPLE:KJV"));
+  ASSERT_NE(kjv, nullptr);
+  EXPECT_EQ(kjv->windowKey(), "window1");
+  bridge::VResourceImpl resource(frontend::implementation<shell::ResourceManager>().resourceForResourceID("SAMPLE:KJV"));
+  ASSERT_NE(resource.comResource(), nullptr);
+  WideStrArrayHolder verse;
+  ASSERT_EQ(resource.comResource()->ConvertReferenceToPosition(u"bible.64.3.16", 0, verse.receive()), S_OK);
+  const std::string versePosition = UnicodeRangeToUTF8(std::u16string_view(verse.get()));
+  const std::string windowPosition = kjv->getPosition().value_or("");
+  // The same article and offset; the window's span may differ.
+  EXPECT_EQ(windowPosition.substr(0, windowPosition.rfind('.')), versePosition.substr(0, versePosition.rfind('.')))
+      << windowPosition << " vs " << versePosition;
+  ASSERT_NE(program.windows().resourceControllerForResourceID("SAMPLE:WEB"), nullptr);
+}
+
+}  // namespace
+}  // namespace program_testing
