@@ -164,7 +164,7 @@ void VAppController::performStartupActions() {
         shell::ApplicationStateServices{services_.toolkit.loop(), windows_, catalogue_, later.systemProgress()});
     executorRegistration_ = std::make_unique<frontend::Registration<shell::CommandExecutor>>(*executor_);
   });
-  runStep(8, "tip controller", [&] { later.makeTipController(); });
+  runStep(8, "tip controller", [&] { later.makeTipController(availableScreenFrame_); });
   runStep(9, "news feeds", [&] { later.loadRSSFeeds(); });
   runStep(10, "application object", [&] {
     // The application object's resource manager: the catalogue of the

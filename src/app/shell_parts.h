@@ -16,8 +16,9 @@
 #include "shell/menus/window_openers.h"
 
 namespace platform {
+class NotificationCenter;
 class UserDefaults;
-}
+}  // namespace platform
 namespace platform::ui {
 class Toolkit;
 }
@@ -32,19 +33,24 @@ class CommandInjector;
 class MainMenu;
 class MainToolbar;
 class SystemProgressPanel;
+class VTipController;
 }  // namespace shell
 
 namespace app {
 
 class ShellParts final : public LaterParts, public shell::WindowOpeners {
  public:
-  ShellParts(platform::ui::Toolkit& toolkit, platform::UserDefaults& defaults, std::filesystem::path toolbarImages);
+  // Without a centre of its own the tips post on the process's default one.
+  ShellParts(platform::ui::Toolkit& toolkit, platform::UserDefaults& defaults, std::filesystem::path toolbarImages,
+             platform::NotificationCenter* notifications = nullptr);
   ~ShellParts() override;
   ShellParts(const ShellParts&) = delete;
   ShellParts& operator=(const ShellParts&) = delete;
 
   // LaterParts.
   shell::SystemProgress* systemProgress() override;
+  shell::VTipController* tipController() override { return tips_.get(); }
+  void makeTipController(platform::ViewRect availableScreenFrame) override;
   void initializeMainToolbar() override;
   void initializeAboutWindow() override;
   void openMainToolbar() override;
@@ -66,6 +72,7 @@ class ShellParts final : public LaterParts, public shell::WindowOpeners {
 
   platform::ui::Toolkit& toolkit_;
   platform::UserDefaults& defaults_;
+  platform::NotificationCenter& notifications_;
   std::filesystem::path toolbarImages_;
   std::unique_ptr<shell::SystemProgressPanel> progress_;
   std::unique_ptr<shell::AppMenus> menus_;
@@ -73,6 +80,7 @@ class ShellParts final : public LaterParts, public shell::WindowOpeners {
   std::unique_ptr<shell::MainToolbar> toolbar_;
   std::unique_ptr<shell::AboutWindow> about_;
   std::unique_ptr<shell::CommandInjector> injector_;
+  std::unique_ptr<shell::VTipController> tips_;
 };
 
 }  // namespace app

@@ -11,6 +11,7 @@
 #include "platform/ui/fake/fake_window.h"
 #include "shell/menus/app_menus.h"
 #include "shell/panels/main_toolbar.h"
+#include "shell/tips/tip_controller.h"
 #include "support/captured_log.h"
 
 namespace app::testing {
@@ -65,6 +66,26 @@ TEST_F(ShellPartsTest, OpenersOfLaterWindowsSayTheyAreNotYetAvailable) {
   EXPECT_NE(text.find("My Library: not yet available"), std::string::npos);
   EXPECT_NE(text.find("Preferences: not yet available"), std::string::npos);
   EXPECT_NE(text.find("Basic search: not yet available"), std::string::npos);
+}
+
+TEST_F(ShellPartsTest, TheTipsPanelIsMadeAtStartUpOverTheMainWorkArea) {
+  // A work area that starts away from the screen's corner.
+  toolkit.setScreens({{{0, 0, 1600, 1000}, {100, 50, 1400, 900}}});
+  start();
+  ASSERT_NE(controller_->tipController(), nullptr);
+  EXPECT_EQ(controller_->tipController(), parts_.tipController());
+  platform::ui::FakeWindow& panel = toolkit.window("tipPanel");
+  EXPECT_FALSE(panel.isVisible());
+  EXPECT_EQ(panel.frame(), (platform::ViewRect{1400 * 0.75 - shell::VTipController::kPanelWidth / 2, 150,
+                                               shell::VTipController::kPanelWidth,
+                                               shell::VTipController::kPanelHeight}));
+
+  // A link in a tip runs through the program's executor.
+  controller_->tipController()->queueTipMessage("Tip", {{.text = "Open", .link = "nosuchverb|x=1"}}, std::nullopt);
+  vestamar::test::CapturedLog log(kLogWarning, vestamar::test::CapturedLog::StandardError::kSwallow);
+  panel.fakeControl("bodyText").clickRun(0);
+  EXPECT_FALSE(panel.isVisible());
+  EXPECT_NE(log.text().find("Unhandled command: nosuchverb|x=1"), std::string::npos);
 }
 
 }  // namespace

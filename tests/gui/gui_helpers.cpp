@@ -237,6 +237,28 @@ int Enter(const char* pid, const char* title, const char* accessibleId, const ch
   return 0;
 }
 
+// Prints the text of a node of the window titled `title` (its text
+// interface, else its name), or "-".
+int PrintText(const char* pid, const char* title, const char* accessibleId) {
+  AtspiDriver driver;
+  Accessible node = FindInWindow(driver, pid, title, accessibleId);
+  std::printf("%s\n", node ? AtspiDriver::text(node.get()).c_str() : "-");
+  return 0;
+}
+
+// Prints "checked" or "unchecked" for a check box of the window titled
+// `title`, or "-".
+int PrintChecked(const char* pid, const char* title, const char* accessibleId) {
+  AtspiDriver driver;
+  Accessible node = FindInWindow(driver, pid, title, accessibleId);
+  if (!node) {
+    std::printf("-\n");
+    return 0;
+  }
+  std::printf("%s\n", AtspiDriver::hasState(node.get(), ATSPI_STATE_CHECKED) ? "checked" : "unchecked");
+  return 0;
+}
+
 // The selection of a node of the window titled `title`.
 int PrintSelectionInWindow(const char* pid, const char* title, const char* accessibleId) {
   AtspiDriver driver;
@@ -258,6 +280,8 @@ int RunHelper(int argc, char** argv) {
   if (mode == "click-popup" && argc == 3) return ClickPopUp(argv[1], argv[2]);
   if (mode == "enter" && argc == 5) return Enter(argv[1], argv[2], argv[3], argv[4]);
   if (mode == "selected-in" && argc == 4) return PrintSelectionInWindow(argv[1], argv[2], argv[3]);
+  if (mode == "text" && argc == 4) return PrintText(argv[1], argv[2], argv[3]);
+  if (mode == "checked" && argc == 4) return PrintChecked(argv[1], argv[2], argv[3]);
   return 2;
 }
 
@@ -335,6 +359,17 @@ bool RunHelperProcess(const std::vector<std::string>& arguments, std::string& ou
   g_io_channel_shutdown(channel, FALSE, nullptr);
   g_io_channel_unref(channel);
   return waiting.done && g_spawn_check_wait_status(waiting.status, nullptr);
+}
+
+}  // namespace vestamar::gui
+
+namespace vestamar::gui {
+
+std::string AskHelper(const std::vector<std::string>& request) {
+  std::string output;
+  if (!RunHelperProcess(request, output)) return "<helper failed>";
+  while (!output.empty() && output.back() == '\n') output.pop_back();
+  return output;
 }
 
 }  // namespace vestamar::gui

@@ -25,12 +25,16 @@ inline constexpr const char* kApplicationId = "com.vestamar.GuiTest";
 // clicks an item of the menu that pops up; "enter <pid> <title> <id> <text>"
 // types the text
 // into a field and presses Return; "selected-in <pid> <title> <id>" is
-// "selected" there.
+// "selected" there; "text <pid> <title> <id>" prints the node's text;
+// "checked <pid> <title> <id>" prints "checked" or "unchecked".
 int RunHelper(int argc, char** argv);
 
 // Runs this program with "--gui-helper" and the arguments while serving the
 // main loop; answers its standard output, or nothing when it failed.
 bool RunHelperProcess(const std::vector<std::string>& arguments, std::string& output);
+// What the helper prints for one request, without the final newline;
+// "<helper failed>" when it failed.
+std::string AskHelper(const std::vector<std::string>& request);
 
 // The folder for screenshots kept for review: VESTAMAR_GUI_ARTIFACTS, made
 // when missing.

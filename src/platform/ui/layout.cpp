@@ -81,6 +81,12 @@ Layout Layout::table(std::string identifier, std::vector<TableColumn> columns) {
 }
 Layout Layout::comboBox(std::string identifier) { return Item(Kind::kComboBox, std::move(identifier)); }
 
+Layout Layout::checkBox(std::string identifier, std::string title) {
+  Layout item = Item(Kind::kCheckBox, std::move(identifier));
+  item.text = std::move(title);
+  return item;
+}
+
 const char* layoutKindName(Layout::Kind kind) {
   switch (kind) {
     case Layout::Kind::kBox: return "box";
@@ -95,6 +101,7 @@ const char* layoutKindName(Layout::Kind kind) {
     case Layout::Kind::kOutline: return "outline";
     case Layout::Kind::kTable: return "table";
     case Layout::Kind::kComboBox: return "comboBox";
+    case Layout::Kind::kCheckBox: return "checkBox";
   }
   return "?";
 }
