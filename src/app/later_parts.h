@@ -14,6 +14,7 @@
 namespace shell {
 class SystemProgress;
 class VTipController;
+class WindowOpeners;
 }  // namespace shell
 
 namespace app {
@@ -27,6 +28,8 @@ class LaterParts {
   virtual shell::SystemProgress* systemProgress() { return nullptr; }
   // The tips panel made at step 8; null before it, or where none is made.
   virtual shell::VTipController* tipController() { return nullptr; }
+  // The openers of the windows made elsewhere (dialog bars); null for none.
+  virtual shell::WindowOpeners* windowOpeners() { return nullptr; }
 
   // Start-up steps 6, 8 to 12, 14 and 15.
   virtual void registerUrlProtocols() {}

@@ -50,6 +50,7 @@ class ShellParts final : public LaterParts, public shell::WindowOpeners {
   // LaterParts.
   shell::SystemProgress* systemProgress() override;
   shell::VTipController* tipController() override { return tips_.get(); }
+  shell::WindowOpeners* windowOpeners() override { return this; }
   void makeTipController(platform::ViewRect availableScreenFrame) override;
   void initializeMainToolbar() override;
   void initializeAboutWindow() override;

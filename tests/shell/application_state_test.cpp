@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,9 @@ TEST_F(Executor, TheVerbTableHoldsAllVerbsAndAnswersTheUnbuiltOnesAsUnhandled) {
   EXPECT_EQ(executor_->commandMap().size(), std::size(kAllVerbs));
   for (const char* verb : kAllVerbs) {
     // The built verbs have tests of their own.
-    if (std::string(verb) == "jump" || std::string(verb) == "cue") continue;
+    static const std::set<std::string> kBuilt{"jump", "cue",  "report", "search-results", "wordlink", "tip",
+                                              "popup", "info", "status", "menu",           "web",      "dialog-bar"};
+    if (kBuilt.count(verb) != 0) continue;
     SCOPED_TRACE(verb);
     CapturedLog log(2, CapturedLog::StandardError::kSwallow);
     std::string command = std::string(verb) + "|res=SAMPLE:KJV";
