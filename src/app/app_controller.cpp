@@ -64,6 +64,7 @@ void VAppController::registerDefaults(platform::UserDefaults& defaults, std::str
       {"DisplayTechnicalNewsAlerts", "YES"},
       {"DisplayUpdatedResourcesAlerts", "YES"},
       {"MainToolbarVisible", "NO"},
+      {shell::VApplicationState::kWebSearchHostKey, shell::VApplicationState::kDefaultWebSearchHost},
       {std::string(prefix) + ".event.mouse.auto-context-info", "NO"},
   };
   defaults.registerDefaults(registered);
@@ -168,10 +169,14 @@ void VAppController::performStartupActions() {
   runStep(6, "URL protocols", [&] { later.registerUrlProtocols(); });
   runStep(7, "command executor", [&] {
     executor_ = std::make_unique<shell::VApplicationState>(
-        shell::ApplicationStateServices{services_.toolkit.loop(), windows_, catalogue_, later.systemProgress()});
+        shell::ApplicationStateServices{services_.toolkit.loop(), windows_, catalogue_, later.systemProgress(),
+                                        &services_.toolkit, later.windowOpeners(), &services_.defaults});
     executorRegistration_ = std::make_unique<frontend::Registration<shell::CommandExecutor>>(*executor_);
   });
-  runStep(8, "tip controller", [&] { later.makeTipController(); });
+  runStep(8, "tip controller", [&] {
+    later.makeTipController(availableScreenFrame_);
+    if (executor_) executor_->setTipController(later.tipController());
+  });
   runStep(9, "news feeds", [&] { later.loadRSSFeeds(); });
   runStep(10, "application object", [&] {
     // The application object's resource manager: the catalogue of the

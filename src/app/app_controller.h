@@ -50,6 +50,7 @@ class InstalledResourceCatalogue;
 class ResourceManagerFrontend;
 class ResourceMetadataCacheFile;
 class VApplicationState;
+class VTipController;
 class VResourceManager;
 class WindowRegistry;
 }  // namespace shell
@@ -125,6 +126,8 @@ class VAppController {
   // The command executor, from step 7 on.
   shell::CommandExecutor* executor();
   shell::AppController& windows() { return windows_; }
+  // The tips panel, from step 8 on (null before, or where none is made).
+  shell::VTipController* tipController() { return services_.later.tipController(); }
   platform::ui::Window* splashWindow() const { return splashWindow_.get(); }
   platform::ViewRect availableScreenFrame() const { return availableScreenFrame_; }
   platform::ViewPoint windowCascadePoint() const { return windowCascadePoint_; }

@@ -9,9 +9,13 @@
 
 #include <functional>
 
+#include "platform/view/geometry.h"
+
 namespace shell {
 class SystemProgress;
-}
+class VTipController;
+class WindowOpeners;
+}  // namespace shell
 
 namespace app {
 
@@ -22,10 +26,15 @@ class LaterParts {
   // The progress panel the command executor shows for long jobs (step 7);
   // null for none.
   virtual shell::SystemProgress* systemProgress() { return nullptr; }
+  // The tips panel made at step 8; null before it, or where none is made.
+  virtual shell::VTipController* tipController() { return nullptr; }
+  // The openers of the windows made elsewhere (dialog bars); null for none.
+  virtual shell::WindowOpeners* windowOpeners() { return nullptr; }
 
   // Start-up steps 6, 8 to 12, 14 and 15.
   virtual void registerUrlProtocols() {}
-  virtual void makeTipController() {}
+  // `availableScreenFrame` is the main work area that step 5 found.
+  virtual void makeTipController(platform::ViewRect availableScreenFrame) { (void)availableScreenFrame; }
   virtual void loadRSSFeeds() {}
   // `status` sets the splash's status line ("Initializing COM..." and the
   // catalogue's and WordLink's texts).

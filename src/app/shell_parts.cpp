@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "frontend/registry.h"
+#include "platform/notification_center.h"
 #include "platform/ui/application.h"
 #include "platform/ui/toolkit.h"
 #include "platform/ui/window.h"
@@ -12,6 +13,7 @@
 #include "shell/panels/main_toolbar.h"
 #include "shell/panels/system_progress_panel.h"
 #include "shell/urls/url_handlers.h"
+#include "shell/tips/tip_controller.h"
 
 #ifndef VESTAMAR_VERSION
 #define VESTAMAR_VERSION ""
@@ -20,14 +22,16 @@
 namespace app {
 
 ShellParts::ShellParts(platform::ui::Toolkit& toolkit, platform::UserDefaults& defaults,
-                       std::filesystem::path toolbarImages)
+                       std::filesystem::path toolbarImages, platform::NotificationCenter* notifications)
     : toolkit_(toolkit),
       defaults_(defaults),
+      notifications_(notifications != nullptr ? *notifications : platform::NotificationCenter::defaultCenter()),
       toolbarImages_(std::move(toolbarImages)),
       pages_(toolkit.loop(), defaults),
       progress_(std::make_unique<shell::SystemProgressPanel>(toolkit)) {}
 
 ShellParts::~ShellParts() {
+  tips_.reset();
   injector_.reset();
   about_.reset();
   toolbar_.reset();
@@ -62,6 +66,14 @@ void ShellParts::registerUrlProtocols() {
 }
 
 void ShellParts::setWebViewsPrintBackgrounds() { toolkit_.setWebViewsPrintBackgrounds(); }
+
+// Step 8: the executor is registered (step 7).
+void ShellParts::makeTipController(platform::ViewRect availableScreenFrame) {
+  if (tips_) return;
+  tips_ = std::make_unique<shell::VTipController>(shell::TipControllerServices{
+      toolkit_, defaults_, notifications_, availableScreenFrame, frontend::implementation<shell::CommandExecutor>(),
+      *this});
+}
 
 void ShellParts::initializeMainToolbar() {
   makeMenus();
@@ -115,6 +127,7 @@ void ShellParts::closeShellWindows() {
   if (toolbar_ && toolbar_->window() != nullptr && toolbar_->window()->isVisible()) toolbar_->toggleMainToolbar();
   if (about_ && about_->window() != nullptr) about_->window()->hide();
   if (injector_ && injector_->window() != nullptr) injector_->window()->hide();
+  if (tips_) tips_->panel().hide();
 }
 
 void ShellParts::quit() { toolkit_.application().quit(); }

@@ -19,8 +19,9 @@
 #include "shell/menus/window_openers.h"
 
 namespace platform {
+class NotificationCenter;
 class UserDefaults;
-}
+}  // namespace platform
 namespace platform::ui {
 class Toolkit;
 }
@@ -35,6 +36,7 @@ class CommandInjector;
 class MainMenu;
 class MainToolbar;
 class SystemProgressPanel;
+class VTipController;
 }  // namespace shell
 namespace shell::urls {
 class CatalogueUrlSources;
@@ -44,7 +46,9 @@ namespace app {
 
 class ShellParts final : public LaterParts, public shell::WindowOpeners {
  public:
-  ShellParts(platform::ui::Toolkit& toolkit, platform::UserDefaults& defaults, std::filesystem::path toolbarImages);
+  // Without a centre of its own the tips post on the process's default one.
+  ShellParts(platform::ui::Toolkit& toolkit, platform::UserDefaults& defaults, std::filesystem::path toolbarImages,
+             platform::NotificationCenter* notifications = nullptr);
   ~ShellParts() override;
   ShellParts(const ShellParts&) = delete;
   ShellParts& operator=(const ShellParts&) = delete;
@@ -58,6 +62,9 @@ class ShellParts final : public LaterParts, public shell::WindowOpeners {
   // The application object of pages and the bridge (PageParts).
   void makeApplicationObject(const std::function<void(const char*)>& status) override;
   void releaseApplicationObject() override;
+  shell::VTipController* tipController() override { return tips_.get(); }
+  shell::WindowOpeners* windowOpeners() override { return this; }
+  void makeTipController(platform::ViewRect availableScreenFrame) override;
   void initializeMainToolbar() override;
   void initializeAboutWindow() override;
   void openMainToolbar() override;
@@ -80,6 +87,7 @@ class ShellParts final : public LaterParts, public shell::WindowOpeners {
 
   platform::ui::Toolkit& toolkit_;
   platform::UserDefaults& defaults_;
+  platform::NotificationCenter& notifications_;
   std::filesystem::path toolbarImages_;
   PageParts pages_;
   std::unique_ptr<shell::SystemProgressPanel> progress_;
@@ -89,6 +97,7 @@ class ShellParts final : public LaterParts, public shell::WindowOpeners {
   std::unique_ptr<shell::AboutWindow> about_;
   std::unique_ptr<shell::CommandInjector> injector_;
   std::shared_ptr<shell::urls::CatalogueUrlSources> urlSources_;
+  std::unique_ptr<shell::VTipController> tips_;
 };
 
 }  // namespace app

@@ -15,10 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "frontend/command_parameters.h"
 #include "platform/script_value.h"
 
 namespace frontend {
 class WindowController;
+}
+namespace shell {
+class JobCallback;
 }
 
 namespace bridge {
@@ -113,6 +117,36 @@ class Application : public platform::ScriptHostObject {
   virtual std::vector<std::string> getAssociatedResources(const std::string& associationType,
                                                           const std::string& resourceID,
                                                           int* resourceIndex = nullptr) = 0;
+};
+
+// A data type as WordLink sees it: what a pointer over a reference of it
+// does ("render" shows the reference in the status line) and what a hover
+// does.
+struct WordLinkDataType {
+  std::string name;
+  std::string overAction;
+  std::string hoverAction;
+};
+
+// WordLink (`VWordLinkHandler`): which resource should show a reference.
+// Registered by the program (frontend/registry.h) in a slot of its own. Every
+// call is safe from the WordLink worker threads as well as the main thread.
+class WordLinkHandler {
+ public:
+  virtual ~WordLinkHandler() = default;
+  // The data type of the reference's prefix (before its first "."); nothing
+  // when WordLink knows none.
+  virtual std::optional<WordLinkDataType> dataTypeForReference(const std::string& reference) = 0;
+  // The command a named verb runs for the reference; nothing when none.
+  virtual std::optional<std::string> getExecuteCommandForReference(const std::string& reference,
+                                                                   const std::string& verb) = 0;
+  // Up to `count` commands that show the reference (-1: as many as fit),
+  // preferring the resources given. Polls the job and stops early once it
+  // is cancelled.
+  virtual std::vector<shell::VVestamarParameters> wordLink(const std::string& reference,
+                                                           const shell::VVestamarParameters& options, int count,
+                                                           const std::vector<std::string>& preferredResourceIDs,
+                                                           const std::shared_ptr<shell::JobCallback>& job) = 0;
 };
 
 }  // namespace bridge

@@ -10,6 +10,19 @@
 // src/reports/.
 #pragma once
 
+#include <memory>
+#include <string>
+
+#include "frontend/command_parameters.h"
+#include "platform/view/geometry.h"
+
+namespace bridge {
+class Report;
+}
+namespace frontend {
+class WindowController;
+}
+
 namespace reports {
 
 // The search results window as the shell's menus ask it
@@ -26,11 +39,42 @@ class SearchResultsWindow {
   virtual void nextSearchResult() = 0;
 };
 
+// What the command executor asks of a report window; its controller is also
+// a frontend::WindowController of the report base's kind or below.
+class ReportWindow {
+ public:
+  virtual ~ReportWindow() = default;
+  // The page's context menu for a command (its "x" and "y").
+  virtual void showContextMenu(const shell::VVestamarParameters& parameters) = 0;
+  // Marks a screen point (bottom-left coordinates) with the cue.
+  virtual void showVisualCue(const std::string& cueType, platform::ViewPoint point) = 0;
+};
+
+// The shared information window (`VInformationWindowController`).
+class InformationWindow {
+ public:
+  virtual ~InformationWindow() = default;
+  // The command whose reference or word the window explains.
+  virtual void setParameters(const shell::VVestamarParameters& parameters) = 0;
+  virtual bool isVisible() const = 0;
+  virtual void showWindow() = 0;
+};
+
 // The report windows' entry point, registered by the program
 // (frontend/registry.h).
 class Reports {
  public:
   virtual ~Reports() = default;
+  // A new report window controller of the class (`VParallelBibleVersionsController`
+  // …) for the page, its parameters and window type; null for a class not
+  // built yet.
+  virtual std::shared_ptr<frontend::WindowController> makeReportWindowController(
+      const std::string& /*className*/, std::shared_ptr<bridge::Report> /*report*/,
+      const shell::VVestamarParameters& /*parameters*/, int /*windowType*/) {
+    return nullptr;
+  }
+  // The shared information window; null until it is built.
+  virtual InformationWindow* informationWindow() { return nullptr; }
 };
 
 }  // namespace reports

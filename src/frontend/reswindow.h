@@ -63,6 +63,10 @@ class ResourceController : public frontend::WindowController {
   // Marks a screen point (bottom-left coordinates) with the cue of the type
   // when the user wants visual cues ("ShowVisualCues").
   virtual void showVisualCue(const std::string& cueType, platform::ViewPoint point) = 0;
+  // The window's context menu for a command (its "x", "y" and "res").
+  virtual void showContextMenu(const shell::VVestamarParameters& /*parameters*/) {}
+  // WordLink moves this reference-target window to the reference.
+  virtual void wordLinkGoToReference(const std::string& /*reference*/) {}
   // Prints the window's text through its view's print operation; false when
   // nothing was printed.
   virtual bool printResource() { return false; }
@@ -82,6 +86,13 @@ class TooltipWindow {
   virtual ~TooltipWindow() = default;
   virtual bool isVisible() const = 0;
   virtual void orderOut() = 0;
+  // Bottom-left screen coordinates.
+  virtual platform::ViewRect frame() const { return {}; }
+  virtual void setFrame(const platform::ViewRect& /*frame*/) {}
+  // The command the page shows; reloads the page.
+  virtual void setParams(const shell::VVestamarParameters& /*parameters*/) {}
+  // Shows the window without taking the keyboard.
+  virtual void orderFront() {}
 };
 
 // The resource window's entry point, registered by the program

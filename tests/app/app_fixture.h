@@ -24,7 +24,7 @@ namespace app::testing {
 class RecordingLaterParts : public LaterParts {
  public:
   void registerUrlProtocols() override { calls.push_back("registerUrlProtocols"); }
-  void makeTipController() override { calls.push_back("makeTipController"); }
+  void makeTipController(platform::ViewRect) override { calls.push_back("makeTipController"); }
   void loadRSSFeeds() override { calls.push_back("loadRSSFeeds"); }
   void makeApplicationObject(const std::function<void(const char*)>&) override {
     calls.push_back("makeApplicationObject");

@@ -17,6 +17,7 @@
 #include "shell/menus/app_menus.h"
 #include "shell/fake_windows.h"
 #include "shell/panels/main_toolbar.h"
+#include "shell/tips/tip_controller.h"
 #include "support/captured_log.h"
 #include "support/files.h"
 
@@ -125,6 +126,24 @@ TEST_F(ShellPartsTest, TheApplicationObjectOfPagesComesWithStepTen) {
   controller_->applicationWillTerminate();
   EXPECT_FALSE(frontend::isRegistered<bridge::Application>());
   EXPECT_FALSE(frontend::isRegistered<bridge::Bridge>());
+TEST_F(ShellPartsTest, TheTipsPanelIsMadeAtStartUpOverTheMainWorkArea) {
+  // A work area that starts away from the screen's corner.
+  toolkit.setScreens({{{0, 0, 1600, 1000}, {100, 50, 1400, 900}}});
+  start();
+  ASSERT_NE(controller_->tipController(), nullptr);
+  EXPECT_EQ(controller_->tipController(), parts_.tipController());
+  platform::ui::FakeWindow& panel = toolkit.window("tipPanel");
+  EXPECT_FALSE(panel.isVisible());
+  EXPECT_EQ(panel.frame(), (platform::ViewRect{1400 * 0.75 - shell::VTipController::kPanelWidth / 2, 150,
+                                               shell::VTipController::kPanelWidth,
+                                               shell::VTipController::kPanelHeight}));
+
+  // A link in a tip runs through the program's executor.
+  controller_->tipController()->queueTipMessage("Tip", {{.text = "Open", .link = "nosuchverb|x=1"}}, std::nullopt);
+  vestamar::test::CapturedLog log(kLogWarning, vestamar::test::CapturedLog::StandardError::kSwallow);
+  panel.fakeControl("bodyText").clickRun(0);
+  EXPECT_FALSE(panel.isVisible());
+  EXPECT_NE(log.text().find("Unhandled command: nosuchverb|x=1"), std::string::npos);
 }
 
 }  // namespace

@@ -365,6 +365,19 @@ int ReadText(const char* pid, const char* accessibleId, const char* step) {
   return 0;
 }
 
+// Prints "checked" or "unchecked" for a check box of the window titled
+// `title`, or "-".
+int PrintChecked(const char* pid, const char* title, const char* accessibleId) {
+  AtspiDriver driver;
+  Accessible node = FindInWindow(driver, pid, title, accessibleId);
+  if (!node) {
+    std::printf("-\n");
+    return 0;
+  }
+  std::printf("%s\n", AtspiDriver::hasState(node.get(), ATSPI_STATE_CHECKED) ? "checked" : "unchecked");
+  return 0;
+}
+
 // The selection of a node of the window titled `title`.
 int PrintSelectionInWindow(const char* pid, const char* title, const char* accessibleId) {
   AtspiDriver driver;
@@ -414,6 +427,7 @@ int RunHelper(int argc, char** argv) {
   if (mode == "selected-in" && argc == 4) return PrintSelectionInWindow(argv[1], argv[2], argv[3]);
   if (mode == "text-in" && argc == 4) return PrintText(argv[1], argv[2], argv[3]);
   if (mode == "mouse" && argc >= 2) return Mouse(argc - 1, argv + 1);
+  if (mode == "checked" && argc == 4) return PrintChecked(argv[1], argv[2], argv[3]);
   return 2;
 }
 
@@ -491,6 +505,17 @@ bool RunHelperProcess(const std::vector<std::string>& arguments, std::string& ou
   g_io_channel_shutdown(channel, FALSE, nullptr);
   g_io_channel_unref(channel);
   return waiting.done && g_spawn_check_wait_status(waiting.status, nullptr);
+}
+
+}  // namespace vestamar::gui
+
+namespace vestamar::gui {
+
+std::string AskHelper(const std::vector<std::string>& request) {
+  std::string output;
+  if (!RunHelperProcess(request, output)) return "<helper failed>";
+  while (!output.empty() && output.back() == '\n') output.pop_back();
+  return output;
 }
 
 }  // namespace vestamar::gui

@@ -35,11 +35,15 @@ inline constexpr const char* kApplicationId = "com.vestamar.GuiTest";
 // screen reader exploring it does, and prints how many.
 // "mouse <step>...": the pointer moves to each "x,y"
 // (screen) and does each event ("b1p", "b1r", "b1c", "b1d") where it is.
+// "checked <pid> <title> <id>" prints "checked" or "unchecked".
 int RunHelper(int argc, char** argv);
 
 // Runs this program with "--gui-helper" and the arguments while serving the
 // main loop; answers its standard output, or nothing when it failed.
 bool RunHelperProcess(const std::vector<std::string>& arguments, std::string& output);
+// What the helper prints for one request, without the final newline;
+// "<helper failed>" when it failed.
+std::string AskHelper(const std::vector<std::string>& request);
 
 // The folder for screenshots kept for review: VESTAMAR_GUI_ARTIFACTS, made
 // when missing.

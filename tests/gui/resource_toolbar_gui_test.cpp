@@ -45,13 +45,7 @@ void SaveWindow(VResourceController& controller, const fs::path& name) {
   if (view != nullptr) vestamar::gui::SaveWindow(view->drawingArea(), vestamar::gui::Artifacts() / name);
 }
 
-// What the helper process prints for one request, without the newline.
-std::string Ask(const std::vector<std::string>& request) {
-  std::string output;
-  if (!vestamar::gui::RunHelperProcess(request, output)) return "<helper failed>";
-  while (!output.empty() && output.back() == '\n') output.pop_back();
-  return output;
-}
+std::string Ask(const std::vector<std::string>& request) { return vestamar::gui::AskHelper(request); }
 
 class ResourceToolbarGuiTest : public ::testing::Test {
  protected:

@@ -256,6 +256,25 @@ TEST_F(VestamarProgramGui, VersionAndUsage) {
     EXPECT_TRUE(g_spawn_check_wait_status(status, nullptr) == (c.status == 0));
     if (WIFEXITED(status)) EXPECT_EQ(WEXITSTATUS(status), c.status);
   }
+TEST_F(VestamarProgramGui, AWordLinkThatFoundNothingShowsItsTip) {
+  const GPid program = spawn({"--exec", "tip|name=WordLinkFailed|ref=bible.64.3.16"});
+  ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
+  // The tips panel, titled "Tip", as a screen reader reads it.
+  std::string text;
+  for (int i = 0; i < 50; ++i) {
+    text = vestamar::gui::AskHelper({"text-in", std::to_string(program), "Tip", "bodyText"});
+    if (text.rfind("The system", 0) == 0) break;
+    std::this_thread::sleep_for(100ms);
+  }
+  EXPECT_EQ(text.rfind("The system was unable to find an appropriate WordLink destination for ", 0), 0u) << text;
+  const std::size_t library = text.find(".\nSearch my library for ");
+  const std::size_t web = text.find("\nSearch the Internet for ");
+  EXPECT_NE(library, std::string::npos) << text;
+  EXPECT_NE(web, std::string::npos) << text;
+  EXPECT_LT(library, web);
+  EXPECT_EQ(vestamar::gui::AskHelper({"checked", std::to_string(program), "Tip", "showInFutureCheckbox"}), "checked");
+  kill(program, SIGTERM);
+  EXPECT_EQ(waitForExit(program), 0);
 }
 
 }  // namespace

@@ -50,7 +50,9 @@ TEST_F(Executor, TheVerbTableHoldsAllVerbsAndAnswersTheUnbuiltOnesAsUnhandled) {
   const std::set<std::string> displayEvents = {"user", "click", "dblclick", "rclick", "over", "out", "hover"};
   for (const char* verb : kAllVerbs) {
     // The built verbs have tests of their own.
-    if (std::string(verb) == "jump" || std::string(verb) == "cue") continue;
+    static const std::set<std::string> kBuilt{"jump", "cue",  "report", "search-results", "wordlink", "tip",
+                                              "popup", "info", "status", "menu",           "web",      "dialog-bar"};
+    if (kBuilt.count(verb) != 0) continue;
     SCOPED_TRACE(verb);
     CapturedLog log(3, CapturedLog::StandardError::kSwallow);
     std::string command = std::string(verb) + "|res=SAMPLE:KJV";

@@ -21,6 +21,7 @@
 #include "platform/user_defaults.h"
 #include "shell/commands/application_state.h"
 #include "shell/fake_windows.h"
+#include "shell/menus/window_openers.h"
 #include "shell/resource_fixtures.h"
 #include "shell/resources/resource_manager.h"
 #include "shell/windows/window_registry.h"
@@ -66,7 +67,16 @@ class FakeTooltipWindow : public reswindow::TooltipWindow {
     visible = false;
     trace_.push_back(name_ + " orderOut");
   }
+  platform::ViewRect frame() const override { return frame_; }
+  void setFrame(const platform::ViewRect& frame) override { frame_ = frame; }
+  void setParams(const shell::VVestamarParameters& parameters) override { params = parameters.render(); }
+  void orderFront() override {
+    visible = true;
+    trace_.push_back(name_ + " orderFront");
+  }
   bool visible = false;
+  std::string params;
+  platform::ViewRect frame_;
 
  private:
   std::string name_;
@@ -109,6 +119,17 @@ class FakeProgress : public shell::SystemProgress {
   std::vector<std::shared_ptr<shell::JobCallback>> shown;
 };
 
+class RecordingOpeners : public shell::WindowOpeners {
+ public:
+  void openTopicBrowser(const std::string& reference) override { opened.push_back("topic browser " + reference); }
+  void openReferenceBrowser(const std::string& reference) override {
+    opened.push_back("reference browser " + reference);
+  }
+  void openMyLibrary() override { opened.push_back("my library"); }
+  void openAlertsWindow() override { opened.push_back("alerts"); }
+  Trace opened;
+};
+
 // The executor's own lines of a captured log.
 inline std::vector<std::string> executorLines(const CapturedLog& log) {
   std::vector<std::string> lines;
@@ -132,7 +153,11 @@ class ExecutorFixture : public ::testing::Test, public shell::ResourceController
     registry_ = std::make_unique<shell::WindowRegistry>(
         shell::WindowRegistryServices{toolkit_, defaults_, center_, *registryCatalogue_, nullptr, this});
     executor_ = std::make_unique<shell::VApplicationState>(
-        shell::ApplicationStateServices{toolkit_.fakeLoop(), *registry_, *frontendCatalogue_, &progress_});
+        shell::ApplicationStateServices{toolkit_.fakeLoop(), *registry_, *frontendCatalogue_, &progress_, &toolkit_,
+                                        &openers_, &defaults_,
+                                        [this](const std::string& id, const std::string& reference, int minimum) {
+                                          return score_ ? score_(id, reference, minimum) : 0;
+                                        }});
   }
 
   ~ExecutorFixture() override {
@@ -172,6 +197,10 @@ class ExecutorFixture : public ::testing::Test, public shell::ResourceController
   platform::ui::FakeToolkit toolkit_;
   platform::NotificationCenter center_;
   FakeProgress progress_;
+  RecordingOpeners openers_;
+  // Reference-target scores; none: every window scores 0. Called on
+  // WordLink's threads.
+  shell::ReferenceScorer score_;
   Trace calls_;
   bool withWindows_ = true;
   std::function<void()> onNavigate_;

@@ -97,6 +97,10 @@ class FakeResourceController : public reswindow::ResourceController {
     note("showSubstituteView " + pageName + " " + command.render() + (addToHistory ? " history" : ""));
   }
   void setStatusTextValue(const std::string& text) override { note("setStatusTextValue " + text); }
+  void showContextMenu(const shell::VVestamarParameters& parameters) override {
+    note("showContextMenu " + parameters.render());
+  }
+  void wordLinkGoToReference(const std::string& reference) override { note("wordLinkGoToReference " + reference); }
   void showVisualCue(const std::string& cueType, platform::ViewPoint point) override {
     note("showVisualCue " + cueType + " " + std::to_string(static_cast<int>(point.x)) + "," +
          std::to_string(static_cast<int>(point.y)));

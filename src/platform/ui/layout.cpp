@@ -87,6 +87,12 @@ Layout Layout::webView(std::string identifier) {
   return item;
 }
 
+Layout Layout::checkBox(std::string identifier, std::string title) {
+  Layout item = Item(Kind::kCheckBox, std::move(identifier));
+  item.text = std::move(title);
+  return item;
+}
+
 const char* layoutKindName(Layout::Kind kind) {
   switch (kind) {
     case Layout::Kind::kBox: return "box";
@@ -102,6 +108,7 @@ const char* layoutKindName(Layout::Kind kind) {
     case Layout::Kind::kTable: return "table";
     case Layout::Kind::kComboBox: return "comboBox";
     case Layout::Kind::kWebView: return "webView";
+    case Layout::Kind::kCheckBox: return "checkBox";
   }
   return "?";
 }

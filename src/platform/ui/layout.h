@@ -34,10 +34,13 @@ struct MenuItem {
   bool separator = false;
 };
 
-// A run of a rich text: plain, or a link with its target.
+// A run of a rich text: plain, or a link with its target; strong runs show
+// in bold, and a run that ends a paragraph may leave space below it.
 struct TextRun {
   std::string text;
   std::string link;  // empty: plain text
+  bool strong = false;
+  double spacingAfter = 0;  // points below a run whose text ends in a newline
 };
 
 // A press, drag or release of the left button over a control, in the
@@ -57,7 +60,7 @@ struct TableColumn {
 
 struct Layout {
   enum class Kind { kBox, kLabel, kImage, kStatusLine, kEngineView, kButton, kRichText, kTextField, kList,
-                    kOutline, kTable, kComboBox, kWebView };
+                    kOutline, kTable, kComboBox, kWebView, kCheckBox };
 
   Kind kind = Kind::kBox;
   std::string identifier;
@@ -96,6 +99,8 @@ struct Layout {
   static Layout comboBox(std::string identifier);
   // A web view showing our own pages (pageHost()); expands.
   static Layout webView(std::string identifier);
+  // A check box with its title (setChecked, isChecked, onToggled).
+  static Layout checkBox(std::string identifier, std::string title);
 };
 
 const char* layoutKindName(Layout::Kind kind);
@@ -175,6 +180,19 @@ class Control {
   virtual void grabFocus() {}
   // Combo boxes: how many items the open list shows at once.
   virtual void setVisibleRowCount(int) {}
+
+  // Check boxes: the tick. onToggled follows the user's changes only, not
+  // setChecked.
+  virtual void setChecked(bool) {}
+  virtual bool isChecked() const { return false; }
+  std::function<void()> onToggled;
+
+  // The height the content needs at a width (a rich text's wrapped lines);
+  // the present height for controls without a natural one.
+  virtual double heightForWidth(double width) const {
+    (void)width;
+    return size().height;
+  }
 };
 
 }  // namespace platform::ui

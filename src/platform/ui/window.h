@@ -21,6 +21,7 @@ enum class WindowStyle {
   kBorderless,  // no decorations, still takes the keyboard
   kPopUp,       // never key: pop-ups and tooltips
   kSheet,       // a dialog over another window (sheet.h)
+  kPanel,       // titled, shown in front without taking the keyboard (hints)
 };
 
 struct WindowOptions {

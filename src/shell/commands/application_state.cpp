@@ -52,20 +52,21 @@ double coordinate(const std::optional<std::string>& text) {
   return error == std::errc() && end == text->data() + text->size() ? static_cast<double>(value) : -1;
 }
 
-double secondsNow() {
+}  // namespace
+
+double secondsSinceEpoch() {
   return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
-
-}  // namespace
 
 VApplicationState::VApplicationState(ApplicationStateServices services) : services_(services) {
   logCommand(kLogInfo, "Initializing command executor");
   for (const auto& [verb, handler] : kVerbs) commandMap_.emplace(verb, handler);
-  lastInfoWindowTickCount_ = secondsNow();
+  lastInfoWindowTickCount_ = secondsSinceEpoch();
   after(kWindowsDelay, [this] { initializeWindows(); });
 }
 
 VApplicationState::~VApplicationState() {
+  endWordLinks();
   for (platform::TimerId timer : timers_) services_.loop.cancel(timer);
 }
 
@@ -83,6 +84,16 @@ VApplicationState::Handler VApplicationState::handlerNamed(std::string_view name
   static constexpr std::pair<std::string_view, Handler> kHandlers[] = {
       {"executeCommandJump:", &VApplicationState::executeCommandJump},
       {"executeCommandCue:", &VApplicationState::executeCommandCue},
+      {"executeCommandReport:", &VApplicationState::executeCommandReport},
+      {"executeCommandSearchResults:", &VApplicationState::executeCommandSearchResults},
+      {"executeCommandWordLink:", &VApplicationState::executeCommandWordLink},
+      {"executeCommandTip:", &VApplicationState::executeCommandTip},
+      {"executeCommandPopup:", &VApplicationState::executeCommandPopup},
+      {"executeCommandInfo:", &VApplicationState::executeCommandInfo},
+      {"executeCommandStatus:", &VApplicationState::executeCommandStatus},
+      {"executeCommandMenu:", &VApplicationState::executeCommandMenu},
+      {"executeCommandWeb:", &VApplicationState::executeCommandWeb},
+      {"executeCommandDialogBar:", &VApplicationState::executeCommandDialogBar},
   };
   for (const auto& [handlerName, handler] : kHandlers)
     if (handlerName == name) return handler;

@@ -15,25 +15,58 @@
 // inside its own, up to kMaxNesting deep. Main thread only.
 #pragma once
 
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "frontend/shell.h"
 #include "platform/event_loop.h"
+#include "platform/main_thread.h"
+#include "shell/util/job_callback.h"
+#include "shell/util/text_runs.h"
+
+namespace platform {
+class UserDefaults;
+}
+namespace platform::ui {
+class Toolkit;
+}
+namespace reports {
+class ReportWindow;
+}
 
 namespace shell {
+
+class VTipController;
+class WindowOpeners;
+
+// How well a resource shows a reference (0 to 100); answers below the
+// minimum may be 0.
+using ReferenceScorer =
+    std::function<int(const std::string& resourceID, const std::string& reference, int minimumScore)>;
 
 struct ApplicationStateServices {
   platform::EventLoop& loop;
   AppController& windows;
   ResourceManager& catalogue;
   SystemProgress* progress = nullptr;  // none: no panel is ever shown
+  platform::ui::Toolkit* toolkit = nullptr;   // web addresses; none: nothing opens
+  WindowOpeners* openers = nullptr;           // dialog bars; none: nothing opens
+  platform::UserDefaults* defaults = nullptr;  // the web search host; none: the registered one
+  // Reference-target windows for WordLink; none: no window scores. Called on
+  // WordLink's threads.
+  ReferenceScorer scoreReference{};
 };
+
+// Seconds since the Unix epoch, as the information window's tick count.
+double secondsSinceEpoch();
 
 class VApplicationState final : public CommandExecutor {
  public:
@@ -41,6 +74,12 @@ class VApplicationState final : public CommandExecutor {
   static constexpr std::chrono::milliseconds kWindowsDelay{100};
   static constexpr std::chrono::milliseconds kProgressDelay{3000};
   static constexpr std::chrono::milliseconds kProgressRecheck{1000};
+  static constexpr std::chrono::milliseconds kTipDelay{100};
+  static constexpr std::chrono::milliseconds kPopupDelay{10};
+  // The user default naming the web search engine of the WordLinkFailed tip
+  // (its page "/search" takes "q").
+  static constexpr const char* kWebSearchHostKey = "WordLinkWebSearchHost";
+  static constexpr const char* kDefaultWebSearchHost = "https://duckduckgo.com";
 
   // Builds the verb table and asks for the tip and pop-up windows
   // kWindowsDelay from now.
@@ -63,6 +102,9 @@ class VApplicationState final : public CommandExecutor {
   // back unchanged; an alias that names no data type gives nothing.
   std::optional<std::string> parseReference(const std::optional<std::string>& text);
 
+  // The tips panel of named tips (made after the executor); null: named
+  // tips are dropped.
+  void setTipController(VTipController* tips) { tips_ = tips; }
   // Makes the tip and pop-up windows (through the resource window).
   void initializeWindows();
   void hideTipWindow();
@@ -85,8 +127,33 @@ class VApplicationState final : public CommandExecutor {
   // The verb handlers.
   bool executeCommandJump(const VVestamarParameters& command);
   // Marks the point ("x", "y") with the starburst in the resource window
-  // named by "source", else the front one.
+  // named by "source", else the front one, else the report window of that
+  // name.
   bool executeCommandCue(const VVestamarParameters& command);
+  // A report window by the page's name ("name"), or the home page.
+  bool executeCommandReport(const VVestamarParameters& command);
+  bool executeCommandSearchResults(const VVestamarParameters& command);
+  // WordLink for "ref" on a thread of its own, or a named verb's command.
+  bool executeCommandWordLink(const VVestamarParameters& command);
+  // A named tip in the tips panel, or the tip window at the command's point.
+  bool executeCommandTip(const VVestamarParameters& command);
+  bool executeCommandPopup(const VVestamarParameters& command);
+  bool executeCommandInfo(const VVestamarParameters& command);
+  bool executeCommandStatus(const VVestamarParameters& command);
+  bool executeCommandMenu(const VVestamarParameters& command);
+  bool executeCommandWeb(const VVestamarParameters& command);
+  bool executeCommandDialogBar(const VVestamarParameters& command);
+
+  // The command's point ("x", "y" whole numbers), else 8, 8.
+  platform::ViewPoint defaultPopupPosition(const VVestamarParameters& command) const;
+  // The body of a named tip; empty for a name it does not know.
+  std::vector<TextRun> namedTipBody(const std::string& name, const VVestamarParameters& command);
+  // The reference in English plain text ("long", "display").
+  std::string renderReference(const std::string& reference, const std::string& style);
+  // Aborts the running WordLinks and waits for their threads; what they
+  // still had for the main thread is dropped.
+  void endWordLinks();
+  std::vector<std::shared_ptr<JobCallback>> runningWordLinkJobs() const;
 
  private:
   using Handler = bool (VApplicationState::*)(const VVestamarParameters&);
@@ -96,6 +163,21 @@ class VApplicationState final : public CommandExecutor {
   void doNavigateControl(const VVestamarParameters& command, reswindow::ResourceController* window);
   reswindow::ResourceController* frontResourceWindow();
   platform::TimerId after(std::chrono::milliseconds delay, std::function<void()> work);
+  void openHomePage();
+  double tooltipWidth();
+  void showContextMenu(const VVestamarParameters& command);
+  reports::ReportWindow* reportWindowNamed(const std::string& name);
+  // One WordLink command's thread and job.
+  struct WordLinkRun {
+    std::shared_ptr<VJobCallback> job = std::make_shared<VJobCallback>();
+    std::shared_ptr<std::atomic<bool>> finished = std::make_shared<std::atomic<bool>>(false);
+    std::unique_ptr<platform::WorkerThread> worker;
+  };
+  void startWordLink(const VVestamarParameters& command, const std::string& reference);
+  void executeWordLinkOnThread(const VVestamarParameters& command, const std::string& reference,
+                               const std::shared_ptr<VJobCallback>& job,
+                               const std::shared_ptr<std::atomic<bool>>& alive);
+  void fireWordLinkFailedTip(const std::string& reference);
 
   ApplicationStateServices services_;
   std::map<std::string, std::string, std::less<>> commandMap_;
@@ -111,6 +193,11 @@ class VApplicationState final : public CommandExecutor {
   std::string lastTargetWindowKey_;
   int depth_ = 0;
   std::unordered_set<platform::TimerId> timers_;
+  VTipController* tips_ = nullptr;
+  // False once the executor goes: WordLink's calls to the main thread do
+  // nothing then.
+  std::shared_ptr<std::atomic<bool>> alive_ = std::make_shared<std::atomic<bool>>(true);
+  std::vector<std::unique_ptr<WordLinkRun>> wordLinks_;
 };
 
 }  // namespace shell

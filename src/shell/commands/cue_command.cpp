@@ -1,9 +1,10 @@
 // The verb cue: the starburst where a jump landed, in the resource window the
-// command names or the front one.
+// command names or the front one, or in the report window it names.
 #include <charconv>
 #include <optional>
 #include <string>
 
+#include "frontend/reports.h"
 #include "shell/commands/application_state.h"
 #include "shell/commands/command_log.h"
 
@@ -31,7 +32,11 @@ bool VApplicationState::executeCommandCue(const VVestamarParameters& command) {
   reswindow::ResourceController* window =
       source.empty() ? frontResourceWindow() : services_.windows.resourceControllerForName(source);
   // Every cue is the starburst, whatever type the command asks for.
-  if (window != nullptr) window->showVisualCue("Starburst", {*x, *y});
+  if (window != nullptr) {
+    window->showVisualCue("Starburst", {*x, *y});
+  } else if (reports::ReportWindow* report = reportWindowNamed(source)) {
+    report->showVisualCue("Starburst", {*x, *y});
+  }
   return true;
 }
 

@@ -23,8 +23,8 @@ void WindowOpeners::forceInformationWindowUpdate(frontend::WindowController&) {}
 void WindowOpeners::openAlertsWindow() { notYetAvailable("Alerts"); }
 void WindowOpeners::openMyLibrary() { notYetAvailable("My Library"); }
 void WindowOpeners::openDefineCollections() { notYetAvailable("Define Collections"); }
-void WindowOpeners::openTopicBrowser() { notYetAvailable("Topic Browser"); }
-void WindowOpeners::openReferenceBrowser() { notYetAvailable("Reference Browser"); }
+void WindowOpeners::openTopicBrowser(const std::string&) { notYetAvailable("Topic Browser"); }
+void WindowOpeners::openReferenceBrowser(const std::string&) { notYetAvailable("Reference Browser"); }
 void WindowOpeners::openResourceInstaller() { notYetAvailable("Resource Installer"); }
 void WindowOpeners::openDataTypeTester() { notYetAvailable("Data Type Tester"); }
 void WindowOpeners::openOrganizeFavorites() { notYetAvailable("Favorites"); }

@@ -44,8 +44,9 @@ class WindowOpeners {
   virtual void openAlertsWindow();
   virtual void openMyLibrary();
   virtual void openDefineCollections();
-  virtual void openTopicBrowser();
-  virtual void openReferenceBrowser();
+  // The browsers take the reference the user typed elsewhere; empty: none.
+  virtual void openTopicBrowser(const std::string& reference = {});
+  virtual void openReferenceBrowser(const std::string& reference = {});
   virtual void openResourceInstaller();
   virtual void openDataTypeTester();
   virtual void openOrganizeFavorites();

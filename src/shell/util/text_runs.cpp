@@ -40,4 +40,13 @@ TextRun AttributedStringFromString(std::string text, std::optional<TextFont> fon
   return run;
 }
 
+std::vector<platform::ui::TextRun> ToolkitRuns(const std::vector<TextRun>& runs) {
+  std::vector<platform::ui::TextRun> shown;
+  shown.reserve(runs.size());
+  for (const TextRun& run : runs) {
+    shown.push_back({run.text, run.link, run.font.bold, run.spacingAfter > 0 ? run.spacingAfter : 0});
+  }
+  return shown;
+}
+
 }  // namespace shell

@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/ui/layout.h"
 #include "platform/view/geometry.h"
@@ -24,14 +25,14 @@ struct TextFont {
 };
 
 struct TextRun {
-  std::string text;
-  TextFont font;
+  std::string text{};
+  TextFont font{};
   // Paragraph spacing in points; negative keeps the default.
   double spacingBefore = -1;
   double spacingAfter = -1;
-  std::optional<platform::DeviceColor> color;  // the default colour when none
-  std::optional<double> tabStop;               // replaces the default stops
-  std::string link;                            // a command string or an address
+  std::optional<platform::DeviceColor> color{};  // the default colour when none
+  std::optional<double> tabStop{};               // replaces the default stops
+  std::string link{};                            // a command string or an address
   platform::ui::CursorShape cursor = platform::ui::CursorShape::kArrow;
 };
 
@@ -47,5 +48,9 @@ TextRun AttributedStringFromString(std::string text, std::optional<TextFont> fon
 TextRun AttributedStringFromString(std::string text, std::optional<TextFont> font, double spacingBefore,
                                    double spacingAfter, std::optional<platform::DeviceColor> color,
                                    std::string link, std::optional<double> tabStop);
+
+// What a rich-text control shows of the runs: the text, its link, bold
+// faces as strong, and the spacing after paragraphs.
+std::vector<platform::ui::TextRun> ToolkitRuns(const std::vector<TextRun>& runs);
 
 }  // namespace shell

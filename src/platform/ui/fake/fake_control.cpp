@@ -1,5 +1,8 @@
 #include "platform/ui/fake/fake_control.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/error.h"
 #include "platform/ui/fake/fake_window.h"
 #include "platform/view/recording/recording_host_view.h"
@@ -10,7 +13,7 @@ namespace {
 
 bool HoldsText(Layout::Kind kind) {
   return kind == Layout::Kind::kLabel || kind == Layout::Kind::kStatusLine || kind == Layout::Kind::kButton ||
-         kind == Layout::Kind::kTextField || kind == Layout::Kind::kComboBox;
+         kind == Layout::Kind::kTextField || kind == Layout::Kind::kComboBox || kind == Layout::Kind::kCheckBox;
 }
 
 }  // namespace
@@ -115,6 +118,43 @@ void FakeControl::setRows(std::vector<std::string> rows) {
 
 void FakeControl::selectRow(int row) {
   selected_ = row >= 0 && row < static_cast<int>(rows_.size()) ? row : -1;
+}
+
+void FakeControl::setChecked(bool checked) {
+  if (kind_ != Layout::Kind::kCheckBox || checked_ == checked) return;
+  checked_ = checked;
+  window_.record(identifier_ + (checked ? " ticked" : " unticked"));
+}
+
+void FakeControl::toggle() {
+  if (kind_ != Layout::Kind::kCheckBox || !enabled_ || hidden_ || window_.isBlocked()) return;
+  setChecked(!checked_);
+  if (onToggled) onToggled();
+}
+
+double FakeControl::heightForWidth(double width) const {
+  if (kind_ != Layout::Kind::kRichText) return size_.height;
+  const double perLine = std::max(1.0, std::floor(std::max(width, 0.0) / kCharacterWidth));
+  double lines = 0;
+  double spacing = 0;
+  std::size_t inLine = 0;
+  bool open = false;  // a line has begun
+  for (const TextRun& run : runs_) {
+    for (const char c : run.text) {
+      if (c == '\n') {
+        lines += std::ceil(std::max<double>(static_cast<double>(inLine), 1) / perLine);
+        inLine = 0;
+        open = false;
+        continue;
+      }
+      // Only the first byte of a UTF-8 character counts.
+      if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++inLine;
+      open = true;
+    }
+    if (!run.text.empty() && run.text.back() == '\n') spacing += run.spacingAfter;
+  }
+  if (open) lines += std::ceil(static_cast<double>(inLine) / perLine);
+  return lines * kLineHeight + spacing;
 }
 
 void FakeControl::mouse(ControlMouse::Type type, ViewPoint point) {

@@ -58,6 +58,14 @@ class FakeControl : public Control {
   FakeOutlineView* fakeOutline() { return outline_.get(); }
   FakeTableView* fakeTable() { return table_.get(); }
   void grabFocus() override;
+  void setChecked(bool checked) override;
+  bool isChecked() const override { return checked_; }
+  // Rich texts: kLineHeight for each line, a line holding as many
+  // characters of kCharacterWidth as the width takes, each paragraph
+  // (newline) starting a line, plus the runs' spacing after paragraphs.
+  static constexpr double kLineHeight = 16;
+  static constexpr double kCharacterWidth = 7;
+  double heightForWidth(double width) const override;
 
   // --- Acting as the user ---
   // Buttons: a press, drag or release at a point of the control; a click is a
@@ -77,6 +85,8 @@ class FakeControl : public Control {
   bool command(std::string_view name);
   // Lists: a click on a row (selects it and runs the action; -1 clears).
   void clickRow(int row);
+  // Check boxes: the user's click, which flips the tick.
+  void toggle();
 
  protected:
   FakeWindow& window() { return window_; }
@@ -90,6 +100,7 @@ class FakeControl : public Control {
   bool enabled_ = true;
   bool menuArrow_ = false;
   bool menuArrowDimmed_ = false;
+  bool checked_ = false;
   CursorShape cursor_ = CursorShape::kArrow;
   ViewSize size_;
   std::filesystem::path image_;

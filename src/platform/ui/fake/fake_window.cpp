@@ -22,6 +22,7 @@ const char* styleName(WindowStyle style) {
     case WindowStyle::kBorderless: return "borderless";
     case WindowStyle::kPopUp: return "popUp";
     case WindowStyle::kSheet: return "sheet";
+    case WindowStyle::kPanel: return "panel";
   }
   return "?";
 }

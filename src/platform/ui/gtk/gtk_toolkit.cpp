@@ -110,6 +110,9 @@ class GtkControl : public Control {
         g_signal_connect(widget_, "changed", G_CALLBACK(onChanged), this);
         g_signal_connect(widget_, "key-press-event", G_CALLBACK(onKey), this);
         break;
+      case Layout::Kind::kCheckBox:
+        g_signal_connect(widget_, "toggled", G_CALLBACK(onToggledSignal), this);
+        break;
       case Layout::Kind::kList:
         g_signal_connect(inner_, "row-activated", G_CALLBACK(onRowActivated), this);
         g_signal_connect_after(inner_, "button-release-event", G_CALLBACK(onRowClicked), this);
@@ -241,18 +244,42 @@ class GtkControl : public Control {
     std::string markup;
     for (const TextRun& run : runs_) {
       gchar* text = g_markup_escape_text(run.text.c_str(), -1);
-      if (run.link.empty()) {
-        markup += text;
-      } else {
+      std::string piece = text;
+      g_free(text);
+      if (run.strong) piece = "<b>" + piece + "</b>";
+      if (!run.link.empty()) {
         gchar* link = g_markup_escape_text(run.link.c_str(), -1);
-        markup += std::string("<a href=\"") + link + "\">" + text + "</a>";
+        piece = std::string("<a href=\"") + link + "\">" + piece + "</a>";
         g_free(link);
       }
-      g_free(text);
+      markup += piece;
+      // A label has no paragraph spacing: an empty line that high stands in.
+      if (run.spacingAfter > 0 && !run.text.empty() && run.text.back() == '\n') {
+        markup += "<span size=\"" + std::to_string(static_cast<int>(std::lround(run.spacingAfter * PANGO_SCALE))) +
+                  "\">\n</span>";
+      }
     }
     gtk_label_set_markup(GTK_LABEL(widget_), markup.c_str());
   }
   std::vector<TextRun> runs() const override { return runs_; }
+  void setChecked(bool checked) override {
+    if (!GTK_IS_TOGGLE_BUTTON(widget_)) return;
+    // Only the user's changes reach onToggled.
+    g_signal_handlers_block_by_func(widget_, reinterpret_cast<gpointer>(onToggledSignal), this);
+    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(widget_), checked);
+    g_signal_handlers_unblock_by_func(widget_, reinterpret_cast<gpointer>(onToggledSignal), this);
+  }
+  bool isChecked() const override {
+    return GTK_IS_TOGGLE_BUTTON(widget_) && gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(widget_));
+  }
+  double heightForWidth(double width) const override {
+    if (kind_ != Layout::Kind::kRichText) return size().height;
+    int least = 0;
+    int natural = 0;
+    gtk_widget_get_preferred_height_for_width(widget_, std::max(1, static_cast<int>(std::lround(width))), &least,
+                                              &natural);
+    return natural;
+  }
   OutlineView* outlineView() override { return outline_.get(); }
   TableView* tableView() override { return table_.get(); }
   // An engine view takes the keyboard in its drawing area.
@@ -421,6 +448,12 @@ class GtkControl : public Control {
       if (self.onLink) self.onLink(link);
     });
     return TRUE;
+  }
+  static void onToggledSignal(GtkToggleButton*, gpointer data) {
+    auto& self = *static_cast<GtkControl*>(data);
+    CallbackGuard::invoke([&] {
+      if (self.onToggled) self.onToggled();
+    });
   }
   static void onChanged(GtkEditable*, gpointer data) {
     auto& self = *static_cast<GtkControl*>(data);
@@ -965,7 +998,17 @@ GtkWindowImpl::GtkWindowImpl(GtkToolkit& toolkit, WindowOptions options)
     : toolkit_(toolkit), options_(std::move(options)) {
   window_ = gtk_window_new(options_.style == WindowStyle::kPopUp ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL);
   g_object_ref_sink(window_);
-  if (options_.style != WindowStyle::kTitled) gtk_window_set_decorated(GTK_WINDOW(window_), FALSE);
+  if (options_.style != WindowStyle::kTitled && options_.style != WindowStyle::kPanel) {
+    gtk_window_set_decorated(GTK_WINDOW(window_), FALSE);
+  }
+  if (options_.style == WindowStyle::kPanel) {
+    // A hint beside the user's work: it comes to the front, the keyboard stays.
+    gtk_window_set_type_hint(GTK_WINDOW(window_), GDK_WINDOW_TYPE_HINT_UTILITY);
+    gtk_window_set_focus_on_map(GTK_WINDOW(window_), FALSE);
+    gtk_window_set_accept_focus(GTK_WINDOW(window_), FALSE);
+    gtk_window_set_skip_taskbar_hint(GTK_WINDOW(window_), TRUE);
+    gtk_window_set_keep_above(GTK_WINDOW(window_), TRUE);
+  }
   if (options_.style == WindowStyle::kPopUp) gtk_window_set_type_hint(GTK_WINDOW(window_), GDK_WINDOW_TYPE_HINT_TOOLTIP);
   if (options_.style == WindowStyle::kSheet) {
     gtk_window_set_type_hint(GTK_WINDOW(window_), GDK_WINDOW_TYPE_HINT_DIALOG);
@@ -1186,6 +1229,8 @@ GtkWidget* GtkWindowImpl::build(const Layout& layout) {
     case Layout::Kind::kWebView:
       page = std::make_unique<web::GtkPageHost>([this](std::string_view address) { toolkit_.openAddress(address); });
       widget = page->widget();
+    case Layout::Kind::kCheckBox:
+      widget = gtk_check_button_new_with_label(layout.text.c_str());
       break;
   }
   if (layout.kind != Layout::Kind::kEngineView) {

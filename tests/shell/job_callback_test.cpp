@@ -3,13 +3,12 @@
 
 #include <thread>
 
-#include "app/job_callback.h"
+#include "shell/util/job_callback.h"
 #include "platform/main_thread.h"
 
-namespace app {
+namespace shell {
 namespace {
 
-using shell::JobCallback;
 
 TEST(JobCallback, StatusChangesFollowTheirRules) {
   // Each case: the acts in order ('s' start, 'a' abort, 'y' finish with
@@ -77,4 +76,4 @@ TEST(JobCallback, TheReceiverRunsOnTheMainThreadEvenWhenCancelled) {
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace shell

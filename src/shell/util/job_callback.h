@@ -16,9 +16,9 @@
 
 #include "frontend/shell.h"
 
-namespace app {
+namespace shell {
 
-class VJobCallback final : public shell::JobCallback {
+class VJobCallback final : public JobCallback {
  public:
   // A job nobody is told about when it ends.
   VJobCallback() = default;
@@ -42,4 +42,4 @@ class VJobCallback final : public shell::JobCallback {
   const std::function<void()> receiver_;
 };
 
-}  // namespace app
+}  // namespace shell

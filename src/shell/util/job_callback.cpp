@@ -1,9 +1,9 @@
-#include "app/job_callback.h"
+#include "shell/util/job_callback.h"
 
 #include "core/log/log.h"
 #include "platform/main_thread.h"
 
-namespace app {
+namespace shell {
 
 void VJobCallback::startJob() {
   if (LogLevelEnabled(kLogInfo)) VLogMessage(kLogInfo, "JobCallback", "Job Callback: Started job");
@@ -39,4 +39,4 @@ bool VJobCallback::abortJob() {
   return true;
 }
 
-}  // namespace app
+}  // namespace shell
