@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/gui/atspi_driver.h"
 
@@ -246,6 +247,98 @@ int PrintText(const char* pid, const char* title, const char* accessibleId) {
   return 0;
 }
 
+// Walks everything below process pid's node `accessibleId` as a screen
+// reader exploring a window does, hidden parts included: each node's role,
+// name, states and, where it has them, its extents and text length. Prints
+// the number of nodes visited.
+int Walk(const char* pid, const char* accessibleId) {
+  AtspiDriver driver;
+  Accessible app = driver.waitForApplication(static_cast<pid_t>(std::atoi(pid)), std::chrono::seconds(10));
+  Accessible root = app ? driver.find(app.get(), accessibleId, std::nullopt, std::chrono::seconds(10)) : nullptr;
+  if (!root) {
+    std::printf("-\n");
+    return 0;
+  }
+  int visited = 0;
+  std::vector<Accessible> pending;
+  pending.push_back(std::move(root));
+  while (!pending.empty() && visited < 20000) {
+    Accessible node = std::move(pending.back());
+    pending.pop_back();
+    ++visited;
+    g_free(atspi_accessible_get_name(node.get(), nullptr));
+    g_free(atspi_accessible_get_role_name(node.get(), nullptr));
+    if (AtspiStateSet* states = atspi_accessible_get_state_set(node.get())) g_object_unref(states);
+    if (AtspiComponent* component = atspi_accessible_get_component_iface(node.get())) {
+      g_free(atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr));
+      g_object_unref(component);
+    }
+    if (AtspiText* text = atspi_accessible_get_text_iface(node.get())) {
+      atspi_text_get_character_count(text, nullptr);
+      g_object_unref(text);
+    }
+    const gint count = atspi_accessible_get_child_count(node.get(), nullptr);
+    for (gint i = 0; i < count && i < 2000; ++i) {
+      Accessible child(atspi_accessible_get_child_at_index(node.get(), i, nullptr));
+      if (child) pending.push_back(std::move(child));
+    }
+  }
+  std::printf("%d\n", visited);
+  return 0;
+}
+
+// Reads node `accessibleId` of process pid as a screen reader does: prints
+// "text" when it offers the text interface (else "no text" and stops), the
+// caret's offset, the 40 characters from the caret, the sentence at the
+// caret; then moves the caret `step` characters on and prints "moved <offset>"
+// once "object:text-caret-moved" arrives (or "not moved" after 5 s).
+int ReadText(const char* pid, const char* accessibleId, const char* step) {
+  AtspiDriver driver;
+  Accessible app = driver.waitForApplication(static_cast<pid_t>(std::atoi(pid)), std::chrono::seconds(10));
+  Accessible node = app ? driver.find(app.get(), accessibleId, std::nullopt, std::chrono::seconds(10)) : nullptr;
+  AtspiText* text = node ? atspi_accessible_get_text_iface(node.get()) : nullptr;
+  if (text == nullptr) {
+    std::printf("no text\n");
+    return 0;
+  }
+  std::printf("text\n");
+  const gint caret = atspi_text_get_caret_offset(text, nullptr);
+  std::printf("%d\n", caret);
+  gchar* ahead = atspi_text_get_text(text, caret, caret + 40, nullptr);
+  std::printf("%s\n", ahead != nullptr ? ahead : "");
+  g_free(ahead);
+  AtspiTextRange* sentence = atspi_text_get_string_at_offset(text, caret, ATSPI_TEXT_GRANULARITY_SENTENCE, nullptr);
+  std::printf("%s\n", sentence != nullptr && sentence->content != nullptr ? sentence->content : "");
+  if (sentence != nullptr) {
+    g_free(sentence->content);
+    g_free(sentence);
+  }
+  static gint moved = -1;
+  AtspiEventListener* listener = atspi_event_listener_new_simple(
+      [](const AtspiEvent* event) {
+        moved = event->detail1;
+        g_boxed_free(ATSPI_TYPE_EVENT, const_cast<AtspiEvent*>(event));
+      },
+      nullptr);
+  atspi_event_listener_register(listener, "object:text-caret-moved", nullptr);
+  const gint target = caret + std::atoi(step);
+  atspi_text_set_caret_offset(text, target, nullptr);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (moved != target && std::chrono::steady_clock::now() < until) {
+    g_main_context_iteration(nullptr, FALSE);
+    g_usleep(10000);
+  }
+  if (moved == target) {
+    std::printf("moved %d\n", moved);
+  } else {
+    std::printf("not moved\n");
+  }
+  atspi_event_listener_deregister(listener, "object:text-caret-moved", nullptr);
+  g_object_unref(listener);
+  g_object_unref(text);
+  return 0;
+}
+
 // The selection of a node of the window titled `title`.
 int PrintSelectionInWindow(const char* pid, const char* title, const char* accessibleId) {
   AtspiDriver driver;
@@ -258,6 +351,8 @@ int RunHelper(int argc, char** argv) {
   const std::string mode = argv[0];
   if (mode == "application" && argc == 2) return FindApplication(argv[1]);
   if (mode == "find" && argc == 3) return FindAccessible(argv[1], argv[2]);
+  if (mode == "text" && argc == 4) return ReadText(argv[1], argv[2], argv[3]);
+  if (mode == "walk" && argc == 3) return Walk(argv[1], argv[2]);
   if (mode == "selected" && argc == 3) return PrintSelection(argv[1], argv[2]);
   if (mode == "clipboard") return ReadClipboard(argc - 1, argv + 1);
   if (mode == "open" && argc == 2) return OpenInFirstInstance(argv[1]);
@@ -267,7 +362,7 @@ int RunHelper(int argc, char** argv) {
   if (mode == "click-popup" && argc == 3) return ClickPopUp(argv[1], argv[2]);
   if (mode == "enter" && argc == 5) return Enter(argv[1], argv[2], argv[3], argv[4]);
   if (mode == "selected-in" && argc == 4) return PrintSelectionInWindow(argv[1], argv[2], argv[3]);
-  if (mode == "text" && argc == 4) return PrintText(argv[1], argv[2], argv[3]);
+  if (mode == "text-in" && argc == 4) return PrintText(argv[1], argv[2], argv[3]);
   return 2;
 }
 
