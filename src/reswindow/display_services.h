@@ -29,8 +29,8 @@ namespace reswindow {
 struct ParsedDisplayPosition {
   std::uint32_t article = 0;
   std::uint32_t offset = 0;
-  std::uint32_t length = 0;
   unicode::ustring anchor;
+  std::uint32_t length = 0;  // of the range the position names
 };
 
 // The resource object of the window as the display uses it.

@@ -276,7 +276,7 @@ int PrintText(const char* pid, const char* title, const char* accessibleId) {
 
 // Walks everything below process pid's node `accessibleId` as a screen
 // reader exploring a window does, hidden parts included: each node's role,
-// name and, where it has them, its extents and text length. Prints
+// name, states and, where it has them, its extents and text length. Prints
 // the number of nodes visited.
 int Walk(const char* pid, const char* accessibleId) {
   AtspiDriver driver;
@@ -295,6 +295,7 @@ int Walk(const char* pid, const char* accessibleId) {
     ++visited;
     g_free(atspi_accessible_get_name(node.get(), nullptr));
     g_free(atspi_accessible_get_role_name(node.get(), nullptr));
+    if (AtspiStateSet* states = atspi_accessible_get_state_set(node.get())) g_object_unref(states);
     if (AtspiComponent* component = atspi_accessible_get_component_iface(node.get())) {
       g_free(atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr));
       g_object_unref(component);
