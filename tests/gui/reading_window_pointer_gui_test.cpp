@@ -68,19 +68,7 @@ std::optional<ScreenPoint> WordOnScreen(platform::GtkHostView& view, CFEdit& edi
   return OnScreen(view.drawingArea(), x, y);
 }
 
-// The widget under `widget` whose accessible id is `id`.
-GtkWidget* FindById(GtkWidget* widget, const char* id) {
-  AtkObject* accessible = gtk_widget_get_accessible(widget);
-  const char* name = accessible != nullptr ? atk_object_get_accessible_id(accessible) : nullptr;
-  if (name != nullptr && std::string(name) == id) return widget;
-  if (!GTK_IS_CONTAINER(widget)) return nullptr;
-  GtkWidget* found = nullptr;
-  GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
-  for (GList* at = children; at != nullptr && found == nullptr; at = at->next)
-    found = FindById(GTK_WIDGET(at->data), id);
-  g_list_free(children);
-  return found;
-}
+using vestamar::gui::FindById;
 
 // The path of the shown row labelled `label`; null when none.
 GtkTreePath* RowLabelled(GtkTreeView* tree, const std::string& label) {
