@@ -70,19 +70,21 @@ int runProgram(const std::string& programName, const ProgramOptions& options, Pr
   controller.attach(services.toolkit.application());
   // Another instance runs: the commands go to it, as links from another
   // program do; one it would refuse is reported here, not dropped there.
-  services.toolkit.application().handOver = [commands = options.commands]() -> std::optional<std::vector<std::string>> {
-    std::vector<std::string> urls;
-    for (const std::string& command : commands) {
-      std::string url = urlOfCommand(command);
-      if (!commandOfUrl(url)) {
-        std::cerr << "vestamar: the running instance does not take \"" << command
-                  << "\" from another program; nothing was handed over\n";
-        return std::nullopt;
+  if (!options.commands.empty())
+    services.toolkit.application().handOver = [commands =
+                                                   options.commands]() -> std::optional<std::vector<std::string>> {
+      std::vector<std::string> urls;
+      for (const std::string& command : commands) {
+        std::string url = urlOfCommand(command);
+        if (!commandOfUrl(url)) {
+          std::cerr << "vestamar: the running instance does not take \"" << command
+                    << "\" from another program; nothing was handed over\n";
+          return std::nullopt;
+        }
+        urls.push_back(std::move(url));
       }
-      urls.push_back(std::move(url));
-    }
-    return urls;
-  };
+      return urls;
+    };
   if (!options.viewsFolder.empty() && services.writeViews) {
     // Before the windows close at shutdown.
     platform::ui::Application& application = services.toolkit.application();

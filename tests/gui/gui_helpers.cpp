@@ -440,6 +440,19 @@ std::filesystem::path Artifacts() {
   return path;
 }
 
+GtkWidget* FindById(GtkWidget* widget, const char* id) {
+  AtkObject* accessible = gtk_widget_get_accessible(widget);
+  const char* name = accessible != nullptr ? atk_object_get_accessible_id(accessible) : nullptr;
+  if (name != nullptr && std::string(name) == id) return widget;
+  if (!GTK_IS_CONTAINER(widget)) return nullptr;
+  GtkWidget* found = nullptr;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+  for (GList* at = children; at != nullptr && found == nullptr; at = at->next)
+    found = FindById(GTK_WIDGET(at->data), id);
+  g_list_free(children);
+  return found;
+}
+
 void SaveWindow(GtkWidget* widget, const std::filesystem::path& path) {
   GdkWindow* window = gtk_widget_get_window(gtk_widget_get_toplevel(widget));
   if (window == nullptr) return;

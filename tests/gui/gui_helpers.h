@@ -48,6 +48,9 @@ std::string AskHelper(const std::vector<std::string>& request);
 // The folder for screenshots kept for review: VESTAMAR_GUI_ARTIFACTS, made
 // when missing.
 std::filesystem::path Artifacts();
+// The widget under `widget` (itself included) whose accessible id is `id`;
+// null when none.
+GtkWidget* FindById(GtkWidget* widget, const char* id);
 // Saves the whole top-level window of `widget` as a PNG.
 void SaveWindow(GtkWidget* widget, const std::filesystem::path& path);
 

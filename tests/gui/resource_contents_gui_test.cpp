@@ -31,19 +31,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using platform::ui::Layout;
 
-// The widget under `widget` whose accessible id is `id`.
-GtkWidget* FindById(GtkWidget* widget, const char* id) {
-  AtkObject* accessible = gtk_widget_get_accessible(widget);
-  const char* name = accessible != nullptr ? atk_object_get_accessible_id(accessible) : nullptr;
-  if (name != nullptr && std::string(name) == id) return widget;
-  if (!GTK_IS_CONTAINER(widget)) return nullptr;
-  GtkWidget* found = nullptr;
-  GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
-  for (GList* at = children; at != nullptr && found == nullptr; at = at->next)
-    found = FindById(GTK_WIDGET(at->data), id);
-  g_list_free(children);
-  return found;
-}
+using vestamar::gui::FindById;
 
 using ResourceContentsGuiTest = vestamar::gui::KjvWindowGuiTest;
 

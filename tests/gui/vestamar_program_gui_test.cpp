@@ -254,7 +254,9 @@ TEST_F(VestamarProgramGui, VersionAndUsage) {
     g_free(out);
     EXPECT_EQ(text.rfind(c.start, 0), 0u) << text;
     EXPECT_TRUE(g_spawn_check_wait_status(status, nullptr) == (c.status == 0));
-    if (WIFEXITED(status)) EXPECT_EQ(WEXITSTATUS(status), c.status);
+    if (WIFEXITED(status)) {
+      EXPECT_EQ(WEXITSTATUS(status), c.status);
+    }
   }
 TEST_F(VestamarProgramGui, AWordLinkThatFoundNothingShowsItsTip) {
   const GPid program = spawn({"--exec", "tip|name=WordLinkFailed|ref=bible.64.3.16"});

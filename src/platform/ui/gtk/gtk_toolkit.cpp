@@ -743,7 +743,8 @@ class GtkApplicationImpl : public Application {
   // nothing holds the application, it quits. Hidden windows still count as
   // the application's for GTK, but nobody can reach them.
   void windowClosed() {
-    if (lastWindowCheck_ != 0) return;
+    // A window closed while held (the splash during start-up) ends nothing.
+    if (held_ || lastWindowCheck_ != 0) return;
     lastWindowCheck_ = g_idle_add(onLastWindowCheck, this);
   }
 
