@@ -1169,8 +1169,9 @@ std::map<AtkObjectClass*, StateSetFunction>& originalStateSets() {
   return originals;
 }
 
-// GTK 3's label and window accessibles answer no state set at all once
-// their widget is destroyed, where the other accessibles answer "defunct";
+// Some of GTK 3's accessibles (labels, windows, buttons) answer no state
+// set at all once their widget is destroyed, where the others answer
+// "defunct";
 // the accessibility bridge, listing the objects it keeps for screen readers
 // (a closed menu's window and labels live on there), then fails assertions.
 // Those classes (and their subclasses, which inherit the function) get the
@@ -1201,8 +1202,18 @@ void mendStateSetsOf(GtkWidget* sample) {
 }
 
 void mendDefunctAccessibles() {
+  // One widget of each class our windows use whose accessible may answer
+  // nothing; the others are left as they are.
   mendStateSetsOf(gtk_label_new(""));
   mendStateSetsOf(gtk_window_new(GTK_WINDOW_POPUP));
+  mendStateSetsOf(gtk_button_new());
+  mendStateSetsOf(gtk_toggle_button_new());
+  mendStateSetsOf(gtk_image_new());
+  mendStateSetsOf(gtk_entry_new());
+  mendStateSetsOf(gtk_combo_box_text_new_with_entry());
+  mendStateSetsOf(gtk_scrollbar_new(GTK_ORIENTATION_VERTICAL, nullptr));
+  mendStateSetsOf(gtk_menu_item_new());
+  mendStateSetsOf(gtk_tree_view_new());
 }
 
 }  // namespace
