@@ -226,6 +226,8 @@ TEST_F(GtkBackendTest, WheelStepsAndScrollBarPartsBecomeViewEvents) {
   view->addSubview(scroller);
   view->setNeedsDisplay();
   ASSERT_TRUE(RunUntil([&] { return gtk_widget_get_mapped(view->drawingArea()) && sink.draws > 0; }));
+  // A bar is made just after the drawing that found its scroller.
+  toolkit_->loop().runFor(30ms);
   GtkWidget* area = view->drawingArea();
 
   auto wheel = [&](GdkScrollDirection direction, double deltaY) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -1262,31 +1263,59 @@ int gtkScreenBottom() { return screenBottom(); }
 
 namespace {
 
-AtkStateSet* (*labelStateSet)(AtkObject*) = nullptr;
+using StateSetFunction = AtkStateSet* (*)(AtkObject*);
 
-// GTK 3's label accessible answers no state set at all once its label is
-// destroyed, where every other accessible answers "defunct"; the
-// accessibility bridge, listing the objects it keeps for a screen reader
-// (a menu's labels live on there after the menu is gone), then fails
-// assertions. The label's class gets the same answer as the others.
-AtkStateSet* labelStateSetOrDefunct(AtkObject* accessible) {
-  AtkStateSet* states = labelStateSet != nullptr ? labelStateSet(accessible) : nullptr;
+// The state-set function each mended class had, by class.
+std::map<AtkObjectClass*, StateSetFunction>& originalStateSets() {
+  static std::map<AtkObjectClass*, StateSetFunction> originals;
+  return originals;
+}
+
+// Some of GTK 3's accessibles (labels, windows, buttons) answer no state
+// set at all once their widget is destroyed, where the others answer
+// "defunct";
+// the accessibility bridge, listing the objects it keeps for screen readers
+// (a closed menu's window and labels live on there), then fails assertions.
+// Those classes (and their subclasses, which inherit the function) get the
+// same answer as the others.
+AtkStateSet* stateSetOrDefunct(AtkObject* accessible) {
+  StateSetFunction original = nullptr;
+  for (gpointer klass = ATK_OBJECT_GET_CLASS(accessible); klass != nullptr && original == nullptr;
+       klass = g_type_class_peek_parent(klass)) {
+    auto found = originalStateSets().find(static_cast<AtkObjectClass*>(klass));
+    if (found != originalStateSets().end()) original = found->second;
+  }
+  AtkStateSet* states = original != nullptr ? original(accessible) : nullptr;
   if (states != nullptr) return states;
   states = atk_state_set_new();
   atk_state_set_add_state(states, ATK_STATE_DEFUNCT);
   return states;
 }
 
-void mendLabelAccessibles() {
-  GtkWidget* label = gtk_label_new("");
-  g_object_ref_sink(label);
-  AtkObjectClass* klass = ATK_OBJECT_GET_CLASS(gtk_widget_get_accessible(label));
-  if (klass->ref_state_set != labelStateSetOrDefunct) {
-    labelStateSet = klass->ref_state_set;
-    klass->ref_state_set = labelStateSetOrDefunct;
+void mendStateSetsOf(GtkWidget* sample) {
+  g_object_ref_sink(sample);
+  AtkObjectClass* klass = ATK_OBJECT_GET_CLASS(gtk_widget_get_accessible(sample));
+  if (klass->ref_state_set != stateSetOrDefunct) {
+    originalStateSets()[klass] = klass->ref_state_set;
+    klass->ref_state_set = stateSetOrDefunct;
   }
-  gtk_widget_destroy(label);
-  g_object_unref(label);
+  gtk_widget_destroy(sample);
+  g_object_unref(sample);
+}
+
+void mendDefunctAccessibles() {
+  // One widget of each class our windows use whose accessible may answer
+  // nothing; the others are left as they are.
+  mendStateSetsOf(gtk_label_new(""));
+  mendStateSetsOf(gtk_window_new(GTK_WINDOW_POPUP));
+  mendStateSetsOf(gtk_button_new());
+  mendStateSetsOf(gtk_toggle_button_new());
+  mendStateSetsOf(gtk_image_new());
+  mendStateSetsOf(gtk_entry_new());
+  mendStateSetsOf(gtk_combo_box_text_new_with_entry());
+  mendStateSetsOf(gtk_scrollbar_new(GTK_ORIENTATION_VERTICAL, nullptr));
+  mendStateSetsOf(gtk_menu_item_new());
+  mendStateSetsOf(gtk_tree_view_new());
 }
 
 }  // namespace
@@ -1296,7 +1325,7 @@ bool initializeGtk() {
   static const bool ready = [] {
     gdk_set_allowed_backends("x11");
     if (gtk_init_check(nullptr, nullptr) == FALSE) return false;
-    mendLabelAccessibles();
+    mendDefunctAccessibles();
     return true;
   }();
   return ready;

@@ -575,14 +575,16 @@ void GtkHostView::syncScrollers() {
   impl_->bars = std::move(kept);
   if (moved) gtk_widget_queue_resize(impl_->overlay);
   if (deferred && impl_->laterSync == 0) {
-    impl_->laterSync = g_idle_add(
+    // Before the next layout and frame, so the bars show at once.
+    impl_->laterSync = g_idle_add_full(
+        G_PRIORITY_HIGH_IDLE,
         +[](gpointer data) -> gboolean {
           auto& impl = *static_cast<Impl*>(data);
           impl.laterSync = 0;
           ui::CallbackGuard::invoke([&] { impl.view.syncScrollers(); });
           return G_SOURCE_REMOVE;
         },
-        impl_.get());
+        impl_.get(), nullptr);
   }
 }
 
