@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "support/script_time_limit.h"
+
 namespace {
 
 using platform::ScriptClass;
@@ -18,7 +20,7 @@ using platform::ScriptValueKind;
 
 // Short enough that the endless scripts end soon, long enough that an
 // ordinary script on a loaded machine under the sanitizers never reaches it.
-constexpr auto kTestTimeLimit = std::chrono::milliseconds(2000);
+constexpr auto kTestTimeLimit = vestamar::test::kScriptTimeLimit;
 
 // A host class with a method, a writable and a read-only property.
 class Counter : public ScriptHostObject {

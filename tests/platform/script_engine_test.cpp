@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/script_context.h"
+#include "support/script_time_limit.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "platform/script_context.h"
 #include "support/captured_log.h"
 #include "support/data_type_library.h"
+#include "support/script_time_limit.h"
 #include "support/temp_home.h"
 
 namespace {
@@ -30,7 +31,7 @@ using vestamar::test::DataTypeDefinition;
 
 // Short enough that the endless scripts end soon, long enough that an
 // ordinary script on a loaded machine under the sanitizers never reaches it.
-constexpr auto kTestTimeLimit = std::chrono::milliseconds(2000);
+constexpr auto kTestTimeLimit = vestamar::test::kScriptTimeLimit;
 constexpr const char* kScriptImpl = "DataTypeStockImpl.QelDataTypeScriptImpl";
 
 std::u16string Take(char16_t* text) {

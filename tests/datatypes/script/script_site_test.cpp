@@ -22,6 +22,7 @@
 #include "platform/script_context.h"
 #include "support/captured_log.h"
 #include "support/data_type_library.h"
+#include "support/script_time_limit.h"
 #include "support/temp_home.h"
 
 namespace {
@@ -33,7 +34,7 @@ using vestamar::test::CapturedLog;
 
 // Short enough that the endless scripts end soon, long enough that an
 // ordinary script on a loaded machine under the sanitizers never reaches it.
-constexpr auto kTestTimeLimit = std::chrono::milliseconds(2000);
+constexpr auto kTestTimeLimit = vestamar::test::kScriptTimeLimit;
 
 // A manager that answers parse, render and compare itself, and hands out
 // definition objects of the test's definitions.

@@ -85,7 +85,10 @@ struct BothSchemesBook {
 
 class MarkRunTest : public refs::testing::ReferenceDataTest {
  protected:
-  void SetUp() override {
+  // Before any fixture is made: the book looks up its scripture indexes'
+  // schemes as it opens.
+  static void SetUpTestSuite() {
+    ReferenceDataTest::SetUpTestSuite();
     ASSERT_NE(indexes::testing::TestScheme(), nullptr);
     ASSERT_NE(VerseScheme(), nullptr);
   }
