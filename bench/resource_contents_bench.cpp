@@ -42,8 +42,8 @@ void BM_ContentsPageWalksTheKjv(benchmark::State& state) {
   static KjvFile file;
   platform::ScriptContext page;
   page.evaluate(
-      "function Walk(kjv) {"
-      "  var books = kjv.Contents.RootEntry.Children, read = 0;"
+      "function Walk() {"
+      "  var books = Kjv.Contents.RootEntry.Children, read = 0;"
       "  for (var b = 0; b < books.Count; ++b) {"
       "    var book = books.Item(b), chapters = book.Children;"
       "    read += book.Label.length + book.Position.length;"
@@ -55,9 +55,14 @@ void BM_ContentsPageWalksTheKjv(benchmark::State& state) {
   double bookCount = 0;
   for (auto _ : state) {
     auto kjv = std::make_shared<bridge::VResourceImpl>(std::make_shared<test::FileRecord>("SAMPLE:KJV", file.path.string()));
-    const platform::ScriptValue argument[] = {platform::ScriptValue::hostObject(kjv)};
-    const auto walked = page.call("Walk", argument);
-    bookCount = walked.failed() ? -1 : walked.value().asNumber();
+    page.setGlobal("Kjv", platform::ScriptValue::hostObject(kjv));
+    const auto walked = page.call("Walk", {});
+    page.setGlobal("Kjv", platform::ScriptValue::null());
+    if (walked.failed()) {
+      state.SkipWithError(walked.failure().message.c_str());
+      break;
+    }
+    bookCount = walked.value().asNumber();
   }
   state.counters["books"] = bookCount;
 }

@@ -13,7 +13,7 @@ namespace {
 void ReadAll(VMetadata& metadata) {
   for (const platform::ScriptProperty& property : metadata.scriptClass().properties) {
     const platform::ScriptValue value = property.get(metadata);
-    if (value.isHostObject()) (void)value.asHostObject()->description();
+    if (value.asHostObject()) (void)value.asHostObject()->description();
   }
 }
 

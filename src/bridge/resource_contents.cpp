@@ -27,7 +27,11 @@ class ContentsSource {
 
   std::int32_t rootEntry() const {
     std::int32_t root = -1;
-    contents_.GetRootEntry(root);
+    try {
+      contents_.GetRootEntry(root);
+    } catch (...) {
+      failed("root entry");
+    }
     return root;
   }
 
@@ -49,8 +53,8 @@ class ContentsSource {
         list.resize(std::min(filled, list.size()));
       }
       return list;
-    } catch (const std::exception& error) {
-      failed("children", error);
+    } catch (...) {
+      failed("children");
       return {};
     }
   }
@@ -72,8 +76,8 @@ class ContentsSource {
   void attach() {
     try {
       contents_.SetTitle(title_->title.get());
-    } catch (const std::exception& error) {
-      failed("contents", error);
+    } catch (...) {
+      failed("contents");
       title_.reset();
     }
   }
@@ -83,15 +87,15 @@ class ContentsSource {
     try {
       contents_.GetEntryInfo(std::span<const std::int32_t>(&entry, 1), field, std::span<ContentsEntryInfo>(&info, 1));
       return true;
-    } catch (const std::exception& error) {
-      failed("entry information", error);
+    } catch (...) {
+      failed("entry information");
       return false;
     }
   }
 
-  static void failed(const char* what, const std::exception& error) {
-    if (LogLevelEnabled(kLogError))
-      LogMessage(kLogError, "Resource", "VResourceContents unable to read the %s: %s", what, error.what());
+  // The index file's errors and the engine's result codes alike.
+  static void failed(const char* what) {
+    if (LogLevelEnabled(kLogError)) LogMessage(kLogError, "Resource", "VResourceContents unable to read the %s", what);
   }
 
   std::shared_ptr<OpenedTitle> title_;
