@@ -259,6 +259,23 @@ TEST_F(AppControllerTest, AThrowingCommandShowsTheAlertAndContinueGoesOn) {
   EXPECT_EQ(traceLines("alert internalErrorAlert").size(), 2u);
 }
 
+TEST_F(AppControllerTest, UrlEventsCannotOpenOtherAddressesOrReachTheAlert) {
+  auto controller = makeController();
+  controller->awakeFromNib();
+  controller->applicationDidFinishLaunching();
+  toolkit.clearTrace();
+  CapturedLog log(kLogError, CapturedLog::StandardError::kSwallow);
+  for (const char* url : {"vestamarzkt:menu|source=@popup|x=1|y=2", "vestamarzkt:web|url=file:///etc/passwd",
+                          "vestamarzkt:web|url=javascript:alert(1)", "vestamarzkt:web|url=vestamarzkt:jump"}) {
+    controller->getUrl(url);
+  }
+  EXPECT_TRUE(traceLines("alert").empty());
+  EXPECT_TRUE(traceLines("beep").empty());
+  EXPECT_TRUE(toolkit.openedAddresses().empty());
+  controller->getUrl("vestamarzkt:web|url=https://example.org/news");
+  EXPECT_EQ(toolkit.openedAddresses(), std::vector<std::string>{"https://example.org/news"});
+}
+
 TEST_F(AppControllerTest, QuitInTheAlertEndsThroughTermination) {
   CapturedLog log(2, CapturedLog::StandardError::kSwallow);
   later.throwOnHomePage = true;

@@ -84,7 +84,8 @@ TEST_F(TipsGuiTest, AHintUntickedAndClosedNeverShowsAgain) {
             "WordLink found nothing for John 3:16.\n\nSearch your library or the web.");
   EXPECT_EQ(AskHelper({"checked", Pid(), "WordLink", "showInFutureCheckbox"}), "checked");
   ASSERT_EQ(AskHelper({"click", Pid(), "WordLink", "showInFutureCheckbox"}), "done");
-  ASSERT_TRUE(RunUntil([&] { return AskHelper({"checked", Pid(), "WordLink", "showInFutureCheckbox"}) == "unchecked"; }));
+  platform::ui::Control& box = *tips_->panel().control("showInFutureCheckbox");
+  ASSERT_TRUE(RunUntil([&] { return !box.isChecked(); }));
   ASSERT_EQ(AskHelper({"click", Pid(), "WordLink", "closeButton"}), "done");
   ASSERT_TRUE(RunUntil([&] { return !tips_->panel().isVisible(); }));
 
