@@ -2,8 +2,7 @@
 # Runs a GUI test program under the fixed conditions of the GUI tests: a
 # private X server (1280x1024x24, no window manager) and session bus, a
 # private XDG_RUNTIME_DIR, X11, scale 1, Adwaita, accessibility on. Without
-# xvfb-run the program runs as it is and its tests skip when there is no
-# display.
+# Xvfb the program runs as it is, on whatever display there is.
 #
 # GTK's and GLib's criticals abort the program (G_DEBUG=fatal-criticals), and
 # a run whose standard error holds a GTK or GLib critical or warning, or a
@@ -21,9 +20,27 @@ fi
 errors="$runtime/stderr"
 export XDG_RUNTIME_DIR="$runtime" GDK_BACKEND=x11 GDK_SCALE=1 GDK_DPI_SCALE=1 GTK_THEME=Adwaita \
   GNOME_ACCESSIBILITY=1 GTK_USE_PORTAL=0 G_DEBUG=fatal-criticals
-if command -v xvfb-run >/dev/null 2>&1 && command -v dbus-run-session >/dev/null 2>&1; then
-  xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- "$@" 2>"$errors"
-  status=$?
+# Xvfb picks a free display itself (-displayfd), so entries that run side by
+# side never race for one as xvfb-run -a's guess does.
+status=1
+if command -v Xvfb >/dev/null 2>&1 && command -v dbus-run-session >/dev/null 2>&1; then
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$runtime/display" 2>"$runtime/xvfb.log" &
+  xvfb=$!
+  tries=0
+  while [ ! -s "$runtime/display" ] && [ $tries -lt 200 ] && kill -0 $xvfb 2>/dev/null; do
+    sleep 0.05
+    tries=$((tries + 1))
+  done
+  if [ -s "$runtime/display" ]; then
+    DISPLAY=":$(head -n 1 "$runtime/display")" dbus-run-session -- "$@" 2>"$errors"
+    status=$?
+  else
+    echo "run_gui_test.sh: Xvfb did not start:" >&2
+    cat "$runtime/xvfb.log" >&2
+    : >"$errors"
+  fi
+  kill $xvfb 2>/dev/null
+  wait $xvfb 2>/dev/null
 else
   "$@" 2>"$errors"
   status=$?
