@@ -9,7 +9,7 @@
 #include "core/script/script_arguments.h"
 #include "core/unicode/utf8.h"
 #include "layout/title/title.h"
-#include "resource/contents/contents_impl.h"
+#include "resource/contents/window_contents.h"
 
 namespace bridge {
 

@@ -6,7 +6,7 @@
 #include "core/unicode/utf8.h"
 #include "layout/article/para.h"
 #include "layout/article/para_list.h"
-#include "layout/copy/copy_sink.h"
+#include "layout/base/copy_sink.h"
 #include "layout/display/fedit.h"
 #include "layout/title/title.h"
 
