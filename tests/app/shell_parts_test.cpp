@@ -126,6 +126,8 @@ TEST_F(ShellPartsTest, TheApplicationObjectOfPagesComesWithStepTen) {
   controller_->applicationWillTerminate();
   EXPECT_FALSE(frontend::isRegistered<bridge::Application>());
   EXPECT_FALSE(frontend::isRegistered<bridge::Bridge>());
+}
+
 TEST_F(ShellPartsTest, TheTipsPanelIsMadeAtStartUpOverTheMainWorkArea) {
   // A work area that starts away from the screen's corner.
   toolkit.setScreens({{{0, 0, 1600, 1000}, {100, 50, 1400, 900}}});
