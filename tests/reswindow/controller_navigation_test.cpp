@@ -37,7 +37,8 @@ TEST_F(ControllerNavigationTest, JumpToJohn316ThenNextChapterBackAndForward) {
   EXPECT_EQ("John 3:16", controller->referenceBox().text());
   EXPECT_EQ("bible.64.3.16", controller->currentReference());
   EXPECT_EQ((std::vector<std::string>{"window1"}), posts);
-  ExpectView(*controller, "resource_window_john3_16");
+  // The verse jumped to is marked; back at it through the history it is not.
+  ExpectView(*controller, "resource_window_john3_16_marked");
 
   // The bible-chapter item of the Next menu, then the Next button.
   EXPECT_EQ((std::vector<std::string>{"Article", "Bible Book", "Bible Chapter", "Resource"}),
