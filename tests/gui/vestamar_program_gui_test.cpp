@@ -258,6 +258,8 @@ TEST_F(VestamarProgramGui, VersionAndUsage) {
       EXPECT_EQ(WEXITSTATUS(status), c.status);
     }
   }
+}
+
 TEST_F(VestamarProgramGui, AWordLinkThatFoundNothingShowsItsTip) {
   const GPid program = spawn({"--exec", "tip|name=WordLinkFailed|ref=bible.64.3.16"});
   ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
