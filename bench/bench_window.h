@@ -34,7 +34,7 @@ inline platform::CairoDevice& Device() {
 // The catalogue's record of every resource asked for: one metadata document.
 class MetadataRecord final : public resource_window::InstalledResource, public resource_window::ResourceManager {
  public:
-  explicit MetadataRecord(const std::string& xml)
+  explicit MetadataRecord(std::string xml)
       : document_(XmlDom::ParseXmlMemory(xml.data(), static_cast<int>(xml.size()), 1)) {}
   std::string version() const override { return "2024-01-01T00:00:00Z"; }
   const XmlDom::XmlDocument* metadataDocument() const override { return &document_; }
