@@ -161,10 +161,11 @@ TEST_F(ReadingWindowPointerGuiTest, AClickAfterAJumpPlacesTheCaretAndADoubleClic
   EXPECT_DOUBLE_EQ(view->selectionColor().blue, theme.blue);
   vestamar::gui::SaveWindow(view->drawingArea(), vestamar::gui::Artifacts() / "reading-window-double-click.png");
 
-  // A new jump leaves nothing selected.
+  // A new jump drops the word; the verse jumped to is what stays marked.
   ASSERT_TRUE(controller->goToReference("bible.64.3.17", "", "bible-verse"));
   toolkit_->loop().runFor(100ms);
-  EXPECT_FALSE(controller->textView()->hasSelection());
+  EXPECT_TRUE(controller->textView()->selectedText().starts_with("For God sent not his Son"))
+      << controller->textView()->selectedText();
 
   controller->window()->performClose();
   toolkit_->loop().runFor(50ms);

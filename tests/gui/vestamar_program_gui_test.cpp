@@ -217,7 +217,7 @@ TEST_F(VestamarProgramGui, CommandsOfASecondInstanceReachTheFirstAndTheLastWindo
   const GPid first = spawn({"--exec", "jump|res=SAMPLE:KJV|ref=bible.64.3.16"});
   ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
   const std::string pid = std::to_string(first);
-  ASSERT_EQ(ask({"find", pid, "textView"}), "drawing area") << log();
+  ASSERT_EQ(ask({"find", pid, "textView"}), "text") << log();  // the text view is a text to screen readers
 
   const GPid second = spawn({"--exec", "jump|res=SAMPLE:KJV|ref=bible.1.1.1"});
   EXPECT_EQ(waitForExit(second), 0);

@@ -1278,14 +1278,29 @@ std::map<AtkObjectClass*, StateSetFunction>& originalStateSets() {
 // (a closed menu's window and labels live on there), then fails assertions.
 // Those classes (and their subclasses, which inherit the function) get the
 // same answer as the others.
+//
+// An original function chains up to its parent class's slot, which may be
+// this function again: the search then resumes above the class whose
+// original is running, as the chain-up meant, instead of starting over.
 AtkStateSet* stateSetOrDefunct(AtkObject* accessible) {
+  thread_local AtkObjectClass* running = nullptr;
+  gpointer start = running != nullptr ? g_type_class_peek_parent(running) : ATK_OBJECT_GET_CLASS(accessible);
   StateSetFunction original = nullptr;
-  for (gpointer klass = ATK_OBJECT_GET_CLASS(accessible); klass != nullptr && original == nullptr;
-       klass = g_type_class_peek_parent(klass)) {
+  AtkObjectClass* owner = nullptr;
+  for (gpointer klass = start; klass != nullptr && original == nullptr; klass = g_type_class_peek_parent(klass)) {
     auto found = originalStateSets().find(static_cast<AtkObjectClass*>(klass));
-    if (found != originalStateSets().end()) original = found->second;
+    if (found != originalStateSets().end()) {
+      original = found->second;
+      owner = found->first;
+    }
   }
-  AtkStateSet* states = original != nullptr ? original(accessible) : nullptr;
+  AtkStateSet* states = nullptr;
+  if (original != nullptr) {
+    AtkObjectClass* const outer = running;
+    running = owner;
+    states = original(accessible);
+    running = outer;
+  }
   if (states != nullptr) return states;
   states = atk_state_set_new();
   atk_state_set_add_state(states, ATK_STATE_DEFUNCT);
