@@ -80,7 +80,7 @@ TEST_F(TipsGuiTest, AHintUntickedAndClosedNeverShowsAgain) {
   g_object_unref(shot);
 
   // A screen reader finds the panel by its title and reads the text.
-  EXPECT_EQ(AskHelper({"text", Pid(), "WordLink", "bodyText"}),
+  EXPECT_EQ(AskHelper({"text-in", Pid(), "WordLink", "bodyText"}),
             "WordLink found nothing for John 3:16.\n\nSearch your library or the web.");
   EXPECT_EQ(AskHelper({"checked", Pid(), "WordLink", "showInFutureCheckbox"}), "checked");
   ASSERT_EQ(AskHelper({"click", Pid(), "WordLink", "showInFutureCheckbox"}), "done");

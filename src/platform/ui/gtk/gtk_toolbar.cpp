@@ -317,9 +317,24 @@ void GtkToolbarView::popUpItemMenu(std::string_view identifier, const std::vecto
   }
   gtk_widget_show_all(menu_);
   gtk_menu_attach_to_widget(GTK_MENU(menu_), GTK_WIDGET(slot->widget), nullptr);
-  // Without a trigger GTK takes the event being handled.
+  // Without a trigger GTK takes the event being handled; outside any event
+  // (an assistive technology's press, an idle step) a press on the item
+  // stands in, so the menu still knows its pointer and grabs.
+  GdkEvent* current = trigger == nullptr ? gtk_get_current_event() : nullptr;
+  GdkEvent* standIn = nullptr;
+  GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(slot->widget));
+  if (trigger == nullptr && current == nullptr && window != nullptr) {
+    standIn = gdk_event_new(GDK_BUTTON_PRESS);
+    standIn->button.window = GDK_WINDOW(g_object_ref(window));
+    standIn->button.button = 1;
+    standIn->button.time = GDK_CURRENT_TIME;
+    GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(window));
+    if (seat != nullptr) gdk_event_set_device(standIn, gdk_seat_get_pointer(seat));
+  }
   gtk_menu_popup_at_widget(GTK_MENU(menu_), GTK_WIDGET(slot->widget), GDK_GRAVITY_SOUTH_WEST, GDK_GRAVITY_NORTH_WEST,
-                           trigger);
+                           trigger != nullptr ? trigger : current != nullptr ? current : standIn);
+  if (current != nullptr) gdk_event_free(current);
+  if (standIn != nullptr) gdk_event_free(standIn);
 }
 
 void GtkToolbarView::setVisible(bool visible) { gtk_widget_set_visible(toolbar_, visible); }
