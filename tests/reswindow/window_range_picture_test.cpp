@@ -13,6 +13,7 @@
 #include "../resource/textrange/range_title_fixture.h"
 #include "platform/view/device.h"
 #include "platform/view/recording/recording_device.h"
+#include "refs/system/bible_reference_data.h"
 #include "reswindow/textrange/window_text_range.h"
 #include "support/article_record_writer.h"
 #include "support/picture_stream_writer.h"
@@ -61,6 +62,9 @@ std::unique_ptr<title_testing::TitleFiles> PictureTitle() {
 }
 
 TEST(WindowRangePicture, OnePositionOnAPictureCopiesItsPng) {
+  // The range reads its article's references through the shipped Bible
+  // reference data, which a test run must not count on another test loading.
+  ASSERT_TRUE(refs::LoadBibleReferenceData());
   platform::RecordingDevice device;
   platform::DeviceInstallation installation{device};
   auto files = PictureTitle();
