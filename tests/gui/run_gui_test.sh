@@ -7,7 +7,9 @@
 # GTK's and GLib's criticals abort the program (G_DEBUG=fatal-criticals), and
 # a run whose standard error holds a GTK or GLib critical or warning, or a
 # failed assertion, from our processes fails even when its tests passed: the
-# web engine's own processes are not ours and are left out.
+# web engine's own processes are not ours and are left out, and so is GTK's
+# "no trigger event" for a menu an assistive technology opens (the tests
+# drive menus through AT-SPI, where no event exists to hand GTK).
 set -u
 runtime=$(mktemp -d)
 chmod 700 "$runtime"
@@ -47,7 +49,8 @@ else
 fi
 cat "$errors" >&2
 complaints=$(grep -E 'Gtk-CRITICAL|GLib-CRITICAL|GLib-GObject-CRITICAL|Gdk-CRITICAL|Gtk-WARNING|assertion .* failed' \
-  "$errors" | grep -v -E '^\(WebKit(Web|Network)Process')
+  "$errors" | grep -v -E '^\(WebKit(Web|Network)Process' |
+  grep -v -F 'no trigger event for menu popup')
 if [ -n "$complaints" ]; then
   echo "run_gui_test: GTK complained:" >&2
   echo "$complaints" >&2
