@@ -142,6 +142,8 @@ TEST_F(ResourceWindowGuiTest, TheScrollBarStaysOnTheViewsRightEdgeAtEverySize) {
     controller->window()->setFrame(frame);
     ASSERT_TRUE(RunUntil([&] { return controller->window()->frame().size() == frame.size(); }));
     toolkit_->loop().runFor(100ms);
+    // The bar comes and goes on idle, outside the view's drawing.
+    RunUntil([&] { return ScrollBars(*view).size() == 1u; });
     GtkAllocation area;
     gtk_widget_get_allocation(view->drawingArea(), &area);
     EXPECT_EQ(double(area.width), view->frame().width);
