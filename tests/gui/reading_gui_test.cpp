@@ -1,9 +1,11 @@
 // Reading a Bible of the sample library as its readers do, under a real X
 // server: the text runs on from John 3 into John 4 under the wheel and Page
-// Down, and the window's place follows; Next and Previous step a chapter. The resource is the sample
+// Down, and the reference box follows; the toolbar's Next and Previous,
+// clicked through AT-SPI, step a chapter. The resource is the sample
 // importer's KJV of John 3 and 4 (tests/data/kjv/john3_4.osis.xml).
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -12,10 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "frontend/registry.h"
 #include "gui/gui_helpers.h"
 #include "gui/kjv_window_gui_fixture.h"
 #include "layout/display/fedit.h"
 #include "platform/view/gtk/gtk_host_view.h"
+#include "reswindow/kjv_navigation_window.h"
 #include "reswindow/resource_display.h"
 #include "reswindow/resource_toolbar.h"
 #include "reswindow/resource_view.h"
@@ -67,6 +71,15 @@ class ReadingGuiTest : public vestamar::gui::KjvWindowGuiTest {
     controller.textView()->kardoResourceDisplay()->GetWindow()->GetTopArticlePosition(&article, &offset);
     return article;
   }
+
+  // What a screen reader reads in the window's reference box.
+  static std::string ReferenceBox() {
+    return vestamar::gui::AskHelper({"text-in", std::to_string(getpid()), kTitle, "passageText1"});
+  }
+
+  // The library's Bible data type renders the box's references.
+  kjv_navigation_testing::BibleDataTypes dataTypes_;
+  frontend::Registration<bridge::DataTypeManager> dataTypesRegistered_{dataTypes_};
 };
 
 TEST_F(ReadingGuiTest, TheWheelAndPageDownRunOnIntoTheNextChapter) {
@@ -94,6 +107,8 @@ TEST_F(ReadingGuiTest, TheWheelAndPageDownRunOnIntoTheNextChapter) {
   EXPECT_EQ(TopArticle(*controller), 1u);
   EXPECT_TRUE(RunUntil([&] { return controller->getDescriptiveTitle().starts_with("John 4"); }))
       << controller->getDescriptiveTitle();
+  const std::string box = ReferenceBox();
+  EXPECT_TRUE(box.starts_with("John 4:")) << box;
   controller->window()->performClose();
   toolkit_->loop().runFor(50ms);
 }
@@ -104,18 +119,19 @@ TEST_F(ReadingGuiTest, NextAndPreviousStepAChapter) {
   ASSERT_NE(view, nullptr);
   ASSERT_TRUE(controller->goToReference("bible.64.3.16", "", "bible-verse"));
   toolkit_->loop().runFor(100ms);
-  for (const auto& [button, chapter] : {std::pair<const char*, const char*>{reswindow::toolbar_item::kNext, "John 4"},
-                                        std::pair<const char*, const char*>{reswindow::toolbar_item::kPrevious,
-                                                                            "John 3"}}) {
-    SCOPED_TRACE(button);
-    // The buttons' action, as their click sends it.
-    if (std::string(button) == reswindow::toolbar_item::kNext)
-      controller->performNext();
-    else
-      controller->performPrevious();
-    ASSERT_TRUE(RunUntil([&] { return controller->getDescriptiveTitle().starts_with(chapter); }))
+  EXPECT_EQ(ReferenceBox(), "John 3:16");
+  const struct {
+    const char* button;
+    const char* chapter;
+    std::uint32_t article;
+  } steps[] = {{reswindow::toolbar_item::kNext, "John 4", 1}, {reswindow::toolbar_item::kPrevious, "John 3", 0}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.button);
+    ASSERT_EQ(vestamar::gui::AskHelper({"click", std::to_string(getpid()), kTitle, step.button}), "done");
+    ASSERT_TRUE(RunUntil([&] { return controller->getDescriptiveTitle().starts_with(step.chapter); }))
         << controller->getDescriptiveTitle();
-    EXPECT_EQ(TopArticle(*controller), std::string(chapter) == "John 4" ? 1u : 0u);
+    EXPECT_EQ(TopArticle(*controller), step.article);
+    EXPECT_EQ(ReferenceBox(), std::string(step.chapter) + ":1");
   }
   controller->window()->performClose();
   toolkit_->loop().runFor(50ms);

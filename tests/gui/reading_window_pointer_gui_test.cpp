@@ -2,7 +2,8 @@
 // Xvfb): a click after a jump places the caret and selects nothing, a double
 // click selects the word under it; in the contents pane a book's expander
 // only opens the book (text and reference box stay), a chapter's row moves
-// the text and stays selected.
+// the text, stays selected and the reference box names the chapter's first
+// verse shown.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/registry.h"
 #include "gui/gui_helpers.h"
 #include "gui/kjv_window_gui_fixture.h"
 #include "layout/article/para_list.h"
@@ -22,6 +24,7 @@
 #include "platform/view/gtk/gtk_host_view.h"
 #include "reswindow/contents_outline_widget.h"
 #include "reswindow/controller_fixture.h"
+#include "reswindow/kjv_navigation_window.h"
 #include "reswindow/resource_view.h"
 #include "reswindow/resource_window_preferences.h"
 #include "text/lstring/lstring.h"
@@ -123,10 +126,15 @@ class ReadingWindowPointerGuiTest : public vestamar::gui::KjvWindowGuiTest {
     platform::ui::MenuEntry copy = platform::ui::MenuEntry::item("Copy", "Copy", "copy:", "c");
     return controller.menuTarget()->validateMenuEntry(copy);
   }
-  std::string ReferenceBoxText(reswindow::VResourceController& controller) {
-    GtkWidget* field = FindById(gtk_widget_get_toplevel(MappedTextView(controller)->drawingArea()), "passageText1");
-    return field != nullptr && GTK_IS_ENTRY(field) ? gtk_entry_get_text(GTK_ENTRY(field)) : "-";
+  // What a screen reader reads in the window's reference box.
+  static std::string ReferenceBoxText() {
+    return vestamar::gui::AskHelper({"text-in", std::to_string(getpid()), "King James Version", "passageText1"});
   }
+
+  // Bible references are the window's active index, rendered by the
+  // library's Bible data type.
+  kjv_navigation_testing::BibleDataTypes dataTypes_;
+  frontend::Registration<bridge::DataTypeManager> dataTypesRegistered_{dataTypes_};
 };
 
 TEST_F(ReadingWindowPointerGuiTest, AClickAfterAJumpPlacesTheCaretAndADoubleClickSelectsTheWord) {
@@ -174,6 +182,9 @@ TEST_F(ReadingWindowPointerGuiTest, AClickAfterAJumpPlacesTheCaretAndADoubleClic
 TEST_F(ReadingWindowPointerGuiTest, TheContentsPaneOpensABookInPlaceAndAChapterRowMovesTheText) {
   reswindow::ResourceControllerServices services = ServicesAt({100, 300, 640, 420});
   services.makeContentsPane = reswindow::MakeToolkitContentsPane;
+  fixture_->metadata =
+      "<qel-resource><metadata><active-data-types><active-data-type name=\"bible\" default=\"yes\"/>"
+      "</active-data-types></metadata></qel-resource>";
   auto controller = OpenKjv(services);
   controller->setupResource();
   controller->preferences()->performToggleTocSync();  // AutoSync on; the pane shows
@@ -184,7 +195,8 @@ TEST_F(ReadingWindowPointerGuiTest, TheContentsPaneOpensABookInPlaceAndAChapterR
   ASSERT_TRUE(controller->goToReference("bible.64.3.16", "", "bible-verse"));
   view->updateNow();
   toolkit_->loop().runFor(200ms);
-  const std::string before = ReferenceBoxText(*controller);
+  const std::string before = ReferenceBoxText();
+  EXPECT_EQ(before, "John 3:16");
   const std::optional<std::string> position = controller->getPosition();
 
   auto* tree = GTK_TREE_VIEW(FindById(gtk_widget_get_toplevel(view->drawingArea()), "tocView"));
@@ -193,7 +205,7 @@ TEST_F(ReadingWindowPointerGuiTest, TheContentsPaneOpensABookInPlaceAndAChapterR
   ASSERT_TRUE(romans);
   ASSERT_TRUE(Mouse({romans->text(), "b1c"}));
   EXPECT_EQ(controller->getPosition(), position);
-  EXPECT_EQ(ReferenceBoxText(*controller), before);
+  EXPECT_EQ(ReferenceBoxText(), before);
 
   const std::optional<ScreenPoint> chapter = RowPoint(tree, "Rom 8", false);
   ASSERT_TRUE(chapter) << "Romans did not open";
@@ -203,6 +215,9 @@ TEST_F(ReadingWindowPointerGuiTest, TheContentsPaneOpensABookInPlaceAndAChapterR
   std::string selected;
   ASSERT_TRUE(vestamar::gui::RunHelperProcess({"selected", std::to_string(getpid()), "tocView"}, selected));
   EXPECT_EQ(selected, "Rom 8\n");
+  // The chapter's heading has no reference: the box names the first verse
+  // below it (the excerpt's Romans 8 begins at verse 26).
+  EXPECT_EQ(ReferenceBoxText(), "Romans 8:26");
   vestamar::gui::SaveWindow(view->drawingArea(), vestamar::gui::Artifacts() / "reading-window-contents-romans.png");
 
   controller->window()->performClose();
