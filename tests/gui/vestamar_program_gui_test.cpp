@@ -212,12 +212,7 @@ TEST_F(VestamarProgramGui, StartsTakesAUrlFromASecondInstanceAndEndsCleanly) {
 // from another program would, and ends with 0; one the running instance
 // would refuse from outside is reported and ends the second with 1. Closing
 // the last window then ends the program normally.
-// Disabled: in the merged program the second instance's hand-over answers 1
-// now and then, and File > Close Window on the last window raises a Gdk
-// critical while the menu unwinds (fatal in these tests). Both are open
-// faults of the reading window's hand-over and quit work, to be mended
-// before this runs again.
-TEST_F(VestamarProgramGui, DISABLED_CommandsOfASecondInstanceReachTheFirstAndTheLastWindowEndsIt) {
+TEST_F(VestamarProgramGui, CommandsOfASecondInstanceReachTheFirstAndTheLastWindowEndsIt) {
   useSampleLibrary();
   const GPid first = spawn({"--exec", "jump|res=SAMPLE:KJV|ref=bible.64.3.16"});
   ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
