@@ -1,8 +1,8 @@
 // Reading a Bible of the sample library as its readers do, under a real X
 // server: the text runs on from John 3 into John 4 under the wheel and Page
-// Down, and the reference box follows; the toolbar's Next and Previous,
-// clicked through AT-SPI, step a chapter. The resource is the sample
-// importer's KJV of John 3 and 4 (tests/data/kjv/john3_4.osis.xml).
+// Down, and the reference box and the contents pane follow; the toolbar's
+// Next and Previous, clicked through AT-SPI, step a chapter. The resource is
+// the sample importer's KJV of John 3 and 4 (tests/data/kjv/john3_4.osis.xml).
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <unistd.h>
@@ -19,10 +19,12 @@
 #include "gui/kjv_window_gui_fixture.h"
 #include "layout/display/fedit.h"
 #include "platform/view/gtk/gtk_host_view.h"
+#include "reswindow/contents_outline_widget.h"
 #include "reswindow/kjv_navigation_window.h"
 #include "reswindow/resource_display.h"
 #include "reswindow/resource_toolbar.h"
 #include "reswindow/resource_view.h"
+#include "reswindow/resource_window_preferences.h"
 #include "support/files.h"
 #include "swordimport/sample_import.h"
 #include "swordimport/sample_metadata.h"
@@ -40,7 +42,7 @@ class ReadingGuiTest : public vestamar::gui::KjvWindowGuiTest {
  protected:
   // The sample KJV of John 3 and 4 in a window as the opener makes it, with
   // the catalogue's metadata of the sample library's KJV.
-  std::shared_ptr<VResourceController> OpenJohn(platform::ViewRect frame) {
+  std::shared_ptr<VResourceController> OpenJohn(platform::ViewRect frame, bool withContents = false) {
     using namespace vestamar::swordimport;
     const SampleModule& kjv = *FindSampleModule("KJV");
     const fs::path file = fixture_->home.root() / "John.qelhvr";
@@ -53,6 +55,7 @@ class ReadingGuiTest : public vestamar::gui::KjvWindowGuiTest {
     fixture_->metadata = SampleMetadataXml(kjv, "en");
     reswindow::ResourceControllerServices services = ServicesAt(frame);
     services.isBibleResource = [](const std::string&) { return true; };
+    if (withContents) services.makeContentsPane = reswindow::MakeToolkitContentsPane;
     auto controller = std::make_shared<VResourceController>(services);
     controller->setResourceType(4);
     controller->setResourceID(kjv.resourceId);
@@ -61,6 +64,7 @@ class ReadingGuiTest : public vestamar::gui::KjvWindowGuiTest {
     controller->setResourceFilePath(file.string());
     controller->setResourceTitle(kTitle);
     controller->setupResource();
+    if (withContents) controller->preferences()->performToggleTocSync();  // AutoSync on; the pane shows
     return controller;
   }
 
@@ -83,7 +87,7 @@ class ReadingGuiTest : public vestamar::gui::KjvWindowGuiTest {
 };
 
 TEST_F(ReadingGuiTest, TheWheelAndPageDownRunOnIntoTheNextChapter) {
-  auto controller = OpenJohn({100, 100, 520, 300});
+  auto controller = OpenJohn({100, 100, 720, 300}, true);
   ASSERT_TRUE(controller->isOpen());
   platform::GtkHostView* view = MappedTextView(*controller);
   ASSERT_NE(view, nullptr);
@@ -109,6 +113,8 @@ TEST_F(ReadingGuiTest, TheWheelAndPageDownRunOnIntoTheNextChapter) {
       << controller->getDescriptiveTitle();
   const std::string box = ReferenceBox();
   EXPECT_TRUE(box.starts_with("John 4:")) << box;
+  // The contents pane follows the text to its chapter.
+  EXPECT_EQ(vestamar::gui::AskHelper({"selected", std::to_string(getpid()), "tocView"}), "John 4");
   controller->window()->performClose();
   toolkit_->loop().runFor(50ms);
 }
