@@ -8,6 +8,9 @@
 #include <gtk/gtk.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <sstream>
+
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -27,6 +30,9 @@
 #include "reswindow/kjv_navigation_window.h"
 #include "reswindow/resource_view.h"
 #include "reswindow/resource_window_preferences.h"
+#include "swordimport/sample_import.h"
+#include "swordimport/sample_metadata.h"
+#include "swordimport/sample_modules.h"
 #include "text/lstring/lstring.h"
 
 namespace {
@@ -72,6 +78,27 @@ std::optional<ScreenPoint> WordOnScreen(platform::GtkHostView& view, CFEdit& edi
 }
 
 using vestamar::gui::FindById;
+
+// The label of the first row whose label begins with `start`; empty when none.
+std::string RowLabelStarting(GtkTreeView* tree, const std::string& start) {
+  std::string found;
+  struct Search {
+    const std::string& start;
+    std::string& found;
+  } search{start, found};
+  gtk_tree_model_foreach(
+      gtk_tree_view_get_model(tree),
+      [](GtkTreeModel* m, GtkTreePath*, GtkTreeIter* iter, gpointer data) -> gboolean {
+        auto& s = *static_cast<Search*>(data);
+        gchar* text = nullptr;
+        gtk_tree_model_get(m, iter, 1, &text, -1);
+        if (text != nullptr && std::string(text).starts_with(s.start)) s.found = text;
+        g_free(text);
+        return !s.found.empty();
+      },
+      &search);
+  return found;
+}
 
 // The path of the shown row labelled `label`; null when none.
 GtkTreePath* RowLabelled(GtkTreeView* tree, const std::string& label) {
@@ -219,6 +246,49 @@ TEST_F(ReadingWindowPointerGuiTest, TheContentsPaneOpensABookInPlaceAndAChapterR
   // below it (the excerpt's Romans 8 begins at verse 26).
   EXPECT_EQ(ReferenceBoxText(), "Romans 8:26");
   vestamar::gui::SaveWindow(view->drawingArea(), vestamar::gui::Artifacts() / "reading-window-contents-romans.png");
+
+  controller->window()->performClose();
+  toolkit_->loop().runFor(50ms);
+}
+
+// A dictionary's entry picked in the pane stays the pane's row: the text
+// moved there, and the pane, following the text, keeps that entry.
+TEST_F(ReadingWindowPointerGuiTest, ADictionaryEntryPickedInThePaneStaysPicked) {
+  using namespace vestamar::swordimport;
+  const SampleModule& greek = *FindSampleModule("StrongsGreek");
+  const std::filesystem::path file = fixture_->home.root() / "StrongsGreek.qelhvr";
+  SampleImportOptions options;
+  options.exportFile = std::filesystem::path(VESTAMAR_TEST_DATA_DIR) / "sword" / "strongs_greek_excerpt.imp";
+  std::ostringstream log;
+  ASSERT_EQ(ImportSample(greek, file, options, log), ImportOutcome::kImported) << log.str();
+  fixture_->metadata = SampleMetadataXml(greek, "en");
+  reswindow::ResourceControllerServices services = ServicesAt({100, 300, 640, 420});
+  services.makeContentsPane = reswindow::MakeToolkitContentsPane;
+  services.isBibleResource = [](const std::string&) { return false; };
+  auto controller = std::make_shared<reswindow::VResourceController>(services);
+  controller->setResourceType(4);
+  controller->setResourceID(greek.resourceId);
+  controller->loadUI();
+  controller->showWindow();
+  controller->setResourceFilePath(file.string());
+  controller->setResourceTitle(greek.title);
+  controller->setupResource();
+  controller->preferences()->performToggleTocSync();  // AutoSync on; the pane shows
+  platform::GtkHostView* view = MappedTextView(*controller);
+  ASSERT_NE(view, nullptr);
+  toolkit_->loop().runFor(200ms);
+
+  auto* tree = GTK_TREE_VIEW(FindById(gtk_widget_get_toplevel(view->drawingArea()), "tocView"));
+  ASSERT_NE(tree, nullptr);
+  const std::string entry = RowLabelStarting(tree, "G0026");
+  ASSERT_FALSE(entry.empty());
+  const std::optional<ScreenPoint> row = RowPoint(tree, entry, false);
+  ASSERT_TRUE(row);
+  ASSERT_TRUE(Mouse({row->text(), "b1c"}));
+  toolkit_->loop().runFor(300ms);
+  std::string selected;
+  ASSERT_TRUE(vestamar::gui::RunHelperProcess({"selected", std::to_string(getpid()), "tocView"}, selected));
+  EXPECT_EQ(selected, entry + "\n");
 
   controller->window()->performClose();
   toolkit_->loop().runFor(50ms);
