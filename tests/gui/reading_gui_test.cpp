@@ -1,11 +1,10 @@
 // Reading a Bible of the sample library as its readers do, under a real X
 // server: the text runs on from John 3 into John 4 under the wheel and Page
 // Down, and the reference box and the contents pane follow; the toolbar's
-// Next and Previous, clicked through AT-SPI, step a chapter. The resource is
+// Next and Previous, clicked with the pointer, step a chapter. The resource is
 // the sample importer's KJV of John 3 and 4 (tests/data/kjv/john3_4.osis.xml).
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -76,9 +75,42 @@ class ReadingGuiTest : public vestamar::gui::KjvWindowGuiTest {
     return article;
   }
 
-  // What a screen reader reads in the window's reference box.
-  static std::string ReferenceBox() {
-    return vestamar::gui::AskHelper({"text-in", std::to_string(getpid()), kTitle, "passageText1"});
+  // The text the window's reference box shows.
+  std::string ReferenceBox(VResourceController& controller) {
+    GtkWidget* top = gtk_widget_get_toplevel(MappedTextView(controller)->drawingArea());
+    GtkWidget* field = vestamar::gui::FindById(top, "passageText1");
+    return field != nullptr && GTK_IS_ENTRY(field) ? gtk_entry_get_text(GTK_ENTRY(field)) : "-";
+  }
+  // The label of the contents pane's selected row, "-" when none.
+  std::string SelectedContentsRow(VResourceController& controller) {
+    GtkWidget* top = gtk_widget_get_toplevel(MappedTextView(controller)->drawingArea());
+    GtkWidget* tree = vestamar::gui::FindById(top, "tocView");
+    if (tree == nullptr || !GTK_IS_TREE_VIEW(tree)) return "-";
+    GtkTreeModel* model = nullptr;
+    GtkTreeIter row;
+    if (!gtk_tree_selection_get_selected(gtk_tree_view_get_selection(GTK_TREE_VIEW(tree)), &model, &row)) return "-";
+    gchar* text = nullptr;
+    gtk_tree_model_get(model, &row, 1, &text, -1);
+    std::string label = text != nullptr ? text : "-";
+    g_free(text);
+    return label;
+  }
+  // A click of the real pointer on the middle of a toolbar item.
+  bool ClickToolbarItem(VResourceController& controller, const char* identifier) {
+    GtkWidget* top = gtk_widget_get_toplevel(MappedTextView(controller)->drawingArea());
+    GtkWidget* item = vestamar::gui::FindById(top, identifier);
+    if (item == nullptr) return false;
+    int x = 0;
+    int y = 0;
+    gtk_widget_translate_coordinates(item, top, gtk_widget_get_allocated_width(item) / 2,
+                                     gtk_widget_get_allocated_height(item) / 2, &x, &y);
+    int originX = 0;
+    int originY = 0;
+    gdk_window_get_origin(gtk_widget_get_window(top), &originX, &originY);
+    std::string output;
+    return vestamar::gui::RunHelperProcess(
+               {"mouse", std::to_string(originX + x) + "," + std::to_string(originY + y), "b1c"}, output) &&
+           output == "done\n";
   }
 
   // The library's Bible data type renders the box's references.
@@ -111,10 +143,10 @@ TEST_F(ReadingGuiTest, TheWheelAndPageDownRunOnIntoTheNextChapter) {
   EXPECT_EQ(TopArticle(*controller), 1u);
   EXPECT_TRUE(RunUntil([&] { return controller->getDescriptiveTitle().starts_with("John 4"); }))
       << controller->getDescriptiveTitle();
-  const std::string box = ReferenceBox();
+  const std::string box = ReferenceBox(*controller);
   EXPECT_TRUE(box.starts_with("John 4:")) << box;
   // The contents pane follows the text to its chapter.
-  EXPECT_EQ(vestamar::gui::AskHelper({"selected", std::to_string(getpid()), "tocView"}), "John 4");
+  EXPECT_EQ(SelectedContentsRow(*controller), "John 4");
   controller->window()->performClose();
   toolkit_->loop().runFor(50ms);
 }
@@ -125,7 +157,7 @@ TEST_F(ReadingGuiTest, NextAndPreviousStepAChapter) {
   ASSERT_NE(view, nullptr);
   ASSERT_TRUE(controller->goToReference("bible.64.3.16", "", "bible-verse"));
   toolkit_->loop().runFor(100ms);
-  EXPECT_EQ(ReferenceBox(), "John 3:16");
+  EXPECT_EQ(ReferenceBox(*controller), "John 3:16");
   const struct {
     const char* button;
     const char* chapter;
@@ -133,11 +165,11 @@ TEST_F(ReadingGuiTest, NextAndPreviousStepAChapter) {
   } steps[] = {{reswindow::toolbar_item::kNext, "John 4", 1}, {reswindow::toolbar_item::kPrevious, "John 3", 0}};
   for (const auto& step : steps) {
     SCOPED_TRACE(step.button);
-    ASSERT_EQ(vestamar::gui::AskHelper({"click", std::to_string(getpid()), kTitle, step.button}), "done");
+    ASSERT_TRUE(ClickToolbarItem(*controller, step.button));
     ASSERT_TRUE(RunUntil([&] { return controller->getDescriptiveTitle().starts_with(step.chapter); }))
         << controller->getDescriptiveTitle();
     EXPECT_EQ(TopArticle(*controller), step.article);
-    EXPECT_EQ(ReferenceBox(), std::string(step.chapter) + ":1");
+    EXPECT_EQ(ReferenceBox(*controller), std::string(step.chapter) + ":1");
   }
   controller->window()->performClose();
   toolkit_->loop().runFor(50ms);

@@ -153,9 +153,9 @@ class ReadingWindowPointerGuiTest : public vestamar::gui::KjvWindowGuiTest {
     platform::ui::MenuEntry copy = platform::ui::MenuEntry::item("Copy", "Copy", "copy:", "c");
     return controller.menuTarget()->validateMenuEntry(copy);
   }
-  // What a screen reader reads in the window's reference box.
-  static std::string ReferenceBoxText() {
-    return vestamar::gui::AskHelper({"text-in", std::to_string(getpid()), "King James Version", "passageText1"});
+  std::string ReferenceBoxText(reswindow::VResourceController& controller) {
+    GtkWidget* field = FindById(gtk_widget_get_toplevel(MappedTextView(controller)->drawingArea()), "passageText1");
+    return field != nullptr && GTK_IS_ENTRY(field) ? gtk_entry_get_text(GTK_ENTRY(field)) : "-";
   }
 
   // Bible references are the window's active index, rendered by the
@@ -222,7 +222,7 @@ TEST_F(ReadingWindowPointerGuiTest, TheContentsPaneOpensABookInPlaceAndAChapterR
   ASSERT_TRUE(controller->goToReference("bible.64.3.16", "", "bible-verse"));
   view->updateNow();
   toolkit_->loop().runFor(200ms);
-  const std::string before = ReferenceBoxText();
+  const std::string before = ReferenceBoxText(*controller);
   EXPECT_EQ(before, "John 3:16");
   const std::optional<std::string> position = controller->getPosition();
 
@@ -232,7 +232,7 @@ TEST_F(ReadingWindowPointerGuiTest, TheContentsPaneOpensABookInPlaceAndAChapterR
   ASSERT_TRUE(romans);
   ASSERT_TRUE(Mouse({romans->text(), "b1c"}));
   EXPECT_EQ(controller->getPosition(), position);
-  EXPECT_EQ(ReferenceBoxText(), before);
+  EXPECT_EQ(ReferenceBoxText(*controller), before);
 
   const std::optional<ScreenPoint> chapter = RowPoint(tree, "Rom 8", false);
   ASSERT_TRUE(chapter) << "Romans did not open";
@@ -244,7 +244,7 @@ TEST_F(ReadingWindowPointerGuiTest, TheContentsPaneOpensABookInPlaceAndAChapterR
   EXPECT_EQ(selected, "Rom 8\n");
   // The chapter's heading has no reference: the box names the first verse
   // below it (the excerpt's Romans 8 begins at verse 26).
-  EXPECT_EQ(ReferenceBoxText(), "Romans 8:26");
+  EXPECT_EQ(ReferenceBoxText(*controller), "Romans 8:26");
   vestamar::gui::SaveWindow(view->drawingArea(), vestamar::gui::Artifacts() / "reading-window-contents-romans.png");
 
   controller->window()->performClose();
@@ -286,9 +286,13 @@ TEST_F(ReadingWindowPointerGuiTest, ADictionaryEntryPickedInThePaneStaysPicked) 
   ASSERT_TRUE(row);
   ASSERT_TRUE(Mouse({row->text(), "b1c"}));
   toolkit_->loop().runFor(300ms);
-  std::string selected;
-  ASSERT_TRUE(vestamar::gui::RunHelperProcess({"selected", std::to_string(getpid()), "tocView"}, selected));
-  EXPECT_EQ(selected, entry + "\n");
+  GtkTreeModel* model = nullptr;
+  GtkTreeIter picked;
+  ASSERT_TRUE(gtk_tree_selection_get_selected(gtk_tree_view_get_selection(tree), &model, &picked));
+  gchar* label = nullptr;
+  gtk_tree_model_get(model, &picked, 1, &label, -1);
+  EXPECT_STREQ(label, entry.c_str());
+  g_free(label);
 
   controller->window()->performClose();
   toolkit_->loop().runFor(50ms);
