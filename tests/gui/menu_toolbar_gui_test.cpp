@@ -134,8 +134,7 @@ TEST_F(MenuToolbarGuiTest, AnOpenMenuOutlivesAChangeOfTheModel) {
   EXPECT_EQ(Widget("Zoom"), nullptr);
 
   gtk_menu_shell_deactivate(GTK_MENU_SHELL(bar));
-  toolkit_->loop().runFor(10ms);
-  EXPECT_EQ(copy, nullptr);  // the bar was rebuilt
+  EXPECT_TRUE(RunUntil([&] { return copy == nullptr; }));  // the bar was rebuilt
   EXPECT_NE(Widget("Zoom"), nullptr);
   if (copy != nullptr) g_object_remove_weak_pointer(G_OBJECT(copy), reinterpret_cast<gpointer*>(&copy));
 }
