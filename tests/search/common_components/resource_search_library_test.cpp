@@ -296,6 +296,7 @@ TEST_F(ResourceSearchLibrary, AWordOverThreeResourcesReportsRunningTotals) {
   EXPECT_EQ(made.ResourceCounts(kToyOne), made.ResourceCounts(kToyTwo)) << "the same index finds the same";
   EXPECT_EQ(made.Counts(), std::make_pair(totalResults, totalHits));
 
+  ASSERT_TRUE(posts.WaitForEnd());
   const auto received = posts.Received();
   ASSERT_EQ(received.size(), 4u);
   const char* order[] = {kToyOne, kKjv, kToyTwo};
@@ -416,6 +417,8 @@ TEST_F(ResourceSearchLibrary, ATypedQueryOnAnOlderResourceFindsNothingWithoutErr
   made.Run(Query("<query type=\"hvr-string\">earth AND heaven</query>", {kKjvLegacy}, ""));
   EXPECT_EQ(made.Counts(), std::make_pair(0u, 0u));
   EXPECT_TRUE(made.ResultResources().empty());
+  // The last notice goes out after the state has turned to finished.
+  ASSERT_TRUE(posts.WaitForEnd());
   const auto received = posts.Received();
   ASSERT_EQ(received.size(), 1u);
   EXPECT_EQ(received[0].resource, "");
