@@ -1,0 +1,115 @@
+// Synchronous calls over the page bridge without WebKit: the web process's
+// end on a JavaScriptCore context on a thread of its own, joined by a
+// socketpair to the program's PageScriptContext, as in the headless tests.
+// A program->page call with a string argument and result, and page->program
+// calls made by a page's loop (items: one call each). Goal: under 100 us a
+// call each way, at least 10,000 calls a second.
+#include <benchmark/benchmark.h>
+#include <jsc/jsc.h>
+#include <sys/socket.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <memory>
+#include <span>
+#include <string>
+#include <thread>
+
+#include "platform/web/page_script_context.h"
+#include "webext/page_bridge.h"
+
+namespace {
+
+using platform::ScriptHostObject;
+using platform::ScriptValue;
+
+class EchoHost : public ScriptHostObject {
+ public:
+  const platform::ScriptClass& scriptClass() const override;
+};
+const platform::ScriptMethod kEchoMethods[] = {
+    {"Echo", 1,
+     [](ScriptHostObject&, std::span<const ScriptValue> arguments) {
+       return ScriptValue::string(arguments[0].asString() + "!");
+     }},
+};
+const platform::ScriptClass kEchoClass = {"EchoHost", kEchoMethods, {}};
+const platform::ScriptClass& EchoHost::scriptClass() const { return kEchoClass; }
+
+constexpr const char* kToken = "0123456789abcdef0123456789abcdef";
+
+// A page on its own thread, greeted and given "Host", serving until closed.
+class BenchPage {
+ public:
+  BenchPage() {
+    int fds[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) throw std::runtime_error("no socketpair");
+    connection_ = std::make_unique<web::BridgeConnection>(fds[0], kToken);
+    connection_->onPageReady = [this](std::uint32_t pageId, const std::string&) {
+      engine_ = std::make_unique<web::PageScriptContext>(*connection_, pageId);
+      engine_->setGlobal("Host", ScriptValue::hostObject(host_));
+    };
+    std::promise<void> ready;
+    auto readyFuture = ready.get_future();
+    thread_ = std::thread([this, fd = fds[1], &ready] {
+      webext::PageBridge page(fd);
+      JSCContext* context = jsc_context_new();
+      page.hello(kToken);
+      page.pageReady(1, context, "vshell:///Bench.html");
+      g_object_unref(jsc_context_evaluate(context,
+                                          "function echo(text) { return text + '?'; }"
+                                          "function callHost(n) { var r; for (var i = 0; i < n; i++) r = Host.Echo('John 3:16'); return r; }",
+                                          -1));
+      ready.set_value();
+      while (page.serveFor(std::chrono::milliseconds(20))) {
+      }
+      g_object_unref(context);
+    });
+    connection_->serveUntil([&] { return readyFuture.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                            std::chrono::seconds(10));
+  }
+  ~BenchPage() {
+    engine_.reset();
+    connection_.reset();  // the page's end sees the socket close
+    thread_.join();
+  }
+  web::PageScriptContext& engine() { return *engine_; }
+
+ private:
+  std::shared_ptr<EchoHost> host_ = std::make_shared<EchoHost>();
+  std::unique_ptr<web::BridgeConnection> connection_;
+  std::unique_ptr<web::PageScriptContext> engine_;
+  std::thread thread_;
+};
+
+void BM_PageBridgeProgramCallsPage(benchmark::State& state) {
+  BenchPage page;
+  const ScriptValue argument = ScriptValue::string("Romans 8:28");
+  for (auto _ : state) {
+    platform::ScriptResult result = page.engine().call("echo", std::span(&argument, 1));
+    if (result.failed() || result.value().asString() != "Romans 8:28?") {
+      state.SkipWithError("the call failed");
+      break;
+    }
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PageBridgeProgramCallsPage)->Unit(benchmark::kMicrosecond);
+
+void BM_PageBridgePageCallsProgram(benchmark::State& state) {
+  BenchPage page;
+  constexpr int kCalls = 200;
+  const ScriptValue count = ScriptValue::number(kCalls);
+  for (auto _ : state) {
+    platform::ScriptResult result = page.engine().call("callHost", std::span(&count, 1));
+    if (result.failed() || result.value().asString() != "John 3:16!") {
+      state.SkipWithError("the calls failed");
+      break;
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kCalls);
+}
+BENCHMARK(BM_PageBridgePageCallsProgram)->Unit(benchmark::kMillisecond);
+
+}  // namespace
