@@ -405,33 +405,21 @@ ScriptValue PageScriptContext::fromWire(const Value& value) {
   return ScriptValue();
 }
 
-platform::ScriptHostObject& PageScriptContext::hostOf(const Value& value) {
+std::shared_ptr<platform::ScriptHostObject> PageScriptContext::hostOf(const Value& value) {
   if (value.tag != Tag::HostObject) throw HostFailure("not an object of the program");
   auto found = hosts_.find(value.handle);
   if (found == hosts_.end()) throw HostFailure("the object is no longer available");
-  return *found->second.object;
+  return found->second.object;
 }
 
-Value PageScriptContext::serveInvoke(const Frame& frame) {
-  const auto& values = frame.values;
-  if (values.size() < 2 || !values[1].isString()) throw HostFailure("malformed call");
-  platform::ScriptHostObject& self = hostOf(values[0]);
-  // Keeps the object alive through its own call, whatever the page releases.
-  const std::shared_ptr<platform::ScriptHostObject> keep = hosts_.find(values[0].handle)->second.object;
-  const std::string& name = values[1].text;
-  const platform::ScriptClass& scriptClass = self.scriptClass();
-  const auto method = std::find_if(scriptClass.methods.begin(), scriptClass.methods.end(),
-                                   [&](const platform::ScriptMethod& m) { return name == m.name; });
-  if (method == scriptClass.methods.end()) {
-    if (name == "toString") return Value::string(self.description());
-    throw HostFailure(name + " is not a function");
-  }
-  std::vector<ScriptValue> arguments(method->arity);
-  for (std::size_t i = 0; i < method->arity && i + 2 < values.size(); ++i) arguments[i] = fromWire(values[i + 2]);
+namespace {
+
+// Runs host code for the page: a script exception keeps its text, any other
+// exception becomes a generic failure.
+template <class Body>
+auto hostCall(Body&& body) -> decltype(body()) {
   try {
-    const ScriptValue result = method->call(self, arguments);
-    if (auto failure = prepare(result)) throw HostFailure(failure->message);
-    return toWire(result);
+    return body();
   } catch (const platform::ScriptException&) {
     throw;
   } catch (const HostFailure&) {
@@ -441,24 +429,37 @@ Value PageScriptContext::serveInvoke(const Frame& frame) {
   }
 }
 
+}  // namespace
+
+Value PageScriptContext::readyForPage(const ScriptValue& result) {
+  if (auto failure = prepare(result)) throw HostFailure(failure->message);
+  return toWire(result);
+}
+
+Value PageScriptContext::serveInvoke(const Frame& frame) {
+  const auto& values = frame.values;
+  if (values.size() < 2 || !values[1].isString()) throw HostFailure("malformed call");
+  // Held through its own call, whatever the page releases meanwhile.
+  const std::shared_ptr<platform::ScriptHostObject> self = hostOf(values[0]);
+  const std::string& name = values[1].text;
+  const platform::ScriptClass& scriptClass = self->scriptClass();
+  const auto method = std::find_if(scriptClass.methods.begin(), scriptClass.methods.end(),
+                                   [&](const platform::ScriptMethod& m) { return name == m.name; });
+  if (method == scriptClass.methods.end()) {
+    if (name == "toString") return Value::string(self->description());
+    throw HostFailure(name + " is not a function");
+  }
+  std::vector<ScriptValue> arguments(method->arity);
+  for (std::size_t i = 0; i < method->arity && i + 2 < values.size(); ++i) arguments[i] = fromWire(values[i + 2]);
+  return hostCall([&] { return readyForPage(method->call(*self, arguments)); });
+}
+
 Value PageScriptContext::serveGet(const Frame& frame) {
   const auto& values = frame.values;
   if (values.size() != 2 || !values[1].isString()) throw HostFailure("malformed property read");
-  platform::ScriptHostObject& self = hostOf(values[0]);
-  const std::shared_ptr<platform::ScriptHostObject> keep = hosts_.find(values[0].handle)->second.object;
-  for (const platform::ScriptProperty& property : self.scriptClass().properties) {
-    if (values[1].text != property.name) continue;
-    try {
-      const ScriptValue result = property.get(self);
-      if (auto failure = prepare(result)) throw HostFailure(failure->message);
-      return toWire(result);
-    } catch (const platform::ScriptException&) {
-      throw;
-    } catch (const HostFailure&) {
-      throw;
-    } catch (...) {
-      throw HostFailure("host call failed");
-    }
+  const std::shared_ptr<platform::ScriptHostObject> self = hostOf(values[0]);
+  for (const platform::ScriptProperty& property : self->scriptClass().properties) {
+    if (values[1].text == property.name) return hostCall([&] { return readyForPage(property.get(*self)); });
   }
   return Value();
 }
@@ -466,17 +467,10 @@ Value PageScriptContext::serveGet(const Frame& frame) {
 void PageScriptContext::serveSet(const Frame& frame) {
   const auto& values = frame.values;
   if (values.size() != 3 || !values[1].isString()) throw HostFailure("malformed property write");
-  platform::ScriptHostObject& self = hostOf(values[0]);
-  const std::shared_ptr<platform::ScriptHostObject> keep = hosts_.find(values[0].handle)->second.object;
-  for (const platform::ScriptProperty& property : self.scriptClass().properties) {
+  const std::shared_ptr<platform::ScriptHostObject> self = hostOf(values[0]);
+  for (const platform::ScriptProperty& property : self->scriptClass().properties) {
     if (values[1].text != property.name || property.set == nullptr) continue;
-    try {
-      property.set(self, fromWire(values[2]));
-    } catch (const platform::ScriptException&) {
-      throw;
-    } catch (...) {
-      throw HostFailure("host call failed");
-    }
+    hostCall([&] { property.set(*self, fromWire(values[2])); });
     return;
   }
 }

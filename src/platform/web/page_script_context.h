@@ -158,7 +158,9 @@ class PageScriptContext final : public platform::ScriptEngine {
   bridge::Value serveGet(const bridge::Frame& frame);
   void serveSet(const bridge::Frame& frame);
   void serveRelease(const bridge::Frame& frame);
-  platform::ScriptHostObject& hostOf(const bridge::Value& value);
+  std::shared_ptr<platform::ScriptHostObject> hostOf(const bridge::Value& value);
+  // A host result checked (classes installed, handle limit) and encoded.
+  bridge::Value readyForPage(const platform::ScriptValue& result);
 
   BridgeConnection* connection_;
   std::uint32_t pageId_;
