@@ -41,8 +41,9 @@ gboolean onSendRequest(WebKitWebPage*, WebKitURIRequest* request, WebKitURIRespo
 
 // The page's console, passed on to the program. WebKit 2.50 no longer emits
 // the web page's console-message-sent, so each window object's console
-// methods are wrapped (the originals still run) and its uncaught errors
-// reported, before any script of the page runs. Source and line are the
+// methods are wrapped (the originals still run), its uncaught errors and
+// what the Content-Security-Policy refused reported, before any script of
+// the page runs. Source and line are the
 // caller's, from the stack.
 constexpr const char* kConsoleShim = R"((function (send) {
   var levels = { debug: 7, log: 6, info: 6, warn: 4, error: 3 };
@@ -61,6 +62,10 @@ constexpr const char* kConsoleShim = R"((function (send) {
   });
   window.addEventListener('error', function (event) {
     send(3, String(event.message), String(event.filename || ''), Number(event.lineno) || 0);
+  });
+  document.addEventListener('securitypolicyviolation', function (event) {
+    send(4, 'refused ' + event.blockedURI + ' (' + event.violatedDirective + ')', String(event.sourceFile || ''),
+         Number(event.lineNumber) || 0);
   });
 }))";
 

@@ -428,6 +428,11 @@ TEST_F(WebViewGui, APageCallsTheProgramAndIsCalledBackDuringMenuValidation) {
   // The page's console reaches its owner.
   ASSERT_TRUE(RunUntil([&] { return !page.console.empty(); }));
   EXPECT_EQ("JavaScript Runtime: page says Fixture (vshell:///Tests/BridgeTest.html:9)", page.console[0]);
+  // So does what the Content-Security-Policy refuses.
+  page.run("var picture = new Image(); picture.src = 'http://127.0.0.1:9/x.png'; document.body.appendChild(picture);");
+  ASSERT_TRUE(RunUntil([&] { return page.console.size() > 1; }));
+  EXPECT_EQ(0u, page.console[1].rfind("JavaScript Runtime: refused http://127.0.0.1:9/x.png (img-src)", 0))
+      << page.console[1];
 }
 
 TEST_F(WebViewGui, AWebProcessKilledMidCallFailsTheCallAndThePageGetsItsRootsAgain) {
