@@ -5,9 +5,10 @@
 // calls made by a page's loop (items: one call each); then the same with a
 // real WebKit view (skipped without a display). Goal: under 100 us a call
 // each way, at least 10,000 calls a second.
+#include <sys/socket.h>
+
 #include <benchmark/benchmark.h>
 #include <jsc/jsc.h>
-#include <sys/socket.h>
 
 #include <atomic>
 #include <chrono>
@@ -44,7 +45,7 @@ const platform::ScriptMethod kEchoMethods[] = {
 const platform::ScriptClass kEchoClass = {"EchoHost", kEchoMethods, {}};
 const platform::ScriptClass& EchoHost::scriptClass() const { return kEchoClass; }
 
-constexpr const char* kToken = "0123456789abcdef0123456789abcdef";
+constexpr const char* kBridgeBenchToken = "0123456789abcdef0123456789abcdef";
 constexpr const char* kPageScript =
     "function echo(text) { return text + '?'; }"
     "function callHost(n) { var r; for (var i = 0; i < n; i++) r = Host.Echo('John 3:16'); return r; }";
@@ -72,7 +73,7 @@ class BenchPage {
   BenchPage() {
     int fds[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) throw std::runtime_error("no socketpair");
-    connection_ = std::make_unique<web::BridgeConnection>(fds[0], kToken);
+    connection_ = std::make_unique<web::BridgeConnection>(fds[0], kBridgeBenchToken);
     connection_->onPageReady = [this](std::uint32_t pageId, const std::string&) {
       engine_ = std::make_unique<web::PageScriptContext>(*connection_, pageId);
       engine_->setGlobal("Host", ScriptValue::hostObject(host_));
@@ -82,7 +83,7 @@ class BenchPage {
     thread_ = std::thread([this, fd = fds[1], &ready] {
       webext::PageBridge page(fd);
       JSCContext* context = jsc_context_new();
-      page.hello(kToken);
+      page.hello(kBridgeBenchToken);
       page.pageReady(1, context, "vshell:///Bench.html");
       g_object_unref(jsc_context_evaluate(context, kPageScript, -1));
       ready.set_value();
@@ -131,9 +132,8 @@ void RealWebKitCalls(benchmark::State& state, bool pageCalls) {
   vestamar::test::writeFile(file, std::string("<html><head><title>loading</title><script>") + kPageScript +
                                       "window.addEventListener('load', function () { document.title = 'ready'; });"
                                       "</script></head><body></body></html>");
-  web::setSchemeHandler([file](std::string_view) {
-    return web::Response::content(vestamar::test::readFileBytes(file), "text/html");
-  });
+  web::setSchemeHandler(
+      [file](std::string_view) { return web::Response::content(vestamar::test::readFileBytes(file), "text/html"); });
   vestamar::bench::ShownPage page;
   auto host = std::make_shared<EchoHost>();
   page.host->onWindowObjectCleared = [host](platform::ScriptEngine& engine) {

@@ -24,37 +24,38 @@ namespace bridge = web::bridge;
 using platform::ScriptHostObject;
 using platform::ScriptValue;
 
-constexpr const char* kToken = "00112233445566778899aabbccddeeff";
+constexpr const char* kBridgeFuzzToken = "00112233445566778899aabbccddeeff";
 
-class Fixture : public ScriptHostObject {
+class BridgeFuzzHost : public ScriptHostObject {
  public:
   const platform::ScriptClass& scriptClass() const override;
   std::string value;
 };
 
-const platform::ScriptMethod kMethods[] = {
+const platform::ScriptMethod kBridgeFuzzMethods[] = {
     {"Echo", 1, [](ScriptHostObject&, std::span<const ScriptValue> arguments) { return arguments[0]; }},
     {"Fail", 0,
-     [](ScriptHostObject&, std::span<const ScriptValue>) -> ScriptValue {
-       throw platform::ScriptException("failed");
-     }},
+     [](ScriptHostObject&, std::span<const ScriptValue>) -> ScriptValue { throw platform::ScriptException("failed"); }},
     {"Make", 0,
      [](ScriptHostObject&, std::span<const ScriptValue>) {
-       return ScriptValue::list({ScriptValue::hostObject(std::make_shared<Fixture>()), ScriptValue::string("x")});
+       return ScriptValue::list(
+           {ScriptValue::hostObject(std::make_shared<BridgeFuzzHost>()), ScriptValue::string("x")});
      }},
 };
-const platform::ScriptProperty kProperties[] = {
-    {"Value", [](ScriptHostObject& self) { return ScriptValue::string(static_cast<Fixture&>(self).value); },
-     [](ScriptHostObject& self, const ScriptValue& value) { static_cast<Fixture&>(self).value = value.asString(); }},
+const platform::ScriptProperty kBridgeFuzzProperties[] = {
+    {"Value", [](ScriptHostObject& self) { return ScriptValue::string(static_cast<BridgeFuzzHost&>(self).value); },
+     [](ScriptHostObject& self, const ScriptValue& value) {
+       static_cast<BridgeFuzzHost&>(self).value = value.asString();
+     }},
 };
-const platform::ScriptClass kClass = {"Fixture", kMethods, kProperties};
-const platform::ScriptClass& Fixture::scriptClass() const { return kClass; }
+const platform::ScriptClass kBridgeFuzzClass = {"BridgeFuzzHost", kBridgeFuzzMethods, kBridgeFuzzProperties};
+const platform::ScriptClass& BridgeFuzzHost::scriptClass() const { return kBridgeFuzzClass; }
 
-std::string frame(bridge::Kind kind, bridge::Op op, std::uint32_t id, std::vector<bridge::Value> values) {
+std::string BridgeFuzzFrame(bridge::Kind kind, bridge::Op op, std::uint32_t id, std::vector<bridge::Value> values) {
   return bridge::encodeFrame({0, id, 0, 1, kind, op}, values);
 }
 
-void readAsFrames(const std::uint8_t* data, std::size_t size) {
+void ReadAsBridgeFrames(const std::uint8_t* data, std::size_t size) {
   std::size_t at = 0;
   while (size - at >= bridge::kHeaderSize) {
     bridge::Header header;
@@ -76,26 +77,27 @@ void readAsFrames(const std::uint8_t* data, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  readAsFrames(data, size);
+  ReadAsBridgeFrames(data, size);
 
   int fds[2];
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) __builtin_trap();
-  auto host = std::make_shared<Fixture>();
+  auto host = std::make_shared<BridgeFuzzHost>();
   std::unique_ptr<web::PageScriptContext> page;
   std::thread peer;
   {
-    web::BridgeConnection connection(fds[0], kToken, web::BridgeLimits{std::chrono::milliseconds(20), 64});
+    web::BridgeConnection connection(fds[0], kBridgeFuzzToken, web::BridgeLimits{std::chrono::milliseconds(20), 64});
     connection.onPageReady = [&](std::uint32_t pageId, const std::string&) {
       page = std::make_unique<web::PageScriptContext>(connection, pageId);
       page->setGlobal("Host", ScriptValue::hostObject(host));
     };
     // The page's greeting and announcement, and its answers to the two
     // requests the program makes while setting the root (ids 1 and 2).
-    std::string stream = frame(bridge::Kind::Request, bridge::Op::Hello, 1, {bridge::Value::string(kToken)}) +
-                         frame(bridge::Kind::Request, bridge::Op::PageReady, 2,
-                               {bridge::Value::string("vshell:///Fuzz.html")}) +
-                         frame(bridge::Kind::Reply, bridge::Op::InstallClasses, 1, {bridge::Value::boolean(true)}) +
-                         frame(bridge::Kind::Reply, bridge::Op::SetWindow, 2, {bridge::Value()});
+    std::string stream =
+        BridgeFuzzFrame(bridge::Kind::Request, bridge::Op::Hello, 1, {bridge::Value::string(kBridgeFuzzToken)}) +
+        BridgeFuzzFrame(bridge::Kind::Request, bridge::Op::PageReady, 2,
+                        {bridge::Value::string("vshell:///Fuzz.html")}) +
+        BridgeFuzzFrame(bridge::Kind::Reply, bridge::Op::InstallClasses, 1, {bridge::Value::boolean(true)}) +
+        BridgeFuzzFrame(bridge::Kind::Reply, bridge::Op::SetWindow, 2, {bridge::Value()});
     stream.append(reinterpret_cast<const char*>(data), size);
     // The program's answers are read and dropped, so it never blocks.
     peer = std::thread([fd = fds[1], stream] {
@@ -103,8 +105,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       char sink[65536];
       while (done < stream.size()) {
         const ssize_t sent = ::send(fd, stream.data() + done, stream.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (sent > 0) done += static_cast<std::size_t>(sent);
-        else if (sent < 0 && errno != EAGAIN && errno != EINTR) break;
+        if (sent > 0)
+          done += static_cast<std::size_t>(sent);
+        else if (sent < 0 && errno != EAGAIN && errno != EINTR)
+          break;
         while (::recv(fd, sink, sizeof sink, MSG_DONTWAIT) > 0) {
         }
       }

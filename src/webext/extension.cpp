@@ -21,13 +21,12 @@ webext::PageBridge* g_bridge = nullptr;
 void complain(const std::string& text) { std::fprintf(stderr, "vestamar-webext: %s\n", text.c_str()); }
 
 bool allowedSubresource(std::string_view uri) {
-  static constexpr std::string_view kSchemes[] = {"vshell:", "qelres:", "qelfile:", "vtxtimg:",
-                                                  "data:",   "blob:",   "about:"};
+  static constexpr std::string_view kSchemes[] = {
+      "vshell:", "qelres:", "qelfile:", "vtxtimg:", "data:", "blob:", "about:"};
   for (std::string_view scheme : kSchemes) {
     if (uri.size() >= scheme.size()) {
       bool same = true;
-      for (std::size_t i = 0; i < scheme.size() && same; ++i)
-        same = g_ascii_tolower(uri[i]) == scheme[i];
+      for (std::size_t i = 0; i < scheme.size() && same; ++i) same = g_ascii_tolower(uri[i]) == scheme[i];
       if (same) return true;
     }
   }
@@ -70,8 +69,7 @@ constexpr const char* kConsoleShim = R"((function (send) {
 }))";
 
 void sendConsole(int level, const char* message, const char* source, guint line, gpointer pageId) {
-  if (g_bridge)
-    g_bridge->console(GPOINTER_TO_UINT(pageId), level, message ? message : "", source ? source : "", line);
+  if (g_bridge) g_bridge->console(GPOINTER_TO_UINT(pageId), level, message ? message : "", source ? source : "", line);
 }
 
 void wrapConsole(JSCContext* context, std::uint32_t pageId) {

@@ -131,9 +131,9 @@ void setProperty(gpointer instance, JSCValue* value, gpointer data) {
   auto* ref = static_cast<HostRef*>(instance);
   auto page = member->page.lock();
   if (!page) return;
-  ValueRef ignored(forward(*member, Op::Set,
-                           {Value::hostObject(ref->handle, ref->classIndex), Value::string(member->name),
-                            page->toWire(value)}));
+  ValueRef ignored(
+      forward(*member, Op::Set,
+              {Value::hostObject(ref->handle, ref->classIndex), Value::string(member->name), page->toWire(value)}));
 }
 
 void freeMember(gpointer data) { delete static_cast<Member*>(data); }
@@ -190,11 +190,16 @@ JSCValue* Page::keptObject(const Value& value) {
 ValueRef Page::fromWire(const Value& value) {
   JSCContext* c = context.get();
   switch (value.tag) {
-    case Tag::Undefined: return ValueRef(jsc_value_new_undefined(c));
-    case Tag::Null: return ValueRef(jsc_value_new_null(c));
-    case Tag::False: return ValueRef(jsc_value_new_boolean(c, FALSE));
-    case Tag::True: return ValueRef(jsc_value_new_boolean(c, TRUE));
-    case Tag::Number: return ValueRef(jsc_value_new_number(c, value.number));
+    case Tag::Undefined:
+      return ValueRef(jsc_value_new_undefined(c));
+    case Tag::Null:
+      return ValueRef(jsc_value_new_null(c));
+    case Tag::False:
+      return ValueRef(jsc_value_new_boolean(c, FALSE));
+    case Tag::True:
+      return ValueRef(jsc_value_new_boolean(c, TRUE));
+    case Tag::Number:
+      return ValueRef(jsc_value_new_number(c, value.number));
     case Tag::String: {
       GBytes* bytes = g_bytes_new(value.text.data(), value.text.size());
       ValueRef text(jsc_value_new_string_from_bytes(c, bytes));
@@ -218,7 +223,8 @@ ValueRef Page::fromWire(const Value& value) {
       }
       return array;
     }
-    case Tag::HostObject: return wrapperOf(value.handle, value.classIndex);
+    case Tag::HostObject:
+      return wrapperOf(value.handle, value.classIndex);
     case Tag::PageObject: {
       JSCValue* object = keptObject(value);
       return ValueRef(object ? object : jsc_value_new_undefined(c));
@@ -297,8 +303,7 @@ PageBridge::Answer PageBridge::request(Page& page, Op op, std::vector<Value> val
     ~Pop() {
       bridge.calls_.pop_back();
       // What waits, queued or already read, is served once the script returns.
-      if (bridge.calls_.empty() && (!bridge.queued_.empty() || bridge.channel_.hasBufferedFrame()) &&
-          bridge.onQueued)
+      if (bridge.calls_.empty() && (!bridge.queued_.empty() || bridge.channel_.hasBufferedFrame()) && bridge.onQueued)
         bridge.onQueued();
     }
   } pop{*this};
@@ -326,8 +331,10 @@ PageBridge::Answer PageBridge::request(Page& page, Op op, std::vector<Value> val
         continue;
       }
       case bridge::Channel::Wait::Timeout:
-        return {{}, true, std::string("the program did not answer ") + bridge::opName(op) + " within " +
-                              std::to_string(waitLimit_.count()) + " ms"};
+        return {{},
+                true,
+                std::string("the program did not answer ") + bridge::opName(op) + " within " +
+                    std::to_string(waitLimit_.count()) + " ms"};
       case bridge::Channel::Wait::Wake:
         continue;
       case bridge::Channel::Wait::Closed:
@@ -377,8 +384,7 @@ void PageBridge::reply(const bridge::Header& to, const Value& value) {
   flushReleases();
   std::string error;
   bridge::Header header{0, to.id, innermostServed(), to.pageId, Kind::Reply, to.op};
-  if (!channel_.send(header, std::span<const Value>(&value, 1), &error) && channel_.isOpen())
-    refuse(to, error, 0);
+  if (!channel_.send(header, std::span<const Value>(&value, 1), &error) && channel_.isOpen()) refuse(to, error, 0);
 }
 
 void PageBridge::refuse(const bridge::Header& to, const std::string& message, unsigned line) {
@@ -587,9 +593,8 @@ void PageBridge::serveRequest(Page& page, const Frame& frame) {
         problem = "malformed EVAL";
         break;
       }
-      result = ValueRef(jsc_context_evaluate_with_source_uri(context, v[0].text.c_str(),
-                                                             static_cast<gssize>(v[0].text.size()),
-                                                             v[1].text.c_str(), 1));
+      result = ValueRef(jsc_context_evaluate_with_source_uri(
+          context, v[0].text.c_str(), static_cast<gssize>(v[0].text.size()), v[1].text.c_str(), 1));
       break;
     default:
       problem = std::string("no such request: ") + bridge::opName(frame.header.op);

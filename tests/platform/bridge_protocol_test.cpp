@@ -158,7 +158,7 @@ TEST(BridgeFrames, AFrameOverTheLimitIsNeitherWrittenNorRead) {
   const std::string big(bridge::kMaxPayload, 'x');
   EXPECT_THROW(bridge::encodeFrame({}, std::vector<Value>{Value::string(big)}), bridge::ProtocolError);
   EXPECT_THROW(bridge::encodeFrame({}, std::vector<Value>{Value::string(big.substr(0, bridge::kMaxPayload / 2)),
-                                                        Value::string(big.substr(0, bridge::kMaxPayload / 2))}),
+                                                          Value::string(big.substr(0, bridge::kMaxPayload / 2))}),
                bridge::ProtocolError);
 }
 

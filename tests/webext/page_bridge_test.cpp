@@ -4,11 +4,12 @@
 // view is joined to its window.
 #include "webext/page_bridge.h"
 
-#include <gtest/gtest.h>
-#include <jsc/jsc.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <jsc/jsc.h>
 
 #include <atomic>
 #include <chrono>
@@ -78,7 +79,8 @@ ScriptValue CallPage(ScriptHostObject& self, const std::string& function, std::v
 }
 
 const ScriptMethod kHostMethods[] = {
-    {"Relay", 0, [](ScriptHostObject& self, std::span<const ScriptValue>) {
+    {"Relay", 0,
+     [](ScriptHostObject& self, std::span<const ScriptValue>) {
        return ScriptValue::string("relay:" + CallPage(self, "Inner.b").asString());
      }},
     {"Leaf", 0, [](ScriptHostObject&, std::span<const ScriptValue>) { return ScriptValue::string("leaf"); }},
@@ -86,18 +88,21 @@ const ScriptMethod kHostMethods[] = {
      [](ScriptHostObject&, std::span<const ScriptValue>) -> ScriptValue {
        throw platform::ScriptException("Invalid parameter not satisfying: text != nil");
      }},
-    {"Record", 1, [](ScriptHostObject& self, std::span<const ScriptValue> arguments) {
+    {"Record", 1,
+     [](ScriptHostObject& self, std::span<const ScriptValue> arguments) {
        hostOf(self).log.push_back(arguments[0].asString());
        return ScriptValue();
      }},
-    {"MakeObject", 0, [](ScriptHostObject& self, std::span<const ScriptValue>) {
+    {"MakeObject", 0,
+     [](ScriptHostObject& self, std::span<const ScriptValue>) {
        auto made = std::make_shared<Made>();
        made->number = static_cast<int>(hostOf(self).made.size()) + 1;
        hostOf(self).made.push_back(made);
        return ScriptValue::hostObject(made);
      }},
     {"Echo", 1, [](ScriptHostObject&, std::span<const ScriptValue> arguments) { return arguments[0]; }},
-    {"Kinds", 0, [](ScriptHostObject& self, std::span<const ScriptValue>) {
+    {"Kinds", 0,
+     [](ScriptHostObject& self, std::span<const ScriptValue>) {
        auto made = std::make_shared<Made>();
        made->number = 99;
        hostOf(self).made.push_back(made);
@@ -222,16 +227,25 @@ TEST_F(PageBridgeTest, CallsCrossBothWaysAndNest) {
   start();
   EXPECT_EQ(readyUris_, std::vector<std::string>{kPageUri});
   const std::vector<CallCase> cases = {
-      {"nested program -> page -> program -> page -> program", "Inner.a", {ScriptValue::string("x")},
+      {"nested program -> page -> program -> page -> program",
+       "Inner.a",
+       {ScriptValue::string("x")},
        "a:x:relay:b:leaf"},
-      {"a text with quotes goes as an argument, never as source", "record",
+      {"a text with quotes goes as an argument, never as source",
+       "record",
        {ScriptValue::string("Peter's \"Collection\"'); Host.Fail(); ('")},
        "Peter's \"Collection\"'); Host.Fail(); ('"},
-      {"a host exception is a catchable Error in the page", "caught", {},
+      {"a host exception is a catchable Error in the page",
+       "caught",
+       {},
        "true Invalid parameter not satisfying: text != nil"},
-      {"values and host objects keep what they are both ways", "roundTrip", {},
+      {"values and host objects keep what they are both ways",
+       "roundTrip",
+       {},
        "true 6 Gen 1.5 true  99 made 99 a+b true true \u1F41"},
-      {"a writable property is written and read through the program", "setAndRead", {ScriptValue::string("new")},
+      {"a writable property is written and read through the program",
+       "setAndRead",
+       {ScriptValue::string("new")},
        "new"},
       {"a missing function fails the call", "Nowhere.nothing", {}, "failed: no script function named Nowhere.nothing"},
   };
@@ -286,9 +300,8 @@ TEST_F(PageBridgeTest, ARequestNotNestedInThePagesCallWaitsUntilItsScriptReturns
   // The page's script calls the program; before the program reads that
   // call, it calls the page itself. The page must finish its own script
   // first, as it would with the objects in its own process.
-  auto script = page_->post([](webext::PageBridge&, JSCContext* context) {
-    return Evaluate(context, "crossing(); 'done'");
-  });
+  auto script =
+      page_->post([](webext::PageBridge&, JSCContext* context) { return Evaluate(context, "crossing(); 'done'"); });
   pollfd readable{connection_->fd(), POLLIN, 0};
   ASSERT_EQ(::poll(&readable, 1, 5000), 1);
   EXPECT_EQ(callPage("record", {ScriptValue::string("program calls")}), "program calls");
@@ -318,8 +331,9 @@ TEST_F(PageBridgeTest, ThePeerClosingMidCallFailsItAtOnce) {
   start();
   std::atomic<Clock::rep> closedAt{0};
   pageDoes([&](webext::PageBridge&, JSCContext* context) {
-    JSCValue* close = jsc_value_new_function(context, "closeBridge", G_CALLBACK(CloseBridge),
-                                             new ClosingPeer{page_->pageFd(), &closedAt}, DeleteClosingPeer, G_TYPE_NONE, 0);
+    JSCValue* close =
+        jsc_value_new_function(context, "closeBridge", G_CALLBACK(CloseBridge),
+                               new ClosingPeer{page_->pageFd(), &closedAt}, DeleteClosingPeer, G_TYPE_NONE, 0);
     jsc_context_set_value(context, "closeBridge", close);
     g_object_unref(close);
   });
@@ -357,8 +371,7 @@ TEST_F(PageBridgeTest, AReloadedPageGetsItsRootsAgainAndOldHandlesGoDead) {
   const platform::ScriptObjectHandle old = function.value().asObject();
   const bool ready = pageDoes([](webext::PageBridge& bridge, JSCContext*) {
     JSCContext* fresh = jsc_context_new();
-    const bool ok = bridge.pageReady(kPageId, fresh, kPageUri) &&
-                    Evaluate(fresh, "typeof Host.Leaf") == "function";
+    const bool ok = bridge.pageReady(kPageId, fresh, kPageUri) && Evaluate(fresh, "typeof Host.Leaf") == "function";
     g_object_unref(fresh);
     return ok;
   });
@@ -425,7 +438,9 @@ TEST_F(HostilePage, EveryBadFrameGetsAnErrorReplyOrClosesTheConnection) {
   using bridge::Value;
   std::vector<RefusedRequest> cases = {
       {"a call for a page never announced",
-       [](HostilePage& t) { return t.ask(Op::Invoke, {Value::hostObject(1, 1), Value::string("Leaf")}, 99); },
+       [](HostilePage& t) {
+         return t.ask(Op::Invoke, {Value::hostObject(1, 1), Value::string("Leaf")}, 99);
+       },
        "the page is not one of ours"},
       {"a page of the web announcing itself",
        [](HostilePage& t) { return t.ask(Op::PageReady, {Value::string("https://example.org/")}, 98); },
@@ -434,7 +449,9 @@ TEST_F(HostilePage, EveryBadFrameGetsAnErrorReplyOrClosesTheConnection) {
        [](HostilePage& t) { return t.ask(Op::PageReady, {Value::string("file:///etc/passwd")}, 98); },
        "only pages of ours get a bridge"},
       {"a made-up host object",
-       [](HostilePage& t) { return t.ask(Op::Invoke, {Value::hostObject(12345, 1), Value::string("Leaf")}); },
+       [](HostilePage& t) {
+         return t.ask(Op::Invoke, {Value::hostObject(12345, 1), Value::string("Leaf")});
+       },
        "the object is no longer available"},
       {"a call without a method name", [](HostilePage& t) { return t.ask(Op::Invoke, {Value::hostObject(1, 1)}); },
        "malformed call"},

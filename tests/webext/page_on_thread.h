@@ -11,8 +11,9 @@
 //   page.does([](webext::PageBridge&, JSCContext* context) { ... });
 #pragma once
 
-#include <jsc/jsc.h>
 #include <sys/socket.h>
+
+#include <jsc/jsc.h>
 
 #include <atomic>
 #include <chrono>

@@ -96,7 +96,8 @@ Listener::Listener(const std::filesystem::path& runtimeFolder, const std::filesy
     std::filesystem::create_directories(parent, ignored);
   }
   std::string pattern = (parent / "vestamar-bridge-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error(systemError("cannot make a folder in " + parent.string()));
+  if (::mkdtemp(pattern.data()) == nullptr)
+    throw std::runtime_error(systemError("cannot make a folder in " + parent.string()));
   folder_ = pattern;
   if (std::string fault = privateFolderFault(folder_); !fault.empty()) {
     ::rmdir(folder_.c_str());

@@ -92,7 +92,8 @@ class Reader {
   // the bytes left can hold.
   std::uint32_t countOf(std::size_t smallest) {
     const std::uint32_t count = readU32(take(4));
-    if (count > (bytes_.size() - at_) / smallest) throw ProtocolError("count of " + std::to_string(count) + " items runs past the end of its frame");
+    if (count > (bytes_.size() - at_) / smallest)
+      throw ProtocolError("count of " + std::to_string(count) + " items runs past the end of its frame");
     return count;
   }
 
@@ -213,20 +214,34 @@ bool isPageOp(Op op) { return static_cast<std::uint8_t>(op) < 16; }
 
 const char* opName(Op op) {
   switch (op) {
-    case Op::Hello: return "HELLO";
-    case Op::PageReady: return "PAGE_READY";
-    case Op::Invoke: return "INVOKE";
-    case Op::Get: return "GET";
-    case Op::Set: return "SET";
-    case Op::Release: return "RELEASE";
-    case Op::Console: return "CONSOLE";
-    case Op::InstallClasses: return "INSTALL_CLASSES";
-    case Op::SetWindow: return "SET_WINDOW";
-    case Op::Call: return "CALL";
-    case Op::GetPage: return "GET_PAGE";
-    case Op::Index: return "INDEX";
-    case Op::Eval: return "EVAL";
-    case Op::ReleasePage: return "RELEASE_PAGE";
+    case Op::Hello:
+      return "HELLO";
+    case Op::PageReady:
+      return "PAGE_READY";
+    case Op::Invoke:
+      return "INVOKE";
+    case Op::Get:
+      return "GET";
+    case Op::Set:
+      return "SET";
+    case Op::Release:
+      return "RELEASE";
+    case Op::Console:
+      return "CONSOLE";
+    case Op::InstallClasses:
+      return "INSTALL_CLASSES";
+    case Op::SetWindow:
+      return "SET_WINDOW";
+    case Op::Call:
+      return "CALL";
+    case Op::GetPage:
+      return "GET_PAGE";
+    case Op::Index:
+      return "INDEX";
+    case Op::Eval:
+      return "EVAL";
+    case Op::ReleasePage:
+      return "RELEASE_PAGE";
   }
   return "?";
 }
@@ -239,7 +254,8 @@ Header decodeHeader(std::span<const std::uint8_t, kHeaderSize> bytes) {
   header.pageId = readU32(bytes.data() + 12);
   const std::uint8_t kind = bytes[16];
   const std::uint8_t op = bytes[17];
-  if (header.length > kMaxPayload) throw ProtocolError("frame over 64 MiB (" + std::to_string(header.length) + " bytes)");
+  if (header.length > kMaxPayload)
+    throw ProtocolError("frame over 64 MiB (" + std::to_string(header.length) + " bytes)");
   if (kind < 1 || kind > 4) throw ProtocolError("frame of unknown kind " + std::to_string(kind));
   if (!knownOp(op)) throw ProtocolError("frame of unknown operation " + std::to_string(op));
   if (bytes[18] != 0 || bytes[19] != 0) throw ProtocolError("frame whose reserved field is not 0");

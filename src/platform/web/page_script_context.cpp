@@ -30,18 +30,24 @@ bool startsWithShellScheme(const std::string& uri) { return uri.rfind("vshell:",
 
 platform::ScriptObjectKind kindOf(bridge::PageObjectKind kind) {
   switch (kind) {
-    case bridge::PageObjectKind::Function: return platform::ScriptObjectKind::Function;
-    case bridge::PageObjectKind::Array: return platform::ScriptObjectKind::Array;
-    case bridge::PageObjectKind::Object: break;
+    case bridge::PageObjectKind::Function:
+      return platform::ScriptObjectKind::Function;
+    case bridge::PageObjectKind::Array:
+      return platform::ScriptObjectKind::Array;
+    case bridge::PageObjectKind::Object:
+      break;
   }
   return platform::ScriptObjectKind::Object;
 }
 
 bridge::PageObjectKind wireKindOf(platform::ScriptObjectKind kind) {
   switch (kind) {
-    case platform::ScriptObjectKind::Function: return bridge::PageObjectKind::Function;
-    case platform::ScriptObjectKind::Array: return bridge::PageObjectKind::Array;
-    case platform::ScriptObjectKind::Object: break;
+    case platform::ScriptObjectKind::Function:
+      return bridge::PageObjectKind::Function;
+    case platform::ScriptObjectKind::Array:
+      return bridge::PageObjectKind::Array;
+    case platform::ScriptObjectKind::Object:
+      break;
   }
   return bridge::PageObjectKind::Object;
 }
@@ -119,8 +125,7 @@ void BridgeConnection::greet(const Frame& frame) {
   const bool sound = frame.header.kind == Kind::Request && frame.header.op == Op::Hello && frame.values.size() == 1 &&
                      frame.values[0].isString() && bridge::sameToken(frame.values[0].text, token_);
   if (!sound) {
-    closeWith(frame.header.op == Op::Hello ? "a peer greeted with the wrong token"
-                                           : "a peer spoke before it greeted");
+    closeWith(frame.header.op == Op::Hello ? "a peer greeted with the wrong token" : "a peer spoke before it greeted");
     return;
   }
   greeted_ = true;
@@ -134,8 +139,8 @@ void BridgeConnection::serve(bridge::Received& received) {
     return;
   }
   if (!received.refused.empty()) {
-    platform::SystemLog::write(4, kFacility, std::string("refused a page's ") + bridge::opName(frame.header.op) + ": " +
-                                                 received.refused);
+    platform::SystemLog::write(
+        4, kFacility, std::string("refused a page's ") + bridge::opName(frame.header.op) + ": " + received.refused);
     if (frame.header.kind == Kind::Request) refuse(frame.header, received.refused);
     return;
   }
@@ -152,7 +157,8 @@ void BridgeConnection::serve(bridge::Received& received) {
       break;
   }
   if (!bridge::isPageOp(frame.header.op) || frame.header.op == Op::Hello) {
-    if (frame.header.kind == Kind::Request) refuse(frame.header, std::string("no such request: ") + bridge::opName(frame.header.op));
+    if (frame.header.kind == Kind::Request)
+      refuse(frame.header, std::string("no such request: ") + bridge::opName(frame.header.op));
     return;
   }
   servePageRequest(frame);
@@ -201,10 +207,17 @@ void BridgeConnection::servePageRequest(const Frame& frame) {
   try {
     Value answer;
     switch (header.op) {
-      case Op::Invoke: answer = page.serveInvoke(frame); break;
-      case Op::Get: answer = page.serveGet(frame); break;
-      case Op::Set: page.serveSet(frame); break;
-      default: break;
+      case Op::Invoke:
+        answer = page.serveInvoke(frame);
+        break;
+      case Op::Get:
+        answer = page.serveGet(frame);
+        break;
+      case Op::Set:
+        page.serveSet(frame);
+        break;
+      default:
+        break;
     }
     serving_.pop_back();
     reply(header, answer);
@@ -340,11 +353,16 @@ Value PageScriptContext::pageObject(const platform::ScriptObjectHandle& handle) 
 
 Value PageScriptContext::toWire(const ScriptValue& value) {
   switch (value.kind()) {
-    case ScriptValueKind::Undefined: return Value();
-    case ScriptValueKind::Null: return Value::null();
-    case ScriptValueKind::Boolean: return Value::boolean(value.asBoolean());
-    case ScriptValueKind::Number: return Value::makeNumber(value.asNumber());
-    case ScriptValueKind::String: return Value::string(value.asString());
+    case ScriptValueKind::Undefined:
+      return Value();
+    case ScriptValueKind::Null:
+      return Value::null();
+    case ScriptValueKind::Boolean:
+      return Value::boolean(value.asBoolean());
+    case ScriptValueKind::Number:
+      return Value::makeNumber(value.asNumber());
+    case ScriptValueKind::String:
+      return Value::string(value.asString());
     case ScriptValueKind::List: {
       const auto& items = value.asList();
       if (!items.empty() && allStrings(items)) {
@@ -377,12 +395,18 @@ Value PageScriptContext::toWire(const ScriptValue& value) {
 
 ScriptValue PageScriptContext::fromWire(const Value& value) {
   switch (value.tag) {
-    case Tag::Undefined: return ScriptValue();
-    case Tag::Null: return ScriptValue::null();
-    case Tag::False: return ScriptValue::boolean(false);
-    case Tag::True: return ScriptValue::boolean(true);
-    case Tag::Number: return ScriptValue::number(value.number);
-    case Tag::String: return ScriptValue::string(value.text);
+    case Tag::Undefined:
+      return ScriptValue();
+    case Tag::Null:
+      return ScriptValue::null();
+    case Tag::False:
+      return ScriptValue::boolean(false);
+    case Tag::True:
+      return ScriptValue::boolean(true);
+    case Tag::Number:
+      return ScriptValue::number(value.number);
+    case Tag::String:
+      return ScriptValue::string(value.text);
     case Tag::StringList: {
       std::vector<ScriptValue> items;
       for (const std::string& text : value.strings) items.push_back(ScriptValue::string(text));
@@ -496,11 +520,13 @@ ScriptResult PageScriptContext::evaluate(std::string_view source, std::string_vi
 
 void PageScriptContext::setGlobal(const std::string& name, const ScriptValue& value) {
   if (auto failure = prepare(value); failure || !isConnected()) {
-    platform::SystemLog::write(4, kFacility, "cannot set the page's " + name + ": " + (failure ? failure->message : kGone));
+    platform::SystemLog::write(4, kFacility,
+                               "cannot set the page's " + name + ": " + (failure ? failure->message : kGone));
     return;
   }
   ScriptResult done = send(Op::SetWindow, {Value::string(name), toWire(value)});
-  if (done.failed()) platform::SystemLog::write(4, kFacility, "cannot set the page's " + name + ": " + done.failure().message);
+  if (done.failed())
+    platform::SystemLog::write(4, kFacility, "cannot set the page's " + name + ": " + done.failure().message);
 }
 
 ScriptValue PageScriptContext::global(const std::string& name) {

@@ -1,12 +1,13 @@
 #include "platform/web/gtk/page_bridge_server.h"
 
-#include <glib-unix.h>
 #include <glib.h>
 
+#include <glib-unix.h>
+
 #include <map>
-#include <set>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "platform/environment.h"
 #include "platform/folders.h"
@@ -102,9 +103,9 @@ const BridgeEndpoint& pageBridgeEndpoint() {
   try {
     made.endpoint.token = bridge::makeToken();
     const std::optional<std::string> runtime = platform::environmentValue("XDG_RUNTIME_DIR");
-    made.listener = std::make_unique<bridge::Listener>(runtime && !runtime->empty() ? std::filesystem::path(*runtime)
-                                                                                    : std::filesystem::path(),
-                                                       platform::Folders::caches() / "bridge");
+    made.listener = std::make_unique<bridge::Listener>(
+        runtime && !runtime->empty() ? std::filesystem::path(*runtime) : std::filesystem::path(),
+        platform::Folders::caches() / "bridge");
     made.endpoint.socketPath = made.listener->socketPath().string();
     made.endpoint.folder = made.listener->socketPath().parent_path().string();
     g_unix_fd_add(made.listener->fd(), G_IO_IN, onListenerReadable, nullptr);
