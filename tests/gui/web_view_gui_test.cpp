@@ -147,7 +147,7 @@ class WebViewGui : public GtkToolkitTest {
                     "  return Application.IsEnabled(action) && action !== 'paste'; } };\n"
                     "function spin(ms) { var end = Date.now() + ms; while (Date.now() < end) {} return 'spun'; }\n"
                     "var early = 'bridge ' + Application.Name + ' ' + typeof ActiveXObject + ' ' +\n"
-                    "    external.Describe(new ActiveXObject('Vestamar.Test'));\n"
+                    "    external.Describe(new ActiveXObject('Vestamar.Test').Name);\n"
                     "window.addEventListener('load', function () {\n"
                     "  document.title = early;\n"
                     "  console.error('page says ' + Application.Name);\n"
@@ -337,6 +337,7 @@ class FixtureObject : public platform::ScriptHostObject {
  public:
   const platform::ScriptClass& scriptClass() const override;
   std::vector<std::string> asked;
+  std::vector<std::string> created;
 };
 
 const platform::ScriptMethod kFixtureMethods[] = {
@@ -346,8 +347,9 @@ const platform::ScriptMethod kFixtureMethods[] = {
        return platform::ScriptValue::boolean(true);
      }},
     {"CreateActiveXObject", 1,
-     [](platform::ScriptHostObject&, std::span<const platform::ScriptValue> arguments) {
-       return platform::ScriptValue::string("object " + arguments[0].asString());
+     [](platform::ScriptHostObject& self, std::span<const platform::ScriptValue> arguments) {
+       static_cast<FixtureObject&>(self).created.push_back(arguments[0].asString());
+       return platform::ScriptValue::hostObject(std::make_shared<FixtureObject>());
      }},
     {"Describe", 1,
      [](platform::ScriptHostObject&, std::span<const platform::ScriptValue> arguments) {
@@ -399,7 +401,7 @@ void ValidateMenu(GtkWidget*, gpointer data) {
   }
 }
 
-constexpr const char* kBridgeTitle = "bridge Fixture function described object Vestamar.Test";
+constexpr const char* kBridgeTitle = "bridge Fixture function described Fixture";
 
 TEST_F(WebViewGui, APageCallsTheProgramAndIsCalledBackDuringMenuValidation) {
   BridgedPage page;
@@ -408,6 +410,7 @@ TEST_F(WebViewGui, APageCallsTheProgramAndIsCalledBackDuringMenuValidation) {
   // The roots were there before the page's first script ran.
   EXPECT_EQ(kBridgeTitle, page.host->title());
   EXPECT_EQ(1, page.cleared);
+  EXPECT_EQ(std::vector<std::string>{"Vestamar.Test"}, page.application->created);
   ASSERT_NE(nullptr, page.host->scriptEngine());
 
   // A menu validated as it opens asks the page, which asks the program.
@@ -419,6 +422,9 @@ TEST_F(WebViewGui, APageCallsTheProgramAndIsCalledBackDuringMenuValidation) {
   MenuValidation validation{page.host.get(), {copy, paste}, {}};
   g_signal_connect(menu, "show", G_CALLBACK(ValidateMenu), &validation);
   gtk_widget_show_all(menu);
+  gtk_menu_popup_at_widget(GTK_MENU(menu), page.host->widget(), GDK_GRAVITY_CENTER, GDK_GRAVITY_NORTH_WEST, nullptr);
+  ASSERT_TRUE(gtk_widget_get_visible(menu));
+  gtk_menu_popdown(GTK_MENU(menu));
   EXPECT_TRUE(validation.failures.empty()) << validation.failures.front();
   EXPECT_TRUE(gtk_widget_get_sensitive(copy));
   EXPECT_FALSE(gtk_widget_get_sensitive(paste));

@@ -49,12 +49,12 @@ class PageHost {
   std::function<void(const std::string& what)> onRefused;
   // The web process of the page ended; the page is being loaded again.
   std::function<void()> onWebProcessGone;
-  // The page wrote to its console. Without a hook the system log has it as
-  // "JavaScript Runtime: <message> (<source>:<line>)".
-  std::function<void(const std::string& message, const std::string& source, unsigned line)> onConsoleMessage;
   // A new window object is ready, before any script of the page runs: on each
   // load, each reload and after a crash. The owner sets its roots here.
   std::function<void(platform::ScriptEngine& engine)> onWindowObjectCleared;
+  // The page wrote to its console. Without a hook the system log has it as
+  // "JavaScript Runtime: <message> (<source>:<line>)".
+  std::function<void(const std::string& message, const std::string& source, unsigned line)> onConsoleMessage;
 };
 
 }  // namespace web
