@@ -150,9 +150,10 @@ class WebViewGui : public GtkToolkitTest {
                     "    external.Describe(new ActiveXObject('Vestamar.Test').Name);\n"
                     "window.addEventListener('load', function () {\n"
                     "  document.title = early;\n"
+                    "  document.getElementById('said').textContent = early;\n"
                     "  console.error('page says ' + Application.Name);\n"
                     "});\n"
-                    "</script></head><body><p>Bridge</p></body></html>\n");
+                    "</script></head><body><p id=\"said\">Bridge</p></body></html>\n");
     // Requests still in flight when a test ends keep the sources alive.
     toolkit_->registerUrlSchemes(
         [sources = sources_](std::string_view uri) { return shell::urls::serveUri(uri, *sources); });
@@ -431,9 +432,16 @@ TEST_F(WebViewGui, APageCallsTheProgramAndIsCalledBackDuringMenuValidation) {
   EXPECT_EQ((std::vector<std::string>{"copy", "paste"}), page.application->asked);
   gtk_widget_destroy(menu);
 
+  // What the page shows, kept for review.
+  Settle();
+  GdkPixbuf* shot = gdk_pixbuf_get_from_window(gtk_widget_get_window(page.window), 0, 0, 500, 400);
+  ASSERT_NE(nullptr, shot);
+  gdk_pixbuf_save(shot, (vestamar::gui::Artifacts() / "page-bridge-test-page.png").c_str(), "png", nullptr, nullptr);
+  g_object_unref(shot);
+
   // The page's console reaches its owner.
   ASSERT_TRUE(RunUntil([&] { return !page.console.empty(); }));
-  EXPECT_EQ("JavaScript Runtime: page says Fixture (vshell:///Tests/BridgeTest.html:9)", page.console[0]);
+  EXPECT_EQ("JavaScript Runtime: page says Fixture (vshell:///Tests/BridgeTest.html:10)", page.console[0]);
   // So does what the Content-Security-Policy refuses.
   page.run("var picture = new Image(); picture.src = 'http://127.0.0.1:9/x.png'; document.body.appendChild(picture);");
   ASSERT_TRUE(RunUntil([&] { return page.console.size() > 1; }));
