@@ -477,4 +477,50 @@ TEST_F(WebViewGui, AWebProcessKilledMidCallFailsTheCallAndThePageGetsItsRootsAga
   EXPECT_TRUE(enabled.value().asBoolean());
 }
 
+// Answers the first message dialog shown with `response`, from inside the
+// dialog's own loop.
+struct DialogAnswer {
+  gint response;
+  std::string text;
+  bool answered = false;
+};
+
+gboolean AnswerDialog(gpointer data) {
+  auto* answer = static_cast<DialogAnswer*>(data);
+  GList* windows = gtk_window_list_toplevels();
+  for (GList* window = windows; window != nullptr; window = window->next) {
+    if (!GTK_IS_MESSAGE_DIALOG(window->data) || !gtk_widget_get_visible(GTK_WIDGET(window->data))) continue;
+    gchar* text = nullptr;
+    g_object_get(window->data, "text", &text, nullptr);
+    answer->text = text != nullptr ? text : "";
+    g_free(text);
+    gtk_dialog_response(GTK_DIALOG(window->data), answer->response);
+    answer->answered = true;
+    g_list_free(windows);
+    return G_SOURCE_REMOVE;
+  }
+  g_list_free(windows);
+  return G_SOURCE_CONTINUE;
+}
+
+TEST_F(WebViewGui, APageThatRunsPastTheLimitIsOfferedToStopAndLoadsAgain) {
+  BridgedPage page;
+  page.host->load("Tests/BridgeTest.html");
+  ASSERT_TRUE(RunUntil([&] { return page.host->title() == kBridgeTitle; })) << page.host->title();
+  const auto started = std::chrono::steady_clock::now();
+  const platform::ScriptValue longer = platform::ScriptValue::number(60000);
+  platform::ScriptResult result = page.host->scriptEngine()->call("spin", std::span(&longer, 1));
+  const auto waited = std::chrono::steady_clock::now() - started;
+  ASSERT_TRUE(result.failed());
+  EXPECT_TRUE(result.failure().timedOut) << result.failure().message;
+  EXPECT_GE(waited, std::chrono::seconds(10));
+  // The offer comes once the wait is over; stopping the page reloads it.
+  DialogAnswer answer{GTK_RESPONSE_ACCEPT, {}};
+  const guint answering = g_timeout_add(50, AnswerDialog, &answer);
+  ASSERT_TRUE(RunUntil([&] { return page.cleared == 2 && page.host->title() == kBridgeTitle; }))
+      << page.cleared << " " << page.host->title();
+  if (!answer.answered) g_source_remove(answering);
+  EXPECT_EQ("A page is not responding.", answer.text);
+}
+
 }  // namespace
