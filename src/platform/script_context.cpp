@@ -44,14 +44,13 @@ std::chrono::milliseconds g_timeLimit = ScriptContext::kDefaultTimeLimit;
 bool g_timeLimitApplied = false;
 
 using jsc::Ref;
-using jsc::ValueRef;
 using jsc::textOf;
+using jsc::ValueRef;
 
 struct GFreeText {
   char* text;
   ~GFreeText() { g_free(text); }
 };
-
 
 }  // namespace
 

@@ -5,13 +5,14 @@
 // one web process all pages share; the page bridge: a page calling the
 // program and called back synchronously, its console, a process killed
 // mid-call.
-#include <arpa/inet.h>
-#include <gtk/gtk.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <arpa/inet.h>
+#include <gtk/gtk.h>
+#include <netinet/in.h>
 #include <webkit2/webkit2.h>
 
 #include <atomic>
@@ -200,7 +201,6 @@ class WebViewGui : public GtkToolkitTest {
       webkit_web_view_evaluate_javascript(view(), script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
     }
   };
-
 
  protected:
   bool Loaded(HostedPage& page) {

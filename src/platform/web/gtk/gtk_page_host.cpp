@@ -74,9 +74,9 @@ struct GtkPageHost::Impl final : BridgePage {
     if (host.onConsoleMessage) {
       host.onConsoleMessage(message.message, message.source, message.line);
     } else {
-      platform::SystemLog::write(message.level, kFacility,
-                                 "JavaScript Runtime: " + message.message + " (" + message.source + ":" +
-                                     std::to_string(message.line) + ")");
+      platform::SystemLog::write(
+          message.level, kFacility,
+          "JavaScript Runtime: " + message.message + " (" + message.source + ":" + std::to_string(message.line) + ")");
     }
   }
 
@@ -98,11 +98,10 @@ struct GtkPageHost::Impl final : BridgePage {
     // The dialog turns the loop: the host may go meanwhile, its view not.
     WebKitWebView* page = WEBKIT_WEB_VIEW(g_object_ref(view));
     GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(view));
-    GtkWidget* dialog = gtk_message_dialog_new(GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr, GTK_DIALOG_MODAL,
-                                               GTK_MESSAGE_WARNING, GTK_BUTTONS_NONE, "%s",
-                                               "A page is not responding.");
-    gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s",
-                                             "Stopping it loads the page again.");
+    GtkWidget* dialog =
+        gtk_message_dialog_new(GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_WARNING,
+                               GTK_BUTTONS_NONE, "%s", "A page is not responding.");
+    gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", "Stopping it loads the page again.");
     gtk_dialog_add_buttons(GTK_DIALOG(dialog), "_Wait", GTK_RESPONSE_CANCEL, "_Stop Page", GTK_RESPONSE_ACCEPT,
                            nullptr);
     const gint answer = gtk_dialog_run(GTK_DIALOG(dialog));
