@@ -20,7 +20,7 @@
 
 namespace {
 
-namespace bridge = web::bridge;
+namespace frames = web::bridge;
 using platform::ScriptHostObject;
 using platform::ScriptValue;
 
@@ -51,24 +51,24 @@ const platform::ScriptProperty kBridgeFuzzProperties[] = {
 const platform::ScriptClass kBridgeFuzzClass = {"BridgeFuzzHost", kBridgeFuzzMethods, kBridgeFuzzProperties};
 const platform::ScriptClass& BridgeFuzzHost::scriptClass() const { return kBridgeFuzzClass; }
 
-std::string BridgeFuzzFrame(bridge::Kind kind, bridge::Op op, std::uint32_t id, std::vector<bridge::Value> values) {
-  return bridge::encodeFrame({0, id, 0, 1, kind, op}, values);
+std::string BridgeFuzzFrame(frames::Kind kind, frames::Op op, std::uint32_t id, std::vector<frames::Value> values) {
+  return frames::encodeFrame({0, id, 0, 1, kind, op}, values);
 }
 
 void ReadAsBridgeFrames(const std::uint8_t* data, std::size_t size) {
   std::size_t at = 0;
-  while (size - at >= bridge::kHeaderSize) {
-    bridge::Header header;
+  while (size - at >= frames::kHeaderSize) {
+    frames::Header header;
     try {
-      header = bridge::decodeHeader(std::span<const std::uint8_t, bridge::kHeaderSize>(data + at, bridge::kHeaderSize));
-    } catch (const bridge::ProtocolError&) {
+      header = frames::decodeHeader(std::span<const std::uint8_t, frames::kHeaderSize>(data + at, frames::kHeaderSize));
+    } catch (const frames::ProtocolError&) {
       return;
     }
-    at += bridge::kHeaderSize;
+    at += frames::kHeaderSize;
     if (header.length > size - at) return;
     try {
-      bridge::decodePayload(std::span<const std::uint8_t>(data + at, header.length));
-    } catch (const bridge::ProtocolError&) {
+      frames::decodePayload(std::span<const std::uint8_t>(data + at, header.length));
+    } catch (const frames::ProtocolError&) {
     }
     at += header.length;
   }
@@ -93,11 +93,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The page's greeting and announcement, and its answers to the two
     // requests the program makes while setting the root (ids 1 and 2).
     std::string stream =
-        BridgeFuzzFrame(bridge::Kind::Request, bridge::Op::Hello, 1, {bridge::Value::string(kBridgeFuzzToken)}) +
-        BridgeFuzzFrame(bridge::Kind::Request, bridge::Op::PageReady, 2,
-                        {bridge::Value::string("vshell:///Fuzz.html")}) +
-        BridgeFuzzFrame(bridge::Kind::Reply, bridge::Op::InstallClasses, 1, {bridge::Value::boolean(true)}) +
-        BridgeFuzzFrame(bridge::Kind::Reply, bridge::Op::SetWindow, 2, {bridge::Value()});
+        BridgeFuzzFrame(frames::Kind::Request, frames::Op::Hello, 1, {frames::Value::string(kBridgeFuzzToken)}) +
+        BridgeFuzzFrame(frames::Kind::Request, frames::Op::PageReady, 2,
+                        {frames::Value::string("vshell:///Fuzz.html")}) +
+        BridgeFuzzFrame(frames::Kind::Reply, frames::Op::InstallClasses, 1, {frames::Value::boolean(true)}) +
+        BridgeFuzzFrame(frames::Kind::Reply, frames::Op::SetWindow, 2, {frames::Value()});
     stream.append(reinterpret_cast<const char*>(data), size);
     // The program's answers are read and dropped, so it never blocks.
     peer = std::thread([fd = fds[1], stream] {
