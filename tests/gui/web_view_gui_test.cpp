@@ -234,6 +234,10 @@ TEST_F(WebViewGui, APageLoadsItsScriptStyleAndPicturesFromOurSchemes) {
   EXPECT_GT(width, 8);
   EXPECT_GT(height, 2 * width);
   EXPECT_EQ("vshell:///Tests/WebTest.html", page->uri());
+  // The control is the web view itself, on screen in its window.
+  auto* shown = dynamic_cast<web::GtkPageHost*>(page);
+  ASSERT_NE(nullptr, shown);
+  EXPECT_TRUE(gtk_widget_get_mapped(shown->widget()));
   Settle();
   // The screen as a user sees it, kept for review.
   GdkWindow* root = gdk_get_default_root_window();
