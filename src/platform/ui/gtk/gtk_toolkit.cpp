@@ -1231,6 +1231,7 @@ GtkWidget* GtkWindowImpl::build(const Layout& layout) {
     case Layout::Kind::kWebView:
       page = std::make_unique<web::GtkPageHost>([this](std::string_view address) { toolkit_.openAddress(address); });
       widget = page->widget();
+      break;
     case Layout::Kind::kCheckBox:
       widget = gtk_check_button_new_with_label(layout.text.c_str());
       break;
