@@ -26,7 +26,13 @@ GdkFilterReturn onRootEvent(GdkXEvent* native, GdkEvent*, gpointer data) {
 GtkWorkAreaWatch::GtkWorkAreaWatch(std::function<void()> changed) : changed_(std::move(changed)) {
   GdkWindow* root = gdk_get_default_root_window();
   if (root == nullptr || !GDK_IS_X11_WINDOW(root)) return;
-  gdk_window_set_events(root, static_cast<GdkEventMask>(gdk_window_get_events(root) | GDK_PROPERTY_CHANGE_MASK));
+  // Added to what the root window's events are selected for already: GDK's
+  // own set_events would replace the mask GDK selected there.
+  Display* display = GDK_WINDOW_XDISPLAY(root);
+  const ::Window xroot = GDK_WINDOW_XID(root);
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(display, xroot, &attributes) == 0) return;
+  XSelectInput(display, xroot, attributes.your_event_mask | PropertyChangeMask);
   gdk_window_add_filter(root, onRootEvent, &changed_);
   watching_ = true;
 }
