@@ -280,7 +280,6 @@ void VAppController::initializeSplashScreen() {
   auto text = [](const char* identifier, std::string content, platform::ViewRect frame, ui::TextStyle style) {
     ui::Layout label = ui::Layout::label(identifier, std::move(content));
     label.frame = frame;
-    style.colour = kSplashTextColour;
     label.textStyle = std::move(style);
     return label;
   };
@@ -288,9 +287,9 @@ void VAppController::initializeSplashScreen() {
   image.frame = {0, 0, kSplashWidth, kSplashHeight};
   splashWindow_->setContent(ui::Layout::boxAtFrames(
       "splashContent", {kSplashWidth, kSplashHeight},
-      {image, text("splashTitleText", title, {69, 167, 400, 18}, {"Lucida Grande", 13, true}),
-       text("splashStatusText", "", {69, 142, 535, 13}, {"Lucida Grande", 10, false}),
-       text("splashLegalText", kLegalNotice, {69, 65, 535, 42}, {"Helvetica", 11, false})}));
+      {image, text("splashTitleText", title, {69, 167, 400, 18}, {"Lucida Grande", 13, true, kSplashTextColour}),
+       text("splashStatusText", "", {69, 142, 535, 13}, {"Lucida Grande", 10, false, kSplashTextColour}),
+       text("splashLegalText", kLegalNotice, {69, 65, 535, 42}, {"Helvetica", 11, false, kSplashTextColour})}));
 }
 
 void VAppController::setSplashStatusText(const std::string& text) {
