@@ -36,6 +36,9 @@ inline constexpr const char* kApplicationId = "com.vestamar.GuiTest";
 // "mouse <step>...": the pointer moves to each "x,y"
 // (screen) and does each event ("b1p", "b1r", "b1c", "b1d") where it is.
 // "checked <pid> <title> <id>" prints "checked" or "unchecked".
+// "text-box <pid> <id>" prints where the node lies in its window and its
+// font ("x,y wxh size weight"); "active <pid> <title>" prints "active" or
+// "inactive" for that window.
 int RunHelper(int argc, char** argv);
 
 // Runs this program with "--gui-helper" and the arguments while serving the

@@ -1,5 +1,5 @@
 // The GTK menu bar, toolbar and modal session under a real X server; every
-// test skips where no display can be opened.
+// test fails where no display can be opened.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
@@ -43,7 +43,7 @@ class MenuToolbarGuiTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { displayed_ = initializeGtk(); }
   void SetUp() override {
-    if (!displayed_) GTEST_SKIP() << "no display";
+    ASSERT_TRUE(displayed_) << "no display";
     device_ = std::make_unique<platform::CairoDevice>();
     toolkit_ = makeGtkToolkit(*device_, "com.vestamar.MenuToolbarGuiTest");
     model_.menus.push_back(Menu::make("Edit", "Edit", {MenuEntry::item("Copy", "Copy", "copy:", "c")}));

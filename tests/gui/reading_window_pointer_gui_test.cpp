@@ -23,6 +23,7 @@
 #include "layout/article/para_list.h"
 #include "layout/display/fedit.h"
 #include "platform/ui/menu_model.h"
+#include "platform/ui/menu_validator.h"
 #include "platform/ui/window.h"
 #include "platform/view/gtk/gtk_host_view.h"
 #include "reswindow/contents_outline_widget.h"

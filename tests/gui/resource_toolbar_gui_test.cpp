@@ -55,7 +55,7 @@ class ResourceToolbarGuiTest : public ::testing::Test {
   static void SetUpTestSuite() { displayed_ = platform::ui::initializeGtk(); }
 
   void SetUp() override {
-    if (!displayed_) GTEST_SKIP() << "no display";
+    ASSERT_TRUE(displayed_) << "no display";
     g_object_set(gtk_settings_get_default(), "gtk-enable-animations", FALSE, "gtk-cursor-blink", FALSE, nullptr);
     linked_ = std::make_unique<linked_windows_testing::LinkedWindows>();
     toolkit_ = platform::ui::makeGtkToolkit(linked_->fixture.device, vestamar::gui::kApplicationId);
