@@ -77,7 +77,7 @@ KeyedRecords phraseRecords(const std::vector<PhraseEntry>& entries) {
   ByteWriter records;
   ByteWriter keys;
   for (const PhraseEntry& entry : entries) {
-    records.u32(static_cast<std::uint32_t>(keys.size())).u32(entry.firstHit).u32(entry.secondHit);
+    records.u32(entry.keyOffset.value_or(static_cast<std::uint32_t>(keys.size()))).u32(entry.firstHit).u32(entry.secondHit);
     keys.bytes(entry.key);
   }
   return {records.take(), keys.take()};

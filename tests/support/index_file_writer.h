@@ -52,6 +52,7 @@ struct PhraseEntry {
   IndexBytes key;
   std::uint32_t firstHit = 0;
   std::uint32_t secondHit = 0;
+  std::optional<std::uint32_t> keyOffset;  // stored instead of where the key is
 };
 KeyedRecords phraseRecords(const std::vector<PhraseEntry>& entries);
 
