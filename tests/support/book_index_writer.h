@@ -40,6 +40,7 @@ struct BookIndexSpec {
   std::optional<std::vector<PhraseEntry>> phrases;  // "PIDX"
   std::optional<std::vector<MapEntry>> phraseLetters;  // its "lmap"
   std::optional<std::int32_t> phraseCount;             // stored instead of phrases->size()
+  std::vector<std::uint32_t> phraseKeyOffsets;         // stored instead of where the keys are
   std::optional<ArticleIndexSpec> articles;         // "AIDX"
   std::optional<ContextIndexSpec> contexts;         // "CIDX"
   std::vector<ScriptureIndexSpec> scriptures;

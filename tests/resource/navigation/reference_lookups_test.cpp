@@ -141,8 +141,10 @@ TEST_F(ReferenceLookupsTest, TextReferencesThroughTheFieldIndexes) {
   book.scriptures.clear();
   book.refBookMap = JohnBookMap("Synodal", static_cast<std::int32_t>(book.refToArticles->size()));
   book.languages = std::vector<std::uint16_t>{field_testing::kGreek, field_testing::kSerbianLatin};
-  auto title = field_testing::MakeFieldTitle(
-      {.titleOptions = indexes::ITitleBook::kBibleReferenceIndexes, .refMapName = "Synodal"}, book);
+  field_testing::FieldTitleOptions options;
+  options.titleOptions = indexes::ITitleBook::kBibleReferenceIndexes;
+  options.refMapName = "Synodal";
+  auto title = field_testing::MakeFieldTitle(options, book);
   CReferenceNavigator navigator(title->object.get(),
                                 std::make_unique<KardoRes::CTopicLookup>(field_testing::kFixedLanguageList));
   std::vector<KardoRes::DataTypeEntry> list;

@@ -77,6 +77,22 @@ struct FieldTitleOptions {
   std::string refMapName;
 };
 
+inline FieldTitleOptions WithoutFields() {
+  FieldTitleOptions options;
+  options.hasFields = false;
+  return options;
+}
+inline FieldTitleOptions WithoutPhrases() {
+  FieldTitleOptions options;
+  options.phrases = false;
+  return options;
+}
+inline FieldTitleOptions WithSerbian() {
+  FieldTitleOptions options;
+  options.serbian = true;
+  return options;
+}
+
 // The title, opened. `book` gives further lists of the book index (or its
 // own languages and phrase index); the article index is the title's.
 inline std::unique_ptr<title_testing::TitleFiles> MakeFieldTitle(

@@ -22,7 +22,7 @@ using KardoRes::FieldReference;
 
 TEST(TitleFields, HasFieldsByTheTitlesFlagBit1) {
   auto with = MakeFieldTitle();
-  auto without = MakeFieldTitle({.hasFields = false});
+  auto without = MakeFieldTitle(field_testing::WithoutFields());
   EXPECT_TRUE(CTitleFieldIndexes(*with->object, kFixedLanguageList).HasFields());
   EXPECT_FALSE(CTitleFieldIndexes(*without->object, kFixedLanguageList).HasFields());
   // Without the flag nothing is built, however the indexes look.
@@ -39,7 +39,7 @@ TEST(TitleFields, AFieldIndexForEachLanguageOfTheIndexInformation) {
   EXPECT_FALSE(fields.HasFieldIndex(1033));
   EXPECT_FALSE(fields.HasFieldIndex(field_testing::kSerbianLatin));
 
-  auto plain = MakeFieldTitle({.phrases = false});
+  auto plain = MakeFieldTitle(field_testing::WithoutPhrases());
   EXPECT_FALSE(CTitleFieldIndexes(*plain->object, kFixedLanguageList).HasFieldIndex(field_testing::kGreek))
       << "a book without phrase indexes has no field index";
 }
@@ -78,7 +78,9 @@ TEST(TitleFields, ExactAndPrefixLookUps) {
       texts.push_back(Utf8Of(entry.text));
       EXPECT_TRUE(entry.ranges.empty()) << "no hit lists are read: no places";
     }
-    if (c.quality != 0) EXPECT_EQ(texts, c.found) << Utf8Of(c.reference);
+    if (c.quality != 0) {
+      EXPECT_EQ(texts, c.found) << Utf8Of(c.reference);
+    }
   }
   // The excluded language builds no term at all.
   std::vector<KardoRes::FieldQueryTerm> terms;
@@ -94,7 +96,7 @@ TEST(TitleFields, KeyTextsByNumber) {
   EXPECT_TRUE(fields.FieldKeyText(static_cast<std::uint32_t>(keys.size())).empty());
   EXPECT_TRUE(fields.FieldKeyText(0xFFFFFFFFu).empty());
   EXPECT_TRUE(
-      CTitleFieldIndexes(*MakeFieldTitle({.phrases = false})->object, kFixedLanguageList).FieldKeyText(0).empty());
+      CTitleFieldIndexes(*MakeFieldTitle(field_testing::WithoutPhrases())->object, kFixedLanguageList).FieldKeyText(0).empty());
 }
 
 // A "PIDX" list of the key "grace" stored at the given key offsets, with
@@ -104,9 +106,8 @@ vestamar::test::BookIndexSpec HostileBook(const std::vector<std::uint32_t>& keyO
   vestamar::test::BookIndexSpec book;
   book.languages = std::vector<std::uint16_t>{field_testing::kGreek};
   book.phrases = std::vector<vestamar::test::PhraseEntry>{};
-  for (const std::uint32_t offset : keyOffsets) {
-    book.phrases->push_back({vestamar::test::narrowKey("grace"), 1, 1, offset});
-  }
+  for (std::size_t i = 0; i < keyOffsets.size(); ++i) book.phrases->push_back({vestamar::test::narrowKey("grace"), 1, 1});
+  book.phraseKeyOffsets = keyOffsets;
   book.phraseCount = storedCount;
   book.phraseLetters = letters;
   return book;
@@ -132,14 +133,16 @@ TEST(TitleFields, DamagedIndexesAnswerNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     vestamar::test::BookIndexSpec book = HostileBook(c.keyOffsets, c.storedCount, c.letters);
-    auto title = MakeFieldTitle({}, book);
+    auto title = MakeFieldTitle(field_testing::FieldTitleOptions{}, book);
     CTitleFieldIndexes fields(*title->object, kFixedLanguageList);
     CTextFieldReferences references(&fields, kFixedLanguageList);
     std::vector<FieldReference> found;
     // Exact and prefix look-ups, and key texts by number, answer nothing
     // or the one key the list really holds; none crashes.
     const int exact = references.FindFieldReference(u"text+el.grace", 0, &found);
-    if (exact != 0) EXPECT_EQ(Utf8Of(found.at(0).text), "text+el.grace");
+    if (exact != 0) {
+      EXPECT_EQ(Utf8Of(found.at(0).text), "text+el.grace");
+    }
     const int prefix = references.FindFieldReference(u"text+el.grac", 0, &found);
     for (const FieldReference& entry : found) EXPECT_EQ(Utf8Of(entry.text), "text+el.grace");
     EXPECT_TRUE(fields.FieldKeyText(99999).empty());

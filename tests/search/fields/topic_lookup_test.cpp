@@ -27,15 +27,15 @@ std::vector<std::string> Languages(CTopicLookup& lookup) {
 }
 
 TEST(TopicLookup, TextLanguagesWithAndWithoutAScript) {
-  auto title = MakeFieldTitle({.serbian = true});
+  auto title = MakeFieldTitle(field_testing::WithSerbian());
   CTopicLookup lookup(kFixedLanguageList);
   lookup.AttachTitle(title->object.get());
   EXPECT_EQ(Languages(lookup), (std::vector<std::string>{"el", "he", "sr / Latn"}));
 
-  auto unfielded = MakeFieldTitle({.hasFields = false});
+  auto unfielded = MakeFieldTitle(field_testing::WithoutFields());
   lookup.AttachTitle(unfielded->object.get());
   EXPECT_TRUE(Languages(lookup).empty());
-  auto unindexed = MakeFieldTitle({.phrases = false});
+  auto unindexed = MakeFieldTitle(field_testing::WithoutPhrases());
   lookup.AttachTitle(unindexed->object.get());
   EXPECT_TRUE(Languages(lookup).empty());
   lookup.AttachTitle(nullptr);

@@ -52,7 +52,9 @@ TEST_F(TitleArticleWords, StepsByTheWordsOfTheArticle) {
       {"between words", 11, 10, 12},      {"in the last word", end - 1, -1, end},
   };
   for (const Case& c : cases) {
-    if (c.previous >= 0) EXPECT_EQ(words.PreviousWordStart(c.pos), c.previous) << c.where;
+    if (c.previous >= 0) {
+      EXPECT_EQ(words.PreviousWordStart(c.pos), c.previous) << c.where;
+    }
     EXPECT_EQ(words.NextWordStart(c.pos), c.next) << c.where;
   }
   EXPECT_LE(words.PreviousWordStart(0), 0) << "at the article's start";
