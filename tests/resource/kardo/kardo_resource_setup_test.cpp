@@ -21,6 +21,7 @@
 #include "resource/display/kardo_resource_display.h"
 #include "resource/driver/kardo_resource_driver.h"
 #include "resource/kardo/kardo_resource.h"
+#include "platform/property_list.h"
 #include "support/files.h"
 #include "support/marc_writer.h"
 #include "support/minimal_resource_writer.h"
@@ -367,20 +368,7 @@ class CountingConverter final : public IQelMetadataConverter {
   std::vector<std::u16string>& calls_;
 };
 
-std::string Base64(const std::string& bytes) {
-  static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  for (std::size_t i = 0; i < bytes.size(); i += 3) {
-    std::uint32_t group = static_cast<std::uint8_t>(bytes[i]) << 16;
-    if (i + 1 < bytes.size()) group |= static_cast<std::uint8_t>(bytes[i + 1]) << 8;
-    if (i + 2 < bytes.size()) group |= static_cast<std::uint8_t>(bytes[i + 2]);
-    out += kDigits[(group >> 18) & 63];
-    out += kDigits[(group >> 12) & 63];
-    out += i + 1 < bytes.size() ? kDigits[(group >> 6) & 63] : '=';
-    out += i + 2 < bytes.size() ? kDigits[group & 63] : '=';
-  }
-  return out;
-}
+std::string Base64(const std::string& bytes) { return platform::encodeBase64({bytes.begin(), bytes.end()}); }
 
 std::string CitationLanguage(const XmlDom::XmlElement* citation) {
   if (citation == nullptr) return "(none)";
