@@ -164,9 +164,10 @@ HRESULT CQelDataTypeBibleScanText::ScanText(const char16_t* dataType, const char
     ScanMatch match;
     while (matcher.Next(match)) ReportMatch(context, folded, match);
     if (U_FAILURE(matcher.stopStatus())) {
-      LOGLIB_EVENT(kLogCategory, "ScanText stopped at unit " << folded.Original(matcher.stopPosition()) << " of " << scanned.size()
-                                                             << " (" << u_errorName(matcher.stopStatus()) << "); "
-                                                             << found.size() << " references found before");
+      LOGLIB_EVENT(kLogCategory, "ScanText stopped at unit "
+                                     << folded.Original(matcher.stopPosition()) << " of " << scanned.size() << " ("
+                                     << u_errorName(matcher.stopStatus()) << "); " << found.size()
+                                     << " references found before");
     }
     if (found.empty()) return;
     auto* array = new DataTypeScanTextHit[found.size()];
