@@ -381,7 +381,7 @@ TEST_F(AppControllerTest, HeadlessTraceMatchesItsGolden) {
   CapturedLog log(1, CapturedLog::StandardError::kSwallow);
   // The program's own later parts, as main() makes them.
   ShellParts parts(toolkit, defaults, platform::Folders::systemData() / "MainToolbar");
-  const int status = runProgram("vestamar", ProgramOptions{true, false, {}, {}, {}},
+  const int status = runProgram("vestamar", ProgramOptions{true, false, {}, {}, {}, {}},
                                 {toolkit, defaults, notifications, parts,
                                  [this](const std::string& line) { toolkit.record(line); }});
   EXPECT_EQ(status, 0);
