@@ -13,6 +13,9 @@
 
 #include "support/gui/atspi_driver.h"
 
+// Last: Xlib's macros must not reach the other headers.
+#include <gdk/gdkx.h>
+
 namespace vestamar::gui {
 namespace {
 
@@ -587,6 +590,16 @@ int PrintActive(const char* pid, const char* title) {
   }
   std::printf("-\n");
   return 0;
+}
+
+void CatchUpUserTime() {
+  GtkWidget* probe = gtk_window_new(GTK_WINDOW_POPUP);
+  // The server's time comes back as a property change on the probe.
+  gtk_widget_add_events(probe, GDK_PROPERTY_CHANGE_MASK);
+  gtk_widget_realize(probe);
+  GdkWindow* window = gtk_widget_get_window(probe);
+  gdk_x11_window_set_user_time(window, gdk_x11_get_server_time(window));
+  gtk_widget_destroy(probe);
 }
 
 }  // namespace vestamar::gui

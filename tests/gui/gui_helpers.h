@@ -57,4 +57,11 @@ GtkWidget* FindById(GtkWidget* widget, const char* id);
 // Saves the whole top-level window of `widget` as a PNG.
 void SaveWindow(GtkWidget* widget, const std::filesystem::path& path);
 
+// Brings this process's last user time up to the X server's present time.
+// Without a window manager GDK focuses a window it presents with the time of
+// this process's last input event, and the server ignores a focus change
+// older than the last one: after a test whose program (another client) took
+// the focus, the next test's windows would ask in vain.
+void CatchUpUserTime();
+
 }  // namespace vestamar::gui

@@ -27,6 +27,14 @@ class Counts : public ::testing::EmptyTestEventListener {
   }
 };
 
+// Each test starts with this process's user time caught up with the server's
+// (see CatchUpUserTime): a window it presents takes the focus whatever the
+// test before it left.
+class FreshUserTime : public ::testing::EmptyTestEventListener {
+ public:
+  void OnTestStart(const ::testing::TestInfo&) override { vestamar::gui::CatchUpUserTime(); }
+};
+
 // One line naming what is missing, or empty when everything is there.
 std::string missingEnvironment() {
   const char* display = g_getenv("DISPLAY");
@@ -56,6 +64,7 @@ int main(int argc, char** argv) {
   }
   ::testing::UnitTest& unit = *::testing::UnitTest::GetInstance();
   unit.listeners().Append(new Counts);
+  unit.listeners().Append(new FreshUserTime);
   const int status = RUN_ALL_TESTS();
   if (status == 0 && unit.skipped_test_count() > 0) {
     std::fprintf(stderr, "gui_tests: %d cases skipped; GUI tests must run, not skip\n", unit.skipped_test_count());
