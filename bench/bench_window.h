@@ -14,11 +14,11 @@
 #include "platform/user_defaults.h"
 #include "platform/view/cairo/cairo_device.h"
 #include "platform/view/device.h"
-#include "resource/stock/stock_indexes.h"
 #include "resource/window/window_resource.h"
 #include "reswindow/resource_controller.h"
 #include "reswindow/resource_view.h"
 #include "support/data_type_manager_double.h"
+#include "support/window_resource_services.h"
 
 namespace bench_window {
 
@@ -56,18 +56,7 @@ struct WindowServices {
     services.defaults = &defaults;
     services.notifications = &center;
     services.frameRectForWindow = [](int) { return platform::ViewRect{0, 0, 600, 400}; };
-    services.resourceServices = [this] {
-      CKardoResourceServices resource;
-      resource.resources = &record;
-      resource.usableDataTypes = []() -> IUnknown* { return nullptr; };
-      return resource;
-    };
-    // The stock index compares references through the library's data type
-    // manager; the tests' double stands in for it.
-    services.prepareResource = [this](::CKardoResource& resource) {
-      if (ResUtil::CStockIndex* index = resource.stockIndexes().GetIndex(0))
-        index->SetDataTypeManager(SearchUtil::CDataTypeManagerLink(&dataTypes));
-    };
+    vestamar::test::ServeWindowResources(services, record, dataTypes);
     auto controller = std::make_shared<reswindow::VResourceController>(std::move(services));
     controller->setResourceID(resourceId);
     controller->loadUI();

@@ -25,13 +25,13 @@
 #include "platform/view/cairo/cairo_device.h"
 #include "platform/view/device.h"
 #include "refs/system/bible_reference_data.h"
-#include "resource/stock/stock_indexes.h"
 #include "resource/window/window_resource.h"
 #include "reswindow/interlinear_configuration.h"
 #include "reswindow/resource_controller.h"
 #include "reswindow/resource_view.h"
 #include "support/data_type_manager_double.h"
 #include "support/temp_home.h"
+#include "support/window_resource_services.h"
 
 namespace reswindow_testing {
 
@@ -96,18 +96,7 @@ class ControllerFixture {
     services.metadataXML = [this](const std::string&) { return metadata; };
     services.isBibleResource = [](const std::string& id) { return id == kResourceId; };
     services.executeCommandString = [this](const std::string& command) { commands.push_back(command); };
-    services.resourceServices = [this] {
-      CKardoResourceServices resource;
-      resource.resources = &record;
-      resource.usableDataTypes = []() -> IUnknown* { return nullptr; };
-      return resource;
-    };
-    // The library's data-type manager compares the search index's
-    // references; a double stands in for it.
-    services.prepareResource = [this](::CKardoResource& resource) {
-      if (ResUtil::CStockIndex* index = resource.stockIndexes().GetIndex(0))
-        index->SetDataTypeManager(SearchUtil::CDataTypeManagerLink(&dataTypes));
-    };
+    vestamar::test::ServeWindowResources(services, record, dataTypes);
     services.display.settings = &settings;
     services.display.colours = &colours;
     services.display.fonts = &fonts;
