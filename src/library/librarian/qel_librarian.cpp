@@ -199,32 +199,38 @@ void CQelLibrarian::FindAndSetDriverType(IUnknown* driver) {
   }
 }
 
+// A resource that did not open, for whatever reason (the system could not
+// read its file, a failed check), answers a failure code: the search agent
+// and the grids see a resource that is not there. Only a null out pointer
+// is thrown (E_POINTER), as by every opener.
 HRESULT CQelLibrarian::OpenResource(const char16_t* resourceId, InterfaceId iid, void** out) {
   InitOutPointer(out);
-  if (!Connected()) return E_FAIL;
-  WideStrArrayHolder storedId;
-  ThrowIfFailedSeeLog(m_resourceInfo->GetResourceId(resourceId, storedId.receive()));
-  const char16_t* stored = storedId.get();
-  const std::unique_ptr<IQelSystemCacheResources> resources = CacheResources(1, &stored);
-  std::uint32_t count = 0;
-  ThrowIfFailedSeeLog(resources->GetCount(&count));
-  if (count == 0) {
-    LOGLIB_TRACE(kLogCategory, "Librarian, OpenResource: Resource " << Utf16TextToUtf8(resourceId) << " does not exist.");
-    return S_FALSE;
-  }
-  WideStrArrayHolder driverId;
-  ThrowIfFailedSeeLog(resources->GetResourceDriverIds(0, 1, driverId.receive()));
-  void* factoryObject = nullptr;
-  GetResourceDriver(driverId.get(), IID_IQelResourceFactory, &factoryObject);
-  auto* factory = static_cast<IQelResourceFactory*>(factoryObject);
-  if (factory == nullptr) {
-    LOGLIB_TRACE(kLogCategory, "Librarian, OpenResource: Resource driver with GUID "
-                                   << Utf16TextToUtf8(driverId.get()) << " could not be created for resource "
-                                   << Utf16TextToUtf8(resourceId) << ".");
-    return S_FALSE;
-  }
-  ThrowIfFailedSeeLog(factory->Open(stored, nullptr, iid, out));
-  return S_OK;
+  return MethodFrame([&]() -> HRESULT {
+    if (!Connected()) return E_FAIL;
+    WideStrArrayHolder storedId;
+    ThrowIfFailedSeeLog(m_resourceInfo->GetResourceId(resourceId, storedId.receive()));
+    const char16_t* stored = storedId.get();
+    const std::unique_ptr<IQelSystemCacheResources> resources = CacheResources(1, &stored);
+    std::uint32_t count = 0;
+    ThrowIfFailedSeeLog(resources->GetCount(&count));
+    if (count == 0) {
+      LOGLIB_TRACE(kLogCategory, "Librarian, OpenResource: Resource " << Utf16TextToUtf8(resourceId) << " does not exist.");
+      return S_FALSE;
+    }
+    WideStrArrayHolder driverId;
+    ThrowIfFailedSeeLog(resources->GetResourceDriverIds(0, 1, driverId.receive()));
+    void* factoryObject = nullptr;
+    GetResourceDriver(driverId.get(), IID_IQelResourceFactory, &factoryObject);
+    auto* factory = static_cast<IQelResourceFactory*>(factoryObject);
+    if (factory == nullptr) {
+      LOGLIB_TRACE(kLogCategory, "Librarian, OpenResource: Resource driver with GUID "
+                                     << Utf16TextToUtf8(driverId.get()) << " could not be created for resource "
+                                     << Utf16TextToUtf8(resourceId) << ".");
+      return S_FALSE;
+    }
+    ThrowIfFailedSeeLog(factory->Open(stored, nullptr, iid, out));
+    return S_OK;
+  });
 }
 
 // --- catalogue queries -------------------------------------------------------

@@ -41,6 +41,7 @@
 #include "core/unicode/ustring.h"
 #include "core/unicode/utf8.h"
 #include "core/util/describe_thrown.h"
+#include "files/io/exceptions.h"
 #include "resource/driver/location_order.h"
 #include "resource/stock/settings_language_consumer_impl.h"
 
@@ -63,7 +64,10 @@ class IQelResourceFactoryImpl : public virtual IQelResourceFactory,
   // 0 with the resource as `iid`; 1 (logged) when no location of the ID
   // opened. A null out pointer, a failure code of the librarian's locations
   // or of the resource's QueryInterface is thrown as a result code. A
-  // location whose opening throws is logged and the next one tried.
+  // location whose opening throws is logged and the next one tried; when
+  // none opened and the system refused one (io::SystemError: a file it
+  // cannot read), the first such error is thrown after the walk, so the
+  // caller can say which resource the system could not read.
   HRESULT Open(const char16_t* resourceId, IUnknown* /*reserved*/, InterfaceId iid, void** out) override {
     InitOutPointer(out);
     const unicode::ustring id = resourceId != nullptr ? unicode::ustring(resourceId) : unicode::ustring();
@@ -222,15 +226,20 @@ class IQelResourceFactoryImpl : public virtual IQelResourceFactory,
 
     LocationList list;
     ReadLocations(*locations, list);
+    std::exception_ptr systemError;
     for (const std::uint32_t index : OrderLocations(list.values, list.states)) {
       const SystemCacheLocationTexts& texts = list.texts[index];
       if (texts.path == nullptr || texts.path[0] == u'\0') continue;
-      if (OpenLocation(id, texts)) break;
+      if (OpenLocation(id, texts, systemError)) return;
     }
+    if (systemError) std::rethrow_exception(systemError);
   }
 
   // Whether the location's resource opened and was registered under `id`.
-  bool OpenLocation(const unicode::ustring& id, const SystemCacheLocationTexts& texts) {
+  // What its opening throws is logged; the first io::SystemError is kept in
+  // `systemError`.
+  bool OpenLocation(const unicode::ustring& id, const SystemCacheLocationTexts& texts,
+                    std::exception_ptr& systemError) {
     void* answer = nullptr;
     IUnknown* resource = nullptr;
     try {
@@ -243,6 +252,14 @@ class IQelResourceFactoryImpl : public virtual IQelResourceFactory,
       Driver().DiscardResource(resource);
       return false;
     } catch (...) {
+      if (!systemError) {
+        try {
+          throw;
+        } catch (const io::SystemError&) {
+          systemError = std::current_exception();
+        } catch (...) {
+        }
+      }
       const std::string reason = util::DescribeCurrentException();
       LOGLIB_EVENT(kResourceFactoryLog, "ResourceFactory: Could not open resource "
                                             << UnicodeRangeToUTF8(id.c_str(), id.c_str() + id.size()) << " at "

@@ -64,6 +64,19 @@ TEST_F(LibrarianTest, OpenResourceReachesTheDriverWithTheStoredId) {
   EXPECT_EQ(ThrownBy([&] { librarian.OpenResource(u"A", IID_IUnknown, nullptr); }), E_POINTER);
 }
 
+TEST_F(LibrarianTest, AResourceTheSystemCannotReadAnswersAFailureCode) {
+  Connect();
+  FakeDriver::Reset();
+  FakeDriver::refuseWithSystemError = true;
+  void* out = &librarian;
+  HRESULT hr = S_OK;
+  EXPECT_NO_THROW(hr = librarian.OpenResource(u"A", IID_IUnknown, &out));
+  EXPECT_EQ(hr, E_FAIL);
+  EXPECT_EQ(out, nullptr);
+  EXPECT_EQ(FakeDriver::opened, std::vector<std::u16string>{u"A"});
+  FakeDriver::Reset();
+}
+
 TEST_F(LibrarianTest, ADriverThatCannotBeMadeIsLoggedAndTriedAgain) {
   Connect();
   for (int attempt = 0; attempt < 2; ++attempt) {

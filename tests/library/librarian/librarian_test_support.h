@@ -3,6 +3,7 @@
 // driver and a fake provider of resource types.
 #pragma once
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@
 #include "core/interfaces/library.h"
 #include "core/interfaces/resource.h"
 #include "core/interfaces/system_cache.h"
+#include "files/io/exceptions.h"
 #include "library/common_components.h"
 #include "library/librarian/qel_librarian.h"
 #include "library/system/qel_library_system.h"
@@ -58,6 +60,8 @@ class FakeDriver final
   HRESULT Open(const char16_t* resourceId, IUnknown* reserved, InterfaceId iid, void** out) override {
     opened.emplace_back(resourceId);
     openedWithReserved = openedWithReserved || reserved != nullptr;
+    // As the real driver does when the system refuses every file of the ID.
+    if (refuseWithSystemError) throw io::FileSysError("resources/refused.qelres", EACCES);
     return QueryInterface(iid, out);
   }
   HRESULT SetResourceType(IQelResourceType* type) override {
@@ -79,6 +83,7 @@ class FakeDriver final
     constructed = destroyed = 0;
     opened.clear();
     openedWithReserved = false;
+    refuseWithSystemError = false;
   }
 
   int providersSet = 0;
@@ -87,6 +92,7 @@ class FakeDriver final
   static inline int destroyed = 0;
   static inline std::vector<std::u16string> opened;
   static inline bool openedWithReserved = false;
+  static inline bool refuseWithSystemError = false;
 };
 
 class FakeResourceType final : public Component<FakeResourceType, IQelResourceType> {

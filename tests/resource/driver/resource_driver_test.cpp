@@ -15,6 +15,7 @@
 #include "core/interfaces/utility.h"
 #include "core/unicode/utf8.h"
 #include "driver_fakes.h"
+#include "files/io/exceptions.h"
 #include "resource/driver/location_order.h"
 #include "resource/kardo/kardo_resource.h"
 #include "search/resource_search/kardo_resource_search_thread.h"
@@ -61,6 +62,15 @@ class ResourceDriverTest : public ::testing::Test {
     std::filesystem::create_directories(path.parent_path());
     ResourceShape shape;
     writeFile(path.string(), minimalResource(shape).withoutEntries().build());
+    return DriverWide(path.string());
+  }
+
+  // A resource path the system refuses to read for any user, root
+  // included: a link to a device, which has no bytes to map.
+  std::u16string unreadable(const std::string& name) {
+    const std::filesystem::path path = home_.root() / "resources" / name;
+    std::filesystem::create_directories(path.parent_path());
+    std::filesystem::create_symlink("/dev/null", path);
     return DriverWide(path.string());
   }
 
@@ -170,6 +180,63 @@ TEST_F(ResourceDriverTest, ALocationThatThrowsIsLoggedAndTheNextTried) {
   EXPECT_EQ(std::u16string(resource->path().c_str()), good);
   EXPECT_NE(log.find("broken.qelres"), std::string::npos) << log;
   EXPECT_EQ(driver_.ResourceCount(), 1u);
+}
+
+// When no location opened, the first location the system refused reaches
+// the caller as the system's error; a good location after it still opens,
+// and any other failure is only logged.
+TEST_F(ResourceDriverTest, ASystemErrorReachesTheCallerWhenNoLocationOpened) {
+  enum Kind { kUnreadable, kGood, kBroken };
+  const struct {
+    const char* name;
+    std::vector<Kind> locations;
+    bool throws;
+  } cases[] = {
+      {"refused", {kUnreadable}, true},
+      {"refused then good", {kUnreadable, kGood}, false},
+      {"another failure", {kBroken}, false},
+      {"another failure then refused", {kBroken, kUnreadable}, true},
+  };
+  int made = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::u16string id = u"VM:CASE" + DriverWide(std::to_string(made));
+    std::vector<std::string> names;
+    librarian_.locations[id] = {};
+    for (const Kind kind : c.locations) {
+      const std::string name = "case" + std::to_string(made++) + ".qelres";
+      names.push_back(name);
+      const std::u16string path = kind == kUnreadable ? unreadable(name)
+                                  : kind == kGood     ? write(name, DriverNarrow(id.c_str()))
+                                                      : writeBroken(name);
+      const auto order = static_cast<std::int32_t>(librarian_.locations[id].size());
+      librarian_.locations[id].push_back({path, order, 1, 1});
+    }
+    testing::internal::CaptureStdout();
+    void* out = &driver_;
+    bool thrown = false;
+    HRESULT answer = E_UNEXPECTED;
+    try {
+      answer = driver_.Open(id.c_str(), nullptr, IID_IUnknown, &out);
+    } catch (const io::SystemError& error) {
+      thrown = true;
+      const auto* file = dynamic_cast<const io::FileSysError*>(&error);
+      ASSERT_NE(file, nullptr);
+      EXPECT_NE(file->path().find(names[c.locations[0] == kUnreadable ? 0 : 1]), std::string::npos) << file->path();
+    }
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(thrown, c.throws);
+    if (!c.throws) {
+      EXPECT_EQ(answer, c.locations.back() == kGood ? S_OK : S_FALSE);
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (c.locations[i] == kGood) continue;
+      // Each failed location is logged once, the refused one too.
+      const std::size_t first = log.find(names[i]);
+      EXPECT_NE(first, std::string::npos) << log;
+      EXPECT_EQ(log.find(names[i], first + 1), std::string::npos) << log;
+    }
+  }
 }
 
 TEST_F(ResourceDriverTest, FailuresOfTheLocationsAndANullOutPointerAreThrown) {

@@ -45,6 +45,7 @@ struct Library {
   std::map<std::string, std::vector<std::uint8_t>> indexes;
   bool wholeKjv = false;
   std::string wholeKjvSkipReason;
+  std::string refusedPath;
 };
 
 Library& TheLibrary() {
@@ -106,6 +107,13 @@ class TarnwellLibraryHome : public testing::Environment {
     // "IX" of an unknown version: the header does not read.
     library.indexes[kBrokenId] = {'I', 'X', 9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     install(kBrokenId, ToyResource(kBrokenId, library.indexes[kBrokenId]));
+    // A device has no bytes to map: the system refuses it to every user.
+    const fs::path refused = folder / (std::to_string(library.installed++) + ".qelres");
+    fs::remove(refused);
+    fs::create_symlink("/dev/null", refused);
+    library.refusedPath = refused.string();
+    search_components_testing::TheSharedCatalogue().Add(
+        {Wide(kRefusedId), Wide(refused.string()), Wide(kRefusedId), "2008-04-01T12:00:00Z", {}});
   }
   void TearDown() override { SystemCache::SetInstalledResourceCatalogue(nullptr); }
 
@@ -114,6 +122,12 @@ class TarnwellLibraryHome : public testing::Environment {
   vestamar::test::EnglishDefaultLocale english_;
 };
 testing::Environment* const kTarnwellLibraryHome = testing::AddGlobalTestEnvironment(new TarnwellLibraryHome);
+
+}  // namespace
+
+std::string RefusedPath() { return TheLibrary().refusedPath; }
+
+namespace {
 
 class PlacesSearcher final : public SearchUtil::CSearcher {
  public:

@@ -7,6 +7,8 @@
 //   kToyOneId    the same in a version 1 index (two levels, level maps)
 //   kBrokenId    a resource whose search index has a broken "IX" header
 //   kUnknownId   an ID no catalogue entry has
+//   kRefusedId   a resource whose file the system refuses to read (a link
+//                to a device, refused to root as well)
 // Also: a recorder of the search notifications of one search, and the
 // results of the plain searcher over the same index bytes.
 #pragma once
@@ -35,6 +37,10 @@ inline constexpr char kToyTwoId[] = "VM:TOY-2";
 inline constexpr char kToyOneId[] = "VM:TOY-1";
 inline constexpr char kBrokenId[] = "VM:BROKEN-IX";
 inline constexpr char kUnknownId[] = "VM:NOT-INSTALLED";
+inline constexpr char kRefusedId[] = "VM:REFUSED";
+
+// The catalogue's path of the refused resource's file.
+std::string RefusedPath();
 
 // The scenario of the whole KJV; false when its package is missing (then
 // SkipReason says why).

@@ -109,6 +109,23 @@ TEST(TarnwellSearch, ProgressOnlyForResourcesThatOpen) {
   }
 }
 
+// A resource the system cannot read is named in the log with its path and
+// the system's words; the others are searched and post their progress.
+TEST(TarnwellSearch, AResourceTheSystemCannotReadIsLoggedWithItsPath) {
+  const XmlDom::XmlDocument query = QueryOver(WordQuery("xylophone"), {kToyTwoId, kRefusedId, kToyOneId});
+  NotificationLog log("refused");
+  CTarnwellSearcher searcher("refused");
+  const XmlDom::XmlElement root = query.GetDocumentElement();
+  ASSERT_TRUE(searcher.SetQuery(&root));
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(searcher.SearchResources());
+  const std::string written = testing::internal::GetCapturedStdout();
+  EXPECT_NE(written.find(std::string("error: [") + kRefusedId + ": " + RefusedPath() + "] Invalid argument"),
+            std::string::npos)
+      << written;
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{"progress", "progress", "changed  0/0"}));
+}
+
 TEST(TarnwellSearch, TermListsPostZeroCountsPerResource) {
   const std::string termList =
       "<options><term-list/></options><query type=\"vestamar\"><or><term match=\"full\">God</term>"
