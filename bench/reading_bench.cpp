@@ -51,9 +51,11 @@ struct ReadingBench {
     bench_window::PaintMarked(host);
   }
 
-  void Jump(const char* reference) {
-    controller->goToReference(reference, "", "bible-verse");
-    bench_window::PaintMarked(controller->textView()->hostView());
+  // False when the window did not go there or painted nothing: the window
+  // answers a jump to the place it already shows with no move.
+  bool Jump(const char* reference) {
+    if (!controller->goToReference(reference, "", "bible-verse")) return false;
+    return bench_window::PaintMarked(controller->textView()->hostView());
   }
 
   vestamar::test::TempHome home;
@@ -78,8 +80,10 @@ void BM_ReadingPageDownAcrossAChapter(benchmark::State& state) {
   }
   for (auto _ : state) {
     state.PauseTiming();
-    bench.Jump("bible.1.1.1");
-    bench.Jump("bible.64.3.36");
+    if (!bench.Jump("bible.1.1.1") || !bench.Jump("bible.64.3.36")) {
+      state.SkipWithError("the window did not jump");
+      break;
+    }
     state.ResumeTiming();
     bench.PageDown();
   }
@@ -93,7 +97,16 @@ void BM_ReadingJumpToAnotherBook(benchmark::State& state) {
     state.SkipWithError(bench.skipReason.c_str());
     return;
   }
-  for (auto _ : state) bench.Jump((state.iterations() % 2) == 0 ? "bible.66.8.28" : "bible.1.1.1");
+  // Start away from both places, so that every jump moves.
+  bench.Jump("bible.64.3.16");
+  bool toRomans = true;
+  for (auto _ : state) {
+    if (!bench.Jump(toRomans ? "bible.66.8.28" : "bible.1.1.1")) {
+      state.SkipWithError("the window did not jump");
+      break;
+    }
+    toRomans = !toRomans;
+  }
 }
 BENCHMARK(BM_ReadingJumpToAnotherBook)->Unit(benchmark::kMillisecond);
 
