@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "refs/system/bible_reference_data.h"
 #include "search/fields/field_topic_lookup.h"
 #include "title_fields_fixture.h"
 
@@ -27,6 +28,7 @@ std::vector<std::string> Languages(CTopicLookup& lookup) {
 }
 
 TEST(TopicLookup, TextLanguagesWithAndWithoutAScript) {
+  ASSERT_TRUE(refs::LoadBibleReferenceData());
   auto title = MakeFieldTitle(field_testing::WithSerbian());
   CTopicLookup lookup(kFixedLanguageList);
   lookup.AttachTitle(title->object.get());
@@ -43,6 +45,7 @@ TEST(TopicLookup, TextLanguagesWithAndWithoutAScript) {
 }
 
 TEST(TopicLookup, RatingsWithTheirMatches) {
+  ASSERT_TRUE(refs::LoadBibleReferenceData());
   auto title = MakeFieldTitle();
   CTopicLookup lookup(kFixedLanguageList);
   lookup.AttachTitle(title->object.get());
