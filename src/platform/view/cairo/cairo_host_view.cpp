@@ -320,8 +320,9 @@ double CairoHostView::droppedSpaceAdvance(PangoLayout* layout, PangoLayoutLine* 
   if (!name.empty()) {
     const double size = FromPangoUnits(pango_font_description_get_size(pango_layout_get_font_description(layout)));
     const CICUFont& instance = device_.fontInstances().icuFontForName(name, static_cast<float>(size));
+    // In whole pixels, as the rest of the line is measured.
     if (const std::uint16_t space = instance.mapCharToGlyph(u' '); space != 0) {
-      return instance.getGlyphAdvance(space);
+      return std::round(instance.getGlyphAdvance(space));
     }
   }
   return SpaceAdvance(layout);
