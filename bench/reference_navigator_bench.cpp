@@ -1,21 +1,26 @@
 // The reference navigator over a KJV-sized Bible-keyed book: every verse of
 // the default map in order, one article per chapter. Finding a verse
 // (John 3:16) through the span look-up, and stepping through a book verse
-// by verse.
+// by verse. Then a title with fields whose phrase index holds 20 000 keys:
+// rating a text reference through its field index, exactly and as a prefix.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/unicode/utf8.h"
 #include "files/input/mem_file.h"
 #include "indexes/book/bk_index.h"
 #include "indexes/book/title_book.h"
 #include "refs/maps/ref_map.h"
 #include "refs/maps/ref_maps.h"
 #include "refs/system/bible_reference_data.h"
+#include "layout/title/title_fixture.h"
 #include "resource/navigation/reference_navigator.h"
+#include "search/fields/field_topic_lookup.h"
 #include "support/book_index_writer.h"
 
 namespace {
@@ -115,5 +120,68 @@ void BM_NavigatorStepThroughJohn(benchmark::State& state) {
   state.SetItemsProcessed(steps);
 }
 BENCHMARK(BM_NavigatorStepThroughJohn)->Unit(benchmark::kMillisecond);
+
+// Greek ("el") only.
+void GreekIdsByPrefix(const char* prefix, int capacity, std::uint16_t* ids, int* count) {
+  *count = 0;
+  if (capacity > 0 && prefix != nullptr && std::string_view("el").starts_with(prefix)) ids[(*count)++] = 1032;
+}
+const char* GreekTagOf(int id) { return id == 1032 ? "el" : nullptr; }
+constexpr KardoRes::FieldLanguageList kGreekOnly{&GreekIdsByPrefix, &GreekTagOf};
+
+constexpr int kFieldKeys = 20000;
+
+// "key00000" to "key19999", all under the letter "k".
+struct FieldBenchTitle {
+  FieldBenchTitle() {
+    auto spec = title_testing::TitleWith({title_testing::TextArticle(u"In the beginning")});
+    spec.titleData->titleFlags |= 0x0002;
+    vestamar::test::TitleFileBytes written = vestamar::test::titleFile(spec);
+    vestamar::test::BookIndexSpec book = title_testing::BookFor(written.recordOffsets);
+    book.languages = std::vector<std::uint16_t>{1032};
+    std::vector<vestamar::test::PhraseEntry> phrases;
+    for (int i = 0; i < kFieldKeys; ++i) {
+      std::string key = std::to_string(i);
+      key = "key" + std::string(5 - key.size(), '0') + key;
+      phrases.push_back({vestamar::test::narrowKey(key), 1, 1});
+    }
+    book.phrases = phrases;
+    book.phraseLetters = std::vector<MapEntry>{{u'k', 0, kFieldKeys}};
+    files = std::make_unique<title_testing::TitleFiles>(std::move(written.bytes),
+                                                        vestamar::test::bookIndexFile(book).build());
+    files->object->Open();
+  }
+  std::unique_ptr<title_testing::TitleFiles> files;
+};
+
+FieldBenchTitle& FieldTitle() {
+  static FieldBenchTitle title;
+  return title;
+}
+
+void RateTextReference(benchmark::State& state, const char16_t* reference, int expected) {
+  KardoRes::CReferenceNavigator navigator(FieldTitle().files->object.get(),
+                                          std::make_unique<KardoRes::CTopicLookup>(kGreekOnly));
+  const unicode::ustring text(reference);
+  const unicode::ustring dataType(u"text+el");
+  for (auto _ : state) {
+    std::vector<ResUtil::CResolvedReference> matches;
+    const int rating = navigator.RateReference(text, dataType, 0, &matches);
+    if (rating != expected) state.SkipWithError("unexpected rating");
+    benchmark::DoNotOptimize(matches);
+  }
+  state.counters["keys"] = kFieldKeys;
+}
+
+void BM_NavigatorRateTextReferenceExactly(benchmark::State& state) {
+  RateTextReference(state, u"text+el.key12345", 100);
+}
+BENCHMARK(BM_NavigatorRateTextReferenceExactly)->Unit(benchmark::kMicrosecond);
+
+// Ten keys begin with "key1234".
+void BM_NavigatorRateTextReferenceByPrefix(benchmark::State& state) {
+  RateTextReference(state, u"text+el.key1234", 60);
+}
+BENCHMARK(BM_NavigatorRateTextReferenceByPrefix)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -25,6 +25,9 @@ if(VESTAMAR_TSAN)
   add_link_options(-fsanitize=thread)
 endif()
 
-# Environment of every test program run by CTest.
+# Environment of every test program run by CTest. GoogleTest runs each
+# program's tests in a shuffled order (it prints the seed, which
+# --gtest_random_seed replays), so a test that passes only after another one
+# turns a run red.
 set(VESTAMAR_TEST_ENVIRONMENT
-  "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1:suppressions=${PROJECT_SOURCE_DIR}/cmake/ubsan.supp;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp;TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=${PROJECT_SOURCE_DIR}/cmake/tsan.supp")
+  "GTEST_SHUFFLE=1;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1:suppressions=${PROJECT_SOURCE_DIR}/cmake/ubsan.supp;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp;TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=${PROJECT_SOURCE_DIR}/cmake/tsan.supp")

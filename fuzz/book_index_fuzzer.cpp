@@ -1,7 +1,8 @@
 // Opens arbitrary bytes as a book's index file ("BIDX") and runs the
 // look-ups of every index it has: positions by text, articles, contexts,
 // scripture references (in no scheme, as a file with an unknown scheme
-// gives), article references and phrases; walks both tables of contents
+// gives), article references and phrases, and the field look-ups of text
+// references over the phrase indexes; walks both tables of contents
 // over the article index, and reads the input's first units as a text unit
 // name and as text for the approximate search. Every failure must be an
 // io::Exception or an assertion (util::RuntimeError); anything else is a
@@ -10,6 +11,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/util/runtime_error.h"
@@ -23,6 +25,8 @@
 #include "resource/contents/kardo_resource_contents_impl.h"
 #include "resource/names/text_units.h"
 #include "resource/search/approximate_find.h"
+#include "search/fields/text_field_references.h"
+#include "search/fields/title_field_indexes.h"
 
 namespace {
 
@@ -118,6 +122,30 @@ void LookUpPhrases(indexes::CBkIndex& book, input::File& file) {
   });
 }
 
+// Every language the seeds use is "x" here: English and Hebrew.
+void FuzzIdsByPrefix(const char* prefix, int capacity, std::uint16_t* ids, int* count) {
+  *count = 0;
+  if (prefix == nullptr || std::string_view(prefix) != "x") return;
+  for (const std::uint16_t id : {std::uint16_t{1033}, std::uint16_t{1037}}) {
+    if (*count < capacity) ids[(*count)++] = id;
+  }
+}
+const char* FuzzTagOf(int id) { return id == 1033 || id == 1037 ? "x" : nullptr; }
+
+// Exact and prefix look-ups of text references, and key texts by number.
+void LookUpFields(indexes::CBkIndex& book) {
+  const KardoRes::FieldLanguageList languages{&FuzzIdsByPrefix, &FuzzTagOf};
+  KardoRes::CTitleFieldIndexes fields(book, languages);
+  KardoRes::CTextFieldReferences references(&fields, languages);
+  for (const char16_t* reference : {u"text+x.alpha", u"text+x.alp", u"text+x.\u05D0", u"text+x.It\u2019s"}) {
+    Try([&] {
+      std::vector<KardoRes::FieldReference> found;
+      references.FindFieldReference(reference, 0, &found);
+    });
+  }
+  for (const std::uint32_t field : {0u, 1u, 2u, 0x7FFFFFFFu, 0xFFFFFFFFu}) Try([&] { fields.FieldKeyText(field); });
+}
+
 // Entries from the root through the first headers of the range, and a few
 // outside it; the library's table must answer every call with a code.
 void WalkContents(indexes::ITitleBook& title) {
@@ -182,6 +210,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   LookUpPositions(title);
   LookUpScripture(book, file);
   LookUpPhrases(book, file);
+  LookUpFields(book);
   WalkContents(title);
   return 0;
 }

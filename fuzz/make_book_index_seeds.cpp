@@ -29,6 +29,7 @@ BookIndexSpec SampleBook() {
   contexts.contexts = {{"Intro", 1}, {"It\x92s", 2}, {"*CONTENTS*", 3}};
   spec.contexts = contexts;
   spec.phrases = std::vector<PhraseEntry>{{narrowKey("alpha"), 1, 1}, {wideKey(u"\u05D0"), 2, 2}};
+  spec.phraseLetters = std::vector<MapEntry>{{u'a', 0, 1}, {0x05D0, 1, 1}};
   ScriptureIndexSpec scriptures;
   scriptures.schemeName = "NONE";
   for (std::uint32_t verse = 1; verse <= 3; ++verse) {

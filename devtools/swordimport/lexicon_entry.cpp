@@ -2,7 +2,9 @@
 
 #include <libxml/xmlreader.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "core/unicode/ustring.h"
@@ -32,15 +34,57 @@ std::u16string Wide(std::string_view utf8) {
   return std::u16string(units.c_str(), units.size());
 }
 
-std::uint32_t KeyNumber(const std::string& key) {
+// 1 to 5 digits, not all 0.
+std::optional<std::uint32_t> StrongsNumber(std::string_view digits) {
+  if (digits.empty() || digits.size() > kMaxKeyDigits) return std::nullopt;
   std::uint32_t number = 0;
-  bool valid = !key.empty() && key.size() <= kMaxKeyDigits;
-  for (const char c : key) {
-    if (c < '0' || c > '9') valid = false;
-    else number = number * 10 + static_cast<std::uint32_t>(c - '0');
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    number = number * 10 + static_cast<std::uint32_t>(c - '0');
   }
-  if (!valid || number == 0) throw ImportError("IMP entry key \"" + key + "\" is not a Strong's number");
+  if (number == 0) return std::nullopt;
   return number;
+}
+
+std::uint32_t KeyNumber(const std::string& key) {
+  const std::optional<std::uint32_t> number = StrongsNumber(key);
+  if (!number) throw ImportError("IMP entry key \"" + key + "\" is not a Strong's number");
+  return *number;
+}
+
+// A <ref> being read: where its text began and what its target says.
+struct OpenReference {
+  int depth = -1;
+  std::size_t paragraph = 0;
+  std::size_t offset = 0;
+  std::string target;
+};
+
+// The entry a <ref> names, from its target ("StrongsGreek:5368") and the
+// text it shows ("G5368"); nothing when no number can be read.
+std::optional<LexiconCrossReference> CrossReference(const std::string& target, std::u16string_view shown) {
+  const std::size_t colon = target.rfind(':');
+  std::optional<std::uint32_t> number;
+  char testament = 0;
+  if (colon != std::string::npos) {
+    number = StrongsNumber(std::string_view(target).substr(colon + 1));
+    const std::string_view module = std::string_view(target).substr(0, colon);
+    if (module == "StrongsGreek") testament = 'G';
+    if (module == "StrongsHebrew") testament = 'H';
+  }
+  if (!shown.empty() && (shown[0] == u'G' || shown[0] == u'g' || shown[0] == u'H' || shown[0] == u'h')) {
+    std::string digits;
+    for (const char16_t c : shown.substr(1)) digits.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+    if (const std::optional<std::uint32_t> written = StrongsNumber(digits)) {
+      testament = shown[0] == u'G' || shown[0] == u'g' ? 'G' : 'H';
+      if (!number) number = written;
+    }
+  }
+  if (!number || testament == 0) return std::nullopt;
+  LexiconCrossReference reference;
+  reference.testament = testament;
+  reference.number = *number;
+  return reference;
 }
 
 bool IsSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
@@ -73,6 +117,25 @@ struct ErrorSink {
   }
 };
 
+// Ends the <ref> being read: its span without the spaces at its ends, kept
+// when it stayed in one paragraph and names an entry.
+void EndReference(const OpenReference& open, LexiconEntry& entry) {
+  if (open.paragraph + 1 != entry.paragraphs.size()) return;
+  const std::u16string& text = entry.paragraphs.back();
+  std::size_t start = std::min(open.offset, text.size());
+  std::size_t end = text.size();
+  while (start < end && text[start] == u' ') ++start;
+  while (end > start && text[end - 1] == u' ') --end;
+  if (start == end) return;
+  std::optional<LexiconCrossReference> found =
+      CrossReference(open.target, std::u16string_view(text).substr(start, end - start));
+  if (!found) return;
+  found->paragraph = open.paragraph;
+  found->offset = static_cast<std::uint32_t>(start);
+  found->length = static_cast<std::uint32_t>(end - start);
+  entry.crossReferences.push_back(*found);
+}
+
 }  // namespace
 
 LexiconEntry ReadLexiconEntry(const ImpEntry& entry, char testament) {
@@ -92,6 +155,7 @@ LexiconEntry ReadLexiconEntry(const ImpEntry& entry, char testament) {
   int skipDepth = -1;      // inside Beta code
   int headwordDepth = -1;  // inside the headword's <orth>
   bool headwordSeen = false;
+  OpenReference reference;
   int status = 0;
   while ((status = xmlTextReaderRead(reader.get())) == 1) {
     const int depth = xmlTextReaderDepth(reader.get());
@@ -111,10 +175,17 @@ LexiconEntry ReadLexiconEntry(const ImpEntry& entry, char testament) {
           headwordSeen = true;
           headwordDepth = depth;
         }
+      } else if (name == "ref" && !empty && reference.depth < 0) {
+        const XmlDom::XmlCharsHandle target(xmlTextReaderGetAttribute(reader.get(), BAD_CAST "target"));
+        reference = {depth, out.paragraphs.size() - 1, out.paragraphs.back().size(), std::string(View(target.get()))};
       }
     } else if (type == XML_READER_TYPE_END_ELEMENT) {
       if (depth == skipDepth) skipDepth = -1;
       if (depth == headwordDepth) headwordDepth = -1;
+      if (depth == reference.depth) {
+        EndReference(reference, out);
+        reference = {};
+      }
     } else if (type == XML_READER_TYPE_TEXT || type == XML_READER_TYPE_CDATA || type == XML_READER_TYPE_WHITESPACE ||
                type == XML_READER_TYPE_SIGNIFICANT_WHITESPACE) {
       if (skipDepth >= 0) continue;

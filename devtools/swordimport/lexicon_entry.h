@@ -11,6 +11,16 @@
 
 namespace vestamar::swordimport {
 
+// A cross-reference of an entry's text ("Compare G5368"): the span of the
+// paragraph it covers and the entry it names.
+struct LexiconCrossReference {
+  std::size_t paragraph = 0;
+  std::uint32_t offset = 0;
+  std::uint32_t length = 0;
+  char testament = 'G';
+  std::uint32_t number = 0;
+};
+
 struct LexiconEntry {
   char testament = 'G';  // 'G' (strongs+g) or 'H' (strongs+h)
   std::uint32_t number = 0;
@@ -18,6 +28,12 @@ struct LexiconEntry {
   // The text, cut at <lb/>: white space runs made one space, empty
   // paragraphs dropped. Beta code (<orth type="writing">) is left out.
   std::vector<std::u16string> paragraphs;
+  // From <ref target="StrongsGreek:5368">G5368</ref>, in text order. The
+  // letter the reader sees names the dictionary ("H5689" is Hebrew even
+  // where the module's target says Greek); without one the target does. A
+  // reference whose number cannot be read, or that crosses a <lb/>, stays
+  // plain text.
+  std::vector<LexiconCrossReference> crossReferences;
 };
 
 // The key is the number: 1 to 5 digits, not all 0. Throws

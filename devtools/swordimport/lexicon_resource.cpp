@@ -1,12 +1,16 @@
 #include "swordimport/lexicon_resource.h"
 
+#include <algorithm>
 #include <limits>
+#include <span>
+#include <string_view>
 #include <utility>
 
 #include "core/datatypes/data_type_reference.h"
 #include "core/unicode/utf8.h"
 #include "ixbuild/word_breaks.h"
 #include "kjvimport/kjv_text.h"
+#include "kjvimport/kjv_title.h"
 #include "swordimport/sample_metadata.h"
 #include "support/article_index_writer.h"
 #include "support/article_record_writer.h"
@@ -34,15 +38,43 @@ std::uint16_t ParagraphLength(std::size_t textLength, const LexiconEntry& entry)
   return static_cast<std::uint16_t>(textLength + 1);
 }
 
-test::ParagraphSpec TextParagraph(const std::u16string& text, const LexiconEntry& entry) {
-  test::ParagraphSpec para;
+void AddTextRun(test::ParagraphSpec& para, std::u16string_view text, std::string link = {}) {
   test::TextRunSpec run;
-  run.text = text;
+  run.text = std::u16string(text);
+  run.header.link = std::move(link);
   ByteWriter w;
   test::writeTextRun(w, run);
   para.runs.push_back(w.take());
+}
+
+// A paragraph of text; its cross-references (in text order, within it) are
+// runs linked to the entries they name, with the field code the Bibles give
+// their Strong's numbers, so the pointer, the pop-ups and the commands of a
+// click meet the same reference ("strongs+g.5368") in either.
+test::ParagraphSpec TextParagraph(const std::u16string& text, const LexiconEntry& entry,
+                                  std::span<const LexiconCrossReference> references = {}) {
+  test::ParagraphSpec para;
+  std::size_t done = 0;
+  for (const LexiconCrossReference& reference : references) {
+    if (reference.offset < done || reference.offset + reference.length > text.size()) continue;
+    const std::u16string_view all(text);
+    if (reference.offset > done) AddTextRun(para, all.substr(done, reference.offset - done));
+    AddTextRun(para, all.substr(reference.offset, reference.length),
+               kjvimport::StrongsFieldCode(reference.testament, reference.number, true));
+    done = reference.offset + reference.length;
+  }
+  // An empty paragraph keeps its one (empty) run.
+  if (done < text.size() || para.runs.empty()) AddTextRun(para, std::u16string_view(text).substr(done));
   para.length = ParagraphLength(text.size(), entry);
   return para;
+}
+
+// The cross-references of paragraph `index` of the entry.
+std::span<const LexiconCrossReference> ReferencesOf(const LexiconEntry& entry, std::size_t index) {
+  const auto& all = entry.crossReferences;
+  const auto first = std::find_if(all.begin(), all.end(), [&](const auto& r) { return r.paragraph == index; });
+  const auto last = std::find_if(first, all.end(), [&](const auto& r) { return r.paragraph != index; });
+  return {first, last};
 }
 
 std::vector<std::uint8_t> EntryArticle(const LexiconEntry& entry, const std::u16string& heading) {
@@ -53,8 +85,8 @@ std::vector<std::uint8_t> EntryArticle(const LexiconEntry& entry, const std::u16
   header.totalLength = title.length;
   article.header = header;
   test::ParaListSpec body;
-  for (const std::u16string& text : entry.paragraphs) {
-    const test::ParagraphSpec para = TextParagraph(text, entry);
+  for (std::size_t i = 0; i < entry.paragraphs.size(); ++i) {
+    const test::ParagraphSpec para = TextParagraph(entry.paragraphs[i], entry, ReferencesOf(entry, i));
     body.entries.push_back(test::paragraphEntry(para));
     body.totalLength += para.length;
   }

@@ -1,5 +1,6 @@
 #include "swordimport/sample_metadata.h"
 
+#include <span>
 #include <string_view>
 
 #include "kjvimport/kjv_resource.h"
@@ -25,19 +26,24 @@ void AppendDc(std::string& xml, const char* name, std::string_view value) {
   xml += std::string("      <dc-element name=\"") + name + "\">" + EscapeXml(value) + "</dc-element>\n";
 }
 
-// The units a Bible steps by, each titled as the menus show it: a type
-// without a title is no menu item. "verse" is the type the resource set-up
-// looks for; written with its title, it is not added again untitled.
-void AppendBibleNavigationTypes(std::string& xml) {
+// The units Previous and Next step by, each titled as the menus show it: a
+// type without a title is no menu item. "Article" (a chapter of a Bible, an
+// entry of a dictionary) is the unit a click on the buttons steps by; the
+// buttons of a resource without it do nothing. "verse" is the type the
+// resource set-up looks for; written with its title, it is not added again
+// untitled.
+void AppendNavigationTypes(std::string& xml, bool bible) {
   struct Unit {
     const char* name;
     const char* title;
     bool isDefault;
   };
-  static constexpr Unit kUnits[] = {
-      {"bible-book", "Bible Book", false}, {"bible-chapter", "Bible Chapter", true}, {"verse", "Verse", false}};
+  static constexpr Unit kUnits[] = {{"article", "Article", false},
+                                    {"bible-book", "Bible Book", false},
+                                    {"bible-chapter", "Bible Chapter", true},
+                                    {"verse", "Verse", false}};
   xml += "    <navigation-types>\n";
-  for (const Unit& unit : kUnits) {
+  for (const Unit& unit : bible ? std::span(kUnits) : std::span(kUnits).first(1)) {
     xml += std::string("      <navigation-type name=\"") + unit.name + "\"" + (unit.isDefault ? " default=\"yes\"" : "") +
            "><title xml:lang=\"en\">" + unit.title + "</title></navigation-type>\n";
   }
@@ -96,10 +102,8 @@ std::string SampleMetadataXml(const SampleModule& module, const std::string& lan
   xml += "    </data-types>\n";
   xml += std::string("    <active-data-types><active-data-type name=\"") + module.dataType +
          "\" default=\"yes\"/></active-data-types>\n";
-  if (bible) {
-    AppendBibleNavigationTypes(xml);
-    AppendBibleDisplayOptions(xml);
-  }
+  AppendNavigationTypes(xml, bible);
+  if (bible) AppendBibleDisplayOptions(xml);
   xml += "  </metadata>\n";
   // The Bibles are written by the KJV's writer, under its entry names.
   xml += "  <manifest>\n";

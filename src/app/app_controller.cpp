@@ -26,6 +26,7 @@ namespace {
 namespace ui = platform::ui;
 
 constexpr const char* kStartup = "Startup";
+constexpr const char* kSplashTextColour = "#555555";  // dark grey
 constexpr const char* kLegalNotice =
     "\u00A9 2026 The Vestamar authors. All rights reserved.\n"
     "Vestamar and Vestamar ZKT are trademarks of their owners.";
@@ -115,10 +116,17 @@ void VAppController::awakeFromNib() {
   LogSessionInfo info;
   info.version = services_.version;
   SetLogFacilityPrefix(info.facilityPrefix);
+  initializeLogging();
   logging_.initLogger(services_.defaults, info);
   ui::CallbackGuard::setHandler([this](std::exception_ptr error) { reportInternalError(std::move(error)); });
   // Through start-up: the splash closes before the first window opens.
   services_.toolkit.application().hold();
+}
+
+void VAppController::initializeLogging() {
+  applicationLogging_ = std::make_unique<shell::VApplicationLogging>();
+  // The about window that shows the label comes at step 14.
+  if (services_.defaults.boolValue("LoggingEnabled")) applicationLogging_->startTracing();
 }
 
 void VAppController::applicationDidFinishLaunching() {
@@ -209,13 +217,14 @@ void VAppController::performStartupActions() {
         [this] {
           if (executor_) executor_->hideTipWindow();
         },
-        {}});
+        [this] { services_.later.positionMainToolbar(); }});
     windows_.setRegistry(registry_.get());
     windowsRegistration_ = std::make_unique<frontend::Registration<shell::AppController>>(windows_);
   });
   runStep(14, "main toolbar and about window", [&] {
     later.initializeMainToolbar();
     later.initializeAboutWindow();
+    if (applicationLogging_ && applicationLogging_->isTracing()) later.showLoggingEnabledField();
   });
   runStep(15, "favourites and workspaces", [&] {
     later.makeFavourites();
@@ -261,14 +270,26 @@ void VAppController::initializeSplashScreen() {
   options.frame = {(screen.frame.width - kSplashWidth) * 0.5, (screen.frame.height - kSplashHeight) * 0.5,
                    kSplashWidth, kSplashHeight};
   splashWindow_ = services_.toolkit.makeWindow(options);
+  // The picture is the window: no background of its own, no shadow.
+  splashWindow_->setClearBackground(true);
   std::string title = kProductName;
   if (!services_.version.empty()) title += " " + services_.version;
+  // The texts over the picture at their frames (origin bottom left), in
+  // dark grey; the Mac's "Lucida Grande" and "Helvetica" become the
+  // system's sans family where they are missing.
+  auto text = [](const char* identifier, std::string content, platform::ViewRect frame, ui::TextStyle style) {
+    ui::Layout label = ui::Layout::label(identifier, std::move(content));
+    label.frame = frame;
+    label.textStyle = std::move(style);
+    return label;
+  };
   ui::Layout image = ui::Layout::imageFile("splashImageView", services_.systemData / "Splash" / "Splash.png");
-  image.size = {kSplashWidth, 330};
-  ui::Layout legal = ui::Layout::label("splashLegalText", kLegalNotice);
-  splashWindow_->setContent(ui::Layout::box("splashContent", true,
-                                            {image, ui::Layout::label("splashTitleText", title),
-                                             ui::Layout::label("splashStatusText", ""), legal}));
+  image.frame = {0, 0, kSplashWidth, kSplashHeight};
+  splashWindow_->setContent(ui::Layout::boxAtFrames(
+      "splashContent", {kSplashWidth, kSplashHeight},
+      {image, text("splashTitleText", title, {69, 167, 400, 18}, {"Lucida Grande", 13, true, kSplashTextColour}),
+       text("splashStatusText", "", {69, 142, 535, 13}, {"Lucida Grande", 10, false, kSplashTextColour}),
+       text("splashLegalText", kLegalNotice, {69, 65, 535, 42}, {"Helvetica", 11, false, kSplashTextColour})}));
 }
 
 void VAppController::setSplashStatusText(const std::string& text) {
@@ -351,6 +372,7 @@ void VAppController::applicationWillTerminate() {
   terminated_ = true;
   logLine(kLogNotice, "Shutdown", "Terminating application");
   services_.later.releaseApplicationObject();
+  applicationLogging_.reset();
   logging_.closeLogger();
 }
 

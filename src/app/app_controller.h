@@ -29,6 +29,7 @@
 #include "frontend/command_parameters.h"
 #include "platform/notification_center.h"
 #include "platform/view/geometry.h"
+#include "shell/log/application_logging.h"
 #include "shell/log/front_end_logging.h"
 #include "shell/windows/application_activity.h"
 
@@ -129,11 +130,14 @@ class VAppController {
   // The tips panel, from step 8 on (null before, or where none is made).
   shell::VTipController* tipController() { return services_.later.tipController(); }
   platform::ui::Window* splashWindow() const { return splashWindow_.get(); }
+  // The tracing object, from the application object's start to termination.
+  const shell::VApplicationLogging* applicationLogging() const { return applicationLogging_.get(); }
   platform::ViewRect availableScreenFrame() const { return availableScreenFrame_; }
   platform::ViewPoint windowCascadePoint() const { return windowCascadePoint_; }
 
  private:
   void runStep(int number, const char* name, const std::function<void()>& step);
+  void initializeLogging();
   void initializeSplashScreen();
   void closeSplashScreen();
   void playStartupSound();
@@ -143,6 +147,7 @@ class VAppController {
   AppControllerServices services_;
   platform::ui::Application* application_ = nullptr;  // attached to, not owned
   shell::FrontEndLogging logging_;
+  std::unique_ptr<shell::VApplicationLogging> applicationLogging_;
   LateWindows windows_;
   LateCatalogue catalogue_;
   LateRegistryCatalogue registryCatalogue_;

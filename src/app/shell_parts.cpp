@@ -88,8 +88,20 @@ void ShellParts::initializeMainToolbar() {
         if (platform::ui::MenuEntry* entry = menus_->model().find(shell::menu_paths::kToggleMainToolbar)) {
           entry->title = title;
         }
+      },
+      [] {
+        if (frontend::isRegistered<shell::AppController>())
+          frontend::implementation<shell::AppController>().scheduleUpdateAvailableScreenFrame();
       }});
   toolbar_->initializeMainToolbar();
+}
+
+void ShellParts::positionMainToolbar() {
+  if (toolbar_) toolbar_->positionMainToolbar();
+}
+
+void ShellParts::showLoggingEnabledField() {
+  if (about_) about_->setLoggingEnabledShown(true);
 }
 
 void ShellParts::initializeAboutWindow() {

@@ -67,6 +67,8 @@ class ShellParts final : public LaterParts, public shell::WindowOpeners {
   void makeTipController(platform::ViewRect availableScreenFrame) override;
   void initializeMainToolbar() override;
   void initializeAboutWindow() override;
+  void showLoggingEnabledField() override;
+  void positionMainToolbar() override;
   void openMainToolbar() override;
   void openHomePage() override;
   void openMyLibrary() override;

@@ -187,7 +187,7 @@ struct SetUpDoneOnExit {
 // own name, written only while tracing is on.
 void AnnounceSetUp(const char* function) {
   if (!InitializeCommonCOMFactory() || !loglib::Logger::instance().traceOn()) return;
-  loglib::Entry& entry = loglib::Logger::instance().traceEntry().place(__FILE__, __LINE__, function);
+  loglib::Entry entry(loglib::Logger::instance(), loglib::Entry::kTrace, __FILE__, __LINE__, function);
   entry.writeHeader(kLogFacility);
   if (entry.enabled()) {
     entry.stream() << "CommonCOMFactory initialized prematurely. This is an error unless you are running unit tests.\n";

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/error.h"
+#include "platform/jsc_values.h"
 
 namespace platform {
 namespace {
@@ -42,44 +43,14 @@ std::mutex g_timeLimitMutex;
 std::chrono::milliseconds g_timeLimit = ScriptContext::kDefaultTimeLimit;
 bool g_timeLimitApplied = false;
 
-// Owning reference to a GObject of the engine.
-template <class T>
-class Ref {
- public:
-  Ref() = default;
-  explicit Ref(T* object) : object_(object) {}
-  Ref(Ref&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
-  Ref& operator=(Ref&& other) noexcept {
-    std::swap(object_, other.object_);
-    return *this;
-  }
-  ~Ref() {
-    if (object_) g_object_unref(object_);
-  }
-  T* get() const { return object_; }
-  T* release() { return std::exchange(object_, nullptr); }
-  explicit operator bool() const { return object_ != nullptr; }
-
- private:
-  T* object_ = nullptr;
-};
-
-using ValueRef = Ref<JSCValue>;
+using jsc::Ref;
+using jsc::textOf;
+using jsc::ValueRef;
 
 struct GFreeText {
   char* text;
   ~GFreeText() { g_free(text); }
 };
-
-std::string textOf(JSCValue* value) {
-  GBytes* bytes = jsc_value_to_string_as_bytes(value);
-  if (!bytes) return {};
-  gsize size = 0;
-  const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
-  std::string text(data ? data : "", data ? size : 0);
-  g_bytes_unref(bytes);
-  return text;
-}
 
 }  // namespace
 

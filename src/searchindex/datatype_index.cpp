@@ -244,7 +244,7 @@ void CDatatypeIndex1R::NarrowIntersect(std::u16string_view reference, SearchCall
   // A diagnostic line: written only with the stream logger's debug switch on
   // (and a logger that is not quiet), never into a search's normal output.
   if (::loglib::Logger& logger = ::loglib::Logger::instance(); logger.traceOn() && logger.noise() > 0) {
-    ::loglib::Entry& log = logger.eventEntry().place(__FILE__, __LINE__, "Find");
+    ::loglib::Entry log(logger, ::loglib::Entry::kEvent, __FILE__, __LINE__, "Find");
     log.writeHeader("SearchUtil");
     if (log.enabled())
       log.stream() << "'narrow-intersect' search for " << UnicodeRangeToUTF8(reference.data(), reference.data() + reference.size())

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/log/log.h"
+#include "files/input/read_values.h"
 #include "searchindex/index_file.h"
 #include "searchindex/term.h"
 #include "searchindex/term_matcher.h"
@@ -168,8 +169,7 @@ CIndex* CMetaIndex::MakeGeneratedTextIndex() {
   CIndexFile* file = GetFile();
   if (file != nullptr && std::uint64_t{recordEnd_} + 2 <= file->Length()) {
     file->SeekTo(recordEnd_);
-    std::uint16_t signature = 0;
-    file->ReadUInt16(&signature, 1);
+    const auto signature = input::ReadValue<std::uint16_t>(file->Input());
     file->SeekTo(recordEnd_);
     if (signature == CIndexManager::kWordIndex) index->Load(*file);
   }

@@ -97,6 +97,24 @@ TEST_F(AppControllerTest, StartupRunsEveryStepInOrderAndLaunches) {
   EXPECT_LT(text.find("Application has finished starting up."), text.find("Terminating application"));
 }
 
+// The splash is its picture with the texts over it at their frames (origin
+// bottom left), in their fonts and dark grey, and no background of its own.
+TEST_F(AppControllerTest, TheSplashLaysItsTextsOverItsPicture) {
+  auto controller = makeController();
+  toolkit.application().run({"vestamar"});
+  const std::vector<std::string> expected = {
+      "splashWindow   box splashContent at frames size 673x408",
+      "splashWindow     image splashImageView at 0,0 673x408",
+      "splashWindow     label splashTitleText \"Vestamar ZKT 1.0\" at 69,167 400x18 font \"Lucida Grande\" 13 bold "
+      "#555555",
+      "splashWindow     label splashStatusText at 69,142 535x13 font \"Lucida Grande\" 10 #555555",
+      "splashWindow     label splashLegalText \"\u00A9 2026 The Vestamar authors. All rights reserved.\nVestamar and "
+      "Vestamar ZKT are trademarks of their owners.\" at 69,65 535x42 font \"Helvetica\" 11 #555555",
+  };
+  for (const std::string& line : expected) EXPECT_EQ(traceLines(line).size(), 1u) << line;
+  EXPECT_EQ(traceLines("splashWindow clear background").size(), 1u);
+}
+
 TEST_F(AppControllerTest, SoundsAndToolbarFollowTheirDefaults) {
   defaults.set("PlaySounds", "NO");
   defaults.set("MainToolbarVisible", "YES");
@@ -363,7 +381,7 @@ TEST_F(AppControllerTest, HeadlessTraceMatchesItsGolden) {
   CapturedLog log(1, CapturedLog::StandardError::kSwallow);
   // The program's own later parts, as main() makes them.
   ShellParts parts(toolkit, defaults, platform::Folders::systemData() / "MainToolbar");
-  const int status = runProgram("vestamar", ProgramOptions{true, false, {}, {}, {}},
+  const int status = runProgram("vestamar", ProgramOptions{true, false, {}, {}, {}, {}},
                                 {toolkit, defaults, notifications, parts,
                                  [this](const std::string& line) { toolkit.record(line); }});
   EXPECT_EQ(status, 0);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <utility>
 
 #include "app/app_fixture.h"
 #include "bridge/application.h"
@@ -146,6 +147,103 @@ TEST_F(ShellPartsTest, TheTipsPanelIsMadeAtStartUpOverTheMainWorkArea) {
   panel.fakeControl("bodyText").clickRun(0);
   EXPECT_FALSE(panel.isVisible());
   EXPECT_NE(log.text().find("Unhandled command: nosuchverb|x=1"), std::string::npos);
+}
+
+// The work area as start-up wires it: the window registry of step 13 moves
+// the main toolbar back into the top-right corner after every change, a
+// window that follows the registry's notification (a report window) scales
+// when a panel only changes the height and is placed anew when a side panel
+// changes both; a burst gives one check, and so does the toolbar's resize.
+TEST_F(ShellPartsTest, TheToolbarAndTheWindowsFollowTheWorkArea) {
+  const platform::ViewRect screen{0, 0, 1280, 1024};
+  toolkit.setScreens({{screen, {0, 40, 1280, 960}}});
+  defaults.set("MainToolbarVisible", "YES");
+  defaults.set("AutomaticallyArrangeWindows", "YES");
+  start();
+  shell::AppController& windows = controller_->windows();
+  platform::ViewRect report = windows.frameRectForWindow(4);  // the top-right quarter
+  ASSERT_EQ(report, (platform::ViewRect{640, 520, 640, 480}));
+  int notified = 0;
+  platform::NotificationToken following = notifications.addObserver(
+      shell::kAvailableScreenFrameHasChangedNotification, std::nullopt, platform::NotificationDelivery::PostingThread,
+      [&](const platform::Notification&) {
+        ++notified;
+        report = windows.reviseWindowFrame(report, 4);
+      });
+  platform::ui::FakeWindow& toolbar = toolkit.window("mainToolbarWindow");
+  EXPECT_EQ(toolbar.frame(), (platform::ViewRect{1244, 856, 36, 144}));
+
+  struct Case {
+    const char* name;
+    platform::ViewRect workArea;
+    platform::ViewRect report;
+    platform::ViewRect toolbar;
+  };
+  const Case cases[] = {
+      // A panel appears at the bottom: the height alone changes, frames scale.
+      {"panel at the bottom", {0, 80, 1280, 920}, {640, 540, 640, 460}, {1244, 856, 36, 144}},
+      // A panel at the top: the area ends lower, the toolbar goes down with it.
+      {"panel at the top", {0, 80, 1280, 880}, {640, 520, 640, 440}, {1244, 816, 36, 144}},
+      // A side panel: width and height change, the window is placed anew.
+      {"side panel", {60, 0, 1220, 1024}, {670, 512, 610, 512}, {1244, 880, 36, 144}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int before = notified;
+    toolkit.setScreens({{screen, c.workArea}});
+    toolkit.fakeLoop().advance(std::chrono::milliseconds(100));
+    EXPECT_EQ(notified, before + 1);
+    EXPECT_NEAR(report.x, c.report.x, 1e-6);
+    EXPECT_NEAR(report.y, c.report.y, 1e-6);
+    EXPECT_NEAR(report.width, c.report.width, 1e-6);
+    EXPECT_NEAR(report.height, c.report.height, 1e-6);
+    EXPECT_EQ(toolbar.frame(), c.toolbar);
+  }
+
+  // Three changes within 0.1 s: one check, one notification.
+  const int before = notified;
+  toolkit.setScreens({{screen, {0, 0, 1280, 1000}}});
+  toolkit.fakeLoop().advance(std::chrono::milliseconds(30));
+  toolkit.setScreens({{screen, {0, 0, 1280, 990}}});
+  toolkit.fakeLoop().advance(std::chrono::milliseconds(30));
+  toolkit.setScreens({{screen, {0, 0, 1280, 1024}}});
+  toolkit.fakeLoop().advance(std::chrono::milliseconds(100));
+  EXPECT_EQ(notified, before + 1);
+  EXPECT_EQ(windows.availableScreenFrame(), (platform::ViewRect{0, 0, 1280, 1024}));
+  EXPECT_EQ(toolbar.frame(), (platform::ViewRect{1244, 880, 36, 144}));
+
+  // The toolbar's resize asks for a check: it finds the area changed.
+  // (The area changes without a word from the screen this time.)
+  auto screensChanged = std::exchange(toolkit.onScreensChanged, nullptr);
+  toolkit.setScreens({{screen, {0, 40, 1280, 984}}});
+  toolkit.onScreensChanged = std::move(screensChanged);
+  toolbar.userSetFrame({1244, 880, 36, 180});
+  toolkit.fakeLoop().advance(std::chrono::milliseconds(100));
+  EXPECT_EQ(notified, before + 2);
+  EXPECT_EQ(windows.availableScreenFrame(), (platform::ViewRect{0, 40, 1280, 984}));
+}
+
+// The about window says when logging is on; the tracing object was made and
+// started then, and only then.
+TEST_F(ShellPartsTest, TheAboutWindowSaysWhenLoggingIsOn) {
+  for (const bool enabled : {true, false}) {
+    SCOPED_TRACE(enabled ? "logging on" : "logging off");
+    defaults.set("LoggingEnabled", enabled ? "YES" : "NO");
+    ShellParts parts{toolkit, defaults, "/images"};
+    auto controller = std::make_unique<VAppController>(AppControllerServices{
+        toolkit, defaults, notifications, parts, platform::Folders::engineSystemData(),
+        platform::Folders::systemData(), "1.0", &limits, {}});
+    controller->awakeFromNib();
+    ASSERT_NE(controller->applicationLogging(), nullptr);
+    EXPECT_EQ(controller->applicationLogging()->isTracing(), enabled);
+    controller->applicationDidFinishLaunching();
+    platform::ui::FakeControl& label = toolkit.window("aboutWindow").fakeControl("LoggingEnabledField");
+    EXPECT_EQ(label.isHidden(), !enabled);
+    EXPECT_EQ(label.text(), "Logging is on.");
+    controller->applicationWillTerminate();
+    EXPECT_EQ(controller->applicationLogging(), nullptr);
+    controller.reset();
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "bridge/application.h"
@@ -22,9 +23,11 @@
 #include "platform/notification_center.h"
 #include "platform/script_context.h"
 #include "platform/user_defaults.h"
+#include "platform/web/page_script_context.h"
 #include "support/captured_log.h"
 #include "support/files.h"
 #include "support/temp_home.h"
+#include "webext/page_on_thread.h"
 
 namespace bridge_application_test {
 
@@ -588,25 +591,50 @@ std::vector<std::string> ApplicationScripts() {
   return names;
 }
 
-class ApplicationScript : public ::testing::TestWithParam<std::string> {};
+// Each script runs in process and in a page over the page bridge: one
+// object model, two transports.
+enum class Transport { InProcess, Page };
+using ScriptCase = std::tuple<std::string, Transport>;
+
+class ApplicationScript : public ::testing::TestWithParam<ScriptCase> {};
+
+void RunApplicationScript(platform::ScriptEngine& engine, AppFixture& fixture, const vestamar::test::CapturedLog& log,
+                          const std::string& name) {
+  engine.setGlobal("Application", ScriptValue::hostObject(fixture.application));
+  engine.setGlobal("Host", ScriptValue::hostObject(std::make_shared<AppHost>(fixture, log)));
+  const fs::path prelude = ApplicationScriptFolder() / ".." / "prelude.js";
+  const auto loaded = engine.evaluate(vestamar::test::readFileText(prelude), "prelude.js");
+  ASSERT_FALSE(loaded.failed()) << loaded.failure().message;
+  const auto result = engine.evaluate(vestamar::test::readFileText(ApplicationScriptFolder() / name), name);
+  if (result.failed()) ADD_FAILURE() << name << ":" << result.failure().line << ": " << result.failure().message;
+  engine.setGlobal("Application", ScriptValue::null());
+}
 
 TEST_P(ApplicationScript, Passes) {
   vestamar::test::CapturedLog log(3, vestamar::test::CapturedLog::StandardError::kSwallow);
   AppFixture fixture;
-  ScriptContext context;
-  context.setGlobal("Application", ScriptValue::hostObject(fixture.application));
-  context.setGlobal("Host", ScriptValue::hostObject(std::make_shared<AppHost>(fixture, log)));
-  const fs::path prelude = ApplicationScriptFolder() / ".." / "prelude.js";
-  const auto loaded = context.evaluate(vestamar::test::readFileText(prelude), "prelude.js");
-  ASSERT_FALSE(loaded.failed()) << loaded.failure().message;
-  const std::string name = GetParam() + ".js";
-  const auto result = context.evaluate(vestamar::test::readFileText(ApplicationScriptFolder() / name), name);
-  if (result.failed()) ADD_FAILURE() << name << ":" << result.failure().line << ": " << result.failure().message;
-  context.setGlobal("Application", ScriptValue::null());
+  const std::string name = std::get<0>(GetParam()) + ".js";
+  if (std::get<1>(GetParam()) == Transport::InProcess) {
+    ScriptContext context;
+    RunApplicationScript(context, fixture, log, name);
+    return;
+  }
+  vestamar::test::PageOnThread page;
+  std::unique_ptr<web::PageScriptContext> engine;
+  page.connection().onPageReady = [&](std::uint32_t pageId, const std::string&) {
+    engine = std::make_unique<web::PageScriptContext>(page.connection(), pageId);
+  };
+  ASSERT_TRUE(page.open());
+  RunApplicationScript(*engine, fixture, log, name);
 }
 
-INSTANTIATE_TEST_SUITE_P(Js, ApplicationScript, ::testing::ValuesIn(ApplicationScripts()),
-                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(Js, ApplicationScript,
+                         ::testing::Combine(::testing::ValuesIn(ApplicationScripts()),
+                                            ::testing::Values(Transport::InProcess, Transport::Page)),
+                         [](const ::testing::TestParamInfo<ScriptCase>& info) {
+                           return std::get<0>(info.param) +
+                                  (std::get<1>(info.param) == Transport::Page ? "OverTheBridge" : "InProcess");
+                         });
 
 TEST(ApplicationScripts, AreFound) { EXPECT_FALSE(ApplicationScripts().empty()) << ApplicationScriptFolder(); }
 

@@ -1,5 +1,5 @@
 // The GTK backend under a real X server (Xvfb in CI: see run_gui_test.sh);
-// every test skips where no display can be opened.
+// every test fails where no display can be opened.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <unistd.h>
@@ -66,7 +66,7 @@ class GtkBackendTest : public ::testing::Test {
   static void SetUpTestSuite() { displayed_ = initializeGtk(); }
 
   void SetUp() override {
-    if (!displayed_) GTEST_SKIP() << "no display";
+    ASSERT_TRUE(displayed_) << "no display";
     g_object_set(gtk_settings_get_default(), "gtk-enable-animations", FALSE, "gtk-cursor-blink", FALSE, nullptr);
     platform::CairoDevice::Settings settings;
     settings.fontConfigFile = kData / "fonts" / "fonts.conf";
@@ -401,7 +401,7 @@ TEST_F(GtkBackendTest, AnotherClientReadsClipboardTextAndRtfByteForByte) {
 }
 
 TEST_F(GtkBackendTest, AUrlHandedToASecondInstanceReachesTheFirst) {
-  if (g_getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) GTEST_SKIP() << "no session bus";
+  ASSERT_NE(g_getenv("DBUS_SESSION_BUS_ADDRESS"), nullptr) << "no session bus";
   Application& app = toolkit_->application();
   std::vector<std::string> urls;
   bool helperOk = false;

@@ -1,4 +1,4 @@
-// A GTK toolkit over the test fonts for each test, skipped without a
+// A GTK toolkit over the test fonts for each test, failed without a
 // display, and a wait that turns the event loop until a condition holds.
 #pragma once
 
@@ -20,7 +20,7 @@ class GtkToolkitTest : public ::testing::Test {
   static void SetUpTestSuite() { displayed_ = platform::ui::initializeGtk(); }
   // A derived set-up returns at once when this one skipped the test.
   void SetUp() override {
-    if (!displayed_) GTEST_SKIP() << "no display";
+    ASSERT_TRUE(displayed_) << "no display";
     platform::CairoDevice::Settings settings;
     settings.fontConfigFile = std::filesystem::path(VESTAMAR_TEST_DATA_DIR) / "fonts" / "fonts.conf";
     device_ = std::make_unique<platform::CairoDevice>(settings);

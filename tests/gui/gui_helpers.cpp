@@ -13,6 +13,9 @@
 
 #include "support/gui/atspi_driver.h"
 
+// Last: Xlib's macros must not reach the other headers.
+#include <gdk/gdkx.h>
+
 namespace vestamar::gui {
 namespace {
 
@@ -410,6 +413,9 @@ int Mouse(int count, char** steps) {
 
 }  // namespace
 
+int PrintTextBox(const char* pid, const char* accessibleId);
+int PrintActive(const char* pid, const char* title);
+
 int RunHelper(int argc, char** argv) {
   const std::string mode = argv[0];
   if (mode == "application" && argc == 2) return FindApplication(argv[1]);
@@ -429,6 +435,8 @@ int RunHelper(int argc, char** argv) {
   if (mode == "text-in" && argc == 4) return PrintText(argv[1], argv[2], argv[3]);
   if (mode == "mouse" && argc >= 2) return Mouse(argc - 1, argv + 1);
   if (mode == "checked" && argc == 4) return PrintChecked(argv[1], argv[2], argv[3]);
+  if (mode == "text-box" && argc == 3) return PrintTextBox(argv[1], argv[2]);
+  if (mode == "active" && argc == 3) return PrintActive(argv[1], argv[2]);
   return 2;
 }
 
@@ -530,6 +538,68 @@ std::string AskHelper(const std::vector<std::string>& request) {
   if (!RunHelperProcess(request, output)) return "<helper failed>";
   while (!output.empty() && output.back() == '\n') output.pop_back();
   return output;
+}
+
+}  // namespace vestamar::gui
+
+namespace vestamar::gui {
+
+// "text-box <pid> <accessible id>": where the node lies in its window and
+// its text's font, as "x,y wxh size weight" ("-" when there is no such node).
+int PrintTextBox(const char* pid, const char* accessibleId) {
+  AtspiDriver driver;
+  Accessible app = driver.waitForApplication(static_cast<pid_t>(std::atoi(pid)), std::chrono::seconds(10));
+  Accessible node = app ? driver.find(app.get(), accessibleId, std::nullopt, std::chrono::seconds(10)) : nullptr;
+  AtspiComponent* component = node ? atspi_accessible_get_component_iface(node.get()) : nullptr;
+  AtspiText* text = node ? atspi_accessible_get_text_iface(node.get()) : nullptr;
+  if (component == nullptr || text == nullptr) {
+    std::printf("-\n");
+  } else {
+    AtspiRect* box = atspi_component_get_extents(component, ATSPI_COORD_TYPE_WINDOW, nullptr);
+    GHashTable* attributes = atspi_text_get_default_attributes(text, nullptr);
+    auto attribute = [&](const char* name) {
+      const auto* value = attributes != nullptr ? static_cast<const char*>(g_hash_table_lookup(attributes, name)) : nullptr;
+      return std::string(value != nullptr ? value : "?");
+    };
+    std::printf("%d,%d %dx%d %s %s\n", box != nullptr ? box->x : -1, box != nullptr ? box->y : -1,
+                box != nullptr ? box->width : -1, box != nullptr ? box->height : -1, attribute("size").c_str(),
+                attribute("weight").c_str());
+    g_free(box);
+    if (attributes != nullptr) g_hash_table_unref(attributes);
+  }
+  if (component != nullptr) g_object_unref(component);
+  if (text != nullptr) g_object_unref(text);
+  return 0;
+}
+
+// "active <pid> <title>": "active" or "inactive" for the top-level window
+// titled <title> ("-" when there is none).
+int PrintActive(const char* pid, const char* title) {
+  AtspiDriver driver;
+  Accessible app = driver.waitForApplication(static_cast<pid_t>(std::atoi(pid)), std::chrono::seconds(10));
+  const gint count = app ? atspi_accessible_get_child_count(app.get(), nullptr) : 0;
+  for (gint i = 0; i < count; ++i) {
+    Accessible window(atspi_accessible_get_child_at_index(app.get(), i, nullptr));
+    if (!window) continue;
+    gchar* name = atspi_accessible_get_name(window.get(), nullptr);
+    const bool match = name != nullptr && std::string(name) == title;
+    g_free(name);
+    if (!match) continue;
+    std::printf("%s\n", AtspiDriver::hasState(window.get(), ATSPI_STATE_ACTIVE) ? "active" : "inactive");
+    return 0;
+  }
+  std::printf("-\n");
+  return 0;
+}
+
+void CatchUpUserTime() {
+  GtkWidget* probe = gtk_window_new(GTK_WINDOW_POPUP);
+  // The server's time comes back as a property change on the probe.
+  gtk_widget_add_events(probe, GDK_PROPERTY_CHANGE_MASK);
+  gtk_widget_realize(probe);
+  GdkWindow* window = gtk_widget_get_window(probe);
+  gdk_x11_window_set_user_time(window, gdk_x11_get_server_time(window));
+  gtk_widget_destroy(probe);
 }
 
 }  // namespace vestamar::gui

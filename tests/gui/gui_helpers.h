@@ -36,6 +36,9 @@ inline constexpr const char* kApplicationId = "com.vestamar.GuiTest";
 // "mouse <step>...": the pointer moves to each "x,y"
 // (screen) and does each event ("b1p", "b1r", "b1c", "b1d") where it is.
 // "checked <pid> <title> <id>" prints "checked" or "unchecked".
+// "text-box <pid> <id>" prints where the node lies in its window and its
+// font ("x,y wxh size weight"); "active <pid> <title>" prints "active" or
+// "inactive" for that window.
 int RunHelper(int argc, char** argv);
 
 // Runs this program with "--gui-helper" and the arguments while serving the
@@ -53,5 +56,12 @@ std::filesystem::path Artifacts();
 GtkWidget* FindById(GtkWidget* widget, const char* id);
 // Saves the whole top-level window of `widget` as a PNG.
 void SaveWindow(GtkWidget* widget, const std::filesystem::path& path);
+
+// Brings this process's last user time up to the X server's present time.
+// Without a window manager GDK focuses a window it presents with the time of
+// this process's last input event, and the server ignores a focus change
+// older than the last one: after a test whose program (another client) took
+// the focus, the next test's windows would ask in vain.
+void CatchUpUserTime();
 
 }  // namespace vestamar::gui

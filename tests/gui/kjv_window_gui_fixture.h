@@ -1,6 +1,6 @@
 // The GUI tests' fixture for resource windows over the KJV excerpt on GTK:
 // the controller fixture's neighbours with the GTK toolkit, animations and
-// cursor blinking off; without a display the tests skip.
+// cursor blinking off; without a display the tests fail.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@ class KjvWindowGuiTest : public ::testing::Test {
   static void SetUpTestSuite() { displayed() = platform::ui::initializeGtk(); }
 
   void SetUp() override {
-    if (!displayed()) GTEST_SKIP() << "no display";
+    ASSERT_TRUE(displayed()) << "no display";
     g_object_set(gtk_settings_get_default(), "gtk-enable-animations", FALSE, "gtk-cursor-blink", FALSE, nullptr);
     fixture_ = std::make_unique<reswindow_testing::ControllerFixture>();
     toolkit_ = platform::ui::makeGtkToolkit(fixture_->device, kApplicationId);

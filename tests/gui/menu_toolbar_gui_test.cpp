@@ -1,5 +1,5 @@
 // The GTK menu bar, toolbar and modal session under a real X server; every
-// test skips where no display can be opened.
+// test fails where no display can be opened.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
@@ -43,7 +43,7 @@ class MenuToolbarGuiTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { displayed_ = initializeGtk(); }
   void SetUp() override {
-    if (!displayed_) GTEST_SKIP() << "no display";
+    ASSERT_TRUE(displayed_) << "no display";
     device_ = std::make_unique<platform::CairoDevice>();
     toolkit_ = makeGtkToolkit(*device_, "com.vestamar.MenuToolbarGuiTest");
     model_.menus.push_back(Menu::make("Edit", "Edit", {MenuEntry::item("Copy", "Copy", "copy:", "c")}));
@@ -101,13 +101,42 @@ TEST_F(MenuToolbarGuiTest, AMenuIsValidatedAsItOpens) {
   selection_ = true;
   gtk_widget_show(menu);
   EXPECT_TRUE(gtk_widget_get_sensitive(copy));
+  // The action runs once GTK is done with the menu.
   gtk_menu_item_activate(GTK_MENU_ITEM(copy));
   gtk_widget_hide(menu);
+  EXPECT_EQ(copies_, 0);
+  toolkit_->loop().runFor(10ms);
   EXPECT_EQ(copies_, 1);
   // Validation happens again before the action: gone selection, no copy.
   selection_ = false;
   gtk_menu_item_activate(GTK_MENU_ITEM(copy));
+  toolkit_->loop().runFor(10ms);
   EXPECT_EQ(copies_, 1);
+}
+
+// A menu changed while one of the bar's menus is open (a window losing the
+// focus to the open menu changes the window's submenus) is rebuilt once the
+// bar lets go: the open menu and its items stay those the user acts on.
+TEST_F(MenuToolbarGuiTest, AnOpenMenuOutlivesAChangeOfTheModel) {
+  GtkWidget* copy = Widget("Copy");
+  ASSERT_NE(copy, nullptr);
+  GtkWidget* bar = Widget("menuBar");
+  ASSERT_TRUE(GTK_IS_MENU_SHELL(bar));
+  GtkWidget* edit = gtk_menu_get_attach_widget(GTK_MENU(gtk_widget_get_parent(copy)));
+  g_object_add_weak_pointer(G_OBJECT(copy), reinterpret_cast<gpointer*>(&copy));
+  gtk_menu_shell_select_item(GTK_MENU_SHELL(bar), edit);
+  ASSERT_NE(gtk_menu_shell_get_selected_item(GTK_MENU_SHELL(bar)), nullptr);
+
+  model_.menus.push_back(Menu::make("View", "View", {MenuEntry::item("Zoom", "Zoom", "zoom:", "")}));
+  model_.changed();
+  toolkit_->loop().runFor(10ms);
+  EXPECT_NE(copy, nullptr);  // not destroyed under the open menu
+  EXPECT_EQ(Widget("Zoom"), nullptr);
+
+  gtk_menu_shell_deactivate(GTK_MENU_SHELL(bar));
+  EXPECT_TRUE(RunUntil([&] { return copy == nullptr; }));  // the bar was rebuilt
+  EXPECT_NE(Widget("Zoom"), nullptr);
+  if (copy != nullptr) g_object_remove_weak_pointer(G_OBJECT(copy), reinterpret_cast<gpointer*>(&copy));
 }
 
 TEST_F(MenuToolbarGuiTest, CtrlTakesTheCommandKeysPlaceAfterValidation) {

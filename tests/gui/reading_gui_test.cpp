@@ -1,7 +1,8 @@
 // Reading a Bible of the sample library as its readers do, under a real X
 // server: the text runs on from John 3 into John 4 under the wheel and Page
-// Down, and the window's place follows; Next and Previous step a chapter. The resource is the sample
-// importer's KJV of John 3 and 4 (tests/data/kjv/john3_4.osis.xml).
+// Down, and the reference box and the contents pane follow; the toolbar's
+// Next and Previous, clicked with the pointer, step a chapter. The resource is
+// the sample importer's KJV of John 3 and 4 (tests/data/kjv/john3_4.osis.xml).
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
@@ -12,13 +13,17 @@
 #include <string>
 #include <vector>
 
+#include "frontend/registry.h"
 #include "gui/gui_helpers.h"
 #include "gui/kjv_window_gui_fixture.h"
 #include "layout/display/fedit.h"
 #include "platform/view/gtk/gtk_host_view.h"
+#include "reswindow/contents_outline_widget.h"
+#include "reswindow/kjv_navigation_window.h"
 #include "reswindow/resource_display.h"
 #include "reswindow/resource_toolbar.h"
 #include "reswindow/resource_view.h"
+#include "reswindow/resource_window_preferences.h"
 #include "support/files.h"
 #include "swordimport/sample_import.h"
 #include "swordimport/sample_metadata.h"
@@ -36,7 +41,7 @@ class ReadingGuiTest : public vestamar::gui::KjvWindowGuiTest {
  protected:
   // The sample KJV of John 3 and 4 in a window as the opener makes it, with
   // the catalogue's metadata of the sample library's KJV.
-  std::shared_ptr<VResourceController> OpenJohn(platform::ViewRect frame) {
+  std::shared_ptr<VResourceController> OpenJohn(platform::ViewRect frame, bool withContents = false) {
     using namespace vestamar::swordimport;
     const SampleModule& kjv = *FindSampleModule("KJV");
     const fs::path file = fixture_->home.root() / "John.qelhvr";
@@ -49,6 +54,7 @@ class ReadingGuiTest : public vestamar::gui::KjvWindowGuiTest {
     fixture_->metadata = SampleMetadataXml(kjv, "en");
     reswindow::ResourceControllerServices services = ServicesAt(frame);
     services.isBibleResource = [](const std::string&) { return true; };
+    if (withContents) services.makeContentsPane = reswindow::MakeToolkitContentsPane;
     auto controller = std::make_shared<VResourceController>(services);
     controller->setResourceType(4);
     controller->setResourceID(kjv.resourceId);
@@ -57,6 +63,7 @@ class ReadingGuiTest : public vestamar::gui::KjvWindowGuiTest {
     controller->setResourceFilePath(file.string());
     controller->setResourceTitle(kTitle);
     controller->setupResource();
+    if (withContents) controller->preferences()->performToggleTocSync();  // AutoSync on; the pane shows
     return controller;
   }
 
@@ -67,10 +74,52 @@ class ReadingGuiTest : public vestamar::gui::KjvWindowGuiTest {
     controller.textView()->kardoResourceDisplay()->GetWindow()->GetTopArticlePosition(&article, &offset);
     return article;
   }
+
+  // The text the window's reference box shows.
+  std::string ReferenceBox(VResourceController& controller) {
+    GtkWidget* top = gtk_widget_get_toplevel(MappedTextView(controller)->drawingArea());
+    GtkWidget* field = vestamar::gui::FindById(top, "passageText1");
+    return field != nullptr && GTK_IS_ENTRY(field) ? gtk_entry_get_text(GTK_ENTRY(field)) : "-";
+  }
+  // The label of the contents pane's selected row, "-" when none.
+  std::string SelectedContentsRow(VResourceController& controller) {
+    GtkWidget* top = gtk_widget_get_toplevel(MappedTextView(controller)->drawingArea());
+    GtkWidget* tree = vestamar::gui::FindById(top, "tocView");
+    if (tree == nullptr || !GTK_IS_TREE_VIEW(tree)) return "-";
+    GtkTreeModel* model = nullptr;
+    GtkTreeIter row;
+    if (!gtk_tree_selection_get_selected(gtk_tree_view_get_selection(GTK_TREE_VIEW(tree)), &model, &row)) return "-";
+    gchar* text = nullptr;
+    gtk_tree_model_get(model, &row, 1, &text, -1);
+    std::string label = text != nullptr ? text : "-";
+    g_free(text);
+    return label;
+  }
+  // A click of the real pointer on the middle of a toolbar item.
+  bool ClickToolbarItem(VResourceController& controller, const char* identifier) {
+    GtkWidget* top = gtk_widget_get_toplevel(MappedTextView(controller)->drawingArea());
+    GtkWidget* item = vestamar::gui::FindById(top, identifier);
+    if (item == nullptr) return false;
+    int x = 0;
+    int y = 0;
+    gtk_widget_translate_coordinates(item, top, gtk_widget_get_allocated_width(item) / 2,
+                                     gtk_widget_get_allocated_height(item) / 2, &x, &y);
+    int originX = 0;
+    int originY = 0;
+    gdk_window_get_origin(gtk_widget_get_window(top), &originX, &originY);
+    std::string output;
+    return vestamar::gui::RunHelperProcess(
+               {"mouse", std::to_string(originX + x) + "," + std::to_string(originY + y), "b1c"}, output) &&
+           output == "done\n";
+  }
+
+  // The library's Bible data type renders the box's references.
+  kjv_navigation_testing::BibleDataTypes dataTypes_;
+  frontend::Registration<bridge::DataTypeManager> dataTypesRegistered_{dataTypes_};
 };
 
 TEST_F(ReadingGuiTest, TheWheelAndPageDownRunOnIntoTheNextChapter) {
-  auto controller = OpenJohn({100, 100, 520, 300});
+  auto controller = OpenJohn({100, 100, 720, 300}, true);
   ASSERT_TRUE(controller->isOpen());
   platform::GtkHostView* view = MappedTextView(*controller);
   ASSERT_NE(view, nullptr);
@@ -94,6 +143,10 @@ TEST_F(ReadingGuiTest, TheWheelAndPageDownRunOnIntoTheNextChapter) {
   EXPECT_EQ(TopArticle(*controller), 1u);
   EXPECT_TRUE(RunUntil([&] { return controller->getDescriptiveTitle().starts_with("John 4"); }))
       << controller->getDescriptiveTitle();
+  const std::string box = ReferenceBox(*controller);
+  EXPECT_TRUE(box.starts_with("John 4:")) << box;
+  // The contents pane follows the text to its chapter.
+  EXPECT_EQ(SelectedContentsRow(*controller), "John 4");
   controller->window()->performClose();
   toolkit_->loop().runFor(50ms);
 }
@@ -104,18 +157,19 @@ TEST_F(ReadingGuiTest, NextAndPreviousStepAChapter) {
   ASSERT_NE(view, nullptr);
   ASSERT_TRUE(controller->goToReference("bible.64.3.16", "", "bible-verse"));
   toolkit_->loop().runFor(100ms);
-  for (const auto& [button, chapter] : {std::pair<const char*, const char*>{reswindow::toolbar_item::kNext, "John 4"},
-                                        std::pair<const char*, const char*>{reswindow::toolbar_item::kPrevious,
-                                                                            "John 3"}}) {
-    SCOPED_TRACE(button);
-    // The buttons' action, as their click sends it.
-    if (std::string(button) == reswindow::toolbar_item::kNext)
-      controller->performNext();
-    else
-      controller->performPrevious();
-    ASSERT_TRUE(RunUntil([&] { return controller->getDescriptiveTitle().starts_with(chapter); }))
+  EXPECT_EQ(ReferenceBox(*controller), "John 3:16");
+  const struct {
+    const char* button;
+    const char* chapter;
+    std::uint32_t article;
+  } steps[] = {{reswindow::toolbar_item::kNext, "John 4", 1}, {reswindow::toolbar_item::kPrevious, "John 3", 0}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.button);
+    ASSERT_TRUE(ClickToolbarItem(*controller, step.button));
+    ASSERT_TRUE(RunUntil([&] { return controller->getDescriptiveTitle().starts_with(step.chapter); }))
         << controller->getDescriptiveTitle();
-    EXPECT_EQ(TopArticle(*controller), std::string(chapter) == "John 4" ? 1u : 0u);
+    EXPECT_EQ(TopArticle(*controller), step.article);
+    EXPECT_EQ(ReferenceBox(*controller), std::string(step.chapter) + ":1");
   }
   controller->window()->performClose();
   toolkit_->loop().runFor(50ms);

@@ -2,10 +2,14 @@
 // Xvfb): a click after a jump places the caret and selects nothing, a double
 // click selects the word under it; in the contents pane a book's expander
 // only opens the book (text and reference box stay), a chapter's row moves
-// the text and stays selected.
+// the text, stays selected and the reference box names the chapter's first
+// verse shown.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
 
 #include <chrono>
 #include <memory>
@@ -13,17 +17,23 @@
 #include <string>
 #include <vector>
 
+#include "frontend/registry.h"
 #include "gui/gui_helpers.h"
 #include "gui/kjv_window_gui_fixture.h"
 #include "layout/article/para_list.h"
 #include "layout/display/fedit.h"
 #include "platform/ui/menu_model.h"
+#include "platform/ui/menu_validator.h"
 #include "platform/ui/window.h"
 #include "platform/view/gtk/gtk_host_view.h"
 #include "reswindow/contents_outline_widget.h"
 #include "reswindow/controller_fixture.h"
+#include "reswindow/kjv_navigation_window.h"
 #include "reswindow/resource_view.h"
 #include "reswindow/resource_window_preferences.h"
+#include "swordimport/sample_import.h"
+#include "swordimport/sample_metadata.h"
+#include "swordimport/sample_modules.h"
 #include "text/lstring/lstring.h"
 
 namespace {
@@ -69,6 +79,27 @@ std::optional<ScreenPoint> WordOnScreen(platform::GtkHostView& view, CFEdit& edi
 }
 
 using vestamar::gui::FindById;
+
+// The label of the first row whose label begins with `start`; empty when none.
+std::string RowLabelStarting(GtkTreeView* tree, const std::string& start) {
+  std::string found;
+  struct Search {
+    const std::string& start;
+    std::string& found;
+  } search{start, found};
+  gtk_tree_model_foreach(
+      gtk_tree_view_get_model(tree),
+      [](GtkTreeModel* m, GtkTreePath*, GtkTreeIter* iter, gpointer data) -> gboolean {
+        auto& s = *static_cast<Search*>(data);
+        gchar* text = nullptr;
+        gtk_tree_model_get(m, iter, 1, &text, -1);
+        if (text != nullptr && std::string(text).starts_with(s.start)) s.found = text;
+        g_free(text);
+        return !s.found.empty();
+      },
+      &search);
+  return found;
+}
 
 // The path of the shown row labelled `label`; null when none.
 GtkTreePath* RowLabelled(GtkTreeView* tree, const std::string& label) {
@@ -127,6 +158,11 @@ class ReadingWindowPointerGuiTest : public vestamar::gui::KjvWindowGuiTest {
     GtkWidget* field = FindById(gtk_widget_get_toplevel(MappedTextView(controller)->drawingArea()), "passageText1");
     return field != nullptr && GTK_IS_ENTRY(field) ? gtk_entry_get_text(GTK_ENTRY(field)) : "-";
   }
+
+  // Bible references are the window's active index, rendered by the
+  // library's Bible data type.
+  kjv_navigation_testing::BibleDataTypes dataTypes_;
+  frontend::Registration<bridge::DataTypeManager> dataTypesRegistered_{dataTypes_};
 };
 
 TEST_F(ReadingWindowPointerGuiTest, AClickAfterAJumpPlacesTheCaretAndADoubleClickSelectsTheWord) {
@@ -174,6 +210,9 @@ TEST_F(ReadingWindowPointerGuiTest, AClickAfterAJumpPlacesTheCaretAndADoubleClic
 TEST_F(ReadingWindowPointerGuiTest, TheContentsPaneOpensABookInPlaceAndAChapterRowMovesTheText) {
   reswindow::ResourceControllerServices services = ServicesAt({100, 300, 640, 420});
   services.makeContentsPane = reswindow::MakeToolkitContentsPane;
+  fixture_->metadata =
+      "<qel-resource><metadata><active-data-types><active-data-type name=\"bible\" default=\"yes\"/>"
+      "</active-data-types></metadata></qel-resource>";
   auto controller = OpenKjv(services);
   controller->setupResource();
   controller->preferences()->performToggleTocSync();  // AutoSync on; the pane shows
@@ -185,6 +224,7 @@ TEST_F(ReadingWindowPointerGuiTest, TheContentsPaneOpensABookInPlaceAndAChapterR
   view->updateNow();
   toolkit_->loop().runFor(200ms);
   const std::string before = ReferenceBoxText(*controller);
+  EXPECT_EQ(before, "John 3:16");
   const std::optional<std::string> position = controller->getPosition();
 
   auto* tree = GTK_TREE_VIEW(FindById(gtk_widget_get_toplevel(view->drawingArea()), "tocView"));
@@ -203,7 +243,57 @@ TEST_F(ReadingWindowPointerGuiTest, TheContentsPaneOpensABookInPlaceAndAChapterR
   std::string selected;
   ASSERT_TRUE(vestamar::gui::RunHelperProcess({"selected", std::to_string(getpid()), "tocView"}, selected));
   EXPECT_EQ(selected, "Rom 8\n");
+  // The chapter's heading has no reference: the box names the first verse
+  // below it (the excerpt's Romans 8 begins at verse 26).
+  EXPECT_EQ(ReferenceBoxText(*controller), "Romans 8:26");
   vestamar::gui::SaveWindow(view->drawingArea(), vestamar::gui::Artifacts() / "reading-window-contents-romans.png");
+
+  controller->window()->performClose();
+  toolkit_->loop().runFor(50ms);
+}
+
+// A dictionary's entry picked in the pane stays the pane's row: the text
+// moved there, and the pane, following the text, keeps that entry.
+TEST_F(ReadingWindowPointerGuiTest, ADictionaryEntryPickedInThePaneStaysPicked) {
+  using namespace vestamar::swordimport;
+  const SampleModule& greek = *FindSampleModule("StrongsGreek");
+  const std::filesystem::path file = fixture_->home.root() / "StrongsGreek.qelhvr";
+  SampleImportOptions options;
+  options.exportFile = std::filesystem::path(VESTAMAR_TEST_DATA_DIR) / "sword" / "strongs_greek_excerpt.imp";
+  std::ostringstream log;
+  ASSERT_EQ(ImportSample(greek, file, options, log), ImportOutcome::kImported) << log.str();
+  fixture_->metadata = SampleMetadataXml(greek, "en");
+  reswindow::ResourceControllerServices services = ServicesAt({100, 300, 640, 420});
+  services.makeContentsPane = reswindow::MakeToolkitContentsPane;
+  services.isBibleResource = [](const std::string&) { return false; };
+  auto controller = std::make_shared<reswindow::VResourceController>(services);
+  controller->setResourceType(4);
+  controller->setResourceID(greek.resourceId);
+  controller->loadUI();
+  controller->showWindow();
+  controller->setResourceFilePath(file.string());
+  controller->setResourceTitle(greek.title);
+  controller->setupResource();
+  controller->preferences()->performToggleTocSync();  // AutoSync on; the pane shows
+  platform::GtkHostView* view = MappedTextView(*controller);
+  ASSERT_NE(view, nullptr);
+  toolkit_->loop().runFor(200ms);
+
+  auto* tree = GTK_TREE_VIEW(FindById(gtk_widget_get_toplevel(view->drawingArea()), "tocView"));
+  ASSERT_NE(tree, nullptr);
+  const std::string entry = RowLabelStarting(tree, "G0026");
+  ASSERT_FALSE(entry.empty());
+  const std::optional<ScreenPoint> row = RowPoint(tree, entry, false);
+  ASSERT_TRUE(row);
+  ASSERT_TRUE(Mouse({row->text(), "b1c"}));
+  toolkit_->loop().runFor(300ms);
+  GtkTreeModel* model = nullptr;
+  GtkTreeIter picked;
+  ASSERT_TRUE(gtk_tree_selection_get_selected(gtk_tree_view_get_selection(tree), &model, &picked));
+  gchar* label = nullptr;
+  gtk_tree_model_get(model, &picked, 1, &label, -1);
+  EXPECT_STREQ(label, entry.c_str());
+  g_free(label);
 
   controller->window()->performClose();
   toolkit_->loop().runFor(50ms);

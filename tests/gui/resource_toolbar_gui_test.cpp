@@ -55,7 +55,7 @@ class ResourceToolbarGuiTest : public ::testing::Test {
   static void SetUpTestSuite() { displayed_ = platform::ui::initializeGtk(); }
 
   void SetUp() override {
-    if (!displayed_) GTEST_SKIP() << "no display";
+    ASSERT_TRUE(displayed_) << "no display";
     g_object_set(gtk_settings_get_default(), "gtk-enable-animations", FALSE, "gtk-cursor-blink", FALSE, nullptr);
     linked_ = std::make_unique<linked_windows_testing::LinkedWindows>();
     toolkit_ = platform::ui::makeGtkToolkit(linked_->fixture.device, vestamar::gui::kApplicationId);
@@ -197,13 +197,14 @@ TEST_F(ResourceToolbarGuiTest, CopyAndATypedReferenceMovingLinkSetA) {
 
   // "Rom 8:28" typed into the KJV's toolbar reference box, then Return:
   // both windows of link set A move, the outline follows, Back works.
+  const std::string earlier = kjv->getDescriptiveTitle();
+  EXPECT_EQ("John 3:16 (KJV)", earlier);
   ASSERT_EQ("done", Ask({"enter", Pid(), kKjvTitle, "passageText1", "Rom 8:28"}));
   ASSERT_TRUE(RunUntil([&] { return kjv->getDescriptiveTitle() == "Romans 8:28 (KJV)"; }))
       << kjv->getDescriptiveTitle();
   EXPECT_EQ("Romans 8:28 (WEB)", web->getDescriptiveTitle());
   toolkit_->loop().runFor(200ms);
   EXPECT_EQ("Rom 8", Ask({"selected-in", Pid(), kKjvTitle, reswindow::VResourceController::kTocViewId}));
-  EXPECT_EQ("enabled", Ask({"state", Pid(), kKjvTitle, reswindow::toolbar_item::kBack}));
   EXPECT_TRUE(kjv->canPerformBack());
 
   view->updateNow();
@@ -212,6 +213,16 @@ TEST_F(ResourceToolbarGuiTest, CopyAndATypedReferenceMovingLinkSetA) {
                                             vestamar::gui::Strictness::kEngine);
   SaveWindow(*kjv, "resource-toolbar-kjv.png");
   SaveWindow(*web, "resource-toolbar-web.png");
+
+  // Back, clicked as a user clicks it, shows the KJV's earlier place again.
+  ASSERT_EQ("done", Ask({"click", Pid(), kKjvTitle, reswindow::toolbar_item::kBack}));
+  ASSERT_TRUE(RunUntil([&] { return kjv->getDescriptiveTitle() == earlier; })) << kjv->getDescriptiveTitle();
+  toolkit_->loop().runFor(200ms);
+  view->updateNow();
+  toolkit_->loop().runFor(100ms);
+  vestamar::gui::ExpectSurfaceMatchesGolden(view->surface(), "resource_toolbar_back_john_3_16",
+                                            vestamar::gui::Strictness::kEngine);
+  SaveWindow(*kjv, "resource-toolbar-kjv-back.png");
 }
 
 

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -67,12 +68,26 @@ class SplashLooker : public app::LaterParts {
     }
     std::string output;
     if (vestamar::gui::RunHelperProcess({"find", std::to_string(getpid()), "splashWindow"}, output)) role = output;
+    for (const char* text : {"splashTitleText", "splashStatusText", "splashLegalText"})
+      boxes.push_back(vestamar::gui::AskHelper({"text-box", std::to_string(getpid()), text}));
+    // Transparency is asked of the window (Xvfb has no compositor to show it).
+    GList* toplevels = gtk_window_list_toplevels();
+    for (GList* at = toplevels; at != nullptr; at = at->next) {
+      GtkWidget* window = GTK_WIDGET(at->data);
+      if (vestamar::gui::FindById(window, "splashWindow") != window) continue;
+      GdkVisual* rgba = gdk_screen_get_rgba_visual(gtk_widget_get_screen(window));
+      clear = rgba != nullptr && gtk_widget_get_visual(window) == rgba && gtk_widget_get_app_paintable(window) &&
+              !gtk_window_get_decorated(GTK_WINDOW(window));
+    }
+    g_list_free(toplevels);
   }
   void setWebViewsPrintBackgrounds() override { toolkit_.application().quit(); }
 
   platform::ViewRect frame;
   bool saved = false;
   std::string role;
+  std::vector<std::string> boxes;  // "x,y wxh size weight" in the window
+  bool clear = false;
 
  private:
   app::VAppController*& controller_;
@@ -80,7 +95,7 @@ class SplashLooker : public app::LaterParts {
 };
 
 TEST(VestamarGui, TheSplashIsCentredWhileStartupRunsAndKeptForReview) {
-  if (!platform::ui::initializeGtk()) GTEST_SKIP() << "no display";
+  ASSERT_TRUE(platform::ui::initializeGtk()) << "no display";
   platform::CairoDevice device;
   auto toolkit = platform::ui::makeGtkToolkit(device, "com.vestamar.GuiTestSplash");
   const fs::path home = fs::temp_directory_path() / ("vestamar-splash-" + std::to_string(getpid()));
@@ -104,9 +119,14 @@ TEST(VestamarGui, TheSplashIsCentredWhileStartupRunsAndKeptForReview) {
   EXPECT_EQ(looker.frame.width, 673);
   EXPECT_EQ(looker.frame.height, 408);
   EXPECT_TRUE(looker.saved);
-  if (g_getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr) {
-    EXPECT_EQ(looker.role, "frame\n");  // a top-level window
-  }
+  EXPECT_EQ(looker.role, "frame\n");  // a top-level window
+  // The texts at their frames over the picture (in the window's top-left
+  // coordinates), in their sizes and weights. Their sizes of 13, 10 and 11
+  // are pixels, as the frames are; AT-SPI tells them in whole typographic
+  // points (13 px = 9.75 pt at 96 dpi).
+  EXPECT_EQ(looker.boxes, (std::vector<std::string>{"69,223 400x18 9 700", "69,253 535x13 7 400",
+                                                    "69,301 535x42 8 400"}));
+  EXPECT_TRUE(looker.clear) << "the splash asks for a visual with alpha and draws no background";
 }
 
 // The program as a user starts it, with logging on so that its log tells
@@ -114,8 +134,8 @@ TEST(VestamarGui, TheSplashIsCentredWhileStartupRunsAndKeptForReview) {
 class VestamarProgramGui : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!platform::ui::initializeGtk()) GTEST_SKIP() << "no display";
-    if (g_getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) GTEST_SKIP() << "no session bus";
+    ASSERT_TRUE(platform::ui::initializeGtk()) << "no display";
+    ASSERT_NE(g_getenv("DBUS_SESSION_BUS_ADDRESS"), nullptr) << "no session bus";
     home_ = fs::temp_directory_path() / ("vestamar-program-" + std::to_string(getpid()));
     fs::create_directories(home_ / "config");
     std::ofstream(home_ / "config" / "defaults.plist")
@@ -124,9 +144,15 @@ class VestamarProgramGui : public ::testing::Test {
            "</dict></plist>\n";
     environment_ = g_get_environ();
     for (const auto& [name, folder] : {std::pair{"VESTAMAR_CONFIG", "config"}, std::pair{"VESTAMAR_LOG", "log"},
-                                       std::pair{"VESTAMAR_CACHE", "cache"}}) {
+                                       std::pair{"VESTAMAR_CACHE", "cache"}, std::pair{"VESTAMAR_USER_DATA", "data"}}) {
       environment_ = g_environ_setenv(environment_, name, (home_ / folder).c_str(), TRUE);
     }
+    // A home of its own: whatever the program writes for its user lands in
+    // the scratch folder, never in the home of whoever runs the tests.
+    fs::create_directories(home_ / "home");
+    environment_ = g_environ_setenv(environment_, "HOME", (home_ / "home").c_str(), TRUE);
+    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "VESTAMAR_DATA"})
+      environment_ = g_environ_unsetenv(environment_, name);
   }
   void TearDown() override {
     g_strfreev(environment_);
@@ -134,15 +160,20 @@ class VestamarProgramGui : public ::testing::Test {
   }
 
   std::string log() const { return readText(home_ / "log" / "VestamarZKT.log"); }
-  // A data root with the KJV excerpt as "SAMPLE:KJV", as scripts/run makes
-  // the sample library; the program started next finds it.
+  // A data root with the KJV excerpt as "SAMPLE:KJV" and Strong's Greek as
+  // "SAMPLE:StrongsGreek", as scripts/run makes the sample library; the
+  // program started next finds it.
   void useSampleLibrary() {
     const fs::path library = home_ / "sample-library";
     std::ostringstream importLog;
-    vestamar::swordimport::SampleImportOptions options;
-    options.exportFile = fs::path(VESTAMAR_TEST_DATA_DIR) / "kjv" / "excerpt.osis.xml";
-    vestamar::swordimport::ImportSample(*vestamar::swordimport::FindSampleModule("KJV"),
-                                        library / "Resources" / "KJV.qelhvr", options, importLog);
+    for (const auto& [module, exported] : {std::pair{"KJV", "kjv/excerpt.osis.xml"},
+                                           std::pair{"StrongsGreek", "sword/strongs_greek_excerpt.imp"}}) {
+      vestamar::swordimport::SampleImportOptions options;
+      options.exportFile = fs::path(VESTAMAR_TEST_DATA_DIR) / exported;
+      vestamar::swordimport::ImportSample(*vestamar::swordimport::FindSampleModule(module),
+                                          library / "Resources" / (std::string(module) + ".qelhvr"), options,
+                                          importLog);
+    }
     vestamar::swordimport::WriteSampleDataTypes(library, importLog);
     environment_ = g_environ_setenv(environment_, "VESTAMAR_DATA", library.c_str(), TRUE);
   }
@@ -212,12 +243,7 @@ TEST_F(VestamarProgramGui, StartsTakesAUrlFromASecondInstanceAndEndsCleanly) {
 // from another program would, and ends with 0; one the running instance
 // would refuse from outside is reported and ends the second with 1. Closing
 // the last window then ends the program normally.
-// Disabled: in the merged program the second instance's hand-over answers 1
-// now and then, and File > Close Window on the last window raises a Gdk
-// critical while the menu unwinds (fatal in these tests). Both are open
-// faults of the reading window's hand-over and quit work, to be mended
-// before this runs again.
-TEST_F(VestamarProgramGui, DISABLED_CommandsOfASecondInstanceReachTheFirstAndTheLastWindowEndsIt) {
+TEST_F(VestamarProgramGui, CommandsOfASecondInstanceReachTheFirstAndTheLastWindowEndsIt) {
   useSampleLibrary();
   const GPid first = spawn({"--exec", "jump|res=SAMPLE:KJV|ref=bible.64.3.16"});
   ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
@@ -237,6 +263,42 @@ TEST_F(VestamarProgramGui, DISABLED_CommandsOfASecondInstanceReachTheFirstAndThe
   ASSERT_EQ(ask({"click", pid, "King James Version", "Close"}), "done");
   EXPECT_EQ(waitForExit(first), 0);
   EXPECT_NE(log().find("Terminating application"), std::string::npos) << log();
+}
+
+// The Strong's Greek window's reference box takes the number as a reader
+// types it ("G26"), goes to that entry and shows it as the dictionary's own
+// heading does ("G0026"); nothing the program wrote for its user lands
+// outside the scratch home and the profile the variables name.
+TEST_F(VestamarProgramGui, TheStrongsGreekWindowTakesANumberAsReadersTypeIt) {
+  useSampleLibrary();
+  const GPid program = spawn({"--exec", "jump|res=SAMPLE:StrongsGreek|ref=strongs+g.25"});
+  ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
+  const std::string pid = std::to_string(program);
+  const char* title = "Strong's Greek Dictionary";
+  const auto boxShows = [&](const std::string& expected) {
+    std::string shown;
+    for (int i = 0; i < 100 && shown != expected; ++i) {
+      shown = ask({"text-in", pid, title, "passageText1"});
+      if (shown != expected) std::this_thread::sleep_for(100ms);
+    }
+    return shown;
+  };
+  EXPECT_EQ(boxShows("G0025"), "G0025") << log();
+  ASSERT_EQ(ask({"enter", pid, title, "passageText1", "G26"}), "done");
+  EXPECT_EQ(boxShows("G0026"), "G0026") << log();
+  const std::string text = ask({"text", pid, "textView", "1"});
+  EXPECT_NE(text.find("ἀγάπη"), std::string::npos) << text;
+  EXPECT_EQ(log().find("unable to parse"), std::string::npos) << log();
+
+  kill(program, SIGTERM);
+  EXPECT_EQ(waitForExit(program), 0);
+  // The toolkit may keep its own files in the home; ours are all in the
+  // profile's folders.
+  for (const auto& entry : fs::recursive_directory_iterator(home_ / "home")) {
+    std::string path = entry.path().lexically_relative(home_).string();
+    for (char& c : path) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(path.find("vestamar"), std::string::npos) << "written in the home folder: " << path;
+  }
 }
 
 TEST_F(VestamarProgramGui, VersionAndUsage) {

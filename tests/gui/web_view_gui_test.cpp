@@ -2,14 +2,17 @@
 // and pictures from the program's schemes, the policy's refusals (nothing
 // leaves the machine: a loopback server counts every connection), links to
 // the browser, alerts and menus that never show, a killed web process and the
-// one web process all pages share.
-#include <arpa/inet.h>
-#include <gtk/gtk.h>
-#include <netinet/in.h>
+// one web process all pages share; the page bridge: a page calling the
+// program and called back synchronously, its console, a process killed
+// mid-call.
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <arpa/inet.h>
+#include <gtk/gtk.h>
+#include <netinet/in.h>
 #include <webkit2/webkit2.h>
 
 #include <atomic>
@@ -23,6 +26,7 @@
 
 #include "gui/gtk_toolkit_fixture.h"
 #include "gui/gui_helpers.h"
+#include "platform/script_engine.h"
 #include "platform/ui/window.h"
 #include "platform/web/gtk/gtk_page_host.h"
 #include "shell/urls/url_forms.h"
@@ -138,6 +142,19 @@ class WebViewGui : public GtkToolkitTest {
                     "<p><a id=\"web\" href=\"https://example.org/\">web</a> "
                     "<a id=\"js\" href=\"javascript:document.title='ran'\">js</a></p>\n"
                     "</body></html>\n");
+    test::writeFile(shell / "Tests" / "BridgeTest.html",
+                    "<!DOCTYPE html><html><head><title>loading</title><script>\n"
+                    "var UI = { OnIsActionEnabled: function (action) {\n"
+                    "  return Application.IsEnabled(action) && action !== 'paste'; } };\n"
+                    "function spin(ms) { var end = Date.now() + ms; while (Date.now() < end) {} return 'spun'; }\n"
+                    "var early = 'bridge ' + Application.Name + ' ' + typeof ActiveXObject + ' ' +\n"
+                    "    external.Describe(new ActiveXObject('Vestamar.Test').Name);\n"
+                    "window.addEventListener('load', function () {\n"
+                    "  document.title = early;\n"
+                    "  document.getElementById('said').textContent = early;\n"
+                    "  console.error('page says ' + Application.Name);\n"
+                    "});\n"
+                    "</script></head><body><p id=\"said\">Bridge</p></body></html>\n");
     // Requests still in flight when a test ends keep the sources alive.
     toolkit_->registerUrlSchemes(
         [sources = sources_](std::string_view uri) { return shell::urls::serveUri(uri, *sources); });
@@ -154,6 +171,7 @@ class WebViewGui : public GtkToolkitTest {
 
   // A top-level window holding a page host of its own (its opened addresses
   // recorded), loaded with the test page and waited for.
+ public:
   struct HostedPage {
     std::vector<std::string> opened;
     std::vector<std::string> refused;
@@ -184,6 +202,7 @@ class WebViewGui : public GtkToolkitTest {
     }
   };
 
+ protected:
   bool Loaded(HostedPage& page) {
     page.host->load("Tests/WebTest.html");
     return RunUntil([&] { return page.host->title().starts_with("script"); });
@@ -215,6 +234,10 @@ TEST_F(WebViewGui, APageLoadsItsScriptStyleAndPicturesFromOurSchemes) {
   EXPECT_GT(width, 8);
   EXPECT_GT(height, 2 * width);
   EXPECT_EQ("vshell:///Tests/WebTest.html", page->uri());
+  // The control is the web view itself, on screen in its window.
+  auto* shown = dynamic_cast<web::GtkPageHost*>(page);
+  ASSERT_NE(nullptr, shown);
+  EXPECT_TRUE(gtk_widget_get_mapped(shown->widget()));
   Settle();
   // The screen as a user sees it, kept for review.
   GdkWindow* root = gdk_get_default_root_window();
@@ -309,6 +332,199 @@ TEST_F(WebViewGui, AKilledWebProcessReloadsThePageAndTwoViewsShareOneProcess) {
   ASSERT_TRUE(RunUntil([&] { return first.gone == 1 && first.finished > finishedBefore; }));
   ASSERT_TRUE(RunUntil([&] { return first.host->title().starts_with("script"); }));
   EXPECT_EQ("vshell:///Tests/WebTest.html", first.host->uri());
+}
+
+// ---- the page bridge ----
+
+// The program's side of a page: an application object and an `external`,
+// set as roots whenever the page gets a new window object.
+class FixtureObject : public platform::ScriptHostObject {
+ public:
+  const platform::ScriptClass& scriptClass() const override;
+  std::vector<std::string> asked;
+  std::vector<std::string> created;
+};
+
+const platform::ScriptMethod kFixtureMethods[] = {
+    {"IsEnabled", 1,
+     [](platform::ScriptHostObject& self, std::span<const platform::ScriptValue> arguments) {
+       static_cast<FixtureObject&>(self).asked.push_back(arguments[0].asString());
+       return platform::ScriptValue::boolean(true);
+     }},
+    {"CreateActiveXObject", 1,
+     [](platform::ScriptHostObject& self, std::span<const platform::ScriptValue> arguments) {
+       static_cast<FixtureObject&>(self).created.push_back(arguments[0].asString());
+       return platform::ScriptValue::hostObject(std::make_shared<FixtureObject>());
+     }},
+    {"Describe", 1,
+     [](platform::ScriptHostObject&, std::span<const platform::ScriptValue> arguments) {
+       return platform::ScriptValue::string("described " + arguments[0].asString());
+     }},
+};
+const platform::ScriptProperty kFixtureProperties[] = {
+    {"Name", [](platform::ScriptHostObject&) { return platform::ScriptValue::string("Fixture"); }},
+};
+const platform::ScriptClass kFixtureClass = {"FixtureApplication", kFixtureMethods, kFixtureProperties};
+const platform::ScriptClass& FixtureObject::scriptClass() const { return kFixtureClass; }
+
+struct BridgedPage : WebViewGui::HostedPage {
+  std::shared_ptr<FixtureObject> application = std::make_shared<FixtureObject>();
+  std::shared_ptr<FixtureObject> external = std::make_shared<FixtureObject>();
+  int cleared = 0;
+  std::vector<std::string> console;
+
+  BridgedPage() {
+    host->onWindowObjectCleared = [this](platform::ScriptEngine& engine) {
+      ++cleared;
+      engine.setGlobal("external", platform::ScriptValue::hostObject(external));
+      engine.setGlobal("Application", platform::ScriptValue::hostObject(application));
+      engine.evaluate("function ActiveXObject(strObject) { return Application.CreateActiveXObject(strObject); }",
+                      "ActiveXObject");
+    };
+    host->onConsoleMessage = [this](const std::string& message, const std::string& source, unsigned line) {
+      console.push_back("JavaScript Runtime: " + message + " (" + source + ":" + std::to_string(line) + ")");
+    };
+  }
+};
+
+// A menu's items enabled as the page answers when the menu shows.
+struct MenuValidation {
+  web::PageHost* host;
+  GtkWidget* items[2];
+  std::vector<std::string> failures;
+};
+
+void ValidateMenu(GtkWidget*, gpointer data) {
+  auto* validation = static_cast<MenuValidation*>(data);
+  const char* actions[] = {"copy", "paste"};
+  for (int i = 0; i < 2; ++i) {
+    const platform::ScriptValue argument = platform::ScriptValue::string(actions[i]);
+    platform::ScriptResult enabled =
+        validation->host->scriptEngine()->call("UI.OnIsActionEnabled", std::span(&argument, 1));
+    if (enabled.failed()) validation->failures.push_back(enabled.failure().message);
+    gtk_widget_set_sensitive(validation->items[i], !enabled.failed() && enabled.value().asBoolean());
+  }
+}
+
+constexpr const char* kBridgeTitle = "bridge Fixture function described Fixture";
+
+TEST_F(WebViewGui, APageCallsTheProgramAndIsCalledBackDuringMenuValidation) {
+  BridgedPage page;
+  page.host->load("Tests/BridgeTest.html");
+  ASSERT_TRUE(RunUntil([&] { return page.host->title().starts_with("bridge"); })) << page.host->title();
+  // The roots were there before the page's first script ran.
+  EXPECT_EQ(kBridgeTitle, page.host->title());
+  EXPECT_EQ(1, page.cleared);
+  EXPECT_EQ(std::vector<std::string>{"Vestamar.Test"}, page.application->created);
+  ASSERT_NE(nullptr, page.host->scriptEngine());
+
+  // A menu validated as it opens asks the page, which asks the program.
+  GtkWidget* menu = gtk_menu_new();
+  GtkWidget* copy = gtk_menu_item_new_with_label("Copy");
+  GtkWidget* paste = gtk_menu_item_new_with_label("Paste");
+  gtk_menu_shell_append(GTK_MENU_SHELL(menu), copy);
+  gtk_menu_shell_append(GTK_MENU_SHELL(menu), paste);
+  MenuValidation validation{page.host.get(), {copy, paste}, {}};
+  g_signal_connect(menu, "show", G_CALLBACK(ValidateMenu), &validation);
+  gtk_widget_show_all(menu);
+  gtk_menu_popup_at_widget(GTK_MENU(menu), page.host->widget(), GDK_GRAVITY_CENTER, GDK_GRAVITY_NORTH_WEST, nullptr);
+  ASSERT_TRUE(gtk_widget_get_visible(menu));
+  gtk_menu_popdown(GTK_MENU(menu));
+  EXPECT_TRUE(validation.failures.empty()) << validation.failures.front();
+  EXPECT_TRUE(gtk_widget_get_sensitive(copy));
+  EXPECT_FALSE(gtk_widget_get_sensitive(paste));
+  EXPECT_EQ((std::vector<std::string>{"copy", "paste"}), page.application->asked);
+  gtk_widget_destroy(menu);
+
+  // What the page shows, kept for review.
+  Settle();
+  GdkPixbuf* shot = gdk_pixbuf_get_from_window(gtk_widget_get_window(page.window), 0, 0, 500, 400);
+  ASSERT_NE(nullptr, shot);
+  gdk_pixbuf_save(shot, (vestamar::gui::Artifacts() / "page-bridge-test-page.png").c_str(), "png", nullptr, nullptr);
+  g_object_unref(shot);
+
+  // The page's console reaches its owner.
+  ASSERT_TRUE(RunUntil([&] { return !page.console.empty(); }));
+  EXPECT_EQ("JavaScript Runtime: page says Fixture (vshell:///Tests/BridgeTest.html:10)", page.console[0]);
+  // So does what the Content-Security-Policy refuses.
+  page.run("var picture = new Image(); picture.src = 'http://127.0.0.1:9/x.png'; document.body.appendChild(picture);");
+  ASSERT_TRUE(RunUntil([&] { return page.console.size() > 1; }));
+  EXPECT_EQ(0u, page.console[1].rfind("JavaScript Runtime: refused http://127.0.0.1:9/x.png (img-src)", 0))
+      << page.console[1];
+}
+
+TEST_F(WebViewGui, AWebProcessKilledMidCallFailsTheCallAndThePageGetsItsRootsAgain) {
+  BridgedPage page;
+  page.host->load("Tests/BridgeTest.html");
+  ASSERT_TRUE(RunUntil([&] { return page.host->title() == kBridgeTitle; })) << page.host->title();
+  const std::vector<pid_t> processes = WebProcesses();
+  ASSERT_EQ(1u, processes.size());
+  std::thread killer([pid = processes[0]] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ::kill(pid, SIGKILL);
+  });
+  const auto started = std::chrono::steady_clock::now();
+  const platform::ScriptValue forever = platform::ScriptValue::number(60000);
+  platform::ScriptResult result = page.host->scriptEngine()->call("spin", std::span(&forever, 1));
+  const auto waited = std::chrono::steady_clock::now() - started;
+  killer.join();
+  ASSERT_TRUE(result.failed());
+  EXPECT_FALSE(result.failure().timedOut);
+  // Half a second before the kill, then at once: far from the 10 s limit.
+  EXPECT_LT(waited, std::chrono::seconds(4));
+
+  ASSERT_TRUE(RunUntil([&] { return page.cleared == 2 && page.host->title() == kBridgeTitle; }))
+      << page.cleared << " " << page.host->title();
+  const platform::ScriptValue copy = platform::ScriptValue::string("copy");
+  platform::ScriptResult enabled = page.host->scriptEngine()->call("UI.OnIsActionEnabled", std::span(&copy, 1));
+  ASSERT_FALSE(enabled.failed()) << enabled.failure().message;
+  EXPECT_TRUE(enabled.value().asBoolean());
+}
+
+// Answers the first message dialog shown with `response`, from inside the
+// dialog's own loop.
+struct DialogAnswer {
+  gint response;
+  std::string text;
+  bool answered = false;
+};
+
+gboolean AnswerDialog(gpointer data) {
+  auto* answer = static_cast<DialogAnswer*>(data);
+  GList* windows = gtk_window_list_toplevels();
+  for (GList* window = windows; window != nullptr; window = window->next) {
+    if (!GTK_IS_MESSAGE_DIALOG(window->data) || !gtk_widget_get_visible(GTK_WIDGET(window->data))) continue;
+    gchar* text = nullptr;
+    g_object_get(window->data, "text", &text, nullptr);
+    answer->text = text != nullptr ? text : "";
+    g_free(text);
+    gtk_dialog_response(GTK_DIALOG(window->data), answer->response);
+    answer->answered = true;
+    g_list_free(windows);
+    return G_SOURCE_REMOVE;
+  }
+  g_list_free(windows);
+  return G_SOURCE_CONTINUE;
+}
+
+TEST_F(WebViewGui, APageThatRunsPastTheLimitIsOfferedToStopAndLoadsAgain) {
+  BridgedPage page;
+  page.host->load("Tests/BridgeTest.html");
+  ASSERT_TRUE(RunUntil([&] { return page.host->title() == kBridgeTitle; })) << page.host->title();
+  const auto started = std::chrono::steady_clock::now();
+  const platform::ScriptValue longer = platform::ScriptValue::number(60000);
+  platform::ScriptResult result = page.host->scriptEngine()->call("spin", std::span(&longer, 1));
+  const auto waited = std::chrono::steady_clock::now() - started;
+  ASSERT_TRUE(result.failed());
+  EXPECT_TRUE(result.failure().timedOut) << result.failure().message;
+  EXPECT_GE(waited, std::chrono::seconds(10));
+  // The offer comes once the wait is over; stopping the page reloads it.
+  DialogAnswer answer{GTK_RESPONSE_ACCEPT, {}};
+  const guint answering = g_timeout_add(50, AnswerDialog, &answer);
+  ASSERT_TRUE(RunUntil([&] { return page.cleared == 2 && page.host->title() == kBridgeTitle; }))
+      << page.cleared << " " << page.host->title();
+  if (!answer.answered) g_source_remove(answering);
+  EXPECT_EQ("A page is not responding.", answer.text);
 }
 
 }  // namespace

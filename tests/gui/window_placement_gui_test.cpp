@@ -26,7 +26,7 @@ class WindowPlacementGuiTest : public ::testing::Test, public shell::ResourceCon
   static void SetUpTestSuite() { placementDisplayed_ = platform::ui::initializeGtk(); }
 
   void SetUp() override {
-    if (!placementDisplayed_) GTEST_SKIP() << "no display";
+    ASSERT_TRUE(placementDisplayed_) << "no display";
     device_ = std::make_unique<platform::CairoDevice>(platform::CairoDevice::Settings{});
     toolkit_ = platform::ui::makeGtkToolkit(*device_, vestamar::gui::kApplicationId);
   }

@@ -7,12 +7,14 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "../kjvimport/kjv_window_services.h"
 #include "../kjvimport/kjvimport_test_data.h"
+#include "indexes/position/position_text.h"
 #include "kjv_navigation_window.h"
 #include "refs/system/bible_reference_data.h"
 #include "support/temp_home.h"
@@ -92,6 +94,33 @@ TEST_F(KjvNavigationTest, ToJohn316ThenAChapterOnBackAndForward) {
   EXPECT_EQ(chapterTitle, kjv.navigator.getDescriptiveTitle());
   EXPECT_EQ(next, kjv.Drawn());
   EXPECT_EQ(0u, kjv.navigator.history().current());
+}
+
+// The start of a chapter (where its contents entry leads) is its heading,
+// which has no reference of its own: the reference box, the window's
+// reference and its title name the first verse below it.
+TEST_F(KjvNavigationTest, AChaptersHeadingIsNamedByItsFirstVerse) {
+  const fs::path file = home_.root() / "kjv.qelres";
+  vestamar::kjvimport::ImportKjvResource(vestamar::kjvimport::test::RawExcerpt(), file, ResourceVariant::kStock);
+  vestamar::kjvimport::test::OpenedKjvWindow opened(file, ResourceVariant::kStock);
+  KjvWindow kjv(*opened.resource);
+  ASSERT_TRUE(kjv.navigator.goToReference("bible.66.8.27", "", ""));
+  const std::optional<std::string> verse = kjv.navigator.getPosition();
+  ASSERT_TRUE(verse);
+  const std::optional<HvrUtil::PositionFields> fields =
+      HvrUtil::ParsePositionForms(kjv_navigation_testing::U(*verse).c_str());
+  ASSERT_TRUE(fields);
+  const std::u16string context = fields->context.value_or(std::u16string());
+  const auto text = [&](std::uint32_t offset) {
+    const std::u16string position = HvrUtil::FormatPositionText(fields->article, context, offset, 0);
+    return navigation_testing::N(unicode::ustring(position.c_str()));
+  };
+  ASSERT_TRUE(kjv.host.resource->referencesAt(kjv_navigation_testing::U(text(0)), u"bible").empty());
+
+  ASSERT_TRUE(kjv.navigator.goToPosition(text(0), ""));
+  EXPECT_EQ("text Romans 8:26", kjv.host.box.calls.back());
+  EXPECT_EQ("bible.66.8.26", kjv.host.currentReference);
+  EXPECT_EQ("Romans 8:26 (KJV)", kjv.navigator.getDescriptiveTitle());
 }
 
 }  // namespace

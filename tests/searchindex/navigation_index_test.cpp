@@ -119,40 +119,77 @@ TEST(NavigationIndex, WhereAReferenceLies) {
   EXPECT_TRUE(nothing.IsEnd());
 }
 
+// What the two look-ups of a span answer: the references of the range tree,
+// the place of a chapter from the reference tree.
+struct SpanAnswers {
+  std::vector<std::u16string> references;
+  bool found = false;
+  CArticleOffsetRange range;
+};
+
+SpanAnswers LookUp(CNavigationIndex& index) {
+  SpanAnswers answers;
+  index.GetReferencesInRange(u"bible", {1, 0, 9, 0}, answers.references);
+  answers.found = index.GetReferenceRange(u"bible.1.1", answers.range);
+  return answers;
+}
+
+// Each damaged record is refused when the index opens, or the index opens and
+// the look-up that reads the damaged tree fails once with io::Exception and
+// answers empty from then on; the look-up of the sound tree answers as in
+// the undamaged index.
 TEST(NavigationIndex, HostileRecordsFailCleanly) {
+  enum class Outcome { kRefusedAtOpen, kReferenceTreeFails, kRangeTreeFails };
   struct Case {
     const char* what;
     std::function<void(NavigationIndexContent&)> spoil;
+    Outcome outcome;
   } cases[] = {
-      {"data type count past the file", [](NavigationIndexContent& c) { c.dataTypeCount = 0xFFFF; }},
-      {"table past the file", [](NavigationIndexContent& c) { c.tableOffset = 0x7FFFFFF0; }},
-      {"reference tree past the file", [](NavigationIndexContent& c) { c.dataTypes[0].referenceTreeOffset = 0xFFFFFFF0; }},
-      {"range tree past the file", [](NavigationIndexContent& c) { c.dataTypes[0].rangeTreeOffset = 0xFFFFFFF0; }},
-      {"range tree in the header", [](NavigationIndexContent& c) { c.dataTypes[0].rangeTreeOffset = 3; }},
+      {"data type count past the file", [](NavigationIndexContent& c) { c.dataTypeCount = 0xFFFF; },
+       Outcome::kRefusedAtOpen},
+      {"table past the file", [](NavigationIndexContent& c) { c.tableOffset = 0x7FFFFFF0; }, Outcome::kRefusedAtOpen},
+      {"reference tree past the file",
+       [](NavigationIndexContent& c) { c.dataTypes[0].referenceTreeOffset = 0xFFFFFFF0; },
+       Outcome::kReferenceTreeFails},
+      {"range tree past the file", [](NavigationIndexContent& c) { c.dataTypes[0].rangeTreeOffset = 0xFFFFFFF0; },
+       Outcome::kRangeTreeFails},
+      {"range tree in the header", [](NavigationIndexContent& c) { c.dataTypes[0].rangeTreeOffset = 3; },
+       Outcome::kRangeTreeFails},
   };
+  Opened sound(BibleIndex());
+  ASSERT_NE(sound.index(), nullptr);
+  const SpanAnswers whole = LookUp(*sound.index());
+  ASSERT_FALSE(whole.references.empty());
+  ASSERT_TRUE(whole.found);
+
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     NavigationIndexContent content = BibleIndex();
     c.spoil(content);
     Opened opened(content);
-    try {
-      CNavigationIndex* index = opened.index();
-      if (index == nullptr) continue;
-      std::vector<std::u16string> references;
-      try {
+    if (c.outcome == Outcome::kRefusedAtOpen) {
+      EXPECT_THROW(opened.index(), io::Exception);
+      continue;
+    }
+    CNavigationIndex* index = opened.index();
+    ASSERT_NE(index, nullptr);
+    const bool referenceTreeFails = c.outcome == Outcome::kReferenceTreeFails;
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(round == 0 ? "first look-ups" : "later look-ups");
+      std::vector<std::u16string> references{u"left over"};
+      if (!referenceTreeFails && round == 0) {
+        EXPECT_THROW(index->GetReferencesInRange(u"bible", {1, 0, 9, 0}, references), io::Exception);
+      } else {
         index->GetReferencesInRange(u"bible", {1, 0, 9, 0}, references);
-      } catch (const io::Exception&) {
+        EXPECT_EQ(references, referenceTreeFails ? whole.references : std::vector<std::u16string>{});
       }
-      CArticleOffsetRange range;
-      try {
-        index->GetReferenceRange(u"bible.1.1", range);
-      } catch (const io::Exception&) {
+      CArticleOffsetRange range(9, 9, 9, 9);
+      if (referenceTreeFails && round == 0) {
+        EXPECT_THROW(index->GetReferenceRange(u"bible.1.1", range), io::Exception);
+      } else {
+        EXPECT_EQ(index->GetReferenceRange(u"bible.1.1", range), !referenceTreeFails);
+        EXPECT_EQ(range, referenceTreeFails ? CArticleOffsetRange() : whole.range);
       }
-      // A tree that failed once answers empty afterwards.
-      EXPECT_NO_THROW(index->GetReferenceRange(u"bible.1.1", range));
-      EXPECT_NO_THROW(index->GetReferencesInRange(u"bible", {1, 0, 9, 0}, references));
-    } catch (const io::Exception&) {
-      // the record itself was refused
     }
   }
 }

@@ -3,9 +3,9 @@
 // line naming it, the query text (language markup allowed) and the expected
 // XML of the tree, "(null)" when the text does not parse.
 //
-// VESTAMAR_REGENERATE_GOLDEN=1 rewrites the files with the trees of this
-// build instead of comparing (tests/query/regenerate_parse_goldens.sh); look
-// at the difference before committing it.
+// VESTAMAR_UPDATE_GOLDENS=1 (as scripts/update-goldens sets it) rewrites the
+// files with the trees of this build instead of comparing; look at the
+// difference before committing it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -59,7 +59,8 @@ std::string ParsedTree(const std::string& input) {
 }
 
 TEST(QueryParseGolden, EveryFamilyMatchesItsTrees) {
-  const bool regenerate = std::getenv("VESTAMAR_REGENERATE_GOLDEN") != nullptr;
+  const char* update = std::getenv("VESTAMAR_UPDATE_GOLDENS");
+  const bool regenerate = update != nullptr && std::string(update) == "1";
   size_t files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(kGoldenFolder)) {
     if (entry.path().extension() != ".txt") continue;

@@ -155,6 +155,20 @@ TEST_F(MainToolbarTest, TheToolbarFadesAfterThePointerLeavesAndReturnsAtOnce) {
   EXPECT_EQ(window().opacity(), 1.0);
 }
 
+// A floating panel: however it is brought up or clicked, the window the
+// user types in stays key.
+TEST_F(MainToolbarTest, TheToolbarNeverTakesTheKeyboard) {
+  auto reading = toolkit_.makeWindow({"reading", "King James Version", {0, 0, 400, 300}});
+  reading->makeKeyAndOrderFront();
+  toolbar().openMainToolbar();
+  window().makeKeyAndOrderFront();
+  window().fakeControl("mainToolbarHome").click({5, 5});
+  EXPECT_EQ(actions_, (std::vector<std::string>{"openHomePage:"}));
+  EXPECT_TRUE(reading->isKey());
+  EXPECT_FALSE(window().isKey());
+  EXPECT_TRUE(window().isVisible());
+}
+
 TEST_F(MainToolbarTest, ButtonsSendTheirActionsAndShowTheirKeys) {
   toolbar();
   auto& search = window().fakeControl("mainToolbarSearch");

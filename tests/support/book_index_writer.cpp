@@ -19,9 +19,11 @@ IndexFileWriter bookIndexFile(const BookIndexSpec& spec) {
   if (spec.wordIndexes) writer.root().add(ChunkSpec("WIDX"));
   if (spec.bibleWordIndexes) writer.root().add(ChunkSpec("BWDX"));
   if (spec.phrases) {
-    auto list = phraseRecords(*spec.phrases);
-    writer.list("PIDX", listInfoData(1, static_cast<std::int32_t>(spec.phrases->size())), std::move(list.records),
-                std::move(list.keys));
+    auto list = phraseRecords(*spec.phrases, spec.phraseKeyOffsets);
+    ChunkSpec& phrases =
+        writer.list("PIDX", listInfoData(1, spec.phraseCount.value_or(static_cast<std::int32_t>(spec.phrases->size()))),
+                    std::move(list.records), std::move(list.keys));
+    if (spec.phraseLetters) phrases.add(ChunkSpec("lmap", {}, entryMapData(*spec.phraseLetters)));
   }
   if (spec.articles) addArticleIndex(writer, *spec.articles);
   if (spec.contexts) addContextIndex(writer, *spec.contexts);

@@ -38,6 +38,9 @@ struct BookIndexSpec {
   bool wordIndexes = false;                         // "WIDX"
   bool bibleWordIndexes = false;                    // "BWDX"
   std::optional<std::vector<PhraseEntry>> phrases;  // "PIDX"
+  std::optional<std::vector<MapEntry>> phraseLetters;  // its "lmap"
+  std::optional<std::int32_t> phraseCount;             // stored instead of phrases->size()
+  std::vector<std::uint32_t> phraseKeyOffsets;         // stored instead of where the keys are
   std::optional<ArticleIndexSpec> articles;         // "AIDX"
   std::optional<ContextIndexSpec> contexts;         // "CIDX"
   std::vector<ScriptureIndexSpec> scriptures;

@@ -73,11 +73,13 @@ IndexBytes wideKey(std::u16string_view units) {
   return out.take();
 }
 
-KeyedRecords phraseRecords(const std::vector<PhraseEntry>& entries) {
+KeyedRecords phraseRecords(const std::vector<PhraseEntry>& entries, const std::vector<std::uint32_t>& keyOffsets) {
   ByteWriter records;
   ByteWriter keys;
-  for (const PhraseEntry& entry : entries) {
-    records.u32(static_cast<std::uint32_t>(keys.size())).u32(entry.firstHit).u32(entry.secondHit);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const PhraseEntry& entry = entries[i];
+    const std::uint32_t keyOffset = i < keyOffsets.size() ? keyOffsets[i] : static_cast<std::uint32_t>(keys.size());
+    records.u32(keyOffset).u32(entry.firstHit).u32(entry.secondHit);
     keys.bytes(entry.key);
   }
   return {records.take(), keys.take()};

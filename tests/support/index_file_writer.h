@@ -53,7 +53,10 @@ struct PhraseEntry {
   std::uint32_t firstHit = 0;
   std::uint32_t secondHit = 0;
 };
-KeyedRecords phraseRecords(const std::vector<PhraseEntry>& entries);
+// With `keyOffsets`, header i stores keyOffsets[i] (where given) in place of
+// where its key is.
+KeyedRecords phraseRecords(const std::vector<PhraseEntry>& entries,
+                           const std::vector<std::uint32_t>& keyOffsets = {});
 
 // Entry-map chunk data: "bmap" and "lmap" (16-bit keys) or "smap" (32-bit
 // keys). The stored count is the number of entries unless one is given.

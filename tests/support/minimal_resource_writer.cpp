@@ -143,6 +143,7 @@ ResourceFileWriter minimalResource(const MinimalResourceSpec& given) {
   data.lastArticle = spec.articles == 0 ? 0 : data.articleCount - 1;
   data.options = spec.titleOptions;
   data.titleFlags = 0x0040;  // articles numbered from zero
+  if (spec.titleFields) data.titleFlags |= 0x0002;
   data.resourceName = spec.resourceName;
   title.titleData = data;
   if (spec.category) {
@@ -203,6 +204,11 @@ ResourceFileWriter minimalResource(const MinimalResourceSpec& given) {
     book.refBookMap = spec.bookMap;
   }
   if (!spec.contexts.empty()) book.contexts = ContextIndexSpec{1, spec.contexts, true, std::nullopt, true};
+  if (!spec.indexLanguages.empty()) book.languages = spec.indexLanguages;
+  if (spec.phrases) {
+    book.phrases = spec.phrases;
+    book.phraseLetters = spec.phraseLetters;
+  }
 
   ResourceFileWriter writer;
   writer.contentData = spec.brokenTitle ? ResourceFileWriter::bytesOf("no title here") : written.bytes;

@@ -54,6 +54,12 @@ struct MinimalResourceSpec {
   bool titledHeaders = false;
   // The book index's context names ("CIDX").
   std::vector<ContextSpec> contexts;
+  // A title that marks its text with fields (title flag bit 1), and its
+  // book index's languages and phrase index (with its letter map).
+  bool titleFields = false;
+  std::vector<std::uint16_t> indexLanguages;
+  std::optional<std::vector<PhraseEntry>> phrases;
+  std::vector<MapEntry> phraseLetters;
 };
 
 // A KJV-shaped resource: 1 189 chapters of 31 102 verses in all.

@@ -8,6 +8,11 @@
 #include <vector>
 
 #include "kjvimport/kjvimport_test_data.h"
+#include "layout/article/article.h"
+#include "layout/article/para.h"
+#include "layout/article/para_list.h"
+#include "layout/runs/char_run.h"
+#include "layout/title/parsed_references.h"
 #include "opened_sample.h"
 #include "support/files.h"
 #include "support/temp_home.h"
@@ -102,6 +107,45 @@ TEST(LexiconEntries, GiveNumberHeadwordAndPlainText) {
   EXPECT_EQ(U8(LexiconHeading(elohim)), "H0430 אלהים");
 }
 
+// Cross-references: the span the reader sees and the entry it names.
+TEST(LexiconEntries, KeepTheirCrossReferences) {
+  const std::vector<ImpEntry> greek = ReadImpExport(test::GreekExcerpt());
+  struct Case {
+    const char* name;
+    ImpEntry entry;
+    std::vector<std::string> found;  // "paragraph|shown|G5368"
+  };
+  const Case cases[] = {
+      // The module's target says Greek; the reader sees (and means) Hebrew.
+      {"agapao", greek[1], {"1|H5689|H5689", "2|G5368|G5368"}},
+      {"agape", greek[2], {"1|G25|G25"}},
+      {"Hebrew", {"1", R"(<def>a <ref target="StrongsHebrew:433">H433</ref>.</def>)"}, {"0|H433|H433"}},
+      {"spaces at its ends", {"1", R"(see <ref target="StrongsGreek:7"> G7 </ref> here)"}, {"0|G7|G7"}},
+      {"number from the text", {"1", R"(<ref target="elsewhere">g26</ref>)"}, {"0|g26|G26"}},
+      {"number from the target", {"1", R"(<ref target="StrongsGreek:26">love</ref>)"}, {"0|love|G26"}},
+      {"no number", {"1", R"(<ref target="StrongsGreek:x">G</ref>)"}, {}},
+      {"number too long", {"1", R"(<ref target="StrongsGreek:123456">G123456</ref>)"}, {}},
+      {"zero", {"1", R"(<ref target="StrongsGreek:0">G0</ref>)"}, {}},
+      {"over a line break", {"1", R"(<ref target="StrongsGreek:1">G<lb/>1</ref>)"}, {}},
+      {"empty", {"1", R"(a <ref target="StrongsGreek:1"/> b)"}, {}},
+      {"no dictionary named", {"1", R"(<ref target="Other:12">12</ref>)"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const LexiconEntry entry = ReadLexiconEntry(c.entry, 'G');
+    std::vector<std::string> found;
+    for (const LexiconCrossReference& reference : entry.crossReferences) {
+      ASSERT_LT(reference.paragraph, entry.paragraphs.size());
+      const std::u16string& text = entry.paragraphs[reference.paragraph];
+      ASSERT_LE(reference.offset + reference.length, text.size());
+      found.push_back(std::to_string(reference.paragraph) + "|" +
+                      U8(text.substr(reference.offset, reference.length)) + "|" + reference.testament +
+                      std::to_string(reference.number));
+    }
+    EXPECT_EQ(found, c.found);
+  }
+}
+
 TEST(LexiconEntries, RefuseBadKeysAndBrokenMarkup) {
   struct Case {
     const char* key;
@@ -175,6 +219,43 @@ TEST(LexiconResource, OpensAtItsStrongsNumbers) {
   EXPECT_EQ(opened.TextOf(u"strongs+g.24"), "<no range>");
   EXPECT_EQ(opened.TextOf(u"strongs+h.25"), "<no range>");
   EXPECT_STREQ(greek.dataType, "strongs+g");
+}
+
+// In the resource the cross-references are links: the runs under "G5368"
+// and "H5689" carry the references of those entries, nothing else does.
+TEST(LexiconResource, CrossReferencesAreLinksToTheirEntries) {
+  vestamar::test::TempHome home;
+  const SampleModule& module = *FindSampleModule("StrongsGreek");
+  const Lexicon lexicon = ReadLexicon(ReadImpExport(test::GreekExcerpt()), 'G');
+  const std::filesystem::path file = home.root() / "StrongsGreek.qelhvr";
+  vestamar::test::writeFile(file, MakeLexiconResource(lexicon, U16(module.dataType), U16(module.title),
+                                                      U16(module.shortTitle), SampleMetadataXml(module, "en")));
+  test::OpenedSample opened(file);
+  ASSERT_TRUE(opened.opened());
+  std::uint32_t number = 0;
+  ASSERT_THAT(opened.TextOf(u"strongs+g.25", &number), HasSubstr("Compare G5368."));
+  CArticle article;
+  ASSERT_TRUE(opened.resource().title()->LoadArticle(number, &article, nullptr, 0));
+  ASSERT_NE(article.GetBodyParaList(), nullptr);
+  std::vector<std::string> links;
+  HvrUtil::ParsedReferences parser(opened.resource().title());
+  for (CPara* para : article.GetBodyParaList()->GetParas()) {
+    for (const auto& run : para->GetRuns()) {
+      parser.Reset();
+      parser.ParseRun(run.get());
+      if (parser.GetReferences().empty()) continue;
+      std::string shown;
+      if (run->GetObjectType() == MFCObjectType::CharRun) {
+        const CLString& text = static_cast<const CCharRun&>(*run).GetText();
+        std::u16string units;
+        for (int i = 0; i < text.GetLength(); ++i) units.push_back(text.GetAt(i));
+        shown = U8(units);
+      }
+      for (const HvrUtil::ParsedReference& reference : parser.GetReferences())
+        links.push_back(shown + " " + test::OpenedSample::Narrow(reference.GetTypedReference()));
+    }
+  }
+  EXPECT_THAT(links, ElementsAre("H5689 strongs+h.5689", "G5368 strongs+g.5368"));
 }
 
 // The corpus: one unit per entry over its text, the heading outside it.

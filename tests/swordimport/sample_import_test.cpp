@@ -12,11 +12,13 @@
 #include "kjvimport/kjvimport_test_data.h"
 #include "platform/notification_center.h"
 #include "platform/user_defaults.h"
+#include "reswindow/navigation/navigation_units.h"
 #include "shell/resources/resource_manager.h"
 #include "support/files.h"
 #include "support/temp_home.h"
 #include "sword_test_data.h"
 #include "swordimport/sample_import.h"
+#include "swordimport/sample_metadata.h"
 #include "swordimport/sample_modules.h"
 
 namespace vestamar::swordimport {
@@ -201,6 +203,27 @@ TEST(SampleImport, TheFourResourcesAreCatalogued) {
   EXPECT_EQ(greek->supportedDataTypes()[0].dataTypeName, "strongs+g");
   EXPECT_TRUE(greek->supportedDataTypes()[0].isWordLinkable);
   EXPECT_EQ(greek->supportedDataTypes()[0].calculatePriority(), 9000u);
+}
+
+// Previous and Next as each sample resource offers them: "Article" first,
+// the unit a click on the buttons steps by (a chapter, an entry), then a
+// Bible's book, chapter and verse, and the "Resource" every window adds.
+TEST(SampleImport, EveryResourceStepsByArticleAndABibleByBookChapterAndVerse) {
+  const std::vector<std::string> bible{"Article", "Bible Book", "Bible Chapter", "Verse", "Resource"};
+  const std::vector<std::string> dictionary{"Article", "Resource"};
+  const std::pair<const char*, const std::vector<std::string>*> cases[] = {
+      {"KJV", &bible}, {"WEB", &bible}, {"StrongsGreek", &dictionary}, {"StrongsHebrew", &dictionary}};
+  for (const auto& [name, titles] : cases) {
+    SCOPED_TRACE(name);
+    std::vector<std::string> shown;
+    std::vector<int> tags;
+    for (const reswindow::MenuEntry& item : reswindow::NavigationUnitItems(SampleMetadataXml(*FindSampleModule(name), "en"))) {
+      shown.push_back(item.title);
+      tags.push_back(item.tag);
+    }
+    EXPECT_EQ(shown, *titles);
+    EXPECT_EQ(tags.front(), 0);  // the article unit
+  }
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 
 #include <array>
 #include <cstdio>
-#include <filesystem>
+#include <cstdlib>
+#include <map>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -120,25 +122,48 @@ TEST(Marc8Test, EncodingIsTheInverse) {
   }
 }
 
-// MARC::Charset (Debian's libmarc-charset-perl) carries the published
-// tables; when it is installed it checks the extended Latin letters.
+// The letters of the published table (the marks aside: MARC::Charset gives
+// the double diacritics' halves other forms) as MARC::Charset converts them,
+// one line "byte code-point" each, "-" for a letter it leaves out.
+std::map<int, std::string> MarcCharsetLetters() {
+  std::string command =
+      "perl -MMARC::Charset=marc8_to_utf8 -e 'binmode STDOUT, \":utf8\"; for my $b (@ARGV) { "
+      "my $t = marc8_to_utf8(chr($b)); "
+      "printf \"%d %s\\n\", $b, (defined $t && length($t) == 1) ? sprintf(\"%04X\", ord $t) : \"-\" }'";
+  for (const Published& p : kPublished) {
+    if (!MarcUtil::IsMarc8Mark(p.byte)) command += " " + std::to_string(p.byte);
+  }
+  command += " 2>/dev/null";
+  std::map<int, std::string> converted;
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  if (pipe == nullptr) return converted;
+  int byte = 0;
+  char value[16] = {};
+  while (std::fscanf(pipe.get(), "%d %15s", &byte, value) == 2) converted[byte] = value;
+  return converted;
+}
+
+// MARC::Charset (Debian's libmarc-charset-perl, which scripts/install-deps
+// installs) carries the published tables: every letter it converts agrees.
 TEST(Marc8Test, AgreesWithMarcCharsetWhenInstalled) {
-  if (!std::filesystem::exists("/usr/share/perl5/MARC/Charset.pm"))
-    GTEST_SKIP() << "libmarc-charset-perl is not installed";
+  ASSERT_EQ(std::system("perl -MMARC::Charset -e 1 >/dev/null 2>&1"), 0)
+      << "Perl's MARC::Charset is missing: install libmarc-charset-perl (scripts/install-deps)";
+  const std::map<int, std::string> converted = MarcCharsetLetters();
+  int compared = 0;
+  std::string leftOut;
   for (const Published& p : kPublished) {
     if (MarcUtil::IsMarc8Mark(p.byte)) continue;
-    char command[256];
-    std::snprintf(command, sizeof command,
-                  "perl -MMARC::Charset=marc8_to_utf8 -e 'binmode STDOUT, \":utf8\"; "
-                  "printf \"%%04X\", ord(marc8_to_utf8(chr(%d)))' 2>/dev/null",
-                  p.byte);
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command, "r"), pclose);
-    ASSERT_NE(pipe, nullptr);
-    unsigned value = 0;
-    if (std::fscanf(pipe.get(), "%x", &value) != 1) continue;  // a position the module leaves out
     SCOPED_TRACE(testing::Message() << std::hex << int{p.byte});
-    EXPECT_EQ(Marc8CodePoint(p.byte), static_cast<char16_t>(value));
+    const auto found = converted.find(p.byte);
+    ASSERT_NE(found, converted.end()) << "no answer from the module";
+    if (found->second == "-") {
+      leftOut += " " + std::to_string(p.byte);
+      continue;
+    }
+    EXPECT_EQ(Marc8CodePoint(p.byte), static_cast<char16_t>(std::stoul(found->second, nullptr, 16)));
+    ++compared;
   }
+  EXPECT_GT(compared, 0) << "the module converted none of the published letters; left out:" << leftOut;
 }
 
 }  // namespace

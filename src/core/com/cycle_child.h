@@ -22,6 +22,11 @@ template <class T>
 class CQelCycleChildAgentObject;
 
 // Mix-in of the child class T: implements IQelCycleChild.
+//
+// By default only the first request gets the agent: its keeper owns it.
+// A class T that declares `static constexpr bool kAgentOnEveryRequest =
+// true` hands the same agent out on every request, as long as it lives;
+// its callers keep it once (a keeper that asks again holds what it holds).
 template <class T>
 class CObjectRootCycleChild : public virtual IQelCycleChild {
  public:
@@ -30,12 +35,16 @@ class CObjectRootCycleChild : public virtual IQelCycleChild {
   }
 
   // The first call makes the agent and hands it out as `iid` (an empty id
-  // means IUnknown); every later call succeeds with null. When the agent does
-  // not answer `iid` it is dropped again, since no one could own it.
+  // means IUnknown); every later call succeeds with null, or with the same
+  // agent for a class that hands it out on every request. When the agent
+  // does not answer `iid` it is dropped again, since no one could own it.
   HRESULT GetAgent(InterfaceId iid, void** out) override {
     if (iid == nullptr || *iid == '\0') iid = IID_IUnknown;
     return MethodFrame([&]() -> HRESULT {
       InitOutPointer(out);
+      if constexpr (EveryRequest()) {
+        if (agent_ != nullptr) return agent_->QueryInterface(iid, out);
+      }
       if (agentIssued_) return S_OK;
       T* child = dynamic_cast<T*>(this);
       CheckArgument(child != nullptr);
@@ -54,6 +63,15 @@ class CObjectRootCycleChild : public virtual IQelCycleChild {
  private:
   friend class CQelCycleChildAgentObject<T>;
   void AgentDestroyed() { agent_ = nullptr; }
+
+  // Asked once T is complete, from GetAgent.
+  static constexpr bool EveryRequest() {
+    if constexpr (requires { T::kAgentOnEveryRequest; }) {
+      return T::kAgentOnEveryRequest;
+    } else {
+      return false;
+    }
+  }
 
   CQelCycleChildAgentObject<T>* agent_ = nullptr;  // not owned
   bool agentIssued_ = false;

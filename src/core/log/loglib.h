@@ -5,52 +5,65 @@
 // LOGLIB_DEBUG ("1", "ON", "YES" or "TRUE", any case; off otherwise), both read
 // once. Trace entries are written only with the switch on.
 //
+// Any thread may write: an entry is built on the writer's side and reaches
+// the stream whole, in one write under the logger's lock, so lines of
+// several threads never interleave.
+//
 //   LOGLIB_EVENT("index", "loaded " << count << " keys");
 #pragma once
 
+#include <atomic>
 #include <iosfwd>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace loglib {
 
 class Logger;
+namespace detail {
+struct EntryText;
+}
 
+// One entry under way: its header and text gather on the writer's side and
+// go to the logger's stream as one write when the entry ends.
 class Entry {
  public:
   enum Kind { kDebug = 1, kEvent = 2, kTrace = 4 };
 
-  Entry(const Logger& logger, int kind, bool enabled, std::ostream& stream)
-      : logger_(&logger), kind_(kind), enabled_(enabled), stream_(&stream) {}
-
-  // Sets where the next entry comes from; function may be null.
-  Entry& place(const char* file, int line, const char* function);
+  // An entry of `kind` placed at file:line; function may be null.
+  Entry(Logger& logger, int kind, const char* file, int line, const char* function);
+  ~Entry();
+  Entry(const Entry&) = delete;
+  Entry& operator=(const Entry&) = delete;
 
   // Writes "TAG [category*file:line] ( function ) " as the noise allows and
   // returns the entry.
   Entry& writeHeader(const char* category);
 
+  // Debug entries are off; events and traces are on (traces are written
+  // only while the debug switch is on, which their writers check).
   bool enabled() const { return enabled_; }
-  int kind() const { return kind_; }
-  std::ostream& stream() const { return *stream_; }
-  const std::string& file() const { return file_; }
-  int line() const { return line_; }
-  const char* function() const { return function_; }
+  std::ostream& stream();
 
  private:
-  const Logger* logger_;
+  Logger& logger_;
   int kind_;
   bool enabled_;
-  std::ostream* stream_;
-  std::string file_;
-  int line_ = -1;
-  const char* function_ = nullptr;
+  const char* file_;
+  int line_;
+  const char* function_;
+  // The thread's spare text, or own_ while the spare is taken.
+  detail::EntryText* text_;
+  std::unique_ptr<detail::EntryText> own_;
 };
 
 class Logger {
  public:
   // The process's logger, made on first use with the noise of LOGLIB_NOISE
-  // and standard output. Meant for one thread at a time.
+  // and standard output.
   static Logger& instance();
 
   // Noise from the variable's value; 2 for no value or an unknown one.
@@ -64,40 +77,39 @@ class Logger {
   Logger& operator=(const Logger&) = delete;
 
   int noise() const { return noise_; }
-  bool traceOn() const { return trace_; }
+  bool traceOn() const { return trace_.load(std::memory_order_relaxed); }
   // For tests that read trace entries.
-  void setTraceOn(bool on) { trace_ = on; }
+  void setTraceOn(bool on) { trace_.store(on, std::memory_order_relaxed); }
 
-  Entry& debugEntry() { return debug_; }
-  Entry& eventEntry() { return event_; }
-  Entry& traceEntry() { return traceEntry_; }
+  // Whether entries of the kind are written at all.
+  static bool enabled(int kind) { return kind != Entry::kDebug; }
+
+  // Writes one finished entry to the stream, whole.
+  void write(std::string_view text);
 
  private:
   int noise_;
-  bool trace_ = false;
-  Entry debug_;
-  Entry event_;
-  Entry traceEntry_;
+  std::atomic<bool> trace_;
+  std::mutex mutex_;
+  std::ostream& stream_;
 };
 
 }  // namespace loglib
 
 // Writes one event entry: header, then the stream insertions and "\n".
-#define LOGLIB_EVENT(category, pieces)                                        \
-  do {                                                                        \
-    ::loglib::Entry& loglibEntry =                                            \
-        ::loglib::Logger::instance().eventEntry().place(__FILE__, __LINE__, nullptr); \
-    loglibEntry.writeHeader(category);                                        \
-    if (loglibEntry.enabled()) loglibEntry.stream() << pieces << "\n";        \
+#define LOGLIB_EVENT(category, pieces)                                                                   \
+  do {                                                                                                   \
+    ::loglib::Entry loglibEntry(::loglib::Logger::instance(), ::loglib::Entry::kEvent, __FILE__, __LINE__, \
+                                nullptr);                                                                \
+    loglibEntry.writeHeader(category).stream() << pieces << "\n";                                       \
   } while (0)
 
 // Writes one trace entry placed at the calling function, when the debug
 // switch is on: header, then the stream insertions and "\n".
-#define LOGLIB_TRACE(category, pieces)                                        \
-  do {                                                                        \
-    if (!::loglib::Logger::instance().traceOn()) break;                       \
-    ::loglib::Entry& loglibEntry =                                            \
-        ::loglib::Logger::instance().traceEntry().place(__FILE__, __LINE__, __func__); \
-    loglibEntry.writeHeader(category);                                        \
-    if (loglibEntry.enabled()) loglibEntry.stream() << pieces << "\n";        \
+#define LOGLIB_TRACE(category, pieces)                                                                   \
+  do {                                                                                                   \
+    if (!::loglib::Logger::instance().traceOn()) break;                                                  \
+    ::loglib::Entry loglibEntry(::loglib::Logger::instance(), ::loglib::Entry::kTrace, __FILE__, __LINE__, \
+                                __func__);                                                               \
+    loglibEntry.writeHeader(category).stream() << pieces << "\n";                                       \
   } while (0)

@@ -64,6 +64,11 @@ std::u16string_view WithoutLeadingBlanks(std::u16string_view text) {
   return first == std::u16string_view::npos ? std::u16string_view() : text.substr(first);
 }
 
+std::u16string_view Trimmed(std::u16string_view text) {
+  text = WithoutLeadingBlanks(text);
+  return text.substr(0, text.find_last_not_of(kLeadingBlanks) + 1);
+}
+
 RangePieces SplitRange(std::u16string_view item) {
   const std::size_t at = item.find_first_of(kRangeSeparators);
   if (at == std::u16string_view::npos) return {WithoutLeadingBlanks(item), {}};
@@ -75,23 +80,18 @@ int32_t RangeScore(int32_t start, int32_t end) { return (10 * (start + end) + 5)
 
 int32_t LessTen(int32_t score) { return score > 10 ? score - 10 : 0; }
 
-// "bible.64.3.16" and "bible.64.3.18" give "bible.64.3.16-64.3.18"; an end
-// without a book stands as its text ("bible.64.3.16-Foo").
-std::u16string JoinRange(const ReadReference& start, const ReadReference& end) {
-  const bool endRead = end.reference && !end.reference->start.empty();
-  if (!start.reference || start.reference->start.empty() || !endRead) {
-    if (!endRead) return start.text + u'-' + end.text;
-    const std::string values = DataTypeReference::FormatValues(end.reference->start);
-    return start.text + u'-' + std::u16string(UTF8ToUString(values.data(), values.size()).view());
-  }
-  DataTypeReference range = *start.reference;
+// "bible.64.3.16" and "bible.64.3.18" give "bible.64.3.16-64.3.18".
+std::u16string JoinRange(const DataTypeReference& start, const DataTypeReference& end) {
+  DataTypeReference range = start;
   // "John 3-4:2" runs from the chapter's first verse: a start of fewer parts
   // than its end is given them as 1s, since a stored range may not end in
   // more parts than it starts with.
-  while (range.start.size() < end.reference->start.size()) range.start.push_back(DataTypeReferenceValue::FromNumber(1));
-  range.end = end.reference->start;
+  while (range.start.size() < end.start.size()) range.start.push_back(DataTypeReferenceValue::FromNumber(1));
+  range.end = end.start;
   return range.FormatWide();
 }
+
+bool NamesAPlace(const ReadReference& reading) { return reading.reference && !reading.reference->start.empty(); }
 
 // One item of input, a reference or a range, read in `context`.
 struct ItemReading {
@@ -99,6 +99,10 @@ struct ItemReading {
   bool hasBook = false;  // whether any book text has been read so far
 };
 
+// A range answers a reference or the item as it stands, never a mix: an end
+// that does not read leaves its start alone, scored as the mean with the
+// end's 0 ("John 3:16-Foo" gives bible.64.3.16 at 50); a start that does not
+// read leaves the item unread.
 ItemReading ReadItem(const PreparedInput& prepared, const refs::BookNameRecord& record, std::u16string_view item,
                      ReferenceParseContext& context) {
   const RangePieces range = SplitRange(item);
@@ -107,8 +111,11 @@ ItemReading ReadItem(const PreparedInput& prepared, const refs::BookNameRecord& 
   if (range.end.empty()) return {{std::move(start.text), start.score}, hasBook};
   // A range must start from a book: "3:16-18" would join two bare prefixes.
   if (!hasBook) return {{std::move(start.text), 0}, false};
+  if (!NamesAPlace(start)) return {{std::u16string(Trimmed(item)), 0}, true};
   const ReadReference end = ReadOneReference(prepared.prefix, record, range.end, context);
-  return {{JoinRange(start, end), RangeScore(start.score, end.score)}, true};
+  const int32_t score = RangeScore(start.score, end.score);
+  if (!NamesAPlace(end)) return {{std::move(start.text), score}, true};
+  return {{JoinRange(*start.reference, *end.reference), score}, true};
 }
 
 // The map the requested data type names ("bible+kjv" gives "kjv"), empty

@@ -14,6 +14,7 @@
 #include "core/log/loglib.h"
 #include "core/unicode/wide_text.h"
 #include "datatypes/bible/bible_language.h"
+#include "datatypes/bible/book_name_lookup.h"
 #include "datatypes/bible/scan_pattern.h"
 #include "datatypes/manager/data_type_log.h"
 
@@ -50,18 +51,48 @@ struct MatchContext {
   std::vector<DataTypeScanTextHit>& hits;
 };
 
-void AddHit(MatchContext& context, char16_t*& reference, std::size_t start, std::size_t length, int32_t score) {
+// The scanned text with each run of blanks as one space, as the patterns
+// write the words of a name, and where each of its units stands in the text.
+class BlankRunsAsSpaces {
+ public:
+  explicit BlankRunsAsSpaces(std::u16string_view text) : original_(text) {
+    bool plain = true;
+    for (std::size_t i = 0; i < text.size() && plain; ++i) {
+      plain = !IsNameBlank(text[i]) || (text[i] == u' ' && (i + 1 == text.size() || !IsNameBlank(text[i + 1])));
+    }
+    if (plain) return;
+    text_.reserve(text.size());
+    positions_.reserve(text.size() + 1);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (IsNameBlank(text[i]) && i > 0 && IsNameBlank(text[i - 1])) continue;
+      positions_.push_back(i);
+      text_ += IsNameBlank(text[i]) ? u' ' : text[i];
+    }
+    positions_.push_back(text.size());
+  }
+
+  std::u16string_view text() const { return positions_.empty() ? original_ : std::u16string_view(text_); }
+  // The text position of a unit of text() (or of its end).
+  std::size_t Original(std::size_t at) const { return positions_.empty() ? at : positions_[at]; }
+
+ private:
+  std::u16string_view original_;
+  std::u16string text_;
+  std::vector<std::size_t> positions_;  // empty while the text has no run to fold
+};
+
+void AddHit(MatchContext& context, char16_t*& reference, std::size_t start, std::size_t end, int32_t score) {
   DataTypeScanTextHit& hit = context.hits.emplace_back();
   hit.reference = std::exchange(reference, nullptr);
   hit.start = static_cast<uint32_t>(start);
-  hit.length = static_cast<uint32_t>(length);
+  hit.length = static_cast<uint32_t>(end - start);
   hit.quality = static_cast<uint32_t>(std::clamp(score, 0, 100));
 }
 
 // Reads one match and adds its hits: the whole match for one reference, one
 // piece per reference for several.
-void ReportMatch(MatchContext& context, std::u16string_view text, const ScanMatch& match) {
-  const std::u16string matched(text.substr(match.start, match.end - match.start));
+void ReportMatch(MatchContext& context, const BlankRunsAsSpaces& scanned, const ScanMatch& match) {
+  const std::u16string matched(scanned.text().substr(match.start, match.end - match.start));
   WideStrListHolder references;
   int32_t score = 0;
   const HRESULT read = context.reader.MultiParse(context.dataType, matched.c_str(), context.language,
@@ -69,14 +100,15 @@ void ReportMatch(MatchContext& context, std::u16string_view text, const ScanMatc
   // A failed reading reports nothing; the holder frees what it handed out.
   if (read < 0 || references.size() == 0) return;
   if (references.size() == 1) {
-    AddHit(context, references[0], match.start, matched.size(), score);
+    AddHit(context, references[0], scanned.Original(match.start), scanned.Original(match.end), score);
     return;
   }
   std::size_t offset = 0;
   for (uint32_t k = 0; k < references.size(); ++k) {
     while (offset < matched.size() && matched[offset] == u' ') ++offset;
     const std::size_t separator = std::min(matched.find_first_of(context.separators, offset), matched.size());
-    AddHit(context, references[k], match.start + offset, separator - offset, score);
+    AddHit(context, references[k], scanned.Original(match.start + offset), scanned.Original(match.start + separator),
+           score);
     if (separator == matched.size()) break;
     offset = separator + 1;
   }
@@ -127,13 +159,15 @@ HRESULT CQelDataTypeBibleScanText::ScanText(const char16_t* dataType, const char
     }
     std::vector<DataTypeScanTextHit> found;
     MatchContext context{dataType, language, record.scanSeparators.view(), *reader, found};
-    ScanMatcher matcher(*pattern, scanned);
+    const BlankRunsAsSpaces folded(scanned);
+    ScanMatcher matcher(*pattern, folded.text());
     ScanMatch match;
-    while (matcher.Next(match)) ReportMatch(context, scanned, match);
+    while (matcher.Next(match)) ReportMatch(context, folded, match);
     if (U_FAILURE(matcher.stopStatus())) {
-      LOGLIB_EVENT(kLogCategory, "ScanText stopped at unit " << matcher.stopPosition() << " of " << scanned.size()
-                                                             << " (" << u_errorName(matcher.stopStatus()) << "); "
-                                                             << found.size() << " references found before");
+      LOGLIB_EVENT(kLogCategory, "ScanText stopped at unit "
+                                     << folded.Original(matcher.stopPosition()) << " of " << scanned.size() << " ("
+                                     << u_errorName(matcher.stopStatus()) << "); " << found.size()
+                                     << " references found before");
     }
     if (found.empty()) return;
     auto* array = new DataTypeScanTextHit[found.size()];

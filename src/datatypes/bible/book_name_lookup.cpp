@@ -11,12 +11,20 @@
 namespace DataTypeBibleImpl {
 namespace {
 
-// ICU's simple lower-case mapping, unit by unit; surrogates stay.
+// ICU's simple lower-case mapping, unit by unit (surrogates stay), with
+// every run of blanks inside the text made one space: other programs write
+// "til  Korintherne" or a no-break space where a record has one space.
 std::u16string LowerCasedUnits(std::u16string_view text) {
-  std::u16string lower(text);
-  for (char16_t& unit : lower) {
-    if (!U16_IS_SURROGATE(unit)) unit = static_cast<char16_t>(u_tolower(unit));
+  std::u16string lower;
+  lower.reserve(text.size());
+  for (const char16_t unit : text) {
+    if (IsNameBlank(unit)) {
+      if (!lower.empty() && lower.back() != u' ') lower += u' ';
+    } else {
+      lower += U16_IS_SURROGATE(unit) ? unit : static_cast<char16_t>(u_tolower(unit));
+    }
   }
+  if (!lower.empty() && lower.back() == u' ') lower.pop_back();
   return lower;
 }
 
@@ -87,8 +95,9 @@ int32_t BookNameIndex::FindBookByKey(std::u16string_view lowerCased) const {
 int32_t BookNameIndex::FindBook(std::u16string_view bookText) const {
   // Without a collator nothing compares equal; an empty text would begin
   // every name and read as the first book.
-  if (collator_ == nullptr || bookText.empty() || bookText.size() > 0x7FFFFFFF) return 0;
+  if (collator_ == nullptr || bookText.size() > 0x7FFFFFFF) return 0;
   const std::u16string lower = LowerCasedUnits(bookText);
+  if (lower.empty()) return 0;
   if (const auto known = answers_.find(std::u16string_view(lower)); known != answers_.end()) return known->second;
   return FindBookByKey(lower);
 }

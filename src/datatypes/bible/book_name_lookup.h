@@ -6,7 +6,7 @@
 // a name that begins with it, while "Jn" is John's own short name.
 //
 // Text and names are compared lower-cased unit by unit (ICU's simple
-// mapping): the collation of the C locale's default (en_US_POSIX) orders
+// mapping), each run of blanks as one space: the collation of the C locale's default (en_US_POSIX) orders
 // letter case at the first level, and would otherwise tell "röm" from "Röm".
 #pragma once
 
@@ -20,6 +20,10 @@
 #include "refs/records/book_name_records.h"
 
 namespace DataTypeBibleImpl {
+
+// The units that separate the words of a book name: a run of them reads as
+// one space, and they are trimmed from both ends.
+constexpr bool IsNameBlank(char16_t unit) { return unit == u' ' || unit == u'\t' || unit == u'\u00A0'; }
 
 // The process-wide book-name collator, made on first use from ICU's default
 // locale at that moment and kept until exit; null when not even ICU's root

@@ -22,6 +22,7 @@ std::u16string_view Trimmed(std::u16string_view text) {
 // The book the book text names; 0 when none.
 int32_t FindBookNumber(const refs::BookNameRecord& record, std::u16string_view bookText) {
   std::u16string_view name = Trimmed(bookText);
+  while (!name.empty() && IsNameBlank(name.back())) name.remove_suffix(1);
   if (!name.empty() && name.back() == u'.') name.remove_suffix(1);
   return std::max(FindBookInRecord(record, name), 0);
 }

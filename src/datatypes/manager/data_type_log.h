@@ -19,7 +19,7 @@ std::string LogText(std::u16string_view text);
   do {                                                                                                  \
     ::loglib::Logger& dataTypeLogger = ::loglib::Logger::instance();                                    \
     if (!dataTypeLogger.traceOn()) break;                                                               \
-    ::loglib::Entry& dataTypeEntry = dataTypeLogger.traceEntry().place(__FILE__, __LINE__, __func__);   \
+    ::loglib::Entry dataTypeEntry(dataTypeLogger, ::loglib::Entry::kTrace, __FILE__, __LINE__, __func__); \
     dataTypeEntry.writeHeader("DataTypeManager");                                                       \
     if (dataTypeEntry.enabled()) dataTypeEntry.stream() << pieces << "\n";                              \
   } while (0)

@@ -200,6 +200,8 @@ std::int32_t CBkIndex::FindScriptureIndex(const refs::CScrScheme* scheme) const 
   return -1;
 }
 
+CPhraseIndex* CBkIndex::GetOpenedPhraseIndex(std::int32_t i) const { return At(phraseIndexes_, i); }
+
 CPrevHitsCache* CBkIndex::GetWordPrevHits(std::int32_t i) const { return At(wordPrevHits_, i); }
 CPrevHitsCache* CBkIndex::GetBibleWordPrevHits(std::int32_t i) const { return At(bibleWordPrevHits_, i); }
 CPrevHitsCache* CBkIndex::GetPhrasePrevHits(std::int32_t i) const { return At(phrasePrevHits_, i); }

@@ -108,6 +108,9 @@ class CBkIndex : public CObject {
 
   std::int32_t GetWordIndexCount() const { return static_cast<std::int32_t>(wordIndexes_.size()); }
   std::int32_t GetPhraseIndexCount() const { return static_cast<std::int32_t>(phraseIndexes_.size()); }
+  // The phrase index opened for the i-th language of the index information
+  // (every one reads the book's first "PIDX" list); null past the count.
+  CPhraseIndex* GetOpenedPhraseIndex(std::int32_t i) const;
 
  private:
   using Caches = std::vector<std::unique_ptr<CPrevHitsCache>>;

@@ -56,6 +56,26 @@ bool CPhraseIndex::FindKey(const CLString& key, PhraseHeader& found) {
   return true;
 }
 
+std::vector<std::int32_t> CPhraseIndex::FindKeysWithPrefix(const CLString& prefix, std::int32_t first,
+                                                           std::int32_t count) {
+  std::vector<std::int32_t> found;
+  if (headerCount_ <= 0 || input_ == nullptr || first < 0 || count <= 0 || first >= headerCount_) return found;
+  const auto last = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{first} + count, headerCount_) - 1);
+  CPartialPhraseHdrSearch search;
+  search.Init(languageId_, languageSlot_, version_, headerCount_, path_, input_);
+  search.ShareList(ListParts());
+  std::array<std::uint8_t, kRecordSize> record{};
+  // The search walks back to the first key of the run that begins so.
+  const std::int32_t start = search.SearchRange(prefix, first, last, record.data());
+  if (start < first) return found;
+  CLString key;
+  for (std::int32_t i = start; i <= last && GetKey(i, key); ++i) {
+    if (search.CompareKeys(prefix, key) != 0) break;
+    found.push_back(i);
+  }
+  return found;
+}
+
 bool CPhraseIndex::ReadHeader(std::int32_t i, std::int32_t& keyOffset, std::int32_t& byteOffset) {
   if (!GoToAndRead(kHeaderListTag, 0, i, kRecordSize, keyOffset)) return false;
   byteOffset = ByteOffset(i);

@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "indexes/base/index_base.h"
 #include "indexes/maps/entry_maps.h"
@@ -59,6 +60,9 @@ class CPhraseIndex : public CLangDependentIndex {
   // bytes, up to its terminator or the end of "klst"). False, with the
   // string emptied, when the header or "klst" is missing.
   bool GetKey(std::int32_t i, CLString& key);
+  // The headers from `first` on (at most `count`, none past the list) whose
+  // keys begin with `prefix` after the phrase step, in key order.
+  std::vector<std::int32_t> FindKeysWithPrefix(const CLString& prefix, std::int32_t first, std::int32_t count);
   // Replaces the map by the list's "lmap"; leaves it unchanged without one.
   void ReadLetterMap(CWCharToIndexEntryMap& map);
 };

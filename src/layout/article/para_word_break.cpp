@@ -22,7 +22,7 @@
 // One event line of the stream logger, placed at the calling function.
 #define PARA_BREAK_LOG(pieces)                                                                     \
   do {                                                                                             \
-    ::loglib::Entry& breakEntry = ::loglib::Logger::instance().eventEntry().place(__FILE__, __LINE__, __func__); \
+    ::loglib::Entry breakEntry(::loglib::Logger::instance(), ::loglib::Entry::kEvent, __FILE__, __LINE__, __func__); \
     breakEntry.writeHeader("ParaWordBreak");                                                       \
     if (breakEntry.enabled()) breakEntry.stream() << pieces;                                       \
   } while (0)

@@ -100,8 +100,8 @@ void WriteHtml(ICopySink& sink, const CFormat& format, const std::u16string& tex
   const bool symbolAsUnicode = !IsSpecialFont(format) && FaceName(format) == "Symbol";
   if (map != nullptr && !symbolAsUnicode) {
     if (sink.GetTitle() != nullptr && !IsSpecialFont(format)) {
-      loglib::Entry& entry = loglib::Logger::instance().traceEntry().place("CharRun", __LINE__, "Copy");
       if (loglib::Logger::instance().traceOn()) {
+        loglib::Entry entry(loglib::Logger::instance(), loglib::Entry::kTrace, "CharRun", __LINE__, "Copy");
         entry.writeHeader(nullptr);
         entry.stream() << "Assert fails, Font object is not exporting name or Title is not zero\n";
       }
@@ -185,7 +185,7 @@ void CCharRun::Copy(ICopySink& sink, std::int32_t start, std::int32_t count) {
   }
   const std::int32_t length = copyLength();
   if (static_cast<std::int64_t>(start) + count > length) {
-    loglib::Entry& entry = loglib::Logger::instance().eventEntry().place(__FILE__, __LINE__, "Copy");
+    loglib::Entry entry(loglib::Logger::instance(), loglib::Entry::kEvent, __FILE__, __LINE__, "Copy");
     entry.writeHeader(nullptr);
     if (entry.enabled())
       entry.stream() << "Error: nStart + nCount > (m_wFlags & RN_STATIC ? m_nLen : m_LString.GetLength())\n";

@@ -12,7 +12,7 @@ bool MorphTraceEnabled() { return loglib::Logger::instance().traceOn(); }
 void MorphTrace(const char* file, int line, const char* function, const char* label,
                 const std::string& message) {
   if (!MorphTraceEnabled()) return;
-  loglib::Entry& entry = loglib::Logger::instance().traceEntry().place(file, line, function);
+  loglib::Entry entry(loglib::Logger::instance(), loglib::Entry::kTrace, file, line, function);
   entry.writeHeader(label);
   if (entry.enabled()) entry.stream() << message << "\n";
 }

@@ -22,6 +22,13 @@ Layout Layout::box(std::string identifier, bool vertical, std::vector<Layout> ch
   return item;
 }
 
+Layout Layout::boxAtFrames(std::string identifier, ViewSize size, std::vector<Layout> children) {
+  Layout item = box(std::move(identifier), true, std::move(children));
+  item.atFrames = true;
+  item.size = size;
+  return item;
+}
+
 Layout Layout::label(std::string identifier, std::string text) {
   Layout item = Item(Kind::kLabel, std::move(identifier));
   item.text = std::move(text);

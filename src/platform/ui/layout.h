@@ -58,6 +58,15 @@ struct TableColumn {
   bool checkBox = false;
 };
 
+// How a label's text looks; an empty family and 0 points leave the theme's.
+// A family the system lacks ("Lucida Grande") becomes its sans family.
+struct TextStyle {
+  std::string family;
+  double points = 0;
+  bool bold = false;
+  std::string colour;  // "#rrggbb"; empty: the theme's
+};
+
 struct Layout {
   enum class Kind { kBox, kLabel, kImage, kStatusLine, kEngineView, kButton, kRichText, kTextField, kList,
                     kOutline, kTable, kComboBox, kWebView, kCheckBox };
@@ -70,11 +79,16 @@ struct Layout {
   ViewSize size;                     // the least size; 0 for the natural one
   bool expands = false;              // takes the space a box has left
   double padding = 0;                // boxes: space around their children and half of it between them
+  bool atFrames = false;             // boxes: each child at its frame, later ones above earlier ones
+  ViewRect frame;                    // a child of a box at frames: where it lies (origin bottom left)
+  TextStyle textStyle;               // labels
   std::vector<Layout> children;      // boxes
   std::vector<TextRun> runs;         // rich texts
   std::vector<TableColumn> columns;  // tables
 
   static Layout box(std::string identifier, bool vertical, std::vector<Layout> children);
+  // A box of `size` whose children lie at their frames, not in a row.
+  static Layout boxAtFrames(std::string identifier, ViewSize size, std::vector<Layout> children);
   static Layout label(std::string identifier, std::string text);
   static Layout imageFile(std::string identifier, std::filesystem::path path);
   static Layout statusLine(std::string identifier);

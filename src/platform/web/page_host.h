@@ -52,6 +52,9 @@ class PageHost {
   // A new window object is ready, before any script of the page runs: on each
   // load, each reload and after a crash. The owner sets its roots here.
   std::function<void(platform::ScriptEngine& engine)> onWindowObjectCleared;
+  // The page wrote to its console. Without a hook the system log has it as
+  // "JavaScript Runtime: <message> (<source>:<line>)".
+  std::function<void(const std::string& message, const std::string& source, unsigned line)> onConsoleMessage;
 };
 
 }  // namespace web

@@ -3429,6 +3429,7 @@ constexpr const char16_t* kItFurther12[] = {u"2. Re", u"2Re", u"II Re", u"IIRe"}
 constexpr const char16_t* kItFurther13[] = {u"1 Cro", u"1Cro", u"1 Cron", u"1Cron", u"1. Cronache", u"1Cronache", u"I Cro", u"ICro", u"I Cron", u"ICron", u"I Cronache", u"ICronache", u"1Cr"};
 constexpr const char16_t* kItFurther14[] = {u"2 Cro", u"2Cro", u"2 Cron", u"2Cron", u"2. Cronache", u"2Cronache", u"II Cro", u"IICro", u"II Cron", u"IICron", u"II Cronache", u"IICronache", u"2Cr"};
 constexpr const char16_t* kItFurther16[] = {u"Nehemia", u"Neem", u"Neh"};
+constexpr const char16_t* kItFurther17[] = {u"Esth"};
 constexpr const char16_t* kItFurther18[] = {u"Gbb", u"Giob"};
 constexpr const char16_t* kItFurther19[] = {u"Salmo", u"Slm"};
 constexpr const char16_t* kItFurther20[] = {u"Pro", u"Prov"};
@@ -3450,11 +3451,13 @@ constexpr const char16_t* kItFurther38[] = {u"Zac"};
 constexpr const char16_t* kItFurther39[] = {u"Mal"};
 constexpr const char16_t* kItFurther40[] = {u"Tobit", u"Tob"};
 constexpr const char16_t* kItFurther41[] = {u"Giudit"};
-constexpr const char16_t* kItFurther42[] = {u"Addizioni a Ester"};
+constexpr const char16_t* kItFurther42[] = {u"Addizioni a Ester", u"AddEst"};
 constexpr const char16_t* kItFurther43[] = {u"Sapienza di Salomone", u"Sa"};
 constexpr const char16_t* kItFurther44[] = {u"Ecclesiastico", u"Sira", u"Si"};
 constexpr const char16_t* kItFurther45[] = {u"Ba"};
-constexpr const char16_t* kItFurther47[] = {u"Preghiera di Azaria"};
+constexpr const char16_t* kItFurther46[] = {u"LtGer"};
+constexpr const char16_t* kItFurther47[] = {u"Preghiera di Azaria", u"PrAzar"};
+constexpr const char16_t* kItFurther48[] = {u"Suz"};
 constexpr const char16_t* kItFurther50[] = {u"1 M", u"1M", u"1 Ma", u"1Ma", u"1Mac", u"1Maccabei", u"I Maccabei", u"I Mac", u"I M", u"I Ma"};
 constexpr const char16_t* kItFurther51[] = {u"2 M", u"2M", u"2 Ma", u"2Ma", u"2Mac", u"2Maccabei", u"II Maccabei", u"II Mac", u"II M", u"II Ma"};
 constexpr const char16_t* kItFurther52[] = {u"3 Esdra", u"3 Esd", u"3Esd", u"3Esdra", u"1Esdra", u"I Esdra", u"1Esd", u"I Esd", u"III Esdra", u"III Esd"};
@@ -3479,7 +3482,7 @@ constexpr const char16_t* kItFurther74[] = {u"2 Tess", u"2Tess", u"2. Tessalonic
 constexpr const char16_t* kItFurther75[] = {u"1 Tim", u"1Tim", u"1. Timoteo", u"1Timoteo", u"1Tm", u"I Tim", u"ITim", u"I Timoteo", u"ITimoteo", u"I Tm", u"ITm"};
 constexpr const char16_t* kItFurther76[] = {u"2 Tim", u"2Tim", u"2. Timoteo", u"2Timoteo", u"2Tm", u"II Tim", u"IITim", u"II Timoteo", u"IITimoteo", u"II Tm", u"IITm"};
 constexpr const char16_t* kItFurther77[] = {u"Tit"};
-constexpr const char16_t* kItFurther78[] = {u"Filem"};
+constexpr const char16_t* kItFurther78[] = {u"Filem", u"Flm"};
 constexpr const char16_t* kItFurther79[] = {u"Lettera agli Ebrei", u"Ebr"};
 constexpr const char16_t* kItFurther80[] = {u"Giac"};
 constexpr const char16_t* kItFurther81[] = {u"1. Pietro", u"1Pietro", u"1Pt", u"I Pietro", u"IPietro", u"I Pt", u"IPt"};
@@ -3505,7 +3508,7 @@ constexpr BookFurtherNames kItFurtherNames[kRecordBookCount] = {
     {13, kItFurther14},
     {0, nullptr},
     {3, kItFurther16},
-    {0, nullptr},
+    {1, kItFurther17},
     {2, kItFurther18},
     {2, kItFurther19},
     {2, kItFurther20},
@@ -3530,13 +3533,13 @@ constexpr BookFurtherNames kItFurtherNames[kRecordBookCount] = {
     {1, kItFurther39},
     {2, kItFurther40},
     {1, kItFurther41},
-    {1, kItFurther42},
+    {2, kItFurther42},
     {2, kItFurther43},
     {3, kItFurther44},
     {1, kItFurther45},
-    {0, nullptr},
-    {1, kItFurther47},
-    {0, nullptr},
+    {1, kItFurther46},
+    {2, kItFurther47},
+    {1, kItFurther48},
     {0, nullptr},
     {10, kItFurther50},
     {10, kItFurther51},
@@ -3566,7 +3569,7 @@ constexpr BookFurtherNames kItFurtherNames[kRecordBookCount] = {
     {11, kItFurther75},
     {11, kItFurther76},
     {1, kItFurther77},
-    {1, kItFurther78},
+    {2, kItFurther78},
     {2, kItFurther79},
     {1, kItFurther80},
     {7, kItFurther81},
@@ -3667,28 +3670,29 @@ constexpr const char16_t* const kItDisplayNames[kRecordBookCount][3] = {
     {u"Apocalisse", u"Apocalisse", u"Ap"},
 };
 constexpr const char16_t kItScanPattern[] =
-    u"\\b(ab(acuc)?|abd(ia)?|addizioni a ester|ag(g(eo)?)?|aggiunte a ester|am(o(s)?)?|ap(oc(alisse"
-    u"( di giovanni)?)?)?|at(ti( degli apostoli)?)?|ba(r(uc)?)?|bel( e il drago)?|c(an(tico( dei ca"
-    u"ntici)?)?)?|cantico dei tre giovani|cl|col(ossesi)?|ct|d(an(iele)?)?|deu(t(eronomio)?)?|dn|dt"
-    u"|e(b(r(ei)?)?)?|ecc(le(siaste)?)?|ecclesiastico|ef(esini)?|es(d(ra)?)?|eso(do)?|est( gr)?|est"
-    u"er|ez(e(chiele)?)?|fil(em(one)?)?|filippesi|fl|fm|g(al(ati)?)?|gb(b)?|gc|gd(c)?|gdt|gen(esi)?"
-    u"|ger(emia)?|giac(omo)?|gio(b(be)?)?|gioele|giona|gios(ue)?|giosu\u00E8|giovanni|giud(a)?|giud"
-    u"ici|giudit(ta)?|gl(e)?|gn(a)?|gs|gv|hab(acuc)?|ic(or(inzi)?)?|icr(o(n(ache)?)?)?|igiovanni|ig"
-    u"v|iic(or(inzi)?)?|iicr(o(n(ache)?)?)?|iigiovanni|iigv|iiigiovanni|iiigv|iipietro|iipt|iire|ii"
-    u"sam(uele)?|iitess(alonicesi)?|iitim(oteo)?|iitm|iits|ipietro|ipt|ire|is(a(ia)?)?|isam(uele)?|"
-    u"itess(alonicesi)?|itim(oteo)?|itm|its|l(am(entations)?)?|lamentazioni|lao(d(icesi)?)?|lc|lett"
-    u" ger|lettera agli ebrei|lettera ai laodicesi|lettera di geremia|lev(itico)?|luca|lv|ma(l(achi"
-    u"a)?)?|man|marco|matteo|mc|mi(c(hea)?)?|ml|mt|n(a(h(um)?)?)?|naum|ne(em(ia)?)?|neh(emia)?|nm|n"
-    u"u(m(eri)?)?|odi( di salomone)?|os(e(a)?)?|pr( man)?|preghiera di azaria|preghiera di manasse|"
-    u"pro(v(erbi)?)?|qo(elet)?|qo\u00E8let|rm|rom(ani)?|rt|rut|sa(ag)?|sal( agg)?|sal sal|salag(g)?"
-    u"|salmi( di salomone)?|salmo( aggiuntivo)?|sap(ienza( di salomone)?)?|si(r(a(cide)?)?)?|slm|so"
-    u"f(onia)?|sus(anna)?|tb|tit(o)?|tob(ia)?|tobit|tre giov|tt|zac(caria)?|zc|(1|1\\.|i) ?(c(o(r(i"
-    u"nzi)?)?)?|cr(o(n(ache)?)?)?|esd(ra)?|giovanni|gv|m(a(c(cabei)?)?)?|pietro|pt|re|sam(uel(e)?)?"
-    u"|tess(alonicesi)?|tim(oteo)?|tm|ts)|(2|2\\.|ii) ?(c(or(inzi)?)?|cr(o(n(ache)?)?)?|esd(ra)?|gi"
-    u"ovanni|gv|m(a(c(cabei)?)?)?|pietro|pt|re|sam(uele)?|tess(alonicesi)?|tim(oteo)?|tm|ts)|(3|3\\"
-    u".|iii) ?(esd(ra)?|giovanni|gv|m(ac(cabei)?)?)|(4|iv) ?(esd(ra)?|m(ac(cabei)?)?))\\.? *[0-9]{1"
-    u",3}( *[,:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?)?([;, ]+[0-9]{1,3}( *[\\:"
-    u"\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?)?)*";
+    u"\\b(ab(acuc)?|abd(ia)?|addest|addizioni a ester|ag(g(eo)?)?|aggiunte a ester|am(o(s)?)?|ap(oc"
+    u"(alisse( di giovanni)?)?)?|at(ti( degli apostoli)?)?|ba(r(uc)?)?|bel( e il drago)?|c(an(tico("
+    u" dei cantici)?)?)?|cantico dei tre giovani|cl|col(ossesi)?|ct|d(an(iele)?)?|deu(t(eronomio)?)"
+    u"?|dn|dt|e(b(r(ei)?)?)?|ecc(le(siaste)?)?|ecclesiastico|ef(esini)?|es(d(ra)?)?|eso(do)?|est( g"
+    u"r)?|ester|esth|ez(e(chiele)?)?|fil(em(one)?)?|filippesi|fl(m)?|fm|g(al(ati)?)?|gb(b)?|gc|gd(c"
+    u")?|gdt|gen(esi)?|ger(emia)?|giac(omo)?|gio(b(be)?)?|gioele|giona|gios(ue)?|giosu\u00E8|giovan"
+    u"ni|giud(a)?|giudici|giudit(ta)?|gl(e)?|gn(a)?|gs|gv|hab(acuc)?|ic(or(inzi)?)?|icr(o(n(ache)?)"
+    u"?)?|igiovanni|igv|iic(or(inzi)?)?|iicr(o(n(ache)?)?)?|iigiovanni|iigv|iiigiovanni|iiigv|iipie"
+    u"tro|iipt|iire|iisam(uele)?|iitess(alonicesi)?|iitim(oteo)?|iitm|iits|ipietro|ipt|ire|is(a(ia)"
+    u"?)?|isam(uele)?|itess(alonicesi)?|itim(oteo)?|itm|its|l(am(entations)?)?|lamentazioni|lao(d(i"
+    u"cesi)?)?|lc|lett ger|lettera agli ebrei|lettera ai laodicesi|lettera di geremia|lev(itico)?|l"
+    u"tger|luca|lv|ma(l(achia)?)?|man|marco|matteo|mc|mi(c(hea)?)?|ml|mt|n(a(h(um)?)?)?|naum|ne(em("
+    u"ia)?)?|neh(emia)?|nm|nu(m(eri)?)?|odi( di salomone)?|os(e(a)?)?|pr( man)?|prazar|preghiera di"
+    u" azaria|preghiera di manasse|pro(v(erbi)?)?|qo(elet)?|qo\u00E8let|rm|rom(ani)?|rt|rut|sa(ag)?"
+    u"|sal( agg)?|sal sal|salag(g)?|salmi( di salomone)?|salmo( aggiuntivo)?|sap(ienza( di salomone"
+    u")?)?|si(r(a(cide)?)?)?|slm|sof(onia)?|sus(anna)?|suz|tb|tit(o)?|tob(ia)?|tobit|tre giov|tt|za"
+    u"c(caria)?|zc|(1|1\\.|i) ?(c(o(r(inzi)?)?)?|cr(o(n(ache)?)?)?|esd(ra)?|giovanni|gv|m(a(c(cabei"
+    u")?)?)?|pietro|pt|re|sam(uel(e)?)?|tess(alonicesi)?|tim(oteo)?|tm|ts)|(2|2\\.|ii) ?(c(or(inzi)"
+    u"?)?|cr(o(n(ache)?)?)?|esd(ra)?|giovanni|gv|m(a(c(cabei)?)?)?|pietro|pt|re|sam(uele)?|tess(alo"
+    u"nicesi)?|tim(oteo)?|tm|ts)|(3|3\\.|iii) ?(esd(ra)?|giovanni|gv|m(ac(cabei)?)?)|(4|iv) ?(esd(r"
+    u"a)?|m(ac(cabei)?)?))\\.? *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[,:\\.] *[0-9]"
+    u"{1,3})?)?([;, ]+[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?)"
+    u"?)*";
 
 constexpr const char16_t* kNlFurther1[] = {u"Ge"};
 constexpr const char16_t* kNlFurther3[] = {u"Le"};
@@ -3994,18 +3998,21 @@ constexpr const char16_t* kPlFurther36[] = {u"Sofoniasza", u"Ksiega Sofoniasza"}
 constexpr const char16_t* kPlFurther37[] = {u"Aggeusza", u"Ksiega Aggeusza"};
 constexpr const char16_t* kPlFurther38[] = {u"Zachariasza", u"Ksiega Zachariasza"};
 constexpr const char16_t* kPlFurther39[] = {u"Malachiasza", u"Ksiega Malachiasza"};
-constexpr const char16_t* kPlFurther40[] = {u"Ksiega Tobiasza"};
+constexpr const char16_t* kPlFurther40[] = {u"Ksiega Tobiasza", u"Tob"};
 constexpr const char16_t* kPlFurther41[] = {u"Ksiega Judyty"};
-constexpr const char16_t* kPlFurther42[] = {u"Dodatki do Ksiegi Estery"};
-constexpr const char16_t* kPlFurther43[] = {u"Ksiega Madrosci"};
-constexpr const char16_t* kPlFurther44[] = {u"Madrosc Syracha"};
-constexpr const char16_t* kPlFurther45[] = {u"Ksiega Barucha"};
-constexpr const char16_t* kPlFurther47[] = {u"Piesn trzech mlodziencow", u"Piesn trzech"};
+constexpr const char16_t* kPlFurther42[] = {u"Dodatki do Ksiegi Estery", u"AddEst"};
+constexpr const char16_t* kPlFurther43[] = {u"Ksiega Madrosci", u"Sag"};
+constexpr const char16_t* kPlFurther44[] = {u"Madrosc Syracha", u"Sir"};
+constexpr const char16_t* kPlFurther45[] = {u"Ksiega Barucha", u"Bar"};
+constexpr const char16_t* kPlFurther46[] = {u"LtJr"};
+constexpr const char16_t* kPlFurther47[] = {u"Piesn trzech mlodziencow", u"Piesn trzech", u"PrAzar"};
+constexpr const char16_t* kPlFurther48[] = {u"Suz"};
 constexpr const char16_t* kPlFurther50[] = {u"1. Ksi\u0119ga Machabejska", u"I Ksi\u0119ga Machabejska", u"1Mch", u"1. Mch", u"1.Mch", u"I Mch", u"1 Ksiega Machabejska", u"1. Ksiega Machabejska", u"I Ksiega Machabejska"};
 constexpr const char16_t* kPlFurther51[] = {u"2. Ksi\u0119ga Machabejska", u"II Ksi\u0119ga Machabejska", u"2Mch", u"2. Mch", u"2.Mch", u"II Mch", u"2 Ksiega Machabejska", u"2. Ksiega Machabejska", u"II Ksiega Machabejska"};
-constexpr const char16_t* kPlFurther52[] = {u"1. Ksi\u0119ga Ezdrasza", u"I Ksi\u0119ga Ezdrasza", u"1Ezd", u"1. Ezd", u"1.Ezd", u"I Ezd", u"1 Ksiega Ezdrasza", u"1. Ksiega Ezdrasza", u"I Ksiega Ezdrasza"};
+constexpr const char16_t* kPlFurther52[] = {u"1. Ksi\u0119ga Ezdrasza", u"I Ksi\u0119ga Ezdrasza", u"1Ezd", u"1. Ezd", u"1.Ezd", u"I Ezd", u"1 Ksiega Ezdrasza", u"1. Ksiega Ezdrasza", u"I Ksiega Ezdrasza", u"3 Esd"};
+constexpr const char16_t* kPlFurther53[] = {u"Man"};
 constexpr const char16_t* kPlFurther55[] = {u"3. Ksi\u0119ga Machabejska", u"III Ksi\u0119ga Machabejska", u"3Mch", u"3. Mch", u"3.Mch", u"III Mch", u"3 Ksiega Machabejska", u"3. Ksiega Machabejska", u"III Ksiega Machabejska"};
-constexpr const char16_t* kPlFurther56[] = {u"2. Ksi\u0119ga Ezdrasza", u"II Ksi\u0119ga Ezdrasza", u"2Ezd", u"2. Ezd", u"2.Ezd", u"II Ezd", u"2 Ksiega Ezdrasza", u"2. Ksiega Ezdrasza", u"II Ksiega Ezdrasza"};
+constexpr const char16_t* kPlFurther56[] = {u"2. Ksi\u0119ga Ezdrasza", u"II Ksi\u0119ga Ezdrasza", u"2Ezd", u"2. Ezd", u"2.Ezd", u"II Ezd", u"2 Ksiega Ezdrasza", u"2. Ksiega Ezdrasza", u"II Ksiega Ezdrasza", u"4 Esd"};
 constexpr const char16_t* kPlFurther57[] = {u"4. Ksi\u0119ga Machabejska", u"IV Ksi\u0119ga Machabejska", u"4Mch", u"4. Mch", u"4.Mch", u"IV Mch", u"4 Ksiega Machabejska", u"4. Ksiega Machabejska", u"IV Ksiega Machabejska"};
 constexpr const char16_t* kPlFurther60[] = {u"List do Laodycejczykow"};
 constexpr const char16_t* kPlFurther61[] = {u"Mateusz", u"Mateusza", u"Ewangelia wedlug sw. Mateusza"};
@@ -4034,7 +4041,7 @@ constexpr const char16_t* kPlFurther83[] = {u"1 Jana", u"1Jana", u"1. List \u015
 constexpr const char16_t* kPlFurther84[] = {u"2 Jana", u"2Jana", u"2. List \u015Bw. Jana", u"II List \u015Bw. Jana", u"2J", u"2. J", u"2.J", u"II J", u"2. Jana", u"2.Jana", u"II Jana", u"2 List sw. Jana", u"2. List sw. Jana", u"II List sw. Jana"};
 constexpr const char16_t* kPlFurther85[] = {u"3 Jana", u"3Jana", u"3. List \u015Bw. Jana", u"III List \u015Bw. Jana", u"3J", u"3. J", u"3.J", u"III J", u"3. Jana", u"3.Jana", u"III Jana", u"3 List sw. Jana", u"3. List sw. Jana", u"III List sw. Jana"};
 constexpr const char16_t* kPlFurther86[] = {u"Juda", u"Judy", u"List sw. Judy"};
-constexpr const char16_t* kPlFurther87[] = {u"Apokalipsa", u"Apokalipsa sw. Jana"};
+constexpr const char16_t* kPlFurther87[] = {u"Apokalipsa", u"Apokalipsa sw. Jana", u"Obj", u"Objawienie", u"Objawienie \u015Bw. Jana", u"Objawienie sw. Jana"};
 constexpr BookFurtherNames kPlFurtherNames[kRecordBookCount] = {
     {3, kPlFurther1},
     {4, kPlFurther2},
@@ -4075,23 +4082,23 @@ constexpr BookFurtherNames kPlFurtherNames[kRecordBookCount] = {
     {2, kPlFurther37},
     {2, kPlFurther38},
     {2, kPlFurther39},
-    {1, kPlFurther40},
+    {2, kPlFurther40},
     {1, kPlFurther41},
-    {1, kPlFurther42},
-    {1, kPlFurther43},
-    {1, kPlFurther44},
-    {1, kPlFurther45},
-    {0, nullptr},
-    {2, kPlFurther47},
-    {0, nullptr},
+    {2, kPlFurther42},
+    {2, kPlFurther43},
+    {2, kPlFurther44},
+    {2, kPlFurther45},
+    {1, kPlFurther46},
+    {3, kPlFurther47},
+    {1, kPlFurther48},
     {0, nullptr},
     {9, kPlFurther50},
     {9, kPlFurther51},
-    {9, kPlFurther52},
-    {0, nullptr},
+    {10, kPlFurther52},
+    {1, kPlFurther53},
     {0, nullptr},
     {9, kPlFurther55},
-    {9, kPlFurther56},
+    {10, kPlFurther56},
     {9, kPlFurther57},
     {0, nullptr},
     {0, nullptr},
@@ -4122,7 +4129,7 @@ constexpr BookFurtherNames kPlFurtherNames[kRecordBookCount] = {
     {14, kPlFurther84},
     {14, kPlFurther85},
     {3, kPlFurther86},
-    {2, kPlFurther87},
+    {6, kPlFurther87},
 };
 constexpr const char16_t* const kPlDisplayNames[kRecordBookCount][3] = {
     {u"Ksi\u0119ga Rodzaju", u"Gen", u"Gen"},
@@ -4214,25 +4221,25 @@ constexpr const char16_t* const kPlDisplayNames[kRecordBookCount][3] = {
     {u"Apokalipsa \u015Bw. Jana", u"Ap", u"Ap"},
 };
 constexpr const char16_t kPlScanPattern[] =
-    u"\\b(ab(diasza)?|ag(geusza)?|am(osa)?|ap(okalipsa( sw\\. jana)?)?|apokalipsa \u015Bw\\. jana|b"
-    u"a|bel( i smok)?|daniela|dn|dodatki do ksiegi estery|dodatki do ksi\u0119gi estery|dz(ieje( ap"
-    u"ostolskie)?)?|ef(ezjan)?|eklezjastesa|est( gr)?|estery|ewangelia wedlug sw\\. jana|ewangelia "
-    u"wedlug sw\\. lukasza|ewangelia wedlug sw\\. marka|ewangelia wedlug sw\\. mateusza|ewangelia w"
-    u"ed\u0142ug \u015Bw\\. jana|ewangelia wed\u0142ug \u015Bw\\. marka|ewangelia wed\u0142ug "
-    u"\u015Bw\\. mateusza|ewangelia wed\u0142ug \u015Bw\\. \u0142ukasza|ez(d(rasza)?)?|ezechiela|fi"
-    u"lemona|filipian|flm|flp|ga(latow)?|galat\u00F3w|gen|ha(bakuka)?|hbr|hebrajczykow|hebrajczyk"
-    u"\u00F3w|hi(ob(a)?)?|iz(ajasza)?|j(akuba)?|jan(a)?|jdt|jeremiasza|jk|jl|joela|jon(asza)?|joz(u"
-    u"ego)?|jr|jud(a)?|judy|kapl(anska)?|kap\u0142(a\u0144ska)?|kaznodzieja|koh(eleta)?|kol(osan)?|"
-    u"kpl|kp\u0142|ksiega abdiasza|ksiega aggeusza|ksiega amosa|ksiega barucha|ksiega daniela|ksieg"
-    u"a estery|ksiega ezdrasza|ksiega ezechiela|ksiega habakuka|ksiega hioba|ksiega izajasza|ksiega"
-    u" jeremiasza|ksiega joela|ksiega jonasza|ksiega jozuego|ksiega judyty|ksiega kaplanska|ksiega "
-    u"koheleta|ksiega liczb|ksiega madrosci|ksiega malachiasza|ksiega micheasza|ksiega nahuma|ksieg"
-    u"a nehemiasza|ksiega ozeasza|ksiega powtorzonego prawa|ksiega przyslow|ksiega psalmow|ksiega r"
-    u"odzaju|ksiega rut|ksiega sedziow|ksiega sofoniasza|ksiega tobiasza|ksiega wyjscia|ksiega zach"
-    u"ariasza|ksi\u0119ga abdiasza|ksi\u0119ga aggeusza|ksi\u0119ga amosa|ksi\u0119ga barucha|ksi"
-    u"\u0119ga daniela|ksi\u0119ga estery|ksi\u0119ga ezdrasza|ksi\u0119ga ezechiela|ksi\u0119ga ha"
-    u"bakuka|ksi\u0119ga hioba|ksi\u0119ga izajasza|ksi\u0119ga jeremiasza|ksi\u0119ga joela|ksi"
-    u"\u0119ga jonasza|ksi\u0119ga jozuego|ksi\u0119ga judyty|ksi\u0119ga kap\u0142a\u0144ska|ksi"
+    u"\\b(ab(diasza)?|addest|ag(geusza)?|am(osa)?|ap(okalipsa( sw\\. jana)?)?|apokalipsa \u015Bw\\."
+    u" jana|ba(r)?|bel( i smok)?|daniela|dn|dodatki do ksiegi estery|dodatki do ksi\u0119gi estery|"
+    u"dz(ieje( apostolskie)?)?|ef(ezjan)?|eklezjastesa|est( gr)?|estery|ewangelia wedlug sw\\. jana"
+    u"|ewangelia wedlug sw\\. lukasza|ewangelia wedlug sw\\. marka|ewangelia wedlug sw\\. mateusza|"
+    u"ewangelia wed\u0142ug \u015Bw\\. jana|ewangelia wed\u0142ug \u015Bw\\. marka|ewangelia wed"
+    u"\u0142ug \u015Bw\\. mateusza|ewangelia wed\u0142ug \u015Bw\\. \u0142ukasza|ez(d(rasza)?)?|eze"
+    u"chiela|filemona|filipian|flm|flp|ga(latow)?|galat\u00F3w|gen|ha(bakuka)?|hbr|hebrajczykow|heb"
+    u"rajczyk\u00F3w|hi(ob(a)?)?|iz(ajasza)?|j(akuba)?|jan(a)?|jdt|jeremiasza|jk|jl|joela|jon(asza)"
+    u"?|joz(uego)?|jr|jud(a)?|judy|kapl(anska)?|kap\u0142(a\u0144ska)?|kaznodzieja|koh(eleta)?|kol("
+    u"osan)?|kpl|kp\u0142|ksiega abdiasza|ksiega aggeusza|ksiega amosa|ksiega barucha|ksiega daniel"
+    u"a|ksiega estery|ksiega ezdrasza|ksiega ezechiela|ksiega habakuka|ksiega hioba|ksiega izajasza"
+    u"|ksiega jeremiasza|ksiega joela|ksiega jonasza|ksiega jozuego|ksiega judyty|ksiega kaplanska|"
+    u"ksiega koheleta|ksiega liczb|ksiega madrosci|ksiega malachiasza|ksiega micheasza|ksiega nahum"
+    u"a|ksiega nehemiasza|ksiega ozeasza|ksiega powtorzonego prawa|ksiega przyslow|ksiega psalmow|k"
+    u"siega rodzaju|ksiega rut|ksiega sedziow|ksiega sofoniasza|ksiega tobiasza|ksiega wyjscia|ksie"
+    u"ga zachariasza|ksi\u0119ga abdiasza|ksi\u0119ga aggeusza|ksi\u0119ga amosa|ksi\u0119ga baruch"
+    u"a|ksi\u0119ga daniela|ksi\u0119ga estery|ksi\u0119ga ezdrasza|ksi\u0119ga ezechiela|ksi\u0119"
+    u"ga habakuka|ksi\u0119ga hioba|ksi\u0119ga izajasza|ksi\u0119ga jeremiasza|ksi\u0119ga joela|k"
+    u"si\u0119ga jonasza|ksi\u0119ga jozuego|ksi\u0119ga judyty|ksi\u0119ga kap\u0142a\u0144ska|ksi"
     u"\u0119ga koheleta|ksi\u0119ga liczb|ksi\u0119ga malachiasza|ksi\u0119ga micheasza|ksi\u0119ga"
     u" m\u0105dro\u015Bci|ksi\u0119ga nahuma|ksi\u0119ga nehemiasza|ksi\u0119ga ozeasza|ksi\u0119ga"
     u" powt\u00F3rzonego prawa|ksi\u0119ga przys\u0142\u00F3w|ksi\u0119ga psalm\u00F3w|ksi\u0119ga "
@@ -4241,28 +4248,30 @@ constexpr const char16_t kPlScanPattern[] =
     u"n|list do filemona|list do filipian|list do galatow|list do galat\u00F3w|list do hebrajczykow"
     u"|list do hebrajczyk\u00F3w|list do kolosan|list do laodycejczykow|list do laodycejczyk\u00F3w"
     u"|list do rzymian|list do tytusa|list jeremiasza|list jr|list sw\\. jakuba|list sw\\. judy|lis"
-    u"t \u015Bw\\. jakuba|list \u015Bw\\. judy|lk|lm|luk(asz(a)?)?|madrosc syracha|malachiasza|mar("
-    u"ek)?|marka|mat(eusz(a)?)?|mdr|mi(cheasza)?|mk|ml|mod man|modlitwa manassesa|mt|m\u0105dro"
-    u"\u015B\u0107 syracha|na(huma)?|ne(hemiasza)?|ody|oz(easza)?|piesn nad piesniami|piesn trzech("
-    u" mlodziencow)?|piesni nad piesniami|pie\u015Bni nad pie\u015Bniami|pie\u015B\u0144 nad pie"
-    u"\u015Bniami|pie\u015B\u0144 trzech( m\u0142odzie\u0144c\u00F3w)?|pnp|powtorzonego prawa|powt"
-    u"\u00F3rzonego prawa|prz(yslow)?|przys\u0142\u00F3w|ps( dod)?|ps sal|psalm dodatkowy|psalmow|p"
-    u"salmy( salomona)?|psalm\u00F3w|pwt|rdz|rodzaju|rt|rut|rz(ymian)?|sdz|sedziow|so(foniasza)?|sy"
-    u"r|s\u0119dzi\u00F3w|tb|treny|tt|tytusa|wj|wyj(scia)?|wyj\u015Bcia|za(chariasza)?|zuz(anna)?|"
-    u"\u0142k|\u0142uk(asz(a)?)?|(1|1\\.|i) ?(ezd|j(ana)?|kor(yntian)?|krl|krn|krolewska|kronik|kr"
+    u"t \u015Bw\\. jakuba|list \u015Bw\\. judy|lk|lm|ltjr|luk(asz(a)?)?|madrosc syracha|malachiasza"
+    u"|man|mar(ek)?|marka|mat(eusz(a)?)?|mdr|mi(cheasza)?|mk|ml|mod man|modlitwa manassesa|mt|m"
+    u"\u0105dro\u015B\u0107 syracha|na(huma)?|ne(hemiasza)?|obj(awienie( sw\\. jana)?)?|objawienie "
+    u"\u015Bw\\. jana|ody|oz(easza)?|piesn nad piesniami|piesn trzech( mlodziencow)?|piesni nad pie"
+    u"sniami|pie\u015Bni nad pie\u015Bniami|pie\u015B\u0144 nad pie\u015Bniami|pie\u015B\u0144 trze"
+    u"ch( m\u0142odzie\u0144c\u00F3w)?|pnp|powtorzonego prawa|powt\u00F3rzonego prawa|prazar|prz(ys"
+    u"low)?|przys\u0142\u00F3w|ps( dod)?|ps sal|psalm dodatkowy|psalmow|psalmy( salomona)?|psalm"
+    u"\u00F3w|pwt|rdz|rodzaju|rt|rut|rz(ymian)?|sag|sdz|sedziow|sir|so(foniasza)?|suz|syr|s\u0119dz"
+    u"i\u00F3w|tb|tob|treny|tt|tytusa|wj|wyj(scia)?|wyj\u015Bcia|za(chariasza)?|zuz(anna)?|\u0142k|"
+    u"\u0142uk(asz(a)?)?|(1|1\\.|i) ?(ezd|j(ana)?|kor(yntian)?|krl|krn|krolewska|kronik|kr\u00F3lew"
+    u"ska|ksiega ezdrasza|ksiega krolewska|ksiega kronik|ksiega machabejska|ksiega samuela|ksi"
+    u"\u0119ga ezdrasza|ksi\u0119ga kronik|ksi\u0119ga kr\u00F3lewska|ksi\u0119ga machabejska|ksi"
+    u"\u0119ga samuela|list do koryntian|list do tesaloniczan|list do tymoteusza|list sw\\. jana|li"
+    u"st sw\\. piotra|list \u015Bw\\. jana|list \u015Bw\\. piotra|mch|p(iotra)?|sam(uela)?|sm|tes(a"
+    u"loniczan)?|tm|tymoteusza)|(2|2\\.|ii) ?(ezd|j(ana)?|kor(yntian)?|krl|krn|krolewska|kronik|kr"
     u"\u00F3lewska|ksiega ezdrasza|ksiega krolewska|ksiega kronik|ksiega machabejska|ksiega samuela"
     u"|ksi\u0119ga ezdrasza|ksi\u0119ga kronik|ksi\u0119ga kr\u00F3lewska|ksi\u0119ga machabejska|k"
     u"si\u0119ga samuela|list do koryntian|list do tesaloniczan|list do tymoteusza|list sw\\. jana|"
     u"list sw\\. piotra|list \u015Bw\\. jana|list \u015Bw\\. piotra|mch|p(iotra)?|sam(uela)?|sm|tes"
-    u"(aloniczan)?|tm|tymoteusza)|(2|2\\.|ii) ?(ezd|j(ana)?|kor(yntian)?|krl|krn|krolewska|kronik|k"
-    u"r\u00F3lewska|ksiega ezdrasza|ksiega krolewska|ksiega kronik|ksiega machabejska|ksiega samuel"
-    u"a|ksi\u0119ga ezdrasza|ksi\u0119ga kronik|ksi\u0119ga kr\u00F3lewska|ksi\u0119ga machabejska|"
-    u"ksi\u0119ga samuela|list do koryntian|list do tesaloniczan|list do tymoteusza|list sw\\. jana"
-    u"|list sw\\. piotra|list \u015Bw\\. jana|list \u015Bw\\. piotra|mch|p(iotra)?|sam(uela)?|sm|te"
-    u"s(aloniczan)?|tm|tymoteusza)|(3|3\\.|iii) ?(j(ana)?|ksiega machabejska|ksi\u0119ga machabejsk"
-    u"a|list sw\\. jana|list \u015Bw\\. jana|mch)|(4|4\\.|iv) ?(ksiega machabejska|ksi\u0119ga mach"
-    u"abejska|mch))\\.? *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?"
-    u")?([;, ]+[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?)?)*";
+    u"(aloniczan)?|tm|tymoteusza)|(3|3\\.|iii) ?(esd|j(ana)?|ksiega machabejska|ksi\u0119ga machabe"
+    u"jska|list sw\\. jana|list \u015Bw\\. jana|mch)|(4|4\\.|iv) ?(esd|ksiega machabejska|ksi\u0119"
+    u"ga machabejska|mch))\\.? *[0-9]{1,3}( *[,:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[,:\\.] *[0-9]"
+    u"{1,3})?)?([;, ]+[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?( *- *[0-9]{1,3}( *[\\:\\.] *[0-9]{1,3})?)"
+    u"?)*";
 
 constexpr const char16_t* kSlFurther1[] = {u"Geneza", u"Gen", u"1Mz", u"1. Mz", u"1.Mz", u"I Mz"};
 constexpr const char16_t* kSlFurther2[] = {u"Eksodus", u"Exo", u"2Mz", u"2. Mz", u"2.Mz", u"II Mz"};

@@ -28,6 +28,10 @@ class CKardoResourceDriver final
       public IQelResourceFactoryImpl<CKardoResourceDriver, CKardoResource>,
       public CObjectRootCycleChild<CKardoResourceDriver> {
  public:
+  // The driver hands its one agent out on every request, as a resource
+  // does; the librarian asks once and keeps it.
+  static constexpr bool kAgentOnEveryRequest = true;
+
   CKardoResourceDriver();
   ~CKardoResourceDriver() override;
 

@@ -42,6 +42,7 @@
 #include "core/unicode/utf8.h"
 #include "core/util/describe_thrown.h"
 #include "resource/driver/location_order.h"
+#include "resource/stock/settings_language_consumer_impl.h"
 
 namespace KardoRes {
 
@@ -51,7 +52,7 @@ inline constexpr char kResourceFactoryLog[] = "ResourceFactory";
 template <class T, class R>
 class IQelResourceFactoryImpl : public virtual IQelResourceFactory,
                                 public IQelServiceProviderConsumerImplT<IUnknown>,
-                                public virtual IQelResourceSettingsCallbackConsumer,
+                                public ResUtil::CQelResourceSettingsCallbackConsumerLanguageImpl<T>,
                                 public virtual IQelResourceCitationRendererCallbackConsumer {
  public:
   IQelResourceFactoryImpl() = default;
@@ -139,7 +140,9 @@ class IQelResourceFactoryImpl : public virtual IQelResourceFactory,
     });
   }
 
-  // The driver hands no settings to its resources: accepted, not kept.
+  // The driver keeps no settings callback, so it has no language of its own
+  // (GetLanguage answers null) and hands no settings to its resources:
+  // accepted, not kept.
   HRESULT SetSettingsCallback(IUnknown* /*callback*/) override { return S_OK; }
 
   // The agent cached for the ID, null when the ID is not cached.

@@ -80,7 +80,7 @@ bool CKardoResource::LoadTitle() {
 }
 
 void CKardoResource::InitializeDataTypes() {
-  if (searchIndexVersion() == 0 && title_) navigator_ = std::make_unique<CReferenceNavigator>(title_.get());
+  if (searchIndexVersion() == 0 && title_) navigator_ = std::make_unique<CReferenceNavigator>(title_.get(), MakeRegisteredTopicLookup());
 
   if (stockIndexes().GetIndexCount() == 0) {
     if ((flags_ & kOptimizedForSearching) == 0) {

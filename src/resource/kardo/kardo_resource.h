@@ -157,6 +157,8 @@ class CKardoResource final
   // The settings step: the title's size parameters (1 for a resource opened
   // for searching only).
   HRESULT ApplySettingsStep() override;
+  // The citation document, built once from the first source that gives one.
+  void BuildCitationDocument();
   // With an index of format version 1 the stock data types map articles
   // through its level-1 maps; then the template's own preparation.
   void PrepareStockDataTypesOnce() override;

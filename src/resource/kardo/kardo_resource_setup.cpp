@@ -5,9 +5,11 @@
 
 #include "core/com/check.h"
 #include "core/com/method_frame.h"
+#include "core/interfaces/metadata_converter.h"
 #include "core/time/iso8601.h"
 #include "core/unicode/utf8.h"
 #include "layout/interlinear/interlinear_data.h"
+#include "layout/resource_document/marc_citation_data.h"
 #include "layout/title/title.h"
 #include "resource/contents/kardo_resource_contents_impl.h"
 #include "resource/kardo/kardo_resource.h"
@@ -135,8 +137,21 @@ HRESULT CKardoResource::SetCitationRendererCallback(IUnknown* callback) {
     if ((flags_ & kOptimizedForSearching) != 0) return;
     // The consumer keeps what the object answers; its code is not looked at.
     ResUtil::CStockResource::SetCitationRendererCallback(callback);
-    GetCitationMetadata();
+    BuildCitationDocument();
   });
+}
+
+void CKardoResource::BuildCitationDocument() {
+  if (CitationMetadataBuilt()) return;
+  const std::unique_ptr<IUnknown> object = NewMetadataConverter();
+  auto* converter = InterfaceCast<IQelMetadataConverter>(object.get());
+  // The MARC record of the metadata (only beside a stock index), else the
+  // title's own, else what the stock template makes of the metadata.
+  XmlDom::XmlElement built;
+  if (HasStockIndex()) built = HvrUtil::MetadataCitationData(title_.get(), metadata_, converter);
+  if (built.IsNull() && title_) built = HvrUtil::TitleCitationData(title_.get(), converter);
+  SetCitationMetadata(built);
+  GetCitationMetadata();
 }
 
 }  // namespace KardoRes

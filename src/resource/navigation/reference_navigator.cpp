@@ -14,6 +14,7 @@
 #include "indexes/reference/ref_to_article_index.h"
 #include "indexes/scripture/article_to_scrs_index.h"
 #include "indexes/scripture/scr_to_article_index.h"
+#include "layout/references/data_type_name_maps.h"
 #include "refs/maps/map_name.h"
 #include "refs/maps/ref_map.h"
 #include "resource/navigation/navigator_guard.h"
@@ -176,6 +177,13 @@ int CReferenceNavigator::ListReferenceSchemes(SchemeList& list) {
       list.push_back(MakeEntry(reference, first.startArticle, first.startOffset, last.endArticle, last.endOffset));
     }
     return true;
+  });
+  // Schemes of the names the name maps set apart ("hgk", "rbenjump",
+  // "lbdb") are no data types of the resource.
+  std::erase_if(list, [](const SchemeEntry& entry) {
+    const std::string name = entry.name.empty() ? entry.reference.ToString() : entry.name;
+    const std::u16string wide(name.begin(), name.end());
+    return !HvrUtil::IsRegularDataTypeName(wide.c_str());
   });
   return static_cast<int>(list.size());
 }

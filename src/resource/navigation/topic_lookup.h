@@ -1,10 +1,12 @@
 // The topic and text look-up of a resource without a search index: the
 // title's text languages, the topics at an article, where a topic reference
 // occurs and how well the title holds it. The search layer implements it
-// over the title's field references; the navigator owns one.
+// over the title's field references and registers it by name; the
+// navigator owns one.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/unicode/ustring.h"
@@ -41,6 +43,14 @@ class ITopicLookup {
   virtual void GetTopicsAt(std::int32_t article, const unicode::ustring& language,
                            std::vector<unicode::ustring>& topics) = 0;
 };
+
+// The name under which the search layer registers its look-up in the class
+// registry; the object also answers ITopicLookup by dynamic_cast.
+inline constexpr const char* kTopicLookupProgId = "KardoRes.TopicLookup";
+
+// A new look-up of the registered class; null when none is registered (a
+// program that links no search layer).
+std::unique_ptr<ITopicLookup> MakeRegisteredTopicLookup();
 
 // A look-up that knows no topics: what a navigator uses until the search
 // layer hands it a real one.

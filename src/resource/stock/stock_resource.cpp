@@ -413,12 +413,21 @@ HRESULT CStockResource::GetActiveReference(const SearchUtil::CArticleOffsetRange
   });
 }
 
+std::unique_ptr<IUnknown> CStockResource::NewMetadataConverter() const {
+  return std::unique_ptr<IUnknown>(converterSource_ ? converterSource_()
+                                                    : CreateObjectByName(GetClassRegistry(), kMetadataConverterProgId));
+}
+
+void CStockResource::SetCitationMetadata(const XmlDom::XmlElement& element) {
+  if (element.IsNull()) return;
+  citation_ = std::make_unique<XmlDom::XmlElement>(element);
+  citationBuilt_ = true;
+}
+
 const XmlDom::XmlElement* CStockResource::GetCitationMetadata() {
   if (citationBuilt_ || metadata_.IsNull()) return citation_.get();
   citationBuilt_ = true;
-  const std::unique_ptr<IUnknown> object(converterSource_ ? converterSource_()
-                                                          : CreateObjectByName(GetClassRegistry(),
-                                                                               kMetadataConverterProgId));
+  const std::unique_ptr<IUnknown> object = NewMetadataConverter();
   IQelMetadataConverter* converter = InterfaceCast<IQelMetadataConverter>(object.get());
   if (converter == nullptr) return nullptr;
 

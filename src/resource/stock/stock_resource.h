@@ -142,6 +142,14 @@ class CStockResource : public IQelHasParentImpl,
   // Runs after a settings callback was kept; 0 by default.
   virtual HRESULT ApplySettingsStep() { return S_OK; }
 
+  // Whether the citation metadata was built (empty or not).
+  bool CitationMetadataBuilt() const { return citationBuilt_; }
+  // The citation metadata built by the concrete resource from its own
+  // sources; a null element leaves it unbuilt.
+  void SetCitationMetadata(const XmlDom::XmlElement& element);
+  // A new metadata converter of the converter source (null when none).
+  std::unique_ptr<IUnknown> NewMetadataConverter() const;
+
   // Resolves with the stock data types; the confidence.
   int Resolve(const char16_t* reference, std::int32_t minimum, std::uint32_t option, std::int32_t finalValue,
               std::vector<CResolvedReference>& matches);

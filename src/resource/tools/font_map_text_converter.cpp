@@ -37,7 +37,7 @@ constexpr std::size_t kLongestText = std::numeric_limits<int>::max() / 5;
 void Trace(const char* operation, std::string_view text) {
   loglib::Logger& logger = loglib::Logger::instance();
   if (!logger.traceOn()) return;
-  loglib::Entry& entry = logger.traceEntry().place(__FILE__, __LINE__, operation);
+  loglib::Entry entry(logger, loglib::Entry::kTrace, __FILE__, __LINE__, operation);
   entry.writeHeader(kTraceCategory);
   if (entry.enabled()) entry.stream() << text << "\n";
 }

@@ -21,7 +21,7 @@ HRESULT CQelKardoResourceCompiler::Stop() {
   return MethodFrame([&] {
     loglib::Logger& logger = loglib::Logger::instance();
     if (!logger.traceOn()) return;
-    loglib::Entry& entry = logger.traceEntry().place(__FILE__, __LINE__, "Stop");
+    loglib::Entry entry(logger, loglib::Entry::kTrace, __FILE__, __LINE__, "Stop");
     entry.writeHeader(nullptr);
     if (entry.enabled()) entry.stream() << "ResourceCompiler Stopping compile " << static_cast<const void*>(this) << ".\n";
   });

@@ -150,7 +150,7 @@ int CKardoResource::SetTitleObject(CTitle* title) {
 
 void CKardoResource::PrepareReferences() {
   if (!title_) return;
-  navigator_ = std::make_unique<KardoRes::CReferenceNavigator>(title_.get());
+  navigator_ = std::make_unique<KardoRes::CReferenceNavigator>(title_.get(), KardoRes::MakeRegisteredTopicLookup());
 
   if (stockIndexes().GetIndexCount() != 0) {
     if (searchIndexVersion() != 0) {

@@ -5,6 +5,7 @@
 #include "core/log/log.h"
 #include "core/unicode/utf8.h"
 #include "frontend/data_types.h"
+#include "indexes/position/position_text.h"
 #include "platform/notification_center.h"
 #include "reswindow/navigation/reference_box.h"
 #include "reswindow/navigation/window_title.h"
@@ -19,6 +20,21 @@ std::string N(const unicode::ustring& text) { return UnicodeRangeToUTF8(text.vie
 
 // Reference locations listed for the first reference of a place.
 constexpr std::uint32_t kMaximumReferenceLocations = 40;
+
+// How far past a place without a reference of its own (a chapter's heading
+// above its first verse) the reference that names it is looked for.
+constexpr std::uint32_t kHeadingSpan = 256;
+
+// The place as a range running kHeadingSpan positions on from it; nothing
+// when it is no bare position.
+std::optional<unicode::ustring> SpanAfter(const unicode::ustring& position) {
+  const std::optional<HvrUtil::PositionFields> fields =
+      HvrUtil::ParsePositionForms(std::u16string_view(position.c_str(), position.size()));
+  if (!fields || fields->length != 0) return std::nullopt;
+  const std::u16string span =
+      HvrUtil::FormatPositionText(fields->article, fields->context.value_or(std::u16string()), fields->offset, kHeadingSpan);
+  return unicode::ustring(span.c_str());
+}
 
 void LogUnshownPosition(const std::string& position) {
   if (LogLevelEnabled(kLogWarning))
@@ -238,7 +254,16 @@ std::vector<std::string> ResourceNavigator::referencesForCurrentPosition() {
   const unicode::ustring dataType = U(activeIndex);
   if (!references_ || references_->resource != resource || references_->position != *position ||
       references_->dataType != dataType) {
-    references_ = References{resource, *position, dataType, resource->referencesAt(*position, dataType)};
+    std::vector<std::string> found = resource->referencesAt(*position, dataType);
+    // A heading has no reference: the box names the verse the reader sees
+    // first below it, the first reference that follows.
+    if (found.empty()) {
+      if (const std::optional<unicode::ustring> span = SpanAfter(*position)) {
+        found = resource->referencesAt(*span, dataType);
+        if (found.size() > 1) found.resize(1);
+      }
+    }
+    references_ = References{resource, *position, dataType, std::move(found)};
   }
   return references_->references;
 }

@@ -65,6 +65,11 @@ IUnknown* DriverResultsContext::GetResourceDriver() {
   return driver;
 }
 
+unicode::ustring DriverResultsContext::GetDriverLanguage() {
+  const char16_t* language = driver_ != nullptr ? driver_->GetLanguage() : nullptr;
+  return language != nullptr ? unicode::ustring(language) : unicode::ustring();
+}
+
 IQelDataTypeParseRender* DriverResultsContext::QueryParseRender() {
   if (driver_ == nullptr) return nullptr;
   void* manager = nullptr;

@@ -25,8 +25,8 @@ class DriverResultsContext final : public ISearchResultsContext {
   // The data type manager's parse-render service through the driver's
   // service provider.
   IQelDataTypeParseRender* QueryParseRender() override;
-  // The driver keeps no language of its own: "en".
-  unicode::ustring GetDriverLanguage() override { return {}; }
+  // The driver's language; empty (the reporter's "en") while it has none.
+  unicode::ustring GetDriverLanguage() override;
   // Null when the resource does not open or is not a Kardo resource; a
   // resource whose opening throws is logged and null.
   IReportedResource* OpenResultResource(const unicode::ustring& identifier) override;

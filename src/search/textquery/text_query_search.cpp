@@ -6,6 +6,7 @@
 #include "indexes/book/bk_index.h"
 #include "layout/title/title.h"
 #include "search/textquery/older_title_indexes.h"
+#include "search/textquery/title_article_words.h"
 #include "text/tags/language_runs.h"
 
 namespace KardoRes {
@@ -69,12 +70,15 @@ bool CTextQuerySearch::Search(CTitle* title, CKardoSearchState& state, ResourceR
   }
   COlderTitleIndexes older(*book);
   RefToArticleVerseStarts starts(book->GetRefToArticleIndex());
+  CTitleArticleWords words(*title);
   search_.SetIndexes(&older);
   search_.SetVerseStarts(&starts);
+  search_.SetArticleWords(&words);
   search_.SetVersificationMap(book->GetRefMap());
   search_.Run(this, state, results);
   search_.SetIndexes(nullptr);
   search_.SetVerseStarts(nullptr);
+  search_.SetArticleWords(nullptr);
   return true;
 }
 

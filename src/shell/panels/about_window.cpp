@@ -48,6 +48,7 @@ void AboutWindow::initializeAboutWindow() {
   platform::ui::Layout creditsText = platform::ui::Layout::richText("aboutCreditsText", {{credits, {}}});
   creditsText.expands = true;
   parts.push_back(std::move(creditsText));
+  parts.push_back(platform::ui::Layout::label(kLoggingFieldId, kLoggingText));
   // The Close button at the right end of its row, as dialogs have it.
   platform::ui::Layout filler = platform::ui::Layout::label("aboutButtonFiller", "");
   filler.expands = true;
@@ -56,6 +57,7 @@ void AboutWindow::initializeAboutWindow() {
   platform::ui::Layout content = platform::ui::Layout::box("aboutContent", true, std::move(parts));
   content.padding = kPadding;
   window_->setContent(content);
+  window_->control(kLoggingFieldId)->setHidden(!loggingShown_);
   window_->control("aboutDetailText")->onLink = [this](const std::string& link) { clickedOnLink(link); };
   window_->control(kCloseButtonId)->onClick = [this] { window_->hide(); };
   window_->onCancel = [this] { window_->hide(); };
@@ -64,6 +66,12 @@ void AboutWindow::initializeAboutWindow() {
     window_->hide();
     return false;
   };
+}
+
+void AboutWindow::setLoggingEnabledShown(bool shown) {
+  loggingShown_ = shown;
+  if (!window_) return;
+  if (platform::ui::Control* field = window_->control(kLoggingFieldId)) field->setHidden(!shown);
 }
 
 bool AboutWindow::clickedOnLink(const std::string& link) {

@@ -33,6 +33,8 @@ class AboutWindow {
   static constexpr const char* kMaker = "Vestamar";
   static constexpr const char* kCloseButtonId = "aboutCloseButton";
   static constexpr const char* kMakerCommand = "report|name=CompanyInfo|company=vestamar";
+  static constexpr const char* kLoggingFieldId = "LoggingEnabledField";
+  static constexpr const char* kLoggingText = "Logging is on.";
 
   explicit AboutWindow(AboutWindowServices services);
   ~AboutWindow();
@@ -46,12 +48,15 @@ class AboutWindow {
   // A click on a link: web addresses go to the browser, anything else is a
   // command string for the executor. Answers whether the link was taken.
   bool clickedOnLink(const std::string& link);
+  // The label that says logging is on: hidden until shown here.
+  void setLoggingEnabledShown(bool shown);
 
   platform::ui::Window* window() const { return window_.get(); }
 
  private:
   AboutWindowServices services_;
   std::unique_ptr<platform::ui::Window> window_;
+  bool loggingShown_ = false;
 };
 
 }  // namespace shell

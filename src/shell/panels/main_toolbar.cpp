@@ -130,7 +130,10 @@ void MainToolbar::initializeMainToolbar() {
   if (window_) return;
   const std::vector<Button> all = buttons();
   const double height = kButtonHeight * static_cast<double>(all.size());
-  window_ = services_.toolkit.makeWindow({"mainToolbarWindow", "", {0, 0, kWidth, height}});
+  // A floating panel: titled with a close box, above the other windows, and
+  // never key, so a click on a button leaves the typing where it was.
+  window_ = services_.toolkit.makeWindow(
+      {"mainToolbarWindow", text(kTitle), {0, 0, kWidth, height}, platform::ui::WindowStyle::kPanel});
   std::vector<platform::ui::Layout> column;
   for (const Button& button : all) {
     platform::ui::Layout layout = platform::ui::Layout::button(button.identifier, {});
@@ -154,8 +157,15 @@ void MainToolbar::initializeMainToolbar() {
     return false;
   };
   window_->onClosed = [this] { windowWillClose(); };
-  window_->onFrameChanged = [this] { windowDidMove(); };
+  window_->onFrameChanged = [this] {
+    const ViewRect frame = window_->frame();
+    const bool resized = frame.width != size_.width || frame.height != size_.height;
+    size_ = {frame.width, frame.height};
+    if (resized && services_.windowDidResize) services_.windowDidResize();
+    windowDidMove();
+  };
   positionMainToolbar();
+  size_ = {window_->frame().width, window_->frame().height};
   fade_ = std::make_unique<FloatingWindowFade>(services_.toolkit.loop(), *window_);
   window_->onMouseEntered = [this] { fade_->mouseEntered(); };
   window_->onMouseExited = [this] { fade_->mouseExited(); };

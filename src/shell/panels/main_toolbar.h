@@ -46,6 +46,9 @@ struct MainToolbarServices {
   std::function<void(std::string_view action)> perform;
   // Retitles the menu item that shows or hides the toolbar.
   std::function<void(const std::string& title)> setMenuTitle{};
+  // The toolbar's window changed its size: the window registry checks the
+  // screen's work area (its scheduleUpdateAvailableScreenFrame).
+  std::function<void()> windowDidResize{};
   Localize localize{};
 };
 
@@ -83,6 +86,7 @@ class MainToolbar {
   static constexpr double kButtonHeight = 36;
   static constexpr const char* kVisibleKey = "MainToolbarVisible";
   static constexpr const char* kPositionKey = "MainToolbarPosition";
+  static constexpr const char* kTitle = "Main Toolbar";  // what screen readers call the panel
 
   explicit MainToolbar(MainToolbarServices services);
   ~MainToolbar();
@@ -113,6 +117,7 @@ class MainToolbar {
   MainToolbarServices services_;
   std::unique_ptr<platform::ui::Window> window_;
   std::unique_ptr<FloatingWindowFade> fade_;
+  platform::ViewSize size_;  // the window's size when last seen
 };
 
 }  // namespace shell

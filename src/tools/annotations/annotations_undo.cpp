@@ -15,7 +15,7 @@ namespace {
 constexpr const char* kTransactionFacility = "AnnotationsTransaction";
 
 void NoteClosingOpenExplicitTransaction() {
-  loglib::Entry& entry = loglib::Logger::instance().traceEntry().place(__FILE__, __LINE__, "BeginTransaction");
+  loglib::Entry entry(loglib::Logger::instance(), loglib::Entry::kTrace, __FILE__, __LINE__, "BeginTransaction");
   entry.writeHeader("Annotations");
   if (entry.enabled()) {
     entry.stream() << "AnnotationsUndo"

@@ -157,6 +157,7 @@ HRESULT CQelIndexedXmlFileSearch::Start(bool asynchronous) {
       provider = callback_.get();
     }
     worker->SetServiceProvider(provider);
+    worker->CopyQuery();
     worker->SetPath(path_);
     worker->SetMaxOffset(multiplier);
     if (holdAtGate_ != 0) worker->Gate().Hold(holdAtGate_);

@@ -1,9 +1,10 @@
 // "LibraryTools.QelIndexedXmlFileSearch": one query over a package's
 // "index.dat", run by a worker on a thread of its own (Start(true)) or on the
 // caller's (Start(false), as pages start it). A callback made by each Start
-// carries the worker's notifications back and hands it the query; the
-// search releases it on the end notification. Results stay readable until
-// the next Start or the search's destruction.
+// carries the worker's notifications back and hands it the query, which
+// the worker copies before Start returns (the caller may then change or drop
+// its document); the search releases the callback on the end notification.
+// Results stay readable until the next Start or the search's destruction.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 #include "tools/indexed_xml/qel_indexed_xml_file_search_thread.h"
 
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <new>
 #include <string>
@@ -122,6 +123,17 @@ void CQelIndexedXmlFileSearchThread::SetServiceProvider(IQelServiceProvider* pro
   events_ = static_cast<IQelIndexedXmlFileSearchEvents*>(sink);
 }
 
+void CQelIndexedXmlFileSearchThread::CopyQuery() {
+  queryXml_.clear();
+  void* query = nullptr;
+  if (provider_ != nullptr) ThrowIfFailed(provider_->QueryService(u"IndexedXmlFileSearch-Query", IID_IUnknown, &query));
+  if (query == nullptr) return;
+  const XmlDom::XmlString xml = static_cast<XmlDom::XmlElement*>(query)->GetXml();
+  if (!xml.IsEmpty()) queryXml_ = xml.chars();
+  // Parsing counts in int: a longer query is no query.
+  if (queryXml_.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) queryXml_.clear();
+}
+
 bool CQelIndexedXmlFileSearchThread::StartThread() {
   state_ = kIndexedXmlSearchRunning;
   endNotified_ = false;
@@ -179,18 +191,12 @@ bool CQelIndexedXmlFileSearchThread::RunBody() {
   manager.Attach(index);
   if (!manager.ReadHeader()) ThrowResult(E_FAIL);
 
-  void* query = nullptr;
-  if (provider_ != nullptr) ThrowIfFailed(provider_->QueryService(u"IndexedXmlFileSearch-Query", IID_IUnknown, &query));
-  // The run's own copy: the caller's document is not touched after this.
+  // The run's own document, from the text CopyQuery took.
   XmlDom::XmlDocument copy;
   XmlDom::XmlElement root;
-  if (query != nullptr) {
-    const XmlDom::XmlString xml = static_cast<XmlDom::XmlElement*>(query)->GetXml();
-    if (!xml.IsEmpty()) {
-      std::string text(xml.chars());
-      copy = XmlDom::ParseXmlMemory(text.data(), static_cast<int>(text.size()), 0);
-      if (!copy.IsNull()) root = copy.GetDocumentElement();
-    }
+  if (!queryXml_.empty()) {
+    copy = XmlDom::ParseXmlMemory(queryXml_.data(), static_cast<int>(queryXml_.size()), 0);
+    if (!copy.IsNull()) root = copy.GetDocumentElement();
   }
   gate_.Pass(2);
   if (state_ == kIndexedXmlSearchEnded) return false;

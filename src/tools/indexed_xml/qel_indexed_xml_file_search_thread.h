@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -57,6 +58,12 @@ class CQelIndexedXmlFileSearchThread final : public SearchUtil::CSearcher {
   void SetPath(unicode::ustring path) { path_ = std::move(path); }
   void SetMaxOffset(std::uint32_t multiplier) { multiplier_ = multiplier; }
 
+  // Takes the query element from the provider ("IndexedXmlFileSearch-Query")
+  // as XML text, on the caller's thread before a run: the run reads only
+  // this copy, so the caller may change or drop its document once Start
+  // has returned.
+  void CopyQuery();
+
   // State 2, notification 2, then a new joinable thread that runs Run.
   // False (state 4, no thread) when the thread cannot be made.
   bool StartThread();
@@ -98,6 +105,7 @@ class CQelIndexedXmlFileSearchThread final : public SearchUtil::CSearcher {
   std::atomic<bool> done_{true};
   IUnknown* fileManager_ = nullptr;
   unicode::ustring path_;
+  std::string queryXml_;
   IQelServiceProvider* provider_ = nullptr;
   IQelIndexedXmlFileSearchEvents* events_ = nullptr;
   std::thread thread_;

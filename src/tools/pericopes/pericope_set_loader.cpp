@@ -74,8 +74,8 @@ std::optional<LoadedPericopeSet> LoadPericopeSet(const std::string& path, IUnkno
   XmlDom::XmlElement dataType = root.SelectSingleNode("metadata[1]/data-type");
   if (!dataType.IsNull()) loaded.record.dataTypeName = XmlStringToText(dataType.GetAttribute("name"));
   if (loaded.record.dataTypeName.empty()) {
-    ::loglib::Entry& entry =
-        ::loglib::Logger::instance().eventEntry().place(__FILE__, __LINE__, "PrepareCollection");
+    ::loglib::Entry entry(::loglib::Logger::instance(), ::loglib::Entry::kEvent, __FILE__, __LINE__,
+                          "PrepareCollection");
     entry.writeHeader("PericopeSets");
     if (entry.enabled())
       entry.stream() << "PericopeSets Pericope set" << Narrow(loaded.name) << "has no associated data-type!\n";

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -41,23 +44,89 @@ TEST(LoglibEntry, HeaderByNoiseKindCategoryAndFunction) {
     SCOPED_TRACE(c.expected);
     std::ostringstream out;
     Logger logger(c.noise, out);
-    Entry entry(logger, c.kind, true, out);
-    entry.place("f", 60, c.function).writeHeader(c.category).stream() << "message";
-    EXPECT_EQ(out.str(), std::string(c.expected) + "message");
+    {
+      Entry entry(logger, c.kind, "f", 60, c.function);
+      entry.writeHeader(c.category).stream() << "message";
+      EXPECT_EQ(out.str(), "") << "an entry is written when it ends, whole";
+    }
+    // Debug entries are off: nothing of them is written.
+    EXPECT_EQ(out.str(), c.kind == Entry::kDebug ? std::string() : std::string(c.expected) + "message");
   }
+}
+
+TEST(LoglibEntry, AnEntryWrittenWhileAnotherIsUnderWayKeepsItsOwnText) {
+  std::ostringstream out;
+  Logger logger(0, out);
+  {
+    Entry outer(logger, Entry::kEvent, "f", 1, nullptr);
+    outer.stream() << "outer ";
+    {
+      Entry inner(logger, Entry::kEvent, "f", 2, nullptr);
+      inner.stream() << std::hex << 255 << "\n";
+    }
+    outer.stream() << 255 << "\n";
+  }
+  // The outer entry's hex leaves the next entry's numbers alone.
+  {
+    Entry hex(logger, Entry::kEvent, "f", 3, nullptr);
+    hex.stream() << std::hex << 255 << "\n";
+  }
+  Entry(logger, Entry::kEvent, "f", 4, nullptr).stream() << 255 << "\n";
+  EXPECT_EQ(out.str(), "ff\nouter 255\nff\n255\n");
+}
+
+TEST(LoglibLogger, EntriesFromManyThreadsStayWhole) {
+  constexpr int kThreads = 8;
+  constexpr int kEntries = 1000;
+  testing::internal::CaptureStdout();
+  const int line = __LINE__ + 4;
+  std::vector<std::thread> writers;
+  for (int t = 0; t < kThreads; ++t) {
+    writers.emplace_back([t] {
+      for (int i = 0; i < kEntries; ++i) LOGLIB_EVENT("threads", "thread " << t << " entry " << i << " of " << kEntries);
+    });
+  }
+  for (std::thread& writer : writers) writer.join();
+  const std::string out = testing::internal::GetCapturedStdout();
+
+  const std::string place = "[threads*" + std::string(__FILE__) + ":" + std::to_string(line) + "] ";
+  const int noise = Logger::instance().noise();
+  const std::string header = noise == 2 ? "EVENT " + place : noise == 1 ? place : std::string();
+  // Each thread's entries come whole and in its own order.
+  int next[kThreads] = {};
+  std::istringstream lines(out);
+  std::string text;
+  int count = 0;
+  while (std::getline(lines, text)) {
+    ++count;
+    ASSERT_EQ(text.compare(0, header.size(), header), 0) << "line " << count << ": " << text;
+    int thread = -1;
+    int entry = -1;
+    int of = -1;
+    char rest = 0;
+    ASSERT_EQ(std::sscanf(text.c_str() + header.size(), "thread %d entry %d of %d%c", &thread, &entry, &of, &rest), 3)
+        << "line " << count << ": " << text;
+    ASSERT_TRUE(thread >= 0 && thread < kThreads) << text;
+    ASSERT_EQ(entry, next[thread]) << text;
+    ASSERT_EQ(of, kEntries) << text;
+    ++next[thread];
+  }
+  EXPECT_EQ(count, kThreads * kEntries);
+  ASSERT_FALSE(out.empty());
+  EXPECT_EQ(out.back(), '\n');
 }
 
 TEST(LoglibLogger, EntriesAtCreation) {
   std::ostringstream out;
   Logger logger(2, out);
   EXPECT_FALSE(logger.traceOn());
-  EXPECT_FALSE(logger.debugEntry().enabled());
-  EXPECT_TRUE(logger.eventEntry().enabled());
-  EXPECT_TRUE(logger.traceEntry().enabled());
-  EXPECT_EQ(logger.eventEntry().kind(), Entry::kEvent);
-  EXPECT_EQ(logger.eventEntry().line(), -1);
-  EXPECT_EQ(logger.eventEntry().file(), "");
-  EXPECT_EQ(logger.eventEntry().function(), nullptr);
+  EXPECT_TRUE(Logger(2, out, true).traceOn());
+  EXPECT_FALSE(Logger::enabled(Entry::kDebug));
+  EXPECT_TRUE(Logger::enabled(Entry::kEvent));
+  EXPECT_TRUE(Logger::enabled(Entry::kTrace));
+  // A file left out is written empty.
+  Entry(logger, Entry::kEvent, nullptr, 7, nullptr).writeHeader(nullptr).stream() << "x";
+  EXPECT_EQ(out.str(), "EVENT [:7] x");
 }
 
 // The process's logger reads LOGLIB_NOISE once, on its creation; each case

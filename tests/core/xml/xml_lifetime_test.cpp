@@ -172,7 +172,9 @@ TEST(XmlLifetime, AMillionDetachedNodesGoWithTheirDocument) {
   build(8);  // the library's own first-use allocations
   const std::size_t before = AllocatedBytes();
   EXPECT_EQ(build(kNodes), "n");
-  EXPECT_EQ(AllocatedBytes(), before);
+  // The count is the process's: what an earlier test's thread frees at its
+  // end may fall into this span, so the count may shrink; it never grows.
+  EXPECT_LE(AllocatedBytes(), before);
 }
 
 TEST(XmlLifetime, AppendedTextStaysItsOwnNode) {

@@ -9,6 +9,7 @@
 #include "bible_test_support.h"
 #include "core/com/progids.h"
 #include "core/com/wide_str.h"
+#include "core/datatypes/data_type_reference.h"
 #include "core/unicode/wide_text.h"
 #include "datatypes/bible/bible_parse_render.h"
 #include "datatypes/manager/qel_data_type_manager.h"
@@ -100,7 +101,6 @@ TEST_F(BibleParseTest, ParseReadsReferencesAndRanges) {
       {u"John 3:16 - Acts 1:1", "bible.64.3.16-65.1.1", 100},
       {u"3:16", "bible", 0},
       {u"Foo 3:16", "Foo 3:16", 0},
-      {u"John 3:16-Foo", "bible.64.3.16-Foo", 50},
       // A range must start from a book; two bare prefixes are not joined.
       {u"3:16-18", "bible", 0},
       // What stands before the brackets goes with them: 3:16 alone is read.
@@ -151,7 +151,6 @@ TEST_F(BibleParseTest, MultiParseReadsLists) {
       {u"John 3,16", u"en", {"bible.64.3", "bible.64.16"}, 100},
       {u"John 3:16;;18", u"en", {"bible.64.3.16", "bible.64", "bible.64.3.18"}, 100},
       {u"John 3:16-18; Acts 1:1-2:3", u"en", {"bible.64.3.16-64.3.18", "bible.65.1.1-65.2.3"}, 100},
-      {u"John 3:16-Foo", u"en", {"bible.64.3.16-Foo"}, 50},
       {u"Joh 3,16; 4,2", u"de", {"bible.64.3.16", "bible.64.4.2"}, 100},
       {u"3:16", u"en", {}, 0},
       {u";;", u"en", {}, 0},
@@ -161,6 +160,58 @@ TEST_F(BibleParseTest, MultiParseReadsLists) {
     EXPECT_EQ(parsed.references, c.references) << Utf8(c.input);
     EXPECT_EQ(parsed.score, c.score) << Utf8(c.input);
   }
+}
+
+// A range whose start reads and whose end does not answers its start alone,
+// scored as the mean of the two readings; one whose start does not read is
+// not read at all. No answer mixes a reference with unread text.
+TEST_F(BibleParseTest, ARangeWhoseEndDoesNotReadAnswersItsStartOrNothing) {
+  struct Case {
+    const char16_t* input;
+    const char16_t* language;
+    const char* reference;
+    int32_t score;
+  };
+  const Case cases[] = {
+      {u"John 3:16-Foo", u"en", "bible.64.3.16", 50},
+      {u"John 3-Foo 4", u"en", "bible.64.3", 50},
+      {u"John 3:16-Acts 1:1a", u"en", "bible.64.3.16", 50},
+      {u"Jude 5\u2013Foo", u"en", "bible.86.1.5", 50},
+      {u"Joh. 3,16-Xyz 4,2", u"de", "bible.64.3.16", 50},
+      // The start does not read: the input stands as it is.
+      {u"Foo 3:16-John 3:18", u"en", "Foo 3:16-John 3:18", 0},
+      {u" Xyz 2,16-3,4 ", u"it", "Xyz 2,16-3,4", 0},
+      {u"Xyz 2,16-3,4", u"de", "Xyz 2,16-3,4", 0},
+  };
+  for (const Case& c : cases) {
+    const Parsed parsed = parse(c.input, u"bible", c.language);
+    EXPECT_EQ(parsed.reference, c.reference) << Utf8(c.input);
+    EXPECT_EQ(parsed.score, c.score) << Utf8(c.input);
+    if (parsed.reference.starts_with("bible")) {
+      EXPECT_TRUE(DataTypeReference::Parse(parsed.reference)) << parsed.reference << " is no whole reference";
+    }
+  }
+
+  struct ListCase {
+    const char16_t* input;
+    std::vector<std::string> references;
+    int32_t score;
+  };
+  const ListCase lists[] = {
+      {u"John 3:16-Foo; Acts 1:1", {"bible.64.3.16", "bible.65.1.1"}, 75},
+      {u"Foo 1:1-2; John 3:16", {"Foo 1:1-2", "bible.64.3.16"}, 50},
+      {u"John 3:16-18; Acts 1:1-Xyz 2", {"bible.64.3.16-64.3.18", "bible.65.1.1"}, 75},
+  };
+  for (const ListCase& c : lists) {
+    const MultiParsed parsed = multiParse(c.input);
+    EXPECT_EQ(parsed.references, c.references) << Utf8(c.input);
+    EXPECT_EQ(parsed.score, c.score) << Utf8(c.input);
+  }
+
+  // Converted into the requested map like any reading, less 10.
+  const Parsed converted = parse(u"[Synodal] Psalm 9:39-Foo");
+  EXPECT_EQ(converted.reference, SynodalInDefault(19, 9, 39));
+  EXPECT_EQ(converted.score, 40);
 }
 
 TEST_F(BibleParseTest, MultiParseConvertsEachBracketedEntry) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -83,7 +84,7 @@ const Language kLanguages[] = {
       {"Why", 87}, {"Ep", 60}}},  // "Epistle to the Laodiceans" before "Ephesians"
     {"it",
      {{"Romani", 66}, {"Rm", 66}, {"Rm.", 66}, {"Salmi", 19}, {"1 Corinzi", 67}, {"1Cor", 67}, {"I Cor", 67},
-      {"1 Cr", 13}, {"Gv", 64}, {"Ap", 87},
+      {"1 Cr", 13}, {"Gv", 64}, {"Ap", 87}, {"Esth", 17}, {"Flm", 78},
       {"Gl", 29},   // Gioele in the Italian Bishops' abbreviations
       {"Gi", 6}}},  // Giosuè before Giudici, Giobbe and Gioele
     {"ko", {{"로마서", 66}, {"롬", 66}, {"롬.", 66}, {"시편", 19}, {"고린도전서", 67}, {"고전", 67}, {"요", 64}, {"계", 87}}},
@@ -97,7 +98,8 @@ const Language kLanguages[] = {
       {"Ma", 39}}},  // Malaki before Matteus and Markus
     {"pl",
      {{"Rzymian", 66}, {"Rz", 66}, {"Rz.", 66}, {"Psalmy", 19}, {"1 Koryntian", 67}, {"1 Kor", 67}, {"1Kor", 67},
-      {"I Kor", 67}, {"Ap", 87},
+      {"I Kor", 67}, {"Ap", 87}, {"Obj", 87}, {"Obj.", 87}, {"Objawienie św. Jana", 87}, {"Tob", 40},
+      {"3 Esd", 52},
       {"Ma", 39}}},  // Malachiasza before Mat and Mar
     {"pt",
      {{"Romanos", 66}, {"Rm", 66}, {"Rm.", 66}, {"Salmos", 19}, {"1 Coríntios", 67}, {"1Co", 67},
@@ -192,10 +194,15 @@ std::string TrimmedText(const std::string& text) {
   return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
+// The languages whose records also take the abbreviations the files write
+// themselves ("[Pref Abbrevs]", as SWORD's programs write references).
+const std::set<std::string> kWithWrittenAbbreviations = {"it", "pl"};
+
 // The book names of a locale file: the values of "[Text]" whose key is a
-// book's English name, and the keys of "[Book Abbrevs]" whose value is a
-// book's code. Books this program does not number are left out.
-std::vector<SwordName> ReadSwordNames(const fs::path& file) {
+// book's English name, the keys of "[Book Abbrevs]" whose value is a book's
+// code and, when asked, the values of "[Pref Abbrevs]" whose key is one.
+// Books this program does not number are left out.
+std::vector<SwordName> ReadSwordNames(const fs::path& file, bool writtenAbbreviations) {
   std::map<std::string, int> byCode;
   std::map<std::string, int> byEnglish;
   for (int book = 1; book <= 87; ++book) {
@@ -218,6 +225,8 @@ std::vector<SwordName> ReadSwordNames(const fs::path& file) {
     const std::string value = TrimmedText(line.substr(equals + 1));
     if (key.empty() || value.empty()) continue;
     if (section == "[Text]" && byEnglish.contains(key)) names.push_back({value, byEnglish[key]});
+    if (writtenAbbreviations && section == "[Pref Abbrevs]" && byCode.contains(key))
+      names.push_back({value, byCode[key]});
     if (section == "[Book Abbrevs]" && byCode.contains(value)) names.push_back({key, byCode[value]});
   }
   return names;
@@ -231,8 +240,6 @@ struct KnownConflict {
   const char* reason;
 };
 const KnownConflict kKnownConflicts[] = {
-    {"da", "Paulus' Første Brev til  Korintherne", 67, "two blanks after \"til\" in the file"},
-    {"da", "Paulus' Andet Brev til  Korintherne", 68, "two blanks after \"til\" in the file"},
     {"fr", "Ps 151", 54, "ends in a number, read as Psalm 151"},
     {"fr", "Ps151", 54, "ends in a number, read as Psalm 151"},
     {"fr", "Psaume 151", 54, "ends in a number, read as Psalm 151"},
@@ -247,6 +254,8 @@ const KnownConflict kKnownConflicts[] = {
     {"nl", "PH", 78, "the file gives it to Philippians and Philemon; Philippians keeps it"},
     {"nl", "JUD", 41, "Judas (Jude) in the Nieuwe Bijbelvertaling; Judith is Jdt"},
     {"pl", "WYJŚCIAJ", 2, "a typing error in the file for Wyjścia"},
+    {"pl", "1 M", 51, "1 Maccabees; the file's key for it is \"2Macc\", given twice"},
+    {"pl", "Ps 151", 54, "ends in a number, read as Psalm 151"},
     {"zh", "拉", 39, "Ezra in the Union Version; the file gives it to Ezra and Malachi"},
     {"zh", "多", 40, "Titus (提多書) in the Union Version"},
 };
@@ -283,7 +292,8 @@ TEST(BookNamesByLanguage, EveryNameOfSwordsLocaleFilesReachesItsBook) {
     const refs::BookNameRecord& record = RecordFor(Utf16(tag));
     ASSERT_EQ(Utf8(record.languageTag.view()), tag);
     for (const std::string& file : files) {
-      const std::vector<SwordName> names = ReadSwordNames(kSwordLocales / (file + "-utf8.conf"));
+      const std::vector<SwordName> names =
+          ReadSwordNames(kSwordLocales / (file + "-utf8.conf"), kWithWrittenAbbreviations.contains(tag));
       EXPECT_GE(names.size(), 60u) << file;
       for (const SwordName& name : names) {
         const int read = BookReadFromPiece(record, name.name);

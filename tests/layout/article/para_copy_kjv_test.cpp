@@ -22,6 +22,7 @@
 #include "layout/article/article.h"
 #include "layout/article/para_copy.h"
 #include "layout/article/para_list.h"
+#include "layout/format/language_list_once.h"
 #include "refs/system/bible_reference_data.h"
 #include "support/files.h"
 
@@ -41,6 +42,8 @@ class Psalm119Copy : public ::testing::TestWithParam<Form> {
  protected:
   static void SetUpTestSuite() {
     ASSERT_TRUE(refs::LoadBibleReferenceData());
+    // The HTML forms name each run's language from the list.
+    ASSERT_NO_FATAL_FAILURE(layout_testing::LoadLanguageListOnceWithItsOwnTable());
     kjv_ = new vestamar::kjvimport::KjvTitle(vestamar::kjvimport::MakeKjvTitle(layout_testing::Psalm119John3()));
   }
   static void TearDownTestSuite() {

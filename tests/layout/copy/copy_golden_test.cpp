@@ -158,8 +158,12 @@ constexpr std::uint32_t kCited = CD_CITATION | CD_FOOTNOTES;
 // them changes nothing whichever test read the list first.
 class CopyGoldenWithLanguages : public langtest::LanguageFileTest {
  protected:
-  // Before a test's own system folder is set.
-  static void SetUpTestSuite() { haveReferenceData_ = refs::LoadBibleReferenceData(); }
+  // Before a test's own system folder is set: the reference data, and the
+  // KJV verses, read once with the shipped book names.
+  static void SetUpTestSuite() {
+    haveReferenceData_ = refs::LoadBibleReferenceData();
+    layout_testing::Psalm119John3();
+  }
   void SetUp() override {
     if (!haveReferenceData_) GTEST_SKIP() << "no Bible reference data";
     langtest::LanguageFileContents contents;

@@ -770,6 +770,17 @@ class LinkRunTest : public TextTest {
         {TextRun(u"In the beginning "), TextRun(u"apple ", ">[1"), TextRun(u"avocado", ">[2", true)}, 31))}));
     ASSERT_EQ(2u, edit->GetBodyList()->GetAt(0)->GetRun(1)->GetLinkSpans().size()) << "one run of two links";
   }
+
+  // Position 22, the space between "apple" and "avocado", is no word under
+  // the word rule (ICU's word breaks): a click there is off a word.
+  static constexpr std::int32_t kSpace = 22;
+  void ExpectTheSpaceIsNoWord() {
+    std::int32_t wordStart = -1;
+    std::int32_t wordEnd = -1;
+    edit->GetBodyList()->GetWordAt(kSpace, wordStart, wordEnd, false);
+    ASSERT_EQ(wordStart, wordEnd) << "the space between two words reads as a word from " << wordStart << " to "
+                                  << wordEnd;
+  }
 };
 
 TEST_F(LinkRunTest, HotSpotOfSeveralLinksAnswersForTheCharacterUnderThePoint) {
@@ -802,11 +813,8 @@ TEST_F(LinkRunTest, HotSpotOfSeveralLinksAnswersForTheCharacterUnderThePoint) {
 }
 
 TEST_F(LinkRunTest, RightClickOffAWordSelectsTheLinkedRun) {
-  std::int32_t wordStart = -1;
-  std::int32_t wordEnd = -1;
-  edit->GetBodyList()->GetWordAt(22, wordStart, wordEnd, false);
-  if (wordStart != wordEnd) GTEST_SKIP() << "the space between the words reads as a word";
-  edit->WindowProc(WM_RBUTTONUP, Pack(PointOf(22)), MK_RBUTTON);
+  ASSERT_NO_FATAL_FAILURE(ExpectTheSpaceIsNoWord());
+  edit->WindowProc(WM_RBUTTONUP, Pack(PointOf(kSpace)), MK_RBUTTON);
   EXPECT_EQ(std::make_pair(17, 30), Selection()) << "the hot spot's whole run";
   EXPECT_EQ(22, edit->GetCaretPos());
   EXPECT_EQ(1u, parent.Of(CFEdit::kMsgRightClick).size());
@@ -815,12 +823,9 @@ TEST_F(LinkRunTest, RightClickOffAWordSelectsTheLinkedRun) {
 // A double click on the space between the words, which is no word: the caret
 // goes to the point, nothing is selected.
 TEST_F(LinkRunTest, DoubleClickOffAWordPlacesTheCaret) {
-  std::int32_t wordStart = -1;
-  std::int32_t wordEnd = -1;
-  edit->GetBodyList()->GetWordAt(22, wordStart, wordEnd, false);
-  if (wordStart != wordEnd) GTEST_SKIP() << "the space between the words reads as a word";
+  ASSERT_NO_FATAL_FAILURE(ExpectTheSpaceIsNoWord());
   edit->SetSelection(0, 3, false);
-  edit->WindowProc(WM_LBUTTONDBLCLK, Pack(PointOf(22)), MK_LBUTTON);
+  edit->WindowProc(WM_LBUTTONDBLCLK, Pack(PointOf(kSpace)), MK_LBUTTON);
   EXPECT_FALSE(edit->HasSelection());
   EXPECT_GE(edit->GetSelStart(), 22);
   EXPECT_LE(edit->GetSelStart(), 23);

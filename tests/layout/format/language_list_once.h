@@ -9,6 +9,8 @@
 #include <string>
 
 #include "support/files.h"
+#include "support/temp_home.h"
+#include "text/language_file_fixture.h"
 #include "text/langtable/language.h"
 #include "text/langtable/language_list.h"
 
@@ -27,6 +29,22 @@ inline void LoadLanguageListOnce(const std::filesystem::path& systemFolder) {
     return any;
   }();
   ASSERT_TRUE(loaded);
+}
+
+// The same list for a test without a language table of its own, so that it
+// sees the list whichever test runs first: read with a table of English
+// alone from a system folder made for the purpose, the test's own folders
+// left as they were.
+inline void LoadLanguageListOnceWithItsOwnTable() {
+  vestamar::test::TempHome home;
+  const std::filesystem::path system = home.root() / "system";
+  home.setVariable("VESTAMAR_SYSTEM", system.string());
+  langtest::LanguageFileContents contents;
+  contents.languages.push_back(langtest::Record(1033, 1033, "English"));
+  vestamar::test::writeFile(system / "QWSystem" / "LANGUAGE.DAT", vestamar::test::writeLanguageFile(contents));
+  CLanguage::LoadLanguages();
+  LoadLanguageListOnce(system);
+  CLanguage::UnloadLanguages();
 }
 
 }  // namespace layout_testing

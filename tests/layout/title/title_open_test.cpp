@@ -444,19 +444,38 @@ TEST_F(TitleOpenTest, MissingArticleChunkOrNoArticles) {
   EXPECT_FALSE(none->object->LoadArticle(0, &article, nullptr, 0));
 }
 
+// The outer chunk's length must match the file to the byte, so no cut of
+// the title file reads a single chunk: each one cannot open the title's
+// chunks at all and opens on its book index alone (Open answers true, as it
+// does for a title without a file), and neither article loads. Only the whole
+// file, the last row, opens its chunks and loads both articles.
 TEST_F(TitleOpenTest, EveryTruncationOfTheTitleFailsCleanly) {
   TitleFileSpec spec = TitleWith(Articles(2));
   spec.lemmaFonts = LemmaFontFields{4104, "Hebrew", 1033, "Greek"};
   spec.miscFields = std::vector<std::string>{"bible"};
   TitleFileBytes written = titleFile(spec);
+  const std::size_t size = written.bytes.size();
+  ASSERT_GE(size, 8u);
+  const std::uint32_t outerLength = static_cast<std::uint32_t>(written.bytes[4]) |
+                                    static_cast<std::uint32_t>(written.bytes[5]) << 8 |
+                                    static_cast<std::uint32_t>(written.bytes[6]) << 16 |
+                                    static_cast<std::uint32_t>(written.bytes[7]) << 24;
+  ASSERT_EQ(std::size_t{outerLength} + 8, size) << "the outer chunk holds the whole file";
+  ASSERT_EQ(written.recordOffsets.size(), 2u);
   const std::vector<std::uint8_t> index = bookIndexFile(title_testing::BookFor(written.recordOffsets)).build();
   CapturedLog log(3, CapturedLog::StandardError::kSwallow);
   testing::internal::CaptureStdout();
-  for (std::size_t cut = 0; cut < written.bytes.size(); cut += 3) {
+  std::vector<std::size_t> cuts;
+  for (std::size_t cut = 0; cut < size; cut += 3) cuts.push_back(cut);
+  cuts.push_back(size);
+  for (const std::size_t cut : cuts) {
+    SCOPED_TRACE(testing::Message() << "cut at " << cut << " of " << size);
+    const bool whole = cut == size;
     TitleFiles files(std::vector<std::uint8_t>(written.bytes.begin(), written.bytes.begin() + cut), index);
-    files.object->Open();
-    files.object->LoadArticle(1, nullptr, nullptr, 0);
-    files.object->LoadArticle(0, nullptr, nullptr, 0);
+    EXPECT_TRUE(files.object->Open());
+    EXPECT_EQ(files.object->LoadArticle(1, nullptr, nullptr, 0), whole);
+    EXPECT_EQ(files.object->LoadArticle(0, nullptr, nullptr, 0), whole);
+    EXPECT_EQ(files.object->GetCurrentArticle().GetArticleNumber(), whole ? 0 : CArticle::kNoNumber);
   }
   testing::internal::GetCapturedStdout();
 }

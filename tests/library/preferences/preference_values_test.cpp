@@ -65,7 +65,9 @@ TEST(PreferenceDocument, KeysOfOneTwoAndTenThousandValues) {
     for (int i = 0; i < c.values; ++i) ASSERT_EQ(document.SetValue(c.key, name(i).c_str(), u"set"), S_OK);
     for (int i = 0; i < c.values; i += 3) ASSERT_EQ(document.SetValue(c.key, name(i).c_str(), u"replaced"), S_OK);
     for (int i = 1; i < c.values; i += 2) ASSERT_EQ(document.DeleteValue(c.key, name(i).c_str()), S_OK);
-    if (c.values > 1) ASSERT_EQ(document.SetValue(c.key, name(1).c_str(), u"again"), S_OK);
+    if (c.values > 1) {
+      ASSERT_EQ(document.SetValue(c.key, name(1).c_str(), u"again"), S_OK);
+    }
 
     std::string expected = std::string("<preferences>") + c.keyXml;
     for (int i = 0; i < c.values; ++i) {

@@ -18,6 +18,7 @@
 #include "core/interfaces/metadata_converter.h"
 #include "core/unicode/utf8.h"
 #include "core/xml/xml_dom.h"
+#include "refs/system/bible_reference_data.h"
 #include "files/input/mem_file.h"
 #include "resource/efs/efs_resource.h"
 #include "resource/kardo/kardo_resource.h"
@@ -275,6 +276,8 @@ TEST(StockResource, CitationMetadataPrefersMarc) {
 // The stock variant of the minimal resource opened by path and asked
 // through its interfaces.
 TEST(StockResource, OpenedByPath) {
+  // The conversions name verses through the shipped Bible reference data.
+  ASSERT_TRUE(refs::LoadBibleReferenceData());
   TempHome home;
   MinimalResourceSpec spec;
   spec.stockIndex = true;

@@ -8,13 +8,16 @@
 #include <thread>
 #include <vector>
 
+#include "core/com/wide_str.h"
 #include "core/interfaces/component_links.h"
+#include "core/interfaces/resource_settings.h"
 #include "core/interfaces/resource_text_range.h"
 #include "core/interfaces/utility.h"
 #include "core/unicode/utf8.h"
 #include "driver_fakes.h"
 #include "resource/driver/location_order.h"
 #include "resource/kardo/kardo_resource.h"
+#include "search/resource_search/kardo_resource_search_thread.h"
 #include "support/files.h"
 #include "support/minimal_resource_writer.h"
 #include "support/temp_home.h"
@@ -308,6 +311,63 @@ TEST_F(ResourceDriverTest, ACitationCallbackMustAnswerItsInterface) {
   DriverFakeServices notACallback;
   EXPECT_EQ(driver_.SetCitationRendererCallback(&notACallback), E_FAIL);
   EXPECT_EQ(driver_.GetCitationRendererCallback(), nullptr);
+}
+
+// A settings callback that answers every setting, and counts the questions.
+class DriverFakeSettings final : public Component<DriverFakeSettings, IQelResourceSettingsCallback> {
+ public:
+  HRESULT GetSetting(const char16_t* name, char16_t** value) override {
+    ++asked;
+    lastName = name;
+    *value = WideStrDup(u"fr");
+    return S_OK;
+  }
+  int asked = 0;
+  std::u16string lastName;
+};
+
+TEST_F(ResourceDriverTest, TheDriverHasNoLanguageOfItsOwn) {
+  EXPECT_EQ(driver_.GetLanguage(), nullptr);
+  DriverFakeSettings settings;
+  EXPECT_EQ(driver_.SetSettingsCallback(&settings), S_OK);
+  EXPECT_EQ(driver_.GetLanguage(), nullptr) << "the driver keeps no callback to ask";
+  EXPECT_EQ(settings.asked, 0);
+}
+
+TEST_F(ResourceDriverTest, TheAgentIsHandedOutOnEveryRequest) {
+  auto driver = std::make_unique<CKardoResourceDriver>();
+  void* first = nullptr;
+  void* second = nullptr;
+  ASSERT_EQ(driver->GetAgent(IID_IQelCycleChildAgent, &first), S_OK);
+  ASSERT_EQ(driver->GetAgent(IID_IQelCycleChildAgent, &second), S_OK);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first, second) << "one agent";
+  // One keeper owns it, however often it was asked for.
+  std::unique_ptr<IQelCycleChildAgent> agent(static_cast<IQelCycleChildAgent*>(first));
+
+  void* child = nullptr;
+  ASSERT_EQ(agent->GetChild(librarian_.unknown(), IID_IUnknown, &child), S_OK);
+  EXPECT_EQ(child, static_cast<IUnknown*>(driver.get()));
+  void* parent = nullptr;
+  driver->GetParent(IID_IUnknown, &parent);
+  EXPECT_EQ(parent, librarian_.unknown()) << "the agent gives the driver its parent";
+
+  driver.reset();
+  EXPECT_EQ(agent->GetChild(nullptr, IID_IUnknown, &child), E_UNEXPECTED) << "the driver is gone";
+}
+
+TEST_F(ResourceDriverTest, EachSearchThreadIsANewObject) {
+  const std::unique_ptr<IUnknown> first = driver_.CreateSearchThread();
+  const std::unique_ptr<IUnknown> second = driver_.CreateSearchThread();
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(first.get(), second.get());
+  for (IUnknown* thread : {first.get(), second.get()}) {
+    auto* worker = dynamic_cast<KardoRes::CKardoResourceSearchThread*>(thread);
+    ASSERT_NE(worker, nullptr);
+    EXPECT_EQ(worker->GetDriverLink(), &driver_);
+    EXPECT_EQ(static_cast<IUnknown*>(worker->GetLibrarian()), librarian_.unknown());
+  }
 }
 
 // Eight threads open and close four IDs at once; run under ThreadSanitizer

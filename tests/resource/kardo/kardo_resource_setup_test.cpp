@@ -13,6 +13,7 @@
 #include "core/com/progids.h"
 #include "core/com/wide_str.h"
 #include "core/interfaces/component_links.h"
+#include "core/interfaces/metadata_converter.h"
 #include "core/unicode/utf8.h"
 #include "core/xml/xml_dom.h"
 #include "layout/title/title.h"
@@ -20,9 +21,13 @@
 #include "resource/display/kardo_resource_display.h"
 #include "resource/driver/kardo_resource_driver.h"
 #include "resource/kardo/kardo_resource.h"
+#include "platform/property_list.h"
 #include "support/files.h"
+#include "support/marc_writer.h"
 #include "support/minimal_resource_writer.h"
 #include "support/temp_home.h"
+#include "text/langtable/language.h"
+#include "text/langtable/language_list.h"
 
 namespace vestamar::test {
 namespace {
@@ -337,6 +342,85 @@ TEST_F(KardoResourceSetupTest, SettingsGiveTheTitleItsSizes) {
   EXPECT_EQ(searching->title()->GetSizeParameters(), std::make_pair(0u, 0u));
   EXPECT_EQ(searching->SetCitationRendererCallback(&callback), S_OK);
   EXPECT_EQ(searching->SetCitationRendererCallback(nullptr), E_FAIL);
+}
+
+// A metadata converter that records what it is asked and answers every
+// conversion with a "citation-data" element tagged "xx".
+class CountingConverter final : public IQelMetadataConverter {
+ public:
+  explicit CountingConverter(std::vector<std::u16string>& calls) : calls_(calls) {}
+  HRESULT QueryInterface(InterfaceId iid, void** out) override {
+    *out = iid == IID_IUnknown || iid == IID_IQelMetadataConverter ? static_cast<IQelMetadataConverter*>(this)
+                                                                    : nullptr;
+    return *out != nullptr ? S_OK : E_NOINTERFACE;
+  }
+  HRESULT Convert(const char16_t* fromForm, const void*, const char16_t* toForm, const char16_t* sensitivity,
+                  void** result) override {
+    calls_.push_back(std::u16string(fromForm) + u">" + toForm + u"/" + sensitivity);
+    std::string xml = "<citation-data xml:lang=\"xx\"><title>T</title></citation-data>";
+    const XmlDom::XmlDocument document = XmlDom::ParseXmlMemory(xml.data(), static_cast<int>(xml.size()), 0);
+    *result = new XmlDom::XmlElement(document.GetDocumentElement());
+    return S_OK;
+  }
+  HRESULT TestConversion(const char16_t*, const char16_t*) override { return S_OK; }
+
+ private:
+  std::vector<std::u16string>& calls_;
+};
+
+std::string Base64(const std::string& bytes) { return platform::encodeBase64({bytes.begin(), bytes.end()}); }
+
+std::string CitationLanguage(const XmlDom::XmlElement* citation) {
+  if (citation == nullptr) return "(none)";
+  const XmlDom::XmlString lang = citation->GetAttributeNS("http://www.w3.org/XML/1998/namespace", "lang");
+  return lang.IsNull() ? "(no tag)" : lang.chars();
+}
+
+TEST_F(KardoResourceSetupTest, TheCitationDocumentComesFromTheFirstStepThatGivesOne) {
+  // The language table gives the title its language (1033, "en-US").
+  struct UnloadLanguages {
+    ~UnloadLanguages() { CLanguage::UnloadLanguages(); }
+  } unload;
+  ASSERT_TRUE(LoadLanguageList());
+  const std::string marc =
+      "<marc-record scheme=\"base64\">" +
+      Base64(WriteMarcRecord({{245, MarcDataField('1', '0', {{'a', "A Sample Title"}})}})) + "</marc-record>";
+  ResourceShape titleOnly;
+  titleOnly.metadataChildren = marc;
+  ResourceShape searching = stockShape("2008-04-01T12:00:00Z", marc);
+  struct Case {
+    const char* what;
+    ResourceShape shape;
+    bool searchingOnly;
+    std::vector<std::u16string> calls;
+    std::string language;  // of the document built
+  };
+  const Case cases[] = {
+      {"a stock resource's metadata record, tagged with the title's language",
+       stockShape("2008-04-01T12:00:00Z", marc), false, {u"usmarc-base64>citation-qel/long"}, "en-US"},
+      {"a stock resource with Dublin Core only: the stock template's",
+       stockShape("2008-04-01T12:00:00Z", "<dc-metadata/>"), false, {u"dc-qel>citation-qel/basic"}, "xx"},
+      {"no stock index: the metadata's record through the stock template", titleOnly, false,
+       {u"usmarc-base64>citation-qel/basic"}, "xx"},
+      {"opened for searching only: nothing", searching, true, {}, "(none)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CKardoResource* resource = open(c.shape);
+    ASSERT_NE(resource, nullptr);
+    if (c.searchingOnly) resource->setFlags(resource->flags() | CKardoResource::kOptimizedForSearching);
+    std::vector<std::u16string> calls;
+    resource->SetConverterSource([&calls]() -> IUnknown* { return new CountingConverter(calls); });
+    RecordingOwnedControl callback;
+    EXPECT_EQ(resource->SetCitationRendererCallback(&callback), S_OK);
+    EXPECT_EQ(calls, c.calls);
+    if (!c.searchingOnly) {
+      EXPECT_EQ(CitationLanguage(resource->GetCitationMetadata()), c.language);
+    }
+    // Built once: a second callback converts nothing more.
+    EXPECT_EQ(resource->SetCitationRendererCallback(&callback), S_OK);
+    EXPECT_EQ(calls, c.calls);
+  }
 }
 
 }  // namespace

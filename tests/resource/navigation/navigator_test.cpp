@@ -9,6 +9,7 @@
 #include "resource/navigation/navigator_fixture.h"
 #include "resource/navigation/reference_navigator.h"
 #include "support/byte_writer.h"
+#include "support/scr_writer.h"
 
 namespace resource::testing {
 namespace {
@@ -275,6 +276,44 @@ TEST_F(NavigatorTest, SchemeListsOfTheDefaultAndANamedMap) {
   EXPECT_TRUE(named.ConvertReferenceToSchemeText(John(3, 16), "bible", text));
   EXPECT_EQ(text, John(3, 16));
   EXPECT_FALSE(named.ConvertReferenceToSchemeText(John(3, 16), "bible+Default", text));
+}
+
+// A scheme of the test's fields registered under `keyName`, as start-up
+// registers a ".VSR" file.
+void RegisterSchemeNamed(const char* keyName) {
+  if (refs::FindScheme(keyName) != nullptr) return;
+  vestamar::test::ScrSchemeSpec spec;
+  spec.displayName = keyName;
+  spec.keyName = keyName;
+  spec.fields = {{"Book", {}, false, {}}, {"Chapter", {}, false, {}}, {"Verse", {}, false, {}}};
+  const std::vector<std::uint8_t> bytes = vestamar::test::scrSchemeFile(spec);
+  input::MemFile<util::op::Noop> file(bytes.data(), static_cast<io::offset_t>(bytes.size()));
+  auto loaded = std::make_unique<refs::CScrScheme>();
+  ASSERT_TRUE(loaded->Load(file)) << keyName;
+  refs::TheScrSchemes().Add(std::move(loaded));
+}
+
+TEST_F(NavigatorTest, ListsOnlySchemesTheNameMapsAccept) {
+  vestamar::test::BookIndexSpec spec = NavigationBook("Default");
+  const vestamar::test::ScriptureIndexSpec regular = spec.scriptures[0];
+  spec.scriptures.clear();
+  for (const char* name : {"hgk", "rbenjump", "lbdb", "RBENJUMP"}) {
+    RegisterSchemeNamed(name);
+    vestamar::test::ScriptureIndexSpec set = regular;
+    set.schemeName = name;
+    spec.scriptures.push_back(set);
+  }
+  spec.scriptures.insert(spec.scriptures.begin() + 2, regular);
+  NavigationTitle title(spec, "Default");
+  CReferenceNavigator navigator(&title);
+  SchemeList list;
+  ASSERT_EQ(navigator.ListReferenceSchemes(list), 2);
+  EXPECT_EQ(Texts(list), (std::vector<std::string>{"bible", "tstb"}));
+
+  std::vector<KardoRes::DataTypeEntry> types;
+  ASSERT_EQ(navigator.ListDataTypes(types), 2);
+  EXPECT_EQ(types[1].name, unicode::ustring(u"tstb"));
+  EXPECT_EQ(navigator.GetSchemeList().size(), 2u);
 }
 
 TEST_F(NavigatorTest, WithoutTitleOrBibleIndex) {

@@ -10,6 +10,8 @@
 #include "refs/system/bible_reference_data.h"
 #include "resource/navigation/navigator_fixture.h"
 #include "resource/navigation/reference_navigator.h"
+#include "search/fields/field_topic_lookup.h"
+#include "../../search/fields/title_fields_fixture.h"
 
 namespace resource::testing {
 namespace {
@@ -129,6 +131,41 @@ TEST_F(ReferenceLookupsTest, TopicsThroughTheLookUp) {
   EXPECT_EQ(navigator.ProbeReference(U("text.Love")), 4);
   topics_->throws = true;
   EXPECT_EQ(navigator.ProbeReference(U("topic+en.Love")), 0);
+}
+
+// The same look-ups through the search layer's topic look-up over a real
+// title with fields: a Bible title in a named map whose field indexes are
+// Greek and Serbian in Latin letters.
+TEST_F(ReferenceLookupsTest, TextReferencesThroughTheFieldIndexes) {
+  vestamar::test::BookIndexSpec book = NavigationBook("Synodal");
+  book.scriptures.clear();
+  book.refBookMap = JohnBookMap("Synodal", static_cast<std::int32_t>(book.refToArticles->size()));
+  book.languages = std::vector<std::uint16_t>{field_testing::kGreek, field_testing::kSerbianLatin};
+  field_testing::FieldTitleOptions options;
+  options.titleOptions = indexes::ITitleBook::kBibleReferenceIndexes;
+  options.refMapName = "Synodal";
+  auto title = field_testing::MakeFieldTitle(options, book);
+  CReferenceNavigator navigator(title->object.get(),
+                                std::make_unique<KardoRes::CTopicLookup>(field_testing::kFixedLanguageList));
+  std::vector<KardoRes::DataTypeEntry> list;
+  ASSERT_EQ(navigator.ListDataTypes(list), 5);
+  // The title writes its map's name as it keeps it, in lower case.
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"bible+synodal", "bible", "text", "text+el", "text+sr-Latn"}));
+
+  std::vector<ResUtil::CResolvedReference> matches;
+  EXPECT_EQ(navigator.RateReference(U("text+el.grace"), U("text+el"), 0, &matches), 100);
+  ASSERT_EQ(matches.size(), 1u);
+  EXPECT_EQ(Utf8(matches[0].text), "text+el.grace");
+  matches.clear();
+  EXPECT_EQ(navigator.RateReference(U("text+el.grac"), U("text+el"), 0, &matches), 60);
+  EXPECT_EQ(matches.size(), 2u);
+  EXPECT_EQ(navigator.RateReference(U("text+el.mercy"), U("text+el"), 0, nullptr), 0);
+
+  EXPECT_EQ(navigator.ProbeReference(U("text+el.grace")), 4);
+  EXPECT_EQ(navigator.ProbeReference(U("text+el.mercy")), 0);
+  // Where a text reference occurs is not known here: no spans.
+  std::vector<SearchUtil::CArticleOffsetRange> spans;
+  EXPECT_EQ(navigator.FindReferencePositions(U("text+el.grace"), spans, 0), 0);
 }
 
 TEST_F(ReferenceLookupsTest, BibleAndScriptureRatingsAndPlaces) {

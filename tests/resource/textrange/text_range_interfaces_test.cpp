@@ -424,9 +424,11 @@ TEST_F(TextRangeInterfaces, ReferencesOfARange) {
   EXPECT_EQ(list.result, S_FALSE);
   EXPECT_TRUE(list.null);
 
+  // All references of a range are the names of the data types that have a
+  // reference in it, not the references themselves.
   list = AskList([&](std::uint32_t* count, char16_t*** out) { return convert->ToAllReferences(two.get(), 0, count, out); });
   EXPECT_EQ(list.result, S_OK);
-  EXPECT_FALSE(list.texts.empty());
+  EXPECT_EQ(list.texts, (std::vector<std::string>{"bible"}));
 
   // Every place of a reference, as ranges the caller owns.
   std::uint32_t count = 99;

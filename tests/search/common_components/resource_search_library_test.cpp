@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -156,11 +157,19 @@ class LibrarySearch {
 
   // Sets the query, starts it and waits for state 4.
   void Run(std::string xml) {
+    Start(std::move(xml));
+    WaitUntilFinished();
+  }
+
+  void Start(std::string xml) {
     const XmlDom::XmlDocument document = XmlDom::ParseXmlMemory(xml.data(), static_cast<int>(xml.size()), 0);
     const XmlDom::XmlElement root = document.GetDocumentElement();
     ASSERT_EQ(query->SetQuery(&root), S_OK);
     ASSERT_EQ(State(), kResourceSearchQuerySet);
     ASSERT_EQ(search->Start(), S_OK);
+  }
+
+  void WaitUntilFinished() {
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (State() != kResourceSearchFinished && std::chrono::steady_clock::now() < limit) {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -232,6 +241,40 @@ class ResourceSearchLibrary : public testing::Test {
   EnglishDefaultLocale english_;
 };
 
+// Two searches over resources the catalogue lacks run at once: each worker
+// writes its failures to open to the log from its own thread, and every
+// line comes whole.
+TEST(ResourceSearchThreadRun, TwoWorkersFailingToOpenAtOnce) {
+  EnglishDefaultLocale english;
+  std::vector<std::string> missing[2];
+  for (int i = 0; i < 25; ++i) {
+    missing[0].push_back("VM:MISSING-A" + std::to_string(i));
+    missing[1].push_back("VM:MISSING-B" + std::to_string(i));
+  }
+  LibrarySearch searches[2];
+  testing::internal::CaptureStdout();
+  for (int i = 0; i < 2; ++i) searches[i].Start(Query(WordQuery("God"), missing[i]));
+  for (LibrarySearch& search : searches) search.WaitUntilFinished();
+  const std::string out = testing::internal::GetCapturedStdout();
+
+  std::map<std::string, int> lines;
+  std::istringstream read(out);
+  for (std::string line; std::getline(read, line);) ++lines[line];
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(searches[i].Counts(), std::make_pair(0u, 0u));
+    for (const std::string& id : missing[i]) {
+      const std::string tail = "ResourceFactory: Could not open resource " + id;
+      int whole = 0;
+      for (const auto& [line, count] : lines) {
+        if (line.size() >= tail.size() && line.compare(line.size() - tail.size(), tail.size(), tail) == 0) {
+          whole += count;
+        }
+      }
+      EXPECT_GE(whole, 1) << id << " in:\n" << out;
+    }
+  }
+}
+
 TEST_F(ResourceSearchLibrary, AWordOverThreeResourcesReportsRunningTotals) {
   Posts posts;
   LibrarySearch made;
@@ -253,6 +296,7 @@ TEST_F(ResourceSearchLibrary, AWordOverThreeResourcesReportsRunningTotals) {
   EXPECT_EQ(made.ResourceCounts(kToyOne), made.ResourceCounts(kToyTwo)) << "the same index finds the same";
   EXPECT_EQ(made.Counts(), std::make_pair(totalResults, totalHits));
 
+  ASSERT_TRUE(posts.WaitForEnd());
   const auto received = posts.Received();
   ASSERT_EQ(received.size(), 4u);
   const char* order[] = {kToyOne, kKjv, kToyTwo};
@@ -373,6 +417,8 @@ TEST_F(ResourceSearchLibrary, ATypedQueryOnAnOlderResourceFindsNothingWithoutErr
   made.Run(Query("<query type=\"hvr-string\">earth AND heaven</query>", {kKjvLegacy}, ""));
   EXPECT_EQ(made.Counts(), std::make_pair(0u, 0u));
   EXPECT_TRUE(made.ResultResources().empty());
+  // The last notice goes out after the state has turned to finished.
+  ASSERT_TRUE(posts.WaitForEnd());
   const auto received = posts.Received();
   ASSERT_EQ(received.size(), 1u);
   EXPECT_EQ(received[0].resource, "");

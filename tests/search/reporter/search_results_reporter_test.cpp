@@ -11,6 +11,8 @@
 #include "core/log/loglib.h"
 #include "core/unicode/utf8.h"
 #include "datatypes/bible/bible_parse_render.h"
+#include "resource/driver/kardo_resource_driver.h"
+#include "search/reporter/driver_results_context.h"
 #include "results_reporter_fixture.h"
 
 namespace {
@@ -198,6 +200,31 @@ TEST_F(ReporterTest, EncodedReferenceTitleThroughTheBibleService) {
       Fill("<results resource=\"res.alpha\"><result index=\"1\"><title/></result></results>");
   EXPECT_EQ(filled.xml,
             "<results resource=\"res.alpha\"><result index=\"1\"><title xml:lang=\"de\">Genesis 1,1</title>"
+            "</result></results>");
+}
+
+// A service provider whose data type manager is the Bible parse-render
+// component itself, as the driver's provider hands out the library's.
+class BibleManagerProvider final : public Component<BibleManagerProvider, IQelDataTypeManagerProvider> {
+ public:
+  HRESULT QueryDataTypeManager(InterfaceId iid, void** out) override { return bible.QueryInterface(iid, out); }
+  DataTypeBibleImpl::CQelDataTypeBibleParseRender bible;
+};
+
+// Bound to a real driver, which has no language of its own: the encoded
+// title renders in English through the Bible service the driver reaches.
+TEST_F(ReporterTest, EncodedReferenceTitleThroughARealDriverIsEnglish) {
+  KardoRes::CKardoResourceDriver driver;
+  BibleManagerProvider provider;
+  driver.SetServiceProvider(&provider);
+  KardoRes::DriverResultsContext bound(&driver);
+  EXPECT_TRUE(bound.GetDriverLanguage().empty());
+  CKardoSearchResultsReporter reporter(&results, &terms, false);
+  reporter.Bind(&bound);
+  const reporter_test::Filled filled =
+      FillDocument(reporter, "<results resource=\"res.alpha\"><result index=\"1\"><title/></result></results>");
+  EXPECT_EQ(filled.xml,
+            "<results resource=\"res.alpha\"><result index=\"1\"><title xml:lang=\"en\">Genesis 1:1</title>"
             "</result></results>");
 }
 

@@ -13,11 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "../../resource/textrange/kjv_chapter_title.h"
 #include "refs/maps/ref_maps.h"
 #include "refs/ref/ext_ref.h"
 #include "refs/system/bible_reference_data.h"
 #include "search/textquery/query_list.h"
 #include "search/textquery/search_context.h"
+#include "search/textquery/title_article_words.h"
 #include "support/recorded_assertions.h"
 #include "text_query_doubles.h"
 #include "title_seam_doubles.h"
@@ -145,6 +147,39 @@ TEST_F(ProximityTest, AFailedArticleLoadIsReportedAndPassed) {
   EXPECT_EQ(result.words, (WordHits{{1, 0, 1}, {1, 2, 1}}));
   ASSERT_FALSE(assertions.expressions().empty());
   EXPECT_EQ(assertions.expressions()[0], "pTitle->LoadArticle(lArticle, &Article)");
+}
+
+// The windows move by the words of a real title: John 3:1, "There was a man
+// of the Pharisees", has words at 0, 6, 10, 12, 16 and 19.
+TEST_F(ProximityTest, WordWindowsOverARealTitle) {
+  text_range_testing::KjvChapterTitle made({text_range_testing::KjvCut("John", 3, "John")});
+  ASSERT_TRUE(made.opened);
+  CTitleArticleWords titleWords(made.title());
+  context.SetArticleWords(&titleWords);
+  vestamar::test::RecordedAssertions assertions;
+  const WordHits there{{0, 0, 5}};
+  const WordHits was{{0, 6, 3}};
+  const WordHits man{{0, 12, 3}};
+  const WordHits of{{0, 16, 2}};
+  const struct {
+    const char* name;
+    Prox op;
+    std::vector<WordHits> operands;
+    WordHits expected;
+  } cases[] = {
+      {"man AFTER 2 was", Prox::AfterWord, {man, was}, {{0, 6, 3}, {0, 12, 3}}},
+      {"man AFTER 2 There", Prox::AfterWord, {man, there}, {}},
+      {"There WITHIN 3 man", Prox::WithinWord, {there, man}, {{0, 0, 5}, {0, 12, 3}}},
+      {"of WITHIN 3 was", Prox::WithinWord, {of, was}, {{0, 6, 3}, {0, 16, 2}}},
+      {"There WITHIN 3 of", Prox::WithinWord, {there, of}, {}},
+  };
+  for (const auto& c : cases) {
+    const int32_t count = c.op == Prox::AfterWord ? 2 : 3;
+    Evaluation result = run(c.op, count, c.operands, {});
+    EXPECT_EQ(result.result, 0) << c.name;
+    EXPECT_EQ(result.words, c.expected) << c.name;
+  }
+  EXPECT_TRUE(assertions.expressions().empty()) << "every article loaded";
 }
 
 // Hits past the end of a short article can never fall in a window: the

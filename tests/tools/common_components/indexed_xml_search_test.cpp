@@ -267,6 +267,39 @@ TEST(IndexedXmlSearch, EightSearchesOfOnePackageAtOnce) {
   }
 }
 
+TEST(IndexedXmlSearch, TheCallersQueryMayChangeOnceStartReturns) {
+  vestamar::test::EnglishDefaultLocale english;
+  OpenedPackage opened(StudyPackage());
+  const std::vector<FoundResult> grace = [&] {
+    XmlDom::XmlDocument query = WordQuery("grace");
+    XmlDom::XmlElement root = query.GetDocumentElement();
+    auto search = opened.NewSearch();
+    search->SetQuery(&root);
+    EXPECT_EQ(search->Start(false), S_OK);
+    return AllResults(*search);
+  }();
+  ASSERT_EQ(grace.size(), 5u);
+  // Several runs, so a worker that still read the caller's document would
+  // meet the change or the freed element in one of them.
+  for (int run = 0; run < 4; ++run) {
+    SCOPED_TRACE(run);
+    auto query = std::make_unique<XmlDom::XmlDocument>(WordQuery("grace"));
+    auto root = std::make_unique<XmlDom::XmlElement>(query->GetDocumentElement());
+    auto search = opened.NewSearch();
+    search->SetQuery(root.get());
+    ASSERT_EQ(search->Start(true), S_OK);
+    XmlDom::XmlElement term(root->SelectSingleNode(reinterpret_cast<const XmlDom::XChar*>("query/term")));
+    ASSERT_FALSE(term.IsNull());
+    term.SetText(reinterpret_cast<const XmlDom::XChar*>("still"));
+    term = XmlDom::XmlElement();
+    root.reset();
+    query.reset();
+    WaitUntilEnded(*search);
+    search->Stop();
+    EXPECT_EQ(AllResults(*search), grace);
+  }
+}
+
 TEST(IndexedXmlSearch, FailuresEndTheRunWithoutResults) {
   vestamar::test::EnglishDefaultLocale english;
   const std::vector<vestamar::test::PackageArticle> articles = StudyArticles();

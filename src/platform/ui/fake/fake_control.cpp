@@ -22,6 +22,8 @@ FakeControl::FakeControl(FakeWindow& window, const Layout& layout, std::unique_p
     : window_(window),
       identifier_(layout.identifier),
       kind_(layout.kind),
+      frame_(layout.frame),
+      textStyle_(layout.textStyle),
       text_(HoldsText(layout.kind) ? layout.text : ""),
       size_(layout.size),
       image_(layout.image),

@@ -32,6 +32,9 @@ class FakeControl : public Control {
   CursorShape cursor() const { return cursor_; }
   ViewSize size() const override { return size_; }
   void setSize(ViewSize size) override;
+  // A control of a box at frames lies at its frame.
+  ViewRect frameInWindow() const override { return frame_.width > 0 ? frame_ : Control::frameInWindow(); }
+  const TextStyle& textStyle() const { return textStyle_; }
   void setEnabled(bool enabled) override;
   bool isEnabled() const override { return enabled_; }
   void setImage(const std::filesystem::path& path) override;
@@ -95,6 +98,8 @@ class FakeControl : public Control {
   FakeWindow& window_;
   std::string identifier_;
   Layout::Kind kind_;
+  ViewRect frame_;
+  TextStyle textStyle_;
   std::string text_;
   bool hidden_ = false;
   bool enabled_ = true;

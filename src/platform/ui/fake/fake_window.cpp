@@ -75,7 +75,8 @@ void FakeWindow::hide() {
 void FakeWindow::makeKeyAndOrderFront() {
   if (closed_) return;
   show();
-  if (options_.style == WindowStyle::kPopUp) return;
+  // Pop-ups and panels never take the keyboard.
+  if (options_.style == WindowStyle::kPopUp || options_.style == WindowStyle::kPanel) return;
   toolkit_.makeKey(this);
   if (toolbar_) toolbar_->setNeedsValidation();
 }
@@ -211,6 +212,10 @@ void FakeWindow::place(const Layout& layout, ViewSize available) {
     return;
   }
   if (layout.kind != Layout::Kind::kBox) return;
+  if (layout.atFrames) {
+    for (const Layout& child : layout.children) place(child, child.frame.size());
+    return;
+  }
   const bool vertical = layout.vertical;
   const double length = vertical ? available.height : available.width;
   double fixed = 0;
@@ -253,7 +258,7 @@ double FakeWindow::leastExtent(const Layout& layout, bool vertical) {
   if (!isShown(layout)) return 0;
   const ViewSize least = leastSize(layout);
   const double own = vertical ? least.height : least.width;
-  if (layout.kind != Layout::Kind::kBox) return own;
+  if (layout.kind != Layout::Kind::kBox || layout.atFrames) return own;
   double children = 0;
   for (const Layout& child : layout.children) {
     const double extent = leastExtent(child, vertical);
@@ -266,10 +271,20 @@ void FakeWindow::build(const Layout& layout, int depth) {
   std::string line(static_cast<std::size_t>(depth) * 2, ' ');
   line += layoutKindName(layout.kind);
   line += " " + layout.identifier;
-  if (layout.kind == Layout::Kind::kBox) line += layout.vertical ? " vertical" : " horizontal";
+  if (layout.kind == Layout::Kind::kBox) line += layout.atFrames ? " at frames" : layout.vertical ? " vertical" : " horizontal";
   if (!layout.text.empty()) line += " \"" + layout.text + "\"";
   if (layout.size.width > 0 || layout.size.height > 0) {
     line += " size " + formatNumber(layout.size.width) + "x" + formatNumber(layout.size.height);
+  }
+  const ViewRect& at = layout.frame;
+  if (at.width > 0 || at.height > 0) {
+    line += " at " + formatNumber(at.x) + "," + formatNumber(at.y) + " " + formatNumber(at.width) + "x" +
+            formatNumber(at.height);
+  }
+  const TextStyle& style = layout.textStyle;
+  if (!style.family.empty() || style.points > 0 || style.bold || !style.colour.empty()) {
+    line += " font \"" + style.family + "\" " + formatNumber(style.points) + (style.bold ? " bold" : "") +
+            (style.colour.empty() ? "" : " " + style.colour);
   }
   record(line);
   if (!layout.identifier.empty() && control(layout.identifier) != nullptr) {

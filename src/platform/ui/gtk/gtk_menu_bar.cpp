@@ -2,7 +2,10 @@
 
 #include <gtk/gtk.h>
 
+#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/callback_guard.h"
@@ -56,6 +59,22 @@ struct GtkMenuBarView::State {
   std::vector<std::unique_ptr<RenderedMenu>> rendered;
 
   explicit State(MenuValidator& v) : validator(v) {}
+
+  // Rebuilding destroys the menus: while one is open (the user's hand or an
+  // assistive technology on it) the rebuild waits until the bar lets go.
+  void modelChanged() {
+    if (gtk_menu_shell_get_selected_item(GTK_MENU_SHELL(bar)) != nullptr) {
+      stale = true;
+      return;
+    }
+    rebuild();
+  }
+  static void onBarDeactivated(GtkMenuShell*, gpointer data) {
+    auto& state = *static_cast<State*>(data);
+    if (!state.stale) return;
+    state.stale = false;
+    state.rebuildLater();
+  }
 
   void rebuild() {
     GList* children = gtk_container_get_children(GTK_CONTAINER(bar));
@@ -128,15 +147,29 @@ struct GtkMenuBarView::State {
     });
   }
 
+  // The entry's action runs once GTK is done with the menu: an action that
+  // closes the window (File > Close Window) destroys this menu bar, and GTK's
+  // own activation code goes on using the menus after the handler returns.
   static void onActivate(GtkMenuItem* item, gpointer data) {
     auto& r = *static_cast<RenderedMenu*>(data);
     const auto index = GPOINTER_TO_SIZE(g_object_get_data(G_OBJECT(item), "vestamar-index"));
+    State& state = *r.owner;
+    state.chosen = Chosen{r.menu, index};
+    // Ahead of redraws, so that it runs as soon as the menu's event is done.
+    if (state.chosenIdle == 0) state.chosenIdle = g_idle_add_full(G_PRIORITY_DEFAULT, onChosen, &state, nullptr);
+  }
+  static gboolean onChosen(gpointer data) {
+    auto& state = *static_cast<State*>(data);
+    state.chosenIdle = 0;
+    const std::optional<Chosen> chosen = std::exchange(state.chosen, std::nullopt);
+    if (!chosen) return G_SOURCE_REMOVE;
     CallbackGuard::invoke([&] {
-      if (index >= r.menu->entries.size()) return;
-      MenuEntry& entry = r.menu->entries[index];
+      if (chosen->index >= chosen->menu->entries.size()) return;
+      MenuEntry& entry = chosen->menu->entries[chosen->index];
       if (entry.submenu && entry.action.empty()) return;
-      r.owner->validator.perform(entry);
+      state.validator.perform(entry);
     });
+    return G_SOURCE_REMOVE;
   }
 
   void rebuildLater() {
@@ -151,6 +184,14 @@ struct GtkMenuBarView::State {
         this);
   }
   guint idle = 0;
+  bool stale = false;  // the model changed while a menu was open
+  // The entry chosen last, until its action runs.
+  struct Chosen {
+    std::shared_ptr<Menu> menu;
+    std::size_t index;
+  };
+  std::optional<Chosen> chosen;
+  guint chosenIdle = 0;
 };
 
 GtkMenuBarView::GtkMenuBarView(MenuValidator& validator) : state_(std::make_unique<State>(validator)) {
@@ -158,13 +199,16 @@ GtkMenuBarView::GtkMenuBarView(MenuValidator& validator) : state_(std::make_uniq
   g_object_ref_sink(state_->bar);
   setAccessibleId(state_->bar, "menuBar");
   State* state = state_.get();
-  state_->token = validator.model().observe([state] { state->rebuild(); });
+  state_->token = validator.model().observe([state] { state->modelChanged(); });
+  g_signal_connect(state_->bar, "deactivate", G_CALLBACK(State::onBarDeactivated), state);
   state_->rebuild();
 }
 
 GtkMenuBarView::~GtkMenuBarView() {
   state_->validator.model().unobserve(state_->token);
-  g_idle_remove_by_data(state_.get());
+  g_signal_handlers_disconnect_by_data(state_->bar, state_.get());
+  if (state_->chosenIdle != 0) g_source_remove(state_->chosenIdle);
+  if (state_->idle != 0) g_source_remove(state_->idle);
   gtk_widget_destroy(state_->bar);
   g_object_unref(state_->bar);
 }

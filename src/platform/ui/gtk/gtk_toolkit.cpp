@@ -30,6 +30,7 @@
 #include "platform/ui/gtk/gtk_modal_session.h"
 #include "platform/ui/gtk/gtk_print.h"
 #include "platform/ui/gtk/gtk_toolbar.h"
+#include "platform/ui/gtk/gtk_work_area.h"
 #include "platform/ui/menu_validator.h"
 #include "platform/web/gtk/gtk_page_host.h"
 #include "platform/web/gtk/web_context.h"
@@ -82,6 +83,24 @@ GdkCursor* makeCursor(GdkDisplay* display, CursorShape shape) {
 }
 
 // --- Controls ---
+
+// A label's own font and colour, through a style provider of its own, so
+// that assistive technologies read them as the label's text attributes.
+void applyTextStyle(GtkWidget* widget, const TextStyle& style) {
+  std::string css;
+  if (!style.family.empty()) css += "font-family: \"" + gtkSystemFamily(style.family) + "\";";
+  // Layout points are pixels at scale 1, as the frames are: a 13-point
+  // title fits its 18-pixel frame.
+  if (style.points > 0) css += "font-size: " + std::to_string(static_cast<int>(std::lround(style.points))) + "px;";
+  if (style.bold) css += "font-weight: bold;";
+  if (!style.colour.empty()) css += "color: " + style.colour + ";";
+  if (css.empty()) return;
+  GtkCssProvider* provider = gtk_css_provider_new();
+  gtk_css_provider_load_from_data(provider, ("* {" + css + "}").c_str(), -1, nullptr);
+  gtk_style_context_add_provider(gtk_widget_get_style_context(widget), GTK_STYLE_PROVIDER(provider),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  g_object_unref(provider);
+}
 
 constexpr const char* kClearBackgroundKey = "vestamar-clear-background";
 
@@ -542,7 +561,9 @@ class GtkWindowImpl : public Window {
     g_object_set_data(G_OBJECT(window_), kClearBackgroundKey, clear ? GINT_TO_POINTER(1) : nullptr);
     gtk_widget_set_app_paintable(window_, clear);
     GdkScreen* screen = gtk_widget_get_screen(window_);
-    GdkVisual* visual = clear && gdk_screen_is_composited(screen) ? gdk_screen_get_rgba_visual(screen) : nullptr;
+    // The visual with alpha whenever the screen has one: a compositor that
+    // comes later, or none (then the clear parts show black), both fine.
+    GdkVisual* visual = clear ? gdk_screen_get_rgba_visual(screen) : nullptr;
     if (visual != nullptr && !gtk_widget_get_realized(window_)) gtk_widget_set_visual(window_, visual);
     if (clear) {
       g_signal_connect(window_, "draw", G_CALLBACK(onDrawClear), this);
@@ -997,7 +1018,13 @@ class GtkToolkit : public Toolkit {
     });
   }
 
+
   const CairoDevice& device_;
+  // A panel that appears or moves changes only the window manager's work
+  // area, not the monitors.
+  GtkWorkAreaWatch workArea_{[this] {
+    if (onScreensChanged) onScreensChanged();
+  }};
   GLibEventLoop loop_;
   GtkApplicationImpl application_;
   GtkWindowImpl* key_ = nullptr;
@@ -1087,14 +1114,22 @@ void GtkWindowImpl::setFrame(const ViewRect& frame) {
 void GtkWindowImpl::makeKeyAndOrderFront() {
   if (closed_) return;
   gtk_widget_show(window_);
+  if (options_.style == WindowStyle::kPanel) {
+    // Presenting would hand it the X focus (GDK focuses whatever it
+    // presents when no window manager does): a panel only comes to the front.
+    if (GdkWindow* window = gtk_widget_get_window(window_)) gdk_window_raise(window);
+    return;
+  }
   gtk_window_present(GTK_WINDOW(window_));
   // Without a window manager nobody hands out the focus: we are key because
   // we asked to be.
-  if (options_.style != WindowStyle::kPopUp) becameKey(true);
+  becameKey(true);
 }
 
 void GtkWindowImpl::becameKey(bool key) {
-  if (options_.style == WindowStyle::kPopUp) return;
+  // Pop-ups and panels never take the keyboard: a click on a floating
+  // panel's button leaves the typing where it was.
+  if (options_.style == WindowStyle::kPopUp || options_.style == WindowStyle::kPanel) return;
   toolkit_.setKey(this, key);
 }
 
@@ -1165,6 +1200,20 @@ GtkWidget* GtkWindowImpl::build(const Layout& layout) {
   std::unique_ptr<web::GtkPageHost> page;
   switch (layout.kind) {
     case Layout::Kind::kBox:
+      if (layout.atFrames) {
+        // Children at their frames (origin bottom left), flipped to GTK's
+        // top-left coordinates; later children are drawn above earlier ones.
+        widget = gtk_fixed_new();
+        for (const Layout& child : layout.children) {
+          GtkWidget* childWidget = build(child);
+          const ViewRect& at = child.frame;
+          gtk_widget_set_size_request(childWidget, static_cast<int>(std::lround(at.width)),
+                                      static_cast<int>(std::lround(at.height)));
+          gtk_fixed_put(GTK_FIXED(widget), childWidget, static_cast<int>(std::lround(at.x)),
+                        static_cast<int>(std::lround(layout.size.height - at.y - at.height)));
+        }
+        break;
+      }
       widget = gtk_box_new(layout.vertical ? GTK_ORIENTATION_VERTICAL : GTK_ORIENTATION_HORIZONTAL,
                            static_cast<int>(layout.padding / 2));
       if (layout.padding > 0) gtk_container_set_border_width(GTK_CONTAINER(widget), static_cast<guint>(layout.padding));
@@ -1175,6 +1224,12 @@ GtkWidget* GtkWindowImpl::build(const Layout& layout) {
       break;
     case Layout::Kind::kLabel:
       widget = gtk_label_new(layout.text.c_str());
+      if (layout.frame.width > 0) {
+        // A label at a frame starts at its frame's top left, as a text field does.
+        gtk_label_set_xalign(GTK_LABEL(widget), 0);
+        gtk_label_set_yalign(GTK_LABEL(widget), 0);
+      }
+      applyTextStyle(widget, layout.textStyle);
       break;
     case Layout::Kind::kImage:
       widget = gtk_image_new_from_file(layout.image.c_str());

@@ -5,8 +5,10 @@
 
 #include "platform/system_log.h"
 #include "platform/ui/callback_guard.h"
+#include "platform/web/gtk/page_bridge_server.h"
 #include "platform/web/gtk/web_context.h"
 #include "platform/web/link_policy.h"
+#include "platform/web/page_script_context.h"
 #include "platform/web/url_request.h"
 
 namespace web {
@@ -45,11 +47,68 @@ constexpr const char* kLinkGuard =
 
 }  // namespace
 
-struct GtkPageHost::Impl {
+struct GtkPageHost::Impl final : BridgePage {
+  Impl(GtkPageHost& host, std::function<void(std::string_view)> openAddress)
+      : host(host), openAddress(std::move(openAddress)) {}
+
   GtkPageHost& host;
   std::function<void(std::string_view)> openAddress;
   WebKitWebView* view = nullptr;
   WebKitUserContentManager* content = nullptr;
+  std::unique_ptr<PageScriptContext> engine;
+  guint offerSource = 0;
+
+  std::uint64_t pageId() const override { return webkit_web_view_get_page_id(view); }
+
+  void pageReady(BridgeConnection& connection, std::uint32_t id) override {
+    engine = std::make_unique<PageScriptContext>(connection, id);
+    if (host.onWindowObjectCleared) host.onWindowObjectCleared(*engine);
+  }
+
+  bool showsOurPage() const override {
+    const char* uri = webkit_web_view_get_uri(view);
+    return uri != nullptr && std::string_view(uri).starts_with("vshell:");
+  }
+
+  void consoleMessage(const ConsoleMessage& message) override {
+    if (host.onConsoleMessage) {
+      host.onConsoleMessage(message.message, message.source, message.line);
+    } else {
+      platform::SystemLog::write(
+          message.level, kFacility,
+          "JavaScript Runtime: " + message.message + " (" + message.source + ":" + std::to_string(message.line) + ")");
+    }
+  }
+
+  // A call ran past its limit: once the wait is over, the user may stop the
+  // page; its web process ends and every page of it loads again.
+  void unresponsive() override {
+    if (offerSource != 0) return;
+    offerSource = g_idle_add(
+        [](gpointer data) -> gboolean {
+          auto* self = static_cast<Impl*>(data);
+          self->offerSource = 0;
+          platform::ui::CallbackGuard::invoke([&] { self->offerToStop(); });
+          return G_SOURCE_REMOVE;
+        },
+        this);
+  }
+
+  void offerToStop() {
+    // The dialog turns the loop: the host may go meanwhile, its view not.
+    WebKitWebView* page = WEBKIT_WEB_VIEW(g_object_ref(view));
+    GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(view));
+    GtkWidget* dialog =
+        gtk_message_dialog_new(GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_WARNING,
+                               GTK_BUTTONS_NONE, "%s", "A page is not responding.");
+    gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", "Stopping it loads the page again.");
+    gtk_dialog_add_buttons(GTK_DIALOG(dialog), "_Wait", GTK_RESPONSE_CANCEL, "_Stop Page", GTK_RESPONSE_ACCEPT,
+                           nullptr);
+    const gint answer = gtk_dialog_run(GTK_DIALOG(dialog));
+    gtk_widget_destroy(dialog);
+    if (answer == GTK_RESPONSE_ACCEPT) webkit_web_view_terminate_web_process(page);
+    g_object_unref(page);
+  }
 
   void refuse(const std::string& what) {
     if (host.onRefused) {
@@ -151,7 +210,7 @@ struct GtkPageHost::Impl {
 };
 
 GtkPageHost::GtkPageHost(std::function<void(std::string_view)> openAddress)
-    : impl_(std::make_unique<Impl>(Impl{*this, std::move(openAddress), nullptr, nullptr})) {
+    : impl_(std::make_unique<Impl>(*this, std::move(openAddress))) {
   impl_->content = webkit_user_content_manager_new();
   WebKitUserScript* guard = webkit_user_script_new(kLinkGuard, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
@@ -181,6 +240,7 @@ GtkPageHost::GtkPageHost(std::function<void(std::string_view)> openAddress)
   g_signal_connect(view, "load-failed", G_CALLBACK(Impl::onLoadFailed), impl_.get());
   g_signal_connect(view, "web-process-terminated", G_CALLBACK(Impl::onProcessGone), impl_.get());
   g_signal_connect(view, "destroy", G_CALLBACK(Impl::onDestroy), nullptr);
+  registerBridgePage(impl_.get());
   // No drag starts from a page.
   g_signal_connect(view, "drag-begin", G_CALLBACK(+[](GtkWidget* widget, GdkDragContext* context, gpointer) {
                      gtk_drag_cancel(context);
@@ -190,6 +250,9 @@ GtkPageHost::GtkPageHost(std::function<void(std::string_view)> openAddress)
 }
 
 GtkPageHost::~GtkPageHost() {
+  unregisterBridgePage(impl_.get());
+  if (impl_->offerSource != 0) g_source_remove(impl_->offerSource);
+  impl_->engine.reset();
   g_signal_handlers_disconnect_by_data(impl_->view, impl_.get());
   g_signal_handlers_disconnect_by_data(impl_->content, impl_.get());
   if (impl_->view == g_firstView) g_firstView = nullptr;
@@ -197,6 +260,8 @@ GtkPageHost::~GtkPageHost() {
   g_object_unref(impl_->view);
   g_object_unref(impl_->content);
 }
+
+platform::ScriptEngine* GtkPageHost::scriptEngine() { return impl_->engine.get(); }
 
 GtkWidget* GtkPageHost::widget() const { return GTK_WIDGET(impl_->view); }
 

@@ -8,6 +8,11 @@
 // refused; no context menu, no drops, no drags start. A page's alert shows
 // nothing and reaches onScriptAlert. When the web process ends, the page is
 // loaded again.
+//
+// Script: a page of ours gets its window object's roots through the page
+// bridge (page_bridge_server.h): before its scripts run the owner's
+// onWindowObjectCleared sets them on the page's PageScriptContext. A call
+// into the page that runs past its limit offers to stop the page.
 #pragma once
 
 #include <functional>
@@ -38,7 +43,7 @@ class GtkPageHost final : public PageHost {
   std::string title() const override;
   void setTextZoom(double multiplier) override;
   double textZoom() const override;
-  platform::ScriptEngine* scriptEngine() override { return nullptr; }
+  platform::ScriptEngine* scriptEngine() override;
 
   struct Impl;
 

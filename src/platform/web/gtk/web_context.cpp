@@ -10,9 +10,18 @@
 
 #include "platform/environment.h"
 #include "platform/system_log.h"
+#include "platform/web/gtk/page_bridge_server.h"
 
 namespace web {
 namespace {
+
+// Where the web-process extension lies when VESTAMAR_WEBEXT_DIR does not
+// say: beside the program's build, or under the install prefix.
+#ifdef VESTAMAR_WEBEXT_DEFAULT_DIR
+constexpr const char* kDefaultExtensionFolder = VESTAMAR_WEBEXT_DEFAULT_DIR;
+#else
+constexpr const char* kDefaultExtensionFolder = "";
+#endif
 
 constexpr const char* kContentSecurityPolicy =
     "default-src vshell: qelres: qelfile: vtxtimg: data: 'unsafe-inline' 'unsafe-eval'; connect-src 'none'; "
@@ -107,11 +116,20 @@ WebKitWebContext* makeContext() {
 
   const bool sandbox = !environmentSays("VESTAMAR_WEB_SANDBOX", "0");
   webkit_web_context_set_sandbox_enabled(context, sandbox ? TRUE : FALSE);
-  if (const std::optional<std::string> extensions = platform::environmentValue("VESTAMAR_WEBEXT_DIR")) {
-    webkit_web_context_set_web_extensions_directory(context, extensions->c_str());
+  const std::string extensions = platform::environmentValue("VESTAMAR_WEBEXT_DIR").value_or(kDefaultExtensionFolder);
+  if (!extensions.empty()) {
+    webkit_web_context_set_web_extensions_directory(context, extensions.c_str());
     std::error_code error;
-    if (sandbox && std::filesystem::is_directory(*extensions, error))
-      webkit_web_context_add_path_to_sandbox(context, extensions->c_str(), TRUE);
+    if (sandbox && std::filesystem::is_directory(extensions, error))
+      webkit_web_context_add_path_to_sandbox(context, extensions.c_str(), TRUE);
+  }
+  // The page bridge: the extension connects to our socket and greets with
+  // the token, both handed to the web process as it starts.
+  const BridgeEndpoint& bridge = pageBridgeEndpoint();
+  if (!bridge.socketPath.empty()) {
+    webkit_web_context_set_web_extensions_initialization_user_data(
+        context, g_variant_new("(ss)", bridge.socketPath.c_str(), bridge.token.c_str()));
+    if (sandbox) webkit_web_context_add_path_to_sandbox(context, bridge.folder.c_str(), FALSE);
   }
 
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
