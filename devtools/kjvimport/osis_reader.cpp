@@ -3,6 +3,7 @@
 #include <libxml/xmlreader.h>
 #include <unicode/uchar.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -230,6 +231,7 @@ void OsisExportReader::OpenVerse(const std::string& id) {
 // cover the rest of this verse and go on from the start of the next; a <w>
 // does not reach past its verse.
 void OsisExportReader::CloseVerse() {
+  TrimVerseEnd(verse_->text, verse_->strongs, &verse_->fields);
   const auto end = static_cast<std::uint32_t>(verse_->text.size());
   for (OpenField& open : fields_) {
     if (open.field != nullptr && end > open.start) verse_->fields.push_back(FieldRange{open.field, open.start, end - open.start});
@@ -284,6 +286,7 @@ void OsisExportReader::AddText() {
   if (verse_ == nullptr || noteDepth_ >= 0) return;
   const std::size_t start = verse_->text.size();
   AppendUtf8(verse_->text, View(xmlTextReaderConstValue(reader_)));
+  CollapseWhiteSpace(verse_->text, start);
   if (noteGap_) {
     const bool word = verse_->text.size() > start && u_isalnum(verse_->text[start]);
     noteGap_ = false;
@@ -293,6 +296,28 @@ void OsisExportReader::AddText() {
 }
 
 }  // namespace
+
+void CollapseWhiteSpace(std::u16string& text, std::size_t start) {
+  std::size_t kept = std::min(start, text.size());
+  for (std::size_t i = kept; i < text.size(); ++i) {
+    char16_t c = text[i];
+    if (c == u'\t' || c == u'\n' || c == u'\r') c = u' ';
+    if (c == u' ' && (kept == 0 || text[kept - 1] == u' ')) continue;
+    text[kept++] = c;
+  }
+  text.resize(kept);
+}
+
+void TrimVerseEnd(std::u16string& text, std::vector<StrongsSpan>& strongs, std::vector<FieldRange>* fields) {
+  while (!text.empty() && text.back() == u' ') text.pop_back();
+  const auto end = static_cast<std::uint32_t>(text.size());
+  const auto clip = [end](auto& ranges) {
+    for (auto& range : ranges) range.length = range.offset >= end ? 0 : std::min(range.length, end - range.offset);
+    std::erase_if(ranges, [](const auto& range) { return range.length == 0; });
+  };
+  clip(strongs);
+  if (fields != nullptr) clip(*fields);
+}
 
 bool ParseStrongsLemma(std::string_view lemma, std::vector<StrongsSpan>& spans) {
   constexpr std::string_view kPrefix = "strong:";

@@ -41,6 +41,15 @@ struct OsisReadOptions {
 // malformed Strong's number, and an export without verses.
 BibleText ReadOsisExport(std::string_view xml, OsisBookNumbers& books, const OsisReadOptions& options = {});
 
+// XML white space in a verse is the file's layout, not the verse's (the
+// export indents between its pre-verse milestones and leaves two spaces
+// where it dropped a note): from `start` on, each run of spaces, tabs and
+// line ends becomes one space, and none opens the text.
+void CollapseWhiteSpace(std::u16string& text, std::size_t start);
+// Nor does any close a verse: its trailing spaces go, and the Strong's
+// spans and fields (when given) are clipped to what is left.
+void TrimVerseEnd(std::u16string& text, std::vector<StrongsSpan>& strongs, std::vector<FieldRange>* fields);
+
 // The Strong's numbers of a lemma attribute: its "strong:H<digits>" and
 // "strong:G<digits>" tokens, others skipped. False, with `spans` as it was,
 // for a strong: token that is not one letter H or G and 1 to 5 digits

@@ -112,7 +112,11 @@ void ScanOsisVerses(std::string_view xml, const std::function<void(const Scanned
   std::size_t at = 0;
   while (at < xml.size()) {
     const std::size_t open = std::min(xml.find('<', at), xml.size());
-    if (verse && noteDepth == 0) AppendText(xml.substr(at, open - at), verse->text);
+    if (verse && noteDepth == 0) {
+      const std::size_t start = verse->text.size();
+      AppendText(xml.substr(at, open - at), verse->text);
+      CollapseWhiteSpace(verse->text, start);
+    }
     if (open == xml.size()) break;
     if (xml.substr(open, 4) == "<!--") {
       const std::size_t close = xml.find("-->", open + 4);
@@ -137,6 +141,7 @@ void ScanOsisVerses(std::string_view xml, const std::function<void(const Scanned
     if (tag.name == "verse") {
       if (tag.closing) {
         if (!verse) throw ImportError("plain scan: </verse> without <verse>");
+        TrimVerseEnd(verse->text, verse->strongs, nullptr);
         visit(*verse);
         verse.reset();
         words.clear();

@@ -146,6 +146,7 @@ void VResourceController::makeTextView() {
     view.publishClipboard = [toolkit, clipboard] {
       toolkit->publishClipboard(clipboard != nullptr ? *clipboard : platform::currentDevice().clipboard());
     };
+    view.publishSelection = [toolkit](const platform::Clipboard& selection) { toolkit->publishSelection(selection); };
   }
   view.messageSent = services_.viewMessageSent;
   view.display = services_.display;

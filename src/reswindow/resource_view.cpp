@@ -188,15 +188,31 @@ void VResourceView::copy() {
     if (services_.publishClipboard) services_.publishClipboard();
     return;
   }
-  const std::optional<unicode::ustring> plain = TextOf(*range, u"plain");
+  clipboard.setItems(textItems(*range));
+  if (services_.publishClipboard) services_.publishClipboard();
+}
+
+std::vector<platform::Clipboard::Item> VResourceView::textItems(::CKardoResourceTextRange& range) const {
+  const std::optional<unicode::ustring> plain = TextOf(range, u"plain");
   const bool footnotes =
       services_.defaults != nullptr && services_.defaults->boolValue("IncludeFootnotesWhenCopying");
-  const std::optional<unicode::ustring> rtf = TextOf(*range, footnotes ? u"rtf" : u"rtf-no-footnotes");
+  const std::optional<unicode::ustring> rtf = TextOf(range, footnotes ? u"rtf" : u"rtf-no-footnotes");
+  const std::optional<unicode::ustring> html = TextOf(range, u"html-fragment-unicode");
   std::vector<platform::Clipboard::Item> items;
   items.push_back({std::string(platform::kClipboardPlainText), Utf8Bytes(plain.value_or(unicode::ustring()))});
   items.push_back({std::string(platform::kClipboardRtf), RtfBytes(rtf.value_or(unicode::ustring()))});
-  clipboard.setItems(std::move(items));
-  if (services_.publishClipboard) services_.publishClipboard();
+  items.push_back({std::string(platform::kClipboardHtml), Utf8Bytes(html.value_or(unicode::ustring()))});
+  return items;
+}
+
+void VResourceView::publishSelection() {
+  if (!services_.publishSelection || !hasSelection() || display_ == nullptr) return;
+  std::unique_ptr<::CKardoResourceTextRange> range = display_->CreateWindowTextRange();
+  if (range == nullptr) return;
+  range->SetFromSelection();
+  platform::Clipboard selection;
+  selection.setItems(textItems(*range));
+  services_.publishSelection(selection);
 }
 
 // Only the outline follows here: the display's title-position notification
@@ -338,6 +354,7 @@ void VResourceView::mouseUp(const ViewEvent& event) {
     return;
   }
   send(WM_LBUTTONUP, packPoint(event.location), keyFlags(event.modifierFlags, MK_LBUTTON));
+  publishSelection();
 }
 
 void VResourceView::rightMouseDown(const ViewEvent& event) {

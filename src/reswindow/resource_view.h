@@ -23,9 +23,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "layout/winsys/messages.h"
 #include "platform/event_loop.h"
+#include "platform/view/clipboard.h"
 #include "platform/view/null_host_view.h"
 #include "platform/view/view_event.h"
 #include "reswindow/display_services.h"
@@ -35,6 +37,7 @@
 class CFEdit;
 class CKardoResource;
 class CKardoResourceDisplay;
+class CKardoResourceTextRange;
 class CTitle;
 
 namespace platform {
@@ -57,6 +60,9 @@ struct ResourceViewServices {
   platform::Clipboard* clipboard = nullptr;
   // Hands the clipboard to the desktop after a copy; may be empty.
   std::function<void()> publishClipboard;
+  // Hands a new selection to the desktop's primary selection (middle-click
+  // paste); may be empty.
+  std::function<void(const platform::Clipboard& selection)> publishSelection;
   // The display's own services (controller, settings, colours, cursor, ...).
   DisplayServices display;
   // Pops up the controller's context menu at the kept right-button event;
@@ -115,7 +121,7 @@ class VResourceView final : public platform::ViewEventSink, public ResourceViewN
   void triggerDisplayInformationAtPoint(platform::ViewPoint point);
   // The selection as plain text; "" without a selection.
   std::string selectedText();
-  // Copies the selection: a picture as PNG, else plain text and RTF.
+  // Copies the selection: a picture as PNG, else plain text, RTF and HTML.
   void copy();
   // The window moved: the outline follows; with notify (keys, bars, wheel)
   // the controller learns the top article and offset.
@@ -154,6 +160,10 @@ class VResourceView final : public platform::ViewEventSink, public ResourceViewN
   static std::uint32_t keyFlags(unsigned modifierFlags, std::uint32_t button);
   void mouseDown(const platform::ViewEvent& event);
   void mouseUp(const platform::ViewEvent& event);
+  // The text forms of a range: plain text, RTF and HTML.
+  std::vector<platform::Clipboard::Item> textItems(::CKardoResourceTextRange& range) const;
+  // After a selection by the mouse: its text forms to the primary selection.
+  void publishSelection();
   void rightMouseDown(const platform::ViewEvent& event);
   void rightMouseUp(const platform::ViewEvent& event);
   void mouseMoved(const platform::ViewEvent& event);

@@ -299,6 +299,34 @@ TEST(OsisReader, VerseElementsBecomeMilestones) {
   EXPECT_EQ(kept, before);
 }
 
+// White space in the file is the file's layout: none opens or closes a verse
+// and a run of it is one space, wherever the markup splits it.
+TEST(OsisReader, WhiteSpaceCollapsesAndNeverOpensOrClosesAVerse) {
+  struct Case {
+    const char* body;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"<div sID=\"p\"/> <div eID=\"p\"/>And God said", "And God said"},
+      {"\n\t And  God\n said ", "And God said"},
+      {"the earth.  <note>n</note> And", "the earth. And"},
+      {"God <w lemma=\"strong:H1\"> created</w>", "God created"},
+      {"God<w lemma=\"strong:H1\">\tcreated </w> ", "God created"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    EXPECT_EQ(Read(Wrap(std::string("<verse osisID=\"Gen.1.1\">") + c.body + "</verse>")).verses[0].text, U(c.text));
+  }
+  // A tagged word keeps its place when spaces before it go, and a tag over
+  // trailing space ends at the text's end.
+  const BibleText text = Read(Wrap("<verse osisID=\"Gen.1.1\">  In  <w lemma=\"strong:H7225\">the beginning  </w>"
+                                   "<q who=\"Jesus\"> </q></verse>"));
+  EXPECT_EQ(text.verses[0].text, U("In the beginning"));
+  ASSERT_EQ(text.verses[0].strongs.size(), 1u);
+  EXPECT_EQ(text.verses[0].strongs[0], (StrongsSpan{'H', 7225, 3, 13}));
+  EXPECT_TRUE(text.verses[0].fields.empty());
+}
+
 // Where a module's note stood for a space, the option puts the space back,
 // only between a letter or digit and a word.
 TEST(OsisReader, NotesCanSeparateWords) {

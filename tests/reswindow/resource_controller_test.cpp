@@ -265,7 +265,8 @@ TEST_F(ResourceControllerTest, CopyingJohn316PutsTheVerseAsTextAndTheRangesRtfUn
 
   controller->copy();
   const platform::Clipboard& clipboard = platform::currentDevice().clipboard();
-  EXPECT_EQ((std::vector<std::string>{std::string(platform::kClipboardPlainText), std::string(platform::kClipboardRtf)}),
+  EXPECT_EQ((std::vector<std::string>{std::string(platform::kClipboardPlainText), std::string(platform::kClipboardRtf),
+                                      std::string(platform::kClipboardHtml)}),
             clipboard.types());
   const std::string plain = Text(clipboard.data(platform::kClipboardPlainText));
   EXPECT_EQ(N(plainText), plain);

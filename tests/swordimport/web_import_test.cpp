@@ -67,10 +67,12 @@ TEST(WebExcerpt, ReadsOnlyAsMilestones) {
   // A verse the WEB leaves out keeps its number, with its note gone.
   EXPECT_EQ(verse("Luke.17.36").text, u"");
   // The words of Jesus, and Strong's numbers.
-  // A note stood where a space was: "his only born<note>…</note>Son".
+  // A note stood where a space was: "his only born<note>…</note>Son". The
+  // export's space before the next verse's milestone is layout, not text:
+  // a verse never closes with one.
   const kjvimport::Verse& john = verse("John.3.16");
   EXPECT_EQ(U8(john.text), "For God so loved the world, that he gave his only born Son, that whoever believes in him "
-                           "should not perish, but have eternal life. ");
+                           "should not perish, but have eternal life.");
   EXPECT_EQ(U8(verse("Gen.1.1").text), "In the beginning, God created the heavens and the earth.");
   ASSERT_EQ(john.fields.size(), 2u);
   for (const auto& field : john.fields) EXPECT_EQ(std::u16string(field.name), u"jesus");

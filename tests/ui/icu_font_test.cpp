@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <hb.h>
 
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -316,7 +317,9 @@ TEST(IcuFontEzraSil, TheComplexPathMeasuresADroppedSpaceByTheInstance) {
 
   EXPECT_EQ(instance.mapCharToGlyph(' '), space);
   EXPECT_NEAR(instance.getGlyphAdvance(space), expected, 1e-4);
-  EXPECT_NEAR(spaced - word, expected, 1e-4);
+  // The view lays text out in whole-pixel advances (as Pango's own layout of
+  // the line does), so the dropped space adds its advance rounded to a pixel.
+  EXPECT_NEAR(spaced - word, std::round(expected), 1e-4);
   EXPECT_TRUE(log.empty()) << log.front();
 }
 

@@ -12,8 +12,8 @@
 #include "layout/copy/copy_data.h"
 #include "layout/format/font_object.h"
 #include "layout/format/format_list.h"
-#include "layout/format/log_font.h"
 #include "layout/format/format_output.h"
+#include "layout/format/log_font.h"
 #include "layout/runs/char_run.h"
 #include "layout/style/para_style_table.h"
 #include "layout/title/title.h"
@@ -130,7 +130,7 @@ void CCopyData::AddCitationFont() {
   // face is registered too, else the citation would name font -1.
   const CFontObject* font = format->GetFontObject();
   const FontDescription record = font != nullptr ? font->GetFontRecord() : FontDescription{};
-  AddFont(FaceName(record).c_str(), RtfFamilyName(record.pitchAndFamily));
+  AddFont(format_output::RtfFaceName(*format).c_str(), RtfFamilyName(record.pitchAndFamily));
   AddColor(format->GetTextColor());
 }
 

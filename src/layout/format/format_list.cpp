@@ -8,6 +8,7 @@
 #include "files/input/file.h"
 #include "files/input/read_values.h"
 #include "layout/format/format_kind_colors.h"
+#include "layout/format/format_output.h"
 #include "layout/format/log_font.h"
 #include "layout/format/rtf_table_sink.h"
 #include "layout/winsys/dc.h"
@@ -259,7 +260,7 @@ void CFormatList::WriteFontTable(RtfTableSink& sink) {
     } else {
       font = DefaultLogFont();
     }
-    sink.AddFont(FaceName(font).c_str(), RtfFamilyName(font.pitchAndFamily));
+    sink.AddFont(format_output::RtfFaceName(*format).c_str(), RtfFamilyName(font.pitchAndFamily));
     sink.AddColor(format->GetTextColor());
   }
 }

@@ -9,6 +9,7 @@
 #include "layout/format/format.h"
 #include "layout/format/log_font.h"
 #include "layout/base/title_interface.h"
+#include "layout/winsys/gdi_objects.h"
 #include "platform/user_defaults.h"
 #include "text/fontmaps/unicode_font_map.h"
 #include "text/langtable/language_list.h"
@@ -26,7 +27,17 @@ const FontDescription& LogFontOf(const CFormat& format) {
   return font != nullptr ? font->GetFontRecord() : none;
 }
 
-std::string FaceOf(const CFormat& format) { return FaceName(LogFontOf(format)); }
+// The face with a "*" name resolved through the title's font names; one
+// that names no entry is drawn in the fallback face.
+std::string FaceOf(const CFormat& format) {
+  const CFontObject* object = format.GetFontObject();
+  if (object == nullptr) return kDefaultFace;
+  FontDescription resolved;
+  object->GetFontRecord(&resolved);
+  std::string face = FaceName(resolved);
+  if (face.empty() || face.front() == '*') face = CFont::kFallbackFace;
+  return face;
+}
 
 template <typename... Args>
 std::string Printed(const char* pattern, Args... args) {
@@ -86,6 +97,8 @@ std::u16string Widened(const std::string& text) {
 
 }  // namespace
 
+std::string RtfFaceName(const CFormat& format) { return FaceOf(format); }
+
 void WriteRtf(const CFormat& format, ICopySink& sink, const CFormat* base) {
   std::string out;
   if (base != nullptr && TakesAway(format, *base)) {
@@ -94,7 +107,7 @@ void WriteRtf(const CFormat& format, ICopySink& sink, const CFormat* base) {
   }
   const FontDescription& font = LogFontOf(format);
   const std::int32_t height = font.height != 0 ? font.height : kDefaultHeight;
-  out += Printed("\\f%d\\fs%d", sink.FindFont(FaceOf(format)), height / 10);
+  out += Printed("\\f%d\\fs%d", sink.FindFont(RtfFaceName(format)), height / 10);
 
   if ((base == nullptr || LogFontOf(*base).weight != font.weight) && font.weight > kNormalWeight) out += "\\b";
   if ((base == nullptr || LogFontOf(*base).italic != font.italic) && font.italic != 0) out += "\\i";

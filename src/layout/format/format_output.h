@@ -11,6 +11,12 @@ class ICopySink;
 
 namespace format_output {
 
+// The face the format's text is drawn in, for the RTF font table and the
+// runs' font numbers: a "*" name resolved through the title's font names,
+// and one that names no entry is the fallback face the drawing uses
+// ("Times New Roman"); never a "*" name.
+std::string RtfFaceName(const CFormat& format);
+
 // "\plain" first when the format takes away something the base has (less
 // weight, italic, capitals, small capitals) and the base is then ignored;
 // the font and size, and then what differs from the base (all without a

@@ -38,6 +38,16 @@ const char16_t* LineBreakLocale(int languageId) {
 
 bool IsBreakCharacter(char16_t ch) { return GetCharClass(ch) == kWhiteSpaceClass; }
 
+// Where the break characters from `position` end: they stay at the end of the
+// line they follow, so no line opens with a space. The last character is
+// never taken: a tail is left, and a tail of one space joins the line above
+// as a trailing blank.
+std::int32_t HangingSpacesEnd(const CLString& text, std::int32_t position) {
+  const std::int32_t last = text.GetLength() - 1;
+  while (position >= 0 && position < last && IsBreakCharacter(text.GetAt(position))) ++position;
+  return position;
+}
+
 // A position inside a surrogate pair moves to the pair's start.
 std::int32_t AlignToCharacter(const CLString& text, std::int32_t position) {
   if (!text.IsUnicode() || position <= 0 || position >= text.GetLength()) return position;
@@ -221,7 +231,13 @@ std::unique_ptr<CRun> CCharRun::BreakWithinWidth(CDC* dc, std::int32_t width) {
     asked = (m_wFlags & kLineBreak) != 0 ? n - 1 : n;
     fit = std::min(m_pFormat->FitChars(dc, m_LString, asked, width), n);
   }
-  if (fit <= 0) return nullptr;
+  // Spaces may hang past the width: a run that opens with them breaks after
+  // them even when nothing else fits.
+  if (fit <= 0) {
+    if (LineBreakLocale(m_LString.GetLangId()) != nullptr) return nullptr;
+    const std::int32_t hanging = HangingSpacesEnd(m_LString, 0);
+    return hanging > 0 ? SplitOff(dc, hanging) : nullptr;
+  }
   const std::int32_t candidate = fit >= asked ? fit - 1 : fit;
 
   std::int32_t breakAt = 0;
@@ -230,7 +246,7 @@ std::unique_ptr<CRun> CCharRun::BreakWithinWidth(CDC* dc, std::int32_t width) {
   } else {
     int start = 0;
     m_LString.FindWordStart(candidate, true, &start);
-    breakAt = start;
+    breakAt = HangingSpacesEnd(m_LString, start);
   }
   if (breakAt <= 0) return nullptr;
   return SplitOff(dc, breakAt);

@@ -51,6 +51,9 @@ class Toolkit {
 
   // Hands the clipboard's representations to the desktop.
   virtual void publishClipboard(const Clipboard& clipboard) = 0;
+  // Hands a selection's representations to the desktop's primary selection
+  // (middle-click paste), where it has one.
+  virtual void publishSelection(const Clipboard& selection) { (void)selection; }
 
   // The program's URL schemes (vshell, qelres, qelfile, vtxtimg) for every
   // web view, answered by `serve` on worker threads. Cheap: no web process

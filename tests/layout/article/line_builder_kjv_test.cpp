@@ -34,9 +34,20 @@ void ExpectLinesCoverThePara(const CPara& para, std::int32_t width) {
     EXPECT_EQ(start, line.m_nStart) << "line " << i;
     EXPECT_EQ(firstRun, line.m_posFirstRun) << "line " << i;
     EXPECT_EQ(i + 1 == lines.GetCount(), line.m_bLast != 0);
-    // Only a line of one overflowing run may pass the width.
-    if (line.m_posEndRun != CLine::kNoRun && line.m_posEndRun > line.m_posFirstRun + 1) {
+    // Only a line of one overflowing run, or one whose spaces hang at its
+    // end, may pass the width; no line but the first opens with a space.
+    const std::size_t end = line.m_posEndRun != CLine::kNoRun ? line.m_posEndRun : para.GetRunCount();
+    const auto* last = end > 0 ? dynamic_cast<const CCharRun*>(para.GetRun(end - 1)) : nullptr;
+    const bool hanging = last != nullptr && last->GetText().GetLength() > 0 &&
+                         last->GetText().GetAt(last->GetText().GetLength() - 1) == u' ';
+    if (line.m_posEndRun != CLine::kNoRun && line.m_posEndRun > line.m_posFirstRun + 1 && !hanging) {
       EXPECT_LE(line.m_nUsed, width) << "line " << i;
+    }
+    const auto* first = line.m_posFirstRun < para.GetRunCount()
+                            ? dynamic_cast<const CCharRun*>(para.GetRun(line.m_posFirstRun))
+                            : nullptr;
+    if (i > 0 && first != nullptr && first->GetText().GetLength() > 0) {
+      EXPECT_NE(u' ', first->GetText().GetAt(0)) << "line " << i << " opens with a space";
     }
     start += line.m_nCount;
     firstRun = line.m_posEndRun;

@@ -126,10 +126,11 @@ TEST_F(CairoBackendTest, MetricsComeFromTheFont) {
   dc->SelectObject(font.get());
   TextMetric metrics;
   ASSERT_TRUE(dc->GetTextMetrics(&metrics));
-  // Liberation Serif: ascender 0.891 em, descender 0.216 em, caps 0.662 em.
-  EXPECT_EQ(17, metrics.tmAscent);
-  EXPECT_EQ(4, metrics.tmDescent);
-  EXPECT_EQ(22, metrics.tmHeight);
+  // Liberation Serif: ascender 0.891 em, descender 0.216 em, caps 0.662 em;
+  // with whole-pixel metrics the ascender and descender round up.
+  EXPECT_EQ(18, metrics.tmAscent);
+  EXPECT_EQ(5, metrics.tmDescent);
+  EXPECT_EQ(23, metrics.tmHeight);
   EXPECT_EQ(13, dc->GetCapHeight());
   EXPECT_GT(metrics.tmAveCharWidth, 5);
   EXPECT_GT(metrics.tmMaxCharWidth, metrics.tmAveCharWidth);

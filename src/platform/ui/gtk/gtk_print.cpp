@@ -6,39 +6,50 @@
 #include <string>
 
 #include "platform/system_log.h"
+#include "platform/ui/callback_guard.h"
+#include "platform/view/cairo/cairo_host_view.h"
+#include "platform/view/view_event.h"
 
 namespace platform::ui {
 namespace {
 
 void drawPage(GtkPrintOperation*, GtkPrintContext* context, gint, gpointer data) {
-  auto* surface = static_cast<cairo_surface_t*>(data);
-  const int width = cairo_image_surface_get_width(surface);
-  const int height = cairo_image_surface_get_height(surface);
-  if (width <= 0 || height <= 0) return;
-  cairo_t* cr = gtk_print_context_get_cairo_context(context);
-  const double scale = std::min({1.0, gtk_print_context_get_width(context) / width,
-                                 gtk_print_context_get_height(context) / height});
-  cairo_save(cr);
-  cairo_scale(cr, scale, scale);
-  cairo_set_source_surface(cr, surface, 0, 0);
-  cairo_paint(cr);
-  cairo_restore(cr);
+  CallbackGuard::invoke([&] {
+    auto& view = *static_cast<CairoHostView*>(data);
+    ViewEventSink* sink = view.eventSink();
+    const double width = view.frame().width;
+    const double height = view.frame().height;
+    if (sink == nullptr || !(width > 0) || !(height > 0)) return;
+    cairo_t* cr = gtk_print_context_get_cairo_context(context);
+    const double scale =
+        std::min({1.0, gtk_print_context_get_width(context) / width, gtk_print_context_get_height(context) / height});
+    cairo_save(cr);
+    cairo_scale(cr, scale, scale);
+    cairo_rectangle(cr, 0, 0, width, height);
+    cairo_clip(cr);
+    view.drawOnto(cr, [&] { sink->draw(ViewRect{0, 0, width, height}); });
+    cairo_restore(cr);
+  });
 }
 
 }  // namespace
 
-bool printViewSurface(cairo_surface_t* surface, GtkWidget* widget, const std::string& jobName) {
-  if (surface == nullptr || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE) return false;
-  cairo_surface_flush(surface);
+bool printView(CairoHostView& view, GtkWidget* widget, const std::string& jobName,
+               const std::filesystem::path& exportTo) {
+  if (view.eventSink() == nullptr) return false;
   GtkPrintOperation* operation = gtk_print_operation_new();
   gtk_print_operation_set_n_pages(operation, 1);
   gtk_print_operation_set_job_name(operation, jobName.c_str());
-  g_signal_connect(operation, "draw-page", G_CALLBACK(drawPage), surface);
+  g_signal_connect(operation, "draw-page", G_CALLBACK(drawPage), &view);
   GtkWidget* top = widget != nullptr ? gtk_widget_get_toplevel(widget) : nullptr;
   GtkWindow* parent = top != nullptr && GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr;
+  GtkPrintOperationAction action = GTK_PRINT_OPERATION_ACTION_PRINT_DIALOG;
+  if (!exportTo.empty()) {
+    gtk_print_operation_set_export_filename(operation, exportTo.c_str());
+    action = GTK_PRINT_OPERATION_ACTION_EXPORT;
+  }
   GError* error = nullptr;
-  const GtkPrintOperationResult result =
-      gtk_print_operation_run(operation, GTK_PRINT_OPERATION_ACTION_PRINT_DIALOG, parent, &error);
+  const GtkPrintOperationResult result = gtk_print_operation_run(operation, action, parent, &error);
   if (error != nullptr) {
     SystemLog::write(3, "ui", std::string("printing failed: ") + error->message);
     g_error_free(error);

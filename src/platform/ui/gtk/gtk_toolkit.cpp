@@ -209,7 +209,7 @@ class GtkControl : public Control {
     return text;
   }
   bool print() override {
-    return hostView_ != nullptr && printViewSurface(hostView_->surface(), widget_, identifier_);
+    return hostView_ != nullptr && printView(*hostView_, widget_, identifier_);
   }
   void setImage(const std::filesystem::path& path) override {
     if (GTK_IS_BUTTON(widget_)) {
@@ -951,26 +951,11 @@ class GtkToolkit : public Toolkit {
   void setWebViewsPrintBackgrounds() override { web::setPrintBackgrounds(); }
 
   void publishClipboard(const Clipboard& clipboard) override {
-    GtkClipboard* board = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
-    if (clipboard.items().empty()) {
-      gtk_clipboard_clear(board);
-      return;
-    }
-    auto* published = new PublishedClipboard{clipboard.items()};
-    std::vector<GtkTargetEntry> targets;
-    for (std::size_t i = 0; i < published->items.size(); ++i) {
-      const std::string& type = published->items[i].type;
-      targets.push_back({const_cast<gchar*>(type.c_str()), 0, static_cast<guint>(i)});
-      if (type == kClipboardPlainText) {
-        targets.push_back({const_cast<gchar*>("UTF8_STRING"), 0, static_cast<guint>(i)});
-      }
-    }
-    if (!gtk_clipboard_set_with_data(board, targets.data(), static_cast<guint>(targets.size()), provideClipboard,
-                                     releaseClipboard, published)) {
-      delete published;
-      return;
-    }
-    gtk_clipboard_set_can_store(board, nullptr, 0);
+    if (publish(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), clipboard))
+      gtk_clipboard_set_can_store(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), nullptr, 0);
+  }
+  void publishSelection(const Clipboard& selection) override {
+    publish(gtk_clipboard_get(GDK_SELECTION_PRIMARY), selection);
   }
 
   const CairoDevice& device() const { return device_; }
@@ -995,6 +980,29 @@ class GtkToolkit : public Toolkit {
   }
 
  private:
+  // Offers the representations on a selection of the desktop; false when
+  // there were none or GTK refused.
+  static bool publish(GtkClipboard* board, const Clipboard& clipboard) {
+    if (clipboard.items().empty()) {
+      gtk_clipboard_clear(board);
+      return false;
+    }
+    auto* published = new PublishedClipboard{clipboard.items()};
+    std::vector<GtkTargetEntry> targets;
+    for (std::size_t i = 0; i < published->items.size(); ++i) {
+      const std::string& type = published->items[i].type;
+      targets.push_back({const_cast<gchar*>(type.c_str()), 0, static_cast<guint>(i)});
+      if (type == kClipboardPlainText) {
+        targets.push_back({const_cast<gchar*>("UTF8_STRING"), 0, static_cast<guint>(i)});
+      }
+    }
+    if (!gtk_clipboard_set_with_data(board, targets.data(), static_cast<guint>(targets.size()), provideClipboard,
+                                     releaseClipboard, published)) {
+      delete published;
+      return false;
+    }
+    return true;
+  }
   static void provideClipboard(GtkClipboard*, GtkSelectionData* selection, guint index, gpointer data) {
     const auto& items = static_cast<PublishedClipboard*>(data)->items;
     if (index >= items.size()) return;

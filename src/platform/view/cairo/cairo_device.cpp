@@ -72,10 +72,15 @@ detail::GObject<PangoContext> CairoDevice::makeContext() const {
   cairo_font_options_t* options = cairo_font_options_create();
   cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
   cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  // Whole-pixel advances, as Pango lays out a line by default: the engine
+  // measures a line run by run in whole device units, so a run's width then
+  // loses nothing and the words of a line stand where Pango would put them.
+  // With fractional advances every run gave up a fraction of a pixel and the
+  // spaces between words wandered.
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
   pango_cairo_context_set_font_options(context.get(), options);
   cairo_font_options_destroy(options);
-  pango_context_set_round_glyph_positions(context.get(), FALSE);
+  pango_context_set_round_glyph_positions(context.get(), TRUE);
   return context;
 }
 

@@ -40,8 +40,8 @@ class CairoDevice : public Device {
   HostView& desktopView() override;
 
   // For host views: a new Pango context over the device's fonts, set up for
-  // drawing one point per pixel without hinting, so measures do not depend
-  // on the surface.
+  // drawing one point per pixel with whole-pixel advances and unhinted
+  // outlines, so measures do not depend on the surface.
   detail::GObject<PangoContext> makeContext() const;
   // The font instances the complex text path measures with: one per font
   // and size, read from the device's fonts, kept for the device's life.

@@ -119,6 +119,19 @@ LineSpan LineSpanOf(PangoLayoutLine* line, bool withSmallest) {
   return span;
 }
 
+// The x of each glyph's origin on a line drawn from `start`, in visual order.
+void AppendGlyphOrigins(PangoLayoutLine* line, double start, std::vector<double>& origins) {
+  if (line == nullptr) return;
+  int x = 0;
+  for (const GSList* item = line->runs; item != nullptr; item = item->next) {
+    const PangoGlyphString* glyphs = static_cast<const PangoGlyphItem*>(item->data)->glyphs;
+    for (int i = 0; i < glyphs->num_glyphs; ++i) {
+      origins.push_back(start + FromPangoUnits(x + glyphs->glyphs[i].geometry.x_offset));
+      x += glyphs->glyphs[i].geometry.width;
+    }
+  }
+}
+
 // The advance of a space in the layout's font.
 double SpaceAdvance(PangoLayout* layout) {
   detail::GObject<PangoLayout> space(pango_layout_copy(layout));
@@ -307,20 +320,19 @@ double CairoHostView::droppedSpaceAdvance(PangoLayout* layout, PangoLayoutLine* 
   if (!name.empty()) {
     const double size = FromPangoUnits(pango_font_description_get_size(pango_layout_get_font_description(layout)));
     const CICUFont& instance = device_.fontInstances().icuFontForName(name, static_cast<float>(size));
+    // In whole pixels, as the rest of the line is measured.
     if (const std::uint16_t space = instance.mapCharToGlyph(u' '); space != 0) {
-      return instance.getGlyphAdvance(space);
+      return std::round(instance.getGlyphAdvance(space));
     }
   }
   return SpaceAdvance(layout);
 }
 
-void CairoHostView::drawComplexText(std::u16string_view text, const ViewRect& rect) {
-  const detail::GObject<PangoLayout> layout = makeComplexLayout(text);
-  cairo_t* cr = cairo_.get();
-  double x = rect.x;
-  const int lines = pango_layout_get_line_count(layout.get());
+std::vector<double> CairoHostView::complexLineStarts(PangoLayout* layout, double x) const {
+  std::vector<double> starts;
+  const int lines = pango_layout_get_line_count(layout);
   for (int i = 0; i < lines; ++i) {
-    PangoLayoutLine* line = pango_layout_get_line_readonly(layout.get(), i);
+    PangoLayoutLine* line = pango_layout_get_line_readonly(layout, i);
     const LineSpan span = LineSpanOf(line, language() != kSyriacLanguage);
     // Cumulative over the lines, as the engine places one line at a time.
     if ((textAlign() & 4) != 0) {
@@ -328,13 +340,45 @@ void CairoHostView::drawComplexText(std::u16string_view text, const ViewRect& re
     } else if ((textAlign() & 8) != 0 || (textAlign() & 2) != 0) {
       x -= span.smallest;
     }
+    starts.push_back(x);
+  }
+  return starts;
+}
+
+void CairoHostView::drawComplexText(std::u16string_view text, const ViewRect& rect) {
+  const detail::GObject<PangoLayout> layout = makeComplexLayout(text);
+  cairo_t* cr = target();
+  const std::vector<double> starts = complexLineStarts(layout.get(), rect.x);
+  for (std::size_t i = 0; i < starts.size(); ++i) {
     cairo_save(cr);
     SetColor(cr, textColor());
-    cairo_move_to(cr, x, rect.y);
+    cairo_move_to(cr, starts[i], rect.y);
     pango_cairo_update_layout(cr, layout.get());
-    pango_cairo_show_layout_line(cr, line);
+    pango_cairo_show_layout_line(cr, pango_layout_get_line_readonly(layout.get(), static_cast<int>(i)));
     cairo_restore(cr);
   }
+}
+
+double CairoHostView::simpleTextStart(PangoLayout* layout, double x) const {
+  PangoRectangle logical;
+  pango_layout_get_extents(layout, nullptr, &logical);
+  return alignsFromRight() ? x - static_cast<double>(logical.width) / PANGO_SCALE : x;
+}
+
+std::vector<double> CairoHostView::glyphOrigins(std::u16string_view text, const ViewRect& rect) const {
+  std::vector<double> origins;
+  if (text.empty()) return origins;
+  if (requiresComplexLayout(text)) {
+    const detail::GObject<PangoLayout> layout = makeComplexLayout(text);
+    const std::vector<double> starts = complexLineStarts(layout.get(), rect.x);
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+      AppendGlyphOrigins(pango_layout_get_line_readonly(layout.get(), static_cast<int>(i)), starts[i], origins);
+    }
+    return origins;
+  }
+  const detail::GObject<PangoLayout> layout = makeLayout(text);
+  AppendGlyphOrigins(pango_layout_get_line_readonly(layout.get(), 0), simpleTextStart(layout.get(), rect.x), origins);
+  return origins;
 }
 
 ViewSize CairoHostView::textExtent(std::u16string_view text) {
@@ -356,11 +400,8 @@ void CairoHostView::drawText(std::optional<std::u16string_view> text, const View
     return;
   }
   const detail::GObject<PangoLayout> layout = makeLayout(*text);
-  PangoRectangle logical;
-  pango_layout_get_extents(layout.get(), nullptr, &logical);
-  double x = rect.x;
-  if (alignsFromRight()) x -= static_cast<double>(logical.width) / PANGO_SCALE;
-  cairo_t* cr = cairo_.get();
+  const double x = simpleTextStart(layout.get(), rect.x);
+  cairo_t* cr = target();
   cairo_save(cr);
   cairo_translate(cr, x, rect.y);
   // Tenths of a degree, counterclockwise on the screen.
@@ -377,7 +418,7 @@ void CairoHostView::drawImage(const DeviceImage& image, const ViewRect& rect) {
   const auto* cairoImage = dynamic_cast<const CairoImage*>(&image);
   if (cairoImage == nullptr || image.pixelWidth() <= 0 || image.pixelHeight() <= 0) return;
   if (rect.width <= 0 || rect.height <= 0) return;
-  cairo_t* cr = cairo_.get();
+  cairo_t* cr = target();
   cairo_save(cr);
   cairo_rectangle(cr, rect.x, rect.y, rect.width, rect.height);
   cairo_clip(cr);
@@ -389,7 +430,7 @@ void CairoHostView::drawImage(const DeviceImage& image, const ViewRect& rect) {
 }
 
 void CairoHostView::fill(const ViewRect& rect, const DeviceColor& color) {
-  cairo_t* cr = cairo_.get();
+  cairo_t* cr = target();
   cairo_save(cr);
   SetColor(cr, color);
   cairo_rectangle(cr, rect.x, rect.y, rect.width, rect.height);
@@ -402,7 +443,7 @@ void CairoHostView::drawRectangle(const ViewRect& rect) {
 }
 
 void CairoHostView::frameRect(const ViewRect& rect) {
-  cairo_t* cr = cairo_.get();
+  cairo_t* cr = target();
   cairo_save(cr);
   SetColor(cr, fillColor().value_or(DeviceColor{0, 0, 0, 1}));
   cairo_set_line_width(cr, 1);
@@ -414,7 +455,7 @@ void CairoHostView::frameRect(const ViewRect& rect) {
 void CairoHostView::line(ViewPoint from, ViewPoint to) { line(from, to, LineAttributes{}); }
 
 void CairoHostView::line(ViewPoint from, ViewPoint to, const LineAttributes& attributes) {
-  cairo_t* cr = cairo_.get();
+  cairo_t* cr = target();
   cairo_save(cr);
   SetColor(cr, attributes.color);
   cairo_set_line_width(cr, attributes.width);
@@ -430,6 +471,21 @@ void CairoHostView::line(ViewPoint from, ViewPoint to, const LineAttributes& att
 }
 
 void CairoHostView::invertRect(const ViewRect& rect) { fill(rect, selectionColor_); }
+
+void CairoHostView::drawOnto(cairo_t* cr, const std::function<void()>& paint) {
+  printTarget_ = cr;
+  try {
+    paint();
+  } catch (...) {
+    printTarget_ = nullptr;
+    pango_cairo_update_context(cairo_.get(), context_.get());
+    throw;
+  }
+  printTarget_ = nullptr;
+  // Layouts drawn there took that target's transformation into the shared
+  // context: the screen's measures come back.
+  pango_cairo_update_context(cairo_.get(), context_.get());
+}
 
 std::vector<std::byte> CairoHostView::pngData() const {
   cairo_surface_flush(surface_.get());

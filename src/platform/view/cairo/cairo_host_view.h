@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,10 +39,19 @@ class CairoHostView : public HostView {
   void line(ViewPoint from, ViewPoint to) override;
   void line(ViewPoint from, ViewPoint to, const LineAttributes& attributes) override;
   void invertRect(const ViewRect& rect) override;
+  // Where drawText (unturned) puts the glyphs of the text at the rectangle
+  // with the current text state: the x of each glyph's origin on the
+  // surface, in visual order.
+  std::vector<double> glyphOrigins(std::u16string_view text, const ViewRect& rect) const;
   // The colour invertRect lays over the text: kInversionColor until a host
   // gives its desktop's selection colour (half covering).
   void setSelectionColor(const DeviceColor& color) { selectionColor_ = color; }
   const DeviceColor& selectionColor() const { return selectionColor_; }
+
+  // Runs `paint` with every drawing going to `cr` instead of the surface,
+  // measured as on the screen: the page of a print operation gets vector
+  // text and shapes at its own resolution.
+  void drawOnto(cairo_t* cr, const std::function<void()>& paint);
 
   cairo_surface_t* surface() const { return surface_.get(); }
   std::vector<std::byte> pngData() const;
@@ -62,14 +72,20 @@ class CairoHostView : public HostView {
   // The advance of a leading space left out of a complex measure, from the
   // font instance of the face the line starts in.
   double droppedSpaceAdvance(PangoLayout* layout, PangoLayoutLine* line) const;
+  // Where each line of a complex layout starts when its text is drawn from x.
+  std::vector<double> complexLineStarts(PangoLayout* layout, double x) const;
   void drawComplexText(std::u16string_view text, const ViewRect& rect);
+  // Where a one-line layout starts when its text is drawn from x.
+  double simpleTextStart(PangoLayout* layout, double x) const;
   void fill(const ViewRect& rect, const DeviceColor& color);
+  cairo_t* target() const { return printTarget_ != nullptr ? printTarget_ : cairo_.get(); }
 
   const CairoDevice& device_;
   detail::GObject<PangoContext> context_;
   detail::CairoSurface surface_;
   detail::Cairo cairo_;
   DeviceColor selectionColor_ = kInversionColor;
+  cairo_t* printTarget_ = nullptr;  // not owned; set only inside drawOnto
 };
 
 // Whether a language id (its primary language) is written right to left.
