@@ -54,6 +54,10 @@ class ProgramDisplaySettingsTest : public ::testing::Test {
     made->setResourceID(id);
     made->loadUI();
     made->showWindow();
+    // The engine view at the goldens' size before the text is laid out.
+    if (made->textView() != nullptr)
+      made->textView()->hostView().setFrame(
+          {0, 0, program_window_testing::kViewWidth, program_window_testing::kViewHeight});
     made->setResourceFilePath(file.string());
     made->setResourceTitle(name);
     made->setupResource();

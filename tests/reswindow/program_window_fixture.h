@@ -25,6 +25,9 @@ inline constexpr const char* kSampleKjvId = "SAMPLE:KJV";
 inline constexpr const char* kHebrewId = "VM:HEBREW-GENESIS";
 // The excerpt's John 3, which holds his words (3:16-17), from its start.
 inline constexpr const char* kJohn3Position = "HVR-AOL:5.0.0";
+// The engine view's size in the goldens, headless and on GTK alike.
+inline constexpr double kViewWidth = 600;
+inline constexpr double kViewHeight = 360;
 
 // The sample library's KJV over the committed excerpt, under `root`.
 inline std::filesystem::path ImportSampleKjv(const std::filesystem::path& root) {
