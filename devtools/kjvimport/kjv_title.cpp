@@ -35,6 +35,9 @@ constexpr std::uint16_t kBibleTextRun = 0x8000;
 // number's (superscript, navy).
 constexpr std::uint16_t kTextFormat = 0;
 constexpr std::uint16_t kVerseLabelFormat = 1;
+// With coloured words of Christ: the text's format in their colour.
+constexpr std::uint16_t kWordsOfChristFormat = 2;
+constexpr std::uint32_t kWordsOfChristColor = 0x200;
 constexpr std::uint32_t kSuperscript = 0x1;
 constexpr std::uint32_t kNavy = 0x1000;
 // Title flags: articles numbered from 0.
@@ -59,17 +62,25 @@ std::vector<std::uint8_t> verseLabelRun(const Verse& verse) {
   return w.take();
 }
 
-test::TtblFields labelledFormats() {
+test::TtblFields titleFormats(const KjvTitleOptions& options) {
   test::TtblFields formats;
+  if (!options.verseLabels && !options.wordsOfChrist && options.textLanguage == 1033) return formats;
   test::FormatRecordFields text;
+  text.language = options.textLanguage;
   formats.formats.push_back(text);
   test::FormatRecordFields label = text;
   label.flags = kSuperscript | kNavy;
   formats.formats.push_back(label);
+  if (options.wordsOfChrist) {
+    test::FormatRecordFields words = text;
+    words.flags = kWordsOfChristColor;
+    formats.formats.push_back(words);
+  }
   return formats;
 }
 
-test::ParagraphSpec verseParagraph(const Verse& verse, bool labelled) {
+test::ParagraphSpec verseParagraph(const Verse& verse, const KjvTitleOptions& options) {
+  const bool labelled = options.verseLabels;
   test::ParagraphSpec para;
   {
     ByteWriter w;
@@ -104,8 +115,10 @@ test::ParagraphSpec verseParagraph(const Verse& verse, bool labelled) {
       }
     }
     for (const FieldRange& field : verse.fields) {
-      if (std::u16string_view(field.name) == kJesusField && field.offset <= start && end <= field.offset + field.length)
+      if (std::u16string_view(field.name) == kJesusField && field.offset <= start && end <= field.offset + field.length) {
         run.fields |= kJesusFieldBit;
+        if (options.wordsOfChrist) run.format = kWordsOfChristFormat;
+      }
     }
     ByteWriter w;
     test::writeTextRun(w, run);
@@ -118,7 +131,6 @@ test::ParagraphSpec verseParagraph(const Verse& verse, bool labelled) {
 std::vector<std::uint8_t> chapterArticle(std::vector<const Verse*>::const_iterator first,
                                          std::vector<const Verse*>::const_iterator last, const std::u16string& name,
                                          const KjvTitleOptions& options) {
-  const bool labelled = options.verseLabels;
   test::ArticleSpec article;
   test::ParagraphSpec title;
   test::TextRunSpec heading;
@@ -141,7 +153,7 @@ std::vector<std::uint8_t> chapterArticle(std::vector<const Verse*>::const_iterat
     article.header = header;
   }
   for (auto verse = first; verse != last; ++verse) {
-    const test::ParagraphSpec para = verseParagraph(**verse, labelled);
+    const test::ParagraphSpec para = verseParagraph(**verse, options);
     body.entries.push_back(test::paragraphEntry(para));
     body.totalLength += para.length;
   }
@@ -291,7 +303,7 @@ KjvTitle MakeKjvTitle(const BibleText& text, const KjvTitleOptions& options) {
   test::TitleFileSpec spec;
   spec.version = test::TitleVersionFields{1, 0, 0, 0};
   spec.infoFields = std::vector<std::string>{"jesus"};
-  spec.ttbl = options.verseLabels ? labelledFormats() : test::TtblFields{};
+  spec.ttbl = titleFormats(options);
   test::TitleDataFields data;
   data.articleCount = out.articleCount;
   data.lastArticle = out.articleCount == 0 ? 0 : out.articleCount - 1;

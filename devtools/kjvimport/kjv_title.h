@@ -6,7 +6,8 @@
 // spans. A tagged span carries its Strong's number as a field code, in the
 // inline form (">[7225", ">]746") in odd-numbered verses and in the
 // numbered form ("07225@STRONGS", "746@STRONGS") in even-numbered ones, so
-// both forms occur throughout. The words of Jesus carry the field "jesus".
+// both forms occur throughout. The words of Jesus carry the field "jesus"
+// (and, with `wordsOfChrist`, their own format).
 // The book index outlines the books (titled level-0 headers) and chapters
 // (level-1 headers) and maps each verse of the reference map to its span and
 // back, in index positions: an article counts its header list first (the
@@ -40,6 +41,11 @@ struct KjvTitleOptions {
   // each chapter's heading is the first paragraph of its body.
   bool continuous = false;
   bool verseLabels = false;
+  // The words of Jesus in a format of their own that draws them in the
+  // display's words-of-Christ colour (red unless the user chose another).
+  bool wordsOfChrist = false;
+  // The language of the title's formats (a Windows language identifier).
+  std::uint16_t textLanguage = 1033;
 };
 
 struct KjvTitle {

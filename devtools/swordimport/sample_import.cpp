@@ -33,13 +33,14 @@ std::u16string ImportText(std::string_view utf8) {
 }
 
 // A Bible as its readers expect it: chapters flowing on into each other,
-// every verse opening with its number.
+// every verse opening with its number, the words of Christ in their colour.
 kjvimport::KjvTitleOptions ReadersBibleTitle(const SampleModule& module) {
   kjvimport::KjvTitleOptions title;
   title.title = ImportText(module.title);
   title.abbreviation = ImportText(module.shortTitle);
   title.continuous = true;
   title.verseLabels = true;
+  title.wordsOfChrist = true;
   return title;
 }
 

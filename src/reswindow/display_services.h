@@ -110,6 +110,7 @@ struct DisplayServices {
   platform::EventLoop* loop = nullptr;
   const DisplaySettingsTable* settings = nullptr;
   SharedDisplayColours* colours = nullptr;
+  // Null: the display sets its own title's fonts (TitleFontMap).
   TitleFonts* fonts = nullptr;
   // The pointer's shape over the window.
   std::function<void(platform::ui::CursorShape)> setCursor;

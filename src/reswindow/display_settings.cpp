@@ -6,6 +6,7 @@
 #include "core/unicode/utf8.h"
 #include "platform/user_defaults.h"
 #include "reswindow/resource_display.h"
+#include "reswindow/title_fonts.h"
 
 namespace reswindow {
 
@@ -101,7 +102,10 @@ void CKardoResourceDisplay::ApplySettings() {
       if (colours->colour(setting.which) != value) colours->setColour(setting.which, value);
     }
   }
+  // Without a service of its own the display sets its title's fonts.
+  std::optional<reswindow::TitleFontMap> ownFonts;
   reswindow::TitleFonts* fonts = services_.fonts;
+  if (fonts == nullptr && title_ != nullptr) fonts = &ownFonts.emplace(*title_);
   if (fonts == nullptr) return;
   const std::optional<unicode::ustring> family = settings->GetDisplaySetting(reswindow::kStandardFontFamily);
   if (family && reswindow::IsAuto(*family)) fonts->ResetFontMap();

@@ -9,8 +9,10 @@
 #include "frontend/registry.h"
 #include "library/common_components.h"
 #include "platform/ui/toolkit.h"
+#include "platform/user_defaults.h"
 #include "resource/window/window_resource.h"
 #include "reswindow/contents_outline_widget.h"
+#include "reswindow/display_settings.h"
 #include "reswindow/interlinear_sheet_window.h"
 #include "reswindow/main_menu_bar.h"
 #include "reswindow/resource_controller.h"
@@ -63,7 +65,10 @@ struct ProgramResourceWindows::Records final : resource_window::ResourceManager 
 ProgramResourceWindows::ProgramResourceWindows(platform::ui::Toolkit& toolkit, const platform::UserDefaults& defaults,
                                                platform::NotificationCenter& notifications)
     : toolkit_(toolkit), defaults_(defaults), notifications_(notifications), records_(std::make_unique<Records>()),
-      menuBar_(std::make_unique<MainMenuBar>()) {}
+      menuBar_(std::make_unique<MainMenuBar>()),
+      displaySettings_(std::make_unique<UserDefaultsDisplaySettings>(defaults)),
+      // The drawing layer reads its colours from the program's own defaults.
+      displayColours_(std::make_unique<UserDefaultsDisplayColours>(platform::UserDefaults::standard())) {}
 
 ProgramResourceWindows::~ProgramResourceWindows() = default;
 
@@ -113,6 +118,8 @@ std::shared_ptr<ResourceController> ProgramResourceWindows::makeResourceControll
     return catalogue != nullptr ? catalogue->openResource(resourceID) : nullptr;
   };
   services.display.dataTypeManager = [] { return GetDataTypeManager(); };
+  services.display.settings = displaySettings_.get();
+  services.display.colours = displayColours_.get();
   services.makeVisualCue = []() -> std::unique_ptr<shell::VisualCue> {
     return frontend::isRegistered<shell::Shell>() ? frontend::implementation<shell::Shell>().makeVisualCue() : nullptr;
   };

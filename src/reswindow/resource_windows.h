@@ -19,6 +19,8 @@ class Toolkit;
 namespace reswindow {
 
 class ResourceMenuBar;
+class DisplaySettingsTable;
+class SharedDisplayColours;
 
 class ProgramResourceWindows final : public ResourceWindows {
  public:
@@ -39,6 +41,11 @@ class ProgramResourceWindows final : public ResourceWindows {
   std::unique_ptr<Records> records_;
   // The application menu bar the main window hands its menus to.
   std::unique_ptr<ResourceMenuBar> menuBar_;
+  // The user's "DisplaySettings" and the drawing layer's shared colours
+  // that every window's display applies them to; each display sets its own
+  // title's script fonts.
+  std::unique_ptr<DisplaySettingsTable> displaySettings_;
+  std::unique_ptr<SharedDisplayColours> displayColours_;
 };
 
 }  // namespace reswindow

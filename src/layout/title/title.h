@@ -313,6 +313,15 @@ class CTitle : public CObject, public HvrUtil::CHasArticleCacheImpl, public ITit
   // Makes the face the default font and the face of the entries loaded as
   // "Times New Roman". False when it is the default font already.
   bool SetDefaultFont(std::u16string_view face);
+  // The user's family for text of a language ("el", "he", "syr"): the
+  // entries whose loaded face is a special font of the language and the
+  // formats of that language take it, and their fonts are made again.
+  // Answers whether a face changed; another language changes nothing.
+  bool SetScriptFont(std::u16string_view language, std::u16string_view family);
+  // Every entry and format back to the face it had once the title was open
+  // (eight-bit special fonts substituted, the default font in place of
+  // "Times New Roman"). Answers whether a face changed.
+  bool ResetFontMap();
 
  private:
   struct NameHash {
@@ -397,4 +406,7 @@ class CTitle : public CObject, public HvrUtil::CHasArticleCacheImpl, public ITit
   unicode::ustring storedResourceId_;
   CBufferedGraphicList pictures_;
   unicode::ustring defaultFont_;
+  // The faces of formats that SetScriptFont changed, by format number, as
+  // they were before.
+  std::map<int, std::string> scriptFormatFaces_;
 };

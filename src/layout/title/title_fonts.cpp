@@ -1,8 +1,12 @@
+#include <cstdint>
 #include <string>
 
 #include "core/port/utf16_text.h"
 #include "layout/format/font_map.h"
+#include "layout/format/font_object.h"
 #include "layout/format/format_list.h"
+#include "layout/format/language_tags.h"
+#include "layout/format/log_font.h"
 #include "layout/format/special_fonts.h"
 #include "layout/title/title.h"
 
@@ -10,9 +14,42 @@ namespace {
 
 std::string Utf8Of(std::u16string_view text) { return Utf16TextToUtf8(std::u16string(text).c_str()); }
 
+// The primary language of a format's language identifier for each script
+// the user may give a family.
+struct ScriptLanguage {
+  std::u16string_view tag;
+  std::uint16_t primary;
+};
+constexpr ScriptLanguage kScriptLanguages[] = {
+    {kLanguageTagGreek, 0x08}, {kLanguageTagHebrew, 0x0D}, {kLanguageTagSyriac, 0x5A}};
+constexpr std::uint16_t kPrimaryLanguageMask = 0x03FF;
+
+// The primary language of the tag; 0 for a script without one.
+std::uint16_t PrimaryLanguage(std::u16string_view tag) {
+  for (const ScriptLanguage& script : kScriptLanguages) {
+    if (script.tag == tag) return script.primary;
+  }
+  return 0;
+}
+
+// The stored face of the format's logical font ("*" faces unresolved).
+std::string StoredFace(const CFormat& format) {
+  const CFontObject* font = format.GetFontObject();
+  return font != nullptr ? FaceName(font->GetFontRecord()) : std::string();
+}
+
+void SetStoredFace(CFormatList& list, CFormat& format, std::string_view face) {
+  FontDescription record = format.GetFontObject()->GetFontRecord();
+  SetFaceName(record, face);
+  format.CreateFonts(list.GetFontTable(), record, list.GetResolution(), list.GetZoom());
+}
+
 }  // namespace
 
-void CTitle::SetFormatList(std::unique_ptr<CFormatList> list) { formatList_ = std::move(list); }
+void CTitle::SetFormatList(std::unique_ptr<CFormatList> list) {
+  formatList_ = std::move(list);
+  scriptFormatFaces_.clear();
+}
 
 bool CTitle::RefreshFonts(bool resetScale, bool substitute) {
   if (formatList_ == nullptr) return false;
@@ -73,4 +110,60 @@ bool CTitle::SetDefaultFont(std::u16string_view face) {
   if (defaultFont_.view() == face) return false;
   defaultFont_ = unicode::ustring(face.data(), static_cast<unicode::ustring::size_type>(face.size()));
   return ReplaceLoadedFace("Times New Roman", Utf8Of(face));
+}
+
+bool CTitle::SetScriptFont(std::u16string_view language, std::u16string_view family) {
+  const std::uint16_t primary = PrimaryLanguage(language);
+  if (formatList_ == nullptr || primary == 0 || family.empty()) return false;
+  bool changed = SubstituteFontForLanguage(language, family);
+  const std::string wanted = Utf8Of(family);
+  for (int i = 0; i < formatList_->GetCount(); ++i) {
+    CFormat* format = formatList_->GetFormat(i);
+    if ((format->GetLanguage() & kPrimaryLanguageMask) != primary || format->GetFontObject() == nullptr) continue;
+    const std::string face = StoredFace(*format);
+    if (!face.empty() && face[0] == '*') {
+      // The entry the format names is the language's too.
+      CFontMapEntry* entry = formatList_->GetFontMap().GetAt(formatList_->GetFontMap().Find(face.substr(1)));
+      if (entry != nullptr && entry->GetFace() != wanted) {
+        entry->SetFace(wanted);
+        changed = true;
+      }
+      continue;
+    }
+    if (face.empty() || face == wanted) continue;
+    scriptFormatFaces_.try_emplace(i, face);
+    SetStoredFace(*formatList_, *format, wanted);
+    changed = true;
+  }
+  // Fonts already made keep the old family until they are made again.
+  if (changed) formatList_->SetZoom(formatList_->GetZoom());
+  return changed;
+}
+
+bool CTitle::ResetFontMap() {
+  if (formatList_ == nullptr) return false;
+  CFontMap& names = formatList_->GetFontMap();
+  const std::string defaultFace = Utf8Of(defaultFont_.view());
+  bool changed = false;
+  for (int i = 0; i < names.GetCount(); ++i) {
+    CFontMapEntry* entry = names.GetAt(i);
+    std::string face = entry->GetLoadedFace();
+    if (!defaultFace.empty() && EqualNoCase(face, "Times New Roman")) {
+      face = defaultFace;
+    } else {
+      SubstituteSpecialFont(face);
+    }
+    if (entry->GetFace() == face) continue;
+    entry->SetFace(std::move(face));
+    changed = true;
+  }
+  for (const auto& [number, face] : scriptFormatFaces_) {
+    CFormat* format = formatList_->GetFormat(number);
+    if (format == nullptr || format->GetFontObject() == nullptr || StoredFace(*format) == face) continue;
+    SetStoredFace(*formatList_, *format, face);
+    changed = true;
+  }
+  scriptFormatFaces_.clear();
+  if (changed) formatList_->SetZoom(formatList_->GetZoom());
+  return changed;
 }

@@ -5,7 +5,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/port/utf16_text.h"
 #include "files/input/mem_file.h"
+#include "layout/format/log_font.h"
 #include "layout/format/font_object.h"
 #include "layout/format/format_list.h"
 #include "layout/format/special_fonts.h"
@@ -164,6 +166,113 @@ TEST_F(TitleFontsTest, SubstitutedFacesResolveToInstalledFonts) {
     ASSERT_NE(nullptr, font->GetDeviceFont());
     EXPECT_EQ(family, font->GetDeviceFont()->family());
   }
+}
+
+// A title with Greek, Hebrew and Syriac text, as opened: entries naming
+// eight-bit special fonts of each script beside a body entry, and formats
+// of each language, some naming an entry, some a face of their own.
+class ScriptFontsTest : public TitleFontsTest {
+ protected:
+  static FormatRecordFields Record(const std::string& face, std::uint16_t language) {
+    FormatRecordFields record = TitleRecord(face);
+    record.language = language;
+    return record;
+  }
+  void SetUp() override {
+    TitleFontsTest::SetUp();
+    TtblFields fields;
+    fields.fontNames = {{"Greek", "SymbolGreek"}, {"Hebrew", "SymbolHebrew"}, {"Syriac", "SymbolSyriac"},
+                        {"Body", "Times New Roman"}, {"Points", "Cardo"}};
+    fields.formats = {Record("*Greek", 1032), Record("SBL Hebrew", 1037), Record("*Points", 1037),
+                      Record("Estrangelo Edessa", 1114), Record("*Body", 1033), Record("Charis SIL", 1033)};
+    bytes = vestamar::test::ttblBytes(fields);
+    input::MemFile<util::op::Noop> file(bytes.data(), bytes.size());
+    auto list = std::make_unique<CFormatList>();
+    list->Load(file);
+    title.SetFormatList(std::move(list));
+    title.RefreshFonts(true, true);
+    openedFaces = faces();
+    openedFormats = formatFaces();
+  }
+  // The face each format draws with, "*" faces resolved.
+  std::vector<std::string> formatFaces() {
+    std::vector<std::string> all;
+    for (int i = 0; i < title.GetFormatList()->GetCount(); ++i) {
+      FontDescription font;
+      title.GetFormatList()->GetFormat(i)->GetFontObject()->GetFontRecord(&font);
+      all.push_back(FaceName(font));
+    }
+    return all;
+  }
+  std::vector<std::string> openedFaces;
+  std::vector<std::string> openedFormats;
+};
+
+TEST_F(ScriptFontsTest, AScriptFontChangesOnlyItsLanguagesFacesUntilTheMapIsReset) {
+  // Faces by index: entries Greek, Hebrew, Syriac, Body, Points, then the
+  // list's own "Hack_Hebrew"; formats as in SetUp.
+  ASSERT_EQ((std::vector<std::string>{"Gentium", "SBL Hebrew", "SymbolSyriac", "Times New Roman", "Cardo",
+                                      "Lucida Grande"}),
+            openedFaces);
+  struct Case {
+    const char16_t* language;
+    const char16_t* family;
+    bool changes;
+    std::vector<int> entries;  // the entries that take the family
+    std::vector<int> formats;  // the formats that draw in it
+  };
+  const Case cases[] = {
+      {u"he", u"Ezra SIL", true, {1, 4}, {1, 2}},
+      {u"el", u"Gentium Plus", true, {0}, {0}},
+      {u"syr", u"Noto Sans Syriac", true, {2}, {3}},
+      // Scripts the user gives no family to, and no script at all.
+      {u"x-tl", u"Charis SIL", false, {}, {}},
+      {u"fr", u"Charis SIL", false, {}, {}},
+      {u"", u"Charis SIL", false, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.language, c.language + std::char_traits<char16_t>::length(c.language)));
+    const std::string family = Utf16TextToUtf8(c.family);
+    EXPECT_EQ(c.changes, title.SetScriptFont(c.language, c.family));
+    std::vector<std::string> expectedFaces = openedFaces;
+    for (int i : c.entries) expectedFaces[static_cast<std::size_t>(i)] = family;
+    std::vector<std::string> expectedFormats = openedFormats;
+    for (int i : c.formats) expectedFormats[static_cast<std::size_t>(i)] = family;
+    EXPECT_EQ(expectedFaces, faces());
+    EXPECT_EQ(expectedFormats, formatFaces());
+    EXPECT_FALSE(title.SetScriptFont(c.language, c.family)) << "a second time";
+
+    // The fonts are made again in the new family.
+    if (!c.formats.empty()) {
+      device.fontRequests.clear();
+      ASSERT_NE(nullptr, title.GetFormatList()->GetFormat(c.formats.back())->GetFontObject()->GetFont(dc));
+      ASSERT_FALSE(device.fontRequests.empty());
+      EXPECT_EQ(family, device.fontRequests.back().face);
+    }
+
+    EXPECT_EQ(c.changes, title.ResetFontMap());
+    EXPECT_EQ(openedFaces, faces());
+    EXPECT_EQ(openedFormats, formatFaces());
+    EXPECT_FALSE(title.ResetFontMap()) << "a second time";
+  }
+}
+
+TEST_F(ScriptFontsTest, ResetFontMapKeepsTheDefaultFontAndUndoesOtherSubstitutions) {
+  ASSERT_TRUE(title.SetDefaultFont(u"Charis SIL"));
+  ASSERT_TRUE(title.ReplaceLoadedFace("SymbolSyriac", "Estrangelo"));
+  ASSERT_TRUE(title.SetScriptFont(u"he", u"Ezra SIL"));
+  EXPECT_TRUE(title.ResetFontMap());
+  std::vector<std::string> expected = openedFaces;
+  expected[3] = "Charis SIL";
+  EXPECT_EQ(expected, faces());
+  EXPECT_EQ(openedFormats[1], formatFaces()[1]);
+  EXPECT_FALSE(title.ResetFontMap());
+}
+
+TEST(TitleScriptFontsWithoutList, AnswerFalse) {
+  CTitle title;
+  EXPECT_FALSE(title.SetScriptFont(u"he", u"Ezra SIL"));
+  EXPECT_FALSE(title.ResetFontMap());
 }
 
 }  // namespace

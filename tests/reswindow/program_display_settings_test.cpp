@@ -1,0 +1,165 @@
+// The program's resource windows (ProgramResourceWindows on the fake
+// toolkit, engine views drawn by the image backend) apply the user's
+// "DisplaySettings" as each window's display starts: the KJV of the sample
+// library draws the words of Christ (John 3:16-17) in the colour given, the default red
+// for "auto" or a text that is no colour; a Hebrew title takes the family
+// given for Hebrew until the entry is removed. Engine views match goldens
+// in tests/data/gui/headless/, which the GUI test compares with too.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "controller_fixture.h"
+#include "layout/format/font_object.h"
+#include "layout/format/format_list.h"
+#include "layout/format/log_font.h"
+#include "layout/title/title.h"
+#include "platform/notification_center.h"
+#include "platform/ui/fake/fake_toolkit.h"
+#include "platform/user_defaults.h"
+#include "platform/view/cairo/cairo_host_view.h"
+#include "program_window_fixture.h"
+#include "reswindow/resource_controller.h"
+#include "reswindow/resource_view.h"
+#include "reswindow/resource_windows.h"
+#include "support/gui/golden.h"
+#include "support/temp_home.h"
+
+namespace program_display_settings_test {
+namespace {
+
+namespace fs = std::filesystem;
+using program_window_testing::CountInk;
+using program_window_testing::DisplayColoursKept;
+using program_window_testing::Ink;
+using reswindow::VResourceController;
+
+int CountPixels(const platform::CairoHostView& view, Ink ink) {
+  return CountInk(static_cast<int>(view.frame().width), static_cast<int>(view.frame().height), ink,
+                  [&view](int x, int y) { return view.pixelRgba(x, y); });
+}
+
+class ProgramDisplaySettingsTest : public ::testing::Test {
+ protected:
+  // A window made by the program's opener and opened as it opens one.
+  std::shared_ptr<VResourceController> Open(const fs::path& file, const std::string& id, const std::string& name) {
+    auto made = std::dynamic_pointer_cast<VResourceController>(windows.makeResourceController());
+    EXPECT_NE(made, nullptr);
+    if (made == nullptr) return nullptr;
+    made->setResourceType(4);
+    made->setResourceID(id);
+    made->loadUI();
+    made->showWindow();
+    // The engine view at the goldens' size before the text is laid out.
+    if (made->textView() != nullptr)
+      made->textView()->hostView().setFrame(
+          {0, 0, program_window_testing::kViewWidth, program_window_testing::kViewHeight});
+    made->setResourceFilePath(file.string());
+    made->setResourceTitle(name);
+    made->setupResource();
+    return made;
+  }
+  // The engine view drawn afresh.
+  static platform::CairoHostView& Drawn(VResourceController& controller) {
+    auto& host = dynamic_cast<platform::CairoHostView&>(controller.textView()->hostView());
+    host.eventSink()->draw({0, 0, host.frame().width, host.frame().height});
+    return host;
+  }
+  void SetDisplaySettings(const platform::PropertyDictionary& settings) {
+    defaults.set("DisplaySettings", platform::PropertyValue(settings));
+  }
+
+  DisplayColoursKept colours;
+  vestamar::test::TempHome home;
+  platform::CairoDevice& device = reswindow_testing::SharedTestDevice();
+  platform::DeviceInstallation installation{device};
+  platform::ui::FakeToolkit toolkit{&device};
+  platform::UserDefaults defaults{home.root() / "defaults.plist"};
+  platform::NotificationCenter center;
+  reswindow::ProgramResourceWindows windows{toolkit, defaults, center};
+};
+
+TEST_F(ProgramDisplaySettingsTest, TheWordsOfChristTakeTheColourOfTheSettings) {
+  const fs::path kjv = program_window_testing::ImportSampleKjv(home.root());
+  struct Case {
+    std::optional<std::string> colour;  // none: no entry
+    Ink ink;
+    const char* golden;  // null: none kept
+  };
+  const Case cases[] = {
+      {"blue", Ink::kBlue, "headless/kjv_john_3_words_of_christ_blue"},
+      // 0x00BBGGRR: full blue as a number.
+      {"16711680", Ink::kBlue, nullptr},
+      {"auto", Ink::kRed, nullptr},
+      {"sea of glass", Ink::kRed, nullptr},
+      {std::nullopt, Ink::kRed, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.colour.value_or("(none)"));
+    // A window before left another colour behind, which an entry replaces;
+    // without one the program's own colour stays.
+    if (c.colour) {
+      colours.Set("WordsOfChristColor", 0x00FF00);
+    } else {
+      colours.Reset();
+    }
+    platform::PropertyDictionary settings;
+    if (c.colour) settings["WordsOfChristColor"] = platform::PropertyValue(*c.colour);
+    SetDisplaySettings(settings);
+    auto controller = Open(kjv, program_window_testing::kSampleKjvId, "King James Version");
+    ASSERT_NE(controller, nullptr);
+    ASSERT_TRUE(controller->isOpen());
+    // John 3 (the excerpt's sixth chapter) at the top.
+    ASSERT_TRUE(controller->goToPosition(program_window_testing::kJohn3Position, ""));
+    platform::CairoHostView& view = Drawn(*controller);
+    // John 3:16 and 3:17 are his words; nothing else in the view is.
+    const Ink other = c.ink == Ink::kBlue ? Ink::kRed : Ink::kBlue;
+    EXPECT_GT(CountPixels(view, c.ink), 200);
+    EXPECT_EQ(0, CountPixels(view, other));
+    EXPECT_EQ(0, CountPixels(view, Ink::kGreen)) << "the colour left behind";
+    if (c.golden != nullptr)
+      vestamar::gui::ExpectSurfaceMatchesGolden(view.surface(), c.golden, vestamar::gui::Strictness::kEngine);
+  }
+}
+
+// The face the title's Hebrew text format asks for.
+std::string HebrewTextFace(VResourceController& controller) {
+  CTitle* title = controller.title();
+  if (title == nullptr || title->GetFormatList() == nullptr || title->GetFormatList()->GetFormat(0) == nullptr)
+    return {};
+  FontDescription font;
+  title->GetFormatList()->GetFormat(0)->GetFontObject()->GetFontRecord(&font);
+  return FaceName(font);
+}
+
+TEST_F(ProgramDisplaySettingsTest, AHebrewFamilyReachesWindowsOpenedWhileItIsSet) {
+  const fs::path hebrew = program_window_testing::WriteHebrewGenesis(home.root());
+  SetDisplaySettings({{"ScriptFont:hebrew", platform::PropertyValue(std::string("DejaVu Sans"))}});
+  auto chosen = Open(hebrew, program_window_testing::kHebrewId, "Hebrew Genesis");
+  ASSERT_NE(chosen, nullptr);
+  ASSERT_TRUE(chosen->isOpen());
+  EXPECT_EQ("DejaVu Sans", HebrewTextFace(*chosen));
+  // The heading and verse numbers are in the family; the pointed letters
+  // are shaped in the Hebrew face of the complex path.
+  platform::CairoHostView& chosenView = Drawn(*chosen);
+  vestamar::gui::ExpectSurfaceMatchesGolden(chosenView.surface(), "headless/hebrew_genesis_script_font",
+                                            vestamar::gui::Strictness::kEngine);
+
+  // Removed: the next window draws in the title's own family; the open one
+  // keeps what it started with.
+  SetDisplaySettings({});
+  auto own = Open(hebrew, program_window_testing::kHebrewId, "Hebrew Genesis");
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ("Times New Roman", HebrewTextFace(*own));
+  EXPECT_EQ("DejaVu Sans", HebrewTextFace(*chosen));
+  platform::CairoHostView& ownView = Drawn(*own);
+  vestamar::gui::ExpectSurfaceMatchesGolden(ownView.surface(), "headless/hebrew_genesis",
+                                            vestamar::gui::Strictness::kEngine);
+}
+
+}  // namespace
+}  // namespace program_display_settings_test
