@@ -4,7 +4,9 @@
 // found through the front end's registry when a window needs them).
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "frontend/reswindow.h"
 
@@ -30,6 +32,14 @@ class ProgramResourceWindows final : public ResourceWindows {
 
   std::shared_ptr<ResourceController> makeResourceController() override;
 
+  // Where the windows' Set Bookmark and Add to Favorites go: the program's
+  // bookmarks and favourites. Unset: nowhere.
+  struct UserPlaces {
+    std::function<void(int tag, const std::string& title, const std::string& command)> setBookmark;
+    std::function<void(const std::string& title, const std::string& command)> addFavorite;
+  };
+  void setUserPlaces(UserPlaces places) { places_ = std::move(places); }
+
   struct Records;
 
  private:
@@ -39,6 +49,7 @@ class ProgramResourceWindows final : public ResourceWindows {
   std::unique_ptr<Records> records_;
   // The application menu bar the main window hands its menus to.
   std::unique_ptr<ResourceMenuBar> menuBar_;
+  UserPlaces places_;
 };
 
 }  // namespace reswindow

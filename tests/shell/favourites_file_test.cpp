@@ -41,21 +41,21 @@ FavouriteList goldenTree() {
 }
 
 // The tree as text, one entry a line, indented by depth: "+" a folder.
-void describe(const FavouriteList& list, std::string& out, int depth = 0) {
+void treeText(const FavouriteList& list, std::string& out, int depth = 0) {
   for (const FavouriteRef& entry : list) {
     out += std::string(static_cast<std::size_t>(depth) * 2, ' ');
     if (entry->isFolder()) {
       out += "+" + entry->title + "\n";
-      describe(*entry->items, out, depth + 1);
+      treeText(*entry->items, out, depth + 1);
     } else {
       out += entry->title + " -> " + entry->command.value_or("(none)") + "\n";
     }
   }
 }
 
-std::string describe(const FavouriteList& list) {
+std::string treeText(const FavouriteList& list) {
   std::string out;
-  describe(list, out);
+  treeText(list, out);
   return out;
 }
 
@@ -73,7 +73,7 @@ TEST(FavouritesFile, WritesTheGoldenFormByteForByteAndReadsItBack) {
   // The folder is made on the way.
   ASSERT_TRUE(file.save(goldenTree()));
   EXPECT_EQ(readFileText(user.favorites()), readFileText(kGoldens / "Favorites.xml"));
-  EXPECT_EQ(describe(file.load()), describe(goldenTree()));
+  EXPECT_EQ(treeText(file.load()), treeText(goldenTree()));
 }
 
 TEST(FavouritesFile, EmptyTitlesAreNeitherWrittenNorAnythingBelowThem) {
@@ -128,7 +128,7 @@ TEST(FavouritesFile, MalformedEntriesAreDroppedWithTheirWarningWhileSiblingsLoad
     const std::optional<FavouriteList> read = shell::readFavourites(
         std::string("<favorites-collection><title>Favorites</title>") + c.body + "</favorites-collection>");
     ASSERT_TRUE(read);
-    EXPECT_EQ(describe(*read), c.tree);
+    EXPECT_EQ(treeText(*read), c.tree);
     if (c.warning != nullptr) {
       EXPECT_NE(log.text().find(c.warning), std::string::npos) << log.text();
       EXPECT_NE(log.text().find("Favorite"), std::string::npos);
@@ -179,7 +179,7 @@ TEST(UserFiles, DamagedFilesAreMovedAsideOnceAndTheNextSaveWritesANewFile) {
   EXPECT_EQ(readFileText(fs::path(user.favorites()) += ".bad"), cutOff);
   EXPECT_EQ(readFileText(fs::path(user.bookmarks()) += ".bad"), "older");
   EXPECT_EQ(readFileText(fs::path(user.bookmarks()) += ".bad1"), garbage);
-  EXPECT_EQ(describe(shell::FavouritesFile().load()), "New -> jump|n\n");
+  EXPECT_EQ(treeText(shell::FavouritesFile().load()), "New -> jump|n\n");
   EXPECT_EQ(VBookmarkController().getBookmarkCommand(1), "C");
 }
 
