@@ -7,8 +7,8 @@
 #include "platform/ui/application.h"
 #include "platform/ui/toolkit.h"
 #include "platform/ui/window.h"
-#include "core/log/log.h"
 #include "shell/bookmarks/bookmark_controller.h"
+#include "shell/favourites/add_favourite_dialog.h"
 #include "shell/favourites/favourite_controller.h"
 #include "shell/menus/app_menus.h"
 #include "shell/panels/about_window.h"
@@ -39,6 +39,7 @@ ShellParts::~ShellParts() {
   about_.reset();
   toolbar_.reset();
   if (menus_) menus_->setFavourites(nullptr);
+  addFavourite_.reset();
   favourites_.reset();
   menusRegistration_.reset();
   menus_.reset();
@@ -131,10 +132,8 @@ void ShellParts::setBookmark(int tag, const std::string& title, const std::strin
 
 void ShellParts::addFavorite(const std::string& title, const std::string& command) {
   if (!favourites_) return;
-  // The dialog that asks for the title and the folder is not built yet.
-  (void)title;
-  (void)command;
-  notYetAvailable("Add to Favorites");
+  if (!addFavourite_) addFavourite_ = std::make_unique<shell::AddFavouriteDialog>(toolkit_, *favourites_, &help_);
+  addFavourite_->addFavorite(title, command);
 }
 
 void ShellParts::openMainToolbar() {

@@ -16,6 +16,7 @@
 
 #include "app/later_parts.h"
 #include "app/page_parts.h"
+#include "shell/util/help_system.h"
 #include "shell/menus/window_openers.h"
 
 namespace platform {
@@ -31,6 +32,7 @@ class Registration;
 }
 namespace shell {
 class AboutWindow;
+class AddFavouriteDialog;
 class AppMenus;
 class CommandInjector;
 class MainMenu;
@@ -109,6 +111,9 @@ class ShellParts final : public LaterParts, public shell::WindowOpeners {
   std::unique_ptr<shell::AppMenus> menus_;
   std::unique_ptr<frontend::Registration<shell::MainMenu>> menusRegistration_;
   std::unique_ptr<shell::VFavouriteController> favourites_;
+  std::unique_ptr<shell::AddFavouriteDialog> addFavourite_;
+  // No help book is installed yet: requests are logged.
+  shell::HelpSystem help_;
   std::unique_ptr<shell::MainToolbar> toolbar_;
   std::unique_ptr<shell::AboutWindow> about_;
   std::unique_ptr<shell::CommandInjector> injector_;
