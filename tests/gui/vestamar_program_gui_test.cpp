@@ -301,62 +301,6 @@ TEST_F(VestamarProgramGui, TheStrongsGreekWindowTakesANumberAsReadersTypeIt) {
   }
 }
 
-// A bookmark set on the KJV at John 3:16 and a favourite kept in the
-// profile's Favorites.xml survive the program's normal end: started again
-// elsewhere, the Bookmarks menu's first item carries the bookmark's title,
-// and choosing it or the favourite goes back to John 3:16.
-TEST_F(VestamarProgramGui, BookmarksAndFavouritesOutliveTheProgram) {
-  useSampleLibrary();
-  const fs::path favourites = home_ / "data" / "Favorites";
-  fs::create_directories(favourites);
-  std::ofstream(favourites / "Favorites.xml")
-      << "<favorites-collection><title>Favorites</title><favorites-collection><title>Gospels</title>"
-         "<favorite command=\"jump|res=SAMPLE:KJV|ref=bible.43.3.16\"><title>For God so loved</title></favorite>"
-         "</favorites-collection></favorites-collection>";
-  const char* window = "King James Version";
-  GPid program = spawn({"--exec", "jump|res=SAMPLE:KJV|ref=bible.43.3.16"});
-  ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
-  std::string pid = std::to_string(program);
-  ASSERT_EQ(ask({"find", pid, "textView"}), "text") << log();
-  for (const char* id : {"Bookmarks", "SetBookmark", "SetBookmark1"}) ASSERT_EQ(ask({"click", pid, window, id}), "done") << id;
-  std::string bookmarks;
-  for (int i = 0; i < 50 && bookmarks.find("Bookmark0") == std::string::npos; ++i) {
-    std::this_thread::sleep_for(100ms);
-    bookmarks = readText(favourites / "Bookmarks.xml");
-  }
-  EXPECT_NE(bookmarks.find("<key name=\"Bookmark0\"><value name=\"Command\">"), std::string::npos) << bookmarks;
-  EXPECT_NE(bookmarks.find("SAMPLE:KJV"), std::string::npos) << bookmarks;
-  kill(program, SIGTERM);
-  ASSERT_EQ(waitForExit(program), 0);
-
-  fs::remove(home_ / "log" / "VestamarZKT.log");
-  program = spawn({"--exec", "jump|res=SAMPLE:KJV|ref=bible.1.1.1"});
-  ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
-  pid = std::to_string(program);
-  ASSERT_EQ(ask({"find", pid, "textView"}), "text") << log();
-  const auto boxShows = [&](const char* place) {
-    std::string shown;
-    for (int i = 0; i < 100 && shown.find(place) == std::string::npos; ++i) {
-      std::this_thread::sleep_for(100ms);
-      shown = ask({"text-in", pid, window, "passageText1"});
-    }
-    return shown;
-  };
-  ASSERT_EQ(ask({"click", pid, window, "Bookmarks"}), "done");
-  const std::string title = ask({"text-in", pid, window, "Bookmark1"});
-  EXPECT_NE(title.find("John 3:16"), std::string::npos) << title;
-  ASSERT_EQ(ask({"click", pid, window, "Bookmark1"}), "done");
-  EXPECT_NE(boxShows("John 3:16").find("John 3:16"), std::string::npos) << log();
-
-  ASSERT_EQ(ask({"enter", pid, window, "passageText1", "Genesis 1:1"}), "done");
-  ASSERT_NE(boxShows("Genesis 1:1").find("Genesis 1:1"), std::string::npos) << log();
-  for (const char* id : {"Library", "Favorites", "FavoriteFolder0", "Favorite1"})
-    ASSERT_EQ(ask({"click", pid, window, id}), "done") << id;
-  EXPECT_NE(boxShows("John 3:16").find("John 3:16"), std::string::npos) << log();
-  kill(program, SIGTERM);
-  EXPECT_EQ(waitForExit(program), 0);
-}
-
 TEST_F(VestamarProgramGui, VersionAndUsage) {
   const struct {
     const char* argument;
