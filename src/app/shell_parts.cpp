@@ -7,6 +7,9 @@
 #include "platform/ui/application.h"
 #include "platform/ui/toolkit.h"
 #include "platform/ui/window.h"
+#include "shell/bookmarks/bookmark_controller.h"
+#include "shell/favourites/add_favourite_dialog.h"
+#include "shell/favourites/favourite_controller.h"
 #include "shell/menus/app_menus.h"
 #include "shell/panels/about_window.h"
 #include "shell/panels/command_injector.h"
@@ -35,6 +38,9 @@ ShellParts::~ShellParts() {
   injector_.reset();
   about_.reset();
   toolbar_.reset();
+  if (menus_) menus_->setFavourites(nullptr);
+  addFavourite_.reset();
+  favourites_.reset();
   menusRegistration_.reset();
   menus_.reset();
 }
@@ -51,9 +57,10 @@ void ShellParts::makeMenus() {
   if (menus_) return;
   // From step 14 the executor, the catalogue and the window registry are
   // registered.
+  bookmarks_ = std::make_unique<shell::VBookmarkController>();
   menus_ = std::make_unique<shell::AppMenus>(shell::AppMenusServices{
       frontend::implementation<shell::AppController>(), frontend::implementation<shell::CommandExecutor>(),
-      frontend::implementation<shell::ResourceManager>(), *this});
+      frontend::implementation<shell::ResourceManager>(), *this, bookmarks_.get()});
   menusRegistration_ = std::make_unique<frontend::Registration<shell::MainMenu>>(*menus_);
 }
 
@@ -108,6 +115,25 @@ void ShellParts::initializeAboutWindow() {
   about_ = std::make_unique<shell::AboutWindow>(
       shell::AboutWindowServices{toolkit_, frontend::implementation<shell::CommandExecutor>(), VESTAMAR_VERSION});
   about_->initializeAboutWindow();
+}
+
+void ShellParts::makeFavourites() {
+  makeMenus();
+  if (favourites_) return;
+  favourites_ = std::make_unique<shell::VFavouriteController>(menus_->model(), [](const std::string& command) {
+    frontend::implementation<shell::CommandExecutor>().executeCommandString(command);
+  });
+  menus_->setFavourites(favourites_.get());
+}
+
+void ShellParts::setBookmark(int tag, const std::string& title, const std::string& command) {
+  if (bookmarks_) bookmarks_->setBookmarkWithTag(tag, title, command);
+}
+
+void ShellParts::addFavorite(const std::string& title, const std::string& command) {
+  if (!favourites_) return;
+  if (!addFavourite_) addFavourite_ = std::make_unique<shell::AddFavouriteDialog>(toolkit_, *favourites_, &help_);
+  addFavourite_->addFavorite(title, command);
 }
 
 void ShellParts::openMainToolbar() {

@@ -16,6 +16,7 @@
 
 #include "app/later_parts.h"
 #include "app/page_parts.h"
+#include "shell/util/help_system.h"
 #include "shell/menus/window_openers.h"
 
 namespace platform {
@@ -31,11 +32,14 @@ class Registration;
 }
 namespace shell {
 class AboutWindow;
+class AddFavouriteDialog;
 class AppMenus;
 class CommandInjector;
 class MainMenu;
 class MainToolbar;
 class SystemProgressPanel;
+class VBookmarkController;
+class VFavouriteController;
 class VTipController;
 }  // namespace shell
 namespace shell::urls {
@@ -69,6 +73,8 @@ class ShellParts final : public LaterParts, public shell::WindowOpeners {
   void initializeAboutWindow() override;
   void showLoggingEnabledField() override;
   void positionMainToolbar() override;
+  // Step 15: the favourites, read once, and their menu.
+  void makeFavourites() override;
   void openMainToolbar() override;
   void openHomePage() override;
   void openMyLibrary() override;
@@ -80,7 +86,14 @@ class ShellParts final : public LaterParts, public shell::WindowOpeners {
   void closeShellWindows() override;
   void quit() override;
 
+  // A window's bookmark (1 to 9) and favourite; nothing before the stores
+  // are made.
+  void setBookmark(int tag, const std::string& title, const std::string& command);
+  void addFavorite(const std::string& title, const std::string& command);
+
   shell::AppMenus* menus() const { return menus_.get(); }
+  shell::VFavouriteController* favourites() const { return favourites_.get(); }
+  shell::VBookmarkController* bookmarks() const { return bookmarks_.get(); }
   shell::MainToolbar* mainToolbar() const { return toolbar_.get(); }
   PageParts& pages() { return pages_; }
 
@@ -93,8 +106,14 @@ class ShellParts final : public LaterParts, public shell::WindowOpeners {
   std::filesystem::path toolbarImages_;
   PageParts pages_;
   std::unique_ptr<shell::SystemProgressPanel> progress_;
+  // Before the menus, which read the slots.
+  std::unique_ptr<shell::VBookmarkController> bookmarks_;
   std::unique_ptr<shell::AppMenus> menus_;
   std::unique_ptr<frontend::Registration<shell::MainMenu>> menusRegistration_;
+  std::unique_ptr<shell::VFavouriteController> favourites_;
+  std::unique_ptr<shell::AddFavouriteDialog> addFavourite_;
+  // No help book is installed yet: requests are logged.
+  shell::HelpSystem help_;
   std::unique_ptr<shell::MainToolbar> toolbar_;
   std::unique_ptr<shell::AboutWindow> about_;
   std::unique_ptr<shell::CommandInjector> injector_;

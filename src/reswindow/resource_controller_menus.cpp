@@ -23,7 +23,9 @@ constexpr std::string_view kActions[] = {"copy:",
                                          "setJumpSettings:",
                                          "setLink:",
                                          "toggleBibleTextOnly:",
-                                         "toggleInlineStrongs:"};
+                                         "toggleInlineStrongs:",
+                                         "setAsBookmark:",
+                                         "addToFavorites:"};
 }  // namespace
 
 class VResourceController::MenuFace final : public platform::ui::MenuTarget {
@@ -38,6 +40,8 @@ class VResourceController::MenuFace final : public platform::ui::MenuTarget {
   }
 
   bool validateMenuEntry(platform::ui::MenuEntry& entry) override {
+    // Any window can be kept as a place, whatever it shows.
+    if (entry.action == "setAsBookmark:" || entry.action == "addToFavorites:") return true;
     if (owner_.hasSubstituteView()) return false;
     if (const ContentsPane* outline = outlineTaking(entry.action)) return outline->validateMenuEntry(entry);
     if (entry.action == "copy:") return owner_.textView_ && owner_.textView_->hasSelection();
@@ -75,6 +79,10 @@ class VResourceController::MenuFace final : public platform::ui::MenuTarget {
       jump.kind = JumpSender::Kind::kMenuItem;
       jump.tag = sender.tag;
       owner_.setJumpSettings(jump);
+    } else if (action == "setAsBookmark:") {
+      owner_.setAsBookmark(sender.tag);
+    } else if (action == "addToFavorites:") {
+      owner_.addToFavorites();
     } else if (action == "setLink:") {
       const LinkSender link{sender.title, sender.tag, true};
       owner_.setLink(&link);

@@ -124,6 +124,12 @@ std::shared_ptr<ResourceController> ProgramResourceWindows::makeResourceControll
     return frontend::isRegistered<shell::Shell>() ? frontend::implementation<shell::Shell>().makeVisualCue() : nullptr;
   };
   services.menuBar = menuBar_.get();
+  services.setBookmark = [this](int tag, const std::string& title, const std::string& command) {
+    if (places_.setBookmark) places_.setBookmark(tag, title, command);
+  };
+  services.addFavorite = [this](const std::string& title, const std::string& command) {
+    if (places_.addFavorite) places_.addFavorite(title, command);
+  };
   services.makeContentsPane = MakeToolkitContentsPane;
   platform::ui::Toolkit* toolkit = &toolkit_;
   services.makeInterlinearSheet = [toolkit](VResourceController& controller) {

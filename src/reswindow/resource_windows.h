@@ -4,7 +4,9 @@
 // found through the front end's registry when a window needs them).
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "frontend/reswindow.h"
 
@@ -32,6 +34,14 @@ class ProgramResourceWindows final : public ResourceWindows {
 
   std::shared_ptr<ResourceController> makeResourceController() override;
 
+  // Where the windows' Set Bookmark and Add to Favorites go: the program's
+  // bookmarks and favourites. Unset: nowhere.
+  struct UserPlaces {
+    std::function<void(int tag, const std::string& title, const std::string& command)> setBookmark;
+    std::function<void(const std::string& title, const std::string& command)> addFavorite;
+  };
+  void setUserPlaces(UserPlaces places) { places_ = std::move(places); }
+
   struct Records;
 
  private:
@@ -46,6 +56,7 @@ class ProgramResourceWindows final : public ResourceWindows {
   // title's script fonts.
   std::unique_ptr<DisplaySettingsTable> displaySettings_;
   std::unique_ptr<SharedDisplayColours> displayColours_;
+  UserPlaces places_;
 };
 
 }  // namespace reswindow

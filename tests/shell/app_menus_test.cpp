@@ -244,6 +244,36 @@ TEST_F(AppMenusTest, ValidationAndActionsFollowTheFrontWindow) {
   }
 }
 
+class RecordingFavourites : public shell::FavouritesMenu {
+ public:
+  void favoriteSelected(int tag) override { chosen.push_back(tag); }
+  std::vector<int> chosen;
+};
+
+// Setting a bookmark and adding a favourite are the front window's: without
+// one that takes them the items are disabled; a chosen favourite goes to
+// whoever keeps the favourites, by its tag.
+TEST_F(AppMenusTest, PlacesGoToTheFrontWindowAndFavouritesToTheirKeeper) {
+  EXPECT_FALSE(menus_->menuBar().validate(entry("Bookmarks/SetBookmark/SetBookmark1")));
+  EXPECT_FALSE(menus_->menuBar().validate(entry("Library/Favorites/AddToFavorites")));
+  front("SAMPLE:KJV");
+  EXPECT_FALSE(choose("Bookmarks/SetBookmark/SetBookmark9"));  // this window does not take them
+  for (int tag = 1; tag <= 9; ++tag) {
+    const MenuEntry& item = entry("Bookmarks/SetBookmark/SetBookmark" + std::to_string(tag));
+    EXPECT_EQ(item.action, "setAsBookmark:");
+    EXPECT_EQ(item.tag, tag);
+  }
+
+  platform::ui::Menu& favourites = *menus_->model().menuAt(shell::menu_paths::kFavourites);
+  favourites.entries.push_back(MenuEntry::item("Favorite7", "John 3:16", "favoriteSelected:", {}, 0, 7));
+  EXPECT_TRUE(choose("Library/Favorites/Favorite7"));  // nobody keeps them yet: nothing happens
+  RecordingFavourites keeper;
+  menus_->setFavourites(&keeper);
+  EXPECT_TRUE(choose("Library/Favorites/Favorite7"));
+  EXPECT_EQ(keeper.chosen, std::vector<int>{7});
+  menus_->setFavourites(nullptr);
+}
+
 TEST_F(AppMenusTest, ChosenEntriesReachTheirReceivers) {
   MenuResourceController* kjv = front("SAMPLE:KJV");
   kjv->hasSelection = true;

@@ -44,7 +44,7 @@ class PanelWatchingExecutor : public shell::CommandExecutor {
   std::vector<std::string> commands;
 };
 
-class RecordingOpeners : public shell::WindowOpeners {
+class TipRecordingOpeners : public shell::WindowOpeners {
  public:
   void openAlertsWindow() override { ++alertsOpened; }
   int alertsOpened = 0;
@@ -89,7 +89,7 @@ class TipControllerTest : public ::testing::Test {
   int changes_ = 0;
   platform::ui::FakeToolkit toolkit_;
   PanelWatchingExecutor executor_;
-  RecordingOpeners openers_;
+  TipRecordingOpeners openers_;
   std::unique_ptr<VTipController> tips_;
 };
 

@@ -21,6 +21,18 @@
 #include "reswindow/resource_windows.h"
 #include "shell/program_shell.h"
 
+namespace {
+
+// The windows' bookmarks and favourites go to the shell's stores.
+reswindow::ProgramResourceWindows::UserPlaces UserPlaces(app::ShellParts& later) {
+  return {[&later](int tag, const std::string& title, const std::string& command) {
+            later.setBookmark(tag, title, command);
+          },
+          [&later](const std::string& title, const std::string& command) { later.addFavorite(title, command); }};
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv, argv + argc);
   app::ProgramOptions options;
@@ -51,6 +63,7 @@ int main(int argc, char** argv) {
       shell::ProgramShell programShell(toolkit);
       frontend::Registration<shell::Shell> shellRegistered(programShell);
       reswindow::ProgramResourceWindows resourceWindows(toolkit, defaults, notifications);
+      resourceWindows.setUserPlaces(UserPlaces(later));
       frontend::Registration<reswindow::ResourceWindows> registered(resourceWindows);
       bridge::DataTypeManagerBridge dataTypes;
       frontend::Registration<bridge::DataTypeManager> dataTypesRegistered(dataTypes);
@@ -78,6 +91,7 @@ int main(int argc, char** argv) {
     shell::ProgramShell programShell(*toolkit);
     frontend::Registration<shell::Shell> shellRegistered(programShell);
     reswindow::ProgramResourceWindows resourceWindows(*toolkit, defaults, notifications);
+    resourceWindows.setUserPlaces(UserPlaces(later));
     frontend::Registration<reswindow::ResourceWindows> registered(resourceWindows);
     // The windows' active index, reference box and titles render and name
     // references through it.

@@ -150,6 +150,9 @@ void AppMenus::buildActions() {
     if (command.empty()) return;
     services_.executor.executeCommand(VVestamarParameters(command));
   });
+  on("favoriteSelected:", [this](MenuEntry& sender) {
+    if (favourites_ != nullptr) favourites_->favoriteSelected(sender.tag);
+  });
   on("bookmarkClear:", [this](MenuEntry& sender) {
     BookmarkStore& store = services_.bookmarks != nullptr ? *services_.bookmarks : noBookmarks_;
     if (sender.tag == 0) {

@@ -80,6 +80,10 @@ class AppMenus final : public platform::ui::MenuTarget, public MainMenu {
   // Closes every window of the application.
   void clearInterface();
 
+  // Who runs the Favourites menu's entries (made after the menus); null for
+  // none.
+  void setFavourites(FavouritesMenu* favourites) { favourites_ = favourites; }
+
   // The morphology languages of the search menu, by action.
   static const std::map<std::string, std::string, std::less<>>& morphLanguages();
 
@@ -96,6 +100,7 @@ class AppMenus final : public platform::ui::MenuTarget, public MainMenu {
   AppMenusServices services_;
   BookmarkStore noBookmarks_;
   MorphologyService noMorphology_;
+  FavouritesMenu* favourites_ = nullptr;
   platform::ui::MenuModel model_;
   platform::ui::MenuValidator validator_;
   std::map<std::string, std::function<void(platform::ui::MenuEntry&)>, std::less<>> actions_;

@@ -88,9 +88,10 @@ void buildMainMenuModel(platform::ui::MenuModel& model, const Localize& localize
               kKeyCommand | kKeyOption),
        b.item("NextSearchResult", "Next Search Result", "nextSearchResult:", "Right", kKeyCommand | kKeyOption)}));
 
+  // The favourites themselves follow, after a separator of their own.
   MenuEntry favourites = b.holder("Favorites", "Favorites",
-                                  {b.item("OrganizeFavorites", "Organize Favorites...", "openOrganizeFavoritesDialog:"),
-                                   separator});
+                                  {b.item("AddToFavorites", "Add to Favorites...", "addToFavorites:"),
+                                   b.item("OrganizeFavorites", "Organize Favorites...", "openOrganizeFavoritesDialog:")});
   model.menus.push_back(b.menu(
       "Library", "Library",
       {b.item("MyLibrary", "My Library", "openMyLibrary:", "l"),
@@ -117,15 +118,18 @@ void buildMainMenuModel(platform::ui::MenuModel& model, const Localize& localize
        b.item("Bibliography", "Bibliography", "openBibliographyReportAction:")}));
 
   std::vector<MenuEntry> bookmarks;
+  std::vector<MenuEntry> sets;
   std::vector<MenuEntry> clears{b.item("ClearAllBookmarks", "Clear All", "bookmarkClear:", {}, kKeyCommand, 0),
                                 separator};
   for (int tag = 1; tag <= menu_paths::kBookmarkCount; ++tag) {
     const std::string number = std::to_string(tag);
     bookmarks.push_back(b.item("Bookmark" + number, "Go To Bookmark " + number, "bookmarkAction:", number,
                                kKeyCommand, tag));
+    sets.push_back(b.item("SetBookmark" + number, "Bookmark " + number, "setAsBookmark:", {}, kKeyCommand, tag));
     clears.push_back(b.item("ClearBookmark" + number, "Bookmark " + number, "bookmarkClear:", {}, kKeyCommand, tag));
   }
   bookmarks.push_back(separator);
+  bookmarks.push_back(b.holder("SetBookmark", "Set Bookmark", std::move(sets)));
   bookmarks.push_back(b.holder("ClearBookmarks", "Clear Bookmark", std::move(clears)));
   model.menus.push_back(b.menu("Bookmarks", "Bookmarks", std::move(bookmarks)));
 

@@ -4,6 +4,7 @@
 // translation).
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,8 @@ inline constexpr const char* kActiveIndex = "Go/ActiveIndex";
 inline constexpr const char* kLink = "Go/Link";
 inline constexpr const char* kToggleMainToolbar = "Window/ToggleMainToolbar";
 inline constexpr const char* kFavourites = "Library/Favorites";
+// "Add to Favorites..." and "Organize Favorites..."; the tree follows them.
+inline constexpr std::size_t kFixedFavouriteItems = 2;
 inline constexpr const char* kRecentWorkspaces = "File/RecentWorkspaces";
 inline constexpr int kBookmarkCount = 9;
 

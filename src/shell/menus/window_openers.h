@@ -78,6 +78,14 @@ class BookmarkStore {
   virtual void clearBookmark(int tag) { (void)tag; }
 };
 
+// The favourites as the menus reach them; nothing where nobody keeps them.
+class FavouritesMenu {
+ public:
+  virtual ~FavouritesMenu() = default;
+  // The favourite of the menu item with this tag was chosen.
+  virtual void favoriteSelected(int tag) { (void)tag; }
+};
+
 // The morphology service's answers the menus need (`VMorphUtil`).
 class MorphologyService {
  public:

@@ -1,0 +1,224 @@
+#include "shell/favourites/add_favourite_dialog.h"
+
+#include <vector>
+
+#include "platform/ui/layout.h"
+#include "platform/ui/modal_session.h"
+#include "platform/ui/sheet.h"
+#include "platform/ui/toolkit.h"
+#include "platform/ui/window.h"
+#include "shell/favourites/favourite_controller.h"
+#include "shell/util/help_system.h"
+
+namespace shell {
+
+using platform::ui::Layout;
+using platform::ui::ModalSession;
+using platform::ui::OutlineItem;
+
+namespace {
+
+// Without leading and trailing blanks and line ends.
+std::string trimmed(const std::string& text) {
+  constexpr const char* kBlanks = " \t\r\n\v\f";
+  const std::size_t first = text.find_first_not_of(kBlanks);
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+const FavouriteEntry* entryOf(OutlineItem item) { return static_cast<const FavouriteEntry*>(item); }
+
+}  // namespace
+
+AddFavouriteDialog::AddFavouriteDialog(platform::ui::Toolkit& toolkit, VFavouriteController& favourites,
+                                       HelpSystem* help)
+    : toolkit_(toolkit), favourites_(favourites), help_(help) {}
+
+AddFavouriteDialog::~AddFavouriteDialog() {
+  if (window_) {
+    window_->shouldClose = nullptr;
+    if (auto* outline = window_->control("addToFavoritesOutline")->outlineView()) outline->setDataSource(nullptr);
+  }
+}
+
+platform::ui::Window* AddFavouriteDialog::newFolderWindow() const {
+  return newFolder_ ? &newFolder_->window() : nullptr;
+}
+
+void AddFavouriteDialog::makeWindow() {
+  if (window_) return;
+  window_ = toolkit_.makeWindow({"addToFavoritesPanel", "Add to Favorites", {0, 0, 420, 380}});
+  Layout buttons = Layout::box("addToFavoritesButtons", false,
+                               {Layout::button("addToFavoritesHelpButton", "Help"),
+                                Layout::button("newFolderAddButton", "New Folder..."),
+                                Layout::label("addToFavoritesSpacer", ""),
+                                Layout::button("cancelAddButton", "Cancel"), Layout::button("addButton", "Add")});
+  buttons.children[2].expands = true;
+  buttons.padding = 0;
+  Layout content = Layout::box("addToFavoritesContent", true,
+                               {Layout::label("titleLabel", "Title:"), Layout::textField("titleField"),
+                                Layout::label("folderLabel", "Add to folder:"),
+                                Layout::outline("addToFavoritesOutline"), std::move(buttons)});
+  content.padding = 12;
+  window_->setContent(content);
+  window_->control("addToFavoritesOutline")->outlineView()->setDataSource(this);
+  platform::ui::Control* title = window_->control("titleField");
+  title->onTextChanged = [this] { updateAddButton(); };
+  // Add is the default button.
+  title->onCommand = [this](std::string_view command) {
+    if (command == "insertNewline") {
+      if (window_->control("addButton")->isEnabled()) closeAdd(true);
+      return true;
+    }
+    if (command == "cancelOperation") {
+      closeAdd(false);
+      return true;
+    }
+    return false;
+  };
+  window_->control("addButton")->onClick = [this] { closeAdd(true); };
+  window_->control("cancelAddButton")->onClick = [this] { closeAdd(false); };
+  window_->control("newFolderAddButton")->onClick = [this] { newFolder(); };
+  window_->control("addToFavoritesHelpButton")->onClick = [this] {
+    if (help_ != nullptr) help_->openHelpAnchor("AddToFavourites");
+  };
+  window_->shouldClose = [this] {
+    closeAdd(false);
+    return false;
+  };
+
+  newFolder_ = std::make_unique<platform::ui::Sheet>(
+      toolkit_, platform::ui::WindowOptions{"newFolderPanel", "New Folder", {0, 0, 320, 120}});
+  Layout sheetButtons = Layout::box("newFolderButtons", false,
+                                    {Layout::label("newFolderSpacer", ""),
+                                     Layout::button("cancelNewFolderButton", "Cancel"),
+                                     Layout::button("createButton", "Create")});
+  sheetButtons.children[0].expands = true;
+  Layout sheet = Layout::box("newFolderContent", true,
+                             {Layout::label("folderNameLabel", "Folder name:"), Layout::textField("folderNameField"),
+                              std::move(sheetButtons)});
+  sheet.padding = 12;
+  platform::ui::Window& sheetWindow = newFolder_->window();
+  sheetWindow.setContent(sheet);
+  platform::ui::Control* name = sheetWindow.control("folderNameField");
+  name->onTextChanged = [this, name] {
+    newFolder_->window().control("createButton")->setEnabled(!trimmed(name->text()).empty());
+  };
+  name->onCommand = [this](std::string_view command) {
+    if (command == "insertNewline") createNewFolder();
+    else if (command == "cancelOperation") newFolder_->end(platform::ui::kModalAborted);
+    else return false;
+    return true;
+  };
+  sheetWindow.control("createButton")->onClick = [this] { createNewFolder(); };
+  sheetWindow.control("cancelNewFolderButton")->onClick = [this] { newFolder_->end(platform::ui::kModalAborted); };
+}
+
+bool AddFavouriteDialog::addFavorite(const std::string& title, const std::string& command) {
+  if (title.empty() || command.empty() || session_ != nullptr) return false;
+  makeWindow();
+  platform::ui::OutlineView& outline = *window_->control("addToFavoritesOutline")->outlineView();
+  outline.reloadData();
+  expandAll();
+  outline.selectRow(0);
+  window_->control("titleField")->setText(title);
+  updateAddButton();
+  const std::vector<platform::ui::Screen> screens = toolkit_.screens();
+  if (!screens.empty()) {
+    const platform::ViewRect area = screens.front().workArea;
+    const platform::ViewRect frame = window_->frame();
+    window_->setFrame({area.x + (area.width - frame.width) / 2, area.y + (area.height - frame.height) / 2,
+                       frame.width, frame.height});
+  }
+  std::unique_ptr<ModalSession> session = toolkit_.beginModalSession(*window_);
+  session_ = session.get();
+  window_->control("titleField")->grabFocus();
+  int response = ModalSession::kContinues;
+  while ((response = session->runOnce()) == ModalSession::kContinues) toolkit_.loop().runFor(kTurn);
+  session->end();
+  session_ = nullptr;
+  if (newFolder_->isShown()) newFolder_->end(platform::ui::kModalAborted);
+  window_->hide();
+
+  if (response == ModalSession::kStopped) {
+    if (OutlineItem folder = selectedItem())
+      listOf(folder).push_back(
+          FavouriteEntry::favourite(trimmed(window_->control("titleField")->text()), command));
+  }
+  // Folders made in the dialog are kept whatever the ending.
+  favourites_.saveFavoritesData();
+  favourites_.populateFavoritesMenu();
+  return true;
+}
+
+void AddFavouriteDialog::closeAdd(bool add) {
+  if (session_ == nullptr) return;
+  if (add) session_->stop();
+  else session_->abort();
+}
+
+void AddFavouriteDialog::updateAddButton() {
+  window_->control("addButton")->setEnabled(!trimmed(window_->control("titleField")->text()).empty());
+}
+
+FavouriteList& AddFavouriteDialog::listOf(OutlineItem item) {
+  if (item == &fakeRoot_ || item == nullptr) return favourites_.tree().root();
+  // Only folders are rows here.
+  return *const_cast<FavouriteEntry*>(entryOf(item))->items;
+}
+
+OutlineItem AddFavouriteDialog::selectedItem() {
+  platform::ui::OutlineView& outline = *window_->control("addToFavoritesOutline")->outlineView();
+  return outline.itemAtRow(outline.selectedRow());
+}
+
+void AddFavouriteDialog::expandAll() {
+  platform::ui::OutlineView& outline = *window_->control("addToFavoritesOutline")->outlineView();
+  // Rows open as they go, so the loop reaches every descendant.
+  for (int row = 0; row < outline.numberOfRows(); ++row)
+    if (isItemExpandable(outline.itemAtRow(row))) outline.expandItem(outline.itemAtRow(row));
+}
+
+int AddFavouriteDialog::numberOfChildren(OutlineItem item) {
+  if (item == nullptr) return 1;
+  return static_cast<int>(FavouriteTree::folderItems(listOf(item)).size());
+}
+
+bool AddFavouriteDialog::isItemExpandable(OutlineItem item) { return item != nullptr && numberOfChildren(item) > 0; }
+
+OutlineItem AddFavouriteDialog::child(int index, OutlineItem item) {
+  if (item == nullptr) return index == 0 ? &fakeRoot_ : nullptr;
+  const FavouriteList folders = FavouriteTree::folderItems(listOf(item));
+  if (index < 0 || static_cast<std::size_t>(index) >= folders.size()) return nullptr;
+  return folders[static_cast<std::size_t>(index)].get();
+}
+
+std::string AddFavouriteDialog::objectValue(OutlineItem item) {
+  if (item == &fakeRoot_) return "Favorites";
+  return item != nullptr ? entryOf(item)->title : std::string();
+}
+
+void AddFavouriteDialog::newFolder() {
+  if (newFolder_->isShown()) return;
+  platform::ui::Window& sheet = newFolder_->window();
+  sheet.control("folderNameField")->setText({});
+  sheet.control("createButton")->setEnabled(false);
+  newFolder_->begin(*window_);
+  sheet.control("folderNameField")->grabFocus();
+}
+
+void AddFavouriteDialog::createNewFolder() {
+  const std::string name = trimmed(newFolder_->window().control("folderNameField")->text());
+  if (name.empty()) return;  // the sheet stays open
+  OutlineItem parent = selectedItem();
+  if (parent == nullptr) parent = &fakeRoot_;
+  FavouriteRef folder = FavouriteEntry::folder(name);
+  listOf(parent).push_back(folder);
+  platform::ui::OutlineView& outline = *window_->control("addToFavoritesOutline")->outlineView();
+  outline.reloadData();
+  outline.expandItem(parent);
+  outline.selectRow(outline.rowForItem(folder.get()));
+  newFolder_->end(platform::ui::kModalStopped);
+}
+
+}  // namespace shell
