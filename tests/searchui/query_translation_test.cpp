@@ -2,15 +2,23 @@
 // also read by the engine's query reader.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "query_translation_fixture.h"
+#include "searchui/query/advanced_query_text.h"
 #include "searchui/query/query_translation.h"
+#include "support/captured_log.h"
+#include "support/log_lines.h"
 
 namespace {
 
 using vestamar::test::AliasDataTypes;
+using vestamar::test::EngineArticles;
 using vestamar::test::EngineReading;
 using vestamar::test::TranslateTree;
 
@@ -18,7 +26,7 @@ struct TreeCase {
   const char* name;
   const char* tree;
   const char* query;
-  // The engine's reader knows no exclusive or.
+  // False where the engine is known to refuse the translation.
   bool engineReads = true;
 };
 
@@ -259,10 +267,24 @@ TEST(QueryTranslation, BooleanNormalisation) {
       {"A implies B", "<query><implies><term>a</term><term>b</term></implies></query>",
        R"(<query type="vestamar"><or><and-not><term match="any"/><term id="auto1">a</term></and-not>)"
        R"(<term id="auto2">b</term></or></query>)"},
+      // The engine's term tree has no exclusive or: or/and-not copies that
+      // keep their ids stand for it.
       {"A iff B", "<query><iff><term>a</term><term>b</term></iff></query>",
-       R"(<query type="vestamar"><and-not><term match="any"/><xor><term id="auto1">a</term><term id="auto2">b</term>)"
-       R"(</xor></and-not></query>)",
-       false},
+       R"(<query type="vestamar"><and-not><term match="any"/><or>)"
+       R"(<and-not><term id="auto1">a</term><term id="auto2">b</term></and-not>)"
+       R"(<and-not><term id="auto2">b</term><term id="auto1">a</term></and-not></or></and-not></query>)"},
+      {"A xor B xor C, flattened and folded from the left",
+       "<query><xor><xor><term>a</term><term>b</term></xor><term>c</term></xor></query>",
+       R"(<query type="vestamar"><or><and-not><or>)"
+       R"(<and-not><term id="auto1">a</term><term id="auto2">b</term></and-not>)"
+       R"(<and-not><term id="auto2">b</term><term id="auto1">a</term></and-not></or>)"
+       R"(<term id="auto3">c</term></and-not><and-not><term id="auto3">c</term><or>)"
+       R"(<and-not><term id="auto1">a</term><term id="auto2">b</term></and-not>)"
+       R"(<and-not><term id="auto2">b</term><term id="auto1">a</term></and-not></or></and-not></or></query>)"},
+      {"xor of a negation", "<query><xor><not><term>a</term></not><term>b</term></xor></query>",
+       R"(<query type="vestamar"><or><and-not><and-not><term match="any"/><term id="auto1">a</term></and-not>)"
+       R"(<term id="auto2">b</term></and-not><and-not><term id="auto2">b</term>)"
+       R"(<and-not><term match="any"/><term id="auto1">a</term></and-not></and-not></or></query>)"},
       {"flattening", "<query><and><and><term>a</term><term>b</term></and><term>c</term></and></query>",
        R"(<query type="vestamar"><and><term id="auto1">a</term><term id="auto2">b</term><term id="auto3">c</term>)"
        R"(</and></query>)"},
@@ -272,6 +294,73 @@ TEST(QueryTranslation, BooleanNormalisation) {
        R"(<query><or><term>a</term><term isLabel="yes">x</term></or></query>)",
        R"(<query type="vestamar"><or><term id="auto1">a</term><term id="auto2">x</term></or></query>)"},
   });
+}
+
+using Articles = std::set<std::string>;
+
+Articles Union(const Articles& a, const Articles& b) {
+  Articles out;
+  std::set_union(a.begin(), a.end(), b.begin(), b.end(), std::inserter(out, out.end()));
+  return out;
+}
+
+Articles Difference(const Articles& a, const Articles& b) {
+  Articles out;
+  std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::inserter(out, out.end()));
+  return out;
+}
+
+Articles Intersection(const Articles& a, const Articles& b) { return Difference(a, Difference(a, b)); }
+
+Articles Exclusive(const Articles& a, const Articles& b) { return Union(Difference(a, b), Difference(b, a)); }
+
+Articles Search(const std::string& text) { return EngineArticles(searchui::TranslateAdvancedQueryText(text, "en")); }
+
+// Over the toy index, the engine finds for xor and iff what the formula over
+// each word's own articles gives.
+TEST(QueryTranslation, ExclusiveOrFindsTheFormulasArticles) {
+  const Articles god = Search("God");
+  const Articles earth = Search("earth");
+  const Articles light = Search("light");
+  const Articles world = Search("world");
+  const Articles all = {"Gen.1", "Gen.2", "John.3", "John.11", "Ps.23"};
+  // Words that overlap in part, so that every formula tells its operators apart.
+  ASSERT_EQ(god, (Articles{"Gen.1", "Gen.2", "John.3"}));
+  ASSERT_EQ(earth, (Articles{"Gen.1", "Gen.2"}));
+  ASSERT_EQ(light, (Articles{"Gen.1"}));
+  ASSERT_EQ(world, (Articles{"John.3"}));
+  struct Case {
+    const char* text;
+    Articles expected;
+  };
+  const std::vector<Case> cases = {
+      {"God XOR earth", Exclusive(god, earth)},
+      {"earth xor light", Exclusive(earth, light)},
+      {"God IFF earth", Difference(all, Exclusive(god, earth))},
+      {"earth XOR light XOR God", Exclusive(Exclusive(earth, light), god)},
+      {"(earth XOR light) AND God", Intersection(Exclusive(earth, light), god)},
+      {"NOT earth XOR light", Exclusive(Difference(all, earth), light)},
+      // A constraint on a term inside the xor holds for each copy of it.
+      {"(God[g] XOR light) AND world; #g WITHIN 2 words #2", {}},
+      {"(God[g] XOR light) AND world; #g WITHIN 5 words #2", Intersection(Exclusive(god, light), world)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Search(c.text), c.expected) << c.text;
+  }
+}
+
+TEST(QueryTranslation, AnExclusiveOrPastTheSizeLimitIsRefused) {
+  vestamar::test::CapturedLog log(kLogDebug);
+  // Eleven operands would take 6,139 elements; ten take 3,067.
+  std::string ten = "a0";
+  for (int i = 1; i < 10; ++i) ten += " XOR a" + std::to_string(i);
+  EXPECT_NE(searchui::TranslateAdvancedQueryText(ten, "en"), "");
+  EXPECT_EQ(searchui::TranslateAdvancedQueryText(ten + " XOR a10", "en"), "");
+  bool logged = false;
+  for (const std::string& line : vestamar::test::logLines(log)) {
+    logged = logged || line.find("Query not translated: an exclusive or needs more than 4096 elements") != std::string::npos;
+  }
+  EXPECT_TRUE(logged);
 }
 
 TEST(QueryTranslation, NothingToTranslate) {

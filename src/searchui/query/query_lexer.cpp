@@ -3,6 +3,8 @@
 #include <array>
 #include <cstring>
 
+#include "searchui/query/query_book_names.h"
+
 namespace searchui {
 
 namespace {
@@ -71,6 +73,13 @@ int NumberKind(std::string_view word) {
   return j > i + 1 && j == word.size() ? kTokenNumberRange : kTokenText;
 }
 
+bool IsKeyword(std::string_view word) {
+  for (const Keyword& keyword : kKeywords) {
+    if (EqualsIgnoringCase(word, keyword.word)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 Lexeme AdvancedQueryParserLexClass::Make(int token, uint32_t start, uint32_t end) const {
@@ -121,6 +130,14 @@ Lexeme AdvancedQueryParserLexClass::LexWord() {
   position_ = WordEnd(start);
   const std::string_view word = text_.substr(start, position_ - start);
   int token = NumberKind(word);
+  // A book name of several words before chapter and verse (1 John 3:16,
+  // Song of Solomon 2:1) is one text; a number there is no distance.
+  if (token != kTokenNumberRange && !AfterHash(start) && !IsKeyword(word)) {
+    if (const uint32_t end = BookReferenceEnd(start, position_); end > start) {
+      position_ = end;
+      return Make(kTokenText, start, end);
+    }
+  }
   // Chapter and verse (3:16, 3:16-18) is one text, not a number and a colon.
   if (token != kTokenText) {
     const uint32_t end = ChapterVerseEnd(start);
@@ -141,16 +158,45 @@ Lexeme AdvancedQueryParserLexClass::LexWord() {
   if (token == kTokenText && word == "in" && NextIsQuote(position_)) token = kTokenOperator;
   // A word before chapter and verse is a reference typed without quotes
   // (John 3:16): one text with its blanks, as if quoted. A label keeps its
-  // own word.
-  if (token == kTokenText && !AfterHash(start)) {
-    uint32_t next = position_;
-    while (next < text_.size() && IsBlank(static_cast<unsigned char>(text_[next]))) ++next;
+  // own word, and a unit after a distance stays the unit (WITHIN 3 words 3:16).
+  if (token == kTokenText && !AfterHash(start) && !(!DistanceUnit(word).empty() && AfterDistance())) {
+    const uint32_t next = SkipBlanks(position_);
     if (next > position_) {
       const uint32_t end = ChapterVerseEnd(next);
       if (end > next) position_ = end;
     }
   }
   return Make(token, start, position_);
+}
+
+uint32_t AdvancedQueryParserLexClass::SkipBlanks(uint32_t from) const noexcept {
+  while (from < text_.size() && IsBlank(static_cast<unsigned char>(text_[from]))) ++from;
+  return from;
+}
+
+uint32_t AdvancedQueryParserLexClass::BookReferenceEnd(uint32_t start, uint32_t firstEnd) const {
+  uint32_t at = firstEnd;
+  for (int words = 1; words <= kMaxBookNameWords; ++words) {
+    const uint32_t next = SkipBlanks(at);
+    if (next == at || next >= text_.size()) return start;
+    if (const uint32_t end = ChapterVerseEnd(next); end > next) {
+      return words > 1 && IsBookName(text_.substr(start, at - start)) ? end : start;
+    }
+    const uint32_t wordEnd = WordEnd(next);
+    if (wordEnd == next || IsKeyword(text_.substr(next, wordEnd - next))) return start;
+    at = wordEnd;
+  }
+  return start;
+}
+
+bool AdvancedQueryParserLexClass::AfterDistance() const noexcept {
+  // The tokens before a unit: a proximity operator, then n, n+, n-m or "n-m".
+  auto recent = [this](size_t back) { return back < recent_.size() ? recent_[recent_.size() - 1 - back] : kTokenEof; };
+  const bool number = recent(0) == kTokenNumber || recent(0) == kTokenNumberRange;
+  if (number && IsProximityToken(recent(1))) return true;
+  if (recent(0) == kTokenPlus && recent(1) == kTokenNumber && IsProximityToken(recent(2))) return true;
+  return recent(0) == kTokenNumber && recent(1) == kTokenMinus && recent(2) == kTokenNumber &&
+         IsProximityToken(recent(3));
 }
 
 void AdvancedQueryParserLexClass::LexQuoted(char close, int startToken, int stringToken, int endToken) {
@@ -213,6 +259,13 @@ void AdvancedQueryParserLexClass::LexNamedOperator() {
 }
 
 Lexeme AdvancedQueryParserLexClass::Next() {
+  Lexeme lexeme = NextUnrecorded();
+  if (recent_.size() == 4) recent_.erase(recent_.begin());
+  recent_.push_back(lexeme.token);
+  return lexeme;
+}
+
+Lexeme AdvancedQueryParserLexClass::NextUnrecorded() {
   if (!queued_.empty()) {
     Lexeme lexeme = std::move(queued_.front());
     queued_.pop_front();
@@ -220,7 +273,7 @@ Lexeme AdvancedQueryParserLexClass::Next() {
   }
   const uint32_t size = static_cast<uint32_t>(text_.size());
   if (failed_) return Make(kTokenEof, size, size);
-  while (position_ < size && IsBlank(static_cast<unsigned char>(text_[position_]))) ++position_;
+  position_ = SkipBlanks(position_);
   if (position_ >= size) return Make(kTokenEof, size, size);
 
   const uint32_t start = position_;
@@ -261,13 +314,13 @@ Lexeme AdvancedQueryParserLexClass::Next() {
       return Make(kTokenOperator, start, position_);
     case '"':
       LexQuoted('"', kTokenDoubleQuote, kTokenDoubleQuoteString, kTokenDoubleQuoteEnd);
-      return Next();
+      return NextUnrecorded();
     case '/':
       LexQuoted('/', kTokenSlash, kTokenSlashString, kTokenSlashEnd);
-      return Next();
+      return NextUnrecorded();
     case '[':
       LexNamedOperator();
-      return Next();
+      return NextUnrecorded();
     default:
       return LexWord();
   }

@@ -8,6 +8,7 @@
 
 #include "frontend/data_types.h"
 #include "frontend/registry.h"
+#include "searchui/query/query_tokens.h"
 #include "searchui/query/query_translation.h"
 #include "searchui/query/query_translation_util.h"
 
@@ -123,18 +124,8 @@ std::string NormaliseComparison(std::string_view text) {
 }
 
 std::string NormaliseUnit(std::string_view text) {
-  static constexpr std::pair<std::string_view, std::string_view> kUnits[] = {
-      {"char", "character"},       {"chars", "character"},      {"character", "character"},
-      {"characters", "character"}, {"word", "word"},            {"words", "word"},
-      {"clause", "clause"},        {"clauses", "clause"},       {"sentence", "sentence"},
-      {"sentences", "sentence"},   {"sent", "sentence"},        {"paragraph", "paragraph"},
-      {"paragraphs", "paragraph"}, {"para", "paragraph"},
-  };
-  const std::string lowered = Lowered(text);
-  for (const auto& [word, unit] : kUnits) {
-    if (lowered == word) return std::string(unit);
-  }
-  return std::string(text);
+  const std::string_view unit = DistanceUnit(text);
+  return std::string(unit.empty() ? text : unit);
 }
 
 std::string NumberText(int64_t value) { return std::to_string(value); }
