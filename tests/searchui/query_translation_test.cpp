@@ -363,6 +363,24 @@ TEST(QueryTranslation, AnExclusiveOrPastTheSizeLimitIsRefused) {
   EXPECT_TRUE(logged);
 }
 
+// Pages hand in trees of their own: a quantifier, or the second operand of
+// an equals, that is no term gives no constraint, never one the engine
+// would read where it expects a term.
+TEST(QueryTranslation, QuantifiersOverNoTermAreLeftOut) {
+  ExpectTranslations({
+      {"for-all over a constraint", "<query><term>x</term><for-all><not><and/></not></for-all></query>",
+       R"(<query type="vestamar"><term id="auto1">x</term></query>)"},
+      {"filter over an operator", "<query><term>x</term><filter><or><term>a</term></or></filter></query>",
+       R"(<query type="vestamar"><term id="auto1">x</term></query>)"},
+      {"not-equals to an operator", "<query><not-equals><terms><term/></terms><within/></not-equals></query>",
+       R"(<query type="vestamar"><terms id="auto1"><term/></terms></query>)"},
+      {"and-equals to a term still constrains",
+       "<query><and-equals><term>a</term><term>b</term></and-equals></query>",
+       R"(<query type="vestamar"><term id="auto1">a</term><constraints><for-any depends="auto1">)"
+       R"(<term id="auto2">b</term><within max="0" terms="auto1 auto2"/></for-any></constraints></query>)"},
+  });
+}
+
 TEST(QueryTranslation, NothingToTranslate) {
   AliasDataTypes dataTypes;
   EXPECT_EQ(TranslateTree("<query/>", dataTypes), "");

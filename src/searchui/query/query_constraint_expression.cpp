@@ -151,7 +151,9 @@ void QueryTranslator::TranslateFieldConstraint(const XmlDom::XmlElement& s, XmlD
 void QueryTranslator::TranslateQuantifier(const XmlDom::XmlElement& s, const std::string& name,
                                           XmlDom::XmlElement c) {
   const std::vector<XmlDom::XmlElement> z = OperandChildren(s);
-  if (z.empty()) return;
+  // A quantifier ranges over a term; over anything else (a page's own tree)
+  // it would hand the engine a constraint where it reads a term.
+  if (z.empty() || !IsTermOrList(z[0])) return;
   const XmlDom::XmlElement none;
   if (name == "for-all" || name == "for-any") {
     XmlDom::XmlElement quantifier = AppendNewElement(c, name.c_str());

@@ -65,6 +65,11 @@ std::string ElementName(const XmlDom::XmlNode& node) {
   return name.IsNull() ? std::string() : std::string(name.chars());
 }
 
+bool IsTermOrList(const XmlDom::XmlNode& node) {
+  const std::string name = ElementName(node);
+  return name == "term" || name == "terms";
+}
+
 std::string AttributeText(const XmlDom::XmlElement& element, const char* name) {
   if (element.IsNull()) return {};
   const XmlDom::XmlString value = element.GetAttribute(name);
@@ -182,9 +187,8 @@ bridge::DataTypeManager& QueryTranslator::DataTypes() {
 
 XmlDom::XmlElement QueryTranslator::TranslateTerm(const XmlDom::XmlElement& s, XmlDom::XmlNode p,
                                                   const XmlDom::XmlElement& c) {
-  const std::string name = ElementName(s);
-  if (name != "terms" && name != "term") return {};
-  const bool list = name == "terms";
+  if (!IsTermOrList(s)) return {};
+  const bool list = ElementName(s) == "terms";
   XmlDom::XmlElement e =
       AppendNewElement(p, list ? "terms" : (AttributeText(s, "exclude") == "yes" ? "not-term" : "term"));
 

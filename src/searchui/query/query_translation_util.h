@@ -9,6 +9,8 @@ namespace searchui {
 
 // The element's name; "" for a null node.
 std::string ElementName(const XmlDom::XmlNode& node);
+// True for a "term" or "terms" element.
+bool IsTermOrList(const XmlDom::XmlNode& node);
 // The attribute's text; "" when missing.
 std::string AttributeText(const XmlDom::XmlElement& element, const char* name);
 // All text below the node, untrimmed.
