@@ -381,6 +381,24 @@ TEST(QueryTranslation, QuantifiersOverNoTermAreLeftOut) {
   });
 }
 
+// A page's tree may claim any count of fields, functions or references;
+// only the attributes the element holds are read, at once.
+TEST(QueryTranslation, CountsPastTheAttributesReadWhatIsThere) {
+  ExpectTranslations({
+      // As with any count past the fields given, the missing ones are empty;
+      // the element's three attributes bound them.
+      {"fields", R"(<query><term fields="4294967296" field1="title">love</term></query>)",
+       R"(<query type="vestamar"><aliases><alias name="alias1">title</alias><alias name="alias2"></alias>)"
+       R"(<alias name="alias3"></alias></aliases><term id="auto1">love</term>)"
+       R"(<constraints><field term="auto1" name="alias1 alias2 alias3"/></constraints></query>)",
+       false},
+      {"functions", R"(<query><term funcs="100000000" func1="exact">love</term></query>)",
+       R"(<query type="vestamar"><term id="auto1" similar="no" case="yes" marks="yes">love</term></query>)"},
+      {"references", R"(<query><term ops="2147483647" refs="2147483647" op1="=" ref1="Gen 1:1">bible</term></query>)",
+       R"(<query type="vestamar"><term id="auto1" type="reference" match="equal">bible.1.1.1</term></query>)"},
+  });
+}
+
 TEST(QueryTranslation, NothingToTranslate) {
   AliasDataTypes dataTypes;
   EXPECT_EQ(TranslateTree("<query/>", dataTypes), "");

@@ -137,7 +137,7 @@ void QueryTranslator::TranslateMatch(const XmlDom::XmlElement& s, XmlDom::XmlEle
 
 void QueryTranslator::TranslateFieldConstraint(const XmlDom::XmlElement& s, XmlDom::XmlElement c) {
   std::string names;
-  const int64_t fields = TextToNumber(AttributeText(s, "fields"));
+  const int64_t fields = CountedAttribute(s, "fields");
   for (int64_t i = 1; i <= fields; ++i) {
     const std::string alias = AddFieldAlias(AttributeText(s, ("field" + NumberText(i)).c_str()), c);
     names = names.empty() ? alias : names + " " + alias;

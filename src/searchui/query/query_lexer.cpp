@@ -174,7 +174,14 @@ uint32_t AdvancedQueryParserLexClass::SkipBlanks(uint32_t from) const noexcept {
   return from;
 }
 
-uint32_t AdvancedQueryParserLexClass::BookReferenceEnd(uint32_t start, uint32_t firstEnd) const {
+uint32_t AdvancedQueryParserLexClass::BookReferenceEnd(uint32_t start, uint32_t firstEnd) {
+  // No chapter and verse without a colon ahead: most words end here. The
+  // colon's place is kept, so that finding it costs one pass in all.
+  if (nextColon_ < firstEnd) {
+    const size_t found = text_.find(':', firstEnd);
+    nextColon_ = found == std::string_view::npos ? static_cast<uint32_t>(text_.size()) : static_cast<uint32_t>(found);
+  }
+  if (nextColon_ >= text_.size()) return start;
   uint32_t at = firstEnd;
   for (int words = 1; words <= kMaxBookNameWords; ++words) {
     const uint32_t next = SkipBlanks(at);

@@ -62,7 +62,7 @@ class AdvancedQueryParserLexClass {
   // The end of a book name of two or more words from `start` (its first word
   // ending at `firstEnd`) and the chapter and verse after it; `start` when
   // the words before the next chapter and verse name no book.
-  uint32_t BookReferenceEnd(uint32_t start, uint32_t firstEnd) const;
+  uint32_t BookReferenceEnd(uint32_t start, uint32_t firstEnd);
   // True when the tokens just made are a proximity operator and a distance.
   bool AfterDistance() const noexcept;
 
@@ -73,6 +73,9 @@ class AdvancedQueryParserLexClass {
   std::deque<Lexeme> queued_;
   // The last tokens handed out, oldest first: a distance's context.
   std::vector<int> recent_;
+  // The first ":" at or after the last word looked at (the text's size when
+  // none); 0 before the first look.
+  uint32_t nextColon_ = 0;
 };
 
 // Every token of `text` up to and including eof (or the error token).

@@ -65,6 +65,12 @@ std::string ElementName(const XmlDom::XmlNode& node) {
   return name.IsNull() ? std::string() : std::string(name.chars());
 }
 
+int64_t CountedAttribute(const XmlDom::XmlElement& element, const char* name) {
+  const int64_t count = TextToNumber(AttributeText(element, name));
+  if (count <= 0) return 0;
+  return std::min<int64_t>(count, element.GetAttributes().GetLength());
+}
+
 bool IsTermOrList(const XmlDom::XmlNode& node) {
   const std::string name = ElementName(node);
   return name == "term" || name == "terms";
@@ -198,7 +204,7 @@ XmlDom::XmlElement QueryTranslator::TranslateTerm(const XmlDom::XmlElement& s, X
     // Without a constraint parent the field restriction has no place: the
     // fields are dropped rather than leaving aliases nothing names.
     std::string aliasNames;
-    const int64_t fields = c.IsNull() ? 0 : TextToNumber(AttributeText(s, "fields"));
+    const int64_t fields = c.IsNull() ? 0 : CountedAttribute(s, "fields");
     for (int64_t i = 1; i <= fields; ++i) {
       const std::string field = AttributeText(s, ("field" + NumberText(i)).c_str());
       aliasNames = JoinedWith(aliasNames, AddFieldAlias(field, e));
@@ -210,7 +216,7 @@ XmlDom::XmlElement QueryTranslator::TranslateTerm(const XmlDom::XmlElement& s, X
     }
   }
 
-  const int64_t funcs = TextToNumber(AttributeText(s, "funcs"));
+  const int64_t funcs = CountedAttribute(s, "funcs");
   if (list) {
     // A function around a list acts on every term in it, as if written
     // around each: after the term's own functions and those of lists nearer
@@ -259,7 +265,7 @@ void QueryTranslator::TranslateReference(const XmlDom::XmlElement& s, XmlDom::Xm
   std::string matches;
   std::string references;
   if (!dataType.empty()) {
-    const int64_t refs = TextToNumber(AttributeText(s, "refs"));
+    const int64_t refs = CountedAttribute(s, "refs");
     for (int64_t i = 1; i <= refs; ++i) {
       e.SetAttribute("type", "reference");
       const std::string comparison = NormaliseComparison(AttributeText(s, ("op" + NumberText(i)).c_str()));
