@@ -112,22 +112,7 @@ void BM_AdvancedQueryTranslateThousandTerms(benchmark::State& state) {
 BENCHMARK(BM_AdvancedQueryTranslateThousandTerms)->Unit(benchmark::kMillisecond);
 
 // The search windows' whole road: markup, parse, translate, XML text.
-void BM_AdvancedQueryTextTranslationThousandTerms(benchmark::State& state) {
-  const std::u16string query = ThousandTermAdvancedQuery();
-  size_t bytes = 0;
-  for (auto _ : state) {
-    const std::string translated = searchui::TranslateAdvancedQueryText(query, "en");
-    bytes = translated.size();
-    benchmark::DoNotOptimize(translated.data());
-  }
-  if (bytes == 0) state.SkipWithError("the benchmark query does not translate");
-}
-BENCHMARK(BM_AdvancedQueryTextTranslationThousandTerms)->Unit(benchmark::kMillisecond);
-
-// Three xor operands: the engine has no xor, so the translation writes the
-// or/and-not form, whose copies double with each operand.
-void BM_AdvancedQueryTextTranslationThreeXorOperands(benchmark::State& state) {
-  const std::u16string query = u"(grace XOR law XOR faith) AND \"in the beginning\"";
+void TranslateTextEachIteration(benchmark::State& state, const std::u16string& query) {
   size_t bytes = 0;
   for (auto _ : state) {
     const std::string translated = searchui::TranslateAdvancedQueryText(query, "en");
@@ -136,6 +121,17 @@ void BM_AdvancedQueryTextTranslationThreeXorOperands(benchmark::State& state) {
   }
   if (bytes == 0) state.SkipWithError("the benchmark query does not translate");
   state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+void BM_AdvancedQueryTextTranslationThousandTerms(benchmark::State& state) {
+  TranslateTextEachIteration(state, ThousandTermAdvancedQuery());
+}
+BENCHMARK(BM_AdvancedQueryTextTranslationThousandTerms)->Unit(benchmark::kMillisecond);
+
+// Three xor operands: the engine has no xor, so the translation writes the
+// or/and-not form, whose copies double with each operand.
+void BM_AdvancedQueryTextTranslationThreeXorOperands(benchmark::State& state) {
+  TranslateTextEachIteration(state, u"(grace XOR law XOR faith) AND \"in the beginning\"");
 }
 BENCHMARK(BM_AdvancedQueryTextTranslationThreeXorOperands)->Unit(benchmark::kMicrosecond);
 
