@@ -15,5 +15,7 @@ inline constexpr int kMaxBookNameWords = 8;
 // True when `words` (UTF-8, as typed) is the name of a book. The set of names
 // is built once, on first use (thread-safe), read-only afterwards.
 bool IsBookName(std::string_view words);
+// True when `word` is the first word of a book name of several words.
+bool StartsBookName(std::string_view word);
 
 }  // namespace searchui

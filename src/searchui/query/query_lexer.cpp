@@ -10,7 +10,7 @@ namespace searchui {
 namespace {
 
 struct Keyword {
-  const char* word;
+  std::string_view word;
   int token;
 };
 
@@ -50,10 +50,9 @@ bool IsWordByte(unsigned char c) { return !IsBlank(c) && !IsControl(c) && !IsDel
 
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
-bool EqualsIgnoringCase(std::string_view text, const char* word) {
-  const size_t length = std::strlen(word);
-  if (text.size() != length) return false;
-  for (size_t i = 0; i < length; ++i) {
+bool EqualsIgnoringCase(std::string_view text, std::string_view word) {
+  if (text.size() != word.size()) return false;
+  for (size_t i = 0; i < word.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(text[i]);
     if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c - 'A' + 'a');
     if (c != static_cast<unsigned char>(word[i])) return false;
@@ -132,7 +131,7 @@ Lexeme AdvancedQueryParserLexClass::LexWord() {
   int token = NumberKind(word);
   // A book name of several words before chapter and verse (1 John 3:16,
   // Song of Solomon 2:1) is one text; a number there is no distance.
-  if (token != kTokenNumberRange && !AfterHash(start) && !IsKeyword(word)) {
+  if (token != kTokenNumberRange && !AfterHash(start)) {
     if (const uint32_t end = BookReferenceEnd(start, position_); end > start) {
       position_ = end;
       return Make(kTokenText, start, end);
@@ -159,11 +158,11 @@ Lexeme AdvancedQueryParserLexClass::LexWord() {
   // A word before chapter and verse is a reference typed without quotes
   // (John 3:16): one text with its blanks, as if quoted. A label keeps its
   // own word, and a unit after a distance stays the unit (WITHIN 3 words 3:16).
-  if (token == kTokenText && !AfterHash(start) && !(!DistanceUnit(word).empty() && AfterDistance())) {
+  if (token == kTokenText && !AfterHash(start)) {
     const uint32_t next = SkipBlanks(position_);
     if (next > position_) {
       const uint32_t end = ChapterVerseEnd(next);
-      if (end > next) position_ = end;
+      if (end > next && (DistanceUnit(word).empty() || !AfterDistance())) position_ = end;
     }
   }
   return Make(token, start, position_);
@@ -178,10 +177,22 @@ uint32_t AdvancedQueryParserLexClass::BookReferenceEnd(uint32_t start, uint32_t 
   // No chapter and verse without a colon ahead: most words end here. The
   // colon's place is kept, so that finding it costs one pass in all.
   if (nextColon_ < firstEnd) {
-    const size_t found = text_.find(':', firstEnd);
+    size_t found = firstEnd;
+    for (;; ++found) {
+      found = text_.find(':', found);
+      if (found == std::string_view::npos) break;
+      // Only a colon between digits can be a chapter and verse.
+      if (found > 0 && found + 1 < text_.size() && IsDigit(static_cast<unsigned char>(text_[found - 1])) &&
+          IsDigit(static_cast<unsigned char>(text_[found + 1])))
+        break;
+    }
     nextColon_ = found == std::string_view::npos ? static_cast<uint32_t>(text_.size()) : static_cast<uint32_t>(found);
   }
-  if (nextColon_ >= text_.size()) return start;
+  // Eight words of a book name and a chapter number fit in this many bytes.
+  constexpr uint32_t kMostBytesBefore = 160;
+  if (nextColon_ >= text_.size() || nextColon_ - firstEnd > kMostBytesBefore) return start;
+  const std::string_view first = text_.substr(start, firstEnd - start);
+  if (!StartsBookName(first) || IsKeyword(first)) return start;
   uint32_t at = firstEnd;
   for (int words = 1; words <= kMaxBookNameWords; ++words) {
     const uint32_t next = SkipBlanks(at);
