@@ -44,8 +44,9 @@ BENCHMARK(BM_AdvancedQueryLexThousandTerms);
 // References typed without quotes, half of them with book names of several
 // words: the lexer looks the words before each chapter and verse up.
 void BM_AdvancedQueryLexNumberedBookNames(benchmark::State& state) {
-  static const char* const kForms[] = {"1 John 3:16", "love", "Song of Solomon 2:1", "2 Kings 3:16-18",
-                                       "John 3:16",   "First Corinthians 13:4", "grace", "1. Mose 1:1"};
+  static const char* const kForms[] = {"1 John 3:16",     "love",       "Song of Solomon 2:1",
+                                       "2 Kings 3:16-18", "John 3:16",  "First Corinthians 13:4",
+                                       "grace",           "1. Mose 1:1"};
   static const char* const kJoins[] = {" AND ", " OR ", " NEAR ", " WITHIN 3 words ", " ", " ANDNOT "};
   std::string text;
   for (int i = 0; i < 1000; ++i) {

@@ -70,12 +70,23 @@ void EncodeTree(const XmlDom::XmlNode& node, std::vector<std::uint8_t>& bytes) {
 }
 
 void WriteTranslationSeeds(const std::filesystem::path& folder) {
-  const std::vector<std::string_view> texts = {
-      "grace XOR law",         "faith IFF works",        "a XOR b XOR c",         "(a XOR b) AND c",
-      "NOT (a XOR b)",         "a XOR NOT b",            "1 John 3:16",           "Song of Solomon 2:1",
-      "a NEAR 2 Kings 3:16",   "a WITHIN 3 words 3:16",  "love 1 3:16",           "1 San Juan 3:16",
-      "light[a] XOR dark; #a BEFORE #1",                 "Bible = \"Gen 1:1\" IMPLIES hg = 7225",
-      "NOT (NOT a AND NOT b)", "lemma:love XOR title:grace", "+faith hope -fear XOR sin"};
+  const std::vector<std::string_view> texts = {"grace XOR law",
+                                               "faith IFF works",
+                                               "a XOR b XOR c",
+                                               "(a XOR b) AND c",
+                                               "NOT (a XOR b)",
+                                               "a XOR NOT b",
+                                               "1 John 3:16",
+                                               "Song of Solomon 2:1",
+                                               "a NEAR 2 Kings 3:16",
+                                               "a WITHIN 3 words 3:16",
+                                               "love 1 3:16",
+                                               "1 San Juan 3:16",
+                                               "light[a] XOR dark; #a BEFORE #1",
+                                               "Bible = \"Gen 1:1\" IMPLIES hg = 7225",
+                                               "NOT (NOT a AND NOT b)",
+                                               "lemma:love XOR title:grace",
+                                               "+faith hope -fear XOR sin"};
   int n = 0;
   for (const std::string_view text : texts) {
     std::vector<std::uint8_t> bytes = {0};

@@ -21,20 +21,20 @@
 namespace {
 
 constexpr std::array<const char*, 31> kTreeElements = {
-    "term",        "terms",     "and",       "or",     "xor",        "not",     "and-not", "implies",
-    "iff",         "near",      "within",    "before", "after",      "followed-by", "preceded-by", "natural",
-    "and-equals",  "not-equals", "agree",    "match",  "filter",     "for-all", "for-any", "optional",
-    "required",    "span",      "query",     "and",    "term",       "term",    "or"};
+    "term",       "terms",      "and",    "or",     "xor",    "not",         "and-not",     "implies",
+    "iff",        "near",       "within", "before", "after",  "followed-by", "preceded-by", "natural",
+    "and-equals", "not-equals", "agree",  "match",  "filter", "for-all",     "for-any",     "optional",
+    "required",   "span",       "query",  "and",    "term",   "term",        "or"};
 
 constexpr std::array<const char*, 20> kTreeAttributes = {
-    "exclude", "isLabel", "label", "plus",  "minus", "min",   "max",  "unit",  "ops",   "op1",
-    "ref1",    "refs",    "funcs", "func1", "func2", "fields", "field1", "op2", "ref2", "unit"};
+    "exclude", "isLabel", "label", "plus",  "minus", "min",    "max",    "unit", "ops",  "op1",
+    "ref1",    "refs",    "funcs", "func1", "func2", "fields", "field1", "op2",  "ref2", "unit"};
 
 constexpr std::array<const char*, 40> kTreeValues = {
-    "yes",   "no",     "0",     "1",      "2",      "3",     "-1",    "4294967296", "a",      "b",
-    "1",     "=",      "<",     ">=",     "in",     "!=",    "exact", "stem",       "nocase", "ref",
-    "topic", "nomarks", "case", "title",  "lemma",  "hg",    "Bible", "Gen 1:1",    "John 3:16", "7225",
-    "words", "chars",  "verse", "sentence", "gender", "x",   "",      "2",          "3",      "100000"};
+    "yes",   "no",      "0",     "1",        "2",      "3",  "-1",    "4294967296", "a",         "b",
+    "1",     "=",       "<",     ">=",       "in",     "!=", "exact", "stem",       "nocase",    "ref",
+    "topic", "nomarks", "case",  "title",    "lemma",  "hg", "Bible", "Gen 1:1",    "John 3:16", "7225",
+    "words", "chars",   "verse", "sentence", "gender", "x",  "",      "2",          "3",         "100000"};
 
 // Builds the tree `bytes` describe in `document`, rooted in "query".
 inline XmlDom::XmlElement BuildQueryTree(std::span<const std::uint8_t> bytes, XmlDom::XmlDocument& document) {

@@ -83,7 +83,8 @@ TEST(QueryLexer, TokenisesTheLanguageForms) {
        "text|a@0 near|near@2 text|2  kings 3:16@7 text|song OF solomon 2:1@21"},
       {"love 1 3:16 7 John 3:16", "text|love@0 number|1@5 text|3:16@7 number|7@12 text|John 3:16@14"},
       {"my 1 John 3:16", "text|my@0 text|1 John 3:16@3"},
-      {"1 John AND 3:16 John OR 3:16", "number|1@0 text|John@2 and|AND@7 text|3:16@11 text|John@16 or|OR@21 "
+      {"1 John AND 3:16 John OR 3:16",
+       "number|1@0 text|John@2 and|AND@7 text|3:16@11 text|John@16 or|OR@21 "
        "text|3:16@24"},
       // The unit after a distance stays the unit.
       {"a WITHIN 3 words 3:16", "text|a@0 within|WITHIN@2 number|3@9 text|words@11 text|3:16@17"},

@@ -87,9 +87,8 @@ TEST(AdvancedQueryTextTranslation, NumberedAndLongBookNamesJoinTheirReference) {
       {"a WITHIN 3 words 3:16",
        R"(<query type="vestamar"><and><term id="auto1">a</term><term id="auto2">3:16</term></and>)"
        R"(<constraints><within terms="auto1 auto2" unit="word" max="3"/></constraints></query>)"},
-      {"love 1 3:16",
-       R"(<query type="vestamar"><and><term id="auto1">love</term><term id="auto2">1</term>)"
-       R"(<term id="auto3">3:16</term></and></query>)"},
+      {"love 1 3:16", R"(<query type="vestamar"><and><term id="auto1">love</term><term id="auto2">1</term>)"
+                      R"(<term id="auto3">3:16</term></and></query>)"},
       {"love OR 3:16",
        R"(<query type="vestamar"><or><term id="auto1">love</term><term id="auto2">3:16</term></or></query>)"},
       {"grace AND 1 John 3:16",

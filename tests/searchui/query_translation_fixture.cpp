@@ -59,8 +59,7 @@ std::string ReadQuery(const std::string& queryXml, SearchUtil::CQuery& query) {
   XmlDom::XmlDocument document = XmlDom::ParseXmlMemory(bytes.data(), static_cast<int>(bytes.size()), 0);
   if (document.IsNull()) return "not XML";
   std::string metadataText = readFileText(std::string(VESTAMAR_TEST_DATA_DIR) + "/searchindex/queries/metadata.xml");
-  XmlDom::XmlDocument metadata =
-      XmlDom::ParseXmlMemory(metadataText.data(), static_cast<int>(metadataText.size()), 0);
+  XmlDom::XmlDocument metadata = XmlDom::ParseXmlMemory(metadataText.data(), static_cast<int>(metadataText.size()), 0);
   const std::uint32_t mode = SearchUtil::ParseXmlQuery(query, document.GetDocumentElement(), nullptr,
                                                        metadata.GetDocumentElement());
   if (mode == 1) return {};

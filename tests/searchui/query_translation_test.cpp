@@ -1,5 +1,7 @@
 // Translation of hand-written parse trees into query elements, each result
 // also read by the engine's query reader.
+#include "searchui/query/query_translation.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 
 #include "query_translation_fixture.h"
 #include "searchui/query/advanced_query_text.h"
-#include "searchui/query/query_translation.h"
 #include "support/captured_log.h"
 #include "support/log_lines.h"
 
@@ -261,7 +262,8 @@ TEST(QueryTranslation, BooleanNormalisation) {
       {"not A and not B", "<query><and><not><term>a</term></not><not><term>b</term></not></and></query>",
        R"(<query type="vestamar"><and-not><term match="any"/><term id="auto1">a</term><term id="auto2">b</term>)"
        R"(</and-not></query>)"},
-      {"A andnot B andnot C", "<query><and-not><and-not><term>a</term><term>b</term></and-not><term>c</term></and-not></query>",
+      {"A andnot B andnot C",
+       "<query><and-not><and-not><term>a</term><term>b</term></and-not><term>c</term></and-not></query>",
        R"(<query type="vestamar"><and-not><term id="auto1">a</term><term id="auto3">c</term><term id="auto2">b</term>)"
        R"(</and-not></query>)"},
       {"A implies B", "<query><implies><term>a</term><term>b</term></implies></query>",
@@ -358,7 +360,8 @@ TEST(QueryTranslation, AnExclusiveOrPastTheSizeLimitIsRefused) {
   EXPECT_EQ(searchui::TranslateAdvancedQueryText(ten + " XOR a10", "en"), "");
   bool logged = false;
   for (const std::string& line : vestamar::test::logLines(log)) {
-    logged = logged || line.find("Query not translated: an exclusive or needs more than 4096 elements") != std::string::npos;
+    logged =
+        logged || line.find("Query not translated: an exclusive or needs more than 4096 elements") != std::string::npos;
   }
   EXPECT_TRUE(logged);
 }
@@ -374,8 +377,7 @@ TEST(QueryTranslation, QuantifiersOverNoTermAreLeftOut) {
        R"(<query type="vestamar"><term id="auto1">x</term></query>)"},
       {"not-equals to an operator", "<query><not-equals><terms><term/></terms><within/></not-equals></query>",
        R"(<query type="vestamar"><terms id="auto1"><term/></terms></query>)"},
-      {"and-equals to a term still constrains",
-       "<query><and-equals><term>a</term><term>b</term></and-equals></query>",
+      {"and-equals to a term still constrains", "<query><and-equals><term>a</term><term>b</term></and-equals></query>",
        R"(<query type="vestamar"><term id="auto1">a</term><constraints><for-any depends="auto1">)"
        R"(<term id="auto2">b</term><within max="0" terms="auto1 auto2"/></for-any></constraints></query>)"},
   });

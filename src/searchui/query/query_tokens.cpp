@@ -58,10 +58,10 @@ static_assert(kTokenNamedOperatorEnd - kTokenText + 1 == kNames.size());
 
 std::string_view DistanceUnit(std::string_view word) noexcept {
   static constexpr std::pair<std::string_view, std::string_view> kUnits[] = {
-      {"char", "character"},       {"chars", "character"},      {"character", "character"},
-      {"characters", "character"}, {"word", "word"},            {"words", "word"},
-      {"clause", "clause"},        {"clauses", "clause"},       {"sentence", "sentence"},
-      {"sentences", "sentence"},   {"sent", "sentence"},        {"paragraph", "paragraph"},
+      {"char", "character"},       {"chars", "character"}, {"character", "character"},
+      {"characters", "character"}, {"word", "word"},       {"words", "word"},
+      {"clause", "clause"},        {"clauses", "clause"},  {"sentence", "sentence"},
+      {"sentences", "sentence"},   {"sent", "sentence"},   {"paragraph", "paragraph"},
       {"paragraphs", "paragraph"}, {"para", "paragraph"},
   };
   for (const auto& [name, unit] : kUnits) {

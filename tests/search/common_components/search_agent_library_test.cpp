@@ -236,8 +236,7 @@ TEST_F(SearchAgentLibrary, ResourceFactoriesEachSearchTheirOwnResource) {
   for (const SearchAgent::SearchEntry& entry : agent->Entries()) {
     const XmlDom::XmlNodeList named = entry.queryHandle->SelectNodes("range//resource/@resource-id");
     ASSERT_EQ(named.GetLength(), 1u);
-    EXPECT_EQ(std::string(XmlDom::XmlAttr(named.GetItem(0)).GetValue().chars()),
-              Narrow(entry.resourceId.c_str()));
+    EXPECT_EQ(std::string(XmlDom::XmlAttr(named.GetItem(0)).GetValue().chars()), Narrow(entry.resourceId.c_str()));
   }
   EXPECT_EQ(root.SelectNodes("range//resource").GetLength(), 2u);
   // The run table reaches each object: two runs, one per object.
@@ -252,10 +251,12 @@ TEST_F(SearchAgentLibrary, GetResultsFlagsChangeNothing) {
   FactoryLibrarian librarian(true);
   ASSERT_EQ(Start(static_cast<IQelLibrarian*>(&librarian), Resource(kToyOneId) + Resource(kToyTwoId)), S_OK);
   WaitForTheEnd();
-  std::string xml = "<qel-search-results><results count=\"\" hit-count=\"\"><result index=\"0\" article=\"\"/>"
-                    "</results><results resource=\"" + std::string(kToyTwoId) +
-                    "\" count=\"\"><result index=\"0\" article=\"\"/><result index=\"1\" article=\"\"/>"
-                    "</results></qel-search-results>";
+  std::string xml =
+      "<qel-search-results><results count=\"\" hit-count=\"\"><result index=\"0\" article=\"\"/>"
+      "</results><results resource=\"" +
+      std::string(kToyTwoId) +
+      "\" count=\"\"><result index=\"0\" article=\"\"/><result index=\"1\" article=\"\"/>"
+      "</results></qel-search-results>";
   XmlDom::XmlDocument document = XmlDom::ParseXmlMemory(xml.data(), static_cast<int>(xml.size()), 0);
   XmlDom::XmlElement request = document.GetDocumentElement();
   std::vector<std::string> filled;
