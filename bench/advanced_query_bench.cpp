@@ -41,6 +41,29 @@ void BM_AdvancedQueryLexThousandTerms(benchmark::State& state) {
 }
 BENCHMARK(BM_AdvancedQueryLexThousandTerms);
 
+// References typed without quotes, half of them with book names of several
+// words: the lexer looks the words before each chapter and verse up.
+void BM_AdvancedQueryLexNumberedBookNames(benchmark::State& state) {
+  static const char* const kForms[] = {"1 John 3:16",     "love",       "Song of Solomon 2:1",
+                                       "2 Kings 3:16-18", "John 3:16",  "First Corinthians 13:4",
+                                       "grace",           "1. Mose 1:1"};
+  static const char* const kJoins[] = {" AND ", " OR ", " NEAR ", " WITHIN 3 words ", " ", " ANDNOT "};
+  std::string text;
+  for (int i = 0; i < 1000; ++i) {
+    if (i > 0) text += kJoins[i % 6];
+    text += kForms[(i * 7) % 8];
+  }
+  size_t tokens = 0;
+  for (auto _ : state) {
+    const std::vector<searchui::Lexeme> lexemes = searchui::LexQueryText(text);
+    tokens = lexemes.size();
+    benchmark::DoNotOptimize(lexemes.data());
+  }
+  state.counters["tokens"] = static_cast<double>(tokens);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_AdvancedQueryLexNumberedBookNames);
+
 void BM_AdvancedQueryMarkupAndDecodeThousandTerms(benchmark::State& state) {
   const std::u16string query = ThousandTermAdvancedQuery();
   for (auto _ : state) {
@@ -90,8 +113,7 @@ void BM_AdvancedQueryTranslateThousandTerms(benchmark::State& state) {
 BENCHMARK(BM_AdvancedQueryTranslateThousandTerms)->Unit(benchmark::kMillisecond);
 
 // The search windows' whole road: markup, parse, translate, XML text.
-void BM_AdvancedQueryTextTranslationThousandTerms(benchmark::State& state) {
-  const std::u16string query = ThousandTermAdvancedQuery();
+void TranslateTextEachIteration(benchmark::State& state, const std::u16string& query) {
   size_t bytes = 0;
   for (auto _ : state) {
     const std::string translated = searchui::TranslateAdvancedQueryText(query, "en");
@@ -99,7 +121,19 @@ void BM_AdvancedQueryTextTranslationThousandTerms(benchmark::State& state) {
     benchmark::DoNotOptimize(translated.data());
   }
   if (bytes == 0) state.SkipWithError("the benchmark query does not translate");
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+void BM_AdvancedQueryTextTranslationThousandTerms(benchmark::State& state) {
+  TranslateTextEachIteration(state, ThousandTermAdvancedQuery());
 }
 BENCHMARK(BM_AdvancedQueryTextTranslationThousandTerms)->Unit(benchmark::kMillisecond);
+
+// Three xor operands: the engine has no xor, so the translation writes the
+// or/and-not form, whose copies double with each operand.
+void BM_AdvancedQueryTextTranslationThreeXorOperands(benchmark::State& state) {
+  TranslateTextEachIteration(state, u"(grace XOR law XOR faith) AND \"in the beginning\"");
+}
+BENCHMARK(BM_AdvancedQueryTextTranslationThreeXorOperands)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

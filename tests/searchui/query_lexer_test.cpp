@@ -76,7 +76,23 @@ TEST(QueryLexer, TokenisesTheLanguageForms) {
       // Chapter and verse is one text, and so is a word with it: a reference
       // typed without quotes. A field prefix or a label keeps its word.
       {"John 3:16 NEAR 3:16-18", "text|John 3:16@0 near|NEAR@10 text|3:16-18@15"},
-      {"Gen  1:1 AND 1 John 3:16-4:2", "text|Gen  1:1@0 and|AND@9 number|1@13 text|John 3:16-4:2@15"},
+      // A book name of several words joins whole, a number in it too; a
+      // run of words that names no book leaves only its last word to join.
+      {"Gen  1:1 AND 1 John 3:16-4:2", "text|Gen  1:1@0 and|AND@9 text|1 John 3:16-4:2@13"},
+      {"a near 2  kings 3:16 song OF solomon 2:1",
+       "text|a@0 near|near@2 text|2  kings 3:16@7 text|song OF solomon 2:1@21"},
+      {"love 1 3:16 7 John 3:16", "text|love@0 number|1@5 text|3:16@7 number|7@12 text|John 3:16@14"},
+      {"my 1 John 3:16", "text|my@0 text|1 John 3:16@3"},
+      {"1 John AND 3:16 John OR 3:16",
+       "number|1@0 text|John@2 and|AND@7 text|3:16@11 text|John@16 or|OR@21 "
+       "text|3:16@24"},
+      // The unit after a distance stays the unit.
+      {"a WITHIN 3 words 3:16", "text|a@0 within|WITHIN@2 number|3@9 text|words@11 text|3:16@17"},
+      {"a near 2-4 Chars 3:16 b within 5+ para 1:1 c before 1 - 2 words 3:16",
+       "text|a@0 near|near@2 numberRange|2-4@7 text|Chars@11 text|3:16@17 text|b@22 within|within@24 "
+       "number|5@31 plus|+@32 text|para@34 text|1:1@39 text|c@43 before|before@45 number|1@52 minus|-@54 "
+       "number|2@56 text|words@58 text|3:16@64"},
+      {"a 3 words 3:16", "text|a@0 number|3@2 text|words 3:16@4"},
       {"#a 3:16 x:3:16a 3: 16 3:x",
        "hash|#@0 text|a@1 text|3:16@3 text|x@8 colon|:@9 text|3:16a@10 number|3@16 colon|:@17 number|16@19 "
        "number|3@22 colon|:@23 text|x@24"},

@@ -69,6 +69,36 @@ TEST(AdvancedQueryTextTranslation, TextToQuery) {
   EXPECT_EQ(EngineReading(cases[6].query), "");
 }
 
+// Unquoted references with book names of several words, in the languages
+// of the book-name records: one term, the text as typed.
+TEST(AdvancedQueryTextTranslation, NumberedAndLongBookNamesJoinTheirReference) {
+  for (const char* text : {"1 John 3:16", "I John 3:16", "1st John 3:16", "First John 3:16", "2 Cor 5:17",
+                           "Song of Solomon 2:1", "1. Mose 1:1", "1. Johannes 3:16", "1 Jean 3:16", "I Jean 3:16",
+                           "1 Juan 3:16", "1 San Juan 3:16", "1 Иоанна 3:16", "first  JOHN 3:16-18"}) {
+    EXPECT_EQ(searchui::TranslateAdvancedQueryText(std::string_view(text), "en"),
+              std::string(R"(<query type="vestamar"><term id="auto1">)") + text + "</term></query>")
+        << text;
+  }
+  const std::vector<TextCase> cases = {
+      // The book wins over a distance.
+      {"a NEAR 2 Kings 3:16",
+       R"(<query type="vestamar"><and><term id="auto1">a</term><term id="auto2">2 Kings 3:16</term></and>)"
+       R"(<constraints><within terms="auto1 auto2" max="48"/></constraints></query>)"},
+      {"a WITHIN 3 words 3:16",
+       R"(<query type="vestamar"><and><term id="auto1">a</term><term id="auto2">3:16</term></and>)"
+       R"(<constraints><within terms="auto1 auto2" unit="word" max="3"/></constraints></query>)"},
+      {"love 1 3:16", R"(<query type="vestamar"><and><term id="auto1">love</term><term id="auto2">1</term>)"
+                      R"(<term id="auto3">3:16</term></and></query>)"},
+      {"love OR 3:16",
+       R"(<query type="vestamar"><or><term id="auto1">love</term><term id="auto2">3:16</term></or></query>)"},
+      {"grace AND 1 John 3:16",
+       R"(<query type="vestamar"><and><term id="auto1">grace</term><term id="auto2">1 John 3:16</term></and></query>)"},
+  };
+  for (const TextCase& c : cases) {
+    EXPECT_EQ(searchui::TranslateAdvancedQueryText(std::string_view(c.text), "en"), c.query) << c.text;
+  }
+}
+
 TEST(AdvancedQueryTextTranslation, InvalidTextGivesTheEmptyTranslation) {
   AliasDataTypes dataTypes;
   frontend::Registration<bridge::DataTypeManager> registered(dataTypes);

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "ixbuild/builder.h"
 #include "ixbuild/corpus_file.h"
 #include "ixbuild/opened_index.h"
 #include "searchindex/query/query.h"
 #include "searchindex/query/query_document.h"
+#include "searchindex/query/query_node.h"
 #include "searchui/query/query_translation.h"
 #include "support/english_default_locale.h"
 #include "support/files.h"
@@ -41,23 +44,52 @@ std::string TranslateTree(const std::string& tree, bridge::DataTypeManager& data
   return query.GetXml().chars();
 }
 
-std::string EngineReading(const std::string& queryXml) {
+namespace {
+
+vestamar::ixbuild::testing::OpenedIndex& ToyIndex() {
   static vestamar::ixbuild::testing::OpenedIndex index(vestamar::ixbuild::BuildIndex(
       vestamar::ixbuild::ReadCorpusFile(std::string(VESTAMAR_TEST_DATA_DIR) + "/ixbuild/toy_corpus.txt"),
       vestamar::ixbuild::BuildOptions()));
-  EnglishDefaultLocale english;
+  return index;
+}
+
+// Reads the query into `query`; "" on success, else the engine's error.
+std::string ReadQuery(const std::string& queryXml, SearchUtil::CQuery& query) {
   std::string bytes = "<qel-search-query>" + queryXml + "</qel-search-query>";
   XmlDom::XmlDocument document = XmlDom::ParseXmlMemory(bytes.data(), static_cast<int>(bytes.size()), 0);
   if (document.IsNull()) return "not XML";
   std::string metadataText = readFileText(std::string(VESTAMAR_TEST_DATA_DIR) + "/searchindex/queries/metadata.xml");
-  XmlDom::XmlDocument metadata =
-      XmlDom::ParseXmlMemory(metadataText.data(), static_cast<int>(metadataText.size()), 0);
-  SearchUtil::CQuery query(&index.manager);
+  XmlDom::XmlDocument metadata = XmlDom::ParseXmlMemory(metadataText.data(), static_cast<int>(metadataText.size()), 0);
   const std::uint32_t mode = SearchUtil::ParseXmlQuery(query, document.GetDocumentElement(), nullptr,
                                                        metadata.GetDocumentElement());
   if (mode == 1) return {};
   const std::string error = query.ErrorText();
   return error.empty() ? "mode " + std::to_string(mode) : error;
+}
+
+}  // namespace
+
+std::string EngineReading(const std::string& queryXml) {
+  EnglishDefaultLocale english;
+  SearchUtil::CQuery query(&ToyIndex().manager);
+  return ReadQuery(queryXml, query);
+}
+
+std::set<std::string> EngineArticles(const std::string& queryXml) {
+  static const std::vector<std::string> kArticles = {"Gen.1", "Gen.2", "John.3", "John.11", "Ps.23"};
+  EnglishDefaultLocale english;
+  SearchUtil::CQuery query(&ToyIndex().manager);
+  const std::string error = ReadQuery(queryXml, query);
+  EXPECT_EQ(error, "") << queryXml;
+  std::set<std::string> found;
+  SearchUtil::CQueryNode* root = query.Root();
+  while (error.empty() && root != nullptr && root->CurrentDocument() != SearchUtil::kNoQueryDocument) {
+    const SearchUtil::CQueryResult& result = root->NextResult();
+    if (result.hits.empty() && !result.documentLevel) continue;
+    found.insert(result.document < kArticles.size() ? kArticles[result.document]
+                                                    : "#" + std::to_string(result.document));
+  }
+  return found;
 }
 
 }  // namespace vestamar::test

@@ -1,9 +1,10 @@
 // What the translation tests share: a data type manager with aliases, the
 // translation of a hand-written parse tree, and the engine's reading of a
-// translated query.
+// translated query and what it finds over the toy index.
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 
 #include "core/xml/xml_dom.h"
@@ -37,5 +38,8 @@ std::string TranslateTree(const std::string& tree, bridge::DataTypeManager& data
 // The engine's verdict on a translated query: "" when ParseXmlQuery reads it
 // into a query of results, else its error text (or "mode <n>").
 std::string EngineReading(const std::string& queryXml);
+// The toy index's articles ("Gen.1", "John.3" …) the engine finds for a
+// translated query; the engine must read it.
+std::set<std::string> EngineArticles(const std::string& queryXml);
 
 }  // namespace vestamar::test

@@ -1,16 +1,25 @@
 // Translation of hand-written parse trees into query elements, each result
 // also read by the engine's query reader.
+#include "searchui/query/query_translation.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "query_translation_fixture.h"
-#include "searchui/query/query_translation.h"
+#include "searchui/query/advanced_query_text.h"
+#include "support/captured_log.h"
+#include "support/log_lines.h"
 
 namespace {
 
 using vestamar::test::AliasDataTypes;
+using vestamar::test::EngineArticles;
 using vestamar::test::EngineReading;
 using vestamar::test::TranslateTree;
 
@@ -18,7 +27,7 @@ struct TreeCase {
   const char* name;
   const char* tree;
   const char* query;
-  // The engine's reader knows no exclusive or.
+  // False where the engine is known to refuse the translation.
   bool engineReads = true;
 };
 
@@ -253,16 +262,31 @@ TEST(QueryTranslation, BooleanNormalisation) {
       {"not A and not B", "<query><and><not><term>a</term></not><not><term>b</term></not></and></query>",
        R"(<query type="vestamar"><and-not><term match="any"/><term id="auto1">a</term><term id="auto2">b</term>)"
        R"(</and-not></query>)"},
-      {"A andnot B andnot C", "<query><and-not><and-not><term>a</term><term>b</term></and-not><term>c</term></and-not></query>",
+      {"A andnot B andnot C",
+       "<query><and-not><and-not><term>a</term><term>b</term></and-not><term>c</term></and-not></query>",
        R"(<query type="vestamar"><and-not><term id="auto1">a</term><term id="auto3">c</term><term id="auto2">b</term>)"
        R"(</and-not></query>)"},
       {"A implies B", "<query><implies><term>a</term><term>b</term></implies></query>",
        R"(<query type="vestamar"><or><and-not><term match="any"/><term id="auto1">a</term></and-not>)"
        R"(<term id="auto2">b</term></or></query>)"},
+      // The engine's term tree has no exclusive or: or/and-not copies that
+      // keep their ids stand for it.
       {"A iff B", "<query><iff><term>a</term><term>b</term></iff></query>",
-       R"(<query type="vestamar"><and-not><term match="any"/><xor><term id="auto1">a</term><term id="auto2">b</term>)"
-       R"(</xor></and-not></query>)",
-       false},
+       R"(<query type="vestamar"><and-not><term match="any"/><or>)"
+       R"(<and-not><term id="auto1">a</term><term id="auto2">b</term></and-not>)"
+       R"(<and-not><term id="auto2">b</term><term id="auto1">a</term></and-not></or></and-not></query>)"},
+      {"A xor B xor C, flattened and folded from the left",
+       "<query><xor><xor><term>a</term><term>b</term></xor><term>c</term></xor></query>",
+       R"(<query type="vestamar"><or><and-not><or>)"
+       R"(<and-not><term id="auto1">a</term><term id="auto2">b</term></and-not>)"
+       R"(<and-not><term id="auto2">b</term><term id="auto1">a</term></and-not></or>)"
+       R"(<term id="auto3">c</term></and-not><and-not><term id="auto3">c</term><or>)"
+       R"(<and-not><term id="auto1">a</term><term id="auto2">b</term></and-not>)"
+       R"(<and-not><term id="auto2">b</term><term id="auto1">a</term></and-not></or></and-not></or></query>)"},
+      {"xor of a negation", "<query><xor><not><term>a</term></not><term>b</term></xor></query>",
+       R"(<query type="vestamar"><or><and-not><and-not><term match="any"/><term id="auto1">a</term></and-not>)"
+       R"(<term id="auto2">b</term></and-not><and-not><term id="auto2">b</term>)"
+       R"(<and-not><term match="any"/><term id="auto1">a</term></and-not></and-not></or></query>)"},
       {"flattening", "<query><and><and><term>a</term><term>b</term></and><term>c</term></and></query>",
        R"(<query type="vestamar"><and><term id="auto1">a</term><term id="auto2">b</term><term id="auto3">c</term>)"
        R"(</and></query>)"},
@@ -271,6 +295,109 @@ TEST(QueryTranslation, BooleanNormalisation) {
       {"a label reference in the main expression gets an id of its own",
        R"(<query><or><term>a</term><term isLabel="yes">x</term></or></query>)",
        R"(<query type="vestamar"><or><term id="auto1">a</term><term id="auto2">x</term></or></query>)"},
+  });
+}
+
+using Articles = std::set<std::string>;
+
+Articles Union(const Articles& a, const Articles& b) {
+  Articles out;
+  std::set_union(a.begin(), a.end(), b.begin(), b.end(), std::inserter(out, out.end()));
+  return out;
+}
+
+Articles Difference(const Articles& a, const Articles& b) {
+  Articles out;
+  std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::inserter(out, out.end()));
+  return out;
+}
+
+Articles Intersection(const Articles& a, const Articles& b) { return Difference(a, Difference(a, b)); }
+
+Articles Exclusive(const Articles& a, const Articles& b) { return Union(Difference(a, b), Difference(b, a)); }
+
+Articles Search(const std::string& text) { return EngineArticles(searchui::TranslateAdvancedQueryText(text, "en")); }
+
+// Over the toy index, the engine finds for xor and iff what the formula over
+// each word's own articles gives.
+TEST(QueryTranslation, ExclusiveOrFindsTheFormulasArticles) {
+  const Articles god = Search("God");
+  const Articles earth = Search("earth");
+  const Articles light = Search("light");
+  const Articles world = Search("world");
+  const Articles all = {"Gen.1", "Gen.2", "John.3", "John.11", "Ps.23"};
+  // Words that overlap in part, so that every formula tells its operators apart.
+  ASSERT_EQ(god, (Articles{"Gen.1", "Gen.2", "John.3"}));
+  ASSERT_EQ(earth, (Articles{"Gen.1", "Gen.2"}));
+  ASSERT_EQ(light, (Articles{"Gen.1"}));
+  ASSERT_EQ(world, (Articles{"John.3"}));
+  struct Case {
+    const char* text;
+    Articles expected;
+  };
+  const std::vector<Case> cases = {
+      {"God XOR earth", Exclusive(god, earth)},
+      {"earth xor light", Exclusive(earth, light)},
+      {"God IFF earth", Difference(all, Exclusive(god, earth))},
+      {"earth XOR light XOR God", Exclusive(Exclusive(earth, light), god)},
+      {"(earth XOR light) AND God", Intersection(Exclusive(earth, light), god)},
+      {"NOT earth XOR light", Exclusive(Difference(all, earth), light)},
+      // A constraint on a term inside the xor holds for each copy of it.
+      {"(God[g] XOR light) AND world; #g WITHIN 2 words #2", {}},
+      {"(God[g] XOR light) AND world; #g WITHIN 5 words #2", Intersection(Exclusive(god, light), world)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Search(c.text), c.expected) << c.text;
+  }
+}
+
+TEST(QueryTranslation, AnExclusiveOrPastTheSizeLimitIsRefused) {
+  vestamar::test::CapturedLog log(kLogDebug);
+  // Eleven operands would take 6,139 elements; ten take 3,067.
+  std::string ten = "a0";
+  for (int i = 1; i < 10; ++i) ten += " XOR a" + std::to_string(i);
+  EXPECT_NE(searchui::TranslateAdvancedQueryText(ten, "en"), "");
+  EXPECT_EQ(searchui::TranslateAdvancedQueryText(ten + " XOR a10", "en"), "");
+  bool logged = false;
+  for (const std::string& line : vestamar::test::logLines(log)) {
+    logged =
+        logged || line.find("Query not translated: an exclusive or needs more than 4096 elements") != std::string::npos;
+  }
+  EXPECT_TRUE(logged);
+}
+
+// Pages hand in trees of their own: a quantifier, or the second operand of
+// an equals, that is no term gives no constraint, never one the engine
+// would read where it expects a term.
+TEST(QueryTranslation, QuantifiersOverNoTermAreLeftOut) {
+  ExpectTranslations({
+      {"for-all over a constraint", "<query><term>x</term><for-all><not><and/></not></for-all></query>",
+       R"(<query type="vestamar"><term id="auto1">x</term></query>)"},
+      {"filter over an operator", "<query><term>x</term><filter><or><term>a</term></or></filter></query>",
+       R"(<query type="vestamar"><term id="auto1">x</term></query>)"},
+      {"not-equals to an operator", "<query><not-equals><terms><term/></terms><within/></not-equals></query>",
+       R"(<query type="vestamar"><terms id="auto1"><term/></terms></query>)"},
+      {"and-equals to a term still constrains", "<query><and-equals><term>a</term><term>b</term></and-equals></query>",
+       R"(<query type="vestamar"><term id="auto1">a</term><constraints><for-any depends="auto1">)"
+       R"(<term id="auto2">b</term><within max="0" terms="auto1 auto2"/></for-any></constraints></query>)"},
+  });
+}
+
+// A page's tree may claim any count of fields, functions or references;
+// only the attributes the element holds are read, at once.
+TEST(QueryTranslation, CountsPastTheAttributesReadWhatIsThere) {
+  ExpectTranslations({
+      // As with any count past the fields given, the missing ones are empty;
+      // the element's three attributes bound them.
+      {"fields", R"(<query><term fields="4294967296" field1="title">love</term></query>)",
+       R"(<query type="vestamar"><aliases><alias name="alias1">title</alias><alias name="alias2"></alias>)"
+       R"(<alias name="alias3"></alias></aliases><term id="auto1">love</term>)"
+       R"(<constraints><field term="auto1" name="alias1 alias2 alias3"/></constraints></query>)",
+       false},
+      {"functions", R"(<query><term funcs="100000000" func1="exact">love</term></query>)",
+       R"(<query type="vestamar"><term id="auto1" similar="no" case="yes" marks="yes">love</term></query>)"},
+      {"references", R"(<query><term ops="2147483647" refs="2147483647" op1="=" ref1="Gen 1:1">bible</term></query>)",
+       R"(<query type="vestamar"><term id="auto1" type="reference" match="equal">bible.1.1.1</term></query>)"},
   });
 }
 

@@ -12,6 +12,7 @@
 #include "core/icu/case_change.h"
 #include "core/log/loglib.h"
 #include "core/unicode/utf8.h"
+#include "core/xml/xml_import.h"
 #include "search/agent/agent_text.h"
 
 namespace SearchAgent {
@@ -96,12 +97,26 @@ HRESULT CQelSearchAgent::Start() {
       std::int32_t state = 0;
       ThrowIfFailed(entry.control->GetState(&state));
       if (state >= 0 && state <= 4) ++stateCounts_[static_cast<std::size_t>(state)];
-      entry.queryHandle = std::make_unique<XmlDom::XmlElement>(queryRoot_);
+      entry.queryHandle = std::make_unique<XmlDom::XmlElement>(QueryFor(entry));
       ThrowIfFailed(entry.query->SetQuery(entry.queryHandle.get()));
       ThrowIfFailed(entry.control->Start());
     }
     if (searches_.empty()) state_ = kAgentNothingStarted;
   });
+}
+
+XmlDom::XmlElement CQelSearchAgent::QueryFor(const SearchEntry& entry) const {
+  const std::size_t index = static_cast<std::size_t>(&entry - searches_.data());
+  XmlDom::XmlDocument copy = XmlDom::XmlDocument::CreateNew();
+  if (copy.IsNull()) ThrowResult(E_OUTOFMEMORY);
+  const XmlDom::XmlElement root(XmlDom::ImportNode(copy, queryRoot_, true));
+  copy.AppendChild(root);
+  for (const XmlDom::XmlElement& resource : SelectElements(root, "range//resource")) {
+    const auto served = resourceMap_.find(AttributeText(resource, "resource-id"));
+    if (served != resourceMap_.end() && served->second == index) continue;
+    resource.GetParentNode().RemoveChild(resource);
+  }
+  return root;
 }
 
 void CQelSearchAgent::ExpandResourceFilters() {

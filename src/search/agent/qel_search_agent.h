@@ -44,7 +44,8 @@ struct SearchEntry {
   IQelResourceSearchResults* results = nullptr;
   // The resource opened to ask it for a factory (its driver keeps it).
   IUnknown* resource = nullptr;
-  // The query handle the object was given.
+  // The query the object was given: the agent's query narrowed to the
+  // resources the object serves, living in a document of its own.
   std::unique_ptr<XmlDom::XmlElement> queryHandle;
   // How many of the object's results the segment table already maps.
   std::uint32_t counted = 0;
@@ -129,6 +130,11 @@ class CQelSearchAgent final
   void ExpandResourceFilters();
   void MakeSearchObjects();
   void AddSearchFor(XmlDom::XmlElement resource);
+  // A copy of the query whose range holds only the resources `entry`
+  // serves: one for a per-resource object, its driver's for a driver-wide
+  // one. Given the whole range, each object would search every resource and
+  // the merged counts would count a resource once per object.
+  XmlDom::XmlElement QueryFor(const SearchEntry& entry) const;
   // Asks every search object for its counts; new results of an object
   // become a new run of the merged numbering.
   void RefreshCounts();

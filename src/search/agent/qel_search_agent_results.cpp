@@ -185,6 +185,8 @@ void CQelSearchAgent::FillTemplate(XmlDom::XmlElement root) {
   }
 }
 
+// The flags word stays in this signature for its callers; the search
+// objects' GetResults takes none, so nothing is passed on.
 HRESULT CQelSearchAgent::GetResults(XmlDom::XmlElement* root, std::uint32_t /*flags*/, XmlDom::XmlElement** filled) {
   return MethodFrame([&] {
     InitOutPointer(filled);

@@ -137,7 +137,7 @@ void QueryTranslator::TranslateMatch(const XmlDom::XmlElement& s, XmlDom::XmlEle
 
 void QueryTranslator::TranslateFieldConstraint(const XmlDom::XmlElement& s, XmlDom::XmlElement c) {
   std::string names;
-  const int64_t fields = TextToNumber(AttributeText(s, "fields"));
+  const int64_t fields = CountedAttribute(s, "fields");
   for (int64_t i = 1; i <= fields; ++i) {
     const std::string alias = AddFieldAlias(AttributeText(s, ("field" + NumberText(i)).c_str()), c);
     names = names.empty() ? alias : names + " " + alias;
@@ -151,7 +151,9 @@ void QueryTranslator::TranslateFieldConstraint(const XmlDom::XmlElement& s, XmlD
 void QueryTranslator::TranslateQuantifier(const XmlDom::XmlElement& s, const std::string& name,
                                           XmlDom::XmlElement c) {
   const std::vector<XmlDom::XmlElement> z = OperandChildren(s);
-  if (z.empty()) return;
+  // A quantifier ranges over a term; over anything else (a page's own tree)
+  // it would hand the engine a constraint where it reads a term.
+  if (z.empty() || !IsTermOrList(z[0])) return;
   const XmlDom::XmlElement none;
   if (name == "for-all" || name == "for-any") {
     XmlDom::XmlElement quantifier = AppendNewElement(c, name.c_str());

@@ -26,8 +26,6 @@ struct ContextIds {
 constexpr ContextIds kMainIds = {8, 48, 45, 46, 47, 44, 40, 41, 68, 69, 76};
 constexpr ContextIds kConstraintIds = {99, 95, 92, 93, 94, 91, 59, 63, 70, 71, 77};
 
-bool IsProximityToken(int token) { return token >= kTokenFollowedBy && token <= kTokenNear; }
-
 class QueryGrammar {
  public:
   QueryGrammar(const std::vector<Lexeme>& lexemes, AdvancedQueryParserYaccClass& actions)

@@ -3,12 +3,14 @@
 #include <array>
 #include <cstring>
 
+#include "searchui/query/query_book_names.h"
+
 namespace searchui {
 
 namespace {
 
 struct Keyword {
-  const char* word;
+  std::string_view word;
   int token;
 };
 
@@ -48,10 +50,9 @@ bool IsWordByte(unsigned char c) { return !IsBlank(c) && !IsControl(c) && !IsDel
 
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
-bool EqualsIgnoringCase(std::string_view text, const char* word) {
-  const size_t length = std::strlen(word);
-  if (text.size() != length) return false;
-  for (size_t i = 0; i < length; ++i) {
+bool EqualsIgnoringCase(std::string_view text, std::string_view word) {
+  if (text.size() != word.size()) return false;
+  for (size_t i = 0; i < word.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(text[i]);
     if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c - 'A' + 'a');
     if (c != static_cast<unsigned char>(word[i])) return false;
@@ -69,6 +70,13 @@ int NumberKind(std::string_view word) {
   size_t j = i + 1;
   while (j < word.size() && IsDigit(word[j])) ++j;
   return j > i + 1 && j == word.size() ? kTokenNumberRange : kTokenText;
+}
+
+bool IsKeyword(std::string_view word) {
+  for (const Keyword& keyword : kKeywords) {
+    if (EqualsIgnoringCase(word, keyword.word)) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -121,6 +129,14 @@ Lexeme AdvancedQueryParserLexClass::LexWord() {
   position_ = WordEnd(start);
   const std::string_view word = text_.substr(start, position_ - start);
   int token = NumberKind(word);
+  // A book name of several words before chapter and verse (1 John 3:16,
+  // Song of Solomon 2:1) is one text; a number there is no distance.
+  if (token != kTokenNumberRange && !AfterHash(start)) {
+    if (const uint32_t end = BookReferenceEnd(start, position_); end > start) {
+      position_ = end;
+      return Make(kTokenText, start, end);
+    }
+  }
   // Chapter and verse (3:16, 3:16-18) is one text, not a number and a colon.
   if (token != kTokenText) {
     const uint32_t end = ChapterVerseEnd(start);
@@ -141,16 +157,64 @@ Lexeme AdvancedQueryParserLexClass::LexWord() {
   if (token == kTokenText && word == "in" && NextIsQuote(position_)) token = kTokenOperator;
   // A word before chapter and verse is a reference typed without quotes
   // (John 3:16): one text with its blanks, as if quoted. A label keeps its
-  // own word.
+  // own word, and a unit after a distance stays the unit (WITHIN 3 words 3:16).
   if (token == kTokenText && !AfterHash(start)) {
-    uint32_t next = position_;
-    while (next < text_.size() && IsBlank(static_cast<unsigned char>(text_[next]))) ++next;
+    const uint32_t next = SkipBlanks(position_);
     if (next > position_) {
       const uint32_t end = ChapterVerseEnd(next);
-      if (end > next) position_ = end;
+      if (end > next && (DistanceUnit(word).empty() || !AfterDistance())) position_ = end;
     }
   }
   return Make(token, start, position_);
+}
+
+uint32_t AdvancedQueryParserLexClass::SkipBlanks(uint32_t from) const noexcept {
+  while (from < text_.size() && IsBlank(static_cast<unsigned char>(text_[from]))) ++from;
+  return from;
+}
+
+uint32_t AdvancedQueryParserLexClass::BookReferenceEnd(uint32_t start, uint32_t firstEnd) {
+  // No chapter and verse without a colon ahead: most words end here. The
+  // colon's place is kept, so that finding it costs one pass in all.
+  if (nextColon_ < firstEnd) {
+    size_t found = firstEnd;
+    for (;; ++found) {
+      found = text_.find(':', found);
+      if (found == std::string_view::npos) break;
+      // Only a colon between digits can be a chapter and verse.
+      if (found > 0 && found + 1 < text_.size() && IsDigit(static_cast<unsigned char>(text_[found - 1])) &&
+          IsDigit(static_cast<unsigned char>(text_[found + 1])))
+        break;
+    }
+    nextColon_ = found == std::string_view::npos ? static_cast<uint32_t>(text_.size()) : static_cast<uint32_t>(found);
+  }
+  // Eight words of a book name and a chapter number fit in this many bytes.
+  constexpr uint32_t kMostBytesBefore = 160;
+  if (nextColon_ >= text_.size() || nextColon_ - firstEnd > kMostBytesBefore) return start;
+  const std::string_view first = text_.substr(start, firstEnd - start);
+  if (!StartsBookName(first) || IsKeyword(first)) return start;
+  uint32_t at = firstEnd;
+  for (int words = 1; words <= kMaxBookNameWords; ++words) {
+    const uint32_t next = SkipBlanks(at);
+    if (next == at || next >= text_.size()) return start;
+    if (const uint32_t end = ChapterVerseEnd(next); end > next) {
+      return words > 1 && IsBookName(text_.substr(start, at - start)) ? end : start;
+    }
+    const uint32_t wordEnd = WordEnd(next);
+    if (wordEnd == next || IsKeyword(text_.substr(next, wordEnd - next))) return start;
+    at = wordEnd;
+  }
+  return start;
+}
+
+bool AdvancedQueryParserLexClass::AfterDistance() const noexcept {
+  // The tokens before a unit: a proximity operator, then n, n+, n-m or "n-m".
+  auto recent = [this](size_t back) { return back < recent_.size() ? recent_[recent_.size() - 1 - back] : kTokenEof; };
+  const bool number = recent(0) == kTokenNumber || recent(0) == kTokenNumberRange;
+  if (number && IsProximityToken(recent(1))) return true;
+  if (recent(0) == kTokenPlus && recent(1) == kTokenNumber && IsProximityToken(recent(2))) return true;
+  return recent(0) == kTokenNumber && recent(1) == kTokenMinus && recent(2) == kTokenNumber &&
+         IsProximityToken(recent(3));
 }
 
 void AdvancedQueryParserLexClass::LexQuoted(char close, int startToken, int stringToken, int endToken) {
@@ -213,6 +277,13 @@ void AdvancedQueryParserLexClass::LexNamedOperator() {
 }
 
 Lexeme AdvancedQueryParserLexClass::Next() {
+  Lexeme lexeme = NextUnrecorded();
+  if (recent_.size() == 4) recent_.erase(recent_.begin());
+  recent_.push_back(lexeme.token);
+  return lexeme;
+}
+
+Lexeme AdvancedQueryParserLexClass::NextUnrecorded() {
   if (!queued_.empty()) {
     Lexeme lexeme = std::move(queued_.front());
     queued_.pop_front();
@@ -220,7 +291,7 @@ Lexeme AdvancedQueryParserLexClass::Next() {
   }
   const uint32_t size = static_cast<uint32_t>(text_.size());
   if (failed_) return Make(kTokenEof, size, size);
-  while (position_ < size && IsBlank(static_cast<unsigned char>(text_[position_]))) ++position_;
+  position_ = SkipBlanks(position_);
   if (position_ >= size) return Make(kTokenEof, size, size);
 
   const uint32_t start = position_;
@@ -261,13 +332,13 @@ Lexeme AdvancedQueryParserLexClass::Next() {
       return Make(kTokenOperator, start, position_);
     case '"':
       LexQuoted('"', kTokenDoubleQuote, kTokenDoubleQuoteString, kTokenDoubleQuoteEnd);
-      return Next();
+      return NextUnrecorded();
     case '/':
       LexQuoted('/', kTokenSlash, kTokenSlashString, kTokenSlashEnd);
-      return Next();
+      return NextUnrecorded();
     case '[':
       LexNamedOperator();
-      return Next();
+      return NextUnrecorded();
     default:
       return LexWord();
   }

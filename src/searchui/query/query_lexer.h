@@ -44,6 +44,7 @@ class AdvancedQueryParserLexClass {
   static const char* TokenName(int token) noexcept { return QueryTokenName(token); }
 
  private:
+  Lexeme NextUnrecorded();
   Lexeme LexWord();
   void LexQuoted(char close, int startToken, int stringToken, int endToken);
   void LexNamedOperator();
@@ -57,12 +58,24 @@ class AdvancedQueryParserLexClass {
   uint32_t ChapterVerseEnd(uint32_t from) const noexcept;
   // True when the last non-blank byte before `at` is "#".
   bool AfterHash(uint32_t at) const noexcept;
+  uint32_t SkipBlanks(uint32_t from) const noexcept;
+  // The end of a book name of two or more words from `start` (its first word
+  // ending at `firstEnd`) and the chapter and verse after it; `start` when
+  // the words before the next chapter and verse name no book.
+  uint32_t BookReferenceEnd(uint32_t start, uint32_t firstEnd);
+  // True when the tokens just made are a proximity operator and a distance.
+  bool AfterDistance() const noexcept;
 
   std::string_view text_;
   uint32_t position_ = 0;
   bool failed_ = false;
   // Strings and named operators make three tokens at once.
   std::deque<Lexeme> queued_;
+  // The last tokens handed out, oldest first: a distance's context.
+  std::vector<int> recent_;
+  // The first ":" at or after the last word looked at (the text's size when
+  // none); 0 before the first look.
+  uint32_t nextColon_ = 0;
 };
 
 // Every token of `text` up to and including eof (or the error token).

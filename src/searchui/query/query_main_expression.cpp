@@ -138,6 +138,9 @@ void QueryTranslator::TranslateEqualsOperator(const XmlDom::XmlElement& s, bool 
   if (c.IsNull()) return;
   for (size_t i = 1; i < operands.size(); ++i) {
     const XmlDom::XmlElement& operand = operands[i];
+    // The quantifier below ranges over the operand: only a term can be one
+    // (a page's own tree may hold anything here).
+    if (!IsTermOrList(operand)) continue;
     const std::string terms = label + " " + AttributeText(operand, "ourLabel");
     XmlDom::XmlElement within;
     if (andEquals) {

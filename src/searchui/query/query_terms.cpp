@@ -8,6 +8,7 @@
 
 #include "frontend/data_types.h"
 #include "frontend/registry.h"
+#include "searchui/query/query_tokens.h"
 #include "searchui/query/query_translation.h"
 #include "searchui/query/query_translation_util.h"
 
@@ -62,6 +63,17 @@ std::string ElementName(const XmlDom::XmlNode& node) {
   if (node.IsNull()) return {};
   const XmlDom::XmlString name = node.GetNodeName();
   return name.IsNull() ? std::string() : std::string(name.chars());
+}
+
+int64_t CountedAttribute(const XmlDom::XmlElement& element, const char* name) {
+  const int64_t count = TextToNumber(AttributeText(element, name));
+  if (count <= 0) return 0;
+  return std::min<int64_t>(count, element.GetAttributes().GetLength());
+}
+
+bool IsTermOrList(const XmlDom::XmlNode& node) {
+  const std::string name = ElementName(node);
+  return name == "term" || name == "terms";
 }
 
 std::string AttributeText(const XmlDom::XmlElement& element, const char* name) {
@@ -123,18 +135,8 @@ std::string NormaliseComparison(std::string_view text) {
 }
 
 std::string NormaliseUnit(std::string_view text) {
-  static constexpr std::pair<std::string_view, std::string_view> kUnits[] = {
-      {"char", "character"},       {"chars", "character"},      {"character", "character"},
-      {"characters", "character"}, {"word", "word"},            {"words", "word"},
-      {"clause", "clause"},        {"clauses", "clause"},       {"sentence", "sentence"},
-      {"sentences", "sentence"},   {"sent", "sentence"},        {"paragraph", "paragraph"},
-      {"paragraphs", "paragraph"}, {"para", "paragraph"},
-  };
-  const std::string lowered = Lowered(text);
-  for (const auto& [word, unit] : kUnits) {
-    if (lowered == word) return std::string(unit);
-  }
-  return std::string(text);
+  const std::string_view unit = DistanceUnit(text);
+  return std::string(unit.empty() ? text : unit);
 }
 
 std::string NumberText(int64_t value) { return std::to_string(value); }
@@ -191,9 +193,8 @@ bridge::DataTypeManager& QueryTranslator::DataTypes() {
 
 XmlDom::XmlElement QueryTranslator::TranslateTerm(const XmlDom::XmlElement& s, XmlDom::XmlNode p,
                                                   const XmlDom::XmlElement& c) {
-  const std::string name = ElementName(s);
-  if (name != "terms" && name != "term") return {};
-  const bool list = name == "terms";
+  if (!IsTermOrList(s)) return {};
+  const bool list = ElementName(s) == "terms";
   XmlDom::XmlElement e =
       AppendNewElement(p, list ? "terms" : (AttributeText(s, "exclude") == "yes" ? "not-term" : "term"));
 
@@ -203,7 +204,7 @@ XmlDom::XmlElement QueryTranslator::TranslateTerm(const XmlDom::XmlElement& s, X
     // Without a constraint parent the field restriction has no place: the
     // fields are dropped rather than leaving aliases nothing names.
     std::string aliasNames;
-    const int64_t fields = c.IsNull() ? 0 : TextToNumber(AttributeText(s, "fields"));
+    const int64_t fields = c.IsNull() ? 0 : CountedAttribute(s, "fields");
     for (int64_t i = 1; i <= fields; ++i) {
       const std::string field = AttributeText(s, ("field" + NumberText(i)).c_str());
       aliasNames = JoinedWith(aliasNames, AddFieldAlias(field, e));
@@ -215,7 +216,7 @@ XmlDom::XmlElement QueryTranslator::TranslateTerm(const XmlDom::XmlElement& s, X
     }
   }
 
-  const int64_t funcs = TextToNumber(AttributeText(s, "funcs"));
+  const int64_t funcs = CountedAttribute(s, "funcs");
   if (list) {
     // A function around a list acts on every term in it, as if written
     // around each: after the term's own functions and those of lists nearer
@@ -264,7 +265,7 @@ void QueryTranslator::TranslateReference(const XmlDom::XmlElement& s, XmlDom::Xm
   std::string matches;
   std::string references;
   if (!dataType.empty()) {
-    const int64_t refs = TextToNumber(AttributeText(s, "refs"));
+    const int64_t refs = CountedAttribute(s, "refs");
     for (int64_t i = 1; i <= refs; ++i) {
       e.SetAttribute("type", "reference");
       const std::string comparison = NormaliseComparison(AttributeText(s, ("op" + NumberText(i)).c_str()));

@@ -2,6 +2,8 @@
 // parse tree's actions and the error reports name tokens by them.
 #pragma once
 
+#include <string_view>
+
 namespace searchui {
 
 enum QueryToken : int {
@@ -55,5 +57,12 @@ enum QueryToken : int {
 // The constant name of a token identifier: "text" for 52, "eof" for -1,
 // "%error" for -2, and "SSLexTokenNotFound" for any identifier without a name.
 const char* QueryTokenName(int token) noexcept;
+
+// followedBy, precededBy, before, after, within and near.
+inline bool IsProximityToken(int token) noexcept { return token >= kTokenFollowedBy && token <= kTokenNear; }
+
+// The unit a distance's unit word names ("Words" → "word", "para" →
+// "paragraph"), matched in any ASCII case; "" for any other word.
+std::string_view DistanceUnit(std::string_view word) noexcept;
 
 }  // namespace searchui

@@ -89,6 +89,61 @@ void IdentifyTerms(const XmlDom::XmlElement& tree, int64_t lastAuto) {
   }
 }
 
+// The engine's term tree has no exclusive or, and a term tree past this
+// size is refused rather than written: each xor operand doubles the copies.
+constexpr int64_t kMaxTermTreeElements = 4096;
+
+int64_t CountElements(const XmlDom::XmlNode& node) {
+  int64_t count = 1;
+  for (const XmlDom::XmlElement& child : ChildElements(node)) count += CountElements(child);
+  return count;
+}
+
+// and-not(first, second) made of deep copies of both.
+XmlDom::XmlElement CopiedAndNot(const XmlDom::XmlElement& first, const XmlDom::XmlElement& second) {
+  XmlDom::XmlElement andNot = NewElement(first, "and-not");
+  andNot.AppendChild(first.CloneNode(true));
+  andNot.AppendChild(second.CloneNode(true));
+  return andNot;
+}
+
+// Rewrites every xor of the term tree into or/and-not, innermost first:
+// xor(A, B) is or(and-not(A, B), and-not(B, A)), and xor(A, B, C…) folds
+// pairwise from the left (parity). The copies keep their ids, so a term's
+// hits stay one term. False, with the tree unchanged from that xor on, when
+// the result would pass kMaxTermTreeElements.
+bool RewriteExclusiveOr(XmlDom::XmlElement& root) {
+  int64_t total = CountElements(root);
+  for (;;) {
+    const XmlDom::XmlNode found = root.SelectSingleNode("descendant-or-self::xor[not(descendant::xor)]");
+    if (found.IsNull()) return true;
+    const XmlDom::XmlElement exclusive(found);
+    const std::vector<XmlDom::XmlElement> operands = ChildElements(exclusive);
+    if (operands.empty()) {
+      XmlDom::XmlNode parent = exclusive.GetParentNode();
+      if (parent.IsNull()) return false;
+      parent.RemoveChild(exclusive);
+      --total;
+      continue;
+    }
+    // Sizes first: the rewrite is refused before anything is copied.
+    int64_t size = CountElements(operands[0]);
+    for (size_t i = 1; i < operands.size(); ++i) {
+      size = 3 + 2 * (size + CountElements(operands[i]));
+      if (total - CountElements(exclusive) + size > kMaxTermTreeElements) return false;
+    }
+    XmlDom::XmlElement folded = operands[0];
+    for (size_t i = 1; i < operands.size(); ++i) {
+      XmlDom::XmlElement either = NewElement(exclusive, "or");
+      either.AppendChild(CopiedAndNot(folded, operands[i]));
+      either.AppendChild(CopiedAndNot(operands[i], folded));
+      folded = either;
+    }
+    total += size - CountElements(exclusive);
+    Replace(root, exclusive, folded);
+  }
+}
+
 }  // namespace
 
 void SimplifyQuery(XmlDom::XmlElement& element) {
@@ -210,6 +265,11 @@ XmlDom::XmlElement QueryTranslator::TranslateQuery(const XmlDom::XmlElement& roo
     if (name == "aliases" || name == "constraints") continue;
     CollapseNegations(child);
     IdentifyTerms(child, lastAuto);
+    if (!RewriteExclusiveOr(child)) {
+      LogMessage(kLogError, kFacility, "Query not translated: an exclusive or needs more than %lld elements",
+                 static_cast<long long>(kMaxTermTreeElements));
+      return {};
+    }
     break;
   }
   return query;

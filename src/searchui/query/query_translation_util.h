@@ -1,6 +1,7 @@
 // Small XML helpers the query translation shares.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "core/xml/xml_dom.h"
@@ -9,6 +10,12 @@ namespace searchui {
 
 // The element's name; "" for a null node.
 std::string ElementName(const XmlDom::XmlNode& node);
+// The count a counted attribute ("fields", "funcs", "refs") gives, cut to
+// the element's number of attributes: a page's tree may claim any count,
+// and items past that many cannot all exist.
+int64_t CountedAttribute(const XmlDom::XmlElement& element, const char* name);
+// True for a "term" or "terms" element.
+bool IsTermOrList(const XmlDom::XmlNode& node);
 // The attribute's text; "" when missing.
 std::string AttributeText(const XmlDom::XmlElement& element, const char* name);
 // All text below the node, untrimmed.

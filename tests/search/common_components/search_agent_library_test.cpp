@@ -205,7 +205,18 @@ TEST_F(SearchAgentLibrary, ADriverFactoryRunsOneSearchOverItsResources) {
   EXPECT_EQ(Narrow(values[0]).rfind("HVR-AOL:", 0), 0u) << Narrow(values[0]);
 }
 
-TEST_F(SearchAgentLibrary, ResourceFactoriesRunASearchEach) {
+// Two per-resource objects, each given the query narrowed to its own
+// resource: each resource is counted once, and the merged counts are what
+// one driver-wide search over both finds. (Handed the whole range, each
+// object searched both resources and the merged counts doubled.)
+TEST_F(SearchAgentLibrary, ResourceFactoriesEachSearchTheirOwnResource) {
+  FactoryLibrarian driverWide(false);
+  ASSERT_EQ(Start(static_cast<IQelLibrarian*>(&driverWide), Resource(kToyOneId) + Resource(kToyTwoId)), S_OK);
+  WaitForTheEnd();
+  std::uint32_t singleResults = 0;
+  std::uint32_t singleHits = 0;
+  ASSERT_EQ(agent->GetCounts(&singleResults, &singleHits), S_OK);
+
   FactoryLibrarian librarian(true);
   ASSERT_EQ(Start(static_cast<IQelLibrarian*>(&librarian), Resource(kToyOneId) + Resource(kToyTwoId)), S_OK);
   ASSERT_EQ(agent->Entries().size(), 2u);
@@ -213,14 +224,51 @@ TEST_F(SearchAgentLibrary, ResourceFactoriesRunASearchEach) {
   std::uint32_t results = 0;
   std::uint32_t hits = 0;
   ASSERT_EQ(agent->GetCounts(&results, &hits), S_OK);
-  EXPECT_EQ(ResourceCounts(kToyOneId), ResourceCounts(kToyTwoId)) << "the same corpus finds the same";
-  // Each object is given the whole query and so searches the whole range:
-  // the merged numbering holds both objects' results of both resources.
-  EXPECT_EQ(results, 4 * ResourceCounts(kToyOneId).first);
+  const auto one = ResourceCounts(kToyOneId);
+  const auto two = ResourceCounts(kToyTwoId);
+  EXPECT_GT(one.first, 0u);
+  EXPECT_EQ(one, two) << "the same corpus finds the same";
+  EXPECT_EQ(results, one.first + two.first);
+  EXPECT_EQ(hits, one.second + two.second);
+  EXPECT_EQ(results, singleResults);
+  EXPECT_EQ(hits, singleHits);
+  // Each object's query names its own resource only; the agent's query keeps both.
+  for (const SearchAgent::SearchEntry& entry : agent->Entries()) {
+    const XmlDom::XmlNodeList named = entry.queryHandle->SelectNodes("range//resource/@resource-id");
+    ASSERT_EQ(named.GetLength(), 1u);
+    EXPECT_EQ(std::string(XmlDom::XmlAttr(named.GetItem(0)).GetValue().chars()), Narrow(entry.resourceId.c_str()));
+  }
+  EXPECT_EQ(root.SelectNodes("range//resource").GetLength(), 2u);
   // The run table reaches each object: two runs, one per object.
   ASSERT_EQ(agent->Segments().size(), 3u);
   EXPECT_EQ(agent->Segments()[1].searchIndex, 0u);
   EXPECT_EQ(agent->Segments()[2].searchIndex, 1u);
+}
+
+// The flags word of GetResults is passed on to nothing: any flags give the
+// same filled document.
+TEST_F(SearchAgentLibrary, GetResultsFlagsChangeNothing) {
+  FactoryLibrarian librarian(true);
+  ASSERT_EQ(Start(static_cast<IQelLibrarian*>(&librarian), Resource(kToyOneId) + Resource(kToyTwoId)), S_OK);
+  WaitForTheEnd();
+  std::string xml =
+      "<qel-search-results><results count=\"\" hit-count=\"\"><result index=\"0\" article=\"\"/>"
+      "</results><results resource=\"" +
+      std::string(kToyTwoId) +
+      "\" count=\"\"><result index=\"0\" article=\"\"/><result index=\"1\" article=\"\"/>"
+      "</results></qel-search-results>";
+  XmlDom::XmlDocument document = XmlDom::ParseXmlMemory(xml.data(), static_cast<int>(xml.size()), 0);
+  XmlDom::XmlElement request = document.GetDocumentElement();
+  std::vector<std::string> filled;
+  for (const std::uint32_t flags : {0u, 1u, 0x80000000u, 0xFFFFFFFFu}) {
+    XmlDom::XmlElement* answer = nullptr;
+    ASSERT_EQ(agent->GetResults(&request, flags, &answer), S_OK) << flags;
+    ASSERT_NE(answer, nullptr);
+    const std::unique_ptr<XmlDom::XmlElement> held(answer);
+    filled.push_back(held->GetXml().chars());
+  }
+  EXPECT_NE(filled[0].find("article=\"HVR-AOL:"), std::string::npos) << filled[0];
+  for (const std::string& one : filled) EXPECT_EQ(one, filled[0]);
 }
 
 }  // namespace
