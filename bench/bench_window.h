@@ -18,7 +18,7 @@
 #include "reswindow/resource_controller.h"
 #include "reswindow/resource_view.h"
 #include "support/data_type_manager_double.h"
-#include "support/window_resource_services.h"
+#include "reswindow/window_resource_services.h"
 
 namespace bench_window {
 

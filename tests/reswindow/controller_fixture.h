@@ -31,7 +31,7 @@
 #include "reswindow/resource_view.h"
 #include "support/data_type_manager_double.h"
 #include "support/temp_home.h"
-#include "support/window_resource_services.h"
+#include "window_resource_services.h"
 
 namespace reswindow_testing {
 

@@ -12,6 +12,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "core/interfaces/component_links.h"
@@ -50,6 +51,11 @@ class FeatureTable {
   FeatureTable(const FeatureTable&) = delete;
   FeatureTable& operator=(const FeatureTable&) = delete;
   ~FeatureTable();
+
+  // Held across a whole look-up or creation (recursive: making the file
+  // manager opens the preferences manager first). Search threads open
+  // features, the volume manager above all, while the main thread does.
+  std::recursive_mutex& Mutex() { return mutex_; }
 
   bool InfoRead() const { return infoRead_; }
   void SetInfoRead() { infoRead_ = true; }
@@ -92,6 +98,7 @@ class FeatureTable {
   std::map<std::u16string, FeatureInfo> table_;
   std::map<std::u16string, Created> created_;
   bool infoRead_ = false;
+  std::recursive_mutex mutex_;
 };
 
 }  // namespace LibrarySystem

@@ -133,6 +133,7 @@ void CQelLibrarySystem::InitializeFeatureInfo() {
 HRESULT CQelLibrarySystem::OpenFeature(const char16_t* name, InterfaceId iid, void** out) {
   return WithoutMethodFrame([&]() -> HRESULT {
     InitOutPointer(out);
+    const std::lock_guard<std::recursive_mutex> lock(m_features.Mutex());
     if (!m_features.InfoRead()) InitializeFeatureInfo();
     const std::u16string key = NameOf(name);
     if (m_features.HandOut(key, Self(), iid, out)) return S_OK;

@@ -115,6 +115,7 @@ void CQelLibraryUser::CheckStoredRootFolder(IUnknown& preferencesManager) {
 HRESULT CQelLibraryUser::OpenFeature(const char16_t* name, InterfaceId iid, void** out) {
   return MethodFrame([&] {
     InitOutPointer(out);
+    const std::lock_guard<std::recursive_mutex> lock(m_features.Mutex());
     if (!m_features.InfoRead()) InitializeFeatureInfo();
     const std::u16string key(WideStrView(name));
     if (m_features.HandOut(key, Self(), iid, out)) return;

@@ -1,7 +1,9 @@
 #include "library/volumemanager/qel_volume_manager.h"
 
+#include <latch>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -264,6 +266,40 @@ TEST(VolumeManagerFeature, TheLibrarySystemIsItsParentAndItsProgIdsMakeObjects) 
   VolumeManager::CQelVolumeManagerEventsBridge bridge;
   EXPECT_EQ(bridge.Advise(nullptr), -1);
   EXPECT_EQ(bridge.Unadvise(), -1);
+}
+
+// Search threads open the volume manager while the main thread does: one
+// manager is made and every thread gets it (the sanitizers see a race or a
+// manager lost in a torn table).
+TEST(VolumeManagerFeature, ThreadsOpeningItAtOnceShareOneManager) {
+  TempHome home;
+  DataFileTree tree(home.dataHome() / "vestamar");
+  DataFileDocument list;
+  list.element = "qel-library-features";
+  list.category = "LibraryFeatures/System";
+  list.content = R"(<features><feature name="VolumeManager" progid="VolumeManager.QelVolumeManager"/></features>)";
+  tree.add("system.qeladd", list);
+  IUnknown* shared = GetFileManager();
+  ASSERT_EQ(InterfaceCast<IQelHasRootFolderInit>(shared)->InitRootFolder(), S_OK);
+  LibrarySystem::CQelLibrarySystem system;
+  constexpr int kThreads = 8;
+  std::vector<void*> opened(kThreads, nullptr);
+  std::vector<HRESULT> results(kThreads, E_FAIL);
+  {
+    std::latch start(kThreads);
+    std::vector<std::jthread> threads;
+    for (int i = 0; i < kThreads; ++i) {
+      threads.emplace_back([&, i] {
+        start.arrive_and_wait();
+        results[i] = system.OpenFeature(u"VolumeManager", IID_IQelVolumeManager, &opened[i]);
+      });
+    }
+  }
+  for (int i = 0; i < kThreads; ++i) {
+    EXPECT_EQ(results[i], S_OK) << i;
+    EXPECT_NE(opened[i], nullptr) << i;
+    EXPECT_EQ(opened[i], opened[0]) << i;
+  }
 }
 
 }  // namespace
