@@ -60,6 +60,15 @@ class KjvWindowGuiTest : public ::testing::Test {
     return view;
   }
 
+  // The window's engine view once mapped, settled and jumped to John 3:16;
+  // null when it did not map or the jump failed.
+  platform::GtkHostView* ShowJohn316(reswindow::VResourceController& controller) {
+    platform::GtkHostView* view = MappedTextView(controller);
+    if (view == nullptr) return nullptr;
+    toolkit_->loop().runFor(std::chrono::milliseconds(100));
+    return controller.goToReference("bible.64.3.16", "", "bible-verse") ? view : nullptr;
+  }
+
   static bool& displayed() {
     static bool shown = false;
     return shown;

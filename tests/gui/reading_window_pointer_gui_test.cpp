@@ -217,10 +217,8 @@ TEST_F(ReadingWindowPointerGuiTest, TheContentsPaneOpensABookInPlaceAndAChapterR
   controller->setupResource();
   controller->preferences()->performToggleTocSync();  // AutoSync on; the pane shows
   ASSERT_TRUE(controller->contentsShowing());
-  platform::GtkHostView* view = MappedTextView(*controller);
+  platform::GtkHostView* view = ShowJohn316(*controller);
   ASSERT_NE(view, nullptr);
-  toolkit_->loop().runFor(100ms);
-  ASSERT_TRUE(controller->goToReference("bible.64.3.16", "", "bible-verse"));
   view->updateNow();
   toolkit_->loop().runFor(200ms);
   const std::string before = ReferenceBoxText(*controller);

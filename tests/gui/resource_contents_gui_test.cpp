@@ -47,10 +47,8 @@ TEST_F(ResourceContentsGuiTest, KjvWindowShowsTheChapterOfAJumpToAScreenReader) 
   platform::ui::Control* toc = controller->window()->control(reswindow::VResourceController::kTocViewId);
   ASSERT_NE(toc, nullptr);
   ASSERT_NE(toc->outlineView(), nullptr);
-  platform::GtkHostView* view = MappedTextView(*controller);
+  platform::GtkHostView* view = ShowJohn316(*controller);
   ASSERT_NE(view, nullptr);
-  toolkit_->loop().runFor(100ms);
-  ASSERT_TRUE(controller->goToReference("bible.64.3.16", "", "bible-verse"));
   view->updateNow();
   toolkit_->loop().runFor(200ms);
   platform::ui::OutlineView& outline = *toc->outlineView();

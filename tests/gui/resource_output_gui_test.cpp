@@ -44,10 +44,8 @@ using ResourceOutputGuiTest = vestamar::gui::KjvWindowGuiTest;
 TEST_F(ResourceOutputGuiTest, APrintedPageHoldsTheVerseTextAsText) {
   auto controller = OpenKjv(ServicesAt({100, 300, 640, 360}));
   ASSERT_TRUE(controller->isOpen());
-  platform::GtkHostView* view = MappedTextView(*controller);
+  platform::GtkHostView* view = ShowJohn316(*controller);
   ASSERT_NE(view, nullptr);
-  toolkit_->loop().runFor(100ms);
-  ASSERT_TRUE(controller->goToReference("bible.64.3.16", "", "bible-verse"));
   view->updateNow();
 
   const std::vector<std::byte> shown = view->pngData();
@@ -100,10 +98,8 @@ std::string Text(GtkClipboard* board) {
 TEST_F(ResourceOutputGuiTest, CopiesOfferTextRtfAndHtmlAndAMouseSelectionGoesToThePrimary) {
   auto controller = OpenKjv(ServicesAt({100, 300, 640, 360}));
   ASSERT_TRUE(controller->isOpen());
-  platform::GtkHostView* view = MappedTextView(*controller);
+  platform::GtkHostView* view = ShowJohn316(*controller);
   ASSERT_NE(view, nullptr);
-  toolkit_->loop().runFor(100ms);
-  ASSERT_TRUE(controller->goToReference("bible.64.3.16", "", "bible-verse"));
   gtk_clipboard_clear(gtk_clipboard_get(GDK_SELECTION_PRIMARY));
 
   controller->textView()->selectAll();

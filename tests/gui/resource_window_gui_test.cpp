@@ -87,10 +87,8 @@ TEST_F(ResourceWindowGuiTest, John316AtTheTopThenAPageAndAWheelStepDown) {
   // comes on top.
   auto controller = OpenKjv(ServicesAt({100, 500, 420, 132}));
   ASSERT_TRUE(controller->isOpen());
-  platform::GtkHostView* view = MappedTextView(*controller);
+  platform::GtkHostView* view = ShowJohn316(*controller);
   ASSERT_NE(view, nullptr);
-  toolkit_->loop().runFor(100ms);
-  ASSERT_TRUE(controller->goToReference("bible.64.3.16", "", "bible-verse"));
   view->updateNow();
   toolkit_->loop().runFor(100ms);
 

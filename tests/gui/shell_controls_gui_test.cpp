@@ -5,6 +5,7 @@
 #include <gtk/gtk.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -46,23 +47,32 @@ TEST_F(ShellControlsGuiTest, TheCueShowsAboveTheResourceView) {
   EXPECT_FALSE(cue.window().isKey());
   EXPECT_TRUE(window->isKey());
 
+  // What the screen shows at a ray of the star, 20 points right of its
+  // centre, and at its corner. Under load the view behind may paint a
+  // little after the cue shows: the screen is read until both are right or
+  // the cue has gone.
   GdkWindow* root = gdk_get_default_root_window();
-  GdkPixbuf* shot = gdk_pixbuf_get_from_window(root, 0, 0, gdk_window_get_width(root), gdk_window_get_height(root));
-  ASSERT_NE(shot, nullptr);
-  gdk_pixbuf_save(shot, (vestamar::gui::Artifacts() / "visual-cue.png").c_str(), "png", nullptr, nullptr);
-  // A ray of the star, 20 points right of its centre, is orange over the view.
   const int screenHeight = gdk_window_get_height(root);
-  const int x = 400 + 20;
-  const int y = screenHeight - 450;
-  const guchar* pixel = gdk_pixbuf_get_pixels(shot) + y * gdk_pixbuf_get_rowstride(shot) +
-                        x * gdk_pixbuf_get_n_channels(shot);
-  EXPECT_GT(pixel[0], 200);
-  EXPECT_LT(pixel[2], 160) << "blue " << int(pixel[2]);
-  // Its corner is clear: the view's white shows through.
-  const guchar* corner = gdk_pixbuf_get_pixels(shot) + (screenHeight - 490 + 2) * gdk_pixbuf_get_rowstride(shot) +
-                         (360 + 2) * gdk_pixbuf_get_n_channels(shot);
+  guchar ray[3] = {};
+  guchar corner[3] = {};
+  const auto sample = [&] {
+    GdkPixbuf* shot = gdk_pixbuf_get_from_window(root, 0, 0, gdk_window_get_width(root), screenHeight);
+    if (shot == nullptr) return false;
+    const auto at = [&](int x, int y) {
+      return gdk_pixbuf_get_pixels(shot) + y * gdk_pixbuf_get_rowstride(shot) + x * gdk_pixbuf_get_n_channels(shot);
+    };
+    std::copy_n(at(400 + 20, screenHeight - 450), 3, ray);
+    std::copy_n(at(360 + 2, screenHeight - 490 + 2), 3, corner);
+    gdk_pixbuf_save(shot, (vestamar::gui::Artifacts() / "visual-cue.png").c_str(), "png", nullptr, nullptr);
+    g_object_unref(shot);
+    return ray[0] > 200 && ray[2] < 160 && corner[0] + corner[1] + corner[2] > 3 * 240;
+  };
+  RunUntil([&] { return sample() || !cue.window().isVisible(); });
+  // The ray is orange over the view; the corner is clear, the view's white
+  // showing through.
+  EXPECT_GT(ray[0], 200);
+  EXPECT_LT(ray[2], 160) << "blue " << int(ray[2]);
   EXPECT_GT(corner[0] + corner[1] + corner[2], 3 * 240) << int(corner[0]) << " " << int(corner[1]) << " " << int(corner[2]);
-  g_object_unref(shot);
 
   // It ends with its second, and at once when its window closes.
   ASSERT_TRUE(RunUntil([&] { return !cue.window().isVisible(); }));

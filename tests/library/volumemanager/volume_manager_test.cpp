@@ -239,16 +239,24 @@ TEST_F(VolumeManagerTest, SplitPathObjectsAndInterfaces) {
   EXPECT_EQ(manager.QueryInterface(IID_IQelCycleChild, &out), S_OK);
 }
 
-TEST(VolumeManagerFeature, TheLibrarySystemIsItsParentAndItsProgIdsMakeObjects) {
-  TempHome home;
-  DataFileTree tree(home.dataHome() / "vestamar");
-  DataFileDocument list;
-  list.element = "qel-library-features";
-  list.category = "LibraryFeatures/System";
-  list.content = R"(<features><feature name="VolumeManager" progid="VolumeManager.QelVolumeManager"/></features>)";
-  tree.add("system.qeladd", list);
-  IUnknown* shared = GetFileManager();
-  ASSERT_EQ(InterfaceCast<IQelHasRootFolderInit>(shared)->InitRootFolder(), S_OK);
+// A library whose system feature list names the volume manager, with the
+// shared file manager rooted in it.
+class VolumeManagerFeature : public testing::Test {
+ protected:
+  void SetUp() override {
+    DataFileDocument list;
+    list.element = "qel-library-features";
+    list.category = "LibraryFeatures/System";
+    list.content = R"(<features><feature name="VolumeManager" progid="VolumeManager.QelVolumeManager"/></features>)";
+    tree_.add("system.qeladd", list);
+    ASSERT_EQ(InterfaceCast<IQelHasRootFolderInit>(GetFileManager())->InitRootFolder(), S_OK);
+  }
+
+  TempHome home_;
+  DataFileTree tree_{home_.dataHome() / "vestamar"};
+};
+
+TEST_F(VolumeManagerFeature, TheLibrarySystemIsItsParentAndItsProgIdsMakeObjects) {
   LibrarySystem::CQelLibrarySystem system;
   void* out = nullptr;
   ASSERT_EQ(system.OpenFeature(u"VolumeManager", IID_IQelVolumeManager, &out), S_OK);
@@ -271,16 +279,7 @@ TEST(VolumeManagerFeature, TheLibrarySystemIsItsParentAndItsProgIdsMakeObjects) 
 // Search threads open the volume manager while the main thread does: one
 // manager is made and every thread gets it (the sanitizers see a race or a
 // manager lost in a torn table).
-TEST(VolumeManagerFeature, ThreadsOpeningItAtOnceShareOneManager) {
-  TempHome home;
-  DataFileTree tree(home.dataHome() / "vestamar");
-  DataFileDocument list;
-  list.element = "qel-library-features";
-  list.category = "LibraryFeatures/System";
-  list.content = R"(<features><feature name="VolumeManager" progid="VolumeManager.QelVolumeManager"/></features>)";
-  tree.add("system.qeladd", list);
-  IUnknown* shared = GetFileManager();
-  ASSERT_EQ(InterfaceCast<IQelHasRootFolderInit>(shared)->InitRootFolder(), S_OK);
+TEST_F(VolumeManagerFeature, ThreadsOpeningItAtOnceShareOneManager) {
   LibrarySystem::CQelLibrarySystem system;
   constexpr int kThreads = 8;
   std::vector<void*> opened(kThreads, nullptr);
