@@ -29,7 +29,7 @@
 #include "support/ix_writer.h"
 #include "support/minimal_resource_writer.h"
 #include "support/stand_in_driver.h"
-#include "support/temp_home.h"
+#include "support/common_components_home.h"
 #include "../../searchindex/navigation_fixture.h"
 
 namespace vestamar::test {
@@ -278,14 +278,19 @@ TEST(StockResource, CitationMetadataPrefersMarc) {
 TEST(StockResource, OpenedByPath) {
   // The conversions name verses through the shipped Bible reference data.
   ASSERT_TRUE(refs::LoadBibleReferenceData());
-  TempHome home;
+  // A folder of its own in the program's home. A stand-in home would root
+  // the shared components, made on their first use, in a folder gone after
+  // this test, and every later test of the program would find no data types.
+  const std::filesystem::path folder = CommonComponentsHome() / "opened-by-path";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
   MinimalResourceSpec spec;
   spec.stockIndex = true;
   spec.searchIndexVersion = std::make_optional<std::string>("3");
-  const std::filesystem::path file = home.root() / "stock.qelres";
+  const std::filesystem::path file = folder / "stock.qelres";
   writeFile(file.string(), minimalResource(spec).build());
   const std::string path = file.string();
-  StandInDriver driver((home.root() / "caches").string());
+  StandInDriver driver((folder / "caches").string());
   StockServices services;
   KardoRes::CKardoResource resource;
   resource.SetParent(&driver);
