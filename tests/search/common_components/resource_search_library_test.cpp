@@ -386,6 +386,18 @@ TEST_F(ResourceSearchLibrary, AWordOverTheKjvFindsTheOraclesVerses) {
   }
 }
 
+// A resource whose file the system refuses is passed over without a line of
+// the search's own (the driver logs what it could not open); the others are
+// searched.
+TEST_F(ResourceSearchLibrary, AResourceTheSystemRefusesIsPassedOverSilently) {
+  LibrarySearch made;
+  testing::internal::CaptureStdout();
+  made.Run(Query(WordQuery("God"), {kToyOne, tarnwell_test::kRefusedId, kToyTwo}));
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(made.ResultResources(), (std::vector<std::string>{kToyOne, kToyTwo}));
+  EXPECT_EQ(out.find("error: ["), std::string::npos) << out;
+}
+
 TEST_F(ResourceSearchLibrary, AReferenceOfTheRangeNarrowsTheResults) {
   LibrarySearch whole;
   whole.Run(Query(WordQuery("earth"), {kKjv}));
