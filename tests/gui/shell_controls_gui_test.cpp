@@ -48,24 +48,28 @@ TEST_F(ShellControlsGuiTest, TheCueShowsAboveTheResourceView) {
   EXPECT_TRUE(window->isKey());
 
   // What the screen shows at a ray of the star, 20 points right of its
-  // centre, and at its corner. Under load the view behind may paint a
-  // little after the cue shows: the screen is read until both are right or
-  // the cue has gone.
+  // centre, and at its corner. The star alternates its pictures and, under
+  // load, the view behind may paint a little after the cue shows: the screen
+  // is read while the cue shows, until each has been seen right once.
   GdkWindow* root = gdk_get_default_root_window();
   const int screenHeight = gdk_window_get_height(root);
   guchar ray[3] = {};
   guchar corner[3] = {};
+  bool rayOrange = false;
+  bool cornerClear = false;
   const auto sample = [&] {
     GdkPixbuf* shot = gdk_pixbuf_get_from_window(root, 0, 0, gdk_window_get_width(root), screenHeight);
     if (shot == nullptr) return false;
     const auto at = [&](int x, int y) {
       return gdk_pixbuf_get_pixels(shot) + y * gdk_pixbuf_get_rowstride(shot) + x * gdk_pixbuf_get_n_channels(shot);
     };
-    std::copy_n(at(400 + 20, screenHeight - 450), 3, ray);
-    std::copy_n(at(360 + 2, screenHeight - 490 + 2), 3, corner);
-    gdk_pixbuf_save(shot, (vestamar::gui::Artifacts() / "visual-cue.png").c_str(), "png", nullptr, nullptr);
+    if (!rayOrange) std::copy_n(at(400 + 20, screenHeight - 450), 3, ray);
+    if (!cornerClear) std::copy_n(at(360 + 2, screenHeight - 490 + 2), 3, corner);
+    rayOrange = ray[0] > 200 && ray[2] < 160;
+    cornerClear = corner[0] + corner[1] + corner[2] > 3 * 240;
+    if (rayOrange) gdk_pixbuf_save(shot, (vestamar::gui::Artifacts() / "visual-cue.png").c_str(), "png", nullptr, nullptr);
     g_object_unref(shot);
-    return ray[0] > 200 && ray[2] < 160 && corner[0] + corner[1] + corner[2] > 3 * 240;
+    return rayOrange && cornerClear;
   };
   RunUntil([&] { return sample() || !cue.window().isVisible(); });
   // The ray is orange over the view; the corner is clear, the view's white
