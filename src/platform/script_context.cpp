@@ -52,6 +52,30 @@ struct GFreeText {
   ~GFreeText() { g_free(text); }
 };
 
+struct HostInstance;
+
+// A wrapper's entry names the instance it was made with. The collector may
+// run a wrapper's finalizer before it clears the weak reference to it; the
+// finalizer marks the entry dead (touching nothing of the engine's), so a
+// finalized wrapper is never handed out again and a new host object at the
+// freed address never finds it.
+struct WrapperEntry {
+  Ref<JSCWeakValue> wrapper;
+  const HostInstance* instance;  // null once the wrapper is finalized
+};
+// Finalizers may run on another thread; one that runs while the engine
+// allocates runs on this one, under the lock already held.
+struct WrapperTable {
+  std::recursive_mutex mutex;
+  std::unordered_map<const ScriptHostObject*, WrapperEntry> entries;
+};
+
+// The private data of a wrapper: its host object and the table it is in.
+struct HostInstance {
+  std::shared_ptr<ScriptHostObject> object;
+  std::weak_ptr<WrapperTable> table;
+};
+
 }  // namespace
 
 struct ScriptContext::Engine {
@@ -64,13 +88,20 @@ struct ScriptContext::Engine {
   std::uint64_t nextId = 1;
   // The script object of each host object the script may still hold, so
   // that the same host object always reaches the script as the same object.
-  std::unordered_map<const ScriptHostObject*, Ref<JSCWeakValue>> wrappers;
+  // Shared with the wrappers' instances: a wrapper's finalizer drops its
+  // entry, even after the engine has gone.
+  std::shared_ptr<WrapperTable> wrappers = std::make_shared<WrapperTable>();
   std::size_t wrapperSweepAt = 64;
   std::map<const ScriptClass*, JSCClass*> classes;  // owned by the context
+  // One object of each class, held until the context goes: JavaScriptCore
+  // keeps a class's prototype only while some object of the class lives, and
+  // an object made after the last one died gets a prototype without methods,
+  // properties or accessors.
+  std::vector<JSCValue*> prototypeAnchors;
   // Classes whose writable properties have their accessors on the prototype.
   std::set<const ScriptClass*> accessorsDefined;
   // Set by the hidden method while hostObjectOf() asks for it.
-  std::shared_ptr<ScriptHostObject>* reportedInstance = nullptr;
+  HostInstance* reportedInstance = nullptr;
 
   static Engine& of(JSCContext* context) {
     return *static_cast<Engine*>(g_object_get_data(G_OBJECT(context), kEngineKey));
@@ -110,7 +141,11 @@ JSCValue* callHost(Body&& body) {
   return jsc_value_new_undefined(context);
 }
 
-ScriptHostObject& hostOf(gpointer instance) { return **static_cast<std::shared_ptr<ScriptHostObject>*>(instance); }
+ScriptHostObject& hostOf(gpointer instance) {
+  auto* host = static_cast<HostInstance*>(instance);
+  if (!host || !host->object) throw ScriptException("not a host object");
+  return *host->object;
+}
 
 JSCValue* callMethod(gpointer instance, GPtrArray* arguments, gpointer data) {
   const auto* method = static_cast<const ScriptMethod*>(data);
@@ -134,7 +169,7 @@ JSCValue* describeInstance(gpointer instance, GPtrArray*, gpointer) {
 
 JSCValue* reportInstance(gpointer instance, GPtrArray*, gpointer) {
   JSCContext* context = jsc_context_get_current();
-  ScriptContext::Engine::of(context).reportedInstance = static_cast<std::shared_ptr<ScriptHostObject>*>(instance);
+  ScriptContext::Engine::of(context).reportedInstance = static_cast<HostInstance*>(instance);
   return jsc_value_new_undefined(context);
 }
 
@@ -177,7 +212,15 @@ JSCValue* setNamedProperty(gpointer instance, GPtrArray* arguments, gpointer dat
   });
 }
 
-void releaseHostInstance(gpointer instance) { delete static_cast<std::shared_ptr<ScriptHostObject>*>(instance); }
+void releaseHostInstance(gpointer data) {
+  auto* instance = static_cast<HostInstance*>(data);
+  if (auto table = instance->table.lock()) {
+    const std::lock_guard<std::recursive_mutex> lock(table->mutex);
+    auto found = table->entries.find(instance->object.get());
+    if (found != table->entries.end() && found->second.instance == instance) found->second.instance = nullptr;
+  }
+  delete instance;
+}
 
 }  // namespace
 
@@ -215,6 +258,8 @@ JSCClass* ScriptContext::Engine::classFor(const ScriptClass& scriptClass) {
                                   JSC_TYPE_VALUE);
   }
   classes.emplace(&scriptClass, jscClass);
+  // An instance without a host object: only the engine ever holds it.
+  prototypeAnchors.push_back(jsc_value_new_object(context, new HostInstance{}, jscClass));
   return jscClass;
 }
 
@@ -276,7 +321,7 @@ std::shared_ptr<ScriptHostObject> ScriptContext::Engine::hostObjectOf(JSCValue* 
   ValueRef ignored(jsc_value_object_invoke_method(value, kHostInstanceMethod, G_TYPE_NONE));
   if (JSCException* exception = jsc_context_get_exception(context); exception) jsc_context_clear_exception(context);
   auto* instance = std::exchange(reportedInstance, nullptr);
-  return instance ? *instance : nullptr;
+  return instance ? instance->object : nullptr;  // null for an anchor too
 }
 
 ScriptValue ScriptContext::Engine::fromScript(JSCValue* value) {
@@ -300,21 +345,30 @@ ScriptValue ScriptContext::Engine::fromScript(JSCValue* value) {
 ValueRef ScriptContext::Engine::wrapperOf(const std::shared_ptr<ScriptHostObject>& object) {
   if (!object) return ValueRef(jsc_value_new_null(context));
   // A live wrapper holds its host object, so a host object's address cannot
-  // be reused while its entry still answers.
-  if (auto found = wrappers.find(object.get()); found != wrappers.end()) {
-    if (JSCValue* alive = jsc_weak_value_get_value(found->second.get())) return ValueRef(alive);
+  // be reused while its entry still answers. The table's lock is never held
+  // across a call into the engine, which may collect and finalize.
+  Ref<JSCWeakValue> known;
+  {
+    const std::lock_guard<std::recursive_mutex> lock(wrappers->mutex);
+    auto found = wrappers->entries.find(object.get());
+    if (found != wrappers->entries.end() && found->second.instance) {
+      known = Ref<JSCWeakValue>(JSC_WEAK_VALUE(g_object_ref(found->second.wrapper.get())));
+    }
   }
-  ValueRef wrapper(jsc_value_new_object(context, new std::shared_ptr<ScriptHostObject>(object),
-                                        classFor(object->scriptClass())));
+  if (known) {
+    if (JSCValue* alive = jsc_weak_value_get_value(known.get())) return ValueRef(alive);
+  }
+  auto* instance = new HostInstance{object, wrappers};
+  ValueRef wrapper(jsc_value_new_object(context, instance, classFor(object->scriptClass())));
   defineAccessors(wrapper.get(), object->scriptClass());
-  if (wrappers.size() >= wrapperSweepAt) {
-    std::erase_if(wrappers, [](auto& entry) {
-      ValueRef alive(jsc_weak_value_get_value(entry.second.get()));
-      return !alive;
-    });
-    wrapperSweepAt = std::max<std::size_t>(64, wrappers.size() * 2);
+  Ref<JSCWeakValue> weak(jsc_weak_value_new(wrapper.get()));
+  const std::lock_guard<std::recursive_mutex> lock(wrappers->mutex);
+  auto& entries = wrappers->entries;
+  if (entries.size() >= wrapperSweepAt) {
+    std::erase_if(entries, [](const auto& entry) { return entry.second.instance == nullptr; });
+    wrapperSweepAt = std::max<std::size_t>(64, entries.size() * 2);
   }
-  wrappers.insert_or_assign(object.get(), Ref<JSCWeakValue>(jsc_weak_value_new(wrapper.get())));
+  entries.insert_or_assign(object.get(), WrapperEntry{std::move(weak), instance});
   return wrapper;
 }
 
@@ -404,7 +458,12 @@ ScriptContext::~ScriptContext() {
   disownHandles();
   for (auto& [id, value] : engine_->kept) g_object_unref(value);
   engine_->kept.clear();
-  engine_->wrappers.clear();
+  {
+    const std::lock_guard<std::recursive_mutex> lock(engine_->wrappers->mutex);
+    engine_->wrappers->entries.clear();
+  }
+  for (JSCValue* anchor : engine_->prototypeAnchors) g_object_unref(anchor);
+  engine_->prototypeAnchors.clear();
   if (engine_->context) g_object_unref(engine_->context);
 }
 

@@ -56,6 +56,11 @@ struct Page {
   Ref<JSCContext> context;
   std::unordered_map<std::uint64_t, JSCValue*> kept;
   std::map<std::uint32_t, JSCClass*> classes;  // owned by the context
+  // One object of each class, held while the page lives: JavaScriptCore
+  // keeps a class's prototype only while some object of the class lives, and
+  // an object made after the last one died would get a prototype without the
+  // class's methods and properties.
+  std::vector<JSCValue*> prototypeAnchors;
   struct Wrapper {
     Ref<JSCWeakValue> value;
     HostRef* ref;
@@ -67,6 +72,7 @@ struct Page {
 
   ~Page() {
     for (auto& [id, value] : kept) g_object_unref(value);
+    for (JSCValue* anchor : prototypeAnchors) g_object_unref(anchor);
   }
 
   Value toWire(JSCValue* value);
@@ -510,6 +516,8 @@ void PageBridge::serveRequest(Page& page, const Frame& frame) {
                                  freeMember);
         }
         page.classes[classIndex] = klass;
+        // No page and no handle: its release tells the program nothing.
+        page.prototypeAnchors.push_back(jsc_value_new_object(context, new HostRef{{}, 0, classIndex, 0}, klass));
         result = ValueRef(jsc_value_new_boolean(context, TRUE));
       } catch (const bridge::ProtocolError& malformed) {
         problem = malformed.what();

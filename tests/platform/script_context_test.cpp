@@ -157,6 +157,25 @@ TEST_F(ScriptContextTest, HostClassMethodsAndPropertiesAreReachedFromScript) {
   EXPECT_FALSE(watch.expired());
 }
 
+// The collector takes a class's prototype with the last object of the class
+// it finds alive; objects of the class made afterwards must still have their
+// methods and properties, and a collected object lets go of its host object.
+TEST_F(ScriptContextTest, ObjectsMadeAfterTheCollectorTookTheirClassmatesKeepTheirMembers) {
+  std::weak_ptr<Counter> first;
+  for (int round = 0; round < 12; ++round) {
+    auto counter = std::make_shared<Counter>();
+    if (round == 0) first = counter;
+    context.setGlobal("C", ScriptValue::hostObject(counter));
+    counter.reset();
+    EXPECT_EQ(evaluateOk("typeof C.Add + ' ' + C.Name + ' ' + (C.Value = 4, C.Value)").asString(), "function counter 4")
+        << "round " << round;
+    context.setGlobal("C", ScriptValue::null());
+    // Garbage enough that the collector runs and finds the dropped objects.
+    evaluateOk("var junk = []; for (var i = 0; i < 200000; ++i) junk.push({n: i, s: 'x' + i}); junk = null; 0");
+  }
+  EXPECT_TRUE(first.expired()) << "a collected object lets go of its host object";
+}
+
 TEST_F(ScriptContextTest, ErrorsGiveMessageAndLine) {
   struct Case {
     const char* name;

@@ -147,6 +147,12 @@ function roundTrip() {
 }
 function setAndRead(text) { Host.Value = text; return Host.Value; }
 function closeMidCall() { closeBridge(); return spin(300); }
+function madeNumber() { return typeof Host.MakeObject().Number; }
+function makeGarbage() {
+  var junk = [];
+  for (var i = 0; i < 200000; ++i) junk.push({n: i, s: 'x' + i});
+  return String(junk.length);
+}
 )";
 
 // Shuts the page's socket from inside a page's call, noting when.
@@ -293,6 +299,20 @@ TEST_F(PageBridgeTest, PageObjectsAreKeptByHandleUntilTheProgramLetsGo) {
   function.reset();
   array.reset();
   EXPECT_EQ(kept(), 0u);
+}
+
+// The page's collector takes the objects it dropped, the program hears of
+// it and lets them go, and an object of a class whose every earlier object
+// was taken still has the class's properties.
+TEST_F(PageBridgeTest, ObjectsThePageDroppedAreReleasedAndTheirClassLivesOn) {
+  start();
+  for (int round = 0; round < 12; ++round) {
+    EXPECT_EQ(callPage("madeNumber"), "number") << "round " << round;
+    EXPECT_EQ(callPage("makeGarbage"), "200000");
+  }
+  EXPECT_FALSE(engine_->evaluate("0", "sync.js").failed());  // the page sends its releases first
+  ASSERT_EQ(host_->made.size(), 12u);
+  EXPECT_TRUE(host_->made.front().expired()) << "the first object the page dropped is let go";
 }
 
 TEST_F(PageBridgeTest, ARequestNotNestedInThePagesCallWaitsUntilItsScriptReturns) {
