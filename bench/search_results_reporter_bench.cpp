@@ -83,8 +83,8 @@ xmlDocPtr BuildPerResourceDirectly(const KardoRes::SearchResults& results) {
   xmlNodePtr root = xmlNewDocNode(document, nullptr, BAD_CAST "qel-search-results", nullptr);
   xmlDocSetRootElement(document, root);
   const auto text = [](std::uint64_t n) { return std::to_string(n); };
-  const auto place = [](std::uint32_t article, std::uint32_t offset) {
-    return "HVR-" + std::to_string(article) + ":0." + std::to_string(offset);
+  const auto place = [](std::uint32_t article, std::uint32_t offset, std::uint32_t length) {
+    return "HVR-AOL:" + std::to_string(article) + "." + std::to_string(offset) + "." + std::to_string(length);
   };
   for (std::uint32_t r = 0; r < results.Count(); ++r) {
     KardoRes::ResourceResults& record = *results.At(r);
@@ -99,16 +99,21 @@ xmlDocPtr BuildPerResourceDirectly(const KardoRes::SearchResults& results) {
       xmlNodePtr result = xmlNewChild(list, nullptr, BAD_CAST "result", nullptr);
       xmlNewProp(result, BAD_CAST "index", BAD_CAST text(k).c_str());
       xmlNewProp(result, BAD_CAST "score", BAD_CAST text(found.score).c_str());
-      xmlNewProp(result, BAD_CAST "article", BAD_CAST place(found.article, found.offset).c_str());
+      xmlNewProp(result, BAD_CAST "article", BAD_CAST place(found.article, found.offset, 0).c_str());
+      // The stored title in its language, its text in one span.
       const std::string title = UnicodeRangeToUTF8(found.title.view());
-      xmlNewTextChild(result, nullptr, BAD_CAST "title", BAD_CAST title.c_str());
+      const std::string language = UnicodeRangeToUTF8(found.language.view());
+      xmlNodePtr titleNode = xmlNewChild(result, nullptr, BAD_CAST "title", nullptr);
+      xmlNodeSetLang(titleNode, BAD_CAST language.c_str());
+      xmlNewTextChild(titleNode, nullptr, BAD_CAST "span", BAD_CAST title.c_str());
       xmlNodePtr hits = xmlNewChild(result, nullptr, BAD_CAST "hits", nullptr);
       xmlNewProp(hits, BAD_CAST "hit-count", BAD_CAST text(found.hitCount).c_str());
       for (std::uint32_t h = 0; h < found.hits.size(); ++h) {
         xmlNodePtr hit = xmlNewChild(hits, nullptr, BAD_CAST "hit", nullptr);
         xmlNewProp(hit, BAD_CAST "index", BAD_CAST text(h).c_str());
-        xmlNewProp(hit, BAD_CAST "pos", BAD_CAST place(found.hits[h].article, found.hits[h].offset).c_str());
-        xmlNewProp(hit, BAD_CAST "term-id", BAD_CAST "0");
+        const KardoRes::SearchResultHit& at = found.hits[h];
+        xmlNewProp(hit, BAD_CAST "pos", BAD_CAST place(at.article, at.offset, at.length).c_str());
+        xmlNewProp(hit, BAD_CAST "term-id", BAD_CAST(at.termIds.empty() ? "" : at.termIds.begin()->c_str()));
       }
     }
   }

@@ -100,12 +100,22 @@ void AttachAttribute(xmlNodePtr element, xmlAttrPtr attribute, xmlAttrPtr replac
 }
 
 void SetAttributeText(xmlAttrPtr attribute, const xmlChar* value) {
+  auto* node = reinterpret_cast<xmlNodePtr>(attribute);
+  // A value replacing a one-text value is written into that text: cutting
+  // the old text out would keep it, detached, until the document goes, and
+  // a document filled with thousands of values would hold as many dead texts.
+  xmlNodePtr only = node->children;
+  if (value != nullptr && only != nullptr && only->next == nullptr && only->type == XML_TEXT_NODE) {
+    NoteEdit(node);
+    xmlNodeSetContent(only, value);
+    if (only->content == nullptr) throw std::bad_alloc();
+    return;
+  }
   XmlNodeHandle text;
   if (value != nullptr) {
     text.reset(xmlNewDocText(attribute->doc, value));
     if (!text) throw std::bad_alloc();
   }
-  auto* node = reinterpret_cast<xmlNodePtr>(attribute);
   while (node->children != nullptr) CutOut(node->children);
   if (text) LinkLastChild(node, text.release());
 }

@@ -1,6 +1,11 @@
 // Titles and references of results, and the resources the reporter opens
 // for them.
+#include <algorithm>
+#include <iterator>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/com/wide_str.h"
@@ -33,6 +38,43 @@ unicode::ustring SpanOf(const unicode::ustring& text) {
   span.append(escaped.view());
   span.append(u"</span>");
   return span;
+}
+
+// The text of a title that is one span of plain text, as the XML parser
+// would read it; nothing when the parser must read it (other markup, other
+// entities, characters it would refuse or change, or only blanks, which it
+// drops). Most stored titles are such spans, and a parse per result made
+// filling thousands of results slow.
+std::optional<std::string> PlainSpanText(std::string_view markup) {
+  constexpr std::string_view kOpen = "<span>";
+  constexpr std::string_view kClose = "</span>";
+  if (markup.size() < kOpen.size() + kClose.size() || !markup.starts_with(kOpen) || !markup.ends_with(kClose)) {
+    return std::nullopt;
+  }
+  const std::string_view inner = markup.substr(kOpen.size(), markup.size() - kOpen.size() - kClose.size());
+  static constexpr std::pair<std::string_view, char> kEntities[] = {
+      {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+  std::string text;
+  text.reserve(inner.size());
+  bool blank = true;
+  for (std::size_t at = 0; at < inner.size();) {
+    const unsigned char c = static_cast<unsigned char>(inner[at]);
+    if (c == '<' || c == '\r' || (c < 0x20 && c != '\t' && c != '\n')) return std::nullopt;
+    if (c != '&') {
+      blank = blank && (c == ' ' || c == '\t' || c == '\n');
+      text.push_back(static_cast<char>(c));
+      ++at;
+      continue;
+    }
+    const auto entity = std::find_if(std::begin(kEntities), std::end(kEntities),
+                                     [&](const auto& known) { return inner.substr(at).starts_with(known.first); });
+    if (entity == std::end(kEntities)) return std::nullopt;
+    text.push_back(entity->second);
+    at += entity->first.size();
+    blank = false;
+  }
+  if (blank) return std::nullopt;
+  return text;
 }
 
 // Where a result's title and reference are asked: its first hit, or its own
@@ -134,6 +176,13 @@ void CKardoSearchResultsReporter::WriteTitle(XmlDom::XmlElement title, const Tit
     XmlDom::SetXmlLangAttribute(title, UnicodeRangeToUTF8(text.language.view()).c_str());
   }
   const std::string markup = UnicodeRangeToUTF8(text.markup.view());
+  if (const std::optional<std::string> plain = PlainSpanText(markup)) {
+    title.RemoveChildren();
+    XmlDom::XmlElement span = title.GetOwnerDocument().CreateElement(reinterpret_cast<const XmlDom::XChar*>("span"));
+    span.SetText(reinterpret_cast<const XmlDom::XChar*>(plain->c_str()));
+    title.AppendChild(span);
+    return;
+  }
   std::string wrapped = "<title>" + markup + "</title>";
   XmlDom::XmlDocument parsed =
       XmlDom::ParseXmlMemory(wrapped.data(), static_cast<int>(std::min<std::size_t>(wrapped.size(), 0x7FFFFFFF)), 0);

@@ -2,6 +2,8 @@
 // reports any node freed twice, used after its document went, or leaked.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <cstddef>
 
 #include "core/xml/xml_dom.h"
@@ -175,6 +177,27 @@ TEST(XmlLifetime, AMillionDetachedNodesGoWithTheirDocument) {
   // The count is the process's: what an earlier test's thread frees at its
   // end may fall into this span, so the count may shrink; it never grows.
   EXPECT_LE(AllocatedBytes(), before);
+}
+
+// A value written over an attribute's value takes its place: a document
+// whose attributes are written again and again (a results page filled from
+// templates) keeps no trail of the old values while it lives.
+TEST(XmlLifetime, ValuesWrittenOverAnAttributeLeaveNoTrail) {
+  constexpr int kWrites = 100000;
+  XmlDocument document = Parse("<a k='first'/>");
+  XmlElement root = document.GetDocumentElement();
+  XmlAttr attribute = root.GetAttributeNode("k");
+  root.SetAttribute("k", "warm");  // the library's own first-use allocations
+  const std::size_t before = AllocatedBytes();
+  for (int i = 0; i < kWrites; ++i) root.SetAttribute("k", ("value " + std::to_string(i)).c_str());
+  const std::size_t after = AllocatedBytes();
+  EXPECT_LT(after > before ? after - before : 0, std::size_t{64} * 1024) << "bytes kept by the document";
+  EXPECT_EQ(Str(attribute.GetValue()), "value 99999");
+  EXPECT_EQ(Str(root.GetXml()), "<a k=\"value 99999\"/>");
+  root.SetAttribute("k", "");
+  EXPECT_EQ(Str(root.GetXml()), "<a k=\"\"/>");
+  root.SetAttribute("k", "a & b");
+  EXPECT_EQ(Str(root.GetXml()), "<a k=\"a &amp; b\"/>");
 }
 
 TEST(XmlLifetime, AppendedTextStaysItsOwnNode) {

@@ -174,6 +174,9 @@ namespace {
 // (option 0x0002, or book index entries) and the resource moves to version 1
 // otherwise.
 TEST_F(KardoResourceTest, StockIndexAndTheVersion) {
+  // The navigator reads the book index through the process-wide reference
+  // data, which another test may have left unloaded.
+  ASSERT_TRUE(refs::LoadBibleReferenceData());
   const struct {
     const char* what;
     std::optional<std::string> version;

@@ -192,6 +192,40 @@ TEST_F(ReporterTest, Titles) {
   EXPECT_EQ(failing.renders, std::vector<std::u16string>{u"bible.1.1.1|en|long"});
 }
 
+// Stored titles of every shape come out as an XML parser reads their
+// escaped span, whether or not the reporter needs the parser for them.
+TEST_F(ReporterTest, StoredTitlesReadAsTheirEscapedSpanParses) {
+  struct Case {
+    const char* name;
+    std::u16string title;
+    const char* written;
+  };
+  const std::vector<Case> cases = {
+      {"plain", u"John 3:16", "<span>John 3:16</span>"},
+      {"each escaped character", u"A < B > C & \"D\" 'E'", "<span>A &lt; B &gt; C &amp; \"D\" 'E'</span>"},
+      {"an entity's text stays text", u"AT&amp;T &#65;", "<span>AT&amp;amp;T &amp;#65;</span>"},
+      {"blanks around the words stay", u"  two  words\t", "<span>  two  words\t</span>"},
+      {"a line break", u"one\ntwo", "<span>one\ntwo</span>"},
+      {"a carriage return and line break", u"one\r\ntwo", "<span>one\ntwo</span>"},
+      {"blanks only", u"   ", "<span>   </span>"},
+      {"not Latin", u"\u1F10\u03BD \u05D0\u05B8", "<span>\xE1\xBC\x90\xCE\xBD \xD7\x90\xD6\xB8</span>"},
+  };
+  for (const Case& c : cases) {
+    KardoRes::SearchResults gammaResults;
+    auto gamma = std::make_unique<KardoRes::ResourceResults>(u"res.gamma");
+    reporter_test::AddResult(*gamma, 1, 0, 10, c.title, u"en", {{1, 2, 3, {1}}});
+    gamma->Finish();
+    gammaResults.Add(std::move(gamma));
+    CKardoSearchResultsReporter reporter(&gammaResults, &terms, false);
+    reporter.Bind(&context);
+    const reporter_test::Filled filled =
+        FillDocument(reporter, "<results resource=\"res.gamma\"><result index=\"0\"><title/></result></results>");
+    EXPECT_EQ(filled.xml, std::string("<results resource=\"res.gamma\"><result index=\"0\"><title xml:lang=\"en\">") +
+                              c.written + "</title></result></results>")
+        << c.name;
+  }
+}
+
 TEST_F(ReporterTest, EncodedReferenceTitleThroughTheBibleService) {
   DataTypeBibleImpl::CQelDataTypeBibleParseRender bible;
   context.parseRender = &bible;
