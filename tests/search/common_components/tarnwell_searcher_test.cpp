@@ -9,7 +9,12 @@
 #include <vector>
 
 #include "core/unicode/utf8.h"
+#include "library/common_components.h"
+#include "resource/driver/kardo_resource_driver.h"
+#include "search/reporter/driver_results_context.h"
+#include "search/reporter/search_results_reporter.h"
 #include "search/results/resource_results.h"
+#include "search/results/search_results.h"
 #include "search/results/term_list_results.h"
 #include "tarnwell_library.h"
 
@@ -124,6 +129,40 @@ TEST(TarnwellSearch, AResourceTheSystemCannotReadIsLoggedWithItsPath) {
             std::string::npos)
       << written;
   EXPECT_EQ(log.Lines(), (std::vector<std::string>{"progress", "progress", "changed  0/0"}));
+}
+
+// A results row of a resource the system refuses to open: the reporter's
+// driver cannot open it, so a stored title is written as it was kept and a
+// result without one gets an empty title; nothing escapes the fill.
+TEST(TarnwellSearch, AResultsRowOfARefusedResourceKeepsItsStoredTitle) {
+  KardoRes::SearchResults results;
+  KardoRes::TermListResults terms;
+  auto refused = std::make_unique<KardoRes::ResourceResults>(SearchWide(kRefusedId));
+  KardoRes::SearchResult& titled = refused->GetResult(1, 0);
+  titled.title = u"Kept title";
+  titled.language = u"en";
+  titled.AddHit(1, 2, 3, "1");
+  refused->GetResult(2, 0).AddHit(2, 4, 1, "1");
+  refused->Finish();
+  results.Add(std::move(refused));
+
+  KardoRes::CKardoResourceDriver driver;
+  if (IQelLibrarian* librarian = GetLibrarian()) driver.SetParent(static_cast<IUnknown*>(librarian));
+  KardoRes::DriverResultsContext context(&driver);
+  KardoRes::CKardoSearchResultsReporter reporter(&results, &terms, false);
+  reporter.Bind(&context);
+  const std::string request = std::string("<qel-search-results><results resource=\"") + kRefusedId +
+                              "\"><result index=\"0-1\"><title/></result></results></qel-search-results>";
+  const XmlDom::XmlDocument document = XmlDom::ParseXmlMemory(const_cast<char*>(request.data()),
+                                                              static_cast<int>(request.size()), 0);
+  const XmlDom::XmlElement root = document.GetDocumentElement();
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(reporter.FillRequest(XmlDom::XmlElement(root.GetFirstChild())), S_OK);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(std::string(root.GetXml().chars()),
+            std::string("<qel-search-results><results resource=\"") + kRefusedId +
+                "\"><result index=\"0\"><title xml:lang=\"en\"><span>Kept title</span></title></result>"
+                "<result index=\"1\"><title/></result></results></qel-search-results>");
 }
 
 TEST(TarnwellSearch, TermListsPostZeroCountsPerResource) {
