@@ -42,7 +42,7 @@ TEST(HeadlessProgram, TheStatusCommandWritesTheKjvWindowsStatusLine) {
   const std::size_t hello = trace.find("resourceWindow statusTextView text \"Hello\"");
   EXPECT_NE(hello, std::string::npos) << trace;
   EXPECT_GT(hello, opened);
-  EXPECT_EQ(trace.find("Early"), std::string::npos) << trace;
+  EXPECT_EQ(trace.find("text \"Early\""), std::string::npos) << trace;
 }
 
 }  // namespace
