@@ -9,50 +9,20 @@
 #include <span>
 #include <string>
 
-#include "bridge/data_type_bridge.h"
+#include "bible_data_type_library.h"
 #include "bridge/script_util.h"
-#include "core/com/progids.h"
 #include "core/com/wide_str.h"
-#include "datatypes/manager/qel_data_type_manager.h"
-#include "refs/system/bible_reference_data.h"
-#include "support/data_type_library.h"
-#include "support/fake_file_manager.h"
-#include "support/temp_home.h"
 
 namespace {
 
-// The engine's manager over a library holding the Bible data type.
-struct BridgeBibleLibrary {
-  BridgeBibleLibrary() {
-    refs::LoadBibleReferenceData();
-    vestamar::test::DataTypeDefinition bible;
-    bible.metadata = {{"", nullptr, {}, {}}};
-    bible.parseRenderLanguages = {"en"};
-    bible.progId = CLSID_DataTypeBibleImpl_QelDataTypeBibleParseRender;
-    bible.compareProgId = CLSID_DataTypeBibleImpl_QelDataTypeBibleCompare;
-    vestamar::test::addDefinition(home.root(), files, u"bible", bible);
-    engine.SetFileManager(&files);
-  }
-
-  vestamar::test::TempHome home;
-  vestamar::test::FakeFileManager files;
-  DataTypeManager::CQelDataTypeManager engine;
-  std::shared_ptr<bridge::VDataTypeManager> face = std::make_shared<bridge::VDataTypeManager>(&engine);
-};
-
-BridgeBibleLibrary& BridgeLibrary() {
-  static BridgeBibleLibrary library;
-  return library;
-}
-
 void BM_BridgeParse(benchmark::State& state) {
-  auto& face = *BridgeLibrary().face;
+  auto& face = *bench_support::SharedBridgeBibleLibrary().face;
   for (auto _ : state) benchmark::DoNotOptimize(face.parse("bible", "John 3:16", "en"));
 }
 BENCHMARK(BM_BridgeParse);
 
 void BM_EngineParse(benchmark::State& state) {
-  auto& engine = BridgeLibrary().engine;
+  auto& engine = bench_support::SharedBridgeBibleLibrary().engine;
   for (auto _ : state) {
     WideStrArrayHolder reference;
     int32_t score = 0;
@@ -63,13 +33,13 @@ void BM_EngineParse(benchmark::State& state) {
 BENCHMARK(BM_EngineParse);
 
 void BM_BridgeRender(benchmark::State& state) {
-  auto& face = *BridgeLibrary().face;
+  auto& face = *bench_support::SharedBridgeBibleLibrary().face;
   for (auto _ : state) benchmark::DoNotOptimize(face.render("bible.64.3.16", "en", "long"));
 }
 BENCHMARK(BM_BridgeRender);
 
 void BM_EngineRender(benchmark::State& state) {
-  auto& engine = BridgeLibrary().engine;
+  auto& engine = bench_support::SharedBridgeBibleLibrary().engine;
   for (auto _ : state) {
     WideStrArrayHolder text;
     engine.Render(u"bible.64.3.16", u"en", u"long", text.receive());

@@ -327,7 +327,32 @@ TEST_F(VestamarProgramGui, VersionAndUsage) {
   }
 }
 
+// The status command writes the KJV window's status line, from the
+// program's own command line and from a second instance alike.
+TEST_F(VestamarProgramGui, TheStatusCommandWritesTheWindowsStatusLine) {
+  useSampleLibrary();
+  const GPid program =
+      spawn({"--exec", "jump|res=SAMPLE:KJV|ref=bible.64.3.16", "--exec", "status|type=text|data=Hello"});
+  ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
+  const std::string pid = std::to_string(program);
+  const auto statusShows = [&](const std::string& expected) {
+    std::string shown;
+    for (int i = 0; i < 100 && shown != expected; ++i) {
+      shown = ask({"text-in", pid, "King James Version", "statusTextView"});
+      if (shown != expected) std::this_thread::sleep_for(100ms);
+    }
+    return shown;
+  };
+  EXPECT_EQ(statusShows("Hello"), "Hello") << log();
+  const GPid second = spawn({"--exec", "status|type=text|data=Good bye"});
+  EXPECT_EQ(waitForExit(second), 0);
+  EXPECT_EQ(statusShows("Good bye"), "Good bye") << log();
+  kill(program, SIGTERM);
+  EXPECT_EQ(waitForExit(program), 0);
+}
+
 TEST_F(VestamarProgramGui, AWordLinkThatFoundNothingShowsItsTip) {
+  useSampleLibrary();
   const GPid program = spawn({"--exec", "tip|name=WordLinkFailed|ref=bible.64.3.16"});
   ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
   // The tips panel, titled "Tip", as a screen reader reads it.
@@ -343,6 +368,11 @@ TEST_F(VestamarProgramGui, AWordLinkThatFoundNothingShowsItsTip) {
   EXPECT_NE(library, std::string::npos) << text;
   EXPECT_NE(web, std::string::npos) << text;
   EXPECT_LT(library, web);
+  // The reference in its three parts as the library's Bible data type
+  // renders it.
+  EXPECT_EQ(text,
+            "The system was unable to find an appropriate WordLink destination for John 3:16.\n"
+            "Search my library for John 3:16\nSearch the Internet for John 3:16");
   EXPECT_EQ(vestamar::gui::AskHelper({"checked", std::to_string(program), "Tip", "showInFutureCheckbox"}), "checked");
   kill(program, SIGTERM);
   EXPECT_EQ(waitForExit(program), 0);

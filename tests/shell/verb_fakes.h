@@ -1,7 +1,8 @@
 // Fakes of what the executor's window verbs reach: the reports (report
 // windows by class, the information window), the page application object's
-// named files, WordLink, the menus' home page and the window openers; and a
-// fixture that registers them beside the executor, with a tips panel.
+// named files, WordLink and the menus' home page (verb_fixture.h registers
+// them beside the executor). No test framework: the fuzz programs use them
+// too.
 #pragma once
 
 #include <cctype>
@@ -18,7 +19,9 @@
 #include "platform/main_thread.h"
 #include "platform/ui/menu_model.h"
 #include "platform/ui/menu_validator.h"
-#include "shell/executor_fixture.h"
+#include "frontend/bridge.h"
+#include "frontend/reports.h"
+#include "shell/executor_fakes.h"
 #include "shell/menus/window_openers.h"
 #include "shell/tips/tip_controller.h"
 #include "support/captured_log.h"
@@ -241,26 +244,5 @@ inline std::string withoutWindowNumber(const std::string& line) {
   while (digits < line.size() && std::isdigit(static_cast<unsigned char>(line[digits])) != 0) ++digits;
   return "window" + line.substr(digits);
 }
-
-class VerbFixture : public ExecutorFixture {
- protected:
-  VerbFixture() {
-    executor_->setTipController(&tips_);
-  }
-
-  RenderingDataTypeManager types_;
-  frontend::Registration<bridge::DataTypeManager> typesRegistered_{types_};
-  FakeReports reports_;
-  frontend::Registration<reports::Reports> reportsRegistered_{reports_};
-  FakePageApplication application_;
-  frontend::Registration<bridge::Application> applicationRegistered_{application_};
-  FakeWordLinkHandler wordLink_;
-  frontend::Registration<bridge::WordLinkHandler> wordLinkRegistered_{wordLink_};
-  FakeMainMenu menu_;
-  frontend::Registration<shell::MainMenu> menuRegistered_{menu_};
-  FakeTooltipMaker tooltips_;
-  frontend::Registration<reswindow::ResourceWindows> tooltipsRegistered_{tooltips_};
-  shell::VTipController tips_{{toolkit_, defaults_, center_, {0, 40, 1280, 960}, *executor_, openers_}};
-};
 
 }  // namespace vestamar::test

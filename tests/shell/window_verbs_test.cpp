@@ -18,7 +18,7 @@
 #include "platform/ui/menu_validator.h"
 #include "shell/executor_fixture.h"
 #include "shell/tips/tip_controller.h"
-#include "shell/verb_fakes.h"
+#include "shell/verb_fixture.h"
 #include "support/captured_log.h"
 
 namespace vestamar::test {
@@ -154,6 +154,40 @@ TEST_F(Verbs, TipAndPopUpWindowsStandAtTheCommandsPoint) {
       EXPECT_EQ(window.frame(), *c.frame);
     }
     EXPECT_EQ(window.params, c.params);
+  }
+}
+
+// Every pop-up command first hides the tip and pop-up windows that show;
+// only the jump pop-up is built, any other type is a log line.
+TEST_F(Verbs, PopUpsHideTheTipWindowsAndOnlyTheJumpTypeShows) {
+  toolkit_.fakeLoop().advance(shell::VApplicationState::kWindowsDelay);
+  FakeTooltipWindow& tip = *tooltips_.made.at("tip");
+  FakeTooltipWindow& popup = *tooltips_.made.at("popup");
+  run("menu|x=120|y=340");
+  struct Case {
+    const char* command;
+    bool popupShows;
+    std::vector<std::string> log;
+  };
+  const std::vector<Case> cases{
+      {"popup|type=html", false,
+       {"ERROR ExecuteCommand: VApplicationState executeCommandPopup: Else situation not yet ported: "
+        "popup|type=html|x=120|y=340"}},
+      {"popup", false,
+       {"ERROR ExecuteCommand: VApplicationState executeCommandPopup: Else situation not yet ported: popup|x=120|y=340"}},
+      {"popup|type=jump", true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    tip.visible = popup.visible = true;
+    CapturedLog log(kLogWarning, CapturedLog::StandardError::kSwallow);
+    EXPECT_FALSE(run(c.command));
+    EXPECT_FALSE(tip.visible);
+    EXPECT_FALSE(popup.visible);
+    toolkit_.fakeLoop().advance(shell::VApplicationState::kPopupDelay);
+    EXPECT_FALSE(tip.visible);
+    EXPECT_EQ(popup.visible, c.popupShows);
+    EXPECT_EQ(problemLines(log), c.log);
   }
 }
 

@@ -7,7 +7,7 @@
 
 #include "platform/main_thread.h"
 #include "platform/ui/fake/fake_window.h"
-#include "shell/verb_fakes.h"
+#include "shell/verb_fixture.h"
 #include "support/captured_log.h"
 
 namespace vestamar::test {
