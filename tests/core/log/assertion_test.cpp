@@ -53,7 +53,10 @@ TEST(Assertion, MessageAppends) {
 
 // A handler that returns must not let the code after a failed check run.
 TEST(Assertion, ReturningHandlerStillEndsTheOperation) {
-  static int calls = 0;
+  // The handler cannot capture; the count starts again on every run of the
+  // test (--gtest_repeat).
+  static int calls;
+  calls = 0;
   AssertionHandler saved = g_assertionHandler;
   g_assertionHandler = [](AssertionInfo&) { ++calls; };
   bool ranOn = false;
