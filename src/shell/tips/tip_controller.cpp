@@ -46,7 +46,9 @@ void VTipController::buildPanel() {
       "tipButtons", false,
       {ui::Layout::checkBox(kCheckboxId, "Show this message in future"),
        ui::Layout::button(kAlertsButtonId, "View Previous Alerts"), ui::Layout::button(kCloseButtonId, "Close")});
-  panel_->setContent(ui::Layout::box("tipContent", true, {std::move(body), std::move(buttons)}));
+  ui::Layout content = ui::Layout::box("tipContent", true, {std::move(body), std::move(buttons)});
+  content.padding = (kPanelWidth - kBodyWidth) / 2;  // the body's margin on every side
+  panel_->setContent(std::move(content));
   body_ = std::make_unique<VClickableTextView>(*panel_->control(kBodyId), services_.toolkit);
   body_->setDelegate([this](const std::string& link, std::size_t) { clickedOnLink(link); });
   panel_->control(kAlertsButtonId)->onClick = [this] { viewPreviousAlerts(); };
