@@ -4,6 +4,7 @@
 # code, and fails unless it reports exactly the places out of home: a check
 # that passes everything (or flags good code) cannot go unnoticed.
 include("${CMAKE_CURRENT_LIST_DIR}/home_violations.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../expect_findings.cmake")
 
 # One stray still out of home (not reported) and one moved home (reported).
 set(strays "src/search/titles.cpp>bible_text" "src/search/gone.cpp>array_delete")
@@ -18,15 +19,7 @@ set(expected
   "src/tools/grid.cpp:8: ${home_words_array_delete}"
   "src/search/gone.cpp>array_delete: listed as not at home but breaks no rule there: drop it from the list")
 
-set(missed ${expected})
-list(REMOVE_ITEM missed ${found})
-set(extra ${found})
-list(REMOVE_ITEM extra ${expected})
-if(missed OR extra)
-  list(JOIN missed "\n  " missed)
-  list(JOIN extra "\n  " extra)
-  message(FATAL_ERROR "the homes check is wrong on its fixture\nnot reported:\n  ${missed}\nreported wrongly:\n  ${extra}")
-endif()
+vestamar_expect_findings(homes "${expected}" "${found}")
 
 # The script the build runs must fail on the same tree.
 execute_process(
