@@ -3,6 +3,7 @@
 # fails unless it reports exactly those, so a check that passes everything (or
 # flags good includes) cannot go unnoticed.
 include("${CMAKE_CURRENT_LIST_DIR}/floor_violations.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../expect_findings.cmake")
 
 set(floors platform:0 core:1 files:2 text:3 refs:4 diesel:4 resource:9 frontend:12 shell:13 reswindow:13
     searchui:13 app:14)
@@ -34,15 +35,7 @@ set(expected
   "src/resource/base/record.h: resource/base (sub-floor 0) uses resource/model/item.h (sub-floor 1)"
   "src/resource/names/name.h: resource/names (sub-floor 1) uses resource/model/item.h (sub-floor 1)")
 
-set(missed ${expected})
-list(REMOVE_ITEM missed ${found})
-set(extra ${found})
-list(REMOVE_ITEM extra ${expected})
-if(missed OR extra)
-  list(JOIN missed "\n  " missed)
-  list(JOIN extra "\n  " extra)
-  message(FATAL_ERROR "the floors check is wrong on its fixture\nnot reported:\n  ${missed}\nreported wrongly:\n  ${extra}")
-endif()
+vestamar_expect_findings(floors "${expected}" "${found}")
 
 # The script the build runs must fail on the same tree.
 execute_process(

@@ -4,6 +4,7 @@
 
 #include "app/internal_error.h"
 #include "core/log/log.h"
+#include "core/util/describe_thrown.h"
 #include "layout/format/special_fonts.h"
 #include "layout/references/data_type_name_maps.h"
 #include "platform/folders.h"
@@ -28,8 +29,9 @@ bool loadLanguages(const std::filesystem::path& folder) {
   if (!std::filesystem::is_regular_file(folder / "LANGUAGE.DAT", error)) return false;
   try {
     return LoadLanguageList();
-  } catch (const std::exception& e) {
-    if (LogLevelEnabled(kLogError)) VLogMessage(kLogError, kFacility, std::string("LANGUAGE.DAT: ") + e.what());
+  } catch (const std::exception&) {
+    if (LogLevelEnabled(kLogError))
+      VLogMessage(kLogError, kFacility, std::string("LANGUAGE.DAT: ") + util::DescribeCurrentException());
     return false;
   }
 }

@@ -5,6 +5,7 @@
 #include "core/log/log.h"
 #include "core/script/script_arguments.h"
 #include "core/script/script_lists.h"
+#include "core/util/describe_thrown.h"
 #include "platform/error.h"
 #include "platform/user_defaults.h"
 
@@ -150,10 +151,11 @@ void VUserPreferences::writeThrough() {
   defaults_.set(kDefaultsKey, std::move(all));
   try {
     defaults_.save();
-  } catch (const platform::Error& error) {
+  } catch (const platform::Error&) {
     // The change stays in memory for this run; the next save may succeed.
     if (LogLevelEnabled(kLogError)) {
-      LogMessage(kLogError, "Application", "Could not save user preferences: %s", error.what());
+      LogMessage(kLogError, "Application", "Could not save user preferences: %s",
+                 util::DescribeCurrentException().c_str());
     }
   }
 }

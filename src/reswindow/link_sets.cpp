@@ -5,6 +5,8 @@
 #include <climits>
 #include <utility>
 
+#include "core/datatypes/data_type_names.h"
+
 namespace reswindow {
 
 namespace {
@@ -199,7 +201,7 @@ void WindowLinks::linkNotification(const std::string& movedWindowKey) {
   bool follow = false;
   if (type == "topic" || type == "topic+topics") {
     follow = !window_.declaresDataType(std::string(parts[1]));
-  } else if (type == "bible" || type.starts_with("bible+")) {
+  } else if (IsBibleDataType(type)) {
     const std::string current = window_.currentReference();
     follow = !ReferenceInRange(current, *reference);
     if (follow) window_.setLastFollowedReference(current);

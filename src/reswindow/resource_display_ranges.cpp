@@ -1,6 +1,7 @@
 // The display's text ranges over its window.
 #include <algorithm>
 
+#include "core/com/wide_str.h"
 #include "layout/display/fedit.h"
 #include "resource/window/window_resource.h"
 #include "reswindow/resource_display.h"
@@ -36,9 +37,10 @@ CKardoResourceDisplay::SelectionTexts CKardoResourceDisplay::SelectionRange() {
   if (range == nullptr) return texts;
   range->SetFromSelection();
   texts.saved = range->SaveToString(2);
-  char16_t* text = nullptr;
-  if (GetText(range.get(), u"plain-lang", &text) == 0 && text != nullptr) texts.plainLang = unicode::ustring(text);
-  delete[] text;
+  WideStrArrayHolder text;
+  if (GetText(range.get(), u"plain-lang", text.receive()) == 0 && text.get() != nullptr) {
+    texts.plainLang = unicode::ustring(text.get());
+  }
   return texts;
 }
 

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "core/log/log.h"
+#include "core/util/describe_thrown.h"
 #include "platform/atomic_save.h"
 #include "platform/folders.h"
 #include "platform/property_list.h"
@@ -153,8 +154,9 @@ bool ResourcePreferences::persist() {
   try {
     platform::saveFileAtomically(file_, platform::writePropertyList(platform::PropertyValue(std::move(dictionary))));
     return true;
-  } catch (const std::exception& error) {
-    logPrefs(kLogError, "Could not write resource preferences to " + file_.string() + ": " + error.what());
+  } catch (const std::exception&) {
+    logPrefs(kLogError,
+             "Could not write resource preferences to " + file_.string() + ": " + util::DescribeCurrentException());
     return false;
   }
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "core/com/wide_str.h"
 #include "core/unicode/utf8.h"
 #include "layout/article/para_list.h"
 #include "layout/display/fedit.h"
@@ -28,11 +29,10 @@ using platform::ViewEvent;
 
 // The range's text in a format, the engine's copy freed here.
 std::optional<unicode::ustring> TextOf(::CKardoResourceTextRange& range, const char16_t* format) {
-  char16_t* text = nullptr;
-  const HRESULT result = range.GetText(format, &text);
+  WideStrArrayHolder text;
+  const HRESULT result = range.GetText(format, text.receive());
   std::optional<unicode::ustring> taken;
-  if (result == 0 && text != nullptr) taken = unicode::ustring(text);
-  delete[] text;
+  if (result == 0 && text.get() != nullptr) taken = unicode::ustring(text.get());
   return taken;
 }
 

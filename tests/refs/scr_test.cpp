@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/interfaces/unknown.h"
+#include "environment/shipped_system_data.h"
 #include "files/input/mem_file.h"
 #include "files/io/exceptions.h"
 #include "refs/maps/map_format_error.h"
@@ -57,8 +58,9 @@ class Scr : public ::testing::Test {
     vestamar::test::writeFile(folder / "sect.vsr", scrSchemeFile(twoFieldScheme()));
     ASSERT_EQ(refs::LoadScriptureSchemes(folder), 2);
   }
+  // The suite's schemes replace the shipped ones while it runs.
   static void TearDownTestSuite() {
-    refs::TheScrSchemes().RemoveAll();
+    ASSERT_TRUE(vestamar::test::RestoreShippedSystemData());
     home_.reset();
   }
 

@@ -15,3 +15,8 @@ std::u16string_view DataTypeImplementationKey(std::u16string_view name);
 // The data type of a reference: the text before its first '.', or empty when
 // there is no '.' (such a text is no reference).
 std::u16string_view DataTypeOfReference(std::u16string_view reference);
+
+// Whether a name or reference is of the Bible's data type: its implementation
+// key is "bible" ("bible", "bible+kjv", "bible.43.3.16"; not "bibles").
+bool IsBibleDataType(std::u16string_view nameOrReference);
+bool IsBibleDataType(std::string_view nameOrReference);

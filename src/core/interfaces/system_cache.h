@@ -79,11 +79,18 @@ class IQelSystemCacheResources : public virtual IUnknown {
   virtual HRESULT GetReserved(std::uint32_t a, std::uint32_t b, std::uint32_t* out) = 0;
 };
 
-// The texts of one location.
+// The texts of one location, new[] arrays the receiver frees with Free.
 struct SystemCacheLocationTexts {
   char16_t* resourceId;
   char16_t* volumeId;
   char16_t* path;
+
+  void Free() noexcept {
+    delete[] resourceId;
+    delete[] volumeId;
+    delete[] path;
+    resourceId = volumeId = path = nullptr;
+  }
 };
 
 // The usable-volume type bits of one location.

@@ -95,8 +95,8 @@ char* encodeUnits(const char16_t* p, const char16_t* end, char* out) {
 // units are dropped and a sequence cut off by the end produces nothing.
 // out needs room for one unit per byte.
 char16_t* decodeBytes(const unsigned char* p, const unsigned char* end, char16_t* out) {
-  using StdUtil::Detail::offsetsFromUTF8;
-  using StdUtil::Detail::trailingBytesForUTF8;
+  using StdUtil::detail::offsetsFromUTF8;
+  using StdUtil::detail::trailingBytesForUTF8;
   while (p < end) {
     // Runs of ASCII without 0 bytes, eight bytes at a time.
     while (end - p >= 8) {
@@ -196,6 +196,16 @@ void ConvertUtf8RangeToUString(const char* first, const char* last, unicode::ust
                                         reinterpret_cast<const unsigned char*>(last), start);
   out.resize(oldSize + static_cast<unicode::ustring::size_type>(written - start));
 }
+
+std::u16string unicode::Utf16(std::string_view utf8) {
+  std::u16string units(utf8.size(), u'\0');
+  const auto* first = reinterpret_cast<const unsigned char*>(utf8.data());
+  const char16_t* end = decodeBytes(first, first + utf8.size(), units.data());
+  units.resize(static_cast<size_t>(end - units.data()));
+  return units;
+}
+
+std::string unicode::Utf8(std::u16string_view text) { return UnicodeRangeToUTF8(text); }
 
 unicode::ustring UTF8ToUString(const char* p, size_t len) {
   unicode::ustring result;

@@ -25,7 +25,7 @@ class ustring;
 }
 
 namespace StdUtil {
-namespace Detail {
+namespace detail {
 
 // Trailing bytes announced by a lead byte.
 inline constexpr std::array<uint8_t, 256> trailingBytesForUTF8 = [] {
@@ -57,27 +57,27 @@ class UTF8ConverterBase {
   OutputIt out_;
 };
 
-}  // namespace Detail
+}  // namespace detail
 
 // UTF-8 bytes in, UTF-16 units out, one byte at a time. A sequence still
 // unfinished when the converter is destroyed is dropped. A 0 byte (or an
 // overlong 0) writes the unit 0, which a unicode::ustring output ignores.
 template <class OutputIt>
-class UTF8ToUnicodeConverter : public Detail::UTF8ConverterBase<OutputIt> {
+class UTF8ToUnicodeConverter : public detail::UTF8ConverterBase<OutputIt> {
  public:
-  explicit UTF8ToUnicodeConverter(OutputIt out) : Detail::UTF8ConverterBase<OutputIt>(out) {}
+  explicit UTF8ToUnicodeConverter(OutputIt out) : detail::UTF8ConverterBase<OutputIt>(out) {}
 
   // Always true: no byte is rejected.
   bool putByte(unsigned char byte) {
     if (remaining_ <= 0) {
       value_ = byte;
-      extra_ = remaining_ = Detail::trailingBytesForUTF8[byte];
+      extra_ = remaining_ = detail::trailingBytesForUTF8[byte];
     } else {
       --remaining_;
       value_ = value_ * 64 + byte;
     }
     if (remaining_ > 0) return true;
-    const uint32_t c = value_ - Detail::offsetsFromUTF8[extra_];
+    const uint32_t c = value_ - detail::offsetsFromUTF8[extra_];
     if (c <= 0xFFFF) {
       *this->out_++ = static_cast<char16_t>(c);
     } else if (c <= 0x10FFFF) {
@@ -100,9 +100,9 @@ class UTF8ToUnicodeConverter : public Detail::UTF8ConverterBase<OutputIt> {
 // of the input; the destructor writes a still-held surrogate too, but
 // swallows an exception from the output while doing so.
 template <class OutputIt>
-class UnicodeToUTF8Converter : public Detail::UTF8ConverterBase<OutputIt> {
+class UnicodeToUTF8Converter : public detail::UTF8ConverterBase<OutputIt> {
  public:
-  explicit UnicodeToUTF8Converter(OutputIt out) : Detail::UTF8ConverterBase<OutputIt>(out) {}
+  explicit UnicodeToUTF8Converter(OutputIt out) : detail::UTF8ConverterBase<OutputIt>(out) {}
   UnicodeToUTF8Converter(const UnicodeToUTF8Converter&) = delete;
   UnicodeToUTF8Converter& operator=(const UnicodeToUTF8Converter&) = delete;
   ~UnicodeToUTF8Converter() {
@@ -141,7 +141,7 @@ class UnicodeToUTF8Converter : public Detail::UTF8ConverterBase<OutputIt> {
       bytes[i] = static_cast<unsigned char>(0x80 | (cp & 0x3F));
       cp >>= 6;
     }
-    bytes[0] = static_cast<unsigned char>(Detail::firstByteMark[n] | cp);
+    bytes[0] = static_cast<unsigned char>(detail::firstByteMark[n] | cp);
     pending_ = 0;
     for (int i = 0; i < n; ++i) *this->out_++ = static_cast<char>(bytes[i]);
   }
@@ -175,6 +175,13 @@ class UnicodeToUTF8Converter : public Detail::UTF8ConverterBase<OutputIt> {
 char* ConvertUnitsToUtf8Buffer(const char16_t* first, const char16_t* last, char* out);
 // The UTF-8 length of [first, last).
 size_t Utf8LengthOfUnits(const char16_t* first, const char16_t* last);
+namespace unicode {
+// The everyday pair, for std strings: the UTF-16 form of UTF-8 text (0 units
+// dropped, as UTF8ToUString drops them) and the UTF-8 form of UTF-16 text.
+std::u16string Utf16(std::string_view utf8);
+std::string Utf8(std::u16string_view text);
+}  // namespace unicode
+
 // The UTF-8 form of [first, last).
 std::string UnicodeRangeToUTF8(const char16_t* first, const char16_t* last);
 std::string UnicodeRangeToUTF8(std::u16string_view text);

@@ -10,6 +10,7 @@
 #include "core/interfaces/component_links.h"
 #include "core/interfaces/datatypes.h"
 #include "core/log/log.h"
+#include "core/util/describe_thrown.h"
 #include "core/xml/xml_dom.h"
 #include "datatypes/manager/qel_data_type.h"
 #include "datatypes/script/script_objects.h"
@@ -319,8 +320,8 @@ HRESULT OnMainThread(VScriptSite** holder, bool outputsGiven, Body&& body) {
     return platform::MainThread::run([&] { return body(**holder); });
   } catch (const std::bad_alloc&) {
     return E_OUTOFMEMORY;
-  } catch (const std::exception& error) {
-    Log(kLogError, kFacility, "VScriptSite call failed: %s", error.what());
+  } catch (const std::exception&) {
+    Log(kLogError, kFacility, "VScriptSite call failed: %s", util::DescribeCurrentException().c_str());
   } catch (...) {
     Log(kLogError, kFacility, "VScriptSite call failed");
   }

@@ -38,9 +38,8 @@ CCopyData::~CCopyData() { SetCitation(nullptr, false); }
 ITitle* CCopyData::GetTitle() const { return m_pTitle; }
 
 void CCopyData::SetCitation(const char16_t* citation, bool owned) {
-  if (m_bOwnCitation) delete[] m_pCitation;
+  m_ownedCitation.reset(owned ? citation : nullptr);
   m_pCitation = citation;
-  m_bOwnCitation = owned;
 }
 
 void CCopyData::SetFootnoteMarkers(const char16_t* prefix, const char16_t* suffix) {

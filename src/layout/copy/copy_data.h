@@ -214,9 +214,9 @@ class CCopyData : public CObject, public ICopySink, public RtfTableSink {
   refs::CExtRef m_lastRef;
   std::uint16_t m_wNoteMode = 0;
   bool m_bInNote = false;
-  bool m_bOwnCitation = false;
   bool m_bComplete = true;
   const char16_t* m_pCitation = nullptr;
+  std::unique_ptr<const char16_t[]> m_ownedCitation;  // m_pCitation when owned
   std::map<std::string, std::int32_t> m_notes;
   std::unique_ptr<CCopyBuffer> m_pBuffer;
   CCopyNoteMarkers m_markers;

@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "core/log/log.h"
+#include "core/util/describe_thrown.h"
 #include "layout/article/clamp32.h"
 #include "layout/article/para.h"
 #include "layout/article/para_list.h"
@@ -45,8 +46,9 @@ CFEdit::CFEdit() {
   // table leaves text measured without language records.
   try {
     CLanguage::LoadLanguages();
-  } catch (const std::exception& error) {
-    if (LogLevelEnabled(kLogError)) LogMessage(kLogError, "FEdit", "Language table not read: %s", error.what());
+  } catch (const std::exception&) {
+    if (LogLevelEnabled(kLogError))
+      LogMessage(kLogError, "FEdit", "Language table not read: %s", util::DescribeCurrentException().c_str());
   }
   Reset();
 }

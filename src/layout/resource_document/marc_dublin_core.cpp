@@ -7,6 +7,7 @@
 
 #include "core/com/class_registry.h"
 #include "core/com/progids.h"
+#include "core/com/wide_str.h"
 #include "core/interfaces/metadata_converter.h"
 #include "core/log/loglib.h"
 #include "core/unicode/utf8.h"
@@ -57,12 +58,6 @@ void Rank(const unicode::ustring& key, const unicode::ustring& value, const unic
 
 std::string Utf8(const unicode::ustring& text) { return UnicodeRangeToUTF8(text.c_str(), text.c_str() + text.size()); }
 
-// Frees what the converter handed out.
-struct ResultText {
-  ~ResultText() { delete[] text; }
-  char16_t* text = nullptr;
-};
-
 }  // namespace
 
 void MungeResourceDocumentKeys(const unicode::ustring& text, const unicode::ustring& titleKey,
@@ -103,12 +98,11 @@ void AddDublinCoreFromMarc(CTitle& title, const unicode::ustring& titleKey, QelU
   }
   unicode::ustring input;
   input.assign_utf8(record.data(), static_cast<unicode::ustring::size_type>(record.size()));
-  ResultText result;
   void* out = nullptr;
   const HRESULT hr = converter->Convert(u"usmarc", input.c_str(), u"dc-kv", u"long", &out);
-  result.text = static_cast<char16_t*>(out);
-  if (Failed(hr) || result.text == nullptr) return;
-  MungeResourceDocumentKeys(unicode::ustring(result.text), titleKey, document, ranking);
+  const WideStrArrayHolder result(static_cast<char16_t*>(out));
+  if (Failed(hr) || result.get() == nullptr) return;
+  MungeResourceDocumentKeys(unicode::ustring(result.get()), titleKey, document, ranking);
 }
 
 }  // namespace HvrUtil

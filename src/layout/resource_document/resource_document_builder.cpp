@@ -4,6 +4,7 @@
 #include <exception>
 #include <string_view>
 
+#include "core/datatypes/data_type_names.h"
 #include "core/icu/case_change.h"
 #include "core/log/assertion.h"
 #include "core/unicode/case_mapping.h"
@@ -81,7 +82,8 @@ TitleKeys MakeTitleKeys(const CTitle& title) {
 void AddDataTypes(CTitle* title, const std::vector<unicode::ustring>& names, CQelResourceDocument& document,
                   bool& topicsSeen) {
   for (const auto& name : names) AddWordLinkDataType(title, name.c_str(), &document, true);
-  const bool bibleFirst = !names.empty() && StartsWith(names.front(), u"bible+");
+  // The first name a Bible of a map of its own ("bible+kjv").
+  const bool bibleFirst = !names.empty() && IsBibleDataType(names.front().view()) && names.front().view() != u"bible";
   int n = 0;
   bool topicsAdded = false;
   for (const auto& name : names) {

@@ -1,10 +1,10 @@
 #include "layout/runs/data_type_run.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "core/datatypes/data_type_names.h"
 #include "files/input/read_values.h"
 #include "layout/base/copy_sink.h"
 #include "layout/references/data_type_reference.h"
@@ -58,7 +58,7 @@ void CDataTypeRun::Copy(ICopySink& sink, std::int32_t, std::int32_t) {
   if (name == nullptr) return;
   std::string text;
   m_pReference->GetFullText(text);
-  if (std::strncmp(name, "bible", 5) != 0) {
+  if (!IsBibleDataType(std::string_view(name))) {
     sink.WriteMark(name, text.c_str());
     return;
   }

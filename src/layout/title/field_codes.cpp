@@ -6,6 +6,7 @@
 
 #include "core/collections/name_value_map.h"
 #include "core/com/wide_str.h"
+#include "core/datatypes/data_type_names.h"
 #include "core/interfaces/datatypes.h"
 #include "core/interfaces/unknown.h"
 #include "core/log/log.h"
@@ -170,7 +171,7 @@ int ParseBibleReferenceText(CTitle* title, const char* text, std::vector<unicode
     ParseWithPassage(rest, mapName, items);
     return static_cast<int>(items.size());
   }
-  if (original.compare(0, 6, "bible.") == 0 || original.compare(0, 6, "bible+") == 0) {
+  if (IsBibleDataType(original) && original != "bible") {
     items.push_back(Widen(original));
     return static_cast<int>(items.size());
   }

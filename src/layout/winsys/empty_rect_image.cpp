@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "core/log/log.h"
+#include "core/util/describe_thrown.h"
 #include "files/input/mmap_file.h"
 #include "layout/winsys/graphic.h"
 #include "platform/folders.h"
@@ -30,8 +31,9 @@ std::unique_ptr<CGraphic> LoadEmptyRect() {
   try {
     input::MmapFile file(path.c_str());
     if (picture->Load(file, 0)) return picture;
-  } catch (const std::exception& e) {
-    if (LogLevelEnabled(kLogWarning)) LogMessage(kLogWarning, "Graphic", "%s not read: %s", path.c_str(), e.what());
+  } catch (const std::exception&) {
+    if (LogLevelEnabled(kLogWarning))
+      LogMessage(kLogWarning, "Graphic", "%s not read: %s", path.c_str(), util::DescribeCurrentException().c_str());
     return nullptr;
   }
   if (LogLevelEnabled(kLogWarning))

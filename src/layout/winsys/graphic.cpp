@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/log/log.h"
+#include "core/util/describe_thrown.h"
 #include "files/input/file.h"
 #include "layout/winsys/dc.h"
 #include "platform/view/device.h"
@@ -23,8 +24,9 @@ bool CGraphic::Load(input::File& file, std::uint32_t count) {
     std::vector<std::byte> bytes(static_cast<std::size_t>(wanted));
     file.readBytes(bytes.data(), bytes.size());
     image_ = platform::currentDevice().decodeImage(bytes);
-  } catch (const std::exception& e) {
-    if (LogLevelEnabled(kLogWarning)) LogMessage(kLogWarning, "Graphic", "picture not read: %s", e.what());
+  } catch (const std::exception&) {
+    if (LogLevelEnabled(kLogWarning))
+      LogMessage(kLogWarning, "Graphic", "picture not read: %s", util::DescribeCurrentException().c_str());
     return false;
   }
   return image_ != nullptr;

@@ -43,6 +43,7 @@
 #include <sstream>
 
 #include "core/log/loglib.h"
+#include "core/util/describe_thrown.h"
 #include "library/filemanager/file_catalogue.h"
 #include "platform/atomic_save.h"
 #include "platform/error.h"
@@ -143,8 +144,8 @@ bool FileManagerData::SaveCache() {
   }
   try {
     platform::saveFileAtomically(path, *text);
-  } catch (const platform::Error& error) {
-    LOGLIB_TRACE(kLogCategory, " Unable to open file : " << path << " (" << error.what() << ")");
+  } catch (const platform::Error&) {
+    LOGLIB_TRACE(kLogCategory, " Unable to open file : " << path << " (" << util::DescribeCurrentException() << ")");
     return false;
   }
   return true;

@@ -7,11 +7,12 @@
 #include "core/com/method_frame.h"
 #include "core/com/progids.h"
 #include "core/com/wide_str.h"
-#include "core/unicode/wide_text.h"
 #include "core/interfaces/file_manager.h"
 #include "core/log/loglib.h"
 #include "core/unicode/ustring.h"
 #include "core/unicode/utf8.h"
+#include "core/unicode/wide_text.h"
+#include "core/util/describe_thrown.h"
 #include "library/common_components.h"
 #include "library/preferences/preference_file.h"
 #include "library/preferences/qel_preferences.h"
@@ -73,8 +74,9 @@ void CQelLibrarySystem::WriteSettingsFile() const {
     const std::u16string root = FolderText(platform::Folders::dataRoot().string());
     ThrowIfFailed(static_cast<IQelPreferences&>(settings).SetValue(u"", u"RootFolder", root.c_str()));
     if (!Preferences::SavePreferenceFile(settings, path, true)) ThrowResult(E_FAIL);
-  } catch (const std::exception& error) {
-    LOGLIB_EVENT(kLogCategory, "Unable to write the settings file " << path << " : " << error.what());
+  } catch (const std::exception&) {
+    LOGLIB_EVENT(kLogCategory,
+                 "Unable to write the settings file " << path << " : " << util::DescribeCurrentException());
   } catch (...) {
     LOGLIB_EVENT(kLogCategory, "Unable to write the settings file " << path);
   }

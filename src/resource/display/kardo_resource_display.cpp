@@ -4,6 +4,7 @@
 
 #include "core/com/class_registry.h"
 #include "core/log/log.h"
+#include "core/util/describe_thrown.h"
 #include "layout/display/fedit.h"
 #include "layout/title/title.h"
 #include "resource/kardo/kardo_resource.h"
@@ -52,9 +53,10 @@ void CKardoResourceDisplay::Attach(CKardoResource* resource, bool /*popup*/) {
     window_->SetTitle(title);
     LinkDisplay(this, window_.get());
     window_->SetMargins(kHorizontalMargin, window_->GetTopMargin());
-  } catch (const std::exception& error) {
+  } catch (const std::exception&) {
     // Attaching reports nothing; what was done so far stays.
-    if (LogLevelEnabled(kLogDebug)) LogMessage(kLogDebug, "KardoRes", "Display not attached: %s", error.what());
+    if (LogLevelEnabled(kLogDebug))
+      LogMessage(kLogDebug, "KardoRes", "Display not attached: %s", util::DescribeCurrentException().c_str());
   } catch (...) {
     if (LogLevelEnabled(kLogDebug)) LogMessage(kLogDebug, "KardoRes", "Display not attached");
   }

@@ -292,11 +292,7 @@ class IQelResourceFactoryImpl : public virtual IQelResourceFactory,
     std::vector<std::int32_t> values;
     std::vector<SystemCacheLocationState> states;
     ~LocationList() {
-      for (const SystemCacheLocationTexts& entry : texts) {
-        delete[] entry.resourceId;
-        delete[] entry.volumeId;
-        delete[] entry.path;
-      }
+      for (SystemCacheLocationTexts& entry : texts) entry.Free();
     }
   };
 

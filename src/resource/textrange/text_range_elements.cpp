@@ -13,6 +13,7 @@
 #include "core/com/check.h"
 #include "core/com/wide_str.h"
 #include "core/interfaces/resource_text_range.h"
+#include "core/interfaces/text_range_element_array.h"
 #include "core/log/log.h"
 #include "core/params/parameter_text.h"
 #include "indexes/article/article_index.h"
@@ -45,7 +46,7 @@ class CElementFinder final : public HvrUtil::CFromStartToEndFunctor {
  public:
   CElementFinder(CTitle* title, CKardoResourceTextRange& range) : parser_(title), title_(title), range_(range) {}
   ~CElementFinder() override {
-    for (TextRangeElement& element : result_) FreeElement(element);
+    for (TextRangeElement& element : result_) TextRangeElementArray::FreeElement(element);
   }
   CElementFinder(const CElementFinder&) = delete;
   CElementFinder& operator=(const CElementFinder&) = delete;
@@ -111,13 +112,6 @@ class CElementFinder final : public HvrUtil::CFromStartToEndFunctor {
 
  private:
   static constexpr std::uint32_t kNoMaximum = 0xFFFFFFFFu;
-
-  static void FreeElement(TextRangeElement& element) {
-    delete[] element.text;
-    delete[] element.fields;
-    delete element.range;
-    element = TextRangeElement{};
-  }
 
   static char16_t* Copy(const unicode::ustring& text) {
     char16_t* copy = new char16_t[text.size() + 1];

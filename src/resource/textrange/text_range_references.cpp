@@ -164,8 +164,8 @@ std::uint32_t CKardoResourceTextRange::GetReferences(const unicode::ustring& nam
     }
   } catch (const std::bad_alloc&) {
     throw;
-  } catch (const std::exception& e) {
-    LOGLIB_EVENT("GetReferences", e.what());
+  } catch (const std::exception&) {
+    LOGLIB_EVENT("GetReferences", util::DescribeCurrentException());
   } catch (...) {
     LOGLIB_EVENT("GetReferences", "Exception: " << util::DescribeCurrentException());
   }

@@ -10,12 +10,13 @@
 #include "core/time/iso8601.h"
 #include "core/unicode/case_mapping.h"
 #include "core/unicode/utf8.h"
+#include "core/util/describe_thrown.h"
 #include "core/xml/xml_dom.h"
 #include "layout/format/format_list.h"
 #include "layout/resource_document/edition_features.h"
 #include "layout/title/resource_identity.h"
-#include "layout/title/title_reference_text.h"
 #include "layout/title/title.h"
+#include "layout/title/title_reference_text.h"
 #include "library/common_components.h"
 #include "resource/contents/kardo_resource_contents_impl.h"
 #include "resource/kardo/kardo_resource.h"
@@ -172,10 +173,11 @@ void CKardoResource::PrepareReferences() {
 void CKardoResource::Initialize() {
   try {
     InitializeSteps();
-  } catch (const std::bad_alloc& error) {
-    LOGLIB_EVENT("Initialize", "Out of memory at " << __FILE__ << ":" << __LINE__ << ": " << error.what());
-  } catch (const std::exception& error) {
-    LOGLIB_TRACE("Initialize", error.what());
+  } catch (const std::bad_alloc&) {
+    LOGLIB_EVENT("Initialize",
+                 "Out of memory at " << __FILE__ << ":" << __LINE__ << ": " << util::DescribeCurrentException());
+  } catch (const std::exception&) {
+    LOGLIB_TRACE("Initialize", util::DescribeCurrentException());
   } catch (...) {
     LOGLIB_TRACE("Initialize", "Exception");
   }

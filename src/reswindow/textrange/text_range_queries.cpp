@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/interfaces/resource_text_range.h"
+#include "core/interfaces/text_range_element_array.h"
 #include "layout/article/article.h"
 #include "layout/article/para.h"
 #include "layout/article/para_list.h"
@@ -14,40 +15,15 @@
 #include "layout/winsys/graphic.h"
 #include "reswindow/textrange/window_text_range.h"
 
-namespace {
-
-// Frees what the library range handed out for its elements.
-class ElementArray {
- public:
-  ElementArray() = default;
-  ElementArray(const ElementArray&) = delete;
-  ElementArray& operator=(const ElementArray&) = delete;
-  ~ElementArray() {
-    for (std::uint32_t i = 0; i < count; ++i) {
-      delete[] elements[i].text;
-      delete elements[i].range;
-      delete[] elements[i].fields;
-    }
-    delete[] elements;
-  }
-
-  std::uint32_t count = 0;
-  TextRangeElement* elements = nullptr;
-};
-
-}  // namespace
-
 unicode::ustring CKardoResourceTextRange::GetFieldNames() { return range_.GetFieldNames(); }
 
 HRESULT CKardoResourceTextRange::GetReferenceInfo(const char16_t* options,
                                                   std::vector<CKardoResourceTextRangeElement>& elements) {
-  ElementArray found;
-  const HRESULT result =
-      range_.GetElements(options != nullptr ? unicode::ustring(options) : unicode::ustring(), found.count,
-                         found.elements);
+  TextRangeElementArray found;
+  const HRESULT result = range_.GetElements(options != nullptr ? unicode::ustring(options) : unicode::ustring(),
+                                            *found.countSlot(), *found.elementsSlot());
   if (result != S_OK) return result;
-  for (std::uint32_t i = 0; i < found.count; ++i) {
-    const TextRangeElement& element = found.elements[i];
+  for (const TextRangeElement& element : found) {
     CKardoResourceTextRangeElement record;
     if (element.text != nullptr) record.reference = unicode::ustring(element.text);
     if (element.fields != nullptr) record.fields = unicode::ustring(element.fields);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/com/wide_str.h"
+#include "core/datatypes/data_type_names.h"
 #include "core/interfaces/datatypes.h"
 #include "core/log/loglib.h"
 #include "core/unicode/utf8.h"
@@ -204,7 +205,7 @@ std::vector<unicode::ustring> CKardoSearchResultsReporter::RenderReferences(cons
                                                                             const unicode::ustring& dataType) {
   std::vector<unicode::ustring> references;
   const std::u16string_view type = dataType.view();
-  if (IsEncodedReference(result.title) && (type.empty() || type.substr(0, 5) == u"bible")) {
+  if (IsEncodedReference(result.title) && (type.empty() || IsBibleDataType(type))) {
     const unicode::ustring reference(result.title, 1);
     if (type.empty()) {
       references.push_back(reference);

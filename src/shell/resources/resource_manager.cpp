@@ -1,13 +1,14 @@
 #include "shell/resources/resource_manager.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
 
-#include <sys/stat.h>
-
 #include "core/log/log.h"
+#include "core/util/describe_thrown.h"
 #include "frontend/registry.h"
 #include "platform/folders.h"
 #include "platform/notification_center.h"
@@ -139,8 +140,9 @@ VResourceManager::VResourceManager(platform::UserDefaults& defaults, platform::N
     defaults_.remove(kResourceCacheRebuildKey);
     try {
       defaults_.save();
-    } catch (const std::exception& error) {
-      logLine(kLogError, kFacility, std::string("Could not save the user defaults: ") + error.what());
+    } catch (const std::exception&) {
+      logLine(kLogError, kFacility,
+              std::string("Could not save the user defaults: ") + util::DescribeCurrentException());
     }
   } else if (cache_ != nullptr && cache_->exists()) {
     haveMaps = readCacheFromDisk();
@@ -521,8 +523,9 @@ void VResourceManager::savePathsToDefaults() {
   defaults_.set(kResourcePathsKey, std::move(paths));
   try {
     defaults_.save();
-  } catch (const std::exception& error) {
-    logLine(kLogError, kFacility, std::string("Could not save the resource folders: ") + error.what());
+  } catch (const std::exception&) {
+    logLine(kLogError, kFacility,
+            std::string("Could not save the resource folders: ") + util::DescribeCurrentException());
   }
   center_.post({.name = kResourcePathsChangedNotification, .object = kResourceManagerObject});
 }

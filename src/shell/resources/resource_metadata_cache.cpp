@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/log/log.h"
+#include "core/util/describe_thrown.h"
 #include "core/util/op.h"
 #include "files/input/mem_file.h"
 #include "files/input/read_values.h"
@@ -369,8 +370,9 @@ void ResourceMetadataCacheFile::write(const ResourceMaps& maps) {
   }
   try {
     platform::saveFileAtomically(file_, bytes);
-  } catch (const std::exception& failure) {
-    logCacheLine(kLogError, "Could not write resource cache to: " + file_.string() + " (" + failure.what() + ")");
+  } catch (const std::exception&) {
+    logCacheLine(kLogError, "Could not write resource cache to: " + file_.string() + " (" +
+                                util::DescribeCurrentException() + ")");
   }
 }
 

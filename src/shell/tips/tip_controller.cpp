@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/log/log.h"
+#include "core/util/describe_thrown.h"
 #include "frontend/shell.h"
 #include "platform/notification_center.h"
 #include "platform/ui/toolkit.h"
@@ -165,9 +166,9 @@ void VTipController::addHiddenKey(const std::string& key) {
   services_.defaults.set(kHiddenKeysKey, std::move(list));
   try {
     services_.defaults.save();
-  } catch (const std::exception& error) {
+  } catch (const std::exception&) {
     // Kept for this run all the same.
-    VLogMessage(3, kFacility, std::string("Could not save the hidden tips: ") + error.what());
+    VLogMessage(3, kFacility, std::string("Could not save the hidden tips: ") + util::DescribeCurrentException());
   }
   services_.notifications.post({.name = kHiddenKeysChangedNotification});
 }

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "core/log/log.h"
+#include "core/util/describe_thrown.h"
 #include "platform/view/picture_header.h"
 #include "shell/urls/url_forms.h"
 #include "shell/urls/url_handlers.h"
@@ -63,11 +64,11 @@ web::Response serveUri(std::string_view uri, const UrlSources& sources) {
     if (url->scheme == kQelfileScheme) return serveQelfile(*url, sources);
     if (url->scheme == kTextImageScheme) return serveTextImage(*url);
     if (url->scheme == kShellScheme) return serveShellPage(*url, sources);
-  } catch (const std::exception& error) {
+  } catch (const std::exception&) {
     // A handler answers its own failures; this is the last line, so that no
     // exception ends a worker thread.
     if (LogLevelEnabled(kLogError))
-      VLogMessage(kLogError, kFacility, "Failed to serve " + loggable(uri) + ": " + error.what());
+      VLogMessage(kLogError, kFacility, "Failed to serve " + loggable(uri) + ": " + util::DescribeCurrentException());
     return web::Response::error(web::kResourceUnavailable);
   }
   if (LogLevelEnabled(kLogError)) VLogMessage(kLogError, kFacility, "No handler for the URL " + loggable(uri));

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "core/log/log.h"
+#include "core/util/describe_thrown.h"
 #include "platform/atomic_save.h"
 #include "platform/folders.h"
 
@@ -100,8 +101,8 @@ bool writeUserFile(const fs::path& file, std::string_view text, const char* faci
     platform::Folders::ensure(file.parent_path());
     platform::saveFileAtomically(file, text);
     return true;
-  } catch (const std::exception& error) {
-    logError(facility, "Could not write " + file.string() + ": " + error.what());
+  } catch (const std::exception&) {
+    logError(facility, "Could not write " + file.string() + ": " + util::DescribeCurrentException());
     return false;
   }
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "core/com/wide_str.h"
 #include "core/fs/file_system.h"
 #include "core/log/log.h"
 
@@ -122,7 +123,7 @@ bool GetDefaultDisplayPreference(const TextScriptFontTable& table, int index, ch
   const ustring name = table.Find(ustring(script), ustring()).name;
   auto copy = std::make_unique<char16_t[]>(name.size() + 1);
   std::copy(name.begin(), name.end(), copy.get());
-  delete[] *value;
+  const WideStrArrayHolder previous(*value);
   *value = copy.release();
   return !name.empty();
 }

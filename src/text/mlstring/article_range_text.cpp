@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "core/log/log.h"
+#include "core/util/describe_thrown.h"
 #include "text/mlstring/mlstring.h"
 #include "text/tags/language_runs.h"
 
@@ -48,8 +49,10 @@ bool ArticleRangeText::GetArticleRangeText(CTitle* title, std::uint32_t article,
     writer->End();
     out->SetText(writer->Text(), languageruns::kDefaultLanguage);
     return true;
-  } catch (const std::exception& error) {
-    if (LogLevelEnabled(kLogError)) LogMessage(kLogError, "MLString", "Copying an article range failed: %s", error.what());
+  } catch (const std::exception&) {
+    if (LogLevelEnabled(kLogError))
+      LogMessage(kLogError, "MLString", "Copying an article range failed: %s",
+                 util::DescribeCurrentException().c_str());
     return false;
   } catch (...) {
     // The layout engine also throws result codes.

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/com/check.h"
+#include "core/com/wide_str.h"
 #include "core/interfaces/datatypes.h"
 #include "core/interfaces/utility.h"
 #include "core/unicode/utf8.h"
@@ -100,11 +101,10 @@ bool LemmaColumnHandler::Init(ColumnHandlerContext& context) {
 unicode::ustring LemmaColumnHandler::DisplayValue(const char16_t* element) const {
   unicode::ustring display;
   if (parseRender_ == nullptr) return display;
-  char16_t* rendered = nullptr;
-  if (Succeeded(parseRender_->Render(element, nullptr, u"", &rendered))) {
-    RenderRichTextUnicode(kRenderTaggedText, rendered, display);
+  WideStrArrayHolder rendered;
+  if (Succeeded(parseRender_->Render(element, nullptr, u"", rendered.receive()))) {
+    RenderRichTextUnicode(kRenderTaggedText, rendered.get(), display);
   }
-  delete[] rendered;
   return display;
 }
 

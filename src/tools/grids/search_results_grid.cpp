@@ -7,6 +7,7 @@
 #include "core/com/check.h"
 #include "core/interfaces/librarian.h"
 #include "core/interfaces/resource_text_range.h"
+#include "core/interfaces/text_range_element_array.h"
 #include "core/interfaces/search.h"
 #include "core/interfaces/utility.h"
 #include "core/unicode/wide_text.h"
@@ -45,24 +46,6 @@ std::size_t CheckedProduct(std::size_t a, std::size_t b) {
   if (b != 0 && a > std::numeric_limits<std::size_t>::max() / b) throw std::bad_alloc();
   return a * b;
 }
-
-// The elements of a hit's range, owned with their texts and ranges.
-struct OwnedElements {
-  std::uint32_t count = 0;
-  TextRangeElement* items = nullptr;
-  OwnedElements() = default;
-  OwnedElements(const OwnedElements&) = delete;
-  OwnedElements& operator=(const OwnedElements&) = delete;
-  ~OwnedElements() {
-    if (items == nullptr) return;
-    for (std::uint32_t i = 0; i < count; ++i) {
-      delete[] items[i].text;
-      delete items[i].range;
-      delete[] items[i].fields;
-    }
-    delete[] items;
-  }
-};
 
 }  // namespace
 
@@ -254,7 +237,7 @@ void SearchResultsGridTable::ProcessHit(GridProcessingState& s, std::u16string_v
     range.reset(made);
     s.hit.textRange = made;
   }
-  OwnedElements elements;
+  TextRangeElementArray elements;
   if ((context_.NeedsAny(kNeedAllElements) || elementTypes) && s.elementsReader != nullptr && range != nullptr) {
     unicode::ustring filter;
     if (!context_.NeedsAny(kNeedAllElements)) {
@@ -266,10 +249,9 @@ void SearchResultsGridTable::ProcessHit(GridProcessingState& s, std::u16string_v
       }
     }
     ThrowIfFailedSeeLog(s.elementsReader->GetElements(range.get(), filter.empty() ? nullptr : filter.c_str(), 0,
-                                                      &elements.count, &elements.items));
-    if (elements.items == nullptr) elements.count = 0;
-    s.hit.elementCount = elements.count;
-    s.hit.elements = elements.items;
+                                                      elements.countSlot(), elements.elementsSlot()));
+    s.hit.elementCount = elements.size();
+    s.hit.elements = elements.data();
   }
   for (std::size_t h = 0; h < context_.GetHandlerCount(); ++h) context_.GetHandler(h).ProcessHit(s.hit);
   AddHitRows();

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "core/com/check.h"
+#include "core/com/wide_str.h"
 #include "core/interfaces/librarian.h"
 #include "core/interfaces/utility.h"
 #include "core/unicode/wide_text.h"
@@ -15,15 +16,6 @@
 namespace LibraryTools {
 namespace {
 
-// A new[] text handed out by an interface, freed with the scope.
-struct OwnedText {
-  char16_t* text = nullptr;
-  OwnedText() = default;
-  OwnedText(const OwnedText&) = delete;
-  OwnedText& operator=(const OwnedText&) = delete;
-  ~OwnedText() { delete[] text; }
-  const char16_t* get() const { return text != nullptr ? text : u""; }
-};
 
 
 }  // namespace
@@ -42,9 +34,9 @@ void ResourceColumnHandler::BeginResource(const HitInfo& hit) {
   if (id_.IsClaimed()) id_.Set(hit.resourceId);
   if (!title_.IsClaimed()) return;
   IQelLibrarian* librarian = Services().librarian != nullptr ? Services().librarian : GetLibrarian();
-  OwnedText title;
-  OwnedText sortTitle;
-  if (librarian != nullptr) librarian->GetResourceTitles(hit.resourceId, &title.text, &sortTitle.text);
+  WideStrArrayHolder title;
+  WideStrArrayHolder sortTitle;
+  if (librarian != nullptr) librarian->GetResourceTitles(hit.resourceId, title.receive(), sortTitle.receive());
   title_.Set(title.get(), sortTitle.get());
 }
 
@@ -67,8 +59,8 @@ void SearchArticleColumnHandler::BeginResource(const HitInfo& hit) {
 void SearchArticleColumnHandler::BeginArticle(const HitInfo& hit) {
   if (article_.IsClaimed()) article_.Set(hit.article);
   if (!position_.IsClaimed()) return;
-  OwnedText position;
-  if (convert_ != nullptr) convert_->ConvertSearchArticleToPosition(hit.article, nullptr, 0, &position.text);
+  WideStrArrayHolder position;
+  if (convert_ != nullptr) convert_->ConvertSearchArticleToPosition(hit.article, nullptr, 0, position.receive());
   position_.Set(position.get());
 }
 
@@ -90,8 +82,8 @@ void SearchHitColumnHandler::BeginResource(const HitInfo& hit) {
 void SearchHitColumnHandler::ProcessHit(const HitInfo& hit) {
   if (hit_.IsClaimed()) hit_.Set(hit.hit);
   if (!position_.IsClaimed()) return;
-  OwnedText position;
-  if (convert_ != nullptr) convert_->ConvertSearchArticleToPosition(hit.article, hit.hit, 0, &position.text);
+  WideStrArrayHolder position;
+  if (convert_ != nullptr) convert_->ConvertSearchArticleToPosition(hit.article, hit.hit, 0, position.receive());
   position_.Set(position.get());
 }
 
@@ -154,13 +146,13 @@ void TextRangeColumnHandler::BeginResource(const HitInfo& hit) {
 
 void TextRangeColumnHandler::ProcessHit(const HitInfo& hit) {
   if (range_.IsClaimed()) {
-    OwnedText saved;
-    if (persist_ != nullptr && hit.textRange != nullptr) persist_->Save(hit.textRange, 0, &saved.text);
+    WideStrArrayHolder saved;
+    if (persist_ != nullptr && hit.textRange != nullptr) persist_->Save(hit.textRange, 0, saved.receive());
     range_.Set(saved.get());
   }
   if (!surface_.IsClaimed() && !surfaceWord_.IsClaimed()) return;
-  OwnedText plain;
-  if (text_ != nullptr && hit.textRange != nullptr) text_->GetText(hit.textRange, u"plain-lang", 0, &plain.text);
+  WideStrArrayHolder plain;
+  if (text_ != nullptr && hit.textRange != nullptr) text_->GetText(hit.textRange, u"plain-lang", 0, plain.receive());
   if (surface_.IsClaimed()) surface_.Set(plain.get());
   if (surfaceWord_.IsClaimed()) surfaceWord_.Set(SurfaceWord(WideStrView(plain.get())).c_str());
 }
@@ -211,9 +203,9 @@ void ReferenceColumnHandler::BeginResource(const HitInfo& hit) {
 
 void ReferenceColumnHandler::ProcessHit(const HitInfo& hit) {
   for (Entry& entry : entries_) {
-    OwnedText reference;
+    WideStrArrayHolder reference;
     if (!entry.dataType.empty() && convert_ != nullptr && hit.textRange != nullptr) {
-      convert_->ToReference(hit.textRange, entry.dataType.c_str(), 0, &reference.text);
+      convert_->ToReference(hit.textRange, entry.dataType.c_str(), 0, reference.receive());
     }
     entry.slot.Set(reference.get());
   }

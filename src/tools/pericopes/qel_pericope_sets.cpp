@@ -44,15 +44,10 @@ std::vector<unicode::ustring> NamesOf(IUnknown& list) {
   if (strings == nullptr) ThrowResult(E_NOINTERFACE);
   std::uint32_t count = 0;
   ThrowIfFailed(strings->GetCount(&count));
-  char16_t** texts = nullptr;
-  std::uint32_t returned = 0;
-  ThrowIfFailed(strings->GetStrings(0, count, &texts, &returned));
+  WideStrListHolder texts;
+  ThrowIfFailed(strings->GetStrings(0, count, texts.textsSlot(), texts.countSlot()));
   std::vector<unicode::ustring> names;
-  for (std::uint32_t i = 0; i < returned; ++i) {
-    const std::unique_ptr<char16_t[]> text(texts[i]);
-    names.emplace_back(text ? text.get() : u"");
-  }
-  delete[] texts;
+  for (std::uint32_t i = 0; i < texts.size(); ++i) names.emplace_back(texts[i] != nullptr ? texts[i] : u"");
   return names;
 }
 

@@ -166,8 +166,9 @@ TEST(Utf8Conversion, AppendsToExistingText) {
   EXPECT_EQ(u"", UTF8ToUString(nullptr, 3).view());
 }
 
-// The bulk paths must agree with the converters on any input, including the
-// word-at-a-time ASCII runs broken at every offset.
+// The bulk paths (and the std string pair over them) must agree with the
+// converters on any input, including the word-at-a-time ASCII runs broken at
+// every offset.
 TEST(Utf8Conversion, BulkPathsMatchConvertersOnRandomInput) {
   std::mt19937 random(20261213);
   const std::string alphabet = bytes({0x00, 0x41, 0x7F, 0x80, 0xBF, 0xC0, 0xC3, 0xDF, 0xE0, 0xED,
@@ -183,6 +184,7 @@ TEST(Utf8Conversion, BulkPathsMatchConvertersOnRandomInput) {
       if (u != 0) expected.push_back(u);
     }
     ASSERT_EQ(expected, UTF8ToUString(input.data(), input.size()).view()) << "round " << round;
+    ASSERT_EQ(expected, unicode::Utf16(input)) << "round " << round;
 
     std::u16string units;
     const char16_t unitAlphabet[] = {0, 0x41, 0x7F, 0x80, 0x7FF, 0x800, 0xD800, 0xDBFF, 0xDC00, 0xDFFF, 0xE000, 0xFFFF};
@@ -192,6 +194,7 @@ TEST(Utf8Conversion, BulkPathsMatchConvertersOnRandomInput) {
     }
     ASSERT_EQ(encodeUnitByUnit(units), UnicodeRangeToUTF8(units.data(), units.data() + units.size()))
         << "round " << round;
+    ASSERT_EQ(encodeUnitByUnit(units), unicode::Utf8(units)) << "round " << round;
   }
 }
 

@@ -10,13 +10,13 @@
 
 #include <cctype>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "../title/title_fixture.h"
 #include "kjv_article.h"
+#include "support/golden_text.h"
 #include "text_copy_sink.h"
 #include "kjvimport/kjv_title.h"
 #include "layout/article/article.h"
@@ -66,25 +66,8 @@ TEST_P(Psalm119Copy, MatchesTheCommittedOutput) {
     ASSERT_NE(list, nullptr);
     list->CopyRange(0, list->m_nLength, sink);
   }
-  const fs::path path = kGoldens / form.file;
-  if (const char* update = std::getenv("VESTAMAR_UPDATE_GOLDENS"); update != nullptr && std::string(update) == "1") {
-    vestamar::test::writeFile(path, sink.out);
-    return;
-  }
-  ASSERT_TRUE(fs::exists(path)) << "no output " << path << ": run scripts/update-goldens and review it";
-  const std::string stored = vestamar::test::readFileText(path.string());
   // Line by line, so that a failure names the first verse that changed.
-  std::size_t line = 1;
-  std::size_t a = 0;
-  std::size_t b = 0;
-  while (a < stored.size() || b < sink.out.size()) {
-    const std::size_t endA = std::min(stored.find('\n', a), stored.size());
-    const std::size_t endB = std::min(sink.out.find('\n', b), sink.out.size());
-    ASSERT_EQ(stored.substr(a, endA - a), sink.out.substr(b, endB - b)) << "line " << line << " of " << path;
-    a = endA + 1;
-    b = endB + 1;
-    ++line;
-  }
+  EXPECT_EQ("", vestamar::test::GoldenTextMismatch(kGoldens / form.file, sink.out));
 }
 
 INSTANTIATE_TEST_SUITE_P(

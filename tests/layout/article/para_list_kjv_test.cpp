@@ -6,15 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "article_fixture.h"
 #include "kjv_article.h"
 #include "kjv_layout.h"
+#include "support/golden_text.h"
 
 namespace para_list_kjv_test {
 
@@ -76,21 +75,9 @@ TEST_F(TwoChapters, DrawingFromAMiddleParagraphMatchesTheCommittedCalls) {
   const CRect clip{0, 0, kWidth, 480};
   CPara* first = body->GetAt(170);  // Psalm 119:171, a few verses before John 3
   body->Draw(dc, 4, 1, first, 7, 0, &clip);
-  std::vector<std::string> rows{"# Psalm 119 and John 3 at width 640, drawn from the 171st paragraph, skip 7"};
-  for (const std::string& call : view.calls()) rows.push_back(call);
-  if (const char* update = std::getenv("VESTAMAR_UPDATE_GOLDENS"); update != nullptr && std::string(update) == "1") {
-    std::ofstream out(kGoldenCalls);
-    for (const std::string& row : rows) out << row << '\n';
-    return;
-  }
-  ASSERT_TRUE(fs::exists(kGoldenCalls)) << "no call list " << kGoldenCalls << ": run scripts/update-goldens and review it";
-  std::ifstream in(kGoldenCalls);
-  std::vector<std::string> stored;
-  for (std::string row; std::getline(in, row);) stored.push_back(row);
-  for (std::size_t i = 0; i < std::min(rows.size(), stored.size()); ++i) {
-    ASSERT_EQ(stored[i], rows[i]) << "row " << i + 1 << " of " << kGoldenCalls;
-  }
-  EXPECT_EQ(stored.size(), rows.size());
+  std::string rows = "# Psalm 119 and John 3 at width 640, drawn from the 171st paragraph, skip 7\n";
+  for (const std::string& call : view.calls()) rows += call + '\n';
+  EXPECT_EQ("", vestamar::test::GoldenTextMismatch(kGoldenCalls, rows));
 }
 
 }  // namespace para_list_kjv_test

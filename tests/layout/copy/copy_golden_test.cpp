@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -23,6 +22,7 @@
 #include "layout/title/title.h"
 #include "refs/system/bible_reference_data.h"
 #include "support/files.h"
+#include "support/golden_text.h"
 #include "text/language_file_fixture.h"
 
 namespace copy_golden_test {
@@ -130,25 +130,7 @@ TEST_P(CopyGolden, MatchesTheCommittedOutput) {
     EXPECT_NE(parsed, nullptr) << "not XML";
     xmlFreeDoc(parsed);
   }
-  const fs::path path = kGoldenFolder / golden.file;
-  if (const char* update = std::getenv("VESTAMAR_UPDATE_GOLDENS"); update != nullptr && std::string(update) == "1") {
-    vestamar::test::writeFile(path, GoldenForm(out));
-    return;
-  }
-  ASSERT_TRUE(fs::exists(path)) << "no output " << path << ": run scripts/update-goldens and review it";
-  const std::string stored = vestamar::test::readFileText(path);
-  out = GoldenForm(out);
-  std::size_t line = 1;
-  std::size_t a = 0;
-  std::size_t b = 0;
-  while (a < stored.size() || b < out.size()) {
-    const std::size_t endA = std::min(stored.find('\n', a), stored.size());
-    const std::size_t endB = std::min(out.find('\n', b), out.size());
-    ASSERT_EQ(stored.substr(a, endA - a), out.substr(b, endB - b)) << "line " << line << " of " << path;
-    a = endA + 1;
-    b = endB + 1;
-    ++line;
-  }
+  EXPECT_EQ("", vestamar::test::GoldenTextMismatch(kGoldenFolder / golden.file, GoldenForm(out)));
 }
 
 constexpr std::uint32_t kCited = CD_CITATION | CD_FOOTNOTES;

@@ -5,7 +5,6 @@
 // them instead; review the diff before committing it.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "layout/resource_document/resource_document_builder.h"
 #include "refs/system/bible_reference_data.h"
 #include "support/files.h"
+#include "support/golden_text.h"
 
 namespace resource_document_golden_test {
 
@@ -62,14 +62,7 @@ class ResourceDocumentGoldenTest : public resource_document_testing::DescribedTi
   static void ExpectGolden(const XmlDom::XmlElement& root, const std::string& name) {
     ASSERT_FALSE(root.IsNull());
     const std::string text = Lines(XmlText(root));
-    const fs::path path = kGoldenDocuments / (name + ".xml");
-    if (const char* update = std::getenv("VESTAMAR_UPDATE_GOLDENS"); update != nullptr && std::string(update) == "1") {
-      fs::create_directories(path.parent_path());
-      vestamar::test::writeFile(path, text);
-      return;
-    }
-    ASSERT_TRUE(fs::exists(path)) << "no document " << path << ": run scripts/update-goldens and review it";
-    EXPECT_EQ(vestamar::test::readFileText(path.string()), text) << path;
+    EXPECT_EQ("", vestamar::test::GoldenTextMismatch(kGoldenDocuments / (name + ".xml"), text));
   }
 };
 
