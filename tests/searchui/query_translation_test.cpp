@@ -345,6 +345,39 @@ TEST(QueryTranslation, ExclusiveOrFindsTheFormulasArticles) {
       // A constraint on a term inside the xor holds for each copy of it.
       {"(God[g] XOR light) AND world; #g WITHIN 2 words #2", {}},
       {"(God[g] XOR light) AND world; #g WITHIN 5 words #2", Intersection(Exclusive(god, light), world)},
+      // The same with the and left implicit: the bracketed xor is searched too.
+      {"(God[g] XOR light) world; #g WITHIN 2 words #2", {}},
+      {"(God[g] XOR light) world; #g WITHIN 5 words #2", Intersection(Exclusive(god, light), world)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Search(c.text), c.expected) << c.text;
+  }
+}
+
+// A bracketed group in a list of words side by side, or such a list inside
+// brackets, is searched as the and of its members like the words around it;
+// the rows are chosen so that a group left out finds something else.
+TEST(QueryTranslation, BracketedGroupsOfANaturalListAreSearched) {
+  const Articles god = Search("God");
+  const Articles earth = Search("earth");
+  const Articles light = Search("light");
+  const Articles world = Search("world");
+  const Articles all = {"Gen.1", "Gen.2", "John.3", "John.11", "Ps.23"};
+  struct Case {
+    const char* text;
+    Articles expected;
+  };
+  const std::vector<Case> cases = {
+      {"(earth XOR light) God", Intersection(Exclusive(earth, light), god)},
+      {"God (earth XOR light)", Intersection(god, Exclusive(earth, light))},
+      {"(light OR world) God", Intersection(Union(light, world), god)},
+      {"+(light OR world) God", Intersection(Union(light, world), god)},
+      {"God -(light OR world)", Difference(god, Union(light, world))},
+      {"(earth[e] XOR light) God; #e WITHIN 2 words #2", {}},
+      {"(earth[e] XOR light) God; #e WITHIN 20 words #2", Intersection(Exclusive(earth, light), god)},
+      {"(earth light) OR world", Union(Intersection(earth, light), world)},
+      {"God AND (earth -light)", Intersection(god, Difference(earth, light))},
+      {"NOT (God earth)", Difference(all, Intersection(god, earth))},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Search(c.text), c.expected) << c.text;
