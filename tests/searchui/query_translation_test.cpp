@@ -384,19 +384,46 @@ TEST(QueryTranslation, BracketedGroupsOfANaturalListAreSearched) {
   }
 }
 
+// The engine spreads and over or, and the negations of an or/and-not form
+// multiply what it spreads: one xor's form has a size limit (five words in
+// a xor or four in an iff chain pass it), and the term tree another, which
+// only many xors together reach.
 TEST(QueryTranslation, AnExclusiveOrPastTheSizeLimitIsRefused) {
-  vestamar::test::CapturedLog log(kLogDebug);
-  // Eleven operands would take 6,139 elements; ten take 3,067.
-  std::string ten = "a0";
-  for (int i = 1; i < 10; ++i) ten += " XOR a" + std::to_string(i);
-  EXPECT_NE(searchui::TranslateAdvancedQueryText(ten, "en"), "");
-  EXPECT_EQ(searchui::TranslateAdvancedQueryText(ten + " XOR a10", "en"), "");
-  bool logged = false;
-  for (const std::string& line : vestamar::test::logLines(log)) {
-    logged =
-        logged || line.find("Query not translated: an exclusive or needs more than 4096 elements") != std::string::npos;
+  std::string hundredWords = "w0";
+  for (int i = 1; i < 100; ++i) hundredWords += " AND w" + std::to_string(i);
+  std::string manyExclusiveOrs = "(a0 XOR b0)";
+  for (int i = 1; i < 600; ++i) manyExclusiveOrs += " (a" + std::to_string(i) + " XOR b" + std::to_string(i) + ")";
+  struct Case {
+    std::string text;
+    // 0: translated; else the limit the log line names.
+    int refusedPast;
+  };
+  const std::vector<Case> cases = {
+      {"a0 XOR a1 XOR a2 XOR a3", 0},
+      {"a0 XOR a1 XOR a2 XOR a3 XOR a4", 48},
+      {"a IFF b IFF c", 0},
+      {"a IFF b IFF c IFF d", 48},
+      {"(a IFF b) IFF (c IFF d)", 0},
+      {hundredWords + " AND (a XOR b XOR c XOR d)", 0},
+      {manyExclusiveOrs, 4096},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 40));
+    vestamar::test::CapturedLog log(kLogDebug);
+    const std::string translated = searchui::TranslateAdvancedQueryText(c.text, "en");
+    EXPECT_EQ(translated.empty(), c.refusedPast != 0);
+    if (c.refusedPast == 0) {
+      EXPECT_EQ(EngineReading(translated), "");
+      continue;
+    }
+    const std::string expected =
+        "Query not translated: an exclusive or needs more than " + std::to_string(c.refusedPast) + " elements";
+    bool logged = false;
+    for (const std::string& line : vestamar::test::logLines(log)) {
+      logged = logged || line.find(expected) != std::string::npos;
+    }
+    EXPECT_TRUE(logged) << expected;
   }
-  EXPECT_TRUE(logged);
 }
 
 // Pages hand in trees of their own: a quantifier, or the second operand of
