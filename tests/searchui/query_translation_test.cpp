@@ -318,14 +318,20 @@ Articles Exclusive(const Articles& a, const Articles& b) { return Union(Differen
 
 Articles Search(const std::string& text) { return EngineArticles(searchui::TranslateAdvancedQueryText(text, "en")); }
 
+// The toy index's articles of the words the formulas below are made of, and
+// all its articles.
+struct ToyWords {
+  Articles god = Search("God");
+  Articles earth = Search("earth");
+  Articles light = Search("light");
+  Articles world = Search("world");
+  Articles all = {"Gen.1", "Gen.2", "John.3", "John.11", "Ps.23"};
+};
+
 // Over the toy index, the engine finds for xor and iff what the formula over
 // each word's own articles gives.
 TEST(QueryTranslation, ExclusiveOrFindsTheFormulasArticles) {
-  const Articles god = Search("God");
-  const Articles earth = Search("earth");
-  const Articles light = Search("light");
-  const Articles world = Search("world");
-  const Articles all = {"Gen.1", "Gen.2", "John.3", "John.11", "Ps.23"};
+  const auto [god, earth, light, world, all] = ToyWords();
   // Words that overlap in part, so that every formula tells its operators apart.
   ASSERT_EQ(god, (Articles{"Gen.1", "Gen.2", "John.3"}));
   ASSERT_EQ(earth, (Articles{"Gen.1", "Gen.2"}));
@@ -358,11 +364,7 @@ TEST(QueryTranslation, ExclusiveOrFindsTheFormulasArticles) {
 // brackets, is searched as the and of its members like the words around it;
 // the rows are chosen so that a group left out finds something else.
 TEST(QueryTranslation, BracketedGroupsOfANaturalListAreSearched) {
-  const Articles god = Search("God");
-  const Articles earth = Search("earth");
-  const Articles light = Search("light");
-  const Articles world = Search("world");
-  const Articles all = {"Gen.1", "Gen.2", "John.3", "John.11", "Ps.23"};
+  const auto [god, earth, light, world, all] = ToyWords();
   struct Case {
     const char* text;
     Articles expected;
