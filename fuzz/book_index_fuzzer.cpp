@@ -37,7 +37,10 @@ class Title : public indexes::ITitleBook {
   std::int32_t GetFirstArticle() override { return 0; }
   std::int32_t GetLastArticle() override {
     const indexes::CArticleIndex* articles = book_->GetArticleIndex();
-    return articles != nullptr ? articles->GetArticleCount() - 1 : -1;
+    if (articles == nullptr) return -1;
+    // A hostile count may be INT32_MIN, which has no number before it.
+    const std::int32_t count = articles->GetArticleCount();
+    return count > INT32_MIN ? count - 1 : INT32_MIN;
   }
 
  private:

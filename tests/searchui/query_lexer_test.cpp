@@ -86,6 +86,11 @@ TEST(QueryLexer, TokenisesTheLanguageForms) {
       {"1 John AND 3:16 John OR 3:16",
        "number|1@0 text|John@2 and|AND@7 text|3:16@11 text|John@16 or|OR@21 "
        "text|3:16@24"},
+      // The longest run that names a book wins; a minus sign before it is a
+      // token of its own, a label or a keyword is never part of it.
+      {"of Song of Solomon 2:1 -1 John 3:16 #1 John 3:16 Song AND of Solomon 2:1",
+       "text|of@0 text|Song of Solomon 2:1@3 minus|-@23 text|1 John 3:16@24 hash|#@36 number|1@37 "
+       "text|John 3:16@39 text|Song@49 and|AND@54 text|of@58 text|Solomon 2:1@61"},
       // The unit after a distance stays the unit.
       {"a WITHIN 3 words 3:16", "text|a@0 within|WITHIN@2 number|3@9 text|words@11 text|3:16@17"},
       {"a near 2-4 Chars 3:16 b within 5+ para 1:1 c before 1 - 2 words 3:16",

@@ -318,14 +318,20 @@ Articles Exclusive(const Articles& a, const Articles& b) { return Union(Differen
 
 Articles Search(const std::string& text) { return EngineArticles(searchui::TranslateAdvancedQueryText(text, "en")); }
 
+// The toy index's articles of the words the formulas below are made of, and
+// all its articles.
+struct ToyWords {
+  Articles god = Search("God");
+  Articles earth = Search("earth");
+  Articles light = Search("light");
+  Articles world = Search("world");
+  Articles all = {"Gen.1", "Gen.2", "John.3", "John.11", "Ps.23"};
+};
+
 // Over the toy index, the engine finds for xor and iff what the formula over
 // each word's own articles gives.
 TEST(QueryTranslation, ExclusiveOrFindsTheFormulasArticles) {
-  const Articles god = Search("God");
-  const Articles earth = Search("earth");
-  const Articles light = Search("light");
-  const Articles world = Search("world");
-  const Articles all = {"Gen.1", "Gen.2", "John.3", "John.11", "Ps.23"};
+  const auto [god, earth, light, world, all] = ToyWords();
   // Words that overlap in part, so that every formula tells its operators apart.
   ASSERT_EQ(god, (Articles{"Gen.1", "Gen.2", "John.3"}));
   ASSERT_EQ(earth, (Articles{"Gen.1", "Gen.2"}));
@@ -345,25 +351,81 @@ TEST(QueryTranslation, ExclusiveOrFindsTheFormulasArticles) {
       // A constraint on a term inside the xor holds for each copy of it.
       {"(God[g] XOR light) AND world; #g WITHIN 2 words #2", {}},
       {"(God[g] XOR light) AND world; #g WITHIN 5 words #2", Intersection(Exclusive(god, light), world)},
+      // The same with the and left implicit: the bracketed xor is searched too.
+      {"(God[g] XOR light) world; #g WITHIN 2 words #2", {}},
+      {"(God[g] XOR light) world; #g WITHIN 5 words #2", Intersection(Exclusive(god, light), world)},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Search(c.text), c.expected) << c.text;
   }
 }
 
-TEST(QueryTranslation, AnExclusiveOrPastTheSizeLimitIsRefused) {
-  vestamar::test::CapturedLog log(kLogDebug);
-  // Eleven operands would take 6,139 elements; ten take 3,067.
-  std::string ten = "a0";
-  for (int i = 1; i < 10; ++i) ten += " XOR a" + std::to_string(i);
-  EXPECT_NE(searchui::TranslateAdvancedQueryText(ten, "en"), "");
-  EXPECT_EQ(searchui::TranslateAdvancedQueryText(ten + " XOR a10", "en"), "");
-  bool logged = false;
-  for (const std::string& line : vestamar::test::logLines(log)) {
-    logged =
-        logged || line.find("Query not translated: an exclusive or needs more than 4096 elements") != std::string::npos;
+// A bracketed group in a list of words side by side, or such a list inside
+// brackets, is searched as the and of its members like the words around it;
+// the rows are chosen so that a group left out finds something else.
+TEST(QueryTranslation, BracketedGroupsOfANaturalListAreSearched) {
+  const auto [god, earth, light, world, all] = ToyWords();
+  struct Case {
+    const char* text;
+    Articles expected;
+  };
+  const std::vector<Case> cases = {
+      {"(earth XOR light) God", Intersection(Exclusive(earth, light), god)},
+      {"God (earth XOR light)", Intersection(god, Exclusive(earth, light))},
+      {"(light OR world) God", Intersection(Union(light, world), god)},
+      {"+(light OR world) God", Intersection(Union(light, world), god)},
+      {"God -(light OR world)", Difference(god, Union(light, world))},
+      {"(earth[e] XOR light) God; #e WITHIN 2 words #2", {}},
+      {"(earth[e] XOR light) God; #e WITHIN 20 words #2", Intersection(Exclusive(earth, light), god)},
+      {"(earth light) OR world", Union(Intersection(earth, light), world)},
+      {"God AND (earth -light)", Intersection(god, Difference(earth, light))},
+      {"NOT (God earth)", Difference(all, Intersection(god, earth))},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Search(c.text), c.expected) << c.text;
   }
-  EXPECT_TRUE(logged);
+}
+
+// The engine spreads and over or, and the negations of an or/and-not form
+// multiply what it spreads: one xor's form has a size limit (five words in
+// a xor or four in an iff chain pass it), and the term tree another, which
+// only many xors together reach.
+TEST(QueryTranslation, AnExclusiveOrPastTheSizeLimitIsRefused) {
+  std::string hundredWords = "w0";
+  for (int i = 1; i < 100; ++i) hundredWords += " AND w" + std::to_string(i);
+  std::string manyExclusiveOrs = "(a0 XOR b0)";
+  for (int i = 1; i < 600; ++i) manyExclusiveOrs += " (a" + std::to_string(i) + " XOR b" + std::to_string(i) + ")";
+  struct Case {
+    std::string text;
+    // 0: translated; else the limit the log line names.
+    int refusedPast;
+  };
+  const std::vector<Case> cases = {
+      {"a0 XOR a1 XOR a2 XOR a3", 0},
+      {"a0 XOR a1 XOR a2 XOR a3 XOR a4", 48},
+      {"a IFF b IFF c", 0},
+      {"a IFF b IFF c IFF d", 48},
+      {"(a IFF b) IFF (c IFF d)", 0},
+      {hundredWords + " AND (a XOR b XOR c XOR d)", 0},
+      {manyExclusiveOrs, 4096},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 40));
+    vestamar::test::CapturedLog log(kLogDebug);
+    const std::string translated = searchui::TranslateAdvancedQueryText(c.text, "en");
+    EXPECT_EQ(translated.empty(), c.refusedPast != 0);
+    if (c.refusedPast == 0) {
+      EXPECT_EQ(EngineReading(translated), "");
+      continue;
+    }
+    const std::string expected =
+        "Query not translated: an exclusive or needs more than " + std::to_string(c.refusedPast) + " elements";
+    bool logged = false;
+    for (const std::string& line : vestamar::test::logLines(log)) {
+      logged = logged || line.find(expected) != std::string::npos;
+    }
+    EXPECT_TRUE(logged) << expected;
+  }
 }
 
 // Pages hand in trees of their own: a quantifier, or the second operand of

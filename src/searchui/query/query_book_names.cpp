@@ -80,25 +80,34 @@ const BookNameSet& BookNames() {
   return set;
 }
 
+// Whether `set` holds the comparable form of `text`. Most queries are ASCII:
+// their form is made on the stack; other text takes the full way.
+bool Contains(const NameSet& set, std::string_view text) {
+  char buffer[128];
+  size_t size = 0;
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80 || size == sizeof buffer) {
+      const std::string key = Comparable(text);
+      return !key.empty() && set.count(key) != 0;
+    }
+    if (IsBlank(c)) {
+      if (size > 0 && buffer[size - 1] != ' ') buffer[size++] = ' ';
+      continue;
+    }
+    buffer[size++] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  if (size > 0 && buffer[size - 1] == ' ') --size;
+  return size > 0 && set.find(std::string_view(buffer, size)) != set.end();
+}
+
 }  // namespace
 
 bool StartsBookName(std::string_view word) {
   const BookNameSet& set = BookNames();
   if (word.empty() || word.size() > set.longestFirstWord) return false;
-  // Most words are ASCII: lowered on the stack. Others take the full way.
-  char lowered[64];
-  if (word.size() > sizeof lowered) return set.firstWords.count(Comparable(word)) != 0;
-  for (size_t i = 0; i < word.size(); ++i) {
-    const char c = word[i];
-    if (static_cast<unsigned char>(c) >= 0x80) return set.firstWords.count(Comparable(word)) != 0;
-    lowered[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  }
-  return set.firstWords.find(std::string_view(lowered, word.size())) != set.firstWords.end();
+  return Contains(set.firstWords, word);
 }
 
-bool IsBookName(std::string_view words) {
-  const std::string key = Comparable(words);
-  return !key.empty() && BookNames().names.count(key) != 0;
-}
+bool IsBookName(std::string_view words) { return Contains(BookNames().names, words); }
 
 }  // namespace searchui

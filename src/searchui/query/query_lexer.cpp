@@ -1,7 +1,7 @@
 #include "searchui/query/query_lexer.h"
 
 #include <array>
-#include <cstring>
+#include <cstdint>
 
 #include "searchui/query/query_book_names.h"
 
@@ -39,14 +39,26 @@ constexpr std::array<Keyword, 21> kKeywords = {{
     {"optional", kTokenOptional},
 }};
 
-bool IsBlank(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+constexpr bool IsBlank(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-bool IsControl(unsigned char c) { return (c < 0x20 && !IsBlank(c)) || c == 0x7F; }
+constexpr bool IsControl(unsigned char c) { return (c < 0x20 && !IsBlank(c)) || c == 0x7F; }
 
 // Bytes that end a word (besides blanks and controls).
-bool IsDelimiter(unsigned char c) { return c != 0 && std::strchr("()[],;:#\"/!+<>=", c) != nullptr; }
+constexpr std::string_view kDelimiters = "()[],;:#\"/!+<>=";
 
-bool IsWordByte(unsigned char c) { return !IsBlank(c) && !IsControl(c) && !IsDelimiter(c); }
+// Words are scanned more than once (book names are looked for backwards):
+// one table read a byte.
+constexpr std::array<bool, 256> kWordBytes = [] {
+  std::array<bool, 256> table{};
+  for (unsigned c = 0; c < 256; ++c) {
+    const auto byte = static_cast<unsigned char>(c);
+    table[c] =
+        !IsBlank(byte) && !IsControl(byte) && kDelimiters.find(static_cast<char>(byte)) == std::string_view::npos;
+  }
+  return table;
+}();
+
+bool IsWordByte(unsigned char c) { return kWordBytes[c]; }
 
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
@@ -72,12 +84,28 @@ int NumberKind(std::string_view word) {
   return j > i + 1 && j == word.size() ? kTokenNumberRange : kTokenText;
 }
 
-bool IsKeyword(std::string_view word) {
+// For each length, the first letters of the keywords of that length (bit
+// c - 'a'): most words are no keyword and are told so by one test.
+constexpr size_t kLongestKeyword = 10;
+constexpr std::array<uint32_t, kLongestKeyword + 1> kKeywordFirstLetters = [] {
+  std::array<uint32_t, kLongestKeyword + 1> masks{};
+  for (const Keyword& keyword : kKeywords) masks[keyword.word.size()] |= 1u << (keyword.word[0] - 'a');
+  return masks;
+}();
+
+// The keyword's token, kTokenText for any other word.
+int KeywordToken(std::string_view word) {
+  if (word.empty() || word.size() > kLongestKeyword) return kTokenText;
+  unsigned char first = static_cast<unsigned char>(word[0]);
+  if (first >= 'A' && first <= 'Z') first = static_cast<unsigned char>(first - 'A' + 'a');
+  if (first < 'a' || first > 'z' || (kKeywordFirstLetters[word.size()] & (1u << (first - 'a'))) == 0) return kTokenText;
   for (const Keyword& keyword : kKeywords) {
-    if (EqualsIgnoringCase(word, keyword.word)) return true;
+    if (EqualsIgnoringCase(word, keyword.word)) return keyword.token;
   }
-  return false;
+  return kTokenText;
 }
+
+bool IsKeyword(std::string_view word) { return KeywordToken(word) != kTokenText; }
 
 }  // namespace
 
@@ -145,14 +173,7 @@ Lexeme AdvancedQueryParserLexClass::LexWord() {
       return Make(kTokenText, start, end);
     }
   }
-  if (token == kTokenText) {
-    for (const Keyword& keyword : kKeywords) {
-      if (EqualsIgnoringCase(word, keyword.word)) {
-        token = keyword.token;
-        break;
-      }
-    }
-  }
+  if (token == kTokenText) token = KeywordToken(word);
   // "in" before a quoted reference is the comparison word.
   if (token == kTokenText && word == "in" && NextIsQuote(position_)) token = kTokenOperator;
   // A word before chapter and verse is a reference typed without quotes
@@ -174,8 +195,8 @@ uint32_t AdvancedQueryParserLexClass::SkipBlanks(uint32_t from) const noexcept {
 }
 
 uint32_t AdvancedQueryParserLexClass::BookReferenceEnd(uint32_t start, uint32_t firstEnd) {
-  // No chapter and verse without a colon ahead: most words end here. The
-  // colon's place is kept, so that finding it costs one pass in all.
+  // The book name before the next chapter and verse is found once, looking
+  // back from its colon, so that the words on the way cost a comparison each.
   if (nextColon_ < firstEnd) {
     size_t found = firstEnd;
     for (;; ++found) {
@@ -187,24 +208,50 @@ uint32_t AdvancedQueryParserLexClass::BookReferenceEnd(uint32_t start, uint32_t 
         break;
     }
     nextColon_ = found == std::string_view::npos ? static_cast<uint32_t>(text_.size()) : static_cast<uint32_t>(found);
+    bookStart_ = BookNameBefore(nextColon_);
   }
-  // Eight words of a book name and a chapter number fit in this many bytes.
+  return start == bookStart_ ? ChapterVerseEnd(chapterStart_) : start;
+}
+
+uint32_t AdvancedQueryParserLexClass::BookNameBefore(uint32_t colon) {
+  constexpr uint32_t kNone = UINT32_MAX;
+  if (colon >= text_.size()) return kNone;
+  // The chapter: the whole word before the colon, a number or a range.
+  uint32_t chapter = colon;
+  while (chapter > 0 && IsWordByte(static_cast<unsigned char>(text_[chapter - 1]))) --chapter;
+  if (NumberKind(text_.substr(chapter, colon - chapter)) == kTokenText) return kNone;
+  chapterStart_ = chapter;
+  // The words before it, nearest first, each after blanks; a keyword or any
+  // other byte ends them.
+  std::array<uint32_t, kMaxBookNameWords> starts{};
+  uint32_t lastEnd = chapter;
+  int words = 0;
+  for (uint32_t at = chapter; words < kMaxBookNameWords;) {
+    const uint32_t end = at;
+    while (at > 0 && IsBlank(static_cast<unsigned char>(text_[at - 1]))) --at;
+    if (at == end) break;
+    const uint32_t wordEnd = at;
+    while (at > 0 && IsWordByte(static_cast<unsigned char>(text_[at - 1]))) --at;
+    if (at == wordEnd || IsKeyword(text_.substr(at, wordEnd - at))) break;
+    if (words == 0) lastEnd = wordEnd;
+    starts[static_cast<size_t>(words++)] = at;
+  }
+  // The longest run of two or more words that names a book, as the lexer
+  // meets its first word: after any minus signs, which are tokens of their
+  // own, never a label, a keyword or a number range. Eight words of a book
+  // name and a chapter number fit in kMostBytesBefore bytes.
   constexpr uint32_t kMostBytesBefore = 160;
-  if (nextColon_ >= text_.size() || nextColon_ - firstEnd > kMostBytesBefore) return start;
-  const std::string_view first = text_.substr(start, firstEnd - start);
-  if (!StartsBookName(first) || IsKeyword(first)) return start;
-  uint32_t at = firstEnd;
-  for (int words = 1; words <= kMaxBookNameWords; ++words) {
-    const uint32_t next = SkipBlanks(at);
-    if (next == at || next >= text_.size()) return start;
-    if (const uint32_t end = ChapterVerseEnd(next); end > next) {
-      return words > 1 && IsBookName(text_.substr(start, at - start)) ? end : start;
-    }
-    const uint32_t wordEnd = WordEnd(next);
-    if (wordEnd == next || IsKeyword(text_.substr(next, wordEnd - next))) return start;
-    at = wordEnd;
+  for (int count = words; count >= 2; --count) {
+    uint32_t start = starts[static_cast<size_t>(count - 1)];
+    while (text_[start] == '-') ++start;
+    const uint32_t firstEnd = WordEnd(start);
+    if (firstEnd == start || colon - firstEnd > kMostBytesBefore) continue;
+    const std::string_view first = text_.substr(start, firstEnd - start);
+    if (NumberKind(first) == kTokenNumberRange || !StartsBookName(first) || IsKeyword(first) || AfterHash(start))
+      continue;
+    if (IsBookName(text_.substr(start, lastEnd - start))) return start;
   }
-  return start;
+  return kNone;
 }
 
 bool AdvancedQueryParserLexClass::AfterDistance() const noexcept {

@@ -63,6 +63,10 @@ class AdvancedQueryParserLexClass {
   // ending at `firstEnd`) and the chapter and verse after it; `start` when
   // the words before the next chapter and verse name no book.
   uint32_t BookReferenceEnd(uint32_t start, uint32_t firstEnd);
+  // Where the longest run of two to eight words before the chapter and verse
+  // of `colon` that names a book starts, as the lexer would meet its first
+  // word; UINT32_MAX when none does. Sets chapterStart_.
+  uint32_t BookNameBefore(uint32_t colon);
   // True when the tokens just made are a proximity operator and a distance.
   bool AfterDistance() const noexcept;
 
@@ -76,6 +80,10 @@ class AdvancedQueryParserLexClass {
   // The first ":" at or after the last word looked at (the text's size when
   // none); 0 before the first look.
   uint32_t nextColon_ = 0;
+  // Where the book name before that colon starts (UINT32_MAX when there is
+  // none), and its chapter.
+  uint32_t bookStart_ = UINT32_MAX;
+  uint32_t chapterStart_ = 0;
 };
 
 // Every token of `text` up to and including eof (or the error token).

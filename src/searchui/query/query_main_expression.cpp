@@ -1,7 +1,7 @@
 // The main expression: boolean operators map onto the term tree, proximity
 // operators become an "and" of their operands plus "within" constraints
 // between neighbouring operands, and-equals/not-equals quantified
-// constraints, and a natural list one "and" of its terms.
+// constraints, and a natural list one "and" of its members.
 #include <string>
 #include <vector>
 
@@ -76,6 +76,12 @@ void QueryTranslator::TranslateMainExpression(const XmlDom::XmlElement& s, XmlDo
   if (name == "and" || name == "and-not" || name == "or" || name == "xor" || name == "implies" || name == "iff") {
     XmlDom::XmlElement op = AppendNewElement(p, name.c_str());
     for (const XmlDom::XmlElement& operand : OperandChildren(s)) TranslateMainExpression(operand, op, c);
+    return;
+  }
+  // A natural list inside brackets, (a b) OR c, is the and of its members
+  // there as at the top.
+  if (name == "natural") {
+    TranslateNaturalMembers(s, AppendNewElement(p, "and"), c);
     return;
   }
   TranslateProximityOrTerm(s, p, c);
@@ -167,12 +173,17 @@ void QueryTranslator::TranslateNatural(const XmlDom::XmlElement& s, XmlDom::XmlE
                                        const XmlDom::XmlElement& c) {
   XmlDom::XmlElement all = NewElement(query, "and");
   query.InsertBefore(all, query.GetFirstChild());
+  TranslateNaturalMembers(s, all, c);
+}
+
+void QueryTranslator::TranslateNaturalMembers(const XmlDom::XmlElement& s, XmlDom::XmlElement all,
+                                              const XmlDom::XmlElement& c) {
   std::vector<XmlDom::XmlElement> plus;
   std::vector<XmlDom::XmlElement> plain;
   std::vector<XmlDom::XmlElement> minus;
+  // A bracketed group is a member like any word, (a XOR b) c as much as
+  // (a) c: leaving it out would search c alone.
   for (const XmlDom::XmlElement& member : OperandChildren(s)) {
-    const std::string name = ElementName(member);
-    if (name != "term" && name != "terms") continue;
     if (AttributeText(member, "plus") == "yes") {
       plus.push_back(member);
     } else if (AttributeText(member, "minus") == "yes") {
@@ -181,9 +192,9 @@ void QueryTranslator::TranslateNatural(const XmlDom::XmlElement& s, XmlDom::XmlE
       plain.push_back(member);
     }
   }
-  for (const XmlDom::XmlElement& member : plus) TranslateTerm(member, all, c);
-  for (const XmlDom::XmlElement& member : plain) TranslateTerm(member, all, c);
-  for (const XmlDom::XmlElement& member : minus) TranslateTerm(member, AppendNewElement(all, "not"), c);
+  for (const XmlDom::XmlElement& member : plus) TranslateMainExpression(member, all, c);
+  for (const XmlDom::XmlElement& member : plain) TranslateMainExpression(member, all, c);
+  for (const XmlDom::XmlElement& member : minus) TranslateMainExpression(member, AppendNewElement(all, "not"), c);
 }
 
 }  // namespace searchui

@@ -92,6 +92,12 @@ void IdentifyTerms(const XmlDom::XmlElement& tree, int64_t lastAuto) {
 // The engine's term tree has no exclusive or, and a term tree past this
 // size is refused rather than written: each xor operand doubles the copies.
 constexpr int64_t kMaxTermTreeElements = 4096;
+// Nor may one xor's or/and-not form pass this size. The engine spreads its
+// ands over its ors, and the negations nested in that form multiply what it
+// spreads: a few hundred elements (a xor of six words, an iff of four) keep
+// it busy for minutes. Four words in a xor, three in an iff chain, or an
+// iff of two such xors stay below.
+constexpr int64_t kMaxExclusiveOrElements = 48;
 
 int64_t CountElements(const XmlDom::XmlNode& node) {
   int64_t count = 1;
@@ -110,18 +116,19 @@ XmlDom::XmlElement CopiedAndNot(const XmlDom::XmlElement& first, const XmlDom::X
 // Rewrites every xor of the term tree into or/and-not, innermost first:
 // xor(A, B) is or(and-not(A, B), and-not(B, A)), and xor(A, B, C…) folds
 // pairwise from the left (parity). The copies keep their ids, so a term's
-// hits stay one term. False, with the tree unchanged from that xor on, when
-// the result would pass kMaxTermTreeElements.
-bool RewriteExclusiveOr(XmlDom::XmlElement& root) {
+// hits stay one term. 0 when done; else the limit the result would pass
+// (kMaxExclusiveOrElements, kMaxTermTreeElements), the tree unchanged from
+// that xor on.
+int64_t RewriteExclusiveOr(XmlDom::XmlElement& root) {
   int64_t total = CountElements(root);
   for (;;) {
     const XmlDom::XmlNode found = root.SelectSingleNode("descendant-or-self::xor[not(descendant::xor)]");
-    if (found.IsNull()) return true;
+    if (found.IsNull()) return 0;
     const XmlDom::XmlElement exclusive(found);
     const std::vector<XmlDom::XmlElement> operands = ChildElements(exclusive);
     if (operands.empty()) {
       XmlDom::XmlNode parent = exclusive.GetParentNode();
-      if (parent.IsNull()) return false;
+      if (parent.IsNull()) return kMaxTermTreeElements;
       parent.RemoveChild(exclusive);
       --total;
       continue;
@@ -130,7 +137,8 @@ bool RewriteExclusiveOr(XmlDom::XmlElement& root) {
     int64_t size = CountElements(operands[0]);
     for (size_t i = 1; i < operands.size(); ++i) {
       size = 3 + 2 * (size + CountElements(operands[i]));
-      if (total - CountElements(exclusive) + size > kMaxTermTreeElements) return false;
+      if (size > kMaxExclusiveOrElements) return kMaxExclusiveOrElements;
+      if (total - CountElements(exclusive) + size > kMaxTermTreeElements) return kMaxTermTreeElements;
     }
     XmlDom::XmlElement folded = operands[0];
     for (size_t i = 1; i < operands.size(); ++i) {
@@ -265,9 +273,9 @@ XmlDom::XmlElement QueryTranslator::TranslateQuery(const XmlDom::XmlElement& roo
     if (name == "aliases" || name == "constraints") continue;
     CollapseNegations(child);
     IdentifyTerms(child, lastAuto);
-    if (!RewriteExclusiveOr(child)) {
+    if (const int64_t limit = RewriteExclusiveOr(child); limit != 0) {
       LogMessage(kLogError, kFacility, "Query not translated: an exclusive or needs more than %lld elements",
-                 static_cast<long long>(kMaxTermTreeElements));
+                 static_cast<long long>(limit));
       return {};
     }
     break;

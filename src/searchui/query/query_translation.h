@@ -64,6 +64,9 @@ class QueryTranslator {
   // The main expression.
   void TranslateMainExpression(const XmlDom::XmlElement& s, XmlDom::XmlNode p, const XmlDom::XmlElement& c);
   void TranslateNatural(const XmlDom::XmlElement& s, XmlDom::XmlElement query, const XmlDom::XmlElement& c);
+  // The members of a natural list into `all`: marked plus first, then the
+  // unmarked, then each marked minus under a not.
+  void TranslateNaturalMembers(const XmlDom::XmlElement& s, XmlDom::XmlElement all, const XmlDom::XmlElement& c);
 
   // The constraint expression.
   void TranslateConstraint(const XmlDom::XmlElement& s, XmlDom::XmlElement c);
