@@ -134,6 +134,9 @@ constexpr int kFieldKeys = 20000;
 // "key00000" to "key19999", all under the letter "k".
 struct FieldBenchTitle {
   FieldBenchTitle() {
+    // The title's reference map reads the reference data, whichever
+    // benchmark runs first.
+    refs::LoadBibleReferenceData();
     auto spec = title_testing::TitleWith({title_testing::TextArticle(u"In the beginning")});
     spec.titleData->titleFlags |= 0x0002;
     vestamar::test::TitleFileBytes written = vestamar::test::titleFile(spec);
