@@ -21,6 +21,7 @@
 #include "shell/tips/tip_controller.h"
 #include "support/captured_log.h"
 #include "support/files.h"
+#include "text/langtable/language_list.h"
 
 namespace app::testing {
 namespace {
@@ -84,6 +85,10 @@ TEST_F(ShellPartsTest, TheApplicationObjectOfPagesComesWithStepTen) {
   const std::filesystem::path engineData = platform::Folders::engineSystemData();
   const std::filesystem::path systemData = platform::Folders::systemData();
   const std::filesystem::path fixture = home.root() / "system";
+  // Start-up's step 4 reads the language list from the system folder, once a
+  // process: read it from the shipped one before the folder becomes the
+  // fixture, which holds only the Shell table this test is about.
+  ASSERT_TRUE(LoadLanguageList());
   vestamar::test::writeFile(fixture / "Shell" / "NamedFileTable.xml",
                             "<qel-user-interface><report name=\"SearchResultsStandard\" "
                             "path=\"Reports/SearchResults.html\"/></qel-user-interface>");
