@@ -241,6 +241,12 @@ TEST(QueryTranslation, ConstraintExpression) {
        R"(<query type="vestamar">)" + termTree + "</query>"},
       {"filter", tree(R"(<filter><term label="w">w</term><near><term isLabel="yes">w</term><term isLabel="yes">a</term></near></filter>)"),
        query(R"(<for-all><not-term id="idw">w</not-term><not><within terms="idw ida" max="48"/></not></for-all>)")},
+      // The engine reads xor among the constraints: only the term tree's xor
+      // is rewritten into or/and-not.
+      {"xor stays an xor",
+       tree(R"(<xor><near><term isLabel="yes">a</term><term isLabel="yes">b</term></near>)"
+            R"(<after><term isLabel="yes">b</term><term isLabel="yes">c</term></after></xor>)"),
+       query(R"(<xor><within terms="ida idb" max="48"/><within terms="idb idc" type="after"/></xor>)")},
       {"required", tree(R"(<required><term label="w">w</term><near><term isLabel="yes">w</term><term isLabel="yes">a</term></near></required>)"),
        query(R"(<for-any><term id="idw">w</term><within terms="idw ida" max="48"/></for-any>)")},
   };

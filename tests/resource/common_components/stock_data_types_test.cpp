@@ -80,6 +80,11 @@ class StockHome : public testing::Environment {
     // The moves by units (stock_moves_test.cpp).
     InstallDataTypeDefinition(dataRoot, "nx", Definition({""}, "numeric-hierarchy"));
     InstallDataTypeDefinition(dataRoot, "ax", Definition({""}, "alphanumeric-hierarchy"));
+    // The shared components root themselves in the folders of their first
+    // use: made now, they keep this home when a later test's fixture stands
+    // in a temporary one (resource_operations_fixture.h) and removes it.
+    ASSERT_NE(GetFileManager(), nullptr);
+    ASSERT_NE(GetDataTypeManager(), nullptr);
   }
 };
 testing::Environment* const kStockHome = testing::AddGlobalTestEnvironment(new StockHome);
