@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -600,6 +601,33 @@ void CatchUpUserTime() {
   GdkWindow* window = gtk_widget_get_window(probe);
   gdk_x11_window_set_user_time(window, gdk_x11_get_server_time(window));
   gtk_widget_destroy(probe);
+}
+
+std::vector<pid_t> WebProcessesOf(pid_t ancestor) {
+  std::vector<pid_t> found;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream comm(entry.path() / "comm");
+    std::string command;
+    std::getline(comm, command);
+    if (command.rfind("WebKitWebProces", 0) != 0) continue;
+    for (pid_t pid = std::stoi(name); pid > 1;) {
+      std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+      std::string line;
+      std::getline(stat, line);
+      const std::size_t close = line.rfind(')');
+      char state = 0;
+      pid_t parent = 0;
+      if (close == std::string::npos || std::sscanf(line.c_str() + close + 2, "%c %d", &state, &parent) != 2) break;
+      if (parent == ancestor) {
+        found.push_back(std::stoi(name));
+        break;
+      }
+      pid = parent;
+    }
+  }
+  return found;
 }
 
 }  // namespace vestamar::gui

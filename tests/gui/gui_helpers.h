@@ -1,6 +1,8 @@
 // The GUI tests' second processes and what they share.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -63,5 +65,9 @@ void SaveWindow(GtkWidget* widget, const std::filesystem::path& path);
 // older than the last one: after a test whose program (another client) took
 // the focus, the next test's windows would ask in vain.
 void CatchUpUserTime();
+
+// The web processes among the descendants of `ancestor` (the sandbox puts
+// bubblewrap between), from /proc.
+std::vector<pid_t> WebProcessesOf(pid_t ancestor);
 
 }  // namespace vestamar::gui

@@ -249,6 +249,9 @@ TEST_F(VestamarProgramGui, CommandsOfASecondInstanceReachTheFirstAndTheLastWindo
   ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
   const std::string pid = std::to_string(first);
   ASSERT_EQ(ask({"find", pid, "textView"}), "text") << log();  // the text view is a text to screen readers
+  // Web views start their process with their first page: a reading window
+  // shows none, so no web process runs yet.
+  EXPECT_TRUE(vestamar::gui::WebProcessesOf(first).empty());
 
   const GPid second = spawn({"--exec", "jump|res=SAMPLE:KJV|ref=bible.1.1.1"});
   EXPECT_EQ(waitForExit(second), 0);

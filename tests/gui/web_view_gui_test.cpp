@@ -83,35 +83,6 @@ class CountingServer {
   std::thread thread_;
 };
 
-// The web processes among this process's descendants (the sandbox puts
-// bubblewrap between).
-std::vector<pid_t> WebProcesses() {
-  std::vector<pid_t> found;
-  for (const auto& entry : fs::directory_iterator("/proc")) {
-    const std::string name = entry.path().filename();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream comm(entry.path() / "comm");
-    std::string command;
-    std::getline(comm, command);
-    if (command.rfind("WebKitWebProces", 0) != 0) continue;
-    for (pid_t pid = std::stoi(name); pid > 1;) {
-      std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-      std::string line;
-      std::getline(stat, line);
-      const std::size_t close = line.rfind(')');
-      char state = 0;
-      pid_t parent = 0;
-      if (close == std::string::npos || std::sscanf(line.c_str() + close + 2, "%c %d", &state, &parent) != 2) break;
-      if (parent == getpid()) {
-        found.push_back(std::stoi(name));
-        break;
-      }
-      pid = parent;
-    }
-  }
-  return found;
-}
-
 class WebViewGui : public GtkToolkitTest {
  protected:
   void SetUp() override {
@@ -324,7 +295,7 @@ TEST_F(WebViewGui, AKilledWebProcessReloadsThePageAndTwoViewsShareOneProcess) {
   ASSERT_TRUE(Loaded(first));
   HostedPage second;
   ASSERT_TRUE(Loaded(second));
-  const std::vector<pid_t> processes = WebProcesses();
+  const std::vector<pid_t> processes = vestamar::gui::WebProcessesOf(getpid());
   ASSERT_EQ(1u, processes.size());
   const pid_t process = processes[0];
   const int finishedBefore = first.finished;
@@ -457,7 +428,7 @@ TEST_F(WebViewGui, AWebProcessKilledMidCallFailsTheCallAndThePageGetsItsRootsAga
   BridgedPage page;
   page.host->load("Tests/BridgeTest.html");
   ASSERT_TRUE(RunUntil([&] { return page.host->title() == kBridgeTitle; })) << page.host->title();
-  const std::vector<pid_t> processes = WebProcesses();
+  const std::vector<pid_t> processes = vestamar::gui::WebProcessesOf(getpid());
   ASSERT_EQ(1u, processes.size());
   std::thread killer([pid = processes[0]] {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
