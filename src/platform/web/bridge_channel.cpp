@@ -12,6 +12,10 @@ namespace web::bridge {
 namespace {
 
 constexpr std::size_t kReadChunk = 64 * 1024;
+// An answer usually follows a call within tens of microseconds: looking again
+// for that long before sleeping spares the wake-up of an idle core, which
+// cost about 100 us a call both ways.
+constexpr std::chrono::microseconds kSpinBeforeSleep{60};
 constexpr int kSendLimitSeconds = 10;
 
 int millisecondsUntil(std::optional<Channel::Clock::time_point> deadline) {
@@ -117,7 +121,17 @@ Channel::Wait Channel::next(Received& out, std::optional<Clock::time_point> dead
     // A peer that keeps sending part of a frame does not hold the wait open.
     if (polled && deadline && Clock::now() >= *deadline) return Wait::Timeout;
     pollfd ready[2] = {{fd_, POLLIN, 0}, {wakeFd, POLLIN, 0}};
-    const int count = ::poll(ready, wakeFd >= 0 ? 2 : 1, millisecondsUntil(deadline));
+    const nfds_t watched = wakeFd >= 0 ? 2 : 1;
+    int count = ::poll(ready, watched, 0);
+    // A look that must not wait (its deadline due) never spins.
+    const auto spinEnd = Clock::now() + kSpinBeforeSleep;
+    if (!deadline || *deadline > spinEnd) {
+      while (count == 0 && Clock::now() < spinEnd) count = ::poll(ready, watched, 0);
+    }
+    if (count == 0) {
+      const int wait = millisecondsUntil(deadline);
+      if (wait != 0) count = ::poll(ready, watched, wait);
+    }
     if (count < 0) {
       if (errno == EINTR) continue;
       close("cannot wait on the bridge (" + std::string(std::strerror(errno)) + ")");
