@@ -2,8 +2,10 @@
 // codec's reader alone, then as what a page sends to the program's end
 // (BridgeConnection and PageScriptContext) over a fixture host object. The
 // page has greeted and announced itself, and been given the host object as
-// "Host" (handle 1, class 1) before the bytes arrive. Nothing may crash; each
-// frame is answered, refused with an error reply, or ends the connection.
+// "Host" (handle 1, class 1) before the bytes arrive. The bytes go over frame
+// by frame, each served before the next: nothing may crash, whatever the
+// program sends back must decode, and each request is answered (an error
+// reply when refused) unless the program ends the connection over it.
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -11,9 +13,10 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
-#include <thread>
+#include <string_view>
 #include <vector>
 
 #include "platform/web/page_script_context.h"
@@ -74,6 +77,61 @@ void ReadAsBridgeFrames(const std::uint8_t* data, std::size_t size) {
   }
 }
 
+// What the program sends the page, read as it comes.
+class ProgramOutput {
+ public:
+  explicit ProgramOutput(int fd) : fd_(fd) {}
+
+  // The headers of the frames the program has sent since the last call. A
+  // frame that does not decode is a fault of the program's.
+  std::vector<frames::Header> take() {
+    char chunk[65536];
+    for (ssize_t got; (got = ::recv(fd_, chunk, sizeof chunk, MSG_DONTWAIT)) > 0;)
+      bytes_.append(chunk, static_cast<std::size_t>(got));
+    std::vector<frames::Header> headers;
+    while (bytes_.size() >= frames::kHeaderSize) {
+      const auto* at = reinterpret_cast<const std::uint8_t*>(bytes_.data());
+      frames::Header header;
+      try {
+        header = frames::decodeHeader(std::span<const std::uint8_t, frames::kHeaderSize>(at, frames::kHeaderSize));
+        if (bytes_.size() - frames::kHeaderSize < header.length) break;
+        frames::decodePayload(std::span<const std::uint8_t>(at + frames::kHeaderSize, header.length));
+      } catch (const frames::ProtocolError&) {
+        __builtin_trap();
+      }
+      headers.push_back(header);
+      bytes_.erase(0, frames::kHeaderSize + header.length);
+    }
+    return headers;
+  }
+
+ private:
+  int fd_;
+  std::string bytes_;
+};
+
+// Sends all of `bytes`, serving the program while the socket is full.
+void SendServing(int fd, std::string_view bytes, web::BridgeConnection& connection, ProgramOutput& output) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t sent = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (sent > 0) {
+      done += static_cast<std::size_t>(sent);
+    } else if (sent < 0 && errno != EAGAIN && errno != EINTR) {
+      return;
+    } else {
+      if (!connection.serveAvailable()) return;
+      output.take();
+    }
+  }
+}
+
+bool AnswersRequest(const std::vector<frames::Header>& sent, std::uint32_t id) {
+  for (const frames::Header& header : sent)
+    if ((header.kind == frames::Kind::Reply || header.kind == frames::Kind::ErrorReply) && header.id == id) return true;
+  return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -81,49 +139,56 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   int fds[2];
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) __builtin_trap();
+  const int pageEnd = fds[1];
   auto host = std::make_shared<BridgeFuzzHost>();
   std::unique_ptr<web::PageScriptContext> page;
-  std::thread peer;
   {
     web::BridgeConnection connection(fds[0], kBridgeFuzzToken, web::BridgeLimits{std::chrono::milliseconds(20), 64});
     connection.onPageReady = [&](std::uint32_t pageId, const std::string&) {
       page = std::make_unique<web::PageScriptContext>(connection, pageId);
       page->setGlobal("Host", ScriptValue::hostObject(host));
     };
+    ProgramOutput output(pageEnd);
     // The page's greeting and announcement, and its answers to the two
     // requests the program makes while setting the root (ids 1 and 2).
-    std::string stream =
+    const std::string greeting =
         BridgeFuzzFrame(frames::Kind::Request, frames::Op::Hello, 1, {frames::Value::string(kBridgeFuzzToken)}) +
         BridgeFuzzFrame(frames::Kind::Request, frames::Op::PageReady, 2,
                         {frames::Value::string("vshell:///Fuzz.html")}) +
         BridgeFuzzFrame(frames::Kind::Reply, frames::Op::InstallClasses, 1, {frames::Value::boolean(true)}) +
         BridgeFuzzFrame(frames::Kind::Reply, frames::Op::SetWindow, 2, {frames::Value()});
-    stream.append(reinterpret_cast<const char*>(data), size);
-    // The program's answers are read and dropped, so it never blocks.
-    peer = std::thread([fd = fds[1], stream] {
-      std::size_t done = 0;
-      char sink[65536];
-      while (done < stream.size()) {
-        const ssize_t sent = ::send(fd, stream.data() + done, stream.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (sent > 0)
-          done += static_cast<std::size_t>(sent);
-        else if (sent < 0 && errno != EAGAIN && errno != EINTR)
-          break;
-        while (::recv(fd, sink, sizeof sink, MSG_DONTWAIT) > 0) {
+    SendServing(pageEnd, greeting, connection, output);
+    connection.serveAvailable();
+    if (!connection.isOpen() || page == nullptr || !AnswersRequest(output.take(), 2)) __builtin_trap();
+
+    // Frame by frame, as far as the headers tell; bytes that are no frame
+    // go as they are.
+    std::size_t at = 0;
+    while (at < size && connection.isOpen()) {
+      std::size_t end = size;
+      std::optional<frames::Header> request;
+      if (size - at >= frames::kHeaderSize) {
+        try {
+          const frames::Header header =
+              frames::decodeHeader(std::span<const std::uint8_t, frames::kHeaderSize>(data + at, frames::kHeaderSize));
+          if (header.length <= size - at - frames::kHeaderSize) {
+            end = at + frames::kHeaderSize + header.length;
+            if (header.kind == frames::Kind::Request) request = header;
+          }
+        } catch (const frames::ProtocolError&) {
         }
       }
-      ::shutdown(fd, SHUT_WR);
-      while (::recv(fd, sink, sizeof sink, 0) > 0) {
-      }
-      ::close(fd);
-    });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (connection.isOpen() && std::chrono::steady_clock::now() < deadline) {
-      connection.serveUntil([] { return false; }, std::chrono::milliseconds(20));
-      if (!connection.serveAvailable()) break;
+      SendServing(pageEnd, std::string_view(reinterpret_cast<const char*>(data + at), end - at), connection, output);
+      at = end;
+      connection.serveAvailable();
+      const std::vector<frames::Header> sent = output.take();
+      if (request && connection.isOpen() && !AnswersRequest(sent, request->id)) __builtin_trap();
     }
+    ::shutdown(pageEnd, SHUT_WR);
+    connection.serveAvailable();
+    output.take();
     page.reset();
   }
-  peer.join();
+  ::close(pageEnd);
   return 0;
 }

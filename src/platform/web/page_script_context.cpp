@@ -190,6 +190,9 @@ void BridgeConnection::servePageRequest(const Frame& frame) {
                              v[3].number >= 0 && v[3].number < 1e9 ? static_cast<unsigned>(v[3].number) : 0};
       onConsole(header.pageId, message);
     }
+    // A page sends these as notices; one sent as a request still gets its
+    // answer, or the page would wait out its limit.
+    if (isRequest) reply(header, Value());
     return;
   }
   auto found = pages_.find(header.pageId);
@@ -200,6 +203,7 @@ void BridgeConnection::servePageRequest(const Frame& frame) {
   PageScriptContext& page = *found->second;
   if (header.op == Op::Release) {
     page.serveRelease(frame);
+    if (isRequest) reply(header, Value());
     return;
   }
   if (!isRequest) return;
