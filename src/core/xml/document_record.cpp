@@ -1,5 +1,6 @@
 #include "core/xml/document_record.h"
 
+#include <algorithm>
 #include <new>
 
 #include "core/xml/library_setup.h"
@@ -7,12 +8,23 @@
 namespace XmlDom {
 namespace {
 
+// Cuts the notes back to the nodes still outside the tree, each once. Every
+// noted node lives until the document goes, so each can still be asked.
+void KeepOnlyDetached(DocumentRecord& record) noexcept {
+  std::vector<xmlNodePtr>& nodes = record.detached;
+  std::sort(nodes.begin(), nodes.end());
+  nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
+  std::erase_if(nodes, [](xmlNodePtr node) { return node->parent != nullptr; });
+}
+
 void FreeDocument(DocumentRecord* record) noexcept {
-  // Each detached node heads its own subtree: freeing it frees the nodes
-  // linked under it. One with a parent would go with that parent's tree,
-  // so it is never freed here twice.
-  for (xmlNodePtr node : record->detached)
-    if (node->parent == nullptr) xmlFreeNode(node);
+  // Each node left heads its own subtree: freeing it frees the nodes linked
+  // under it, which were dropped from the notes before any is freed.
+  KeepOnlyDetached(*record);
+  // The notes' buffer goes first: freeing a large block after the nodes
+  // would have the allocator merge every small block they just freed.
+  record->detached.shrink_to_fit();
+  for (xmlNodePtr node : record->detached) xmlFreeNode(node);
   record->xpathContext.reset();
   record->document->_private = nullptr;
   xmlFreeDoc(record->document);
@@ -61,11 +73,13 @@ void Release(xmlDocPtr document) noexcept {
 }
 
 void Detach(xmlNodePtr node) {
-  if (DocumentRecord* record = RecordOf(node->doc)) record->detached.insert(node);
-}
-
-void Attached(xmlNodePtr node) noexcept {
-  if (DocumentRecord* record = RecordOf(node->doc)) record->detached.erase(node);
+  DocumentRecord* record = RecordOf(node->doc);
+  if (record == nullptr) return;
+  if (record->detached.size() >= record->detachedLimit) {
+    KeepOnlyDetached(*record);
+    record->detachedLimit = std::max<std::size_t>(1024, 2 * record->detached.size());
+  }
+  record->detached.push_back(node);
 }
 
 void NoteEdit(const xmlNode* node) noexcept {

@@ -6,7 +6,7 @@
 #include <libxml/xpath.h>
 
 #include <cstdint>
-#include <unordered_set>
+#include <vector>
 
 #include "core/xml/xml_dom.h"
 #include "core/xml/xml_handles.h"
@@ -18,10 +18,14 @@ struct DocumentRecord {
   int count = 0;
   xmlDocPtr document = nullptr;
   XPathContextHandle xpathContext;
-  // The document's nodes outside its tree: made for it and not linked yet,
-  // or cut out of it. Each heads a subtree of its own (no parent) and is
-  // freed with the document; a node leaves the set when it is linked.
-  std::unordered_set<xmlNodePtr> detached;
+  // The document's nodes outside its tree, noted as each left it or was made
+  // for it: a node may be noted more than once and may since have been
+  // linked. Those without a parent when the document goes head subtrees of
+  // their own and are freed with it. Noting is a push: a set kept exact
+  // cost a node allocation and a free for every node made and linked.
+  std::vector<xmlNodePtr> detached;
+  // Past this size the notes are cut back to the nodes still outside.
+  std::size_t detachedLimit = 1024;
   // Edits made through the model, so that an index of the tree can tell
   // whether the tree changed since it last looked.
   std::uint64_t edits = 0;
@@ -30,10 +34,8 @@ struct DocumentRecord {
 DocumentRecord* RecordOf(const xmlDoc* document) noexcept;
 void Retain(xmlDocPtr document) noexcept;
 void Release(xmlDocPtr document) noexcept;
-// Adds a node to its document's detached set.
+// Notes a node that is outside its document's tree (made, or cut out).
 void Detach(xmlNodePtr node);
-// Takes a node just linked under a parent out of the detached set.
-void Attached(xmlNodePtr node) noexcept;
 // Counts an edit of the node's document.
 void NoteEdit(const xmlNode* node) noexcept;
 // The number of edits made so far; 0 for a document without a record.

@@ -21,7 +21,6 @@ bool IsAncestorOrSelf(const xmlNode* candidate, const xmlNode* node) noexcept {
 }
 
 void LinkLastChild(xmlNodePtr parent, xmlNodePtr child) noexcept {
-  Attached(child);
   NoteEdit(parent);
   child->parent = parent;
   child->next = nullptr;
@@ -34,7 +33,6 @@ void LinkLastChild(xmlNodePtr parent, xmlNodePtr child) noexcept {
 }
 
 void LinkBefore(xmlNodePtr reference, xmlNodePtr node) noexcept {
-  Attached(node);
   NoteEdit(reference);
   xmlNodePtr parent = reference->parent;
   node->parent = parent;
@@ -72,7 +70,6 @@ xmlAttrPtr FindSameAttribute(const xmlNode* element, const xmlAttr* like) noexce
 
 void AttachAttribute(xmlNodePtr element, xmlAttrPtr attribute, xmlAttrPtr replaced) {
   if (replaced != nullptr) Detach(reinterpret_cast<xmlNodePtr>(replaced));
-  Attached(reinterpret_cast<xmlNodePtr>(attribute));
   NoteEdit(element);
   attribute->parent = element;
   attribute->next = nullptr;

@@ -28,7 +28,7 @@ XmlNode ImportNode(const XmlDocument& document, const XmlNode& node, bool deep) 
       ThrowDomError(kOperation, kNotSupportedError, static_cast<int>(source->type));
   }
   // The copy takes the target's dictionary and namespaces; the source is
-  // only read. Kept in the target's detached set until it is linked.
+  // only read. Kept in the target's detached notes until it is linked.
   XmlNodeHandle copy(xmlDocCopyNode(source, target, deep ? 1 : 2));
   if (!copy) throw std::bad_alloc();
   Detach(copy.get());

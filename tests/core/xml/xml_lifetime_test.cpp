@@ -179,6 +179,29 @@ TEST(XmlLifetime, AMillionDetachedNodesGoWithTheirDocument) {
   EXPECT_LE(AllocatedBytes(), before);
 }
 
+// A node cut out and linked again and again is noted each time it leaves the
+// tree; the notes are cut back as they grow, so a document edited so keeps no
+// trail while it lives.
+TEST(XmlLifetime, ANodeMovedInAndOutAgainAndAgainLeavesNoTrail) {
+  constexpr int kMoves = 100000;
+  XmlDocument document = Parse("<a/>");
+  XmlElement root = document.GetDocumentElement();
+  XmlElement moved = document.CreateElement("m");
+  const auto move = [&](int times) {
+    for (int i = 0; i < times; ++i) {
+      root.AppendChild(moved);
+      root.RemoveChild(moved);
+    }
+  };
+  move(4096);  // the notes' own first growth
+  const std::size_t before = AllocatedBytes();
+  move(kMoves);
+  const std::size_t after = AllocatedBytes();
+  EXPECT_LT(after > before ? after - before : 0, std::size_t{64} * 1024) << "bytes kept by the document";
+  root.AppendChild(moved);
+  EXPECT_EQ(Str(root.GetXml()), "<a><m/></a>");
+}
+
 // A value written over an attribute's value takes its place: a document
 // whose attributes are written again and again (a results page filled from
 // templates) keeps no trail of the old values while it lives.
