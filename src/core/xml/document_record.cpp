@@ -21,9 +21,6 @@ void FreeDocument(DocumentRecord* record) noexcept {
   // Each node left heads its own subtree: freeing it frees the nodes linked
   // under it, which were dropped from the notes before any is freed.
   KeepOnlyDetached(*record);
-  // The notes' buffer goes first: freeing a large block after the nodes
-  // would have the allocator merge every small block they just freed.
-  record->detached.shrink_to_fit();
   for (xmlNodePtr node : record->detached) xmlFreeNode(node);
   record->xpathContext.reset();
   record->document->_private = nullptr;
