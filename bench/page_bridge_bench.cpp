@@ -18,6 +18,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/script_context.h"
 #include "platform/script_engine.h"
 #include "platform/ui/gtk/gtk_toolkit.h"
 #include "platform/web/gtk/web_context.h"
@@ -71,6 +72,9 @@ void TimeCalls(benchmark::State& state, platform::ScriptEngine& engine, bool pag
 class BenchPage {
  public:
   BenchPage() {
+    // JavaScriptCore takes its options only before its first virtual machine:
+    // the script context that sets them comes first, as in the program.
+    platform::ScriptContext{};
     int fds[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) throw std::runtime_error("no socketpair");
     connection_ = std::make_unique<web::BridgeConnection>(fds[0], kBridgeBenchToken);

@@ -27,6 +27,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/script_context.h"
 #include "platform/web/page_script_context.h"
 #include "webext/page_bridge.h"
 
@@ -39,6 +40,10 @@ class PageOnThread {
   static constexpr std::uint32_t kPageId = 7;
 
   explicit PageOnThread(std::chrono::milliseconds pageLimit = std::chrono::seconds(5)) {
+    // JavaScriptCore takes its options only before its first virtual machine
+    // (setting them later crashes): the program's script context, which sets
+    // them, comes first here as in the program.
+    platform::ScriptContext{};
     int fds[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) throw std::runtime_error("no socketpair");
     pageFd_ = fds[1];
