@@ -12,10 +12,19 @@ namespace bridge {
 
 struct ResourceEngine::Opened {
   std::unique_ptr<KardoRes::CKardoResourceDriver> driver;
+  std::shared_ptr<KardoRes::CKardoResource> elsewhere;
   KardoRes::CKardoResource* resource = nullptr;
 };
 
 ResourceEngine::ResourceEngine(std::string resourceID) : resourceID_(std::move(resourceID)) {}
+
+ResourceEngine::ResourceEngine(std::string resourceID, std::shared_ptr<KardoRes::CKardoResource> opened)
+    : resourceID_(std::move(resourceID)) {
+  if (!opened) return;
+  opened_ = std::make_shared<Opened>();
+  opened_->resource = opened.get();
+  opened_->elsewhere = std::move(opened);
+}
 
 ResourceEngine::~ResourceEngine() { close(); }
 

@@ -18,6 +18,9 @@ namespace bridge {
 class ResourceEngine {
  public:
   explicit ResourceEngine(std::string resourceID);
+  // Over a resource opened elsewhere (by path, in tools and benchmarks),
+  // held until close(); afterwards the ID opens it again.
+  ResourceEngine(std::string resourceID, std::shared_ptr<KardoRes::CKardoResource> opened);
   ~ResourceEngine();
   ResourceEngine(const ResourceEngine&) = delete;
   ResourceEngine& operator=(const ResourceEngine&) = delete;
