@@ -1,12 +1,15 @@
-// The committed KJV excerpt made into a resource file by the importer and
-// opened by path as the library's resource object, with the page's range
-// factory over it: for the fuzz program and the benchmark of the page text
-// ranges, which run without the library's catalogue. Header-only.
+// A KJV made into a resource file by the importer (the committed excerpt,
+// or a container made from other text) and opened by path as the library's
+// resource object, with the page's range factory over it: for the fuzz
+// program and the benchmark of the page text ranges, which run without the
+// library's catalogue. Header-only.
 #pragma once
 
 #include <filesystem>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bridge/resource_engine.h"
 #include "bridge/resource_text_ranges.h"
@@ -25,19 +28,15 @@ class KjvPageRanges {
   // `excerpt`: the path of tests/data/kjv/excerpt.osis.xml.
   explicit KjvPageRanges(const std::filesystem::path& excerpt) : driver_((home_.root() / "caches").string()) {
     refs::LoadBibleReferenceData();
-    const std::filesystem::path file = home_.root() / "kjv.qelres";
-    vestamar::kjvimport::ImportKjvResource(vestamar::test::readFileText(excerpt), file,
+    vestamar::kjvimport::ImportKjvResource(vestamar::test::readFileText(excerpt), file(),
                                            vestamar::kjvimport::ResourceVariant::kStock);
-    resource_ = std::make_unique<KardoRes::CKardoResource>();
-    resource_->SetParent(&driver_);
-    const std::string path = file.string();
-    const unicode::ustring wide = UTF8ToUString(path.data(), path.size());
-    opened_ = resource_->OpenByPath(wide.c_str()) == 0 && resource_->title() != nullptr;
-    // The resource stays this object's: the engine holds it without owning.
-    auto held = std::shared_ptr<KardoRes::CKardoResource>(resource_.get(), [](KardoRes::CKardoResource*) {});
-    ranges_ = std::make_shared<bridge::VResourceTextRanges>(
-        std::weak_ptr<bridge::VResourceImpl>(),
-        std::make_shared<bridge::ResourceEngine>(vestamar::kjvimport::kKjvResourceId, std::move(held)));
+    open();
+  }
+  // A container the importer made (MakeKjvResource).
+  explicit KjvPageRanges(const std::vector<std::uint8_t>& container) : driver_((home_.root() / "caches").string()) {
+    refs::LoadBibleReferenceData();
+    vestamar::test::writeFile(file(), container);
+    open();
   }
   KjvPageRanges(const KjvPageRanges&) = delete;
   KjvPageRanges& operator=(const KjvPageRanges&) = delete;
@@ -48,6 +47,20 @@ class KjvPageRanges {
   const std::shared_ptr<bridge::VResourceTextRanges>& ranges() const { return ranges_; }
 
  private:
+  std::filesystem::path file() const { return home_.root() / "kjv.qelres"; }
+  void open() {
+    resource_ = std::make_unique<KardoRes::CKardoResource>();
+    resource_->SetParent(&driver_);
+    const std::string path = file().string();
+    const unicode::ustring wide = UTF8ToUString(path.data(), path.size());
+    opened_ = resource_->OpenByPath(wide.c_str()) == 0 && resource_->title() != nullptr;
+    // The resource stays this object's: the engine holds it without owning.
+    auto held = std::shared_ptr<KardoRes::CKardoResource>(resource_.get(), [](KardoRes::CKardoResource*) {});
+    ranges_ = std::make_shared<bridge::VResourceTextRanges>(
+        std::weak_ptr<bridge::VResourceImpl>(),
+        std::make_shared<bridge::ResourceEngine>(vestamar::kjvimport::kKjvResourceId, std::move(held)));
+  }
+
   vestamar::test::TempHome home_;
   vestamar::test::StandInDriver driver_;
   std::unique_ptr<KardoRes::CKardoResource> resource_;
