@@ -3,30 +3,32 @@
 // then asks for the chapter's elements. Goal: the whole chapter under 50 ms.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "../tests/bridge/kjv_page_ranges.h"
-#include "../tests/layout/article/kjv_article.h"
 #include "bridge/resource_text_range.h"
 #include "platform/script_context.h"
 
 namespace {
 
+// The committed cut of Psalm 119 and John 3, Strong's numbers and all, as
+// the importer makes it.
 page_range_testing::KjvPageRanges& PsalmAndJohn() {
-  static page_range_testing::KjvPageRanges world(
-      vestamar::kjvimport::MakeKjvResource(layout_testing::Psalm119John3(), vestamar::kjvimport::ResourceVariant::kLegacy));
+  static page_range_testing::KjvPageRanges world(std::filesystem::path(VESTAMAR_BENCH_DATA_DIR) / "kjv" /
+                                                 "psalm119_john3.osis.xml");
   return world;
 }
 
-// The position of the article holding John 3 (Nicodemus comes by night).
+// The position of the article of John 3, which opens with its heading.
 std::string JohnThree(bridge::VResourceTextRanges& ranges) {
   for (int article = 0; article < 8; ++article) {
     const std::string position = "HVR-AOL:" + std::to_string(article) + ".0.0";
     auto range = ranges.createRangeFromPosition(position);
     if (!range) continue;
     range->expand("article");
-    if (range->text("plain").find("Nicodemus") != std::string::npos) return ranges.convertRangeToPosition(*range);
+    if (range->text("plain").rfind("John 3", 0) == 0) return ranges.convertRangeToPosition(*range);
   }
   return {};
 }

@@ -1,20 +1,21 @@
-// A KJV made into a resource file by the importer (the committed excerpt,
-// or a container made from other text) and opened by path as the library's
-// resource object, with the page's range factory over it: for the fuzz
-// program and the benchmark of the page text ranges, which run without the
-// library's catalogue. Header-only.
+// A KJV export (the committed excerpt, or another cut of mod2osis output)
+// imported as the sample library imports it, Strong's numbers and fields
+// included, and opened by path as the library's resource object, with the
+// page's range factory over it: for the fuzz program and the benchmark of
+// the page text ranges, which run without the library's catalogue.
+// Header-only.
 #pragma once
 
 #include <filesystem>
-#include <cstdint>
 #include <memory>
+#include <sstream>
 #include <string>
-#include <vector>
 
 #include "bridge/resource_engine.h"
 #include "bridge/resource_text_ranges.h"
 #include "core/unicode/utf8.h"
-#include "kjvimport/kjv_resource.h"
+#include "swordimport/sample_import.h"
+#include "swordimport/sample_modules.h"
 #include "refs/system/bible_reference_data.h"
 #include "resource/kardo/kardo_resource.h"
 #include "support/files.h"
@@ -25,17 +26,14 @@ namespace page_range_testing {
 
 class KjvPageRanges {
  public:
-  // `excerpt`: the path of tests/data/kjv/excerpt.osis.xml.
-  explicit KjvPageRanges(const std::filesystem::path& excerpt) : driver_((home_.root() / "caches").string()) {
+  // `osis`: an export of the KJV module, such as
+  // tests/data/kjv/excerpt.osis.xml.
+  explicit KjvPageRanges(const std::filesystem::path& osis) : driver_((home_.root() / "caches").string()) {
     refs::LoadBibleReferenceData();
-    vestamar::kjvimport::ImportKjvResource(vestamar::test::readFileText(excerpt), file(),
-                                           vestamar::kjvimport::ResourceVariant::kStock);
-    open();
-  }
-  // A container the importer made (MakeKjvResource).
-  explicit KjvPageRanges(const std::vector<std::uint8_t>& container) : driver_((home_.root() / "caches").string()) {
-    refs::LoadBibleReferenceData();
-    vestamar::test::writeFile(file(), container);
+    vestamar::swordimport::SampleImportOptions options;
+    options.exportFile = osis;
+    std::ostringstream log;
+    vestamar::swordimport::ImportSample(*vestamar::swordimport::FindSampleModule("KJV"), file(), options, log);
     open();
   }
   KjvPageRanges(const KjvPageRanges&) = delete;
@@ -58,7 +56,7 @@ class KjvPageRanges {
     auto held = std::shared_ptr<KardoRes::CKardoResource>(resource_.get(), [](KardoRes::CKardoResource*) {});
     ranges_ = std::make_shared<bridge::VResourceTextRanges>(
         std::weak_ptr<bridge::VResourceImpl>(),
-        std::make_shared<bridge::ResourceEngine>(vestamar::kjvimport::kKjvResourceId, std::move(held)));
+        std::make_shared<bridge::ResourceEngine>("SAMPLE:KJV", std::move(held)));
   }
 
   vestamar::test::TempHome home_;
