@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "bridge/engine_calls.h"
 #include "bridge/resource_impl.h"
 #include "bridge/resource_text_ranges.h"
 #include "core/com/wide_str.h"
@@ -35,19 +36,6 @@ void LogError(const char* message) {
   if (LogLevelEnabled(kLogError)) LogMessage(kLogError, "Resource", "%s", message);
 }
 
-template <class Call>
-HRESULT Guarded(Call call) {
-  try {
-    return call();
-  } catch (const std::exception&) {
-    return E_FAIL;
-  } catch (long) {
-    return E_FAIL;
-  }
-}
-
-unicode::ustring Wide(const std::string& text) { return UTF8ToUString(text.data(), text.size()); }
-std::string Narrow(const char16_t* text) { return text != nullptr ? UnicodeRangeToUTF8(std::u16string_view(text)) : ""; }
 
 // The interfaces of the engine resource, by name (the resource object
 // derives from several classes with like-named members).

@@ -3,6 +3,7 @@
 #include <climits>
 #include <exception>
 
+#include "bridge/engine_calls.h"
 #include "bridge/resource_engine.h"
 #include "bridge/resource_impl.h"
 #include "bridge/resource_text_range.h"
@@ -22,19 +23,6 @@ using script::Arguments;
 
 namespace {
 
-unicode::ustring Wide(const std::string& text) { return UTF8ToUString(text.data(), text.size()); }
-std::string Narrow(const char16_t* text) { return text != nullptr ? UnicodeRangeToUTF8(std::u16string_view(text)) : ""; }
-
-template <class Call>
-HRESULT Guarded(Call call) {
-  try {
-    return call();
-  } catch (const std::exception&) {
-    return E_FAIL;
-  } catch (long) {
-    return E_FAIL;
-  }
-}
 
 void Log(int level, const std::string& message) {
   if (LogLevelEnabled(level)) LogMessage(level, "Resource", "%s", message.c_str());
