@@ -1,11 +1,13 @@
 #include "bridge/resource_text_range.h"
 
 #include <exception>
+#include <utility>
 
 #include "bridge/engine_calls.h"
 #include "bridge/resource_impl.h"
 #include "bridge/resource_text_ranges.h"
 #include "core/com/wide_str.h"
+#include "core/interfaces/text_range_element_array.h"
 #include "core/log/log.h"
 #include "core/script/script_arguments.h"
 #include "core/unicode/utf8.h"
@@ -369,24 +371,22 @@ std::string VResourceTextRange::text(const std::string& format) {
 }
 
 std::vector<TextRangeObject::Element> VResourceTextRange::getElements(const std::string* options) {
-  std::uint32_t count = 0;
-  TextRangeElement* records = nullptr;
+  TextRangeElementArray records;
   const unicode::ustring wide = options != nullptr ? Wide(*options) : unicode::ustring();
   const HRESULT result = Guarded([&] {
     return static_cast<IQelResourceTextRangeElementsAll&>(*engine_).GetElements(
-        range_, options != nullptr ? wide.c_str() : nullptr, 0, &count, &records);
+        range_, options != nullptr ? wide.c_str() : nullptr, 0, records.countSlot(), records.elementsSlot());
   });
   std::vector<Element> elements;
-  // The records are ours whatever the answer: each range is wrapped (or
-  // freed) and each text freed.
-  for (std::uint32_t i = 0; i < count && records != nullptr; ++i) {
-    WideStrArrayHolder reference(records[i].text);
-    WideStrArrayHolder fields(records[i].fields);
-    std::shared_ptr<VResourceTextRange> range = WrapEngineRange(parent_, engine_, records[i].range);
-    if (result == S_OK) elements.push_back({Narrow(reference.get()), std::move(range), Narrow(fields.get())});
+  if (result != S_OK) {
+    LogError("VResourceTextRange unable to call GetRangeElementInfoAll");
+    return elements;
   }
-  delete[] records;
-  if (result != S_OK) LogError("VResourceTextRange unable to call GetRangeElementInfoAll");
+  for (TextRangeElement& record : records) {
+    // The wrapper takes the element's range over.
+    std::shared_ptr<VResourceTextRange> range = WrapEngineRange(parent_, engine_, std::exchange(record.range, nullptr));
+    elements.push_back({Narrow(record.text), std::move(range), Narrow(record.fields)});
+  }
   return elements;
 }
 
