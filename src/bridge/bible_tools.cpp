@@ -147,7 +147,7 @@ void VBibleTools::readIndex(const fs::path& dataFolder) {
   });
 }
 
-std::vector<std::string> VBibleTools::sorted(std::vector<std::string> ids, const shell::ResourceManager& catalogue) {
+std::vector<std::string> VBibleTools::sortedBySortTitle(std::vector<std::string> ids, const shell::ResourceManager& catalogue) {
   // IDs without a record compare equal to every other, which is no strict
   // order: an insertion sort moves an ID only past those it really follows.
   std::vector<std::optional<std::u16string>> keys;
@@ -178,7 +178,7 @@ std::vector<std::string> VBibleTools::resourcesOfTypes(const std::vector<std::st
     if (catalogue->resourceForResourceID(id)) AppendAbsent(ids, id);
   }
   for (std::string& id : catalogue->resourceIDsWithTypePrefix(typePrefix)) AppendAbsent(ids, std::move(id));
-  return sorted(std::move(ids), *catalogue);
+  return sortedBySortTitle(std::move(ids), *catalogue);
 }
 
 std::vector<std::string> VBibleTools::computeStrongsResources() {
@@ -193,7 +193,7 @@ std::vector<std::string> VBibleTools::computeStrongsResources() {
     const shell::ResourceRef record = catalogue->resourceForResourceID(id);
     if (record && CarriesInlineStrongs(record->metadataXML())) ids.push_back(id);
   }
-  return sorted(std::move(ids), *catalogue);
+  return sortedBySortTitle(std::move(ids), *catalogue);
 }
 
 std::vector<std::string> VBibleTools::strongsResources() {

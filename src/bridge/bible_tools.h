@@ -51,6 +51,11 @@ class VBibleTools final : public platform::ScriptHostObject, public BibleTools {
   bool hasVisualizationResources() { return !visualizationResources().empty(); }
   bool hasCriticalApparatusResources() { return !criticalApparatusResources().empty(); }
 
+  // The IDs in the order of their resources' sort titles, case-blind; an ID
+  // the catalogue lacks compares equal to every other.
+  static std::vector<std::string> sortedBySortTitle(std::vector<std::string> ids,
+                                                    const shell::ResourceManager& catalogue);
+
   // BibleTools.
   std::vector<BibleRange> bibleRanges() const override { return bibleRanges_; }
   std::map<std::string, std::string> morphDataTypeToUIMap() const override { return morphDataTypeToUIMap_; }
@@ -60,8 +65,6 @@ class VBibleTools final : public platform::ScriptHostObject, public BibleTools {
 
  private:
   void readIndex(const std::filesystem::path& dataFolder);
-  // The IDs sorted by their resources' sort titles.
-  static std::vector<std::string> sorted(std::vector<std::string> ids, const shell::ResourceManager& catalogue);
   // Every installed resource with a type beginning with the prefix, after
   // the listed IDs that are installed.
   std::vector<std::string> resourcesOfTypes(const std::vector<std::string>& listed, const char* typePrefix);
