@@ -16,13 +16,13 @@
 
 namespace {
 
-constexpr int kResources = 2000;
+constexpr int kTaggedResources = 2000;
 
 struct TaggedCatalogue {
   TaggedCatalogue() : defaults(home.root() / "defaults.plist") {
     const auto folder = home.root() / "Resources";
     const char* linked[] = {"hvr-morph+el", "hvr-morph+he", "wivu-morph", "sesb-morph+x-arc"};
-    for (int i = 0; i < kResources; ++i) {
+    for (int i = 0; i < kTaggedResources; ++i) {
       resource_fixture::Metadata m = resource_fixture::book("BENCH:" + std::to_string(i), "Tagged " + std::to_string(i));
       m.type(i % 2 == 0 ? "text.monograph.bible" : "text.analysis.lexeme").type("text.analysis.morphology");
       m.elements.emplace_back("dc.language:iso639", "en");
@@ -44,13 +44,13 @@ struct TaggedCatalogue {
   std::unique_ptr<shell::ResourceManagerFrontend> face;
 };
 
-TaggedCatalogue& catalogue() {
+TaggedCatalogue& taggedCatalogue() {
   static TaggedCatalogue instance;
   return instance;
 }
 
 void BM_MorphUtilFirstUseOver2000Resources(benchmark::State& state) {
-  TaggedCatalogue& c = catalogue();
+  TaggedCatalogue& c = taggedCatalogue();
   const shell::ResourceManager* face = c.face.get();
   std::size_t found = 0;
   for (auto _ : state) {
@@ -58,8 +58,8 @@ void BM_MorphUtilFirstUseOver2000Resources(benchmark::State& state) {
     found = util.getResourcesOfDataType("hvr-morph+el").size();
     benchmark::DoNotOptimize(found);
   }
-  if (found != kResources / 2) state.SkipWithError("the records are not what the catalogue holds");
-  state.counters["resources"] = kResources;
+  if (found != kTaggedResources / 2) state.SkipWithError("the records are not what the catalogue holds");
+  state.counters["resources"] = kTaggedResources;
 }
 BENCHMARK(BM_MorphUtilFirstUseOver2000Resources)->Unit(benchmark::kMillisecond);
 
