@@ -4,23 +4,19 @@
 // and its linked data types read. Goal: under 100 ms.
 #include <benchmark/benchmark.h>
 
-#include <memory>
+#include <filesystem>
 #include <string>
 
 #include "bridge/morph_util.h"
-#include "platform/notification_center.h"
-#include "platform/user_defaults.h"
+#include "fixture_catalogue.h"
 #include "shell/resource_fixtures.h"
-#include "shell/resources/resource_manager.h"
-#include "support/temp_home.h"
 
 namespace {
 
 constexpr int kTaggedResources = 2000;
 
-struct TaggedCatalogue {
-  TaggedCatalogue() : defaults(home.root() / "defaults.plist") {
-    const auto folder = home.root() / "Resources";
+bench_support::FixtureCatalogue& taggedCatalogue() {
+  static bench_support::FixtureCatalogue instance([](const std::filesystem::path& folder) {
     const char* linked[] = {"hvr-morph+el", "hvr-morph+he", "wivu-morph", "sesb-morph+x-arc"};
     for (int i = 0; i < kTaggedResources; ++i) {
       resource_fixture::Metadata m = resource_fixture::book("BENCH:" + std::to_string(i), "Tagged " + std::to_string(i));
@@ -32,25 +28,12 @@ struct TaggedCatalogue {
                 "\"/><linked-data-type name=\"strongs+g\"/></linked-data-types>\n";
       resource_fixture::writeResource(folder / ("t" + std::to_string(i) + ".qelhvr"), m);
     }
-    defaults.set(shell::kResourcePathsKey, platform::PropertyArray{platform::PropertyValue(folder.string() + "/")});
-    manager = std::make_unique<shell::VResourceManager>(defaults, center, shell::ResourceConfiguration{});
-    face = std::make_unique<shell::ResourceManagerFrontend>(*manager);
-  }
-
-  vestamar::test::TempHome home;
-  platform::UserDefaults defaults;
-  platform::NotificationCenter center;
-  std::unique_ptr<shell::VResourceManager> manager;
-  std::unique_ptr<shell::ResourceManagerFrontend> face;
-};
-
-TaggedCatalogue& taggedCatalogue() {
-  static TaggedCatalogue instance;
+  });
   return instance;
 }
 
 void BM_MorphUtilFirstUseOver2000Resources(benchmark::State& state) {
-  TaggedCatalogue& c = taggedCatalogue();
+  bench_support::FixtureCatalogue& c = taggedCatalogue();
   const shell::ResourceManager* face = c.face.get();
   std::size_t found = 0;
   for (auto _ : state) {
