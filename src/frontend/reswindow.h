@@ -67,6 +67,10 @@ class ResourceController : public frontend::WindowController {
   virtual void showContextMenu(const shell::VVestamarParameters& /*parameters*/) {}
   // WordLink moves this reference-target window to the reference.
   virtual void wordLinkGoToReference(const std::string& /*reference*/) {}
+  // The reference the window shows (a data-type reference); empty when none.
+  virtual std::string currentReference() const { return {}; }
+  // Puts the cursor in the window's reference box.
+  virtual void focusReferenceBox() {}
   // Prints the window's text through its view's print operation; false when
   // nothing was printed.
   virtual bool printResource() { return false; }

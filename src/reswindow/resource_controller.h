@@ -242,7 +242,7 @@ class VResourceController final : public ResourceController,
   // A notification name, or a set's letter.
   void setLinkSet(const std::string& linkSet) { links_.setLinkSet(linkSet); }
   bool isReferenceTarget() const override { return navigator_.isReferenceTarget(); }
-  const std::string& currentReference() const { return currentReference_; }
+  std::string currentReference() const override { return currentReference_; }
   void setCurrentReference(const std::string& reference) { currentReference_ = reference; }
   VResourceView* textView() const { return textView_.get(); }
   ContentsPane* tocView() const { return contents_.get(); }
@@ -367,7 +367,7 @@ class VResourceController final : public ResourceController,
   void performSetActiveIndex(const ActiveIndexSender* sender);
   const ActiveIndex& activeIndex() const { return index_; }
   void toggleReferenceBox();
-  void focusReferenceBox() { referenceBox_.grabFocus(); }
+  void focusReferenceBox() override { referenceBox_.grabFocus(); }
 
   // --- Menu actions (resource_controller_menus.cpp) ---
   // The window's part of the menu bar's chain: Copy while the text has a

@@ -51,7 +51,8 @@ TEST_F(Executor, TheVerbTableHoldsAllVerbsAndAnswersTheUnbuiltOnesAsUnhandled) {
   for (const char* verb : kAllVerbs) {
     // The built verbs have tests of their own.
     static const std::set<std::string> kBuilt{"jump", "cue",  "report", "search-results", "wordlink", "tip",
-                                              "popup", "info", "status", "menu",           "web",      "dialog-bar"};
+                                              "popup", "info", "status", "menu",           "web",      "dialog-bar",
+                                              "command", "macro", "native"};
     if (kBuilt.count(verb) != 0) continue;
     SCOPED_TRACE(verb);
     CapturedLog log(3, CapturedLog::StandardError::kSwallow);

@@ -118,6 +118,7 @@ class RecordingOpeners : public shell::WindowOpeners {
   }
   void openMyLibrary() override { opened.push_back("my library"); }
   void openAlertsWindow() override { opened.push_back("alerts"); }
+  void openResourceInstaller() override { opened.push_back("resource installer"); }
   Trace opened;
 };
 

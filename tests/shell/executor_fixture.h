@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -51,7 +52,15 @@ class ExecutorFixture : public ::testing::Test, public shell::ResourceController
                                         &openers_, &defaults_,
                                         [this](const std::string& id, const std::string& reference, int minimum) {
                                           return score_ ? score_(id, reference, minimum) : 0;
-                                        }});
+                                        },
+                                        [this](const std::string& id, const std::string& reference, int minimum) {
+                                          parallelCalls_.push_back(id);
+                                          return parallelScore_ ? parallelScore_(id, reference, minimum) : 0;
+                                        },
+                                        [this](frontend::WindowController& window, const std::string& query) {
+                                          searches_.push_back(window.windowKey() + " " + query);
+                                        },
+                                        [this] { return now_; }});
   }
 
   ~ExecutorFixture() override {
@@ -95,6 +104,12 @@ class ExecutorFixture : public ::testing::Test, public shell::ResourceController
   // Reference-target scores; none: every window scores 0. Called on
   // WordLink's threads.
   shell::ReferenceScorer score_;
+  // Parallel resources' scores (none: 0), the resources asked, and the
+  // library searches run ("window query").
+  shell::ReferenceScorer parallelScore_;
+  std::vector<std::string> parallelCalls_;
+  std::vector<std::string> searches_;
+  std::chrono::system_clock::time_point now_ = std::chrono::system_clock::now();
   Trace calls_;
   bool withWindows_ = true;
   std::function<void()> onNavigate_;

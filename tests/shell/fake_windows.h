@@ -101,6 +101,8 @@ class FakeResourceController : public reswindow::ResourceController {
     note("showContextMenu " + parameters.render());
   }
   void wordLinkGoToReference(const std::string& reference) override { note("wordLinkGoToReference " + reference); }
+  std::string currentReference() const override { return currentReference_; }
+  void focusReferenceBox() override { note("focusReferenceBox"); }
   void showVisualCue(const std::string& cueType, platform::ViewPoint point) override {
     note("showVisualCue " + cueType + " " + std::to_string(static_cast<int>(point.x)) + "," +
          std::to_string(static_cast<int>(point.y)));
@@ -108,6 +110,7 @@ class FakeResourceController : public reswindow::ResourceController {
 
   std::string linkSet_;
   bool referenceTarget_ = false;
+  std::string currentReference_;
   std::unique_ptr<platform::ui::Window> window_;
   // Each line of the trace begins with the window key ("window1 loadUI").
   bool keyed_ = false;

@@ -5,6 +5,7 @@
 // too.
 #pragma once
 
+#include <algorithm>
 #include <cctype>
 #include <condition_variable>
 #include <map>
@@ -117,7 +118,14 @@ class FakePageApplication : public bridge::Application {
   void windowControllerClosed(frontend::WindowController&) override {}
   std::vector<frontend::WindowController*> recentWindowControllers() const override { return {}; }
   void processAllCallSoons() override {}
-  std::vector<std::string> getAssociatedResources(const std::string&, const std::string&, int*) override { return {}; }
+  std::vector<std::string> getAssociatedResources(const std::string&, const std::string& resourceID,
+                                                  int* index) override {
+    if (index != nullptr) {
+      auto at = std::find(parallels.begin(), parallels.end(), resourceID);
+      *index = at == parallels.end() ? -1 : static_cast<int>(at - parallels.begin());
+    }
+    return parallels;
+  }
   const platform::ScriptClass& scriptClass() const override {
     static const platform::ScriptClass kClass{"FakeApplication", {}, {}};
     return kClass;
@@ -127,6 +135,7 @@ class FakePageApplication : public bridge::Application {
                                            {"SearchResultsBible", "Reports/SearchResults.html"},
                                            {"AboutResource", "Reports/AboutResource.html"},
                                            {"Unlisted", "Reports/Unlisted.html"}};
+  std::vector<std::string> parallels;
 };
 
 // WordLink over tables; wordLink() can be held until released. Safe from

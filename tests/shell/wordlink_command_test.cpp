@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/main_thread.h"
+#include "platform/ui/fake/fake_control.h"
 #include "platform/ui/fake/fake_window.h"
 #include "shell/verb_fixture.h"
 #include "support/captured_log.h"

@@ -1,10 +1,14 @@
 #include "shell/commands/application_state.h"
 
 #include <charconv>
+#include <fstream>
+#include <sstream>
 
 #include "core/log/log.h"
 #include "frontend/registry.h"
+#include "platform/folders.h"
 #include "shell/commands/command_log.h"
+#include "shell/commands/lemma_records.h"
 
 namespace shell {
 namespace {
@@ -61,6 +65,10 @@ double secondsSinceEpoch() {
 VApplicationState::VApplicationState(ApplicationStateServices services) : services_(services) {
   logCommand(kLogInfo, "Initializing command executor");
   for (const auto& [verb, handler] : kVerbs) commandMap_.emplace(verb, handler);
+  std::ifstream overrides(platform::Folders::systemData() / "Commands" / "lemma-resource-overrides.txt");
+  std::ostringstream text;
+  text << overrides.rdbuf();
+  lemmaResourceOverrideMap_ = parseLemmaOverrides(text.str());
   lastInfoWindowTickCount_ = secondsSinceEpoch();
   after(kWindowsDelay, [this] { initializeWindows(); });
 }
@@ -94,6 +102,9 @@ VApplicationState::Handler VApplicationState::handlerNamed(std::string_view name
       {"executeCommandMenu:", &VApplicationState::executeCommandMenu},
       {"executeCommandWeb:", &VApplicationState::executeCommandWeb},
       {"executeCommandDialogBar:", &VApplicationState::executeCommandDialogBar},
+      {"executeCommandCommand:", &VApplicationState::executeCommandCommand},
+      {"executeCommandMacro:", &VApplicationState::executeCommandMacro},
+      {"executeCommandNative:", &VApplicationState::executeCommandNative},
   };
   for (const auto& [handlerName, handler] : kHandlers)
     if (handlerName == name) return handler;

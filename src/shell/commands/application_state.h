@@ -63,7 +63,21 @@ struct ApplicationStateServices {
   // Reference-target windows for WordLink; none: no window scores. Called on
   // WordLink's threads.
   ReferenceScorer scoreReference{};
+  // How well a parallel resource shows a reference, for the next and
+  // previous resource moves; none: the resource object's engine score.
+  ReferenceScorer scoreParallel{};
+  // Runs a library-wide query document in a search results window (search
+  // style 1, the agent's query, the page reloaded); none: nothing runs.
+  std::function<void(frontend::WindowController& window, const std::string& query)> searchLibrary{};
+  // The clock of the date macros; none: the system's.
+  std::function<std::chrono::system_clock::time_point()> now{};
 };
+
+// The query document of a library-wide search for a reference over the
+// resources (sorted without regard to case); `rendered` is the reference as
+// plain text, for text references.
+std::string searchLibraryQuery(const std::string& reference, const std::string& rendered,
+                               std::vector<std::string> resourceIDs);
 
 // Seconds since the Unix epoch, as the information window's tick count.
 double secondsSinceEpoch();
@@ -76,6 +90,9 @@ class VApplicationState final : public CommandExecutor {
   static constexpr std::chrono::milliseconds kProgressRecheck{1000};
   static constexpr std::chrono::milliseconds kTipDelay{100};
   static constexpr std::chrono::milliseconds kPopupDelay{10};
+  // The score at which a parallel resource shows a reference.
+  static constexpr int kMinimumParallelScore = 100;
+
   // The user default naming the web search engine of the WordLinkFailed tip
   // (its page "/search" takes "q").
   static constexpr const char* kWebSearchHostKey = "WordLinkWebSearchHost";
@@ -124,6 +141,11 @@ class VApplicationState final : public CommandExecutor {
   // Verb → handler name.
   const std::map<std::string, std::string, std::less<>>& commandMap() const { return commandMap_; }
 
+  // Resource ID → resource whose lemmas stand for it.
+  void setLemmaResourceOverrideMap(std::map<std::string, std::string> overrides) {
+    lemmaResourceOverrideMap_ = std::move(overrides);
+  }
+
   // The verb handlers.
   bool executeCommandJump(const VVestamarParameters& command);
   // Marks the point ("x", "y") with the starburst in the resource window
@@ -143,6 +165,16 @@ class VApplicationState final : public CommandExecutor {
   bool executeCommandMenu(const VVestamarParameters& command);
   bool executeCommandWeb(const VVestamarParameters& command);
   bool executeCommandDialogBar(const VVestamarParameters& command);
+  // Named menu actions; never handled.
+  bool executeCommandCommand(const VVestamarParameters& command);
+  // The date and web macros of resource links, the lemma WordLink and the
+  // passage guide of a Bible verb.
+  bool executeCommandMacro(const VVestamarParameters& command);
+  // WordLink references of the kinds "popup." and "link.".
+  bool executeCommandNative(const VVestamarParameters& command);
+  // The same window at its reference in the next (+1) or previous (-1)
+  // parallel resource that shows it.
+  void goToNextOrPreviousResource(reswindow::ResourceController& window, int direction);
 
   // The command's point ("x", "y" whole numbers), else 8, 8.
   platform::ViewPoint defaultPopupPosition(const VVestamarParameters& command) const;
@@ -178,14 +210,24 @@ class VApplicationState final : public CommandExecutor {
                                const std::shared_ptr<VJobCallback>& job,
                                const std::shared_ptr<std::atomic<bool>>& alive);
   void fireWordLinkFailedTip(const std::string& reference);
+  void searchLibrary(const std::string& reference);
+  int parallelScore(const std::string& resourceID, const std::string& reference);
+  bool macroGoToToday(bool withHalfDay, const std::string& resourceID);
+  bool macroGoToURL(const std::string& address);
+  bool executeNativeExecuteWordLink(const VVestamarParameters& command);
+  // The WordLink of the best lemma of the word in "text-range".
+  void executeLemmaWordLink(const VVestamarParameters& command);
+  // Hands an address of an allowed scheme to the desktop; another scheme is
+  // logged and refused. False for a text that is no address.
+  bool openWebAddress(const std::string& url);
 
   ApplicationStateServices services_;
   std::map<std::string, std::string, std::less<>> commandMap_;
   double lastInfoWindowTickCount_ = 0;
   std::unique_ptr<reswindow::TooltipWindow> popupWindow_;
   std::unique_ptr<reswindow::TooltipWindow> tipWindow_;
-  // Resource ID → resource whose lemmas stand for it; filled with its
-  // configuration file.
+  // Resource ID → resource whose lemmas stand for it, from the system data's
+  // "Commands/lemma-resource-overrides.txt".
   std::map<std::string, std::string> lemmaResourceOverrideMap_;
   std::optional<std::string> contextualMenuClickX_;
   std::optional<std::string> contextualMenuClickY_;

@@ -16,14 +16,18 @@ namespace shell {
 // link or a URL event could otherwise make the desktop open a file, run a
 // script or start another program (or this one again, in a loop).
 bool VApplicationState::executeCommandWeb(const VVestamarParameters& command) {
-  const std::string url = command.getValueJS("url");
+  openWebAddress(command.getValueJS("url"));
+  return false;
+}
+
+bool VApplicationState::openWebAddress(const std::string& url) {
   if (url.empty() || !IsAddressLink(url)) return false;
   if (!IsAllowedAddress(url)) {
     logCommand(kLogWarning, "web: Refused to open an address of this scheme: " + url);
-    return false;
+    return true;
   }
   if (services_.toolkit != nullptr) services_.toolkit->openAddress(url);
-  return false;
+  return true;
 }
 
 bool VApplicationState::executeCommandDialogBar(const VVestamarParameters& command) {
