@@ -46,6 +46,18 @@ const char* const kExecutorSeedCommands[] = {
     "dialog-bar|name=GoToTopic|ref=grace", "dialog-bar|name=GoToReference|ref=John 3:16",
     "dialog-bar|name=GoToReference", "dialog-bar|name=GoToResource", "dialog-bar|name=HomePage", "dialog-bar|name=",
     "dialog-bar|name=Atlas", "dialog-bar",
+    // Named actions, macros and native WordLink references.
+    "command|name=GoToNextResource", "command|name=GoToPreviousResource", "command|name=ViewReferenceShortcut",
+    "command|name=OpenResourceInstaller", "command|name=SearchLibrary|ref=text+he.<b a=\"1\">&amp;",
+    "command|name=SearchLibrary|ref=bible.43.3.16", "command|name=Other", "command",
+    "macro|name=ExecuteHVRMacro|ref=hvrmacro.data%3DGoToToday(1)%7Cres%3DSAMPLE:KJV",
+    "macro|name=ExecuteHVRMacro|ref=hvrmacro.data%3DGoToURL('https://example.org/')",
+    "macro|name=ExecuteHVRMacro|ref=hvrmacro.data%3DGoToURL('file:///etc/passwd')",
+    "macro|name=ExecuteHVRMacro|ref=hvrmacro.data%3DGoToURL()", "macro|name=Other",
+    "macro|name=ExecuteLemmaWordLink|text-range=%7Cid%3DSAMPLE:KJV%7Cstart%3D1",
+    "macro|name=DoBibleVerbPassageGuide|ref=bible.43.3.16",
+    "native|name=ExecuteWordLink|ref=popup.target%3D*new*", "native|name=ExecuteWordLink|ref=link.res%3DSAMPLE:WEB",
+    "native|name=ExecuteWordLink|ref=link.res%3DSAMPLE:WEB|wordlink=yes", "native|name=Other",
     // Jumps that open the windows the verbs above name.
     "jump|res=SAMPLE:KJV|ref=bible.43.3.16", "jump|res=SAMPLE:NONE",
 };

@@ -133,6 +133,15 @@ std::shared_ptr<platform::ScriptHostObject> LateCatalogue::librarian() {
   return real ? real->librarian() : nullptr;
 }
 
+std::shared_ptr<bridge::ResourceObject> LateCatalogue::openResource(const std::string& resourceID) const {
+  auto* real = catalogue();
+  return real ? real->openResource(resourceID) : nullptr;
+}
+std::shared_ptr<bridge::ResourceObject> LateCatalogue::forcedOpenResource(const std::string& resourceID) const {
+  auto* real = catalogue();
+  return real ? real->forcedOpenResource(resourceID) : nullptr;
+}
+
 std::optional<shell::CatalogueRecord> LateRegistryCatalogue::resourceForResourceID(const std::string& resourceID) {
   auto* real = catalogue();
   const shell::ResourceRef record = real ? real->resourceForResourceID(resourceID) : nullptr;

@@ -64,6 +64,8 @@ class LateCatalogue final : public shell::ResourceManager {
   std::vector<std::string> allOfType(const std::string& typePrefix) const override;
   std::vector<std::string> bibleResourceIDs() override;
   std::shared_ptr<platform::ScriptHostObject> librarian() override;
+  std::shared_ptr<bridge::ResourceObject> openResource(const std::string& resourceID) const override;
+  std::shared_ptr<bridge::ResourceObject> forcedOpenResource(const std::string& resourceID) const override;
 };
 
 // The same catalogue as the window registry asks it.

@@ -269,6 +269,42 @@ int Enter(const char* pid, const char* title, const char* accessibleId, const ch
   return 0;
 }
 
+// Gives a node of the window titled `title` the keyboard, then presses the
+// keys in turn: an X key name ("Tab"), "C-" before it with Control held.
+// Prints "done" or "-".
+int PressKeys(const char* pid, const char* title, const char* accessibleId, int count, char** keys) {
+  AtspiDriver driver;
+  Accessible node = FindInWindow(driver, pid, title, accessibleId);
+  AtspiComponent* component = node ? atspi_accessible_get_component_iface(node.get()) : nullptr;
+  const bool ready = component != nullptr && atspi_component_grab_focus(component, nullptr);
+  if (component != nullptr) g_object_unref(component);
+  for (int i = 0; ready && i < count; ++i) {
+    std::string key = keys[i];
+    const bool control = key.rfind("C-", 0) == 0;
+    if (control) key.erase(0, 2);
+    const guint symbol = gdk_keyval_from_name(key.c_str());
+    g_usleep(100 * 1000);
+    if (control) atspi_generate_keyboard_event(GDK_CONTROL_MASK, nullptr, ATSPI_KEY_LOCKMODIFIERS, nullptr);
+    atspi_generate_keyboard_event(symbol, nullptr, ATSPI_KEY_SYM, nullptr);
+    if (control) atspi_generate_keyboard_event(GDK_CONTROL_MASK, nullptr, ATSPI_KEY_UNLOCKMODIFIERS, nullptr);
+  }
+  std::printf("%s\n", ready ? "done" : "-");
+  return 0;
+}
+
+// Prints "focused" or "unfocused" for a node of the window titled `title`,
+// "-" when there is none.
+int PrintFocused(const char* pid, const char* title, const char* accessibleId) {
+  AtspiDriver driver;
+  Accessible node = FindInWindow(driver, pid, title, accessibleId);
+  if (!node) {
+    std::printf("-\n");
+    return 0;
+  }
+  std::printf("%s\n", AtspiDriver::hasState(node.get(), ATSPI_STATE_FOCUSED) ? "focused" : "unfocused");
+  return 0;
+}
+
 // Prints the text of a node of the window titled `title` (a field's
 // contents), or "-".
 int PrintText(const char* pid, const char* title, const char* accessibleId) {
@@ -434,6 +470,8 @@ int RunHelper(int argc, char** argv) {
   if (mode == "enter" && argc == 5) return Enter(argv[1], argv[2], argv[3], argv[4]);
   if (mode == "selected-in" && argc == 4) return PrintSelectionInWindow(argv[1], argv[2], argv[3]);
   if (mode == "text-in" && argc == 4) return PrintText(argv[1], argv[2], argv[3]);
+  if (mode == "keys" && argc >= 5) return PressKeys(argv[1], argv[2], argv[3], argc - 4, argv + 4);
+  if (mode == "focused" && argc == 4) return PrintFocused(argv[1], argv[2], argv[3]);
   if (mode == "mouse" && argc >= 2) return Mouse(argc - 1, argv + 1);
   if (mode == "checked" && argc == 4) return PrintChecked(argv[1], argv[2], argv[3]);
   if (mode == "text-box" && argc == 3) return PrintTextBox(argv[1], argv[2]);

@@ -41,6 +41,9 @@ inline constexpr const char* kApplicationId = "com.vestamar.GuiTest";
 // "text-box <pid> <id>" prints where the node lies in its window and its
 // font ("x,y wxh size weight"); "active <pid> <title>" prints "active" or
 // "inactive" for that window.
+// "keys <pid> <title> <id> <key>..." gives the node the keyboard and presses
+// each key (an X key name, "C-" before it with Control held); "focused <pid>
+// <title> <id>" prints "focused" or "unfocused".
 int RunHelper(int argc, char** argv);
 
 // Runs this program with "--gui-helper" and the arguments while serving the

@@ -160,13 +160,14 @@ class VestamarProgramGui : public ::testing::Test {
   }
 
   std::string log() const { return readText(home_ / "log" / "VestamarZKT.log"); }
-  // A data root with the KJV excerpt as "SAMPLE:KJV" and Strong's Greek as
-  // "SAMPLE:StrongsGreek", as scripts/run makes the sample library; the
-  // program started next finds it.
+  // A data root with the KJV excerpt as "SAMPLE:KJV", the WEB excerpt as
+  // "SAMPLE:WEB" and Strong's Greek as "SAMPLE:StrongsGreek", as
+  // scripts/run makes the sample library; the program started next finds it.
   void useSampleLibrary() {
     const fs::path library = home_ / "sample-library";
     std::ostringstream importLog;
     for (const auto& [module, exported] : {std::pair{"KJV", "kjv/excerpt.osis.xml"},
+                                           std::pair{"WEB", "sword/web_excerpt.osis.xml"},
                                            std::pair{"StrongsGreek", "sword/strongs_greek_excerpt.imp"}}) {
       vestamar::swordimport::SampleImportOptions options;
       options.exportFile = fs::path(VESTAMAR_TEST_DATA_DIR) / exported;
@@ -350,6 +351,55 @@ TEST_F(VestamarProgramGui, TheStatusCommandWritesTheWindowsStatusLine) {
   const GPid second = spawn({"--exec", "status|type=text|data=Good bye"});
   EXPECT_EQ(waitForExit(second), 0);
   EXPECT_EQ(statusShows("Good bye"), "Good bye") << log();
+  kill(program, SIGTERM);
+  EXPECT_EQ(waitForExit(program), 0);
+}
+
+// Control with the arrow keys in a Bible's text moves the window to the
+// same verse in the next or previous Bible of the library; Tab puts the
+// cursor in the reference box.
+TEST_F(VestamarProgramGui, ControlArrowsMoveAmongTheBiblesAndTabTakesTheReferenceBox) {
+  useSampleLibrary();
+  // The library's system features, as scripts/run copies them: the engine's
+  // librarian opens the parallel Bibles by ID to score the verse.
+  fs::copy(fs::path(VESTAMAR_TEST_DATA_DIR).parent_path().parent_path() / "data" / "LibraryFeatures",
+           home_ / "sample-library" / "LibraryFeatures", fs::copy_options::recursive);
+  const GPid program = spawn({"--exec", "jump|res=SAMPLE:KJV|ref=bible.64.3.16"});
+  ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
+  const std::string pid = std::to_string(program);
+  // The window of that title is the program's (AT-SPI reads the title).
+  const auto showing = [&](const std::string& title) {
+    for (int i = 0; i < 100; ++i) {
+      if (ask({"active", pid, title}) != "-") return true;
+      std::this_thread::sleep_for(100ms);
+    }
+    return false;
+  };
+  ASSERT_TRUE(showing("King James Version")) << log();
+
+  ASSERT_EQ(ask({"keys", pid, "King James Version", "textView", "C-Right"}), "done");
+  ASSERT_TRUE(showing("World English Bible")) << log();
+  EXPECT_EQ(ask({"text-in", pid, "World English Bible", "passageText1"}), "John 3:16");
+  EXPECT_NE(log().find("Opening resource for display: SAMPLE:WEB"), std::string::npos) << log();
+  GdkWindow* root = gdk_get_default_root_window();
+  if (GdkPixbuf* shot =
+          gdk_pixbuf_get_from_window(root, 0, 0, gdk_window_get_width(root), gdk_window_get_height(root))) {
+    EXPECT_TRUE(gdk_pixbuf_save(shot, (artifacts() / "vestamar-next-bible.png").c_str(), "png", nullptr, nullptr));
+    g_object_unref(shot);
+  }
+
+  ASSERT_EQ(ask({"keys", pid, "World English Bible", "textView", "C-Left"}), "done");
+  ASSERT_TRUE(showing("King James Version")) << log();
+  EXPECT_EQ(ask({"text-in", pid, "King James Version", "passageText1"}), "John 3:16");
+
+  EXPECT_EQ(ask({"focused", pid, "King James Version", "passageText1"}), "unfocused");
+  ASSERT_EQ(ask({"keys", pid, "King James Version", "textView", "Tab"}), "done");
+  std::string focus;
+  for (int i = 0; i < 50 && focus != "focused"; ++i) {
+    focus = ask({"focused", pid, "King James Version", "passageText1"});
+    if (focus != "focused") std::this_thread::sleep_for(100ms);
+  }
+  EXPECT_EQ(focus, "focused") << log();
   kill(program, SIGTERM);
   EXPECT_EQ(waitForExit(program), 0);
 }

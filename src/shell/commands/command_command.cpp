@@ -21,9 +21,26 @@ namespace {
 const XmlDom::XChar* x(const char* text) { return reinterpret_cast<const XmlDom::XChar*>(text); }
 const XmlDom::XChar* x(const std::string& text) { return x(text.c_str()); }
 
-std::string withoutLanguageTags(const std::string& text) {
+bool isSurrogate(char16_t unit, char16_t first) { return unit >= first && unit <= first + 0x3FF; }
+
+// Without language-tag characters, and with what XML cannot hold (control
+// characters, unpaired surrogates, U+FFFE and U+FFFF) as U+FFFD: the
+// document must parse whatever the reference holds.
+std::string asXmlText(const std::string& text) {
   unicode::ustring wide = UTF8ToUString(text.data(), text.size());
   wide.strip_language_tags();
+  char16_t* units = wide.data();
+  const std::size_t size = wide.size();
+  for (std::size_t i = 0; i < size; ++i) {
+    const char16_t unit = units[i];
+    if (isSurrogate(unit, 0xD800) && i + 1 < size && isSurrogate(units[i + 1], 0xDC00)) {
+      ++i;
+      continue;
+    }
+    const bool control = unit < 0x20 && unit != 0x9 && unit != 0xA && unit != 0xD;
+    if (control || unit == 0xFFFE || unit == 0xFFFF || isSurrogate(unit, 0xD800) || isSurrogate(unit, 0xDC00))
+      units[i] = 0xFFFD;
+  }
   return UnicodeRangeToUTF8(wide.view());
 }
 
@@ -52,20 +69,20 @@ std::string searchLibraryQuery(const std::string& reference, const std::string& 
                                                           ? std::string::npos
                                                           : reference.find('.') - 5);
     if (language == "he" || language == "x-arc" || language == "arc") term.SetAttribute(x("marks"), x("yes"));
-    term.SetAttribute(x("xml:lang"), x(language));
-    term.AppendChild(document.CreateTextNode(x(withoutLanguageTags(rendered))));
+    term.SetAttribute(x("xml:lang"), x(asXmlText(language)));
+    term.AppendChild(document.CreateTextNode(x(asXmlText(rendered))));
   } else if (reference.rfind("text", 0) == 0) {
-    term.AppendChild(document.CreateTextNode(x(withoutLanguageTags(rendered))));
+    term.AppendChild(document.CreateTextNode(x(asXmlText(rendered))));
   } else {
     term.SetAttribute(x("type"), x("reference"));
-    term.AppendChild(document.CreateTextNode(x(withoutLanguageTags(reference))));
+    term.AppendChild(document.CreateTextNode(x(asXmlText(reference))));
   }
   query.AppendChild(term);
   XmlDom::XmlElement range = document.CreateElement(x("range"));
   std::sort(resourceIDs.begin(), resourceIDs.end(), lessIgnoringCase);
   for (const std::string& id : resourceIDs) {
     XmlDom::XmlElement resource = document.CreateElement(x("resource"));
-    resource.SetAttribute(x("resource-id"), x(id));
+    resource.SetAttribute(x("resource-id"), x(asXmlText(id)));
     range.AppendChild(resource);
   }
   root.AppendChild(range);
