@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/xml/xml_dom.h"
+#include "frontend/bridge.h"
 #include "frontend/registry.h"
 #include "library/common_components.h"
 #include "platform/ui/toolkit.h"
@@ -16,6 +17,7 @@
 #include "reswindow/interlinear_sheet_window.h"
 #include "reswindow/main_menu_bar.h"
 #include "reswindow/resource_controller.h"
+#include "reswindow/tooltip_window.h"
 
 namespace reswindow {
 
@@ -136,6 +138,20 @@ std::shared_ptr<ResourceController> ProgramResourceWindows::makeResourceControll
     return MakeToolkitInterlinearSheet(*toolkit, controller);
   };
   return MakeResourceController(std::move(services));
+}
+
+std::unique_ptr<TooltipWindow> ProgramResourceWindows::makeTooltipWindow(TooltipForm form) {
+  TooltipWindowServices services;
+  services.toolkit = &toolkit_;
+  services.application = []() -> std::shared_ptr<platform::ScriptHostObject> {
+    return frontend::isRegistered<bridge::Application>() ? bridge::Application::sharedInstance().scriptObject()
+                                                         : nullptr;
+  };
+  services.pathForNamedFile = [](const std::string& name) -> std::optional<std::string> {
+    if (!frontend::isRegistered<bridge::Application>()) return std::nullopt;
+    return bridge::Application::sharedInstance().pathForNamedFile(name);
+  };
+  return std::make_unique<VTooltipWindow>(std::move(services), form);
 }
 
 }  // namespace reswindow

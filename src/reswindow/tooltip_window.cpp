@@ -1,0 +1,258 @@
+#include "reswindow/tooltip_window.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "core/log/log.h"
+#include "platform/script_engine.h"
+#include "platform/script_value.h"
+#include "platform/ui/toolkit.h"
+#include "platform/ui/window.h"
+#include "platform/web/page_host.h"
+
+namespace reswindow {
+namespace {
+
+constexpr const char* kFacility = "TooltipWindow";
+constexpr const char* kActiveXDefinition =
+    "function ActiveXObject(strObject) { return Application.CreateActiveXObject(strObject); }";
+// The pop-up's page lies on white whatever its style says; the body comes
+// after the window object, so the colour waits for it.
+constexpr const char* kWhiteBody =
+    "document.addEventListener('DOMContentLoaded', function () {"
+    " document.body.style.backgroundColor = '#FFFFFF'; });";
+
+using platform::ScriptHostObject;
+using platform::ScriptValue;
+using platform::ViewRect;
+
+void logDebug(const std::string& text) {
+  if (LogLevelEnabled(kLogDebug)) LogMessage(kLogDebug, kFacility, "%s", text.c_str());
+}
+
+// A number a page wrote; nothing for anything else, NaN and the infinities.
+std::optional<double> finiteNumber(const ScriptValue& value) {
+  if (!value.isNumber() || !std::isfinite(value.asNumber())) return std::nullopt;
+  return value.asNumber();
+}
+
+}  // namespace
+
+// The page's `external`: the window's nine properties and no methods. It
+// outlives the window when the page keeps it; then every read is undefined
+// and every write is dropped.
+class VTooltipWindow::External final : public ScriptHostObject {
+ public:
+  explicit External(VTooltipWindow& window) : window_(&window) {}
+  const platform::ScriptClass& scriptClass() const override;
+  void detach() { window_ = nullptr; }
+  VTooltipWindow* window() const { return window_; }
+
+ private:
+  VTooltipWindow* window_;
+};
+
+namespace {
+
+template <double (VTooltipWindow::*Read)() const>
+ScriptValue readNumber(ScriptHostObject& self) {
+  VTooltipWindow* window = static_cast<VTooltipWindow::External&>(self).window();
+  return window != nullptr ? ScriptValue::number((window->*Read)()) : ScriptValue();
+}
+
+template <void (VTooltipWindow::*Write)(double)>
+void writeNumber(ScriptHostObject& self, const ScriptValue& value) {
+  VTooltipWindow* window = static_cast<VTooltipWindow::External&>(self).window();
+  const std::optional<double> number = finiteNumber(value);
+  if (window != nullptr && number) (window->*Write)(*number);
+}
+
+template <double VTooltipWindow::ScriptFields::*Field>
+void storeNumber(ScriptHostObject& self, const ScriptValue& value) {
+  VTooltipWindow* window = static_cast<VTooltipWindow::External&>(self).window();
+  const std::optional<double> number = finiteNumber(value);
+  if (window != nullptr && number) window->storedFields().*Field = *number;
+}
+
+const platform::ScriptProperty kExternalProperties[] = {
+    {"Application",
+     [](ScriptHostObject& self) {
+       VTooltipWindow* window = static_cast<VTooltipWindow::External&>(self).window();
+       std::shared_ptr<ScriptHostObject> application = window != nullptr ? window->applicationObject() : nullptr;
+       return application ? ScriptValue::hostObject(std::move(application)) : ScriptValue::null();
+     }},
+    {"Parameters",
+     [](ScriptHostObject& self) {
+       VTooltipWindow* window = static_cast<VTooltipWindow::External&>(self).window();
+       if (window == nullptr || !window->params()) return ScriptValue::null();
+       return ScriptValue::hostObject(window->params());
+     }},
+    {"Width", readNumber<&VTooltipWindow::scriptWidth>, writeNumber<&VTooltipWindow::setScriptWidth>},
+    {"Height", readNumber<&VTooltipWindow::scriptHeight>, writeNumber<&VTooltipWindow::setScriptHeight>},
+    {"OriginX", readNumber<&VTooltipWindow::scriptOriginX>, writeNumber<&VTooltipWindow::setScriptOriginX>},
+    {"OriginY", readNumber<&VTooltipWindow::scriptOriginY>, writeNumber<&VTooltipWindow::setScriptOriginY>},
+    {"UsableWidth", readNumber<&VTooltipWindow::usableWidth>,
+     storeNumber<&VTooltipWindow::ScriptFields::usableWidth>},
+    {"UsableHeight", readNumber<&VTooltipWindow::usableHeight>,
+     storeNumber<&VTooltipWindow::ScriptFields::usableHeight>},
+    // Pages use this spelling.
+    {"AvailbleScreenWidth", readNumber<&VTooltipWindow::availableScreenWidth>,
+     storeNumber<&VTooltipWindow::ScriptFields::availbleScreenWidth>},
+};
+const platform::ScriptClass kExternalClass{"VTooltipWindow", {}, kExternalProperties};
+
+}  // namespace
+
+const platform::ScriptClass& VTooltipWindow::External::scriptClass() const { return kExternalClass; }
+
+VTooltipWindow::VTooltipWindow(TooltipWindowServices services, Form form)
+    : services_(std::move(services)), form_(form), external_(std::make_shared<External>(*this)) {
+  const bool popup = form_ == Form::kPopup;
+  platform::ui::WindowOptions options;
+  options.identifier = popup ? "popupWindow" : "tipWindow";
+  options.frame = {0, 0, 1, 1};
+  // The tip never takes the keyboard; the pop-up may, never becoming main.
+  options.style = popup ? platform::ui::WindowStyle::kBorderless : platform::ui::WindowStyle::kPopUp;
+  options.canBecomeMain = false;
+  window_ = services_.toolkit->makeWindow(options);
+  window_->setKeepAbove(true);
+  window_->setHidesOnDeactivate(true);
+  if (!popup) {
+    window_->setOpacity(1.0);
+    window_->setIgnoresMouse(true);
+  }
+  const char* view = popup ? "popupView" : "tipView";
+  window_->setContent(platform::ui::Layout::webView(view));
+  if (platform::ui::Control* control = window_->control(view)) page_ = control->pageHost();
+  if (page_ == nullptr) return;
+  page_->onWindowObjectCleared = [this](platform::ScriptEngine& engine) { setRoots(engine); };
+  page_->onScriptAlert = [](const std::string& message) {
+    if (LogLevelEnabled(kLogNotice)) LogMessage(kLogNotice, kFacility, "TooltipWindow JS: %s", message.c_str());
+  };
+  const char* name = popup ? "PopupWindow" : "TipWindow";
+  std::optional<std::string> path = services_.pathForNamedFile ? services_.pathForNamedFile(name) : std::nullopt;
+  if (!path) {
+    if (LogLevelEnabled(kLogError)) LogMessage(kLogError, kFacility, "No page is named %s", name);
+    return;
+  }
+  page_->load(*path);
+}
+
+VTooltipWindow::~VTooltipWindow() {
+  external_->detach();
+  if (page_ != nullptr) {
+    page_->onWindowObjectCleared = nullptr;
+    page_->onScriptAlert = nullptr;
+  }
+}
+
+void VTooltipWindow::setRoots(platform::ScriptEngine& engine) {
+  engine.setGlobal("external", ScriptValue::hostObject(external_));
+  std::shared_ptr<ScriptHostObject> application = applicationObject();
+  engine.setGlobal("Application", application ? ScriptValue::hostObject(std::move(application)) : ScriptValue::null());
+  platform::ScriptResult shim = engine.evaluate(kActiveXDefinition, "ActiveXObject");
+  if (shim.failed()) logDebug("ActiveXObject: " + shim.failure().message);
+  if (isPopup()) {
+    platform::ScriptResult white = engine.evaluate(kWhiteBody, "PopupBackground");
+    if (white.failed()) logDebug("Pop-up background: " + white.failure().message);
+  }
+}
+
+std::shared_ptr<ScriptHostObject> VTooltipWindow::applicationObject() const {
+  return services_.application ? services_.application() : nullptr;
+}
+
+bool VTooltipWindow::isVisible() const { return window_->isVisible(); }
+
+void VTooltipWindow::orderOut() { window_->hide(); }
+
+ViewRect VTooltipWindow::frame() const { return window_->frame(); }
+
+void VTooltipWindow::setFrame(const ViewRect& frame) {
+  if (!std::isfinite(frame.x) || !std::isfinite(frame.y) || !std::isfinite(frame.width) ||
+      !std::isfinite(frame.height)) {
+    return;
+  }
+  window_->setFrame(heldOnScreen(frame));
+}
+
+void VTooltipWindow::setParams(const shell::VVestamarParameters& parameters) {
+  // A copy of its own: the caller's later changes never reach the page.
+  params_ = std::make_shared<shell::VVestamarParameters>(parameters);
+  platform::ScriptEngine* engine = page_ != nullptr ? page_->scriptEngine() : nullptr;
+  if (engine == nullptr) return;
+  platform::ScriptResult reloaded = engine->call("Reload", std::span<const ScriptValue>());
+  if (reloaded.failed()) logDebug("Reload: " + reloaded.failure().message);
+}
+
+void VTooltipWindow::orderFront() { window_->show(); }
+
+double VTooltipWindow::scriptWidth() const { return window_->frame().width; }
+double VTooltipWindow::scriptHeight() const { return window_->frame().height; }
+double VTooltipWindow::scriptOriginX() const { return window_->frame().x; }
+double VTooltipWindow::scriptOriginY() const { return window_->frame().y; }
+// The web view fills the window.
+double VTooltipWindow::usableWidth() const { return window_->frame().width; }
+double VTooltipWindow::usableHeight() const { return window_->frame().height; }
+
+double VTooltipWindow::availableScreenWidth() const {
+  const std::vector<platform::ui::Screen> screens = services_.toolkit->screens();
+  return screens.empty() ? 0 : screens.front().frame.width;
+}
+
+void VTooltipWindow::setScriptWidth(double width) {
+  ViewRect frame = window_->frame();
+  // A page only ever narrows its window.
+  if (!(width < frame.width)) return;
+  frame.width = width;
+  window_->setFrame(heldOnScreen(frame));
+}
+
+void VTooltipWindow::setScriptHeight(double height) {
+  ViewRect frame = window_->frame();
+  frame.height = height;
+  window_->setFrame(heldOnScreen(frame));
+}
+
+void VTooltipWindow::setScriptOriginX(double x) {
+  ViewRect frame = window_->frame();
+  frame.x = x;
+  window_->setFrame(heldOnScreen(frame));
+}
+
+void VTooltipWindow::setScriptOriginY(double y) {
+  ViewRect frame = window_->frame();
+  frame.y = y;
+  window_->setFrame(heldOnScreen(frame));
+}
+
+ViewRect VTooltipWindow::heldOnScreen(ViewRect frame) const {
+  const std::vector<platform::ui::Screen> screens = services_.toolkit->screens();
+  // The screen under the window's middle, else the main one.
+  const platform::ui::Screen* screen = screens.empty() ? nullptr : &screens.front();
+  const double middleX = frame.x + frame.width / 2;
+  const double middleY = frame.y + frame.height / 2;
+  for (const platform::ui::Screen& each : screens) {
+    const ViewRect& f = each.frame;
+    if (middleX >= f.x && middleX < f.x + f.width && middleY >= f.y && middleY < f.y + f.height) {
+      screen = &each;
+      break;
+    }
+  }
+  if (screen == nullptr) {
+    frame.width = std::max(1.0, frame.width);
+    frame.height = std::max(1.0, frame.height);
+    return frame;
+  }
+  const ViewRect& area = screen->frame;
+  frame.width = std::clamp(frame.width, 1.0, std::max(1.0, area.width));
+  frame.height = std::clamp(frame.height, 1.0, std::max(1.0, area.height));
+  frame.x = std::clamp(frame.x, area.x, area.x + area.width - frame.width);
+  frame.y = std::clamp(frame.y, area.y, area.y + area.height - frame.height);
+  return frame;
+}
+
+}  // namespace reswindow
