@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "core/xml/xml_dom.h"
-#include "frontend/bridge.h"
+#include "frontend/page_roots.h"
 #include "frontend/registry.h"
 #include "library/common_components.h"
 #include "platform/ui/toolkit.h"
@@ -143,14 +143,8 @@ std::shared_ptr<ResourceController> ProgramResourceWindows::makeResourceControll
 std::unique_ptr<TooltipWindow> ProgramResourceWindows::makeTooltipWindow(TooltipForm form) {
   TooltipWindowServices services;
   services.toolkit = &toolkit_;
-  services.application = []() -> std::shared_ptr<platform::ScriptHostObject> {
-    return frontend::isRegistered<bridge::Application>() ? bridge::Application::sharedInstance().scriptObject()
-                                                         : nullptr;
-  };
-  services.pathForNamedFile = [](const std::string& name) -> std::optional<std::string> {
-    if (!frontend::isRegistered<bridge::Application>()) return std::nullopt;
-    return bridge::Application::sharedInstance().pathForNamedFile(name);
-  };
+  services.application = frontend::SharedApplicationObject;
+  services.pathForNamedFile = frontend::PathForNamedFile;
   return std::make_unique<VTooltipWindow>(std::move(services), form);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/log/log.h"
+#include "frontend/page_roots.h"
 #include "platform/script_engine.h"
 #include "platform/script_value.h"
 #include "platform/ui/toolkit.h"
@@ -17,8 +18,6 @@ namespace reswindow {
 namespace {
 
 constexpr const char* kFacility = "TooltipWindow";
-constexpr const char* kActiveXDefinition =
-    "function ActiveXObject(strObject) { return Application.CreateActiveXObject(strObject); }";
 // The pop-up's page lies on white whatever its style says; the body comes
 // after the window object, so the colour waits for it.
 constexpr const char* kWhiteBody =
@@ -150,11 +149,7 @@ VTooltipWindow::~VTooltipWindow() {
 }
 
 void VTooltipWindow::setRoots(platform::ScriptEngine& engine) {
-  engine.setGlobal("external", ScriptValue::hostObject(external_));
-  std::shared_ptr<ScriptHostObject> application = applicationObject();
-  engine.setGlobal("Application", application ? ScriptValue::hostObject(std::move(application)) : ScriptValue::null());
-  platform::ScriptResult shim = engine.evaluate(kActiveXDefinition, "ActiveXObject");
-  if (shim.failed()) logDebug("ActiveXObject: " + shim.failure().message);
+  if (auto failed = frontend::SetPageRoots(engine, external_, applicationObject())) logDebug("ActiveXObject: " + *failed);
   if (isPopup()) {
     platform::ScriptResult white = engine.evaluate(kWhiteBody, "PopupBackground");
     if (white.failed()) logDebug("Pop-up background: " + white.failure().message);
