@@ -48,7 +48,7 @@ class VApplication final : public Application, public std::enable_shared_from_th
   const platform::ScriptClass& scriptClass() const override;
 
   // Application
-  std::shared_ptr<platform::ScriptHostObject> scriptObject() override { return shared_from_this(); }
+  std::shared_ptr<platform::ScriptHostObject> pageObject() override { return shared_from_this(); }
   std::optional<std::string> pathForNamedFile(const std::string& name) const override;
   std::shared_ptr<UserPreferences> userPreferences(const std::string& path) override;
   std::shared_ptr<Report> makeReport(std::string name, std::string path) const override;

@@ -93,9 +93,9 @@ class Application : public platform::ScriptHostObject {
  public:
   // The registered application object; throws frontend::NotRegistered before.
   static Application& sharedInstance();
-  // The object itself as a page holds it (its "Application"); null where
-  // nobody shares it.
-  virtual std::shared_ptr<platform::ScriptHostObject> scriptObject() { return nullptr; }
+  // What a page's window gets as its root `Application`: this object, kept
+  // alive while a page holds it; null where there is none to share.
+  virtual std::shared_ptr<platform::ScriptHostObject> pageObject() { return nullptr; }
 
   // The page path registered under the name, relative to the Shell folder.
   virtual std::optional<std::string> pathForNamedFile(const std::string& name) const = 0;

@@ -29,7 +29,7 @@ std::optional<std::string> SetPageRoots(platform::ScriptEngine& engine,
 }
 
 std::shared_ptr<platform::ScriptHostObject> SharedApplicationObject() {
-  return isRegistered<bridge::Application>() ? bridge::Application::sharedInstance().scriptObject() : nullptr;
+  return isRegistered<bridge::Application>() ? bridge::Application::sharedInstance().pageObject() : nullptr;
 }
 
 std::optional<std::string> PathForNamedFile(const std::string& name) {

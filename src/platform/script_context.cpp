@@ -489,12 +489,27 @@ bool ScriptContext::hasFunction(const std::string& name) {
 }
 
 ScriptResult ScriptContext::call(const std::string& name, std::span<const ScriptValue> arguments) {
-  ValueRef function(jsc_context_get_value(engine_->context, name.c_str()));
+  // A dotted name ("UI.OnExecuteAction") is a method of the object the path
+  // before it names, called with that object as `this`, as a page's is.
+  ValueRef owner(jsc_context_get_global_object(engine_->context));
+  std::size_t start = 0;
+  for (std::size_t dot = name.find('.'); dot != std::string::npos; dot = name.find('.', start)) {
+    const std::string part = name.substr(start, dot - start);
+    ValueRef next(jsc_value_object_get_property(owner.get(), part.c_str()));
+    if (!next || !jsc_value_is_object(next.get())) {
+      return ScriptResult::failure({"no script function named " + name, 0, false});
+    }
+    owner = std::move(next);
+    start = dot + 1;
+  }
+  const std::string method = name.substr(start);
+  ValueRef function(jsc_value_object_get_property(owner.get(), method.c_str()));
   if (!function || !jsc_value_is_function(function.get())) {
     return ScriptResult::failure({"no script function named " + name, 0, false});
   }
   ScriptArguments values(*engine_, arguments);
-  return engine_->resultOf(jsc_value_function_callv(function.get(), values.count(), values.pointers()));
+  return engine_->resultOf(
+      jsc_value_object_invoke_methodv(owner.get(), method.c_str(), values.count(), values.pointers()));
 }
 
 namespace {

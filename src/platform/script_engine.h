@@ -50,7 +50,9 @@ class ScriptEngine {
   virtual void setGlobal(const std::string& name, const ScriptValue& value) = 0;
   virtual ScriptValue global(const std::string& name) = 0;
 
-  // Calls the global function `name`; a missing function is a failure.
+  // Calls the global function `name`, or with a dotted name ("UI.OnExecuteAction")
+  // the method of the object the path before it names; a missing function is
+  // a failure.
   virtual ScriptResult call(const std::string& name, std::span<const ScriptValue> arguments) = 0;
 
   // Calls a kept script object: the function itself when `method` is empty,

@@ -207,6 +207,18 @@ TEST(ApplicationStartUp, ReadsTheStringTable) {
   EXPECT_EQ(CountLines(log.text(), "Could not find item in string table: Blank"), 1u);
 }
 
+TEST(ApplicationStartUp, PagesGetTheObjectItselfAndKeepItAlive) {
+  AppFixture fixture;
+  bridge::Application& face = *fixture.application;
+  std::shared_ptr<ScriptHostObject> page = face.pageObject();
+  EXPECT_EQ(page.get(), static_cast<ScriptHostObject*>(fixture.application.get()));
+  std::weak_ptr<VApplication> watched = fixture.application;
+  fixture.application.reset();
+  EXPECT_FALSE(watched.expired());  // a page still holds it
+  page.reset();
+  EXPECT_TRUE(watched.expired());
+}
+
 TEST(ApplicationStartUp, GoesOnWithoutUsableTables) {
   struct Case {
     const char* what;

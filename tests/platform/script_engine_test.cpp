@@ -100,4 +100,30 @@ TEST_F(KeptObjectTest, AReleasedHandleOrOneOfAnotherEngineFails) {
   EXPECT_TRUE(engine.callObject(copy.asObject(), "", {}).failed());
 }
 
+TEST_F(KeptObjectTest, ADottedNameCallsTheMethodWithItsObjectAsThis) {
+  ASSERT_FALSE(engine.evaluate("var UI = { name: 'ui', Inner: { name: 'inner', Who: function (x) { return this.name + x; } },\n"
+                               "  Who: function (x) { return this.name + x; } };\n"
+                               "function Top(x) { return 'top' + x; }\nvar NotAFunction = 3;",
+                               "dotted.js")
+                   .failed());
+  struct Case {
+    const char* name;
+    const char* answer;  // null: the call fails
+  };
+  const Case cases[] = {
+      {"UI.Who", "ui!"},     {"UI.Inner.Who", "inner!"}, {"Top", "top!"},
+      {"UI.Missing", nullptr}, {"Missing.Who", nullptr},   {"NotAFunction", nullptr},
+      {"NotAFunction.x", nullptr}, {"UI.", nullptr},       {"", nullptr},
+  };
+  const ScriptValue argument[] = {ScriptValue::string("!")};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto result = engine.call(c.name, argument);
+    ASSERT_EQ(result.failed(), c.answer == nullptr);
+    if (c.answer != nullptr) {
+      EXPECT_EQ(result.value().asString(), c.answer);
+    }
+  }
+}
+
 }  // namespace

@@ -18,6 +18,7 @@
 #include "platform/user_defaults.h"
 #include "platform/view/cairo/cairo_device.h"
 #include "platform/view/device.h"
+#include "reports/program_reports.h"
 #include "reswindow/resource_windows.h"
 #include "shell/program_shell.h"
 
@@ -65,6 +66,8 @@ int main(int argc, char** argv) {
       reswindow::ProgramResourceWindows resourceWindows(toolkit, defaults, notifications);
       resourceWindows.setUserPlaces(UserPlaces(later));
       frontend::Registration<reswindow::ResourceWindows> registered(resourceWindows);
+      reports::ProgramReports reportWindows(toolkit, defaults, notifications);
+      frontend::Registration<reports::Reports> reportsRegistered(reportWindows);
       bridge::DataTypeManagerBridge dataTypes;
       frontend::Registration<bridge::DataTypeManager> dataTypesRegistered(dataTypes);
       const int status = app::runProgram(
@@ -93,6 +96,8 @@ int main(int argc, char** argv) {
     reswindow::ProgramResourceWindows resourceWindows(*toolkit, defaults, notifications);
     resourceWindows.setUserPlaces(UserPlaces(later));
     frontend::Registration<reswindow::ResourceWindows> registered(resourceWindows);
+    reports::ProgramReports reportWindows(*toolkit, defaults, notifications);
+    frontend::Registration<reports::Reports> reportsRegistered(reportWindows);
     // The windows' active index, reference box and titles render and name
     // references through it.
     bridge::DataTypeManagerBridge dataTypes;

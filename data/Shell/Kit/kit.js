@@ -1,0 +1,163 @@
+// The page kit: what every page of ours builds on. A page loads it first:
+//   <link rel="stylesheet" href="vshell:///Kit/kit.css">
+//   <script src="vshell:///Kit/kit.js"></script>
+//
+// What windows call in a page (each answers undefined for an action no
+// handler takes):
+//   UI.OnExecuteAction(action)        runs the action
+//   UI.OnQueryActionText(action)      the action's text
+//   UI.OnQueryActionObject(list)      the named list, an array
+//   UI.OnIsActionEnabled(action)      whether the action may run now
+//   ReportUI.OnGetLinkCommand()       the page's link command
+//
+// What a page registers. An action text is a name, or a name, a colon and an
+// argument ("ActiveReference:bible.43.3.16"): a handler registered under the
+// whole text wins, else the one under the name gets the argument.
+//   UI.onAction(name, fn(argument, action))
+//   UI.onText(name, fn(argument, action))      answers a string
+//   UI.onList(name, fn(name))                  answers an array
+//   UI.onEnabled(name, fn(argument, action))   answers a truth value
+//   ReportUI.onLinkCommand(fn())               answers a command string
+//
+// Helpers (Kit.*):
+//   parameters()                 external.Parameters, or null without one
+//   parameter(key, params?)      one value of the set, "" when absent
+//   references(params?)          its "ref", "ref2", "ref3" ... in order
+//   byId(id)                     document.getElementById
+//   setText(element, text)       the element's content becomes one text node
+//   appendText(element, text)    adds a text node
+//   setRichText(element, rich)   rich text rendered by the script utilities,
+//                                whose HTML conversion sanitises it
+//   menuCommand(refs, x?, y?)    the "menu" command as a parameter set, its
+//                                values escaped by the set itself
+//   openReferenceMenu(refs, x?, y?)  runs that command
+//
+// Text from resources and users never goes in as markup: setText for plain
+// text, setRichText for rich text.
+(function (global) {
+  'use strict';
+
+  // A table of handlers by action name.
+  function Handlers() { this.byName = {}; }
+  Handlers.prototype.add = function (name, fn) {
+    if (typeof fn !== 'function') throw new TypeError('a handler must be a function: ' + name);
+    this.byName[String(name)] = fn;
+  };
+  // Calls the handler of an action text; undefined when none takes it.
+  Handlers.prototype.dispatch = function (action) {
+    var text = action === undefined || action === null ? '' : String(action);
+    var table = this.byName;
+    if (Object.prototype.hasOwnProperty.call(table, text)) return table[text]('', text);
+    var colon = text.indexOf(':');
+    if (colon < 0) return undefined;
+    var name = text.substring(0, colon);
+    if (!Object.prototype.hasOwnProperty.call(table, name)) return undefined;
+    return table[name](text.substring(colon + 1), text);
+  };
+
+  var actions = new Handlers();
+  var texts = new Handlers();
+  var lists = new Handlers();
+  var enabled = new Handlers();
+  var linkCommand = null;
+
+  var UI = {
+    onAction: function (name, fn) { actions.add(name, fn); },
+    onText: function (name, fn) { texts.add(name, fn); },
+    onList: function (name, fn) { lists.add(name, fn); },
+    onEnabled: function (name, fn) { enabled.add(name, fn); },
+
+    OnExecuteAction: function (action) { return actions.dispatch(action); },
+    OnQueryActionText: function (action) {
+      var answer = texts.dispatch(action);
+      return answer === undefined || answer === null ? undefined : String(answer);
+    },
+    OnQueryActionObject: function (name) {
+      var key = name === undefined || name === null ? '' : String(name);
+      if (!Object.prototype.hasOwnProperty.call(lists.byName, key)) return undefined;
+      return lists.byName[key](key);
+    },
+    OnIsActionEnabled: function (action) {
+      var answer = enabled.dispatch(action);
+      return answer === undefined ? undefined : !!answer;
+    }
+  };
+
+  var ReportUI = {
+    onLinkCommand: function (fn) {
+      if (typeof fn !== 'function') throw new TypeError('a link command must come from a function');
+      linkCommand = fn;
+    },
+    OnGetLinkCommand: function () {
+      if (!linkCommand) return undefined;
+      var command = linkCommand();
+      return typeof command === 'string' && command.length > 0 ? command : undefined;
+    }
+  };
+
+  function hasValue(params, key) {
+    try {
+      return !!params.HasValue(key);
+    } catch (e) {
+      return false;
+    }
+  }
+
+  var Kit = {
+    parameters: function () {
+      try {
+        var external = global.external;
+        var params = external ? external.Parameters : null;
+        return params || null;
+      } catch (e) {
+        return null;
+      }
+    },
+    parameter: function (key, params) {
+      var set = params || Kit.parameters();
+      if (!set || !hasValue(set, key)) return '';
+      return String(set.Value(key));
+    },
+    references: function (params) {
+      var set = params || Kit.parameters();
+      var found = [];
+      if (!set) return found;
+      for (var n = 1; ; ++n) {
+        var key = n === 1 ? 'ref' : 'ref' + n;
+        if (!hasValue(set, key)) break;
+        found.push(String(set.Value(key)));
+      }
+      return found;
+    },
+    byId: function (id) { return global.document.getElementById(id); },
+    setText: function (element, text) {
+      while (element.firstChild) element.removeChild(element.firstChild);
+      Kit.appendText(element, text);
+    },
+    appendText: function (element, text) {
+      var value = text === undefined || text === null ? '' : String(text);
+      element.appendChild(global.document.createTextNode(value));
+    },
+    setRichText: function (element, rich) {
+      var html = global.Application.ScriptUtil.HTML.RenderRichText(rich === undefined || rich === null ? '' : String(rich));
+      element.innerHTML = typeof html === 'string' ? html : '';
+    },
+    menuCommand: function (references, x, y) {
+      var command = global.Application.CreateParameters();
+      command.SetValue('menu', '');
+      command.SetValue(String(global.external.Name), 'source');
+      var refs = references || [];
+      for (var i = 0; i < refs.length; ++i) command.SetValue(String(refs[i]), i === 0 ? 'ref' : 'ref' + (i + 1));
+      if (typeof x === 'number' && isFinite(x)) command.SetValue(x, 'x');
+      if (typeof y === 'number' && isFinite(y)) command.SetValue(y, 'y');
+      return command;
+    },
+    openReferenceMenu: function (references, x, y) {
+      return global.Application.ExecuteCommandParamsObject(Kit.menuCommand(references, x, y));
+    }
+  };
+
+  global.UI = UI;
+  global.ReportUI = ReportUI;
+  global.Kit = Kit;
+})(this);

@@ -1,0 +1,55 @@
+// The report windows' entry point in the program (`reports::Reports`): makes
+// report window controllers by class name for the executor's report verb,
+// over the program's toolkit, user defaults and notification centre. A
+// report class joins by registering its maker; a class nobody registered
+// answers null, which the executor logs.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "frontend/reports.h"
+
+namespace platform {
+class NotificationCenter;
+class UserDefaults;
+}  // namespace platform
+namespace platform::ui {
+class Toolkit;
+}
+
+namespace reports {
+
+class ProgramReports final : public Reports {
+ public:
+  ProgramReports(platform::ui::Toolkit& toolkit, const platform::UserDefaults& defaults,
+                 platform::NotificationCenter& notifications);
+  ~ProgramReports() override;
+  ProgramReports(const ProgramReports&) = delete;
+  ProgramReports& operator=(const ProgramReports&) = delete;
+
+  using Maker = std::function<std::shared_ptr<frontend::WindowController>(
+      ProgramReports& reports, std::shared_ptr<bridge::Report> report, const shell::VVestamarParameters& parameters,
+      int windowType)>;
+  // The maker of a controller class ("VParallelBibleVersionsController");
+  // a second maker of the same class replaces the first.
+  void registerReportClass(const std::string& className, Maker maker);
+
+  std::shared_ptr<frontend::WindowController> makeReportWindowController(
+      const std::string& className, std::shared_ptr<bridge::Report> report,
+      const shell::VVestamarParameters& parameters, int windowType) override;
+
+  platform::ui::Toolkit& toolkit() { return toolkit_; }
+  const platform::UserDefaults& defaults() const { return defaults_; }
+  platform::NotificationCenter& notifications() { return notifications_; }
+
+ private:
+  platform::ui::Toolkit& toolkit_;
+  const platform::UserDefaults& defaults_;
+  platform::NotificationCenter& notifications_;
+  std::map<std::string, Maker> makers_;
+};
+
+}  // namespace reports
