@@ -11,10 +11,6 @@ namespace {
 constexpr const char* kActiveXDefinition =
     "function ActiveXObject(strObject) { return Application.CreateActiveXObject(strObject); }";
 
-platform::ScriptResult missing(const std::string& path) {
-  return platform::ScriptResult::failure({"no script function named " + path, 0, false});
-}
-
 }  // namespace
 
 std::optional<std::string> SetPageRoots(platform::ScriptEngine& engine,
@@ -35,25 +31,6 @@ std::shared_ptr<platform::ScriptHostObject> SharedApplicationObject() {
 std::optional<std::string> PathForNamedFile(const std::string& name) {
   if (!isRegistered<bridge::Application>()) return std::nullopt;
   return bridge::Application::sharedInstance().pathForNamedFile(name);
-}
-
-platform::ScriptResult CallPageFunction(platform::ScriptEngine& engine, const std::string& path,
-                                        std::span<const platform::ScriptValue> arguments) {
-  const std::size_t last = path.rfind('.');
-  if (last == std::string::npos) return engine.call(path, arguments);
-  // Walk to the object that holds the function.
-  std::size_t start = path.find('.');
-  platform::ScriptValue object = engine.global(path.substr(0, start));
-  while (start != last) {
-    if (!object.isObject()) return missing(path);
-    const std::size_t next = path.find('.', start + 1);
-    platform::ScriptResult step = engine.getProperty(object.asObject(), path.substr(start + 1, next - start - 1));
-    if (step.failed()) return step;
-    object = step.value();
-    start = next;
-  }
-  if (!object.isObject()) return missing(path);
-  return engine.callObject(object.asObject(), path.substr(last + 1), arguments);
 }
 
 }  // namespace frontend

@@ -1,13 +1,11 @@
-// What every window of ours does with its page's script engine: the roots it
-// sets on each new window object ("external", "Application" and the
-// ActiveXObject shim over it) and calls into page functions by their path
-// ("Reload", "UI.OnExecuteAction"), the same on a page in a web view and on
-// the in-process engine of headless runs.
+// What every window of ours gives its page: the roots it sets on each new
+// window object ("external", "Application" and the ActiveXObject shim over
+// it), the same on a page in a web view and on the in-process engine of
+// headless runs, and the named file it loads.
 #pragma once
 
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 
 #include "platform/script_engine.h"
@@ -28,10 +26,5 @@ std::shared_ptr<platform::ScriptHostObject> SharedApplicationObject();
 // The page of a named file through the registered application object;
 // nothing before it is registered or when the table names none.
 std::optional<std::string> PathForNamedFile(const std::string& name);
-
-// Calls the page function at a dotted path ("UI.OnExecuteAction") with the
-// object before its last step as `this`; a missing step is a failure.
-platform::ScriptResult CallPageFunction(platform::ScriptEngine& engine, const std::string& path,
-                                        std::span<const platform::ScriptValue> arguments);
 
 }  // namespace frontend

@@ -1,6 +1,7 @@
 #include "reports/information_window.h"
 
 #include <algorithm>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -134,7 +135,7 @@ void VInformationWindowController::setParameters(const shell::VVestamarParameter
   platform::ScriptEngine* engine = page_ != nullptr ? page_->scriptEngine() : nullptr;
   if (engine == nullptr) return;
   const ScriptValue action = ScriptValue::string("UpdateParameters");
-  platform::ScriptResult updated = frontend::CallPageFunction(*engine, "UI.OnExecuteAction", std::span(&action, 1));
+  platform::ScriptResult updated = engine->call("UI.OnExecuteAction", std::span(&action, 1));
   if (updated.failed()) logDebug("UpdateParameters: " + updated.failure().message);
 }
 
