@@ -112,7 +112,8 @@ VTooltipWindow::VTooltipWindow(TooltipWindowServices services, Form form)
   const bool popup = form_ == Form::kPopup;
   platform::ui::WindowOptions options;
   options.identifier = popup ? "popupWindow" : "tipWindow";
-  options.frame = {0, 0, 1, 1};
+  options.title = popup ? "Pop-up" : "Tip";
+  options.frame = frame_;
   // The tip never takes the keyboard; the pop-up may, never becoming main.
   options.style = popup ? platform::ui::WindowStyle::kBorderless : platform::ui::WindowStyle::kPopUp;
   options.canBecomeMain = false;
@@ -131,13 +132,19 @@ VTooltipWindow::VTooltipWindow(TooltipWindowServices services, Form form)
   page_->onScriptAlert = [](const std::string& message) {
     if (LogLevelEnabled(kLogNotice)) LogMessage(kLogNotice, kFacility, "TooltipWindow JS: %s", message.c_str());
   };
-  const char* name = popup ? "PopupWindow" : "TipWindow";
+}
+
+bool VTooltipWindow::loadPage() {
+  if (pageAsked_ || page_ == nullptr) return false;
+  pageAsked_ = true;
+  const char* name = isPopup() ? "PopupWindow" : "TipWindow";
   std::optional<std::string> path = services_.pathForNamedFile ? services_.pathForNamedFile(name) : std::nullopt;
   if (!path) {
     if (LogLevelEnabled(kLogError)) LogMessage(kLogError, kFacility, "No page is named %s", name);
-    return;
+    return false;
   }
   page_->load(*path);
+  return true;
 }
 
 VTooltipWindow::~VTooltipWindow() {
@@ -164,34 +171,44 @@ bool VTooltipWindow::isVisible() const { return window_->isVisible(); }
 
 void VTooltipWindow::orderOut() { window_->hide(); }
 
-ViewRect VTooltipWindow::frame() const { return window_->frame(); }
+ViewRect VTooltipWindow::frame() const { return frame_; }
 
 void VTooltipWindow::setFrame(const ViewRect& frame) {
   if (!std::isfinite(frame.x) || !std::isfinite(frame.y) || !std::isfinite(frame.width) ||
       !std::isfinite(frame.height)) {
     return;
   }
-  window_->setFrame(heldOnScreen(frame));
+  place(frame);
+}
+
+void VTooltipWindow::place(const ViewRect& frame) {
+  frame_ = heldOnScreen(frame);
+  window_->setFrame(frame_);
 }
 
 void VTooltipWindow::setParams(const shell::VVestamarParameters& parameters) {
   // A copy of its own: the caller's later changes never reach the page.
   params_ = std::make_shared<shell::VVestamarParameters>(parameters);
+  // A page loading now draws the set as it loads.
+  if (loadPage()) return;
   platform::ScriptEngine* engine = page_ != nullptr ? page_->scriptEngine() : nullptr;
   if (engine == nullptr) return;
   platform::ScriptResult reloaded = engine->call("Reload", std::span<const ScriptValue>());
   if (reloaded.failed()) logDebug("Reload: " + reloaded.failure().message);
 }
 
-void VTooltipWindow::orderFront() { window_->show(); }
+void VTooltipWindow::orderFront() {
+  loadPage();
+  window_->show();
+}
 
-double VTooltipWindow::scriptWidth() const { return window_->frame().width; }
-double VTooltipWindow::scriptHeight() const { return window_->frame().height; }
-double VTooltipWindow::scriptOriginX() const { return window_->frame().x; }
-double VTooltipWindow::scriptOriginY() const { return window_->frame().y; }
+double VTooltipWindow::scriptWidth() const { return frame_.width; }
+double VTooltipWindow::scriptHeight() const { return frame_.height; }
+double VTooltipWindow::scriptOriginX() const { return frame_.x; }
+double VTooltipWindow::scriptOriginY() const { return frame_.y; }
 // The web view fills the window.
-double VTooltipWindow::usableWidth() const { return window_->frame().width; }
-double VTooltipWindow::usableHeight() const { return window_->frame().height; }
+double VTooltipWindow::usableWidth() const { return frame_.width; }
+double VTooltipWindow::usableHeight() const { return frame_.height; }
 
 double VTooltipWindow::availableScreenWidth() const {
   const std::vector<platform::ui::Screen> screens = services_.toolkit->screens();
@@ -199,29 +216,29 @@ double VTooltipWindow::availableScreenWidth() const {
 }
 
 void VTooltipWindow::setScriptWidth(double width) {
-  ViewRect frame = window_->frame();
+  ViewRect frame = frame_;
   // A page only ever narrows its window.
   if (!(width < frame.width)) return;
   frame.width = width;
-  window_->setFrame(heldOnScreen(frame));
+  place(frame);
 }
 
 void VTooltipWindow::setScriptHeight(double height) {
-  ViewRect frame = window_->frame();
+  ViewRect frame = frame_;
   frame.height = height;
-  window_->setFrame(heldOnScreen(frame));
+  place(frame);
 }
 
 void VTooltipWindow::setScriptOriginX(double x) {
-  ViewRect frame = window_->frame();
+  ViewRect frame = frame_;
   frame.x = x;
-  window_->setFrame(heldOnScreen(frame));
+  place(frame);
 }
 
 void VTooltipWindow::setScriptOriginY(double y) {
-  ViewRect frame = window_->frame();
+  ViewRect frame = frame_;
   frame.y = y;
-  window_->setFrame(heldOnScreen(frame));
+  place(frame);
 }
 
 ViewRect VTooltipWindow::heldOnScreen(ViewRect frame) const {

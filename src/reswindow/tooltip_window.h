@@ -49,7 +49,8 @@ class VTooltipWindow final : public TooltipWindow {
  public:
   using Form = ResourceWindows::TooltipForm;
 
-  // Makes the window (hidden) and starts loading its page.
+  // Makes the window, hidden. Its page loads with the first command (no web
+  // process runs before a page needs one).
   VTooltipWindow(TooltipWindowServices services, Form form);
   ~VTooltipWindow() override;
   VTooltipWindow(const VTooltipWindow&) = delete;
@@ -60,8 +61,9 @@ class VTooltipWindow final : public TooltipWindow {
   void orderOut() override;
   platform::ViewRect frame() const override;
   void setFrame(const platform::ViewRect& frame) override;
-  // Keeps a copy of the set, then calls the page's Reload. A page without
-  // one (or not loaded yet) reads the set when it loads.
+  // Keeps a copy of the set, then calls the page's Reload; the first loads
+  // the page instead, which draws the set as it loads. A page without Reload
+  // keeps what it drew.
   void setParams(const shell::VVestamarParameters& parameters) override;
   void orderFront() override;
 
@@ -99,14 +101,22 @@ class VTooltipWindow final : public TooltipWindow {
 
  private:
   void setRoots(platform::ScriptEngine& engine);
+  // Starts loading the page unless it was asked for before; answers whether
+  // it did.
+  bool loadPage();
   // The frame as the toolkit may take it: sizes between 1 point and the
   // screen, the origin keeping the window on the screen.
   platform::ViewRect heldOnScreen(platform::ViewRect frame) const;
+  void place(const platform::ViewRect& frame);
 
   TooltipWindowServices services_;
   Form form_;
   std::unique_ptr<platform::ui::Window> window_;
   web::PageHost* page_ = nullptr;
+  bool pageAsked_ = false;
+  // The frame last given to the window: what the page reads, as the
+  // toolkit may take its time to carry a change out.
+  platform::ViewRect frame_{0, 0, 1, 1};
   std::shared_ptr<External> external_;
   std::shared_ptr<shell::VVestamarParameters> params_;
   ScriptFields stored_;

@@ -65,6 +65,12 @@ class TooltipWindowTest : public ::testing::Test {
     };
     return std::make_unique<VTooltipWindow>(std::move(services), form);
   }
+  // A window whose first command loaded its page.
+  std::unique_ptr<VTooltipWindow> MakeLoaded(TipForm form) {
+    auto window = Make(form);
+    window->setParams(shell::VVestamarParameters("tip|ref=bible.1.1.1"));
+    return window;
+  }
   static platform::ScriptEngine& Page(VTooltipWindow& window) { return *window.page()->scriptEngine(); }
   static ScriptValue Run(VTooltipWindow& window, const std::string& script) {
     platform::ScriptResult result = Page(window).evaluate(script, "page.js");
@@ -98,6 +104,9 @@ TEST_F(TooltipWindowTest, EachFormLoadsItsPageAndKeepsItsWindowRules) {
     auto reading = toolkit_.makeWindow({"readingWindow", "KJV", {0, 0, 800, 600}});
     reading->makeKeyAndOrderFront();
     auto tip = Make(c.form);
+    // No page, and so no web process, before the window is first used.
+    EXPECT_EQ("", tip->page()->uri());
+    tip->orderFront();
     EXPECT_EQ(c.page, tip->page()->uri());
     auto& window = toolkit_.window(c.window);
     EXPECT_EQ(c.style, window.style());
@@ -108,7 +117,6 @@ TEST_F(TooltipWindowTest, EachFormLoadsItsPageAndKeepsItsWindowRules) {
 
     // Shown, it leaves the keyboard where it was; clicked into, the pop-up
     // takes it, and the reading window stays the main one either way.
-    tip->orderFront();
     EXPECT_TRUE(tip->isVisible());
     EXPECT_TRUE(reading->isKey());
     window.makeKeyAndOrderFront();
@@ -127,12 +135,13 @@ TEST_F(TooltipWindowTest, APageWithoutItsNamedFileShowsNothingAndSaysWhy) {
   named_ = false;
   vestamar::test::CapturedLog log(1, vestamar::test::CapturedLog::StandardError::kSwallow);
   auto tip = Make(TipForm::kTip);
+  // Without a page the window still takes its commands, and asks once.
+  tip->setParams(shell::VVestamarParameters("tip|ref=bible.64.3.16"));
+  tip->setParams(shell::VVestamarParameters("tip|ref=bible.43.3.16"));
+  EXPECT_EQ("bible.43.3.16", tip->params()->getValueJS("ref"));
   EXPECT_EQ("", tip->page()->uri());
   EXPECT_EQ(std::vector<std::string>{"TipWindow"}, asked_);
   EXPECT_NE(std::string::npos, log.text().find("No page is named TipWindow")) << log.text();
-  // Without a page the window still takes its commands.
-  tip->setParams(shell::VVestamarParameters("tip|ref=bible.64.3.16"));
-  EXPECT_EQ("bible.64.3.16", tip->params()->getValueJS("ref"));
 }
 
 // Writes of a page to the frame, from a window at {100, 100, 400, 200} on
@@ -163,7 +172,7 @@ TEST_F(TooltipWindowTest, FrameWritesOfThePageAreHeldToWhatTheToolkitCanShow) {
       {"external.OriginY = -1e9", {100, 0, 400, 200}},
       {"external.OriginX = 1e308 * 10", {100, 100, 400, 200}},
   };
-  auto tip = Make(TipForm::kTip);
+  auto tip = MakeLoaded(TipForm::kTip);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
     tip->setFrame({100, 100, 400, 200});
@@ -192,8 +201,12 @@ TEST_F(TooltipWindowTest, FrameWritesOfThePageAreHeldToWhatTheToolkitCanShow) {
   EXPECT_EQ("undefined", Run(*tip, "typeof external.Close").asString());
 }
 
-TEST_F(TooltipWindowTest, EachCommandCallsReloadOnceAndThePageReadsItsOwnCopy) {
+TEST_F(TooltipWindowTest, TheFirstCommandLoadsThePageAndEachLaterOneCallsReloadOnce) {
   auto tip = Make(TipForm::kTip);
+  tip->setParams(shell::VVestamarParameters("tip|ref=bible.43.3.16"));
+  EXPECT_EQ("vshell:///Tips/TipWindow.html", tip->page()->uri());
+  // What the page reads as it loads.
+  EXPECT_EQ("bible.43.3.16", Run(*tip, "external.Parameters.Value('ref')").asString());
   Run(*tip, kReloadingPage);
   shell::VVestamarParameters command("tip|ref=bible.64.3.16|x=10|y=20");
   tip->setParams(command);
@@ -208,7 +221,7 @@ TEST_F(TooltipWindowTest, EachCommandCallsReloadOnceAndThePageReadsItsOwnCopy) {
 }
 
 TEST_F(TooltipWindowTest, APageWithoutReloadIsLoggedAtDebugLevelAndNothingElseChanges) {
-  auto tip = Make(TipForm::kPopup);
+  auto tip = MakeLoaded(TipForm::kPopup);
   tip->setFrame({10, 10, 300, 100});
   toolkit_.clearTrace();
   vestamar::test::CapturedLog log(3, vestamar::test::CapturedLog::StandardError::kSwallow);
@@ -223,7 +236,7 @@ TEST_F(TooltipWindowTest, APageWithoutReloadIsLoggedAtDebugLevelAndNothingElseCh
 
 TEST_F(TooltipWindowTest, EveryLoadSetsTheRootsAgain) {
   for (const TipForm form : {TipForm::kTip, TipForm::kPopup}) {
-    auto tip = Make(form);
+    auto tip = MakeLoaded(form);
     for (int load = 0; load < 2; ++load) {
       SCOPED_TRACE(load);
       if (load > 0) tip->page()->reload();
@@ -237,7 +250,7 @@ TEST_F(TooltipWindowTest, EveryLoadSetsTheRootsAgain) {
 }
 
 TEST_F(TooltipWindowTest, AlertsAreLoggedAsNotices) {
-  auto tip = Make(TipForm::kTip);
+  auto tip = MakeLoaded(TipForm::kTip);
   vestamar::test::CapturedLog log(1, vestamar::test::CapturedLog::StandardError::kSwallow);
   auto& control = static_cast<platform::ui::FakeControl&>(*toolkit_.window("tipWindow").control("tipView"));
   control.fakePage()->alert("no ref given");
