@@ -20,6 +20,22 @@ std::optional<std::string> SetPageRoots(platform::ScriptEngine& engine,
                                         std::shared_ptr<platform::ScriptHostObject> external,
                                         std::shared_ptr<platform::ScriptHostObject> application);
 
+// A window's `external` as its page holds it: the page may keep it after
+// the window is gone, when `owner()` is null and the class's properties
+// answer nothing.
+template <class Owner>
+class PageExternal final : public platform::ScriptHostObject {
+ public:
+  PageExternal(Owner& owner, const platform::ScriptClass& scriptClass) : owner_(&owner), class_(scriptClass) {}
+  const platform::ScriptClass& scriptClass() const override { return class_; }
+  Owner* owner() const { return owner_; }
+  void detach() { owner_ = nullptr; }
+
+ private:
+  Owner* owner_;
+  const platform::ScriptClass& class_;
+};
+
 // The registered application object as a page holds it; null before the
 // program registers one.
 std::shared_ptr<platform::ScriptHostObject> SharedApplicationObject();

@@ -26,25 +26,8 @@ void logDebug(const std::string& text) {
   if (LogLevelEnabled(kLogDebug)) LogMessage(kLogDebug, kFacility, "%s", text.c_str());
 }
 
-}  // namespace
-
-// The page's `external`: Application and Parameters, nothing else. It
-// outlives the controller when the page keeps it; then both read null.
-class VInformationWindowController::External final : public ScriptHostObject {
- public:
-  explicit External(VInformationWindowController& controller) : controller_(&controller) {}
-  const platform::ScriptClass& scriptClass() const override;
-  void detach() { controller_ = nullptr; }
-  VInformationWindowController* controller() const { return controller_; }
-
- private:
-  VInformationWindowController* controller_;
-};
-
-namespace {
-
 VInformationWindowController* ControllerOf(ScriptHostObject& self) {
-  return static_cast<VInformationWindowController::External&>(self).controller();
+  return static_cast<VInformationWindowController::External&>(self).owner();
 }
 
 const platform::ScriptProperty kExternalProperties[] = {
@@ -61,15 +44,14 @@ const platform::ScriptProperty kExternalProperties[] = {
        return ScriptValue::hostObject(controller->parameters());
      }},
 };
+// The page's `external`: Application and Parameters, nothing else.
 const platform::ScriptClass kExternalClass{"VInformationWindowController", {}, kExternalProperties};
 
 }  // namespace
 
-const platform::ScriptClass& VInformationWindowController::External::scriptClass() const { return kExternalClass; }
-
 VInformationWindowController::VInformationWindowController(InformationWindowServices services)
     : services_(std::move(services)),
-      external_(std::make_shared<External>(*this)),
+      external_(std::make_shared<External>(*this, kExternalClass)),
       parameters_(std::make_shared<shell::VVestamarParameters>(kInitialCommand)) {
   platform::ui::Toolkit& toolkit = *services_.toolkit;
   // Centred on the main screen's work area.

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "frontend/page_roots.h"
 #include "frontend/reports.h"
 
 namespace platform {
@@ -64,7 +65,7 @@ class VInformationWindowController final : public InformationWindow {
   platform::ui::Window& window() { return *window_; }
   web::PageHost* page() const { return page_; }
 
-  class External;
+  using External = frontend::PageExternal<VInformationWindowController>;
 
  private:
   void setRoots(platform::ScriptEngine& engine);

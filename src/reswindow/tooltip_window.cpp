@@ -38,40 +38,22 @@ std::optional<double> finiteNumber(const ScriptValue& value) {
   return value.asNumber();
 }
 
-}  // namespace
-
-// The page's `external`: the window's nine properties and no methods. It
-// outlives the window when the page keeps it; then every read is undefined
-// and every write is dropped.
-class VTooltipWindow::External final : public ScriptHostObject {
- public:
-  explicit External(VTooltipWindow& window) : window_(&window) {}
-  const platform::ScriptClass& scriptClass() const override;
-  void detach() { window_ = nullptr; }
-  VTooltipWindow* window() const { return window_; }
-
- private:
-  VTooltipWindow* window_;
-};
-
-namespace {
-
 template <double (VTooltipWindow::*Read)() const>
 ScriptValue readNumber(ScriptHostObject& self) {
-  VTooltipWindow* window = static_cast<VTooltipWindow::External&>(self).window();
+  VTooltipWindow* window = static_cast<VTooltipWindow::External&>(self).owner();
   return window != nullptr ? ScriptValue::number((window->*Read)()) : ScriptValue();
 }
 
 template <void (VTooltipWindow::*Write)(double)>
 void writeNumber(ScriptHostObject& self, const ScriptValue& value) {
-  VTooltipWindow* window = static_cast<VTooltipWindow::External&>(self).window();
+  VTooltipWindow* window = static_cast<VTooltipWindow::External&>(self).owner();
   const std::optional<double> number = finiteNumber(value);
   if (window != nullptr && number) (window->*Write)(*number);
 }
 
 template <double VTooltipWindow::ScriptFields::*Field>
 void storeNumber(ScriptHostObject& self, const ScriptValue& value) {
-  VTooltipWindow* window = static_cast<VTooltipWindow::External&>(self).window();
+  VTooltipWindow* window = static_cast<VTooltipWindow::External&>(self).owner();
   const std::optional<double> number = finiteNumber(value);
   if (window != nullptr && number) window->storedFields().*Field = *number;
 }
@@ -79,13 +61,13 @@ void storeNumber(ScriptHostObject& self, const ScriptValue& value) {
 const platform::ScriptProperty kExternalProperties[] = {
     {"Application",
      [](ScriptHostObject& self) {
-       VTooltipWindow* window = static_cast<VTooltipWindow::External&>(self).window();
+       VTooltipWindow* window = static_cast<VTooltipWindow::External&>(self).owner();
        std::shared_ptr<ScriptHostObject> application = window != nullptr ? window->applicationObject() : nullptr;
        return application ? ScriptValue::hostObject(std::move(application)) : ScriptValue::null();
      }},
     {"Parameters",
      [](ScriptHostObject& self) {
-       VTooltipWindow* window = static_cast<VTooltipWindow::External&>(self).window();
+       VTooltipWindow* window = static_cast<VTooltipWindow::External&>(self).owner();
        if (window == nullptr || !window->params()) return ScriptValue::null();
        return ScriptValue::hostObject(window->params());
      }},
@@ -101,14 +83,13 @@ const platform::ScriptProperty kExternalProperties[] = {
     {"AvailbleScreenWidth", readNumber<&VTooltipWindow::availableScreenWidth>,
      storeNumber<&VTooltipWindow::ScriptFields::availbleScreenWidth>},
 };
+// The page's `external`: nine properties and no methods.
 const platform::ScriptClass kExternalClass{"VTooltipWindow", {}, kExternalProperties};
 
 }  // namespace
 
-const platform::ScriptClass& VTooltipWindow::External::scriptClass() const { return kExternalClass; }
-
 VTooltipWindow::VTooltipWindow(TooltipWindowServices services, Form form)
-    : services_(std::move(services)), form_(form), external_(std::make_shared<External>(*this)) {
+    : services_(std::move(services)), form_(form), external_(std::make_shared<External>(*this, kExternalClass)) {
   const bool popup = form_ == Form::kPopup;
   platform::ui::WindowOptions options;
   options.identifier = popup ? "popupWindow" : "tipWindow";

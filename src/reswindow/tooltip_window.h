@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 
+#include "frontend/page_roots.h"
 #include "frontend/reswindow.h"
 
 namespace platform {
@@ -97,7 +98,7 @@ class VTooltipWindow final : public TooltipWindow {
   ScriptFields& storedFields() { return stored_; }
   std::shared_ptr<platform::ScriptHostObject> applicationObject() const;
 
-  class External;
+  using External = frontend::PageExternal<VTooltipWindow>;
 
  private:
   void setRoots(platform::ScriptEngine& engine);
