@@ -105,18 +105,10 @@ VTooltipWindow::VTooltipWindow(TooltipWindowServices services, Form form)
     window_->setOpacity(1.0);
     window_->setIgnoresMouse(true);
   }
-  const char* view = popup ? "popupView" : "tipView";
-  window_->setContent(platform::ui::Layout::webView(view));
-  if (platform::ui::Control* control = window_->control(view)) page_ = control->pageHost();
-  if (page_ == nullptr) return;
-  page_->onWindowObjectCleared = [this](platform::ScriptEngine& engine) { setRoots(engine); };
-  page_->onScriptAlert = [](const std::string& message) {
-    if (LogLevelEnabled(kLogNotice)) LogMessage(kLogNotice, kFacility, "TooltipWindow JS: %s", message.c_str());
-  };
 }
 
 bool VTooltipWindow::loadPage() {
-  if (pageAsked_ || page_ == nullptr) return false;
+  if (pageAsked_) return false;
   pageAsked_ = true;
   const char* name = isPopup() ? "PopupWindow" : "TipWindow";
   std::optional<std::string> path = services_.pathForNamedFile ? services_.pathForNamedFile(name) : std::nullopt;
@@ -124,6 +116,15 @@ bool VTooltipWindow::loadPage() {
     if (LogLevelEnabled(kLogError)) LogMessage(kLogError, kFacility, "No page is named %s", name);
     return false;
   }
+  // The web view comes with the page: a view alone may start a web process.
+  const char* view = isPopup() ? "popupView" : "tipView";
+  window_->setContent(platform::ui::Layout::webView(view));
+  if (platform::ui::Control* control = window_->control(view)) page_ = control->pageHost();
+  if (page_ == nullptr) return false;
+  page_->onWindowObjectCleared = [this](platform::ScriptEngine& engine) { setRoots(engine); };
+  page_->onScriptAlert = [](const std::string& message) {
+    if (LogLevelEnabled(kLogNotice)) LogMessage(kLogNotice, kFacility, "TooltipWindow JS: %s", message.c_str());
+  };
   page_->load(*path);
   return true;
 }

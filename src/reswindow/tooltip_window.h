@@ -76,6 +76,7 @@ class VTooltipWindow final : public TooltipWindow {
   const std::shared_ptr<shell::VVestamarParameters>& params() const { return params_; }
 
   platform::ui::Window& window() { return *window_; }
+  // Null until the first command asks for the page.
   web::PageHost* page() const { return page_; }
 
   // What the page's `external` reads and writes (also its script names).

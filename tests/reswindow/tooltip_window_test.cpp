@@ -104,8 +104,8 @@ TEST_F(TooltipWindowTest, EachFormLoadsItsPageAndKeepsItsWindowRules) {
     auto reading = toolkit_.makeWindow({"readingWindow", "KJV", {0, 0, 800, 600}});
     reading->makeKeyAndOrderFront();
     auto tip = Make(c.form);
-    // No page, and so no web process, before the window is first used.
-    EXPECT_EQ("", tip->page()->uri());
+    // No web view, and so no web process, before the window is first used.
+    EXPECT_EQ(nullptr, tip->page());
     tip->orderFront();
     EXPECT_EQ(c.page, tip->page()->uri());
     auto& window = toolkit_.window(c.window);
@@ -139,7 +139,7 @@ TEST_F(TooltipWindowTest, APageWithoutItsNamedFileShowsNothingAndSaysWhy) {
   tip->setParams(shell::VVestamarParameters("tip|ref=bible.64.3.16"));
   tip->setParams(shell::VVestamarParameters("tip|ref=bible.43.3.16"));
   EXPECT_EQ("bible.43.3.16", tip->params()->getValueJS("ref"));
-  EXPECT_EQ("", tip->page()->uri());
+  EXPECT_EQ(nullptr, tip->page());
   EXPECT_EQ(std::vector<std::string>{"TipWindow"}, asked_);
   EXPECT_NE(std::string::npos, log.text().find("No page is named TipWindow")) << log.text();
 }
