@@ -1158,8 +1158,9 @@ void GtkWindowImpl::close() {
 }
 
 void GtkWindowImpl::setContent(const Layout& layout) {
-  if (content_ != nullptr) gtk_widget_destroy(content_);
+  // The controls let go of their widgets' signals while the widgets live.
   controls_.clear();
+  if (content_ != nullptr) gtk_widget_destroy(content_);
   content_ = build(layout);
   gtk_box_pack_end(GTK_BOX(outer_), content_, TRUE, TRUE, 0);
 }
@@ -1306,6 +1307,7 @@ GtkWidget* GtkWindowImpl::build(const Layout& layout) {
       break;
     case Layout::Kind::kProgress:
       widget = gtk_progress_bar_new();
+      gtk_widget_set_valign(widget, GTK_ALIGN_CENTER);
       break;
   }
   if (layout.kind != Layout::Kind::kEngineView) {

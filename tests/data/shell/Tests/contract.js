@@ -38,6 +38,12 @@ var Contract = (function () {
         return text.length > 0;
       });
     },
+    // Asks the window for an action's text `count` times; the last answer.
+    askWindow: function (action, count) {
+      var text = '';
+      for (var i = 0; i < count; ++i) text = external.QueryActionText(action);
+      return text;
+    },
     progress: function (fraction) { external.SetProgress(fraction); },
     hideProgress: function () { external.HideProgress(); },
     callSoon: function () {
