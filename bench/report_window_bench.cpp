@@ -122,36 +122,11 @@ void NestedPair(benchmark::State& state, ContractWindow& window) {
   }
 }
 
-// --- In process ---
-
-struct FakeBench {
-  platform::ui::FakeToolkit toolkit;
-  ContractWindow window{toolkit, true};
-  FakeBench() {
-    window.report->loadPage();
-    window.prepare();
-  }
-};
-
-void BM_ReportWindowCallsPage(benchmark::State& state) {
-  FakeBench bench;
-  WindowCallsPage(state, bench.window);
-}
-BENCHMARK(BM_ReportWindowCallsPage)->Unit(benchmark::kMicrosecond);
-
-void BM_ReportPageCallsWindow(benchmark::State& state) {
-  FakeBench bench;
-  PageCallsWindow(state, bench.window);
-}
-BENCHMARK(BM_ReportPageCallsWindow)->UseManualTime()->Iterations(100)->Unit(benchmark::kMicrosecond);
-
-void BM_ReportNestedPair(benchmark::State& state) {
-  FakeBench bench;
-  NestedPair(state, bench.window);
-}
-BENCHMARK(BM_ReportNestedPair)->Unit(benchmark::kMicrosecond);
-
 // --- A real WebKit view: one window for the three, made on first use ---
+// Registered first: a page in a web view did not load once an in-process
+// JavaScriptCore context had run in the program, so these run before the
+// in-process ones (and want a run of their own, filtered, within the whole
+// suite).
 
 struct WebKitBench {
   platform::CairoDevice device;
@@ -205,5 +180,34 @@ void BM_ReportWebKitNestedPair(benchmark::State& state) {
   if (WebKitBench* bench = WebKit(state)) NestedPair(state, *bench->window);
 }
 BENCHMARK(BM_ReportWebKitNestedPair)->Unit(benchmark::kMicrosecond);
+
+// --- In process ---
+
+struct FakeBench {
+  platform::ui::FakeToolkit toolkit;
+  ContractWindow window{toolkit, true};
+  FakeBench() {
+    window.report->loadPage();
+    window.prepare();
+  }
+};
+
+void BM_ReportWindowCallsPage(benchmark::State& state) {
+  FakeBench bench;
+  WindowCallsPage(state, bench.window);
+}
+BENCHMARK(BM_ReportWindowCallsPage)->Unit(benchmark::kMicrosecond);
+
+void BM_ReportPageCallsWindow(benchmark::State& state) {
+  FakeBench bench;
+  PageCallsWindow(state, bench.window);
+}
+BENCHMARK(BM_ReportPageCallsWindow)->UseManualTime()->Iterations(100)->Unit(benchmark::kMicrosecond);
+
+void BM_ReportNestedPair(benchmark::State& state) {
+  FakeBench bench;
+  NestedPair(state, bench.window);
+}
+BENCHMARK(BM_ReportNestedPair)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
