@@ -13,7 +13,7 @@
 //
 //   auto report = std::make_shared<MyReportController>(services, descriptor, parameters, windowType);
 //   report->loadPage();        // the subclass's own step
-//   registry.register(report);  // sets the window key
+//   delegate.registerReportWindowController(report);  // sets the window key
 //   report->makeWindowKeyAndOrderFront();
 //
 // Closing sends the page "ProgressStop" first, lets the page go, unregisters
