@@ -278,6 +278,22 @@ int PrintText(const char* pid, const char* title, const char* accessibleId) {
   return 0;
 }
 
+// Prints a node's value (its value interface, "%g") and whether it shows:
+// "0.5 showing", "0 hidden"; "-" without the node or its value.
+int PrintValue(const char* pid, const char* title, const char* accessibleId) {
+  AtspiDriver driver;
+  Accessible node = FindInWindow(driver, pid, title, accessibleId);
+  AtspiValue* value = node ? atspi_accessible_get_value_iface(node.get()) : nullptr;
+  if (value == nullptr) {
+    std::printf("-\n");
+    return 0;
+  }
+  const double current = atspi_value_get_current_value(value, nullptr);
+  g_object_unref(value);
+  std::printf("%g %s\n", current, AtspiDriver::hasState(node.get(), ATSPI_STATE_SHOWING) ? "showing" : "hidden");
+  return 0;
+}
+
 // Walks everything below process pid's node `accessibleId` as a screen
 // reader exploring a window does, hidden parts included: each node's role,
 // name, states and, where it has them, its extents and text length. Prints
@@ -578,6 +594,7 @@ int RunHelper(int argc, char** argv) {
   if (mode == "enter" && argc == 5) return Enter(argv[1], argv[2], argv[3], argv[4]);
   if (mode == "selected-in" && argc == 4) return PrintSelectionInWindow(argv[1], argv[2], argv[3]);
   if (mode == "text-in" && argc == 4) return PrintText(argv[1], argv[2], argv[3]);
+  if (mode == "value-in" && argc == 4) return PrintValue(argv[1], argv[2], argv[3]);
   if (mode == "mouse" && argc >= 2) return Mouse(argc - 1, argv + 1);
   if (mode == "checked" && argc == 4) return PrintChecked(argv[1], argv[2], argv[3]);
   if (mode == "text-box" && argc == 3) return PrintTextBox(argv[1], argv[2]);

@@ -37,7 +37,9 @@ inline constexpr const char* kApplicationId = "com.vestamar.GuiTest";
 // screen reader exploring it does, and prints how many.
 // "mouse <step>...": the pointer moves to each "x,y"
 // (screen) and does each event ("b1p", "b1r", "b1c", "b1d") where it is.
-// "checked <pid> <title> <id>" prints "checked" or "unchecked".
+// "checked <pid> <title> <id>" prints "checked" or "unchecked";
+// "value-in <pid> <title> <id>" prints the node's value and whether it shows
+// ("0.5 showing", "0 hidden").
 // "text-box <pid> <id>" prints where the node lies in its window and its
 // font ("x,y wxh size weight"); "active <pid> <title>" prints "active" or
 // "inactive" for that window. "extents <pid> <accessible id>" prints where

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -86,6 +87,28 @@ TEST(FakeToolkit, WindowOpenedMadeKeyMovedAndClosedWithAnAlertAnsweredByIdentifi
   EXPECT_EQ((std::vector<std::string>{"reading key", "reading moved", "reading closed"}), heard);
   EXPECT_TRUE(toolkit.fakeApplication().quitRequested());
   ExpectTraceMatchesGolden(toolkit.trace(), "window_and_alert");
+}
+
+TEST(FakeToolkit, AProgressBarShowsItsFractionHeldBetweenNoneAndAll) {
+  FakeToolkit toolkit;
+  auto window = toolkit.makeWindow({"reportWindow", "Report", {100, 100, 400, 300}, WindowStyle::kTitled});
+  window->setContent(Layout::box("content", true, {Layout::progress("searchProgress"), Layout::label("other", "")}));
+  Control& bar = toolkit.control("reportWindow", "searchProgress");
+  EXPECT_EQ(bar.kind(), Layout::Kind::kProgress);
+  struct Case {
+    double given;
+    double shown;
+  };
+  const Case cases[] = {{0.5, 0.5}, {1, 1}, {7, 1}, {-1, 0}, {std::nan(""), 0}, {0.25, 0.25}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.given);
+    bar.setFraction(c.given);
+    EXPECT_EQ(bar.fraction(), c.shown);
+  }
+  // Other controls take no fraction.
+  toolkit.control("reportWindow", "other").setFraction(0.5);
+  EXPECT_EQ(toolkit.control("reportWindow", "other").fraction(), 0);
+  EXPECT_EQ(toolkit.trace().back(), "reportWindow searchProgress fraction 0.25");
 }
 
 TEST(FakeToolkit, MisusesByIdentifierAreErrors) {

@@ -289,6 +289,12 @@ class GtkControl : public Control {
     gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(widget_), checked);
     g_signal_handlers_unblock_by_func(widget_, reinterpret_cast<gpointer>(onToggledSignal), this);
   }
+  void setFraction(double fraction) override {
+    if (GTK_IS_PROGRESS_BAR(widget_)) gtk_progress_bar_set_fraction(GTK_PROGRESS_BAR(widget_), shownFraction(fraction));
+  }
+  double fraction() const override {
+    return GTK_IS_PROGRESS_BAR(widget_) ? gtk_progress_bar_get_fraction(GTK_PROGRESS_BAR(widget_)) : 0;
+  }
   bool isChecked() const override {
     return GTK_IS_TOGGLE_BUTTON(widget_) && gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(widget_));
   }
@@ -1193,8 +1199,9 @@ void GtkWindowImpl::close() {
 }
 
 void GtkWindowImpl::setContent(const Layout& layout) {
-  if (content_ != nullptr) gtk_widget_destroy(content_);
+  // The controls let go of their widgets' signals while the widgets live.
   controls_.clear();
+  if (content_ != nullptr) gtk_widget_destroy(content_);
   content_ = build(layout);
   gtk_box_pack_end(GTK_BOX(outer_), content_, TRUE, TRUE, 0);
 }
@@ -1338,6 +1345,10 @@ GtkWidget* GtkWindowImpl::build(const Layout& layout) {
       break;
     case Layout::Kind::kCheckBox:
       widget = gtk_check_button_new_with_label(layout.text.c_str());
+      break;
+    case Layout::Kind::kProgress:
+      widget = gtk_progress_bar_new();
+      gtk_widget_set_valign(widget, GTK_ALIGN_CENTER);
       break;
   }
   if (layout.kind != Layout::Kind::kEngineView) {
