@@ -1,7 +1,8 @@
 // The later parts that belong to pages: the application object of pages
 // (start-up step 10), made over the program's own neighbours and registered
 // as bridge::Application, and the bridge's entry point, registered as
-// bridge::Bridge beside it. Both go at termination, before the log closes.
+// bridge::Bridge beside it, and the search windows that make search agents
+// (searchui::SearchWindows). All go at termination, before the log closes.
 #pragma once
 
 #include <functional>
@@ -15,6 +16,10 @@ namespace frontend {
 template <class Interface>
 class Registration;
 }
+namespace searchui {
+class SearchWindows;
+class VSearchWindows;
+}  // namespace searchui
 namespace bridge {
 class Application;
 class Bridge;
@@ -49,6 +54,9 @@ class PageParts {
   std::unique_ptr<ProgramApplicationNeighbours> neighbours_;  // kept while pages may hold the object
   std::shared_ptr<bridge::VApplication> application_;
   std::unique_ptr<frontend::Registration<bridge::Application>> applicationRegistration_;
+  // The search windows, which make the agents pages ask for.
+  std::unique_ptr<searchui::VSearchWindows> searchWindows_;
+  std::unique_ptr<frontend::Registration<searchui::SearchWindows>> searchWindowsRegistration_;
 };
 
 }  // namespace app
