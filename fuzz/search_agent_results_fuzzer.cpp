@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/log/log.h"
 #include "platform/fake_event_loop.h"
 #include "platform/main_thread.h"
 #include "platform/notification_center.h"
@@ -47,6 +48,8 @@ void Report(const std::string& name, const std::string& id, std::int32_t count, 
 searchui::VSearchAgent& Agent() {
   static std::shared_ptr<searchui::VSearchAgent> agent = [] {
     platform::MainThread::setUp();
+    // Its console lines would be most of the run's time.
+    ExcludeLogFacility("SearchAgent");
     static platform::FakeEventLoop loop;
     searchui::VSearchAgent::Engine engine;
     engine.searchers = [](const std::string& name) {
