@@ -265,4 +265,8 @@ std::string VSearchAgent::getTermColor(const std::string& term) {
                                         hitHighlightOffset_)];
 }
 
+std::shared_ptr<SearchAgent> VSearchWindows::makeSearchAgent(SearchAgentDelegate* delegate) {
+  return VSearchAgent::create(loop_, delegate);
+}
+
 }  // namespace searchui

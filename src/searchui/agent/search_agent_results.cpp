@@ -359,8 +359,4 @@ std::vector<std::string> VSearchAgent::getResultData(const std::string& resource
   return values;
 }
 
-std::shared_ptr<SearchAgent> VSearchWindows::makeSearchAgent(SearchAgentDelegate* delegate) {
-  return VSearchAgent::create(loop_, delegate);
-}
-
 }  // namespace searchui
