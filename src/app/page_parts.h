@@ -1,8 +1,11 @@
 // The later parts that belong to pages: the application object of pages
 // (start-up step 10), made over the program's own neighbours and registered
 // as bridge::Application, and the bridge's entry point, registered as
-// bridge::Bridge beside it, and the search windows that make search agents
-// (searchui::SearchWindows). All go at termination, before the log closes.
+// bridge::Bridge beside it, with the application's Bible tools
+// (bridge::BibleTools), the morphology service (bridge::MorphUtil, which
+// reads the catalogue at its first question) and the search windows that make
+// search agents (searchui::SearchWindows). All go at termination, before the
+// log closes.
 #pragma once
 
 #include <functional>
@@ -22,9 +25,12 @@ class VSearchWindows;
 }  // namespace searchui
 namespace bridge {
 class Application;
+class BibleTools;
 class Bridge;
+class MorphUtil;
 class ProgramBridge;
 class VApplication;
+class VMorphUtil;
 }  // namespace bridge
 
 namespace app {
@@ -54,6 +60,9 @@ class PageParts {
   std::unique_ptr<ProgramApplicationNeighbours> neighbours_;  // kept while pages may hold the object
   std::shared_ptr<bridge::VApplication> application_;
   std::unique_ptr<frontend::Registration<bridge::Application>> applicationRegistration_;
+  std::unique_ptr<frontend::Registration<bridge::BibleTools>> bibleToolsRegistration_;
+  std::unique_ptr<bridge::VMorphUtil> morphUtil_;
+  std::unique_ptr<frontend::Registration<bridge::MorphUtil>> morphUtilRegistration_;
   // The search windows, which make the agents pages ask for.
   std::unique_ptr<searchui::VSearchWindows> searchWindows_;
   std::unique_ptr<frontend::Registration<searchui::SearchWindows>> searchWindowsRegistration_;

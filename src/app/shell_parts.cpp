@@ -60,7 +60,7 @@ void ShellParts::makeMenus() {
   bookmarks_ = std::make_unique<shell::VBookmarkController>();
   menus_ = std::make_unique<shell::AppMenus>(shell::AppMenusServices{
       frontend::implementation<shell::AppController>(), frontend::implementation<shell::CommandExecutor>(),
-      frontend::implementation<shell::ResourceManager>(), *this, bookmarks_.get()});
+      frontend::implementation<shell::ResourceManager>(), *this, bookmarks_.get(), &morphology_});
   menusRegistration_ = std::make_unique<frontend::Registration<shell::MainMenu>>(*menus_);
 }
 

@@ -1,15 +1,17 @@
 // The page scripting bridge and WordLink as their neighbours reach them: the
 // application object (`VApplication`: named files, script utilities, the
 // window lists, parameter sets for pages), WordLink (`VWordLinkHandler`, its
-// data types and verbs), the front end's data type manager, morphology and
-// citation-format helpers, and the script objects other windows hand to pages
-// (resources, metadata, librarian lists, XML documents and elements).
+// data types and verbs), the front end's data type manager, the Bible tools,
+// morphology and citation-format helpers, and the script objects other
+// windows hand to pages (resources, metadata, librarian lists, XML documents
+// and elements).
 //
 // What belongs here is only what the shell, the resource window, the reports
 // and the search windows call; the bridge's own working stays in src/bridge/.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -150,6 +152,45 @@ class WordLinkHandler {
                                                            const shell::VVestamarParameters& options, int count,
                                                            const std::vector<std::string>& preferredResourceIDs,
                                                            const std::shared_ptr<shell::JobCallback>& job) = 0;
+};
+
+// The Bible tools as the search windows read them (`VBibleTools`), registered
+// by the program (frontend/registry.h). Main thread only.
+class BibleTools {
+ public:
+  virtual ~BibleTools() = default;
+
+  // A predefined Bible range: its title and the reference, in a form the
+  // "bible" data type parses.
+  struct BibleRange {
+    std::string title;
+    std::string reference;
+    friend bool operator==(const BibleRange&, const BibleRange&) = default;
+  };
+  // The predefined ranges, in the order of the configuration.
+  virtual std::vector<BibleRange> bibleRanges() const = 0;
+  // Morphology data type name to the absolute path of the page of its
+  // options, and of the page of its agreement options.
+  virtual std::map<std::string, std::string> morphDataTypeToUIMap() const = 0;
+  virtual std::map<std::string, std::string> morphDataTypeToAgreementUIMap() const = 0;
+};
+
+// The morphology service (`VMorphUtil`): the morphology data types, their
+// languages, and which installed resources carry them as the catalogue was
+// at the first question. Registered by the program (frontend/registry.h).
+// Main thread only.
+class MorphUtil {
+ public:
+  virtual ~MorphUtil() = default;
+  // The data types of the language, in the table's order; every one for an
+  // empty language.
+  virtual std::vector<std::string> getDataTypes(const std::string& language) = 0;
+  // The data type's language; "" for a name outside the table.
+  virtual std::string getLanguageForDataType(const std::string& dataType) = 0;
+  // The resources linked to the data type, in no particular order.
+  virtual std::vector<std::string> getResourcesOfDataType(const std::string& dataType) = 0;
+  // Whether the resource is a Bible among the examined resources.
+  virtual bool isMorphBibleResource(const std::string& resourceID) = 0;
 };
 
 }  // namespace bridge

@@ -58,6 +58,8 @@ VESTAMAR_FRONTEND_SLOT(bridge::Bridge)
 VESTAMAR_FRONTEND_SLOT(bridge::Application)
 VESTAMAR_FRONTEND_SLOT(bridge::DataTypeManager)
 VESTAMAR_FRONTEND_SLOT(bridge::WordLinkHandler)
+VESTAMAR_FRONTEND_SLOT(bridge::BibleTools)
+VESTAMAR_FRONTEND_SLOT(bridge::MorphUtil)
 VESTAMAR_FRONTEND_SLOT(reports::Reports)
 VESTAMAR_FRONTEND_SLOT(searchui::SearchWindows)
 #undef VESTAMAR_FRONTEND_SLOT

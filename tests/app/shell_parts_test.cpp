@@ -17,6 +17,7 @@
 #include "platform/ui/fake/fake_window.h"
 #include "shell/menus/app_menus.h"
 #include "shell/fake_windows.h"
+#include "shell/resource_fixtures.h"
 #include "shell/panels/main_toolbar.h"
 #include "shell/tips/tip_controller.h"
 #include "support/captured_log.h"
@@ -132,6 +133,31 @@ TEST_F(ShellPartsTest, TheApplicationObjectOfPagesComesWithStepTen) {
   controller_->applicationWillTerminate();
   EXPECT_FALSE(frontend::isRegistered<bridge::Application>());
   EXPECT_FALSE(frontend::isRegistered<bridge::Bridge>());
+}
+
+// The Search menu's morphological items ask the morphology service the
+// program registers with the application object: a tagged Greek Bible in the
+// data root's Resources enables the Greek search, not the Hebrew one.
+TEST_F(ShellPartsTest, ATaggedBibleEnablesItsMorphologicalSearch) {
+  resource_fixture::Metadata tagged = resource_fixture::book("TEST:TAGGED", "Tagged Greek Bible");
+  tagged.type("text.monograph.bible").type("text.analysis.morphology");
+  tagged.extra = "<linked-data-types><linked-data-type name=\"hvr-morph+el\"/></linked-data-types>\n";
+  resource_fixture::writeResource(home.dataHome() / "vestamar" / "Resources" / "tagged.qelhvr", tagged);
+  start();
+  ASSERT_TRUE(frontend::isRegistered<bridge::MorphUtil>());
+  platform::ui::MenuValidator& menus = parts_.menus()->menuBar();
+  const auto enabled = [&menus](const char* path) {
+    platform::ui::MenuEntry* entry = menus.model().find(path);
+    return entry != nullptr && menus.validate(*entry);
+  };
+  EXPECT_TRUE(enabled("Search/GreekMorphSearch"));
+  EXPECT_FALSE(enabled("Search/HebrewMorphSearch"));
+  EXPECT_TRUE(frontend::implementation<bridge::MorphUtil>().isMorphBibleResource("TEST:TAGGED"));
+
+  controller_->applicationWillTerminate();
+  EXPECT_FALSE(frontend::isRegistered<bridge::MorphUtil>());
+  EXPECT_FALSE(frontend::isRegistered<bridge::BibleTools>());
+  EXPECT_FALSE(enabled("Search/GreekMorphSearch")) << "nothing answers once the service is gone";
 }
 
 TEST_F(ShellPartsTest, TheTipsPanelIsMadeAtStartUpOverTheMainWorkArea) {
