@@ -12,6 +12,7 @@
 #include "platform/user_defaults.h"
 #include "resource/window/window_resource.h"
 #include "reswindow/contents_outline_widget.h"
+#include "reswindow/control_text_ranges.h"
 #include "reswindow/display_settings.h"
 #include "reswindow/interlinear_sheet_window.h"
 #include "reswindow/main_menu_bar.h"
@@ -116,6 +117,13 @@ std::shared_ptr<ResourceController> ProgramResourceWindows::makeResourceControll
   services.resourceScriptObject = [](const std::string& resourceID) -> std::shared_ptr<platform::ScriptHostObject> {
     shell::ResourceManager* catalogue = Catalogue();
     return catalogue != nullptr ? catalogue->openResource(resourceID) : nullptr;
+  };
+  // The view's "TextRanges": ranges over resource objects of the catalogue.
+  services.makeViewTextRanges = [](VResourceController& window) -> std::shared_ptr<platform::ScriptHostObject> {
+    return std::make_shared<VResourceControlTextRanges>(window.weak_from_this(), [](const std::string& resourceID) {
+      shell::ResourceManager* catalogue = Catalogue();
+      return catalogue != nullptr ? catalogue->openResource(resourceID) : nullptr;
+    });
   };
   services.display.dataTypeManager = [] { return GetDataTypeManager(); };
   services.display.settings = displaySettings_.get();
