@@ -103,8 +103,10 @@ Layout ListLayout() {
                                Layout::button("rangeSelectButton", "Choose")});
   ending.children[1].expands = true;
   ending.padding = 0;
+  Layout table = Layout::table("rangeTable", {{kNameColumn, "Range"}});
+  table.size = {380, 160};
   Layout list = Layout::box("rangePanel", true,
-                            {Layout::table("rangeTable", {{kNameColumn, "Range"}}), Layout::label("rangeText", ""),
+                            {std::move(table), Layout::label("rangeText", ""),
                              std::move(buttons), std::move(ending)});
   list.padding = 12;
   return list;
@@ -130,20 +132,23 @@ std::vector<std::string> SplitRangeText(std::string_view text) {
   if (text.find(':') != std::string_view::npos) return {std::string(text)};
   const std::vector<std::string_view> words = Words(text);
   if (words.size() > 1 && StartsWithNumber(words[1])) return {std::string(text)};
+  // The end of the longest run of words from `at` that names a book of
+  // several words; `at` when none does.
+  const auto longBookEnd = [&words](std::size_t at) {
+    const std::size_t longest = std::min(words.size(), at + static_cast<std::size_t>(kMaxBookNameWords));
+    for (std::size_t last = longest; last > at + 1; --last)
+      if (IsBookName(Joined(words, at, last))) return last;
+    return at;
+  };
   std::vector<std::string> pieces;
   std::size_t at = 0;
   while (at < words.size()) {
-    // The longest run of words from here that names a book.
-    std::size_t end = at + 1;
-    const std::size_t longest = std::min(words.size(), at + static_cast<std::size_t>(kMaxBookNameWords));
-    for (std::size_t last = longest; last > at + 1; --last) {
-      if (IsBookName(Joined(words, at, last))) {
-        end = last;
-        break;
-      }
-    }
-    const bool book = end > at + 1 || IsBookName(words[at]);
-    if (book && end < words.size() && StartsWithNumber(words[end])) ++end;
+    std::size_t end = longBookEnd(at);
+    const bool book = end > at || IsBookName(words[at]);
+    if (end == at) end = at + 1;
+    // The number after a book is its chapter, unless it starts the next
+    // book's name ("Ruth 1 Samuel").
+    if (book && end < words.size() && StartsWithNumber(words[end]) && longBookEnd(end) == end) ++end;
     pieces.push_back(Joined(words, at, end));
     at = end;
   }

@@ -177,6 +177,7 @@ TEST_F(CustomRangesTest, RangeTextSplitsIntoReferencesByBookNames) {
       {"Genesis 1:1", {"Genesis 1:1"}},
       {"Genesis 1:1 Nowhere", {"Genesis 1:1 Nowhere"}},
       {"  Genesis   Song of Solomon Jude ", {"Genesis", "Song of Solomon", "Jude"}},
+      {"Judges Ruth 1 Samuel 3", {"Judges", "Ruth", "1 Samuel 3"}},
       {"", {}},
   };
   controller_ = make();
@@ -199,6 +200,27 @@ TEST_F(CustomRangesTest, RangeTextSplitsIntoReferencesByBookNames) {
   EXPECT_NE(controller_->renderShortNames("1 John 3"), parsed("John 3"));
   EXPECT_EQ(controller_->renderShortNames("no such book"), "");
   EXPECT_EQ(controller_->renderShortNames("Rom 8;"), parsed("Rom 8"));
+}
+
+TEST_F(CustomRangesTest, ATextNamingEveryBookGivesOneReferenceEach) {
+  const std::vector<std::string> books = {
+      "Genesis", "Exodus", "Leviticus", "Numbers", "Deuteronomy", "Joshua", "Judges", "Ruth", "1 Samuel",
+      "2 Samuel", "1 Kings", "2 Kings", "1 Chronicles", "2 Chronicles", "Ezra", "Nehemiah", "Esther", "Job",
+      "Psalms", "Proverbs", "Ecclesiastes", "Song of Solomon", "Isaiah", "Jeremiah", "Lamentations", "Ezekiel",
+      "Daniel", "Hosea", "Joel", "Amos", "Obadiah", "Jonah", "Micah", "Nahum", "Habakkuk", "Zephaniah", "Haggai",
+      "Zechariah", "Malachi", "Matthew", "Mark", "Luke", "John", "Acts", "Romans", "1 Corinthians",
+      "2 Corinthians", "Galatians", "Ephesians", "Philippians", "Colossians", "1 Thessalonians",
+      "2 Thessalonians", "1 Timothy", "2 Timothy", "Titus", "Philemon", "Hebrews", "James", "1 Peter", "2 Peter",
+      "1 John", "2 John", "3 John", "Jude", "Revelation"};
+  std::string text;
+  std::string expected;
+  for (const std::string& book : books) {
+    text += (text.empty() ? "" : " ") + book;
+    expected += (expected.empty() ? "" : " ") + parsed(book);
+  }
+  EXPECT_EQ(searchui::SplitRangeText(text), books);
+  controller_ = make();
+  EXPECT_EQ(controller_->renderShortNames(text), expected);
 }
 
 TEST_F(CustomRangesTest, RangeStringsRenderAsDisplayText) {
