@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -462,6 +463,31 @@ TEST_F(CustomRangesTest, TheEditorSwapKeepsTheTopEdgeAndCentre) {
   click("modifyCancelButton");
   EXPECT_EQ(sheet().frame(), list);
   EXPECT_FALSE(control("rangePanel").isHidden());
+}
+
+TEST_F(CustomRangesTest, TheModalFormRunsTheListAsAPanelWithTheEditorAsItsSheet) {
+  using namespace std::chrono_literals;
+  open(kThree);
+  controller_.reset();
+  controller_ = make();
+  bool editorWasSheet = false;
+  toolkit_.fakeLoop().after(120ms, [&] {
+    auto& panel = dynamic_cast<platform::ui::FakeWindow&>(controller_->panel());
+    panel.fakeControl("rangeNewButton").click({1, 1});
+    auto& editor = dynamic_cast<platform::ui::FakeWindow&>(controller_->editorPanel());
+    editorWasSheet = &editor != &panel && editor.isVisible() && panel.isBlocked();
+    editor.fakeControl("modifyNameTextField").type("Paul");
+    editor.fakeControl("modifyRangeTextField").type("Romans-Philemon");
+    editor.fakeControl("modifyRangeTextField").command("insertNewline");
+    panel.fakeControl("rangeSelectButton").click({1, 1});
+  });
+  controller_->openRangeWindow(nullptr, true);
+  EXPECT_TRUE(editorWasSheet);
+  EXPECT_FALSE(controller_->isShown());
+  EXPECT_EQ(names().back(), "Paul");
+  ASSERT_FALSE(posted_.empty());
+  EXPECT_EQ(Text(posted_.back().info, searchui::kCustomRangeSelectionKey), "3");
+  EXPECT_EQ(Text(posted_.back().info, searchui::kCustomRangeAttachedWindowKey), "");
 }
 
 TEST_F(CustomRangesTest, MalformedStoredEntriesAreDropped) {
