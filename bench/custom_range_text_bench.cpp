@@ -21,13 +21,14 @@ constexpr const char* kAllBooks =
     "1 Peter 2 Peter 1 John 2 John 3 John Jude Revelation";
 
 void BM_RangeTextOfAllBooks(benchmark::State& state) {
-  auto& dataTypes = *bench_support::SharedBridgeBibleLibrary().face;
+  bridge::DataTypeManagerBridge dataTypes(bench_support::SharedBridgeBibleLibrary().face);
   std::size_t references = 0;
   for (auto _ : state) {
     const std::string range = searchui::RangeStringOfText(kAllBooks, dataTypes);
     references = static_cast<std::size_t>(std::count(range.begin(), range.end(), ' ')) + (range.empty() ? 0 : 1);
     benchmark::DoNotOptimize(range.data());
   }
+  if (references != 66) state.SkipWithError("a book was not read");
   state.counters["references"] = static_cast<double>(references);
 }
 BENCHMARK(BM_RangeTextOfAllBooks)->Unit(benchmark::kMillisecond);
