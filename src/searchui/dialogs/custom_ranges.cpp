@@ -169,10 +169,17 @@ std::string RangeStringOfText(std::string_view text, bridge::DataTypeManager& da
       const char after = dash + 1 < parsed.reference.size() ? parsed.reference[dash + 1] : '\0';
       if (after < '1' || after > '9') continue;
     }
+    // A range from a place to itself is that place: "bible.10.1-10.1" shows
+    // as "2 Sam 1", which reads back as "bible.10.1".
+    std::string reference = parsed.reference;
+    if (const std::size_t dash = reference.find('-'), dot = reference.find('.');
+        dash != std::string::npos && dot != std::string::npos && dot < dash &&
+        std::string_view(reference).substr(dot + 1, dash - dot - 1) == std::string_view(reference).substr(dash + 1))
+      reference.resize(dash);
     // Blanks inside a reference would split it when the string is read back.
-    if (std::any_of(parsed.reference.begin(), parsed.reference.end(), IsBlank)) continue;
+    if (std::any_of(reference.begin(), reference.end(), IsBlank)) continue;
     if (!range.empty()) range.push_back(' ');
-    range += parsed.reference;
+    range += reference;
   }
   return range;
 }
