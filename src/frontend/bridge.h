@@ -29,6 +29,25 @@ class JobCallback;
 
 namespace bridge {
 
+class ResourceObject;
+
+// A stretch of one resource's text as pages hold it (`VResourceTextRange`).
+class TextRangeObject : public platform::ScriptHostObject {
+ public:
+  struct Element {
+    std::string reference;  // data type name, ".", the reference
+    std::shared_ptr<TextRangeObject> range;
+    std::string fields;  // field names separated by spaces
+  };
+  // The resource object the range belongs to; null when it has gone.
+  virtual std::shared_ptr<ResourceObject> parentResource() const = 0;
+  // The elements in text order under the options (null: the default ones);
+  // none when the engine gives none.
+  virtual std::vector<Element> getElements(const std::string* options) = 0;
+  // The text in an output format ("plain", "rich-text", ...); "" for none.
+  virtual std::string text(const std::string& format) = 0;
+};
+
 // A resource as pages and the shell read it (`VResourceImpl`): its engine
 // views open on first need. An object made on one thread is used only there.
 class ResourceObject : public platform::ScriptHostObject {
@@ -36,6 +55,13 @@ class ResourceObject : public platform::ScriptHostObject {
   // The engine's score of the reference with the minimum score; 0 when the
   // resource cannot be opened.
   virtual std::int32_t scoreReference(const std::string& reference, std::int32_t minimum) = 0;
+  // Text ranges: each null or "" (and a log line) when the engine refuses.
+  // A saved range of this resource, or a bare position string.
+  virtual std::shared_ptr<TextRangeObject> loadRangeFromString(const std::string& saved) = 0;
+  virtual std::shared_ptr<TextRangeObject> createRangeFromPosition(const std::string& position) = 0;
+  // The saved form, without a leading "|".
+  virtual std::string saveRangeToString(TextRangeObject& range) = 0;
+  virtual std::string convertRangeToPosition(TextRangeObject& range) = 0;
 };
 
 // The bridge's entry point, registered by the program (frontend/registry.h).
