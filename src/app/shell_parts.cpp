@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "frontend/registry.h"
+#include "platform/folders.h"
 #include "platform/notification_center.h"
 #include "platform/ui/application.h"
 #include "platform/ui/toolkit.h"
@@ -17,6 +18,7 @@
 #include "shell/panels/system_progress_panel.h"
 #include "shell/urls/url_handlers.h"
 #include "shell/tips/tip_controller.h"
+#include "searchui/collections/collections.h"
 
 #ifndef VESTAMAR_VERSION
 #define VESTAMAR_VERSION ""
@@ -34,6 +36,8 @@ ShellParts::ShellParts(platform::ui::Toolkit& toolkit, platform::UserDefaults& d
       progress_(std::make_unique<shell::SystemProgressPanel>(toolkit)) {}
 
 ShellParts::~ShellParts() {
+  collectionsRegistration_.reset();
+  collections_.reset();
   tips_.reset();
   injector_.reset();
   about_.reset();
@@ -124,6 +128,13 @@ void ShellParts::makeFavourites() {
     frontend::implementation<shell::CommandExecutor>().executeCommandString(command);
   });
   menus_->setFavourites(favourites_.get());
+}
+
+void ShellParts::makeCollections() {
+  if (collections_) return;
+  collections_ = std::make_unique<searchui::VCollections>(
+      searchui::CollectionsServices{toolkit_, notifications_, platform::Folders::userData() / "Collections"});
+  collectionsRegistration_ = std::make_unique<frontend::Registration<searchui::Collections>>(*collections_);
 }
 
 void ShellParts::setBookmark(int tag, const std::string& title, const std::string& command) {

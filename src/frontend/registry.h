@@ -60,6 +60,7 @@ VESTAMAR_FRONTEND_SLOT(bridge::DataTypeManager)
 VESTAMAR_FRONTEND_SLOT(bridge::WordLinkHandler)
 VESTAMAR_FRONTEND_SLOT(reports::Reports)
 VESTAMAR_FRONTEND_SLOT(searchui::SearchWindows)
+VESTAMAR_FRONTEND_SLOT(searchui::Collections)
 #undef VESTAMAR_FRONTEND_SLOT
 
 namespace detail {

@@ -273,6 +273,13 @@ class VisualCue {
   virtual void orderFrontAtPoint(platform::ViewPoint point, platform::ui::Window* over) = 0;
 };
 
+// The program's help book (the help manager): opens a page by its anchor.
+class Help {
+ public:
+  virtual ~Help() = default;
+  virtual void openHelpAnchor(std::string_view anchor) = 0;
+};
+
 // The shell's entry point, registered by the program (frontend/registry.h).
 class Shell {
  public:
