@@ -45,11 +45,11 @@ inline constexpr const char* kPreviousSearchSelectedNotification = "VPreviousSea
 // One previous search; each field may be missing. Saved as a dictionary of
 // strings under "description", "search", "filter", "return" and "range".
 struct PreviousSearchItem {
-  std::optional<std::string> description;  // the line the list shows
-  std::optional<std::string> search;       // the search text
-  std::optional<std::string> filter;       // the dialog's target string
-  std::optional<std::string> returnType;   // "section" or "verse"
-  std::optional<std::string> range;        // the Bible range string
+  std::optional<std::string> description{};  // the line the list shows
+  std::optional<std::string> search{};       // the search text
+  std::optional<std::string> filter{};       // the dialog's target string
+  std::optional<std::string> returnType{};   // "section" or "verse"
+  std::optional<std::string> range{};        // the Bible range string
 
   bool operator==(const PreviousSearchItem&) const = default;
 
