@@ -1,8 +1,8 @@
 // Start-up step 12 with a large collections folder: 1,000 collection files of
 // 50 resources each read into the store. Goal: under 100 ms.
-#include <benchmark/benchmark.h>
-
 #include <unistd.h>
+
+#include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <string>

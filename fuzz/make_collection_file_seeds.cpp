@@ -22,14 +22,18 @@ int main(int argc, char** argv) {
     writeFile(corpus / (std::string("cut_") + name), text.substr(0, text.size() / 2));
   }
   const std::string head = "<qel-resource-collection name=\"n\" category=\"Collections\">";
-  writeFile(corpus / "repeated.xml", head + "<resource-filter><or><resource resource-id=\"A\"/>"
-                                            "<resource resource-id=\"A\"/><resource resource-id=\"&#9;&#38;\"/></or>"
-                                            "</resource-filter></qel-resource-collection>");
-  writeFile(corpus / "after_not.xml", head + "<resource-filter><not><or/><or/></not></resource-filter>"
-                                             "</qel-resource-collection>");
-  writeFile(corpus / "entities.xml", "<!DOCTYPE q [<!ENTITY a \"aaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]>"
-                                     "<qel-resource-collection name=\"&b;\" category=\"Collections\"/>");
-  writeFile(corpus / "prefixed.xml", "<x:qel-resource-collection xmlns:x=\"u\" x:name=\"n\" category=\"Collections\"/>");
+  writeFile(corpus / "repeated.xml", head +
+                                         "<resource-filter><or><resource resource-id=\"A\"/>"
+                                         "<resource resource-id=\"A\"/><resource resource-id=\"&#9;&#38;\"/></or>"
+                                         "</resource-filter></qel-resource-collection>");
+  writeFile(corpus / "after_not.xml", head +
+                                          "<resource-filter><not><or/><or/></not></resource-filter>"
+                                          "</qel-resource-collection>");
+  writeFile(corpus / "entities.xml",
+            "<!DOCTYPE q [<!ENTITY a \"aaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]>"
+            "<qel-resource-collection name=\"&b;\" category=\"Collections\"/>");
+  writeFile(corpus / "prefixed.xml",
+            "<x:qel-resource-collection xmlns:x=\"u\" x:name=\"n\" category=\"Collections\"/>");
   writeFile(corpus / "utf16.xml", std::string("\xFF\xFE<\0q\0/\0>\0", 10));
   return 0;
 }

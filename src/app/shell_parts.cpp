@@ -8,6 +8,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/toolkit.h"
 #include "platform/ui/window.h"
+#include "searchui/collections/collections.h"
 #include "shell/bookmarks/bookmark_controller.h"
 #include "shell/favourites/add_favourite_dialog.h"
 #include "shell/favourites/favourite_controller.h"
@@ -18,7 +19,6 @@
 #include "shell/panels/system_progress_panel.h"
 #include "shell/urls/url_handlers.h"
 #include "shell/tips/tip_controller.h"
-#include "searchui/collections/collections.h"
 
 #ifndef VESTAMAR_VERSION
 #define VESTAMAR_VERSION ""

@@ -1,9 +1,10 @@
 // A search dialog's previous searches over GTK under a real X server: the
 // sheet opens over its window, a screen reader reads its rows, and Select
 // ends it with the stop code, handing the dialog the selected search.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <memory>
@@ -76,8 +77,7 @@ TEST_F(PreviousSearchesGuiTest, TheSheetShowsItsRowsAndSelectEndsItWithTheStopCo
   GdkPixbuf* shot = gdk_pixbuf_get_from_window(root, static_cast<int>(frame.x), top, static_cast<int>(frame.width),
                                                static_cast<int>(frame.height));
   ASSERT_NE(shot, nullptr);
-  gdk_pixbuf_save(shot, (vestamar::gui::Artifacts() / "previous-searches-sheet.png").c_str(), "png", nullptr,
-                  nullptr);
+  gdk_pixbuf_save(shot, (vestamar::gui::Artifacts() / "previous-searches-sheet.png").c_str(), "png", nullptr, nullptr);
   g_object_unref(shot);
 
   EXPECT_EQ(AskHelper({"cells-in", Pid(), "Previous Searches", "previousSearchesTable"}),

@@ -58,35 +58,42 @@ TEST(CollectionFileReader, FollowsTheAcceptedOrderOfElements) {
     std::string text;
     std::optional<IDs> ids;  // nothing: the file is left unread
   } cases[] = {
-      {"a repeated ID is read once", head + "<resource-filter><or><resource resource-id=\"A\"/>"
-                                            "<resource resource-id=\"B\"/><resource resource-id=\"A\"/></or>"
-                                            "</resource-filter></qel-resource-collection>",
+      {"a repeated ID is read once",
+       head + "<resource-filter><or><resource resource-id=\"A\"/>"
+              "<resource resource-id=\"B\"/><resource resource-id=\"A\"/></or>"
+              "</resource-filter></qel-resource-collection>",
        IDs{"A", "B"}},
-      {"IDs compare exactly", head + "<resource-filter><or><resource resource-id=\"a\"/><resource resource-id=\"A\"/>"
-                                     "</or></resource-filter></qel-resource-collection>",
+      {"IDs compare exactly",
+       head + "<resource-filter><or><resource resource-id=\"a\"/><resource resource-id=\"A\"/>"
+              "</or></resource-filter></qel-resource-collection>",
        IDs{"a", "A"}},
       {"the not form is empty", head + "<resource-filter><not><or/></not></resource-filter></qel-resource-collection>",
        IDs{}},
       {"a root alone is empty", head + "</qel-resource-collection>", IDs{}},
       {"a filter without children is empty", head + "<resource-filter/></qel-resource-collection>", IDs{}},
-      {"text and comments are ignored", head + "x<!-- c --><resource-filter> <or>\n<resource resource-id=\"A\">t"
-                                              "</resource></or></resource-filter></qel-resource-collection>",
+      {"text and comments are ignored",
+       head + "x<!-- c --><resource-filter> <or>\n<resource resource-id=\"A\">t"
+              "</resource></or></resource-filter></qel-resource-collection>",
        IDs{"A"}},
-      {"a resource without resource-id", head + "<resource-filter><or><resource resource-id=\"A\"/><resource/></or>"
-                                                "</resource-filter></qel-resource-collection>",
+      {"a resource without resource-id",
+       head + "<resource-filter><or><resource resource-id=\"A\"/><resource/></or>"
+              "</resource-filter></qel-resource-collection>",
        std::nullopt},
-      {"an element after the not form's or", head + "<resource-filter><not><or/><or/></not></resource-filter>"
-                                                    "</qel-resource-collection>",
+      {"an element after the not form's or",
+       head + "<resource-filter><not><or/><or/></not></resource-filter>"
+              "</qel-resource-collection>",
        std::nullopt},
-      {"a resource inside the not form", head + "<resource-filter><not><or><resource resource-id=\"A\"/></or></not>"
-                                                "</resource-filter></qel-resource-collection>",
+      {"a resource inside the not form",
+       head + "<resource-filter><not><or><resource resource-id=\"A\"/></or></not>"
+              "</resource-filter></qel-resource-collection>",
        std::nullopt},
       {"another category", "<qel-resource-collection name=\"N\" category=\"Other\"/>", std::nullopt},
       {"no name", "<qel-resource-collection category=\"Collections\"/>", std::nullopt},
       {"another root", "<collection name=\"N\" category=\"Collections\"/>", std::nullopt},
       {"the filter not first", head + "<or/></qel-resource-collection>", std::nullopt},
-      {"a prefixed element", head + "<resource-filter><x:or xmlns:x=\"u\"/></resource-filter>"
-                                    "</qel-resource-collection>",
+      {"a prefixed element",
+       head + "<resource-filter><x:or xmlns:x=\"u\"/></resource-filter>"
+              "</qel-resource-collection>",
        std::nullopt},
       {"malformed XML", head + "<resource-filter><or>", std::nullopt},
       {"an entity of the file's own",
@@ -106,8 +113,8 @@ TEST(CollectionFileReader, FollowsTheAcceptedOrderOfElements) {
 }
 
 TEST(CollectionFileReader, TakesTheNameAsTheParserDecodesIt) {
-  const std::optional<CollectionFile> read = ReadCollectionFile(
-      "<qel-resource-collection name=\"a &amp;lt; b &#38; c\" category=\"Collections\"/>");
+  const std::optional<CollectionFile> read =
+      ReadCollectionFile("<qel-resource-collection name=\"a &amp;lt; b &#38; c\" category=\"Collections\"/>");
   ASSERT_TRUE(read);
   EXPECT_EQ(read->name, "a &lt; b & c");
 }
@@ -179,7 +186,9 @@ TEST_F(CollectionsStore, NamesWithSeparatorsShareTheFileTheirSafeFormNames) {
   EXPECT_TRUE(store->addCollection("Acts 2:1/4", {kjv}));
   EXPECT_TRUE(fs::exists(folder / "Acts 2-1-4.qelcol"));
   EXPECT_EQ(store->userDefinedCollectionsList(), IDs{"Acts 2:1/4"});
-  for (const char* name : {"Acts 2:1/4", "Acts 2-1-4", "Acts 2|1?4", "Acts 2\x01" "1*4"}) {
+  for (const char* name : {"Acts 2:1/4", "Acts 2-1-4", "Acts 2|1?4",
+                           "Acts 2\x01"
+                           "1*4"}) {
     SCOPED_TRACE(name);
     EXPECT_TRUE(store->collectionNameExists(name));
   }
@@ -216,14 +225,15 @@ TEST_F(CollectionsStore, TwoFilesOfOneNameLeaveOneAndTheLogSaysWhich) {
   ASSERT_EQ(lines.size(), 1u);
   const bool firstWon = store->resourceIDsInCollection("Same") == IDs{"SAMPLE:KJV"};
   const std::string winner = (folder / (firstWon ? "First.qelcol" : "Second.qelcol")).string();
-  EXPECT_EQ(lines[0], "ERROR Collections: VCollections: " + winner + " replaces an earlier file of the collection Same");
+  EXPECT_EQ(lines[0],
+            "ERROR Collections: VCollections: " + winner + " replaces an earlier file of the collection Same");
 }
 
 TEST_F(CollectionsStore, ReservedAndUnwritableNamesAreRefusedWithNothingPosted) {
   auto store = start();
-  for (const std::string& name : {std::string("All Known Resources"), std::string("All Open Resources"),
-                                  std::string(), std::string("nul\0byte", 8), std::string("bell\x07"),
-                                  std::string("bad \xC3 UTF-8")}) {
+  for (const std::string& name :
+       {std::string("All Known Resources"), std::string("All Open Resources"), std::string(),
+        std::string("nul\0byte", 8), std::string("bell\x07"), std::string("bad \xC3 UTF-8")}) {
     SCOPED_TRACE(name);
     EXPECT_FALSE(store->addCollection(name, {kjv}));
   }
@@ -256,7 +266,8 @@ TEST_F(CollectionsStore, IndexesOutsideTheResourcesAreParameterFailures) {
   const struct {
     int index;
     const char* condition;
-  } cases[] = {{-1, "index >= 0"}, {2, "index < (int)[resourceArray count]"}, {9, "index < (int)[resourceArray count]"}};
+  } cases[] = {
+      {-1, "index >= 0"}, {2, "index < (int)[resourceArray count]"}, {9, "index < (int)[resourceArray count]"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.index);
     for (int which = 0; which < 2; ++which) {
@@ -340,8 +351,7 @@ TEST(CollectionsStoreFailures, AreLoggedShownAndAnsweredNo) {
          return store.modifyCollection("Gospels", "Renamed", {f.web});
        },
        "Failed to delete <folder>/Gospels.qelcol (error: Directory not empty)",
-       "The previous collection file could not be removed. Your updated collection was not saved.", 0,
-       IDs{"Gospels"}},
+       "The previous collection file could not be removed. Your updated collection was not saved.", 0, IDs{"Gospels"}},
       {"replacing a name that is not there",
        [](CollectionsFixture& f, searchui::VCollections& store) {
          return store.replaceCaseInsensitiveCollection("Epistles", {f.web});

@@ -46,12 +46,12 @@ PreviousSearchItem item(const std::string& search) {
 class PreviousSearchesTest : public ::testing::Test {
  public:
   PreviousSearchesTest() {
-    observing_ = center.addObserver(searchui::kPreviousSearchSelectedNotification, std::nullopt,
-                                    platform::NotificationDelivery::PostingThread,
-                                    [this](const platform::Notification& note) {
-                                      ++posts;
-                                      EXPECT_TRUE(note.object.empty());
-                                    });
+    observing_ =
+        center.addObserver(searchui::kPreviousSearchSelectedNotification, std::nullopt,
+                           platform::NotificationDelivery::PostingThread, [this](const platform::Notification& note) {
+                             ++posts;
+                             EXPECT_TRUE(note.object.empty());
+                           });
   }
 
   void make(std::vector<PreviousSearchItem> saved) {
@@ -65,9 +65,9 @@ class PreviousSearchesTest : public ::testing::Test {
     controller->panel().onEnded = [this](int code) {
       codes.push_back(code);
       chosen = code == kModalStopped ? controller->selectedItem() : std::nullopt;
-      defaults.set("BasicSearch", platform::PropertyDictionary{
-                                      {"PreviousSearches", searchui::PreviousSearchItemsProperty(
-                                                               controller->allItems())}});
+      defaults.set("BasicSearch",
+                   platform::PropertyDictionary{
+                       {"PreviousSearches", searchui::PreviousSearchItemsProperty(controller->allItems())}});
     };
     controller->panel().begin(*dialog);
   }
@@ -101,15 +101,16 @@ class PreviousSearchesTest : public ::testing::Test {
 
 TEST_F(PreviousSearchesTest, TheNewestComeFirstAndTheFiftyFirstPushesTheOldestOut) {
   make({});
-  for (int i = 1; i <= 51; ++i) controller->addSearchItem(item("s" + std::to_string(i)).description.value(),
-                                                          "s" + std::to_string(i), "RES:SAMPLE:KJV");
+  for (int i = 1; i <= 51; ++i)
+    controller->addSearchItem(item("s" + std::to_string(i)).description.value(), "s" + std::to_string(i),
+                              "RES:SAMPLE:KJV");
   ASSERT_EQ(controller->allItems().size(), VPreviousSearchesController::kMaximumItems);
   EXPECT_EQ(controller->allItems().front(), item("s51"));
   EXPECT_EQ(controller->allItems().back(), item("s2"));
   // Equal searches are two lines.
   controller->addSearchItem("s51 in KJV", "s51", "RES:SAMPLE:KJV", "verse", "bible.1-87");
-  EXPECT_EQ(controller->allItems()[0], (PreviousSearchItem{"s51 in KJV", "s51", "RES:SAMPLE:KJV", "verse",
-                                                           "bible.1-87"}));
+  EXPECT_EQ(controller->allItems()[0],
+            (PreviousSearchItem{"s51 in KJV", "s51", "RES:SAMPLE:KJV", "verse", "bible.1-87"}));
   EXPECT_EQ(controller->allItems()[1], item("s51"));
   EXPECT_EQ(table().numberOfRows(), 50);
   EXPECT_EQ(table().cell("description", 0).text, "s51 in KJV");
@@ -150,15 +151,18 @@ TEST_F(PreviousSearchesTest, TheSheetsEndingsKeepOrDropTheClearedList) {
          t.button("clearPreviousSearchesButton").click({1, 1});
          t.button("previousSearchesButton").click({1, 1});
        },
-       kModalStopped, 1, {}, std::nullopt},
+       kModalStopped,
+       1,
+       {},
+       std::nullopt},
       {"select a row",
        [](PreviousSearchesTest& t) {
          t.table().clickRow(1);
          t.button("previousSearchesButton").click({1, 1});
        },
        kModalStopped, 1, before, item("love")},
-      {"double-click a row",
-       [](PreviousSearchesTest& t) { t.table().doubleClickRow(2); }, kModalStopped, 1, before, item("faith")},
+      {"double-click a row", [](PreviousSearchesTest& t) { t.table().doubleClickRow(2); }, kModalStopped, 1, before,
+       item("faith")},
       {"a double click on no row does nothing; Select then chooses nothing",
        [](PreviousSearchesTest& t) {
          t.table().doubleClickRow(7);
@@ -202,8 +206,8 @@ TEST_F(PreviousSearchesTest, SavedItemsShowTheirDescriptionOrNA) {
   EXPECT_EQ(table().shownRows(), (Rows{"love in KJV", "N/A", "N/A", "N/A"}));
   // Written back, the item keeps the fields it has and only those.
   EXPECT_EQ(searchui::PreviousSearchItemsProperty(controller->allItems()),
-            platform::PropertyValue(platform::PropertyArray{
-                stored[0], stored[1], platform::PropertyDictionary{}, platform::PropertyDictionary{}}));
+            platform::PropertyValue(platform::PropertyArray{stored[0], stored[1], platform::PropertyDictionary{},
+                                                            platform::PropertyDictionary{}}));
   EXPECT_TRUE(searchui::PreviousSearchItemsFrom(platform::PropertyValue("x")).empty());
 }
 

@@ -4,10 +4,13 @@
 #include <libxml/xmlerror.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <unordered_set>
+#include <utility>
 
 #include "core/fs/file_system.h"
 
@@ -23,21 +26,24 @@ bool IsXmlCharacter(UChar32 c) {
          (c >= 0x10000 && c <= 0x10FFFF);
 }
 
+// The characters escaped and their escapes. Attribute values would turn a
+// literal TAB, LF or CR into a blank, so those go as references too.
+constexpr std::pair<char, std::string_view> kEscapes[] = {
+    {'&', "&amp;"},  {'<', "&lt;"},  {'>', "&gt;"},   {'"', "&quot;"},
+    {'\'', "&#39;"}, {'\t', "&#9;"}, {'\n', "&#10;"}, {'\r', "&#13;"},
+};
+
 // One pass, so the ampersands it brings in are never escaped again.
 std::string Escaped(std::string_view text) {
   std::string escaped;
   escaped.reserve(text.size());
   for (const char c : text) {
-    switch (c) {
-      case '&': escaped += "&amp;"; break;
-      case '<': escaped += "&lt;"; break;
-      case '>': escaped += "&gt;"; break;
-      case '"': escaped += "&quot;"; break;
-      case '\'': escaped += "&#39;"; break;
-      case '\t': escaped += "&#9;"; break;
-      case '\n': escaped += "&#10;"; break;
-      case '\r': escaped += "&#13;"; break;
-      default: escaped += c;
+    const auto* found =
+        std::find_if(std::begin(kEscapes), std::end(kEscapes), [c](const auto& escape) { return escape.first == c; });
+    if (found != std::end(kEscapes)) {
+      escaped += found->second;
+    } else {
+      escaped += c;
     }
   }
   return escaped;
@@ -201,8 +207,7 @@ std::optional<CollectionFile> ReadCollectionFile(std::string_view bytes) {
   handler.startElementNs = StartElement;
   handler.serror = StructuredError;
   Reader reader;
-  std::unique_ptr<xmlParserCtxt, ContextFree> context(
-      xmlCreatePushParserCtxt(&handler, &reader, nullptr, 0, nullptr));
+  std::unique_ptr<xmlParserCtxt, ContextFree> context(xmlCreatePushParserCtxt(&handler, &reader, nullptr, 0, nullptr));
   if (!context) return std::nullopt;
   reader.context = context.get();
   // Without substitution SAX2 hands attribute values with "&" still

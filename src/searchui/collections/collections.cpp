@@ -200,8 +200,7 @@ const std::string* VCollections::findIgnoringCase(const std::string& name) const
 bool VCollections::replaceCaseInsensitiveCollection(const std::string& name, const Resources& resources) {
   const std::string* stored = findIgnoringCase(name);
   if (stored == nullptr) {
-    logError("VCollections: Failed to find collection in replaceCaseInsensitiveCollection:ofResources: (" + name +
-             ")");
+    logError("VCollections: Failed to find collection in replaceCaseInsensitiveCollection:ofResources: (" + name + ")");
     alert("collectionInternalErrorAlert", "An internal error prevented the collection from being saved.",
           "Contact Kardo Technical Support.");
     return false;

@@ -23,8 +23,10 @@ constexpr const char* kColumn = "description";
 
 // The item's fields with the keys they are saved under.
 constexpr std::pair<const char*, std::optional<std::string> PreviousSearchItem::*> kFields[] = {
-    {"description", &PreviousSearchItem::description}, {"search", &PreviousSearchItem::search},
-    {"filter", &PreviousSearchItem::filter},           {"return", &PreviousSearchItem::returnType},
+    {"description", &PreviousSearchItem::description},
+    {"search", &PreviousSearchItem::search},
+    {"filter", &PreviousSearchItem::filter},
+    {"return", &PreviousSearchItem::returnType},
     {"range", &PreviousSearchItem::range},
 };
 
@@ -69,14 +71,12 @@ VPreviousSearchesController::VPreviousSearchesController(PreviousSearchesService
                                                          std::vector<PreviousSearchItem> items)
     : services_(services), itemList_(std::move(items)) {
   panel_ = std::make_unique<platform::ui::Sheet>(
-      services_.toolkit,
-      platform::ui::WindowOptions{"previousSearchesPanel", "Previous Searches", {0, 0, 460, 320}});
-  Layout buttons = Layout::box("previousSearchesButtons", false,
-                               {Layout::button("previousSearchHelpButton", "Help"),
-                                Layout::button("clearPreviousSearchesButton", "Clear"),
-                                Layout::label("previousSearchesSpacer", ""),
-                                Layout::button("cancelPreviousSearchesButton", "Cancel"),
-                                Layout::button("previousSearchesButton", "Select")});
+      services_.toolkit, platform::ui::WindowOptions{"previousSearchesPanel", "Previous Searches", {0, 0, 460, 320}});
+  Layout buttons = Layout::box(
+      "previousSearchesButtons", false,
+      {Layout::button("previousSearchHelpButton", "Help"), Layout::button("clearPreviousSearchesButton", "Clear"),
+       Layout::label("previousSearchesSpacer", ""), Layout::button("cancelPreviousSearchesButton", "Cancel"),
+       Layout::button("previousSearchesButton", "Select")});
   buttons.children[2].expands = true;
   buttons.padding = 0;
   Layout content = Layout::box("previousSearchesContent", true,
