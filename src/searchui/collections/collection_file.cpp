@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "core/fs/file_system.h"
+#include "core/xml/library_setup.h"
 
 namespace searchui {
 namespace {
@@ -197,7 +198,9 @@ std::string WriteCollectionFile(std::string_view name, const std::vector<std::st
 
 std::optional<CollectionFile> ReadCollectionFile(std::string_view bytes) {
   if (bytes.empty() || bytes.size() > kLargestCollectionFile) return std::nullopt;
-  xmlInitParser();
+  // The library's errors that no parser context carries (a failed encoding
+  // conversion) go to the log, as the XML model's do, never to stderr.
+  XmlDom::EnsureLibrarySetUp();
   // Only the start tags and errors matter: no tree is built, and with no
   // entity handlers an entity the file declares is never expanded (its use
   // is an error).
