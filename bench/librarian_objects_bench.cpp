@@ -8,45 +8,28 @@
 #include <string>
 
 #include "bridge/program_bridge.h"
+#include "fixture_catalogue.h"
 #include "frontend/registry.h"
-#include "platform/notification_center.h"
 #include "platform/script_context.h"
-#include "platform/user_defaults.h"
 #include "shell/resource_fixtures.h"
-#include "shell/resources/resource_manager.h"
-#include "support/temp_home.h"
 
 namespace {
 
 constexpr int kBibles = 2000;
 
-struct BibleCatalogue {
-  BibleCatalogue() : defaults(home.root() / "defaults.plist") {
-    const auto folder = home.root() / "Resources";
+bench_support::FixtureCatalogue& catalogue() {
+  static bench_support::FixtureCatalogue instance([](const std::filesystem::path& folder) {
     for (int i = 0; i < kBibles; ++i) {
       resource_fixture::Metadata m = resource_fixture::book("BENCH:" + std::to_string(i), "The Bible " + std::to_string(i));
       m.type("text.monograph.bible");
       resource_fixture::writeResource(folder / ("b" + std::to_string(i) + ".qelhvr"), m);
     }
-    defaults.set(shell::kResourcePathsKey, platform::PropertyArray{platform::PropertyValue(folder.string() + "/")});
-    manager = std::make_unique<shell::VResourceManager>(defaults, center, shell::ResourceConfiguration{});
-    face = std::make_unique<shell::ResourceManagerFrontend>(*manager);
-  }
-
-  vestamar::test::TempHome home;
-  platform::UserDefaults defaults;
-  platform::NotificationCenter center;
-  std::unique_ptr<shell::VResourceManager> manager;
-  std::unique_ptr<shell::ResourceManagerFrontend> face;
-};
-
-BibleCatalogue& catalogue() {
-  static BibleCatalogue instance;
+  });
   return instance;
 }
 
 void BM_LibraryPageListsEveryBible(benchmark::State& state) {
-  BibleCatalogue& c = catalogue();
+  bench_support::FixtureCatalogue& c = catalogue();
   frontend::Registration<shell::ResourceManager> catalogueRegistered(*c.face);
   bridge::ProgramBridge bridge;
   frontend::Registration<bridge::Bridge> bridgeRegistered(bridge);

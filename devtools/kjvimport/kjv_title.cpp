@@ -29,7 +29,9 @@ constexpr std::uint16_t kBibleReferenceMark = 2;
 // text for a reader's Bible.
 constexpr std::uint32_t kKjvOptions = 0x2 | 0x8;
 constexpr std::uint32_t kContinuousText = 0x1;
-// Run flag of the verses' own text.
+// Run flags: the run has a link (the engine reads a stored link only
+// under it), and the run is the verses' own text.
+constexpr std::uint16_t kLinkRun = 0x0001;
 constexpr std::uint16_t kBibleTextRun = 0x8000;
 // The formats of a title with verse labels: the text's, and the verse
 // number's (superscript, navy).
@@ -112,6 +114,7 @@ test::ParagraphSpec verseParagraph(const Verse& verse, const KjvTitleOptions& op
     for (const StrongsSpan& span : verse.strongs) {
       if (span.offset <= start && end <= span.offset + span.length) {
         run.header.link = StrongsFieldCode(span.testament, span.number, inlineForm);
+        run.header.flags |= kLinkRun;
       }
     }
     for (const FieldRange& field : verse.fields) {

@@ -2,6 +2,8 @@
 
 #include "app/application_neighbours.h"
 #include "bridge/application.h"
+#include "bridge/bible_tools.h"
+#include "bridge/morph_util.h"
 #include "bridge/program_bridge.h"
 #include "frontend/registry.h"
 
@@ -23,9 +25,18 @@ void PageParts::makeApplicationObject(const std::function<void(const char*)>& st
   neighbours_->setSplash(status);
   application_ = bridge::VApplication::create(loop_, defaults_, *neighbours_);
   applicationRegistration_ = std::make_unique<frontend::Registration<bridge::Application>>(*application_);
+  if (!frontend::isRegistered<bridge::BibleTools>())
+    bibleToolsRegistration_ = std::make_unique<frontend::Registration<bridge::BibleTools>>(*application_->bibleTools());
+  if (!frontend::isRegistered<bridge::MorphUtil>()) {
+    morphUtil_ = std::make_unique<bridge::VMorphUtil>();
+    morphUtilRegistration_ = std::make_unique<frontend::Registration<bridge::MorphUtil>>(*morphUtil_);
+  }
 }
 
 void PageParts::releaseApplicationObject() {
+  morphUtilRegistration_.reset();
+  morphUtil_.reset();
+  bibleToolsRegistration_.reset();
   applicationRegistration_.reset();
   application_.reset();
   // A page may still hold the object: its neighbours stay, without the

@@ -1,7 +1,10 @@
 // The later parts that belong to pages: the application object of pages
 // (start-up step 10), made over the program's own neighbours and registered
 // as bridge::Application, and the bridge's entry point, registered as
-// bridge::Bridge beside it. Both go at termination, before the log closes.
+// bridge::Bridge beside it, with the application's Bible tools
+// (bridge::BibleTools) and the morphology service (bridge::MorphUtil, which
+// reads the catalogue at its first question). All go at termination, before
+// the log closes.
 #pragma once
 
 #include <functional>
@@ -17,9 +20,12 @@ class Registration;
 }
 namespace bridge {
 class Application;
+class BibleTools;
 class Bridge;
+class MorphUtil;
 class ProgramBridge;
 class VApplication;
+class VMorphUtil;
 }  // namespace bridge
 
 namespace app {
@@ -49,6 +55,9 @@ class PageParts {
   std::unique_ptr<ProgramApplicationNeighbours> neighbours_;  // kept while pages may hold the object
   std::shared_ptr<bridge::VApplication> application_;
   std::unique_ptr<frontend::Registration<bridge::Application>> applicationRegistration_;
+  std::unique_ptr<frontend::Registration<bridge::BibleTools>> bibleToolsRegistration_;
+  std::unique_ptr<bridge::VMorphUtil> morphUtil_;
+  std::unique_ptr<frontend::Registration<bridge::MorphUtil>> morphUtilRegistration_;
 };
 
 }  // namespace app

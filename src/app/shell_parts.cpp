@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "frontend/registry.h"
+#include "frontend/reports.h"
 #include "platform/folders.h"
 #include "platform/notification_center.h"
 #include "platform/ui/application.h"
@@ -64,7 +65,7 @@ void ShellParts::makeMenus() {
   bookmarks_ = std::make_unique<shell::VBookmarkController>();
   menus_ = std::make_unique<shell::AppMenus>(shell::AppMenusServices{
       frontend::implementation<shell::AppController>(), frontend::implementation<shell::CommandExecutor>(),
-      frontend::implementation<shell::ResourceManager>(), *this, bookmarks_.get()});
+      frontend::implementation<shell::ResourceManager>(), *this, bookmarks_.get(), &morphology_});
   menusRegistration_ = std::make_unique<frontend::Registration<shell::MainMenu>>(*menus_);
 }
 
@@ -156,6 +157,17 @@ void ShellParts::openHomePage() {
 }
 
 void ShellParts::openMyLibrary() { WindowOpeners::openMyLibrary(); }
+
+void ShellParts::openInformationWindow() {
+  reports::InformationWindow* information =
+      frontend::isRegistered<reports::Reports>() ? frontend::implementation<reports::Reports>().informationWindow()
+                                                 : nullptr;
+  if (information == nullptr) {
+    WindowOpeners::openInformationWindow();
+    return;
+  }
+  information->showWindow();
+}
 
 void ShellParts::openAboutWindow() {
   if (about_) about_->openAboutWindow();

@@ -16,6 +16,7 @@
 
 #include "app/later_parts.h"
 #include "app/page_parts.h"
+#include "app/registered_morphology.h"
 #include "shell/util/help_system.h"
 #include "shell/menus/window_openers.h"
 
@@ -85,6 +86,8 @@ class ShellParts final : public LaterParts, public shell::WindowOpeners {
   void openMainToolbar() override;
   void openHomePage() override;
   void openMyLibrary() override;
+  // The one information window of the reports, shown and made key.
+  void openInformationWindow() override;
 
   // WindowOpeners: the shell's own panels.
   void openAboutWindow() override;
@@ -113,6 +116,7 @@ class ShellParts final : public LaterParts, public shell::WindowOpeners {
   platform::NotificationCenter& notifications_;
   std::filesystem::path toolbarImages_;
   PageParts pages_;
+  RegisteredMorphology morphology_;
   std::unique_ptr<shell::SystemProgressPanel> progress_;
   // Before the menus, which read the slots.
   std::unique_ptr<shell::VBookmarkController> bookmarks_;

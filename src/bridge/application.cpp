@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "bridge/bible_reference_converter.h"
+#include "bridge/bible_tools.h"
 #include "bridge/data_type_bridge.h"
 #include "bridge/script_util.h"
 #include "bridge/script_xslt.h"
@@ -135,8 +137,9 @@ const ScriptProperty kProperties[] = {
     {"PericopeSets", None},
     {"DataFileManager", None},
     {"WordLinkHandler", None},
-    {"BibleTools", None},
-    {"BibleDataTypeReferenceConverter", None},
+    {"BibleTools", [](ScriptHostObject& self) { return HostValue(AppOf(self).bibleTools()); }},
+    {"BibleDataTypeReferenceConverter",
+     [](ScriptHostObject& self) { return HostValue(AppOf(self).bibleDataTypeReferenceConverter()); }},
 };
 const ScriptClass kClass{"VApplication", kMethods, kProperties};
 
@@ -158,7 +161,8 @@ VApplication::VApplication(platform::EventLoop& loop, platform::UserDefaults& de
       callSoonCallbacks_(loop),
       scriptLog_(std::make_shared<VScriptLog>()),
       msxml_(std::make_shared<VMSXML>()),
-      scriptUtil_(std::make_shared<VScriptUtil>()) {
+      scriptUtil_(std::make_shared<VScriptUtil>()),
+      bibleTools_(std::make_shared<VBibleTools>()) {
   applicationOptions_ = std::make_shared<VApplicationOptions>(defaults_);
   ShellTables tables = ReadShellTables(script::ShellFolder());
   namedFileTable_ = std::move(tables.namedFileTable);
@@ -178,6 +182,11 @@ const ScriptClass& VApplication::scriptClass() const { return kClass; }
 
 std::optional<std::string> VApplication::pathForNamedFile(const std::string& name) const {
   return namedFileTable_->fileForName(name);
+}
+
+std::shared_ptr<VBibleDataTypeReferenceConverter> VApplication::bibleDataTypeReferenceConverter() {
+  if (!bibleDataTypeReferenceConverter_) bibleDataTypeReferenceConverter_ = VBibleDataTypeReferenceConverter::create();
+  return bibleDataTypeReferenceConverter_;
 }
 
 std::shared_ptr<UserPreferences> VApplication::userPreferences(const std::string& path) {

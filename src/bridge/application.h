@@ -34,7 +34,8 @@ class UserDefaults;
 namespace bridge {
 
 class VScriptUtil;
-
+class VBibleDataTypeReferenceConverter;
+class VBibleTools;
 class VMSXML;
 
 class VApplication final : public Application, public std::enable_shared_from_this<VApplication> {
@@ -83,6 +84,11 @@ class VApplication final : public Application, public std::enable_shared_from_th
   const std::shared_ptr<VScriptLog>& scriptLog() const { return scriptLog_; }
   const std::shared_ptr<VMSXML>& msxml() const { return msxml_; }
   const std::shared_ptr<VScriptUtil>& scriptUtil() const { return scriptUtil_; }
+  // Made with the object, over the program's data and the registered
+  // catalogue.
+  const std::shared_ptr<VBibleTools>& bibleTools() const { return bibleTools_; }
+  // Made at the first request; null, logged, when it cannot be made.
+  std::shared_ptr<VBibleDataTypeReferenceConverter> bibleDataTypeReferenceConverter();
   const std::shared_ptr<VWindows>& windows() const { return windows_; }
   const std::shared_ptr<VWindows>& recentWindows() const { return recentWindows_; }
   std::size_t pendingCallSoons() const { return callSoonCallbacks_.pending(); }
@@ -102,6 +108,8 @@ class VApplication final : public Application, public std::enable_shared_from_th
   std::shared_ptr<VScriptLog> scriptLog_;
   std::shared_ptr<VMSXML> msxml_;
   std::shared_ptr<VScriptUtil> scriptUtil_;
+  std::shared_ptr<VBibleTools> bibleTools_;
+  std::shared_ptr<VBibleDataTypeReferenceConverter> bibleDataTypeReferenceConverter_;
   std::shared_ptr<VWindows> windows_;
   std::shared_ptr<VWindows> recentWindows_;
 };

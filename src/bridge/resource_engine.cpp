@@ -10,12 +10,26 @@
 
 namespace bridge {
 
+struct ResourceEngine::Opened {
+  std::unique_ptr<KardoRes::CKardoResourceDriver> driver;
+  std::shared_ptr<KardoRes::CKardoResource> elsewhere;
+  KardoRes::CKardoResource* resource = nullptr;
+};
+
 ResourceEngine::ResourceEngine(std::string resourceID) : resourceID_(std::move(resourceID)) {}
+
+ResourceEngine::ResourceEngine(std::string resourceID, std::shared_ptr<KardoRes::CKardoResource> opened)
+    : resourceID_(std::move(resourceID)) {
+  if (!opened) return;
+  opened_ = std::make_shared<Opened>();
+  opened_->resource = opened.get();
+  opened_->elsewhere = std::move(opened);
+}
 
 ResourceEngine::~ResourceEngine() { close(); }
 
 KardoRes::CKardoResource* ResourceEngine::resource() {
-  if (resource_ != nullptr) return resource_;
+  if (opened_) return opened_->resource;
   auto driver = std::make_unique<KardoRes::CKardoResourceDriver>();
   // The librarian's locations find the file; the usable data types serve
   // its references.
@@ -35,14 +49,17 @@ KardoRes::CKardoResource* ResourceEngine::resource() {
       LogMessage(kLogError, "Resource", "VResourceImpl unable to open resource %s", resourceID_.c_str());
     return nullptr;
   }
-  driver_ = std::move(driver);
-  resource_ = resource;
-  return resource_;
+  opened_ = std::make_shared<Opened>();
+  opened_->driver = std::move(driver);
+  opened_->resource = resource;
+  return resource;
 }
 
-void ResourceEngine::close() {
-  resource_ = nullptr;
-  driver_.reset();
+std::shared_ptr<KardoRes::CKardoResource> ResourceEngine::held() {
+  if (resource() == nullptr) return nullptr;
+  return std::shared_ptr<KardoRes::CKardoResource>(opened_, opened_->resource);
 }
+
+void ResourceEngine::close() { opened_.reset(); }
 
 }  // namespace bridge

@@ -18,6 +18,9 @@ namespace bridge {
 class ResourceEngine {
  public:
   explicit ResourceEngine(std::string resourceID);
+  // Over a resource opened elsewhere (by path, in tools and benchmarks),
+  // held until close(); afterwards the ID opens it again.
+  ResourceEngine(std::string resourceID, std::shared_ptr<KardoRes::CKardoResource> opened);
   ~ResourceEngine();
   ResourceEngine(const ResourceEngine&) = delete;
   ResourceEngine& operator=(const ResourceEngine&) = delete;
@@ -26,13 +29,17 @@ class ResourceEngine {
   // The engine resource (owned by the driver), or null when it cannot be
   // opened ("VResourceImpl unable to open resource ..." logged).
   KardoRes::CKardoResource* resource();
-  // Drops the resource and its driver; the next need opens them again.
+  // The same, shared: a holder keeps the resource and its driver open after
+  // close(), as the engine's text ranges point into them.
+  std::shared_ptr<KardoRes::CKardoResource> held();
+  // Lets go of the resource and its driver (holders keep theirs); the next
+  // need opens them again.
   void close();
 
  private:
+  struct Opened;
   std::string resourceID_;
-  std::unique_ptr<KardoRes::CKardoResourceDriver> driver_;
-  KardoRes::CKardoResource* resource_ = nullptr;
+  std::shared_ptr<Opened> opened_;
 };
 
 }  // namespace bridge

@@ -6,6 +6,8 @@
 #include "bridge/resource_contents.h"
 #include "bridge/resource_engine.h"
 #include "bridge/resource_references.h"
+#include "bridge/resource_text_range.h"
+#include "bridge/resource_text_ranges.h"
 #include "bridge/resource_title.h"
 #include "core/com/wide_str.h"
 #include "core/log/log.h"
@@ -32,8 +34,6 @@ ScriptValue MetadataElement(const shell::Resource& resource) {
   return script::NodeValue(document.SelectSingleNode(reinterpret_cast<const XmlDom::XChar*>("/qel-resource/metadata")));
 }
 
-ScriptValue None(ScriptHostObject&) { return ScriptValue::null(); }
-
 const platform::ScriptMethod kMethods[] = {
     {"Close", 0,
      [](ScriptHostObject& self, script::Arguments) {
@@ -43,11 +43,10 @@ const platform::ScriptMethod kMethods[] = {
 };
 const platform::ScriptProperty kProperties[] = {
     {"Contents", [](ScriptHostObject& self) { return ScriptValue::hostObject(Self(self).contents()); }},
-    // Text ranges and positions come with the text ranges of pages.
-    {"TextRanges", None},
+    {"TextRanges", [](ScriptHostObject& self) { return ScriptValue::hostObject(Self(self).ranges()); }},
     {"SearchArticles", [](ScriptHostObject& self) { return ScriptValue::hostObject(Self(self).articles()); }},
     {"References", [](ScriptHostObject& self) { return ScriptValue::hostObject(Self(self).references()); }},
-    {"Positions", None},
+    {"Positions", [](ScriptHostObject& self) { return ScriptValue::hostObject(Self(self).positions()); }},
     {"ResourceID", [](ScriptHostObject& self) { return ScriptValue::string(Self(self).resource().resourceID()); }},
     {"ResourceVersion", [](ScriptHostObject& self) { return ScriptValue::string(Self(self).resource().version()); }},
     {"MetadataXML", [](ScriptHostObject& self) { return MetadataElement(Self(self).resource()); }},
@@ -75,8 +74,7 @@ std::shared_ptr<OpenedTitle> VResourceImpl::titleObject() {
 }
 
 KardoRes::CKardoResource* VResourceImpl::comResource() {
-  if (!engine_) engine_ = std::make_shared<ResourceEngine>(m_resource->resourceID());
-  return engine_->resource();
+  return engine()->resource();
 }
 
 std::int32_t VResourceImpl::scoreReference(const std::string& reference, std::int32_t minimum) {
@@ -97,23 +95,14 @@ std::int32_t VResourceImpl::scoreReference(const std::string& reference, std::in
   return score;
 }
 
-std::string VResourceImpl::describePosition(const std::string& position) {
-  KardoRes::CKardoResource* resource = comResource();
-  if (resource == nullptr) return {};
-  WideStrArrayHolder text;
-  try {
-    const unicode::ustring wide = UTF8ToUString(position.data(), position.size());
-    if (resource->DescribePosition(wide.c_str(), 0, text.receive()) != S_OK || text.get() == nullptr) return {};
-  } catch (const std::exception&) {
-    return {};
-  }
-  return UnicodeRangeToUTF8(std::u16string_view(text.get()));
-}
+std::string VResourceImpl::describePosition(const std::string& position) { return positions()->describe(position); }
 
 void VResourceImpl::close() {
   contents_.reset();
   articles_.reset();
   references_.reset();
+  ranges_.reset();
+  positions_.reset();
   m_title.reset();
   // Sub-objects a page still holds keep the engine state; it lets go of the
   // resource here and opens it again when they next need it.
@@ -126,16 +115,49 @@ const std::shared_ptr<VResourceContents>& VResourceImpl::contents() {
   return contents_;
 }
 
-const std::shared_ptr<VResourceReferences>& VResourceImpl::references() {
+const std::shared_ptr<ResourceEngine>& VResourceImpl::engine() {
   if (!engine_) engine_ = std::make_shared<ResourceEngine>(m_resource->resourceID());
+  return engine_;
+}
+
+const std::shared_ptr<VResourceReferences>& VResourceImpl::references() {
+  engine();
   if (!references_) references_ = std::make_shared<VResourceReferences>(engine_);
   return references_;
 }
 
 const std::shared_ptr<VResourceSearchArticles>& VResourceImpl::articles() {
-  if (!engine_) engine_ = std::make_shared<ResourceEngine>(m_resource->resourceID());
+  engine();
   if (!articles_) articles_ = std::make_shared<VResourceSearchArticles>(engine_);
   return articles_;
+}
+
+const std::shared_ptr<VResourceTextRanges>& VResourceImpl::ranges() {
+  if (!ranges_) ranges_ = std::make_shared<VResourceTextRanges>(weak_from_this(), engine());
+  return ranges_;
+}
+
+const std::shared_ptr<VResourcePositions>& VResourceImpl::positions() {
+  if (!positions_) positions_ = std::make_shared<VResourcePositions>(engine());
+  return positions_;
+}
+
+std::shared_ptr<TextRangeObject> VResourceImpl::loadRangeFromString(const std::string& saved) {
+  return ranges()->loadRangeFromString(saved);
+}
+
+std::shared_ptr<TextRangeObject> VResourceImpl::createRangeFromPosition(const std::string& position) {
+  return ranges()->createRangeFromPosition(position);
+}
+
+std::string VResourceImpl::saveRangeToString(TextRangeObject& range) {
+  auto* ours = dynamic_cast<VResourceTextRange*>(&range);
+  return ours != nullptr ? ranges()->saveRangeToString(*ours) : std::string();
+}
+
+std::string VResourceImpl::convertRangeToPosition(TextRangeObject& range) {
+  auto* ours = dynamic_cast<VResourceTextRange*>(&range);
+  return ours != nullptr ? ranges()->convertRangeToPosition(*ours) : std::string();
 }
 
 }  // namespace bridge

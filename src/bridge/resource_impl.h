@@ -29,10 +29,12 @@ namespace bridge {
 struct OpenedTitle;
 class ResourceEngine;
 class VResourceContents;
+class VResourcePositions;
 class VResourceReferences;
 class VResourceSearchArticles;
+class VResourceTextRanges;
 
-class VResourceImpl final : public ResourceObject {
+class VResourceImpl final : public ResourceObject, public std::enable_shared_from_this<VResourceImpl> {
  public:
   // `resource` is the catalogue entry; null is a programming error.
   explicit VResourceImpl(shell::ResourceRef resource);
@@ -50,19 +52,34 @@ class VResourceImpl final : public ResourceObject {
   // The engine's score of the reference (flags 0); 0 without an engine
   // resource.
   std::int32_t scoreReference(const std::string& reference, std::int32_t minimum) override;
-  // The position in words, as the engine describes it; "" when it cannot.
+  // The position in words, as the engine describes it; "" (logged) when it
+  // cannot.
   std::string describePosition(const std::string& position);
   void close();
 
   const std::shared_ptr<VResourceContents>& contents();
   const std::shared_ptr<VResourceReferences>& references();
   const std::shared_ptr<VResourceSearchArticles>& articles();
+  // Ranges made while the object is shared belong to it.
+  const std::shared_ptr<VResourceTextRanges>& ranges();
+  const std::shared_ptr<VResourcePositions>& positions();
+
+  std::shared_ptr<TextRangeObject> loadRangeFromString(const std::string& saved) override;
+  std::shared_ptr<TextRangeObject> createRangeFromPosition(const std::string& position) override;
+  // "" for a range of another kind than this bridge's.
+  std::string saveRangeToString(TextRangeObject& range) override;
+  std::string convertRangeToPosition(TextRangeObject& range) override;
 
  private:
+  // The engine state shared with the sub-objects, made on first need.
+  const std::shared_ptr<ResourceEngine>& engine();
+
   shell::ResourceRef m_resource;
   std::shared_ptr<VResourceContents> contents_;
   std::shared_ptr<VResourceSearchArticles> articles_;
   std::shared_ptr<VResourceReferences> references_;
+  std::shared_ptr<VResourceTextRanges> ranges_;
+  std::shared_ptr<VResourcePositions> positions_;
   std::shared_ptr<OpenedTitle> m_title;
   std::shared_ptr<ResourceEngine> engine_;
 };

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "bridge/engine_calls.h"
 #include "bridge/resource_engine.h"
 #include "core/com/wide_str.h"
 #include "core/log/log.h"
@@ -22,8 +23,6 @@ namespace {
 
 constexpr std::uint32_t kAsManyAsThereAre = 2147483647;
 
-unicode::ustring Wide(const std::string& text) { return UTF8ToUString(text.data(), text.size()); }
-std::string Narrow(const char16_t* text) { return text != nullptr ? UnicodeRangeToUTF8(std::u16string_view(text)) : ""; }
 
 void LogFailure(const char* message, const std::string& subject) {
   if (LogLevelEnabled(kLogError)) LogMessage(kLogError, "Resource", "%s%s", message, subject.c_str());
@@ -34,16 +33,6 @@ void LogFailure(const char* message, const std::string& subject) {
 KardoRes::CKardoResource* Engine(ScriptHostObject& self) {
   if (auto* references = dynamic_cast<VResourceReferences*>(&self)) return references->engine().resource();
   return static_cast<VResourceSearchArticles&>(self).engine().resource();
-}
-
-// An engine call that may raise: a raise reads as a failure.
-template <class Call>
-HRESULT Guarded(Call call) {
-  try {
-    return call();
-  } catch (const std::exception&) {
-    return E_FAIL;
-  }
 }
 
 std::vector<std::string> TakeList(char16_t** texts, std::uint32_t count) {

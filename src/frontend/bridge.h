@@ -1,15 +1,17 @@
 // The page scripting bridge and WordLink as their neighbours reach them: the
 // application object (`VApplication`: named files, script utilities, the
 // window lists, parameter sets for pages), WordLink (`VWordLinkHandler`, its
-// data types and verbs), the front end's data type manager, morphology and
-// citation-format helpers, and the script objects other windows hand to pages
-// (resources, metadata, librarian lists, XML documents and elements).
+// data types and verbs), the front end's data type manager, the Bible tools,
+// morphology and citation-format helpers, and the script objects other
+// windows hand to pages (resources, metadata, librarian lists, XML documents
+// and elements).
 //
 // What belongs here is only what the shell, the resource window, the reports
 // and the search windows call; the bridge's own working stays in src/bridge/.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +29,25 @@ class JobCallback;
 
 namespace bridge {
 
+class ResourceObject;
+
+// A stretch of one resource's text as pages hold it (`VResourceTextRange`).
+class TextRangeObject : public platform::ScriptHostObject {
+ public:
+  struct Element {
+    std::string reference;  // data type name, ".", the reference
+    std::shared_ptr<TextRangeObject> range;
+    std::string fields;  // field names separated by spaces
+  };
+  // The resource object the range belongs to; null when it has gone.
+  virtual std::shared_ptr<ResourceObject> parentResource() const = 0;
+  // The elements in text order under the options (null: the default ones);
+  // none when the engine gives none.
+  virtual std::vector<Element> getElements(const std::string* options) = 0;
+  // The text in an output format ("plain", "rich-text", ...); "" for none.
+  virtual std::string text(const std::string& format) = 0;
+};
+
 // A resource as pages and the shell read it (`VResourceImpl`): its engine
 // views open on first need. An object made on one thread is used only there.
 class ResourceObject : public platform::ScriptHostObject {
@@ -34,6 +55,13 @@ class ResourceObject : public platform::ScriptHostObject {
   // The engine's score of the reference with the minimum score; 0 when the
   // resource cannot be opened.
   virtual std::int32_t scoreReference(const std::string& reference, std::int32_t minimum) = 0;
+  // Text ranges: each null or "" (and a log line) when the engine refuses.
+  // A saved range of this resource, or a bare position string.
+  virtual std::shared_ptr<TextRangeObject> loadRangeFromString(const std::string& saved) = 0;
+  virtual std::shared_ptr<TextRangeObject> createRangeFromPosition(const std::string& position) = 0;
+  // The saved form, without a leading "|".
+  virtual std::string saveRangeToString(TextRangeObject& range) = 0;
+  virtual std::string convertRangeToPosition(TextRangeObject& range) = 0;
 };
 
 // The bridge's entry point, registered by the program (frontend/registry.h).
@@ -150,6 +178,45 @@ class WordLinkHandler {
                                                            const shell::VVestamarParameters& options, int count,
                                                            const std::vector<std::string>& preferredResourceIDs,
                                                            const std::shared_ptr<shell::JobCallback>& job) = 0;
+};
+
+// The Bible tools as the search windows read them (`VBibleTools`), registered
+// by the program (frontend/registry.h). Main thread only.
+class BibleTools {
+ public:
+  virtual ~BibleTools() = default;
+
+  // A predefined Bible range: its title and the reference, in a form the
+  // "bible" data type parses.
+  struct BibleRange {
+    std::string title;
+    std::string reference;
+    friend bool operator==(const BibleRange&, const BibleRange&) = default;
+  };
+  // The predefined ranges, in the order of the configuration.
+  virtual std::vector<BibleRange> bibleRanges() const = 0;
+  // Morphology data type name to the absolute path of the page of its
+  // options, and of the page of its agreement options.
+  virtual std::map<std::string, std::string> morphDataTypeToUIMap() const = 0;
+  virtual std::map<std::string, std::string> morphDataTypeToAgreementUIMap() const = 0;
+};
+
+// The morphology service (`VMorphUtil`): the morphology data types, their
+// languages, and which installed resources carry them as the catalogue was
+// at the first question. Registered by the program (frontend/registry.h).
+// Main thread only.
+class MorphUtil {
+ public:
+  virtual ~MorphUtil() = default;
+  // The data types of the language, in the table's order; every one for an
+  // empty language.
+  virtual std::vector<std::string> getDataTypes(const std::string& language) = 0;
+  // The data type's language; "" for a name outside the table.
+  virtual std::string getLanguageForDataType(const std::string& dataType) = 0;
+  // The resources linked to the data type, in no particular order.
+  virtual std::vector<std::string> getResourcesOfDataType(const std::string& dataType) = 0;
+  // Whether the resource is a Bible among the examined resources.
+  virtual bool isMorphBibleResource(const std::string& resourceID) = 0;
 };
 
 }  // namespace bridge

@@ -46,6 +46,28 @@ class SearchAgent {
   virtual XmlDom::XmlElement results(const XmlDom::XmlElement& templateRoot) = 0;
   // The term's colour: "#" and six hexadecimal digits, red first.
   virtual std::string getTermColor(const std::string& termID) = 0;
+
+  // Searches run by others than the windows (pages, cross references).
+  // The query's root, a "qel-search-query" element; stops and clears first.
+  virtual void setQuery(const XmlDom::XmlElement& /*query*/) {}
+  // The whole search on the calling thread; its notifications arrive later
+  // through the event loop.
+  virtual void runSynchronousSearch() {}
+  // 0 when the resource has no results.
+  virtual std::int32_t getResourceResultCount(const std::string& /*resourceID*/) { return 0; }
+  // The named values of results [start, start + count) of the resource, one
+  // flat list in result order ("article": "HVR-AOL:" article "." offset ".0").
+  virtual std::vector<std::string> getResultData(const std::string& /*resourceID*/,
+                                                 const std::vector<std::string>& /*dataNames*/,
+                                                 std::int32_t /*start*/, std::int32_t /*count*/) {
+    return {};
+  }
+};
+
+// What an agent tells the window that made it.
+class SearchAgentDelegate {
+ public:
+  virtual ~SearchAgentDelegate() = default;
 };
 
 // What a search window of the application delegate's list of search
@@ -105,6 +127,9 @@ class Collections {
 class SearchWindows {
  public:
   virtual ~SearchWindows() = default;
+  // A new search agent reporting to `delegate` (none: to nobody); null
+  // while the windows have no agents.
+  virtual std::shared_ptr<SearchAgent> makeSearchAgent(SearchAgentDelegate* /*delegate*/) { return nullptr; }
 };
 
 }  // namespace searchui

@@ -6,16 +6,19 @@
 #include <utility>
 
 #include "core/xml/xml_dom.h"
+#include "frontend/page_roots.h"
 #include "frontend/registry.h"
 #include "library/common_components.h"
 #include "platform/ui/toolkit.h"
 #include "platform/user_defaults.h"
 #include "resource/window/window_resource.h"
 #include "reswindow/contents_outline_widget.h"
+#include "reswindow/control_text_ranges.h"
 #include "reswindow/display_settings.h"
 #include "reswindow/interlinear_sheet_window.h"
 #include "reswindow/main_menu_bar.h"
 #include "reswindow/resource_controller.h"
+#include "reswindow/tooltip_window.h"
 
 namespace reswindow {
 
@@ -117,6 +120,13 @@ std::shared_ptr<ResourceController> ProgramResourceWindows::makeResourceControll
     shell::ResourceManager* catalogue = Catalogue();
     return catalogue != nullptr ? catalogue->openResource(resourceID) : nullptr;
   };
+  // The view's "TextRanges": ranges over resource objects of the catalogue.
+  services.makeViewTextRanges = [](VResourceController& window) -> std::shared_ptr<platform::ScriptHostObject> {
+    return std::make_shared<VResourceControlTextRanges>(window.weak_from_this(), [](const std::string& resourceID) {
+      shell::ResourceManager* catalogue = Catalogue();
+      return catalogue != nullptr ? catalogue->openResource(resourceID) : nullptr;
+    });
+  };
   services.display.dataTypeManager = [] { return GetDataTypeManager(); };
   services.display.settings = displaySettings_.get();
   services.display.colours = displayColours_.get();
@@ -136,6 +146,14 @@ std::shared_ptr<ResourceController> ProgramResourceWindows::makeResourceControll
     return MakeToolkitInterlinearSheet(*toolkit, controller);
   };
   return MakeResourceController(std::move(services));
+}
+
+std::unique_ptr<TooltipWindow> ProgramResourceWindows::makeTooltipWindow(TooltipForm form) {
+  TooltipWindowServices services;
+  services.toolkit = &toolkit_;
+  services.application = frontend::SharedApplicationObject;
+  services.pathForNamedFile = frontend::PathForNamedFile;
+  return std::make_unique<VTooltipWindow>(std::move(services), form);
 }
 
 }  // namespace reswindow

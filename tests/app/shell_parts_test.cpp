@@ -15,12 +15,17 @@
 #include "bridge/application.h"
 #include "frontend/registry.h"
 #include "platform/folders.h"
+#include "platform/notification_center.h"
+#include "platform/web/page_host.h"
+#include "reports/information_window.h"
+#include "reports/program_reports.h"
 #include "searchui/collections/collection_file.h"
 #include "searchui/collections/collections.h"
 #include "platform/ui/fake/fake_control.h"
 #include "platform/ui/fake/fake_window.h"
 #include "shell/menus/app_menus.h"
 #include "shell/fake_windows.h"
+#include "shell/resource_fixtures.h"
 #include "shell/panels/main_toolbar.h"
 #include "shell/tips/tip_controller.h"
 #include "support/captured_log.h"
@@ -152,6 +157,31 @@ TEST_F(ShellPartsTest, TheApplicationObjectOfPagesComesWithStepTen) {
   EXPECT_FALSE(frontend::isRegistered<bridge::Bridge>());
 }
 
+// The Search menu's morphological items ask the morphology service the
+// program registers with the application object: a tagged Greek Bible in the
+// data root's Resources enables the Greek search, not the Hebrew one.
+TEST_F(ShellPartsTest, ATaggedBibleEnablesItsMorphologicalSearch) {
+  resource_fixture::Metadata tagged = resource_fixture::book("TEST:TAGGED", "Tagged Greek Bible");
+  tagged.type("text.monograph.bible").type("text.analysis.morphology");
+  tagged.extra = "<linked-data-types><linked-data-type name=\"hvr-morph+el\"/></linked-data-types>\n";
+  resource_fixture::writeResource(home.dataHome() / "vestamar" / "Resources" / "tagged.qelhvr", tagged);
+  start();
+  ASSERT_TRUE(frontend::isRegistered<bridge::MorphUtil>());
+  platform::ui::MenuValidator& menus = parts_.menus()->menuBar();
+  const auto enabled = [&menus](const char* path) {
+    platform::ui::MenuEntry* entry = menus.model().find(path);
+    return entry != nullptr && menus.validate(*entry);
+  };
+  EXPECT_TRUE(enabled("Search/GreekMorphSearch"));
+  EXPECT_FALSE(enabled("Search/HebrewMorphSearch"));
+  EXPECT_TRUE(frontend::implementation<bridge::MorphUtil>().isMorphBibleResource("TEST:TAGGED"));
+
+  controller_->applicationWillTerminate();
+  EXPECT_FALSE(frontend::isRegistered<bridge::MorphUtil>());
+  EXPECT_FALSE(frontend::isRegistered<bridge::BibleTools>());
+  EXPECT_FALSE(enabled("Search/GreekMorphSearch")) << "nothing answers once the service is gone";
+}
+
 TEST_F(ShellPartsTest, TheTipsPanelIsMadeAtStartUpOverTheMainWorkArea) {
   // A work area that starts away from the screen's corner.
   toolkit.setScreens({{{0, 0, 1600, 1000}, {100, 50, 1400, 900}}});
@@ -267,6 +297,36 @@ TEST_F(ShellPartsTest, TheAboutWindowSaysWhenLoggingIsOn) {
     EXPECT_EQ(controller->applicationLogging(), nullptr);
     controller.reset();
   }
+}
+
+}  // namespace
+}  // namespace app::testing
+
+namespace app::testing {
+namespace {
+
+// The menu item and the info verb reach the one information window, over
+// the shipped named-file table.
+TEST_F(ShellPartsTest, TheInformationWindowOpensFromTheMenuAndFollowsTheInfoVerb) {
+  reports::ProgramReports reports(toolkit, defaults, notifications);
+  frontend::Registration<reports::Reports> registered(reports);
+  start();
+  EXPECT_TRUE(choose("Library/InformationWindow"));
+  platform::ui::FakeWindow& panel = toolkit.window("informationWindow");
+  EXPECT_TRUE(panel.isVisible());
+  EXPECT_TRUE(panel.isKey());
+  auto* information = dynamic_cast<reports::VInformationWindowController*>(reports.informationWindow());
+  ASSERT_NE(information, nullptr);
+  EXPECT_EQ(information->page()->uri(), "vshell:///Reports/InfoWindowReport.html");
+
+  frontend::implementation<shell::CommandExecutor>().executeCommandString("info|ref=bible.64.3.16|res=SAMPLE:KJV");
+  EXPECT_EQ(information->parameters()->render(), "info|ref=bible.64.3.16|res=SAMPLE:KJV");
+  // Its own commands do not come back to it.
+  frontend::implementation<shell::CommandExecutor>().executeCommandString("info|ref=bible.1.1.1|source=info-window");
+  EXPECT_EQ(information->parameters()->getValueJS("ref"), "bible.64.3.16");
+  EXPECT_TRUE(choose("Library/InformationWindow"));
+  EXPECT_EQ(dynamic_cast<reports::VInformationWindowController*>(reports.informationWindow()), information);
+  controller_->applicationWillTerminate();
 }
 
 }  // namespace

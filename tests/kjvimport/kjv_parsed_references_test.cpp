@@ -17,6 +17,7 @@
 #include "layout/article/para.h"
 #include "layout/article/para_list.h"
 #include "layout/title/parsed_references.h"
+#include "layout/runs/run.h"
 #include "layout/title/title.h"
 #include "real_kjv.h"
 #include "refs/system/bible_reference_data.h"
@@ -51,6 +52,8 @@ StrongsVerses ParseEveryRun(const BibleText& text) {
 
   StrongsVerses found;
   std::uint32_t verse = 0;
+  // A stored link is the display's only under the run's link flag.
+  int linksWithoutFlag = 0;
   HvrUtil::ParsedReferences parser(&title);
   for (std::int32_t number = title.GetFirstArticle(); number <= title.GetLastArticle(); ++number) {
     CArticle article;
@@ -62,7 +65,10 @@ StrongsVerses ParseEveryRun(const BibleText& text) {
     if (body == nullptr) continue;
     for (CPara* para : body->GetParas()) {
       parser.Reset();
-      for (const auto& run : para->GetRuns()) parser.ParseRun(run.get());
+      for (const auto& run : para->GetRuns()) {
+        if (run->GetLink() != nullptr && !run->HasLink()) ++linksWithoutFlag;
+        parser.ParseRun(run.get());
+      }
       for (const HvrUtil::ParsedReference& reference : parser.GetReferences()) {
         std::pair<char, std::uint32_t> key;
         if (!StrongsKey(reference, key)) continue;
@@ -72,6 +78,7 @@ StrongsVerses ParseEveryRun(const BibleText& text) {
       ++verse;
     }
   }
+  EXPECT_EQ(linksWithoutFlag, 0);
   return found;
 }
 

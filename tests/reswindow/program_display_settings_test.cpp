@@ -13,13 +13,17 @@
 #include <optional>
 #include <string>
 
+#include "bridge/memory_catalogue.h"
 #include "controller_fixture.h"
+#include "frontend/registry.h"
 #include "layout/format/font_object.h"
 #include "layout/format/format_list.h"
 #include "layout/format/log_font.h"
 #include "layout/title/title.h"
 #include "platform/notification_center.h"
 #include "platform/ui/fake/fake_toolkit.h"
+#include "platform/ui/menu_model.h"
+#include "platform/ui/menu_validator.h"
 #include "platform/user_defaults.h"
 #include "platform/view/cairo/cairo_host_view.h"
 #include "program_window_fixture.h"
@@ -159,6 +163,41 @@ TEST_F(ProgramDisplaySettingsTest, AHebrewFamilyReachesWindowsOpenedWhileItIsSet
   platform::CairoHostView& ownView = Drawn(*own);
   vestamar::gui::ExpectSurfaceMatchesGolden(ownView.surface(), "headless/hebrew_genesis",
                                             vestamar::gui::Strictness::kEngine);
+}
+
+// The sample KJV says in its metadata that it carries inline Strong's
+// numbers: the window's item is enabled, and choosing it shows the numbers
+// after their words ("loved 25" in John 3:16), in both field-code forms the
+// sample writes.
+TEST_F(ProgramDisplaySettingsTest, InlineStrongsShowTheNumbersAfterTheirWords) {
+  const fs::path kjv = program_window_testing::ImportSampleKjv(home.root());
+  // The catalogue says what a Bible is.
+  vestamar::test::MemoryCatalogue catalogue;
+  catalogue.add(program_window_testing::kSampleKjvId, "King James Version", {"text.monograph.bible"});
+  frontend::Registration<shell::ResourceManager> registered(catalogue);
+  auto controller = Open(kjv, program_window_testing::kSampleKjvId, "King James Version");
+  ASSERT_NE(controller, nullptr);
+  ASSERT_TRUE(controller->isOpen());
+  ASSERT_TRUE(controller->goToPosition(program_window_testing::kJohn3Position, ""));
+  const int plainInk = CountPixels(Drawn(*controller), Ink::kDark);
+
+  platform::ui::MenuTarget& target = *controller->menuTarget();
+  platform::ui::MenuEntry item = platform::ui::MenuEntry::item("InlineStrongs", "Inline Strong's Numbers",
+                                                               "toggleInlineStrongs:");
+  ASSERT_TRUE(target.validateMenuEntry(item));
+  EXPECT_EQ(item.state, platform::ui::MenuState::kOff);
+  target.performAction(item.action, item);
+  ASSERT_TRUE(target.validateMenuEntry(item));
+  EXPECT_EQ(item.state, platform::ui::MenuState::kOn);
+
+  platform::CairoHostView& view = Drawn(*controller);
+  EXPECT_NE(CountPixels(view, Ink::kDark), plainInk) << "the numbers change the drawing";
+  vestamar::gui::ExpectSurfaceMatchesGolden(view.surface(), "headless/kjv_john_3_inline_strongs",
+                                            vestamar::gui::Strictness::kEngine);
+
+  // Chosen again: the plain text.
+  target.performAction(item.action, item);
+  EXPECT_EQ(CountPixels(Drawn(*controller), Ink::kDark), plainInk);
 }
 
 }  // namespace

@@ -97,7 +97,8 @@ class DisplayColoursKept {
 
 // Pixels of text drawn in a pure colour, away from antialiased edges and
 // the navy of verse numbers.
-enum class Ink { kRed, kBlue, kGreen };
+// kDark: text in black or grey.
+enum class Ink { kRed, kBlue, kGreen, kDark };
 
 inline bool IsInk(Ink ink, int red, int green, int blue) {
   switch (ink) {
@@ -107,6 +108,8 @@ inline bool IsInk(Ink ink, int red, int green, int blue) {
       return blue > 200 && red < 80 && green < 80;
     case Ink::kGreen:
       return green > 200 && red < 80 && blue < 80;
+    case Ink::kDark:
+      return red < 128 && green < 128 && blue < 128;
   }
   return false;
 }

@@ -112,8 +112,6 @@ TEST(QueryTranslation, LabelReferencesResolve) {
 }
 
 TEST(QueryTranslation, SharedServices) {
-  EXPECT_EQ(searchui::XPathStringLiteral("love"), R"("love")");
-  EXPECT_EQ(searchui::XPathStringLiteral(R"(say "hi")"), R"(concat("say ", '"', "hi", '"', ""))");
   struct Number {
     const char* text;
     int64_t value;

@@ -25,6 +25,8 @@ struct Metadata {
   std::vector<std::string> alternateIDs;
   // The attributes of each data-type element, as written.
   std::vector<std::string> dataTypes;
+  // Further elements of the metadata, as written.
+  std::string extra;
 
   Metadata& type(std::string value) {
     elements.emplace_back("dc.type:qel-types", std::move(value));
@@ -43,7 +45,7 @@ struct Metadata {
     for (const auto& [name, value] : elements) text += "<dc-element name=\"" + name + "\">" + value + "</dc-element>\n";
     text += "</dc-metadata>\n<data-types>\n";
     for (const auto& attributes : dataTypes) text += "<data-type " + attributes + "/>\n";
-    text += "</data-types>\n</metadata>\n<manifest>\n<file type=\"vsf\" name=\"content.vsf\"/>\n"
+    text += "</data-types>\n" + extra + "</metadata>\n<manifest>\n<file type=\"vsf\" name=\"content.vsf\"/>\n"
             "<file type=\"vix\" name=\"content.vix\"/>\n<search-index name=\"content.idx\"/>\n</manifest>\n"
             "</qel-resource>\n";
     return text;

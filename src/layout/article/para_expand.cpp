@@ -74,6 +74,13 @@ std::vector<HvrUtil::ParsedReference> ValuesOf(CRun& run, ITitle* title) {
   return values;
 }
 
+// What a reader sees of a value: the number alone, without the "@STRONGS"
+// or "@TVM" that the numbered field-code form keeps in the reference text.
+std::u16string_view ShownValue(const HvrUtil::ParsedReference& value) {
+  const std::u16string_view text = value.text.view();
+  return text.substr(0, text.find(u'@'));
+}
+
 CFormatList* FormatsOf(ITitle* title, CFormatList* own) {
   CFormatList* list = title != nullptr ? title->GetFormatList() : nullptr;
   return list != nullptr ? list : own;
@@ -350,7 +357,7 @@ void CPara::insertInlineValues(ITitle* title) {
     for (std::size_t k = 0; k < values.size(); ++k) {
       const HvrUtil::ParsedReference& value = values[k];
       std::u16string text(1, kNoBreakSpace);
-      text.append(value.text.view());
+      text.append(ShownValue(value));
       if (k + 1 == values.size()) text.push_back(kNoBreakSpace);
       std::unique_ptr<CCharRun> inserted = MakeValueRun(text, &value, markup);
       const ValueKind kind = KindOf(value.type);
@@ -417,7 +424,7 @@ void CPara::wrapInterlinearValues(ITitle* title) {
       for (const HvrUtil::ParsedReference& value : values) {
         if (KindOf(value.type) != pass.kind) continue;
         std::u16string text = placed[pass.line] > 0 ? u" " : u"";
-        text.append(value.text.view());
+        text.append(ShownValue(value));
         std::unique_ptr<CCharRun> valueRun = MakeValueRun(text, &value, markup);
         valueRun->SetFormat(ValueFormat(title, m_pFormats, pass.format, *valueRun, 0));
         stack->AddRun(pass.line, 0, std::move(valueRun));

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <limits>
 
+#include "core/xml/xpath_literal.h"
 #include "frontend/data_types.h"
 #include "frontend/registry.h"
 #include "searchui/query/query_tokens.h"
@@ -108,19 +109,6 @@ std::vector<XmlDom::XmlElement> OperandChildren(const XmlDom::XmlNode& element) 
     if (child.GetNodeType() == 1 && IsQueryOperatorName(ElementName(child))) operands.emplace_back(child);
   }
   return operands;
-}
-
-std::string XPathStringLiteral(std::string_view text) {
-  if (text.find('"') == std::string_view::npos) return "\"" + std::string(text) + "\"";
-  std::string literal = "concat(\"";
-  for (const char c : text) {
-    if (c == '"') {
-      literal += "\", '\"', \"";
-    } else {
-      literal += c;
-    }
-  }
-  return literal + "\")";
 }
 
 std::string NormaliseComparison(std::string_view text) {

@@ -29,8 +29,6 @@ bool IsQueryOperatorName(std::string_view name);
 // The operand child elements of `element`, in order.
 std::vector<XmlDom::XmlElement> OperandChildren(const XmlDom::XmlNode& element);
 
-// An XPath 1.0 expression that evaluates to `text`.
-std::string XPathStringLiteral(std::string_view text);
 // The constraint name of a comparison ("<" → "less"); other text unchanged.
 std::string NormaliseComparison(std::string_view text);
 // The unit name of a distance unit word ("Words" → "word"); other text unchanged.

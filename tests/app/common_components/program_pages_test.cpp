@@ -9,6 +9,7 @@
 #include "bridge/resource_impl.h"
 #include "core/com/wide_str.h"
 #include "core/unicode/utf8.h"
+#include "platform/ui/menu_validator.h"
 #include "program_fixture.h"
 #include "resource/kardo/kardo_resource.h"
 #include "reswindow/resource_controller.h"
@@ -38,6 +39,26 @@ TEST(ProgramPages, CommandsCatalogueAndWindows) {
   EXPECT_EQ(windowPosition.substr(0, windowPosition.rfind('.')), versePosition.substr(0, versePosition.rfind('.')))
       << windowPosition << " vs " << versePosition;
   ASSERT_NE(program.windows().resourceControllerForResourceID("SAMPLE:WEB"), nullptr);
+}
+
+// The Bible tools and the reference converter pages reach, and the menus'
+// morphology service: the sample library has no morphology, so the
+// morphological searches stay disabled.
+TEST(ProgramPages, BibleToolsConverterAndMorphology) {
+  ProgramInProcess program;
+  vestamar::test::CapturedLog log(1, vestamar::test::CapturedLog::StandardError::kSwallow);
+  EXPECT_EQ(program.runScript("application/program/bible_tools.js", log), "");
+
+  ASSERT_TRUE(frontend::isRegistered<bridge::MorphUtil>());
+  EXPECT_TRUE(frontend::implementation<bridge::MorphUtil>().getResourcesOfDataType("hvr-morph+el").empty());
+  ASSERT_TRUE(frontend::isRegistered<bridge::BibleTools>());
+  EXPECT_EQ(frontend::implementation<bridge::BibleTools>().bibleRanges().size(), 12u) << "the shipped ranges";
+  platform::ui::MenuValidator& menus = frontend::implementation<shell::MainMenu>().menuBar();
+  for (const char* path : {"Search/GreekMorphSearch", "Search/HebrewMorphSearch"}) {
+    platform::ui::MenuEntry* entry = menus.model().find(path);
+    ASSERT_NE(entry, nullptr) << path;
+    EXPECT_FALSE(menus.validate(*entry)) << path;
+  }
 }
 
 }  // namespace

@@ -329,6 +329,22 @@ TEST_F(ParaExpand, InlineValues) {
   EXPECT_EQ(before, Describe(para()));
 }
 
+// The numbered field-code form keeps "@STRONGS" in its reference: the reader
+// sees the number alone; the link keeps the reference.
+TEST_F(ParaExpand, InlineValuesOfTheNumberedFormShowTheNumberAlone) {
+  Mark("John 1:1");
+  Text(u"God", true, {"2316@STRONGS"});
+  Text(u" ");
+  Text(u"beginning", true, {"07225@STRONGS"});
+  para().End();
+  Expand(ExpandRequest::kInlineValues);
+  ASSERT_EQ(7u, para().GetRunCount());
+  EXPECT_EQ(u"\u00A02316\u00A0", TextOf(*para().GetRun(2)));
+  EXPECT_EQ(u"\u00A07225\u00A0", TextOf(*para().GetRun(5)));
+  ASSERT_NE(nullptr, para().GetRun(2)->GetLink());
+  EXPECT_STREQ("=d strongs+g.2316@STRONGS", para().GetRun(2)->GetLink());
+}
+
 TEST_F(ParaExpand, InterlinearValues) {
   Mark("John 1:1");
   Text(u"God", true, {">]2316@5123[430"});
