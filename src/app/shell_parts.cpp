@@ -4,10 +4,12 @@
 
 #include "frontend/registry.h"
 #include "frontend/reports.h"
+#include "platform/folders.h"
 #include "platform/notification_center.h"
 #include "platform/ui/application.h"
 #include "platform/ui/toolkit.h"
 #include "platform/ui/window.h"
+#include "searchui/collections/collections.h"
 #include "shell/bookmarks/bookmark_controller.h"
 #include "shell/favourites/add_favourite_dialog.h"
 #include "shell/favourites/favourite_controller.h"
@@ -35,6 +37,8 @@ ShellParts::ShellParts(platform::ui::Toolkit& toolkit, platform::UserDefaults& d
       progress_(std::make_unique<shell::SystemProgressPanel>(toolkit)) {}
 
 ShellParts::~ShellParts() {
+  collectionsRegistration_.reset();
+  collections_.reset();
   tips_.reset();
   injector_.reset();
   about_.reset();
@@ -125,6 +129,13 @@ void ShellParts::makeFavourites() {
     frontend::implementation<shell::CommandExecutor>().executeCommandString(command);
   });
   menus_->setFavourites(favourites_.get());
+}
+
+void ShellParts::makeCollections() {
+  if (collections_) return;
+  collections_ = std::make_unique<searchui::VCollections>(
+      searchui::CollectionsServices{toolkit_, notifications_, platform::Folders::userData() / "Collections"});
+  collectionsRegistration_ = std::make_unique<frontend::Registration<searchui::Collections>>(*collections_);
 }
 
 void ShellParts::setBookmark(int tag, const std::string& title, const std::string& command) {

@@ -9,8 +9,10 @@
 // src/searchui/.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,9 @@
 
 namespace platform {
 class ScriptHostObject;
+}
+namespace shell {
+class Resource;
 }
 
 namespace searchui {
@@ -117,6 +122,49 @@ class SearchController {
   virtual ~SearchController() = default;
   // Null while the window has no agent.
   virtual SearchAgent* searchAgent() = 0;
+};
+
+// Posted with kCollectionsObject as object whenever the store's collections
+// change; windows that list collections rebuild their lists.
+inline constexpr const char* kCollectionsChangedNotification = "Vestamar Collections Changed Notification";
+inline constexpr const char* kCollectionsObject = "VCollections";
+// The fixed entries windows offer beside the user's collections; the store
+// never stores a collection under either.
+inline constexpr const char* kAllKnownResources = "All Known Resources";
+inline constexpr const char* kAllOpenResources = "All Open Resources";
+
+// The one store of the user's named collections of resources (`VCollections`),
+// registered by the program. Names compare exactly as keys; a collection is
+// its resource IDs in order. Main thread only. The operations that change
+// something answer whether the collection file was written or removed.
+class Collections {
+ public:
+  using Resources = std::vector<std::shared_ptr<const shell::Resource>>;
+
+  virtual ~Collections() = default;
+
+  // Every name, sorted ignoring case.
+  virtual std::vector<std::string> userDefinedCollectionsList() const = 0;
+  virtual std::size_t userDefinedCollectionCount() const = 0;
+  // Nothing for a name that is not stored.
+  virtual std::optional<std::vector<std::string>> resourceIDsInCollection(const std::string& name) const = 0;
+  // The catalogue's records of the stored IDs, in order; IDs it does not
+  // know are left out.
+  virtual Resources resourcesInCollection(const std::string& name) const = 0;
+  // The preferred title and the ID of an entry of resourcesInCollection; an
+  // index outside it is a parameter failure.
+  virtual std::string resourceNameInCollection(const std::string& name, int index) const = 0;
+  virtual std::string resourceIDInCollection(const std::string& name, int index) const = 0;
+  // Whether the name's collection file exists (names that map to one file
+  // share the answer).
+  virtual bool collectionNameExists(const std::string& name) const = 0;
+
+  virtual bool addCollection(const std::string& name, const Resources& resources) = 0;
+  virtual bool modifyCollection(const std::string& oldName, const std::string& newName,
+                                const Resources& resources) = 0;
+  virtual bool replaceCaseInsensitiveCollection(const std::string& name, const Resources& resources) = 0;
+  virtual bool removeCollection(const std::string& name) = 0;
+  virtual bool removeCaseInsensitiveCollection(const std::string& name) = 0;
 };
 
 // The search and library windows' entry point, registered by the program

@@ -283,6 +283,13 @@ class ReportWindowFrame {
   virtual platform::ui::Window& window() = 0;
 };
 
+// The program's help book (the help manager): opens a page by its anchor.
+class Help {
+ public:
+  virtual ~Help() = default;
+  virtual void openHelpAnchor(std::string_view anchor) = 0;
+};
+
 // The shell's entry point, registered by the program (frontend/registry.h).
 class Shell {
  public:

@@ -7,16 +7,20 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <utility>
 
 #include "app/app_fixture.h"
 #include "bridge/application.h"
 #include "frontend/registry.h"
+#include "platform/folders.h"
 #include "platform/notification_center.h"
 #include "platform/web/page_host.h"
 #include "reports/information_window.h"
 #include "reports/program_reports.h"
+#include "searchui/collections/collection_file.h"
+#include "searchui/collections/collections.h"
 #include "platform/ui/fake/fake_control.h"
 #include "platform/ui/fake/fake_window.h"
 #include "shell/menus/app_menus.h"
@@ -68,6 +72,20 @@ TEST_F(ShellPartsTest, TheMenusAndTheToolbarComeUpWithStartUp) {
   injector.fakeControl("inField").type("nosuchverb");
   injector.fakeControl("injectButton").click({1, 1});
   EXPECT_EQ(injector.fakeControl("outField").text(), "NO");
+}
+
+TEST_F(ShellPartsTest, TheUsersCollectionsAreReadAtStartUpAndRegistered) {
+  const std::filesystem::path folder = platform::Folders::userData() / "Collections";
+  std::filesystem::create_directories(folder);
+  {
+    std::ofstream file(folder / "Gospels.qelcol", std::ios::binary);
+    file << searchui::WriteCollectionFile("Gospels", {"SAMPLE:KJV"});
+  }
+  start();
+  ASSERT_TRUE(frontend::isRegistered<searchui::Collections>());
+  searchui::Collections& collections = frontend::implementation<searchui::Collections>();
+  EXPECT_EQ(&collections, parts_.collections());
+  EXPECT_EQ(collections.userDefinedCollectionsList(), std::vector<std::string>{"Gospels"});
 }
 
 TEST_F(ShellPartsTest, OpenersOfLaterWindowsSayTheyAreNotYetAvailable) {

@@ -405,6 +405,32 @@ int PrintSelectionInWindow(const char* pid, const char* title, const char* acces
   return PrintSelected(FindInWindow(driver, pid, title, accessibleId));
 }
 
+// The cells of a table of the window titled `title`, a row a line with its
+// cells separated by tabs ("none" for no rows, "-" when it is no table).
+int PrintCellsInWindow(const char* pid, const char* title, const char* accessibleId) {
+  AtspiDriver driver;
+  Accessible node = FindInWindow(driver, pid, title, accessibleId);
+  AtspiTable* table = node ? atspi_accessible_get_table_iface(node.get()) : nullptr;
+  if (table == nullptr) {
+    std::printf("-\n");
+    return 0;
+  }
+  const gint rows = atspi_table_get_n_rows(table, nullptr);
+  const gint columns = atspi_table_get_n_columns(table, nullptr);
+  if (rows <= 0) std::printf("none\n");
+  for (gint row = 0; row < rows; ++row) {
+    std::string line;
+    for (gint column = 0; column < columns; ++column) {
+      Accessible cell(atspi_table_get_accessible_at(table, row, column, nullptr));
+      if (column > 0) line += '\t';
+      line += cell ? AtspiDriver::text(cell.get()) : "-";
+    }
+    std::printf("%s\n", line.c_str());
+  }
+  g_object_unref(table);
+  return 0;
+}
+
 // Drives the pointer through AT-SPI's synthesized mouse: each step is a
 // screen point "x,y" to move to, or an event at the last point ("b1p"
 // press, "b1r" release, "b1c" click, "b1d" double click), with a pause
@@ -593,6 +619,7 @@ int RunHelper(int argc, char** argv) {
   if (mode == "click-popup" && argc == 3) return ClickPopUp(argv[1], argv[2]);
   if (mode == "enter" && argc == 5) return Enter(argv[1], argv[2], argv[3], argv[4]);
   if (mode == "selected-in" && argc == 4) return PrintSelectionInWindow(argv[1], argv[2], argv[3]);
+  if (mode == "cells-in" && argc == 4) return PrintCellsInWindow(argv[1], argv[2], argv[3]);
   if (mode == "text-in" && argc == 4) return PrintText(argv[1], argv[2], argv[3]);
   if (mode == "value-in" && argc == 4) return PrintValue(argv[1], argv[2], argv[3]);
   if (mode == "mouse" && argc >= 2) return Mouse(argc - 1, argv + 1);

@@ -29,7 +29,8 @@ inline constexpr const char* kApplicationId = "com.vestamar.GuiTest";
 // clicks an item of the menu that pops up; "enter <pid> <title> <id> <text>"
 // types the text
 // into a field and presses Return; "selected-in <pid> <title> <id>" is
-// "selected" there; "text-in <pid> <title> <id>" prints the node's text.
+// "selected" there; "cells-in <pid> <title> <id>" prints a table's cells, a
+// row a line, its cells separated by tabs; "text-in <pid> <title> <id>" prints the node's text.
 // "text <pid> <accessible id> <step>": reads the node's
 // text interface at its caret, then moves the caret on by step and waits for
 // the event that tells of it (gui_helpers.cpp has the lines printed). "walk
