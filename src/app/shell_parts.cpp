@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "frontend/registry.h"
+#include "frontend/reports.h"
 #include "platform/notification_center.h"
 #include "platform/ui/application.h"
 #include "platform/ui/toolkit.h"
@@ -145,6 +146,17 @@ void ShellParts::openHomePage() {
 }
 
 void ShellParts::openMyLibrary() { WindowOpeners::openMyLibrary(); }
+
+void ShellParts::openInformationWindow() {
+  reports::InformationWindow* information =
+      frontend::isRegistered<reports::Reports>() ? frontend::implementation<reports::Reports>().informationWindow()
+                                                 : nullptr;
+  if (information == nullptr) {
+    WindowOpeners::openInformationWindow();
+    return;
+  }
+  information->showWindow();
+}
 
 void ShellParts::openAboutWindow() {
   if (about_) about_->openAboutWindow();

@@ -79,6 +79,8 @@ class ShellParts final : public LaterParts, public shell::WindowOpeners {
   void openMainToolbar() override;
   void openHomePage() override;
   void openMyLibrary() override;
+  // The one information window of the reports, shown and made key.
+  void openInformationWindow() override;
 
   // WindowOpeners: the shell's own panels.
   void openAboutWindow() override;

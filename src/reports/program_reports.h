@@ -22,9 +22,11 @@ class Toolkit;
 
 namespace reports {
 
+class VInformationWindowController;
+
 class ProgramReports final : public Reports {
  public:
-  ProgramReports(platform::ui::Toolkit& toolkit, const platform::UserDefaults& defaults,
+  ProgramReports(platform::ui::Toolkit& toolkit, platform::UserDefaults& defaults,
                  platform::NotificationCenter& notifications);
   ~ProgramReports() override;
   ProgramReports(const ProgramReports&) = delete;
@@ -41,15 +43,20 @@ class ProgramReports final : public Reports {
       const std::string& className, std::shared_ptr<bridge::Report> report,
       const shell::VVestamarParameters& parameters, int windowType) override;
 
+  // The one information window, made on first use.
+  InformationWindow* informationWindow() override;
+
   platform::ui::Toolkit& toolkit() { return toolkit_; }
   const platform::UserDefaults& defaults() const { return defaults_; }
   platform::NotificationCenter& notifications() { return notifications_; }
 
  private:
   platform::ui::Toolkit& toolkit_;
-  const platform::UserDefaults& defaults_;
+  // Written by windows that keep their frames.
+  platform::UserDefaults& defaults_;
   platform::NotificationCenter& notifications_;
   std::map<std::string, Maker> makers_;
+  std::unique_ptr<VInformationWindowController> information_;
 };
 
 }  // namespace reports

@@ -40,7 +40,11 @@ inline constexpr const char* kApplicationId = "com.vestamar.GuiTest";
 // "checked <pid> <title> <id>" prints "checked" or "unchecked".
 // "text-box <pid> <id>" prints where the node lies in its window and its
 // font ("x,y wxh size weight"); "active <pid> <title>" prints "active" or
-// "inactive" for that window.
+// "inactive" for that window. "extents <pid> <accessible id>" prints where
+// that node lies on the screen and its states ("x,y wxh showing active");
+// Of the page a window (by accessible id) shows: "page-text <pid> <id>"
+// prints its text, "page-box <pid> <id>" where its first block lies
+// ("x,y wxh"), "click-link <pid> <id>" follows its first link.
 int RunHelper(int argc, char** argv);
 
 // Runs this program with "--gui-helper" and the arguments while serving the

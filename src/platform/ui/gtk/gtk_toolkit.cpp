@@ -583,6 +583,9 @@ class GtkWindowImpl : public Window {
     gtk_window_set_transient_for(GTK_WINDOW(window_), gtkParent != nullptr ? GTK_WINDOW(gtkParent->widget()) : nullptr);
   }
   Window* parent() const override { return parent_; }
+  void setHidesOnDeactivate(bool hides) override { hidesOnDeactivate_ = hides; }
+  bool hidesOnDeactivate() const { return hidesOnDeactivate_; }
+  bool canBecomeMain() const { return options_.canBecomeMain; }
   void setBlocked(bool blocked) override {
     blocked_ = blocked;
     setGtkWindowBlocked(window_, blocked);
@@ -607,6 +610,7 @@ class GtkWindowImpl : public Window {
 
   GtkWidget* widget() const { return window_; }
   void becameKey(bool key);
+  void activeChanged(bool active);
 
  private:
   GtkWidget* build(const Layout& layout);
@@ -645,7 +649,7 @@ class GtkWindowImpl : public Window {
       const ViewRect now = self.frame();
       if (now == self.lastFrame_) return;
       self.lastFrame_ = now;
-      if (self.onFrameChanged) self.onFrameChanged();
+      self.userChangedFrame();
     });
     return FALSE;
   }
@@ -672,7 +676,7 @@ class GtkWindowImpl : public Window {
   static void onActive(GObject*, GParamSpec*, gpointer data) {
     CallbackGuard::invoke([&] {
       auto& self = *static_cast<GtkWindowImpl*>(data);
-      self.becameKey(gtk_window_is_active(GTK_WINDOW(self.window_)));
+      self.activeChanged(gtk_window_is_active(GTK_WINDOW(self.window_)));
     });
   }
 
@@ -683,6 +687,7 @@ class GtkWindowImpl : public Window {
   ViewRect lastFrame_;
   Window* parent_ = nullptr;
   bool blocked_ = false;
+  bool hidesOnDeactivate_ = false;
   GdkWindowState state_ = static_cast<GdkWindowState>(0);
   GtkGesture* press_ = nullptr;
   std::vector<std::unique_ptr<Control>> controls_;
@@ -845,6 +850,7 @@ class GtkToolkit : public Toolkit {
     if (screen != nullptr) g_signal_connect(screen, "monitors-changed", G_CALLBACK(onMonitorsChanged), this);
   }
   ~GtkToolkit() override {
+    if (activeCheck_ != 0) g_source_remove(activeCheck_);
     if (GdkScreen* screen = gdk_screen_get_default()) g_signal_handlers_disconnect_by_data(screen, this);
   }
 
@@ -967,7 +973,8 @@ class GtkToolkit : public Toolkit {
       if (key_ == window) return;
       GtkWindowImpl* previous = std::exchange(key_, window);
       if (previous != nullptr && previous->onResignedKey) previous->onResignedKey();
-      main_ = window;
+      // A floating window takes the keyboard and leaves the main window be.
+      if (window->canBecomeMain()) main_ = window;
       if (window->onBecameKey) window->onBecameKey();
     } else if (key_ == window) {
       key_ = nullptr;
@@ -977,6 +984,31 @@ class GtkToolkit : public Toolkit {
   void forget(GtkWindowImpl* window) {
     if (key_ == window) key_ = nullptr;
     if (main_ == window) main_ = nullptr;
+    windows_.erase(std::remove(windows_.begin(), windows_.end(), window), windows_.end());
+  }
+  void remember(GtkWindowImpl* window) { windows_.push_back(window); }
+  // A window lost the keyboard. Once the focus has settled (moving between
+  // two of our windows passes through neither being active), and none of
+  // our windows is active, the application is no longer: the windows that
+  // hide on deactivation hide.
+  void checkApplicationActive() {
+    if (activeCheck_ != 0) return;
+    activeCheck_ = g_idle_add(
+        [](gpointer data) -> gboolean {
+          auto& self = *static_cast<GtkToolkit*>(data);
+          self.activeCheck_ = 0;
+          CallbackGuard::invoke([&] {
+            for (GtkWindowImpl* window : self.windows_) {
+              if (gtk_window_is_active(GTK_WINDOW(window->widget()))) return;
+            }
+            const std::vector<GtkWindowImpl*> open = self.windows_;
+            for (GtkWindowImpl* window : open) {
+              if (window->hidesOnDeactivate() && window->isVisible()) window->hide();
+            }
+          });
+          return G_SOURCE_REMOVE;
+        },
+        this);
   }
 
  private:
@@ -1029,6 +1061,9 @@ class GtkToolkit : public Toolkit {
   GtkApplicationImpl application_;
   GtkWindowImpl* key_ = nullptr;
   GtkWindowImpl* main_ = nullptr;
+  // Every window of the toolkit not yet destroyed or closed.
+  std::vector<GtkWindowImpl*> windows_;
+  guint activeCheck_ = 0;
 };
 
 GtkWindowImpl::GtkWindowImpl(GtkToolkit& toolkit, WindowOptions options)
@@ -1066,6 +1101,7 @@ GtkWindowImpl::GtkWindowImpl(GtkToolkit& toolkit, WindowOptions options)
   g_signal_connect(window_, "configure-event", G_CALLBACK(onConfigure), this);
   g_signal_connect(window_, "window-state-event", G_CALLBACK(onWindowState), this);
   g_signal_connect(window_, "notify::is-active", G_CALLBACK(onActive), this);
+  toolkit_.remember(this);
   press_ = gtk_gesture_multi_press_new(window_);
   gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(press_), GDK_BUTTON_PRIMARY);
   gtk_event_controller_set_propagation_phase(GTK_EVENT_CONTROLLER(press_), GTK_PHASE_CAPTURE);
@@ -1131,6 +1167,11 @@ void GtkWindowImpl::becameKey(bool key) {
   // panel's button leaves the typing where it was.
   if (options_.style == WindowStyle::kPopUp || options_.style == WindowStyle::kPanel) return;
   toolkit_.setKey(this, key);
+}
+
+void GtkWindowImpl::activeChanged(bool active) {
+  becameKey(active);
+  if (!active) toolkit_.checkApplicationActive();
 }
 
 bool GtkWindowImpl::isKey() const { return toolkit_.keyWindow() == this; }
