@@ -141,12 +141,15 @@ TEST(PericopeSourceRefusals, EachNamesItsLine) {
   }
   // The forms it takes, and the dotted references they become.
   const auto read = vestamar::test::readPericopeSource(
-      header + "John 3:16\tOne\nJohn 3:17-4:2\tAcross\nJude 1\tWhole\n1 John 2:1-3\tNumbered\n", names, verses);
-  ASSERT_EQ(read.pericopes.size(), 4u);
+      header + "John 3:16\tOne\nJohn 3:17-4:2\tAcross\nJude 1\tWhole\n1 John 2:1-3\tNumbered\nacts 1-2\tChapters\n", names,
+      verses);
+  ASSERT_EQ(read.pericopes.size(), 5u);
   EXPECT_EQ(read.pericopes[0].reference, u"bible.64.3.16");
   EXPECT_EQ(read.pericopes[1].reference, u"bible.64.3.17-64.4.2");
   EXPECT_EQ(read.pericopes[2].reference, u"bible.86.1.1-86.1.25");
   EXPECT_EQ(read.pericopes[3].reference, u"bible.83.2.1-83.2.3");
+  EXPECT_EQ(read.pericopes[4].reference, u"bible.65.1.1-65.2.47");
+  EXPECT_EQ(read.pericopes[4].title, u"Chapters");
 }
 
 TEST(PericopeSourceRefusals, TheToolWritesNoFileForARefusedSource) {
