@@ -36,10 +36,9 @@ int main(int argc, char** argv) {
   // The parts of the sets shipped with the program, as their maker writes them.
   const std::filesystem::path data(VESTAMAR_SHIPPED_DATA);
   for (const char* set : {"GospelSections", "RomansSections"}) {
-    const PericopeSource source =
-        readPericopeSource(readFileText(data / "LibraryData/PericopeSets" / (std::string(set) + ".txt")),
-                           readFileText(data / "booknames/Default.bnm.txt"),
-                           readFileText(data / "versification/Default.vmap.txt"));
+    const PericopeSource source = readPericopeSource(
+        readFileText(data / "LibraryData/PericopeSets" / (std::string(set) + ".txt")),
+        readFileText(data / "booknames/Default.bnm.txt"), readFileText(data / "versification/Default.vmap.txt"));
     writeFile(folder / (std::string("shipped_compiled_") + set), tagged(0, pericopeCompiledData(source.pericopes)));
     writeFile(folder / (std::string("shipped_tree_") + set),
               tagged(1, pericopeReferenceTree(source.pericopes, source.options.fanOut)));

@@ -180,20 +180,26 @@ PericopeSource readPericopeSource(const std::string& source, const std::string& 
       const std::string key = line.substr(0, blank);
       const std::string value = blank == std::string::npos ? std::string() : Trimmed(line.substr(blank + 1));
       if (value.empty()) Refuse(number, "\"" + key + "\" has no value");
-      if (key == "name") result.options.name = value;
-      else if (key == "guid") result.options.guid = value;
-      else if (key == "title") title = value;
-      else if (key == "sort-as") result.options.sortAs = value;
-      else if (key == "data-type") result.options.dataType = value;
-      else Refuse(number, "unknown header \"" + key + "\" (a pericope line needs a tab)");
+      if (key == "name")
+        result.options.name = value;
+      else if (key == "guid")
+        result.options.guid = value;
+      else if (key == "title")
+        title = value;
+      else if (key == "sort-as")
+        result.options.sortAs = value;
+      else if (key == "data-type")
+        result.options.dataType = value;
+      else
+        Refuse(number, "unknown header \"" + key + "\" (a pericope line needs a tab)");
       continue;
     }
     const auto [start, last] = ParseReference(bible, Trimmed(line.substr(0, tab)), number);
     const std::string pericopeTitle = Trimmed(line.substr(tab + 1));
     if (pericopeTitle.empty()) Refuse(number, "the pericope has no title");
     placed.push_back({start, last, number});
-    result.pericopes.push_back(
-        {unicode::Utf16(pericopeTitle), u"bible." + Dotted(start) + (start == last ? std::u16string() : u"-" + Dotted(last))});
+    result.pericopes.push_back({unicode::Utf16(pericopeTitle),
+                                u"bible." + Dotted(start) + (start == last ? std::u16string() : u"-" + Dotted(last))});
   }
   if (title.empty()) Refuse(number, "the set has no title");
   result.options.titles = {{"en", title}};
@@ -203,8 +209,8 @@ PericopeSource readPericopeSource(const std::string& source, const std::string& 
   for (std::size_t i = 1; i < sorted.size(); ++i)
     if (sorted[i].start.book == sorted[i - 1].last.book && sorted[i].start <= sorted[i - 1].last)
       Refuse(std::max(sorted[i].line, sorted[i - 1].line),
-             "overlaps the pericope of line " + std::to_string(std::min(sorted[i].line, sorted[i - 1].line)) +
-                 " at " + bible.name(sorted[i].start));
+             "overlaps the pericope of line " + std::to_string(std::min(sorted[i].line, sorted[i - 1].line)) + " at " +
+                 bible.name(sorted[i].start));
 
   for (const std::string& name : cover) {
     const int book = bible.book(name);
@@ -222,9 +228,8 @@ PericopeSource readPericopeSource(const std::string& source, const std::string& 
 
 std::vector<std::uint8_t> buildPericopeSet(const std::string& source, const std::string& dataFolder,
                                            const std::vector<std::string>& cover) {
-  const PericopeSource read =
-      readPericopeSource(source, readFileText(dataFolder + "/booknames/Default.bnm.txt"),
-                         readFileText(dataFolder + "/versification/Default.vmap.txt"), cover);
+  const PericopeSource read = readPericopeSource(source, readFileText(dataFolder + "/booknames/Default.bnm.txt"),
+                                                 readFileText(dataFolder + "/versification/Default.vmap.txt"), cover);
   return writePericopeSetFile(read.pericopes, read.options);
 }
 

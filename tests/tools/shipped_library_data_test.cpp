@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "../../devtools/swordimport/sample_metadata.h"
+#include "../../devtools/swordimport/sample_modules.h"
 #include "core/com/class_registry.h"
 #include "core/com/progids.h"
 #include "core/interfaces/citation_formats.h"
@@ -32,8 +34,6 @@
 #include "tools/pericopes/pericope_compare_codes.h"
 #include "tools/pericopes/pericope_queries.h"
 #include "tools/pericopes/qel_pericope_sets.h"
-#include "../../devtools/swordimport/sample_metadata.h"
-#include "../../devtools/swordimport/sample_modules.h"
 
 namespace shipped_library_data_test {
 
@@ -69,8 +69,7 @@ TEST(ShippedLibraryData, EveryDataFileIsMadeFromItsSource) {
     if (entry.path().extension() != ".qelcit") continue;
     fs::path source = entry.path();
     source.replace_extension(".xml");
-    EXPECT_EQ(Bytes(entry.path()),
-              vestamar::test::writeLibraryDataFile(vestamar::test::readFileText(source)))
+    EXPECT_EQ(Bytes(entry.path()), vestamar::test::writeLibraryDataFile(vestamar::test::readFileText(source)))
         << "run devtools/make_data_file " << source << " " << entry.path();
     ++checked;
   }
@@ -119,11 +118,17 @@ TEST(PericopeSourceRefusals, EachNamesItsLine) {
       {"end before start", "John 3:21-1\tBackwards\n", {}, "line 4: \"John 3:21-1\" is not a reference"},
       {"chapter past the book", "Jude 2\tNo chapter two\n", {}, "line 4: \"Jude 2\" is not a reference"},
       {"empty title", "John 3:1-21\t \n", {}, "line 4: the pericope has no title"},
-      {"overlap", "John 3:1-21\tNicodemus\nJohn 3:16-36\tAgain\n", {},
+      {"overlap",
+       "John 3:1-21\tNicodemus\nJohn 3:16-36\tAgain\n",
+       {},
        "line 5: overlaps the pericope of line 4 at John 3:16"},
-      {"overlap out of order", "John 3:16-36\tLater\n\nJohn 3:1-16\tEarlier\n", {},
+      {"overlap out of order",
+       "John 3:16-36\tLater\n\nJohn 3:1-16\tEarlier\n",
+       {},
        "line 6: overlaps the pericope of line 4 at John 3:16"},
-      {"gap inside a book", "Jude 1:1-10\tFirst\nJude 1:12-25\tRest\n", {"Jude"},
+      {"gap inside a book",
+       "Jude 1:1-10\tFirst\nJude 1:12-25\tRest\n",
+       {"Jude"},
        "line 5: Jude 1:11 is in no pericope"},
       {"end left out", "Jude 1:1-24\tAll but one\n", {"Jude"}, "line 4: Jude 1:25 is in no pericope"},
       {"book left out", "Jude 1\tJude\n", {"Jude", "Philemon"}, "line 4: Philemon 1:1 is in no pericope"},
@@ -141,8 +146,8 @@ TEST(PericopeSourceRefusals, EachNamesItsLine) {
   }
   // The forms it takes, and the dotted references they become.
   const auto read = vestamar::test::readPericopeSource(
-      header + "John 3:16\tOne\nJohn 3:17-4:2\tAcross\nJude 1\tWhole\n1 John 2:1-3\tNumbered\nacts 1-2\tChapters\n", names,
-      verses);
+      header + "John 3:16\tOne\nJohn 3:17-4:2\tAcross\nJude 1\tWhole\n1 John 2:1-3\tNumbered\nacts 1-2\tChapters\n",
+      names, verses);
   ASSERT_EQ(read.pericopes.size(), 5u);
   EXPECT_EQ(read.pericopes[0].reference, u"bible.64.3.16");
   EXPECT_EQ(read.pericopes[1].reference, u"bible.64.3.17-64.4.2");
@@ -157,8 +162,8 @@ TEST(PericopeSourceRefusals, TheToolWritesNoFileForARefusedSource) {
   const fs::path source = home.root() / "bad.txt", output = home.root() / "bad.qelper";
   vestamar::test::writeFile(source, std::string_view("name Bad\ntitle Bad\nJohn 3:1-21\tA\nJohn 3:2\tB\n"));
   const std::string command = std::string(VESTAMAR_MAKE_PERICOPE_SET) + " --data " +
-                              platform::Folders::systemData().string() + " " + source.string() + " " +
-                              output.string() + " 2>" + (home.root() / "err.txt").string();
+                              platform::Folders::systemData().string() + " " + source.string() + " " + output.string() +
+                              " 2>" + (home.root() / "err.txt").string();
   EXPECT_NE(std::system(command.c_str()), 0);
   EXPECT_FALSE(fs::exists(output));
   EXPECT_NE(vestamar::test::readFileText(home.root() / "err.txt").find("line 4: overlaps"), std::string::npos);
@@ -251,8 +256,7 @@ TEST_F(ShippedCitationFormatsTest, BibliographicCitationsOfTheSamplesAndAFullRec
       "<dc-metadata><dc-element name='dc.title'>Psalms</dc-element>"
       "<dc-element name='dc.publisher'>Clarendon Press</dc-element>"
       "<dc-element name='dc.date'>1998</dc-element></dc-metadata>";
-  const XmlDom::XmlDocument partial =
-      XmlDom::ParseXmlMemory(partialXml.data(), static_cast<int>(partialXml.size()), 0);
+  const XmlDom::XmlDocument partial = XmlDom::ParseXmlMemory(partialXml.data(), static_cast<int>(partialXml.size()), 0);
 
   const auto render = [&](IQelCitationFormat& format, const std::string& input) {
     if (input == "full") return Render(format, u"usmarc-base64", full.c_str());
@@ -324,8 +328,8 @@ TEST_F(ShippedPericopeSetsTest, BothSetsLoadAsBibleSetsWithTheirTitles) {
   std::uint32_t count = 0;
   ASSERT_EQ(sets_.Count(&count), S_OK);
   ASSERT_EQ(count, 2u);
-  for (const auto& [name, title] : {std::pair{u"GospelSections", "Gospel Sections"},
-                                    std::pair{u"RomansSections", "Romans Sections"}}) {
+  for (const auto& [name, title] :
+       {std::pair{u"GospelSections", "Gospel Sections"}, std::pair{u"RomansSections", "Romans Sections"}}) {
     void* item = nullptr;
     ASSERT_EQ(sets_.Item(ScriptTaggedValue::Text(name), &item), S_OK);
     const std::unique_ptr<DIQelPericopeSet> set(static_cast<DIQelPericopeSet*>(item));
@@ -349,7 +353,8 @@ TEST_F(ShippedPericopeSetsTest, ReferenceAndTitleSearches) {
   const Case cases[] = {
       {u"bible.64.3.16", u"superset", {"GospelSections bible.64.3.1-64.3.21 Jesus and Nicodemus"}},
       {u"bible.64.3.16-64.3.17", u"superset", {"GospelSections bible.64.3.1-64.3.21 Jesus and Nicodemus"}},
-      {u"bible.64.6", u"subset",
+      {u"bible.64.6",
+       u"subset",
        {"GospelSections bible.64.6.1-64.6.15 The Feeding of the Five Thousand",
         "GospelSections bible.64.6.16-64.6.21 Jesus Walks on the Water",
         "GospelSections bible.64.6.22-64.6.59 The Bread of Life",
