@@ -1,6 +1,8 @@
 // Pericope sets: the first build of a catalogue of ten sets, title matching
 // by similarity over 6 000 titles (goal: 10 ms) and reference searches in a
-// 2 000-pericope set (goal: 50 µs each), over the dotted data type double.
+// 2 000-pericope set (goal: 50 µs each), over the dotted data type double;
+// the shipped sets' first build and the title search the passage box makes
+// over them as the user types (goal: 10 ms).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -51,6 +53,19 @@ LibraryTools::PericopeSetRecord LoadedSet(const std::vector<PericopeFixture>& pa
   return set;
 }
 
+// Each iteration builds the table of the sets `files` catalogues afresh.
+void FirstBuilds(benchmark::State& state, vestamar::test::FakeFileManager& files, std::uint32_t expected) {
+  vestamar::test::DataTypeManagerDouble dataTypes;
+  for (auto _ : state) {
+    LibraryTools::CQelPericopeSets sets;
+    sets.UseSources(&files, &dataTypes);
+    sets.UseExcludedGuids({});
+    std::uint32_t count = 0;
+    sets.Count(&count);
+    if (count != expected) state.SkipWithError("not every set loaded");
+  }
+}
+
 void BM_PericopeSetsFirstBuild(benchmark::State& state) {
   const auto folder = std::filesystem::temp_directory_path() / ("pericope_bench_" + std::to_string(::getpid()));
   vestamar::test::FakeFileManager files;
@@ -63,15 +78,7 @@ void BM_PericopeSetsFirstBuild(benchmark::State& state) {
     vestamar::test::writeFile(path, vestamar::test::writePericopeSetFile(Passages(2000, i), options));
     files.addFile(u"PericopeSets", u"Set " + Digits(i), path.string());
   }
-  vestamar::test::DataTypeManagerDouble dataTypes;
-  for (auto _ : state) {
-    LibraryTools::CQelPericopeSets sets;
-    sets.UseSources(&files, &dataTypes);
-    sets.UseExcludedGuids({});
-    std::uint32_t count = 0;
-    sets.Count(&count);
-    if (count != 10) state.SkipWithError("not every set loaded");
-  }
+  FirstBuilds(state, files, 10);
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_PericopeSetsFirstBuild)->Unit(benchmark::kMillisecond);
@@ -88,6 +95,43 @@ void BM_PericopeMatchTitleSimilar(benchmark::State& state) {
     benchmark::DoNotOptimize(LibraryTools::MatchTitleRecords(table, names, u"Sermon of the 1500", 20, 60, false));
 }
 BENCHMARK(BM_PericopeMatchTitleSimilar)->Unit(benchmark::kMillisecond);
+
+// The shipped Gospel and Romans sets, catalogued where they lie.
+void CatalogueShippedSets(vestamar::test::FakeFileManager& files) {
+  files.setStamp(u"PericopeSets", 1);
+  const std::filesystem::path folder = std::filesystem::path(VESTAMAR_BENCH_LIBRARY_DATA) / "PericopeSets";
+  for (const char16_t* name : {u"GospelSections", u"RomansSections"})
+    files.addFile(u"PericopeSets", name,
+                  (folder / (std::string(name, name + std::char_traits<char16_t>::length(name)) + ".qelper")).string());
+}
+
+void BM_ShippedPericopeSetsFirstBuild(benchmark::State& state) {
+  vestamar::test::FakeFileManager files;
+  CatalogueShippedSets(files);
+  FirstBuilds(state, files, 2);
+}
+BENCHMARK(BM_ShippedPericopeSetsFirstBuild)->Unit(benchmark::kMillisecond);
+
+void BM_ShippedPericopeMatchTitleSimilar(benchmark::State& state) {
+  vestamar::test::FakeFileManager files;
+  CatalogueShippedSets(files);
+  vestamar::test::DataTypeManagerDouble dataTypes;
+  LibraryTools::CQelPericopeSets sets;
+  sets.UseSources(&files, &dataTypes);
+  sets.UseExcludedGuids({});
+  std::uint32_t count = 0;
+  sets.Count(&count);
+  const std::vector<unicode::ustring> names{u"GospelSections", u"RomansSections"};
+  std::size_t found = 0;
+  for (auto _ : state) {
+    const auto records =
+        LibraryTools::MatchTitleRecords(sets.Table(), names, u"Feeding of the Five Thousand", 20, 60, false);
+    found = records.size();
+    benchmark::DoNotOptimize(records.data());
+  }
+  if (found < 4) state.SkipWithError("the four parallels not found");
+}
+BENCHMARK(BM_ShippedPericopeMatchTitleSimilar)->Unit(benchmark::kMillisecond);
 
 void BM_PericopeFindReference(benchmark::State& state, LibraryTools::PericopeCompareCode code,
                               const char16_t* reference) {

@@ -35,6 +35,7 @@
 #include "platform/notification_center.h"
 #include "search/background/tarnwell_searcher.h"
 #include "search/notifications/search_notifications.h"
+#include "shared_system_cache.h"
 #include "support/common_components_home.h"
 #include "support/files.h"
 #include "support/minimal_resource_writer.h"
@@ -90,21 +91,7 @@ struct Library {
     RefreshSystemCache();
   }
 
-  // The shared system cache reads the catalogue when the librarian starts;
-  // one started earlier in this process reads it again here.
-  static void RefreshSystemCache() {
-    IQelLibrarian* librarian = GetLibrarian();
-    if (librarian == nullptr) return;
-    void* user = nullptr;
-    if (librarian->GetLibraryUser(IID_IQelHasParent, &user) < 0 || user == nullptr) return;
-    void* system = nullptr;
-    if (static_cast<IQelHasParent*>(user)->GetParent(IID_IQelLibraryFeatures, &system) < 0 || system == nullptr)
-      return;
-    void* feature = nullptr;
-    static_cast<IQelLibraryFeatures*>(system)->OpenFeature(u"SystemCache", IID_IUnknown, &feature);
-    if (auto* cache = dynamic_cast<SystemCache::CQelSystemCache*>(static_cast<IUnknown*>(feature)))
-      cache->UpdateFromInstalledResources();
-  }
+  static void RefreshSystemCache() { bench_support::RefreshSharedSystemCache(); }
 
   std::string Query(const std::string& word, std::size_t resources) const {
     std::string xml =

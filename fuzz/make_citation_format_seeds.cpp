@@ -45,5 +45,11 @@ int main(int argc, char** argv) {
   writeFile(folder / "other_root", FormatSeed(kFormat, "<other><field name=\"au\">A</field><field/></other>"));
   writeFile(folder / "no_data", FormatSeed(kFormat, "not xml"));
   writeFile(folder / "bare", FormatSeed("<f><implementation>$(Field,au</implementation></f>", kCitation));
+  // The formats shipped with the program.
+  const std::filesystem::path shipped = std::filesystem::path(VESTAMAR_SHIPPED_DATA) / "LibraryData/CitationFormats";
+  for (const auto& entry : std::filesystem::directory_iterator(shipped))
+    if (entry.path().extension() == ".xml")
+      writeFile(folder / ("shipped_" + entry.path().stem().string()),
+                FormatSeed(vestamar::test::readFileText(entry.path()), kCitation));
   return 0;
 }

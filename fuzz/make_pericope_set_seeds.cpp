@@ -8,6 +8,7 @@
 
 #include "support/files.h"
 #include "support/pericope_set_writer.h"
+#include "support/pericope_source.h"
 #include "support/vzcs_writer.h"
 
 int main(int argc, char** argv) {
@@ -31,6 +32,16 @@ int main(int argc, char** argv) {
     const auto tree = pericopeReferenceTree(pericopes, fanOut);
     writeFile(folder / ("tree_" + std::to_string(fanOut)), tagged(1, tree));
     if (fanOut == 4) writeFile(folder / "tree_vzcs", tagged(1, writeVzcs(tree, {8, 6})));
+  }
+  // The parts of the sets shipped with the program, as their maker writes them.
+  const std::filesystem::path data(VESTAMAR_SHIPPED_DATA);
+  for (const char* set : {"GospelSections", "RomansSections"}) {
+    const PericopeSource source = readPericopeSource(
+        readFileText(data / "LibraryData/PericopeSets" / (std::string(set) + ".txt")),
+        readFileText(data / "booknames/Default.bnm.txt"), readFileText(data / "versification/Default.vmap.txt"));
+    writeFile(folder / (std::string("shipped_compiled_") + set), tagged(0, pericopeCompiledData(source.pericopes)));
+    writeFile(folder / (std::string("shipped_tree_") + set),
+              tagged(1, pericopeReferenceTree(source.pericopes, source.options.fanOut)));
   }
   return 0;
 }

@@ -40,6 +40,13 @@ bridge::ApplicationNeighbours::ScriptObject ProgramApplicationNeighbours::create
   return std::make_shared<shell::VVestamarParameters>();
 }
 
+bridge::ApplicationNeighbours::ScriptObject ProgramApplicationNeighbours::createSearchAgent() {
+  if (!frontend::isRegistered<searchui::SearchWindows>()) return nullptr;
+  const std::shared_ptr<searchui::SearchAgent> agent =
+      frontend::implementation<searchui::SearchWindows>().makeSearchAgent(nullptr);
+  return agent != nullptr ? agent->scriptObject() : nullptr;
+}
+
 bridge::ApplicationNeighbours::ScriptObject ProgramApplicationNeighbours::librarian() {
   shell::ResourceManager* manager = catalogue();
   return manager != nullptr ? manager->librarian() : nullptr;

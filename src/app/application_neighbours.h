@@ -30,6 +30,8 @@ class ProgramApplicationNeighbours final : public bridge::ApplicationNeighbours 
   // Through a resource object of its own over the catalogue's record.
   std::string describePosition(const std::string& resourceID, const std::string& position) override;
 
+  // Through the registered search windows; null while there are none.
+  ScriptObject createSearchAgent() override;
   platform::ScriptValue windowScriptObject(frontend::WindowController& controller) override;
   void setSplashStatusText(const std::string& text) override;
   // Status lines go nowhere from now on.

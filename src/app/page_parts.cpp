@@ -6,6 +6,7 @@
 #include "bridge/morph_util.h"
 #include "bridge/program_bridge.h"
 #include "frontend/registry.h"
+#include "searchui/agent/search_agent.h"
 
 namespace app {
 
@@ -20,6 +21,10 @@ void PageParts::makeApplicationObject(const std::function<void(const char*)>& st
   if (!frontend::isRegistered<bridge::Bridge>()) {
     bridge_ = std::make_unique<bridge::ProgramBridge>();
     bridgeRegistration_ = std::make_unique<frontend::Registration<bridge::Bridge>>(*bridge_);
+  }
+  if (!frontend::isRegistered<searchui::SearchWindows>()) {
+    searchWindows_ = std::make_unique<searchui::VSearchWindows>(loop_);
+    searchWindowsRegistration_ = std::make_unique<frontend::Registration<searchui::SearchWindows>>(*searchWindows_);
   }
   if (!neighbours_) neighbours_ = std::make_unique<ProgramApplicationNeighbours>();
   neighbours_->setSplash(status);
@@ -44,6 +49,8 @@ void PageParts::releaseApplicationObject() {
   if (neighbours_) neighbours_->forgetSplash();
   bridgeRegistration_.reset();
   bridge_.reset();
+  searchWindowsRegistration_.reset();
+  searchWindows_.reset();
 }
 
 }  // namespace app

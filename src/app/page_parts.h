@@ -2,9 +2,10 @@
 // (start-up step 10), made over the program's own neighbours and registered
 // as bridge::Application, and the bridge's entry point, registered as
 // bridge::Bridge beside it, with the application's Bible tools
-// (bridge::BibleTools) and the morphology service (bridge::MorphUtil, which
-// reads the catalogue at its first question). All go at termination, before
-// the log closes.
+// (bridge::BibleTools), the morphology service (bridge::MorphUtil, which
+// reads the catalogue at its first question) and the search windows that make
+// search agents (searchui::SearchWindows). All go at termination, before the
+// log closes.
 #pragma once
 
 #include <functional>
@@ -18,6 +19,10 @@ namespace frontend {
 template <class Interface>
 class Registration;
 }
+namespace searchui {
+class SearchWindows;
+class VSearchWindows;
+}  // namespace searchui
 namespace bridge {
 class Application;
 class BibleTools;
@@ -58,6 +63,9 @@ class PageParts {
   std::unique_ptr<frontend::Registration<bridge::BibleTools>> bibleToolsRegistration_;
   std::unique_ptr<bridge::VMorphUtil> morphUtil_;
   std::unique_ptr<frontend::Registration<bridge::MorphUtil>> morphUtilRegistration_;
+  // The search windows, which make the agents pages ask for.
+  std::unique_ptr<searchui::VSearchWindows> searchWindows_;
+  std::unique_ptr<frontend::Registration<searchui::SearchWindows>> searchWindowsRegistration_;
 };
 
 }  // namespace app

@@ -3,10 +3,13 @@
 #include <utility>
 
 #include "frontend/registry.h"
+#include "frontend/reports.h"
+#include "platform/folders.h"
 #include "platform/notification_center.h"
 #include "platform/ui/application.h"
 #include "platform/ui/toolkit.h"
 #include "platform/ui/window.h"
+#include "searchui/collections/collections.h"
 #include "shell/bookmarks/bookmark_controller.h"
 #include "shell/favourites/add_favourite_dialog.h"
 #include "shell/favourites/favourite_controller.h"
@@ -34,6 +37,8 @@ ShellParts::ShellParts(platform::ui::Toolkit& toolkit, platform::UserDefaults& d
       progress_(std::make_unique<shell::SystemProgressPanel>(toolkit)) {}
 
 ShellParts::~ShellParts() {
+  collectionsRegistration_.reset();
+  collections_.reset();
   tips_.reset();
   injector_.reset();
   about_.reset();
@@ -126,6 +131,13 @@ void ShellParts::makeFavourites() {
   menus_->setFavourites(favourites_.get());
 }
 
+void ShellParts::makeCollections() {
+  if (collections_) return;
+  collections_ = std::make_unique<searchui::VCollections>(
+      searchui::CollectionsServices{toolkit_, notifications_, platform::Folders::userData() / "Collections"});
+  collectionsRegistration_ = std::make_unique<frontend::Registration<searchui::Collections>>(*collections_);
+}
+
 void ShellParts::setBookmark(int tag, const std::string& title, const std::string& command) {
   if (bookmarks_) bookmarks_->setBookmarkWithTag(tag, title, command);
 }
@@ -145,6 +157,17 @@ void ShellParts::openHomePage() {
 }
 
 void ShellParts::openMyLibrary() { WindowOpeners::openMyLibrary(); }
+
+void ShellParts::openInformationWindow() {
+  reports::InformationWindow* information =
+      frontend::isRegistered<reports::Reports>() ? frontend::implementation<reports::Reports>().informationWindow()
+                                                 : nullptr;
+  if (information == nullptr) {
+    WindowOpeners::openInformationWindow();
+    return;
+  }
+  information->showWindow();
+}
 
 void ShellParts::openAboutWindow() {
   if (about_) about_->openAboutWindow();

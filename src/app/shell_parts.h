@@ -46,6 +46,10 @@ class VTipController;
 namespace shell::urls {
 class CatalogueUrlSources;
 }
+namespace searchui {
+class Collections;
+class VCollections;
+}  // namespace searchui
 
 namespace app {
 
@@ -74,11 +78,16 @@ class ShellParts final : public LaterParts, public shell::WindowOpeners {
   void initializeAboutWindow() override;
   void showLoggingEnabledField() override;
   void positionMainToolbar() override;
+  // Step 12: the store of the user's collections, read from
+  // Folders::userData()/Collections and registered as searchui::Collections.
+  void makeCollections() override;
   // Step 15: the favourites, read once, and their menu.
   void makeFavourites() override;
   void openMainToolbar() override;
   void openHomePage() override;
   void openMyLibrary() override;
+  // The one information window of the reports, shown and made key.
+  void openInformationWindow() override;
 
   // WindowOpeners: the shell's own panels.
   void openAboutWindow() override;
@@ -97,6 +106,7 @@ class ShellParts final : public LaterParts, public shell::WindowOpeners {
   shell::VBookmarkController* bookmarks() const { return bookmarks_.get(); }
   shell::MainToolbar* mainToolbar() const { return toolbar_.get(); }
   PageParts& pages() { return pages_; }
+  searchui::VCollections* collections() const { return collections_.get(); }
 
  private:
   void makeMenus();
@@ -121,6 +131,8 @@ class ShellParts final : public LaterParts, public shell::WindowOpeners {
   std::unique_ptr<shell::CommandInjector> injector_;
   std::shared_ptr<shell::urls::CatalogueUrlSources> urlSources_;
   std::unique_ptr<shell::VTipController> tips_;
+  std::unique_ptr<searchui::VCollections> collections_;
+  std::unique_ptr<frontend::Registration<searchui::Collections>> collectionsRegistration_;
 };
 
 }  // namespace app

@@ -223,4 +223,12 @@ constexpr platform::ScriptClass kClass{"VVestamarParameters", kMethods, {}};
 
 const platform::ScriptClass& VVestamarParameters::scriptClass() const { return kClass; }
 
+std::string PointerLeftWindowCommand(const std::string& windowKey) {
+  VVestamarParameters command;
+  command.setValue("user", "");
+  command.setValue("out", "event");
+  command.setValue(windowKey, "source");
+  return command.render();
+}
+
 }  // namespace shell

@@ -85,4 +85,9 @@ class VVestamarParameters final : public platform::ScriptHostObject {
   std::unordered_map<std::string, std::size_t> places_;
 };
 
+// "user|event=out|source=<window key>": what a window runs a moment after it
+// stops being main, closing a tip its page or view may have opened. Built
+// with setValue, so a key holding "|" or "=" stays one value.
+std::string PointerLeftWindowCommand(const std::string& windowKey);
+
 }  // namespace shell

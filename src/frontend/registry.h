@@ -62,6 +62,7 @@ VESTAMAR_FRONTEND_SLOT(bridge::BibleTools)
 VESTAMAR_FRONTEND_SLOT(bridge::MorphUtil)
 VESTAMAR_FRONTEND_SLOT(reports::Reports)
 VESTAMAR_FRONTEND_SLOT(searchui::SearchWindows)
+VESTAMAR_FRONTEND_SLOT(searchui::Collections)
 #undef VESTAMAR_FRONTEND_SLOT
 
 namespace detail {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "frontend/command_parameters.h"
+#include "frontend/workspace_entry.h"
 #include "platform/view/geometry.h"
 
 namespace bridge {
@@ -46,8 +47,16 @@ class ReportWindow {
   virtual ~ReportWindow() = default;
   // The page's context menu for a command (its "x" and "y").
   virtual void showContextMenu(const shell::VVestamarParameters& parameters) = 0;
-  // Marks a screen point (bottom-left coordinates) with the cue.
+  // Marks a point of the page (origin top left, as the page gives it) with
+  // the cue.
   virtual void showVisualCue(const std::string& cueType, platform::ViewPoint point) = 0;
+  // The command that opens the report again as it is (the page's link
+  // command); empty when the page gives none.
+  virtual std::string getLinkCommand() const { return {}; }
+  // The window's entry in a saved workspace (all values strings), and its
+  // restoring; an entry without "LinkCommand" is not opened again.
+  virtual frontend::WorkspaceProperties getWorkspaceProperties() const { return {}; }
+  virtual void setWorkspaceProperties(const frontend::WorkspaceProperties& /*properties*/) {}
 };
 
 // The shared information window (`VInformationWindowController`).

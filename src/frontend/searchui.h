@@ -9,12 +9,21 @@
 // src/searchui/.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/xml/xml_dom.h"
+
+namespace platform {
+class ScriptHostObject;
+}
+namespace shell {
+class Resource;
+}
 
 namespace searchui {
 
@@ -29,26 +38,50 @@ struct VResourceNormalizedStrings {
   bool operator==(const VResourceNormalizedStrings&) const = default;
 };
 
-// A search window's agent (`VSearchAgent`) as resource windows read it.
+class SearchAgentDelegate;
+
+// The front end's driver of one library search (`VSearchAgent`): it runs a
+// "qel-search-query" on the engine's background searcher, counts what each
+// resource reports and answers the results. Main thread only. Status: 0 idle,
+// 1 starting, 2 running, 3 paused, 4 finished or stopped. Failed checks and
+// assertions throw platform::ScriptException with their text.
 class SearchAgent {
  public:
   virtual ~SearchAgent() = default;
-  virtual std::int64_t totalResultCount() const = 0;
-  // The results in the shape of `templateRoot` (a "qel-search-results"
-  // element): "results" elements with result "article" and hit "pos" and
-  // "term-id" attributes. Null when there is nothing to give.
-  virtual XmlDom::XmlElement results(const XmlDom::XmlElement& templateRoot) = 0;
-  // The term's colour: "#" and six hexadecimal digits, red first.
-  virtual std::string getTermColor(const std::string& termID) = 0;
 
-  // Searches run by others than the windows (pages, cross references).
   // The query's root, a "qel-search-query" element; stops and clears first.
+  // Any other element is refused (logged), keeping the previous query.
   virtual void setQuery(const XmlDom::XmlElement& /*query*/) {}
+  // The kept query, or a null element.
+  virtual XmlDom::XmlElement query() const { return {}; }
+  virtual void startSearch() {}
+  // Status 2 only, else a failed assertion.
+  virtual void pauseSearch() {}
+  // Status 3 only, else a failed assertion.
+  virtual void continueSearch() {}
+  // In status 2 or 3: stops and waits for the worker; otherwise nothing.
+  virtual void stopSearch() {}
+  // Drops the searcher and its results, empties the counts; keeps the status.
+  virtual void stopAndClearSearchResults() {}
   // The whole search on the calling thread; its notifications arrive later
   // through the event loop.
   virtual void runSynchronousSearch() {}
+  virtual std::int32_t status() const { return 0; }
+  // Not owned; null for none.
+  virtual void setDelegate(SearchAgentDelegate* /*delegate*/) {}
+
+  virtual std::int64_t totalResultCount() const = 0;
+  virtual std::int64_t totalHitCount() const { return 0; }
+  // The resources that reported, ordered without regard to letter case.
+  virtual std::vector<std::string> getResultResources() const { return {}; }
   // 0 when the resource has no results.
   virtual std::int32_t getResourceResultCount(const std::string& /*resourceID*/) { return 0; }
+  // The index terms a term-list search found in the resource, in order.
+  virtual std::vector<std::string> topicResultsForResourceID(const std::string& /*resourceID*/) { return {}; }
+  // The results in the shape of `templateRoot` (a "qel-search-results"
+  // element): "results" elements with result "article" and hit "pos" and
+  // "term-id" attributes, in a new document.
+  virtual XmlDom::XmlElement results(const XmlDom::XmlElement& templateRoot) = 0;
   // The named values of results [start, start + count) of the resource, one
   // flat list in result order ("article": "HVR-AOL:" article "." offset ".0").
   virtual std::vector<std::string> getResultData(const std::string& /*resourceID*/,
@@ -56,13 +89,31 @@ class SearchAgent {
                                                  std::int32_t /*start*/, std::int32_t /*count*/) {
     return {};
   }
+  // The term's colour: "#" and six hexadecimal digits, red first.
+  virtual std::string getTermColor(const std::string& termID) = 0;
+  // The object pages script ("Start", "Results", "Query"...); null when the
+  // agent has none.
+  virtual std::shared_ptr<platform::ScriptHostObject> scriptObject() { return nullptr; }
 };
 
-// What an agent tells the window that made it.
+// What an agent tells the window that made it; each call does nothing unless
+// overridden.
 class SearchAgentDelegate {
  public:
   virtual ~SearchAgentDelegate() = default;
+  virtual void searchAgentDidChangeStatus(SearchAgent& /*agent*/, std::int32_t /*status*/) {}
+  // Resources searched over resources in the query, after each one.
+  virtual void searchAgentProgress(SearchAgent& /*agent*/, double /*fraction*/) {}
+  virtual void searchAgentResultsForResource(SearchAgent& /*agent*/, const std::string& /*resourceID*/,
+                                             std::int32_t /*count*/, std::int32_t /*hitCount*/,
+                                             std::int32_t /*totalHits*/) {}
+  // 0.1 s after the search's last notification, once the status is 4.
+  virtual void searchAgentComplete(SearchAgent& /*agent*/) {}
 };
+
+// Posted on the default notification centre after every result report of
+// an agent; its object is the agent's name.
+inline constexpr char kSearchAgentResultDidChangeNotification[] = "VSearchAgentResultDidChangeNotification";
 
 // What a search window of the application delegate's list of search
 // controllers also is.
@@ -71,6 +122,49 @@ class SearchController {
   virtual ~SearchController() = default;
   // Null while the window has no agent.
   virtual SearchAgent* searchAgent() = 0;
+};
+
+// Posted with kCollectionsObject as object whenever the store's collections
+// change; windows that list collections rebuild their lists.
+inline constexpr const char* kCollectionsChangedNotification = "Vestamar Collections Changed Notification";
+inline constexpr const char* kCollectionsObject = "VCollections";
+// The fixed entries windows offer beside the user's collections; the store
+// never stores a collection under either.
+inline constexpr const char* kAllKnownResources = "All Known Resources";
+inline constexpr const char* kAllOpenResources = "All Open Resources";
+
+// The one store of the user's named collections of resources (`VCollections`),
+// registered by the program. Names compare exactly as keys; a collection is
+// its resource IDs in order. Main thread only. The operations that change
+// something answer whether the collection file was written or removed.
+class Collections {
+ public:
+  using Resources = std::vector<std::shared_ptr<const shell::Resource>>;
+
+  virtual ~Collections() = default;
+
+  // Every name, sorted ignoring case.
+  virtual std::vector<std::string> userDefinedCollectionsList() const = 0;
+  virtual std::size_t userDefinedCollectionCount() const = 0;
+  // Nothing for a name that is not stored.
+  virtual std::optional<std::vector<std::string>> resourceIDsInCollection(const std::string& name) const = 0;
+  // The catalogue's records of the stored IDs, in order; IDs it does not
+  // know are left out.
+  virtual Resources resourcesInCollection(const std::string& name) const = 0;
+  // The preferred title and the ID of an entry of resourcesInCollection; an
+  // index outside it is a parameter failure.
+  virtual std::string resourceNameInCollection(const std::string& name, int index) const = 0;
+  virtual std::string resourceIDInCollection(const std::string& name, int index) const = 0;
+  // Whether the name's collection file exists (names that map to one file
+  // share the answer).
+  virtual bool collectionNameExists(const std::string& name) const = 0;
+
+  virtual bool addCollection(const std::string& name, const Resources& resources) = 0;
+  virtual bool modifyCollection(const std::string& oldName, const std::string& newName,
+                                const Resources& resources) = 0;
+  virtual bool replaceCaseInsensitiveCollection(const std::string& name, const Resources& resources) = 0;
+  virtual bool removeCollection(const std::string& name) = 0;
+  virtual bool removeCaseInsensitiveCollection(const std::string& name) = 0;
 };
 
 // The search and library windows' entry point, registered by the program

@@ -35,6 +35,7 @@ namespace platform::ui {
 class Menu;
 class MenuValidator;
 class Window;
+struct WindowOptions;
 }  // namespace platform::ui
 
 namespace shell {
@@ -273,12 +274,32 @@ class VisualCue {
   virtual void orderFrontAtPoint(platform::ViewPoint point, platform::ui::Window* over) = 0;
 };
 
+// The window of a report (`VReportWindow`): it announces each left press
+// ("VReportWindowGotAMouseDown", the window's identifier as object) before
+// it handles it, so tips and pop-ups over it close. Main thread only.
+class ReportWindowFrame {
+ public:
+  virtual ~ReportWindowFrame() = default;
+  virtual platform::ui::Window& window() = 0;
+};
+
+// The program's help book (the help manager): opens a page by its anchor.
+class Help {
+ public:
+  virtual ~Help() = default;
+  virtual void openHelpAnchor(std::string_view anchor) = 0;
+};
+
 // The shell's entry point, registered by the program (frontend/registry.h).
 class Shell {
  public:
   virtual ~Shell() = default;
   // A new, hidden visual cue; null when the program shows none.
   virtual std::unique_ptr<VisualCue> makeVisualCue() { return nullptr; }
+  // A new, hidden report window; null when the program shows none.
+  virtual std::unique_ptr<ReportWindowFrame> makeReportWindow(const platform::ui::WindowOptions& /*options*/) {
+    return nullptr;
+  }
 };
 
 }  // namespace shell

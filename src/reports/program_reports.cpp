@@ -2,9 +2,22 @@
 
 #include <utility>
 
-namespace reports {
+#include "frontend/page_roots.h"
+#include "frontend/registry.h"
+#include "platform/ui/toolkit.h"
+#include "reports/information_window.h"
 
-ProgramReports::ProgramReports(platform::ui::Toolkit& toolkit, const platform::UserDefaults& defaults,
+namespace reports {
+namespace {
+
+template <class Interface>
+Interface* Registered() {
+  return frontend::isRegistered<Interface>() ? &frontend::implementation<Interface>() : nullptr;
+}
+
+}  // namespace
+
+ProgramReports::ProgramReports(platform::ui::Toolkit& toolkit, platform::UserDefaults& defaults,
                                platform::NotificationCenter& notifications)
     : toolkit_(toolkit), defaults_(defaults), notifications_(notifications) {}
 
@@ -20,6 +33,61 @@ std::shared_ptr<frontend::WindowController> ProgramReports::makeReportWindowCont
   auto found = makers_.find(className);
   if (found == makers_.end() || !found->second) return nullptr;
   return found->second(*this, std::move(report), parameters, windowType);
+}
+
+InformationWindow* ProgramReports::informationWindow() {
+  if (!information_) {
+    InformationWindowServices services;
+    services.toolkit = &toolkit_;
+    services.defaults = &defaults_;
+    services.application = frontend::SharedApplicationObject;
+    services.pathForNamedFile = frontend::PathForNamedFile;
+    information_ = std::make_unique<VInformationWindowController>(std::move(services));
+  }
+  return information_.get();
+}
+
+ReportServices ProgramReports::makeServices() {
+  ReportServices services;
+  services.toolkit = &toolkit_;
+  services.defaults = &defaults_;
+  services.notifications = &notifications_;
+  services.makeReportWindow = [](const platform::ui::WindowOptions& options) -> std::unique_ptr<shell::ReportWindowFrame> {
+    shell::Shell* shell = Registered<shell::Shell>();
+    return shell != nullptr ? shell->makeReportWindow(options) : nullptr;
+  };
+  services.application = [] { return Registered<bridge::Application>(); };
+  services.frameRectForWindow = [](int windowType) {
+    shell::AppController* delegate = Registered<shell::AppController>();
+    return delegate != nullptr ? delegate->frameRectForWindow(windowType) : platform::ViewRect{100, 100, 640, 560};
+  };
+  services.reviseWindowFrame = [](const platform::ViewRect& frame, int windowType) {
+    shell::AppController* delegate = Registered<shell::AppController>();
+    return delegate != nullptr ? delegate->reviseWindowFrame(frame, windowType) : frame;
+  };
+  services.removeWindowController = [](const std::string& key) {
+    if (shell::AppController* delegate = Registered<shell::AppController>()) delegate->removeWindowController(key);
+  };
+  services.executeCommandString = [](const std::string& command) {
+    if (shell::CommandExecutor* executor = Registered<shell::CommandExecutor>()) executor->executeCommandString(command);
+  };
+  services.clearPreviousAndNextSubmenus = [] {
+    if (shell::MainMenu* menus = Registered<shell::MainMenu>()) {
+      menus->setPreviousSubmenu(nullptr);
+      menus->setNextSubmenu(nullptr);
+    }
+  };
+  services.makeVisualCue = []() -> std::unique_ptr<shell::VisualCue> {
+    shell::Shell* shell = Registered<shell::Shell>();
+    return shell != nullptr ? shell->makeVisualCue() : nullptr;
+  };
+  services.setBookmark = [this](int tag, const std::string& title, const std::string& command) {
+    if (places_.setBookmark) places_.setBookmark(tag, title, command);
+  };
+  services.addFavorite = [this](const std::string& title, const std::string& command) {
+    if (places_.addFavorite) places_.addFavorite(title, command);
+  };
+  return services;
 }
 
 }  // namespace reports

@@ -9,8 +9,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "frontend/reports.h"
+#include "reports/html_window_controller.h"
 
 namespace platform {
 class NotificationCenter;
@@ -22,9 +24,11 @@ class Toolkit;
 
 namespace reports {
 
+class VInformationWindowController;
+
 class ProgramReports final : public Reports {
  public:
-  ProgramReports(platform::ui::Toolkit& toolkit, const platform::UserDefaults& defaults,
+  ProgramReports(platform::ui::Toolkit& toolkit, platform::UserDefaults& defaults,
                  platform::NotificationCenter& notifications);
   ~ProgramReports() override;
   ProgramReports(const ProgramReports&) = delete;
@@ -41,15 +45,32 @@ class ProgramReports final : public Reports {
       const std::string& className, std::shared_ptr<bridge::Report> report,
       const shell::VVestamarParameters& parameters, int windowType) override;
 
+  // The one information window, made on first use.
+  InformationWindow* informationWindow() override;
+  // The neighbours a report window of the program gets: the registered
+  // application delegate, executor, menus, shell and application object,
+  // each looked up when the window needs it.
+  ReportServices makeServices();
+
+  // Where the windows' Set Bookmark and Add to Favorites go. Unset: nowhere.
+  struct UserPlaces {
+    std::function<void(int tag, const std::string& title, const std::string& command)> setBookmark;
+    std::function<void(const std::string& title, const std::string& command)> addFavorite;
+  };
+  void setUserPlaces(UserPlaces places) { places_ = std::move(places); }
+
   platform::ui::Toolkit& toolkit() { return toolkit_; }
   const platform::UserDefaults& defaults() const { return defaults_; }
   platform::NotificationCenter& notifications() { return notifications_; }
 
  private:
   platform::ui::Toolkit& toolkit_;
-  const platform::UserDefaults& defaults_;
+  // Written by windows that keep their frames.
+  platform::UserDefaults& defaults_;
   platform::NotificationCenter& notifications_;
   std::map<std::string, Maker> makers_;
+  std::unique_ptr<VInformationWindowController> information_;
+  UserPlaces places_;
 };
 
 }  // namespace reports

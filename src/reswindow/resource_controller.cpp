@@ -359,12 +359,7 @@ void VResourceController::defaultFontChanged() {
 }
 
 void VResourceController::clearTipWindowHack() {
-  // Built with setValue, so a window key holding "|" or "=" stays one value.
-  shell::VVestamarParameters command;
-  command.setValue("user", "");
-  command.setValue("out", "event");
-  command.setValue(windowKey_, "source");
-  if (services_.executeCommandString) services_.executeCommandString(command.render());
+  if (services_.executeCommandString) services_.executeCommandString(shell::PointerLeftWindowCommand(windowKey_));
 }
 
 void ResourceMenu::fill(const MenuEntries& entries, std::string_view action) {

@@ -2,8 +2,6 @@
 // workspace state: the controller's side of WindowLinks (link_sets.h),
 // ActiveIndex (active_index.h) and ReferenceBoxControls
 // (reference_box_controls.h).
-#include <charconv>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +11,7 @@
 #include "frontend/command_parameters.h"
 #include "frontend/data_types.h"
 #include "frontend/registry.h"
+#include "frontend/workspace_entry.h"
 #include "platform/ui/toolkit.h"
 #include "platform/ui/window.h"
 #include "reswindow/resource_controller.h"
@@ -29,25 +28,6 @@ bridge::DataTypeManager* DataTypes() {
 
 // A parse below this score read only part of the text, or none of it.
 constexpr std::int32_t kCertainParse = 100;
-
-std::string NumberText(double value) {
-  char buffer[32];
-  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return error == std::errc() ? std::string(buffer, end) : std::string("0");
-}
-
-double NumberOf(const VResourceController::WorkspaceProperties& properties, const char* key) {
-  const auto found = properties.find(key);
-  if (found == properties.end()) return 0.0;
-  char* end = nullptr;
-  const double value = std::strtod(found->second.c_str(), &end);
-  return end != found->second.c_str() ? value : 0.0;
-}
-
-bool IsYes(const VResourceController::WorkspaceProperties& properties, const char* key) {
-  const auto found = properties.find(key);
-  return found != properties.end() && found->second == "yes";
-}
 
 }  // namespace
 
@@ -217,26 +197,14 @@ VResourceController::WorkspaceProperties VResourceController::getWorkspaceProper
   // Windows registered under a workspace's name keep it; numbered ones
   // ("window3") get a new number.
   if (!windowKey_.starts_with("window")) properties["Name"] = windowKey_;
-  const platform::ViewRect frame = window_ ? window_->frame() : platform::ViewRect{};
-  properties["OriginX"] = NumberText(frame.x);
-  properties["OriginY"] = NumberText(frame.y);
-  properties["Width"] = NumberText(frame.width);
-  properties["Height"] = NumberText(frame.height);
-  properties["Miniaturized"] = window_ && window_->isMiniaturized() ? "yes" : "no";
-  properties["Zoomed"] = window_ && window_->isZoomed() ? "yes" : "no";
+  frontend::PutWindowState(properties, window_.get());
   properties["LinkSetKey"] = links_.letter();
   if (!index_.name().empty()) properties["ActiveIndexSetKey"] = index_.name();
   return properties;
 }
 
 void VResourceController::setWorkspaceProperties(const WorkspaceProperties& properties) {
-  if (window_) {
-    window_->setFrame({NumberOf(properties, "OriginX"), NumberOf(properties, "OriginY"), NumberOf(properties, "Width"),
-                       NumberOf(properties, "Height")});
-    // "no" leaves the window as it is.
-    if (IsYes(properties, "Miniaturized")) window_->setMiniaturized(true);
-    if (IsYes(properties, "Zoomed")) window_->setZoomed(true);
-  }
+  if (window_) frontend::RestoreWindowState(properties, *window_);
   const auto letter = properties.find("LinkSetKey");
   links_.setLetter(letter != properties.end() ? letter->second : std::string());
   const std::optional<LinkSender>& sender = links_.linkSender();

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "frontend/zoom_steps.h"
 #include "reswindow/interlinear_options.h"
 
 namespace reswindow {
@@ -23,21 +24,7 @@ bool flagOf(std::string_view text) { return (static_cast<unsigned>(PreferenceInt
 
 }  // namespace
 
-int ResourceWindowPreferences::steppedZoom(int tag, int base) {
-  const long long b = base;
-  long long zoom = b;
-  if (tag == kZoomInTag) {
-    if (b >= 300) zoom = 400;
-    else if (b >= 200) zoom = b + 50;
-    else zoom = b + 25;
-  } else if (tag == kZoomOutTag) {
-    if (b >= 51 && b <= 200) zoom = b - 25;
-    else if (b > 300) zoom = b - 100;
-    else zoom = b - 50;
-    zoom = std::max<long long>(zoom, 50);
-  }
-  return clampToInt(zoom);
-}
+int ResourceWindowPreferences::steppedZoom(int tag, int base) { return frontend::SteppedZoom(tag, base); }
 
 std::string ResourceWindowPreferences::rectText(const platform::ViewRect& rect) {
   char text[160];

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "frontend/zoom_steps.h"
 #include "platform/view/geometry.h"
 #include "reswindow/resource_preferences.h"
 
@@ -59,8 +60,8 @@ class ResourceWindowPreferences {
   // Tags of the zoom pop-up's items: automatic (0) and the zoom steps; the
   // two below ask for the next step in or out.
   static constexpr std::array<int, 11> kZoomTags{0, 50, 75, 100, 125, 150, 175, 200, 250, 300, 400};
-  static constexpr int kZoomInTag = -1;
-  static constexpr int kZoomOutTag = -2;
+  static constexpr int kZoomInTag = frontend::kZoomInTag;
+  static constexpr int kZoomOutTag = frontend::kZoomOutTag;
 
   // The zoom one step in (kZoomInTag) or out (kZoomOutTag) from `base`.
   static int steppedZoom(int tag, int base);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/xml/xml_dom.h"
+#include "frontend/page_roots.h"
 #include "frontend/registry.h"
 #include "library/common_components.h"
 #include "platform/ui/toolkit.h"
@@ -17,6 +18,7 @@
 #include "reswindow/interlinear_sheet_window.h"
 #include "reswindow/main_menu_bar.h"
 #include "reswindow/resource_controller.h"
+#include "reswindow/tooltip_window.h"
 
 namespace reswindow {
 
@@ -144,6 +146,14 @@ std::shared_ptr<ResourceController> ProgramResourceWindows::makeResourceControll
     return MakeToolkitInterlinearSheet(*toolkit, controller);
   };
   return MakeResourceController(std::move(services));
+}
+
+std::unique_ptr<TooltipWindow> ProgramResourceWindows::makeTooltipWindow(TooltipForm form) {
+  TooltipWindowServices services;
+  services.toolkit = &toolkit_;
+  services.application = frontend::SharedApplicationObject;
+  services.pathForNamedFile = frontend::PathForNamedFile;
+  return std::make_unique<VTooltipWindow>(std::move(services), form);
 }
 
 }  // namespace reswindow

@@ -33,6 +33,8 @@ class ProgramResourceWindows final : public ResourceWindows {
   ProgramResourceWindows& operator=(const ProgramResourceWindows&) = delete;
 
   std::shared_ptr<ResourceController> makeResourceController() override;
+  // A tip or pop-up window over the registered application object's pages.
+  std::unique_ptr<TooltipWindow> makeTooltipWindow(TooltipForm form) override;
 
   // Where the windows' Set Bookmark and Add to Favorites go: the program's
   // bookmarks and favourites. Unset: nowhere.

@@ -39,6 +39,8 @@ class ProgramShell final : public Shell {
   explicit ProgramShell(platform::ui::Toolkit& toolkit, std::filesystem::path cueImages = {});
 
   std::unique_ptr<VisualCue> makeVisualCue() override;
+  // A VReportWindow announcing its presses on the default centre.
+  std::unique_ptr<ReportWindowFrame> makeReportWindow(const platform::ui::WindowOptions& options) override;
 
  private:
   platform::ui::Toolkit& toolkit_;

@@ -7,12 +7,20 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <utility>
 
 #include "app/app_fixture.h"
 #include "bridge/application.h"
 #include "frontend/registry.h"
+#include "platform/folders.h"
+#include "platform/notification_center.h"
+#include "platform/web/page_host.h"
+#include "reports/information_window.h"
+#include "reports/program_reports.h"
+#include "searchui/collections/collection_file.h"
+#include "searchui/collections/collections.h"
 #include "platform/ui/fake/fake_control.h"
 #include "platform/ui/fake/fake_window.h"
 #include "shell/menus/app_menus.h"
@@ -64,6 +72,20 @@ TEST_F(ShellPartsTest, TheMenusAndTheToolbarComeUpWithStartUp) {
   injector.fakeControl("inField").type("nosuchverb");
   injector.fakeControl("injectButton").click({1, 1});
   EXPECT_EQ(injector.fakeControl("outField").text(), "NO");
+}
+
+TEST_F(ShellPartsTest, TheUsersCollectionsAreReadAtStartUpAndRegistered) {
+  const std::filesystem::path folder = platform::Folders::userData() / "Collections";
+  std::filesystem::create_directories(folder);
+  {
+    std::ofstream file(folder / "Gospels.qelcol", std::ios::binary);
+    file << searchui::WriteCollectionFile("Gospels", {"SAMPLE:KJV"});
+  }
+  start();
+  ASSERT_TRUE(frontend::isRegistered<searchui::Collections>());
+  searchui::Collections& collections = frontend::implementation<searchui::Collections>();
+  EXPECT_EQ(&collections, parts_.collections());
+  EXPECT_EQ(collections.userDefinedCollectionsList(), std::vector<std::string>{"Gospels"});
 }
 
 TEST_F(ShellPartsTest, OpenersOfLaterWindowsSayTheyAreNotYetAvailable) {
@@ -275,6 +297,36 @@ TEST_F(ShellPartsTest, TheAboutWindowSaysWhenLoggingIsOn) {
     EXPECT_EQ(controller->applicationLogging(), nullptr);
     controller.reset();
   }
+}
+
+}  // namespace
+}  // namespace app::testing
+
+namespace app::testing {
+namespace {
+
+// The menu item and the info verb reach the one information window, over
+// the shipped named-file table.
+TEST_F(ShellPartsTest, TheInformationWindowOpensFromTheMenuAndFollowsTheInfoVerb) {
+  reports::ProgramReports reports(toolkit, defaults, notifications);
+  frontend::Registration<reports::Reports> registered(reports);
+  start();
+  EXPECT_TRUE(choose("Library/InformationWindow"));
+  platform::ui::FakeWindow& panel = toolkit.window("informationWindow");
+  EXPECT_TRUE(panel.isVisible());
+  EXPECT_TRUE(panel.isKey());
+  auto* information = dynamic_cast<reports::VInformationWindowController*>(reports.informationWindow());
+  ASSERT_NE(information, nullptr);
+  EXPECT_EQ(information->page()->uri(), "vshell:///Reports/InfoWindowReport.html");
+
+  frontend::implementation<shell::CommandExecutor>().executeCommandString("info|ref=bible.64.3.16|res=SAMPLE:KJV");
+  EXPECT_EQ(information->parameters()->render(), "info|ref=bible.64.3.16|res=SAMPLE:KJV");
+  // Its own commands do not come back to it.
+  frontend::implementation<shell::CommandExecutor>().executeCommandString("info|ref=bible.1.1.1|source=info-window");
+  EXPECT_EQ(information->parameters()->getValueJS("ref"), "bible.64.3.16");
+  EXPECT_TRUE(choose("Library/InformationWindow"));
+  EXPECT_EQ(dynamic_cast<reports::VInformationWindowController*>(reports.informationWindow()), information);
+  controller_->applicationWillTerminate();
 }
 
 }  // namespace

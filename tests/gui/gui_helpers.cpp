@@ -314,6 +314,22 @@ int PrintText(const char* pid, const char* title, const char* accessibleId) {
   return 0;
 }
 
+// Prints a node's value (its value interface, "%g") and whether it shows:
+// "0.5 showing", "0 hidden"; "-" without the node or its value.
+int PrintValue(const char* pid, const char* title, const char* accessibleId) {
+  AtspiDriver driver;
+  Accessible node = FindInWindow(driver, pid, title, accessibleId);
+  AtspiValue* value = node ? atspi_accessible_get_value_iface(node.get()) : nullptr;
+  if (value == nullptr) {
+    std::printf("-\n");
+    return 0;
+  }
+  const double current = atspi_value_get_current_value(value, nullptr);
+  g_object_unref(value);
+  std::printf("%g %s\n", current, AtspiDriver::hasState(node.get(), ATSPI_STATE_SHOWING) ? "showing" : "hidden");
+  return 0;
+}
+
 // Walks everything below process pid's node `accessibleId` as a screen
 // reader exploring a window does, hidden parts included: each node's role,
 // name, states and, where it has them, its extents and text length. Prints
@@ -425,6 +441,32 @@ int PrintSelectionInWindow(const char* pid, const char* title, const char* acces
   return PrintSelected(FindInWindow(driver, pid, title, accessibleId));
 }
 
+// The cells of a table of the window titled `title`, a row a line with its
+// cells separated by tabs ("none" for no rows, "-" when it is no table).
+int PrintCellsInWindow(const char* pid, const char* title, const char* accessibleId) {
+  AtspiDriver driver;
+  Accessible node = FindInWindow(driver, pid, title, accessibleId);
+  AtspiTable* table = node ? atspi_accessible_get_table_iface(node.get()) : nullptr;
+  if (table == nullptr) {
+    std::printf("-\n");
+    return 0;
+  }
+  const gint rows = atspi_table_get_n_rows(table, nullptr);
+  const gint columns = atspi_table_get_n_columns(table, nullptr);
+  if (rows <= 0) std::printf("none\n");
+  for (gint row = 0; row < rows; ++row) {
+    std::string line;
+    for (gint column = 0; column < columns; ++column) {
+      Accessible cell(atspi_table_get_accessible_at(table, row, column, nullptr));
+      if (column > 0) line += '\t';
+      line += cell ? AtspiDriver::text(cell.get()) : "-";
+    }
+    std::printf("%s\n", line.c_str());
+  }
+  g_object_unref(table);
+  return 0;
+}
+
 // Drives the pointer through AT-SPI's synthesized mouse: each step is a
 // screen point "x,y" to move to, or an event at the last point ("b1p"
 // press, "b1r" release, "b1c" click, "b1d" double click), with a pause
@@ -453,11 +495,155 @@ int Mouse(int count, char** steps) {
 int PrintTextBox(const char* pid, const char* accessibleId);
 int PrintActive(const char* pid, const char* title);
 
+// "extents <pid> <id>": where process pid's node with the accessible id lies
+// on the screen and whether it shows and is active: "x,y wxh showing|hidden
+// active|inactive", or "-".
+int PrintExtents(const char* pid, const char* accessibleId) {
+  AtspiDriver driver;
+  Accessible app = driver.waitForApplication(static_cast<pid_t>(std::atoi(pid)), std::chrono::seconds(10));
+  Accessible node = app ? driver.find(app.get(), accessibleId, std::nullopt, std::chrono::seconds(2)) : nullptr;
+  AtspiComponent* component = node ? atspi_accessible_get_component_iface(node.get()) : nullptr;
+  AtspiRect* box = component != nullptr ? atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr)
+                                        : nullptr;
+  if (box == nullptr) {
+    std::printf("-\n");
+  } else {
+    std::printf("%d,%d %dx%d %s %s\n", box->x, box->y, box->width, box->height,
+                AtspiDriver::hasState(node.get(), ATSPI_STATE_SHOWING) ? "showing" : "hidden",
+                AtspiDriver::hasState(node.get(), ATSPI_STATE_ACTIVE) ? "active" : "inactive");
+  }
+  g_free(box);
+  if (component != nullptr) g_object_unref(component);
+  return 0;
+}
+
+
+// The first node below `node` (itself included) with the role, depth first.
+Accessible FindRole(AtspiAccessible* node, AtspiRole role, int depth = 0) {
+  if (atspi_accessible_get_role(node, nullptr) == role) return Accessible(static_cast<AtspiAccessible*>(g_object_ref(node)));
+  if (depth > 20) return nullptr;
+  const gint count = atspi_accessible_get_child_count(node, nullptr);
+  for (gint i = 0; i < count; ++i) {
+    Accessible child(atspi_accessible_get_child_at_index(node, i, nullptr));
+    if (!child) continue;
+    if (Accessible found = FindRole(child.get(), role, depth + 1)) return found;
+  }
+  return nullptr;
+}
+
+// The text a page's node reads as: its own text with each embedded object
+// (U+FFFC) replaced by that child's text, in order.
+std::string PageText(AtspiAccessible* node, int depth = 0) {
+  AtspiText* probe = atspi_accessible_get_text_iface(node);
+  if (probe == nullptr) {
+    // A node without text of its own (the document): its blocks one a line.
+    std::string joined;
+    const gint count = atspi_accessible_get_child_count(node, nullptr);
+    for (gint i = 0; i < count && depth < 20; ++i) {
+      Accessible child(atspi_accessible_get_child_at_index(node, i, nullptr));
+      const std::string part = child ? PageText(child.get(), depth + 1) : std::string();
+      if (part.empty()) continue;
+      if (!joined.empty()) joined += '\n';
+      joined += part;
+    }
+    return joined;
+  }
+  g_object_unref(probe);
+  std::string own;
+  if (AtspiText* text = atspi_accessible_get_text_iface(node)) {
+    const gint length = atspi_text_get_character_count(text, nullptr);
+    gchar* value = atspi_text_get_text(text, 0, length, nullptr);
+    own = value != nullptr ? value : "";
+    g_free(value);
+    g_object_unref(text);
+  }
+  const std::string object = "\xEF\xBF\xBC";
+  std::string out;
+  gint child = 0;
+  std::size_t at = 0;
+  for (std::size_t found = own.find(object); found != std::string::npos; found = own.find(object, at)) {
+    out += own.substr(at, found - at);
+    Accessible embedded(atspi_accessible_get_child_at_index(node, child++, nullptr));
+    if (embedded && depth < 20) out += PageText(embedded.get(), depth + 1);
+    at = found + object.size();
+  }
+  return out + own.substr(at);
+}
+
+// The page shown in process pid's window with the accessible id (its
+// document node); null when none shows there.
+Accessible PageOf(AtspiDriver& driver, const char* pid, const char* windowId) {
+  Accessible app = driver.waitForApplication(static_cast<pid_t>(std::atoi(pid)), std::chrono::seconds(10));
+  Accessible window = app ? driver.find(app.get(), windowId, std::nullopt, std::chrono::seconds(2)) : nullptr;
+  return window ? FindRole(window.get(), ATSPI_ROLE_DOCUMENT_WEB) : nullptr;
+}
+
+// "page-text <pid> <window id>": the text of the page the window shows, its
+// blocks one a line, or "-".
+int PrintPageText(const char* pid, const char* windowId) {
+  AtspiDriver driver;
+  Accessible page = PageOf(driver, pid, windowId);
+  std::printf("%s\n", page ? PageText(page.get()).c_str() : "-");
+  return 0;
+}
+
+// "page-box <pid> <window id>": where the first block of the window's page
+// lies on the screen ("x,y wxh"), or "-".
+int PrintPageBox(const char* pid, const char* windowId) {
+  AtspiDriver driver;
+  Accessible page = PageOf(driver, pid, windowId);
+  Accessible block = page ? Accessible(atspi_accessible_get_child_at_index(page.get(), 0, nullptr)) : nullptr;
+  AtspiComponent* component = block ? atspi_accessible_get_component_iface(block.get()) : nullptr;
+  AtspiRect* box = component != nullptr ? atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr)
+                                        : nullptr;
+  if (box == nullptr) {
+    std::printf("-\n");
+  } else {
+    std::printf("%d,%d %dx%d\n", box->x, box->y, box->width, box->height);
+  }
+  g_free(box);
+  if (component != nullptr) g_object_unref(component);
+  return 0;
+}
+
+// "click-link <pid> <window id>": runs the action of the first link of the
+// window's page (else clicks its middle); prints "done" or "-".
+int ClickPageLink(const char* pid, const char* windowId) {
+  AtspiDriver driver;
+  Accessible page = PageOf(driver, pid, windowId);
+  Accessible link = page ? FindRole(page.get(), ATSPI_ROLE_LINK) : nullptr;
+  if (!link) {
+    std::printf("-\n");
+    return 0;
+  }
+  if (AtspiAction* actions = atspi_accessible_get_action_iface(link.get())) {
+    const bool done = atspi_action_get_n_actions(actions, nullptr) > 0 && atspi_action_do_action(actions, 0, nullptr);
+    g_object_unref(actions);
+    if (done) {
+      std::printf("done\n");
+      return 0;
+    }
+  }
+  AtspiComponent* component = atspi_accessible_get_component_iface(link.get());
+  AtspiRect* box = component != nullptr ? atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr)
+                                        : nullptr;
+  if (box != nullptr) atspi_generate_mouse_event(box->x + box->width / 2, box->y + box->height / 2, "b1c", nullptr);
+  std::printf("%s\n", box != nullptr ? "done" : "-");
+  g_free(box);
+  if (component != nullptr) g_object_unref(component);
+  return 0;
+}
+
 int RunHelper(int argc, char** argv) {
+
   const std::string mode = argv[0];
   if (mode == "application" && argc == 2) return FindApplication(argv[1]);
   if (mode == "windows" && argc == 2) return PrintShowingWindows(argv[1]);
   if (mode == "find" && argc == 3) return FindAccessible(argv[1], argv[2]);
+  if (mode == "extents" && argc == 3) return PrintExtents(argv[1], argv[2]);
+  if (mode == "page-text" && argc == 3) return PrintPageText(argv[1], argv[2]);
+  if (mode == "page-box" && argc == 3) return PrintPageBox(argv[1], argv[2]);
+  if (mode == "click-link" && argc == 3) return ClickPageLink(argv[1], argv[2]);
   if (mode == "text" && argc == 4) return ReadText(argv[1], argv[2], argv[3]);
   if (mode == "walk" && argc == 3) return Walk(argv[1], argv[2]);
   if (mode == "selected" && argc == 3) return PrintSelection(argv[1], argv[2]);
@@ -469,9 +655,11 @@ int RunHelper(int argc, char** argv) {
   if (mode == "click-popup" && argc == 3) return ClickPopUp(argv[1], argv[2]);
   if (mode == "enter" && argc == 5) return Enter(argv[1], argv[2], argv[3], argv[4]);
   if (mode == "selected-in" && argc == 4) return PrintSelectionInWindow(argv[1], argv[2], argv[3]);
+  if (mode == "cells-in" && argc == 4) return PrintCellsInWindow(argv[1], argv[2], argv[3]);
   if (mode == "text-in" && argc == 4) return PrintText(argv[1], argv[2], argv[3]);
   if (mode == "keys" && argc >= 5) return PressKeys(argv[1], argv[2], argv[3], argc - 4, argv + 4);
   if (mode == "focused" && argc == 4) return PrintFocused(argv[1], argv[2], argv[3]);
+  if (mode == "value-in" && argc == 4) return PrintValue(argv[1], argv[2], argv[3]);
   if (mode == "mouse" && argc >= 2) return Mouse(argc - 1, argv + 1);
   if (mode == "checked" && argc == 4) return PrintChecked(argv[1], argv[2], argv[3]);
   if (mode == "text-box" && argc == 3) return PrintTextBox(argv[1], argv[2]);

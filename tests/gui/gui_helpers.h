@@ -29,7 +29,8 @@ inline constexpr const char* kApplicationId = "com.vestamar.GuiTest";
 // clicks an item of the menu that pops up; "enter <pid> <title> <id> <text>"
 // types the text
 // into a field and presses Return; "selected-in <pid> <title> <id>" is
-// "selected" there; "text-in <pid> <title> <id>" prints the node's text.
+// "selected" there; "cells-in <pid> <title> <id>" prints a table's cells, a
+// row a line, its cells separated by tabs; "text-in <pid> <title> <id>" prints the node's text.
 // "text <pid> <accessible id> <step>": reads the node's
 // text interface at its caret, then moves the caret on by step and waits for
 // the event that tells of it (gui_helpers.cpp has the lines printed). "walk
@@ -37,10 +38,16 @@ inline constexpr const char* kApplicationId = "com.vestamar.GuiTest";
 // screen reader exploring it does, and prints how many.
 // "mouse <step>...": the pointer moves to each "x,y"
 // (screen) and does each event ("b1p", "b1r", "b1c", "b1d") where it is.
-// "checked <pid> <title> <id>" prints "checked" or "unchecked".
+// "checked <pid> <title> <id>" prints "checked" or "unchecked";
+// "value-in <pid> <title> <id>" prints the node's value and whether it shows
+// ("0.5 showing", "0 hidden").
 // "text-box <pid> <id>" prints where the node lies in its window and its
 // font ("x,y wxh size weight"); "active <pid> <title>" prints "active" or
-// "inactive" for that window.
+// "inactive" for that window. "extents <pid> <accessible id>" prints where
+// that node lies on the screen and its states ("x,y wxh showing active");
+// Of the page a window (by accessible id) shows: "page-text <pid> <id>"
+// prints its text, "page-box <pid> <id>" where its first block lies
+// ("x,y wxh"), "click-link <pid> <id>" follows its first link.
 // "keys <pid> <title> <id> <key>..." gives the node the keyboard and presses
 // each key (an X key name, "C-" before it with Control held); "focused <pid>
 // <title> <id>" prints "focused" or "unfocused".

@@ -15,6 +15,9 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include <optional>
+#include <algorithm>
+#include <cstdio>
 
 #include "app/app_controller.h"
 #include "app/later_parts.h"
@@ -427,6 +430,129 @@ TEST_F(VestamarProgramGui, AWordLinkThatFoundNothingShowsItsTip) {
             "The system was unable to find an appropriate WordLink destination for John 3:16.\n"
             "Search my library for John 3:16\nSearch the Internet for John 3:16");
   EXPECT_EQ(vestamar::gui::AskHelper({"checked", std::to_string(program), "Tip", "showInFutureCheckbox"}), "checked");
+  kill(program, SIGTERM);
+  EXPECT_EQ(waitForExit(program), 0);
+}
+
+// Where a node of the program lies on the screen and its states, as the
+// "extents" helper prints them.
+struct Extents {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool showing = false;
+  bool active = false;
+};
+std::optional<Extents> parseExtents(const std::string& line) {
+  Extents e;
+  char showing[16] = {0}, active[16] = {0};
+  if (std::sscanf(line.c_str(), "%d,%d %dx%d %15s %15s", &e.x, &e.y, &e.width, &e.height, showing, active) != 6)
+    return std::nullopt;
+  e.showing = std::string(showing) == "showing";
+  e.active = std::string(active) == "active";
+  return e;
+}
+
+// The part of the screen where the node lies, kept for review.
+void saveScreen(const Extents& where, const std::string& name) {
+  GdkWindow* root = gdk_get_default_root_window();
+  GdkPixbuf* shot = gdk_pixbuf_get_from_window(root, std::max(0, where.x - 20), std::max(0, where.y - 20),
+                                               where.width + 40, where.height + 40);
+  ASSERT_NE(shot, nullptr);
+  gdk_pixbuf_save(shot, (artifacts() / name).c_str(), "png", nullptr, nullptr);
+  g_object_unref(shot);
+}
+
+// The node once it shows (20 s at most).
+std::optional<Extents> waitShowing(const std::string& pid, const std::string& id) {
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::optional<Extents> found = parseExtents(vestamar::gui::AskHelper({"extents", pid, id}));
+    if (found && found->showing && found->width > 1 && found->height > 1) return found;
+    std::this_thread::sleep_for(100ms);
+  }
+  return std::nullopt;
+}
+
+// The text of the page a window shows once it starts with `start` (20 s at
+// most).
+std::string waitPageText(const std::string& pid, const std::string& window, const std::string& start) {
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  std::string text;
+  while (std::chrono::steady_clock::now() < deadline) {
+    text = vestamar::gui::AskHelper({"page-text", pid, window});
+    if (text.rfind(start, 0) == 0) break;
+    std::this_thread::sleep_for(100ms);
+  }
+  return text;
+}
+
+// A tip at a point of the screen: the tip window shows there without taking
+// the keyboard, its page reads the reference as readers write it, and the
+// window is as tall as that text.
+TEST_F(VestamarProgramGui, ATipShowsTheReferenceAtItsPointSizedToItsText) {
+  useSampleLibrary();
+  const GPid program = spawn({"--exec", "jump|res=SAMPLE:KJV|ref=bible.1.1.1", "--exec",
+                              "tip|ref=bible.64.3.16|x=300|y=500"});
+  ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
+  const std::string pid = std::to_string(program);
+  const std::optional<Extents> tip = waitShowing(pid, "tipWindow");
+  ASSERT_TRUE(tip) << ask({"windows", pid}) << "\n" << vestamar::gui::AskHelper({"extents", pid, "tipWindow"});
+  EXPECT_FALSE(tip->active);
+  // At the point: its left edge, and its bottom edge (the point is in
+  // bottom-left screen coordinates on the 1024 points high screen).
+  EXPECT_EQ(tip->x, 300);
+  EXPECT_EQ(tip->y + tip->height, 1024 - 500);
+  EXPECT_EQ(waitPageText(pid, "tipWindow", "John"), "John 3:16");
+  // The window as it stands once the page fitted it.
+  const std::optional<Extents> fitted = waitShowing(pid, "tipWindow");
+  ASSERT_TRUE(fitted);
+  int x = 0, y = 0, width = 0, height = 0;
+  ASSERT_EQ(std::sscanf(vestamar::gui::AskHelper({"page-box", pid, "tipWindow"}).c_str(), "%d,%d %dx%d", &x, &y,
+                        &width, &height),
+            4);
+  // The text and the page's margin of 6 points around it.
+  EXPECT_NEAR(fitted->height, height + 12, 2);
+  EXPECT_NEAR(fitted->width, width + 12, 2);
+  EXPECT_EQ(fitted->y + fitted->height, 1024 - 500);
+  EXPECT_EQ(ask({"active", pid, "King James Version"}), "active");
+  saveScreen(*fitted, "tip-window.png");
+  kill(program, SIGTERM);
+  EXPECT_EQ(waitForExit(program), 0);
+}
+
+// The pop-up of a jump shows the reference and the resource's title; its
+// "Open" link runs the jump, which takes the KJV window there.
+TEST_F(VestamarProgramGui, APopUpShowsTheReferenceAndItsOpenLinkJumpsThere) {
+  useSampleLibrary();
+  const GPid program = spawn({"--exec", "jump|res=SAMPLE:KJV|ref=bible.1.1.1", "--exec",
+                              "popup|type=jump|res=SAMPLE:KJV|ref=bible.64.3.16|x=300|y=500"});
+  ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
+  const std::string pid = std::to_string(program);
+  const std::optional<Extents> popup = waitShowing(pid, "popupWindow");
+  ASSERT_TRUE(popup) << log();
+  EXPECT_EQ(waitPageText(pid, "popupWindow", "John"), "John 3:16\nKing James Version\nOpen");
+  saveScreen(*popup, "popup-window.png");
+  ASSERT_EQ(ask({"click-link", pid, "popupWindow"}), "done");
+  EXPECT_TRUE(waitForLog("Executing command: jump|type=jump|res=SAMPLE:KJV|ref=bible.64.3.16", 20s)) << log();
+  kill(program, SIGTERM);
+  EXPECT_EQ(waitForExit(program), 0);
+}
+
+// Library > Information Window shows the panel; an info command with a
+// reference then changes what its page says.
+TEST_F(VestamarProgramGui, TheInformationWindowOpensFromTheMenuAndFollowsInfoCommands) {
+  useSampleLibrary();
+  const GPid program = spawn({"--exec", "jump|res=SAMPLE:KJV|ref=bible.1.1.1"});
+  ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
+  const std::string pid = std::to_string(program);
+  ASSERT_EQ(ask({"click", pid, "King James Version", "Library"}), "done");
+  ASSERT_EQ(ask({"click-popup", pid, "InformationWindow"}), "done");
+  const std::optional<Extents> panel = waitShowing(pid, "informationWindow");
+  ASSERT_TRUE(panel) << log();
+  EXPECT_EQ(waitPageText(pid, "informationWindow", "Point"), "Point at a reference in a resource window to see it here.");
+  const GPid second = spawn({"--exec", "info|ref=bible.64.3.16|res=SAMPLE:KJV"});
+  EXPECT_EQ(waitForExit(second), 0);
+  EXPECT_EQ(waitPageText(pid, "informationWindow", "John"), "John 3:16\nKing James Version");
+  saveScreen(*panel, "information-window.png");
   kill(program, SIGTERM);
   EXPECT_EQ(waitForExit(program), 0);
 }

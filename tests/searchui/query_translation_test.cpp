@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "core/log/log.h"
 #include "query_translation_fixture.h"
+#include "searchui/query/advanced_query_parser.h"
 #include "searchui/query/advanced_query_text.h"
 #include "support/captured_log.h"
 #include "support/log_lines.h"

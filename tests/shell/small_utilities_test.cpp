@@ -20,21 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 using Pieces = std::vector<std::string>;
 
-TEST(FileNameCleaner, ReplacesSeparatorsAndControlCharactersOnly) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"Acts 2:1/4", "Acts 2-1-4"},
-      {"tab\there", "tab-here"},
-      {"a\\b?c*d\"e<f>g|h", "a-b-c-d-e-f-g-h"},
-      {std::string("nul\0kept", 8), std::string("nul\0kept", 8)},
-      {"\x1F\x7F", "-\x7F"},
-      {"Ἀρχή — Genèse 1", "Ἀρχή — Genèse 1"},
-  };
-  for (const auto& [name, cleaned] : cases) {
-    SCOPED_TRACE(name);
-    EXPECT_EQ(shell::StringByReplacingIllegalFilenameCharacters(name), cleaned);
-  }
-}
-
 TEST(CreateDirectories, MakesEachMissingLevelAndStopsAtTheFirstFailure) {
   vestamar::test::TempHome home;
   const fs::path deep = home.root() / "one" / "two" / "three";

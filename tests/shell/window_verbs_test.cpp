@@ -4,6 +4,8 @@
 // object, WordLink and the openers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <map>
 #include <memory>
 #include <optional>
@@ -155,6 +157,18 @@ TEST_F(Verbs, TipAndPopUpWindowsStandAtTheCommandsPoint) {
     }
     EXPECT_EQ(window.params, c.params);
   }
+}
+
+// A tip given with start-up (the command line's) comes before the executor
+// has made its windows: it makes them, and they are the ones kept.
+TEST_F(Verbs, ATipBeforeTheWindowsAreMadeMakesThemOnce) {
+  EXPECT_FALSE(run("tip|ref=bible.43.3.16|x=100|y=250"));
+  toolkit_.fakeLoop().advance(std::chrono::milliseconds(300));
+  EXPECT_EQ(std::count(tooltips_.trace.begin(), tooltips_.trace.end(), "make tip"), 1);
+  EXPECT_EQ(std::count(tooltips_.trace.begin(), tooltips_.trace.end(), "make popup"), 1);
+  FakeTooltipWindow& tip = *tooltips_.made.at("tip");
+  EXPECT_TRUE(tip.visible);
+  EXPECT_EQ(tip.params, "tip|ref=bible.43.3.16|x=100|y=250");
 }
 
 // Every pop-up command first hides the tip and pop-up windows that show;

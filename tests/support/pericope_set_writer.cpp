@@ -174,8 +174,9 @@ std::vector<std::uint8_t> writePericopeSetFile(const std::vector<PericopeFixture
       xmlEscaped(options.name) + "\" guid=\"" + xmlEscaped(options.guid) + "\"><metadata>";
   if (options.withDataTypeElement) document += "<data-type name=\"" + xmlEscaped(options.dataType) + "\"/>";
   for (const auto& [language, title] : options.titles)
-    document += "<title xml:lang=\"" + language + "\" sort-as=\"" + xmlEscaped(title) + " sort\">" + xmlEscaped(title) +
-                "</title>";
+    document += "<title xml:lang=\"" + language + "\" sort-as=\"" +
+                (options.sortAs.empty() ? xmlEscaped(title) + " sort" : xmlEscaped(options.sortAs)) + "\">" +
+                xmlEscaped(title) + "</title>";
   document += "</metadata>";
   if (options.withCompiledData) document += "<compiled-data path=\"compiled.dat\"/>";
   if (options.withReferenceIndex) document += "<reference-index path=\"refindex.dat\"/>";

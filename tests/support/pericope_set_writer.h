@@ -48,6 +48,7 @@ struct PericopeSetFileOptions {
   bool withCompiledData = true;
   unsigned fanOut = 4;
   std::vector<std::pair<std::string, std::string>> titles = {{"en", "A set"}};  // language, title
+  std::string sortAs;  // every title's sort form; empty: the title and " sort"
   CompiledDataSwitches compiled;
   ReferenceTreeSwitches tree;
   std::vector<std::uint8_t> compiledOverride;  // when not empty, the compiled data entry as it stands

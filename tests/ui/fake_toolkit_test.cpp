@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,6 +15,7 @@
 #include "platform/view/cairo/cairo_host_view.h"
 #include "platform/view/recording/recording_host_view.h"
 #include "platform/view/view_event.h"
+#include "platform/user_defaults.h"
 #include "support/temp_home.h"
 
 namespace {
@@ -85,6 +87,28 @@ TEST(FakeToolkit, WindowOpenedMadeKeyMovedAndClosedWithAnAlertAnsweredByIdentifi
   EXPECT_EQ((std::vector<std::string>{"reading key", "reading moved", "reading closed"}), heard);
   EXPECT_TRUE(toolkit.fakeApplication().quitRequested());
   ExpectTraceMatchesGolden(toolkit.trace(), "window_and_alert");
+}
+
+TEST(FakeToolkit, AProgressBarShowsItsFractionHeldBetweenNoneAndAll) {
+  FakeToolkit toolkit;
+  auto window = toolkit.makeWindow({"reportWindow", "Report", {100, 100, 400, 300}, WindowStyle::kTitled});
+  window->setContent(Layout::box("content", true, {Layout::progress("searchProgress"), Layout::label("other", "")}));
+  Control& bar = toolkit.control("reportWindow", "searchProgress");
+  EXPECT_EQ(bar.kind(), Layout::Kind::kProgress);
+  struct Case {
+    double given;
+    double shown;
+  };
+  const Case cases[] = {{0.5, 0.5}, {1, 1}, {7, 1}, {-1, 0}, {std::nan(""), 0}, {0.25, 0.25}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.given);
+    bar.setFraction(c.given);
+    EXPECT_EQ(bar.fraction(), c.shown);
+  }
+  // Other controls take no fraction.
+  toolkit.control("reportWindow", "other").setFraction(0.5);
+  EXPECT_EQ(toolkit.control("reportWindow", "other").fraction(), 0);
+  EXPECT_EQ(toolkit.trace().back(), "reportWindow searchProgress fraction 0.25");
 }
 
 TEST(FakeToolkit, MisusesByIdentifierAreErrors) {
@@ -218,6 +242,80 @@ TEST(FakeToolkit, EngineViewsTakeTheWindowsFrameLessWhatTheirNeighboursNeed) {
   // The view hears of each new size once, as from GTK.
   EXPECT_EQ(expectedChanges, sink.sizes);
   view.setEventSink(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A window with an autosave name takes the frame stored under it only when
+// that frame is whole and on a screen, and stores where the user puts it.
+TEST(FakeToolkit, AFrameAutosaveNameRestoresOnlyWholeFramesOnAScreenAndKeepsTheUsersMoves) {
+  struct Case {
+    const char* stored;  // null: nothing stored
+    bool taken;
+  };
+  const Case cases[] = {
+      {nullptr, false},
+      {"300 200 320 240", true},
+      {"300.5 200 320.25 240", true},
+      {"300 200 320", false},          // a number short
+      {"300 200 320 240 9", false},    // one too many
+      {"300 200 -320 240", false},     // no window is that small
+      {"300 200 0 240", false},
+      {"nan 200 320 240", false},
+      {"300 200 1e300 240", false},    // nor that large
+      {"5000 5000 320 240", false},    // off every screen
+      {"x", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored != nullptr ? c.stored : "none");
+    vestamar::test::TempHome home;
+    platform::UserDefaults defaults(home.root() / "defaults.plist");
+    if (c.stored != nullptr) defaults.set("InfoFrame", std::string(c.stored));
+    FakeToolkit toolkit;
+    auto window = toolkit.makeWindow({"infoWindow", "Information", {10, 20, 200, 100}});
+    EXPECT_EQ(c.taken, window->setFrameAutosaveName("InfoFrame", defaults, toolkit.screens()));
+    if (!c.taken) EXPECT_EQ((ViewRect{10, 20, 200, 100}), window->frame());
+  }
+  // The user's move is written through, so the next start finds it.
+  vestamar::test::TempHome home;
+  {
+    platform::UserDefaults defaults(home.root() / "defaults.plist");
+    FakeToolkit toolkit;
+    auto window = toolkit.makeWindow({"infoWindow", "Information", {10, 20, 200, 100}});
+    window->setFrameAutosaveName("InfoFrame", defaults, toolkit.screens());
+    int heard = 0;
+    window->onFrameChanged = [&] { ++heard; };
+    toolkit.window("infoWindow").userSetFrame({400, 300, 250, 150});
+    EXPECT_EQ(1, heard);
+    // A frame the program sets is not the user's.
+    window->setFrame({0, 0, 50, 50});
+  }
+  platform::UserDefaults later(home.root() / "defaults.plist");
+  later.load();
+  EXPECT_EQ("400 300 250 150", later.textValue("InfoFrame"));
+}
+
+TEST(FakeToolkit, LeavingTheApplicationHidesOnlyTheWindowsThatAskedForIt) {
+  FakeToolkit toolkit;
+  auto reading = toolkit.makeWindow({"readingWindow", "KJV", {0, 0, 400, 300}});
+  auto tip = toolkit.makeWindow({"tipWindow", "", {10, 10, 100, 50}, WindowStyle::kPopUp});
+  auto popup = toolkit.makeWindow({"popupWindow", "", {10, 10, 100, 50}, WindowStyle::kBorderless, false});
+  tip->setHidesOnDeactivate(true);
+  popup->setHidesOnDeactivate(true);
+  reading->makeKeyAndOrderFront();
+  tip->show();
+  popup->makeKeyAndOrderFront();
+  // The floating window took the keyboard; the main window stayed.
+  EXPECT_TRUE(popup->isKey());
+  EXPECT_FALSE(popup->isMain());
+  EXPECT_TRUE(reading->isMain());
+  toolkit.deactivateApplication();
+  EXPECT_FALSE(tip->isVisible());
+  EXPECT_FALSE(popup->isVisible());
+  EXPECT_TRUE(reading->isVisible());
+  EXPECT_FALSE(popup->isKey());
 }
 
 }  // namespace

@@ -31,6 +31,18 @@
 //   menuCommand(refs, x?, y?)    the "menu" command as a parameter set, its
 //                                values escaped by the set itself
 //   openReferenceMenu(refs, x?, y?)  runs that command
+//   renderReference(ref)         the reference as the data types write it in
+//                                English ("long"); the reference itself when
+//                                none renders it
+//   resourceTitle(params?)       the title of the set's "res", "" when none
+//   showCommand(element, params?)  the element shows the set: its references
+//                                rendered, its resource's title and its rich
+//                                "text"; answers how many references
+//   fitWindowTo(element, margin) a tip or pop-up window (external Width and
+//                                Height) fitted to the element: narrower
+//                                only, as tall as it; the element wraps at
+//                                the window's width
+//   runCommandAs(verb, params?)  runs a copy of the set with another verb
 //
 // Text from resources and users never goes in as markup: setText for plain
 // text, setRichText for rich text.
@@ -154,6 +166,70 @@
     },
     openReferenceMenu: function (references, x, y) {
       return global.Application.ExecuteCommandParamsObject(Kit.menuCommand(references, x, y));
+    },
+    renderReference: function (reference) {
+      var text = String(reference);
+      try {
+        var shown = global.Application.DataTypeManager.Render(text, 'en', 'long');
+        if (shown) return String(shown);
+      } catch (e) {
+        // Shown as it stands.
+      }
+      return text;
+    },
+    resourceTitle: function (params) {
+      var id = Kit.parameter('res', params);
+      if (!id) return '';
+      try {
+        var librarian = global.Application.Librarian;
+        var title = librarian ? librarian.GetResourceTitle(id) : null;
+        return title ? String(title) : '';
+      } catch (e) {
+        return '';
+      }
+    },
+    showCommand: function (element, params) {
+      var set = params || Kit.parameters();
+      var document = global.document;
+      while (element.firstChild) element.removeChild(element.firstChild);
+      var refs = Kit.references(set);
+      for (var i = 0; i < refs.length; ++i) {
+        var reference = document.createElement('div');
+        reference.className = 'kit-command-reference';
+        Kit.setText(reference, Kit.renderReference(refs[i]));
+        element.appendChild(reference);
+      }
+      var title = Kit.resourceTitle(set);
+      if (title) {
+        var resource = document.createElement('div');
+        resource.className = 'kit-note';
+        Kit.setText(resource, title);
+        element.appendChild(resource);
+      }
+      if (set && hasValue(set, 'text')) {
+        var rich = document.createElement('div');
+        Kit.setRichText(rich, set.Value('text'));
+        element.appendChild(rich);
+      }
+      return refs.length;
+    },
+    fitWindowTo: function (element, margin) {
+      var window = global.external;
+      var edge = typeof margin === 'number' && isFinite(margin) ? margin : 0;
+      // Wrapped at the window's width whatever size the view has while the
+      // window is hidden.
+      element.style.maxWidth = Math.max(1, Math.floor(window.Width) - 2 * edge) + 'px';
+      var drawn = element.getBoundingClientRect();
+      var width = Math.ceil(drawn.width) + 2 * edge;
+      if (width < window.Width) window.Width = width;
+      window.Height = Math.ceil(drawn.height) + 2 * edge;
+    },
+    runCommandAs: function (verb, params) {
+      var set = params || Kit.parameters();
+      var command = global.Application.CreateParameters();
+      command.Parse(set.Render());
+      command.SetValue(String(verb), '');
+      return global.Application.ExecuteCommandParamsObject(command);
     }
   };
 

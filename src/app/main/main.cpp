@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/program.h"
@@ -30,6 +31,12 @@ reswindow::ProgramResourceWindows::UserPlaces UserPlaces(app::ShellParts& later)
             later.setBookmark(tag, title, command);
           },
           [&later](const std::string& title, const std::string& command) { later.addFavorite(title, command); }};
+}
+
+// Report windows keep their places in the same stores.
+reports::ProgramReports::UserPlaces ReportPlaces(app::ShellParts& later) {
+  reswindow::ProgramResourceWindows::UserPlaces places = UserPlaces(later);
+  return {std::move(places.setBookmark), std::move(places.addFavorite)};
 }
 
 }  // namespace
@@ -67,6 +74,7 @@ int main(int argc, char** argv) {
       resourceWindows.setUserPlaces(UserPlaces(later));
       frontend::Registration<reswindow::ResourceWindows> registered(resourceWindows);
       reports::ProgramReports reportWindows(toolkit, defaults, notifications);
+      reportWindows.setUserPlaces(ReportPlaces(later));
       frontend::Registration<reports::Reports> reportsRegistered(reportWindows);
       bridge::DataTypeManagerBridge dataTypes;
       frontend::Registration<bridge::DataTypeManager> dataTypesRegistered(dataTypes);
@@ -97,6 +105,7 @@ int main(int argc, char** argv) {
     resourceWindows.setUserPlaces(UserPlaces(later));
     frontend::Registration<reswindow::ResourceWindows> registered(resourceWindows);
     reports::ProgramReports reportWindows(*toolkit, defaults, notifications);
+    reportWindows.setUserPlaces(ReportPlaces(later));
     frontend::Registration<reports::Reports> reportsRegistered(reportWindows);
     // The windows' active index, reference box and titles render and name
     // references through it.

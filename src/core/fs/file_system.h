@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -41,6 +42,12 @@ bool CopyFileCreatingFolder(const char* source, const char* destination);
 // data folder; the name's own extension is replaced by ".xml". Null when the
 // file is missing or does not parse, or the name holds a path.
 XmlDom::XmlElement LoadBundleXml(const unicode::ustring& fileName);
+
+// The name with each control character U+0001..U+001F and each of \ / ? * " :
+// < > | replaced by "-"; the length and every other character stay. A name
+// that is to become one file of a folder goes through here first.
+//   StringByReplacingIllegalFilenameCharacters("Acts 2:1/4") == "Acts 2-1-4"
+std::string StringByReplacingIllegalFilenameCharacters(std::string_view name);
 
 // 3 for "//...", "\\..." or a path containing ":", decided without touching
 // the disk; otherwise 0 missing or another kind of object (pipe, socket, a

@@ -1,5 +1,7 @@
 #include "platform/ui/layout.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace platform::ui {
@@ -100,6 +102,13 @@ Layout Layout::checkBox(std::string identifier, std::string title) {
   return item;
 }
 
+double shownFraction(double fraction) {
+  if (std::isnan(fraction)) return 0;
+  return std::clamp(fraction, 0.0, 1.0);
+}
+
+Layout Layout::progress(std::string identifier) { return Item(Kind::kProgress, std::move(identifier)); }
+
 const char* layoutKindName(Layout::Kind kind) {
   switch (kind) {
     case Layout::Kind::kBox: return "box";
@@ -116,6 +125,7 @@ const char* layoutKindName(Layout::Kind kind) {
     case Layout::Kind::kComboBox: return "comboBox";
     case Layout::Kind::kWebView: return "webView";
     case Layout::Kind::kCheckBox: return "checkBox";
+    case Layout::Kind::kProgress: return "progress";
   }
   return "?";
 }

@@ -69,7 +69,7 @@ struct TextStyle {
 
 struct Layout {
   enum class Kind { kBox, kLabel, kImage, kStatusLine, kEngineView, kButton, kRichText, kTextField, kList,
-                    kOutline, kTable, kComboBox, kWebView, kCheckBox };
+                    kOutline, kTable, kComboBox, kWebView, kCheckBox, kProgress };
 
   Kind kind = Kind::kBox;
   std::string identifier;
@@ -115,9 +115,14 @@ struct Layout {
   static Layout webView(std::string identifier);
   // A check box with its title (setChecked, isChecked, onToggled).
   static Layout checkBox(std::string identifier, std::string title);
+  // A determinate progress bar (setFraction, fraction).
+  static Layout progress(std::string identifier);
 };
 
 const char* layoutKindName(Layout::Kind kind);
+
+// What a progress bar shows for a fraction: held to 0–1, 0 for no number.
+double shownFraction(double fraction);
 
 // A live control of a window, found by identifier.
 class Control {
@@ -200,6 +205,11 @@ class Control {
   virtual void setChecked(bool) {}
   virtual bool isChecked() const { return false; }
   std::function<void()> onToggled;
+
+  // Progress bars: the part done, from 0 to 1; a value outside is held to
+  // the nearer end, and one that is no number shows as 0.
+  virtual void setFraction(double) {}
+  virtual double fraction() const { return 0; }
 
   // The height the content needs at a width (a rich text's wrapped lines);
   // the present height for controls without a natural one.

@@ -44,6 +44,9 @@ class TableView {
   std::function<void()> onSelectionChanged;
   // The user clicked a check box; its row is selected first.
   std::function<void(const std::string& column, int row)> onCheckBoxClicked;
+  // The user double-clicked a row or pressed Return on it (the table's double
+  // action); its row is selected first.
+  std::function<void(int row)> onDoubleAction;
 };
 
 }  // namespace platform::ui

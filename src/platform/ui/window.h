@@ -7,9 +7,15 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/ui/layout.h"
+#include "platform/ui/screen.h"
 #include "platform/view/geometry.h"
+
+namespace platform {
+class UserDefaults;
+}
 
 namespace platform::ui {
 
@@ -29,6 +35,9 @@ struct WindowOptions {
   std::string title;
   ViewRect frame;
   WindowStyle style = WindowStyle::kTitled;
+  // False: the window may take the keyboard but never becomes the main
+  // window (a floating pop-up the user clicks into).
+  bool canBecomeMain = true;
 };
 
 class Window {
@@ -64,6 +73,9 @@ class Window {
   virtual void setClearBackground(bool clear) = 0;
   // Presses pass through the window to what lies below (an empty input shape).
   virtual void setIgnoresMouse(bool ignores) = 0;
+  // The window hides when the application stops being active (none of its
+  // windows has the keyboard any more); shown again only when asked.
+  virtual void setHidesOnDeactivate(bool hides) = 0;
   // A child window stays above its parent and goes with it; null detaches.
   virtual void setParent(Window* parent) = 0;
   virtual Window* parent() const = 0;
@@ -94,6 +106,13 @@ class Window {
   // where the backend has none.
   virtual Toolbar* toolbar() { return nullptr; }
 
+  // Keeps the window's frame in the user defaults under `name`, written
+  // whenever the user moves or resizes the window. A frame stored earlier is
+  // taken at once when it is whole and lies on one of the screens (a monitor
+  // gone leaves the window where it was); answers whether it was taken.
+  bool setFrameAutosaveName(std::string name, UserDefaults& defaults, const std::vector<Screen>& screens);
+  const std::string& frameAutosaveName() const { return autosaveName_; }
+
   // Callbacks the controller sets.
   std::function<bool()> shouldClose;  // empty: closes
   std::function<void()> onClosed;
@@ -110,6 +129,15 @@ class Window {
   // Escape while the window is key, before its controls see it; empty:
   // Escape goes to the controls.
   std::function<void()> onCancel;
+
+ protected:
+  // Backends call it when the user moved or resized the window: the frame is
+  // saved under its autosave name, then onFrameChanged hears of it.
+  void userChangedFrame();
+
+ private:
+  std::string autosaveName_;
+  UserDefaults* autosaveDefaults_ = nullptr;
 };
 
 }  // namespace platform::ui

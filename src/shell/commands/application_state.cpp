@@ -182,8 +182,10 @@ std::optional<std::string> VApplicationState::parseReference(const std::optional
 void VApplicationState::initializeWindows() {
   if (!frontend::isRegistered<reswindow::ResourceWindows>()) return;
   auto& windows = frontend::implementation<reswindow::ResourceWindows>();
-  popupWindow_ = windows.makeTooltipWindow(reswindow::ResourceWindows::TooltipForm::kPopup);
-  tipWindow_ = windows.makeTooltipWindow(reswindow::ResourceWindows::TooltipForm::kTip);
+  // A tip command may come first (one given on the command line runs with
+  // start-up): the windows it made stay.
+  if (!popupWindow_) popupWindow_ = windows.makeTooltipWindow(reswindow::ResourceWindows::TooltipForm::kPopup);
+  if (!tipWindow_) tipWindow_ = windows.makeTooltipWindow(reswindow::ResourceWindows::TooltipForm::kTip);
 }
 
 void VApplicationState::hideTipWindow() {

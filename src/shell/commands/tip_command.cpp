@@ -90,6 +90,7 @@ bool VApplicationState::executeCommandTip(const VVestamarParameters& command) {
     if (tips_ != nullptr) tips_->queueTipMessage("Tip", std::move(body), std::move(key));
     return true;
   }
+  if (!tipWindow_) initializeWindows();
   if (!tipWindow_) return false;
   tipWindow_->orderOut();
   const platform::ViewPoint at = defaultPopupPosition(command);
@@ -116,6 +117,7 @@ bool VApplicationState::executeCommandPopup(const VVestamarParameters& command) 
     logCommand(kLogError, "VApplicationState executeCommandPopup: Else situation not yet ported: " + placed.render());
     return false;
   }
+  if (!popupWindow_) initializeWindows();
   if (!popupWindow_) return false;
   const platform::ViewPoint at = defaultPopupPosition(placed);
   popupWindow_->setFrame({at.x, at.y, tooltipWidth(), kTooltipHeight});

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "frontend/shell.h"
 #include "platform/notification_center.h"
 #include "platform/ui/window.h"
 
@@ -26,15 +27,15 @@ namespace shell {
 inline constexpr const char* kReportWindowGotAMouseDown = "VReportWindowGotAMouseDown";
 inline constexpr const char* kEventLocationKey = "eventLocation";
 
-class VReportWindow {
+class VReportWindow final : public ReportWindowFrame {
  public:
   VReportWindow(platform::ui::Toolkit& toolkit, platform::ui::WindowOptions options,
                 platform::NotificationCenter& notifications);
-  ~VReportWindow();
+  ~VReportWindow() override;
   VReportWindow(const VReportWindow&) = delete;
   VReportWindow& operator=(const VReportWindow&) = delete;
 
-  platform::ui::Window& window() { return *window_; }
+  platform::ui::Window& window() override { return *window_; }
   // What the window does with a press; the announcement has gone out first.
   void sendMouseDown(platform::ViewPoint location);
 

@@ -1,18 +1,11 @@
-// File-system helpers of the shell: names made safe for files, and folders
-// made level by level.
+// File-system helpers of the shell: folders made level by level. Names made
+// safe for files are core's (core/fs/file_system.h).
 #pragma once
 
 #include <filesystem>
 #include <optional>
-#include <string>
-#include <string_view>
 
 namespace shell {
-
-// The name with each control character U+0001..U+001F and each of \ / ? * " :
-// < > | replaced by "-"; the length and every other character stay.
-//   StringByReplacingIllegalFilenameCharacters("Acts 2:1/4") == "Acts 2-1-4"
-std::string StringByReplacingIllegalFilenameCharacters(std::string_view name);
 
 // Creates each missing folder from the path's first component down to the
 // whole path, with `permissions` when given. Anything already at a prefix

@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+#include "frontend/shell.h"
+
 namespace shell {
 
 class HelpBook {
@@ -13,7 +15,7 @@ class HelpBook {
   virtual void openHelpAnchor(std::string_view anchor) = 0;
 };
 
-class HelpSystem {
+class HelpSystem final : public Help {
  public:
   // The book stays the caller's; null: no help installed.
   explicit HelpSystem(HelpBook* book = nullptr) : book_(book) {}
@@ -21,7 +23,7 @@ class HelpSystem {
 
   // Opens the anchor in the book; without one, logs a warning under
   // "Application" (when warnings are logged).
-  void openHelpAnchor(std::string_view anchor);
+  void openHelpAnchor(std::string_view anchor) override;
 
  private:
   HelpBook* book_;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "core/unicode/utf8.h"
 #include "support/files.h"
@@ -151,6 +152,21 @@ TEST_F(FileSystem, LoadBundleXmlFromTheSystemFolder) {
   EXPECT_TRUE(LoadBundleXml(u"Missing.xml").IsNull());
   EXPECT_TRUE(LoadBundleXml(u"").IsNull());
   EXPECT_TRUE(LoadBundleXml(u"../Good.xml").IsNull());
+}
+
+TEST(FileNameCleaner, ReplacesSeparatorsAndControlCharactersOnly) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Acts 2:1/4", "Acts 2-1-4"},
+      {"tab\there", "tab-here"},
+      {"a\\b?c*d\"e<f>g|h", "a-b-c-d-e-f-g-h"},
+      {std::string("nul\0kept", 8), std::string("nul\0kept", 8)},
+      {"\x1F\x7F", "-\x7F"},
+      {"Ἀρχή — Genèse 1", "Ἀρχή — Genèse 1"},
+  };
+  for (const auto& [name, cleaned] : cases) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(StringByReplacingIllegalFilenameCharacters(name), cleaned);
+  }
 }
 
 }  // namespace

@@ -184,11 +184,11 @@ assertEqual(text(word).replace(/\s+$/, ''), 'God');
 assertEqual(word.Collapse(false), 1);
 assert(word.IsEmpty());
 
-// Cross references without the search windows' agent: an empty list and
-// one log line.
+// Cross references through the program's search agent: the sample library
+// refers to John 3:16, and no line says the agent is missing.
 var noAgent = Host.LogLines('VResourceTextRanges has no search agent');
-assertEqual(ranges.FindCrossReferenceRanges('bible.64.3.16', '').Count, 0);
-assertEqual(Host.LogLines('VResourceTextRanges has no search agent'), noAgent + 1);
+assert(ranges.FindCrossReferenceRanges('bible.64.3.16', '').Count > 0, 'ranges referring to John 3:16');
+assertEqual(Host.LogLines('VResourceTextRanges has no search agent'), noAgent);
 assertThrows(function () { ranges.FindCrossReferenceRanges('topic+x', ''); },
              'Invalid referenceString passed to VResourceTextRanges findCrossReferenceRanges');
 assertThrows(function () { ranges.FindCrossReferenceRanges('bible.1.1.1', null); }, 'optionsString != nil');

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/error.h"
 #include "platform/ui/fake/fake_window.h"
@@ -126,6 +127,14 @@ void FakeControl::setChecked(bool checked) {
   if (kind_ != Layout::Kind::kCheckBox || checked_ == checked) return;
   checked_ = checked;
   window_.record(identifier_ + (checked ? " ticked" : " unticked"));
+}
+
+void FakeControl::setFraction(double fraction) {
+  if (kind_ != Layout::Kind::kProgress) return;
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", fraction);
+  window_.record(identifier_ + " fraction " + text);
+  fraction_ = shownFraction(fraction);
 }
 
 void FakeControl::toggle() {

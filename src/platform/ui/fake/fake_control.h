@@ -61,6 +61,10 @@ class FakeControl : public Control {
   FakeOutlineView* fakeOutline() { return outline_.get(); }
   FakeTableView* fakeTable() { return table_.get(); }
   void grabFocus() override;
+  // Progress bars: traced as "<control> fraction <value as given>", so a
+  // test sees what reached the toolkit; kept as shown.
+  void setFraction(double fraction) override;
+  double fraction() const override { return fraction_; }
   void setChecked(bool checked) override;
   bool isChecked() const override { return checked_; }
   // Rich texts: kLineHeight for each line, a line holding as many
@@ -106,6 +110,7 @@ class FakeControl : public Control {
   bool menuArrow_ = false;
   bool menuArrowDimmed_ = false;
   bool checked_ = false;
+  double fraction_ = 0;
   CursorShape cursor_ = CursorShape::kArrow;
   ViewSize size_;
   std::filesystem::path image_;

@@ -70,4 +70,10 @@ void FakeTableView::clickCheckBox(const std::string& column, int row) {
   if (onCheckBoxClicked) onCheckBoxClicked(column, row);
 }
 
+void FakeTableView::doubleClickRow(int row) {
+  if (window_.isBlocked() || row < 0 || row >= numberOfRows()) return;
+  clickRow(row);
+  if (onDoubleAction) onDoubleAction(row);
+}
+
 }  // namespace platform::ui

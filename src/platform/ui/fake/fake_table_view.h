@@ -30,6 +30,8 @@ class FakeTableView final : public TableView {
   // --- Acting as the user (nothing while the window is blocked) ---
   void clickRow(int row);
   void clickCheckBox(const std::string& column, int row);
+  // Selects the row, then the table's double action.
+  void doubleClickRow(int row);
 
  private:
   FakeWindow& window_;

@@ -87,11 +87,24 @@ void FakeToolkit::makeKey(FakeWindow* window) {
     if (previous->onResignedKey) previous->onResignedKey();
   }
   if (window == nullptr) return;
-  if (main_ != nullptr && main_ != window) main_->setMain(false);
-  main_ = window;
-  window->setMain(true);
+  // A floating window takes the keyboard and leaves the main window be.
+  if (window->canBecomeMain()) {
+    if (main_ != nullptr && main_ != window) main_->setMain(false);
+    main_ = window;
+    window->setMain(true);
+  }
   window->record("key");
   if (window->onBecameKey) window->onBecameKey();
+}
+
+void FakeToolkit::deactivateApplication() {
+  record("application inactive");
+  makeKey(nullptr);
+  // A copy: a window may go while others hide.
+  const std::vector<FakeWindow*> open = windows_;
+  for (FakeWindow* window : open) {
+    if (window->hidesOnDeactivate()) window->hide();
+  }
 }
 
 void FakeToolkit::setScreens(std::vector<Screen> screens) {

@@ -96,6 +96,10 @@ class FakeToolkit : public Toolkit {
   // alert nobody answered takes its default (first) button.
   void answerAlert(std::string alertIdentifier, std::string buttonIdentifier);
 
+  // The user turns to another application: no window of ours is key any
+  // more, and those that hide on deactivation hide.
+  void deactivateApplication();
+
   // --- Acting as the user, by identifier (throws platform::Error if none) ---
   FakeWindow& window(std::string_view identifier);
   Control& control(std::string_view windowIdentifier, std::string_view controlIdentifier);

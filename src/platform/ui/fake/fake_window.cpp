@@ -52,7 +52,7 @@ void FakeWindow::setFrame(const ViewRect& frame) {
 
 void FakeWindow::userSetFrame(const ViewRect& frame) {
   setFrame(frame);
-  if (onFrameChanged) onFrameChanged();
+  userChangedFrame();
 }
 
 void FakeWindow::setTitle(std::string title) {
@@ -121,6 +121,12 @@ void FakeWindow::setIgnoresMouse(bool ignores) {
   if (ignoresMouse_ == ignores) return;
   ignoresMouse_ = ignores;
   record(ignores ? "ignores mouse" : "takes mouse");
+}
+
+void FakeWindow::setHidesOnDeactivate(bool hides) {
+  if (hidesOnDeactivate_ == hides) return;
+  hidesOnDeactivate_ = hides;
+  record(hides ? "hides on deactivate" : "stays on deactivate");
 }
 
 void FakeWindow::setParent(Window* parent) {

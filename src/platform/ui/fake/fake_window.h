@@ -40,6 +40,8 @@ class FakeWindow : public Window {
   bool clearBackground() const { return clearBackground_; }
   void setIgnoresMouse(bool ignores) override;
   bool ignoresMouse() const { return ignoresMouse_; }
+  void setHidesOnDeactivate(bool hides) override;
+  bool hidesOnDeactivate() const { return hidesOnDeactivate_; }
   void setParent(Window* parent) override;
   // Both are granted at once, as by a window manager that obeys.
   void setMiniaturized(bool miniaturized) override;
@@ -74,6 +76,7 @@ class FakeWindow : public Window {
   FakeControl& fakeControl(std::string_view identifier);
   const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
   WindowStyle style() const { return options_.style; }
+  bool canBecomeMain() const { return options_.canBecomeMain; }
 
   // The user chooses a menu entry of the window's menu bar ("Edit/Copy"):
   // its menu is validated, then the entry acts when enabled. Answers whether
@@ -107,6 +110,7 @@ class FakeWindow : public Window {
   bool closed_ = false;
   bool main_ = false;
   bool ignoresMouse_ = false;
+  bool hidesOnDeactivate_ = false;
   bool clearBackground_ = false;
   double opacity_ = 1.0;
   Window* parent_ = nullptr;

@@ -52,8 +52,10 @@ class GtkTableView final : public TableView {
     GtkTreeSelection* selection = gtk_tree_view_get_selection(tree_);
     gtk_tree_selection_set_mode(selection, GTK_SELECTION_SINGLE);
     g_signal_connect(selection, "changed", G_CALLBACK(onSelectionChangedSignal), this);
+    g_signal_connect(tree_, "row-activated", G_CALLBACK(onRowActivated), this);
   }
   ~GtkTableView() override {
+    g_signal_handlers_disconnect_by_data(tree_, this);
     g_signal_handlers_disconnect_by_data(gtk_tree_view_get_selection(tree_), this);
     for (GtkCellRenderer* toggle : toggles_) g_signal_handlers_disconnect_by_data(toggle, this);
     g_object_unref(store_);
@@ -148,6 +150,16 @@ class GtkTableView final : public TableView {
     auto& self = *static_cast<GtkTableView*>(data);
     CallbackGuard::invoke([&] {
       if (self.onSelectionChanged) self.onSelectionChanged();
+    });
+  }
+  // A double click or Return on a row.
+  static void onRowActivated(GtkTreeView*, GtkTreePath* path, GtkTreeViewColumn*, gpointer data) {
+    auto& self = *static_cast<GtkTableView*>(data);
+    const int row = path != nullptr && gtk_tree_path_get_depth(path) > 0 ? gtk_tree_path_get_indices(path)[0] : -1;
+    if (row < 0) return;
+    CallbackGuard::invoke([&] {
+      self.selectRow(row);
+      if (self.onDoubleAction) self.onDoubleAction(row);
     });
   }
   static void onToggled(GtkCellRendererToggle* toggle, gchar* pathText, gpointer data) {

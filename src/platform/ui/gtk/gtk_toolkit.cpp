@@ -289,6 +289,12 @@ class GtkControl : public Control {
     gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(widget_), checked);
     g_signal_handlers_unblock_by_func(widget_, reinterpret_cast<gpointer>(onToggledSignal), this);
   }
+  void setFraction(double fraction) override {
+    if (GTK_IS_PROGRESS_BAR(widget_)) gtk_progress_bar_set_fraction(GTK_PROGRESS_BAR(widget_), shownFraction(fraction));
+  }
+  double fraction() const override {
+    return GTK_IS_PROGRESS_BAR(widget_) ? gtk_progress_bar_get_fraction(GTK_PROGRESS_BAR(widget_)) : 0;
+  }
   bool isChecked() const override {
     return GTK_IS_TOGGLE_BUTTON(widget_) && gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(widget_));
   }
@@ -583,6 +589,9 @@ class GtkWindowImpl : public Window {
     gtk_window_set_transient_for(GTK_WINDOW(window_), gtkParent != nullptr ? GTK_WINDOW(gtkParent->widget()) : nullptr);
   }
   Window* parent() const override { return parent_; }
+  void setHidesOnDeactivate(bool hides) override { hidesOnDeactivate_ = hides; }
+  bool hidesOnDeactivate() const { return hidesOnDeactivate_; }
+  bool canBecomeMain() const { return options_.canBecomeMain; }
   void setBlocked(bool blocked) override {
     blocked_ = blocked;
     setGtkWindowBlocked(window_, blocked);
@@ -607,6 +616,7 @@ class GtkWindowImpl : public Window {
 
   GtkWidget* widget() const { return window_; }
   void becameKey(bool key);
+  void activeChanged(bool active);
 
  private:
   GtkWidget* build(const Layout& layout);
@@ -645,7 +655,7 @@ class GtkWindowImpl : public Window {
       const ViewRect now = self.frame();
       if (now == self.lastFrame_) return;
       self.lastFrame_ = now;
-      if (self.onFrameChanged) self.onFrameChanged();
+      self.userChangedFrame();
     });
     return FALSE;
   }
@@ -672,7 +682,7 @@ class GtkWindowImpl : public Window {
   static void onActive(GObject*, GParamSpec*, gpointer data) {
     CallbackGuard::invoke([&] {
       auto& self = *static_cast<GtkWindowImpl*>(data);
-      self.becameKey(gtk_window_is_active(GTK_WINDOW(self.window_)));
+      self.activeChanged(gtk_window_is_active(GTK_WINDOW(self.window_)));
     });
   }
 
@@ -683,6 +693,7 @@ class GtkWindowImpl : public Window {
   ViewRect lastFrame_;
   Window* parent_ = nullptr;
   bool blocked_ = false;
+  bool hidesOnDeactivate_ = false;
   GdkWindowState state_ = static_cast<GdkWindowState>(0);
   GtkGesture* press_ = nullptr;
   std::vector<std::unique_ptr<Control>> controls_;
@@ -845,6 +856,7 @@ class GtkToolkit : public Toolkit {
     if (screen != nullptr) g_signal_connect(screen, "monitors-changed", G_CALLBACK(onMonitorsChanged), this);
   }
   ~GtkToolkit() override {
+    if (activeCheck_ != 0) g_source_remove(activeCheck_);
     if (GdkScreen* screen = gdk_screen_get_default()) g_signal_handlers_disconnect_by_data(screen, this);
   }
 
@@ -967,7 +979,8 @@ class GtkToolkit : public Toolkit {
       if (key_ == window) return;
       GtkWindowImpl* previous = std::exchange(key_, window);
       if (previous != nullptr && previous->onResignedKey) previous->onResignedKey();
-      main_ = window;
+      // A floating window takes the keyboard and leaves the main window be.
+      if (window->canBecomeMain()) main_ = window;
       if (window->onBecameKey) window->onBecameKey();
     } else if (key_ == window) {
       key_ = nullptr;
@@ -977,6 +990,31 @@ class GtkToolkit : public Toolkit {
   void forget(GtkWindowImpl* window) {
     if (key_ == window) key_ = nullptr;
     if (main_ == window) main_ = nullptr;
+    windows_.erase(std::remove(windows_.begin(), windows_.end(), window), windows_.end());
+  }
+  void remember(GtkWindowImpl* window) { windows_.push_back(window); }
+  // A window lost the keyboard. Once the focus has settled (moving between
+  // two of our windows passes through neither being active), and none of
+  // our windows is active, the application is no longer: the windows that
+  // hide on deactivation hide.
+  void checkApplicationActive() {
+    if (activeCheck_ != 0) return;
+    activeCheck_ = g_idle_add(
+        [](gpointer data) -> gboolean {
+          auto& self = *static_cast<GtkToolkit*>(data);
+          self.activeCheck_ = 0;
+          CallbackGuard::invoke([&] {
+            for (GtkWindowImpl* window : self.windows_) {
+              if (gtk_window_is_active(GTK_WINDOW(window->widget()))) return;
+            }
+            const std::vector<GtkWindowImpl*> open = self.windows_;
+            for (GtkWindowImpl* window : open) {
+              if (window->hidesOnDeactivate() && window->isVisible()) window->hide();
+            }
+          });
+          return G_SOURCE_REMOVE;
+        },
+        this);
   }
 
  private:
@@ -1029,6 +1067,9 @@ class GtkToolkit : public Toolkit {
   GtkApplicationImpl application_;
   GtkWindowImpl* key_ = nullptr;
   GtkWindowImpl* main_ = nullptr;
+  // Every window of the toolkit not yet destroyed or closed.
+  std::vector<GtkWindowImpl*> windows_;
+  guint activeCheck_ = 0;
 };
 
 GtkWindowImpl::GtkWindowImpl(GtkToolkit& toolkit, WindowOptions options)
@@ -1066,6 +1107,7 @@ GtkWindowImpl::GtkWindowImpl(GtkToolkit& toolkit, WindowOptions options)
   g_signal_connect(window_, "configure-event", G_CALLBACK(onConfigure), this);
   g_signal_connect(window_, "window-state-event", G_CALLBACK(onWindowState), this);
   g_signal_connect(window_, "notify::is-active", G_CALLBACK(onActive), this);
+  toolkit_.remember(this);
   press_ = gtk_gesture_multi_press_new(window_);
   gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(press_), GDK_BUTTON_PRIMARY);
   gtk_event_controller_set_propagation_phase(GTK_EVENT_CONTROLLER(press_), GTK_PHASE_CAPTURE);
@@ -1133,6 +1175,11 @@ void GtkWindowImpl::becameKey(bool key) {
   toolkit_.setKey(this, key);
 }
 
+void GtkWindowImpl::activeChanged(bool active) {
+  becameKey(active);
+  if (!active) toolkit_.checkApplicationActive();
+}
+
 bool GtkWindowImpl::isKey() const { return toolkit_.keyWindow() == this; }
 
 bool GtkWindowImpl::isMain() const { return toolkit_.mainWindow() == this; }
@@ -1152,8 +1199,9 @@ void GtkWindowImpl::close() {
 }
 
 void GtkWindowImpl::setContent(const Layout& layout) {
-  if (content_ != nullptr) gtk_widget_destroy(content_);
+  // The controls let go of their widgets' signals while the widgets live.
   controls_.clear();
+  if (content_ != nullptr) gtk_widget_destroy(content_);
   content_ = build(layout);
   gtk_box_pack_end(GTK_BOX(outer_), content_, TRUE, TRUE, 0);
 }
@@ -1297,6 +1345,10 @@ GtkWidget* GtkWindowImpl::build(const Layout& layout) {
       break;
     case Layout::Kind::kCheckBox:
       widget = gtk_check_button_new_with_label(layout.text.c_str());
+      break;
+    case Layout::Kind::kProgress:
+      widget = gtk_progress_bar_new();
+      gtk_widget_set_valign(widget, GTK_ALIGN_CENTER);
       break;
   }
   if (layout.kind != Layout::Kind::kEngineView) {

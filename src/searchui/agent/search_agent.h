@@ -1,0 +1,156 @@
+// VSearchAgent: the front end's driver of one library search at a time over
+// the engine's background searcher (KardoRes::CTarnwellSearcher). It starts
+// the searcher and returns; the searcher's worker posts its notifications on
+// the default centre with the agent's notification name of that search, and
+// the agent receives them on the main thread, counts results and hits per
+// resource and tells its delegate. Results are read from the searcher
+// (results(), getResultData()).
+//
+// Each start gets a name of its own (the agent's number and the search's),
+// and only the current search's notifications are heard: a late one of a
+// destroyed searcher changes nothing.
+//
+// Made only through create() (pages hold agents by shared pointer). Main
+// thread only; the event loop must outlive the agent.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/xml/xml_dom.h"
+#include "frontend/searchui.h"
+#include "platform/event_loop.h"
+#include "platform/notification_center.h"
+#include "platform/script_value.h"
+
+namespace KardoRes {
+class CTarnwellSearcher;
+class ResourceResults;
+}  // namespace KardoRes
+
+namespace searchui {
+
+class VSearchAgent final : public SearchAgent,
+                           public platform::ScriptHostObject,
+                           public std::enable_shared_from_this<VSearchAgent> {
+ public:
+  // The reference beside a result of one resource: the resource's own
+  // reference at a span (article, start and end offsets), empty for none.
+  class ResultReferences {
+   public:
+    virtual ~ResultReferences() = default;
+    virtual std::string referenceAt(std::uint32_t article, std::uint32_t start, std::uint32_t end) = 0;
+  };
+
+  // What the agent asks of the engine; each left empty takes the library's.
+  struct Engine {
+    // The searcher of one search, given its notification name.
+    std::function<std::unique_ptr<KardoRes::CTarnwellSearcher>(const std::string& name)> searchers;
+    // The references of a resource, opened once per use; null when it
+    // cannot be opened.
+    std::function<std::unique_ptr<ResultReferences>(const std::string& resourceID)> references;
+  };
+
+  static std::shared_ptr<VSearchAgent> create(platform::EventLoop& loop, SearchAgentDelegate* delegate,
+                                              Engine engine = {});
+  ~VSearchAgent() override;
+  VSearchAgent(const VSearchAgent&) = delete;
+  VSearchAgent& operator=(const VSearchAgent&) = delete;
+
+  // SearchAgent
+  void setQuery(const XmlDom::XmlElement& query) override;
+  XmlDom::XmlElement query() const override { return query_; }
+  void startSearch() override;
+  void pauseSearch() override;
+  void continueSearch() override;
+  void stopSearch() override;
+  void stopAndClearSearchResults() override;
+  void runSynchronousSearch() override;
+  std::int32_t status() const override { return status_; }
+  void setStatus(std::int32_t status);
+  void setDelegate(SearchAgentDelegate* delegate) override { delegate_ = delegate; }
+  std::int64_t totalResultCount() const override { return totalResultCount_; }
+  std::int64_t totalHitCount() const override { return totalHitCount_; }
+  std::vector<std::string> getResultResources() const override;
+  std::int32_t getResourceResultCount(const std::string& resourceID) override;
+  std::vector<std::string> topicResultsForResourceID(const std::string& resourceID) override;
+  XmlDom::XmlElement results(const XmlDom::XmlElement& templateRoot) override;
+  std::vector<std::string> getResultData(const std::string& resourceID, const std::vector<std::string>& dataNames,
+                                         std::int32_t start, std::int32_t count) override;
+  std::string getTermColor(const std::string& term) override;
+  std::shared_ptr<platform::ScriptHostObject> scriptObject() override { return shared_from_this(); }
+
+  // ScriptHostObject
+  const platform::ScriptClass& scriptClass() const override;
+
+  // The name the current search's notifications carry; empty before the
+  // first search.
+  const std::string& notificationName() const { return searchName_; }
+  // The object of the agent's "VSearchAgentResultDidChangeNotification".
+  const std::string& agentName() const { return agentName_; }
+  std::uint32_t hitHighlightOffset() const { return hitHighlightOffset_; }
+  // The colour index of a term: its UTF-16 units up to the first NUL or
+  // space hashed as h * 6 + unit, plus the offset, modulo `colours`; all
+  // in wrapping 32-bit arithmetic.
+  static std::uint32_t calculateHitColorIndex(const std::u16string& term, std::uint32_t colours,
+                                              std::uint32_t offset);
+  static const std::vector<std::string>& hitHighlightColors();
+
+ private:
+  struct Entry {
+    std::int32_t resultCount = 0;
+    std::int32_t hitCount = 0;
+  };
+
+  VSearchAgent(platform::EventLoop& loop, SearchAgentDelegate* delegate, Engine engine);
+
+  // A searcher for a new search, observed under a name of its own.
+  KardoRes::CTarnwellSearcher& makeSearcher();
+  void onResultChanged(const platform::Notification& notification);
+  void onProgress();
+  // The completion callback on a later turn, 0.1 s later and after status 4
+  // when `setFinished`.
+  void scheduleFinish(bool setFinished);
+  // The searcher's record of a resource, or the assertion that it has none.
+  // The caller holds the results lock.
+  const KardoRes::ResourceResults& recordOf(const std::string& resourceID) const;
+  std::unique_ptr<ResultReferences> openReferences(const std::string& resourceID) const;
+  void fillResults(XmlDom::XmlElement placeholder, XmlDom::XmlElement resultTemplate, const std::string& resourceID);
+
+  platform::EventLoop& loop_;
+  SearchAgentDelegate* delegate_;
+  Engine engine_;
+  const std::string agentName_;
+  std::uint64_t searchNumber_ = 0;
+  std::string searchName_;
+
+  std::int32_t status_ = 0;
+  XmlDom::XmlElement query_;
+  std::map<std::string, Entry> resourceToSearchMap_;
+  std::int64_t totalResultCount_ = 0;
+  std::int64_t totalHitCount_ = 0;
+  std::uint32_t totalResources_ = 0;
+  std::uint32_t resourcesSearched_ = 0;
+  std::uint32_t hitHighlightOffset_ = 0;
+
+  std::unique_ptr<KardoRes::CTarnwellSearcher> searcher_;
+  platform::NotificationToken resultChanged_;
+  platform::NotificationToken progress_;
+  platform::TimerId finishTimer_ = 0;
+};
+
+// The program's search windows as far as they are built: they make agents.
+class VSearchWindows final : public SearchWindows {
+ public:
+  explicit VSearchWindows(platform::EventLoop& loop) : loop_(loop) {}
+  std::shared_ptr<SearchAgent> makeSearchAgent(SearchAgentDelegate* delegate) override;
+
+ private:
+  platform::EventLoop& loop_;
+};
+
+}  // namespace searchui
