@@ -9,6 +9,7 @@
 #include "core/log/log.h"
 #include "core/script/script_arguments.h"
 #include "frontend/bridge.h"
+#include "frontend/page_roots.h"
 #include "frontend/shell.h"
 #include "frontend/zoom_steps.h"
 #include "platform/event_loop.h"
@@ -28,8 +29,6 @@ using platform::ScriptValue;
 namespace {
 
 constexpr const char* kZoomSettingsChanged = "VZoomSettingsChanged";
-constexpr const char* kActiveXShim =
-    "function ActiveXObject(strObject) { return Application.CreateActiveXObject(strObject); }";
 // Hiding the progress after a stop, and clearing tips after the window
 // resigned main.
 constexpr std::chrono::milliseconds kShortDelay{100};
@@ -327,13 +326,10 @@ platform::EventLoop* VHTMLWindowController::loop() const {
 // --- The page ---
 
 void VHTMLWindowController::windowScriptObjectAvailable(platform::ScriptEngine& engine) {
-  engine.setGlobal("external", HostValue(pageSelf()));
   bridge::Application* application = applicationObject();
-  engine.setGlobal("Application", HostValue(application != nullptr ? application->pageObject() : nullptr));
-  const platform::ScriptResult shim = engine.evaluate(kActiveXShim, "ActiveXObject");
-  if (shim.failed() && LogLevelEnabled(kLogError)) {
-    VLogMessage(kLogError, kFacility, "The page's ActiveXObject failed: " + shim.failure().message);
-  }
+  const auto failed =
+      frontend::SetPageRoots(engine, pageSelf(), application != nullptr ? application->pageObject() : nullptr);
+  if (failed && LogLevelEnabled(kLogError)) VLogMessage(kLogError, kFacility, "The page's ActiveXObject failed: " + *failed);
   webScriptObject_ = closed_ ? nullptr : &engine;
 }
 
