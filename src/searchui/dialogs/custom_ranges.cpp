@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "core/log/log.h"
+#include "core/util/describe_thrown.h"
 #include "frontend/bridge.h"
 #include "frontend/data_types.h"
 #include "platform/notification_center.h"
@@ -216,8 +217,10 @@ VCustomRangeController::VCustomRangeController(Services services) : services_(st
 VCustomRangeController::~VCustomRangeController() {
   for (Window* window : {sheetPanel_ ? &sheetPanel_->window() : nullptr, modalPanel_.get()}) {
     if (window == nullptr) continue;
-    if (auto* control = window->control("rangeTable"); control != nullptr && control->tableView() != nullptr)
+    if (auto* control = window->control("rangeTable"); control != nullptr && control->tableView() != nullptr) {
       control->tableView()->setDataSource(nullptr);
+      control->tableView()->onDoubleAction = nullptr;
+    }
   }
   if (sheetPanel_ && sheetPanel_->isShown()) sheetPanel_->end(platform::ui::kModalAborted);
 }
@@ -255,6 +258,7 @@ void VCustomRangeController::makeWindows() {
 void VCustomRangeController::wireList(Window& window) {
   window.control("rangeTable")->tableView()->setDataSource(this);
   window.control("rangeTable")->tableView()->onSelectionChanged = [this] { tableSelectionDidChange(); };
+  window.control("rangeTable")->tableView()->onDoubleAction = [this](int) { modifyCustomRange(); };
   window.control("rangeSelectButton")->onClick = [this] { setCustomRange(); };
   window.control("rangeCancelButton")->onClick = [this] { cancelCustomRange(); };
   window.control("rangeNewButton")->onClick = [this] { newCustomRange(); };
@@ -630,8 +634,8 @@ void VCustomRangeController::showSelectedText() {
 void VCustomRangeController::save() {
   try {
     services_.defaults.save();
-  } catch (const std::exception& error) {
-    LogMessage(kLogError, "searchui", "custom ranges not saved: %s", error.what());
+  } catch (const std::exception&) {
+    LogMessage(kLogError, "searchui", "custom ranges not saved: %s", util::DescribeCurrentException().c_str());
   }
 }
 

@@ -281,6 +281,15 @@ TEST_F(CustomRangesTest, AModificationToUnparsableTextKeepsTheRangeAndTheEditor)
   EXPECT_EQ(controller_->selectedRow(), 2);
 }
 
+TEST_F(CustomRangesTest, ADoubleClickOnARowModifiesIt) {
+  open(kThree);
+  control("rangeTable").fakeTable()->doubleClickRow(2);
+  EXPECT_TRUE(controller_->isEditing());
+  EXPECT_FALSE(control("modifyPanel").isHidden());
+  EXPECT_EQ(control("modifyNameTextField").text(), "Romans");
+  EXPECT_EQ(control("modifyRangeTextField").text(), controller_->renderRange("bible.66"));
+}
+
 TEST_F(CustomRangesTest, ARefusedModificationKeepsTheOldRange) {
   open(kThree);
   clickRow(1);
