@@ -57,13 +57,18 @@ bool CFontObject::GetFontRecord(FontDescription* out) const {
   return true;
 }
 
+FontDescription CFontObject::RefreshFontMap() {
+  FontDescription working;
+  if (GetFontRecord(&working)) record_.charSet = 1;
+  fontMap_ = FindUnicodeFontMap(FaceName(working).c_str());
+  return working;
+}
+
 void CFontObject::SetScale(CDC* dc, int zoom, int resolution, bool create) {
   screenFont_.reset();
   zoom_ = zoom;
   resolution_ = resolution;
-  FontDescription working;
-  if (GetFontRecord(&working)) record_.charSet = 1;
-  fontMap_ = FindUnicodeFontMap(FaceName(working).c_str());
+  FontDescription working = RefreshFontMap();
   if (!create) return;
 
   std::unique_ptr<CFont> font;

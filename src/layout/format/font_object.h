@@ -42,6 +42,9 @@ class CFontObject : public CObject {
   // names (ignoring case; cut to 31 bytes). Answers whether it was replaced.
   bool GetFontRecord(FontDescription* out) const;
   CUnicodeFontMap* GetFontMap() const { return fontMap_; }
+  // Looks up the map of the face again (the maps go with the language table,
+  // which can be loaded anew) and answers the resolved record.
+  FontDescription RefreshFontMap();
   CFontTable* GetOwner() const { return owner_; }
   int GetZoom() const { return zoom_; }
   int GetResolution() const { return resolution_; }

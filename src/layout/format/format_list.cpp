@@ -1,6 +1,7 @@
 #include "layout/format/format_list.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "layout/format/log_font.h"
 #include "layout/format/rtf_table_sink.h"
 #include "layout/winsys/dc.h"
+#include "text/fontmaps/font_map_list.h"
 #include "text/fontmaps/unicode_font_map.h"
 
 namespace {
@@ -277,11 +279,19 @@ void CFormatList::SetResolution(int resolution) {
 
 CFormat& GetDefaultFormat() {
   // Never destroyed: its font may belong to a device that is gone by exit.
-  static CFormat* const format = [] {
-    auto* made = new CFormat();
-    if (made->GetFontMap() == nullptr) made->SetFontMap(&CUnicodeFontMap::Utf8Map());
-    return made;
-  }();
+  static CFormat* const format = new CFormat();
+  // Its map belongs to the language table, which may be unloaded and loaded
+  // again: a map found before that would be freed, so it is found anew.
+  static std::uint64_t generation = 0;
+  static bool resolved = false;
+  if (!resolved || generation != fontmap::FontMapGeneration()) {
+    CFontObject* font = format->GetFontObject();
+    if (font != nullptr) font->RefreshFontMap();
+    CUnicodeFontMap* map = font != nullptr ? font->GetFontMap() : nullptr;
+    format->SetFontMap(map != nullptr ? map : &CUnicodeFontMap::Utf8Map());
+    generation = fontmap::FontMapGeneration();
+    resolved = true;
+  }
   return *format;
 }
 

@@ -14,6 +14,7 @@ struct FontMapList {
   std::vector<std::unique_ptr<CUnicodeFontMap>> maps;
   // Normalised font name to map; only maps found by name are cached.
   std::unordered_map<std::string, CUnicodeFontMap*> byName;
+  std::uint64_t generation = 0;
 };
 
 FontMapList& List() {
@@ -70,16 +71,22 @@ CUnicodeFontMap* FirstMapOrUtf8() {
 }  // namespace
 
 void AddFontMap(std::unique_ptr<CUnicodeFontMap> map) {
-  if (map != nullptr) List().maps.push_back(std::move(map));
+  if (map == nullptr) return;
+  FontMapList& list = List();
+  list.maps.push_back(std::move(map));
+  ++list.generation;
 }
 
 void ClearFontMaps() {
   FontMapList& list = List();
   list.byName.clear();
   list.maps.clear();
+  ++list.generation;
 }
 
 std::size_t FontMapCount() { return List().maps.size(); }
+
+std::uint64_t FontMapGeneration() { return List().generation; }
 
 CUnicodeFontMap* FontMapAt(std::size_t i) {
   FontMapList& list = List();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 class CUnicodeFontMap;
@@ -14,6 +15,9 @@ void AddFontMap(std::unique_ptr<CUnicodeFontMap> map);
 // Deletes every map and forgets every cached look-up.
 void ClearFontMaps();
 std::size_t FontMapCount();
+// Changes whenever maps are added or cleared, so that a holder of a map
+// found earlier (the default format) knows to look again.
+std::uint64_t FontMapGeneration();
 // The map at index i in file order, or null.
 CUnicodeFontMap* FontMapAt(std::size_t i);
 

@@ -13,6 +13,8 @@
 #include "layout/format/format_list.h"
 #include "layout/format/rtf_table_sink.h"
 #include "support/ttbl_writer.h"
+#include "text/fontmaps/font_map_list.h"
+#include "text/fontmaps/unicode_font_map.h"
 
 namespace formattest {
 namespace {
@@ -63,6 +65,25 @@ class FormatListTest : public FormatTest {
   io::offset_t position = 0;
   CFormatList list;
 };
+
+// The maps go with the language table; the default format, made once for
+// the process, must not keep a map of a table that has been unloaded.
+TEST_F(FormatListTest, TheDefaultFormatFollowsTheLanguageTableLoadedAnew) {
+  CLanguage::UnloadLanguages();
+  --loads_;
+  EXPECT_EQ(GetDefaultFormat().GetFontMap(), &CUnicodeFontMap::Utf8Map());
+
+  loadLanguages(true);
+  ASSERT_EQ(fontmap::FontMapCount(), 1u);
+  // A face without a map of its own takes the table's first.
+  EXPECT_EQ(GetDefaultFormat().GetFontMap(), fontmap::FontMapAt(0));
+  EXPECT_EQ(GetDefaultFormat().GetFontObject()->GetFontMap(), fontmap::FontMapAt(0));
+
+  CLanguage::UnloadLanguages();
+  --loads_;
+  EXPECT_EQ(GetDefaultFormat().GetFontMap(), &CUnicodeFontMap::Utf8Map());
+  EXPECT_EQ(GetDefaultFormat().GetFontObject()->GetFontMap(), &CUnicodeFontMap::Utf8Map());
+}
 
 TEST_F(FormatListTest, LoadNumbersFormatsAndAppendsTheHebrewName) {
   ASSERT_EQ(3, LoadList(Table()));
