@@ -16,10 +16,11 @@
 #include "shell/menus/app_menus.h"
 #include "shell/panels/about_window.h"
 #include "shell/panels/command_injector.h"
+#include "shell/panels/data_type_tester.h"
 #include "shell/panels/main_toolbar.h"
 #include "shell/panels/system_progress_panel.h"
-#include "shell/urls/url_handlers.h"
 #include "shell/tips/tip_controller.h"
+#include "shell/urls/url_handlers.h"
 
 #ifndef VESTAMAR_VERSION
 #define VESTAMAR_VERSION ""
@@ -41,6 +42,7 @@ ShellParts::~ShellParts() {
   collections_.reset();
   tips_.reset();
   injector_.reset();
+  shell::VDataTypeTester::releaseSharedInstance();
   about_.reset();
   toolbar_.reset();
   if (menus_) menus_->setFavourites(nullptr);
@@ -82,9 +84,9 @@ void ShellParts::setWebViewsPrintBackgrounds() { toolkit_.setWebViewsPrintBackgr
 // Step 8: the executor is registered (step 7).
 void ShellParts::makeTipController(platform::ViewRect availableScreenFrame) {
   if (tips_) return;
-  tips_ = std::make_unique<shell::VTipController>(shell::TipControllerServices{
-      toolkit_, defaults_, notifications_, availableScreenFrame, frontend::implementation<shell::CommandExecutor>(),
-      *this});
+  tips_ = std::make_unique<shell::VTipController>(
+      shell::TipControllerServices{toolkit_, defaults_, notifications_, availableScreenFrame,
+                                   frontend::implementation<shell::CommandExecutor>(), *this});
 }
 
 void ShellParts::initializeMainToolbar() {
@@ -159,9 +161,9 @@ void ShellParts::openHomePage() {
 void ShellParts::openMyLibrary() { WindowOpeners::openMyLibrary(); }
 
 void ShellParts::openInformationWindow() {
-  reports::InformationWindow* information =
-      frontend::isRegistered<reports::Reports>() ? frontend::implementation<reports::Reports>().informationWindow()
-                                                 : nullptr;
+  reports::InformationWindow* information = frontend::isRegistered<reports::Reports>()
+                                                ? frontend::implementation<reports::Reports>().informationWindow()
+                                                : nullptr;
   if (information == nullptr) {
     WindowOpeners::openInformationWindow();
     return;
@@ -184,10 +186,13 @@ void ShellParts::toggleMainToolbar() {
   if (toolbar_) toolbar_->toggleMainToolbar();
 }
 
+void ShellParts::openDataTypeTester() { shell::VDataTypeTester::sharedInstance(toolkit_).bringWindowToFront(); }
+
 void ShellParts::closeShellWindows() {
   if (toolbar_ && toolbar_->window() != nullptr && toolbar_->window()->isVisible()) toolbar_->toggleMainToolbar();
   if (about_ && about_->window() != nullptr) about_->window()->hide();
   if (injector_ && injector_->window() != nullptr) injector_->window()->hide();
+  if (auto* tester = shell::VDataTypeTester::existingInstance()) tester->window()->hide();
   if (tips_) tips_->panel().hide();
 }
 

@@ -25,7 +25,8 @@ class VBaggage final : public platform::ScriptHostObject {
 
   const std::string& path() const { return path_; }
   // The text of the entry named `name`, or nothing after an ERROR line.
-  // Only plain entry names: one with "/", "\" or ".." is refused as missing.
+  // Names follow IsDataTypeEntryName (files/dtp/data_type_file.h): a refused
+  // name is logged as missing.
   std::optional<std::string> openStream(const std::string& name) const;
 
  private:
@@ -34,8 +35,7 @@ class VBaggage final : public platform::ScriptHostObject {
 
 // Scripts see Item(index) and Count. The list is filled once, by the word
 // extractor through words(), and never changes afterwards.
-class VExtractedWords final : public platform::ScriptHostObject,
-                              public std::enable_shared_from_this<VExtractedWords> {
+class VExtractedWords final : public platform::ScriptHostObject, public std::enable_shared_from_this<VExtractedWords> {
  public:
   const platform::ScriptClass& scriptClass() const override;
 

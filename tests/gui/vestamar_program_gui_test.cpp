@@ -1,23 +1,24 @@
 // The program under a real X server: its splash during start-up, the
 // program itself taking a URL and commands from a second instance and
 // ending on request, and ending when its last window closes.
-#include <gtest/gtest.h>
-#include <gtk/gtk.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
-#include <optional>
-#include <algorithm>
-#include <cstdio>
 
 #include "app/app_controller.h"
 #include "app/later_parts.h"
@@ -64,8 +65,8 @@ class SplashLooker : public app::LaterParts {
     toolkit_.loop().runFor(300ms);
     frame = splash->frame();
     GdkWindow* root = gdk_get_default_root_window();
-    if (GdkPixbuf* shot = gdk_pixbuf_get_from_window(root, 0, 0, gdk_window_get_width(root),
-                                                     gdk_window_get_height(root))) {
+    if (GdkPixbuf* shot =
+            gdk_pixbuf_get_from_window(root, 0, 0, gdk_window_get_width(root), gdk_window_get_height(root))) {
       saved = gdk_pixbuf_save(shot, (artifacts() / "vestamar-splash.png").c_str(), "png", nullptr, nullptr) != FALSE;
       g_object_unref(shot);
     }
@@ -127,8 +128,8 @@ TEST(VestamarGui, TheSplashIsCentredWhileStartupRunsAndKeptForReview) {
   // coordinates), in their sizes and weights. Their sizes of 13, 10 and 11
   // are pixels, as the frames are; AT-SPI tells them in whole typographic
   // points (13 px = 9.75 pt at 96 dpi).
-  EXPECT_EQ(looker.boxes, (std::vector<std::string>{"69,223 400x18 9 700", "69,253 535x13 7 400",
-                                                    "69,301 535x42 8 400"}));
+  EXPECT_EQ(looker.boxes,
+            (std::vector<std::string>{"69,223 400x18 9 700", "69,253 535x13 7 400", "69,301 535x42 8 400"}));
   EXPECT_TRUE(looker.clear) << "the splash asks for a visual with alpha and draws no background";
 }
 
@@ -169,9 +170,9 @@ class VestamarProgramGui : public ::testing::Test {
   void useSampleLibrary() {
     const fs::path library = home_ / "sample-library";
     std::ostringstream importLog;
-    for (const auto& [module, exported] : {std::pair{"KJV", "kjv/excerpt.osis.xml"},
-                                           std::pair{"WEB", "sword/web_excerpt.osis.xml"},
-                                           std::pair{"StrongsGreek", "sword/strongs_greek_excerpt.imp"}}) {
+    for (const auto& [module, exported] :
+         {std::pair{"KJV", "kjv/excerpt.osis.xml"}, std::pair{"WEB", "sword/web_excerpt.osis.xml"},
+          std::pair{"StrongsGreek", "sword/strongs_greek_excerpt.imp"}}) {
       vestamar::swordimport::SampleImportOptions options;
       options.exportFile = fs::path(VESTAMAR_TEST_DATA_DIR) / exported;
       vestamar::swordimport::ImportSample(*vestamar::swordimport::FindSampleModule(module),
@@ -202,8 +203,7 @@ class VestamarProgramGui : public ::testing::Test {
     argv.push_back(nullptr);
     GPid pid = 0;
     GError* error = nullptr;
-    if (!g_spawn_async(nullptr, argv.data(), environment_, G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr, &pid,
-                       &error)) {
+    if (!g_spawn_async(nullptr, argv.data(), environment_, G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr, &pid, &error)) {
       ADD_FAILURE() << error->message;
       g_clear_error(&error);
     }
@@ -490,8 +490,8 @@ std::string waitPageText(const std::string& pid, const std::string& window, cons
 // window is as tall as that text.
 TEST_F(VestamarProgramGui, ATipShowsTheReferenceAtItsPointSizedToItsText) {
   useSampleLibrary();
-  const GPid program = spawn({"--exec", "jump|res=SAMPLE:KJV|ref=bible.1.1.1", "--exec",
-                              "tip|ref=bible.64.3.16|x=300|y=500"});
+  const GPid program =
+      spawn({"--exec", "jump|res=SAMPLE:KJV|ref=bible.1.1.1", "--exec", "tip|ref=bible.64.3.16|x=300|y=500"});
   ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
   const std::string pid = std::to_string(program);
   const std::optional<Extents> tip = waitShowing(pid, "tipWindow");
@@ -506,8 +506,8 @@ TEST_F(VestamarProgramGui, ATipShowsTheReferenceAtItsPointSizedToItsText) {
   const std::optional<Extents> fitted = waitShowing(pid, "tipWindow");
   ASSERT_TRUE(fitted);
   int x = 0, y = 0, width = 0, height = 0;
-  ASSERT_EQ(std::sscanf(vestamar::gui::AskHelper({"page-box", pid, "tipWindow"}).c_str(), "%d,%d %dx%d", &x, &y,
-                        &width, &height),
+  ASSERT_EQ(std::sscanf(vestamar::gui::AskHelper({"page-box", pid, "tipWindow"}).c_str(), "%d,%d %dx%d", &x, &y, &width,
+                        &height),
             4);
   // The text and the page's margin of 6 points around it.
   EXPECT_NEAR(fitted->height, height + 12, 2);
@@ -548,11 +548,58 @@ TEST_F(VestamarProgramGui, TheInformationWindowOpensFromTheMenuAndFollowsInfoCom
   ASSERT_EQ(ask({"click-popup", pid, "InformationWindow"}), "done");
   const std::optional<Extents> panel = waitShowing(pid, "informationWindow");
   ASSERT_TRUE(panel) << log();
-  EXPECT_EQ(waitPageText(pid, "informationWindow", "Point"), "Point at a reference in a resource window to see it here.");
+  EXPECT_EQ(waitPageText(pid, "informationWindow", "Point"),
+            "Point at a reference in a resource window to see it here.");
   const GPid second = spawn({"--exec", "info|ref=bible.64.3.16|res=SAMPLE:KJV"});
   EXPECT_EQ(waitForExit(second), 0);
   EXPECT_EQ(waitPageText(pid, "informationWindow", "John"), "John 3:16\nKing James Version");
   saveScreen(*panel, "information-window.png");
+  kill(program, SIGTERM);
+  EXPECT_EQ(waitForExit(program), 0);
+}
+
+// The text of a window's node once it reads `expected` (20 s at most); what
+// it read last otherwise.
+std::string waitTextIn(const std::string& pid, const std::string& title, const std::string& id,
+                       const std::string& expected) {
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  std::string text;
+  while (std::chrono::steady_clock::now() < deadline) {
+    text = vestamar::gui::AskHelper({"text-in", pid, title, id});
+    if (text == expected) break;
+    std::this_thread::sleep_for(100ms);
+  }
+  return text;
+}
+
+// The data type tester over the sample library's data types: chosen from the
+// Help menu, it parses what the user types into its fields and, on its
+// render tab, renders a reference in the style the pop-up shows.
+TEST_F(VestamarProgramGui, TheDataTypeTesterParsesAndRendersTheSampleLibrarysReferences) {
+  useSampleLibrary();
+  const GPid program = spawn({"--exec", "jump|res=SAMPLE:KJV|ref=bible.1.1.1"});
+  ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
+  const std::string pid = std::to_string(program);
+  ASSERT_EQ(ask({"click", pid, "King James Version", "Help"}), "done");
+  ASSERT_EQ(ask({"click-popup", pid, "DataTypeTester"}), "done");
+  const std::optional<Extents> tester = waitShowing(pid, "tabView");
+  ASSERT_TRUE(tester) << log();
+
+  const char* title = "Data Type Tester";
+  EXPECT_EQ(ask({"enter", pid, title, "parseString", "John 3:16"}), "done");
+  EXPECT_EQ(ask({"enter", pid, title, "parseDataType", "bible"}), "done");
+  EXPECT_EQ(ask({"enter", pid, title, "parseLang", "en"}), "done");  // Return parses
+  EXPECT_EQ(waitTextIn(pid, title, "parseResult", "bible.64.3.16"), "bible.64.3.16") << log();
+  EXPECT_NE(ask({"text-in", pid, title, "parseScore"}), "");
+  saveScreen(*tester, "data-type-tester-parse.png");
+
+  // Control-Page Down shows the render tab, as in any GTK notebook.
+  ASSERT_EQ(ask({"keys", pid, title, "parseLang", "C-Page_Down"}), "done");
+  ASSERT_TRUE(waitShowing(pid, "renderReference")) << "the render tab shows";
+  EXPECT_EQ(ask({"enter", pid, title, "renderReference", "bible.64.3.16"}), "done");
+  EXPECT_EQ(ask({"enter", pid, title, "renderLang", "en"}), "done");  // Return renders
+  EXPECT_EQ(waitTextIn(pid, title, "renderResult", "John 3:16"), "John 3:16") << log();
+  saveScreen(*tester, "data-type-tester-render.png");
   kill(program, SIGTERM);
   EXPECT_EQ(waitForExit(program), 0);
 }

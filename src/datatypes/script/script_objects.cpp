@@ -5,8 +5,8 @@
 
 #include "core/com/wide_str.h"
 #include "core/interfaces/unknown.h"
-#include "core/log/log.h"
 #include "core/interfaces/utility.h"
+#include "core/log/log.h"
 #include "core/script/script_arguments.h"
 #include "core/script/script_metadata.h"
 #include "core/unicode/utf8.h"
@@ -76,12 +76,15 @@ const ScriptMethod kParseResultMethods[] = {
      }},
 };
 const ScriptProperty kParseResultProperties[] = {
-    {"Reference", [](ScriptHostObject& self) { return ScriptValue::string(Self<VDataTypeParseResult>(self).reference); },
+    {"Reference",
+     [](ScriptHostObject& self) { return ScriptValue::string(Self<VDataTypeParseResult>(self).reference); },
      [](ScriptHostObject& self, const ScriptValue& value) {
        Self<VDataTypeParseResult>(self).reference = ReferenceText(value);
      }},
     {"Score", [](ScriptHostObject& self) { return ScriptValue::number(Self<VDataTypeParseResult>(self).score); },
-     [](ScriptHostObject& self, const ScriptValue& value) { Self<VDataTypeParseResult>(self).score = ClampedInt32(value); }},
+     [](ScriptHostObject& self, const ScriptValue& value) {
+       Self<VDataTypeParseResult>(self).score = ClampedInt32(value);
+     }},
 };
 const ScriptClass kParseResultClass{"VDataTypeParseResult", kParseResultMethods, kParseResultProperties};
 
@@ -97,8 +100,10 @@ const ScriptClass kMultiParseResultClass{"VDataTypeMultiParseResult", {}, kMulti
 
 // ---- Constants
 
-#define VESTAMAR_RELATION_CONSTANT(name) \
-  { #name, [](ScriptHostObject&) { return ScriptValue::number(name); } }
+#define VESTAMAR_RELATION_CONSTANT(name)                               \
+  {                                                                    \
+#name, [](ScriptHostObject&) { return ScriptValue::number(name); } \
+  }
 const ScriptProperty kConstantsProperties[] = {
     VESTAMAR_RELATION_CONSTANT(dtCompareEqual),        VESTAMAR_RELATION_CONSTANT(dtCompareLessThan),
     VESTAMAR_RELATION_CONSTANT(dtCompareGreaterThan),  VESTAMAR_RELATION_CONSTANT(dtCompareLeftInRight),
@@ -127,7 +132,8 @@ std::pair<std::string, std::string> SplitLanguage(const std::string& tag, bool l
     LogMessage(kLogError, "DataType", "Invalid language string passed to VDataTypeDataElement -getDataElement: %s",
                tag.c_str());
   }
-  return {tag.substr(0, first), tag.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1)};
+  return {tag.substr(0, first),
+          tag.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1)};
 }
 
 const ScriptMethod kDataElementMethods[] = {
@@ -219,7 +225,8 @@ ScriptValue ManagerMultiRender(ScriptHostObject& self, Arguments arguments) {
     const char* kind = arguments.empty() || arguments[0].isNull() || arguments[0].isUndefined() ? "nil"
                        : arguments[0].asHostObject() ? arguments[0].asHostObject()->scriptClass().name
                                                      : "a script value";
-    LogDataTypeError(std::string("Unsupported input class to VDataTypeManager multiRenderForJavaScript (") + kind + ")");
+    LogDataTypeError(std::string("Unsupported input class to VDataTypeManager multiRenderForJavaScript (") + kind +
+                     ")");
     return ScriptValue::null();
   }
   const std::string& language = RequiredText(arguments, 1, "languageString != nil");
@@ -228,9 +235,8 @@ ScriptValue ManagerMultiRender(ScriptHostObject& self, Arguments arguments) {
 }
 
 const ScriptMethod kManagerMethods[] = {
-    {"Parse", 3, ManagerParse},         {"Render", 3, ManagerRender},
-    {"Compare", 3, ManagerCompare},     {"DataTypes", 1, ManagerDataTypes},
-    {"MultiRender", 3, ManagerMultiRender},
+    {"Parse", 3, ManagerParse},         {"Render", 3, ManagerRender},           {"Compare", 3, ManagerCompare},
+    {"DataTypes", 1, ManagerDataTypes}, {"MultiRender", 3, ManagerMultiRender},
 };
 const ScriptProperty kManagerProperties[] = {
     {"Constants",
@@ -248,21 +254,15 @@ std::string JoinedReferences(const std::vector<std::string>& references) {
   return joined;
 }
 
-// ---- ActiveXObject
+// ---- the restricted parent
 
-const ScriptMethod kActiveXMethods[] = {
-    {"Create", 1,
+const ScriptMethod kScriptParentMethods[] = {
+    {"CreateActiveXObject", 1,
      [](ScriptHostObject&, Arguments arguments) {
-       const std::string progId = OptionalText(arguments, 0);
-       if (progId == kStringsProgId) return ScriptValue::hostObject(std::make_shared<VStrings>());
-       if (progId == kParseResultProgId) return ScriptValue::hostObject(std::make_shared<VDataTypeParseResult>());
-       if (progId == kMultiParseResultProgId) {
-         return ScriptValue::hostObject(std::make_shared<VDataTypeMultiParseResult>());
-       }
-       throw ScriptException("ActiveXObject cannot create \"" + progId + "\" here");
+       return VDataTypeScriptParent::createActiveXObject(OptionalText(arguments, 0));
      }},
 };
-const ScriptClass kActiveXClass{"VActiveXFactory", kActiveXMethods, {}};
+const ScriptClass kScriptParentClass{"VDataTypeScriptParent", kScriptParentMethods, {}};
 
 }  // namespace
 
@@ -272,7 +272,17 @@ const ScriptClass& VDataTypeConstants::scriptClass() const { return kConstantsCl
 const ScriptClass& VDataTypeDataElement::scriptClass() const { return kDataElementClass; }
 const ScriptClass& VDataType::scriptClass() const { return kDataTypeClass; }
 const ScriptClass& VDataTypeManager::scriptClass() const { return kManagerClass; }
-const ScriptClass& VActiveXFactory::scriptClass() const { return kActiveXClass; }
+const ScriptClass& VDataTypeScriptParent::scriptClass() const { return kScriptParentClass; }
+
+ScriptValue VDataTypeScriptParent::createActiveXObject(const std::string& name) {
+  if (name == kStringsProgId) return ScriptValue::hostObject(std::make_shared<VStrings>());
+  if (name == kParseResultProgId) return ScriptValue::hostObject(std::make_shared<VDataTypeParseResult>());
+  if (name == kMultiParseResultProgId) return ScriptValue::hostObject(std::make_shared<VDataTypeMultiParseResult>());
+  if (LogLevelEnabled(kLogError)) {
+    LogMessage(kLogError, "ScriptSite", "Attempt to create ActiveXObject(%s) failed!", name.c_str());
+  }
+  return ScriptValue::null();
+}
 
 VDataTypeDataElement::VDataTypeDataElement(const XmlDom::XmlElement* implementation) {
   if (implementation == nullptr || implementation->IsNull()) {
@@ -361,6 +371,12 @@ VDataTypeManager::VDataTypeManager(IUnknown* manager, Hooks hooks) : manager_(ma
 
 ScriptValue VDataTypeManager::parent() const { return hooks_.parent ? hooks_.parent() : ScriptValue::null(); }
 
+std::shared_ptr<VDataTypeManager> VDataTypeManager::withParent(std::function<ScriptValue()> parent) const {
+  Hooks hooks = hooks_;
+  hooks.parent = std::move(parent);
+  return std::make_shared<VDataTypeManager>(manager_, std::move(hooks));
+}
+
 ScriptValue VDataTypeManager::makeBaggage(const std::string& path) const {
   return hooks_.baggage ? hooks_.baggage(path) : ScriptValue::null();
 }
@@ -386,10 +402,10 @@ DataTypeMultiParse VDataTypeManager::multiParse(const std::string& dataType, con
   WideStrListHolder list;
   std::int32_t score = 0;
   auto* parser = InterfaceCast<IQelDataTypeParseRender>(manager_);
-  const HRESULT hr = parser ? parser->MultiParse(EngineText(dataType).c_str(), EngineText(input).c_str(),
-                                                 EngineText(language).c_str(), list.countSlot(), list.textsSlot(),
-                                                 &score)
-                            : E_FAIL;
+  const HRESULT hr = parser
+                         ? parser->MultiParse(EngineText(dataType).c_str(), EngineText(input).c_str(),
+                                              EngineText(language).c_str(), list.countSlot(), list.textsSlot(), &score)
+                         : E_FAIL;
   DataTypeMultiParse result;
   result.score = score;
   if (hr == S_OK && list.size() != 0) {
@@ -424,10 +440,10 @@ std::string VDataTypeManager::multiRender(const std::vector<std::string>& refere
   for (const auto& reference : wide) pointers.push_back(reference.c_str());
   WideStrArrayHolder text;
   auto* renderer = InterfaceCast<IQelDataTypeParseRender>(manager_);
-  const HRESULT hr = renderer ? renderer->MultiRender(static_cast<std::uint32_t>(pointers.size()), pointers.data(),
-                                                      EngineText(language).c_str(), EngineText(style).c_str(),
-                                                      text.receive())
-                              : E_FAIL;
+  const HRESULT hr =
+      renderer ? renderer->MultiRender(static_cast<std::uint32_t>(pointers.size()), pointers.data(),
+                                       EngineText(language).c_str(), EngineText(style).c_str(), text.receive())
+               : E_FAIL;
   if (hr == S_OK && text.get() != nullptr) return ScriptText(text.get());
   const std::string joined = JoinedReferences(references);
   LogDataTypeError("VDataTypeManager unable to multiRender (referenceStrings: " + joined + "; language: " + language +
@@ -435,8 +451,7 @@ std::string VDataTypeManager::multiRender(const std::vector<std::string>& refere
   return joined;
 }
 
-std::uint32_t VDataTypeManager::compare(const std::string& left, const std::string& right,
-                                        std::uint32_t flags) const {
+std::uint32_t VDataTypeManager::compare(const std::string& left, const std::string& right, std::uint32_t flags) const {
   std::uint32_t relations = 0;
   const std::u16string left16 = EngineText(left);
   const std::u16string right16 = EngineText(right);

@@ -43,9 +43,7 @@ Layout Layout::imageFile(std::string identifier, std::filesystem::path path) {
   return item;
 }
 
-Layout Layout::statusLine(std::string identifier) {
-  return Item(Kind::kStatusLine, std::move(identifier));
-}
+Layout Layout::statusLine(std::string identifier) { return Item(Kind::kStatusLine, std::move(identifier)); }
 
 Layout Layout::engineView(std::string identifier, ViewSize size) {
   Layout item = Item(Kind::kEngineView, std::move(identifier));
@@ -66,9 +64,7 @@ Layout Layout::richText(std::string identifier, std::vector<TextRun> runs) {
   return item;
 }
 
-Layout Layout::textField(std::string identifier) {
-  return Item(Kind::kTextField, std::move(identifier));
-}
+Layout Layout::textField(std::string identifier) { return Item(Kind::kTextField, std::move(identifier)); }
 
 Layout Layout::list(std::string identifier) {
   Layout item = Item(Kind::kList, std::move(identifier));
@@ -109,23 +105,46 @@ double shownFraction(double fraction) {
 
 Layout Layout::progress(std::string identifier) { return Item(Kind::kProgress, std::move(identifier)); }
 
+Layout Layout::tabs(std::string identifier, std::vector<Layout> pages) {
+  Layout item = Item(Kind::kTabs, std::move(identifier));
+  item.children = std::move(pages);
+  return item;
+}
+
 const char* layoutKindName(Layout::Kind kind) {
   switch (kind) {
-    case Layout::Kind::kBox: return "box";
-    case Layout::Kind::kLabel: return "label";
-    case Layout::Kind::kImage: return "image";
-    case Layout::Kind::kStatusLine: return "statusLine";
-    case Layout::Kind::kEngineView: return "engineView";
-    case Layout::Kind::kButton: return "button";
-    case Layout::Kind::kRichText: return "richText";
-    case Layout::Kind::kTextField: return "textField";
-    case Layout::Kind::kList: return "list";
-    case Layout::Kind::kOutline: return "outline";
-    case Layout::Kind::kTable: return "table";
-    case Layout::Kind::kComboBox: return "comboBox";
-    case Layout::Kind::kWebView: return "webView";
-    case Layout::Kind::kCheckBox: return "checkBox";
-    case Layout::Kind::kProgress: return "progress";
+    case Layout::Kind::kBox:
+      return "box";
+    case Layout::Kind::kLabel:
+      return "label";
+    case Layout::Kind::kImage:
+      return "image";
+    case Layout::Kind::kStatusLine:
+      return "statusLine";
+    case Layout::Kind::kEngineView:
+      return "engineView";
+    case Layout::Kind::kButton:
+      return "button";
+    case Layout::Kind::kRichText:
+      return "richText";
+    case Layout::Kind::kTextField:
+      return "textField";
+    case Layout::Kind::kList:
+      return "list";
+    case Layout::Kind::kOutline:
+      return "outline";
+    case Layout::Kind::kTable:
+      return "table";
+    case Layout::Kind::kComboBox:
+      return "comboBox";
+    case Layout::Kind::kWebView:
+      return "webView";
+    case Layout::Kind::kCheckBox:
+      return "checkBox";
+    case Layout::Kind::kProgress:
+      return "progress";
+    case Layout::Kind::kTabs:
+      return "tabs";
   }
   return "?";
 }

@@ -29,7 +29,8 @@ FakeControl::FakeControl(FakeWindow& window, const Layout& layout, std::unique_p
       size_(layout.size),
       image_(layout.image),
       runs_(layout.runs),
-      hostView_(std::move(hostView)) {
+      hostView_(std::move(hostView)),
+      tabCount_(layout.kind == Layout::Kind::kTabs ? static_cast<int>(layout.children.size()) : 0) {
   if (kind_ == Layout::Kind::kOutline) outline_ = std::make_unique<FakeOutlineView>(window, identifier_);
   if (kind_ == Layout::Kind::kTable) table_ = std::make_unique<FakeTableView>(window, identifier_, layout.columns);
   if (kind_ == Layout::Kind::kWebView) {
@@ -119,8 +120,12 @@ void FakeControl::setRows(std::vector<std::string> rows) {
   window_.record(identifier_ + " rows " + std::to_string(rows_.size()));
 }
 
-void FakeControl::selectRow(int row) {
-  selected_ = row >= 0 && row < static_cast<int>(rows_.size()) ? row : -1;
+void FakeControl::selectRow(int row) { selected_ = row >= 0 && row < static_cast<int>(rows_.size()) ? row : -1; }
+
+void FakeControl::selectTab(int page) {
+  if (kind_ != Layout::Kind::kTabs || page < 0 || page >= tabCount_ || page == tab_) return;
+  tab_ = page;
+  window_.record(identifier_ + " shows tab " + std::to_string(page));
 }
 
 void FakeControl::setChecked(bool checked) {
@@ -217,9 +222,12 @@ void FakeControl::clickRow(int row) {
 
 const char* cursorShapeName(CursorShape shape) {
   switch (shape) {
-    case CursorShape::kArrow: return "arrow";
-    case CursorShape::kPointingHand: return "pointingHand";
-    case CursorShape::kExtraInformation: return "extraInformation";
+    case CursorShape::kArrow:
+      return "arrow";
+    case CursorShape::kPointingHand:
+      return "pointingHand";
+    case CursorShape::kExtraInformation:
+      return "extraInformation";
   }
   return "?";
 }

@@ -18,11 +18,16 @@ namespace {
 
 const char* styleName(WindowStyle style) {
   switch (style) {
-    case WindowStyle::kTitled: return "titled";
-    case WindowStyle::kBorderless: return "borderless";
-    case WindowStyle::kPopUp: return "popUp";
-    case WindowStyle::kSheet: return "sheet";
-    case WindowStyle::kPanel: return "panel";
+    case WindowStyle::kTitled:
+      return "titled";
+    case WindowStyle::kBorderless:
+      return "borderless";
+    case WindowStyle::kPopUp:
+      return "popUp";
+    case WindowStyle::kSheet:
+      return "sheet";
+    case WindowStyle::kPanel:
+      return "panel";
   }
   return "?";
 }
@@ -217,6 +222,10 @@ void FakeWindow::place(const Layout& layout, ViewSize available) {
     if (ViewEventSink* sink = host->eventSink()) sink->frameChanged();
     return;
   }
+  if (layout.kind == Layout::Kind::kTabs) {
+    for (const Layout& page : layout.children) place(page, available);
+    return;
+  }
   if (layout.kind != Layout::Kind::kBox) return;
   if (layout.atFrames) {
     for (const Layout& child : layout.children) place(child, child.frame.size());
@@ -264,11 +273,13 @@ double FakeWindow::leastExtent(const Layout& layout, bool vertical) {
   if (!isShown(layout)) return 0;
   const ViewSize least = leastSize(layout);
   const double own = vertical ? least.height : least.width;
-  if (layout.kind != Layout::Kind::kBox || layout.atFrames) return own;
+  if ((layout.kind != Layout::Kind::kBox && layout.kind != Layout::Kind::kTabs) || layout.atFrames) return own;
   double children = 0;
   for (const Layout& child : layout.children) {
     const double extent = leastExtent(child, vertical);
-    children = layout.vertical == vertical ? children + extent : std::max(children, extent);
+    // Tab pages lie on one another.
+    const bool along = layout.kind == Layout::Kind::kBox && layout.vertical == vertical;
+    children = along ? children + extent : std::max(children, extent);
   }
   return std::max(own, children);
 }
@@ -277,7 +288,8 @@ void FakeWindow::build(const Layout& layout, int depth) {
   std::string line(static_cast<std::size_t>(depth) * 2, ' ');
   line += layoutKindName(layout.kind);
   line += " " + layout.identifier;
-  if (layout.kind == Layout::Kind::kBox) line += layout.atFrames ? " at frames" : layout.vertical ? " vertical" : " horizontal";
+  if (layout.kind == Layout::Kind::kBox)
+    line += layout.atFrames ? " at frames" : layout.vertical ? " vertical" : " horizontal";
   if (!layout.text.empty()) line += " \"" + layout.text + "\"";
   if (layout.size.width > 0 || layout.size.height > 0) {
     line += " size " + formatNumber(layout.size.width) + "x" + formatNumber(layout.size.height);
