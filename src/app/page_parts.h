@@ -3,10 +3,10 @@
 // as bridge::Application, and the bridge's entry point, registered as
 // bridge::Bridge beside it, with the application's Bible tools
 // (bridge::BibleTools), the host that lends data type scripts the
-// application's utilities and log, the morphology service (bridge::MorphUtil, which
-// reads the catalogue at its first question) and the search windows that make
-// search agents (searchui::SearchWindows). All go at termination, before the
-// log closes.
+// application's utilities and log, the morphology service
+// (bridge::MorphUtil, which reads the catalogue at its first question) and
+// the search windows that make search agents (searchui::SearchWindows). All
+// go at termination, before the log closes.
 #pragma once
 
 #include <functional>

@@ -19,8 +19,8 @@
 #include "shell/panels/data_type_tester.h"
 #include "shell/panels/main_toolbar.h"
 #include "shell/panels/system_progress_panel.h"
-#include "shell/tips/tip_controller.h"
 #include "shell/urls/url_handlers.h"
+#include "shell/tips/tip_controller.h"
 
 #ifndef VESTAMAR_VERSION
 #define VESTAMAR_VERSION ""
@@ -84,9 +84,9 @@ void ShellParts::setWebViewsPrintBackgrounds() { toolkit_.setWebViewsPrintBackgr
 // Step 8: the executor is registered (step 7).
 void ShellParts::makeTipController(platform::ViewRect availableScreenFrame) {
   if (tips_) return;
-  tips_ = std::make_unique<shell::VTipController>(
-      shell::TipControllerServices{toolkit_, defaults_, notifications_, availableScreenFrame,
-                                   frontend::implementation<shell::CommandExecutor>(), *this});
+  tips_ = std::make_unique<shell::VTipController>(shell::TipControllerServices{
+      toolkit_, defaults_, notifications_, availableScreenFrame, frontend::implementation<shell::CommandExecutor>(),
+      *this});
 }
 
 void ShellParts::initializeMainToolbar() {
@@ -161,9 +161,9 @@ void ShellParts::openHomePage() {
 void ShellParts::openMyLibrary() { WindowOpeners::openMyLibrary(); }
 
 void ShellParts::openInformationWindow() {
-  reports::InformationWindow* information = frontend::isRegistered<reports::Reports>()
-                                                ? frontend::implementation<reports::Reports>().informationWindow()
-                                                : nullptr;
+  reports::InformationWindow* information =
+      frontend::isRegistered<reports::Reports>() ? frontend::implementation<reports::Reports>().informationWindow()
+                                                 : nullptr;
   if (information == nullptr) {
     WindowOpeners::openInformationWindow();
     return;

@@ -35,7 +35,8 @@ class VBaggage final : public platform::ScriptHostObject {
 
 // Scripts see Item(index) and Count. The list is filled once, by the word
 // extractor through words(), and never changes afterwards.
-class VExtractedWords final : public platform::ScriptHostObject, public std::enable_shared_from_this<VExtractedWords> {
+class VExtractedWords final : public platform::ScriptHostObject,
+                              public std::enable_shared_from_this<VExtractedWords> {
  public:
   const platform::ScriptClass& scriptClass() const override;
 

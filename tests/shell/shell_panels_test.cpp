@@ -112,8 +112,8 @@ TEST_F(MainToolbarTest, AToolbarOnAMonitorThatGoesComesBackToTheMainScreen) {
   defaults_.set(shell::MainToolbar::kPositionKey, platform::PropertyValue(std::string("{100, 500}")));
   platform::NotificationCenter center;
   FakeCatalogue catalogue;
-  shell::WindowRegistry registry(
-      {toolkit_, defaults_, center, catalogue, nullptr, nullptr, {}, [this] { toolbar().positionMainToolbar(); }});
+  shell::WindowRegistry registry({toolkit_, defaults_, center, catalogue, nullptr, nullptr, {},
+                                  [this] { toolbar().positionMainToolbar(); }});
   toolbar().openMainToolbar();
   EXPECT_EQ(frame(), (ViewRect{100, 500, 36, 144}));
   toolkit_.setScreens({main});  // the main screen's work area stays as it was

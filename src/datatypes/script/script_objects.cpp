@@ -5,8 +5,8 @@
 
 #include "core/com/wide_str.h"
 #include "core/interfaces/unknown.h"
-#include "core/interfaces/utility.h"
 #include "core/log/log.h"
+#include "core/interfaces/utility.h"
 #include "core/script/script_arguments.h"
 #include "core/script/script_metadata.h"
 #include "core/unicode/utf8.h"
@@ -76,15 +76,12 @@ const ScriptMethod kParseResultMethods[] = {
      }},
 };
 const ScriptProperty kParseResultProperties[] = {
-    {"Reference",
-     [](ScriptHostObject& self) { return ScriptValue::string(Self<VDataTypeParseResult>(self).reference); },
+    {"Reference", [](ScriptHostObject& self) { return ScriptValue::string(Self<VDataTypeParseResult>(self).reference); },
      [](ScriptHostObject& self, const ScriptValue& value) {
        Self<VDataTypeParseResult>(self).reference = ReferenceText(value);
      }},
     {"Score", [](ScriptHostObject& self) { return ScriptValue::number(Self<VDataTypeParseResult>(self).score); },
-     [](ScriptHostObject& self, const ScriptValue& value) {
-       Self<VDataTypeParseResult>(self).score = ClampedInt32(value);
-     }},
+     [](ScriptHostObject& self, const ScriptValue& value) { Self<VDataTypeParseResult>(self).score = ClampedInt32(value); }},
 };
 const ScriptClass kParseResultClass{"VDataTypeParseResult", kParseResultMethods, kParseResultProperties};
 
@@ -100,10 +97,8 @@ const ScriptClass kMultiParseResultClass{"VDataTypeMultiParseResult", {}, kMulti
 
 // ---- Constants
 
-#define VESTAMAR_RELATION_CONSTANT(name)                               \
-  {                                                                    \
-#name, [](ScriptHostObject&) { return ScriptValue::number(name); } \
-  }
+#define VESTAMAR_RELATION_CONSTANT(name) \
+  { #name, [](ScriptHostObject&) { return ScriptValue::number(name); } }
 const ScriptProperty kConstantsProperties[] = {
     VESTAMAR_RELATION_CONSTANT(dtCompareEqual),        VESTAMAR_RELATION_CONSTANT(dtCompareLessThan),
     VESTAMAR_RELATION_CONSTANT(dtCompareGreaterThan),  VESTAMAR_RELATION_CONSTANT(dtCompareLeftInRight),
@@ -132,8 +127,7 @@ std::pair<std::string, std::string> SplitLanguage(const std::string& tag, bool l
     LogMessage(kLogError, "DataType", "Invalid language string passed to VDataTypeDataElement -getDataElement: %s",
                tag.c_str());
   }
-  return {tag.substr(0, first),
-          tag.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1)};
+  return {tag.substr(0, first), tag.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1)};
 }
 
 const ScriptMethod kDataElementMethods[] = {
@@ -225,8 +219,7 @@ ScriptValue ManagerMultiRender(ScriptHostObject& self, Arguments arguments) {
     const char* kind = arguments.empty() || arguments[0].isNull() || arguments[0].isUndefined() ? "nil"
                        : arguments[0].asHostObject() ? arguments[0].asHostObject()->scriptClass().name
                                                      : "a script value";
-    LogDataTypeError(std::string("Unsupported input class to VDataTypeManager multiRenderForJavaScript (") + kind +
-                     ")");
+    LogDataTypeError(std::string("Unsupported input class to VDataTypeManager multiRenderForJavaScript (") + kind + ")");
     return ScriptValue::null();
   }
   const std::string& language = RequiredText(arguments, 1, "languageString != nil");
@@ -235,8 +228,9 @@ ScriptValue ManagerMultiRender(ScriptHostObject& self, Arguments arguments) {
 }
 
 const ScriptMethod kManagerMethods[] = {
-    {"Parse", 3, ManagerParse},         {"Render", 3, ManagerRender},           {"Compare", 3, ManagerCompare},
-    {"DataTypes", 1, ManagerDataTypes}, {"MultiRender", 3, ManagerMultiRender},
+    {"Parse", 3, ManagerParse},         {"Render", 3, ManagerRender},
+    {"Compare", 3, ManagerCompare},     {"DataTypes", 1, ManagerDataTypes},
+    {"MultiRender", 3, ManagerMultiRender},
 };
 const ScriptProperty kManagerProperties[] = {
     {"Constants",
@@ -402,10 +396,10 @@ DataTypeMultiParse VDataTypeManager::multiParse(const std::string& dataType, con
   WideStrListHolder list;
   std::int32_t score = 0;
   auto* parser = InterfaceCast<IQelDataTypeParseRender>(manager_);
-  const HRESULT hr = parser
-                         ? parser->MultiParse(EngineText(dataType).c_str(), EngineText(input).c_str(),
-                                              EngineText(language).c_str(), list.countSlot(), list.textsSlot(), &score)
-                         : E_FAIL;
+  const HRESULT hr = parser ? parser->MultiParse(EngineText(dataType).c_str(), EngineText(input).c_str(),
+                                                 EngineText(language).c_str(), list.countSlot(), list.textsSlot(),
+                                                 &score)
+                            : E_FAIL;
   DataTypeMultiParse result;
   result.score = score;
   if (hr == S_OK && list.size() != 0) {
@@ -440,10 +434,10 @@ std::string VDataTypeManager::multiRender(const std::vector<std::string>& refere
   for (const auto& reference : wide) pointers.push_back(reference.c_str());
   WideStrArrayHolder text;
   auto* renderer = InterfaceCast<IQelDataTypeParseRender>(manager_);
-  const HRESULT hr =
-      renderer ? renderer->MultiRender(static_cast<std::uint32_t>(pointers.size()), pointers.data(),
-                                       EngineText(language).c_str(), EngineText(style).c_str(), text.receive())
-               : E_FAIL;
+  const HRESULT hr = renderer ? renderer->MultiRender(static_cast<std::uint32_t>(pointers.size()), pointers.data(),
+                                                      EngineText(language).c_str(), EngineText(style).c_str(),
+                                                      text.receive())
+                              : E_FAIL;
   if (hr == S_OK && text.get() != nullptr) return ScriptText(text.get());
   const std::string joined = JoinedReferences(references);
   LogDataTypeError("VDataTypeManager unable to multiRender (referenceStrings: " + joined + "; language: " + language +
@@ -451,7 +445,8 @@ std::string VDataTypeManager::multiRender(const std::vector<std::string>& refere
   return joined;
 }
 
-std::uint32_t VDataTypeManager::compare(const std::string& left, const std::string& right, std::uint32_t flags) const {
+std::uint32_t VDataTypeManager::compare(const std::string& left, const std::string& right,
+                                        std::uint32_t flags) const {
   std::uint32_t relations = 0;
   const std::u16string left16 = EngineText(left);
   const std::u16string right16 = EngineText(right);

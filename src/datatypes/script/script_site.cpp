@@ -55,7 +55,8 @@ void RewriteUnmatchedGroupTests(std::string& script) {
 XmlDom::XmlElement CopyElement(const XmlDom::XmlElement& element) {
   const XmlDom::XmlString xml = element.GetXml();
   std::string text = xml.c_str() ? reinterpret_cast<const char*>(xml.c_str()) : "";
-  const XmlDom::XmlDocument document = XmlDom::ParseXmlMemoryKeepBlanks(text.data(), static_cast<int>(text.size()), 0);
+  const XmlDom::XmlDocument document =
+      XmlDom::ParseXmlMemoryKeepBlanks(text.data(), static_cast<int>(text.size()), 0);
   return document.IsNull() ? XmlDom::XmlElement() : document.GetDocumentElement();
 }
 
@@ -69,8 +70,8 @@ class VScriptSite {
   HRESULT parse(const char16_t* dataType, const char16_t* input, const char16_t* language, char16_t** reference,
                 std::int32_t* score);
   HRESULT render(const char16_t* reference, const char16_t* language, const char16_t* style, char16_t** text);
-  HRESULT multiParse(const char16_t* dataType, const char16_t* input, const char16_t* language, std::uint32_t* count,
-                     char16_t*** references, std::int32_t* score);
+  HRESULT multiParse(const char16_t* dataType, const char16_t* input, const char16_t* language,
+                     std::uint32_t* count, char16_t*** references, std::int32_t* score);
   HRESULT multiRender(std::uint32_t count, const char16_t* const* references, const char16_t* language,
                       const char16_t* style, char16_t** text);
 
@@ -151,8 +152,7 @@ void VScriptSite::initializeForDataType(IUnknown* dataType, const XmlDom::XmlEle
   int index = 0;
   for (XmlDom::XmlNode child = element_.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling()) {
     const XmlDom::XmlElement script(child);
-    if (script.IsNull() || std::string(reinterpret_cast<const char*>(script.GetTagName().c_str())) != "script")
-      continue;
+    if (script.IsNull() || std::string(reinterpret_cast<const char*>(script.GetTagName().c_str())) != "script") continue;
     ++index;
     const XmlDom::XmlString pathText = script.GetAttribute("path");
     const std::string path = pathText.c_str() ? reinterpret_cast<const char*>(pathText.c_str()) : "";
@@ -351,10 +351,11 @@ HRESULT ScriptSiteCompare(VScriptSite** holder, const char16_t* left, const char
                       [&](VScriptSite& site) { return site.compare(left, right, flags, relations); });
 }
 
-HRESULT ScriptSiteParse(VScriptSite** holder, const char16_t* dataType, const char16_t* input, const char16_t* language,
-                        char16_t** reference, std::int32_t* score) {
-  return OnMainThread(holder, reference != nullptr && score != nullptr,
-                      [&](VScriptSite& site) { return site.parse(dataType, input, language, reference, score); });
+HRESULT ScriptSiteParse(VScriptSite** holder, const char16_t* dataType, const char16_t* input,
+                        const char16_t* language, char16_t** reference, std::int32_t* score) {
+  return OnMainThread(holder, reference != nullptr && score != nullptr, [&](VScriptSite& site) {
+    return site.parse(dataType, input, language, reference, score);
+  });
 }
 
 HRESULT ScriptSiteRender(VScriptSite** holder, const char16_t* reference, const char16_t* language,
@@ -373,8 +374,9 @@ HRESULT ScriptSiteMultiParse(VScriptSite** holder, const char16_t* dataType, con
 
 HRESULT ScriptSiteMultiRender(VScriptSite** holder, std::uint32_t count, const char16_t* const* references,
                               const char16_t* language, const char16_t* style, char16_t** text) {
-  return OnMainThread(holder, text != nullptr,
-                      [&](VScriptSite& site) { return site.multiRender(count, references, language, style, text); });
+  return OnMainThread(holder, text != nullptr, [&](VScriptSite& site) {
+    return site.multiRender(count, references, language, style, text);
+  });
 }
 
 }  // namespace DataTypeStockImpl

@@ -43,7 +43,9 @@ Layout Layout::imageFile(std::string identifier, std::filesystem::path path) {
   return item;
 }
 
-Layout Layout::statusLine(std::string identifier) { return Item(Kind::kStatusLine, std::move(identifier)); }
+Layout Layout::statusLine(std::string identifier) {
+  return Item(Kind::kStatusLine, std::move(identifier));
+}
 
 Layout Layout::engineView(std::string identifier, ViewSize size) {
   Layout item = Item(Kind::kEngineView, std::move(identifier));
@@ -64,7 +66,9 @@ Layout Layout::richText(std::string identifier, std::vector<TextRun> runs) {
   return item;
 }
 
-Layout Layout::textField(std::string identifier) { return Item(Kind::kTextField, std::move(identifier)); }
+Layout Layout::textField(std::string identifier) {
+  return Item(Kind::kTextField, std::move(identifier));
+}
 
 Layout Layout::list(std::string identifier) {
   Layout item = Item(Kind::kList, std::move(identifier));
@@ -113,38 +117,22 @@ Layout Layout::tabs(std::string identifier, std::vector<Layout> pages) {
 
 const char* layoutKindName(Layout::Kind kind) {
   switch (kind) {
-    case Layout::Kind::kBox:
-      return "box";
-    case Layout::Kind::kLabel:
-      return "label";
-    case Layout::Kind::kImage:
-      return "image";
-    case Layout::Kind::kStatusLine:
-      return "statusLine";
-    case Layout::Kind::kEngineView:
-      return "engineView";
-    case Layout::Kind::kButton:
-      return "button";
-    case Layout::Kind::kRichText:
-      return "richText";
-    case Layout::Kind::kTextField:
-      return "textField";
-    case Layout::Kind::kList:
-      return "list";
-    case Layout::Kind::kOutline:
-      return "outline";
-    case Layout::Kind::kTable:
-      return "table";
-    case Layout::Kind::kComboBox:
-      return "comboBox";
-    case Layout::Kind::kWebView:
-      return "webView";
-    case Layout::Kind::kCheckBox:
-      return "checkBox";
-    case Layout::Kind::kProgress:
-      return "progress";
-    case Layout::Kind::kTabs:
-      return "tabs";
+    case Layout::Kind::kBox: return "box";
+    case Layout::Kind::kLabel: return "label";
+    case Layout::Kind::kImage: return "image";
+    case Layout::Kind::kStatusLine: return "statusLine";
+    case Layout::Kind::kEngineView: return "engineView";
+    case Layout::Kind::kButton: return "button";
+    case Layout::Kind::kRichText: return "richText";
+    case Layout::Kind::kTextField: return "textField";
+    case Layout::Kind::kList: return "list";
+    case Layout::Kind::kOutline: return "outline";
+    case Layout::Kind::kTable: return "table";
+    case Layout::Kind::kComboBox: return "comboBox";
+    case Layout::Kind::kWebView: return "webView";
+    case Layout::Kind::kCheckBox: return "checkBox";
+    case Layout::Kind::kProgress: return "progress";
+    case Layout::Kind::kTabs: return "tabs";
   }
   return "?";
 }

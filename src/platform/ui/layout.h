@@ -68,24 +68,8 @@ struct TextStyle {
 };
 
 struct Layout {
-  enum class Kind {
-    kBox,
-    kLabel,
-    kImage,
-    kStatusLine,
-    kEngineView,
-    kButton,
-    kRichText,
-    kTextField,
-    kList,
-    kOutline,
-    kTable,
-    kComboBox,
-    kWebView,
-    kCheckBox,
-    kProgress,
-    kTabs
-  };
+  enum class Kind { kBox, kLabel, kImage, kStatusLine, kEngineView, kButton, kRichText, kTextField, kList,
+                    kOutline, kTable, kComboBox, kWebView, kCheckBox, kProgress, kTabs };
 
   Kind kind = Kind::kBox;
   std::string identifier;

@@ -10,6 +10,7 @@
 #include "frontend/registry.h"
 #include "platform/ui/toolkit.h"
 #include "platform/ui/window.h"
+#include "shell/windows/window_placement.h"
 
 namespace shell {
 
@@ -124,12 +125,7 @@ void VDataTypeTester::makeWindow() {
 
 void VDataTypeTester::bringWindowToFront() {
   const std::vector<platform::ui::Screen> screens = toolkit_.screens();
-  if (!screens.empty()) {
-    const platform::ViewRect area = screens.front().workArea;
-    const platform::ViewRect frame = window_->frame();
-    window_->setFrame({area.x + (area.width - frame.width) / 2, area.y + (area.height - frame.height) / 2, frame.width,
-                       frame.height});
-  }
+  if (!screens.empty()) window_->setFrame(CentredFrame(window_->frame(), screens.front().workArea));
   window_->makeKeyAndOrderFront();
 }
 

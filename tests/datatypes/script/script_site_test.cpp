@@ -126,8 +126,8 @@ class ScriptSiteTest : public ::testing::Test {
 
   // A site initialised over an implementation element of these children.
   VScriptSite** site(const std::string& children, const char16_t* name = u"scripted") {
-    const std::string xml =
-        "<parse-render-impl progid='DataTypeStockImpl.QelDataTypeScriptImpl'>" + children + "</parse-render-impl>";
+    const std::string xml = "<parse-render-impl progid='DataTypeStockImpl.QelDataTypeScriptImpl'>" + children +
+                            "</parse-render-impl>";
     std::string buffer = xml;
     const XmlDom::XmlDocument document =
         XmlDom::ParseXmlMemoryKeepBlanks(buffer.data(), static_cast<int>(buffer.size()), 0);
@@ -151,7 +151,8 @@ class ScriptSiteTest : public ::testing::Test {
     return hr;
   }
 
-  static HRESULT Parse(VScriptSite** site, std::u16string* reference, int32_t* score, const char16_t* input = u"text") {
+  static HRESULT Parse(VScriptSite** site, std::u16string* reference, int32_t* score,
+                       const char16_t* input = u"text") {
     WideStrArrayHolder out;
     *score = -1;
     const HRESULT hr = DataTypeStockImpl::ScriptSiteParse(site, u"scripted", input, u"en", out.receive(), score);
@@ -310,8 +311,7 @@ TEST_F(ScriptSiteTest, ScriptFailuresAnswerTheFailureCodeWithNothingOut) {
     const char* logged;
   };
   const Case cases[] = {
-      {"throwing", InlineScript("function Render() {\n  throw new Error('bad reference');\n}"),
-       "line 2: Error: bad reference"},
+      {"throwing", InlineScript("function Render() {\n  throw new Error('bad reference');\n}"), "line 2: Error: bad reference"},
       {"syntax error", InlineScript("function Render( {"), "SyntaxError"},
       {"endless loop", InlineScript("function Render() { while (true) {} }"), "time limit"},
       {"half-made output", InlineScript("function Parse(d, i, l, r) { r.Reference = 'half'; throw 1; }"), "failed"},
@@ -323,8 +323,7 @@ TEST_F(ScriptSiteTest, ScriptFailuresAnswerTheFailureCodeWithNothingOut) {
     std::u16string text;
     std::u16string reference;
     int32_t score = 0;
-    const HRESULT hr =
-        std::string(c.name) == "half-made output" ? Parse(broken, &reference, &score) : Render(broken, &text);
+    const HRESULT hr = std::string(c.name) == "half-made output" ? Parse(broken, &reference, &score) : Render(broken, &text);
     EXPECT_EQ(hr, E_FAIL);
     EXPECT_EQ(text, std::string(c.name) == "half-made output" ? u"" : u"(null)");
     if (std::string(c.name) == "half-made output") {
@@ -424,8 +423,7 @@ TEST_F(ScriptSiteTest, GlobalsReachTheManagerAndTheLog) {
 
 TEST_F(ScriptSiteTest, CallsFromAWorkerRunOnTheMainThreadAndSitesShareNoGlobals) {
   VScriptSite** first = site(InlineScript("var mine = 'first'; function Render() { return typeof theirs + mine; }"));
-  VScriptSite** second =
-      site(InlineScript("var theirs = 'second'; function Render() { return typeof mine + theirs; }"));
+  VScriptSite** second = site(InlineScript("var theirs = 'second'; function Render() { return typeof mine + theirs; }"));
   std::u16string firstText;
   std::u16string secondText;
   std::atomic<bool> onWorker = false;

@@ -62,8 +62,8 @@ TEST_F(DataFileTest, MainEntryIsTheOneRefNamesWithoutRegardToCase) {
     DataTypeFile file(write(writeDataTypeFile(header, entries, layout)).c_str());
     EXPECT_EQ(readAll(file.mainEntry()), document);
     EXPECT_EQ(&file.mainEntry(), &file.mainEntry());
-    EXPECT_EQ(file.attributes(),
-              (std::map<std::string, std::string>{{"name", "Bible"}, {"ref", "Main/Bible.XML"}, {"version", "3"}}));
+    EXPECT_EQ(file.attributes(), (std::map<std::string, std::string>{
+                                     {"name", "Bible"}, {"ref", "Main/Bible.XML"}, {"version", "3"}}));
     EXPECT_EQ(readAll(file.findEntry("/OTHER.xml")), "<other/>");
     EXPECT_THROW(file.findEntry("missing.xml"), efs::EntryNotFoundError);
   }
@@ -111,7 +111,8 @@ TEST_F(DataFileTest, OpenErrorsOfTheLayersPropagate) {
 TEST_F(DataFileTest, PericopeReferenceIndexIsFoundThroughTheMainDocument) {
   const std::string main = R"(<pericopes><reference-index path="Index/Refs.bin"/><set id="1"/></pericopes>)";
   PericopeFile file(
-      write(R"(<pericope-file ref="pericopes.xml"/>)", {{"pericopes.xml", main}, {"index/refs.bin", "RIDX"}}).c_str());
+      write(R"(<pericope-file ref="pericopes.xml"/>)", {{"pericopes.xml", main}, {"index/refs.bin", "RIDX"}})
+          .c_str());
   ASSERT_NE(file.referenceIndexEntry(), nullptr);
   EXPECT_EQ(readAll(*file.referenceIndexEntry()), "RIDX");
   EXPECT_EQ(file.mainEntry().position(), 0u);
@@ -126,8 +127,8 @@ TEST_F(DataFileTest, PericopeWithoutReferenceIndex) {
 }
 
 TEST_F(DataFileTest, PericopeReferenceIndexNamingAMissingEntry) {
-  PericopeFile file(
-      write(R"(<p ref="p.xml"/>)", {{"p.xml", R"(<pericopes><reference-index path="nope"/></pericopes>)"}}).c_str());
+  PericopeFile file(write(R"(<p ref="p.xml"/>)", {{"p.xml", R"(<pericopes><reference-index path="nope"/></pericopes>)"}})
+                        .c_str());
   EXPECT_THROW(file.referenceIndexEntry(), efs::EntryNotFoundError);
   // The main entry was kept: no second parse, and no reference index.
   EXPECT_EQ(file.referenceIndexEntry(), nullptr);

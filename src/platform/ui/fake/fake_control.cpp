@@ -120,7 +120,9 @@ void FakeControl::setRows(std::vector<std::string> rows) {
   window_.record(identifier_ + " rows " + std::to_string(rows_.size()));
 }
 
-void FakeControl::selectRow(int row) { selected_ = row >= 0 && row < static_cast<int>(rows_.size()) ? row : -1; }
+void FakeControl::selectRow(int row) {
+  selected_ = row >= 0 && row < static_cast<int>(rows_.size()) ? row : -1;
+}
 
 void FakeControl::selectTab(int page) {
   if (kind_ != Layout::Kind::kTabs || page < 0 || page >= tabCount_ || page == tab_) return;
@@ -222,12 +224,9 @@ void FakeControl::clickRow(int row) {
 
 const char* cursorShapeName(CursorShape shape) {
   switch (shape) {
-    case CursorShape::kArrow:
-      return "arrow";
-    case CursorShape::kPointingHand:
-      return "pointingHand";
-    case CursorShape::kExtraInformation:
-      return "extraInformation";
+    case CursorShape::kArrow: return "arrow";
+    case CursorShape::kPointingHand: return "pointingHand";
+    case CursorShape::kExtraInformation: return "extraInformation";
   }
   return "?";
 }

@@ -18,16 +18,11 @@ namespace {
 
 const char* styleName(WindowStyle style) {
   switch (style) {
-    case WindowStyle::kTitled:
-      return "titled";
-    case WindowStyle::kBorderless:
-      return "borderless";
-    case WindowStyle::kPopUp:
-      return "popUp";
-    case WindowStyle::kSheet:
-      return "sheet";
-    case WindowStyle::kPanel:
-      return "panel";
+    case WindowStyle::kTitled: return "titled";
+    case WindowStyle::kBorderless: return "borderless";
+    case WindowStyle::kPopUp: return "popUp";
+    case WindowStyle::kSheet: return "sheet";
+    case WindowStyle::kPanel: return "panel";
   }
   return "?";
 }
@@ -288,8 +283,7 @@ void FakeWindow::build(const Layout& layout, int depth) {
   std::string line(static_cast<std::size_t>(depth) * 2, ' ');
   line += layoutKindName(layout.kind);
   line += " " + layout.identifier;
-  if (layout.kind == Layout::Kind::kBox)
-    line += layout.atFrames ? " at frames" : layout.vertical ? " vertical" : " horizontal";
+  if (layout.kind == Layout::Kind::kBox) line += layout.atFrames ? " at frames" : layout.vertical ? " vertical" : " horizontal";
   if (!layout.text.empty()) line += " \"" + layout.text + "\"";
   if (layout.size.width > 0 || layout.size.height > 0) {
     line += " size " + formatNumber(layout.size.width) + "x" + formatNumber(layout.size.height);

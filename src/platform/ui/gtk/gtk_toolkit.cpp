@@ -21,17 +21,17 @@
 #include "platform/main_thread.h"
 #include "platform/sound_device.h"
 #include "platform/system_log.h"
+#include "platform/view/cairo/cairo_handles.h"
 #include "platform/ui/callback_guard.h"
+#include "platform/ui/gtk/gtk_widgets.h"
 #include "platform/ui/gtk/gtk_combo_box.h"
+#include "platform/view/gtk/gtk_host_view.h"
 #include "platform/ui/gtk/gtk_menu_bar.h"
 #include "platform/ui/gtk/gtk_modal_session.h"
 #include "platform/ui/gtk/gtk_print.h"
 #include "platform/ui/gtk/gtk_toolbar.h"
-#include "platform/ui/gtk/gtk_widgets.h"
 #include "platform/ui/gtk/gtk_work_area.h"
 #include "platform/ui/menu_validator.h"
-#include "platform/view/cairo/cairo_handles.h"
-#include "platform/view/gtk/gtk_host_view.h"
 #include "platform/web/gtk/gtk_page_host.h"
 #include "platform/web/gtk/web_context.h"
 
@@ -67,10 +67,8 @@ ViewRect flipped(const GdkRectangle& area, int bottom) {
 
 GdkCursor* makeCursor(GdkDisplay* display, CursorShape shape) {
   switch (shape) {
-    case CursorShape::kArrow:
-      return gdk_cursor_new_from_name(display, "default");
-    case CursorShape::kPointingHand:
-      return gdk_cursor_new_from_name(display, "pointer");
+    case CursorShape::kArrow: return gdk_cursor_new_from_name(display, "default");
+    case CursorShape::kPointingHand: return gdk_cursor_new_from_name(display, "pointer");
     case CursorShape::kExtraInformation: {
       const auto path = Folders::systemData() / "Cursors" / "extra_information.png";
       if (GdkPixbuf* picture = gdk_pixbuf_new_from_file(path.c_str(), nullptr)) {
@@ -195,8 +193,7 @@ class GtkControl : public Control {
     GtkWidget* top = gtk_widget_get_toplevel(widget_);
     int x = 0;
     int y = 0;
-    if (top == nullptr || !gtk_widget_translate_coordinates(widget_, top, 0, 0, &x, &y))
-      return {0, 0, own.width, own.height};
+    if (top == nullptr || !gtk_widget_translate_coordinates(widget_, top, 0, 0, &x, &y)) return {0, 0, own.width, own.height};
     const double height = gtk_widget_get_allocated_height(top);
     return {static_cast<double>(x), height - y - own.height, own.width, own.height};
   }
@@ -220,7 +217,9 @@ class GtkControl : public Control {
     g_free(tip);
     return text;
   }
-  bool print() override { return hostView_ != nullptr && printView(*hostView_, widget_, identifier_); }
+  bool print() override {
+    return hostView_ != nullptr && printView(*hostView_, widget_, identifier_);
+  }
   void setImage(const std::filesystem::path& path) override {
     if (GTK_IS_BUTTON(widget_)) {
       gtk_button_set_image(GTK_BUTTON(widget_), gtk_image_new_from_file(path.c_str()));
@@ -641,8 +640,7 @@ class GtkWindowImpl : public Window {
     GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(widget));
     if (focus != nullptr && (GTK_IS_EDITABLE(focus) || GTK_IS_TEXT_VIEW(focus))) {
       const guint key = gdk_keyval_to_lower(event->keyval);
-      if (key == GDK_KEY_c || key == GDK_KEY_x || key == GDK_KEY_v || key == GDK_KEY_a || key == GDK_KEY_z)
-        return FALSE;
+      if (key == GDK_KEY_c || key == GDK_KEY_x || key == GDK_KEY_v || key == GDK_KEY_a || key == GDK_KEY_z) return FALSE;
     }
     return self.menuBar_->handleKey(event) ? TRUE : FALSE;
   }
@@ -1067,6 +1065,7 @@ class GtkToolkit : public Toolkit {
     });
   }
 
+
   const CairoDevice& device_;
   // A panel that appears or moves changes only the window manager's work
   // area, not the monitors.
@@ -1097,8 +1096,7 @@ GtkWindowImpl::GtkWindowImpl(GtkToolkit& toolkit, WindowOptions options)
     gtk_window_set_skip_taskbar_hint(GTK_WINDOW(window_), TRUE);
     gtk_window_set_keep_above(GTK_WINDOW(window_), TRUE);
   }
-  if (options_.style == WindowStyle::kPopUp)
-    gtk_window_set_type_hint(GTK_WINDOW(window_), GDK_WINDOW_TYPE_HINT_TOOLTIP);
+  if (options_.style == WindowStyle::kPopUp) gtk_window_set_type_hint(GTK_WINDOW(window_), GDK_WINDOW_TYPE_HINT_TOOLTIP);
   if (options_.style == WindowStyle::kSheet) {
     gtk_window_set_type_hint(GTK_WINDOW(window_), GDK_WINDOW_TYPE_HINT_DIALOG);
     gtk_window_set_skip_taskbar_hint(GTK_WINDOW(window_), TRUE);
@@ -1323,8 +1321,8 @@ GtkWidget* GtkWindowImpl::build(const Layout& layout) {
       inner = gtk_tree_view_new_with_model(GTK_TREE_MODEL(store));
       g_object_unref(store);
       gtk_tree_view_set_headers_visible(GTK_TREE_VIEW(inner), FALSE);
-      gtk_tree_view_insert_column_with_attributes(GTK_TREE_VIEW(inner), -1, "", gtk_cell_renderer_text_new(), "text", 0,
-                                                  nullptr);
+      gtk_tree_view_insert_column_with_attributes(GTK_TREE_VIEW(inner), -1, "", gtk_cell_renderer_text_new(), "text",
+                                                  0, nullptr);
       setAccessibleId(inner, layout.identifier + "Rows");
       widget = gtk_scrolled_window_new(nullptr, nullptr);
       gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(widget), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
