@@ -51,6 +51,8 @@ platform::ScriptValue DataTypeScriptHost::scriptLog() {
   return platform::ScriptValue::hostObject(application->scriptLog());
 }
 
-std::shared_ptr<platform::ScriptHostObject> DataTypeScriptHost::dataTypeManager() { return SharedDataTypeManager(); }
+std::shared_ptr<platform::ScriptHostObject> DataTypeScriptHost::dataTypeManager() {
+  return SharedDataTypeManagerUnlessBeingMade();
+}
 
 }  // namespace bridge

@@ -23,7 +23,8 @@ class IDataTypeScriptHost {
   // The application's script log (`ScriptLog`), or null.
   virtual platform::ScriptValue scriptLog() = 0;
   // The front end's shared data type manager (a
-  // DataTypeStockImpl::VDataTypeManager), or null. Main thread.
+  // DataTypeStockImpl::VDataTypeManager), or null (then the scripts get a
+  // manager over their data type's engine manager). Main thread.
   virtual std::shared_ptr<platform::ScriptHostObject> dataTypeManager() = 0;
 };
 
