@@ -1,8 +1,8 @@
 // The results grids of pages in the program: the conformance script
-// tests/js/search_results_grids.js searches the sample KJV and WEB for
-// "love" through a page's own agent, builds both grids through
-// ActiveXObject and checks them against what the importer's oracle finds in
-// the two excerpts.
+// tests/js/application/program/search_results_grids.js searches the sample
+// KJV and WEB for "love" through a page's own agent, builds both grids
+// through ActiveXObject and checks them against what the importer's oracle
+// finds in the two excerpts.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -104,7 +104,7 @@ TEST(ProgramResultsGrids, ConformanceScriptOverTheSampleBibles) {
 
   const std::unique_ptr<platform::ScriptContext> page = program.page();
   page->setGlobal("Host", platform::ScriptValue::hostObject(std::make_shared<GridsHost>(expected)));
-  const fs::path file = data / ".." / "js" / "search_results_grids.js";
+  const fs::path file = data / ".." / "js" / "application" / "program" / "search_results_grids.js";
   const auto result = page->evaluate(vestamar::test::readFileText(file), "search_results_grids.js");
   EXPECT_FALSE(result.failed()) << result.failure().line << ": " << result.failure().message;
   page->setGlobal("Application", platform::ScriptValue::null());
