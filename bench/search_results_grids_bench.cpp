@@ -182,10 +182,10 @@ void BM_PageSearchResultsReferenceGrid(benchmark::State& state) {
   std::vector<search_results_grids_test::Fields> rows;
   for (int r = 0; r < kGridResults * kHitsPerResult; ++r) {
     const unsigned verse = static_cast<unsigned>(r / 2);
-    rows.push_back(search_results_grids_test::Result(
-        "A" + std::to_string(r), "H1\tH2", "",
-        "bible." + std::to_string(1 + verse / 1000) + "." + std::to_string(1 + verse / 40 % 25) + "." +
-            std::to_string(1 + verse % 40)));
+    rows.push_back(search_results_grids_test::Result("A" + std::to_string(r), "H1\tH2", "",
+                                                     "bible." + std::to_string(1 + verse / 1000) + "." +
+                                                         std::to_string(1 + verse / 40 % 25) + "." +
+                                                         std::to_string(1 + verse % 40)));
   }
   bench.agent->add("R1", std::move(rows));
   for (auto _ : state) {

@@ -29,24 +29,47 @@ int main(int argc, char** argv) {
   using Bytes = std::vector<std::uint8_t>;
   const auto write = [&](const char* name, const Bytes& bytes) { vestamar::test::writeFile(folder / name, bytes); };
   // Every result in one call, then the rows read, grouped and compared.
-  write("process_and_group", {kProcess, 3, kArticle, kHit, kTermId, 100, kCells, 2, 1, 0, 0, 50, kUnique, 1, 0, 0,
-                              50, kCompare, 2, 0, 1, 0, 3});
+  write("process_and_group", {kProcess, 3, kArticle, kHit, kTermId, 100,      kCells, 2, 1, 0, 0, 50,
+                              kUnique,  1, 0,        0,    50,      kCompare, 2,      0, 1, 0, 3});
   // Two multi-valued columns, and a name no handler claims.
   write("lemma_by_term", {kProcess, 4, kTermId, kLemma, kUnknown, kResourceId, 100, kCells, 4, 0, 1, 2, 3, 0, 20});
   // One result per 0 ms slice, then continuing after the end.
-  write("zero_timeout", {kProcess, 2, kHit, kReferenceBible, 0, kContinue, 0, kContinue, 0, kContinue, 0, kContinue,
-                         0, kContinue, 0, kContinue, 0, kContinue, 0});
+  write("zero_timeout", {kProcess, 2, kHit, kReferenceBible, 0, kContinue, 0, kContinue, 0, kContinue, 0, kContinue, 0,
+                         kContinue, 0, kContinue, 0, kContinue, 0});
   // Descending then ascending, ties kept; listed rows sorted in place.
-  write("sorts", {kProcess, 3, kArticle, kTermId, kHit, 100, kSort, 2, 0, 1, 1, 0xFF, kSortRows, 3, 2, 0, 1, 1, 1,
-                  1, 0xFF});
+  write("sorts",
+        {kProcess, 3, kArticle, kTermId, kHit, 100, kSort, 2, 0, 1, 1, 0xFF, kSortRows, 3, 2, 0, 1, 1, 1, 1, 0xFF});
   // Indexes past the grid: wide, negative, past the rows and columns.
-  write("bad_indexes", {kProcess, 2, kArticle, kHit, 100, kCells, 1, 2, kWide, 0xFF, 0xFF, 0xFF, 0x7E, 1, kCompare,
-                        1, 0, 0, 40, kUnique, 1, 5, 0, kWide, 0xFF, 0xFF, 0xFF, 0xFF, kSort, 0, 0, kSortRows, 1,
-                        0xF0, 1, 0, 0});
+  write("bad_indexes", {kProcess, 2, kArticle, kHit,      100, kCells,  1, 2, kWide, 0xFF,  0xFF, 0xFF, 0x7E, 1,
+                        kCompare, 1, 0,        0,         40,  kUnique, 1, 5, 0,     kWide, 0xFF, 0xFF, 0xFF, 0xFF,
+                        kSort,    0, 0,        kSortRows, 1,   0xF0,    1, 0, 0});
   // The reference grid in 0 ms slices, read inside and outside its bounds.
-  write("reference_slices", {kReferenceProcess, 1, 1, 0, kReferenceContinue, 0, kReferenceContinue, 0,
-                             kReferenceContinue, 0, kReferenceContinue, 0, kReferenceContinue, 0, kReferenceRead, 0, 0,
-                             kReferenceRead, 1, 1, kReferenceRead, 9, 0, kReferenceRead, 0xFF, 0});
+  write("reference_slices", {kReferenceProcess,
+                             1,
+                             1,
+                             0,
+                             kReferenceContinue,
+                             0,
+                             kReferenceContinue,
+                             0,
+                             kReferenceContinue,
+                             0,
+                             kReferenceContinue,
+                             0,
+                             kReferenceContinue,
+                             0,
+                             kReferenceRead,
+                             0,
+                             0,
+                             kReferenceRead,
+                             1,
+                             1,
+                             kReferenceRead,
+                             9,
+                             0,
+                             kReferenceRead,
+                             0xFF,
+                             0});
   // A filter the reference grid refuses.
   write("reference_filter", {kReferenceProcess, 0, 1, 100, kReferenceRead, 0, 0});
   return 0;

@@ -100,7 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       switch (input.byte() % 10) {
         case 0: {
           auto names = std::make_shared<VStrings>();
-          for (int n = input.byte() % 6; n > 0; --n) names->addItem(kColumnNames[input.byte() % std::size(kColumnNames)]);
+          for (int n = input.byte() % 6; n > 0; --n)
+            names->addItem(kColumnNames[input.byte() % std::size(kColumnNames)]);
           Call(grid, "ProcessResults",
                {agentValue, ScriptValue::string("en"), ScriptValue::hostObject(names), input.timeout()});
           break;

@@ -56,10 +56,7 @@ TEST(SearchResultsGrid, RowsOfAHitAreTheCombinationsOfTheColumnsValues) {
        {Result("a", ""), Result("b", "h")},
        {"SearchArticle", "SearchHit"},
        {{"a", ""}, {"b", "h"}}},
-      {"an empty part between two tabs is a hit too",
-       {Result("a", "h1\t\th3")},
-       {"SearchHit"},
-       {{"h1"}, {""}, {"h3"}}},
+      {"an empty part between two tabs is a hit too", {Result("a", "h1\t\th3")}, {"SearchHit"}, {{"h1"}, {""}, {"h3"}}},
       {"a name no handler claims stays an empty column",
        {Result("a", "h")},
        {"NoSuchColumn", "SearchHit"},
@@ -85,8 +82,8 @@ TEST(SearchResultsGrid, ResourcesComeInTheAgentsOrderAndResultsInBatchesOfAThous
   ASSERT_TRUE(grid->processResults(bench.agent, "", {"ResourceID", "SearchHit", "TermID"}, 60000));
   const Strings names{"article", "hits", "term-ids"};
   EXPECT_EQ(bench.agent->requests,
-            (std::vector<DataRequest>{{"R2", names, 0, 1000}, {"R2", names, 1000, 1000}, {"R2", names, 2000, 500},
-                                      {"R1", names, 0, 1}}));
+            (std::vector<DataRequest>{
+                {"R2", names, 0, 1000}, {"R2", names, 1000, 1000}, {"R2", names, 2000, 500}, {"R1", names, 0, 1}}));
   ASSERT_EQ(grid->getRowCount(), 2501);
   EXPECT_EQ(grid->getCells({0, 1}, 2499, 5), (Strings{"R2", "h2499", "R1", "h0"}));
   // Without a term-ID column the agent is not asked for them.
@@ -170,8 +167,8 @@ TEST(SearchResultsGrid, SlicesOfManyHitsEndNearTheirDeadlinesAndBuildTheSameGrid
 
 TEST(SearchResultsGrid, CellsFindUniqueRowsAndCompareRows) {
   GridBench bench;
-  bench.agent->add("R1", {Result("A", "h0"), Result("A", "h1"), Result("B", "h2"), Result("B", "h3"),
-                          Result("A", "h4")});
+  bench.agent->add("R1",
+                   {Result("A", "h0"), Result("A", "h1"), Result("B", "h2"), Result("B", "h3"), Result("A", "h4")});
   auto grid = bench.makeGrid();
   ASSERT_TRUE(grid->processResults(bench.agent, "", {"SearchArticle", "SearchHit"}, 1000));
   EXPECT_EQ(grid->findUniqueRows({0}, 0, 5), (Integers{2, 4}));
@@ -184,6 +181,9 @@ TEST(SearchResultsGrid, CellsFindUniqueRowsAndCompareRows) {
   EXPECT_EQ(grid->getCells({0}, 5, 1), Strings{});
   EXPECT_EQ(grid->getCells({0}, 99, 1), Strings{});
   EXPECT_EQ(grid->getCells({0}, 0, 0), Strings{});
+  EXPECT_EQ(grid->getCells({0}, -1, 5), Strings{}) << "a negative first row is past the rows";
+  EXPECT_EQ(grid->getCells({0}, 0, -1), Strings{});
+  EXPECT_EQ(grid->findUniqueRows({0}, -3, 5), (Integers{}));
   EXPECT_EQ(grid->compareRows({0}, 0, 1), 0);
   EXPECT_LT(grid->compareRows({0}, 1, 2), 0);
   EXPECT_GT(grid->compareRows({0, 1}, 4, 0), 0);
@@ -217,14 +217,26 @@ TEST(SearchResultsGrid, IndexesFromPagesAreCheckedBeforeUse) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {"GetCells past the columns", [&] { grid->getCells({0, 2}, 0, 1); }, "columnIndex >= 0 && columnIndex < nColumnCount"},
+      {"GetCells past the columns",
+       [&] {
+         grid->getCells({0, 2}, 0, 1);
+       },
+       "columnIndex >= 0 && columnIndex < nColumnCount"},
       {"GetCells with a negative column", [&] { grid->getCells({-1}, 0, 1); }, "columnIndex >= 0"},
       {"CompareRows past the columns", [&] { grid->compareRows({7}, 0, 1); }, "nColumnCount"},
       {"CompareRows past the rows", [&] { grid->compareRows({0}, 0, 2); }, "nRightRowIndex < nTotalRowCount"},
       {"CompareRows with a negative row", [&] { grid->compareRows({0}, -1, 0); }, "nLeftRowIndex < nTotalRowCount"},
-      {"FindUniqueRows past the columns", [&] { grid->findUniqueRows({0, 2}, 0, 2); }, "nColumnCount"},
+      {"FindUniqueRows past the columns",
+       [&] {
+         grid->findUniqueRows({0, 2}, 0, 2);
+       },
+       "nColumnCount"},
       {"Sort without keys", [&] { grid->sort({}, {}); }, "nColumnIndexes > 0"},
-      {"Sort with more keys than columns", [&] { grid->sort({0, 1, 0}, {}); }, "nColumnIndexes <= nColumnCount"},
+      {"Sort with more keys than columns",
+       [&] {
+         grid->sort({0, 1, 0}, {});
+       },
+       "nColumnIndexes <= nColumnCount"},
       {"Sort past the columns", [&] { grid->sort({2}, {}); }, "VSearchResultsGrid sort: Invalid index"},
       {"SortRowIndexes past the columns",
        [&] {
@@ -274,8 +286,8 @@ TEST(SearchResultsGrid, PagesScriptOnlyTheNamedMethods) {
   auto grid = bench.makeGrid();
   Strings names;
   for (const auto& method : grid->scriptClass().methods) names.push_back(method.name);
-  EXPECT_EQ(names, (Strings{"ProcessResults", "ContinueProcessing", "GetRowCount", "GetCells", "Sort",
-                            "SortRowIndexes", "CompareRows", "FindUniqueRows"}));
+  EXPECT_EQ(names, (Strings{"ProcessResults", "ContinueProcessing", "GetRowCount", "GetCells", "Sort", "SortRowIndexes",
+                            "CompareRows", "FindUniqueRows"}));
   EXPECT_TRUE(grid->scriptClass().properties.empty());
 
   auto columns = std::make_shared<VStrings>(Strings{"SearchArticle", "SearchHit"});
@@ -312,8 +324,9 @@ TEST(SearchResultsGrid, PagesScriptOnlyTheNamedMethods) {
                           {ScriptValue::hostObject(columns), ScriptValue::string(""), ScriptValue::hostObject(columns),
                            ScriptValue::number(0)}),
                platform::ScriptException);
-  EXPECT_THROW(CallScript(*grid, "GetCells", {ScriptValue::string("0"), ScriptValue::number(0), ScriptValue::number(1)}),
-               platform::ScriptException);
+  EXPECT_THROW(
+      CallScript(*grid, "GetCells", {ScriptValue::string("0"), ScriptValue::number(0), ScriptValue::number(1)}),
+      platform::ScriptException);
 }
 
 // ---- the reference grid
@@ -328,8 +341,7 @@ Rows ArticlesByReference(const VSearchResultsReferenceGrid& grid) {
   for (std::size_t r = 0; r < references.size(); ++r) {
     std::vector<std::string> row{references[r]};
     for (std::size_t c = 0; c < resources.size(); ++c) {
-      const std::string article =
-          grid.getReferenceArticle(static_cast<std::int32_t>(r), static_cast<std::int32_t>(c));
+      const std::string article = grid.getReferenceArticle(static_cast<std::int32_t>(r), static_cast<std::int32_t>(c));
       row.push_back(article.empty() ? "-" : article);
     }
     rows.push_back(row);
@@ -345,12 +357,15 @@ TEST(SearchResultsReferenceGrid, ResultsArePlacedByReferenceOneColumnPerResource
   };
   const std::vector<Case> cases = {
       {"two resources at the same three verses",
-       {Result("a1", "h", "", "bible.1.1.1"), Result("a2", "h", "", "bible.1.1.2"), Result("a3", "h", "", "bible.1.1.3")},
-       {Result("b1", "h", "", "bible.1.1.1"), Result("b2", "h", "", "bible.1.1.2"), Result("b3", "h", "", "bible.1.1.3")},
+       {Result("a1", "h", "", "bible.1.1.1"), Result("a2", "h", "", "bible.1.1.2"),
+        Result("a3", "h", "", "bible.1.1.3")},
+       {Result("b1", "h", "", "bible.1.1.1"), Result("b2", "h", "", "bible.1.1.2"),
+        Result("b3", "h", "", "bible.1.1.3")},
        {{"bible.1.1.1", "a1", "b1"}, {"bible.1.1.2", "a2", "b2"}, {"bible.1.1.3", "a3", "b3"}}},
       {"references only one resource has, in data-type order",
        {Result("a1", "h", "", "bible.1.1.2"), Result("a2", "h", "", "bible.2.1.1")},
-       {Result("b1", "h", "", "bible.1.1.1"), Result("b2", "h", "", "bible.1.2.1"), Result("b3", "h", "", "bible.10.1.1")},
+       {Result("b1", "h", "", "bible.1.1.1"), Result("b2", "h", "", "bible.1.2.1"),
+        Result("b3", "h", "", "bible.10.1.1")},
        {{"bible.1.1.1", "-", "b1"},
         {"bible.1.1.2", "a1", "-"},
         {"bible.1.2.1", "-", "b2"},
@@ -414,10 +429,10 @@ TEST(SearchResultsReferenceGrid, FailuresOfTheFilterAndTheIndexes) {
                                          {0, 1, "resourceIndex >= 0"},
                                          {0, -1, "resourceIndex >= 0"}}) {
     SCOPED_TRACE(std::to_string(c.reference) + "," + std::to_string(c.resource));
-    for (const auto& call : std::vector<std::function<void()>>{
-             [&] { grid->getReferenceArticle(c.reference, c.resource); },
-             [&] { grid->getReferenceArticleHits(c.reference, c.resource); },
-             [&] { grid->getReferenceArticleTermIDs(c.reference, c.resource); }}) {
+    for (const auto& call :
+         std::vector<std::function<void()>>{[&] { grid->getReferenceArticle(c.reference, c.resource); },
+                                            [&] { grid->getReferenceArticleHits(c.reference, c.resource); },
+                                            [&] { grid->getReferenceArticleTermIDs(c.reference, c.resource); }}) {
       try {
         call();
         ADD_FAILURE() << "no failure";

@@ -13,7 +13,9 @@
 namespace searchui {
 namespace {
 
-std::string Narrow(const char16_t* text) { return text != nullptr ? unicode::Utf8(std::u16string_view(text)) : std::string(); }
+std::string Narrow(const char16_t* text) {
+  return text != nullptr ? unicode::Utf8(std::u16string_view(text)) : std::string();
+}
 
 char16_t* NewWide(const std::string& text) {
   const unicode::ustring wide = UTF8ToUString(text.data(), text.size());

@@ -13,9 +13,8 @@ namespace searchui {
 
 class SearchAgent;
 
-class AgentSearchResults final
-    : public Component<AgentSearchResults, IQelResourceSearchResults, IQelResourceSearchResultsEx,
-                       IQelLibrarianProvider> {
+class AgentSearchResults final : public Component<AgentSearchResults, IQelResourceSearchResults,
+                                                  IQelResourceSearchResultsEx, IQelLibrarianProvider> {
  public:
   // `librarian` null: the library's shared one.
   AgentSearchResults(SearchAgent& agent, IQelLibrarian* librarian);

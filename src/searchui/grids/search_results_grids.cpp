@@ -90,8 +90,8 @@ VSearchResultsGrid::VSearchResultsGrid(const LibraryTools::ColumnHandlerServices
   rules.hitWithoutValuesFails = true;
   rules.resourceSkipped = [this](const unicode::ustring& id) {
     const std::string resourceID = Narrow(id.view());
-    VLogMessage(kLogWarning, kFacility, "VSearchResultsGrid could not open resource " + resourceID +
-                                            ": its results are left out");
+    VLogMessage(kLogWarning, kFacility,
+                "VSearchResultsGrid could not open resource " + resourceID + ": its results are left out");
     skipped_.push_back(resourceID);
   };
   table_.SetRules(std::move(rules));
@@ -139,9 +139,7 @@ std::int32_t VSearchResultsGrid::getRowCount() const {
   return static_cast<std::int32_t>(std::min<std::size_t>(table_.GetRowCount(), 0x7FFFFFFF));
 }
 
-std::int32_t VSearchResultsGrid::getColumnCount() const {
-  return static_cast<std::int32_t>(table_.GetColumnCount());
-}
+std::int32_t VSearchResultsGrid::getColumnCount() const { return static_cast<std::int32_t>(table_.GetColumnCount()); }
 
 void VSearchResultsGrid::checkColumnIndexes(const std::vector<std::int32_t>& columnIndexes) const {
   const std::int32_t columns = getColumnCount();
@@ -156,7 +154,12 @@ std::vector<std::uint32_t> Unsigned(const std::vector<std::int32_t>& values) {
   return std::vector<std::uint32_t>(values.begin(), values.end());
 }
 
-std::size_t NonNegative(std::int32_t value) { return value < 0 ? 0 : static_cast<std::size_t>(value); }
+// A window of rows from a page: a first row below 0 starts past every row,
+// a count below 0 holds none.
+std::size_t FirstRow(std::int32_t value) {
+  return value < 0 ? static_cast<std::size_t>(-1) : static_cast<std::size_t>(value);
+}
+std::size_t RowCount(std::int32_t value) { return value < 0 ? 0 : static_cast<std::size_t>(value); }
 
 }  // namespace
 
@@ -165,11 +168,12 @@ std::vector<std::string> VSearchResultsGrid::getCells(const std::vector<std::int
   checkColumnIndexes(columnIndexes);
   const std::vector<std::uint32_t> columns = Unsigned(columnIndexes);
   const auto cells = Guarded("getCells:::", [&] {
-    return table_.GetCells(columns.size(), columns.data(), NonNegative(firstRow), NonNegative(rowCount));
+    return table_.GetCells(columns.size(), columns.data(), FirstRow(firstRow), RowCount(rowCount));
   });
   std::vector<std::string> answer;
   answer.reserve(cells.size());
-  for (const auto& cell : cells) answer.push_back(cell.get() != nullptr ? unicode::Utf8(std::u16string_view(cell.get())) : "");
+  for (const auto& cell : cells)
+    answer.push_back(cell.get() != nullptr ? unicode::Utf8(std::u16string_view(cell.get())) : "");
   return answer;
 }
 
@@ -200,9 +204,8 @@ void VSearchResultsGrid::sortRowIndexes(std::vector<std::int32_t>& rowIndexes,
   }
   const std::vector<std::uint32_t> keys = Unsigned(columnIndexes);
   std::vector<std::uint32_t> sorted = Unsigned(rowIndexes);
-  Guarded("sortRowIndexes:::", [&] {
-    table_.SortRowIndexes(sorted, keys.size(), keys.data(), directions.size(), directions.data());
-  });
+  Guarded("sortRowIndexes:::",
+          [&] { table_.SortRowIndexes(sorted, keys.size(), keys.data(), directions.size(), directions.data()); });
   std::copy(sorted.begin(), sorted.end(), rowIndexes.begin());
 }
 
@@ -224,8 +227,7 @@ std::vector<std::int32_t> VSearchResultsGrid::findUniqueRows(const std::vector<s
   checkColumnIndexes(columnIndexes);
   const std::vector<std::uint32_t> columns = Unsigned(columnIndexes);
   const std::vector<std::uint32_t> found = Guarded("findUniqueRows:::", [&] {
-    return table_.FindUniqueRows(columns.size(), columns.data(), NonNegative(firstRow), NonNegative(rowCount),
-                                 0xFFFFFFFFu);
+    return table_.FindUniqueRows(columns.size(), columns.data(), FirstRow(firstRow), RowCount(rowCount), 0xFFFFFFFFu);
   });
   return std::vector<std::int32_t>(found.begin(), found.end());
 }
@@ -239,8 +241,8 @@ VSearchResultsReferenceGrid::VSearchResultsReferenceGrid(LibraryTools::Reference
   if (!compare_) {
     // The data type manager orders what it cannot compare as plain text.
     compare_ = [](const char16_t* left, const char16_t* right, std::uint32_t mask) {
-      return frontend::implementation<bridge::DataTypeManager>().compare(unicode::Utf8(std::u16string_view(left)),
-                                                                          unicode::Utf8(std::u16string_view(right)), mask);
+      return frontend::implementation<bridge::DataTypeManager>().compare(
+          unicode::Utf8(std::u16string_view(left)), unicode::Utf8(std::u16string_view(right)), mask);
     };
   }
 }

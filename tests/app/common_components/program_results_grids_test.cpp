@@ -74,18 +74,25 @@ class GridsHost final : public platform::ScriptHostObject {
   const GridsExpectation& expected;
 };
 
-const GridsExpectation& GridsExpected(platform::ScriptHostObject& self) { return static_cast<GridsHost&>(self).expected; }
+const GridsExpectation& GridsExpected(platform::ScriptHostObject& self) {
+  return static_cast<GridsHost&>(self).expected;
+}
 
 const platform::ScriptProperty kGridsHostProperties[] = {
-    {"Query", [](platform::ScriptHostObject& self) { return platform::ScriptValue::string(GridsExpected(self).query); }},
+    {"Query",
+     [](platform::ScriptHostObject& self) { return platform::ScriptValue::string(GridsExpected(self).query); }},
     {"Hits",
      [](platform::ScriptHostObject& self) {
        return platform::ScriptValue::number(GridsExpected(self).kjv.hits + GridsExpected(self).web.hits);
      }},
     {"KjvVerses",
-     [](platform::ScriptHostObject& self) { return platform::ScriptValue::string(Joined(GridsExpected(self).kjv.verses)); }},
+     [](platform::ScriptHostObject& self) {
+       return platform::ScriptValue::string(Joined(GridsExpected(self).kjv.verses));
+     }},
     {"WebVerses",
-     [](platform::ScriptHostObject& self) { return platform::ScriptValue::string(Joined(GridsExpected(self).web.verses)); }},
+     [](platform::ScriptHostObject& self) {
+       return platform::ScriptValue::string(Joined(GridsExpected(self).web.verses));
+     }},
 };
 const platform::ScriptClass kGridsHostClass{"GridsHost", {}, kGridsHostProperties};
 const platform::ScriptClass& GridsHost::scriptClass() const { return kGridsHostClass; }
