@@ -28,9 +28,11 @@ LibraryTools::ProcessingDeadline DeadlineIn(std::int32_t timeout, const LibraryT
 
 [[noreturn]] void Fail(const std::string& description, const char* method,
                        script::CheckSite where = script::CheckSite::current()) {
-  VLogMessage(kLogError, kFacility,
-              std::string("*** Assertion failure in ") + method + ", " + where.file + ":" + std::to_string(where.line) +
-                  ": " + description);
+  if (LogLevelEnabled(kLogError)) {
+    VLogMessage(kLogError, kFacility,
+                std::string("*** Assertion failure in ") + method + ", " + where.file + ":" +
+                    std::to_string(where.line) + ": " + description);
+  }
   throw platform::ScriptException(description);
 }
 
@@ -90,8 +92,10 @@ VSearchResultsGrid::VSearchResultsGrid(const LibraryTools::ColumnHandlerServices
   rules.hitWithoutValuesFails = true;
   rules.resourceSkipped = [this](const unicode::ustring& id) {
     const std::string resourceID = Narrow(id.view());
-    VLogMessage(kLogWarning, kFacility,
-                "VSearchResultsGrid could not open resource " + resourceID + ": its results are left out");
+    if (LogLevelEnabled(kLogWarning)) {
+      VLogMessage(kLogWarning, kFacility,
+                  "VSearchResultsGrid could not open resource " + resourceID + ": its results are left out");
+    }
     skipped_.push_back(resourceID);
   };
   table_.SetRules(std::move(rules));
