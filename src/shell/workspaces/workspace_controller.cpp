@@ -227,7 +227,6 @@ bool VWorkspaceController::deleteWorkspace(const std::string& name) {
 
 void VWorkspaceController::loadAvailableWorkspaces() {
   available_ = listWorkspaces(services_.folder, services_.creationTime);
-  std::erase_if(available_, [](const std::string& name) { return !isUsableWorkspaceName(name); });
   for (Window* window : {saveWindow_.get(), loadWindow_.get()}) {
     if (window == nullptr) continue;
     const char* table = window == saveWindow_.get() ? "workspaceSaveTableView" : "workspaceLoadTableView";

@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
 #include <limits>
 #include <system_error>
 #include <utility>
 
 #include "core/log/log.h"
+#include "core/util/describe_thrown.h"
 #include "frontend/command_parameters.h"
 #include "frontend/workspace_entry.h"
-#include "platform/error.h"
 #include "platform/property_list.h"
 
 namespace shell {
@@ -56,8 +57,8 @@ std::optional<WorkspaceEntries> readWorkspaceText(std::string_view text) {
   platform::PropertyValue root;
   try {
     root = platform::readPropertyList(text);
-  } catch (const platform::Error& error) {
-    logLine(kLogError, std::string("A workspace file is unreadable: ") + error.what());
+  } catch (const std::exception&) {
+    logLine(kLogError, "A workspace file is unreadable: " + util::DescribeCurrentException());
     return std::nullopt;
   }
   const platform::PropertyArray* array = root.get<platform::PropertyArray>();
@@ -126,6 +127,7 @@ std::vector<std::string> listWorkspaces(const std::filesystem::path& folder, con
     const std::string file = entry.path().filename().string();
     if (file.size() <= kWorkspaceExtension.size() || !file.ends_with(kWorkspaceExtension)) continue;
     if (!entry.is_regular_file(error)) continue;
+    if (!isUsableWorkspaceName(std::string_view(file).substr(0, file.size() - kWorkspaceExtension.size()))) continue;
     // A file whose date cannot be told goes last.
     const std::optional<std::int64_t> time = creationTime ? creationTime(entry.path()) : std::nullopt;
     found.push_back({file.substr(0, file.size() - kWorkspaceExtension.size()),

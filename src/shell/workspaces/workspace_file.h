@@ -58,9 +58,9 @@ std::vector<RestoreStep> restoreSteps(const WorkspaceEntries& entries);
 // When a file was made (nanoseconds); nothing when it cannot be told.
 using CreationTime = std::function<std::optional<std::int64_t>(const std::filesystem::path&)>;
 // The names of the workspaces in the folder: entries whose name ends exactly
-// in ".qelmwk" (case counts) with something before it, oldest first, those
-// of the same time in the folder's listing order. A missing folder lists
-// nothing.
+// in ".qelmwk" (case counts) before a name the rule above accepts, regular
+// files only, oldest first, those of the same time in the folder's listing
+// order. A missing folder lists nothing.
 std::vector<std::string> listWorkspaces(const std::filesystem::path& folder, const CreationTime& creationTime);
 
 }  // namespace shell
