@@ -127,15 +127,13 @@ bool VWorkspaceController::saveWorkspace(const std::string& name) {
   const WorkspaceEntries entries = collectWindows();
   std::error_code error;
   if (std::filesystem::exists(*file, error)) {
-    services_.toolkit.beep();
-    platform::ui::Alert confirm;
-    confirm.identifier = "workspaceReplaceAlert";
-    confirm.style = platform::ui::Alert::Style::kCritical;
-    confirm.message = "The workspace " + name + " already exists. Do you wish to replace it?";
-    confirm.information = "The existing workspace will be overwritten.";
-    confirm.buttons = {{"Overwrite", "workspaceOverwriteButton"}, {"Cancel", "workspaceReplaceCancelButton"}};
     Window* parent = saveWindow_ && saveWindow_->isVisible() ? saveWindow_.get() : nullptr;
-    if (services_.toolkit.runAlert(confirm, parent) != platform::ui::kAlertFirstButton) return false;
+    if (!alertAfterBeep({"workspaceReplaceAlert", platform::ui::Alert::Style::kCritical,
+                         "The workspace " + name + " already exists. Do you wish to replace it?",
+                         "The existing workspace will be overwritten.",
+                         {{"Overwrite", "workspaceOverwriteButton"}, {"Cancel", "workspaceReplaceCancelButton"}}},
+                        parent))
+      return false;
   }
   writeWorkspace(*file, name, entries);
   return true;
@@ -154,14 +152,14 @@ void VWorkspaceController::writeWorkspace(const std::filesystem::path& file, con
 }
 
 void VWorkspaceController::failure(const char* identifier, const char* message, const char* information) {
+  alertAfterBeep({identifier, platform::ui::Alert::Style::kWarning, message, information,
+                  {{"OK", std::string(identifier) + "OK"}}},
+                 nullptr);
+}
+
+bool VWorkspaceController::alertAfterBeep(const platform::ui::Alert& alert, Window* parent) {
   services_.toolkit.beep();
-  platform::ui::Alert alert;
-  alert.identifier = identifier;
-  alert.style = platform::ui::Alert::Style::kWarning;
-  alert.message = message;
-  alert.information = information;
-  alert.buttons = {{"OK", std::string(identifier) + "OK"}};
-  services_.toolkit.runAlert(alert, nullptr);
+  return services_.toolkit.runAlert(alert, parent) == platform::ui::kAlertFirstButton;
 }
 
 // ---- Loading
@@ -446,14 +444,12 @@ void VWorkspaceController::workspaceDelete() {
   const int row = loadWindow_->control("workspaceLoadTableView")->tableView()->selectedRow();
   if (row < 0 || static_cast<std::size_t>(row) >= available_.size()) return;
   const std::string name = available_[static_cast<std::size_t>(row)];
-  services_.toolkit.beep();
-  platform::ui::Alert confirm;
-  confirm.identifier = "workspaceDeleteAlert";
-  confirm.style = platform::ui::Alert::Style::kCritical;
-  confirm.message = "Are you sure you want to delete the workspace named " + name + "?";
-  confirm.information = "This cannot be undone.";
-  confirm.buttons = {{"Delete", "workspaceDeleteConfirmButton"}, {"Cancel", "workspaceDeleteCancelButton"}};
-  if (services_.toolkit.runAlert(confirm, loadWindow_.get()) != platform::ui::kAlertFirstButton) return;
+  if (!alertAfterBeep({"workspaceDeleteAlert", platform::ui::Alert::Style::kCritical,
+                       "Are you sure you want to delete the workspace named " + name + "?",
+                       "This cannot be undone.",
+                       {{"Delete", "workspaceDeleteConfirmButton"}, {"Cancel", "workspaceDeleteCancelButton"}}},
+                      loadWindow_.get()))
+    return;
   deleteWorkspace(name);
   // Rows have moved: nothing stays chosen by accident.
   loadWindow_->control("workspaceLoadTableView")->tableView()->selectRow(-1);

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "frontend/window_controller.h"
+#include "platform/ui/alert.h"
 #include "platform/ui/table_view.h"
 #include "shell/workspaces/workspace_file.h"
 
@@ -149,6 +150,9 @@ class VWorkspaceController final : private platform::ui::TableDataSource {
   // Writes the entries and does what follows a save, success or not.
   void writeWorkspace(const std::filesystem::path& file, const std::string& name, const WorkspaceEntries& entries);
   void failure(const char* identifier, const char* message, const char* information);
+  // Beeps, then runs the alert (over `parent`; null: on its own); true when
+  // its first button was chosen.
+  bool alertAfterBeep(const platform::ui::Alert& alert, platform::ui::Window* parent);
   void saveNameChanged();
   void workspaceSaveAccept();
   void workspaceLoadAccept();
