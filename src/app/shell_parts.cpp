@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/workspace_windows.h"
 #include "frontend/registry.h"
 #include "frontend/reports.h"
 #include "platform/folders.h"
@@ -21,6 +22,7 @@
 #include "shell/panels/system_progress_panel.h"
 #include "shell/urls/url_handlers.h"
 #include "shell/tips/tip_controller.h"
+#include "shell/workspaces/workspace_controller.h"
 
 #ifndef VESTAMAR_VERSION
 #define VESTAMAR_VERSION ""
@@ -45,6 +47,8 @@ ShellParts::~ShellParts() {
   shell::VDataTypeTester::releaseSharedInstance();
   about_.reset();
   toolbar_.reset();
+  workspaces_.reset();
+  workspaceWindows_.reset();
   if (menus_) menus_->setFavourites(nullptr);
   addFavourite_.reset();
   favourites_.reset();
@@ -131,6 +135,24 @@ void ShellParts::makeFavourites() {
     frontend::implementation<shell::CommandExecutor>().executeCommandString(command);
   });
   menus_->setFavourites(favourites_.get());
+}
+
+void ShellParts::makeWorkspaces() {
+  makeMenus();
+  if (workspaces_) return;
+  workspaceWindows_ = std::make_unique<ProgramWorkspaceWindows>(*menus_);
+  workspaces_ = std::make_unique<shell::VWorkspaceController>(
+      shell::WorkspaceServices{toolkit_, defaults_, notifications_, *workspaceWindows_,
+                               platform::Folders::userData() / "Workspaces", &menus_->model(), &help_});
+}
+
+void ShellParts::openDefaultWorkspace() {
+  if (workspaces_) workspaces_->openDefaultWorkspace();
+}
+
+void ShellParts::workspaceAction(const std::string& action, const std::string& title) {
+  if (workspaces_) workspaces_->workspaceAction(action, title);
+  else WindowOpeners::workspaceAction(action, title);
 }
 
 void ShellParts::makeCollections() {
