@@ -22,17 +22,27 @@ constexpr std::string_view kTextMethod = "toString";
 
 // The script side of the wrapper table (see wrapperOf): a map from a
 // wrapper's number to a weak reference to it, and the functions the host
-// calls to look one up, to enter one and to drop those already finalized.
-// It also defines a property's accessors on a class's prototype.
+// calls to look one up, to enter a list of new ones (numbered on from
+// `first`) and to drop those already finalized. It also defines a property's
+// accessors on a class's prototype.
+// What they use is taken before any script runs, which could replace it.
 constexpr const char* kHelpers =
     "(function () {"
-    "  var wrappers = new Map();"
+    "  var wrappers = new Map(), Weak = WeakRef, apply = Reflect.apply, define = Object.defineProperty;"
+    "  var get = Map.prototype.get, set = Map.prototype.set, remove = Map.prototype.delete;"
+    "  var deref = WeakRef.prototype.deref;"
     "  return ["
-    "    function (id) { var ref = wrappers.get(id); return ref === undefined ? undefined : ref.deref(); },"
-    "    function (id, wrapper) { wrappers.set(id, new WeakRef(wrapper)); },"
-    "    function (ids) { for (var i = 0; i < ids.length; ++i) wrappers.delete(ids[i]); },"
+    "    function (id) {"
+    "      var ref = apply(get, wrappers, [id]);"
+    "      return ref === undefined ? undefined : apply(deref, ref, []);"
+    "    },"
+    "    function (first, list) {"
+    "      for (var i = 0; i < list.length; ++i) apply(set, wrappers, [first + i, new Weak(list[i])]);"
+    "      list.length = 0;"
+    "    },"
+    "    function (ids) { for (var i = 0; i < ids.length; ++i) apply(remove, wrappers, [ids[i]]); },"
     "    function (prototype, name, get, set) {"
-    "      Object.defineProperty(prototype, name, {get: get, set: set, configurable: true});"
+    "      define(prototype, name, {get: get, set: set, configurable: true});"
     "    }"
     "  ];"
     "})()";
@@ -58,21 +68,21 @@ std::u16string utf16Of(std::string_view text) {
       ++i;
       continue;
     }
-    unsigned length = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
-    if (length == 4 && lead > 0xF4) length = 0;
+    const unsigned length = lead >= 0xF5 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
     char32_t code = length == 2 ? (lead & 0x1F) : length == 3 ? (lead & 0x0F) : (lead & 0x07);
-    bool valid = length != 0 && i + length <= size;
-    for (unsigned k = 1; valid && k < length; ++k) {
-      if ((bytes[i + k] & 0xC0) != 0x80) valid = false;
-      code = (code << 6) | (bytes[i + k] & 0x3F);
+    // A broken sequence reads as one U+FFFD for its lead and the
+    // continuation bytes that follow it.
+    unsigned taken = 1;
+    while (taken < length && i + taken < size && (bytes[i + taken] & 0xC0) == 0x80) {
+      code = (code << 6) | (bytes[i + taken] & 0x3F);
+      ++taken;
     }
-    if (valid && ((length == 3 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) ||
-                  (length == 4 && (code < 0x10000 || code > 0x10FFFF)))) {
-      valid = false;
-    }
+    const bool valid = length != 0 && taken == length &&
+                       !(length == 3 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) &&
+                       !(length == 4 && (code < 0x10000 || code > 0x10FFFF));
     if (!valid) {
       out.push_back(u'\uFFFD');
-      ++i;
+      i += taken;
       continue;
     }
     if (code >= 0x10000) {
@@ -119,13 +129,28 @@ std::string utf8Of(const JSChar* chars, std::size_t size) {
   return out;
 }
 
+// How many UTF-16 units the valid UTF-8 text takes.
+std::size_t utf16Length(std::string_view text) {
+  std::size_t units = 0;
+  for (const char byte : text) {
+    const auto lead = static_cast<unsigned char>(byte);
+    if ((lead & 0xC0) != 0x80) units += lead >= 0xF0 ? 2 : 1;
+  }
+  return units;
+}
+
 // An owned engine string.
 class Text {
  public:
-  explicit Text(std::string_view text) {
-    const std::u16string wide = utf16Of(text);
-    string_ = JSStringCreateWithCharacters(reinterpret_cast<const JSChar*>(wide.data()), wide.size());
+  explicit Text(std::string_view text) : string_(wide(text)) {}
+  // The engine reads UTF-8 itself, keeping ASCII in one byte a character,
+  // where the text holds no NUL and is valid.
+  explicit Text(const std::string& text) : Text(text.c_str()) {
+    if (text.find('\0') != std::string::npos || (!text.empty() && JSStringGetLength(string_) == 0)) {
+      JSStringRelease(std::exchange(string_, wide(text)));
+    }
   }
+  explicit Text(const char* text) : string_(JSStringCreateWithUTF8CString(text)) {}
   explicit Text(JSStringRef adopted) : string_(adopted) {}
   Text(const Text&) = delete;
   Text& operator=(const Text&) = delete;
@@ -134,10 +159,23 @@ class Text {
   }
   JSStringRef get() const { return string_; }
   std::string utf8() const {
-    return string_ ? utf8Of(JSStringGetCharactersPtr(string_), JSStringGetLength(string_)) : std::string();
+    if (!string_) return {};
+    std::string text(JSStringGetMaximumUTF8CStringSize(string_), '\0');
+    const std::size_t written = JSStringGetUTF8CString(string_, text.data(), text.size());
+    text.resize(written > 0 ? written - 1 : 0);
+    // The engine stops at a lone surrogate; such text is converted here.
+    if (utf16Length(text) != JSStringGetLength(string_)) {
+      return utf8Of(JSStringGetCharactersPtr(string_), JSStringGetLength(string_));
+    }
+    return text;
   }
 
  private:
+  static JSStringRef wide(std::string_view text) {
+    const std::u16string characters = utf16Of(text);
+    return JSStringCreateWithCharacters(reinterpret_cast<const JSChar*>(characters.data()), characters.size());
+  }
+
   JSStringRef string_ = nullptr;
 };
 
@@ -149,7 +187,9 @@ std::string textOf(JSContextRef context, JSValueRef value) {
   return Text(text).utf8();
 }
 
-struct HostInstance;
+// The first member of every private data this engine gives an object, so
+// that the data of a host object is told from that of a host function.
+enum class PrivateTag : std::uint32_t { HostObject = 0x486f7374, Member = 0x4d656d62 };
 
 // The host side of the wrapper table: each host object the script may still
 // hold, with the number of its wrapper. A wrapper's finalizer removes its
@@ -164,13 +204,23 @@ struct WrapperTable {
 
 // The private data of a wrapper: its host object, its number and its table.
 struct HostInstance {
+  PrivateTag tag = PrivateTag::HostObject;
+  const ScriptClass* scriptClass;
   std::shared_ptr<ScriptHostObject> object;
   std::uint64_t id;
   std::weak_ptr<WrapperTable> table;
 };
 
+// The host object behind a wrapper, or null for any other object. Reading
+// the private data takes no lock and calls no script.
+HostInstance* instanceOf(JSObjectRef object) {
+  void* data = object ? JSObjectGetPrivate(object) : nullptr;
+  if (!data || *static_cast<const PrivateTag*>(data) != PrivateTag::HostObject) return nullptr;
+  return static_cast<HostInstance*>(data);
+}
+
 void finalizeHost(JSObjectRef wrapper) {
-  auto* instance = static_cast<HostInstance*>(JSObjectGetPrivate(wrapper));
+  HostInstance* instance = instanceOf(wrapper);
   if (!instance) return;
   if (auto table = instance->table.lock()) {
     const std::lock_guard lock(table->mutex);
@@ -189,9 +239,11 @@ struct ScriptContext::Engine {
   // A method, a property's getter or setter, or the text of a host class,
   // as the private data of the script function that reaches it.
   struct Member {
-    enum Kind { Method, Get, Set, Describe } kind;
+    enum Kind { Method, Get, Set, Describe };
+    PrivateTag tag = PrivateTag::Member;
+    Kind kind;
     Engine* engine;
-    JSClassRef hostClass;  // the class `this` must be of
+    const ScriptClass* hostClass;  // the class `this` must be of
     const ScriptMethod* method = nullptr;
     const ScriptProperty* property = nullptr;
   };
@@ -205,9 +257,6 @@ struct ScriptContext::Engine {
 
   ScriptContext& owner;
   JSGlobalContextRef context = nullptr;
-  // Every wrapper is of a subclass of this one: it tells a host object from
-  // any other script object without calling the script.
-  JSClassRef baseClass = nullptr;
   JSClassRef memberClass = nullptr;
   JSObjectRef functionPrototype = nullptr;
   std::array<JSObjectRef, kHelperCount> helpers{};
@@ -218,6 +267,10 @@ struct ScriptContext::Engine {
   std::uint64_t nextId = 1;
   std::shared_ptr<WrapperTable> wrappers = std::make_shared<WrapperTable>();
   std::uint64_t nextWrapperId = 1;
+  // New wrappers, numbered on from firstNewWrapper, not yet entered in the
+  // script side: this protected array holds them until then.
+  JSObjectRef newWrappers = nullptr;
+  std::uint64_t firstNewWrapper = 1;
 
   void start();
   void stop();
@@ -226,14 +279,19 @@ struct ScriptContext::Engine {
   JSValueRef toScript(const ScriptValue& value);
   JSValueRef wrapperOf(const std::shared_ptr<ScriptHostObject>& object);
   void dropFinalized();
+  // Enters the new wrappers in the script side. Every call from the host
+  // does it before it returns, so that the collector may take them.
+  void enterNewWrappers();
   ScriptValue fromScript(JSValueRef value);
   std::string textOfValue(JSValueRef value) { return textOf(context, value); }
   ScriptFailure failureOf(JSValueRef exception);
   JSObjectRef keptObject(const ScriptObjectHandle& handle);
   // The value of a call just made, or its failure.
   ScriptResult resultOf(JSValueRef value, JSValueRef exception) {
-    if (exception) return ScriptResult::failure(failureOf(exception));
-    return ScriptResult::success(fromScript(value));
+    ScriptResult result =
+        exception ? ScriptResult::failure(failureOf(exception)) : ScriptResult::success(fromScript(value));
+    enterNewWrappers();
+    return result;
   }
   JSValueRef callHelper(Helper helper, std::initializer_list<JSValueRef> arguments) {
     JSValueRef exception = nullptr;
@@ -251,16 +309,15 @@ using Engine = ScriptContext::Engine;
 // JavaScriptCore's frames, so each becomes a script exception.
 JSValueRef callMember(JSContextRef context, JSObjectRef function, JSObjectRef self, size_t count,
                       const JSValueRef arguments[], JSValueRef* exception) {
-  const auto* member = static_cast<const Engine::Member*>(JSObjectGetPrivate(function));
+  const auto* member = static_cast<const Engine::Member*>(JSObjectGetPrivate(function));  // only ours are of the class
   const auto fail = [&](const std::string& message) {
     JSValueRef text = JSValueMakeString(context, Text(message).get());
     *exception = JSObjectMakeError(context, 1, &text, nullptr);
     return JSValueMakeUndefined(context);
   };
   if (!member) return fail("not a host function");
-  if (!self || !JSValueIsObjectOfClass(context, self, member->hostClass)) return fail("not a host object");
-  auto* instance = static_cast<HostInstance*>(JSObjectGetPrivate(self));
-  if (!instance || !instance->object) return fail("not a host object");
+  HostInstance* instance = instanceOf(self);
+  if (!instance || instance->scriptClass != member->hostClass || !instance->object) return fail("not a host object");
   Engine& engine = *member->engine;
   try {
     ScriptHostObject& host = *instance->object;
@@ -323,11 +380,6 @@ class ScriptArguments {
 }  // namespace
 
 void ScriptContext::Engine::start() {
-  JSClassDefinition base = kJSClassDefinitionEmpty;
-  base.className = "HostObject";
-  base.attributes = kJSClassAttributeNoAutomaticPrototype;
-  base.finalize = finalizeHost;  // only here: finalizers run for every class of the chain
-  baseClass = JSClassCreate(&base);
   JSClassDefinition member = kJSClassDefinitionEmpty;
   member.className = "Function";
   member.attributes = kJSClassAttributeNoAutomaticPrototype;
@@ -348,6 +400,8 @@ void ScriptContext::Engine::start() {
   JSValueRef prototype = JSEvaluateScript(context, Text("Function.prototype").get(), nullptr, nullptr, 1, nullptr);
   functionPrototype = JSValueToObject(context, prototype, nullptr);
   JSValueProtect(context, functionPrototype);
+  newWrappers = JSObjectMakeArray(context, 0, nullptr, nullptr);
+  JSValueProtect(context, newWrappers);
 }
 
 void ScriptContext::Engine::stop() {
@@ -358,6 +412,7 @@ void ScriptContext::Engine::stop() {
     if (helper) JSValueUnprotect(context, helper);
   }
   if (functionPrototype) JSValueUnprotect(context, functionPrototype);
+  if (newWrappers) JSValueUnprotect(context, newWrappers);
   {
     const std::lock_guard lock(wrappers->mutex);
     wrappers->entries.clear();
@@ -368,7 +423,6 @@ void ScriptContext::Engine::stop() {
   for (auto& [scriptClass, hostClass] : classes) JSClassRelease(hostClass.jsClass);
   classes.clear();
   if (memberClass) JSClassRelease(memberClass);
-  if (baseClass) JSClassRelease(baseClass);
 }
 
 JSObjectRef ScriptContext::Engine::makeMember(Member member) {
@@ -384,7 +438,7 @@ const ScriptContext::Engine::HostClass& ScriptContext::Engine::classFor(const Sc
   JSClassDefinition definition = kJSClassDefinitionEmpty;
   definition.className = scriptClass.name;
   definition.attributes = kJSClassAttributeNoAutomaticPrototype;
-  definition.parentClass = baseClass;
+  definition.finalize = finalizeHost;
   JSClassRef jsClass = JSClassCreate(&definition);
   JSObjectRef prototype = JSObjectMake(context, nullptr, nullptr);
   JSValueProtect(context, prototype);
@@ -393,20 +447,20 @@ const ScriptContext::Engine::HostClass& ScriptContext::Engine::classFor(const Sc
   bool listsText = false;
   for (const ScriptMethod& method : scriptClass.methods) {
     listsText = listsText || method.name == kTextMethod;
-    JSObjectRef function = makeMember({Member::Method, this, jsClass, &method, nullptr});
+    JSObjectRef function = makeMember({.kind = Member::Method, .engine = this, .hostClass = &scriptClass, .method = &method});
     JSObjectSetProperty(context, prototype, Text(method.name).get(), function, kJSPropertyAttributeDontEnum, nullptr);
   }
   if (!listsText) {
-    JSObjectRef function = makeMember({Member::Describe, this, jsClass, nullptr, nullptr});
+    JSObjectRef function = makeMember({.kind = Member::Describe, .engine = this, .hostClass = &scriptClass});
     JSObjectSetProperty(context, prototype, Text(kTextMethod).get(), function, kJSPropertyAttributeDontEnum, nullptr);
   }
   for (const ScriptProperty& property : scriptClass.properties) {
     // A read-only property has a getter alone: the script's writes are
     // ignored.
     JSValueRef name = JSValueMakeString(context, Text(property.name).get());
-    JSObjectRef get = makeMember({Member::Get, this, jsClass, nullptr, &property});
+    JSObjectRef get = makeMember({.kind = Member::Get, .engine = this, .hostClass = &scriptClass, .property = &property});
     JSValueRef set =
-        property.set ? makeMember({Member::Set, this, jsClass, nullptr, &property}) : JSValueMakeUndefined(context);
+        property.set ? makeMember({.kind = Member::Set, .engine = this, .hostClass = &scriptClass, .property = &property}) : JSValueMakeUndefined(context);
     if (!callHelper(kDefineAccessor, {prototype, name, get, set})) {
       throw Error(std::string("cannot define the properties of ") + scriptClass.name);
     }
@@ -450,9 +504,12 @@ JSValueRef ScriptContext::Engine::toScript(const ScriptValue& value) {
 // The same host object reaches the script as the same object while the
 // script holds it. A wrapper found dead by the collector may still await its
 // finalizer; handing it out then would bring a dead object back. So the host
-// keeps no pointer to a wrapper: the script side holds a WeakRef to it, which
-// the collector clears as soon as it finds the wrapper dead, and the host
-// asks it by the wrapper's number.
+// keeps no pointer to a wrapper it does not hold: the script side holds a
+// WeakRef to it, which the collector clears as soon as it finds the wrapper
+// dead, and the host asks it by the wrapper's number. A new wrapper is held
+// in newWrappers until the host's call ends, and all of them are entered at
+// once (a call into the script for each would cost more than the rest of
+// the crossing).
 JSValueRef ScriptContext::Engine::wrapperOf(const std::shared_ptr<ScriptHostObject>& object) {
   if (!object) return JSValueMakeNull(context);
   std::uint64_t known = 0;
@@ -464,23 +521,40 @@ JSValueRef ScriptContext::Engine::wrapperOf(const std::shared_ptr<ScriptHostObje
   }
   if (sweep) dropFinalized();
   if (known) {
-    JSValueRef alive = callHelper(kLookUp, {JSValueMakeNumber(context, static_cast<double>(known))});
+    JSValueRef alive =
+        known >= firstNewWrapper
+            ? JSObjectGetPropertyAtIndex(context, newWrappers, static_cast<unsigned>(known - firstNewWrapper), nullptr)
+            : callHelper(kLookUp, {JSValueMakeNumber(context, static_cast<double>(known))});
     // Only our own wrapper of this very object counts, whatever the script
     // did to its Map or WeakRef.
-    if (alive && JSValueIsObjectOfClass(context, alive, baseClass)) {
-      auto* instance = static_cast<HostInstance*>(JSObjectGetPrivate(const_cast<JSObjectRef>(alive)));
+    if (alive && JSValueIsObject(context, alive)) {
+      HostInstance* instance = instanceOf(const_cast<JSObjectRef>(alive));
       if (instance && instance->object == object) return alive;
     }
   }
   const HostClass& hostClass = classFor(object->scriptClass());
   const std::uint64_t id = nextWrapperId++;
-  auto* instance = new HostInstance{object, id, wrappers};
+  auto* instance = new HostInstance{.scriptClass = &object->scriptClass(), .object = object, .id = id, .table = wrappers};
   JSObjectRef wrapper = JSObjectMake(context, hostClass.jsClass, instance);
   JSObjectSetPrototype(context, wrapper, hostClass.prototype);
-  callHelper(kEnter, {JSValueMakeNumber(context, static_cast<double>(id)), wrapper});
-  const std::lock_guard lock(wrappers->mutex);
-  wrappers->entries.insert_or_assign(object.get(), id);
+  JSObjectSetPropertyAtIndex(context, newWrappers, static_cast<unsigned>(id - firstNewWrapper), wrapper, nullptr);
+  {
+    const std::lock_guard lock(wrappers->mutex);
+    wrappers->entries.insert_or_assign(object.get(), id);
+  }
+  if (nextWrapperId - firstNewWrapper >= 64) enterNewWrappers();
   return wrapper;
+}
+
+void ScriptContext::Engine::enterNewWrappers() {
+  if (nextWrapperId == firstNewWrapper) return;
+  // Numbered before the call: the script may call the host back, which
+  // makes new wrappers of its own.
+  const std::uint64_t first = std::exchange(firstNewWrapper, nextWrapperId);
+  JSObjectRef list = std::exchange(newWrappers, JSObjectMakeArray(context, 0, nullptr, nullptr));
+  JSValueProtect(context, newWrappers);
+  callHelper(kEnter, {JSValueMakeNumber(context, static_cast<double>(first)), list});
+  JSValueUnprotect(context, list);
 }
 
 void ScriptContext::Engine::dropFinalized() {
@@ -509,10 +583,7 @@ ScriptValue ScriptContext::Engine::fromScript(JSValueRef value) {
       return ScriptValue::string(textOfValue(value));
     case kJSTypeObject: {
       auto* object = const_cast<JSObjectRef>(value);
-      if (JSValueIsObjectOfClass(context, value, baseClass)) {
-        auto* instance = static_cast<HostInstance*>(JSObjectGetPrivate(object));
-        return instance ? ScriptValue::hostObject(instance->object) : ScriptValue();
-      }
+      if (HostInstance* instance = instanceOf(object)) return ScriptValue::hostObject(instance->object);
       const ScriptObjectKind kind = JSObjectIsFunction(context, object) ? ScriptObjectKind::Function
                                     : JSValueIsArray(context, value)     ? ScriptObjectKind::Array
                                                                          : ScriptObjectKind::Object;
@@ -601,6 +672,7 @@ void ScriptContext::setGlobal(const std::string& name, const ScriptValue& value)
   JSValueRef scriptValue = engine_->toScript(value);
   JSObjectSetProperty(engine_->context, JSContextGetGlobalObject(engine_->context), Text(name).get(), scriptValue,
                       kJSPropertyAttributeNone, nullptr);
+  engine_->enterNewWrappers();
 }
 
 ScriptValue ScriptContext::global(const std::string& name) {
