@@ -19,6 +19,9 @@ namespace {
 constexpr std::string_view kTerminationText = "JavaScript execution terminated.";
 // How a script uses a host object as text.
 constexpr std::string_view kTextMethod = "toString";
+// Read and write a writable property by name, on classes that have one.
+constexpr const char* kGetPropertyMethod = "__vestamarGetProperty";
+constexpr const char* kSetPropertyMethod = "__vestamarSetProperty";
 
 // The script side of the wrapper table (see wrapperOf): a map from a
 // wrapper's number to a weak reference to it, and the functions the host
@@ -239,7 +242,7 @@ struct ScriptContext::Engine {
   // A method, a property's getter or setter, or the text of a host class,
   // as the private data of the script function that reaches it.
   struct Member {
-    enum Kind { Method, Get, Set, Describe };
+    enum Kind { Method, Get, Set, Describe, GetNamed, SetNamed };
     PrivateTag tag = PrivateTag::Member;
     Kind kind;
     Engine* engine;
@@ -336,6 +339,18 @@ JSValueRef callMember(JSContextRef context, JSObjectRef function, JSObjectRef se
         return JSValueMakeUndefined(context);
       case Engine::Member::Describe:
         return engine.toScript(ScriptValue::string(host.description()));
+      case Engine::Member::GetNamed:
+      case Engine::Member::SetNamed: {
+        const ScriptValue name = count > 0 ? engine.fromScript(arguments[0]) : ScriptValue();
+        const ScriptProperty* property = nullptr;
+        for (const ScriptProperty& candidate : member->hostClass->properties) {
+          if (candidate.set && name.isString() && name.asString() == candidate.name) property = &candidate;
+        }
+        if (!property) throw ScriptException("no such property");
+        if (member->kind == Engine::Member::GetNamed) return engine.toScript(property->get(host));
+        property->set(host, count > 1 ? engine.fromScript(arguments[1]) : ScriptValue());
+        return JSValueMakeUndefined(context);
+      }
     }
   } catch (const ScriptException& failure) {
     return fail(failure.what());
@@ -453,6 +468,14 @@ const ScriptContext::Engine::HostClass& ScriptContext::Engine::classFor(const Sc
   if (!listsText) {
     JSObjectRef function = makeMember({.kind = Member::Describe, .engine = this, .hostClass = &scriptClass});
     JSObjectSetProperty(context, prototype, Text(kTextMethod).get(), function, kJSPropertyAttributeDontEnum, nullptr);
+  }
+  const bool anyWritable = std::any_of(scriptClass.properties.begin(), scriptClass.properties.end(),
+                                      [](const ScriptProperty& property) { return property.set != nullptr; });
+  if (anyWritable) {
+    for (auto [kind, name] : {std::pair{Member::GetNamed, kGetPropertyMethod}, std::pair{Member::SetNamed, kSetPropertyMethod}}) {
+      JSObjectRef function = makeMember({.kind = kind, .engine = this, .hostClass = &scriptClass});
+      JSObjectSetProperty(context, prototype, Text(name).get(), function, kJSPropertyAttributeDontEnum, nullptr);
+    }
   }
   for (const ScriptProperty& property : scriptClass.properties) {
     // A read-only property has a getter alone: the script's writes are
