@@ -760,8 +760,12 @@ class GtkApplicationImpl : public Application {
     return status;
   }
   void quit() override {
-    // A modal alert runs a loop of its own, which quitting the application's
-    // would not end: dismiss it as the user's Escape does.
+    // Panels run their modal sessions in loops of their own, which quitting
+    // the application's would not end: each session ends aborted at its next
+    // turn, as a Cancel would end it.
+    *quitting_ = true;
+    // A modal alert runs a loop of its own too: dismiss it as the user's
+    // Escape does.
     GList* windows = gtk_window_list_toplevels();
     for (GList* at = windows; at != nullptr; at = at->next) {
       if (GTK_IS_DIALOG(at->data) && gtk_widget_get_visible(GTK_WIDGET(at->data))) {
@@ -771,6 +775,8 @@ class GtkApplicationImpl : public Application {
     g_list_free(windows);
     g_application_quit(G_APPLICATION(app_));
   }
+  // Set once the application is asked to quit.
+  std::shared_ptr<const bool> quitting() const { return quitting_; }
   void hold() override {
     if (held_) return;
     held_ = true;
@@ -846,6 +852,7 @@ class GtkApplicationImpl : public Application {
   }
 
   GtkApplication* app_;
+  std::shared_ptr<bool> quitting_ = std::make_shared<bool>(false);
   bool running_ = false;
   bool held_ = false;
   guint lastWindowCheck_ = 0;
@@ -932,7 +939,7 @@ class GtkToolkit : public Toolkit {
     auto* gtkWindow = dynamic_cast<GtkWindowImpl*>(&window);
     if (gtkWindow == nullptr) throw Error("a modal session needs a window of this toolkit");
     window.makeKeyAndOrderFront();
-    return makeGtkModalSession(window, gtkWindow->widget());
+    return makeGtkModalSession(window, gtkWindow->widget(), application_.quitting());
   }
 
   std::optional<std::string> playSound(std::string_view name) override {
