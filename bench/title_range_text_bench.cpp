@@ -14,12 +14,19 @@
 #include "layout/copy/copy_data.h"
 #include "layout/copy/copy_titles.h"
 #include "layout/copy/title_range_text.h"
+#include "refs/system/bible_reference_data.h"
 #include "text/mlstring/mlstring.h"
 
 namespace {
 
 constexpr std::uint32_t kPsalm119 = 1;
 constexpr std::size_t kVerse = 104;
+
+// The title's book index opens in the reference maps: load them first.
+std::unique_ptr<title_testing::TitleFiles> KjvChapters() {
+  refs::LoadBibleReferenceData();
+  return copy_testing::KjvChapters();
+}
 
 struct VerseRange {
   explicit VerseRange(std::unique_ptr<title_testing::TitleFiles> made) : files(std::move(made)) {
@@ -46,35 +53,26 @@ struct VerseRange {
   bool ready = false;
 };
 
-void BM_ArticleRangeTextWarm(benchmark::State& state) {
-  VerseRange verse(copy_testing::KjvChapters());
+// Argument 1: cold, the cache emptied before each read.
+void BM_ArticleRangeText(benchmark::State& state) {
+  const bool cold = state.range(0) != 0;
+  VerseRange verse(KjvChapters());
   if (!verse.ready) state.SkipWithError("Psalm 119 did not load");
   for (auto _ : state) {
+    if (cold) verse.title().ReleaseArticleCache();
     CMLString text;
     if (!GetArticleRangeText(&verse.title(), kPsalm119, verse.start, verse.length, &text))
       state.SkipWithError("the range text failed");
     benchmark::DoNotOptimize(text.GetText().size());
   }
 }
-BENCHMARK(BM_ArticleRangeTextWarm)->Unit(benchmark::kMicrosecond);
-
-void BM_ArticleRangeTextCold(benchmark::State& state) {
-  VerseRange verse(copy_testing::KjvChapters());
-  if (!verse.ready) state.SkipWithError("Psalm 119 did not load");
-  for (auto _ : state) {
-    verse.title().ReleaseArticleCache();
-    CMLString text;
-    if (!GetArticleRangeText(&verse.title(), kPsalm119, verse.start, verse.length, &text))
-      state.SkipWithError("the range text failed");
-    benchmark::DoNotOptimize(text.GetText().size());
-  }
-}
-BENCHMARK(BM_ArticleRangeTextCold)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ArticleRangeText)->Arg(0)->Arg(1)->ArgName("cold")->Unit(benchmark::kMicrosecond);
 
 void BM_ArticleRangeBareCopy(benchmark::State& state) {
-  VerseRange verse(copy_testing::KjvChapters());
+  VerseRange verse(KjvChapters());
   if (!verse.ready) state.SkipWithError("Psalm 119 did not load");
   const CParaList* body = verse.ready ? verse.article->GetBodyParaList() : nullptr;
+  state.counters["positions"] = verse.length;
   for (auto _ : state) {
     CCopyData sink(kArticleRangeTextFlags, nullptr, nullptr);
     sink.Begin();

@@ -126,6 +126,13 @@ void TitleArticleText::CopyRange(ParaList list, std::int32_t start, std::int32_t
   // An empty range writes nothing: its raw ends would lie on either side of
   // an uncounted run there, and the copy would take that run.
   if (paras == nullptr || start >= end) return;
+  // A list not laid out (height 0) is as long as its paragraphs together;
+  // when its index length is the same, no position goes uncounted and index
+  // positions are raw ones. That spares two walks over every paragraph.
+  if (paras->m_nHeight == 0 && paras->m_nLength == paras->m_nIndexLength) {
+    paras->CopyRange(start, end, copy->Sink());
+    return;
+  }
   paras->CopyRange(paras->IndexToNonIndex(start, false), paras->IndexToNonIndex(end, true), copy->Sink());
 }
 
