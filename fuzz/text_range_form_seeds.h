@@ -63,6 +63,9 @@ inline void WriteTextRangeFormSeeds(const std::filesystem::path& folder) {
       {"updated",
        "|pos=HVR-AOL:0.17.11|id=HVR:Sample|version=2005-01-01T00:00:00Z|start-hint=God|start-hint-length=0"
        "|end-hint=created|end-hint-length=0|hint-pos=HVR-AOL:0.1.1|hint-version=2004-05-17T13:05:00Z"},
+      // Read back as text formats too by the window's program.
+      {"hidable-text", "|pos=HVR-AOL:0.3.20|id=HVR:Sample|hidable=no|lang=yes|"},
+      {"hidable-rich", "rich-text|pos=HVR-AOL:1.0.30|id=HVR:Sample|hidable=no|fields=yes"},
       {"hostile",
        "|pos=HVR-AOL:0.50.4000000000|id=HVR:Sample|version=1999|start-hint=the|start-hint-length=-99"
        "|end-hint=the earth.the earth.the earth.the earth.the earth.the earth.the earth.the earth."

@@ -5,6 +5,7 @@
 // range is saved in both kinds, its text read in the window's forms and its
 // start stepped by verses; hints of any length, counts past the text and
 // articles at or past the count must never read outside the text or crash.
+// The string is also read as a text format (seeds carry "hidable" options).
 #include <cstdint>
 #include <string>
 
@@ -27,11 +28,11 @@ class WindowFormFuzzResource final : public KardoRes::ITextRangeResource {
   std::int32_t GetTextRangeResourceVersion() override { return kWindowFormFuzzVersion; }
 };
 
-void ReadBack(CKardoResourceTextRange& range) {
+void ReadBack(CKardoResourceTextRange& range, const unicode::ustring& form) {
   if (range.GetStartEndpoint().m_nLinear > range.GetEndEndpoint().m_nLinear) __builtin_trap();
   range.SaveToString(CKardoResourceTextRange::kSaveForPage);
   range.SaveToString(CKardoResourceTextRange::kSaveForEvent);
-  for (const char16_t* format : {u"plain", u"inline-html", u"rtf"}) {
+  for (const char16_t* format : {u"plain", u"inline-html", u"rtf", u"text|lang=yes|hidable=no", form.c_str()}) {
     char16_t* text = nullptr;
     range.GetText(format, &text);
     delete[] text;
@@ -47,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WindowFormFuzzResource resource;
     CKardoResourceTextRange range;
     range.Init(&resource, &title);
-    if (range.SetFromString(form.c_str())) ReadBack(range);
+    if (range.SetFromString(form.c_str())) ReadBack(range, form);
   });
   return 0;
 }

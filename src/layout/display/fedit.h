@@ -143,6 +143,11 @@ class CFEdit : public CWnd, public HvrUtil::CHasArticleCacheImpl {
   void ClearHighlights();
   // The window keeps no highlight sets: answers 0, changes nothing.
   int ApplyHighlightSets(std::uint32_t article, CParaList* header, CParaList* body, std::int32_t start, bool apply);
+  // Lays out the lists of an article the window does not hold (either may
+  // be null) as it lays out its own: zoom, display options, the header at
+  // the header band's width, the body at the text area's. The lists stay
+  // the caller's.
+  void LayOutArticle(CParaList* header, CParaList* body);
   // The lists of a loaded article. In continuous text `body` is a new list
   // over the article's paragraphs that the caller deletes (`windowOwned`
   // false) and `header` null; otherwise the window's own lists.
@@ -343,6 +348,8 @@ class CFEdit : public CWnd, public HvrUtil::CHasArticleCacheImpl {
   // Reads one article through the title into `into`; false when it has no
   // body or cannot be read.
   bool ReadArticle(std::uint32_t article, CArticle& into);
+  // A newly read list at the window's zoom with its display options.
+  void PrepareArticleList(CParaList& list);
   // Steps 1 to 5 of loading an article as the only one: lists, numbers,
   // reports, zoom and display options (`bodyOnly`: the body list alone).
   // The loaded article's link name goes to `linkName`.

@@ -109,14 +109,28 @@ bool CFEdit::ReplaceLoadedArticles(std::uint32_t article, bool bodyOnly, std::st
   ApplyHighlights(static_cast<std::int32_t>(number), static_cast<std::int32_t>(number), false);
   ArticleRangeLoaded(number, number);
 
-  const std::int32_t zoom = formatList_ != nullptr ? formatList_->GetZoom() : 100;
-  const ExpandRequest request{static_cast<std::uint32_t>(displayOptions_), -1, 0, title_};
   for (CParaList* list : {headerList_.get(), bodyList_.get()}) {
     if (list == nullptr || (bodyOnly && list != bodyList_.get())) continue;
-    list->SetZoom(zoom);
-    if (displayOptions_ != 0) list->Expand(request);
+    PrepareArticleList(*list);
   }
   return true;
+}
+
+void CFEdit::PrepareArticleList(CParaList& list) {
+  list.SetZoom(formatList_ != nullptr ? formatList_->GetZoom() : 100);
+  if (displayOptions_ != 0) list.Expand(ExpandRequest{static_cast<std::uint32_t>(displayOptions_), -1, 0, title_});
+}
+
+void CFEdit::LayOutArticle(CParaList* header, CParaList* body) {
+  CDC* dc = MeasuringContext();
+  if (header != nullptr) {
+    PrepareArticleList(*header);
+    header->Layout(dc, headerRect_.Width(), 0);
+  }
+  if (body != nullptr) {
+    PrepareArticleList(*body);
+    body->Layout(dc, textRect_.Width(), 0);
+  }
 }
 
 void CFEdit::SendLinkName(const std::string& linkName, const CRect& rect) {
@@ -302,10 +316,7 @@ bool CFEdit::LoadAdjacentArticle(bool previous, bool noRelayout, std::int32_t* h
   }
 
   // Zoom, display options and layout of the new paragraphs on their own.
-  CDC* dc = MeasuringContext();
-  body->SetZoom(formatList_ != nullptr ? formatList_->GetZoom() : 100);
-  if (displayOptions_ != 0) body->Expand(ExpandRequest{static_cast<std::uint32_t>(displayOptions_), -1, 0, title_});
-  body->Layout(dc, textRect_.Width(), 0);
+  LayOutArticle(nullptr, body.get());
   const std::int32_t added = body->m_nHeight;
   const std::int64_t addedLength = std::int64_t{body->m_nLength} + 1;
   bool relayout = (body->m_nMaxWidth > body->m_nWidth) && hRange_ == 0;

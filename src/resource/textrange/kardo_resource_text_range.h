@@ -63,6 +63,10 @@ class ITextRangeArticleSource {
   virtual CArticle* LendArticle(std::uint32_t article) = 0;
   // Called with each article the range read itself.
   virtual void ArticleRead(CArticle& /*article*/) {}
+  // Whether ArticleRead changes the article for the source (lays it out
+  // with the source's display options). Such articles stay the range's:
+  // the title's cache holds articles as any range reads them.
+  virtual bool ShapesArticles() const { return false; }
 
  protected:
   ITextRangeArticleSource() = default;

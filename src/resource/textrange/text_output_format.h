@@ -15,6 +15,7 @@
 //   hebrew        "consonants-only" | "no-cantillation"  0x180000 / 0x80000
 //   fonts, citation, exact  "yes"                   0x4000, 0x2000, 0x8000
 //   newlines      "no"                              0x800000
+//   hidable       "no" (window formats only)        0x1000000: hidable runs left out
 #pragma once
 
 #include <cstdint>

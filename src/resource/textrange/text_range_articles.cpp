@@ -35,8 +35,10 @@ bool CKardoResourceTextRange::LoadArticle(std::uint32_t article) {
   }
   if (article_ != nullptr && static_cast<std::uint32_t>(article_->GetArticleNumber()) == article) return true;
 
+  const bool shared = source_ == nullptr || !source_->ShapesArticles();
   HvrUtil::CArticleCache& cache = title_->GetArticleCache();
-  if (HvrUtil::CArticleCache::Entry* entry = cache.FindArticle(static_cast<std::int32_t>(article))) {
+  if (HvrUtil::CArticleCache::Entry* entry =
+          shared ? cache.FindArticle(static_cast<std::int32_t>(article)) : nullptr) {
     article_ = entry->article;
     uncachedArticle_.reset();
     if (LogLevelEnabled(kLogDebug)) {
@@ -61,7 +63,7 @@ bool CKardoResourceTextRange::LoadArticle(std::uint32_t article) {
   CArticle* current = loaded.get();
   if (source_ != nullptr) source_->ArticleRead(*current);
   bool cached = false;
-  if (cache_) {
+  if (cache_ && shared) {
     cached = cache.AddArticle(current) != nullptr;
     if (!cached && LogLevelEnabled(kLogDebug)) {
       LogMessage(kLogDebug, kCacheFacility, "Cache is full. Cannot add article %d (0x%p)", static_cast<int>(article),

@@ -127,6 +127,8 @@ void ReadOptions(const NameValueMap& options, const CTitle* title, bool windowFo
   if (is(u"citation", u"yes")) format.flags |= CD_CITATION;
   if (is(u"exact", u"yes")) format.flags |= CD_EXACT;
   if (is(u"newlines", u"no")) format.flags |= CD_NO_NEWLINES;
+  // The selection's references leave out what the window can hide.
+  if (windowFormats && is(u"hidable", u"no")) format.flags |= CD_SKIP_FLAGGED_RUNS;
 }
 
 // Puts the saved end back however the copy ends.

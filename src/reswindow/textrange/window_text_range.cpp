@@ -97,7 +97,10 @@ CArticle* CKardoResourceTextRange::LendArticle(std::uint32_t article) {
   return windowArticle_.get();
 }
 
-void CKardoResourceTextRange::ArticleRead(CArticle&) {}
+void CKardoResourceTextRange::ArticleRead(CArticle& article) {
+  // The article stays the range's; the window only lays it out.
+  if (window_ != nullptr) window_->LayOutArticle(article.GetHeaderParaList(), article.GetBodyParaList());
+}
 
 int CKardoResourceTextRange::SetFromPositionString(const char16_t* position) {
   if (position == nullptr) return 1;

@@ -150,7 +150,10 @@ class CKardoResourceTextRange final : public resource_window::TextRange,
   std::int32_t RawToWindowPosition(const Endpoint& end) const;
   std::int32_t WindowToRaw(std::int32_t position, std::uint32_t article) const;
   CArticle* LendArticle(std::uint32_t article) override;
+  // Lays an article the range read itself out for the window, so that its
+  // text reads as the window would show it.
   void ArticleRead(CArticle& article) override;
+  bool ShapesArticles() const override { return window_ != nullptr; }
 
   KardoRes::ITextRangeResource* resource_ = nullptr;  // not owned
   ITextRangeDisplay* display_ = nullptr;  // not owned

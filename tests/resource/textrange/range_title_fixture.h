@@ -35,6 +35,10 @@ struct ArticleTexts {
   bool bodyFlows = false;
   // The body's runs carry these field bits (field text runs).
   std::uint32_t bodyFields = 0;
+  // The run flags and the link (field codes) of each body paragraph's run,
+  // by place (none: 0 and no link).
+  std::vector<std::uint16_t> bodyRunFlags;
+  std::vector<std::string> bodyRunLinks;
   // The article's character count in the article index, when not the
   // lists' index lengths.
   std::optional<std::uint32_t> length;
@@ -57,13 +61,21 @@ inline void AddBodyAndHeaderStyles(CTitle& title, std::int16_t headerStyle) {
 }
 
 inline vestamar::test::ParaListSpec ListOfTexts(const std::vector<std::u16string>& texts, std::int16_t style,
-                                                std::uint32_t fields = 0) {
+                                                std::uint32_t fields = 0,
+                                                const std::vector<std::uint16_t>& runFlags = {},
+                                                const std::vector<std::string>& runLinks = {}) {
   using namespace vestamar::test;
   ParaListSpec list;
-  for (const std::u16string& text : texts) {
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const std::u16string& text = texts[i];
     ByteWriter run;
     TextRunSpec textRun;
     textRun.text = text;
+    if (i < runFlags.size()) textRun.header.flags = runFlags[i];
+    if (i < runLinks.size() && !runLinks[i].empty()) {
+      textRun.header.flags |= 0x0001;
+      textRun.header.link = runLinks[i];
+    }
     if (fields != 0) {
       textRun.type = kFieldTextRunType;
       textRun.fields = fields;
@@ -94,7 +106,8 @@ struct RangeTitle {
         length += article.header->totalLength;
       }
       if (texts.body) {
-        article.body = ListOfTexts(*texts.body, texts.bodyFlows ? kHeaderStyleNumber : 0, texts.bodyFields);
+        article.body = ListOfTexts(*texts.body, texts.bodyFlows ? kHeaderStyleNumber : 0, texts.bodyFields,
+                                texts.bodyRunFlags, texts.bodyRunLinks);
         length += article.body->totalLength;
       }
       records.push_back(vestamar::test::articleRecord(article));
