@@ -116,9 +116,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   state.availableResources = {"VM:GNT", "VM:NOTES", "VM:A:B"};
   // -1 (nothing), the data types, the separator, the resources, one past.
   state.selectedTargetIndex = static_cast<int>(choice % 8) - 1;
-  state.selectedTarget = state.selectedTargetIndex >= 3 && state.selectedTargetIndex <= 5
-                             ? "RES:" + state.availableResources[static_cast<std::size_t>(state.selectedTargetIndex - 3)]
-                             : "ALL:hvr-morph+el";
+  state.selectedTarget =
+      state.selectedTargetIndex >= 3 && state.selectedTargetIndex <= 5
+          ? "RES:" + state.availableResources[static_cast<std::size_t>(state.selectedTargetIndex - 3)]
+          : "ALL:hvr-morph+el";
   state.searchFormatRow = (choice >> 3) & 1;
   state.currentMorphDataType = (choice & 0x10) ? "hvr-morph+he" : (choice & 0x20) ? "unlisted" : "hvr-morph+el";
   const searchui::MorphQueryBuilder builder(state, {toy.morphUtil, toy.dataTypes});
@@ -138,7 +139,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   const char* field = (choice & 0x40) ? "lemma" : (choice & 0x80) ? "" : "bible";
-  const XmlDom::XmlElement words = builder.createSearchQueryFromTerm(parts[2], field, builder.getActiveResourceFilter());
+  const XmlDom::XmlElement words =
+      builder.createSearchQueryFromTerm(parts[2], field, builder.getActiveResourceFilter());
   if (words.IsNull()) {
     std::fprintf(stderr, "The word-list query for \"%s\" is not XML\n", parts[2].c_str());
     __builtin_trap();

@@ -37,9 +37,8 @@ namespace {
 // The morphology codes of the tagged Greek Bible by the numbers its index
 // keeps them under (the index builder writes dotted numbers only).
 const std::map<std::string, std::string>& CodeNumbers() {
-  static const std::map<std::string, std::string> kNumbers = {{"Ndfs", "1"}, {"V-IAI-3S", "2"}, {"Dnms", "3"},
-                                                              {"Nnms", "4"}, {"Nams", "5"},     {"V-PAP-NMS", "6"},
-                                                              {"Nnfs", "7"}};
+  static const std::map<std::string, std::string> kNumbers = {
+      {"Ndfs", "1"}, {"V-IAI-3S", "2"}, {"Dnms", "3"}, {"Nnms", "4"}, {"Nams", "5"}, {"V-PAP-NMS", "6"}, {"Nnfs", "7"}};
   return kNumbers;
 }
 
@@ -52,8 +51,7 @@ std::string CodeOfNumber(const std::string& number) {
 
 }  // namespace
 
-bridge::ReferenceParse FakeDataTypes::parse(const std::string& dataType, const std::string& input,
-                                            const std::string&) {
+bridge::ReferenceParse FakeDataTypes::parse(const std::string& dataType, const std::string& input, const std::string&) {
   static const std::map<std::string, std::string> kBible = {
       {"Matt", "bible.61"}, {"John 3", "bible.64.3"}, {"Rom", "bible.66"}, {"Gen", "bible.1"}};
   if (dataType == "bible") {
@@ -89,7 +87,6 @@ searchui::MorphSearchState GreekState() {
 
 }  // namespace morph_query_test
 
-
 namespace morph_query_test {
 namespace {
 
@@ -111,9 +108,9 @@ constexpr char kGreekCorpus[] =
 constexpr char16_t kMorphPrefix[] = u"hvr-morph+el.";
 
 std::string LemmaOf(const std::string& form) {
-  static const std::map<std::string, std::string> kLemmas = {
-      {"ἀρχῇ", "ἀρχή"}, {"ἦν", "εἰμί"},   {"ὁ", "ὁ"},         {"λόγος", "λόγος"},
-      {"θεόν", "θεός"}, {"θεὸς", "θεός"}, {"ἀγαπῶν", "ἀγαπάω"}, {"ἀγάπη", "ἀγάπη"}};
+  static const std::map<std::string, std::string> kLemmas = {{"ἀρχῇ", "ἀρχή"},     {"ἦν", "εἰμί"},    {"ὁ", "ὁ"},
+                                                             {"λόγος", "λόγος"},   {"θεόν", "θεός"},  {"θεὸς", "θεός"},
+                                                             {"ἀγαπῶν", "ἀγαπάω"}, {"ἀγάπη", "ἀγάπη"}};
   const auto found = kLemmas.find(form);
   return found == kLemmas.end() ? std::string() : found->second;
 }
@@ -128,7 +125,10 @@ struct Greek {
       for (const vestamar::ixbuild::ReferenceSpan& reference : article.references) {
         if (reference.reference.rfind(kMorphPrefix, 0) != 0) continue;
         const std::u16string form = article.text.substr(reference.span.start, reference.span.length);
-        TaggedWord word{a, reference.span.start, UnicodeRangeToUTF8(form), {},
+        TaggedWord word{a,
+                        reference.span.start,
+                        UnicodeRangeToUTF8(form),
+                        {},
                         CodeOfNumber(UnicodeRangeToUTF8(std::u16string_view(reference.reference).substr(13)))};
         word.lemma = LemmaOf(word.form);
         const unicode::ustring lemma = UTF8ToUString(word.lemma.data(), word.lemma.size());
@@ -160,8 +160,7 @@ EngineAnswer AskGreekIndex(const XmlDom::XmlElement& root) {
   SearchUtil::CQuery query(&GreekIndex().manager);
   // The resource's metadata names the index's fields.
   std::string metadata = "<metadata><fields><field name='bible'/><field name='lemma'/></fields></metadata>";
-  const XmlDom::XmlDocument auxiliary =
-      XmlDom::ParseXmlMemory(metadata.data(), static_cast<int>(metadata.size()), 0);
+  const XmlDom::XmlDocument auxiliary = XmlDom::ParseXmlMemory(metadata.data(), static_cast<int>(metadata.size()), 0);
   answer.mode = SearchUtil::ParseXmlQuery(query, root, nullptr, auxiliary.GetDocumentElement());
   answer.error = query.ErrorText();
   if (answer.mode == SearchUtil::CQuery::kModeResults) {

@@ -81,7 +81,7 @@ struct EngineAnswer {
   std::uint32_t mode = 0;  // ParseXmlQuery's: 1 results, 2 term list, 0 refused
   std::string error;
   std::set<std::pair<std::uint32_t, std::uint32_t>> hits;  // results: (article, offset)
-  std::set<std::string> terms;                               // term list
+  std::set<std::string> terms;                             // term list
 };
 EngineAnswer AskGreekIndex(const XmlDom::XmlElement& root);
 EngineAnswer AskGreekIndex(const std::string& document);

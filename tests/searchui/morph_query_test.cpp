@@ -30,7 +30,7 @@ using morph_query_test::GreekState;
 using searchui::MorphQueryBuilder;
 using searchui::MorphSearchState;
 
-constexpr int kNotesEntry = 4;  // "VM:NOTES", no Bible
+constexpr int kNotesEntry = 4;   // "VM:NOTES", no Bible
 constexpr int kA_B_C_Entry = 5;  // "VM:A:B:C", a Bible
 
 class MorphQueryTest : public ::testing::Test {
@@ -130,21 +130,40 @@ TEST_F(MorphQueryTest, TheFullQueryWrapsTheTranslationWithRangeAndLevel) {
     std::vector<std::string> resources;
   };
   const Case cases[] = {
-      {"a lone language term", "{he}אור{/}", 0, 0,
-       R"(<query type="vestamar"><term id="auto1" xml:lang="he">אור</term></query>)", "{he}אור{/}", "section",
+      {"a lone language term",
+       "{he}אור{/}",
+       0,
+       0,
+       R"(<query type="vestamar"><term id="auto1" xml:lang="he">אור</term></query>)",
+       "{he}אור{/}",
+       "section",
        R"(<range><reference ref='bible.61'><resource resource-id="VM:LXX"/> <resource resource-id="VM:NA27"/></reference></range>)",
        {"VM:LXX[bible.61]", "VM:NA27[bible.61]"}},
-      {"row 1: verses in the range", "[=Nnms]", 0, 1,
+      {"row 1: verses in the range",
+       "[=Nnms]",
+       0,
+       1,
        R"(<query type="vestamar"><term id="auto1" type="reference" match="equal">hvr-morph+el.4</term></query>)",
-       "[=Nnms]", "verse",
+       "[=Nnms]",
+       "verse",
        R"(<range><reference ref='bible.61'><resource resource-id="VM:LXX"/> <resource resource-id="VM:NA27"/></reference></range>)",
        {"VM:LXX[bible.61]", "VM:NA27[bible.61]"}},
-      {"a single non-Bible resource: sections, no reference", "[logos/=]", kNotesEntry, 1,
-       R"(<query type="vestamar"><term id="auto1" xml:lang="el">logos</term></query>)", "[logos/=]", "section",
-       R"(<range><resource resource-id="VM:NOTES"/></range>)", {"VM:NOTES"}},
-      {"the typed text escaped", R"(love & "x<y")", kA_B_C_Entry, 0,
+      {"a single non-Bible resource: sections, no reference",
+       "[logos/=]",
+       kNotesEntry,
+       1,
+       R"(<query type="vestamar"><term id="auto1" xml:lang="el">logos</term></query>)",
+       "[logos/=]",
+       "section",
+       R"(<range><resource resource-id="VM:NOTES"/></range>)",
+       {"VM:NOTES"}},
+      {"the typed text escaped",
+       R"(love & "x<y")",
+       kA_B_C_Entry,
+       0,
        R"(<query type="vestamar"><and><term id="auto1">love</term><term id="auto2">&amp;</term><term id="auto3">x&lt;y</term></and></query>)",
-       "love &amp; &quot;x&lt;y&quot;", "section",
+       "love &amp; &quot;x&lt;y&quot;",
+       "section",
        R"(<range><reference ref='bible.61'><resource resource-id="VM:A:B:C"/></reference></range>)",
        {"VM:A:B:C[bible.61]"}},
   };

@@ -34,7 +34,8 @@ std::optional<std::vector<std::string>> RegexMatch(CRegExp& expression, std::str
       pieces.emplace_back();
       continue;
     }
-    pieces.push_back(UnicodeRangeToUTF8(view.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length))));
+    pieces.push_back(
+        UnicodeRangeToUTF8(view.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length))));
   }
   return pieces;
 }

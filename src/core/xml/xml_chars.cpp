@@ -16,8 +16,7 @@ void ReplaceCharactersXmlCannotHold(unicode::ustring& text) {
       continue;
     }
     const bool control = unit < 0x20 && unit != 0x9 && unit != 0xA && unit != 0xD;
-    if (control || unit == 0xFFFE || unit == 0xFFFF || InSurrogateBlock(unit, 0xD800) ||
-        InSurrogateBlock(unit, 0xDC00))
+    if (control || unit == 0xFFFE || unit == 0xFFFF || InSurrogateBlock(unit, 0xD800) || InSurrogateBlock(unit, 0xDC00))
       units[i] = 0xFFFD;
   }
 }

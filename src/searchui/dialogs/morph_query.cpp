@@ -65,7 +65,9 @@ std::string InLanguage(const std::string& language, const std::string& text) {
   return language.empty() ? text : "{" + language + "}" + text + "{/}";
 }
 
-std::size_t CountOf(std::string_view text, char c) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), c)); }
+std::size_t CountOf(std::string_view text, char c) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), c));
+}
 
 }  // namespace
 
@@ -99,10 +101,9 @@ std::string MorphQueryBuilder::expandItem(const std::vector<std::string>& item, 
   if (!entries.empty()) {
     for (const std::string& entry : entries) {
       const std::size_t point = entry.find('.');
-      const std::string comparison =
-          point == std::string::npos
-              ? "\"" + dataType + "\" = \"" + entry + "\""
-              : "\"" + entry.substr(0, point) + "\" = \"" + entry.substr(point + 1) + "\"";
+      const std::string comparison = point == std::string::npos
+                                         ? "\"" + dataType + "\" = \"" + entry + "\""
+                                         : "\"" + entry.substr(0, point) + "\" = \"" + entry.substr(point + 1) + "\"";
       expression += (expression.empty() ? "" : ", ") + comparison;
     }
     expression = "(" + expression + ")";
@@ -157,8 +158,7 @@ std::string FixLoneLanguageTerm(const std::string& queryXml) {
   // The closing "{/}" is the last three characters; a text too short to hold
   // both braces, the language and that close is left as it is.
   if (text.empty() || text.front() != '{' || brace == std::string::npos || text.size() < kClose.size() ||
-      text.compare(text.size() - kClose.size(), kClose.size(), kClose) != 0 ||
-      brace + 1 + kClose.size() > text.size())
+      text.compare(text.size() - kClose.size(), kClose.size(), kClose) != 0 || brace + 1 + kClose.size() > text.size())
     return queryXml;
   const std::string language = text.substr(1, brace - 1);
   const std::string bare = text.substr(brace + 1, text.size() - kClose.size() - brace - 1);
@@ -203,8 +203,7 @@ XmlDom::XmlElement MorphQueryBuilder::createSearchQueryFromTerm(std::string_view
                     : "<constraints><field term='auto1' name='" + PrepareTextForXml(field) + "'/></constraints>";
   std::string document = "<qel-search-query><options><term-list/></options><query type='vestamar'>" + termElement +
                          constraint + "</query><range>" + std::string(filter) + "</range></qel-search-query>";
-  const XmlDom::XmlDocument parsed =
-      XmlDom::ParseXmlMemory(document.data(), static_cast<int>(document.size()), 0);
+  const XmlDom::XmlDocument parsed = XmlDom::ParseXmlMemory(document.data(), static_cast<int>(document.size()), 0);
   if (parsed.IsNull()) return {};
   return parsed.GetDocumentElement();
 }
@@ -213,8 +212,7 @@ std::string MorphQueryBuilder::getActiveResourceFilter() const {
   const long long types = static_cast<long long>(state_.availableMorphologies.size());
   if (state_.selectedTargetIndex < types) {
     std::string filter;
-    for (const std::string& resourceID :
-         services_.morphUtil.getResourcesOfDataType(state_.currentMorphDataType)) {
+    for (const std::string& resourceID : services_.morphUtil.getResourcesOfDataType(state_.currentMorphDataType)) {
       if (!services_.morphUtil.isMorphBibleResource(resourceID)) continue;
       if (!filter.empty()) filter += " ";
       filter += createSearchRangeFromResourceID(resourceID);

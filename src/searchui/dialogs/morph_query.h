@@ -30,15 +30,15 @@ namespace searchui {
 
 // What the dialog's query operations read of it.
 struct MorphSearchState {
-  std::string searchText;           // as typed, with morphology items
+  std::string searchText;            // as typed, with morphology items
   std::string currentMorphDataType;  // the picker page's data type: "hvr-morph+el"
   // The target pop-up: its selected index over the entries of the data types,
   // a separator, then the resources.
   int selectedTargetIndex = -1;
   std::vector<std::string> availableMorphologies;
   std::vector<std::string> availableResources;
-  std::string selectedTarget;  // "ALL:<data type>" or "RES:<resource ID>"
-  int searchFormatRow = 0;     // 0: by section, standard report; 1: by verse, Bible report
+  std::string selectedTarget;   // "ALL:<data type>" or "RES:<resource ID>"
+  int searchFormatRow = 0;      // 0: by section, standard report; 1: by verse, Bible report
   std::string searchRangeText;  // "Matt John 3"
 };
 

@@ -1,4 +1,6 @@
 // Regular expressions over UTF-8 text: the pieces of a match as texts.
+#include "core/regex/utf8_match.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "core/regex/cregexp.h"
-#include "core/regex/utf8_match.h"
 
 namespace {
 
