@@ -71,7 +71,7 @@ test::Bytes MetaIndexRecord(const Corpus& corpus, const Layout& layout, const Bu
   test::MetaIndexContent content;
   content.languages = layout.languages;
   content.fieldSets = layout.fieldSets;
-  for (const DataTypeSpec& type : corpus.dataTypes) content.fields.emplace_back(type.name, Utf8(type.name));
+  for (const DataTypeSpec& type : corpus.dataTypes) content.fields.emplace_back(type.name, Utf8(type.storedName()));
   content.textIndex = "words";
   if (options.norms) {
     // A unit's quantity is its word count: a document's norm is the square
@@ -99,7 +99,7 @@ std::vector<std::uint8_t> BuildIndex(const Corpus& corpus, const BuildOptions& o
   bool navigation = false;
   for (std::size_t t = 0; t < corpus.dataTypes.size(); ++t) {
     const DataTypeSpec& type = corpus.dataTypes[t];
-    file.subIndex(Utf8(type.name), detail::DataTypeIndexRecord(layout, options, type, references[t]));
+    file.subIndex(Utf8(type.storedName()), detail::DataTypeIndexRecord(layout, options, type, references[t]));
     navigation = navigation || type.navigation;
   }
   if (navigation) file.subIndex("navindex", detail::NavigationIndexRecord(corpus, options, references));

@@ -48,6 +48,9 @@ struct TaggedWord {
   std::u16string text;   // "H0430"
   TextSpan span;         // the text word it belongs to
   std::u16string field;  // "lemma"
+  // Its field set is `field` alone, without the names at its span's start:
+  // for words kept apart from a field that holds the whole text.
+  bool ownFieldOnly = false;
 };
 
 // A data type reference over a span: "bible.1.1.1-1.1.3", "strongs+h.430".
@@ -85,9 +88,14 @@ enum class DataTypeIndexKind : std::uint8_t {
 };
 
 struct DataTypeSpec {
-  std::u16string name;  // "bible", "strongs+h"; also the sub-index's name (at most 9 ASCII characters)
+  std::u16string name;  // "bible", "strongs+h", "hvr-morph+el": ASCII without "."
   DataTypeIndexKind kind = DataTypeIndexKind::kPoints;
   bool navigation = false;  // also listed in the navigation index "navindex"
+  // The sub-index's name (at most 9 ASCII characters); empty: `name`, which
+  // must then fit. The meta index maps the data type's name to it.
+  std::u16string indexName = {};
+
+  const std::u16string& storedName() const { return indexName.empty() ? name : indexName; }
 };
 
 struct Corpus {

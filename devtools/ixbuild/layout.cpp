@@ -28,12 +28,18 @@ void CheckDataTypes(const Corpus& corpus) {
   static const std::set<std::u16string> kReserved = {u"text", u"words", u"navindex", u"topics"};
   std::set<std::u16string> seen;
   for (const DataTypeSpec& type : corpus.dataTypes) {
-    const bool ascii =
-        std::all_of(type.name.begin(), type.name.end(), [](char16_t c) { return c > u' ' && c < 0x7F && c != u'.'; });
-    if (type.name.empty() || type.name.size() > 9 || !ascii)
-      throw BuildError("data type \"" + Utf8(type.name) + "\": a name of 1 to 9 ASCII characters without \".\"");
-    if (kReserved.count(type.name) != 0) throw BuildError("data type \"" + Utf8(type.name) + "\": the name is taken");
+    const auto ascii = [](const std::u16string& text) {
+      return std::all_of(text.begin(), text.end(), [](char16_t c) { return c > u' ' && c < 0x7F && c != u'.'; });
+    };
+    const std::u16string& stored = type.storedName();
+    if (type.name.empty() || !ascii(type.name) || stored.size() > 9 || !ascii(stored))
+      throw BuildError("data type \"" + Utf8(type.name) +
+                       "\": a name of ASCII characters without \".\", stored under a name of 1 to 9 ASCII characters");
+    if (kReserved.count(stored) != 0 || kReserved.count(type.name) != 0)
+      throw BuildError("data type \"" + Utf8(type.name) + "\": the name is taken");
     if (!seen.insert(type.name).second) throw BuildError("data type \"" + Utf8(type.name) + "\" declared twice");
+    if (stored != type.name && !seen.insert(stored).second)
+      throw BuildError("data type \"" + Utf8(type.name) + "\": its stored name is taken");
   }
 }
 
@@ -203,7 +209,8 @@ Layout LayOut(const Corpus& corpus) {
       const std::int64_t unit = UnitAt(corpus, layout, a, word.span.start);
       if (unit < 0 || word.span.end() > article.units[unit - layout.firstUnit[a]].span.end())
         Refuse(article, what + ": does not lie inside one unit");
-      taggedFields.push_back(fieldSet(article, word.span.start, &word.field));
+      static const Article kNoFields;
+      taggedFields.push_back(fieldSet(word.ownFieldOnly ? kNoFields : article, word.span.start, &word.field));
     }
 
     std::vector<std::uint32_t>& referenceFields = layout.referenceFields.emplace_back();

@@ -16,7 +16,7 @@ test::Bytes DataTypeIndexRecord(const Layout& layout, const BuildOptions& option
   content.header.signature = content.rangeTree ? "1R" : "1P";
   content.header.flags = static_cast<std::uint32_t>(options.termFormat);
   content.header.options = 0x0E;
-  content.header.name = Utf8(type.name);
+  content.header.name = Utf8(type.storedName());
   content.dataType = type.name;
   content.fanOut = kTreeFanOut;
   PostingsWriter postings(layout, options.version);

@@ -154,6 +154,13 @@ TEST(BuilderErrors, RefusedCorporaNameTheirFault) {
       {"data type declared twice", [](Corpus& c) { c.dataTypes.push_back(c.dataTypes[0]); }, "declared twice"},
       {"data type name too long", [](Corpus& c) { c.dataTypes[0].name = u"references"; }, "1 to 9 ASCII"},
       {"data type named like a sub-index", [](Corpus& c) { c.dataTypes[0].name = u"words"; }, "taken"},
+      {"long data type name stored under a long name",
+       [](Corpus& c) {
+         c.dataTypes[0].name = u"hvr-morph+el";
+         c.dataTypes[0].indexName = u"hvr-morph+el";
+       },
+       "1 to 9 ASCII"},
+      {"data type stored under a sub-index's name", [](Corpus& c) { c.dataTypes[0].indexName = u"words"; }, "taken"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

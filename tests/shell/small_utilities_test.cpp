@@ -18,7 +18,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Pieces = std::vector<std::string>;
 
 TEST(CreateDirectories, MakesEachMissingLevelAndStopsAtTheFirstFailure) {
   vestamar::test::TempHome home;
@@ -86,27 +85,6 @@ TEST(IntegerNumberFormatter, AcceptsDigitsWithinTheRange) {
     std::string error = "untouched";
     EXPECT_EQ(formatter.isPartialStringValid(c.text, &error), c.error == nullptr);
     EXPECT_EQ(error, c.error == nullptr ? "untouched" : c.error);
-  }
-}
-
-TEST(RegexStrings, MatchGivesTheWholeMatchAndEveryGroup) {
-  struct Case {
-    const char* pattern;
-    const char* text;
-    std::optional<Pieces> match;
-  };
-  const Case cases[] = {
-      {"(a+)(x)?", "baab", Pieces{"aa", "aa", ""}},  // the second group takes no part
-      {"([0-9]+):([0-9]+)", "John 3:16", Pieces{"3:16", "3", "16"}},
-      {"(é+)", "café", Pieces{"é", "é"}},
-      {"(a*)b", "b", Pieces{"b", ""}},
-      {"z", "abc", std::nullopt},
-      {"(unclosed", "(unclosed", std::nullopt},  // a pattern that does not compile
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.pattern);
-    EXPECT_EQ(shell::RegexMatch(c.pattern, c.text), c.match);
-    EXPECT_EQ(shell::RegexTest(c.pattern, c.text), c.match.has_value());
   }
 }
 

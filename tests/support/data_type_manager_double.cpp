@@ -93,7 +93,10 @@ struct Span {
 // The start and the end just past everything under the reference.
 template <typename K>
 bool ParseSpan(std::u16string_view reference, Span<K>& span) {
-  const std::size_t dash = reference.find(u'-');
+  // A data type name may hold "-" ("hvr-morph+el.4"): the range's dash
+  // comes after the first point.
+  const std::size_t dot = reference.find(u'.');
+  const std::size_t dash = dot == std::u16string_view::npos ? dot : reference.find(u'-', dot);
   if (!ParseDotted(reference.substr(0, dash), span.start)) return false;
   if (dash == std::u16string_view::npos) span.end = span.start;
   else if (!ParseRangeEnd(reference.substr(dash + 1), span.end)) return false;

@@ -7,6 +7,7 @@
 
 #include "core/unicode/ustring.h"
 #include "core/unicode/utf8.h"
+#include "core/xml/xml_chars.h"
 #include "core/xml/xml_dom.h"
 #include "core/xml/xml_string.h"
 #include "frontend/registry.h"
@@ -21,26 +22,12 @@ namespace {
 const XmlDom::XChar* x(const char* text) { return reinterpret_cast<const XmlDom::XChar*>(text); }
 const XmlDom::XChar* x(const std::string& text) { return x(text.c_str()); }
 
-bool isSurrogate(char16_t unit, char16_t first) { return unit >= first && unit <= first + 0x3FF; }
-
-// Without language-tag characters, and with what XML cannot hold (control
-// characters, unpaired surrogates, U+FFFE and U+FFFF) as U+FFFD: the
-// document must parse whatever the reference holds.
+// Without language-tag characters, and with what XML cannot hold as U+FFFD:
+// the document must parse whatever the reference holds.
 std::string asXmlText(const std::string& text) {
   unicode::ustring wide = UTF8ToUString(text.data(), text.size());
   wide.strip_language_tags();
-  char16_t* units = wide.data();
-  const std::size_t size = wide.size();
-  for (std::size_t i = 0; i < size; ++i) {
-    const char16_t unit = units[i];
-    if (isSurrogate(unit, 0xD800) && i + 1 < size && isSurrogate(units[i + 1], 0xDC00)) {
-      ++i;
-      continue;
-    }
-    const bool control = unit < 0x20 && unit != 0x9 && unit != 0xA && unit != 0xD;
-    if (control || unit == 0xFFFE || unit == 0xFFFF || isSurrogate(unit, 0xD800) || isSurrogate(unit, 0xDC00))
-      units[i] = 0xFFFD;
-  }
+  ReplaceCharactersXmlCannotHold(wide);
   return UnicodeRangeToUTF8(wide.view());
 }
 

@@ -1,6 +1,5 @@
 #include "shell/util/strings.h"
 
-#include "core/regex/cregexp.h"
 #include "core/unicode/ustring.h"
 #include "core/unicode/utf8.h"
 
@@ -15,30 +14,6 @@ XmlDom::XmlString NewXmlString(const std::string& text) { return XmlDom::XmlStri
 
 std::string StringWithXmlString(const XmlDom::XmlString& text) {
   return text.IsNull() ? std::string() : std::string(text.chars());
-}
-
-bool RegexTest(std::string_view pattern, std::string_view text) {
-  CRegExp expression;
-  if (!expression.SetPattern(NewUint16String(pattern).c_str())) return false;
-  return expression.IsMatch(NewUint16String(text).c_str());
-}
-
-std::optional<std::vector<std::string>> RegexMatch(std::string_view pattern, std::string_view text) {
-  CRegExp expression;
-  if (!expression.SetPattern(NewUint16String(pattern).c_str())) return std::nullopt;
-  const std::u16string units = NewUint16String(text);
-  const MatchRanges ranges = expression.Match(units.c_str());
-  if (ranges.empty()) return std::nullopt;
-  std::vector<std::string> pieces;
-  pieces.reserve(ranges.size());
-  for (const auto& [start, length] : ranges) {
-    if (start < 0 || length <= 0) {
-      pieces.emplace_back();
-      continue;
-    }
-    pieces.push_back(UnicodeRangeToUTF8(std::u16string_view(units).substr(start, length)));
-  }
-  return pieces;
 }
 
 std::string StringByReplacing(std::string_view text, std::string_view pattern, std::string_view replacement) {

@@ -1,6 +1,5 @@
-// The shell's text helpers: hand-over to the engine's 16-bit and XML strings,
-// regular-expression tests over the engine's expression engine, and literal
-// replacement. Texts are UTF-8.
+// The shell's text helpers: hand-over to the engine's 16-bit and XML strings
+// and literal replacement. Texts are UTF-8.
 #pragma once
 
 #include <optional>
@@ -8,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/regex/utf8_match.h"
 #include "core/xml/xml_string.h"
 
 namespace shell {
@@ -19,14 +19,9 @@ XmlDom::XmlString NewXmlString(const std::string& text);
 // The text of an XML string; empty for a null one.
 std::string StringWithXmlString(const XmlDom::XmlString& text);
 
-// Whether `pattern` (CRegExp syntax, no flags) matches anywhere in `text`;
-// false for a pattern that does not compile.
-bool RegexTest(std::string_view pattern, std::string_view text);
-// The first match: the whole match, then each group's text, "" for a group
-// that took no part. Nothing when it does not match or the pattern does not
-// compile.
-//   RegexMatch("(a)|(b)", "b") == {"b", "", "b"}
-std::optional<std::vector<std::string>> RegexMatch(std::string_view pattern, std::string_view text);
+// The regular-expression tests live with the engine's expressions.
+using ::RegexMatch;
+using ::RegexTest;
 
 // Literal replacement. A pattern "/<search>/g" replaces every occurrence of
 // <search>; any other pattern is searched as it stands and only its first
