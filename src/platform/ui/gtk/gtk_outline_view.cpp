@@ -1,15 +1,18 @@
 // The outline over a GtkTreeView. The store is rebuilt from the data source
 // on each reload; column 0 holds the item (its identity), column 1 its
-// text. Collapsed rows hold one empty placeholder child until they first
+// text, column 2 its icon (pictures loaded once per file). Collapsed rows hold one empty placeholder child until they first
 // open, so a large outline reads only what is shown. Expansion is kept by
 // item across reloads; the selection too, without a report.
 #include <fontconfig/fontconfig.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/ui/callback_guard.h"
 #include "platform/ui/gtk/gtk_widgets.h"
@@ -18,16 +21,24 @@ namespace platform::ui {
 
 namespace {
 
-enum { kItemColumn, kTextColumn, kColumnCount };
+enum { kItemColumn, kTextColumn, kIconColumn, kColumnCount };
 
 class GtkOutlineView final : public OutlineView {
  public:
   explicit GtkOutlineView(GtkWidget* tree) : tree_(GTK_TREE_VIEW(g_object_ref(tree))) {
-    store_ = gtk_tree_store_new(kColumnCount, G_TYPE_POINTER, G_TYPE_STRING);
+    store_ = gtk_tree_store_new(kColumnCount, G_TYPE_POINTER, G_TYPE_STRING, GDK_TYPE_PIXBUF);
     gtk_tree_view_set_model(tree_, GTK_TREE_MODEL(store_));
     renderer_ = gtk_cell_renderer_text_new();
     g_object_set(renderer_, "ellipsize", PANGO_ELLIPSIZE_END, nullptr);
-    column_ = gtk_tree_view_column_new_with_attributes("", renderer_, "text", kTextColumn, nullptr);
+    iconRenderer_ = gtk_cell_renderer_pixbuf_new();
+    column_ = gtk_tree_view_column_new();
+    gtk_tree_view_column_set_title(column_, "");
+    gtk_tree_view_column_pack_start(column_, iconRenderer_, FALSE);
+    gtk_tree_view_column_add_attribute(column_, iconRenderer_, "pixbuf", kIconColumn);
+    gtk_tree_view_column_pack_start(column_, renderer_, TRUE);
+    gtk_tree_view_column_add_attribute(column_, renderer_, "text", kTextColumn);
+    // Shown once a row has an icon.
+    gtk_cell_renderer_set_visible(iconRenderer_, FALSE);
     gtk_tree_view_column_set_sizing(column_, GTK_TREE_VIEW_COLUMN_FIXED);
     gtk_tree_view_column_set_expand(column_, TRUE);
     gtk_tree_view_append_column(tree_, column_);
@@ -42,12 +53,19 @@ class GtkOutlineView final : public OutlineView {
     g_signal_connect(tree_, "row-collapsed", G_CALLBACK(onCollapsed), this);
     g_signal_connect(tree_, "query-tooltip", G_CALLBACK(onQueryTooltip), this);
     g_signal_connect(tree_, "button-press-event", G_CALLBACK(onButtonPress), this);
+    g_signal_connect(tree_, "row-activated", G_CALLBACK(onRowActivated), this);
+    g_signal_connect(tree_, "popup-menu", G_CALLBACK(onPopupMenu), this);
   }
   ~GtkOutlineView() override {
+    dropMenu();
     g_signal_handlers_disconnect_by_data(gtk_tree_view_get_selection(tree_), this);
     g_signal_handlers_disconnect_by_data(tree_, this);
     g_object_unref(store_);
     g_object_unref(tree_);
+    if (font_ != nullptr) pango_font_description_free(font_);
+    for (auto& [path, picture] : pictures_) {
+      if (picture != nullptr) g_object_unref(picture);
+    }
   }
 
   void setDataSource(OutlineDataSource* source) override {
@@ -145,20 +163,42 @@ class GtkOutlineView final : public OutlineView {
     }
     if (path != nullptr) gtk_tree_path_free(path);
     if (text.empty()) return {};
-    PangoLayout* layout = gtk_widget_create_pango_layout(GTK_WIDGET(tree_), text.c_str());
-    if (font_ != nullptr) pango_layout_set_font_description(layout, font_);
-    int width = 0;
-    pango_layout_get_pixel_size(layout, &width, nullptr);
-    g_object_unref(layout);
-    gint expander = 0;
-    gtk_widget_style_get(GTK_WIDGET(tree_), "expander-size", &expander, nullptr);
-    const double indentation = expander + gtk_tree_view_get_level_indentation(tree_);
     // The expander of the first level takes its room too.
     const int level = levelForRow(row) + 1;
-    return CellIsTruncated(width, gtk_tree_view_column_get_width(column_), level, indentation) ? text : std::string();
+    return CellIsTruncated(textWidth(text) + iconWidth(), gtk_tree_view_column_get_width(column_), level,
+                           indentationPerLevel())
+               ? text
+               : std::string();
   }
   // The focus within its window, as a window's first responder is.
   bool hasFocus() const override { return gtk_widget_is_focus(GTK_WIDGET(tree_)) != FALSE; }
+
+  double indentationPerLevel() const override {
+    gint expander = 0;
+    gtk_widget_style_get(GTK_WIDGET(tree_), "expander-size", &expander, nullptr);
+    return expander + gtk_tree_view_get_level_indentation(tree_);
+  }
+  double cellWidthForText(const std::string& text) const override {
+    gint padding = 0;
+    gtk_cell_renderer_get_padding(renderer_, &padding, nullptr);
+    // The first level's expander sits in the column too.
+    return textWidth(text) + 2 * padding + iconWidth() + indentationPerLevel();
+  }
+  double firstColumnWidth() const override {
+    const int fixed = gtk_tree_view_column_get_fixed_width(column_);
+    return fixed > 0 ? fixed : gtk_tree_view_column_get_width(column_);
+  }
+  void setFirstColumnWidth(double width) override {
+    // A column wider than the frame scrolls sideways instead of widening
+    // the window.
+    if (GtkWidget* frame = gtk_widget_get_parent(GTK_WIDGET(tree_)); GTK_IS_SCROLLED_WINDOW(frame))
+      gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(frame), GTK_POLICY_AUTOMATIC, GTK_POLICY_AUTOMATIC);
+    gtk_tree_view_column_set_fixed_width(column_, std::max(1, static_cast<int>(width + 0.5)));
+  }
+  double enclosingWidth() const override {
+    GtkWidget* frame = gtk_widget_get_parent(GTK_WIDGET(tree_));
+    return gtk_widget_get_allocated_width(frame != nullptr ? frame : GTK_WIDGET(tree_));
+  }
 
  private:
   // Visits the shown rows in order (depth first, into expanded rows only)
@@ -181,6 +221,36 @@ class GtkOutlineView final : public OutlineView {
       }
     } while (gtk_tree_model_iter_next(GTK_TREE_MODEL(store_), iter));
     return false;
+  }
+  // The text's width in the cells' font.
+  double textWidth(const std::string& text) const {
+    PangoLayout* layout = gtk_widget_create_pango_layout(GTK_WIDGET(tree_), text.c_str());
+    if (font_ != nullptr) pango_layout_set_font_description(layout, font_);
+    int width = 0;
+    pango_layout_get_pixel_size(layout, &width, nullptr);
+    g_object_unref(layout);
+    return width;
+  }
+  // The room of the icon renderer, when rows show icons.
+  double iconWidth() const {
+    if (!gtk_cell_renderer_get_visible(iconRenderer_)) return 0;
+    gint width = 0;
+    gtk_cell_renderer_get_fixed_size(iconRenderer_, &width, nullptr);
+    if (width > 0) return width;
+    gint padding = 0;
+    gtk_cell_renderer_get_padding(iconRenderer_, &padding, nullptr);
+    return iconSize_ + 2 * padding;
+  }
+  // The picture of a file, loaded on first use; null when it does not load.
+  GdkPixbuf* picture(const std::filesystem::path& path) {
+    auto [found, added] = pictures_.try_emplace(path.string(), nullptr);
+    if (added) {
+      GError* error = nullptr;
+      found->second = gdk_pixbuf_new_from_file(path.c_str(), &error);
+      if (error != nullptr) g_error_free(error);
+      if (found->second != nullptr) iconSize_ = std::max(iconSize_, gdk_pixbuf_get_width(found->second));
+    }
+    return found->second;
   }
   OutlineItem itemOf(GtkTreeIter* iter) const {
     gpointer item = nullptr;
@@ -210,7 +280,11 @@ class GtkOutlineView final : public OutlineView {
       seen.insert(child);
       GtkTreeIter row;
       const std::string text = source_->objectValue(child);
-      gtk_tree_store_insert_with_values(store_, &row, parent, -1, kItemColumn, child, kTextColumn, text.c_str(), -1);
+      const std::filesystem::path icon = source_->iconForItem(child);
+      GdkPixbuf* shown = icon.empty() ? nullptr : picture(icon);
+      if (shown != nullptr) gtk_cell_renderer_set_visible(iconRenderer_, TRUE);
+      gtk_tree_store_insert_with_values(store_, &row, parent, -1, kItemColumn, child, kTextColumn, text.c_str(),
+                                        kIconColumn, shown, -1);
       if (!source_->isItemExpandable(child)) continue;
       if (expanded_.contains(child)) {
         toExpand.push_back(child);
@@ -389,13 +463,101 @@ class GtkOutlineView final : public OutlineView {
   static gboolean onButtonPress(GtkWidget*, GdkEventButton* event, gpointer data) {
     auto& self = *static_cast<GtkOutlineView*>(data);
     if (event->button == 1 && self.onMouseDown) CallbackGuard::invoke([&] { self.onMouseDown(); });
-    return FALSE;
+    if (event->type != GDK_BUTTON_PRESS || event->button != 3 || !self.menuForRow) return FALSE;
+    GtkTreePath* path = nullptr;
+    if (!gtk_tree_view_get_path_at_pos(self.tree_, static_cast<gint>(event->x), static_cast<gint>(event->y), &path,
+                                       nullptr, nullptr, nullptr))
+      return FALSE;
+    GtkTreeIter iter;
+    OutlineItem item = nullptr;
+    if (gtk_tree_model_get_iter(GTK_TREE_MODEL(self.store_), &iter, path)) item = self.itemOf(&iter);
+    gtk_tree_path_free(path);
+    if (item == nullptr) return FALSE;
+    gtk_widget_grab_focus(GTK_WIDGET(self.tree_));
+    CallbackGuard::invoke([&] { self.openMenu(self.rowForItem(item), reinterpret_cast<GdkEvent*>(event)); });
+    return TRUE;
+  }
+  // The menu key or Shift+F10 opens the selected row's menu.
+  static gboolean onPopupMenu(GtkWidget*, gpointer data) {
+    auto& self = *static_cast<GtkOutlineView*>(data);
+    if (!self.menuForRow || self.selectedRow() < 0) return FALSE;
+    CallbackGuard::invoke([&] { self.openMenu(self.selectedRow(), nullptr); });
+    return TRUE;
+  }
+  // Selects the row, then pops up its menu (under the pointer for a click,
+  // at the row for a key).
+  void openMenu(int row, GdkEvent* event) {
+    selectRow(row);
+    std::vector<MenuItem> items = menuForRow(row);
+    dropMenu();
+    if (items.empty()) return;
+    menuItems_ = std::move(items);
+    menu_ = gtk_menu_new();
+    g_object_ref_sink(menu_);
+    for (std::size_t i = 0; i < menuItems_.size(); ++i) {
+      const MenuItem& item = menuItems_[i];
+      GtkWidget* widget =
+          item.separator ? gtk_separator_menu_item_new() : gtk_menu_item_new_with_label(item.title.c_str());
+      if (AtkObject* accessible = gtk_widget_get_accessible(widget); accessible != nullptr && !item.identifier.empty())
+        atk_object_set_accessible_id(accessible, item.identifier.c_str());
+      gtk_widget_set_sensitive(widget, item.enabled);
+      g_object_set_data(G_OBJECT(widget), "vestamar-index", GSIZE_TO_POINTER(i));
+      if (!item.separator) g_signal_connect(widget, "activate", G_CALLBACK(onMenuItem), this);
+      gtk_widget_show(widget);
+      gtk_menu_shell_append(GTK_MENU_SHELL(menu_), widget);
+    }
+    if (event != nullptr) {
+      gtk_menu_popup_at_pointer(GTK_MENU(menu_), event);
+      return;
+    }
+    GdkRectangle cell{};
+    if (GtkTreePath* path = pathOf(itemAtRow(row))) {
+      gtk_tree_view_get_cell_area(tree_, path, column_, &cell);
+      gtk_tree_path_free(path);
+    }
+    gtk_menu_popup_at_rect(GTK_MENU(menu_), gtk_tree_view_get_bin_window(tree_), &cell, GDK_GRAVITY_SOUTH_WEST,
+                           GDK_GRAVITY_NORTH_WEST, nullptr);
+  }
+  void dropMenu() {
+    if (menu_ == nullptr) return;
+    GList* children = gtk_container_get_children(GTK_CONTAINER(menu_));
+    for (GList* at = children; at != nullptr; at = at->next) g_signal_handlers_disconnect_by_data(at->data, this);
+    g_list_free(children);
+    gtk_widget_destroy(menu_);
+    g_object_unref(menu_);
+    menu_ = nullptr;
+  }
+  static void onMenuItem(GtkMenuItem* item, gpointer data) {
+    auto& self = *static_cast<GtkOutlineView*>(data);
+    const auto index = GPOINTER_TO_SIZE(g_object_get_data(G_OBJECT(item), "vestamar-index"));
+    if (index >= self.menuItems_.size()) return;
+    const std::function<void()> action = self.menuItems_[index].action;
+    CallbackGuard::invoke([&] {
+      if (action) action();
+    });
+  }
+  static void onRowActivated(GtkTreeView*, GtkTreePath* path, GtkTreeViewColumn*, gpointer data) {
+    auto& self = *static_cast<GtkOutlineView*>(data);
+    GtkTreeIter iter;
+    if (!self.onDoubleAction || !gtk_tree_model_get_iter(GTK_TREE_MODEL(self.store_), &iter, path)) return;
+    const OutlineItem item = self.itemOf(&iter);
+    CallbackGuard::invoke([&] {
+      const int row = self.rowForItem(item);
+      if (row < 0) return;
+      if (self.selected_ != item) self.selectRow(row);
+      self.onDoubleAction(row);
+    });
   }
 
   GtkTreeView* tree_;
   GtkTreeStore* store_ = nullptr;
   GtkCellRenderer* renderer_ = nullptr;
+  GtkCellRenderer* iconRenderer_ = nullptr;
   GtkTreeViewColumn* column_ = nullptr;
+  std::map<std::string, GdkPixbuf*> pictures_;
+  int iconSize_ = 0;
+  GtkWidget* menu_ = nullptr;
+  std::vector<MenuItem> menuItems_;
   PangoFontDescription* font_ = nullptr;
   OutlineDataSource* source_ = nullptr;
   std::set<OutlineItem> expanded_;
