@@ -130,6 +130,7 @@ const std::string& VResourceOutlineViewDataNode::foldedFilterString() const {
 OutlineTopLevel::OutlineTopLevel() {
   // Room for a typical library without regrowing.
   nodes_.reserve(1000);
+  groups_.reserve(1000);
 }
 
 void OutlineTopLevel::append(VResourceOutlineViewDataNode::Ref node) {
@@ -181,20 +182,13 @@ Node::Ref SubjectGroup(const std::string& level) {
 // or a heading must not turn a book into a folder of other books.
 VResourceOutlineViewDataSource::NodeRef VResourceOutlineViewDataSource::addAuthorHierarchy(
     const VResourceNormalizedStrings& author, OutlineTopLevel& topLevel) {
-  if (NodeRef found = topLevel.groupNamed(author.displayString)) return found;
-  auto group = std::make_shared<Node>(author, Node::kAuthorNode);
-  topLevel.append(group);
-  return group;
+  return topLevel.group(author.displayString, [&] { return std::make_shared<Node>(author, Node::kAuthorNode); });
 }
 
 VResourceOutlineViewDataSource::NodeRef VResourceOutlineViewDataSource::addSubjectHierarchy(
     const VResourceNormalizedStrings& subject, OutlineTopLevel& topLevel) {
   const std::vector<std::string> levels = SubjectHeadingLevels(subject.displayString);
-  NodeRef current = topLevel.groupNamed(levels.front());
-  if (!current) {
-    current = SubjectGroup(levels.front());
-    topLevel.append(current);
-  }
+  NodeRef current = topLevel.group(levels.front(), [&] { return SubjectGroup(levels.front()); });
   for (std::size_t i = 1; i < levels.size(); ++i) {
     NodeRef next;
     if (const Node::Children& children = current->childNodes()) {

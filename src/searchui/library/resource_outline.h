@@ -114,6 +114,17 @@ class OutlineTopLevel {
   // The first group node (author or subject) with that display string; null
   // when there is none.
   VResourceOutlineViewDataNode::Ref groupNamed(const std::string& displayString) const;
+  // The group named `displayString`; when there is none, `make()`'s node,
+  // appended.
+  template <class Make>
+  VResourceOutlineViewDataNode::Ref group(const std::string& displayString, Make make) {
+    auto [slot, added] = groups_.try_emplace(displayString);
+    if (added) {
+      slot->second = make();
+      nodes_.push_back(slot->second);
+    }
+    return slot->second;
+  }
   std::vector<VResourceOutlineViewDataNode::Ref>& nodes() { return nodes_; }
 
  private:

@@ -57,7 +57,7 @@ class GtkOutlineView final : public OutlineView {
     g_signal_connect(tree_, "popup-menu", G_CALLBACK(onPopupMenu), this);
   }
   ~GtkOutlineView() override {
-    dropMenu();
+    menu_.drop();
     g_signal_handlers_disconnect_by_data(gtk_tree_view_get_selection(tree_), this);
     g_signal_handlers_disconnect_by_data(tree_, this);
     g_object_unref(store_);
@@ -489,25 +489,13 @@ class GtkOutlineView final : public OutlineView {
   void openMenu(int row, GdkEvent* event) {
     selectRow(row);
     std::vector<MenuItem> items = menuForRow(row);
-    dropMenu();
-    if (items.empty()) return;
-    menuItems_ = std::move(items);
-    menu_ = gtk_menu_new();
-    g_object_ref_sink(menu_);
-    for (std::size_t i = 0; i < menuItems_.size(); ++i) {
-      const MenuItem& item = menuItems_[i];
-      GtkWidget* widget =
-          item.separator ? gtk_separator_menu_item_new() : gtk_menu_item_new_with_label(item.title.c_str());
-      if (AtkObject* accessible = gtk_widget_get_accessible(widget); accessible != nullptr && !item.identifier.empty())
-        atk_object_set_accessible_id(accessible, item.identifier.c_str());
-      gtk_widget_set_sensitive(widget, item.enabled);
-      g_object_set_data(G_OBJECT(widget), "vestamar-index", GSIZE_TO_POINTER(i));
-      if (!item.separator) g_signal_connect(widget, "activate", G_CALLBACK(onMenuItem), this);
-      gtk_widget_show(widget);
-      gtk_menu_shell_append(GTK_MENU_SHELL(menu_), widget);
+    if (items.empty()) {
+      menu_.drop();
+      return;
     }
+    GtkWidget* menu = menu_.build(std::move(items), "");
     if (event != nullptr) {
-      gtk_menu_popup_at_pointer(GTK_MENU(menu_), event);
+      gtk_menu_popup_at_pointer(GTK_MENU(menu), event);
       return;
     }
     GdkRectangle cell{};
@@ -515,26 +503,8 @@ class GtkOutlineView final : public OutlineView {
       gtk_tree_view_get_cell_area(tree_, path, column_, &cell);
       gtk_tree_path_free(path);
     }
-    gtk_menu_popup_at_rect(GTK_MENU(menu_), gtk_tree_view_get_bin_window(tree_), &cell, GDK_GRAVITY_SOUTH_WEST,
+    gtk_menu_popup_at_rect(GTK_MENU(menu), gtk_tree_view_get_bin_window(tree_), &cell, GDK_GRAVITY_SOUTH_WEST,
                            GDK_GRAVITY_NORTH_WEST, nullptr);
-  }
-  void dropMenu() {
-    if (menu_ == nullptr) return;
-    GList* children = gtk_container_get_children(GTK_CONTAINER(menu_));
-    for (GList* at = children; at != nullptr; at = at->next) g_signal_handlers_disconnect_by_data(at->data, this);
-    g_list_free(children);
-    gtk_widget_destroy(menu_);
-    g_object_unref(menu_);
-    menu_ = nullptr;
-  }
-  static void onMenuItem(GtkMenuItem* item, gpointer data) {
-    auto& self = *static_cast<GtkOutlineView*>(data);
-    const auto index = GPOINTER_TO_SIZE(g_object_get_data(G_OBJECT(item), "vestamar-index"));
-    if (index >= self.menuItems_.size()) return;
-    const std::function<void()> action = self.menuItems_[index].action;
-    CallbackGuard::invoke([&] {
-      if (action) action();
-    });
   }
   static void onRowActivated(GtkTreeView*, GtkTreePath* path, GtkTreeViewColumn*, gpointer data) {
     auto& self = *static_cast<GtkOutlineView*>(data);
@@ -556,8 +526,7 @@ class GtkOutlineView final : public OutlineView {
   GtkTreeViewColumn* column_ = nullptr;
   std::map<std::string, GdkPixbuf*> pictures_;
   int iconSize_ = 0;
-  GtkWidget* menu_ = nullptr;
-  std::vector<MenuItem> menuItems_;
+  GtkPopUpMenu menu_;
   PangoFontDescription* font_ = nullptr;
   OutlineDataSource* source_ = nullptr;
   std::set<OutlineItem> expanded_;
