@@ -30,15 +30,10 @@ class GtkOutlineView final : public OutlineView {
     gtk_tree_view_set_model(tree_, GTK_TREE_MODEL(store_));
     renderer_ = gtk_cell_renderer_text_new();
     g_object_set(renderer_, "ellipsize", PANGO_ELLIPSIZE_END, nullptr);
-    iconRenderer_ = gtk_cell_renderer_pixbuf_new();
-    column_ = gtk_tree_view_column_new();
-    gtk_tree_view_column_set_title(column_, "");
-    gtk_tree_view_column_pack_start(column_, iconRenderer_, FALSE);
-    gtk_tree_view_column_add_attribute(column_, iconRenderer_, "pixbuf", kIconColumn);
-    gtk_tree_view_column_pack_start(column_, renderer_, TRUE);
-    gtk_tree_view_column_add_attribute(column_, renderer_, "text", kTextColumn);
-    // Shown once a row has an icon.
-    gtk_cell_renderer_set_visible(iconRenderer_, FALSE);
+    column_ = gtk_tree_view_column_new_with_attributes("", renderer_, "text", kTextColumn, nullptr);
+    // Packed before the text once a row has an icon: until then a screen
+    // reader finds each row's text as the row's one cell.
+    iconRenderer_ = GTK_CELL_RENDERER(g_object_ref_sink(gtk_cell_renderer_pixbuf_new()));
     gtk_tree_view_column_set_sizing(column_, GTK_TREE_VIEW_COLUMN_FIXED);
     gtk_tree_view_column_set_expand(column_, TRUE);
     gtk_tree_view_append_column(tree_, column_);
@@ -62,6 +57,7 @@ class GtkOutlineView final : public OutlineView {
     g_signal_handlers_disconnect_by_data(tree_, this);
     g_object_unref(store_);
     g_object_unref(tree_);
+    g_object_unref(iconRenderer_);
     if (font_ != nullptr) pango_font_description_free(font_);
     for (auto& [path, picture] : pictures_) {
       if (picture != nullptr) g_object_unref(picture);
@@ -233,13 +229,20 @@ class GtkOutlineView final : public OutlineView {
   }
   // The room of the icon renderer, when rows show icons.
   double iconWidth() const {
-    if (!gtk_cell_renderer_get_visible(iconRenderer_)) return 0;
+    if (!iconsPacked_) return 0;
     gint width = 0;
     gtk_cell_renderer_get_fixed_size(iconRenderer_, &width, nullptr);
     if (width > 0) return width;
     gint padding = 0;
     gtk_cell_renderer_get_padding(iconRenderer_, &padding, nullptr);
     return iconSize_ + 2 * padding;
+  }
+  void packIcons() {
+    if (iconsPacked_) return;
+    iconsPacked_ = true;
+    gtk_tree_view_column_pack_start(column_, iconRenderer_, FALSE);
+    gtk_tree_view_column_add_attribute(column_, iconRenderer_, "pixbuf", kIconColumn);
+    gtk_cell_layout_reorder(GTK_CELL_LAYOUT(column_), iconRenderer_, 0);
   }
   // The picture of a file, loaded on first use; null when it does not load.
   GdkPixbuf* picture(const std::filesystem::path& path) {
@@ -282,7 +285,7 @@ class GtkOutlineView final : public OutlineView {
       const std::string text = source_->objectValue(child);
       const std::filesystem::path icon = source_->iconForItem(child);
       GdkPixbuf* shown = icon.empty() ? nullptr : picture(icon);
-      if (shown != nullptr) gtk_cell_renderer_set_visible(iconRenderer_, TRUE);
+      if (shown != nullptr) packIcons();
       gtk_tree_store_insert_with_values(store_, &row, parent, -1, kItemColumn, child, kTextColumn, text.c_str(),
                                         kIconColumn, shown, -1);
       if (!source_->isItemExpandable(child)) continue;
@@ -523,6 +526,7 @@ class GtkOutlineView final : public OutlineView {
   GtkTreeStore* store_ = nullptr;
   GtkCellRenderer* renderer_ = nullptr;
   GtkCellRenderer* iconRenderer_ = nullptr;
+  bool iconsPacked_ = false;
   GtkTreeViewColumn* column_ = nullptr;
   std::map<std::string, GdkPixbuf*> pictures_;
   int iconSize_ = 0;
