@@ -28,6 +28,7 @@
 #include "platform/ui/toolkit.h"
 #include "platform/user_defaults.h"
 #include "platform/view/cairo/cairo_device.h"
+#include "support/gui/golden.h"
 #include "swordimport/sample_datatypes.h"
 #include "swordimport/sample_import.h"
 #include "swordimport/sample_modules.h"
@@ -390,6 +391,20 @@ TEST_F(VestamarProgramGui, ControlArrowsMoveAmongTheBiblesAndTabTakesTheReferenc
     EXPECT_TRUE(gdk_pixbuf_save(shot, (artifacts() / "vestamar-next-bible.png").c_str(), "png", nullptr, nullptr));
     g_object_unref(shot);
   }
+  // The engine view as the screen shows it, once the jump's cue has faded.
+  std::this_thread::sleep_for(1500ms);
+  int x = 0, y = 0, width = 0, height = 0;
+  const std::string extents = ask({"extents", pid, "textView"});
+  ASSERT_EQ(std::sscanf(extents.c_str(), "%d,%d %dx%d", &x, &y, &width, &height), 4) << extents;
+  ASSERT_GT(width, 0);
+  ASSERT_GT(height, 0);
+  GdkPixbuf* view = gdk_pixbuf_get_from_window(root, x, y, width, height);
+  ASSERT_NE(view, nullptr);
+  cairo_surface_t* surface = gdk_cairo_surface_create_from_pixbuf(view, 1, nullptr);
+  vestamar::gui::ExpectSurfaceMatchesGolden(surface, "vestamar_next_bible_web_john_3_16",
+                                            vestamar::gui::Strictness::kWindow);
+  cairo_surface_destroy(surface);
+  g_object_unref(view);
 
   ASSERT_EQ(ask({"keys", pid, "World English Bible", "textView", "C-Left"}), "done");
   ASSERT_TRUE(showing("King James Version")) << log();

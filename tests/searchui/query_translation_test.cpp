@@ -392,6 +392,40 @@ TEST(QueryTranslation, BracketedGroupsOfANaturalListAreSearched) {
   }
 }
 
+// A bracketed group beside a proximity operator is searched, and the
+// distance holds for whichever of its alternatives matched: before, the
+// group was left out and only the word on the other side was searched.
+TEST(QueryTranslation, AProximityToABracketedGroupSearchesTheGroup) {
+  const auto [god, earth, light, world, all] = ToyWords();
+  const Articles lightNearGod = Search("light WITHIN 5 words God");
+  const Articles worldNearGod = Search("world WITHIN 5 words God");
+  // Each alternative is near God in an article of its own.
+  ASSERT_EQ(lightNearGod, (Articles{"Gen.1"}));
+  ASSERT_EQ(worldNearGod, (Articles{"John.3"}));
+  struct Case {
+    const char* text;
+    Articles expected;
+  };
+  const std::vector<Case> cases = {
+      {"(light OR world) WITHIN 5 words God", Union(lightNearGod, worldNearGod)},
+      {"God WITHIN 5 words (light OR world)", Union(lightNearGod, worldNearGod)},
+      {"(light OR world) NEAR God", Union(Search("light NEAR God"), Search("world NEAR God"))},
+      // Neither alternative near enough: nothing, not every article of God.
+      {"(light OR world) WITHIN 1 words God", {}},
+      {"(light XOR world) WITHIN 5 words God", Union(lightNearGod, worldNearGod)},
+      {"(earth AND light) WITHIN 5 words God", Intersection(earth, lightNearGod)},
+      {"(earth light) WITHIN 5 words God", Intersection(earth, lightNearGod)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Search(c.text), c.expected) << c.text << "\n" << searchui::TranslateAdvancedQueryText(c.text, "en");
+  }
+  // One pair keeps its single within; alternatives give an or of them.
+  EXPECT_EQ(searchui::TranslateAdvancedQueryText("(light OR world) NEAR God", "en"),
+            R"(<query type="vestamar"><and><or><term id="auto1">light</term><term id="auto2">world</term></or>)"
+            R"(<term id="auto3">God</term></and><constraints><or><within terms="auto1 auto3" max="48"/>)"
+            R"(<within terms="auto2 auto3" max="48"/></or></constraints></query>)");
+}
+
 // The engine spreads and over or, and the negations of an or/and-not form
 // multiply what it spreads: one xor's form has a size limit (five words in
 // a xor or four in an iff chain pass it), and the term tree another, which

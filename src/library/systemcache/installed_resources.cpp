@@ -16,6 +16,8 @@ std::atomic<IInstalledResourceCatalogue*> g_catalogue{nullptr};
 
 void SetInstalledResourceCatalogue(IInstalledResourceCatalogue* catalogue) { g_catalogue.store(catalogue); }
 
+IInstalledResourceCatalogue* InstalledResourceCatalogue() { return g_catalogue.load(); }
+
 void CollectInstalledResources(InstalledResourceRecords& records) {
   IInstalledResourceCatalogue* catalogue = g_catalogue.load();
   if (catalogue == nullptr) return;

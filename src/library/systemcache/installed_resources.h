@@ -26,6 +26,8 @@ struct InstalledResourceRecords {
 
 // Installs the catalogue (not owned; null removes it).
 void SetInstalledResourceCatalogue(IInstalledResourceCatalogue* catalogue);
+// The catalogue installed, or null.
+IInstalledResourceCatalogue* InstalledResourceCatalogue();
 
 // Replaces `records`, once all are made, by per installed resource in the
 // catalogue's order: a resource item (driver "KardoRes.KardoResourceDriver",

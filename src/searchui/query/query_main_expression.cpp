@@ -2,6 +2,7 @@
 // operators become an "and" of their operands plus "within" constraints
 // between neighbouring operands, and-equals/not-equals quantified
 // constraints, and a natural list one "and" of its members.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,38 @@ constexpr const char* kPairedLabels =
     "(ancestor::and-equals[1]/descendant::*[@ourLabel][1]/@ourLabel = @ourLabel)]"
     "[not(ancestor::not-equals) or "
     "(ancestor::not-equals[1]/descendant::*[@ourLabel][1]/@ourLabel = @ourLabel)]";
+
+bool IsAlternatives(const std::string& name) { return name == "or" || name == "xor"; }
+
+// The labels an operand of a proximity pairs with on each side: its first
+// and last labelled term, or for alternatives, those of every alternative
+// (the one that matched is not known until the search).
+struct PairedEnds {
+  std::vector<std::string> first;
+  std::vector<std::string> last;
+};
+
+void AddOnce(std::vector<std::string>& labels, const std::string& label) {
+  if (std::find(labels.begin(), labels.end(), label) == labels.end()) labels.push_back(label);
+}
+
+PairedEnds EndsOf(const XmlDom::XmlElement& operand) {
+  PairedEnds ends;
+  if (IsAlternatives(ElementName(operand))) {
+    for (const XmlDom::XmlElement& alternative : OperandChildren(operand)) {
+      const PairedEnds inner = EndsOf(alternative);
+      for (const std::string& label : inner.first) AddOnce(ends.first, label);
+      for (const std::string& label : inner.last) AddOnce(ends.last, label);
+    }
+    return ends;
+  }
+  XmlDom::XmlNodeList labelled = operand.SelectNodes(kPairedLabels);
+  const unsigned count = labelled.GetLength();
+  if (count == 0) return ends;
+  ends.first.push_back(AttributeText(XmlDom::XmlElement(labelled.GetItem(0)), "ourLabel"));
+  ends.last.push_back(AttributeText(XmlDom::XmlElement(labelled.GetItem(count - 1)), "ourLabel"));
+  return ends;
+}
 
 }  // namespace
 
@@ -101,26 +134,33 @@ void QueryTranslator::TranslateProximityOrTerm(const XmlDom::XmlElement& s, XmlD
 void QueryTranslator::TranslateProximity(const XmlDom::XmlElement& s, const char* type, int offset,
                                          XmlDom::XmlNode p, const XmlDom::XmlElement& c) {
   XmlDom::XmlElement all = AppendNewElement(p, "and");
-  // Per operand its first and last label; an operand without one has none.
-  std::vector<std::pair<std::string, std::string>> labels;
+  std::vector<PairedEnds> ends;
   for (const XmlDom::XmlElement& operand : OperandChildren(s)) {
-    TranslateProximityOrTerm(operand, all, c);
-    XmlDom::XmlNodeList labelled = operand.SelectNodes(kPairedLabels);
-    const unsigned count = labelled.GetLength();
-    if (count == 0) {
-      labels.emplace_back();
-      continue;
+    // A bracketed group is searched like a word beside it: (a OR b) NEAR c
+    // needs a or b, not c alone.
+    const std::string name = ElementName(operand);
+    if (IsAlternatives(name) || name == "and" || name == "natural") {
+      TranslateMainExpression(operand, all, c);
+    } else {
+      TranslateProximityOrTerm(operand, all, c);
     }
-    labels.emplace_back(AttributeText(XmlDom::XmlElement(labelled.GetItem(0)), "ourLabel"),
-                        AttributeText(XmlDom::XmlElement(labelled.GetItem(count - 1)), "ourLabel"));
+    ends.push_back(EndsOf(operand));
   }
   if (c.IsNull()) return;
-  for (size_t i = 1; i < labels.size(); ++i) {
+  for (size_t i = 1; i < ends.size(); ++i) {
+    const std::vector<std::string>& left = ends[i - 1].last;
+    const std::vector<std::string>& right = ends[i].first;
     // A within that names no term would only confuse the searcher.
-    if (labels[i - 1].second.empty() || labels[i].first.empty()) continue;
-    XmlDom::XmlElement within = AppendNewElement(c, "within");
-    within.SetAttribute("terms", (labels[i - 1].second + " " + labels[i].first).c_str());
-    SetWithinDistance(within, s, type, offset, false);
+    if (left.empty() || right.empty()) continue;
+    // With alternatives on either side, any one pair near enough will do.
+    XmlDom::XmlElement parent = left.size() * right.size() > 1 ? AppendNewElement(c, "or") : c;
+    for (const std::string& from : left) {
+      for (const std::string& to : right) {
+        XmlDom::XmlElement within = AppendNewElement(parent, "within");
+        within.SetAttribute("terms", (from + " " + to).c_str());
+        SetWithinDistance(within, s, type, offset, false);
+      }
+    }
   }
 }
 
