@@ -31,8 +31,8 @@ struct LargeLibrary {
       std::vector<std::string> subjects;
       for (int s = 0; s < 2; ++s) {
         const int heading = (i * 3 + s * 47) % 300;
-        subjects.push_back("Subject " + std::to_string(heading / 10) + "--Part " + std::to_string(heading % 10) +
-                           "--" + std::to_string(1800 + heading));
+        subjects.push_back("Subject " + std::to_string(heading / 10) + "--Part " + std::to_string(heading % 10) + "--" +
+                           std::to_string(1800 + heading));
       }
       catalogue.add("LIB:" + std::to_string(i),
                     std::vector<std::string>{letter + "title " + std::to_string(spread % 100000) + " of the Library"},

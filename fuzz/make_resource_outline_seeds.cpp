@@ -19,7 +19,9 @@ int main(int argc, char** argv) {
             "Regeneration\tAbbott, Lyman\tTheology\n"
             "Genesis\tMoses\tBible. O.T. Genesis--Commentaries\n"
             "L\xC3\xA9vitique\tSegond, Louis\n"
-            "Stra\xC3\x9F" "e und Stadt\tSt\xC3\xB6" "ckl, Kurt\n");
+            "Stra\xC3\x9F"
+            "e und Stadt\tSt\xC3\xB6"
+            "ckl, Kurt\n");
   writeFile(corpus / "headings.txt",
             "comm|bible. n.t.|history.\n"
             "Commentary\t\tBible. N.T.--Commentaries;Bible. N.T.--History\n"
@@ -38,10 +40,9 @@ int main(int argc, char** argv) {
   std::string deep = "l9|l63--\nDeep\t\tL0";
   for (int level = 1; level < 200; ++level) deep += "--L" + std::to_string(level);
   writeFile(corpus / "deep.txt", deep + "\nFlat\t\tL0--L1\n");
-  writeFile(corpus / "raw.txt",
-            std::string("\xFF|\xC3|a\0b|\n", 10) +
-            "!\xFF\xFE title\t\xC3\tsub--\xE2\x80\n"
-            "!Zeta;alpha;ALPHA\tB;b\n"
-            "!\t\t----\n");
+  writeFile(corpus / "raw.txt", std::string("\xFF|\xC3|a\0b|\n", 10) +
+                                    "!\xFF\xFE title\t\xC3\tsub--\xE2\x80\n"
+                                    "!Zeta;alpha;ALPHA\tB;b\n"
+                                    "!\t\t----\n");
   return 0;
 }

@@ -46,8 +46,7 @@ std::vector<VResourceNormalizedStrings> Strings(const std::string& field, bool r
   std::vector<VResourceNormalizedStrings> strings;
   if (field.empty()) return strings;
   for (const std::string& text : Split(field, ';')) {
-    strings.push_back(raw ? VResourceNormalizedStrings{"", text, text, text}
-                          : shell::VResource::normalizeString(text));
+    strings.push_back(raw ? VResourceNormalizedStrings{"", text, text, text} : shell::VResource::normalizeString(text));
   }
   return strings;
 }

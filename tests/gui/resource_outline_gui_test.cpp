@@ -3,9 +3,10 @@
 // is cut off any more, a double click and a right click (through AT-SPI's
 // synthesized mouse) that select their row before they act, and the row's
 // menu item chosen by a screen reader. A screenshot is kept for review.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -71,7 +72,8 @@ TEST_F(ResourceOutlineGuiTest, IconsAWidenedColumnAndClicksOnRows) {
   outline_testing::OutlineCollections collections;
   platform::UserDefaults defaults(std::filesystem::temp_directory_path() / "vestamar-outline-gui-unread.plist");
   catalogue.add("R:gen", std::vector<std::string>{"Genesis"}, std::vector<std::string>{"Moses"});
-  catalogue.add("R:long", std::vector<std::string>{"A Commentary on the Whole Pentateuch, with Notes Critical and Practical"},
+  catalogue.add("R:long",
+                std::vector<std::string>{"A Commentary on the Whole Pentateuch, with Notes Critical and Practical"},
                 std::vector<std::string>{"Moses"});
   catalogue.add("R:ex", std::vector<std::string>{"Exodus"}, std::vector<std::string>{"Moses"});
   const std::filesystem::path icons =

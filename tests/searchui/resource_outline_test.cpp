@@ -77,12 +77,13 @@ TEST_F(OutlineTree, EachArrangementGroupsSortsAndLeavesOutWhatItLacks) {
       {kByAuthor, {"David", "  Psalms, The", "Luke", "  Acts", "Moo, Douglas", "  Acts", "  Commentary on Romans"}},
       // "Psalms, The" sorts as "psalms," among the P titles.
       {kByTitle, {"Acts", "Commentary on Romans", "King James Version", "Psalms, The"}},
-      {kBySubject, {"Bible. N.T. Romans.", "  Commentaries.", "    Commentary on Romans", "Bible. O.T. Psalms.",
-                    "  Psalms, The"}},
+      {kBySubject,
+       {"Bible. N.T. Romans.", "  Commentaries.", "    Commentary on Romans", "Bible. O.T. Psalms.", "  Psalms, The"}},
       // Authors, titles and subject groups sorted together.
-      {kByAll, {"Acts", "Bible. N.T. Romans.", "  Commentaries.", "    Commentary on Romans", "Bible. O.T. Psalms.",
-                "  Psalms, The", "Commentary on Romans", "David", "  Psalms, The", "King James Version", "Luke",
-                "  Acts", "Moo, Douglas", "  Acts", "  Commentary on Romans", "Psalms, The"}},
+      {kByAll,
+       {"Acts", "Bible. N.T. Romans.", "  Commentaries.", "    Commentary on Romans", "Bible. O.T. Psalms.",
+        "  Psalms, The", "Commentary on Romans", "David", "  Psalms, The", "King James Version", "Luke", "  Acts",
+        "Moo, Douglas", "  Acts", "  Commentary on Romans", "Psalms, The"}},
       {7, {}},  // no such arrangement
   };
   for (const Case& c : cases) {
@@ -151,8 +152,8 @@ TEST_F(OutlineTree, AGroupIsFoundByNameAmongGroupsOnly) {
   EXPECT_EQ(kinds, (std::vector<std::string>{"1:-1", "0:1", "2:1"}));
   // An author and a subject of the same name are one group, as listed.
   auto top = OutlineTopLevel();
-  const NodeRef author = VResourceOutlineViewDataSource::addAuthorHierarchy(
-      shell::VResource::normalizeString("Augustine."), top);
+  const NodeRef author =
+      VResourceOutlineViewDataSource::addAuthorHierarchy(shell::VResource::normalizeString("Augustine."), top);
   EXPECT_EQ(VResourceOutlineViewDataSource::addSubjectHierarchy(shell::VResource::normalizeString("Augustine."), top),
             author);
   EXPECT_EQ(VResourceOutlineViewDataSource::addAuthorHierarchy(shell::VResource::normalizeString("Augustine."), top),
@@ -226,8 +227,11 @@ TEST_F(OutlineFilter, KeepsMatchesAndTheGroupsLeadingToThem) {
       // A group whose own name matches stays whole and closed.
       {kByAuthor, "mos", {"Moses", "  Exodus", "  Genesis"}, 0},
       {kByAuthor, "sis", {"Moses", "  Genesis"}, -1},
-      {kByAuthor, "", {"Abbott, Lyman", "  Regeneration", "Moses", "  Exodus", "  Genesis", "Segond, Louis",
-                       "  Lévitique", "Stöckl, Kurt", "  Straße und Stadt"}, 0},
+      {kByAuthor,
+       "",
+       {"Abbott, Lyman", "  Regeneration", "Moses", "  Exodus", "  Genesis", "Segond, Louis", "  Lévitique",
+        "Stöckl, Kurt", "  Straße und Stadt"},
+       0},
       {kByAll, "zzz", {}, -1},
   };
   for (const Case& c : cases) {
@@ -335,7 +339,8 @@ TEST_F(OutlineTree, AResourceUnderTwoChildHeadingsIsListedTwice) {
 TEST_F(OutlineTree, AHeadingOfTenThousandLevelsIsCutToAFixedDepth) {
   std::string subject = "L0";
   for (int level = 1; level < 10000; ++level) subject += "--L" + std::to_string(level);
-  catalogue.add("R:deep", std::vector<std::string>{"Deep"}, std::vector<std::string>{}, std::vector<std::string>{subject});
+  catalogue.add("R:deep", std::vector<std::string>{"Deep"}, std::vector<std::string>{},
+                std::vector<std::string>{subject});
   catalogue.add("R:flat", std::vector<std::string>{"Flat"}, std::vector<std::string>{},
                 std::vector<std::string>{"L0--L1"});
   auto tree = build(kByAll);
@@ -424,9 +429,9 @@ TEST_F(OutlineInView, TheColumnWidensToItsWidestRow) {
     bool open;  // the first author's group
     double width;
   } cases[] = {
-      {200, false, 197},                    // every row fits the frame
-      {100, false, 13 * 7.8 + 20},          // "Abbott, Lyman" / "Segond, Louis" / "Stöckl, Kurt"
-      {100, true, 12 * 7.8 + 20 + 16},      // "Regeneration" one level down
+      {200, false, 197},                // every row fits the frame
+      {100, false, 13 * 7.8 + 20},      // "Abbott, Lyman" / "Segond, Louis" / "Stöckl, Kurt"
+      {100, true, 12 * 7.8 + 20 + 16},  // "Regeneration" one level down
       {10, true, 12 * 7.8 + 20 + 16},
   };
   for (const Case& c : cases) {

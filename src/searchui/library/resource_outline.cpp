@@ -43,11 +43,10 @@ std::string FoldForFilter(std::string_view text) {
 
 VResourceOutlineViewDataNode::VResourceOutlineViewDataNode(const VResourceNormalizedStrings& strings,
                                                            shell::ResourceRef resource)
-    : VResourceOutlineViewDataNode(strings.displayString, strings.sortString, strings.filterString,
-                                   std::move(resource), kResourceNode) {}
+    : VResourceOutlineViewDataNode(strings.displayString, strings.sortString, strings.filterString, std::move(resource),
+                                   kResourceNode) {}
 
-VResourceOutlineViewDataNode::VResourceOutlineViewDataNode(const VResourceNormalizedStrings& strings,
-                                                           std::int32_t type)
+VResourceOutlineViewDataNode::VResourceOutlineViewDataNode(const VResourceNormalizedStrings& strings, std::int32_t type)
     : VResourceOutlineViewDataNode(strings.displayString, strings.sortString, strings.filterString, nullptr, type) {}
 
 VResourceOutlineViewDataNode::VResourceOutlineViewDataNode(std::string displayString, std::string sortString,
@@ -80,7 +79,8 @@ int VResourceOutlineViewDataNode::compare(const VResourceOutlineViewDataNode& ot
 namespace {
 
 void SortNodes(std::vector<Node::Ref>& nodes) {
-  std::stable_sort(nodes.begin(), nodes.end(), [](const Node::Ref& a, const Node::Ref& b) { return a->compare(*b) < 0; });
+  std::stable_sort(nodes.begin(), nodes.end(),
+                   [](const Node::Ref& a, const Node::Ref& b) { return a->compare(*b) < 0; });
 }
 
 }  // namespace
@@ -320,8 +320,8 @@ void VResourceOutlineViewDataSource::resize(platform::ui::OutlineView& outline) 
   for (int row = 0; row < rows; ++row) {
     const platform::ui::OutlineItem item = outline.itemAtRow(row);
     if (item == nullptr) continue;
-    width = std::max(width, outline.cellWidthForText(nodeOf(item).displayString()) +
-                                outline.levelForRow(row) * indentation);
+    width = std::max(width,
+                     outline.cellWidthForText(nodeOf(item).displayString()) + outline.levelForRow(row) * indentation);
   }
   outline.setFirstColumnWidth(width);
 }

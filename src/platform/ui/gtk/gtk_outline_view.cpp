@@ -1,8 +1,9 @@
 // The outline over a GtkTreeView. The store is rebuilt from the data source
 // on each reload; column 0 holds the item (its identity), column 1 its
-// text, column 2 its icon (pictures loaded once per file). Collapsed rows hold one empty placeholder child until they first
-// open, so a large outline reads only what is shown. Expansion is kept by
-// item across reloads; the selection too, without a report.
+// text, column 2 its icon (pictures loaded once per file). Collapsed rows
+// hold one empty placeholder child until they first open, so a large
+// outline reads only what is shown. Expansion is kept by item across
+// reloads; the selection too, without a report.
 #include <fontconfig/fontconfig.h>
 #include <gtk/gtk.h>
 
