@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/workspace_windows.h"
 #include "frontend/registry.h"
 #include "frontend/reports.h"
 #include "platform/folders.h"
@@ -16,10 +17,12 @@
 #include "shell/menus/app_menus.h"
 #include "shell/panels/about_window.h"
 #include "shell/panels/command_injector.h"
+#include "shell/panels/data_type_tester.h"
 #include "shell/panels/main_toolbar.h"
 #include "shell/panels/system_progress_panel.h"
 #include "shell/urls/url_handlers.h"
 #include "shell/tips/tip_controller.h"
+#include "shell/workspaces/workspace_controller.h"
 
 #ifndef VESTAMAR_VERSION
 #define VESTAMAR_VERSION ""
@@ -41,8 +44,11 @@ ShellParts::~ShellParts() {
   collections_.reset();
   tips_.reset();
   injector_.reset();
+  shell::VDataTypeTester::releaseSharedInstance();
   about_.reset();
   toolbar_.reset();
+  workspaces_.reset();
+  workspaceWindows_.reset();
   if (menus_) menus_->setFavourites(nullptr);
   addFavourite_.reset();
   favourites_.reset();
@@ -131,6 +137,24 @@ void ShellParts::makeFavourites() {
   menus_->setFavourites(favourites_.get());
 }
 
+void ShellParts::makeWorkspaces() {
+  makeMenus();
+  if (workspaces_) return;
+  workspaceWindows_ = std::make_unique<ProgramWorkspaceWindows>(*menus_);
+  workspaces_ = std::make_unique<shell::VWorkspaceController>(
+      shell::WorkspaceServices{toolkit_, defaults_, notifications_, *workspaceWindows_,
+                               platform::Folders::userData() / "Workspaces", &menus_->model(), &help_});
+}
+
+void ShellParts::openDefaultWorkspace() {
+  if (workspaces_) workspaces_->openDefaultWorkspace();
+}
+
+void ShellParts::workspaceAction(const std::string& action, const std::string& title) {
+  if (workspaces_) workspaces_->workspaceAction(action, title);
+  else WindowOpeners::workspaceAction(action, title);
+}
+
 void ShellParts::makeCollections() {
   if (collections_) return;
   collections_ = std::make_unique<searchui::VCollections>(
@@ -184,10 +208,13 @@ void ShellParts::toggleMainToolbar() {
   if (toolbar_) toolbar_->toggleMainToolbar();
 }
 
+void ShellParts::openDataTypeTester() { shell::VDataTypeTester::sharedInstance(toolkit_).bringWindowToFront(); }
+
 void ShellParts::closeShellWindows() {
   if (toolbar_ && toolbar_->window() != nullptr && toolbar_->window()->isVisible()) toolbar_->toggleMainToolbar();
   if (about_ && about_->window() != nullptr) about_->window()->hide();
   if (injector_ && injector_->window() != nullptr) injector_->window()->hide();
+  if (auto* tester = shell::VDataTypeTester::existingInstance()) tester->window()->hide();
   if (tips_) tips_->panel().hide();
 }
 

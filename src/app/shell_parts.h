@@ -17,8 +17,8 @@
 #include "app/later_parts.h"
 #include "app/page_parts.h"
 #include "app/registered_morphology.h"
-#include "shell/util/help_system.h"
 #include "shell/menus/window_openers.h"
+#include "shell/util/help_system.h"
 
 namespace platform {
 class NotificationCenter;
@@ -42,6 +42,7 @@ class SystemProgressPanel;
 class VBookmarkController;
 class VFavouriteController;
 class VTipController;
+class VWorkspaceController;
 }  // namespace shell
 namespace shell::urls {
 class CatalogueUrlSources;
@@ -52,6 +53,8 @@ class VCollections;
 }  // namespace searchui
 
 namespace app {
+
+class ProgramWorkspaceWindows;
 
 class ShellParts final : public LaterParts, public shell::WindowOpeners {
  public:
@@ -81,8 +84,12 @@ class ShellParts final : public LaterParts, public shell::WindowOpeners {
   // Step 12: the store of the user's collections, read from
   // Folders::userData()/Collections and registered as searchui::Collections.
   void makeCollections() override;
-  // Step 15: the favourites, read once, and their menu.
+  // Step 15: the favourites, read once, and their menu; the workspaces of
+  // Folders::userData()/Workspaces with the recent menu.
   void makeFavourites() override;
+  void makeWorkspaces() override;
+  // Step 19's "Load Workspace:".
+  void openDefaultWorkspace() override;
   void openMainToolbar() override;
   void openHomePage() override;
   void openMyLibrary() override;
@@ -92,8 +99,11 @@ class ShellParts final : public LaterParts, public shell::WindowOpeners {
   // WindowOpeners: the shell's own panels.
   void openAboutWindow() override;
   void openCommandInjector() override;
+  // The one data type tester, made at the first request.
+  void openDataTypeTester() override;
   void toggleMainToolbar() override;
   void closeShellWindows() override;
+  void workspaceAction(const std::string& action, const std::string& title) override;
   void quit() override;
 
   // A window's bookmark (1 to 9) and favourite; nothing before the stores
@@ -103,6 +113,7 @@ class ShellParts final : public LaterParts, public shell::WindowOpeners {
 
   shell::AppMenus* menus() const { return menus_.get(); }
   shell::VFavouriteController* favourites() const { return favourites_.get(); }
+  shell::VWorkspaceController* workspaces() const { return workspaces_.get(); }
   shell::VBookmarkController* bookmarks() const { return bookmarks_.get(); }
   shell::MainToolbar* mainToolbar() const { return toolbar_.get(); }
   PageParts& pages() { return pages_; }
@@ -124,6 +135,8 @@ class ShellParts final : public LaterParts, public shell::WindowOpeners {
   std::unique_ptr<frontend::Registration<shell::MainMenu>> menusRegistration_;
   std::unique_ptr<shell::VFavouriteController> favourites_;
   std::unique_ptr<shell::AddFavouriteDialog> addFavourite_;
+  std::unique_ptr<ProgramWorkspaceWindows> workspaceWindows_;
+  std::unique_ptr<shell::VWorkspaceController> workspaces_;
   // No help book is installed yet: requests are logged.
   shell::HelpSystem help_;
   std::unique_ptr<shell::MainToolbar> toolbar_;

@@ -53,10 +53,6 @@ class ReportWindow {
   // The command that opens the report again as it is (the page's link
   // command); empty when the page gives none.
   virtual std::string getLinkCommand() const { return {}; }
-  // The window's entry in a saved workspace (all values strings), and its
-  // restoring; an entry without "LinkCommand" is not opened again.
-  virtual frontend::WorkspaceProperties getWorkspaceProperties() const { return {}; }
-  virtual void setWorkspaceProperties(const frontend::WorkspaceProperties& /*properties*/) {}
 };
 
 // The shared information window (`VInformationWindowController`).

@@ -75,13 +75,10 @@ class ResourceController : public frontend::WindowController {
   // nothing was printed.
   virtual bool printResource() { return false; }
 
-  // The command that reopens the window at its place ("jump|res=…|pos=…"),
-  // and the window's workspace dictionary (all values strings) and its
-  // restoring, for saved workspaces.
-  using WorkspaceProperties = std::map<std::string, std::string>;
+  // The command that reopens the window at its place ("jump|res=…|pos=…").
+  // The window's workspace dictionary is the WindowController's.
+  using WorkspaceProperties = frontend::WorkspaceProperties;
   virtual std::string getLinkCommand() const { return {}; }
-  virtual WorkspaceProperties getWorkspaceProperties() const { return {}; }
-  virtual void setWorkspaceProperties(const WorkspaceProperties& /*properties*/) {}
 };
 
 // A borderless tip or pop-up window showing a page (`VTooltipWindow`).

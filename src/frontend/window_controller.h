@@ -10,6 +10,7 @@
 //                             report window (a plain base window answers no)
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,9 @@ class Window;
 }  // namespace platform::ui
 
 namespace frontend {
+
+// A window's entry in a saved workspace: every value a string.
+using WorkspaceProperties = std::map<std::string, std::string>;
 
 enum class WindowKind {
   kOther,            // a window no look-up asks for
@@ -55,6 +59,11 @@ class WindowController {
   // What pages get for this window (Application.Windows, GetWindow): the
   // controller's own script object; null for a window pages cannot reach.
   virtual std::shared_ptr<platform::ScriptHostObject> scriptObject() { return nullptr; }
+  // The window's entry in a saved workspace ("Type", "LinkCommand", its
+  // frame…), and its restoring after the entry's command reopened it. An
+  // empty entry: the window cannot be saved.
+  virtual WorkspaceProperties getWorkspaceProperties() const { return {}; }
+  virtual void setWorkspaceProperties(const WorkspaceProperties& /*properties*/) {}
 };
 
 bool isExactly(const WindowController& controller, WindowKind kind);

@@ -1,6 +1,6 @@
-// Small helpers over JavaScriptCore's GLib API shared by the in-process
-// script context and the web-process extension: an owning reference to
-// an engine object, and a value's text as UTF-8.
+// Small helpers over JavaScriptCore's GLib API for the web-process
+// extension: an owning reference to an engine object, and a value's text as
+// UTF-8.
 #pragma once
 
 #include <jsc/jsc.h>

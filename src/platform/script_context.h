@@ -1,4 +1,4 @@
-// A JavaScript context of its own (JavaScriptCore through its GLib API): the
+// A JavaScript context of its own (JavaScriptCore through its C API): the
 // scripts evaluated in it, its globals and the host objects handed to it.
 // Contexts see nothing of each other.
 //

@@ -28,6 +28,8 @@
 #include "shell/resource_fixtures.h"
 #include "shell/panels/main_toolbar.h"
 #include "shell/tips/tip_controller.h"
+#include "shell/workspaces/workspace_controller.h"
+#include "shell/workspaces/workspace_file.h"
 #include "support/captured_log.h"
 #include "support/files.h"
 #include "text/langtable/language_list.h"
@@ -326,6 +328,48 @@ TEST_F(ShellPartsTest, TheInformationWindowOpensFromTheMenuAndFollowsTheInfoVerb
   EXPECT_EQ(information->parameters()->getValueJS("ref"), "bible.64.3.16");
   EXPECT_TRUE(choose("Library/InformationWindow"));
   EXPECT_EQ(dynamic_cast<reports::VInformationWindowController*>(reports.informationWindow()), information);
+  controller_->applicationWillTerminate();
+}
+
+// Workspaces come with start-up: "Load Workspace:" opens the default one
+// (a missing file gives its alert), File ▸ Save Workspace… saves the
+// registered windows, and the recent menu loads the workspace again.
+TEST_F(ShellPartsTest, WorkspacesFromStartUpAndTheFileMenu) {
+  class SavedReport final : public vestamar::test::FakeWindowController {
+   public:
+    using FakeWindowController::FakeWindowController;
+    frontend::WorkspaceProperties getWorkspaceProperties() const override {
+      return {{"Type", "report"}, {"LinkCommand", "report|name=NoSuchReport"}};
+    }
+  };
+  defaults.set("StartupAction", "Load Workspace:");
+  defaults.set("DefaultWorkspace", "missing");
+  start();
+  ASSERT_NE(parts_.workspaces(), nullptr);
+  EXPECT_EQ(traceLines("alert workspaceLoadFailedAlert").size(), 1u);
+
+  auto report = std::make_shared<SavedReport>(frontend::WindowKind::kReport);
+  report->window_ = toolkit.makeWindow({"savedReport", "Saved", {0, 0, 300, 200}});
+  report->window_->show();
+  frontend::implementation<shell::AppController>().addWindowController(report);
+  toolkit.fakeLoop().after(std::chrono::milliseconds(100), [this] {
+    platform::ui::FakeWindow& dialog = toolkit.window("workspaceSaveWindow");
+    dialog.fakeControl("workspaceSaveNameTextField").type("Romans study");
+    dialog.fakeControl("workspaceSaveButton").click({1, 1});
+  });
+  EXPECT_TRUE(choose("File/SaveWorkspace"));
+  const std::filesystem::path file = platform::Folders::userData() / "Workspaces" / "Romans study.qelmwk";
+  std::ifstream in(file);
+  const std::optional<shell::WorkspaceEntries> saved =
+      shell::readWorkspaceText(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+  ASSERT_TRUE(saved.has_value()) << file;
+  EXPECT_EQ(*saved, (shell::WorkspaceEntries{{{"Type", "report"}, {"LinkCommand", "report|name=NoSuchReport"}}}));
+
+  platform::ui::MenuEntry* recent = parts_.menus()->model().find("File/RecentWorkspaces/RecentWorkspace0");
+  ASSERT_NE(recent, nullptr);
+  EXPECT_EQ(recent->title, "Romans study");
+  EXPECT_TRUE(choose("File/RecentWorkspaces/RecentWorkspace0"));
+  EXPECT_FALSE(report->window_->isVisible()) << "loading closes the open windows first";
   controller_->applicationWillTerminate();
 }
 

@@ -187,4 +187,20 @@ TEST_F(MenuToolbarGuiTest, AModalSessionRunsUntilStopped) {
   session->end();
 }
 
+// Asked to quit (the session's end, SIGTERM) while a panel runs modal, the
+// program would stay in the panel's loop: the session ends aborted instead.
+TEST_F(MenuToolbarGuiTest, AQuitEndsAModalSessionAborted) {
+  auto panel = toolkit_->makeWindow({"panel", "Working", {200, 200, 200, 80}});
+  panel->setContent(Layout::label("message", "Working"));
+  auto session = toolkit_->beginModalSession(*panel);
+  toolkit_->loop().after(50ms, [&] { toolkit_->application().quit(); });
+  int response = ModalSession::kContinues;
+  for (int i = 0; i < 100 && response == ModalSession::kContinues; ++i) {
+    response = session->runOnce();
+    toolkit_->loop().runFor(10ms);
+  }
+  EXPECT_EQ(response, ModalSession::kAborted);
+  session->end();
+}
+
 }  // namespace

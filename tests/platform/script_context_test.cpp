@@ -176,6 +176,98 @@ TEST_F(ScriptContextTest, ObjectsMadeAfterTheCollectorTookTheirClassmatesKeepThe
   EXPECT_TRUE(first.expired()) << "a collected object lets go of its host object";
 }
 
+// A host object reaches the script as one object for as long as the script
+// holds it: whether its wrapper is new in this call, was made in an earlier
+// call, or many others were made in between.
+TEST_F(ScriptContextTest, AHostObjectIsTheSameScriptObjectWhileTheScriptHoldsIt) {
+  evaluateOk("var kept = []; function Keep(o) { kept.push(o); return kept.length; }"
+             "function Same(o, i) { return kept[i] === o; }");
+  auto counter = std::make_shared<Counter>();
+  const ScriptValue one[] = {ScriptValue::hostObject(counter)};
+  ASSERT_FALSE(context.call("Keep", one).failed());
+  // Enough other objects that the engine's batches of new objects roll over.
+  for (int i = 0; i < 300; ++i) {
+    const ScriptValue other[] = {ScriptValue::hostObject(std::make_shared<Counter>())};
+    ASSERT_FALSE(context.call("Keep", other).failed());
+  }
+  evaluateOk("var junk = []; for (var i = 0; i < 200000; ++i) junk.push({n: i}); junk = null; 0");
+  const ScriptValue sameFirst[] = {ScriptValue::hostObject(counter), ScriptValue::number(0)};
+  EXPECT_TRUE(context.call("Same", sameFirst).value().asBoolean());
+  // Twice in one call, and a property the script set on it stays.
+  context.setGlobal("C", ScriptValue::hostObject(counter));
+  evaluateOk("C.note = 'kept'");
+  const ScriptValue twice[] = {ScriptValue::hostObject(counter), ScriptValue::hostObject(counter)};
+  evaluateOk("function Both(a, b) { return a === b && a === C && b.note === 'kept'; }");
+  EXPECT_TRUE(context.call("Both", twice).value().asBoolean());
+  ScriptValue fresh = ScriptValue::hostObject(std::make_shared<Counter>());
+  const ScriptValue newTwice[] = {fresh, fresh};
+  EXPECT_TRUE(evaluateOk("(function () { return 1; })").isObject());
+  evaluateOk("function Pair(a, b) { return a === b; }");
+  EXPECT_TRUE(context.call("Pair", newTwice).value().asBoolean());
+}
+
+// A member of one class used on an object of another class, or on a plain
+// object, fails in the script instead of reaching the wrong host object.
+TEST_F(ScriptContextTest, MembersRefuseObjectsOfOtherClasses) {
+  class Other : public ScriptHostObject {
+   public:
+    const ScriptClass& scriptClass() const override {
+      static const ScriptMethod methods[] = {
+          {"Ping", 0, [](ScriptHostObject&, std::span<const ScriptValue>) { return ScriptValue::string("pong"); }}};
+      static const ScriptClass otherClass{"Other", methods, {}};
+      return otherClass;
+    }
+  };
+  context.setGlobal("C", ScriptValue::hostObject(std::make_shared<Counter>()));
+  context.setGlobal("O", ScriptValue::hostObject(std::make_shared<Other>()));
+  EXPECT_EQ(evaluateOk("O.Ping()").asString(), "pong");
+  EXPECT_EQ(evaluateOk("String(C)").asString(), "<Counter>");
+  const char* misuses[] = {"C.Add.call(O, 1)", "C.Add.call({}, 1)", "O.Ping.call(C)", "C.Add.call(C.Add, 1)",
+                           "Object.getOwnPropertyDescriptor(Object.getPrototypeOf(C), 'Value').get.call(O)"};
+  for (const char* misuse : misuses) {
+    SCOPED_TRACE(misuse);
+    auto result = context.evaluate(misuse, "misuse.js");
+    ASSERT_TRUE(result.failed());
+    EXPECT_NE(result.failure().message.find("not a host object"), std::string::npos) << result.failure().message;
+  }
+  EXPECT_DOUBLE_EQ(evaluateOk("C.Add.call(C, 2)").asNumber(), 2);
+}
+
+// Text crosses in both directions whole: NUL characters, characters outside
+// the basic plane, and broken sequences as U+FFFD instead of cutting the text.
+TEST_F(ScriptContextTest, TextCrossesWholeEvenWhenBroken) {
+  struct Case {
+    const char* name;
+    const char* source;
+    std::string text;
+  };
+  const Case fromScript[] = {
+      {"NUL inside", "'a\\0b'", std::string("a\0b", 3)},
+      {"outside the basic plane", "'\\uD83D\\uDE00!'", "\xF0\x9F\x98\x80!"},
+      {"lone high surrogate", "'\\uD800x'", "\xEF\xBF\xBDx"},
+      {"lone low surrogate", "'x\\uDC00'", "x\xEF\xBF\xBD"},
+  };
+  for (const Case& c : fromScript) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(evaluateOk(c.source).asString(), c.text);
+  }
+  struct Given {
+    const char* name;
+    std::string text;
+    const char* seen;  // length and escape() of the script's string
+  };
+  const Given toScript[] = {
+      {"NUL inside", std::string("a\0b\xC3\xA9", 5), "4:a%00b%E9"},
+      {"broken sequence", "a\xFF" "b", "3:a%uFFFDb"},
+      {"cut sequence", "ab\xE2\x82", "3:ab%uFFFD"},
+  };
+  for (const Given& c : toScript) {
+    SCOPED_TRACE(c.name);
+    context.setGlobal("S", ScriptValue::string(c.text));
+    EXPECT_EQ(evaluateOk("S.length + ':' + escape(S)").asString(), c.seen);
+  }
+}
+
 TEST_F(ScriptContextTest, ErrorsGiveMessageAndLine) {
   struct Case {
     const char* name;

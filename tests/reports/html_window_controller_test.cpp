@@ -273,11 +273,14 @@ TEST_F(ReportWindow, OnlyANonEmptyLinkCommandMakesBookmarksFavouritesAndWorkspac
       EXPECT_TRUE(events_.empty());
     }
   }
-  // An entry read back; a damaged number reads as 0, never reaching the
-  // toolkit as it stands.
+  // An entry read back; a damaged number or a size below 1 keeps the
+  // window's own value, never reaching the toolkit as it stands.
+  const ViewRect opened = report->window()->frame();
   report->setWorkspaceProperties({{"OriginX", "30"}, {"OriginY", "nan"}, {"Width", "700"}, {"Height", "1e999"},
                                   {"Zoomed", "yes"}});
-  EXPECT_EQ(report->window()->frame(), (ViewRect{30, 0, 700, 0}));
+  EXPECT_EQ(report->window()->frame(), (ViewRect{30, opened.y, 700, opened.height}));
+  report->setWorkspaceProperties({{"OriginX", "inf"}, {"Width", "0.5"}, {"Height", "-5"}});
+  EXPECT_EQ(report->window()->frame(), (ViewRect{30, opened.y, 700, opened.height}));
   EXPECT_TRUE(report->window()->isZoomed());
 }
 

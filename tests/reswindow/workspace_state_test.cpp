@@ -100,12 +100,14 @@ TEST(WorkspaceProperties, Restoring) {
   ASSERT_TRUE(member->goToReference("bible.64.3.16", "", ""));
 
   auto restored = linked.OpenKjv(metadata);
+  const double openedHeight = restored->window()->frame().height;
   restored->setWorkspaceProperties({{"OriginX", "10"},
                                     {"OriginY", "20"},
                                     {"Width", "700"},
                                     {"LinkSetKey", "B"},
                                     {"ActiveIndexSetKey", "topic+topics"}});
-  EXPECT_EQ((platform::ViewRect{10, 20, 700, 0}), restored->window()->frame()) << "a missing value reads as 0";
+  EXPECT_EQ((platform::ViewRect{10, 20, 700, openedHeight}), restored->window()->frame())
+      << "a missing value keeps the window's own";
   EXPECT_EQ("com.kardo.vestamar.res.linkSetBChange", restored->linkSet());
   EXPECT_EQ("B", restored->links().letter());
   EXPECT_EQ("topic+topics", restored->activeIndex().name());

@@ -198,6 +198,15 @@ class GtkControl : public Control {
     return {static_cast<double>(x), height - y - own.height, own.width, own.height};
   }
   void setEnabled(bool enabled) override { gtk_widget_set_sensitive(widget_, enabled); }
+  void selectTab(int page) override {
+    if (!GTK_IS_NOTEBOOK(widget_)) return;
+    if (page >= 0 && page < gtk_notebook_get_n_pages(GTK_NOTEBOOK(widget_))) {
+      gtk_notebook_set_current_page(GTK_NOTEBOOK(widget_), page);
+    }
+  }
+  int selectedTab() const override {
+    return GTK_IS_NOTEBOOK(widget_) ? gtk_notebook_get_current_page(GTK_NOTEBOOK(widget_)) : -1;
+  }
   bool isEnabled() const override { return gtk_widget_get_sensitive(widget_); }
   void setToolTip(std::string tip) override {
     gtk_widget_set_tooltip_text(widget_, tip.empty() ? nullptr : tip.c_str());
@@ -716,8 +725,12 @@ class GtkApplicationImpl : public Application {
     return status;
   }
   void quit() override {
-    // A modal alert runs a loop of its own, which quitting the application's
-    // would not end: dismiss it as the user's Escape does.
+    // Panels run their modal sessions in loops of their own, which quitting
+    // the application's would not end: each session ends aborted at its next
+    // turn, as a Cancel would end it.
+    *quitting_ = true;
+    // A modal alert runs a loop of its own too: dismiss it as the user's
+    // Escape does.
     GList* windows = gtk_window_list_toplevels();
     for (GList* at = windows; at != nullptr; at = at->next) {
       if (GTK_IS_DIALOG(at->data) && gtk_widget_get_visible(GTK_WIDGET(at->data))) {
@@ -727,6 +740,8 @@ class GtkApplicationImpl : public Application {
     g_list_free(windows);
     g_application_quit(G_APPLICATION(app_));
   }
+  // Set once the application is asked to quit.
+  std::shared_ptr<const bool> quitting() const { return quitting_; }
   void hold() override {
     if (held_) return;
     held_ = true;
@@ -802,6 +817,7 @@ class GtkApplicationImpl : public Application {
   }
 
   GtkApplication* app_;
+  std::shared_ptr<bool> quitting_ = std::make_shared<bool>(false);
   bool running_ = false;
   bool held_ = false;
   guint lastWindowCheck_ = 0;
@@ -888,7 +904,7 @@ class GtkToolkit : public Toolkit {
     auto* gtkWindow = dynamic_cast<GtkWindowImpl*>(&window);
     if (gtkWindow == nullptr) throw Error("a modal session needs a window of this toolkit");
     window.makeKeyAndOrderFront();
-    return makeGtkModalSession(window, gtkWindow->widget());
+    return makeGtkModalSession(window, gtkWindow->widget(), application_.quitting());
   }
 
   std::optional<std::string> playSound(std::string_view name) override {
@@ -1314,6 +1330,13 @@ GtkWidget* GtkWindowImpl::build(const Layout& layout) {
     case Layout::Kind::kProgress:
       widget = gtk_progress_bar_new();
       gtk_widget_set_valign(widget, GTK_ALIGN_CENTER);
+      break;
+    case Layout::Kind::kTabs:
+      widget = gtk_notebook_new();
+      for (const Layout& page : layout.children) {
+        GtkWidget* pageWidget = build(page);
+        gtk_notebook_append_page(GTK_NOTEBOOK(widget), pageWidget, gtk_label_new(page.text.c_str()));
+      }
       break;
   }
   if (layout.kind != Layout::Kind::kEngineView) {

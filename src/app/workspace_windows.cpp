@@ -1,0 +1,49 @@
+#include "app/workspace_windows.h"
+
+#include <algorithm>
+
+#include "frontend/registry.h"
+#include "frontend/shell.h"
+#include "platform/ui/window.h"
+#include "shell/menus/app_menus.h"
+#include "shell/windows/application_activity.h"
+
+namespace app {
+
+using frontend::WindowController;
+
+std::vector<WindowController*> ProgramWorkspaceWindows::visibleWindows() {
+  if (!frontend::isRegistered<shell::AppController>()) return {};
+  const std::vector<WindowController*> registered =
+      frontend::implementation<shell::AppController>().allWindowControllers();
+  std::vector<WindowController*> ordered;
+  const auto take = [&](WindowController* controller) {
+    // The recent list may still name a window the registry let go.
+    if (controller == nullptr || std::find(registered.begin(), registered.end(), controller) == registered.end())
+      return;
+    if (std::find(ordered.begin(), ordered.end(), controller) != ordered.end()) return;
+    platform::ui::Window* window = controller->window();
+    if (window != nullptr && window->isVisible()) ordered.push_back(controller);
+  };
+  shell::ApplicationWindowActivity activity;
+  for (WindowController* controller : activity.recentWindowControllers()) take(controller);
+  for (WindowController* controller : registered) take(controller);
+  return ordered;
+}
+
+void ProgramWorkspaceWindows::clearInterface() { menus_.clearInterface(); }
+
+void ProgramWorkspaceWindows::runCommand(const std::string& command) {
+  if (frontend::isRegistered<shell::CommandExecutor>())
+    frontend::implementation<shell::CommandExecutor>().executeCommandString(command);
+}
+
+WindowController* ProgramWorkspaceWindows::keyWindowController() {
+  return frontend::isRegistered<shell::AppController>()
+             ? frontend::implementation<shell::AppController>().frontWindowController()
+             : nullptr;
+}
+
+WindowController* ProgramWorkspaceWindows::libraryWindowController(const std::string&) { return nullptr; }
+
+}  // namespace app
