@@ -24,6 +24,7 @@
 #include "core/log/log.h"
 #include "frontend/command_parameters.h"
 #include "frontend/reswindow.h"
+#include "frontend/searchui.h"
 #include "frontend/window_controller.h"
 #include "platform/script_value.h"
 #include "platform/view/geometry.h"
@@ -212,6 +213,28 @@ class Resource : public platform::ScriptHostObject {
   virtual const std::string& metadataXML() const = 0;
   // Whether a type (any, or only the first) begins with `prefix`.
   virtual bool hasResourceTypeWithPrefix(std::string_view prefix, bool searchAllTypes = true) const = 0;
+
+  // The titles, subjects and authors in display, sort and filter forms, as
+  // the metadata gives them; a record without metadata has none.
+  virtual const std::vector<searchui::VResourceNormalizedStrings>& normalizedTitles() const { return noStrings(); }
+  virtual const std::vector<searchui::VResourceNormalizedStrings>& normalizedSubjects() const { return noStrings(); }
+  virtual const std::vector<searchui::VResourceNormalizedStrings>& normalizedAuthors() const { return noStrings(); }
+  // The preferred title's strings; all empty without metadata.
+  virtual const searchui::VResourceNormalizedStrings& bestNormalizedTitle() const {
+    static const searchui::VResourceNormalizedStrings kNone;
+    return kNone;
+  }
+  // Plain comparison of the sort titles (code units, not locale-aware):
+  // <0, 0 or >0.
+  int comparePreferredSortTitle(const Resource& other) const {
+    return preferredSortTitle().compare(other.preferredSortTitle());
+  }
+
+ private:
+  static const std::vector<searchui::VResourceNormalizedStrings>& noStrings() {
+    static const std::vector<searchui::VResourceNormalizedStrings> kNone;
+    return kNone;
+  }
 };
 
 using ResourceRef = std::shared_ptr<const Resource>;

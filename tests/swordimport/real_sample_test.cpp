@@ -1,7 +1,8 @@
 // The whole sample library from Debian's SWORD packages (entry
 // sample_library_tests, label "sample"; ./scripts/test --sample): the four
 // modules import, every WEB verse of the resource equals the export's, and
-// the dictionaries open at their numbers. Skipped unless
+// the dictionaries open at their numbers, and the library tree lists them by
+// title through the program's catalogue. Skipped unless
 // VESTAMAR_SAMPLE_TESTS is set, or without the packages.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -16,6 +17,12 @@
 #include "kjvimport/osis_reader.h"
 #include "kjvimport/sword_export.h"
 #include "opened_sample.h"
+#include "platform/notification_center.h"
+#include "platform/property_list.h"
+#include "platform/user_defaults.h"
+#include "searchui/library/resource_outline.h"
+#include "searchui/outline_records.h"
+#include "shell/resources/resource_manager.h"
 #include "support/temp_home.h"
 #include "sword_test_data.h"
 #include "swordimport/sample_import.h"
@@ -111,6 +118,28 @@ TEST_F(RealSample, TheKjvAndTheDictionariesOpen) {
   EXPECT_THAT(hebrew.TextOf(u"strongs+h.430", &article), HasSubstr("gods in the ordinary sense"));
   EXPECT_EQ(hebrew.Heading(article), "H0430 אלהים");
   EXPECT_THAT(logs_, HasSubstr("StrongsHebrew: 8674 entries (1 repeated word for word, dropped)"));
+}
+
+TEST_F(RealSample, TheLibraryTreeListsTheSampleByTitle) {
+  platform::UserDefaults defaults(home_->root() / "outline-defaults.plist");
+  defaults.set(shell::kResourcePathsKey,
+               platform::PropertyArray{platform::PropertyValue((home_->root() / "Resources").string() + "/")});
+  defaults.set(searchui::kPrimaryTitlesOnlyDefault, platform::PropertyValue(true));
+  platform::NotificationCenter center;
+  shell::VResourceManager manager(defaults, center, shell::ResourceConfiguration{});
+  shell::ResourceManagerFrontend catalogue(manager);
+  outline_testing::OutlineCollections collections;
+  searchui::VResourceOutlineViewDataSource tree({catalogue, collections, defaults, "/icons"}, searchui::kByTitle,
+                                                searchui::kAllKnownResources);
+  std::vector<std::string> titles;
+  for (const auto& node : tree.filteredRootItems()) titles.push_back(node->displayString());
+  EXPECT_EQ(titles, (std::vector<std::string>{"King James Version", "Strong's Greek Dictionary",
+                                              "Strong's Hebrew Dictionary", "World English Bible"}));
+  tree.filterDataSource("strong");
+  titles.clear();
+  for (const auto& node : tree.filteredRootItems()) titles.push_back(node->displayString());
+  EXPECT_EQ(titles, (std::vector<std::string>{"Strong's Greek Dictionary", "Strong's Hebrew Dictionary"}));
+  EXPECT_EQ(tree.matchingNodeIndex(), 0);
 }
 
 }  // namespace

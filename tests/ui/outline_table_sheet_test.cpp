@@ -183,6 +183,37 @@ TEST(FakeOutline, AClickFocusesTheOutlineUnlessItsWindowIsBlocked) {
   EXPECT_FALSE(w.outline->isItemExpanded(w.book(0)));
 }
 
+TEST(FakeOutline, DoubleAndRightClicksSelectTheirRowFirst) {
+  OutlineWindow w;
+  std::vector<std::string> heard;
+  w.outline->onDoubleAction = [&](int row) {
+    heard.push_back("double " + std::to_string(row) + " selected " + std::to_string(w.outline->selectedRow()));
+  };
+  w.outline->menuForRow = [&](int row) -> std::vector<MenuItem> {
+    if (row == 0) return {};  // no menu on this row
+    return {{"open", "Open", [&heard, row] { heard.push_back("open " + std::to_string(row)); }},
+            {"", "", nullptr, true, true},
+            {"info", "About", [&heard] { heard.push_back("info"); }, false}};
+  };
+  w.outline->doubleClick(2);
+  EXPECT_EQ(w.outline->rightClick(1), (std::vector<std::string>{"Open", "-", "About"}));
+  EXPECT_EQ(w.outline->selectedRow(), 1);
+  EXPECT_TRUE(w.outline->hasFocus());
+  EXPECT_FALSE(w.outline->chooseMenuItem("info"));  // disabled
+  EXPECT_EQ(w.outline->rightClick(1).size(), 3u);
+  EXPECT_TRUE(w.outline->chooseMenuItem("open"));
+  EXPECT_FALSE(w.outline->chooseMenuItem("open"));  // the menu closed with the choice
+  EXPECT_TRUE(w.outline->rightClick(0).empty());
+  EXPECT_EQ(w.outline->selectedRow(), 0);
+  EXPECT_TRUE(w.outline->rightClick(42).empty());
+  EXPECT_EQ(heard, (std::vector<std::string>{"double 2 selected 2", "open 1"}));
+
+  w.window->setBlocked(true);
+  w.outline->doubleClick(1);
+  EXPECT_TRUE(w.outline->rightClick(1).empty());
+  EXPECT_EQ(heard.size(), 2u);
+}
+
 class ChecklistSource final : public TableDataSource {
  public:
   int numberOfRows() override { return static_cast<int>(titles.size()); }

@@ -6,8 +6,12 @@
 // a reload keeps which rows are expanded and selected. Main thread only.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "platform/ui/layout.h"
 
 namespace platform::ui {
 
@@ -29,6 +33,8 @@ class OutlineDataSource {
   virtual OutlineItem child(int index, OutlineItem item) = 0;
   // The text of the item's cell.
   virtual std::string objectValue(OutlineItem item) = 0;
+  // The picture shown before the item's text (a PNG); empty for none.
+  virtual std::filesystem::path iconForItem(OutlineItem /*item*/) { return {}; }
   virtual CellFont cellFont() { return {}; }
   // Cells laid out left to right whatever the text or the desktop's
   // direction; false follows them.
@@ -80,8 +86,26 @@ class OutlineView {
   // responder), whether or not the window is key.
   virtual bool hasFocus() const = 0;
 
+  // --- Widths, in points ---
+  // How far each level is indented beyond the one above it.
+  virtual double indentationPerLevel() const = 0;
+  // The width a cell needs to show `text` whole in the outline's font: the
+  // text, the row's icon and the cell's padding.
+  virtual double cellWidthForText(const std::string& text) const = 0;
+  virtual double firstColumnWidth() const = 0;
+  // Wider than the frame, the outline scrolls sideways.
+  virtual void setFirstColumnWidth(double width) = 0;
+  // The width of the frame the outline scrolls in.
+  virtual double enclosingWidth() const = 0;
+
   // A press of the left button on the outline, before it handles it.
   std::function<void()> onMouseDown;
+  // The user double-clicked a row or pressed Return on it; the row is
+  // selected first.
+  std::function<void(int row)> onDoubleAction;
+  // The items of the menu a right click (or the menu key) opens on a row,
+  // the row selected first; no items, no menu.
+  std::function<std::vector<MenuItem>(int row)> menuForRow;
 };
 
 }  // namespace platform::ui

@@ -371,10 +371,6 @@ std::string VResource::getFirstResourceType() const {
   return resourceTypes_.empty() ? std::string() : resourceTypes_.front();
 }
 
-int VResource::comparePreferredSortTitle(const VResource& other) const {
-  return preferredSortTitle_.compare(other.preferredSortTitle_);
-}
-
 XmlDom::XmlDocument VResource::metadataDocument() const {
   std::vector<char> buffer(metadataXML_.begin(), metadataXML_.end());
   buffer.push_back('\0');

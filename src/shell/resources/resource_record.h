@@ -49,10 +49,10 @@ class VResource final : public Resource {
   const std::string& resourceID() const override { return resourceID_; }
   const std::vector<std::string>& alternateResourceIDs() const { return alternateResourceIDs_; }
   const std::string& version() const override { return version_; }
-  const std::vector<VResourceNormalizedStrings>& normalizedTitles() const { return normalizedTitles_; }
-  const std::vector<VResourceNormalizedStrings>& normalizedSubjects() const { return normalizedSubjects_; }
-  const std::vector<VResourceNormalizedStrings>& normalizedAuthors() const { return normalizedAuthors_; }
-  const VResourceNormalizedStrings& bestNormalizedTitle() const { return bestNormalizedTitle_; }
+  const std::vector<VResourceNormalizedStrings>& normalizedTitles() const override { return normalizedTitles_; }
+  const std::vector<VResourceNormalizedStrings>& normalizedSubjects() const override { return normalizedSubjects_; }
+  const std::vector<VResourceNormalizedStrings>& normalizedAuthors() const override { return normalizedAuthors_; }
+  const VResourceNormalizedStrings& bestNormalizedTitle() const override { return bestNormalizedTitle_; }
   const std::string& preferredTitle() const override { return preferredTitle_; }
   const std::string& preferredSortTitle() const override { return preferredSortTitle_; }
   const std::string& preferredFilterTitle() const { return preferredFilterTitle_; }
@@ -69,8 +69,6 @@ class VResource final : public Resource {
   bool hasResourceTypeMatching(std::string_view type) const;
   // The first type; empty when there is none.
   std::string getFirstResourceType() const;
-  // Plain comparison of the sort titles: <0, 0 or >0.
-  int comparePreferredSortTitle(const VResource& other) const;
   // The metadata document parsed again; null when it does not parse.
   XmlDom::XmlDocument metadataDocument() const;
 

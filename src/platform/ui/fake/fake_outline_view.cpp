@@ -38,6 +38,7 @@ void FakeOutlineView::reloadData() {
 
 void FakeOutlineView::readRows() {
   rows_.clear();
+  icons_ = false;
   std::set<OutlineItem> seen;
   if (source_ != nullptr) addRows(nullptr, 0, seen);
   // Items that did not come back are forgotten: their address may be
@@ -52,7 +53,8 @@ void FakeOutlineView::addRows(OutlineItem parent, int level, std::set<OutlineIte
     const OutlineItem item = source_->child(i, parent);
     if (item == nullptr) continue;
     seen.insert(item);
-    rows_.push_back({item, level, source_->objectValue(item)});
+    rows_.push_back({item, level, source_->objectValue(item), source_->iconForItem(item)});
+    icons_ = icons_ || !rows_.back().icon.empty();
     if (expanded_.contains(item) && source_->isItemExpandable(item)) addRows(item, level + 1, seen);
   }
 }
@@ -108,11 +110,20 @@ void FakeOutlineView::selectRow(int row) {
   if (source_ != nullptr) source_->selectionDidChange();
 }
 
+double FakeOutlineView::cellWidthForText(const std::string& text) const {
+  const double em = font_.points > 0 ? font_.points : 13;
+  return static_cast<double>(CodePoints(text)) * 0.6 * em + (icons_ ? kIconRoom : 0);
+}
+
+void FakeOutlineView::setFirstColumnWidth(double width) {
+  columnWidth_ = width;
+  window_.record(identifier_ + " column width " + std::to_string(static_cast<int>(width)));
+}
+
 std::string FakeOutlineView::toolTipForRow(int row) const {
   if (row < 0 || row >= numberOfRows()) return {};
   const Row& shown = rows_[static_cast<std::size_t>(row)];
-  const double em = font_.points > 0 ? font_.points : 13;
-  const double width = static_cast<double>(CodePoints(shown.text)) * 0.6 * em;
+  const double width = cellWidthForText(shown.text);
   return CellIsTruncated(width, columnWidth_, shown.level, kIndentationPerLevel) ? shown.text : std::string();
 }
 
@@ -126,6 +137,10 @@ std::vector<std::string> FakeOutlineView::shownRows() const {
 
 std::string FakeOutlineView::textAtRow(int row) const {
   return row >= 0 && row < numberOfRows() ? rows_[static_cast<std::size_t>(row)].text : std::string();
+}
+
+std::filesystem::path FakeOutlineView::iconAtRow(int row) const {
+  return row >= 0 && row < numberOfRows() ? rows_[static_cast<std::size_t>(row)].icon : std::filesystem::path();
 }
 
 void FakeOutlineView::click(int row) {
@@ -143,6 +158,35 @@ void FakeOutlineView::toggle(int row) {
   } else {
     expandItem(item);
   }
+}
+
+void FakeOutlineView::doubleClick(int row) {
+  if (window_.isBlocked() || itemAtRow(row) == nullptr) return;
+  click(row);
+  if (onDoubleAction) onDoubleAction(row);
+}
+
+std::vector<std::string> FakeOutlineView::rightClick(int row) {
+  menu_.clear();
+  if (window_.isBlocked() || itemAtRow(row) == nullptr) return {};
+  window_.setFocusedControl(identifier_);
+  selectRow(row);
+  if (menuForRow) menu_ = menuForRow(row);
+  std::vector<std::string> titles;
+  for (const MenuItem& item : menu_) titles.push_back(item.separator ? "-" : item.title);
+  return titles;
+}
+
+bool FakeOutlineView::chooseMenuItem(const std::string& identifier) {
+  // The menu closes with the choice.
+  const std::vector<MenuItem> menu = std::exchange(menu_, {});
+  for (const MenuItem& item : menu) {
+    if (item.separator || item.identifier != identifier) continue;
+    if (!item.enabled || !item.action) return false;
+    item.action();
+    return true;
+  }
+  return false;
 }
 
 }  // namespace platform::ui

@@ -3,8 +3,11 @@
 // expansion and selection kept by item across reloads. Tests act as the
 // user: click a row, open or close a row's triangle.
 //
-// Tool tips measure text at 0.6 em a character (the font's size, 13 points
-// without one) against the column's width (200) less 16 per level.
+// Fixed metrics: text measures 0.6 em a character (the font's size, 13
+// points without one); a row's icon takes 20 more while the data source
+// gives icons; levels indent by 16; the column and its frame start 200 wide.
+// Tool tips measure the text against the column's width less the row's
+// indentation.
 #pragma once
 
 #include <set>
@@ -20,6 +23,7 @@ class FakeWindow;
 class FakeOutlineView final : public OutlineView {
  public:
   static constexpr double kIndentationPerLevel = 16;
+  static constexpr double kIconRoom = 20;
 
   FakeOutlineView(FakeWindow& window, std::string identifier);
 
@@ -36,14 +40,22 @@ class FakeOutlineView final : public OutlineView {
   void selectRow(int row) override;
   std::string toolTipForRow(int row) const override;
   bool hasFocus() const override;
+  double indentationPerLevel() const override { return kIndentationPerLevel; }
+  double cellWidthForText(const std::string& text) const override;
+  double firstColumnWidth() const override { return columnWidth_; }
+  void setFirstColumnWidth(double width) override;
+  double enclosingWidth() const override { return enclosingWidth_; }
 
   // --- What the outline shows ---
   // The text of each row, indented two spaces a level.
   std::vector<std::string> shownRows() const;
   std::string textAtRow(int row) const;
+  // The row's icon as the data source gave it; empty outside the rows.
+  std::filesystem::path iconAtRow(int row) const;
   const CellFont& font() const { return font_; }
   bool leftToRight() const { return leftToRight_; }
   void setColumnWidth(double width) { columnWidth_ = width; }
+  void setEnclosingWidth(double width) { enclosingWidth_ = width; }
   // How many times the data source was read whole.
   int reloads() const { return reloads_; }
 
@@ -52,12 +64,21 @@ class FakeOutlineView final : public OutlineView {
   void click(int row);
   // A click on the row's triangle.
   void toggle(int row);
+  // A double click on a row: the click, then the double action.
+  void doubleClick(int row);
+  // A right click on a row: it is selected, and the titles of the menu's
+  // items come back (none when no menu opens).
+  std::vector<std::string> rightClick(int row);
+  // Chooses the item of the menu the last right click opened; false when
+  // there is no such enabled item.
+  bool chooseMenuItem(const std::string& identifier);
 
  private:
   struct Row {
     OutlineItem item;
     int level;
     std::string text;
+    std::filesystem::path icon;
   };
   // Reads the shown rows again from the data source.
   void readRows();
@@ -74,6 +95,9 @@ class FakeOutlineView final : public OutlineView {
   CellFont font_;
   bool leftToRight_ = false;
   double columnWidth_ = 200;
+  double enclosingWidth_ = 200;
+  bool icons_ = false;
+  std::vector<MenuItem> menu_;
   int reloads_ = 0;
 };
 

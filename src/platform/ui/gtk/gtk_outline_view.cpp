@@ -1,15 +1,19 @@
 // The outline over a GtkTreeView. The store is rebuilt from the data source
 // on each reload; column 0 holds the item (its identity), column 1 its
-// text. Collapsed rows hold one empty placeholder child until they first
-// open, so a large outline reads only what is shown. Expansion is kept by
-// item across reloads; the selection too, without a report.
+// text, column 2 its icon (pictures loaded once per file). Collapsed rows
+// hold one empty placeholder child until they first open, so a large
+// outline reads only what is shown. Expansion is kept by item across
+// reloads; the selection too, without a report.
 #include <fontconfig/fontconfig.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/ui/callback_guard.h"
 #include "platform/ui/gtk/gtk_widgets.h"
@@ -18,16 +22,19 @@ namespace platform::ui {
 
 namespace {
 
-enum { kItemColumn, kTextColumn, kColumnCount };
+enum { kItemColumn, kTextColumn, kIconColumn, kColumnCount };
 
 class GtkOutlineView final : public OutlineView {
  public:
   explicit GtkOutlineView(GtkWidget* tree) : tree_(GTK_TREE_VIEW(g_object_ref(tree))) {
-    store_ = gtk_tree_store_new(kColumnCount, G_TYPE_POINTER, G_TYPE_STRING);
+    store_ = gtk_tree_store_new(kColumnCount, G_TYPE_POINTER, G_TYPE_STRING, GDK_TYPE_PIXBUF);
     gtk_tree_view_set_model(tree_, GTK_TREE_MODEL(store_));
     renderer_ = gtk_cell_renderer_text_new();
     g_object_set(renderer_, "ellipsize", PANGO_ELLIPSIZE_END, nullptr);
     column_ = gtk_tree_view_column_new_with_attributes("", renderer_, "text", kTextColumn, nullptr);
+    // Packed before the text once a row has an icon: until then a screen
+    // reader finds each row's text as the row's one cell.
+    iconRenderer_ = GTK_CELL_RENDERER(g_object_ref_sink(gtk_cell_renderer_pixbuf_new()));
     gtk_tree_view_column_set_sizing(column_, GTK_TREE_VIEW_COLUMN_FIXED);
     gtk_tree_view_column_set_expand(column_, TRUE);
     gtk_tree_view_append_column(tree_, column_);
@@ -42,12 +49,20 @@ class GtkOutlineView final : public OutlineView {
     g_signal_connect(tree_, "row-collapsed", G_CALLBACK(onCollapsed), this);
     g_signal_connect(tree_, "query-tooltip", G_CALLBACK(onQueryTooltip), this);
     g_signal_connect(tree_, "button-press-event", G_CALLBACK(onButtonPress), this);
+    g_signal_connect(tree_, "row-activated", G_CALLBACK(onRowActivated), this);
+    g_signal_connect(tree_, "popup-menu", G_CALLBACK(onPopupMenu), this);
   }
   ~GtkOutlineView() override {
+    menu_.drop();
     g_signal_handlers_disconnect_by_data(gtk_tree_view_get_selection(tree_), this);
     g_signal_handlers_disconnect_by_data(tree_, this);
     g_object_unref(store_);
     g_object_unref(tree_);
+    g_object_unref(iconRenderer_);
+    if (font_ != nullptr) pango_font_description_free(font_);
+    for (auto& [path, picture] : pictures_) {
+      if (picture != nullptr) g_object_unref(picture);
+    }
   }
 
   void setDataSource(OutlineDataSource* source) override {
@@ -145,20 +160,42 @@ class GtkOutlineView final : public OutlineView {
     }
     if (path != nullptr) gtk_tree_path_free(path);
     if (text.empty()) return {};
-    PangoLayout* layout = gtk_widget_create_pango_layout(GTK_WIDGET(tree_), text.c_str());
-    if (font_ != nullptr) pango_layout_set_font_description(layout, font_);
-    int width = 0;
-    pango_layout_get_pixel_size(layout, &width, nullptr);
-    g_object_unref(layout);
-    gint expander = 0;
-    gtk_widget_style_get(GTK_WIDGET(tree_), "expander-size", &expander, nullptr);
-    const double indentation = expander + gtk_tree_view_get_level_indentation(tree_);
     // The expander of the first level takes its room too.
     const int level = levelForRow(row) + 1;
-    return CellIsTruncated(width, gtk_tree_view_column_get_width(column_), level, indentation) ? text : std::string();
+    return CellIsTruncated(textWidth(text) + iconWidth(), gtk_tree_view_column_get_width(column_), level,
+                           indentationPerLevel())
+               ? text
+               : std::string();
   }
   // The focus within its window, as a window's first responder is.
   bool hasFocus() const override { return gtk_widget_is_focus(GTK_WIDGET(tree_)) != FALSE; }
+
+  double indentationPerLevel() const override {
+    gint expander = 0;
+    gtk_widget_style_get(GTK_WIDGET(tree_), "expander-size", &expander, nullptr);
+    return expander + gtk_tree_view_get_level_indentation(tree_);
+  }
+  double cellWidthForText(const std::string& text) const override {
+    gint padding = 0;
+    gtk_cell_renderer_get_padding(renderer_, &padding, nullptr);
+    // The first level's expander sits in the column too.
+    return textWidth(text) + 2 * padding + iconWidth() + indentationPerLevel();
+  }
+  double firstColumnWidth() const override {
+    const int fixed = gtk_tree_view_column_get_fixed_width(column_);
+    return fixed > 0 ? fixed : gtk_tree_view_column_get_width(column_);
+  }
+  void setFirstColumnWidth(double width) override {
+    // A column wider than the frame scrolls sideways instead of widening
+    // the window.
+    if (GtkWidget* frame = gtk_widget_get_parent(GTK_WIDGET(tree_)); GTK_IS_SCROLLED_WINDOW(frame))
+      gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(frame), GTK_POLICY_AUTOMATIC, GTK_POLICY_AUTOMATIC);
+    gtk_tree_view_column_set_fixed_width(column_, std::max(1, static_cast<int>(width + 0.5)));
+  }
+  double enclosingWidth() const override {
+    GtkWidget* frame = gtk_widget_get_parent(GTK_WIDGET(tree_));
+    return gtk_widget_get_allocated_width(frame != nullptr ? frame : GTK_WIDGET(tree_));
+  }
 
  private:
   // Visits the shown rows in order (depth first, into expanded rows only)
@@ -181,6 +218,43 @@ class GtkOutlineView final : public OutlineView {
       }
     } while (gtk_tree_model_iter_next(GTK_TREE_MODEL(store_), iter));
     return false;
+  }
+  // The text's width in the cells' font.
+  double textWidth(const std::string& text) const {
+    PangoLayout* layout = gtk_widget_create_pango_layout(GTK_WIDGET(tree_), text.c_str());
+    if (font_ != nullptr) pango_layout_set_font_description(layout, font_);
+    int width = 0;
+    pango_layout_get_pixel_size(layout, &width, nullptr);
+    g_object_unref(layout);
+    return width;
+  }
+  // The room of the icon renderer, when rows show icons.
+  double iconWidth() const {
+    if (!iconsPacked_) return 0;
+    gint width = 0;
+    gtk_cell_renderer_get_fixed_size(iconRenderer_, &width, nullptr);
+    if (width > 0) return width;
+    gint padding = 0;
+    gtk_cell_renderer_get_padding(iconRenderer_, &padding, nullptr);
+    return iconSize_ + 2 * padding;
+  }
+  void packIcons() {
+    if (iconsPacked_) return;
+    iconsPacked_ = true;
+    gtk_tree_view_column_pack_start(column_, iconRenderer_, FALSE);
+    gtk_tree_view_column_add_attribute(column_, iconRenderer_, "pixbuf", kIconColumn);
+    gtk_cell_layout_reorder(GTK_CELL_LAYOUT(column_), iconRenderer_, 0);
+  }
+  // The picture of a file, loaded on first use; null when it does not load.
+  GdkPixbuf* picture(const std::filesystem::path& path) {
+    auto [found, added] = pictures_.try_emplace(path.string(), nullptr);
+    if (added) {
+      GError* error = nullptr;
+      found->second = gdk_pixbuf_new_from_file(path.c_str(), &error);
+      if (error != nullptr) g_error_free(error);
+      if (found->second != nullptr) iconSize_ = std::max(iconSize_, gdk_pixbuf_get_width(found->second));
+    }
+    return found->second;
   }
   OutlineItem itemOf(GtkTreeIter* iter) const {
     gpointer item = nullptr;
@@ -210,7 +284,11 @@ class GtkOutlineView final : public OutlineView {
       seen.insert(child);
       GtkTreeIter row;
       const std::string text = source_->objectValue(child);
-      gtk_tree_store_insert_with_values(store_, &row, parent, -1, kItemColumn, child, kTextColumn, text.c_str(), -1);
+      const std::filesystem::path icon = source_->iconForItem(child);
+      GdkPixbuf* shown = icon.empty() ? nullptr : picture(icon);
+      if (shown != nullptr) packIcons();
+      gtk_tree_store_insert_with_values(store_, &row, parent, -1, kItemColumn, child, kTextColumn, text.c_str(),
+                                        kIconColumn, shown, -1);
       if (!source_->isItemExpandable(child)) continue;
       if (expanded_.contains(child)) {
         toExpand.push_back(child);
@@ -389,13 +467,71 @@ class GtkOutlineView final : public OutlineView {
   static gboolean onButtonPress(GtkWidget*, GdkEventButton* event, gpointer data) {
     auto& self = *static_cast<GtkOutlineView*>(data);
     if (event->button == 1 && self.onMouseDown) CallbackGuard::invoke([&] { self.onMouseDown(); });
-    return FALSE;
+    if (event->type != GDK_BUTTON_PRESS || event->button != 3 || !self.menuForRow) return FALSE;
+    GtkTreePath* path = nullptr;
+    if (!gtk_tree_view_get_path_at_pos(self.tree_, static_cast<gint>(event->x), static_cast<gint>(event->y), &path,
+                                       nullptr, nullptr, nullptr))
+      return FALSE;
+    GtkTreeIter iter;
+    OutlineItem item = nullptr;
+    if (gtk_tree_model_get_iter(GTK_TREE_MODEL(self.store_), &iter, path)) item = self.itemOf(&iter);
+    gtk_tree_path_free(path);
+    if (item == nullptr) return FALSE;
+    gtk_widget_grab_focus(GTK_WIDGET(self.tree_));
+    CallbackGuard::invoke([&] { self.openMenu(self.rowForItem(item), reinterpret_cast<GdkEvent*>(event)); });
+    return TRUE;
+  }
+  // The menu key or Shift+F10 opens the selected row's menu.
+  static gboolean onPopupMenu(GtkWidget*, gpointer data) {
+    auto& self = *static_cast<GtkOutlineView*>(data);
+    if (!self.menuForRow || self.selectedRow() < 0) return FALSE;
+    CallbackGuard::invoke([&] { self.openMenu(self.selectedRow(), nullptr); });
+    return TRUE;
+  }
+  // Selects the row, then pops up its menu (under the pointer for a click,
+  // at the row for a key).
+  void openMenu(int row, GdkEvent* event) {
+    selectRow(row);
+    std::vector<MenuItem> items = menuForRow(row);
+    if (items.empty()) {
+      menu_.drop();
+      return;
+    }
+    GtkWidget* menu = menu_.build(std::move(items), "");
+    if (event != nullptr) {
+      gtk_menu_popup_at_pointer(GTK_MENU(menu), event);
+      return;
+    }
+    GdkRectangle cell{};
+    if (GtkTreePath* path = pathOf(itemAtRow(row))) {
+      gtk_tree_view_get_cell_area(tree_, path, column_, &cell);
+      gtk_tree_path_free(path);
+    }
+    gtk_menu_popup_at_rect(GTK_MENU(menu), gtk_tree_view_get_bin_window(tree_), &cell, GDK_GRAVITY_SOUTH_WEST,
+                           GDK_GRAVITY_NORTH_WEST, nullptr);
+  }
+  static void onRowActivated(GtkTreeView*, GtkTreePath* path, GtkTreeViewColumn*, gpointer data) {
+    auto& self = *static_cast<GtkOutlineView*>(data);
+    GtkTreeIter iter;
+    if (!self.onDoubleAction || !gtk_tree_model_get_iter(GTK_TREE_MODEL(self.store_), &iter, path)) return;
+    const OutlineItem item = self.itemOf(&iter);
+    CallbackGuard::invoke([&] {
+      const int row = self.rowForItem(item);
+      if (row < 0) return;
+      if (self.selected_ != item) self.selectRow(row);
+      self.onDoubleAction(row);
+    });
   }
 
   GtkTreeView* tree_;
   GtkTreeStore* store_ = nullptr;
   GtkCellRenderer* renderer_ = nullptr;
+  GtkCellRenderer* iconRenderer_ = nullptr;
+  bool iconsPacked_ = false;
   GtkTreeViewColumn* column_ = nullptr;
+  std::map<std::string, GdkPixbuf*> pictures_;
+  int iconSize_ = 0;
+  GtkPopUpMenu menu_;
   PangoFontDescription* font_ = nullptr;
   OutlineDataSource* source_ = nullptr;
   std::set<OutlineItem> expanded_;

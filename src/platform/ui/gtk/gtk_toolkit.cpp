@@ -145,7 +145,7 @@ class GtkControl : public Control {
     g_signal_handlers_disconnect_by_data(cursorWidget(), this);
     g_signal_handlers_disconnect_by_data(widget_, this);
     if (inner_ != widget_) g_signal_handlers_disconnect_by_data(inner_, this);
-    dropMenu();
+    menu_.drop();
     if (press_ != nullptr) gdk_event_free(press_);
   }
 
@@ -239,22 +239,7 @@ class GtkControl : public Control {
     gtk_widget_queue_draw(widget_);
   }
   void popUpMenu(const std::vector<MenuItem>& items, ViewPoint at) override {
-    dropMenu();
-    menuItems_ = items;
-    menu_ = gtk_menu_new();
-    g_object_ref_sink(menu_);
-    setAccessibleId(menu_, identifier_ + "Menu");
-    for (std::size_t i = 0; i < menuItems_.size(); ++i) {
-      const MenuItem& item = menuItems_[i];
-      GtkWidget* widget =
-          item.separator ? gtk_separator_menu_item_new() : gtk_menu_item_new_with_label(item.title.c_str());
-      setAccessibleId(widget, item.identifier);
-      gtk_widget_set_sensitive(widget, item.enabled);
-      g_object_set_data(G_OBJECT(widget), "vestamar-index", GSIZE_TO_POINTER(i));
-      if (!item.separator) g_signal_connect(widget, "activate", G_CALLBACK(onMenuItem), this);
-      gtk_widget_show(widget);
-      gtk_menu_shell_append(GTK_MENU_SHELL(menu_), widget);
-    }
+    GtkWidget* menu = menu_.build(items, identifier_ + "Menu");
     // Not attached to the button: a screen reader lists an attached menu's
     // window nowhere, so it could not find the menu open.
     // The point is the control's; the rectangle is its window's.
@@ -263,7 +248,7 @@ class GtkControl : public Control {
     GdkRectangle rect{allocation.x + static_cast<int>(at.x), allocation.y + static_cast<int>(at.y), 1, 1};
     // Outside any event (a held button's timer) the kept press opens it.
     GdkEvent* current = gtk_get_current_event();
-    gtk_menu_popup_at_rect(GTK_MENU(menu_), gtk_widget_get_window(widget_), &rect, GDK_GRAVITY_NORTH_WEST,
+    gtk_menu_popup_at_rect(GTK_MENU(menu), gtk_widget_get_window(widget_), &rect, GDK_GRAVITY_NORTH_WEST,
                            GDK_GRAVITY_NORTH_WEST, current != nullptr ? current : press_);
     if (current != nullptr) gdk_event_free(current);
   }
@@ -384,16 +369,6 @@ class GtkControl : public Control {
     cairo_region_destroy(region);
     cairo_surface_destroy(surface);
   }
-  void dropMenu() {
-    if (menu_ == nullptr) return;
-    g_signal_handlers_disconnect_by_data(menu_, this);
-    GList* children = gtk_container_get_children(GTK_CONTAINER(menu_));
-    for (GList* at = children; at != nullptr; at = at->next) g_signal_handlers_disconnect_by_data(at->data, this);
-    g_list_free(children);
-    gtk_widget_destroy(menu_);
-    g_object_unref(menu_);
-    menu_ = nullptr;
-  }
   static void onRealize(GtkWidget*, gpointer data) {
     CallbackGuard::invoke([&] { static_cast<GtkControl*>(data)->applyCursor(); });
   }
@@ -444,15 +419,6 @@ class GtkControl : public Control {
     auto& self = *static_cast<GtkControl*>(data);
     CallbackGuard::invoke([&] {
       if (self.onClick) self.onClick();
-    });
-  }
-  static void onMenuItem(GtkMenuItem* item, gpointer data) {
-    auto& self = *static_cast<GtkControl*>(data);
-    const auto index = GPOINTER_TO_SIZE(g_object_get_data(G_OBJECT(item), "vestamar-index"));
-    if (index >= self.menuItems_.size()) return;
-    const std::function<void()> action = self.menuItems_[index].action;
-    CallbackGuard::invoke([&] {
-      if (action) action();
     });
   }
   // The triangle of a button with a menu: 0.4 em wide, 0.3 em high, pointing
@@ -529,8 +495,7 @@ class GtkControl : public Control {
   CursorShape shape_ = CursorShape::kArrow;
   bool menuArrow_ = false;
   bool menuArrowDimmed_ = false;
-  GtkWidget* menu_ = nullptr;
-  std::vector<MenuItem> menuItems_;
+  GtkPopUpMenu menu_;
   GdkEvent* press_ = nullptr;  // the last press, owned
   std::vector<TextRun> runs_;
   std::vector<std::string> rows_;

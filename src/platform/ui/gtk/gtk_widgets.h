@@ -44,4 +44,23 @@ std::string gtkSystemFamily(const std::string& family);
 // is over it); other windows go on working.
 void setGtkWindowBlocked(GtkWidget* window, bool blocked);
 
+// The menu a control pops up: one at a time, its items' identifiers as
+// their accessible ids, an item's action run when the user chooses it.
+class GtkPopUpMenu {
+ public:
+  GtkPopUpMenu() = default;
+  GtkPopUpMenu(const GtkPopUpMenu&) = delete;
+  GtkPopUpMenu& operator=(const GtkPopUpMenu&) = delete;
+  ~GtkPopUpMenu() { drop(); }
+
+  // A new menu of the items (the previous one destroyed), for
+  // gtk_menu_popup_*; owned here.
+  GtkWidget* build(std::vector<MenuItem> items, const std::string& accessibleId);
+  void drop();
+
+ private:
+  GtkWidget* menu_ = nullptr;
+  std::vector<MenuItem> items_;
+};
+
 }  // namespace platform::ui
