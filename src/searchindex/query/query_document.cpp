@@ -222,8 +222,7 @@ std::unique_ptr<CQueryNode> CQuery::ParseTermElement(const XmlDom::XmlElement& s
   return only;
 }
 
-std::unique_ptr<CQueryNode> CQuery::ParseOperatorElement(const XmlDom::XmlElement& source, bool orNode,
-                                                         bool andNot) {
+std::unique_ptr<CQueryNode> CQuery::ParseOperatorElement(const XmlDom::XmlElement& source, bool orNode, bool andNot) {
   std::unique_ptr<CQueryOperatorNode> node;
   if (orNode) {
     node = std::make_unique<CQueryOrNode>(this);

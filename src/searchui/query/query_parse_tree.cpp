@@ -44,8 +44,8 @@ AdvancedQueryParserStackElement AdvancedQueryParserYaccClass::Reduce(
   // The first family that owns the production acts; none owns those without an action.
   using Family = bool (AdvancedQueryParserYaccClass::*)(int);
   static constexpr Family kFamilies[] = {
-      &AdvancedQueryParserYaccClass::ReduceTerm,      &AdvancedQueryParserYaccClass::ReduceModifier,
-      &AdvancedQueryParserYaccClass::ReduceOperator,  &AdvancedQueryParserYaccClass::ReduceProximity,
+      &AdvancedQueryParserYaccClass::ReduceTerm,       &AdvancedQueryParserYaccClass::ReduceModifier,
+      &AdvancedQueryParserYaccClass::ReduceOperator,   &AdvancedQueryParserYaccClass::ReduceProximity,
       &AdvancedQueryParserYaccClass::ReduceQuantifier, &AdvancedQueryParserYaccClass::ReducePassThrough};
   for (const Family family : kFamilies) {
     if ((this->*family)(production)) break;
