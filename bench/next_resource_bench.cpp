@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "bridge/program_bridge.h"
-#include "core/com/progids.h"
 #include "frontend/registry.h"
 #include "kjvimport/kjv_resource.h"
 #include "library/systemcache/installed_resources.h"
@@ -76,15 +75,7 @@ struct TwentyBibles : shell::ResourceControllerMaker {
   TwentyBibles() : defaults(home.root() / "defaults.plist") {
     toolkit.setScreens({{{0, 0, 1280, 1024}, {0, 40, 1280, 960}}});
     refs::LoadBibleReferenceData();
-    const std::filesystem::path dataRoot = home.dataHome() / "vestamar";
-    std::filesystem::create_directories(dataRoot);
-    vestamar::test::InstallShippedFeatureLists(dataRoot);
-    vestamar::test::DataTypeDefinition bibleType;
-    bibleType.metadata = {{"", nullptr, {{"Bible", "en"}}, {{"Bible", "en", "", ""}}}};
-    bibleType.parseRenderLanguages = {"en"};
-    bibleType.progId = CLSID_DataTypeBibleImpl_QelDataTypeBibleParseRender;
-    bibleType.compareProgId = CLSID_DataTypeBibleImpl_QelDataTypeBibleCompare;
-    vestamar::test::InstallDataTypeDefinition(dataRoot, "bible", bibleType);
+    vestamar::test::InstallBibleDataRoot(home.dataHome() / "vestamar");
 
     const auto folder = home.root() / "Resources";
     for (int number = 1; number <= kParallelBibles; ++number) {

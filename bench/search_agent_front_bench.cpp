@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "bridge/data_type_bridge.h"
-#include "core/com/progids.h"
 #include "core/unicode/utf8.h"
 #include "core/xml/xml_dom.h"
 #include "frontend/registry.h"
@@ -52,16 +51,8 @@ class BenchCatalogue final : public IInstalledResourceCatalogue {
 // renders its references.
 struct Library {
   Library() {
-    const std::filesystem::path dataRoot = home.dataHome() / "vestamar";
-    std::filesystem::create_directories(dataRoot);
-    test::InstallShippedFeatureLists(dataRoot);
     refs::LoadBibleReferenceData();
-    test::DataTypeDefinition bible;
-    bible.metadata = {{"", nullptr, {{"Bible", "en"}}, {{"Bible", "en", "", ""}}}};
-    bible.parseRenderLanguages = {"en"};
-    bible.progId = CLSID_DataTypeBibleImpl_QelDataTypeBibleParseRender;
-    bible.compareProgId = CLSID_DataTypeBibleImpl_QelDataTypeBibleCompare;
-    test::InstallDataTypeDefinition(dataRoot, "bible", bible);
+    test::InstallBibleDataRoot(home.dataHome() / "vestamar");
     file = home.root() / "resources" / "kjv.qelres";
     std::filesystem::create_directories(file.parent_path());
     test::writeFile(file, kjvimport::MakeKjvResource(kjvimport::ReadKjvVerses(kjv_bench::KjvOsis()),

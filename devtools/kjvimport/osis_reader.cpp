@@ -91,6 +91,9 @@ class OsisExportReader {
   // A note just left out after a letter or digit: with
   // OsisReadOptions::notesSeparateWords, a space goes in if a word follows.
   bool noteGap_ = false;
+  // The open verse's book has ended (its closing milestone stood inside the
+  // verse): what follows is back matter, such as a glossary, not the verse.
+  bool bookEnded_ = false;
   std::vector<OpenWord> words_;
   std::vector<OpenField> fields_;
 };
@@ -155,6 +158,11 @@ void OsisExportReader::StartElement(std::string_view name, bool empty) {
   }
   if (name == "verse") {
     StartVerse(empty);
+    return;
+  }
+  if (name == "div" && empty && verse_ != nullptr && Attribute(reader_, "type") == "book" &&
+      !Attribute(reader_, "eID").empty()) {
+    bookEnded_ = true;
     return;
   }
   if ((name == "q" || name == "title") && !empty) {
@@ -241,6 +249,7 @@ void OsisExportReader::CloseVerse() {
   verseDepth_ = -1;
   milestone_.clear();
   noteGap_ = false;
+  bookEnded_ = false;
   words_.clear();
 }
 
@@ -283,7 +292,7 @@ void OsisExportReader::CloseNoteGap(bool wordFollows) {
 }
 
 void OsisExportReader::AddText() {
-  if (verse_ == nullptr || noteDepth_ >= 0) return;
+  if (verse_ == nullptr || noteDepth_ >= 0 || bookEnded_) return;
   const std::size_t start = verse_->text.size();
   AppendUtf8(verse_->text, View(xmlTextReaderConstValue(reader_)));
   CollapseWhiteSpace(verse_->text, start);

@@ -1,8 +1,8 @@
 // The program's resource windows on GTK under the user's display settings:
 // the sample library's KJV opened at John 3 with "WordsOfChristColor"
 // set shows his words in that colour on the screen (the window is kept for
-// review), and its engine view matches its golden: the headless golden's
-// lines, though GTK leaves the view one line higher.
+// review), and its engine view matches the headless window's golden pixel
+// for pixel.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
@@ -50,10 +50,6 @@ TEST_F(DisplaySettingsGuiTest, TheWordsOfChristShowInTheColourOfTheSettings) {
   controller->setResourceID(program_window_testing::kSampleKjvId);
   controller->loadUI();
   controller->showWindow();
-  controller->setResourceFilePath(kjv.string());
-  controller->setResourceTitle("King James Version");
-  controller->setupResource();
-  ASSERT_TRUE(controller->isOpen());
   platform::GtkHostView* view = MappedTextView(*controller);
   ASSERT_NE(view, nullptr);
   // The window grown or shrunk until its engine view has the goldens' size.
@@ -66,7 +62,14 @@ TEST_F(DisplaySettingsGuiTest, TheWordsOfChristShowInTheColourOfTheSettings) {
     RunUntil([&] { return view->frame().size() == wanted; });
   }
   ASSERT_EQ(wanted, view->frame().size());
-  toolkit_->loop().runFor(100ms);
+  // The text opened at that size and the jump made before it is drawn, as in
+  // the headless window: drawing lays out the chapters that follow, and a jump
+  // within text already laid out scrolls in whole lines, so it may stop a few
+  // pixels short of the chapter's top.
+  controller->setResourceFilePath(kjv.string());
+  controller->setResourceTitle("King James Version");
+  controller->setupResource();
+  ASSERT_TRUE(controller->isOpen());
   ASSERT_TRUE(controller->goToPosition(program_window_testing::kJohn3Position, ""));
   view->updateNow();
   toolkit_->loop().runFor(100ms);
@@ -78,7 +81,7 @@ TEST_F(DisplaySettingsGuiTest, TheWordsOfChristShowInTheColourOfTheSettings) {
   EXPECT_GT(CountInk(shot, Ink::kBlue), 200);
   EXPECT_EQ(0, CountInk(shot, Ink::kRed));
   g_object_unref(shot);
-  vestamar::gui::ExpectSurfaceMatchesGolden(view->surface(), "display_settings_words_of_christ_blue",
+  vestamar::gui::ExpectSurfaceMatchesGolden(view->surface(), "headless/kjv_john_3_words_of_christ_blue",
                                             vestamar::gui::Strictness::kEngine);
   controller->window()->performClose();
   toolkit_->loop().runFor(50ms);

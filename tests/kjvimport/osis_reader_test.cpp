@@ -207,6 +207,33 @@ TEST(OsisReader, NotesNestedAnywhereAreSkippedWhole) {
   EXPECT_EQ(text.verses[0].strongs[0], (StrongsSpan{'H', 7225, 7, 9}));
 }
 
+// A module may store back matter in its last verse after the book's closing
+// milestone (the WEB's glossary follows Revelation 22:21 so): the verse ends
+// with its book, as element or milestone, and the words and titles after it
+// leave no marks.
+TEST(OsisReader, AVerseEndsWhereItsBookEnds) {
+  const std::string backMatter =
+      "Amen. <chapter eID=\"Rev.22\"/><div eID=\"b1\" osisID=\"Rev\" type=\"book\"/>"
+      "<div sID=\"g1\" type=\"glossary\"/><title type=\"main\">Glossary</title> "
+      "<w lemma=\"strong:G1\">Abba</w> is a word.<div eID=\"g1\" type=\"glossary\"/>";
+  for (const std::string& xml :
+       {Wrap("<verse osisID=\"Rev.22.21\"><q who=\"Jesus\">The grace</q> " + backMatter + "</verse>"),
+        Wrap("<verse sID=\"v\" osisID=\"Rev.22.21\"/><q who=\"Jesus\">The grace</q> " + backMatter +
+             "<verse eID=\"v\"/>")}) {
+    const BibleText text = Read(xml);
+    ASSERT_EQ(text.verses.size(), 1u);
+    EXPECT_EQ(text.verses[0].text, U("The grace Amen."));
+    EXPECT_TRUE(text.verses[0].strongs.empty());
+    ASSERT_EQ(text.verses[0].fields.size(), 1u);
+    EXPECT_EQ(text.verses[0].fields[0].length, 9u);
+  }
+  // A book's end between verses changes nothing.
+  const BibleText two = Read(Wrap("<verse osisID=\"Jude.1.25\">Amen.</verse><div eID=\"b\" type=\"book\"/>"
+                                  "<verse osisID=\"Rev.1.1\">The revelation</verse>"));
+  ASSERT_EQ(two.verses.size(), 2u);
+  EXPECT_EQ(two.verses[1].text, U("The revelation"));
+}
+
 // Milestone verses read as verse elements do; markup may then run from one
 // verse into the next, its fields split at the verses.
 TEST(OsisReader, ReadsMilestoneVerses) {

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/environment.h"
+#include "core/com/progids.h"
 #include "platform/folders.h"
 
 namespace vestamar::test {
@@ -48,6 +49,21 @@ void InstallDataTypeDefinition(const std::filesystem::path& dataRoot, const std:
   definition.rootAttributes.emplace_back("category", "DataTypes");
   definition.rootAttributes.emplace_back("name", name);
   writeDefinitionFile(dataRoot / "DataTypes" / (name + ".qeldtp"), definition);
+}
+
+DataTypeDefinition EnglishBibleDefinition() {
+  DataTypeDefinition bible;
+  bible.metadata = {{"", nullptr, {{"Bible", "en"}}, {{"Bible", "en", "", ""}}}};
+  bible.parseRenderLanguages = {"en"};
+  bible.progId = CLSID_DataTypeBibleImpl_QelDataTypeBibleParseRender;
+  bible.compareProgId = CLSID_DataTypeBibleImpl_QelDataTypeBibleCompare;
+  return bible;
+}
+
+void InstallBibleDataRoot(const std::filesystem::path& dataRoot) {
+  std::filesystem::create_directories(dataRoot);
+  InstallShippedFeatureLists(dataRoot);
+  InstallDataTypeDefinition(dataRoot, "bible", EnglishBibleDefinition());
 }
 
 DataTypeDefinition SubtypeDefinition(std::vector<std::string> subtypes, const std::string& compareProgId,

@@ -36,6 +36,14 @@ void InstallShippedFeatureLists(const std::filesystem::path& dataRoot);
 void InstallDataTypeDefinition(const std::filesystem::path& dataRoot, const std::string& name,
                                DataTypeDefinition definition);
 
+// The Bible data type of the engine's own classes, named "Bible" in English
+// and parsing and rendering English references.
+DataTypeDefinition EnglishBibleDefinition();
+// A data root a Bible can be searched and navigated in: the shipped feature
+// lists and EnglishBibleDefinition() as "bible" (the caller loads the
+// reference data).
+void InstallBibleDataRoot(const std::filesystem::path& dataRoot);
+
 // A definition with one metadata element per subtype ("" for the type
 // itself, each with an alias), comparing through the class `compareProgId`,
 // with `rootChildren` (the compare switch) under its root.

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "bridge/script_collections.h"
-#include "core/com/progids.h"
 #include "core/com/wide_str.h"
 #include "frontend/registry.h"
 #include "platform/folders.h"
@@ -31,12 +30,8 @@ class BibleHome : public testing::Environment {
     const std::filesystem::path dataRoot = platform::Folders::dataRoot();
     std::filesystem::create_directories(dataRoot);
     InstallShippedFeatureLists(dataRoot);
-    DataTypeDefinition bible;
-    bible.metadata = {{"", nullptr, {{"Bible", "en"}}, {{"Bible", "en", "", ""}}},
-                      {"kjv", nullptr, {{"KJV", "en"}}, {{"King James Version", "en", "", ""}}}};
-    bible.parseRenderLanguages = {"en"};
-    bible.progId = CLSID_DataTypeBibleImpl_QelDataTypeBibleParseRender;
-    bible.compareProgId = CLSID_DataTypeBibleImpl_QelDataTypeBibleCompare;
+    DataTypeDefinition bible = EnglishBibleDefinition();
+    bible.metadata.push_back({"kjv", nullptr, {{"KJV", "en"}}, {{"King James Version", "en", "", ""}}});
     InstallDataTypeDefinition(dataRoot, "bible", bible);
   }
 };

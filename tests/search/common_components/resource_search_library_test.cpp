@@ -109,16 +109,9 @@ class SearchLibraryHome : public testing::Environment {
   void SetUp() override {
     CommonComponentsHome();  // refuses to run outside ctest's folder
     const std::filesystem::path dataRoot = platform::Folders::dataRoot();
-    std::filesystem::create_directories(dataRoot);
-    InstallShippedFeatureLists(dataRoot);
     // The real Bible data type: results and ranges name verses through it.
     ASSERT_TRUE(refs::LoadBibleReferenceData());
-    DataTypeDefinition bible;
-    bible.metadata = {{"", nullptr, {{"Bible", "en"}}, {{"Bible", "en", "", ""}}}};
-    bible.parseRenderLanguages = {"en"};
-    bible.progId = CLSID_DataTypeBibleImpl_QelDataTypeBibleParseRender;
-    bible.compareProgId = CLSID_DataTypeBibleImpl_QelDataTypeBibleCompare;
-    InstallDataTypeDefinition(dataRoot, "bible", bible);
+    InstallBibleDataRoot(dataRoot);
     const std::filesystem::path folder = CommonComponentsHome() / "resources";
     // kKjv, the same excerpt in the stock form, comes from the background
     // searcher's library of this program (shared_catalogue.h).

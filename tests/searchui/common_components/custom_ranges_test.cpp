@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "bridge/data_type_bridge.h"
-#include "core/com/progids.h"
 #include "frontend/bridge.h"
 #include "platform/folders.h"
 #include "platform/notification_center.h"
@@ -38,15 +37,7 @@ class BibleDataTypeHome : public testing::Environment {
   void SetUp() override {
     vestamar::test::CommonComponentsHome();  // refuses to run outside ctest's folder
     ASSERT_TRUE(refs::LoadBibleReferenceData());
-    const std::filesystem::path dataRoot = platform::Folders::dataRoot();
-    std::filesystem::create_directories(dataRoot);
-    vestamar::test::InstallShippedFeatureLists(dataRoot);
-    vestamar::test::DataTypeDefinition bible;
-    bible.metadata = {{"", nullptr, {{"Bible", "en"}}, {{"Bible", "en", "", ""}}}};
-    bible.parseRenderLanguages = {"en"};
-    bible.progId = CLSID_DataTypeBibleImpl_QelDataTypeBibleParseRender;
-    bible.compareProgId = CLSID_DataTypeBibleImpl_QelDataTypeBibleCompare;
-    vestamar::test::InstallDataTypeDefinition(dataRoot, "bible", bible);
+    vestamar::test::InstallBibleDataRoot(platform::Folders::dataRoot());
   }
 };
 const auto* const kHome = testing::AddGlobalTestEnvironment(new BibleDataTypeHome);
