@@ -2,7 +2,10 @@
 // results of five hits, one resource): building the table with four columns,
 // sorting it by a reference column, reading windows of 100 rows, and the
 // reference grid over 25 000 results. Goals: processing ≤ 50 ms, the sort
-// ≤ 100 ms, a window ≤ 0.2 ms, the reference grid ≤ 100 ms.
+// ≤ 100 ms, a window ≤ 0.2 ms, the reference grid ≤ 100 ms. The grids of
+// pages over an agent's results: the results grid of the same 25 000 hits
+// with four columns in 5 ms slices, all slices together (≤ 60 ms), and the
+// reference grid over 25 000 results (≤ 100 ms).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -11,6 +14,7 @@
 #include <vector>
 
 #include "core/com/wide_str.h"
+#include "searchui/search_results_grids_fixture.h"
 #include "support/data_type_manager_double.h"
 #include "support/search_results_double.h"
 #include "tools/grids/grid_fakes.h"
@@ -133,5 +137,64 @@ void BM_SearchResultsReferenceGridProcess(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kGridResults * kHitsPerResult);
 }
 BENCHMARK(BM_SearchResultsReferenceGridProcess)->Unit(benchmark::kMillisecond);
+
+// The page grids' agent: 5 000 results of five hits in R1, as above.
+search_results_grids_test::GridBench& PageGridBench() {
+  static auto* bench = [] {
+    auto* made = new search_results_grids_test::GridBench;
+    std::mt19937 random(7);
+    std::vector<search_results_grids_test::Fields> rows;
+    for (int r = 0; r < kGridResults; ++r) {
+      std::string hits;
+      for (int h = 0; h < kHitsPerResult; ++h) {
+        const std::u16string hit = u"H" + Number(static_cast<unsigned>(r * kHitsPerResult + h));
+        hits += (h != 0 ? "\t" : "") + std::string(hit.begin(), hit.end());
+        made->resource[0].hitReferences[hit] = Verse(random);
+      }
+      rows.push_back(search_results_grids_test::Result("A" + std::to_string(r), hits));
+    }
+    made->agent->add("R1", std::move(rows));
+    return made;
+  }();
+  return *bench;
+}
+
+void BM_PageSearchResultsGridSlices(benchmark::State& state) {
+  search_results_grids_test::GridBench& bench = PageGridBench();
+  const std::vector<std::string> columns{"ResourceID", "SearchArticle", "SearchHit", "Reference:bible"};
+  std::int64_t slices = 0;
+  for (auto _ : state) {
+    auto grid = bench.makeGrid();
+    bool done = grid->processResults(bench.agent, "", columns, 5);
+    for (++slices; !done; ++slices) done = grid->continueProcessing(5);
+    if (grid->getRowCount() != kGridResults * kHitsPerResult) state.SkipWithError("rows missing");
+    bench.agent->requests.clear();
+  }
+  state.counters["slices"] = benchmark::Counter(static_cast<double>(slices), benchmark::Counter::kAvgIterations);
+  state.SetItemsProcessed(state.iterations() * kGridResults * kHitsPerResult);
+}
+BENCHMARK(BM_PageSearchResultsGridSlices)->Unit(benchmark::kMillisecond);
+
+void BM_PageSearchResultsReferenceGrid(benchmark::State& state) {
+  // Results in canonical order, several to a verse, as a Bible search gives
+  // them.
+  search_results_grids_test::GridBench bench;
+  std::vector<search_results_grids_test::Fields> rows;
+  for (int r = 0; r < kGridResults * kHitsPerResult; ++r) {
+    const unsigned verse = static_cast<unsigned>(r / 2);
+    rows.push_back(search_results_grids_test::Result("A" + std::to_string(r), "H1\tH2", "",
+                                                     "bible." + std::to_string(1 + verse / 1000) + "." +
+                                                         std::to_string(1 + verse / 40 % 25) + "." +
+                                                         std::to_string(1 + verse % 40)));
+  }
+  bench.agent->add("R1", std::move(rows));
+  for (auto _ : state) {
+    auto grid = bench.makeReferenceGrid();
+    if (!grid->processResults(bench.agent, "bible", {}, 600000)) state.SkipWithError("not done");
+    bench.agent->requests.clear();
+  }
+  state.SetItemsProcessed(state.iterations() * kGridResults * kHitsPerResult);
+}
+BENCHMARK(BM_PageSearchResultsReferenceGrid)->Unit(benchmark::kMillisecond);
 
 }  // namespace

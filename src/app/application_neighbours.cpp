@@ -47,6 +47,11 @@ bridge::ApplicationNeighbours::ScriptObject ProgramApplicationNeighbours::create
   return agent != nullptr ? agent->scriptObject() : nullptr;
 }
 
+bridge::ApplicationNeighbours::ScriptObject ProgramApplicationNeighbours::createResultsGrid(const std::string& name) {
+  if (!frontend::isRegistered<searchui::SearchWindows>()) return nullptr;
+  return frontend::implementation<searchui::SearchWindows>().makeResultsGrid(name);
+}
+
 bridge::ApplicationNeighbours::ScriptObject ProgramApplicationNeighbours::librarian() {
   shell::ResourceManager* manager = catalogue();
   return manager != nullptr ? manager->librarian() : nullptr;

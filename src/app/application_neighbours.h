@@ -32,6 +32,7 @@ class ProgramApplicationNeighbours final : public bridge::ApplicationNeighbours 
 
   // Through the registered search windows; null while there are none.
   ScriptObject createSearchAgent() override;
+  ScriptObject createResultsGrid(const std::string& name) override;
   platform::ScriptValue windowScriptObject(frontend::WindowController& controller) override;
   void setSplashStatusText(const std::string& text) override;
   // Status lines go nowhere from now on.

@@ -3,6 +3,7 @@
 #include "app/application_neighbours.h"
 #include "bridge/application.h"
 #include "bridge/bible_tools.h"
+#include "bridge/data_type_script_host.h"
 #include "bridge/morph_util.h"
 #include "bridge/program_bridge.h"
 #include "frontend/registry.h"
@@ -30,6 +31,7 @@ void PageParts::makeApplicationObject(const std::function<void(const char*)>& st
   neighbours_->setSplash(status);
   application_ = bridge::VApplication::create(loop_, defaults_, *neighbours_);
   applicationRegistration_ = std::make_unique<frontend::Registration<bridge::Application>>(*application_);
+  dataTypeScriptHost_ = std::make_unique<bridge::DataTypeScriptHost>(application_);
   if (!frontend::isRegistered<bridge::BibleTools>())
     bibleToolsRegistration_ = std::make_unique<frontend::Registration<bridge::BibleTools>>(*application_->bibleTools());
   if (!frontend::isRegistered<bridge::MorphUtil>()) {
@@ -42,6 +44,7 @@ void PageParts::releaseApplicationObject() {
   morphUtilRegistration_.reset();
   morphUtil_.reset();
   bibleToolsRegistration_.reset();
+  dataTypeScriptHost_.reset();
   applicationRegistration_.reset();
   application_.reset();
   // A page may still hold the object: its neighbours stay, without the

@@ -2,10 +2,11 @@
 // (start-up step 10), made over the program's own neighbours and registered
 // as bridge::Application, and the bridge's entry point, registered as
 // bridge::Bridge beside it, with the application's Bible tools
-// (bridge::BibleTools), the morphology service (bridge::MorphUtil, which
-// reads the catalogue at its first question) and the search windows that make
-// search agents (searchui::SearchWindows). All go at termination, before the
-// log closes.
+// (bridge::BibleTools), the host that lends data type scripts the
+// application's utilities and log, the morphology service
+// (bridge::MorphUtil, which reads the catalogue at its first question) and
+// the search windows that make search agents (searchui::SearchWindows). All
+// go at termination, before the log closes.
 #pragma once
 
 #include <functional>
@@ -26,6 +27,7 @@ class VSearchWindows;
 namespace bridge {
 class Application;
 class BibleTools;
+class DataTypeScriptHost;
 class Bridge;
 class MorphUtil;
 class ProgramBridge;
@@ -60,6 +62,7 @@ class PageParts {
   std::unique_ptr<ProgramApplicationNeighbours> neighbours_;  // kept while pages may hold the object
   std::shared_ptr<bridge::VApplication> application_;
   std::unique_ptr<frontend::Registration<bridge::Application>> applicationRegistration_;
+  std::unique_ptr<bridge::DataTypeScriptHost> dataTypeScriptHost_;
   std::unique_ptr<frontend::Registration<bridge::BibleTools>> bibleToolsRegistration_;
   std::unique_ptr<bridge::VMorphUtil> morphUtil_;
   std::unique_ptr<frontend::Registration<bridge::MorphUtil>> morphUtilRegistration_;

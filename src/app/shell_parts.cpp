@@ -16,6 +16,7 @@
 #include "shell/menus/app_menus.h"
 #include "shell/panels/about_window.h"
 #include "shell/panels/command_injector.h"
+#include "shell/panels/data_type_tester.h"
 #include "shell/panels/main_toolbar.h"
 #include "shell/panels/system_progress_panel.h"
 #include "shell/urls/url_handlers.h"
@@ -41,6 +42,7 @@ ShellParts::~ShellParts() {
   collections_.reset();
   tips_.reset();
   injector_.reset();
+  shell::VDataTypeTester::releaseSharedInstance();
   about_.reset();
   toolbar_.reset();
   if (menus_) menus_->setFavourites(nullptr);
@@ -184,10 +186,13 @@ void ShellParts::toggleMainToolbar() {
   if (toolbar_) toolbar_->toggleMainToolbar();
 }
 
+void ShellParts::openDataTypeTester() { shell::VDataTypeTester::sharedInstance(toolkit_).bringWindowToFront(); }
+
 void ShellParts::closeShellWindows() {
   if (toolbar_ && toolbar_->window() != nullptr && toolbar_->window()->isVisible()) toolbar_->toggleMainToolbar();
   if (about_ && about_->window() != nullptr) about_->window()->hide();
   if (injector_ && injector_->window() != nullptr) injector_->window()->hide();
+  if (auto* tester = shell::VDataTypeTester::existingInstance()) tester->window()->hide();
   if (tips_) tips_->panel().hide();
 }
 

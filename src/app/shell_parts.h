@@ -17,8 +17,8 @@
 #include "app/later_parts.h"
 #include "app/page_parts.h"
 #include "app/registered_morphology.h"
-#include "shell/util/help_system.h"
 #include "shell/menus/window_openers.h"
+#include "shell/util/help_system.h"
 
 namespace platform {
 class NotificationCenter;
@@ -92,6 +92,8 @@ class ShellParts final : public LaterParts, public shell::WindowOpeners {
   // WindowOpeners: the shell's own panels.
   void openAboutWindow() override;
   void openCommandInjector() override;
+  // The one data type tester, made at the first request.
+  void openDataTypeTester() override;
   void toggleMainToolbar() override;
   void closeShellWindows() override;
   void quit() override;

@@ -276,9 +276,10 @@ ScriptValue VApplication::createActiveXObject(const std::string& name) {
     return ScriptValue::hostObject(std::make_shared<VStrings>());
   } else if (name == "Utility.QelIntegers") {
     return ScriptValue::hostObject(std::make_shared<VIntegers>());
+  } else if (name == "LibraryTools.QelSearchResultsGrid" || name == "LibraryTools.QelSearchResultsReferenceGrid") {
+    // The search windows make the results grids.
+    if (auto grid = neighbours_.createResultsGrid(name)) return ScriptValue::hostObject(std::move(grid));
   }
-  // The two results grids ("LibraryTools.QelSearchResultsReferenceGrid",
-  // "LibraryTools.QelSearchResultsGrid") come with the search windows.
   Log(kLogError, "Attempt to create ActiveXObject(" + name + ") failed!");
   return ScriptValue::null();
 }

@@ -47,6 +47,10 @@ class ApplicationNeighbours {
 
   // A new search agent without delegate.
   virtual ScriptObject createSearchAgent() { return nullptr; }
+  // A new results grid of the search windows by its object name
+  // ("LibraryTools.QelSearchResultsGrid",
+  // "LibraryTools.QelSearchResultsReferenceGrid"); null for other names.
+  virtual ScriptObject createResultsGrid(const std::string& /*name*/) { return nullptr; }
   // What a page gets for a window controller: its own script object.
   virtual platform::ScriptValue windowScriptObject(frontend::WindowController& /*controller*/) {
     return platform::ScriptValue::null();

@@ -1,5 +1,6 @@
 #include "bridge/data_type_bridge.h"
 
+#include <atomic>
 #include <mutex>
 
 #include "bridge/script_collections.h"
@@ -34,7 +35,14 @@ ApplicationSlot& Application() {
   return slot;
 }
 
+// 1 while the shared manager is being made, 2 once it is.
+std::atomic<int>& SharedManagerState() {
+  static std::atomic<int> state{0};
+  return state;
+}
+
 std::shared_ptr<VDataTypeManager> MakeSharedManager() {
+  SharedManagerState() = 1;
   VDataTypeManager::Hooks hooks;
   hooks.parent = [] { return Application().get(); };
   hooks.baggage = [](const std::string& path) { return ScriptValue::hostObject(std::make_shared<VBaggage>(path)); };
@@ -42,6 +50,7 @@ std::shared_ptr<VDataTypeManager> MakeSharedManager() {
   auto manager = std::make_shared<VDataTypeManager>(GetDataTypeManager(), std::move(hooks));
   // The first rendering loads what every later one needs.
   manager->render("lang.en", "en", "long");
+  SharedManagerState() = 2;
   return manager;
 }
 
@@ -50,6 +59,11 @@ std::shared_ptr<VDataTypeManager> MakeSharedManager() {
 const std::shared_ptr<VDataTypeManager>& SharedDataTypeManager() {
   static const std::shared_ptr<VDataTypeManager> manager = MakeSharedManager();
   return manager;
+}
+
+std::shared_ptr<VDataTypeManager> SharedDataTypeManagerUnlessBeingMade() {
+  if (SharedManagerState() == 1) return nullptr;
+  return SharedDataTypeManager();
 }
 
 void SetDataTypeManagerParent(std::weak_ptr<platform::ScriptHostObject> application) {

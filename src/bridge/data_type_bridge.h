@@ -21,6 +21,10 @@ using DataTypeStockImpl::VDataTypeManager;
 // process ends. Its data types hand out VBaggage objects.
 const std::shared_ptr<VDataTypeManager>& SharedDataTypeManager();
 
+// The shared manager, or null while it is being made: a data type script
+// that the making runs (its first rendering) must not wait for it.
+std::shared_ptr<VDataTypeManager> SharedDataTypeManagerUnlessBeingMade();
+
 // The application object that the manager's Parent gives pages; until one is
 // set, and after it goes, Parent is null.
 void SetDataTypeManagerParent(std::weak_ptr<platform::ScriptHostObject> application);

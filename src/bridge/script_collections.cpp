@@ -1,14 +1,10 @@
 #include "bridge/script_collections.h"
 
-#include <unicode/ustring.h>
-
 #include "bridge/script_text.h"
 #include "core/log/log.h"
 #include "core/script/script_arguments.h"
 #include "core/unicode/utf8.h"
 #include "files/dtp/data_type_file.h"
-#include "files/input/file.h"
-#include "files/input/read_values.h"
 
 namespace bridge {
 
@@ -25,19 +21,6 @@ constexpr const char* kBaggageFacility = "Baggage";
 template <class Object>
 Object& Self(ScriptHostObject& self) {
   return static_cast<Object&>(self);
-}
-
-// A page names entries of this one file only: nothing that could climb out
-// of it or into another folder's entry.
-bool IsPlainEntryName(const std::string& name) {
-  return name.find_first_of("/\\") == std::string::npos && name.find("..") == std::string::npos;
-}
-
-bool IsUtf8(const std::vector<char>& bytes) {
-  UErrorCode status = U_ZERO_ERROR;
-  int32_t length = 0;
-  u_strFromUTF8(nullptr, 0, &length, bytes.data(), static_cast<int32_t>(bytes.size()), &status);
-  return status != U_INVALID_CHAR_FOUND && status != U_ILLEGAL_ARGUMENT_ERROR;
 }
 
 void LogMissingEntry(const std::string& name, const std::string& path) {
@@ -91,40 +74,19 @@ const ScriptClass kTextBreakerClass{"VTextBreaker", kTextBreakerMethods, {}};
 const ScriptClass& VBaggage::scriptClass() const { return kBaggageClass; }
 
 std::optional<std::string> VBaggage::openStream(const std::string& name) const {
-  if (!IsPlainEntryName(name)) {
+  DataTypeEntryText read = ReadDataTypeEntry(path_, name);
+  if (read.text) return std::move(read.text);
+  if (!LogLevelEnabled(kLogError)) return std::nullopt;
+  using Failure = DataTypeEntryText::Failure;
+  if (read.failure == Failure::kFileUnreadable) {
+    LogMessage(kLogError, kBaggageFacility, "VBaggage unable to load data type file at %s", path_.c_str());
+  } else if (read.failure == Failure::kNotUtf8) {
+    LogMessage(kLogError, kBaggageFacility, "VBaggage entry %s of data type file %s is not UTF-8 text", name.c_str(),
+               path_.c_str());
+  } else {
     LogMissingEntry(name, path_);
-    return std::nullopt;
   }
-  DataTypeFile file;
-  try {
-    file.open(path_.c_str());
-  } catch (const std::bad_alloc&) {
-    throw;
-  } catch (...) {
-    if (LogLevelEnabled(kLogError)) {
-      LogMessage(kLogError, kBaggageFacility, "VBaggage unable to load data type file at %s", path_.c_str());
-    }
-    return std::nullopt;
-  }
-  std::vector<char> bytes;
-  try {
-    input::File& entry = file.findEntry(name);
-    entry.seek(0);
-    bytes = input::ReadArray<char>(entry, static_cast<std::size_t>(entry.length()));
-  } catch (const std::bad_alloc&) {
-    throw;
-  } catch (...) {
-    LogMissingEntry(name, path_);
-    return std::nullopt;
-  }
-  if (!IsUtf8(bytes)) {
-    if (LogLevelEnabled(kLogError)) {
-      LogMessage(kLogError, kBaggageFacility, "VBaggage entry %s of data type file %s is not UTF-8 text",
-                 name.c_str(), path_.c_str());
-    }
-    return std::nullopt;
-  }
-  return std::string(bytes.begin(), bytes.end());
+  return std::nullopt;
 }
 
 const ScriptClass& VExtractedWords::scriptClass() const { return kExtractedWordsClass; }

@@ -25,7 +25,8 @@ class VBaggage final : public platform::ScriptHostObject {
 
   const std::string& path() const { return path_; }
   // The text of the entry named `name`, or nothing after an ERROR line.
-  // Only plain entry names: one with "/", "\" or ".." is refused as missing.
+  // Names follow IsDataTypeEntryName (files/dtp/data_type_file.h): a refused
+  // name is logged as missing.
   std::optional<std::string> openStream(const std::string& name) const;
 
  private:

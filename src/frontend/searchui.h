@@ -175,6 +175,10 @@ class SearchWindows {
   // A new search agent reporting to `delegate` (none: to nobody); null
   // while the windows have no agents.
   virtual std::shared_ptr<SearchAgent> makeSearchAgent(SearchAgentDelegate* /*delegate*/) { return nullptr; }
+  // A new results grid for pages by its object name
+  // ("LibraryTools.QelSearchResultsGrid",
+  // "LibraryTools.QelSearchResultsReferenceGrid"); null for other names.
+  virtual std::shared_ptr<platform::ScriptHostObject> makeResultsGrid(const std::string& /*name*/) { return nullptr; }
 };
 
 }  // namespace searchui

@@ -139,6 +139,8 @@ class FakeNeighbours final : public bridge::ApplicationNeighbours {
     return ScriptValue::hostObject(std::make_shared<WindowFace>(controller.windowKey()));
   }
   void setSplashStatusText(const std::string& text) override { splash = text; }
+  // A grid's stand-in shows the name it was made by.
+  ScriptObject createResultsGrid(const std::string& name) override { return std::make_shared<WindowFace>(name); }
 
   std::vector<std::string> commands;
   std::string splash;

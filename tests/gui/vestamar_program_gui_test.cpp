@@ -572,4 +572,50 @@ TEST_F(VestamarProgramGui, TheInformationWindowOpensFromTheMenuAndFollowsInfoCom
   EXPECT_EQ(waitForExit(program), 0);
 }
 
+// The text of a window's node once it reads `expected` (20 s at most); what
+// it read last otherwise.
+std::string waitTextIn(const std::string& pid, const std::string& title, const std::string& id,
+                       const std::string& expected) {
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  std::string text;
+  while (std::chrono::steady_clock::now() < deadline) {
+    text = vestamar::gui::AskHelper({"text-in", pid, title, id});
+    if (text == expected) break;
+    std::this_thread::sleep_for(100ms);
+  }
+  return text;
+}
+
+// The data type tester over the sample library's data types: chosen from the
+// Help menu, it parses what the user types into its fields and, on its
+// render tab, renders a reference in the style the pop-up shows.
+TEST_F(VestamarProgramGui, TheDataTypeTesterParsesAndRendersTheSampleLibrarysReferences) {
+  useSampleLibrary();
+  const GPid program = spawn({"--exec", "jump|res=SAMPLE:KJV|ref=bible.1.1.1"});
+  ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
+  const std::string pid = std::to_string(program);
+  ASSERT_EQ(ask({"click", pid, "King James Version", "Help"}), "done");
+  ASSERT_EQ(ask({"click-popup", pid, "DataTypeTester"}), "done");
+  const std::optional<Extents> tester = waitShowing(pid, "tabView");
+  ASSERT_TRUE(tester) << log();
+
+  const char* title = "Data Type Tester";
+  EXPECT_EQ(ask({"enter", pid, title, "parseString", "John 3:16"}), "done");
+  EXPECT_EQ(ask({"enter", pid, title, "parseDataType", "bible"}), "done");
+  EXPECT_EQ(ask({"enter", pid, title, "parseLang", "en"}), "done");  // Return parses
+  EXPECT_EQ(waitTextIn(pid, title, "parseResult", "bible.64.3.16"), "bible.64.3.16") << log();
+  EXPECT_NE(ask({"text-in", pid, title, "parseScore"}), "");
+  saveScreen(*tester, "data-type-tester-parse.png");
+
+  // Control-Page Down shows the render tab, as in any GTK notebook.
+  ASSERT_EQ(ask({"keys", pid, title, "parseLang", "C-Page_Down"}), "done");
+  ASSERT_TRUE(waitShowing(pid, "renderReference")) << "the render tab shows";
+  EXPECT_EQ(ask({"enter", pid, title, "renderReference", "bible.64.3.16"}), "done");
+  EXPECT_EQ(ask({"enter", pid, title, "renderLang", "en"}), "done");  // Return renders
+  EXPECT_EQ(waitTextIn(pid, title, "renderResult", "John 3:16"), "John 3:16") << log();
+  saveScreen(*tester, "data-type-tester-render.png");
+  kill(program, SIGTERM);
+  EXPECT_EQ(waitForExit(program), 0);
+}
+
 }  // namespace

@@ -10,13 +10,17 @@ var missingLine = 'VBaggage unable to load entry absent.txt from data type file 
 assertEqual(baggage.OpenStream('absent.txt'), null);
 assertEqual(Host.LogLines(missingLine), 1, 'one line for the missing entry');
 
-// Only plain names of this file's own entries: anything that could reach
-// into a folder or beyond the file is refused as missing.
-var refused = ['scripts/inner.js', '/greeting.txt', 'scripts\\inner.js', '..', '../baggage.dtf', 'a..b'];
+// Names of the file's own entries, sub-folders allowed; anything that could
+// climb out of the file, or names it in another system's way, is refused as
+// missing.
+assertEqual(baggage.OpenStream('scripts/inner.js'), 'var inner = 1;', 'an entry in a sub-folder');
+assertEqual(baggage.OpenStream('a..b'), null, 'two dots inside a name are no climb, but no entry either');
+var refused = ['../x.js', '/x.js', 'a\\b.js', 'scripts\\inner.js', 'a\u0000b.js', '..', 'scripts/../greeting.txt',
+               'scripts/..', ''];
 for (var i = 0; i < refused.length; ++i) {
-  assertEqual(baggage.OpenStream(refused[i]), null, refused[i]);
-  assertEqual(Host.LogLines('VBaggage unable to load entry ' + refused[i] + ' from data type file'), 1, refused[i]);
+  assertEqual(baggage.OpenStream(refused[i]), null, JSON.stringify(refused[i]));
 }
+assertEqual(Host.LogLines('VBaggage unable to load entry ../x.js from data type file'), 1, 'a refused name is logged');
 
 // An entry that is not UTF-8 text gives null too.
 assertEqual(baggage.OpenStream('latin1.txt'), null, 'not UTF-8');

@@ -1,5 +1,5 @@
-// The main toolbar, the progress panel of long jobs, the about window and the
-// command injector, on the fake clock and screens.
+// The main toolbar, the progress panel of long jobs, the about window, the
+// command injector and the data type tester, on the fake clock and screens.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,8 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "bridge/data_type_bridge.h"
+#include "frontend/data_types.h"
+#include "frontend/registry.h"
 #include "frontend/shell.h"
 #include "platform/notification_center.h"
+#include "platform/ui/fake/fake_combo_box.h"
 #include "platform/ui/fake/fake_control.h"
 #include "platform/ui/fake/fake_toolkit.h"
 #include "platform/ui/fake/fake_window.h"
@@ -17,6 +21,7 @@
 #include "shell/fake_windows.h"
 #include "shell/panels/about_window.h"
 #include "shell/panels/command_injector.h"
+#include "shell/panels/data_type_tester.h"
 #include "shell/panels/main_toolbar.h"
 #include "shell/panels/system_progress_panel.h"
 #include "shell/windows/window_registry.h"
@@ -339,6 +344,134 @@ TEST(CommandInjectorTest, TheTextRunsAsTheUsersOwnAndTheAnswerShows) {
   window.fakeControl("inField").type("");
   EXPECT_TRUE(window.fakeControl("inField").command("insertNewline"));
   EXPECT_EQ(executor.commands, (std::vector<std::string>{"native|name=x", "nonsense", "report|name=x"}));
+}
+
+// Reads "John 3:16" as "bible" only and renders that verse in each style;
+// anything else gets the stand-in answers of the bridge.
+class VerseDataTypes final : public bridge::DataTypeManager {
+ public:
+  bridge::ReferenceParse parse(const std::string& dataType, const std::string& input,
+                               const std::string& language) override {
+    calls.push_back("parse " + dataType + "|" + input + "|" + language);
+    if (dataType == "bible" && input == "John 3:16" && language == "en") return {"bible.43.3.16", 97};
+    return {input, 0};
+  }
+  std::string render(const std::string& reference, const std::string& language, const std::string& style) override {
+    calls.push_back("render " + reference + "|" + language + "|" + style);
+    if (reference != "bible.43.3.16") return reference;
+    return style == "long" ? "John 3:16" : style == "short" ? "Jn 3:16" : "John 3:16 (" + style + ")";
+  }
+  std::uint32_t compare(const std::string&, const std::string&, std::uint32_t) override { return 0; }
+  std::string getDataTypeFromAlias(const std::string&, const std::string&) override { return {}; }
+  bool hasDataType(const std::string& name) override { return name == "bible"; }
+  std::string pathToDataType(const std::string&) override { return {}; }
+  std::string getUsableDataType(const std::string& name) override { return name; }
+
+  std::vector<std::string> calls;
+};
+
+class DataTypeTesterTest : public ::testing::Test {
+ protected:
+  DataTypeTesterTest() { toolkit_.setScreens({{{0, 0, 1280, 1024}, {0, 40, 1280, 960}}}); }
+  ~DataTypeTesterTest() override { shell::VDataTypeTester::releaseSharedInstance(); }
+
+  shell::VDataTypeTester& tester() { return shell::VDataTypeTester::sharedInstance(toolkit_); }
+  FakeWindow& window() { return toolkit_.window("dataTypeTester"); }
+  platform::ui::FakeControl& field(const char* name) { return window().fakeControl(name); }
+  void parse(const char* input, const char* dataType, const char* language) {
+    field("parseString").type(input);
+    field("parseDataType").type(dataType);
+    field("parseLang").type(language);
+    field("parseButton").click({1, 1});
+  }
+
+  platform::ui::FakeToolkit toolkit_;
+  VerseDataTypes dataTypes_;
+};
+
+TEST_F(DataTypeTesterTest, OneTesterCentredInFrontWithItsTwoTabs) {
+  shell::VDataTypeTester& first = tester();
+  platform::ui::FakeToolkit other;
+  EXPECT_EQ(&shell::VDataTypeTester::sharedInstance(other), &first) << "a second request finds the same tester";
+  EXPECT_EQ(shell::VDataTypeTester::existingInstance(), &first);
+  first.bringWindowToFront();
+  EXPECT_TRUE(window().isKey());
+  EXPECT_EQ(window().frame(), (ViewRect{410, 395, 460, 250}));
+  EXPECT_EQ(field("tabView").selectedTab(), 0);
+  field("tabView").selectTab(1);
+  EXPECT_EQ(field("tabView").selectedTab(), 1);
+  field("tabView").selectTab(2);
+  EXPECT_EQ(field("tabView").selectedTab(), 1) << "no third tab";
+  EXPECT_EQ(field("renderStyle").rows(), (std::vector<std::string>{"Long", "Short", "Display", "Browse"}));
+  EXPECT_EQ(field("renderStyle").text(), "Long");
+
+  // Closing hides it; the next request shows the same window.
+  window().performClose();
+  EXPECT_FALSE(window().isClosed());
+  EXPECT_FALSE(window().isVisible());
+  tester().bringWindowToFront();
+  EXPECT_TRUE(window().isVisible());
+}
+
+TEST_F(DataTypeTesterTest, ParseShowsTheReferenceAndItsScore) {
+  frontend::Registration<bridge::DataTypeManager> registered(dataTypes_);
+  tester();
+  parse("John 3:16", "bible", "en");
+  EXPECT_EQ(field("parseResult").text(), "bible.43.3.16");
+  EXPECT_EQ(field("parseScore").text(), "97");
+
+  // An empty field clears the results and asks nothing.
+  struct Case {
+    const char* input;
+    const char* dataType;
+    const char* language;
+  };
+  for (const Case& c : {Case{"John 3:16", "bible", ""}, Case{"", "bible", "en"}, Case{"John 3:16", "", "en"}}) {
+    parse(c.input, c.dataType, c.language);
+    EXPECT_EQ(field("parseResult").text(), "");
+    EXPECT_EQ(field("parseScore").text(), "");
+  }
+  EXPECT_EQ(dataTypes_.calls, std::vector<std::string>{"parse bible|John 3:16|en"});
+
+  // Return in a field parses too.
+  field("parseString").type("xyzzy");
+  field("parseDataType").type("bible");
+  field("parseLang").type("en");
+  EXPECT_TRUE(field("parseLang").command("insertNewline"));
+  EXPECT_EQ(field("parseResult").text(), "xyzzy");
+  EXPECT_EQ(field("parseScore").text(), "0");
+}
+
+// The bridge's own stand-in: a text nothing reads shows itself with score 0.
+TEST_F(DataTypeTesterTest, AnUnreadTextShowsItselfWithScoreZero) {
+  bridge::DataTypeManagerBridge standIn(std::make_shared<bridge::VDataTypeManager>(nullptr));
+  frontend::Registration<bridge::DataTypeManager> registered(standIn);
+  tester();
+  parse("no such verse", "bible", "en");
+  EXPECT_EQ(field("parseResult").text(), "no such verse");
+  EXPECT_EQ(field("parseScore").text(), "0");
+}
+
+TEST_F(DataTypeTesterTest, RenderUsesTheChosenStyleInLowerCase) {
+  frontend::Registration<bridge::DataTypeManager> registered(dataTypes_);
+  tester();
+  field("renderReference").type("bible.43.3.16");
+  field("renderLang").type("en");
+  field("renderButton").click({1, 1});
+  EXPECT_EQ(field("renderResult").text(), "John 3:16");
+  auto& styles = static_cast<platform::ui::FakeComboBox&>(field("renderStyle"));
+  styles.chooseItem(1);
+  field("renderButton").click({1, 1});
+  EXPECT_EQ(field("renderResult").text(), "Jn 3:16");
+  styles.chooseItem(3);
+  EXPECT_TRUE(field("renderLang").command("insertNewline"));
+  EXPECT_EQ(field("renderResult").text(), "John 3:16 (browse)");
+
+  field("renderLang").type("");
+  field("renderButton").click({1, 1});
+  EXPECT_EQ(field("renderResult").text(), "") << "cleared, and nothing asked";
+  EXPECT_EQ(dataTypes_.calls, (std::vector<std::string>{"render bible.43.3.16|en|long", "render bible.43.3.16|en|short",
+                                                        "render bible.43.3.16|en|browse"}));
 }
 
 }  // namespace

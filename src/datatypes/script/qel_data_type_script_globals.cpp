@@ -6,6 +6,7 @@
 #include "core/com/progids.h"
 #include "core/com/wide_str.h"
 #include "core/interfaces/component_links.h"
+#include "core/interfaces/data_type_script_host.h"
 #include "datatypes/script/script_objects.h"
 
 namespace DataTypeStockImpl {
@@ -60,7 +61,9 @@ HRESULT CQelDataTypeScriptGlobals::DataElement(const char16_t* language, void** 
 HRESULT CQelDataTypeScriptGlobals::ScriptUtil(DIQelScriptUtil** scriptUtil) {
   return MethodFrame([&] {
     InitOutPointer(scriptUtil);
-    return S_FALSE;
+    IDataTypeScriptHost* host = GetDataTypeScriptHost();
+    if (host != nullptr) *scriptUtil = host->scriptUtilComponent();
+    return *scriptUtil != nullptr ? S_OK : S_FALSE;
   });
 }
 

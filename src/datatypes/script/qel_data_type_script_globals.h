@@ -1,6 +1,7 @@
 // The script environment of a data type written in JavaScript, as a
 // component for callers that create it by ProgID: the manager, the data
-// type, its data elements, the relation constants and a script log. The
+// type, its data elements, the relation constants, a script log and the
+// application's script utilities when the front end lends them. The
 // script site gives its scripts objects of its own with the same roles.
 #pragma once
 
@@ -17,7 +18,7 @@ class CQelDataTypeScriptGlobals final : public Component<CQelDataTypeScriptGloba
  public:
   HRESULT DataType(DIQelDataType** dataType) override;
   HRESULT DataElement(const char16_t* language, void** element) override;
-  // Never set: always 1.
+  // The registered host's utilities, kept by the host; 1 without a host.
   HRESULT ScriptUtil(DIQelScriptUtil** scriptUtil) override;
   HRESULT ScriptLog(DIQelScriptLog** scriptLog) override;
   HRESULT Constants(const DataTypeConstantTable** constants) override;

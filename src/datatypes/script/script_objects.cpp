@@ -248,21 +248,15 @@ std::string JoinedReferences(const std::vector<std::string>& references) {
   return joined;
 }
 
-// ---- ActiveXObject
+// ---- the restricted parent
 
-const ScriptMethod kActiveXMethods[] = {
-    {"Create", 1,
+const ScriptMethod kScriptParentMethods[] = {
+    {"CreateActiveXObject", 1,
      [](ScriptHostObject&, Arguments arguments) {
-       const std::string progId = OptionalText(arguments, 0);
-       if (progId == kStringsProgId) return ScriptValue::hostObject(std::make_shared<VStrings>());
-       if (progId == kParseResultProgId) return ScriptValue::hostObject(std::make_shared<VDataTypeParseResult>());
-       if (progId == kMultiParseResultProgId) {
-         return ScriptValue::hostObject(std::make_shared<VDataTypeMultiParseResult>());
-       }
-       throw ScriptException("ActiveXObject cannot create \"" + progId + "\" here");
+       return VDataTypeScriptParent::createActiveXObject(OptionalText(arguments, 0));
      }},
 };
-const ScriptClass kActiveXClass{"VActiveXFactory", kActiveXMethods, {}};
+const ScriptClass kScriptParentClass{"VDataTypeScriptParent", kScriptParentMethods, {}};
 
 }  // namespace
 
@@ -272,7 +266,17 @@ const ScriptClass& VDataTypeConstants::scriptClass() const { return kConstantsCl
 const ScriptClass& VDataTypeDataElement::scriptClass() const { return kDataElementClass; }
 const ScriptClass& VDataType::scriptClass() const { return kDataTypeClass; }
 const ScriptClass& VDataTypeManager::scriptClass() const { return kManagerClass; }
-const ScriptClass& VActiveXFactory::scriptClass() const { return kActiveXClass; }
+const ScriptClass& VDataTypeScriptParent::scriptClass() const { return kScriptParentClass; }
+
+ScriptValue VDataTypeScriptParent::createActiveXObject(const std::string& name) {
+  if (name == kStringsProgId) return ScriptValue::hostObject(std::make_shared<VStrings>());
+  if (name == kParseResultProgId) return ScriptValue::hostObject(std::make_shared<VDataTypeParseResult>());
+  if (name == kMultiParseResultProgId) return ScriptValue::hostObject(std::make_shared<VDataTypeMultiParseResult>());
+  if (LogLevelEnabled(kLogError)) {
+    LogMessage(kLogError, "ScriptSite", "Attempt to create ActiveXObject(%s) failed!", name.c_str());
+  }
+  return ScriptValue::null();
+}
 
 VDataTypeDataElement::VDataTypeDataElement(const XmlDom::XmlElement* implementation) {
   if (implementation == nullptr || implementation->IsNull()) {
@@ -360,6 +364,12 @@ VDataTypeManager::VDataTypeManager(IUnknown* manager) : manager_(manager) {}
 VDataTypeManager::VDataTypeManager(IUnknown* manager, Hooks hooks) : manager_(manager), hooks_(std::move(hooks)) {}
 
 ScriptValue VDataTypeManager::parent() const { return hooks_.parent ? hooks_.parent() : ScriptValue::null(); }
+
+std::shared_ptr<VDataTypeManager> VDataTypeManager::withParent(std::function<ScriptValue()> parent) const {
+  Hooks hooks = hooks_;
+  hooks.parent = std::move(parent);
+  return std::make_shared<VDataTypeManager>(manager_, std::move(hooks));
+}
 
 ScriptValue VDataTypeManager::makeBaggage(const std::string& path) const {
   return hooks_.baggage ? hooks_.baggage(path) : ScriptValue::null();

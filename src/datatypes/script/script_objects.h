@@ -161,6 +161,10 @@ class VDataTypeManager final : public platform::ScriptHostObject,
   platform::ScriptValue parent() const;
   platform::ScriptValue makeBaggage(const std::string& path) const;
 
+  // The same manager and hooks with another Parent: a face of this manager
+  // for callers that must not reach what its Parent gives.
+  std::shared_ptr<VDataTypeManager> withParent(std::function<platform::ScriptValue()> parent) const;
+
  private:
   std::shared_ptr<VDataType> wrap(void* dataType) const;
 
@@ -169,11 +173,14 @@ class VDataTypeManager final : public platform::ScriptHostObject,
   std::shared_ptr<VDataTypeConstants> constants_ = std::make_shared<VDataTypeConstants>();
 };
 
-// What `new ActiveXObject(progId)` makes: the string list and the two result
-// holders; any other ProgID is a script error naming it.
-class VActiveXFactory final : public platform::ScriptHostObject {
+// The `Parent` a data type script's manager gives it: not the application,
+// only the maker of the value classes those scripts need. CreateActiveXObject
+// makes the string list ("Utility.QelStrings") and the two parse result
+// holders; any other name gives null, logged.
+class VDataTypeScriptParent final : public platform::ScriptHostObject {
  public:
   const platform::ScriptClass& scriptClass() const override;
+  static platform::ScriptValue createActiveXObject(const std::string& name);
 };
 
 }  // namespace DataTypeStockImpl

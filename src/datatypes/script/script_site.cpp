@@ -8,6 +8,7 @@
 
 #include "core/com/wide_str.h"
 #include "core/interfaces/component_links.h"
+#include "core/interfaces/data_type_script_host.h"
 #include "core/interfaces/datatypes.h"
 #include "core/log/log.h"
 #include "core/util/describe_thrown.h"
@@ -15,8 +16,6 @@
 #include "datatypes/manager/qel_data_type.h"
 #include "datatypes/script/script_objects.h"
 #include "files/dtp/data_type_file.h"
-#include "files/input/file.h"
-#include "files/input/read_values.h"
 #include "platform/main_thread.h"
 #include "platform/script_context.h"
 
@@ -28,12 +27,12 @@ namespace {
 
 constexpr const char* kFacility = "ScriptSite";
 // A script file larger than this is not loaded: data type scripts are small.
-constexpr io::offset_t kMaxScriptBytes = 4 * 1024 * 1024;
+constexpr std::uint64_t kMaxScriptBytes = 4 * 1024 * 1024;
 
 constexpr const char* kDataElementDefinition =
     "function DataElement (strLang) { return PrivateMacDataElement.GetDataElement(strLang); }";
 constexpr const char* kActiveXDefinition =
-    "function ActiveXObject(strObject) { return PrivateMacActiveX.Create(strObject); }";
+    "function ActiveXObject(strObject) { return DataTypeManager.Parent.CreateActiveXObject(strObject); }";
 
 template <class... Args>
 void Log(int level, const char* facility, const char* format, Args... args) {
@@ -48,37 +47,6 @@ void RewriteUnmatchedGroupTests(std::string& script) {
     for (std::size_t at = script.find(from); at != std::string::npos; at = script.find(from, at + to.size())) {
       script.replace(at, from.size(), to);
     }
-  }
-}
-
-// A baggage path stays inside the data type file: no absolute path, no "..".
-bool IsContainedPath(const std::string& path) {
-  if (path.empty() || path[0] == '/' || path[0] == '\\') return false;
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    const std::size_t end = path.find_first_of("/\\", start);
-    const std::string part = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (part == "..") return false;
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return true;
-}
-
-// The entry's text, or nothing when the file or entry cannot be read.
-std::optional<std::string> ReadBaggageEntry(const std::u16string& dataTypeFile, const std::string& entryName) {
-  if (dataTypeFile.empty()) return std::nullopt;
-  try {
-    DataTypeFile file(ScriptText(dataTypeFile.c_str()).c_str());
-    input::File& entry = file.findEntry(entryName);
-    if (entry.length() > kMaxScriptBytes) return std::nullopt;
-    entry.seek(0);
-    const std::vector<char> bytes = input::ReadArray<char>(entry, entry.length());
-    return std::string(bytes.begin(), bytes.end());
-  } catch (const std::bad_alloc&) {
-    throw;
-  } catch (...) {
-    return std::nullopt;
   }
 }
 
@@ -124,37 +92,57 @@ class VScriptSite {
 void VScriptSite::initializeForDataType(IUnknown* dataType, const XmlDom::XmlElement* element) {
   context_ = std::make_unique<platform::ScriptContext>();
   IUnknown* manager = nullptr;
-  std::u16string dataTypeFile;
+  std::string dataTypeFile;
   if (auto* scriptFace = InterfaceCast<DIQelDataType>(dataType)) {
     WideStrArrayHolder name;
     if (scriptFace->Name(name.receive()) == S_OK) name_ = ScriptText(name.get());
   }
   if (auto* definition = dynamic_cast<DataTypeManager::CQelDataType*>(dataType)) {
     manager = definition->ParentObject();
-    dataTypeFile = definition->DefinitionPath();
+    dataTypeFile = ScriptText(definition->DefinitionPath().c_str());
   } else if (auto* child = dynamic_cast<IQelHasParent*>(dataType)) {
     void* parent = nullptr;
     if (child->GetParent(IID_IUnknown, &parent) == S_OK) manager = static_cast<IUnknown*>(parent);
   }
-  if (auto* managerFace = InterfaceCast<IQelDataTypeManager>(manager); managerFace && !name_.empty()) {
-    void* out = nullptr;
-    if (managerFace->GetDataType(EngineText(name_).c_str(), IID_DIQelDataType, &out) >= 0 && out != nullptr) {
-      dataType_ = std::make_shared<VDataType>(static_cast<DIQelDataType*>(out));
+  // With the front end's host the scripts get its shared manager, script
+  // utilities and log; the manager's Parent is never the application, only
+  // the maker of the value classes (a definition from a library file must
+  // not reach commands through it).
+  IDataTypeScriptHost* host = GetDataTypeScriptHost();
+  const auto restrictedParent = [parent = std::make_shared<VDataTypeScriptParent>()] {
+    return ScriptValue::hostObject(parent);
+  };
+  std::shared_ptr<VDataTypeManager> shared;
+  if (host != nullptr) shared = std::dynamic_pointer_cast<VDataTypeManager>(host->dataTypeManager());
+  std::shared_ptr<VDataTypeManager> managerObject;
+  if (shared) {
+    managerObject = shared->withParent(restrictedParent);
+    if (!name_.empty()) dataType_ = managerObject->getDataType(name_);
+  } else {
+    managerObject = std::make_shared<VDataTypeManager>(manager, VDataTypeManager::Hooks{restrictedParent, {}, nullptr});
+    if (auto* managerFace = InterfaceCast<IQelDataTypeManager>(manager); managerFace && !name_.empty()) {
+      void* out = nullptr;
+      if (managerFace->GetDataType(EngineText(name_).c_str(), IID_DIQelDataType, &out) >= 0 && out != nullptr) {
+        dataType_ = std::make_shared<VDataType>(static_cast<DIQelDataType*>(out));
+      }
     }
   }
   if (!dataType_) Log(kLogNotice, kFacility, "VScriptSite cannot create data type for %s", name_.c_str());
 
-  auto managerObject = std::make_shared<VDataTypeManager>(manager);
+  ScriptValue scriptUtil = host != nullptr ? host->scriptUtil() : ScriptValue::null();
+  ScriptValue scriptLog = host != nullptr ? host->scriptLog() : ScriptValue::null();
+  if (scriptLog.isNull() || scriptLog.isUndefined())
+    scriptLog = ScriptValue::hostObject(std::make_shared<VScriptLog>());
   context_->setGlobal("DataTypeManager", ScriptValue::hostObject(managerObject));
   context_->setGlobal("DataType", ScriptValue::hostObject(dataType_));
-  context_->setGlobal("ScriptUtil", ScriptValue::null());
-  context_->setGlobal("ScriptLog", ScriptValue::hostObject(std::make_shared<VScriptLog>()));
+  context_->setGlobal("ScriptUtil", std::move(scriptUtil));
+  context_->setGlobal("ScriptLog", std::move(scriptLog));
   context_->setGlobal("Constants", ScriptValue::hostObject(managerObject->constants()));
   evaluate(kDataElementDefinition, "DataElement");
   if (element != nullptr && !element->IsNull()) element_ = CopyElement(*element);
-  context_->setGlobal("PrivateMacDataElement",
-                      ScriptValue::hostObject(std::make_shared<VDataTypeDataElement>(element_.IsNull() ? nullptr : &element_)));
-  context_->setGlobal("PrivateMacActiveX", ScriptValue::hostObject(std::make_shared<VActiveXFactory>()));
+  context_->setGlobal(
+      "PrivateMacDataElement",
+      ScriptValue::hostObject(std::make_shared<VDataTypeDataElement>(element_.IsNull() ? nullptr : &element_)));
   evaluate(kActiveXDefinition, "ActiveXObject");
 
   if (element_.IsNull()) {
@@ -179,13 +167,12 @@ void VScriptSite::initializeForDataType(IUnknown* dataType, const XmlDom::XmlEle
       evaluate(source, name_ + " script " + std::to_string(index));
       continue;
     }
-    std::optional<std::string> source;
-    if (IsContainedPath(path)) source = ReadBaggageEntry(dataTypeFile, path);
-    if (!source) {
+    const DataTypeEntryText source = ReadDataTypeEntry(dataTypeFile, path, kMaxScriptBytes);
+    if (!source.text) {
       Log(kLogError, kFacility, "VScriptSite cannot find script to import: %s:%s", name_.c_str(), path.c_str());
       continue;
     }
-    evaluate(*source, name_ + ":" + path);
+    evaluate(*source.text, name_ + ":" + path);
   }
 }
 

@@ -15,8 +15,11 @@
 //               initialised or no main thread serves it. Logged with the
 //               script's message and line; outputs stay cleared.
 // Scripts come only from the installed definition: the element's inline
-// "script" children and entries of the data type file named by their "path"
-// (a path that is absolute or climbs with ".." is refused).
+// "script" children and entries of the data type file named by their "path",
+// read by the rule of every name from outside (ReadDataTypeEntry,
+// files/dtp/data_type_file.h). The globals the scripts see come from the
+// front end's host when one is registered (core/interfaces/
+// data_type_script_host.h); their manager's Parent only makes value classes.
 #pragma once
 
 #include <cstdint>

@@ -4,8 +4,10 @@
 // name.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -46,3 +48,19 @@ class DataTypeFile {
   std::unique_ptr<dtp::DataFileStack> file_;
   input::File* main_ = nullptr;
 };
+
+// Whether a name given from outside (a script, a definition's "path") may
+// name an entry: relative, sub-folders allowed, no ".." part, no backslash,
+// no NUL.
+bool IsDataTypeEntryName(std::string_view name);
+
+// Reading one entry of a data type file as UTF-8 text, by the rule above.
+struct DataTypeEntryText {
+  enum class Failure { kNone, kRefusedName, kFileUnreadable, kNoEntry, kTooLarge, kNotUtf8 };
+  std::optional<std::string> text;
+  Failure failure = Failure::kNone;
+};
+// Opens the file anew; nothing it meets is thrown but a failed allocation.
+// An entry larger than `maxBytes` is not read.
+DataTypeEntryText ReadDataTypeEntry(const std::string& path, std::string_view name,
+                                    std::uint64_t maxBytes = 64u * 1024 * 1024);

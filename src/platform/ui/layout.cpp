@@ -109,6 +109,12 @@ double shownFraction(double fraction) {
 
 Layout Layout::progress(std::string identifier) { return Item(Kind::kProgress, std::move(identifier)); }
 
+Layout Layout::tabs(std::string identifier, std::vector<Layout> pages) {
+  Layout item = Item(Kind::kTabs, std::move(identifier));
+  item.children = std::move(pages);
+  return item;
+}
+
 const char* layoutKindName(Layout::Kind kind) {
   switch (kind) {
     case Layout::Kind::kBox: return "box";
@@ -126,6 +132,7 @@ const char* layoutKindName(Layout::Kind kind) {
     case Layout::Kind::kWebView: return "webView";
     case Layout::Kind::kCheckBox: return "checkBox";
     case Layout::Kind::kProgress: return "progress";
+    case Layout::Kind::kTabs: return "tabs";
   }
   return "?";
 }

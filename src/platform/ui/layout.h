@@ -69,12 +69,12 @@ struct TextStyle {
 
 struct Layout {
   enum class Kind { kBox, kLabel, kImage, kStatusLine, kEngineView, kButton, kRichText, kTextField, kList,
-                    kOutline, kTable, kComboBox, kWebView, kCheckBox, kProgress };
+                    kOutline, kTable, kComboBox, kWebView, kCheckBox, kProgress, kTabs };
 
   Kind kind = Kind::kBox;
   std::string identifier;
   bool vertical = true;              // boxes
-  std::string text;                  // labels and status lines
+  std::string text;                  // labels and status lines; a tab page's title
   std::filesystem::path image;       // images: a PNG file
   ViewSize size;                     // the least size; 0 for the natural one
   bool expands = false;              // takes the space a box has left
@@ -117,6 +117,9 @@ struct Layout {
   static Layout checkBox(std::string identifier, std::string title);
   // A determinate progress bar (setFraction, fraction).
   static Layout progress(std::string identifier);
+  // Pages shown one at a time under a row of tabs (selectTab, selectedTab);
+  // each page's `text` is its tab's title.
+  static Layout tabs(std::string identifier, std::vector<Layout> pages);
 };
 
 const char* layoutKindName(Layout::Kind kind);
@@ -210,6 +213,11 @@ class Control {
   // the nearer end, and one that is no number shows as 0.
   virtual void setFraction(double) {}
   virtual double fraction() const { return 0; }
+
+  // Tabs: the page shown, from 0; -1 for other controls. A page out of
+  // range is ignored.
+  virtual void selectTab(int) {}
+  virtual int selectedTab() const { return -1; }
 
   // The height the content needs at a width (a rich text's wrapped lines);
   // the present height for controls without a natural one.

@@ -14,6 +14,7 @@
 #include "search/notifications/search_notifications.h"
 #include "search/results/term_list_results.h"
 #include "searchui/agent/search_agent_log.h"
+#include "searchui/grids/search_results_grids.h"
 
 namespace searchui {
 namespace {
@@ -267,6 +268,10 @@ std::string VSearchAgent::getTermColor(const std::string& term) {
 
 std::shared_ptr<SearchAgent> VSearchWindows::makeSearchAgent(SearchAgentDelegate* delegate) {
   return VSearchAgent::create(loop_, delegate);
+}
+
+std::shared_ptr<platform::ScriptHostObject> VSearchWindows::makeResultsGrid(const std::string& name) {
+  return MakeResultsGrid(name);
 }
 
 }  // namespace searchui

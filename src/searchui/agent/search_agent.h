@@ -143,11 +143,13 @@ class VSearchAgent final : public SearchAgent,
   platform::TimerId finishTimer_ = 0;
 };
 
-// The program's search windows as far as they are built: they make agents.
+// The program's search windows as far as they are built: they make agents
+// and the results grids of pages.
 class VSearchWindows final : public SearchWindows {
  public:
   explicit VSearchWindows(platform::EventLoop& loop) : loop_(loop) {}
   std::shared_ptr<SearchAgent> makeSearchAgent(SearchAgentDelegate* delegate) override;
+  std::shared_ptr<platform::ScriptHostObject> makeResultsGrid(const std::string& name) override;
 
  private:
   platform::EventLoop& loop_;

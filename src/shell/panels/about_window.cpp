@@ -8,6 +8,7 @@
 #include "frontend/shell.h"
 #include "platform/ui/toolkit.h"
 #include "platform/ui/window.h"
+#include "shell/windows/window_placement.h"
 
 namespace shell {
 namespace {
@@ -87,12 +88,7 @@ bool AboutWindow::clickedOnLink(const std::string& link) {
 void AboutWindow::openAboutWindow() {
   if (!window_) initializeAboutWindow();
   const std::vector<platform::ui::Screen> screens = services_.toolkit.screens();
-  if (!screens.empty()) {
-    const platform::ViewRect area = screens.front().workArea;
-    const platform::ViewRect frame = window_->frame();
-    window_->setFrame({area.x + (area.width - frame.width) / 2, area.y + (area.height - frame.height) / 2,
-                       frame.width, frame.height});
-  }
+  if (!screens.empty()) window_->setFrame(CentredFrame(window_->frame(), screens.front().workArea));
   window_->makeKeyAndOrderFront();
 }
 

@@ -71,6 +71,11 @@ ViewRect CascadedFrame(const ViewRect& frame, const std::vector<ViewRect>& taken
                  available);
 }
 
+ViewRect CentredFrame(const ViewRect& frame, const ViewRect& available) {
+  return {available.x + (available.width - frame.width) / 2, available.y + (available.height - frame.height) / 2,
+          frame.width, frame.height};
+}
+
 ViewRect ScaledFrame(const ViewRect& frame, const ViewRect& prior, const ViewRect& current) {
   const double sx = current.width / prior.width;
   const double sy = current.height / prior.height;

@@ -33,6 +33,9 @@ inline constexpr double kCascadeStep = 32;
 platform::ViewRect CascadedFrame(const platform::ViewRect& frame, const std::vector<platform::ViewRect>& taken,
                                  const platform::ViewRect& available);
 
+// `frame`'s size centred in `available`.
+platform::ViewRect CentredFrame(const platform::ViewRect& frame, const platform::ViewRect& available);
+
 // A frame mapped from the prior work area onto the current one, scaled in
 // each dimension by the ratio of the areas' sizes.
 platform::ViewRect ScaledFrame(const platform::ViewRect& frame, const platform::ViewRect& prior,

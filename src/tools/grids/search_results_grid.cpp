@@ -64,6 +64,25 @@ std::vector<unicode::ustring> ResourcesWithResults(IQelResourceSearchResultsEx& 
 
 std::vector<std::u16string_view> SplitTabbedTokens(std::u16string_view text) { return SplitTokens(text, u'\t'); }
 
+std::vector<std::u16string_view> SplitAtEveryTab(std::u16string_view text) {
+  std::vector<std::u16string_view> parts;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t tab = text.find(u'\t', start);
+    if (tab == std::u16string_view::npos) break;
+    parts.push_back(text.substr(start, tab - start));
+    start = tab + 1;
+  }
+  parts.push_back(text.substr(start));
+  return parts;
+}
+
+bool DeadlinePassed(const ProcessingDeadline& deadline) {
+  if (!deadline.has_value()) return false;
+  const auto now = deadline->clock ? deadline->clock() : std::chrono::steady_clock::now();
+  return now >= deadline->at;
+}
+
 SearchResultsGridTable::SearchResultsGridTable() = default;
 SearchResultsGridTable::~SearchResultsGridTable() = default;
 
@@ -97,7 +116,8 @@ bool SearchResultsGridTable::CheckColumns(IQelResourceSearchResults* results, co
 }
 
 bool SearchResultsGridTable::ProcessResults(IQelResourceSearchResults* results, const char16_t* locale,
-                                            std::size_t nameCount, const char16_t* const* names) {
+                                            std::size_t nameCount, const char16_t* const* names,
+                                            const ProcessingDeadline& deadline) {
   if (results == nullptr) throw kSeeLogFileMessage;
   state_.reset();
   context_.Reset();
@@ -118,23 +138,35 @@ bool SearchResultsGridTable::ProcessResults(IQelResourceSearchResults* results, 
   s.results = Required<IQelResourceSearchResultsEx>(results);
   resources_ = ResourcesWithResults(*s.results);
   s.librarian = LibrarianOf(*results);
-  RunProcessing();
-  return true;
+  return RunProcessing(deadline);
 }
 
-bool SearchResultsGridTable::ContinueProcessing() {
-  if (state_ != nullptr) RunProcessing();
-  return state_ == nullptr;
+bool SearchResultsGridTable::ContinueProcessing(const ProcessingDeadline& deadline) {
+  return state_ == nullptr || RunProcessing(deadline);
 }
 
-void SearchResultsGridTable::RunProcessing() {
+bool SearchResultsGridTable::RunProcessing(const ProcessingDeadline& deadline) {
   GridProcessingState& s = *state_;
+  // The slice ends before the next piece of work once a result is done and
+  // the deadline has passed; the state says where to resume.
+  bool resultDone = false;
+  const auto due = [&] { return resultDone && DeadlinePassed(deadline); };
   for (; s.resourceIndex < resources_.size(); ++s.resourceIndex) {
-    if (!s.resourceBegun) BeginResource(s);
+    if (!s.resourceBegun) {
+      if (due()) return false;
+      BeginResource(s);
+    }
     // Blocks while one starts below the result count.
     for (; static_cast<std::uint64_t>(s.blockIndex) * kResultBlockSize < s.resultCount; ++s.blockIndex) {
-      if (!s.blockRead) ReadBlock(s);
-      for (; s.resultIndex < s.blockSize; ++s.resultIndex) ProcessResult(s);
+      if (!s.blockRead) {
+        if (due()) return false;
+        ReadBlock(s);
+      }
+      for (; s.resultIndex < s.blockSize; ++s.resultIndex) {
+        if (due()) return false;
+        ProcessResult(s);
+        resultDone = true;
+      }
       s.resultIndex = 0;
       s.blockRead = false;
     }
@@ -144,6 +176,11 @@ void SearchResultsGridTable::RunProcessing() {
     s.values.reset();
   }
   state_.reset();
+  return true;
+}
+
+bool SearchResultsGridTable::NeedsResource() const {
+  return context_.NeedsAny(kNeedResource | kNeedTextRange | kNeedAllElements) || context_.HasElementDataTypes();
 }
 
 void SearchResultsGridTable::BeginResource(GridProcessingState& s) {
@@ -151,8 +188,17 @@ void SearchResultsGridTable::BeginResource(GridProcessingState& s) {
   std::uint32_t hitCount = 0;
   ThrowIfFailedSeeLog(s.results->GetResourceCounts(id.c_str(), &s.resultCount, &hitCount));
   void* opened = nullptr;
-  ThrowIfFailedSeeLog(s.librarian->OpenResource(id.c_str(), IID_IQelResource, &opened));
-  if (opened == nullptr) throw kSeeLogFileMessage;
+  if (rules_.resourceSkipped) {
+    // A resource that is not there serves columns that do not read it.
+    if (Failed(s.librarian->OpenResource(id.c_str(), IID_IQelResource, &opened))) opened = nullptr;
+    if (opened == nullptr && NeedsResource()) {
+      rules_.resourceSkipped(id);
+      s.resultCount = 0;
+    }
+  } else {
+    ThrowIfFailedSeeLog(s.librarian->OpenResource(id.c_str(), IID_IQelResource, &opened));
+    if (opened == nullptr) throw kSeeLogFileMessage;
+  }
   s.resource = static_cast<IQelResource*>(opened);
   s.rangeCreator = ResourceInterface<IQelResourceTextRangeCreate>(s.resource);
   s.elementsReader = ResourceInterface<IQelResourceTextRangeElementsAll>(s.resource);
@@ -197,9 +243,10 @@ void SearchResultsGridTable::ProcessResult(GridProcessingState& s) {
     for (std::size_t h = 0; h < context_.GetHandlerCount(); ++h) context_.GetHandler(h).BeginArticle(s.hit);
     s.articleBegun = true;
   }
-  const std::vector<std::u16string_view> hits = SplitTabbedTokens(field(s.hitsField));
+  const auto split = rules_.splitAtEveryTab ? SplitAtEveryTab : SplitTabbedTokens;
+  const std::vector<std::u16string_view> hits = split(field(s.hitsField));
   const std::vector<std::u16string_view> termIds =
-      s.termIdsField >= 0 ? SplitTabbedTokens(field(s.termIdsField)) : std::vector<std::u16string_view>();
+      s.termIdsField >= 0 ? split(field(s.termIdsField)) : std::vector<std::u16string_view>();
   for (; s.hitIndex < hits.size(); ++s.hitIndex) {
     ProcessHit(s, hits[s.hitIndex], s.hitIndex < termIds.size() ? termIds[s.hitIndex] : std::u16string_view());
   }
@@ -259,7 +306,8 @@ void SearchResultsGridTable::ProcessHit(GridProcessingState& s, std::u16string_v
 
 // The rows of one hit: the cross product of the handlers' values, the first
 // handler's varying fastest. A handler without values leaves its cells
-// empty (every stock handler answers at least one value).
+// empty (every stock handler answers at least one value) unless the rules
+// make it a failure.
 void SearchResultsGridTable::AddHitRows() {
   const std::size_t width = grid_.GetColumnCount();
   if (width == 0) return;
@@ -268,6 +316,7 @@ void SearchResultsGridTable::AddHitRows() {
   for (std::size_t h = 0; h < context_.GetHandlerCount(); ++h) {
     const ColumnHandler& handler = context_.GetHandler(h);
     const std::size_t n = handler.GetValueCount();
+    if (n == 0 && rules_.hitWithoutValuesFails) throw HitWithoutValues{};
     if (n == 0) continue;
     if (n == 1) {
       for (std::size_t r = 0; r < rows; ++r) handler.FillRow(0, &rowBuffer_[r * width]);
@@ -342,8 +391,10 @@ int SearchResultsGridTable::CompareRows(std::size_t columnCount, const std::uint
   return 0;
 }
 
-void SearchResultsGridTable::Sort(std::size_t columnCount, const std::uint32_t* columns, std::size_t directionCount,
-                                  const std::int32_t* directions) {
+std::vector<QelUtil::DataGridSortKey> SearchResultsGridTable::SortKeys(std::size_t columnCount,
+                                                                       const std::uint32_t* columns,
+                                                                       std::size_t directionCount,
+                                                                       const std::int32_t* directions) const {
   if (columnCount == 0 || columnCount > grid_.GetColumnCount()) throw kSeeLogFileMessage;
   CheckColumnIndexes(columnCount, columns);
   if (directionCount != 0 && directions == nullptr) throw kSeeLogFileMessage;
@@ -352,7 +403,25 @@ void SearchResultsGridTable::Sort(std::size_t columnCount, const std::uint32_t* 
     keys[i].column = columns[i];
     keys[i].descending = i < directionCount && directions[i] < 0;
   }
+  return keys;
+}
+
+void SearchResultsGridTable::Sort(std::size_t columnCount, const std::uint32_t* columns, std::size_t directionCount,
+                                  const std::int32_t* directions) {
+  const std::vector<QelUtil::DataGridSortKey> keys = SortKeys(columnCount, columns, directionCount, directions);
   grid_.SortRows(keys.size(), keys.data());
+}
+
+void SearchResultsGridTable::SortRowIndexes(std::vector<std::uint32_t>& rows, std::size_t columnCount,
+                                            const std::uint32_t* columns, std::size_t directionCount,
+                                            const std::int32_t* directions) const {
+  const std::vector<QelUtil::DataGridSortKey> keys = SortKeys(columnCount, columns, directionCount, directions);
+  for (const std::uint32_t row : rows) {
+    if (row >= grid_.GetRowCount()) throw kSeeLogFileMessage;
+  }
+  std::vector<std::size_t> indexes(rows.begin(), rows.end());
+  grid_.SortIndexes(indexes.size(), indexes.data(), keys.size(), keys.data());
+  std::copy(indexes.begin(), indexes.end(), rows.begin());
 }
 
 std::vector<std::uint32_t> SearchResultsGridTable::FindUniqueRows(std::size_t columnCount,

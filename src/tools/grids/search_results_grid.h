@@ -5,9 +5,12 @@
 // std::bad_alloc); the component turns them into result codes.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/collections/data_grid.h"
@@ -32,6 +35,36 @@ std::vector<unicode::ustring> ResourcesWithResults(IQelResourceSearchResultsEx& 
 
 // The tab-separated tokens of a hits or term-ids text, runs of tabs skipped.
 std::vector<std::u16string_view> SplitTabbedTokens(std::u16string_view text);
+// The parts between single tabs: the empty text is one empty part.
+std::vector<std::u16string_view> SplitAtEveryTab(std::u16string_view text);
+
+// When a processing slice ends: it stops before the next result (or block,
+// or resource) once this time has passed and at least one result of the
+// slice is done.
+struct SliceDeadline {
+  using Clock = std::function<std::chrono::steady_clock::time_point()>;
+  std::chrono::steady_clock::time_point at;
+  Clock clock;  // null: the steady clock (tests hand their own)
+};
+// None: no end.
+using ProcessingDeadline = std::optional<SliceDeadline>;
+bool DeadlinePassed(const ProcessingDeadline& deadline);
+
+// Where the front end's grids read results differently from the engine's.
+struct GridRules {
+  // Hits and term IDs split at every tab (a result without hits is one hit
+  // with an empty position) instead of between runs of tabs.
+  bool splitAtEveryTab = false;
+  // A handler with no value for a hit fails the processing (HitWithoutValues)
+  // instead of leaving its cells empty.
+  bool hitWithoutValuesFails = false;
+  // Set: a resource that cannot be opened while the columns need it adds no
+  // rows and is reported here, instead of failing the processing.
+  std::function<void(const unicode::ustring& resourceId)> resourceSkipped;
+};
+
+// Thrown under GridRules::hitWithoutValuesFails.
+struct HitWithoutValues {};
 
 // Where a processing stands, so that one interrupted by a failure resumes
 // without repeating or skipping rows.
@@ -64,17 +97,18 @@ class SearchResultsGridTable {
   // The handlers' compare, parse-render and librarian (tests hand fakes);
   // kept across processings.
   void SetServices(const ColumnHandlerServices& services) { context_.SetServices(services); }
+  void SetRules(GridRules rules) { rules_ = std::move(rules); }
 
   // Whether every handler accepts every resource with results; false when
   // no resource has any. The table is not touched.
   bool CheckColumns(IQelResourceSearchResults* results, const char16_t* locale, std::size_t nameCount,
                     const char16_t* const* names);
-  // Starts over from the results; true when the processing is complete. A
-  // failure is thrown with the rows made so far kept and the state left for
-  // ContinueProcessing.
+  // Starts over from the results; true when the processing is complete,
+  // false when the deadline ended the slice first. A failure is thrown with
+  // the rows made so far kept and the state left for ContinueProcessing.
   bool ProcessResults(IQelResourceSearchResults* results, const char16_t* locale, std::size_t nameCount,
-                      const char16_t* const* names);
-  bool ContinueProcessing();
+                      const char16_t* const* names, const ProcessingDeadline& deadline = std::nullopt);
+  bool ContinueProcessing(const ProcessingDeadline& deadline = std::nullopt);
   void Stop() noexcept { state_.reset(); }
   bool IsProcessing() const noexcept { return state_ != nullptr; }
 
@@ -89,20 +123,29 @@ class SearchResultsGridTable {
   int CompareRows(std::size_t columnCount, const std::uint32_t* columns, std::size_t left, std::size_t right) const;
   void Sort(std::size_t columnCount, const std::uint32_t* columns, std::size_t directionCount,
             const std::int32_t* directions);
+  // Orders the listed rows by the keys as Sort orders the grid; rows equal
+  // on every key by ascending index. Every row must exist.
+  void SortRowIndexes(std::vector<std::uint32_t>& rows, std::size_t columnCount, const std::uint32_t* columns,
+                      std::size_t directionCount, const std::int32_t* directions) const;
   std::vector<std::uint32_t> FindUniqueRows(std::size_t columnCount, const std::uint32_t* columns,
                                             std::size_t firstRow, std::size_t rowCount, std::uint32_t maximum) const;
 
  private:
   void CheckColumnIndexes(std::size_t columnCount, const std::uint32_t* columns) const;
+  std::vector<QelUtil::DataGridSortKey> SortKeys(std::size_t columnCount, const std::uint32_t* columns,
+                                                 std::size_t directionCount, const std::int32_t* directions) const;
   int CompareCells(std::uint32_t column, std::size_t left, std::size_t right) const;
-  void RunProcessing();
+  bool RunProcessing(const ProcessingDeadline& deadline);
   void BeginResource(GridProcessingState& state);
   void ReadBlock(GridProcessingState& state);
   void ProcessResult(GridProcessingState& state);
   void ProcessHit(GridProcessingState& state, std::u16string_view hit, std::u16string_view termIds);
   void AddHitRows();
 
+  bool NeedsResource() const;
+
   ColumnHandlerContext context_;
+  GridRules rules_;
   QelUtil::DataGrid grid_;
   std::vector<unicode::ustring> resources_;
   std::unique_ptr<GridProcessingState> state_;

@@ -391,7 +391,9 @@ TEST_F(ScriptSiteTest, GlobalsReachTheManagerAndTheLog) {
       {"DataTypeManager.Compare('a.1', 'a.1', 0xFFF)", u"1"},
       {"DataTypeManager.DataTypes('scripted').Name", u"scripted"},
       {"DataTypeManager.DataTypes('unknown')", u"null"},
-      {"DataTypeManager.Parent", u"null"},
+      // Parent is never the application: it makes the value classes only.
+      {"DataTypeManager.Parent.CreateActiveXObject('Utility.QelStrings').Count", u"0"},
+      {"DataTypeManager.Parent.ExecuteCommand", u"undefined"},
       {"DataTypeManager.Constants.dtCompareEndsAfter", u"2048"},
       {"Constants.dtCompareEndsAfter", u"2048"},
       {"Constants.dtCompareCrossSubtype", u"4096"},
@@ -404,9 +406,9 @@ TEST_F(ScriptSiteTest, GlobalsReachTheManagerAndTheLog) {
        u"a.1 a.2"},
       {"DataTypeManager.MultiRender(['a.1'], 'en', 'long')", u"null"},
       {"new ActiveXObject('DataTypeStockImpl.QelDataTypeScriptParseResult').Score", u"0"},
-      {"(function () { try { new ActiveXObject('Scripting.FileSystemObject'); return 'made'; }"
-       " catch (e) { return e.message; } })()",
-       u"ActiveXObject cannot create \"Scripting.FileSystemObject\" here"},
+      {"ActiveXObject('DataTypeStockImpl.QelDataTypeScriptMultiParseResult').References.Count", u"0"},
+      {"ActiveXObject('Scripting.FileSystemObject')", u"null"},
+      {"ActiveXObject('Utility.QelParameters')", u"null"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expression);

@@ -171,3 +171,52 @@ TEST_F(DataFileTest, ClaimedContentCostsOnlyWhatInflates) {
 }
 
 }  // namespace
+
+namespace {
+
+// One rule for every entry name that comes from outside: a definition's
+// script path and a page's OpenStream read through it alike.
+TEST_F(DataFileTest, EntriesNamedFromOutsideAreReadByOneRule) {
+  using Failure = DataTypeEntryText::Failure;
+  // "../x.js" exists as an entry name so that a refusal is the rule's, never
+  // a missing entry.
+  const std::string path = write(R"(<dtf name="T" ref="main.xml" version="1"/>)", {{"main.xml", "<t/>"},
+                                                                                   {"scripts/x.js", "var x = 1;"},
+                                                                                   {"../x.js", "outside"},
+                                                                                   {"latin1.txt", "caf\xE9"},
+                                                                                   {"big.txt", std::string(100, 'b')}});
+  const struct {
+    std::string name;
+    Failure failure;
+    const char* text;
+  } cases[] = {
+      {"scripts/x.js", Failure::kNone, "var x = 1;"},
+      {"SCRIPTS/X.JS", Failure::kNone, "var x = 1;"},
+      {"main.xml", Failure::kNone, "<t/>"},
+      {"a..b.js", Failure::kNoEntry, nullptr},
+      {"absent.js", Failure::kNoEntry, nullptr},
+      {"../x.js", Failure::kRefusedName, nullptr},
+      {"scripts/../../x.js", Failure::kRefusedName, nullptr},
+      {"scripts/..", Failure::kRefusedName, nullptr},
+      {"/x.js", Failure::kRefusedName, nullptr},
+      {"a\\b.js", Failure::kRefusedName, nullptr},
+      {std::string("scripts/x.js\0.txt", 17), Failure::kRefusedName, nullptr},
+      {"", Failure::kRefusedName, nullptr},
+      {"latin1.txt", Failure::kNotUtf8, nullptr},
+      {"big.txt", Failure::kTooLarge, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DataTypeEntryText read = ReadDataTypeEntry(path, c.name, 99);
+    EXPECT_EQ(read.failure, c.failure);
+    EXPECT_EQ(read.text.has_value(), c.text != nullptr);
+    if (c.text && read.text) {
+      EXPECT_EQ(*read.text, c.text);
+    }
+    EXPECT_EQ(IsDataTypeEntryName(c.name), c.failure != Failure::kRefusedName);
+  }
+  EXPECT_EQ(ReadDataTypeEntry(path + ".missing", "main.xml").failure, Failure::kFileUnreadable);
+  EXPECT_EQ(ReadDataTypeEntry("", "main.xml").failure, Failure::kFileUnreadable);
+}
+
+}  // namespace

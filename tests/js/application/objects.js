@@ -7,8 +7,12 @@ assertEqual(again.Count, 0, 'every call gives a fresh list');
 assertEqual(Application.CreateActiveXObject('Utility.QelIntegers').Count, 0);
 assertEqual(Application.CreateActiveXObject('utility.qelstrings'), null, 'names compare exactly');
 assertEqual(Host.LogLines('Attempt to create ActiveXObject(utility.qelstrings) failed!'), 1);
-assertEqual(Application.CreateActiveXObject('LibraryTools.QelSearchResultsGrid'), null);
-assertEqual(Host.LogLines('Attempt to create ActiveXObject(LibraryTools.QelSearchResultsGrid) failed!'), 1);
+assertEqual(Application.CreateActiveXObject('LibraryTools.QelSearchResultsGrid').Key,
+            'LibraryTools.QelSearchResultsGrid', 'the search windows make the results grids');
+assertEqual(Application.CreateActiveXObject('LibraryTools.QelSearchResultsReferenceGrid').Key,
+            'LibraryTools.QelSearchResultsReferenceGrid');
+assertEqual(Application.CreateActiveXObject('LibraryTools.QelSearchResultsTable'), null);
+assertEqual(Host.LogLines('Attempt to create ActiveXObject(LibraryTools.QelSearchResultsTable) failed!'), 1);
 assertThrows(function () { Application.CreateActiveXObject(null); }, 'objectString != nil');
 
 // Commands go to the executor.

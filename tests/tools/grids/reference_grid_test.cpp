@@ -121,7 +121,7 @@ TEST(ReferenceGridTest, OnlyResourcesWithResultsGetSlots) {
   EXPECT_EQ(bench.Article(1, 0), u"a21");
   EXPECT_EQ(bench.Article(0, 1), u"<null>");
   ASSERT_EQ(bench.results.requests.size(), 1u);
-  EXPECT_EQ(bench.results.requests[0].names, (Texts16{u"reference:bible", u"article", u"hits"}));
+  EXPECT_EQ(bench.results.requests[0].names, (Texts16{u"reference:bible", u"article", u"hits", u"term-ids"}));
   EXPECT_EQ(bench.manager.implementationsAsked, Texts16{u"bible"});
   EXPECT_EQ(bench.manager.ownCompares, 0);
 }
@@ -172,7 +172,7 @@ TEST(ReferenceGridTest, WithoutADataTypeTheManagerComparesTheResultsOwnReference
                               Result(u"bible.1.1", u"b", u"x", u"reference")});
     ASSERT_EQ(bench.Process(dataType), S_OK);
     EXPECT_EQ(bench.References(), (Texts16{u"bible.1.1", u"bible.2.1"}));
-    EXPECT_EQ(bench.results.requests.at(0).names, (Texts16{u"reference", u"article", u"hits"}));
+    EXPECT_EQ(bench.results.requests.at(0).names, (Texts16{u"reference", u"article", u"hits", u"term-ids"}));
     EXPECT_TRUE(bench.manager.implementationsAsked.empty());
     EXPECT_GT(bench.manager.ownCompares, 0);
   }

@@ -29,7 +29,8 @@ FakeControl::FakeControl(FakeWindow& window, const Layout& layout, std::unique_p
       size_(layout.size),
       image_(layout.image),
       runs_(layout.runs),
-      hostView_(std::move(hostView)) {
+      hostView_(std::move(hostView)),
+      tabCount_(layout.kind == Layout::Kind::kTabs ? static_cast<int>(layout.children.size()) : 0) {
   if (kind_ == Layout::Kind::kOutline) outline_ = std::make_unique<FakeOutlineView>(window, identifier_);
   if (kind_ == Layout::Kind::kTable) table_ = std::make_unique<FakeTableView>(window, identifier_, layout.columns);
   if (kind_ == Layout::Kind::kWebView) {
@@ -121,6 +122,12 @@ void FakeControl::setRows(std::vector<std::string> rows) {
 
 void FakeControl::selectRow(int row) {
   selected_ = row >= 0 && row < static_cast<int>(rows_.size()) ? row : -1;
+}
+
+void FakeControl::selectTab(int page) {
+  if (kind_ != Layout::Kind::kTabs || page < 0 || page >= tabCount_ || page == tab_) return;
+  tab_ = page;
+  window_.record(identifier_ + " shows tab " + std::to_string(page));
 }
 
 void FakeControl::setChecked(bool checked) {

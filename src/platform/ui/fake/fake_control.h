@@ -54,6 +54,8 @@ class FakeControl : public Control {
   std::vector<std::string> rows() const override { return rows_; }
   int selectedRow() const override { return selected_; }
   void selectRow(int row) override;
+  void selectTab(int page) override;
+  int selectedTab() const override { return kind_ == Layout::Kind::kTabs ? tab_ : -1; }
   OutlineView* outlineView() override { return outline_.get(); }
   TableView* tableView() override { return table_.get(); }
   web::PageHost* pageHost() override;
@@ -118,8 +120,10 @@ class FakeControl : public Control {
   std::vector<TextRun> runs_;
   std::vector<std::string> rows_;
   int selected_ = -1;
+  int tab_ = 0;
   std::vector<MenuItem> menu_;
   std::unique_ptr<HostView> hostView_;
+  int tabCount_ = 0;
   std::unique_ptr<FakeOutlineView> outline_;
   std::unique_ptr<FakeTableView> table_;
   std::unique_ptr<web::FakePageHost> page_;

@@ -217,6 +217,10 @@ void FakeWindow::place(const Layout& layout, ViewSize available) {
     if (ViewEventSink* sink = host->eventSink()) sink->frameChanged();
     return;
   }
+  if (layout.kind == Layout::Kind::kTabs) {
+    for (const Layout& page : layout.children) place(page, available);
+    return;
+  }
   if (layout.kind != Layout::Kind::kBox) return;
   if (layout.atFrames) {
     for (const Layout& child : layout.children) place(child, child.frame.size());
@@ -264,11 +268,13 @@ double FakeWindow::leastExtent(const Layout& layout, bool vertical) {
   if (!isShown(layout)) return 0;
   const ViewSize least = leastSize(layout);
   const double own = vertical ? least.height : least.width;
-  if (layout.kind != Layout::Kind::kBox || layout.atFrames) return own;
+  if ((layout.kind != Layout::Kind::kBox && layout.kind != Layout::Kind::kTabs) || layout.atFrames) return own;
   double children = 0;
   for (const Layout& child : layout.children) {
     const double extent = leastExtent(child, vertical);
-    children = layout.vertical == vertical ? children + extent : std::max(children, extent);
+    // Tab pages lie on one another.
+    const bool along = layout.kind == Layout::Kind::kBox && layout.vertical == vertical;
+    children = along ? children + extent : std::max(children, extent);
   }
   return std::max(own, children);
 }

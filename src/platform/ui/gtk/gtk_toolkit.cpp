@@ -198,6 +198,15 @@ class GtkControl : public Control {
     return {static_cast<double>(x), height - y - own.height, own.width, own.height};
   }
   void setEnabled(bool enabled) override { gtk_widget_set_sensitive(widget_, enabled); }
+  void selectTab(int page) override {
+    if (!GTK_IS_NOTEBOOK(widget_)) return;
+    if (page >= 0 && page < gtk_notebook_get_n_pages(GTK_NOTEBOOK(widget_))) {
+      gtk_notebook_set_current_page(GTK_NOTEBOOK(widget_), page);
+    }
+  }
+  int selectedTab() const override {
+    return GTK_IS_NOTEBOOK(widget_) ? gtk_notebook_get_current_page(GTK_NOTEBOOK(widget_)) : -1;
+  }
   bool isEnabled() const override { return gtk_widget_get_sensitive(widget_); }
   void setToolTip(std::string tip) override {
     gtk_widget_set_tooltip_text(widget_, tip.empty() ? nullptr : tip.c_str());
@@ -1349,6 +1358,13 @@ GtkWidget* GtkWindowImpl::build(const Layout& layout) {
     case Layout::Kind::kProgress:
       widget = gtk_progress_bar_new();
       gtk_widget_set_valign(widget, GTK_ALIGN_CENTER);
+      break;
+    case Layout::Kind::kTabs:
+      widget = gtk_notebook_new();
+      for (const Layout& page : layout.children) {
+        GtkWidget* pageWidget = build(page);
+        gtk_notebook_append_page(GTK_NOTEBOOK(widget), pageWidget, gtk_label_new(page.text.c_str()));
+      }
       break;
   }
   if (layout.kind != Layout::Kind::kEngineView) {

@@ -1,0 +1,121 @@
+// The results grids of pages in the program: the conformance script
+// tests/js/application/program/search_results_grids.js searches the sample
+// KJV and WEB for "love" through a page's own agent, builds both grids
+// through ActiveXObject and checks them against what the importer's oracle
+// finds in the two excerpts.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "kjvimport/kjv_oracle.h"
+#include "kjvimport/kjvimport_test_data.h"
+#include "kjvimport/osis_ids.h"
+#include "kjvimport/sword_export.h"
+#include "program_fixture.h"
+#include "searchindex/stemmer/stemmer.h"
+#include "searchui/query/advanced_query_parser.h"
+
+namespace program_testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What the oracle says a verse-level search for "love" finds in one Bible:
+// the verses ("bible.B.C.V") and the number of words of the stem.
+struct LoveFound {
+  std::set<std::string> verses;
+  int hits = 0;
+};
+
+LoveFound LoveIn(const fs::path& osisFile) {
+  std::string osis = vestamar::test::readFileText(osisFile);
+  vestamar::kjvimport::RepairDivineNameMarkers(osis);
+  const auto oracle = vestamar::kjvimport::Oracle::Scan(osis);
+  static vestamar::kjvimport::OsisBookNumbers books(vestamar::kjvimport::test::DefaultNames());
+  static const std::unique_ptr<Stemmer::CStemmer> stemmer =
+      Stemmer::CreateStemmer(Stemmer::StemmerTypeForLanguage(u"en"));
+  const auto stem = [](std::u16string text) {
+    for (char16_t& c : text) c = (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
+    Stemmer::StemText(stemmer.get(), text);
+    return text;
+  };
+  const std::u16string love = stem(u"love");
+  LoveFound found;
+  for (std::size_t v = 0; v < oracle.VerseWords().size(); ++v) {
+    int hits = 0;
+    for (const auto& word : oracle.VerseWords()[v]) hits += stem(word.form) == love ? 1 : 0;
+    if (hits == 0) continue;
+    const std::string& id = oracle.VerseIds()[v];
+    const std::size_t dot = id.find('.');
+    found.verses.insert("bible." + std::to_string(books.Find(id.substr(0, dot))) + id.substr(dot));
+    found.hits += hits;
+  }
+  return found;
+}
+
+std::string Joined(const std::set<std::string>& texts) {
+  std::string joined;
+  for (const std::string& text : texts) joined += (joined.empty() ? "" : ",") + text;
+  return joined;
+}
+
+struct GridsExpectation {
+  std::string query;
+  LoveFound kjv, web;
+};
+
+class GridsHost final : public platform::ScriptHostObject {
+ public:
+  explicit GridsHost(const GridsExpectation& expected) : expected(expected) {}
+  const platform::ScriptClass& scriptClass() const override;
+  const GridsExpectation& expected;
+};
+
+const GridsExpectation& GridsExpected(platform::ScriptHostObject& self) {
+  return static_cast<GridsHost&>(self).expected;
+}
+
+const platform::ScriptProperty kGridsHostProperties[] = {
+    {"Query",
+     [](platform::ScriptHostObject& self) { return platform::ScriptValue::string(GridsExpected(self).query); }},
+    {"Hits",
+     [](platform::ScriptHostObject& self) {
+       return platform::ScriptValue::number(GridsExpected(self).kjv.hits + GridsExpected(self).web.hits);
+     }},
+    {"KjvVerses",
+     [](platform::ScriptHostObject& self) {
+       return platform::ScriptValue::string(Joined(GridsExpected(self).kjv.verses));
+     }},
+    {"WebVerses",
+     [](platform::ScriptHostObject& self) {
+       return platform::ScriptValue::string(Joined(GridsExpected(self).web.verses));
+     }},
+};
+const platform::ScriptClass kGridsHostClass{"GridsHost", {}, kGridsHostProperties};
+const platform::ScriptClass& GridsHost::scriptClass() const { return kGridsHostClass; }
+
+TEST(ProgramResultsGrids, ConformanceScriptOverTheSampleBibles) {
+  ProgramInProcess program;
+  vestamar::test::CapturedLog log(1, vestamar::test::CapturedLog::StandardError::kSwallow);
+  const fs::path data(VESTAMAR_TEST_DATA_DIR);
+  GridsExpectation expected;
+  expected.query = searchui::TranslateAdvancedQueryText(std::string_view("love"), "en");
+  expected.kjv = LoveIn(data / "kjv" / "excerpt.osis.xml");
+  expected.web = LoveIn(data / "sword" / "web_excerpt.osis.xml");
+  ASSERT_FALSE(expected.query.empty());
+  ASSERT_GT(expected.kjv.hits, 0);
+  ASSERT_GT(expected.web.hits, 0);
+
+  const std::unique_ptr<platform::ScriptContext> page = program.page();
+  page->setGlobal("Host", platform::ScriptValue::hostObject(std::make_shared<GridsHost>(expected)));
+  const fs::path file = data / ".." / "js" / "application" / "program" / "search_results_grids.js";
+  const auto result = page->evaluate(vestamar::test::readFileText(file), "search_results_grids.js");
+  EXPECT_FALSE(result.failed()) << result.failure().line << ": " << result.failure().message;
+  page->setGlobal("Application", platform::ScriptValue::null());
+}
+
+}  // namespace
+}  // namespace program_testing
