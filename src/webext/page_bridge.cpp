@@ -467,6 +467,121 @@ class Arguments {
   std::vector<JSCValue*> pointers_;
 };
 
+// INSTALL_CLASSES: one wrapper class whose methods and properties call the
+// program through the bridge.
+ValueRef installClass(PageBridge* bridge, Page& page, const std::vector<Value>& v, std::string& problem) {
+  JSCContext* context = page.context.get();
+  // index, name, method count, {name, arity}..., property count, {name, writable}...
+  std::size_t at = 0;
+  auto number = [&]() -> double {
+    if (at >= v.size() || !v[at].isNumber()) throw bridge::ProtocolError("malformed class");
+    return v[at++].number;
+  };
+  auto text = [&]() -> const std::string& {
+    if (at >= v.size() || !v[at].isString()) throw bridge::ProtocolError("malformed class");
+    return v[at++].text;
+  };
+  try {
+    const double index = number();
+    const std::string& name = text();
+    if (!(index >= 1 && index < 1e6)) throw bridge::ProtocolError("malformed class");
+    const auto classIndex = static_cast<std::uint32_t>(index);
+    JSCClass* klass = jsc_context_register_class(context, name.c_str(), nullptr, nullptr, releaseHostRef);
+    const std::weak_ptr<Page> self = page.self;
+    jsc_class_add_method_variadic(klass, kReportMethod, G_CALLBACK(reportHostRef),
+                                  new Member{bridge, self, kReportMethod}, freeMember, JSC_TYPE_VALUE);
+    bool listsText = false;
+    for (double methods = number(); methods-- > 0;) {
+      const std::string& method = text();
+      number();  // arity: the program fills in what the page leaves out
+      listsText = listsText || method == "toString";
+      jsc_class_add_method_variadic(klass, method.c_str(), G_CALLBACK(invokeMethod), new Member{bridge, self, method},
+                                    freeMember, JSC_TYPE_VALUE);
+    }
+    if (!listsText) {
+      jsc_class_add_method_variadic(klass, "toString", G_CALLBACK(invokeMethod), new Member{bridge, self, "toString"},
+                                    freeMember, JSC_TYPE_VALUE);
+    }
+    for (double properties = number(); properties-- > 0;) {
+      const std::string& property = text();
+      if (at >= v.size()) throw bridge::ProtocolError("malformed class");
+      const bool writable = v[at++].tag == Tag::True;
+      jsc_class_add_property(klass, property.c_str(), JSC_TYPE_VALUE, G_CALLBACK(getProperty),
+                             writable ? G_CALLBACK(setProperty) : nullptr, new Member{bridge, self, property},
+                             freeMember);
+    }
+    page.classes[classIndex] = klass;
+    // No page and no handle: its release tells the program nothing.
+    page.prototypeAnchors.push_back(jsc_value_new_object(context, new HostRef{{}, 0, classIndex, 0}, klass));
+    return ValueRef(jsc_value_new_boolean(context, TRUE));
+  } catch (const bridge::ProtocolError& malformed) {
+    problem = malformed.what();
+    return {};
+  }
+}
+
+// CALL of a global function by its dotted path: the arguments from v[1].
+ValueRef callNamedFunction(Page& page, const std::vector<Value>& v, std::string& problem) {
+  JSCContext* context = page.context.get();
+  const std::vector<std::string> parts = pathOf(v[0].text);
+  ValueRef owner(jsc_context_get_global_object(context));
+  for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+    ValueRef next(jsc_value_object_get_property(owner.get(), parts[i].c_str()));
+    if (!next.get() || !jsc_value_is_object(next.get())) {
+      owner = ValueRef();
+      break;
+    }
+    owner = std::move(next);
+  }
+  ValueRef function;
+  if (owner.get()) function = ValueRef(jsc_value_object_get_property(owner.get(), parts.back().c_str()));
+  if (!function.get() || !jsc_value_is_function(function.get())) {
+    problem = "no script function named " + v[0].text;
+    return {};
+  }
+  Arguments arguments(page, v, 1);
+  return ValueRef(
+      jsc_value_object_invoke_methodv(owner.get(), parts.back().c_str(), arguments.count(), arguments.pointers()));
+}
+
+// CALL of a kept script object: itself when v[1] is empty, else its method
+// v[1]; the arguments from v[2].
+ValueRef callScriptObject(Page& page, const std::vector<Value>& v, std::string& problem) {
+  ValueRef target(page.keptObject(v[0]));
+  if (!target.get() || v.size() < 2 || !v[1].isString()) {
+    problem = "the script object is no longer available";
+    return {};
+  }
+  Arguments arguments(page, v, 2);
+  if (!v[1].text.empty()) {
+    return ValueRef(
+        jsc_value_object_invoke_methodv(target.get(), v[1].text.c_str(), arguments.count(), arguments.pointers()));
+  }
+  if (!jsc_value_is_function(target.get())) {
+    problem = "the script object is not a function";
+    return {};
+  }
+  return ValueRef(jsc_value_function_callv(target.get(), arguments.count(), arguments.pointers()));
+}
+
+// GET_PAGE (a property by name) or INDEX (an element by index) of a kept
+// script object.
+ValueRef readScriptObject(Page& page, Op op, const std::vector<Value>& v, std::string& problem) {
+  ValueRef target(v.size() == 2 ? page.keptObject(v[0]) : nullptr);
+  if (!target.get()) {
+    problem = "the script object is no longer available";
+    return {};
+  }
+  if (op == Op::GetPage && v[1].isString()) {
+    return ValueRef(jsc_value_object_get_property(target.get(), v[1].text.c_str()));
+  }
+  if (op == Op::Index && v[1].isNumber() && v[1].number >= 0 && v[1].number < 4294967296.0) {
+    return ValueRef(jsc_value_object_get_property_at_index(target.get(), static_cast<guint>(v[1].number)));
+  }
+  problem = "malformed request";
+  return {};
+}
+
 }  // namespace
 
 void PageBridge::serveRequest(Page& page, const Frame& frame) {
@@ -475,55 +590,9 @@ void PageBridge::serveRequest(Page& page, const Frame& frame) {
   ValueRef result;
   std::string problem;
   switch (frame.header.op) {
-    case Op::InstallClasses: {
-      // index, name, method count, {name, arity}..., property count, {name, writable}...
-      std::size_t at = 0;
-      auto number = [&]() -> double {
-        if (at >= v.size() || !v[at].isNumber()) throw bridge::ProtocolError("malformed class");
-        return v[at++].number;
-      };
-      auto text = [&]() -> const std::string& {
-        if (at >= v.size() || !v[at].isString()) throw bridge::ProtocolError("malformed class");
-        return v[at++].text;
-      };
-      try {
-        const double index = number();
-        const std::string& name = text();
-        if (!(index >= 1 && index < 1e6)) throw bridge::ProtocolError("malformed class");
-        const auto classIndex = static_cast<std::uint32_t>(index);
-        JSCClass* klass = jsc_context_register_class(context, name.c_str(), nullptr, nullptr, releaseHostRef);
-        const std::weak_ptr<Page> self = page.self;
-        jsc_class_add_method_variadic(klass, kReportMethod, G_CALLBACK(reportHostRef),
-                                      new Member{this, self, kReportMethod}, freeMember, JSC_TYPE_VALUE);
-        bool listsText = false;
-        for (double methods = number(); methods-- > 0;) {
-          const std::string& method = text();
-          number();  // arity: the program fills in what the page leaves out
-          listsText = listsText || method == "toString";
-          jsc_class_add_method_variadic(klass, method.c_str(), G_CALLBACK(invokeMethod), new Member{this, self, method},
-                                        freeMember, JSC_TYPE_VALUE);
-        }
-        if (!listsText) {
-          jsc_class_add_method_variadic(klass, "toString", G_CALLBACK(invokeMethod), new Member{this, self, "toString"},
-                                        freeMember, JSC_TYPE_VALUE);
-        }
-        for (double properties = number(); properties-- > 0;) {
-          const std::string& property = text();
-          if (at >= v.size()) throw bridge::ProtocolError("malformed class");
-          const bool writable = v[at++].tag == Tag::True;
-          jsc_class_add_property(klass, property.c_str(), JSC_TYPE_VALUE, G_CALLBACK(getProperty),
-                                 writable ? G_CALLBACK(setProperty) : nullptr, new Member{this, self, property},
-                                 freeMember);
-        }
-        page.classes[classIndex] = klass;
-        // No page and no handle: its release tells the program nothing.
-        page.prototypeAnchors.push_back(jsc_value_new_object(context, new HostRef{{}, 0, classIndex, 0}, klass));
-        result = ValueRef(jsc_value_new_boolean(context, TRUE));
-      } catch (const bridge::ProtocolError& malformed) {
-        problem = malformed.what();
-      }
+    case Op::InstallClasses:
+      result = installClass(this, page, v, problem);
       break;
-    }
     case Op::SetWindow:
       if (v.size() != 2 || !v[0].isString()) {
         problem = "malformed SET_WINDOW";
@@ -535,67 +604,19 @@ void PageBridge::serveRequest(Page& page, const Frame& frame) {
         result = ValueRef(jsc_value_new_undefined(context));
       }
       break;
-    case Op::Call: {
+    case Op::Call:
       if (v.empty()) {
         problem = "malformed CALL";
-        break;
-      }
-      if (v[0].isString()) {
-        const std::vector<std::string> parts = pathOf(v[0].text);
-        ValueRef owner(jsc_context_get_global_object(context));
-        for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
-          ValueRef next(jsc_value_object_get_property(owner.get(), parts[i].c_str()));
-          if (!next.get() || !jsc_value_is_object(next.get())) {
-            owner = ValueRef();
-            break;
-          }
-          owner = std::move(next);
-        }
-        ValueRef function;
-        if (owner.get()) function = ValueRef(jsc_value_object_get_property(owner.get(), parts.back().c_str()));
-        if (!function.get() || !jsc_value_is_function(function.get())) {
-          problem = "no script function named " + v[0].text;
-          break;
-        }
-        Arguments arguments(page, v, 1);
-        result = ValueRef(jsc_value_object_invoke_methodv(owner.get(), parts.back().c_str(), arguments.count(),
-                                                          arguments.pointers()));
+      } else if (v[0].isString()) {
+        result = callNamedFunction(page, v, problem);
       } else {
-        ValueRef target(page.keptObject(v[0]));
-        if (!target.get() || v.size() < 2 || !v[1].isString()) {
-          problem = "the script object is no longer available";
-          break;
-        }
-        Arguments arguments(page, v, 2);
-        if (v[1].text.empty()) {
-          if (!jsc_value_is_function(target.get())) {
-            problem = "the script object is not a function";
-            break;
-          }
-          result = ValueRef(jsc_value_function_callv(target.get(), arguments.count(), arguments.pointers()));
-        } else {
-          result = ValueRef(jsc_value_object_invoke_methodv(target.get(), v[1].text.c_str(), arguments.count(),
-                                                            arguments.pointers()));
-        }
+        result = callScriptObject(page, v, problem);
       }
       break;
-    }
     case Op::GetPage:
-    case Op::Index: {
-      ValueRef target(v.size() == 2 ? page.keptObject(v[0]) : nullptr);
-      if (!target.get()) {
-        problem = "the script object is no longer available";
-        break;
-      }
-      if (frame.header.op == Op::GetPage && v[1].isString()) {
-        result = ValueRef(jsc_value_object_get_property(target.get(), v[1].text.c_str()));
-      } else if (frame.header.op == Op::Index && v[1].isNumber() && v[1].number >= 0 && v[1].number < 4294967296.0) {
-        result = ValueRef(jsc_value_object_get_property_at_index(target.get(), static_cast<guint>(v[1].number)));
-      } else {
-        problem = "malformed request";
-      }
+    case Op::Index:
+      result = readScriptObject(page, frame.header.op, v, problem);
       break;
-    }
     case Op::Eval:
       if (v.size() != 2 || !v[0].isString() || !v[1].isString()) {
         problem = "malformed EVAL";

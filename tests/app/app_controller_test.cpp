@@ -15,6 +15,7 @@
 #include "platform/ui/callback_guard.h"
 #include "support/captured_log.h"
 #include "support/files.h"
+#include "support/golden_text.h"
 
 namespace app::testing {
 namespace {
@@ -388,8 +389,7 @@ TEST_F(AppControllerTest, HeadlessTraceMatchesItsGolden) {
   std::string trace;
   for (const std::string& line : toolkit.trace()) trace += line + "\n";
   const fs::path golden = fs::path(VESTAMAR_TEST_DATA_DIR).parent_path() / "app" / "golden" / "headless_startup.txt";
-  if (std::getenv("VESTAMAR_UPDATE_GOLDENS") != nullptr) vestamar::test::writeFile(golden, trace);
-  EXPECT_EQ(trace, vestamar::test::readFileText(golden));
+  EXPECT_EQ("", vestamar::test::GoldenTextMismatch(golden, trace));
   EXPECT_EQ(count(log.text(), "Application has finished starting up."), 1);
 }
 

@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "../layout/golden_png.h"
 #include "controller_fixture.h"
 #include "platform/view/cairo/cairo_host_view.h"
 #include "platform/view/host_view.h"
+#include "support/golden_png.h"
 
 namespace complex_text_draw_test {
 namespace {
@@ -217,7 +217,8 @@ TEST_F(ComplexTextDrawTest, PointedHebrewLineGolden) {
   view->setLanguage(1037);
   view->setTextAlign(4);
   view->drawText(kPointedHebrew, {252, 32, 0, 0}, 0);
-  layout_testing::ExpectMatchesGolden(*view, "complex_hebrew_pointed");
+  EXPECT_EQ("", vestamar::test::GoldenPngMismatch(vestamar::test::GoldenPngPath("layout", "complex_hebrew_pointed"),
+                                                  view->surface()));
 }
 
 TEST_F(ComplexTextDrawTest, SyriacLineGolden) {
@@ -229,7 +230,8 @@ TEST_F(ComplexTextDrawTest, SyriacLineGolden) {
   view->setLanguage(1114);
   view->setTextAlign(4);
   view->drawText(kSyriac, {292, 32, 0, 0}, 0);
-  layout_testing::ExpectMatchesGolden(*view, "complex_syriac");
+  EXPECT_EQ("", vestamar::test::GoldenPngMismatch(vestamar::test::GoldenPngPath("layout", "complex_syriac"),
+                                                  view->surface()));
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "../layout/golden_png.h"
 #include "controller_fixture.h"
 #include "frontend/registry.h"
 #include "kjv_navigation_window.h"
@@ -17,6 +16,7 @@
 #include "platform/view/cairo/cairo_host_view.h"
 #include "reswindow/resource_controller.h"
 #include "reswindow/resource_view.h"
+#include "support/golden_png.h"
 
 namespace kjv_controller_testing {
 
@@ -71,7 +71,7 @@ class KjvControllerTest : public ::testing::Test {
   void ExpectView(VResourceController& controller, const std::string& golden) {
     auto& host = dynamic_cast<platform::CairoHostView&>(controller.textView()->hostView());
     host.eventSink()->draw({0, 0, host.frame().width, host.frame().height});
-    layout_testing::ExpectMatchesGolden(host, golden);
+    EXPECT_EQ("", vestamar::test::GoldenPngMismatch(vestamar::test::GoldenPngPath("layout", golden), host.surface()));
   }
   static std::vector<std::string> Titles(const reswindow::ResourceMenu& menu) {
     std::vector<std::string> titles;

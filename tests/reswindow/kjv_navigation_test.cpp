@@ -3,12 +3,9 @@
 // draws after each move (against a text golden) and the place's title.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +14,7 @@
 #include "indexes/position/position_text.h"
 #include "kjv_navigation_window.h"
 #include "refs/system/bible_reference_data.h"
+#include "support/golden_text.h"
 #include "support/temp_home.h"
 
 namespace kjv_navigation_test {
@@ -41,23 +39,11 @@ JumpSender UnitItem(int tag) {
   return sender;
 }
 
-// The drawing against tests/data/reswindow/golden/<name>.txt; a missing
-// golden is written and the test fails, so that it is read before it is
-// kept; VESTAMAR_UPDATE_GOLDENS rewrites it.
+// The drawing against tests/data/reswindow/golden/<name>.txt, by the text
+// goldens' rule (support/golden_text.h).
 void ExpectMatchesTextGolden(const std::string& drawn, const std::string& name) {
-  const fs::path folder = fs::path(VESTAMAR_TEST_DATA_DIR) / "reswindow" / "golden";
-  const fs::path path = folder / (name + ".txt");
-  if (std::getenv("VESTAMAR_UPDATE_GOLDENS") != nullptr || !fs::exists(path)) {
-    const bool missing = !fs::exists(path);
-    fs::create_directories(folder);
-    std::ofstream(path, std::ios::binary) << drawn;
-    if (missing) ADD_FAILURE() << "golden written, read it and run again: " << path;
-    return;
-  }
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream golden;
-  golden << in.rdbuf();
-  EXPECT_EQ(golden.str(), drawn) << path;
+  const fs::path path = fs::path(VESTAMAR_TEST_DATA_DIR) / "reswindow" / "golden" / (name + ".txt");
+  EXPECT_EQ("", vestamar::test::GoldenTextMismatch(path, drawn));
 }
 
 TEST_F(KjvNavigationTest, ToJohn316ThenAChapterOnBackAndForward) {

@@ -5,6 +5,8 @@
 // recorded.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -14,14 +16,10 @@
 #include <utility>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "../layout/golden_png.h"
 #include "../swordimport/sword_test_data.h"
 #include "controller_fixture.h"
 #include "frontend/registry.h"
 #include "kjv_navigation_window.h"
-#include "window_lookups.h"
 #include "platform/ui/fake/fake_control.h"
 #include "platform/ui/fake/fake_window.h"
 #include "platform/view/cairo/cairo_host_view.h"
@@ -29,8 +27,10 @@
 #include "reswindow/resource_toolbar.h"
 #include "reswindow/resource_view.h"
 #include "support/files.h"
+#include "support/golden_png.h"
 #include "swordimport/sample_import.h"
 #include "swordimport/sample_modules.h"
+#include "window_lookups.h"
 
 namespace linked_windows_testing {
 
@@ -168,7 +168,7 @@ class LinkedWindows {
   static void ExpectView(VResourceController& window, const std::string& golden) {
     auto& host = dynamic_cast<platform::CairoHostView&>(window.textView()->hostView());
     host.eventSink()->draw({0, 0, host.frame().width, host.frame().height});
-    layout_testing::ExpectMatchesGolden(host, golden);
+    EXPECT_EQ("", vestamar::test::GoldenPngMismatch(vestamar::test::GoldenPngPath("layout", golden), host.surface()));
   }
 
   static reswindow::LinkSender MenuItem(const std::string& title, int tag = 0) { return {title, tag, true}; }

@@ -16,6 +16,7 @@
 #include "shell/urls/url_handlers.h"
 #include "support/efs_writer.h"
 #include "support/files.h"
+#include "support/golden_png.h"
 #include "support/log_lines.h"
 #include "support/vzcs_writer.h"
 #include "urls/url_fixture.h"
@@ -180,35 +181,20 @@ TEST(TextImages, TwoWordsMatchTheirGoldenPicture) {
   const web::Response answer = serveUri(formatTextImageUrl("Romans 8"), url_testing::FixtureSources{});
   ASSERT_TRUE(answer.ok());
   const fs::path golden = fs::path(VESTAMAR_TEST_DATA_DIR) / "urls" / "Romans8.png";
-  if (std::getenv("VESTAMAR_UPDATE_GOLDENS") != nullptr || !fs::exists(golden)) {
-    test::writeFile(golden, answer.bytes);
-    FAIL() << "golden written, look at it and run again: " << golden;
-  }
-  // Compared pixel by pixel within a small tolerance: the text is ours, its
-  // antialiasing the font library's.
-  const platform::detail::CairoSurface want = decodePng(test::readFileBytes(golden));
   const platform::detail::CairoSurface got = decodePng(answer.bytes);
-  const int width = cairo_image_surface_get_width(want.get());
-  const int height = cairo_image_surface_get_height(want.get());
-  ASSERT_EQ(width, cairo_image_surface_get_width(got.get()));
-  ASSERT_EQ(height, cairo_image_surface_get_height(got.get()));
-  int differing = 0;
+  ASSERT_EQ(CAIRO_STATUS_SUCCESS, cairo_surface_status(got.get()));
+  // Compared pixel by pixel within a small tolerance, transparency included:
+  // the text is ours, its antialiasing the font library's.
+  EXPECT_EQ("", test::GoldenPngMismatch(golden, got.get(), {.channel = 24, .oneIn = 100, .premultiplied = true}));
   int inked = 0;
-  for (int y = 0; y < height; ++y) {
-    const auto* a = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(want.get()) +
-                                                          y * cairo_image_surface_get_stride(want.get()));
-    const auto* b = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(got.get()) +
-                                                          y * cairo_image_surface_get_stride(got.get()));
+  const int width = cairo_image_surface_get_width(got.get());
+  for (int y = 0; y < cairo_image_surface_get_height(got.get()); ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(got.get()) +
+                                                             y * cairo_image_surface_get_stride(got.get()));
     for (int x = 0; x < width; ++x) {
-      for (int shift : {24, 16, 8, 0})
-        if (std::abs(static_cast<int>((a[x] >> shift) & 0xFF) - static_cast<int>((b[x] >> shift) & 0xFF)) > 24) {
-          ++differing;
-          break;
-        }
-      if ((b[x] >> 24) != 0) ++inked;
+      if ((row[x] >> 24) != 0) ++inked;
     }
   }
-  EXPECT_LE(differing, width * height / 100);
   EXPECT_GT(inked, 20);  // not a clear picture
 }
 

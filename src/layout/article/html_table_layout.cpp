@@ -222,15 +222,29 @@ bool CHtmlTablePara::Layout(CDC* dc, std::int32_t width) {
   for (Row& row : rows_) row.ResetLayout();
   const auto [minT, maxT] = Measure(dc);
   LayoutData& layout = *layout_;
-  const std::int32_t spacingX = layout.spacingX;
-  const std::int32_t spacingY = layout.spacingY;
   const std::int64_t overheadH =
-      (std::int64_t{layout.colCount} + 1) * spacingX +
+      (std::int64_t{layout.colCount} + 1) * layout.spacingX +
       ScaleX(Horizontal(layout.tableBorder) + Horizontal(layout.edgeHalfBorder) + Horizontal(style_.padding));
   const std::int64_t overheadV =
-      (static_cast<std::int64_t>(rows_.size()) + 1) * spacingY +
+      (static_cast<std::int64_t>(rows_.size()) + 1) * layout.spacingY +
       ScaleY(Vertical(layout.tableBorder) + Vertical(layout.edgeHalfBorder) + Vertical(style_.padding));
 
+  const std::vector<std::int32_t> widths = ColumnWidths(width, overheadH, minT, maxT);
+  LayOutCells(dc, widths);
+  const std::int64_t sumWidths = SizeCellBoxes(widths);
+  const std::int32_t tableWidth = Clamp32(overheadH + sumWidths);
+  PlaceTable(width, tableWidth);
+  const std::int64_t heightSum = PositionCells();
+
+  m_nLayoutHeight = Clamp32(overheadV + heightSum);
+  m_nLayoutWidth = tableWidth;
+  m_nMinWidth = width < tableWidth ? tableWidth : 0;
+  return true;
+}
+
+std::vector<std::int32_t> CHtmlTablePara::ColumnWidths(std::int32_t width, std::int64_t overheadH, std::int32_t minT,
+                                                       std::int32_t maxT) {
+  const LayoutData& layout = *layout_;
   const std::size_t colCount = layout.columns.size();
   WidthPairs pairs(colCount);
   for (std::size_t j = 0; j < colCount; ++j) pairs[j] = {layout.columns[j].minWidth, layout.columns[j].maxWidth};
@@ -281,8 +295,12 @@ bool CHtmlTablePara::Layout(CDC* dc, std::int32_t width) {
         Distribute(inner - (pctMax + autoUsed), fixMin, fixMax, false, pairs, layout.fixedColumns, widths);
     Distribute(inner - (fixedUsed + autoUsed), pctMin, pctMax, stretch, pairs, layout.percentColumns, widths);
   }
+  return widths;
+}
 
-  TableSetWidth setter(*this, dc, widths, spacingX);
+void CHtmlTablePara::LayOutCells(CDC* dc, const std::vector<std::int32_t>& widths) {
+  const LayoutData& layout = *layout_;
+  TableSetWidth setter(*this, dc, widths, layout.spacingX);
   WalkCells(&setter);
 
   if (layout.hasMarginRefs) {
@@ -297,12 +315,15 @@ bool CHtmlTablePara::Layout(CDC* dc, std::int32_t width) {
     std::vector<std::int64_t> rowHeights;
     rowHeights.reserve(rows_.size());
     for (const Row& row : rows_) rowHeights.push_back(row.height);
-    TableFixRowSpanHeights fixer(std::move(rowHeights), spacingY);
+    TableFixRowSpanHeights fixer(std::move(rowHeights), layout.spacingY);
     WalkCells(&fixer);
     for (std::size_t r = 0; r < rows_.size(); ++r) rows_[r].height = Clamp32(fixer.heights[r]);
   }
+}
 
-  // Cell boxes.
+std::int64_t CHtmlTablePara::SizeCellBoxes(const std::vector<std::int32_t>& widths) {
+  const LayoutData& layout = *layout_;
+  const std::size_t colCount = layout.columns.size();
   std::int64_t sumWidths = 0;
   for (const std::int32_t w : widths) sumWidths += w;
   for (std::size_t l = 0; l < rows_.size(); ++l) {
@@ -313,20 +334,22 @@ bool CHtmlTablePara::Layout(CDC* dc, std::int32_t width) {
       std::int64_t boxHeight = rows_[l].height;
       if (cell.content != nullptr) {
         for (std::size_t m = 1; m < static_cast<std::size_t>(std::max(cell.colSpan, 1)) && j + m < colCount; ++m) {
-          boxWidth += std::int64_t{widths[j + m]} + spacingX;
+          boxWidth += std::int64_t{widths[j + m]} + layout.spacingX;
         }
         for (std::size_t m = 1; m < static_cast<std::size_t>(std::max(cell.rowSpan, 1)) && l + m < rows_.size();
              ++m) {
-          boxHeight += std::int64_t{rows_[l + m].height} + spacingY;
+          boxHeight += std::int64_t{rows_[l + m].height} + layout.spacingY;
         }
       }
       cell.boxWidth = Clamp32(boxWidth);
       cell.boxHeight = Clamp32(boxHeight);
     }
   }
-  const std::int32_t tableWidth = Clamp32(overheadH + sumWidths);
+  return sumWidths;
+}
 
-  // Placement.
+void CHtmlTablePara::PlaceTable(std::int32_t width, std::int32_t tableWidth) {
+  LayoutData& layout = *layout_;
   layout.offsetX = 0;
   layout.offsetY = 0;
   if (tableWidth < width && (style_.flags & (kPlaceLeft | kPlaceRight | kPlaceCentre)) != 0) {
@@ -336,8 +359,12 @@ bool CHtmlTablePara::Layout(CDC* dc, std::int32_t width) {
       layout.offsetX = width - tableWidth;
     }
   }
+}
 
-  // Positions of boxes and contents, and the contents' first positions.
+std::int64_t CHtmlTablePara::PositionCells() {
+  const LayoutData& layout = *layout_;
+  const std::int32_t spacingX = layout.spacingX;
+  const std::int32_t spacingY = layout.spacingY;
   const std::int64_t leftX =
       ScaleX(std::int64_t{layout.tableBorder.left} + layout.edgeHalfBorder.left + style_.padding.left);
   const std::int64_t topY =
@@ -374,9 +401,5 @@ bool CHtmlTablePara::Layout(CDC* dc, std::int32_t width) {
     y += std::int64_t{row.height} + spacingY;
     heightSum += row.height;
   }
-
-  m_nLayoutHeight = Clamp32(overheadV + heightSum);
-  m_nLayoutWidth = tableWidth;
-  m_nMinWidth = width < tableWidth ? tableWidth : 0;
-  return true;
+  return heightSum;
 }

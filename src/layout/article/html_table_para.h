@@ -233,6 +233,18 @@ class CHtmlTablePara : public CPara {
   // Column widths, cell layout, row heights, placement and cell boxes at
   // the available width. Always true.
   bool Layout(CDC* dc, std::int32_t width) override;
+  // Layout's steps. The column widths at the available width, `overheadH`
+  // (spacing, borders and padding) aside, from the measured minimum and
+  // maximum; the cells laid out at them with the row heights (row spans
+  // included); each cell's box, answering the sum of the column widths; the
+  // table's offset for its placement; the boxes' and contents' positions and
+  // the contents' first positions, answering the sum of the row heights.
+  std::vector<std::int32_t> ColumnWidths(std::int32_t width, std::int64_t overheadH, std::int32_t minT,
+                                         std::int32_t maxT);
+  void LayOutCells(CDC* dc, const std::vector<std::int32_t>& widths);
+  std::int64_t SizeCellBoxes(const std::vector<std::int32_t>& widths);
+  void PlaceTable(std::int32_t width, std::int32_t tableWidth);
+  std::int64_t PositionCells();
   // A (minimum, maximum) pair per column.
   using WidthPairs = std::vector<std::pair<std::int32_t, std::int32_t>>;
   // Shares `available` among the columns of `list` from their pairs, given

@@ -211,7 +211,6 @@ void CPara::ApplyFormat(CDC* dc, std::int32_t start, std::int32_t end, const CFo
   ResetBreakInfo();
   const bool linkChange = (change.linkFlags & CFormatChange::kLinkChange) != 0;
   const bool displayOnly = change.IsDisplayOnly();
-  CMarkupFormatList& markups = GetMarkupFormatList();
   const std::string linkText = UnicodeRangeToUTF8(change.linkText);
 
   std::int32_t s = 0;
@@ -234,110 +233,13 @@ void CPara::ApplyFormat(CDC* dc, std::int32_t start, std::int32_t end, const CFo
     // The covered part: the run, or the piece of it that the range holds.
     std::size_t covered = i;
     std::size_t last = i;
-    if (!noPositions && !inside && !stack && !merged) {
-      std::int32_t coveredStart = s;
-      if (start > s && start < e) {
-        if (std::unique_ptr<CRun> tail = run->SplitAt(dc, start - s)) {
-          m_runs.insert(m_runs.begin() + static_cast<std::ptrdiff_t>(i + 1), std::move(tail));
-          covered = last = i + 1;
-          coveredStart = start;
-        }
-      }
-      CRun* part = m_runs[covered].get();
-      if (end > coveredStart && end < coveredStart + part->GetPositionCount()) {
-        if (std::unique_ptr<CRun> rest = part->SplitAt(dc, end - coveredStart)) {
-          m_runs.insert(m_runs.begin() + static_cast<std::ptrdiff_t>(covered + 1), std::move(rest));
-          last = covered + 1;
-        }
-      }
-    }
-
+    if (!noPositions && !inside && !stack && !merged) splitCoveredPart(dc, s, e, start, end, covered, last);
     if (!noPositions && (change.markupFlags & CFormatChange::kInsertLinkRun) != 0) {
-      auto link = std::make_unique<CRun>();
-      link->SetState(CRun::kKeepWithNext | CRun::kLinkRun);
-      if (change.CarriesMarkup()) {
-        link->SetMarkupIndex(markups.Add(change.markup));
-        for (const MarkupAnnotation& annotation : change.markup.annotations) {
-          if (annotation.values[1] == 6) m_bDirtyA = 1;
-          if (annotation.values[1] == 7) m_bDirtyB = 1;
-        }
-        if (m_bDirtyA != 0 || m_bDirtyB != 0) VESTAMAR_PORT_NOTICE();
-      }
-      if (!linkText.empty()) link->AddLinkSpan(linkText.c_str(), -1, -1);
-      m_runs.insert(m_runs.begin() + static_cast<std::ptrdiff_t>(covered), std::move(link));
+      insertLinkRun(change, linkText, covered);
       ++covered;
       ++last;
     }
-
-    do {
-      CRun* part = m_runs[covered].get();
-      const bool wholeInside = inside;
-      bool skipRest = false;
-      if (!noPositions && change.linkData[0].present) {
-        part->SetStateHidden(true);
-        if (IsKind(*part, MFCObjectType::CharRun) && m_pFormats != nullptr) {
-          auto* text = static_cast<CCharRun*>(part);
-          m_pFormats->ApplyChange(text->GetFormat() ? *text->GetFormat() : GetDefaultFormat(), change);
-        }
-        bool logged = false;
-        for (const CFormatChange::LinkDatum& datum : change.linkData) {
-          if (datum.present && !datum.text.empty()) {
-            VESTAMAR_PORT_NOTICE();
-            logged = true;
-          }
-        }
-        skipRest = change.linkData[0].text.empty() && !logged;
-      }
-      if (noPositions && (stack || merged)) skipRest = true;
-      if (skipRest) break;
-
-      if (change.CarriesMarkup() && (part->GetState() & CRun::kKeepWithNext) == 0) {
-        part->SetMarkupIndex(markups.Merge(part->GetMarkupIndex(), change.markup));
-        if ((change.markupFlags & CFormatChange::kMarkupMayDirty) != 0) {
-          for (const MarkupBorder& border : change.markup.borders) {
-            if ((border.sides & 0x40) != 0) m_bDirtyA = 1;
-            if ((border.sides & 0x80) != 0) m_bDirtyB = 1;
-          }
-        }
-      }
-
-      const bool text = IsKind(*part, MFCObjectType::CharRun);
-      if (IsKind(*part, MFCObjectType::InterlinearRun)) {
-        static_cast<CInterlinearRun*>(part)->ApplyFormatChange(dc, change);
-      } else if (text) {
-        auto* textRun = static_cast<CCharRun*>(part);
-        CFormat* format = textRun->GetFormat() != nullptr ? textRun->GetFormat() : &GetDefaultFormat();
-        CFormat* changed = m_pFormats != nullptr ? m_pFormats->ApplyChange(*format, change) : format;
-        if (changed != nullptr && changed != format) {
-          textRun->SetFormat(changed);
-          if (change.SetsLanguage()) {
-            VESTAMAR_PORT_NOTICE();
-            if (change.language != 0) {
-              textRun->SetTextLanguage(change.language);
-              const CLanguage* language = CLanguage::FindLanguage(change.language);
-              const std::uint16_t styleDirection = m_pStyle->m_wStyleFlags & CParaStyle::kDirectionMask;
-              const bool differs = language != nullptr && language->GetDirection() != styleDirection;
-              textRun->SetFlags(static_cast<std::uint16_t>(differs ? textRun->GetFlags() | CRun::kRightToLeft
-                                                                   : textRun->GetFlags() & ~CRun::kRightToLeft));
-            }
-          }
-          if (wholeInside || !displayOnly) textRun->Measure(dc);
-        }
-      } else if (part->GetPositionCount() == 0 && (part->GetState() & CRun::kLinkRun) == 0) {
-        break;
-      }
-
-      if ((change.linkFlags & CFormatChange::kGivesLinkText) != 0 && (part->GetState() & CRun::kKeepWithNext) == 0 &&
-          !linkText.empty()) {
-        part->AddLinkSpan(linkText.c_str(), -1, -1);
-      }
-      if (text && change.displayStyleMapping && (change.setFlags & CFormatChange::kNoDisplayStyleMapping) == 0 &&
-          (change.linkFlags & CFormatChange::kLinkNoDisplayStyleMapping) == 0) {
-        auto* textRun = static_cast<CCharRun*>(part);
-        CFormat* format = textRun->GetFormat() != nullptr ? textRun->GetFormat() : &GetDefaultFormat();
-        if (CFormat* mapped = change.displayStyleMapping(format)) textRun->SetFormat(mapped);
-      }
-    } while (false);
+    applyFormatToPart(dc, *m_runs[covered], change, linkText, inside, noPositions, stack || merged);
 
     // Past the covered part: the piece after `end`, when the run was cut there.
     i = last;
@@ -346,6 +248,115 @@ void CPara::ApplyFormat(CDC* dc, std::int32_t start, std::int32_t end, const CFo
   }
 
   if (!displayOnly) relayout(dc);
+}
+
+void CPara::splitCoveredPart(CDC* dc, std::int32_t s, std::int32_t e, std::int32_t start, std::int32_t end,
+                             std::size_t& covered, std::size_t& last) {
+  const std::size_t i = covered;
+  CRun* run = m_runs[i].get();
+  std::int32_t coveredStart = s;
+  if (start > s && start < e) {
+    if (std::unique_ptr<CRun> tail = run->SplitAt(dc, start - s)) {
+      m_runs.insert(m_runs.begin() + static_cast<std::ptrdiff_t>(i + 1), std::move(tail));
+      covered = last = i + 1;
+      coveredStart = start;
+    }
+  }
+  CRun* part = m_runs[covered].get();
+  if (end > coveredStart && end < coveredStart + part->GetPositionCount()) {
+    if (std::unique_ptr<CRun> rest = part->SplitAt(dc, end - coveredStart)) {
+      m_runs.insert(m_runs.begin() + static_cast<std::ptrdiff_t>(covered + 1), std::move(rest));
+      last = covered + 1;
+    }
+  }
+}
+
+void CPara::insertLinkRun(const CFormatChange& change, const std::string& linkText, std::size_t at) {
+  auto link = std::make_unique<CRun>();
+  link->SetState(CRun::kKeepWithNext | CRun::kLinkRun);
+  if (change.CarriesMarkup()) {
+    link->SetMarkupIndex(GetMarkupFormatList().Add(change.markup));
+    for (const MarkupAnnotation& annotation : change.markup.annotations) {
+      if (annotation.values[1] == 6) m_bDirtyA = 1;
+      if (annotation.values[1] == 7) m_bDirtyB = 1;
+    }
+    if (m_bDirtyA != 0 || m_bDirtyB != 0) VESTAMAR_PORT_NOTICE();
+  }
+  if (!linkText.empty()) link->AddLinkSpan(linkText.c_str(), -1, -1);
+  m_runs.insert(m_runs.begin() + static_cast<std::ptrdiff_t>(at), std::move(link));
+}
+
+void CPara::applyFormatToPart(CDC* dc, CRun& part, const CFormatChange& change, const std::string& linkText,
+                              bool wholeInside, bool noPositions, bool stackOrMerged) {
+  bool skipRest = false;
+  if (!noPositions && change.linkData[0].present) skipRest = applyLinkData(part, change);
+  if (noPositions && stackOrMerged) skipRest = true;
+  if (skipRest) return;
+
+  if (change.CarriesMarkup() && (part.GetState() & CRun::kKeepWithNext) == 0) {
+    part.SetMarkupIndex(GetMarkupFormatList().Merge(part.GetMarkupIndex(), change.markup));
+    if ((change.markupFlags & CFormatChange::kMarkupMayDirty) != 0) {
+      for (const MarkupBorder& border : change.markup.borders) {
+        if ((border.sides & 0x40) != 0) m_bDirtyA = 1;
+        if ((border.sides & 0x80) != 0) m_bDirtyB = 1;
+      }
+    }
+  }
+
+  const bool text = IsKind(part, MFCObjectType::CharRun);
+  if (IsKind(part, MFCObjectType::InterlinearRun)) {
+    static_cast<CInterlinearRun&>(part).ApplyFormatChange(dc, change);
+  } else if (text) {
+    changeTextFormat(dc, static_cast<CCharRun&>(part), change, wholeInside || !change.IsDisplayOnly());
+  } else if (part.GetPositionCount() == 0 && (part.GetState() & CRun::kLinkRun) == 0) {
+    return;
+  }
+
+  if ((change.linkFlags & CFormatChange::kGivesLinkText) != 0 && (part.GetState() & CRun::kKeepWithNext) == 0 &&
+      !linkText.empty()) {
+    part.AddLinkSpan(linkText.c_str(), -1, -1);
+  }
+  if (text && change.displayStyleMapping && (change.setFlags & CFormatChange::kNoDisplayStyleMapping) == 0 &&
+      (change.linkFlags & CFormatChange::kLinkNoDisplayStyleMapping) == 0) {
+    auto& textRun = static_cast<CCharRun&>(part);
+    CFormat* format = textRun.GetFormat() != nullptr ? textRun.GetFormat() : &GetDefaultFormat();
+    if (CFormat* mapped = change.displayStyleMapping(format)) textRun.SetFormat(mapped);
+  }
+}
+
+bool CPara::applyLinkData(CRun& part, const CFormatChange& change) {
+  part.SetStateHidden(true);
+  if (IsKind(part, MFCObjectType::CharRun) && m_pFormats != nullptr) {
+    auto& text = static_cast<CCharRun&>(part);
+    m_pFormats->ApplyChange(text.GetFormat() ? *text.GetFormat() : GetDefaultFormat(), change);
+  }
+  bool logged = false;
+  for (const CFormatChange::LinkDatum& datum : change.linkData) {
+    if (datum.present && !datum.text.empty()) {
+      VESTAMAR_PORT_NOTICE();
+      logged = true;
+    }
+  }
+  return change.linkData[0].text.empty() && !logged;
+}
+
+void CPara::changeTextFormat(CDC* dc, CCharRun& textRun, const CFormatChange& change, bool measure) {
+  CFormat* format = textRun.GetFormat() != nullptr ? textRun.GetFormat() : &GetDefaultFormat();
+  CFormat* changed = m_pFormats != nullptr ? m_pFormats->ApplyChange(*format, change) : format;
+  if (changed == nullptr || changed == format) return;
+  textRun.SetFormat(changed);
+  if (change.SetsLanguage()) {
+    VESTAMAR_PORT_NOTICE();
+    if (change.language != 0) {
+      textRun.SetTextLanguage(change.language);
+      const CLanguage* language = CLanguage::FindLanguage(change.language);
+      const std::uint16_t styleDirection = m_pStyle->m_wStyleFlags & CParaStyle::kDirectionMask;
+      const bool differs = language != nullptr && language->GetDirection() != styleDirection;
+      textRun.SetFlags(static_cast<std::uint16_t>(differs ? textRun.GetFlags() | CRun::kRightToLeft
+                                                          : textRun.GetFlags() & ~CRun::kRightToLeft));
+    }
+  }
+  if (measure) textRun.Measure(dc);
 }
 
 void CPara::relayout(CDC* /*dc*/) {

@@ -40,6 +40,7 @@ class CFormatList;
 class CParaStyle;
 class CParaStyleTable;
 class CRun;
+class CCharRun;
 class ITitle;
 struct ExpandRequest;
 struct ParaBreakRecord;
@@ -349,6 +350,25 @@ class CPara : public CObject {
   std::unique_ptr<ParaBreakRecord> m_pBreakInfo;
 
  private:
+  // BuildLines' working values and steps (para_layout.cpp).
+  class LineBuilder;
+
+  // ApplyFormat's steps: splits the run at `covered` where the range
+  // [start, end) cuts it (the run holds [s, e)), moving `covered` to the
+  // piece inside and `last` to the last piece; inserts the link run the
+  // change asks for at `at`; applies the change to one covered part.
+  void splitCoveredPart(CDC* dc, std::int32_t s, std::int32_t e, std::int32_t start, std::int32_t end,
+                        std::size_t& covered, std::size_t& last);
+  void insertLinkRun(const CFormatChange& change, const std::string& linkText, std::size_t at);
+  void applyFormatToPart(CDC* dc, CRun& part, const CFormatChange& change, const std::string& linkText,
+                         bool wholeInside, bool noPositions, bool stackOrMerged);
+  // Hides the part for the change's link data; true when nothing more of
+  // the change applies to it.
+  bool applyLinkData(CRun& part, const CFormatChange& change);
+  // The text run's format, language and direction; measured again when
+  // `measure`.
+  void changeTextFormat(CDC* dc, CCharRun& textRun, const CFormatChange& change, bool measure);
+
   void expandVerseText(const ExpandRequest& request);
   // The verse number run for the reference, in the title's label format.
   std::unique_ptr<CRun> makeVerseLabel(ITitle* title, const refs::CExtRef& reference, std::uint16_t state);

@@ -352,38 +352,65 @@ enum class LookAhead { kTake, kTakeAndEnd, kEndBefore };
 
 }  // namespace
 
-std::int32_t CPara::BuildLines(CDC* dc) {
-  const CParaStyle& style = *m_pStyle;
-  const bool noWrap = (style.m_wStyleFlags & CParaStyle::kNoWrap) != 0;
-  const bool wrapAllowed = !noWrap && m_bWrap != 0;
+// One pass of BuildLines: the values that carry from line to line, and each
+// numbered step of the pass as a method of its own.
+class CPara::LineBuilder {
+ public:
+  LineBuilder(CPara& para, CDC* dc)
+      : m_para(para),
+        m_dc(dc),
+        m_style(*para.m_pStyle),
+        m_noWrap((m_style.m_wStyleFlags & CParaStyle::kNoWrap) != 0),
+        m_wrapAllowed(!m_noWrap && para.m_bWrap != 0),
+        m_interlinearHeight(InterlinearHeight(para.m_runs)),
+        m_padding(dc, para.m_pStyle->IsRightToLeft()) {}
 
-  // 1. Marks, needed width, the top of the first line.
-  m_bHasEmbedded = 0;
-  m_bHasInterlinear = 0;
-  m_nNeededWidth = std::max({m_leftFloat[0], m_rightFloat[0],
-                             Clamp32(std::int64_t{ScaleX(style.m_nStartIndent)} + ScaleX(style.m_nEndIndent)), 0});
-  std::int64_t height = ScaleY(style.m_nSpaceBefore);
-  if (m_bJoinAbove == 0 && style.m_brTop.m_nBorderWidth != 0) {
-    height += ScaleY(std::int64_t{style.m_brTop.m_nBorderWidth} + style.m_brTop.m_nBorderSpacing);
+  std::int32_t Build();
+
+ private:
+  void ResetMarksAndTop();
+  void FindFirstRun();
+  void BeginLine();
+  void IndentLine();
+  void ResumeLineStart();
+  void TakeRuns();
+  bool EndsAtBreakOrGroup(CRun* run, std::size_t prev);
+  void GiveLineWidths(CRun* run);
+  std::int32_t ShrinkAlignedTab(CRun* run);
+  LookAhead LookPastGluedRuns(CRun* run, std::size_t prev, std::int32_t w);
+  bool PlaceFittingRun(CRun* run, std::size_t prev, std::int32_t& w);
+  bool BreakWithinRoom(CRun* run, std::size_t prev, std::int32_t& w);
+  void Overflow(std::int32_t w);
+  void EndLineBefore(std::size_t prev);
+  void TakeRun(const CRun& run, std::int32_t w);
+  void FinishLine();
+  void ApplyLineSpacing();
+  void KeepTailOnLine();
+  void AddLine(std::int32_t padAbove, std::int32_t padBelow);
+  void FinishParagraph();
+
+  bool TakeGroupStart(std::size_t run) {
+    const auto found = std::find(groupStarts.begin(), groupStarts.end(), run);
+    if (found == groupStarts.end()) return false;
+    groupStarts.erase(found);
+    return true;
   }
-  m_nLayoutHeight = Clamp32(height);
-  const std::int32_t y0 = m_nLayoutHeight;
+  void InsertAfter(std::size_t place, std::unique_ptr<CRun> tail) {
+    m_para.m_runs.insert(m_para.m_runs.begin() + static_cast<std::ptrdiff_t>(place + 1), std::move(tail));
+  }
+  bool AtEnd(std::size_t place) const { return place >= m_para.m_runs.size(); }
 
-  // 2. The first run; an empty paragraph holds only its end.
-  if (m_runs.empty()) return 0;
+  CPara& m_para;
+  CDC* const m_dc;
+  const CParaStyle& m_style;
+  const bool m_noWrap;
+  const bool m_wrapAllowed;
+  const std::int32_t m_interlinearHeight;
+  CRunPaddingManager m_padding;
+  // The working values, named as the steps use them.
+  std::int32_t y0 = 0;
+  bool hasFloat = false;
   std::size_t pos = 0;
-  if (m_nLength == 1 && m_runs.size() == 1 && IsKind(*m_runs[0], MFCObjectType::EndOfParagraphRun)) {
-    pos = m_runs.size();
-  }
-  for (const CRun* floating : {m_pLeftFloat.get(), m_pRightFloat.get()}) {
-    if (floating != nullptr && IsKind(*floating, MFCObjectType::EmbRun)) m_bHasEmbedded = 1;
-  }
-  const bool hasFloat = m_pLeftFloat != nullptr || m_pRightFloat != nullptr;
-
-  // 3. Working values.
-  const std::int32_t interlinearHeight = InterlinearHeight(m_runs);
-  CRunPaddingManager padding(dc, m_pStyle->IsRightToLeft());
-  padding.SetLineHeight(interlinearHeight);
   std::int32_t start = 0, indexStart = 0, count = 0, indexCount = 0, x0 = 0, width = 0, used = 0;
   std::int32_t tabs = 0;
   CRun* pending = nullptr;
@@ -393,317 +420,409 @@ std::int32_t CPara::BuildLines(CDC* dc) {
   std::size_t lineStart = 0, savedLineStart = 0;
   std::int32_t savedCount = 0, savedIndexCount = 0;
   std::vector<std::size_t> groupStarts;
-  const auto takeGroupStart = [&](std::size_t run) {
-    const auto found = std::find(groupStarts.begin(), groupStarts.end(), run);
-    if (found == groupStarts.end()) return false;
-    groupStarts.erase(found);
-    return true;
-  };
-  const auto insertAfter = [&](std::size_t place, std::unique_ptr<CRun> tail) {
-    m_runs.insert(m_runs.begin() + static_cast<std::ptrdiff_t>(place + 1), std::move(tail));
-  };
-  const auto atEnd = [&](std::size_t place) { return place >= m_runs.size(); };
+};
 
+std::int32_t CPara::BuildLines(CDC* dc) {
+  LineBuilder builder(*this, dc);
+  return builder.Build();
+}
+
+std::int32_t CPara::LineBuilder::Build() {
+  ResetMarksAndTop();
+  if (m_para.m_runs.empty()) return 0;
+  FindFirstRun();
   for (;;) {
-    // 4. A new line: its box, past floats that leave no room.
-    lineHeight = ascent = descent = 0;
-    if (m_nLength == 1 && atEnd(pos)) {
-      {
-        CFormat* base = style.GetBaseFormat() != nullptr ? style.GetBaseFormat() : &GetDefaultFormat();
-        lineHeight = base->GetTextExtent(dc, CLString(u"A"), 1).cy;
-      }
-      emptyDone = true;
-    }
-    std::int32_t y = m_nLayoutHeight;
-    width = GetLineWidth(y);
-    while (width < 1 && hasFloat && y < kFloatSearchLimit) {
-      ++y;
-      width = GetLineWidth(y);
-    }
-    x0 = GetLeftIndent(y);
-    width = GetLineWidth(y);
-    if (groupStart) {
-      const std::int32_t d = -ScaleX(kGroupOutdent);
-      x0 = Clamp32(std::int64_t{x0} + d);
-      width = Clamp32(std::int64_t{width} - d);
-    }
-    if (const std::int32_t gap = y - m_nLayoutHeight; gap > 0) {
-      const std::int32_t padAbove = groupsSeen && takeGroupStart(lineStart) ? ScaleY(kGroupPad) : 0;
-      const std::size_t here = atEnd(pos) ? CLine::kNoRun : pos;
-      CLine& line = m_lines.AddTail(
-          std::make_unique<CLine>(here, here, start, indexStart, 0, 0, x0, 0, gap, gap, false, padAbove, 0, -1));
-      PositionRuns(line, pos, pos, 0, flush);
-      m_nLayoutHeight = Clamp32(std::int64_t{y} + padAbove);
-    }
-
-    // 5. The first-line indent, halved while it is wider than the line.
-    if (firstLine) {
-      std::int32_t indent = ScaleX(style.m_nFirstIndent);
-      while (indent > width && indent > 10) indent /= 2;
-      if (indent > width) indent = 0;
-      x0 = Clamp32(std::int64_t{x0} + indent);
-      width = Clamp32(std::int64_t{width} - indent);
-    }
-    // 6. Quotation marks and scripts hang into the margin.
-    if (firstLine || forcedBreak) x0 = Clamp32(std::int64_t{x0} - GetHangingWidth(dc, pos, x0));
-
-    // 7. Where the line's runs begin.
-    if (!emptyDone) {
-      if (full && savedStart) {
-        lineStart = savedLineStart;
-        count = savedCount;
-        indexCount = savedIndexCount;
-      } else if (full) {
-        lineStart = pos;
-        count = indexCount = 0;
-      }
-      if (firstLine) count = indexCount = 0;
-      used = 0;
-      pending = nullptr;
-      full = false;
-    }
-
-    // 8. Take runs.
-    while (!full && !emptyDone && !atEnd(pos)) {
-      std::size_t prev = pos;
-      CRun* run = m_runs[pos++].get();
-      padding.AddRun(run);
-      if (IsKind(*run, MFCObjectType::EmbRun)) m_bHasEmbedded = 1;
-      if (IsKind(*run, MFCObjectType::InterlinearRun)) m_bHasInterlinear = 1;
-
-      const bool breakRun = run->HasLineBreak();
-      if ((breakRun && !forcedBreak && !groupsSeen) || (run->IsGroupStart() && !groupStart)) {
-        savedStart = false;
-        if (run->IsGroupStart()) {
-          groupStarts.push_back(prev);
-          if (used == 0) {
-            groupStarts.push_back(lineStart);
-            savedLineStart = lineStart;
-            savedCount = count;
-            savedIndexCount = indexCount;
-            savedStart = true;
-          }
-          groupStart = groupsSeen = true;
-        }
-        if (breakRun) {
-          count += 1;
-          if ((run->GetState() & CRun::kBreakHeight) != 0) lineHeight = std::max(lineHeight, run->GetHeight());
-        } else {
-          pos = prev;
-        }
-        flush = false;
-        if (lineHeight == 0) lineHeight = run->GetHeight();
-        if (ascent == 0) ascent = run->GetAscent();
-        if (descent == 0) descent = run->GetDescent();
-        tabs = 0;
-        full = forcedBreak = true;
-        break;
-      }
-
-      // c. Widths the line gives: tabs and pictures.
-      if (IsKind(*run, MFCObjectType::TabRun) && !IsPositionedTab(*run)) {
-        auto& tab = static_cast<CTabRun&>(*run);
-        const CTabArray& stops = style.m_Tabs;
-        std::int64_t tabWidth = 0;
-        if (tabs < stops.GetSize()) {
-          const CTab& stop = stops.GetAt(tabs);
-          tabWidth = std::max<std::int64_t>(0, std::int64_t{ScaleX(stop.m_nTabPos)} - x0 - used);
-          tab.SetTabType(stop.m_wTabType);
-          pending = stop.m_wTabType >= 2 && stop.m_wTabType <= 4 ? run : nullptr;
-        } else {
-          if (firstLine && used < GetLeftIndent(Clamp32(m_nLayoutHeight))) {
-            tabWidth = std::max<std::int64_t>(0, std::abs(std::int64_t{ScaleX(style.m_nFirstIndent)}) - used);
-          } else {
-            const std::int64_t step = ScaleX(kDefaultTabStep);
-            if (step > 0) tabWidth = step - ((std::int64_t{x0} + used) % step + step) % step;
-          }
-          pending = nullptr;
-        }
-        tab.SetWidth(Clamp32(tabWidth));
-        tab.SetWidth(tab.GetWidth() - GetHangingWidth(dc, pos, tab.GetWidth()));
-        ++tabs;
-      } else if (IsKind(*run, MFCObjectType::HGraphRun)) {
-        static_cast<CHGraphRun*>(run)->Fit(dc, m_nLayoutWidth, style.GetBaseFormat());
-      } else if (IsPositionedTab(*run) && static_cast<CTabRun&>(*run).GetTabTarget() != -1) {
-        run->SetWidth(
-            Clamp32(std::max<std::int64_t>(0, std::int64_t{static_cast<CTabRun&>(*run).GetTabTarget()} - used)));
-      }
-
-      // d. An aligned tab gives back the room the run after it takes.
-      std::int32_t w = run->GetTotalWidth();
-      if (pending != nullptr && pending != run) {
-        const auto type = static_cast<CTabRun*>(pending)->GetTabType();
-        std::int32_t shrink = type == 3 ? w / 2 : w;
-        shrink = std::min(shrink, pending->GetWidth());
-        if (shrink > 0) {
-          pending->SetWidth(pending->GetWidth() - shrink);
-          used -= shrink;
-        }
-      }
-
-      bool take = false;
-      if (static_cast<std::int64_t>(used) + w <= width) {
-        // e. It fits; glued runs after it may still end the line here.
-        LookAhead decision = LookAhead::kTake;
-        if (!noWrap) {
-          std::size_t next = pos;
-          CRun* left = run;
-          CRun* following = GetNextNonEmptyRun(next);
-          std::int64_t acc = std::int64_t{used} + w;
-          for (int looked = 0; following != nullptr && looked < 3; ++looked) {
-            const std::size_t followingAt = next - 1;
-            if (acc + following->GetTotalWidth() < width) {
-              std::size_t after = next;
-              CRun* third = GetNextNonEmptyRun(after);
-              if (m_bWrap != 0 && third != nullptr && Glued(*left, *following) && Glued(*following, *third)) {
-                if (auto tail = following->SplitOffLastWord(dc)) {
-                  insertAfter(followingAt, std::move(tail));
-                  break;
-                }
-                acc += following->GetTotalWidth();
-                left = following;
-                following = third;
-                next = after;
-                continue;
-              }
-              break;
-            }
-            if (!Glued(*left, *following)) break;
-            if (m_bWrap != 0 && following->HasText()) {
-              if (auto tail = following->BreakWithinWidth(dc, Clamp32(width - acc))) {
-                insertAfter(followingAt, std::move(tail));
-                break;
-              }
-            }
-            if (run->HasText()) {
-              if (auto tail = run->SplitOffLastWord(dc)) {
-                insertAfter(prev, std::move(tail));
-                pos = prev + 1;
-                decision = LookAhead::kTakeAndEnd;
-                break;
-              }
-            }
-            decision = used != 0 ? LookAhead::kEndBefore : LookAhead::kTake;
-            break;
-          }
-        }
-        if (decision == LookAhead::kEndBefore) {
-          pos = prev;
-          full = true;
-          forcedBreak = groupStart = savedStart = false;
-        } else {
-          if (decision == LookAhead::kTakeAndEnd) {
-            w = run->GetTotalWidth();
-            full = true;
-          }
-          take = true;
-        }
-      } else if (wrapAllowed && run->HasText()) {
-        // g. Break the run within the room left.
-        auto tail = run->BreakWithinWidth(dc, Clamp32(std::int64_t{width} - used));
-        if (tail != nullptr || used == 0) {
-          if (tail != nullptr) {
-            insertAfter(prev, std::move(tail));
-            pos = prev + 1;
-          }
-          w = run->GetTotalWidth();
-          full = true;
-          m_nNeededWidth = std::max(m_nNeededWidth, w);
-          take = true;
-        } else {
-          pos = prev;
-          full = true;
-          forcedBreak = groupStart = savedStart = false;
-        }
-      } else if (noWrap || used == 0) {
-        // h. Nothing to break: it overflows rather than leave the line empty.
-        const std::int32_t reach = Clamp32(std::int64_t{used} + x0 + w);
-        m_nNeededWidth = std::max(m_nNeededWidth, reach);
-        m_nMinWidth = std::max(m_nMinWidth, reach);
-        take = true;
-      } else {
-        pos = prev;
-        full = true;
-        forcedBreak = groupStart = savedStart = false;
-      }
-
-      if (take) {
-        // f. Taking the run.
-        used = Clamp32(std::int64_t{used} + w);
-        count += run->GetPositionCount();
-        if (!run->IsNonIndex()) indexCount += run->GetPositionCount();
-        lineHeight = std::max(lineHeight, run->GetHeight());
-        ascent = std::max(ascent, run->GetAscent());
-        descent = std::max(descent, run->GetDescent());
-        forcedBreak = groupStart = savedStart = emptyDone = false;
-      }
-    }
-
-    // 9. Finish the line.
-    if (!(groupStart && used == 0)) {
-      lineHeight = std::max(lineHeight, Clamp32(std::int64_t{ascent} + descent));
-      const std::int32_t spacing = style.m_nLineSpacing;
-      if (spacing != 0 && spacing != 1000) {
-        const std::int64_t exact = std::abs(std::int64_t{spacing});
-        if (spacing < 0 || lineHeight < ScaleY(exact)) {
-          lineHeight = ScaleY(exact);
-          ascent = ScaleY(exact * 80 / 100);
-        }
-      }
-      if (!atEnd(pos)) {
-        // Keep-with-next runs go down with the run after them; their
-        // positions leave this line's count.
-        while (pos > lineStart + 1 && (m_runs[pos - 1]->GetState() & CRun::kKeepWithNext) != 0) {
-          --pos;
-          const CRun& moved = *m_runs[pos];
-          count -= moved.GetPositionCount();
-          if (!moved.IsNonIndex()) indexCount -= moved.GetPositionCount();
-        }
-        // A trailing blank stays on the line and may hang past its end.
-        if (IsSingleSpace(*m_runs[pos])) {
-          count += 1;
-          if (!m_runs[pos]->IsNonIndex()) indexCount += 1;
-          ++pos;
-        }
-      }
-      std::int32_t padAbove = static_cast<std::int32_t>(std::min<std::uint32_t>(padding.GetTopPadding(), INT32_MAX));
-      const std::int32_t padBelow =
-          static_cast<std::int32_t>(std::min<std::uint32_t>(padding.GetBottomPadding(), INT32_MAX));
-      if (groupsSeen && takeGroupStart(lineStart)) padAbove += ScaleY(kGroupPad);
-
-      if (lineStart == pos) {
-        // Nothing placed: step past one run so that layout always advances.
-        ++pos;
-      } else {
-        const bool last = atEnd(pos);
-        CLine& line = m_lines.AddTail(std::make_unique<CLine>(lineStart, last ? CLine::kNoRun : pos, start, indexStart,
-                                                              count, indexCount, x0, width, lineHeight, ascent, last,
-                                                              padAbove, padBelow, interlinearHeight));
-        start += count;
-        indexStart += indexCount;
-        m_nLayoutHeight = Clamp32(std::int64_t{m_nLayoutHeight} + padBelow + padAbove + lineHeight);
-        padding.Reset();
-        padding.SetLineHeight(interlinearHeight);
-        m_nNeededWidth = std::max(m_nNeededWidth, used);
-        PositionRuns(line, lineStart, pos, used, flush);
-      }
-    }
-
-    // 10. The paragraph's end.
-    if (atEnd(pos)) {
-      m_nLayoutHeight =
-          std::max(m_nLayoutHeight, Clamp32(std::int64_t{y0} + std::max(m_leftFloat[1], m_rightFloat[1])));
-      if (m_leftFloat[0] > m_nMinWidth && m_leftFloat[0] > m_nLayoutWidth) m_nMinWidth = m_leftFloat[0];
-      const std::int32_t floats = Clamp32(std::int64_t{m_leftFloat[0]} + m_rightFloat[0]);
-      if (floats > m_nMinWidth && floats > m_nLayoutWidth) m_nMinWidth = floats;
-      std::int64_t bottom = m_nLayoutHeight;
-      if (m_bJoinBelow == 0 && style.m_brBottom.m_nBorderWidth != 0) {
-        bottom += ScaleY(std::int64_t{style.m_brBottom.m_nBorderWidth} + style.m_brBottom.m_nBorderSpacing);
-      }
-      bottom += ScaleY(style.m_nSpaceAfter);
-      m_nLayoutHeight = Clamp32(bottom);
+    BeginLine();
+    IndentLine();
+    ResumeLineStart();
+    TakeRuns();
+    FinishLine();
+    if (AtEnd(pos)) {
+      FinishParagraph();
       return 1;
     }
     firstLine = false;
   }
+}
+
+// 1. Marks, needed width, the top of the first line.
+void CPara::LineBuilder::ResetMarksAndTop() {
+  CPara& p = m_para;
+  p.m_bHasEmbedded = 0;
+  p.m_bHasInterlinear = 0;
+  p.m_nNeededWidth =
+      std::max({p.m_leftFloat[0], p.m_rightFloat[0],
+                Clamp32(std::int64_t{p.ScaleX(m_style.m_nStartIndent)} + p.ScaleX(m_style.m_nEndIndent)), 0});
+  std::int64_t height = p.ScaleY(m_style.m_nSpaceBefore);
+  if (p.m_bJoinAbove == 0 && m_style.m_brTop.m_nBorderWidth != 0) {
+    height += p.ScaleY(std::int64_t{m_style.m_brTop.m_nBorderWidth} + m_style.m_brTop.m_nBorderSpacing);
+  }
+  p.m_nLayoutHeight = Clamp32(height);
+  y0 = p.m_nLayoutHeight;
+}
+
+// 2. The first run; an empty paragraph holds only its end.
+void CPara::LineBuilder::FindFirstRun() {
+  CPara& p = m_para;
+  if (p.m_nLength == 1 && p.m_runs.size() == 1 && IsKind(*p.m_runs[0], MFCObjectType::EndOfParagraphRun)) {
+    pos = p.m_runs.size();
+  }
+  for (const CRun* floating : {p.m_pLeftFloat.get(), p.m_pRightFloat.get()}) {
+    if (floating != nullptr && IsKind(*floating, MFCObjectType::EmbRun)) p.m_bHasEmbedded = 1;
+  }
+  hasFloat = p.m_pLeftFloat != nullptr || p.m_pRightFloat != nullptr;
+  m_padding.SetLineHeight(m_interlinearHeight);
+}
+
+// 4. A new line: its box, past floats that leave no room.
+void CPara::LineBuilder::BeginLine() {
+  CPara& p = m_para;
+  lineHeight = ascent = descent = 0;
+  if (p.m_nLength == 1 && AtEnd(pos)) {
+    {
+      CFormat* base = m_style.GetBaseFormat() != nullptr ? m_style.GetBaseFormat() : &GetDefaultFormat();
+      lineHeight = base->GetTextExtent(m_dc, CLString(u"A"), 1).cy;
+    }
+    emptyDone = true;
+  }
+  std::int32_t y = p.m_nLayoutHeight;
+  width = p.GetLineWidth(y);
+  while (width < 1 && hasFloat && y < kFloatSearchLimit) {
+    ++y;
+    width = p.GetLineWidth(y);
+  }
+  x0 = p.GetLeftIndent(y);
+  width = p.GetLineWidth(y);
+  if (groupStart) {
+    const std::int32_t d = -p.ScaleX(kGroupOutdent);
+    x0 = Clamp32(std::int64_t{x0} + d);
+    width = Clamp32(std::int64_t{width} - d);
+  }
+  if (const std::int32_t gap = y - p.m_nLayoutHeight; gap > 0) {
+    const std::int32_t padAbove = groupsSeen && TakeGroupStart(lineStart) ? p.ScaleY(kGroupPad) : 0;
+    const std::size_t here = AtEnd(pos) ? CLine::kNoRun : pos;
+    CLine& line = p.m_lines.AddTail(
+        std::make_unique<CLine>(here, here, start, indexStart, 0, 0, x0, 0, gap, gap, false, padAbove, 0, -1));
+    p.PositionRuns(line, pos, pos, 0, flush);
+    p.m_nLayoutHeight = Clamp32(std::int64_t{y} + padAbove);
+  }
+}
+
+void CPara::LineBuilder::IndentLine() {
+  // 5. The first-line indent, halved while it is wider than the line.
+  if (firstLine) {
+    std::int32_t indent = m_para.ScaleX(m_style.m_nFirstIndent);
+    while (indent > width && indent > 10) indent /= 2;
+    if (indent > width) indent = 0;
+    x0 = Clamp32(std::int64_t{x0} + indent);
+    width = Clamp32(std::int64_t{width} - indent);
+  }
+  // 6. Quotation marks and scripts hang into the margin.
+  if (firstLine || forcedBreak) x0 = Clamp32(std::int64_t{x0} - m_para.GetHangingWidth(m_dc, pos, x0));
+}
+
+// 7. Where the line's runs begin.
+void CPara::LineBuilder::ResumeLineStart() {
+  if (emptyDone) return;
+  if (full && savedStart) {
+    lineStart = savedLineStart;
+    count = savedCount;
+    indexCount = savedIndexCount;
+  } else if (full) {
+    lineStart = pos;
+    count = indexCount = 0;
+  }
+  if (firstLine) count = indexCount = 0;
+  used = 0;
+  pending = nullptr;
+  full = false;
+}
+
+// 8. Take runs.
+void CPara::LineBuilder::TakeRuns() {
+  while (!full && !emptyDone && !AtEnd(pos)) {
+    std::size_t prev = pos;
+    CRun* run = m_para.m_runs[pos++].get();
+    m_padding.AddRun(run);
+    if (IsKind(*run, MFCObjectType::EmbRun)) m_para.m_bHasEmbedded = 1;
+    if (IsKind(*run, MFCObjectType::InterlinearRun)) m_para.m_bHasInterlinear = 1;
+    if (EndsAtBreakOrGroup(run, prev)) break;
+
+    GiveLineWidths(run);
+    std::int32_t w = ShrinkAlignedTab(run);
+
+    bool take = false;
+    if (static_cast<std::int64_t>(used) + w <= width) {
+      take = PlaceFittingRun(run, prev, w);
+    } else if (m_wrapAllowed && run->HasText()) {
+      take = BreakWithinRoom(run, prev, w);
+    } else if (m_noWrap || used == 0) {
+      Overflow(w);
+      take = true;
+    } else {
+      EndLineBefore(prev);
+    }
+    if (take) TakeRun(*run, w);
+  }
+}
+
+// a, b. A line break or the start of a group ends the line.
+bool CPara::LineBuilder::EndsAtBreakOrGroup(CRun* run, std::size_t prev) {
+  const bool breakRun = run->HasLineBreak();
+  if (!((breakRun && !forcedBreak && !groupsSeen) || (run->IsGroupStart() && !groupStart))) return false;
+  savedStart = false;
+  if (run->IsGroupStart()) {
+    groupStarts.push_back(prev);
+    if (used == 0) {
+      groupStarts.push_back(lineStart);
+      savedLineStart = lineStart;
+      savedCount = count;
+      savedIndexCount = indexCount;
+      savedStart = true;
+    }
+    groupStart = groupsSeen = true;
+  }
+  if (breakRun) {
+    count += 1;
+    if ((run->GetState() & CRun::kBreakHeight) != 0) lineHeight = std::max(lineHeight, run->GetHeight());
+  } else {
+    pos = prev;
+  }
+  flush = false;
+  if (lineHeight == 0) lineHeight = run->GetHeight();
+  if (ascent == 0) ascent = run->GetAscent();
+  if (descent == 0) descent = run->GetDescent();
+  tabs = 0;
+  full = forcedBreak = true;
+  return true;
+}
+
+// c. Widths the line gives: tabs and pictures.
+void CPara::LineBuilder::GiveLineWidths(CRun* run) {
+  CPara& p = m_para;
+  if (IsKind(*run, MFCObjectType::TabRun) && !IsPositionedTab(*run)) {
+    auto& tab = static_cast<CTabRun&>(*run);
+    const CTabArray& stops = m_style.m_Tabs;
+    std::int64_t tabWidth = 0;
+    if (tabs < stops.GetSize()) {
+      const CTab& stop = stops.GetAt(tabs);
+      tabWidth = std::max<std::int64_t>(0, std::int64_t{p.ScaleX(stop.m_nTabPos)} - x0 - used);
+      tab.SetTabType(stop.m_wTabType);
+      pending = stop.m_wTabType >= 2 && stop.m_wTabType <= 4 ? run : nullptr;
+    } else {
+      if (firstLine && used < p.GetLeftIndent(Clamp32(p.m_nLayoutHeight))) {
+        tabWidth = std::max<std::int64_t>(0, std::abs(std::int64_t{p.ScaleX(m_style.m_nFirstIndent)}) - used);
+      } else {
+        const std::int64_t step = p.ScaleX(kDefaultTabStep);
+        if (step > 0) tabWidth = step - ((std::int64_t{x0} + used) % step + step) % step;
+      }
+      pending = nullptr;
+    }
+    tab.SetWidth(Clamp32(tabWidth));
+    tab.SetWidth(tab.GetWidth() - p.GetHangingWidth(m_dc, pos, tab.GetWidth()));
+    ++tabs;
+  } else if (IsKind(*run, MFCObjectType::HGraphRun)) {
+    static_cast<CHGraphRun*>(run)->Fit(m_dc, p.m_nLayoutWidth, m_style.GetBaseFormat());
+  } else if (IsPositionedTab(*run) && static_cast<CTabRun&>(*run).GetTabTarget() != -1) {
+    run->SetWidth(Clamp32(std::max<std::int64_t>(0, std::int64_t{static_cast<CTabRun&>(*run).GetTabTarget()} - used)));
+  }
+}
+
+// d. An aligned tab gives back the room the run after it takes; answers the
+// run's width.
+std::int32_t CPara::LineBuilder::ShrinkAlignedTab(CRun* run) {
+  const std::int32_t w = run->GetTotalWidth();
+  if (pending != nullptr && pending != run) {
+    const auto type = static_cast<CTabRun*>(pending)->GetTabType();
+    std::int32_t shrink = type == 3 ? w / 2 : w;
+    shrink = std::min(shrink, pending->GetWidth());
+    if (shrink > 0) {
+      pending->SetWidth(pending->GetWidth() - shrink);
+      used -= shrink;
+    }
+  }
+  return w;
+}
+
+// e. The run fits; glued runs after it may still end the line here. True
+// when the run is taken.
+bool CPara::LineBuilder::PlaceFittingRun(CRun* run, std::size_t prev, std::int32_t& w) {
+  const LookAhead decision = m_noWrap ? LookAhead::kTake : LookPastGluedRuns(run, prev, w);
+  if (decision == LookAhead::kEndBefore) {
+    EndLineBefore(prev);
+    return false;
+  }
+  if (decision == LookAhead::kTakeAndEnd) {
+    w = run->GetTotalWidth();
+    full = true;
+  }
+  return true;
+}
+
+// Up to three glued runs after a fitting run: split off the last word of a
+// glued chain, break the run after within the room, or end the line before.
+LookAhead CPara::LineBuilder::LookPastGluedRuns(CRun* run, std::size_t prev, std::int32_t w) {
+  CPara& p = m_para;
+  std::size_t next = pos;
+  CRun* left = run;
+  CRun* following = p.GetNextNonEmptyRun(next);
+  std::int64_t acc = std::int64_t{used} + w;
+  for (int looked = 0; following != nullptr && looked < 3; ++looked) {
+    const std::size_t followingAt = next - 1;
+    if (acc + following->GetTotalWidth() < width) {
+      std::size_t after = next;
+      CRun* third = p.GetNextNonEmptyRun(after);
+      if (p.m_bWrap != 0 && third != nullptr && Glued(*left, *following) && Glued(*following, *third)) {
+        if (auto tail = following->SplitOffLastWord(m_dc)) {
+          InsertAfter(followingAt, std::move(tail));
+          break;
+        }
+        acc += following->GetTotalWidth();
+        left = following;
+        following = third;
+        next = after;
+        continue;
+      }
+      break;
+    }
+    if (!Glued(*left, *following)) break;
+    if (p.m_bWrap != 0 && following->HasText()) {
+      if (auto tail = following->BreakWithinWidth(m_dc, Clamp32(width - acc))) {
+        InsertAfter(followingAt, std::move(tail));
+        break;
+      }
+    }
+    if (run->HasText()) {
+      if (auto tail = run->SplitOffLastWord(m_dc)) {
+        InsertAfter(prev, std::move(tail));
+        pos = prev + 1;
+        return LookAhead::kTakeAndEnd;
+      }
+    }
+    return used != 0 ? LookAhead::kEndBefore : LookAhead::kTake;
+  }
+  return LookAhead::kTake;
+}
+
+// g. Break the run within the room left. True when the run is taken.
+bool CPara::LineBuilder::BreakWithinRoom(CRun* run, std::size_t prev, std::int32_t& w) {
+  auto tail = run->BreakWithinWidth(m_dc, Clamp32(std::int64_t{width} - used));
+  if (tail == nullptr && used != 0) {
+    EndLineBefore(prev);
+    return false;
+  }
+  if (tail != nullptr) {
+    InsertAfter(prev, std::move(tail));
+    pos = prev + 1;
+  }
+  w = run->GetTotalWidth();
+  full = true;
+  m_para.m_nNeededWidth = std::max(m_para.m_nNeededWidth, w);
+  return true;
+}
+
+// h. Nothing to break: it overflows rather than leave the line empty.
+void CPara::LineBuilder::Overflow(std::int32_t w) {
+  const std::int32_t reach = Clamp32(std::int64_t{used} + x0 + w);
+  m_para.m_nNeededWidth = std::max(m_para.m_nNeededWidth, reach);
+  m_para.m_nMinWidth = std::max(m_para.m_nMinWidth, reach);
+}
+
+// The run at `prev` goes to the next line.
+void CPara::LineBuilder::EndLineBefore(std::size_t prev) {
+  pos = prev;
+  full = true;
+  forcedBreak = groupStart = savedStart = false;
+}
+
+// f. Taking the run.
+void CPara::LineBuilder::TakeRun(const CRun& run, std::int32_t w) {
+  used = Clamp32(std::int64_t{used} + w);
+  count += run.GetPositionCount();
+  if (!run.IsNonIndex()) indexCount += run.GetPositionCount();
+  lineHeight = std::max(lineHeight, run.GetHeight());
+  ascent = std::max(ascent, run.GetAscent());
+  descent = std::max(descent, run.GetDescent());
+  forcedBreak = groupStart = savedStart = emptyDone = false;
+}
+
+// 9. Finish the line.
+void CPara::LineBuilder::FinishLine() {
+  if (groupStart && used == 0) return;
+  ApplyLineSpacing();
+  if (!AtEnd(pos)) KeepTailOnLine();
+  std::int32_t padAbove = static_cast<std::int32_t>(std::min<std::uint32_t>(m_padding.GetTopPadding(), INT32_MAX));
+  const std::int32_t padBelow =
+      static_cast<std::int32_t>(std::min<std::uint32_t>(m_padding.GetBottomPadding(), INT32_MAX));
+  if (groupsSeen && TakeGroupStart(lineStart)) padAbove += m_para.ScaleY(kGroupPad);
+  if (lineStart == pos) {
+    // Nothing placed: step past one run so that layout always advances.
+    ++pos;
+  } else {
+    AddLine(padAbove, padBelow);
+  }
+}
+
+// The line's height: at least its ascent and descent, or the style's exact
+// or least spacing.
+void CPara::LineBuilder::ApplyLineSpacing() {
+  lineHeight = std::max(lineHeight, Clamp32(std::int64_t{ascent} + descent));
+  const std::int32_t spacing = m_style.m_nLineSpacing;
+  if (spacing != 0 && spacing != 1000) {
+    const std::int64_t exact = std::abs(std::int64_t{spacing});
+    if (spacing < 0 || lineHeight < m_para.ScaleY(exact)) {
+      lineHeight = m_para.ScaleY(exact);
+      ascent = m_para.ScaleY(exact * 80 / 100);
+    }
+  }
+}
+
+void CPara::LineBuilder::KeepTailOnLine() {
+  const auto& runs = m_para.m_runs;
+  // Keep-with-next runs go down with the run after them; their positions
+  // leave this line's count.
+  while (pos > lineStart + 1 && (runs[pos - 1]->GetState() & CRun::kKeepWithNext) != 0) {
+    --pos;
+    const CRun& moved = *runs[pos];
+    count -= moved.GetPositionCount();
+    if (!moved.IsNonIndex()) indexCount -= moved.GetPositionCount();
+  }
+  // A trailing blank stays on the line and may hang past its end.
+  if (IsSingleSpace(*runs[pos])) {
+    count += 1;
+    if (!runs[pos]->IsNonIndex()) indexCount += 1;
+    ++pos;
+  }
+}
+
+// The line [lineStart, pos) goes into the list, its runs placed.
+void CPara::LineBuilder::AddLine(std::int32_t padAbove, std::int32_t padBelow) {
+  CPara& p = m_para;
+  const bool last = AtEnd(pos);
+  CLine& line = p.m_lines.AddTail(std::make_unique<CLine>(lineStart, last ? CLine::kNoRun : pos, start, indexStart,
+                                                          count, indexCount, x0, width, lineHeight, ascent, last,
+                                                          padAbove, padBelow, m_interlinearHeight));
+  start += count;
+  indexStart += indexCount;
+  p.m_nLayoutHeight = Clamp32(std::int64_t{p.m_nLayoutHeight} + padBelow + padAbove + lineHeight);
+  m_padding.Reset();
+  m_padding.SetLineHeight(m_interlinearHeight);
+  p.m_nNeededWidth = std::max(p.m_nNeededWidth, used);
+  p.PositionRuns(line, lineStart, pos, used, flush);
+}
+
+// 10. The paragraph's end: floats, the bottom border and the space after.
+void CPara::LineBuilder::FinishParagraph() {
+  CPara& p = m_para;
+  p.m_nLayoutHeight =
+      std::max(p.m_nLayoutHeight, Clamp32(std::int64_t{y0} + std::max(p.m_leftFloat[1], p.m_rightFloat[1])));
+  if (p.m_leftFloat[0] > p.m_nMinWidth && p.m_leftFloat[0] > p.m_nLayoutWidth) p.m_nMinWidth = p.m_leftFloat[0];
+  const std::int32_t floats = Clamp32(std::int64_t{p.m_leftFloat[0]} + p.m_rightFloat[0]);
+  if (floats > p.m_nMinWidth && floats > p.m_nLayoutWidth) p.m_nMinWidth = floats;
+  std::int64_t bottom = p.m_nLayoutHeight;
+  if (p.m_bJoinBelow == 0 && m_style.m_brBottom.m_nBorderWidth != 0) {
+    bottom += p.ScaleY(std::int64_t{m_style.m_brBottom.m_nBorderWidth} + m_style.m_brBottom.m_nBorderSpacing);
+  }
+  bottom += p.ScaleY(m_style.m_nSpaceAfter);
+  p.m_nLayoutHeight = Clamp32(bottom);
 }

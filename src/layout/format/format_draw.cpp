@@ -117,7 +117,149 @@ struct CFormat::Drawing {
     }
     return dc->GetTextExtent(text, text.GetLength()).cx;
   }
+
+  // The colours and step of the outline, shadow, glow and relief passes.
+  struct Effects {
+    std::uint32_t flags = 0;
+    COLORREF c1 = 0;
+    COLORREF c2 = 0;
+    int d = 1;
+  };
+
+  int RaiseOffset() const;
+  void Background(int x0, int x1, int y, int ascent, int descent, bool defaulted, COLORREF& textColor) const;
+  void Lines(int x0, int x1, int y, int off, int ascent, COLORREF textColor) const;
+  Effects EffectColors(COLORREF textColor, int ascent, int descent) const;
+  int Passes(int x, int y, const CLString& text, int n, int off, const Effects& effects) const;
 };
+
+// 4. Raise or lowering, at the font's resolution and zoom.
+int CFormat::Drawing::RaiseOffset() const {
+  int off = 0;
+  if (format.m_wOffset != 0) {
+    const int resolution = format.m_pFont != nullptr ? format.m_pFont->GetResolution() : 96;
+    const int zoom = format.m_pFont != nullptr ? format.m_pFont->GetZoom() : 100;
+    off = static_cast<int>(std::int64_t{resolution} * zoom * format.m_wOffset / 14400);
+    if ((format.m_dwFlags & kLowered) == 0) off = -off;
+  }
+  return off;
+}
+
+// 7. Background; on a dark one the default text colour turns light.
+void CFormat::Drawing::Background(int x0, int x1, int y, int ascent, int descent, bool defaulted,
+                                  COLORREF& textColor) const {
+  const COLORREF background = (format.m_dwFlags & kBackground) != 0 ? format.m_crBack : format.m_crEffect2;
+  const COLORREF previous = dc->SetBkColor(background);
+  const CRect rect{x0, y - ascent, x1, y + descent};
+  dc->ExtTextOut(x0, y - ascent, kOpaque, &rect, "", 0, nullptr);
+  dc->SetBkColor(previous);
+  if (defaulted && IsDarkOrPure(background)) {
+    textColor = GetSysColor(kHighlightTextColor);
+    dc->SetTextColor(textColor);
+  }
+}
+
+// 8. Underlines and overline.
+void CFormat::Drawing::Lines(int x0, int x1, int y, int off, int ascent, COLORREF textColor) const {
+  const std::uint32_t flags = format.m_dwFlags;
+  const std::uint32_t flags2 = format.m_dwFlags2;
+  const bool underline = (flags & (kUnderline | kDoubleUnderline)) != 0;
+  const bool coloredUnderline = (flags2 & (kColoredUnderline2 | kColoredDoubleUnderline2)) != 0;
+  const bool overline = (flags & kOverline) != 0;
+  if (!(underline || coloredUnderline || overline || (flags2 & kUnderline2) != 0)) return;
+  const std::int64_t zoom = format.m_pFont != nullptr ? format.m_pFont->GetZoom() : 100;
+  const std::int64_t height = format.m_pFont != nullptr ? format.m_pFont->GetFontRecord().height : 240;
+  const int t = std::max(1, TwipsToPixelsY(dc, static_cast<int>(std::clamp<std::int64_t>(
+                                                   zoom * height / 2000, INT32_MIN / 1440, INT32_MAX / 1440))));
+  if (underline) {
+    FillBar(dc, x0, y + off + t, x1, y + off + 2 * t, textColor);
+    if ((flags & kDoubleUnderline) != 0) FillBar(dc, x0, y + off + 3 * t, x1, y + off + 4 * t, textColor);
+  }
+  if (coloredUnderline) {
+    FillBar(dc, x0, y + off + t, x1, y + off + 2 * t, format.m_crEffect2);
+    if ((flags2 & kColoredDoubleUnderline2) != 0) {
+      FillBar(dc, x0, y + off + 3 * t, x1, y + off + 4 * t, format.m_crEffect2);
+    }
+  }
+  if (overline) FillBar(dc, x0, y - ascent + t, x1, y - ascent + 2 * t, textColor);
+}
+
+// 9. Effect colours and step.
+CFormat::Drawing::Effects CFormat::Drawing::EffectColors(COLORREF textColor, int ascent, int descent) const {
+  Effects e;
+  std::uint32_t& effects = e.flags;
+  COLORREF& c1 = e.c1;
+  COLORREF& c2 = e.c2;
+  effects = format.m_dwFlags2;
+  if ((effects & kEffects2) != 0) effects &= ~kLineEffects2;
+  c2 = textColor;
+  if ((effects & kOutline2) != 0) {
+    c1 = textColor;
+    c2 = format.m_crEffect != kNoColor ? format.m_crEffect : GetSysColor(kWindowColor);
+  } else if ((effects & (kEffects2 | kLineEffects2)) != 0) {
+    c1 = (effects & kEffects2) != 0 ? format.m_crEffect : format.m_crEffect2;
+    if (c1 == kNoColor) c1 = (effects & kGlow2) != 0 ? 0x00FFFF : 0;
+  }
+  e.d = ascent + descent > 29 ? (ascent + descent) / 30 : 1;
+  if ((effects & kShadow2) != 0) {
+    e.d *= 2;
+    c1 = LightenColor(c1, 0.5);
+  }
+  if ((effects & (kEmboss2 | kEngrave2)) != 0) {
+    c2 = GetSysColor(kWindowColor);
+    c1 = LightenColor(c1, 0.5);
+  }
+  return e;
+}
+
+// 10 to 12. The passes: neighbours in c1, then the text in place in c2.
+int CFormat::Drawing::Passes(int x, int y, const CLString& text, int n, int off, const Effects& e) const {
+  const std::uint32_t effects = e.flags;
+  const COLORREF c1 = e.c1;
+  const COLORREF c2 = e.c2;
+  const int d = e.d;
+  int first = 8;
+  if ((effects & kShadow2) != 0) {
+    first = 7;
+  } else if ((effects & (kHalo2 | kEffects2)) != 0) {
+    first = 0;
+  }
+  int shift = 0;
+  const bool superscript = ((format.m_dwFlags | format.m_dwFlags2) & kSuperscript) != 0;
+  const bool subscript = !superscript && ((format.m_dwFlags | format.m_dwFlags2) & kSubscript) != 0;
+  if (superscript || subscript) {
+    format.GetScriptShift(dc, &shift, nullptr);
+  }
+  const bool emboss = (effects & kEmboss2) != 0;
+  const bool engrave = !emboss && (effects & kEngrave2) != 0;
+  if (first < 8) dc->SetTextColor(emboss ? c2 : c1);
+  int answer = 1;
+  for (int pass = first; pass <= 8; ++pass) {
+    if (pass == 1 && (emboss || engrave)) {
+      dc->SetTextColor(emboss ? c1 : c2);
+      pass = 7;
+    }
+    int dx = 0;
+    int dy = 0;
+    if (pass == 8) {
+      if (first < 8) dc->SetTextColor(c2);
+    } else {
+      dx = kPassOffsets[pass][0] * d;
+      dy = kPassOffsets[pass][1] * d;
+    }
+    // The raise or lowering counts once, for small-capital pieces too.
+    int baseline = y + dy;
+    if (superscript) {
+      baseline += off - shift;
+    } else if (subscript) {
+      baseline += off + shift;
+    } else if ((format.m_dwFlags & (kRaised | kLowered)) != 0) {
+      baseline += off;
+    }
+    answer = Text(x + dx, baseline, text, n);
+  }
+  return answer;
+}
 
 int CFormat::DrawText(CDC* dc, int x, int y, const CLString& text, int count, int ascent, int descent, int width,
                       unsigned options) const {
@@ -143,14 +285,8 @@ int CFormat::DrawText(CDC* dc, int x, int y, const CLString& text, int count, in
   GetDrawFont(dc, &drawing.font, &drawing.map);
   dc->SelectObject(drawing.font);
 
-  // 4. Raise or lowering, at the font's resolution and zoom.
-  int off = 0;
-  if (m_wOffset != 0) {
-    const int resolution = m_pFont != nullptr ? m_pFont->GetResolution() : 96;
-    const int zoom = m_pFont != nullptr ? m_pFont->GetZoom() : 100;
-    off = static_cast<int>(std::int64_t{resolution} * zoom * m_wOffset / 14400);
-    if ((m_dwFlags & kLowered) == 0) off = -off;
-  }
+  // 4. Raise or lowering.
+  const int off = drawing.RaiseOffset();
 
   // 5. Slanted text is drawn upright here.
   const bool slanted = (m_dwFlags & kSlanted) != 0;
@@ -166,102 +302,12 @@ int CFormat::DrawText(CDC* dc, int x, int y, const CLString& text, int count, in
 
   // 7. Background.
   if (((m_dwFlags & kBackground) != 0 || (m_dwFlags2 & kBackground2) != 0) && width > 0) {
-    const COLORREF background = (m_dwFlags & kBackground) != 0 ? m_crBack : m_crEffect2;
-    const COLORREF previous = dc->SetBkColor(background);
-    const CRect rect{x0, y - ascent, x1, y + descent};
-    dc->ExtTextOut(x0, y - ascent, kOpaque, &rect, "", 0, nullptr);
-    dc->SetBkColor(previous);
-    if (defaulted && IsDarkOrPure(background)) {
-      textColor = GetSysColor(kHighlightTextColor);
-      dc->SetTextColor(textColor);
-    }
+    drawing.Background(x0, x1, y, ascent, descent, defaulted, textColor);
   }
-
   // 8. Underlines and overline.
-  const bool underline = (m_dwFlags & (kUnderline | kDoubleUnderline)) != 0;
-  const bool coloredUnderline = (m_dwFlags2 & (kColoredUnderline2 | kColoredDoubleUnderline2)) != 0;
-  const bool overline = (m_dwFlags & kOverline) != 0;
-  if (underline || coloredUnderline || overline || (m_dwFlags2 & kUnderline2) != 0) {
-    const std::int64_t zoom = m_pFont != nullptr ? m_pFont->GetZoom() : 100;
-    const std::int64_t height = m_pFont != nullptr ? m_pFont->GetFontRecord().height : 240;
-    const int t = std::max(1, TwipsToPixelsY(dc, static_cast<int>(std::clamp<std::int64_t>(
-                                                     zoom * height / 2000, INT32_MIN / 1440, INT32_MAX / 1440))));
-    if (underline) {
-      FillBar(dc, x0, y + off + t, x1, y + off + 2 * t, textColor);
-      if ((m_dwFlags & kDoubleUnderline) != 0) FillBar(dc, x0, y + off + 3 * t, x1, y + off + 4 * t, textColor);
-    }
-    if (coloredUnderline) {
-      FillBar(dc, x0, y + off + t, x1, y + off + 2 * t, m_crEffect2);
-      if ((m_dwFlags2 & kColoredDoubleUnderline2) != 0) {
-        FillBar(dc, x0, y + off + 3 * t, x1, y + off + 4 * t, m_crEffect2);
-      }
-    }
-    if (overline) FillBar(dc, x0, y - ascent + t, x1, y - ascent + 2 * t, textColor);
-  }
-
-  // 9. Effect colours and step.
-  std::uint32_t effects = m_dwFlags2;
-  if ((effects & kEffects2) != 0) effects &= ~kLineEffects2;
-  COLORREF c1 = 0;
-  COLORREF c2 = textColor;
-  if ((effects & kOutline2) != 0) {
-    c1 = textColor;
-    c2 = m_crEffect != kNoColor ? m_crEffect : GetSysColor(kWindowColor);
-  } else if ((effects & (kEffects2 | kLineEffects2)) != 0) {
-    c1 = (effects & kEffects2) != 0 ? m_crEffect : m_crEffect2;
-    if (c1 == kNoColor) c1 = (effects & kGlow2) != 0 ? 0x00FFFF : 0;
-  }
-  int d = ascent + descent > 29 ? (ascent + descent) / 30 : 1;
-  if ((effects & kShadow2) != 0) {
-    d *= 2;
-    c1 = LightenColor(c1, 0.5);
-  }
-  if ((effects & (kEmboss2 | kEngrave2)) != 0) {
-    c2 = GetSysColor(kWindowColor);
-    c1 = LightenColor(c1, 0.5);
-  }
-
-  // 10 to 12. The passes: neighbours in c1, then the text in place in c2.
-  int first = 8;
-  if ((effects & kShadow2) != 0) {
-    first = 7;
-  } else if ((effects & (kHalo2 | kEffects2)) != 0) {
-    first = 0;
-  }
-  int shift = 0;
-  const bool superscript = ((m_dwFlags | m_dwFlags2) & kSuperscript) != 0;
-  const bool subscript = !superscript && ((m_dwFlags | m_dwFlags2) & kSubscript) != 0;
-  if (superscript || subscript) {
-    GetScriptShift(dc, &shift, nullptr);
-  }
-  const bool emboss = (effects & kEmboss2) != 0;
-  const bool engrave = !emboss && (effects & kEngrave2) != 0;
-  if (first < 8) dc->SetTextColor(emboss ? c2 : c1);
-  int answer = 1;
-  for (int pass = first; pass <= 8; ++pass) {
-    if (pass == 1 && (emboss || engrave)) {
-      dc->SetTextColor(emboss ? c1 : c2);
-      pass = 7;
-    }
-    int dx = 0;
-    int dy = 0;
-    if (pass == 8) {
-      if (first < 8) dc->SetTextColor(c2);
-    } else {
-      dx = kPassOffsets[pass][0] * d;
-      dy = kPassOffsets[pass][1] * d;
-    }
-    // The raise or lowering counts once, for small-capital pieces too.
-    int baseline = y + dy;
-    if (superscript) {
-      baseline += off - shift;
-    } else if (subscript) {
-      baseline += off + shift;
-    } else if ((m_dwFlags & (kRaised | kLowered)) != 0) {
-      baseline += off;
-    }
-    answer = drawing.Text(x + dx, baseline, text, n);
-  }
+  drawing.Lines(x0, x1, y, off, ascent, textColor);
+  // 9 to 12. Effects and the passes.
+  const int answer = drawing.Passes(x, y, text, n, off, drawing.EffectColors(textColor, ascent, descent));
 
   // 13.
   if (slanted) LogPortNotice("Format", 1286);

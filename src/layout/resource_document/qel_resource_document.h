@@ -155,6 +155,11 @@ class CQelResourceDocument {
   };
 
   XmlDom::XmlDocument Write() const;
+  // Write's sections of "metadata" after the driver.
+  void WriteDescription(XmlDom::XmlDocument& document, XmlDom::XmlElement& metadata) const;
+  void WriteDataTypes(XmlDom::XmlDocument& document, XmlDom::XmlElement& metadata) const;
+  void WriteControls(XmlDom::XmlDocument& document, XmlDom::XmlElement& metadata) const;
+  void WriteFieldsAndIndexes(XmlDom::XmlDocument& document, XmlDom::XmlElement& metadata) const;
 
   bool changed_ = true;
   XmlDom::XmlDocument document_;

@@ -115,6 +115,16 @@ XmlDom::XmlDocument CQelResourceDocument::Write() const {
   XmlDom::XmlElement driver = writer.Append(metadata, "driver");
   Writer::Attribute(driver, "guid", driver_);
 
+  WriteDescription(document, metadata);
+  WriteDataTypes(document, metadata);
+  WriteControls(document, metadata);
+  WriteFieldsAndIndexes(document, metadata);
+  return document;
+}
+
+// Type, alternate ids, copyrights, Dublin Core and MARC.
+void CQelResourceDocument::WriteDescription(XmlDom::XmlDocument& document, XmlDom::XmlElement& metadata) const {
+  Writer writer(document);
   if (!typeAttributes_.empty()) {
     XmlDom::XmlElement type = writer.Append(metadata, "type");
     for (const auto& [name, value] : typeAttributes_)
@@ -149,7 +159,11 @@ XmlDom::XmlDocument CQelResourceDocument::Write() const {
     marc.SetAttribute("scheme", "base64");
     marc.SetText(Base64Lines(marcRecord_).c_str());
   }
+}
 
+// The data types, the active ones and the navigation types.
+void CQelResourceDocument::WriteDataTypes(XmlDom::XmlDocument& document, XmlDom::XmlElement& metadata) const {
+  Writer writer(document);
   if (!dataTypes_.empty()) {
     XmlDom::XmlElement list = writer.Append(metadata, "data-types");
     for (const auto& [name, info] : dataTypes_) {
@@ -181,7 +195,11 @@ XmlDom::XmlDocument CQelResourceDocument::Write() const {
       }
     }
   }
+}
 
+// Controls with their sub-controls, and view panes.
+void CQelResourceDocument::WriteControls(XmlDom::XmlDocument& document, XmlDom::XmlElement& metadata) const {
+  Writer writer(document);
   if (!controls_.empty()) {
     XmlDom::XmlElement list = writer.Append(metadata, "controls");
     for (const int kind : controls_) {
@@ -214,7 +232,11 @@ XmlDom::XmlDocument CQelResourceDocument::Write() const {
       if (!visibility.empty()) Writer::Attribute(pane, "visible", visibility);
     }
   }
+}
 
+// Fields and indexes, topic indexes last.
+void CQelResourceDocument::WriteFieldsAndIndexes(XmlDom::XmlDocument& document, XmlDom::XmlElement& metadata) const {
+  Writer writer(document);
   if (!fields_.empty()) {
     XmlDom::XmlElement list = writer.Append(metadata, "fields");
     for (const Entry& field : fields_) {
@@ -239,7 +261,6 @@ XmlDom::XmlDocument CQelResourceDocument::Write() const {
       writer.Titles(element, "title", index.titles, false);
     }
   }
-  return document;
 }
 
 }  // namespace QelUtil

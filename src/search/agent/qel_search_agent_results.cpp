@@ -115,6 +115,112 @@ XmlDom::XmlElement NewResourceTemplate(const unicode::ustring& resourceId, XmlDo
   return results;
 }
 
+using KardoRes::reporter::DataItem;
+using KardoRes::reporter::DataKind;
+
+// The template's request for one data item, added to `result`.
+void AddTemplateItem(XmlDom::XmlDocument& document, XmlDom::XmlElement& result, const DataItem& item) {
+  switch (item.kind) {
+    case DataKind::kArticle:
+      result.SetAttribute("article", "");
+      break;
+    case DataKind::kScore:
+      result.SetAttribute("score", "");
+      break;
+    case DataKind::kTitle:
+    case DataKind::kReference: {
+      XmlDom::XmlElement child = document.CreateElement(item.kind == DataKind::kTitle ? "title" : "reference");
+      if (item.hasParameter) SetAttributeText(child, "type", item.parameter);
+      result.AppendChild(child);
+      break;
+    }
+    case DataKind::kHitCount: {
+      XmlDom::XmlElement hits = document.CreateElement("hits");
+      hits.SetAttribute("hit-count", "");
+      result.AppendChild(hits);
+      break;
+    }
+    case DataKind::kHits:
+    case DataKind::kTermIds: {
+      XmlDom::XmlElement hits = document.CreateElement("hits");
+      SetAttributeText(hits, "name", item.parameter);
+      XmlDom::XmlElement hit = document.CreateElement("hit");
+      hit.SetAttribute(item.kind == DataKind::kHits ? "pos" : "term-id", "");
+      SetAttributeText(hit, "index", item.parameter);
+      hits.AppendChild(hit);
+      result.AppendChild(hits);
+      break;
+    }
+    case DataKind::kNone:
+      break;
+  }
+}
+
+// The title's content in a span that keeps its language.
+unicode::ustring TitleMarkup(const XmlDom::XmlElement& title) {
+  // The language is an attribute value inside a quoted attribute:
+  // whatever it holds must not end the attribute.
+  unicode::ustring value;
+  value = u"<span xml:lang='";
+  value.append(EscapeXmlAttribute(AttributeText(title, "xml:lang")).view());
+  value.append(u"'>");
+  for (XmlDom::XmlNode node = title.GetFirstChild(); !node.IsNull(); node = node.GetNextSibling()) {
+    const XmlDom::XmlString xml = node.GetXml();
+    if (!xml.IsNull()) value.append(UTF8ToUString(xml.chars(), std::strlen(xml.chars())).view());
+  }
+  value.append(u"</span>");
+  return value;
+}
+
+// The value of one data item in a filled result row; false for an item
+// that names nothing.
+bool ReadItemValue(const XmlDom::XmlElement& row, const DataItem& item, unicode::ustring& value) {
+  switch (item.kind) {
+    case DataKind::kArticle:
+      value = AttributeText(row, "article");
+      break;
+    case DataKind::kScore:
+      value = AttributeText(row, "score");
+      break;
+    case DataKind::kTitle: {
+      const XmlDom::XmlElement title = TypedChild(row, "title", item);
+      if (title.IsNull()) break;
+      value = TitleMarkup(title);
+      break;
+    }
+    case DataKind::kReference: {
+      const XmlDom::XmlElement reference = TypedChild(row, "reference", item);
+      if (reference.IsNull()) break;
+      const XmlDom::XmlString text = reference.GetText();
+      if (!text.IsNull()) value = UTF8ToUString(text.chars(), std::strlen(text.chars()));
+      break;
+    }
+    case DataKind::kHitCount:
+      for (const XmlDom::XmlElement& hits : ChildElements(row, "hits")) {
+        if (hits.HasAttribute("hit-count")) {
+          value = AttributeText(hits, "hit-count");
+          break;
+        }
+      }
+      break;
+    case DataKind::kHits:
+    case DataKind::kTermIds: {
+      const XmlDom::XmlElement hits = HitsNamed(row, item.parameter);
+      if (hits.IsNull()) break;
+      bool firstValue = true;
+      for (const XmlDom::XmlElement& hit : ChildElements(hits, "hit")) {
+        if (!firstValue) value.push_back(u'\t');
+        value.append(AttributeText(hit, item.kind == DataKind::kHits ? "pos" : "term-id").view());
+        firstValue = false;
+      }
+      break;
+    }
+    case DataKind::kNone:
+      return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 // ---- GetResults ---------------------------------------------------------------
@@ -261,8 +367,6 @@ HRESULT CQelSearchAgent::GetResultData(const char16_t* resourceId, std::uint32_t
 void CQelSearchAgent::FillResultDataFromTemplate(const SearchEntry& /*entry*/, const unicode::ustring& resourceId,
                                                  std::uint32_t nameCount, const char16_t* const* names,
                                                  std::uint32_t first, std::uint32_t count, char16_t** values) {
-  using KardoRes::reporter::DataItem;
-  using KardoRes::reporter::DataKind;
   std::vector<DataItem> items;
   items.reserve(nameCount);
   for (std::uint32_t n = 0; n < nameCount; ++n) {
@@ -276,42 +380,7 @@ void CQelSearchAgent::FillResultDataFromTemplate(const SearchEntry& /*entry*/, c
   const std::string window = LocalWindowText(first, count);
   result.SetAttribute("index", window.c_str());
   results.AppendChild(result);
-  for (const DataItem& item : items) {
-    switch (item.kind) {
-      case DataKind::kArticle:
-        result.SetAttribute("article", "");
-        break;
-      case DataKind::kScore:
-        result.SetAttribute("score", "");
-        break;
-      case DataKind::kTitle:
-      case DataKind::kReference: {
-        XmlDom::XmlElement child = document.CreateElement(item.kind == DataKind::kTitle ? "title" : "reference");
-        if (item.hasParameter) SetAttributeText(child, "type", item.parameter);
-        result.AppendChild(child);
-        break;
-      }
-      case DataKind::kHitCount: {
-        XmlDom::XmlElement hits = document.CreateElement("hits");
-        hits.SetAttribute("hit-count", "");
-        result.AppendChild(hits);
-        break;
-      }
-      case DataKind::kHits:
-      case DataKind::kTermIds: {
-        XmlDom::XmlElement hits = document.CreateElement("hits");
-        SetAttributeText(hits, "name", item.parameter);
-        XmlDom::XmlElement hit = document.CreateElement("hit");
-        hit.SetAttribute(item.kind == DataKind::kHits ? "pos" : "term-id", "");
-        SetAttributeText(hit, "index", item.parameter);
-        hits.AppendChild(hit);
-        result.AppendChild(hits);
-        break;
-      }
-      case DataKind::kNone:
-        break;
-    }
-  }
+  for (const DataItem& item : items) AddTemplateItem(document, result, item);
   ThrowIfFailed(GetResults(&root));
   const XmlDom::XmlElement filled(root.SelectSingleNode("results"));
   CheckArgument(!filled.IsNull());
@@ -331,58 +400,7 @@ void CQelSearchAgent::FillResultDataFromTemplate(const SearchEntry& /*entry*/, c
     for (std::uint32_t n = 0; n < nameCount; ++n) {
       const DataItem& item = items[n];
       unicode::ustring value;
-      switch (item.kind) {
-        case DataKind::kArticle:
-          value = AttributeText(row, "article");
-          break;
-        case DataKind::kScore:
-          value = AttributeText(row, "score");
-          break;
-        case DataKind::kTitle: {
-          const XmlDom::XmlElement title = TypedChild(row, "title", item);
-          if (title.IsNull()) break;
-          // The language is an attribute value inside a quoted attribute:
-          // whatever it holds must not end the attribute.
-          value = u"<span xml:lang='";
-          value.append(EscapeXmlAttribute(AttributeText(title, "xml:lang")).view());
-          value.append(u"'>");
-          for (XmlDom::XmlNode node = title.GetFirstChild(); !node.IsNull(); node = node.GetNextSibling()) {
-            const XmlDom::XmlString xml = node.GetXml();
-            if (!xml.IsNull()) value.append(UTF8ToUString(xml.chars(), std::strlen(xml.chars())).view());
-          }
-          value.append(u"</span>");
-          break;
-        }
-        case DataKind::kReference: {
-          const XmlDom::XmlElement reference = TypedChild(row, "reference", item);
-          if (reference.IsNull()) break;
-          const XmlDom::XmlString text = reference.GetText();
-          if (!text.IsNull()) value = UTF8ToUString(text.chars(), std::strlen(text.chars()));
-          break;
-        }
-        case DataKind::kHitCount:
-          for (const XmlDom::XmlElement& hits : ChildElements(row, "hits")) {
-            if (hits.HasAttribute("hit-count")) {
-              value = AttributeText(hits, "hit-count");
-              break;
-            }
-          }
-          break;
-        case DataKind::kHits:
-        case DataKind::kTermIds: {
-          const XmlDom::XmlElement hits = HitsNamed(row, item.parameter);
-          if (hits.IsNull()) break;
-          bool firstValue = true;
-          for (const XmlDom::XmlElement& hit : ChildElements(hits, "hit")) {
-            if (!firstValue) value.push_back(u'\t');
-            value.append(AttributeText(hit, item.kind == DataKind::kHits ? "pos" : "term-id").view());
-            firstValue = false;
-          }
-          break;
-        }
-        case DataKind::kNone:
-          continue;
-      }
+      if (!ReadItemValue(row, item, value)) continue;
       written.emplace_back(r * nameCount + n, made.text(value.view()));
     }
   }

@@ -134,6 +134,11 @@ class CQuery {
   // title comparisons spend the budget.
   static constexpr std::uint32_t kMaxNodeDepth = 64;
   std::unique_ptr<CQueryNode> ParseNode(const XmlDom::XmlElement& element);
+  // ParseNode by element: a "term" (or a "not-term" inside "terms"), an
+  // operator ("and", "or", "and-not") and a "terms" list.
+  std::unique_ptr<CQueryNode> ParseTermElement(const XmlDom::XmlElement& source);
+  std::unique_ptr<CQueryNode> ParseOperatorElement(const XmlDom::XmlElement& source, bool orNode, bool andNot);
+  std::unique_ptr<CQueryNode> ParseTermsElement(XmlDom::XmlElement& source);
   void ResolveNames(std::vector<unicode::ustring>& names, const char* container, const char* item,
                     const char* type);
   // The tree read from the document, owned; null when there is none.

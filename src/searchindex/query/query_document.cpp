@@ -86,6 +86,40 @@ std::string RandomTermsId() {
   return hex + std::to_string(generator());
 }
 
+bool InTermsElement(const XmlDom::XmlElement& element) {
+  const XmlDom::XmlNode parent = element.GetParentNode();
+  return parent.GetNodeType() == kElementNode && XmlDom::XmlElement(parent).GetTagName() == "terms";
+}
+
+// A "not-term" outside "terms", read as a "terms" of its own made beside the
+// document's tree; the id moves to the new element.
+XmlDom::XmlElement AsOwnTermsElement(const XmlDom::XmlElement& element) {
+  XmlDom::XmlElement copy = element.CloneNode(true);
+  XmlDom::XmlElement source = element.GetOwnerDocument().CreateElement("terms");
+  source.AppendChild(copy);
+  if (copy.HasAttribute("id")) {
+    source.SetAttribute("id", copy.GetAttribute("id"));
+    copy.RemoveAttribute("id");
+  }
+  return source;
+}
+
+// A "terms" of negatives only gets a "term" that matches any term of the
+// type: every term of the type but the listed ones.
+void AddAnyTermForNegatives(XmlDom::XmlElement& source) {
+  if (!source.FindChildElement("term").IsNull()) return;
+  const XmlDom::XmlElement negative = source.FindChildElement("not-term");
+  if (negative.IsNull()) return;
+  XmlDom::XmlElement all = source.GetOwnerDocument().CreateElement("term");
+  source.AppendChild(all);
+  all.SetAttribute("match", "any");
+  if (negative.HasAttribute("type")) {
+    const XmlDom::XmlString type = negative.GetAttribute("type");
+    all.SetAttribute("type", type);
+    if (type == "reference") all.SetText(negative.GetText());
+  }
+}
+
 void ReadAliases(CQuery& query, const XmlDom::XmlElement& queryElement) {
   const XmlDom::XmlElement aliases = queryElement.FindChildElement("aliases");
   for (XmlDom::XmlElement alias = FirstChildElement(aliases); !alias.IsNull(); alias = NextSiblingElement(alias)) {
@@ -134,140 +168,125 @@ std::unique_ptr<CQueryNode> CQuery::ParseNode(const XmlDom::XmlElement& element)
     case kUnknown:
       Fail(*this, "Unknown element \"" + Printable(name) + "\" in query XML.");
       return nullptr;
-    case kNotTermElement: {
-      const XmlDom::XmlNode parent = element.GetParentNode();
-      if (parent.GetNodeType() == kElementNode && XmlDom::XmlElement(parent).GetTagName() == "terms") break;
-      // Read as a "terms" of its own, made beside the document's tree.
-      XmlDom::XmlElement copy = element.CloneNode(true);
-      source = element.GetOwnerDocument().CreateElement("terms");
-      source.AppendChild(copy);
-      if (copy.HasAttribute("id")) {
-        source.SetAttribute("id", copy.GetAttribute("id"));
-        copy.RemoveAttribute("id");
+    case kNotTermElement:
+      if (!InTermsElement(element)) {
+        source = AsOwnTermsElement(element);
+        kind = kTermsElement;
       }
-      kind = kTermsElement;
       break;
-    }
     default:
       break;
   }
 
   switch (kind) {
     case kTermElement:
-    case kNotTermElement: {
-      CQueryTermRecord record;
-      record.Read(source, kCutWords);
-      std::string id = record.Id();
-      if (id.empty()) id = "auto_" + std::to_string(NextAutomaticId());
-      ResolveNames(record.IndexNames(), "indexes", "index", "topic");
-      if (record.AnyMatch()) {
-        std::unique_ptr<CQueryNode> alternatives = BuildTermAlternatives(record, 0);
-        if (alternatives != nullptr) alternatives->SetId(id);
-        return alternatives;
-      }
-      if (record.WordCount() == 0) {
-        WarnZeroTerms();
-        return std::make_unique<CQueryOrNode>(this);
-      }
-      auto phrase = std::make_unique<CQueryPhraseNode>(this, record.PhraseGap());
-      phrase->SetId(id);
-      for (std::size_t word = 0; word < record.WordCount(); ++word) {
-        std::unique_ptr<CQueryNode> alternatives = BuildTermAlternatives(record, word);
-        if (alternatives == nullptr || IsCancelled()) return nullptr;
-        alternatives->SetId(std::string());
-        phrase->AddChild(std::move(alternatives));
-      }
-      if (phrase->ChildCount() != 1) return phrase;
-      std::unique_ptr<CQueryNode> only = phrase->RemoveChild(0);
-      only->SetId(id);
-      return only;
-    }
-
+    case kNotTermElement:
+      return ParseTermElement(source);
     case kAndElement:
     case kOrElement:
-    case kAndNotElement: {
-      std::unique_ptr<CQueryOperatorNode> node;
-      if (kind == kOrElement) {
-        node = std::make_unique<CQueryOrNode>(this);
-      } else {
-        node = std::make_unique<CQueryAndNode>(this);
-      }
-      bool first = true;
-      for (XmlDom::XmlElement child = FirstChildElement(source); !child.IsNull(); child = NextSiblingElement(child)) {
-        std::unique_ptr<CQueryNode> read = ParseNode(child);
-        if (read == nullptr) {
-          // An unknown or too deep child fails the whole query; a cancel
-          // ends the reading.
-          if (HasError()) return nullptr;
-          break;
-        }
-        if (kind == kAndNotElement && !first) {
-          auto negation = std::make_unique<CQueryNotNode>(this);
-          negation->AddChild(std::move(read));
-          read = std::move(negation);
-        }
-        node->AddChild(std::move(read));
-        first = false;
-        if (IsCancelled()) break;
-      }
-      return node;
-    }
-
-    case kTermsElement: {
-      if (source.FindChildElement("term").IsNull()) {
-        if (const XmlDom::XmlElement negative = source.FindChildElement("not-term"); !negative.IsNull()) {
-          // Every term of the type but the listed ones.
-          XmlDom::XmlElement all = source.GetOwnerDocument().CreateElement("term");
-          source.AppendChild(all);
-          all.SetAttribute("match", "any");
-          if (negative.HasAttribute("type")) {
-            const XmlDom::XmlString type = negative.GetAttribute("type");
-            all.SetAttribute("type", type);
-            if (type == "reference") all.SetText(negative.GetText());
-          }
-        }
-      }
-      CQueryTermSet positive;
-      CQueryTermSet negative;
-      for (XmlDom::XmlElement child = FirstChildElement(source); !child.IsNull(); child = NextSiblingElement(child)) {
-        const XmlDom::XmlString childName = child.GetTagName();
-        const bool isTerm = childName == "term";
-        if (!isTerm && childName != "not-term") continue;
-        CQueryTermRecord record;
-        record.Read(child, kCutWords);
-        ResolveNames(record.IndexNames(), "indexes", "index", "topic");
-        CQueryTermSet& into = isTerm ? positive : negative;
-        if (record.AnyMatch()) {
-          ExpandTerm(record, 0, into);
-        } else if (record.WordCount() == 0) {
-          WarnZeroTerms();
-        } else {
-          for (std::size_t word = 0; word < record.WordCount() && !IsCancelled(); ++word)
-            ExpandTerm(record, word, into);
-        }
-        if (IsCancelled()) return nullptr;
-      }
-      CQueryTermSet remaining;
-      SubtractTerms(positive, negative, remaining);
-
-      auto node = std::make_unique<CQueryOrNode>(this);
-      if (source.HasAttribute("id")) {
-        node->SetId(Printable(source.GetAttribute("id")));
-      } else {
-        std::string id = RandomTermsId();
-        while (!generatedIds_.insert(id).second) id = RandomTermsId();
-        node->SetId(std::move(id));
-      }
-      for (const CQueryTermEntry& entry : remaining) {
-        node->AddChild(BuildTermNode(entry));
-        if (IsCancelled()) return nullptr;
-      }
-      return node;
-    }
-
+    case kAndNotElement:
+      return ParseOperatorElement(source, kind == kOrElement, kind == kAndNotElement);
+    case kTermsElement:
+      return ParseTermsElement(source);
     default:
       return nullptr;
   }
+}
+
+std::unique_ptr<CQueryNode> CQuery::ParseTermElement(const XmlDom::XmlElement& source) {
+  CQueryTermRecord record;
+  record.Read(source, kCutWords);
+  std::string id = record.Id();
+  if (id.empty()) id = "auto_" + std::to_string(NextAutomaticId());
+  ResolveNames(record.IndexNames(), "indexes", "index", "topic");
+  if (record.AnyMatch()) {
+    std::unique_ptr<CQueryNode> alternatives = BuildTermAlternatives(record, 0);
+    if (alternatives != nullptr) alternatives->SetId(id);
+    return alternatives;
+  }
+  if (record.WordCount() == 0) {
+    WarnZeroTerms();
+    return std::make_unique<CQueryOrNode>(this);
+  }
+  auto phrase = std::make_unique<CQueryPhraseNode>(this, record.PhraseGap());
+  phrase->SetId(id);
+  for (std::size_t word = 0; word < record.WordCount(); ++word) {
+    std::unique_ptr<CQueryNode> alternatives = BuildTermAlternatives(record, word);
+    if (alternatives == nullptr || IsCancelled()) return nullptr;
+    alternatives->SetId(std::string());
+    phrase->AddChild(std::move(alternatives));
+  }
+  if (phrase->ChildCount() != 1) return phrase;
+  std::unique_ptr<CQueryNode> only = phrase->RemoveChild(0);
+  only->SetId(id);
+  return only;
+}
+
+std::unique_ptr<CQueryNode> CQuery::ParseOperatorElement(const XmlDom::XmlElement& source, bool orNode, bool andNot) {
+  std::unique_ptr<CQueryOperatorNode> node;
+  if (orNode) {
+    node = std::make_unique<CQueryOrNode>(this);
+  } else {
+    node = std::make_unique<CQueryAndNode>(this);
+  }
+  bool first = true;
+  for (XmlDom::XmlElement child = FirstChildElement(source); !child.IsNull(); child = NextSiblingElement(child)) {
+    std::unique_ptr<CQueryNode> read = ParseNode(child);
+    if (read == nullptr) {
+      // An unknown or too deep child fails the whole query; a cancel
+      // ends the reading.
+      if (HasError()) return nullptr;
+      break;
+    }
+    if (andNot && !first) {
+      auto negation = std::make_unique<CQueryNotNode>(this);
+      negation->AddChild(std::move(read));
+      read = std::move(negation);
+    }
+    node->AddChild(std::move(read));
+    first = false;
+    if (IsCancelled()) break;
+  }
+  return node;
+}
+
+std::unique_ptr<CQueryNode> CQuery::ParseTermsElement(XmlDom::XmlElement& source) {
+  AddAnyTermForNegatives(source);
+  CQueryTermSet positive;
+  CQueryTermSet negative;
+  for (XmlDom::XmlElement child = FirstChildElement(source); !child.IsNull(); child = NextSiblingElement(child)) {
+    const XmlDom::XmlString childName = child.GetTagName();
+    const bool isTerm = childName == "term";
+    if (!isTerm && childName != "not-term") continue;
+    CQueryTermRecord record;
+    record.Read(child, kCutWords);
+    ResolveNames(record.IndexNames(), "indexes", "index", "topic");
+    CQueryTermSet& into = isTerm ? positive : negative;
+    if (record.AnyMatch()) {
+      ExpandTerm(record, 0, into);
+    } else if (record.WordCount() == 0) {
+      WarnZeroTerms();
+    } else {
+      for (std::size_t word = 0; word < record.WordCount() && !IsCancelled(); ++word) ExpandTerm(record, word, into);
+    }
+    if (IsCancelled()) return nullptr;
+  }
+  CQueryTermSet remaining;
+  SubtractTerms(positive, negative, remaining);
+
+  auto node = std::make_unique<CQueryOrNode>(this);
+  if (source.HasAttribute("id")) {
+    node->SetId(Printable(source.GetAttribute("id")));
+  } else {
+    std::string id = RandomTermsId();
+    while (!generatedIds_.insert(id).second) id = RandomTermsId();
+    node->SetId(std::move(id));
+  }
+  for (const CQueryTermEntry& entry : remaining) {
+    node->AddChild(BuildTermNode(entry));
+    if (IsCancelled()) return nullptr;
+  }
+  return node;
 }
 
 void CQuery::ResolveNames(std::vector<unicode::ustring>& names, const char* container, const char* item,

@@ -41,177 +41,236 @@ AdvancedQueryParserStackElement AdvancedQueryParserYaccClass::Reduce(
     int production, std::span<const AdvancedQueryParserStackElement> symbols) {
   symbols_ = symbols;
   node_ = XmlDom::XmlNode();
+  // The first family that owns the production acts; none owns those without an action.
+  using Family = bool (AdvancedQueryParserYaccClass::*)(int);
+  static constexpr Family kFamilies[] = {
+      &AdvancedQueryParserYaccClass::ReduceTerm,       &AdvancedQueryParserYaccClass::ReduceModifier,
+      &AdvancedQueryParserYaccClass::ReduceOperator,   &AdvancedQueryParserYaccClass::ReduceProximity,
+      &AdvancedQueryParserYaccClass::ReduceQuantifier, &AdvancedQueryParserYaccClass::ReducePassThrough};
+  for (const Family family : kFamilies) {
+    if ((this->*family)(production)) break;
+  }
+  AdvancedQueryParserStackElement element;
+  element.SetNode(node_);
+  symbols_ = {};
+  return element;
+}
+
+// Terms: a word, a quoted or slash string, a label.
+bool AdvancedQueryParserYaccClass::ReduceTerm(int production) {
   switch (production) {
     case 1:
     case 2:
     case 4:
       MakeTerm(0), SetSpan(0);
-      break;
+      return true;
     case 3:
     case 10:
       // The slash string keeps its term as built: no rewriting of the text.
       MakeTerm(1), SetSpan(0, 2);
-      break;
+      return true;
     case 5:
       MakeTerm(1), SetSpan(1);
-      break;
+      return true;
     case 18:
     case 19:
       MakeTerm(1), SetFlag("isLabel"), SetSpan(0, 1);
-      break;
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A node passed up with a flag or an attribute added: references,
+// functions, exclusion, labels, fields, plus and minus.
+bool AdvancedQueryParserYaccClass::ReduceModifier(int production) {
+  switch (production) {
     case 7:
       PassNode(0), AddCountedAttribute("op", 1), AddCountedAttribute("ref", 2), SetSpan(0, 2);
-      break;
+      return true;
     case 11:
       PassNode(2), AddCountedAttribute("func", 0), SetSpan(0, 3);
-      break;
+      return true;
     case 14:
       PassNode(1), SetFlag("exclude"), SetSpan(0, 1);
-      break;
+      return true;
     case 21:
       PassNode(0), SetAttributeFromSymbol("label", 1), SetSpan(0, 1);
-      break;
+      return true;
     case 23:
     case 73:
     case 74:
       PassNode(2), AddCountedAttribute("field", 0);
-      break;
+      return true;
     case 51:
       PassNode(1), SetFlag("plus");
-      break;
+      return true;
     case 52:
       PassNode(1), SetFlag("minus");
-      break;
+      return true;
     case 57:
       PassNode(1), SetFlag("plus"), WrapNode("natural");
-      break;
+      return true;
     case 58:
       PassNode(1), SetFlag("minus"), WrapNode("natural");
-      break;
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Elements over their operands: the boolean operators, matches, agreement,
+// term lists and the whole query.
+bool AdvancedQueryParserYaccClass::ReduceOperator(int production) {
+  switch (production) {
     case 16:
       MergeElements("terms", 0, 2), SetSpan(0, 2);
-      break;
+      return true;
     case 54:
     case 56:
       MergeElements("natural", 0, 1);
-      break;
+      return true;
     case 101:
       MergeElements("and", 0, 2);
-      break;
+      return true;
     case 26:
       MakeElement("and-equals", 0, 2), SetSpan(1);
-      break;
+      return true;
     case 27:
       MakeElement("not-equals", 0, 2), SetSpan(1);
-      break;
+      return true;
     case 45:
     case 92:
       MakeElement("and", 0, 2), SetSpan(1);
-      break;
+      return true;
     case 46:
     case 47:
     case 93:
     case 94:
       MakeElement("and-not", 0, 2), SetSpan(1);
-      break;
+      return true;
     case 48:
     case 95:
       MakeElement("or", 0, 2), SetSpan(1);
-      break;
+      return true;
     case 96:
       MakeElement("xor", 0, 2), SetSpan(1);
-      break;
+      return true;
     case 97:
       MakeElement("implies", 0, 2), SetSpan(1);
-      break;
+      return true;
     case 98:
       MakeElement("iff", 0, 2), SetSpan(1);
-      break;
+      return true;
     case 76:
     case 77:
       MakeElement("match", 0, 2), SetSpan(1);
-      break;
+      return true;
     case 68:
     case 69:
     case 70:
     case 71:
       MakeElement("agree", 0, 2), AddCountedAttribute("op", 1), SetSpan(1);
-      break;
+      return true;
     case 44:
     case 91:
       MakeElement("not", 1), SetSpan(0);
-      break;
+      return true;
+    case 102:
+      MakeElement("query", 0);
+      return true;
+    case 103:
+      MakeElement("query", 0, 2);
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Proximity operators, their ranges and the nodes they join.
+bool AdvancedQueryParserYaccClass::ReduceProximity(int production) {
+  switch (production) {
     case 29:
       MakeProximityRange(-1, 0), SetSpan(0);
-      break;
+      return true;
     case 30:
       MakeProximityRange(0, -1), SetSpan(0, 1);
-      break;
+      return true;
     case 31:
       MakeProximityRange(0, 0), SetSpan(0);
-      break;
+      return true;
     case 32:
       MakeProximityRange(0, 2), SetSpan(0, 2);
-      break;
+      return true;
     case 33:
       MakeElement("followed-by"), SetSpan(0);
-      break;
+      return true;
     case 34:
       MakeElement("preceded-by"), SetSpan(0);
-      break;
+      return true;
     case 35:
       MakeElement("before"), SetSpan(0);
-      break;
+      return true;
     case 36:
       MakeElement("after"), SetSpan(0);
-      break;
+      return true;
     case 37:
       MakeElement("within"), SetSpan(0);
-      break;
+      return true;
     case 38:
       MakeElement("near"), SetSpan(0);
-      break;
+      return true;
     case 40:
     case 59:
     case 60:
     case 61:
     case 62:
       PassNode(1), AppendNodes(0, 2), SetSpan(1);
-      break;
+      return true;
     case 41:
     case 63:
     case 64:
     case 65:
     case 66:
       PassNode(1), AppendNodes(0, 4), CopyProximityRange(2, 3), SetSpan(1, 3);
-      break;
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Quantifiers over a field: for-all, for-any, filter, required, optional.
+bool AdvancedQueryParserYaccClass::ReduceQuantifier(int production) {
+  switch (production) {
     case 83:
       MakeQuantifier("for-all", 1, 2, 4), SetSpan(0);
-      break;
+      return true;
     case 84:
       MakeQuantifier("for-any", 1, 2, 4), SetSpan(0);
-      break;
+      return true;
     case 85:
       MakeQuantifier("filter", 1, 2, 4), SetSpan(0);
-      break;
+      return true;
     case 87:
       MakeQuantifier("required", 1, 2, 4), SetSpan(0);
-      break;
+      return true;
     case 86:
       MakeQuantifier("filter", 1, 2, 4, 7), SetSpan(0);
-      break;
+      return true;
     case 88:
       MakeQuantifier("required", 1, 2, 4, 7), SetSpan(0);
-      break;
+      return true;
     case 89:
       MakeQuantifier("optional", 1, 2, 4, 7), SetSpan(0);
-      break;
-    case 102:
-      MakeElement("query", 0);
-      break;
-    case 103:
-      MakeElement("query", 0, 2);
-      break;
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Productions whose node is one of their symbols' as it stands.
+bool AdvancedQueryParserYaccClass::ReducePassThrough(int production) {
+  switch (production) {
     case 6:
     case 9:
     case 13:
@@ -231,7 +290,7 @@ AdvancedQueryParserStackElement AdvancedQueryParserYaccClass::Reduce(
     case 90:
     case 100:
       PassNode(0);
-      break;
+      return true;
     case 8:
     case 12:
     case 17:
@@ -245,14 +304,10 @@ AdvancedQueryParserStackElement AdvancedQueryParserYaccClass::Reduce(
     case 78:
     case 99:
       PassNode(1);
-      break;
+      return true;
     default:
-      break;
+      return false;
   }
-  AdvancedQueryParserStackElement element;
-  element.SetNode(node_);
-  symbols_ = {};
-  return element;
 }
 
 const AdvancedQueryParserStackElement& AdvancedQueryParserYaccClass::Symbol(int i) const {

@@ -35,6 +35,14 @@ class AdvancedQueryParserYaccClass {
   XmlDom::XmlDocument& document() { return document_; }
 
  private:
+  // The actions by family; each answers false for a production not its own.
+  bool ReduceTerm(int production);
+  bool ReduceModifier(int production);
+  bool ReduceOperator(int production);
+  bool ReduceProximity(int production);
+  bool ReduceQuantifier(int production);
+  bool ReducePassThrough(int production);
+
   // The operations the actions are written in; `node_` is the new element's node.
   void PassNode(int i);
   void MakeElement(const char* name);

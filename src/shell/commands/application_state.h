@@ -193,6 +193,11 @@ class VApplicationState final : public CommandExecutor {
   // Navigates `window` by the command's position, reference, search article
   // or relative move.
   void doNavigateControl(const VVestamarParameters& command, reswindow::ResourceController* window);
+  // The window a jump goes to, `resourceID` taken from a window where the
+  // command names none; `tookWindow` when one was opened or read for it.
+  // Null (logged) when there is none.
+  reswindow::ResourceController* jumpWindow(const VVestamarParameters& command, std::string& resourceID,
+                                            bool& tookWindow);
   reswindow::ResourceController* frontResourceWindow();
   platform::TimerId after(std::chrono::milliseconds delay, std::function<void()> work);
   void openHomePage();

@@ -14,9 +14,9 @@ using reswindow::ResourceController;
 
 constexpr const char* kSubstituteResourceUnknown = "SubstituteResourceUnknown";
 
-bool neitherResourceNorSource() {
+ResourceController* neitherResourceNorSource() {
   logCommand(kLogWarning, "executeCommandJump: Neither a resource id nor a valid source window is specified.");
-  return false;
+  return nullptr;
 }
 
 int windowTypeFor(const std::string& windowType) {
@@ -39,34 +39,30 @@ bool isResourceWindow(const frontend::WindowController* controller) {
 
 }  // namespace
 
-bool VApplicationState::executeCommandJump(const VVestamarParameters& command) {
+ResourceController* VApplicationState::jumpWindow(const VVestamarParameters& command, std::string& resourceID,
+                                                  bool& tookWindow) {
   AppController& windows = services_.windows;
   const std::string target = command.getValueJS("target");
   const std::string source = command.getValueJS("source");
-  std::string resourceID = command.getValueJS("res");
   auto sourceWindow = [&]() -> ResourceController* {
     return source.empty() ? nullptr : windows.resourceControllerForName(source);
   };
   auto openNew = [&](int windowType) { return windows.openResource(resourceID, true, windowType, false); };
 
   ResourceController* window = nullptr;
-  // A window opened for this command, or a resource ID taken from a window:
-  // the jump counts as handled even where the window cannot show anything.
-  bool tookWindow = false;
-
   if (target == "*new*") {
     if (resourceID.empty()) {
       ResourceController* from = sourceWindow();
       if (from == nullptr) return neitherResourceNorSource();
       resourceID = from->resourceID();
     }
-    if ((window = openNew(kWindowTypeOther)) == nullptr) return false;
+    if ((window = openNew(kWindowTypeOther)) == nullptr) return nullptr;
     tookWindow = true;
   } else if (target == "*here*") {
     window = source.empty() ? frontResourceWindow() : sourceWindow();
     if (window == nullptr) {
       logCommand(kLogWarning, "executeCommandJump: No valid source window is specified.");
-      return false;
+      return nullptr;
     }
     if (resourceID.empty()) {
       resourceID = window->resourceID();
@@ -80,7 +76,7 @@ bool VApplicationState::executeCommandJump(const VVestamarParameters& command) {
       if (isResourceWindow(open)) {
         window = open;
       } else {
-        if ((window = openNew(windowTypeFor(command.getValueJS("window-type")))) == nullptr) return false;
+        if ((window = openNew(windowTypeFor(command.getValueJS("window-type")))) == nullptr) return nullptr;
         tookWindow = true;
       }
     } else {
@@ -89,7 +85,7 @@ bool VApplicationState::executeCommandJump(const VVestamarParameters& command) {
       if (!isResourceWindow(from)) {
         logCommand(kLogWarning,
                    "executeCommandJump: Neither a resource id nor a valid source winow is specified.");
-        return false;
+        return nullptr;
       }
       window = static_cast<ResourceController*>(from);
       resourceID = window->resourceID();
@@ -105,10 +101,21 @@ bool VApplicationState::executeCommandJump(const VVestamarParameters& command) {
     // A new window does not take the name: the next jump to it opens another.
     window = windows.resourceControllerForName(target);
     if (window == nullptr) {
-      if ((window = openNew(kWindowTypeOther)) == nullptr) return false;
+      if ((window = openNew(kWindowTypeOther)) == nullptr) return nullptr;
       tookWindow = true;
     }
   }
+  return window;
+}
+
+bool VApplicationState::executeCommandJump(const VVestamarParameters& command) {
+  AppController& windows = services_.windows;
+  std::string resourceID = command.getValueJS("res");
+  // A window opened for this command, or a resource ID taken from a window:
+  // the jump counts as handled even where the window cannot show anything.
+  bool tookWindow = false;
+  ResourceController* window = jumpWindow(command, resourceID, tookWindow);
+  if (window == nullptr) return false;
 
   ResourceRef record = services_.catalogue.resourceForResourceID(resourceID);
   if (record && window->resourceID() != resourceID) {

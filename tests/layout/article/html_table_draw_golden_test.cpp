@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <memory>
 
-#include "../golden_png.h"
 #include "html_table_fixture.h"
 #include "layout/winsys/dc.h"
 #include "layout/winsys/window_view.h"
 #include "platform/view/cairo/cairo_device.h"
 #include "platform/view/cairo/cairo_host_view.h"
+#include "support/golden_png.h"
 
 namespace html_table_draw_golden_test {
 
@@ -78,7 +78,8 @@ TEST_F(HtmlTableGolden, MergedBordersAndSpans) {
   table->Layout(dc, 340);
   const CPoint origin{10, 10};
   ASSERT_TRUE(table->Draw(dc, origin.x, origin.y, 0, nullptr));
-  layout_testing::ExpectMatchesGolden(view, "html_table_merged_borders_360x160");
+  EXPECT_EQ("", vestamar::test::GoldenPngMismatch(
+                    vestamar::test::GoldenPngPath("layout", "html_table_merged_borders_360x160"), view.surface()));
 
   const auto colourAt = [&](std::int32_t x, std::int32_t y) { return view.pixelRgba(x, y) >> 8; };
   // The red border is centred on the line between the middle cell and the

@@ -13,9 +13,7 @@
 #include <vector>
 
 #include "../article/kjv_article.h"
-#include "../golden_png.h"
 #include "../title/title_fixture.h"
-#include "refs/system/bible_reference_data.h"
 #include "layout/article/para_list.h"
 #include "layout/format/format_list.h"
 #include "layout/title/title.h"
@@ -23,6 +21,8 @@
 #include "platform/view/cairo/cairo_host_view.h"
 #include "platform/view/recording/recording_device.h"
 #include "platform/view/recording/recording_host_view.h"
+#include "refs/system/bible_reference_data.h"
+#include "support/golden_png.h"
 
 namespace display_host_test {
 
@@ -211,7 +211,8 @@ platform::CairoDevice* DisplayGoldenTest::device_ = nullptr;
 TEST_F(DisplayGoldenTest, KjvChapter) {
   files = KjvTitle();
   Render(*files->object, 0, 600, 400, 100);
-  layout_testing::ExpectMatchesGolden(*view, "display_john3_600x400");
+  EXPECT_EQ("", vestamar::test::GoldenPngMismatch(vestamar::test::GoldenPngPath("layout", "display_john3_600x400"),
+                                                  view->surface()));
 }
 
 // Psalm 119 scrolled by lines: the text moves up under the header band by
@@ -222,7 +223,10 @@ TEST_F(DisplayGoldenTest, ScrolledByLines) {
     SCOPED_TRACE(lines);
     Render(*files->object, 1, 600, 400, 100, lines);
     EXPECT_EQ(static_cast<std::uint32_t>(lines), host->window().GetVScrollBar().GetScrollPos());
-    layout_testing::ExpectMatchesGolden(*view, "display_psalm119_scroll" + std::to_string(lines) + "_600x400");
+    EXPECT_EQ(
+        "", vestamar::test::GoldenPngMismatch(
+                vestamar::test::GoldenPngPath("layout", "display_psalm119_scroll" + std::to_string(lines) + "_600x400"),
+                view->surface()));
   }
 }
 
@@ -269,7 +273,8 @@ TEST_F(DisplayGoldenTest, ScrolledLineStaysOutOfTheSeparatorGap) {
 TEST_F(DisplayGoldenTest, HeaderBandWithBandColours) {
   files = BandedTitle();
   Render(*files->object, 0, 420, 200, 120);
-  layout_testing::ExpectMatchesGolden(*view, "display_bands_420x200");
+  EXPECT_EQ("", vestamar::test::GoldenPngMismatch(vestamar::test::GoldenPngPath("layout", "display_bands_420x200"),
+                                                  view->surface()));
 }
 
 }  // namespace display_host_test

@@ -6,13 +6,13 @@
 #include <memory>
 
 #include "../article/kjv_article.h"
-#include "../golden_png.h"
 #include "../title/title_fixture.h"
 #include "display_host/display_host.h"
 #include "layout/display/fedit.h"
 #include "platform/view/cairo/cairo_device.h"
 #include "platform/view/cairo/cairo_host_view.h"
 #include "refs/system/bible_reference_data.h"
+#include "support/golden_png.h"
 
 namespace fedit_selection_golden_test {
 
@@ -57,7 +57,8 @@ TEST_F(SelectionGolden, SelectionOverSeveralLines) {
   window.SetSelection(30, 140, true);
   ASSERT_TRUE(window.HasSelection());
   host->Paint();
-  layout_testing::ExpectMatchesGolden(*view, "display_selection_john3_600x400");
+  EXPECT_EQ("", vestamar::test::GoldenPngMismatch(
+                    vestamar::test::GoldenPngPath("layout", "display_selection_john3_600x400"), view->surface()));
 }
 
 }  // namespace fedit_selection_golden_test

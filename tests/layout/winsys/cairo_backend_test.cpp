@@ -2,8 +2,8 @@
 // configuration, text and shapes drawn through a context into images that
 // are compared with committed golden PNGs, and pictures good and bad.
 #include <cairo.h>
-#include <gdk-pixbuf/gdk-pixbuf.h>
 
+#include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "../golden_png.h"
 #include "core/log/log.h"
 #include "files/input/mem_file.h"
 #include "layout/winsys/dc.h"
@@ -26,6 +25,7 @@
 #include "platform/view/cairo/cairo_host_view.h"
 #include "platform/view/cairo/cairo_image.h"
 #include "support/captured_log.h"
+#include "support/golden_png.h"
 #include "support/heap_watch.h"
 #include "support/picture_writer.h"
 #include "support/temp_home.h"
@@ -37,7 +37,6 @@ namespace fs = std::filesystem;
 using platform::CairoDevice;
 using platform::CairoHostView;
 using platform::ViewRect;
-using layout_testing::ExpectMatchesGolden;
 
 const fs::path kData = VESTAMAR_TEST_DATA_DIR;
 
@@ -197,7 +196,8 @@ TEST_F(CairoBackendTest, LatinInLiberationSerif) {
   const auto font = MakeFont("Times New Roman", -18);
   dc->SelectObject(font.get());
   dc->ExtTextOut(4, BaselineBelow(dc, 4), 0, nullptr, CLString(u"In the beginning God created"), nullptr, 28, 0);
-  ExpectMatchesGolden(*view_, "latin_liberation_serif");
+  EXPECT_EQ("", vestamar::test::GoldenPngMismatch(vestamar::test::GoldenPngPath("layout", "latin_liberation_serif"),
+                                                  view_->surface()));
 }
 
 TEST_F(CairoBackendTest, GreekInGentium) {
@@ -207,7 +207,8 @@ TEST_F(CairoBackendTest, GreekInGentium) {
   dc->SetTextColor(0x800000);
   const CLString text(u"Ἐν ἀρχῇ ἦν ὁ λόγος");
   dc->ExtTextOut(4, BaselineBelow(dc, 4), 0, nullptr, text, nullptr, text.GetLength(), 0);
-  ExpectMatchesGolden(*view_, "greek_gentium");
+  EXPECT_EQ("", vestamar::test::GoldenPngMismatch(vestamar::test::GoldenPngPath("layout", "greek_gentium"),
+                                                  view_->surface()));
 }
 
 TEST_F(CairoBackendTest, PointedHebrewRightToLeftInEzra) {
@@ -218,7 +219,8 @@ TEST_F(CairoBackendTest, PointedHebrewRightToLeftInEzra) {
   dc->SetTextAlign(4);  // the origin is the right end
   const CLString text(u"בְּרֵאשִׁית בָּרָא אֱלֹהִים");
   dc->ExtTextOut(214, BaselineBelow(dc, 4), 0, nullptr, text, nullptr, text.GetLength(), 0);
-  ExpectMatchesGolden(*view_, "hebrew_ezra_rtl");
+  EXPECT_EQ("", vestamar::test::GoldenPngMismatch(vestamar::test::GoldenPngPath("layout", "hebrew_ezra_rtl"),
+                                                  view_->surface()));
   // Right to left: the first letter is drawn at the right end.
   int rightmostInk = -1;
   for (int x = 0; x < 220 && rightmostInk < 0; ++x) {
@@ -248,7 +250,8 @@ TEST_F(CairoBackendTest, EmptyTextFillsAndInversionIsHalfCyan) {
   EXPECT_NEAR(127, Channel(inverted, 24), 2);
   EXPECT_NEAR(255, Channel(inverted, 16), 2);
   EXPECT_NEAR(255, Channel(inverted, 8), 2);
-  ExpectMatchesGolden(*view_, "fill_and_inversion");
+  EXPECT_EQ("", vestamar::test::GoldenPngMismatch(vestamar::test::GoldenPngPath("layout", "fill_and_inversion"),
+                                                  view_->surface()));
 }
 
 TEST_F(CairoBackendTest, DashedBorderLine) {
@@ -262,7 +265,8 @@ TEST_F(CairoBackendTest, DashedBorderLine) {
   EXPECT_EQ(0xFF0000FFu, view_->pixelRgba(6, 10));
   EXPECT_EQ(0xFFFFFFFFu, view_->pixelRgba(13, 10));
   EXPECT_EQ(0xFF0000FFu, view_->pixelRgba(16, 10));
-  ExpectMatchesGolden(*view_, "dashed_line");
+  EXPECT_EQ(
+      "", vestamar::test::GoldenPngMismatch(vestamar::test::GoldenPngPath("layout", "dashed_line"), view_->surface()));
 }
 
 TEST_F(CairoBackendTest, PictureDrawnScaled) {
@@ -277,7 +281,8 @@ TEST_F(CairoBackendTest, PictureDrawnScaled) {
   picture.Draw(dc, 5, 5, 60, 40);
   EXPECT_EQ(0xFF0000FFu, view_->pixelRgba(10, 10));
   EXPECT_EQ(0x0000FFFFu, view_->pixelRgba(10, 40));
-  ExpectMatchesGolden(*view_, "picture");
+  EXPECT_EQ("",
+            vestamar::test::GoldenPngMismatch(vestamar::test::GoldenPngPath("layout", "picture"), view_->surface()));
 
   ASSERT_TRUE(picture.CopyToClipboard());
   const auto* copiedPng = platform::currentDevice().clipboard().data("image/png");
