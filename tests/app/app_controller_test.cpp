@@ -11,6 +11,7 @@
 #include "app/program.h"
 #include "app/shell_parts.h"
 #include "app_fixture.h"
+#include "frontend/catalogue_stub.h"
 #include "frontend/registry.h"
 #include "platform/ui/callback_guard.h"
 #include "support/captured_log.h"
@@ -241,22 +242,11 @@ TEST_F(AppControllerTest, UrlTableBeforeAndAfterLaunch) {
 // --- The internal-error alert ---
 
 // A catalogue whose look-up breaks: the jump command's look-up throws.
-class BrokenCatalogue : public shell::ResourceManager {
+class BrokenCatalogue : public vestamar::test::CatalogueStub {
  public:
   shell::ResourceRef resourceForResourceID(const std::string&) const override {
     throw std::logic_error("catalogue broke");
   }
-  std::vector<shell::ResourceRef> installedResources() const override { return {}; }
-  std::vector<shell::ResourceRef> openResources() const override { return {}; }
-  std::vector<shell::ResourceRef> lastInstalledResources() const override { return {}; }
-  bool resourcesHaveChanged() const override { return false; }
-  bool cachesHaveBeenCleared() const override { return false; }
-  bool isBibleResource(const std::string&) const override { return false; }
-  std::vector<shell::ResourceRef> allPathsForResourceID(const std::string&) const override { return {}; }
-  std::vector<std::string> resourceIDsWithTypePrefix(const std::string&) const override { return {}; }
-  std::vector<std::string> allOfType(const std::string&) const override { return {}; }
-  std::vector<std::string> bibleResourceIDs() override { return {}; }
-  std::shared_ptr<platform::ScriptHostObject> librarian() override { return nullptr; }
 };
 
 TEST_F(AppControllerTest, AThrowingCommandShowsTheAlertAndContinueGoesOn) {

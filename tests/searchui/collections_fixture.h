@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/catalogue_stub.h"
 #include "frontend/registry.h"
 #include "frontend/searchui.h"
 #include "frontend/shell.h"
@@ -46,7 +47,7 @@ class FakeRecord final : public shell::Resource {
   std::vector<shell::VResourceDataType> dataTypes_;
 };
 
-class FakeCatalogue final : public shell::ResourceManager {
+class FakeCatalogue final : public vestamar::test::CatalogueStub {
  public:
   shell::ResourceRef add(const std::string& id, const std::string& title) {
     auto record = std::make_shared<FakeRecord>(id, title);
@@ -62,16 +63,6 @@ class FakeCatalogue final : public shell::ResourceManager {
     for (const auto& entry : records_) all.push_back(entry.second);
     return all;
   }
-  std::vector<shell::ResourceRef> openResources() const override { return {}; }
-  std::vector<shell::ResourceRef> lastInstalledResources() const override { return {}; }
-  bool resourcesHaveChanged() const override { return false; }
-  bool cachesHaveBeenCleared() const override { return false; }
-  bool isBibleResource(const std::string&) const override { return false; }
-  std::vector<shell::ResourceRef> allPathsForResourceID(const std::string&) const override { return {}; }
-  std::vector<std::string> resourceIDsWithTypePrefix(const std::string&) const override { return {}; }
-  std::vector<std::string> allOfType(const std::string&) const override { return {}; }
-  std::vector<std::string> bibleResourceIDs() override { return {}; }
-  std::shared_ptr<platform::ScriptHostObject> librarian() override { return nullptr; }
 
  private:
   std::map<std::string, shell::ResourceRef> records_;

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "frontend/catalogue_stub.h"
 #include "frontend/searchui.h"
 #include "frontend/shell.h"
 #include "platform/script_value.h"
@@ -74,7 +75,7 @@ class OutlineRecord final : public shell::Resource {
 };
 
 // Lists its records in the order they were added.
-class OutlineCatalogue final : public shell::ResourceManager {
+class OutlineCatalogue final : public vestamar::test::CatalogueStub {
  public:
   shell::ResourceRef add(std::shared_ptr<const shell::Resource> record) {
     records_.push_back(record);
@@ -93,16 +94,6 @@ class OutlineCatalogue final : public shell::ResourceManager {
     return nullptr;
   }
   std::vector<shell::ResourceRef> installedResources() const override { return records_; }
-  std::vector<shell::ResourceRef> openResources() const override { return {}; }
-  std::vector<shell::ResourceRef> lastInstalledResources() const override { return {}; }
-  bool resourcesHaveChanged() const override { return false; }
-  bool cachesHaveBeenCleared() const override { return false; }
-  bool isBibleResource(const std::string&) const override { return false; }
-  std::vector<shell::ResourceRef> allPathsForResourceID(const std::string&) const override { return {}; }
-  std::vector<std::string> resourceIDsWithTypePrefix(const std::string&) const override { return {}; }
-  std::vector<std::string> allOfType(const std::string&) const override { return {}; }
-  std::vector<std::string> bibleResourceIDs() override { return {}; }
-  std::shared_ptr<platform::ScriptHostObject> librarian() override { return nullptr; }
 
  private:
   std::vector<shell::ResourceRef> records_;
