@@ -25,6 +25,7 @@
 #include "platform/user_defaults.h"
 #include "support/captured_log.h"
 #include "support/english_default_locale.h"
+#include "support/files.h"
 
 namespace indexed_xml_pages {
 namespace {
@@ -148,14 +149,7 @@ const platform::ScriptClass& ScriptHost::scriptClass() const { return kHostClass
 
 fs::path ScriptFolder() { return fs::path(VESTAMAR_TEST_DATA_DIR) / ".." / "js" / "indexed_xml"; }
 
-std::vector<std::string> IndexedXmlScripts() {
-  std::vector<std::string> names;
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator(ScriptFolder(), error))
-    if (entry.path().extension() == ".js") names.push_back(entry.path().stem().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+std::vector<std::string> IndexedXmlScripts() { return vestamar::test::scriptNames(ScriptFolder()); }
 
 class IndexedXmlScript : public ::testing::TestWithParam<std::string> {};
 
