@@ -192,7 +192,8 @@ std::shared_ptr<VBibleDataTypeReferenceConverter> VApplication::bibleDataTypeRef
 
 std::shared_ptr<VIndexedXml> VApplication::indexedXml() {
   // The neighbours outlive every object a page may still hold.
-  if (!indexedXml_) indexedXml_ = VIndexedXml::create([&neighbours = neighbours_] { return neighbours.libraryDataRoots(); });
+  if (!indexedXml_)
+    indexedXml_ = VIndexedXml::create([&neighbours = neighbours_] { return neighbours.libraryDataRoots(); });
   return indexedXml_;
 }
 

@@ -157,8 +157,7 @@ const ScriptProperty kSearchProperties[] = {
        Self<VIndexedXmlFileSearch>(self).setQuery(QueryElementOf(value));
      }},
     {"Status", [](ScriptHostObject& self) { return ScriptValue::number(Self<VIndexedXmlFileSearch>(self).status()); }},
-    {"Results",
-     [](ScriptHostObject& self) { return HostValue(Self<VIndexedXmlFileSearch>(self).searchResults()); }},
+    {"Results", [](ScriptHostObject& self) { return HostValue(Self<VIndexedXmlFileSearch>(self).searchResults()); }},
 };
 const ScriptClass kSearchClass{"VIndexedXmlFileSearch", kSearchMethods, kSearchProperties};
 
@@ -193,7 +192,9 @@ const ScriptClass kHitsClass{"VIndexedXmlFileSearchResultHits", kHitsMethods, kH
 
 const ScriptProperty kHitProperties[] = {
     {"Node",
-     [](ScriptHostObject& self) { return ScriptValue::number(Self<VIndexedXmlFileSearchResultHit>(self).nodeIndex()); }},
+     [](ScriptHostObject& self) {
+       return ScriptValue::number(Self<VIndexedXmlFileSearchResultHit>(self).nodeIndex());
+     }},
 };
 const ScriptClass kHitClass{"VIndexedXmlFileSearchResultHit", {}, kHitProperties};
 
@@ -322,8 +323,8 @@ std::int32_t VIndexedXmlFileArticles::count() const {
 
 std::shared_ptr<VIndexedXmlFileArticle> VIndexedXmlFileArticles::item(std::int32_t index) const {
   // The engine answers nothing past its count; no count is asked first.
-  return ListItem<VIndexedXmlFileArticle, DIQelIndexedXmlFileArticle>(
-      articles_, index, INT32_MAX, "VIndexedXmlFileArticles unable to get item ");
+  return ListItem<VIndexedXmlFileArticle, DIQelIndexedXmlFileArticle>(articles_, index, INT32_MAX,
+                                                                      "VIndexedXmlFileArticles unable to get item ");
 }
 
 const ScriptClass& VIndexedXmlFileArticle::scriptClass() const { return kArticleClass; }
@@ -379,8 +380,7 @@ std::shared_ptr<VIndexedXmlFileSearchResults> VIndexedXmlFileSearch::searchResul
 void VIndexedXmlFileSearch::startSearch() {
   // false: on this thread, not the engine's worker. The engine drops any
   // earlier run first.
-  if (Failed(Guarded([&] { return search_->Start(false); })))
-    LogFailure("VIndexedXmlFileSearch unable to start query");
+  if (Failed(Guarded([&] { return search_->Start(false); }))) LogFailure("VIndexedXmlFileSearch unable to start query");
 }
 
 // ---- results and hits ------------------------------------------------------------

@@ -108,8 +108,7 @@ class VIndexedXmlFileArticles final : public platform::ScriptHostObject {
 
 class VIndexedXmlFileArticle final : public platform::ScriptHostObject {
  public:
-  explicit VIndexedXmlFileArticle(std::shared_ptr<DIQelIndexedXmlFileArticle> article)
-      : article_(std::move(article)) {}
+  explicit VIndexedXmlFileArticle(std::shared_ptr<DIQelIndexedXmlFileArticle> article) : article_(std::move(article)) {}
   const platform::ScriptClass& scriptClass() const override;
 
   // A new document of the article each time; null when it does not parse.

@@ -17,6 +17,7 @@
 #include "../../tools/common_components/indexed_xml_fixture.h"
 #include "bridge/application.h"
 #include "core/script/script_arguments.h"
+#include "core/unicode/utf8.h"
 #include "core/script/script_metadata.h"
 #include "core/script/script_xml.h"
 #include "platform/fake_event_loop.h"
@@ -49,6 +50,9 @@ void WritePackageAt(const fs::path& path, const std::vector<PackageArticle>& art
   vestamar::test::writeFile(path, vestamar::test::writeIndexedXmlPackage(articles, options));
 }
 
+// "café.qelixml" in Latin-1 bytes.
+std::string LatinName() { return "caf\xE9.qelixml"; }
+
 PackageOptions StudyOptions() {
   PackageOptions options;
   options.index = fixture::BuildPackageIndex(fixture::StudyArticles(), 1000);
@@ -66,10 +70,15 @@ void WriteFixtures() {
     fs::create_symlink(OutsideFolder() / "secret.qelixml", IndexedXmlFolder() / "link.qelixml");
     fs::create_symlink(IndexedXmlFolder() / "study.qelixml", IndexedXmlFolder() / "link-inside.qelixml");
     vestamar::test::writeFile(IndexedXmlFolder() / "plain.txt", "not a package at all");
+    // A name that is not UTF-8 beside a link named as its 16-bit form reads
+    // back, pointing out: only the check of the round trip tells them apart.
+    WritePackageAt(IndexedXmlFolder() / LatinName(), fixture::StudyArticles(), StudyOptions());
+    fs::create_symlink(OutsideFolder() / "secret.qelixml",
+                       IndexedXmlFolder() / unicode::Utf8(unicode::Utf16(LatinName())));
 
     // Damaged files: cut short, bytes of noise, an index of noise, no index.
-    const std::vector<std::uint8_t> whole = vestamar::test::writeIndexedXmlPackage(fixture::StudyArticles(),
-                                                                                    StudyOptions());
+    const std::vector<std::uint8_t> whole =
+        vestamar::test::writeIndexedXmlPackage(fixture::StudyArticles(), StudyOptions());
     for (const std::size_t length : {std::size_t{0}, std::size_t{7}, whole.size() / 2, whole.size() - 1})
       vestamar::test::writeFile(IndexedXmlFolder() / ("cut" + std::to_string(length) + ".qelixml"),
                                 std::vector<std::uint8_t>(whole.begin(), whole.begin() + length));
@@ -287,15 +296,16 @@ TEST(IndexedXmlPages, TheQueryElementIsReadWhenTheSearchStarts) {
   const auto changed = file->createSearch();
   XmlDom::XmlDocument document = QueryDocument("<term match=\"full\">zebra</term>");
   changed->setQuery(document.GetDocumentElement());
-  XmlDom::XmlNode term = document.GetDocumentElement().SelectSingleNode(
-      reinterpret_cast<const XmlDom::XChar*>("query/term"));
+  XmlDom::XmlNode term =
+      document.GetDocumentElement().SelectSingleNode(reinterpret_cast<const XmlDom::XChar*>("query/term"));
   term.SetText(reinterpret_cast<const XmlDom::XChar*>("still"));
   changed->startSearch();
   EXPECT_EQ(WalkedNodes(*changed), (std::vector<std::vector<std::uint32_t>>{{2}}));
 
   const auto dropped = file->createSearch();
   {
-    auto wrapper = std::make_shared<VXmlElement>(QueryDocument("<term match=\"full\">grace</term>").GetDocumentElement());
+    auto wrapper =
+        std::make_shared<VXmlElement>(QueryDocument("<term match=\"full\">grace</term>").GetDocumentElement());
     dropped->setQuery(wrapper->xmlElement());
   }  // the page's wrapper, and with it every handle of the page, is gone
   dropped->startSearch();
@@ -345,6 +355,7 @@ TEST(IndexedXmlPages, OnlyFilesBelowTheDataRootsOpen) {
       {IndexedXmlFolder().string(), false},
       {root.string(), false},
       {(IndexedXmlFolder() / "missing.qelixml").string(), false},
+      {(IndexedXmlFolder() / LatinName()).string(), false},
       {"", false},
   };
   for (const Case& c : cases) {
