@@ -196,7 +196,7 @@ Outline ReadOutline(IQelResourceContents& contents) {
   for (const ContentsEntry& book : books) {
     ContentsEntryInfo info;
     EXPECT_EQ(contents.GetEntryInfo(1, &book, 0, kContentsInfoLabel, &info), S_OK);
-    outline.books.push_back(ResourceNarrow(::CKardoResourceContentsImpl::GetPlainLabel(info.label.c_str())));
+    outline.books.push_back(ResourceNarrow(::WindowContents::GetPlainLabel(info.label.c_str())));
     std::vector<ContentsEntry> chapters(200);
     std::uint32_t chapterCount = 0;
     EXPECT_EQ(contents.GetChildren(book, static_cast<std::uint32_t>(chapters.size()), chapters.data(), &chapterCount),
@@ -205,7 +205,7 @@ Outline ReadOutline(IQelResourceContents& contents) {
     if (outline.firstChapter.empty() && chapterCount > 0) {
       ContentsEntryInfo first;
       EXPECT_EQ(contents.GetEntryInfo(1, &chapters[0], 0, kContentsInfoLabel, &first), S_OK);
-      outline.firstChapter = ResourceNarrow(::CKardoResourceContentsImpl::GetPlainLabel(first.label.c_str()));
+      outline.firstChapter = ResourceNarrow(::WindowContents::GetPlainLabel(first.label.c_str()));
     }
   }
   return outline;
