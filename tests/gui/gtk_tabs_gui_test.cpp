@@ -3,8 +3,10 @@
 // time.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <unistd.h>
 
 #include <memory>
+#include <string>
 
 #include "gui/gtk_toolkit_fixture.h"
 #include "gui/gui_helpers.h"
@@ -54,6 +56,26 @@ TEST_F(GtkTabsGuiTest, PagesShowOneAtATimeUnderTheirTitles) {
   tabs->selectTab(-1);
   EXPECT_EQ(tabs->selectedTab(), 1) << "no such page";
   EXPECT_EQ(window->control("firstField")->selectedTab(), -1) << "not a tab view";
+}
+
+// A screen reader that has looked at the window keeps listening to this
+// process; closing the window then takes its pages out one by one, each
+// telling the reader it is gone. That must pass without a GTK critical
+// (which fails the run): the notebook must not be asked for the tab of a
+// page it no longer holds.
+TEST_F(GtkTabsGuiTest, AWindowWithTabsClosesQuietlyWhileAScreenReaderListens) {
+  Layout first = Layout::box("parsePage", true, {Layout::textField("parseField")});
+  first.text = "Parse";
+  Layout second = Layout::box("renderPage", true, {Layout::textField("renderField")});
+  second.text = "Render";
+  auto window = toolkit_->makeWindow({"listenedTabsWindow", "Listened Tabs", {100, 100, 300, 200}});
+  window->setContent(Layout::tabs("listenedTabs", {first, second}));
+  window->makeKeyAndOrderFront();
+  ASSERT_TRUE(RunUntil([&] { return Widget("parseField") != nullptr && gtk_widget_get_mapped(Widget("parseField")); }));
+  EXPECT_EQ(vestamar::gui::AskHelper({"find", std::to_string(getpid()), "listenedTabs"}), "page tab list");
+  window->close();
+  window.reset();
+  EXPECT_TRUE(RunUntil([&] { return Widget("listenedTabs") == nullptr; }));
 }
 
 }  // namespace gtk_tabs_gui

@@ -1284,6 +1284,18 @@ GtkWidget* makePlainWidget(const Layout& layout) {
   return widget;
 }
 
+// Tabs are hidden as their notebook is destroyed. Each page taken out then
+// tells screen readers it is gone, and a listening reader asks the page its
+// state: with tabs shown GTK looks for the page's tab label among the pages
+// left, where it is no longer (a GTK critical). Hidden tabs are not looked
+// for.
+void hideTabsOnDestroy(GtkWidget* notebook) {
+  g_signal_connect(notebook, "destroy", G_CALLBACK(+[](GtkWidget* widget, gpointer) {
+                     gtk_notebook_set_show_tabs(GTK_NOTEBOOK(widget), FALSE);
+                   }),
+                   nullptr);
+}
+
 // A one-column list of texts: its tree view in a scrolled window.
 void makeList(const Layout& layout, BuiltWidget& built) {
   GtkListStore* store = gtk_list_store_new(1, G_TYPE_STRING);
@@ -1398,6 +1410,7 @@ GtkWidget* GtkWindowImpl::buildTabs(const Layout& layout) {
     GtkWidget* pageWidget = build(page);
     gtk_notebook_append_page(GTK_NOTEBOOK(widget), pageWidget, gtk_label_new(page.text.c_str()));
   }
+  hideTabsOnDestroy(widget);
   return widget;
 }
 
