@@ -125,7 +125,7 @@ inline const platform::ScriptClass& ScriptedAgent::scriptClass() const {
              else if (name == "score") values.push_back(std::to_string(row.score));
              else if (name == "reference") values.push_back(row.reference);
              else if (name == "title") values.push_back(row.title);
-             else if (name == "hits:0") values.push_back(row.hit);
+             else if (name == "hits") values.push_back(row.hit);
              else if (name == "term-ids") values.push_back(row.terms);
              else values.push_back("");
            }

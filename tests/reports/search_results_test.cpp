@@ -510,4 +510,29 @@ TEST_F(SearchResultsPage, ClickAndContextClickRunCommandsWithEachValueWhole) {
   EXPECT_EQ(menu.getValue("x"), "12");
 }
 
+TEST_F(SearchResultsPage, ContextMarksEachHitsWordWholeInItsColour) {
+  auto window = openPage();
+  struct Case {
+    const char* text;
+    const char* words;  // script array of {word, color}
+    const char* marked;
+  };
+  const Case cases[] = {
+      {"For God so loved the world", "[{word: 'loved', color: '#cc0000'}, {word: 'world', color: '#0000cc'}]",
+       "For God so [loved#cc0000] the [world#0000cc]"},
+      // Whole words only, letter case ignored.
+      {"Beloved, love: Love lovely", "[{word: 'love', color: '#cc0000'}]",
+       "Beloved, [love#cc0000]: [Love#cc0000] lovely"},
+      {"no hit here", "[{word: 'love', color: '#cc0000'}]", "no hit here"},
+      {"love", "[]", "love"},
+      // Markup in the text stays text (the drawing puts each piece in a
+      // text node).
+      {"<b>love</b>", "[{word: 'love', color: ''}]", "<b>[love]</b>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(page(*window, std::string("SearchResults.markedText(") + "'" + c.text + "', " + c.words + ")"), c.marked);
+  }
+}
+
 }  // namespace reports_search_results_test

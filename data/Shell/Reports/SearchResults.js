@@ -23,7 +23,9 @@
   var BATCH = 1000;
   // Characters of context around a result's first hit.
   var CONTEXT = 400;
-  var DATA_NAMES = ['article', 'score', 'reference', 'title', 'hits:0', 'term-ids'];
+  var DATA_NAMES = ['article', 'score', 'reference', 'title', 'hits', 'term-ids'];
+  // Hits of one result whose words are marked in its context.
+  var MARKED_HITS = 8;
 
   var state = {
     bible: false,
@@ -125,14 +127,16 @@
         var got = Math.floor(values.length / width);
         for (var r = 0; r < got; ++r) {
           var at = r * width;
+          var hits = values[at + 4] ? values[at + 4].split('\t') : [];
           entry.rows.push({
             index: start + r,
             article: values[at],
             score: Number(values[at + 1]) || 0,
             reference: values[at + 2],
             title: values[at + 3],
-            hit: values[at + 4],
-            terms: values[at + 5]
+            hit: hits.length ? hits[0] : '',
+            hits: hits,
+            terms: values[at + 5] ? values[at + 5].split('\t') : []
           });
         }
         changed = true;
@@ -191,8 +195,9 @@
     return opened;
   }
 
-  // The result's text (its verse, else its paragraph) cut to CONTEXT
-  // characters around the first hit, and the hit's word.
+  // The result's text (its verse, else its sentence) cut to CONTEXT
+  // characters around the first hit, and the words of its hits with their
+  // terms' colours.
   function contextOf(entry, row) {
     if (row.context !== undefined) return row.context;
     row.context = null;
@@ -200,18 +205,23 @@
     if (!resource || !row.article) return null;
     try {
       var ranges = resource.TextRanges;
-      var hitRange = row.hit ? ranges.CreateRangeFromSearchArticle(row.article, row.hit) : null;
-      var whole = hitRange ? hitRange.Duplicate() : ranges.CreateRangeFromPosition(row.article);
+      var words = [];
+      for (var h = 0; h < row.hits.length && h < MARKED_HITS; ++h) {
+        var hitRange = ranges.CreateRangeFromSearchArticle(row.article, row.hits[h]);
+        var word = hitRange ? String(hitRange.Text('plain') || '').trim() : '';
+        if (word) words.push({ word: word, color: termColor(row.terms[h]) });
+      }
+      var whole = row.hit ? ranges.CreateRangeFromSearchArticle(row.article, row.hit)
+                          : ranges.CreateRangeFromPosition(row.article);
       if (!whole) return null;
-      var word = hitRange ? String(hitRange.Text('plain') || '') : '';
-      if (!whole.Expand('verse')) whole.Expand('paragraph');
+      if (!whole.Expand('sr:bible:3') && !whole.Expand('sentence')) whole.Expand('article');
       var text = String(whole.Text('plain') || '').replace(/\s+/g, ' ').trim();
       if (text.length > CONTEXT) {
-        var at = word ? Math.max(0, text.indexOf(word)) : 0;
+        var at = words.length ? Math.max(0, text.indexOf(words[0].word)) : 0;
         var from = Math.max(0, at - CONTEXT / 2);
         text = (from > 0 ? '\u2026' : '') + text.substring(from, from + CONTEXT) + '\u2026';
       }
-      row.context = { text: text, word: word };
+      row.context = { text: text, words: words };
     } catch (e) {
       row.context = null;
     }
@@ -219,7 +229,7 @@
   }
 
   function termColor(terms) {
-    var first = String(terms || '').split(/[\t ]/)[0];
+    var first = String(terms || '').split(/[ ,]/)[0];
     if (!first) return '';
     try {
       return String(agent().GetTermColor(first) || '');
@@ -232,27 +242,63 @@
 
   function document() { return global.document || null; }
 
-  function appendMarked(element, text, word, color) {
-    var doc = document();
-    if (!word) {
-      Kit.appendText(element, text);
-      return;
+  var LETTER = (function () {
+    try {
+      return new RegExp('[\\p{L}\\p{N}\\p{M}]', 'u');
+    } catch (e) {
+      return /[0-9A-Za-z\u00C0-\uFFFF]/;
     }
+  })();
+
+  // Where the word stands whole in the text from `at` on; -1 for nowhere.
+  function findWhole(lower, word, at) {
+    for (var found = lower.indexOf(word, at); found >= 0; found = lower.indexOf(word, found + 1)) {
+      var before = found > 0 ? lower.charAt(found - 1) : '';
+      var after = lower.charAt(found + word.length);
+      if (!(before && LETTER.test(before)) && !(after && LETTER.test(after))) return found;
+    }
+    return -1;
+  }
+
+  // The text in pieces: plain ones, and every whole occurrence of a hit's
+  // word (letter case ignored) with its colour.
+  function markedPieces(text, words) {
+    var pieces = [];
     var lower = text.toLowerCase();
-    var target = word.toLowerCase();
     var at = 0;
-    while (at <= text.length) {
-      var found = lower.indexOf(target, at);
-      if (found < 0) break;
-      Kit.appendText(element, text.substring(at, found));
+    while (at < text.length) {
+      var best = -1;
+      var chosen = null;
+      for (var w = 0; w < words.length; ++w) {
+        var found = findWhole(lower, words[w].word.toLowerCase(), at);
+        if (found >= 0 && (best < 0 || found < best)) {
+          best = found;
+          chosen = words[w];
+        }
+      }
+      if (!chosen) break;
+      if (best > at) pieces.push({ text: text.substring(at, best) });
+      pieces.push({ text: text.substr(best, chosen.word.length), color: chosen.color || '' });
+      at = best + chosen.word.length;
+    }
+    if (at < text.length) pieces.push({ text: text.substring(at) });
+    return pieces;
+  }
+
+  function appendMarked(element, text, words) {
+    var doc = document();
+    var pieces = markedPieces(text, words);
+    for (var i = 0; i < pieces.length; ++i) {
+      if (pieces[i].color === undefined) {
+        Kit.appendText(element, pieces[i].text);
+        continue;
+      }
       var mark = doc.createElement('span');
       mark.className = 'hit';
-      if (/^#[0-9a-fA-F]{6}$/.test(color)) mark.style.backgroundColor = color;
-      Kit.setText(mark, text.substr(found, word.length));
+      if (/^#[0-9a-fA-F]{6}$/.test(pieces[i].color)) mark.style.backgroundColor = pieces[i].color;
+      Kit.setText(mark, pieces[i].text);
       element.appendChild(mark);
-      at = found + word.length;
     }
-    Kit.appendText(element, text.substring(at));
   }
 
   function draw() {
@@ -302,7 +348,7 @@
       if (context && context.text) {
         var text = doc.createElement('div');
         text.className = 'context';
-        appendMarked(text, context.text, context.word, termColor(shown.row.terms));
+        appendMarked(text, context.text, context.words);
         row.appendChild(text);
       }
     }
@@ -342,6 +388,16 @@
         reorder();
         draw();
       }
+    },
+    // The context's pieces as text, marked ones in brackets with their
+    // colour ("[love#cc0000]").
+    markedText: function (text, words) {
+      var pieces = markedPieces(String(text), words || []);
+      var out = '';
+      for (var i = 0; i < pieces.length; ++i) {
+        out += pieces[i].color === undefined ? pieces[i].text : '[' + pieces[i].text + pieces[i].color + ']';
+      }
+      return out;
     },
     view: function () { return state.view; },
     sort: function () { return state.sort; },
