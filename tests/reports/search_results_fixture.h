@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <span>
@@ -84,6 +85,9 @@ class ScriptedAgent final : public searchui::SearchAgent,
 
   std::map<std::string, std::vector<ScriptedResult>> resources;
   std::vector<std::string> calls;
+  // Runs once at the page's next GetResultResources (the agent's loop
+  // turning while the page reads).
+  std::function<void()> onRead;
   // Each GetResultData: "<resource> <start>+<count>".
   std::vector<std::string> dataReads;
 
@@ -99,6 +103,7 @@ inline const platform::ScriptClass& ScriptedAgent::scriptClass() const {
   static const platform::ScriptMethod kMethods[] = {
       {"GetResultResources", 0,
        [](ScriptHostObject& self, std::span<const ScriptValue>) {
+         if (auto hook = std::move(static_cast<ScriptedAgent&>(self).onRead)) hook();
          std::vector<std::string> ids;
          for (const auto& [id, rows] : static_cast<ScriptedAgent&>(self).resources) ids.push_back(id);
          return ScriptValue::hostObject(std::make_shared<VStrings>(std::move(ids)));
@@ -147,11 +152,18 @@ inline const platform::ScriptClass& ScriptedAgent::scriptClass() const {
 inline const char* kRecordingPage = R"(
 var calls = [];
 var answerPrevious = 0, answerNext = 0;
+// A call made while another is still running is marked "nested".
+var depth = 0;
+var onChanged = null;
 function record(name, args) {
-  calls.push(name + '(' + Array.prototype.slice.call(args).join(',') + ')');
+  calls.push((depth > 0 ? 'nested ' : '') + name + '(' + Array.prototype.slice.call(args).join(',') + ')');
 }
 var SearchUI = {
-  OnResultsChanged: function () { record('OnResultsChanged', arguments); },
+  OnResultsChanged: function () {
+    record('OnResultsChanged', arguments);
+    ++depth;
+    try { if (onChanged) onChanged(); } finally { --depth; }
+  },
   OnGoToNextResult: function () { record('OnGoToNextResult', arguments); },
   OnGoToPreviousResult: function () { record('OnGoToPreviousResult', arguments); },
   CanGoToNextResult: function () { return answerNext; },

@@ -260,6 +260,25 @@ TEST_F(SearchResultsWindow, ResultsProgressAndCompletionReachThePageAndTheStatus
   EXPECT_TRUE(control(*window, Window::kProgressId).isHidden());
 }
 
+TEST_F(SearchResultsWindow, ReportsArrivingWhileThePageWorksWaitForItsCall) {
+  auto window = open();
+  ScriptedAgent& agent = agentOf(*window);
+  agent.report(2);
+  // While the page reads the results, the agent finishes and completes.
+  page(*window, "onChanged = function () { external.SearchAgent.GetResultResources(); };");
+  agent.onRead = [&agent] {
+    agent.report(4);
+    agent.complete();
+  };
+  agent.arrive("KJV", {{}}, 2);
+  EXPECT_EQ(calls(*window), "OnResultsChanged(1,2) DisplayResources()");
+  EXPECT_TRUE(control(*window, Window::kProgressId).isHidden());
+  // The validation asked for meanwhile came after the calls.
+  page(*window, "answerNext = 1;");
+  window->updateCommandBars();
+  EXPECT_TRUE(toolbar(*window).isItemEnabled(Window::kNextItem));
+}
+
 TEST_F(SearchResultsWindow, NavigationItemsFollowThePagesNumericAnswers) {
   struct Case {
     const char* answer;  // script source

@@ -328,7 +328,7 @@
       }
       section.appendChild(drawRow(shown, i));
     }
-    if (summary) Kit.setText(summary, state.order.length ? total + ' results' : '0 Occurrences');
+    if (summary) Kit.setText(summary, state.order.length ? total + (total === 1 ? ' result' : ' results') : '0 Occurrences');
     showCurrent(false);
   }
 
@@ -337,10 +337,11 @@
     var row = doc.createElement('div');
     row.className = 'result';
     row.id = 'result' + position;
-    row.tabIndex = -1;
-    row.setAttribute('role', 'link');
-    var label = doc.createElement('span');
+    // A link, so the keyboard and screen readers reach each result.
+    var label = doc.createElement('a');
+    label.href = '#';
     label.className = 'reference';
+    label.addEventListener('click', function (event) { event.preventDefault(); });
     Kit.setText(label, shownLabel(shown.resource, shown.row));
     row.appendChild(label);
     if (state.view === VIEW_IN_CONTEXT) {

@@ -153,11 +153,27 @@ void VSearchResultsReportController::handleNewSearchTargetDefined() {
   updateSearchTargetToolbarItem();
 }
 
-void VSearchResultsReportController::previousSearchResult() { page().call("SearchUI.OnGoToPreviousResult", {}); }
+void VSearchResultsReportController::previousSearchResult() { callPage("SearchUI.OnGoToPreviousResult"); }
 
-void VSearchResultsReportController::nextSearchResult() { page().call("SearchUI.OnGoToNextResult", {}); }
+void VSearchResultsReportController::nextSearchResult() { callPage("SearchUI.OnGoToNextResult"); }
+
+void VSearchResultsReportController::callPage(const char* function, std::vector<ScriptValue> arguments) {
+  // While a call waits for the page, the loop still runs the agent's next
+  // reports; calling again then would stack a second call on the first.
+  pendingCalls_.push_back({function, std::move(arguments)});
+  if (callingPage_) return;
+  callingPage_ = true;
+  while (!pendingCalls_.empty()) {
+    PageCall call = std::move(pendingCalls_.front());
+    pendingCalls_.erase(pendingCalls_.begin());
+    page().call(call.function, std::move(call.arguments));
+  }
+  callingPage_ = false;
+  if (validationPending_) validateToolbar();
+}
 
 std::optional<bool> VSearchResultsReportController::askPage(const char* function) const {
+  if (callingPage_) return std::nullopt;
   // Asking changes nothing the caller sees; the page calls are the base's.
   auto& self = const_cast<VSearchResultsReportController&>(*this);
   std::optional<ScriptValue> answer = self.page().call(function, {});
@@ -172,22 +188,22 @@ bool VSearchResultsReportController::canGoPrevious() const {
 bool VSearchResultsReportController::canGoNext() const { return askPage("SearchUI.CanGoToNextResult").value_or(false); }
 
 void VSearchResultsReportController::setCurrentViewToSimpleList() {
-  page().call("SearchUI.SetResultsView", {ScriptValue::string(kViewSimple)});
+  callPage("SearchUI.SetResultsView", {ScriptValue::string(kViewSimple)});
   if (ui::Control* popUp = control(kViewPopUpId)) popUp->setText(kViewTitles[0]);
 }
 
 void VSearchResultsReportController::setCurrentViewToHitsInContext() {
-  page().call("SearchUI.SetResultsView", {ScriptValue::string(kViewInContext)});
+  callPage("SearchUI.SetResultsView", {ScriptValue::string(kViewInContext)});
   if (ui::Control* popUp = control(kViewPopUpId)) popUp->setText(kViewTitles[1]);
 }
 
 void VSearchResultsReportController::setSortOrderToByRank() {
-  page().call("SearchUI.SetResultsSortMethod", {ScriptValue::string(kSortByRank)});
+  callPage("SearchUI.SetResultsSortMethod", {ScriptValue::string(kSortByRank)});
   if (ui::Control* popUp = control(kSortPopUpId)) popUp->setText(kSortTitles[0]);
 }
 
 void VSearchResultsReportController::setSortOrderToByLocation() {
-  page().call("SearchUI.SetResultsSortMethod", {ScriptValue::string(kSortByPosition)});
+  callPage("SearchUI.SetResultsSortMethod", {ScriptValue::string(kSortByPosition)});
   if (ui::Control* popUp = control(kSortPopUpId)) popUp->setText(kSortTitles[1]);
 }
 
@@ -226,7 +242,7 @@ void VSearchResultsReportController::searchAgentResultsForResource(searchui::Sea
                                                                    const std::string& resourceID, std::int32_t count,
                                                                    std::int32_t hitCount, std::int32_t totalHits) {
   if (!isCurrentAgent(agent)) return;
-  page().call("SearchUI.OnResultsChanged", {ScriptValue::number(count), ScriptValue::number(hitCount)});
+  callPage("SearchUI.OnResultsChanged", {ScriptValue::number(count), ScriptValue::number(hitCount)});
   setStatusText(std::to_string(totalHits) + " Occurrences");
   if (!results_.openResourceIDs || VHTMLWindowController::services().notifications == nullptr) return;
   const std::vector<std::string> open = results_.openResourceIDs();
@@ -236,7 +252,7 @@ void VSearchResultsReportController::searchAgentResultsForResource(searchui::Sea
 
 void VSearchResultsReportController::searchAgentComplete(searchui::SearchAgent& agent) {
   if (!isCurrentAgent(agent)) return;
-  page().call("DisplayResources", {});
+  callPage("DisplayResources");
   validateToolbar();
 }
 
@@ -373,6 +389,11 @@ void VSearchResultsReportController::setPauseButtonsToContinue() {
 void VSearchResultsReportController::validateToolbar() {
   ui::Toolbar* bar = window() != nullptr ? window()->toolbar() : nullptr;
   if (bar == nullptr) return;
+  if (callingPage_) {
+    validationPending_ = true;
+    return;
+  }
+  validationPending_ = false;
   const std::int32_t status = agent_ ? agent_->status() : 0;
   const bool searching = status == 2 || status == 3;
   bar->setItemEnabled(kPreviousItem, canGoPrevious());

@@ -145,7 +145,12 @@ class VSearchResultsReportController : public VHTMLWindowController,
   void setupToolbar();
   void handleNewSearchTargetDefined();
   void showSearchControls(bool shown);
-  // The page's answer to a yes-or-no question: a number, else none.
+  // Calls into the page one at a time: a call asked for while another
+  // waits for the page (the agent's next report arrives meanwhile) runs
+  // after it, in order.
+  void callPage(const char* function, std::vector<platform::ScriptValue> arguments = {});
+  // The page's answer to a yes-or-no question: a number, else none; none
+  // too while another call waits for the page.
   std::optional<bool> askPage(const char* function) const;
   std::string storedChoice(const char* valueName, const char* fallback) const;
   std::filesystem::path image(const char* name) const;
@@ -161,6 +166,14 @@ class VSearchResultsReportController : public VHTMLWindowController,
   // The pause controls send continueSearch while the search is paused.
   bool pauseContinues_ = false;
   std::vector<platform::NotificationToken> targetObservers_;
+  struct PageCall {
+    const char* function;
+    std::vector<platform::ScriptValue> arguments;
+  };
+  std::vector<PageCall> pendingCalls_;
+  bool callingPage_ = false;
+  // A validation asked for during a call, done after it.
+  bool validationPending_ = false;
 };
 
 }  // namespace reports
