@@ -214,11 +214,11 @@ class ResultsNeighbours final : public bridge::ApplicationNeighbours {
 };
 
 // The shipped results page's scripts (the kit and SearchResults.js), then
-// its start for the report ("SearchResults.init(false)").
+// its start for the report ("SearchResults.start(false)").
 inline std::vector<std::string> ResultsPageScripts(bool bible) {
   const std::filesystem::path shell = ShippedSystemData() / "Shell";
   return {readFileText(shell / "Kit" / "kit.js"), readFileText(shell / "Reports" / "SearchResults.js"),
-          std::string("SearchResults.init(") + (bible ? "true" : "false") + "); SearchResults.update();"};
+          std::string("SearchResults.start(") + (bible ? "true" : "false") + ");"};
 }
 
 }  // namespace vestamar::test

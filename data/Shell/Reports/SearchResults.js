@@ -379,6 +379,24 @@
   // --- What the window and the rows call ---
 
   var SearchResults = {
+    // The page's start: its summary line and list, the stored choices, and
+    // what the agent holds already.
+    start: function (bible) {
+      var doc = document();
+      if (doc && doc.body) {
+        var summary = doc.createElement('div');
+        summary.id = 'summary';
+        summary.className = 'kit-note';
+        Kit.setText(summary, '0 Occurrences');
+        var list = doc.createElement('div');
+        list.id = 'results';
+        list.setAttribute('role', 'list');
+        doc.body.appendChild(summary);
+        doc.body.appendChild(list);
+      }
+      SearchResults.init(bible);
+      SearchResults.update();
+    },
     init: function (bible) {
       state.bible = !!bible;
       state.view = readChoice('ResultsView', VIEW_IN_CONTEXT) === VIEW_IN_CONTEXT ? VIEW_IN_CONTEXT : VIEW_SIMPLE;
@@ -483,7 +501,9 @@
   // Return on the page jumps to the current result.
   if (global.document) {
     global.document.addEventListener('keydown', function (event) {
-      if (event.key === 'Enter' && state.current >= 0) SearchResults.jump();
+      // A focused link takes Return itself (its click jumps).
+      var onLink = event.target && event.target.tagName === 'A';
+      if (event.key === 'Enter' && state.current >= 0 && !onLink) SearchResults.jump();
       else if (event.key === 'ArrowDown') SearchResults.move(1);
       else if (event.key === 'ArrowUp') SearchResults.move(-1);
     });

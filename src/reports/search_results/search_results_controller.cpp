@@ -360,29 +360,21 @@ void VSearchResultsReportController::updateSearchTargetToolbarItem() {
   }
 }
 
-void VSearchResultsReportController::setPauseButtonsToPause() {
-  pauseContinues_ = false;
-  if (ui::Toolbar* bar = window() != nullptr ? window()->toolbar() : nullptr) {
-    bar->setItemImage(kPauseItem, image("ToolbarPause"));
-    bar->setItemLabel(kPauseItem, "Pause");
-    bar->setItemTooltip(kPauseItem, "Pause Search");
-  }
-  if (ui::Control* pause = control(kPauseId)) {
-    pause->setImage(image("SmallPauseButton"));
-    pause->setToolTip("Pause Search");
-  }
-}
+void VSearchResultsReportController::setPauseButtonsToPause() { setPauseButtons(false); }
 
-void VSearchResultsReportController::setPauseButtonsToContinue() {
-  pauseContinues_ = true;
+void VSearchResultsReportController::setPauseButtonsToContinue() { setPauseButtons(true); }
+
+void VSearchResultsReportController::setPauseButtons(bool continues) {
+  pauseContinues_ = continues;
+  const char* tip = continues ? "Continue Search" : "Pause Search";
   if (ui::Toolbar* bar = window() != nullptr ? window()->toolbar() : nullptr) {
-    bar->setItemImage(kPauseItem, image("ToolbarPlay"));
-    bar->setItemLabel(kPauseItem, "Continue");
-    bar->setItemTooltip(kPauseItem, "Continue Search");
+    bar->setItemImage(kPauseItem, image(continues ? "ToolbarPlay" : "ToolbarPause"));
+    bar->setItemLabel(kPauseItem, continues ? "Continue" : "Pause");
+    bar->setItemTooltip(kPauseItem, tip);
   }
   if (ui::Control* pause = control(kPauseId)) {
-    pause->setImage(image("SmallPlayButton"));
-    pause->setToolTip("Continue Search");
+    pause->setImage(image(continues ? "SmallPlayButton" : "SmallPauseButton"));
+    pause->setToolTip(tip);
   }
 }
 

@@ -144,6 +144,8 @@ class VSearchResultsReportController : public VHTMLWindowController,
   void dropAgent();
   void setupToolbar();
   void handleNewSearchTargetDefined();
+  // The pause item and button as pause, or as continue while paused.
+  void setPauseButtons(bool continues);
   void showSearchControls(bool shown);
   // Calls into the page one at a time: a call asked for while another
   // waits for the page (the agent's next report arrives meanwhile) runs
