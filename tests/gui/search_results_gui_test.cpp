@@ -2,8 +2,8 @@
 // KJV excerpt installed in the library: its agent searches "love AND world"
 // at the verse level, the shipped results page lists exactly the verses the
 // importer's oracle gives, Next in the toolbar moves the current row, and a
-// click on a row runs the jump to that verse. Acts through AT-SPI; a
-// screenshot is kept. Runs in a CTest entry with a home of its own, since
+// click on a row runs the jump that moves a KJV window to that verse (its
+// engine view as a golden). Acts through AT-SPI; screenshots are kept. Runs in a CTest entry with a home of its own, since
 // the library's shared components read their data root once.
 #include <gtk/gtk.h>
 #include <unistd.h>
@@ -30,12 +30,15 @@
 #include "platform/user_defaults.h"
 #include "platform/web/gtk/gtk_page_host.h"
 #include "refs/system/bible_reference_data.h"
+#include "platform/view/gtk/gtk_host_view.h"
 #include "reports/search_results/search_results_controller.h"
+#include "reswindow/controller_fixture.h"
 #include "searchui/agent/search_agent.h"
 #include "searchui/love_and_world_oracle.h"
 #include "shell/urls/url_handlers.h"
 #include "support/common_components_home.h"
 #include "support/files.h"
+#include "support/gui/golden.h"
 #include "support/temp_home.h"
 
 namespace {
@@ -195,7 +198,23 @@ TEST_F(SearchResultsGui, LoveAndWorldListsTheOraclesVersesAndARowJumpsToItsVerse
   vestamar::gui::SaveWindow(static_cast<web::GtkPageHost*>(window_->webView())->widget(),
                             vestamar::gui::Artifacts() / "search-results-love-and-world.png");
 
-  // A click on the first row's link runs the jump to its verse.
+  // A click on the first row's link runs the jump; the executor takes it to
+  // a KJV window, which shows the verse at the top with the hit selected.
+  reswindow_testing::ControllerFixture kjv;
+  reswindow::ResourceControllerServices services = kjv.Services();
+  services.toolkit = toolkit_.get();
+  services.frameRectForWindow = [](int) { return platform::ViewRect{860, 500, 420, 132}; };
+  auto resource = std::make_shared<reswindow::VResourceController>(services);
+  resource->setResourceID(kKjvResourceId);
+  resource->loadUI();
+  resource->showWindow();
+  resource->setResourceFilePath(kjv.kjvFile.string());
+  resource->setResourceTitle("King James Version");
+  auto* view = dynamic_cast<platform::GtkHostView*>(&resource->textView()->hostView());
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return gtk_widget_get_mapped(view->drawingArea()) != FALSE; }));
+  toolkit_->loop().runFor(std::chrono::milliseconds(100));
+
   EXPECT_EQ(AskHelper({"click-link", std::to_string(::getpid()), Window::kWebViewId}), "done");
   ASSERT_TRUE(RunUntil([&] { return !neighbours_.commands.empty(); }));
   const shell::VVestamarParameters& jump = neighbours_.commands.front();
@@ -207,6 +226,15 @@ TEST_F(SearchResultsGui, LoveAndWorldListsTheOraclesVersesAndARowJumpsToItsVerse
   EXPECT_EQ(jump.getValue("hit"), data[1]);
   EXPECT_EQ(expected.hits.front().count(*jump.getValue("hit")), 1u);
   EXPECT_EQ(page("String(SearchResults.current())"), "0");
+
+  ASSERT_TRUE(resource->goToSearchArticle(*jump.getValue("art"), *jump.getValue("hit"), ""));
+  view->updateNow();
+  toolkit_->loop().runFor(std::chrono::milliseconds(100));
+  vestamar::gui::ExpectSurfaceMatchesGolden(view->surface(), "search_results_jump_kjv",
+                                            vestamar::gui::Strictness::kEngine);
+  vestamar::gui::SaveWindow(view->drawingArea(), vestamar::gui::Artifacts() / "search-results-jump-kjv.png");
+  resource->window()->performClose();
+  toolkit_->loop().runFor(std::chrono::milliseconds(50));
 }
 
 }  // namespace
