@@ -199,7 +199,7 @@ void VAppController::performStartupActions() {
   runStep(6, "URL protocols", [&] { later.registerUrlProtocols(); });
   runStep(7, "command executor", [&] {
     shell::ApplicationStateServices state{services_.toolkit.loop(), windows_,           catalogue_,
-                                          later.systemProgress(),     &services_.toolkit, later.windowOpeners(),
+                                          later.systemProgress(),   &services_.toolkit, later.windowOpeners(),
                                           &services_.defaults};
     state.searchLibrary = RunLibrarySearch;
     executor_ = std::make_unique<shell::VApplicationState>(std::move(state));

@@ -3,10 +3,11 @@
 // at the verse level, the shipped results page lists exactly the verses the
 // importer's oracle gives, Next in the toolbar moves the current row, and a
 // click on a row runs the jump that moves a KJV window to that verse (its
-// engine view as a golden). Acts through AT-SPI; screenshots are kept. Runs in a CTest entry with a home of its own, since
-// the library's shared components read their data root once.
-#include <gtk/gtk.h>
+// engine view as a golden). Acts through AT-SPI; screenshots are kept. Runs in a CTest entry with a home of its own,
+// since the library's shared components read their data root once.
 #include <unistd.h>
+
+#include <gtk/gtk.h>
 
 #include <filesystem>
 #include <memory>
@@ -28,9 +29,9 @@
 #include "platform/notification_center.h"
 #include "platform/script_engine.h"
 #include "platform/user_defaults.h"
+#include "platform/view/gtk/gtk_host_view.h"
 #include "platform/web/gtk/gtk_page_host.h"
 #include "refs/system/bible_reference_data.h"
-#include "platform/view/gtk/gtk_host_view.h"
 #include "reports/search_results/search_results_controller.h"
 #include "reswindow/controller_fixture.h"
 #include "searchui/agent/search_agent.h"
@@ -85,7 +86,7 @@ class SearchResultsGui : public vestamar::gui::GtkToolkitTest {
     osis_ = vestamar::kjvimport::test::Excerpt();
     const fs::path file = home_.root() / "kjv.qelres";
     vestamar::test::writeFile(file, vestamar::kjvimport::MakeKjvResource(vestamar::kjvimport::ReadKjvVerses(osis_),
-                                                                           vestamar::kjvimport::ResourceVariant::kStock));
+                                                                         vestamar::kjvimport::ResourceVariant::kStock));
     catalogue_.resources.push_back(
         {Wide(kKjvResourceId), Wide(file.string()), u"King James Version", "2008-04-01T12:00:00Z", {}});
     SystemCache::SetInstalledResourceCatalogue(&catalogue_);
@@ -97,8 +98,8 @@ class SearchResultsGui : public vestamar::gui::GtkToolkitTest {
     defaults_ = std::make_unique<platform::UserDefaults>(home_.root() / "defaults.plist");
     application_ = bridge::VApplication::create(toolkit_->loop(), *defaults_, neighbours_);
     // The simple list: one row per verse, its reference.
-    application_->userPreferences(Window::kPreferencesPath)->setValue("Standard", Window::kViewValue,
-                                                                     Window::kViewSimple);
+    application_->userPreferences(Window::kPreferencesPath)
+        ->setValue("Standard", Window::kViewValue, Window::kViewSimple);
 
     reports::ReportServices services;
     services.toolkit = toolkit_.get();

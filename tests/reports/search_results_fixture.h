@@ -126,13 +126,20 @@ inline const platform::ScriptClass& ScriptedAgent::scriptClass() const {
          for (std::size_t i = start; i < rows.size() && i < start + count; ++i) {
            for (const std::string& name : names->items) {
              const ScriptedResult& row = rows[i];
-             if (name == "article") values.push_back(row.article);
-             else if (name == "score") values.push_back(std::to_string(row.score));
-             else if (name == "reference") values.push_back(row.reference);
-             else if (name == "title") values.push_back(row.title);
-             else if (name == "hits") values.push_back(row.hit);
-             else if (name == "term-ids") values.push_back(row.terms);
-             else values.push_back("");
+             if (name == "article")
+               values.push_back(row.article);
+             else if (name == "score")
+               values.push_back(std::to_string(row.score));
+             else if (name == "reference")
+               values.push_back(row.reference);
+             else if (name == "title")
+               values.push_back(row.title);
+             else if (name == "hits")
+               values.push_back(row.hit);
+             else if (name == "term-ids")
+               values.push_back(row.terms);
+             else
+               values.push_back("");
            }
          }
          return ScriptValue::hostObject(std::make_shared<VStrings>(std::move(values)));

@@ -56,7 +56,9 @@ class SearchResultsWindow : public ::testing::Test {
     return window;
   }
 
-  platform::ui::FakeWindow& fakeWindow(Window& window) { return static_cast<platform::ui::FakeWindow&>(*window.window()); }
+  platform::ui::FakeWindow& fakeWindow(Window& window) {
+    return static_cast<platform::ui::FakeWindow&>(*window.window());
+  }
   platform::ui::FakeToolbar& toolbar(Window& window) { return fakeWindow(window).fakeToolbar(); }
   platform::ui::FakeControl& control(Window& window, const char* identifier) {
     return fakeWindow(window).fakeControl(identifier);
@@ -106,9 +108,9 @@ TEST_F(SearchResultsWindow, IsBuiltWithItsToolbarAndAnIdleAgent) {
   EXPECT_EQ(window->webView()->uri(), "vshell:///Reports/SearchResultsStandard.html");
   ASSERT_EQ(agents_.size(), 1u);
   EXPECT_EQ(agents_[0]->delegate(), window.get());
-  const std::vector<std::string> expected = {Window::kTargetItem, "", Window::kPreviousItem, Window::kNextItem, "",
-                                             Window::kViewItem,   "", Window::kSortItem,     "",
-                                             Window::kPauseItem,  Window::kStopItem,        ""};
+  const std::vector<std::string> expected = {
+      Window::kTargetItem, "", Window::kPreviousItem, Window::kNextItem, "", Window::kViewItem, "",
+      Window::kSortItem,   "", Window::kPauseItem,    Window::kStopItem, ""};
   auto& bar = toolbar(*window);
   std::vector<std::string> shown = bar.itemIdentifiers();
   for (std::string& identifier : shown) {
@@ -184,7 +186,8 @@ TEST_F(SearchResultsWindow, ClaimingInAThenBLeavesOnlyBAndClosingBReleasesIt) {
   // The delegate remembers the last claim and forgets it on its release.
   std::string target;
   for (const std::string& event : events_) {
-    if (event.rfind(shell::kSearchResultWindowHasClaimedSearchTarget, 0) == 0) target = event.substr(event.rfind(' ') + 1);
+    if (event.rfind(shell::kSearchResultWindowHasClaimedSearchTarget, 0) == 0)
+      target = event.substr(event.rfind(' ') + 1);
     if (event.rfind(shell::kSearchResultWindowHasReleasedSearchTarget, 0) == 0 &&
         event.substr(event.rfind(' ') + 1) == target)
       target.clear();
@@ -284,8 +287,16 @@ TEST_F(SearchResultsWindow, NavigationItemsFollowThePagesNumericAnswers) {
     const char* answer;  // script source
     bool enabled;
   };
-  const Case cases[] = {{"1", true}, {"0", false}, {"2", true}, {"'1'", false}, {"true", true},  // a truth value is a number to the page bridge
-                        {"undefined", false}, {"(function () { throw new Error('no'); })", false}};
+  const Case cases[] = {{"1", true},
+                        {"0", false},
+                        {"2", true},
+                        {"'1'", false},
+                        {"true", true},  // a truth value is a number to the page bridge
+                        {"NaN", false},
+                        {"0.5", false},
+                        {"Infinity", true},
+                        {"undefined", false},
+                        {"(function () { throw new Error('no'); })", false}};
   auto window = open();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
@@ -326,7 +337,7 @@ TEST_F(SearchResultsWindow, ToolbarAndButtonsActOnThePageAndTheAgent) {
   control(*window, Window::kStopId).click({1, 1});
   ASSERT_TRUE(bar.press(Window::kStopItem));
   EXPECT_EQ(agent.calls, (std::vector<std::string>{"pauseSearch", "continueSearch", "continueSearch", "pauseSearch",
-                                                    "stopSearch", "stopSearch"}));
+                                                   "stopSearch", "stopSearch"}));
 
   auto& view = control(*window, Window::kViewPopUpId);
   view.click({1, 1});
@@ -351,8 +362,9 @@ TEST_F(SearchResultsWindow, ToolbarAndButtonsActOnThePageAndTheAgent) {
 
 TEST_F(SearchResultsWindow, PageSeesOnlyTheAgentTheNameAndTheCaption) {
   auto window = open();
-  EXPECT_EQ(page(*window, "external.Name + '|' + external.Caption + '|' + typeof external.SearchAgent + '|' + "
-                          "typeof external.SearchAgent.GetResultResources"),
+  EXPECT_EQ(page(*window,
+                 "external.Name + '|' + external.Caption + '|' + typeof external.SearchAgent + '|' + "
+                 "typeof external.SearchAgent.GetResultResources"),
             "window7|Search Results|object|function");
   for (const char* hidden : {"Parameters", "Report", "Application", "Type", "LinkCommandChanged", "SetProgress",
                              "UpdateCommandBars", "Active"}) {
@@ -409,8 +421,8 @@ class SearchResultsPage : public SearchResultsWindow {
                  {{"HVR-AOL:3.10.0", 2, "bible.1.1.1", "", "::OLA:12.5.0", "1"},
                   {"HVR-AOL:4.0.0", 9, "bible.1.1.2", "", "::OLA:3.5.0", "1 2"}},
                  3);
-    agent.arrive("c", {{"HVR-AOL:1.0.0", 5, "bible.2.1.1", "", "", ""}, {"HVR-AOL:2.0.0", 6, "bible.2.1.2", "", "", ""}},
-                 2);
+    agent.arrive("c",
+                 {{"HVR-AOL:1.0.0", 5, "bible.2.1.1", "", "", ""}, {"HVR-AOL:2.0.0", 6, "bible.2.1.2", "", "", ""}}, 2);
   }
   std::string rows(Window& window) { return page(window, "SearchResults.rowsText()"); }
 };

@@ -1,6 +1,7 @@
 #include "reports/search_results/search_results_controller.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "core/log/log.h"
@@ -66,11 +67,9 @@ VSearchResultsReportController::VSearchResultsReportController(ReportServices se
   if (ui::Control* pause = control(kPauseId)) pause->onClick = [this] { handlePauseAction(); };
   setPauseButtonsToPause();
   if (platform::NotificationCenter* center = VHTMLWindowController::services().notifications) {
-    targetObservers_.push_back(center->addObserver(shell::kSearchResultWindowHasClaimedSearchTarget, std::nullopt,
-                                                   platform::NotificationDelivery::PostingThread,
-                                                   [this](const platform::Notification&) {
-                                                     handleNewSearchTargetDefined();
-                                                   }));
+    targetObservers_.push_back(center->addObserver(
+        shell::kSearchResultWindowHasClaimedSearchTarget, std::nullopt, platform::NotificationDelivery::PostingThread,
+        [this](const platform::Notification&) { handleNewSearchTargetDefined(); }));
   }
 }
 
@@ -85,7 +84,8 @@ const platform::ScriptClass& VSearchResultsReportController::scriptClass() const
 
 void VSearchResultsReportController::makeAgent() {
   if (results_.makeSearchAgent) agent_ = results_.makeSearchAgent(this);
-  if (!agent_ && LogLevelEnabled(kLogError)) VLogMessage(kLogError, kFacility, "No search agent for the results window");
+  if (!agent_ && LogLevelEnabled(kLogError))
+    VLogMessage(kLogError, kFacility, "No search agent for the results window");
 }
 
 void VSearchResultsReportController::dropAgent() {
@@ -178,7 +178,9 @@ std::optional<bool> VSearchResultsReportController::askPage(const char* function
   auto& self = const_cast<VSearchResultsReportController&>(*this);
   std::optional<ScriptValue> answer = self.page().call(function, {});
   if (!answer || !answer->isNumber()) return std::nullopt;
-  return static_cast<long long>(answer->asNumber()) != 0;
+  // Read as an integer, as the page's answers always were; NaN says no.
+  const double number = answer->asNumber();
+  return std::isnan(number) ? false : std::trunc(number) != 0;
 }
 
 bool VSearchResultsReportController::canGoPrevious() const {
@@ -223,11 +225,16 @@ void VSearchResultsReportController::searchAgentDidChangeStatus(searchui::Search
       showSearchControls(true);
       setStatusText("0 Occurrences");
       break;
-    case 3: setPauseButtonsToContinue(); break;
+    case 3:
+      setPauseButtonsToContinue();
+      break;
     case 0:
     case 1:
-    case 4: showSearchControls(false); break;
-    default: break;
+    case 4:
+      showSearchControls(false);
+      break;
+    default:
+      break;
   }
   validateToolbar();
 }
@@ -269,9 +276,7 @@ void VSearchResultsReportController::setupToolbar() {
   ui::Toolbar* bar = window != nullptr ? window->toolbar() : nullptr;
   if (bar == nullptr) return;
   using ui::ToolbarItem;
-  auto act = [this](void (VSearchResultsReportController::*action)()) {
-    return [this, action] { (this->*action)(); };
-  };
+  auto act = [this](void (VSearchResultsReportController::*action)()) { return [this, action] { (this->*action)(); }; };
   auto popUp = [this](const char* item, const char* label, const char* tip, const char* popUpId, double width) {
     ui::Layout button = ui::Layout::button(popUpId, "");
     button.size = {width, 32};
@@ -293,8 +298,8 @@ void VSearchResultsReportController::setupToolbar() {
   items.push_back(ToolbarItem::separator());
   items.push_back(popUp(kSortItem, "Sort", "Change Sort Order", kSortPopUpId, 110));
   items.push_back(ToolbarItem::separator());
-  items.push_back(ToolbarItem::button(kPauseItem, "Pause", "Pause Search", image("ToolbarPause"),
-                                      [this] { handlePauseAction(); }));
+  items.push_back(
+      ToolbarItem::button(kPauseItem, "Pause", "Pause Search", image("ToolbarPause"), [this] { handlePauseAction(); }));
   items.push_back(ToolbarItem::button(kStopItem, "Stop", "Stop Search", image("ToolbarStop"),
                                       act(&VSearchResultsReportController::stopSearch)));
   items.push_back(ToolbarItem::flexibleSpace());

@@ -30,8 +30,8 @@
 #include <vector>
 
 #include "frontend/reports.h"
-#include "platform/ui/layout.h"
 #include "frontend/searchui.h"
+#include "platform/ui/layout.h"
 #include "reports/html_window_controller.h"
 
 namespace reports {
@@ -116,8 +116,8 @@ class VSearchResultsReportController : public VHTMLWindowController,
   // --- The agent's callbacks ---
   void searchAgentDidChangeStatus(searchui::SearchAgent& agent, std::int32_t status) override;
   void searchAgentProgress(searchui::SearchAgent& agent, double fraction) override;
-  void searchAgentResultsForResource(searchui::SearchAgent& agent, const std::string& resourceID,
-                                     std::int32_t count, std::int32_t hitCount, std::int32_t totalHits) override;
+  void searchAgentResultsForResource(searchui::SearchAgent& agent, const std::string& resourceID, std::int32_t count,
+                                     std::int32_t hitCount, std::int32_t totalHits) override;
   void searchAgentComplete(searchui::SearchAgent& agent) override;
 
   // --- The toolbar ---
