@@ -16,7 +16,6 @@
 
 #include "bridge/application.h"
 #include "bridge/data_type_bridge.h"
-#include "core/unicode/ustring.h"
 #include "core/unicode/utf8.h"
 #include "frontend/registry.h"
 #include "gui/gtk_toolkit_fixture.h"
@@ -50,11 +49,6 @@ using Window = VSearchResultsReportController;
 using vestamar::gui::AskHelper;
 using vestamar::kjvimport::kKjvResourceId;
 
-std::u16string Wide(const std::string& text) {
-  const unicode::ustring wide = UTF8ToUString(text.data(), text.size());
-  return std::u16string(wide.view());
-}
-
 class Catalogue final : public IInstalledResourceCatalogue {
  public:
   std::vector<InstalledResource> InstalledResources() override { return resources; }
@@ -87,8 +81,11 @@ class SearchResultsGui : public vestamar::gui::GtkToolkitTest {
     const fs::path file = home_.root() / "kjv.qelres";
     vestamar::test::writeFile(file, vestamar::kjvimport::MakeKjvResource(vestamar::kjvimport::ReadKjvVerses(osis_),
                                                                          vestamar::kjvimport::ResourceVariant::kStock));
-    catalogue_.resources.push_back(
-        {Wide(kKjvResourceId), Wide(file.string()), u"King James Version", "2008-04-01T12:00:00Z", {}});
+    catalogue_.resources.push_back({unicode::Utf16(kKjvResourceId),
+                                    unicode::Utf16(file.string()),
+                                    u"King James Version",
+                                    "2008-04-01T12:00:00Z",
+                                    {}});
     SystemCache::SetInstalledResourceCatalogue(&catalogue_);
 
     const fs::path tests = VESTAMAR_TEST_DATA_DIR;
