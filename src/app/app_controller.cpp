@@ -8,6 +8,9 @@
 #include "app/url_event.h"
 #include "core/log/log.h"
 #include "core/log/log_session.h"
+#include "core/xml/xml_dom.h"
+#include "frontend/reports.h"
+#include "frontend/searchui.h"
 #include "frontend/registry.h"
 #include "platform/ui/application.h"
 #include "platform/ui/callback_guard.h"
@@ -38,6 +41,25 @@ void logLine(int level, const char* facility, const std::string& text) {
 ui::Screen mainScreen(ui::Toolkit& toolkit) {
   const std::vector<ui::Screen> screens = toolkit.screens();
   return screens.empty() ? ui::Screen{} : screens.front();
+}
+
+// A library-wide query run in a results window: a window that held the
+// search target gets a fresh agent and page first (a new window has both).
+void RunLibrarySearch(frontend::WindowController& window, const std::string& query) {
+  auto* results = dynamic_cast<reports::SearchResultsWindow*>(&window);
+  if (results == nullptr) return;
+  if (results->isSearchTarget()) results->reloadStandardHTML();
+  results->setSearchStyle(1);
+  searchui::SearchAgent* agent = results->searchAgent();
+  if (agent == nullptr) return;
+  std::string text = query;
+  XmlDom::XmlDocument document = XmlDom::ParseXmlMemory(text.data(), static_cast<int>(text.size()), 0);
+  if (document.IsNull()) {
+    logLine(kLogError, "SearchLibrary", "The library search's query does not parse");
+    return;
+  }
+  agent->setQuery(document.GetDocumentElement());
+  agent->startSearch();
 }
 
 }  // namespace
@@ -176,9 +198,11 @@ void VAppController::performStartupActions() {
   });
   runStep(6, "URL protocols", [&] { later.registerUrlProtocols(); });
   runStep(7, "command executor", [&] {
-    executor_ = std::make_unique<shell::VApplicationState>(
-        shell::ApplicationStateServices{services_.toolkit.loop(), windows_, catalogue_, later.systemProgress(),
-                                        &services_.toolkit, later.windowOpeners(), &services_.defaults});
+    shell::ApplicationStateServices state{services_.toolkit.loop(), windows_,           catalogue_,
+                                          later.systemProgress(),   &services_.toolkit, later.windowOpeners(),
+                                          &services_.defaults};
+    state.searchLibrary = RunLibrarySearch;
+    executor_ = std::make_unique<shell::VApplicationState>(std::move(state));
     executorRegistration_ = std::make_unique<frontend::Registration<shell::CommandExecutor>>(*executor_);
   });
   runStep(8, "tip controller", [&] {

@@ -23,6 +23,9 @@ class Report;
 namespace frontend {
 class WindowController;
 }
+namespace searchui {
+class SearchAgent;
+}
 
 namespace reports {
 
@@ -32,8 +35,16 @@ namespace reports {
 class SearchResultsWindow {
  public:
   virtual ~SearchResultsWindow() = default;
-  // 2 a Bible search, 3 a morphological one; other values any other.
+  // 1 a basic search, 2 a Bible search, 3 a morphological one.
   virtual int searchStyle() const = 0;
+  virtual void setSearchStyle(int /*style*/) {}
+  // The agent of the current search; null while there is none.
+  virtual searchui::SearchAgent* searchAgent() { return nullptr; }
+  virtual bool isSearchTarget() const { return false; }
+  // A fresh agent and the results page of the report anew, for the next
+  // search: "SearchResultsStandard" or "SearchResultsBible".
+  virtual void reloadStandardHTML() {}
+  virtual void reloadBibleHTML() {}
   virtual bool canGoPrevious() const = 0;
   virtual bool canGoNext() const = 0;
   virtual void previousSearchResult() = 0;

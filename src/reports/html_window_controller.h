@@ -219,7 +219,7 @@ class VHTMLWindowController : public frontend::WindowController,
   void handleStopAction();
 
   // --- Window events ---
-  void windowWillClose();
+  virtual void windowWillClose();
   void windowDidBecomeMain();
   void windowDidResignMain();
   void handleAvailableScreenChanged();
@@ -253,6 +253,9 @@ class VHTMLWindowController : public frontend::WindowController,
   void setAlertLog(AlertLog log) { alertLog_ = std::move(log); }
   ReportServices& services() { return services_; }
   platform::ui::Control* control(const char* identifier) const;
+  // Another page for the window (loadPage then shows it).
+  void setReport(std::shared_ptr<bridge::Report> report) { report_ = std::move(report); }
+  bool isClosed() const { return closed_; }
 
  private:
   class MenuFace;

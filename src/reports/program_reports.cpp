@@ -5,7 +5,9 @@
 #include "frontend/page_roots.h"
 #include "frontend/registry.h"
 #include "platform/ui/toolkit.h"
+#include "frontend/searchui.h"
 #include "reports/information_window.h"
+#include "reports/search_results/search_results_controller.h"
 
 namespace reports {
 namespace {
@@ -19,7 +21,25 @@ Interface* Registered() {
 
 ProgramReports::ProgramReports(platform::ui::Toolkit& toolkit, platform::UserDefaults& defaults,
                                platform::NotificationCenter& notifications)
-    : toolkit_(toolkit), defaults_(defaults), notifications_(notifications) {}
+    : toolkit_(toolkit), defaults_(defaults), notifications_(notifications) {
+  registerReportClass("VSearchResultsReportController",
+                      [](ProgramReports& reports, std::shared_ptr<bridge::Report> report,
+                         const shell::VVestamarParameters& parameters, int windowType) {
+                        SearchResultsServices results;
+                        results.makeSearchAgent = [](searchui::SearchAgentDelegate* delegate) {
+                          searchui::SearchWindows* windows = Registered<searchui::SearchWindows>();
+                          return windows != nullptr ? windows->makeSearchAgent(delegate) : nullptr;
+                        };
+                        results.openResourceIDs = [] {
+                          shell::AppController* delegate = Registered<shell::AppController>();
+                          return delegate != nullptr ? delegate->listOfOpenResourceIDs() : std::vector<std::string>();
+                        };
+                        auto window = std::make_shared<VSearchResultsReportController>(
+                            reports.makeServices(), std::move(results), std::move(report), parameters, windowType);
+                        window->loadPage();
+                        return window;
+                      });
+}
 
 ProgramReports::~ProgramReports() = default;
 

@@ -39,6 +39,7 @@
 #include "refs/system/bible_reference_data.h"
 #include "searchindex/stemmer/stemmer.h"
 #include "searchui/agent/search_agent.h"
+#include "searchui/love_and_world_oracle.h"
 #include "searchui/query/advanced_query_parser.h"
 #include "support/captured_log.h"
 #include "support/common_components_home.h"
@@ -117,52 +118,14 @@ class KjvAgentHome : public testing::Environment {
 };
 testing::Environment* const kKjvAgentHome = testing::AddGlobalTestEnvironment(new KjvAgentHome);
 
-// What the oracle says "love AND world" finds at the verse level, with
-// English stems as the search reads them: per verse (as "bible.B.C.V") the
-// places of both words in it.
-struct Expected {
-  std::vector<std::string> references;
-  std::vector<std::set<std::string>> hits;  // "::OLA:offset.length.0"
-};
+using Expected = vestamar::test::LoveAndWorldFound;
 
-Expected FromOracle() {
-  const auto oracle = vestamar::kjvimport::Oracle::Scan(TheLibrary().osis);
-  static vestamar::kjvimport::OsisBookNumbers books(vestamar::kjvimport::test::DefaultNames());
-  Expected expected;
-  static const std::unique_ptr<Stemmer::CStemmer> stemmer =
-      Stemmer::CreateStemmer(Stemmer::StemmerTypeForLanguage(u"en"));
-  const auto stem = [](std::u16string text) {
-    for (char16_t& c : text) c = (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
-    Stemmer::StemText(stemmer.get(), text);
-    return text;
-  };
-  const std::u16string loveStem = stem(u"love");
-  const std::u16string worldStem = stem(u"world");
-  for (std::size_t v = 0; v < oracle.VerseWords().size(); ++v) {
-    std::set<std::string> hits;
-    bool love = false;
-    bool world = false;
-    for (const auto& word : oracle.VerseWords()[v]) {
-      const std::u16string form = stem(word.form);
-      if (form != loveStem && form != worldStem) continue;
-      (form == loveStem ? love : world) = true;
-      hits.insert("::OLA:" + std::to_string(word.offset) + "." + std::to_string(word.length) + ".0");
-    }
-    if (!love || !world) continue;
-    const std::string& id = oracle.VerseIds()[v];
-    const std::size_t dot = id.find('.');
-    expected.references.push_back("bible." + std::to_string(books.Find(id.substr(0, dot))) + id.substr(dot));
-    expected.hits.push_back(std::move(hits));
-  }
-  return expected;
-}
+Expected FromOracle() { return vestamar::test::LoveAndWorldFromOracle(TheLibrary().osis); }
 
 XmlDom::XmlDocument LoveAndWorld() {
-  const std::string translated = searchui::TranslateAdvancedQueryText(std::string_view("love AND world"), "en");
-  EXPECT_FALSE(translated.empty());
-  const std::string xml = "<qel-search-query><options><document-level name=\"verse\"/></options>" + translated +
-                          "<range><resource resource-id=\"" + kKjvResourceId + "\"/></range></qel-search-query>";
-  return XmlDom::ParseXmlBytes(xml.data(), static_cast<int>(xml.size()));
+  XmlDom::XmlDocument query = vestamar::test::LoveAndWorldQuery(kKjvResourceId);
+  EXPECT_FALSE(query.IsNull());
+  return query;
 }
 
 class Delegate final : public searchui::SearchAgentDelegate {
