@@ -42,6 +42,8 @@ std::vector<std::string> Titles(const std::vector<bridge::WordLinkVerbRef>& verb
 }
 
 TEST(SampleWordLink, OrdersTheResourcesByRatingThenTitleBeforeTheGenericVerbs) {
+  // The program sets the shared components up first, as it does at start.
+  program_testing::ProgramInProcess program;
   const fs::path resources = platform::Folders::dataRoot() / "Resources";
   std::vector<shell::ResourceRef> records;
   for (const fs::path& file : {resources / "KJV.qelhvr", resources / "WEB.qelhvr",
