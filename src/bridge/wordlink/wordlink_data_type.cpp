@@ -341,40 +341,32 @@ void VWordLinkDataType::decreasePriorityOfVerbAtIndex(std::size_t index) {
   if (changed) storeUserPromotedVerbsInPrefs();
 }
 
-void VWordLinkDataType::enableAllDefaultVerbs() {
-  {
-    const std::lock_guard lock(editing_);
-    for (const WordLinkVerbRef& verb : orders()->defaultVerbOrder) verb->setEnabled(true);
-  }
-  storeDisabledVerbsInPrefs();
-}
+void VWordLinkDataType::enableAllDefaultVerbs() { setAllEnabled(true); }
 
-void VWordLinkDataType::disableAllDefaultVerbs() {
-  {
-    const std::lock_guard lock(editing_);
-    for (const WordLinkVerbRef& verb : orders()->defaultVerbOrder) verb->setEnabled(false);
-  }
-  storeDisabledVerbsInPrefs();
-}
+void VWordLinkDataType::disableAllDefaultVerbs() { setAllEnabled(false); }
 
 void VWordLinkDataType::enableDefaultVerbAtIndex(std::size_t index) {
-  {
-    const std::lock_guard lock(editing_);
-    const WordLinkVerbRef verb =
-        VerbAt(orders()->defaultVerbOrder, static_cast<std::int64_t>(index), "enableDefaultVerbAtIndex", name());
-    if (!verb) return;
-    verb->setEnabled(true);
-  }
-  storeDisabledVerbsInPrefs();
+  setEnabledAtIndex(index, true, "enableDefaultVerbAtIndex");
 }
 
 void VWordLinkDataType::disableDefaultVerbAtIndex(std::size_t index) {
+  setEnabledAtIndex(index, false, "disableDefaultVerbAtIndex");
+}
+
+void VWordLinkDataType::setAllEnabled(bool enabled) {
   {
     const std::lock_guard lock(editing_);
-    const WordLinkVerbRef verb =
-        VerbAt(orders()->defaultVerbOrder, static_cast<std::int64_t>(index), "disableDefaultVerbAtIndex", name());
+    for (const WordLinkVerbRef& verb : orders()->defaultVerbOrder) verb->setEnabled(enabled);
+  }
+  storeDisabledVerbsInPrefs();
+}
+
+void VWordLinkDataType::setEnabledAtIndex(std::size_t index, bool enabled, const char* what) {
+  {
+    const std::lock_guard lock(editing_);
+    const WordLinkVerbRef verb = VerbAt(orders()->defaultVerbOrder, static_cast<std::int64_t>(index), what, name());
     if (!verb) return;
-    verb->setEnabled(false);
+    verb->setEnabled(enabled);
   }
   storeDisabledVerbsInPrefs();
 }

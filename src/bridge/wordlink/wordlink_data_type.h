@@ -156,6 +156,9 @@ class VWordLinkDataType final : public platform::ScriptHostObject {
   template <class Edit>
   void editOrders(Edit&& edit);
   void publish(std::shared_ptr<const VerbOrders> orders);
+  void setAllEnabled(bool enabled);
+  // `what` names the edit in the log line of an index outside the list.
+  void setEnabledAtIndex(std::size_t index, bool enabled, const char* what);
 
   Appearance appearance_;
   WordLinkServices services_;

@@ -1,6 +1,6 @@
 // A WordLink model over a small library of data type definitions read by the
 // engine's own manager and usable-names component, a verb file of the test's
-// making, user defaults in a temporary file, and resources that rate their
+// making, user defaults in a temporary file, and records that rate their
 // data types.
 //
 //   bible      unifies its subtype kjv ("bible+kjv.43" files under "bible")
@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "bridge/memory_catalogue.h"
 #include "bridge/wordlink/wordlink_data_types.h"
 #include "datatypes/manager/qel_data_type_manager.h"
 #include "datatypes/manager/usable_data_types.h"
@@ -29,34 +30,6 @@
 
 namespace vestamar::test {
 
-// A catalogue record with nothing but an ID, titles and rated data types.
-class RatedResource final : public shell::Resource {
- public:
-  RatedResource(std::string id, std::string title, std::vector<shell::VResourceDataType> dataTypes)
-      : id_(std::move(id)), title_(std::move(title)), dataTypes_(std::move(dataTypes)) {}
-  const platform::ScriptClass& scriptClass() const override {
-    static const platform::ScriptClass kClass{"RatedResource", {}, {}};
-    return kClass;
-  }
-  const std::string& resourceID() const override { return id_; }
-  const std::string& version() const override { return none_; }
-  const std::string& fullPathToFile() const override { return none_; }
-  const std::string& preferredTitle() const override { return title_; }
-  const std::string& preferredSortTitle() const override { return title_; }
-  const std::string& abbreviatedResourceTitle() const override { return none_; }
-  const std::vector<std::string>& resourceTypes() const override { return types_; }
-  const std::vector<shell::VResourceDataType>& supportedDataTypes() const override { return dataTypes_; }
-  const std::string& metadataXML() const override { return none_; }
-  bool hasResourceTypeWithPrefix(std::string_view, bool) const override { return false; }
-
- private:
-  std::string id_;
-  std::string title_;
-  std::string none_;
-  std::vector<std::string> types_;
-  std::vector<shell::VResourceDataType> dataTypes_;
-};
-
 // A data type rated `rating` on all three scales: priority rating * 100.
 inline shell::VResourceDataType Rated(const std::string& name, std::uint32_t rating, bool wordLinkable = true) {
   shell::VResourceDataType type;
@@ -66,9 +39,10 @@ inline shell::VResourceDataType Rated(const std::string& name, std::uint32_t rat
   return type;
 }
 
+// A catalogue record with nothing but an ID, its title and rated data types.
 inline shell::ResourceRef Resource(const std::string& id, const std::string& title,
                                    std::vector<shell::VResourceDataType> dataTypes) {
-  return std::make_shared<RatedResource>(id, title, std::move(dataTypes));
+  return std::make_shared<MemoryRecord>(id, title, std::vector<std::string>{}, std::string(), std::move(dataTypes));
 }
 
 class WordLinkLibrary {
