@@ -160,13 +160,25 @@ const ScriptProperty kProperties[] = {
 };
 const ScriptClass kClass{"VWordLinkDataType", kMethods, kProperties};
 
+// Whether first <= index < end; otherwise one log line.
+bool IndexInside(std::size_t index, std::size_t first, std::size_t end, const char* what,
+                 const std::string& dataType) {
+  if (index >= first && index < end) return true;
+  Log(kLogError, "%s: index %zu is outside the list of %s", what, index, dataType.c_str());
+  return false;
+}
+
+bool IndexInside(std::size_t index, std::size_t count, const char* what, const std::string& dataType) {
+  return IndexInside(index, 0, count, what, dataType);
+}
+
 WordLinkVerbRef VerbAt(const std::vector<WordLinkVerbRef>& verbs, std::int64_t index, const char* what,
                        const std::string& dataType) {
-  if (index < 0 || static_cast<std::uint64_t>(index) >= verbs.size()) {
-    Log(kLogError, "%s: index %lld is outside the %zu verbs of %s", what, static_cast<long long>(index), verbs.size(),
-        dataType.c_str());
+  if (index < 0) {
+    Log(kLogError, "%s: index %lld is outside the list of %s", what, static_cast<long long>(index), dataType.c_str());
     return nullptr;
   }
+  if (!IndexInside(static_cast<std::size_t>(index), verbs.size(), what, dataType)) return nullptr;
   return verbs[static_cast<std::size_t>(index)];
 }
 
@@ -279,66 +291,52 @@ WordLinkVerbRef VWordLinkDataType::verbNamed(const std::string& name) const {
   return nullptr;
 }
 
-void VWordLinkDataType::promoteVerbAtDefaultIndex(std::size_t index) {
+template <class Edit>
+void VWordLinkDataType::editUserOrder(Edit&& edit) {
   bool changed = false;
-  editOrders([&](VerbOrders& orders) {
-    if (index >= orders.defaultVerbOrder.size()) {
-      Log(kLogError, "promoteVerbAtDefaultIndex: index %zu is outside the %zu verbs of %s", index,
-          orders.defaultVerbOrder.size(), name().c_str());
-      return false;
-    }
+  editOrders([&](VerbOrders& orders) { return changed = edit(orders); });
+  if (changed) storeUserPromotedVerbsInPrefs();
+}
+
+void VWordLinkDataType::promoteVerbAtDefaultIndex(std::size_t index) {
+  editUserOrder([&](VerbOrders& orders) {
+    if (!IndexInside(index, orders.defaultVerbOrder.size(), "promoteVerbAtDefaultIndex", name())) return false;
     const WordLinkVerbRef& verb = orders.defaultVerbOrder[index];
     auto& promoted = orders.userPromotedVerbOrder;
     if (std::find(promoted.begin(), promoted.end(), verb) != promoted.end()) return false;
     promoted.push_back(verb);
-    return changed = true;
+    return true;
   });
-  if (changed) storeUserPromotedVerbsInPrefs();
 }
 
 void VWordLinkDataType::removeVerbAtUserPromotedIndex(std::size_t index) {
-  bool changed = false;
-  editOrders([&](VerbOrders& orders) {
+  editUserOrder([&](VerbOrders& orders) {
     auto& promoted = orders.userPromotedVerbOrder;
-    if (index >= promoted.size()) {
-      Log(kLogError, "removeVerbAtUserPromotedIndex: index %zu is outside the %zu promoted verbs of %s", index,
-          promoted.size(), name().c_str());
-      return false;
-    }
+    if (!IndexInside(index, promoted.size(), "removeVerbAtUserPromotedIndex", name())) return false;
     promoted.erase(promoted.begin() + static_cast<std::ptrdiff_t>(index));
-    return changed = true;
+    return true;
   });
-  if (changed) storeUserPromotedVerbsInPrefs();
 }
 
 void VWordLinkDataType::increasePriorityOfVerbAtIndex(std::size_t index) {
-  bool changed = false;
-  editOrders([&](VerbOrders& orders) {
+  editUserOrder([&](VerbOrders& orders) {
     auto& promoted = orders.userPromotedVerbOrder;
-    if (index == 0 || index >= promoted.size()) {
-      Log(kLogError, "increasePriorityOfVerbAtIndex: index %zu cannot move up among the %zu promoted verbs of %s",
-          index, promoted.size(), name().c_str());
-      return false;
-    }
+    // The first entry has none above it.
+    if (!IndexInside(index, 1, promoted.size(), "increasePriorityOfVerbAtIndex", name())) return false;
     std::swap(promoted[index], promoted[index - 1]);
-    return changed = true;
+    return true;
   });
-  if (changed) storeUserPromotedVerbsInPrefs();
 }
 
 void VWordLinkDataType::decreasePriorityOfVerbAtIndex(std::size_t index) {
-  bool changed = false;
-  editOrders([&](VerbOrders& orders) {
+  editUserOrder([&](VerbOrders& orders) {
     auto& promoted = orders.userPromotedVerbOrder;
-    if (promoted.empty() || index >= promoted.size() - 1) {
-      Log(kLogError, "decreasePriorityOfVerbAtIndex: index %zu cannot move down among the %zu promoted verbs of %s",
-          index, promoted.size(), name().c_str());
-      return false;
-    }
+    // The last entry has none below it.
+    const std::size_t end = promoted.empty() ? 0 : promoted.size() - 1;
+    if (!IndexInside(index, 0, end, "decreasePriorityOfVerbAtIndex", name())) return false;
     std::swap(promoted[index], promoted[index + 1]);
-    return changed = true;
+    return true;
   });
-  if (changed) storeUserPromotedVerbsInPrefs();
 }
 
 void VWordLinkDataType::enableAllDefaultVerbs() { setAllEnabled(true); }
@@ -356,7 +354,8 @@ void VWordLinkDataType::disableDefaultVerbAtIndex(std::size_t index) {
 void VWordLinkDataType::setAllEnabled(bool enabled) {
   {
     const std::lock_guard lock(editing_);
-    for (const WordLinkVerbRef& verb : orders()->defaultVerbOrder) verb->setEnabled(enabled);
+    const auto snapshot = orders();
+    for (const WordLinkVerbRef& verb : snapshot->defaultVerbOrder) verb->setEnabled(enabled);
   }
   storeDisabledVerbsInPrefs();
 }
@@ -395,8 +394,7 @@ void VWordLinkDataType::setDisabledVerbs(const std::vector<std::string>* names) 
 }
 
 void VWordLinkDataType::setResourceIDAsTopUserPromotion(const std::string& resourceID) {
-  bool changed = false;
-  editOrders([&](VerbOrders& orders) {
+  editUserOrder([&](VerbOrders& orders) {
     const auto found = std::find_if(orders.defaultVerbOrder.begin(), orders.defaultVerbOrder.end(),
                                     [&](const WordLinkVerbRef& verb) { return verb->name() == resourceID; });
     if (found == orders.defaultVerbOrder.end()) {
@@ -412,9 +410,8 @@ void VWordLinkDataType::setResourceIDAsTopUserPromotion(const std::string& resou
     } else {
       promoted.front() = verb;
     }
-    return changed = true;
+    return true;
   });
-  if (changed) storeUserPromotedVerbsInPrefs();
 }
 
 WordLinkVerbRef VWordLinkDataType::userVerbNames(std::int64_t index) const {

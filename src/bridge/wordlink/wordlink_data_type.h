@@ -100,7 +100,8 @@ class VWordLinkDataType final : public platform::ScriptHostObject {
   const std::optional<std::string>& hoverAction() const { return appearance_.hoverAction; }
   const std::optional<std::string>& overAction() const { return appearance_.overAction; }
 
-  // The current snapshot; never null. A WordLink run takes it once.
+  // The current snapshot; never null. A WordLink run takes it once and keeps
+  // it while it reads (`for (x : orders()->...)` would not keep it).
   std::shared_ptr<const VerbOrders> orders() const { return orders_.load(std::memory_order_acquire); }
   std::vector<WordLinkVerbRef> defaultVerbOrder() const { return orders()->defaultVerbOrder; }
   std::vector<WordLinkVerbRef> userPromotedVerbOrder() const { return orders()->userPromotedVerbOrder; }
@@ -155,6 +156,9 @@ class VWordLinkDataType final : public platform::ScriptHostObject {
   // `edit` answers true.
   template <class Edit>
   void editOrders(Edit&& edit);
+  // editOrders, then the promoted order written when `edit` changed it.
+  template <class Edit>
+  void editUserOrder(Edit&& edit);
   void publish(std::shared_ptr<const VerbOrders> orders);
   void setAllEnabled(bool enabled);
   // `what` names the edit in the log line of an index outside the list.

@@ -28,7 +28,8 @@ using platform::PropertyValue;
 
 std::vector<std::string> Keys(const VWordLinkDataTypes& model) {
   std::vector<std::string> keys;
-  for (const auto& [name, dataType] : *model.dataTypeMap()) keys.push_back(name);
+  const auto map = model.dataTypeMap();
+  for (const auto& [name, dataType] : *map) keys.push_back(name);
   return keys;
 }
 
@@ -150,7 +151,8 @@ TEST(WordLinkModel, AVerbFileThatCannotBeUsedLeavesTheManagersDataTypes) {
     const auto model = library.build();
     EXPECT_EQ(WordLinkLines(log), std::vector<std::string>{c.line});
     EXPECT_EQ(Keys(*model), (std::vector<std::string>{"bible", "gone", "linked", "strongs", "strongs+g", "strongs+h"}));
-    for (const auto& [name, dataType] : *model->dataTypeMap()) EXPECT_EQ(dataType->verbCount(), 0u) << name;
+    const auto map = model->dataTypeMap();
+    for (const auto& [name, dataType] : *map) EXPECT_EQ(dataType->verbCount(), 0u) << name;
   }
 }
 
@@ -317,6 +319,20 @@ TEST_F(UserOrder, AnIndexOutsideItsListChangesNothingAndLogsOneLine) {
     EXPECT_EQ(enabled, (std::vector<bool>{true, true, false, true}));
   }
   EXPECT_EQ(stored(bridge::kWordLinkDisabledVerbMapKey), disabledBefore);
+
+  // With nothing promoted there is nothing to move either way.
+  bible_->removeVerbAtUserPromotedIndex(0);
+  bible_->removeVerbAtUserPromotedIndex(0);
+  ASSERT_EQ(bible_->userVerbNameCount(), 0u);
+  for (std::size_t index : {0u, 1u}) {
+    SCOPED_TRACE(index);
+    CapturedLog log(1, CapturedLog::StandardError::kSwallow);
+    bible_->increasePriorityOfVerbAtIndex(index);
+    bible_->decreasePriorityOfVerbAtIndex(index);
+    bible_->removeVerbAtUserPromotedIndex(index);
+    EXPECT_EQ(WordLinkLines(log).size(), 3u) << log.text();
+    EXPECT_EQ(bible_->userVerbNameCount(), 0u);
+  }
 }
 
 TEST_F(UserOrder, DisabledVerbsAreStoredButOnlyResourceVerbsComeBack) {

@@ -60,7 +60,9 @@ TEST(WordLinkThreads, AReaderSeesWholeStatesWhileTheMainThreadEdits) {
       int enabled = 0;
       for (const auto& verb : orders->defaultVerbOrder) enabled += verb->enabled() ? 1 : 0;
       (void)enabled;
-      for (const auto& [name, dataType] : *model->dataTypeMap()) (void)dataType->verbCount();
+      // Held: the map a snapshot points to goes with the snapshot.
+      const auto map = model->dataTypeMap();
+      for (const auto& [name, dataType] : *map) (void)dataType->verbCount();
       ++reads;
     }
   });
