@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "bridge/wordlink/wordlink_log.h"
+#include "bridge/wordlink/wordlink_detail.h"
 #include "core/com/wide_str.h"
 #include "core/script/script_arguments.h"
 #include "core/script/script_metadata.h"
@@ -21,7 +21,9 @@ using platform::ScriptHostObject;
 using platform::ScriptMethod;
 using platform::ScriptProperty;
 using platform::ScriptValue;
+using wordlink_detail::AttributeText;
 using wordlink_detail::Log;
+using wordlink_detail::OptionalText;
 
 namespace {
 
@@ -33,11 +35,6 @@ std::string DataTypeText(DIQelDataType& dataType, bool sortTitle) {
                                : dataType.Title(nullptr, nullptr, text.receive());
   if (hr != S_OK || text.get() == nullptr) return {};
   return DataTypeStockImpl::ScriptText(text.get());
-}
-
-std::string AttributeText(const XmlDom::XmlElement& element, const char* name) {
-  const XmlDom::XmlString value = element.GetAttribute(name);
-  return value.IsNull() ? std::string() : std::string(value.chars());
 }
 
 // The first element the relative path selects under `metadata`, or null.
@@ -130,10 +127,6 @@ VWordLinkDataType& DataTypeOf(ScriptHostObject& self) { return static_cast<VWord
 
 ScriptValue VerbValue(WordLinkVerbRef verb) {
   return verb ? ScriptValue::hostObject(std::move(verb)) : ScriptValue::null();
-}
-
-ScriptValue OptionalText(const std::optional<std::string>& text) {
-  return text ? ScriptValue::string(*text) : ScriptValue::null();
 }
 
 const ScriptMethod kMethods[] = {
@@ -242,7 +235,7 @@ std::shared_ptr<VWordLinkDataType> VWordLinkDataType::restore(Appearance appeara
 const ScriptClass& VWordLinkDataType::scriptClass() const { return kClass; }
 
 void VWordLinkDataType::publish(std::shared_ptr<const VerbOrders> orders) {
-  orders_.store(std::move(orders), std::memory_order_release);
+  orders_.store(std::move(orders));
 }
 
 template <class Edit>

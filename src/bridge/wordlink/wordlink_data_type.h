@@ -18,7 +18,6 @@
 // VerbCount(), and the properties OverAction and HoverAction.
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -30,6 +29,7 @@
 #include <vector>
 
 #include "bridge/data_type_bridge.h"
+#include "bridge/wordlink/wordlink_detail.h"
 #include "bridge/wordlink/wordlink_verb.h"
 #include "platform/script_value.h"
 
@@ -102,7 +102,7 @@ class VWordLinkDataType final : public platform::ScriptHostObject {
 
   // The current snapshot; never null. A WordLink run takes it once and keeps
   // it while it reads (`for (x : orders()->...)` would not keep it).
-  std::shared_ptr<const VerbOrders> orders() const { return orders_.load(std::memory_order_acquire); }
+  std::shared_ptr<const VerbOrders> orders() const { return orders_.load(); }
   std::vector<WordLinkVerbRef> defaultVerbOrder() const { return orders()->defaultVerbOrder; }
   std::vector<WordLinkVerbRef> userPromotedVerbOrder() const { return orders()->userPromotedVerbOrder; }
 
@@ -167,7 +167,7 @@ class VWordLinkDataType final : public platform::ScriptHostObject {
   Appearance appearance_;
   WordLinkServices services_;
   std::mutex editing_;
-  std::atomic<std::shared_ptr<const VerbOrders>> orders_;
+  wordlink_detail::Snapshot<VerbOrders> orders_;
 };
 
 using WordLinkDataTypeRef = std::shared_ptr<VWordLinkDataType>;

@@ -5,7 +5,7 @@
 #include <limits>
 #include <system_error>
 
-#include "bridge/wordlink/wordlink_log.h"
+#include "bridge/wordlink/wordlink_detail.h"
 #include "core/script/script_xml.h"
 #include "core/unicode/case_mapping.h"
 #include "core/unicode/utf8.h"
@@ -15,6 +15,7 @@
 
 namespace bridge {
 
+using wordlink_detail::AttributeText;
 using wordlink_detail::Log;
 
 namespace {
@@ -22,11 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kXmlNamespace = "http://www.w3.org/XML/1998/namespace";
-
-std::string AttributeText(const XmlDom::XmlElement& element, const char* name) {
-  const XmlDom::XmlString value = element.GetAttribute(name);
-  return value.IsNull() ? std::string() : std::string(value.chars());
-}
 
 XmlDom::XmlElement FirstChildElement(const XmlDom::XmlElement& element) {
   for (XmlDom::XmlNode node = element.GetFirstChild(); !node.IsNull(); node = node.GetNextSibling()) {
@@ -112,7 +108,7 @@ std::vector<DataTypeVerbEntry> ReadDataTypeVerbs(const fs::path& file) {
 fs::path VWordLinkDataTypes::defaultVerbFile() { return platform::Folders::systemData() / "DataTypeVerbs.xml"; }
 
 VWordLinkDataTypes::VWordLinkDataTypes(WordLinkServices services, const fs::path& verbFile)
-    : services_(std::move(services)) {
+    : services_(std::move(services)), dataTypes_(std::make_shared<const DataTypeMap>()) {
   DataTypeMap map;
   const VDataTypeManager* manager = services_.dataTypes.get();
   const std::uint32_t count = manager != nullptr ? manager->dataTypeCount() : 0;
@@ -135,7 +131,7 @@ VWordLinkDataTypes::VWordLinkDataTypes(WordLinkServices services, const fs::path
     verbs[entry.dataType].push_back(std::move(entry.verb));
   }
   for (const auto& [name, list] : verbs) map.at(name)->addVerbs(list);
-  dataTypes_.store(std::make_shared<const DataTypeMap>(std::move(map)), std::memory_order_release);
+  dataTypes_.store(std::make_shared<const DataTypeMap>(std::move(map)));
 }
 
 VWordLinkDataTypes::VWordLinkDataTypes(WordLinkServices services, DataTypeMap dataTypes)
@@ -183,7 +179,7 @@ void VWordLinkDataTypes::addResourceInfo(const std::vector<shell::ResourceRef>& 
     }
   }
   for (const auto& [usable, toAdd] : pending) working->at(usable)->addVerbs(toAdd.verbs);
-  dataTypes_.store(std::move(working), std::memory_order_release);
+  dataTypes_.store(std::move(working));
 }
 
 WordLinkDataTypeRef VWordLinkDataTypes::dataTypeForReference(const std::string& reference) const {

@@ -22,7 +22,6 @@
 // kept.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -71,7 +70,7 @@ class VWordLinkDataTypes {
   const WordLinkServices& services() const { return services_; }
 
   // The current snapshot; never null.
-  std::shared_ptr<const DataTypeMap> dataTypeMap() const { return dataTypes_.load(std::memory_order_acquire); }
+  std::shared_ptr<const DataTypeMap> dataTypeMap() const { return dataTypes_.load(); }
 
   // Adds or upgrades the verbs of the resources for each of their WordLink
   // data types: a resource's verb stays unless the new priority is higher
@@ -90,7 +89,7 @@ class VWordLinkDataTypes {
   WordLinkServices services_;
   // Serialises the changes of the map; reads take no lock.
   std::mutex editing_;
-  std::atomic<std::shared_ptr<const DataTypeMap>> dataTypes_;
+  wordlink_detail::Snapshot<DataTypeMap> dataTypes_;
 };
 
 }  // namespace bridge

@@ -1,5 +1,6 @@
 #include "bridge/wordlink/wordlink_verb.h"
 
+#include "bridge/wordlink/wordlink_detail.h"
 #include "core/unicode/case_mapping.h"
 #include "core/unicode/utf8.h"
 
@@ -9,14 +10,11 @@ using platform::ScriptClass;
 using platform::ScriptHostObject;
 using platform::ScriptProperty;
 using platform::ScriptValue;
+using wordlink_detail::OptionalText;
 
 namespace {
 
 const VWordLinkVerb& VerbOf(ScriptHostObject& self) { return static_cast<const VWordLinkVerb&>(self); }
-
-ScriptValue OptionalText(const std::optional<std::string>& text) {
-  return text ? ScriptValue::string(*text) : ScriptValue::null();
-}
 
 const ScriptProperty kProperties[] = {
     {"Name", [](ScriptHostObject& self) { return ScriptValue::string(VerbOf(self).name()); }},
