@@ -154,8 +154,7 @@ const ScriptProperty kProperties[] = {
 const ScriptClass kClass{"VWordLinkDataType", kMethods, kProperties};
 
 // Whether first <= index < end; otherwise one log line.
-bool IndexInside(std::size_t index, std::size_t first, std::size_t end, const char* what,
-                 const std::string& dataType) {
+bool IndexInside(std::size_t index, std::size_t first, std::size_t end, const char* what, const std::string& dataType) {
   if (index >= first && index < end) return true;
   Log(kLogError, "%s: index %zu is outside the list of %s", what, index, dataType.c_str());
   return false;
@@ -183,9 +182,7 @@ void SortDefaultOrder(std::vector<WordLinkVerbRef>& verbs) {
 
 }  // namespace
 
-WordLinkServices WordLinkServices::standard() {
-  return {SharedDataTypeManager(), &platform::UserDefaults::standard()};
-}
+WordLinkServices WordLinkServices::standard() { return {SharedDataTypeManager(), &platform::UserDefaults::standard()}; }
 
 VWordLinkDataType::VWordLinkDataType(Appearance appearance, const WordLinkServices& services)
     : appearance_(std::move(appearance)), services_(services), orders_(std::make_shared<const VerbOrders>()) {}
@@ -234,9 +231,7 @@ std::shared_ptr<VWordLinkDataType> VWordLinkDataType::restore(Appearance appeara
 
 const ScriptClass& VWordLinkDataType::scriptClass() const { return kClass; }
 
-void VWordLinkDataType::publish(std::shared_ptr<const VerbOrders> orders) {
-  orders_.store(std::move(orders));
-}
+void VWordLinkDataType::publish(std::shared_ptr<const VerbOrders> orders) { orders_.store(std::move(orders)); }
 
 template <class Edit>
 void VWordLinkDataType::editOrders(Edit&& edit) {
@@ -432,8 +427,7 @@ std::optional<std::vector<std::string>> StoredVerbNames(const platform::UserDefa
   return NamesOf(entry->second, key, dataType);
 }
 
-std::map<std::string, std::vector<std::string>> StoredVerbMap(const platform::UserDefaults& defaults,
-                                                              const char* key) {
+std::map<std::string, std::vector<std::string>> StoredVerbMap(const platform::UserDefaults& defaults, const char* key) {
   std::map<std::string, std::vector<std::string>> entries;
   const std::optional<PropertyDictionary> map = StoredDictionary(defaults, key);
   if (!map) return entries;

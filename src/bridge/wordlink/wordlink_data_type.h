@@ -6,7 +6,7 @@
 // The three verb lists form one immutable snapshot (`VerbOrders`) that every
 // edit replaces whole: a WordLink run on another thread takes `orders()` once
 // and iterates it while the main thread edits. Edits are serialised among
-// themselves; reads take no lock.
+// themselves; a read only copies the snapshot pointer.
 //
 // The user's order and disabled verbs are kept in the user defaults
 // "WordLinkUserPromotedVerbMap" and "WordLinkDisabledVerbMap" (dictionaries:
@@ -83,7 +83,8 @@ class VWordLinkDataType final : public platform::ScriptHostObject {
 
   // A data type with these verbs, as the archive restores it: the default
   // order sorted again, the promoted order from the user defaults.
-  static std::shared_ptr<VWordLinkDataType> restore(Appearance appearance, std::vector<WordLinkVerbRef> defaultVerbOrder,
+  static std::shared_ptr<VWordLinkDataType> restore(Appearance appearance,
+                                                    std::vector<WordLinkVerbRef> defaultVerbOrder,
                                                     std::map<std::string, WordLinkVerbRef> verbMap,
                                                     const WordLinkServices& services);
 
@@ -179,7 +180,6 @@ std::optional<std::vector<std::string>> StoredVerbNames(const platform::UserDefa
                                                         const std::string& dataType);
 // Every entry of one of the two maps (data type name -> names), read the
 // same way.
-std::map<std::string, std::vector<std::string>> StoredVerbMap(const platform::UserDefaults& defaults,
-                                                              const char* key);
+std::map<std::string, std::vector<std::string>> StoredVerbMap(const platform::UserDefaults& defaults, const char* key);
 
 }  // namespace bridge

@@ -152,8 +152,8 @@ void VWordLinkDataTypes::addResourceInfo(const std::vector<shell::ResourceRef>& 
     if (!resource) continue;
     for (const shell::VResourceDataType& supported : resource->supportedDataTypes()) {
       if (!supported.isWordLinkable) continue;
-      const std::string usable = manager != nullptr ? manager->getUsableDataType(supported.dataTypeName)
-                                                    : supported.dataTypeName;
+      const std::string usable =
+          manager != nullptr ? manager->getUsableDataType(supported.dataTypeName) : supported.dataTypeName;
       auto filed = working->find(usable);
       if (filed == working->end()) {
         auto made = VWordLinkDataType::initWithName(usable, services_);
@@ -173,8 +173,8 @@ void VWordLinkDataTypes::addResourceInfo(const std::vector<shell::ResourceRef>& 
         Log(kLogNotice, "Ignoring duplicate verb: (ResourceID=%s; DataType=%s)", id.c_str(), usable.c_str());
         continue;
       }
-      toAdd.verbs.push_back(VWordLinkVerb::resourceVerb(id, resource->preferredTitle(),
-                                                        resource->preferredSortTitle(), priority));
+      toAdd.verbs.push_back(
+          VWordLinkVerb::resourceVerb(id, resource->preferredTitle(), resource->preferredSortTitle(), priority));
       toAdd.priorities[id] = priority;
     }
   }
@@ -183,8 +183,8 @@ void VWordLinkDataTypes::addResourceInfo(const std::vector<shell::ResourceRef>& 
 }
 
 WordLinkDataTypeRef VWordLinkDataTypes::dataTypeForReference(const std::string& reference) const {
-  const std::string usable =
-      services_.dataTypes ? services_.dataTypes->getUsableDataType(reference) : reference.substr(0, reference.find('.'));
+  const std::string usable = services_.dataTypes ? services_.dataTypes->getUsableDataType(reference)
+                                                 : reference.substr(0, reference.find('.'));
   const auto snapshot = dataTypeMap();
   const auto found = snapshot->find(usable);
   return found == snapshot->end() ? nullptr : found->second;

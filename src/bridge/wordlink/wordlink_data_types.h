@@ -87,7 +87,7 @@ class VWordLinkDataTypes {
 
  private:
   WordLinkServices services_;
-  // Serialises the changes of the map; reads take no lock.
+  // Serialises the changes of the map; a read only copies the snapshot pointer.
   std::mutex editing_;
   wordlink_detail::Snapshot<DataTypeMap> dataTypes_;
 };

@@ -25,8 +25,7 @@ const ScriptClass kClass{"VWordLinkVerb", {}, kProperties};
 
 }  // namespace
 
-VWordLinkVerb::VWordLinkVerb(Fields fields)
-    : fields_(std::move(fields)), sortKey_(unicode::Utf16(fields_.sortTitle)) {}
+VWordLinkVerb::VWordLinkVerb(Fields fields) : fields_(std::move(fields)), sortKey_(unicode::Utf16(fields_.sortTitle)) {}
 
 std::shared_ptr<VWordLinkVerb> VWordLinkVerb::resourceVerb(const std::string& resourceID, std::string title,
                                                            std::string sortTitle, std::int32_t priority) {

@@ -41,8 +41,7 @@ class VWordLinkVerb final : public platform::ScriptHostObject {
                                                      std::string sortTitle, std::int32_t priority);
   // sortTitle = title; no resource ID.
   static std::shared_ptr<VWordLinkVerb> nonResourceVerb(std::string name, const std::string& title,
-                                                        std::int32_t priority, std::int32_t score,
-                                                        std::string command);
+                                                        std::int32_t priority, std::int32_t score, std::string command);
 
   const platform::ScriptClass& scriptClass() const override;
 

@@ -46,8 +46,8 @@ TEST(SampleWordLink, OrdersTheResourcesByRatingThenTitleBeforeTheGenericVerbs) {
   program_testing::ProgramInProcess program;
   const fs::path resources = platform::Folders::dataRoot() / "Resources";
   std::vector<shell::ResourceRef> records;
-  for (const fs::path& file : {resources / "KJV.qelhvr", resources / "WEB.qelhvr",
-                               resources / "StrongsGreek.qelhvr", HebrewDictionary()}) {
+  for (const fs::path& file :
+       {resources / "KJV.qelhvr", resources / "WEB.qelhvr", resources / "StrongsGreek.qelhvr", HebrewDictionary()}) {
     auto record = shell::VResource::initWithPath(file.string(), {});
     ASSERT_NE(record, nullptr) << file;
     records.push_back(std::move(record));

@@ -26,10 +26,10 @@ std::filesystem::path Damaged(const char* name) {
 // A model of bible, strongs+g and linked with verbs of both kinds, one
 // disabled and a promoted order.
 std::unique_ptr<VWordLinkDataTypes> ThreeDataTypes(WordLinkLibrary& library) {
-  library.writeVerbs(VerbEntry("bible", "SearchLibrary", "0", "50", "command|name=SearchLibrary",
-                               "<title>Search My Library</title>") +
-                     VerbEntry("strongs+g", "SearchLibrary", "0", "50", "command|name=SearchLibrary",
-                               "<title>Search My Library</title>"));
+  library.writeVerbs(
+      VerbEntry("bible", "SearchLibrary", "0", "50", "command|name=SearchLibrary", "<title>Search My Library</title>") +
+      VerbEntry("strongs+g", "SearchLibrary", "0", "50", "command|name=SearchLibrary",
+                "<title>Search My Library</title>"));
   auto model = library.build();
   model->addResourceInfo({Resource("R:KJV", "King James Version", {Rated("bible", 90), Rated("strongs+g", 50)}),
                           Resource("R:WEB", "World English Bible", {Rated("bible+kjv", 90)}),
@@ -97,8 +97,7 @@ TEST(WordLinkArchive, EveryCutDecodesToNothing) {
   const std::string bytes = EncodeWordLinkDataTypes(*model);
   for (std::size_t length = 0; length < bytes.size(); ++length) {
     std::string whyNot;
-    EXPECT_EQ(DecodeWordLinkDataTypes(std::string_view(bytes).substr(0, length), library.services(), &whyNot),
-              nullptr)
+    EXPECT_EQ(DecodeWordLinkDataTypes(std::string_view(bytes).substr(0, length), library.services(), &whyNot), nullptr)
         << "cut at " << length;
     EXPECT_FALSE(whyNot.empty()) << "cut at " << length;
   }

@@ -60,7 +60,11 @@ class WordLinkLibrary {
                         {"g", nullptr, {}, {{"Strong's Greek", "en", "", ""}}}};
     addDefinition(folder, files_, u"strongs", strongs);
     DataTypeDefinition linked;
-    linked.metadata = {{"", nullptr, {}, {{"Linked", "en", "", ""}}, nullptr,
+    linked.metadata = {{"",
+                        nullptr,
+                        {},
+                        {{"Linked", "en", "", ""}},
+                        nullptr,
                         "<display-options><style hyperlink=\"yes\" color=\"#0000ff\"/>"
                         "<event app=\"OTHER\" name=\"over\" action=\"not ours\"/>"
                         "<event app=\"VZKT\" name=\"hover\" action=\"tip|name=Linked\"/>"

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "bridge/wordlink/wordlink_data_types.h"
+#include "bridge/wordlink/wordlink_fixture.h"
 #include "support/captured_log.h"
 #include "support/log_lines.h"
-#include "bridge/wordlink/wordlink_fixture.h"
 
 namespace vestamar::test {
 namespace {
@@ -55,8 +55,12 @@ TEST(WordLinkModel, FilesOneDataTypePerUsableName) {
     const char* reference;
     const char* filedUnder;  // null: no data type
   } cases[] = {
-      {"bible.43.3.16", "bible"},     {"bible+kjv.43.3.16", "bible"}, {"strongs+g.25", "strongs+g"},
-      {"strongs+h.430", "strongs+h"}, {"strongs.1", "strongs"},       {"nosuch.1", nullptr},
+      {"bible.43.3.16", "bible"},
+      {"bible+kjv.43.3.16", "bible"},
+      {"strongs+g.25", "strongs+g"},
+      {"strongs+h.430", "strongs+h"},
+      {"strongs.1", "strongs"},
+      {"nosuch.1", nullptr},
       {"", nullptr},
   };
   for (const auto& c : cases) {
@@ -87,10 +91,13 @@ TEST(WordLinkModel, ReadsTheVerbFileAndSkipsWhatItCannotUse) {
       VerbEntry("bible+kjv", "Kjv", "1", "1", "command|name=D", "<title>Kjv</title>") +
       VerbEntry("nosuch", "Dropped", "1", "1", "command|name=E", "<title>Dropped</title>") +
       // One item missing each time, then a blank title.
-      VerbEntry(nullptr, "N1", "1", "1", "c", "<title>t</title>") + VerbEntry("bible", nullptr, "1", "1", "c", "<title>t</title>") +
-      VerbEntry("bible", "N3", nullptr, "1", "c", "<title>t</title>") + VerbEntry("bible", "N4", "1", nullptr, "c", "<title>t</title>") +
-      VerbEntry("bible", "N5", "1", "1", nullptr, "<title>t</title>") + VerbEntry("bible", "N6", "1", "1", "c", nullptr) +
-      VerbEntry("bible", "N7", "1", "", "c", "<title>t</title>") + VerbEntry("bible", "N8", "1", "1", "c", "<title> \n </title>"));
+      VerbEntry(nullptr, "N1", "1", "1", "c", "<title>t</title>") +
+      VerbEntry("bible", nullptr, "1", "1", "c", "<title>t</title>") +
+      VerbEntry("bible", "N3", nullptr, "1", "c", "<title>t</title>") +
+      VerbEntry("bible", "N4", "1", nullptr, "c", "<title>t</title>") +
+      VerbEntry("bible", "N5", "1", "1", nullptr, "<title>t</title>") +
+      VerbEntry("bible", "N6", "1", "1", "c", nullptr) + VerbEntry("bible", "N7", "1", "", "c", "<title>t</title>") +
+      VerbEntry("bible", "N8", "1", "1", "c", "<title> \n </title>"));
   CapturedLog log(1, CapturedLog::StandardError::kSwallow);
   const auto model = library.build();
 
@@ -102,9 +109,8 @@ TEST(WordLinkModel, ReadsTheVerbFileAndSkipsWhatItCannotUse) {
     int priority;
     int score;
   };
-  const Expected expected[] = {{"Numbers", "Numbers", 12, 0},
-                               {"Trimmed", "Trimmed", 2147483647, 1},
-                               {"Spaced", "  two  ", -3, 7}};
+  const Expected expected[] = {
+      {"Numbers", "Numbers", 12, 0}, {"Trimmed", "Trimmed", 2147483647, 1}, {"Spaced", "  two  ", -3, 7}};
   EXPECT_EQ(Names(bible->defaultVerbOrder()), (std::vector<std::string>{"Trimmed", "Numbers", "Spaced"}));
   for (const Expected& e : expected) {
     SCOPED_TRACE(e.name);
@@ -122,7 +128,8 @@ TEST(WordLinkModel, ReadsTheVerbFileAndSkipsWhatItCannotUse) {
   ASSERT_EQ(model->dataTypeMap()->count("bible+kjv"), 1u);
   EXPECT_EQ(Names(model->dataTypeMap()->at("bible+kjv")->defaultVerbOrder()), std::vector<std::string>{"Kjv"});
   EXPECT_EQ(model->dataTypeMap()->count("nosuch"), 0u) << "a data type the manager lacks";
-  const std::string missing = "WARNING WordLink: Missing some data in a Non-Resource Verb entry in DataTypeVerbs.xml. Ignoring.";
+  const std::string missing =
+      "WARNING WordLink: Missing some data in a Non-Resource Verb entry in DataTypeVerbs.xml. Ignoring.";
   EXPECT_EQ(WordLinkLines(log), std::vector<std::string>(8, missing));
 }
 
@@ -161,11 +168,10 @@ TEST(WordLinkModel, TheDefaultOrderIsByPriorityThenSortTitleWithoutRegardToCase)
   library.writeVerbs(VerbEntry("bible", "apple", "0", "1", "c", "<title>apple</title>") +
                      VerbEntry("bible", "Banana", "0", "1", "c", "<title>Banana</title>"));
   const auto model = library.build();
-  model->addResourceInfo({Resource("R:beta", "beta", {Rated("bible", 50)}),
-                          Resource("R:ALPHA2", "ALPHA2", {Rated("bible", 50)}),
-                          Resource("R:Alpha", "Alpha", {Rated("bible", 50)}),
-                          Resource("R:zeta", "zeta", {Rated("bible+kjv", 90)}),
-                          Resource("R:low", "aardvark", {Rated("bible", 1)})});
+  model->addResourceInfo(
+      {Resource("R:beta", "beta", {Rated("bible", 50)}), Resource("R:ALPHA2", "ALPHA2", {Rated("bible", 50)}),
+       Resource("R:Alpha", "Alpha", {Rated("bible", 50)}), Resource("R:zeta", "zeta", {Rated("bible+kjv", 90)}),
+       Resource("R:low", "aardvark", {Rated("bible", 1)})});
   EXPECT_EQ(Names(model->dataTypeForReference("bible.1")->defaultVerbOrder()),
             (std::vector<std::string>{"R:zeta", "R:Alpha", "R:ALPHA2", "R:beta", "R:low", "apple", "Banana"}));
   const auto zeta = model->dataTypeForReference("bible.1")->verbForResourceID("R:zeta");
@@ -178,12 +184,12 @@ TEST(WordLinkModel, AResourceKeepsOneVerbAndOnlyAHigherPriorityReplacesIt) {
   const struct {
     const char* name;
     std::uint32_t first, second;
-    bool oneCall;  // both records in one addResourceInfo
+    bool oneCall;      // both records in one addResourceInfo
     const char* kept;  // title of the verb that stays
   } cases[] = {
-      {"equal", 50, 50, false, "first"},  {"lower", 50, 40, false, "first"},  {"higher", 50, 60, false, "second"},
-      {"equal, one call", 50, 50, true, "first"}, {"lower, one call", 50, 40, true, "first"},
-      {"higher, one call", 50, 60, true, "second"},
+      {"equal", 50, 50, false, "first"},          {"lower", 50, 40, false, "first"},
+      {"higher", 50, 60, false, "second"},        {"equal, one call", 50, 50, true, "first"},
+      {"lower, one call", 50, 40, true, "first"}, {"higher, one call", 50, 60, true, "second"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -206,7 +212,8 @@ TEST(WordLinkModel, AResourceKeepsOneVerbAndOnlyAHigherPriorityReplacesIt) {
     const bool replaced = std::string(c.kept) == "second";
     EXPECT_EQ(WordLinkLines(log),
               replaced ? std::vector<std::string>{}
-                       : std::vector<std::string>{"NOTICE WordLink: Ignoring duplicate verb: (ResourceID=R:X; DataType=bible)"});
+                       : std::vector<std::string>{
+                             "NOTICE WordLink: Ignoring duplicate verb: (ResourceID=R:X; DataType=bible)"});
   }
 }
 
@@ -351,7 +358,8 @@ TEST_F(UserOrder, DisabledVerbsAreStoredButOnlyResourceVerbsComeBack) {
   const auto bible = again->dataTypeForReference("bible.1");
   std::map<std::string, bool> enabled;
   for (const auto& verb : bible->defaultVerbOrder()) enabled[verb->name()] = verb->enabled();
-  EXPECT_EQ(enabled, (std::map<std::string, bool>{{"R:A", true}, {"R:B", false}, {"R:C", true}, {"SearchLibrary", true}}));
+  EXPECT_EQ(enabled,
+            (std::map<std::string, bool>{{"R:A", true}, {"R:B", false}, {"R:C", true}, {"SearchLibrary", true}}));
   EXPECT_EQ(Names(bible->userPromotedVerbOrder()), std::vector<std::string>{"R:C"});
 
   bible->enableAllDefaultVerbs();
@@ -369,8 +377,10 @@ TEST(WordLinkModel, StoredPreferencesOfTheWrongTypeAreIgnored) {
   } cases[] = {
       {"a map that is text", PropertyValue("R:A"), {}, 1},
       {"an entry that is a number", PropertyDictionary{{"bible", PropertyValue(3)}}, {}, 1},
-      {"names among numbers", PropertyDictionary{{"bible", PropertyArray{PropertyValue(1), PropertyValue("R:B")}}},
-       {"R:B"}, 1},
+      {"names among numbers",
+       PropertyDictionary{{"bible", PropertyArray{PropertyValue(1), PropertyValue("R:B")}}},
+       {"R:B"},
+       1},
       {"an entry of an unknown type", PropertyDictionary{{"nosuch", PropertyArray{PropertyValue("R:B")}}}, {}, 0},
   };
   for (const auto& c : cases) {
@@ -422,7 +432,8 @@ TEST(WordLinkModel, DisplayOptionsComeFromTheDefinitionsMetadata) {
   const auto lines = WordLinkLines(log);
   EXPECT_EQ(std::count(lines.begin(), lines.end(),
                        "ERROR WordLink: VWordLinkDataType could not determine metadata XML for data type: "),
-            1) << log.text();
+            1)
+      << log.text();
   EXPECT_EQ(VWordLinkDataType::initWithName("nosuch", library.services()), nullptr);
 }
 

@@ -29,15 +29,16 @@ std::string Fault(const VWordLinkDataType::VerbOrders& orders) {
     if (!inDefault(verb)) return "promoted verb " + verb->name() + " not in the default order";
   }
   for (std::size_t i = 1; i < order.size(); ++i) {
-    if (bridge::WordLinkVerbGoesBefore(*order[i], *order[i - 1])) return "default order unsorted at " + std::to_string(i);
+    if (bridge::WordLinkVerbGoesBefore(*order[i], *order[i - 1]))
+      return "default order unsorted at " + std::to_string(i);
   }
   return {};
 }
 
 TEST(WordLinkThreads, AReaderSeesWholeStatesWhileTheMainThreadEdits) {
   WordLinkLibrary library;
-  library.writeVerbs(VerbEntry("bible", "SearchLibrary", "0", "50", "command|name=SearchLibrary",
-                               "<title>Search My Library</title>"));
+  library.writeVerbs(
+      VerbEntry("bible", "SearchLibrary", "0", "50", "command|name=SearchLibrary", "<title>Search My Library</title>"));
   const auto model = library.build();
   model->addResourceInfo({Resource("R:0", "R 0", {Rated("bible", 50)})});
 
