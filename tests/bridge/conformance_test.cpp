@@ -15,6 +15,7 @@
 #include "bridge/script_collections.h"
 #include "bridge/script_util.h"
 #include "bridge/script_xslt.h"
+#include "bridge/wordlink/wordlink_data_type.h"
 #include "core/com/progids.h"
 #include "datatypes/manager/qel_data_type_manager.h"
 #include "refs/system/bible_reference_data.h"
@@ -304,6 +305,24 @@ const ScriptMethod kHostMethods[] = {
        auto& managers = HostOf(self).managers();
        return ScriptValue::hostObject(script::OptionalText(arguments, 0) == "real" ? managers.real
                                                                                    : managers.stand_in);
+     }},
+    // A WordLink data type "fixture" with a hover action and no over action:
+    // the resource verb R:A, then the non-resource verb SearchLibrary
+    // (disabled); R:A promoted.
+    {"WordLinkDataType", 0,
+     [](ScriptHostObject&, script::Arguments) {
+       bridge::VWordLinkDataType::Appearance appearance;
+       appearance.name = "fixture";
+       appearance.hoverAction = "tip|name=Fixture";
+       auto dataType = std::make_shared<bridge::VWordLinkDataType>(appearance, bridge::WordLinkServices{});
+       const bridge::WordLinkVerbRef verbs[] = {
+           bridge::VWordLinkVerb::resourceVerb("R:A", "Alpha", "Alpha", 9000),
+           bridge::VWordLinkVerb::nonResourceVerb("SearchLibrary", "Search My Library", 0, 50,
+                                                  "command|name=SearchLibrary")};
+       dataType->addVerbs(verbs);
+       dataType->disableDefaultVerbAtIndex(1);
+       dataType->promoteVerbAtDefaultIndex(0);
+       return ScriptValue::hostObject(std::move(dataType));
      }},
     {"MakeShellFixture", 0,
      [](ScriptHostObject& self, script::Arguments) { return ScriptValue::string(MakeShellFixture(HostOf(self).home)); }},

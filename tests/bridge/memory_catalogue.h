@@ -1,5 +1,5 @@
-// A catalogue held in memory: records with an ID, a sort title, types and a
-// metadata document, and nothing on disk. What the Bible tools and the
+// A catalogue held in memory: records with an ID, a sort title, types, a
+// metadata document and rated data types, and nothing on disk. What the Bible tools and the
 // morphology service read of the catalogue, and no more.
 #pragma once
 
@@ -16,8 +16,13 @@ namespace vestamar::test {
 
 class MemoryRecord final : public shell::Resource {
  public:
-  MemoryRecord(std::string id, std::string sortTitle, std::vector<std::string> types, std::string metadata)
-      : id_(std::move(id)), sortTitle_(std::move(sortTitle)), types_(std::move(types)), metadata_(std::move(metadata)) {}
+  MemoryRecord(std::string id, std::string sortTitle, std::vector<std::string> types, std::string metadata,
+               std::vector<shell::VResourceDataType> dataTypes = {})
+      : id_(std::move(id)),
+        sortTitle_(std::move(sortTitle)),
+        types_(std::move(types)),
+        metadata_(std::move(metadata)),
+        dataTypes_(std::move(dataTypes)) {}
   const platform::ScriptClass& scriptClass() const override {
     static const platform::ScriptClass kClass{"MemoryRecord", {}, {}};
     return kClass;

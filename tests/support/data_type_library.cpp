@@ -40,7 +40,7 @@ std::string DataTypeDefinition::xml() const {
     }
     if (element.unifySubtypes != nullptr)
       xml += "<display-options" + Attribute("unify-subtypes", element.unifySubtypes) + "/>";
-    xml += "</metadata>";
+    xml += element.children + "</metadata>";
   }
   xml += Aliases(rootAliases);
   const std::string progIdAttribute = progId.empty() ? "" : Attribute("progid", progId);

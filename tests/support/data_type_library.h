@@ -28,6 +28,8 @@ struct DefinitionMetadata {
   std::vector<DefinitionTitle> titles;
   // A display-options child with this unify-subtypes value; none when null.
   const char* unifySubtypes = nullptr;
+  // Further children of the element, as XML text, after the others.
+  std::string children = {};
 };
 
 struct DataTypeDefinition {

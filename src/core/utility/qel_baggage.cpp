@@ -94,7 +94,9 @@ HRESULT CQelMetadata::Element(void** element) {
   if (element == nullptr) return E_POINTER;
   *element = nullptr;
   if (Owner() == nullptr) return S_FALSE;
-  return Owner()->GetMetadataElement(IID_DIQelMetadata, element);
+  // The owner's reader throws when its file is gone or broken; callers of
+  // this face get a failure code.
+  return MethodFrame([&] { return Owner()->GetMetadataElement(IID_DIQelMetadata, element); });
 }
 
 const ClassRegistration<CQelBaggage> kRegisterBaggage(CLSID_Utility_QelBaggage);

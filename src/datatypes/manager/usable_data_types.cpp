@@ -43,6 +43,7 @@ HRESULT CUsableDataTypesImpl::SetDataTypeManager(IUnknown* manager) {
 }
 
 bool CUsableDataTypesImpl::Unifies(const unicode::ustring& base) {
+  const std::lock_guard lock(unifiesMutex_);
   const auto known = unifies_.find(base);
   if (known != unifies_.end()) return known->second;
   // Decided once: a failure below leaves the type ununified for good.

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <map>
+#include <mutex>
 
 #include "core/com/component.h"
 #include "core/interfaces/datatypes.h"
@@ -29,7 +30,7 @@ class CUsableDataTypesImpl : public virtual IQelDataTypeManagerProvider, public 
   // The usable name; empty for an empty name, and when the definition that
   // decides it cannot be read. Whether a type unifies is decided once, at
   // the first name of that type that needs it: a type first met while no
-  // manager is linked never unifies.
+  // manager is linked never unifies. Any thread may ask.
   unicode::ustring GetUsableDataType(const unicode::ustring& name);
 
  protected:
@@ -40,6 +41,9 @@ class CUsableDataTypesImpl : public virtual IQelDataTypeManagerProvider, public 
   bool Unifies(const unicode::ustring& base);
 
   IQelDataTypeManager* manager_ = nullptr;
+  // Guards unifies_: WordLink asks from its worker while the main thread
+  // asks too.
+  std::mutex unifiesMutex_;
   std::map<unicode::ustring, bool> unifies_;
 };
 
