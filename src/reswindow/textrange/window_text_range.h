@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/interfaces/unknown.h"
@@ -163,3 +164,6 @@ class CKardoResourceTextRange final : public resource_window::TextRange,
   std::unique_ptr<CArticle> windowArticle_;
   KardoRes::CKardoResourceTextRange range_;
 };
+
+// The range's text in a format; none when the range gives none.
+std::optional<unicode::ustring> FormattedText(CKardoResourceTextRange& range, const char16_t* format);
