@@ -137,6 +137,14 @@ TEST_F(SelectionKjvTest, PlainEnglishIsAReferenceOnlyWhereATextDataTypeReadsIt) 
     const std::vector<SelectionReference> records = controller->getReferencesFromParametersDoHidable(true);
     std::vector<std::string> refs;
     for (const SelectionReference& record : records) refs.push_back(record.ref);
+    // The text record of a range on its own.
+    std::unique_ptr<CKardoResourceTextRange> range =
+        controller->textView()->kardoResourceDisplay()->CreateWindowTextRange();
+    ASSERT_NE(nullptr, range);
+    ASSERT_EQ(0, range->SetFromSelection());
+    const std::optional<SelectionReference> text = controller->getTextReferenceFromTextRange(*range, true);
+    EXPECT_EQ(knowsText, text.has_value());
+    if (text) EXPECT_EQ(text->ref, records.at(0).ref);
     if (!knowsText) {
       EXPECT_EQ(refs, std::vector<std::string>{"strongs+g.25@STRONGS"});
       continue;
