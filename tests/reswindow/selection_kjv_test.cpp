@@ -144,7 +144,9 @@ TEST_F(SelectionKjvTest, PlainEnglishIsAReferenceOnlyWhereATextDataTypeReadsIt) 
     ASSERT_EQ(0, range->SetFromSelection());
     const std::optional<SelectionReference> text = controller->getTextReferenceFromTextRange(*range, true);
     EXPECT_EQ(knowsText, text.has_value());
-    if (text) EXPECT_EQ(text->ref, records.at(0).ref);
+    if (text) {
+      EXPECT_EQ(text->ref, records.at(0).ref);
+    }
     if (!knowsText) {
       EXPECT_EQ(refs, std::vector<std::string>{"strongs+g.25@STRONGS"});
       continue;
@@ -193,8 +195,9 @@ TEST_F(SelectionKjvTest, WithoutASelectionBothConversionsGiveNothing) {
   EXPECT_FALSE(controller->convertSelectionToDataTypes().has_value());
   // The records are those of the caret's place: an empty text is no
   // reference.
-  EXPECT_TRUE(std::none_of(controller->getReferencesFromParametersDoHidable(true).begin(),
-                           controller->getReferencesFromParametersDoHidable(true).end(),
+  dataTypes_.knowsText = true;
+  const std::vector<SelectionReference> records = controller->getReferencesFromParametersDoHidable(true);
+  EXPECT_TRUE(std::none_of(records.begin(), records.end(),
                            [](const SelectionReference& record) { return record.term.has_value(); }));
 }
 
