@@ -39,8 +39,8 @@ struct ChapterSelected {
     controller->setResourceFilePath(file.string());
     if (!controller->isOpen() || !controller->goToReference("bible.64.3.1", "", "")) return;
     // From the first verse to the end of the chapter's article.
-    CKardoResourceDisplay* display = controller->textView()->kardoResourceDisplay();
-    std::unique_ptr<CKardoResourceTextRange> range = display->CreateWindowTextRange();
+    ResourceDisplay* display = controller->textView()->kardoResourceDisplay();
+    std::unique_ptr<WindowTextRange> range = display->CreateWindowTextRange();
     const std::optional<std::string> position = controller->getPosition();
     if (range == nullptr || !position) return;
     const unicode::ustring wide = UTF8ToUString(position->data(), position->size());

@@ -23,12 +23,10 @@ namespace {
 // The most references of one data type asked of a selection.
 constexpr std::uint32_t kMostReferences = 0xFFFF;
 
-std::string Utf8(const unicode::ustring& text) { return UnicodeRangeToUTF8(text.view()); }
-
 std::vector<std::string> Utf8List(const std::vector<unicode::ustring>& texts) {
   std::vector<std::string> out;
   out.reserve(texts.size());
-  for (const unicode::ustring& text : texts) out.push_back(Utf8(text));
+  for (const unicode::ustring& text : texts) out.push_back(unicode::Utf8(text.view()));
   return out;
 }
 
@@ -39,28 +37,28 @@ std::optional<std::vector<std::string>> NoneWhenEmpty(std::vector<std::string> l
 
 }  // namespace
 
-std::unique_ptr<::CKardoResourceTextRange> VResourceController::selectedRange() const {
+std::unique_ptr<::WindowTextRange> VResourceController::selectedRange() const {
   if (!textView_ || textView_->kardoResourceDisplay() == nullptr || textView_->edit() == nullptr) return nullptr;
   if (!textView_->edit()->HasSelection()) return nullptr;
-  std::unique_ptr<::CKardoResourceTextRange> range = textView_->kardoResourceDisplay()->CreateWindowTextRange();
+  std::unique_ptr<::WindowTextRange> range = textView_->kardoResourceDisplay()->CreateWindowTextRange();
   if (range != nullptr && range->SetFromSelection() != 0) range.reset();
   return range;
 }
 
-std::optional<SelectionReference> VResourceController::getTextReferenceFromTextRange(::CKardoResourceTextRange& range,
+std::optional<SelectionReference> VResourceController::getTextReferenceFromTextRange(::WindowTextRange& range,
                                                                                      bool leaveOutHidden) {
   const std::optional<unicode::ustring> text =
       FormattedText(range, leaveOutHidden ? kSelectionShownText : kSelectionText);
   if (!text) return std::nullopt;
   // The field names only once the text reads as a reference.
   std::optional<SelectionReference> record = TextReferenceRecord(*text, std::string(), dataTypeManager());
-  if (record) record->fields = SplitFieldNames(Utf8(range.GetFieldNames()));
+  if (record) record->fields = SplitFieldNames(unicode::Utf8(range.GetFieldNames().view()));
   return record;
 }
 
 std::vector<SelectionReference> VResourceController::getReferencesFromParametersDoHidable(bool leaveOutHidden) {
   if (!textView_ || textView_->kardoResourceDisplay() == nullptr || textView_->edit() == nullptr) return {};
-  std::unique_ptr<::CKardoResourceTextRange> range = textView_->kardoResourceDisplay()->CreateWindowTextRange();
+  std::unique_ptr<::WindowTextRange> range = textView_->kardoResourceDisplay()->CreateWindowTextRange();
   if (range == nullptr) return {};
   range->SetFromSelection();
   return SelectionReferenceRecords(SelectionContentOf(*range, leaveOutHidden, resourceIsBible()), dataTypeManager());
@@ -68,7 +66,7 @@ std::vector<SelectionReference> VResourceController::getReferencesFromParameters
 
 std::optional<std::vector<std::string>> VResourceController::convertSelectionToReferencesWithDataType(
     const std::string& dataType) {
-  std::unique_ptr<::CKardoResourceTextRange> range = selectedRange();
+  std::unique_ptr<::WindowTextRange> range = selectedRange();
   if (range == nullptr) return std::nullopt;
   std::vector<unicode::ustring> found;
   range->FindReferences(UTF8ToUString(dataType.data(), dataType.size()), kMostReferences, found);
@@ -76,7 +74,7 @@ std::optional<std::vector<std::string>> VResourceController::convertSelectionToR
 }
 
 std::optional<std::vector<std::string>> VResourceController::convertSelectionToDataTypes() {
-  std::unique_ptr<::CKardoResourceTextRange> range = selectedRange();
+  std::unique_ptr<::WindowTextRange> range = selectedRange();
   if (range == nullptr) return std::nullopt;
   std::vector<unicode::ustring> found;
   range->GetDataTypeReferences(found);

@@ -15,8 +15,6 @@ namespace {
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
-std::string Utf8(const unicode::ustring& text) { return UnicodeRangeToUTF8(text.view()); }
-
 // The reference a parse read; none for a parse that read nothing.
 std::optional<std::string> Parsed(bridge::DataTypeManager* dataTypes, const std::string& dataType,
                                   const std::string& text, const std::string& language) {
@@ -94,9 +92,9 @@ void AppendWordRecords(const unicode::ustring& taggedText, bool resourceIsBible,
   ExtractWords(taggedText.c_str(), taggedText.c_str() + taggedText.size(), WordExtractionOptions{}, words);
   for (const ExtractedWord& word : words) {
     if (!resourceIsBible && !IsWordStudyLanguage(word.language)) continue;
-    const std::string language = Utf8(word.language);
+    const std::string language = unicode::Utf8(word.language.view());
     const std::string dataType = language.empty() ? std::string("text") : "text+" + language;
-    std::optional<std::string> reference = Parsed(dataTypes, dataType, Utf8(word.word), language);
+    std::optional<std::string> reference = Parsed(dataTypes, dataType, unicode::Utf8(word.word.view()), language);
     if (!reference) continue;
     SelectionReference record;
     record.ref = std::move(*reference);
@@ -132,9 +130,9 @@ std::optional<SelectionReference> TextReferenceRecord(const unicode::ustring& ta
   StripLanguageTags(plain);
   // Nothing selected is no reference.
   if (plain.empty()) return std::nullopt;
-  const std::string language = Utf8(GetLanguageTagFromText(taggedText.c_str()));
+  const std::string language = unicode::Utf8(GetLanguageTagFromText(taggedText.c_str()).view());
   const std::string dataType = language.empty() ? std::string("text") : "text+" + language.substr(0, language.find('-'));
-  std::string term = Utf8(plain);
+  std::string term = unicode::Utf8(plain.view());
   std::optional<std::string> reference = Parsed(dataTypes, dataType, term, "en");
   if (!reference) return std::nullopt;
   SelectionReference record;
@@ -145,19 +143,19 @@ std::optional<SelectionReference> TextReferenceRecord(const unicode::ustring& ta
   return record;
 }
 
-SelectionContent SelectionContentOf(::CKardoResourceTextRange& range, bool leaveOutHidden, bool resourceIsBible) {
+SelectionContent SelectionContentOf(::WindowTextRange& range, bool leaveOutHidden, bool resourceIsBible) {
   SelectionContent content;
   content.resourceIsBible = resourceIsBible;
   content.wordText = FormattedText(range, kSelectionShownText).value_or(unicode::ustring());
   // With hidden text left out both texts are the same: asked once.
   content.taggedText =
       leaveOutHidden ? content.wordText : FormattedText(range, kSelectionText).value_or(unicode::ustring());
-  content.fieldNames = Utf8(range.GetFieldNames());
-  std::vector<CKardoResourceTextRangeElement> elements;
+  content.fieldNames = unicode::Utf8(range.GetFieldNames().view());
+  std::vector<WindowTextRangeElement> elements;
   if (range.GetReferenceInfo(leaveOutHidden ? kSelectionShownListing : kSelectionListing, elements) == S_OK) {
     content.listing.reserve(elements.size());
-    for (const CKardoResourceTextRangeElement& element : elements)
-      content.listing.push_back({Utf8(element.reference), Utf8(element.fields)});
+    for (const WindowTextRangeElement& element : elements)
+      content.listing.push_back({unicode::Utf8(element.reference.view()), unicode::Utf8(element.fields.view())});
   }
   return content;
 }

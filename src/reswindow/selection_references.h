@@ -18,7 +18,7 @@
 
 #include "core/unicode/ustring.h"
 
-class CKardoResourceTextRange;
+class WindowTextRange;
 
 namespace bridge {
 class DataTypeManager;
@@ -71,7 +71,7 @@ inline constexpr const char16_t* kSelectionShownListing = u"hyperlink-promote=no
 
 // What a window's range gives; `leaveOutHidden` leaves hidden text out of
 // its text and its listing. A listing that fails lists nothing.
-SelectionContent SelectionContentOf(::CKardoResourceTextRange& range, bool leaveOutHidden, bool resourceIsBible);
+SelectionContent SelectionContentOf(::WindowTextRange& range, bool leaveOutHidden, bool resourceIsBible);
 
 // The text record of tagged text: the plain text parsed with the language
 // "en" as a reference of "text", or of "text+<language>" for the language

@@ -56,9 +56,9 @@ class SelectionKjvTest : public ::testing::Test {
     const std::string stem = position->substr(0, position->rfind('.'));
     const std::string article = stem.substr(0, stem.rfind('.'));
     const int place = std::stoi(stem.substr(stem.rfind('.') + 1));
-    CKardoResourceDisplay* display = controller.textView()->kardoResourceDisplay();
+    ResourceDisplay* display = controller.textView()->kardoResourceDisplay();
     const auto textAt = [&](int offset, int length) {
-      std::unique_ptr<CKardoResourceTextRange> range = display->CreateWindowTextRange();
+      std::unique_ptr<WindowTextRange> range = display->CreateWindowTextRange();
       const std::string text = article + "." + std::to_string(offset) + "." + std::to_string(length);
       const unicode::ustring wide = UTF8ToUString(text.data(), text.size());
       if (range == nullptr || range->SetFromPositionString(wide.c_str()) != 0) return std::u16string();
@@ -76,7 +76,7 @@ class SelectionKjvTest : public ::testing::Test {
       if (text.size() >= to.size() && text.compare(text.size() - to.size(), to.size(), to) == 0) end = start + length;
     }
     ASSERT_GE(end, 0) << "no " << std::string(to.begin(), to.end());
-    std::unique_ptr<CKardoResourceTextRange> range = display->CreateWindowTextRange();
+    std::unique_ptr<WindowTextRange> range = display->CreateWindowTextRange();
     const std::string text = article + "." + std::to_string(start) + "." + std::to_string(end - start);
     const unicode::ustring wide = UTF8ToUString(text.data(), text.size());
     ASSERT_EQ(0, range->SetFromPositionString(wide.c_str()));
@@ -138,7 +138,7 @@ TEST_F(SelectionKjvTest, PlainEnglishIsAReferenceOnlyWhereATextDataTypeReadsIt) 
     std::vector<std::string> refs;
     for (const SelectionReference& record : records) refs.push_back(record.ref);
     // The text record of a range on its own.
-    std::unique_ptr<CKardoResourceTextRange> range =
+    std::unique_ptr<WindowTextRange> range =
         controller->textView()->kardoResourceDisplay()->CreateWindowTextRange();
     ASSERT_NE(nullptr, range);
     ASSERT_EQ(0, range->SetFromSelection());
@@ -230,7 +230,7 @@ TEST(SelectionHiddenText, HiddenWordsGiveNoRecordsWhenLeftOut) {
 
   text_range_testing::FakeTextRangeResource resource;
   window_range_testing::RecordingDisplay display(&resource);
-  CKardoResourceTextRange range;
+  WindowTextRange range;
   range.InitFromDisplay(&display, window.window);
   range.SetStart(0);
   range.SetEnd(-1);
