@@ -52,7 +52,8 @@ struct ChapterSelected {
   // The chapter's 36 verses are selected.
   bool ready() {
     if (!controller || !controller->isOpen()) return false;
-    const std::optional<std::vector<std::string>> verses = controller->convertSelectionToReferencesWithDataType("bible");
+    const std::optional<std::vector<std::string>> verses =
+        controller->convertSelectionToReferencesWithDataType("bible");
     return verses && verses->size() == 36 && verses->front() == "bible.64.3.1" && verses->back() == "bible.64.3.36";
   }
 
@@ -74,10 +75,12 @@ void BM_SelectionRecordsOfJohn3(benchmark::State& state) {
   std::size_t records = 0;
   std::size_t words = 0;
   for (auto _ : state) {
-    const std::vector<reswindow::SelectionReference> made = bench.controller->getReferencesFromParametersDoHidable(true);
+    const std::vector<reswindow::SelectionReference> made =
+        bench.controller->getReferencesFromParametersDoHidable(true);
     state.PauseTiming();
     records = made.size();
-    words = static_cast<std::size_t>(std::count_if(made.begin(), made.end(), [](const auto& r) { return r.wordStudyOnly; }));
+    words = static_cast<std::size_t>(
+        std::count_if(made.begin(), made.end(), [](const auto& r) { return r.wordStudyOnly; }));
     bench.dataTypes.textParses.clear();
     state.ResumeTiming();
   }

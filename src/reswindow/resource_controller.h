@@ -423,8 +423,7 @@ class VResourceController final : public ResourceController,
   std::vector<SelectionReference> getReferencesFromParametersDoHidable(bool leaveOutHidden);
   // The range's plain text as a text reference with the range's fields;
   // none when it parses to no reference.
-  std::optional<SelectionReference> getTextReferenceFromTextRange(::WindowTextRange& range,
-                                                                  bool leaveOutHidden);
+  std::optional<SelectionReference> getTextReferenceFromTextRange(::WindowTextRange& range, bool leaveOutHidden);
   // The references of one data type (at most 65535) in the selection, or
   // the data types present in it; none without a selection or when nothing
   // is found.

@@ -123,15 +123,15 @@ bool ContainsString(std::string_view text, std::string_view part) {
   return !part.empty() && text.find(part) != std::string_view::npos;
 }
 
-std::optional<SelectionReference> TextReferenceRecord(const unicode::ustring& taggedText,
-                                                      const std::string& fieldNames,
+std::optional<SelectionReference> TextReferenceRecord(const unicode::ustring& taggedText, const std::string& fieldNames,
                                                       bridge::DataTypeManager* dataTypes) {
   unicode::ustring plain = taggedText;
   StripLanguageTags(plain);
   // Nothing selected is no reference.
   if (plain.empty()) return std::nullopt;
   const std::string language = unicode::Utf8(GetLanguageTagFromText(taggedText.c_str()).view());
-  const std::string dataType = language.empty() ? std::string("text") : "text+" + language.substr(0, language.find('-'));
+  const std::string dataType =
+      language.empty() ? std::string("text") : "text+" + language.substr(0, language.find('-'));
   std::string term = unicode::Utf8(plain.view());
   std::optional<std::string> reference = Parsed(dataTypes, dataType, term, "en");
   if (!reference) return std::nullopt;

@@ -29,11 +29,11 @@ namespace reswindow {
 // One record of a selection. The comments name the keys of the record as
 // the context menu reads it.
 struct SelectionReference {
-  std::string ref;                  // "ref": data type name, ".", the rest
-  std::vector<std::string> fields;  // "fields": the fields it stands in
-  bool text = false;                // "text": of a text data type
-  std::optional<std::string> term;  // "term": the selected text (the text record only)
-  std::optional<bool> lemma;        // "lemma": set on text references of the listing
+  std::string ref;                           // "ref": data type name, ".", the rest
+  std::vector<std::string> fields;           // "fields": the fields it stands in
+  bool text = false;                         // "text": of a text data type
+  std::optional<std::string> term;           // "term": the selected text (the text record only)
+  std::optional<bool> lemma;                 // "lemma": set on text references of the listing
   std::optional<std::string> wordNumber;     // "wordnumber": lemma records
   std::optional<std::string> homograph;      // "homograph"
   std::optional<std::string> rootHomograph;  // "root_homograph"
@@ -77,8 +77,7 @@ SelectionContent SelectionContentOf(::WindowTextRange& range, bool leaveOutHidde
 // "en" as a reference of "text", or of "text+<language>" for the language
 // that tags most of it (its part before the first "-"). None when the parse
 // reads nothing or there is no data type manager.
-std::optional<SelectionReference> TextReferenceRecord(const unicode::ustring& taggedText,
-                                                      const std::string& fieldNames,
+std::optional<SelectionReference> TextReferenceRecord(const unicode::ustring& taggedText, const std::string& fieldNames,
                                                       bridge::DataTypeManager* dataTypes);
 
 // Every record of a selection, in order: the text record, the listed

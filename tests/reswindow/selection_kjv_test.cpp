@@ -113,8 +113,7 @@ TEST_F(SelectionKjvTest, AWordSelectedIsItsStrongsNumber) {
     Select(*controller, c.word, c.word);
     for (const bool leaveOutHidden : {true, false}) {
       SCOPED_TRACE(leaveOutHidden);
-      const std::vector<SelectionReference> records =
-          controller->getReferencesFromParametersDoHidable(leaveOutHidden);
+      const std::vector<SelectionReference> records = controller->getReferencesFromParametersDoHidable(leaveOutHidden);
       ASSERT_EQ(1u, records.size());
       EXPECT_EQ(c.ref, records[0].ref);
       EXPECT_EQ(std::vector<std::string>{"jesus"}, records[0].fields);
@@ -138,8 +137,7 @@ TEST_F(SelectionKjvTest, PlainEnglishIsAReferenceOnlyWhereATextDataTypeReadsIt) 
     std::vector<std::string> refs;
     for (const SelectionReference& record : records) refs.push_back(record.ref);
     // The text record of a range on its own.
-    std::unique_ptr<WindowTextRange> range =
-        controller->textView()->kardoResourceDisplay()->CreateWindowTextRange();
+    std::unique_ptr<WindowTextRange> range = controller->textView()->kardoResourceDisplay()->CreateWindowTextRange();
     ASSERT_NE(nullptr, range);
     ASSERT_EQ(0, range->SetFromSelection());
     const std::optional<SelectionReference> text = controller->getTextReferenceFromTextRange(*range, true);
@@ -238,8 +236,8 @@ TEST(SelectionHiddenText, HiddenWordsGiveNoRecordsWhenLeftOut) {
   selection_testing::TextDataTypes dataTypes;
   for (const bool leaveOutHidden : {true, false}) {
     SCOPED_TRACE(leaveOutHidden);
-    const std::vector<SelectionReference> records = reswindow::SelectionReferenceRecords(
-        reswindow::SelectionContentOf(range, leaveOutHidden, true), &dataTypes);
+    const std::vector<SelectionReference> records =
+        reswindow::SelectionReferenceRecords(reswindow::SelectionContentOf(range, leaveOutHidden, true), &dataTypes);
     ASSERT_FALSE(records.empty());
     ASSERT_TRUE(records[0].term.has_value());
     const std::string& term = *records[0].term;

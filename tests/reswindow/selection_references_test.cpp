@@ -1,12 +1,13 @@
 // The records of a selection built from what a window's range gives: tables
 // of reference listings and texts, the records written one per line.
+#include "reswindow/selection_references.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "core/unicode/utf8.h"
-#include "reswindow/selection_references.h"
 #include "text/tags/plane14.h"
 #include "text_data_types.h"
 
@@ -173,12 +174,21 @@ TEST(SelectionReferences, TheTextRecord) {
     std::vector<std::string> records;
     const char* parsed;  // the parse asked, or none
   } cases[] = {
-      {"English text", Tagged("en", "so loved"), true,
-       {"text+en.so_loved fields=jesus,words text=YES term=so loved"}, "text+en|so loved|en"},
-      {"a language with a region is read without it", Tagged("en-GB", "colour"), true,
-       {"text+en.colour fields=jesus,words text=YES term=colour"}, "text+en|colour|en"},
-      {"Greek is parsed with the language \"en\"", Tagged("el", "λόγος"), true,
-       {"text+el.λόγος fields=jesus,words text=YES term=λόγος"}, "text+el|λόγος|en"},
+      {"English text",
+       Tagged("en", "so loved"),
+       true,
+       {"text+en.so_loved fields=jesus,words text=YES term=so loved"},
+       "text+en|so loved|en"},
+      {"a language with a region is read without it",
+       Tagged("en-GB", "colour"),
+       true,
+       {"text+en.colour fields=jesus,words text=YES term=colour"},
+       "text+en|colour|en"},
+      {"Greek is parsed with the language \"en\"",
+       Tagged("el", "λόγος"),
+       true,
+       {"text+el.λόγος fields=jesus,words text=YES term=λόγος"},
+       "text+el|λόγος|en"},
       {"untagged text", U("plain"), true, {"text.plain fields=jesus,words text=YES term=plain"}, "text|plain|en"},
       {"the language that tags most of the text",
        [] {
@@ -186,7 +196,9 @@ TEST(SelectionReferences, TheTextRecord) {
          text.append(Tagged("el", "λόγος"));
          return text;
        }(),
-       true, {"text+el.a_λόγος fields=jesus,words text=YES term=a λόγος"}, "text+el|a λόγος|en"},
+       true,
+       {"text+el.a_λόγος fields=jesus,words text=YES term=a λόγος"},
+       "text+el|a λόγος|en"},
       {"without a text data type the text is no reference", Tagged("en", "loved"), false, {}, "text+en|loved|en"},
       {"nothing selected", U(""), true, {}, nullptr},
   };
@@ -219,8 +231,9 @@ TEST(SelectionReferences, FieldNamesAndContainment) {
     const char* part;
     bool contains;
   } cases[] = {{"gloss lemma", "lemma", true}, {"lemmata", "lemma", true}, {"root", "lemma", false},
-               {"", "lemma", false},           {"lemma", "", false},     {"", "", false}};
-  for (const auto& c : cases) EXPECT_EQ(reswindow::ContainsString(c.text, c.part), c.contains) << c.text << "|" << c.part;
+               {"", "lemma", false},           {"lemma", "", false},       {"", "", false}};
+  for (const auto& c : cases)
+    EXPECT_EQ(reswindow::ContainsString(c.text, c.part), c.contains) << c.text << "|" << c.part;
 }
 
 }  // namespace
