@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -56,6 +57,7 @@ struct WindowServices {
     services.defaults = &defaults;
     services.notifications = &center;
     services.frameRectForWindow = [](int) { return platform::ViewRect{0, 0, 600, 400}; };
+    services.isBibleResource = isBibleResource;
     vestamar::test::ServeWindowResources(services, record, dataTypes);
     auto controller = std::make_shared<reswindow::VResourceController>(std::move(services));
     controller->setResourceID(resourceId);
@@ -69,6 +71,8 @@ struct WindowServices {
   platform::NotificationCenter center;
   MetadataRecord record;
   vestamar::test::DataTypeManagerDouble dataTypes;
+  // What the catalogue says is a Bible; empty: none is.
+  std::function<bool(const std::string& resourceID)> isBibleResource;
 };
 
 // Paints what the view has marked, as the toolkit's draw handler does;

@@ -43,11 +43,16 @@
 #include "reswindow/navigation/resource_navigator.h"
 #include "reswindow/reference_box_controls.h"
 #include "reswindow/resource_toolbar.h"
+#include "reswindow/selection_references.h"
 
 class WindowResource;
+class WindowTextRange;
 struct CKardoResourceServices;
 class CTitle;
 
+namespace bridge {
+class DataTypeManager;
+}
 namespace platform {
 class Clipboard;
 class UserDefaults;
@@ -409,6 +414,24 @@ class VResourceController final : public ResourceController,
   void positionChanged() { positionChangedWithNotification(true); }
   void positionChangedWithNotification(bool notify);
 
+  // --- What the selection refers to (resource_controller_selection.cpp) ---
+  // The records of the selection (of the caret's place without one), the
+  // context menu's offers: its text as a text reference, the references
+  // listed in it, and word-study records when none of those is a lemma.
+  // `leaveOutHidden` leaves hidden text out of the text and the listing.
+  // Empty without a display.
+  std::vector<SelectionReference> getReferencesFromParametersDoHidable(bool leaveOutHidden);
+  // The range's plain text as a text reference with the range's fields;
+  // none when it parses to no reference.
+  std::optional<SelectionReference> getTextReferenceFromTextRange(::WindowTextRange& range, bool leaveOutHidden);
+  // The references of one data type (at most 65535) in the selection, or
+  // the data types present in it; none without a selection or when nothing
+  // is found.
+  std::optional<std::vector<std::string>> convertSelectionToReferencesWithDataType(const std::string& dataType);
+  std::optional<std::vector<std::string>> convertSelectionToDataTypes();
+  // The text as an XPath string literal.
+  static std::string createSelectionString(std::string_view text);
+
   // --- Page scripts ---
   const platform::ScriptClass& scriptClass() const override;
   // The resource view's script object ("TextRanges", "Resource"), kept
@@ -494,6 +517,12 @@ class VResourceController final : public ResourceController,
    private:
     VResourceController& owner_;
   };
+
+  // The registered data type bridge; null when none is.
+  static bridge::DataTypeManager* dataTypeManager();
+  // The window's range of the selection; none without a display or when
+  // nothing is selected.
+  std::unique_ptr<::WindowTextRange> selectedRange() const;
 
   void linkMenuChanged();
   void activeIndexMenuChanged();

@@ -21,15 +21,15 @@ namespace reswindow {
 
 namespace {
 
-bridge::DataTypeManager* DataTypes() {
-  return frontend::isRegistered<bridge::DataTypeManager>() ? &frontend::implementation<bridge::DataTypeManager>()
-                                                            : nullptr;
-}
-
 // A parse below this score read only part of the text, or none of it.
 constexpr std::int32_t kCertainParse = 100;
 
 }  // namespace
+
+bridge::DataTypeManager* VResourceController::dataTypeManager() {
+  return frontend::isRegistered<bridge::DataTypeManager>() ? &frontend::implementation<bridge::DataTypeManager>()
+                                                            : nullptr;
+}
 
 // --- The reference box ---
 
@@ -78,7 +78,7 @@ void VResourceController::linkMenuChanged() {
 // --- Active index ---
 
 std::string VResourceController::dataTypeTitle(const std::string& name) const {
-  bridge::DataTypeManager* dataTypes = DataTypes();
+  bridge::DataTypeManager* dataTypes = dataTypeManager();
   if (dataTypes == nullptr) return {};
   std::string title = dataTypes->dataTypeTitle(name, "en");
   if (title.empty()) title = dataTypes->dataTypeTitle(dataTypes->getUsableDataType(name), "en");
@@ -144,7 +144,7 @@ void VResourceController::performPassageTextModified() {
   }
   if (typed.empty()) return;
 
-  bridge::DataTypeManager* dataTypes = DataTypes();
+  bridge::DataTypeManager* dataTypes = dataTypeManager();
   std::optional<bridge::ReferenceParse> parsed;
   if (dataTypes != nullptr) parsed = dataTypes->parse(index_.name(), typed, "en");
   bool settled = false;

@@ -47,16 +47,19 @@ std::optional<ResourcePreferences::Values> parseValues(const std::string& text, 
 
 }  // namespace
 
+std::string FixColon(std::string_view text) {
+  std::string fixed(text);
+  if (const std::size_t colon = fixed.find(':'); colon != std::string::npos) fixed[colon] = '_';
+  return fixed;
+}
+
 std::string PreferenceFileName(std::string_view resourceID) {
   static constexpr char kHex[] = "0123456789ABCDEF";
+  const std::string fixed = FixColon(resourceID);
   std::string name;
-  bool colonReplaced = false;
-  for (std::size_t i = 0; i < resourceID.size(); ++i) {
-    const char c = resourceID[i];
-    if (c == ':' && !colonReplaced) {
-      name += '_';
-      colonReplaced = true;
-    } else if (c == '/' || c == '\\' || c == '\0' || c == '%' || (c == '.' && i == 0)) {
+  for (std::size_t i = 0; i < fixed.size(); ++i) {
+    const char c = fixed[i];
+    if (c == '/' || c == '\\' || c == '\0' || c == '%' || (c == '.' && i == 0)) {
       name += '%';
       name += kHex[static_cast<unsigned char>(c) >> 4];
       name += kHex[static_cast<unsigned char>(c) & 15];

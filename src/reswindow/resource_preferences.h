@@ -32,9 +32,12 @@ inline constexpr const char* kBibleTextOnly = "com.kardo.vestamar.res.prefs.bibl
 inline constexpr const char* kInlineStrongs = "com.kardo.vestamar.res.prefs.inline-strongs";
 }  // namespace prefs
 
-// The file name of a resource's preferences: the ID with its first ":"
-// replaced by "_" (HVR:46.20.10 gives HVR_46.20.10, a:b:c gives a_b:c).
-// "/", "\\", NUL, "%" and a leading "." are written as %XX, so no ID names a
+// The text with its first ":" replaced by "_" (HVR:46.20.10 gives
+// HVR_46.20.10, a:b:c gives a_b:c); text without one stays itself.
+std::string FixColon(std::string_view text);
+
+// The file name of a resource's preferences: the ID through FixColon, then
+// "/", "\\", NUL, "%" and a leading "." written as %XX, so no ID names a
 // file outside the folder or a hidden one.
 std::string PreferenceFileName(std::string_view resourceID);
 

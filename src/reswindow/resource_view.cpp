@@ -27,15 +27,6 @@ namespace {
 using platform::FunctionKey;
 using platform::ViewEvent;
 
-// The range's text in a format, the engine's copy freed here.
-std::optional<unicode::ustring> TextOf(::WindowTextRange& range, const char16_t* format) {
-  WideStrArrayHolder text;
-  const HRESULT result = range.GetText(format, text.receive());
-  std::optional<unicode::ustring> taken;
-  if (result == 0 && text.get() != nullptr) taken = unicode::ustring(text.get());
-  return taken;
-}
-
 std::vector<std::byte> Utf8Bytes(const unicode::ustring& text) {
   const std::string utf8 = UnicodeRangeToUTF8(text.view());
   std::vector<std::byte> bytes(utf8.size());
@@ -193,11 +184,11 @@ void VResourceView::copy() {
 }
 
 std::vector<platform::Clipboard::Item> VResourceView::textItems(::WindowTextRange& range) const {
-  const std::optional<unicode::ustring> plain = TextOf(range, u"plain");
+  const std::optional<unicode::ustring> plain = FormattedText(range, u"plain");
   const bool footnotes =
       services_.defaults != nullptr && services_.defaults->boolValue("IncludeFootnotesWhenCopying");
-  const std::optional<unicode::ustring> rtf = TextOf(range, footnotes ? u"rtf" : u"rtf-no-footnotes");
-  const std::optional<unicode::ustring> html = TextOf(range, u"html-fragment-unicode");
+  const std::optional<unicode::ustring> rtf = FormattedText(range, footnotes ? u"rtf" : u"rtf-no-footnotes");
+  const std::optional<unicode::ustring> html = FormattedText(range, u"html-fragment-unicode");
   std::vector<platform::Clipboard::Item> items;
   items.push_back({std::string(platform::kClipboardPlainText), Utf8Bytes(plain.value_or(unicode::ustring()))});
   items.push_back({std::string(platform::kClipboardRtf), RtfBytes(rtf.value_or(unicode::ustring()))});

@@ -85,6 +85,12 @@ struct PrefsHome {
   FakeWindow window;
 };
 
+TEST(ResourcePreferences, FixColonReplacesTheFirstColonOnly) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"HVR:46.20.10", "HVR_46.20.10"}, {"a:b:c", "a_b:c"}, {"NoColon", "NoColon"}, {":", "_"}, {"", ""}};
+  for (const auto& [text, fixed] : cases) EXPECT_EQ(reswindow::FixColon(text), fixed) << text;
+}
+
 TEST(ResourcePreferences, FileNamesKeepOrdinaryIDsAndStayInTheFolder) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"HVR:46.20.10", "HVR_46.20.10"},

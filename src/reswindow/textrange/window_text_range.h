@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/interfaces/unknown.h"
@@ -164,3 +165,6 @@ class WindowTextRange final : public resource_window::TextRange,
   std::unique_ptr<CArticle> windowArticle_;
   KardoRes::CKardoResourceTextRange range_;
 };
+
+// The range's text in a format; none when the range gives none.
+std::optional<unicode::ustring> FormattedText(WindowTextRange& range, const char16_t* format);

@@ -138,3 +138,10 @@ HRESULT WindowTextRange::GetText(const char16_t* format, char16_t** text) {
   made.handOut();
   return S_OK;
 }
+
+std::optional<unicode::ustring> FormattedText(WindowTextRange& range, const char16_t* format) {
+  WideStrArrayHolder text;
+  std::optional<unicode::ustring> taken;
+  if (range.GetText(format, text.receive()) == S_OK && text.get() != nullptr) taken = unicode::ustring(text.get());
+  return taken;
+}

@@ -22,6 +22,7 @@ TEST(XPathStringLiteral, WrittenForms) {
       {"a\"b", R"(concat("a", '"', "b"))"},
       {"say \"hi\"", R"(concat("say ", '"', "hi", '"', ""))"},
       {"\"", R"(concat("", '"', ""))"},
+      {"\"ab\"", R"(concat("", '"', "ab", '"', ""))"},
       {"both ' and \"", R"(concat("both ' and ", '"', ""))"},
   };
   for (const auto& c : cases) {
@@ -38,6 +39,7 @@ TEST(XPathStringLiteral, SelectsExactlyTheElementHoldingTheText) {
       "<e n=\"quote\" v='a\"b'/>"
       "<e n=\"both\" v=\"both ' and &quot;\"/>"
       "<e n=\"only quote\" v='\"'/>"
+      "<e n=\"quoted\" v='\"ab\"'/>"
       "<e n=\"empty\" v=\"\"/>"
       "</r>");
   ASSERT_FALSE(document.IsNull());
@@ -50,6 +52,7 @@ TEST(XPathStringLiteral, SelectsExactlyTheElementHoldingTheText) {
       {"a\"b", "quote"},
       {"both ' and \"", "both"},
       {"\"", "only quote"},
+      {"\"ab\"", "quoted"},
       {"", "empty"},
       // Texts that would widen an expression spliced together.
       {"x\" or \"1\"=\"1", nullptr},
