@@ -218,7 +218,9 @@ TEST(ResourceInstaller, WhatAMediumOffers) {
     EXPECT_EQ(home.table().numberOfRows(), static_cast<int>(c.rows.size()));
     for (int row = 0; row < home.table().numberOfRows(); ++row) {
       const bool replaces = home.installer_->rows()[static_cast<std::size_t>(row)].resourceAlreadyExists();
-      EXPECT_EQ(home.table().cell("Exists", row).text, replaces ? "\u26A0" : "");
+      const platform::ui::TableCell exists = home.table().cell("Exists", row);
+      EXPECT_EQ(exists.image.filename(), replaces ? "Caution.png" : "");
+      EXPECT_EQ(exists.toolTip, replaces ? shell::kInstallerOverwriteToolTip : "");
       EXPECT_EQ(home.table().cell("Install", row).state, 1);
     }
     EXPECT_EQ(home.control("selectAllButton").isEnabled(), !c.rows.empty());
@@ -237,6 +239,8 @@ TEST(ResourceInstaller, RowsAreSortedAndNamedWithTheirFiles) {
   ASSERT_EQ(home.rowTitles(), (std::vector<std::string>{"Alpha", "Beta"}));
   EXPECT_EQ(home.installer_->rows()[1].toolTipForName(), "Beta  [zeta.qelhvr]");
   EXPECT_EQ(home.table().cell("ResourceName", 0).text, "Alpha");
+  EXPECT_EQ(home.table().cell("ResourceName", 1).toolTip, "Beta  [zeta.qelhvr]");
+  EXPECT_EQ(home.table().cell("Icon", 1).image.filename(), "MyLibraryBook.png");
   // Scan order, not display order, names the medium of the first offer.
   EXPECT_EQ(home.installer_->currentRemovableMediaPath(), (home.stick_ / "zeta.qelhvr").string());
 }

@@ -89,8 +89,8 @@ void VResourceInstallerController::makeWindow() {
   window_ = toolkit.makeWindow({"resourceInstallerWindow", "Resource Installer", {0, 0, 640, 440}});
   Layout table = Layout::table("installerTable", {{"ResourceName", "Resource"},
                                                   {"Size", "Size (MB)"},
-                                                  {"Icon", ""},
-                                                  {"Exists", ""},
+                                                  {"Icon", "", false, true},
+                                                  {"Exists", "", false, true},
                                                   {"Install", "Install", true}});
   Layout selection = Layout::box("selectionButtons", false,
                                  {Layout::button("selectAllButton", "Select All"),
@@ -110,10 +110,8 @@ void VResourceInstallerController::makeWindow() {
   status.children[0].expands = true;
   status.padding = 0;
   Layout content = Layout::box("resourceInstallerContent", true,
-                               {Layout::imageFile("installerIcon", services_.images / "MyLibraryBook.png"),
-                                std::move(table), std::move(selection), std::move(destination),
-                                std::move(status)});
-  content.children[1].expands = true;
+                               {std::move(table), std::move(selection), std::move(destination), std::move(status)});
+  content.children[0].expands = true;
   content.padding = 12;
   window_->setContent(content);
 
@@ -145,7 +143,7 @@ void VResourceInstallerController::makeWindow() {
   window_->control("installResourcesButton")->setEnabled(false);
 
   sheet_ = std::make_unique<platform::ui::Sheet>(
-      toolkit, platform::ui::WindowOptions{"installerSheet", "Resource Installer", {0, 0, 420, 130}});
+      toolkit, platform::ui::WindowOptions{"installerSheet", "Resource Installer Progress", {0, 0, 420, 130}});
   Layout sheetButtons = Layout::box("sheetButtons", false,
                                     {Layout::label("sheetSpacer", ""), Layout::button("cancelSheetButton", "Cancel")});
   sheetButtons.children[0].expands = true;
@@ -162,7 +160,7 @@ void VResourceInstallerController::makeWindow() {
   };
 
   discoveryPanel_ = toolkit.makeWindow(
-      {"resourceDiscoveryDialog", "Resource Installer", {0, 0, 360, 100}, platform::ui::WindowStyle::kPanel});
+      {"resourceDiscoveryDialog", "Reading Resources", {0, 0, 360, 100}, platform::ui::WindowStyle::kPanel});
   Layout discovery = Layout::box("resourceDiscoveryContent", true,
                                  {Layout::label("resourceDiscoveryText", "Reading the new resources..."),
                                   Layout::progress("resourceDiscoveryProgress")});
@@ -438,10 +436,19 @@ TableCell VResourceInstallerController::objectValue(const std::string& column, i
     return cell;
   }
   const VResourceInstallerItem& item = rows_[static_cast<std::size_t>(row)];
-  if (column == "ResourceName") cell.text = item.resourcePreferredTitleWithAuthors();
-  else if (column == "Size") cell.text = megabytes(item.fileSize());
-  else if (column == "Exists") cell.text = item.resourceAlreadyExists() ? "\u26A0" : "";
-  else if (column == "Install") cell.state = item.toInstall() ? 1 : 0;
+  if (column == "ResourceName") {
+    cell.text = item.resourcePreferredTitleWithAuthors();
+    cell.toolTip = item.toolTipForName();
+  } else if (column == "Size") {
+    cell.text = megabytes(item.fileSize());
+  } else if (column == "Icon") {
+    cell.image = services_.images / "MyLibraryBook.png";
+  } else if (column == "Exists" && item.resourceAlreadyExists()) {
+    cell.image = services_.images / "Caution.png";
+    cell.toolTip = kInstallerOverwriteToolTip;
+  } else if (column == "Install") {
+    cell.state = item.toInstall() ? 1 : 0;
+  }
   return cell;
 }
 
