@@ -13,27 +13,13 @@
 #include "platform/user_defaults.h"
 #include "shell/installer/installer_controller.h"
 #include "shell/resources/resource_manager.h"
+#include "shell/resource_fixtures.h"
 #include "support/fake_media.h"
-#include "support/files.h"
-#include "support/resource_file_writer.h"
 #include "support/temp_home.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::uint8_t> resourceFile(int number) {
-  vestamar::test::ResourceFileWriter writer;
-  writer.metadataXml("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<qel-resource guid=\"BENCH:" +
-                     std::to_string(number) +
-                     "\" version=\"2009-01-01T00:00:00Z\"><metadata><driver "
-                     "guid=\"{63C914A0-40B7-11D3-9AF1-0050040AB2D6}\"/><dc-metadata><dc-element "
-                     "name=\"dc.title\">Resource " +
-                     std::to_string(number) +
-                     "</dc-element></dc-metadata><data-types/></metadata><manifest><file type=\"vsf\" "
-                     "name=\"content.vsf\"/></manifest></qel-resource>\n");
-  return writer.build();
-}
 
 void BM_InstallerMediaScan(benchmark::State& state) {
   vestamar::test::TempHome home;
@@ -43,7 +29,9 @@ void BM_InstallerMediaScan(benchmark::State& state) {
   for (int file = 0; file < 5000; ++file) {
     const fs::path folder = medium / ("folder." + std::to_string(file % 50));
     fs::create_directories(folder);
-    if (file % 25 == 0) vestamar::test::writeFile(folder / ("r" + std::to_string(file) + ".qelhvr"), resourceFile(file));
+    if (file % 25 == 0)
+      resource_fixture::writeResource(folder / ("r" + std::to_string(file) + ".qelhvr"),
+                                      resource_fixture::book("BENCH:" + std::to_string(file), "Resource " + std::to_string(file)));
     else std::ofstream(folder / ("f" + std::to_string(file) + ".txt")) << "text";
   }
   platform::MainThread::setUp();
@@ -56,12 +44,15 @@ void BM_InstallerMediaScan(benchmark::State& state) {
     media.mount(medium);
     shell::VResourceManager catalogue(defaults, center, shell::ResourceConfiguration{});
     shell::VResourceInstallerController installer(
-        {toolkit, defaults, center, catalogue, media.monitor(), {}, {}, {}, {}, {}, {}, nullptr, {}});
+        {toolkit, defaults, center, catalogue, media.monitor(), {}, {}, {}, {}, {}, {}, nullptr, {}, nullptr});
     for (auto _ : state) {
       const int scans = installer.finishedScans();
       installer.bringWindowToFront();
       platform::MainThread::waitUntil([&] { return installer.finishedScans() > scans && !installer.isBusy(); });
-      if (installer.rows().size() != 200) state.SkipWithError("the scan did not offer the 200 resources");
+      if (installer.rows().size() != 200) {
+        state.SkipWithError(("the scan offered " + std::to_string(installer.rows().size()) + " resources, not 200").c_str());
+        break;
+      }
     }
   }
   platform::MainThread::shutDown();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/resource_fixtures.h"
 #include "support/files.h"
 #include "support/resource_file_writer.h"
 
@@ -23,11 +24,7 @@ int main(int argc, char** argv) {
     vestamar::test::writeFile(folder / name, bytes);
   };
   vestamar::test::ResourceFileWriter writer;
-  writer.metadataXml(
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<qel-resource guid=\"KJV\" version=\"2009-01-01T00:00:00Z\">"
-      "<metadata><driver guid=\"{63C914A0-40B7-11D3-9AF1-0050040AB2D6}\"/><dc-metadata>"
-      "<dc-element name=\"dc.title\">King James Version</dc-element></dc-metadata><data-types/></metadata>"
-      "<manifest><file type=\"vsf\" name=\"content.vsf\"/></manifest></qel-resource>\n");
+  writer.metadataXml(resource_fixture::book("KJV", "King James Version", "2009-01-01T00:00:00Z").xml());
   const std::vector<std::uint8_t> resource = writer.build();
   seed("resource", 0, resource);
   seed("resource_installed", 2, resource);

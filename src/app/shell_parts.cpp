@@ -262,7 +262,8 @@ void ShellParts::openResourceInstaller() {
         {},
         {},
         nullptr,
-        shell::ResourceConfiguration::load().ignoredNames};
+        shell::ResourceConfiguration::load().ignoredNames,
+        &help_};
     installer_ = std::make_unique<shell::VResourceInstallerController>(std::move(services));
   }
   installer_->bringWindowToFront();

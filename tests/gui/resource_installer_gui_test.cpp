@@ -90,7 +90,8 @@ class ResourceInstallerGuiTest : public vestamar::gui::GtkToolkitTest {
         {},
         {},
         nullptr,
-        {}});
+        {},
+        nullptr});
     openers_.installer = installer_.get();
     watch_ = std::make_unique<shell::RemovableMediaWatch>(shell::RemovableMediaWatchServices{
         media_.monitor(), *executor_, [this] { return installer_->isVisible(); },

@@ -80,6 +80,12 @@ class RecordingExecutor final : public shell::CommandExecutor {
   std::vector<std::string> commands;
 };
 
+class RecordingHelp final : public shell::Help {
+ public:
+  void openHelpAnchor(std::string_view anchor) override { anchors.emplace_back(anchor); }
+  std::vector<std::string> anchors;
+};
+
 // A user's home with one resource folder (the library) and two media
 // folders, a catalogue over the library, the fake toolkit and fake media.
 class InstallerHome {
@@ -124,7 +130,8 @@ class InstallerHome {
         {},
         {},
         operations_,
-        {}};
+        {},
+        &help_};
     if (freeBytes_) services.freeSpace = [this](const std::string&) { return freeBytes_; };
     installer_ = std::make_unique<VResourceInstallerController>(std::move(services));
     return *installer_;
@@ -177,6 +184,7 @@ class InstallerHome {
   int terminated_ = 0;
   std::optional<std::uint64_t> freeBytes_;
   shell::InstallFileOperations* operations_ = nullptr;
+  RecordingHelp help_;
 };
 
 TEST(ResourceInstaller, WhatAMediumOffers) {
@@ -367,6 +375,8 @@ TEST(ResourceInstaller, ChoosingADestinationIsRemembered) {
   EXPECT_EQ(home.defaults_.textValue(shell::kInstallerDestinationKey), other.string() + "/");
   home.click("selectNewDestinationButton");
   EXPECT_EQ(home.preferencesOpened_, 1);
+  home.click("installerHelpButton");
+  EXPECT_EQ(home.help_.anchors, (std::vector<std::string>{"ResourceInstall"}));
 }
 
 TEST(ResourceInstaller, InstallCopiesAndTheCatalogueReadsTheNewFiles) {

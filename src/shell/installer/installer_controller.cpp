@@ -9,6 +9,7 @@
 
 #include "core/log/log.h"
 #include "core/util/describe_thrown.h"
+#include "frontend/shell.h"
 #include "platform/file_facts.h"
 #include "platform/main_thread.h"
 #include "platform/media_monitor.h"
@@ -105,9 +106,9 @@ void VResourceInstallerController::makeWindow() {
   destination.children[1].expands = true;
   destination.padding = 0;
   Layout status = Layout::box("statusRow", false,
-                              {Layout::label("resourceStatusText", ""),
+                              {Layout::button("installerHelpButton", "Help"), Layout::label("resourceStatusText", ""),
                                Layout::button("installResourcesButton", "Install")});
-  status.children[0].expands = true;
+  status.children[1].expands = true;
   status.padding = 0;
   Layout content = Layout::box("resourceInstallerContent", true,
                                {std::move(table), std::move(selection), std::move(destination), std::move(status)});
@@ -123,6 +124,7 @@ void VResourceInstallerController::makeWindow() {
   window_->control("deselectAllButton")->onClick = [this] { deselectAllResources(); };
   window_->control("selectNewDestinationButton")->onClick = [this] { selectNewDestination(); };
   window_->control("installResourcesButton")->onClick = [this] { installResources(); };
+  window_->control("installerHelpButton")->onClick = [this] { openResourceInstallerHelp(); };
   platform::ui::Control* popup = window_->control("destinationPopup");
   popup->setShowsMenuArrow(true);
   popup->onClick = [this, popup] {
@@ -350,6 +352,11 @@ void VResourceInstallerController::selectDestination(const std::string& folder) 
 
 void VResourceInstallerController::selectNewDestination() {
   if (services_.openResourcePathsPreferences) services_.openResourcePathsPreferences();
+}
+
+void VResourceInstallerController::openResourceInstallerHelp() {
+  if (services_.help != nullptr) services_.help->openHelpAnchor("ResourceInstall");
+  else logLine(kLogWarning, "No help for \"ResourceInstall\"");
 }
 
 void VResourceInstallerController::resourcePathsChanged() {

@@ -43,6 +43,7 @@ class Window;
 
 namespace shell {
 
+class Help;
 class VResourceManager;
 
 inline constexpr const char* kInstallerDestinationKey = "ResourceInstallerLastSelectedDestination";
@@ -76,6 +77,8 @@ struct ResourceInstallerServices {
   InstallFileOperations* fileOperations = nullptr;
   // Base names (lower case) of files that are never resources.
   std::set<std::string> ignoredNames;
+  // The help book; none: requests are logged.
+  Help* help = nullptr;
 };
 
 class VResourceInstallerController final : private platform::ui::TableDataSource {
@@ -99,6 +102,8 @@ class VResourceInstallerController final : private platform::ui::TableDataSource
   // The pop-up's choice: remembered under kInstallerDestinationKey.
   void selectDestination(const std::string& folder);
   void selectNewDestination();
+  // The help anchor "ResourceInstall".
+  void openResourceInstallerHelp();
   // Starts the copy under the sheet; nothing unless Install is enabled.
   void installResources();
   void cancelSheet();
