@@ -44,10 +44,10 @@ ShellParts::ShellParts(platform::ui::Toolkit& toolkit, platform::UserDefaults& d
       progress_(std::make_unique<shell::SystemProgressPanel>(toolkit)) {}
 
 ShellParts::~ShellParts() {
-  // The installer's workers are cancelled and joined while the tips panel
-  // they may report to still stands.
-  installer_.reset();
+  // The media workers are cancelled and joined while the tips panel they
+  // may report to still stands; the watch first, as it asks the installer.
   mediaWatch_.reset();
+  installer_.reset();
   mountWatch_.reset();
   media_.reset();
   collectionsRegistration_.reset();

@@ -398,10 +398,16 @@ void VResourceInstallerController::installResourcesUsingThread(InstallerItems it
         anyFailed = true;
       }
     }
+  } catch (const platform::MainThreadUnavailable&) {
+    return;  // the program is ending
+  } catch (...) {
+    logLine(kLogError, "The copy failed: " + util::DescribeCurrentException());
+    anyFailed = true;
+  }
+  try {
     MainThread::run([this] { endSheet(); });
     if (anyFailed) MainThread::run([this] { showFailureTip(); });
   } catch (const platform::MainThreadUnavailable&) {
-    // The program is ending.
   }
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/log/log.h"
+#include "core/util/describe_thrown.h"
 #include "frontend/shell.h"
 #include "platform/main_thread.h"
 #include "platform/media_monitor.h"
@@ -33,14 +35,17 @@ void RemovableMediaWatch::volumeMounted(const std::string& mountPoint) {
   auto scan = std::make_unique<Scan>();
   scan->thread = std::make_unique<platform::WorkerThread>(
       [this, mountPoint, finished = scan->finished, alive = std::weak_ptr<bool>(alive_)] {
-        if (scanVolumeForResources(mountPoint, &cancel_)) {
-          try {
+        try {
+          if (scanVolumeForResources(mountPoint, &cancel_)) {
             platform::MainThread::run([this, &alive] {
               if (auto flag = alive.lock(); flag && *flag) initiateResourceInstallation();
             });
-          } catch (const platform::MainThreadUnavailable&) {
-            // The program is ending.
           }
+        } catch (const platform::MainThreadUnavailable&) {
+          // The program is ending.
+        } catch (...) {
+          if (LogLevelEnabled(kLogError))
+            VLogMessage(kLogError, "Installer", "Scanning " + mountPoint + " failed: " + util::DescribeCurrentException());
         }
         finished->store(true);
       });
