@@ -254,8 +254,8 @@ TEST(ResourceInstaller, RowsAreSortedAndNamedWithTheirFiles) {
 }
 
 TEST(ResourceInstaller, SelectionLine) {
-  const auto record = [](const std::string& id) {
-    static vestamar::test::TempHome folder;
+  vestamar::test::TempHome folder;
+  const auto record = [&folder](const std::string& id) {
     return shell::VResource::initWithPath(
         resource_fixture::writeResource(folder.root() / (id + ".qelhvr"), book(id, id)).string(), {});
   };
