@@ -36,6 +36,7 @@ namespace bridge {
 class VScriptUtil;
 class VBibleDataTypeReferenceConverter;
 class VBibleTools;
+class VIndexedXml;
 class VMSXML;
 
 class VApplication final : public Application, public std::enable_shared_from_this<VApplication> {
@@ -89,6 +90,9 @@ class VApplication final : public Application, public std::enable_shared_from_th
   const std::shared_ptr<VBibleTools>& bibleTools() const { return bibleTools_; }
   // Made at the first request; null, logged, when it cannot be made.
   std::shared_ptr<VBibleDataTypeReferenceConverter> bibleDataTypeReferenceConverter();
+  // Made at the first request, opening files below the neighbours' data
+  // roots only; null, logged, when it cannot be made.
+  std::shared_ptr<VIndexedXml> indexedXml();
   const std::shared_ptr<VWindows>& windows() const { return windows_; }
   const std::shared_ptr<VWindows>& recentWindows() const { return recentWindows_; }
   std::size_t pendingCallSoons() const { return callSoonCallbacks_.pending(); }
@@ -110,6 +114,7 @@ class VApplication final : public Application, public std::enable_shared_from_th
   std::shared_ptr<VScriptUtil> scriptUtil_;
   std::shared_ptr<VBibleTools> bibleTools_;
   std::shared_ptr<VBibleDataTypeReferenceConverter> bibleDataTypeReferenceConverter_;
+  std::shared_ptr<VIndexedXml> indexedXml_;
   std::shared_ptr<VWindows> windows_;
   std::shared_ptr<VWindows> recentWindows_;
 };
