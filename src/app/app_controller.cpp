@@ -256,7 +256,7 @@ void VAppController::performStartupActions() {
   });
   // The window registry observes the search-target and main-window
   // notifications and the work area itself, from step 13 on.
-  runStep(16, "notifications", [] {});
+  runStep(16, "notifications", [&] { later.watchRemovableMedia(resourceManager_.get()); });
   runStep(17, "close splash", [this] { closeSplashScreen(); });
   runStep(18, "main toolbar", [&] {
     if (services_.defaults.boolValue("MainToolbarVisible")) later.openMainToolbar();

@@ -13,6 +13,7 @@
 
 namespace shell {
 class SystemProgress;
+class VResourceManager;
 class VTipController;
 class WindowOpeners;
 }  // namespace shell
@@ -53,6 +54,9 @@ class LaterParts {
   virtual void positionMainToolbar() {}
   virtual void makeFavourites() {}
   virtual void makeWorkspaces() {}
+  // Step 16: the catalogue's watch for removable media (null: the catalogue
+  // is not the program's own, as in some tests).
+  virtual void watchRemovableMedia(shell::VResourceManager* catalogue) { (void)catalogue; }
 
   // Step 18, the start-up actions of step 19, and step 21.
   virtual void openMainToolbar() {}

@@ -6,6 +6,7 @@
 #include "frontend/registry.h"
 #include "frontend/reports.h"
 #include "platform/folders.h"
+#include "platform/media_monitor.h"
 #include "platform/notification_center.h"
 #include "platform/ui/application.h"
 #include "platform/ui/toolkit.h"
@@ -14,12 +15,15 @@
 #include "shell/bookmarks/bookmark_controller.h"
 #include "shell/favourites/add_favourite_dialog.h"
 #include "shell/favourites/favourite_controller.h"
+#include "shell/installer/installer_controller.h"
 #include "shell/menus/app_menus.h"
 #include "shell/panels/about_window.h"
 #include "shell/panels/command_injector.h"
 #include "shell/panels/data_type_tester.h"
 #include "shell/panels/main_toolbar.h"
 #include "shell/panels/system_progress_panel.h"
+#include "shell/resources/removable_media_watch.h"
+#include "shell/resources/resource_manager.h"
 #include "shell/urls/url_handlers.h"
 #include "shell/tips/tip_controller.h"
 #include "shell/workspaces/workspace_controller.h"
@@ -40,6 +44,12 @@ ShellParts::ShellParts(platform::ui::Toolkit& toolkit, platform::UserDefaults& d
       progress_(std::make_unique<shell::SystemProgressPanel>(toolkit)) {}
 
 ShellParts::~ShellParts() {
+  // The media workers are cancelled and joined while the tips panel they
+  // may report to still stands; the watch first, as it asks the installer.
+  mediaWatch_.reset();
+  installer_.reset();
+  mountWatch_.reset();
+  media_.reset();
   collectionsRegistration_.reset();
   collections_.reset();
   tips_.reset();
@@ -216,6 +226,47 @@ void ShellParts::closeShellWindows() {
   if (injector_ && injector_->window() != nullptr) injector_->window()->hide();
   if (auto* tester = shell::VDataTypeTester::existingInstance()) tester->window()->hide();
   if (tips_) tips_->panel().hide();
+}
+
+void ShellParts::watchRemovableMedia(shell::VResourceManager* catalogue) {
+  catalogue_ = catalogue;
+  if (catalogue_ == nullptr || media_) return;
+  media_ = std::make_unique<platform::MediaMonitor>();
+  mountWatch_ = std::make_unique<platform::GioMountWatch>(*media_);
+  mediaWatch_ = std::make_unique<shell::RemovableMediaWatch>(shell::RemovableMediaWatchServices{
+      *media_, frontend::implementation<shell::CommandExecutor>(),
+      [this] { return installer_ && installer_->isVisible(); },
+      [this] {
+        if (installer_) installer_->scanRemovableMedia();
+      }});
+}
+
+void ShellParts::openResourceInstaller() {
+  if (catalogue_ == nullptr || !media_) {
+    WindowOpeners::openResourceInstaller();
+    return;
+  }
+  if (!installer_) {
+    shell::ResourceInstallerServices services{
+        toolkit_,
+        defaults_,
+        notifications_,
+        *catalogue_,
+        *media_,
+        [this](const std::string& title, const std::string& text) {
+          if (tips_) tips_->queueTipMessage(title, {shell::TextRun{text}}, std::nullopt);
+        },
+        [this] { openPreferences(); },
+        [this] { quit(); },
+        platform::Folders::systemData() / "Installer",
+        {},
+        {},
+        nullptr,
+        shell::ResourceConfiguration::load().ignoredNames,
+        &help_};
+    installer_ = std::make_unique<shell::VResourceInstallerController>(std::move(services));
+  }
+  installer_->bringWindowToFront();
 }
 
 void ShellParts::quit() { toolkit_.application().quit(); }

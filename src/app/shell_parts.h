@@ -21,6 +21,8 @@
 #include "shell/util/help_system.h"
 
 namespace platform {
+class GioMountWatch;
+class MediaMonitor;
 class NotificationCenter;
 class UserDefaults;
 }  // namespace platform
@@ -38,9 +40,12 @@ class AppMenus;
 class CommandInjector;
 class MainMenu;
 class MainToolbar;
+class RemovableMediaWatch;
 class SystemProgressPanel;
 class VBookmarkController;
 class VFavouriteController;
+class VResourceInstallerController;
+class VResourceManager;
 class VTipController;
 class VWorkspaceController;
 }  // namespace shell
@@ -88,6 +93,8 @@ class ShellParts final : public LaterParts, public shell::WindowOpeners {
   // Folders::userData()/Workspaces with the recent menu.
   void makeFavourites() override;
   void makeWorkspaces() override;
+  // Step 16: removable media mounted from now on offer the installer.
+  void watchRemovableMedia(shell::VResourceManager* catalogue) override;
   // Step 19's "Load Workspace:".
   void openDefaultWorkspace() override;
   void openMainToolbar() override;
@@ -101,6 +108,8 @@ class ShellParts final : public LaterParts, public shell::WindowOpeners {
   void openCommandInjector() override;
   // The one data type tester, made at the first request.
   void openDataTypeTester() override;
+  // The one resource installer, made at the first request.
+  void openResourceInstaller() override;
   void toggleMainToolbar() override;
   void closeShellWindows() override;
   void workspaceAction(const std::string& action, const std::string& title) override;
@@ -114,6 +123,8 @@ class ShellParts final : public LaterParts, public shell::WindowOpeners {
   shell::AppMenus* menus() const { return menus_.get(); }
   shell::VFavouriteController* favourites() const { return favourites_.get(); }
   shell::VWorkspaceController* workspaces() const { return workspaces_.get(); }
+  shell::VResourceInstallerController* resourceInstaller() const { return installer_.get(); }
+  platform::MediaMonitor* mediaMonitor() const { return media_.get(); }
   shell::VBookmarkController* bookmarks() const { return bookmarks_.get(); }
   shell::MainToolbar* mainToolbar() const { return toolbar_.get(); }
   PageParts& pages() { return pages_; }
@@ -146,6 +157,11 @@ class ShellParts final : public LaterParts, public shell::WindowOpeners {
   std::unique_ptr<shell::VTipController> tips_;
   std::unique_ptr<searchui::VCollections> collections_;
   std::unique_ptr<frontend::Registration<searchui::Collections>> collectionsRegistration_;
+  shell::VResourceManager* catalogue_ = nullptr;
+  std::unique_ptr<platform::MediaMonitor> media_;
+  std::unique_ptr<platform::GioMountWatch> mountWatch_;
+  std::unique_ptr<shell::RemovableMediaWatch> mediaWatch_;
+  std::unique_ptr<shell::VResourceInstallerController> installer_;
 };
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 namespace platform {
 namespace {
@@ -18,6 +19,12 @@ std::optional<std::int64_t> FileFacts::creationTime(const std::filesystem::path&
   if ((facts.stx_mask & STATX_BTIME) != 0) return nanoseconds(facts.stx_btime);
   if ((facts.stx_mask & STATX_MTIME) != 0) return nanoseconds(facts.stx_mtime);
   return std::nullopt;
+}
+
+std::optional<std::uint64_t> FileFacts::freeBytes(const std::filesystem::path& path) {
+  struct statvfs facts {};
+  if (::statvfs(path.c_str(), &facts) != 0) return std::nullopt;
+  return static_cast<std::uint64_t>(facts.f_bavail) * static_cast<std::uint64_t>(facts.f_frsize);
 }
 
 }  // namespace platform

@@ -51,11 +51,12 @@ struct ControlMouse {
   ViewPoint point;
 };
 
-// A column of a table: text, or a check box.
+// A column of a table: text, a check box, or a picture.
 struct TableColumn {
   std::string identifier;
   std::string title;
   bool checkBox = false;
+  bool image = false;
 };
 
 // How a label's text looks; an empty family and 0 points leave the theme's.

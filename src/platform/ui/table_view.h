@@ -2,9 +2,11 @@
 // table views read theirs: the number of rows, and each cell's value by
 // column identifier and row. Text columns show text; check-box columns a
 // check box whose click selects the row and calls onCheckBoxClicked (the
-// data source decides what the click changes). Main thread only.
+// data source decides what the click changes); image columns a PNG file's
+// picture. Any cell may have a tool tip of its own. Main thread only.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -14,6 +16,8 @@ struct TableCell {
   std::string text;    // text columns
   int state = 0;       // check boxes: 0 off, 1 on
   bool enabled = true;
+  std::filesystem::path image;  // image columns: a PNG file; empty for none
+  std::string toolTip;          // shown over the cell; empty for none
 };
 
 class TableDataSource {

@@ -50,7 +50,9 @@ std::vector<std::string> FakeTableView::shownRows() const {
     for (std::size_t i = 0; i < columns_.size(); ++i) {
       if (!line.empty()) line += ' ';
       const TableCell& cell = cells[i];
-      line += columns_[i].checkBox ? (cell.state != 0 ? "[x]" : "[ ]") : cell.text;
+      if (columns_[i].checkBox) line += cell.state != 0 ? "[x]" : "[ ]";
+      else if (columns_[i].image) line += cell.image.empty() ? "-" : "<" + cell.image.filename().string() + ">";
+      else line += cell.text;
     }
     shown.push_back(line);
   }

@@ -1,8 +1,10 @@
 // The table over a GtkTreeView and a list store rebuilt on each reload: a
-// check-box column takes two store columns (state, enabled), a text column
-// one.
+// check-box column takes two store columns (state, enabled), an image column
+// two (picture, file), a text column one; each column has one more for its
+// cells' tool tips, shown through "query-tooltip".
 #include <gtk/gtk.h>
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,9 +26,14 @@ class GtkTableView final : public TableView {
       if (columns_[i].checkBox) {
         types.push_back(G_TYPE_BOOLEAN);
         types.push_back(G_TYPE_BOOLEAN);
+      } else if (columns_[i].image) {
+        types.push_back(GDK_TYPE_PIXBUF);
+        types.push_back(G_TYPE_STRING);
       } else {
         types.push_back(G_TYPE_STRING);
       }
+      tip_.push_back(static_cast<int>(types.size()));
+      types.push_back(G_TYPE_STRING);
     }
     store_ = gtk_list_store_newv(static_cast<gint>(types.size()), types.data());
     gtk_tree_view_set_model(tree_, GTK_TREE_MODEL(store_));
@@ -41,6 +48,9 @@ class GtkTableView final : public TableView {
         shown = gtk_tree_view_column_new_with_attributes(column.title.c_str(), toggle, "active", first_[i],
                                                          "activatable", first_[i] + 1, "sensitive", first_[i] + 1,
                                                          nullptr);
+      } else if (column.image) {
+        GtkCellRenderer* picture = gtk_cell_renderer_pixbuf_new();
+        shown = gtk_tree_view_column_new_with_attributes(column.title.c_str(), picture, "pixbuf", first_[i], nullptr);
       } else {
         GtkCellRenderer* text = gtk_cell_renderer_text_new();
         g_object_set(text, "ellipsize", PANGO_ELLIPSIZE_END, nullptr);
@@ -53,6 +63,8 @@ class GtkTableView final : public TableView {
     gtk_tree_selection_set_mode(selection, GTK_SELECTION_SINGLE);
     g_signal_connect(selection, "changed", G_CALLBACK(onSelectionChangedSignal), this);
     g_signal_connect(tree_, "row-activated", G_CALLBACK(onRowActivated), this);
+    gtk_widget_set_has_tooltip(GTK_WIDGET(tree_), TRUE);
+    g_signal_connect(tree_, "query-tooltip", G_CALLBACK(onQueryTooltip), this);
   }
   ~GtkTableView() override {
     g_signal_handlers_disconnect_by_data(tree_, this);
@@ -60,6 +72,8 @@ class GtkTableView final : public TableView {
     for (GtkCellRenderer* toggle : toggles_) g_signal_handlers_disconnect_by_data(toggle, this);
     g_object_unref(store_);
     g_object_unref(tree_);
+    for (auto& [path, picture] : pictures_)
+      if (picture != nullptr) g_object_unref(picture);
   }
 
   void setDataSource(TableDataSource* source) override {
@@ -78,9 +92,12 @@ class GtkTableView final : public TableView {
         const TableCell cell = source_->objectValue(columns_[i].identifier, row);
         if (columns_[i].checkBox) {
           gtk_list_store_set(store_, &iter, first_[i], cell.state != 0, first_[i] + 1, cell.enabled ? TRUE : FALSE, -1);
+        } else if (columns_[i].image) {
+          gtk_list_store_set(store_, &iter, first_[i], picture(cell.image), first_[i] + 1, cell.image.c_str(), -1);
         } else {
           gtk_list_store_set(store_, &iter, first_[i], cell.text.c_str(), -1);
         }
+        gtk_list_store_set(store_, &iter, tip_[i], cell.toolTip.c_str(), -1);
       }
     }
     show(selected < count ? selected : -1);
@@ -99,12 +116,21 @@ class GtkTableView final : public TableView {
         gtk_tree_model_get(GTK_TREE_MODEL(store_), &iter, first_[i], &on, first_[i] + 1, &enabled, -1);
         cell.state = on ? 1 : 0;
         cell.enabled = enabled != FALSE;
+      } else if (columns_[i].image) {
+        gchar* file = nullptr;
+        gtk_tree_model_get(GTK_TREE_MODEL(store_), &iter, first_[i] + 1, &file, -1);
+        cell.image = file != nullptr ? file : "";
+        g_free(file);
       } else {
         gchar* text = nullptr;
         gtk_tree_model_get(GTK_TREE_MODEL(store_), &iter, first_[i], &text, -1);
         cell.text = text != nullptr ? text : "";
         g_free(text);
       }
+      gchar* tip = nullptr;
+      gtk_tree_model_get(GTK_TREE_MODEL(store_), &iter, tip_[i], &tip, -1);
+      cell.toolTip = tip != nullptr ? tip : "";
+      g_free(tip);
     }
     return cell;
   }
@@ -126,6 +152,40 @@ class GtkTableView final : public TableView {
   }
 
  private:
+  // The picture of a PNG file, read once; null for none or an unreadable file.
+  GdkPixbuf* picture(const std::filesystem::path& file) {
+    if (file.empty()) return nullptr;
+    auto found = pictures_.find(file.string());
+    if (found == pictures_.end())
+      found = pictures_.emplace(file.string(), gdk_pixbuf_new_from_file(file.c_str(), nullptr)).first;
+    return found->second;
+  }
+  // The tool tip of the cell under the pointer (or the cursor's, from the
+  // keyboard); none where the cell has none.
+  static gboolean onQueryTooltip(GtkWidget*, gint x, gint y, gboolean keyboard, GtkTooltip* tooltip, gpointer data) {
+    auto& self = *static_cast<GtkTableView*>(data);
+    GtkTreeModel* model = nullptr;
+    GtkTreePath* path = nullptr;
+    GtkTreeIter iter;
+    if (!gtk_tree_view_get_tooltip_context(self.tree_, &x, &y, keyboard, &model, &path, &iter)) return FALSE;
+    GtkTreeViewColumn* column = nullptr;
+    if (keyboard) gtk_tree_view_get_cursor(self.tree_, nullptr, &column);
+    else gtk_tree_view_get_path_at_pos(self.tree_, x, y, nullptr, &column, nullptr, nullptr);
+    gboolean shown = FALSE;
+    for (std::size_t i = 0; column != nullptr && i < self.columns_.size(); ++i) {
+      if (gtk_tree_view_get_column(self.tree_, static_cast<gint>(i)) != column) continue;
+      gchar* tip = nullptr;
+      gtk_tree_model_get(model, &iter, self.tip_[i], &tip, -1);
+      if (tip != nullptr && *tip != '\0') {
+        gtk_tooltip_set_text(tooltip, tip);
+        gtk_tree_view_set_tooltip_cell(self.tree_, tooltip, path, column, nullptr);
+        shown = TRUE;
+      }
+      g_free(tip);
+    }
+    gtk_tree_path_free(path);
+    return shown;
+  }
   void blockSelection(bool block) {
     GtkTreeSelection* selection = gtk_tree_view_get_selection(tree_);
     if (block) {
@@ -179,6 +239,8 @@ class GtkTableView final : public TableView {
   GtkTreeView* tree_;
   std::vector<TableColumn> columns_;
   std::vector<int> first_;  // each column's first store column
+  std::vector<int> tip_;    // each column's tool-tip store column
+  std::map<std::string, GdkPixbuf*> pictures_;
   std::vector<GtkCellRenderer*> toggles_;
   GtkListStore* store_ = nullptr;
   TableDataSource* source_ = nullptr;
