@@ -150,6 +150,27 @@ INSTANTIATE_TEST_SUITE_P(Js, DataFileScript, ::testing::ValuesIn(DataFileScripts
 
 TEST(DataFileScripts, AreFound) { EXPECT_GE(DataFileScripts().size(), 2u); }
 
+// ---- File manager queries without a file manager
+
+// Every engine failure is one log line and the empty answer.
+TEST(FileManagerQueries, WithoutAFileManagerLogAndAnswerNothing) {
+  vestamar::test::CapturedLog log(1, vestamar::test::CapturedLog::StandardError::kSwallow);
+  const bridge::VFileManager manager(nullptr);
+  const auto query = manager.createQuery();
+  ASSERT_NE(query, nullptr);
+  EXPECT_EQ(CountLines(log.text(), "VFileManagerQuery unable to set FileManager as parent"), 1u);
+  EXPECT_EQ(query->category(), std::nullopt);
+  query->setCategory("Notes");
+  EXPECT_EQ(query->category(), "Notes") << "the criterion is the query's own";
+  const auto results = query->execute();
+  ASSERT_NE(results, nullptr);
+  EXPECT_EQ(CountLines(log.text(), "VFileManagerQuery unable to call Execute"), 1u);
+  EXPECT_EQ(results->count(), 0);
+  EXPECT_EQ(CountLines(log.text(), "VFileManagerQueryResults unable to call Count"), 1u);
+  EXPECT_EQ(results->itemAtIndex(0), nullptr);
+  EXPECT_EQ(CountLines(log.text(), "VFileManagerQueryResults unable to call Item"), 1u);
+}
+
 // ---- Broken files
 
 // Every broken form gives no data file and a company without name (still
