@@ -55,15 +55,16 @@ LibraryDocument ReadWhole(input::File& file, std::uint64_t maxBytes) {
   return document;
 }
 
-LibraryDocument ReadPacked(input::File& mapped, std::uint64_t maxBytes) {
+LibraryDocument ReadPacked(input::File& mapped, std::string_view name, std::uint64_t maxBytes) {
   input::BZlibFile packed(mapped);
   const std::uint32_t word = FirstWord(packed);
   if (packed.length() < 4 || word != efs::Volume::Signature)
     return Unrecognised(word, LibraryDocument::Layer::kPacked);
   efs::Volume volume;
   volume.load(packed);
-  efs::Volume::Entry* entry = volume.find(kIndexEntry);
-  if (entry == nullptr) return Failed(LibraryDocument::Failure::kNoIndex, "no entry \"Index.xml\" in the volume");
+  efs::Volume::Entry* entry = volume.find(name);
+  if (entry == nullptr)
+    return Failed(LibraryDocument::Failure::kNoIndex, "no entry \"" + std::string(name) + "\" in the volume");
   return ReadWhole(*entry, maxBytes);
 }
 
@@ -79,9 +80,7 @@ LibraryDocument ShortFile(const std::string& path, std::uintmax_t size) {
                       LibraryDocument::Layer::kFile);
 }
 
-}  // namespace
-
-LibraryDocument ReadLibraryDocument(const std::string& path, PlainXml plainXml, std::uint64_t maxBytes) {
+LibraryDocument Read(const std::string& path, PlainXml plainXml, std::string_view entry, std::uint64_t maxBytes) {
   namespace fs = std::filesystem;
   std::error_code error;
   const fs::file_status status = fs::status(path, error);
@@ -94,7 +93,7 @@ LibraryDocument ReadLibraryDocument(const std::string& path, PlainXml plainXml, 
     input::MmapFile mapped;
     mapped.open(path);
     const std::uint32_t word = FirstWord(mapped);
-    if (word == input::BZlibFile::Signature) return ReadPacked(mapped, maxBytes);
+    if (word == input::BZlibFile::Signature) return ReadPacked(mapped, entry, maxBytes);
     if (word == kPlainXmlSignature && plainXml == PlainXml::kAccepted) return ReadWhole(mapped, maxBytes);
     return Unrecognised(word, LibraryDocument::Layer::kFile);
   } catch (const std::bad_alloc&) {
@@ -102,6 +101,16 @@ LibraryDocument ReadLibraryDocument(const std::string& path, PlainXml plainXml, 
   } catch (...) {
     return Failed(LibraryDocument::Failure::kDamaged, util::DescribeCurrentException());
   }
+}
+
+}  // namespace
+
+LibraryDocument ReadLibraryDocument(const std::string& path, PlainXml plainXml, std::uint64_t maxBytes) {
+  return Read(path, plainXml, kIndexEntry, maxBytes);
+}
+
+LibraryDocument ReadLibraryFileEntry(const std::string& path, std::string_view entry, std::uint64_t maxBytes) {
+  return Read(path, PlainXml::kRefused, entry, maxBytes);
 }
 
 }  // namespace dtp

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace dtp {
 
@@ -15,7 +16,7 @@ struct LibraryDocument {
     kNone,
     kNotAFile,        // missing, unreadable, or not a regular file
     kUnrecognised,    // a first word of no accepted kind (`signature`), short files included
-    kNoIndex,         // a volume without "Index.xml"
+    kNoIndex,         // a volume without the entry ("Index.xml")
     kTooLarge,        // a document above the caller's limit
     kDamaged,         // a layer that failed to read (`reason`)
   };
@@ -43,6 +44,12 @@ inline constexpr std::uint64_t kMaxLibraryDocumentBytes = 64u * 1024 * 1024;
 // failed allocation.
 LibraryDocument ReadLibraryDocument(const std::string& path, PlainXml plainXml,
                                     std::uint64_t maxBytes = kMaxLibraryDocumentBytes);
+
+// Another entry of a packed file (pictures and the like), found as the
+// volume finds names: without regard to case, leading "/" optional. Plain XML
+// has no entries.
+LibraryDocument ReadLibraryFileEntry(const std::string& path, std::string_view entry,
+                                     std::uint64_t maxBytes = kMaxLibraryDocumentBytes);
 
 // The first word as a log line shows it: a signed decimal.
 inline std::int32_t SignedSignature(std::uint32_t word) { return static_cast<std::int32_t>(word); }

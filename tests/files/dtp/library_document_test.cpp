@@ -51,6 +51,18 @@ TEST_F(LibraryDocumentTest, ReadsTheIndexEntryWhateverItsCase) {
   }
 }
 
+TEST_F(LibraryDocumentTest, ReadsOtherEntriesOfPackedFilesOnly) {
+  const auto packed = write(vestamar::test::packedLibraryFile("<qel-company name=\"a\"/>"));
+  const LibraryDocument logo = dtp::ReadLibraryFileEntry(packed, "/LOGO.png");
+  ASSERT_TRUE(logo.ok()) << logo.reason;
+  EXPECT_EQ(logo.bytes.substr(1, 3), "PNG");
+  const LibraryDocument missing = dtp::ReadLibraryFileEntry(packed, "other.png");
+  EXPECT_EQ(missing.failure, LibraryDocument::Failure::kNoIndex);
+  EXPECT_NE(missing.reason.find("other.png"), std::string::npos);
+  const auto plain = write(std::string("<?xml version=\"1.0\"?><a/>"));
+  EXPECT_EQ(dtp::ReadLibraryFileEntry(plain, "Index.xml").failure, LibraryDocument::Failure::kUnrecognised);
+}
+
 TEST_F(LibraryDocumentTest, PlainXmlOnlyWhereAccepted) {
   const std::string text = "<?xml version=\"1.0\"?><data-file name=\"a\"/>";
   const auto file = write(text);
