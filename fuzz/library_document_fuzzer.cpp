@@ -37,8 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     default:
       return 0;
   }
-  static const std::filesystem::path path =
-      std::filesystem::temp_directory_path() / ("vestamar_fuzz_library_document_" + std::to_string(getpid()) + ".qelcmp");
+  static const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                            ("vestamar_fuzz_library_document_" + std::to_string(getpid()) + ".qelcmp");
   vestamar::test::writeFile(path, file);
 
   const dtp::LibraryDocument read = dtp::ReadLibraryDocument(path.string(), dtp::PlainXml::kAccepted, 1u << 20);

@@ -27,14 +27,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::filesystem::path folder = std::filesystem::path(argv[1]) / "library_document";
-  const std::string company = vestamar::test::companyDocument(
-      "acme", {{"en", "Acme &amp; Sons", "<p>About <b>us</b><script>x()</script></p>", "<p>Street 1</p>",
-                "http://acme.example/"},
-               {"", "Plain", "", "", ""}});
+  const std::string company =
+      vestamar::test::companyDocument("acme", {{"en", "Acme &amp; Sons", "<p>About <b>us</b><script>x()</script></p>",
+                                                "<p>Street 1</p>", "http://acme.example/"},
+                                               {"", "Plain", "", "", ""}});
   writeFile(folder / "company_file", Seed('\0', vestamar::test::packedLibraryFile(company)));
   writeFile(folder / "company_document", Seed('\1', company));
-  writeFile(folder / "company_volume",
-            Seed('\2', vestamar::test::EfsWriter().file("Index.xml", company).build()));
+  writeFile(folder / "company_volume", Seed('\2', vestamar::test::EfsWriter().file("Index.xml", company).build()));
   writeFile(folder / "plain_data_file", Seed('\0', "<?xml version=\"1.0\"?><list name=\"alpha\"><item/></list>"));
   for (const vestamar::test::BrokenLibraryFile kind : vestamar::test::allBrokenLibraryFiles()) {
     std::string name = std::string("broken_") + vestamar::test::describe(kind);

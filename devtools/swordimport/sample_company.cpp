@@ -43,7 +43,8 @@ bool WriteSampleCompany(const std::filesystem::path& document, const std::filesy
     throw kjvimport::ImportError("cannot read " + document.string() + ": " + error.what());
   }
   CheckCompanyDocument(text, document);
-  const std::vector<std::uint8_t> packed = vestamar::test::writeVzcs(vestamar::test::EfsWriter().file("Index.xml", text).build());
+  const std::vector<std::uint8_t> packed =
+      vestamar::test::writeVzcs(vestamar::test::EfsWriter().file("Index.xml", text).build());
   const fs::path target = dataRoot / "Common" / "Companies" / (document.stem().string() + ".qelcmp");
   std::error_code error;
   if (fs::is_regular_file(target, error)) {

@@ -1,10 +1,12 @@
 #include "bridge/companies.h"
 
-#include <algorithm>
-#include <climits>
 #include <strings.h>
 
+#include <algorithm>
+#include <climits>
+
 #include "bridge/html_sanitizer.h"
+#include "bridge/script_text.h"
 #include "bridge/script_util.h"
 #include "core/log/log.h"
 #include "core/script/script_arguments.h"
@@ -12,6 +14,7 @@
 #include "core/xml/xml_dom.h"
 #include "files/dtp/library_document.h"
 #include "platform/folders.h"
+#include "text/richtext/escape_xml.h"
 
 namespace bridge {
 
@@ -81,20 +84,6 @@ std::string AttributeText(const XmlDom::XmlElement& element, const char* name) {
   return Text(element.GetAttribute(name));
 }
 
-std::string EscapeAttribute(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
 // An element's XML on its way into a page: its content through the HTML
 // sanitiser. The wrapper of our own documents ("about", "contact") stays,
 // rebuilt with its language only; any other wrapper is sanitised with the
@@ -106,7 +95,8 @@ std::string PageSafeXml(const XmlDom::XmlElement& element) {
   for (XmlDom::XmlNode child = element.GetFirstChild(); !child.IsNull(); child = child.GetNextSibling())
     inner += Text(child.GetXml());
   std::string open = "<" + tag;
-  if (element.HasAttribute("lang")) open += " lang=\"" + EscapeAttribute(AttributeText(element, "lang")) + "\"";
+  if (element.HasAttribute("lang"))
+    open += " lang=\"" + ScriptString(EscapeXmlAttribute(EngineString(AttributeText(element, "lang")))) + "\"";
   return open + ">" + SanitizeHtml(inner) + "</" + tag + ">";
 }
 
@@ -244,9 +234,8 @@ std::shared_ptr<VCompany> VCompanies::companyWithName(const std::string& name) c
 
 std::vector<std::shared_ptr<VCompany>> VCompanies::companiesSortedByTitle() const {
   std::vector<std::shared_ptr<VCompany>> sorted = companies_;
-  std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
-    return a->sortUsingEnglishTitle(*b) < 0;
-  });
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const auto& a, const auto& b) { return a->sortUsingEnglishTitle(*b) < 0; });
   return sorted;
 }
 

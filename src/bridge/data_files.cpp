@@ -49,9 +49,7 @@ ScriptValue TextOrNull(const std::optional<std::string>& text) {
 
 const ScriptMethod kFileManagerMethods[] = {
     {"CreateQuery", 0,
-     [](ScriptHostObject& self, Arguments) {
-       return HostValue(static_cast<VFileManager&>(self).createQuery());
-     }},
+     [](ScriptHostObject& self, Arguments) { return HostValue(static_cast<VFileManager&>(self).createQuery()); }},
 };
 const ScriptClass kFileManagerClass{"VFileManager", kFileManagerMethods, {}};
 
@@ -114,16 +112,13 @@ const ScriptMethod kDataFilesMethods[] = {
      }},
 };
 const ScriptProperty kDataFilesProperties[] = {
-    {"Count",
-     [](ScriptHostObject& self) { return ScriptValue::number(static_cast<double>(FilesOf(self).count())); }},
+    {"Count", [](ScriptHostObject& self) { return ScriptValue::number(static_cast<double>(FilesOf(self).count())); }},
 };
 const ScriptClass kDataFilesClass{"VDataFiles", kDataFilesMethods, kDataFilesProperties};
 
 const ScriptProperty kDataFileProperties[] = {
     {"XML",
-     [](ScriptHostObject& self) {
-       return HostValue(static_cast<VDataFile&>(self).wrappedFile()->xmlDocument());
-     }},
+     [](ScriptHostObject& self) { return HostValue(static_cast<VDataFile&>(self).wrappedFile()->xmlDocument()); }},
 };
 const ScriptClass kDataFileClass{"VDataFile", {}, kDataFileProperties};
 
@@ -143,7 +138,8 @@ std::optional<std::string> DocumentName(const VVestamarFile& file) {
 // ---- VFileManager
 
 const std::shared_ptr<VFileManager>& VFileManager::sharedInstance() {
-  static const auto* const instance = new std::shared_ptr<VFileManager>(std::make_shared<VFileManager>(GetFileManager()));
+  static const auto* const instance =
+      new std::shared_ptr<VFileManager>(std::make_shared<VFileManager>(GetFileManager()));
   return *instance;
 }
 
@@ -165,8 +161,8 @@ VFileManagerQuery::VFileManagerQuery(IQelFileManager* fileManager) {
   made.release();
   m_query.reset(query);
   IQelHasParentInit* parent = nullptr;
-  if (fileManager == nullptr || Failed(QueryInterfaceAs(static_cast<IUnknown*>(query), &parent)) ||
-      parent == nullptr || Failed(parent->SetParent(static_cast<IUnknown*>(fileManager)))) {
+  if (fileManager == nullptr || Failed(QueryInterfaceAs(static_cast<IUnknown*>(query), &parent)) || parent == nullptr ||
+      Failed(parent->SetParent(static_cast<IUnknown*>(fileManager)))) {
     LogError(kQueryFacility, "VFileManagerQuery unable to set FileManager as parent");
   }
 }
@@ -275,8 +271,8 @@ std::shared_ptr<VVestamarFile> VVestamarFile::fileAtPath(const std::string& path
 // ---- VDataFileManager
 
 const std::shared_ptr<VDataFileManager>& VDataFileManager::sharedInstance() {
-  static const auto* const instance = new std::shared_ptr<VDataFileManager>(
-      std::make_shared<VDataFileManager>(defaultFolder()));
+  static const auto* const instance =
+      new std::shared_ptr<VDataFileManager>(std::make_shared<VDataFileManager>(defaultFolder()));
   return *instance;
 }
 

@@ -3,6 +3,8 @@
 // `DataFileManager`, `Companies` and a `Host` of test controls as globals;
 // the tables of broken files, refused categories and filtered company texts
 // follow them.
+#include "bridge/data_files.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +14,6 @@
 #include <vector>
 
 #include "bridge/companies.h"
-#include "bridge/data_files.h"
 #include "core/script/script_arguments.h"
 #include "core/script/script_metadata.h"
 #include "core/script/script_xml.h"
@@ -20,6 +21,7 @@
 #include "support/captured_log.h"
 #include "support/company_file_writer.h"
 #include "support/files.h"
+#include "support/script_names.h"
 #include "support/temp_home.h"
 
 namespace data_files_test {
@@ -36,8 +38,8 @@ using platform::ScriptMethod;
 using platform::ScriptProperty;
 using platform::ScriptValue;
 using vestamar::test::BrokenLibraryFile;
-using vestamar::test::CompanyLanguage;
 using vestamar::test::companyDocument;
+using vestamar::test::CompanyLanguage;
 using vestamar::test::packedLibraryFile;
 using vestamar::test::writeFile;
 
@@ -119,14 +121,7 @@ const ScriptClass& DataFilesHost::scriptClass() const { return kHostClass; }
 
 fs::path ScriptFolder() { return fs::path(VESTAMAR_TEST_DATA_DIR) / ".." / "js" / "datafiles"; }
 
-std::vector<std::string> DataFileScripts() {
-  std::vector<std::string> names;
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator(ScriptFolder(), error))
-    if (entry.path().extension() == ".js") names.push_back(entry.path().stem().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+std::vector<std::string> DataFileScripts() { return vestamar::test::ScriptNamesIn(ScriptFolder()); }
 
 class DataFileScript : public ::testing::TestWithParam<std::string> {};
 
@@ -277,10 +272,11 @@ TEST(CompanyTexts, LeaveOutWhatCouldRunScript) {
       "<a href=\"javascript:steal()\">bad</a> <a href=\"http://example.org/\">good</a></p>";
   root.company("hostile.qelcmp", "hostile", {{"en", "Hostile", hostile, hostile, ""}});
   // A contact whose own element would be a script.
-  writeFile(root.companies / "wrapper.qelcmp",
-            packedLibraryFile("<qel-company name=\"wrapper\"><metadata><contact-list>"
-                              "<script lang=\"en\">steal()</script></contact-list>"
-                              "<about lang=\"en&quot; onload=&quot;steal()\"><p>x</p></about></metadata></qel-company>"));
+  writeFile(
+      root.companies / "wrapper.qelcmp",
+      packedLibraryFile("<qel-company name=\"wrapper\"><metadata><contact-list>"
+                        "<script lang=\"en\">steal()</script></contact-list>"
+                        "<about lang=\"en&quot; onload=&quot;steal()\"><p>x</p></about></metadata></qel-company>"));
   const VCompanies companies(root.companies);
   const auto company = companies.companyWithName("hostile");
   ASSERT_NE(company, nullptr);
@@ -324,9 +320,9 @@ TEST(CompanyList, ReadsEveryFileOnceInPathOrder) {
   const auto paths = VCompanies::companiesFolderContents(root.companies);
   std::vector<std::string> relative;
   for (const std::string& path : paths) relative.push_back(fs::path(path).lexically_relative(root.companies).string());
-  EXPECT_EQ(relative, (std::vector<std::string>{"acme.qelcmp", "broken.qelcmp", "dup-1.qelcmp", "dup-2.qelcmp",
-                                                "nolang.qelcmp", "sub/deeper/verlag.qelcmp",
-                                                "with space/spaced name.qelcmp"}));
+  EXPECT_EQ(relative,
+            (std::vector<std::string>{"acme.qelcmp", "broken.qelcmp", "dup-1.qelcmp", "dup-2.qelcmp", "nolang.qelcmp",
+                                      "sub/deeper/verlag.qelcmp", "with space/spaced name.qelcmp"}));
   const VCompanies companies(root.companies);
   ASSERT_EQ(companies.companies().size(), paths.size());
   EXPECT_EQ(companies.companies()[1]->name(), std::nullopt) << "the unreadable file still counts";

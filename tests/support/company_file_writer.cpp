@@ -37,27 +37,42 @@ std::vector<std::uint8_t> packedLibraryFile(const std::string& document) {
 
 const std::vector<BrokenLibraryFile>& allBrokenLibraryFiles() {
   static const std::vector<BrokenLibraryFile> kinds = {
-      BrokenLibraryFile::kPackedOtherThanVolume, BrokenLibraryFile::kVolumeWithoutIndex,
-      BrokenLibraryFile::kOtherRoot,             BrokenLibraryFile::kNotXml,
-      BrokenLibraryFile::kDamagedPacking,        BrokenLibraryFile::kDamagedVolume,
-      BrokenLibraryFile::kEmpty,                 BrokenLibraryFile::kOneByte,
-      BrokenLibraryFile::kThreeBytes,            BrokenLibraryFile::kOtherSignature,
+      BrokenLibraryFile::kPackedOtherThanVolume,
+      BrokenLibraryFile::kVolumeWithoutIndex,
+      BrokenLibraryFile::kOtherRoot,
+      BrokenLibraryFile::kNotXml,
+      BrokenLibraryFile::kDamagedPacking,
+      BrokenLibraryFile::kDamagedVolume,
+      BrokenLibraryFile::kEmpty,
+      BrokenLibraryFile::kOneByte,
+      BrokenLibraryFile::kThreeBytes,
+      BrokenLibraryFile::kOtherSignature,
   };
   return kinds;
 }
 
 const char* describe(BrokenLibraryFile kind) {
   switch (kind) {
-    case BrokenLibraryFile::kPackedOtherThanVolume: return "packed, not a volume";
-    case BrokenLibraryFile::kVolumeWithoutIndex: return "volume without Index.xml";
-    case BrokenLibraryFile::kOtherRoot: return "another root";
-    case BrokenLibraryFile::kNotXml: return "Index.xml not XML";
-    case BrokenLibraryFile::kDamagedPacking: return "damaged packing";
-    case BrokenLibraryFile::kDamagedVolume: return "damaged volume";
-    case BrokenLibraryFile::kEmpty: return "0 bytes";
-    case BrokenLibraryFile::kOneByte: return "1 byte";
-    case BrokenLibraryFile::kThreeBytes: return "3 bytes";
-    case BrokenLibraryFile::kOtherSignature: return "other signature";
+    case BrokenLibraryFile::kPackedOtherThanVolume:
+      return "packed, not a volume";
+    case BrokenLibraryFile::kVolumeWithoutIndex:
+      return "volume without Index.xml";
+    case BrokenLibraryFile::kOtherRoot:
+      return "another root";
+    case BrokenLibraryFile::kNotXml:
+      return "Index.xml not XML";
+    case BrokenLibraryFile::kDamagedPacking:
+      return "damaged packing";
+    case BrokenLibraryFile::kDamagedVolume:
+      return "damaged volume";
+    case BrokenLibraryFile::kEmpty:
+      return "0 bytes";
+    case BrokenLibraryFile::kOneByte:
+      return "1 byte";
+    case BrokenLibraryFile::kThreeBytes:
+      return "3 bytes";
+    case BrokenLibraryFile::kOtherSignature:
+      return "other signature";
   }
   return "?";
 }
@@ -69,8 +84,9 @@ std::vector<std::uint8_t> brokenLibraryFile(BrokenLibraryFile kind) {
     case BrokenLibraryFile::kVolumeWithoutIndex:
       return writeVzcs(EfsWriter().file("logo.png", kLogo).build());
     case BrokenLibraryFile::kOtherRoot:
-      return packedLibraryFile("<qel-publisher name=\"other\"><metadata><title lang=\"en\">Other</title></metadata>"
-                               "</qel-publisher>");
+      return packedLibraryFile(
+          "<qel-publisher name=\"other\"><metadata><title lang=\"en\">Other</title></metadata>"
+          "</qel-publisher>");
     case BrokenLibraryFile::kNotXml:
       return packedLibraryFile("<qel-company name=\"broken\"><metadata>");
     case BrokenLibraryFile::kDamagedPacking:

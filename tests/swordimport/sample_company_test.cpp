@@ -37,7 +37,8 @@ TEST(SampleCompany, PagesFindOurCompanyAfterTheImport) {
                                      std::make_shared<bridge::VCompanies>(home.root() / "Common" / "Companies")));
   const fs::path scripts = kSource / "tests" / "js";
   ASSERT_FALSE(context.evaluate(vestamar::test::readFileText(scripts / "prelude.js"), "prelude.js").failed());
-  const auto result = context.evaluate(vestamar::test::readFileText(scripts / "sample_library" / "company.js"), "company.js");
+  const auto result =
+      context.evaluate(vestamar::test::readFileText(scripts / "sample_library" / "company.js"), "company.js");
   EXPECT_FALSE(result.failed()) << "company.js:" << result.failure().line << ": " << result.failure().message;
   EXPECT_EQ(log.text().find("VCompany"), std::string::npos) << log.text();
 }

@@ -46,8 +46,7 @@ LibraryDocument Unrecognised(std::uint32_t word, LibraryDocument::Layer layer) {
 // Reads the whole of `file` from its start, within the limit.
 LibraryDocument ReadWhole(input::File& file, std::uint64_t maxBytes) {
   if (file.length() > maxBytes)
-    return Failed(LibraryDocument::Failure::kTooLarge,
-                  "a document of " + std::to_string(file.length()) + " bytes");
+    return Failed(LibraryDocument::Failure::kTooLarge, "a document of " + std::to_string(file.length()) + " bytes");
   file.seek(0);
   const std::vector<char> bytes = input::ReadArray<char>(file, file.length());
   LibraryDocument document;
@@ -58,8 +57,7 @@ LibraryDocument ReadWhole(input::File& file, std::uint64_t maxBytes) {
 LibraryDocument ReadPacked(input::File& mapped, std::string_view name, std::uint64_t maxBytes) {
   input::BZlibFile packed(mapped);
   const std::uint32_t word = FirstWord(packed);
-  if (packed.length() < 4 || word != efs::Volume::Signature)
-    return Unrecognised(word, LibraryDocument::Layer::kPacked);
+  if (packed.length() < 4 || word != efs::Volume::Signature) return Unrecognised(word, LibraryDocument::Layer::kPacked);
   efs::Volume volume;
   volume.load(packed);
   efs::Volume::Entry* entry = volume.find(name);

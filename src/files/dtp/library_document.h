@@ -14,11 +14,11 @@ namespace dtp {
 struct LibraryDocument {
   enum class Failure {
     kNone,
-    kNotAFile,        // missing, unreadable, or not a regular file
-    kUnrecognised,    // a first word of no accepted kind (`signature`), short files included
-    kNoIndex,         // a volume without the entry ("Index.xml")
-    kTooLarge,        // a document above the caller's limit
-    kDamaged,         // a layer that failed to read (`reason`)
+    kNotAFile,      // missing, unreadable, or not a regular file
+    kUnrecognised,  // a first word of no accepted kind (`signature`), short files included
+    kNoIndex,       // a volume without the entry ("Index.xml")
+    kTooLarge,      // a document above the caller's limit
+    kDamaged,       // a layer that failed to read (`reason`)
   };
   enum class Layer { kFile, kPacked };
 

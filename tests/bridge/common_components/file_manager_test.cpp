@@ -18,6 +18,7 @@
 #include "support/captured_log.h"
 #include "support/common_components_home.h"
 #include "support/files.h"
+#include "support/script_names.h"
 
 namespace file_manager_test {
 namespace {
@@ -71,14 +72,7 @@ const ScriptClass& FileManagerHost::scriptClass() const { return kHostClass; }
 
 fs::path ScriptFolder() { return fs::path(VESTAMAR_TEST_DATA_DIR) / ".." / "js" / "file_manager"; }
 
-std::vector<std::string> FileManagerScripts() {
-  std::vector<std::string> names;
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator(ScriptFolder(), error))
-    if (entry.path().extension() == ".js") names.push_back(entry.path().stem().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+std::vector<std::string> FileManagerScripts() { return vestamar::test::ScriptNamesIn(ScriptFolder()); }
 
 class FileManagerScript : public ::testing::TestWithParam<std::string> {};
 

@@ -86,7 +86,8 @@ TEST_F(LibraryDocumentTest, BrokenFilesFailWithTheirReason) {
     LibraryDocument::Layer layer;
   };
   const Case cases[] = {
-      {BrokenLibraryFile::kPackedOtherThanVolume, Failure::kUnrecognised, Word("RIFF"), LibraryDocument::Layer::kPacked},
+      {BrokenLibraryFile::kPackedOtherThanVolume, Failure::kUnrecognised, Word("RIFF"),
+       LibraryDocument::Layer::kPacked},
       {BrokenLibraryFile::kVolumeWithoutIndex, Failure::kNoIndex, 0, {}},
       {BrokenLibraryFile::kDamagedPacking, Failure::kDamaged, 0, {}},
       {BrokenLibraryFile::kDamagedVolume, Failure::kDamaged, 0, {}},
@@ -98,7 +99,8 @@ TEST_F(LibraryDocumentTest, BrokenFilesFailWithTheirReason) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(vestamar::test::describe(c.kind));
-    const LibraryDocument read = ReadLibraryDocument(write(vestamar::test::brokenLibraryFile(c.kind)), PlainXml::kAccepted);
+    const LibraryDocument read =
+        ReadLibraryDocument(write(vestamar::test::brokenLibraryFile(c.kind)), PlainXml::kAccepted);
     EXPECT_EQ(read.failure, c.failure);
     EXPECT_TRUE(read.bytes.empty());
     if (c.failure == Failure::kUnrecognised) {
