@@ -28,6 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       file = bytes;
       break;
     case 1:
+      // The volume's writer stores no empty entries.
+      if (bytes.empty()) return 0;
       file = vestamar::test::writeVzcs(
           vestamar::test::EfsWriter().file("Index.xml", bytes).file("logo.png", std::string("PNG")).build());
       break;
