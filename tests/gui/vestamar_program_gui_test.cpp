@@ -722,4 +722,57 @@ TEST_F(VestamarProgramGui, AWorkspaceSavedFromTheFileMenuComesBackFromTheRecentM
   EXPECT_EQ(waitForExit(program), 0);
 }
 
+// A reader's places kept across a restart: with the KJV at John 3:16,
+// Library ▸ Favorites ▸ Add to Favorites… (the title kept, Return adds it)
+// and Bookmarks ▸ Set Bookmark ▸ Bookmark 1. After the program ends as a
+// session ends it and starts again at Genesis, the Favorites menu lists
+// the favourite and the Bookmarks menu's first item carries its title;
+// choosing each takes the KJV back to John 3:16.
+TEST_F(VestamarProgramGui, AFavouriteAndABookmarkSurviveARestart) {
+  useSampleLibrary();
+  const char* kjv = "King James Version";
+  GPid program = spawn({"--exec", "jump|res=SAMPLE:KJV|ref=bible.64.3.16"});
+  ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
+  std::string pid = std::to_string(program);
+  ASSERT_EQ(waitAnswer({"text-in", pid, kjv, "passageText1"}, "John 3:16"), "John 3:16") << log();
+
+  ASSERT_EQ(ask({"click", pid, kjv, "Library"}), "done");
+  ASSERT_EQ(ask({"click", pid, kjv, "Favorites"}), "done");
+  ASSERT_EQ(ask({"click", pid, kjv, "AddToFavorites"}), "done");
+  ASSERT_EQ(waitAnswer({"active", pid, "Add to Favorites"}, "active"), "active") << log();
+  const std::string title = ask({"text-in", pid, "Add to Favorites", "titleField"});
+  EXPECT_NE(title.find("John 3:16"), std::string::npos) << title;
+  ASSERT_EQ(ask({"keys", pid, "Add to Favorites", "titleField", "Return"}), "done");
+  EXPECT_EQ(waitAnswer({"active", pid, "Add to Favorites"}, "-"), "-");
+
+  ASSERT_EQ(ask({"click", pid, kjv, "Bookmarks"}), "done");
+  ASSERT_EQ(ask({"click", pid, kjv, "SetBookmark"}), "done");
+  ASSERT_EQ(ask({"click", pid, kjv, "SetBookmark1"}), "done");
+  const fs::path bookmarks = home_ / "data" / "Favorites" / "Bookmarks.xml";
+  for (int i = 0; i < 100 && readText(bookmarks).find("John 3:16") == std::string::npos; ++i)
+    std::this_thread::sleep_for(100ms);
+  EXPECT_NE(readText(bookmarks).find("John 3:16"), std::string::npos) << readText(bookmarks);
+  kill(program, SIGTERM);
+  ASSERT_EQ(waitForExit(program), 0);
+  EXPECT_NE(readText(home_ / "data" / "Favorites" / "Favorites.xml").find(title), std::string::npos);
+
+  program = spawn({"--exec", "jump|res=SAMPLE:KJV|ref=bible.1.1.1"});
+  pid = std::to_string(program);
+  ASSERT_EQ(waitAnswer({"text-in", pid, kjv, "passageText1"}, "Genesis 1:1"), "Genesis 1:1") << log();
+  ASSERT_EQ(ask({"click", pid, kjv, "Library"}), "done");
+  ASSERT_EQ(ask({"click", pid, kjv, "Favorites"}), "done");
+  EXPECT_EQ(ask({"text-in", pid, kjv, "Favorite0"}), title);
+  ASSERT_EQ(ask({"click", pid, kjv, "Favorite0"}), "done");
+  EXPECT_EQ(waitAnswer({"text-in", pid, kjv, "passageText1"}, "John 3:16"), "John 3:16") << log();
+
+  ASSERT_EQ(ask({"enter", pid, kjv, "passageText1", "Gen 1:1"}), "done");
+  ASSERT_EQ(waitAnswer({"text-in", pid, kjv, "passageText1"}, "Genesis 1:1"), "Genesis 1:1") << log();
+  ASSERT_EQ(ask({"click", pid, kjv, "Bookmarks"}), "done");
+  EXPECT_NE(ask({"text-in", pid, kjv, "Bookmark1"}).find("John 3:16"), std::string::npos);
+  ASSERT_EQ(ask({"click", pid, kjv, "Bookmark1"}), "done");
+  EXPECT_EQ(waitAnswer({"text-in", pid, kjv, "passageText1"}, "John 3:16"), "John 3:16") << log();
+  kill(program, SIGTERM);
+  EXPECT_EQ(waitForExit(program), 0);
+}
+
 }  // namespace
