@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "kjvimport/kjv_text.h"
-#include "support/efs_writer.h"
+#include "support/company_file_writer.h"
+#include "support/data_type_file_writer.h"
 #include "support/files.h"
-#include "support/vzcs_writer.h"
 
 namespace vestamar::swordimport {
 namespace {
@@ -44,7 +44,7 @@ bool WriteSampleCompany(const std::filesystem::path& document, const std::filesy
   }
   CheckCompanyDocument(text, document);
   const std::vector<std::uint8_t> packed =
-      vestamar::test::writeVzcs(vestamar::test::EfsWriter().file("Index.xml", text).build());
+      vestamar::test::writeDataTypeFile(vestamar::test::kLibraryFileHeader, {{"Index.xml", text}});
   const fs::path target = dataRoot / "Common" / "Companies" / (document.stem().string() + ".qelcmp");
   std::error_code error;
   if (fs::is_regular_file(target, error)) {

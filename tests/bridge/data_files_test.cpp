@@ -17,6 +17,7 @@
 #include "core/script/script_arguments.h"
 #include "core/script/script_metadata.h"
 #include "core/script/script_xml.h"
+#include "library/filemanager/data_file_reader.h"
 #include "platform/script_context.h"
 #include "support/captured_log.h"
 #include "support/company_file_writer.h"
@@ -260,6 +261,19 @@ TEST(DataFileCategories, OnlyFoldersInsideTheDataFilesAreRead) {
     EXPECT_EQ(CountLines(log.text(), "VDataFileManager refused a category"), refusedBefore + (c.refused ? 1 : 0));
   }
   EXPECT_EQ(CountLines(log.text(), "secret"), 0u);
+}
+
+// The file manager catalogues every folder of the data root, company folders
+// included: it must read our company files as the data files they are.
+TEST(CompanyList, TheFileManagerReadsCompanyFilesToo) {
+  DataRoot root;
+  for (const std::string& path : VCompanies::companiesFolderContents(root.companies)) {
+    if (fs::path(path).filename() == "broken.qelcmp") continue;
+    SCOPED_TRACE(path);
+    const auto kind = FileManager::DataFileKindOfName(fs::path(path).filename().string());
+    ASSERT_EQ(kind, FileManager::DataFileKind::kDataTypeFile);
+    EXPECT_NO_THROW(FileManager::ReadDataFileAttributes(path, kind));
+  }
 }
 
 // ---- Company texts on their way into pages

@@ -1,5 +1,6 @@
 #include "support/company_file_writer.h"
 
+#include "support/data_type_file_writer.h"
 #include "support/efs_writer.h"
 #include "support/vzcs_writer.h"
 
@@ -32,7 +33,8 @@ std::string companyDocument(const std::string& name, const std::vector<CompanyLa
 }
 
 std::vector<std::uint8_t> packedLibraryFile(const std::string& document) {
-  return writeVzcs(EfsWriter().file("Index.xml", document).file("logo.png", kLogo).build());
+  return writeDataTypeFile(kLibraryFileHeader,
+                           {{"Index.xml", document}, {"logo.png", std::string(kLogo.begin(), kLogo.end())}});
 }
 
 const std::vector<BrokenLibraryFile>& allBrokenLibraryFiles() {

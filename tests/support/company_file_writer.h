@@ -22,8 +22,12 @@ struct CompanyLanguage {
 // metadata entry of each kind per language.
 std::string companyDocument(const std::string& name, const std::vector<CompanyLanguage>& languages);
 
+// The volume header of a packed library file: the file manager, which
+// catalogues every folder of the data root, reads the main entry it names.
+inline constexpr const char* kLibraryFileHeader = "<qel-data-file ref=\"Index.xml\"/>";
+
 // The packed file: "Index.xml" holding `document` and "logo.png" holding a
-// few bytes.
+// few bytes, under kLibraryFileHeader.
 std::vector<std::uint8_t> packedLibraryFile(const std::string& document);
 
 enum class BrokenLibraryFile {

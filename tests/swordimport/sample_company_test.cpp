@@ -12,6 +12,7 @@
 
 #include "bridge/companies.h"
 #include "kjvimport/kjv_text.h"
+#include "library/filemanager/data_file_reader.h"
 #include "platform/script_context.h"
 #include "support/captured_log.h"
 #include "support/files.h"
@@ -31,6 +32,8 @@ TEST(SampleCompany, PagesFindOurCompanyAfterTheImport) {
   EXPECT_TRUE(WriteSampleCompany(kSource / "data" / "LibraryData" / "Companies" / "vestamar.xml", home.root(), out));
   const fs::path file = home.root() / "Common" / "Companies" / "vestamar.qelcmp";
   ASSERT_TRUE(fs::is_regular_file(file)) << out.str();
+  // The file manager, which catalogues the whole data root, reads it too.
+  EXPECT_NO_THROW(FileManager::ReadDataFileAttributes(file.string(), FileManager::DataFileKind::kDataTypeFile));
 
   platform::ScriptContext context;
   context.setGlobal("Companies", platform::ScriptValue::hostObject(
