@@ -5,9 +5,11 @@
 // Main thread only.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "bridge/application_seams.h"
 
@@ -17,6 +19,8 @@ class ProgramApplicationNeighbours final : public bridge::ApplicationNeighbours 
  public:
   // `status` sets the splash's status line (nothing once the splash is gone).
   void setSplash(std::function<void(const char*)> status) { status_ = std::move(status); }
+  // Where libraryDataRoots comes from (none until set).
+  void setDataRoots(std::function<std::vector<std::filesystem::path>()> roots) { dataRoots_ = std::move(roots); }
 
   bool executeCommandString(const std::string& command) override;
   // Only a parameter set the bridge handed out runs; anything else is false.
@@ -29,6 +33,9 @@ class ProgramApplicationNeighbours final : public bridge::ApplicationNeighbours 
   std::vector<std::string> resourcesOfType(const std::string& type) override;
   // Through a resource object of its own over the catalogue's record.
   std::string describePosition(const std::string& resourceID, const std::string& position) override;
+  std::vector<std::filesystem::path> libraryDataRoots() override {
+    return dataRoots_ ? dataRoots_() : std::vector<std::filesystem::path>{};
+  }
 
   // Through the registered search windows; null while there are none.
   ScriptObject createSearchAgent() override;
@@ -40,6 +47,7 @@ class ProgramApplicationNeighbours final : public bridge::ApplicationNeighbours 
 
  private:
   std::function<void(const char*)> status_;
+  std::function<std::vector<std::filesystem::path>()> dataRoots_;
 };
 
 }  // namespace app

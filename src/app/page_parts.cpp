@@ -8,6 +8,7 @@
 #include "bridge/program_bridge.h"
 #include "frontend/registry.h"
 #include "searchui/agent/search_agent.h"
+#include "shell/urls/url_sources.h"
 
 namespace app {
 
@@ -29,6 +30,8 @@ void PageParts::makeApplicationObject(const std::function<void(const char*)>& st
   }
   if (!neighbours_) neighbours_ = std::make_unique<ProgramApplicationNeighbours>();
   neighbours_->setSplash(status);
+  // Pages open library files where qelfile serves them from, and nowhere else.
+  neighbours_->setDataRoots([&defaults = defaults_] { return shell::urls::CatalogueUrlSources(defaults).dataRoots(); });
   application_ = bridge::VApplication::create(loop_, defaults_, *neighbours_);
   applicationRegistration_ = std::make_unique<frontend::Registration<bridge::Application>>(*application_);
   dataTypeScriptHost_ = std::make_unique<bridge::DataTypeScriptHost>(application_);

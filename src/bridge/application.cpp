@@ -8,6 +8,7 @@
 #include "bridge/companies.h"
 #include "bridge/data_files.h"
 #include "bridge/data_type_bridge.h"
+#include "bridge/indexed_xml.h"
 #include "bridge/script_util.h"
 #include "bridge/script_xslt.h"
 #include "core/log/log.h"
@@ -135,7 +136,7 @@ const ScriptProperty kProperties[] = {
     {"Windows", [](ScriptHostObject& self) { return HostValue(AppOf(self).windows()); }},
     {"RecentWindows", [](ScriptHostObject& self) { return HostValue(AppOf(self).recentWindows()); }},
     {"SystemFileManager", [](ScriptHostObject&) { return HostValue(VFileManager::sharedInstance()); }},
-    {"IndexedXml", None},
+    {"IndexedXml", [](ScriptHostObject& self) { return HostValue(AppOf(self).indexedXml()); }},
     {"PericopeSets", None},
     {"DataFileManager", [](ScriptHostObject& self) { return HostValue(AppOf(self).dataFileManager()); }},
     {"WordLinkHandler", None},
@@ -192,6 +193,13 @@ std::optional<std::string> VApplication::pathForNamedFile(const std::string& nam
 std::shared_ptr<VBibleDataTypeReferenceConverter> VApplication::bibleDataTypeReferenceConverter() {
   if (!bibleDataTypeReferenceConverter_) bibleDataTypeReferenceConverter_ = VBibleDataTypeReferenceConverter::create();
   return bibleDataTypeReferenceConverter_;
+}
+
+std::shared_ptr<VIndexedXml> VApplication::indexedXml() {
+  // The neighbours outlive every object a page may still hold.
+  if (!indexedXml_)
+    indexedXml_ = VIndexedXml::create([&neighbours = neighbours_] { return neighbours.libraryDataRoots(); });
+  return indexedXml_;
 }
 
 std::shared_ptr<UserPreferences> VApplication::userPreferences(const std::string& path) {

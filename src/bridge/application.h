@@ -38,6 +38,7 @@ class VBibleDataTypeReferenceConverter;
 class VBibleTools;
 class VCompanies;
 class VDataFileManager;
+class VIndexedXml;
 class VMSXML;
 
 class VApplication final : public Application, public std::enable_shared_from_this<VApplication> {
@@ -95,6 +96,9 @@ class VApplication final : public Application, public std::enable_shared_from_th
   // then, once.
   const std::shared_ptr<VCompanies>& companies() const { return companies_; }
   const std::shared_ptr<VDataFileManager>& dataFileManager() const { return dataFileManager_; }
+  // Made at the first request, opening files below the neighbours' data
+  // roots only; null, logged, when it cannot be made.
+  std::shared_ptr<VIndexedXml> indexedXml();
   const std::shared_ptr<VWindows>& windows() const { return windows_; }
   const std::shared_ptr<VWindows>& recentWindows() const { return recentWindows_; }
   std::size_t pendingCallSoons() const { return callSoonCallbacks_.pending(); }
@@ -118,6 +122,7 @@ class VApplication final : public Application, public std::enable_shared_from_th
   std::shared_ptr<VBibleDataTypeReferenceConverter> bibleDataTypeReferenceConverter_;
   std::shared_ptr<VCompanies> companies_;
   std::shared_ptr<VDataFileManager> dataFileManager_;
+  std::shared_ptr<VIndexedXml> indexedXml_;
   std::shared_ptr<VWindows> windows_;
   std::shared_ptr<VWindows> recentWindows_;
 };

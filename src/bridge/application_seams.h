@@ -6,6 +6,7 @@
 // in fakes.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,6 +45,10 @@ class ApplicationNeighbours {
   virtual std::string describePosition(const std::string& /*resourceID*/, const std::string& /*position*/) {
     return {};
   }
+
+  // The folders whose library files pages may open (the data root and the
+  // catalogue's resource folders); none lets nothing open.
+  virtual std::vector<std::filesystem::path> libraryDataRoots() { return {}; }
 
   // A new search agent without delegate.
   virtual ScriptObject createSearchAgent() { return nullptr; }

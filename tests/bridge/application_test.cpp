@@ -625,15 +625,7 @@ const ScriptProperty kAppHostProperties[] = {
 const ScriptClass kAppHostClass{"AppHost", kAppHostMethods, kAppHostProperties};
 const ScriptClass& AppHost::scriptClass() const { return kAppHostClass; }
 
-std::vector<std::string> ApplicationScripts() {
-  std::vector<std::string> names;
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator(ApplicationScriptFolder(), error)) {
-    if (entry.path().extension() == ".js") names.push_back(entry.path().stem().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
+std::vector<std::string> ApplicationScripts() { return vestamar::test::scriptNames(ApplicationScriptFolder()); }
 
 // Each script runs in process and in a page over the page bridge: one
 // object model, two transports.

@@ -316,16 +316,7 @@ const ScriptProperty kHostProperties[] = {
 const ScriptClass kHostClass{"Host", kHostMethods, kHostProperties};
 const ScriptClass& Host::scriptClass() const { return kHostClass; }
 
-std::vector<std::string> ConformanceScripts() {
-  std::vector<std::string> names;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(ScriptFolder(), error)) {
-    const auto name = entry.path().filename().string();
-    if (entry.path().extension() == ".js" && name != "prelude.js") names.push_back(entry.path().stem().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
+std::vector<std::string> ConformanceScripts() { return vestamar::test::scriptNames(ScriptFolder()); }
 
 class ConformanceScript : public ::testing::TestWithParam<std::string> {};
 

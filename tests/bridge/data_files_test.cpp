@@ -22,7 +22,6 @@
 #include "support/captured_log.h"
 #include "support/company_file_writer.h"
 #include "support/files.h"
-#include "support/script_names.h"
 #include "support/temp_home.h"
 
 namespace data_files_test {
@@ -122,7 +121,7 @@ const ScriptClass& DataFilesHost::scriptClass() const { return kHostClass; }
 
 fs::path ScriptFolder() { return fs::path(VESTAMAR_TEST_DATA_DIR) / ".." / "js" / "datafiles"; }
 
-std::vector<std::string> DataFileScripts() { return vestamar::test::ScriptNamesIn(ScriptFolder()); }
+std::vector<std::string> DataFileScripts() { return vestamar::test::scriptNames(ScriptFolder()); }
 
 class DataFileScript : public ::testing::TestWithParam<std::string> {};
 

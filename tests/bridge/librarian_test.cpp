@@ -133,14 +133,7 @@ const ScriptClass& LibraryHost::scriptClass() const { return kHostClass; }
 
 fs::path ScriptFolder() { return fs::path(VESTAMAR_TEST_DATA_DIR) / ".." / "js"; }
 
-std::vector<std::string> LibrarianScripts() {
-  std::vector<std::string> names;
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator(ScriptFolder() / "librarian", error))
-    if (entry.path().extension() == ".js") names.push_back(entry.path().stem().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+std::vector<std::string> LibrarianScripts() { return vestamar::test::scriptNames(ScriptFolder() / "librarian"); }
 
 class LibrarianScript : public ::testing::TestWithParam<std::string> {};
 

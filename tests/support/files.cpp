@@ -1,5 +1,6 @@
 #include "support/files.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -28,6 +29,16 @@ std::string readFileText(const fs::path& path) {
 std::vector<std::uint8_t> readFileBytes(const fs::path& path) {
   std::string text = readFileText(path);
   return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
+std::vector<std::string> scriptNames(const fs::path& folder) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(folder, error))
+    if (entry.path().extension() == ".js" && entry.path().stem() != "prelude")
+      names.push_back(entry.path().stem().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 }  // namespace vestamar::test

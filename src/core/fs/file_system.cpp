@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -125,4 +126,28 @@ std::string StringByReplacingIllegalFilenameCharacters(std::string_view name) {
     if ((byte >= 0x01 && byte <= 0x1F) || std::string_view("\\/?*\":<>|").find(c) != std::string_view::npos) c = '-';
   }
   return cleaned;
+}
+
+std::optional<fs::path> CanonicalRegularFile(const fs::path& path) {
+  std::error_code error;
+  fs::path canonical = fs::canonical(path, error);
+  if (error || !fs::is_regular_file(canonical, error) || error) return std::nullopt;
+  return canonical;
+}
+
+bool IsBelowFolder(const fs::path& canonical, const fs::path& root) {
+  std::error_code error;
+  const fs::path canonicalRoot = fs::canonical(root, error);
+  if (error) return false;
+  auto [rootEnd, at] = std::mismatch(canonicalRoot.begin(), canonicalRoot.end(), canonical.begin(), canonical.end());
+  return rootEnd == canonicalRoot.end() && at != canonical.end();
+}
+
+std::optional<fs::path> RegularFileBelowRoots(const std::vector<fs::path>& roots, const fs::path& path) {
+  if (path.empty()) return std::nullopt;
+  const std::optional<fs::path> wanted = CanonicalRegularFile(path);
+  if (!wanted) return std::nullopt;
+  for (const fs::path& root : roots)
+    if (!root.empty() && IsBelowFolder(*wanted, root)) return wanted;
+  return std::nullopt;
 }

@@ -3,6 +3,8 @@
 // false, an empty value or a null element. Allocation failures propagate.
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -58,3 +60,17 @@ int ClassifyPath(const unicode::ustring& path);
 // followed by relative; a folder gives base followed directly by relative
 // (callers pass folders ending in "/"); anything else gives "".
 unicode::ustring ResolveRelativePath(const unicode::ustring& base, const unicode::ustring& relative);
+
+// The canonical path of `path` when it is a regular file (links followed);
+// nothing otherwise.
+std::optional<std::filesystem::path> CanonicalRegularFile(const std::filesystem::path& path);
+
+// True when the canonical path lies below the folder `root` (compared by
+// the folder's own canonical path); the folder itself is not below itself.
+bool IsBelowFolder(const std::filesystem::path& canonical, const std::filesystem::path& root);
+
+// The canonical path of `path` when it is a regular file below one of
+// `roots`: "..", links and relative forms are resolved first, so none leads
+// out. Empty roots hold nothing.
+std::optional<std::filesystem::path> RegularFileBelowRoots(const std::vector<std::filesystem::path>& roots,
+                                                           const std::filesystem::path& path);

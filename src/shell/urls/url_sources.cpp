@@ -1,8 +1,8 @@
 #include "shell/urls/url_sources.h"
 
-#include <algorithm>
 #include <system_error>
 
+#include "core/fs/file_system.h"
 #include "frontend/registry.h"
 #include "platform/folders.h"
 #include "platform/user_defaults.h"
@@ -10,24 +10,6 @@
 
 namespace shell::urls {
 namespace fs = std::filesystem;
-namespace {
-
-std::optional<fs::path> canonicalRegularFile(const fs::path& path) {
-  std::error_code error;
-  fs::path canonical = fs::canonical(path, error);
-  if (error || !fs::is_regular_file(canonical, error) || error) return std::nullopt;
-  return canonical;
-}
-
-bool isInside(const fs::path& canonical, const fs::path& root) {
-  std::error_code error;
-  const fs::path canonicalRoot = fs::canonical(root, error);
-  if (error) return false;
-  auto [rootEnd, at] = std::mismatch(canonicalRoot.begin(), canonicalRoot.end(), canonical.begin(), canonical.end());
-  return rootEnd == canonicalRoot.end() && at != canonical.end();
-}
-
-}  // namespace
 
 std::vector<std::string> CatalogueUrlSources::resourceFilePaths() const {
   std::vector<std::string> paths;
@@ -51,7 +33,7 @@ std::vector<fs::path> CatalogueUrlSources::dataRoots() const {
 fs::path CatalogueUrlSources::systemData() const { return platform::Folders::systemData(); }
 
 std::optional<fs::path> cataloguedResourceFile(const UrlSources& sources, const std::string& path) {
-  const std::optional<fs::path> wanted = canonicalRegularFile(path);
+  const std::optional<fs::path> wanted = CanonicalRegularFile(path);
   if (!wanted) return std::nullopt;
   // Only files of the same name can be the same file: canonicalise only those.
   const fs::path name = wanted->filename();
@@ -59,18 +41,14 @@ std::optional<fs::path> cataloguedResourceFile(const UrlSources& sources, const 
     const fs::path candidate(recorded);
     std::error_code error;
     if (candidate.filename() != name && !fs::is_symlink(candidate, error)) continue;
-    const std::optional<fs::path> canonical = canonicalRegularFile(candidate);
+    const std::optional<fs::path> canonical = CanonicalRegularFile(candidate);
     if (canonical && *canonical == *wanted) return wanted;
   }
   return std::nullopt;
 }
 
 std::optional<fs::path> fileUnderDataRoots(const UrlSources& sources, const std::string& path) {
-  const std::optional<fs::path> wanted = canonicalRegularFile(path);
-  if (!wanted) return std::nullopt;
-  for (const fs::path& root : sources.dataRoots())
-    if (!root.empty() && isInside(*wanted, root)) return wanted;
-  return std::nullopt;
+  return RegularFileBelowRoots(sources.dataRoots(), path);
 }
 
 std::optional<fs::path> fileInsideRoot(const fs::path& root, const std::string& relative) {
@@ -78,8 +56,8 @@ std::optional<fs::path> fileInsideRoot(const fs::path& root, const std::string& 
   if (relative.empty() || steps.is_absolute()) return std::nullopt;
   for (const fs::path& step : steps)
     if (step == "..") return std::nullopt;
-  const std::optional<fs::path> file = canonicalRegularFile(root / steps);
-  if (!file || !isInside(*file, root)) return std::nullopt;
+  const std::optional<fs::path> file = CanonicalRegularFile(root / steps);
+  if (!file || !IsBelowFolder(*file, root)) return std::nullopt;
   return file;
 }
 

@@ -23,14 +23,7 @@ namespace fs = std::filesystem;
 
 fs::path ScriptFolder() { return fs::path(VESTAMAR_TEST_DATA_DIR) / ".." / "js" / "resource"; }
 
-std::vector<std::string> ResourceScripts() {
-  std::vector<std::string> names;
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator(ScriptFolder(), error))
-    if (entry.path().extension() == ".js") names.push_back(entry.path().stem().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+std::vector<std::string> ResourceScripts() { return vestamar::test::scriptNames(ScriptFolder()); }
 
 class ResourceScript : public ::testing::TestWithParam<std::string> {};
 

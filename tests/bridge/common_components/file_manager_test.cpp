@@ -18,7 +18,6 @@
 #include "support/captured_log.h"
 #include "support/common_components_home.h"
 #include "support/files.h"
-#include "support/script_names.h"
 
 namespace file_manager_test {
 namespace {
@@ -72,7 +71,7 @@ const ScriptClass& FileManagerHost::scriptClass() const { return kHostClass; }
 
 fs::path ScriptFolder() { return fs::path(VESTAMAR_TEST_DATA_DIR) / ".." / "js" / "file_manager"; }
 
-std::vector<std::string> FileManagerScripts() { return vestamar::test::ScriptNamesIn(ScriptFolder()); }
+std::vector<std::string> FileManagerScripts() { return vestamar::test::scriptNames(ScriptFolder()); }
 
 class FileManagerScript : public ::testing::TestWithParam<std::string> {};
 
