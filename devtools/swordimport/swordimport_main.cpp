@@ -2,6 +2,7 @@
 //   swordimport bible --module KJV|WEB [options] OUTPUT_FILE
 //   swordimport lexicon --module StrongsGreek|StrongsHebrew --data-type strongs+g|strongs+h [options] OUTPUT_FILE
 //   swordimport datatypes DATA_ROOT   (the "bible" and "strongs" definitions the resources name)
+//   swordimport company DOCUMENT DATA_ROOT   (our company file, packed into Common/Companies)
 // Options: --export FILE (a saved mod2osis/mod2imp export instead of the
 // package), --sword-root DIR, --force (import even when the stamp matches).
 // The file is written whole or not at all; a failure writes nothing and
@@ -10,6 +11,7 @@
 #include <iostream>
 #include <string>
 
+#include "swordimport/sample_company.h"
 #include "swordimport/sample_datatypes.h"
 #include "swordimport/sample_import.h"
 
@@ -19,7 +21,8 @@ int Usage() {
   std::cerr << "usage: swordimport bible --module KJV|WEB [--export FILE] [--sword-root DIR] [--force] OUTPUT_FILE\n"
                "       swordimport lexicon --module StrongsGreek|StrongsHebrew --data-type strongs+g|strongs+h\n"
                "                   [--export FILE] [--sword-root DIR] [--force] OUTPUT_FILE\n"
-               "       swordimport datatypes DATA_ROOT\n";
+               "       swordimport datatypes DATA_ROOT\n"
+               "       swordimport company DOCUMENT DATA_ROOT\n";
   return 2;
 }
 
@@ -33,6 +36,16 @@ int main(int argc, char** argv) {
     if (argc != 3) return Usage();
     try {
       WriteSampleDataTypes(argv[2], std::cout);
+    } catch (const std::exception& error) {
+      std::cerr << "swordimport: " << error.what() << "\n";
+      return 1;
+    }
+    return 0;
+  }
+  if (command == "company") {
+    if (argc != 4) return Usage();
+    try {
+      WriteSampleCompany(argv[2], argv[3], std::cout);
     } catch (const std::exception& error) {
       std::cerr << "swordimport: " << error.what() << "\n";
       return 1;

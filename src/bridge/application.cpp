@@ -5,6 +5,8 @@
 
 #include "bridge/bible_reference_converter.h"
 #include "bridge/bible_tools.h"
+#include "bridge/companies.h"
+#include "bridge/data_files.h"
 #include "bridge/data_type_bridge.h"
 #include "bridge/indexed_xml.h"
 #include "bridge/script_util.h"
@@ -129,14 +131,14 @@ const ScriptProperty kProperties[] = {
     {"MSXML", [](ScriptHostObject& self) { return HostValue(AppOf(self).msxml()); }},
     {"CitationFormats", None},
     {"MetadataConverter", None},
-    {"Companies", None},
+    {"Companies", [](ScriptHostObject& self) { return HostValue(AppOf(self).companies()); }},
     {"Application", [](ScriptHostObject& self) { return ScriptValue::hostObject(AppOf(self).shared_from_this()); }},
     {"Windows", [](ScriptHostObject& self) { return HostValue(AppOf(self).windows()); }},
     {"RecentWindows", [](ScriptHostObject& self) { return HostValue(AppOf(self).recentWindows()); }},
-    {"SystemFileManager", None},
+    {"SystemFileManager", [](ScriptHostObject&) { return HostValue(VFileManager::sharedInstance()); }},
     {"IndexedXml", [](ScriptHostObject& self) { return HostValue(AppOf(self).indexedXml()); }},
     {"PericopeSets", None},
-    {"DataFileManager", None},
+    {"DataFileManager", [](ScriptHostObject& self) { return HostValue(AppOf(self).dataFileManager()); }},
     {"WordLinkHandler", None},
     {"BibleTools", [](ScriptHostObject& self) { return HostValue(AppOf(self).bibleTools()); }},
     {"BibleDataTypeReferenceConverter",
@@ -163,7 +165,10 @@ VApplication::VApplication(platform::EventLoop& loop, platform::UserDefaults& de
       scriptLog_(std::make_shared<VScriptLog>()),
       msxml_(std::make_shared<VMSXML>()),
       scriptUtil_(std::make_shared<VScriptUtil>()),
-      bibleTools_(std::make_shared<VBibleTools>()) {
+      bibleTools_(std::make_shared<VBibleTools>()),
+      // Start-up reads every company file, once.
+      companies_(std::make_shared<VCompanies>(VCompanies::defaultFolder())),
+      dataFileManager_(std::make_shared<VDataFileManager>(VDataFileManager::defaultFolder())) {
   applicationOptions_ = std::make_shared<VApplicationOptions>(defaults_);
   ShellTables tables = ReadShellTables(script::ShellFolder());
   namedFileTable_ = std::move(tables.namedFileTable);

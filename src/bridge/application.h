@@ -36,6 +36,8 @@ namespace bridge {
 class VScriptUtil;
 class VBibleDataTypeReferenceConverter;
 class VBibleTools;
+class VCompanies;
+class VDataFileManager;
 class VIndexedXml;
 class VMSXML;
 
@@ -90,6 +92,10 @@ class VApplication final : public Application, public std::enable_shared_from_th
   const std::shared_ptr<VBibleTools>& bibleTools() const { return bibleTools_; }
   // Made at the first request; null, logged, when it cannot be made.
   std::shared_ptr<VBibleDataTypeReferenceConverter> bibleDataTypeReferenceConverter();
+  // Made with the object over the data root: the company files are read
+  // then, once.
+  const std::shared_ptr<VCompanies>& companies() const { return companies_; }
+  const std::shared_ptr<VDataFileManager>& dataFileManager() const { return dataFileManager_; }
   // Made at the first request, opening files below the neighbours' data
   // roots only; null, logged, when it cannot be made.
   std::shared_ptr<VIndexedXml> indexedXml();
@@ -114,6 +120,8 @@ class VApplication final : public Application, public std::enable_shared_from_th
   std::shared_ptr<VScriptUtil> scriptUtil_;
   std::shared_ptr<VBibleTools> bibleTools_;
   std::shared_ptr<VBibleDataTypeReferenceConverter> bibleDataTypeReferenceConverter_;
+  std::shared_ptr<VCompanies> companies_;
+  std::shared_ptr<VDataFileManager> dataFileManager_;
   std::shared_ptr<VIndexedXml> indexedXml_;
   std::shared_ptr<VWindows> windows_;
   std::shared_ptr<VWindows> recentWindows_;

@@ -90,6 +90,10 @@ std::optional<std::string> CreateCollationKey(const std::string& source, const s
                                               std::int32_t strength);
 int CompareCollationKeys(const std::string& left, const std::string& right);
 
+// The text escaped for XML ("&", "<", ">", quotes), plane-14 language runs
+// removed: the XML utility's PrepareTextForXML.
+std::string PrepareTextForXML(const std::string& text);
+
 // A random (version 4) UUID: 36 upper-case hexadecimal digits and hyphens.
 std::string CreateGUID();
 

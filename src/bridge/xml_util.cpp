@@ -20,10 +20,10 @@ using script::RequiredText;
 
 namespace {
 
-ScriptValue PreparedText(const std::string& text, const char16_t* element) {
+std::string PreparedText(const std::string& text, const char16_t* element) {
   unicode::ustring prepared = EngineString(text);
   EscapeXml(prepared, element, nullptr, 0);
-  return ScriptValue::string(ScriptString(prepared));
+  return ScriptString(prepared);
 }
 
 struct LanguageNode {
@@ -34,13 +34,13 @@ struct LanguageNode {
 const ScriptMethod kXmlUtilMethods[] = {
     {"PrepareTextForXML", 1,
      [](ScriptHostObject&, Arguments arguments) {
-       return PreparedText(RequiredText(arguments, 0, "strText != nil"), nullptr);
+       return ScriptValue::string(PrepareTextForXML(RequiredText(arguments, 0, "strText != nil")));
      }},
     {"PrepareTextForXML2", 2,
      [](ScriptHostObject&, Arguments arguments) {
        const std::string& text = RequiredText(arguments, 0, "strText != nil");
        const unicode::ustring element = EngineString(RequiredText(arguments, 1, "langElement != nil"));
-       return PreparedText(text, element.c_str());
+       return ScriptValue::string(PreparedText(text, element.c_str()));
      }},
     {"MatchLanguage", 2,
      [](ScriptHostObject&, Arguments arguments) {
@@ -64,5 +64,7 @@ const ScriptClass kXmlUtilClass{"VXmlUtil", kXmlUtilMethods, {}};
 }  // namespace
 
 const ScriptClass& VXmlUtil::scriptClass() const { return kXmlUtilClass; }
+
+std::string PrepareTextForXML(const std::string& text) { return PreparedText(text, nullptr); }
 
 }  // namespace bridge

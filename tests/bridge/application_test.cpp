@@ -25,6 +25,7 @@
 #include "platform/user_defaults.h"
 #include "platform/web/page_script_context.h"
 #include "support/captured_log.h"
+#include "support/company_file_writer.h"
 #include "support/files.h"
 #include "support/temp_home.h"
 #include "webext/page_on_thread.h"
@@ -241,6 +242,35 @@ TEST(ApplicationStartUp, GoesOnWithoutUsableTables) {
     EXPECT_TRUE(fixture.application->namedFileTable()->fileMap.empty());
     EXPECT_EQ(fixture.application->stringTable("Title"), "");
   }
+}
+
+// Start-up reads the company files of the data root once; pages find them,
+// and the data files, through the application.
+TEST(ApplicationStartUp, ReadsTheCompaniesAndOffersTheDataFiles) {
+  vestamar::test::CapturedLog log(1, vestamar::test::CapturedLog::StandardError::kSwallow);
+  vestamar::test::TempHome home;
+  const fs::path data = home.root() / "data";
+  home.setVariable("VESTAMAR_DATA", data.string());
+  const fs::path company = data / "Common" / "Companies" / "acme.qelcmp";
+  vestamar::test::writeFile(company, vestamar::test::packedLibraryFile(vestamar::test::companyDocument(
+                                         "acme", {{"en", "Acme Books", "", "", ""}})));
+  vestamar::test::writeFile(data / "Common" / "DataFiles" / "Lists" / "a.xml", "<?xml version=\"1.0\"?><list/>");
+  WriteShell(home, kNamedFiles, kStrings);
+  platform::FakeEventLoop loop;
+  platform::UserDefaults defaults(home.root() / "defaults.plist");
+  FakeNeighbours neighbours;
+  const auto application = VApplication::create(loop, defaults, neighbours);
+  fs::remove(company);  // read at start-up: still known
+
+  ScriptContext context;
+  context.setGlobal("Application", ScriptValue::hostObject(application));
+  const auto result = context.evaluate(
+      "[Application.Companies.Item('acme').Title('en'), Application.Companies.Item('other'),"
+      " Application.DataFileManager.DataFiles('Lists').Count,"
+      " Application.Companies === Application.Companies].join('|')",
+      "test");
+  ASSERT_FALSE(result.failed()) << result.failure().message;
+  EXPECT_EQ(result.value().asString(), "Acme Books||1|true");
 }
 
 TEST(ApplicationStartUp, TheShippedTablesParse) {

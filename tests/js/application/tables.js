@@ -34,7 +34,8 @@ assertEqual(Application.callSoonCallbacks, undefined);
 assertEqual(Application.DataTypeManager.Parent.StringTable('Title'), 'Vestamar Library',
             'the data type manager leads back to the application');
 assert(Application.ScriptUtil !== null, 'the script utilities are there');
-assertEqual(Application.Companies, null);
+assertEqual(Application.Companies.Item('vestamar'), null, 'the companies are there, over an empty data root');
+assertEqual(Application.DataFileManager.DataFiles('Lists').Count, 0, 'so are the data files');
 assertEqual(Application.BibleTools.HasGrammarResources(), false, 'the Bible tools are there, over no catalogue');
 assert(Application.Application.StringTable('Title') === 'Vestamar Library', 'Application.Application is itself');
 assert(Application.MSXML.CreateDocument().loadXML('<a/>'), 'the XML factory is there');
