@@ -1,17 +1,22 @@
 // Reading the whole KJV as the sample library has it (continuous text, verse
 // numbers), in a headless resource window on the image backend: a Page Down
 // across a chapter's end, which loads the next chapter, and a jump to a verse
-// of another book, each with the frame it paints. Goals: one frame (16 ms)
-// for the Page Down, 50 ms for the jump, on one core (taskset -c 0). Needs
-// Debian's sword-text-kjv and libsword-utils; skipped without them.
+// of another book, each with the frame it paints, alone and with a linked
+// WEB window. Goals: one frame (16 ms) for the Page Down, 50 ms for the jump
+// and 16 ms more for the linked window, on one core (taskset -c 0). Needs
+// Debian's sword-text-kjv, sword-text-web and libsword-utils; skipped
+// without them.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "bench_window.h"
+#include "reswindow/link_sets.h"
 #include "refs/system/bible_reference_data.h"
 #include "support/temp_home.h"
 #include "swordimport/sample_import.h"
@@ -20,26 +25,64 @@
 
 namespace {
 
-const vestamar::swordimport::SampleModule& ReadingKjv() { return *vestamar::swordimport::FindSampleModule("KJV"); }
+const vestamar::swordimport::SampleModule& Module(const char* name) {
+  return *vestamar::swordimport::FindSampleModule(name);
+}
 
-// The whole KJV imported once for the process, and a window over it.
+// A sample module imported once for the process: its file, or why not.
+struct Imported {
+  std::filesystem::path file;
+  std::string failure;
+};
+
+const Imported& ImportedOnce(const char* name) {
+  static vestamar::test::TempHome* home = new vestamar::test::TempHome();
+  static std::map<std::string, Imported>* done = new std::map<std::string, Imported>();
+  auto found = done->find(name);
+  if (found != done->end()) return found->second;
+  Imported& imported = (*done)[name];
+  imported.file = home->root() / (std::string(name) + ".qelhvr");
+  std::ostringstream log;
+  try {
+    vestamar::swordimport::ImportSample(Module(name), imported.file, {}, log);
+  } catch (const std::exception& failure) {
+    imported.failure = failure.what();
+  }
+  return imported;
+}
+
+// A window over the whole KJV; with `linkedWeb`, a window over the WEB in
+// the KJV window's link set, which follows its every move.
 struct ReadingBench {
-  ReadingBench() {
+  explicit ReadingBench(bool linkedWeb) {
     refs::LoadBibleReferenceData();
-    file = home.root() / "KJV.qelhvr";
-    std::ostringstream log;
-    try {
-      vestamar::swordimport::ImportSample(ReadingKjv(), file, {}, log);
-    } catch (const std::exception& failure) {
-      skipReason = failure.what();
-      return;
+    services.linkedWindows = &windows;
+    controller = Open("KJV");
+    if (controller && linkedWeb) {
+      follower = Open("WEB");
+      if (follower) {
+        const reswindow::LinkSender setA{"Set A", 0, true};
+        controller->setLink(&setA);
+        follower->setLink(&setA);
+      }
     }
-    controller = services.Loaded(ReadingKjv().resourceId);
-    controller->setResourceFilePath(file.string());
-    platform::HostView& host = controller->textView()->hostView();
+  }
+
+  std::shared_ptr<reswindow::VResourceController> Open(const char* name) {
+    const Imported& imported = ImportedOnce(name);
+    if (!imported.failure.empty()) {
+      skipReason = imported.failure;
+      return nullptr;
+    }
+    auto window = services.Loaded(Module(name).resourceId);
+    window->setResourceFilePath(imported.file.string());
+    window->setWindowKey("window" + std::to_string(windows.size() + 1));
+    platform::HostView& host = window->textView()->hostView();
     host.setFrame({0, 0, 600, 400});
     host.eventSink()->frameChanged();
     bench_window::PaintMarked(host);
+    windows.push_back(window);
+    return window;
   }
 
   void PageDown() {
@@ -52,21 +95,31 @@ struct ReadingBench {
   }
 
   // False when the window did not go there or painted nothing: the window
-  // answers a jump to the place it already shows with no move.
+  // answers a jump to the place it already shows with no move. A linked
+  // window paints too, and must have followed.
   bool Jump(const char* reference) {
     if (!controller->goToReference(reference, "", "bible-verse")) return false;
-    return bench_window::PaintMarked(controller->textView()->hostView());
+    if (!bench_window::PaintMarked(controller->textView()->hostView())) return false;
+    if (!follower) return true;
+    return follower->currentReference() == reference &&
+           bench_window::PaintMarked(follower->textView()->hostView());
   }
 
-  vestamar::test::TempHome home;
-  std::filesystem::path file;
   std::string skipReason;
-  bench_window::WindowServices services{home.root(), vestamar::swordimport::SampleMetadataXml(ReadingKjv(), "en")};
+  bench_window::WindowServices services{ImportedOnce("KJV").file.parent_path(),
+                                        vestamar::swordimport::SampleMetadataXml(Module("KJV"), "en")};
+  std::vector<std::shared_ptr<reswindow::VResourceController>> windows;
   std::shared_ptr<reswindow::VResourceController> controller;
+  std::shared_ptr<reswindow::VResourceController> follower;
 };
 
 ReadingBench& SharedReadingBench() {
-  static ReadingBench* bench = new ReadingBench();
+  static ReadingBench* bench = new ReadingBench(false);
+  return *bench;
+}
+
+ReadingBench& SharedLinkedReadingBench() {
+  static ReadingBench* bench = new ReadingBench(true);
   return *bench;
 }
 
@@ -90,9 +143,10 @@ void BM_ReadingPageDownAcrossAChapter(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadingPageDownAcrossAChapter)->Unit(benchmark::kMillisecond);
 
-// A jump to a verse of another book and back, each painted.
-void BM_ReadingJumpToAnotherBook(benchmark::State& state) {
-  ReadingBench& bench = SharedReadingBench();
+// A jump to a verse of another book and back, each painted; with a linked
+// WEB window that follows and paints as well (goal: 16 ms more).
+void BM_ReadingJumpToAnotherBook(benchmark::State& state, bool linkedWeb) {
+  ReadingBench& bench = linkedWeb ? SharedLinkedReadingBench() : SharedReadingBench();
   if (!bench.skipReason.empty()) {
     state.SkipWithError(bench.skipReason.c_str());
     return;
@@ -108,6 +162,33 @@ void BM_ReadingJumpToAnotherBook(benchmark::State& state) {
     toRomans = !toRomans;
   }
 }
-BENCHMARK(BM_ReadingJumpToAnotherBook)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadingJumpToAnotherBook, alone, false)->Unit(benchmark::kMillisecond);
+
+// Jumps through the first verse of every book in turn, so that each jump
+// lays out and paints a chapter other than the last ones (the two places
+// above come back every other jump).
+void BM_ReadingJumpThroughTheBooks(benchmark::State& state) {
+  ReadingBench& bench = SharedReadingBench();
+  if (!bench.skipReason.empty()) {
+    state.SkipWithError(bench.skipReason.c_str());
+    return;
+  }
+  std::vector<std::string> references;
+  for (int book = 1; book <= 87; ++book) {
+    if (book <= 39 || book >= 61) references.push_back("bible." + std::to_string(book) + ".1.1");
+  }
+  // Start away from the first of them, so that every jump moves.
+  bench.Jump("bible.64.3.16");
+  std::size_t next = 0;
+  for (auto _ : state) {
+    if (!bench.Jump(references[next].c_str())) {
+      state.SkipWithError(("the window did not jump to " + references[next]).c_str());
+      break;
+    }
+    next = (next + 1) % references.size();
+  }
+}
+BENCHMARK(BM_ReadingJumpThroughTheBooks)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadingJumpToAnotherBook, with_linked_web, true)->Unit(benchmark::kMillisecond);
 
 }  // namespace
