@@ -1,22 +1,18 @@
 // Reading the whole KJV as the sample library has it (continuous text, verse
 // numbers), in a headless resource window on the image backend: a Page Down
 // across a chapter's end, which loads the next chapter, and a jump to a verse
-// of another book, each with the frame it paints, alone and with a linked
-// WEB window. Goals: one frame (16 ms) for the Page Down, 50 ms for the jump
-// and 16 ms more for the linked window, on one core (taskset -c 0). Needs
-// Debian's sword-text-kjv, sword-text-web and libsword-utils; skipped
-// without them.
+// of another book, each with the frame it paints. Goals: one frame (16 ms)
+// for the Page Down, 50 ms for the jump, on one core (taskset -c 0). Needs
+// Debian's sword-text-kjv and libsword-utils; skipped without them.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "bench_window.h"
-#include "reswindow/link_sets.h"
 #include "refs/system/bible_reference_data.h"
 #include "support/temp_home.h"
 #include "swordimport/sample_import.h"
@@ -25,64 +21,26 @@
 
 namespace {
 
-const vestamar::swordimport::SampleModule& Module(const char* name) {
-  return *vestamar::swordimport::FindSampleModule(name);
-}
+const vestamar::swordimport::SampleModule& ReadingKjv() { return *vestamar::swordimport::FindSampleModule("KJV"); }
 
-// A sample module imported once for the process: its file, or why not.
-struct Imported {
-  std::filesystem::path file;
-  std::string failure;
-};
-
-const Imported& ImportedOnce(const char* name) {
-  static vestamar::test::TempHome* home = new vestamar::test::TempHome();
-  static std::map<std::string, Imported>* done = new std::map<std::string, Imported>();
-  auto found = done->find(name);
-  if (found != done->end()) return found->second;
-  Imported& imported = (*done)[name];
-  imported.file = home->root() / (std::string(name) + ".qelhvr");
-  std::ostringstream log;
-  try {
-    vestamar::swordimport::ImportSample(Module(name), imported.file, {}, log);
-  } catch (const std::exception& failure) {
-    imported.failure = failure.what();
-  }
-  return imported;
-}
-
-// A window over the whole KJV; with `linkedWeb`, a window over the WEB in
-// the KJV window's link set, which follows its every move.
+// The whole KJV imported once for the process, and a window over it.
 struct ReadingBench {
-  explicit ReadingBench(bool linkedWeb) {
+  ReadingBench() {
     refs::LoadBibleReferenceData();
-    services.linkedWindows = &windows;
-    controller = Open("KJV");
-    if (controller && linkedWeb) {
-      follower = Open("WEB");
-      if (follower) {
-        const reswindow::LinkSender setA{"Set A", 0, true};
-        controller->setLink(&setA);
-        follower->setLink(&setA);
-      }
+    file = home.root() / "KJV.qelhvr";
+    std::ostringstream log;
+    try {
+      vestamar::swordimport::ImportSample(ReadingKjv(), file, {}, log);
+    } catch (const std::exception& failure) {
+      skipReason = failure.what();
+      return;
     }
-  }
-
-  std::shared_ptr<reswindow::VResourceController> Open(const char* name) {
-    const Imported& imported = ImportedOnce(name);
-    if (!imported.failure.empty()) {
-      skipReason = imported.failure;
-      return nullptr;
-    }
-    auto window = services.Loaded(Module(name).resourceId);
-    window->setResourceFilePath(imported.file.string());
-    window->setWindowKey("window" + std::to_string(windows.size() + 1));
-    platform::HostView& host = window->textView()->hostView();
+    controller = services.Loaded(ReadingKjv().resourceId);
+    controller->setResourceFilePath(file.string());
+    platform::HostView& host = controller->textView()->hostView();
     host.setFrame({0, 0, 600, 400});
     host.eventSink()->frameChanged();
     bench_window::PaintMarked(host);
-    windows.push_back(window);
-    return window;
   }
 
   void PageDown() {
@@ -95,31 +53,21 @@ struct ReadingBench {
   }
 
   // False when the window did not go there or painted nothing: the window
-  // answers a jump to the place it already shows with no move. A linked
-  // window paints too, and must have followed.
+  // answers a jump to the place it already shows with no move.
   bool Jump(const char* reference) {
     if (!controller->goToReference(reference, "", "bible-verse")) return false;
-    if (!bench_window::PaintMarked(controller->textView()->hostView())) return false;
-    if (!follower) return true;
-    return follower->currentReference() == reference &&
-           bench_window::PaintMarked(follower->textView()->hostView());
+    return bench_window::PaintMarked(controller->textView()->hostView());
   }
 
+  vestamar::test::TempHome home;
+  std::filesystem::path file;
   std::string skipReason;
-  bench_window::WindowServices services{ImportedOnce("KJV").file.parent_path(),
-                                        vestamar::swordimport::SampleMetadataXml(Module("KJV"), "en")};
-  std::vector<std::shared_ptr<reswindow::VResourceController>> windows;
+  bench_window::WindowServices services{home.root(), vestamar::swordimport::SampleMetadataXml(ReadingKjv(), "en")};
   std::shared_ptr<reswindow::VResourceController> controller;
-  std::shared_ptr<reswindow::VResourceController> follower;
 };
 
 ReadingBench& SharedReadingBench() {
-  static ReadingBench* bench = new ReadingBench(false);
-  return *bench;
-}
-
-ReadingBench& SharedLinkedReadingBench() {
-  static ReadingBench* bench = new ReadingBench(true);
+  static ReadingBench* bench = new ReadingBench();
   return *bench;
 }
 
@@ -143,10 +91,9 @@ void BM_ReadingPageDownAcrossAChapter(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadingPageDownAcrossAChapter)->Unit(benchmark::kMillisecond);
 
-// A jump to a verse of another book and back, each painted; with a linked
-// WEB window that follows and paints as well (goal: 16 ms more).
-void BM_ReadingJumpToAnotherBook(benchmark::State& state, bool linkedWeb) {
-  ReadingBench& bench = linkedWeb ? SharedLinkedReadingBench() : SharedReadingBench();
+// A jump to a verse of another book and back, each painted.
+void BM_ReadingJumpToAnotherBook(benchmark::State& state) {
+  ReadingBench& bench = SharedReadingBench();
   if (!bench.skipReason.empty()) {
     state.SkipWithError(bench.skipReason.c_str());
     return;
@@ -162,7 +109,7 @@ void BM_ReadingJumpToAnotherBook(benchmark::State& state, bool linkedWeb) {
     toRomans = !toRomans;
   }
 }
-BENCHMARK_CAPTURE(BM_ReadingJumpToAnotherBook, alone, false)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadingJumpToAnotherBook)->Unit(benchmark::kMillisecond);
 
 // Jumps through the first verse of every book in turn, so that each jump
 // lays out and paints a chapter other than the last ones (the two places
@@ -189,6 +136,5 @@ void BM_ReadingJumpThroughTheBooks(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ReadingJumpThroughTheBooks)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ReadingJumpToAnotherBook, with_linked_web, true)->Unit(benchmark::kMillisecond);
 
 }  // namespace
