@@ -74,7 +74,7 @@ struct LinkedBench {
       resource.dataTypeManager = [this]() -> IQelDataTypeManager* { return &dataTypes; };
       return resource;
     };
-    services.prepareResource = [this](::CKardoResource& resource) {
+    services.prepareResource = [this](::WindowResource& resource) {
       if (ResUtil::CStockIndex* index = resource.stockIndexes().GetIndex(0))
         index->SetDataTypeManager(SearchUtil::CDataTypeManagerLink(&dataTypes));
     };

@@ -38,7 +38,7 @@ struct BenchWindow {
     services.resources = &record;
     services.usableDataTypes = []() -> IUnknown* { return nullptr; };
     services.dataTypeManager = [this]() -> IQelDataTypeManager* { return &dataTypes; };
-    resource = std::make_unique<::CKardoResource>(&controller, services);
+    resource = std::make_unique<::WindowResource>(&controller, services);
     const std::string name = file.string();
     const unicode::ustring path = UTF8ToUString(name.data(), name.size());
     if (resource->OpenByPath(path.c_str()) != 0) return;
@@ -58,7 +58,7 @@ struct BenchWindow {
   vestamar::kjvimport::test::KjvRecord record;
   vestamar::kjvimport::test::KjvWindowController controller;
   vestamar::test::DataTypeManagerDouble dataTypes;
-  std::unique_ptr<::CKardoResource> resource;
+  std::unique_ptr<::WindowResource> resource;
   std::unique_ptr<KjvWindow> window;
 };
 

@@ -52,8 +52,6 @@ constexpr int kToyResources = 20;
 // The minimal resource writer's description of a file.
 using ToyShape = decltype(test::kjvShapedResource());
 
-std::u16string Wide(const std::string& text) { return std::u16string(UTF8ToUString(text.data(), text.size()).view()); }
-
 class BenchCatalogue final : public IInstalledResourceCatalogue {
  public:
   std::vector<InstalledResource> InstalledResources() override { return resources; }
@@ -71,7 +69,7 @@ struct Library {
     const auto install = [&](const std::string& id, const std::vector<std::uint8_t>& bytes) {
       const std::filesystem::path file = folder / (std::to_string(catalogue.resources.size()) + ".qelres");
       test::writeFile(file, bytes);
-      catalogue.resources.push_back({Wide(id), Wide(file.string()), Wide(id), "2008-04-01T12:00:00Z", {}});
+      catalogue.resources.push_back({unicode::Utf16(id), unicode::Utf16(file.string()), unicode::Utf16(id), "2008-04-01T12:00:00Z", {}});
       ids.push_back(id);
     };
     install(kjvimport::kKjvResourceId,

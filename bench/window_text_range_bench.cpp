@@ -28,7 +28,7 @@ void WindowChapterText(benchmark::State& state, const char16_t* format) {
   window_range_testing::WindowOverTitle window(made.title(), 0);
   text_range_testing::FakeTextRangeResource resource{u"HVR:KJV"};
   window_range_testing::RecordingDisplay display(&resource);
-  CKardoResourceTextRange range;
+  WindowTextRange range;
   range.Init(&resource, &made.title());
   range.InitFromDisplay(&display, window.window);
   range.SetStart(0);
@@ -76,14 +76,14 @@ void BM_WindowRangeRestoreApproximately(benchmark::State& state) {
   old.version = 1000000000;
   text_range_testing::FakeTextRangeResource current{u"HVR:Long"};
   current.version = 1100000000;
-  CKardoResourceTextRange saved;
+  WindowTextRange saved;
   saved.Init(&old, &before.title());
   // Ends in the middle of the article, in sentences the edit touched.
   saved.SetStart(15000);
   saved.SetEnd(15040);
   const unicode::ustring text = saved.Engine().Save(KardoRes::CKardoResourceTextRange::kSaveFull);
   for (auto _ : state) {
-    CKardoResourceTextRange range;
+    WindowTextRange range;
     range.Init(&current, &after.title());
     if (!range.SetFromString(text.c_str())) {
       state.SkipWithError("the saved string did not restore");

@@ -152,7 +152,7 @@ void LookUpFields(indexes::CBkIndex& book) {
 // Entries from the root through the first headers of the range, and a few
 // outside it; the library's table must answer every call with a code.
 void WalkContents(indexes::ITitleBook& title) {
-  CKardoResourceContentsImpl window;
+  WindowContents window;
   Try([&] { window.SetTitle(&title); });
   KardoRes::CKardoResourceContentsImpl library;
   Try([&] { library.SetTitle(&title); });

@@ -28,10 +28,10 @@ class WindowFormFuzzResource final : public KardoRes::ITextRangeResource {
   std::int32_t GetTextRangeResourceVersion() override { return kWindowFormFuzzVersion; }
 };
 
-void ReadBack(CKardoResourceTextRange& range, const unicode::ustring& form) {
+void ReadBack(WindowTextRange& range, const unicode::ustring& form) {
   if (range.GetStartEndpoint().m_nLinear > range.GetEndEndpoint().m_nLinear) __builtin_trap();
-  range.SaveToString(CKardoResourceTextRange::kSaveForPage);
-  range.SaveToString(CKardoResourceTextRange::kSaveForEvent);
+  range.SaveToString(WindowTextRange::kSaveForPage);
+  range.SaveToString(WindowTextRange::kSaveForEvent);
   for (const char16_t* format : {u"plain", u"inline-html", u"rtf", u"text|lang=yes|hidable=no", form.c_str()}) {
     char16_t* text = nullptr;
     range.GetText(format, &text);
@@ -46,7 +46,7 @@ void ReadBack(CKardoResourceTextRange& range, const unicode::ustring& form) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   WithFormAndTitle(data, size, [](CTitle& title, const unicode::ustring& form) {
     WindowFormFuzzResource resource;
-    CKardoResourceTextRange range;
+    WindowTextRange range;
     range.Init(&resource, &title);
     if (range.SetFromString(form.c_str())) ReadBack(range, form);
   });

@@ -11,7 +11,7 @@
 #   home_words_<id>    what the rule keeps, for the report.
 # home_strays.cmake lists the places not yet moved home.
 
-set(VESTAMAR_HOME_RULES array_delete detail_namespace one_value_read what_logged bible_text)
+set(VESTAMAR_HOME_RULES array_delete detail_namespace one_value_read what_logged bible_text own_what)
 
 # Arrays handed across interfaces are freed by their owner types.
 set(home_pattern_array_delete "delete[ \t]*\\[[ \t]*\\]")
@@ -38,3 +38,11 @@ set(home_words_what_logged "a log line describes an error through util::Describe
 set(home_pattern_bible_text "\"bible[.]|(compare|starts_with|StartsWith|strncmp|substr|find)[ \t]*\\(.*\"bible")
 set(home_of_bible_text "^src/(core/datatypes/|refs/ref/data_type_text\\.cpp$|refs/convert/|datatypes/bible/)")
 set(home_words_bible_text "Bible data-type texts are read by DataTypeReference (core/datatypes)")
+
+# An engine error with a message is a util::RuntimeError made with it; an
+# error keeping a text of its own for what() is written once, there. The
+# macro interpreter's error is no engine error (it derives from
+# std::exception and builds its text from a code).
+set(home_pattern_own_what "what\\(\\)[ \t]*const[ \t]+noexcept[ \t]+override")
+set(home_of_own_what "^src/(core/util/runtime_error\\.h|diesel/interp/diesel_exception\\.h)$")
+set(home_words_own_what "an error with a message is a util::RuntimeError(message), not a what() of its own")

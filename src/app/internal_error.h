@@ -11,12 +11,7 @@ namespace app {
 
 class InternalError : public util::RuntimeError {
  public:
-  explicit InternalError(std::string reason) : reason_(std::move(reason)) {}
-  const char* what() const noexcept override { return reason_.c_str(); }
-  std::string description() const override { return reason_; }
-
- private:
-  std::string reason_;
+  using RuntimeError::RuntimeError;
 };
 
 // What the alert says of an escaped exception: a name and a reason.

@@ -62,7 +62,7 @@ class ContentsSource {
   std::string label(std::int32_t entry) {
     ContentsEntryInfo info;
     if (!entryInfo(entry, kContentsInfoLabel, info)) return {};
-    const unicode::ustring plain = CKardoResourceContentsImpl::GetPlainLabel(info.label.c_str());
+    const unicode::ustring plain = WindowContents::GetPlainLabel(info.label.c_str());
     return UnicodeRangeToUTF8(plain.view());
   }
 
@@ -99,7 +99,7 @@ class ContentsSource {
   }
 
   std::shared_ptr<OpenedTitle> title_;
-  CKardoResourceContentsImpl contents_;
+  WindowContents contents_;
 };
 
 namespace {

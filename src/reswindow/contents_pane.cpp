@@ -30,7 +30,7 @@ void ContentsOutlinePane::setView(VResourceView* view) {
   outline_.reset();
   view_ = view;
   if (view == nullptr) return;
-  ::CKardoResource* resource = controller_.resourceImp();
+  ::WindowResource* resource = controller_.resourceImp();
   IQelResourceContents* contents = resource != nullptr ? resource->contents() : nullptr;
   ContentsOutlineWindow& window = *this;
   outline_ = std::make_unique<ContentsOutline>(contents, window);

@@ -54,7 +54,7 @@ const platform::ScriptMethod kMethods[] = {
 const platform::ScriptClass kClass{"VResourceControlTextRanges", kMethods, {}};
 
 // The window's display and engine window, or null when it has none yet.
-CKardoResourceDisplay* DisplayWithWindow(const VResourceController& window) {
+ResourceDisplay* DisplayWithWindow(const VResourceController& window) {
   VResourceView* view = window.textView();
   if (view == nullptr || view->edit() == nullptr) return nullptr;
   return view->kardoResourceDisplay();
@@ -74,8 +74,8 @@ std::shared_ptr<bridge::ResourceObject> VResourceControlTextRanges::resourceObje
 std::shared_ptr<bridge::TextRangeObject> VResourceControlTextRanges::createRangeFromSelection() {
   const std::shared_ptr<VResourceController> window = window_.lock();
   if (!window) return nullptr;
-  CKardoResourceDisplay* display = DisplayWithWindow(*window);
-  std::unique_ptr<::CKardoResourceTextRange> selection = display != nullptr ? display->CreateWindowTextRange() : nullptr;
+  ResourceDisplay* display = DisplayWithWindow(*window);
+  std::unique_ptr<::WindowTextRange> selection = display != nullptr ? display->CreateWindowTextRange() : nullptr;
   // A range of the display without its window would read nothing.
   if (selection == nullptr) {
     Log(kLogError, "VResourceControlTextRanges has no text window to make a range from the selection");
@@ -84,7 +84,7 @@ std::shared_ptr<bridge::TextRangeObject> VResourceControlTextRanges::createRange
   if (window->textView()->hasSelection()) {
     selection->SetFromSelection();
     NameValueMap saved;
-    ParseNameValuePairs(saved, selection->SaveToString(::CKardoResourceTextRange::kSaveForPage));
+    ParseNameValuePairs(saved, selection->SaveToString(::WindowTextRange::kSaveForPage));
     const unicode::ustring position = LookupNameValue(saved, u"pos");
     const std::shared_ptr<bridge::ResourceObject> resource = resourceObject(*window);
     return resource ? resource->loadRangeFromString(UnicodeRangeToUTF8(position.view())) : nullptr;
@@ -102,8 +102,8 @@ void VResourceControlTextRanges::selectRange(bridge::TextRangeObject& range) {
   if (!window) return;
   const std::shared_ptr<bridge::ResourceObject> owner = range.parentResource();
   const std::string saved = owner ? owner->saveRangeToString(range) : std::string();
-  CKardoResourceDisplay* display = DisplayWithWindow(*window);
-  std::unique_ptr<::CKardoResourceTextRange> shown = display != nullptr ? display->CreateWindowTextRange() : nullptr;
+  ResourceDisplay* display = DisplayWithWindow(*window);
+  std::unique_ptr<::WindowTextRange> shown = display != nullptr ? display->CreateWindowTextRange() : nullptr;
   if (shown == nullptr) {
     Log(kLogError, "VResourceControlTextRanges has no text window to select a range in");
     return;

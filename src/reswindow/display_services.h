@@ -14,7 +14,7 @@
 #include "core/xml/xml_dom.h"
 #include "platform/ui/layout.h"
 
-class CKardoResource;
+class WindowResource;
 class CTitle;
 class IQelDataTypeManager;
 
@@ -39,7 +39,7 @@ class DisplayResource {
   virtual ~DisplayResource() = default;
   virtual CTitle* GetTitleObject() = 0;
   // The window's resource object for text ranges; null when there is none.
-  virtual ::CKardoResource* windowResource() { return nullptr; }
+  virtual ::WindowResource* windowResource() { return nullptr; }
   // The title's own forms of position text; none when the text is not one.
   virtual std::optional<ParsedDisplayPosition> ParsePosition(const unicode::ustring& text) = 0;
   // The resource's description of a position; none when it has none.

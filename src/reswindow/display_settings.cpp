@@ -6,7 +6,7 @@
 #include "core/unicode/utf8.h"
 #include "platform/user_defaults.h"
 #include "reswindow/resource_display.h"
-#include "reswindow/title_fonts.h"
+#include "reswindow/title_font_map.h"
 
 namespace reswindow {
 
@@ -87,7 +87,7 @@ void UserDefaultsDisplayColours::setColour(Colour which, std::uint32_t value) {
 
 }  // namespace reswindow
 
-void CKardoResourceDisplay::ApplySettings() {
+void ResourceDisplay::ApplySettings() {
   const reswindow::DisplaySettingsTable* settings = services_.settings;
   if (settings == nullptr) return;
   if (reswindow::SharedDisplayColours* colours = services_.colours) {

@@ -33,7 +33,7 @@ unicode::ustring Wide(const std::string& text) { return UTF8ToUString(text.data(
 }  // namespace
 
 VResourceController::VResourceController(ResourceControllerServices services) : services_(std::move(services)) {
-  resource_ = std::make_unique<::CKardoResource>(
+  resource_ = std::make_unique<::WindowResource>(
       &engineFace_, services_.resourceServices ? services_.resourceServices() : CKardoResourceServices{});
   if (services_.makeVisualCue) cue_ = services_.makeVisualCue();
 }
@@ -199,7 +199,7 @@ void VResourceController::setResourceFilePath(const std::string& path) {
     if (contents_) contents_->setView(textView_.get());
   }
   if (resource_ == nullptr) {
-    resource_ = std::make_unique<::CKardoResource>(
+    resource_ = std::make_unique<::WindowResource>(
         &engineFace_, services_.resourceServices ? services_.resourceServices() : CKardoResourceServices{});
   }
   if (substituteShown_) unsetSubstituteView();
@@ -300,7 +300,7 @@ bool VResourceController::resourceIsBible() const {
 }
 
 bool VResourceController::resourceHasInlineStrongs() const {
-  CKardoResourceDisplay* display = textView_ ? textView_->kardoResourceDisplay() : nullptr;
+  ResourceDisplay* display = textView_ ? textView_->kardoResourceDisplay() : nullptr;
   return display != nullptr && display->GetResource() != nullptr && !display->LacksDisplayOption("inline-strongs");
 }
 
@@ -343,7 +343,7 @@ void VResourceController::reloadContentsPane() {
 }
 
 void VResourceController::searchCollectionChanged() {
-  CKardoResourceDisplay* display = textView_ ? textView_->kardoResourceDisplay() : nullptr;
+  ResourceDisplay* display = textView_ ? textView_->kardoResourceDisplay() : nullptr;
   if (display == nullptr || textView_->edit() == nullptr) return;
   display->HighlightSearchResults();
   textView_->hostView().setNeedsDisplay();

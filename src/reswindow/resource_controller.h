@@ -6,7 +6,7 @@
 // The window is built in code: the resource pane (the engine view that the
 // resource view `VResourceView` hosts), a substitute panel that takes its
 // place when a page stands in for the text, and the status line. The
-// controller owns the one display-side resource object (`::CKardoResource`,
+// controller owns the one display-side resource object (`::WindowResource`,
 // which holds the title) and the resource view; the view borrows the
 // resource. Opening a second file tears down the view and display first,
 // then the title (with the resource object), then the file.
@@ -44,7 +44,7 @@
 #include "reswindow/reference_box_controls.h"
 #include "reswindow/resource_toolbar.h"
 
-class CKardoResource;
+class WindowResource;
 struct CKardoResourceServices;
 class CTitle;
 
@@ -155,7 +155,7 @@ struct ResourceControllerServices {
   std::function<CKardoResourceServices()> resourceServices;
   // Finishes a resource object once its title is open (the library's data
   // type manager for its indexes); may be empty.
-  std::function<void(::CKardoResource&)> prepareResource;
+  std::function<void(::WindowResource&)> prepareResource;
   // The display's shared neighbours (settings table, colours, fonts, data
   // type manager); the controller, the loop and the cursor are set here.
   DisplayServices display;
@@ -246,7 +246,7 @@ class VResourceController final : public ResourceController,
   void setCurrentReference(const std::string& reference) { currentReference_ = reference; }
   VResourceView* textView() const { return textView_.get(); }
   ContentsPane* tocView() const { return contents_.get(); }
-  ::CKardoResource* resourceImp() const { return resource_.get(); }
+  ::WindowResource* resourceImp() const { return resource_.get(); }
   CTitle* title() const;
   platform::ViewRect frameRect() const;
   // The article and offset the view reports; -1 before it does.
@@ -557,7 +557,7 @@ class VResourceController final : public ResourceController,
   // Made on first use; the sheet's window goes after its controller.
   std::unique_ptr<InterlinearSheetView> interlinearSheetView_;
   std::unique_ptr<VInterlinearConfigurationController> interlinearSheet_;
-  std::unique_ptr<::CKardoResource> resource_;  // holds the title
+  std::unique_ptr<::WindowResource> resource_;  // holds the title
   std::vector<platform::NotificationToken> observers_;
 
   std::string resourceTitle_;

@@ -19,7 +19,7 @@ namespace reswindow {
 
 namespace {
 
-CKardoResourceDisplay* DisplayOf(const VResourceController& controller) {
+ResourceDisplay* DisplayOf(const VResourceController& controller) {
   VResourceView* view = controller.textView();
   if (view == nullptr || view->edit() == nullptr) return nullptr;
   return view->kardoResourceDisplay();
@@ -30,7 +30,7 @@ CKardoResourceDisplay* DisplayOf(const VResourceController& controller) {
 // --- The navigator's view of the controller ---
 
 NavigationDisplay* VResourceController::NavigationFace::navigationDisplay() {
-  CKardoResourceDisplay* display = DisplayOf(owner_);
+  ResourceDisplay* display = DisplayOf(owner_);
   if (display != displayOf_) {
     display_ = display != nullptr ? MakeNavigationDisplay(*display) : nullptr;
     displayOf_ = display;
@@ -39,7 +39,7 @@ NavigationDisplay* VResourceController::NavigationFace::navigationDisplay() {
 }
 
 NavigationResource* VResourceController::NavigationFace::navigationResource() {
-  ::CKardoResource* resource = owner_.finishedInitialize_ ? owner_.resource_.get() : nullptr;
+  ::WindowResource* resource = owner_.finishedInitialize_ ? owner_.resource_.get() : nullptr;
   if (resource != resourceOf_) {
     resource_ = resource != nullptr ? MakeNavigationResource(*resource) : nullptr;
     resourceOf_ = resource;
@@ -111,7 +111,7 @@ void VResourceController::populateNavigationMenus() {
 // --- Operations ---
 
 std::optional<std::string> VResourceController::getPosition() const {
-  CKardoResourceDisplay* display = DisplayOf(*this);
+  ResourceDisplay* display = DisplayOf(*this);
   if (display == nullptr) return std::nullopt;
   const unicode::ustring position = display->GetPosition();
   return UnicodeRangeToUTF8(position.view());

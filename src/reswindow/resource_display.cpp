@@ -31,21 +31,21 @@ void ExecuteCommand(const shell::VVestamarParameters& command) {
 
 }  // namespace
 
-CKardoResourceDisplay::CKardoResourceDisplay(reswindow::DisplayServices services) : services_(std::move(services)) {}
+ResourceDisplay::ResourceDisplay(reswindow::DisplayServices services) : services_(std::move(services)) {}
 
-CKardoResourceDisplay::~CKardoResourceDisplay() {
+ResourceDisplay::~ResourceDisplay() {
   if (edit_ != nullptr && ownedEdit_ != nullptr) edit_->ClearTitle();
   title_ = nullptr;
 }
 
-void CKardoResourceDisplay::AttachResource(::CKardoResource* resource, bool /*popup*/) {
+void ResourceDisplay::AttachResource(::WindowResource* resource, bool /*popup*/) {
   VESTAMAR_ASSERT_AS(resource != nullptr, "pResource != __null");
   VESTAMAR_ASSERT_AS(resource_ == nullptr, "m_cpResource == __null");
   ownedResource_ = reswindow::MakeWindowResourceAdapter(*resource);
   Init(ownedResource_.get(), false);
 }
 
-void CKardoResourceDisplay::Init(reswindow::DisplayResource* resource, bool /*displayOnly*/) {
+void ResourceDisplay::Init(reswindow::DisplayResource* resource, bool /*displayOnly*/) {
   VESTAMAR_ASSERT_AS(resource != nullptr, "pResource != __null");
   VESTAMAR_ASSERT_AS(resource_ == nullptr, "m_cpResource == __null");
   resource_ = resource;
@@ -62,9 +62,9 @@ void CKardoResourceDisplay::Init(reswindow::DisplayResource* resource, bool /*di
   EnsureInitialised();
 }
 
-std::unique_ptr<CFEdit> CKardoResourceDisplay::TakeWindow() { return std::move(ownedEdit_); }
+std::unique_ptr<CFEdit> ResourceDisplay::TakeWindow() { return std::move(ownedEdit_); }
 
-void CKardoResourceDisplay::EnsureInitialised() {
+void ResourceDisplay::EnsureInitialised() {
   if (initialised_) return;
   ApplySettings();
   if (edit_ != nullptr && edit_->GetHostView() != nullptr) edit_->GetHostView()->showWindow();
@@ -73,18 +73,18 @@ void CKardoResourceDisplay::EnsureInitialised() {
 
 // --- Position ---
 
-unicode::ustring CKardoResourceDisplay::GetPosition() const {
+unicode::ustring ResourceDisplay::GetPosition() const {
   const std::uint32_t article = article_ == kNone ? 0 : article_;
   const std::uint32_t offset = offset_ == kNone ? 0 : offset_;
   return HvrUtil::CPositionString(title_, article, offset, 0).Format(false);
 }
 
-std::optional<unicode::ustring> CKardoResourceDisplay::GetDescription() const {
+std::optional<unicode::ustring> ResourceDisplay::GetDescription() const {
   if (resource_ == nullptr) return std::nullopt;
   return resource_->DescribePosition(GetPosition());
 }
 
-std::optional<CKardoResourceDisplay::Converted> CKardoResourceDisplay::ConvertPosition(
+std::optional<ResourceDisplay::Converted> ResourceDisplay::ConvertPosition(
     const unicode::ustring& position) {
   if (resource_ == nullptr || title_ == nullptr || position.empty()) return std::nullopt;
   std::optional<Converted> converted;
@@ -105,11 +105,11 @@ std::optional<CKardoResourceDisplay::Converted> CKardoResourceDisplay::ConvertPo
   return converted;
 }
 
-bool CKardoResourceDisplay::CannotGoToPosition(const unicode::ustring& position) {
+bool ResourceDisplay::CannotGoToPosition(const unicode::ustring& position) {
   return !position.empty() && !ConvertPosition(position);
 }
 
-bool CKardoResourceDisplay::CannotGoRelative(std::uint32_t direction, const unicode::ustring& navigationID) const {
+bool ResourceDisplay::CannotGoRelative(std::uint32_t direction, const unicode::ustring& navigationID) const {
   if (!initialised_ || resource_ == nullptr) return true;
   std::int32_t article = 0;
   std::int32_t offset = 0;
@@ -117,7 +117,7 @@ bool CKardoResourceDisplay::CannotGoRelative(std::uint32_t direction, const unic
                                          direction, navigationID, article, offset);
 }
 
-bool CKardoResourceDisplay::CannotGoToReference(const unicode::ustring& reference,
+bool ResourceDisplay::CannotGoToReference(const unicode::ustring& reference,
                                                 const unicode::ustring& position) {
   if (!position.empty()) return CannotGoToPosition(position);
   if (resource_ == nullptr) return true;
@@ -125,7 +125,7 @@ bool CKardoResourceDisplay::CannotGoToReference(const unicode::ustring& referenc
   return !score || *score < 2;
 }
 
-int CKardoResourceDisplay::GoToPosition(const unicode::ustring& position, const unicode::ustring& /*navigationID*/) {
+int ResourceDisplay::GoToPosition(const unicode::ustring& position, const unicode::ustring& /*navigationID*/) {
   const std::optional<Converted> converted = ConvertPosition(position);
   if (!converted || edit_ == nullptr) return 1;
   const bool anchored = converted->offset == 0 && !converted->anchor.empty();
@@ -147,7 +147,7 @@ int CKardoResourceDisplay::GoToPosition(const unicode::ustring& position, const 
   return 0;
 }
 
-void CKardoResourceDisplay::MarkJumpedTo(const Converted& place) {
+void ResourceDisplay::MarkJumpedTo(const Converted& place) {
   const std::int32_t start = edit_->ArticleStartPosition(place.article, true);
   if (place.length == 0 || start < 0) {
     edit_->SetSelection(-1, -1, true);
@@ -158,7 +158,7 @@ void CKardoResourceDisplay::MarkJumpedTo(const Converted& place) {
                       edit_->WindowIndexToBodyPosition(first + static_cast<std::int32_t>(place.length)), true);
 }
 
-int CKardoResourceDisplay::GoToRelative(std::uint32_t direction, const unicode::ustring& navigationID) {
+int ResourceDisplay::GoToRelative(std::uint32_t direction, const unicode::ustring& navigationID) {
   if (resource_ == nullptr || edit_ == nullptr) return 1;
   std::int32_t article = 0;
   std::int32_t offset = 0;
@@ -182,7 +182,7 @@ int CKardoResourceDisplay::GoToRelative(std::uint32_t direction, const unicode::
   return 0;
 }
 
-int CKardoResourceDisplay::GoToSearchArticle(const unicode::ustring& article, const unicode::ustring& hit,
+int ResourceDisplay::GoToSearchArticle(const unicode::ustring& article, const unicode::ustring& hit,
                                              const unicode::ustring& navigationID) {
   if (resource_ == nullptr) return 1;
   const std::optional<unicode::ustring> position = resource_->SearchArticlePosition(article, hit);
@@ -191,7 +191,7 @@ int CKardoResourceDisplay::GoToSearchArticle(const unicode::ustring& article, co
   return 0;
 }
 
-int CKardoResourceDisplay::GoToReference(const unicode::ustring& reference, const unicode::ustring& position,
+int ResourceDisplay::GoToReference(const unicode::ustring& reference, const unicode::ustring& position,
                                          const unicode::ustring& navigationID, std::uint32_t option) {
   if (CannotGoToReference(reference, position)) return 1;
   unicode::ustring target = position;
@@ -219,12 +219,12 @@ int CKardoResourceDisplay::GoToReference(const unicode::ustring& reference, cons
   return 0;
 }
 
-void CKardoResourceDisplay::AfterNavigate(bool cue) {
+void ResourceDisplay::AfterNavigate(bool cue) {
   if (nested_) return;
   if (cue && cueAllowed_) ShowNavigationCue();
 }
 
-void CKardoResourceDisplay::ShowNavigationCue() {
+void ResourceDisplay::ShowNavigationCue() {
   if (edit_ == nullptr) return;
   CPoint point = edit_->GetCaretPoint();
   edit_->ClientToScreen(&point);
@@ -238,7 +238,7 @@ void CKardoResourceDisplay::ShowNavigationCue() {
     run();
 }
 
-void CKardoResourceDisplay::Run(shell::VVestamarParameters& command) const {
+void ResourceDisplay::Run(shell::VVestamarParameters& command) const {
   if (services_.controller != nullptr) command.setValue(services_.controller->windowKey(), "source");
   ExecuteCommand(command);
 }

@@ -1,4 +1,4 @@
-// ::CKardoResourceDisplay: joins, for one resource window, the window's
+// ::ResourceDisplay: joins, for one resource window, the window's
 // resource object, the resource's title and the engine's display window. It
 // makes the window and applies the display settings, keeps the current
 // position and moves the window to a position, a reference, a search hit or
@@ -31,7 +31,7 @@ namespace shell {
 class VVestamarParameters;
 }
 
-class CKardoResourceDisplay : public CKardoResourceTextRangeImpl,
+class ResourceDisplay : public WindowTextRanges,
                               public resource_window::Display,
                               public ITextRangeDisplay {
  public:
@@ -44,13 +44,13 @@ class CKardoResourceDisplay : public CKardoResourceTextRangeImpl,
   // The window's left text margin.
   static constexpr std::int32_t kLeftMargin = 16;
 
-  explicit CKardoResourceDisplay(reswindow::DisplayServices services);
-  ~CKardoResourceDisplay() override;
-  CKardoResourceDisplay(const CKardoResourceDisplay&) = delete;
-  CKardoResourceDisplay& operator=(const CKardoResourceDisplay&) = delete;
+  explicit ResourceDisplay(reswindow::DisplayServices services);
+  ~ResourceDisplay() override;
+  ResourceDisplay(const ResourceDisplay&) = delete;
+  ResourceDisplay& operator=(const ResourceDisplay&) = delete;
 
   // The window's resource object asks for its control "display".
-  void AttachResource(::CKardoResource* resource, bool popup) override;
+  void AttachResource(::WindowResource* resource, bool popup) override;
   // Makes the window over the resource's title and applies the settings.
   // A null resource, a second call or a resource without a title is a
   // programming error (util::RuntimeError).
@@ -126,7 +126,7 @@ class CKardoResourceDisplay : public CKardoResourceTextRangeImpl,
   unicode::ustring GetDisplayPositionString() override { return GetPosition(); }
   // A new range over this display and its window; null when the display
   // has no window resource to make ranges over.
-  std::unique_ptr<::CKardoResourceTextRange> CreateWindowTextRange();
+  std::unique_ptr<::WindowTextRange> CreateWindowTextRange();
   // The saved string (kind 2) of the range between two window positions.
   virtual unicode::ustring SavedRangeAt(std::int32_t start, std::int32_t end);
   struct SelectionTexts {

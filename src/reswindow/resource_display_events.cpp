@@ -85,9 +85,9 @@ std::string TextReference(const unicode::ustring& tagged) {
 
 }  // namespace
 
-CPointInfo* CKardoResourceDisplay::Snapshot() const { return edit_ != nullptr ? edit_->GetHitInfo() : nullptr; }
+CPointInfo* ResourceDisplay::Snapshot() const { return edit_ != nullptr ? edit_->GetHitInfo() : nullptr; }
 
-unicode::ustring CKardoResourceDisplay::TextRangeAtPoint(const CPointInfo& snapshot) {
+unicode::ustring ResourceDisplay::TextRangeAtPoint(const CPointInfo& snapshot) {
   std::int32_t start = 0;
   std::int32_t end = 0;
   snapshot.GetRange(&start, &end);
@@ -96,7 +96,7 @@ unicode::ustring CKardoResourceDisplay::TextRangeAtPoint(const CPointInfo& snaps
   return SavedRangeAt(start, end);
 }
 
-bool CKardoResourceDisplay::AddSelectionKeys(VVestamarParameters& command) {
+bool ResourceDisplay::AddSelectionKeys(VVestamarParameters& command) {
   if (edit_ == nullptr || !edit_->HasSelection()) return false;
   SelectionTexts selection = SelectionRange();
   const std::string reference = selection.plainLang ? TextReference(*selection.plainLang) : std::string();
@@ -105,7 +105,7 @@ bool CKardoResourceDisplay::AddSelectionKeys(VVestamarParameters& command) {
   return !reference.empty();
 }
 
-void CKardoResourceDisplay::AddOverKeys(const CPointInfo& snapshot, VVestamarParameters& command) {
+void ResourceDisplay::AddOverKeys(const CPointInfo& snapshot, VVestamarParameters& command) {
   AddEventKeys("over", nullptr, snapshot.point, command, 0);
   if (IsShowableSnapshot(snapshot)) {
     AddReferenceKeys(&snapshot.references, command, 0, true);
@@ -115,7 +115,7 @@ void CKardoResourceDisplay::AddOverKeys(const CPointInfo& snapshot, VVestamarPar
   }
 }
 
-LRESULT CKardoResourceDisplay::OnLeftClick(std::uint32_t, std::uint32_t wParam, std::int64_t lParam, bool& handled) {
+LRESULT ResourceDisplay::OnLeftClick(std::uint32_t, std::uint32_t wParam, std::int64_t lParam, bool& handled) {
   handled = true;
   const auto* snapshot = reinterpret_cast<const CPointInfo*>(lParam);
   if (snapshot == nullptr) return 0;
@@ -132,7 +132,7 @@ LRESULT CKardoResourceDisplay::OnLeftClick(std::uint32_t, std::uint32_t wParam, 
   return 0;
 }
 
-LRESULT CKardoResourceDisplay::OnDoubleClick(std::uint32_t, std::uint32_t, std::int64_t lParam, bool& handled) {
+LRESULT ResourceDisplay::OnDoubleClick(std::uint32_t, std::uint32_t, std::int64_t lParam, bool& handled) {
   handled = true;
   const auto* snapshot = reinterpret_cast<const CPointInfo*>(lParam);
   if (snapshot == nullptr) return 0;
@@ -147,7 +147,7 @@ LRESULT CKardoResourceDisplay::OnDoubleClick(std::uint32_t, std::uint32_t, std::
   return 0;
 }
 
-LRESULT CKardoResourceDisplay::OnRightClick(std::uint32_t, std::uint32_t, std::int64_t lParam, bool& handled) {
+LRESULT ResourceDisplay::OnRightClick(std::uint32_t, std::uint32_t, std::int64_t lParam, bool& handled) {
   handled = true;
   const auto* snapshot = reinterpret_cast<const CPointInfo*>(lParam);
   if (snapshot == nullptr) return 0;
@@ -160,7 +160,7 @@ LRESULT CKardoResourceDisplay::OnRightClick(std::uint32_t, std::uint32_t, std::i
   return 0;
 }
 
-LRESULT CKardoResourceDisplay::OnHotspotClick(std::uint32_t, std::uint32_t wParam, std::int64_t lParam,
+LRESULT ResourceDisplay::OnHotspotClick(std::uint32_t, std::uint32_t wParam, std::int64_t lParam,
                                               bool& handled) {
   handled = true;
   auto* hotSpot = reinterpret_cast<CHotSpot*>(lParam);
@@ -177,7 +177,7 @@ LRESULT CKardoResourceDisplay::OnHotspotClick(std::uint32_t, std::uint32_t wPara
   return 0;
 }
 
-LRESULT CKardoResourceDisplay::OnMouseMove(std::uint32_t, std::uint32_t, std::int64_t, bool& handled) {
+LRESULT ResourceDisplay::OnMouseMove(std::uint32_t, std::uint32_t, std::int64_t, bool& handled) {
   const CPointInfo* snapshot = Snapshot();
   if (snapshot == nullptr) return 0;
   handled = true;
@@ -208,7 +208,7 @@ LRESULT CKardoResourceDisplay::OnMouseMove(std::uint32_t, std::uint32_t, std::in
   return 0;
 }
 
-LRESULT CKardoResourceDisplay::OnMouseHover(std::uint32_t, std::uint32_t, std::int64_t, bool& handled) {
+LRESULT ResourceDisplay::OnMouseHover(std::uint32_t, std::uint32_t, std::int64_t, bool& handled) {
   handled = true;
   const CPointInfo* snapshot = Snapshot();
   if (!initialised_ || snapshot == nullptr || hoverSent_) return 0;
@@ -227,7 +227,7 @@ LRESULT CKardoResourceDisplay::OnMouseHover(std::uint32_t, std::uint32_t, std::i
   return 0;
 }
 
-void CKardoResourceDisplay::ShowInformationAtPoint() {
+void ResourceDisplay::ShowInformationAtPoint() {
   const CPointInfo* snapshot = Snapshot();
   if (snapshot == nullptr) return;
   VVestamarParameters command;
@@ -235,7 +235,7 @@ void CKardoResourceDisplay::ShowInformationAtPoint() {
   Run(command);
 }
 
-LRESULT CKardoResourceDisplay::OnLeftRight(std::uint32_t, std::uint32_t, std::int64_t lParam, bool& handled) {
+LRESULT ResourceDisplay::OnLeftRight(std::uint32_t, std::uint32_t, std::int64_t lParam, bool& handled) {
   handled = true;
   const auto key = static_cast<std::uint32_t>((static_cast<std::uint64_t>(lParam) >> 16) & 0xFFFF);
   const char* text = nullptr;
@@ -253,7 +253,7 @@ LRESULT CKardoResourceDisplay::OnLeftRight(std::uint32_t, std::uint32_t, std::in
   return 0;
 }
 
-LRESULT CKardoResourceDisplay::OnTitlePosChanged(std::uint32_t, std::uint32_t, std::int64_t, bool& handled) {
+LRESULT ResourceDisplay::OnTitlePosChanged(std::uint32_t, std::uint32_t, std::int64_t, bool& handled) {
   handled = true;
   if (inNavigation_) return 0;
   if (LogLevelEnabled(kLogDebug)) LogMessage(kLogDebug, "Scrolling", "CKardoResourceDisplay::OnTitlePosChanged");

@@ -109,7 +109,7 @@ bool SameRanges(const std::vector<CFEdit::HighlightRange>& a, const std::vector<
 
 }  // namespace
 
-int CKardoResourceDisplay::HighlightSearchResults() {
+int ResourceDisplay::HighlightSearchResults() {
   if (edit_ == nullptr) return 0;
   HitMap hits;
   if (frontend::isRegistered<shell::AppController>()) {

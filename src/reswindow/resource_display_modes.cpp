@@ -6,11 +6,11 @@
 #include "layout/title/title.h"
 #include "reswindow/resource_display.h"
 
-std::uint32_t CKardoResourceDisplay::GetDisplayModes() const {
+std::uint32_t ResourceDisplay::GetDisplayModes() const {
   return edit_ != nullptr ? static_cast<std::uint32_t>(edit_->GetDisplayOptions()) : 0;
 }
 
-void CKardoResourceDisplay::SwitchDisplayMode(std::uint32_t mode, bool on) {
+void ResourceDisplay::SwitchDisplayMode(std::uint32_t mode, bool on) {
   if (edit_ == nullptr) return;
   const ExpandRequest request{mode, -1, 0, title_};
   if (on) {

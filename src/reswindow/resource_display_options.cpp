@@ -12,7 +12,7 @@ constexpr std::uint32_t kBibleTextOnlyFlag = 0x8;
 
 }  // namespace
 
-XmlDom::XmlElement CKardoResourceDisplay::GetDisplayOption(const std::string& name) const {
+XmlDom::XmlElement ResourceDisplay::GetDisplayOption(const std::string& name) const {
   if (resource_ == nullptr) return {};
   const XmlDom::XmlElement metadata = resource_->MetadataElement();
   if (metadata.IsNull()) return {};
@@ -23,7 +23,7 @@ XmlDom::XmlElement CKardoResourceDisplay::GetDisplayOption(const std::string& na
   return XmlDom::XmlElement(found);
 }
 
-bool CKardoResourceDisplay::LacksDisplayOption(const std::string& name) const {
+bool ResourceDisplay::LacksDisplayOption(const std::string& name) const {
   if (!GetDisplayOption(name).IsNull()) return false;
   if (name == "bible-text-only" && title_ != nullptr && (title_->GetTitleFlags() & kBibleTextOnlyFlag) != 0)
     return false;

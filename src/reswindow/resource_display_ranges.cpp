@@ -6,34 +6,34 @@
 #include "resource/window/window_resource.h"
 #include "reswindow/resource_display.h"
 
-void CKardoResourceDisplay::AttachRanges() {
-  ::CKardoResource* resource = resource_ != nullptr ? resource_->windowResource() : nullptr;
+void ResourceDisplay::AttachRanges() {
+  ::WindowResource* resource = resource_ != nullptr ? resource_->windowResource() : nullptr;
   if (resource == nullptr) return;
   Attach(resource, title_);
   AttachDisplay(this, edit_);
 }
 
-KardoRes::ITextRangeResource* CKardoResourceDisplay::GetDisplayResource() {
+KardoRes::ITextRangeResource* ResourceDisplay::GetDisplayResource() {
   return resource_ != nullptr ? resource_->windowResource() : nullptr;
 }
 
-std::unique_ptr<::CKardoResourceTextRange> CKardoResourceDisplay::CreateWindowTextRange() {
+std::unique_ptr<::WindowTextRange> ResourceDisplay::CreateWindowTextRange() {
   if (GetAttachedResource() == nullptr || GetAttachedTitle() == nullptr) return nullptr;
-  std::unique_ptr<::CKardoResourceTextRange> range = NewTextRange();
+  std::unique_ptr<::WindowTextRange> range = NewTextRange();
   range->InitFromDisplay(this, edit_);
   return range;
 }
 
-unicode::ustring CKardoResourceDisplay::SavedRangeAt(std::int32_t start, std::int32_t end) {
-  std::unique_ptr<::CKardoResourceTextRange> range = CreateWindowTextRange();
+unicode::ustring ResourceDisplay::SavedRangeAt(std::int32_t start, std::int32_t end) {
+  std::unique_ptr<::WindowTextRange> range = CreateWindowTextRange();
   if (range == nullptr) return {};
   range->SetFromWindowPositions(start, end);
   return range->SaveToString(2);
 }
 
-CKardoResourceDisplay::SelectionTexts CKardoResourceDisplay::SelectionRange() {
+ResourceDisplay::SelectionTexts ResourceDisplay::SelectionRange() {
   SelectionTexts texts;
-  std::unique_ptr<::CKardoResourceTextRange> range = CreateWindowTextRange();
+  std::unique_ptr<::WindowTextRange> range = CreateWindowTextRange();
   if (range == nullptr) return texts;
   range->SetFromSelection();
   texts.saved = range->SaveToString(2);
@@ -44,9 +44,9 @@ CKardoResourceDisplay::SelectionTexts CKardoResourceDisplay::SelectionRange() {
   return texts;
 }
 
-std::optional<CKardoResourceDisplay::Converted> CKardoResourceDisplay::RangeStartOf(
+std::optional<ResourceDisplay::Converted> ResourceDisplay::RangeStartOf(
     const unicode::ustring& text) {
-  std::unique_ptr<::CKardoResourceTextRange> range = CreateWindowTextRange();
+  std::unique_ptr<::WindowTextRange> range = CreateWindowTextRange();
   if (range == nullptr || !range->SetFromString(text.c_str())) return std::nullopt;
   std::uint32_t article = 0;
   std::int32_t offset = 0;

@@ -28,7 +28,7 @@ using platform::FunctionKey;
 using platform::ViewEvent;
 
 // The range's text in a format, the engine's copy freed here.
-std::optional<unicode::ustring> TextOf(::CKardoResourceTextRange& range, const char16_t* format) {
+std::optional<unicode::ustring> TextOf(::WindowTextRange& range, const char16_t* format) {
   WideStrArrayHolder text;
   const HRESULT result = range.GetText(format, text.receive());
   std::optional<unicode::ustring> taken;
@@ -74,7 +74,7 @@ CWnd* FirstScrollViewWindow(const platform::View& view) {
 VResourceView::VResourceView(platform::HostView& host, ResourceViewServices services)
     : host_(host), services_(std::move(services)), parentView_(platform::ViewRect{0, 0, host.frame().width,
                                                                                     host.frame().height}) {
-  display_ = std::make_unique<CKardoResourceDisplay>(services_.display);
+  display_ = std::make_unique<ResourceDisplay>(services_.display);
   parent_ = std::make_unique<VResourceViewParent>(parentView_);
   // The engine window reports to the window of its view's superview.
   parentView_.addSubview(host_);
@@ -119,7 +119,7 @@ void VResourceView::initializeKardoDisplay() {
   const std::int64_t zoom = services_.defaults != nullptr ? services_.defaults->integerValue("DefaultZoom", 100) : 100;
   scale_ = zoom > 0 ? static_cast<std::uint32_t>(zoom) : 100;
   edit_->SetZoom(static_cast<std::int32_t>(scale_));
-  edit_->SetMargins(CKardoResourceDisplay::kLeftMargin, edit_->GetTopMargin());
+  edit_->SetMargins(ResourceDisplay::kLeftMargin, edit_->GetTopMargin());
   edit_->Recalc(true);
   std::uint32_t article = 0;
   std::int32_t offset = 0;
@@ -174,7 +174,7 @@ std::string VResourceView::selectedText() {
 
 void VResourceView::copy() {
   if (edit_ == nullptr || display_ == nullptr) return;
-  std::unique_ptr<::CKardoResourceTextRange> range = display_->CreateWindowTextRange();
+  std::unique_ptr<::WindowTextRange> range = display_->CreateWindowTextRange();
   if (range == nullptr) return;
   range->SetFromSelection();
   platform::Clipboard& clipboard =
@@ -192,7 +192,7 @@ void VResourceView::copy() {
   if (services_.publishClipboard) services_.publishClipboard();
 }
 
-std::vector<platform::Clipboard::Item> VResourceView::textItems(::CKardoResourceTextRange& range) const {
+std::vector<platform::Clipboard::Item> VResourceView::textItems(::WindowTextRange& range) const {
   const std::optional<unicode::ustring> plain = TextOf(range, u"plain");
   const bool footnotes =
       services_.defaults != nullptr && services_.defaults->boolValue("IncludeFootnotesWhenCopying");
@@ -207,7 +207,7 @@ std::vector<platform::Clipboard::Item> VResourceView::textItems(::CKardoResource
 
 void VResourceView::publishSelection() {
   if (!services_.publishSelection || !hasSelection() || display_ == nullptr) return;
-  std::unique_ptr<::CKardoResourceTextRange> range = display_->CreateWindowTextRange();
+  std::unique_ptr<::WindowTextRange> range = display_->CreateWindowTextRange();
   if (range == nullptr) return;
   range->SetFromSelection();
   platform::Clipboard selection;
@@ -475,35 +475,35 @@ void VResourceView::forward(Report report, bool resetsHover, bool handled, std::
 }
 
 void VResourceView::onDoubleClick(std::uint32_t message, std::uint32_t wParam, std::int64_t lParam) {
-  forward(&CKardoResourceDisplay::OnDoubleClick, true, true, message, wParam, lParam);
+  forward(&ResourceDisplay::OnDoubleClick, true, true, message, wParam, lParam);
 }
 
 void VResourceView::onHotspotClick(std::uint32_t message, std::uint32_t wParam, std::int64_t lParam) {
-  forward(&CKardoResourceDisplay::OnHotspotClick, true, true, message, wParam, lParam);
+  forward(&ResourceDisplay::OnHotspotClick, true, true, message, wParam, lParam);
 }
 
 void VResourceView::onLeftClick(std::uint32_t message, std::uint32_t wParam, std::int64_t lParam) {
-  forward(&CKardoResourceDisplay::OnLeftClick, true, true, message, wParam, lParam);
+  forward(&ResourceDisplay::OnLeftClick, true, true, message, wParam, lParam);
 }
 
 void VResourceView::onRightClick(std::uint32_t message, std::uint32_t wParam, std::int64_t lParam) {
-  forward(&CKardoResourceDisplay::OnRightClick, true, true, message, wParam, lParam);
+  forward(&ResourceDisplay::OnRightClick, true, true, message, wParam, lParam);
 }
 
 void VResourceView::onLeftRight(std::uint32_t message, std::uint32_t wParam, std::int64_t lParam) {
-  forward(&CKardoResourceDisplay::OnLeftRight, true, false, message, wParam, lParam);
+  forward(&ResourceDisplay::OnLeftRight, true, false, message, wParam, lParam);
 }
 
 void VResourceView::onMouseMove(std::uint32_t message, std::uint32_t wParam, std::int64_t lParam) {
-  forward(&CKardoResourceDisplay::OnMouseMove, false, true, message, wParam, lParam);
+  forward(&ResourceDisplay::OnMouseMove, false, true, message, wParam, lParam);
 }
 
 void VResourceView::onMouseHover(std::uint32_t message, std::uint32_t wParam, std::int64_t lParam) {
-  forward(&CKardoResourceDisplay::OnMouseHover, false, true, message, wParam, lParam);
+  forward(&ResourceDisplay::OnMouseHover, false, true, message, wParam, lParam);
 }
 
 void VResourceView::onTitlePosChanged(std::uint32_t message, std::uint32_t wParam, std::int64_t lParam) {
-  forward(&CKardoResourceDisplay::OnTitlePosChanged, true, true, message, wParam, lParam);
+  forward(&ResourceDisplay::OnTitlePosChanged, true, true, message, wParam, lParam);
 }
 
 }  // namespace reswindow

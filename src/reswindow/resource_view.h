@@ -6,7 +6,7 @@
 // the selection to the clipboard as text and RTF, zooms, and offers the
 // shown text, caret and selection to screen readers.
 //
-// Ownership: the view owns the display object (`::CKardoResourceDisplay`),
+// Ownership: the view owns the display object (`::ResourceDisplay`),
 // the engine window once `initializeKardoDisplay` has made it, and the
 // bridge's parent view; it borrows the controller, the title and the
 // window's resource object, which the controller owns.
@@ -35,9 +35,9 @@
 #include "reswindow/view_bridge.h"
 
 class CFEdit;
-class CKardoResource;
-class CKardoResourceDisplay;
-class CKardoResourceTextRange;
+class WindowResource;
+class ResourceDisplay;
+class WindowTextRange;
 class CTitle;
 
 namespace platform {
@@ -93,9 +93,9 @@ class VResourceView final : public platform::ViewEventSink, public ResourceViewN
   VResourceController* controller() const { return controller_; }
   void setResourceTitle(CTitle* title) { title_ = title; }
   CTitle* title() const { return title_; }
-  void setResourceInfo(::CKardoResource* resource) { resource_ = resource; }
-  ::CKardoResource* resourceInfo() const { return resource_; }
-  CKardoResourceDisplay* kardoResourceDisplay() const { return display_.get(); }
+  void setResourceInfo(::WindowResource* resource) { resource_ = resource; }
+  ::WindowResource* resourceInfo() const { return resource_; }
+  ResourceDisplay* kardoResourceDisplay() const { return display_.get(); }
   CFEdit* edit() const { return edit_; }
   platform::HostView& hostView() const { return host_; }
   // The view holding the engine view, which the engine window reports to.
@@ -161,7 +161,7 @@ class VResourceView final : public platform::ViewEventSink, public ResourceViewN
   void mouseDown(const platform::ViewEvent& event);
   void mouseUp(const platform::ViewEvent& event);
   // The text forms of a range: plain text, RTF and HTML.
-  std::vector<platform::Clipboard::Item> textItems(::CKardoResourceTextRange& range) const;
+  std::vector<platform::Clipboard::Item> textItems(::WindowTextRange& range) const;
   // After a selection by the mouse: its text forms to the primary selection.
   void publishSelection();
   void rightMouseDown(const platform::ViewEvent& event);
@@ -177,7 +177,7 @@ class VResourceView final : public platform::ViewEventSink, public ResourceViewN
   // caret; nothing while none reads it.
   void announceAccessibleChanges();
   bool reportsReachDisplay() const { return display_ != nullptr && controller_ != nullptr; }
-  using Report = LRESULT (CKardoResourceDisplay::*)(std::uint32_t, std::uint32_t, std::int64_t, bool&);
+  using Report = LRESULT (ResourceDisplay::*)(std::uint32_t, std::uint32_t, std::int64_t, bool&);
   // Hands a report to the display once it has a controller too.
   void forward(Report report, bool resetsHover, bool handled, std::uint32_t message, std::uint32_t wParam,
                std::int64_t lParam);
@@ -186,14 +186,14 @@ class VResourceView final : public platform::ViewEventSink, public ResourceViewN
   ResourceViewServices services_;
   platform::NullHostView parentView_;
   std::unique_ptr<VResourceViewParent> parent_;
-  std::unique_ptr<CKardoResourceDisplay> display_;
+  std::unique_ptr<ResourceDisplay> display_;
   CFEdit* edit_ = nullptr;  // owned by the host view's attachment
   // The view's text for screen readers, over edit_; the caret last told.
   std::unique_ptr<ViewAccessibleText> accessibleText_;
   int announcedCaret_ = -1;
   VResourceController* controller_ = nullptr;
   CTitle* title_ = nullptr;
-  ::CKardoResource* resource_ = nullptr;
+  ::WindowResource* resource_ = nullptr;
   std::uint32_t scale_ = 100;
   platform::TimerId hoverTimer_ = 0;
   platform::ViewPoint pointer_{};

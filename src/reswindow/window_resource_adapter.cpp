@@ -23,10 +23,10 @@ std::optional<unicode::ustring> TakeText(HRESULT result, char16_t* text) {
 
 class WindowResourceAdapter final : public DisplayResource {
  public:
-  explicit WindowResourceAdapter(::CKardoResource& resource) : resource_(resource) {}
+  explicit WindowResourceAdapter(::WindowResource& resource) : resource_(resource) {}
 
   CTitle* GetTitleObject() override { return resource_.GetTitleObject(); }
-  ::CKardoResource* windowResource() override { return &resource_; }
+  ::WindowResource* windowResource() override { return &resource_; }
 
   std::optional<ParsedDisplayPosition> ParsePosition(const unicode::ustring& text) override {
     CTitle* title = resource_.GetTitleObject();
@@ -97,12 +97,12 @@ class WindowResourceAdapter final : public DisplayResource {
   }
 
  private:
-  ::CKardoResource& resource_;
+  ::WindowResource& resource_;
 };
 
 }  // namespace
 
-std::unique_ptr<DisplayResource> MakeWindowResourceAdapter(::CKardoResource& resource) {
+std::unique_ptr<DisplayResource> MakeWindowResourceAdapter(::WindowResource& resource) {
   return std::make_unique<WindowResourceAdapter>(resource);
 }
 

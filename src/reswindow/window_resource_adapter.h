@@ -8,6 +8,6 @@
 namespace reswindow {
 
 // Answers through `resource`, which must outlive the adapter.
-std::unique_ptr<DisplayResource> MakeWindowResourceAdapter(::CKardoResource& resource);
+std::unique_ptr<DisplayResource> MakeWindowResourceAdapter(::WindowResource& resource);
 
 }  // namespace reswindow

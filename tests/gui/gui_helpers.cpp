@@ -173,19 +173,24 @@ int PrintSelection(const char* pid, const char* accessibleId) {
 // The node with the accessible id inside process pid's top-level window
 // titled `title` (windows of one kind share their ids); null when either is
 // missing.
-Accessible FindInWindow(AtspiDriver& driver, const char* pid, const char* title, const char* accessibleId) {
+// Process pid's top-level window titled `title`; null for none.
+Accessible WindowTitled(AtspiDriver& driver, const char* pid, const char* title) {
   Accessible app = driver.waitForApplication(static_cast<pid_t>(std::atoi(pid)), std::chrono::seconds(10));
-  if (!app) return nullptr;
-  const gint count = atspi_accessible_get_child_count(app.get(), nullptr);
+  const gint count = app ? atspi_accessible_get_child_count(app.get(), nullptr) : 0;
   for (gint i = 0; i < count; ++i) {
     Accessible window(atspi_accessible_get_child_at_index(app.get(), i, nullptr));
     if (!window) continue;
     gchar* name = atspi_accessible_get_name(window.get(), nullptr);
     const bool match = name != nullptr && std::string(name) == title;
     g_free(name);
-    if (match) return driver.find(window.get(), accessibleId, std::nullopt, std::chrono::seconds(10));
+    if (match) return window;
   }
   return nullptr;
+}
+
+Accessible FindInWindow(AtspiDriver& driver, const char* pid, const char* title, const char* accessibleId) {
+  Accessible window = WindowTitled(driver, pid, title);
+  return window ? driver.find(window.get(), accessibleId, std::nullopt, std::chrono::seconds(10)) : nullptr;
 }
 
 // Prints "enabled" or "disabled" (the sensitive state) of a node of the
@@ -494,14 +499,18 @@ int Mouse(int count, char** steps) {
 
 int PrintTextBox(const char* pid, const char* accessibleId);
 int PrintActive(const char* pid, const char* title);
+int PrintFrame(const char* pid, const char* title);
 
-// "extents <pid> <id>": where process pid's node with the accessible id lies
-// on the screen and whether it shows and is active: "x,y wxh showing|hidden
-// active|inactive", or "-".
-int PrintExtents(const char* pid, const char* accessibleId) {
+// "extents <pid> [<title>] <id>": where process pid's node with the
+// accessible id (within the window titled <title>) lies on the screen and
+// whether it shows and is active: "x,y wxh showing|hidden active|inactive",
+// or "-".
+int PrintExtents(const char* pid, const char* title, const char* accessibleId) {
   AtspiDriver driver;
-  Accessible app = driver.waitForApplication(static_cast<pid_t>(std::atoi(pid)), std::chrono::seconds(10));
-  Accessible node = app ? driver.find(app.get(), accessibleId, std::nullopt, std::chrono::seconds(2)) : nullptr;
+  Accessible root = title != nullptr
+                        ? WindowTitled(driver, pid, title)
+                        : driver.waitForApplication(static_cast<pid_t>(std::atoi(pid)), std::chrono::seconds(10));
+  Accessible node = root ? driver.find(root.get(), accessibleId, std::nullopt, std::chrono::seconds(2)) : nullptr;
   AtspiComponent* component = node ? atspi_accessible_get_component_iface(node.get()) : nullptr;
   AtspiRect* box = component != nullptr ? atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr)
                                         : nullptr;
@@ -640,7 +649,8 @@ int RunHelper(int argc, char** argv) {
   if (mode == "application" && argc == 2) return FindApplication(argv[1]);
   if (mode == "windows" && argc == 2) return PrintShowingWindows(argv[1]);
   if (mode == "find" && argc == 3) return FindAccessible(argv[1], argv[2]);
-  if (mode == "extents" && argc == 3) return PrintExtents(argv[1], argv[2]);
+  if (mode == "extents" && argc == 3) return PrintExtents(argv[1], nullptr, argv[2]);
+  if (mode == "extents" && argc == 4) return PrintExtents(argv[1], argv[2], argv[3]);
   if (mode == "page-text" && argc == 3) return PrintPageText(argv[1], argv[2]);
   if (mode == "page-box" && argc == 3) return PrintPageBox(argv[1], argv[2]);
   if (mode == "click-link" && argc == 3) return ClickPageLink(argv[1], argv[2]);
@@ -664,6 +674,7 @@ int RunHelper(int argc, char** argv) {
   if (mode == "checked" && argc == 4) return PrintChecked(argv[1], argv[2], argv[3]);
   if (mode == "text-box" && argc == 3) return PrintTextBox(argv[1], argv[2]);
   if (mode == "active" && argc == 3) return PrintActive(argv[1], argv[2]);
+  if (mode == "frame" && argc == 3) return PrintFrame(argv[1], argv[2]);
   return 2;
 }
 
@@ -803,19 +814,28 @@ int PrintTextBox(const char* pid, const char* accessibleId) {
 // titled <title> ("-" when there is none).
 int PrintActive(const char* pid, const char* title) {
   AtspiDriver driver;
-  Accessible app = driver.waitForApplication(static_cast<pid_t>(std::atoi(pid)), std::chrono::seconds(10));
-  const gint count = app ? atspi_accessible_get_child_count(app.get(), nullptr) : 0;
-  for (gint i = 0; i < count; ++i) {
-    Accessible window(atspi_accessible_get_child_at_index(app.get(), i, nullptr));
-    if (!window) continue;
-    gchar* name = atspi_accessible_get_name(window.get(), nullptr);
-    const bool match = name != nullptr && std::string(name) == title;
-    g_free(name);
-    if (!match) continue;
-    std::printf("%s\n", AtspiDriver::hasState(window.get(), ATSPI_STATE_ACTIVE) ? "active" : "inactive");
-    return 0;
+  Accessible window = WindowTitled(driver, pid, title);
+  std::printf("%s\n", !window                                                 ? "-"
+                      : AtspiDriver::hasState(window.get(), ATSPI_STATE_ACTIVE) ? "active"
+                                                                                : "inactive");
+  return 0;
+}
+
+// "frame <pid> <title>": where the top-level window titled <title> lies on
+// the screen, "x,y wxh" ("-" when there is none).
+int PrintFrame(const char* pid, const char* title) {
+  AtspiDriver driver;
+  Accessible window = WindowTitled(driver, pid, title);
+  AtspiComponent* component = window ? atspi_accessible_get_component_iface(window.get()) : nullptr;
+  AtspiRect* box = component != nullptr ? atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr)
+                                        : nullptr;
+  if (box == nullptr) {
+    std::printf("-\n");
+  } else {
+    std::printf("%d,%d %dx%d\n", box->x, box->y, box->width, box->height);
   }
-  std::printf("-\n");
+  g_free(box);
+  if (component != nullptr) g_object_unref(component);
   return 0;
 }
 

@@ -43,8 +43,10 @@ inline constexpr const char* kApplicationId = "com.vestamar.GuiTest";
 // ("0.5 showing", "0 hidden").
 // "text-box <pid> <id>" prints where the node lies in its window and its
 // font ("x,y wxh size weight"); "active <pid> <title>" prints "active" or
-// "inactive" for that window. "extents <pid> <accessible id>" prints where
-// that node lies on the screen and its states ("x,y wxh showing active");
+// "inactive" for that window, "frame <pid> <title>" where it lies on the
+// screen ("x,y wxh"). "extents <pid> [<title>] <accessible id>"
+// prints where that node (within that window) lies on the screen and its
+// states ("x,y wxh showing active");
 // Of the page a window (by accessible id) shows: "page-text <pid> <id>"
 // prints its text, "page-box <pid> <id>" where its first block lies
 // ("x,y wxh"), "click-link <pid> <id>" follows its first link.

@@ -28,6 +28,7 @@
 #include "platform/ui/toolkit.h"
 #include "platform/user_defaults.h"
 #include "platform/view/cairo/cairo_device.h"
+#include "shell/workspaces/workspace_file.h"
 #include "support/gui/golden.h"
 #include "swordimport/sample_datatypes.h"
 #include "swordimport/sample_import.h"
@@ -614,6 +615,162 @@ TEST_F(VestamarProgramGui, TheDataTypeTesterParsesAndRendersTheSampleLibrarysRef
   EXPECT_EQ(ask({"enter", pid, title, "renderLang", "en"}), "done");  // Return renders
   EXPECT_EQ(waitTextIn(pid, title, "renderResult", "John 3:16"), "John 3:16") << log();
   saveScreen(*tester, "data-type-tester-render.png");
+  kill(program, SIGTERM);
+  EXPECT_EQ(waitForExit(program), 0);
+}
+
+// The answer of a helper request once it is `expected` (20 s at most); what
+// it answered last otherwise.
+std::string waitAnswer(const std::vector<std::string>& request, const std::string& expected) {
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  std::string answer;
+  while (std::chrono::steady_clock::now() < deadline) {
+    answer = vestamar::gui::AskHelper(request);
+    if (answer == expected) break;
+    std::this_thread::sleep_for(100ms);
+  }
+  return answer;
+}
+
+// A workspace as a reader keeps one: the KJV and the WEB side by side in
+// link set A, the WEB in front (the start-up workspace), saved through
+// File ▸ Save Workspace… under a name of its own; the windows closed and
+// another opened; then File ▸ Open Recent Workspace brings both back at
+// their frames, still linked, the WEB in front, and only them.
+TEST_F(VestamarProgramGui, AWorkspaceSavedFromTheFileMenuComesBackFromTheRecentMenu) {
+  useSampleLibrary();
+  const fs::path workspaces = home_ / "data" / "Workspaces";
+  fs::create_directories(workspaces);
+  // Frames in the screen's bottom-left coordinates, front window first.
+  std::ofstream(workspaces / "Start.qelmwk") << shell::workspaceFileText(
+      {{{"Type", "resource"}, {"LinkCommand", "jump|res=SAMPLE:WEB|ref=bible.64.3.16"}, {"LinkSetKey", "A"},
+        {"ActiveIndexSetKey", "bible"}, {"OriginX", "660"}, {"OriginY", "100"}, {"Width", "600"}, {"Height", "700"}},
+       {{"Type", "resource"}, {"LinkCommand", "jump|res=SAMPLE:KJV|ref=bible.64.3.16"}, {"LinkSetKey", "A"},
+        {"ActiveIndexSetKey", "bible"}, {"OriginX", "20"}, {"OriginY", "100"}, {"Width", "600"}, {"Height", "700"}}});
+  std::ofstream(home_ / "config" / "defaults.plist")
+      << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+         "<key>LoggingEnabled</key><string>YES</string><key>PlaySounds</key><string>NO</string>"
+         "<key>StartupAction</key><string>Load Workspace:</string>"
+         "<key>DefaultWorkspace</key><string>Start</string></dict></plist>\n";
+  const GPid program = spawn({});
+  ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
+  const std::string pid = std::to_string(program);
+  const char* kjv = "King James Version";
+  const char* web = "World English Bible";
+  ASSERT_EQ(waitAnswer({"active", pid, web}, "active"), "active") << log();
+  ASSERT_EQ(waitAnswer({"active", pid, kjv}, "inactive"), "inactive") << log();
+  const std::string kjvFrame = ask({"frame", pid, kjv});
+  const std::string webFrame = ask({"frame", pid, web});
+  int x = 0, y = 0, width = 0, height = 0;
+  ASSERT_EQ(std::sscanf(kjvFrame.c_str(), "%d,%d %dx%d", &x, &y, &width, &height), 4) << kjvFrame;
+  EXPECT_EQ(x, 20) << kjvFrame;
+  EXPECT_EQ(y + height, 1024 - 100) << kjvFrame;
+
+  // Control-S, the name typed, Return: the Save dialog writes the file.
+  ASSERT_EQ(ask({"keys", pid, web, "textView", "C-s"}), "done");
+  ASSERT_EQ(waitAnswer({"active", pid, "Save Workspace"}, "active"), "active") << log();
+  ASSERT_EQ(ask({"enter", pid, "Save Workspace", "workspaceSaveNameTextField", "Romans study"}), "done");
+  const fs::path saved = workspaces / "Romans study.qelmwk";
+  for (int i = 0; i < 100 && !fs::exists(saved); ++i) std::this_thread::sleep_for(100ms);
+  ASSERT_TRUE(fs::exists(saved)) << log();
+  EXPECT_EQ(waitAnswer({"active", pid, "Save Workspace"}, "-"), "-");
+
+  // Another window, then the two closed with Control-W.
+  const GPid second = spawn({"--exec", "jump|res=SAMPLE:StrongsGreek|ref=strongs+g.25"});
+  EXPECT_EQ(waitForExit(second), 0);
+  const char* greek = "Strong's Greek Dictionary";
+  for (int i = 0; i < 200 && ask({"active", pid, greek}) == "-"; ++i) std::this_thread::sleep_for(100ms);
+  ASSERT_NE(ask({"active", pid, greek}), "-") << log();
+  ASSERT_EQ(ask({"keys", pid, web, "textView", "C-w"}), "done");
+  ASSERT_EQ(waitAnswer({"active", pid, web}, "-"), "-");
+  ASSERT_EQ(ask({"keys", pid, kjv, "textView", "C-w"}), "done");
+  ASSERT_EQ(waitAnswer({"active", pid, kjv}, "-"), "-");
+
+  // File ▸ Open Recent Workspace ▸ Romans study.
+  ASSERT_EQ(ask({"click", pid, greek, "File"}), "done");
+  ASSERT_EQ(ask({"click", pid, greek, "RecentWorkspaces"}), "done");
+  ASSERT_EQ(ask({"click", pid, greek, "RecentWorkspace0"}), "done");
+  ASSERT_EQ(waitAnswer({"active", pid, web}, "active"), "active") << log();
+  EXPECT_EQ(waitAnswer({"active", pid, kjv}, "inactive"), "inactive");
+  EXPECT_EQ(waitAnswer({"active", pid, greek}, "-"), "-") << "loading closes the open windows";
+  EXPECT_EQ(ask({"frame", pid, kjv}), kjvFrame);
+  EXPECT_EQ(ask({"frame", pid, web}), webFrame);
+  EXPECT_EQ(waitAnswer({"text-in", pid, kjv, "passageText1"}, "John 3:16"), "John 3:16");
+
+  // Still in link set A: a reference typed into the KJV moves the WEB.
+  ASSERT_EQ(ask({"enter", pid, kjv, "passageText1", "Rom 8:28"}), "done");
+  EXPECT_EQ(waitAnswer({"text-in", pid, web, "passageText1"}, "Romans 8:28"), "Romans 8:28") << log();
+  GdkWindow* root = gdk_get_default_root_window();
+  if (GdkPixbuf* shot =
+          gdk_pixbuf_get_from_window(root, 0, 0, gdk_window_get_width(root), gdk_window_get_height(root))) {
+    EXPECT_TRUE(gdk_pixbuf_save(shot, (artifacts() / "workspace-restored.png").c_str(), "png", nullptr, nullptr));
+    g_object_unref(shot);
+  }
+  // The WEB's engine view as the screen shows it, once the jump's cue has
+  // faded.
+  std::this_thread::sleep_for(1500ms);
+  const std::string extents = ask({"extents", pid, web, "textView"});
+  ASSERT_EQ(std::sscanf(extents.c_str(), "%d,%d %dx%d", &x, &y, &width, &height), 4) << extents;
+  GdkPixbuf* view = gdk_pixbuf_get_from_window(root, x, y, width, height);
+  ASSERT_NE(view, nullptr);
+  cairo_surface_t* surface = gdk_cairo_surface_create_from_pixbuf(view, 1, nullptr);
+  vestamar::gui::ExpectSurfaceMatchesGolden(surface, "vestamar_workspace_web_romans_8_28",
+                                            vestamar::gui::Strictness::kWindow);
+  cairo_surface_destroy(surface);
+  g_object_unref(view);
+  kill(program, SIGTERM);
+  EXPECT_EQ(waitForExit(program), 0);
+}
+
+// A reader's places kept across a restart: with the KJV at John 3:16,
+// Library ▸ Favorites ▸ Add to Favorites… (the title kept, Return adds it)
+// and Bookmarks ▸ Set Bookmark ▸ Bookmark 1. After the program ends as a
+// session ends it and starts again at Genesis, the Favorites menu lists
+// the favourite and the Bookmarks menu's first item carries its title;
+// choosing each takes the KJV back to John 3:16.
+TEST_F(VestamarProgramGui, AFavouriteAndABookmarkSurviveARestart) {
+  useSampleLibrary();
+  const char* kjv = "King James Version";
+  GPid program = spawn({"--exec", "jump|res=SAMPLE:KJV|ref=bible.64.3.16"});
+  ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
+  std::string pid = std::to_string(program);
+  ASSERT_EQ(waitAnswer({"text-in", pid, kjv, "passageText1"}, "John 3:16"), "John 3:16") << log();
+
+  ASSERT_EQ(ask({"click", pid, kjv, "Library"}), "done");
+  ASSERT_EQ(ask({"click", pid, kjv, "Favorites"}), "done");
+  ASSERT_EQ(ask({"click", pid, kjv, "AddToFavorites"}), "done");
+  ASSERT_EQ(waitAnswer({"active", pid, "Add to Favorites"}, "active"), "active") << log();
+  const std::string title = ask({"text-in", pid, "Add to Favorites", "titleField"});
+  EXPECT_NE(title.find("John 3:16"), std::string::npos) << title;
+  ASSERT_EQ(ask({"keys", pid, "Add to Favorites", "titleField", "Return"}), "done");
+  EXPECT_EQ(waitAnswer({"active", pid, "Add to Favorites"}, "-"), "-");
+
+  ASSERT_EQ(ask({"click", pid, kjv, "Bookmarks"}), "done");
+  ASSERT_EQ(ask({"click", pid, kjv, "SetBookmark"}), "done");
+  ASSERT_EQ(ask({"click", pid, kjv, "SetBookmark1"}), "done");
+  const fs::path bookmarks = home_ / "data" / "Favorites" / "Bookmarks.xml";
+  for (int i = 0; i < 100 && readText(bookmarks).find("John 3:16") == std::string::npos; ++i)
+    std::this_thread::sleep_for(100ms);
+  EXPECT_NE(readText(bookmarks).find("John 3:16"), std::string::npos) << readText(bookmarks);
+  kill(program, SIGTERM);
+  ASSERT_EQ(waitForExit(program), 0);
+  EXPECT_NE(readText(home_ / "data" / "Favorites" / "Favorites.xml").find(title), std::string::npos);
+
+  program = spawn({"--exec", "jump|res=SAMPLE:KJV|ref=bible.1.1.1"});
+  pid = std::to_string(program);
+  ASSERT_EQ(waitAnswer({"text-in", pid, kjv, "passageText1"}, "Genesis 1:1"), "Genesis 1:1") << log();
+  ASSERT_EQ(ask({"click", pid, kjv, "Library"}), "done");
+  ASSERT_EQ(ask({"click", pid, kjv, "Favorites"}), "done");
+  EXPECT_EQ(ask({"text-in", pid, kjv, "Favorite0"}), title);
+  ASSERT_EQ(ask({"click", pid, kjv, "Favorite0"}), "done");
+  EXPECT_EQ(waitAnswer({"text-in", pid, kjv, "passageText1"}, "John 3:16"), "John 3:16") << log();
+
+  ASSERT_EQ(ask({"enter", pid, kjv, "passageText1", "Gen 1:1"}), "done");
+  ASSERT_EQ(waitAnswer({"text-in", pid, kjv, "passageText1"}, "Genesis 1:1"), "Genesis 1:1") << log();
+  ASSERT_EQ(ask({"click", pid, kjv, "Bookmarks"}), "done");
+  EXPECT_NE(ask({"text-in", pid, kjv, "Bookmark1"}).find("John 3:16"), std::string::npos);
+  ASSERT_EQ(ask({"click", pid, kjv, "Bookmark1"}), "done");
+  EXPECT_EQ(waitAnswer({"text-in", pid, kjv, "passageText1"}, "John 3:16"), "John 3:16") << log();
   kill(program, SIGTERM);
   EXPECT_EQ(waitForExit(program), 0);
 }

@@ -45,11 +45,6 @@ namespace fs = std::filesystem;
 using KardoRes::CKardoResource;
 using ::testing::HasSubstr;
 
-std::u16string ResourceWide(const std::string& text) {
-  const unicode::ustring wide = UTF8ToUString(text.data(), text.size());
-  return std::u16string(wide.c_str(), wide.size());
-}
-
 std::string ResourceNarrow(const unicode::ustring& text) {
   return UnicodeRangeToUTF8(text.c_str(), text.c_str() + text.size());
 }
@@ -65,7 +60,7 @@ constexpr VariantCase kVariants[] = {{ResourceVariant::kLegacy, "legacy", 0},
 
 // "bible.B.C.V" of a verse.
 std::u16string VerseReference(const Verse& verse) {
-  return ResourceWide("bible." + std::to_string(verse.book) + "." + std::to_string(verse.chapter) + "." +
+  return unicode::Utf16("bible." + std::to_string(verse.book) + "." + std::to_string(verse.chapter) + "." +
                       std::to_string(verse.verse));
 }
 
@@ -74,7 +69,7 @@ std::u16string VerseReference(const Verse& verse) {
 class DriverOpened {
  public:
   explicit DriverOpened(const fs::path& file) {
-    const std::u16string path = ResourceWide(file.string());
+    const std::u16string path = unicode::Utf16(file.string());
     void* out = nullptr;
     result = driver_.OpenResourceAtPath(path.c_str(), nullptr, nullptr, IID_IUnknown, &out);
     if (result != S_OK) return;
@@ -201,7 +196,7 @@ Outline ReadOutline(IQelResourceContents& contents) {
   for (const ContentsEntry& book : books) {
     ContentsEntryInfo info;
     EXPECT_EQ(contents.GetEntryInfo(1, &book, 0, kContentsInfoLabel, &info), S_OK);
-    outline.books.push_back(ResourceNarrow(::CKardoResourceContentsImpl::GetPlainLabel(info.label.c_str())));
+    outline.books.push_back(ResourceNarrow(::WindowContents::GetPlainLabel(info.label.c_str())));
     std::vector<ContentsEntry> chapters(200);
     std::uint32_t chapterCount = 0;
     EXPECT_EQ(contents.GetChildren(book, static_cast<std::uint32_t>(chapters.size()), chapters.data(), &chapterCount),
@@ -210,7 +205,7 @@ Outline ReadOutline(IQelResourceContents& contents) {
     if (outline.firstChapter.empty() && chapterCount > 0) {
       ContentsEntryInfo first;
       EXPECT_EQ(contents.GetEntryInfo(1, &chapters[0], 0, kContentsInfoLabel, &first), S_OK);
-      outline.firstChapter = ResourceNarrow(::CKardoResourceContentsImpl::GetPlainLabel(first.label.c_str()));
+      outline.firstChapter = ResourceNarrow(::WindowContents::GetPlainLabel(first.label.c_str()));
     }
   }
   return outline;
@@ -232,7 +227,7 @@ void CheckResource(const fs::path& file, const VariantCase& variant, const Bible
   vestamar::test::StandInDriver parent((fs::path(file).parent_path() / "caches").string());
   CKardoResource byPath;
   byPath.SetParent(&parent);
-  const std::u16string path = ResourceWide(file.string());
+  const std::u16string path = unicode::Utf16(file.string());
   ASSERT_EQ(byPath.OpenByPath(path.c_str()), 0);
   DriverOpened driven(file);
   ASSERT_EQ(driven.result, S_OK);

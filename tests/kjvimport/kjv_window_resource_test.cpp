@@ -37,11 +37,6 @@ std::string WindowNarrow(const char16_t* text) {
   return text != nullptr ? UnicodeRangeToUTF8(std::u16string_view(text)) : std::string("<null>");
 }
 
-std::u16string WindowWide(const std::string& text) {
-  const unicode::ustring wide = UTF8ToUString(text.data(), text.size());
-  return std::u16string(wide.c_str(), wide.size());
-}
-
 struct WindowVariant {
   ResourceVariant variant;
   const char* name;
@@ -58,7 +53,7 @@ class KjvWindow : public test::OpenedKjvWindow {
   bool PlaceOf(const std::string& reference, std::int32_t& article, std::int32_t& offset) {
     std::uint32_t count = 0;
     char16_t** places = nullptr;
-    const std::u16string text = WindowWide(reference);
+    const std::u16string text = unicode::Utf16(reference);
     if (resource->GetReferencePositions(text.c_str(), 40, 0, &count, &places) != S_OK || count == 0) return false;
     WideStrListHolder held(places, count);
     SearchUtil::CArticleOffsetRange range;

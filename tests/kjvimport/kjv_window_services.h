@@ -69,7 +69,7 @@ class OpenedKjvWindow {
       services.usableDataTypes = []() -> IUnknown* { return nullptr; };
       services.dataTypeManager = [this]() -> IQelDataTypeManager* { return &dataTypes_; };
     }
-    resource = std::make_unique<::CKardoResource>(&controller_, services);
+    resource = std::make_unique<::WindowResource>(&controller_, services);
     const std::string name = file.string();
     const unicode::ustring path = UTF8ToUString(name.data(), name.size());
     EXPECT_EQ(resource->OpenByPath(path.c_str()), 0);
@@ -87,7 +87,7 @@ class OpenedKjvWindow {
   OpenedKjvWindow(const OpenedKjvWindow&) = delete;
   OpenedKjvWindow& operator=(const OpenedKjvWindow&) = delete;
 
-  std::unique_ptr<::CKardoResource> resource;
+  std::unique_ptr<::WindowResource> resource;
 
  private:
   KjvRecord record_;

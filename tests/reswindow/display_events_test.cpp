@@ -25,9 +25,9 @@ using reswindow_testing::U;
 using Commands = std::vector<std::string>;
 using namespace std::chrono_literals;
 
-class ScriptedRangeDisplay final : public CKardoResourceDisplay {
+class ScriptedRangeDisplay final : public ResourceDisplay {
  public:
-  using CKardoResourceDisplay::CKardoResourceDisplay;
+  using ResourceDisplay::ResourceDisplay;
   unicode::ustring SavedRangeAt(std::int32_t start, std::int32_t end) override {
     return U("|pos=" + std::to_string(start) + "-" + std::to_string(end));
   }

@@ -196,7 +196,7 @@ class TestResourceView final : public platform::RecordingHostView, public reswin
     if (display != nullptr) display->OnTitlePosChanged(m, w, l, handled = true);
   }
 
-  CKardoResourceDisplay* display = nullptr;
+  ResourceDisplay* display = nullptr;
   bool handled = false;
 };
 
@@ -216,9 +216,9 @@ class HostedDisplay {
   // `prepare` runs before the display is initialised (settings, colours).
   HostedDisplay(CTitle& title, reswindow::DisplayResource& resource,
                 const std::function<void(HostedDisplay&)>& prepare = {})
-      : HostedDisplay(title, [&resource](CKardoResourceDisplay& d) { d.Init(&resource, false); }, prepare) {}
+      : HostedDisplay(title, [&resource](ResourceDisplay& d) { d.Init(&resource, false); }, prepare) {}
   // `attach` initialises the display over its resource.
-  HostedDisplay(CTitle& title, const std::function<void(CKardoResourceDisplay&)>& attach,
+  HostedDisplay(CTitle& title, const std::function<void(ResourceDisplay&)>& attach,
                 const std::function<void(HostedDisplay&)>& prepare) {
     services.controller = &controller;
     services.loop = &loop;
@@ -227,7 +227,7 @@ class HostedDisplay {
     services.fonts = &fonts;
     services.setCursor = [this](platform::ui::CursorShape shape) { cursors.push_back(shape); };
     if (prepare) prepare(*this);
-    display = makeDisplay ? makeDisplay(services) : std::make_unique<CKardoResourceDisplay>(services);
+    display = makeDisplay ? makeDisplay(services) : std::make_unique<ResourceDisplay>(services);
     attach(*display);
     parent = std::make_unique<reswindow::VResourceViewParent>(parentView);
     parentView.addSubview(view);
@@ -241,7 +241,7 @@ class HostedDisplay {
     window->SetTitle(&title);
     window->OpenAt(-1);
     window->SetZoom(100);
-    window->SetMargins(CKardoResourceDisplay::kLeftMargin, window->GetTopMargin());
+    window->SetMargins(ResourceDisplay::kLeftMargin, window->GetTopMargin());
   }
   ~HostedDisplay() {
     view.display = nullptr;
@@ -265,11 +265,11 @@ class HostedDisplay {
   std::vector<platform::ui::CursorShape> cursors;
   reswindow::DisplayServices services;
   // Makes the display; null makes the plain one.
-  std::function<std::unique_ptr<CKardoResourceDisplay>(reswindow::DisplayServices)> makeDisplay;
+  std::function<std::unique_ptr<ResourceDisplay>(reswindow::DisplayServices)> makeDisplay;
   platform::RecordingHostView parentView{platform::ViewRect{0, 0, 500, 400}};
   TestResourceView view{platform::ViewRect{0, 0, 500, 400}};
   std::unique_ptr<reswindow::VResourceViewParent> parent;
-  std::unique_ptr<CKardoResourceDisplay> display;
+  std::unique_ptr<ResourceDisplay> display;
   CFEdit* window = nullptr;
 };
 

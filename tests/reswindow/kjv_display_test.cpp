@@ -52,7 +52,7 @@ class KjvDisplay : public vestamar::kjvimport::test::OpenedKjvWindow {
   explicit KjvDisplay(const fs::path& file) : OpenedKjvWindow(file, ResourceVariant::kStock) {
     hosted = std::make_unique<HostedDisplay>(
         *resource->GetTitleObject(),
-        [this](CKardoResourceDisplay& display) { resource->AttachControl(u"display", &display); }, nullptr);
+        [this](ResourceDisplay& display) { resource->AttachControl(u"display", &display); }, nullptr);
   }
   ~KjvDisplay() { hosted.reset(); }
 
@@ -84,8 +84,8 @@ class KjvDisplay : public vestamar::kjvimport::test::OpenedKjvWindow {
 
   // A range of the resource's title over [offset, offset + length) of an
   // article, as a page's range of the resource gets one.
-  std::unique_ptr<CKardoResourceTextRange> Range(std::uint32_t article, std::uint32_t offset, std::uint32_t length) {
-    auto range = std::make_unique<CKardoResourceTextRange>();
+  std::unique_ptr<WindowTextRange> Range(std::uint32_t article, std::uint32_t offset, std::uint32_t length) {
+    auto range = std::make_unique<WindowTextRange>();
     range->Init(resource.get(), resource->GetTitleObject());
     const std::string place =
         "HVR-AOL:" + std::to_string(article) + "." + std::to_string(offset) + "." + std::to_string(length);
@@ -97,7 +97,7 @@ class KjvDisplay : public vestamar::kjvimport::test::OpenedKjvWindow {
 };
 
 void ExpectGoesToJohn316(KjvDisplay& kjv) {
-  CKardoResourceDisplay& display = *kjv.hosted->display;
+  ResourceDisplay& display = *kjv.hosted->display;
   std::uint32_t article = 0;
   std::uint32_t offset = 0;
   ASSERT_TRUE(kjv.PlaceOf(kJohn316, article, offset));
@@ -125,7 +125,7 @@ void ExpectGoesToJohn316(KjvDisplay& kjv) {
 }
 
 // Where a range's start lies: its article and offset.
-std::pair<std::uint32_t, std::uint32_t> StartPlace(const CKardoResourceTextRange& range) {
+std::pair<std::uint32_t, std::uint32_t> StartPlace(const WindowTextRange& range) {
   std::uint32_t article = 0;
   std::int32_t offset = 0;
   std::int32_t length = 0;
@@ -134,7 +134,7 @@ std::pair<std::uint32_t, std::uint32_t> StartPlace(const CKardoResourceTextRange
 }
 
 // Where a range's start lies, as the verse the resource finds there.
-std::string StartVerse(KjvDisplay& kjv, const CKardoResourceTextRange& range) {
+std::string StartVerse(KjvDisplay& kjv, const WindowTextRange& range) {
   const auto [article, offset] = StartPlace(range);
   return kjv.VerseAt(article, offset);
 }
@@ -209,7 +209,7 @@ void ExpectMoves(KjvDisplay& kjv, const std::vector<MoveCase>& cases) {
 // chapter answers "not moved" and leaves the window where it was.
 void ExpectWalksChapterByChapter(KjvDisplay& kjv, const std::vector<std::string>& chapterStarts) {
   ASSERT_FALSE(chapterStarts.empty());
-  CKardoResourceDisplay& display = *kjv.hosted->display;
+  ResourceDisplay& display = *kjv.hosted->display;
   std::uint32_t article = 0;
   std::uint32_t offset = 0;
   ASSERT_TRUE(kjv.PlaceOf(chapterStarts.front(), article, offset));
@@ -218,7 +218,7 @@ void ExpectWalksChapterByChapter(KjvDisplay& kjv, const std::vector<std::string>
   ASSERT_EQ(article, display.GetArticle());
   ASSERT_EQ(offset, display.GetOffset());
   std::vector<std::string> landed = {kjv.VerseAt(display.GetArticle(), display.GetOffset())};
-  while (display.GoToRelative(CKardoResourceDisplay::kNext, U("bible-chapter")) == 0) {
+  while (display.GoToRelative(ResourceDisplay::kNext, U("bible-chapter")) == 0) {
     landed.push_back(kjv.VerseAt(display.GetArticle(), display.GetOffset()));
     // The window shows what it says it shows.
     ASSERT_EQ(display.GetArticle(), static_cast<std::uint32_t>(kjv.hosted->window->GetCurrentArticle()));
@@ -325,7 +325,7 @@ TEST_F(KjvDisplayTest, ExcerptStepsNoFurtherThanTheEnds) {
   const fs::path file = home_.root() / "kjv.qelres";
   vestamar::kjvimport::ImportKjvResource(vestamar::kjvimport::test::RawExcerpt(), file, ResourceVariant::kStock);
   KjvDisplay kjv(file);
-  CKardoResourceDisplay& display = *kjv.hosted->display;
+  ResourceDisplay& display = *kjv.hosted->display;
   struct Case {
     const char* from;
     std::uint32_t into;
@@ -333,9 +333,9 @@ TEST_F(KjvDisplayTest, ExcerptStepsNoFurtherThanTheEnds) {
     std::uint32_t inward;
   };
   const Case cases[] = {
-      {"bible.1.1.1", 0, CKardoResourceDisplay::kPrevious, CKardoResourceDisplay::kNext},
-      {"bible.87.22.21", 0, CKardoResourceDisplay::kNext, CKardoResourceDisplay::kPrevious},
-      {"bible.87.22.21", 5, CKardoResourceDisplay::kNext, CKardoResourceDisplay::kPrevious},
+      {"bible.1.1.1", 0, ResourceDisplay::kPrevious, ResourceDisplay::kNext},
+      {"bible.87.22.21", 0, ResourceDisplay::kNext, ResourceDisplay::kPrevious},
+      {"bible.87.22.21", 5, ResourceDisplay::kNext, ResourceDisplay::kPrevious},
   };
   for (const Case& c : cases) {
     for (const char* unit : {"bible-book", "bible-chapter", "bible-verse"}) {
@@ -396,7 +396,7 @@ TEST_F(KjvDisplayTest, SampleKjvHomeAndEndReachTheBiblesEnds) {
   std::ostringstream log;
   vestamar::swordimport::ImportSample(*vestamar::swordimport::FindSampleModule("KJV"), file, {}, log);
   KjvDisplay kjv(file);
-  CKardoResourceDisplay& display = *kjv.hosted->display;
+  ResourceDisplay& display = *kjv.hosted->display;
   CFEdit& window = *kjv.hosted->window;
   ASSERT_EQ(0, display.GoToReference(U(kJohn316), {}, {}, 0));
 
@@ -469,10 +469,10 @@ TEST_F(RealKjvDisplayTest, StepsByChapterAndBookAndFindsTheVerseElements) {
   std::uint32_t offset17 = 0;
   ASSERT_TRUE(kjv.PlaceOf("bible.64.3.17", article, offset17));
   auto verse = kjv.Range(article, offset, offset17 - offset - 1);
-  std::vector<CKardoResourceTextRangeElement> elements;
+  std::vector<WindowTextRangeElement> elements;
   ASSERT_EQ(S_OK, verse->GetReferenceInfo(nullptr, elements));
   ASSERT_FALSE(elements.empty());
-  for (const CKardoResourceTextRangeElement& element : elements)
+  for (const WindowTextRangeElement& element : elements)
     EXPECT_EQ(0u, element.reference.find(u"strongs+")) << N(element.reference);
   EXPECT_FALSE(verse->GetFieldNames().empty());
 }

@@ -61,10 +61,10 @@ class BibleDataTypes final : public navigation_testing::FakeDataTypes {
 // Bible abbreviated "KJV".
 class KjvWindow {
  public:
-  explicit KjvWindow(::CKardoResource& resource) {
+  explicit KjvWindow(::WindowResource& resource) {
     hosted = std::make_unique<HostedDisplay>(
         *resource.GetTitleObject(),
-        [&resource](CKardoResourceDisplay& display) { resource.AttachControl(u"display", &display); }, nullptr);
+        [&resource](ResourceDisplay& display) { resource.AttachControl(u"display", &display); }, nullptr);
     display = reswindow::MakeNavigationDisplay(*hosted->display);
     answers = reswindow::MakeNavigationResource(resource);
     host.display = display.get();

@@ -56,7 +56,7 @@ std::string Text(const std::vector<std::byte>* bytes) {
 }
 
 // The verse's place: article, offset and length.
-bool PlaceOf(::CKardoResource& resource, const std::string& reference, std::uint32_t& article, std::uint32_t& offset,
+bool PlaceOf(::WindowResource& resource, const std::string& reference, std::uint32_t& article, std::uint32_t& offset,
              std::uint32_t& length) {
   std::uint32_t count = 0;
   char16_t** places = nullptr;
@@ -241,8 +241,8 @@ TEST_F(ResourceControllerTest, CopyingJohn316PutsTheVerseAsTextAndTheRangesRtfUn
   ASSERT_TRUE(PlaceOf(*controller->resourceImp(), "bible.64.3.17", nextArticle, nextOffset, length));
   ASSERT_EQ(article, nextArticle);
   length = nextOffset - offset - 1;
-  CKardoResourceDisplay* display = controller->textView()->kardoResourceDisplay();
-  std::unique_ptr<CKardoResourceTextRange> range = display->CreateWindowTextRange();
+  ResourceDisplay* display = controller->textView()->kardoResourceDisplay();
+  std::unique_ptr<WindowTextRange> range = display->CreateWindowTextRange();
   ASSERT_NE(range, nullptr);
   const std::string place =
       "HVR-AOL:" + std::to_string(article) + "." + std::to_string(offset) + "." + std::to_string(length);
@@ -251,7 +251,7 @@ TEST_F(ResourceControllerTest, CopyingJohn316PutsTheVerseAsTextAndTheRangesRtfUn
   ASSERT_TRUE(controller->textView()->hasSelection());
 
   // What the selection's range gives, to compare with the clipboard.
-  std::unique_ptr<CKardoResourceTextRange> selected = display->CreateWindowTextRange();
+  std::unique_ptr<WindowTextRange> selected = display->CreateWindowTextRange();
   selected->SetFromSelection();
   char16_t* rtf = nullptr;
   ASSERT_EQ(0, selected->GetText(u"rtf-no-footnotes", &rtf));

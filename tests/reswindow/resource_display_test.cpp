@@ -34,7 +34,7 @@ class ResourceDisplayTest : public ::testing::Test {
     hosted = std::make_unique<HostedDisplay>(title.title(), resource);
   }
 
-  CKardoResourceDisplay& display() { return *hosted->display; }
+  ResourceDisplay& display() { return *hosted->display; }
 
   // Moves to (article, offset) and lets the cue of that move run.
   void StandAt(std::uint32_t article, std::uint32_t offset) {
@@ -69,7 +69,7 @@ TEST_F(ResourceDisplayTest, MovesAndTheirCues) {
     const char* name;
     std::uint32_t startArticle;
     std::uint32_t startOffset;
-    std::function<int(CKardoResourceDisplay&)> move;
+    std::function<int(ResourceDisplay&)> move;
     int result;
     std::uint32_t article;
     std::uint32_t offset;
@@ -87,9 +87,9 @@ TEST_F(ResourceDisplayTest, MovesAndTheirCues) {
       {"an article past the title goes nowhere", 1, 5, [](auto& d) { return d.GoToPosition(U("HVR-AOL:7.0.0"), {}); },
        1, 1, 5, 0},
       {"no position in the direction: 1 and no cue", 2, 0,
-       [](auto& d) { return d.GoToRelative(CKardoResourceDisplay::kNext, U("bible-chapter")); }, 1, 2, 0, 0},
+       [](auto& d) { return d.GoToRelative(ResourceDisplay::kNext, U("bible-chapter")); }, 1, 2, 0, 0},
       {"a step moves with a cue", 1, 5,
-       [](auto& d) { return d.GoToRelative(CKardoResourceDisplay::kNext, U("bible-chapter")); }, 0, 2, 0, 1},
+       [](auto& d) { return d.GoToRelative(ResourceDisplay::kNext, U("bible-chapter")); }, 0, 2, 0, 1},
       {"a reference with a position goes there", 1, 5,
        [](auto& d) { return d.GoToReference(U("bible.9.9.9"), U("HVR-AOL:2.3.0"), {}, 0); }, 0, 2, 3, 1},
       {"a reference is converted without a position", 1, 5,
@@ -146,8 +146,8 @@ TEST_F(ResourceDisplayTest, PositionQuestions) {
   EXPECT_FALSE(display().GetDescription());
   resource.descriptions["HVR-AOL:2.3.0"] = "Third, near its start";
   EXPECT_EQ("Third, near its start", reswindow_testing::N(display().GetDescription().value()));
-  EXPECT_TRUE(display().CannotGoRelative(CKardoResourceDisplay::kNext, U("bible-verse")));
-  EXPECT_FALSE(display().CannotGoRelative(CKardoResourceDisplay::kPrevious, U("bible-verse")));
+  EXPECT_TRUE(display().CannotGoRelative(ResourceDisplay::kNext, U("bible-verse")));
+  EXPECT_FALSE(display().CannotGoRelative(ResourceDisplay::kPrevious, U("bible-verse")));
 }
 
 TEST_F(ResourceDisplayTest, ScrollingByTheUserUpdatesThePositionButNotDuringAMove) {
@@ -205,12 +205,12 @@ TEST(ResourceDisplayInit, ChecksItsResource) {
   text_range_testing::RangeTitle title(reswindow_testing::ThreeArticles());
   FakeDisplayResource resource(title.title());
   reswindow_testing::RecordingExecutor executor;
-  CKardoResourceDisplay display(reswindow::DisplayServices{});
+  ResourceDisplay display(reswindow::DisplayServices{});
   EXPECT_THROW(display.Init(nullptr, false), util::RuntimeError);
   display.Init(&resource, false);
   EXPECT_TRUE(display.IsInitialised());
   EXPECT_EQ("HVR-AOL:0.0.0", reswindow_testing::N(display.GetPosition())) << "no position yet counts as 0";
-  EXPECT_EQ(CKardoResourceDisplay::kLeftMargin, display.GetWindow()->GetLeftMargin());
+  EXPECT_EQ(ResourceDisplay::kLeftMargin, display.GetWindow()->GetLeftMargin());
   EXPECT_THROW(display.Init(&resource, false), util::RuntimeError) << "a second resource";
 }
 

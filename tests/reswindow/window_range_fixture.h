@@ -105,7 +105,7 @@ inline std::u16string Take(char16_t* text) {
 
 // The text in a format; empty when none could be made (the benchmarks
 // share this fixture, so it asserts nothing itself).
-inline std::u16string TextOf(CKardoResourceTextRange& range, const char16_t* format) {
+inline std::u16string TextOf(WindowTextRange& range, const char16_t* format) {
   char16_t* text = nullptr;
   if (range.GetText(format, &text) != S_OK) return std::u16string();
   return Take(text);

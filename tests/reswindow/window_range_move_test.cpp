@@ -33,8 +33,8 @@ class WindowRangeMoves : public ::testing::Test {
     navigator_ = std::make_unique<KardoRes::CReferenceNavigator>(&title_.title());
     resource_.navigation = navigator_.get();
   }
-  std::unique_ptr<CKardoResourceTextRange> At(FakeTextRangeResource& resource, std::int32_t at) {
-    auto range = std::make_unique<CKardoResourceTextRange>();
+  std::unique_ptr<WindowTextRange> At(FakeTextRangeResource& resource, std::int32_t at) {
+    auto range = std::make_unique<WindowTextRange>();
     range->Init(&resource, &title_.title());
     range->SetStart(at);
     range->SetEnd(at);

@@ -37,12 +37,12 @@ struct Edition {
       : made(Genesis(before, second)) {
     resource.version = ParseIsoDateTime(version);
     made.title().SetStoredResourceId(kTitleId);
-    range = std::make_unique<CKardoResourceTextRange>();
+    range = std::make_unique<WindowTextRange>();
     range->Init(&resource, &made.title());
   }
   // The linear position of `text` in article 0 (one unit per position).
   std::int32_t Find(const std::u16string& text) {
-    CKardoResourceTextRange probe;
+    WindowTextRange probe;
     probe.Init(&resource, &made.title());
     KardoRes::CKardoResourceTextRange& engine = probe.Engine();
     engine.SetStart(0);
@@ -56,7 +56,7 @@ struct Edition {
 
   RangeTitle made;
   FakeTextRangeResource resource;
-  std::unique_ptr<CKardoResourceTextRange> range;
+  std::unique_ptr<WindowTextRange> range;
 };
 
 constexpr char16_t kOld[] = u"2004-05-17T13:05:00Z";
@@ -122,7 +122,7 @@ TEST(WindowRangeReanchoring, HostileSavedStringsNeverReadPastTheText) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto range = std::make_unique<CKardoResourceTextRange>();
+    auto range = std::make_unique<WindowTextRange>();
     range->Init(&edition.resource, &edition.made.title());
     EXPECT_EQ(c.set, range->SetFromString(c.text.c_str()));
     if (!c.set) {

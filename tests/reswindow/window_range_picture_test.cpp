@@ -88,7 +88,7 @@ TEST(WindowRangePicture, OnePositionOnAPictureCopiesItsPng) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     device.clipboard().clear();
-    CKardoResourceTextRange range;
+    WindowTextRange range;
     range.Init(&resource, files->object.get());
     range.SetStart(c.start);
     range.SetEnd(c.end);

@@ -86,8 +86,8 @@ TEST(WindowTextFormats, NamesAndOptionStringsChooseTheWritersFlags) {
 
 class WindowRangeText : public ::testing::Test {
  protected:
-  std::unique_ptr<CKardoResourceTextRange> Over(RangeTitle& title) {
-    auto range = std::make_unique<CKardoResourceTextRange>();
+  std::unique_ptr<WindowTextRange> Over(RangeTitle& title) {
+    auto range = std::make_unique<WindowTextRange>();
     range->Init(&resource, &title.title());
     return range;
   }
@@ -115,7 +115,7 @@ TEST_F(WindowRangeText, HtmlComesBackAsTheTextItHoldsAndRtfAsItsBytes) {
 TEST_F(WindowRangeText, FieldFiltersAndOtherKinds) {
   KjvChapterTitle made({KjvCut("John", 3, "John")});
   ASSERT_TRUE(made.opened);
-  auto range = std::make_unique<CKardoResourceTextRange>();
+  auto range = std::make_unique<WindowTextRange>();
   range->Init(&resource, &made.title());
   range->SetStart(0);
   range->SetEnd(-1);
@@ -151,9 +151,9 @@ TEST_F(WindowRangeText, OneRequestWritesAtMostTheCapAndLeavesTheEndAlone) {
 
   auto exact = Over(title);
   exact->SetStart(0);
-  exact->SetEnd(CKardoResourceTextRange::kTextLengthCap);
+  exact->SetEnd(WindowTextRange::kTextLengthCap);
   EXPECT_EQ(TextOf(*exact, u"plain"), capped);
-  EXPECT_EQ(static_cast<std::size_t>(CKardoResourceTextRange::kTextLengthCap - 2),
+  EXPECT_EQ(static_cast<std::size_t>(WindowTextRange::kTextLengthCap - 2),
             static_cast<std::size_t>(std::count(capped.begin(), capped.end(), u'a')));
 }
 
@@ -219,15 +219,15 @@ TEST_F(WindowRangeText, HidableInterlinearTextLeftOutOfTheElementsOnRequest) {
   body->m_nIndexLength += positions;
 
   RecordingDisplay display(&resource);
-  CKardoResourceTextRange range;
+  WindowTextRange range;
   range.InitFromDisplay(&display, window.window);
   range.SetStart(0);
   range.SetEnd(-1);
   const auto listed = [&range](const char16_t* options) {
-    std::vector<CKardoResourceTextRangeElement> elements;
+    std::vector<WindowTextRangeElement> elements;
     EXPECT_EQ(S_OK, range.GetReferenceInfo(options, elements));
     std::u16string all;
-    for (const CKardoResourceTextRangeElement& element : elements)
+    for (const WindowTextRangeElement& element : elements)
       all += std::u16string(element.reference.begin(), element.reference.end()) + u"\n";
     return all;
   };
@@ -258,14 +258,14 @@ struct TwoWindows {
       window->window->SetDisplayOption(ExpandRequest{kInlineNumbers, -1, 0, nullptr});
   }
   // A window range with the whole title as its bounds.
-  std::unique_ptr<CKardoResourceTextRange> RangeOf(WindowOverTitle& window, RecordingDisplay& display) {
-    auto range = std::make_unique<CKardoResourceTextRange>();
+  std::unique_ptr<WindowTextRange> RangeOf(WindowOverTitle& window, RecordingDisplay& display) {
+    auto range = std::make_unique<WindowTextRange>();
     range->InitFromDisplay(&display, window.window);
     range->Engine().SetBoundsFromTitle();
     return range;
   }
-  std::unique_ptr<CKardoResourceTextRange> Bare() {
-    auto range = std::make_unique<CKardoResourceTextRange>();
+  std::unique_ptr<WindowTextRange> Bare() {
+    auto range = std::make_unique<WindowTextRange>();
     range->Init(&resource, &made.title());
     return range;
   }
@@ -366,19 +366,19 @@ class WindowRangeJohn3 : public ::testing::Test {
 
   KjvChapterTitle made{{KjvCut("John", 3, "John")}};
   FakeTextRangeResource resource;
-  CKardoResourceTextRangeImpl doors;
-  std::unique_ptr<CKardoResourceTextRange> range;
+  WindowTextRanges doors;
+  std::unique_ptr<WindowTextRange> range;
   std::u16string text;
 };
 
 TEST_F(WindowRangeJohn3, ReferenceInfoGivesTheLemmasOverTheirWords) {
   Select(u"God so loved the world");
   std::uint32_t count = 99;
-  CKardoResourceTextRangeElement* records = nullptr;
+  WindowTextRangeElement* records = nullptr;
   ASSERT_EQ(0, doors.GetReferenceInfo(range.get(), nullptr, &count, &records));
   ASSERT_GE(count, 3u);
   ASSERT_NE(nullptr, records);
-  const std::unique_ptr<CKardoResourceTextRangeElement[]> owned(records);
+  const std::unique_ptr<WindowTextRangeElement[]> owned(records);
   EXPECT_EQ(u"God", TextOf(*records[0].range, u"plain"));
   EXPECT_EQ(u"the world", TextOf(*records[count - 1].range, u"plain"));
   for (std::uint32_t i = 0; i < count; ++i) {
@@ -416,7 +416,7 @@ TEST_F(WindowRangeJohn3, FrontDoorListsAndArgumentChecks) {
   EXPECT_EQ(0, doors.GetText(range.get(), u"plain", &out));
   EXPECT_EQ(u"God so loved the world", Take(out));
   EXPECT_THROW(doors.GetText(nullptr, u"plain", &out), util::RuntimeError);
-  CKardoResourceTextRangeImpl unattached;
+  WindowTextRanges unattached;
   EXPECT_EQ(1, unattached.GetText(range.get(), u"plain", &out));
 }
 

@@ -19,7 +19,7 @@ inline void ServeWindowResources(reswindow::ResourceControllerServices& services
     resource.usableDataTypes = []() -> IUnknown* { return nullptr; };
     return resource;
   };
-  services.prepareResource = [&dataTypes](::CKardoResource& resource) {
+  services.prepareResource = [&dataTypes](::WindowResource& resource) {
     if (ResUtil::CStockIndex* index = resource.stockIndexes().GetIndex(0))
       index->SetDataTypeManager(SearchUtil::CDataTypeManagerLink(&dataTypes));
   };

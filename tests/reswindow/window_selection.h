@@ -20,7 +20,7 @@ inline void SelectFromThePlace(reswindow::VResourceController& controller, int l
   ASSERT_TRUE(position.has_value());
   // "HVR-AOL:<article>.<offset>.<length>"
   const std::string place = position->substr(0, position->rfind('.')) + "." + std::to_string(length);
-  std::unique_ptr<CKardoResourceTextRange> range =
+  std::unique_ptr<WindowTextRange> range =
       controller.textView()->kardoResourceDisplay()->CreateWindowTextRange();
   ASSERT_NE(range, nullptr);
   const unicode::ustring wide = UTF8ToUString(place.data(), place.size());

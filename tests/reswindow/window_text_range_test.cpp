@@ -50,15 +50,15 @@ class WindowRangeTest : public ::testing::Test {
     doors.AttachDisplay(display.get(), window->window);
   }
 
-  std::unique_ptr<CKardoResourceTextRange> WindowRange() {
-    auto range = std::make_unique<CKardoResourceTextRange>();
+  std::unique_ptr<WindowTextRange> WindowRange() {
+    auto range = std::make_unique<WindowTextRange>();
     range->Init(&resource, &title->title());
     range->InitFromDisplay(display.get(), window->window);
     return range;
   }
 
-  std::unique_ptr<CKardoResourceTextRange> PlainRange() {
-    auto range = std::make_unique<CKardoResourceTextRange>();
+  std::unique_ptr<WindowTextRange> PlainRange() {
+    auto range = std::make_unique<WindowTextRange>();
     range->Init(&resource, &title->title());
     return range;
   }
@@ -70,7 +70,7 @@ class WindowRangeTest : public ::testing::Test {
   std::unique_ptr<KjvChapterTitle> title;
   std::unique_ptr<WindowOverTitle> window;
   std::unique_ptr<RecordingDisplay> display;
-  CKardoResourceTextRangeImpl doors;
+  WindowTextRanges doors;
 };
 
 TEST_F(WindowRangeTest, AViewRangeOfASingleArticleWindowIsBoundToThatArticle) {
@@ -116,11 +116,11 @@ TEST_F(WindowRangeTest, SelectionsGiveRangesWithRawValuesOnlyWhereTheWindowCount
   EXPECT_EQ(headerIndex + 20, range->GetEndEndpoint().m_nOffset);
   EXPECT_EQ(-1, range->GetStartEndpoint().m_nRawOffset);
   EXPECT_EQ(-1, range->GetEndEndpoint().m_nRawOffset);
-  const unicode::ustring saved = range->SaveToString(CKardoResourceTextRange::kSaveForPage);
+  const unicode::ustring saved = range->SaveToString(WindowTextRange::kSaveForPage);
   EXPECT_FALSE(HasKey(saved, u"startex"));
   EXPECT_FALSE(HasKey(saved, u"endex"));
   EXPECT_EQ(unicode::ustring(u"yes"), ValueOf(saved, u"view"));
-  EXPECT_FALSE(HasKey(range->SaveToString(CKardoResourceTextRange::kSaveForEvent), u"view"));
+  EXPECT_FALSE(HasKey(range->SaveToString(WindowTextRange::kSaveForEvent), u"view"));
 
   // Four uncounted positions before the first verse: the same verse text
   // selected gives the same index positions, with no raw values while both
@@ -146,7 +146,7 @@ TEST_F(WindowRangeTest, SelectionsGiveRangesWithRawValuesOnlyWhereTheWindowCount
   EXPECT_EQ(u"] ", text.substr(0, 2));
 
   // Kinds 1 and 2 round-trip, raw values included.
-  for (const int kind : {CKardoResourceTextRange::kSaveForPage, CKardoResourceTextRange::kSaveForEvent}) {
+  for (const int kind : {WindowTextRange::kSaveForPage, WindowTextRange::kSaveForEvent}) {
     SCOPED_TRACE(kind);
     const unicode::ustring form = spanning->SaveToString(kind);
     EXPECT_EQ(unicode::ustring(u"2"), ValueOf(form, u"startex"));
@@ -268,7 +268,7 @@ TEST_F(WindowRangeTest, WithNothingSelectedTheFrontDoorGivesTheRangeAtTheDisplay
   Show(false, 1);
   display->position = u"HVR-AOL:1.12.0";
   Edit().SetSelection(5, 5, true);
-  std::unique_ptr<CKardoResourceTextRange> range;
+  std::unique_ptr<WindowTextRange> range;
   ASSERT_EQ(0, doors.CreateTextRangeFromSelection(&range));
   ASSERT_NE(nullptr, range);
   EXPECT_EQ(unicode::ustring(u"HVR-AOL:1.12.0"), range->GetPositionString());
@@ -298,7 +298,7 @@ TEST_F(WindowRangeTest, SelectingARangeSelectsItsTextInTheWindowAndShowsTheCue) 
 
 TEST_F(WindowRangeTest, TheFrontDoorMakesRangesFromStringsAndPositions) {
   Show(false, 0);
-  std::unique_ptr<CKardoResourceTextRange> range;
+  std::unique_ptr<WindowTextRange> range;
   EXPECT_EQ(0, doors.CreateTextRangeFromString(u"HVR-AOL:2.3.4", range));
   ASSERT_NE(nullptr, range);
   EXPECT_EQ(unicode::ustring(u"HVR-AOL:2.3.4"), range->GetPositionString());
@@ -309,7 +309,7 @@ TEST_F(WindowRangeTest, TheFrontDoorMakesRangesFromStringsAndPositions) {
   EXPECT_EQ(1, doors.CreateTextRangeFromPosition(u"nowhere", range));
   EXPECT_EQ(nullptr, range);
 
-  CKardoResourceTextRangeImpl bare;
+  WindowTextRanges bare;
   EXPECT_THROW(bare.NewTextRange(), util::RuntimeError);
   EXPECT_EQ(nullptr, bare.CreateTextRange());
 }

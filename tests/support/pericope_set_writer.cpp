@@ -14,8 +14,6 @@ namespace vestamar::test {
 
 namespace {
 
-std::string Utf8(const std::u16string& text) { return UnicodeRangeToUTF8(text); }
-
 DottedSpan Span(const std::u16string& reference) {
   auto span = ParseDottedReference(reference);
   return span ? *span : DottedSpan{};
@@ -81,13 +79,13 @@ class TreeWriter {
     for (std::size_t i = 0; i < node.children.size(); ++i) slots.push_back(out_.slot32());
     for (std::size_t i = 0; i < n; ++i) {
       const bool edge = i == 0 || i + 1 == n;
-      if (root || !edge) out_.varString(Utf8(node.keys[i].text));
+      if (root || !edge) out_.varString(unicode::Utf8(node.keys[i].text));
       if (node.leaf) {
         const bool broken = switches_.indexPastCount && firstLeaf && i == 0;
         out_.varint(broken ? count_ : node.keys[i].index);
       }
     }
-    for (const auto& bound : node.bounds) out_.varString(Utf8(bound));
+    for (const auto& bound : node.bounds) out_.varString(unicode::Utf8(bound));
     for (std::size_t i = 0; i < node.children.size(); ++i) {
       std::uint64_t offset = out_.size();
       if (root && i == 1 && switches_.zeroChildOffset) offset = 0;

@@ -24,19 +24,17 @@ using vestamar::test::MarcRecordOptions;
 using vestamar::test::WriteMarcRecord;
 using Subfields = std::vector<std::pair<char, std::string>>;
 
-std::string Utf8(std::u16string_view text) { return UnicodeRangeToUTF8(text); }
-
 // "code=text" per non-empty field, in index order.
 std::string Fields(const CitationRecord& citation) {
   std::string lines;
   for (int index = 0; index < CitationRecord::kFieldCount; ++index) {
     if (citation.Get(index).empty()) continue;
-    lines += std::string(CitationRecord::Code(index)) + "=" + Utf8(citation.Get(index)) + "\n";
+    lines += std::string(CitationRecord::Code(index)) + "=" + unicode::Utf8(citation.Get(index)) + "\n";
   }
   return lines;
 }
 
-std::string DcKv(const DublinCoreList& list) { return Utf8(MetadataConverter::WriteDcKv(list)); }
+std::string DcKv(const DublinCoreList& list) { return unicode::Utf8(MetadataConverter::WriteDcKv(list)); }
 
 // A fixed-length data field (008) whose language is at bytes 35-37.
 std::string Fixed008(const std::string& language) { return "850101s1985    nyu           000 0 " + language + " d"; }
@@ -361,8 +359,8 @@ TEST(MarcMappingsTest, AddFromMarcSchemesValuesAndFilingForms) {
     }
     ASSERT_EQ(added, 1);
     ASSERT_EQ(list.size(), 1u);
-    EXPECT_EQ(Utf8(list[0].name), "dc.element");
-    EXPECT_EQ(Utf8(list[0].scheme) + "|" + Utf8(list[0].value) + "|" + Utf8(list[0].fileAs), c.expected);
+    EXPECT_EQ(unicode::Utf8(list[0].name), "dc.element");
+    EXPECT_EQ(unicode::Utf8(list[0].scheme) + "|" + unicode::Utf8(list[0].value) + "|" + unicode::Utf8(list[0].fileAs), c.expected);
   }
 }
 

@@ -191,7 +191,6 @@ TEST_F(MetadataConverterTest, DublinCoreForms) {
   EXPECT_EQ(ConvertToText(u"dc-qel", &written, u"dc-kv"), ConvertToText(u"dc-qel", &root, u"dc-kv"));
 }
 
-std::string Utf8(const std::u16string& text) { return UnicodeRangeToUTF8(text); }
 std::string XmlOf(const XmlElement& element) { return element.IsNull() ? "(null)" : element.GetXml().chars(); }
 
 std::string BibleRecord() {
@@ -241,14 +240,14 @@ TEST_F(MetadataConverterTest, MarcToDublinCoreAndCitationData) {
   const std::pair<const char16_t*, const std::u16string*> inputs[] = {{u"usmarc", &usmarc},
                                                                       {u"usmarc-base64", &wrapped}};
   for (const auto& [from, text] : inputs) {
-    SCOPED_TRACE(Utf8(from));
-    EXPECT_EQ(Utf8(ConvertToText(from, text->c_str(), u"dc-kv")), fullList);
-    EXPECT_EQ(Utf8(ConvertToText(from, text->c_str(), u"dc-kv", nullptr, u"a basic list")), basicList);
-    EXPECT_EQ(Utf8(ConvertToText(from, text->c_str(), u"dc-kv", nullptr, u"Basic")), fullList);
+    SCOPED_TRACE(unicode::Utf8(from));
+    EXPECT_EQ(unicode::Utf8(ConvertToText(from, text->c_str(), u"dc-kv")), fullList);
+    EXPECT_EQ(unicode::Utf8(ConvertToText(from, text->c_str(), u"dc-kv", nullptr, u"a basic list")), basicList);
+    EXPECT_EQ(unicode::Utf8(ConvertToText(from, text->c_str(), u"dc-kv", nullptr, u"Basic")), fullList);
     const XmlElement list = ConvertToElement(from, text->c_str(), u"dc-qel", nullptr, nullptr);
     ASSERT_FALSE(list.IsNull());
     EXPECT_EQ(list.GetTagName(), "dc-metadata");
-    EXPECT_EQ(Utf8(ConvertToText(u"dc-qel", &list, u"dc-kv")), fullList);
+    EXPECT_EQ(unicode::Utf8(ConvertToText(u"dc-qel", &list, u"dc-kv")), fullList);
     EXPECT_EQ(XmlOf(ConvertToElement(from, text->c_str(), u"citation-qel")), basicCitation);
     EXPECT_EQ(XmlOf(ConvertToElement(from, text->c_str(), u"citation-qel", nullptr, nullptr)), fullCitation);
 
@@ -265,10 +264,10 @@ TEST_F(MetadataConverterTest, MarcToDublinCoreAndCitationData) {
 // only the empty language; the XML form still fails.
 TEST_F(MetadataConverterTest, TextThatIsNoRecordMapsToEmptyData) {
   for (const char16_t* text : {u"not a record", u"", static_cast<const char16_t*>(nullptr)}) {
-    SCOPED_TRACE(text ? Utf8(text) : "(null)");
+    SCOPED_TRACE(text ? unicode::Utf8(text) : "(null)");
     EXPECT_EQ(XmlOf(ConvertToElement(u"usmarc", text, u"citation-qel")), "<citation-data/>");
     EXPECT_EQ(XmlOf(ConvertToElement(u"usmarc-base64", text, u"citation-qel")), "<citation-data/>");
-    EXPECT_EQ(Utf8(ConvertToText(u"usmarc", text, u"dc-kv")), "dc.language:iso639=\n");
+    EXPECT_EQ(unicode::Utf8(ConvertToText(u"usmarc", text, u"dc-kv")), "dc.language:iso639=\n");
     EXPECT_EQ(XmlOf(ConvertToElement(u"usmarc-base64", text, u"dc-qel")),
               "<dc-metadata><dc-element name=\"dc.language\" scheme=\"iso639\"/></dc-metadata>");
   }
@@ -308,7 +307,7 @@ TEST_F(MetadataConverterTest, SampleMarcRecordsConvert) {
     EXPECT_EQ(hr, S_OK);
     // Every sample has a title, so each mapping finds something.
     for (const char16_t* sensitivity : {u"basic", static_cast<const char16_t*>(nullptr)}) {
-      EXPECT_NE(Utf8(ConvertToText(u"usmarc", usmarc.c_str(), u"dc-kv", &hr, sensitivity)).find("dc.title="),
+      EXPECT_NE(unicode::Utf8(ConvertToText(u"usmarc", usmarc.c_str(), u"dc-kv", &hr, sensitivity)).find("dc.title="),
                 std::string::npos);
       EXPECT_NE(XmlOf(ConvertToElement(u"usmarc", usmarc.c_str(), u"dc-qel", &hr, sensitivity)).find("dc.title"),
                 std::string::npos);

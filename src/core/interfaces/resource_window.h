@@ -13,7 +13,7 @@
 
 #include "core/unicode/ustring.h"
 
-class CKardoResource;
+class WindowResource;
 class CTitle;
 
 namespace XmlDom {
@@ -54,7 +54,7 @@ class Display {
   virtual ~Display() = default;
   // Gives the display its resource; the display makes its window over the
   // resource's title.
-  virtual void AttachResource(::CKardoResource* resource, bool popup) = 0;
+  virtual void AttachResource(::WindowResource* resource, bool popup) = 0;
 };
 
 // A text range of the window over the resource and its title.
@@ -79,7 +79,7 @@ class TextRanges {
  public:
   virtual ~TextRanges() = default;
   // The resource and title on which later ranges are made.
-  virtual void Attach(::CKardoResource* resource, CTitle* title) = 0;
+  virtual void Attach(::WindowResource* resource, CTitle* title) = 0;
   // Null before Attach.
   virtual std::unique_ptr<TextRange> CreateTextRange() = 0;
 };

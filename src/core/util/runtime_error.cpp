@@ -1,6 +1,11 @@
 #include "core/util/runtime_error.h"
 
+#include <utility>
+
 namespace util {
+
+RuntimeError::RuntimeError(std::string message)
+    : std::runtime_error("_"), message_(message), what_(std::move(message)) {}
 
 void RuntimeError::setAssertion(const char* expression, const char* file, int line,
                                 const std::string& message) {

@@ -14,6 +14,8 @@ namespace util {
 class RuntimeError : public std::runtime_error {
  public:
   RuntimeError() : std::runtime_error("_") {}
+  // An error with a message of its own: what() and description() give it.
+  explicit RuntimeError(std::string message);
   ~RuntimeError() override = default;
   RuntimeError(const RuntimeError&) = default;
   RuntimeError& operator=(const RuntimeError&) = default;

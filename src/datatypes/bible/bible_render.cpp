@@ -21,8 +21,6 @@ std::u16string Escaped(std::u16string_view text) {
   return std::u16string(escaped.view());
 }
 
-std::u16string Wide(const std::string& utf8) { return std::u16string(UTF8ToUString(utf8.data(), utf8.size()).view()); }
-
 std::u16string Decimal(int32_t number) {
   const std::string digits = std::to_string(number);
   return std::u16string(digits.begin(), digits.end());
@@ -43,7 +41,7 @@ bool IsBeyondRecord(int32_t book, const refs::BookNameRecord& record) {
 std::u16string NameOfSide(const std::vector<DataTypeReferenceValue>& side, const refs::BookNameRecord& record,
                           int32_t nameIndex) {
   const int32_t book = BookOf(side);
-  if (IsBeyondRecord(book, record)) return Escaped(Wide(DataTypeReference::FormatValues(side)));
+  if (IsBeyondRecord(book, record)) return Escaped(unicode::Utf16(DataTypeReference::FormatValues(side)));
   if (book <= 0 || static_cast<std::size_t>(book) > record.bookNames.size()) return {};
   const auto& names = record.bookNames[static_cast<std::size_t>(book - 1)];
   if (names.empty()) return {};

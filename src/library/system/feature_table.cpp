@@ -24,11 +24,6 @@ constexpr char kLogCategory[] = "LibrarySystem";
 
 std::string TextOf(const XmlDom::XmlString& text) { return text.IsNull() ? std::string() : text.chars(); }
 
-std::u16string WideOf(const std::string& utf8) {
-  const unicode::ustring wide = UTF8ToUString(utf8.data(), utf8.size());
-  return std::u16string(wide.c_str(), wide.size());
-}
-
 }  // namespace
 
 XmlDom::XmlElement GetRootElementFromFile(const std::string& path, const char* expectedRoot) {
@@ -92,7 +87,7 @@ void FeatureTable::ReadFeatureInfo(const XmlDom::XmlElement& root) {
       LOGLIB_TRACE(kLogCategory, "ReadFeatureInfo Element <feature> has no 'name' attribute.");
       continue;
     }
-    const std::u16string key = WideOf(name);
+    const std::u16string key = unicode::Utf16(name);
     if (IsCreated(key)) {
       LOGLIB_TRACE(kLogCategory,
                    "ReadFeatureInfo Feature info for " << name << "not updated, as it has already been created.");

@@ -26,11 +26,6 @@ constexpr std::u16string_view kOpticalPrefix = u"cd:";
 
 std::u16string TextOf(const char16_t* text) { return std::u16string(WideStrView(text)); }
 
-std::u16string Utf16Of(const std::string& text) {
-  const unicode::ustring converted = UTF8ToUString(text.data(), text.size());
-  return std::u16string(converted.c_str(), converted.size());
-}
-
 // A root ends with "/"; a relative path that starts with one does not double it.
 std::u16string Joined(const std::u16string& root, std::u16string_view relative) {
   std::u16string path = root;
@@ -95,7 +90,7 @@ HRESULT CQelVolumeManager::Split(const std::u16string& path, std::u16string& vol
   }
 
   const VolumeClassification found = ClassifyPath(*m_facts, mounts, utf8Path);
-  const std::u16string root = Utf16Of(found.root);
+  const std::u16string root = unicode::Utf16(found.root);
   // The mount point itself, without its "/", is the volume's root.
   const std::u16string relative =
       found.kind == kKindNone || path.size() <= root.size() ? std::u16string() : path.substr(root.size());
@@ -113,7 +108,7 @@ HRESULT CQelVolumeManager::Split(const std::u16string& path, std::u16string& vol
     case kKindOptical:
       if (found.serial.empty()) break;
       volumeId = std::u16string(found.kind == kKindRemovable ? kRemovablePrefix : kOpticalPrefix) +
-                 Utf16Of(found.serial);
+                 unicode::Utf16(found.serial);
       type = found.kind == kKindRemovable ? kVolumeRemovable : kVolumeOptical;
       break;
     default:

@@ -14,17 +14,13 @@ inline constexpr riff::Tag kMapFileForm = riff::makeTag("VMAP");
 // A reference map or conversion file whose contents break the format's rules.
 class MapFormatError : public util::RuntimeError {
  public:
-  explicit MapFormatError(std::string problem) : problem_(std::move(problem)) {}
-  const char* what() const noexcept override { return problem_.c_str(); }
-
- private:
-  std::string problem_;
+  using RuntimeError::RuntimeError;
 };
 
 // A map was required but neither the name asked for nor "Default" is loaded.
 class NoDefaultMapError : public util::RuntimeError {
  public:
-  const char* what() const noexcept override { return "no reference map named \"Default\" is loaded"; }
+  NoDefaultMapError() : RuntimeError("no reference map named \"Default\" is loaded") {}
 };
 
 }  // namespace refs

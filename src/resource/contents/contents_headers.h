@@ -14,7 +14,7 @@
 // is a grandchild, and the last 1 ends the list.
 //
 // Both tables of contents (KardoRes::CKardoResourceContentsImpl, the
-// library's, and ::CKardoResourceContentsImpl, the resource window's) walk
+// library's, and ::WindowContents, the resource window's) walk
 // through this class. Errors of the index file (a header past the list, a
 // count past the key list) pass by exception (io::Exception or an assertion,
 // both util::RuntimeError).

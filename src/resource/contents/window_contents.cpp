@@ -15,7 +15,7 @@ const contents::ContentsHeaders::PositionChecks kPositionChecks = {
 
 }  // namespace
 
-void CKardoResourceContentsImpl::SetTitle(indexes::ITitleBook* title) {
+void WindowContents::SetTitle(indexes::ITitleBook* title) {
   if (title == nullptr) {
     AssertionInfo failed("m_pTitle", __FILE__, __LINE__);
     ReportAssertion(failed);
@@ -23,14 +23,14 @@ void CKardoResourceContentsImpl::SetTitle(indexes::ITitleBook* title) {
   headers_.Attach(title);
 }
 
-void CKardoResourceContentsImpl::GetRange(std::int32_t& first, std::int32_t& last) const {
+void WindowContents::GetRange(std::int32_t& first, std::int32_t& last) const {
   first = headers_.first();
   last = headers_.last();
 }
 
-void CKardoResourceContentsImpl::GetRootEntry(std::int32_t& entry) const { entry = contents::kRootEntry; }
+void WindowContents::GetRootEntry(std::int32_t& entry) const { entry = contents::kRootEntry; }
 
-void CKardoResourceContentsImpl::GetChildren(std::int32_t entry, std::span<std::int32_t> list, std::size_t& count) {
+void WindowContents::GetChildren(std::int32_t entry, std::span<std::int32_t> list, std::size_t& count) {
   if (count >= list.size()) return;
   contents::ChildWalk walk = headers_.BeginChildren(entry);
   for (std::int32_t child = headers_.NextChild(walk); child != -1; child = headers_.NextChild(walk)) {
@@ -39,7 +39,7 @@ void CKardoResourceContentsImpl::GetChildren(std::int32_t entry, std::span<std::
   }
 }
 
-void CKardoResourceContentsImpl::GetParents(std::int32_t entry, std::span<std::int32_t> list, std::size_t& count) {
+void WindowContents::GetParents(std::int32_t entry, std::span<std::int32_t> list, std::size_t& count) {
   if (list.empty() || entry == contents::kRootEntry) return;
   count = 0;
   std::int32_t parent = entry;
@@ -49,31 +49,31 @@ void CKardoResourceContentsImpl::GetParents(std::int32_t entry, std::span<std::i
   } while (count < list.size() && parent != -1);
 }
 
-int CKardoResourceContentsImpl::GetEntryFromPosition(const char16_t* position, std::int32_t& entry) {
+int WindowContents::GetEntryFromPosition(const char16_t* position, std::int32_t& entry) {
   return headers_.FindEntryFromPosition(position, entry, kPositionChecks) ? 0 : 1;
 }
 
-void CKardoResourceContentsImpl::GetEntryInfo(std::span<const std::int32_t> entries, std::uint32_t fieldMask,
+void WindowContents::GetEntryInfo(std::span<const std::int32_t> entries, std::uint32_t fieldMask,
                                               std::span<ContentsEntryInfo> records) {
   const std::size_t count = std::min(entries.size(), records.size());
   for (std::size_t i = 0; i < count; ++i) headers_.GetEntryInfo(entries[i], fieldMask, records[i]);
 }
 
-std::int32_t CKardoResourceContentsImpl::GetChildCount(std::int32_t entry) {
+std::int32_t WindowContents::GetChildCount(std::int32_t entry) {
   ContentsEntryInfo info;
   headers_.GetEntryInfo(entry, kContentsInfoChildCount, info);
   return info.childCount;
 }
 
-bool CKardoResourceContentsImpl::HasChildren(std::int32_t entry) { return GetChildCount(entry) != 0; }
+bool WindowContents::HasChildren(std::int32_t entry) { return GetChildCount(entry) != 0; }
 
-HvrUtil::CPositionString CKardoResourceContentsImpl::ParseContentsPosition(const char16_t* position) const {
+HvrUtil::CPositionString WindowContents::ParseContentsPosition(const char16_t* position) const {
   HvrUtil::CPositionString parsed(headers_.title());
   parsed.Parse(position);
   return parsed;
 }
 
-unicode::ustring CKardoResourceContentsImpl::GetPlainLabel(const char16_t* label) {
+unicode::ustring WindowContents::GetPlainLabel(const char16_t* label) {
   unicode::ustring plain;
   if (label == nullptr || label[0] == 0) return plain;
   Plane14UnicodeToPlainUnicode(label, plain, nullptr);

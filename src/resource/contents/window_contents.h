@@ -20,12 +20,12 @@ namespace indexes {
 class ITitleBook;
 }
 
-class CKardoResourceContentsImpl {
+class WindowContents {
  public:
-  CKardoResourceContentsImpl() = default;
-  virtual ~CKardoResourceContentsImpl() = default;
-  CKardoResourceContentsImpl(const CKardoResourceContentsImpl&) = delete;
-  CKardoResourceContentsImpl& operator=(const CKardoResourceContentsImpl&) = delete;
+  WindowContents() = default;
+  virtual ~WindowContents() = default;
+  WindowContents(const WindowContents&) = delete;
+  WindowContents& operator=(const WindowContents&) = delete;
 
   // Attaches an open title and computes the range. A null title is reported
   // to the assertion handler ("m_pTitle") and leaves the object without one.

@@ -57,9 +57,9 @@ unicode::ustring NameOf(const unicode::ustring& path) {
 
 // The agent stands for the resource: whatever id is asked, it hands out the
 // resource itself, which answers no QueryInterface.
-class CKardoResource::Agent final : public Component<CKardoResource::Agent, IQelCycleChildAgent> {
+class WindowResource::Agent final : public Component<WindowResource::Agent, IQelCycleChildAgent> {
  public:
-  explicit Agent(CKardoResource* resource) : resource_(resource) {}
+  explicit Agent(WindowResource* resource) : resource_(resource) {}
   ~Agent() override {
     if (resource_ != nullptr) resource_->agent_ = nullptr;
   }
@@ -74,11 +74,11 @@ class CKardoResource::Agent final : public Component<CKardoResource::Agent, IQel
   }
 
  private:
-  friend class CKardoResource;
-  CKardoResource* resource_;  // not owned
+  friend class WindowResource;
+  WindowResource* resource_;  // not owned
 };
 
-CKardoResource::CKardoResource(resource_window::Controller* controller, CKardoResourceServices services)
+WindowResource::WindowResource(resource_window::Controller* controller, CKardoResourceServices services)
     : ResUtil::CEfsResource(services.dataTypeManager ? services.dataTypeManager
                                                      : ResUtil::CStockDataTypes::ManagerSource(&GetDataTypeManager)),
       controller_(controller),
@@ -86,7 +86,7 @@ CKardoResource::CKardoResource(resource_window::Controller* controller, CKardoRe
       textRanges_(services_.textRanges ? services_.textRanges : MakeEngineTextRanges()),
       contents_(std::make_unique<KardoRes::CKardoResourceContentsImpl>()) {}
 
-CKardoResource::~CKardoResource() {
+WindowResource::~WindowResource() {
   if (agent_ != nullptr) agent_->resource_ = nullptr;
   textRanges_->Attach(nullptr, nullptr);
   // The navigator and the contents read the title, and the title reads the
@@ -97,9 +97,9 @@ CKardoResource::~CKardoResource() {
   title_.reset();
 }
 
-HRESULT CKardoResource::QueryInterface(InterfaceId, void**) { return E_NOTPROVIDED; }
+HRESULT WindowResource::QueryInterface(InterfaceId, void**) { return E_NOTPROVIDED; }
 
-int CKardoResource::OpenByPath(const char16_t* path, const char16_t*, const char16_t*) {
+int WindowResource::OpenByPath(const char16_t* path, const char16_t*, const char16_t*) {
   const unicode::ustring text = path != nullptr ? unicode::ustring(path) : unicode::ustring();
   if (KardoRes::IsLooseContentPath(text)) {
     resourceFilePath_ = text;
@@ -116,12 +116,12 @@ int CKardoResource::OpenByPath(const char16_t* path, const char16_t*, const char
   return 0;
 }
 
-const resource_window::InstalledResource* CKardoResource::InstalledRecord() const {
+const resource_window::InstalledResource* WindowResource::InstalledRecord() const {
   if (services_.resources == nullptr || controller_ == nullptr) return nullptr;
   return services_.resources->resourceForResourceID(controller_->resourceID());
 }
 
-int CKardoResource::SetTitleObject(CTitle* title) {
+int WindowResource::SetTitleObject(CTitle* title) {
   // What read the earlier title goes before it.
   navigator_.reset();
   dataTypeNames_.reset();
@@ -149,7 +149,7 @@ int CKardoResource::SetTitleObject(CTitle* title) {
   return 0;
 }
 
-void CKardoResource::PrepareReferences() {
+void WindowResource::PrepareReferences() {
   if (!title_) return;
   navigator_ = std::make_unique<KardoRes::CReferenceNavigator>(title_.get(), KardoRes::MakeRegisteredTopicLookup());
 
@@ -170,7 +170,7 @@ void CKardoResource::PrepareReferences() {
   }
 }
 
-void CKardoResource::Initialize() {
+void WindowResource::Initialize() {
   try {
     InitializeSteps();
   } catch (const std::bad_alloc&) {
@@ -183,7 +183,7 @@ void CKardoResource::Initialize() {
   }
 }
 
-void CKardoResource::InitializeSteps() {
+void WindowResource::InitializeSteps() {
   contents_->SetTitle(title_.get());
   textRanges_->Attach(this, title_.get());
   if (!title_) return;
@@ -208,7 +208,7 @@ void CKardoResource::InitializeSteps() {
   }
 }
 
-int CKardoResource::AttachControl(const char16_t* name, resource_window::Display* display) {
+int WindowResource::AttachControl(const char16_t* name, resource_window::Display* display) {
   CheckArgument(display != nullptr);
   if (name != nullptr && std::u16string_view(name) == u"display") {
     ++displayCount_;
@@ -217,9 +217,9 @@ int CKardoResource::AttachControl(const char16_t* name, resource_window::Display
   return 0;
 }
 
-void CKardoResource::CloseResourceFile() { ResUtil::CEfsResource::CloseResourceFile(); }
+void WindowResource::CloseResourceFile() { ResUtil::CEfsResource::CloseResourceFile(); }
 
-HRESULT CKardoResource::GetVersionText(char16_t** text) {
+HRESULT WindowResource::GetVersionText(char16_t** text) {
   if (text == nullptr) ThrowResult(E_POINTER);
   *text = nullptr;
   std::string version;
@@ -228,7 +228,7 @@ HRESULT CKardoResource::GetVersionText(char16_t** text) {
   return S_OK;
 }
 
-HRESULT CKardoResource::GetVersion(std::int32_t* time) {
+HRESULT WindowResource::GetVersion(std::int32_t* time) {
   if (time == nullptr) ThrowResult(E_POINTER);
   *time = 0;
   WideStrArrayHolder version;
@@ -237,7 +237,7 @@ HRESULT CKardoResource::GetVersion(std::int32_t* time) {
   return S_OK;
 }
 
-std::int32_t CKardoResource::GetTextRangeResourceVersion() {
+std::int32_t WindowResource::GetTextRangeResourceVersion() {
   std::int32_t time = 0;
   try {
     GetVersion(&time);
@@ -247,11 +247,11 @@ std::int32_t CKardoResource::GetTextRangeResourceVersion() {
   return time;
 }
 
-unicode::ustring CKardoResource::GetTextRangeResourceId() {
+unicode::ustring WindowResource::GetTextRangeResourceId() {
   return title_ ? title_->GetStoredResourceId() : GetResourceIDText();
 }
 
-HRESULT CKardoResource::GetAgent(InterfaceId iid, void** out) {
+HRESULT WindowResource::GetAgent(InterfaceId iid, void** out) {
   if (iid == nullptr || *iid == '\0') iid = IID_IUnknown;
   return MethodFrame<E_GENERALFAILURE>([&]() -> HRESULT {
     InitOutPointer(out);
@@ -261,7 +261,7 @@ HRESULT CKardoResource::GetAgent(InterfaceId iid, void** out) {
 }
 
 // Search articles: a search article and its hit make a position.
-HRESULT CKardoResource::ConvertSearchArticleToPosition(const char16_t* article, const char16_t* hit, std::uint32_t,
+HRESULT WindowResource::ConvertSearchArticleToPosition(const char16_t* article, const char16_t* hit, std::uint32_t,
                                                        char16_t** position) {
   if (position == nullptr) ThrowResult(E_POINTER);
   *position = nullptr;
@@ -269,23 +269,23 @@ HRESULT CKardoResource::ConvertSearchArticleToPosition(const char16_t* article, 
   return S_OK;
 }
 
-HRESULT CKardoResource::IsValidSearchArticle(const char16_t* article, const char16_t* hit) {
+HRESULT WindowResource::IsValidSearchArticle(const char16_t* article, const char16_t* hit) {
   return KardoRes::IsValidSearchArticleOf(*this, article, hit);
 }
 
-HRESULT CKardoResource::ConvertSearchArticleToTextReferences(const char16_t* article, const char16_t* hit,
+HRESULT WindowResource::ConvertSearchArticleToTextReferences(const char16_t* article, const char16_t* hit,
                                                              std::uint32_t option, std::uint32_t* count,
                                                              char16_t*** names) {
   return KardoRes::SearchArticleToTextReferencesOf(*this, article, hit, option, count, names);
 }
 
-HRESULT CKardoResource::ConvertSearchArticleToReference(const char16_t* article, const char16_t* hit,
+HRESULT WindowResource::ConvertSearchArticleToReference(const char16_t* article, const char16_t* hit,
                                                         const char16_t* dataType, std::uint32_t reserved,
                                                         char16_t** reference) {
   return KardoRes::SearchArticleToReferenceOf(*this, article, hit, dataType, reserved, reference);
 }
 
-HRESULT CKardoResource::ConvertSearchArticleToReferences(const char16_t* article, const char16_t* hit,
+HRESULT WindowResource::ConvertSearchArticleToReferences(const char16_t* article, const char16_t* hit,
                                                          const char16_t* dataType, std::uint32_t countArgument,
                                                          std::uint32_t reserved, std::uint32_t* count,
                                                          char16_t*** references) {

@@ -1,4 +1,4 @@
-// ::CKardoResource: the resource object of a resource window, apart from the
+// ::WindowResource: the resource object of a resource window, apart from the
 // library's KardoRes::CKardoResource. The window builds one over the file it
 // shows, hands it the title it opened itself, and asks it about positions,
 // references, contents and citations. Its search-index version comes from
@@ -49,7 +49,7 @@ struct CKardoResourceServices {
   ResUtil::CStockDataTypes::ManagerSource dataTypeManager;
 };
 
-class CKardoResource final : public ResUtil::CEfsResource,
+class WindowResource final : public ResUtil::CEfsResource,
                              public virtual IQelResourceSearchArticleInfo,
                              public virtual IQelResourceSearchArticleConvert,
                              public virtual IQelCycleChild,
@@ -59,9 +59,9 @@ class CKardoResource final : public ResUtil::CEfsResource,
   // its headings.
   static constexpr std::uint32_t kHasContentsFlag = 0x0004;
 
-  explicit CKardoResource(resource_window::Controller* controller, CKardoResourceServices services = {});
+  explicit WindowResource(resource_window::Controller* controller, CKardoResourceServices services = {});
   // Closes and deletes the title it holds.
-  ~CKardoResource() override;
+  ~WindowResource() override;
 
   // Answers nothing: -1 for every id, the out pointer untouched.
   HRESULT QueryInterface(InterfaceId iid, void** out) override;

@@ -23,7 +23,7 @@ constexpr const char* kCitationStyleKey = "CitationStyle";
 
 }  // namespace
 
-HRESULT CKardoResource::GetCitation(const SearchUtil::CArticleOffsetRange& range, const char16_t* dataType,
+HRESULT WindowResource::GetCitation(const SearchUtil::CArticleOffsetRange& range, const char16_t* dataType,
                                     const char16_t* renderArgument, char16_t** text) {
   unicode::ustring reference;
   if (dataType == nullptr || dataType[0] == 0) {
@@ -41,7 +41,7 @@ HRESULT CKardoResource::GetCitation(const SearchUtil::CArticleOffsetRange& range
 // Each citation starts from the resource's own citation data: the page
 // field goes into a fresh copy, so one citation's page never shows in the
 // next.
-HRESULT CKardoResource::RenderCitation(const unicode::ustring& reference, const char16_t* renderArgument,
+HRESULT WindowResource::RenderCitation(const unicode::ustring& reference, const char16_t* renderArgument,
                                        char16_t** text) {
   if (text == nullptr) ThrowResult(E_POINTER);
   *text = nullptr;

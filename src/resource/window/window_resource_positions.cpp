@@ -30,7 +30,7 @@ const char16_t* BibleUnitOf(const char16_t* navigationType) {
 
 }  // namespace
 
-bool CKardoResource::ParsePosition(const char16_t* text, SearchUtil::CArticleOffsetRange& range) {
+bool WindowResource::ParsePosition(const char16_t* text, SearchUtil::CArticleOffsetRange& range) {
   if (!title_ || text == nullptr) return false;
   if (KardoRes::ParseTitlePosition(title_.get(), text, range)) return true;
   std::unique_ptr<resource_window::TextRange> restored = textRanges_->CreateTextRange();
@@ -44,11 +44,11 @@ bool CKardoResource::ParsePosition(const char16_t* text, SearchUtil::CArticleOff
   return true;
 }
 
-unicode::ustring CKardoResource::FormatPosition(const SearchUtil::CArticleOffsetRange& range) {
+unicode::ustring WindowResource::FormatPosition(const SearchUtil::CArticleOffsetRange& range) {
   return HvrUtil::CPositionString(title_.get(), range.StartArticle(), range.StartOffset(), 0).Format(false);
 }
 
-HRESULT CKardoResource::DescribePosition(const char16_t* position, std::uint32_t reserved, char16_t** text) {
+HRESULT WindowResource::DescribePosition(const char16_t* position, std::uint32_t reserved, char16_t** text) {
   return MethodFrame<E_GENERALFAILURE>([&]() -> HRESULT {
     CheckArgument(text != nullptr);
     *text = nullptr;
@@ -71,7 +71,7 @@ HRESULT CKardoResource::DescribePosition(const char16_t* position, std::uint32_t
   });
 }
 
-bool CKardoResource::GetRelativePosition(std::int32_t article, std::int32_t offset, std::uint32_t relation,
+bool WindowResource::GetRelativePosition(std::int32_t article, std::int32_t offset, std::uint32_t relation,
                                          const char16_t* navigationType, std::int32_t& outArticle,
                                          std::int32_t& outOffset) {
   if (!title_) return false;

@@ -22,7 +22,7 @@ HRESULT Guarded(HRESULT answer) {
 
 }  // namespace
 
-std::uint32_t CKardoResource::DoFindReferences(const SearchUtil::CArticleOffsetRange& range,
+std::uint32_t WindowResource::DoFindReferences(const SearchUtil::CArticleOffsetRange& range,
                                                const unicode::ustring& name, bool rangeForm,
                                                std::vector<unicode::ustring>& texts) {
   if (searchIndexVersion() != 0) return CStockResource::DoFindReferences(range, name, rangeForm, texts);
@@ -31,7 +31,7 @@ std::uint32_t CKardoResource::DoFindReferences(const SearchUtil::CArticleOffsetR
   return static_cast<std::uint32_t>(KardoRes::FindTitleReferences(*navigator_, range, name, texts));
 }
 
-HRESULT CKardoResource::GetReferenceForPosition(const SearchUtil::CArticleOffsetRange& range, char16_t** reference,
+HRESULT WindowResource::GetReferenceForPosition(const SearchUtil::CArticleOffsetRange& range, char16_t** reference,
                                                 std::uint32_t flags) {
   if (searchIndexVersion() != 0) return GetActiveReference(range, reference, flags);
   if (reference == nullptr) return S_FALSE;
@@ -52,7 +52,7 @@ HRESULT CKardoResource::GetReferenceForPosition(const SearchUtil::CArticleOffset
   });
 }
 
-std::int32_t CKardoResource::ScoreReference(const char16_t* reference, std::int32_t minimum, std::uint32_t flags,
+std::int32_t WindowResource::ScoreReference(const char16_t* reference, std::int32_t minimum, std::uint32_t flags,
                                             std::vector<ResUtil::CResolvedReference>& matches,
                                             std::int32_t finalValue) {
   matches.clear();
@@ -72,7 +72,7 @@ std::int32_t CKardoResource::ScoreReference(const char16_t* reference, std::int3
   return rating >= minimum ? rating : -minimum;
 }
 
-HRESULT CKardoResource::GetReferencePositions(const char16_t* reference, std::uint32_t limit, std::uint32_t flags,
+HRESULT WindowResource::GetReferencePositions(const char16_t* reference, std::uint32_t limit, std::uint32_t flags,
                                               std::uint32_t* count, char16_t*** positions) {
   if (searchIndexVersion() != 0)
     return CStockResource::ConvertReferenceToPositions(reference, limit, flags, count, positions);
@@ -91,7 +91,7 @@ HRESULT CKardoResource::GetReferencePositions(const char16_t* reference, std::ui
   return S_OK;
 }
 
-HRESULT CKardoResource::TestReference(const char16_t* reference, std::uint32_t reserved, std::int32_t* result) {
+HRESULT WindowResource::TestReference(const char16_t* reference, std::uint32_t reserved, std::int32_t* result) {
   if (searchIndexVersion() != 0) return Guarded(CStockResource::TestReference(reference, reserved, result));
   return MethodFrame<E_GENERALFAILURE>([&] {
     CheckArgument(result != nullptr);
@@ -103,7 +103,7 @@ HRESULT CKardoResource::TestReference(const char16_t* reference, std::uint32_t r
 
 // Not guarded: a null out pointer reaches the caller as E_POINTER. Nothing
 // found answers 1 with the out pointer null.
-HRESULT CKardoResource::ConvertReferenceToPosition(const char16_t* reference, std::uint32_t option,
+HRESULT WindowResource::ConvertReferenceToPosition(const char16_t* reference, std::uint32_t option,
                                                    char16_t** position) {
   if (searchIndexVersion() != 0) return Guarded(CStockResource::ConvertReferenceToPosition(reference, option, position));
   if (position == nullptr) ThrowResult(E_POINTER);
@@ -122,60 +122,60 @@ HRESULT CKardoResource::ConvertReferenceToPosition(const char16_t* reference, st
 }
 
 // The stock template's answers.
-HRESULT CKardoResource::GetTitle(char16_t** title) { return Guarded(CStockResource::GetTitle(title)); }
-HRESULT CKardoResource::GetSortTitle(char16_t** title) { return Guarded(CStockResource::GetSortTitle(title)); }
-HRESULT CKardoResource::GetGuid(char16_t** id) { return Guarded(CStockResource::GetGuid(id)); }
-HRESULT CKardoResource::GetName(char16_t** name) { return Guarded(CStockResource::GetName(name)); }
-HRESULT CKardoResource::GetCreator(char16_t** creator) { return Guarded(CStockResource::GetCreator(creator)); }
-HRESULT CKardoResource::GetOwnerName(char16_t** owner) { return Guarded(CStockResource::GetOwnerName(owner)); }
-HRESULT CKardoResource::GetMetadataElement(InterfaceId iid, void** element) {
+HRESULT WindowResource::GetTitle(char16_t** title) { return Guarded(CStockResource::GetTitle(title)); }
+HRESULT WindowResource::GetSortTitle(char16_t** title) { return Guarded(CStockResource::GetSortTitle(title)); }
+HRESULT WindowResource::GetGuid(char16_t** id) { return Guarded(CStockResource::GetGuid(id)); }
+HRESULT WindowResource::GetName(char16_t** name) { return Guarded(CStockResource::GetName(name)); }
+HRESULT WindowResource::GetCreator(char16_t** creator) { return Guarded(CStockResource::GetCreator(creator)); }
+HRESULT WindowResource::GetOwnerName(char16_t** owner) { return Guarded(CStockResource::GetOwnerName(owner)); }
+HRESULT WindowResource::GetMetadataElement(InterfaceId iid, void** element) {
   return Guarded(CStockResource::GetMetadataElement(iid, element));
 }
-HRESULT CKardoResource::IsValidPosition(const char16_t* position) {
+HRESULT WindowResource::IsValidPosition(const char16_t* position) {
   return Guarded(CStockResource::IsValidPosition(position));
 }
-HRESULT CKardoResource::GetReferenceDataTypes(std::uint32_t* count, char16_t*** names) {
+HRESULT WindowResource::GetReferenceDataTypes(std::uint32_t* count, char16_t*** names) {
   return Guarded(CStockResource::GetReferenceDataTypes(count, names));
 }
-HRESULT CKardoResource::ScoreReference(const char16_t* reference, std::int32_t minimum, std::uint32_t option,
+HRESULT WindowResource::ScoreReference(const char16_t* reference, std::int32_t minimum, std::uint32_t option,
                                        std::int32_t* score) {
   return Guarded(CStockResource::ScoreReference(reference, minimum, option, score));
 }
-HRESULT CKardoResource::CanExploreReference(const char16_t* reference) {
+HRESULT WindowResource::CanExploreReference(const char16_t* reference) {
   return Guarded(CStockResource::CanExploreReference(reference));
 }
-HRESULT CKardoResource::GetRelatedReference(const char16_t* reference, std::uint32_t relation, std::uint32_t reserved,
+HRESULT WindowResource::GetRelatedReference(const char16_t* reference, std::uint32_t relation, std::uint32_t reserved,
                                             char16_t** related) {
   return Guarded(CStockResource::GetRelatedReference(reference, relation, reserved, related));
 }
-HRESULT CKardoResource::ConvertReferenceToTextReferences(const char16_t* reference, std::uint32_t option,
+HRESULT WindowResource::ConvertReferenceToTextReferences(const char16_t* reference, std::uint32_t option,
                                                          std::uint32_t* count, char16_t*** names) {
   return Guarded(CStockResource::ConvertReferenceToTextReferences(reference, option, count, names));
 }
-HRESULT CKardoResource::ConvertReferenceToScheme(const char16_t* reference, const char16_t* dataType,
+HRESULT WindowResource::ConvertReferenceToScheme(const char16_t* reference, const char16_t* dataType,
                                                  std::uint32_t option, char16_t** result) {
   return Guarded(CStockResource::ConvertReferenceToScheme(reference, dataType, option, result));
 }
-HRESULT CKardoResource::ConvertReferenceToSchemes(const char16_t* reference, const char16_t* dataType,
+HRESULT WindowResource::ConvertReferenceToSchemes(const char16_t* reference, const char16_t* dataType,
                                                   std::uint32_t countArgument, std::uint32_t option,
                                                   std::uint32_t* count, char16_t*** results) {
   return Guarded(CStockResource::ConvertReferenceToSchemes(reference, dataType, countArgument, option, count, results));
 }
-HRESULT CKardoResource::ConvertPositionToTextReferences(const char16_t* position, std::uint32_t reserved,
+HRESULT WindowResource::ConvertPositionToTextReferences(const char16_t* position, std::uint32_t reserved,
                                                         std::uint32_t* count, char16_t*** names) {
   return Guarded(CStockResource::ConvertPositionToTextReferences(position, reserved, count, names));
 }
-HRESULT CKardoResource::ConvertPositionToReference(const char16_t* position, const char16_t* dataType,
+HRESULT WindowResource::ConvertPositionToReference(const char16_t* position, const char16_t* dataType,
                                                    std::uint32_t reserved, char16_t** reference) {
   return Guarded(CStockResource::ConvertPositionToReference(position, dataType, reserved, reference));
 }
-HRESULT CKardoResource::ConvertPositionToReferences(const char16_t* position, const char16_t* dataType,
+HRESULT WindowResource::ConvertPositionToReferences(const char16_t* position, const char16_t* dataType,
                                                     std::uint32_t countArgument, std::uint32_t reserved,
                                                     std::uint32_t* count, char16_t*** references) {
   return Guarded(
       CStockResource::ConvertPositionToReferences(position, dataType, countArgument, reserved, count, references));
 }
-HRESULT CKardoResource::ConvertReferenceToPositions(const char16_t* reference, std::uint32_t maximum,
+HRESULT WindowResource::ConvertReferenceToPositions(const char16_t* reference, std::uint32_t maximum,
                                                     std::uint32_t option, std::uint32_t* count,
                                                     char16_t*** positions) {
   return Guarded(CStockResource::ConvertReferenceToPositions(reference, maximum, option, count, positions));

@@ -11,7 +11,7 @@ namespace {
 
 class EngineTextRange final : public resource_window::TextRange {
  public:
-  EngineTextRange(::CKardoResource* resource, CTitle* title) : resource_(resource) { range_.Init(resource, title); }
+  EngineTextRange(::WindowResource* resource, CTitle* title) : resource_(resource) { range_.Init(resource, title); }
 
   void GetStart(std::uint32_t& article, std::int32_t& offset, std::int32_t& length) const override {
     range_.GetPosition(article, offset, length);
@@ -42,13 +42,13 @@ class EngineTextRange final : public resource_window::TextRange {
   }
 
  private:
-  ::CKardoResource* resource_;  // not owned
+  ::WindowResource* resource_;  // not owned
   KardoRes::CKardoResourceTextRange range_;
 };
 
 class EngineTextRanges final : public resource_window::TextRanges {
  public:
-  void Attach(::CKardoResource* resource, CTitle* title) override {
+  void Attach(::WindowResource* resource, CTitle* title) override {
     resource_ = resource;
     title_ = title;
   }
@@ -59,7 +59,7 @@ class EngineTextRanges final : public resource_window::TextRanges {
   }
 
  private:
-  ::CKardoResource* resource_ = nullptr;  // not owned
+  ::WindowResource* resource_ = nullptr;  // not owned
   CTitle* title_ = nullptr;              // not owned
 };
 

@@ -15,7 +15,7 @@ namespace {
 
 class DisplayNavigation final : public NavigationDisplay {
  public:
-  explicit DisplayNavigation(CKardoResourceDisplay& display) : display_(display) {}
+  explicit DisplayNavigation(ResourceDisplay& display) : display_(display) {}
 
   std::optional<unicode::ustring> position() override {
     if (display_.GetTitle() == nullptr) return std::nullopt;
@@ -43,7 +43,7 @@ class DisplayNavigation final : public NavigationDisplay {
   }
 
  private:
-  CKardoResourceDisplay& display_;
+  ResourceDisplay& display_;
 };
 
 // The texts of a list the resource handed out, as UTF-8; none unless the
@@ -58,7 +58,7 @@ std::vector<std::string> Texts(HRESULT result, WideStrListHolder& list) {
 
 class ResourceNavigation final : public NavigationResource {
  public:
-  explicit ResourceNavigation(::CKardoResource& resource) : resource_(resource) {}
+  explicit ResourceNavigation(::WindowResource& resource) : resource_(resource) {}
 
   std::vector<std::string> referencesAt(const unicode::ustring& position, const unicode::ustring& dataType) override {
     WideStrListHolder references;
@@ -82,16 +82,16 @@ class ResourceNavigation final : public NavigationResource {
   }
 
  private:
-  ::CKardoResource& resource_;
+  ::WindowResource& resource_;
 };
 
 }  // namespace
 
-std::unique_ptr<NavigationDisplay> MakeNavigationDisplay(CKardoResourceDisplay& display) {
+std::unique_ptr<NavigationDisplay> MakeNavigationDisplay(ResourceDisplay& display) {
   return std::make_unique<DisplayNavigation>(display);
 }
 
-std::unique_ptr<NavigationResource> MakeNavigationResource(::CKardoResource& resource) {
+std::unique_ptr<NavigationResource> MakeNavigationResource(::WindowResource& resource) {
   return std::make_unique<ResourceNavigation>(resource);
 }
 

@@ -6,13 +6,13 @@
 
 #include "reswindow/navigation/navigation_seams.h"
 
-class CKardoResource;
-class CKardoResourceDisplay;
+class WindowResource;
+class ResourceDisplay;
 
 namespace reswindow {
 
 // Each answers through its argument, which must outlive it.
-std::unique_ptr<NavigationDisplay> MakeNavigationDisplay(CKardoResourceDisplay& display);
-std::unique_ptr<NavigationResource> MakeNavigationResource(::CKardoResource& resource);
+std::unique_ptr<NavigationDisplay> MakeNavigationDisplay(ResourceDisplay& display);
+std::unique_ptr<NavigationResource> MakeNavigationResource(::WindowResource& resource);
 
 }  // namespace reswindow

@@ -12,7 +12,7 @@ class ITextRangeResource;
 class ITextRangeDisplay {
  public:
   virtual ~ITextRangeDisplay() = default;
-  // The resource of the window's controller (its ::CKardoResource); not
+  // The resource of the window's controller (its ::WindowResource); not
   // owned.
   virtual KardoRes::ITextRangeResource* GetDisplayResource() = 0;
   // The display's current position as a position string ("HVR-AOL:...").

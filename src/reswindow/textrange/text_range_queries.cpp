@@ -15,19 +15,19 @@
 #include "layout/winsys/graphic.h"
 #include "reswindow/textrange/window_text_range.h"
 
-unicode::ustring CKardoResourceTextRange::GetFieldNames() { return range_.GetFieldNames(); }
+unicode::ustring WindowTextRange::GetFieldNames() { return range_.GetFieldNames(); }
 
-HRESULT CKardoResourceTextRange::GetReferenceInfo(const char16_t* options,
-                                                  std::vector<CKardoResourceTextRangeElement>& elements) {
+HRESULT WindowTextRange::GetReferenceInfo(const char16_t* options,
+                                                  std::vector<WindowTextRangeElement>& elements) {
   TextRangeElementArray found;
   const HRESULT result = range_.GetElements(options != nullptr ? unicode::ustring(options) : unicode::ustring(),
                                             *found.countSlot(), *found.elementsSlot());
   if (result != S_OK) return result;
   for (const TextRangeElement& element : found) {
-    CKardoResourceTextRangeElement record;
+    WindowTextRangeElement record;
     if (element.text != nullptr) record.reference = unicode::ustring(element.text);
     if (element.fields != nullptr) record.fields = unicode::ustring(element.fields);
-    record.range = std::make_unique<CKardoResourceTextRange>(*this);
+    record.range = std::make_unique<WindowTextRange>(*this);
     if (const auto* stretch = dynamic_cast<const KardoRes::CKardoResourceTextRange*>(element.range)) {
       record.range->range_.SetStartEndpoint(stretch->GetStart());
       record.range->range_.SetEndEndpoint(stretch->GetEnd());
@@ -37,22 +37,22 @@ HRESULT CKardoResourceTextRange::GetReferenceInfo(const char16_t* options,
   return S_OK;
 }
 
-std::uint32_t CKardoResourceTextRange::CountElements(const char16_t* options) {
-  std::vector<CKardoResourceTextRangeElement> elements;
+std::uint32_t WindowTextRange::CountElements(const char16_t* options) {
+  std::vector<WindowTextRangeElement> elements;
   GetReferenceInfo(options, elements);
   return static_cast<std::uint32_t>(elements.size());
 }
 
-std::uint32_t CKardoResourceTextRange::FindReferences(const unicode::ustring& dataType, std::uint32_t maximum,
+std::uint32_t WindowTextRange::FindReferences(const unicode::ustring& dataType, std::uint32_t maximum,
                                                       std::vector<unicode::ustring>& references) {
   return range_.GetReferences(dataType, maximum, references, false);
 }
 
-std::uint32_t CKardoResourceTextRange::GetDataTypeReferences(std::vector<unicode::ustring>& references) {
+std::uint32_t WindowTextRange::GetDataTypeReferences(std::vector<unicode::ustring>& references) {
   return range_.GetAllReferences(references);
 }
 
-bool CKardoResourceTextRange::CopyGraphic() {
+bool WindowTextRange::CopyGraphic() {
   const Endpoint& start = range_.GetStart();
   const Endpoint& end = range_.GetEnd();
   if (!start.IsSet() || end.m_nLinear - start.m_nLinear != 1) return false;

@@ -120,7 +120,7 @@ std::optional<std::int64_t> StockBoundUnit(KardoRes::CKardoResourceTextRange& ra
 
 }  // namespace
 
-HRESULT CKardoResourceTextRange::Move(bool start, const char16_t* unit, std::int32_t operation, std::int32_t count,
+HRESULT WindowTextRange::Move(bool start, const char16_t* unit, std::int32_t operation, std::int32_t count,
                                       std::int32_t* moved) {
   if (moved != nullptr) *moved = 0;
   ResUtil::TextUnit parsed;

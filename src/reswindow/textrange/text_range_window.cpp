@@ -37,7 +37,7 @@ std::int32_t Clamp32(std::int64_t value) {
 
 }  // namespace
 
-CKardoResourceTextRange::Endpoint CKardoResourceTextRange::WindowPositionToLinear(std::int32_t position,
+WindowTextRange::Endpoint WindowTextRange::WindowPositionToLinear(std::int32_t position,
                                                                                  bool isIndex) const {
   Endpoint out;
   if (window_ == nullptr) return out;
@@ -56,7 +56,7 @@ CKardoResourceTextRange::Endpoint CKardoResourceTextRange::WindowPositionToLinea
   return out;
 }
 
-std::int32_t CKardoResourceTextRange::ToWindowPosition(const Endpoint& end, bool asIndex) const {
+std::int32_t WindowTextRange::ToWindowPosition(const Endpoint& end, bool asIndex) const {
   if (window_ == nullptr || !end.IsSet() || !IsLoaded(*window_, end.m_nArticle)) return -1;
   const std::int32_t headerIndex = HeaderIndexLength(*window_);
   const std::int64_t index =
@@ -70,7 +70,7 @@ std::int32_t CKardoResourceTextRange::ToWindowPosition(const Endpoint& end, bool
   return Clamp32(std::int64_t{HeaderRawLength(*window_)} + body->IndexToNonIndex(Clamp32(index - headerIndex), false));
 }
 
-std::int32_t CKardoResourceTextRange::RawToWindowPosition(const Endpoint& end) const {
+std::int32_t WindowTextRange::RawToWindowPosition(const Endpoint& end) const {
   if (window_ == nullptr) return -1;
   // A raw value is a position in the list that holds the end's offset.
   const CParaList* header = window_->GetHeaderList();
@@ -79,13 +79,13 @@ std::int32_t CKardoResourceTextRange::RawToWindowPosition(const Endpoint& end) c
                  end.m_nRawOffset);
 }
 
-std::int32_t CKardoResourceTextRange::WindowToRaw(std::int32_t position, std::uint32_t article) const {
+std::int32_t WindowTextRange::WindowToRaw(std::int32_t position, std::uint32_t article) const {
   const std::int32_t headerRaw = HeaderRawLength(*window_);
   if (!window_->IsContinuous() && window_->GetHeaderList() != nullptr && position < headerRaw) return position;
   return Clamp32(std::int64_t{position} - headerRaw - BodyStart(*window_, article, false));
 }
 
-void CKardoResourceTextRange::SetFromWindowPositions(std::int32_t anchor, std::int32_t caret) {
+void WindowTextRange::SetFromWindowPositions(std::int32_t anchor, std::int32_t caret) {
   if (window_ == nullptr) return;
   if (anchor < 0) anchor = Clamp32(std::int64_t{HeaderRawLength(*window_)} + std::max(0, window_->GetCaretPos()));
   if (caret < anchor) caret = anchor;
@@ -130,7 +130,7 @@ void CKardoResourceTextRange::SetFromWindowPositions(std::int32_t anchor, std::i
   }
 }
 
-int CKardoResourceTextRange::SetFromSelection() {
+int WindowTextRange::SetFromSelection() {
   if (window_ == nullptr) return 0;
   if (window_->HasSelection()) {
     std::int32_t a = 0;
@@ -143,7 +143,7 @@ int CKardoResourceTextRange::SetFromSelection() {
   return 0;
 }
 
-int CKardoResourceTextRange::SelectInWindow() {
+int WindowTextRange::SelectInWindow() {
   if (window_ == nullptr) return 0;
   const Endpoint& start = range_.GetStart();
   const Endpoint& end = range_.GetEnd();

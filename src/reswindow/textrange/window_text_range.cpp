@@ -31,27 +31,27 @@ class ViewFlagOff {
 
 }  // namespace
 
-CKardoResourceTextRange::CKardoResourceTextRange() = default;
+WindowTextRange::WindowTextRange() = default;
 
-CKardoResourceTextRange::CKardoResourceTextRange(const CKardoResourceTextRange& other)
+WindowTextRange::WindowTextRange(const WindowTextRange& other)
     : resource_(other.resource_), display_(other.display_), window_(other.window_) {
   range_.CopyFrom(other.range_);
   if (window_ != nullptr) range_.SetArticleSource(this);
 }
 
-CKardoResourceTextRange::~CKardoResourceTextRange() {
+WindowTextRange::~WindowTextRange() {
   // The library range may point at the holder; it goes first.
   range_.SetArticleSource(nullptr);
 }
 
-void CKardoResourceTextRange::Init(KardoRes::ITextRangeResource* resource, CTitle* title) {
+void WindowTextRange::Init(KardoRes::ITextRangeResource* resource, CTitle* title) {
   CheckArgument(resource != nullptr && title != nullptr);
   resource_ = resource;
   range_.Init(resource, title);
   ResetBounds();
 }
 
-void CKardoResourceTextRange::InitFromDisplay(ITextRangeDisplay* display, CFEdit* window) {
+void WindowTextRange::InitFromDisplay(ITextRangeDisplay* display, CFEdit* window) {
   CheckArgument(display != nullptr && window != nullptr && window->GetTitle() != nullptr &&
                 display->GetDisplayResource() != nullptr);
   display_ = display;
@@ -63,7 +63,7 @@ void CKardoResourceTextRange::InitFromDisplay(ITextRangeDisplay* display, CFEdit
   ResetBounds();
 }
 
-void CKardoResourceTextRange::ResetBounds() {
+void WindowTextRange::ResetBounds() {
   CTitle* title = range_.GetTitle();
   if (title == nullptr) return;
   if (range_.GetViewFlag() && window_ != nullptr && !title->IsContinuousText()) {
@@ -74,13 +74,13 @@ void CKardoResourceTextRange::ResetBounds() {
   }
 }
 
-void CKardoResourceTextRange::SetStart(std::int32_t linear, std::int32_t raw) { range_.SetStart(linear, raw); }
+void WindowTextRange::SetStart(std::int32_t linear, std::int32_t raw) { range_.SetStart(linear, raw); }
 
-void CKardoResourceTextRange::SetEnd(std::int32_t linear, std::int32_t raw) { range_.SetEnd(linear, raw); }
+void WindowTextRange::SetEnd(std::int32_t linear, std::int32_t raw) { range_.SetEnd(linear, raw); }
 
-bool CKardoResourceTextRange::LoadArticle(std::uint32_t article) { return range_.LoadArticle(article); }
+bool WindowTextRange::LoadArticle(std::uint32_t article) { return range_.LoadArticle(article); }
 
-CArticle* CKardoResourceTextRange::LendArticle(std::uint32_t article) {
+CArticle* WindowTextRange::LendArticle(std::uint32_t article) {
   if (window_ == nullptr) return nullptr;
   if (windowArticle_ == nullptr) windowArticle_ = std::make_unique<CArticle>();
   CParaList* body = nullptr;
@@ -97,35 +97,35 @@ CArticle* CKardoResourceTextRange::LendArticle(std::uint32_t article) {
   return windowArticle_.get();
 }
 
-void CKardoResourceTextRange::ArticleRead(CArticle& article) {
+void WindowTextRange::ArticleRead(CArticle& article) {
   // The article stays the range's; the window only lays it out.
   if (window_ != nullptr) window_->LayOutArticle(article.GetHeaderParaList(), article.GetBodyParaList());
 }
 
-int CKardoResourceTextRange::SetFromPositionString(const char16_t* position) {
+int WindowTextRange::SetFromPositionString(const char16_t* position) {
   if (position == nullptr) return 1;
   return range_.SetFromPositionString(position);
 }
 
-bool CKardoResourceTextRange::SetFromString(const char16_t* text) {
+bool WindowTextRange::SetFromString(const char16_t* text) {
   // Saved strings come from pages, bookmarks and commands: a damaged one
   // sets nothing. A bare position string needs no resource identifier.
   return range_.RestoreFromText(text);
 }
 
-unicode::ustring CKardoResourceTextRange::SaveToString(int kind) {
+unicode::ustring WindowTextRange::SaveToString(int kind) {
   // Only a page's range of an open window says it is a window's.
   const ViewFlagOff off(range_, kind != kSaveForPage);
   return range_.Save(KardoRes::CKardoResourceTextRange::kSaveShort);
 }
 
-unicode::ustring CKardoResourceTextRange::GetPositionString() const { return range_.FormatPosition(); }
+unicode::ustring WindowTextRange::GetPositionString() const { return range_.FormatPosition(); }
 
-void CKardoResourceTextRange::GetStart(std::uint32_t& article, std::int32_t& offset, std::int32_t& length) const {
+void WindowTextRange::GetStart(std::uint32_t& article, std::int32_t& offset, std::int32_t& length) const {
   range_.GetPosition(article, offset, length);
 }
 
-int CKardoResourceTextRange::MoveRangeEndPoint(std::int32_t endPoint, const char16_t* unit, std::int32_t mode,
+int WindowTextRange::MoveRangeEndPoint(std::int32_t endPoint, const char16_t* unit, std::int32_t mode,
                                                std::int32_t count, std::int32_t* moved) {
   return Move(endPoint == kTextRangeStart, unit, mode, count, moved) == S_OK ? 0 : 1;
 }

@@ -1,4 +1,4 @@
-// ::CKardoResourceTextRange: a stretch of the text of a resource window's
+// ::WindowTextRange: a stretch of the text of a resource window's
 // resource, apart from the library's KardoRes::CKardoResourceTextRange. It
 // is that range (held inside, doing the article walks, copies, saved forms
 // and references) plus what a window adds: the window's laid-out articles
@@ -10,10 +10,11 @@
 // (InitFromDisplay); both ends unset until first set. Main thread only, like
 // the window it reads.
 //
-// Files by role: kardo_resource_text_range.cpp (set-up, bounds, positions,
-// saved forms), text_range_window.cpp (window positions, selection),
-// text_range_text.cpp (formats and text), text_range_queries.cpp (fields,
-// elements, references, pictures), text_range_reference_move.cpp (moves).
+// Files by role: window_text_range.cpp (set-up, bounds, positions, saved
+// forms), text_range_window.cpp (window positions, selection),
+// window_text_range_text.cpp (formats and text), text_range_queries.cpp
+// (fields, elements, references, pictures), text_range_reference_move.cpp
+// (moves).
 #pragma once
 
 #include <cstdint>
@@ -28,21 +29,21 @@
 
 class CArticle;
 class CFEdit;
-class CKardoResource;
+class WindowResource;
 class CTitle;
 class ITextRangeDisplay;
 
-class CKardoResourceTextRange;
+class WindowTextRange;
 
 // An element of a range: a typed reference, the stretch it covers and the
 // fields it stands in.
-struct CKardoResourceTextRangeElement {
+struct WindowTextRangeElement {
   unicode::ustring reference;  // data type name, ".", the reference
-  std::unique_ptr<CKardoResourceTextRange> range;
+  std::unique_ptr<WindowTextRange> range;
   unicode::ustring fields;  // names separated by spaces; empty when none
 };
 
-class CKardoResourceTextRange final : public resource_window::TextRange,
+class WindowTextRange final : public resource_window::TextRange,
                                       private KardoRes::ITextRangeArticleSource {
  public:
   using Endpoint = KardoRes::CKardoResourceTextRangeEndpoint;
@@ -54,14 +55,14 @@ class CKardoResourceTextRange final : public resource_window::TextRange,
   // The most linear positions one GetText request writes.
   static constexpr std::int32_t kTextLengthCap = KardoRes::CKardoResourceTextRange::kTextLengthCap;
 
-  CKardoResourceTextRange();
+  WindowTextRange();
   // Takes over the links, flags, ends and bounds; no loaded article.
-  CKardoResourceTextRange(const CKardoResourceTextRange& other);
-  CKardoResourceTextRange& operator=(const CKardoResourceTextRange&) = delete;
-  ~CKardoResourceTextRange() override;
+  WindowTextRange(const WindowTextRange& other);
+  WindowTextRange& operator=(const WindowTextRange&) = delete;
+  ~WindowTextRange() override;
 
   // --- Set-up, bounds and positions (kardo_resource_text_range.cpp) ---
-  // Over a resource (the window's ::CKardoResource as a rule) and its title,
+  // Over a resource (the window's ::WindowResource as a rule) and its title,
   // neither owned; a null one throws E_INVALIDARG.
   void Init(KardoRes::ITextRangeResource* resource, CTitle* title);
   // As a range of the display's window: the display's resource and the
@@ -103,7 +104,7 @@ class CKardoResourceTextRange final : public resource_window::TextRange,
   // 0: shows, selects and scrolls to the range, then the navigation cue.
   int SelectInWindow();
 
-  // --- Text (text_range_text.cpp) ---
+  // --- Text (window_text_range_text.cpp) ---
   // The text in a format name or option string as a new text the caller
   // deletes with array delete (null for a citation that is not there).
   HRESULT GetText(const char16_t* format, char16_t** text);
@@ -114,7 +115,7 @@ class CKardoResourceTextRange final : public resource_window::TextRange,
   // --- Fields, elements, references, pictures (text_range_queries.cpp) ---
   unicode::ustring GetFieldNames();
   // The elements under the options; none leaves `elements` empty.
-  HRESULT GetReferenceInfo(const char16_t* options, std::vector<CKardoResourceTextRangeElement>& elements);
+  HRESULT GetReferenceInfo(const char16_t* options, std::vector<WindowTextRangeElement>& elements);
   std::uint32_t CountElements(const char16_t* options);
   std::uint32_t FindReferences(const unicode::ustring& dataType, std::uint32_t maximum,
                                std::vector<unicode::ustring>& references);

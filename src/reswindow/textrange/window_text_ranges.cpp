@@ -27,55 +27,55 @@ int HandOutTexts(const std::vector<unicode::ustring>& texts, std::uint32_t* coun
 
 }  // namespace
 
-void CKardoResourceTextRangeImpl::Attach(::CKardoResource* resource, CTitle* title) { AttachResource(resource, title); }
+void WindowTextRanges::Attach(::WindowResource* resource, CTitle* title) { AttachResource(resource, title); }
 
-void CKardoResourceTextRangeImpl::AttachResource(KardoRes::ITextRangeResource* resource, CTitle* title) {
+void WindowTextRanges::AttachResource(KardoRes::ITextRangeResource* resource, CTitle* title) {
   resource_ = resource;
   title_ = title;
 }
 
-void CKardoResourceTextRangeImpl::AttachDisplay(ITextRangeDisplay* display, CFEdit* window) {
+void WindowTextRanges::AttachDisplay(ITextRangeDisplay* display, CFEdit* window) {
   display_ = display;
   resource_ = display != nullptr ? display->GetDisplayResource() : nullptr;
   window_ = window;
 }
 
-std::unique_ptr<::CKardoResourceTextRange> CKardoResourceTextRangeImpl::NewTextRange() {
+std::unique_ptr<::WindowTextRange> WindowTextRanges::NewTextRange() {
   VESTAMAR_ASSERT_AS(title_ != nullptr, "m_pTitle != __null");
   VESTAMAR_ASSERT_AS(resource_ != nullptr, "m_pResource != __null");
-  auto range = std::make_unique<::CKardoResourceTextRange>();
+  auto range = std::make_unique<::WindowTextRange>();
   range->Init(resource_, title_);
   return range;
 }
 
-std::unique_ptr<resource_window::TextRange> CKardoResourceTextRangeImpl::CreateTextRange() {
+std::unique_ptr<resource_window::TextRange> WindowTextRanges::CreateTextRange() {
   if (title_ == nullptr || resource_ == nullptr) return nullptr;
   return NewTextRange();
 }
 
-int CKardoResourceTextRangeImpl::CreateTextRangeFromString(const char16_t* text,
-                                                           std::unique_ptr<::CKardoResourceTextRange>& range) {
+int WindowTextRanges::CreateTextRangeFromString(const char16_t* text,
+                                                           std::unique_ptr<::WindowTextRange>& range) {
   range.reset();
-  std::unique_ptr<::CKardoResourceTextRange> made = NewTextRange();
+  std::unique_ptr<::WindowTextRange> made = NewTextRange();
   if (!made->SetFromString(text)) return 1;
   range = std::move(made);
   return 0;
 }
 
-int CKardoResourceTextRangeImpl::CreateTextRangeFromPosition(const char16_t* position,
-                                                             std::unique_ptr<::CKardoResourceTextRange>& range) {
+int WindowTextRanges::CreateTextRangeFromPosition(const char16_t* position,
+                                                             std::unique_ptr<::WindowTextRange>& range) {
   range.reset();
-  std::unique_ptr<::CKardoResourceTextRange> made = NewTextRange();
+  std::unique_ptr<::WindowTextRange> made = NewTextRange();
   if (made->SetFromPositionString(position) != 0) return 1;
   range = std::move(made);
   return 0;
 }
 
-int CKardoResourceTextRangeImpl::CreateTextRangeFromSelection(std::unique_ptr<::CKardoResourceTextRange>* range) {
+int WindowTextRanges::CreateTextRangeFromSelection(std::unique_ptr<::WindowTextRange>* range) {
   if (range == nullptr) ThrowResult(E_POINTER);
   range->reset();
   if (window_ == nullptr || window_->HasSelection()) {
-    std::unique_ptr<::CKardoResourceTextRange> made = NewTextRange();
+    std::unique_ptr<::WindowTextRange> made = NewTextRange();
     if (display_ != nullptr && window_ != nullptr) {
       made->InitFromDisplay(display_, window_);
       made->SetFromSelection();
@@ -88,12 +88,12 @@ int CKardoResourceTextRangeImpl::CreateTextRangeFromSelection(std::unique_ptr<::
   return CreateTextRangeFromPosition(position.c_str(), *range);
 }
 
-int CKardoResourceTextRangeImpl::SelectRange(::CKardoResourceTextRange* range) {
+int WindowTextRanges::SelectRange(::WindowTextRange* range) {
   CheckArgument(range != nullptr);
   return range->SelectInWindow();
 }
 
-int CKardoResourceTextRangeImpl::GetText(::CKardoResourceTextRange* range, const char16_t* format, char16_t** text) {
+int WindowTextRanges::GetText(::WindowTextRange* range, const char16_t* format, char16_t** text) {
   VESTAMAR_ASSERT_AS(range != nullptr, "pRange != __null");
   if (text == nullptr) ThrowResult(E_POINTER);
   *text = nullptr;
@@ -103,23 +103,23 @@ int CKardoResourceTextRangeImpl::GetText(::CKardoResourceTextRange* range, const
   return 0;
 }
 
-int CKardoResourceTextRangeImpl::GetReferenceInfo(::CKardoResourceTextRange* range, const char16_t* options,
-                                                  std::uint32_t* count, CKardoResourceTextRangeElement** records) {
+int WindowTextRanges::GetReferenceInfo(::WindowTextRange* range, const char16_t* options,
+                                                  std::uint32_t* count, WindowTextRangeElement** records) {
   ClearOutParams(records, count);
   if (resource_ == nullptr) return 1;
   CheckArgument(range != nullptr);
-  std::vector<CKardoResourceTextRangeElement> found;
+  std::vector<WindowTextRangeElement> found;
   const HRESULT result = range->GetReferenceInfo(options, found);
   if (result < 0) ThrowResult(result);
   if (found.empty()) return 0;
-  auto array = std::make_unique<CKardoResourceTextRangeElement[]>(found.size());
+  auto array = std::make_unique<WindowTextRangeElement[]>(found.size());
   for (std::size_t i = 0; i < found.size(); ++i) array[i] = std::move(found[i]);
   *count = static_cast<std::uint32_t>(found.size());
   *records = array.release();
   return 0;
 }
 
-int CKardoResourceTextRangeImpl::GetReferences(::CKardoResourceTextRange* range, const char16_t* dataType,
+int WindowTextRanges::GetReferences(::WindowTextRange* range, const char16_t* dataType,
                                                std::uint32_t maximum, std::uint32_t* count, char16_t*** references) {
   CheckArgument(range != nullptr);
   ClearOutParams(references, count);
@@ -128,16 +128,16 @@ int CKardoResourceTextRangeImpl::GetReferences(::CKardoResourceTextRange* range,
   return HandOutTexts(found, count, references);
 }
 
-int CKardoResourceTextRangeImpl::GetSelectionReferences(const char16_t* dataType, std::uint32_t maximum,
+int WindowTextRanges::GetSelectionReferences(const char16_t* dataType, std::uint32_t maximum,
                                                         std::uint32_t* count, char16_t*** references) {
   if (window_ == nullptr) return 1;
-  std::unique_ptr<::CKardoResourceTextRange> range;
+  std::unique_ptr<::WindowTextRange> range;
   CreateTextRangeFromSelection(&range);
   if (range == nullptr) return 1;
   return GetReferences(range.get(), dataType, maximum, count, references);
 }
 
-int CKardoResourceTextRangeImpl::GetDataTypeReferences(::CKardoResourceTextRange* range, std::uint32_t* count,
+int WindowTextRanges::GetDataTypeReferences(::WindowTextRange* range, std::uint32_t* count,
                                                        char16_t*** references) {
   CheckArgument(range != nullptr);
   ClearOutParams(references, count);
@@ -147,5 +147,5 @@ int CKardoResourceTextRangeImpl::GetDataTypeReferences(::CKardoResourceTextRange
 }
 
 std::shared_ptr<resource_window::TextRanges> MakeDisplayTextRanges() {
-  return std::make_shared<CKardoResourceTextRangeImpl>();
+  return std::make_shared<WindowTextRanges>();
 }

@@ -34,8 +34,6 @@ int languageCount(const CMLString& text) {
   return text.GetLanguages(ids, 2, true);
 }
 
-std::string toUtf8(const std::u16string& text) { return UnicodeRangeToUTF8(std::u16string_view(text)); }
-
 }  // namespace
 
 // --- CSearchKey ---
@@ -109,7 +107,7 @@ int32_t CSearchRef::Parse(const char16_t* text) {
   CLString run;
   ml.ReadRun(0, run, -1);
   if (run.GetLangId() != kPlainLanguage) return kRefLanguage;
-  const std::string reference = toUtf8(StringUnits(run));
+  const std::string reference = unicode::Utf8(StringUnits(run));
   if (reference.empty()) return kRefEmpty;
   refs::CExtRef parsed;
   const int32_t code = parsed.ParseDisplayText(reference, GetContext()->GetVersificationMap());
@@ -167,7 +165,7 @@ int32_t CSearchXRef::Parse(const char16_t* text) {
   if (characters.empty()) return kXRefEmpty;
   // Read as name "," number, then refused: cross-references are not searched.
   const size_t comma = characters.find(u',');
-  resourceName_ = toUtf8(characters.substr(0, comma));
+  resourceName_ = unicode::Utf8(characters.substr(0, comma));
   number_ = 0;
   if (comma != std::u16string::npos) {
     for (size_t i = comma + 1; i < characters.size() && characters[i] >= u'0' && characters[i] <= u'9'; ++i) {

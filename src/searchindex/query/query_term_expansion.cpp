@@ -30,8 +30,6 @@ namespace {
 
 constexpr char kFacility[] = "SearchUtil";
 
-std::string Utf8(std::u16string_view text) { return UnicodeRangeToUTF8(text); }
-
 // Runs one of the word index's buffer-or-allocate text operations.
 using TextOperation =
     std::function<void(const char16_t*, std::int32_t, char16_t*, std::int32_t, std::unique_ptr<char16_t[]>&, std::int32_t&)>;
@@ -224,7 +222,7 @@ void WordExpander::Pattern(const std::u16string& pattern, const unicode::ustring
   if (U_FAILURE(status) || compiled == nullptr) {
     if (LogLevelEnabled(kLogError))
       LogMessage(kLogError, kFacility, "Bad regular expression: '%s'. Error at line %d, offset %d.",
-                 Utf8(pattern).c_str(), static_cast<int>(parseError.line), static_cast<int>(parseError.offset));
+                 unicode::Utf8(pattern).c_str(), static_cast<int>(parseError.line), static_cast<int>(parseError.offset));
     return;
   }
   const std::unique_ptr<icu::RegexMatcher> matcher(compiled->matcher(status));
@@ -248,7 +246,7 @@ void WordExpander::Pattern(const std::u16string& pattern, const unicode::ustring
       // Past the limits: the whole pattern matches nothing.
       if (query_.TakeRegexStopReport() && LogLevelEnabled(kLogWarning))
         LogMessage(kLogWarning, kFacility, "Regular expression '%s' stopped on '%s' (%s); it matches nothing.",
-                   Utf8(pattern).c_str(), Utf8(word.view()).c_str(), u_errorName(matchStatus));
+                   unicode::Utf8(pattern).c_str(), unicode::Utf8(word.view()).c_str(), u_errorName(matchStatus));
       return;
     }
     if (found) matched.push_back(it);
@@ -278,7 +276,7 @@ void ExpandWord(CQuery& query, const CQueryTermRecord& record, std::size_t word,
         LogMessage(kLogDebug, kFacility,
                    "Not adding ('%s', '%s') to query term set, because this term without a language has already "
                    "been added.",
-                   Utf8(expansion.form).c_str(), Utf8(expansion.language.view()).c_str());
+                   unicode::Utf8(expansion.form).c_str(), unicode::Utf8(expansion.language.view()).c_str());
       continue;
     }
     CQueryTermEntry entry;

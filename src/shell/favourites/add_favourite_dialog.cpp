@@ -18,14 +18,6 @@ using platform::ui::OutlineItem;
 
 namespace {
 
-// Without leading and trailing blanks and line ends.
-std::string trimmed(const std::string& text) {
-  constexpr const char* kBlanks = " \t\r\n\v\f";
-  const std::size_t first = text.find_first_not_of(kBlanks);
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
-
 const FavouriteEntry* entryOf(OutlineItem item) { return static_cast<const FavouriteEntry*>(item); }
 
 }  // namespace
@@ -102,7 +94,7 @@ void AddFavouriteDialog::makeWindow() {
   sheetWindow.setContent(sheet);
   platform::ui::Control* name = sheetWindow.control("folderNameField");
   name->onTextChanged = [this, name] {
-    newFolder_->window().control("createButton")->setEnabled(!trimmed(name->text()).empty());
+    newFolder_->window().control("createButton")->setEnabled(!trimmedTitle(name->text()).empty());
   };
   name->onCommand = [this](std::string_view command) {
     if (command == "insertNewline") createNewFolder();
@@ -143,7 +135,7 @@ bool AddFavouriteDialog::addFavorite(const std::string& title, const std::string
   if (response == ModalSession::kStopped) {
     if (OutlineItem folder = selectedItem())
       listOf(folder).push_back(
-          FavouriteEntry::favourite(trimmed(window_->control("titleField")->text()), command));
+          FavouriteEntry::favourite(trimmedTitle(window_->control("titleField")->text()), command));
   }
   // Folders made in the dialog are kept whatever the ending.
   favourites_.saveFavoritesData();
@@ -158,7 +150,7 @@ void AddFavouriteDialog::closeAdd(bool add) {
 }
 
 void AddFavouriteDialog::updateAddButton() {
-  window_->control("addButton")->setEnabled(!trimmed(window_->control("titleField")->text()).empty());
+  window_->control("addButton")->setEnabled(!trimmedTitle(window_->control("titleField")->text()).empty());
 }
 
 FavouriteList& AddFavouriteDialog::listOf(OutlineItem item) {
@@ -208,7 +200,7 @@ void AddFavouriteDialog::newFolder() {
 }
 
 void AddFavouriteDialog::createNewFolder() {
-  const std::string name = trimmed(newFolder_->window().control("folderNameField")->text());
+  const std::string name = trimmedTitle(newFolder_->window().control("folderNameField")->text());
   if (name.empty()) return;  // the sheet stays open
   OutlineItem parent = selectedItem();
   if (parent == nullptr) parent = &fakeRoot_;

@@ -42,6 +42,13 @@ std::optional<std::pair<FavouriteRef, std::size_t>> findIn(const FavouriteList& 
 
 }  // namespace
 
+std::string trimmedTitle(const std::string& text) {
+  constexpr const char* kBlanks = " \t\r\n\v\f";
+  const std::size_t first = text.find_first_not_of(kBlanks);
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
 FavouriteRef FavouriteEntry::favourite(std::string title, std::string command) {
   auto entry = std::make_shared<FavouriteEntry>();
   entry->title = std::move(title);

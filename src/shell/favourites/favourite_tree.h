@@ -48,6 +48,10 @@ struct FavouriteMove {
   std::size_t nItemsToMove = 0;
 };
 
+// A title or folder name as typed, without leading and trailing blanks and
+// line ends.
+std::string trimmedTitle(const std::string& text);
+
 class FavouriteTree {
  public:
   FavouriteList& root() { return root_; }

@@ -10,8 +10,6 @@ namespace {
 
 constexpr char kDcQelTemplate[] = "<?xml version='1.0'?><dc-metadata></dc-metadata>\n";
 
-std::string ToUtf8(const std::u16string& text) { return UnicodeRangeToUTF8(text); }
-
 }  // namespace
 
 DublinCoreList ReadDublinCoreList(const XmlDom::XmlElement& element) {
@@ -37,11 +35,11 @@ XmlDom::XmlElement WriteDcQel(const DublinCoreList& list) {
   for (const DublinCoreElement& entry : list) {
     if (entry.name.empty()) continue;
     XmlDom::XmlElement item = document.CreateElement("dc-element");
-    item.SetAttribute("name", ToUtf8(entry.name).c_str());
-    if (!entry.scheme.empty()) item.SetAttribute("scheme", ToUtf8(entry.scheme).c_str());
-    if (!entry.fileAs.empty()) item.SetAttribute("file-as", ToUtf8(entry.fileAs).c_str());
+    item.SetAttribute("name", unicode::Utf8(entry.name).c_str());
+    if (!entry.scheme.empty()) item.SetAttribute("scheme", unicode::Utf8(entry.scheme).c_str());
+    if (!entry.fileAs.empty()) item.SetAttribute("file-as", unicode::Utf8(entry.fileAs).c_str());
     if (!entry.value.empty()) {
-      const std::string value = ToUtf8(entry.value);
+      const std::string value = unicode::Utf8(entry.value);
       item.AppendChild(document.CreateTextNode(reinterpret_cast<const XmlDom::XChar*>(value.c_str())));
     }
     root.AppendChild(item);

@@ -10,11 +10,7 @@ namespace {
 
 class CompiledDataError : public util::RuntimeError {
  public:
-  explicit CompiledDataError(std::string problem) : problem_("pericope compiled data: " + std::move(problem)) {}
-  const char* what() const noexcept override { return problem_.c_str(); }
-
- private:
-  std::string problem_;
+  explicit CompiledDataError(const std::string& problem) : RuntimeError("pericope compiled data: " + problem) {}
 };
 
 }  // namespace

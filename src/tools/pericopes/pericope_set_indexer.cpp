@@ -13,11 +13,7 @@ namespace {
 
 class PericopeIndexError : public util::RuntimeError {
  public:
-  explicit PericopeIndexError(std::string problem) : problem_("pericope reference index: " + std::move(problem)) {}
-  const char* what() const noexcept override { return problem_.c_str(); }
-
- private:
-  std::string problem_;
+  explicit PericopeIndexError(const std::string& problem) : RuntimeError("pericope reference index: " + problem) {}
 };
 
 class TreeReader {

@@ -29,11 +29,7 @@ std::filesystem::path ExcludedSetGuidsFile();
 // set is left out and the others load.
 class PericopeSetFormatError : public util::RuntimeError {
  public:
-  explicit PericopeSetFormatError(std::string problem) : problem_(std::move(problem)) {}
-  const char* what() const noexcept override { return problem_.c_str(); }
-
- private:
-  std::string problem_;
+  using RuntimeError::RuntimeError;
 };
 
 struct LoadedPericopeSet {

@@ -75,8 +75,6 @@ std::unique_ptr<IUnknown> NamesList(const std::vector<unicode::ustring>& names) 
   return list;
 }
 
-std::string Utf8(const std::u16string& text) { return UnicodeRangeToUTF8(text); }
-
 }  // namespace
 
 // ---- the collection ------------------------------------------------------
@@ -108,9 +106,9 @@ void CQelPericopeSets::PrepareCollection() {
   for (const auto& [name, path] : map_.Names()) {
     std::optional<LoadedPericopeSet> loaded;
     try {
-      loaded = LoadPericopeSet(Utf8(path), *dataTypes, *excludedGuids_);
+      loaded = LoadPericopeSet(unicode::Utf8(path), *dataTypes, *excludedGuids_);
     } catch (const PericopeSetFormatError& error) {
-      LOGLIB_EVENT("PericopeSets", "PericopeSets: " << Utf8(path) << " ignored: " << error.description());
+      LOGLIB_EVENT("PericopeSets", "PericopeSets: " << unicode::Utf8(path) << " ignored: " << error.description());
       continue;
     }
     if (loaded) table_[loaded->name] = std::move(loaded->record);
@@ -230,7 +228,7 @@ XmlDom::XmlElement CQelPericopeSet::TitleElement(const char16_t* language) const
   if (collection_ == nullptr) ThrowResult(E_FAIL);
   const std::u16string* path = collection_->PathOf(name_);
   if (path == nullptr) ThrowResult(E_FAIL);
-  DataTypeFile file(Utf8(*path).c_str());
+  DataTypeFile file(unicode::Utf8(*path).c_str());
   const XmlDom::XmlDocument document = ParseWholeDataDocument(file.mainEntry());
   if (document.IsNull()) ThrowResult(E_FAIL);
   const XmlDom::XmlNode metadata = document.GetDocumentElement().SelectSingleNode("metadata");

@@ -55,11 +55,11 @@ class WindowTextRanges : public ::testing::Test {
     return result.value().asString();
   }
 
-  CKardoResourceDisplay& Display() { return *kjv_->textView()->kardoResourceDisplay(); }
+  ResourceDisplay& Display() { return *kjv_->textView()->kardoResourceDisplay(); }
 
   // Selects a saved range or position in the window through its display.
   void SelectInWindow(const std::string& saved) {
-    std::unique_ptr<::CKardoResourceTextRange> range = Display().CreateWindowTextRange();
+    std::unique_ptr<::WindowTextRange> range = Display().CreateWindowTextRange();
     ASSERT_NE(range, nullptr);
     const unicode::ustring wide = UTF8ToUString(saved.data(), saved.size());
     ASSERT_TRUE(range->SetFromString(wide.c_str())) << saved;
@@ -68,7 +68,7 @@ class WindowTextRanges : public ::testing::Test {
 
   // The window display's text of a saved range in a format.
   std::string DisplayText(const std::string& saved, const char16_t* format) {
-    std::unique_ptr<::CKardoResourceTextRange> range = Display().CreateWindowTextRange();
+    std::unique_ptr<::WindowTextRange> range = Display().CreateWindowTextRange();
     const unicode::ustring wide = UTF8ToUString(saved.data(), saved.size());
     EXPECT_TRUE(range->SetFromString(wide.c_str())) << saved;
     WideStrArrayHolder text;

@@ -19,11 +19,6 @@ XmlDom::XmlDocument ParseText(std::string text) {
   return XmlDom::ParseXmlMemory(text.data(), static_cast<int>(text.size()), 0);
 }
 
-std::u16string Wide(const std::string& text) {
-  const unicode::ustring wide = UTF8ToUString(text.data(), text.size());
-  return std::u16string(wide.c_str(), wide.size());
-}
-
 TEST(NamedElementsTest, NullAndEmptyArgumentsGiveNothing) {
   const XmlDom::XmlDocument document = ParseText("<m><field name=''/><field name='a'/></m>");
   const XmlDom::XmlElement root = document.GetDocumentElement();
@@ -69,19 +64,19 @@ TEST(NamedElementsTest, NamesWithQuotesAndOfAnyLengthMatch) {
     XmlDom::XmlDocument source = XmlDom::XmlDocument::CreateNew();
     source.AppendChild(source.CreateElement("fields"));
     const XmlDom::XmlElement from = HvrUtil::FindOrAppendNamedElement(source.GetDocumentElement(), u"field",
-                                                                      Wide(name).c_str());
+                                                                      unicode::Utf16(name).c_str());
     XmlDom::XmlElement title = HvrUtil::AppendElement(from, u"title");
     title.SetText(reinterpret_cast<const XmlDom::XChar*>(("Title of " + name).c_str()));
     XmlDom::SetXmlLangAttribute(title, "en");
-    EXPECT_TRUE(HvrUtil::FindNamedElement(source.GetDocumentElement(), u"field", Wide(name).c_str()).IsSameNode(from));
+    EXPECT_TRUE(HvrUtil::FindNamedElement(source.GetDocumentElement(), u"field", unicode::Utf16(name).c_str()).IsSameNode(from));
 
     const XmlDom::XmlDocument destination = ParseText("<fields/>");
     const XmlDom::XmlElement to = destination.GetDocumentElement();
-    HvrUtil::MergeNamedElement(source.GetDocumentElement(), u"field", Wide(name).c_str(), to);
+    HvrUtil::MergeNamedElement(source.GetDocumentElement(), u"field", unicode::Utf16(name).c_str(), to);
     const std::string once = XmlText(to);
     EXPECT_NE(once.find("Title of "), std::string::npos) << once;
     // The second merge finds the copy, and its child, by name, language and text.
-    HvrUtil::MergeNamedElement(source.GetDocumentElement(), u"field", Wide(name).c_str(), to);
+    HvrUtil::MergeNamedElement(source.GetDocumentElement(), u"field", unicode::Utf16(name).c_str(), to);
     EXPECT_EQ(XmlText(to), once);
   }
 }

@@ -94,11 +94,6 @@ DataFileDocument FeatureList(const std::string& category, const std::string& fea
   return document;
 }
 
-std::u16string Wide(const std::string& utf8) {
-  const unicode::ustring wide = UTF8ToUString(utf8.data(), utf8.size());
-  return std::u16string(wide.c_str(), wide.size());
-}
-
 // OpenFeature of a library system, whose failures are thrown.
 HRESULT OpenSystemFeature(CQelLibrarySystem& system, const char16_t* name, void** out) {
   try {
@@ -263,9 +258,9 @@ TEST_F(LibrarySystemTest, QueryInterfaceAndFolders) {
 
   WideStrArrayHolder text;
   ASSERT_EQ(system.GetSystemFolder(text.receive()), S_OK);
-  EXPECT_EQ(text.view(), Wide(platform::Folders::systemData().string()));
+  EXPECT_EQ(text.view(), unicode::Utf16(platform::Folders::systemData().string()));
   ASSERT_EQ(system.GetCacheFolder(text.receive()), S_OK);
-  EXPECT_EQ(text.view(), Wide((home.cacheHome() / "vestamar").string()));
+  EXPECT_EQ(text.view(), unicode::Utf16((home.cacheHome() / "vestamar").string()));
   ASSERT_EQ(system.GetReservedFolder(text.receive()), S_OK);
   EXPECT_EQ(text.view(), u"");
   EXPECT_EQ(system.GetSystemFolder(nullptr), E_FAIL);
@@ -297,7 +292,7 @@ TEST_F(LibrarySystemTest, TheSettingsFileHoldsOnlyTheRootFolder) {
   delete[] names;
   WideStrArrayHolder root;
   ASSERT_EQ(static_cast<IQelPreferences&>(settings).GetValue(u"", u"RootFolder", root.receive()), S_OK);
-  EXPECT_EQ(root.view(), Wide(tree.root().string()));
+  EXPECT_EQ(root.view(), unicode::Utf16(tree.root().string()));
 }
 
 TEST_F(LibrarySystemTest, ASettingsFileThatCannotBeSavedIsLogged) {
@@ -312,7 +307,7 @@ TEST_F(LibrarySystemTest, ASettingsFileThatCannotBeSavedIsLogged) {
 TEST_F(LibrarySystemTest, UsersByLoginName) {
   Catalogue();
   CQelLibrarySystem system;
-  const std::u16string login = Wide(platform::loginName());
+  const std::u16string login = unicode::Utf16(platform::loginName());
   void* first = nullptr;
   void* second = nullptr;
   ASSERT_EQ(system.OpenUser(login.c_str(), IID_IQelLibraryUser, &first), S_OK);
@@ -443,7 +438,7 @@ TEST_F(LibrarySystemTest, TheFactoryKeepsOneSystemPerPath) {
 
   WideStrArrayHolder folder;
   ASSERT_EQ(factory->GetSystemFolder(folder.receive()), S_OK);
-  EXPECT_EQ(folder.view(), Wide(platform::Folders::systemData().string()) + u"/");
+  EXPECT_EQ(folder.view(), unicode::Utf16(platform::Folders::systemData().string()) + u"/");
   std::int32_t id = 0;
   auto* process = InterfaceCast<IQelLibrarySystemFactoryProcess>(made.get());
   ASSERT_EQ(process->GetProcessId(&id), S_OK);

@@ -63,7 +63,7 @@ TEST(BrokenOutlines, BothTablesAnswerOrFailCleanly) {
     AnswersOrThrowsCleanly([&] { title = std::make_unique<OutlineTitle>(spec); });
     if (!title) continue;
 
-    CKardoResourceContentsImpl window;
+    WindowContents window;
     AnswersOrThrowsCleanly([&] { window.SetTitle(title.get()); });
     KardoRes::CKardoResourceContentsImpl library;
     AnswersOrThrowsCleanly([&] { library.SetTitle(title.get()); });

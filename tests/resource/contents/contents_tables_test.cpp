@@ -105,10 +105,10 @@ TYPED_TEST(ContentsTables, AnUntitledHeaderTakesTheClosestTitledOneButCountsItsO
   const ContentsEntryInfo info = this->table_.Info(1, 0x1F);
   EXPECT_EQ(info.depth, 2);
   EXPECT_EQ(info.childCount, 1);
-  EXPECT_EQ(Str(CKardoResourceContentsImpl::GetPlainLabel(info.label.c_str())), u"H0");
+  EXPECT_EQ(Str(WindowContents::GetPlainLabel(info.label.c_str())), u"H0");
   EXPECT_EQ(Str(info.position), Str(PositionOf(0, 0)));
   const ContentsEntryInfo titled = this->table_.Info(2, kContentsInfoLabel | kContentsInfoPosition);
-  EXPECT_EQ(Str(CKardoResourceContentsImpl::GetPlainLabel(titled.label.c_str())), u"H2");
+  EXPECT_EQ(Str(WindowContents::GetPlainLabel(titled.label.c_str())), u"H2");
   EXPECT_EQ(Str(titled.position), Str(PositionOf(1, 0)));
 }
 

@@ -127,10 +127,10 @@ class WindowTable {
     return {answer, entry};
   }
 
-  CKardoResourceContentsImpl& table() { return table_; }
+  WindowContents& table() { return table_; }
 
  private:
-  CKardoResourceContentsImpl table_;
+  WindowContents table_;
 };
 
 }  // namespace resource::testing

@@ -18,7 +18,7 @@ namespace {
 std::u16string Str(const unicode::ustring& s) { return std::u16string(s.view()); }
 
 TEST(WindowContents, EmptyUntilATitleIsSet) {
-  CKardoResourceContentsImpl table;
+  WindowContents table;
   std::int32_t first = 0;
   std::int32_t last = 0;
   table.GetRange(first, last);
@@ -34,7 +34,7 @@ TEST(WindowContents, EmptyUntilATitleIsSet) {
 }
 
 TEST(WindowContents, ANullTitleIsReported) {
-  CKardoResourceContentsImpl table;
+  WindowContents table;
   RecordedAssertions assertions;
   table.SetTitle(nullptr);
   EXPECT_EQ(assertions.expressions(), std::vector<std::string>{"m_pTitle"});
@@ -59,7 +59,7 @@ TEST(WindowContents, TheRangeRunsFromTheFirstTitledHeaderToTheEndOfTheLastArticl
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     OutlineTitle title(OutlineTitle::BookWith(OutlineSpec(c.headers)), 0, c.lastArticle);
-    CKardoResourceContentsImpl table;
+    WindowContents table;
     table.SetTitle(&title);
     std::int32_t first = 0;
     std::int32_t last = 0;
@@ -72,7 +72,7 @@ TEST(WindowContents, TheRangeRunsFromTheFirstTitledHeaderToTheEndOfTheLastArticl
 TEST(WindowContents, EntriesOutsideTheRangeAreWalkedLikeAnyOther) {
   // The title shows articles 1 and 2: header 0 lies before first.
   OutlineTitle title(OutlineTitle::BookWith(LevelsSpec({1, 1, 2, 1})), 1, 2);
-  CKardoResourceContentsImpl table;
+  WindowContents table;
   table.SetTitle(&title);
   std::int32_t first = 0;
   std::int32_t last = 0;
@@ -98,7 +98,7 @@ TEST(WindowContents, EntriesOutsideTheRangeAreWalkedLikeAnyOther) {
 
 TEST(WindowContents, ParentsOfTheRootOrIntoNoRoomLeaveTheCount) {
   OutlineTitle title(LevelsSpec({1, 2}));
-  CKardoResourceContentsImpl table;
+  WindowContents table;
   table.SetTitle(&title);
   std::vector<std::int32_t> list(2, -7);
   std::size_t count = 9;
@@ -114,7 +114,7 @@ TEST(WindowContents, ParentsOfTheRootOrIntoNoRoomLeaveTheCount) {
 
 TEST(WindowContents, ListsLongerThanSixteenBitsAreFilledWhole) {
   OutlineTitle title(LevelsSpec({1, 2}));
-  CKardoResourceContentsImpl table;
+  WindowContents table;
   table.SetTitle(&title);
   std::vector<std::int32_t> entries(70000, -1);
   entries.back() = 0;
@@ -135,28 +135,28 @@ TEST(WindowContents, PlainLabelsLoseTheirLanguageTags) {
   for (char c : std::string("de")) plane14::AppendTagCharacter(tagged, static_cast<unsigned char>(c));
   tagged.append(u"Wort");
   plane14::AppendCancelTag(tagged);
-  EXPECT_EQ(Str(CKardoResourceContentsImpl::GetPlainLabel(tagged.c_str())), u"Wort");
-  EXPECT_EQ(Str(CKardoResourceContentsImpl::GetPlainLabel(u"plain")), u"plain");
-  EXPECT_TRUE(CKardoResourceContentsImpl::GetPlainLabel(nullptr).empty());
-  EXPECT_TRUE(CKardoResourceContentsImpl::GetPlainLabel(u"").empty());
+  EXPECT_EQ(Str(WindowContents::GetPlainLabel(tagged.c_str())), u"Wort");
+  EXPECT_EQ(Str(WindowContents::GetPlainLabel(u"plain")), u"plain");
+  EXPECT_TRUE(WindowContents::GetPlainLabel(nullptr).empty());
+  EXPECT_TRUE(WindowContents::GetPlainLabel(u"").empty());
 }
 
 TEST(WindowContents, LabelsCarryLanguageTags) {
   vestamar::test::ArticleIndexSpec spec = LevelsSpec({1});
   spec.headers[0].title = std::u16string(u"Intro");
   OutlineTitle title(spec);
-  CKardoResourceContentsImpl table;
+  WindowContents table;
   table.SetTitle(&title);
   const std::int32_t entries[] = {0};
   ContentsEntryInfo info;
   table.GetEntryInfo(entries, kContentsInfoLabel, std::span<ContentsEntryInfo>(&info, 1));
   EXPECT_EQ(info.label.view().substr(0, 2), (std::u16string{kTagHigh, kLanguageTagLow}));
-  EXPECT_EQ(Str(CKardoResourceContentsImpl::GetPlainLabel(info.label.c_str())), u"Intro");
+  EXPECT_EQ(Str(WindowContents::GetPlainLabel(info.label.c_str())), u"Intro");
 }
 
 TEST(WindowContents, ContentsPositionsParseAgainstTheTitle) {
   OutlineTitle title(LevelsSpec({1, 2}));
-  CKardoResourceContentsImpl table;
+  WindowContents table;
   table.SetTitle(&title);
   const HvrUtil::CPositionString position =
       table.ParseContentsPosition(HvrUtil::CPositionString(nullptr, 1, 7, 0).Format(true).c_str());

@@ -32,11 +32,6 @@ using ResourceShape = decltype(kjvShapedResource());
 using KardoRes::CKardoResource;
 using KardoRes::CKardoResourceDriver;
 
-std::u16string DriverWide(const std::string& text) {
-  const unicode::ustring wide = UTF8ToUString(text.data(), text.size());
-  return std::u16string(wide.c_str(), wide.size());
-}
-
 std::string DriverNarrow(const unicode::ustring& text) {
   return UnicodeRangeToUTF8(text.c_str(), text.c_str() + text.size());
 }
@@ -52,7 +47,7 @@ class ResourceDriverTest : public ::testing::Test {
     const std::filesystem::path path = home_.root() / "resources" / name;
     std::filesystem::create_directories(path.parent_path());
     writeFile(path.string(), minimalResource(shape).build());
-    return DriverWide(path.string());
+    return unicode::Utf16(path.string());
   }
 
   // A container whose manifest names entries it does not hold: opening it
@@ -62,7 +57,7 @@ class ResourceDriverTest : public ::testing::Test {
     std::filesystem::create_directories(path.parent_path());
     ResourceShape shape;
     writeFile(path.string(), minimalResource(shape).withoutEntries().build());
-    return DriverWide(path.string());
+    return unicode::Utf16(path.string());
   }
 
   // A resource path the system refuses to read for any user, root
@@ -71,10 +66,10 @@ class ResourceDriverTest : public ::testing::Test {
     const std::filesystem::path path = home_.root() / "resources" / name;
     std::filesystem::create_directories(path.parent_path());
     std::filesystem::create_symlink("/dev/null", path);
-    return DriverWide(path.string());
+    return unicode::Utf16(path.string());
   }
 
-  std::u16string missing(const std::string& name) { return DriverWide((home_.root() / "absent" / name).string()); }
+  std::u16string missing(const std::string& name) { return unicode::Utf16((home_.root() / "absent" / name).string()); }
 
   CKardoResource* open(const char16_t* id, HRESULT expected = S_OK) {
     void* out = &driver_;
@@ -200,7 +195,7 @@ TEST_F(ResourceDriverTest, ASystemErrorReachesTheCallerWhenNoLocationOpened) {
   int made = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::u16string id = u"VM:CASE" + DriverWide(std::to_string(made));
+    const std::u16string id = u"VM:CASE" + unicode::Utf16(std::to_string(made));
     std::vector<std::string> names;
     librarian_.locations[id] = {};
     for (const Kind kind : c.locations) {

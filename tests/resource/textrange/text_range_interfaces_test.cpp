@@ -27,8 +27,6 @@ using KardoRes::CKardoResourceTextRange;
 using KardoRes::CKardoResourceTextRangeImpl;
 using Owned = std::unique_ptr<IUnknown>;
 
-std::string Narrow(std::u16string_view text) { return UnicodeRangeToUTF8(text.data(), text.data() + text.size()); }
-
 // A text handed out, taken over and read.
 struct TextOut {
   HRESULT result = 0;
@@ -42,7 +40,7 @@ TextOut AskText(Call&& call) {
   TextOut out;
   out.result = call(held.receive());
   out.null = held.get() == nullptr;
-  out.text = Narrow(held.view());
+  out.text = unicode::Utf8(held.view());
   return out;
 }
 
@@ -59,7 +57,7 @@ ListOut AskList(Call&& call) {
   ListOut out;
   out.result = call(held.countSlot(), held.textsSlot());
   out.null = held.get() == nullptr;
-  for (std::uint32_t i = 0; i < held.size(); ++i) out.texts.push_back(Narrow(held[i]));
+  for (std::uint32_t i = 0; i < held.size(); ++i) out.texts.push_back(unicode::Utf8(held[i]));
   return out;
 }
 
@@ -88,7 +86,7 @@ class TextRangeInterfaces : public ::testing::Test {
   Owned Reference(const char16_t* reference) {
     IUnknown* range = nullptr;
     EXPECT_EQ(Face<IQelResourceTextRangeCreate>()->CreateFromReference(reference, 0, &range), S_OK)
-        << Narrow(reference);
+        << unicode::Utf8(reference);
     return Owned(range);
   }
 
@@ -141,7 +139,6 @@ TEST_F(TextRangeInterfaces, ReferenceRangeReadsItsVerse) {
   const auto [start, end] = Positions(verse.get());
   EXPECT_LT(start, end);
 }
-
 
 // CompareEndPoints: the bits choose the ends, the first set bit deciding;
 // 1 for ranges of two resources or no bit; the "isEmpty" test of the pages.
@@ -270,7 +267,7 @@ TEST_F(TextRangeInterfaces, PositionStringsMakeRangesAndNonPositionsNone) {
 
   for (const char16_t* text : {u"not a position", u"", u"HVR-AOL:999999.0.1"}) {
     made = reinterpret_cast<IUnknown*>(1);
-    EXPECT_EQ(create->CreateFromPosition(text, 0, &made), S_FALSE) << Narrow(text);
+    EXPECT_EQ(create->CreateFromPosition(text, 0, &made), S_FALSE) << unicode::Utf8(text);
     EXPECT_EQ(made, nullptr);
   }
   made = reinterpret_cast<IUnknown*>(1);
@@ -326,7 +323,7 @@ TEST_F(TextRangeInterfaces, ElementsAreHandedOutWhole) {
   ASSERT_NE(elements, nullptr);
   bool strongs = false;
   for (std::uint32_t i = 0; i < count; ++i) {
-    const std::string text = Narrow(elements[i].text != nullptr ? elements[i].text : u"");
+    const std::string text = unicode::Utf8(elements[i].text != nullptr ? elements[i].text : u"");
     if (text.rfind("strongs", 0) == 0) strongs = true;
     EXPECT_NE(elements[i].range, nullptr) << text;
     if (elements[i].range != nullptr) {
@@ -388,7 +385,7 @@ TEST_F(TextRangeInterfaces, SavedFormsLoadBackAsTheSameRange) {
   // Another resource's saved form, or no saved form at all, loads nothing.
   for (const char16_t* text : {u"pos=\"HVR-AOL:0.0.5\" id=\"HVR:Other\"", u"garbage", u""}) {
     IUnknown* loaded = reinterpret_cast<IUnknown*>(1);
-    EXPECT_EQ(persist->Load(text, 0, &loaded), S_FALSE) << Narrow(text);
+    EXPECT_EQ(persist->Load(text, 0, &loaded), S_FALSE) << unicode::Utf8(text);
     EXPECT_EQ(loaded, nullptr);
   }
 }
@@ -442,11 +439,11 @@ TEST_F(TextRangeInterfaces, ReferencesOfARange) {
   for (const char16_t* missing : {u"bible.1.1.1", u"no reference"}) {
     count = 99;
     ranges = reinterpret_cast<IUnknown**>(1);
-    EXPECT_EQ(create->CreateRangesFromReference(missing, 5, 0, &count, &ranges), S_FALSE) << Narrow(missing);
+    EXPECT_EQ(create->CreateRangesFromReference(missing, 5, 0, &count, &ranges), S_FALSE) << unicode::Utf8(missing);
     EXPECT_EQ(count, 0u);
     EXPECT_EQ(ranges, nullptr);
     IUnknown* one = reinterpret_cast<IUnknown*>(1);
-    EXPECT_EQ(create->CreateFromReference(missing, 0, &one), S_FALSE) << Narrow(missing);
+    EXPECT_EQ(create->CreateFromReference(missing, 0, &one), S_FALSE) << unicode::Utf8(missing);
     EXPECT_EQ(one, nullptr);
   }
 }
@@ -602,7 +599,7 @@ TEST_F(TextRangeInterfaces, ResourceObjectCarriesTheOperations) {
   Owned verse(made);
   WideStrArrayHolder plain;
   ASSERT_EQ(text.GetText(verse.get(), u"plain", 0, plain.receive()), S_OK);
-  EXPECT_EQ(Narrow(plain.view()), Text(verse.get()).text);
+  EXPECT_EQ(unicode::Utf8(plain.view()), Text(verse.get()).text);
 }
 
 // Bound to nothing (as made by the ProgID, or a display without a

@@ -83,8 +83,8 @@ class FakeController final : public resource_window::Controller {
 
 class FakeDisplay final : public resource_window::Display {
  public:
-  void AttachResource(::CKardoResource* resource, bool popup) override { attached.push_back({resource, popup}); }
-  std::vector<std::pair<::CKardoResource*, bool>> attached;
+  void AttachResource(::WindowResource* resource, bool popup) override { attached.push_back({resource, popup}); }
+  std::vector<std::pair<::WindowResource*, bool>> attached;
 };
 
 // A renderer that keeps the citation data it was loaded with and renders
@@ -176,19 +176,19 @@ class WindowResourceTest : public ::testing::Test {
     return path;
   }
 
-  std::unique_ptr<::CKardoResource> Make() {
+  std::unique_ptr<::WindowResource> Make() {
     CKardoResourceServices services;
     services.resources = &resources_;
     services.citationFormats = &formats_;
     services.referenceRenderer = &referenceRenderer_;
     services.defaults = &defaults_;
     services.usableDataTypes = usableDataTypes_;
-    return std::make_unique<::CKardoResource>(&controller_, services);
+    return std::make_unique<::WindowResource>(&controller_, services);
   }
 
   // Opened as the window opens a resource: by path, the title the window
   // opens on the same file, then Initialize.
-  std::unique_ptr<::CKardoResource> OpenWindow(const ResourceShape& shape) {
+  std::unique_ptr<::WindowResource> OpenWindow(const ResourceShape& shape) {
     auto resource = Make();
     const unicode::ustring path = Wide(Write(shape).string());
     EXPECT_EQ(resource->OpenByPath(path.c_str()), 0);
@@ -205,7 +205,7 @@ class WindowResourceTest : public ::testing::Test {
     resources_.records.emplace(controller_.id, FakeRecord(version, metadata));
   }
 
-  unicode::ustring PositionOf(::CKardoResource& resource, std::uint32_t article, std::uint32_t offset) {
+  unicode::ustring PositionOf(::WindowResource& resource, std::uint32_t article, std::uint32_t offset) {
     return resource.FormatPosition(SearchUtil::CArticleOffsetRange(article, offset, 0));
   }
 
@@ -368,13 +368,13 @@ TEST_F(WindowResourceTest, InitializeSetsTheTitleUpAndKeepsExceptionsInside) {
   scripture.titleOptions = CTitle::kScriptureText;
   Record("", "<qel-resource/>");
   auto legacy = OpenWindow(scripture);
-  EXPECT_EQ(legacy->flags() & ::CKardoResource::kHasContentsFlag, ::CKardoResource::kHasContentsFlag);
+  EXPECT_EQ(legacy->flags() & ::WindowResource::kHasContentsFlag, ::WindowResource::kHasContentsFlag);
   EXPECT_NE(legacy->GetTitleObject()->GetOptions() & CTitle::kWindowOption, 0u);
   EXPECT_GT(legacy->GetTitleObject()->GetFieldCount(), 0) << "static field styles added";
 
   ResourceShape system;
   system.category = 1001;
-  EXPECT_EQ(OpenWindow(system)->flags() & ::CKardoResource::kHasContentsFlag, 0u);
+  EXPECT_EQ(OpenWindow(system)->flags() & ::WindowResource::kHasContentsFlag, 0u);
 
   // On the stock path a failure while giving the usable data types ends the
   // set-up there: logged with the trace on, never thrown.
@@ -388,7 +388,7 @@ TEST_F(WindowResourceTest, InitializeSetsTheTitleUpAndKeepsExceptionsInside) {
       throw std::runtime_error("no usable data types");
     };
     resource_test::StreamTrace trace(true);
-    std::unique_ptr<::CKardoResource> failing;
+    std::unique_ptr<::WindowResource> failing;
     EXPECT_NO_THROW(failing = OpenWindow(scripture));
     EXPECT_EQ(failing->GetTitleObject()->GetTvmLinkFlags(), CTitle::kTvmNotLinked) << "the steps before are kept";
     EXPECT_EQ(failing->GetTitleObject()->GetFieldCount(), 0) << "the steps after the failing one are not run";
@@ -421,7 +421,7 @@ TEST_F(WindowResourceTest, DescribePositionGivesTheArticleOrTheContentsLabel) {
   ResourceShape headed;
   headed.titledHeaders = true;
   auto contents = OpenWindow(headed);
-  ASSERT_NE(contents->flags() & ::CKardoResource::kHasContentsFlag, 0u);
+  ASSERT_NE(contents->flags() & ::WindowResource::kHasContentsFlag, 0u);
   const unicode::ustring second = PositionOf(*contents, 1, 0);
   auto label = AskText([&](char16_t** out) { return contents->DescribePosition(second.c_str(), 0, out); });
   EXPECT_EQ(label.result, S_OK);

@@ -58,11 +58,6 @@ constexpr char kToyOne[] = "VM:TOY-ONE";
 constexpr char kToyTwo[] = "VM:TOY-TWO";
 constexpr char kMissing[] = "VM:NOT-INSTALLED";
 
-std::u16string Wide(const std::string& text) {
-  const unicode::ustring wide = UTF8ToUString(text.data(), text.size());
-  return std::u16string(wide.c_str(), wide.size());
-}
-
 std::string Narrow(const char16_t* text) {
   return text == nullptr ? std::string() : UnicodeRangeToUTF8(std::u16string_view(text));
 }
@@ -85,9 +80,9 @@ void Install(const std::string& id, const std::filesystem::path& file, const std
   std::filesystem::create_directories(file.parent_path());
   writeFile(file.string(), bytes);
   InstalledResource resource;
-  resource.id = Wide(id);
-  resource.path = Wide(file.string());
-  resource.title = Wide(id);
+  resource.id = unicode::Utf16(id);
+  resource.path = unicode::Utf16(file.string());
+  resource.title = unicode::Utf16(id);
   search_components_testing::TheSharedCatalogue().Add(resource);
 }
 
@@ -184,7 +179,7 @@ class LibrarySearch {
   std::pair<std::uint32_t, std::uint32_t> ResourceCounts(const std::string& id) {
     std::uint32_t r = 0;
     std::uint32_t h = 0;
-    EXPECT_EQ(resultsEx->GetResourceCounts(Wide(id).c_str(), &r, &h), S_OK);
+    EXPECT_EQ(resultsEx->GetResourceCounts(unicode::Utf16(id).c_str(), &r, &h), S_OK);
     return {r, h};
   }
   std::vector<std::string> ResultResources() {
@@ -204,7 +199,7 @@ class LibrarySearch {
                                 std::uint32_t count) {
     std::vector<char16_t*> values(count, nullptr);
     const char16_t* names[] = {name};
-    EXPECT_EQ(resultsEx->GetResultData(Wide(id).c_str(), 1, names, first, count, values.data(), 0), S_OK);
+    EXPECT_EQ(resultsEx->GetResultData(unicode::Utf16(id).c_str(), 1, names, first, count, values.data(), 0), S_OK);
     std::vector<std::string> out;
     for (char16_t* value : values) {
       out.push_back(Narrow(value));

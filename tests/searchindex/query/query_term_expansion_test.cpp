@@ -71,15 +71,13 @@ CQueryTermRecord Record(const std::string& xml) {
   return record;
 }
 
-std::string Narrow(std::u16string_view text) { return UnicodeRangeToUTF8(text); }
-
 // The word entries of a set as "word" or "word/language".
 std::set<std::string> Words(const CQueryTermSet& terms) {
   std::set<std::string> words;
   for (const CQueryTermEntry& entry : terms) {
     if (entry.kind != SearchUtil::kTermText) continue;
-    std::string text = Narrow(entry.position.GetKey().View());
-    if (!entry.language.empty()) text += "/" + Narrow(entry.language.view());
+    std::string text = unicode::Utf8(entry.position.GetKey().View());
+    if (!entry.language.empty()) text += "/" + unicode::Utf8(entry.language.view());
     words.insert(text);
   }
   return words;
@@ -88,8 +86,8 @@ std::set<std::string> Words(const CQueryTermSet& terms) {
 std::set<std::string> Texts(const CQueryTermSet& terms) {
   std::set<std::string> texts;
   for (const CQueryTermEntry& entry : terms) {
-    std::string text = Narrow(entry.term.View());
-    if (entry.hasList) text += "@" + Narrow(entry.listName.view());
+    std::string text = unicode::Utf8(entry.term.View());
+    if (entry.hasList) text += "@" + unicode::Utf8(entry.listName.view());
     texts.insert(text);
   }
   return texts;
@@ -144,7 +142,7 @@ TEST(TermExpansion, FullMatchFindsWhatTheDictionaryAndItsVariantTableGive) {
   for (const std::u16string& word : Dictionary(words)) {
     for (std::size_t f = 0; f < 4; ++f) {
       const std::string xml = "<term type='text' xml:lang='en' case='" + std::string(flags[f][0]) + "' marks='" +
-                              flags[f][1] + "' similar='no'>" + Narrow(word) + "</term>";
+                              flags[f][1] + "' similar='no'>" + unicode::Utf8(word) + "</term>";
       SCOPED_TRACE(xml);
       // The word as written, composed and decomposed: its own dictionary
       // entries, then the table's key.
@@ -153,15 +151,15 @@ TEST(TermExpansion, FullMatchFindsWhatTheDictionaryAndItsVariantTableGive) {
         const std::u16string spelled =
             form < 0 ? word : std::u16string(NormalizeUString(word.data(), static_cast<std::int32_t>(word.size()), form).view());
         if (const auto self = words.GetDictionary().Find(SearchUtil::CTerm(spelled)); !self.IsEnd())
-          expected.insert(Narrow(spelled) + "/en");
+          expected.insert(unicode::Utf8(spelled) + "/en");
         if (tables[f] == CWordIndex::kVariantTableCount) continue;
         std::u16string key = spelled;
         if (f == 0 || f == 2) key = Apply(key, [](auto&&... a) { CWordIndex::FoldCase(a..., u"en"); });
         if (f == 0 || f == 1) key = Apply(key, [&](auto&&... a) { words.ReduceMark(a..., u"en"); });
         for (const auto& entry : VariantEntries(words, tables[f], key))
-          expected.insert(Narrow(entry.GetKey().View()) + "/en");
+          expected.insert(unicode::Utf8(entry.GetKey().View()) + "/en");
       }
-      ASSERT_EQ(expected.count(Narrow(word) + "/en"), 1u);
+      ASSERT_EQ(expected.count(unicode::Utf8(word) + "/en"), 1u);
       EXPECT_EQ(ExpandWords(fixture.index, xml), expected);
       ++compared;
     }
@@ -178,12 +176,12 @@ TEST(TermExpansion, StemMatchFindsTheStemTablesWords) {
   Stemmer::CStemmer* english = words.GetStemmer(u"en", false);
   ASSERT_NE(english, nullptr);
   for (const std::u16string& word : Dictionary(words)) {
-    const std::string xml = "<term type='text' xml:lang='en'>" + Narrow(word) + "</term>";
+    const std::string xml = "<term type='text' xml:lang='en'>" + unicode::Utf8(word) + "</term>";
     SCOPED_TRACE(xml);
     const std::u16string stem = Apply(word, [&](auto&&... a) { words.NormalizeTerm(english, a..., u"en"); });
     std::set<std::string> expected;
     for (const auto& entry : VariantEntries(words, CWordIndex::kStems, stem))
-      expected.insert(Narrow(entry.GetKey().View()) + "/en");
+      expected.insert(unicode::Utf8(entry.GetKey().View()) + "/en");
     EXPECT_EQ(ExpandWords(fixture.index, xml), expected);
   }
   EXPECT_EQ(ExpandWords(fixture.index, "<term type='text' xml:lang='en'>Walk</term>"),
@@ -212,7 +210,7 @@ TEST(TermExpansion, CandidatesFollowTheDictionarysOptions) {
     SearchUtil::CQueryCandidateSet set;
     query.CollectCandidates(Record(xml), 0, set);
     std::set<std::string> out;
-    for (const auto& c : set) out.insert(Narrow(c.form) + "/" + Narrow(c.language.view()));
+    for (const auto& c : set) out.insert(unicode::Utf8(c.form) + "/" + unicode::Utf8(c.language.view()));
     return out;
   };
   // Case and marks kept: the word as written, composed and decomposed,
@@ -235,8 +233,8 @@ TEST(TermExpansion, CandidatesFollowTheDictionarysOptions) {
   const std::u16string en = Apply(u"Walking", [&](auto&&... a) { words.NormalizeTerm(english, a..., u"en"); });
   const std::u16string de = Apply(u"Walking", [&](auto&&... a) { words.NormalizeTerm(german, a..., u"de"); });
   EXPECT_EQ(candidates("<term type='text' similar='no'>Walking</term>"),
-            (std::set<std::string>{Narrow(en) + "/en", Narrow(de) + "/de"}));
-  EXPECT_EQ(Narrow(en), "walk");
+            (std::set<std::string>{unicode::Utf8(en) + "/en", unicode::Utf8(de) + "/de"}));
+  EXPECT_EQ(unicode::Utf8(en), "walk");
   // Regular expressions: the pattern itself, normalized without marks.
   EXPECT_EQ(candidates("<term type='text'>/caf\xC3\xA9s?/</term>"), (std::set<std::string>{"^(?:cafes?)$/"}));
   EXPECT_EQ(candidates("<term type='text' marks='yes'>/caf\xC3\xA9s?/</term>"),
@@ -455,7 +453,7 @@ TEST(TermExpansion, SubtractionWalksBothSetsInOrder) {
     query.SubtractTerms(c.positive, c.negative, out);
     std::set<std::string> left = Words(out);
     for (const CQueryTermEntry& entry : out)
-      if (entry.kind != SearchUtil::kTermText) left.insert(Narrow(entry.term.View()));
+      if (entry.kind != SearchUtil::kTermText) left.insert(unicode::Utf8(entry.term.View()));
     EXPECT_EQ(left, c.left);
   }
 }
@@ -482,8 +480,8 @@ TEST(TermExpansion, TermSetsOrderByKindAndKeepTheFirstOfEqualReferences) {
   std::vector<std::string> order;
   for (const CQueryTermEntry& entry : terms)
     order.push_back(entry.kind == SearchUtil::kTermText
-                        ? Narrow(entry.position.GetKey().View()) + "/" + Narrow(entry.language.view())
-                        : Narrow(entry.term.View()) + (entry.hasList ? "@" : ""));
+                        ? unicode::Utf8(entry.position.GetKey().View()) + "/" + unicode::Utf8(entry.language.view())
+                        : unicode::Utf8(entry.term.View()) + (entry.hasList ? "@" : ""));
   EXPECT_EQ(order, (std::vector<std::string>{"strongs.25", "God/", "God/en", "god/en", "Creation", "Creation@"}));
   EXPECT_EQ(terms.begin()->index, first.index);
 }
@@ -502,7 +500,7 @@ TEST(TermExpansion, NormalizedTextLosesItsMarks) {
   };
   for (const Case& c : cases) {
     const unicode::ustring out = CQuery::NormalizeText(unicode::ustring(c.text.c_str(), c.text.size()));
-    EXPECT_EQ(std::u16string(out.view()), c.normalized) << Narrow(c.text);
+    EXPECT_EQ(std::u16string(out.view()), c.normalized) << unicode::Utf8(c.text);
   }
 }
 

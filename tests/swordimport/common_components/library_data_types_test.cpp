@@ -61,7 +61,7 @@ std::u16string Wide(const std::string& text) {
 }
 
 // The first position of a reference; "<none>" when there is none.
-std::string FirstPosition(::CKardoResource& resource, const std::string& reference) {
+std::string FirstPosition(::WindowResource& resource, const std::string& reference) {
   std::uint32_t count = 0;
   char16_t** positions = nullptr;
   const HRESULT hr = resource.ConvertReferenceToPositions(Wide(reference).c_str(), 1, 0, &count, &positions);
@@ -71,7 +71,7 @@ std::string FirstPosition(::CKardoResource& resource, const std::string& referen
 }
 
 // The Bible reference at a position; "<none>" when there is none.
-std::string ReferenceAt(::CKardoResource& resource, const std::string& position) {
+std::string ReferenceAt(::WindowResource& resource, const std::string& position) {
   char16_t* reference = nullptr;
   if (resource.ConvertPositionToReference(Wide(position).c_str(), u"bible", 0, &reference) != S_OK) return "<none>";
   WideStrArrayHolder held(reference);
@@ -79,7 +79,7 @@ std::string ReferenceAt(::CKardoResource& resource, const std::string& position)
 }
 
 // Where one step by `unit` from a reference's place lands, as a reference.
-std::string Step(::CKardoResource& resource, const std::string& from, std::uint32_t relation, const char16_t* unit) {
+std::string Step(::WindowResource& resource, const std::string& from, std::uint32_t relation, const char16_t* unit) {
   SearchUtil::CArticleOffsetRange range;
   const std::u16string position = Wide(FirstPosition(resource, from));
   if (!resource.ParsePosition(position.c_str(), range)) return "<no place>";

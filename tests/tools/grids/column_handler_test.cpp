@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "grid_fakes.h"
+#include "core/unicode/utf8.h"
 #include "support/data_type_manager_double.h"
 #include "tools/grids/column_handlers.h"
 
@@ -108,7 +109,7 @@ TEST(ColumnHandlerSetupTest, OnlyElementNamesWithAColonAreElementColumns) {
   for (const auto& test : cases) {
     HandlerBench bench;
     bench.Run({test.name}, {});
-    EXPECT_EQ(bench.grid.GetColumn(0) != nullptr, test.claimed) << grid_fakes::Utf8(test.name);
+    EXPECT_EQ(bench.grid.GetColumn(0) != nullptr, test.claimed) << unicode::Utf8(test.name);
   }
 }
 
@@ -201,7 +202,7 @@ TEST(SimpleColumnHandlersTest, TermIdsSplitAtRunsOfSpaces) {
   for (const auto& test : cases) {
     std::vector<std::u16string> ids;
     for (auto piece : LibraryTools::SplitTermIds(test.token)) ids.emplace_back(piece);
-    EXPECT_EQ(ids, test.ids) << grid_fakes::Utf8(test.token);
+    EXPECT_EQ(ids, test.ids) << unicode::Utf8(test.token);
 
     HandlerBench bench;
     HitInfo hit = bench.Hit();
@@ -324,7 +325,7 @@ TEST(ColumnHandlerAcceptsTest, MetadataPathsPerColumn) {
       {u"TenseVoiceMood", linked, fields},
   };
   for (const auto& test : cases) {
-    const std::string label = grid_fakes::Utf8(test.name);
+    const std::string label = unicode::Utf8(test.name);
     for (const auto& [metadata, accepted] : {std::pair{test.with, true}, std::pair{test.without, false}}) {
       HandlerBench bench;
       bench.Run({test.name}, {});

@@ -12,8 +12,6 @@ char16_t* NewText(const std::u16string& text) { return WideStrDupNew(text.c_str(
 
 }  // namespace
 
-std::string Utf8(const std::u16string& text) { return UnicodeRangeToUTF8(text); }
-
 ElementList& ElementList::Add(const std::u16string& text, int place, const char16_t* fields) {
   texts_.push_back(text);
   char16_t* textUnits = texts_.back().data();

@@ -171,6 +171,4 @@ using Rows = std::vector<std::vector<std::u16string>>;
 Rows RunHits(LibraryTools::ColumnHandlerContext& context, QelUtil::DataGrid& grid,
              const std::vector<std::u16string>& names, const std::vector<LibraryTools::HitInfo>& hits);
 
-std::string Utf8(const std::u16string& text);
-
 }  // namespace grid_fakes

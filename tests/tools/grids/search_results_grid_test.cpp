@@ -8,6 +8,7 @@
 #include "core/com/class_registry.h"
 #include "core/com/progids.h"
 #include "core/com/wide_str.h"
+#include "core/unicode/utf8.h"
 #include "core/interfaces/unprovided.h"
 #include "core/interfaces/utility.h"
 #include "grid_fakes.h"
@@ -184,7 +185,7 @@ TEST(SearchResultsGridTest, HitsTextsMakeOneRowPerToken) {
     GridBench bench;
     bench.results.Add(u"R1", {Result(u"art", c.hits, c.termIds)});
     ASSERT_EQ(bench.Process({u"SearchHit", u"TermIDs"}), S_OK);
-    EXPECT_EQ(bench.AllCells(), c.rows) << grid_fakes::Utf8(c.hits);
+    EXPECT_EQ(bench.AllCells(), c.rows) << unicode::Utf8(c.hits);
     EXPECT_EQ(bench.results.requests.at(0).names,
               (std::vector<std::u16string>{u"article", u"hits", u"term-ids"}));
   }

@@ -507,6 +507,18 @@ class GtkControl : public Control {
 
 // --- Windows ---
 
+// What building one layout gives: its widget, the tree view of a list,
+// outline or table, and the parts its control comes to own.
+struct BuiltWidget {
+  GtkWidget* widget = nullptr;
+  GtkWidget* inner = nullptr;
+  std::unique_ptr<GtkHostView> hostView;
+  std::unique_ptr<OutlineView> outline;
+  std::unique_ptr<TableView> table;
+  std::unique_ptr<Control> combo;
+  std::unique_ptr<web::GtkPageHost> page;
+};
+
 class GtkWindowImpl : public Window {
  public:
   GtkWindowImpl(GtkToolkit& toolkit, WindowOptions options);
@@ -593,7 +605,14 @@ class GtkWindowImpl : public Window {
   void activeChanged(bool active);
 
  private:
+  // Builds a layout's widget and keeps a control for it when it is named.
   GtkWidget* build(const Layout& layout);
+  BuiltWidget makeWidget(const Layout& layout);
+  GtkWidget* buildAtFrames(const Layout& layout);
+  GtkWidget* buildBox(const Layout& layout);
+  GtkWidget* buildTabs(const Layout& layout);
+  static void sizeAndName(const Layout& layout, const BuiltWidget& built);
+  void keepControl(const Layout& layout, BuiltWidget built);
   static gboolean onKeyPress(GtkWidget* widget, GdkEventKey* event, gpointer data) {
     auto& self = *static_cast<GtkWindowImpl*>(data);
     if (event->keyval == GDK_KEY_Escape && self.onCancel) {
@@ -1216,41 +1235,10 @@ Toolbar* GtkWindowImpl::toolbar() {
   return toolbar_.get();
 }
 
-GtkWidget* GtkWindowImpl::build(const Layout& layout) {
-  if (!layout.identifier.empty() && control(layout.identifier) != nullptr) {
-    throw Error("two controls of window \"" + options_.identifier + "\" are named \"" + layout.identifier + "\"");
-  }
+// The widgets that need no more than their layout's values.
+GtkWidget* makePlainWidget(const Layout& layout) {
   GtkWidget* widget = nullptr;
-  GtkWidget* inner = nullptr;
-  std::unique_ptr<GtkHostView> hostView;
-  std::unique_ptr<OutlineView> outline;
-  std::unique_ptr<TableView> table;
-  std::unique_ptr<Control> combo;
-  std::unique_ptr<web::GtkPageHost> page;
   switch (layout.kind) {
-    case Layout::Kind::kBox:
-      if (layout.atFrames) {
-        // Children at their frames (origin bottom left), flipped to GTK's
-        // top-left coordinates; later children are drawn above earlier ones.
-        widget = gtk_fixed_new();
-        for (const Layout& child : layout.children) {
-          GtkWidget* childWidget = build(child);
-          const ViewRect& at = child.frame;
-          gtk_widget_set_size_request(childWidget, static_cast<int>(std::lround(at.width)),
-                                      static_cast<int>(std::lround(at.height)));
-          gtk_fixed_put(GTK_FIXED(widget), childWidget, static_cast<int>(std::lround(at.x)),
-                        static_cast<int>(std::lround(layout.size.height - at.y - at.height)));
-        }
-        break;
-      }
-      widget = gtk_box_new(layout.vertical ? GTK_ORIENTATION_VERTICAL : GTK_ORIENTATION_HORIZONTAL,
-                           static_cast<int>(layout.padding / 2));
-      if (layout.padding > 0) gtk_container_set_border_width(GTK_CONTAINER(widget), static_cast<guint>(layout.padding));
-      for (const Layout& child : layout.children) {
-        GtkWidget* childWidget = build(child);
-        gtk_box_pack_start(GTK_BOX(widget), childWidget, child.expands, child.expands, 0);
-      }
-      break;
     case Layout::Kind::kLabel:
       widget = gtk_label_new(layout.text.c_str());
       if (layout.frame.width > 0) {
@@ -1269,11 +1257,6 @@ GtkWidget* GtkWindowImpl::build(const Layout& layout) {
       gtk_label_set_ellipsize(GTK_LABEL(widget), PANGO_ELLIPSIZE_END);
       gtk_widget_set_margin_start(widget, 4);
       break;
-    case Layout::Kind::kEngineView:
-      hostView = std::make_unique<GtkHostView>(toolkit_.device(), ViewRect{0, 0, layout.size.width, layout.size.height},
-                                               layout.identifier);
-      widget = hostView->widget();
-      break;
     case Layout::Kind::kButton:
       widget = gtk_button_new_with_label(layout.text.c_str());
       gtk_button_set_relief(GTK_BUTTON(widget), GTK_RELIEF_NONE);
@@ -1288,42 +1271,6 @@ GtkWidget* GtkWindowImpl::build(const Layout& layout) {
       widget = gtk_entry_new();
       gtk_entry_set_text(GTK_ENTRY(widget), layout.text.c_str());
       break;
-    case Layout::Kind::kList: {
-      GtkListStore* store = gtk_list_store_new(1, G_TYPE_STRING);
-      inner = gtk_tree_view_new_with_model(GTK_TREE_MODEL(store));
-      g_object_unref(store);
-      gtk_tree_view_set_headers_visible(GTK_TREE_VIEW(inner), FALSE);
-      gtk_tree_view_insert_column_with_attributes(GTK_TREE_VIEW(inner), -1, "", gtk_cell_renderer_text_new(), "text",
-                                                  0, nullptr);
-      setAccessibleId(inner, layout.identifier + "Rows");
-      widget = gtk_scrolled_window_new(nullptr, nullptr);
-      gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(widget), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
-      gtk_container_add(GTK_CONTAINER(widget), inner);
-      gtk_widget_show(inner);
-      realizeWithItsWindow(inner);
-      break;
-    }
-    case Layout::Kind::kOutline: {
-      GtkOutlineParts parts = makeGtkOutline();
-      widget = parts.widget;
-      inner = parts.tree;
-      outline = std::move(parts.view);
-      break;
-    }
-    case Layout::Kind::kTable: {
-      GtkTableParts parts = makeGtkTable(layout.columns);
-      widget = parts.widget;
-      inner = parts.tree;
-      table = std::move(parts.view);
-      break;
-    }
-    case Layout::Kind::kComboBox:
-      combo = makeGtkComboBox(layout, &widget);
-      break;
-    case Layout::Kind::kWebView:
-      page = std::make_unique<web::GtkPageHost>([this](std::string_view address) { toolkit_.openAddress(address); });
-      widget = page->widget();
-      break;
     case Layout::Kind::kCheckBox:
       widget = gtk_check_button_new_with_label(layout.text.c_str());
       break;
@@ -1331,34 +1278,149 @@ GtkWidget* GtkWindowImpl::build(const Layout& layout) {
       widget = gtk_progress_bar_new();
       gtk_widget_set_valign(widget, GTK_ALIGN_CENTER);
       break;
-    case Layout::Kind::kTabs:
-      widget = gtk_notebook_new();
-      for (const Layout& page : layout.children) {
-        GtkWidget* pageWidget = build(page);
-        gtk_notebook_append_page(GTK_NOTEBOOK(widget), pageWidget, gtk_label_new(page.text.c_str()));
-      }
+    default:
       break;
   }
-  if (layout.kind != Layout::Kind::kEngineView) {
-    if (layout.size.width > 0 || layout.size.height > 0) {
-      gtk_widget_set_size_request(widget, layout.size.width > 0 ? static_cast<int>(layout.size.width) : -1,
-                                  layout.size.height > 0 ? static_cast<int>(layout.size.height) : -1);
-    }
-    // An outline's or table's id is its tree view's, where a screen reader
-    // reads the rows.
-    const bool tree = layout.kind == Layout::Kind::kOutline || layout.kind == Layout::Kind::kTable;
-    setAccessibleId(tree ? inner : widget, layout.identifier);
+  return widget;
+}
+
+// A one-column list of texts: its tree view in a scrolled window.
+void makeList(const Layout& layout, BuiltWidget& built) {
+  GtkListStore* store = gtk_list_store_new(1, G_TYPE_STRING);
+  built.inner = gtk_tree_view_new_with_model(GTK_TREE_MODEL(store));
+  g_object_unref(store);
+  gtk_tree_view_set_headers_visible(GTK_TREE_VIEW(built.inner), FALSE);
+  gtk_tree_view_insert_column_with_attributes(GTK_TREE_VIEW(built.inner), -1, "", gtk_cell_renderer_text_new(), "text",
+                                              0, nullptr);
+  setAccessibleId(built.inner, layout.identifier + "Rows");
+  built.widget = gtk_scrolled_window_new(nullptr, nullptr);
+  gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(built.widget), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
+  gtk_container_add(GTK_CONTAINER(built.widget), built.inner);
+  gtk_widget_show(built.inner);
+  realizeWithItsWindow(built.inner);
+}
+
+GtkWidget* GtkWindowImpl::build(const Layout& layout) {
+  if (!layout.identifier.empty() && control(layout.identifier) != nullptr) {
+    throw Error("two controls of window \"" + options_.identifier + "\" are named \"" + layout.identifier + "\"");
   }
+  BuiltWidget built = makeWidget(layout);
+  GtkWidget* widget = built.widget;
+  if (layout.kind != Layout::Kind::kEngineView) sizeAndName(layout, built);
   gtk_widget_show(widget);
-  if (hostView) gtk_widget_show(hostView->drawingArea());
-  if (combo && !layout.identifier.empty()) {
-    controls_.push_back(std::move(combo));
-  } else if (!layout.identifier.empty()) {
-    auto control = std::make_unique<GtkControl>(layout, widget, std::move(hostView), inner);
-    control->adopt(std::move(outline), std::move(table), std::move(page));
-    controls_.push_back(std::move(control));
+  if (built.hostView) gtk_widget_show(built.hostView->drawingArea());
+  keepControl(layout, std::move(built));
+  return widget;
+}
+
+BuiltWidget GtkWindowImpl::makeWidget(const Layout& layout) {
+  BuiltWidget built;
+  switch (layout.kind) {
+    case Layout::Kind::kBox:
+      built.widget = layout.atFrames ? buildAtFrames(layout) : buildBox(layout);
+      break;
+    case Layout::Kind::kTabs:
+      built.widget = buildTabs(layout);
+      break;
+    case Layout::Kind::kEngineView:
+      built.hostView = std::make_unique<GtkHostView>(
+          toolkit_.device(), ViewRect{0, 0, layout.size.width, layout.size.height}, layout.identifier);
+      built.widget = built.hostView->widget();
+      break;
+    case Layout::Kind::kList:
+      makeList(layout, built);
+      break;
+    case Layout::Kind::kOutline: {
+      GtkOutlineParts parts = makeGtkOutline();
+      built.widget = parts.widget;
+      built.inner = parts.tree;
+      built.outline = std::move(parts.view);
+      break;
+    }
+    case Layout::Kind::kTable: {
+      GtkTableParts parts = makeGtkTable(layout.columns);
+      built.widget = parts.widget;
+      built.inner = parts.tree;
+      built.table = std::move(parts.view);
+      break;
+    }
+    case Layout::Kind::kComboBox:
+      built.combo = makeGtkComboBox(layout, &built.widget);
+      break;
+    case Layout::Kind::kWebView:
+      built.page =
+          std::make_unique<web::GtkPageHost>([this](std::string_view address) { toolkit_.openAddress(address); });
+      built.widget = built.page->widget();
+      break;
+    case Layout::Kind::kLabel:
+    case Layout::Kind::kImage:
+    case Layout::Kind::kStatusLine:
+    case Layout::Kind::kButton:
+    case Layout::Kind::kRichText:
+    case Layout::Kind::kTextField:
+    case Layout::Kind::kCheckBox:
+    case Layout::Kind::kProgress:
+      built.widget = makePlainWidget(layout);
+      break;
+  }
+  return built;
+}
+
+GtkWidget* GtkWindowImpl::buildAtFrames(const Layout& layout) {
+  // Children at their frames (origin bottom left), flipped to GTK's
+  // top-left coordinates; later children are drawn above earlier ones.
+  GtkWidget* widget = gtk_fixed_new();
+  for (const Layout& child : layout.children) {
+    GtkWidget* childWidget = build(child);
+    const ViewRect& at = child.frame;
+    gtk_widget_set_size_request(childWidget, static_cast<int>(std::lround(at.width)),
+                                static_cast<int>(std::lround(at.height)));
+    gtk_fixed_put(GTK_FIXED(widget), childWidget, static_cast<int>(std::lround(at.x)),
+                  static_cast<int>(std::lround(layout.size.height - at.y - at.height)));
   }
   return widget;
+}
+
+GtkWidget* GtkWindowImpl::buildBox(const Layout& layout) {
+  GtkWidget* widget = gtk_box_new(layout.vertical ? GTK_ORIENTATION_VERTICAL : GTK_ORIENTATION_HORIZONTAL,
+                                  static_cast<int>(layout.padding / 2));
+  if (layout.padding > 0) gtk_container_set_border_width(GTK_CONTAINER(widget), static_cast<guint>(layout.padding));
+  for (const Layout& child : layout.children) {
+    GtkWidget* childWidget = build(child);
+    gtk_box_pack_start(GTK_BOX(widget), childWidget, child.expands, child.expands, 0);
+  }
+  return widget;
+}
+
+GtkWidget* GtkWindowImpl::buildTabs(const Layout& layout) {
+  GtkWidget* widget = gtk_notebook_new();
+  for (const Layout& page : layout.children) {
+    GtkWidget* pageWidget = build(page);
+    gtk_notebook_append_page(GTK_NOTEBOOK(widget), pageWidget, gtk_label_new(page.text.c_str()));
+  }
+  return widget;
+}
+
+void GtkWindowImpl::sizeAndName(const Layout& layout, const BuiltWidget& built) {
+  if (layout.size.width > 0 || layout.size.height > 0) {
+    gtk_widget_set_size_request(built.widget, layout.size.width > 0 ? static_cast<int>(layout.size.width) : -1,
+                                layout.size.height > 0 ? static_cast<int>(layout.size.height) : -1);
+  }
+  // An outline's or table's id is its tree view's, where a screen reader
+  // reads the rows.
+  const bool tree = layout.kind == Layout::Kind::kOutline || layout.kind == Layout::Kind::kTable;
+  setAccessibleId(tree ? built.inner : built.widget, layout.identifier);
+}
+
+void GtkWindowImpl::keepControl(const Layout& layout, BuiltWidget built) {
+  if (layout.identifier.empty()) return;
+  if (built.combo) {
+    controls_.push_back(std::move(built.combo));
+    return;
+  }
+  auto control = std::make_unique<GtkControl>(layout, built.widget, std::move(built.hostView), built.inner);
+  control->adopt(std::move(built.outline), std::move(built.table), std::move(built.page));
+  controls_.push_back(std::move(control));
 }
 
 }  // namespace

@@ -41,9 +41,9 @@ class EndRestorer {
 
 }  // namespace
 
-HRESULT CKardoResourceTextRange::GetCitationText(unicode::ustring& citation) {
+HRESULT WindowTextRange::GetCitationText(unicode::ustring& citation) {
   // Only the window's resource object knows the user's citation format.
-  auto* window = dynamic_cast<::CKardoResource*>(resource_);
+  auto* window = dynamic_cast<::WindowResource*>(resource_);
   if (window == nullptr) return S_FALSE;
   const Endpoint& start = range_.GetStart();
   const Endpoint& end = range_.GetEnd();
@@ -59,7 +59,7 @@ HRESULT CKardoResourceTextRange::GetCitationText(unicode::ustring& citation) {
   return S_OK;
 }
 
-HRESULT CKardoResourceTextRange::GetText(const char16_t* format, char16_t** text) {
+HRESULT WindowTextRange::GetText(const char16_t* format, char16_t** text) {
   if (text == nullptr) return E_POINTER;
   *text = nullptr;
   CTitle* title = range_.GetTitle();

@@ -1,4 +1,4 @@
-#include "reswindow/title_fonts.h"
+#include "reswindow/title_font_map.h"
 
 #include "layout/title/title.h"
 
