@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "platform/notification_center.h"
 #include "platform/ui/fake/fake_toolkit.h"
@@ -19,7 +18,6 @@
 #include "reswindow/resource_controller.h"
 #include "reswindow/resource_view.h"
 #include "support/data_type_manager_double.h"
-#include "reswindow/window_lookups.h"
 #include "reswindow/window_resource_services.h"
 
 namespace bench_window {
@@ -59,16 +57,12 @@ struct WindowServices {
     services.notifications = &center;
     services.frameRectForWindow = [](int) { return platform::ViewRect{0, 0, 600, 400}; };
     vestamar::test::ServeWindowResources(services, record, dataTypes);
-    if (linkedWindows != nullptr) vestamar::test::LookUpWindowsIn(*linkedWindows, services);
     auto controller = std::make_shared<reswindow::VResourceController>(std::move(services));
     controller->setResourceID(resourceId);
     controller->loadUI();
     return controller;
   }
 
-  // Where windows made from now on find each other by key and link set
-  // (none by default); it must outlive them.
-  const std::vector<std::shared_ptr<reswindow::VResourceController>>* linkedWindows = nullptr;
   platform::DeviceInstallation installation{Device()};
   platform::ui::FakeToolkit toolkit{&Device()};
   platform::UserDefaults defaults;
