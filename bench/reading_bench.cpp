@@ -10,6 +10,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "bench_window.h"
 #include "refs/system/bible_reference_data.h"
@@ -109,5 +110,31 @@ void BM_ReadingJumpToAnotherBook(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ReadingJumpToAnotherBook)->Unit(benchmark::kMillisecond);
+
+// Jumps through the first verse of every book in turn, so that each jump
+// lays out and paints a chapter other than the last ones (the two places
+// above come back every other jump).
+void BM_ReadingJumpThroughTheBooks(benchmark::State& state) {
+  ReadingBench& bench = SharedReadingBench();
+  if (!bench.skipReason.empty()) {
+    state.SkipWithError(bench.skipReason.c_str());
+    return;
+  }
+  std::vector<std::string> references;
+  for (int book = 1; book <= 87; ++book) {
+    if (book <= 39 || book >= 61) references.push_back("bible." + std::to_string(book) + ".1.1");
+  }
+  // Start away from the first of them, so that every jump moves.
+  bench.Jump("bible.64.3.16");
+  std::size_t next = 0;
+  for (auto _ : state) {
+    if (!bench.Jump(references[next].c_str())) {
+      state.SkipWithError(("the window did not jump to " + references[next]).c_str());
+      break;
+    }
+    next = (next + 1) % references.size();
+  }
+}
+BENCHMARK(BM_ReadingJumpThroughTheBooks)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -65,6 +65,6 @@ void BM_ProgramStartsHeadless(benchmark::State& state) {
   }
   fs::remove_all(home);
 }
-BENCHMARK(BM_ProgramStartsHeadless)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ProgramStartsHeadless)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace

@@ -1,8 +1,10 @@
 # Each area under src/ is an OBJECT library whose sources are every .cpp below
 # its folder. All areas are then gathered into one shared library that every
-# program links. A shared library keeps every object, so the class registry's
-# static registrations are never dropped, whichever objects a program happens
-# to reference; and the engine is linked once, not again into each program.
+# program links (the parts over JavaScriptCore, Cairo and Pango into a second
+# one, see vestamar_engine_backend_sources). A shared library keeps every
+# object, so the class registry's static registrations are never dropped,
+# whichever objects a program happens to reference; and the engine is linked
+# once, not again into each program.
 
 set(VESTAMAR_AREAS "" CACHE INTERNAL "")
 
@@ -22,6 +24,30 @@ function(vestamar_area name)
   target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/src")
   target_link_libraries(${target} PUBLIC ${ARG_DEPENDS} PRIVATE vestamar_warnings)
   set(VESTAMAR_AREAS ${VESTAMAR_AREAS} ${target} CACHE INTERNAL "")
+endfunction()
+
+# vestamar_engine_backend_sources(<area target> <source regex>...)
+# Moves an area's sources that match into the object library
+# <area target>_backends, whose objects make the engine's second shared
+# library, vestamar_engine_backends: the parts that need JavaScriptCore,
+# Cairo or Pango, which the engine reaches through platform/engine_backends.h
+# only, so that programs that neither script nor draw do not load them.
+set(VESTAMAR_BACKEND_OBJECTS "" CACHE INTERNAL "")
+function(vestamar_engine_backend_sources area)
+  get_target_property(sources ${area} SOURCES)
+  set(moved "")
+  foreach(pattern ${ARGN})
+    set(matching ${sources})
+    list(FILTER matching INCLUDE REGEX "${pattern}")
+    list(APPEND moved ${matching})
+  endforeach()
+  list(REMOVE_ITEM sources ${moved})
+  set_property(TARGET ${area} PROPERTY SOURCES ${sources})
+  set(target ${area}_backends)
+  add_library(${target} OBJECT ${moved})
+  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  target_link_libraries(${target} PRIVATE ${area} vestamar_warnings)
+  set(VESTAMAR_BACKEND_OBJECTS ${VESTAMAR_BACKEND_OBJECTS} ${target} CACHE INTERNAL "")
 endfunction()
 
 # vestamar_floor(<number> <area>...)
@@ -108,4 +134,12 @@ function(vestamar_finish_engine)
   # defined in headers (function-local statics) remain one per process.
   target_link_options(vestamar_engine PRIVATE -Wl,-Bsymbolic-functions)
   add_library(Vestamar::Engine ALIAS vestamar_engine)
+
+  # The second library, over the first (see vestamar_engine_backend_sources).
+  add_library(vestamar_engine_backends SHARED)
+  target_link_libraries(vestamar_engine_backends PUBLIC vestamar_engine PRIVATE ${VESTAMAR_BACKEND_OBJECTS})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_link_options(vestamar_engine_backends PRIVATE -Wl,--no-undefined)
+  endif()
+  target_link_options(vestamar_engine_backends PRIVATE -Wl,-Bsymbolic-functions)
 endfunction()

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/engine_backends.h"
 #include "support/script_time_limit.h"
 
 namespace {
@@ -127,6 +129,20 @@ TEST_F(ScriptContextTest, CallsPassEachKindOfValue) {
 
   EXPECT_FALSE(context.hasFunction("Missing"));
   EXPECT_TRUE(context.call("Missing", {}).failed());
+}
+
+// The answer for contexts reached through the backends' table (through
+// global()) agrees with the context's own on every kind of global.
+TEST_F(ScriptContextTest, TheSharedFunctionTestAgreesWithTheContextsOwn) {
+  evaluateOk("function F() {} var arrow = () => 1; var n = 1; var o = {}; var a = [1]; var s = 'f'; var u;");
+  context.setGlobal("Host", ScriptValue::hostObject(std::make_shared<Counter>()));
+  const std::pair<const char*, bool> cases[] = {{"F", true},      {"arrow", true}, {"Math", false}, {"n", false},
+                                                {"o", false},     {"a", false},    {"s", false},    {"u", false},
+                                                {"Missing", false}, {"Host", false}, {"parseInt", true}};
+  for (const auto& [name, function] : cases) {
+    EXPECT_EQ(context.hasFunction(name), function) << name;
+    EXPECT_EQ(platform::GlobalIsFunction(context, name), function) << name;
+  }
 }
 
 TEST_F(ScriptContextTest, HostClassMethodsAndPropertiesAreReachedFromScript) {

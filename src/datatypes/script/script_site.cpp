@@ -17,7 +17,7 @@
 #include "datatypes/script/script_objects.h"
 #include "files/dtp/data_type_file.h"
 #include "platform/main_thread.h"
-#include "platform/script_context.h"
+#include "platform/engine_backends.h"
 
 namespace DataTypeStockImpl {
 
@@ -82,7 +82,7 @@ class VScriptSite {
   // The call's result, or null after logging its failure.
   std::optional<ScriptValue> call(const char* function, std::span<const ScriptValue> arguments);
 
-  std::unique_ptr<platform::ScriptContext> context_;
+  std::unique_ptr<platform::ScriptEngine> context_;
   std::string name_;
   std::shared_ptr<VDataType> dataType_;
   XmlDom::XmlElement element_;
@@ -90,7 +90,7 @@ class VScriptSite {
 };
 
 void VScriptSite::initializeForDataType(IUnknown* dataType, const XmlDom::XmlElement* element) {
-  context_ = std::make_unique<platform::ScriptContext>();
+  context_ = platform::Backends().makeScriptContext();
   IUnknown* manager = nullptr;
   std::string dataTypeFile;
   if (auto* scriptFace = InterfaceCast<DIQelDataType>(dataType)) {
@@ -193,7 +193,7 @@ HRESULT VScriptSite::checkCallable(const char* function) {
     Log(kLogError, kFacility, "m_DataType not initialized");
     return E_FAIL;
   }
-  if (context_->hasFunction(function)) return S_OK;
+  if (platform::GlobalIsFunction(*context_, function)) return S_OK;
   Log(kLogError, kFacility, "VScriptSite has no %s implementation for datatype: %s", function, name_.c_str());
   // A function missing because a script broke is a failure, not a request the
   // data type declines.

@@ -2,7 +2,7 @@
 #include <optional>
 
 #include "core/log/log.h"
-#include "platform/view/cairo/upright_text.h"
+#include "platform/engine_backends.h"
 #include "shell/urls/url_forms.h"
 #include "shell/urls/url_handlers.h"
 
@@ -20,7 +20,7 @@ web::Response serveTextImage(const web::Url& url) {
       VLogMessage(kLogError, kFacility, "VTextImageProtocol: Not a text picture URL: " + loggable(url.text));
     return web::Response::error(web::kFileDoesNotExist);
   }
-  std::optional<std::vector<std::uint8_t>> png = platform::uprightTextPng(*text);
+  std::optional<std::vector<std::uint8_t>> png = platform::Backends().uprightTextPng(*text, {});
   if (!png) {
     if (LogLevelEnabled(kLogError))
       VLogMessage(kLogError, kFacility,

@@ -6,6 +6,7 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -403,6 +404,46 @@ TEST_F(CairoBackendTest, TheShippedEmptyRectanglePictureLoadsOnce) {
   EXPECT_EQ(0x808080FFu, view_->pixelRgba(4, 4));
   EXPECT_EQ(0x808080FFu, view_->pixelRgba(35, 20));
   EXPECT_EQ(0xFFFFFFFFu, view_->pixelRgba(20, 20));
+}
+
+// A view keeps the measures it made: each answer must still be the one a
+// fresh view gives in the same state, whatever was measured before.
+TEST_F(CairoBackendTest, KeptMeasuresFollowTheFontTheExtraAndTheDirection) {
+  Canvas(10, 10);
+  const auto serif20 = MakeFont("Liberation Serif", 20);
+  const auto serif40 = MakeFont("Liberation Serif", 40);
+  const auto bold20 = MakeFont("Liberation Serif", 20, 700);
+  const auto sans20 = MakeFont("DejaVu Sans", 20);
+  struct State {
+    const CFont* font;
+    int extra;
+    std::uint16_t language;  // 0x0D: Hebrew, right to left
+  };
+  const State states[] = {{serif20.get(), 0, 0x09}, {serif40.get(), 0, 0x09}, {bold20.get(), 0, 0x09},
+                          {sans20.get(), 0, 0x09},  {serif20.get(), 1, 0x09}, {serif20.get(), 0, 0x0D},
+                          {serif20.get(), 0, 0x09}};
+  const std::u16string texts[] = {u"In the beginning", u"word (1:2)", u"the"};
+  std::vector<long> widths;
+  for (int round = 0; round < 2; ++round) {
+    for (const State& state : states) {
+      CairoHostView fresh(*device_, ViewRect{0, 0, 10, 10});
+      for (auto* view : {view_.get(), &fresh}) {
+        view->selectFont(state.font->GetDeviceFont());
+        view->setInterCharExtra(state.extra);
+        view->setLanguage(state.language);
+      }
+      for (const std::u16string& text : texts) {
+        const platform::ViewSize measured = view_->textExtent(text);
+        const platform::ViewSize expected = fresh.textExtent(text);
+        EXPECT_EQ(measured.width, expected.width) << round << " extra " << state.extra;
+        EXPECT_EQ(measured.height, expected.height) << round;
+        widths.push_back(std::lround(measured.width));
+      }
+    }
+  }
+  // The states do measure differently (the table is not all one case).
+  std::sort(widths.begin(), widths.end());
+  EXPECT_GT(std::unique(widths.begin(), widths.end()) - widths.begin(), 8);
 }
 
 TEST_F(CairoBackendTest, DesktopMeasuresWithTheBackend) {

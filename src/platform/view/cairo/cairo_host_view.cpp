@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <numbers>
 
 #include "platform/error.h"
@@ -381,12 +383,36 @@ std::vector<double> CairoHostView::glyphOrigins(std::u16string_view text, const 
   return origins;
 }
 
+std::string CairoHostView::measureKey() const {
+  const auto* font = dynamic_cast<const CairoFont*>(selectedFont());
+  const PangoFontDescription* description = font != nullptr ? font->description() : device_.defaultFontDescription();
+  const std::unique_ptr<char, decltype(&g_free)> name(pango_font_description_to_string(description), &g_free);
+  std::string key = name != nullptr ? name.get() : "";
+  const PangoMatrix* matrix = pango_context_get_matrix(context_.get());
+  const cairo_font_options_t* options = pango_cairo_context_get_font_options(context_.get());
+  char state[160];
+  std::snprintf(state, sizeof state, "|%d|%d|%.17g %.17g %.17g %.17g|%lu|%.17g|", interCharExtra(),
+                isRightToLeftLanguage(language()) ? 1 : 0, matrix != nullptr ? matrix->xx : 1.0,
+                matrix != nullptr ? matrix->xy : 0.0, matrix != nullptr ? matrix->yx : 0.0,
+                matrix != nullptr ? matrix->yy : 1.0,
+                options != nullptr ? cairo_font_options_hash(options) : 0UL,
+                pango_cairo_context_get_resolution(context_.get()));
+  return key + state;
+}
+
 ViewSize CairoHostView::textExtent(std::u16string_view text) {
   if (requiresComplexLayout(text)) return complexTextExtent(text);
+  std::string key = measureKey();
+  key.append(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t));
+  if (auto found = measures_.find(key); found != measures_.end()) return found->second;
   const detail::GObject<PangoLayout> layout = makeLayout(text);
   PangoRectangle logical;
   pango_layout_get_extents(layout.get(), nullptr, &logical);
-  return {static_cast<double>(logical.width) / PANGO_SCALE, static_cast<double>(logical.height) / PANGO_SCALE};
+  const ViewSize size{static_cast<double>(logical.width) / PANGO_SCALE,
+                      static_cast<double>(logical.height) / PANGO_SCALE};
+  if (measures_.size() >= kMaxMeasures) measures_.clear();
+  measures_.emplace(std::move(key), size);
+  return size;
 }
 
 void CairoHostView::drawText(std::optional<std::u16string_view> text, const ViewRect& rect, int angle) {

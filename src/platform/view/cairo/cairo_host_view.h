@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/view/cairo/cairo_device.h"
@@ -77,6 +78,10 @@ class CairoHostView : public HostView {
   void drawComplexText(std::u16string_view text, const ViewRect& rect);
   // Where a one-line layout starts when its text is drawn from x.
   double simpleTextStart(PangoLayout* layout, double x) const;
+  // What a one-line measure depends on besides the text: the font, the
+  // character extra, the direction and the context's transform, font
+  // options and resolution (a draw or a print page may change those).
+  std::string measureKey() const;
   void fill(const ViewRect& rect, const DeviceColor& color);
   cairo_t* target() const { return printTarget_ != nullptr ? printTarget_ : cairo_.get(); }
 
@@ -86,6 +91,11 @@ class CairoHostView : public HostView {
   detail::Cairo cairo_;
   DeviceColor selectionColor_ = kInversionColor;
   cairo_t* printTarget_ = nullptr;  // not owned; set only inside drawOnto
+  // One-line measures already made: a layout measures the same words in the
+  // same fonts over and over, and each measure shapes the text anew. Keyed
+  // by measureKey() and the text; emptied when it reaches kMaxMeasures.
+  static constexpr std::size_t kMaxMeasures = 8192;
+  std::unordered_map<std::string, ViewSize> measures_;
 };
 
 // Whether a language id (its primary language) is written right to left.

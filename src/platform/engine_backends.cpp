@@ -1,0 +1,57 @@
+#include "platform/engine_backends.h"
+
+#include <dlfcn.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/error.h"
+
+namespace platform {
+namespace {
+
+constexpr const char* kLibrary = "libvestamar_engine_backends.so";
+constexpr const char* kEntry = "vestamar_engine_backends";
+
+using Entry = const EngineBackends* (*)();
+
+// The library beside the one this function is in (the engine library, or
+// the program when it holds the engine itself).
+std::string LibraryPath() {
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&LibraryPath), &info) != 0 && info.dli_fname != nullptr) {
+    return (std::filesystem::path(info.dli_fname).parent_path() / kLibrary).string();
+  }
+  return kLibrary;
+}
+
+const EngineBackends* Load() {
+  // Linked into the program: already loaded, nothing to open.
+  void* entry = dlsym(RTLD_DEFAULT, kEntry);
+  if (entry == nullptr) {
+    const std::string path = LibraryPath();
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL);
+    if (handle == nullptr) {
+      const char* reason = dlerror();
+      throw Error("cannot load the engine's script and drawing library " + path + ": " +
+                  (reason != nullptr ? reason : "unknown failure"));
+    }
+    entry = dlsym(handle, kEntry);
+    if (entry == nullptr) throw Error(path + " lacks its entry point " + kEntry);
+  }
+  return reinterpret_cast<Entry>(entry)();
+}
+
+}  // namespace
+
+bool GlobalIsFunction(ScriptEngine& engine, const std::string& name) {
+  const ScriptValue value = engine.global(name);
+  return value.isObject() && value.asObject().kind() == ScriptObjectKind::Function;
+}
+
+const EngineBackends& Backends() {
+  static const EngineBackends* const table = Load();
+  return *table;
+}
+
+}  // namespace platform
