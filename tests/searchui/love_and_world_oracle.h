@@ -26,16 +26,19 @@ struct LoveAndWorldFound {
   std::vector<std::set<std::string>> hits;
 };
 
+// A word as an English search reads it: lower case (ASCII), then stemmed.
+inline std::u16string EnglishSearchStem(std::u16string text) {
+  static const std::unique_ptr<Stemmer::CStemmer> stemmer =
+      Stemmer::CreateStemmer(Stemmer::StemmerTypeForLanguage(u"en"));
+  for (char16_t& c : text) c = (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
+  Stemmer::StemText(stemmer.get(), text);
+  return text;
+}
+
 inline LoveAndWorldFound LoveAndWorldFromOracle(const std::string& osis) {
   const auto oracle = vestamar::kjvimport::Oracle::Scan(osis);
   static vestamar::kjvimport::OsisBookNumbers books(vestamar::kjvimport::test::DefaultNames());
-  static const std::unique_ptr<Stemmer::CStemmer> stemmer =
-      Stemmer::CreateStemmer(Stemmer::StemmerTypeForLanguage(u"en"));
-  const auto stem = [](std::u16string text) {
-    for (char16_t& c : text) c = (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
-    Stemmer::StemText(stemmer.get(), text);
-    return text;
-  };
+  const auto stem = EnglishSearchStem;
   const std::u16string loveStem = stem(u"love");
   const std::u16string worldStem = stem(u"world");
   LoveAndWorldFound found;

@@ -15,7 +15,7 @@
 #include "kjvimport/osis_ids.h"
 #include "kjvimport/sword_export.h"
 #include "program_fixture.h"
-#include "searchindex/stemmer/stemmer.h"
+#include "searchui/love_and_world_oracle.h"
 #include "searchui/query/advanced_query_parser.h"
 
 namespace program_testing {
@@ -35,13 +35,7 @@ LoveFound LoveIn(const fs::path& osisFile) {
   vestamar::kjvimport::RepairDivineNameMarkers(osis);
   const auto oracle = vestamar::kjvimport::Oracle::Scan(osis);
   static vestamar::kjvimport::OsisBookNumbers books(vestamar::kjvimport::test::DefaultNames());
-  static const std::unique_ptr<Stemmer::CStemmer> stemmer =
-      Stemmer::CreateStemmer(Stemmer::StemmerTypeForLanguage(u"en"));
-  const auto stem = [](std::u16string text) {
-    for (char16_t& c : text) c = (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
-    Stemmer::StemText(stemmer.get(), text);
-    return text;
-  };
+  const auto stem = vestamar::test::EnglishSearchStem;
   const std::u16string love = stem(u"love");
   LoveFound found;
   for (std::size_t v = 0; v < oracle.VerseWords().size(); ++v) {
