@@ -16,8 +16,8 @@ struct TableCell {
   std::string text;    // text columns
   int state = 0;       // check boxes: 0 off, 1 on
   bool enabled = true;
-  std::filesystem::path image;  // image columns: a PNG file; empty for none
-  std::string toolTip;          // shown over the cell; empty for none
+  std::filesystem::path image{};  // image columns: a PNG file; empty for none
+  std::string toolTip{};          // shown over the cell; empty for none
 };
 
 class TableDataSource {

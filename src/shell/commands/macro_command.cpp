@@ -67,7 +67,7 @@ bool VApplicationState::macroGoToToday(bool withHalfDay, const std::string& reso
       std::chrono::system_clock::to_time_t(services_.now ? services_.now() : std::chrono::system_clock::now());
   std::tm local{};
   localtime_r(&now, &local);
-  char position[16];
+  char position[32];
   std::snprintf(position, sizeof position, "d%02d%02d%s", local.tm_mon + 1, local.tm_mday,
                 withHalfDay ? (local.tm_hour < 12 ? "AM" : "PM") : "");
   VVestamarParameters jump("jump");
