@@ -446,6 +446,51 @@ int PrintSelectionInWindow(const char* pid, const char* title, const char* acces
   return PrintSelected(FindInWindow(driver, pid, title, accessibleId));
 }
 
+// A cell's text; a cell of several parts (a picture and a text) gives its
+// parts' texts.
+std::string CellText(AtspiAccessible* cell) {
+  std::string text = AtspiDriver::text(cell);
+  const gint parts = text.empty() ? atspi_accessible_get_child_count(cell, nullptr) : 0;
+  for (gint i = 0; i < parts; ++i) {
+    Accessible part(atspi_accessible_get_child_at_index(cell, i, nullptr));
+    if (part) text += AtspiDriver::text(part.get());
+  }
+  return text;
+}
+
+// "cell-box <pid> <title> <id> <row>": where the first cell of a table's
+// row lies on the screen ("x,y wxh"), or "-".
+int PrintCellBox(const char* pid, const char* title, const char* accessibleId, const char* row) {
+  AtspiDriver driver;
+  Accessible node = FindInWindow(driver, pid, title, accessibleId);
+  AtspiTable* table = node ? atspi_accessible_get_table_iface(node.get()) : nullptr;
+  Accessible cell(table != nullptr ? atspi_table_get_accessible_at(table, std::atoi(row), 0, nullptr) : nullptr);
+  if (table != nullptr) g_object_unref(table);
+  AtspiComponent* component = cell ? atspi_accessible_get_component_iface(cell.get()) : nullptr;
+  AtspiRect* box =
+      component != nullptr ? atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr) : nullptr;
+  if (box == nullptr)
+    std::printf("-\n");
+  else
+    std::printf("%d,%d %dx%d\n", box->x, box->y, box->width, box->height);
+  g_free(box);
+  if (component != nullptr) g_object_unref(component);
+  return 0;
+}
+
+// "type <text> [<key>...]": types the text where the keyboard is, then
+// presses each key (X key names). Prints "done".
+int TypeText(int count, char** arguments) {
+  atspi_generate_keyboard_event(0, arguments[0], ATSPI_KEY_STRING, nullptr);
+  for (int i = 1; i < count; ++i) {
+    g_usleep(100 * 1000);
+    atspi_generate_keyboard_event(gdk_keyval_from_name(arguments[i]), nullptr, ATSPI_KEY_SYM, nullptr);
+  }
+  g_usleep(100 * 1000);
+  std::printf("done\n");
+  return 0;
+}
+
 // The cells of a table of the window titled `title`, a row a line with its
 // cells separated by tabs ("none" for no rows, "-" when it is no table).
 int PrintCellsInWindow(const char* pid, const char* title, const char* accessibleId) {
@@ -464,7 +509,7 @@ int PrintCellsInWindow(const char* pid, const char* title, const char* accessibl
     for (gint column = 0; column < columns; ++column) {
       Accessible cell(atspi_table_get_accessible_at(table, row, column, nullptr));
       if (column > 0) line += '\t';
-      line += cell ? AtspiDriver::text(cell.get()) : "-";
+      line += cell ? CellText(cell.get()) : "-";
     }
     std::printf("%s\n", line.c_str());
   }
@@ -667,6 +712,8 @@ int RunHelper(int argc, char** argv) {
   if (mode == "selected-in" && argc == 4) return PrintSelectionInWindow(argv[1], argv[2], argv[3]);
   if (mode == "cells-in" && argc == 4) return PrintCellsInWindow(argv[1], argv[2], argv[3]);
   if (mode == "text-in" && argc == 4) return PrintText(argv[1], argv[2], argv[3]);
+  if (mode == "cell-box" && argc == 5) return PrintCellBox(argv[1], argv[2], argv[3], argv[4]);
+  if (mode == "type" && argc >= 2) return TypeText(argc - 1, argv + 1);
   if (mode == "keys" && argc >= 5) return PressKeys(argv[1], argv[2], argv[3], argc - 4, argv + 4);
   if (mode == "focused" && argc == 4) return PrintFocused(argv[1], argv[2], argv[3]);
   if (mode == "value-in" && argc == 4) return PrintValue(argv[1], argv[2], argv[3]);

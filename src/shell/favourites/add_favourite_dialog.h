@@ -18,7 +18,6 @@
 
 namespace platform::ui {
 class ModalSession;
-class Sheet;
 class Toolkit;
 class Window;
 }  // namespace platform::ui
@@ -26,6 +25,7 @@ class Window;
 namespace shell {
 
 class HelpSystem;
+class NewFolderSheet;
 class VFavouriteController;
 
 class AddFavouriteDialog final : private platform::ui::OutlineDataSource {
@@ -50,6 +50,7 @@ class AddFavouriteDialog final : private platform::ui::OutlineDataSource {
   bool isItemExpandable(platform::ui::OutlineItem item) override;
   platform::ui::OutlineItem child(int index, platform::ui::OutlineItem item) override;
   std::string objectValue(platform::ui::OutlineItem item) override;
+  std::filesystem::path iconForItem(platform::ui::OutlineItem item) override;
 
   void makeWindow();
   FavouriteList& listOf(platform::ui::OutlineItem item);
@@ -57,14 +58,13 @@ class AddFavouriteDialog final : private platform::ui::OutlineDataSource {
   void expandAll();
   void updateAddButton();
   void closeAdd(bool add);
-  void newFolder();
-  void createNewFolder();
+  void createNewFolder(const std::string& name);
 
   platform::ui::Toolkit& toolkit_;
   VFavouriteController& favourites_;
   HelpSystem* help_;
   std::unique_ptr<platform::ui::Window> window_;
-  std::unique_ptr<platform::ui::Sheet> newFolder_;
+  std::unique_ptr<NewFolderSheet> newFolder_;
   platform::ui::ModalSession* session_ = nullptr;
   // The one row above the folders; stands for the top level.
   const char fakeRoot_ = 0;

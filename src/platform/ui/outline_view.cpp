@@ -1,0 +1,27 @@
+#include "platform/ui/outline_view.h"
+
+namespace platform::ui {
+
+OutlineDrop DropAtRow(const OutlineView& view, OutlineDataSource& source, int row, DropPosition position) {
+  const OutlineItem item = view.itemAtRow(row);
+  if (item == nullptr) return {};
+  if (position == DropPosition::kOnto) return {item, -1};
+  if (position == DropPosition::kAfter && view.isItemExpanded(item) && source.numberOfChildren(item) > 0)
+    return {item, 0};
+  // The parent is the nearest row above one level up.
+  const int level = view.levelForRow(row);
+  OutlineItem parent = nullptr;
+  for (int above = row - 1; above >= 0 && level > 0; --above) {
+    if (view.levelForRow(above) == level - 1) {
+      parent = view.itemAtRow(above);
+      break;
+    }
+  }
+  const int count = source.numberOfChildren(parent);
+  for (int index = 0; index < count; ++index) {
+    if (source.child(index, parent) == item) return {parent, position == DropPosition::kAfter ? index + 1 : index};
+  }
+  return {};
+}
+
+}  // namespace platform::ui
