@@ -143,6 +143,18 @@ int PressAndHold(const char* pid, const char* buttonId, const char* menuId, cons
   return 0;
 }
 
+// A cell's text; a cell of several parts (a picture and a text) gives its
+// parts' texts.
+std::string CellText(AtspiAccessible* cell) {
+  std::string text = AtspiDriver::text(cell);
+  const gint parts = text.empty() ? atspi_accessible_get_child_count(cell, nullptr) : 0;
+  for (gint i = 0; i < parts; ++i) {
+    Accessible part(atspi_accessible_get_child_at_index(cell, i, nullptr));
+    if (part) text += AtspiDriver::text(part.get());
+  }
+  return text;
+}
+
 // Prints the text of each selected child of `node` (a table's or outline's
 // selected cells), one a line; "none" when nothing is selected, "-" when the
 // node or its selection is missing.
@@ -156,7 +168,7 @@ int PrintSelected(const Accessible& node) {
   if (count <= 0) std::printf("none\n");
   for (gint i = 0; i < count; ++i) {
     Accessible child(atspi_selection_get_selected_child(selection, i, nullptr));
-    std::printf("%s\n", child ? AtspiDriver::text(child.get()).c_str() : "-");
+    std::printf("%s\n", child ? CellText(child.get()).c_str() : "-");
   }
   g_object_unref(selection);
   return 0;
@@ -446,18 +458,6 @@ int PrintSelectionInWindow(const char* pid, const char* title, const char* acces
   return PrintSelected(FindInWindow(driver, pid, title, accessibleId));
 }
 
-// A cell's text; a cell of several parts (a picture and a text) gives its
-// parts' texts.
-std::string CellText(AtspiAccessible* cell) {
-  std::string text = AtspiDriver::text(cell);
-  const gint parts = text.empty() ? atspi_accessible_get_child_count(cell, nullptr) : 0;
-  for (gint i = 0; i < parts; ++i) {
-    Accessible part(atspi_accessible_get_child_at_index(cell, i, nullptr));
-    if (part) text += AtspiDriver::text(part.get());
-  }
-  return text;
-}
-
 // "cell-box <pid> <title> <id> <row>": where the first cell of a table's
 // row lies on the screen ("x,y wxh"), or "-".
 int PrintCellBox(const char* pid, const char* title, const char* accessibleId, const char* row) {
@@ -520,14 +520,17 @@ int PrintCellsInWindow(const char* pid, const char* title, const char* accessibl
 // Drives the pointer through AT-SPI's synthesized mouse: each step is a
 // screen point "x,y" to move to, or an event at the last point ("b1p"
 // press, "b1r" release, "b1c" click, "b1d" double click), with a pause
-// after each. Prints "done".
+// after each; "C+" and "C-" press and let go of Control. Prints "done".
 int Mouse(int count, char** steps) {
   glong x = 0;
   glong y = 0;
   for (int i = 0; i < count; ++i) {
     const std::string step = steps[i];
     const std::size_t comma = step.find(',');
-    if (comma != std::string::npos) {
+    if (step == "C+" || step == "C-") {
+      atspi_generate_keyboard_event(GDK_CONTROL_MASK, nullptr,
+                                    step == "C+" ? ATSPI_KEY_LOCKMODIFIERS : ATSPI_KEY_UNLOCKMODIFIERS, nullptr);
+    } else if (comma != std::string::npos) {
       x = std::atol(step.substr(0, comma).c_str());
       y = std::atol(step.substr(comma + 1).c_str());
       atspi_generate_mouse_event(x, y, "abs", nullptr);

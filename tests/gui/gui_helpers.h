@@ -41,7 +41,8 @@ inline constexpr const char* kApplicationId = "com.vestamar.GuiTest";
 // <pid> <accessible id>": visits every node below it (hidden ones too) as a
 // screen reader exploring it does, and prints how many.
 // "mouse <step>...": the pointer moves to each "x,y"
-// (screen) and does each event ("b1p", "b1r", "b1c", "b1d") where it is.
+// (screen) and does each event ("b1p", "b1r", "b1c", "b1d") where it is;
+// "C+" and "C-" hold Control and let it go.
 // "checked <pid> <title> <id>" prints "checked" or "unchecked";
 // "value-in <pid> <title> <id>" prints the node's value and whether it shows
 // ("0.5 showing", "0 hidden").
