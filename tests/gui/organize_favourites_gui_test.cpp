@@ -73,6 +73,12 @@ class OrganizeFavouritesGuiTest : public vestamar::gui::GtkToolkitTest {
   bool waitCells(const std::string& expected) {
     return RunUntil([&] { return cells() == expected; });
   }
+  // A screen point "x,y" moved `down` points lower.
+  static std::string moved(const std::string& point, int down) {
+    int x = 0, y = 0;
+    std::sscanf(point.c_str(), "%d,%d", &x, &y);
+    return std::to_string(x) + "," + std::to_string(y + down);
+  }
   // The middle of a row's cell on the screen, `down` points lower.
   std::string middle(int row, int down = 0) {
     const std::string box = ask({"cell-box", "PID", "Organize Favorites", "organizeOutline", std::to_string(row)});
@@ -108,11 +114,11 @@ TEST_F(OrganizeFavouritesGuiTest, AFavouriteDraggedOntoAFolderRenamedInPlaceAndU
     EXPECT_EQ(state("deleteButton"), "disabled");
     // Pressed on Romans 8:28, moved up a few points at a time, let go over
     // the middle of Psalms.
-    std::vector<std::string> drag = {"mouse", middle(2), "b1p"};
-    for (int step = 4; step <= 24; step += 4) drag.push_back(middle(2, -step));
-    drag.push_back(middle(1));
-    drag.push_back(middle(1));
-    drag.push_back("b1r");
+    const std::string from = middle(2);
+    const std::string onto = middle(1);
+    std::vector<std::string> drag = {"mouse", from, "b1p"};
+    for (int step = 4; step <= 24; step += 4) drag.push_back(moved(from, -step));
+    drag.insert(drag.end(), {onto, onto, "b1r"});
     EXPECT_EQ(ask(drag), "done");
     EXPECT_TRUE(waitCells("Gospels\nPsalms\nActs 2:1")) << cells();
     EXPECT_EQ(shape(favourites_->tree().root()), "Gospels\n  John 1:1\nPsalms\n  Romans 8:28\nActs 2:1\n");

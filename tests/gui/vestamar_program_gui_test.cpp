@@ -808,20 +808,21 @@ TEST_F(VestamarProgramGui, OrganizeFavoritesDragsRenamesAndUndoes) {
   EXPECT_EQ(ask({"state", pid, organize, "deleteButton"}), "disabled");
 
   // The middle of a row's cell on the screen.
-  const auto middle = [&](int row, int down = 0) {
+  const auto middle = [&](int row) {
     const std::string box = ask({"cell-box", pid, organize, "organizeOutline", std::to_string(row)});
     int x = 0, y = 0, width = 0, height = 0;
     EXPECT_EQ(std::sscanf(box.c_str(), "%d,%d %dx%d", &x, &y, &width, &height), 4) << box;
-    return std::to_string(x + width / 2) + "," + std::to_string(y + height / 2 + down);
+    return std::to_string(x + width / 2) + "," + std::to_string(y + height / 2);
   };
   // Pressed on Romans 8:28, moved up a few points at a time, let go over
   // the middle of Psalms.
-  std::vector<std::string> drag = {"mouse", middle(2), "b1p"};
+  const std::string from = middle(2);
   const std::string onto = middle(1);
-  for (int step = 4; step <= 24; step += 4) drag.push_back(middle(2, -step));
-  drag.push_back(onto);
-  drag.push_back(onto);
-  drag.push_back("b1r");
+  std::vector<std::string> drag = {"mouse", from, "b1p"};
+  int fromX = 0, fromY = 0;
+  ASSERT_EQ(std::sscanf(from.c_str(), "%d,%d", &fromX, &fromY), 2) << from;
+  for (int step = 4; step <= 24; step += 4) drag.push_back(std::to_string(fromX) + "," + std::to_string(fromY - step));
+  drag.insert(drag.end(), {onto, onto, "b1r"});
   ASSERT_EQ(ask(drag), "done");
   EXPECT_EQ(waitAnswer(cells, "Gospels\nPsalms"), "Gospels\nPsalms") << log();
   EXPECT_EQ(ask({"state", pid, organize, "undoButton"}), "enabled");
