@@ -1,5 +1,7 @@
 #include "platform/ui/outline_view.h"
 
+#include <algorithm>
+
 namespace platform::ui {
 
 OutlineDrop DropAtRow(const OutlineView& view, OutlineDataSource& source, int row, DropPosition position) {
@@ -22,6 +24,16 @@ OutlineDrop DropAtRow(const OutlineView& view, OutlineDataSource& source, int ro
     if (source.child(index, parent) == item) return {parent, position == DropPosition::kAfter ? index + 1 : index};
   }
   return {};
+}
+
+std::vector<OutlineItem> ItemsAtRows(const OutlineView& view, std::vector<int> rows) {
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  std::vector<OutlineItem> items;
+  for (int row : rows) {
+    if (OutlineItem item = view.itemAtRow(row)) items.push_back(item);
+  }
+  return items;
 }
 
 }  // namespace platform::ui

@@ -77,6 +77,9 @@ class OutlineDataSource {
 // row among its siblings, after an open row with children first among
 // them, onto the row as -1; below the rows (row -1) onto nothing.
 OutlineDrop DropAtRow(const OutlineView& view, OutlineDataSource& source, int row, DropPosition position);
+// The items of the rows in row order, each once, rows outside the outline
+// left out.
+std::vector<OutlineItem> ItemsAtRows(const OutlineView& view, std::vector<int> rows);
 
 inline bool CellIsTruncated(double textWidth, double columnWidth, int level, double indentationPerLevel) {
   return textWidth + 10 > columnWidth - level * indentationPerLevel;

@@ -7,7 +7,7 @@
 #include "platform/ui/toolkit.h"
 #include "platform/ui/window.h"
 #include "shell/favourites/favourite_controller.h"
-#include "shell/favourites/favourite_icons.h"
+#include "shell/favourites/favourite_dialogs.h"
 #include "shell/favourites/new_folder_sheet.h"
 #include "shell/util/help_system.h"
 
@@ -92,13 +92,7 @@ bool AddFavouriteDialog::addFavorite(const std::string& title, const std::string
   outline.selectRow(0);
   window_->control("titleField")->setText(title);
   updateAddButton();
-  const std::vector<platform::ui::Screen> screens = toolkit_.screens();
-  if (!screens.empty()) {
-    const platform::ViewRect area = screens.front().workArea;
-    const platform::ViewRect frame = window_->frame();
-    window_->setFrame({area.x + (area.width - frame.width) / 2, area.y + (area.height - frame.height) / 2, frame.width,
-                       frame.height});
-  }
+  centreFavouritesDialog(*window_, toolkit_.screens());
   std::unique_ptr<ModalSession> session = toolkit_.beginModalSession(*window_);
   session_ = session.get();
   window_->control("titleField")->grabFocus();

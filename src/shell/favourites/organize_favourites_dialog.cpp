@@ -7,7 +7,7 @@
 #include "platform/ui/toolkit.h"
 #include "platform/ui/window.h"
 #include "shell/favourites/favourite_controller.h"
-#include "shell/favourites/favourite_icons.h"
+#include "shell/favourites/favourite_dialogs.h"
 #include "shell/favourites/new_folder_sheet.h"
 #include "shell/util/help_system.h"
 
@@ -101,12 +101,7 @@ void OrganizeFavouritesDialog::makeWindow() {
 
   // Centred, unless a frame kept from an earlier run is taken.
   const std::vector<platform::ui::Screen> screens = toolkit_.screens();
-  if (!screens.empty()) {
-    const platform::ViewRect area = screens.front().workArea;
-    const platform::ViewRect frame = window_->frame();
-    window_->setFrame({area.x + (area.width - frame.width) / 2, area.y + (area.height - frame.height) / 2, frame.width,
-                       frame.height});
-  }
+  centreFavouritesDialog(*window_, screens);
   if (defaults_ != nullptr) window_->setFrameAutosaveName(kAutosaveName, *defaults_, screens);
 }
 

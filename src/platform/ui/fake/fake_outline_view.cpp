@@ -122,16 +122,7 @@ std::vector<int> FakeOutlineView::selectedRows() const {
 
 void FakeOutlineView::selectRow(int row) { selectRows(row >= 0 ? std::vector<int>{row} : std::vector<int>{}); }
 
-void FakeOutlineView::selectRows(const std::vector<int>& rows) {
-  std::vector<int> sorted = rows;
-  std::sort(sorted.begin(), sorted.end());
-  sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-  std::vector<OutlineItem> items;
-  for (int row : sorted) {
-    if (OutlineItem item = itemAtRow(row)) items.push_back(item);
-  }
-  setSelected(std::move(items));
-}
+void FakeOutlineView::selectRows(const std::vector<int>& rows) { setSelected(ItemsAtRows(*this, rows)); }
 
 void FakeOutlineView::setSelected(std::vector<OutlineItem> items) {
   if (items == selected_) return;

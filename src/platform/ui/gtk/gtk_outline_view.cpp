@@ -165,16 +165,7 @@ class GtkOutlineView final : public OutlineView {
     for (OutlineItem item : selected_) rows.push_back(rowForItem(item));
     return rows;
   }
-  void selectRows(const std::vector<int>& rows) override {
-    std::vector<int> sorted = rows;
-    std::sort(sorted.begin(), sorted.end());
-    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-    std::vector<OutlineItem> items;
-    for (int row : sorted) {
-      if (OutlineItem item = itemAtRow(row)) items.push_back(item);
-    }
-    adoptSelection(std::move(items));
-  }
+  void selectRows(const std::vector<int>& rows) override { adoptSelection(ItemsAtRows(*this, rows)); }
 
   bool editRow(int row) override {
     const OutlineItem item = itemAtRow(row);
