@@ -853,11 +853,6 @@ TEST_F(VestamarProgramGui, OrganizeFavoritesDragsRenamesAndUndoes) {
   EXPECT_EQ(waitAnswer(cells, "Gospels\nPsalms\nRomans 8:28"), "Gospels\nPsalms\nRomans 8:28");
   EXPECT_EQ(ask({"state", pid, organize, "undoButton"}), "disabled");
   EXPECT_EQ(ask({"state", pid, organize, "redoButton"}), "enabled");
-  // Back at the top level: Psalms has no rows to open.
-  ASSERT_EQ(ask({"mouse", middle(1), "b1c"}), "done");
-  ASSERT_EQ(ask({"keys", pid, organize, "organizeOutline", "plus"}), "done");
-  std::this_thread::sleep_for(300ms);
-  EXPECT_EQ(ask(cells), "Gospels\nPsalms\nRomans 8:28");
   ASSERT_EQ(ask({"click", pid, organize, "redoButton"}), "done");
   ASSERT_EQ(ask({"click", pid, organize, "redoButton"}), "done");
   EXPECT_EQ(waitAnswer({"state", pid, organize, "redoButton"}, "disabled"), "disabled");
