@@ -180,7 +180,8 @@ void ShellParts::setBookmark(int tag, const std::string& title, const std::strin
 
 void ShellParts::addFavorite(const std::string& title, const std::string& command) {
   if (!favourites_) return;
-  if (!addFavourite_) addFavourite_ = std::make_unique<shell::AddFavouriteDialog>(toolkit_, *favourites_, &help_);
+  if (!addFavourite_)
+    addFavourite_ = std::make_unique<shell::AddFavouriteDialog>(toolkit_, *favourites_, &help_, &defaults_);
   addFavourite_->addFavorite(title, command);
 }
 

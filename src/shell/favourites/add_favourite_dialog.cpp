@@ -24,8 +24,8 @@ const FavouriteEntry* entryOf(OutlineItem item) { return static_cast<const Favou
 }  // namespace
 
 AddFavouriteDialog::AddFavouriteDialog(platform::ui::Toolkit& toolkit, VFavouriteController& favourites,
-                                       HelpSystem* help)
-    : toolkit_(toolkit), favourites_(favourites), help_(help) {}
+                                       HelpSystem* help, platform::UserDefaults* defaults)
+    : toolkit_(toolkit), favourites_(favourites), help_(help), defaults_(defaults) {}
 
 AddFavouriteDialog::~AddFavouriteDialog() {
   if (window_) {
@@ -81,6 +81,10 @@ void AddFavouriteDialog::makeWindow() {
   };
 
   newFolder_ = std::make_unique<NewFolderSheet>(toolkit_, [this](const std::string& name) { createNewFolder(name); });
+  // Centred, unless a frame kept from an earlier run is taken.
+  const std::vector<platform::ui::Screen> screens = toolkit_.screens();
+  centreFavouritesDialog(*window_, screens);
+  if (defaults_ != nullptr) window_->setFrameAutosaveName("AddToFavoritesScreenAutosave", *defaults_, screens);
 }
 
 bool AddFavouriteDialog::addFavorite(const std::string& title, const std::string& command) {
@@ -92,7 +96,6 @@ bool AddFavouriteDialog::addFavorite(const std::string& title, const std::string
   outline.selectRow(0);
   window_->control("titleField")->setText(title);
   updateAddButton();
-  centreFavouritesDialog(*window_, toolkit_.screens());
   std::unique_ptr<ModalSession> session = toolkit_.beginModalSession(*window_);
   session_ = session.get();
   window_->control("titleField")->grabFocus();

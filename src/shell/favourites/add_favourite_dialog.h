@@ -16,6 +16,9 @@
 #include "platform/ui/outline_view.h"
 #include "shell/favourites/favourite_tree.h"
 
+namespace platform {
+class UserDefaults;
+}
 namespace platform::ui {
 class ModalSession;
 class Toolkit;
@@ -32,7 +35,9 @@ class AddFavouriteDialog final : private platform::ui::OutlineDataSource {
  public:
   static constexpr std::chrono::milliseconds kTurn{50};
 
-  AddFavouriteDialog(platform::ui::Toolkit& toolkit, VFavouriteController& favourites, HelpSystem* help = nullptr);
+  // Without defaults the frame is not kept between runs.
+  AddFavouriteDialog(platform::ui::Toolkit& toolkit, VFavouriteController& favourites, HelpSystem* help = nullptr,
+                     platform::UserDefaults* defaults = nullptr);
   ~AddFavouriteDialog() override;
   AddFavouriteDialog(const AddFavouriteDialog&) = delete;
   AddFavouriteDialog& operator=(const AddFavouriteDialog&) = delete;
@@ -63,6 +68,7 @@ class AddFavouriteDialog final : private platform::ui::OutlineDataSource {
   platform::ui::Toolkit& toolkit_;
   VFavouriteController& favourites_;
   HelpSystem* help_;
+  platform::UserDefaults* defaults_;
   std::unique_ptr<platform::ui::Window> window_;
   std::unique_ptr<NewFolderSheet> newFolder_;
   platform::ui::ModalSession* session_ = nullptr;
