@@ -241,7 +241,7 @@ void ShellParts::closeShellWindows() {
 void ShellParts::watchRemovableMedia(shell::VResourceManager* catalogue) {
   catalogue_ = catalogue;
   if (catalogue_ == nullptr || media_) return;
-  media_ = std::make_unique<platform::MediaMonitor>();
+  media_ = std::make_unique<platform::MediaMonitor>(platform::MediaMonitor::programSystemRoot());
   mountWatch_ = std::make_unique<platform::GioMountWatch>(*media_);
   mediaWatch_ = std::make_unique<shell::RemovableMediaWatch>(shell::RemovableMediaWatchServices{
       *media_, frontend::implementation<shell::CommandExecutor>(),

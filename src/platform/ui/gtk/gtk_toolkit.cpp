@@ -147,6 +147,7 @@ class GtkControl : public Control {
     if (inner_ != widget_) g_signal_handlers_disconnect_by_data(inner_, this);
     menu_.drop();
     if (press_ != nullptr) gdk_event_free(press_);
+    stopPulse();
   }
 
   const std::string& identifier() const override { return identifier_; }
@@ -284,8 +285,22 @@ class GtkControl : public Control {
     g_signal_handlers_unblock_by_func(widget_, reinterpret_cast<gpointer>(onToggledSignal), this);
   }
   void setFraction(double fraction) override {
-    if (GTK_IS_PROGRESS_BAR(widget_)) gtk_progress_bar_set_fraction(GTK_PROGRESS_BAR(widget_), shownFraction(fraction));
+    if (!GTK_IS_PROGRESS_BAR(widget_)) return;
+    stopPulse();
+    gtk_progress_bar_set_fraction(GTK_PROGRESS_BAR(widget_), shownFraction(fraction));
   }
+  void setIndeterminate(bool indeterminate) override {
+    if (!GTK_IS_PROGRESS_BAR(widget_) || indeterminate == (pulse_ != 0)) return;
+    if (!indeterminate) {
+      stopPulse();
+      gtk_progress_bar_set_fraction(GTK_PROGRESS_BAR(widget_), 0);
+      return;
+    }
+    gtk_progress_bar_set_pulse_step(GTK_PROGRESS_BAR(widget_), 0.1);
+    gtk_progress_bar_pulse(GTK_PROGRESS_BAR(widget_));
+    pulse_ = g_timeout_add(100, onPulse, this);
+  }
+  bool isIndeterminate() const override { return pulse_ != 0; }
   double fraction() const override {
     return GTK_IS_PROGRESS_BAR(widget_) ? gtk_progress_bar_get_fraction(GTK_PROGRESS_BAR(widget_)) : 0;
   }
@@ -343,6 +358,14 @@ class GtkControl : public Control {
 
  private:
   GtkWidget* cursorWidget() const { return hostView_ ? hostView_->drawingArea() : widget_; }
+  void stopPulse() {
+    if (pulse_ != 0) g_source_remove(pulse_);
+    pulse_ = 0;
+  }
+  static gboolean onPulse(gpointer data) {
+    gtk_progress_bar_pulse(GTK_PROGRESS_BAR(static_cast<GtkControl*>(data)->widget_));
+    return G_SOURCE_CONTINUE;
+  }
   void applyCursor() {
     GdkWindow* window = gtk_widget_get_window(cursorWidget());
     if (window == nullptr || !gtk_widget_get_has_window(cursorWidget())) return;
@@ -497,6 +520,7 @@ class GtkControl : public Control {
   bool menuArrowDimmed_ = false;
   GtkPopUpMenu menu_;
   GdkEvent* press_ = nullptr;  // the last press, owned
+  guint pulse_ = 0;            // the indeterminate animation's timer
   std::vector<TextRun> runs_;
   std::vector<std::string> rows_;
   std::unique_ptr<GtkHostView> hostView_;
@@ -1358,6 +1382,9 @@ BuiltWidget GtkWindowImpl::makeWidget(const Layout& layout) {
     }
     case Layout::Kind::kComboBox:
       built.combo = makeGtkComboBox(layout, &built.widget);
+      break;
+    case Layout::Kind::kPopUpButton:
+      built.combo = makeGtkPopUpButton(layout, &built.widget);
       break;
     case Layout::Kind::kWebView:
       built.page =
