@@ -8,6 +8,8 @@
 //   SearchUI.SetResultsView(view), SetResultsSortMethod(method)
 // The view and sort choices are kept in the page preferences
 // "VZKT/UserInterface/SearchResults" under "Standard" or "SearchBible".
+// The page's own words come from the application's string table
+// (Shell/StringTable.xml), by the names in TEXTS.
 //
 // The model (SearchResults.*) needs no document; the drawing does, and is
 // skipped where there is none. Text from resources goes in as text nodes.
@@ -26,6 +28,14 @@
   var DATA_NAMES = ['article', 'score', 'reference', 'title', 'hits', 'term-ids'];
   // Hits of one result whose words are marked in its context.
   var MARKED_HITS = 8;
+
+  // The English texts by their names in the string table; "%d" stands for
+  // a number.
+  var TEXTS = {
+    'SearchResults.NoOccurrences': '0 Occurrences',
+    'SearchResults.OneResult': '1 result',
+    'SearchResults.Results': '%d results'
+  };
 
   var state = {
     bible: false,
@@ -49,6 +59,31 @@
   }
 
   function application() { return global.Application || null; }
+
+  var translated = {};
+
+  // The named text, its "%d" filled with the number; the English text when
+  // the table has none.
+  function text(name, number) {
+    if (!Object.prototype.hasOwnProperty.call(translated, name)) {
+      var found = '';
+      try {
+        var app = application();
+        found = app ? String(app.StringTable(name) || '') : '';
+      } catch (e) {
+        found = '';
+      }
+      translated[name] = found || TEXTS[name] || name;
+    }
+    return number === undefined ? translated[name] : translated[name].replace('%d', String(number));
+  }
+
+  function summaryText() {
+    if (!state.order.length) return text('SearchResults.NoOccurrences');
+    var total = 0;
+    for (var i = 0; i < state.resources.length; ++i) total += state.resources[i].count;
+    return total === 1 ? text('SearchResults.OneResult') : text('SearchResults.Results', total);
+  }
 
   function preferences() {
     try {
@@ -308,14 +343,12 @@
     var summary = Kit.byId('summary');
     if (!list) return;
     while (list.firstChild) list.removeChild(list.firstChild);
-    var total = 0;
     var lastResource = null;
     var section = null;
     for (var i = 0; i < state.order.length; ++i) {
       var shown = state.order[i];
       if (shown.resource !== lastResource) {
         lastResource = shown.resource;
-        total += shown.resource.count;
         section = doc.createElement('section');
         var heading = doc.createElement('h2');
         Kit.setText(heading, shown.resource.title);
@@ -328,7 +361,7 @@
       }
       section.appendChild(drawRow(shown, i));
     }
-    if (summary) Kit.setText(summary, state.order.length ? total + (total === 1 ? ' result' : ' results') : '0 Occurrences');
+    if (summary) Kit.setText(summary, summaryText());
     showCurrent(false);
   }
 
@@ -387,7 +420,7 @@
         var summary = doc.createElement('div');
         summary.id = 'summary';
         summary.className = 'kit-note';
-        Kit.setText(summary, '0 Occurrences');
+        Kit.setText(summary, text('SearchResults.NoOccurrences'));
         var list = doc.createElement('div');
         list.id = 'results';
         list.setAttribute('role', 'list');
@@ -418,6 +451,8 @@
       }
       return out;
     },
+    // The line above the rows.
+    summary: function () { return summaryText(); },
     view: function () { return state.view; },
     sort: function () { return state.sort; },
     current: function () { return state.current; },
