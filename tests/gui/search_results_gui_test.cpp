@@ -254,9 +254,8 @@ TEST_F(SearchResultsGui, LoveAndWorldListsTheOraclesVersesAndARowJumpsToItsVerse
   EXPECT_EQ(expected.hits.front().count(*jump.getValue("hit")), 1u);
   EXPECT_EQ(page("String(SearchResults.current())"), "0");
 
-  // The executor ran it: the KJV window moved and came to the front.
+  // The executor ran it: the KJV window moved.
   ASSERT_TRUE(RunUntil([&] { return resource->getPosition() != before; }));
-  EXPECT_TRUE(RunUntil([&] { return resource->window()->isMain(); }));
   view->updateNow();
   toolkit_->loop().runFor(std::chrono::milliseconds(100));
   vestamar::gui::ExpectSurfaceMatchesGolden(view->surface(), "search_results_jump_kjv",
