@@ -2,8 +2,10 @@
 // sword-text-kjv) in a real web view (skipped without a display): "love" at
 // the verse level, from the agent's first report reaching the window to the
 // page holding its first rows, and from the completion reaching the window
-// to the page holding every row. Once as a simple list, once with the hits
-// in context (each row's verse read through the page's resource object).
+// to the page holding every row (with the hits in context, every row's
+// verse too, which the page reads past the first rows on its timers). Once
+// as a simple list, once with the hits in context (each row's verse read
+// through the page's resource object).
 // Goals: first rows within 50 ms, all rows within 300 ms.
 #include <benchmark/benchmark.h>
 
@@ -93,21 +95,25 @@ class TimedDelegate final : public searchui::SearchAgentDelegate {
     }
   }
   void searchAgentComplete(searchui::SearchAgent& agent) override {
-    const Clock::time_point start = Clock::now();
+    completeStart = Clock::now();
     window->searchAgentComplete(agent);
-    allRows = shownRows();
-    complete = Clock::now() - start;
+    completed = true;
   }
 
-  // The rows in the page's document.
-  int shownRows() const {
-    const platform::ScriptResult result = page->evaluate("document.querySelectorAll('.result').length", "bench.js");
+  // The page's answer as a number; -1 when it has none.
+  int ask(const char* source) const {
+    if (page == nullptr) return -1;
+    const platform::ScriptResult result = page->evaluate(source, "bench.js");
     return result.failed() ? -1 : static_cast<int>(result.value().asNumber());
   }
+  int shownRows() const { return ask("document.querySelectorAll('.result').length"); }
 
   searchui::SearchAgentDelegate* window = nullptr;
   platform::ScriptEngine* page = nullptr;
   std::optional<Clock::duration> first;
+  bool completed = false;
+  Clock::time_point completeStart;
+  // From the completion to every row with its context.
   std::optional<Clock::duration> complete;
   int firstRows = 0;
   int allRows = 0;
@@ -182,24 +188,34 @@ struct Bench {
   bool reload(const char* view) {
     application->userPreferences(Window::kPreferencesPath)->setValue("Standard", Window::kViewValue, view);
     window->reloadStandardHTML();
-    const Clock::time_point limit = Clock::now() + std::chrono::seconds(20);
-    while (Clock::now() < limit && !(window->pageReady() && window->webView()->title() == "Search Results"))
-      toolkit->loop().runFor(std::chrono::milliseconds(5));
+    // The page before still answers until the new one replaces it: the new
+    // one holds no rows.
     timing.page = window->webView()->scriptEngine();
+    const Clock::time_point limit = Clock::now() + std::chrono::seconds(20);
+    while (Clock::now() < limit && !(window->pageReady() && window->webView()->title() == "Search Results" &&
+                                     timing.ask("SearchResults.count()") == 0))
+      toolkit->loop().runFor(std::chrono::milliseconds(5));
     timing.first.reset();
+    timing.completed = false;
     timing.complete.reset();
-    return window->pageReady() && timing.page != nullptr;
+    return Clock::now() < limit && timing.page != nullptr;
   }
 
-  // Runs the search to its completion at the window; false after a minute
-  // without it.
+  // Runs the search to its completion at the window and until the page has
+  // read every row's context (it reads those past the first rows on its
+  // timers); false after a minute without it.
   bool search() {
     searchui::SearchAgent* agent = window->searchAgent();
     agent->setQuery(query.GetDocumentElement());
     agent->startSearch();
     const Clock::time_point limit = Clock::now() + std::chrono::seconds(60);
-    while (Clock::now() < limit && !timing.complete) toolkit->loop().runFor(std::chrono::milliseconds(1));
-    return timing.complete.has_value() && timing.first.has_value();
+    while (Clock::now() < limit && !timing.completed) toolkit->loop().runFor(std::chrono::milliseconds(1));
+    while (Clock::now() < limit && timing.completed && timing.ask("SearchResults.waitingContexts()") != 0)
+      toolkit->loop().runFor(std::chrono::milliseconds(1));
+    if (!timing.completed || !timing.first || Clock::now() >= limit) return false;
+    timing.allRows = timing.shownRows();
+    timing.complete = Clock::now() - timing.completeStart;
+    return true;
   }
 
   test::TempHome home;

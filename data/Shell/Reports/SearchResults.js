@@ -28,6 +28,11 @@
   var DATA_NAMES = ['article', 'score', 'reference', 'title', 'hits', 'term-ids'];
   // Hits of one result whose words are marked in its context.
   var MARKED_HITS = 8;
+  // Rows whose context is read while the list is drawn; the others' are
+  // read a few at a time on page timers, so the first rows show without
+  // waiting for every verse.
+  var EAGER_CONTEXTS = 40;
+  var CONTEXTS_PER_TURN = 20;
 
   // The English texts by their names in the string table; "%d" stands for
   // a number.
@@ -47,7 +52,10 @@
     // The shown order: [resource index, row index] pairs.
     order: [],
     current: -1,
-    opened: {}
+    opened: {},
+    // Rows drawn without their context yet: [{element, shown}].
+    waiting: [],
+    timer: null
   };
 
   function agent() {
@@ -211,9 +219,10 @@
     return shown ? shown.row : null;
   }
 
+  // Rendered once per row: a redraw asks the data types again for nothing.
   function shownLabel(entry, row) {
-    if (row.reference) return Kit.renderReference(row.reference);
-    return row.title || '';
+    if (row.label === undefined) row.label = row.reference ? Kit.renderReference(row.reference) : row.title || '';
+    return row.label;
   }
 
   // --- The text around a result ---
@@ -343,6 +352,7 @@
     var summary = Kit.byId('summary');
     if (!list) return;
     while (list.firstChild) list.removeChild(list.firstChild);
+    stopWaitingContexts();
     var lastResource = null;
     var section = null;
     for (var i = 0; i < state.order.length; ++i) {
@@ -363,6 +373,31 @@
     }
     if (summary) Kit.setText(summary, summaryText());
     showCurrent(false);
+    if (state.waiting.length) state.timer = global.setTimeout(fillWaitingContexts, 0);
+  }
+
+  function stopWaitingContexts() {
+    state.waiting = [];
+    if (state.timer !== null) global.clearTimeout(state.timer);
+    state.timer = null;
+  }
+
+  function fillWaitingContexts() {
+    state.timer = null;
+    for (var n = 0; n < CONTEXTS_PER_TURN && state.waiting.length; ++n) {
+      var next = state.waiting.shift();
+      appendContext(next.element, next.shown);
+    }
+    if (state.waiting.length) state.timer = global.setTimeout(fillWaitingContexts, 0);
+  }
+
+  function appendContext(element, shown) {
+    var context = contextOf(shown.resource, shown.row);
+    if (!context || !context.text) return;
+    var text = document().createElement('div');
+    text.className = 'context';
+    appendMarked(text, context.text, context.words);
+    element.appendChild(text);
   }
 
   function drawRow(shown, position) {
@@ -378,12 +413,10 @@
     Kit.setText(label, shownLabel(shown.resource, shown.row));
     row.appendChild(label);
     if (state.view === VIEW_IN_CONTEXT) {
-      var context = contextOf(shown.resource, shown.row);
-      if (context && context.text) {
-        var text = doc.createElement('div');
-        text.className = 'context';
-        appendMarked(text, context.text, context.words);
-        row.appendChild(text);
+      if (position < EAGER_CONTEXTS || shown.row.context !== undefined) {
+        appendContext(row, shown);
+      } else {
+        state.waiting.push({ element: row, shown: shown });
       }
     }
     row.addEventListener('click', function () {
@@ -453,6 +486,8 @@
     },
     // The line above the rows.
     summary: function () { return summaryText(); },
+    // Rows whose context is still to be read.
+    waitingContexts: function () { return state.waiting.length; },
     view: function () { return state.view; },
     sort: function () { return state.sort; },
     current: function () { return state.current; },
