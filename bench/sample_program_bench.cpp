@@ -40,15 +40,31 @@ constexpr Opened kWindows[] = {
 
 const std::vector<std::string> kOpenTheKjv{"--exec", kWindows[0].command};
 
+// The sample library; nothing, the run skipped, when it could not be made.
+const program_on_screen::SampleLibrary* Library(benchmark::State& state) {
+  const program_on_screen::SampleLibrary& library = program_on_screen::SharedSampleLibrary();
+  if (library.failure.empty()) return &library;
+  state.SkipWithError(library.failure.c_str());
+  return nullptr;
+}
+
+// The same, and nothing without a display for `screen`.
+const program_on_screen::SampleLibrary* LibraryOnScreen(benchmark::State& state,
+                                                        const program_on_screen::ScreenWatch& screen) {
+  const program_on_screen::SampleLibrary* library = Library(state);
+  if (library != nullptr && !screen.opened()) {
+    state.SkipWithError("no display (or no DAMAGE extension)");
+    return nullptr;
+  }
+  return library;
+}
+
 // Headless, the KJV window's engine view written as a picture at the end
 // (so laid out and drawn).
 void BM_ProgramStartsHeadlessToTheKjvWindow(benchmark::State& state) {
-  const program_on_screen::SampleLibrary& library = program_on_screen::SharedSampleLibrary();
-  if (!library.failure.empty()) {
-    state.SkipWithError(library.failure.c_str());
-    return;
-  }
-  program_on_screen::Program program(library.root);
+  const program_on_screen::SampleLibrary* library = Library(state);
+  if (library == nullptr) return;
+  program_on_screen::Program program(library->root);
   const fs::path views = program.home() / "views";
   std::vector<std::string> arguments{"--headless", "--views", views.string()};
   arguments.insert(arguments.end(), kOpenTheKjv.begin(), kOpenTheKjv.end());
@@ -66,18 +82,11 @@ BENCHMARK(BM_ProgramStartsHeadlessToTheKjvWindow)->Unit(benchmark::kMillisecond)
 // the counter `mapped_ms` is the time to the window's mapping. Needs a
 // display and a session bus (see program_on_screen.h).
 void BM_ProgramStartsOnScreenToTheKjvWindow(benchmark::State& state) {
-  const program_on_screen::SampleLibrary& library = program_on_screen::SharedSampleLibrary();
-  if (!library.failure.empty()) {
-    state.SkipWithError(library.failure.c_str());
-    return;
-  }
   program_on_screen::ScreenWatch screen;
-  if (!screen.opened()) {
-    state.SkipWithError("no display (or no DAMAGE extension)");
-    return;
-  }
+  const program_on_screen::SampleLibrary* library = LibraryOnScreen(state, screen);
+  if (library == nullptr) return;
   const std::string title = vestamar::swordimport::FindSampleModule("KJV")->title;
-  program_on_screen::Program program(library.root);
+  program_on_screen::Program program(library->root);
   double mapped = 0;
   for (auto _ : state) {
     screen.forget();
@@ -131,17 +140,10 @@ std::string StartWith(program_on_screen::Program& program, program_on_screen::Sc
 
 // The time is the whole run's.
 void BM_ProgramResidentWithTheSampleLibraryOpen(benchmark::State& state) {
-  const program_on_screen::SampleLibrary& library = program_on_screen::SharedSampleLibrary();
-  if (!library.failure.empty()) {
-    state.SkipWithError(library.failure.c_str());
-    return;
-  }
   program_on_screen::ScreenWatch screen;
-  if (!screen.opened()) {
-    state.SkipWithError("no display (or no DAMAGE extension)");
-    return;
-  }
-  program_on_screen::Program program(library.root);
+  const program_on_screen::SampleLibrary* library = LibraryOnScreen(state, screen);
+  if (library == nullptr) return;
+  program_on_screen::Program program(library->root);
   double alone = 0, open = 0, closed = 0;
   for (auto _ : state) {
     std::string failure = StartWith(program, screen, 1);
