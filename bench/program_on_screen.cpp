@@ -12,6 +12,7 @@
 #include <X11/extensions/Xdamage.h>
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -214,7 +215,7 @@ bool Program::start(const std::vector<std::string>& arguments) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   const std::string output = (home_.root() / "output.txt").string();
-  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
   const bool started = posix_spawn(&pid_, words[0].c_str(), &actions, nullptr, argv.data(), envp.data()) == 0;
   posix_spawn_file_actions_destroy(&actions);
@@ -243,6 +244,13 @@ int Program::stop() {
   if (pid_ == 0) return -1;
   kill(pid_, SIGTERM);
   return wait();
+}
+
+std::string Program::lastOutput() const {
+  std::ifstream in(home_.root() / "output.txt");
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  constexpr std::size_t kKept = 400;
+  return text.size() > kKept ? text.substr(text.size() - kKept) : text;
 }
 
 long Program::residentKilobytes() const {

@@ -94,6 +94,8 @@ class Program {
   int wait();
   // Its resident size in kilobytes (VmRSS), 0 when it is not running.
   long residentKilobytes() const;
+  // The end of what the last run printed, for a failure's message.
+  std::string lastOutput() const;
   // The scratch folder of its profile, for what a run should write.
   const std::filesystem::path& home() const { return home_.root(); }
 

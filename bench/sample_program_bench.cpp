@@ -70,7 +70,7 @@ void BM_ProgramStartsHeadlessToTheKjvWindow(benchmark::State& state) {
   arguments.insert(arguments.end(), kOpenTheKjv.begin(), kOpenTheKjv.end());
   for (auto _ : state) {
     if (!program.start(arguments) || program.wait() != 0) {
-      state.SkipWithError("vestamar --headless failed");
+      state.SkipWithError(("vestamar --headless failed: " + program.lastOutput()).c_str());
       break;
     }
   }
@@ -98,7 +98,7 @@ void BM_ProgramStartsOnScreenToTheKjvWindow(benchmark::State& state) {
     const auto shown = screen.waitDrawn(title, std::chrono::seconds(30));
     const int status = program.stop();
     if (!shown) {
-      state.SkipWithError("the KJV window was not drawn");
+      state.SkipWithError(("the KJV window was not drawn: " + program.lastOutput()).c_str());
       break;
     }
     if (status != 0) {
@@ -161,7 +161,7 @@ void BM_ProgramResidentWithTheSampleLibraryOpen(benchmark::State& state) {
     if (failure.empty() && closed == 0) failure = "vestamar ended when the three windows closed";
     program.stop();
     if (!failure.empty()) {
-      state.SkipWithError(failure.c_str());
+      state.SkipWithError((failure + ": " + program.lastOutput()).c_str());
       return;
     }
   }
