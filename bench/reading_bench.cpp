@@ -105,6 +105,10 @@ struct ReadingBench {
     return follower->currentReference() == reference && bench_window::PaintMarked(follower->textView()->hostView());
   }
 
+  // Jump, or nothing when the window is there already (another benchmark
+  // may have left it there: they run in any order).
+  bool Place(const char* reference) { return controller->currentReference() == reference || Jump(reference); }
+
   std::string skipReason;
   bench_window::WindowServices services{ImportedOnce("KJV").file.parent_path(),
                                         vestamar::swordimport::SampleMetadataXml(Module("KJV"), "en")};
@@ -136,7 +140,7 @@ void BM_ReadingPageDownAcrossAChapter(benchmark::State& state) {
   }
   for (auto _ : state) {
     state.PauseTiming();
-    if (!bench.Jump("bible.1.1.1") || !bench.Jump("bible.64.3.36")) {
+    if (!bench.Place("bible.1.1.1") || !bench.Jump("bible.64.3.36")) {
       state.SkipWithError("the window did not jump");
       break;
     }
