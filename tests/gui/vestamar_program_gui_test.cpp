@@ -554,18 +554,32 @@ TEST_F(VestamarProgramGui, APopUpShowsTheReferenceAndItsOpenLinkJumpsThere) {
   EXPECT_EQ(waitForExit(program), 0);
 }
 
+// Whether the process has a library whose file name starts with `name`
+// mapped.
+bool mapsLibrary(GPid pid, const std::string& name) {
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  for (std::string line; std::getline(maps, line);) {
+    const std::size_t slash = line.rfind('/');
+    if (slash != std::string::npos && line.compare(slash + 1, name.size(), name) == 0) return true;
+  }
+  return false;
+}
+
 // Library > Information Window shows the panel; an info command with a
-// reference then changes what its page says.
+// reference then changes what its page says. WebKit is loaded with that
+// first web view, not before.
 TEST_F(VestamarProgramGui, TheInformationWindowOpensFromTheMenuAndFollowsInfoCommands) {
   useSampleLibrary();
   const GPid program = spawn({"--exec", "jump|res=SAMPLE:KJV|ref=bible.1.1.1"});
   ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
   const std::string pid = std::to_string(program);
+  EXPECT_FALSE(mapsLibrary(program, "libwebkit2gtk")) << "a reading window alone loads no WebKit";
   ASSERT_EQ(ask({"click", pid, "King James Version", "Library"}), "done");
   ASSERT_EQ(ask({"click-popup", pid, "InformationWindow"}), "done");
   const std::optional<Extents> panel = waitShowing(pid, "informationWindow");
   ASSERT_TRUE(panel) << log();
   EXPECT_EQ(waitPageText(pid, "informationWindow", "Point"), "Point at a reference in a resource window to see it here.");
+  EXPECT_TRUE(mapsLibrary(program, "libwebkit2gtk"));
   const GPid second = spawn({"--exec", "info|ref=bible.64.3.16|res=SAMPLE:KJV"});
   EXPECT_EQ(waitForExit(second), 0);
   EXPECT_EQ(waitPageText(pid, "informationWindow", "John"), "John 3:16\nKing James Version");
