@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -178,6 +179,19 @@ TEST(Lexicon, DropsWordForWordCopiesAndRefusesOtherRepeats) {
               HasSubstr("out of order"));
 }
 
+// The sample dictionary of `moduleName` made from its excerpt, written into
+// the folder; its path.
+std::filesystem::path WriteSampleLexicon(const std::filesystem::path& folder, const char* moduleName) {
+  const SampleModule& module = *FindSampleModule(moduleName);
+  const bool hebrew = module.dataType[std::strlen(module.dataType) - 1] == 'h';
+  const Lexicon lexicon =
+      ReadLexicon(ReadImpExport(hebrew ? test::HebrewExcerpt() : test::GreekExcerpt()), hebrew ? 'H' : 'G');
+  const std::filesystem::path file = folder / (std::string(moduleName) + ".qelhvr");
+  vestamar::test::writeFile(file, MakeLexiconResource(lexicon, U16(module.dataType), U16(module.title),
+                                                      U16(module.shortTitle), SampleMetadataXml(module, "en")));
+  return file;
+}
+
 // The dictionary resource: opened at its Strong's numbers through its
 // navigation index, each entry's text there under its heading.
 TEST(LexiconResource, OpensAtItsStrongsNumbers) {
@@ -225,12 +239,7 @@ TEST(LexiconResource, OpensAtItsStrongsNumbers) {
 // and "H5689" carry the references of those entries, nothing else does.
 TEST(LexiconResource, CrossReferencesAreLinksToTheirEntries) {
   vestamar::test::TempHome home;
-  const SampleModule& module = *FindSampleModule("StrongsGreek");
-  const Lexicon lexicon = ReadLexicon(ReadImpExport(test::GreekExcerpt()), 'G');
-  const std::filesystem::path file = home.root() / "StrongsGreek.qelhvr";
-  vestamar::test::writeFile(file, MakeLexiconResource(lexicon, U16(module.dataType), U16(module.title),
-                                                      U16(module.shortTitle), SampleMetadataXml(module, "en")));
-  test::OpenedSample opened(file);
+  test::OpenedSample opened(WriteSampleLexicon(home.root(), "StrongsGreek"));
   ASSERT_TRUE(opened.opened());
   std::uint32_t number = 0;
   ASSERT_THAT(opened.TextOf(u"strongs+g.25", &number), HasSubstr("Compare G5368."));
@@ -265,24 +274,17 @@ TEST(LexiconResource, QuotedGreekAndHebrewAreInFormatsOfTheirLanguage) {
   vestamar::test::TempHome home;
   struct Case {
     const char* module;
-    const std::string* excerpt;
     const char16_t* reference;
     std::vector<std::string> heading;  // "language:text" per run
     const char16_t* scriptFont;
   };
   const Case cases[] = {
-      {"StrongsGreek", &test::GreekExcerpt(), u"strongs+g.25", {"1033:G0025 ", "1032:ἀγαπάω"}, u"el"},
-      {"StrongsHebrew", &test::HebrewExcerpt(), u"strongs+h.1", {"1033:H0001 ", "1037:אב"}, u"he"},
+      {"StrongsGreek", u"strongs+g.25", {"1033:G0025 ", "1032:ἀγαπάω"}, u"el"},
+      {"StrongsHebrew", u"strongs+h.1", {"1033:H0001 ", "1037:אב"}, u"he"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.module);
-    const SampleModule& module = *FindSampleModule(c.module);
-    const char testament = c.reference[8] == 'h' ? 'H' : 'G';
-    const Lexicon lexicon = ReadLexicon(ReadImpExport(*c.excerpt), testament);
-    const std::filesystem::path file = home.root() / (std::string(c.module) + ".qelhvr");
-    vestamar::test::writeFile(file, MakeLexiconResource(lexicon, U16(module.dataType), U16(module.title),
-                                                        U16(module.shortTitle), SampleMetadataXml(module, "en")));
-    test::OpenedSample opened(file);
+    test::OpenedSample opened(WriteSampleLexicon(home.root(), c.module));
     ASSERT_TRUE(opened.opened());
     std::uint32_t number = 0;
     opened.TextOf(c.reference, &number);
