@@ -711,10 +711,8 @@ void SaveWindow(GtkWidget* widget, const std::filesystem::path& path) {
 
 bool RunHelperProcess(const std::vector<std::string>& arguments, std::string& output) {
   std::vector<char*> argv;
-  std::string self = "/proc/self/exe";
-  std::string flag = "--gui-helper";
-  argv.push_back(self.data());
-  argv.push_back(flag.data());
+  std::string helper = VESTAMAR_GUI_HELPER;
+  argv.push_back(helper.data());
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
   GPid pid;

@@ -55,8 +55,7 @@ inline constexpr const char* kApplicationId = "com.vestamar.GuiTest";
 // <title> <id>" prints "focused" or "unfocused".
 int RunHelper(int argc, char** argv);
 
-// Runs this program with "--gui-helper" and the arguments while serving the
-// main loop; answers its standard output, or nothing when it failed.
+// Runs gui_helper with the arguments while serving the main loop; answers its standard output, or nothing when it failed.
 bool RunHelperProcess(const std::vector<std::string>& arguments, std::string& output);
 // What the helper prints for one request, without the final newline;
 // "<helper failed>" when it failed.

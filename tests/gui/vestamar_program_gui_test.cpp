@@ -160,6 +160,13 @@ class VestamarProgramGui : public ::testing::Test {
       environment_ = g_environ_unsetenv(environment_, name);
   }
   void TearDown() override {
+    // A program a failed assertion left running would answer for the next
+    // test's program (a second instance hands over and ends), so every one
+    // still running ends here.
+    for (const GPid child : children_) {
+      kill(child, SIGKILL);
+      waitpid(child, nullptr, 0);
+    }
     g_strfreev(environment_);
     if (!home_.empty()) fs::remove_all(home_);
   }
@@ -208,24 +215,31 @@ class VestamarProgramGui : public ::testing::Test {
                        &error)) {
       ADD_FAILURE() << error->message;
       g_clear_error(&error);
+    } else {
+      children_.push_back(pid);
     }
     return pid;
   }
   // The exit status, or -1 when it did not end normally in time.
-  static int waitForExit(GPid pid, std::chrono::seconds limit = 30s) {
+  int waitForExit(GPid pid, std::chrono::seconds limit = 30s) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     int status = 0;
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      std::this_thread::sleep_for(20ms);
+    bool ended = false;
+    while (!ended && std::chrono::steady_clock::now() < deadline) {
+      ended = waitpid(pid, &status, WNOHANG) == pid;
+      if (!ended) std::this_thread::sleep_for(20ms);
     }
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    return -1;
+    if (!ended) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+    }
+    std::erase(children_, pid);
+    return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
   fs::path home_;
   gchar** environment_ = nullptr;
+  std::vector<GPid> children_;  // spawned and not yet reaped
 };
 
 TEST_F(VestamarProgramGui, StartsTakesAUrlFromASecondInstanceAndEndsCleanly) {
