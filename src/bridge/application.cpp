@@ -11,6 +11,7 @@
 #include "bridge/indexed_xml.h"
 #include "bridge/script_util.h"
 #include "bridge/script_xslt.h"
+#include "bridge/wordlink/wordlink_handler.h"
 #include "core/log/log.h"
 #include "core/params/parameter_text.h"
 #include "core/script/script_arguments.h"
@@ -111,8 +112,7 @@ const ScriptMethod kMethods[] = {
      }},
     {"DescribeCommand", 1,
      [](ScriptHostObject& self, Arguments arguments) {
-       const auto description =
-           AppOf(self).describeCommand(script::RequiredText(arguments, 0, "commandString != nil"));
+       const auto description = AppOf(self).describeCommand(script::RequiredText(arguments, 0, "commandString != nil"));
        return description ? ScriptValue::string(*description) : ScriptValue::null();
      }},
 };
@@ -139,7 +139,7 @@ const ScriptProperty kProperties[] = {
     {"IndexedXml", [](ScriptHostObject& self) { return HostValue(AppOf(self).indexedXml()); }},
     {"PericopeSets", None},
     {"DataFileManager", [](ScriptHostObject& self) { return HostValue(AppOf(self).dataFileManager()); }},
-    {"WordLinkHandler", None},
+    {"WordLinkHandler", [](ScriptHostObject&) { return HostValue(VWordLinkHandler::sharedInstance()); }},
     {"BibleTools", [](ScriptHostObject& self) { return HostValue(AppOf(self).bibleTools()); }},
     {"BibleDataTypeReferenceConverter",
      [](ScriptHostObject& self) { return HostValue(AppOf(self).bibleDataTypeReferenceConverter()); }},

@@ -106,6 +106,36 @@ class WordLinkLibrary {
   platform::UserDefaults defaults_{home_.root() / "defaults.plist"};
 };
 
+// A catalogue of lists the test sets; it writes down which of them a start
+// of the WordLink handler asked for.
+class ListCatalogue final : public shell::ResourceManager {
+ public:
+  shell::ResourceRef resourceForResourceID(const std::string&) const override { return nullptr; }
+  std::vector<shell::ResourceRef> installedResources() const override {
+    asked.push_back("installed");
+    return installed;
+  }
+  std::vector<shell::ResourceRef> openResources() const override { return {}; }
+  std::vector<shell::ResourceRef> lastInstalledResources() const override {
+    asked.push_back("last");
+    return last;
+  }
+  bool resourcesHaveChanged() const override { return changed; }
+  bool cachesHaveBeenCleared() const override { return cleared; }
+  bool isBibleResource(const std::string&) const override { return false; }
+  std::vector<shell::ResourceRef> allPathsForResourceID(const std::string&) const override { return {}; }
+  std::vector<std::string> resourceIDsWithTypePrefix(const std::string&) const override { return {}; }
+  std::vector<std::string> allOfType(const std::string&) const override { return {}; }
+  std::vector<std::string> bibleResourceIDs() override { return {}; }
+  std::shared_ptr<platform::ScriptHostObject> librarian() override { return nullptr; }
+
+  std::vector<shell::ResourceRef> installed;
+  std::vector<shell::ResourceRef> last;
+  bool changed = false;
+  bool cleared = false;
+  mutable std::vector<std::string> asked;
+};
+
 // The names of the verbs, in order.
 inline std::vector<std::string> Names(const std::vector<bridge::WordLinkVerbRef>& verbs) {
   std::vector<std::string> names;
