@@ -47,6 +47,7 @@ ShellParts::ShellParts(platform::ui::Toolkit& toolkit, platform::UserDefaults& d
 
 ShellParts::~ShellParts() {
   wordLinkRegistration_.reset();
+  if (wordLink_) wordLink_->stopObserving();
   wordLink_.reset();
   // The media workers are cancelled and joined while the tips panel they
   // may report to still stands; the watch first, as it asks the installer.

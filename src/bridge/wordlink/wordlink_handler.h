@@ -84,6 +84,9 @@ class VWordLinkHandler final : public WordLinkHandler,
   VWordLinkDataTypes& dataTypes() { return *dataTypes_; }
   // Start-up is over: later writes of the file show nothing.
   void forgetSplash() { services_.splash = nullptr; }
+  // The program is ending: a page may still hold the handler, but the
+  // catalogue it asks goes.
+  void stopObserving() { observing_.remove(); }
   const std::filesystem::path& cacheFile() const { return services_.cacheFile; }
 
   // The model's data type of the reference; null when none.

@@ -21,6 +21,7 @@
 #include "bridge/wordlink/wordlink_data_types.h"
 #include "datatypes/manager/qel_data_type_manager.h"
 #include "datatypes/manager/usable_data_types.h"
+#include "frontend/catalogue_stub.h"
 #include "frontend/shell.h"
 #include "platform/user_defaults.h"
 #include "support/data_type_library.h"
@@ -108,26 +109,18 @@ class WordLinkLibrary {
 
 // A catalogue of lists the test sets; it writes down which of them a start
 // of the WordLink handler asked for.
-class ListCatalogue final : public shell::ResourceManager {
+class ListCatalogue final : public CatalogueStub {
  public:
-  shell::ResourceRef resourceForResourceID(const std::string&) const override { return nullptr; }
   std::vector<shell::ResourceRef> installedResources() const override {
     asked.push_back("installed");
     return installed;
   }
-  std::vector<shell::ResourceRef> openResources() const override { return {}; }
   std::vector<shell::ResourceRef> lastInstalledResources() const override {
     asked.push_back("last");
     return last;
   }
   bool resourcesHaveChanged() const override { return changed; }
   bool cachesHaveBeenCleared() const override { return cleared; }
-  bool isBibleResource(const std::string&) const override { return false; }
-  std::vector<shell::ResourceRef> allPathsForResourceID(const std::string&) const override { return {}; }
-  std::vector<std::string> resourceIDsWithTypePrefix(const std::string&) const override { return {}; }
-  std::vector<std::string> allOfType(const std::string&) const override { return {}; }
-  std::vector<std::string> bibleResourceIDs() override { return {}; }
-  std::shared_ptr<platform::ScriptHostObject> librarian() override { return nullptr; }
 
   std::vector<shell::ResourceRef> installed;
   std::vector<shell::ResourceRef> last;

@@ -141,6 +141,25 @@ void BNew(Handlers& h) {
   h.catalogue.changed = true;
 }
 
+// A file of a previous start over A, spoilt, then B new.
+std::function<void(Handlers&)> Spoiled(std::function<void(std::string&)> spoil) {
+  return [spoil = std::move(spoil)](Handlers& h) {
+    h.previousStart({Greek("SAMPLE:A")});
+    std::string bytes = h.cacheBytes();
+    spoil(bytes);
+    h.writeCache(bytes);
+    BNew(h);
+  };
+}
+
+// The lines of a start whose file was not used for the reason given.
+std::vector<std::string> RebuildLines(const std::string& reason) {
+  return {kInitializing, kReading,    "WARNING WordLink: WordLink cache not used (" + reason + "): {file}",
+          kFailed,       kRecreating, kWriting};
+}
+
+const std::vector<std::string> kAllThree{"SAMPLE:A", "SAMPLE:B", "SAMPLE:C"};
+
 TEST(WordLinkHandlerStart, ReadsTheCacheOrTheResourcesAsTheFileAndTheCatalogueAllow) {
   const auto previous = [](Handlers& h) { h.previousStart({Greek("SAMPLE:A")}); };
   const StartRow rows[] = {
@@ -189,58 +208,32 @@ TEST(WordLinkHandlerStart, ReadsTheCacheOrTheResourcesAsTheFileAndTheCatalogueAl
        },
        {"installed"},
        true,
-       {kInitializing, kReading, "WARNING WordLink: WordLink cache not used (built from other data type files): {file}",
-        kFailed, kRecreating, kWriting},
+       RebuildLines("built from other data type files"),
        {"SAMPLE:A", "SAMPLE:B", "SAMPLE:C", "SearchLibrary"}},
       {"a cut-off file rebuilds",
-       [&](Handlers& h) {
-         previous(h);
-         const std::string bytes = h.cacheBytes();
-         h.writeCache(bytes.substr(0, bytes.size() / 2));
-         BNew(h);
-       },
+       Spoiled([](std::string& bytes) { bytes.resize(bytes.size() / 2); }),
        {"installed"},
        true,
-       {kInitializing, kReading, "WARNING WordLink: WordLink cache not used (cut off): {file}", kFailed, kRecreating,
-        kWriting},
-       {"SAMPLE:A", "SAMPLE:B", "SAMPLE:C"}},
+       RebuildLines("cut off"),
+       kAllThree},
       {"a file of another version rebuilds",
-       [&](Handlers& h) {
-         previous(h);
-         std::string bytes = h.cacheBytes();
-         bytes[8] = static_cast<char>(bridge::kWordLinkCacheVersion + 1);
-         h.writeCache(bytes);
-         BNew(h);
-       },
+       Spoiled([](std::string& bytes) { bytes[8] = static_cast<char>(bridge::kWordLinkCacheVersion + 1); }),
        {"installed"},
        true,
-       {kInitializing, kReading, "WARNING WordLink: WordLink cache not used (another version): {file}", kFailed,
-        kRecreating, kWriting},
-       {"SAMPLE:A", "SAMPLE:B", "SAMPLE:C"}},
+       RebuildLines("another version"),
+       kAllThree},
       {"a damaged byte rebuilds",
-       [&](Handlers& h) {
-         previous(h);
-         std::string bytes = h.cacheBytes();
-         bytes[bytes.size() / 2] ^= 0x20;
-         h.writeCache(bytes);
-         BNew(h);
-       },
+       Spoiled([](std::string& bytes) { bytes[bytes.size() / 2] ^= 0x20; }),
        {"installed"},
        true,
-       {kInitializing, kReading, "WARNING WordLink: WordLink cache not used (bad checksum): {file}", kFailed,
-        kRecreating, kWriting},
-       {"SAMPLE:A", "SAMPLE:B", "SAMPLE:C"}},
+       RebuildLines("bad checksum"),
+       kAllThree},
       {"garbage rebuilds",
-       [&](Handlers& h) {
-         fs::create_directories(h.cacheFolder());
-         h.writeCache("garbage, not a cache at all");
-         BNew(h);
-       },
+       Spoiled([](std::string& bytes) { bytes = "garbage, not a cache at all"; }),
        {"installed"},
        true,
-       {kInitializing, kReading, "WARNING WordLink: WordLink cache not used (not a WordLink cache): {file}", kFailed,
-        kRecreating, kWriting},
-       {"SAMPLE:A", "SAMPLE:B", "SAMPLE:C"}},
+       RebuildLines("not a WordLink cache"),
+       kAllThree},
       {"a plain file where the folder should be",
        [](Handlers& h) {
          fs::create_directories(h.cacheFolder().parent_path());
