@@ -195,12 +195,15 @@ struct Bench {
     application->userPreferences(Window::kPreferencesPath)->setValue("Standard", Window::kViewValue, view);
     window->reloadStandardHTML();
     // The page before still answers until the new one replaces it: the new
-    // one holds no rows.
-    timing.page = window->webView()->scriptEngine();
+    // one holds no rows. Its script engine comes with it, so it is asked
+    // for again until then.
     const Clock::time_point limit = Clock::now() + std::chrono::seconds(20);
-    while (Clock::now() < limit && !(window->pageReady() && window->webView()->title() == "Search Results" &&
-                                     timing.ask("SearchResults.count()") == 0))
-      toolkit->loop().runFor(std::chrono::milliseconds(5));
+    const auto loaded = [&] {
+      timing.page = window->webView()->scriptEngine();
+      return window->pageReady() && window->webView()->title() == "Search Results" &&
+             timing.ask("SearchResults.count()") == 0;
+    };
+    while (Clock::now() < limit && !loaded()) toolkit->loop().runFor(std::chrono::milliseconds(5));
     timing.first.reset();
     timing.completed = false;
     timing.complete.reset();
