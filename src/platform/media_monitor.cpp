@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/environment.h"
 #include "platform/main_thread.h"
 
 namespace platform {
@@ -17,8 +18,13 @@ bool isUnder(const std::string& path, std::string_view folder) {
 
 }  // namespace
 
-MediaMonitor::MediaMonitor(std::filesystem::path systemRoot) : facts_(std::move(systemRoot)) {
+MediaMonitor::MediaMonitor(std::filesystem::path systemRoot) : root_(std::move(systemRoot)), facts_(root_) {
   for (const MountEntry& mount : facts_.Mounts()) known_.push_back(mount.mountPoint);
+}
+
+std::filesystem::path MediaMonitor::programSystemRoot() {
+  if (auto root = environmentValue("VESTAMAR_SYSTEM_ROOT")) return *root;
+  return "/";
 }
 
 std::vector<std::string> MediaMonitor::removableMediaPaths() const {
@@ -57,13 +63,15 @@ struct GioMountWatch::State {
   MediaMonitor& monitor;
   GUnixMountMonitor* gio = nullptr;
   gulong handler = 0;
+  GFileMonitor* file = nullptr;  // a fake tree's mount table
+  gulong fileHandler = 0;
   // Posted checks that outlive the watch find it gone.
   std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
 namespace {
 
-void mountsChanged(GUnixMountMonitor*, gpointer data) {
+void mountsChanged(gpointer data) {
   auto* state = static_cast<GioMountWatch::State*>(data);
   std::weak_ptr<bool> alive = state->alive;
   MediaMonitor* monitor = &state->monitor;
@@ -74,11 +82,28 @@ void mountsChanged(GUnixMountMonitor*, gpointer data) {
   else check();
 }
 
+void gioMountsChanged(GUnixMountMonitor*, gpointer data) { mountsChanged(data); }
+
+void mountFileChanged(GFileMonitor*, GFile*, GFile*, GFileMonitorEvent event, gpointer data) {
+  if (event == G_FILE_MONITOR_EVENT_CHANGES_DONE_HINT || event == G_FILE_MONITOR_EVENT_CREATED ||
+      event == G_FILE_MONITOR_EVENT_DELETED)
+    mountsChanged(data);
+}
+
 }  // namespace
 
 GioMountWatch::GioMountWatch(MediaMonitor& monitor) : state_(std::make_unique<State>(State{monitor})) {
-  state_->gio = g_unix_mount_monitor_get();
-  state_->handler = g_signal_connect(state_->gio, "mounts-changed", G_CALLBACK(&mountsChanged), state_.get());
+  std::error_code error;
+  if (std::filesystem::equivalent(monitor.systemRoot(), "/", error)) {
+    state_->gio = g_unix_mount_monitor_get();
+    state_->handler = g_signal_connect(state_->gio, "mounts-changed", G_CALLBACK(&gioMountsChanged), state_.get());
+    return;
+  }
+  GFile* table = g_file_new_for_path((monitor.systemRoot() / "proc/self/mountinfo").c_str());
+  state_->file = g_file_monitor_file(table, G_FILE_MONITOR_NONE, nullptr, nullptr);
+  g_object_unref(table);
+  if (state_->file != nullptr)
+    state_->fileHandler = g_signal_connect(state_->file, "changed", G_CALLBACK(&mountFileChanged), state_.get());
 }
 
 GioMountWatch::~GioMountWatch() {
@@ -86,6 +111,11 @@ GioMountWatch::~GioMountWatch() {
   if (state_->gio != nullptr) {
     g_signal_handler_disconnect(state_->gio, state_->handler);
     g_object_unref(state_->gio);
+  }
+  if (state_->file != nullptr) {
+    g_signal_handler_disconnect(state_->file, state_->fileHandler);
+    g_file_monitor_cancel(state_->file);
+    g_object_unref(state_->file);
   }
 }
 

@@ -4,6 +4,9 @@
 // comes from comparing the table with the one seen last, whenever something
 // says it may have changed: GIO's mount monitor (`GioMountWatch`) in the
 // program, the tests' fake media by hand. Main thread only.
+//
+// The program reads the system root from VESTAMAR_SYSTEM_ROOT ("/" when it
+// is unset), so that a test can run the whole program over a fake tree.
 #pragma once
 
 #include <filesystem>
@@ -21,6 +24,9 @@ class MediaMonitor {
   // `systemRoot` is "/" on a real machine.
   explicit MediaMonitor(std::filesystem::path systemRoot = "/");
   virtual ~MediaMonitor() = default;
+  // VESTAMAR_SYSTEM_ROOT, else "/".
+  static std::filesystem::path programSystemRoot();
+  const std::filesystem::path& systemRoot() const { return root_; }
   MediaMonitor(const MediaMonitor&) = delete;
   MediaMonitor& operator=(const MediaMonitor&) = delete;
 
@@ -37,13 +43,15 @@ class MediaMonitor {
   std::function<void(const std::string& mountPoint)> onUnmounted;
 
  private:
+  std::filesystem::path root_;
   MountFacts facts_;
   std::vector<std::string> known_;
 };
 
 // Calls MediaMonitor::checkMounts on the main thread whenever GIO's mount
-// monitor reports a change of the mount table. Made and destroyed on the
-// main thread, which runs GLib's default main context.
+// monitor reports a change of the mount table; over a fake system tree,
+// whenever its mount table file changes. Made and destroyed on the main
+// thread, which runs GLib's default main context.
 class GioMountWatch {
  public:
   explicit GioMountWatch(MediaMonitor& monitor);

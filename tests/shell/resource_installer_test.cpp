@@ -137,6 +137,16 @@ class InstallerHome {
     return *installer_;
   }
 
+  // Alpha and Beta on the stick, copied through `operations`; started, and
+  // the stick mounted.
+  void startWithTwoResources(shell::InstallFileOperations& operations) {
+    write(stick_, "a.qelhvr", book("A", "Alpha"));
+    write(stick_, "b.qelhvr", book("B", "Beta"));
+    operations_ = &operations;
+    start();
+    media_.mount(stick_);
+  }
+
   // Waits, serving the workers' calls, until `count` scans have ended.
   void waitForScans(int count) {
     MainThread::waitUntil([&] { return installer_->finishedScans() >= count && !installer_->isBusy(); });
@@ -357,7 +367,11 @@ TEST(ResourceInstaller, Destinations) {
                                  : c.remembered && *c.remembered == "library" ? home.libraryPath()
                                                                               : other.string() + "/";
     EXPECT_EQ(home.installer_->selectedDestination(), expected);
-    EXPECT_EQ(home.control("destinationPopup").text(), expected);
+    // The pop-up shows the chosen folder, or nothing chosen at all.
+    platform::ui::FakeControl& popup = home.control("destinationPopup");
+    EXPECT_EQ(popup.text(), expected);
+    EXPECT_EQ(popup.selectedRow() < 0, expected.empty());
+    EXPECT_EQ(popup.rows().size(), c.libraryWritable ? 2u : 0u);
   }
 }
 
@@ -368,9 +382,11 @@ TEST(ResourceInstaller, ChoosingADestinationIsRemembered) {
   home.defaults_.set(shell::kResourcePathsKey, platform::PropertyArray{platform::PropertyValue(home.libraryPath()),
                                                                        platform::PropertyValue(other.string() + "/")});
   home.start();
-  home.click("destinationPopup");
-  ASSERT_EQ(home.control("destinationPopup").openMenu().size(), 2u);
-  home.control("destinationPopup").chooseMenuItem("destination1");
+  platform::ui::FakeControl& popup = home.control("destinationPopup");
+  EXPECT_EQ(popup.kind(), platform::ui::Layout::Kind::kPopUpButton);
+  ASSERT_EQ(popup.rows(), (std::vector<std::string>{home.libraryPath(), other.string() + "/"}));
+  EXPECT_EQ(popup.selectedRow(), 0);
+  popup.clickRow(1);
   EXPECT_EQ(home.installer_->selectedDestination(), other.string() + "/");
   EXPECT_EQ(home.defaults_.textValue(shell::kInstallerDestinationKey), other.string() + "/");
   home.click("selectNewDestinationButton");
@@ -515,22 +531,59 @@ class FailingOperations final : public shell::InstallFileOperations {
     return shell::InstallFileOperations::rename(from, to);
   }
 
+  // The first write tells it has begun and waits until `go` is set.
+  void holdFirstWrite() {
+    onFirstWrite = [this] {
+      writing = true;
+      while (!go) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+  }
+
   std::optional<std::size_t> failAfterBytes;
   bool failRename = false;
   std::function<void()> onFirstWrite;
   std::atomic<int> writes{0};
   std::size_t written = 0;
+  std::atomic<bool> writing{false};
+  std::atomic<bool> go{false};
 };
+
+TEST(ResourceInstaller, TheSheetsBarIsAnimatedUntilTheAmountOfWorkIsKnown) {
+  InstallerHome home;
+  FailingOperations operations;
+  operations.holdFirstWrite();
+  home.startWithTwoResources(operations);
+  platform::ui::FakeControl& progress = home.toolkit_.window("installerSheet").fakeControl("sheetProgress");
+  // The scan has not counted its files yet.
+  home.installer_->bringWindowToFront();
+  EXPECT_TRUE(progress.isIndeterminate());
+  home.waitForScans(1);
+  EXPECT_FALSE(progress.isIndeterminate());
+
+  home.toolkit_.clearTrace();
+  home.click("installResourcesButton");
+  EXPECT_TRUE(progress.isIndeterminate());
+  // The first item is being copied: one of two.
+  MainThread::waitUntil([&] { return operations.writing.load(); });
+  EXPECT_FALSE(progress.isIndeterminate());
+  EXPECT_DOUBLE_EQ(progress.fraction(), 0.5);
+  operations.go = true;
+  home.waitForScans(2);
+  // The discovery panel's bar is animated while the catalogue reads.
+  const std::vector<std::string>& trace = home.toolkit_.trace();
+  const auto at = [&](const std::string& line) { return std::find(trace.begin(), trace.end(), line) - trace.begin(); };
+  const auto started = at("resourceDiscoveryDialog resourceDiscoveryProgress indeterminate");
+  const auto stopped = at("resourceDiscoveryDialog resourceDiscoveryProgress determinate");
+  EXPECT_LT(started, stopped);
+  EXPECT_LT(stopped, static_cast<std::ptrdiff_t>(trace.size()));
+  EXPECT_FALSE(progress.isIndeterminate());
+}
 
 TEST(ResourceInstaller, CancelDuringACopyStillHasTheCatalogueReadWhatWasCopied) {
   InstallerHome home;
-  home.write(home.stick_, "a.qelhvr", book("A", "Alpha"));
-  home.write(home.stick_, "b.qelhvr", book("B", "Beta"));
   FailingOperations operations;
   operations.onFirstWrite = [&home] { home.installer_->cancelSheet(); };
-  home.operations_ = &operations;
-  home.start();
-  home.media_.mount(home.stick_);
+  home.startWithTwoResources(operations);
   home.openAndScan();
   home.installAndWait();
   EXPECT_TRUE(home.catalogue_->resourceForResourceID("A"));
@@ -541,24 +594,15 @@ TEST(ResourceInstaller, CancelDuringACopyStillHasTheCatalogueReadWhatWasCopied) 
 
 TEST(ResourceInstaller, QuittingDuringACopyEndsCleanly) {
   InstallerHome home;
-  home.write(home.stick_, "a.qelhvr", book("A", "Alpha"));
-  home.write(home.stick_, "b.qelhvr", book("B", "Beta"));
   FailingOperations operations;
-  std::atomic<bool> writing{false};
-  std::atomic<bool> go{false};
-  operations.onFirstWrite = [&] {
-    writing = true;
-    while (!go) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  };
-  home.operations_ = &operations;
-  home.start();
-  home.media_.mount(home.stick_);
+  operations.holdFirstWrite();
+  home.startWithTwoResources(operations);
   home.openAndScan();
   home.click("installResourcesButton");
-  MainThread::waitUntil([&] { return writing.load(); });
+  MainThread::waitUntil([&] { return operations.writing.load(); });
   std::thread release([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    go = true;
+    operations.go = true;
   });
   home.installer_.reset();  // cancels the copy and joins it
   release.join();

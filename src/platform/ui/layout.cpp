@@ -115,6 +115,8 @@ Layout Layout::tabs(std::string identifier, std::vector<Layout> pages) {
   return item;
 }
 
+Layout Layout::popUpButton(std::string identifier) { return Item(Kind::kPopUpButton, std::move(identifier)); }
+
 const char* layoutKindName(Layout::Kind kind) {
   switch (kind) {
     case Layout::Kind::kBox: return "box";
@@ -133,6 +135,7 @@ const char* layoutKindName(Layout::Kind kind) {
     case Layout::Kind::kCheckBox: return "checkBox";
     case Layout::Kind::kProgress: return "progress";
     case Layout::Kind::kTabs: return "tabs";
+    case Layout::Kind::kPopUpButton: return "popUpButton";
   }
   return "?";
 }

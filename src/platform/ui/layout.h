@@ -70,7 +70,7 @@ struct TextStyle {
 
 struct Layout {
   enum class Kind { kBox, kLabel, kImage, kStatusLine, kEngineView, kButton, kRichText, kTextField, kList,
-                    kOutline, kTable, kComboBox, kWebView, kCheckBox, kProgress, kTabs };
+                    kOutline, kTable, kComboBox, kWebView, kCheckBox, kProgress, kTabs, kPopUpButton };
 
   Kind kind = Kind::kBox;
   std::string identifier;
@@ -121,6 +121,10 @@ struct Layout {
   // Pages shown one at a time under a row of tabs (selectTab, selectedTab);
   // each page's `text` is its tab's title.
   static Layout tabs(std::string identifier, std::vector<Layout> pages);
+  // A button showing the chosen one of its items, which it pops up when
+  // pressed (setRows, selectRow, selectedRow, text; onAction follows the
+  // user's choice only). -1 chooses nothing and the button shows no title.
+  static Layout popUpButton(std::string identifier);
 };
 
 const char* layoutKindName(Layout::Kind kind);
@@ -185,8 +189,8 @@ class Control {
   std::function<void()> onTextChanged;
   std::function<bool(std::string_view command)> onCommand;
 
-  // Lists: the rows, the selected row (-1 for none), and the action of a
-  // click or Return on a row.
+  // Lists and pop-up buttons: the rows, the selected row (-1 for none), and
+  // the action of a click or Return on a row, or of the user's choice.
   virtual void setRows(std::vector<std::string>) {}
   virtual std::vector<std::string> rows() const { return {}; }
   virtual int selectedRow() const { return -1; }
@@ -214,6 +218,10 @@ class Control {
   // the nearer end, and one that is no number shows as 0.
   virtual void setFraction(double) {}
   virtual double fraction() const { return 0; }
+  // Progress bars: an animation telling that work goes on while its amount
+  // is unknown; setFraction ends it.
+  virtual void setIndeterminate(bool) {}
+  virtual bool isIndeterminate() const { return false; }
 
   // Tabs: the page shown, from 0; -1 for other controls. A page out of
   // range is ignored.

@@ -99,10 +99,10 @@ void VResourceInstallerController::makeWindow() {
                                   Layout::label("selectionSpacer", "")});
   selection.children[2].expands = true;
   selection.padding = 0;
-  Layout destination = Layout::box("destinationRow", false,
-                                   {Layout::label("destinationLabel", "Destination:"),
-                                    Layout::button("destinationPopup", ""),
-                                    Layout::button("selectNewDestinationButton", "Choose...")});
+  Layout destination =
+      Layout::box("destinationRow", false,
+                  {Layout::label("destinationLabel", "Destination:"), Layout::popUpButton("destinationPopup"),
+                   Layout::button("selectNewDestinationButton", "Choose...")});
   destination.children[1].expands = true;
   destination.padding = 0;
   Layout status = Layout::box("statusRow", false,
@@ -126,14 +126,10 @@ void VResourceInstallerController::makeWindow() {
   window_->control("installResourcesButton")->onClick = [this] { installResources(); };
   window_->control("installerHelpButton")->onClick = [this] { openResourceInstallerHelp(); };
   platform::ui::Control* popup = window_->control("destinationPopup");
-  popup->setShowsMenuArrow(true);
-  popup->onClick = [this, popup] {
-    std::vector<platform::ui::MenuItem> items;
-    for (std::size_t i = 0; i < destinations_.size(); ++i) {
-      const std::string folder = destinations_[i];
-      items.push_back({"destination" + std::to_string(i), folder, [this, folder] { selectDestination(folder); }});
-    }
-    if (!items.empty()) popup->popUpMenu(items, {0, 0});
+  popup->onAction = [this, popup] {
+    const int row = popup->selectedRow();
+    if (row >= 0 && static_cast<std::size_t>(row) < destinations_.size())
+      selectDestination(destinations_[static_cast<std::size_t>(row)]);
   };
   window_->shouldClose = [this] {
     if (sheet_->isShown()) return false;
@@ -197,9 +193,17 @@ void VResourceInstallerController::beginSheet(Mode mode, const std::string& mess
   progressTotal_ = progressDone_ = 0;
   cancelThreadOperation_ = false;
   sheet_->window().control("sheetStatusText")->setText(message);
-  sheet_->window().control("sheetProgress")->setFraction(0);
   sheet_->window().control("cancelSheetButton")->setEnabled(true);
+  startIndeterminateProgress();
   sheet_->begin(*window_);
+}
+
+void VResourceInstallerController::startIndeterminateProgress() {
+  sheet_->window().control("sheetProgress")->setIndeterminate(true);
+}
+
+void VResourceInstallerController::stopProgress() {
+  sheet_->window().control("sheetProgress")->setIndeterminate(false);
 }
 
 void VResourceInstallerController::scanRemovableMedia() {
@@ -247,6 +251,7 @@ void VResourceInstallerController::scanMediaUsingThread(const std::vector<std::s
 void VResourceInstallerController::startDeterminateProgress(std::size_t count) {
   progressTotal_ = count;
   progressDone_ = 0;
+  // The count is known now: the bar shows the part done.
   sheet_->window().control("sheetProgress")->setFraction(0);
 }
 
@@ -258,6 +263,7 @@ void VResourceInstallerController::incrementDeterminateProgress() {
 }
 
 void VResourceInstallerController::endSheet() {
+  stopProgress();
   sheet_->end(platform::ui::kModalStopped);
   // The worker waits for this call: what follows (joining it, a modal
   // discovery, a new scan) runs on a turn of its own.
@@ -285,7 +291,8 @@ void VResourceInstallerController::didEndScannerSheet() {
 void VResourceInstallerController::didEndInstallerSheet() {
   ++finishedCopies_;
   discoveryPanel_->show();
-  discoveryPanel_->control("resourceDiscoveryProgress")->setFraction(0);
+  platform::ui::Control& animation = *discoveryPanel_->control("resourceDiscoveryProgress");
+  animation.setIndeterminate(true);
   {
     std::unique_ptr<platform::ui::ModalSession> session = services_.toolkit.beginModalSession(*discoveryPanel_);
     session->runOnce();
@@ -294,7 +301,7 @@ void VResourceInstallerController::didEndInstallerSheet() {
     } catch (...) {
       logLine(kLogError, "Reading the new resources failed: " + util::DescribeCurrentException());
     }
-    discoveryPanel_->control("resourceDiscoveryProgress")->setFraction(1);
+    animation.setIndeterminate(false);
     session->end();
   }
   discoveryPanel_->hide();
@@ -334,7 +341,9 @@ void VResourceInstallerController::deselectAllResources() {
 }
 
 void VResourceInstallerController::showDestination() {
-  window_->control("destinationPopup")->setText(selected_);
+  const auto at = std::find(destinations_.begin(), destinations_.end(), selected_);
+  window_->control("destinationPopup")
+      ->selectRow(selected_.empty() || at == destinations_.end() ? -1 : static_cast<int>(at - destinations_.begin()));
 }
 
 void VResourceInstallerController::selectDestination(const std::string& folder) {
@@ -363,6 +372,7 @@ void VResourceInstallerController::resourcePathsChanged() {
   destinations_.clear();
   for (const std::string& folder : services_.catalogue.resourcePaths())
     if (services_.isWritable(folder)) destinations_.push_back(folder);
+  window_->control("destinationPopup")->setRows(destinations_);
   selected_.clear();
   if (!destinations_.empty()) {
     if (const auto remembered = services_.defaults.value(kInstallerDestinationKey)) {

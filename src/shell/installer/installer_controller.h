@@ -137,6 +137,9 @@ class VResourceInstallerController final : private platform::ui::TableDataSource
 
   void makeWindow();
   void beginSheet(Mode mode, const std::string& message);
+  // The sheet's bar: animated while the amount of work is unknown.
+  void startIndeterminateProgress();
+  void stopProgress();
   void startDeterminateProgress(std::size_t count);
   void incrementDeterminateProgress();
   // The worker's last call: ends the sheet; what follows runs on its own turn.

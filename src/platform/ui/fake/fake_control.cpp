@@ -52,6 +52,11 @@ void FakeControl::setText(std::string text) {
   window_.record(identifier_ + " text \"" + text_ + "\"");
 }
 
+std::string FakeControl::text() const {
+  if (kind_ == Layout::Kind::kPopUpButton) return selected_ >= 0 ? rows_[static_cast<std::size_t>(selected_)] : "";
+  return text_;
+}
+
 void FakeControl::setHidden(bool hidden) {
   if (hidden_ == hidden) return;
   hidden_ = hidden;
@@ -142,6 +147,13 @@ void FakeControl::setFraction(double fraction) {
   std::snprintf(text, sizeof text, "%g", fraction);
   window_.record(identifier_ + " fraction " + text);
   fraction_ = shownFraction(fraction);
+  indeterminate_ = false;
+}
+
+void FakeControl::setIndeterminate(bool indeterminate) {
+  if (kind_ != Layout::Kind::kProgress || indeterminate_ == indeterminate) return;
+  indeterminate_ = indeterminate;
+  window_.record(identifier_ + (indeterminate ? " indeterminate" : " determinate"));
 }
 
 void FakeControl::toggle() {
@@ -217,7 +229,7 @@ void FakeControl::type(std::string text) {
 bool FakeControl::command(std::string_view name) { return onCommand ? onCommand(name) : false; }
 
 void FakeControl::clickRow(int row) {
-  if (window_.isBlocked()) return;
+  if (window_.isBlocked() || (kind_ == Layout::Kind::kPopUpButton && (!enabled_ || hidden_))) return;
   selectRow(row);
   if (onAction) onAction();
 }

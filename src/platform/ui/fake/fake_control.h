@@ -24,7 +24,8 @@ class FakeControl : public Control {
   const std::string& identifier() const override { return identifier_; }
   Layout::Kind kind() const override { return kind_; }
   void setText(std::string text) override;
-  std::string text() const override { return text_; }
+  // Pop-up buttons: the chosen row's title.
+  std::string text() const override;
   void setHidden(bool hidden) override;
   bool isHidden() const override { return hidden_; }
   HostView* hostView() override { return hostView_.get(); }
@@ -67,6 +68,9 @@ class FakeControl : public Control {
   // test sees what reached the toolkit; kept as shown.
   void setFraction(double fraction) override;
   double fraction() const override { return fraction_; }
+  // Traced as "<control> indeterminate" and "<control> determinate".
+  void setIndeterminate(bool indeterminate) override;
+  bool isIndeterminate() const override { return indeterminate_; }
   void setChecked(bool checked) override;
   bool isChecked() const override { return checked_; }
   // Rich texts: kLineHeight for each line, a line holding as many
@@ -93,6 +97,7 @@ class FakeControl : public Control {
   void type(std::string text);
   bool command(std::string_view name);
   // Lists: a click on a row (selects it and runs the action; -1 clears).
+  // Pop-up buttons: the user's choice of an item.
   void clickRow(int row);
   // Check boxes: the user's click, which flips the tick.
   void toggle();
@@ -113,6 +118,7 @@ class FakeControl : public Control {
   bool menuArrowDimmed_ = false;
   bool checked_ = false;
   double fraction_ = 0;
+  bool indeterminate_ = false;
   CursorShape cursor_ = CursorShape::kArrow;
   ViewSize size_;
   std::filesystem::path image_;

@@ -16,24 +16,37 @@ namespace {
 
 class GtkComboBoxControl final : public Control {
  public:
+  // A pop-up button has no entry.
   GtkComboBoxControl(const Layout& layout, GtkWidget* combo)
-      : identifier_(layout.identifier), combo_(combo), entry_(gtk_bin_get_child(GTK_BIN(combo))) {
+      : identifier_(layout.identifier),
+        kind_(layout.kind),
+        combo_(combo),
+        entry_(gtk_combo_box_get_has_entry(GTK_COMBO_BOX(combo)) ? gtk_bin_get_child(GTK_BIN(combo)) : nullptr) {
     g_signal_connect(combo_, "changed", G_CALLBACK(onComboChanged), this);
-    g_signal_connect(entry_, "changed", G_CALLBACK(onEntryChanged), this);
-    g_signal_connect(entry_, "key-press-event", G_CALLBACK(onKey), this);
+    if (entry_ != nullptr) {
+      g_signal_connect(entry_, "changed", G_CALLBACK(onEntryChanged), this);
+      g_signal_connect(entry_, "key-press-event", G_CALLBACK(onKey), this);
+    }
   }
   ~GtkComboBoxControl() override {
     g_signal_handlers_disconnect_by_data(combo_, this);
-    g_signal_handlers_disconnect_by_data(entry_, this);
+    if (entry_ != nullptr) g_signal_handlers_disconnect_by_data(entry_, this);
   }
 
   const std::string& identifier() const override { return identifier_; }
-  Layout::Kind kind() const override { return Layout::Kind::kComboBox; }
+  Layout::Kind kind() const override { return kind_; }
   void setText(std::string text) override {
+    if (entry_ == nullptr) return;
     Quiet quiet(*this);
     gtk_entry_set_text(GTK_ENTRY(entry_), text.c_str());
   }
   std::string text() const override {
+    if (entry_ == nullptr) {
+      gchar* active = gtk_combo_box_text_get_active_text(GTK_COMBO_BOX_TEXT(combo_));
+      std::string text = active != nullptr ? active : "";
+      g_free(active);
+      return text;
+    }
     const char* text = gtk_entry_get_text(GTK_ENTRY(entry_));
     return text != nullptr ? text : "";
   }
@@ -59,16 +72,18 @@ class GtkComboBoxControl final : public Control {
     gtk_combo_box_text_remove_all(GTK_COMBO_BOX_TEXT(combo_));
     for (const std::string& row : rows) gtk_combo_box_text_append_text(GTK_COMBO_BOX_TEXT(combo_), row.c_str());
     rows_ = std::move(rows);
-    gtk_entry_set_text(GTK_ENTRY(entry_), kept.c_str());
+    if (entry_ != nullptr) gtk_entry_set_text(GTK_ENTRY(entry_), kept.c_str());
   }
   std::vector<std::string> rows() const override { return rows_; }
   int selectedRow() const override { return gtk_combo_box_get_active(GTK_COMBO_BOX(combo_)); }
   void selectRow(int row) override {
-    if (row < 0 || row >= static_cast<int>(rows_.size())) return;
+    const bool outside = row < 0 || row >= static_cast<int>(rows_.size());
+    // An entry keeps its text; a pop-up button then shows nothing.
+    if (outside && entry_ != nullptr) return;
     Quiet quiet(*this);
-    gtk_combo_box_set_active(GTK_COMBO_BOX(combo_), row);
+    gtk_combo_box_set_active(GTK_COMBO_BOX(combo_), outside ? -1 : row);
   }
-  void grabFocus() override { gtk_widget_grab_focus(entry_); }
+  void grabFocus() override { gtk_widget_grab_focus(entry_ != nullptr ? entry_ : combo_); }
   // GTK sizes the open list itself.
   void setVisibleRowCount(int) override {}
 
@@ -113,6 +128,7 @@ class GtkComboBoxControl final : public Control {
   }
 
   std::string identifier_;
+  Layout::Kind kind_;
   GtkWidget* combo_;
   GtkWidget* entry_;
   std::vector<std::string> rows_;
@@ -124,6 +140,12 @@ class GtkComboBoxControl final : public Control {
 std::unique_ptr<Control> makeGtkComboBox(const Layout& layout, GtkWidget** widget) {
   GtkWidget* combo = gtk_combo_box_text_new_with_entry();
   gtk_entry_set_text(GTK_ENTRY(gtk_bin_get_child(GTK_BIN(combo))), layout.text.c_str());
+  *widget = combo;
+  return std::make_unique<GtkComboBoxControl>(layout, combo);
+}
+
+std::unique_ptr<Control> makeGtkPopUpButton(const Layout& layout, GtkWidget** widget) {
+  GtkWidget* combo = gtk_combo_box_text_new();
   *widget = combo;
   return std::make_unique<GtkComboBoxControl>(layout, combo);
 }
