@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "bridge/engine_calls.h"
+#include "bridge/script_results.h"
 #include "core/com/progids.h"
 #include "core/com/wide_str.h"
 #include "core/interfaces/citation_formats.h"
@@ -36,16 +37,6 @@ constexpr const char* kLoadFailure = "VCitationRenderer unable to load XML data"
 
 void LogFailure(const char* facility, const std::string& message) {
   if (LogLevelEnabled(kLogError)) VLogMessage(kLogError, facility, message);
-}
-
-template <class Object>
-ScriptValue HostValue(std::shared_ptr<Object> object) {
-  return object ? ScriptValue::hostObject(std::move(object)) : ScriptValue::null();
-}
-
-template <class T>
-T& Self(ScriptHostObject& self) {
-  return static_cast<T&>(self);
 }
 
 // The source forms the engine's converter reads as text; the others it

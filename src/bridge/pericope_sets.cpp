@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bridge/engine_calls.h"
+#include "bridge/script_results.h"
 #include "core/com/progids.h"
 #include "core/com/wide_str.h"
 #include "core/interfaces/pericope_sets.h"
@@ -31,20 +32,6 @@ constexpr const char* kCountFailure = "VPericopeSets unable to determine the num
 
 void LogFailure(const std::string& message) {
   if (LogLevelEnabled(kLogError)) VLogMessage(kLogError, kFacility, message);
-}
-
-template <class Object>
-ScriptValue HostValue(std::shared_ptr<Object> object) {
-  return object ? ScriptValue::hostObject(std::move(object)) : ScriptValue::null();
-}
-
-ScriptValue TextOrNull(const std::optional<std::string>& text) {
-  return text ? ScriptValue::string(*text) : ScriptValue::null();
-}
-
-template <class T>
-T& Self(ScriptHostObject& self) {
-  return static_cast<T&>(self);
 }
 
 // A search's list as a wrapper; its count is read once, as the engine's

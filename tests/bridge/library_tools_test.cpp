@@ -69,15 +69,16 @@ std::string MarcBase64(const std::string& title) {
 }
 
 // An engine list of `size` pericopes that counts how often it is asked for
-// its count; its pericopes have a title and nothing else.
+// its count; its pericopes have a title and nothing else. The count is
+// shared: the script engine frees the list and the host in either order.
 class CountingList final : public Component<CountingList, DIQelPericopes> {
  public:
-  CountingList(std::uint32_t size, int& calls) : size_(size), calls_(calls) {}
+  CountingList(std::uint32_t size, std::shared_ptr<int> calls) : size_(size), calls_(std::move(calls)) {}
 
   HRESULT Application(void** out) override { return *out = nullptr, S_OK; }
   HRESULT Parent(void** out) override { return *out = nullptr, S_OK; }
   HRESULT Count(std::uint32_t* count) override {
-    ++calls_;
+    ++*calls_;
     *count = size_;
     return S_OK;
   }
@@ -90,7 +91,7 @@ class CountingList final : public Component<CountingList, DIQelPericopes> {
 
  private:
   std::uint32_t size_;
-  int& calls_;
+  std::shared_ptr<int> calls_;
 };
 
 // A pericope that knows its title only: no reference, no set, no index.
@@ -204,7 +205,7 @@ class LibraryToolsHost final : public ScriptHostObject {
   const vestamar::test::CapturedLog& log;
   std::shared_ptr<bridge::VCitationFormats> formats;
   std::shared_ptr<bridge::VPericopeSets> sets;
-  int countCalls = 0;
+  std::shared_ptr<int> countCalls = std::make_shared<int>(0);
 };
 
 LibraryToolsHost& HostOf(ScriptHostObject& self) { return static_cast<LibraryToolsHost&>(self); }
@@ -267,7 +268,7 @@ const ScriptMethod kHostMethods[] = {
      }},
 };
 const ScriptProperty kHostProperties[] = {
-    {"CountCalls", [](ScriptHostObject& self) { return ScriptValue::number(HostOf(self).countCalls); }},
+    {"CountCalls", [](ScriptHostObject& self) { return ScriptValue::number(*HostOf(self).countCalls); }},
     {"MarcRecord", [](ScriptHostObject&) { return ScriptValue::string(MarcBase64("The Marc Title")); }},
     {"SplashTexts",
      [](ScriptHostObject& self) {
