@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/notification_center.h"
 #include "platform/ui/fake/fake_toolkit.h"
@@ -18,8 +19,9 @@
 #include "resource/window/window_resource.h"
 #include "reswindow/resource_controller.h"
 #include "reswindow/resource_view.h"
-#include "support/data_type_manager_double.h"
+#include "reswindow/window_lookups.h"
 #include "reswindow/window_resource_services.h"
+#include "support/data_type_manager_double.h"
 
 namespace bench_window {
 
@@ -59,12 +61,16 @@ struct WindowServices {
     services.frameRectForWindow = [](int) { return platform::ViewRect{0, 0, 600, 400}; };
     services.isBibleResource = isBibleResource;
     vestamar::test::ServeWindowResources(services, record, dataTypes);
+    if (linkedWindows != nullptr) vestamar::test::LookUpWindowsIn(*linkedWindows, services);
     auto controller = std::make_shared<reswindow::VResourceController>(std::move(services));
     controller->setResourceID(resourceId);
     controller->loadUI();
     return controller;
   }
 
+  // Where windows made from now on find each other by key and link set
+  // (none by default); it must outlive them.
+  const std::vector<std::shared_ptr<reswindow::VResourceController>>* linkedWindows = nullptr;
   platform::DeviceInstallation installation{Device()};
   platform::ui::FakeToolkit toolkit{&Device()};
   platform::UserDefaults defaults;

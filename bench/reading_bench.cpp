@@ -1,12 +1,15 @@
 // Reading the whole KJV as the sample library has it (continuous text, verse
 // numbers), in a headless resource window on the image backend: a Page Down
 // across a chapter's end, which loads the next chapter, and a jump to a verse
-// of another book, each with the frame it paints. Goals: one frame (16 ms)
-// for the Page Down, 50 ms for the jump, on one core (taskset -c 0). Needs
-// Debian's sword-text-kjv and libsword-utils; skipped without them.
+// of another book, each with the frame it paints, alone and with a linked
+// WEB window. Goals: one frame (16 ms) for the Page Down, 50 ms for the jump
+// and 16 ms more for the linked window, on one core (taskset -c 0). Needs
+// Debian's sword-text-kjv, sword-text-web and libsword-utils; skipped
+// without them.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -14,6 +17,7 @@
 
 #include "bench_window.h"
 #include "refs/system/bible_reference_data.h"
+#include "reswindow/link_sets.h"
 #include "support/temp_home.h"
 #include "swordimport/sample_import.h"
 #include "swordimport/sample_metadata.h"
@@ -21,26 +25,65 @@
 
 namespace {
 
-const vestamar::swordimport::SampleModule& ReadingKjv() { return *vestamar::swordimport::FindSampleModule("KJV"); }
+const vestamar::swordimport::SampleModule& Module(const char* name) {
+  return *vestamar::swordimport::FindSampleModule(name);
+}
 
-// The whole KJV imported once for the process, and a window over it.
+// A sample module imported once for the process: its file, or why not.
+struct Imported {
+  std::filesystem::path file;
+  std::string failure;
+};
+
+const Imported& ImportedOnce(const char* name) {
+  static vestamar::test::TempHome* home = new vestamar::test::TempHome();
+  static std::map<std::string, Imported>* done = new std::map<std::string, Imported>();
+  auto found = done->find(name);
+  if (found != done->end()) return found->second;
+  Imported& imported = (*done)[name];
+  imported.file = home->root() / (std::string(name) + ".qelhvr");
+  std::ostringstream log;
+  try {
+    vestamar::swordimport::ImportSample(Module(name), imported.file, {}, log);
+  } catch (const std::exception& failure) {
+    imported.failure = failure.what();
+  }
+  return imported;
+}
+
+// A window over the whole KJV; with `linkedWeb`, a window over the WEB in
+// the KJV window's link set, which follows its every move.
 struct ReadingBench {
-  ReadingBench() {
+  explicit ReadingBench(bool linkedWeb) {
     refs::LoadBibleReferenceData();
-    file = home.root() / "KJV.qelhvr";
-    std::ostringstream log;
-    try {
-      vestamar::swordimport::ImportSample(ReadingKjv(), file, {}, log);
-    } catch (const std::exception& failure) {
-      skipReason = failure.what();
-      return;
+    services.linkedWindows = &windows;
+    webServices.linkedWindows = &windows;
+    controller = Open("KJV", services);
+    if (controller && linkedWeb) {
+      follower = Open("WEB", webServices);
+      if (follower) {
+        const reswindow::LinkSender setA{"Set A", 0, true};
+        controller->setLink(&setA);
+        follower->setLink(&setA);
+      }
     }
-    controller = services.Loaded(ReadingKjv().resourceId);
-    controller->setResourceFilePath(file.string());
-    platform::HostView& host = controller->textView()->hostView();
+  }
+
+  std::shared_ptr<reswindow::VResourceController> Open(const char* name, bench_window::WindowServices& with) {
+    const Imported& imported = ImportedOnce(name);
+    if (!imported.failure.empty()) {
+      skipReason = imported.failure;
+      return nullptr;
+    }
+    auto window = with.Loaded(Module(name).resourceId);
+    window->setResourceFilePath(imported.file.string());
+    window->setWindowKey("window" + std::to_string(windows.size() + 1));
+    platform::HostView& host = window->textView()->hostView();
     host.setFrame({0, 0, 600, 400});
     host.eventSink()->frameChanged();
     bench_window::PaintMarked(host);
+    windows.push_back(window);
+    return window;
   }
 
   void PageDown() {
@@ -53,21 +96,37 @@ struct ReadingBench {
   }
 
   // False when the window did not go there or painted nothing: the window
-  // answers a jump to the place it already shows with no move.
+  // answers a jump to the place it already shows with no move. A linked
+  // window paints too, and must have followed.
   bool Jump(const char* reference) {
     if (!controller->goToReference(reference, "", "bible-verse")) return false;
-    return bench_window::PaintMarked(controller->textView()->hostView());
+    if (!bench_window::PaintMarked(controller->textView()->hostView())) return false;
+    if (!follower) return true;
+    return follower->currentReference() == reference && bench_window::PaintMarked(follower->textView()->hostView());
   }
 
-  vestamar::test::TempHome home;
-  std::filesystem::path file;
+  // Jump, or nothing when the window is there already (another benchmark
+  // may have left it there: they run in any order).
+  bool Place(const char* reference) { return controller->currentReference() == reference || Jump(reference); }
+
   std::string skipReason;
-  bench_window::WindowServices services{home.root(), vestamar::swordimport::SampleMetadataXml(ReadingKjv(), "en")};
+  bench_window::WindowServices services{ImportedOnce("KJV").file.parent_path(),
+                                        vestamar::swordimport::SampleMetadataXml(Module("KJV"), "en")};
+  // The WEB window's own catalogue record.
+  bench_window::WindowServices webServices{ImportedOnce("KJV").file.parent_path(),
+                                           vestamar::swordimport::SampleMetadataXml(Module("WEB"), "en")};
+  std::vector<std::shared_ptr<reswindow::VResourceController>> windows;
   std::shared_ptr<reswindow::VResourceController> controller;
+  std::shared_ptr<reswindow::VResourceController> follower;
 };
 
 ReadingBench& SharedReadingBench() {
-  static ReadingBench* bench = new ReadingBench();
+  static ReadingBench* bench = new ReadingBench(false);
+  return *bench;
+}
+
+ReadingBench& SharedLinkedReadingBench() {
+  static ReadingBench* bench = new ReadingBench(true);
   return *bench;
 }
 
@@ -81,7 +140,7 @@ void BM_ReadingPageDownAcrossAChapter(benchmark::State& state) {
   }
   for (auto _ : state) {
     state.PauseTiming();
-    if (!bench.Jump("bible.1.1.1") || !bench.Jump("bible.64.3.36")) {
+    if (!bench.Place("bible.1.1.1") || !bench.Jump("bible.64.3.36")) {
       state.SkipWithError("the window did not jump");
       break;
     }
@@ -91,9 +150,10 @@ void BM_ReadingPageDownAcrossAChapter(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadingPageDownAcrossAChapter)->Unit(benchmark::kMillisecond);
 
-// A jump to a verse of another book and back, each painted.
-void BM_ReadingJumpToAnotherBook(benchmark::State& state) {
-  ReadingBench& bench = SharedReadingBench();
+// A jump to a verse of another book and back, each painted; with a linked
+// WEB window that follows and paints as well (goal: 16 ms more).
+void BM_ReadingJumpToAnotherBook(benchmark::State& state, bool linkedWeb) {
+  ReadingBench& bench = linkedWeb ? SharedLinkedReadingBench() : SharedReadingBench();
   if (!bench.skipReason.empty()) {
     state.SkipWithError(bench.skipReason.c_str());
     return;
@@ -109,7 +169,8 @@ void BM_ReadingJumpToAnotherBook(benchmark::State& state) {
     toRomans = !toRomans;
   }
 }
-BENCHMARK(BM_ReadingJumpToAnotherBook)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadingJumpToAnotherBook, alone, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadingJumpToAnotherBook, with_linked_web, true)->Unit(benchmark::kMillisecond);
 
 // Jumps through the first verse of every book in turn, so that each jump
 // lays out and paints a chapter other than the last ones (the two places

@@ -16,6 +16,7 @@ set(expected
   "src/library/load.cpp:8: ${home_words_what_logged}"
   "src/reswindow/links.cpp:2: ${home_words_bible_text}"
   "src/reswindow/links.cpp:3: ${home_words_bible_text}"
+  "src/reswindow/links.cpp:4: ${home_words_bible_text}"
   "src/tools/errors.h:8: ${home_words_own_what}"
   "src/tools/grid.cpp:8: ${home_words_array_delete}"
   "src/search/gone.cpp>array_delete: listed as not at home but breaks no rule there: drop it from the list")
@@ -27,6 +28,6 @@ execute_process(
   COMMAND "${CMAKE_COMMAND}" "-DROOT=${CMAKE_CURRENT_LIST_DIR}/fixture" "-DSTRAYS="
           -P "${CMAKE_CURRENT_LIST_DIR}/check_homes.cmake"
   RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE output)
-if(result EQUAL 0 OR NOT output MATCHES "8 place\\(s\\) stand outside their home")
+if(result EQUAL 0 OR NOT output MATCHES "9 place\\(s\\) stand outside their home")
   message(FATAL_ERROR "check_homes.cmake passed a tree with places out of home:\n${output}")
 endif()

@@ -34,10 +34,11 @@ set(home_pattern_what_logged "(Log|LOG|log)[A-Za-z0-9_:]*[ \t]*\\(.*\\.what\\(\\
 set(home_of_what_logged "^src/(platform/|core/util/describe_thrown\\.cpp$|files/io/describe_load_error\\.cpp$)")
 set(home_words_what_logged "a log line describes an error through util::DescribeCurrentException or io::DescribeLoadError, not what()")
 
-# Bible data-type texts ("bible.64.3.16", "bible+kjv") have one reader.
-set(home_pattern_bible_text "\"bible[.]|(compare|starts_with|StartsWith|strncmp|substr|find)[ \t]*\\(.*\"bible")
+# Bible data-type texts ("bible.64.3.16", "bible+kjv") have one reader, and
+# one writer of their names ("bible" + map by hand is DataTypeReference::Named).
+set(home_pattern_bible_text "\"bible[.]|(compare|starts_with|StartsWith|strncmp|substr|find)[ \t]*\\(.*\"bible|\"bible[+]?\"[ \t]*[+]")
 set(home_of_bible_text "^src/(core/datatypes/|refs/ref/data_type_text\\.cpp$|refs/convert/|datatypes/bible/)")
-set(home_words_bible_text "Bible data-type texts are read by DataTypeReference (core/datatypes)")
+set(home_words_bible_text "Bible data-type texts are read and their names written by DataTypeReference (core/datatypes)")
 
 # An engine error with a message is a util::RuntimeError made with it; an
 # error keeping a text of its own for what() is written once, there. The

@@ -40,9 +40,12 @@ std::u16string LemmaWord(char testament, std::uint32_t number) {
 
 ixbuild::Corpus MakeCorpus(const BibleText& text, bool verseLabels) {
   ixbuild::Corpus corpus;
+  // The Strong's numbers are navigation types as well as the verses: the
+  // resource then answers which numbers a selection holds, and a jump to a
+  // number (its WordLink verb) finds the words tagged with it.
   corpus.dataTypes = {{kBibleDataType, ixbuild::DataTypeIndexKind::kRanges, true},
-                      {kHebrewStrongsDataType, ixbuild::DataTypeIndexKind::kPoints, false},
-                      {kGreekStrongsDataType, ixbuild::DataTypeIndexKind::kPoints, false}};
+                      {kHebrewStrongsDataType, ixbuild::DataTypeIndexKind::kPoints, true},
+                      {kGreekStrongsDataType, ixbuild::DataTypeIndexKind::kPoints, true}};
   const std::u16string language = Wide(text.language);
   std::uint32_t bookIndex = 0;
   const Verse* previous = nullptr;

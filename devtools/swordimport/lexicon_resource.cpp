@@ -11,13 +11,13 @@
 #include "ixbuild/word_breaks.h"
 #include "kjvimport/kjv_text.h"
 #include "kjvimport/kjv_title.h"
-#include "swordimport/sample_metadata.h"
 #include "support/article_index_writer.h"
 #include "support/article_record_writer.h"
 #include "support/book_index_writer.h"
 #include "support/resource_file_writer.h"
 #include "support/run_record_writer.h"
 #include "support/title_file_writer.h"
+#include "swordimport/sample_metadata.h"
 
 namespace vestamar::swordimport {
 namespace {
@@ -38,13 +38,58 @@ std::uint16_t ParagraphLength(std::size_t textLength, const LexiconEntry& entry)
   return static_cast<std::uint16_t>(textLength + 1);
 }
 
-void AddTextRun(test::ParagraphSpec& para, std::u16string_view text, std::string link = {}) {
+// The title's formats: the English text, and the Greek and Hebrew words
+// the entries quote, in formats of their own languages so that a font the
+// reader chooses for a script reaches them.
+constexpr std::uint16_t kEnglish = 1033;
+constexpr std::uint16_t kGreek = 1032;
+constexpr std::uint16_t kHebrew = 1037;
+constexpr std::uint16_t kTextFormat = 0;
+constexpr std::uint16_t kGreekFormat = 1;
+constexpr std::uint16_t kHebrewFormat = 2;
+
+test::TtblFields LexiconFormats() {
+  test::TtblFields formats;
+  for (const std::uint16_t language : {kEnglish, kGreek, kHebrew}) {
+    test::FormatRecordFields format;
+    format.language = language;
+    formats.formats.push_back(format);
+  }
+  return formats;
+}
+
+// The language of a character by its script; 0 for marks and others that
+// take the language of the text around them.
+std::uint16_t ScriptLanguage(char16_t c) {
+  if ((c >= 0x0370 && c <= 0x03FF) || (c >= 0x1F00 && c <= 0x1FFF)) return kGreek;
+  if ((c >= 0x0591 && c <= 0x05FF) || (c >= 0xFB1D && c <= 0xFB4F)) return kHebrew;
+  if (c >= 0x0300 && c <= 0x036F) return 0;
+  return kEnglish;
+}
+
+void AddRun(test::ParagraphSpec& para, std::u16string_view text, std::uint16_t language, std::string link) {
   test::TextRunSpec run;
   run.text = std::u16string(text);
   run.header.link = std::move(link);
+  run.language = language;
+  run.format = language == kGreek ? kGreekFormat : language == kHebrew ? kHebrewFormat : kTextFormat;
   ByteWriter w;
   test::writeTextRun(w, run);
   para.runs.push_back(w.take());
+}
+
+// The text as runs, one per stretch of Greek, Hebrew or other letters.
+void AddTextRun(test::ParagraphSpec& para, std::u16string_view text, std::string link = {}) {
+  std::size_t start = 0;
+  std::uint16_t language = kEnglish;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const std::uint16_t next = ScriptLanguage(text[at]);
+    if (next == 0 || next == language) continue;
+    if (at > start) AddRun(para, text.substr(start, at - start), language, link);
+    start = at;
+    language = next;
+  }
+  AddRun(para, text.substr(start), language, std::move(link));
 }
 
 // A paragraph of text; its cross-references (in text order, within it) are
@@ -180,9 +225,8 @@ ixbuild::Corpus MakeLexiconCorpus(const Lexicon& lexicon, const std::u16string& 
     unit.book = 0;
     article.references.push_back({Reference(dataType, entry.number), unit.span});
     article.words = ixbuild::FindWords(article.text, article.language);
-    std::erase_if(article.words, [&](const ixbuild::TextSpan& word) {
-      return word.start < start || word.end() > start + length;
-    });
+    std::erase_if(article.words,
+                  [&](const ixbuild::TextSpan& word) { return word.start < start || word.end() > start + length; });
   }
   return corpus;
 }
@@ -202,7 +246,7 @@ std::vector<std::uint8_t> MakeLexiconResource(const Lexicon& lexicon, const std:
   }
   test::TitleFileSpec spec;
   spec.version = test::TitleVersionFields{kDictionaryTitleType, kStrongsSubtype, 0, 0};
-  spec.ttbl = test::TtblFields{};
+  spec.ttbl = LexiconFormats();
   test::TitleDataFields data;
   data.articleCount = static_cast<std::uint32_t>(records.size());
   data.lastArticle = data.articleCount - 1;

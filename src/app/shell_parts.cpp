@@ -15,6 +15,7 @@
 #include "shell/bookmarks/bookmark_controller.h"
 #include "shell/favourites/add_favourite_dialog.h"
 #include "shell/favourites/favourite_controller.h"
+#include "shell/favourites/organize_favourites_dialog.h"
 #include "shell/installer/installer_controller.h"
 #include "shell/menus/app_menus.h"
 #include "shell/panels/about_window.h"
@@ -60,6 +61,7 @@ ShellParts::~ShellParts() {
   workspaces_.reset();
   workspaceWindows_.reset();
   if (menus_) menus_->setFavourites(nullptr);
+  organizeFavourites_.reset();
   addFavourite_.reset();
   favourites_.reset();
   menusRegistration_.reset();
@@ -178,8 +180,16 @@ void ShellParts::setBookmark(int tag, const std::string& title, const std::strin
 
 void ShellParts::addFavorite(const std::string& title, const std::string& command) {
   if (!favourites_) return;
-  if (!addFavourite_) addFavourite_ = std::make_unique<shell::AddFavouriteDialog>(toolkit_, *favourites_, &help_);
+  if (!addFavourite_)
+    addFavourite_ = std::make_unique<shell::AddFavouriteDialog>(toolkit_, *favourites_, &help_, &defaults_);
   addFavourite_->addFavorite(title, command);
+}
+
+void ShellParts::openOrganizeFavorites() {
+  if (!favourites_) return;
+  if (!organizeFavourites_)
+    organizeFavourites_ = std::make_unique<shell::OrganizeFavouritesDialog>(toolkit_, *favourites_, &help_, &defaults_);
+  organizeFavourites_->openOrganizeFavoritesDialog();
 }
 
 void ShellParts::openMainToolbar() {

@@ -40,6 +40,7 @@ class AppMenus;
 class CommandInjector;
 class MainMenu;
 class MainToolbar;
+class OrganizeFavouritesDialog;
 class RemovableMediaWatch;
 class SystemProgressPanel;
 class VBookmarkController;
@@ -110,6 +111,8 @@ class ShellParts final : public LaterParts, public shell::WindowOpeners {
   void openDataTypeTester() override;
   // The one resource installer, made at the first request.
   void openResourceInstaller() override;
+  // The one Organize Favorites dialog, made at the first request.
+  void openOrganizeFavorites() override;
   void toggleMainToolbar() override;
   void closeShellWindows() override;
   void workspaceAction(const std::string& action, const std::string& title) override;
@@ -146,6 +149,7 @@ class ShellParts final : public LaterParts, public shell::WindowOpeners {
   std::unique_ptr<frontend::Registration<shell::MainMenu>> menusRegistration_;
   std::unique_ptr<shell::VFavouriteController> favourites_;
   std::unique_ptr<shell::AddFavouriteDialog> addFavourite_;
+  std::unique_ptr<shell::OrganizeFavouritesDialog> organizeFavourites_;
   std::unique_ptr<ProgramWorkspaceWindows> workspaceWindows_;
   std::unique_ptr<shell::VWorkspaceController> workspaces_;
   // No help book is installed yet: requests are logged.

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "core/log/log.h"
+#include "core/params/parameter_text.h"
 
 namespace shell {
 namespace {
@@ -13,21 +14,6 @@ constexpr std::string_view kFacility = "CommandParameters";
 
 void logLine(int level, std::string_view facility, const std::string& text) {
   if (LogLevelEnabled(level)) VLogMessage(level, facility, text);
-}
-
-// Replaces every occurrence of `from`, left to right, never searching inside
-// what was put in.
-std::string replaceAll(std::string_view text, std::string_view from, std::string_view to) {
-  std::string result;
-  result.reserve(text.size());
-  std::size_t start = 0;
-  for (std::size_t at = text.find(from); at != std::string_view::npos; at = text.find(from, start)) {
-    result.append(text.substr(start, at - start));
-    result.append(to);
-    start = at + from.size();
-  }
-  result.append(text.substr(start));
-  return result;
 }
 
 // The decimal text of a script number: whole numbers without a fraction.
@@ -64,50 +50,27 @@ const char* kindName(const platform::ScriptValue& value) {
 
 }  // namespace
 
-std::string VVestamarParameters::escapeRestrictedCharacters(std::string_view text) {
-  std::string escaped;
-  escaped.reserve(text.size());
-  // One pass gives the same text as the three replacements "%", "=", "|" in turn.
-  for (char c : text) {
-    if (c == '%') {
-      escaped += "%25";
-    } else if (c == '=') {
-      escaped += "%3D";
-    } else if (c == '|') {
-      escaped += "%7C";
-    } else {
-      escaped += c;
-    }
-  }
-  return escaped;
-}
+std::string VVestamarParameters::escapeRestrictedCharacters(std::string_view text) { return EscapeParameterText(text); }
 
 std::string VVestamarParameters::unescapeRestrictedCharacters(std::string_view text) {
-  if (text.find('%') == std::string_view::npos) return std::string(text);
-  return replaceAll(replaceAll(replaceAll(text, "%3D", "="), "%7C", "|"), "%25", "%");
+  return UnescapeParameterText(text);
 }
 
 void VVestamarParameters::parse(std::string_view command) {
   entries_.clear();
   places_.clear();
   bool first = true;
-  std::size_t start = 0;
-  while (true) {
-    std::size_t bar = command.find('|', start);
-    std::string_view component = command.substr(start, bar == std::string_view::npos ? bar : bar - start);
-    std::size_t equals = component.find('=');
-    if (first && equals == std::string_view::npos) {
-      store(std::string(), unescapeRestrictedCharacters(component));
-    } else if (equals != std::string_view::npos && component.find('=', equals + 1) == std::string_view::npos) {
+  for (const ParameterComponent<char>& component : SplitParameterText(command)) {
+    if (first && !component.named) {
+      store(std::string(), unescapeRestrictedCharacters(component.value));
+    } else if (component.named && component.value.find('=') == std::string_view::npos) {
       // A pair with an empty key sets the verb.
-      store(std::string(component.substr(0, equals)), unescapeRestrictedCharacters(component.substr(equals + 1)));
+      store(std::string(component.name), unescapeRestrictedCharacters(component.value));
     } else {
       logLine(kLogWarning, kFacility,
-              "Command string contains invalid key/value structure: " + std::string(component) + ".");
+              "Command string contains invalid key/value structure: " + std::string(component.text) + ".");
     }
     first = false;
-    if (bar == std::string_view::npos) break;
-    start = bar + 1;
   }
 }
 
@@ -207,14 +170,18 @@ constexpr platform::ScriptMethod kMethods[] = {
      }},
     {"Render", 0, [](ScriptHostObject& self, Arguments) { return ScriptValue::string(parameters(self).render()); }},
     {"Value", 1,
-     [](ScriptHostObject& self, Arguments a) { return ScriptValue::string(parameters(self).getValueJS(a[0].asString())); }},
+     [](ScriptHostObject& self, Arguments a) {
+       return ScriptValue::string(parameters(self).getValueJS(a[0].asString()));
+     }},
     {"SetValue", 2,
      [](ScriptHostObject& self, Arguments a) {
        parameters(self).setValue(a[0], a[1].asString());
        return ScriptValue();
      }},
     {"HasValue", 1,
-     [](ScriptHostObject& self, Arguments a) { return ScriptValue::boolean(parameters(self).hasValue(a[0].asString())); }},
+     [](ScriptHostObject& self, Arguments a) {
+       return ScriptValue::boolean(parameters(self).hasValue(a[0].asString()));
+     }},
 };
 
 constexpr platform::ScriptClass kClass{"VVestamarParameters", kMethods, {}};

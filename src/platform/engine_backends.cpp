@@ -15,21 +15,11 @@ constexpr const char* kEntry = "vestamar_engine_backends";
 
 using Entry = const EngineBackends* (*)();
 
-// The library beside the one this function is in (the engine library, or
-// the program when it holds the engine itself).
-std::string LibraryPath() {
-  Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&LibraryPath), &info) != 0 && info.dli_fname != nullptr) {
-    return (std::filesystem::path(info.dli_fname).parent_path() / kLibrary).string();
-  }
-  return kLibrary;
-}
-
 const EngineBackends* Load() {
   // Linked into the program: already loaded, nothing to open.
   void* entry = dlsym(RTLD_DEFAULT, kEntry);
   if (entry == nullptr) {
-    const std::string path = LibraryPath();
+    const std::string path = BesideTheEngine(kLibrary);
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL);
     if (handle == nullptr) {
       const char* reason = dlerror();
@@ -43,6 +33,15 @@ const EngineBackends* Load() {
 }
 
 }  // namespace
+
+std::string BesideTheEngine(const char* name) {
+  // This function is in the engine library (or in the program that holds it).
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&BesideTheEngine), &info) != 0 && info.dli_fname != nullptr) {
+    return (std::filesystem::path(info.dli_fname).parent_path() / name).string();
+  }
+  return name;
+}
 
 bool GlobalIsFunction(ScriptEngine& engine, const std::string& name) {
   const ScriptValue value = engine.global(name);

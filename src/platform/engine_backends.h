@@ -31,6 +31,11 @@ struct EngineBackends {
 // hasFunction for code that holds a context only through the table.
 bool GlobalIsFunction(ScriptEngine& engine, const std::string& name);
 
+// The path of the library file `name` in the engine library's folder (the
+// program's, when it holds the engine itself): where the engine's own
+// libraries loaded on first use lie.
+std::string BesideTheEngine(const char* name);
+
 // The table, loading the library when no part of the program linked it.
 // Throws platform::Error naming the library when it cannot be loaded; a
 // later call tries again.

@@ -1,11 +1,11 @@
 #include "reswindow/link_sets.h"
 
 #include <array>
-#include <charconv>
-#include <climits>
+#include <optional>
 #include <utility>
 
 #include "core/datatypes/data_type_names.h"
+#include "core/datatypes/data_type_reference.h"
 
 namespace reswindow {
 
@@ -16,38 +16,6 @@ constexpr std::array<LinkSetInfo, 3> kLinkSets{{
     {"B", "com.kardo.vestamar.res.linkSetBChange", "ToolbarWindowLink_B.png", "Set B"},
     {"C", "com.kardo.vestamar.res.linkSetCChange", "ToolbarWindowLink_C.png", "Set C"},
 }};
-
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-  std::vector<std::string_view> parts;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t at = text.find(separator, start);
-    parts.push_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
-    if (at == std::string_view::npos) return parts;
-    start = at + 1;
-  }
-}
-
-std::optional<long long> Number(std::string_view text) {
-  long long value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-  return value;
-}
-
-// (book, chapter, verse) of the values from `first` on; parts left out take
-// `missing`. None when a value is no number or there is none.
-using Place = std::array<long long, 3>;
-std::optional<Place> PlaceOf(const std::vector<std::string_view>& parts, std::size_t first, long long missing) {
-  if (parts.size() <= first) return std::nullopt;
-  Place place{missing, missing, missing};
-  for (std::size_t i = first; i < parts.size() && i - first < place.size(); ++i) {
-    const std::optional<long long> value = Number(parts[i]);
-    if (!value) return std::nullopt;
-    place[i - first] = *value;
-  }
-  return place;
-}
 
 }  // namespace
 
@@ -64,32 +32,20 @@ const LinkSetInfo* LinkSetByNotification(std::string_view notification) {
 }
 
 bool ReferenceInRange(std::string_view reference, std::string_view range) {
-  const std::size_t dash = range.find('-');
-  if (dash == std::string_view::npos) return reference == range;
-  const std::vector<std::string_view> a = Split(reference, '.');
-  const std::vector<std::string_view> s = Split(range.substr(0, dash), '.');
-  std::vector<std::string_view> e = Split(range.substr(dash + 1), '.');
-  // The end is written without the data type's name; one written with it
-  // is read the same.
-  if (!e.empty() && !Number(e.front())) e.erase(e.begin());
-  const std::optional<Place> place = PlaceOf(a, 1, 0);
-  const std::optional<Place> start = PlaceOf(s, 1, 0);
-  // An end without chapter or verse runs to the end of its book or chapter.
-  const std::optional<Place> end = PlaceOf(e, 0, LLONG_MAX);
-  if (!place || !start || !end) return false;
-  return *start <= *place && *place <= *end;
+  const std::optional<DataTypeReference> place = DataTypeReference::Parse(reference);
+  const std::optional<DataTypeReference> span = DataTypeReference::ParseRange(range);
+  return place && span && span->Holds(*place);
 }
 
-WindowLinks::WindowLinks(LinkWindow& window, platform::NotificationCenter* center)
-    : window_(window), center_(center) {}
+WindowLinks::WindowLinks(LinkWindow& window, platform::NotificationCenter* center) : window_(window), center_(center) {}
 
 WindowLinks::~WindowLinks() { stopObserving(); }
 
 void WindowLinks::observeClearAll() {
   if (center_ == nullptr || clearObserver_.observing()) return;
-  clearObserver_ = center_->addObserver(kClearLinkSetsNotification, std::nullopt,
-                                        platform::NotificationDelivery::PostingThread,
-                                        [this](const platform::Notification&) { cleanLinkSets(); });
+  clearObserver_ =
+      center_->addObserver(kClearLinkSetsNotification, std::nullopt, platform::NotificationDelivery::PostingThread,
+                           [this](const platform::Notification&) { cleanLinkSets(); });
 }
 
 void WindowLinks::stopObserving() {
@@ -192,15 +148,16 @@ void WindowLinks::linkNotification(const std::string& movedWindowKey) {
   if (following_ || movedWindowKey == window_.windowKey()) return;
   const std::optional<std::string> reference = window_.referenceOfWindow(movedWindowKey);
   if (!reference || *reference == window_.currentReference()) return;
-  const std::vector<std::string_view> parts = Split(*reference, '.');
-  if (parts.size() < 2) return;
-  const std::string type(parts.front());
+  // Any data type's reference: topics name their value.
+  const std::optional<DataTypeReference> moved = DataTypeReference::ParseLoosely(*reference);
+  if (!moved || moved->start.empty()) return;
+  const std::string type = moved->Name();
   const std::string previous = window_.activeIndex();
   window_.setActiveIndexName(type);
 
   bool follow = false;
   if (type == "topic" || type == "topic+topics") {
-    follow = !window_.declaresDataType(std::string(parts[1]));
+    follow = !window_.declaresDataType(moved->start.front().digits);
   } else if (IsBibleDataType(type)) {
     const std::string current = window_.currentReference();
     follow = !ReferenceInRange(current, *reference);

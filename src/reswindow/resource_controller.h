@@ -14,7 +14,10 @@
 // What later parts of the window plug in: the contents outline, the
 // toolbar, the reference box and the six submenus (seams below), navigation
 // and history (resource_controller_navigation.cpp), the per-resource
-// preferences (resource_controller_prefs.cpp), link sets and menus.
+// preferences (resource_controller_prefs.cpp), link sets
+// (resource_controller_links.cpp), the active index and reference box
+// (resource_controller_active_index.cpp), the workspace state
+// (resource_controller_workspace.cpp) and menus.
 //
 // Main thread only.
 #pragma once
@@ -356,7 +359,7 @@ class VResourceController final : public ResourceController,
   WindowLinks& links() { return links_; }
   const WindowLinks& links() const { return links_; }
 
-  // --- Active index and the reference box (resource_controller_links.cpp) ---
+  // --- Active index and the reference box (resource_controller_active_index.cpp) ---
   // Reads the metadata into the active-index menu and makes its default
   // active.
   void populateActiveIndexMenu();
@@ -397,7 +400,7 @@ class VResourceController final : public ResourceController,
   void performPassageTextModified();
   void performGo() { performPassageTextModified(); }
 
-  // --- Workspace state and the link command (resource_controller_links.cpp) ---
+  // --- Workspace state and the link command (resource_controller_workspace.cpp) ---
   // "jump|res=<resource ID>" and, when the window has a position,
   // "|pos=<position>".
   std::string getLinkCommand() const override;
@@ -504,9 +507,7 @@ class VResourceController final : public ResourceController,
     std::optional<std::string> referenceOfWindow(const std::string& key) override;
     std::optional<std::string> windowInLinkSet(const std::string& notification) override;
     std::string currentReference() const override { return owner_.currentReference_; }
-    void setLastFollowedReference(const std::string& reference) override {
-      owner_.lastCurrentReference_ = reference;
-    }
+    void setLastFollowedReference(const std::string& reference) override { owner_.lastCurrentReference_ = reference; }
     std::string activeIndex() const override { return owner_.index_.name(); }
     void setActiveIndexName(const std::string& name) override { owner_.index_.setName(name); }
     bool declaresDataType(const std::string& name) const override { return owner_.index_.declares(name); }

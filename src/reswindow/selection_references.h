@@ -2,7 +2,9 @@
 // menu offers it: the selected text as a text reference, every reference
 // listed inside the selection (Strong's numbers, lemmas with their word
 // numbers and homographs, roots), and, when no lemma was listed, a
-// word-study record per word.
+// word-study record per word. A Strong's or TVM number listed with the
+// numbered field code's suffix ("strongs+g.25@STRONGS") is recorded without
+// it ("strongs+g.25").
 //
 // Built from what the window's text range gives (its tagged text, field
 // names and reference listing), so tables of listings test it without a

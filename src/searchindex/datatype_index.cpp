@@ -225,7 +225,8 @@ std::u16string_view CutLastDot(std::u16string_view text) {
 }  // namespace
 
 std::u16string NarrowIntersectScope(std::u16string_view reference) {
-  const std::size_t dash = reference.find(u'-');
+  // The range starts after the name, which may hold a dash ("bible+Test-Map").
+  const std::size_t dash = reference.find(u'-', std::min(reference.find(u'.'), reference.size()));
   if (dash == std::u16string_view::npos)
     return std::u16string(CountDots(reference) < 2 ? reference : CutLastDot(reference));
   const std::u16string_view first = reference.substr(0, dash);

@@ -143,6 +143,18 @@ int PressAndHold(const char* pid, const char* buttonId, const char* menuId, cons
   return 0;
 }
 
+// A cell's text; a cell of several parts (a picture and a text) gives its
+// parts' texts.
+std::string CellText(AtspiAccessible* cell) {
+  std::string text = AtspiDriver::text(cell);
+  const gint parts = text.empty() ? atspi_accessible_get_child_count(cell, nullptr) : 0;
+  for (gint i = 0; i < parts; ++i) {
+    Accessible part(atspi_accessible_get_child_at_index(cell, i, nullptr));
+    if (part) text += AtspiDriver::text(part.get());
+  }
+  return text;
+}
+
 // Prints the text of each selected child of `node` (a table's or outline's
 // selected cells), one a line; "none" when nothing is selected, "-" when the
 // node or its selection is missing.
@@ -156,7 +168,7 @@ int PrintSelected(const Accessible& node) {
   if (count <= 0) std::printf("none\n");
   for (gint i = 0; i < count; ++i) {
     Accessible child(atspi_selection_get_selected_child(selection, i, nullptr));
-    std::printf("%s\n", child ? AtspiDriver::text(child.get()).c_str() : "-");
+    std::printf("%s\n", child ? CellText(child.get()).c_str() : "-");
   }
   g_object_unref(selection);
   return 0;
@@ -446,6 +458,39 @@ int PrintSelectionInWindow(const char* pid, const char* title, const char* acces
   return PrintSelected(FindInWindow(driver, pid, title, accessibleId));
 }
 
+// "cell-box <pid> <title> <id> <row>": where the first cell of a table's
+// row lies on the screen ("x,y wxh"), or "-".
+int PrintCellBox(const char* pid, const char* title, const char* accessibleId, const char* row) {
+  AtspiDriver driver;
+  Accessible node = FindInWindow(driver, pid, title, accessibleId);
+  AtspiTable* table = node ? atspi_accessible_get_table_iface(node.get()) : nullptr;
+  Accessible cell(table != nullptr ? atspi_table_get_accessible_at(table, std::atoi(row), 0, nullptr) : nullptr);
+  if (table != nullptr) g_object_unref(table);
+  AtspiComponent* component = cell ? atspi_accessible_get_component_iface(cell.get()) : nullptr;
+  AtspiRect* box =
+      component != nullptr ? atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr) : nullptr;
+  if (box == nullptr)
+    std::printf("-\n");
+  else
+    std::printf("%d,%d %dx%d\n", box->x, box->y, box->width, box->height);
+  g_free(box);
+  if (component != nullptr) g_object_unref(component);
+  return 0;
+}
+
+// "type <text> [<key>...]": types the text where the keyboard is, then
+// presses each key (X key names). Prints "done".
+int TypeText(int count, char** arguments) {
+  atspi_generate_keyboard_event(0, arguments[0], ATSPI_KEY_STRING, nullptr);
+  for (int i = 1; i < count; ++i) {
+    g_usleep(100 * 1000);
+    atspi_generate_keyboard_event(gdk_keyval_from_name(arguments[i]), nullptr, ATSPI_KEY_SYM, nullptr);
+  }
+  g_usleep(100 * 1000);
+  std::printf("done\n");
+  return 0;
+}
+
 // The cells of a table of the window titled `title`, a row a line with its
 // cells separated by tabs ("none" for no rows, "-" when it is no table).
 int PrintCellsInWindow(const char* pid, const char* title, const char* accessibleId) {
@@ -464,7 +509,7 @@ int PrintCellsInWindow(const char* pid, const char* title, const char* accessibl
     for (gint column = 0; column < columns; ++column) {
       Accessible cell(atspi_table_get_accessible_at(table, row, column, nullptr));
       if (column > 0) line += '\t';
-      line += cell ? AtspiDriver::text(cell.get()) : "-";
+      line += cell ? CellText(cell.get()) : "-";
     }
     std::printf("%s\n", line.c_str());
   }
@@ -475,14 +520,17 @@ int PrintCellsInWindow(const char* pid, const char* title, const char* accessibl
 // Drives the pointer through AT-SPI's synthesized mouse: each step is a
 // screen point "x,y" to move to, or an event at the last point ("b1p"
 // press, "b1r" release, "b1c" click, "b1d" double click), with a pause
-// after each. Prints "done".
+// after each; "C+" and "C-" press and let go of Control. Prints "done".
 int Mouse(int count, char** steps) {
   glong x = 0;
   glong y = 0;
   for (int i = 0; i < count; ++i) {
     const std::string step = steps[i];
     const std::size_t comma = step.find(',');
-    if (comma != std::string::npos) {
+    if (step == "C+" || step == "C-") {
+      atspi_generate_keyboard_event(GDK_CONTROL_MASK, nullptr,
+                                    step == "C+" ? ATSPI_KEY_LOCKMODIFIERS : ATSPI_KEY_UNLOCKMODIFIERS, nullptr);
+    } else if (comma != std::string::npos) {
       x = std::atol(step.substr(0, comma).c_str());
       y = std::atol(step.substr(comma + 1).c_str());
       atspi_generate_mouse_event(x, y, "abs", nullptr);
@@ -667,6 +715,8 @@ int RunHelper(int argc, char** argv) {
   if (mode == "selected-in" && argc == 4) return PrintSelectionInWindow(argv[1], argv[2], argv[3]);
   if (mode == "cells-in" && argc == 4) return PrintCellsInWindow(argv[1], argv[2], argv[3]);
   if (mode == "text-in" && argc == 4) return PrintText(argv[1], argv[2], argv[3]);
+  if (mode == "cell-box" && argc == 5) return PrintCellBox(argv[1], argv[2], argv[3], argv[4]);
+  if (mode == "type" && argc >= 2) return TypeText(argc - 1, argv + 1);
   if (mode == "keys" && argc >= 5) return PressKeys(argv[1], argv[2], argv[3], argc - 4, argv + 4);
   if (mode == "focused" && argc == 4) return PrintFocused(argv[1], argv[2], argv[3]);
   if (mode == "value-in" && argc == 4) return PrintValue(argv[1], argv[2], argv[3]);
@@ -711,10 +761,8 @@ void SaveWindow(GtkWidget* widget, const std::filesystem::path& path) {
 
 bool RunHelperProcess(const std::vector<std::string>& arguments, std::string& output) {
   std::vector<char*> argv;
-  std::string self = "/proc/self/exe";
-  std::string flag = "--gui-helper";
-  argv.push_back(self.data());
-  argv.push_back(flag.data());
+  std::string helper = VESTAMAR_GUI_HELPER;
+  argv.push_back(helper.data());
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
   GPid pid;

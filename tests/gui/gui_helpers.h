@@ -30,14 +30,19 @@ inline constexpr const char* kApplicationId = "com.vestamar.GuiTest";
 // types the text
 // into a field and presses Return; "selected-in <pid> <title> <id>" is
 // "selected" there; "cells-in <pid> <title> <id>" prints a table's cells, a
-// row a line, its cells separated by tabs; "text-in <pid> <title> <id>" prints the node's text.
+// row a line, its cells separated by tabs (a cell of a picture and a text
+// gives the text); "cell-box <pid> <title> <id> <row>" prints where a
+// table row's first cell lies on the screen ("x,y wxh"); "type <text>
+// [<key>...]" types where the keyboard is, then presses the keys; "text-in
+// <pid> <title> <id>" prints the node's text.
 // "text <pid> <accessible id> <step>": reads the node's
 // text interface at its caret, then moves the caret on by step and waits for
 // the event that tells of it (gui_helpers.cpp has the lines printed). "walk
 // <pid> <accessible id>": visits every node below it (hidden ones too) as a
 // screen reader exploring it does, and prints how many.
 // "mouse <step>...": the pointer moves to each "x,y"
-// (screen) and does each event ("b1p", "b1r", "b1c", "b1d") where it is.
+// (screen) and does each event ("b1p", "b1r", "b1c", "b1d") where it is;
+// "C+" and "C-" hold Control and let it go.
 // "checked <pid> <title> <id>" prints "checked" or "unchecked";
 // "value-in <pid> <title> <id>" prints the node's value and whether it shows
 // ("0.5 showing", "0 hidden").
@@ -55,8 +60,7 @@ inline constexpr const char* kApplicationId = "com.vestamar.GuiTest";
 // <title> <id>" prints "focused" or "unfocused".
 int RunHelper(int argc, char** argv);
 
-// Runs this program with "--gui-helper" and the arguments while serving the
-// main loop; answers its standard output, or nothing when it failed.
+// Runs gui_helper with the arguments while serving the main loop; answers its standard output, or nothing when it failed.
 bool RunHelperProcess(const std::vector<std::string>& arguments, std::string& output);
 // What the helper prints for one request, without the final newline;
 // "<helper failed>" when it failed.

@@ -1,6 +1,5 @@
-// The GUI tests' program. Besides running the tests, it is the second process
-// some of them need ("--gui-helper <mode> ..."): another GTK client reading
-// the clipboard, or a second instance of an application handing over a URL.
+// The GUI tests' program. The second process some of them need is
+// gui_helper (helper/gui_helper_main.cpp).
 //
 // Without a display or a session bus no case can run: the program then fails
 // with one line instead of letting every case skip, and a case that skips
@@ -9,7 +8,6 @@
 #include <gtk/gtk.h>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "gui/gui_helpers.h"
@@ -49,7 +47,6 @@ std::string missingEnvironment() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc >= 3 && std::strcmp(argv[1], "--gui-helper") == 0) return vestamar::gui::RunHelper(argc - 2, argv + 2);
   // gdk_test_simulate_* sends core X events, which GDK reads only with its
   // core device manager (XInput 2 would ignore them). GDK chooses the manager
   // once, when the display is opened, so the choice is made here, before

@@ -2,21 +2,25 @@
 // KJV excerpt installed in the library: its agent searches "love AND world"
 // at the verse level, the shipped results page lists exactly the verses the
 // importer's oracle gives, Next in the toolbar moves the current row, and a
-// click on a row runs the jump that moves a KJV window to that verse (its
-// engine view as a golden). Acts through AT-SPI; screenshots are kept. Runs in a CTest entry with a home of its own,
-// since the library's shared components read their data root once.
+// click on a row runs the jump, through the program's command executor and
+// window registry, that moves a KJV window to that verse (its engine view as
+// a golden). Acts through AT-SPI; screenshots are kept. Runs in a CTest
+// entry with a home of its own, since the library's shared components read
+// their data root once.
 #include <unistd.h>
 
 #include <gtk/gtk.h>
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "bridge/application.h"
 #include "bridge/data_type_bridge.h"
 #include "core/unicode/utf8.h"
+#include "frontend/catalogue_stub.h"
 #include "frontend/registry.h"
 #include "gui/gtk_toolkit_fixture.h"
 #include "gui/gui_helpers.h"
@@ -33,9 +37,13 @@
 #include "refs/system/bible_reference_data.h"
 #include "reports/search_results/search_results_controller.h"
 #include "reswindow/controller_fixture.h"
+#include "reswindow/navigation_fixture.h"
 #include "searchui/agent/search_agent.h"
 #include "searchui/love_and_world_oracle.h"
+#include "shell/commands/application_state.h"
+#include "shell/fake_windows.h"
 #include "shell/urls/url_handlers.h"
+#include "shell/windows/window_registry.h"
 #include "support/common_components_home.h"
 #include "support/files.h"
 #include "support/gui/golden.h"
@@ -55,7 +63,18 @@ class Catalogue final : public IInstalledResourceCatalogue {
   std::vector<InstalledResource> resources;
 };
 
-// Parameter sets for the page, and the commands it runs.
+// The catalogue as the command executor asks it: the KJV alone.
+class KjvCatalogue final : public vestamar::test::CatalogueStub {
+ public:
+  shell::ResourceRef resourceForResourceID(const std::string& id) const override {
+    return id == kKjvResourceId ? record : nullptr;
+  }
+  std::shared_ptr<navigation_testing::FakeRecord> record = std::make_shared<navigation_testing::FakeRecord>(
+      std::vector<std::string>{"text.monograph.bible.kjv"}, "King James Version", "KJV");
+};
+
+// Parameter sets for the page; the commands it runs are kept and handed to
+// the executor, as the program's neighbours do.
 class Neighbours final : public bridge::ApplicationNeighbours {
  public:
   ScriptObject createParameters() override { return std::make_shared<shell::VVestamarParameters>(); }
@@ -63,9 +82,10 @@ class Neighbours final : public bridge::ApplicationNeighbours {
     const auto* set = parameters.hostObjectAs<shell::VVestamarParameters>();
     if (set == nullptr) return false;
     commands.push_back(*set);
-    return true;
+    return executor != nullptr && executor->executeCommand(*set);
   }
   std::vector<shell::VVestamarParameters> commands;
+  shell::CommandExecutor* executor = nullptr;
 };
 
 class SearchResultsGui : public vestamar::gui::GtkToolkitTest {
@@ -196,8 +216,9 @@ TEST_F(SearchResultsGui, LoveAndWorldListsTheOraclesVersesAndARowJumpsToItsVerse
   vestamar::gui::SaveWindow(static_cast<web::GtkPageHost*>(window_->webView())->widget(),
                             vestamar::gui::Artifacts() / "search-results-love-and-world.png");
 
-  // A click on the first row's link runs the jump; the executor takes it to
-  // a KJV window, which shows the verse at the top with the hit selected.
+  // A click on the first row's link runs the jump; the program's executor
+  // finds the open KJV window in the registry and moves it to the verse,
+  // which shows at the top with the hit selected.
   reswindow_testing::ControllerFixture kjv;
   reswindow::ResourceControllerServices services = kjv.Services();
   services.toolkit = toolkit_.get();
@@ -211,7 +232,15 @@ TEST_F(SearchResultsGui, LoveAndWorldListsTheOraclesVersesAndARowJumpsToItsVerse
   auto* view = dynamic_cast<platform::GtkHostView*>(&resource->textView()->hostView());
   ASSERT_NE(view, nullptr);
   ASSERT_TRUE(RunUntil([&] { return gtk_widget_get_mapped(view->drawingArea()) != FALSE; }));
+  vestamar::test::FakeCatalogue files;
+  shell::WindowRegistry registry(
+      shell::WindowRegistryServices{*toolkit_, *defaults_, notifications_, files, nullptr, nullptr});
+  KjvCatalogue catalogue;
+  shell::VApplicationState executor({toolkit_->loop(), registry, catalogue, nullptr});
+  registry.addWindowController(resource);
+  neighbours_.executor = &executor;
   toolkit_->loop().runFor(std::chrono::milliseconds(100));
+  const std::optional<std::string> before = resource->getPosition();
 
   EXPECT_EQ(AskHelper({"click-link", std::to_string(::getpid()), Window::kWebViewId}), "done");
   ASSERT_TRUE(RunUntil([&] { return !neighbours_.commands.empty(); }));
@@ -225,12 +254,15 @@ TEST_F(SearchResultsGui, LoveAndWorldListsTheOraclesVersesAndARowJumpsToItsVerse
   EXPECT_EQ(expected.hits.front().count(*jump.getValue("hit")), 1u);
   EXPECT_EQ(page("String(SearchResults.current())"), "0");
 
-  ASSERT_TRUE(resource->goToSearchArticle(*jump.getValue("art"), *jump.getValue("hit"), ""));
+  // The executor ran it: the KJV window moved.
+  ASSERT_TRUE(RunUntil([&] { return resource->getPosition() != before; }));
   view->updateNow();
   toolkit_->loop().runFor(std::chrono::milliseconds(100));
   vestamar::gui::ExpectSurfaceMatchesGolden(view->surface(), "search_results_jump_kjv",
                                             vestamar::gui::Strictness::kEngine);
   vestamar::gui::SaveWindow(view->drawingArea(), vestamar::gui::Artifacts() / "search-results-jump-kjv.png");
+  neighbours_.executor = nullptr;
+  registry.removeWindowController(resource->windowKey());
   resource->window()->performClose();
   toolkit_->loop().runFor(std::chrono::milliseconds(50));
 }

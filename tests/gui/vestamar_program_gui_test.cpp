@@ -28,6 +28,7 @@
 #include "platform/ui/toolkit.h"
 #include "platform/user_defaults.h"
 #include "platform/view/cairo/cairo_device.h"
+#include "shell/favourites/favourites_file.h"
 #include "shell/workspaces/workspace_file.h"
 #include "support/fake_system_tree.h"
 #include "support/files.h"
@@ -162,6 +163,13 @@ class VestamarProgramGui : public ::testing::Test {
       environment_ = g_environ_unsetenv(environment_, name);
   }
   void TearDown() override {
+    // A program a failed assertion left running would answer for the next
+    // test's program (a second instance hands over and ends), so every one
+    // still running ends here.
+    for (const GPid child : children_) {
+      kill(child, SIGKILL);
+      waitpid(child, nullptr, 0);
+    }
     g_strfreev(environment_);
     if (!home_.empty()) fs::remove_all(home_);
   }
@@ -210,24 +218,31 @@ class VestamarProgramGui : public ::testing::Test {
                        &error)) {
       ADD_FAILURE() << error->message;
       g_clear_error(&error);
+    } else {
+      children_.push_back(pid);
     }
     return pid;
   }
   // The exit status, or -1 when it did not end normally in time.
-  static int waitForExit(GPid pid, std::chrono::seconds limit = 30s) {
+  int waitForExit(GPid pid, std::chrono::seconds limit = 30s) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     int status = 0;
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      std::this_thread::sleep_for(20ms);
+    bool ended = false;
+    while (!ended && std::chrono::steady_clock::now() < deadline) {
+      ended = waitpid(pid, &status, WNOHANG) == pid;
+      if (!ended) std::this_thread::sleep_for(20ms);
     }
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    return -1;
+    if (!ended) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+    }
+    std::erase(children_, pid);
+    return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
   fs::path home_;
   gchar** environment_ = nullptr;
+  std::vector<GPid> children_;  // spawned and not yet reaped
 };
 
 TEST_F(VestamarProgramGui, StartsTakesAUrlFromASecondInstanceAndEndsCleanly) {
@@ -555,18 +570,32 @@ TEST_F(VestamarProgramGui, APopUpShowsTheReferenceAndItsOpenLinkJumpsThere) {
   EXPECT_EQ(waitForExit(program), 0);
 }
 
+// Whether the process has a library whose file name starts with `name`
+// mapped.
+bool mapsLibrary(GPid pid, const std::string& name) {
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  for (std::string line; std::getline(maps, line);) {
+    const std::size_t slash = line.rfind('/');
+    if (slash != std::string::npos && line.compare(slash + 1, name.size(), name) == 0) return true;
+  }
+  return false;
+}
+
 // Library > Information Window shows the panel; an info command with a
-// reference then changes what its page says.
+// reference then changes what its page says. WebKit is loaded with that
+// first web view, not before.
 TEST_F(VestamarProgramGui, TheInformationWindowOpensFromTheMenuAndFollowsInfoCommands) {
   useSampleLibrary();
   const GPid program = spawn({"--exec", "jump|res=SAMPLE:KJV|ref=bible.1.1.1"});
   ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
   const std::string pid = std::to_string(program);
+  EXPECT_FALSE(mapsLibrary(program, "libwebkit2gtk")) << "a reading window alone loads no WebKit";
   ASSERT_EQ(ask({"click", pid, "King James Version", "Library"}), "done");
   ASSERT_EQ(ask({"click-popup", pid, "InformationWindow"}), "done");
   const std::optional<Extents> panel = waitShowing(pid, "informationWindow");
   ASSERT_TRUE(panel) << log();
   EXPECT_EQ(waitPageText(pid, "informationWindow", "Point"), "Point at a reference in a resource window to see it here.");
+  EXPECT_TRUE(mapsLibrary(program, "libwebkit2gtk"));
   const GPid second = spawn({"--exec", "info|ref=bible.64.3.16|res=SAMPLE:KJV"});
   EXPECT_EQ(waitForExit(second), 0);
   EXPECT_EQ(waitPageText(pid, "informationWindow", "John"), "John 3:16\nKing James Version");
@@ -777,6 +806,99 @@ TEST_F(VestamarProgramGui, AFavouriteAndABookmarkSurviveARestart) {
   EXPECT_EQ(waitForExit(program), 0);
 }
 
+// Organize Favorites as a reader uses it, over a Favorites.xml of two
+// folders and a favourite: Romans 8:28 dragged with the mouse onto the
+// Psalms folder, the folder opened with "+", the favourite renamed in
+// place (Return opens its text, the new title typed, Return keeps it);
+// Undo takes back the title and then the move, Redo does both again, and
+// only Finished writes the file. A screenshot of the dialog is kept.
+TEST_F(VestamarProgramGui, OrganizeFavoritesDragsRenamesAndUndoes) {
+  useSampleLibrary();
+  const fs::path favorites = home_ / "data" / "Favorites" / "Favorites.xml";
+  fs::create_directories(favorites.parent_path());
+  const std::string romans = "jump|res=SAMPLE:KJV|ref=bible.45.8.28";
+  ASSERT_TRUE(shell::FavouritesFile(favorites).save(
+      {shell::FavouriteEntry::folder(
+           "Gospels", {shell::FavouriteEntry::favourite("John 1:1", "jump|res=SAMPLE:KJV|ref=bible.43.1.1")}),
+       shell::FavouriteEntry::folder("Psalms"), shell::FavouriteEntry::favourite("Romans 8:28", romans)}));
+  const std::string before = readText(favorites);
+  const char* kjv = "King James Version";
+  const char* organize = "Organize Favorites";
+  const GPid program = spawn({"--exec", "jump|res=SAMPLE:KJV|ref=bible.64.3.16"});
+  ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
+  const std::string pid = std::to_string(program);
+  ASSERT_EQ(waitAnswer({"text-in", pid, kjv, "passageText1"}, "John 3:16"), "John 3:16") << log();
+  ASSERT_EQ(ask({"click", pid, kjv, "Library"}), "done");
+  ASSERT_EQ(ask({"click", pid, kjv, "Favorites"}), "done");
+  ASSERT_EQ(ask({"click", pid, kjv, "OrganizeFavorites"}), "done");
+  ASSERT_EQ(waitAnswer({"active", pid, organize}, "active"), "active") << log();
+  const std::vector<std::string> cells = {"cells-in", pid, organize, "organizeOutline"};
+  ASSERT_EQ(waitAnswer(cells, "Gospels\nPsalms\nRomans 8:28"), "Gospels\nPsalms\nRomans 8:28");
+  EXPECT_EQ(ask({"state", pid, organize, "undoButton"}), "disabled");
+  EXPECT_EQ(ask({"state", pid, organize, "deleteButton"}), "disabled");
+
+  // The middle of a row's cell on the screen.
+  const auto middle = [&](int row) {
+    const std::string box = ask({"cell-box", pid, organize, "organizeOutline", std::to_string(row)});
+    int x = 0, y = 0, width = 0, height = 0;
+    EXPECT_EQ(std::sscanf(box.c_str(), "%d,%d %dx%d", &x, &y, &width, &height), 4) << box;
+    return std::to_string(x + width / 2) + "," + std::to_string(y + height / 2);
+  };
+  // Pressed on Romans 8:28, moved up a few points at a time, let go over
+  // the middle of Psalms.
+  const std::string from = middle(2);
+  const std::string onto = middle(1);
+  std::vector<std::string> drag = {"mouse", from, "b1p"};
+  int fromX = 0, fromY = 0;
+  ASSERT_EQ(std::sscanf(from.c_str(), "%d,%d", &fromX, &fromY), 2) << from;
+  for (int step = 4; step <= 24; step += 4) drag.push_back(std::to_string(fromX) + "," + std::to_string(fromY - step));
+  drag.insert(drag.end(), {onto, onto, "b1r"});
+  ASSERT_EQ(ask(drag), "done");
+  EXPECT_EQ(waitAnswer(cells, "Gospels\nPsalms"), "Gospels\nPsalms") << log();
+  EXPECT_EQ(ask({"state", pid, organize, "undoButton"}), "enabled");
+
+  ASSERT_EQ(ask({"mouse", middle(1), "b1c"}), "done");
+  ASSERT_EQ(ask({"keys", pid, organize, "organizeOutline", "plus"}), "done");
+  ASSERT_EQ(waitAnswer(cells, "Gospels\nPsalms\nRomans 8:28"), "Gospels\nPsalms\nRomans 8:28");
+  ASSERT_EQ(ask({"mouse", middle(2), "b1c"}), "done");
+  ASSERT_EQ(ask({"keys", pid, organize, "organizeOutline", "Return"}), "done");
+  std::this_thread::sleep_for(300ms);
+  ASSERT_EQ(ask({"type", "Romans 8:28 (KJV)", "Return"}), "done");
+  const std::string renamed = "Gospels\nPsalms\nRomans 8:28 (KJV)";
+  EXPECT_EQ(waitAnswer(cells, renamed), renamed) << log();
+  EXPECT_EQ(ask({"focused", pid, organize, "organizeOutline"}), "focused");
+  std::this_thread::sleep_for(300ms);
+  const std::string frame = ask({"frame", pid, organize});
+  int x = 0, y = 0, width = 0, height = 0;
+  if (std::sscanf(frame.c_str(), "%d,%d %dx%d", &x, &y, &width, &height) == 4) {
+    if (GdkPixbuf* shot = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), x, y, width, height)) {
+      EXPECT_TRUE(gdk_pixbuf_save(shot, (artifacts() / "organize-favourites.png").c_str(), "png", nullptr, nullptr));
+      g_object_unref(shot);
+    }
+  }
+
+  ASSERT_EQ(ask({"click", pid, organize, "undoButton"}), "done");
+  EXPECT_EQ(waitAnswer(cells, "Gospels\nPsalms\nRomans 8:28"), "Gospels\nPsalms\nRomans 8:28");
+  ASSERT_EQ(ask({"click", pid, organize, "undoButton"}), "done");
+  EXPECT_EQ(waitAnswer(cells, "Gospels\nPsalms\nRomans 8:28"), "Gospels\nPsalms\nRomans 8:28");
+  EXPECT_EQ(ask({"state", pid, organize, "undoButton"}), "disabled");
+  EXPECT_EQ(ask({"state", pid, organize, "redoButton"}), "enabled");
+  ASSERT_EQ(ask({"click", pid, organize, "redoButton"}), "done");
+  ASSERT_EQ(ask({"click", pid, organize, "redoButton"}), "done");
+  EXPECT_EQ(waitAnswer({"state", pid, organize, "redoButton"}, "disabled"), "disabled");
+  EXPECT_EQ(readText(favorites), before) << "written only when the dialog ends";
+
+  ASSERT_EQ(ask({"click", pid, organize, "finishedButton"}), "done");
+  EXPECT_EQ(waitAnswer({"active", pid, organize}, "-"), "-");
+  const std::string moved = "<favorites-collection><title>Psalms</title><favorite command=\"" + romans +
+                            "\"><title>Romans 8:28 (KJV)</title></favorite></favorites-collection>";
+  for (int i = 0; i < 50 && readText(favorites).find(moved) == std::string::npos; ++i)
+    std::this_thread::sleep_for(100ms);
+  EXPECT_NE(readText(favorites).find(moved), std::string::npos) << readText(favorites);
+  kill(program, SIGTERM);
+  EXPECT_EQ(waitForExit(program), 0);
+}
+
 // Resources from a removable medium, as a reader installs them: the program
 // runs over a library holding the KJV excerpt, and a fake system tree whose
 // mount table the test changes. A medium with a newer KJV and the WEB comes
@@ -808,7 +930,7 @@ TEST_F(VestamarProgramGui, AMediumsResourcesAreInstalledAndOpenWithoutARestart) 
   environment_ = g_environ_setenv(environment_, "VESTAMAR_DATA", library.c_str(), TRUE);
   environment_ = g_environ_setenv(environment_, "VESTAMAR_SYSTEM_ROOT", system.root().c_str(), TRUE);
 
-  const GPid program = spawn({"--exec", "jump|res=SAMPLE:KJV|ref=bible.43.3.16"});
+  const GPid program = spawn({"--exec", "jump|res=SAMPLE:KJV|ref=bible.64.3.16"});
   ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
   const std::string pid = std::to_string(program);
   const char* kjvTitle = "King James Version";
@@ -856,7 +978,7 @@ TEST_F(VestamarProgramGui, AMediumsResourcesAreInstalledAndOpenWithoutARestart) 
   EXPECT_EQ(ask({"text-in", pid, installer, "resourceStatusText"}), "No resources selected");
 
   // The new resource opens as any installed one does, in a window of its own.
-  const GPid second = spawn({"--exec", "jump|res=SAMPLE:WEB|ref=bible.43.3.16"});
+  const GPid second = spawn({"--exec", "jump|res=SAMPLE:WEB|ref=bible.64.3.16"});
   EXPECT_EQ(waitForExit(second), 0);
   EXPECT_EQ(waitAnswer({"text-in", pid, "World English Bible", "passageText1"}, "John 3:16"), "John 3:16") << log();
   EXPECT_NE(ask({"active", pid, kjvTitle}), "-");

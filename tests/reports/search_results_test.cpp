@@ -6,12 +6,17 @@
 // views and sorts, and the commands a click makes.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/log/log.h"
 #include "frontend/shell.h"
 #include "reports/search_results_fixture.h"
+#include "support/captured_log.h"
 
 namespace reports_search_results_test {
 
@@ -47,6 +52,7 @@ class SearchResultsWindow : public ::testing::Test {
     };
     results.openResourceIDs = [] { return std::vector<std::string>{"KJV"}; };
     results.imageFolder = "/images";
+    results.localize = localize_;
     const bool bible = report == Window::kBibleReport;
     auto window = std::make_shared<ScriptedResultsWindow>(
         services, results, std::make_shared<bridge::VReport>(report, bible ? kBiblePath : kStandardPath),
@@ -94,6 +100,9 @@ class SearchResultsWindow : public ::testing::Test {
   std::shared_ptr<bridge::VApplication> application_ =
       bridge::VApplication::create(toolkit_.loop(), defaults_, neighbours_);
   std::vector<std::shared_ptr<ScriptedAgent>> agents_;
+  // The main string table's translations for windows opened after it is
+  // set.
+  std::function<std::string(std::string_view)> localize_;
   std::vector<std::string> events_;
   std::vector<platform::NotificationToken> listeners_;
 };
@@ -166,6 +175,70 @@ TEST_F(SearchResultsWindow, PopUpsShowTheStoredChoicesAndSortIsOffForTheBibleRep
     EXPECT_EQ(toolbar(*window).isItemEnabled(Window::kSortItem), c.sortEnabled);
     window->window()->close();
   }
+}
+
+TEST_F(SearchResultsWindow, TextsGoThroughTheStringTableButTheViewsEntries) {
+  const std::map<std::string, std::string, std::less<>> french{{"Search Results", "Résultats"},
+                                                               {"Target", "Cible"},
+                                                               {"Search Target", "Cible de recherche"},
+                                                               {"Next", "Suivant"},
+                                                               {"Previous Search Result", "Résultat précédent"},
+                                                               {"Current View", "Vue"},
+                                                               {"Change Sort Order", "Changer l'ordre"},
+                                                               {"By Rank", "Par rang"},
+                                                               {"By Location", "Par position"},
+                                                               {"Pause", "Pause FR"},
+                                                               {"Continue", "Reprendre"},
+                                                               {"Continue Search", "Reprendre la recherche"},
+                                                               {"Stop Search", "Arrêter"},
+                                                               {"%d Occurrences", "%d occurrences FR"},
+                                                               {"Simple List", "Liste simple"}};
+  localize_ = [&french](std::string_view key) {
+    const auto found = french.find(key);
+    return found == french.end() ? std::string() : found->second;
+  };
+  auto window = open();
+  auto& bar = toolbar(*window);
+  EXPECT_EQ(window->caption(), "Résultats");
+  EXPECT_EQ(bar.itemLabel(Window::kTargetItem), "Cible");
+  EXPECT_EQ(bar.itemTooltip(Window::kTargetItem), "Cible de recherche");
+  EXPECT_EQ(bar.itemLabel(Window::kNextItem), "Suivant");
+  EXPECT_EQ(bar.itemTooltip(Window::kPreviousItem), "Résultat précédent");
+  EXPECT_EQ(bar.itemLabel(Window::kViewItem), "Vue");
+  EXPECT_EQ(bar.itemTooltip(Window::kSortItem), "Changer l'ordre");
+  EXPECT_EQ(bar.itemTooltip(Window::kStopItem), "Arrêter");
+  // Keys without a translation stay themselves.
+  EXPECT_EQ(bar.itemLabel(Window::kPreviousItem), "Previous");
+  EXPECT_EQ(bar.itemLabel(Window::kSortItem), "Sort");
+
+  // The sort's entries are translated, the view's are not.
+  auto& sort = control(*window, Window::kSortPopUpId);
+  EXPECT_EQ(sort.text(), "Par rang");
+  sort.click({1, 1});
+  ASSERT_EQ(sort.openMenu().size(), 2u);
+  EXPECT_EQ(sort.openMenu()[1].title, "Par position");
+  sort.chooseMenuItem(sort.openMenu()[1].identifier);
+  EXPECT_EQ(sort.text(), "Par position");
+  auto& view = control(*window, Window::kViewPopUpId);
+  EXPECT_EQ(view.text(), "Hits In Context");
+  view.click({1, 1});
+  ASSERT_EQ(view.openMenu().size(), 2u);
+  EXPECT_EQ(view.openMenu()[0].title, "Simple List");
+  const auto overflow = bar.overflowMenu(Window::kViewItem);
+  ASSERT_EQ(overflow.size(), 2u);
+  EXPECT_EQ(overflow[0].title, "Simple List");
+
+  // Pause and continue, and the status line's total.
+  ScriptedAgent& agent = agentOf(*window);
+  agent.report(2);
+  EXPECT_EQ(bar.itemLabel(Window::kPauseItem), "Pause FR");
+  EXPECT_EQ(window->statusText(), "0 occurrences FR");
+  agent.report(3);
+  EXPECT_EQ(bar.itemLabel(Window::kPauseItem), "Reprendre");
+  EXPECT_EQ(bar.itemTooltip(Window::kPauseItem), "Reprendre la recherche");
+  EXPECT_EQ(control(*window, Window::kPauseId).toolTip(), "Reprendre la recherche");
+  agent.arrive("KJV", {{}}, 12);
+  EXPECT_EQ(window->statusText(), "12 occurrences FR");
 }
 
 // ---- The search target
@@ -539,6 +612,44 @@ TEST_F(SearchResultsPage, ClickAndContextClickRunCommandsWithEachValueWhole) {
   EXPECT_EQ(menu.getValue("source"), "window7");
   EXPECT_EQ(menu.getValue("ref"), "bible.1.1.2");
   EXPECT_EQ(menu.getValue("x"), "12");
+}
+
+TEST_F(SearchResultsPage, SummaryWordsComeFromTheStringTable) {
+  struct Case {
+    const char* table;  // "": the shipped Shell folder's
+    const char* none;
+    const char* one;
+    const char* six;
+  };
+  const Case cases[] = {
+      {"", "0 Occurrences", "1 result", "6 results"},
+      // A name the table lacks keeps its English text.
+      {"<qel-user-interface><string name=\"SearchResults.NoOccurrences\">Aucune occurrence</string>"
+       "<string name=\"SearchResults.Results\">%d résultats</string></qel-user-interface>",
+       "Aucune occurrence", "1 result", "6 résultats"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table);
+    if (*c.table != '\0') {
+      const std::filesystem::path system = home_.root() / "system";
+      vestamar::test::writeFile(system / "Shell" / "StringTable.xml", c.table);
+      home_.setVariable("VESTAMAR_SYSTEM", system.string());
+      application_ = bridge::VApplication::create(toolkit_.loop(), defaults_, neighbours_);
+    }
+    vestamar::test::CapturedLog log(kLogWarning);
+    auto window = openPage();
+    ScriptedAgent& agent = agentOf(*window);
+    EXPECT_EQ(page(*window, "SearchResults.summary()"), c.none);
+    agent.arrive("KJV", {{"HVR-AOL:1.0.0", 1, "bible.1.1.1", "", "", ""}}, 1);
+    EXPECT_EQ(page(*window, "SearchResults.summary()"), c.one);
+    arriveAll(agent);
+    EXPECT_EQ(page(*window, "SearchResults.summary()"), c.six + std::string()) << rows(*window);
+    // The shipped table holds every name the page asks for.
+    if (*c.table == '\0') {
+      EXPECT_EQ(log.text().find("string table"), std::string::npos) << log.text();
+    }
+    window->window()->close();
+  }
 }
 
 TEST_F(SearchResultsPage, ContextMarksEachHitsWordWholeInItsColour) {

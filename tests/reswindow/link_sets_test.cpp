@@ -2,6 +2,8 @@
 // rules over small fake windows, and two and three KJV windows linked for
 // real: joining moves at once, a move moves the others exactly once,
 // "Clear All Links" keeps the letters, the images follow the set.
+#include "reswindow/link_sets.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -11,7 +13,6 @@
 
 #include "linked_windows.h"
 #include "platform/notification_center.h"
-#include "reswindow/link_sets.h"
 
 namespace link_sets_test {
 namespace {
@@ -49,6 +50,9 @@ TEST(ReferenceInRange, ComparesBookChapterAndVerseWithBothEnds) {
       {"a reference that is no number", "bible.one.2.4", "bible.1.2.3-1.2.5", false},
       {"a range that is no number", "bible.1.2.4", "bible.1.2.3-x", false},
       {"an empty end", "bible.1.2.4", "bible.1.2.3-", false},
+      // A map's name may hold a dash; the range starts after the name.
+      {"a map named with a dash", "bible+Test-Map.1.2.4", "bible+Test-Map.1.2.3-1.2.5", true},
+      {"its bare reference", "bible+Test-Map.1.2.4", "bible+Test-Map.1.2.4", true},
   };
   for (const Case& c : cases) EXPECT_EQ(c.inside, ReferenceInRange(c.reference, c.range)) << c.what;
 }
@@ -101,8 +105,8 @@ class FakeLinkWindow final : public reswindow::LinkWindow {
 TEST(FollowerRules, ByTheMovedWindowsReferenceAndTheFollowersPlace) {
   struct Case {
     const char* what;
-    const char* moved;        // the moved window's first reference
-    const char* follower;     // the follower's current reference
+    const char* moved;     // the moved window's first reference
+    const char* follower;  // the follower's current reference
     const char* followerIndex;
     std::vector<std::string> declared;
     bool follows;
@@ -113,8 +117,7 @@ TEST(FollowerRules, ByTheMovedWindowsReferenceAndTheFollowersPlace) {
       {"a Bible past it moves", "bible.1.2.3-1.2.5", "bible.1.2.6", "bible", {}, true, 0},
       {"Ruth 4:10 inside Ruth 4 to 1 Samuel 1 stays", "bible.8.4-9.1", "bible.8.4.10", "bible", {}, false, 0},
       {"a page follows", "page.12", "page.3", "page", {}, true, 0},
-      {"a topic the follower declares as data type stays", "topic.greek", "topic.x", "topic", {"greek"}, false,
-       0},
+      {"a topic the follower declares as data type stays", "topic.greek", "topic.x", "topic", {"greek"}, false, 0},
       {"a topic it does not declare moves", "topic.love", "topic.x", "topic", {"greek"}, true, 0},
       // The index is taken for the checks only: a window that stays keeps
       // its own.

@@ -98,13 +98,17 @@ TEST_F(ResourceControllerTest, ASecondFileRebuildsTheViewAndTheHistoryHoldsOnePo
   const std::string opened = controller->history().entry(0).position.value_or("");
   ASSERT_TRUE(controller->goToReference(kJohn316, "", "bible-verse"));
   const std::string atJohn = controller->getPosition().value_or("");
-  const CFEdit* firstWindow = controller->textView()->edit();
   ASSERT_NE(opened, atJohn);
+  // The first window is marked (highlights of an article no title has): a
+  // window made anew is told apart by what it holds, not by its address,
+  // which the allocator may give again.
+  constexpr std::uint32_t kMarkedArticle = 0xFFFFFF00u;
+  controller->textView()->edit()->SetArticleHighlights(kMarkedArticle, {CFEdit::HighlightRange{0, 1, 0}});
 
   controller->setResourceFilePath(fixture_.kjvFile.string());
   ASSERT_TRUE(controller->isOpen());
   ASSERT_NE(controller->textView()->edit(), nullptr);
-  EXPECT_NE(firstWindow, controller->textView()->edit());
+  EXPECT_FALSE(controller->textView()->edit()->GetHighlights().contains(kMarkedArticle)) << "a window made anew";
   ASSERT_EQ(1u, controller->history().size()) << "only the new first position";
   EXPECT_EQ(opened, controller->history().entry(0).position);
   EXPECT_EQ(opened, controller->getPosition().value_or(""));

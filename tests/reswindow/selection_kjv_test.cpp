@@ -24,6 +24,7 @@
 #include "reswindow/resource_view.h"
 #include "reswindow/selection_references.h"
 #include "reswindow/textrange/window_text_range.h"
+#include "select_text.h"
 #include "text_data_types.h"
 #include "window_range_fixture.h"
 
@@ -32,6 +33,7 @@ namespace {
 
 using reswindow::SelectionReference;
 using reswindow::VResourceController;
+using reswindow_testing::SelectText;
 
 class SelectionKjvTest : public ::testing::Test {
  protected:
@@ -45,43 +47,6 @@ class SelectionKjvTest : public ::testing::Test {
     EXPECT_TRUE(controller->isOpen());
     EXPECT_TRUE(controller->goToReference("bible.64.3.16", "", ""));
     return controller;
-  }
-
-  // Selects, from the window's place on, the first stretch of text that
-  // reads `from` at its start and ends with the first `to` after it.
-  static void Select(VResourceController& controller, const std::u16string& from, const std::u16string& to) {
-    const std::optional<std::string> position = controller.getPosition();
-    ASSERT_TRUE(position.has_value());
-    // "HVR-AOL:<article>.<offset>.<length>"
-    const std::string stem = position->substr(0, position->rfind('.'));
-    const std::string article = stem.substr(0, stem.rfind('.'));
-    const int place = std::stoi(stem.substr(stem.rfind('.') + 1));
-    ResourceDisplay* display = controller.textView()->kardoResourceDisplay();
-    const auto textAt = [&](int offset, int length) {
-      std::unique_ptr<WindowTextRange> range = display->CreateWindowTextRange();
-      const std::string text = article + "." + std::to_string(offset) + "." + std::to_string(length);
-      const unicode::ustring wide = UTF8ToUString(text.data(), text.size());
-      if (range == nullptr || range->SetFromPositionString(wide.c_str()) != 0) return std::u16string();
-      const unicode::ustring read = FormattedText(*range, u"plain").value_or(unicode::ustring());
-      return std::u16string(read.begin(), read.end());
-    };
-    int start = -1;
-    for (int offset = place; offset < place + 2000 && start < 0; ++offset) {
-      if (textAt(offset, static_cast<int>(from.size())) == from) start = offset;
-    }
-    ASSERT_GE(start, 0) << "no " << std::string(from.begin(), from.end());
-    int end = -1;
-    for (int length = static_cast<int>(from.size()); length < 2000 && end < 0; ++length) {
-      const std::u16string text = textAt(start, length);
-      if (text.size() >= to.size() && text.compare(text.size() - to.size(), to.size(), to) == 0) end = start + length;
-    }
-    ASSERT_GE(end, 0) << "no " << std::string(to.begin(), to.end());
-    std::unique_ptr<WindowTextRange> range = display->CreateWindowTextRange();
-    const std::string text = article + "." + std::to_string(start) + "." + std::to_string(end - start);
-    const unicode::ustring wide = UTF8ToUString(text.data(), text.size());
-    ASSERT_EQ(0, range->SetFromPositionString(wide.c_str()));
-    ASSERT_EQ(0, range->SelectInWindow());
-    ASSERT_TRUE(controller.textView()->hasSelection());
   }
 
   static const SelectionReference* Find(const std::vector<SelectionReference>& records, const std::string& ref) {
@@ -99,18 +64,18 @@ class SelectionKjvTest : public ::testing::Test {
 };
 
 // The excerpt's verses carry their Strong's numbers in the two field-code
-// forms by turns: John 3:16 the numbered one, whose reference keeps its
-// "@STRONGS" suffix, 3:17 the inline one.
+// forms by turns: John 3:16 the numbered one, whose listed reference keeps
+// its "@STRONGS" suffix (the record leaves it out), 3:17 the inline one.
 TEST_F(SelectionKjvTest, AWordSelectedIsItsStrongsNumber) {
   dataTypes_.knowsText = false;
   auto controller = OpenAtJohn316();
   const struct {
     const char16_t* word;
     const char* ref;
-  } cases[] = {{u"loved", "strongs+g.25@STRONGS"}, {u"sent", "strongs+g.649"}};
+  } cases[] = {{u"loved", "strongs+g.25"}, {u"sent", "strongs+g.649"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.ref);
-    Select(*controller, c.word, c.word);
+    SelectText(*controller, c.word, c.word);
     for (const bool leaveOutHidden : {true, false}) {
       SCOPED_TRACE(leaveOutHidden);
       const std::vector<SelectionReference> records = controller->getReferencesFromParametersDoHidable(leaveOutHidden);
@@ -132,7 +97,7 @@ TEST_F(SelectionKjvTest, PlainEnglishIsAReferenceOnlyWhereATextDataTypeReadsIt) 
     SCOPED_TRACE(knowsText);
     dataTypes_.knowsText = knowsText;
     auto controller = OpenAtJohn316();
-    Select(*controller, u"loved", u"loved");
+    SelectText(*controller, u"loved", u"loved");
     const std::vector<SelectionReference> records = controller->getReferencesFromParametersDoHidable(true);
     std::vector<std::string> refs;
     for (const SelectionReference& record : records) refs.push_back(record.ref);
@@ -146,7 +111,7 @@ TEST_F(SelectionKjvTest, PlainEnglishIsAReferenceOnlyWhereATextDataTypeReadsIt) 
       EXPECT_EQ(text->ref, records.at(0).ref);
     }
     if (!knowsText) {
-      EXPECT_EQ(refs, std::vector<std::string>{"strongs+g.25@STRONGS"});
+      EXPECT_EQ(refs, std::vector<std::string>{"strongs+g.25"});
       continue;
     }
     ASSERT_EQ(3u, records.size()) << ::testing::PrintToString(refs);
@@ -154,32 +119,42 @@ TEST_F(SelectionKjvTest, PlainEnglishIsAReferenceOnlyWhereATextDataTypeReadsIt) 
     EXPECT_EQ("loved", records[0].term.value_or(""));
     EXPECT_EQ(std::vector<std::string>{"jesus"}, records[0].fields);
     EXPECT_EQ(0u, records[0].ref.rfind("text", 0)) << records[0].ref;
-    EXPECT_EQ("strongs+g.25@STRONGS", records[1].ref);
+    EXPECT_EQ("strongs+g.25", records[1].ref);
     EXPECT_TRUE(records[2].wordStudyOnly);
     EXPECT_EQ(std::vector<std::string>{"lemma"}, records[2].fields);
     EXPECT_NE(std::string::npos, records[2].ref.find(".loved")) << records[2].ref;
   }
 }
 
-// The data types are those the resource's indexes hold over the selection:
-// the excerpt indexes its Bible references only (its Strong's numbers are
-// field codes of the text, which the records list).
-TEST_F(SelectionKjvTest, TheVerseHoldsItsBibleReference) {
+// The data types are those the resource's navigation index lists over the
+// selection: the verse and the Greek numbers of its words (3:16 has no
+// Hebrew one).
+TEST_F(SelectionKjvTest, TheVerseHoldsItsBibleReferenceAndItsStrongsNumbers) {
   auto controller = OpenAtJohn316();
   // The verse jumped to stays selected.
   ASSERT_TRUE(controller->textView()->hasSelection());
   const std::optional<std::vector<std::string>> types = controller->convertSelectionToDataTypes();
   ASSERT_TRUE(types.has_value());
-  EXPECT_EQ(*types, std::vector<std::string>{"bible"});
+  EXPECT_EQ(*types, (std::vector<std::string>{"bible", "strongs+g"}));
   const std::optional<std::vector<std::string>> verse = controller->convertSelectionToReferencesWithDataType("bible");
   ASSERT_TRUE(verse.has_value());
   EXPECT_EQ(*verse, std::vector<std::string>{"bible.64.3.16"});
+  // The verse's numbers in the order of its words: "For God so loved ...
+  // everlasting life".
+  const std::optional<std::vector<std::string>> numbers =
+      controller->convertSelectionToReferencesWithDataType("strongs+g");
+  ASSERT_TRUE(numbers.has_value());
+  ASSERT_GE(numbers->size(), 5u);
+  EXPECT_EQ(std::vector<std::string>(numbers->begin(), numbers->begin() + 4),
+            (std::vector<std::string>{"strongs+g.1063", "strongs+g.2316", "strongs+g.3779", "strongs+g.25"}));
+  EXPECT_EQ(numbers->back(), "strongs+g.2222");
+  EXPECT_FALSE(controller->convertSelectionToReferencesWithDataType("strongs+h").has_value());
   EXPECT_FALSE(controller->convertSelectionToReferencesWithDataType("no-such-type").has_value());
 }
 
 TEST_F(SelectionKjvTest, TwoVersesSelectedGiveBoth) {
   auto controller = OpenAtJohn316();
-  Select(*controller, u"For God so loved", u"might be saved");
+  SelectText(*controller, u"For God so loved", u"might be saved");
   const std::optional<std::vector<std::string>> verses = controller->convertSelectionToReferencesWithDataType("bible");
   ASSERT_TRUE(verses.has_value());
   EXPECT_EQ(*verses, (std::vector<std::string>{"bible.64.3.16", "bible.64.3.17"}));

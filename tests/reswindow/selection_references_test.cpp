@@ -92,6 +92,12 @@ TEST(SelectionReferences, ListingsGiveTheirRecords) {
       {"a homograph with nothing pending, and other data types, stand alone",
        {{"hg.x", ""}, {"strongs+g.25", "jesus"}, {"bible.64.3.16", ""}},
        {"hg.x text=NO", "strongs+g.25 fields=jesus text=NO", "bible.64.3.16 text=NO"}},
+      {"the numbered field code's suffix is left out of the Strong's and TVM numbers only",
+       {{"strongs+g.25@STRONGS", "jesus"},
+        {"strongs+h.430@STRONGS", ""},
+        {"tvm.5692@TVM", ""},
+        {"link.pos=1@VM:KJV", ""}},
+       {"strongs+g.25 fields=jesus text=NO", "strongs+h.430 text=NO", "tvm.5692 text=NO", "link.pos=1@VM:KJV text=NO"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -268,6 +268,8 @@ TEST(DatatypeIndex, NarrowIntersectSearchesInsideTheParentUnit) {
       {u"bible.19.23", u"bible.19"},
       {u"bible.1.2.3.4-5.6.7.8", u"bible.1.2.3-5.6.7"},
       {u"bible.1-2", u"bible.1-2"},
+      {u"bible+Test-Map.19.23.1", u"bible+Test-Map.19.23"},
+      {u"bible+Test-Map.19.23.1-19.23.5", u"bible+Test-Map.19.23-19.23"},
   };
   for (const Scope& s : scopes) EXPECT_EQ(SearchUtil::NarrowIntersectScope(s.reference), s.scope);
 

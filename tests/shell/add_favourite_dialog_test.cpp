@@ -15,9 +15,9 @@
 #include "platform/ui/fake/fake_toolkit.h"
 #include "platform/ui/fake/fake_window.h"
 #include "platform/ui/menu_model.h"
+#include "shell/favourite_fixtures.h"
 #include "shell/favourites/favourite_controller.h"
 #include "shell/menus/main_menu_model.h"
-#include "support/temp_home.h"
 
 namespace {
 
@@ -26,21 +26,8 @@ using shell::FavouriteEntry;
 using shell::FavouriteList;
 using shell::FavouriteRef;
 
-std::string outlineText(const FavouriteList& list, int depth = 0) {
-  std::string out;
-  for (const FavouriteRef& entry : list) {
-    out += std::string(static_cast<std::size_t>(depth) * 2, ' ');
-    out += entry->isFolder() ? "[" + entry->title + "]\n" + outlineText(*entry->items, depth + 1)
-                             : entry->title + " -> " + *entry->command + "\n";
-  }
-  return out;
-}
-
-// The user's folder, set before the controller reads from it.
-struct UserData {
-  vestamar::test::TempHome home;
-  UserData() { home.setVariable("VESTAMAR_USER_DATA", (home.root() / "data").string()); }
-};
+using favourite_fixtures::outlineText;
+using favourite_fixtures::UserData;
 
 class AddFavouriteDialogTest : public ::testing::Test {
  protected:

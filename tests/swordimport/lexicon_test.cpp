@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "layout/article/article.h"
 #include "layout/article/para.h"
 #include "layout/article/para_list.h"
+#include "layout/format/format.h"
 #include "layout/runs/char_run.h"
 #include "layout/title/parsed_references.h"
 #include "opened_sample.h"
@@ -27,10 +30,10 @@ namespace vestamar::swordimport {
 namespace {
 
 using kjvimport::test::ImportErrorOf;
-using ::testing::ElementsAre;
-using ::testing::HasSubstr;
 using test::U16;
 using test::U8;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 
 std::vector<std::string> Keys(const std::vector<ImpEntry>& entries) {
   std::vector<std::string> keys;
@@ -88,8 +91,7 @@ TEST(LexiconEntries, GiveNumberHeadwordAndPlainText) {
   // Beta code is left out; <lb/> cuts paragraphs, empty ones vanish.
   std::vector<std::string> paragraphs;
   for (const auto& p : agapao.paragraphs) paragraphs.push_back(U8(p));
-  EXPECT_THAT(paragraphs, ElementsAre("ἀγαπάω agapáō ag-ap-ah'-o",
-                                      "perhaps from ἄγαν ágan (much) [or compare H5689];",
+  EXPECT_THAT(paragraphs, ElementsAre("ἀγαπάω agapáō ag-ap-ah'-o", "perhaps from ἄγαν ágan (much) [or compare H5689];",
                                       "to love (in a social or moral sense):--(be-)love(-ed). Compare G5368."));
   // An entry over two lines of the export reads as one text.
   const LexiconEntry erchomai = ReadLexiconEntry(greek[3], 'G');
@@ -138,9 +140,8 @@ TEST(LexiconEntries, KeepTheirCrossReferences) {
       ASSERT_LT(reference.paragraph, entry.paragraphs.size());
       const std::u16string& text = entry.paragraphs[reference.paragraph];
       ASSERT_LE(reference.offset + reference.length, text.size());
-      found.push_back(std::to_string(reference.paragraph) + "|" +
-                      U8(text.substr(reference.offset, reference.length)) + "|" + reference.testament +
-                      std::to_string(reference.number));
+      found.push_back(std::to_string(reference.paragraph) + "|" + U8(text.substr(reference.offset, reference.length)) +
+                      "|" + reference.testament + std::to_string(reference.number));
     }
     EXPECT_EQ(found, c.found);
   }
@@ -176,6 +177,19 @@ TEST(Lexicon, DropsWordForWordCopiesAndRefusesOtherRepeats) {
               HasSubstr("IMP entry 2 comes after entry 2 (out of order or repeated)"));
   EXPECT_THAT(ImportErrorOf([] { ReadLexicon(ReadImpExport("$$$5\n<orth>a</orth>\n$$$3\n<orth>b</orth>\n"), 'G'); }),
               HasSubstr("out of order"));
+}
+
+// The sample dictionary of `moduleName` made from its excerpt, written into
+// the folder; its path.
+std::filesystem::path WriteSampleLexicon(const std::filesystem::path& folder, const char* moduleName) {
+  const SampleModule& module = *FindSampleModule(moduleName);
+  const bool hebrew = module.dataType[std::strlen(module.dataType) - 1] == 'h';
+  const Lexicon lexicon =
+      ReadLexicon(ReadImpExport(hebrew ? test::HebrewExcerpt() : test::GreekExcerpt()), hebrew ? 'H' : 'G');
+  const std::filesystem::path file = folder / (std::string(moduleName) + ".qelhvr");
+  vestamar::test::writeFile(file, MakeLexiconResource(lexicon, U16(module.dataType), U16(module.title),
+                                                      U16(module.shortTitle), SampleMetadataXml(module, "en")));
+  return file;
 }
 
 // The dictionary resource: opened at its Strong's numbers through its
@@ -225,12 +239,7 @@ TEST(LexiconResource, OpensAtItsStrongsNumbers) {
 // and "H5689" carry the references of those entries, nothing else does.
 TEST(LexiconResource, CrossReferencesAreLinksToTheirEntries) {
   vestamar::test::TempHome home;
-  const SampleModule& module = *FindSampleModule("StrongsGreek");
-  const Lexicon lexicon = ReadLexicon(ReadImpExport(test::GreekExcerpt()), 'G');
-  const std::filesystem::path file = home.root() / "StrongsGreek.qelhvr";
-  vestamar::test::writeFile(file, MakeLexiconResource(lexicon, U16(module.dataType), U16(module.title),
-                                                      U16(module.shortTitle), SampleMetadataXml(module, "en")));
-  test::OpenedSample opened(file);
+  test::OpenedSample opened(WriteSampleLexicon(home.root(), "StrongsGreek"));
   ASSERT_TRUE(opened.opened());
   std::uint32_t number = 0;
   ASSERT_THAT(opened.TextOf(u"strongs+g.25", &number), HasSubstr("Compare G5368."));
@@ -256,6 +265,60 @@ TEST(LexiconResource, CrossReferencesAreLinksToTheirEntries) {
     }
   }
   EXPECT_THAT(links, ElementsAre("H5689 strongs+h.5689", "G5368 strongs+g.5368"));
+}
+
+// The Greek and Hebrew words an entry quotes are runs in formats of their
+// own language, so a font chosen for the script reaches them; the English
+// around them stays in the text's format.
+TEST(LexiconResource, QuotedGreekAndHebrewAreInFormatsOfTheirLanguage) {
+  vestamar::test::TempHome home;
+  struct Case {
+    const char* module;
+    const char16_t* reference;
+    std::vector<std::string> heading;  // "language:text" per run
+    const char16_t* scriptFont;
+  };
+  const Case cases[] = {
+      {"StrongsGreek", u"strongs+g.25", {"1033:G0025 ", "1032:ἀγαπάω"}, u"el"},
+      {"StrongsHebrew", u"strongs+h.1", {"1033:H0001 ", "1037:אב"}, u"he"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.module);
+    test::OpenedSample opened(WriteSampleLexicon(home.root(), c.module));
+    ASSERT_TRUE(opened.opened());
+    std::uint32_t number = 0;
+    opened.TextOf(c.reference, &number);
+    CArticle article;
+    ASSERT_TRUE(opened.resource().title()->LoadArticle(number, &article, nullptr, 0));
+    std::vector<std::string> runs;
+    std::vector<std::string> body;
+    const auto collect = [](CParaList* list, std::vector<std::string>& into) {
+      ASSERT_NE(list, nullptr);
+      for (CPara* para : list->GetParas()) {
+        for (const auto& run : para->GetRuns()) {
+          if (run->GetObjectType() != MFCObjectType::CharRun) continue;
+          const auto& chars = static_cast<const CCharRun&>(*run);
+          std::u16string units;
+          for (int i = 0; i < chars.GetText().GetLength(); ++i) units.push_back(chars.GetText().GetAt(i));
+          ASSERT_NE(chars.GetFormat(), nullptr);
+          into.push_back(std::to_string(chars.GetFormat()->GetLanguage()) + ":" + U8(units));
+        }
+      }
+    };
+    collect(article.GetHeaderParaList(), runs);
+    EXPECT_EQ(runs, c.heading);
+    collect(article.GetBodyParaList(), body);
+    // Every run holds one script: no Greek or Hebrew letter in an English run.
+    for (const std::string& run : body) {
+      if (run.rfind("1033:", 0) != 0) continue;
+      const std::u16string text = U16(run.substr(5));
+      EXPECT_TRUE(std::none_of(text.begin(), text.end(), [](char16_t ch) {
+        return (ch >= 0x0370 && ch <= 0x03FF) || (ch >= 0x1F00 && ch <= 0x1FFF) || (ch >= 0x0591 && ch <= 0x05FF);
+      })) << run;
+    }
+    // The reader's font for the script reaches the title's formats.
+    EXPECT_TRUE(opened.resource().title()->SetScriptFont(c.scriptFont, u"DejaVu Sans Mono"));
+  }
 }
 
 // The corpus: one unit per entry over its text, the heading outside it.

@@ -1,7 +1,6 @@
-// Our company file as scripts/run packs it into the sample library: pages
-// find it (tests/js/sample_library/company.js), a second run writes nothing,
-// and a document that is no company document is refused before anything is
-// written.
+// Our company file as scripts/run packs it into the sample library: the
+// library reads it, a second run writes nothing, and a document that is no
+// company document is refused before anything is written.
 #include "swordimport/sample_company.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +12,6 @@
 #include "bridge/companies.h"
 #include "kjvimport/kjv_text.h"
 #include "library/filemanager/data_file_reader.h"
-#include "platform/script_context.h"
 #include "support/captured_log.h"
 #include "support/files.h"
 #include "support/temp_home.h"
@@ -25,7 +23,9 @@ namespace fs = std::filesystem;
 
 const fs::path kSource = fs::path(VESTAMAR_TEST_DATA_DIR) / ".." / "..";
 
-TEST(SampleCompany, PagesFindOurCompanyAfterTheImport) {
+// The pages' side, `Application.Companies` of the program over the sample
+// library, is ProgramPages.OurCompanyThroughTheApplication.
+TEST(SampleCompany, TheImportWritesAFileTheLibraryReads) {
   vestamar::test::CapturedLog log(1, vestamar::test::CapturedLog::StandardError::kSwallow);
   vestamar::test::TempHome home;
   std::ostringstream out;
@@ -34,15 +34,8 @@ TEST(SampleCompany, PagesFindOurCompanyAfterTheImport) {
   ASSERT_TRUE(fs::is_regular_file(file)) << out.str();
   // The file manager, which catalogues the whole data root, reads it too.
   EXPECT_NO_THROW(FileManager::ReadDataFileAttributes(file.string(), FileManager::DataFileKind::kDataTypeFile));
-
-  platform::ScriptContext context;
-  context.setGlobal("Companies", platform::ScriptValue::hostObject(
-                                     std::make_shared<bridge::VCompanies>(home.root() / "Common" / "Companies")));
-  const fs::path scripts = kSource / "tests" / "js";
-  ASSERT_FALSE(context.evaluate(vestamar::test::readFileText(scripts / "prelude.js"), "prelude.js").failed());
-  const auto result =
-      context.evaluate(vestamar::test::readFileText(scripts / "sample_library" / "company.js"), "company.js");
-  EXPECT_FALSE(result.failed()) << "company.js:" << result.failure().line << ": " << result.failure().message;
+  const bridge::VCompanies companies(home.root() / "Common" / "Companies");
+  EXPECT_NE(companies.companyWithName("vestamar"), nullptr);
   EXPECT_EQ(log.text().find("VCompany"), std::string::npos) << log.text();
 }
 

@@ -37,7 +37,8 @@ class TreeSource final : public OutlineDataSource {
       root.children.push_back(std::move(node));
     }
     Node& john3 = *root.children[2]->children[2];
-    for (const char* verse : {"John 3:16", "John 3:17"}) john3.children.push_back(std::make_unique<Node>(Node{verse, {}}));
+    for (const char* verse : {"John 3:16", "John 3:17"})
+      john3.children.push_back(std::make_unique<Node>(Node{verse, {}}));
   }
   static const Node* nodeOf(OutlineItem item) { return static_cast<const Node*>(item); }
   const Node& parentOf(OutlineItem item) const { return item == nullptr ? root : *nodeOf(item); }
@@ -52,8 +53,32 @@ class TreeSource final : public OutlineDataSource {
   std::string objectValue(OutlineItem item) override { return nodeOf(item)->label; }
   CellFont cellFont() override { return font; }
   void selectionDidChange() override { ++selectionChanges; }
+  bool isItemEditable(OutlineItem) override { return editable; }
+  void setObjectValue(OutlineItem item, const std::string& text) override {
+    renamed.push_back(nodeOf(item)->label + "=" + text);
+  }
+  bool writeItems(const std::vector<OutlineItem>& items) override {
+    dragged.clear();
+    for (OutlineItem item : items) dragged.push_back(nodeOf(item)->label);
+    return takesDrags;
+  }
+  // Drops onto a row are refused.
+  bool validateDrop(const OutlineDrop& drop) override {
+    proposed.push_back(drop);
+    return drop.childIndex >= 0;
+  }
+  bool acceptDrop(const OutlineDrop& drop) override {
+    accepted.push_back(drop);
+    return true;
+  }
 
   Node root;
+  bool editable = false;
+  std::vector<std::string> renamed;
+  bool takesDrags = true;
+  std::vector<std::string> dragged;
+  std::vector<OutlineDrop> proposed;
+  std::vector<OutlineDrop> accepted;
   CellFont font{"Lucida Grande", 10};
   int selectionChanges = 0;
 };
@@ -146,7 +171,8 @@ TEST(FakeOutline, ToolTipsOnlyForCutOffCells) {
   } cases[] = {{100, 200, 0, false}, {190, 200, 0, false}, {191, 200, 0, true},
                {170, 200, 1, false}, {175, 200, 1, true},  {0, 5, 0, true}};
   for (const Case& c : cases) {
-    EXPECT_EQ(CellIsTruncated(c.text, c.column, c.level, 16), c.truncated) << c.text << " " << c.column << " " << c.level;
+    EXPECT_EQ(CellIsTruncated(c.text, c.column, c.level, 16), c.truncated)
+        << c.text << " " << c.column << " " << c.level;
   }
 
   OutlineWindow w;
@@ -227,6 +253,118 @@ class ChecklistSource final : public TableDataSource {
   std::vector<bool> on{true, false, true};
   int lockedRow = -1;
 };
+
+// Genesis, Exodus, John open (John 1, John 2, John 3 open: 3:16, 3:17).
+TEST(FakeOutline, ADropAtARowNamesItsParentAndPlace) {
+  OutlineWindow w;
+  w.outline->toggle(2);
+  w.outline->toggle(5);
+  const Node* john = w.book(2);
+  const Node* john3 = john->children[2].get();
+  struct Case {
+    int row;
+    DropPosition position;
+    OutlineDrop drop;
+  };
+  const Case cases[] = {
+      {1, DropPosition::kBefore, {nullptr, 1}},
+      {1, DropPosition::kAfter, {nullptr, 2}},
+      {1, DropPosition::kOnto, {w.book(1), -1}},
+      {2, DropPosition::kAfter, {john, 0}},  // after an open row: first inside it
+      {4, DropPosition::kBefore, {john, 1}},
+      {5, DropPosition::kAfter, {john3, 0}},
+      {7, DropPosition::kAfter, {john3, 2}},
+      {-1, DropPosition::kAfter, {nullptr, -1}},  // below the rows: onto nothing
+      {99, DropPosition::kBefore, {nullptr, -1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    EXPECT_EQ(DropAtRow(*w.outline, w.source, c.row, c.position), c.drop);
+  }
+}
+
+TEST(FakeOutline, ControlClicksAddAndTakeRowsOnlyWhereSeveralMayBeSelected) {
+  OutlineWindow w;
+  w.outline->click(0);
+  w.outline->controlClick(1);
+  EXPECT_EQ(w.outline->selectedRows(), std::vector<int>{1}) << "one row alone by default";
+  w.outline->setAllowsMultipleSelection(true);
+  w.outline->toggle(2);  // John 1, 2, 3 at rows 3 to 5
+  w.source.selectionChanges = 0;
+  w.outline->controlClick(4);
+  w.outline->controlClick(0);
+  EXPECT_EQ(w.outline->selectedRows(), (std::vector<int>{0, 1, 4}));
+  EXPECT_EQ(w.outline->selectedRow(), 0);
+  w.outline->controlClick(1);
+  EXPECT_EQ(w.outline->selectedRows(), (std::vector<int>{0, 4}));
+  EXPECT_EQ(w.source.selectionChanges, 3);
+  // Rows outside the outline are left out; the same rows again report
+  // nothing.
+  w.outline->selectRows({5, 3, 3, 99});
+  w.outline->selectRows({3, 5});
+  EXPECT_EQ(w.outline->selectedRows(), (std::vector<int>{3, 5}));
+  EXPECT_EQ(w.source.selectionChanges, 4);
+  // Kept by item across a reload that moves them; hidden ones leave.
+  w.source.root.children.erase(w.source.root.children.begin());
+  w.outline->reloadData();
+  EXPECT_EQ(w.outline->selectedRows(), (std::vector<int>{2, 4}));
+  w.outline->selectRows({0, 2});
+  w.outline->toggle(1);
+  EXPECT_EQ(w.outline->selectedRows(), std::vector<int>{0});
+  // A plain click takes the row alone again.
+  w.outline->controlClick(1);
+  w.outline->click(1);
+  EXPECT_EQ(w.outline->selectedRows(), std::vector<int>{1});
+}
+
+TEST(FakeOutline, RenamingInPlaceHandsTheTextToTheDataSourceOnReturnOnly) {
+  OutlineWindow w;
+  EXPECT_FALSE(w.outline->rename(1, "Exit")) << "not editable";
+  EXPECT_FALSE(w.outline->editRow(1));
+  w.source.editable = true;
+  w.fakeWindow().setFocusedControl("other");
+  EXPECT_TRUE(w.outline->rename(1, "Exit"));
+  EXPECT_TRUE(w.outline->rename(2, "Gospel", false));  // Escape
+  EXPECT_EQ(w.source.renamed, std::vector<std::string>{"Exodus=Exit"});
+  EXPECT_TRUE(w.outline->hasFocus());
+  EXPECT_EQ(w.outline->selectedRow(), 2);
+  // An edit left open ends when its row is read again.
+  ASSERT_TRUE(w.outline->editRow(0));
+  EXPECT_TRUE(w.outline->isEditing());
+  EXPECT_EQ(w.outline->editorText(), "Genesis");
+  w.outline->reloadData();
+  EXPECT_FALSE(w.outline->isEditing());
+  EXPECT_EQ(w.source.renamed.size(), 1u);
+}
+
+TEST(FakeOutline, ADragTakesTheSelectedRowsAndAsksTheDataSourceWhereTheyLand) {
+  OutlineWindow w;
+  w.outline->setAllowsMultipleSelection(true);
+  EXPECT_FALSE(w.outline->drag(1, 0, DropPosition::kBefore)) << "no drag type: no drags";
+  EXPECT_TRUE(w.source.dragged.empty());
+  w.outline->setDragType("TestRows");
+  // An unselected row is dragged alone, selected first.
+  w.outline->click(0);
+  EXPECT_FALSE(w.outline->drag(1, 0, DropPosition::kOnto));
+  EXPECT_EQ(w.outline->selectedRows(), std::vector<int>{1});
+  EXPECT_EQ(w.source.dragged, std::vector<std::string>{"Exodus"});
+  EXPECT_TRUE(w.source.accepted.empty());
+  // A selected row takes the others with it.
+  w.outline->controlClick(2);
+  EXPECT_TRUE(w.outline->drag(2, 0, DropPosition::kBefore));
+  EXPECT_EQ(w.source.dragged, (std::vector<std::string>{"Exodus", "John"}));
+  EXPECT_EQ(w.source.accepted, (std::vector<OutlineDrop>{OutlineDrop{nullptr, 0}}));
+  // A refused drag asks nothing more.
+  w.source.takesDrags = false;
+  w.source.proposed.clear();
+  EXPECT_FALSE(w.outline->drag(0, 2, DropPosition::kAfter));
+  EXPECT_TRUE(w.source.proposed.empty());
+  // Nothing while the window is blocked.
+  w.source.takesDrags = true;
+  w.fakeWindow().setBlocked(true);
+  EXPECT_FALSE(w.outline->drag(0, 2, DropPosition::kAfter));
+  EXPECT_TRUE(w.source.proposed.empty());
+}
 
 TEST(FakeTable, RowsCheckBoxesAndTheSelection) {
   FakeToolkit toolkit;

@@ -8,6 +8,8 @@
 //   SearchUI.SetResultsView(view), SetResultsSortMethod(method)
 // The view and sort choices are kept in the page preferences
 // "VZKT/UserInterface/SearchResults" under "Standard" or "SearchBible".
+// The page's own words come from the application's string table
+// (Shell/StringTable.xml), by the names in TEXTS.
 //
 // The model (SearchResults.*) needs no document; the drawing does, and is
 // skipped where there is none. Text from resources goes in as text nodes.
@@ -26,6 +28,19 @@
   var DATA_NAMES = ['article', 'score', 'reference', 'title', 'hits', 'term-ids'];
   // Hits of one result whose words are marked in its context.
   var MARKED_HITS = 8;
+  // Rows whose context is read while the list is drawn; the others' are
+  // read a few at a time on page timers, so the first rows show without
+  // waiting for every verse.
+  var EAGER_CONTEXTS = 40;
+  var CONTEXTS_PER_TURN = 20;
+
+  // The English texts by their names in the string table; "%d" stands for
+  // a number.
+  var TEXTS = {
+    'SearchResults.NoOccurrences': '0 Occurrences',
+    'SearchResults.OneResult': '1 result',
+    'SearchResults.Results': '%d results'
+  };
 
   var state = {
     bible: false,
@@ -37,7 +52,10 @@
     // The shown order: [resource index, row index] pairs.
     order: [],
     current: -1,
-    opened: {}
+    opened: {},
+    // Rows drawn without their context yet: [{element, shown}].
+    waiting: [],
+    timer: null
   };
 
   function agent() {
@@ -49,6 +67,31 @@
   }
 
   function application() { return global.Application || null; }
+
+  var translated = {};
+
+  // The named text, its "%d" filled with the number; the English text when
+  // the table has none.
+  function text(name, number) {
+    if (!Object.prototype.hasOwnProperty.call(translated, name)) {
+      var found = '';
+      try {
+        var app = application();
+        found = app ? String(app.StringTable(name) || '') : '';
+      } catch (e) {
+        found = '';
+      }
+      translated[name] = found || TEXTS[name] || name;
+    }
+    return number === undefined ? translated[name] : translated[name].replace('%d', String(number));
+  }
+
+  function summaryText() {
+    if (!state.order.length) return text('SearchResults.NoOccurrences');
+    var total = 0;
+    for (var i = 0; i < state.resources.length; ++i) total += state.resources[i].count;
+    return total === 1 ? text('SearchResults.OneResult') : text('SearchResults.Results', total);
+  }
 
   function preferences() {
     try {
@@ -176,9 +219,10 @@
     return shown ? shown.row : null;
   }
 
+  // Rendered once per row: a redraw asks the data types again for nothing.
   function shownLabel(entry, row) {
-    if (row.reference) return Kit.renderReference(row.reference);
-    return row.title || '';
+    if (row.label === undefined) row.label = row.reference ? Kit.renderReference(row.reference) : row.title || '';
+    return row.label;
   }
 
   // --- The text around a result ---
@@ -308,14 +352,13 @@
     var summary = Kit.byId('summary');
     if (!list) return;
     while (list.firstChild) list.removeChild(list.firstChild);
-    var total = 0;
+    stopWaitingContexts();
     var lastResource = null;
     var section = null;
     for (var i = 0; i < state.order.length; ++i) {
       var shown = state.order[i];
       if (shown.resource !== lastResource) {
         lastResource = shown.resource;
-        total += shown.resource.count;
         section = doc.createElement('section');
         var heading = doc.createElement('h2');
         Kit.setText(heading, shown.resource.title);
@@ -328,8 +371,33 @@
       }
       section.appendChild(drawRow(shown, i));
     }
-    if (summary) Kit.setText(summary, state.order.length ? total + (total === 1 ? ' result' : ' results') : '0 Occurrences');
+    if (summary) Kit.setText(summary, summaryText());
     showCurrent(false);
+    if (state.waiting.length) state.timer = global.setTimeout(fillWaitingContexts, 0);
+  }
+
+  function stopWaitingContexts() {
+    state.waiting = [];
+    if (state.timer !== null) global.clearTimeout(state.timer);
+    state.timer = null;
+  }
+
+  function fillWaitingContexts() {
+    state.timer = null;
+    for (var n = 0; n < CONTEXTS_PER_TURN && state.waiting.length; ++n) {
+      var next = state.waiting.shift();
+      appendContext(next.element, next.shown);
+    }
+    if (state.waiting.length) state.timer = global.setTimeout(fillWaitingContexts, 0);
+  }
+
+  function appendContext(element, shown) {
+    var context = contextOf(shown.resource, shown.row);
+    if (!context || !context.text) return;
+    var text = document().createElement('div');
+    text.className = 'context';
+    appendMarked(text, context.text, context.words);
+    element.appendChild(text);
   }
 
   function drawRow(shown, position) {
@@ -345,12 +413,10 @@
     Kit.setText(label, shownLabel(shown.resource, shown.row));
     row.appendChild(label);
     if (state.view === VIEW_IN_CONTEXT) {
-      var context = contextOf(shown.resource, shown.row);
-      if (context && context.text) {
-        var text = doc.createElement('div');
-        text.className = 'context';
-        appendMarked(text, context.text, context.words);
-        row.appendChild(text);
+      if (position < EAGER_CONTEXTS || shown.row.context !== undefined) {
+        appendContext(row, shown);
+      } else {
+        state.waiting.push({ element: row, shown: shown });
       }
     }
     row.addEventListener('click', function () {
@@ -387,7 +453,7 @@
         var summary = doc.createElement('div');
         summary.id = 'summary';
         summary.className = 'kit-note';
-        Kit.setText(summary, '0 Occurrences');
+        Kit.setText(summary, text('SearchResults.NoOccurrences'));
         var list = doc.createElement('div');
         list.id = 'results';
         list.setAttribute('role', 'list');
@@ -418,6 +484,10 @@
       }
       return out;
     },
+    // The line above the rows.
+    summary: function () { return summaryText(); },
+    // Rows whose context is still to be read.
+    waitingContexts: function () { return state.waiting.length; },
     view: function () { return state.view; },
     sort: function () { return state.sort; },
     current: function () { return state.current; },

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "core/unicode/ustring.h"
 #include "core/unicode/utf8.h"
@@ -122,6 +123,44 @@ std::optional<DataTypeReference> DataTypeReference::ParseLoosely(std::u16string_
 std::optional<DataTypeReference> DataTypeReference::ParseName(std::string_view utf8) {
   DataTypeReference reference;
   if (utf8.find('.') != std::string_view::npos || !ReadName(utf8, reference)) return std::nullopt;
+  return reference;
+}
+
+std::optional<DataTypeReference> DataTypeReference::ParseRange(std::string_view utf8) {
+  const std::size_t dot = utf8.find('.');
+  if (dot == std::string_view::npos) return std::nullopt;
+  const std::string_view name = utf8.substr(0, dot + 1);  // with its '.'
+  const auto [separator, separatorSize] = FindRangeSeparator(utf8.substr(dot + 1));
+  if (separator == std::string_view::npos) return Parse(utf8);
+  const std::size_t endAt = dot + 1 + separator + separatorSize;
+  if (!utf8.substr(endAt).starts_with(name)) return Parse(utf8);
+  if (utf8.size() == endAt + name.size()) return std::nullopt;  // a name promises values
+  std::string text(utf8.substr(0, endAt));
+  text += utf8.substr(endAt + name.size());
+  return Parse(text);
+}
+
+bool DataTypeReference::Holds(const DataTypeReference& place) const {
+  if (end.empty()) return place == *this;
+  const std::size_t count = std::max({place.start.size(), start.size(), end.size()});
+  // Each side's i-th value, `missing` where it has none.
+  const auto at = [](const std::vector<DataTypeReferenceValue>& values, std::size_t i, int64_t missing) {
+    return i < values.size() ? int64_t{values[i].number} : missing;
+  };
+  std::vector<int64_t> here;
+  std::vector<int64_t> from;
+  std::vector<int64_t> to;
+  for (std::size_t i = 0; i < count; ++i) {
+    here.push_back(at(place.start, i, 0));
+    from.push_back(at(start, i, 0));
+    to.push_back(at(end, i, std::numeric_limits<int64_t>::max()));
+  }
+  return from <= here && here <= to;
+}
+
+DataTypeReference DataTypeReference::Named(std::string type, std::string_view qualifier) {
+  DataTypeReference reference{std::move(type), std::nullopt, {}, {}};
+  if (!qualifier.empty()) reference.qualifier = std::string(qualifier);
   return reference;
 }
 

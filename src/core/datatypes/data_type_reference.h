@@ -59,12 +59,29 @@ struct DataTypeReference {
   // every '.'-separated field of the rest as start values, each read as
   // leading blanks, a sign and the digits up to any other character (none
   // give 0), saturating at the 32-bit range; the field's whole text is kept
-  // as its digits. Nullopt only for an empty type.
+  // as its digits, so it also reads references whose values are names
+  // ("topic.strongs"). Nullopt only for an empty type.
   static std::optional<DataTypeReference> ParseLoosely(std::string_view utf8);
   static std::optional<DataTypeReference> ParseLoosely(std::u16string_view text);
   // A data-type name alone ("bible+kjv"): a reference without values;
   // nullopt for an empty type or a name holding a '.'.
   static std::optional<DataTypeReference> ParseName(std::string_view utf8);
+  // A range as link and pericope sets write it: the rule above, except that
+  // the end may repeat the start's name ("bible.40.3.13-bible.40.3.17" is
+  // bible.40.3.13-40.3.17).
+  static std::optional<DataTypeReference> ParseRange(std::string_view utf8);
+
+  // Whether `place` lies in this reference. Without an end, only an equal
+  // reference does (name and values as written). A range compares values
+  // alone, in order, as one tuple from its start to its end: a value the
+  // place or the start leaves out counts as 0, one the end leaves out as the
+  // largest, so "bible.8.4-9" runs to the end of book 9.
+  bool Holds(const DataTypeReference& place) const;
+
+  // A reference without values named `type`, with `qualifier` after '+'
+  // unless it is empty: ("bible", "kjv") names "bible+kjv", ("bible", "")
+  // the default map's "bible".
+  static DataTypeReference Named(std::string type, std::string_view qualifier);
 
   // "type" or "type+qualifier".
   std::string Name() const;

@@ -9,16 +9,78 @@ unicode::ustring ToUString(std::u16string_view units) {
   return unicode::ustring(units.data(), units.data() + units.size());
 }
 
-void ReadComponent(NameValueMap& map, std::u16string_view component) {
-  const size_t equals = component.find(u'=');
-  unicode::ustring name;
-  unicode::ustring value;
-  if (equals == std::u16string_view::npos) {
-    value = ToUString(component);
-  } else {
-    name = ToUString(component.substr(0, equals));
-    value = ToUString(component.substr(equals + 1));
+template <class Char>
+std::vector<ParameterComponent<Char>> Split(std::basic_string_view<Char> text) {
+  std::vector<ParameterComponent<Char>> components;
+  for (std::size_t start = 0;;) {
+    const std::size_t bar = text.find(Char('|'), start);
+    ParameterComponent<Char> component;
+    component.text = text.substr(start, bar == text.npos ? text.npos : bar - start);
+    const std::size_t equals = component.text.find(Char('='));
+    component.named = equals != text.npos;
+    if (component.named) {
+      component.name = component.text.substr(0, equals);
+      component.value = component.text.substr(equals + 1);
+    } else {
+      component.value = component.text;
+    }
+    components.push_back(component);
+    if (bar == text.npos) return components;
+    start = bar + 1;
   }
+}
+
+template <class Char>
+std::basic_string<Char> Escape(std::basic_string_view<Char> text) {
+  std::basic_string<Char> escaped;
+  escaped.reserve(text.size());
+  for (const Char unit : text) {
+    switch (unit) {
+      case Char('|'):
+        escaped += {Char('%'), Char('7'), Char('C')};
+        break;
+      case Char('%'):
+        escaped += {Char('%'), Char('2'), Char('5')};
+        break;
+      case Char('='):
+        escaped += {Char('%'), Char('3'), Char('D')};
+        break;
+      default:
+        escaped.push_back(unit);
+    }
+  }
+  return escaped;
+}
+
+// Replaces each `find` left to right, never searching inside what was put in.
+template <class Char>
+int ReplaceAll(std::basic_string<Char>& text, std::basic_string_view<Char> find,
+               std::basic_string_view<Char> replacement) {
+  if (find.empty()) return 0;
+  int count = 0;
+  for (std::size_t at = text.find(find); at != text.npos; at = text.find(find, at + replacement.size())) {
+    text.replace(at, find.size(), replacement);
+    ++count;
+  }
+  return count;
+}
+
+template <class Char>
+std::basic_string<Char> Unescape(std::basic_string_view<Char> text) {
+  std::basic_string<Char> plain(text);
+  if (plain.find(Char('%')) == plain.npos) return plain;
+  const Char bar[] = {Char('%'), Char('7'), Char('C'), Char('|')};
+  const Char equals[] = {Char('%'), Char('3'), Char('D'), Char('=')};
+  const Char percent[] = {Char('%'), Char('2'), Char('5'), Char('%')};
+  for (const Char* pair : {bar, equals, percent}) {
+    ReplaceAll(plain, std::basic_string_view<Char>(pair, 3), std::basic_string_view<Char>(pair + 3, 1));
+  }
+  return plain;
+}
+
+void ReadComponent(NameValueMap& map, const ParameterComponent<char16_t>& component) {
+  unicode::ustring name = ToUString(component.name);
+  unicode::ustring value = ToUString(component.value);
   UnescapeParameterText(name);
   UnescapeParameterText(value);
   map.Set(name, value);
@@ -26,17 +88,14 @@ void ReadComponent(NameValueMap& map, std::u16string_view component) {
 
 }  // namespace
 
+std::vector<ParameterComponent<char>> SplitParameterText(std::string_view text) { return Split(text); }
+std::vector<ParameterComponent<char16_t>> SplitParameterText(std::u16string_view text) { return Split(text); }
+
 void ParseNameValuePairs(NameValueMap& map, const unicode::ustring& text) {
   map.Clear();
   const std::u16string_view units = text.view();
   if (units.empty()) return;
-  size_t start = 0;
-  for (;;) {
-    const size_t bar = units.find(u'|', start);
-    ReadComponent(map, units.substr(start, bar == std::u16string_view::npos ? units.npos : bar - start));
-    if (bar == std::u16string_view::npos) break;
-    start = bar + 1;
-  }
+  for (const ParameterComponent<char16_t>& component : SplitParameterText(units)) ReadComponent(map, component);
 }
 
 unicode::ustring FormatNameValuePairs(const NameValueMap& map) {
@@ -63,43 +122,18 @@ unicode::ustring LookupNameValue(const NameValueMap& map, const unicode::ustring
   return found != map.end() ? found->second : unicode::ustring();
 }
 
-void EscapeParameterText(unicode::ustring& s) {
-  std::u16string escaped;
-  escaped.reserve(s.size());
-  for (char16_t unit : s.view()) {
-    switch (unit) {
-      case u'|':
-        escaped += u"%7C";
-        break;
-      case u'%':
-        escaped += u"%25";
-        break;
-      case u'=':
-        escaped += u"%3D";
-        break;
-      default:
-        escaped.push_back(unit);
-    }
-  }
-  s = ToUString(escaped);
-}
+void EscapeParameterText(unicode::ustring& s) { s = ToUString(Escape(s.view())); }
 
 void UnescapeParameterText(unicode::ustring& s) {
-  ReplaceAllInUString(s, unicode::ustring(u"%7C"), unicode::ustring(u"|"));
-  ReplaceAllInUString(s, unicode::ustring(u"%3D"), unicode::ustring(u"="));
-  ReplaceAllInUString(s, unicode::ustring(u"%25"), unicode::ustring(u"%"));
+  if (s.view().find(u'%') != std::u16string_view::npos) s = ToUString(Unescape(s.view()));
 }
 
+std::string EscapeParameterText(std::string_view text) { return Escape(text); }
+std::string UnescapeParameterText(std::string_view text) { return Unescape(text); }
+
 int ReplaceAllInUString(unicode::ustring& s, const unicode::ustring& find, const unicode::ustring& replacement) {
-  const std::u16string_view pattern = find.view();
-  if (pattern.empty()) return 0;
   std::u16string text(s.view());
-  int count = 0;
-  for (size_t pos = text.find(pattern); pos != std::u16string::npos;
-       pos = text.find(pattern, pos + replacement.size())) {
-    text.replace(pos, pattern.size(), replacement.view());
-    ++count;
-  }
+  const int count = ReplaceAll(text, find.view(), replacement.view());
   if (count > 0) s = ToUString(text);
   return count;
 }

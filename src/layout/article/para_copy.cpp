@@ -14,14 +14,14 @@
 #include "layout/article/para_list.h"
 #include "layout/base/color_table.h"
 #include "layout/base/copy_sink.h"
+#include "layout/base/title_interface.h"
 #include "layout/format/format.h"
 #include "layout/format/format_output.h"
-#include "layout/title/parsed_references.h"
 #include "layout/interlinear/interlinear_data.h"
 #include "layout/interlinear/interlinear_run.h"
 #include "layout/runs/char_run.h"
 #include "layout/style/para_style.h"
-#include "layout/title/title.h"
+#include "layout/title/parsed_references.h"
 #include "layout/winsys/window_view.h"
 #include "text/richtext/escape_xml.h"
 
@@ -69,8 +69,7 @@ bool IsLeftOut(const CRun& run, std::uint32_t flags) {
   if ((flags & CD_NO_FOOTNOTES) != 0 && (flags & CD_FOOTNOTES) == 0 &&
       (run.IsFootnoteLink() || run.IsFootnoteLinkAlt()) && HasFormatBits(run))
     return true;
-  return (flags & (CD_UNICODE_LANG | CD_LANGUAGE_RUNS)) != 0 && (flags & CD_SKIP_ATTRIBUTED) != 0 &&
-         HasFormatBits(run);
+  return (flags & (CD_UNICODE_LANG | CD_LANGUAGE_RUNS)) != 0 && (flags & CD_SKIP_ATTRIBUTED) != 0 && HasFormatBits(run);
 }
 
 // The context of the sink's view, else the screen's.
@@ -87,7 +86,8 @@ bool WantsInterlinearTable(const CPara& para, ICopySink& sink) {
   if (data == nullptr) return false;
   std::vector<std::int32_t> shown;
   data->GetOrder(true, shown);
-  return std::count_if(shown.begin(), shown.end(), [](std::int32_t n) { return n < CInterlinearData::kSwitchedOff; }) > 1;
+  return std::count_if(shown.begin(), shown.end(), [](std::int32_t n) { return n < CInterlinearData::kSwitchedOff; }) >
+         1;
 }
 
 // A paragraph's framing before its content: the style's RTF, its HTML
@@ -262,9 +262,9 @@ void WriteStyleHtml(ICopySink& sink, const CParaStyle& style, std::u16string& cl
 
 void OpenRunSpans(ICopySink& sink, const CRun& run, const CFormat*& lastFormat, std::u16string& closeList) {
   const std::uint32_t flags = sink.GetFlags();
-  CTitle* title = dynamic_cast<CTitle*>(sink.GetTitle());
+  ITitle* title = sink.GetTitle();
   if ((flags & CD_XREFS) != 0 && run.HasLink() && !IsStack(run)) {
-    HvrUtil::ParsedReferences parser(title);
+    HvrUtil::ParsedReferences parser = HvrUtil::ParsedReferences::ForTitle(title);
     parser.ParseRun(const_cast<CRun*>(&run));
     for (const HvrUtil::ParsedReference& reference : parser.GetReferences()) {
       ustring open(u"<span");

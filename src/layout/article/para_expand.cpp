@@ -15,10 +15,10 @@
 #include "core/interfaces/unknown.h"
 #include "layout/article/expand_request.h"
 #include "layout/article/para.h"
+#include "layout/base/title_interface.h"
+#include "layout/format/font_object.h"
 #include "layout/format/format.h"
 #include "layout/format/format_list.h"
-#include "layout/format/font_object.h"
-#include "layout/title/parsed_references.h"
 #include "layout/interlinear/interlinear_data.h"
 #include "layout/interlinear/interlinear_run.h"
 #include "layout/references/data_type_reference.h"
@@ -27,8 +27,7 @@
 #include "layout/runs/mark_run.h"
 #include "layout/runs/tab_run.h"
 #include "layout/style/para_style.h"
-#include "layout/title/title.h"
-#include "layout/base/title_interface.h"
+#include "layout/title/parsed_references.h"
 #include "refs/ref/ext_ref.h"
 #include "text/langtable/language_list.h"
 
@@ -64,7 +63,7 @@ ValueKind KindOf(const unicode::ustring& type) {
 
 // The references of the three value types in a run's links.
 std::vector<HvrUtil::ParsedReference> ValuesOf(CRun& run, ITitle* title) {
-  HvrUtil::ParsedReferences parser(dynamic_cast<CTitle*>(title));
+  HvrUtil::ParsedReferences parser = HvrUtil::ParsedReferences::ForTitle(title);
   parser.SetOptionsFromText(u"data-type=strongs+g strongs+h tvm");
   parser.ParseRun(&run);
   std::vector<HvrUtil::ParsedReference> values;
@@ -121,8 +120,8 @@ CFormat* ValueFormat(ITitle* title, CFormatList* own, const char* name, const CR
   CFormat* made = base;
   if (flags != 0) {
     if (CFormatList* list = FormatsOf(title, own)) {
-      made = list->FindOrAdd(FontOf(*base), flags, CFormat::kNoColor, kValueLanguage, 0, 0xFFFFFF, 0, true, 0,
-                             0xFFFFFF, 0xFFFFFF);
+      made = list->FindOrAdd(FontOf(*base), flags, CFormat::kNoColor, kValueLanguage, 0, 0xFFFFFF, 0, true, 0, 0xFFFFFF,
+                             0xFFFFFF);
     }
   }
   if (title == nullptr) return made;
@@ -216,7 +215,8 @@ void CPara::expandVerseText(const ExpandRequest& request) {
   if (m_pPrivateStyle == nullptr || m_pStyle != m_pPrivateStyle.get()) {
     auto style = std::make_unique<CParaStyle>(*m_pStyle);
     if ((style->m_wStyleFlags & CParaStyle::kCenter) != 0) {
-      style->m_wStyleFlags = static_cast<std::uint16_t>((style->m_wStyleFlags & ~CParaStyle::kCenter) | CParaStyle::kAlignLeft);
+      style->m_wStyleFlags =
+          static_cast<std::uint16_t>((style->m_wStyleFlags & ~CParaStyle::kCenter) | CParaStyle::kAlignLeft);
     }
     style->m_Tabs.RemoveAll();
     style->m_Tabs.Add(CTab(0, kVerseIndent));
@@ -347,8 +347,8 @@ void CPara::undoVerseText(bool showHidden) {
 void CPara::insertInlineValues(ITitle* title) {
   for (std::size_t i = 0; i < m_runs.size(); ++i) {
     CRun& run = *m_runs[i];
-    if (run.GetObjectType() != MFCObjectType::CharRun || !run.HasLink() || (run.GetState() & CRun::kInsertedValue) != 0 ||
-        static_cast<const CCharRun&>(run).IsSplit()) {
+    if (run.GetObjectType() != MFCObjectType::CharRun || !run.HasLink() ||
+        (run.GetState() & CRun::kInsertedValue) != 0 || static_cast<const CCharRun&>(run).IsSplit()) {
       continue;
     }
     const std::vector<HvrUtil::ParsedReference> values = ValuesOf(run, title);
@@ -398,7 +398,8 @@ void CPara::wrapInterlinearValues(ITitle* title) {
 
   for (std::size_t i = 0; i < m_runs.size(); ++i) {
     CRun& run = *m_runs[i];
-    if (run.GetObjectType() != MFCObjectType::CharRun || !run.HasLink() || (run.GetState() & CRun::kInsertedValue) != 0) {
+    if (run.GetObjectType() != MFCObjectType::CharRun || !run.HasLink() ||
+        (run.GetState() & CRun::kInsertedValue) != 0) {
       continue;
     }
     const std::vector<HvrUtil::ParsedReference> values = ValuesOf(run, title);

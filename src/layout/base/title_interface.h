@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "indexes/book/title_book.h"
@@ -43,6 +44,16 @@ class ITitle : public indexes::ITitleBook {
   virtual CFormat* ApplyDataTypeStyle(CFormat* format, const CRun& /*run*/) { return format; }
   // The face HTML output leaves out of font-family; empty for the default.
   virtual std::string_view GetDefaultFontName() { return {}; }
+  // The number of the title's named text fields; the name of field `number`
+  // (from 1), empty out of range; the names of the first 32 fields whose
+  // bits are in `mask`, joined by one space, into `out` (answers the field
+  // count). A title without fields has none.
+  virtual int GetFieldCount() { return 0; }
+  virtual std::string GetFieldName(int /*number*/) { return {}; }
+  virtual int GetFieldNames(std::uint32_t /*mask*/, std::string& out) {
+    out.clear();
+    return 0;
+  }
   // The title's pictures; null for a title that keeps none.
   virtual ITitlePictures* GetPictures() { return nullptr; }
   // The title's format table; null for a title whose tables are not read.

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/datatypes/data_type_reference.h"
 #include "layout/article/article.h"
 #include "layout/article/para.h"
 #include "layout/article/para_list.h"
@@ -98,14 +99,13 @@ void CCopyData::WriteReferenceMark(const char* name, const char* mapName) {
 void CCopyData::WriteBibleMarks() {
   if (m_pTitle != nullptr) {
     const std::string map(m_pTitle->GetRefMapName());
-    if (!map.empty()) WriteReferenceMark(("bible+" + map).c_str(), map.c_str());
+    if (!map.empty()) WriteReferenceMark(DataTypeReference::Named("bible", map).Name().c_str(), map.c_str());
   }
   WriteReferenceMark("bible", nullptr);
 }
 
 bool CCopyData::TakeNewReference() {
-  const bool changed =
-      m_curRef.GetNumber() != m_lastRef.GetNumber() || m_curRef.GetRefMap() != m_lastRef.GetRefMap();
+  const bool changed = m_curRef.GetNumber() != m_lastRef.GetNumber() || m_curRef.GetRefMap() != m_lastRef.GetRefMap();
   m_lastRef = m_curRef;
   return changed;
 }

@@ -7,10 +7,9 @@
 #include "core/unicode/utf8.h"
 #include "files/input/read_values.h"
 #include "layout/base/copy_sink.h"
-#include "layout/title/parsed_references.h"
-#include "layout/references/data_type_reference.h"
-#include "layout/title/title.h"
 #include "layout/base/title_interface.h"
+#include "layout/references/data_type_reference.h"
+#include "layout/title/parsed_references.h"
 #include "refs/maps/ref_maps.h"
 #include "refs/ref/ext_ref.h"
 #include "refs/scr/ext_scr.h"
@@ -69,8 +68,7 @@ CMarkRun::CMarkRun(input::File& file, ITitle* title) {
       const std::string text = ReadCountedText(file);
       m_typedReference = std::make_unique<CDataTypeReference>();
       if (!m_typedReference->Parse(text.c_str(), m_wType == kTypedReference2 ? 1 : 0)) {
-        AssertionInfo info("pdt->SetReference((const TCHAR *)strReference, (m_wType == 0x0020))", __FILE__,
-                           __LINE__);
+        AssertionInfo info("pdt->SetReference((const TCHAR *)strReference, (m_wType == 0x0020))", __FILE__, __LINE__);
         ReportAssertion(info);
       }
       break;
@@ -139,7 +137,7 @@ void CMarkRun::Copy(ICopySink& sink, std::int32_t start, std::int32_t count) {
     }
     case kScripture: {
       // Each reference the title's parser reads from the reference text.
-      HvrUtil::ParsedReferences parser(dynamic_cast<CTitle*>(sink.GetTitle()));
+      HvrUtil::ParsedReferences parser = HvrUtil::ParsedReferences::ForTitle(sink.GetTitle());
       parser.ParseMarkRun(this);
       for (const HvrUtil::ParsedReference& reference : parser.GetReferences()) {
         sink.WriteMark(UnicodeRangeToUTF8(reference.GetDataType().view()).c_str(),

@@ -5,15 +5,15 @@
 
 #include "core/collections/name_value_map.h"
 #include "core/params/parameter_text.h"
+#include "layout/base/article_anchors.h"
 #include "layout/graphics/hgraph_run.h"
 #include "layout/hotspot/hot_spot.h"
-#include "layout/title/resource_identity.h"
 #include "layout/links/resource_url.h"
 #include "layout/references/data_type_reference.h"
 #include "layout/runs/data_type_run.h"
 #include "layout/runs/mark_run.h"
 #include "layout/runs/run.h"
-#include "layout/base/article_anchors.h"
+#include "layout/title/resource_identity.h"
 #include "layout/title/title.h"
 
 namespace {
@@ -76,7 +76,7 @@ unicode::ustring ParsedReference::GetTypedReference() const {
   return out;
 }
 
-unicode::ustring ParsedReference::GetFieldNames(const CTitle* title) const {
+unicode::ustring ParsedReference::GetFieldNames(ITitle* title) const {
   unicode::ustring out;
   for (const unicode::ustring& name : fieldNames) {
     if (name.empty()) continue;
@@ -95,6 +95,8 @@ unicode::ustring ParsedReference::GetFieldNames(const CTitle* title) const {
 }
 
 ParsedReferences::ParsedReferences(CTitle* title) : m_pTitle(title) {}
+
+ParsedReferences ParsedReferences::ForTitle(ITitle* title) { return ParsedReferences(dynamic_cast<CTitle*>(title)); }
 
 void ParsedReferences::Reset() {
   references_.clear();

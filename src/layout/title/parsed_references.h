@@ -20,6 +20,7 @@ class CHotSpot;
 class CLString;
 class CRun;
 class CTitle;
+class ITitle;
 class NameValueMap;
 
 namespace HvrUtil {
@@ -30,8 +31,8 @@ struct ParsedReference {
   static constexpr std::uint16_t kPrimary = 0x1;
   static constexpr std::uint16_t kFromAnchor = 0x2;
 
-  unicode::ustring type;  // data-type name, e.g. "strongs+h"
-  unicode::ustring text;  // reference text in that data type
+  unicode::ustring type;          // data-type name, e.g. "strongs+h"
+  unicode::ustring text;          // reference text in that data type
   std::uint32_t start = kNoSpan;  // span of the code that produced it
   std::uint32_t length = kNoSpan;
   std::int16_t language = 0;  // -1 never primary, -2 always primary
@@ -52,7 +53,7 @@ struct ParsedReference {
   }
   // The own field names joined by spaces, then the title's names of the
   // field bits (when a title is given).
-  unicode::ustring GetFieldNames(const CTitle* title) const;
+  unicode::ustring GetFieldNames(ITitle* title) const;
 };
 
 class ParsedReferences {
@@ -69,6 +70,10 @@ class ParsedReferences {
   static constexpr std::uint32_t kNoWindowEnd = 0xFFFFFFFFu;
 
   explicit ParsedReferences(CTitle* title = nullptr);
+  // The parser over a title known by its interface, as the runs and
+  // paragraphs below the title know it: one that is no CTitle (a test's
+  // fake) reads as no title.
+  static ParsedReferences ForTitle(ITitle* title);
 
   void SetTitle(CTitle* title) { m_pTitle = title; }
   CTitle* GetTitle() const { return m_pTitle; }

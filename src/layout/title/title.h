@@ -23,9 +23,9 @@
 #include "layout/article/article.h"
 #include "layout/article/article_cache.h"
 #include "layout/base/article_anchors.h"
-#include "layout/title/buffered_graphic.h"
 #include "layout/base/title_interface.h"
 #include "layout/base/title_pictures.h"
+#include "layout/title/buffered_graphic.h"
 #include "text/mlstring/mlstring.h"
 
 class CFEdit;
@@ -205,6 +205,7 @@ class CTitle : public CObject, public HvrUtil::CHasArticleCacheImpl, public ITit
   // A field's number is its place + 1, its bit 1 << place; names compare
   // exactly.
   int GetFieldCount() const { return static_cast<int>(fields_.size()); }
+  int GetFieldCount() override { return std::as_const(*this).GetFieldCount(); }
   // The number, or 0 when absent.
   int GetFieldIndex(std::string_view name) const;
   // The bit, or 0 when absent or past the 32nd field.
@@ -215,9 +216,13 @@ class CTitle : public CObject, public HvrUtil::CHasArticleCacheImpl, public ITit
   std::uint32_t GetFieldBitAdd(std::string_view name);
   // The name of field `number` (from 1); empty out of range.
   std::string GetFieldName(int number) const;
+  std::string GetFieldName(int number) override { return std::as_const(*this).GetFieldName(number); }
   // The names of the first 32 fields whose bits are in the mask, joined by
   // one space, into `out`. Answers the field count.
   int GetFieldNames(std::uint32_t mask, std::string& out) const;
+  int GetFieldNames(std::uint32_t mask, std::string& out) override {
+    return std::as_const(*this).GetFieldNames(mask, out);
+  }
   // The list as stored: any number of names, empty ones left out.
   void ClearFields() { fields_.clear(); }
   void AppendFieldName(std::string name);

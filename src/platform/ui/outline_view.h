@@ -16,6 +16,7 @@
 namespace platform::ui {
 
 using OutlineItem = const void*;
+class OutlineView;
 
 // The font of an outline's or table's cells; an empty family keeps the
 // widget's own. A family the system lacks becomes its sans font.
@@ -23,6 +24,19 @@ struct CellFont {
   std::string family;
   double points = 0;
 };
+
+// Where dragged rows would land, as the data source hears it: among the
+// children of `item` (null: the top level) before the child at
+// `childIndex`, or onto the item itself with -1.
+struct OutlineDrop {
+  OutlineItem item = nullptr;
+  int childIndex = -1;
+  friend bool operator==(const OutlineDrop&, const OutlineDrop&) = default;
+};
+
+// Where over a shown row the pointer drops: in its upper quarter, its lower
+// quarter, or its middle.
+enum class DropPosition { kBefore, kAfter, kOnto };
 
 class OutlineDataSource {
  public:
@@ -41,10 +55,32 @@ class OutlineDataSource {
   virtual bool cellsLeftToRight() { return false; }
   // The selection changed, by the user or by selectRow.
   virtual void selectionDidChange() {}
+
+  // --- Renaming in place ---
+  virtual bool isItemEditable(OutlineItem /*item*/) { return false; }
+  // The user ended an edit with this text (not when the edit was
+  // cancelled).
+  virtual void setObjectValue(OutlineItem /*item*/, const std::string& /*text*/) {}
+
+  // --- Drags within the outline (see OutlineView::setDragType) ---
+  // A drag takes these rows' items, in row order; false refuses it.
+  virtual bool writeItems(const std::vector<OutlineItem>& /*items*/) { return false; }
+  // Whether the dragged items may land there.
+  virtual bool validateDrop(const OutlineDrop& /*drop*/) { return false; }
+  // They were dropped there; false when nothing was done.
+  virtual bool acceptDrop(const OutlineDrop& /*drop*/) { return false; }
 };
 
 // Whether a cell's text is cut off: the text's width plus a margin of 10
 // exceeds the column's width less the row's indentation.
+// What a drop at a shown row asks of the data source: before or after the
+// row among its siblings, after an open row with children first among
+// them, onto the row as -1; below the rows (row -1) onto nothing.
+OutlineDrop DropAtRow(const OutlineView& view, OutlineDataSource& source, int row, DropPosition position);
+// The items of the rows in row order, each once, rows outside the outline
+// left out.
+std::vector<OutlineItem> ItemsAtRows(const OutlineView& view, std::vector<int> rows);
+
 inline bool CellIsTruncated(double textWidth, double columnWidth, int level, double indentationPerLevel) {
   return textWidth + 10 > columnWidth - level * indentationPerLevel;
 }
@@ -73,11 +109,30 @@ class OutlineView {
   virtual void collapseItem(OutlineItem item) = 0;
   virtual bool isItemExpanded(OutlineItem item) const = 0;
 
-  // -1 for none.
+  // -1 for none; with several rows selected, the first.
   virtual int selectedRow() const = 0;
   // Selects the row alone and scrolls it into view (-1 clears); the data
   // source hears of the change.
   virtual void selectRow(int row) = 0;
+  // Off at first: a click selects its row alone. On, Control and Shift
+  // clicks add rows to the selection.
+  virtual void setAllowsMultipleSelection(bool allows) = 0;
+  // The selected rows in row order.
+  virtual std::vector<int> selectedRows() const = 0;
+  // Selects these rows (rows outside the outline are left out); the data
+  // source hears of a change once.
+  virtual void selectRows(const std::vector<int>& rows) = 0;
+
+  // Opens the row's text for editing in place, when the data source lets
+  // it be edited: Return keeps the text (setObjectValue), Escape drops it,
+  // and the outline keeps the keyboard either way. False when it cannot.
+  virtual bool editRow(int row) = 0;
+  virtual bool isEditing() const = 0;
+
+  // Lets the user drag rows within the outline under an in-process data
+  // type of this name, asking the data source (writeItems, validateDrop,
+  // acceptDrop); empty turns drags off, as they start.
+  virtual void setDragType(const std::string& type) = 0;
 
   // The full text of the row's cell where the column cuts it off; empty
   // where it shows whole.

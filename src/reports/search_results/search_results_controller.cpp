@@ -46,8 +46,11 @@ ui::MenuItem Choice(std::string identifier, std::string title, std::function<voi
   return item;
 }
 
+// The view's entries are shown as they are; the sort's are translated.
 constexpr const char* kViewTitles[] = {"Simple List", "Hits In Context"};
 constexpr const char* kSortTitles[] = {"By Rank", "By Location"};
+// The status line's total; "%d" stands for the number.
+constexpr std::string_view kOccurrences = "%d Occurrences";
 
 }  // namespace
 
@@ -59,7 +62,7 @@ VSearchResultsReportController::VSearchResultsReportController(ReportServices se
   setTypeString(kTypeString);
   setAlertLog({6, kFacility, "searchResults JS: "});
   makeAgent();
-  setCaption(kCaption);
+  setCaption(text(kCaption));
   setupToolbar();
   updateSearchViewToolbarItem();
   updateSearchOrderToolbarItem();
@@ -201,12 +204,12 @@ void VSearchResultsReportController::setCurrentViewToHitsInContext() {
 
 void VSearchResultsReportController::setSortOrderToByRank() {
   callPage("SearchUI.SetResultsSortMethod", {ScriptValue::string(kSortByRank)});
-  if (ui::Control* popUp = control(kSortPopUpId)) popUp->setText(kSortTitles[0]);
+  if (ui::Control* popUp = control(kSortPopUpId)) popUp->setText(text(kSortTitles[0]));
 }
 
 void VSearchResultsReportController::setSortOrderToByLocation() {
   callPage("SearchUI.SetResultsSortMethod", {ScriptValue::string(kSortByPosition)});
-  if (ui::Control* popUp = control(kSortPopUpId)) popUp->setText(kSortTitles[1]);
+  if (ui::Control* popUp = control(kSortPopUpId)) popUp->setText(text(kSortTitles[1]));
 }
 
 // --- The agent's callbacks ---
@@ -223,7 +226,7 @@ void VSearchResultsReportController::searchAgentDidChangeStatus(searchui::Search
     case 2:
       setPauseButtonsToPause();
       showSearchControls(true);
-      setStatusText("0 Occurrences");
+      showTotal(0);
       break;
     case 3:
       setPauseButtonsToContinue();
@@ -250,7 +253,7 @@ void VSearchResultsReportController::searchAgentResultsForResource(searchui::Sea
                                                                    std::int32_t hitCount, std::int32_t totalHits) {
   if (!isCurrentAgent(agent)) return;
   callPage("SearchUI.OnResultsChanged", {ScriptValue::number(count), ScriptValue::number(hitCount)});
-  setStatusText(std::to_string(totalHits) + " Occurrences");
+  showTotal(totalHits);
   if (!results_.openResourceIDs || VHTMLWindowController::services().notifications == nullptr) return;
   const std::vector<std::string> open = results_.openResourceIDs();
   if (std::find(open.begin(), open.end(), resourceID) != open.end())
@@ -280,27 +283,29 @@ void VSearchResultsReportController::setupToolbar() {
   auto popUp = [this](const char* item, const char* label, const char* tip, const char* popUpId, double width) {
     ui::Layout button = ui::Layout::button(popUpId, "");
     button.size = {width, 32};
-    ToolbarItem made = ToolbarItem::custom(item, label, tip, std::move(button));
+    ToolbarItem made = ToolbarItem::custom(item, text(label), text(tip), std::move(button));
     // Overflowing, the item is its label over the pop-up's entries.
     made.overflowMenu = [this, popUpId] { return choices(popUpId); };
     return made;
   };
   std::vector<ToolbarItem> items;
-  items.push_back(ToolbarItem::button(kTargetItem, "Target", "Search Target", image("ToolbarSearchTarget_Off"),
+  items.push_back(ToolbarItem::button(kTargetItem, text("Target"), text("Search Target"),
+                                      image("ToolbarSearchTarget_Off"),
                                       act(&VSearchResultsReportController::toggleSearchTarget)));
   items.push_back(ToolbarItem::separator());
-  items.push_back(ToolbarItem::button(kPreviousItem, "Previous", "Previous Search Result", image("ToolbarPrevious"),
+  items.push_back(ToolbarItem::button(kPreviousItem, text("Previous"), text("Previous Search Result"),
+                                      image("ToolbarPrevious"),
                                       act(&VSearchResultsReportController::previousSearchResult)));
-  items.push_back(ToolbarItem::button(kNextItem, "Next", "Next Search Result", image("ToolbarNext"),
+  items.push_back(ToolbarItem::button(kNextItem, text("Next"), text("Next Search Result"), image("ToolbarNext"),
                                       act(&VSearchResultsReportController::nextSearchResult)));
   items.push_back(ToolbarItem::separator());
   items.push_back(popUp(kViewItem, "Current View", "Current Search Results View", kViewPopUpId, 140));
   items.push_back(ToolbarItem::separator());
   items.push_back(popUp(kSortItem, "Sort", "Change Sort Order", kSortPopUpId, 110));
   items.push_back(ToolbarItem::separator());
-  items.push_back(
-      ToolbarItem::button(kPauseItem, "Pause", "Pause Search", image("ToolbarPause"), [this] { handlePauseAction(); }));
-  items.push_back(ToolbarItem::button(kStopItem, "Stop", "Stop Search", image("ToolbarStop"),
+  items.push_back(ToolbarItem::button(kPauseItem, text("Pause"), text("Pause Search"), image("ToolbarPause"),
+                                      [this] { handlePauseAction(); }));
+  items.push_back(ToolbarItem::button(kStopItem, text("Stop"), text("Stop Search"), image("ToolbarStop"),
                                       act(&VSearchResultsReportController::stopSearch)));
   items.push_back(ToolbarItem::flexibleSpace());
   bar->setDisplayMode(ui::ToolbarDisplayMode::kIconAndLabel);
@@ -320,19 +325,38 @@ std::vector<ui::MenuItem> VSearchResultsReportController::choices(const char* po
   std::vector<ui::MenuItem> entries;
   const bool view = std::string(popUpId) == kViewPopUpId;
   for (int i = 0; i < 2; ++i) {
-    entries.push_back(Choice(popUpId + std::to_string(i), view ? kViewTitles[i] : kSortTitles[i], [this, view, i] {
-      if (view) {
-        i == 0 ? setCurrentViewToSimpleList() : setCurrentViewToHitsInContext();
-      } else {
-        i == 0 ? setSortOrderToByRank() : setSortOrderToByLocation();
-      }
-    }));
+    entries.push_back(
+        Choice(popUpId + std::to_string(i), view ? kViewTitles[i] : text(kSortTitles[i]), [this, view, i] {
+          if (view) {
+            i == 0 ? setCurrentViewToSimpleList() : setCurrentViewToHitsInContext();
+          } else {
+            i == 0 ? setSortOrderToByRank() : setSortOrderToByLocation();
+          }
+        }));
   }
   return entries;
 }
 
 void VSearchResultsReportController::popUpChoices(const char* popUpId) {
   if (ui::Control* button = control(popUpId)) button->popUpMenu(choices(popUpId), {0, button->size().height});
+}
+
+std::string VSearchResultsReportController::text(std::string_view key) const {
+  std::string translated = results_.localize ? results_.localize(key) : std::string();
+  return translated.empty() ? std::string(key) : translated;
+}
+
+void VSearchResultsReportController::showTotal(std::int32_t totalHits) {
+  std::string line = text(kOccurrences);
+  const std::size_t at = line.find("%d");
+  const std::string number = std::to_string(totalHits);
+  // A translation without the number gets it in front.
+  if (at == std::string::npos) {
+    line = number + " " + line;
+  } else {
+    line.replace(at, 2, number);
+  }
+  setStatusText(line);
 }
 
 std::string VSearchResultsReportController::storedChoice(const char* valueName, const char* fallback) const {
@@ -353,7 +377,7 @@ void VSearchResultsReportController::updateSearchOrderToolbarItem() {
   const bool byPosition = storedChoice(kSortValue, "") == kSortByPosition;
   const bool bible = report() && report()->reportName() == kBibleReport;
   if (ui::Control* popUp = control(kSortPopUpId)) {
-    popUp->setText(kSortTitles[byPosition ? 1 : 0]);
+    popUp->setText(text(kSortTitles[byPosition ? 1 : 0]));
     popUp->setEnabled(!bible);
   }
   if (ui::Toolbar* bar = window() != nullptr ? window()->toolbar() : nullptr) bar->setItemEnabled(kSortItem, !bible);
@@ -371,10 +395,10 @@ void VSearchResultsReportController::setPauseButtonsToContinue() { setPauseButto
 
 void VSearchResultsReportController::setPauseButtons(bool continues) {
   pauseContinues_ = continues;
-  const char* tip = continues ? "Continue Search" : "Pause Search";
+  const std::string tip = text(continues ? "Continue Search" : "Pause Search");
   if (ui::Toolbar* bar = window() != nullptr ? window()->toolbar() : nullptr) {
     bar->setItemImage(kPauseItem, image(continues ? "ToolbarPlay" : "ToolbarPause"));
-    bar->setItemLabel(kPauseItem, continues ? "Continue" : "Pause");
+    bar->setItemLabel(kPauseItem, text(continues ? "Continue" : "Pause"));
     bar->setItemTooltip(kPauseItem, tip);
   }
   if (ui::Control* pause = control(kPauseId)) {

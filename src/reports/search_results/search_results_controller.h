@@ -27,6 +27,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frontend/reports.h"
@@ -46,6 +47,9 @@ struct SearchResultsServices {
   // Where the toolbar's PNGs lie; empty: the system data's
   // "SearchResultsToolbar".
   std::filesystem::path imageFolder;
+  // The main string table's translation of an English text; empty, or an
+  // empty answer: the text itself.
+  std::function<std::string(std::string_view key)> localize;
 };
 
 class VSearchResultsReportController : public VHTMLWindowController,
@@ -155,6 +159,9 @@ class VSearchResultsReportController : public VHTMLWindowController,
   // too while another call waits for the page.
   std::optional<bool> askPage(const char* function) const;
   std::string storedChoice(const char* valueName, const char* fallback) const;
+  // The translation of an English text of the window.
+  std::string text(std::string_view key) const;
+  void showTotal(std::int32_t totalHits);
   std::filesystem::path image(const char* name) const;
   // The entries of the view or sort pop-up.
   std::vector<platform::ui::MenuItem> choices(const char* popUpId);

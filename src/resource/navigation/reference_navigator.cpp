@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 
+#include "core/datatypes/data_type_reference.h"
 #include "core/log/assertion.h"
 #include "core/log/loglib.h"
 #include "indexes/book/bk_index.h"
@@ -100,7 +101,7 @@ std::string CReferenceNavigator::WriteBible(refs::RefNumber ref) const {
 refs::CExtScr CReferenceNavigator::BibleScheme() const {
   const std::string map = MapName();
   refs::CExtScr scheme;
-  scheme.Parse(map.empty() ? std::string("bible") : "bible+" + map);
+  scheme.Parse(DataTypeReference::Named("bible", map).Name());
   return scheme;
 }
 
@@ -150,8 +151,8 @@ int CReferenceNavigator::ListReferenceSchemes(SchemeList& list) {
         if (!map.empty()) {
           SchemeEntry named =
               MakeEntry(bible, start.start.article, start.start.offset, end.end.article, end.end.offset);
-          named.reference.Parse("bible+" + map);
-          named.name = "bible+" + map;
+          named.name = DataTypeReference::Named("bible", map).Name();
+          named.reference.Parse(named.name);
           list.push_back(std::move(named));
         }
         list.push_back(MakeEntry(bible, start.start.article, start.start.offset, end.end.article, end.end.offset));

@@ -2,6 +2,7 @@
 // the conversion into another scheme.
 #include <limits>
 
+#include "core/datatypes/data_type_reference.h"
 #include "core/log/log.h"
 #include "core/log/loglib.h"
 #include "indexes/book/title_book.h"
@@ -311,8 +312,9 @@ bool CReferenceNavigator::ConvertReferenceToSchemeText(std::string_view text, st
       int chapter = 0;
       int verse = 0;
       if (titleMap->GetBookChapterVerse(number, book, chapter, verse) != 0) return false;
-      std::string converted = targetMap.empty() || map.empty() ? "bible" : "bible+" + map;
-      converted += "." + std::to_string(book) + "." + std::to_string(chapter) + "." + std::to_string(verse);
+      DataTypeReference place = DataTypeReference::Named("bible", targetMap.empty() ? std::string() : map);
+      for (const int value : {book, chapter, verse}) place.start.push_back(DataTypeReferenceValue::FromNumber(value));
+      const std::string converted = place.Format();
       const int test = TestReferenceText(converted);
       if (test != kTestPartlyPresent && test != kTestPresent) return false;
       out = converted;

@@ -10,6 +10,7 @@
 
 #include "core/com/wide_str.h"
 #include "core/datatypes/data_type_names.h"
+#include "core/datatypes/data_type_reference.h"
 #include "core/interfaces/datatypes.h"
 #include "core/log/loglib.h"
 #include "core/unicode/utf8.h"
@@ -29,7 +30,9 @@ constexpr char kTraceCategory[] = "SearchResultsReporter";
 // Marks a stored title that holds a data type reference rather than text.
 constexpr char16_t kEncodedReference = 0x0001;
 
-bool IsEncodedReference(const unicode::ustring& title) { return !title.empty() && title.c_str()[0] == kEncodedReference; }
+bool IsEncodedReference(const unicode::ustring& title) {
+  return !title.empty() && title.c_str()[0] == kEncodedReference;
+}
 
 // The text escaped for XML, language runs as spans, in one "span".
 unicode::ustring SpanOf(const unicode::ustring& text) {
@@ -92,8 +95,8 @@ void FirstHitPlace(const SearchResult& result, std::uint32_t& article, std::uint
 // The versification map a Bible data type name names ("bible+kjv": "kjv");
 // empty for the default map.
 std::string MapOfDataType(const std::string& dataType) {
-  const auto plus = dataType.find('+');
-  return plus == std::string::npos ? std::string() : dataType.substr(plus + 1);
+  const std::optional<DataTypeReference> name = DataTypeReference::ParseName(dataType);
+  return name ? name->qualifier.value_or(std::string()) : std::string();
 }
 
 // The encoded Bible reference in the data type's form; empty when it is
@@ -108,10 +111,11 @@ std::string ConvertBibleReference(const std::string& reference, const std::strin
     return converted;
   }
   // Without the maps the values stay as they are, in the data type's form.
-  converted = mapName.empty() ? "bible" : "bible+" + mapName;
-  converted += ".";
-  converted += scripture.FieldsToString();
-  return converted;
+  DataTypeReference values = DataTypeReference::Named("bible", mapName);
+  for (int i = 0; i < scripture.GetValueCount(); ++i) {
+    values.start.push_back(*DataTypeReferenceValue::FromDigits(std::to_string(scripture.GetField(i))));
+  }
+  return values.Format();
 }
 
 }  // namespace
@@ -211,8 +215,7 @@ std::vector<unicode::ustring> CKardoSearchResultsReporter::RenderReferences(cons
       references.push_back(reference);
       return references;
     }
-    const std::string converted =
-        ConvertBibleReference(UnicodeRangeToUTF8(reference.view()), UnicodeRangeToUTF8(type));
+    const std::string converted = ConvertBibleReference(UnicodeRangeToUTF8(reference.view()), UnicodeRangeToUTF8(type));
     if (!converted.empty()) references.push_back(UTF8ToUString(converted.data(), converted.size()));
     return references;
   }

@@ -4,10 +4,11 @@
 
 #include "platform/ui/layout.h"
 #include "platform/ui/modal_session.h"
-#include "platform/ui/sheet.h"
 #include "platform/ui/toolkit.h"
 #include "platform/ui/window.h"
 #include "shell/favourites/favourite_controller.h"
+#include "shell/favourites/favourite_dialogs.h"
+#include "shell/favourites/new_folder_sheet.h"
 #include "shell/util/help_system.h"
 
 namespace shell {
@@ -23,8 +24,8 @@ const FavouriteEntry* entryOf(OutlineItem item) { return static_cast<const Favou
 }  // namespace
 
 AddFavouriteDialog::AddFavouriteDialog(platform::ui::Toolkit& toolkit, VFavouriteController& favourites,
-                                       HelpSystem* help)
-    : toolkit_(toolkit), favourites_(favourites), help_(help) {}
+                                       HelpSystem* help, platform::UserDefaults* defaults)
+    : toolkit_(toolkit), favourites_(favourites), help_(help), defaults_(defaults) {}
 
 AddFavouriteDialog::~AddFavouriteDialog() {
   if (window_) {
@@ -40,17 +41,17 @@ platform::ui::Window* AddFavouriteDialog::newFolderWindow() const {
 void AddFavouriteDialog::makeWindow() {
   if (window_) return;
   window_ = toolkit_.makeWindow({"addToFavoritesPanel", "Add to Favorites", {0, 0, 420, 380}});
-  Layout buttons = Layout::box("addToFavoritesButtons", false,
-                               {Layout::button("addToFavoritesHelpButton", "Help"),
-                                Layout::button("newFolderAddButton", "New Folder..."),
-                                Layout::label("addToFavoritesSpacer", ""),
-                                Layout::button("cancelAddButton", "Cancel"), Layout::button("addButton", "Add")});
+  Layout buttons =
+      Layout::box("addToFavoritesButtons", false,
+                  {Layout::button("addToFavoritesHelpButton", "Help"),
+                   Layout::button("newFolderAddButton", "New Folder..."), Layout::label("addToFavoritesSpacer", ""),
+                   Layout::button("cancelAddButton", "Cancel"), Layout::button("addButton", "Add")});
   buttons.children[2].expands = true;
   buttons.padding = 0;
-  Layout content = Layout::box("addToFavoritesContent", true,
-                               {Layout::label("titleLabel", "Title:"), Layout::textField("titleField"),
-                                Layout::label("folderLabel", "Add to folder:"),
-                                Layout::outline("addToFavoritesOutline"), std::move(buttons)});
+  Layout content = Layout::box(
+      "addToFavoritesContent", true,
+      {Layout::label("titleLabel", "Title:"), Layout::textField("titleField"),
+       Layout::label("folderLabel", "Add to folder:"), Layout::outline("addToFavoritesOutline"), std::move(buttons)});
   content.padding = 12;
   window_->setContent(content);
   window_->control("addToFavoritesOutline")->outlineView()->setDataSource(this);
@@ -70,7 +71,7 @@ void AddFavouriteDialog::makeWindow() {
   };
   window_->control("addButton")->onClick = [this] { closeAdd(true); };
   window_->control("cancelAddButton")->onClick = [this] { closeAdd(false); };
-  window_->control("newFolderAddButton")->onClick = [this] { newFolder(); };
+  window_->control("newFolderAddButton")->onClick = [this] { newFolder_->begin(*window_); };
   window_->control("addToFavoritesHelpButton")->onClick = [this] {
     if (help_ != nullptr) help_->openHelpAnchor("AddToFavourites");
   };
@@ -79,31 +80,11 @@ void AddFavouriteDialog::makeWindow() {
     return false;
   };
 
-  newFolder_ = std::make_unique<platform::ui::Sheet>(
-      toolkit_, platform::ui::WindowOptions{"newFolderPanel", "New Folder", {0, 0, 320, 120}});
-  Layout sheetButtons = Layout::box("newFolderButtons", false,
-                                    {Layout::label("newFolderSpacer", ""),
-                                     Layout::button("cancelNewFolderButton", "Cancel"),
-                                     Layout::button("createButton", "Create")});
-  sheetButtons.children[0].expands = true;
-  Layout sheet = Layout::box("newFolderContent", true,
-                             {Layout::label("folderNameLabel", "Folder name:"), Layout::textField("folderNameField"),
-                              std::move(sheetButtons)});
-  sheet.padding = 12;
-  platform::ui::Window& sheetWindow = newFolder_->window();
-  sheetWindow.setContent(sheet);
-  platform::ui::Control* name = sheetWindow.control("folderNameField");
-  name->onTextChanged = [this, name] {
-    newFolder_->window().control("createButton")->setEnabled(!trimmedTitle(name->text()).empty());
-  };
-  name->onCommand = [this](std::string_view command) {
-    if (command == "insertNewline") createNewFolder();
-    else if (command == "cancelOperation") newFolder_->end(platform::ui::kModalAborted);
-    else return false;
-    return true;
-  };
-  sheetWindow.control("createButton")->onClick = [this] { createNewFolder(); };
-  sheetWindow.control("cancelNewFolderButton")->onClick = [this] { newFolder_->end(platform::ui::kModalAborted); };
+  newFolder_ = std::make_unique<NewFolderSheet>(toolkit_, [this](const std::string& name) { createNewFolder(name); });
+  // Centred, unless a frame kept from an earlier run is taken.
+  const std::vector<platform::ui::Screen> screens = toolkit_.screens();
+  centreFavouritesDialog(*window_, screens);
+  if (defaults_ != nullptr) window_->setFrameAutosaveName("AddToFavoritesScreenAutosave", *defaults_, screens);
 }
 
 bool AddFavouriteDialog::addFavorite(const std::string& title, const std::string& command) {
@@ -115,13 +96,6 @@ bool AddFavouriteDialog::addFavorite(const std::string& title, const std::string
   outline.selectRow(0);
   window_->control("titleField")->setText(title);
   updateAddButton();
-  const std::vector<platform::ui::Screen> screens = toolkit_.screens();
-  if (!screens.empty()) {
-    const platform::ViewRect area = screens.front().workArea;
-    const platform::ViewRect frame = window_->frame();
-    window_->setFrame({area.x + (area.width - frame.width) / 2, area.y + (area.height - frame.height) / 2,
-                       frame.width, frame.height});
-  }
   std::unique_ptr<ModalSession> session = toolkit_.beginModalSession(*window_);
   session_ = session.get();
   window_->control("titleField")->grabFocus();
@@ -129,7 +103,7 @@ bool AddFavouriteDialog::addFavorite(const std::string& title, const std::string
   while ((response = session->runOnce()) == ModalSession::kContinues) toolkit_.loop().runFor(kTurn);
   session->end();
   session_ = nullptr;
-  if (newFolder_->isShown()) newFolder_->end(platform::ui::kModalAborted);
+  newFolder_->cancel();
   window_->hide();
 
   if (response == ModalSession::kStopped) {
@@ -145,8 +119,10 @@ bool AddFavouriteDialog::addFavorite(const std::string& title, const std::string
 
 void AddFavouriteDialog::closeAdd(bool add) {
   if (session_ == nullptr) return;
-  if (add) session_->stop();
-  else session_->abort();
+  if (add)
+    session_->stop();
+  else
+    session_->abort();
 }
 
 void AddFavouriteDialog::updateAddButton() {
@@ -185,23 +161,16 @@ OutlineItem AddFavouriteDialog::child(int index, OutlineItem item) {
   return folders[static_cast<std::size_t>(index)].get();
 }
 
+std::filesystem::path AddFavouriteDialog::iconForItem(OutlineItem item) {
+  return item != nullptr ? favouriteIcon(true) : std::filesystem::path();
+}
+
 std::string AddFavouriteDialog::objectValue(OutlineItem item) {
   if (item == &fakeRoot_) return "Favorites";
   return item != nullptr ? entryOf(item)->title : std::string();
 }
 
-void AddFavouriteDialog::newFolder() {
-  if (newFolder_->isShown()) return;
-  platform::ui::Window& sheet = newFolder_->window();
-  sheet.control("folderNameField")->setText({});
-  sheet.control("createButton")->setEnabled(false);
-  newFolder_->begin(*window_);
-  sheet.control("folderNameField")->grabFocus();
-}
-
-void AddFavouriteDialog::createNewFolder() {
-  const std::string name = trimmedTitle(newFolder_->window().control("folderNameField")->text());
-  if (name.empty()) return;  // the sheet stays open
+void AddFavouriteDialog::createNewFolder(const std::string& name) {
   OutlineItem parent = selectedItem();
   if (parent == nullptr) parent = &fakeRoot_;
   FavouriteRef folder = FavouriteEntry::folder(name);
@@ -210,7 +179,6 @@ void AddFavouriteDialog::createNewFolder() {
   outline.reloadData();
   outline.expandItem(parent);
   outline.selectRow(outline.rowForItem(folder.get()));
-  newFolder_->end(platform::ui::kModalStopped);
 }
 
 }  // namespace shell

@@ -16,9 +16,11 @@
 #include "platform/ui/outline_view.h"
 #include "shell/favourites/favourite_tree.h"
 
+namespace platform {
+class UserDefaults;
+}
 namespace platform::ui {
 class ModalSession;
-class Sheet;
 class Toolkit;
 class Window;
 }  // namespace platform::ui
@@ -26,13 +28,16 @@ class Window;
 namespace shell {
 
 class HelpSystem;
+class NewFolderSheet;
 class VFavouriteController;
 
 class AddFavouriteDialog final : private platform::ui::OutlineDataSource {
  public:
   static constexpr std::chrono::milliseconds kTurn{50};
 
-  AddFavouriteDialog(platform::ui::Toolkit& toolkit, VFavouriteController& favourites, HelpSystem* help = nullptr);
+  // Without defaults the frame is not kept between runs.
+  AddFavouriteDialog(platform::ui::Toolkit& toolkit, VFavouriteController& favourites, HelpSystem* help = nullptr,
+                     platform::UserDefaults* defaults = nullptr);
   ~AddFavouriteDialog() override;
   AddFavouriteDialog(const AddFavouriteDialog&) = delete;
   AddFavouriteDialog& operator=(const AddFavouriteDialog&) = delete;
@@ -50,6 +55,7 @@ class AddFavouriteDialog final : private platform::ui::OutlineDataSource {
   bool isItemExpandable(platform::ui::OutlineItem item) override;
   platform::ui::OutlineItem child(int index, platform::ui::OutlineItem item) override;
   std::string objectValue(platform::ui::OutlineItem item) override;
+  std::filesystem::path iconForItem(platform::ui::OutlineItem item) override;
 
   void makeWindow();
   FavouriteList& listOf(platform::ui::OutlineItem item);
@@ -57,14 +63,14 @@ class AddFavouriteDialog final : private platform::ui::OutlineDataSource {
   void expandAll();
   void updateAddButton();
   void closeAdd(bool add);
-  void newFolder();
-  void createNewFolder();
+  void createNewFolder(const std::string& name);
 
   platform::ui::Toolkit& toolkit_;
   VFavouriteController& favourites_;
   HelpSystem* help_;
+  platform::UserDefaults* defaults_;
   std::unique_ptr<platform::ui::Window> window_;
-  std::unique_ptr<platform::ui::Sheet> newFolder_;
+  std::unique_ptr<NewFolderSheet> newFolder_;
   platform::ui::ModalSession* session_ = nullptr;
   // The one row above the folders; stands for the top level.
   const char fakeRoot_ = 0;

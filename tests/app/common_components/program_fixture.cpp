@@ -4,6 +4,7 @@
 
 #include "refs/maps/ref_maps.h"
 #include "refs/system/bible_reference_data.h"
+#include "swordimport/sample_company.h"
 #include "swordimport/sample_datatypes.h"
 #include "swordimport/sample_import.h"
 #include "swordimport/sample_modules.h"
@@ -35,6 +36,8 @@ void InstallSampleLibrary() {
                                         options, log);
   }
   vestamar::swordimport::WriteSampleDataTypes(dataRoot, log);
+  vestamar::swordimport::WriteSampleCompany(data / ".." / ".." / "data" / "LibraryData" / "Companies" / "vestamar.xml",
+                                            dataRoot, log);
   if (refs::TheRefMaps().FindMap("Default") == nullptr) refs::LoadBibleReferenceData();
 }
 

@@ -1,6 +1,6 @@
 // The program in process over a sample library, as `scripts/run` fills the
 // data root: the KJV, the WEB and Strong's Greek excerpts imported, the data
-// type definitions written. The delegate starts on the recording toolkit with
+// type definitions and our company file written. The delegate starts on the recording toolkit with
 // the program's own later parts, resource windows and data types, so every
 // object pages reach is the program's own.
 #pragma once

@@ -61,5 +61,15 @@ TEST(ProgramPages, BibleToolsConverterAndMorphology) {
   }
 }
 
+// Our company file, packed into the sample library as `scripts/run` packs
+// it: the application object reads it at start-up, and a page finds it
+// through `Application.Companies` (tests/js/sample_library/company.js).
+TEST(ProgramPages, OurCompanyThroughTheApplication) {
+  ProgramInProcess program;
+  vestamar::test::CapturedLog log(1, vestamar::test::CapturedLog::StandardError::kSwallow);
+  EXPECT_EQ(program.runScript("sample_library/company.js", log), "");
+  EXPECT_EQ(log.text().find("VCompany"), std::string::npos) << log.text();
+}
+
 }  // namespace
 }  // namespace program_testing

@@ -130,6 +130,66 @@ TEST(DataTypeReference, NamesAlone) {
   EXPECT_FALSE(DataTypeReference::ParseName("bible+Synodal.1").has_value());
   EXPECT_FALSE(DataTypeReference::ParseName("").has_value());
   EXPECT_FALSE(DataTypeReference::ParseName("+h").has_value());
+  // Written from a type and a map: an empty map is the default one.
+  EXPECT_EQ(DataTypeReference::Named("bible", "kjv").Name(), "bible+kjv");
+  EXPECT_EQ(DataTypeReference::Named("bible", "").Name(), "bible");
+  EXPECT_EQ(DataTypeReference::Named("bible", "").Format(), "bible");
+}
+
+// Ranges as link and pericope sets write them, and which references lie in
+// them.
+TEST(DataTypeReference, RangesWithTheNameRepeatedAndWhatTheyHold) {
+  struct Read {
+    const char* text;
+    const char* read;  // null: refused
+  } const reads[] = {
+      {"bible.40.3.13-bible.40.3.17", "bible.40.3.13-40.3.17"},
+      {"bible+kjv.1.1-bible+kjv.1.3", "bible+kjv.1.1-1.3"},
+      {"bible.40.3.13-40.3.17", "bible.40.3.13-40.3.17"},
+      {"bible.40.3.13\xE2\x80\x93"
+       "bible.40.3.17",
+       "bible.40.3.13-40.3.17"},  // U+2013
+      {"bible.1.2", "bible.1.2"},
+      {"bible.1.2-bible.", nullptr},           // a name and no end
+      {"bible.1.2-strongs.3", nullptr},        // another name
+      {"bible.1.2-bible.1.2.3", nullptr},      // more end values than start values
+      {"bible.1.2-bible.bible.1.2", nullptr},  // the name repeated twice
+  };
+  for (const Read& r : reads) {
+    SCOPED_TRACE(r.text);
+    const auto range = DataTypeReference::ParseRange(r.text);
+    ASSERT_EQ(range.has_value(), r.read != nullptr);
+    if (range) {
+      EXPECT_EQ(range->Format(), r.read);
+    }
+  }
+
+  struct Hold {
+    const char* range;
+    const char* place;
+    bool held;
+  } const holds[] = {
+      {"bible.1.2.4", "bible.1.2.4", true},
+      {"bible.1.2.4", "bible.01.2.4", false},  // without an end: equal as written
+      {"bible.1.2.4", "bible+kjv.1.2.4", false},
+      {"bible.1.2.3-1.2.5", "bible.1.2.3", true},
+      {"bible.1.2.3-1.2.5", "bible.1.2.5", true},
+      {"bible.1.2.3-1.2.5", "bible.1.2.6", false},
+      {"bible.1.2.3-1.2.5", "bible+kjv.1.2.4", true},  // a range compares values alone
+      {"bible.1.2.3-1.2.5", "bible.1.2.4.7", true},    // a word inside a verse
+      {"bible.1.2.3-1.2.5", "bible.1.2", false},       // the chapter starts before the range
+      {"bible.8.4-9", "bible.9.31.13", true},          // to the end of book 9
+      {"bible.8.4-9", "bible.10.1.1", false},
+      {"bible.8.4.1-9.1.28", "bible.8.3.99", false},
+      {"bible.1.2147483647-1.2147483647", "bible.1.99999999999", true},  // saturated alike
+  };
+  for (const Hold& h : holds) {
+    SCOPED_TRACE(std::string(h.place) + " in " + h.range);
+    const auto range = DataTypeReference::ParseRange(h.range);
+    const auto place = DataTypeReference::Parse(h.place);
+    ASSERT_TRUE(range && place);
+    EXPECT_EQ(range->Holds(*place), h.held);
+  }
 }
 
 TEST(DataTypeReference, LooseReadingIsAtoiPerField) {

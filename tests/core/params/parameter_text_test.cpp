@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -42,6 +43,56 @@ TEST(ParameterText, Reading) {
       {u"%7C%3D=%25", {{u"|=", u"%"}}},
   };
   for (const Case& c : cases) EXPECT_EQ(Read(c.text), c.expected) << std::string(c.text, c.text + 3);
+}
+
+// ASCII text of either width as a std::string.
+template <class Char>
+std::string NarrowParameterText(std::basic_string_view<Char> text) {
+  std::string ascii;
+  for (const Char unit : text) ascii.push_back(static_cast<char>(unit));
+  return ascii;
+}
+
+// The program's command texts (UTF-8) and the engine's (UTF-16) are split
+// and escaped by one rule.
+TEST(ParameterText, BothWidthsSplitAndEscapeByOneRule) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> components;  // "name=value", or the value alone
+  } const cases[] = {
+      {"verb|a=1|b=x%3Dy", {"verb", "a=1", "b=x%3Dy"}},
+      {"k=a=b", {"k=a=b"}},  // the first "=" splits
+      {"", {""}},
+      {"v|a=1|", {"v", "a=1", ""}},
+      {"=v||x=", {"=v", "", "x="}},
+  };
+  const auto shown = [](const auto& component) {
+    std::string text = NarrowParameterText(component.name);
+    if (component.named) text += '=';
+    text += NarrowParameterText(component.value);
+    EXPECT_EQ(text, NarrowParameterText(component.text));
+    return text;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::u16string wide(c.text, c.text + std::char_traits<char>::length(c.text));
+    std::vector<std::string> narrowParts;
+    std::vector<std::string> wideParts;
+    for (const auto& component : SplitParameterText(std::string_view(c.text))) narrowParts.push_back(shown(component));
+    for (const auto& component : SplitParameterText(std::u16string_view(wide))) wideParts.push_back(shown(component));
+    EXPECT_EQ(narrowParts, c.components);
+    EXPECT_EQ(wideParts, c.components);
+  }
+  for (const char* text : {"x=y|z%", "%3D%7C%25", "%%7C|=", "%zz%4", "plain", ""}) {
+    SCOPED_TRACE(text);
+    unicode::ustring escaped(std::u16string(text, text + std::char_traits<char>::length(text)).c_str());
+    EscapeParameterText(escaped);
+    EXPECT_EQ(EscapeParameterText(std::string_view(text)), NarrowParameterText(escaped.view()));
+    unicode::ustring unescaped(std::u16string(text, text + std::char_traits<char>::length(text)).c_str());
+    UnescapeParameterText(unescaped);
+    EXPECT_EQ(UnescapeParameterText(std::string_view(text)), NarrowParameterText(unescaped.view()));
+    EXPECT_EQ(UnescapeParameterText(EscapeParameterText(std::string_view(text))), text);
+  }
 }
 
 TEST(ParameterText, Writing) {

@@ -1,6 +1,7 @@
-// Our own company as the sample library holds it: the item "About Vestamar's
-// Maker" shows this company.
-var vestamar = Companies.Item('vestamar');
+// Our own company as the sample library holds it, read by the program's
+// application object at start-up: the item "About Vestamar's Maker" shows
+// this company.
+var vestamar = Application.Companies.Item('vestamar');
 assert(vestamar !== null, 'the company is found by its name');
 assertEqual(vestamar.Name, 'vestamar');
 assertEqual(vestamar.Title('en'), 'The Vestamar Project');

@@ -1,5 +1,6 @@
 #include "platform/ui/fake/fake_outline_view.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -24,7 +25,9 @@ FakeOutlineView::FakeOutlineView(FakeWindow& window, std::string identifier)
 void FakeOutlineView::setDataSource(OutlineDataSource* source) {
   source_ = source;
   expanded_.clear();
-  selected_ = nullptr;
+  selected_.clear();
+  editing_ = nullptr;
+  editorText_.clear();
   rows_.clear();
 }
 
@@ -44,7 +47,14 @@ void FakeOutlineView::readRows() {
   // Items that did not come back are forgotten: their address may be
   // another item's later.
   std::erase_if(expanded_, [&](OutlineItem item) { return !seen.contains(item); });
-  if (rowForItem(selected_) < 0) selected_ = nullptr;
+  std::erase_if(selected_, [&](OutlineItem item) { return rowForItem(item) < 0; });
+  std::sort(selected_.begin(), selected_.end(),
+            [&](OutlineItem a, OutlineItem b) { return rowForItem(a) < rowForItem(b); });
+  // A row read again loses its editor, as GTK's does.
+  if (editing_ != nullptr) {
+    editing_ = nullptr;
+    editorText_.clear();
+  }
 }
 
 void FakeOutlineView::addRows(OutlineItem parent, int level, std::set<OutlineItem>& seen) {
@@ -102,12 +112,36 @@ void FakeOutlineView::collectUnder(OutlineItem item, std::set<OutlineItem>& unde
   }
 }
 
-void FakeOutlineView::selectRow(int row) {
-  const OutlineItem item = itemAtRow(row);
-  if (item == selected_) return;
-  selected_ = item;
-  window_.record(identifier_ + " select " + std::to_string(selectedRow()));
+int FakeOutlineView::selectedRow() const { return selected_.empty() ? -1 : rowForItem(selected_.front()); }
+
+std::vector<int> FakeOutlineView::selectedRows() const {
+  std::vector<int> rows;
+  for (OutlineItem item : selected_) rows.push_back(rowForItem(item));
+  return rows;
+}
+
+void FakeOutlineView::selectRow(int row) { selectRows(row >= 0 ? std::vector<int>{row} : std::vector<int>{}); }
+
+void FakeOutlineView::selectRows(const std::vector<int>& rows) { setSelected(ItemsAtRows(*this, rows)); }
+
+void FakeOutlineView::setSelected(std::vector<OutlineItem> items) {
+  if (items == selected_) return;
+  selected_ = std::move(items);
+  std::string rows;
+  for (int row : selectedRows()) rows += (rows.empty() ? "" : ",") + std::to_string(row);
+  window_.record(identifier_ + " select " + (rows.empty() ? "-1" : rows));
   if (source_ != nullptr) source_->selectionDidChange();
+}
+
+bool FakeOutlineView::editRow(int row) {
+  const OutlineItem item = itemAtRow(row);
+  if (item == nullptr || source_ == nullptr || !source_->isItemEditable(item)) return false;
+  // Editing takes the row alone and the keyboard.
+  window_.setFocusedControl(identifier_);
+  selectRow(row);
+  editing_ = item;
+  editorText_ = rows_[static_cast<std::size_t>(row)].text;
+  return true;
 }
 
 double FakeOutlineView::cellWidthForText(const std::string& text) const {
@@ -175,6 +209,43 @@ std::vector<std::string> FakeOutlineView::rightClick(int row) {
   std::vector<std::string> titles;
   for (const MenuItem& item : menu_) titles.push_back(item.separator ? "-" : item.title);
   return titles;
+}
+
+void FakeOutlineView::controlClick(int row) {
+  if (window_.isBlocked() || itemAtRow(row) == nullptr) return;
+  if (!multiple_) {
+    click(row);
+    return;
+  }
+  window_.setFocusedControl(identifier_);
+  if (onMouseDown) onMouseDown();
+  std::vector<int> rows = selectedRows();
+  if (const auto found = std::find(rows.begin(), rows.end(), row); found != rows.end())
+    rows.erase(found);
+  else
+    rows.push_back(row);
+  selectRows(rows);
+}
+
+bool FakeOutlineView::rename(int row, const std::string& text, bool keep) {
+  if (window_.isBlocked() || !editRow(row)) return false;
+  editorText_ = text;
+  const OutlineItem item = std::exchange(editing_, nullptr);
+  std::string typed = std::exchange(editorText_, {});
+  window_.setFocusedControl(identifier_);
+  if (keep) source_->setObjectValue(item, typed);
+  return true;
+}
+
+bool FakeOutlineView::drag(int from, int to, DropPosition position) {
+  const OutlineItem dragged = itemAtRow(from);
+  if (window_.isBlocked() || dragged == nullptr || dragType_.empty() || source_ == nullptr) return false;
+  if (std::find(selected_.begin(), selected_.end(), dragged) == selected_.end()) click(from);
+  if (!source_->writeItems(selected_)) return false;
+  const OutlineDrop drop = DropAtRow(*this, *source_, to, position);
+  window_.record(identifier_ + " drop " + std::to_string(rowForItem(drop.item)) + " " +
+                 std::to_string(drop.childIndex));
+  return source_->validateDrop(drop) && source_->acceptDrop(drop);
 }
 
 bool FakeOutlineView::chooseMenuItem(const std::string& identifier) {

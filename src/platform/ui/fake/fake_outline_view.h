@@ -8,6 +8,9 @@
 // gives icons; levels indent by 16; the column and its frame start 200 wide.
 // Tool tips measure the text against the column's width less the row's
 // indentation.
+//
+// Rows are renamed in place and dragged as the user does it (rename,
+// drag), asking the data source as GTK's outline does.
 #pragma once
 
 #include <set>
@@ -36,8 +39,14 @@ class FakeOutlineView final : public OutlineView {
   void expandItem(OutlineItem item) override;
   void collapseItem(OutlineItem item) override;
   bool isItemExpanded(OutlineItem item) const override { return expanded_.contains(item); }
-  int selectedRow() const override { return rowForItem(selected_); }
+  int selectedRow() const override;
   void selectRow(int row) override;
+  void setAllowsMultipleSelection(bool allows) override { multiple_ = allows; }
+  std::vector<int> selectedRows() const override;
+  void selectRows(const std::vector<int>& rows) override;
+  bool editRow(int row) override;
+  bool isEditing() const override { return editing_ != nullptr; }
+  void setDragType(const std::string& type) override { dragType_ = type; }
   std::string toolTipForRow(int row) const override;
   bool hasFocus() const override;
   double indentationPerLevel() const override { return kIndentationPerLevel; }
@@ -72,6 +81,22 @@ class FakeOutlineView final : public OutlineView {
   // Chooses the item of the menu the last right click opened; false when
   // there is no such enabled item.
   bool chooseMenuItem(const std::string& identifier);
+  // A click with Control held: the row joins the selection or leaves it
+  // (alone, as a click, when several rows may not be selected).
+  void controlClick(int row);
+  // The row's text in place, as the user types it: the edit begins (false
+  // when it cannot), the text replaces the row's, and Return keeps it or
+  // Escape drops it.
+  bool rename(int row, const std::string& text, bool keep = true);
+  // The text being edited; empty when no edit is open.
+  const std::string& editorText() const { return editorText_; }
+  // A drag of row `from` (with the other selected rows when it is one of
+  // them; else it is selected alone first) dropped at `to` (-1: below the
+  // rows). True when the data source accepted the drop; false too when
+  // the outline takes no drags, the data source refused the drag or the
+  // place.
+  bool drag(int from, int to, DropPosition position);
+  const std::string& dragType() const { return dragType_; }
 
  private:
   struct Row {
@@ -83,6 +108,9 @@ class FakeOutlineView final : public OutlineView {
   // Reads the shown rows again from the data source.
   void readRows();
   void addRows(OutlineItem parent, int level, std::set<OutlineItem>& seen);
+  // Selects the items (row order kept) and tells the data source when
+  // that changed.
+  void setSelected(std::vector<OutlineItem> items);
   // The expanded items below `item`.
   void collectUnder(OutlineItem item, std::set<OutlineItem>& under) const;
 
@@ -91,7 +119,12 @@ class FakeOutlineView final : public OutlineView {
   OutlineDataSource* source_ = nullptr;
   std::vector<Row> rows_;
   std::set<OutlineItem> expanded_;
-  OutlineItem selected_ = nullptr;
+  // In row order.
+  std::vector<OutlineItem> selected_;
+  bool multiple_ = false;
+  OutlineItem editing_ = nullptr;
+  std::string editorText_;
+  std::string dragType_;
   CellFont font_;
   bool leftToRight_ = false;
   double columnWidth_ = 200;

@@ -22,16 +22,21 @@ namespace platform::ui {
 
 namespace {
 
-enum { kItemColumn, kTextColumn, kIconColumn, kColumnCount };
+enum { kItemColumn, kTextColumn, kIconColumn, kEditableColumn, kColumnCount };
 
 class GtkOutlineView final : public OutlineView {
  public:
   explicit GtkOutlineView(GtkWidget* tree) : tree_(GTK_TREE_VIEW(g_object_ref(tree))) {
-    store_ = gtk_tree_store_new(kColumnCount, G_TYPE_POINTER, G_TYPE_STRING, GDK_TYPE_PIXBUF);
+    store_ = gtk_tree_store_new(kColumnCount, G_TYPE_POINTER, G_TYPE_STRING, GDK_TYPE_PIXBUF, G_TYPE_BOOLEAN);
     gtk_tree_view_set_model(tree_, GTK_TREE_MODEL(store_));
-    renderer_ = gtk_cell_renderer_text_new();
+    // Ours as well as the column's: its handlers are ours to disconnect.
+    renderer_ = GTK_CELL_RENDERER(g_object_ref_sink(gtk_cell_renderer_text_new()));
     g_object_set(renderer_, "ellipsize", PANGO_ELLIPSIZE_END, nullptr);
-    column_ = gtk_tree_view_column_new_with_attributes("", renderer_, "text", kTextColumn, nullptr);
+    column_ = gtk_tree_view_column_new_with_attributes("", renderer_, "text", kTextColumn, "editable", kEditableColumn,
+                                                       nullptr);
+    g_signal_connect(renderer_, "editing-started", G_CALLBACK(onEditingStarted), this);
+    g_signal_connect(renderer_, "editing-canceled", G_CALLBACK(onEditingCanceled), this);
+    g_signal_connect(renderer_, "edited", G_CALLBACK(onEdited), this);
     // Packed before the text once a row has an icon: until then a screen
     // reader finds each row's text as the row's one cell.
     iconRenderer_ = GTK_CELL_RENDERER(g_object_ref_sink(gtk_cell_renderer_pixbuf_new()));
@@ -51,11 +56,18 @@ class GtkOutlineView final : public OutlineView {
     g_signal_connect(tree_, "button-press-event", G_CALLBACK(onButtonPress), this);
     g_signal_connect(tree_, "row-activated", G_CALLBACK(onRowActivated), this);
     g_signal_connect(tree_, "popup-menu", G_CALLBACK(onPopupMenu), this);
+    g_signal_connect(tree_, "drag-begin", G_CALLBACK(onDragBegin), this);
+    g_signal_connect(tree_, "drag-end", G_CALLBACK(onDragEnd), this);
+    g_signal_connect(tree_, "drag-motion", G_CALLBACK(onDragMotion), this);
+    g_signal_connect(tree_, "drag-drop", G_CALLBACK(onDragDrop), this);
   }
   ~GtkOutlineView() override {
     menu_.drop();
     g_signal_handlers_disconnect_by_data(gtk_tree_view_get_selection(tree_), this);
     g_signal_handlers_disconnect_by_data(tree_, this);
+    g_signal_handlers_disconnect_by_data(renderer_, this);
+    if (editIdle_ != 0) g_source_remove(editIdle_);
+    g_object_unref(renderer_);
     g_object_unref(store_);
     g_object_unref(tree_);
     g_object_unref(iconRenderer_);
@@ -68,7 +80,8 @@ class GtkOutlineView final : public OutlineView {
   void setDataSource(OutlineDataSource* source) override {
     source_ = source;
     expanded_.clear();
-    selected_ = nullptr;
+    selected_.clear();
+    editedItem_ = nullptr;
     rebuild();
   }
   void reloadData() override { rebuild(); }
@@ -129,10 +142,12 @@ class GtkOutlineView final : public OutlineView {
   }
   bool isItemExpanded(OutlineItem item) const override { return expanded_.contains(item); }
 
-  int selectedRow() const override { return rowForItem(selected_); }
+  int selectedRow() const override { return selected_.empty() ? -1 : rowForItem(selected_.front()); }
   void selectRow(int row) override {
     const OutlineItem item = itemAtRow(row);
-    setSelection(item);
+    std::vector<OutlineItem> items;
+    if (item != nullptr) items.push_back(item);
+    adoptSelection(std::move(items));
     if (item != nullptr) {
       GtkTreePath* path = pathOf(item);
       if (path != nullptr) {
@@ -140,10 +155,42 @@ class GtkOutlineView final : public OutlineView {
         gtk_tree_path_free(path);
       }
     }
-    if (item != selected_) {
-      selected_ = item;
-      if (source_ != nullptr) source_->selectionDidChange();
+  }
+  void setAllowsMultipleSelection(bool allows) override {
+    gtk_tree_selection_set_mode(gtk_tree_view_get_selection(tree_),
+                                allows ? GTK_SELECTION_MULTIPLE : GTK_SELECTION_SINGLE);
+  }
+  std::vector<int> selectedRows() const override {
+    std::vector<int> rows;
+    for (OutlineItem item : selected_) rows.push_back(rowForItem(item));
+    return rows;
+  }
+  void selectRows(const std::vector<int>& rows) override { adoptSelection(ItemsAtRows(*this, rows)); }
+
+  bool editRow(int row) override {
+    const OutlineItem item = itemAtRow(row);
+    if (item == nullptr || source_ == nullptr || !source_->isItemEditable(item)) return false;
+    GtkTreePath* path = pathOf(item);
+    if (path == nullptr) return false;
+    selectRow(row);
+    gtk_widget_grab_focus(GTK_WIDGET(tree_));
+    gtk_tree_view_set_cursor(tree_, path, column_, TRUE);
+    gtk_tree_path_free(path);
+    return editing_;
+  }
+  bool isEditing() const override { return editing_; }
+
+  void setDragType(const std::string& type) override {
+    dragType_ = type;
+    if (type.empty()) {
+      gtk_tree_view_unset_rows_drag_source(tree_);
+      gtk_tree_view_unset_rows_drag_dest(tree_);
+      return;
     }
+    // Only this outline takes the rows.
+    GtkTargetEntry target{const_cast<gchar*>(dragType_.c_str()), GTK_TARGET_SAME_WIDGET, 0};
+    gtk_tree_view_enable_model_drag_source(tree_, GDK_BUTTON1_MASK, &target, 1, GDK_ACTION_MOVE);
+    gtk_tree_view_enable_model_drag_dest(tree_, &target, 1, GDK_ACTION_MOVE);
   }
 
   std::string toolTipForRow(int row) const override {
@@ -288,7 +335,8 @@ class GtkOutlineView final : public OutlineView {
       GdkPixbuf* shown = icon.empty() ? nullptr : picture(icon);
       if (shown != nullptr) packIcons();
       gtk_tree_store_insert_with_values(store_, &row, parent, -1, kItemColumn, child, kTextColumn, text.c_str(),
-                                        kIconColumn, shown, -1);
+                                        kIconColumn, shown, kEditableColumn,
+                                        source_->isItemEditable(child) ? TRUE : FALSE, -1);
       if (!source_->isItemExpandable(child)) continue;
       if (expanded_.contains(child)) {
         toExpand.push_back(child);
@@ -319,23 +367,41 @@ class GtkOutlineView final : public OutlineView {
         gtk_tree_path_free(path);
       }
     }
-    if (!seen.contains(selected_) || rowForItem(selected_) < 0) selected_ = nullptr;
+    std::erase_if(selected_, [&](OutlineItem item) { return !seen.contains(item) || rowForItem(item) < 0; });
     setSelection(selected_);
     g_signal_handlers_unblock_by_func(selection, reinterpret_cast<gpointer>(onSelectionChanged), this);
     rebuilding_ = false;
   }
-  // Shows the selection of `item` (none for null) without a report.
-  void setSelection(OutlineItem item) {
+  // Shows the selection of the items without a report.
+  void setSelection(const std::vector<OutlineItem>& items) {
     GtkTreeSelection* selection = gtk_tree_view_get_selection(tree_);
     g_signal_handlers_block_by_func(selection, reinterpret_cast<gpointer>(onSelectionChanged), this);
-    GtkTreePath* path = pathOf(item);
-    if (path != nullptr) {
-      gtk_tree_selection_select_path(selection, path);
-      gtk_tree_path_free(path);
-    } else {
-      gtk_tree_selection_unselect_all(selection);
+    gtk_tree_selection_unselect_all(selection);
+    for (OutlineItem item : items) {
+      if (GtkTreePath* path = pathOf(item)) {
+        gtk_tree_selection_select_path(selection, path);
+        gtk_tree_path_free(path);
+      }
     }
     g_signal_handlers_unblock_by_func(selection, reinterpret_cast<gpointer>(onSelectionChanged), this);
+  }
+  // Takes the items (in row order) as the selection, shows it and reports a
+  // change.
+  void adoptSelection(std::vector<OutlineItem> items) {
+    setSelection(items);
+    if (items == selected_) return;
+    selected_ = std::move(items);
+    if (source_ != nullptr) source_->selectionDidChange();
+  }
+  // The selected shown rows' items, as GTK holds them.
+  std::vector<OutlineItem> shownSelection() const {
+    std::vector<OutlineItem> items;
+    GtkTreeSelection* selection = gtk_tree_view_get_selection(tree_);
+    walk([&](GtkTreeIter* iter, OutlineItem item, int) {
+      if (gtk_tree_selection_iter_is_selected(selection, iter)) items.push_back(item);
+      return false;
+    });
+    return items;
   }
   void applyFont() {
     const CellFont font = source_ != nullptr ? source_->cellFont() : CellFont{};
@@ -353,25 +419,25 @@ class GtkOutlineView final : public OutlineView {
     gtk_tree_view_column_queue_resize(column_);
   }
 
-  static void onSelectionChanged(GtkTreeSelection* selection, gpointer data) {
+  static void onSelectionChanged(GtkTreeSelection*, gpointer data) {
     auto& self = *static_cast<GtkOutlineView*>(data);
-    GtkTreeModel* model = nullptr;
-    GtkTreeIter iter;
-    const OutlineItem item = gtk_tree_selection_get_selected(selection, &model, &iter) ? self.itemOf(&iter) : nullptr;
-    if (item == self.selected_) return;
+    std::vector<OutlineItem> items = self.shownSelection();
+    if (items == self.selected_) return;
     // GTK selects the cursor's row by itself when the outline draws or takes
-    // the focus, a press on an expander included; only a click on the row's
-    // text or a key picks a row.
-    if (item != nullptr && !self.userPicked(item)) {
+    // the focus, a press on an expander included; only a click on a row's
+    // text or a key picks rows.
+    if (!items.empty() && !self.userPicked(items)) {
       self.setSelection(self.selected_);
       return;
     }
-    self.selected_ = item;
+    self.selected_ = std::move(items);
     CallbackGuard::invoke([&] {
       if (self.source_ != nullptr) self.source_->selectionDidChange();
     });
   }
-  bool userPicked(OutlineItem item) const {
+  // Whether the event at hand picks the new selection: a key, or a click on
+  // the text of a row that joins or leaves it.
+  bool userPicked(const std::vector<OutlineItem>& items) const {
     GdkEvent* event = gtk_get_current_event();
     if (event == nullptr) return false;
     bool acting = false;
@@ -380,7 +446,11 @@ class GtkOutlineView final : public OutlineView {
       case GDK_2BUTTON_PRESS:
       case GDK_3BUTTON_PRESS:
       case GDK_BUTTON_RELEASE:
-        acting = pointsAtText(event->button.x_root, event->button.y_root, item);
+        if (const OutlineItem clicked = itemAtText(event->button.x_root, event->button.y_root)) {
+          const bool now = std::find(items.begin(), items.end(), clicked) != items.end();
+          const bool before = std::find(selected_.begin(), selected_.end(), clicked) != selected_.end();
+          acting = now != before || (now && items.size() < selected_.size());
+        }
         break;
       case GDK_KEY_PRESS:
         acting = event->key.keyval != GDK_KEY_Tab && event->key.keyval != GDK_KEY_ISO_Left_Tab &&
@@ -392,11 +462,11 @@ class GtkOutlineView final : public OutlineView {
     gdk_event_free(event);
     return acting;
   }
-  // Whether a screen point lies on the text of the item's row (not on its
-  // expander or indentation).
-  bool pointsAtText(double screenX, double screenY, OutlineItem item) const {
+  // The item of the row whose text lies at a screen point (not its expander
+  // or indentation); null for none.
+  OutlineItem itemAtText(double screenX, double screenY) const {
     GdkWindow* bin = gtk_tree_view_get_bin_window(tree_);
-    if (bin == nullptr) return false;
+    if (bin == nullptr) return nullptr;
     int originX = 0;
     int originY = 0;
     gdk_window_get_origin(bin, &originX, &originY);
@@ -404,14 +474,14 @@ class GtkOutlineView final : public OutlineView {
     const int y = static_cast<int>(screenY) - originY;
     GtkTreePath* path = nullptr;
     GtkTreeViewColumn* column = nullptr;
-    if (!gtk_tree_view_get_path_at_pos(tree_, x, y, &path, &column, nullptr, nullptr)) return false;
-    GtkTreePath* itemPath = pathOf(item);
+    if (!gtk_tree_view_get_path_at_pos(tree_, x, y, &path, &column, nullptr, nullptr)) return nullptr;
     GdkRectangle cell{};
     gtk_tree_view_get_cell_area(tree_, path, column, &cell);
-    const bool onText = itemPath != nullptr && gtk_tree_path_compare(path, itemPath) == 0 && x >= cell.x;
-    if (itemPath != nullptr) gtk_tree_path_free(itemPath);
+    GtkTreeIter iter;
+    OutlineItem item = nullptr;
+    if (x >= cell.x && gtk_tree_model_get_iter(GTK_TREE_MODEL(store_), &iter, path)) item = itemOf(&iter);
     gtk_tree_path_free(path);
-    return onText;
+    return item;
   }
   // A row opens for the first time: its placeholder gives way to its
   // children.
@@ -518,9 +588,96 @@ class GtkOutlineView final : public OutlineView {
     CallbackGuard::invoke([&] {
       const int row = self.rowForItem(item);
       if (row < 0) return;
-      if (self.selected_ != item) self.selectRow(row);
+      if (self.selected_ != std::vector<OutlineItem>{item}) self.selectRow(row);
       self.onDoubleAction(row);
     });
+  }
+
+  // --- Renaming in place ---
+  static void onEditingStarted(GtkCellRenderer*, GtkCellEditable*, gchar* path, gpointer data) {
+    auto& self = *static_cast<GtkOutlineView*>(data);
+    self.editing_ = true;
+    self.editingItem_ = self.itemAtPath(path);
+  }
+  static void onEditingCanceled(GtkCellRenderer*, gpointer data) {
+    auto& self = *static_cast<GtkOutlineView*>(data);
+    self.editing_ = false;
+    self.editingItem_ = nullptr;
+  }
+  // The data source hears of the text once GTK has taken the editor away:
+  // what it does then may read the rows again.
+  static void onEdited(GtkCellRenderer*, gchar*, gchar* text, gpointer data) {
+    auto& self = *static_cast<GtkOutlineView*>(data);
+    self.editing_ = false;
+    self.editedItem_ = std::exchange(self.editingItem_, nullptr);
+    self.editedText_ = text != nullptr ? text : "";
+    if (self.editIdle_ == 0) self.editIdle_ = g_idle_add(onEditedIdle, data);
+    // Return leaves the keyboard with the outline, not on the next row.
+    gtk_widget_grab_focus(GTK_WIDGET(self.tree_));
+  }
+  static gboolean onEditedIdle(gpointer data) {
+    auto& self = *static_cast<GtkOutlineView*>(data);
+    self.editIdle_ = 0;
+    const OutlineItem item = std::exchange(self.editedItem_, nullptr);
+    // An item gone meanwhile is not asked about.
+    if (self.source_ != nullptr && item != nullptr && self.rowForItem(item) >= 0)
+      CallbackGuard::invoke([&] { self.source_->setObjectValue(item, self.editedText_); });
+    return G_SOURCE_REMOVE;
+  }
+  OutlineItem itemAtPath(const gchar* path) const {
+    GtkTreeIter iter;
+    return gtk_tree_model_get_iter_from_string(GTK_TREE_MODEL(store_), &iter, path) ? itemOf(&iter) : nullptr;
+  }
+
+  // --- Drags within the outline ---
+  // The data source hears of the drag's rows as it starts; the rows
+  // themselves never travel (the drag stays in this outline).
+  static void onDragBegin(GtkWidget*, GdkDragContext*, gpointer data) {
+    auto& self = *static_cast<GtkOutlineView*>(data);
+    CallbackGuard::invoke(
+        [&] { self.dragging_ = self.source_ != nullptr && self.source_->writeItems(self.selected_); });
+  }
+  static void onDragEnd(GtkWidget*, GdkDragContext*, gpointer data) {
+    static_cast<GtkOutlineView*>(data)->dragging_ = false;
+  }
+  // Where a drop at a point of the outline lands.
+  OutlineDrop dropAt(gint x, gint y) const {
+    GtkTreePath* path = nullptr;
+    GtkTreeViewDropPosition position = GTK_TREE_VIEW_DROP_BEFORE;
+    if (!gtk_tree_view_get_dest_row_at_pos(tree_, x, y, &path, &position)) return {};
+    GtkTreeIter iter;
+    const OutlineItem item = gtk_tree_model_get_iter(GTK_TREE_MODEL(store_), &iter, path) ? itemOf(&iter) : nullptr;
+    gtk_tree_path_free(path);
+    const DropPosition where = position == GTK_TREE_VIEW_DROP_BEFORE  ? DropPosition::kBefore
+                               : position == GTK_TREE_VIEW_DROP_AFTER ? DropPosition::kAfter
+                                                                      : DropPosition::kOnto;
+    return DropAtRow(*this, *source_, rowForItem(item), where);
+  }
+  bool dropAllowed(gint x, gint y) {
+    if (!dragging_ || source_ == nullptr) return false;
+    bool allowed = false;
+    CallbackGuard::invoke([&] { allowed = source_->validateDrop(dropAt(x, y)); });
+    return allowed;
+  }
+  // A place the data source refuses is not marked; GTK's own handling
+  // marks the others.
+  static gboolean onDragMotion(GtkWidget*, GdkDragContext* context, gint x, gint y, guint time, gpointer data) {
+    auto& self = *static_cast<GtkOutlineView*>(data);
+    if (self.dropAllowed(x, y)) return FALSE;
+    gtk_tree_view_set_drag_dest_row(self.tree_, nullptr, GTK_TREE_VIEW_DROP_BEFORE);
+    gdk_drag_status(context, static_cast<GdkDragAction>(0), time);
+    return TRUE;
+  }
+  static gboolean onDragDrop(GtkWidget*, GdkDragContext* context, gint x, gint y, guint time, gpointer data) {
+    auto& self = *static_cast<GtkOutlineView*>(data);
+    bool accepted = false;
+    if (self.dropAllowed(x, y)) {
+      const OutlineDrop drop = self.dropAt(x, y);
+      CallbackGuard::invoke([&] { accepted = self.source_->acceptDrop(drop); });
+    }
+    gtk_tree_view_set_drag_dest_row(self.tree_, nullptr, GTK_TREE_VIEW_DROP_BEFORE);
+    gtk_drag_finish(context, accepted ? TRUE : FALSE, FALSE, time);
+    return TRUE;
   }
 
   GtkTreeView* tree_;
@@ -535,8 +692,16 @@ class GtkOutlineView final : public OutlineView {
   PangoFontDescription* font_ = nullptr;
   OutlineDataSource* source_ = nullptr;
   std::set<OutlineItem> expanded_;
-  OutlineItem selected_ = nullptr;
+  // In row order.
+  std::vector<OutlineItem> selected_;
   bool rebuilding_ = false;
+  bool editing_ = false;
+  OutlineItem editingItem_ = nullptr;
+  OutlineItem editedItem_ = nullptr;
+  std::string editedText_;
+  guint editIdle_ = 0;
+  std::string dragType_;
+  bool dragging_ = false;
 };
 
 }  // namespace

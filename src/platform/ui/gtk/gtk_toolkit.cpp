@@ -21,19 +21,18 @@
 #include "platform/main_thread.h"
 #include "platform/sound_device.h"
 #include "platform/system_log.h"
-#include "platform/view/cairo/cairo_handles.h"
 #include "platform/ui/callback_guard.h"
-#include "platform/ui/gtk/gtk_widgets.h"
 #include "platform/ui/gtk/gtk_combo_box.h"
-#include "platform/view/gtk/gtk_host_view.h"
 #include "platform/ui/gtk/gtk_menu_bar.h"
 #include "platform/ui/gtk/gtk_modal_session.h"
 #include "platform/ui/gtk/gtk_print.h"
 #include "platform/ui/gtk/gtk_toolbar.h"
+#include "platform/ui/gtk/gtk_widgets.h"
 #include "platform/ui/gtk/gtk_work_area.h"
 #include "platform/ui/menu_validator.h"
-#include "platform/web/gtk/gtk_page_host.h"
-#include "platform/web/gtk/web_context.h"
+#include "platform/view/cairo/cairo_handles.h"
+#include "platform/view/gtk/gtk_host_view.h"
+#include "platform/web/gtk/gtk_web_backend.h"
 
 namespace platform::ui {
 namespace {
@@ -320,7 +319,7 @@ class GtkControl : public Control {
   // An engine view takes the keyboard in its drawing area.
   void grabFocus() override { gtk_widget_grab_focus(hostView_ ? hostView_->drawingArea() : inner_); }
   void adopt(std::unique_ptr<OutlineView> outline, std::unique_ptr<TableView> table,
-             std::unique_ptr<web::GtkPageHost> page) {
+             std::unique_ptr<web::PageHost> page) {
     outline_ = std::move(outline);
     table_ = std::move(table);
     page_ = std::move(page);
@@ -526,7 +525,7 @@ class GtkControl : public Control {
   std::unique_ptr<GtkHostView> hostView_;
   std::unique_ptr<OutlineView> outline_;
   std::unique_ptr<TableView> table_;
-  std::unique_ptr<web::GtkPageHost> page_;
+  std::unique_ptr<web::PageHost> page_;
 };
 
 // --- Windows ---
@@ -540,7 +539,7 @@ struct BuiltWidget {
   std::unique_ptr<OutlineView> outline;
   std::unique_ptr<TableView> table;
   std::unique_ptr<Control> combo;
-  std::unique_ptr<web::GtkPageHost> page;
+  std::unique_ptr<web::PageHost> page;
 };
 
 class GtkWindowImpl : public Window {
@@ -983,8 +982,22 @@ class GtkToolkit : public Toolkit {
     }
   }
 
-  void registerUrlSchemes(web::SchemeHandler serve) override { web::setSchemeHandler(std::move(serve)); }
-  void setWebViewsPrintBackgrounds() override { web::setPrintBackgrounds(); }
+  // Kept until the web views' library is loaded, and handed to it then.
+  void registerUrlSchemes(web::SchemeHandler serve) override {
+    schemes_ = std::move(serve);
+    if (webIfLoaded() != nullptr) web_->setSchemeHandler(schemes_);
+  }
+  void setWebViewsPrintBackgrounds() override {
+    printBackgrounds_ = true;
+    if (webIfLoaded() != nullptr) web_->setPrintBackgrounds();
+  }
+  // The web views' library, loaded with the first view (gtk_web_backend.h).
+  const web::GtkWebBackend& web() {
+    if (webIfLoaded() != nullptr) return *web_;
+    web_ = &web::WebBackend();
+    handOver();
+    return *web_;
+  }
 
   void publishClipboard(const Clipboard& clipboard) override {
     if (publish(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), clipboard))
@@ -1073,6 +1086,20 @@ class GtkToolkit : public Toolkit {
                            reinterpret_cast<const guchar*>(bytes.data()), static_cast<gint>(bytes.size()));
   }
   static void releaseClipboard(GtkClipboard*, gpointer data) { delete static_cast<PublishedClipboard*>(data); }
+  // The web views' library when it is in the process (linked by the
+  // program, or loaded for an earlier view), what was set before handed
+  // over on first sight; nothing otherwise.
+  const web::GtkWebBackend* webIfLoaded() {
+    if (web_ == nullptr) {
+      web_ = web::LoadedWebBackend();
+      if (web_ != nullptr) handOver();
+    }
+    return web_;
+  }
+  void handOver() {
+    if (schemes_) web_->setSchemeHandler(schemes_);
+    if (printBackgrounds_) web_->setPrintBackgrounds();
+  }
   static void onMonitorsChanged(GdkScreen*, gpointer data) {
     auto& self = *static_cast<GtkToolkit*>(data);
     CallbackGuard::invoke([&] {
@@ -1094,6 +1121,9 @@ class GtkToolkit : public Toolkit {
   // Every window of the toolkit not yet destroyed or closed.
   std::vector<GtkWindowImpl*> windows_;
   guint activeCheck_ = 0;
+  const web::GtkWebBackend* web_ = nullptr;
+  web::SchemeHandler schemes_;
+  bool printBackgrounds_ = false;
 };
 
 GtkWindowImpl::GtkWindowImpl(GtkToolkit& toolkit, WindowOptions options)
@@ -1386,11 +1416,12 @@ BuiltWidget GtkWindowImpl::makeWidget(const Layout& layout) {
     case Layout::Kind::kPopUpButton:
       built.combo = makeGtkPopUpButton(layout, &built.widget);
       break;
-    case Layout::Kind::kWebView:
-      built.page =
-          std::make_unique<web::GtkPageHost>([this](std::string_view address) { toolkit_.openAddress(address); });
-      built.widget = built.page->widget();
+    case Layout::Kind::kWebView: {
+      web::MadePage made = toolkit_.web().makePage([this](std::string_view address) { toolkit_.openAddress(address); });
+      built.page = std::move(made.host);
+      built.widget = made.widget;
       break;
+    }
     case Layout::Kind::kLabel:
     case Layout::Kind::kImage:
     case Layout::Kind::kStatusLine:

@@ -1,0 +1,306 @@
+// The search results window over the whole KJV (skipped without Debian's
+// sword-text-kjv) in a real web view (skipped without a display): "love" at
+// the verse level, from the agent's first report reaching the window to the
+// page holding its first rows, and from the completion reaching the window
+// to the page holding every row (with the hits in context, every row's
+// verse too, which the page reads past the first rows on its timers). Once
+// as a simple list, once with the hits in context (each row's verse read
+// through the page's resource object).
+// Goals: first rows within 50 ms, all rows within 300 ms.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bridge/application.h"
+#include "bridge/data_type_bridge.h"
+#include "bridge/program_bridge.h"
+#include "core/unicode/utf8.h"
+#include "core/xml/xml_dom.h"
+#include "frontend/registry.h"
+#include "kjv_index_fixture.h"
+#include "kjvimport/kjv_import.h"
+#include "kjvimport/kjv_resource.h"
+#include "library/systemcache/installed_resources.h"
+#include "platform/notification_center.h"
+#include "platform/property_list.h"
+#include "platform/script_engine.h"
+#include "platform/ui/gtk/gtk_toolkit.h"
+#include "platform/user_defaults.h"
+#include "platform/view/cairo/cairo_device.h"
+#include "platform/web/page_host.h"
+#include "refs/system/bible_reference_data.h"
+#include "reports/search_results/search_results_controller.h"
+#include "searchui/agent/search_agent.h"
+#include "searchui/query/advanced_query_parser.h"
+#include "shared_system_cache.h"
+#include "shell/resources/resource_manager.h"
+#include "shell/urls/url_handlers.h"
+#include "support/common_components_home.h"
+#include "support/files.h"
+#include "support/temp_home.h"
+
+namespace {
+namespace search_results_page_bench {
+
+namespace fs = std::filesystem;
+using namespace vestamar;
+using Clock = std::chrono::steady_clock;
+using Window = reports::VSearchResultsReportController;
+
+class BenchCatalogue final : public IInstalledResourceCatalogue {
+ public:
+  std::vector<InstalledResource> InstalledResources() override { return resources; }
+  std::vector<InstalledResource> resources;
+};
+
+// The page's application: parameter sets and the catalogue's librarian.
+class BenchNeighbours final : public bridge::ApplicationNeighbours {
+ public:
+  ScriptObject createParameters() override { return std::make_shared<shell::VVestamarParameters>(); }
+  ScriptObject librarian() override { return catalogue != nullptr ? catalogue->librarian() : nullptr; }
+  shell::ResourceManager* catalogue = nullptr;
+};
+
+struct BenchSources final : shell::urls::UrlSources {
+  fs::path system;
+  std::vector<std::string> resourceFilePaths() const override { return {}; }
+  std::vector<fs::path> dataRoots() const override { return {}; }
+  fs::path systemData() const override { return system; }
+};
+
+// Hands the agent's reports to the window and times the window's work on
+// the first report and on the completion, each up to the page's rows.
+class TimedDelegate final : public searchui::SearchAgentDelegate {
+ public:
+  void searchAgentDidChangeStatus(searchui::SearchAgent& agent, std::int32_t status) override {
+    window->searchAgentDidChangeStatus(agent, status);
+  }
+  void searchAgentProgress(searchui::SearchAgent& agent, double fraction) override {
+    window->searchAgentProgress(agent, fraction);
+  }
+  void searchAgentResultsForResource(searchui::SearchAgent& agent, const std::string& resourceID, std::int32_t count,
+                                     std::int32_t hitCount, std::int32_t totalHits) override {
+    const Clock::time_point start = Clock::now();
+    window->searchAgentResultsForResource(agent, resourceID, count, hitCount, totalHits);
+    if (!first) {
+      firstRows = shownRows();
+      first = Clock::now() - start;
+    }
+  }
+  void searchAgentComplete(searchui::SearchAgent& agent) override {
+    completeStart = Clock::now();
+    window->searchAgentComplete(agent);
+    completed = true;
+  }
+
+  // The page's answer as a number; -1 when it has none.
+  int ask(const char* source) const {
+    if (page == nullptr) return -1;
+    const platform::ScriptResult result = page->evaluate(source, "bench.js");
+    return result.failed() ? -1 : static_cast<int>(result.value().asNumber());
+  }
+  int shownRows() const { return ask("document.querySelectorAll('.result').length"); }
+
+  searchui::SearchAgentDelegate* window = nullptr;
+  platform::ScriptEngine* page = nullptr;
+  std::optional<Clock::duration> first;
+  bool completed = false;
+  Clock::time_point completeStart;
+  // From the completion to every row with its context.
+  std::optional<Clock::duration> complete;
+  int firstRows = 0;
+  int allRows = 0;
+};
+
+// The whole KJV in a resource folder of the catalogue, the results window
+// in a real web view over the shipped pages.
+struct Bench {
+  Bench() {
+    refs::LoadBibleReferenceData();
+    test::InstallBibleDataRoot(home.dataHome() / "vestamar");
+    const fs::path folder = home.root() / "Resources";
+    fs::create_directories(folder);
+    file = folder / "kjv.qelhvr";
+    test::writeFile(file, kjvimport::MakeKjvResource(kjvimport::ReadKjvVerses(kjv_bench::KjvOsis()),
+                                                     kjvimport::ResourceVariant::kStock));
+    const std::string id = kjvimport::kKjvResourceId;
+    installed.resources.push_back({std::u16string(UTF8ToUString(id.data(), id.size()).view()),
+                                   std::u16string(UTF8ToUString(file.string().data(), file.string().size()).view()),
+                                   u"King James Version",
+                                   "2008-04-01T12:00:00Z",
+                                   {}});
+    SystemCache::SetInstalledResourceCatalogue(&installed);
+    bench_support::RefreshSharedSystemCache();
+
+    defaults = std::make_unique<platform::UserDefaults>(home.root() / "defaults.plist");
+    defaults->set(shell::kResourcePathsKey, platform::PropertyArray{platform::PropertyValue(folder.string() + "/")});
+    manager = std::make_unique<shell::VResourceManager>(*defaults, notifications, shell::ResourceConfiguration{});
+    catalogue = std::make_unique<shell::ResourceManagerFrontend>(*manager);
+    catalogueRegistered = std::make_unique<frontend::Registration<shell::ResourceManager>>(*catalogue);
+    neighbours.catalogue = catalogue.get();
+
+    toolkit = platform::ui::makeGtkToolkit(device, "com.vestamar.SearchResultsBench");
+    sources->system = fs::path(VESTAMAR_BENCH_DATA_DIR).parent_path().parent_path() / "data";
+    toolkit->registerUrlSchemes(
+        [sources = sources](std::string_view uri) { return shell::urls::serveUri(uri, *sources); });
+    application = bridge::VApplication::create(toolkit->loop(), *defaults, neighbours);
+
+    reports::ReportServices services;
+    services.toolkit = toolkit.get();
+    services.defaults = defaults.get();
+    services.notifications = &notifications;
+    services.application = [this] { return application.get(); };
+    services.frameRectForWindow = [](int) { return platform::ViewRect{40, 40, 760, 900}; };
+    reports::SearchResultsServices results;
+    results.makeSearchAgent = [this](searchui::SearchAgentDelegate* delegate) {
+      timing.window = delegate;
+      return searchui::VSearchAgent::create(toolkit->loop(), &timing);
+    };
+    results.imageFolder = sources->system / "SearchResultsToolbar";
+    window = std::make_shared<Window>(
+        services, results,
+        std::make_shared<bridge::VReport>(Window::kStandardReport, "Reports/SearchResultsStandard.html"),
+        shell::VVestamarParameters("report|name=SearchResultsStandard"), 2);
+    window->setWindowKey("window1");
+    window->makeWindowKeyAndOrderFront();
+
+    const std::string xml = "<qel-search-query><options><document-level name=\"verse\"/></options>" +
+                            searchui::TranslateAdvancedQueryText(std::string_view("love"), "en") +
+                            "<range><resource resource-id=\"" + id + "\"/></range></qel-search-query>";
+    query = XmlDom::ParseXmlBytes(xml.data(), static_cast<int>(xml.size()));
+  }
+  ~Bench() {
+    if (window && window->window() != nullptr && !window->window()->isClosed()) window->window()->close();
+    window.reset();
+    SystemCache::SetInstalledResourceCatalogue(nullptr);
+  }
+
+  bool knowsTheKjv() const { return catalogue->resourceForResourceID(kjvimport::kKjvResourceId) != nullptr; }
+
+  // A fresh page in the view, waited for; false when it did not come.
+  bool reload(const char* view) {
+    application->userPreferences(Window::kPreferencesPath)->setValue("Standard", Window::kViewValue, view);
+    window->reloadStandardHTML();
+    // The page before still answers until the new one replaces it: the new
+    // one holds no rows.
+    timing.page = window->webView()->scriptEngine();
+    const Clock::time_point limit = Clock::now() + std::chrono::seconds(20);
+    while (Clock::now() < limit && !(window->pageReady() && window->webView()->title() == "Search Results" &&
+                                     timing.ask("SearchResults.count()") == 0))
+      toolkit->loop().runFor(std::chrono::milliseconds(5));
+    timing.first.reset();
+    timing.completed = false;
+    timing.complete.reset();
+    return Clock::now() < limit && timing.page != nullptr;
+  }
+
+  // Runs the search to its completion at the window and until the page has
+  // read every row's context (it reads those past the first rows on its
+  // timers); false after a minute without it.
+  bool search() {
+    searchui::SearchAgent* agent = window->searchAgent();
+    agent->setQuery(query.GetDocumentElement());
+    agent->startSearch();
+    const Clock::time_point limit = Clock::now() + std::chrono::seconds(60);
+    while (Clock::now() < limit && !timing.completed) toolkit->loop().runFor(std::chrono::milliseconds(1));
+    while (Clock::now() < limit && timing.completed && timing.ask("SearchResults.waitingContexts()") != 0)
+      toolkit->loop().runFor(std::chrono::milliseconds(1));
+    if (!timing.completed || !timing.first || Clock::now() >= limit) return false;
+    timing.allRows = timing.shownRows();
+    timing.complete = Clock::now() - timing.completeStart;
+    return true;
+  }
+
+  test::TempHome home;
+  BenchCatalogue installed;
+  fs::path file;
+  bridge::DataTypeManagerBridge dataTypes;
+  frontend::Registration<bridge::DataTypeManager> dataTypesRegistered{dataTypes};
+  bridge::ProgramBridge programBridge;
+  frontend::Registration<bridge::Bridge> bridgeRegistered{programBridge};
+  std::unique_ptr<platform::UserDefaults> defaults;
+  platform::NotificationCenter notifications;
+  std::unique_ptr<shell::VResourceManager> manager;
+  std::unique_ptr<shell::ResourceManagerFrontend> catalogue;
+  std::unique_ptr<frontend::Registration<shell::ResourceManager>> catalogueRegistered;
+  BenchNeighbours neighbours;
+  platform::CairoDevice device;
+  std::unique_ptr<platform::ui::Toolkit> toolkit;
+  std::shared_ptr<BenchSources> sources = std::make_shared<BenchSources>();
+  std::shared_ptr<bridge::VApplication> application;
+  TimedDelegate timing;
+  std::shared_ptr<Window> window;
+  XmlDom::XmlDocument query;
+};
+
+// Null, with the benchmark skipped, without the KJV or a display.
+Bench* TheBench(benchmark::State& state) {
+  if (kjv_bench::SkippedWithoutKjv(state)) return nullptr;
+  if (!platform::ui::initializeGtk()) {
+    state.SkipWithError("no display");
+    return nullptr;
+  }
+  // Kept to the end of the run: the web process starts once.
+  static Bench* bench = [] {
+    static Bench* made = new Bench;
+    std::atexit([] {
+      std::error_code ignored;
+      fs::remove(made->file, ignored);
+    });
+    return made;
+  }();
+  if (!bench->knowsTheKjv()) {
+    state.SkipWithError("the catalogue did not take the KJV");
+    return nullptr;
+  }
+  return bench;
+}
+
+void PageRows(benchmark::State& state, const char* view) {
+  Bench* bench = TheBench(state);
+  if (bench == nullptr) return;
+  double firstSeconds = 0;
+  double allSeconds = 0;
+  int rows = 0;
+  for (auto _ : state) {
+    if (!bench->reload(view)) {
+      state.SkipWithError("the results page did not load");
+      break;
+    }
+    if (!bench->search()) {
+      state.SkipWithError("the search did not complete");
+      break;
+    }
+    const TimedDelegate& timing = bench->timing;
+    const int total = bench->window->searchAgent()->getResourceResultCount(kjvimport::kKjvResourceId);
+    if (timing.firstRows <= 0 || timing.allRows != total) {
+      state.SkipWithError("the page did not show the rows");
+      break;
+    }
+    rows = total;
+    const double first = std::chrono::duration<double>(*timing.first).count();
+    const double all = std::chrono::duration<double>(*timing.complete).count();
+    firstSeconds += first;
+    allSeconds += all;
+    state.SetIterationTime(first + all);
+  }
+  state.counters["first_rows_ms"] = benchmark::Counter(firstSeconds * 1000, benchmark::Counter::kAvgIterations);
+  state.counters["all_rows_ms"] = benchmark::Counter(allSeconds * 1000, benchmark::Counter::kAvgIterations);
+  state.counters["rows"] = rows;
+}
+
+void BM_SearchResultsPageLoveSimpleList(benchmark::State& state) { PageRows(state, Window::kViewSimple); }
+BENCHMARK(BM_SearchResultsPageLoveSimpleList)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_SearchResultsPageLoveInContext(benchmark::State& state) { PageRows(state, Window::kViewInContext); }
+BENCHMARK(BM_SearchResultsPageLoveInContext)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace search_results_page_bench
+}  // namespace
