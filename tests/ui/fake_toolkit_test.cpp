@@ -276,7 +276,9 @@ TEST(FakeToolkit, AFrameAutosaveNameRestoresOnlyWholeFramesOnAScreenAndKeepsTheU
     FakeToolkit toolkit;
     auto window = toolkit.makeWindow({"infoWindow", "Information", {10, 20, 200, 100}});
     EXPECT_EQ(c.taken, window->setFrameAutosaveName("InfoFrame", defaults, toolkit.screens()));
-    if (!c.taken) EXPECT_EQ((ViewRect{10, 20, 200, 100}), window->frame());
+    if (!c.taken) {
+      EXPECT_EQ((ViewRect{10, 20, 200, 100}), window->frame());
+    }
   }
   // The user's move is written through, so the next start finds it.
   vestamar::test::TempHome home;

@@ -216,7 +216,9 @@ TEST_F(KjvSearchAgent, LoveAndWorldAtTheVerseLevel) {
   EXPECT_EQ(delegate.reported.size(), 1u);
   CheckResults(*agent);
   // The John 3:16 the readers know.
-  if (!WholeKjvScenario()) EXPECT_EQ(FromOracle().references.front(), "bible.64.3.16");
+  if (!WholeKjvScenario()) {
+    EXPECT_EQ(FromOracle().references.front(), "bible.64.3.16");
+  }
 }
 
 TEST_F(KjvSearchAgent, ASynchronousSearchGivesTheSameResults) {
