@@ -27,6 +27,8 @@
 #include "kjv_index_fixture.h"
 #include "kjvimport/kjv_import.h"
 #include "kjvimport/kjv_resource.h"
+#include "swordimport/sample_metadata.h"
+#include "swordimport/sample_modules.h"
 #include "library/systemcache/installed_resources.h"
 #include "platform/notification_center.h"
 #include "platform/property_list.h"
@@ -128,9 +130,12 @@ struct Bench {
     const fs::path folder = home.root() / "Resources";
     fs::create_directories(folder);
     file = folder / "kjv.qelhvr";
-    test::writeFile(file, kjvimport::MakeKjvResource(kjvimport::ReadKjvVerses(kjv_bench::KjvOsis()),
-                                                     kjvimport::ResourceVariant::kStock));
-    const std::string id = kjvimport::kKjvResourceId;
+    // Catalogued as the sample library's KJV is: the catalogue takes only a
+    // resource whose metadata names its driver.
+    const swordimport::SampleModule& kjv = *swordimport::FindSampleModule("KJV");
+    test::writeFile(file, kjvimport::MakeBibleResource(kjvimport::ReadKjvVerses(kjv_bench::KjvOsis()),
+                                                       kjvimport::KjvTitleOptions{},
+                                                       swordimport::SampleMetadataXml(kjv, "en")));
     installed.resources.push_back({std::u16string(UTF8ToUString(id.data(), id.size()).view()),
                                    std::u16string(UTF8ToUString(file.string().data(), file.string().size()).view()),
                                    u"King James Version",
@@ -142,6 +147,7 @@ struct Bench {
     defaults = std::make_unique<platform::UserDefaults>(home.root() / "defaults.plist");
     defaults->set(shell::kResourcePathsKey, platform::PropertyArray{platform::PropertyValue(folder.string() + "/")});
     manager = std::make_unique<shell::VResourceManager>(*defaults, notifications, shell::ResourceConfiguration{});
+    manager->discoverInstalledResources();
     catalogue = std::make_unique<shell::ResourceManagerFrontend>(*manager);
     catalogueRegistered = std::make_unique<frontend::Registration<shell::ResourceManager>>(*catalogue);
     neighbours.catalogue = catalogue.get();
@@ -182,19 +188,22 @@ struct Bench {
     SystemCache::SetInstalledResourceCatalogue(nullptr);
   }
 
-  bool knowsTheKjv() const { return catalogue->resourceForResourceID(kjvimport::kKjvResourceId) != nullptr; }
+  bool knowsTheKjv() const { return catalogue->resourceForResourceID(id) != nullptr; }
 
   // A fresh page in the view, waited for; false when it did not come.
   bool reload(const char* view) {
     application->userPreferences(Window::kPreferencesPath)->setValue("Standard", Window::kViewValue, view);
     window->reloadStandardHTML();
     // The page before still answers until the new one replaces it: the new
-    // one holds no rows.
-    timing.page = window->webView()->scriptEngine();
+    // one holds no rows. Its script engine comes with it, so it is asked
+    // for again until then.
     const Clock::time_point limit = Clock::now() + std::chrono::seconds(20);
-    while (Clock::now() < limit && !(window->pageReady() && window->webView()->title() == "Search Results" &&
-                                     timing.ask("SearchResults.count()") == 0))
-      toolkit->loop().runFor(std::chrono::milliseconds(5));
+    const auto loaded = [&] {
+      timing.page = window->webView()->scriptEngine();
+      return window->pageReady() && window->webView()->title() == "Search Results" &&
+             timing.ask("SearchResults.count()") == 0;
+    };
+    while (Clock::now() < limit && !loaded()) toolkit->loop().runFor(std::chrono::milliseconds(5));
     timing.first.reset();
     timing.completed = false;
     timing.complete.reset();
@@ -221,6 +230,7 @@ struct Bench {
   test::TempHome home;
   BenchCatalogue installed;
   fs::path file;
+  std::string id = swordimport::FindSampleModule("KJV")->resourceId;
   bridge::DataTypeManagerBridge dataTypes;
   frontend::Registration<bridge::DataTypeManager> dataTypesRegistered{dataTypes};
   bridge::ProgramBridge programBridge;
@@ -279,7 +289,7 @@ void PageRows(benchmark::State& state, const char* view) {
       break;
     }
     const TimedDelegate& timing = bench->timing;
-    const int total = bench->window->searchAgent()->getResourceResultCount(kjvimport::kKjvResourceId);
+    const int total = bench->window->searchAgent()->getResourceResultCount(bench->id);
     if (timing.firstRows <= 0 || timing.allRows != total) {
       state.SkipWithError("the page did not show the rows");
       break;

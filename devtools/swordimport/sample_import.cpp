@@ -81,15 +81,17 @@ std::optional<std::string> CurrentStamp(const SampleModule& module, const Sample
 }
 
 std::vector<std::uint8_t> MakeSampleResource(const SampleModule& module, std::string exported,
-                                             const ixbuild::BuildOptions& build, std::ostream& log) {
+                                             const ixbuild::BuildOptions& build, std::ostream& log,
+                                             std::string_view version) {
   if (module.kind == ModuleKind::kLexicon) {
     const char testament = std::string_view(module.dataType) == "strongs+h" ? 'H' : 'G';
     const Lexicon lexicon = ReadLexicon(ReadImpExport(exported), testament);
     log << module.name << ": " << lexicon.entries.size() << " entries";
     if (lexicon.repeatedEntries != 0) log << " (" << lexicon.repeatedEntries << " repeated word for word, dropped)";
     log << "\n";
-    return MakeLexiconResource(lexicon, ImportText(module.dataType), ImportText(module.title), ImportText(module.shortTitle),
-                               SampleMetadataXml(module, lexicon.language), build);
+    return MakeLexiconResource(lexicon, ImportText(module.dataType), ImportText(module.title),
+                               ImportText(module.shortTitle), SampleMetadataXml(module, lexicon.language, version),
+                               build);
   }
   kjvimport::RepairDivineNameMarkers(exported);
   // Markup of some modules runs from verse to verse; as milestones the
@@ -104,7 +106,8 @@ std::vector<std::uint8_t> MakeSampleResource(const SampleModule& module, std::st
   log << module.name << ": " << text.verses.size() << " verses";
   if (text.leftOutVerses != 0) log << " (" << text.leftOutVerses << " verses of books outside the KJV's left out)";
   log << "\n";
-  return kjvimport::MakeBibleResource(text, ReadersBibleTitle(module), SampleMetadataXml(module, text.language), build);
+  return kjvimport::MakeBibleResource(text, ReadersBibleTitle(module),
+                                      SampleMetadataXml(module, text.language, version), build);
 }
 
 ImportOutcome ImportSample(const SampleModule& module, const fs::path& output, const SampleImportOptions& options,

@@ -11,6 +11,7 @@
 
 #include "ixbuild/builder.h"
 #include "kjvimport/sword_export.h"
+#include "swordimport/sample_metadata.h"
 #include "swordimport/sample_modules.h"
 
 namespace vestamar::swordimport {
@@ -40,9 +41,11 @@ std::filesystem::path StampPath(const std::filesystem::path& output);
 std::optional<std::string> CurrentStamp(const SampleModule& module, const SampleImportOptions& options);
 
 // The resource's bytes from an export's text (OSIS for Bibles, IMP for
-// dictionaries). Throws kjvimport::ImportError or ixbuild::BuildError.
+// dictionaries), of the sample's version or another. Throws
+// kjvimport::ImportError or ixbuild::BuildError.
 std::vector<std::uint8_t> MakeSampleResource(const SampleModule& module, std::string exported,
-                                             const ixbuild::BuildOptions& build, std::ostream& log);
+                                             const ixbuild::BuildOptions& build, std::ostream& log,
+                                             std::string_view version = kSampleVersion);
 
 // Imports the module into `output` (its folder made when missing), or says
 // it is up to date. Throws kjvimport::ImportError or ixbuild::BuildError;

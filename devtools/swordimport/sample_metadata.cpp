@@ -75,11 +75,11 @@ std::string EscapeXml(std::string_view text) {
   return out;
 }
 
-std::string SampleMetadataXml(const SampleModule& module, const std::string& language) {
+std::string SampleMetadataXml(const SampleModule& module, const std::string& language, std::string_view version) {
   const bool bible = module.kind == ModuleKind::kBible;
   std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   xml += std::string("<qel-resource category=\"Resources\" guid=\"") + EscapeXml(module.resourceId) + "\" version=\"" +
-         kSampleVersion + "\" name=\"" + EscapeXml(module.name) +
+         EscapeXml(version) + "\" name=\"" + EscapeXml(module.name) +
          "\" creator=\"Vestamar swordimport\" owner=\"SAMPLE\">\n";
   xml += "  <header><title xml:lang=\"" + EscapeXml(language) + "\">" + EscapeXml(module.title) +
          "</title></header>\n";

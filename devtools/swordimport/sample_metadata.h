@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "swordimport/sample_modules.h"
 
@@ -30,7 +31,9 @@ inline constexpr const char* kSearchIndexEntry = "content.ix";
 // search index's navigation index.
 inline constexpr int kSearchIndexVersion = 2;
 
-std::string SampleMetadataXml(const SampleModule& module, const std::string& language);
+// `version` is the resource's version (an installer test writes a newer one).
+std::string SampleMetadataXml(const SampleModule& module, const std::string& language,
+                              std::string_view version = kSampleVersion);
 
 // Text as XML character data or an attribute value.
 std::string EscapeXml(std::string_view text);

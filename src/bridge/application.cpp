@@ -5,10 +5,12 @@
 
 #include "bridge/bible_reference_converter.h"
 #include "bridge/bible_tools.h"
+#include "bridge/citation_formats.h"
 #include "bridge/companies.h"
 #include "bridge/data_files.h"
 #include "bridge/data_type_bridge.h"
 #include "bridge/indexed_xml.h"
+#include "bridge/pericope_sets.h"
 #include "bridge/script_util.h"
 #include "bridge/script_xslt.h"
 #include "bridge/wordlink/wordlink_handler.h"
@@ -129,15 +131,15 @@ const ScriptProperty kProperties[] = {
     {"Librarian", [](ScriptHostObject& self) { return HostValue(AppOf(self).neighbours().librarian()); }},
     {"DataTypeManager", [](ScriptHostObject&) { return HostValue(SharedDataTypeManager()); }},
     {"MSXML", [](ScriptHostObject& self) { return HostValue(AppOf(self).msxml()); }},
-    {"CitationFormats", None},
-    {"MetadataConverter", None},
+    {"CitationFormats", [](ScriptHostObject& self) { return HostValue(AppOf(self).sharedCitationFormats()); }},
+    {"MetadataConverter", [](ScriptHostObject&) { return HostValue(VMetadataConverter::sharedInstance()); }},
     {"Companies", [](ScriptHostObject& self) { return HostValue(AppOf(self).companies()); }},
     {"Application", [](ScriptHostObject& self) { return ScriptValue::hostObject(AppOf(self).shared_from_this()); }},
     {"Windows", [](ScriptHostObject& self) { return HostValue(AppOf(self).windows()); }},
     {"RecentWindows", [](ScriptHostObject& self) { return HostValue(AppOf(self).recentWindows()); }},
     {"SystemFileManager", [](ScriptHostObject&) { return HostValue(VFileManager::sharedInstance()); }},
     {"IndexedXml", [](ScriptHostObject& self) { return HostValue(AppOf(self).indexedXml()); }},
-    {"PericopeSets", None},
+    {"PericopeSets", [](ScriptHostObject&) { return HostValue(VPericopeSets::sharedInstance()); }},
     {"DataFileManager", [](ScriptHostObject& self) { return HostValue(AppOf(self).dataFileManager()); }},
     {"WordLinkHandler", [](ScriptHostObject&) { return HostValue(VWordLinkHandler::sharedInstance()); }},
     {"BibleTools", [](ScriptHostObject& self) { return HostValue(AppOf(self).bibleTools()); }},
@@ -201,6 +203,20 @@ std::shared_ptr<VIndexedXml> VApplication::indexedXml() {
     indexedXml_ = VIndexedXml::create([&neighbours = neighbours_] { return neighbours.libraryDataRoots(); });
   return indexedXml_;
 }
+
+const std::shared_ptr<VCitationFormats>& VApplication::sharedCitationFormats() {
+  if (!citationFormats_) {
+    citationFormats_ = std::make_shared<VCitationFormats>(VCitationFormats::Services{
+        VFileManager::sharedInstance()->qelFileManager(), &defaults_, RegisteredCatalogue(),
+        VMetadataConverter::sharedInstance(),
+        [&neighbours = neighbours_](const std::string& text) { neighbours.setSplashStatusText(text); }});
+  }
+  return citationFormats_;
+}
+
+CitationFormats* VApplication::citationFormats() { return sharedCitationFormats().get(); }
+
+PericopeSets* VApplication::pericopeSets() { return VPericopeSets::sharedInstance().get(); }
 
 std::shared_ptr<UserPreferences> VApplication::userPreferences(const std::string& path) {
   auto& preferences = userPreferencesMap_[path];

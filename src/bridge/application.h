@@ -36,10 +36,12 @@ namespace bridge {
 class VScriptUtil;
 class VBibleDataTypeReferenceConverter;
 class VBibleTools;
+class VCitationFormats;
 class VCompanies;
 class VDataFileManager;
 class VIndexedXml;
 class VMSXML;
+class VPericopeSets;
 
 class VApplication final : public Application, public std::enable_shared_from_this<VApplication> {
  public:
@@ -60,6 +62,8 @@ class VApplication final : public Application, public std::enable_shared_from_th
   void windowControllerClosed(frontend::WindowController& controller) override;
   std::vector<frontend::WindowController*> recentWindowControllers() const override;
   void processAllCallSoons() override { callSoonCallbacks_.processAll(); }
+  CitationFormats* citationFormats() override;
+  PericopeSets* pericopeSets() override;
   std::vector<std::string> getAssociatedResources(const std::string& associationType, const std::string& resourceID,
                                                   int* resourceIndex = nullptr) override;
 
@@ -99,6 +103,10 @@ class VApplication final : public Application, public std::enable_shared_from_th
   // Made at the first request, opening files below the neighbours' data
   // roots only; null, logged, when it cannot be made.
   std::shared_ptr<VIndexedXml> indexedXml();
+  // Made at the first request over the engine's shared file manager, the
+  // user defaults and the registered catalogue; its making shows the splash
+  // text.
+  const std::shared_ptr<VCitationFormats>& sharedCitationFormats();
   const std::shared_ptr<VWindows>& windows() const { return windows_; }
   const std::shared_ptr<VWindows>& recentWindows() const { return recentWindows_; }
   std::size_t pendingCallSoons() const { return callSoonCallbacks_.pending(); }
@@ -123,6 +131,7 @@ class VApplication final : public Application, public std::enable_shared_from_th
   std::shared_ptr<VCompanies> companies_;
   std::shared_ptr<VDataFileManager> dataFileManager_;
   std::shared_ptr<VIndexedXml> indexedXml_;
+  std::shared_ptr<VCitationFormats> citationFormats_;
   std::shared_ptr<VWindows> windows_;
   std::shared_ptr<VWindows> recentWindows_;
 };

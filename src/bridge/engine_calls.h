@@ -4,8 +4,10 @@
 #pragma once
 
 #include <exception>
+#include <memory>
 #include <string>
 
+#include "core/com/class_registry.h"
 #include "core/interfaces/unknown.h"
 #include "core/unicode/ustring.h"
 #include "core/unicode/utf8.h"
@@ -28,6 +30,43 @@ HRESULT Guarded(Call call) {
   } catch (long) {
     return E_FAIL;
   }
+}
+
+// An engine object handed out as `Interface`, owned from now on. `maker`
+// (the engine object it came from) is kept until the object is deleted: the
+// engine's objects must not outlive their makers.
+template <class Interface>
+std::shared_ptr<Interface> Adopt(void* handedOut, std::shared_ptr<const void> maker) {
+  if (handedOut == nullptr) return nullptr;
+  auto* typed = static_cast<Interface*>(handedOut);
+  IUnknown* object = typed;
+  const std::shared_ptr<IUnknown> owner(object, [maker = std::move(maker)](IUnknown* made) { delete made; });
+  return std::shared_ptr<Interface>(owner, typed);
+}
+
+// A new engine component by ProgID, as `Interface`; null when it cannot be
+// made or lacks the interface.
+template <class Interface>
+std::shared_ptr<Interface> CreateComponent(const char* progId) {
+  std::unique_ptr<IUnknown> made;
+  try {
+    made.reset(CreateObjectByName(GetClassRegistry(), progId));
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  Interface* typed = InterfaceCast<Interface>(made.get());
+  if (typed == nullptr) return nullptr;
+  made.release();
+  return Adopt<Interface>(typed, nullptr);
+}
+
+// Another interface of the same engine object, sharing its ownership.
+template <class Interface, class From>
+std::shared_ptr<Interface> Facet(const std::shared_ptr<From>& object) {
+  Interface* facet = nullptr;
+  if (!object || Failed(Guarded([&] { return QueryInterfaceAs<Interface>(object.get(), &facet); }))) return nullptr;
+  if (facet == nullptr) return nullptr;
+  return std::shared_ptr<Interface>(object, facet);
 }
 
 }  // namespace bridge

@@ -34,27 +34,6 @@ void LogFailure(const std::string& message) {
   if (LogLevelEnabled(kLogError)) VLogMessage(kLogError, kFacility, message);
 }
 
-// An engine object handed out as `Interface`, owned from now on. `maker`
-// (the engine object it came from) is kept until the object is deleted: the
-// engine's objects must not outlive their makers.
-template <class Interface>
-std::shared_ptr<Interface> Adopt(void* handedOut, std::shared_ptr<const void> maker) {
-  if (handedOut == nullptr) return nullptr;
-  auto* typed = static_cast<Interface*>(handedOut);
-  IUnknown* object = typed;
-  const std::shared_ptr<IUnknown> owner(object, [maker = std::move(maker)](IUnknown* made) { delete made; });
-  return std::shared_ptr<Interface>(owner, typed);
-}
-
-// Another interface of the same engine object, sharing its ownership.
-template <class Interface, class From>
-std::shared_ptr<Interface> Facet(const std::shared_ptr<From>& object) {
-  Interface* facet = nullptr;
-  if (!object || Failed(Guarded([&] { return QueryInterfaceAs<Interface>(object.get(), &facet); }))) return nullptr;
-  if (facet == nullptr) return nullptr;
-  return std::shared_ptr<Interface>(object, facet);
-}
-
 std::int32_t CountValue(std::uint32_t count) {
   return static_cast<std::int32_t>(std::min<std::uint32_t>(count, INT32_MAX));
 }

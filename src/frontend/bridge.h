@@ -115,6 +115,45 @@ class Report : public platform::ScriptHostObject {
   virtual void setReportPath(std::string path) = 0;
 };
 
+// The installed citation formats (`VCitationFormats`) as windows use them:
+// the preferences window's citation-style menu, and the citation of a
+// resource that copying a citation, the bibliography report and the
+// information panel show. Main thread only.
+class CitationFormats {
+ public:
+  virtual ~CitationFormats() = default;
+  // Format name to its English title, and title to name (of two formats
+  // with one title, the later one's name), as the formats were when the
+  // collection was made.
+  virtual const std::map<std::string, std::string>& nameToTitleMap() const = 0;
+  virtual const std::map<std::string, std::string>& titleToNameMap() const = 0;
+  // The resource's citation in the "bibliographic" style of the user's
+  // "CitationStyle" format (the first installed one when that is unset or
+  // gone), from its MARC record, else its Dublin Core metadata. "" without a
+  // format, the resource or such metadata; none when the format renders
+  // nothing.
+  virtual std::optional<std::string> bibliographicCitationForResourceID(const std::string& resourceID) = 0;
+};
+
+// The library's pericope sets (`VPericopeSets`) as the guide and home pages
+// look a typed passage up: by title when the text is no reference, else by
+// reference. Each answers a `VPericopes` for the page, or null when the
+// engine gives no list; a negative count fails the parameter check (as a
+// platform::ScriptException). Main thread only.
+class PericopeSets {
+ public:
+  virtual ~PericopeSets() = default;
+  // Match types: "full" (equal titles, letter case aside) or "similar".
+  virtual std::shared_ptr<platform::ScriptHostObject> matchTitleInAllSets(const std::string& title,
+                                                                          std::int32_t maxResults,
+                                                                          std::int32_t minimumScore,
+                                                                          const std::string& matchType) = 0;
+  // Comparison types as the engine reads them ("" intersects).
+  virtual std::shared_ptr<platform::ScriptHostObject> findReferenceInAllSets(const std::string& reference,
+                                                                             std::int32_t maxResults,
+                                                                             const std::string& compareType) = 0;
+};
+
 // The one application object of pages (`VApplication`), registered by the
 // program (frontend/registry.h). Main thread only.
 class Application : public platform::ScriptHostObject {
@@ -138,6 +177,11 @@ class Application : public platform::ScriptHostObject {
   virtual void windowControllerClosed(frontend::WindowController& controller) = 0;
   // RecentWindows in order, most recently activated first.
   virtual std::vector<frontend::WindowController*> recentWindowControllers() const = 0;
+
+  // The shared citation formats and pericope sets, made at the first
+  // request; null where there are none.
+  virtual CitationFormats* citationFormats() { return nullptr; }
+  virtual PericopeSets* pericopeSets() { return nullptr; }
 
   // Fires every queued deferred call of every page at once.
   virtual void processAllCallSoons() = 0;

@@ -446,4 +446,39 @@ TEST_F(GtkBackendTest, AnExceptionThrownInAGtkCallbackReachesTheHandlerAndTheLoo
   EXPECT_EQ(std::vector<std::string>{"keyDown End"}, WithoutPointerMotion(sink.events));
 }
 
+// The accessibility bridge caches an object queued while its widget lived
+// unless the object says it is transient; one it caches after the widget is
+// gone stays in its cache once freed, and the next listing of the cache
+// (a screen reader's, or the next GUI test's) touches freed memory. Every
+// kind of widget our windows use answers "defunct" and "transient" once
+// destroyed, whatever GTK's own accessible answers.
+TEST(GtkAccessibles, ADestroyedWidgetsAccessibleIsDefunctAndTransient) {
+  ASSERT_TRUE(initializeGtk()) << "no display";
+  struct Case {
+    const char* kind;
+    GtkWidget* (*make)();
+  };
+  const Case cases[] = {
+      {"window", [] { return gtk_window_new(GTK_WINDOW_TOPLEVEL); }},
+      {"label", [] { return gtk_label_new("Genesis"); }},
+      {"button", [] { return gtk_button_new_with_label("Go"); }},
+      {"entry", [] { return gtk_entry_new(); }},
+      {"tree view", [] { return gtk_tree_view_new(); }},
+  };
+  for (const Case& c : cases) {
+    GtkWidget* widget = c.make();
+    g_object_ref_sink(widget);
+    // Held as the bridge's queue holds it.
+    AtkObject* accessible = ATK_OBJECT(g_object_ref(gtk_widget_get_accessible(widget)));
+    gtk_widget_destroy(widget);
+    g_object_unref(widget);
+    AtkStateSet* states = atk_object_ref_state_set(accessible);
+    ASSERT_NE(states, nullptr) << c.kind;
+    EXPECT_TRUE(atk_state_set_contains_state(states, ATK_STATE_DEFUNCT)) << c.kind;
+    EXPECT_TRUE(atk_state_set_contains_state(states, ATK_STATE_TRANSIENT)) << c.kind;
+    g_object_unref(states);
+    g_object_unref(accessible);
+  }
+}
+
 }  // namespace

@@ -36,6 +36,20 @@ TEST_F(ShellControlsGuiTest, TheCueShowsAboveTheResourceView) {
   window->setContent(Layout::box("contentBox", true, {Layout::engineView("textView", {400, 300})}));
   window->makeKeyAndOrderFront();
   ASSERT_TRUE(RunUntil([&] { return window->frame() == frame; }));
+  // The view paints before the cue shows: under load its first drawing may
+  // come after the cue's second is over, and its white would never show
+  // through the cue's clear corner.
+  GdkWindow* root = gdk_get_default_root_window();
+  const int screenHeight = gdk_window_get_height(root);
+  const auto whiteAtCorner = [&] {
+    GdkPixbuf* shot = gdk_pixbuf_get_from_window(root, 362, screenHeight - 488, 1, 1);
+    if (shot == nullptr) return false;
+    const guchar* pixel = gdk_pixbuf_get_pixels(shot);
+    const bool white = pixel[0] + pixel[1] + pixel[2] > 3 * 240;
+    g_object_unref(shot);
+    return white;
+  };
+  ASSERT_TRUE(RunUntil(whiteAtCorner)) << "the view never painted";
 
   // Where a jump lands: the middle of the view.
   shell::VVisualCue cue(*toolkit_);
@@ -51,8 +65,6 @@ TEST_F(ShellControlsGuiTest, TheCueShowsAboveTheResourceView) {
   // centre, and at its corner. The star alternates its pictures and, under
   // load, the view behind may paint a little after the cue shows: the screen
   // is read while the cue shows, until each has been seen right once.
-  GdkWindow* root = gdk_get_default_root_window();
-  const int screenHeight = gdk_window_get_height(root);
   guchar ray[3] = {};
   guchar corner[3] = {};
   bool rayOrange = false;

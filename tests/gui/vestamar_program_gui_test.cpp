@@ -30,6 +30,8 @@
 #include "platform/view/cairo/cairo_device.h"
 #include "shell/favourites/favourites_file.h"
 #include "shell/workspaces/workspace_file.h"
+#include "support/fake_system_tree.h"
+#include "support/files.h"
 #include "support/gui/golden.h"
 #include "swordimport/sample_datatypes.h"
 #include "swordimport/sample_import.h"
@@ -893,6 +895,93 @@ TEST_F(VestamarProgramGui, OrganizeFavoritesDragsRenamesAndUndoes) {
   for (int i = 0; i < 50 && readText(favorites).find(moved) == std::string::npos; ++i)
     std::this_thread::sleep_for(100ms);
   EXPECT_NE(readText(favorites).find(moved), std::string::npos) << readText(favorites);
+  kill(program, SIGTERM);
+  EXPECT_EQ(waitForExit(program), 0);
+}
+
+// Resources from a removable medium, as a reader installs them: the program
+// runs over a library holding the KJV excerpt, and a fake system tree whose
+// mount table the test changes. A medium with a newer KJV and the WEB comes
+// in: the tip offers the installer; Library ▸ Install Resources… lists both
+// (the KJV as replacing the installed one), Install copies them, the list
+// ends empty, and the WEB opens in a window of its own without a restart.
+TEST_F(VestamarProgramGui, AMediumsResourcesAreInstalledAndOpenWithoutARestart) {
+  const fs::path library = home_ / "sample-library";
+  const fs::path stick = home_ / "media" / "STICK";
+  std::ostringstream importLog;
+  const auto exported = [](const char* file) {
+    return vestamar::test::readFileText(fs::path(VESTAMAR_TEST_DATA_DIR) / file);
+  };
+  const auto& kjv = *vestamar::swordimport::FindSampleModule("KJV");
+  const auto& web = *vestamar::swordimport::FindSampleModule("WEB");
+  vestamar::test::writeFile(
+      library / "Resources" / "KJV.qelhvr",
+      vestamar::swordimport::MakeSampleResource(kjv, exported("kjv/excerpt.osis.xml"), {}, importLog));
+  vestamar::swordimport::WriteSampleDataTypes(library, importLog);
+  vestamar::test::writeFile(stick / "Bibles" / "KJV.qelhvr",
+                            vestamar::swordimport::MakeSampleResource(kjv, exported("kjv/excerpt.osis.xml"), {},
+                                                                      importLog, "2027-06-01T00:00:00Z"));
+  vestamar::test::writeFile(
+      stick / "Bibles" / "WEB.qelhvr",
+      vestamar::swordimport::MakeSampleResource(web, exported("sword/web_excerpt.osis.xml"), {}, importLog));
+  std::ofstream(stick / "readme.txt") << "not a resource";
+  vestamar::test::FakeSystemTree system(home_ / "system");
+  system.WriteMounts();
+  environment_ = g_environ_setenv(environment_, "VESTAMAR_DATA", library.c_str(), TRUE);
+  environment_ = g_environ_setenv(environment_, "VESTAMAR_SYSTEM_ROOT", system.root().c_str(), TRUE);
+
+  const GPid program = spawn({"--exec", "jump|res=SAMPLE:KJV|ref=bible.64.3.16"});
+  ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
+  const std::string pid = std::to_string(program);
+  const char* kjvTitle = "King James Version";
+  const char* installer = "Resource Installer";
+  ASSERT_EQ(waitAnswer({"text-in", pid, kjvTitle, "passageText1"}, "John 3:16"), "John 3:16") << log();
+
+  // The medium comes in: its walk finds a resource and the tip offers the installer.
+  system.AddDisk("sdb", true, "", "STICK0001");
+  system.AddMount(stick.string(), "vfat", "/dev/sdb1", 8, 17);
+  std::string tip;
+  for (int i = 0; i < 200 && tip.find("Resource Installer") == std::string::npos; ++i) {
+    tip = ask({"text-in", pid, "Tip", "bodyText"});
+    std::this_thread::sleep_for(100ms);
+  }
+  EXPECT_NE(tip.find("Open the Resource Installer"), std::string::npos) << tip << "\n" << log();
+
+  ASSERT_EQ(ask({"click", pid, kjvTitle, "Library"}), "done");
+  ASSERT_EQ(ask({"click", pid, kjvTitle, "ResourceInstaller"}), "done");
+  std::string cells;
+  for (int i = 0; i < 200 && cells.find("World English Bible") == std::string::npos; ++i) {
+    cells = ask({"cells-in", pid, installer, "installerTable"});
+    std::this_thread::sleep_for(100ms);
+  }
+  EXPECT_EQ(cells.rfind("King James Version\t", 0), 0u) << cells << "\n" << log();
+  EXPECT_NE(cells.find("\nWorld English Bible\t"), std::string::npos) << cells;
+  // The destination pop-up offers the library's resource folder, chosen.
+  EXPECT_EQ(ask({"find", pid, "destinationPopup"}), "combo box");
+  EXPECT_EQ(ask({"text-in", pid, installer, "destinationPopup"}), (library / "Resources").string() + "/");
+  EXPECT_NE(ask({"text-in", pid, installer, "resourceStatusText"}).find("2 resources selected"), std::string::npos);
+  EXPECT_EQ(ask({"state", pid, installer, "installResourcesButton"}), "enabled");
+  const std::string frame = ask({"frame", pid, installer});
+  int x = 0, y = 0, width = 0, height = 0;
+  if (std::sscanf(frame.c_str(), "%d,%d %dx%d", &x, &y, &width, &height) == 4 && width > 0 && height > 0) {
+    saveScreen({x, y, width, height, true, true}, "vestamar-resource-installer.png");
+  } else {
+    ADD_FAILURE() << "no frame for the installer: " << frame;
+  }
+
+  ASSERT_EQ(ask({"click", pid, installer, "installResourcesButton"}), "done");
+  // Copied, read by the catalogue, scanned again: nothing left to offer.
+  EXPECT_EQ(waitAnswer({"cells-in", pid, installer, "installerTable"}, "none"), "none") << log();
+  EXPECT_EQ(vestamar::test::readFileText(library / "Resources" / "KJV.qelhvr"),
+            vestamar::test::readFileText(stick / "Bibles" / "KJV.qelhvr"));
+  EXPECT_TRUE(fs::exists(library / "Resources" / "WEB.qelhvr"));
+  EXPECT_EQ(ask({"text-in", pid, installer, "resourceStatusText"}), "No resources selected");
+
+  // The new resource opens as any installed one does, in a window of its own.
+  const GPid second = spawn({"--exec", "jump|res=SAMPLE:WEB|ref=bible.64.3.16"});
+  EXPECT_EQ(waitForExit(second), 0);
+  EXPECT_EQ(waitAnswer({"text-in", pid, "World English Bible", "passageText1"}, "John 3:16"), "John 3:16") << log();
+  EXPECT_NE(ask({"active", pid, kjvTitle}), "-");
   kill(program, SIGTERM);
   EXPECT_EQ(waitForExit(program), 0);
 }

@@ -128,7 +128,11 @@ TEST(SearchResultsGrid, ASliceEndsAtTheFirstResultAfterItsDeadline) {
   EXPECT_EQ(rowsPerSlice, (Integers{5, 10, 12}));
 }
 
-TEST(SearchResultsGrid, SlicesOfManyHitsEndNearTheirDeadlinesAndBuildTheSameGrid) {
+// Where a slice ends is checked against a clock the test moves
+// (ASliceEndsAtTheFirstResultAfterItsDeadline); on the real clock a busy
+// machine can stop any slice for any time, so here only what the slices
+// build is compared.
+TEST(SearchResultsGrid, SlicesOfManyHitsBuildTheSameGridAsOneCall) {
   GridBench bench;
   std::vector<Fields> results;
   for (int i = 0; i < 5000; ++i) {
@@ -140,27 +144,16 @@ TEST(SearchResultsGrid, SlicesOfManyHitsEndNearTheirDeadlinesAndBuildTheSameGrid
   ASSERT_TRUE(whole->processResults(bench.agent, "", columns, 600000));
 
   auto sliced = bench.makeGrid();
-  using Clock = std::chrono::steady_clock;
-  std::chrono::nanoseconds longestOverrun{0};
-  std::chrono::nanoseconds longestPerRow{0};
   int slices = 0;
   bool done = false;
   while (!done) {
     const std::int32_t before = sliced->getRowCount();
-    const auto start = Clock::now();
     done = slices == 0 ? sliced->processResults(bench.agent, "", columns, 5) : sliced->continueProcessing(5);
-    const auto took = Clock::now() - start;
     ++slices;
-    const std::int32_t added = sliced->getRowCount() - before;
-    ASSERT_GT(added, 0) << "every slice takes at least one result";
-    longestPerRow = std::max(longestPerRow, took / added);
-    if (!done) longestOverrun = std::max(longestOverrun, took - std::chrono::milliseconds(5));
+    ASSERT_GT(sliced->getRowCount() - before, 0) << "every slice takes at least one result";
   }
   EXPECT_EQ(sliced->getRowCount(), 25000);
   EXPECT_GT(slices, 1);
-  // One result is five rows; a slice may pass its deadline by one result,
-  // with room for a busy machine.
-  EXPECT_LT(longestOverrun, std::chrono::milliseconds(100)) << "per row " << longestPerRow.count() << " ns";
   const std::vector<std::int32_t> all{0, 1, 2, 3};
   EXPECT_EQ(sliced->getCells(all, 0, 25000), whole->getCells(all, 0, 25000));
 }

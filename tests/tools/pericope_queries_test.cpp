@@ -2,6 +2,7 @@
 // references of the data type double.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "support/data_type_manager_double.h"
 #include "support/pericope_set_writer.h"
 #include "tools/pericopes/pericope_queries.h"
+#include "core/unicode/case_mapping.h"
+#include "core/utility/string_similarity.h"
 
 namespace {
 
@@ -179,6 +182,41 @@ TEST_F(PericopeQueriesTest, MatchTitleRanksByScoreThenListThenIndex) {
   EXPECT_EQ(records[1].index, 2u);
   EXPECT_EQ(records[1].reference, u"bible.3");
   EXPECT_EQ(records[1].setName, u"A");
+}
+
+// The similar titles are those the measure itself ranks, whatever the
+// letters (repeated, accented, Greek) and the minimum and list size: each
+// answer equals the measure run over every title, sorted by score with
+// ties in the order found, and cut to the maximum.
+TEST_F(PericopeQueriesTest, MatchTitleAnswersAsTheMeasureOverEveryTitle) {
+  const std::vector<std::u16string> titles = {
+      u"Sermon on the Mount", u"The Sermon on the Plain", u"Mount of Olives", u"Moses on the mountain",
+      u"Bénédiction sur la montagne", u"Ἡ ἐπὶ τοῦ ὄρους ὁμιλία", u"ὄρος", u"aaaa", u"a", u"Noah",
+      u"Sermón del monte", u"On the Mount", u"mmmmmmmm", u"The Lord's Prayer"};
+  std::vector<PericopeFixture> set;
+  for (std::size_t i = 0; i < titles.size(); ++i)
+    set.push_back({titles[i], u"bible." + std::u16string(1, static_cast<char16_t>(u'1' + i % 9))});
+  AddSet(u"A", set, 4);
+  for (const char16_t* query : {u"sermon on the mount", u"ὄρους", u"aa", u"montagne", u"m", u"x"}) {
+    std::u16string lowered(query);
+    WideStrLowerInPlace(lowered.data());
+    std::vector<std::pair<int, std::u16string>> scored;
+    for (const std::u16string& title : titles) {
+      std::u16string candidate = title;
+      WideStrLowerInPlace(candidate.data());
+      scored.emplace_back(StringSimilarity(candidate.c_str(), lowered.c_str()), title);
+    }
+    std::stable_sort(scored.begin(), scored.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (std::uint32_t minimum : {0u, 20u, 40u, 60u, 80u}) {
+      for (std::uint32_t maximum : {1u, 3u, 15u}) {
+        std::vector<std::u16string> expected;
+        for (const auto& [score, title] : scored)
+          if (score >= static_cast<int>(minimum) && expected.size() < maximum) expected.push_back(title);
+        EXPECT_EQ(Titles(LibraryTools::MatchTitleRecords(table, {u"A"}, query, maximum, minimum, false)), expected)
+            << "minimum " << minimum << ", maximum " << maximum;
+      }
+    }
+  }
 }
 
 }  // namespace

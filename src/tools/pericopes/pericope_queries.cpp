@@ -1,5 +1,8 @@
 #include "tools/pericopes/pericope_queries.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include "core/unicode/case_mapping.h"
@@ -20,6 +23,45 @@ std::u16string Lowered(const unicode::ustring& text) {
   WideStrLowerInPlace(lowered.data());
   return lowered;
 }
+
+// The most StringSimilarity can answer for the query and a candidate: all
+// the units the two hold in common matched. Counting them is far cheaper
+// than the measure, and titles that cannot reach the score needed are
+// passed over without it; the answers stay the measure's own.
+class SimilarityBound {
+ public:
+  explicit SimilarityBound(const std::u16string& query) {
+    for (const char16_t* unit = query.c_str(); *unit != 0; ++unit, ++length_) {
+      if (*unit < kTableSize) ++counts_[*unit]; else ++others_;
+    }
+  }
+
+  std::int64_t most(const char16_t* candidate) const {
+    std::array<std::int32_t, kTableSize> left = counts_;
+    std::int64_t length = 0;
+    std::int64_t common = 0;
+    std::int64_t others = 0;
+    for (const char16_t* unit = candidate; *unit != 0; ++unit, ++length) {
+      if (*unit >= kTableSize) {
+        ++others;
+      } else if (left[*unit] > 0) {
+        --left[*unit];
+        ++common;
+      }
+    }
+    if (length == 0 || length_ == 0) return 0;
+    common += std::min(others, others_);
+    const std::int64_t total = length + length_;
+    // The measure's own rounding, which never falls as the matched units grow.
+    return (2 * common * 100 + (total + 1) / 2) / total;
+  }
+
+ private:
+  static constexpr char16_t kTableSize = 128;
+  std::array<std::int32_t, kTableSize> counts_{};
+  std::int64_t others_ = 0;
+  std::int64_t length_ = 0;
+};
 
 PericopeRecord MakeRecord(const PericopeSetRecord& set, const unicode::ustring& name, std::uint32_t index) {
   return PericopeRecord{set.data.Title(index), set.data.Reference(index), name, index};
@@ -53,6 +95,7 @@ std::vector<PericopeRecord> MatchTitleRecords(const PericopeSetTable& table, con
                                               const unicode::ustring& title, std::uint32_t maximum,
                                               std::uint32_t minimumScore, bool exact) {
   const std::u16string query = Lowered(title);
+  const SimilarityBound bound(query);
   std::vector<TitleMatch> held;
   for (std::size_t position = 0; position < names.size(); ++position) {
     const auto found = table.find(names[position]);
@@ -60,6 +103,13 @@ std::vector<PericopeRecord> MatchTitleRecords(const PericopeSetTable& table, con
     const PericopeSetRecord& set = found->second;
     for (std::uint32_t j = 0; j < set.data.count(); ++j) {
       const std::u16string candidate = Lowered(set.data.Title(j));
+      if (!exact) {
+        // Below the minimum, or no better than the last of a full list: it
+        // would not be kept whatever its score.
+        const std::int64_t most = bound.most(candidate.c_str());
+        if (most < std::int64_t{minimumScore}) continue;
+        if (!held.empty() && held.size() >= maximum && most <= held.back().score) continue;
+      }
       const std::int32_t score =
           exact ? (candidate == query ? 100 : 0) : StringSimilarity(candidate.c_str(), query.c_str());
       if (std::int64_t{score} < std::int64_t{minimumScore}) continue;

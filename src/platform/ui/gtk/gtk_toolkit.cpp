@@ -1514,7 +1514,7 @@ std::map<AtkObjectClass*, StateSetFunction>& originalStateSets() {
 // the accessibility bridge, listing the objects it keeps for screen readers
 // (a closed menu's window and labels live on there), then fails assertions.
 // Those classes (and their subclasses, which inherit the function) get the
-// same answer as the others.
+// same answer as the others, marked transient as well.
 //
 // An original function chains up to its parent class's slot, which may be
 // this function again: the search then resumes above the class whose
@@ -1538,9 +1538,15 @@ AtkStateSet* stateSetOrDefunct(AtkObject* accessible) {
     states = original(accessible);
     running = outer;
   }
-  if (states != nullptr) return states;
-  states = atk_state_set_new();
-  atk_state_set_add_state(states, ATK_STATE_DEFUNCT);
+  if (states == nullptr) {
+    states = atk_state_set_new();
+    atk_state_set_add_state(states, ATK_STATE_DEFUNCT);
+  }
+  // The bridge caches an object queued while it lived unless it is
+  // transient; a defunct one cached then stays in its cache after it is
+  // freed (only a live object's "defunct" change takes it out), and the next
+  // listing of the cache touches freed memory.
+  if (atk_state_set_contains_state(states, ATK_STATE_DEFUNCT)) atk_state_set_add_state(states, ATK_STATE_TRANSIENT);
   return states;
 }
 
