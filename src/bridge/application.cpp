@@ -119,9 +119,6 @@ const ScriptMethod kMethods[] = {
      }},
 };
 
-// The shared objects of components not built yet read as null.
-ScriptValue None(ScriptHostObject&) { return ScriptValue::null(); }
-
 const ScriptProperty kProperties[] = {
     {"NamedFileTable", [](ScriptHostObject& self) { return HostValue(AppOf(self).namedFileTable()); }},
     {"UserInterfaceData", [](ScriptHostObject& self) { return HostValue(AppOf(self).userInterfaceData()); }},
