@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/workspace_windows.h"
+#include "bridge/wordlink/wordlink_handler.h"
 #include "frontend/registry.h"
 #include "frontend/reports.h"
 #include "platform/folders.h"
@@ -25,8 +26,8 @@
 #include "shell/panels/system_progress_panel.h"
 #include "shell/resources/removable_media_watch.h"
 #include "shell/resources/resource_manager.h"
-#include "shell/urls/url_handlers.h"
 #include "shell/tips/tip_controller.h"
+#include "shell/urls/url_handlers.h"
 #include "shell/workspaces/workspace_controller.h"
 
 #ifndef VESTAMAR_VERSION
@@ -45,6 +46,9 @@ ShellParts::ShellParts(platform::ui::Toolkit& toolkit, platform::UserDefaults& d
       progress_(std::make_unique<shell::SystemProgressPanel>(toolkit)) {}
 
 ShellParts::~ShellParts() {
+  wordLinkRegistration_.reset();
+  if (wordLink_) wordLink_->stopObserving();
+  wordLink_.reset();
   // The media workers are cancelled and joined while the tips panel they
   // may report to still stands; the watch first, as it asks the installer.
   mediaWatch_.reset();
@@ -76,6 +80,18 @@ void ShellParts::makeApplicationObject(const std::function<void(const char*)>& s
 
 void ShellParts::releaseApplicationObject() { pages_.releaseApplicationObject(); }
 
+void ShellParts::makeWordLinkHandler(const std::function<void(const char*)>& status) {
+  if (wordLink_ || frontend::isRegistered<bridge::WordLinkHandler>()) return;
+  shell::ResourceManager* catalogue =
+      frontend::isRegistered<shell::ResourceManager>() ? &frontend::implementation<shell::ResourceManager>() : nullptr;
+  wordLink_ = bridge::VWordLinkHandler::create(
+      bridge::WordLinkHandlerServices::standard(catalogue, &notifications_, [&status](const std::string& text) {
+        if (status) status(text.c_str());
+      }));
+  wordLink_->forgetSplash();
+  wordLinkRegistration_ = std::make_unique<frontend::Registration<bridge::WordLinkHandler>>(*wordLink_);
+}
+
 void ShellParts::makeMenus() {
   if (menus_) return;
   // From step 14 the executor, the catalogue and the window registry are
@@ -100,9 +116,9 @@ void ShellParts::setWebViewsPrintBackgrounds() { toolkit_.setWebViewsPrintBackgr
 // Step 8: the executor is registered (step 7).
 void ShellParts::makeTipController(platform::ViewRect availableScreenFrame) {
   if (tips_) return;
-  tips_ = std::make_unique<shell::VTipController>(shell::TipControllerServices{
-      toolkit_, defaults_, notifications_, availableScreenFrame, frontend::implementation<shell::CommandExecutor>(),
-      *this});
+  tips_ = std::make_unique<shell::VTipController>(
+      shell::TipControllerServices{toolkit_, defaults_, notifications_, availableScreenFrame,
+                                   frontend::implementation<shell::CommandExecutor>(), *this});
 }
 
 void ShellParts::initializeMainToolbar() {
@@ -163,8 +179,10 @@ void ShellParts::openDefaultWorkspace() {
 }
 
 void ShellParts::workspaceAction(const std::string& action, const std::string& title) {
-  if (workspaces_) workspaces_->workspaceAction(action, title);
-  else WindowOpeners::workspaceAction(action, title);
+  if (workspaces_)
+    workspaces_->workspaceAction(action, title);
+  else
+    WindowOpeners::workspaceAction(action, title);
 }
 
 void ShellParts::makeCollections() {
@@ -203,9 +221,9 @@ void ShellParts::openHomePage() {
 void ShellParts::openMyLibrary() { WindowOpeners::openMyLibrary(); }
 
 void ShellParts::openInformationWindow() {
-  reports::InformationWindow* information =
-      frontend::isRegistered<reports::Reports>() ? frontend::implementation<reports::Reports>().informationWindow()
-                                                 : nullptr;
+  reports::InformationWindow* information = frontend::isRegistered<reports::Reports>()
+                                                ? frontend::implementation<reports::Reports>().informationWindow()
+                                                : nullptr;
   if (information == nullptr) {
     WindowOpeners::openInformationWindow();
     return;
@@ -243,12 +261,12 @@ void ShellParts::watchRemovableMedia(shell::VResourceManager* catalogue) {
   if (catalogue_ == nullptr || media_) return;
   media_ = std::make_unique<platform::MediaMonitor>(platform::MediaMonitor::programSystemRoot());
   mountWatch_ = std::make_unique<platform::GioMountWatch>(*media_);
-  mediaWatch_ = std::make_unique<shell::RemovableMediaWatch>(shell::RemovableMediaWatchServices{
-      *media_, frontend::implementation<shell::CommandExecutor>(),
-      [this] { return installer_ && installer_->isVisible(); },
-      [this] {
-        if (installer_) installer_->scanRemovableMedia();
-      }});
+  mediaWatch_ = std::make_unique<shell::RemovableMediaWatch>(
+      shell::RemovableMediaWatchServices{*media_, frontend::implementation<shell::CommandExecutor>(),
+                                         [this] { return installer_ && installer_->isVisible(); },
+                                         [this] {
+                                           if (installer_) installer_->scanRemovableMedia();
+                                         }});
 }
 
 void ShellParts::openResourceInstaller() {
@@ -257,23 +275,23 @@ void ShellParts::openResourceInstaller() {
     return;
   }
   if (!installer_) {
-    shell::ResourceInstallerServices services{
-        toolkit_,
-        defaults_,
-        notifications_,
-        *catalogue_,
-        *media_,
-        [this](const std::string& title, const std::string& text) {
-          if (tips_) tips_->queueTipMessage(title, {shell::TextRun{text}}, std::nullopt);
-        },
-        [this] { openPreferences(); },
-        [this] { quit(); },
-        platform::Folders::systemData() / "Installer",
-        {},
-        {},
-        nullptr,
-        shell::ResourceConfiguration::load().ignoredNames,
-        &help_};
+    shell::ResourceInstallerServices services{toolkit_,
+                                              defaults_,
+                                              notifications_,
+                                              *catalogue_,
+                                              *media_,
+                                              [this](const std::string& title, const std::string& text) {
+                                                if (tips_)
+                                                  tips_->queueTipMessage(title, {shell::TextRun{text}}, std::nullopt);
+                                              },
+                                              [this] { openPreferences(); },
+                                              [this] { quit(); },
+                                              platform::Folders::systemData() / "Installer",
+                                              {},
+                                              {},
+                                              nullptr,
+                                              shell::ResourceConfiguration::load().ignoredNames,
+                                              &help_};
     installer_ = std::make_unique<shell::VResourceInstallerController>(std::move(services));
   }
   installer_->bringWindowToFront();

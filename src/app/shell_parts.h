@@ -53,6 +53,10 @@ class VWorkspaceController;
 namespace shell::urls {
 class CatalogueUrlSources;
 }
+namespace bridge {
+class VWordLinkHandler;
+class WordLinkHandler;
+}  // namespace bridge
 namespace searchui {
 class Collections;
 class VCollections;
@@ -80,6 +84,10 @@ class ShellParts final : public LaterParts, public shell::WindowOpeners {
   // The application object of pages and the bridge (PageParts).
   void makeApplicationObject(const std::function<void(const char*)>& status) override;
   void releaseApplicationObject() override;
+  // Step 11: the WordLink handler over the registered catalogue, registered
+  // as bridge::WordLinkHandler (one registered already, as a test's, is
+  // kept); it observes the catalogue's changes on this centre.
+  void makeWordLinkHandler(const std::function<void(const char*)>& status) override;
   shell::VTipController* tipController() override { return tips_.get(); }
   shell::WindowOpeners* windowOpeners() override { return this; }
   void makeTipController(platform::ViewRect availableScreenFrame) override;
@@ -141,6 +149,8 @@ class ShellParts final : public LaterParts, public shell::WindowOpeners {
   platform::NotificationCenter& notifications_;
   std::filesystem::path toolbarImages_;
   PageParts pages_;
+  std::shared_ptr<bridge::VWordLinkHandler> wordLink_;
+  std::unique_ptr<frontend::Registration<bridge::WordLinkHandler>> wordLinkRegistration_;
   RegisteredMorphology morphology_;
   std::unique_ptr<shell::SystemProgressPanel> progress_;
   // Before the menus, which read the slots.

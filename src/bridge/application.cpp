@@ -13,6 +13,7 @@
 #include "bridge/pericope_sets.h"
 #include "bridge/script_util.h"
 #include "bridge/script_xslt.h"
+#include "bridge/wordlink/wordlink_handler.h"
 #include "core/log/log.h"
 #include "core/params/parameter_text.h"
 #include "core/script/script_arguments.h"
@@ -118,9 +119,6 @@ const ScriptMethod kMethods[] = {
      }},
 };
 
-// The shared objects of components not built yet read as null.
-ScriptValue None(ScriptHostObject&) { return ScriptValue::null(); }
-
 const ScriptProperty kProperties[] = {
     {"NamedFileTable", [](ScriptHostObject& self) { return HostValue(AppOf(self).namedFileTable()); }},
     {"UserInterfaceData", [](ScriptHostObject& self) { return HostValue(AppOf(self).userInterfaceData()); }},
@@ -140,7 +138,7 @@ const ScriptProperty kProperties[] = {
     {"IndexedXml", [](ScriptHostObject& self) { return HostValue(AppOf(self).indexedXml()); }},
     {"PericopeSets", [](ScriptHostObject&) { return HostValue(VPericopeSets::sharedInstance()); }},
     {"DataFileManager", [](ScriptHostObject& self) { return HostValue(AppOf(self).dataFileManager()); }},
-    {"WordLinkHandler", None},
+    {"WordLinkHandler", [](ScriptHostObject&) { return HostValue(VWordLinkHandler::sharedInstance()); }},
     {"BibleTools", [](ScriptHostObject& self) { return HostValue(AppOf(self).bibleTools()); }},
     {"BibleDataTypeReferenceConverter",
      [](ScriptHostObject& self) { return HostValue(AppOf(self).bibleDataTypeReferenceConverter()); }},

@@ -194,13 +194,25 @@ class Application : public platform::ScriptHostObject {
                                                           int* resourceIndex = nullptr) = 0;
 };
 
+// A verb of a WordLink data type: a resource to open (its name is the
+// resource ID) or a command to run.
+struct WordLinkVerb {
+  std::string name;
+  std::string title;
+  std::optional<std::string> resourceID;  // none: not a resource's verb
+  bool enabled = true;
+};
+
 // A data type as WordLink sees it: what a pointer over a reference of it
-// does ("render" shows the reference in the status line) and what a hover
-// does.
+// does ("render" shows the reference in the status line), what a hover
+// does, its title and its verbs in the default and in the user's order.
 struct WordLinkDataType {
   std::string name;
   std::string overAction;
   std::string hoverAction;
+  std::string title;
+  std::vector<WordLinkVerb> defaultVerbs;
+  std::vector<WordLinkVerb> userPromotedVerbs;
 };
 
 // WordLink (`VWordLinkHandler`): which resource should show a reference.
@@ -222,6 +234,12 @@ class WordLinkHandler {
                                                            const shell::VVestamarParameters& options, int count,
                                                            const std::vector<std::string>& preferredResourceIDs,
                                                            const std::shared_ptr<shell::JobCallback>& job) = 0;
+  // Every data type by sort title. Main thread.
+  virtual std::vector<WordLinkDataType> sortedDataTypes() = 0;
+  // The preferred Bible: the first of the user's order of "bible"; nothing
+  // when the user has promoted none. Main thread.
+  virtual std::optional<std::string> defaultBibleResourceID() = 0;
+  virtual void setDefaultBibleResourceID(const std::string& resourceID) = 0;
 };
 
 // The Bible tools as the search windows read them (`VBibleTools`), registered

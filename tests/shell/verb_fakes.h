@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "frontend/bridge.h"
 #include "frontend/registry.h"
+#include "frontend/reports.h"
 #include "platform/main_thread.h"
 #include "platform/ui/menu_model.h"
 #include "platform/ui/menu_validator.h"
-#include "frontend/bridge.h"
-#include "frontend/reports.h"
 #include "shell/executor_fakes.h"
 #include "shell/menus/window_openers.h"
 #include "shell/tips/tip_controller.h"
@@ -67,9 +67,9 @@ class FakeInformationWindow : public reports::InformationWindow {
 class FakeReports : public reports::Reports {
  public:
   std::shared_ptr<frontend::WindowController> makeReportWindowController(const std::string& className,
-                                                                          std::shared_ptr<bridge::Report> report,
-                                                                          const shell::VVestamarParameters& parameters,
-                                                                          int windowType) override {
+                                                                         std::shared_ptr<bridge::Report> report,
+                                                                         const shell::VVestamarParameters& parameters,
+                                                                         int windowType) override {
     calls.push_back("make " + className + " type " + std::to_string(windowType) + " page " + report->reportPath() +
                     " " + parameters.render());
     if (built.count(className) == 0) return nullptr;
@@ -166,7 +166,8 @@ class FakeWordLinkHandler : public bridge::WordLinkHandler {
     changed_.notify_all();
     // Held: waits for the release or the user's cancel, as the real one
     // polls its job.
-    while (hold && job->jobStatus() == shell::JobCallback::kRunning) changed_.wait_for(lock, std::chrono::milliseconds(5));
+    while (hold && job->jobStatus() == shell::JobCallback::kRunning)
+      changed_.wait_for(lock, std::chrono::milliseconds(5));
     if (job->jobStatus() == shell::JobCallback::kCancelled) {
       calls.push_back("cancelled " + reference);
       return {};
@@ -174,6 +175,20 @@ class FakeWordLinkHandler : public bridge::WordLinkHandler {
     std::vector<shell::VVestamarParameters> found;
     for (const std::string& result : results) found.emplace_back(result);
     return found;
+  }
+  std::vector<bridge::WordLinkDataType> sortedDataTypes() override {
+    std::lock_guard lock(mutex_);
+    std::vector<bridge::WordLinkDataType> all;
+    for (const auto& [name, type] : types) all.push_back(type);
+    return all;
+  }
+  std::optional<std::string> defaultBibleResourceID() override {
+    std::lock_guard lock(mutex_);
+    return defaultBible;
+  }
+  void setDefaultBibleResourceID(const std::string& resourceID) override {
+    std::lock_guard lock(mutex_);
+    defaultBible = resourceID;
   }
   void release() {
     std::lock_guard lock(mutex_);
@@ -197,6 +212,7 @@ class FakeWordLinkHandler : public bridge::WordLinkHandler {
   }
 
   std::map<std::string, bridge::WordLinkDataType> types;
+  std::optional<std::string> defaultBible;
   std::map<std::string, std::string> verbs;
   std::vector<std::string> results;
   bool hold = false;
@@ -233,7 +249,9 @@ class RenderingDataTypeManager : public FakeDataTypeManager {
  public:
   std::string render(const std::string& reference, const std::string& language, const std::string& style) override {
     calls.push_back("render " + reference + " " + language + " " + style);
-    std::string text = reference == "bible.43.3.16" ? "John 3:16" : reference == "bible.1.1.1" ? "Genesis 1:1" : reference;
+    std::string text = reference == "bible.43.3.16" ? "John 3:16"
+                       : reference == "bible.1.1.1" ? "Genesis 1:1"
+                                                    : reference;
     return style == "long" ? text + " (long)" : text;
   }
 };

@@ -54,7 +54,7 @@ testing::Environment* const kSampleLibrary = testing::AddGlobalTestEnvironment(n
 
 ProgramInProcess::ProgramInProcess()
     : defaults_(vestamar::test::CommonComponentsHome() / "defaults.plist"),
-      later_(toolkit_, defaults_, platform::Folders::systemData() / "MainToolbar") {
+      later_(toolkit_, defaults_, platform::Folders::systemData() / "MainToolbar", &notifications_) {
   platform::MainThread::setUp();
   toolkit_.setScreens({{{0, 0, 1280, 1024}, {0, 40, 1280, 960}}});
   // Nothing opens by itself: the windows are the commands'.
@@ -117,7 +117,8 @@ std::string ProgramInProcess::runScript(const std::string& relativePath, const v
   const fs::path file = fs::path(VESTAMAR_TEST_DATA_DIR) / ".." / "js" / relativePath;
   const auto result = context->evaluate(vestamar::test::readFileText(file), file.filename().string());
   std::string failure;
-  if (result.failed()) failure = relativePath + ":" + std::to_string(result.failure().line) + ": " + result.failure().message;
+  if (result.failed())
+    failure = relativePath + ":" + std::to_string(result.failure().line) + ": " + result.failure().message;
   context->setGlobal("Application", platform::ScriptValue::null());
   return failure;
 }

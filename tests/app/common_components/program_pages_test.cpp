@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "bridge/resource_impl.h"
+#include "bridge/wordlink/wordlink_cache.h"
 #include "core/com/wide_str.h"
 #include "core/unicode/utf8.h"
+#include "platform/folders.h"
 #include "platform/ui/menu_validator.h"
 #include "program_fixture.h"
 #include "resource/kardo/kardo_resource.h"
@@ -25,11 +28,12 @@ TEST(ProgramPages, CommandsCatalogueAndWindows) {
 
   // The page's jump opened the KJV at John 3:16: the window's place is the
   // verse's position in the file.
-  auto* kjv = dynamic_cast<reswindow::VResourceController*>(
-      program.windows().resourceControllerForResourceID("SAMPLE:KJV"));
+  auto* kjv =
+      dynamic_cast<reswindow::VResourceController*>(program.windows().resourceControllerForResourceID("SAMPLE:KJV"));
   ASSERT_NE(kjv, nullptr);
   EXPECT_EQ(kjv->windowKey(), "window1");
-  bridge::VResourceImpl resource(frontend::implementation<shell::ResourceManager>().resourceForResourceID("SAMPLE:KJV"));
+  bridge::VResourceImpl resource(
+      frontend::implementation<shell::ResourceManager>().resourceForResourceID("SAMPLE:KJV"));
   ASSERT_NE(resource.comResource(), nullptr);
   WideStrArrayHolder verse;
   ASSERT_EQ(resource.comResource()->ConvertReferenceToPosition(u"bible.64.3.16", 0, verse.receive()), S_OK);
@@ -69,6 +73,33 @@ TEST(ProgramPages, OurCompanyThroughTheApplication) {
   vestamar::test::CapturedLog log(1, vestamar::test::CapturedLog::StandardError::kSwallow);
   EXPECT_EQ(program.runScript("sample_library/company.js", log), "");
   EXPECT_EQ(log.text().find("VCompany"), std::string::npos) << log.text();
+}
+
+// The WordLink handler of start-up step 11 as pages and the program reach
+// it (tests/js/sample_library/wordlink.js); a second start reads the cache
+// file the first wrote.
+TEST(ProgramPages, WordLinkHandlerOverTheSampleLibrary) {
+  for (const char* start : {"first", "second"}) {
+    SCOPED_TRACE(start);
+    ProgramInProcess program;
+    vestamar::test::CapturedLog log(1, vestamar::test::CapturedLog::StandardError::kSwallow);
+    EXPECT_EQ(program.runScript("sample_library/wordlink.js", log), "");
+    ASSERT_TRUE(frontend::isRegistered<bridge::WordLinkHandler>());
+    bridge::WordLinkHandler& handler = frontend::implementation<bridge::WordLinkHandler>();
+    EXPECT_EQ(handler.getExecuteCommandForReference("strongs+g.25", "SAMPLE:StrongsGreek"),
+              "jump|res=SAMPLE:StrongsGreek|ref=strongs+g.25");
+    EXPECT_EQ(handler.defaultBibleResourceID(), std::nullopt) << "Bibles are installed, none is promoted";
+    EXPECT_TRUE(std::filesystem::is_regular_file(platform::Folders::caches() / bridge::kWordLinkCacheFileName));
+
+    // The run's command, as the executor runs it, shows the entry.
+    const auto commands = handler.wordLink("strongs+g.25", {}, 1, {}, nullptr);
+    ASSERT_EQ(commands.size(), 1u);
+    ASSERT_TRUE(frontend::implementation<shell::CommandExecutor>().executeCommand(commands.front()));
+    auto* window = dynamic_cast<reswindow::VResourceController*>(
+        program.windows().resourceControllerForResourceID("SAMPLE:StrongsGreek"));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->referenceBox().text(), "G0025");
+  }
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "bridge/wordlink/wordlink_data_types.h"
 #include "datatypes/manager/qel_data_type_manager.h"
 #include "datatypes/manager/usable_data_types.h"
+#include "frontend/catalogue_stub.h"
 #include "frontend/shell.h"
 #include "platform/user_defaults.h"
 #include "support/data_type_library.h"
@@ -104,6 +105,28 @@ class WordLinkLibrary {
   DataTypeManager::CUsableDataTypes usable_;
   std::shared_ptr<bridge::VDataTypeManager> manager_;
   platform::UserDefaults defaults_{home_.root() / "defaults.plist"};
+};
+
+// A catalogue of lists the test sets; it writes down which of them a start
+// of the WordLink handler asked for.
+class ListCatalogue final : public CatalogueStub {
+ public:
+  std::vector<shell::ResourceRef> installedResources() const override {
+    asked.push_back("installed");
+    return installed;
+  }
+  std::vector<shell::ResourceRef> lastInstalledResources() const override {
+    asked.push_back("last");
+    return last;
+  }
+  bool resourcesHaveChanged() const override { return changed; }
+  bool cachesHaveBeenCleared() const override { return cleared; }
+
+  std::vector<shell::ResourceRef> installed;
+  std::vector<shell::ResourceRef> last;
+  bool changed = false;
+  bool cleared = false;
+  mutable std::vector<std::string> asked;
 };
 
 // The names of the verbs, in order.
