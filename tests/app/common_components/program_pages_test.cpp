@@ -15,7 +15,10 @@
 #include "platform/ui/menu_validator.h"
 #include "program_fixture.h"
 #include "resource/kardo/kardo_resource.h"
+#include "platform/view/cairo/cairo_host_view.h"
 #include "reswindow/resource_controller.h"
+#include "reswindow/resource_view.h"
+#include "support/golden_png.h"
 
 namespace program_testing {
 namespace {
@@ -99,6 +102,13 @@ TEST(ProgramPages, WordLinkHandlerOverTheSampleLibrary) {
         program.windows().resourceControllerForResourceID("SAMPLE:StrongsGreek"));
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->referenceBox().text(), "G0025");
+    // What the reader sees: the entry of G0025 at the top of the text.
+    ASSERT_NE(window->textView(), nullptr);
+    auto& host = dynamic_cast<platform::CairoHostView&>(window->textView()->hostView());
+    host.setFrame({0, 0, 600, 400});
+    host.eventSink()->draw({0, 0, 600, 400});
+    EXPECT_EQ("", vestamar::test::GoldenPngMismatch(vestamar::test::GoldenPngPath("app", "wordlink_strongs_g0025"),
+                                                    host.surface()));
   }
 }
 
