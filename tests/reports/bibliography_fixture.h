@@ -20,6 +20,7 @@
 #include "bridge/application.h"
 #include "bridge/librarian_objects.h"
 #include "bridge/script_windows.h"
+#include "core/script/script_metadata.h"
 #include "environment/shipped_system_data.h"
 #include "frontend/searchui.h"
 #include "platform/notification_center.h"
@@ -146,8 +147,8 @@ class BibliographyCatalogue final : public bridge::ApplicationNeighbours, public
          [](ScriptHostObject& self, std::span<const ScriptValue> arguments) {
            auto& catalogue = static_cast<BibliographyCatalogue&>(self);
            const auto found = catalogue.records.find(arguments.empty() ? "" : arguments[0].asString());
-           auto metadata = std::make_shared<Metadata>();
-           if (found != catalogue.records.end()) metadata->xml = found->second->metadataXML();
+           auto metadata =
+               VMetadata::fromXmlData(found != catalogue.records.end() ? found->second->metadataXML() : std::string());
            return ScriptValue::hostObject(std::move(metadata));
          }},
     };
@@ -158,18 +159,6 @@ class BibliographyCatalogue final : public bridge::ApplicationNeighbours, public
   std::map<std::string, std::shared_ptr<BibliographyRecord>> records;
   std::vector<std::string> order;  // as added: the catalogue's own order
   std::vector<std::string> open;
-
- private:
-  struct Metadata final : ScriptHostObject {
-    const platform::ScriptClass& scriptClass() const override {
-      static const platform::ScriptProperty kProperties[] = {
-          {"XML", [](ScriptHostObject& self) { return ScriptValue::string(static_cast<Metadata&>(self).xml); }},
-      };
-      static const platform::ScriptClass kClass{"VMetadata", {}, kProperties};
-      return kClass;
-    }
-    std::string xml;
-  };
 };
 
 // The window, running `scripts` in each page it loads.

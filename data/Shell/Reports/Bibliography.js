@@ -27,7 +27,7 @@
     collection: NOT_CHOSEN,
     style: FIRST_STYLE,
     sort: 'author',
-    // {id, title, titleSort, authors, authorSort, path, locations, cover, citation}
+    // {id, title, titleSort, authors, authorSort, path, resource, document, cover}
     entries: []
   };
 
@@ -72,25 +72,36 @@
     return String(text).toLowerCase().replace(/^[\s!-\/:-@\[-`{-~\u2018-\u201f]+/, '').replace(/\s+/g, ' ');
   }
 
-  // What the metadata document says of the authors and the cover.
-  function readMetadata(id) {
-    var found = {authors: [], cover: '', xml: ''};
+  // The resource's metadata, parsed; null without any. The librarian
+  // answers its "metadata" element (whose "xml" is its text), so the paths
+  // below start anywhere.
+  function metadataDocument(id) {
     try {
       var app = global.Application;
       var metadata = app.Librarian.OpenResourceMetadata(id);
-      var xml = metadata ? String(metadata.XML || '') : '';
-      if (!xml) return found;
-      found.xml = xml;
+      var root = metadata ? metadata.XML : null;
+      var xml = !root ? '' : typeof root === 'string' ? root : String(root.xml || '');
+      if (!xml) return null;
       var document = app.MSXML.CreateDocument();
-      if (!document.loadXML(xml)) return found;
-      var elements = document.selectNodes('/qel-resource/metadata/dc-metadata/dc-element');
+      return document.loadXML(xml) ? document : null;
+    } catch (e) {
+      return null;
+    }
+  }
+
+  // What the metadata document says of the authors and the cover.
+  function readMetadata(document) {
+    var found = {authors: [], cover: ''};
+    if (!document) return found;
+    try {
+      var elements = document.selectNodes('//dc-metadata/dc-element');
       for (var i = 0; i < elements.length; ++i) {
         var element = elements.item(i);
         var name = String(element.getAttribute('name') || '');
         var text = String(element.text || '');
         if (name.indexOf('dc.creator') === 0 && text) found.authors.push(text);
       }
-      var cover = document.selectSingleNode("/qel-resource/metadata/image[@type='front-cover']");
+      var cover = document.selectSingleNode("//image[@type='front-cover']");
       if (cover) found.cover = String(cover.getAttribute('path') || '');
     } catch (e) {
       // A resource without readable metadata lists by its title alone.
@@ -100,12 +111,10 @@
 
   // The resource's citation in the format: from its MARC record, else its
   // Dublin Core metadata; '' when neither renders.
-  function citation(format, xml) {
-    if (!xml) return '';
+  function citation(format, document) {
+    if (!document) return '';
     try {
       var app = global.Application;
-      var document = app.MSXML.CreateDocument();
-      if (!document.loadXML(xml)) return '';
       var data = null;
       var marc = document.selectSingleNode('//marc-record');
       if (marc) data = app.MetadataConverter.Convert('usmarc-base64', String(marc.text), 'citation-qel', 'basic');
@@ -161,7 +170,8 @@
       var title = String(resource.PreferredTitle || id);
       var sortable = list.GetSortableResourceTitle(i);
       var titleSort = sortable && sortable.SortTitle ? String(sortable.SortTitle) : sortForm(title);
-      var metadata = readMetadata(id);
+      var document = metadataDocument(id);
+      var metadata = readMetadata(document);
       var path = String(resource.PathToFile || '');
       entries.push({
         id: id,
@@ -172,7 +182,7 @@
         authorSort: metadata.authors.length ? sortForm(metadata.authors.join('; ')) : ' ',
         path: path,
         resource: resource,
-        xml: metadata.xml,
+        document: document,
         cover: coverUrl(path, metadata.cover)
       });
     }
@@ -218,7 +228,7 @@
       var paths = locationsOf(entry.resource);
       for (var i = 0; i < paths.length; ++i) item.appendChild(element('div', 'bibliography-location', paths[i]));
     } else {
-      var rendered = citation(style, entry.xml);
+      var rendered = citation(style, entry.document);
       if (rendered) {
         var cited = element('div', 'bibliography-citation');
         Kit.setRichText(cited, rendered);
