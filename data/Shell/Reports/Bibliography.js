@@ -28,7 +28,11 @@
     style: FIRST_STYLE,
     sort: 'author',
     // {id, title, titleSort, authors, authorSort, path, resource, document, cover}
-    entries: []
+    entries: [],
+    // The collection changed since it was read.
+    stale: false,
+    // The reading under way: {list, count, at, entries}, or null.
+    reading: null
   };
 
   function external() { return global.external; }
@@ -153,40 +157,39 @@
     return 'qelres://' + encodeURI(path).replace(/[?#]/g, encodeURIComponent) + '?' + encodeURIComponent(entry);
   }
 
-  function readEntries(collection) {
-    var entries = [];
-    if (collection === NOT_CHOSEN) return entries;
-    var list = null;
+  // The collection's list object; null for none.
+  function openList(collection) {
+    if (collection === NOT_CHOSEN) return null;
     try {
-      list = external().GetResourceCollection(collection);
+      return external().GetResourceCollection(collection) || null;
     } catch (e) {
-      list = null;
+      return null;
     }
-    var count = list ? Number(list.Count) : 0;
-    for (var i = 0; i < count; ++i) {
-      var resource = list.GetItem(i);
-      if (!resource) continue;
-      var id = String(resource.ResourceID);
-      var title = String(resource.PreferredTitle || id);
-      var sortable = list.GetSortableResourceTitle(i);
-      var titleSort = sortable && sortable.SortTitle ? String(sortable.SortTitle) : sortForm(title);
-      var document = metadataDocument(id);
-      var metadata = readMetadata(document);
-      var path = String(resource.PathToFile || '');
-      entries.push({
-        id: id,
-        title: title,
-        titleSort: sortForm(titleSort),
-        authors: metadata.authors,
-        // Without authors a resource sorts before every author.
-        authorSort: metadata.authors.length ? sortForm(metadata.authors.join('; ')) : ' ',
-        path: path,
-        resource: resource,
-        document: document,
-        cover: coverUrl(path, metadata.cover)
-      });
-    }
-    return entries;
+  }
+
+  // The entry of the list's resource at the index; null for none.
+  function readEntry(list, i) {
+    var resource = list.GetItem(i);
+    if (!resource) return null;
+    var id = String(resource.ResourceID);
+    var title = String(resource.PreferredTitle || id);
+    var sortable = list.GetSortableResourceTitle(i);
+    var titleSort = sortable && sortable.SortTitle ? String(sortable.SortTitle) : sortForm(title);
+    var document = metadataDocument(id);
+    var metadata = readMetadata(document);
+    var path = String(resource.PathToFile || '');
+    return {
+      id: id,
+      title: title,
+      titleSort: sortForm(titleSort),
+      authors: metadata.authors,
+      // Without authors a resource sorts before every author.
+      authorSort: metadata.authors.length ? sortForm(metadata.authors.join('; ')) : ' ',
+      path: path,
+      resource: resource,
+      document: document,
+      cover: coverUrl(path, metadata.cover)
+    };
   }
 
   function compareText(a, b) { return a < b ? -1 : a > b ? 1 : 0; }
@@ -258,6 +261,55 @@
     }
   }
 
+  // The list brought in line with the choices: the collection read again
+  // when it changed, then sorted and drawn, and the window told. In a real
+  // page this runs after the window's call has returned, and a collection
+  // is read SLICE resources a turn, so the page keeps answering the window
+  // however large the collection.
+  var SLICE = 100;
+  var pending = null;
+  function deferred() { return !!global.document && typeof global.setTimeout === 'function'; }
+  function refresh() {
+    pending = null;
+    if (!state.stale) {
+      finish();
+      return;
+    }
+    state.stale = false;
+    var list = openList(state.collection);
+    var reading = {list: list, count: list ? Number(list.Count) || 0 : 0, at: 0, entries: []};
+    state.reading = reading;
+    readSlice(reading);
+  }
+  function readSlice(reading) {
+    // A later choice has replaced this reading.
+    if (state.reading !== reading) return;
+    var end = deferred() ? Math.min(reading.count, reading.at + SLICE) : reading.count;
+    for (; reading.at < end; ++reading.at) {
+      var entry = readEntry(reading.list, reading.at);
+      if (entry) reading.entries.push(entry);
+    }
+    if (reading.at < reading.count) {
+      global.setTimeout(function () { readSlice(reading); }, 0);
+      return;
+    }
+    state.reading = null;
+    state.entries = reading.entries;
+    finish();
+  }
+  function finish() {
+    sortEntries(state.entries, state.sort);
+    draw();
+    tellWindow();
+  }
+  function schedule() {
+    if (!deferred()) {
+      refresh();
+    } else if (pending === null) {
+      pending = global.setTimeout(refresh, 0);
+    }
+  }
+
   var Bibliography = {
     // Reads the stored choices, sets the pop-ups back and lists.
     start: function () {
@@ -279,31 +331,24 @@
       state.collection = collection;
       state.style = style;
       state.sort = sort;
-      Bibliography.build();
-    },
-    // Reads the chosen collection again and lists it.
-    build: function () {
-      state.entries = sortEntries(readEntries(state.collection), state.sort);
-      draw();
-      tellWindow();
+      state.stale = true;
+      schedule();
     },
     setCollection: function (collection) {
       state.collection = String(collection);
       store('Collection', state.collection);
-      Bibliography.build();
+      state.stale = true;
+      schedule();
     },
     setStyle: function (style) {
       state.style = String(style);
       store('Style', state.style);
-      draw();
-      tellWindow();
+      schedule();
     },
     setSortBy: function (sort) {
       state.sort = sort === 'title' ? 'title' : 'author';
       store('SortBy', state.sort);
-      sortEntries(state.entries, state.sort);
-      draw();
-      tellWindow();
+      schedule();
     },
     hitCount: function () { return state.entries.length; },
     // The listed resources' IDs in order, and the choices in force.

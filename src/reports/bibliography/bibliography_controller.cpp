@@ -179,15 +179,16 @@ void VBibliographyReportController::initializeToolbar() {
   using ui::ToolbarItem;
   auto popUpItem = [this](const char* item, const char* label, const char* tip, const char* popUpId, double width) {
     ui::Layout button = ui::Layout::button(popUpId, "");
+    // The least width: a longer title widens the button.
     button.size = {width, 24};
     ToolbarItem made = ToolbarItem::custom(item, text(label), text(tip), std::move(button));
     made.overflowMenu = [this, popUpId] { return menuOf(popUpId); };
     return made;
   };
   std::vector<ToolbarItem> items;
-  items.push_back(popUpItem(kCollectionItem, "Collection", "Choose a Collection...", kCollectionPopUpId, 250));
+  items.push_back(popUpItem(kCollectionItem, "Collection", "Choose a Collection...", kCollectionPopUpId, 150));
   items.push_back(ToolbarItem::separator());
-  items.push_back(popUpItem(kStyleItem, "Style", "Bibliographic citation style", kStylePopUpId, 180));
+  items.push_back(popUpItem(kStyleItem, "Style", "Bibliographic citation style", kStylePopUpId, 130));
   items.push_back(ToolbarItem::separator());
   items.push_back(popUpItem(kSortItem, "Sort", "Sort bibliography", kSortPopUpId, 130));
   items.push_back(ToolbarItem::flexibleSpace());
