@@ -113,10 +113,20 @@
     return found;
   }
 
-  // The resource's citation in the format: from its MARC record, else its
-  // Dublin Core metadata; '' when neither renders.
-  function citation(format, document) {
-    if (!document) return '';
+  // A renderer of the citation format; null when there is none.
+  function openRenderer(format) {
+    try {
+      var item = global.Application.CitationFormats.Item(format);
+      return item ? item.OpenRenderer() : null;
+    } catch (e) {
+      return null;
+    }
+  }
+
+  // The resource's citation through the renderer: from its MARC record,
+  // else its Dublin Core metadata; '' when neither renders.
+  function citation(renderer, document) {
+    if (!renderer || !document) return '';
     try {
       var app = global.Application;
       var data = null;
@@ -127,9 +137,6 @@
         if (dublinCore) data = app.MetadataConverter.Convert('dc-qel', dublinCore, 'citation-qel', 'basic');
       }
       if (!data) return '';
-      var item = app.CitationFormats.Item(format);
-      var renderer = item ? item.OpenRenderer() : null;
-      if (!renderer) return '';
       renderer.Load(data);
       var rendered = renderer.Render('bibliographic');
       return rendered ? String(rendered) : '';
@@ -213,7 +220,7 @@
     return made;
   }
 
-  function drawEntry(entry, style) {
+  function drawEntry(entry, style, renderer) {
     var item = element('div', 'bibliography-entry');
     if (style === 'styleCoverCatalog') {
       if (entry.cover) {
@@ -231,7 +238,7 @@
       var paths = locationsOf(entry.resource);
       for (var i = 0; i < paths.length; ++i) item.appendChild(element('div', 'bibliography-location', paths[i]));
     } else {
-      var rendered = citation(style, entry.document);
+      var rendered = citation(renderer, entry.document);
       if (rendered) {
         var cited = element('div', 'bibliography-citation');
         Kit.setRichText(cited, rendered);
@@ -250,7 +257,13 @@
     while (list.firstChild) list.removeChild(list.firstChild);
     var empty = Kit.byId('empty');
     if (empty) empty.className = state.collection === NOT_CHOSEN ? 'kit-note' : 'kit-note kit-hidden';
-    for (var i = 0; i < state.entries.length; ++i) list.appendChild(drawEntry(state.entries[i], state.style));
+    // One renderer for the whole list: each entry loads its data into it.
+    var fixed = state.style === 'styleCoverCatalog' || state.style === 'styleTitlesOnly' ||
+        state.style === 'styleLocations';
+    var renderer = fixed || !state.entries.length ? null : openRenderer(state.style);
+    for (var i = 0; i < state.entries.length; ++i) {
+      list.appendChild(drawEntry(state.entries[i], state.style, renderer));
+    }
   }
 
   function tellWindow() {
