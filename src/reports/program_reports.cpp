@@ -1,11 +1,14 @@
 #include "reports/program_reports.h"
 
+#include <map>
 #include <utility>
+#include <vector>
 
 #include "frontend/page_roots.h"
 #include "frontend/registry.h"
-#include "platform/ui/toolkit.h"
 #include "frontend/searchui.h"
+#include "platform/ui/toolkit.h"
+#include "reports/bibliography/bibliography_controller.h"
 #include "reports/information_window.h"
 #include "reports/search_results/search_results_controller.h"
 
@@ -15,6 +18,38 @@ namespace {
 template <class Interface>
 Interface* Registered() {
   return frontend::isRegistered<Interface>() ? &frontend::implementation<Interface>() : nullptr;
+}
+
+// The bibliography's neighbours: the collections store, the catalogue, the
+// bridge's lists and the citation formats, each looked up when asked.
+BibliographyServices BibliographyWiring() {
+  BibliographyServices services;
+  services.userCollections = [] {
+    searchui::Collections* store = Registered<searchui::Collections>();
+    return store != nullptr ? store->userDefinedCollectionsList() : std::vector<std::string>();
+  };
+  services.resourcesInCollection = [](const std::string& title) {
+    searchui::Collections* store = Registered<searchui::Collections>();
+    return store != nullptr ? store->resourcesInCollection(title) : searchui::Collections::Resources();
+  };
+  services.installedResources = [] {
+    shell::ResourceManager* catalogue = Registered<shell::ResourceManager>();
+    return catalogue != nullptr ? catalogue->installedResources() : std::vector<shell::ResourceRef>();
+  };
+  services.openResources = [] {
+    shell::ResourceManager* catalogue = Registered<shell::ResourceManager>();
+    return catalogue != nullptr ? catalogue->openResources() : std::vector<shell::ResourceRef>();
+  };
+  services.makeResourceList = [](const std::vector<std::string>& ids) -> std::shared_ptr<platform::ScriptHostObject> {
+    bridge::Bridge* bridge = Registered<bridge::Bridge>();
+    return bridge != nullptr ? bridge->librarianResources(ids) : nullptr;
+  };
+  services.citationFormats = [] {
+    bridge::Application* application = Registered<bridge::Application>();
+    bridge::CitationFormats* formats = application != nullptr ? application->citationFormats() : nullptr;
+    return formats != nullptr ? formats->nameToTitleMap() : std::map<std::string, std::string>();
+  };
+  return services;
 }
 
 }  // namespace
@@ -36,6 +71,14 @@ ProgramReports::ProgramReports(platform::ui::Toolkit& toolkit, platform::UserDef
                         };
                         auto window = std::make_shared<VSearchResultsReportController>(
                             reports.makeServices(), std::move(results), std::move(report), parameters, windowType);
+                        window->loadPage();
+                        return window;
+                      });
+  registerReportClass("VBibliographyReportController",
+                      [](ProgramReports& reports, std::shared_ptr<bridge::Report> report,
+                         const shell::VVestamarParameters& parameters, int windowType) {
+                        auto window = std::make_shared<VBibliographyReportController>(
+                            reports.makeServices(), BibliographyWiring(), std::move(report), parameters, windowType);
                         window->loadPage();
                         return window;
                       });
@@ -72,7 +115,8 @@ ReportServices ProgramReports::makeServices() {
   services.toolkit = &toolkit_;
   services.defaults = &defaults_;
   services.notifications = &notifications_;
-  services.makeReportWindow = [](const platform::ui::WindowOptions& options) -> std::unique_ptr<shell::ReportWindowFrame> {
+  services.makeReportWindow =
+      [](const platform::ui::WindowOptions& options) -> std::unique_ptr<shell::ReportWindowFrame> {
     shell::Shell* shell = Registered<shell::Shell>();
     return shell != nullptr ? shell->makeReportWindow(options) : nullptr;
   };
@@ -89,7 +133,8 @@ ReportServices ProgramReports::makeServices() {
     if (shell::AppController* delegate = Registered<shell::AppController>()) delegate->removeWindowController(key);
   };
   services.executeCommandString = [](const std::string& command) {
-    if (shell::CommandExecutor* executor = Registered<shell::CommandExecutor>()) executor->executeCommandString(command);
+    if (shell::CommandExecutor* executor = Registered<shell::CommandExecutor>())
+      executor->executeCommandString(command);
   };
   services.clearPreviousAndNextSubmenus = [] {
     if (shell::MainMenu* menus = Registered<shell::MainMenu>()) {

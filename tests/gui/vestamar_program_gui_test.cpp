@@ -32,6 +32,7 @@
 #include "shell/workspaces/workspace_file.h"
 #include "support/fake_system_tree.h"
 #include "support/files.h"
+#include "support/golden_text.h"
 #include "support/gui/golden.h"
 #include "swordimport/sample_datatypes.h"
 #include "swordimport/sample_import.h"
@@ -982,6 +983,86 @@ TEST_F(VestamarProgramGui, AMediumsResourcesAreInstalledAndOpenWithoutARestart) 
   EXPECT_EQ(waitForExit(second), 0);
   EXPECT_EQ(waitAnswer({"text-in", pid, "World English Bible", "passageText1"}, "John 3:16"), "John 3:16") << log();
   EXPECT_NE(ask({"active", pid, kjvTitle}), "-");
+  kill(program, SIGTERM);
+  EXPECT_EQ(waitForExit(program), 0);
+}
+
+// The page's text once it is the golden's (20 s at most); why not
+// otherwise. Updating goldens, the page is given a moment to settle first.
+std::string waitPageGolden(const std::string& pid, const fs::path& golden, const std::string& root = {}) {
+  if (vestamar::test::UpdatingGoldens()) std::this_thread::sleep_for(3s);
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  std::string why;
+  while (true) {
+    std::string text = vestamar::gui::AskHelper({"page-text", pid, "reportWindow"}) + "\n";
+    for (std::size_t at = 0; !root.empty() && (at = text.find(root, at)) != std::string::npos;)
+      text.replace(at, root.size(), "<root>");
+    why = vestamar::test::GoldenTextMismatch(golden, text);
+    if (why.empty() || std::chrono::steady_clock::now() > deadline) break;
+    std::this_thread::sleep_for(200ms);
+  }
+  return why;
+}
+
+// Reports ▸ Bibliography over the four sample resources and the shipped
+// citation styles: all known resources in the "Standard" style by title,
+// four of them in the status line, then where each file lies; the next
+// window opens with the same three choices.
+TEST_F(VestamarProgramGui, TheBibliographyListsTheLibraryInAStyleAndTheNextWindowKeepsTheChoices) {
+  useSampleLibrary();
+  const fs::path library = home_ / "sample-library";
+  std::ostringstream importLog;
+  vestamar::swordimport::SampleImportOptions hebrew;
+  hebrew.exportFile = fs::path(VESTAMAR_TEST_DATA_DIR) / "sword/strongs_hebrew_excerpt.imp";
+  vestamar::swordimport::ImportSample(*vestamar::swordimport::FindSampleModule("StrongsHebrew"),
+                                      library / "Resources" / "StrongsHebrew.qelhvr", hebrew, importLog);
+  fs::create_directories(library / "CitationFormats");
+  for (const char* style : {"AuthorDate", "ShortTitle", "Standard"}) {
+    fs::copy_file(fs::path(VESTAMAR_TEST_DATA_DIR) / ".." / ".." / "data" / "LibraryData" / "CitationFormats" /
+                      (std::string(style) + ".qelcit"),
+                  library / "CitationFormats" / (std::string(style) + ".qelcit"));
+  }
+  const GPid program = spawn({"--exec", "jump|res=SAMPLE:KJV|ref=bible.1.1.1"});
+  ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
+  const std::string pid = std::to_string(program);
+  const std::string title = "Bibliography";
+  auto openReport = [&] {
+    ASSERT_EQ(ask({"click", pid, "King James Version", "Reports"}), "done");
+    ASSERT_EQ(ask({"click-popup", pid, "Bibliography"}), "done");
+    ASSERT_TRUE(waitShowing(pid, "collectionPopup")) << log();
+  };
+  auto choose = [&](const char* popUp, const char* entry) {
+    ASSERT_EQ(ask({"click", pid, title, popUp}), "done");
+    ASSERT_EQ(ask({"click-popup", pid, entry}), "done");
+  };
+  openReport();
+  // The styles: the three fixed ones, then the formats by name: "Standard",
+  // "StandardAuthorDate", "StandardShortTitle".
+  choose("collectionPopup", "collectionPopup.1");
+  choose("citationStylePopup", "citationStylePopup.3");
+  choose("sortByPopup", "sortByPopup.1");
+  EXPECT_EQ(waitTextIn(pid, title, "citationStylePopup", "Standard"), "Standard");
+  EXPECT_EQ(waitTextIn(pid, title, "statusTextField", "4 Resources"), "4 Resources") << log();
+  const fs::path goldens = fs::path(VESTAMAR_TEST_DATA_DIR) / "reports" / "golden";
+  EXPECT_EQ(waitPageGolden(pid, goldens / "bibliography_all_standard.txt"), "");
+  const std::string frame = ask({"frame", pid, title});
+  int x = 0, y = 0, width = 0, height = 0;
+  if (std::sscanf(frame.c_str(), "%d,%d %dx%d", &x, &y, &width, &height) == 4 && width > 0 && height > 0) {
+    saveScreen({x, y, width, height, true, true}, "vestamar-bibliography.png");
+  } else {
+    ADD_FAILURE() << "no frame for the bibliography: " << frame;
+  }
+  choose("citationStylePopup", "citationStylePopup.2");
+  EXPECT_EQ(waitPageGolden(pid, goldens / "bibliography_all_locations.txt", library.string()), "");
+
+  // Closed and opened again: the same choices on the pop-ups.
+  ASSERT_EQ(ask({"click", pid, title, "File"}), "done");
+  ASSERT_EQ(ask({"click", pid, title, "Close"}), "done");
+  openReport();
+  EXPECT_EQ(waitTextIn(pid, title, "collectionPopup", "All Known Resources"), "All Known Resources");
+  EXPECT_EQ(waitTextIn(pid, title, "citationStylePopup", "Titles and Locations"), "Titles and Locations");
+  EXPECT_EQ(waitTextIn(pid, title, "sortByPopup", "Sort By Title"), "Sort By Title");
+  EXPECT_EQ(waitTextIn(pid, title, "statusTextField", "4 Resources"), "4 Resources");
   kill(program, SIGTERM);
   EXPECT_EQ(waitForExit(program), 0);
 }

@@ -1,0 +1,74 @@
+// Writes starting inputs into <folder>/bibliography_script for
+// fuzz_bibliography_script: the window tests' cases as runs of calls (a call
+// byte, a kind byte, then a length byte and the text for text arguments).
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "support/files.h"
+
+namespace {
+
+enum Call : std::uint8_t { kSort, kStyle, kCollection, kSelected, kResources, kHitCount, kCollectionsChanged };
+enum Kind : std::uint8_t { kText, kNone, kNull, kUndefined, kNumber, kList };
+
+struct Step {
+  Call call;
+  Kind kind;
+  std::string text = {};
+};
+
+std::vector<std::uint8_t> Seed(const std::vector<Step>& steps) {
+  std::vector<std::uint8_t> bytes;
+  for (const Step& step : steps) {
+    bytes.push_back(step.call);
+    bytes.push_back(step.kind);
+    if (step.kind == kText) {
+      bytes.push_back(static_cast<std::uint8_t>(step.text.size()));
+      bytes.insert(bytes.end(), step.text.begin(), step.text.end());
+    } else if (step.kind == kNumber) {
+      bytes.push_back(12);
+    }
+  }
+  return bytes;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: fuzz_make_bibliography_script_seeds <corpus folder>\n";
+    return 2;
+  }
+  const std::filesystem::path folder = std::filesystem::path(argv[1]) / "bibliography_script";
+  using vestamar::test::writeFile;
+  writeFile(folder / "setters", Seed({{kCollection, kText, "ALL:open"},
+                                      {kCollection, kText, "*NotChosenYet*"},
+                                      {kCollection, kText, "Psalms"},
+                                      {kCollection, kText, "Hymns"},
+                                      {kStyle, kText, "Standard"},
+                                      {kStyle, kText, "styleLocations"},
+                                      {kStyle, kText, "nope"},
+                                      {kSort, kText, "title"},
+                                      {kSort, kText, "other"},
+                                      {kSelected, kNone}}));
+  writeFile(folder / "missing_arguments", Seed({{kSort, kNone},
+                                                {kStyle, kNull},
+                                                {kCollection, kUndefined},
+                                                {kResources, kNone},
+                                                {kCollection, kNumber},
+                                                {kStyle, kList}}));
+  writeFile(folder / "hit_counts", Seed({{kHitCount, kNumber},
+                                         {kHitCount, kText, "12"},
+                                         {kHitCount, kText, "many"},
+                                         {kHitCount, kNone},
+                                         {kHitCount, kText, "-99999999999"}}));
+  writeFile(folder / "collection_deleted", Seed({{kCollection, kText, "Psalms"},
+                                                 {kCollectionsChanged, kText, "Gospels"},
+                                                 {kSelected, kNone},
+                                                 {kCollectionsChanged, kNone},
+                                                 {kResources, kText, "Say \"hi\""},
+                                                 {kResources, kText, "ALL:all"}}));
+  return 0;
+}
