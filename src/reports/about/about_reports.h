@@ -63,7 +63,7 @@ struct CompanyInfoServices {
   std::function<void(std::string_view anchor)> openHelpAnchor;
 };
 
-class VCompanyInfoController final : public VHTMLWindowController {
+class VCompanyInfoController : public VHTMLWindowController {
  public:
   static constexpr const char* kCaption = "Company Information";
   static constexpr const char* kChooseTitle = "Choose a company...";
