@@ -619,6 +619,13 @@ TEST_F(VestamarProgramGui, AJumpToAResourceTheLibraryLacksShowsAPageThatSaysSo) 
   EXPECT_NE(text.find("The resource NOSUCH:THING is not in your library."), std::string::npos) << text;
   EXPECT_NE(text.find("More information"), std::string::npos) << text;
   saveScreen(*window, "substitute-unknown-resource.png");
+  // "More information…" opens About Resource for it, which says the same.
+  ASSERT_EQ(ask({"click-link", pid, "resourceWindow"}), "done");
+  const std::optional<Extents> about = waitShowing(pid, "reportWindow");
+  ASSERT_TRUE(about) << log();
+  const std::string aboutText = waitPageText(pid, "reportWindow", "NOSUCH:THING");
+  EXPECT_NE(aboutText.find("The resource NOSUCH:THING is not in your library."), std::string::npos) << aboutText;
+  saveScreen(*about, "about-unknown-resource.png");
   kill(program, SIGTERM);
   EXPECT_EQ(waitForExit(program), 0);
 }
