@@ -56,7 +56,8 @@ std::string ReadStamp(const fs::path& file) {
 
 std::string Export(const SampleModule& module, const SampleImportOptions& options) {
   const bool bible = module.kind == ModuleKind::kBible;
-  const kjvimport::SwordModule found = kjvimport::FindSwordModule(options.swordRoot, module.abbreviation, module.package);
+  const kjvimport::SwordModule found =
+      kjvimport::FindSwordModule(options.swordRoot, module.abbreviation, module.package);
   kjvimport::ExportOptions exporter;
   exporter.program = !options.exporter.empty() ? options.exporter : bible ? "mod2osis" : "mod2imp";
   if (!bible) exporter.limit = kImpExportLimit;
@@ -76,13 +77,13 @@ std::optional<std::string> CurrentStamp(const SampleModule& module, const Sample
   }
   while (!version.empty() && (version.back() == '\n' || version.back() == ' ')) version.pop_back();
   if (version.empty() || version.find('\n') != std::string::npos) return std::nullopt;
-  return std::string("module ") + module.name + "\npackage " + module.package + " " + version + "\nimporter swordimport " +
-         std::to_string(kImporterVersion) + "\n";
+  return std::string("module ") + module.name + "\npackage " + module.package + " " + version +
+         "\nimporter swordimport " + std::to_string(kImporterVersion) + "\n";
 }
 
 std::vector<std::uint8_t> MakeSampleResource(const SampleModule& module, std::string exported,
                                              const ixbuild::BuildOptions& build, std::ostream& log,
-                                             std::string_view version) {
+                                             std::string_view version, const ModuleDescription* description) {
   if (module.kind == ModuleKind::kLexicon) {
     const char testament = std::string_view(module.dataType) == "strongs+h" ? 'H' : 'G';
     const Lexicon lexicon = ReadLexicon(ReadImpExport(exported), testament);
@@ -90,8 +91,8 @@ std::vector<std::uint8_t> MakeSampleResource(const SampleModule& module, std::st
     if (lexicon.repeatedEntries != 0) log << " (" << lexicon.repeatedEntries << " repeated word for word, dropped)";
     log << "\n";
     return MakeLexiconResource(lexicon, ImportText(module.dataType), ImportText(module.title),
-                               ImportText(module.shortTitle), SampleMetadataXml(module, lexicon.language, version),
-                               build);
+                               ImportText(module.shortTitle),
+                               SampleMetadataXml(module, lexicon.language, version, description), build);
   }
   kjvimport::RepairDivineNameMarkers(exported);
   // Markup of some modules runs from verse to verse; as milestones the
@@ -107,7 +108,7 @@ std::vector<std::uint8_t> MakeSampleResource(const SampleModule& module, std::st
   if (text.leftOutVerses != 0) log << " (" << text.leftOutVerses << " verses of books outside the KJV's left out)";
   log << "\n";
   return kjvimport::MakeBibleResource(text, ReadersBibleTitle(module),
-                                      SampleMetadataXml(module, text.language, version), build);
+                                      SampleMetadataXml(module, text.language, version, description), build);
 }
 
 ImportOutcome ImportSample(const SampleModule& module, const fs::path& output, const SampleImportOptions& options,
@@ -130,7 +131,10 @@ ImportOutcome ImportSample(const SampleModule& module, const fs::path& output, c
   } else {
     exported = Export(module, options);
   }
-  const std::vector<std::uint8_t> bytes = MakeSampleResource(module, std::move(exported), options.build, log);
+  // The module's About text and copyright, from its ".conf".
+  const ModuleDescription description = FindModuleDescription(options.swordRoot, module);
+  const std::vector<std::uint8_t> bytes =
+      MakeSampleResource(module, std::move(exported), options.build, log, kSampleVersion, &description);
 
   // A stale stamp goes first, so a failed save never leaves a stamp that
   // vouches for an older file.

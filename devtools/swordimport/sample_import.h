@@ -18,13 +18,13 @@ namespace vestamar::swordimport {
 
 // Raised whenever what the importer writes changes, so that stamps of older
 // output no longer match.
-inline constexpr int kImporterVersion = 7;
+inline constexpr int kImporterVersion = 8;
 
 struct SampleImportOptions {
   std::filesystem::path swordRoot = kjvimport::kSystemSwordRoot;
   // Read instead of running the exporter; no stamp is read or written then.
   std::filesystem::path exportFile;
-  bool force = false;  // import even when the stamp matches
+  bool force = false;    // import even when the stamp matches
   std::string exporter;  // empty: mod2osis for Bibles, mod2imp for dictionaries
   std::string packageQuery = "dpkg-query";
   ixbuild::BuildOptions build;
@@ -45,7 +45,8 @@ std::optional<std::string> CurrentStamp(const SampleModule& module, const Sample
 // kjvimport::ImportError or ixbuild::BuildError.
 std::vector<std::uint8_t> MakeSampleResource(const SampleModule& module, std::string exported,
                                              const ixbuild::BuildOptions& build, std::ostream& log,
-                                             std::string_view version = kSampleVersion);
+                                             std::string_view version = kSampleVersion,
+                                             const ModuleDescription* description = nullptr);
 
 // Imports the module into `output` (its folder made when missing), or says
 // it is up to date. Throws kjvimport::ImportError or ixbuild::BuildError;

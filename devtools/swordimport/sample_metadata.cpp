@@ -1,6 +1,8 @@
 #include "swordimport/sample_metadata.h"
 
+#include <fstream>
 #include <span>
+#include <sstream>
 #include <string_view>
 
 #include "kjvimport/kjv_resource.h"
@@ -44,8 +46,9 @@ void AppendNavigationTypes(std::string& xml, bool bible) {
                                     {"verse", "Verse", false}};
   xml += "    <navigation-types>\n";
   for (const Unit& unit : bible ? std::span(kUnits) : std::span(kUnits).first(1)) {
-    xml += std::string("      <navigation-type name=\"") + unit.name + "\"" + (unit.isDefault ? " default=\"yes\"" : "") +
-           "><title xml:lang=\"en\">" + unit.title + "</title></navigation-type>\n";
+    xml += std::string("      <navigation-type name=\"") + unit.name + "\"" +
+           (unit.isDefault ? " default=\"yes\"" : "") + "><title xml:lang=\"en\">" + unit.title +
+           "</title></navigation-type>\n";
   }
   xml += "    </navigation-types>\n";
 }
@@ -53,36 +56,149 @@ void AppendNavigationTypes(std::string& xml, bool bible) {
 // The display options a Bible with Strong's numbers offers: the numbers
 // shown inline after their words.
 void AppendBibleDisplayOptions(std::string& xml) {
-  xml += "    <controls><control name=\"display\"><options><option name=\"inline-strongs\"/></options></control>"
-         "</controls>\n";
+  xml +=
+      "    <controls><control name=\"display\"><options><option name=\"inline-strongs\"/></options></control>"
+      "</controls>\n";
+}
+
+std::string Trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return {};
+  const std::size_t last = text.find_last_not_of(" \t\r\n");
+  return std::string(text.substr(first, last - first + 1));
+}
+
+// The About value's paragraphs: "\par" and "\pard" end one, other RTF
+// escapes ("\qc", "\u8212?") are dropped.
+std::vector<std::string> AboutParagraphs(std::string_view value) {
+  std::vector<std::string> paragraphs;
+  std::string current;
+  auto finish = [&] {
+    std::string paragraph = Trimmed(current);
+    if (!paragraph.empty()) paragraphs.push_back(std::move(paragraph));
+    current.clear();
+  };
+  for (std::size_t at = 0; at < value.size();) {
+    if (value[at] != '\\') {
+      current += value[at++];
+      continue;
+    }
+    std::size_t end = at + 1;
+    while (end < value.size() && ((value[end] >= 'a' && value[end] <= 'z') || (value[end] >= 'A' && value[end] <= 'Z')))
+      ++end;
+    const std::string_view word = value.substr(at + 1, end - at - 1);
+    if (word.empty()) {
+      // "\\" and the like: the character itself.
+      if (end < value.size()) current += value[end++];
+    } else {
+      while (end < value.size() && (value[end] == '-' || (value[end] >= '0' && value[end] <= '9'))) ++end;
+      if (word == "u" && end < value.size() && value[end] == '?') ++end;
+      if (word == "par" || word == "pard") finish();
+      // A space after an escape belongs to it.
+      if (end < value.size() && value[end] == ' ') ++end;
+    }
+    at = end;
+  }
+  finish();
+  return paragraphs;
 }
 
 }  // namespace
+
+ModuleDescription ReadModuleConf(std::string_view conf) {
+  ModuleDescription description;
+  std::string distribution;
+  std::istringstream lines{std::string(conf)};
+  std::string line;
+  std::string key;
+  std::string value;
+  auto take = [&] {
+    if (key == "About") description.about = AboutParagraphs(value);
+    if (key == "Copyright") description.copyright = Trimmed(value);
+    if (key == "DistributionLicense") distribution = Trimmed(value);
+    key.clear();
+    value.clear();
+  };
+  bool continues = false;
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (continues) {
+      continues = !line.empty() && line.back() == '\\';
+      value += "\n" + (continues ? line.substr(0, line.size() - 1) : line);
+      if (!continues) take();
+      continue;
+    }
+    const std::size_t equals = line.find('=');
+    if (line.empty() || line[0] == '#' || line[0] == '[' || equals == std::string::npos) continue;
+    key = Trimmed(std::string_view(line).substr(0, equals));
+    value = line.substr(equals + 1);
+    continues = !value.empty() && value.back() == '\\';
+    if (continues) {
+      value.pop_back();
+    } else {
+      take();
+    }
+  }
+  if (continues) take();
+  if (description.copyright.empty()) description.copyright = distribution;
+  return description;
+}
+
+ModuleDescription FindModuleDescription(const std::filesystem::path& swordRoot, const SampleModule& module) {
+  std::error_code error;
+  const std::string section = "[" + std::string(module.name) + "]";
+  const std::string abbreviation = std::string("Abbreviation=") + module.abbreviation;
+  for (const auto& entry : std::filesystem::directory_iterator(swordRoot / "mods.d", error)) {
+    if (entry.path().extension() != ".conf") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string conf = text.str();
+    std::istringstream lines(conf);
+    std::string line;
+    while (std::getline(lines, line)) {
+      const std::string trimmed = Trimmed(line);
+      if (trimmed == section || trimmed == abbreviation) return ReadModuleConf(conf);
+    }
+  }
+  return {};
+}
 
 std::string EscapeXml(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (const char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&apos;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&apos;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
 }
 
-std::string SampleMetadataXml(const SampleModule& module, const std::string& language, std::string_view version) {
+std::string SampleMetadataXml(const SampleModule& module, const std::string& language, std::string_view version,
+                              const ModuleDescription* description) {
   const bool bible = module.kind == ModuleKind::kBible;
   std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   xml += std::string("<qel-resource category=\"Resources\" guid=\"") + EscapeXml(module.resourceId) + "\" version=\"" +
          EscapeXml(version) + "\" name=\"" + EscapeXml(module.name) +
          "\" creator=\"Vestamar swordimport\" owner=\"SAMPLE\">\n";
-  xml += "  <header><title xml:lang=\"" + EscapeXml(language) + "\">" + EscapeXml(module.title) +
-         "</title></header>\n";
+  xml += "  <header><title xml:lang=\"" + EscapeXml(language) + "\">" + EscapeXml(module.title) + "</title></header>\n";
   xml += "  <metadata>\n";
   xml += std::string("    <driver guid=\"") + kDriverGuid + "\" version=\"" + kDriverVersion + "\"/>\n";
   xml += "    <dc-metadata>\n";
@@ -104,15 +220,21 @@ std::string SampleMetadataXml(const SampleModule& module, const std::string& lan
          "\" default=\"yes\"/></active-data-types>\n";
   AppendNavigationTypes(xml, bible);
   if (bible) AppendBibleDisplayOptions(xml);
+  if (description != nullptr && !description->about.empty()) {
+    xml += "    <about lang=\"" + EscapeXml(language) + "\">";
+    for (const std::string& paragraph : description->about) xml += "<p>" + EscapeXml(paragraph) + "</p>";
+    xml += "</about>\n";
+  }
+  if (description != nullptr && !description->copyright.empty())
+    xml += "    <copyright type=\"standard\">" + EscapeXml(description->copyright) + "</copyright>\n";
   xml += "  </metadata>\n";
   // The Bibles are written by the KJV's writer, under its entry names.
   xml += "  <manifest>\n";
-  xml += std::string("    <file type=\"vsf\" name=\"") + (bible ? kjvimport::kContentEntryName : kContentEntry) +
-         "\"/>\n";
+  xml +=
+      std::string("    <file type=\"vsf\" name=\"") + (bible ? kjvimport::kContentEntryName : kContentEntry) + "\"/>\n";
   xml += std::string("    <file type=\"vix\" name=\"") + (bible ? kjvimport::kIndexEntryName : kIndexEntry) + "\"/>\n";
   xml += std::string("    <search-index name=\"") + (bible ? kjvimport::kSearchIndexEntryName : kSearchIndexEntry) +
-         "\" version=\"" +
-         std::to_string(kSearchIndexVersion) + "\"/>\n";
+         "\" version=\"" + std::to_string(kSearchIndexVersion) + "\"/>\n";
   xml += "  </manifest>\n</qel-resource>\n";
   return xml;
 }

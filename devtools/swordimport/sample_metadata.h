@@ -5,8 +5,10 @@
 // reads (active data types, navigation types, the manifest).
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "swordimport/sample_modules.h"
 
@@ -31,9 +33,24 @@ inline constexpr const char* kSearchIndexEntry = "content.ix";
 // search index's navigation index.
 inline constexpr int kSearchIndexVersion = 2;
 
-// `version` is the resource's version (an installer test writes a newer one).
+// What a module's ".conf" says of it: its About text as paragraphs (the
+// RTF escapes "\\par" and "\\pard" break them, other escapes go) and its
+// copyright (Copyright, else DistributionLicense). Empty when it says none.
+struct ModuleDescription {
+  std::vector<std::string> about;
+  std::string copyright;
+};
+ModuleDescription ReadModuleConf(std::string_view conf);
+// The description of the module from the ".conf" files of `swordRoot`/mods.d:
+// the one whose section is the module's name or whose Abbreviation is its
+// abbreviation; empty when none is.
+ModuleDescription FindModuleDescription(const std::filesystem::path& swordRoot, const SampleModule& module);
+
+// `version` is the resource's version (an installer test writes a newer one);
+// `description` adds the resource's "about" element and standard copyright.
 std::string SampleMetadataXml(const SampleModule& module, const std::string& language,
-                              std::string_view version = kSampleVersion);
+                              std::string_view version = kSampleVersion,
+                              const ModuleDescription* description = nullptr);
 
 // Text as XML character data or an attribute value.
 std::string EscapeXml(std::string_view text);

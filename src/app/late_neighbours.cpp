@@ -7,7 +7,7 @@ namespace {
 
 shell::ResourceManager* catalogue() {
   return frontend::isRegistered<shell::ResourceManager>() ? &frontend::implementation<shell::ResourceManager>()
-                                                           : nullptr;
+                                                          : nullptr;
 }
 
 }  // namespace
@@ -17,8 +17,7 @@ shell::ResourceManager* catalogue() {
 std::string LateWindows::addWindowController(std::shared_ptr<frontend::WindowController> controller) {
   return registry_ ? registry_->addWindowController(std::move(controller)) : std::string();
 }
-void LateWindows::addWindowController(std::shared_ptr<frontend::WindowController> controller,
-                                      const std::string& key) {
+void LateWindows::addWindowController(std::shared_ptr<frontend::WindowController> controller, const std::string& key) {
   if (registry_) registry_->addWindowController(std::move(controller), key);
 }
 std::string LateWindows::registerReportWindowController(std::shared_ptr<frontend::WindowController> controller) {
@@ -68,6 +67,11 @@ frontend::WindowController* LateWindows::searchTarget() { return registry_ ? reg
 reswindow::ResourceController* LateWindows::openResource(const std::string& resourceID, bool forceNewWindow,
                                                          int windowType, bool show) {
   return registry_ ? registry_->openResource(resourceID, forceNewWindow, windowType, show) : nullptr;
+}
+
+reswindow::ResourceController* LateWindows::openUnknownResource(const std::string& resourceID, int windowType,
+                                                                bool show) {
+  return registry_ ? registry_->openUnknownResource(resourceID, windowType, show) : nullptr;
 }
 platform::ViewRect LateWindows::frameRectForWindow(int windowType) {
   return registry_ ? registry_->frameRectForWindow(windowType) : platform::ViewRect{};

@@ -40,6 +40,7 @@ class LateWindows final : public shell::AppController {
   frontend::WindowController* searchTarget() override;
   reswindow::ResourceController* openResource(const std::string& resourceID, bool forceNewWindow, int windowType,
                                               bool show) override;
+  reswindow::ResourceController* openUnknownResource(const std::string& resourceID, int windowType, bool show) override;
   platform::ViewRect frameRectForWindow(int windowType) override;
   platform::ViewRect reviseWindowFrame(const platform::ViewRect& frame, int windowType) override;
   platform::ViewRect availableScreenFrame() const override;

@@ -9,6 +9,7 @@
 #include "bridge/companies.h"
 #include "bridge/data_files.h"
 #include "bridge/data_type_bridge.h"
+#include "bridge/html_sanitizer.h"
 #include "bridge/indexed_xml.h"
 #include "bridge/pericope_sets.h"
 #include "bridge/script_util.h"
@@ -168,6 +169,7 @@ VApplication::VApplication(platform::EventLoop& loop, platform::UserDefaults& de
       // Start-up reads every company file, once.
       companies_(std::make_shared<VCompanies>(VCompanies::defaultFolder())),
       dataFileManager_(std::make_shared<VDataFileManager>(VDataFileManager::defaultFolder())) {
+  companyList_ = std::make_unique<CompanyList>(companies_);
   applicationOptions_ = std::make_shared<VApplicationOptions>(defaults_);
   ShellTables tables = ReadShellTables(script::ShellFolder());
   namedFileTable_ = std::move(tables.namedFileTable);
@@ -210,6 +212,8 @@ const std::shared_ptr<VCitationFormats>& VApplication::sharedCitationFormats() {
   }
   return citationFormats_;
 }
+
+std::string VApplication::sanitizeHtml(const std::string& html) const { return SanitizeHtml(html); }
 
 CitationFormats* VApplication::citationFormats() { return sharedCitationFormats().get(); }
 

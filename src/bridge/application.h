@@ -64,6 +64,8 @@ class VApplication final : public Application, public std::enable_shared_from_th
   void processAllCallSoons() override { callSoonCallbacks_.processAll(); }
   CitationFormats* citationFormats() override;
   PericopeSets* pericopeSets() override;
+  Companies* companyList() override { return companyList_.get(); }
+  std::string sanitizeHtml(const std::string& html) const override;
   std::vector<std::string> getAssociatedResources(const std::string& associationType, const std::string& resourceID,
                                                   int* resourceIndex = nullptr) override;
 
@@ -129,6 +131,7 @@ class VApplication final : public Application, public std::enable_shared_from_th
   std::shared_ptr<VBibleTools> bibleTools_;
   std::shared_ptr<VBibleDataTypeReferenceConverter> bibleDataTypeReferenceConverter_;
   std::shared_ptr<VCompanies> companies_;
+  std::unique_ptr<Companies> companyList_;
   std::shared_ptr<VDataFileManager> dataFileManager_;
   std::shared_ptr<VIndexedXml> indexedXml_;
   std::shared_ptr<VCitationFormats> citationFormats_;

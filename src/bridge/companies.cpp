@@ -239,4 +239,26 @@ std::vector<std::shared_ptr<VCompany>> VCompanies::companiesSortedByTitle() cons
   return sorted;
 }
 
+// ---- CompanyList
+
+namespace {
+
+CompanyTitles TitlesOf(const VCompany& company) { return {company.name().value_or(""), company.titles()}; }
+
+}  // namespace
+
+std::vector<CompanyTitles> CompanyList::companiesSortedByTitle() const {
+  std::vector<CompanyTitles> list;
+  if (!companies_) return list;
+  for (const auto& company : companies_->companiesSortedByTitle())
+    if (company->name() && !company->name()->empty()) list.push_back(TitlesOf(*company));
+  return list;
+}
+
+std::optional<CompanyTitles> CompanyList::companyWithName(const std::string& name) const {
+  std::shared_ptr<VCompany> company = companies_ ? companies_->companyWithName(name) : nullptr;
+  if (!company || name.empty()) return std::nullopt;
+  return TitlesOf(*company);
+}
+
 }  // namespace bridge

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/bridge.h"
 #include "platform/script_value.h"
 
 class VMetadata;
@@ -47,6 +48,8 @@ class VCompany final : public platform::ScriptHostObject {
   std::optional<std::string> aboutForLanguage(const std::string& language) const;
   std::optional<std::string> contactForLanguage(const std::string& language) const;
   std::optional<std::string> newsForLanguage(const std::string& language) const;
+  // Language to title, as the file gives them.
+  const std::map<std::string, std::string>& titles() const { return titles_; }
   // "qelfile://<path>?<entry>", unescaped.
   std::string makeExternalPath(const std::string& entry) const;
   // The English titles compared without regard to case: <0, 0 or >0.
@@ -85,6 +88,18 @@ class VCompanies final : public platform::ScriptHostObject {
 
  private:
   std::vector<std::shared_ptr<VCompany>> companies_;
+};
+
+// The companies as windows list them (frontend's Companies): the named ones
+// only, since no lookup finds the others.
+class CompanyList final : public Companies {
+ public:
+  explicit CompanyList(std::shared_ptr<VCompanies> companies) : companies_(std::move(companies)) {}
+  std::vector<CompanyTitles> companiesSortedByTitle() const override;
+  std::optional<CompanyTitles> companyWithName(const std::string& name) const override;
+
+ private:
+  std::shared_ptr<VCompanies> companies_;
 };
 
 }  // namespace bridge

@@ -135,6 +135,30 @@ class CitationFormats {
   virtual std::optional<std::string> bibliographicCitationForResourceID(const std::string& resourceID) = 0;
 };
 
+// A publisher of the library as windows list it (`VCompany`): its name and
+// its titles by language, copied from the company file.
+struct CompanyTitles {
+  std::string name;
+  std::map<std::string, std::string> titles;  // language to title
+  // The language's title, else the first language's; "" without any.
+  std::string titleForLanguage(const std::string& language) const {
+    const auto found = titles.find(language);
+    if (found != titles.end()) return found->second;
+    return titles.empty() ? std::string() : titles.begin()->second;
+  }
+};
+
+// The library's publishers (`VCompanies`) as windows list them. Main thread
+// only.
+class Companies {
+ public:
+  virtual ~Companies() = default;
+  // Every named company, by English title without regard to case.
+  virtual std::vector<CompanyTitles> companiesSortedByTitle() const = 0;
+  // The first company of exactly that name.
+  virtual std::optional<CompanyTitles> companyWithName(const std::string& name) const = 0;
+};
+
 // The library's pericope sets (`VPericopeSets`) as the guide and home pages
 // look a typed passage up: by title when the text is no reference, else by
 // reference. Each answers a `VPericopes` for the page, or null when the
@@ -182,6 +206,11 @@ class Application : public platform::ScriptHostObject {
   // request; null where there are none.
   virtual CitationFormats* citationFormats() { return nullptr; }
   virtual PericopeSets* pericopeSets() { return nullptr; }
+  // The library's publishers, read at start-up; null where there are none.
+  virtual Companies* companyList() { return nullptr; }
+  // Markup from resources and companies made safe for a page: only the
+  // HTML sanitiser's allow-list passes. Without one nothing does.
+  virtual std::string sanitizeHtml(const std::string& /*html*/) const { return {}; }
 
   // Fires every queued deferred call of every page at once.
   virtual void processAllCallSoons() = 0;

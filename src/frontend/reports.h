@@ -14,6 +14,7 @@
 #include <string>
 
 #include "frontend/command_parameters.h"
+#include "frontend/reswindow.h"
 #include "frontend/workspace_entry.h"
 #include "platform/view/geometry.h"
 
@@ -91,6 +92,11 @@ class Reports {
   }
   // The shared information window; null until it is built.
   virtual InformationWindow* informationWindow() { return nullptr; }
+  // The page a resource window shows in place of its text, over the
+  // window's web view "substituteView"; null where there is none.
+  virtual std::unique_ptr<reswindow::SubstitutePage> makeSubstitutePage(reswindow::ResourceController& /*window*/) {
+    return nullptr;
+  }
 };
 
 }  // namespace reports

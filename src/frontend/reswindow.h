@@ -47,8 +47,7 @@ class ResourceController : public frontend::WindowController {
 
   // Navigation; each answers whether the window moved. An empty position or
   // navigation ID is none.
-  virtual bool goToReference(const std::string& reference, const std::string& position,
-                             const std::string& navID) = 0;
+  virtual bool goToReference(const std::string& reference, const std::string& position, const std::string& navID) = 0;
   virtual bool goToPosition(const std::string& position, const std::string& navID) = 0;
   virtual bool goToSearchArticle(const std::string& article, const std::string& hit, const std::string& navID) = 0;
   // Steps: 1 first, 2 last, 3 previous, 4 next, by a unit such as "chapter".
@@ -79,6 +78,18 @@ class ResourceController : public frontend::WindowController {
   // The window's workspace dictionary is the WindowController's.
   using WorkspaceProperties = frontend::WorkspaceProperties;
   virtual std::string getLinkCommand() const { return {}; }
+};
+
+// The page a resource window shows in place of its text when it cannot show
+// its resource (`VResourceControllerSwap`): the window's web view
+// "substituteView" showing the page of a kind of problem.
+class SubstitutePage {
+ public:
+  virtual ~SubstitutePage() = default;
+  // "SubstituteResourceUnknown" or "SubstituteResourceUnexpected".
+  virtual void setSwapType(const std::string& swapType) = 0;
+  // Loads the page of the kind set.
+  virtual void update() = 0;
 };
 
 // A borderless tip or pop-up window showing a page (`VTooltipWindow`).

@@ -44,13 +44,11 @@ namespace shell {
 // Notifications of the window registry, posted with kAppControllerObject as
 // their object; search results windows post the claim and release with their
 // window key as object.
-inline constexpr const char* kListOfOpenResourcesHasChangedNotification =
-    "VListOfOpenResourcesHasChangedNotification";
+inline constexpr const char* kListOfOpenResourcesHasChangedNotification = "VListOfOpenResourcesHasChangedNotification";
 inline constexpr const char* kAvailableScreenFrameHasChangedNotification =
     "VAvailableScreenFrameHasChangedNotification";
 inline constexpr const char* kSearchResultWindowHasClaimedSearchTarget = "VSearchResultWindowHasClaimedSearchTarget";
-inline constexpr const char* kSearchResultWindowHasReleasedSearchTarget =
-    "VSearchResultWindowHasReleasedSearchTarget";
+inline constexpr const char* kSearchResultWindowHasReleasedSearchTarget = "VSearchResultWindowHasReleasedSearchTarget";
 inline constexpr const char* kAppControllerObject = "VAppController";
 
 // Window types: what placement gives a new window when windows are arranged.
@@ -68,8 +66,7 @@ class AppController {
   // Registers under a new key "window<n>" and answers it.
   virtual std::string addWindowController(std::shared_ptr<frontend::WindowController> controller) = 0;
   // Registers under the given key, replacing what was there.
-  virtual void addWindowController(std::shared_ptr<frontend::WindowController> controller,
-                                   const std::string& key) = 0;
+  virtual void addWindowController(std::shared_ptr<frontend::WindowController> controller, const std::string& key) = 0;
   // As addWindowController; a null controller is a programming error.
   virtual std::string registerReportWindowController(std::shared_ptr<frontend::WindowController> controller) = 0;
   // Unregisters; an unknown key is logged and changes nothing.
@@ -97,6 +94,13 @@ class AppController {
   // alert, when the resource's file is gone.
   virtual reswindow::ResourceController* openResource(const std::string& resourceID, bool forceNewWindow,
                                                       int windowType, bool show) = 0;
+  // A new window, without a file, for a resource the catalogue does not
+  // know, on which a jump shows the page that says so; null where there is
+  // none.
+  virtual reswindow::ResourceController* openUnknownResource(const std::string& /*resourceID*/, int /*windowType*/,
+                                                             bool /*show*/) {
+    return nullptr;
+  }
 
   // The frame of a new window of the type.
   virtual platform::ViewRect frameRectForWindow(int windowType) = 0;

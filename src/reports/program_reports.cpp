@@ -8,9 +8,12 @@
 #include "frontend/registry.h"
 #include "frontend/searchui.h"
 #include "platform/ui/toolkit.h"
+#include "platform/ui/window.h"
+#include "reports/about/about_reports.h"
 #include "reports/bibliography/bibliography_controller.h"
 #include "reports/information_window.h"
 #include "reports/search_results/search_results_controller.h"
+#include "reports/substitute/resource_controller_swap.h"
 
 namespace reports {
 namespace {
@@ -82,6 +85,33 @@ ProgramReports::ProgramReports(platform::ui::Toolkit& toolkit, platform::UserDef
                         window->loadPage();
                         return window;
                       });
+  registerReportClass("VAboutResourceController", [](ProgramReports& reports, std::shared_ptr<bridge::Report> report,
+                                                     const shell::VVestamarParameters& parameters, int windowType) {
+    CitationSource citation = [](const std::string& resourceID) {
+      bridge::Application* application = Registered<bridge::Application>();
+      bridge::CitationFormats* formats = application != nullptr ? application->citationFormats() : nullptr;
+      std::optional<std::string> html =
+          formats != nullptr ? formats->bibliographicCitationForResourceID(resourceID) : std::nullopt;
+      return html && !html->empty() ? application->sanitizeHtml(*html) : std::string();
+    };
+    auto window = std::make_shared<VAboutResourceController>(reports.makeServices(), std::move(citation),
+                                                             std::move(report), parameters, windowType);
+    window->loadPage();
+    return window;
+  });
+  registerReportClass("VCompanyInfoController", [](ProgramReports& reports, std::shared_ptr<bridge::Report> report,
+                                                   const shell::VVestamarParameters& parameters, int windowType) {
+    CompanyInfoServices companies;
+    companies.companies = [] {
+      bridge::Application* application = Registered<bridge::Application>();
+      bridge::Companies* list = application != nullptr ? application->companyList() : nullptr;
+      return list != nullptr ? list->companiesSortedByTitle() : std::vector<bridge::CompanyTitles>();
+    };
+    auto window = std::make_shared<VCompanyInfoController>(reports.makeServices(), std::move(companies),
+                                                           std::move(report), parameters, windowType);
+    window->loadPage();
+    return window;
+  });
 }
 
 ProgramReports::~ProgramReports() = default;
@@ -108,6 +138,37 @@ InformationWindow* ProgramReports::informationWindow() {
     information_ = std::make_unique<VInformationWindowController>(std::move(services));
   }
   return information_.get();
+}
+
+std::unique_ptr<reswindow::SubstitutePage> ProgramReports::makeSubstitutePage(reswindow::ResourceController& window) {
+  platform::ui::Window* frame = window.window();
+  platform::ui::Control* view = frame != nullptr ? frame->control("substituteView") : nullptr;
+  SwapServices services;
+  services.resource = [](const std::string& resourceID) -> std::optional<SwapResource> {
+    shell::ResourceManager* catalogue = Registered<shell::ResourceManager>();
+    shell::ResourceRef entry = catalogue != nullptr ? catalogue->resourceForResourceID(resourceID) : nullptr;
+    if (!entry) return std::nullopt;
+    return SwapResource{entry->preferredTitle(), entry->fullPathToFile(), entry->metadataXML()};
+  };
+  services.bibliographicCitation = [](const std::string& resourceID) -> std::optional<std::string> {
+    bridge::Application* application = Registered<bridge::Application>();
+    bridge::CitationFormats* formats = application != nullptr ? application->citationFormats() : nullptr;
+    return formats != nullptr ? formats->bibliographicCitationForResourceID(resourceID) : std::nullopt;
+  };
+  services.companyWithName = [](const std::string& name) -> std::optional<bridge::CompanyTitles> {
+    bridge::Application* application = Registered<bridge::Application>();
+    bridge::Companies* companies = application != nullptr ? application->companyList() : nullptr;
+    return companies != nullptr ? companies->companyWithName(name) : std::nullopt;
+  };
+  services.sanitizeHtml = [](const std::string& html) {
+    bridge::Application* application = Registered<bridge::Application>();
+    return application != nullptr ? application->sanitizeHtml(html) : std::string();
+  };
+  services.executeCommand = [](const shell::VVestamarParameters& command) {
+    if (shell::CommandExecutor* executor = Registered<shell::CommandExecutor>()) executor->executeCommand(command);
+  };
+  return std::make_unique<VResourceControllerSwap>(window, view != nullptr ? view->pageHost() : nullptr,
+                                                   std::move(services));
 }
 
 ReportServices ProgramReports::makeServices() {

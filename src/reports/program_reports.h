@@ -41,12 +41,16 @@ class ProgramReports final : public Reports {
   // a second maker of the same class replaces the first.
   void registerReportClass(const std::string& className, Maker maker);
 
-  std::shared_ptr<frontend::WindowController> makeReportWindowController(
-      const std::string& className, std::shared_ptr<bridge::Report> report,
-      const shell::VVestamarParameters& parameters, int windowType) override;
+  std::shared_ptr<frontend::WindowController> makeReportWindowController(const std::string& className,
+                                                                         std::shared_ptr<bridge::Report> report,
+                                                                         const shell::VVestamarParameters& parameters,
+                                                                         int windowType) override;
 
   // The one information window, made on first use.
   InformationWindow* informationWindow() override;
+  // A VResourceControllerSwap over the window's "substituteView", reaching
+  // the registered catalogue, application object and executor.
+  std::unique_ptr<reswindow::SubstitutePage> makeSubstitutePage(reswindow::ResourceController& window) override;
   // The neighbours a report window of the program gets: the registered
   // application delegate, executor, menus, shell and application object,
   // each looked up when the window needs it.

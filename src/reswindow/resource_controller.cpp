@@ -102,7 +102,15 @@ void VResourceController::loadUI() {
   std::vector<Layout> rows;
   if (window_->toolbar() == nullptr) rows.push_back(ReferenceBoxControls::PlainLayout());
   rows.push_back(std::move(pane));
-  rows.push_back(Layout::label(kSubstituteId, ""));
+  // The substitute page's web view where the program makes pages, else a
+  // plain panel naming the page.
+  if (services_.makeSubstitutePage) {
+    Layout page = Layout::webView(kSubstituteId);
+    page.expands = true;
+    rows.push_back(std::move(page));
+  } else {
+    rows.push_back(Layout::label(kSubstituteId, ""));
+  }
   rows.push_back(Layout::statusLine(kStatusLineId));
   window_->setContent(Layout::box("resourceWindowContent", true, std::move(rows)));
   if (platform::ui::Control* substitute = control(kSubstituteId)) substitute->setHidden(true);
@@ -161,10 +169,11 @@ void VResourceController::observeNotifications() {
   links_.observeClearAll();
   if (services_.notifications == nullptr) return;
   platform::NotificationCenter& center = *services_.notifications;
-  observers_.push_back(center.addObserver("VDefaultFontChanged", std::nullopt, platform::NotificationDelivery::PostingThread, [this](const platform::Notification&) {
-    defaultFontChanged();
-  }));
-  observers_.push_back(center.addObserver("com.kardo.vestamar.res.searchCollectionChanged", std::nullopt, platform::NotificationDelivery::PostingThread,
+  observers_.push_back(center.addObserver("VDefaultFontChanged", std::nullopt,
+                                          platform::NotificationDelivery::PostingThread,
+                                          [this](const platform::Notification&) { defaultFontChanged(); }));
+  observers_.push_back(center.addObserver("com.kardo.vestamar.res.searchCollectionChanged", std::nullopt,
+                                          platform::NotificationDelivery::PostingThread,
                                           [this](const platform::Notification&) { searchCollectionChanged(); }));
 }
 
@@ -254,8 +263,8 @@ void VResourceController::setResourceFilePath(const std::string& path) {
 
 void VResourceController::failOpening(const std::string& reason) {
   if (LogLevelEnabled(kLogError))
-    LogMessage(kLogError, kFacility, "Cannot open resource %s (%s): %s", resourceID_.c_str(),
-               resourceFilePath_.c_str(), reason.c_str());
+    LogMessage(kLogError, kFacility, "Cannot open resource %s (%s): %s", resourceID_.c_str(), resourceFilePath_.c_str(),
+               reason.c_str());
   closeResource();
   if (services_.toolkit != nullptr) {
     platform::ui::Alert alert;
@@ -420,7 +429,7 @@ void VResourceController::showSubstituteView(const std::string& pageName, const 
 void VResourceController::setSubstituteView() {
   if (platform::ui::Control* pane = control("splitView")) pane->setHidden(true);
   if (platform::ui::Control* page = control(kSubstituteId)) {
-    // Until the report pages stand in, a plain panel names the page.
+    // The plain panel names the page (a web view ignores it).
     page->setText(substituteName_ + (resourceTitle_.empty() ? std::string() : ": " + resourceTitle_));
     page->setHidden(false);
   }
@@ -446,7 +455,8 @@ std::string Argument(std::span<const platform::ScriptValue> arguments, std::size
 }
 
 const platform::ScriptProperty kControllerProperties[] = {
-    {"Type", [](platform::ScriptHostObject&) { return platform::ScriptValue::string(VResourceController::kWindowType); }},
+    {"Type",
+     [](platform::ScriptHostObject&) { return platform::ScriptValue::string(VResourceController::kWindowType); }},
     {"Name", [](platform::ScriptHostObject& self) { return platform::ScriptValue::string(Self(self).windowKey()); }},
     {"Caption",
      [](platform::ScriptHostObject& self) { return platform::ScriptValue::string(Self(self).resourceTitle()); }},

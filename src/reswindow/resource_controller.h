@@ -135,14 +135,6 @@ class ContentsPane {
   virtual void performMenuEntry(const platform::ui::MenuEntry& sender) { (void)sender; }
 };
 
-// The substitute page shown in place of the text (page type and command).
-class SubstitutePage {
- public:
-  virtual ~SubstitutePage() = default;
-  virtual void setSwapType(const std::string& swapType) = 0;
-  virtual void update() = 0;
-};
-
 // What the controller asks of its neighbours. The program fills it from its
 // registry (MakeProgramControllerServices); tests hand in fakes.
 struct ResourceControllerServices {
@@ -170,7 +162,8 @@ struct ResourceControllerServices {
   ResourceMenuBar* menuBar = nullptr;
   // Makes the contents outline; empty for none yet.
   std::function<std::unique_ptr<ContentsPane>(VResourceController&)> makeContentsPane;
-  // Makes the substitute page; empty shows a plain panel naming the page.
+  // Makes the substitute page over the window's web view "substituteView";
+  // empty shows a plain panel naming the page instead.
   std::function<std::unique_ptr<SubstitutePage>(VResourceController&)> makeSubstitutePage;
   // Makes the interlinear sheet's window over the resource window; empty
   // for none yet.

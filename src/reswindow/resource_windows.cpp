@@ -8,6 +8,7 @@
 #include "core/xml/xml_dom.h"
 #include "frontend/page_roots.h"
 #include "frontend/registry.h"
+#include "frontend/reports.h"
 #include "library/common_components.h"
 #include "platform/ui/toolkit.h"
 #include "platform/user_defaults.h"
@@ -67,7 +68,10 @@ struct ProgramResourceWindows::Records final : resource_window::ResourceManager 
 
 ProgramResourceWindows::ProgramResourceWindows(platform::ui::Toolkit& toolkit, const platform::UserDefaults& defaults,
                                                platform::NotificationCenter& notifications)
-    : toolkit_(toolkit), defaults_(defaults), notifications_(notifications), records_(std::make_unique<Records>()),
+    : toolkit_(toolkit),
+      defaults_(defaults),
+      notifications_(notifications),
+      records_(std::make_unique<Records>()),
       menuBar_(std::make_unique<MainMenuBar>()),
       displaySettings_(std::make_unique<UserDefaultsDisplaySettings>(defaults)),
       // The drawing layer reads its colours from the program's own defaults.
@@ -141,6 +145,11 @@ std::shared_ptr<ResourceController> ProgramResourceWindows::makeResourceControll
     if (places_.addFavorite) places_.addFavorite(title, command);
   };
   services.makeContentsPane = MakeToolkitContentsPane;
+  // The page shown in place of the text: the reports' swap.
+  services.makeSubstitutePage = [](VResourceController& window) -> std::unique_ptr<SubstitutePage> {
+    if (!frontend::isRegistered<reports::Reports>()) return nullptr;
+    return frontend::implementation<reports::Reports>().makeSubstitutePage(window);
+  };
   platform::ui::Toolkit* toolkit = &toolkit_;
   services.makeInterlinearSheet = [toolkit](VResourceController& controller) {
     return MakeToolkitInterlinearSheet(*toolkit, controller);

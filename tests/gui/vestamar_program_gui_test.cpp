@@ -1,23 +1,24 @@
 // The program under a real X server: its splash during start-up, the
 // program itself taking a URL and commands from a second instance and
 // ending on request, and ending when its last window closes.
-#include <gtest/gtest.h>
-#include <gtk/gtk.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
-#include <optional>
-#include <algorithm>
-#include <cstdio>
 
 #include "app/app_controller.h"
 #include "app/later_parts.h"
@@ -70,8 +71,8 @@ class SplashLooker : public app::LaterParts {
     toolkit_.loop().runFor(300ms);
     frame = splash->frame();
     GdkWindow* root = gdk_get_default_root_window();
-    if (GdkPixbuf* shot = gdk_pixbuf_get_from_window(root, 0, 0, gdk_window_get_width(root),
-                                                     gdk_window_get_height(root))) {
+    if (GdkPixbuf* shot =
+            gdk_pixbuf_get_from_window(root, 0, 0, gdk_window_get_width(root), gdk_window_get_height(root))) {
       saved = gdk_pixbuf_save(shot, (artifacts() / "vestamar-splash.png").c_str(), "png", nullptr, nullptr) != FALSE;
       g_object_unref(shot);
     }
@@ -133,8 +134,8 @@ TEST(VestamarGui, TheSplashIsCentredWhileStartupRunsAndKeptForReview) {
   // coordinates), in their sizes and weights. Their sizes of 13, 10 and 11
   // are pixels, as the frames are; AT-SPI tells them in whole typographic
   // points (13 px = 9.75 pt at 96 dpi).
-  EXPECT_EQ(looker.boxes, (std::vector<std::string>{"69,223 400x18 9 700", "69,253 535x13 7 400",
-                                                    "69,301 535x42 8 400"}));
+  EXPECT_EQ(looker.boxes,
+            (std::vector<std::string>{"69,223 400x18 9 700", "69,253 535x13 7 400", "69,301 535x42 8 400"}));
   EXPECT_TRUE(looker.clear) << "the splash asks for a visual with alpha and draws no background";
 }
 
@@ -182,9 +183,9 @@ class VestamarProgramGui : public ::testing::Test {
   void useSampleLibrary() {
     const fs::path library = home_ / "sample-library";
     std::ostringstream importLog;
-    for (const auto& [module, exported] : {std::pair{"KJV", "kjv/excerpt.osis.xml"},
-                                           std::pair{"WEB", "sword/web_excerpt.osis.xml"},
-                                           std::pair{"StrongsGreek", "sword/strongs_greek_excerpt.imp"}}) {
+    for (const auto& [module, exported] :
+         {std::pair{"KJV", "kjv/excerpt.osis.xml"}, std::pair{"WEB", "sword/web_excerpt.osis.xml"},
+          std::pair{"StrongsGreek", "sword/strongs_greek_excerpt.imp"}}) {
       vestamar::swordimport::SampleImportOptions options;
       options.exportFile = fs::path(VESTAMAR_TEST_DATA_DIR) / exported;
       vestamar::swordimport::ImportSample(*vestamar::swordimport::FindSampleModule(module),
@@ -215,8 +216,7 @@ class VestamarProgramGui : public ::testing::Test {
     argv.push_back(nullptr);
     GPid pid = 0;
     GError* error = nullptr;
-    if (!g_spawn_async(nullptr, argv.data(), environment_, G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr, &pid,
-                       &error)) {
+    if (!g_spawn_async(nullptr, argv.data(), environment_, G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr, &pid, &error)) {
       ADD_FAILURE() << error->message;
       g_clear_error(&error);
     } else {
@@ -524,8 +524,8 @@ std::string waitPageText(const std::string& pid, const std::string& window, cons
 // window is as tall as that text.
 TEST_F(VestamarProgramGui, ATipShowsTheReferenceAtItsPointSizedToItsText) {
   useSampleLibrary();
-  const GPid program = spawn({"--exec", "jump|res=SAMPLE:KJV|ref=bible.1.1.1", "--exec",
-                              "tip|ref=bible.64.3.16|x=300|y=500"});
+  const GPid program =
+      spawn({"--exec", "jump|res=SAMPLE:KJV|ref=bible.1.1.1", "--exec", "tip|ref=bible.64.3.16|x=300|y=500"});
   ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
   const std::string pid = std::to_string(program);
   const std::optional<Extents> tip = waitShowing(pid, "tipWindow");
@@ -540,8 +540,8 @@ TEST_F(VestamarProgramGui, ATipShowsTheReferenceAtItsPointSizedToItsText) {
   const std::optional<Extents> fitted = waitShowing(pid, "tipWindow");
   ASSERT_TRUE(fitted);
   int x = 0, y = 0, width = 0, height = 0;
-  ASSERT_EQ(std::sscanf(vestamar::gui::AskHelper({"page-box", pid, "tipWindow"}).c_str(), "%d,%d %dx%d", &x, &y,
-                        &width, &height),
+  ASSERT_EQ(std::sscanf(vestamar::gui::AskHelper({"page-box", pid, "tipWindow"}).c_str(), "%d,%d %dx%d", &x, &y, &width,
+                        &height),
             4);
   // The text and the page's margin of 6 points around it.
   EXPECT_NEAR(fitted->height, height + 12, 2);
@@ -595,12 +595,38 @@ TEST_F(VestamarProgramGui, TheInformationWindowOpensFromTheMenuAndFollowsInfoCom
   ASSERT_EQ(ask({"click-popup", pid, "InformationWindow"}), "done");
   const std::optional<Extents> panel = waitShowing(pid, "informationWindow");
   ASSERT_TRUE(panel) << log();
-  EXPECT_EQ(waitPageText(pid, "informationWindow", "Point"), "Point at a reference in a resource window to see it here.");
+  EXPECT_EQ(waitPageText(pid, "informationWindow", "Point"),
+            "Point at a reference in a resource window to see it here.");
   EXPECT_TRUE(mapsLibrary(program, "libwebkit2gtk"));
   const GPid second = spawn({"--exec", "info|ref=bible.64.3.16|res=SAMPLE:KJV"});
   EXPECT_EQ(waitForExit(second), 0);
   EXPECT_EQ(waitPageText(pid, "informationWindow", "John"), "John 3:16\nKing James Version");
   saveScreen(*panel, "information-window.png");
+  kill(program, SIGTERM);
+  EXPECT_EQ(waitForExit(program), 0);
+}
+
+// A jump to a resource the library lacks opens a resource window whose page
+// says so, naming the resource, with a way to more information.
+TEST_F(VestamarProgramGui, AJumpToAResourceTheLibraryLacksShowsAPageThatSaysSo) {
+  useSampleLibrary();
+  const GPid program = spawn({"--exec", "jump|res=NOSUCH:THING"});
+  ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
+  const std::string pid = std::to_string(program);
+  const std::optional<Extents> window = waitShowing(pid, "resourceWindow");
+  ASSERT_TRUE(window) << log();
+  const std::string text = waitPageText(pid, "resourceWindow", "NOSUCH:THING");
+  EXPECT_EQ(text.rfind("NOSUCH:THING", 0), 0u) << text;
+  EXPECT_NE(text.find("The resource NOSUCH:THING is not in your library."), std::string::npos) << text;
+  EXPECT_NE(text.find("More information"), std::string::npos) << text;
+  saveScreen(*window, "substitute-unknown-resource.png");
+  // "More information…" opens About Resource for it, which says the same.
+  ASSERT_EQ(ask({"click-link", pid, "resourceWindow"}), "done");
+  const std::optional<Extents> about = waitShowing(pid, "reportWindow");
+  ASSERT_TRUE(about) << log();
+  const std::string aboutText = waitPageText(pid, "reportWindow", "NOSUCH:THING");
+  EXPECT_NE(aboutText.find("The resource NOSUCH:THING is not in your library."), std::string::npos) << aboutText;
+  saveScreen(*about, "about-unknown-resource.png");
   kill(program, SIGTERM);
   EXPECT_EQ(waitForExit(program), 0);
 }
@@ -674,11 +700,23 @@ TEST_F(VestamarProgramGui, AWorkspaceSavedFromTheFileMenuComesBackFromTheRecentM
   const fs::path workspaces = home_ / "data" / "Workspaces";
   fs::create_directories(workspaces);
   // Frames in the screen's bottom-left coordinates, front window first.
-  std::ofstream(workspaces / "Start.qelmwk") << shell::workspaceFileText(
-      {{{"Type", "resource"}, {"LinkCommand", "jump|res=SAMPLE:WEB|ref=bible.64.3.16"}, {"LinkSetKey", "A"},
-        {"ActiveIndexSetKey", "bible"}, {"OriginX", "660"}, {"OriginY", "100"}, {"Width", "600"}, {"Height", "700"}},
-       {{"Type", "resource"}, {"LinkCommand", "jump|res=SAMPLE:KJV|ref=bible.64.3.16"}, {"LinkSetKey", "A"},
-        {"ActiveIndexSetKey", "bible"}, {"OriginX", "20"}, {"OriginY", "100"}, {"Width", "600"}, {"Height", "700"}}});
+  std::ofstream(workspaces / "Start.qelmwk")
+      << shell::workspaceFileText({{{"Type", "resource"},
+                                    {"LinkCommand", "jump|res=SAMPLE:WEB|ref=bible.64.3.16"},
+                                    {"LinkSetKey", "A"},
+                                    {"ActiveIndexSetKey", "bible"},
+                                    {"OriginX", "660"},
+                                    {"OriginY", "100"},
+                                    {"Width", "600"},
+                                    {"Height", "700"}},
+                                   {{"Type", "resource"},
+                                    {"LinkCommand", "jump|res=SAMPLE:KJV|ref=bible.64.3.16"},
+                                    {"LinkSetKey", "A"},
+                                    {"ActiveIndexSetKey", "bible"},
+                                    {"OriginX", "20"},
+                                    {"OriginY", "100"},
+                                    {"Width", "600"},
+                                    {"Height", "700"}}});
   std::ofstream(home_ / "config" / "defaults.plist")
       << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
          "<key>LoggingEnabled</key><string>YES</string><key>PlaySounds</key><string>NO</string>"

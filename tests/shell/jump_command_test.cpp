@@ -17,8 +17,12 @@ using Jump = vestamar::test::ExecutorFixture;
 
 // What opening a resource in a new window of a type traces, up to its key.
 Trace opening(const std::string& id, int type, const std::string& path, const std::string& title) {
-  return {"new setResourceType " + std::to_string(type), "new setResourceID " + id, "new loadUI",
-          "new setResourceFilePath " + path, "new setResourceTitle " + title, "new setupResource"};
+  return {"new setResourceType " + std::to_string(type),
+          "new setResourceID " + id,
+          "new loadUI",
+          "new setResourceFilePath " + path,
+          "new setResourceTitle " + title,
+          "new setupResource"};
 }
 
 Trace plus(Trace trace, const Trace& more) {
@@ -31,8 +35,8 @@ TEST_F(Jump, ANewWindowTakesItsTypeFromTheCommand) {
     const char* windowType;
     int type;
   };
-  const Case cases[] = {{"", 6}, {"|window-type=bible-resource", 4}, {"|window-type=commentary-resource", 5},
-                        {"|window-type=map", 6}};
+  const Case cases[] = {
+      {"", 6}, {"|window-type=bible-resource", 4}, {"|window-type=commentary-resource", 5}, {"|window-type=map", 6}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.windowType);
     calls_.clear();
@@ -64,8 +68,9 @@ TEST_F(Jump, NewAlwaysOpensAnotherWindow) {
   CapturedLog log(2, CapturedLog::StandardError::kSwallow);
   EXPECT_FALSE(run("jump|target=*new*|source=window9"));
   EXPECT_TRUE(calls_.empty());
-  EXPECT_EQ(executorLines(log).back(),
-            "WARNING ExecuteCommand: executeCommandJump: Neither a resource id nor a valid source window is specified.");
+  EXPECT_EQ(
+      executorLines(log).back(),
+      "WARNING ExecuteCommand: executeCommandJump: Neither a resource id nor a valid source window is specified.");
 }
 
 TEST_F(Jump, HereNavigatesTheSourceOrTheFrontWindow) {
@@ -120,11 +125,19 @@ TEST_F(Jump, AnUnknownResourceShowsTheSubstitutePage) {
                            "window1 makeWindowKeyAndOrderFront"}));
   EXPECT_EQ(executorLines(log).back(),
             "INFO ExecuteCommand: executeCommandJump: Displaying substitute view in resource window.");
-  // With no window open, the opener finds no file: nothing opens.
+  // Where no window shows it, the resource gets a window of its own, without
+  // a file, that shows the page; a second jump finds that window.
   calls_.clear();
-  EXPECT_FALSE(run("jump|res=LLS:GONE"));
-  EXPECT_TRUE(calls_.empty());
-  EXPECT_EQ(registry_->resourceControllerForResourceID("LLS:GONE"), nullptr);
+  EXPECT_TRUE(run("jump|res=LLS:GONE"));
+  EXPECT_EQ(calls_,
+            (Trace{"new setResourceType 6", "new setResourceID LLS:GONE", "new loadUI", "new setResourceTitle LLS:GONE",
+                   "window2 showSubstituteView SubstituteResourceUnknown |res=LLS:GONE|"
+                   "title=SubstituteResourceUnknown history",
+                   "window2 makeWindowKeyAndOrderFront"}));
+  ASSERT_NE(registry_->resourceControllerForResourceID("LLS:GONE"), nullptr);
+  calls_.clear();
+  EXPECT_TRUE(run("jump|res=LLS:GONE"));
+  EXPECT_EQ(calls_.size(), 2u);
 }
 
 TEST_F(Jump, AFailedJumpRemovesItsWindow) {
@@ -144,17 +157,22 @@ TEST_F(Jump, NavigationTakesTheFirstCaseThatApplies) {
     std::string log;
   };
   const Case cases[] = {
-      {"|pos=HVR-AO:5.9|ref=bible.2.3.4|nav=n1", {"goToReference bible.2.3.4 pos=HVR-AO:5.9 nav=n1"},
+      {"|pos=HVR-AO:5.9|ref=bible.2.3.4|nav=n1",
+       {"goToReference bible.2.3.4 pos=HVR-AO:5.9 nav=n1"},
        "Navigating target to reference 'bible.2.3.4' (position 'HVR-AO:5.9')."},
       {"|pos=HVR-AO:5.9|art=12", {"goToPosition HVR-AO:5.9 nav="}, "Navigating target to position 'HVR-AO:5.9'."},
-      {"|ref=bible.2.3.4|art=12", {"goToReference bible.2.3.4 pos= nav="},
+      {"|ref=bible.2.3.4|art=12",
+       {"goToReference bible.2.3.4 pos= nav="},
        "Navigating target to reference 'bible.2.3.4'"},
-      {"|art=12|hit=3|rel=next:verse", {"goToSearchArticle 12 hit=3 nav="},
+      {"|art=12|hit=3|rel=next:verse",
+       {"goToSearchArticle 12 hit=3 nav="},
        "Navigating target to search article '12' (hit '3')."},
       {"|art=12", {"goToSearchArticle 12 hit= nav="}, "Navigating target to search article '12'."},
       {"|rel=first:book|nav=n2", {"goToRelative 1 book nav="}, "Navigatign target by relative 'first' (unit 'book')."},
       {"|rel=last:chapter", {"goToRelative 2 chapter nav="}, "Navigatign target by relative 'last' (unit 'chapter')."},
-      {"|rel=previous:verse", {"goToRelative 3 verse nav="}, "Navigatign target by relative 'previous' (unit 'verse')."},
+      {"|rel=previous:verse",
+       {"goToRelative 3 verse nav="},
+       "Navigatign target by relative 'previous' (unit 'verse')."},
       {"|rel=next:chapter", {"goToRelative 4 chapter nav="}, "Navigatign target by relative 'next' (unit 'chapter')."},
       {"|rel=onward:chapter", {}, ""},
       {"|rel=next", {}, ""},

@@ -4,10 +4,10 @@
 // 3:16, its reference box names the verse, and its engine view, written as a
 // PNG, matches its golden with the verse at the top (tests/data/gui/headless/;
 // scripts/update-goldens).
+#include <cairo.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <cairo.h>
 
 #include <filesystem>
 #include <memory>
@@ -41,8 +41,8 @@ TEST(HeadlessRun, TheJumpOpensTheKjvWindow) {
 
   const fs::path views = home.root() / "views";
   const std::string trace = kjvimport::RunForOutput(
-      {VESTAMAR_PROGRAM, "--headless", "--views", views.string(), "--exec", "jump|res=SAMPLE:KJV|ref=bible.64.3.16"}, {},
-      std::size_t{16} << 20);
+      {VESTAMAR_PROGRAM, "--headless", "--views", views.string(), "--exec", "jump|res=SAMPLE:KJV|ref=bible.64.3.16"},
+      {}, std::size_t{16} << 20);
   EXPECT_THAT(trace, HasSubstr("resourceWindow title \"King James Version\""));
   EXPECT_EQ(trace.find("missingResourceAlert"), std::string::npos) << trace;
   // The metadata's default active index is the Bible's: the reference box
@@ -55,10 +55,11 @@ TEST(HeadlessRun, TheJumpOpensTheKjvWindow) {
   ASSERT_EQ(CAIRO_STATUS_SUCCESS, cairo_surface_status(view.get()));
   vestamar::gui::ExpectSurfaceMatchesGolden(view.get(), "headless/kjv_john_3_16", vestamar::gui::Strictness::kEngine);
 
-  // A resource the catalogue lacks gets the program's alert.
+  // A resource the catalogue lacks gets a window whose page says so.
   const std::string missing = kjvimport::RunForOutput(
       {VESTAMAR_PROGRAM, "--headless", "--exec", "jump|res=SAMPLE:NONE"}, {}, std::size_t{16} << 20);
-  EXPECT_THAT(missing, HasSubstr("missingResourceAlert"));
+  EXPECT_THAT(missing, HasSubstr("load vshell:///SubstituteViews/ResourceUnknown.html")) << missing;
+  EXPECT_EQ(missing.find("missingResourceAlert"), std::string::npos) << missing;
 }
 
 // What a reader sees of a Bible, as engine views written by the headless
@@ -99,14 +100,16 @@ TEST(HeadlessRun, BiblesShowVerseNumbersAndMarkTheVerseJumpedTo) {
     if (c.zoom != nullptr) {
       const fs::path prefs = home.dataHome() / "vestamar" / "Resources" / ("SAMPLE_" + std::string(c.module));
       fs::create_directories(prefs.parent_path());
-      vestamar::test::writeFile(prefs, std::string("<plist version=\"1.0\"><dict><key>com.kardo.vestamar.res.prefs.zoom</key>"
-                                                   "<string>") + c.zoom + "</string></dict></plist>");
+      vestamar::test::writeFile(prefs,
+                                std::string("<plist version=\"1.0\"><dict><key>com.kardo.vestamar.res.prefs.zoom</key>"
+                                            "<string>") +
+                                    c.zoom + "</string></dict></plist>");
     }
     const fs::path views = home.root() / "views";
-    const std::string trace = kjvimport::RunForOutput(
-        {VESTAMAR_PROGRAM, "--headless", "--views", views.string(), "--exec",
-         std::string("jump|res=SAMPLE:") + c.module + "|ref=" + c.reference},
-        {}, std::size_t{16} << 20);
+    const std::string trace =
+        kjvimport::RunForOutput({VESTAMAR_PROGRAM, "--headless", "--views", views.string(), "--exec",
+                                 std::string("jump|res=SAMPLE:") + c.module + "|ref=" + c.reference},
+                                {}, std::size_t{16} << 20);
     ASSERT_THAT(trace, HasSubstr("view written")) << trace;
     const std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> view(
         cairo_image_surface_create_from_png((views / "resourceWindow-textView.png").c_str()), &cairo_surface_destroy);

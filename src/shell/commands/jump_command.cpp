@@ -47,7 +47,13 @@ ResourceController* VApplicationState::jumpWindow(const VVestamarParameters& com
   auto sourceWindow = [&]() -> ResourceController* {
     return source.empty() ? nullptr : windows.resourceControllerForName(source);
   };
-  auto openNew = [&](int windowType) { return windows.openResource(resourceID, true, windowType, false); };
+  // A resource the catalogue does not know gets a window of its own for the
+  // page that says so.
+  auto openNew = [&](int windowType) {
+    if (!resourceID.empty() && !services_.catalogue.resourceForResourceID(resourceID))
+      return windows.openUnknownResource(resourceID, windowType, false);
+    return windows.openResource(resourceID, true, windowType, false);
+  };
 
   ResourceController* window = nullptr;
   if (target == "*new*") {
@@ -83,8 +89,7 @@ ResourceController* VApplicationState::jumpWindow(const VVestamarParameters& com
       frontend::WindowController* from = sourceWindow();
       if (from == nullptr) from = windows.frontWindowController();
       if (!isResourceWindow(from)) {
-        logCommand(kLogWarning,
-                   "executeCommandJump: Neither a resource id nor a valid source winow is specified.");
+        logCommand(kLogWarning, "executeCommandJump: Neither a resource id nor a valid source winow is specified.");
         return nullptr;
       }
       window = static_cast<ResourceController*>(from);
@@ -167,8 +172,8 @@ void VApplicationState::doNavigateControl(const VVestamarParameters& command, Re
       logCommand(kLogInfo, "executeCommandJump: Target cannot be navigated by reference.");
       return;
     }
-    logCommand(kLogInfo, "executeCommandJump: Navigating target to reference '" + reference + "' (position '" +
-                             position + "').");
+    logCommand(kLogInfo,
+               "executeCommandJump: Navigating target to reference '" + reference + "' (position '" + position + "').");
     window->goToReference(reference, position, navID);
   } else if (!position.empty()) {
     if (window == nullptr) {

@@ -65,8 +65,8 @@ WindowRegistry::WindowRegistry(WindowRegistryServices services) : services_(std:
       kSearchResultWindowHasReleasedSearchTarget, std::nullopt, platform::NotificationDelivery::PostingThread,
       [this](const platform::Notification& notification) {
         if (notification.object != searchTargetKey_)
-          logLine(kLogError, "Invalid object has released Search Target " + notification.object + " vs " +
-                                 searchTargetKey_);
+          logLine(kLogError,
+                  "Invalid object has released Search Target " + notification.object + " vs " + searchTargetKey_);
         searchTargetKey_.clear();
       }));
 }
@@ -283,6 +283,22 @@ ResourceController* WindowRegistry::openResource(const std::string& resourceID, 
   return opened;
 }
 
+ResourceController* WindowRegistry::openUnknownResource(const std::string& resourceID, int windowType, bool show) {
+  // A resource the catalogue does not know: a window without a file, on
+  // which the jump shows the page that says so.
+  if (services_.maker == nullptr) return nullptr;
+  std::shared_ptr<ResourceController> controller = services_.maker->makeResourceController();
+  if (!controller) return nullptr;
+  controller->setResourceType(windowType);
+  controller->setResourceID(resourceID);
+  controller->loadUI();
+  if (show) controller->showWindow();
+  controller->setResourceTitle(resourceID);
+  ResourceController* opened = controller.get();
+  addWindowController(std::move(controller));
+  return opened;
+}
+
 void WindowRegistry::openResource(const std::string& resourceID, bool forceNewWindow, int windowType) {
   if (!forceNewWindow) {
     if (ResourceController* open = resourceControllerForResourceID(resourceID)) {
@@ -312,7 +328,8 @@ ViewRect WindowRegistry::frameRectForWindow(int windowType) {
   }
   bool known = true;
   ViewRect frame = FrameForWindowType(available_, windowType, &known);
-  if (!known) logLine(kLogError, "Illegal windowType in VAppController frameRectForWindow: " + std::to_string(windowType));
+  if (!known)
+    logLine(kLogError, "Illegal windowType in VAppController frameRectForWindow: " + std::to_string(windowType));
   // A second window of the type would hide the first one exactly.
   std::vector<ViewRect> taken;
   for (const Entry& entry : controllers_) {
@@ -333,7 +350,8 @@ ViewRect WindowRegistry::reviseWindowFrame(const ViewRect& frame, int windowType
 
 void WindowRegistry::scheduleUpdateAvailableScreenFrame() {
   if (screenUpdateTimer_ != 0) return;
-  screenUpdateTimer_ = services_.toolkit.loop().after(kScreenUpdateDelay, [this] { performUpdateAvailableScreenFrame(); });
+  screenUpdateTimer_ =
+      services_.toolkit.loop().after(kScreenUpdateDelay, [this] { performUpdateAvailableScreenFrame(); });
 }
 
 void WindowRegistry::applicationDidChangeScreenParameters() {
@@ -370,7 +388,8 @@ void WindowRegistry::followBecomingMain(const std::shared_ptr<WindowController>&
 
 void WindowRegistry::windowDidBecomeMain(WindowController& controller) {
   if (services_.activity == nullptr) return;
-  if (frontend::isSubkindOf(controller, WindowKind::kReportBase) || frontend::isKindOf(controller, WindowKind::kResource))
+  if (frontend::isSubkindOf(controller, WindowKind::kReportBase) ||
+      frontend::isKindOf(controller, WindowKind::kResource))
     services_.activity->windowControllerActivated(controller);
 }
 

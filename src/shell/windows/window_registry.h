@@ -74,6 +74,7 @@ class WindowRegistry : public AppController {
 
   reswindow::ResourceController* openResource(const std::string& resourceID, bool forceNewWindow, int windowType,
                                               bool show) override;
+  reswindow::ResourceController* openUnknownResource(const std::string& resourceID, int windowType, bool show) override;
   // The older form: no check that the file exists, the ID set last, always shown.
   void openResource(const std::string& resourceID, bool forceNewWindow, int windowType);
 
