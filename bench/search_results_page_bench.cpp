@@ -211,15 +211,16 @@ struct Bench {
   }
 
   // Runs the search to its completion at the window and until the page has
-  // read every row's context (it reads those past the first rows on its
-  // timers); false after a minute without it.
+  // drawn every row and read every row's context (those past the first rows
+  // come on its timers); false after a minute without it.
   bool search() {
     searchui::SearchAgent* agent = window->searchAgent();
     agent->setQuery(query.GetDocumentElement());
     agent->startSearch();
     const Clock::time_point limit = Clock::now() + std::chrono::seconds(60);
     while (Clock::now() < limit && !timing.completed) toolkit->loop().runFor(std::chrono::milliseconds(1));
-    while (Clock::now() < limit && timing.completed && timing.ask("SearchResults.waitingContexts()") != 0)
+    while (Clock::now() < limit && timing.completed &&
+           timing.ask("SearchResults.waitingContexts() + SearchResults.pendingRows()") != 0)
       toolkit->loop().runFor(std::chrono::milliseconds(1));
     if (!timing.completed || !timing.first || Clock::now() >= limit) return false;
     timing.allRows = timing.shownRows();

@@ -115,6 +115,8 @@
     }
   }
 
+  var dataTypes = null;
+
   var Kit = {
     parameters: function () {
       try {
@@ -170,10 +172,13 @@
     renderReference: function (reference) {
       var text = String(reference);
       try {
-        var shown = global.Application.DataTypeManager.Render(text, 'en', 'long');
+        // Each question to the program crosses to its process: a list of
+        // references asks for the manager once.
+        if (!dataTypes) dataTypes = global.Application.DataTypeManager;
+        var shown = dataTypes.Render(text, 'en', 'long');
         if (shown) return String(shown);
       } catch (e) {
-        // Shown as it stands.
+        dataTypes = null;
       }
       return text;
     },

@@ -28,11 +28,16 @@
   var DATA_NAMES = ['article', 'score', 'reference', 'title', 'hits', 'term-ids'];
   // Hits of one result whose words are marked in its context.
   var MARKED_HITS = 8;
-  // Rows whose context is read while the list is drawn; the others' are
-  // read a few at a time on page timers, so the first rows show without
-  // waiting for every verse.
-  var EAGER_CONTEXTS = 40;
-  var CONTEXTS_PER_TURN = 20;
+  // Rows drawn at once: about a screenful. The other rows and every row's
+  // context follow a few at a time on page timers, so the first rows show
+  // without waiting for every row and verse. Contexts wait even for the first
+  // rows: a verse read while the window waits for the page's answer costs
+  // several times what it costs on a timer.
+  var FIRST_ROWS = 40;
+  var ROWS_PER_TURN = 100;
+  // Milliseconds of contexts a turn: short enough that the page answers the
+  // window between turns.
+  var CONTEXT_TURN_MS = 30;
 
   // The English texts by their names in the string table; "%d" stands for
   // a number.
@@ -55,7 +60,12 @@
     opened: {},
     // Rows drawn without their context yet: [{element, shown}].
     waiting: [],
-    timer: null
+    // The rows still to draw: {list, next, lastResource, section}.
+    drawing: null,
+    timer: null,
+    // Per resource: its text ranges; per term: its colour.
+    ranges: {},
+    colors: {}
   };
 
   function agent() {
@@ -130,10 +140,24 @@
     return String(id);
   }
 
+  // A list's texts. Each Item is a question to the program's process, so
+  // the list is asked to join them once; a text holding the separator (or a
+  // list that cannot join) is read item by item.
+  var SEPARATOR = '\u001f';
   function listOf(strings) {
     var items = [];
     if (!strings) return items;
     var count = Number(strings.Count) || 0;
+    if (!count) return items;
+    try {
+      var joined = strings.Join(SEPARATOR);
+      if (typeof joined === 'string') {
+        var parts = joined.split(SEPARATOR);
+        if (parts.length === count) return parts;
+      }
+    } catch (e) {
+      // Read item by item.
+    }
     for (var i = 0; i < count; ++i) items.push(String(strings.Item(i)));
     return items;
   }
@@ -239,23 +263,39 @@
     return opened;
   }
 
+  function textRanges(id) {
+    if (Object.prototype.hasOwnProperty.call(state.ranges, id)) return state.ranges[id];
+    var resource = openResource(id);
+    var ranges = null;
+    try {
+      ranges = resource ? resource.TextRanges || null : null;
+    } catch (e) {
+      ranges = null;
+    }
+    state.ranges[id] = ranges;
+    return ranges;
+  }
+
   // The result's text (its verse, else its sentence) cut to CONTEXT
   // characters around the first hit, and the words of its hits with their
   // terms' colours.
   function contextOf(entry, row) {
     if (row.context !== undefined) return row.context;
     row.context = null;
-    var resource = openResource(entry.id);
-    if (!resource || !row.article) return null;
+    if (!row.article) return null;
     try {
-      var ranges = resource.TextRanges;
+      var ranges = textRanges(entry.id);
+      if (!ranges) return null;
       var words = [];
+      var firstHit = null;
       for (var h = 0; h < row.hits.length && h < MARKED_HITS; ++h) {
         var hitRange = ranges.CreateRangeFromSearchArticle(row.article, row.hits[h]);
+        if (h === 0) firstHit = hitRange;
         var word = hitRange ? String(hitRange.Text('plain') || '').trim() : '';
         if (word) words.push({ word: word, color: termColor(row.terms[h]) });
       }
-      var whole = row.hit ? ranges.CreateRangeFromSearchArticle(row.article, row.hit)
+      // The first hit's range, its word read, grows to the verse.
+      var whole = row.hit ? (row.hit === row.hits[0] && firstHit) || ranges.CreateRangeFromSearchArticle(row.article, row.hit)
                           : ranges.CreateRangeFromPosition(row.article);
       if (!whole) return null;
       if (!whole.Expand('sr:bible:3') && !whole.Expand('sentence')) whole.Expand('article');
@@ -275,11 +315,15 @@
   function termColor(terms) {
     var first = String(terms || '').split(/[ ,]/)[0];
     if (!first) return '';
+    if (Object.prototype.hasOwnProperty.call(state.colors, first)) return state.colors[first];
+    var color = '';
     try {
-      return String(agent().GetTermColor(first) || '');
+      color = String(agent().GetTermColor(first) || '');
     } catch (e) {
-      return '';
+      color = '';
     }
+    state.colors[first] = color;
+    return color;
   }
 
   // --- Drawing ---
@@ -352,43 +396,66 @@
     var summary = Kit.byId('summary');
     if (!list) return;
     while (list.firstChild) list.removeChild(list.firstChild);
-    stopWaitingContexts();
-    var lastResource = null;
-    var section = null;
-    for (var i = 0; i < state.order.length; ++i) {
-      var shown = state.order[i];
-      if (shown.resource !== lastResource) {
-        lastResource = shown.resource;
-        section = doc.createElement('section');
+    stopLaterTurns();
+    state.drawing = { list: list, next: 0, lastResource: null, section: null };
+    drawRows(FIRST_ROWS);
+    if (summary) Kit.setText(summary, summaryText());
+    showCurrent(false);
+    scheduleLaterTurn();
+  }
+
+  // The next `limit` rows of the list being drawn.
+  function drawRows(limit) {
+    var drawing = state.drawing;
+    if (!drawing) return;
+    var doc = document();
+    var end = Math.min(state.order.length, drawing.next + limit);
+    for (; drawing.next < end; ++drawing.next) {
+      var shown = state.order[drawing.next];
+      if (shown.resource !== drawing.lastResource) {
+        drawing.lastResource = shown.resource;
+        drawing.section = doc.createElement('section');
         var heading = doc.createElement('h2');
         Kit.setText(heading, shown.resource.title);
         var count = doc.createElement('span');
         count.className = 'count';
         Kit.setText(count, ' (' + shown.resource.count + ')');
         heading.appendChild(count);
-        section.appendChild(heading);
-        list.appendChild(section);
+        drawing.section.appendChild(heading);
+        drawing.list.appendChild(drawing.section);
       }
-      section.appendChild(drawRow(shown, i));
+      drawing.section.appendChild(drawRow(shown, drawing.next));
     }
-    if (summary) Kit.setText(summary, summaryText());
-    showCurrent(false);
-    if (state.waiting.length) state.timer = global.setTimeout(fillWaitingContexts, 0);
+    if (drawing.next >= state.order.length) state.drawing = null;
   }
 
-  function stopWaitingContexts() {
+  function pendingRows() {
+    return state.drawing ? state.order.length - state.drawing.next : 0;
+  }
+
+  function stopLaterTurns() {
+    state.drawing = null;
     state.waiting = [];
     if (state.timer !== null) global.clearTimeout(state.timer);
     state.timer = null;
   }
 
-  function fillWaitingContexts() {
+  function scheduleLaterTurn() {
+    if (state.timer === null && (state.drawing || state.waiting.length)) {
+      state.timer = global.setTimeout(laterTurn, 0);
+    }
+  }
+
+  // One turn of the page timer: more rows, then more contexts.
+  function laterTurn() {
     state.timer = null;
-    for (var n = 0; n < CONTEXTS_PER_TURN && state.waiting.length; ++n) {
+    drawRows(ROWS_PER_TURN);
+    var start = Date.now();
+    while (state.waiting.length && Date.now() - start < CONTEXT_TURN_MS) {
       var next = state.waiting.shift();
       appendContext(next.element, next.shown);
     }
-    if (state.waiting.length) state.timer = global.setTimeout(fillWaitingContexts, 0);
+    scheduleLaterTurn();
   }
 
   function appendContext(element, shown) {
@@ -403,7 +470,7 @@
   function drawRow(shown, position) {
     var doc = document();
     var row = doc.createElement('div');
-    row.className = 'result';
+    row.className = position === state.current ? 'result current' : 'result';
     row.id = 'result' + position;
     // A link, so the keyboard and screen readers reach each result.
     var label = doc.createElement('a');
@@ -413,7 +480,7 @@
     Kit.setText(label, shownLabel(shown.resource, shown.row));
     row.appendChild(label);
     if (state.view === VIEW_IN_CONTEXT) {
-      if (position < EAGER_CONTEXTS || shown.row.context !== undefined) {
+      if (shown.row.context !== undefined) {
         appendContext(row, shown);
       } else {
         state.waiting.push({ element: row, shown: shown });
@@ -486,8 +553,9 @@
     },
     // The line above the rows.
     summary: function () { return summaryText(); },
-    // Rows whose context is still to be read.
+    // Rows whose context is still to be read, and rows still to draw.
     waitingContexts: function () { return state.waiting.length; },
+    pendingRows: function () { return pendingRows(); },
     view: function () { return state.view; },
     sort: function () { return state.sort; },
     current: function () { return state.current; },
@@ -504,6 +572,7 @@
     },
     select: function (position) {
       if (position < 0 || position >= state.order.length) return false;
+      if (pendingRows() && position >= state.drawing.next) drawRows(position + 1 - state.drawing.next);
       state.current = position;
       showCurrent(true);
       return true;
