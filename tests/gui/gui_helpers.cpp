@@ -286,6 +286,23 @@ int Enter(const char* pid, const char* title, const char* accessibleId, const ch
   return 0;
 }
 
+// "set-text <pid> <title> <id> <text>": gives a text field the keyboard and
+// puts the text in as an input method would, without a key after it.
+// Prints "done" or "-".
+int SetText(const char* pid, const char* title, const char* accessibleId, const char* text) {
+  AtspiDriver driver;
+  Accessible node = FindInWindow(driver, pid, title, accessibleId);
+  AtspiComponent* component = node ? atspi_accessible_get_component_iface(node.get()) : nullptr;
+  AtspiEditableText* editable = node ? atspi_accessible_get_editable_text_iface(node.get()) : nullptr;
+  const bool ready = component != nullptr && editable != nullptr &&
+                     atspi_component_grab_focus(component, nullptr) &&
+                     atspi_editable_text_set_text_contents(editable, text, nullptr);
+  if (component != nullptr) g_object_unref(component);
+  if (editable != nullptr) g_object_unref(editable);
+  std::printf("%s\n", ready ? "done" : "-");
+  return 0;
+}
+
 // Gives a node of the window titled `title` the keyboard, then presses the
 // keys in turn: an X key name ("Tab"), "C-" before it with Control held.
 // Prints "done" or "-".
@@ -712,6 +729,7 @@ int RunHelper(int argc, char** argv) {
   if (mode == "click" && argc == 4) return Click(argv[1], argv[2], argv[3]);
   if (mode == "click-popup" && argc == 3) return ClickPopUp(argv[1], argv[2]);
   if (mode == "enter" && argc == 5) return Enter(argv[1], argv[2], argv[3], argv[4]);
+  if (mode == "set-text" && argc == 5) return SetText(argv[1], argv[2], argv[3], argv[4]);
   if (mode == "selected-in" && argc == 4) return PrintSelectionInWindow(argv[1], argv[2], argv[3]);
   if (mode == "cells-in" && argc == 4) return PrintCellsInWindow(argv[1], argv[2], argv[3]);
   if (mode == "text-in" && argc == 4) return PrintText(argv[1], argv[2], argv[3]);
