@@ -3,7 +3,8 @@
 // the page kit, and keeps what each handler received in RefBox.actions:
 //   "reference <ref>", "pericope <ref>|<title>|<set>|<index>", "previous",
 //   "next".
-// The go menu list and the active reference are what the test sets.
+// RefBox.lastChoice is the last section as the kit read it. The go menu
+// list and the active reference are what the test sets.
 var RefBox = (function () {
   'use strict';
   var actions = [];
@@ -12,6 +13,7 @@ var RefBox = (function () {
   UI.onAction('ActiveReference', function (argument) { actions.push('reference ' + argument); });
   UI.onAction('ActivePericope', function (argument) {
     var choice = Kit.pericopeChoice(argument);
+    RefBox.lastChoice = choice;
     actions.push('pericope ' + [choice.ref, choice.title, choice.set, choice.index].join('|'));
   });
   UI.onAction('Commands.GoToPrevious', function () { actions.push('previous'); });
@@ -20,6 +22,7 @@ var RefBox = (function () {
   UI.onList('Commands.GoButtonMenuList', function () { return menu; });
   return {
     actions: actions,
+    lastChoice: null,
     actionsText: function () { return actions.join('\n'); },
     setActive: function (reference) { active = reference; },
     // Either a list of {Caption, Disabled} or any value at all (a malformed list).
