@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/log/log.h"
+#include "core/util/describe_thrown.h"
 #include "frontend/bridge.h"
 #include "frontend/command_parameters.h"
 #include "frontend/data_types.h"
@@ -74,8 +75,8 @@ std::vector<ReferenceSuggestion> ReadPericopes(const std::shared_ptr<ScriptHostO
       entry.index = index && index->isNumber() ? static_cast<std::int32_t>(index->asNumber()) : -1;
       pericopes.push_back(std::move(entry));
     }
-  } catch (const std::exception& failure) {
-    LogMessage(kLogError, "Report", "Pericope search failed: %s", failure.what());
+  } catch (const std::exception&) {
+    VLogMessage(kLogError, "Report", "Pericope search failed: " + util::DescribeCurrentException());
     pericopes.clear();
   }
   return pericopes;
@@ -317,8 +318,8 @@ void ReportReferenceBox::fetchAndDisplayHits() {
     try {
       found = ReadPericopes(isReference ? sets->findReferenceInAllSets(parsed.reference, kMaxResults, "")
                                         : sets->matchTitleInAllSets(typed, kMaxResults, kTitleMinimumScore, "similar"));
-    } catch (const std::exception& failure) {
-      LogMessage(kLogError, "Report", "Pericope search failed: %s", failure.what());
+    } catch (const std::exception&) {
+      VLogMessage(kLogError, "Report", "Pericope search failed: " + util::DescribeCurrentException());
     }
   }
   currentPericopes_.clear();
