@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bridge/pericope_sets.h"
+#include "library_passages.h"
 #include "support/data_type_manager_double.h"
 #include "support/fake_file_manager.h"
 #include "support/files.h"
@@ -23,45 +24,21 @@
 
 namespace passage_lookup_bench {
 
-constexpr int kSets = 8;
-constexpr int kPericopesPerSet = 2500;
-
-std::u16string Number(int value) {
-  const std::string text = std::to_string(value);
-  return std::u16string(text.begin(), text.end());
-}
-
-// Passages of 15 verses across the 66 books, two to a chapter; titles of a
-// few words, so that a typed title is similar to many.
-std::vector<vestamar::test::PericopeFixture> SetPassages(int set) {
-  static const char16_t* const kSubjects[] = {u"Parable", u"Healing",  u"Sermon", u"Journey", u"Prayer",
-                                              u"Miracle", u"Teaching", u"Vision", u"Psalm",   u"Lament"};
-  static const char16_t* const kObjects[] = {u"the Sower",  u"the Blind Man", u"the Mount", u"Jerusalem",
-                                             u"the Temple", u"the Nations",   u"the Lord",  u"the Prophets"};
-  std::vector<vestamar::test::PericopeFixture> passages;
-  for (int i = 0; i < kPericopesPerSet; ++i) {
-    const int book = 1 + i * 66 / kPericopesPerSet;
-    const int chapter = 1 + (i % 38) / 2;
-    const int verse = 1 + (i % 2) * 15;
-    const std::u16string at = u"bible." + Number(book) + u"." + Number(chapter) + u".";
-    passages.push_back(
-        {std::u16string(kSubjects[(i + set) % 10]) + u" of " + kObjects[(i / 10 + set) % 8] + u" " + Number(i),
-         at + Number(verse) + u"-" + at + Number(verse + 14)});
-  }
-  return passages;
-}
+using vestamar::bench::kLibrarySets;
+using vestamar::bench::LibrarySetPassages;
+using vestamar::bench::Number;
 
 class Library {
  public:
   Library() : folder_(std::filesystem::temp_directory_path() / ("vestamar_passage_bench_" + std::to_string(getpid()))) {
     files_.setStamp(u"PericopeSets", 1);
-    for (int set = 0; set < kSets; ++set) {
+    for (int set = 0; set < kLibrarySets; ++set) {
       vestamar::test::PericopeSetFileOptions options;
       options.name = "Set " + std::to_string(set);
       options.guid = "{ 00000000-0000-0000-0000-00000000000" + std::to_string(set) + " }";
       options.fanOut = 32;
       const auto path = folder_ / (options.name + ".qelper");
-      vestamar::test::writeFile(path, vestamar::test::writePericopeSetFile(SetPassages(set), options));
+      vestamar::test::writeFile(path, vestamar::test::writePericopeSetFile(LibrarySetPassages(set), options));
       files_.addFile(u"PericopeSets", u"Set " + Number(set), path.string());
     }
     auto engine = std::make_shared<LibraryTools::CQelPericopeSets>();
@@ -110,7 +87,7 @@ void BM_PagesFindReferenceInAllSets(benchmark::State& state) {
   Library library;
   int found = 0;
   for (auto _ : state) found = ReadAsThePageDoes(library.pages().findReferenceInAllSets("bible.43.3", 15, ""));
-  if (found < kSets) state.SkipWithError("John 3 not found in every set");
+  if (found < kLibrarySets) state.SkipWithError("John 3 not found in every set");
 }
 BENCHMARK(BM_PagesFindReferenceInAllSets)->Unit(benchmark::kMillisecond);
 

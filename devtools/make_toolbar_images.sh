@@ -1,11 +1,13 @@
 #!/bin/sh
 # Draws the resource window's toolbar images (24 by 24, transparent, our
-# own) into data/ResourceToolbar with ImageMagick. The committed PNGs are
-# the ones the program uses; run this only to change them:
-#   devtools/make_toolbar_images.sh [output folder]
+# own) into data/ResourceToolbar, and the study reports' into
+# data/ReportToolbar, with ImageMagick. The committed PNGs are the ones the
+# program uses; run this only to change them:
+#   devtools/make_toolbar_images.sh [output folder] [report output folder]
 set -eu
 out=${1:-$(dirname "$0")/../data/ResourceToolbar}
-mkdir -p "$out"
+reports=${2:-$(dirname "$0")/../data/ReportToolbar}
+mkdir -p "$out" "$reports"
 font=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
 ink='#3c3c3c'
 
@@ -42,3 +44,15 @@ for set in A B C; do
     -draw 'roundrectangle 8,12 19,20 4,4' -fill '#1e5aa8' -stroke none -font "$font" -pointsize 11 \
     -gravity northeast -annotate +1+0 "$set"
 done
+
+# The study reports' passage box: Go, Previous, Next, Properties, and the
+# round help button.
+out=$reports
+draw ToolbarGo.png -fill '#2e8b3a' -stroke none -draw 'circle 12,12 12,2' \
+  -fill white -draw 'polygon 17,12 12,7 12,10 7,10 7,14 12,14 12,17'
+draw ToolbarPrevious.png -fill "$ink" -stroke none -draw 'polygon 15,4 15,20 5,12' -draw 'rectangle 17,4 19,20'
+draw ToolbarNext.png -fill "$ink" -stroke none -draw 'rectangle 5,4 7,20' -draw 'polygon 9,4 9,20 19,12'
+draw ToolbarProperties.png -fill none -stroke "$ink" -draw 'line 4,7 20,7' -draw 'line 4,12 20,12' \
+  -draw 'line 4,17 20,17' -fill white -draw 'circle 9,7 9,5' -draw 'circle 15,12 15,10' -draw 'circle 8,17 8,15'
+draw ToolbarHelp.png -fill '#f4f4f4' -stroke '#8a8a8a' -strokewidth 1 -draw 'circle 12,12 12,2' \
+  -fill '#1e5aa8' -stroke none -font "$font" -pointsize 14 -gravity center -annotate +0+0 '?'

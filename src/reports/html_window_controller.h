@@ -230,7 +230,9 @@ class VHTMLWindowController : public frontend::WindowController,
 
   // --- Script methods (`external`) ---
   void linkCommandChanged();
-  std::string queryActionText(const std::string& action);
+  // The page's text for the action; a report with a passage box answers
+  // its own.
+  virtual std::string queryActionText(const std::string& action);
   void focusCommandBar();
   virtual void updateCommandBars() {}
   void setProgress(double fraction);

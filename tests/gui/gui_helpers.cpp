@@ -266,9 +266,9 @@ int ClickPopUp(const char* pid, const char* accessibleId) {
   return 0;
 }
 
-// Types into a text field as a user does: it takes the keyboard, gets the
-// text, and Return is pressed. Prints "done" or "-".
-int Enter(const char* pid, const char* title, const char* accessibleId, const char* text) {
+// Gives a text field of the window titled `title` the keyboard and the text;
+// false when it cannot.
+bool FocusAndSetText(const char* pid, const char* title, const char* accessibleId, const char* text) {
   AtspiDriver driver;
   Accessible node = FindInWindow(driver, pid, title, accessibleId);
   AtspiComponent* component = node ? atspi_accessible_get_component_iface(node.get()) : nullptr;
@@ -276,13 +276,28 @@ int Enter(const char* pid, const char* title, const char* accessibleId, const ch
   const bool ready = component != nullptr && editable != nullptr &&
                      atspi_component_grab_focus(component, nullptr) &&
                      atspi_editable_text_set_text_contents(editable, text, nullptr);
+  if (component != nullptr) g_object_unref(component);
+  if (editable != nullptr) g_object_unref(editable);
+  return ready;
+}
+
+// Types into a text field as a user does: it takes the keyboard, gets the
+// text, and Return is pressed. Prints "done" or "-".
+int Enter(const char* pid, const char* title, const char* accessibleId, const char* text) {
+  const bool ready = FocusAndSetText(pid, title, accessibleId, text);
   if (ready) {
     g_usleep(100 * 1000);
     atspi_generate_keyboard_event(0xff0d /* Return */, nullptr, ATSPI_KEY_SYM, nullptr);
   }
-  if (component != nullptr) g_object_unref(component);
-  if (editable != nullptr) g_object_unref(editable);
   std::printf("%s\n", ready ? "done" : "-");
+  return 0;
+}
+
+// "set-text <pid> <title> <id> <text>": gives a text field the keyboard and
+// puts the text in as an input method would, without a key after it.
+// Prints "done" or "-".
+int SetText(const char* pid, const char* title, const char* accessibleId, const char* text) {
+  std::printf("%s\n", FocusAndSetText(pid, title, accessibleId, text) ? "done" : "-");
   return 0;
 }
 
@@ -712,6 +727,7 @@ int RunHelper(int argc, char** argv) {
   if (mode == "click" && argc == 4) return Click(argv[1], argv[2], argv[3]);
   if (mode == "click-popup" && argc == 3) return ClickPopUp(argv[1], argv[2]);
   if (mode == "enter" && argc == 5) return Enter(argv[1], argv[2], argv[3], argv[4]);
+  if (mode == "set-text" && argc == 5) return SetText(argv[1], argv[2], argv[3], argv[4]);
   if (mode == "selected-in" && argc == 4) return PrintSelectionInWindow(argv[1], argv[2], argv[3]);
   if (mode == "cells-in" && argc == 4) return PrintCellsInWindow(argv[1], argv[2], argv[3]);
   if (mode == "text-in" && argc == 4) return PrintText(argv[1], argv[2], argv[3]);

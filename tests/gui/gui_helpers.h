@@ -55,6 +55,8 @@ inline constexpr const char* kApplicationId = "com.vestamar.GuiTest";
 // Of the page a window (by accessible id) shows: "page-text <pid> <id>"
 // prints its text, "page-box <pid> <id>" where its first block lies
 // ("x,y wxh"), "click-link <pid> <id>" follows its first link.
+// "set-text <pid> <title> <id> <text>" gives a text field the keyboard and
+// its text, with no key after it.
 // "keys <pid> <title> <id> <key>..." gives the node the keyboard and presses
 // each key (an X key name, "C-" before it with Control held); "focused <pid>
 // <title> <id>" prints "focused" or "unfocused".

@@ -15,6 +15,7 @@
 #include "platform/script_engine.h"
 #include "platform/user_defaults.h"
 #include "platform/web/fake/fake_page_host.h"
+#include "reports/reference_box/reference_box.h"
 #include "support/files.h"
 #include "support/temp_home.h"
 
@@ -196,6 +197,39 @@ TEST_F(PageKit, TheMenuCommandEscapesItsValues) {
   EXPECT_EQ(command.getValueJS("y"), "45.5");
   EXPECT_EQ(command.keys().size(), 6u);
   EXPECT_EQ(neighbours_.commands[1].rfind("menu|source=", 0), 0u) << neighbours_.commands[1];
+}
+
+TEST_F(PageKit, ReadsAChosenSectionBackWhole) {
+  struct Case {
+    const char* title;
+    const char* set;
+    int index;
+  };
+  const Case cases[] = {
+      {"Jesus and Nicodemus", "Headings", 0},
+      {"Light | Darkness = 100%", "Set=A|B", 12},
+      // An escape written out in a title stays as written.
+      {"Cost %7C 50%25 %3D", "%", 3},
+      {"He said \"go\"); Application.ExecuteCommand(\"x", "", -1},
+  };
+  run("var joinChoice = function (c) { return [c.ref, c.title, c.set, String(c.index)].join('\\n'); };");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    reports::ReferenceSuggestion section;
+    section.pericope = true;
+    section.title = c.title;
+    section.setName = c.set;
+    section.index = c.index;
+    const std::string argument = reports::PericopeChoiceArgument("bible.64.3.1-64.3.21", section);
+    const ScriptValue read = call("Kit.pericopeChoice", {ScriptValue::string(argument)});
+    ASSERT_TRUE(read.isObject());
+    const ScriptValue joined = call("joinChoice", {read});
+    EXPECT_EQ(joined.asString(),
+              std::string("bible.64.3.1-64.3.21\n") + c.title + "\n" + c.set + "\n" + std::to_string(c.index));
+  }
+  // Fields left out read as empty, the index as -1.
+  EXPECT_EQ(text("var c = Kit.pericopeChoice('title=Only'); [c.ref, c.title, c.set, c.index].join('/')"),
+            "/Only//-1");
 }
 
 }  // namespace reports_page_kit_test

@@ -43,6 +43,11 @@
 //                                only, as tall as it; the element wraps at
 //                                the window's width
 //   runCommandAs(verb, params?)  runs a copy of the set with another verb
+//   pericopeChoice(argument)     the argument of "ActivePericope:" as
+//                                {ref, title, set, index}; each field's
+//                                "%25", "%3D" and "%7C" read back as "%",
+//                                "=" and "|", so a title holding them comes
+//                                whole; a missing field is "" (index -1)
 //
 // Text from resources and users never goes in as markup: setText for plain
 // text, setRichText for rich text.
@@ -235,6 +240,19 @@
       command.Parse(set.Render());
       command.SetValue(String(verb), '');
       return global.Application.ExecuteCommandParamsObject(command);
+    },
+    pericopeChoice: function (argument) {
+      var fields = {};
+      String(argument === undefined || argument === null ? '' : argument).split('|').forEach(function (field) {
+        var equals = field.indexOf('=');
+        if (equals < 0) return;
+        fields[field.substring(0, equals)] = field.substring(equals + 1).replace(/%(25|3D|7C)/gi, function (all, code) {
+          return String.fromCharCode(parseInt(code, 16));
+        });
+      });
+      function text(key) { return Object.prototype.hasOwnProperty.call(fields, key) ? fields[key] : ''; }
+      var index = parseInt(text('index'), 10);
+      return { ref: text('ref'), title: text('title'), set: text('set'), index: isNaN(index) ? -1 : index };
     }
   };
 

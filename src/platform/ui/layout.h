@@ -185,7 +185,9 @@ class Control {
 
   // Text fields: every change of the text; key commands ("cancelOperation"
   // for Escape, "complete" for the completion key, "insertNewline" for
-  // Return), answered true when handled.
+  // Return, "moveUp", "moveDown", "moveLeft" and "moveRight" for the bare
+  // arrows, "deleteBackward" for Backspace), answered true when handled; an
+  // unhandled one does what the entry does by itself.
   std::function<void()> onTextChanged;
   std::function<bool(std::string_view command)> onCommand;
 

@@ -226,7 +226,17 @@ void FakeControl::type(std::string text) {
   if (onTextChanged) onTextChanged();
 }
 
-bool FakeControl::command(std::string_view name) { return onCommand ? onCommand(name) : false; }
+bool FakeControl::command(std::string_view name) {
+  if (onCommand && onCommand(name)) return true;
+  if (name == "deleteBackward" && !text_.empty() && !window_.isBlocked()) {
+    std::size_t end = text_.size() - 1;
+    // Back to the first byte of the last UTF-8 character.
+    while (end > 0 && (static_cast<unsigned char>(text_[end]) & 0xC0) == 0x80) --end;
+    text_.erase(end);
+    if (onTextChanged) onTextChanged();
+  }
+  return false;
+}
 
 void FakeControl::clickRow(int row) {
   if (window_.isBlocked() || (kind_ == Layout::Kind::kPopUpButton && (!enabled_ || hidden_))) return;

@@ -93,7 +93,9 @@ class FakeControl : public Control {
   // Rich texts: a click on the run at index; only links answer.
   void clickRun(std::size_t index);
   // Text fields: the user's typing (replaces the text) and key commands
-  // ("insertNewline" for Return).
+  // ("insertNewline" for Return); answers whether the controller handled
+  // it. Unhandled, "deleteBackward" takes the last character away as the
+  // entry would with the cursor at the end.
   void type(std::string text);
   bool command(std::string_view name);
   // Lists: a click on a row (selects it and runs the action; -1 clears).

@@ -490,6 +490,15 @@ class GtkControl : public Control {
     if (event->keyval == GDK_KEY_Escape) command = "cancelOperation";
     if (event->keyval == GDK_KEY_F5) command = "complete";
     if (event->keyval == GDK_KEY_Return || event->keyval == GDK_KEY_KP_Enter) command = "insertNewline";
+    // The arrows and Backspace alone; with a modifier they stay the entry's
+    // own (selecting, moving by words).
+    if ((event->state & gtk_accelerator_get_default_mod_mask()) == 0) {
+      if (event->keyval == GDK_KEY_Up || event->keyval == GDK_KEY_KP_Up) command = "moveUp";
+      if (event->keyval == GDK_KEY_Down || event->keyval == GDK_KEY_KP_Down) command = "moveDown";
+      if (event->keyval == GDK_KEY_Left || event->keyval == GDK_KEY_KP_Left) command = "moveLeft";
+      if (event->keyval == GDK_KEY_Right || event->keyval == GDK_KEY_KP_Right) command = "moveRight";
+      if (event->keyval == GDK_KEY_BackSpace) command = "deleteBackward";
+    }
     if (command == nullptr || !self.onCommand) return FALSE;
     bool handled = false;
     CallbackGuard::invoke([&] { handled = self.onCommand(command); });
