@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/com/wide_str.h"
+#include "library/preferences/preference_tree.h"
 #include "library/preferences/qel_preferences.h"
 
 namespace {
@@ -20,8 +21,7 @@ std::u16string NameOf(int i) {
 // One key holding `count` values, kValueCount the size of a large options
 // document.
 void Fill(Preferences::CQelPreferences& document, int count = kValueCount) {
-  for (int i = 0; i < count; ++i)
-    document.SetValue(u"Options/DataType", NameOf(i).c_str(), u"some setting text");
+  for (int i = 0; i < count; ++i) document.SetValue(u"Options/DataType", NameOf(i).c_str(), u"some setting text");
 }
 
 }  // namespace
@@ -42,8 +42,7 @@ static void BM_PreferencesSetValueExisting(benchmark::State& state) {
   Preferences::CQelPreferences document;
   Fill(document);
   const std::u16string last = NameOf(kValueCount - 1);
-  for (auto _ : state)
-    benchmark::DoNotOptimize(document.SetValue(u"Options/DataType", last.c_str(), u"changed"));
+  for (auto _ : state) benchmark::DoNotOptimize(document.SetValue(u"Options/DataType", last.c_str(), u"changed"));
 }
 BENCHMARK(BM_PreferencesSetValueExisting);
 
@@ -59,6 +58,28 @@ static void BM_PreferencesFillKey(benchmark::State& state) {
   state.SetComplexityN(count);
 }
 BENCHMARK(BM_PreferencesFillKey)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+// The yardstick: the same fill finding each key and value by walking its
+// siblings, as writes did before they used the sibling index. Quadratic, so
+// it runs at a fraction of the sizes above.
+static void BM_PreferencesFillKeyWalkingSiblings(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    const XmlDom::XmlDocument document = Preferences::NewPreferencesDocument();
+    for (int i = 0; i < count; ++i) {
+      const XmlDom::XmlElement key = Preferences::FindKey(document, u"Options/DataType", true);
+      XmlDom::XmlElement value = Preferences::FindChild(key, Preferences::ChildKind::kValue, NameOf(i), true);
+      Preferences::StoreValueText(value, u"some setting text");
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+  state.SetComplexityN(count);
+}
+BENCHMARK(BM_PreferencesFillKeyWalkingSiblings)
+    ->Arg(1250)
+    ->Arg(2500)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oNSquared);
 
 static void BM_PreferencesGetValueNames(benchmark::State& state) {
   Preferences::CQelPreferences document;

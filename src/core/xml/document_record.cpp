@@ -21,7 +21,13 @@ void FreeDocument(DocumentRecord* record) noexcept {
   // Each node left heads its own subtree: freeing it frees the nodes linked
   // under it, which were dropped from the notes before any is freed.
   KeepOnlyDetached(*record);
-  for (xmlNodePtr node : record->detached) xmlFreeNode(node);
+  std::vector<xmlNodePtr> heads;
+  heads.swap(record->detached);
+  for (xmlNodePtr node : heads) xmlFreeNode(node);
+  // The notes go before the tree: a large block freed after the tree's many
+  // small ones makes glibc sweep all of those at once (a tenth of filling a
+  // results document of 25,000 results).
+  std::vector<xmlNodePtr>().swap(heads);
   record->xpathContext.reset();
   record->document->_private = nullptr;
   xmlFreeDoc(record->document);

@@ -1,9 +1,11 @@
 #include <libxml/tree.h>
 
+#include <new>
 #include <string>
 
 #include "core/xml/document_record.h"
 #include "core/xml/tree_edit.h"
+#include "core/xml/xml_clone.h"
 #include "core/xml/xml_dom.h"
 
 namespace XmlDom {
@@ -94,8 +96,7 @@ XmlElement XmlElement::FindChildElement(const XChar* name) const {
   return {};
 }
 
-XmlElement XmlElement::FindChildElement(const XChar* name, const XChar* attribute,
-                                        const XChar* value) const {
+XmlElement XmlElement::FindChildElement(const XChar* name, const XChar* attribute, const XChar* value) const {
   if (node_ == nullptr || name == nullptr || attribute == nullptr || value == nullptr) return {};
   for (xmlNodePtr child = node_->children; child != nullptr; child = child->next) {
     if (child->type != XML_ELEMENT_NODE || !xmlStrEqual(child->name, name)) continue;
@@ -109,6 +110,62 @@ XmlElement XmlElement::FindChildElement(const XChar* name, const XChar* attribut
     if (matches) return Access::Element(child);
   }
   return {};
+}
+
+XmlElement CloneWith(const XmlElement& element, std::span<const AttributeText> texts) {
+  xmlNodePtr node = Access::Raw(element);
+  if (node == nullptr) return {};
+  const auto textOf = [&texts](const XChar* name) -> const AttributeText* {
+    const AttributeText* found = nullptr;  // the last of a name wins, as with SetAttribute
+    for (const AttributeText& text : texts)
+      if (text.name != nullptr && xmlStrEqual(name, reinterpret_cast<const XChar*>(text.name))) found = &text;
+    return found;
+  };
+  bool namespaced = false;
+  for (const xmlAttr* a = node->properties; a != nullptr && !namespaced; a = a->next) namespaced = a->ns != nullptr;
+  if (namespaced) {
+    // Names may repeat across namespaces and copying them may declare
+    // namespaces on the copy: copied whole and rewritten, as the model does.
+    XmlElement copy(element.CloneNode(true));
+    for (const AttributeText& text : texts) {
+      if (text.value == nullptr) {
+        copy.RemoveAttribute(reinterpret_cast<const XChar*>(text.name));
+      } else if (xmlAttrPtr a = FindAttribute(Access::Raw(copy), reinterpret_cast<const XChar*>(text.name))) {
+        SetAttributeText(a, reinterpret_cast<const XChar*>(text.value));
+      }
+    }
+    return copy;
+  }
+  // The element and its children are copied without the attributes, which
+  // are then made once each, in their order.
+  xmlAttrPtr attributes = node->properties;
+  node->properties = nullptr;
+  XmlNodeHandle copy(xmlDocCopyNode(node, DocOf(node), 1));
+  node->properties = attributes;
+  if (!copy) throw std::bad_alloc();
+  xmlAttrPtr last = nullptr;
+  for (const xmlAttr* a = attributes; a != nullptr; a = a->next) {
+    const AttributeText* text = textOf(a->name);
+    const xmlNode* only = a->children;
+    xmlAttrPtr made = nullptr;
+    if (text != nullptr) {
+      if (text->value == nullptr) continue;
+      made = xmlNewProp(copy.get(), a->name, reinterpret_cast<const XChar*>(text->value));
+    } else if (only == nullptr || (only->next == nullptr && only->type == XML_TEXT_NODE)) {
+      made = xmlNewProp(copy.get(), a->name, only != nullptr ? only->content : nullptr);
+    } else {
+      // Entity references and the like are copied as they are.
+      made = xmlCopyProp(copy.get(), const_cast<xmlAttrPtr>(a));
+      if (made != nullptr) {
+        made->prev = last;
+        (last != nullptr ? last->next : copy->properties) = made;
+      }
+    }
+    if (made == nullptr) throw std::bad_alloc();
+    last = made;
+  }
+  Detach(copy.get());
+  return Access::Element(copy.release());
 }
 
 XmlAttr::XmlAttr(const XmlNode& node) : XmlNode(CheckedCast(node, XML_ATTRIBUTE_NODE)) {}

@@ -1,5 +1,6 @@
 #include "search/reporter/search_results_reporter.h"
 
+#include <array>
 #include <string>
 #include <utility>
 
@@ -124,8 +125,9 @@ HRESULT CKardoSearchResultsReporter::FillRequest(XmlDom::XmlElement request) {
     } else {
       namesResource_ = true;
       const XmlDom::XmlString wanted = request.GetAttribute(kNames.resource);
-      const unicode::ustring identifier =
-          wanted.IsEmpty() ? unicode::ustring() : UTF8ToUString(wanted.chars(), std::string_view(wanted.chars()).size());
+      const unicode::ustring identifier = wanted.IsEmpty()
+                                              ? unicode::ustring()
+                                              : UTF8ToUString(wanted.chars(), std::string_view(wanted.chars()).size());
       const std::uint32_t records =
           termListMode_ ? (terms_ != nullptr ? terms_->Count() : 0) : (results_ != nullptr ? results_->Count() : 0);
       if (!identifier.empty()) {
@@ -197,45 +199,58 @@ void CKardoSearchResultsReporter::FillResultsFor(XmlDom::XmlElement copy, const 
     std::vector<XmlDom::XmlNode> made;
     // Results past the last fail anyway: the window stops there.
     for (std::uint64_t k = window.start; !window.empty && k <= window.end && k < count; ++k) {
-      XmlDom::XmlElement result(templateElement.CloneNode(true));
-      if (wanted.rank.asked) {
-        reporter::SetNumber(result, kNames.rank, k);
-      } else if (wanted.index.asked) {
-        reporter::SetNumber(result, kNames.index, k);
-      }
-      if (FillResultElementCommon(result, wanted, record, static_cast<std::uint32_t>(k))) made.push_back(result);
+      const std::string number = std::to_string(k);
+      const Attribute numbered{wanted.rank.asked ? kNames.rank : kNames.index, number.c_str()};
+      const bool numbers = wanted.rank.asked || wanted.index.asked;
+      const XmlDom::XmlElement result = FillResultElementCommon(
+          templateElement, wanted, record, static_cast<std::uint32_t>(k), {&numbered, numbers ? 1u : 0u});
+      if (!result.IsNull()) made.push_back(result);
     }
     reporter::ReplaceByCopies(templateElement, made);
   }
 }
 
-bool CKardoSearchResultsReporter::FillResultElementCommon(XmlDom::XmlElement copy,
-                                                          const reporter::ResultTemplate& wanted,
-                                                          ResourceResults& record, std::uint32_t k) {
+XmlDom::XmlElement CKardoSearchResultsReporter::FillResultElementCommon(const XmlDom::XmlElement& templateElement,
+                                                                        const reporter::ResultTemplate& wanted,
+                                                                        ResourceResults& record, std::uint32_t k,
+                                                                        std::span<const Attribute> numbers) {
   if (record.GetIdentifier() != currentId_) DropResource();
   const bool hasScores = record.GetSort();
   const std::vector<SearchResult*>& list =
       wanted.rank.asked && hasScores ? record.SortedResults() : record.OrderedResults();
-  if (k >= list.size()) return false;
+  if (k >= list.size()) return {};
   SearchResult& result = *list[k];
 
-  if (wanted.resource.asked) copy.SetAttribute(kNames.resource, Utf8(record.GetIdentifier()).c_str());
+  // The copy is made with its values in place of the template's.
+  std::array<Attribute, 6> texts{};
+  std::size_t used = 0;
+  for (const Attribute& number : numbers) texts[used++] = number;
+  std::string resource;
+  if (wanted.resource.asked) {
+    resource = Utf8(record.GetIdentifier());
+    texts[used++] = {kNames.resource, resource.c_str()};
+  }
+  std::string score;
   if (hasScores) {
     if (wanted.score.asked) {
       if (wanted.score.HasRange()) {
         const reporter::ResultRange accepted =
             reporter::ParseResultRange(std::string_view(wanted.score.text), reporter::ResultRange{0, 10000});
-        if (result.score < accepted.start || result.score > accepted.end) return false;
+        if (result.score < accepted.start || result.score > accepted.end) return {};
       }
-      reporter::SetNumber(copy, kNames.score, result.score);
+      score = std::to_string(result.score);
+      texts[used++] = {kNames.score, score.c_str()};
     }
   } else if (wanted.score.asked) {
-    copy.RemoveAttribute(kNames.score);
+    texts[used++] = {kNames.score, nullptr};
   }
+  std::string article;
   if (wanted.article.asked) {
     const HvrUtil::CPositionString place(nullptr, result.article, result.offset, 0);
-    copy.SetAttribute(kNames.article, Utf8(place.Format(true)).c_str());
+    article = Utf8(place.Format(true));
+    texts[used++] = {kNames.article, article.c_str()};
   }
+  XmlDom::XmlElement copy = XmlDom::CloneWith(templateElement, {texts.data(), used});
 
   const XmlDom::XmlElement title = reporter::FirstChildElement(copy, kNames.title);
   if (!title.IsNull()) WriteTitle(title, RenderTitle(record, result));
@@ -256,7 +271,7 @@ bool CKardoSearchResultsReporter::FillResultElementCommon(XmlDom::XmlElement cop
   }
 
   for (XmlDom::XmlElement hits : reporter::ChildElements(copy, kNames.hits)) FillHits(hits, result);
-  return true;
+  return copy;
 }
 
 void CKardoSearchResultsReporter::FillHits(XmlDom::XmlElement hits, const SearchResult& result) {
@@ -268,14 +283,25 @@ void CKardoSearchResultsReporter::FillHits(XmlDom::XmlElement hits, const Search
     std::vector<XmlDom::XmlNode> made;
     for (std::uint64_t k = window.start; !window.empty && k <= window.end && k < count; ++k) {
       const SearchResultHit& hit = result.hits[k];
-      XmlDom::XmlElement filled(templateElement.CloneNode(true));
-      if (wanted.index.asked) reporter::SetNumber(filled, kNames.index, k);
+      std::array<Attribute, 3> texts{};
+      std::size_t used = 0;
+      std::string index;
+      if (wanted.index.asked) {
+        index = std::to_string(k);
+        texts[used++] = {kNames.index, index.c_str()};
+      }
+      std::string pos;
       if (wanted.pos) {
         const HvrUtil::CPositionString place(nullptr, hit.article, hit.offset, hit.length);
-        filled.SetAttribute(kNames.pos, Utf8(place.Format(true)).c_str());
+        pos = Utf8(place.Format(true));
+        texts[used++] = {kNames.pos, pos.c_str()};
       }
-      if (wanted.termId) filled.SetAttribute(kNames.termId, TermIdsText(hit).c_str());
-      made.push_back(filled);
+      std::string termIds;
+      if (wanted.termId) {
+        termIds = TermIdsText(hit);
+        texts[used++] = {kNames.termId, termIds.c_str()};
+      }
+      made.push_back(XmlDom::CloneWith(templateElement, {texts.data(), used}));
     }
     reporter::ReplaceByCopies(templateElement, made);
   }
@@ -287,14 +313,16 @@ void CKardoSearchResultsReporter::FillResultsWithoutResource(const XmlDom::XmlEl
   const std::uint32_t totalHits = results_ != nullptr ? results_->GetHitCount() : 0;
   const reporter::CountsRequest asked(request);
   if (asked.count.asked) {
-    reporter::SetNumber(copy, kNames.count, reporter::AddCounts(reporter::ParseDecimal(asked.count.text), totalResults));
+    reporter::SetNumber(copy, kNames.count,
+                        reporter::AddCounts(reporter::ParseDecimal(asked.count.text), totalResults));
   }
   if (asked.totalCount.asked) {
     reporter::SetNumber(copy, kNames.totalCount,
                         reporter::AddCounts(reporter::ParseDecimal(asked.totalCount.text), totalResults));
   }
   if (asked.hitCount.asked) {
-    reporter::SetNumber(copy, kNames.hitCount, reporter::AddCounts(reporter::ParseDecimal(asked.hitCount.text), totalHits));
+    reporter::SetNumber(copy, kNames.hitCount,
+                        reporter::AddCounts(reporter::ParseDecimal(asked.hitCount.text), totalHits));
   }
   if (asked.totalCountExact) copy.SetAttribute(kNames.totalCountExact, kNames.yes);
 
@@ -310,10 +338,15 @@ void CKardoSearchResultsReporter::FillResultsWithoutResource(const XmlDom::XmlEl
         std::uint32_t inside = 0;
         ResourceResults* record = walk.Locate(n, inside);
         if (record == nullptr) break;
-        XmlDom::XmlElement result(templateElement.CloneNode(true));
-        if (wanted.index.asked) reporter::SetNumber(result, kNames.index, number);
-        if (wanted.driverIndex.asked) reporter::SetNumber(result, kNames.driverIndex, n);
-        if (FillResultElementCommon(result, wanted, *record, inside)) {
+        const std::string index = std::to_string(number);
+        const std::string driverIndex = std::to_string(n);
+        std::array<Attribute, 2> numbers{};
+        std::size_t used = 0;
+        if (wanted.index.asked) numbers[used++] = {kNames.index, index.c_str()};
+        if (wanted.driverIndex.asked) numbers[used++] = {kNames.driverIndex, driverIndex.c_str()};
+        const XmlDom::XmlElement result =
+            FillResultElementCommon(templateElement, wanted, *record, inside, {numbers.data(), used});
+        if (!result.IsNull()) {
           made.push_back(result);
           ++number;
         }

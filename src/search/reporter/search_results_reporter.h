@@ -10,11 +10,13 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "core/interfaces/unknown.h"
 #include "core/unicode/ustring.h"
+#include "core/xml/xml_clone.h"
 #include "core/xml/xml_dom.h"
 #include "search/state/kardo_search_state.h"
 
@@ -62,8 +64,7 @@ class CKardoSearchResultsReporter {
 
   // The number of results and the total of hits of one resource of the
   // index results; both outs untouched when it has no record.
-  void GetResourceCounts(const unicode::ustring& identifier, std::uint32_t* resultCount,
-                         std::uint32_t* hitCount) const;
+  void GetResourceCounts(const unicode::ustring& identifier, std::uint32_t* resultCount, std::uint32_t* hitCount) const;
 
   // For `resultCount` results of one resource from `first` on, the value of
   // each data name as a new text, into row r, entry n of `values`
@@ -101,10 +102,12 @@ class CKardoSearchResultsReporter {
   void FillRecord(XmlDom::XmlElement copy, const XmlDom::XmlElement& request, std::uint32_t n);
   void FillResultsFor(XmlDom::XmlElement copy, const XmlDom::XmlElement& request, ResourceResults& record);
   void FillResultsWithoutResource(const XmlDom::XmlElement& request, XmlDom::XmlElement copy);
-  // Result k of the record into a copy of a "result" template; false when
-  // the copy is to be dropped.
-  bool FillResultElementCommon(XmlDom::XmlElement copy, const reporter::ResultTemplate& wanted,
-                               ResourceResults& record, std::uint32_t k);
+  using Attribute = XmlDom::AttributeText;
+  // A copy of a "result" template filled with result k of the record, its
+  // numbering attributes as given; null when there is no copy to place.
+  XmlDom::XmlElement FillResultElementCommon(const XmlDom::XmlElement& templateElement,
+                                             const reporter::ResultTemplate& wanted, ResourceResults& record,
+                                             std::uint32_t k, std::span<const Attribute> numbers);
   void FillHits(XmlDom::XmlElement hits, const SearchResult& result);
   void FillTermsFor(XmlDom::XmlElement copy, const XmlDom::XmlElement& request, const TermListResourceData& data);
   void FillTermsWithoutResource(XmlDom::XmlElement copy);

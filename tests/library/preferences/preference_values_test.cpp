@@ -19,9 +19,7 @@ using vestamar::test::SavedText;
 using vestamar::test::StreamOf;
 using vestamar::test::ValueOf;
 
-std::string Utf8(const std::u16string& text) {
-  return UnicodeRangeToUTF8(text.data(), text.data() + text.size());
-}
+std::string Utf8(const std::u16string& text) { return UnicodeRangeToUTF8(text.data(), text.data() + text.size()); }
 
 std::u16string Utf16(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 
@@ -36,8 +34,7 @@ TEST(PreferenceDocument, WritesTheFileFormExactly) {
 TEST(PreferenceDocument, AValueAtTheTopLevelIsIndentedOnce) {
   CQelPreferences document;
   ASSERT_EQ(document.SetValue(u"", u"RootFolder", u"/x"), S_OK);
-  EXPECT_EQ(SavedText(document),
-            "<preferences>\n\t<value name=\"RootFolder\">/x</value></preferences>");
+  EXPECT_EQ(SavedText(document), "<preferences>\n\t<value name=\"RootFolder\">/x</value></preferences>");
 }
 
 // Keys of one, two and ten thousand values: every value set, every third
@@ -82,6 +79,40 @@ TEST(PreferenceDocument, KeysOfOneTwoAndTenThousandValues) {
   }
 }
 
+// A hand-edited file may repeat a name among one key's children. Each edit
+// reaches the first child of the name, and once that one is removed the next
+// takes its place: the sibling index must not keep answering with the removed
+// node, nor lose the later one.
+TEST(PreferenceDocument, RepeatedNamesFromAFileFollowDocumentOrder) {
+  CQelPreferences document;
+  ASSERT_EQ(document.Load(StreamOf("<preferences><key name=\"A\"><value name=\"v\">1</value>"
+                                   "<value name=\"v\">2</value><key name=\"B\"/></key>"
+                                   "<key name=\"A\"><value name=\"w\">x</value></key></preferences>")),
+            S_OK);
+  EXPECT_EQ(ValueOf(document, u"A", u"v"), u"1");
+  ASSERT_EQ(document.SetValue(u"A", u"v", u"one"), S_OK);
+  ASSERT_EQ(document.DeleteValue(u"A", u"v"), S_OK);
+  EXPECT_EQ(ValueOf(document, u"A", u"v"), u"2");
+  ASSERT_EQ(document.SetValue(u"A", u"v", u"two"), S_OK);
+  EXPECT_EQ(ValueOf(document, u"A", u"v"), u"two");
+  EXPECT_EQ(ValueOf(document, u"A", u"w"), u"<absent>");
+  EXPECT_EQ(document.KeyExists(u"A/B"), S_OK);
+
+  ASSERT_EQ(document.DeleteKey(u"A"), S_OK);
+  EXPECT_EQ(ValueOf(document, u"A", u"w"), u"x");
+  EXPECT_EQ(ValueOf(document, u"A", u"v"), u"<absent>");
+  EXPECT_EQ(document.KeyExists(u"A/B"), S_FALSE);
+  ASSERT_EQ(document.SetValue(u"A/B", u"c", u"\x01"), S_OK);
+  ASSERT_EQ(document.DeleteValue(u"A", u"w"), S_OK);
+  ASSERT_EQ(document.SetValue(u"A", u"w", u"again"), S_OK);
+
+  EXPECT_EQ(SavedText(document),
+            "<preferences><key name=\"A\">\n\t\t<key name=\"B\">\n\t\t\t<value name=\"c\" "
+            "encoding=\"base64\">AQ==</value></key>\n\t\t<value name=\"w\">again</value></key></preferences>");
+  ASSERT_EQ(document.DeleteKey(u"A"), S_OK);
+  EXPECT_EQ(SavedText(document), "<preferences/>");
+}
+
 TEST(PreferenceDocument, KeyPathsSkipEmptyPieces) {
   struct Case {
     const char16_t* written;
@@ -91,8 +122,7 @@ TEST(PreferenceDocument, KeyPathsSkipEmptyPieces) {
       {u"a//b/", u"a/b"}, {u"a/b", u"/a//b"}, {u"/", u""}, {u"", nullptr}, {nullptr, u"///"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(Utf8(c.written ? c.written : u"(null)") + " read as " +
-                 Utf8(c.read ? c.read : u"(null)"));
+    SCOPED_TRACE(Utf8(c.written ? c.written : u"(null)") + " read as " + Utf8(c.read ? c.read : u"(null)"));
     CQelPreferences document;
     ASSERT_EQ(document.SetValue(c.written, u"v", u"1"), S_OK);
     EXPECT_EQ(ValueOf(document, c.read, u"v"), u"1");
@@ -161,9 +191,8 @@ TEST(PreferenceDocument, PlainTextOverBase64DropsTheEncoding) {
 
 TEST(PreferenceDocument, HandEditedTextIsReadTrimmed) {
   CQelPreferences document;
-  ASSERT_EQ(document.Load(StreamOf(
-                "<preferences><value name=\"v\">  spaced \n</value>"
-                "<value name=\"b\" encoding=\"base64\"> SG\nk= </value></preferences>")),
+  ASSERT_EQ(document.Load(StreamOf("<preferences><value name=\"v\">  spaced \n</value>"
+                                   "<value name=\"b\" encoding=\"base64\"> SG\nk= </value></preferences>")),
             S_OK);
   EXPECT_EQ(ValueOf(document, u"", u"v"), u"spaced");
   EXPECT_EQ(ValueOf(document, u"", u"b"), u"Hi");
@@ -298,8 +327,14 @@ TEST(LenientBase64, ReadsWhatItCanAndStopsAtForeignCharacters) {
     const char* bytes;
   };
   const Case cases[] = {
-      {u"SGk=", "Hi"}, {u"SGk", "Hi"}, {u"S Gk", "Hi"}, {u"S\tG\r\nk", "Hi"},
-      {u"SG!k", "H"},  {u"", ""},      {u"!SGk", ""},   {u"SGVsbG8=", "Hello"},
+      {u"SGk=", "Hi"},
+      {u"SGk", "Hi"},
+      {u"S Gk", "Hi"},
+      {u"S\tG\r\nk", "Hi"},
+      {u"SG!k", "H"},
+      {u"", ""},
+      {u"!SGk", ""},
+      {u"SGVsbG8=", "Hello"},
       // One leftover character still gives a byte: "S" is 18, and 18 << 2 is "H".
       {u"S", "H"},
   };

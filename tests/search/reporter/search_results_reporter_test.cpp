@@ -442,4 +442,65 @@ TEST_F(ReporterTest, ServiceAskedOnceAndResourceOpenedOnce) {
   EXPECT_EQ(context.opened, std::vector<std::u16string>{u"res.alpha"});
 }
 
+// Whatever a template carries besides the values asked for (other
+// attributes, namespaces, blanks, comments, other elements, escaped text)
+// comes out in every filled copy exactly as written, in its place.
+TEST_F(ReporterTest, TemplatesKeepWhatTheyCarry) {
+  reporter_test::RenderDouble failing;
+  context.parseRender = &failing;
+  const std::string extras = " class=\"a&amp;b\" xmlns:v=\"urn:v\" v:note=\"&lt;n&gt;\"";
+  RunCases({
+      {"per resource",
+       "<results resource=\"\" count=\"\" hit-count=\"\">\n <result" + extras +
+           " index=\"\" score=\"\" article=\"\"><!-- kept -->\n  <title v:x=\"1\">old</title>"
+           "<note>as &amp; is</note><hits hit-count=\"\"> <hit index=\"\" class=\"h\" pos=\"\" term-id=\"\"/>"
+           "<?pi data?></hits>\n </result>\n</results>",
+       "<results resource=\"res.alpha\" count=\"3\" hit-count=\"8\">"
+       "<result xmlns:v=\"urn:v\" class=\"a&amp;b\" v:note=\"&lt;n&gt;\" index=\"0\" score=\"80\" "
+       "article=\"HVR-AOL:1.0.0\">"
+       "<!-- kept --><title v:x=\"1\" xml:lang=\"en\"><span>Grace &amp; truth</span></title>"
+       "<note>as &amp; is</note><hits hit-count=\"2\">"
+       "<hit index=\"0\" class=\"h\" pos=\"HVR-AOL:1.5.3\" term-id=\"1\"/>"
+       "<hit index=\"1\" class=\"h\" pos=\"HVR-AOL:1.9.2\" term-id=\"2 3\"/><?pi data?></hits></result>"
+       "<result xmlns:v=\"urn:v\" class=\"a&amp;b\" v:note=\"&lt;n&gt;\" index=\"1\" score=\"40\" "
+       "article=\"HVR-AOL:2.0.0\">"
+       "<!-- kept --><title v:x=\"1\"><span>bible.1.1.1</span></title><note>as &amp; is</note>"
+       "<hits hit-count=\"1\"><hit index=\"0\" class=\"h\" pos=\"HVR-AOL:2.4.5\" term-id=\"1\"/><?pi data?>"
+       "</hits></result>"
+       "<result xmlns:v=\"urn:v\" class=\"a&amp;b\" v:note=\"&lt;n&gt;\" index=\"2\" score=\"95\" "
+       "article=\"HVR-AOL:3.10.0\">"
+       "<!-- kept --><title v:x=\"1\" xml:lang=\"en\"><span>Psalms</span></title><note>as &amp; is</note>"
+       "<hits hit-count=\"5\"><hit index=\"0\" class=\"h\" pos=\"HVR-AOL:3.12.4\" term-id=\"2\"/>"
+       "<hit index=\"1\" class=\"h\" pos=\"HVR-AOL:3.20.1\" term-id=\"1\"/>"
+       "<hit index=\"2\" class=\"h\" pos=\"HVR-AOL:3.30.2\" term-id=\"3\"/>"
+       "<hit index=\"3\" class=\"h\" pos=\"HVR-AOL:3.40.2\" term-id=\"1 2\"/>"
+       "<hit index=\"4\" class=\"h\" pos=\"HVR-AOL:3.50.1\" term-id=\"4\"/><?pi data?></hits></result>"
+       "</results><results resource=\"res.beta\" count=\"2\" hit-count=\"2\">"
+       "<result xmlns:v=\"urn:v\" class=\"a&amp;b\" v:note=\"&lt;n&gt;\" index=\"0\" article=\"HVR-AOL:5.0.0\">"
+       "<!-- kept --><title v:x=\"1\"><span>Beta &lt;one&gt;</span></title><note>as &amp; is</note>"
+       "<hits hit-count=\"1\"><hit index=\"0\" class=\"h\" pos=\"HVR-AOL:5.1.2\" term-id=\"1\"/><?pi data?>"
+       "</hits></result>"
+       "<result xmlns:v=\"urn:v\" class=\"a&amp;b\" v:note=\"&lt;n&gt;\" index=\"1\" article=\"HVR-AOL:6.3.0\">"
+       "<!-- kept --><title v:x=\"1\"/><note>as &amp; is</note><hits hit-count=\"1\">"
+       "<hit index=\"0\" class=\"h\" pos=\"HVR-AOL:6.3.1\" term-id=\"1\"/><?pi data?></hits></result>"
+       "</results>"},
+      {"merged",
+       std::string("<results count=\"\"><result driver=\"") + kDriver + "\"" + extras +
+           " driver-index=\"1-3\" rank=\"\" article=\"\"><title/><hits><hit pos=\"\"/>"
+           "</hits><v:after/></result></results>",
+       "<results count=\"5\">"
+       "<result xmlns:v=\"urn:v\" driver=\"KardoRes.KardoResourceDriver\" class=\"a&amp;b\" v:note=\"&lt;n&gt;\" "
+       "driver-index=\"1\" rank=\"\" article=\"HVR-AOL:1.0.0\">"
+       "<title xml:lang=\"en\"><span>Grace &amp; truth</span></title><hits><hit pos=\"HVR-AOL:1.5.3\"/>"
+       "<hit pos=\"HVR-AOL:1.9.2\"/></hits><v:after/></result>"
+       "<result xmlns:v=\"urn:v\" driver=\"KardoRes.KardoResourceDriver\" class=\"a&amp;b\" v:note=\"&lt;n&gt;\" "
+       "driver-index=\"2\" rank=\"\" article=\"HVR-AOL:2.0.0\">"
+       "<title><span>bible.1.1.1</span></title><hits><hit pos=\"HVR-AOL:2.4.5\"/></hits><v:after/></result>"
+       "<result xmlns:v=\"urn:v\" driver=\"KardoRes.KardoResourceDriver\" class=\"a&amp;b\" v:note=\"&lt;n&gt;\" "
+       "driver-index=\"3\" rank=\"\" article=\"HVR-AOL:5.0.0\">"
+       "<title><span>Beta &lt;one&gt;</span></title><hits><hit pos=\"HVR-AOL:5.1.2\"/></hits><v:after/>"
+       "</result></results>"},
+  });
+}
+
 }  // namespace
