@@ -15,6 +15,7 @@
 #include "bridge/librarian_objects.h"
 #include "platform/ui/gtk/gtk_toolkit.h"
 #include "platform/view/cairo/cairo_device.h"
+#include "report_page_services.h"
 #include "reports/bibliography_fixture.h"
 #include "shell/urls/url_handlers.h"
 #include "support/files.h"
@@ -27,13 +28,6 @@ using Clock = std::chrono::steady_clock;
 using Window = reports::VBibliographyReportController;
 
 constexpr int kResources = 2000;
-
-struct BenchSources final : shell::urls::UrlSources {
-  fs::path system;
-  std::vector<std::string> resourceFilePaths() const override { return {}; }
-  std::vector<fs::path> dataRoots() const override { return {}; }
-  fs::path systemData() const override { return system; }
-};
 
 // The resources, the shipped pages and the data root's "Standard" style.
 struct Bench {
@@ -50,17 +44,10 @@ struct Bench {
                     {"Author" + std::to_string(i % 97) + ", Given", "Editor" + std::to_string(i % 13) + ", Other"});
     }
     toolkit = platform::ui::makeGtkToolkit(device, "com.vestamar.BibliographyBench");
-    sources->system = fs::path(VESTAMAR_BENCH_DATA_DIR).parent_path().parent_path() / "data";
-    toolkit->registerUrlSchemes(
-        [sources = sources](std::string_view uri) { return shell::urls::serveUri(uri, *sources); });
+    sources = bench_support::ServeSystemData(*toolkit, bench_support::ShippedSystemData());
     application = bridge::VApplication::create(toolkit->loop(), *defaults, catalogue);
-
-    reports::ReportServices services;
-    services.toolkit = toolkit.get();
-    services.defaults = defaults.get();
-    services.notifications = &notifications;
-    services.application = [this] { return application.get(); };
-    services.frameRectForWindow = [](int) { return platform::ViewRect{40, 40, 760, 900}; };
+    reports::ReportServices services =
+        bench_support::ReportPageServices(*toolkit, *defaults, notifications, [this] { return application.get(); });
     reports::BibliographyServices bibliography;
     bibliography.installedResources = [this] { return catalogue.resources(catalogue.order); };
     // "Bench 200" and "Bench 2000": the first resources of the catalogue.
@@ -104,7 +91,7 @@ struct Bench {
   vestamar::test::BibliographyCatalogue catalogue;
   platform::CairoDevice device;
   std::unique_ptr<platform::ui::Toolkit> toolkit;
-  std::shared_ptr<BenchSources> sources = std::make_shared<BenchSources>();
+  std::shared_ptr<bench_support::SystemDataSources> sources;
   std::shared_ptr<bridge::VApplication> application;
   std::shared_ptr<Window> window;
 };

@@ -24,6 +24,7 @@
 #include "platform/user_defaults.h"
 #include "platform/view/cairo/cairo_device.h"
 #include "platform/web/page_host.h"
+#include "report_page_services.h"
 #include "reports/contract_report.h"
 #include "shell/urls/url_handlers.h"
 #include "support/temp_home.h"
@@ -37,18 +38,11 @@ using vestamar::test::ContractReport;
 constexpr int kPageCalls = 200;
 
 fs::path TestShell() { return fs::path(VESTAMAR_BENCH_DATA_DIR) / "shell"; }
-fs::path ShippedShell() { return fs::path(VESTAMAR_BENCH_DATA_DIR).parent_path().parent_path() / "data" / "Shell"; }
+fs::path ShippedShell() { return bench_support::ShippedSystemData() / "Shell"; }
 
 class BenchNeighbours final : public bridge::ApplicationNeighbours {
  public:
   ScriptObject createParameters() override { return std::make_shared<shell::VVestamarParameters>(); }
-};
-
-struct BenchSources final : shell::urls::UrlSources {
-  fs::path system;
-  std::vector<std::string> resourceFilePaths() const override { return {}; }
-  std::vector<fs::path> dataRoots() const override { return {}; }
-  fs::path systemData() const override { return system; }
 };
 
 // A contract window over a toolkit, its page loaded and answering.
@@ -56,11 +50,8 @@ struct ContractWindow {
   ContractWindow(platform::ui::Toolkit& toolkit, bool runScripts) {
     defaults = std::make_unique<platform::UserDefaults>(home.root() / "defaults.plist");
     application = bridge::VApplication::create(toolkit.loop(), *defaults, neighbours);
-    reports::ReportServices services;
-    services.toolkit = &toolkit;
-    services.defaults = defaults.get();
-    services.notifications = &notifications;
-    services.application = [this] { return application.get(); };
+    reports::ReportServices services =
+        bench_support::ReportPageServices(toolkit, *defaults, notifications, [this] { return application.get(); });
     report = std::make_shared<ContractReport>(
         services, std::make_shared<bridge::VReport>(ContractReport::kReportName, ContractReport::kPagePath),
         shell::VVestamarParameters("report|name=ReportContract"), 2,
@@ -74,8 +65,9 @@ struct ContractWindow {
   bool prepare() {
     platform::ScriptEngine* engine = report->webView()->scriptEngine();
     return engine != nullptr &&
-           !engine->evaluate("Contract.setText('Title', 'Passage Guide'); Contract.setEnabledAsking('Print', 'Title');",
-                             "bench.js")
+           !engine
+                ->evaluate("Contract.setText('Title', 'Passage Guide'); Contract.setEnabledAsking('Print', 'Title');",
+                           "bench.js")
                 .failed();
   }
 
@@ -131,16 +123,15 @@ void NestedPair(benchmark::State& state, ContractWindow& window) {
 struct WebKitBench {
   platform::CairoDevice device;
   std::unique_ptr<platform::ui::Toolkit> toolkit;
-  std::shared_ptr<BenchSources> sources = std::make_shared<BenchSources>();
+  std::shared_ptr<bench_support::SystemDataSources> sources;
   vestamar::test::TempHome home;
   std::unique_ptr<ContractWindow> window;
   bool ready = false;
 
   WebKitBench() {
     toolkit = platform::ui::makeGtkToolkit(device, "com.vestamar.ReportBench");
-    sources->system = home.root() / "system";
-    vestamar::test::WriteContractShell(sources->system / "Shell", ShippedShell(), TestShell());
-    toolkit->registerUrlSchemes([sources = sources](std::string_view uri) { return shell::urls::serveUri(uri, *sources); });
+    vestamar::test::WriteContractShell(home.root() / "system" / "Shell", ShippedShell(), TestShell());
+    sources = bench_support::ServeSystemData(*toolkit, home.root() / "system");
     window = std::make_unique<ContractWindow>(*toolkit, false);
     window->report->loadPage();
     window->report->makeWindowKeyAndOrderFront();

@@ -27,8 +27,6 @@
 #include "kjv_index_fixture.h"
 #include "kjvimport/kjv_import.h"
 #include "kjvimport/kjv_resource.h"
-#include "swordimport/sample_metadata.h"
-#include "swordimport/sample_modules.h"
 #include "library/systemcache/installed_resources.h"
 #include "platform/notification_center.h"
 #include "platform/property_list.h"
@@ -38,6 +36,7 @@
 #include "platform/view/cairo/cairo_device.h"
 #include "platform/web/page_host.h"
 #include "refs/system/bible_reference_data.h"
+#include "report_page_services.h"
 #include "reports/search_results/search_results_controller.h"
 #include "searchui/agent/search_agent.h"
 #include "searchui/query/advanced_query_parser.h"
@@ -47,6 +46,8 @@
 #include "support/common_components_home.h"
 #include "support/files.h"
 #include "support/temp_home.h"
+#include "swordimport/sample_metadata.h"
+#include "swordimport/sample_modules.h"
 
 namespace {
 namespace search_results_page_bench {
@@ -68,13 +69,6 @@ class BenchNeighbours final : public bridge::ApplicationNeighbours {
   ScriptObject createParameters() override { return std::make_shared<shell::VVestamarParameters>(); }
   ScriptObject librarian() override { return catalogue != nullptr ? catalogue->librarian() : nullptr; }
   shell::ResourceManager* catalogue = nullptr;
-};
-
-struct BenchSources final : shell::urls::UrlSources {
-  fs::path system;
-  std::vector<std::string> resourceFilePaths() const override { return {}; }
-  std::vector<fs::path> dataRoots() const override { return {}; }
-  fs::path systemData() const override { return system; }
 };
 
 // Hands the agent's reports to the window and times the window's work on
@@ -133,9 +127,9 @@ struct Bench {
     // Catalogued as the sample library's KJV is: the catalogue takes only a
     // resource whose metadata names its driver.
     const swordimport::SampleModule& kjv = *swordimport::FindSampleModule("KJV");
-    test::writeFile(file, kjvimport::MakeBibleResource(kjvimport::ReadKjvVerses(kjv_bench::KjvOsis()),
-                                                       kjvimport::KjvTitleOptions{},
-                                                       swordimport::SampleMetadataXml(kjv, "en")));
+    test::writeFile(
+        file, kjvimport::MakeBibleResource(kjvimport::ReadKjvVerses(kjv_bench::KjvOsis()), kjvimport::KjvTitleOptions{},
+                                           swordimport::SampleMetadataXml(kjv, "en")));
     installed.resources.push_back({std::u16string(UTF8ToUString(id.data(), id.size()).view()),
                                    std::u16string(UTF8ToUString(file.string().data(), file.string().size()).view()),
                                    u"King James Version",
@@ -153,17 +147,10 @@ struct Bench {
     neighbours.catalogue = catalogue.get();
 
     toolkit = platform::ui::makeGtkToolkit(device, "com.vestamar.SearchResultsBench");
-    sources->system = fs::path(VESTAMAR_BENCH_DATA_DIR).parent_path().parent_path() / "data";
-    toolkit->registerUrlSchemes(
-        [sources = sources](std::string_view uri) { return shell::urls::serveUri(uri, *sources); });
+    sources = bench_support::ServeSystemData(*toolkit, bench_support::ShippedSystemData());
     application = bridge::VApplication::create(toolkit->loop(), *defaults, neighbours);
-
-    reports::ReportServices services;
-    services.toolkit = toolkit.get();
-    services.defaults = defaults.get();
-    services.notifications = &notifications;
-    services.application = [this] { return application.get(); };
-    services.frameRectForWindow = [](int) { return platform::ViewRect{40, 40, 760, 900}; };
+    reports::ReportServices services =
+        bench_support::ReportPageServices(*toolkit, *defaults, notifications, [this] { return application.get(); });
     reports::SearchResultsServices results;
     results.makeSearchAgent = [this](searchui::SearchAgentDelegate* delegate) {
       timing.window = delegate;
@@ -244,7 +231,7 @@ struct Bench {
   BenchNeighbours neighbours;
   platform::CairoDevice device;
   std::unique_ptr<platform::ui::Toolkit> toolkit;
-  std::shared_ptr<BenchSources> sources = std::make_shared<BenchSources>();
+  std::shared_ptr<bench_support::SystemDataSources> sources;
   std::shared_ptr<bridge::VApplication> application;
   TimedDelegate timing;
   std::shared_ptr<Window> window;
