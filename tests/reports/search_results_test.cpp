@@ -526,6 +526,18 @@ TEST_F(SearchResultsPage, ReadsResultsInBatchesOfAThousand) {
   EXPECT_EQ(page(*window, "String(SearchResults.count())"), "2500");
 }
 
+// The page reads each list of results joined in one question; a text that
+// holds the joining character is read item by item and arrives whole.
+TEST_F(SearchResultsPage, ResultTextsHoldingTheListsSeparatorArriveWhole) {
+  auto window = openPage();
+  ScriptedAgent& agent = agentOf(*window);
+  agent.arrive("c",
+               {{"HVR-AOL:1.0.0", 5, "", "Psalms\x1f of David", "", ""},
+                {"HVR-AOL:2.0.0", 4, "", "Proverbs", "", ""}},
+               2);
+  EXPECT_EQ(rows(*window), "c|Psalms\x1f of David\nc|Proverbs");
+}
+
 TEST_F(SearchResultsPage, NextAndPreviousStopAtBothEnds) {
   auto window = openPage();
   arriveAll(agentOf(*window));
