@@ -531,10 +531,8 @@ TEST_F(SearchResultsPage, ReadsResultsInBatchesOfAThousand) {
 TEST_F(SearchResultsPage, ResultTextsHoldingTheListsSeparatorArriveWhole) {
   auto window = openPage();
   ScriptedAgent& agent = agentOf(*window);
-  agent.arrive("c",
-               {{"HVR-AOL:1.0.0", 5, "", "Psalms\x1f of David", "", ""},
-                {"HVR-AOL:2.0.0", 4, "", "Proverbs", "", ""}},
-               2);
+  agent.arrive(
+      "c", {{"HVR-AOL:1.0.0", 5, "", "Psalms\x1f of David", "", ""}, {"HVR-AOL:2.0.0", 4, "", "Proverbs", "", ""}}, 2);
   EXPECT_EQ(rows(*window), "c|Psalms\x1f of David\nc|Proverbs");
 }
 
