@@ -464,6 +464,9 @@ class CRangeBTree : public detail::CTreeBase<detail::CRangeBTreeNode<Key, Value>
         !detail::RangeScanTest(relation, Flags(node->covers[i], query)) &&
         !detail::RangeScanTest(relation, Flags(node->keys[2 * i + 1], query)))
       return;
+    // No entry of a subtree whose cover ends before the query ends with it:
+    // without this, finding what ends at a position read every entry before it.
+    if (relation == kRelationEndsEqual && (Flags(node->covers[i], query) & dtCompareEndsBefore)) return;
     Node* child = LoadChild(node, i);
     if (child == nullptr) return;
     if (child->leaf) {
