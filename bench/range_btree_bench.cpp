@@ -60,8 +60,9 @@ void Ask(benchmark::State& state, int relation) {
   RangeTree& tree = verses().tree;
   // John 3:16 sits about 88% of the way through.
   const std::uint32_t chapter = kChapters * 88 / 100, end = 16 * kVerseLength;
-  const CArticleOffsetRange at = relation == kRelationEndsEqual ? CArticleOffsetRange(chapter, end, chapter, end)
-                                                                : CArticleOffsetRange(chapter, end - 5, chapter, end - 5);
+  const CArticleOffsetRange at = relation == kRelationEndsEqual
+                                     ? CArticleOffsetRange(chapter, end, chapter, end)
+                                     : CArticleOffsetRange(chapter, end - 5, chapter, end - 5);
   std::size_t found = 0;
   for (auto _ : state) {
     tree.Search(at, relation, [&](const auto&) { ++found; });
