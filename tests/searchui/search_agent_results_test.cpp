@@ -4,6 +4,8 @@
 // results.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -156,6 +158,44 @@ TEST_F(SearchAgentResults, ResultDataTable) {
   for (const Case& c : cases) {
     EXPECT_EQ(agent->getResultData(c.resource, c.names, c.start, c.count), c.expected) << c.name;
   }
+}
+
+// A page reads a resource's results a few at a time: the resource its
+// references come from opens once for all of them, again for another
+// resource, and afresh for a new search.
+TEST_F(SearchAgentResults, ReferencesOpenOncePerResourceAndSearch) {
+  struct Opened final : searchui::VSearchAgent::ResultReferences {
+    explicit Opened(std::string id) : id(std::move(id)) {}
+    std::string referenceAt(std::uint32_t article, std::uint32_t, std::uint32_t) override {
+      return id + "@" + std::to_string(article);
+    }
+    std::string id;
+  };
+  std::vector<std::string> opens;
+  searchui::VSearchAgent::Engine engine = FixedEngine();
+  engine.references = [&opens](const std::string& id) {
+    opens.push_back(id);
+    return std::make_unique<Opened>(id);
+  };
+  auto reading = searchui::VSearchAgent::create(loop, &delegate, std::move(engine));
+  reading->setQuery(QueryDocument({"VM:A", "VM:B"}).GetDocumentElement());
+  const auto search = [&] {
+    reading->startSearch();
+    PostResultChanged(reading->notificationName(), "VM:A", 4, 5);
+    PostResultChanged(reading->notificationName(), "VM:B", 2, 2);
+  };
+  search();
+  const std::vector<std::string> reference{"reference"};
+  EXPECT_EQ(reading->getResultData("VM:A", reference, 0, 1), (std::vector<std::string>{"VM:A@1"}));
+  EXPECT_EQ(reading->getResultData("VM:A", reference, 3, 1), (std::vector<std::string>{"VM:A@3"}));
+  EXPECT_EQ(opens, (std::vector<std::string>{"VM:A"}));
+  EXPECT_EQ(reading->getResultData("VM:B", reference, 0, 2), (std::vector<std::string>{"VM:B@5", "VM:B@6"}));
+  EXPECT_EQ(reading->getResultData("VM:A", {"article"}, 0, 1), (std::vector<std::string>{"HVR-AOL:1.0.0"}));
+  EXPECT_EQ(opens, (std::vector<std::string>{"VM:A", "VM:B"}));
+  search();
+  EXPECT_EQ(reading->getResultData("VM:B", reference, 1, 1), (std::vector<std::string>{"VM:B@6"}));
+  EXPECT_EQ(opens, (std::vector<std::string>{"VM:A", "VM:B", "VM:B"}));
+  delegate.take();
 }
 
 TEST_F(SearchAgentResults, ResultDataFailures) {

@@ -167,6 +167,8 @@ void VSearchAgent::stopAndClearSearchResults() {
   resultChanged_.remove();
   progress_.remove();
   searcher_.reset();
+  references_.reset();
+  referencesResource_.reset();
   resourceToSearchMap_.clear();
   totalResultCount_ = 0;
   totalHitCount_ = 0;

@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -96,8 +97,7 @@ class VSearchAgent final : public SearchAgent,
   // The colour index of a term: its UTF-16 units up to the first NUL or
   // space hashed as h * 6 + unit, plus the offset, modulo `colours`; all
   // in wrapping 32-bit arithmetic.
-  static std::uint32_t calculateHitColorIndex(const std::u16string& term, std::uint32_t colours,
-                                              std::uint32_t offset);
+  static std::uint32_t calculateHitColorIndex(const std::u16string& term, std::uint32_t colours, std::uint32_t offset);
   static const std::vector<std::string>& hitHighlightColors();
 
  private:
@@ -119,6 +119,11 @@ class VSearchAgent final : public SearchAgent,
   // The caller holds the results lock.
   const KardoRes::ResourceResults& recordOf(const std::string& resourceID) const;
   std::unique_ptr<ResultReferences> openReferences(const std::string& resourceID) const;
+  // The references of the resource whose results are being read, kept open
+  // from one read to the next (a page reads a few rows at a time, and each
+  // opening reads the resource's indexes afresh); null when it cannot be
+  // opened. One resource at a time; a new search closes it.
+  ResultReferences* referencesOf(const std::string& resourceID);
   void fillResults(XmlDom::XmlElement placeholder, XmlDom::XmlElement resultTemplate, const std::string& resourceID);
 
   platform::EventLoop& loop_;
@@ -138,6 +143,8 @@ class VSearchAgent final : public SearchAgent,
   std::uint32_t hitHighlightOffset_ = 0;
 
   std::unique_ptr<KardoRes::CTarnwellSearcher> searcher_;
+  std::optional<std::string> referencesResource_;
+  std::unique_ptr<ResultReferences> references_;
   platform::NotificationToken resultChanged_;
   platform::NotificationToken progress_;
   platform::TimerId finishTimer_ = 0;

@@ -174,6 +174,15 @@ std::unique_ptr<VSearchAgent::ResultReferences> VSearchAgent::openReferences(con
   return references;
 }
 
+VSearchAgent::ResultReferences* VSearchAgent::referencesOf(const std::string& resourceID) {
+  if (referencesResource_ != resourceID) {
+    references_.reset();
+    references_ = openReferences(resourceID);
+    referencesResource_ = resourceID;
+  }
+  return references_.get();
+}
+
 XmlDom::XmlElement VSearchAgent::results(const XmlDom::XmlElement& templateRoot) {
   script::CheckParameter(!templateRoot.IsNull() && templateRoot.GetNodeName() == "qel-search-results",
                          "[[templateRoot nodeName] isEqualToString:@\"qel-search-results\"]");
@@ -243,8 +252,7 @@ void VSearchAgent::fillResults(XmlDom::XmlElement placeholder, XmlDom::XmlElemen
 
   const KardoRes::ResourceResults& record = recordOf(resourceID);
   const std::vector<KardoRes::SearchResult*>& list =
-      hasRank && record.GetSort() && !record.SortedResults().empty() ? record.SortedResults()
-                                                                     : record.OrderedResults();
+      hasRank && record.GetSort() && !record.SortedResults().empty() ? record.SortedResults() : record.OrderedResults();
   const std::int64_t lastResult = static_cast<std::int64_t>(record.GetResultCount()) - 1;
   if (last > lastResult) last = static_cast<std::int32_t>(lastResult);
 
@@ -256,8 +264,7 @@ void VSearchAgent::fillResults(XmlDom::XmlElement placeholder, XmlDom::XmlElemen
   if (!hitTemplate.IsNull() && hitTemplate.HasAttribute("index") && !hitTemplate.GetAttribute("index").IsEmpty()) {
     FailAssertion("VSearchAgent results: Support for custom hit index not yet implemented", kResultsMethod);
   }
-  std::unique_ptr<ResultReferences> references;
-  if (!referenceTemplate.IsNull()) references = openReferences(resourceID);
+  ResultReferences* references = referenceTemplate.IsNull() ? nullptr : referencesOf(resourceID);
 
   XmlDom::XmlDocument document = placeholder.GetOwnerDocument();
   for (std::uint32_t i = static_cast<std::uint32_t>(first); i <= static_cast<std::uint32_t>(last); ++i) {
@@ -317,9 +324,9 @@ std::vector<std::string> VSearchAgent::getResultData(const std::string& resource
   const std::unique_lock<std::mutex> lock = searcher_->LockResults();
   const KardoRes::ResourceResults& record = recordOf(resourceID);
   const std::vector<KardoRes::SearchResult*>& list = record.OrderedResults();
-  const std::int64_t end = std::min<std::int64_t>(static_cast<std::int64_t>(start) + count,
-                                                  static_cast<std::int64_t>(list.size()));
-  std::unique_ptr<ResultReferences> references;
+  const std::int64_t end =
+      std::min<std::int64_t>(static_cast<std::int64_t>(start) + count, static_cast<std::int64_t>(list.size()));
+  ResultReferences* references = nullptr;
   bool referencesOpened = false;
   for (std::int64_t i = start; i < end; ++i) {
     const KardoRes::SearchResult& result = *list[static_cast<std::size_t>(i)];
@@ -335,7 +342,7 @@ std::vector<std::string> VSearchAgent::getResultData(const std::string& resource
         values.push_back(WithoutTags(result.title));
       } else if (name.rfind("reference", 0) == 0) {
         if (!referencesOpened) {
-          references = openReferences(resourceID);
+          references = referencesOf(resourceID);
           referencesOpened = true;
         }
         const Span span = SpanOf(result);
