@@ -2,8 +2,8 @@
 // sword-text-kjv) in a real web view (skipped without a display): "love" at
 // the verse level, from the agent's first report reaching the window to the
 // page holding its first rows, and from the completion reaching the window
-// to the page holding every row (with the hits in context, every row's
-// verse too, which the page reads past the first rows on its timers). Once
+// to the page holding every row (with the hits in context, the verses of
+// the rows near the view too, which the page reads on its timers). Once
 // as a simple list, once with the hits in context (each row's verse read
 // through the page's resource object).
 // Goals: first rows within 50 ms, all rows within 300 ms.
@@ -113,6 +113,9 @@ class TimedDelegate final : public searchui::SearchAgentDelegate {
   std::optional<Clock::duration> complete;
   int firstRows = 0;
   int allRows = 0;
+  // Rows shown with their verse: with the hits in context, those near the
+  // view (the others' come as they are scrolled to).
+  int contexts = 0;
 };
 
 // The whole KJV in a resource folder of the catalogue, the results window
@@ -212,6 +215,7 @@ struct Bench {
     if (!timing.completed || !timing.first || Clock::now() >= limit) return false;
     timing.allRows = timing.shownRows();
     timing.complete = Clock::now() - timing.completeStart;
+    timing.contexts = timing.ask("document.querySelectorAll('.result .context').length");
     return true;
   }
 
@@ -292,6 +296,7 @@ void PageRows(benchmark::State& state, const char* view) {
   state.counters["first_rows_ms"] = benchmark::Counter(firstSeconds * 1000, benchmark::Counter::kAvgIterations);
   state.counters["all_rows_ms"] = benchmark::Counter(allSeconds * 1000, benchmark::Counter::kAvgIterations);
   state.counters["rows"] = rows;
+  state.counters["contexts"] = bench->timing.contexts;
 }
 
 void BM_SearchResultsPageLoveSimpleList(benchmark::State& state) { PageRows(state, Window::kViewSimple); }

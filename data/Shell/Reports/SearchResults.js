@@ -28,11 +28,12 @@
   var DATA_NAMES = ['article', 'score', 'reference', 'title', 'hits', 'term-ids'];
   // Hits of one result whose words are marked in its context.
   var MARKED_HITS = 8;
-  // Rows drawn at once: about a screenful. The other rows and every row's
-  // context follow a few at a time on page timers, so the first rows show
-  // without waiting for every row and verse. Contexts wait even for the first
-  // rows: a verse read while the window waits for the page's answer costs
-  // several times what it costs on a timer.
+  // Rows drawn at once: about a screenful. The other rows follow a few at a
+  // time on page timers, so the first rows show without waiting for every
+  // row. A row's context is read on a timer once the row comes near the
+  // view (every row's, where the page cannot tell): a verse read while the
+  // window waits for the page's answer costs several times what it costs on
+  // a timer, and the verses of rows never scrolled to are never needed.
   var FIRST_ROWS = 40;
   var ROWS_PER_TURN = 100;
   // Milliseconds of contexts a turn: short enough that the page answers the
@@ -58,8 +59,15 @@
     order: [],
     current: -1,
     opened: {},
-    // Rows drawn without their context yet: [{element, shown}].
+    // Rows near the view drawn without their context yet: [{element, shown}].
     waiting: [],
+    // Rows drawn without their context, away from the view, by element id;
+    // and what tells when one comes near it.
+    distant: {},
+    observer: null,
+    // Distant rows the watcher has not placed yet (it places each once,
+    // after the row is laid out).
+    unplaced: 0,
     // The rows still to draw: {list, next, lastResource, section}.
     drawing: null,
     timer: null,
@@ -436,6 +444,9 @@
   function stopLaterTurns() {
     state.drawing = null;
     state.waiting = [];
+    state.distant = {};
+    state.unplaced = 0;
+    if (state.observer) state.observer.disconnect();
     if (state.timer !== null) global.clearTimeout(state.timer);
     state.timer = null;
   }
@@ -467,6 +478,32 @@
     element.appendChild(text);
   }
 
+  // Tells when a drawn row comes within a screen of the view; null where
+  // the page has no such watcher.
+  function nearViewWatcher() {
+    if (state.observer || typeof global.IntersectionObserver !== 'function') return state.observer;
+    state.observer = new global.IntersectionObserver(function (entries) {
+      for (var i = 0; i < entries.length; ++i) {
+        var element = entries[i].target;
+        var pending = state.distant[element.id];
+        if (!pending || pending.element !== element) {
+          state.observer.unobserve(element);
+          continue;
+        }
+        if (!pending.placed) {
+          pending.placed = true;
+          --state.unplaced;
+        }
+        if (!entries[i].isIntersecting) continue;
+        state.observer.unobserve(element);
+        delete state.distant[element.id];
+        state.waiting.push(pending);
+      }
+      scheduleLaterTurn();
+    }, { rootMargin: '100% 0px' });
+    return state.observer;
+  }
+
   function drawRow(shown, position) {
     var doc = document();
     var row = doc.createElement('div');
@@ -482,6 +519,10 @@
     if (state.view === VIEW_IN_CONTEXT) {
       if (shown.row.context !== undefined) {
         appendContext(row, shown);
+      } else if (nearViewWatcher()) {
+        state.distant[row.id] = { element: row, shown: shown, placed: false };
+        ++state.unplaced;
+        state.observer.observe(row);
       } else {
         state.waiting.push({ element: row, shown: shown });
       }
@@ -553,8 +594,9 @@
     },
     // The line above the rows.
     summary: function () { return summaryText(); },
-    // Rows whose context is still to be read, and rows still to draw.
-    waitingContexts: function () { return state.waiting.length; },
+    // Rows near the view whose context is still to be read (with those not
+    // yet placed), and rows still to draw.
+    waitingContexts: function () { return state.waiting.length + state.unplaced; },
     pendingRows: function () { return pendingRows(); },
     view: function () { return state.view; },
     sort: function () { return state.sort; },
