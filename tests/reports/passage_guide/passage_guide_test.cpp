@@ -13,106 +13,19 @@
 #include <utility>
 #include <vector>
 
-#include "reports/bibliography_fixture.h"
-#include "reports/passage_guide/passage_guide_controller.h"
+#include "reports/passage_guide/passage_guide_fixture.h"
 
 namespace passage_guide_test {
 
 using reports::VPassageGuideController;
-using vestamar::test::BibliographyCatalogue;
 using Guide = VPassageGuideController;
-using Titled = std::vector<std::pair<std::string, std::vector<std::string>>>;
+using vestamar::test::Titled;
 
-// The store: titles in order, each with its resource IDs.
-class Store final : public searchui::Collections {
+class PassageGuideWindow : public ::testing::Test, public vestamar::test::PassageGuideWorld {
  public:
-  explicit Store(BibliographyCatalogue& catalogue) : catalogue_(catalogue) {}
-  std::vector<std::string> userDefinedCollectionsList() const override {
-    std::vector<std::string> titles;
-    for (const auto& [title, ids] : collections) titles.push_back(title);
-    return titles;
-  }
-  std::size_t userDefinedCollectionCount() const override { return collections.size(); }
-  std::optional<std::vector<std::string>> resourceIDsInCollection(const std::string& name) const override {
-    for (const auto& [title, ids] : collections)
-      if (title == name) return ids;
-    return std::nullopt;
-  }
-  Resources resourcesInCollection(const std::string& name) const override {
-    Resources found;
-    for (const auto& resource :
-         catalogue_.resources(resourceIDsInCollection(name).value_or(std::vector<std::string>())))
-      found.push_back(resource);
-    return found;
-  }
-  std::string resourceNameInCollection(const std::string&, int) const override { return {}; }
-  std::string resourceIDInCollection(const std::string&, int) const override { return {}; }
-  bool collectionNameExists(const std::string& name) const override {
-    return resourceIDsInCollection(name).has_value();
-  }
-  bool addCollection(const std::string&, const Resources&) override { return false; }
-  bool modifyCollection(const std::string&, const std::string&, const Resources&) override { return false; }
-  bool replaceCaseInsensitiveCollection(const std::string&, const Resources&) override { return false; }
-  bool removeCollection(const std::string&) override { return false; }
-  bool removeCaseInsensitiveCollection(const std::string&) override { return false; }
+  void SetUp() override { toolbarImages = vestamar::test::ShippedSystemData() / "ReportToolbar"; }
+  void TearDown() override { closeAll(); }
 
-  Titled collections;
-
- private:
-  BibliographyCatalogue& catalogue_;
-};
-
-// A page that records what it is told.
-constexpr const char* kRecordingPage = R"(
-var actions = [];
-var UI = { OnExecuteAction: function (action) { actions.push(action); } };
-)";
-
-// The window running a recording page.
-class RecordedGuide final : public VPassageGuideController {
- public:
-  using VPassageGuideController::VPassageGuideController;
-
- protected:
-  void windowScriptObjectAvailable(platform::ScriptEngine& engine) override {
-    VPassageGuideController::windowScriptObjectAvailable(engine);
-    engine.evaluate(kRecordingPage, "page.js");
-  }
-};
-
-class PassageGuideWindow : public ::testing::Test {
- public:
-  std::shared_ptr<RecordedGuide> open() {
-    reports::ReportServices services;
-    services.toolkit = &toolkit;
-    services.defaults = &defaults;
-    services.notifications = &notifications;
-    services.application = [this] { return application.get(); };
-    reports::PassageGuideServices guide;
-    guide.collections = [this] { return &store; };
-    guide.makeResourceList = [this](const std::vector<std::string>& ids) {
-      return std::make_shared<bridge::VLibrarianResources>(catalogue.resources(ids));
-    };
-    guide.box.imageFolder = vestamar::test::ShippedSystemData() / "ReportToolbar";
-    auto window = std::make_shared<RecordedGuide>(
-        services, guide, std::make_shared<bridge::VReport>(Guide::kReportName, "Reports/PassageGuide.html"),
-        shell::VVestamarParameters("report|name=ReportPassageGuide|passage=bible.64.3.16"), 2);
-    window->setWindowKey("guide" + std::to_string(++windows));
-    window->loadPage();
-    opened.push_back(window);
-    return window;
-  }
-  void TearDown() override {
-    for (auto& window : opened)
-      if (window->window() != nullptr && !window->window()->isClosed()) window->window()->close();
-    opened.clear();
-    toolkit.fakeLoop().turn();
-  }
-
-  void collectionsChanged(Titled now) {
-    store.collections = std::move(now);
-    notifications.post({searchui::kCollectionsChangedNotification, searchui::kCollectionsObject});
-  }
   std::shared_ptr<bridge::UserPreferences> stored() { return application->userPreferences(Guide::kPreferencesPath); }
   // Every title a case names, in this order.
   static const std::vector<std::string>& Titles() {
@@ -178,16 +91,6 @@ class PassageGuideWindow : public ::testing::Test {
   static std::string run(Guide& window, const std::string& source) {
     return vestamar::test::BibliographyWorld::run(window, source);
   }
-
-  vestamar::test::TempHome home;
-  platform::ui::FakeToolkit toolkit;
-  platform::UserDefaults defaults{home.root() / "defaults.plist"};
-  platform::NotificationCenter notifications;
-  BibliographyCatalogue catalogue;
-  Store store{catalogue};
-  std::shared_ptr<bridge::VApplication> application = bridge::VApplication::create(toolkit.loop(), defaults, catalogue);
-  std::vector<std::shared_ptr<RecordedGuide>> opened;
-  int windows = 0;
 };
 
 TEST_F(PassageGuideWindow, IsBuiltWithThePassageBoxAndItsSheetHidden) {
@@ -224,7 +127,6 @@ TEST_F(PassageGuideWindow, SheetChoicesAndWhatIsStored) {
   const std::vector<std::string> withThree = {"All Commentaries", "", "Fathers", "Greek", "Reformers"};
   auto storeDefaults = [](PassageGuideWindow&) {};
   auto nothing = [](PassageGuideWindow&, Guide&) {};
-  auto openSheet = [](PassageGuideWindow&, Guide& w) { w.openPropertiesSheet(); };
 
   const Case cases[] = {
       {"a new user: every section on, the first entry, nothing marked",
