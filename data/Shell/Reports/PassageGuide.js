@@ -14,8 +14,9 @@
 // as text nodes. Progress goes to the window after each section; HideProgress
 // tells that the page is complete.
 //
-// The passage: the report parameter "passage", else the last one studied
-// (the page's own preference), else the page asks for one.
+// The passage: the report parameter "passage", else the reference of the
+// most recent Bible window, else the last one studied (the page's own
+// preference), else the page asks for one.
 var PassageGuide = (function (global) {
   'use strict';
 
@@ -359,6 +360,21 @@ var PassageGuide = (function (global) {
     }
   }
 
+  // The reference the most recently used Bible window shows; "" for none.
+  function frontBibleReference() {
+    try {
+      var windows = application().RecentWindows;
+      for (var i = 0, n = windows ? windows.Count : 0; i < n; ++i) {
+        var window = windows.Item(i);
+        if (!window || String(window.Type) !== 'resource') continue;
+        if (String(window.QueryActionText('ActiveDataType') || '') !== 'bible') continue;
+        var reference = String(window.QueryActionText('ActiveReference') || '');
+        if (reference) return reference;
+      }
+    } catch (e) { /* no windows */ }
+    return '';
+  }
+
   // --- Drawing ---
 
   function clear() {
@@ -464,7 +480,7 @@ var PassageGuide = (function (global) {
   return {
     start: function () {
       state.history = readHistory();
-      var passage = Kit.parameter('passage');
+      var passage = Kit.parameter('passage') || frontBibleReference();
       if (!passage && state.history.length) passage = state.history[0];
       if (passage) {
         go(passage);
