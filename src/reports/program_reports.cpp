@@ -12,6 +12,7 @@
 #include "reports/about/about_reports.h"
 #include "reports/bibliography/bibliography_controller.h"
 #include "reports/information_window.h"
+#include "reports/passage_guide/passage_guide_controller.h"
 #include "reports/search_results/search_results_controller.h"
 #include "reports/substitute/resource_controller_swap.h"
 
@@ -85,6 +86,19 @@ ProgramReports::ProgramReports(platform::ui::Toolkit& toolkit, platform::UserDef
                         window->loadPage();
                         return window;
                       });
+  registerReportClass("VPassageGuideController", [](ProgramReports& reports, std::shared_ptr<bridge::Report> report,
+                                                    const shell::VVestamarParameters& parameters, int windowType) {
+    PassageGuideServices guide;
+    guide.collections = [] { return Registered<searchui::Collections>(); };
+    guide.makeResourceList = [](const std::vector<std::string>& ids) -> std::shared_ptr<platform::ScriptHostObject> {
+      bridge::Bridge* bridge = Registered<bridge::Bridge>();
+      return bridge != nullptr ? bridge->librarianResources(ids) : nullptr;
+    };
+    auto window = std::make_shared<VPassageGuideController>(reports.makeServices(), std::move(guide), std::move(report),
+                                                            parameters, windowType);
+    window->loadPage();
+    return window;
+  });
   registerReportClass("VAboutResourceController", [](ProgramReports& reports, std::shared_ptr<bridge::Report> report,
                                                      const shell::VVestamarParameters& parameters, int windowType) {
     CitationSource citation = [](const std::string& resourceID) {

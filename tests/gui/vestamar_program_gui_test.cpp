@@ -1106,3 +1106,56 @@ TEST_F(VestamarProgramGui, TheBibliographyListsTheLibraryInAStyleAndTheNextWindo
 }
 
 }  // namespace
+
+namespace {
+
+// The report command for John 3:16 over the KJV and WEB excerpts and the
+// shipped pericope sets: the passage box reads the passage; the page, once
+// complete, holds both Bibles' verse and John 3:1-21 as its section; the KJV
+// entry opens the KJV there; Properties with Compare Versions unticked and OK
+// generate the page again without that section.
+TEST_F(VestamarProgramGui, ThePassageGuideStudiesAPassageAndItsPropertiesSwitchASectionOff) {
+  useSampleLibrary();
+  const fs::path library = home_ / "sample-library";
+  fs::create_directories(library / "PericopeSets");
+  const fs::path shipped = fs::path(VESTAMAR_TEST_DATA_DIR) / ".." / ".." / "data" / "LibraryData" / "PericopeSets";
+  for (const char* set : {"GospelSections", "RomansSections"}) {
+    fs::copy_file(shipped / (std::string(set) + ".qelper"), library / "PericopeSets" / (std::string(set) + ".qelper"));
+  }
+  // The engine opens resources once the data root lists the library's features.
+  fs::copy(fs::path(VESTAMAR_TEST_DATA_DIR) / ".." / ".." / "data" / "LibraryFeatures", library / "LibraryFeatures",
+           fs::copy_options::recursive);
+  const GPid program = spawn({"--exec", "report|name=ReportPassageGuide|passage=bible.64.3.16"});
+  ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
+  const std::string pid = std::to_string(program);
+  const std::string title = "Passage Guide";
+  EXPECT_EQ(waitTextIn(pid, title, "toolbarTextField", "John 3:16"), "John 3:16") << log();
+  const fs::path goldens = fs::path(VESTAMAR_TEST_DATA_DIR) / "reports" / "golden";
+  EXPECT_EQ(waitPageGolden(pid, goldens / "passage_guide_john_3_16.txt"), "") << log();
+  const std::string frame = ask({"frame", pid, title});
+  int x = 0, y = 0, width = 0, height = 0;
+  if (std::sscanf(frame.c_str(), "%d,%d %dx%d", &x, &y, &width, &height) == 4 && width > 0 && height > 0) {
+    saveScreen({x, y, width, height, true, true}, "vestamar-passage-guide.png");
+  } else {
+    ADD_FAILURE() << "no frame for the passage guide: " << frame;
+  }
+
+  // The KJV entry jumps to the verse in a KJV window.
+  // The page's first link: the KJV entry.
+  EXPECT_EQ(ask({"click-link", pid, "reportWindow"}), "done");
+  EXPECT_EQ(waitAnswer({"text-in", pid, "King James Version", "passageText1"}, "John 3:16"), "John 3:16") << log();
+
+  ASSERT_EQ(ask({"click", pid, title, "Vestamar Passage Guide Properties Toolbar Item"}), "done");
+  const std::optional<Extents> shown = waitShowing(pid, "compareVersionsCheck");
+  saveScreen({0, 0, 1240, 984, true, true}, "vestamar-passage-guide-properties.png");
+  ASSERT_TRUE(shown) << log();
+  const std::string sheet = "Passage Guide Properties";
+  EXPECT_EQ(ask({"checked", pid, sheet, "compareVersionsCheck"}), "checked");
+  ASSERT_EQ(ask({"click", pid, sheet, "compareVersionsCheck"}), "done");
+  ASSERT_EQ(ask({"click", pid, sheet, "sheetOKButton"}), "done");
+  EXPECT_EQ(waitPageGolden(pid, goldens / "passage_guide_john_3_16_without_versions.txt"), "") << log();
+  kill(program, SIGTERM);
+  EXPECT_EQ(waitForExit(program), 0);
+}
+
+}  // namespace

@@ -63,8 +63,8 @@ TEST(ProgramReports, MakesTheRegisteredClassesOverTheProgramsNeighbours) {
                               });
 
   const shell::VVestamarParameters command("report|name=ReportContract");
-  EXPECT_EQ(reports.makeReportWindowController("VPassageGuideController",
-                                               application->makeReport("ReportPassageGuide", "Reports/Guide.html"),
+  EXPECT_EQ(reports.makeReportWindowController("VNoSuchReportController",
+                                               application->makeReport("ReportNoSuch", "Reports/NoSuch.html"),
                                                command, 2),
             nullptr);
   std::shared_ptr<frontend::WindowController> made = reports.makeReportWindowController(

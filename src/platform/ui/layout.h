@@ -124,6 +124,7 @@ struct Layout {
   // A button showing the chosen one of its items, which it pops up when
   // pressed (setRows, selectRow, selectedRow, text; onAction follows the
   // user's choice only). -1 chooses nothing and the button shows no title.
+  // An empty row is a separator, which the user cannot choose.
   static Layout popUpButton(std::string identifier);
 };
 

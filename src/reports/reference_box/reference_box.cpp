@@ -192,7 +192,9 @@ void ReportReferenceBox::initializeToolbar() {
   using ui::ToolbarItem;
   std::vector<ToolbarItem> items;
   ui::Layout input = ui::Layout::textField(kFieldId);
-  input.size = {300, 21};
+  // Room for a long reference, and narrow enough that Properties and Help
+  // still show in a report window half a 1280-pixel screen wide.
+  input.size = {200, 21};
   items.push_back(ToolbarItem::custom(inputItem(), text("Passage"), "", std::move(input)));
   ToolbarItem go = ToolbarItem::button(goItem(), text("Go"), "", image("ToolbarGo"), [this] { goButtonAction(); });
   // A press held still opens the page's recent passages.

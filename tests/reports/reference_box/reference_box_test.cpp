@@ -199,7 +199,7 @@ TEST_F(PassageBox, PopUpLiesUnderTheFieldAsAChildOfTheWindow) {
   EXPECT_EQ(popUp().frame(), expected);
   EXPECT_EQ(box().popupWindowRect(), expected);
   EXPECT_EQ(popUp().parent(), report_->window());
-  EXPECT_EQ(field().size().width, 300);
+  EXPECT_EQ(field().size().width, 200);
   // Shown, it is not resized by the next list.
   field().command("moveDown");
   field().command("moveDown");

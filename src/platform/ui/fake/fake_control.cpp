@@ -240,6 +240,10 @@ bool FakeControl::command(std::string_view name) {
 
 void FakeControl::clickRow(int row) {
   if (window_.isBlocked() || (kind_ == Layout::Kind::kPopUpButton && (!enabled_ || hidden_))) return;
+  // A pop-up button's separator takes no click.
+  if (kind_ == Layout::Kind::kPopUpButton && row >= 0 && row < static_cast<int>(rows_.size()) &&
+      rows_[static_cast<std::size_t>(row)].empty())
+    return;
   selectRow(row);
   if (onAction) onAction();
 }

@@ -144,8 +144,23 @@ std::unique_ptr<Control> makeGtkComboBox(const Layout& layout, GtkWidget** widge
   return std::make_unique<GtkComboBoxControl>(layout, combo);
 }
 
+namespace {
+
+// A pop-up button's empty row is a separator.
+gboolean IsSeparatorRow(GtkTreeModel* model, GtkTreeIter* iter, gpointer) {
+  gchar* text = nullptr;
+  // GtkComboBoxText keeps its texts in column 0.
+  gtk_tree_model_get(model, iter, 0, &text, -1);
+  const bool empty = text == nullptr || text[0] == '\0';
+  g_free(text);
+  return empty ? TRUE : FALSE;
+}
+
+}  // namespace
+
 std::unique_ptr<Control> makeGtkPopUpButton(const Layout& layout, GtkWidget** widget) {
   GtkWidget* combo = gtk_combo_box_text_new();
+  gtk_combo_box_set_row_separator_func(GTK_COMBO_BOX(combo), IsSeparatorRow, nullptr, nullptr);
   *widget = combo;
   return std::make_unique<GtkComboBoxControl>(layout, combo);
 }

@@ -1,0 +1,70 @@
+// Writes starting inputs into <folder>/passage_guide_script for
+// fuzz_passage_guide_script: the window tests' cases as runs of calls (a
+// call byte, a kind byte, then a length byte and the text for text
+// arguments).
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "support/files.h"
+
+namespace {
+
+enum Call : std::uint8_t { kExists, kRange, kResources, kQuery, kChanged, kMark, kOK, kCancel };
+enum Kind : std::uint8_t { kText, kNone, kNull, kUndefined, kNumber };
+
+struct Step {
+  Call call;
+  Kind kind;
+  std::string text = {};
+};
+
+std::vector<std::uint8_t> Seed(const std::vector<Step>& steps) {
+  std::vector<std::uint8_t> bytes;
+  for (const Step& step : steps) {
+    bytes.push_back(step.call);
+    bytes.push_back(step.kind);
+    if (step.kind == kText) {
+      bytes.push_back(static_cast<std::uint8_t>(step.text.size()));
+      bytes.insert(bytes.end(), step.text.begin(), step.text.end());
+    } else if (step.kind == kNumber) {
+      bytes.push_back(12);
+    }
+  }
+  return bytes;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: fuzz_make_passage_guide_script_seeds <corpus folder>\n";
+    return 2;
+  }
+  const std::filesystem::path folder = std::filesystem::path(argv[1]) / "passage_guide_script";
+  using vestamar::test::writeFile;
+  writeFile(folder / "ranges", Seed({{kRange, kText, "Greek/Hebrew"},
+                                     {kRange, kText, "Say \"hi\" </script>"},
+                                     {kRange, kText, "Empty"},
+                                     {kRange, kText, "No such collection"},
+                                     {kResources, kText, "Greek/Hebrew"},
+                                     {kExists, kText, "Empty"},
+                                     {kExists, kText, "Gone"}}));
+  writeFile(folder / "missing_titles", Seed({{kRange, kNone},
+                                             {kRange, kNull},
+                                             {kResources, kUndefined},
+                                             {kExists, kNone},
+                                             {kRange, kNumber},
+                                             {kQuery, kNone},
+                                             {kQuery, kText, "ActiveReference:"}}));
+  writeFile(folder / "sheet", Seed({{kMark, kText, "a"},
+                                    {kChanged, kText, "A'B<C/"},
+                                    {kMark, kText, "bb"},
+                                    {kCancel, kNone},
+                                    {kMark, kText, "ccc"},
+                                    {kOK, kNone},
+                                    {kChanged, kNone},
+                                    {kRange, kText, "A'B<C/"}}));
+  return 0;
+}
