@@ -11,13 +11,23 @@ void WindowOpeners::notYetAvailable(const std::string& what) {
 
 void WindowOpeners::openSearchDialog(const SearchRequest& request) {
   switch (request.dialog) {
-    case SearchRequest::Dialog::kBasic: notYetAvailable("Basic search"); break;
-    case SearchRequest::Dialog::kBible: notYetAvailable("Bible search"); break;
-    case SearchRequest::Dialog::kMorph: notYetAvailable("Morphological Bible search"); break;
+    case SearchRequest::Dialog::kBasic:
+      notYetAvailable("Basic search");
+      break;
+    case SearchRequest::Dialog::kBible:
+      notYetAvailable("Bible search");
+      break;
+    case SearchRequest::Dialog::kMorph:
+      notYetAvailable("Morphological Bible search");
+      break;
   }
 }
 
-void WindowOpeners::openPreferences() { notYetAvailable("Preferences"); }
+void WindowOpeners::openPreferences(const std::string& pane, const std::string& dataTypeTitle) {
+  (void)pane;
+  (void)dataTypeTitle;
+  notYetAvailable("Preferences");
+}
 void WindowOpeners::openInformationWindow() { notYetAvailable("Information window"); }
 void WindowOpeners::forceInformationWindowUpdate(frontend::WindowController&) {}
 void WindowOpeners::openAlertsWindow() { notYetAvailable("Alerts"); }

@@ -37,7 +37,10 @@ class WindowOpeners {
   virtual ~WindowOpeners() = default;
 
   virtual void openSearchDialog(const SearchRequest& request);
-  virtual void openPreferences();
+  // At the pane of that toolbar item ("Vestamar Preference General Toolbar
+  // Item" …; empty: the pane last shown) and, on the WordLink pane, with the
+  // data type of that title chosen (empty: as it was).
+  virtual void openPreferences(const std::string& pane = {}, const std::string& dataTypeTitle = {});
   virtual void openInformationWindow();
   // The information window shows what the front window points at now.
   virtual void forceInformationWindowUpdate(frontend::WindowController& front);
@@ -72,8 +75,14 @@ class WindowOpeners {
 class BookmarkStore {
  public:
   virtual ~BookmarkStore() = default;
-  virtual std::string bookmarkTitle(int tag) { (void)tag; return {}; }
-  virtual std::string bookmarkCommand(int tag) { (void)tag; return {}; }
+  virtual std::string bookmarkTitle(int tag) {
+    (void)tag;
+    return {};
+  }
+  virtual std::string bookmarkCommand(int tag) {
+    (void)tag;
+    return {};
+  }
   virtual void clearAll() {}
   virtual void clearBookmark(int tag) { (void)tag; }
 };
@@ -91,7 +100,10 @@ class MorphologyService {
  public:
   virtual ~MorphologyService() = default;
   // The morphology data types of a language (all for an empty one).
-  virtual std::vector<std::string> getDataTypes(const std::string& language) { (void)language; return {}; }
+  virtual std::vector<std::string> getDataTypes(const std::string& language) {
+    (void)language;
+    return {};
+  }
   virtual std::vector<std::string> getResourcesOfDataType(const std::string& dataType) {
     (void)dataType;
     return {};

@@ -155,8 +155,8 @@ Layout paneBox(const Pane& pane, std::vector<Layout> rows) {
 }
 
 Layout generalPane() {
-  Layout startup = Layout::radioGroup("startupActionRadioButtons", {std::begin(kStartupActions),
-                                                                    std::end(kStartupActions)});
+  Layout startup =
+      Layout::radioGroup("startupActionRadioButtons", {std::begin(kStartupActions), std::end(kStartupActions)});
   Layout workspace = Layout::popUpButton("loadWorkspacePopUp");
   workspace.expands = true;
   Layout indent = Layout::box({}, false, {});
@@ -181,32 +181,33 @@ Layout appearancePane() {
 Layout resourcePathsPane() {
   Layout field = Layout::textField("newPathText");
   field.expands = true;
-  return paneBox(kPanes[2], withHelp({heading("Folders searched for resources, in order:"),
-                                      Layout::table("resourcePathsTable", {TableColumn{"path", "Folder"}}),
-                                      buttons({Layout::button("pathUpButton", "Move Up"),
-                                               Layout::button("pathDownButton", "Move Down"),
-                                               Layout::button("pathRemoveButton", "Remove")}),
-                                      Layout::box({}, false,
-                                                  {std::move(field), Layout::button("choosePathButton", "Choose…"),
-                                                   Layout::button("addPathButton", "Add")}),
-                                      buttons({Layout::button("refreshResourcesButton", "Refresh Resources…")})},
-                                     "resourcePathsPaneHelp"));
+  return paneBox(
+      kPanes[2],
+      withHelp({heading("Folders searched for resources, in order:"),
+                Layout::table("resourcePathsTable", {TableColumn{"path", "Folder"}}),
+                buttons({Layout::button("pathUpButton", "Move Up"), Layout::button("pathDownButton", "Move Down"),
+                         Layout::button("pathRemoveButton", "Remove")}),
+                Layout::box({}, false,
+                            {std::move(field), Layout::button("choosePathButton", "Choose…"),
+                             Layout::button("addPathButton", "Add")}),
+                buttons({Layout::button("refreshResourcesButton", "Refresh Resources…")})},
+               "resourcePathsPaneHelp"));
 }
 
 Layout wordLinkPane() {
   return paneBox(
       kPanes[3],
-      withHelp({row("Data type:", Layout::popUpButton("dataTypePopUp")), heading("Preferred resources, in order:"),
-                Layout::table("promotedResourceTable", {TableColumn{"title", "Title"}}),
-                buttons({Layout::button("wordLinkUpButton", "Move Up"),
-                         Layout::button("wordLinkDownButton", "Move Down"),
-                         Layout::button("wordLinkRemoveButton", "Remove")}),
-                heading("Resources WordLink may choose:"),
-                Layout::table("defaultResourceTable",
-                              {TableColumn{"enabled", "Enabled", true}, TableColumn{"title", "Title"}}),
-                buttons({Layout::button("promoteButton", "Promote"), Layout::button("selectAllButton", "Select All"),
-                         Layout::button("clearAllButton", "Clear All")})},
-               "wordLinkPaneHelp"));
+      withHelp(
+          {row("Data type:", Layout::popUpButton("dataTypePopUp")), heading("Preferred resources, in order:"),
+           Layout::table("promotedResourceTable", {TableColumn{"title", "Title"}}),
+           buttons({Layout::button("wordLinkUpButton", "Move Up"), Layout::button("wordLinkDownButton", "Move Down"),
+                    Layout::button("wordLinkRemoveButton", "Remove")}),
+           heading("Resources WordLink may choose:"),
+           Layout::table("defaultResourceTable",
+                         {TableColumn{"enabled", "Enabled", true}, TableColumn{"title", "Title"}}),
+           buttons({Layout::button("promoteButton", "Promote"), Layout::button("selectAllButton", "Select All"),
+                    Layout::button("clearAllButton", "Clear All")})},
+          "wordLinkPaneHelp"));
 }
 
 Layout alertsPane() {
@@ -392,6 +393,8 @@ void VPreferenceController::makeWindow() {
     window_->hide();
     return false;
   };
+  // Escape closes a preferences window, as the desktop's do.
+  window_->onCancel = [this] { window_->hide(); };
   table("resourcePathsTable").setDataSource(pathsSource_.get());
   table("promotedResourceTable").setDataSource(promotedSource_.get());
   table("defaultResourceTable").setDataSource(defaultSource_.get());
@@ -412,11 +415,9 @@ void VPreferenceController::makeToolbar() {
   if (toolbar == nullptr) return;
   std::vector<ToolbarItem> items;
   for (const Pane& pane : kPanes) {
-    items.push_back(ToolbarItem::button(pane.identifier, pane.label, pane.label,
-                                        services_.images / (std::string(pane.image) + ".png"),
-                                        [this, identifier = std::string(pane.identifier)] {
-                                          switchPreferenceView(identifier);
-                                        }));
+    items.push_back(ToolbarItem::button(
+        pane.identifier, pane.label, pane.label, services_.images / (std::string(pane.image) + ".png"),
+        [this, identifier = std::string(pane.identifier)] { switchPreferenceView(identifier); }));
   }
   toolbar->setItems(std::move(items));
   toolbar->setDisplayMode(platform::ui::ToolbarDisplayMode::kIconAndLabel);
@@ -491,9 +492,7 @@ void VPreferenceController::connect() {
 void VPreferenceController::connectChecks() {
   for (const Switch& item : allSwitches()) {
     Control& check = control(item.outlet);
-    check.onToggled = [this, &check, key = std::string(item.key)] {
-      services_.defaults.set(key, check.isChecked() ? "YES" : "NO");
-    };
+    check.onToggled = [this, &check, key = std::string(item.key)] { store(key, check.isChecked() ? "YES" : "NO"); };
   }
 }
 
@@ -528,6 +527,23 @@ void VPreferenceController::readDefaults() {
   field.setText(text);
   field.onTextChanged = typed;
   updateRestoreDisabledTipsButtonState();
+}
+
+// --- Storing ---
+
+void VPreferenceController::store(const std::string& key, platform::PropertyValue value) {
+  services_.defaults.set(key, std::move(value));
+  save();
+}
+
+void VPreferenceController::save() {
+  // Each change is on disk at once: the program may end any time.
+  try {
+    services_.defaults.save();
+  } catch (const std::exception& error) {
+    // Kept for this run all the same.
+    logError(std::string("Could not save the preferences: ") + error.what());
+  }
 }
 
 // --- Showing and panes ---
@@ -567,7 +583,7 @@ void VPreferenceController::switchPreferenceView(std::string_view identifier) {
     window_->setFrame({old.x, old.y + old.height - height, kPaneWidth, height});
     currentPane_ = pane->identifier;
   }
-  services_.defaults.set(kSelectedPreferencePaneKey, std::string(identifier));
+  store(kSelectedPreferencePaneKey, std::string(identifier));
 }
 
 // --- General ---
@@ -624,6 +640,8 @@ void VPreferenceController::selectPreferredBible() {
   rows[0] = rows[static_cast<std::size_t>(row)];
   popUp.setRows(std::move(rows));
   popUp.selectRow(0);
+  // The Bible's WordLink order now starts with it.
+  buildWordLinkDataSource();
   services_.notifications.post({.name = kPreferredBibleSelectedNotification, .object = kControllerObject});
 }
 
@@ -631,7 +649,7 @@ void VPreferenceController::selectPreferredCommentary() {
   Control& popUp = control("preferredCommentaryPopUp");
   const int row = popUp.selectedRow();
   if (row < 1 || row > static_cast<int>(commentaryIDs_.size())) return;
-  services_.defaults.set("PreferredCommentary", commentaryIDs_[static_cast<std::size_t>(row - 1)]);
+  store("PreferredCommentary", commentaryIDs_[static_cast<std::size_t>(row - 1)]);
   std::vector<std::string> rows = popUp.rows();
   rows[0] = rows[static_cast<std::size_t>(row)];
   popUp.setRows(std::move(rows));
@@ -663,13 +681,13 @@ void VPreferenceController::buildCitationStylesMenuAndSelectDefault() {
     return;
   }
   popUp.selectRow(0);
-  services_.defaults.set("CitationStyle", citationNames_.front());
+  store("CitationStyle", citationNames_.front());
 }
 
 void VPreferenceController::selectCitationStyle() {
   const int row = control("citationStylePopUp").selectedRow();
   if (row < 0 || row >= static_cast<int>(citationNames_.size())) return;
-  services_.defaults.set("CitationStyle", citationNames_[static_cast<std::size_t>(row)]);
+  store("CitationStyle", citationNames_[static_cast<std::size_t>(row)]);
 }
 
 void VPreferenceController::workspaceUpdated() {
@@ -684,7 +702,7 @@ void VPreferenceController::workspaceUpdated() {
     if (startup.selectedRow() == 3) {
       // Start-up would look for a workspace there is none of.
       startup.selectRow(0);
-      services_.defaults.set("StartupAction", kStartupActions[0]);
+      store("StartupAction", kStartupActions[0]);
     }
   } else {
     popUp.setRows(names);
@@ -712,7 +730,7 @@ void VPreferenceController::chooseStartupWorkspace() {
 void VPreferenceController::startupActionChosen() {
   const int row = control("startupActionRadioButtons").selectedRow();
   if (row < 0 || row >= static_cast<int>(std::size(kStartupActions))) return;
-  services_.defaults.set("StartupAction", kStartupActions[row]);
+  store("StartupAction", kStartupActions[row]);
   updateWorkspacePopUpEnabled();
   if (row == 3) chooseStartupWorkspace();
 }
@@ -728,7 +746,7 @@ void VPreferenceController::fillFontPopUp() {
 void VPreferenceController::defaultFontChosen() {
   const int row = control("defaultFontPopUp").selectedRow();
   if (row < 0 || row >= static_cast<int>(fonts_.size())) return;
-  services_.defaults.set("DefaultResourceFont", fonts_[static_cast<std::size_t>(row)]);
+  store("DefaultResourceFont", fonts_[static_cast<std::size_t>(row)]);
   services_.notifications.post({.name = kDefaultFontChangedNotification, .object = kControllerObject});
 }
 
@@ -737,7 +755,7 @@ void VPreferenceController::zoomChosen() {
   const int row = popUp.selectedRow();
   const std::vector<std::string> zooms = zoomChoices();
   if (row < 0 || row >= static_cast<int>(zooms.size())) return;
-  services_.defaults.set("DefaultZoom", zooms[static_cast<std::size_t>(row)]);
+  store("DefaultZoom", zooms[static_cast<std::size_t>(row)]);
   services_.notifications.post({.name = kZoomSettingsChangedNotification, .object = kControllerObject});
 }
 
@@ -747,7 +765,7 @@ void VPreferenceController::tocFontSizeChanged() {
   const double size = std::strtod(text.c_str(), &end);
   // Only a size the contents can be drawn at is kept.
   if (text.empty() || end == nullptr || *end != '\0' || !std::isfinite(size) || size < 6 || size > 72) return;
-  services_.defaults.set("DefaultTOCFontSize", size);
+  store("DefaultTOCFontSize", size);
 }
 
 void VPreferenceController::updateRestoreDisabledTipsButtonState() {
@@ -756,6 +774,7 @@ void VPreferenceController::updateRestoreDisabledTipsButtonState() {
 
 void VPreferenceController::restoreDisabledTips() {
   services_.defaults.remove(kTipsKey);
+  save();
   control("restoreDisabledTipsButton").setEnabled(false);
 }
 
@@ -832,7 +851,7 @@ void VPreferenceController::refreshResources() {
   alert.information = "This may add significant time to the next application launch.";
   alert.buttons = {{"Refresh", "refresh"}, {"Cancel", "cancel"}};
   if (services_.toolkit.runAlert(alert, window_.get()) != platform::ui::kAlertFirstButton) return;
-  services_.defaults.set(kResourceCacheRebuildKey, "YES");
+  store(kResourceCacheRebuildKey, "YES");
   control("refreshResourcesButton").setEnabled(false);
 }
 
@@ -874,7 +893,7 @@ void VPreferenceController::reloadVerbTables() {
 void VPreferenceController::wordLinkDataTypeSelected() {
   const std::optional<bridge::WordLinkDataType> type = selectedDataType();
   if (!type) return;
-  services_.defaults.set("WordLinkPreferencesLastSelectedDataType", type->name);
+  store("WordLinkPreferencesLastSelectedDataType", type->name);
   buildWordLinkDataSource();
 }
 

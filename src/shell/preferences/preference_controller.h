@@ -23,6 +23,7 @@
 
 #include "frontend/bridge.h"
 #include "platform/notification_center.h"
+#include "platform/property_list.h"
 #include "platform/ui/table_view.h"
 
 namespace platform {
@@ -54,8 +55,7 @@ inline constexpr const char* kDefaultFontChangedNotification = "VDefaultFontChan
 
 // The start-up choices as "StartupAction" stores them, in the radio rows'
 // order; the last one opens the default workspace.
-inline constexpr const char* kStartupActions[] = {"Open Home Page", "Open My Library", "Do Nothing",
-                                                  "Load Workspace:"};
+inline constexpr const char* kStartupActions[] = {"Open Home Page", "Open My Library", "Do Nothing", "Load Workspace:"};
 // The workspace pop-up is enabled exactly when the start-up action loads
 // the default workspace.
 bool startupActionEnablesWorkspace(std::string_view startupAction);
@@ -194,6 +194,9 @@ class VPreferenceController {
   class PromotedSource;
   class DefaultVerbsSource;
 
+  // Sets the default and writes the defaults' file.
+  void store(const std::string& key, platform::PropertyValue value);
+  void save();
   void makeWindow();
   void makeToolbar();
   platform::ui::Control& control(std::string_view identifier) const;

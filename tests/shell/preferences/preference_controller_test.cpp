@@ -88,12 +88,24 @@ class FakeWordLink final : public shell::PreferenceWordLink {
       if (type.name != name) continue;
       auto& promoted = type.userPromotedVerbs;
       switch (edit) {
-        case VerbEdit::kMoveUp: std::swap(promoted[index], promoted[index - 1]); break;
-        case VerbEdit::kMoveDown: std::swap(promoted[index], promoted[index + 1]); break;
-        case VerbEdit::kRemovePromoted: promoted.erase(promoted.begin() + static_cast<long>(index)); break;
-        case VerbEdit::kPromote: promoted.push_back(type.defaultVerbs[index]); break;
-        case VerbEdit::kEnable: type.defaultVerbs[index].enabled = true; break;
-        case VerbEdit::kDisable: type.defaultVerbs[index].enabled = false; break;
+        case VerbEdit::kMoveUp:
+          std::swap(promoted[index], promoted[index - 1]);
+          break;
+        case VerbEdit::kMoveDown:
+          std::swap(promoted[index], promoted[index + 1]);
+          break;
+        case VerbEdit::kRemovePromoted:
+          promoted.erase(promoted.begin() + static_cast<long>(index));
+          break;
+        case VerbEdit::kPromote:
+          promoted.push_back(type.defaultVerbs[index]);
+          break;
+        case VerbEdit::kEnable:
+          type.defaultVerbs[index].enabled = true;
+          break;
+        case VerbEdit::kDisable:
+          type.defaultVerbs[index].enabled = false;
+          break;
         case VerbEdit::kEnableAll:
           for (auto& verb : type.defaultVerbs) verb.enabled = true;
           break;
@@ -128,9 +140,7 @@ class HelpAnchors final : public shell::Help {
   void openHelpAnchor(std::string_view anchor) override { anchors.emplace_back(anchor); }
 };
 
-bridge::WordLinkVerb Verb(std::string name, bool enabled = true) {
-  return {name, name + " title", name, enabled};
-}
+bridge::WordLinkVerb Verb(std::string name, bool enabled = true) { return {name, name + " title", name, enabled}; }
 
 // The window's neighbours; a test may make several.
 struct Preferences {
@@ -147,7 +157,10 @@ struct Preferences {
     catalogue_.commentaries = {{"SAMPLE:MHC", "Matthew Henry"}};
     catalogue_.paths = {"/a", "/b", "/c"};
     wordLink_.types = {{"bible", "", "", "Bible", {Verb("KJV"), Verb("WEB")}, {Verb("KJV")}},
-                       {"strongs", "", "", "Strong's Numbers",
+                       {"strongs",
+                        "",
+                        "",
+                        "Strong's Numbers",
                         {Verb("Greek"), Verb("Hebrew", false), Verb("Lexicon")},
                         {Verb("Greek"), Verb("Hebrew", false), Verb("Lexicon")}}};
     workspaces_.names = {"Morning", "Study"};
@@ -155,16 +168,15 @@ struct Preferences {
     toolkit_.families = {"DejaVu Sans", "DejaVu Serif", "Times New Roman"};
     for (const char* name : {shell::kPreferredBibleSelectedNotification, shell::kZoomSettingsChangedNotification,
                              shell::kDefaultFontChangedNotification}) {
-      observers_.push_back(center_.addObserver(name, std::nullopt, platform::NotificationDelivery::PostingThread,
-                                               [this](const platform::Notification& posted) {
-                                                 posted_.push_back(posted.name + " " + posted.object);
-                                               }));
+      observers_.push_back(center_.addObserver(
+          name, std::nullopt, platform::NotificationDelivery::PostingThread,
+          [this](const platform::Notification& posted) { posted_.push_back(posted.name + " " + posted.object); }));
     }
   }
 
   shell::PreferenceServices Services() {
     return {toolkit_, defaults_, center_, catalogue_, wordLink_, &workspaces_, [this] { return &formats_; },
-            &help_, "/images"};
+            &help_,   "/images"};
   }
   VPreferenceController& Open() {
     if (!controller_) controller_ = std::make_unique<VPreferenceController>(Services());
@@ -217,15 +229,15 @@ TEST_F(PreferencesTest, EdgeCases) {
          EXPECT_EQ(t.Control("preferredBiblePopUp").rows(), std::vector<std::string>{"No Bible Resources Available"});
          EXPECT_FALSE(t.Control("preferredBiblePopUp").isEnabled());
        }},
-      {"preferred Bible shown first and in the list",
-       [](Preferences& t) { t.wordLink_.preferredBible = "SAMPLE:KJV"; }, nothing,
+      {"preferred Bible shown first and in the list", [](Preferences& t) { t.wordLink_.preferredBible = "SAMPLE:KJV"; },
+       nothing,
        [](Preferences& t) {
          EXPECT_EQ(t.Control("preferredBiblePopUp").rows(),
                    (std::vector<std::string>{"King James Version", "World English Bible", "King James Version"}));
          EXPECT_EQ(t.Control("preferredBiblePopUp").selectedRow(), 0);
        }},
-      {"a preferred Bible no longer installed",
-       [](Preferences& t) { t.wordLink_.preferredBible = "SAMPLE:GONE"; }, nothing,
+      {"a preferred Bible no longer installed", [](Preferences& t) { t.wordLink_.preferredBible = "SAMPLE:GONE"; },
+       nothing,
        [](Preferences& t) {
          EXPECT_EQ(t.Control("preferredBiblePopUp").rows().front(), "No Preferred Bible Selected");
        }},
@@ -246,16 +258,15 @@ TEST_F(PreferencesTest, EdgeCases) {
          EXPECT_EQ(t.Control("loadWorkspacePopUp").rows(), std::vector<std::string>{"No Workspaces Defined"});
          EXPECT_EQ(t.defaults_.textValue("StartupAction"), "Open Home Page");
        }},
-      {"citation style of a removed format",
-       [](Preferences& t) { t.defaults_.set("CitationStyle", "removed"); }, nothing,
+      {"citation style of a removed format", [](Preferences& t) { t.defaults_.set("CitationStyle", "removed"); },
+       nothing,
        [](Preferences& t) {
          // Titles without regard to case: "APA Style", "chicago", "MLA".
          EXPECT_EQ(t.Control("citationStylePopUp").rows(), (std::vector<std::string>{"APA Style", "chicago", "MLA"}));
          EXPECT_EQ(t.Control("citationStylePopUp").selectedRow(), 0);
          EXPECT_EQ(t.defaults_.textValue("CitationStyle"), "apa");
        }},
-      {"a known citation style is kept", [](Preferences& t) { t.defaults_.set("CitationStyle", "mla"); },
-       nothing,
+      {"a known citation style is kept", [](Preferences& t) { t.defaults_.set("CitationStyle", "mla"); }, nothing,
        [](Preferences& t) {
          EXPECT_EQ(t.Control("citationStylePopUp").text(), "MLA");
          EXPECT_EQ(t.defaults_.textValue("CitationStyle"), "mla");
@@ -264,13 +275,9 @@ TEST_F(PreferencesTest, EdgeCases) {
        [](Preferences& t) {
          t.controller_->switchPreferenceView(shell::kAlertsPane);
          t.catalogue_.bibles.emplace_back("SAMPLE:ASV", "American Standard Version");
-         ASSERT_TRUE(t.toolkit_.window(VPreferenceController::kWindowId)
-                         .fakeToolbar()
-                         .press(shell::kGeneralPane));
+         ASSERT_TRUE(t.toolkit_.window(VPreferenceController::kWindowId).fakeToolbar().press(shell::kGeneralPane));
        },
-       [](Preferences& t) {
-         EXPECT_EQ(t.Control("preferredBiblePopUp").rows().back(), "American Standard Version");
-       }},
+       [](Preferences& t) { EXPECT_EQ(t.Control("preferredBiblePopUp").rows().back(), "American Standard Version"); }},
       {"an unknown pane", nothing,
        [](Preferences& t) {
          t.controller_->switchPreferenceView(shell::kWordLinkPane);
@@ -310,7 +317,6 @@ TEST_F(PreferencesTest, TheWindowReopensAtThePaneLastShownAfterARestart) {
   Open();
   EXPECT_EQ(controller_->currentPane(), shell::kGeneralPane);
   ASSERT_TRUE(toolkit_.window(VPreferenceController::kWindowId).fakeToolbar().press(shell::kAppearancePane));
-  defaults_.save();
   controller_.reset();
 
   // The next run of the program reads the same file.
@@ -318,8 +324,8 @@ TEST_F(PreferencesTest, TheWindowReopensAtThePaneLastShownAfterARestart) {
   platform::UserDefaults defaults(home_.root() / "defaults.plist");
   defaults.load();
   shell::PreferenceServices services = Services();
-  VPreferenceController again({toolkit, defaults, center_, catalogue_, wordLink_, &workspaces_,
-                               services.citationFormats, &help_, "/images"});
+  VPreferenceController again(
+      {toolkit, defaults, center_, catalogue_, wordLink_, &workspaces_, services.citationFormats, &help_, "/images"});
   again.showWindow();
   EXPECT_EQ(again.currentPane(), shell::kAppearancePane);
   EXPECT_EQ(toolkit.window(VPreferenceController::kWindowId).title(), "Appearance");
@@ -413,8 +419,8 @@ TEST_F(PreferencesTest, TheContentsFontSizeIsKeptOnlyWhenItIsASize) {
 
 TEST_F(PreferencesTest, TheWorkspacePopUpIsEnabledExactlyWhenStartUpLoadsAWorkspace) {
   Open();
-  for (const auto& [row, enabled] : std::vector<std::pair<int, bool>>{{3, true}, {0, false}, {2, false}, {3, true},
-                                                                      {1, false}}) {
+  for (const auto& [row, enabled] :
+       std::vector<std::pair<int, bool>>{{3, true}, {0, false}, {2, false}, {3, true}, {1, false}}) {
     SCOPED_TRACE(row);
     Control("startupActionRadioButtons").clickRow(row);
     EXPECT_EQ(Control("loadWorkspacePopUp").isEnabled(), enabled);
@@ -436,8 +442,8 @@ TEST_F(PreferencesTest, ResourcePathButtonsFollowTheSelection) {
     int selected;
     const char* upDownRemove;
   };
-  for (const Case& test : std::vector<Case>{{1, -1, "000"}, {1, 0, "001"}, {3, -1, "000"}, {3, 0, "011"},
-                                            {3, 1, "111"}, {3, 2, "101"}}) {
+  for (const Case& test :
+       std::vector<Case>{{1, -1, "000"}, {1, 0, "001"}, {3, -1, "000"}, {3, 0, "011"}, {3, 1, "111"}, {3, 2, "101"}}) {
     SCOPED_TRACE(std::to_string(test.rows) + " rows, row " + std::to_string(test.selected));
     Preferences fresh;
     fresh.catalogue_.paths.resize(static_cast<std::size_t>(test.rows));
@@ -535,8 +541,12 @@ TEST_F(PreferencesTest, WordLinkButtonsEditTheChosenTypeAndMoveTheSelection) {
       {"wordLinkDownButton", "promotedResourceTable", 0, {"Greek title", "Hebrew title", "Lexicon title"}, 1, -1},
       {"wordLinkRemoveButton", "promotedResourceTable", 1, {"Greek title", "Lexicon title"}, -1, -1},
       {"promoteButton", "defaultResourceTable", 0, {"Greek title", "Lexicon title", "Greek title"}, -1, 1},
-      {"promoteButton", "defaultResourceTable", 2, {"Greek title", "Lexicon title", "Greek title", "Lexicon title"},
-       -1, 2},
+      {"promoteButton",
+       "defaultResourceTable",
+       2,
+       {"Greek title", "Lexicon title", "Greek title", "Lexicon title"},
+       -1,
+       2},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(std::string(test.button) + " " + std::to_string(test.row));
@@ -649,8 +659,8 @@ TEST_F(PreferencesTest, ControlsShowTheStoredDefaultsWhenTheWindowOpens) {
 }
 
 TEST(PreferenceZoom, TheChoicesAreTheWindowsZoomSteps) {
-  EXPECT_EQ(shell::zoomChoices(), (std::vector<std::string>{"50%", "75%", "100%", "125%", "150%", "175%", "200%",
-                                                             "250%", "300%", "400%"}));
+  EXPECT_EQ(shell::zoomChoices(),
+            (std::vector<std::string>{"50%", "75%", "100%", "125%", "150%", "175%", "200%", "250%", "300%", "400%"}));
 }
 
 }  // namespace preferences_test
