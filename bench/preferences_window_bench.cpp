@@ -72,7 +72,11 @@ void settlePreferences() {
   while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
 }
 
+// The window's neighbours on GTK; `toolkit` is null without a display.
 struct PreferenceNeighbours {
+  platform::CairoDevice device;
+  std::unique_ptr<platform::ui::Toolkit> toolkit =
+      platform::ui::initializeGtk() ? platform::ui::makeGtkToolkit(device, "com.vestamar.PreferencesBench") : nullptr;
   vestamar::test::TempHome home;
   platform::UserDefaults defaults{home.root() / "defaults.plist"};
   platform::NotificationCenter center;
@@ -80,27 +84,25 @@ struct PreferenceNeighbours {
   BenchWordLink wordLink;
   BenchWorkspaces workspaces;
 
-  shell::PreferenceServices services(platform::ui::Toolkit& toolkit) {
-    return {toolkit, defaults, center, catalogue, wordLink, &workspaces, nullptr, nullptr, {}};
+  shell::PreferenceServices services() {
+    return {*toolkit, defaults, center, catalogue, wordLink, &workspaces, nullptr, nullptr, {}};
   }
 };
 
 void BM_PreferencesFirstOpening(benchmark::State& state) {
-  if (!platform::ui::initializeGtk()) {
+  PreferenceNeighbours neighbours;
+  if (!neighbours.toolkit) {
     state.SkipWithError("no display");
     return;
   }
-  platform::CairoDevice device;
-  auto toolkit = platform::ui::makeGtkToolkit(device, "com.vestamar.PreferencesBench");
-  PreferenceNeighbours neighbours;
   double families = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    auto preferences = std::make_unique<shell::VPreferenceController>(neighbours.services(*toolkit));
+    auto preferences = std::make_unique<shell::VPreferenceController>(neighbours.services());
     preferences->showWindow();
     settlePreferences();
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    families = static_cast<double>(toolkit->fontFamilies().size());
+    families = static_cast<double>(neighbours.toolkit->fontFamilies().size());
     preferences.reset();
     settlePreferences();
   }
@@ -109,14 +111,12 @@ void BM_PreferencesFirstOpening(benchmark::State& state) {
 BENCHMARK(BM_PreferencesFirstOpening)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_PreferencesPaneSwitch(benchmark::State& state) {
-  if (!platform::ui::initializeGtk()) {
+  PreferenceNeighbours neighbours;
+  if (!neighbours.toolkit) {
     state.SkipWithError("no display");
     return;
   }
-  platform::CairoDevice device;
-  auto toolkit = platform::ui::makeGtkToolkit(device, "com.vestamar.PreferencesBench");
-  PreferenceNeighbours neighbours;
-  shell::VPreferenceController preferences(neighbours.services(*toolkit));
+  shell::VPreferenceController preferences(neighbours.services());
   preferences.showWindow();
   settlePreferences();
   const char* panes[] = {shell::kWordLinkPane, shell::kGeneralPane};
