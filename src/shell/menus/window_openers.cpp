@@ -11,15 +11,9 @@ void WindowOpeners::notYetAvailable(const std::string& what) {
 
 void WindowOpeners::openSearchDialog(const SearchRequest& request) {
   switch (request.dialog) {
-    case SearchRequest::Dialog::kBasic:
-      notYetAvailable("Basic search");
-      break;
-    case SearchRequest::Dialog::kBible:
-      notYetAvailable("Bible search");
-      break;
-    case SearchRequest::Dialog::kMorph:
-      notYetAvailable("Morphological Bible search");
-      break;
+    case SearchRequest::Dialog::kBasic: notYetAvailable("Basic search"); break;
+    case SearchRequest::Dialog::kBible: notYetAvailable("Bible search"); break;
+    case SearchRequest::Dialog::kMorph: notYetAvailable("Morphological Bible search"); break;
   }
 }
 

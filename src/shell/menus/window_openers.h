@@ -75,14 +75,8 @@ class WindowOpeners {
 class BookmarkStore {
  public:
   virtual ~BookmarkStore() = default;
-  virtual std::string bookmarkTitle(int tag) {
-    (void)tag;
-    return {};
-  }
-  virtual std::string bookmarkCommand(int tag) {
-    (void)tag;
-    return {};
-  }
+  virtual std::string bookmarkTitle(int tag) { (void)tag; return {}; }
+  virtual std::string bookmarkCommand(int tag) { (void)tag; return {}; }
   virtual void clearAll() {}
   virtual void clearBookmark(int tag) { (void)tag; }
 };
@@ -100,10 +94,7 @@ class MorphologyService {
  public:
   virtual ~MorphologyService() = default;
   // The morphology data types of a language (all for an empty one).
-  virtual std::vector<std::string> getDataTypes(const std::string& language) {
-    (void)language;
-    return {};
-  }
+  virtual std::vector<std::string> getDataTypes(const std::string& language) { (void)language; return {}; }
   virtual std::vector<std::string> getResourcesOfDataType(const std::string& dataType) {
     (void)dataType;
     return {};
