@@ -3,6 +3,9 @@
 #include <utility>
 
 #include "app/workspace_windows.h"
+#include "bridge/application.h"
+#include "bridge/wordlink/wordlink_data_type.h"
+#include "bridge/wordlink/wordlink_data_types.h"
 #include "bridge/wordlink/wordlink_handler.h"
 #include "frontend/registry.h"
 #include "frontend/reports.h"
@@ -24,6 +27,7 @@
 #include "shell/panels/data_type_tester.h"
 #include "shell/panels/main_toolbar.h"
 #include "shell/panels/system_progress_panel.h"
+#include "shell/preferences/preference_controller.h"
 #include "shell/resources/removable_media_watch.h"
 #include "shell/resources/resource_manager.h"
 #include "shell/tips/tip_controller.h"
@@ -36,6 +40,59 @@
 
 namespace app {
 
+namespace {
+
+// WordLink's data types as the preferences window edits them.
+class HandlerPreferences final : public shell::PreferenceWordLink {
+ public:
+  explicit HandlerPreferences(bridge::VWordLinkHandler& handler) : handler_(handler) {}
+  std::vector<bridge::WordLinkDataType> sortedDataTypes() override { return handler_.sortedDataTypes(); }
+  std::optional<std::string> defaultBibleResourceID() override { return handler_.defaultBibleResourceID(); }
+  void setDefaultBibleResourceID(const std::string& resourceID) override {
+    handler_.setDefaultBibleResourceID(resourceID);
+  }
+  void editVerbs(const std::string& name, shell::VerbEdit edit, std::size_t index) override {
+    for (const auto& type : handler_.dataTypes().sortedDataTypes()) {
+      if (type->name() != name) continue;
+      const auto orders = type->orders();
+      const std::size_t promoted = orders->userPromotedVerbOrder.size();
+      const std::size_t verbs = orders->defaultVerbOrder.size();
+      switch (edit) {
+        case shell::VerbEdit::kMoveUp:
+          if (index > 0 && index < promoted) type->increasePriorityOfVerbAtIndex(index);
+          break;
+        case shell::VerbEdit::kMoveDown:
+          if (index + 1 < promoted) type->decreasePriorityOfVerbAtIndex(index);
+          break;
+        case shell::VerbEdit::kRemovePromoted:
+          if (index < promoted) type->removeVerbAtUserPromotedIndex(index);
+          break;
+        case shell::VerbEdit::kPromote:
+          if (index < verbs) type->promoteVerbAtDefaultIndex(index);
+          break;
+        case shell::VerbEdit::kEnable:
+          if (index < verbs) type->enableDefaultVerbAtIndex(index);
+          break;
+        case shell::VerbEdit::kDisable:
+          if (index < verbs) type->disableDefaultVerbAtIndex(index);
+          break;
+        case shell::VerbEdit::kEnableAll:
+          type->enableAllDefaultVerbs();
+          break;
+        case shell::VerbEdit::kDisableAll:
+          type->disableAllDefaultVerbs();
+          break;
+      }
+      return;
+    }
+  }
+
+ private:
+  bridge::VWordLinkHandler& handler_;
+};
+
+}  // namespace
+
 ShellParts::ShellParts(platform::ui::Toolkit& toolkit, platform::UserDefaults& defaults,
                        std::filesystem::path toolbarImages, platform::NotificationCenter* notifications)
     : toolkit_(toolkit),
@@ -46,6 +103,7 @@ ShellParts::ShellParts(platform::ui::Toolkit& toolkit, platform::UserDefaults& d
       progress_(std::make_unique<shell::SystemProgressPanel>(toolkit)) {}
 
 ShellParts::~ShellParts() {
+  preferences_.reset();
   wordLinkRegistration_.reset();
   if (wordLink_) wordLink_->stopObserving();
   wordLink_.reset();
@@ -253,6 +311,7 @@ void ShellParts::closeShellWindows() {
   if (about_ && about_->window() != nullptr) about_->window()->hide();
   if (injector_ && injector_->window() != nullptr) injector_->window()->hide();
   if (auto* tester = shell::VDataTypeTester::existingInstance()) tester->window()->hide();
+  if (preferences_) preferences_->window()->hide();
   if (tips_) tips_->panel().hide();
 }
 
@@ -295,6 +354,30 @@ void ShellParts::openResourceInstaller() {
     installer_ = std::make_unique<shell::VResourceInstallerController>(std::move(services));
   }
   installer_->bringWindowToFront();
+}
+
+void ShellParts::openPreferences(const std::string& pane, const std::string& dataTypeTitle) {
+  if (catalogue_ == nullptr || !wordLink_) {
+    WindowOpeners::openPreferences(pane, dataTypeTitle);
+    return;
+  }
+  if (!preferences_) {
+    preferenceCatalogue_ = std::make_unique<shell::ResourceManagerPreferences>(*catalogue_);
+    preferenceWordLink_ = std::make_unique<HandlerPreferences>(*wordLink_);
+    if (workspaces_) preferenceWorkspaces_ = std::make_unique<shell::WorkspaceControllerPreferences>(*workspaces_);
+    preferences_ = std::make_unique<shell::VPreferenceController>(shell::PreferenceServices{
+        toolkit_, defaults_, notifications_, *preferenceCatalogue_, *preferenceWordLink_, preferenceWorkspaces_.get(),
+        [this]() -> bridge::CitationFormats* {
+          return pages_.application() != nullptr ? pages_.application()->citationFormats() : nullptr;
+        },
+        &help_, platform::Folders::systemData() / "Preferences"});
+  }
+  if (pane.empty()) {
+    preferences_->showWindow();
+  } else {
+    preferences_->showWindowAndMoveToPane(pane);
+  }
+  if (!dataTypeTitle.empty()) preferences_->setWordlinkPopupToDataType(dataTypeTitle);
 }
 
 void ShellParts::quit() { toolkit_.application().quit(); }

@@ -47,8 +47,12 @@ class VBookmarkController;
 class VFavouriteController;
 class VResourceInstallerController;
 class VResourceManager;
+class VPreferenceController;
 class VTipController;
 class VWorkspaceController;
+class PreferenceWorkspaces;
+class PreferenceCatalogue;
+class PreferenceWordLink;
 }  // namespace shell
 namespace shell::urls {
 class CatalogueUrlSources;
@@ -121,6 +125,9 @@ class ShellParts final : public LaterParts, public shell::WindowOpeners {
   void openResourceInstaller() override;
   // The one Organize Favorites dialog, made at the first request.
   void openOrganizeFavorites() override;
+  // The one preferences window, made at the first request once the
+  // catalogue and WordLink are up.
+  void openPreferences(const std::string& pane = {}, const std::string& dataTypeTitle = {}) override;
   void toggleMainToolbar() override;
   void closeShellWindows() override;
   void workspaceAction(const std::string& action, const std::string& title) override;
@@ -137,6 +144,7 @@ class ShellParts final : public LaterParts, public shell::WindowOpeners {
   shell::VResourceInstallerController* resourceInstaller() const { return installer_.get(); }
   platform::MediaMonitor* mediaMonitor() const { return media_.get(); }
   shell::VBookmarkController* bookmarks() const { return bookmarks_.get(); }
+  shell::VPreferenceController* preferences() const { return preferences_.get(); }
   shell::MainToolbar* mainToolbar() const { return toolbar_.get(); }
   PageParts& pages() { return pages_; }
   searchui::VCollections* collections() const { return collections_.get(); }
@@ -176,6 +184,10 @@ class ShellParts final : public LaterParts, public shell::WindowOpeners {
   std::unique_ptr<platform::GioMountWatch> mountWatch_;
   std::unique_ptr<shell::RemovableMediaWatch> mediaWatch_;
   std::unique_ptr<shell::VResourceInstallerController> installer_;
+  std::unique_ptr<shell::PreferenceCatalogue> preferenceCatalogue_;
+  std::unique_ptr<shell::PreferenceWordLink> preferenceWordLink_;
+  std::unique_ptr<shell::PreferenceWorkspaces> preferenceWorkspaces_;
+  std::unique_ptr<shell::VPreferenceController> preferences_;
 };
 
 }  // namespace app

@@ -24,6 +24,7 @@
 #include "platform/ui/fake/fake_control.h"
 #include "platform/ui/fake/fake_window.h"
 #include "shell/menus/app_menus.h"
+#include "shell/preferences/preference_controller.h"
 #include "shell/fake_windows.h"
 #include "shell/resource_fixtures.h"
 #include "shell/panels/main_toolbar.h"
@@ -98,8 +99,11 @@ TEST_F(ShellPartsTest, OpenersOfLaterWindowsSayTheyAreNotYetAvailable) {
   EXPECT_TRUE(choose("Search/BasicSearch"));
   const std::string text = log.text();
   EXPECT_NE(text.find("My Library: not yet available"), std::string::npos);
-  EXPECT_NE(text.find("Preferences: not yet available"), std::string::npos);
   EXPECT_NE(text.find("Basic search: not yet available"), std::string::npos);
+  // The preferences window is there: the menu shows it.
+  EXPECT_EQ(text.find("Preferences: not yet available"), std::string::npos);
+  ASSERT_NE(parts_.preferences(), nullptr);
+  EXPECT_TRUE(parts_.preferences()->window()->isVisible());
 }
 
 

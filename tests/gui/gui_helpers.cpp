@@ -346,6 +346,18 @@ int PrintText(const char* pid, const char* title, const char* accessibleId) {
   return 0;
 }
 
+// "choose-in <pid> <title> <id> <row>": chooses a row of a pop-up button as
+// its list does, through the combo box's selection. Prints "done" or "-".
+int ChooseRow(const char* pid, const char* title, const char* accessibleId, const char* row) {
+  AtspiDriver driver;
+  Accessible node = FindInWindow(driver, pid, title, accessibleId);
+  AtspiSelection* selection = node ? atspi_accessible_get_selection_iface(node.get()) : nullptr;
+  const bool chosen = selection != nullptr && atspi_selection_select_child(selection, std::atoi(row), nullptr);
+  if (selection != nullptr) g_object_unref(selection);
+  std::printf("%s\n", chosen ? "done" : "-");
+  return 0;
+}
+
 // Prints a node's value (its value interface, "%g") and whether it shows:
 // "0.5 showing", "0 hidden"; "-" without the node or its value.
 int PrintValue(const char* pid, const char* title, const char* accessibleId) {
@@ -731,6 +743,7 @@ int RunHelper(int argc, char** argv) {
   if (mode == "selected-in" && argc == 4) return PrintSelectionInWindow(argv[1], argv[2], argv[3]);
   if (mode == "cells-in" && argc == 4) return PrintCellsInWindow(argv[1], argv[2], argv[3]);
   if (mode == "text-in" && argc == 4) return PrintText(argv[1], argv[2], argv[3]);
+  if (mode == "choose-in" && argc == 5) return ChooseRow(argv[1], argv[2], argv[3], argv[4]);
   if (mode == "cell-box" && argc == 5) return PrintCellBox(argv[1], argv[2], argv[3], argv[4]);
   if (mode == "type" && argc >= 2) return TypeText(argc - 1, argv + 1);
   if (mode == "keys" && argc >= 5) return PressKeys(argv[1], argv[2], argv[3], argc - 4, argv + 4);

@@ -495,9 +495,10 @@ void saveScreen(const Extents& where, const std::string& name) {
   g_object_unref(shot);
 }
 
-// The node once it shows (20 s at most).
-std::optional<Extents> waitShowing(const std::string& pid, const std::string& id) {
-  const auto deadline = std::chrono::steady_clock::now() + 20s;
+// The node once it shows (20 s at most, unless told).
+std::optional<Extents> waitShowing(const std::string& pid, const std::string& id,
+                                   std::chrono::milliseconds limit = 20s) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
   while (std::chrono::steady_clock::now() < deadline) {
     std::optional<Extents> found = parseExtents(vestamar::gui::AskHelper({"extents", pid, id}));
     if (found && found->showing && found->width > 1 && found->height > 1) return found;
@@ -1103,6 +1104,98 @@ TEST_F(VestamarProgramGui, TheBibliographyListsTheLibraryInAStyleAndTheNextWindo
   EXPECT_EQ(waitTextIn(pid, title, "statusTextField", "4 Resources"), "4 Resources");
   kill(program, SIGTERM);
   EXPECT_EQ(waitForExit(program), 0);
+}
+
+// The open KJV window as the screen shows it, against a golden, once its
+// redraw has settled.
+void expectTextViewGolden(const std::string& pid, const std::string& golden) {
+  std::this_thread::sleep_for(1500ms);
+  const std::optional<Extents> view = parseExtents(vestamar::gui::AskHelper({"extents", pid, "King James Version",
+                                                                             "textView"}));
+  ASSERT_TRUE(view && view->width > 0 && view->height > 0);
+  GdkPixbuf* shot = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), view->x, view->y, view->width,
+                                               view->height);
+  ASSERT_NE(shot, nullptr);
+  cairo_surface_t* surface = gdk_cairo_surface_create_from_pixbuf(shot, 1, nullptr);
+  vestamar::gui::ExpectSurfaceMatchesGolden(surface, golden, vestamar::gui::Strictness::kWindow);
+  cairo_surface_destroy(surface);
+  g_object_unref(shot);
+}
+
+// Edit ▸ Preferences… as a user opens it: the zoom chosen on Appearance
+// reaches the open KJV window at once, the font pop-up lists the installed
+// families, General's Bible pop-up makes the KJV WordLink's preferred Bible,
+// and the window comes back at the pane last shown. A picture of each pane
+// is kept for review.
+TEST_F(VestamarProgramGui, PreferencesReachTheOpenWindowsAtOnceAndReopenAtTheLastPane) {
+  useSampleLibrary();
+  const GPid program = spawn({"--exec", "jump|res=SAMPLE:KJV|ref=bible.64.3.16"});
+  ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
+  const std::string pid = std::to_string(program);
+  ASSERT_TRUE(waitShowing(pid, "textView")) << log();
+  const auto openPreferences = [&] {
+    ASSERT_EQ(ask({"click", pid, "King James Version", "Edit"}), "done");
+    ASSERT_EQ(ask({"click-popup", pid, "Preferences"}), "done");
+  };
+  // The window is titled after its pane.
+  const auto showPane = [&](const char* shown, const char* item, const char* box, const std::string& picture) {
+    ASSERT_EQ(ask({"click", pid, shown, item}), "done");
+    const std::optional<Extents> pane = waitShowing(pid, box);
+    ASSERT_TRUE(pane) << log();
+    const std::optional<Extents> window = waitShowing(pid, "preferencesWindow");
+    ASSERT_TRUE(window);
+    std::this_thread::sleep_for(300ms);
+    saveScreen(*window, picture);
+  };
+  const auto choose = [&](const char* title, const char* popUp, int row) {
+    ASSERT_EQ(ask({"choose-in", pid, title, popUp, std::to_string(row)}), "done");
+  };
+  // Escape closes the window, which leaves the KJV in view.
+  const auto closePreferences = [&](const char* title) {
+    ASSERT_EQ(ask({"keys", pid, title, "defaultTOCFontSizeField", "Escape"}), "done");
+    for (int i = 0; i < 50 && waitShowing(pid, "preferencesWindow", 100ms); ++i) std::this_thread::sleep_for(100ms);
+    ASSERT_FALSE(waitShowing(pid, "preferencesWindow", 100ms));
+  };
+  openPreferences();
+  ASSERT_TRUE(waitShowing(pid, "preferencesWindow")) << log();
+
+  showPane("General", "Vestamar Preference Appearance Toolbar Item", "appearanceBox", "preferences-appearance.png");
+  choose("Appearance", "defaultZoomPopUp", 4);
+  EXPECT_EQ(waitTextIn(pid, "Appearance", "defaultZoomPopUp", "150%"), "150%");
+  closePreferences("Appearance");
+  expectTextViewGolden(pid, "vestamar_preferences_kjv_150");
+
+  // Opened again at Appearance, the pane last shown, with the zoom chosen.
+  openPreferences();
+  ASSERT_TRUE(waitShowing(pid, "appearanceBox")) << log();
+  EXPECT_EQ(waitTextIn(pid, "Appearance", "defaultZoomPopUp", "150%"), "150%");
+  // The families the program lists are this process's: the same fonts.
+  platform::CairoDevice device;
+  const std::vector<std::string> families = platform::ui::makeGtkToolkit(device, "org.vestamar.families")->fontFamilies();
+  const auto serif = std::find(families.begin(), families.end(), "DejaVu Serif");
+  ASSERT_NE(serif, families.end());
+  choose("Appearance", "defaultFontPopUp", static_cast<int>(serif - families.begin()));
+  EXPECT_EQ(waitTextIn(pid, "Appearance", "defaultFontPopUp", "DejaVu Serif"), "DejaVu Serif");
+  saveScreen(*waitShowing(pid, "preferencesWindow"), "preferences-appearance-serif.png");
+
+  showPane("Appearance", "Vestamar Preference General Toolbar Item", "generalBox", "preferences-general.png");
+  // "No Preferred Bible Selected", then the Bibles by title.
+  choose("General", "preferredBiblePopUp", 1);
+  EXPECT_EQ(waitTextIn(pid, "General", "preferredBiblePopUp", "King James Version"), "King James Version");
+  showPane("General", "Vestamar Preference Resource Paths Toolbar Item", "resourcePathsBox",
+           "preferences-resource-paths.png");
+  showPane("Resource Paths", "Vestamar Preference WordLink Toolbar Item", "wordLinkBox", "preferences-wordlink.png");
+  showPane("WordLink", "Vestamar Preference Alerts Toolbar Item", "alertsBox", "preferences-alerts.png");
+  closePreferences("Alerts");
+
+  kill(program, SIGTERM);
+  EXPECT_EQ(waitForExit(program), 0);
+  // WordLink keeps the preferred Bible first in its order of "bible".
+  const std::string defaults = readText(home_ / "config" / "defaults.plist");
+  const std::size_t bible = defaults.find("<key>bible</key>", defaults.find("WordLinkUserPromotedVerbMap"));
+  ASSERT_NE(bible, std::string::npos) << defaults;
+  EXPECT_EQ(defaults.find("<string>", bible), defaults.find("<string>SAMPLE:KJV</string>", bible)) << defaults;
+  EXPECT_NE(defaults.find("<string>Vestamar Preference Alerts Toolbar Item</string>"), std::string::npos);
 }
 
 }  // namespace

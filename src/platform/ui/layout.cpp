@@ -117,6 +117,12 @@ Layout Layout::tabs(std::string identifier, std::vector<Layout> pages) {
 
 Layout Layout::popUpButton(std::string identifier) { return Item(Kind::kPopUpButton, std::move(identifier)); }
 
+Layout Layout::radioGroup(std::string identifier, std::vector<std::string> titles) {
+  Layout item = Item(Kind::kRadioGroup, std::move(identifier));
+  item.items = std::move(titles);
+  return item;
+}
+
 const char* layoutKindName(Layout::Kind kind) {
   switch (kind) {
     case Layout::Kind::kBox: return "box";
@@ -136,6 +142,7 @@ const char* layoutKindName(Layout::Kind kind) {
     case Layout::Kind::kProgress: return "progress";
     case Layout::Kind::kTabs: return "tabs";
     case Layout::Kind::kPopUpButton: return "popUpButton";
+    case Layout::Kind::kRadioGroup: return "radioGroup";
   }
   return "?";
 }

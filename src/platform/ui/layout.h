@@ -70,7 +70,8 @@ struct TextStyle {
 
 struct Layout {
   enum class Kind { kBox, kLabel, kImage, kStatusLine, kEngineView, kButton, kRichText, kTextField, kList,
-                    kOutline, kTable, kComboBox, kWebView, kCheckBox, kProgress, kTabs, kPopUpButton };
+                    kOutline, kTable, kComboBox, kWebView, kCheckBox, kProgress, kTabs, kPopUpButton,
+                    kRadioGroup };
 
   Kind kind = Kind::kBox;
   std::string identifier;
@@ -86,6 +87,7 @@ struct Layout {
   std::vector<Layout> children;      // boxes
   std::vector<TextRun> runs;         // rich texts
   std::vector<TableColumn> columns;  // tables
+  std::vector<std::string> items;    // radio groups: the rows' titles
 
   static Layout box(std::string identifier, bool vertical, std::vector<Layout> children);
   // A box of `size` whose children lie at their frames, not in a row.
@@ -126,6 +128,10 @@ struct Layout {
   // user's choice only). -1 chooses nothing and the button shows no title.
   // An empty row is a separator, which the user cannot choose.
   static Layout popUpButton(std::string identifier);
+  // Rows of round buttons of which one is chosen, one above the other
+  // (rows, selectRow, selectedRow, setRowEnabled; onAction follows the
+  // user's choice only).
+  static Layout radioGroup(std::string identifier, std::vector<std::string> titles);
 };
 
 const char* layoutKindName(Layout::Kind kind);
@@ -199,6 +205,9 @@ class Control {
   virtual int selectedRow() const { return -1; }
   virtual void selectRow(int) {}
   std::function<void()> onAction;
+  // Radio groups: a row the user cannot choose; false for other controls.
+  virtual void setRowEnabled(int, bool) {}
+  virtual bool isRowEnabled(int) const { return false; }
 
   // Outlines and tables: the widget; null for other controls.
   virtual OutlineView* outlineView() { return nullptr; }

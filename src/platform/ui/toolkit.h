@@ -2,6 +2,7 @@
 // fake (recording) backend for tests and headless runs. Main thread only.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -45,6 +46,18 @@ class Toolkit {
   // a sound device answers and prints nothing; answers why the sound was not
   // played (no device, the sound library's error), or nothing.
   virtual std::optional<std::string> playSound(std::string_view name) = 0;
+
+  // The installed font families the engine's views can draw with, sorted
+  // without regard to case; empty where the backend knows none.
+  virtual std::vector<std::string> fontFamilies() { return {}; }
+  // Asks the user for one existing folder with a chooser over `parent`
+  // (modal, transient for it) whose accept button says `prompt`; nothing
+  // when the user cancels.
+  virtual std::optional<std::filesystem::path> chooseFolder(Window* parent, const std::string& prompt) {
+    (void)parent;
+    (void)prompt;
+    return std::nullopt;
+  }
 
   // Opens an address with the desktop's handler for its scheme.
   virtual void openAddress(std::string_view address) = 0;

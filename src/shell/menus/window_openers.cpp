@@ -17,7 +17,11 @@ void WindowOpeners::openSearchDialog(const SearchRequest& request) {
   }
 }
 
-void WindowOpeners::openPreferences() { notYetAvailable("Preferences"); }
+void WindowOpeners::openPreferences(const std::string& pane, const std::string& dataTypeTitle) {
+  (void)pane;
+  (void)dataTypeTitle;
+  notYetAvailable("Preferences");
+}
 void WindowOpeners::openInformationWindow() { notYetAvailable("Information window"); }
 void WindowOpeners::forceInformationWindowUpdate(frontend::WindowController&) {}
 void WindowOpeners::openAlertsWindow() { notYetAvailable("Alerts"); }

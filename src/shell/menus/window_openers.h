@@ -37,7 +37,10 @@ class WindowOpeners {
   virtual ~WindowOpeners() = default;
 
   virtual void openSearchDialog(const SearchRequest& request);
-  virtual void openPreferences();
+  // At the pane of that toolbar item ("Vestamar Preference General Toolbar
+  // Item" …; empty: the pane last shown) and, on the WordLink pane, with the
+  // data type of that title chosen (empty: as it was).
+  virtual void openPreferences(const std::string& pane = {}, const std::string& dataTypeTitle = {});
   virtual void openInformationWindow();
   // The information window shows what the front window points at now.
   virtual void forceInformationWindowUpdate(frontend::WindowController& front);

@@ -33,6 +33,11 @@ FakeControl::FakeControl(FakeWindow& window, const Layout& layout, std::unique_p
       tabCount_(layout.kind == Layout::Kind::kTabs ? static_cast<int>(layout.children.size()) : 0) {
   if (kind_ == Layout::Kind::kOutline) outline_ = std::make_unique<FakeOutlineView>(window, identifier_);
   if (kind_ == Layout::Kind::kTable) table_ = std::make_unique<FakeTableView>(window, identifier_, layout.columns);
+  if (kind_ == Layout::Kind::kRadioGroup) {
+    rows_ = layout.items;
+    rowEnabled_.assign(rows_.size(), true);
+    selected_ = rows_.empty() ? -1 : 0;
+  }
   if (kind_ == Layout::Kind::kWebView) {
     page_ = std::make_unique<web::FakePageHost>(
         [this](const std::string& line) { window_.record("page " + identifier_ + " " + line); });
@@ -53,7 +58,7 @@ void FakeControl::setText(std::string text) {
 }
 
 std::string FakeControl::text() const {
-  if (kind_ == Layout::Kind::kPopUpButton) return selected_ >= 0 ? rows_[static_cast<std::size_t>(selected_)] : "";
+  if (kind_ == Layout::Kind::kPopUpButton || kind_ == Layout::Kind::kRadioGroup) return selected_ >= 0 ? rows_[static_cast<std::size_t>(selected_)] : "";
   return text_;
 }
 
@@ -127,6 +132,17 @@ void FakeControl::setRows(std::vector<std::string> rows) {
 
 void FakeControl::selectRow(int row) {
   selected_ = row >= 0 && row < static_cast<int>(rows_.size()) ? row : -1;
+}
+
+void FakeControl::setRowEnabled(int row, bool enabled) {
+  if (row < 0 || row >= static_cast<int>(rowEnabled_.size()) || rowEnabled_[static_cast<std::size_t>(row)] == enabled)
+    return;
+  rowEnabled_[static_cast<std::size_t>(row)] = enabled;
+  window_.record(identifier_ + " row " + std::to_string(row) + (enabled ? " enabled" : " disabled"));
+}
+
+bool FakeControl::isRowEnabled(int row) const {
+  return row >= 0 && row < static_cast<int>(rowEnabled_.size()) && rowEnabled_[static_cast<std::size_t>(row)];
 }
 
 void FakeControl::selectTab(int page) {
@@ -239,7 +255,9 @@ bool FakeControl::command(std::string_view name) {
 }
 
 void FakeControl::clickRow(int row) {
-  if (window_.isBlocked() || (kind_ == Layout::Kind::kPopUpButton && (!enabled_ || hidden_))) return;
+  const bool choice = kind_ == Layout::Kind::kPopUpButton || kind_ == Layout::Kind::kRadioGroup;
+  if (window_.isBlocked() || (choice && (!enabled_ || hidden_))) return;
+  if (kind_ == Layout::Kind::kRadioGroup && !isRowEnabled(row)) return;
   // A pop-up button's separator takes no click.
   if (kind_ == Layout::Kind::kPopUpButton && row >= 0 && row < static_cast<int>(rows_.size()) &&
       rows_[static_cast<std::size_t>(row)].empty())

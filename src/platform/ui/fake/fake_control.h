@@ -55,6 +55,8 @@ class FakeControl : public Control {
   std::vector<std::string> rows() const override { return rows_; }
   int selectedRow() const override { return selected_; }
   void selectRow(int row) override;
+  void setRowEnabled(int row, bool enabled) override;
+  bool isRowEnabled(int row) const override;
   void selectTab(int page) override;
   int selectedTab() const override { return kind_ == Layout::Kind::kTabs ? tab_ : -1; }
   OutlineView* outlineView() override { return outline_.get(); }
@@ -99,7 +101,8 @@ class FakeControl : public Control {
   void type(std::string text);
   bool command(std::string_view name);
   // Lists: a click on a row (selects it and runs the action; -1 clears).
-  // Pop-up buttons: the user's choice of an item.
+  // Pop-up buttons and radio groups: the user's choice of an item (a
+  // disabled row of a radio group takes no click).
   void clickRow(int row);
   // Check boxes: the user's click, which flips the tick.
   void toggle();
@@ -127,6 +130,7 @@ class FakeControl : public Control {
   std::string toolTip_;
   std::vector<TextRun> runs_;
   std::vector<std::string> rows_;
+  std::vector<bool> rowEnabled_;  // radio groups
   int selected_ = -1;
   int tab_ = 0;
   std::vector<MenuItem> menu_;

@@ -176,6 +176,15 @@ std::optional<std::string> FakeToolkit::playSound(std::string_view name) {
   return soundFailure;
 }
 
+std::optional<std::filesystem::path> FakeToolkit::chooseFolder(Window* parent, const std::string& prompt) {
+  (void)parent;
+  record("choose folder " + prompt);
+  if (folderAnswers_.empty()) return std::nullopt;
+  std::optional<std::filesystem::path> answer = std::move(folderAnswers_.front());
+  folderAnswers_.pop_front();
+  return answer;
+}
+
 void FakeToolkit::openAddress(std::string_view address) {
   addresses_.emplace_back(address);
   record("open address " + std::string(address));

@@ -10,6 +10,7 @@
 // host views without one), drawn through their sink when written as PNGs.
 #pragma once
 
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -81,6 +82,13 @@ class FakeToolkit : public Toolkit {
   std::optional<std::string> playSound(std::string_view name) override;
   std::optional<std::string> soundFailure;
   void publishClipboard(const Clipboard& clipboard) override;
+  // What fontFamilies answers.
+  std::vector<std::string> families;
+  std::vector<std::string> fontFamilies() override { return families; }
+  // Recorded as "choose folder <prompt>"; answers the next of
+  // answerFolderChooser's answers, nothing (cancelled) once they are used.
+  std::optional<std::filesystem::path> chooseFolder(Window* parent, const std::string& prompt) override;
+  void answerFolderChooser(std::optional<std::filesystem::path> folder) { folderAnswers_.push_back(std::move(folder)); }
   // Recorded as "open address <address>"; nothing is opened.
   void openAddress(std::string_view address) override;
   const std::vector<std::string>& openedAddresses() const { return addresses_; }
@@ -135,6 +143,7 @@ class FakeToolkit : public Toolkit {
   std::vector<std::string> addresses_;
   web::SchemeHandler schemes_;
   std::vector<FakeModalSession*> modal_;
+  std::deque<std::optional<std::filesystem::path>> folderAnswers_;
 };
 
 }  // namespace platform::ui

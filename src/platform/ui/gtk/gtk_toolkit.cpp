@@ -26,6 +26,7 @@
 #include "platform/ui/gtk/gtk_menu_bar.h"
 #include "platform/ui/gtk/gtk_modal_session.h"
 #include "platform/ui/gtk/gtk_print.h"
+#include "platform/ui/gtk/gtk_radio_group.h"
 #include "platform/ui/gtk/gtk_toolbar.h"
 #include "platform/ui/gtk/gtk_widgets.h"
 #include "platform/ui/gtk/gtk_work_area.h"
@@ -951,6 +952,48 @@ class GtkToolkit : public Toolkit {
 
   void beep() override { gdk_display_beep(gdk_display_get_default()); }
 
+  // The families of the device's font map, which the engine's views draw with.
+  std::vector<std::string> fontFamilies() override {
+    std::vector<std::string> names;
+    detail::GObject<PangoContext> context = device_.makeContext();
+    PangoFontFamily** families = nullptr;
+    int count = 0;
+    pango_font_map_list_families(pango_context_get_font_map(context.get()), &families, &count);
+    for (int i = 0; i < count; ++i) names.emplace_back(pango_font_family_get_name(families[i]));
+    g_free(families);
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+      gchar* left = g_utf8_casefold(a.c_str(), -1);
+      gchar* right = g_utf8_casefold(b.c_str(), -1);
+      const bool before = g_utf8_collate(left, right) < 0;
+      g_free(left);
+      g_free(right);
+      return before;
+    });
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+  }
+
+  std::optional<std::filesystem::path> chooseFolder(Window* parent, const std::string& prompt) override {
+    GtkWindow* owner = nullptr;
+    if (auto* window = dynamic_cast<GtkWindowImpl*>(parent)) owner = GTK_WINDOW(window->widget());
+    GtkWidget* dialog = gtk_file_chooser_dialog_new(prompt.c_str(), owner, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER,
+                                                    "_Cancel", GTK_RESPONSE_CANCEL, prompt.c_str(),
+                                                    GTK_RESPONSE_ACCEPT, nullptr);
+    setAccessibleId(dialog, "folderChooser");
+    gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+    gtk_file_chooser_set_select_multiple(GTK_FILE_CHOOSER(dialog), FALSE);
+    gtk_file_chooser_set_local_only(GTK_FILE_CHOOSER(dialog), TRUE);
+    std::optional<std::filesystem::path> chosen;
+    if (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
+      if (gchar* folder = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog))) {
+        chosen = std::filesystem::path(folder);
+        g_free(folder);
+      }
+    }
+    gtk_widget_destroy(dialog);
+    return chosen;
+  }
+
   std::unique_ptr<ModalSession> beginModalSession(Window& window) override {
     auto* gtkWindow = dynamic_cast<GtkWindowImpl*>(&window);
     if (gtkWindow == nullptr) throw Error("a modal session needs a window of this toolkit");
@@ -1424,6 +1467,9 @@ BuiltWidget GtkWindowImpl::makeWidget(const Layout& layout) {
       break;
     case Layout::Kind::kPopUpButton:
       built.combo = makeGtkPopUpButton(layout, &built.widget);
+      break;
+    case Layout::Kind::kRadioGroup:
+      built.combo = makeGtkRadioGroup(layout, &built.widget);
       break;
     case Layout::Kind::kWebView: {
       web::MadePage made = toolkit_.web().makePage([this](std::string_view address) { toolkit_.openAddress(address); });
