@@ -107,6 +107,8 @@ void VResourceController::loadUI() {
   if (services_.makeSubstitutePage) {
     Layout page = Layout::webView(kSubstituteId);
     page.expands = true;
+    // Most windows never need it: the web engine starts with its first page.
+    page.deferred = true;
     rows.push_back(std::move(page));
   } else {
     rows.push_back(Layout::label(kSubstituteId, ""));

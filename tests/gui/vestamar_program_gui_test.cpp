@@ -591,6 +591,8 @@ TEST_F(VestamarProgramGui, TheInformationWindowOpensFromTheMenuAndFollowsInfoCom
   const GPid program = spawn({"--exec", "jump|res=SAMPLE:KJV|ref=bible.1.1.1"});
   ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
   const std::string pid = std::to_string(program);
+  // Once its window is made: a reading window alone loads no WebKit.
+  ASSERT_TRUE(waitForLog("Added window controller: window1")) << log();
   EXPECT_FALSE(mapsLibrary(program, "libwebkit2gtk")) << "a reading window alone loads no WebKit";
   ASSERT_EQ(ask({"click", pid, "King James Version", "Library"}), "done");
   ASSERT_EQ(ask({"click-popup", pid, "InformationWindow"}), "done");

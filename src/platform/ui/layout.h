@@ -69,17 +69,37 @@ struct TextStyle {
 };
 
 struct Layout {
-  enum class Kind { kBox, kLabel, kImage, kStatusLine, kEngineView, kButton, kRichText, kTextField, kList,
-                    kOutline, kTable, kComboBox, kWebView, kCheckBox, kProgress, kTabs, kPopUpButton,
-                    kRadioGroup };
+  enum class Kind {
+    kBox,
+    kLabel,
+    kImage,
+    kStatusLine,
+    kEngineView,
+    kButton,
+    kRichText,
+    kTextField,
+    kList,
+    kOutline,
+    kTable,
+    kComboBox,
+    kWebView,
+    kCheckBox,
+    kProgress,
+    kTabs,
+    kPopUpButton,
+    kRadioGroup
+  };
 
   Kind kind = Kind::kBox;
   std::string identifier;
-  bool vertical = true;              // boxes
-  std::string text;                  // labels and status lines; a tab page's title
-  std::filesystem::path image;       // images: a PNG file
-  ViewSize size;                     // the least size; 0 for the natural one
-  bool expands = false;              // takes the space a box has left
+  bool vertical = true;         // boxes
+  std::string text;             // labels and status lines; a tab page's title
+  std::filesystem::path image;  // images: a PNG file
+  ViewSize size;                // the least size; 0 for the natural one
+  bool expands = false;         // takes the space a box has left
+  // Web views: made when their page is first asked for (pageHost), so a
+  // window that may never show one does not start the web engine.
+  bool deferred = false;
   double padding = 0;                // boxes: space around their children and half of it between them
   bool atFrames = false;             // boxes: each child at its frame, later ones above earlier ones
   ViewRect frame;                    // a child of a box at frames: where it lies (origin bottom left)

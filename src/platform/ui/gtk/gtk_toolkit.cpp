@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -67,8 +68,10 @@ ViewRect flipped(const GdkRectangle& area, int bottom) {
 
 GdkCursor* makeCursor(GdkDisplay* display, CursorShape shape) {
   switch (shape) {
-    case CursorShape::kArrow: return gdk_cursor_new_from_name(display, "default");
-    case CursorShape::kPointingHand: return gdk_cursor_new_from_name(display, "pointer");
+    case CursorShape::kArrow:
+      return gdk_cursor_new_from_name(display, "default");
+    case CursorShape::kPointingHand:
+      return gdk_cursor_new_from_name(display, "pointer");
     case CursorShape::kExtraInformation: {
       const auto path = Folders::systemData() / "Cursors" / "extra_information.png";
       if (GdkPixbuf* picture = gdk_pixbuf_new_from_file(path.c_str(), nullptr)) {
@@ -194,7 +197,8 @@ class GtkControl : public Control {
     GtkWidget* top = gtk_widget_get_toplevel(widget_);
     int x = 0;
     int y = 0;
-    if (top == nullptr || !gtk_widget_translate_coordinates(widget_, top, 0, 0, &x, &y)) return {0, 0, own.width, own.height};
+    if (top == nullptr || !gtk_widget_translate_coordinates(widget_, top, 0, 0, &x, &y))
+      return {0, 0, own.width, own.height};
     const double height = gtk_widget_get_allocated_height(top);
     return {static_cast<double>(x), height - y - own.height, own.width, own.height};
   }
@@ -218,9 +222,7 @@ class GtkControl : public Control {
     g_free(tip);
     return text;
   }
-  bool print() override {
-    return hostView_ != nullptr && printView(*hostView_, widget_, identifier_);
-  }
+  bool print() override { return hostView_ != nullptr && printView(*hostView_, widget_, identifier_); }
   void setImage(const std::filesystem::path& path) override {
     if (GTK_IS_BUTTON(widget_)) {
       gtk_button_set_image(GTK_BUTTON(widget_), gtk_image_new_from_file(path.c_str()));
@@ -320,12 +322,22 @@ class GtkControl : public Control {
   // An engine view takes the keyboard in its drawing area.
   void grabFocus() override { gtk_widget_grab_focus(hostView_ ? hostView_->drawingArea() : inner_); }
   void adopt(std::unique_ptr<OutlineView> outline, std::unique_ptr<TableView> table,
-             std::unique_ptr<web::PageHost> page) {
+             std::unique_ptr<web::PageHost> page, std::function<web::MadePage()> makePage) {
     outline_ = std::move(outline);
     table_ = std::move(table);
     page_ = std::move(page);
+    makePage_ = std::move(makePage);
   }
-  web::PageHost* pageHost() override { return page_.get(); }
+  web::PageHost* pageHost() override {
+    // A deferred web view comes into its box now.
+    if (!page_ && makePage_) {
+      web::MadePage made = std::exchange(makePage_, nullptr)();
+      gtk_box_pack_start(GTK_BOX(widget_), made.widget, TRUE, TRUE, 0);
+      gtk_widget_show(made.widget);
+      page_ = std::move(made.host);
+    }
+    return page_.get();
+  }
   void setRows(std::vector<std::string> rows) override {
     if (!GTK_IS_TREE_VIEW(inner_)) return;
     GtkListStore* store = GTK_LIST_STORE(gtk_tree_view_get_model(GTK_TREE_VIEW(inner_)));
@@ -536,6 +548,7 @@ class GtkControl : public Control {
   std::unique_ptr<OutlineView> outline_;
   std::unique_ptr<TableView> table_;
   std::unique_ptr<web::PageHost> page_;
+  std::function<web::MadePage()> makePage_;
 };
 
 // --- Windows ---
@@ -550,6 +563,7 @@ struct BuiltWidget {
   std::unique_ptr<TableView> table;
   std::unique_ptr<Control> combo;
   std::unique_ptr<web::PageHost> page;
+  std::function<web::MadePage()> makePage;  // a deferred web view's
 };
 
 class GtkWindowImpl : public Window {
@@ -657,7 +671,8 @@ class GtkWindowImpl : public Window {
     GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(widget));
     if (focus != nullptr && (GTK_IS_EDITABLE(focus) || GTK_IS_TEXT_VIEW(focus))) {
       const guint key = gdk_keyval_to_lower(event->keyval);
-      if (key == GDK_KEY_c || key == GDK_KEY_x || key == GDK_KEY_v || key == GDK_KEY_a || key == GDK_KEY_z) return FALSE;
+      if (key == GDK_KEY_c || key == GDK_KEY_x || key == GDK_KEY_v || key == GDK_KEY_a || key == GDK_KEY_z)
+        return FALSE;
     }
     return self.menuBar_->handleKey(event) ? TRUE : FALSE;
   }
@@ -976,9 +991,9 @@ class GtkToolkit : public Toolkit {
   std::optional<std::filesystem::path> chooseFolder(Window* parent, const std::string& prompt) override {
     GtkWindow* owner = nullptr;
     if (auto* window = dynamic_cast<GtkWindowImpl*>(parent)) owner = GTK_WINDOW(window->widget());
-    GtkWidget* dialog = gtk_file_chooser_dialog_new(prompt.c_str(), owner, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER,
-                                                    "_Cancel", GTK_RESPONSE_CANCEL, prompt.c_str(),
-                                                    GTK_RESPONSE_ACCEPT, nullptr);
+    GtkWidget* dialog =
+        gtk_file_chooser_dialog_new(prompt.c_str(), owner, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, "_Cancel",
+                                    GTK_RESPONSE_CANCEL, prompt.c_str(), GTK_RESPONSE_ACCEPT, nullptr);
     setAccessibleId(dialog, "folderChooser");
     gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
     gtk_file_chooser_set_select_multiple(GTK_FILE_CHOOSER(dialog), FALSE);
@@ -1159,7 +1174,6 @@ class GtkToolkit : public Toolkit {
     });
   }
 
-
   const CairoDevice& device_;
   // A panel that appears or moves changes only the window manager's work
   // area, not the monitors.
@@ -1193,7 +1207,8 @@ GtkWindowImpl::GtkWindowImpl(GtkToolkit& toolkit, WindowOptions options)
     gtk_window_set_skip_taskbar_hint(GTK_WINDOW(window_), TRUE);
     gtk_window_set_keep_above(GTK_WINDOW(window_), TRUE);
   }
-  if (options_.style == WindowStyle::kPopUp) gtk_window_set_type_hint(GTK_WINDOW(window_), GDK_WINDOW_TYPE_HINT_TOOLTIP);
+  if (options_.style == WindowStyle::kPopUp)
+    gtk_window_set_type_hint(GTK_WINDOW(window_), GDK_WINDOW_TYPE_HINT_TOOLTIP);
   if (options_.style == WindowStyle::kSheet) {
     gtk_window_set_type_hint(GTK_WINDOW(window_), GDK_WINDOW_TYPE_HINT_DIALOG);
     gtk_window_set_skip_taskbar_hint(GTK_WINDOW(window_), TRUE);
@@ -1472,7 +1487,15 @@ BuiltWidget GtkWindowImpl::makeWidget(const Layout& layout) {
       built.combo = makeGtkRadioGroup(layout, &built.widget);
       break;
     case Layout::Kind::kWebView: {
-      web::MadePage made = toolkit_.web().makePage([this](std::string_view address) { toolkit_.openAddress(address); });
+      auto makePage = [this] {
+        return toolkit_.web().makePage([this](std::string_view address) { toolkit_.openAddress(address); });
+      };
+      if (layout.deferred) {
+        built.widget = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+        built.makePage = makePage;
+        break;
+      }
+      web::MadePage made = makePage();
       built.page = std::move(made.host);
       built.widget = made.widget;
       break;
@@ -1545,7 +1568,7 @@ void GtkWindowImpl::keepControl(const Layout& layout, BuiltWidget built) {
     return;
   }
   auto control = std::make_unique<GtkControl>(layout, built.widget, std::move(built.hostView), built.inner);
-  control->adopt(std::move(built.outline), std::move(built.table), std::move(built.page));
+  control->adopt(std::move(built.outline), std::move(built.table), std::move(built.page), std::move(built.makePage));
   controls_.push_back(std::move(control));
 }
 
