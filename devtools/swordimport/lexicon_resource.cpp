@@ -105,7 +105,8 @@ test::ParagraphSpec TextParagraph(const std::u16string& text, const LexiconEntry
     const std::u16string_view all(text);
     if (reference.offset > done) AddTextRun(para, all.substr(done, reference.offset - done));
     AddTextRun(para, all.substr(reference.offset, reference.length),
-               kjvimport::StrongsFieldCode(reference.testament, reference.number, true));
+               reference.link.empty() ? kjvimport::StrongsFieldCode(reference.testament, reference.number, true)
+                                      : reference.link);
     done = reference.offset + reference.length;
   }
   // An empty paragraph keeps its one (empty) run.
