@@ -54,6 +54,21 @@ fs::path artifacts() {
   return path;
 }
 
+// The node where the "extents" helper puts it, as the screen shows it,
+// against a golden.
+void expectShownMatchesGolden(const std::string& extents, const std::string& golden) {
+  int x = 0, y = 0, width = 0, height = 0;
+  ASSERT_EQ(std::sscanf(extents.c_str(), "%d,%d %dx%d", &x, &y, &width, &height), 4) << extents;
+  ASSERT_GT(width, 0);
+  ASSERT_GT(height, 0);
+  GdkPixbuf* view = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), x, y, width, height);
+  ASSERT_NE(view, nullptr);
+  cairo_surface_t* surface = gdk_cairo_surface_create_from_pixbuf(view, 1, nullptr);
+  vestamar::gui::ExpectSurfaceMatchesGolden(surface, golden, vestamar::gui::Strictness::kWindow);
+  cairo_surface_destroy(surface);
+  g_object_unref(view);
+}
+
 std::string readText(const fs::path& path) {
   std::ifstream in(path);
   std::stringstream text;
@@ -415,18 +430,7 @@ TEST_F(VestamarProgramGui, ControlArrowsMoveAmongTheBiblesAndTabTakesTheReferenc
   }
   // The engine view as the screen shows it, once the jump's cue has faded.
   std::this_thread::sleep_for(1500ms);
-  int x = 0, y = 0, width = 0, height = 0;
-  const std::string extents = ask({"extents", pid, "textView"});
-  ASSERT_EQ(std::sscanf(extents.c_str(), "%d,%d %dx%d", &x, &y, &width, &height), 4) << extents;
-  ASSERT_GT(width, 0);
-  ASSERT_GT(height, 0);
-  GdkPixbuf* view = gdk_pixbuf_get_from_window(root, x, y, width, height);
-  ASSERT_NE(view, nullptr);
-  cairo_surface_t* surface = gdk_cairo_surface_create_from_pixbuf(view, 1, nullptr);
-  vestamar::gui::ExpectSurfaceMatchesGolden(surface, "vestamar_next_bible_web_john_3_16",
-                                            vestamar::gui::Strictness::kWindow);
-  cairo_surface_destroy(surface);
-  g_object_unref(view);
+  expectShownMatchesGolden(ask({"extents", pid, "textView"}), "vestamar_next_bible_web_john_3_16");
 
   ASSERT_EQ(ask({"keys", pid, "World English Bible", "textView", "C-Left"}), "done");
   ASSERT_TRUE(showing("King James Version")) << log();
@@ -1242,18 +1246,7 @@ TEST_F(VestamarProgramGui, ClicksAndThePointerOnLinksRunTheirCommands) {
   EXPECT_EQ(textIn(greek, "passageText1", "G0025"), "G0025") << log();
   screen("vestamar-events-click-loved.png");
   std::this_thread::sleep_for(1500ms);  // the jump's cue fades
-  {
-    const std::optional<Extents> shown = parseExtents(ask({"extents", pid, greek, "textView"}));
-    ASSERT_TRUE(shown);
-    GdkPixbuf* pixels =
-        gdk_pixbuf_get_from_window(gdk_get_default_root_window(), shown->x, shown->y, shown->width, shown->height);
-    ASSERT_NE(pixels, nullptr);
-    cairo_surface_t* surface = gdk_cairo_surface_create_from_pixbuf(pixels, 1, nullptr);
-    vestamar::gui::ExpectSurfaceMatchesGolden(surface, "vestamar_click_loved_strongs_g0025",
-                                              vestamar::gui::Strictness::kWindow);
-    cairo_surface_destroy(surface);
-    g_object_unref(pixels);
-  }
+  expectShownMatchesGolden(ask({"extents", pid, greek, "textView"}), "vestamar_click_loved_strongs_g0025");
   closeWindow(greek);
 
   // A double click on it does the same (by its first click: the double
