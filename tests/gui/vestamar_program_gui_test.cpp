@@ -531,10 +531,13 @@ std::string waitPageText(const std::string& pid, const std::string& window, cons
 // window is as tall as that text.
 TEST_F(VestamarProgramGui, ATipShowsTheReferenceAtItsPointSizedToItsText) {
   useSampleLibrary();
-  const GPid program =
-      spawn({"--exec", "jump|res=SAMPLE:KJV|ref=bible.1.1.1", "--exec", "tip|ref=bible.64.3.16|x=300|y=500"});
+  const GPid program = spawn({"--exec", "jump|res=SAMPLE:KJV|ref=bible.1.1.1"});
   ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
   const std::string pid = std::to_string(program);
+  // The pointer leaving the text puts a tip away: it waits outside the
+  // window, where the window may have opened under it.
+  ASSERT_EQ(ask({"mouse", "5,5"}), "done");
+  EXPECT_EQ(waitForExit(spawn({"--exec", "tip|ref=bible.64.3.16|x=300|y=500"})), 0);
   const std::optional<Extents> tip = waitShowing(pid, "tipWindow");
   ASSERT_TRUE(tip) << ask({"windows", pid}) << "\n" << vestamar::gui::AskHelper({"extents", pid, "tipWindow"});
   EXPECT_FALSE(tip->active);
