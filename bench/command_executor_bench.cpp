@@ -1,8 +1,9 @@
 // Command strings and the executor: parsing and rendering a command of ten
 // pairs, a jump to a resource whose window is already open (look-up in
 // the catalogue and the window registry, navigation of a window that does
-// nothing), and the status line's rendering of three Bible references, which
-// runs at every pointer move over linked text (goal: under 1 ms).
+// nothing), the status line's rendering of three Bible references, and the
+// over event that runs it at every pointer move over linked text (goals:
+// under 1 ms).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -82,5 +83,21 @@ void BM_StatusRenderThreeReferences(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(front.executor->executeCommand(status));
 }
 BENCHMARK(BM_StatusRenderThreeReferences);
+
+// The pointer over a verse of six linked references, as the display sends it
+// at every move: the over event finds each reference's action and runs the
+// status line's rendering of all six in its place (goal: under 1 ms).
+void BM_OverEventSixReferences(benchmark::State& state) {
+  FrontKjv front;
+  const std::string key = front.registry->resourceControllerForResourceID("SAMPLE:KJV")->windowKey();
+  const shell::VVestamarParameters over(
+      "user|event=over|ref=bible.43.3.16|ref2=bible.43.3.17|ref3=bible.1.1.1|"
+      "ref4=bible.19.119.105|ref5=bible.45.8.28|ref6=bible.66.22.21|x=320|y=240|"
+      "source=" +
+      key);
+  if (!front.executor->executeCommand(over)) state.SkipWithError("the over event ran nothing");
+  for (auto _ : state) benchmark::DoNotOptimize(front.executor->executeCommand(over));
+}
+BENCHMARK(BM_OverEventSixReferences);
 
 }  // namespace

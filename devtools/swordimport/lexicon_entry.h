@@ -19,6 +19,9 @@ struct LexiconCrossReference {
   std::uint32_t length = 0;
   char testament = 'G';
   std::uint32_t number = 0;
+  // A field code of any kind to link instead ("=d;bible.19.119.105"); empty
+  // links the entry named.
+  std::string link = {};
 };
 
 struct LexiconEntry {

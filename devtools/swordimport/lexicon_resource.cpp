@@ -25,6 +25,8 @@ namespace {
 using kjvimport::ImportError;
 using test::ByteWriter;
 
+// Run flags: the run has a link.
+constexpr std::uint16_t kLinkRunFlag = 0x0001;
 // Title flags: articles numbered from 0.
 constexpr std::uint32_t kNumberedFromZero = 0x40;
 // The title's version record: a dictionary of Strong's numbers.
@@ -70,6 +72,8 @@ std::uint16_t ScriptLanguage(char16_t c) {
 void AddRun(test::ParagraphSpec& para, std::u16string_view text, std::uint16_t language, std::string link) {
   test::TextRunSpec run;
   run.text = std::u16string(text);
+  // The engine reads a run's stored link only under the link flag.
+  if (!link.empty()) run.header.flags |= kLinkRunFlag;
   run.header.link = std::move(link);
   run.language = language;
   run.format = language == kGreek ? kGreekFormat : language == kHebrew ? kHebrewFormat : kTextFormat;
@@ -105,7 +109,8 @@ test::ParagraphSpec TextParagraph(const std::u16string& text, const LexiconEntry
     const std::u16string_view all(text);
     if (reference.offset > done) AddTextRun(para, all.substr(done, reference.offset - done));
     AddTextRun(para, all.substr(reference.offset, reference.length),
-               kjvimport::StrongsFieldCode(reference.testament, reference.number, true));
+               reference.link.empty() ? kjvimport::StrongsFieldCode(reference.testament, reference.number, true)
+                                      : reference.link);
     done = reference.offset + reference.length;
   }
   // An empty paragraph keeps its one (empty) run.

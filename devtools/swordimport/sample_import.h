@@ -18,7 +18,7 @@ namespace vestamar::swordimport {
 
 // Raised whenever what the importer writes changes, so that stamps of older
 // output no longer match.
-inline constexpr int kImporterVersion = 8;
+inline constexpr int kImporterVersion = 9;
 
 struct SampleImportOptions {
   std::filesystem::path swordRoot = kjvimport::kSystemSwordRoot;

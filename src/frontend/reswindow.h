@@ -11,7 +11,9 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "frontend/command_parameters.h"
 #include "frontend/window_controller.h"
@@ -68,6 +70,17 @@ class ResourceController : public frontend::WindowController {
   virtual void wordLinkGoToReference(const std::string& /*reference*/) {}
   // The reference the window shows (a data-type reference); empty when none.
   virtual std::string currentReference() const { return {}; }
+  // A range the window's display saved for an event ("text-range" of a
+  // display event): its text in a format ("plain-lang"), and the references
+  // of its reference information under options ("field=lemma"), in order.
+  // Nothing when the window has no display or the string makes no range.
+  virtual std::optional<std::string> savedRangeText(const std::string& /*saved*/, const std::string& /*format*/) {
+    return std::nullopt;
+  }
+  virtual std::optional<std::vector<std::string>> savedRangeReferences(const std::string& /*saved*/,
+                                                                       const std::string& /*options*/) {
+    return std::nullopt;
+  }
   // Puts the cursor in the window's reference box.
   virtual void focusReferenceBox() {}
   // Prints the window's text through its view's print operation; false when

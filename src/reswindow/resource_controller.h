@@ -244,6 +244,10 @@ class VResourceController final : public ResourceController,
   void setLinkSet(const std::string& linkSet) { links_.setLinkSet(linkSet); }
   bool isReferenceTarget() const override { return navigator_.isReferenceTarget(); }
   std::string currentReference() const override { return currentReference_; }
+  // Ranges of the display's event commands (resource_controller_selection.cpp).
+  std::optional<std::string> savedRangeText(const std::string& saved, const std::string& format) override;
+  std::optional<std::vector<std::string>> savedRangeReferences(const std::string& saved,
+                                                               const std::string& options) override;
   void setCurrentReference(const std::string& reference) { currentReference_ = reference; }
   VResourceView* textView() const { return textView_.get(); }
   ContentsPane* tocView() const { return contents_.get(); }
@@ -517,6 +521,9 @@ class VResourceController final : public ResourceController,
   // The window's range of the selection; none without a display or when
   // nothing is selected.
   std::unique_ptr<::WindowTextRange> selectedRange() const;
+  // The display's range of a saved string; none without a display or when
+  // the string makes none.
+  std::unique_ptr<::WindowTextRange> savedRange(const std::string& saved) const;
 
   void linkMenuChanged();
   void activeIndexMenuChanged();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/unicode/utf8.h"
@@ -43,6 +44,56 @@ std::unique_ptr<::WindowTextRange> VResourceController::selectedRange() const {
   std::unique_ptr<::WindowTextRange> range = textView_->kardoResourceDisplay()->CreateWindowTextRange();
   if (range != nullptr && range->SetFromSelection() != 0) range.reset();
   return range;
+}
+
+std::unique_ptr<::WindowTextRange> VResourceController::savedRange(const std::string& saved) const {
+  if (!textView_ || textView_->kardoResourceDisplay() == nullptr) return nullptr;
+  // The hover's form lacks the leading separator the others carry.
+  std::string_view text = saved;
+  if (!text.empty() && text.front() == '|') text.remove_prefix(1);
+  if (text.empty()) return nullptr;
+  const unicode::ustring wide = UTF8ToUString(text.data(), text.size());
+  std::unique_ptr<::WindowTextRange> range;
+  try {
+    if (textView_->kardoResourceDisplay()->CreateTextRangeFromString(wide.c_str(), range) != 0) return nullptr;
+  } catch (long) {
+    return nullptr;
+  }
+  return range;
+}
+
+std::optional<std::string> VResourceController::savedRangeText(const std::string& saved, const std::string& format) {
+  std::unique_ptr<::WindowTextRange> range = savedRange(saved);
+  if (range == nullptr) return std::nullopt;
+  const unicode::ustring wideFormat = UTF8ToUString(format.data(), format.size());
+  char16_t* text = nullptr;
+  try {
+    if (textView_->kardoResourceDisplay()->GetText(range.get(), wideFormat.c_str(), &text) != 0) return std::nullopt;
+  } catch (long) {
+    return std::nullopt;
+  }
+  const std::unique_ptr<char16_t[]> owned(text);
+  return text != nullptr ? unicode::Utf8(std::u16string_view(text)) : std::string();
+}
+
+std::optional<std::vector<std::string>> VResourceController::savedRangeReferences(const std::string& saved,
+                                                                                  const std::string& options) {
+  std::unique_ptr<::WindowTextRange> range = savedRange(saved);
+  if (range == nullptr) return std::nullopt;
+  const unicode::ustring wideOptions = UTF8ToUString(options.data(), options.size());
+  std::uint32_t count = 0;
+  WindowTextRangeElement* records = nullptr;
+  try {
+    if (textView_->kardoResourceDisplay()->GetReferenceInfo(range.get(), wideOptions.c_str(), &count, &records) != 0)
+      return std::nullopt;
+  } catch (long) {
+    return std::nullopt;
+  }
+  const std::unique_ptr<WindowTextRangeElement[]> owned(records);
+  std::vector<std::string> references;
+  references.reserve(count);
+  for (std::uint32_t i = 0; i < count; ++i) references.push_back(unicode::Utf8(records[i].reference.view()));
+  return references;
 }
 
 std::optional<SelectionReference> VResourceController::getTextReferenceFromTextRange(::WindowTextRange& range,

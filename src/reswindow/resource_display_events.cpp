@@ -12,9 +12,10 @@
 #include "layout/display/fedit.h"
 #include "layout/display/point_info.h"
 #include "layout/hotspot/hot_spot.h"
-#include "layout/title/parsed_references.h"
 #include "layout/runs/run.h"
+#include "layout/title/parsed_references.h"
 #include "reswindow/resource_display.h"
+#include "reswindow/selection_references.h"
 #include "text/tags/plane14.h"
 
 namespace {
@@ -32,14 +33,14 @@ std::string Narrow(const unicode::ustring& text) { return UnicodeRangeToUTF8(tex
 
 // The keys of the references: "ref" for the first, then "ref2", "ref3", ...
 // Only hot records qualify unless `all`. Answers the next index.
-int AddReferenceKeys(const HvrUtil::ParsedReferences* references, VVestamarParameters& command, int index,
-                     bool all) {
+int AddReferenceKeys(const HvrUtil::ParsedReferences* references, VVestamarParameters& command, int index, bool all) {
   if (references == nullptr || references->GetCount() == 0) return index;
   if (references->GetPrimaryCount() != 0) command.setValue("yes", "hot");
   for (const HvrUtil::ParsedReference& reference : references->GetReferences()) {
     if (!reference.HasReferenceText() || !(all || reference.IsPrimary())) continue;
     const std::string key = index == 0 ? std::string("ref") : "ref" + std::to_string(index + 1);
-    command.setValue(Narrow(reference.GetTypedReference()), key);
+    // A click or a move means the number the reader sees.
+    command.setValue(reswindow::RecordReference(Narrow(reference.GetTypedReference())), key);
     ++index;
   }
   return index;
@@ -160,8 +161,7 @@ LRESULT ResourceDisplay::OnRightClick(std::uint32_t, std::uint32_t, std::int64_t
   return 0;
 }
 
-LRESULT ResourceDisplay::OnHotspotClick(std::uint32_t, std::uint32_t wParam, std::int64_t lParam,
-                                              bool& handled) {
+LRESULT ResourceDisplay::OnHotspotClick(std::uint32_t, std::uint32_t wParam, std::int64_t lParam, bool& handled) {
   handled = true;
   auto* hotSpot = reinterpret_cast<CHotSpot*>(lParam);
   if (hotSpot == nullptr) return 0;

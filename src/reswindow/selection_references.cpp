@@ -31,16 +31,6 @@ bool StartsWith(std::string_view text, std::string_view start) { return text.sub
 // "text", "text+el", "text+x-tl": a data type of text.
 bool IsTextDataType(std::string_view dataType) { return dataType.size() > 3 && StartsWith(dataType, "text"); }
 
-// The reference a listed one stands for. The numbered field-code form keeps
-// its "@STRONGS" or "@TVM" in the reference ("strongs+g.25@STRONGS"), which
-// the data types read as no number: the record takes the number alone, as
-// the display shows it.
-std::string RecordReference(const std::string& listed) {
-  const std::string_view dataType = DataTypeOf(listed);
-  if (dataType != "strongs+g" && dataType != "strongs+h" && dataType != "tvm") return listed;
-  return listed.substr(0, listed.find('@'));
-}
-
 // Walks the listing in order: text references are lemmas or roots by their
 // fields; a word number ("wn") stands for the lemmas after it; a homograph
 // ("hg…") completes the pending lemma, a root homograph ("hgr…") the
@@ -116,6 +106,12 @@ void AppendWordRecords(const unicode::ustring& taggedText, bool resourceIsBible,
 }
 
 }  // namespace
+
+std::string RecordReference(const std::string& listed) {
+  const std::string_view dataType = DataTypeOf(listed);
+  if (dataType != "strongs+g" && dataType != "strongs+h" && dataType != "tvm") return listed;
+  return listed.substr(0, listed.find('@'));
+}
 
 std::vector<std::string> SplitFieldNames(std::string_view names) {
   std::vector<std::string> fields;

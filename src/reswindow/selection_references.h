@@ -92,6 +92,11 @@ std::vector<SelectionReference> SelectionReferenceRecords(const SelectionContent
 // Field names separated by blanks, as a list; runs of blanks give no empty
 // names.
 std::vector<std::string> SplitFieldNames(std::string_view names);
+// The reference a listed one stands for. The numbered field-code form keeps
+// its "@STRONGS" or "@TVM" in the reference ("strongs+g.25@STRONGS"), which
+// the data types read as no number: the number alone, as the display shows
+// it.
+std::string RecordReference(const std::string& listed);
 
 // Whether `text` holds `part`; nothing is found of an empty part.
 bool ContainsString(std::string_view text, std::string_view part);

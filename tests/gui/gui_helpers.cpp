@@ -1,8 +1,8 @@
 #include "gui/gui_helpers.h"
 
-#include <gtk/gtk.h>
-
 #include <signal.h>
+
+#include <gtk/gtk.h>
 
 #include <chrono>
 #include <cstdio>
@@ -119,8 +119,8 @@ int PressAndHold(const char* pid, const char* buttonId, const char* menuId, cons
   }
   Accessible button = driver.find(app.get(), buttonId, std::nullopt, std::chrono::seconds(10));
   AtspiComponent* component = button ? atspi_accessible_get_component_iface(button.get()) : nullptr;
-  AtspiRect* extents = component != nullptr ? atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr)
-                                            : nullptr;
+  AtspiRect* extents =
+      component != nullptr ? atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr) : nullptr;
   if (extents == nullptr) {
     std::printf("no button\n");
     return 0;
@@ -181,7 +181,6 @@ int PrintSelection(const char* pid, const char* accessibleId) {
   return PrintSelected(app ? driver.find(app.get(), accessibleId, std::nullopt, std::chrono::seconds(10)) : nullptr);
 }
 
-
 // The node with the accessible id inside process pid's top-level window
 // titled `title` (windows of one kind share their ids); null when either is
 // missing.
@@ -231,8 +230,8 @@ int Click(const char* pid, const char* title, const char* accessibleId) {
   // A node without the action (a toolbar button's panel) takes a click of
   // the pointer on its middle.
   AtspiComponent* component = node ? atspi_accessible_get_component_iface(node.get()) : nullptr;
-  AtspiRect* extents = component != nullptr ? atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr)
-                                            : nullptr;
+  AtspiRect* extents =
+      component != nullptr ? atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr) : nullptr;
   if (component != nullptr) g_object_unref(component);
   if (extents != nullptr && extents->width > 0 && extents->height > 0) {
     atspi_generate_mouse_event(extents->x + extents->width / 2, extents->y + extents->height / 2, "b1c", nullptr);
@@ -273,8 +272,7 @@ bool FocusAndSetText(const char* pid, const char* title, const char* accessibleI
   Accessible node = FindInWindow(driver, pid, title, accessibleId);
   AtspiComponent* component = node ? atspi_accessible_get_component_iface(node.get()) : nullptr;
   AtspiEditableText* editable = node ? atspi_accessible_get_editable_text_iface(node.get()) : nullptr;
-  const bool ready = component != nullptr && editable != nullptr &&
-                     atspi_component_grab_focus(component, nullptr) &&
+  const bool ready = component != nullptr && editable != nullptr && atspi_component_grab_focus(component, nullptr) &&
                      atspi_editable_text_set_text_contents(editable, text, nullptr);
   if (component != nullptr) g_object_unref(component);
   if (editable != nullptr) g_object_unref(editable);
@@ -339,6 +337,49 @@ int PrintFocused(const char* pid, const char* title, const char* accessibleId) {
 
 // Prints the text of a node of the window titled `title` (a field's
 // contents), or "-".
+// "word-at <pid> <title> <id> <word>": the middle of the first <word> the
+// node shows, on the screen ("x,y"), from its text's character extents; "-"
+// when it shows none.
+int PrintWordAt(const char* pid, const char* title, const char* accessibleId, const char* word) {
+  AtspiDriver driver;
+  Accessible node = FindInWindow(driver, pid, title, accessibleId);
+  AtspiText* text = node ? atspi_accessible_get_text_iface(node.get()) : nullptr;
+  if (text == nullptr) {
+    std::printf("-\n");
+    return 0;
+  }
+  // The node's text may run beyond what it shows: the first occurrence
+  // inside the node's extents counts.
+  AtspiComponent* component = atspi_accessible_get_component_iface(node.get());
+  AtspiRect* shown =
+      component != nullptr ? atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr) : nullptr;
+  const std::string all = AtspiDriver::text(node.get());
+  bool found = false;
+  for (std::size_t at = all.find(word); !found && at != std::string::npos && shown != nullptr;
+       at = all.find(word, at + 1)) {
+    // Character offsets, not bytes.
+    const glong start = g_utf8_strlen(all.c_str(), static_cast<gssize>(at));
+    const glong end = start + g_utf8_strlen(word, -1);
+    AtspiRect* first =
+        atspi_text_get_character_extents(text, static_cast<gint>(start), ATSPI_COORD_TYPE_SCREEN, nullptr);
+    AtspiRect* last =
+        atspi_text_get_character_extents(text, static_cast<gint>(end - 1), ATSPI_COORD_TYPE_SCREEN, nullptr);
+    if (first != nullptr && last != nullptr && first->width > 0 && first->y >= shown->y &&
+        first->y + first->height <= shown->y + shown->height && first->x >= shown->x &&
+        last->x + last->width <= shown->x + shown->width) {
+      std::printf("%d,%d\n", (first->x + last->x + last->width) / 2, first->y + first->height / 2);
+      found = true;
+    }
+    g_free(first);
+    g_free(last);
+  }
+  if (!found) std::printf("-\n");
+  g_free(shown);
+  if (component != nullptr) g_object_unref(component);
+  g_object_unref(text);
+  return 0;
+}
+
 int PrintText(const char* pid, const char* title, const char* accessibleId) {
   AtspiDriver driver;
   Accessible node = FindInWindow(driver, pid, title, accessibleId);
@@ -554,9 +595,9 @@ int Mouse(int count, char** steps) {
   for (int i = 0; i < count; ++i) {
     const std::string step = steps[i];
     const std::size_t comma = step.find(',');
-    if (step == "C+" || step == "C-") {
-      atspi_generate_keyboard_event(GDK_CONTROL_MASK, nullptr,
-                                    step == "C+" ? ATSPI_KEY_LOCKMODIFIERS : ATSPI_KEY_UNLOCKMODIFIERS, nullptr);
+    if (step == "C+" || step == "C-" || step == "S+" || step == "S-") {
+      atspi_generate_keyboard_event(step[0] == 'C' ? GDK_CONTROL_MASK : GDK_SHIFT_MASK, nullptr,
+                                    step[1] == '+' ? ATSPI_KEY_LOCKMODIFIERS : ATSPI_KEY_UNLOCKMODIFIERS, nullptr);
     } else if (comma != std::string::npos) {
       x = std::atol(step.substr(0, comma).c_str());
       y = std::atol(step.substr(comma + 1).c_str());
@@ -587,8 +628,8 @@ int PrintExtents(const char* pid, const char* title, const char* accessibleId) {
                         : driver.waitForApplication(static_cast<pid_t>(std::atoi(pid)), std::chrono::seconds(10));
   Accessible node = root ? driver.find(root.get(), accessibleId, std::nullopt, std::chrono::seconds(2)) : nullptr;
   AtspiComponent* component = node ? atspi_accessible_get_component_iface(node.get()) : nullptr;
-  AtspiRect* box = component != nullptr ? atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr)
-                                        : nullptr;
+  AtspiRect* box =
+      component != nullptr ? atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr) : nullptr;
   if (box == nullptr) {
     std::printf("-\n");
   } else {
@@ -601,10 +642,10 @@ int PrintExtents(const char* pid, const char* title, const char* accessibleId) {
   return 0;
 }
 
-
 // The first node below `node` (itself included) with the role, depth first.
 Accessible FindRole(AtspiAccessible* node, AtspiRole role, int depth = 0) {
-  if (atspi_accessible_get_role(node, nullptr) == role) return Accessible(static_cast<AtspiAccessible*>(g_object_ref(node)));
+  if (atspi_accessible_get_role(node, nullptr) == role)
+    return Accessible(static_cast<AtspiAccessible*>(g_object_ref(node)));
   if (depth > 20) return nullptr;
   const gint count = atspi_accessible_get_child_count(node, nullptr);
   for (gint i = 0; i < count; ++i) {
@@ -678,8 +719,8 @@ int PrintPageBox(const char* pid, const char* windowId) {
   Accessible page = PageOf(driver, pid, windowId);
   Accessible block = page ? Accessible(atspi_accessible_get_child_at_index(page.get(), 0, nullptr)) : nullptr;
   AtspiComponent* component = block ? atspi_accessible_get_component_iface(block.get()) : nullptr;
-  AtspiRect* box = component != nullptr ? atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr)
-                                        : nullptr;
+  AtspiRect* box =
+      component != nullptr ? atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr) : nullptr;
   if (box == nullptr) {
     std::printf("-\n");
   } else {
@@ -709,8 +750,8 @@ int ClickPageLink(const char* pid, const char* windowId) {
     }
   }
   AtspiComponent* component = atspi_accessible_get_component_iface(link.get());
-  AtspiRect* box = component != nullptr ? atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr)
-                                        : nullptr;
+  AtspiRect* box =
+      component != nullptr ? atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr) : nullptr;
   if (box != nullptr) atspi_generate_mouse_event(box->x + box->width / 2, box->y + box->height / 2, "b1c", nullptr);
   std::printf("%s\n", box != nullptr ? "done" : "-");
   g_free(box);
@@ -719,7 +760,6 @@ int ClickPageLink(const char* pid, const char* windowId) {
 }
 
 int RunHelper(int argc, char** argv) {
-
   const std::string mode = argv[0];
   if (mode == "application" && argc == 2) return FindApplication(argv[1]);
   if (mode == "windows" && argc == 2) return PrintShowingWindows(argv[1]);
@@ -744,6 +784,7 @@ int RunHelper(int argc, char** argv) {
   if (mode == "cells-in" && argc == 4) return PrintCellsInWindow(argv[1], argv[2], argv[3]);
   if (mode == "text-in" && argc == 4) return PrintText(argv[1], argv[2], argv[3]);
   if (mode == "choose-in" && argc == 5) return ChooseRow(argv[1], argv[2], argv[3], argv[4]);
+  if (mode == "word-at" && argc == 5) return PrintWordAt(argv[1], argv[2], argv[3], argv[4]);
   if (mode == "cell-box" && argc == 5) return PrintCellBox(argv[1], argv[2], argv[3], argv[4]);
   if (mode == "type" && argc >= 2) return TypeText(argc - 1, argv + 1);
   if (mode == "keys" && argc >= 5) return PressKeys(argv[1], argv[2], argv[3], argc - 4, argv + 4);
@@ -759,8 +800,8 @@ int RunHelper(int argc, char** argv) {
 
 std::filesystem::path Artifacts() {
   const char* folder = g_getenv("VESTAMAR_GUI_ARTIFACTS");
-  std::filesystem::path path =
-      folder != nullptr ? std::filesystem::path(folder) : std::filesystem::temp_directory_path() / "vestamar-gui-artifacts";
+  std::filesystem::path path = folder != nullptr ? std::filesystem::path(folder)
+                                                 : std::filesystem::temp_directory_path() / "vestamar-gui-artifacts";
   std::filesystem::create_directories(path);
   return path;
 }
@@ -873,7 +914,8 @@ int PrintTextBox(const char* pid, const char* accessibleId) {
     AtspiRect* box = atspi_component_get_extents(component, ATSPI_COORD_TYPE_WINDOW, nullptr);
     GHashTable* attributes = atspi_text_get_default_attributes(text, nullptr);
     auto attribute = [&](const char* name) {
-      const auto* value = attributes != nullptr ? static_cast<const char*>(g_hash_table_lookup(attributes, name)) : nullptr;
+      const auto* value =
+          attributes != nullptr ? static_cast<const char*>(g_hash_table_lookup(attributes, name)) : nullptr;
       return std::string(value != nullptr ? value : "?");
     };
     std::printf("%d,%d %dx%d %s %s\n", box != nullptr ? box->x : -1, box != nullptr ? box->y : -1,
@@ -892,9 +934,7 @@ int PrintTextBox(const char* pid, const char* accessibleId) {
 int PrintActive(const char* pid, const char* title) {
   AtspiDriver driver;
   Accessible window = WindowTitled(driver, pid, title);
-  std::printf("%s\n", !window                                                 ? "-"
-                      : AtspiDriver::hasState(window.get(), ATSPI_STATE_ACTIVE) ? "active"
-                                                                                : "inactive");
+  std::printf("%s\n", !window ? "-" : AtspiDriver::hasState(window.get(), ATSPI_STATE_ACTIVE) ? "active" : "inactive");
   return 0;
 }
 
@@ -904,8 +944,8 @@ int PrintFrame(const char* pid, const char* title) {
   AtspiDriver driver;
   Accessible window = WindowTitled(driver, pid, title);
   AtspiComponent* component = window ? atspi_accessible_get_component_iface(window.get()) : nullptr;
-  AtspiRect* box = component != nullptr ? atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr)
-                                        : nullptr;
+  AtspiRect* box =
+      component != nullptr ? atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr) : nullptr;
   if (box == nullptr) {
     std::printf("-\n");
   } else {

@@ -42,7 +42,9 @@ inline constexpr const char* kApplicationId = "com.vestamar.GuiTest";
 // screen reader exploring it does, and prints how many.
 // "mouse <step>...": the pointer moves to each "x,y"
 // (screen) and does each event ("b1p", "b1r", "b1c", "b1d") where it is;
-// "C+" and "C-" hold Control and let it go.
+// "C+" and "C-" hold Control and let it go, "S+" and "S-" Shift.
+// "word-at <pid> <title> <id> <word>" prints the middle of the first such
+// word the node shows, on the screen ("x,y"), "-" when it shows none.
 // "checked <pid> <title> <id>" prints "checked" or "unchecked";
 // "value-in <pid> <title> <id>" prints the node's value and whether it shows
 // ("0.5 showing", "0 hidden").

@@ -31,12 +31,15 @@
 #include "platform/view/cairo/cairo_device.h"
 #include "shell/favourites/favourites_file.h"
 #include "shell/workspaces/workspace_file.h"
+#include "support/common_components_home.h"
 #include "support/fake_system_tree.h"
 #include "support/files.h"
 #include "support/golden_text.h"
 #include "support/gui/golden.h"
+#include "swordimport/lexicon_resource.h"
 #include "swordimport/sample_datatypes.h"
 #include "swordimport/sample_import.h"
+#include "swordimport/sample_metadata.h"
 #include "swordimport/sample_modules.h"
 
 namespace {
@@ -49,6 +52,21 @@ fs::path artifacts() {
   fs::path path = folder != nullptr ? fs::path(folder) : fs::temp_directory_path() / "vestamar-gui-artifacts";
   fs::create_directories(path);
   return path;
+}
+
+// The node where the "extents" helper puts it, as the screen shows it,
+// against a golden.
+void expectShownMatchesGolden(const std::string& extents, const std::string& golden) {
+  int x = 0, y = 0, width = 0, height = 0;
+  ASSERT_EQ(std::sscanf(extents.c_str(), "%d,%d %dx%d", &x, &y, &width, &height), 4) << extents;
+  ASSERT_GT(width, 0);
+  ASSERT_GT(height, 0);
+  GdkPixbuf* view = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), x, y, width, height);
+  ASSERT_NE(view, nullptr);
+  cairo_surface_t* surface = gdk_cairo_surface_create_from_pixbuf(view, 1, nullptr);
+  vestamar::gui::ExpectSurfaceMatchesGolden(surface, golden, vestamar::gui::Strictness::kWindow);
+  cairo_surface_destroy(surface);
+  g_object_unref(view);
 }
 
 std::string readText(const fs::path& path) {
@@ -412,18 +430,7 @@ TEST_F(VestamarProgramGui, ControlArrowsMoveAmongTheBiblesAndTabTakesTheReferenc
   }
   // The engine view as the screen shows it, once the jump's cue has faded.
   std::this_thread::sleep_for(1500ms);
-  int x = 0, y = 0, width = 0, height = 0;
-  const std::string extents = ask({"extents", pid, "textView"});
-  ASSERT_EQ(std::sscanf(extents.c_str(), "%d,%d %dx%d", &x, &y, &width, &height), 4) << extents;
-  ASSERT_GT(width, 0);
-  ASSERT_GT(height, 0);
-  GdkPixbuf* view = gdk_pixbuf_get_from_window(root, x, y, width, height);
-  ASSERT_NE(view, nullptr);
-  cairo_surface_t* surface = gdk_cairo_surface_create_from_pixbuf(view, 1, nullptr);
-  vestamar::gui::ExpectSurfaceMatchesGolden(surface, "vestamar_next_bible_web_john_3_16",
-                                            vestamar::gui::Strictness::kWindow);
-  cairo_surface_destroy(surface);
-  g_object_unref(view);
+  expectShownMatchesGolden(ask({"extents", pid, "textView"}), "vestamar_next_bible_web_john_3_16");
 
   ASSERT_EQ(ask({"keys", pid, "World English Bible", "textView", "C-Left"}), "done");
   ASSERT_TRUE(showing("King James Version")) << log();
@@ -525,10 +532,13 @@ std::string waitPageText(const std::string& pid, const std::string& window, cons
 // window is as tall as that text.
 TEST_F(VestamarProgramGui, ATipShowsTheReferenceAtItsPointSizedToItsText) {
   useSampleLibrary();
-  const GPid program =
-      spawn({"--exec", "jump|res=SAMPLE:KJV|ref=bible.1.1.1", "--exec", "tip|ref=bible.64.3.16|x=300|y=500"});
+  const GPid program = spawn({"--exec", "jump|res=SAMPLE:KJV|ref=bible.1.1.1"});
   ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
   const std::string pid = std::to_string(program);
+  // The pointer leaving the text puts a tip away: it waits outside the
+  // window, where the window may have opened under it.
+  ASSERT_EQ(ask({"mouse", "5,5"}), "done");
+  EXPECT_EQ(waitForExit(spawn({"--exec", "tip|ref=bible.64.3.16|x=300|y=500"})), 0);
   const std::optional<Extents> tip = waitShowing(pid, "tipWindow");
   ASSERT_TRUE(tip) << ask({"windows", pid}) << "\n" << vestamar::gui::AskHelper({"extents", pid, "tipWindow"});
   EXPECT_FALSE(tip->active);
@@ -1112,16 +1122,7 @@ TEST_F(VestamarProgramGui, TheBibliographyListsTheLibraryInAStyleAndTheNextWindo
 // redraw has settled.
 void expectTextViewGolden(const std::string& pid, const std::string& golden) {
   std::this_thread::sleep_for(1500ms);
-  const std::optional<Extents> view = parseExtents(vestamar::gui::AskHelper({"extents", pid, "King James Version",
-                                                                             "textView"}));
-  ASSERT_TRUE(view && view->width > 0 && view->height > 0);
-  GdkPixbuf* shot = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), view->x, view->y, view->width,
-                                               view->height);
-  ASSERT_NE(shot, nullptr);
-  cairo_surface_t* surface = gdk_cairo_surface_create_from_pixbuf(shot, 1, nullptr);
-  vestamar::gui::ExpectSurfaceMatchesGolden(surface, golden, vestamar::gui::Strictness::kWindow);
-  cairo_surface_destroy(surface);
-  g_object_unref(shot);
+  expectShownMatchesGolden(vestamar::gui::AskHelper({"extents", pid, "King James Version", "textView"}), golden);
 }
 
 // Edit ▸ Preferences… as a user opens it: the zoom chosen on Appearance
@@ -1249,6 +1250,162 @@ TEST_F(VestamarProgramGui, ThePassageGuideStudiesAPassageAndItsPropertiesSwitchA
   ASSERT_EQ(ask({"click", pid, sheet, "compareVersionsCheck"}), "done");
   ASSERT_EQ(ask({"click", pid, sheet, "sheetOKButton"}), "done");
   EXPECT_EQ(waitPageGolden(pid, goldens / "passage_guide_john_3_16_without_versions.txt"), "") << log();
+  kill(program, SIGTERM);
+  EXPECT_EQ(waitForExit(program), 0);
+}
+
+// A library whose references are links: the KJV of Psalm 119 and John 3,
+// Strong's Greek, a page of notes on John 3 that cites Psalm 119:105, and
+// definitions in which "bible" and "strongs" are hyperlinks and a Strong's
+// number under the pointer shows in the status line ("render").
+void writeLinkLibrary(const fs::path& library) {
+  std::ostringstream importLog;
+  for (const auto& [module, exported] : {std::pair{"KJV", "kjv/psalm119_john3.osis.xml"},
+                                         std::pair{"StrongsGreek", "sword/strongs_greek_excerpt.imp"}}) {
+    vestamar::swordimport::SampleImportOptions options;
+    options.exportFile = fs::path(VESTAMAR_TEST_DATA_DIR) / exported;
+    vestamar::swordimport::ImportSample(*vestamar::swordimport::FindSampleModule(module),
+                                        library / "Resources" / (std::string(module) + ".qelhvr"), options, importLog);
+  }
+  // The notes: one entry whose text links "loved" to its Strong's number and
+  // Psalm 119:105 as a Bible reference. (In the KJV's own text a Strong's
+  // number is never a link: the verses' runs keep their numbers apart.)
+  const vestamar::swordimport::SampleModule notes{"Notes",
+                                                  vestamar::swordimport::ModuleKind::kLexicon,
+                                                  "Notes",
+                                                  "none",
+                                                  "SAMPLE:Notes",
+                                                  "Notes on John",
+                                                  "Notes",
+                                                  "strongs+g",
+                                                  {}};
+  vestamar::swordimport::Lexicon lexicon;
+  vestamar::swordimport::LexiconEntry& entry = lexicon.entries.emplace_back();
+  entry.number = 9000;
+  entry.headword = u"John 3";
+  const std::u16string loved = u"loved";
+  const std::u16string cited = u"Psalm 119:105";
+  entry.paragraphs = {u"God so " + loved + u" the world that he gave a light: compare " + cited + u"."};
+  const auto at = [&](const std::u16string& part) {
+    return static_cast<std::uint32_t>(entry.paragraphs[0].find(part));
+  };
+  entry.crossReferences = {{0, at(loved), static_cast<std::uint32_t>(loved.size()), 'G', 25},
+                           {0, at(cited), static_cast<std::uint32_t>(cited.size()), 'G', 0, "=d;bible.19.119.105"}};
+  const std::vector<std::uint8_t> bytes = vestamar::swordimport::MakeLexiconResource(
+      lexicon, u"strongs+g", u"Notes on John", u"Notes", vestamar::swordimport::SampleMetadataXml(notes, "en"));
+  std::ofstream(library / "Resources" / "Notes.qelhvr", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+
+  const std::string hyperlink = R"(<display-options><style hyperlink="yes"/></display-options>)";
+  vestamar::test::DataTypeDefinition bible;
+  bible.metadata = {{"", nullptr, {{"Bible", "en"}}, {{"Bible", "en", "", ""}}, nullptr, hyperlink}};
+  bible.parseRenderLanguages = {"en"};
+  bible.progId = "DataTypeBibleImpl.QelDataTypeBibleParseRender";
+  bible.compareProgId = "DataTypeBibleImpl.QelDataTypeBibleCompare";
+  bible.syntax = "numeric-hierarchy";
+  vestamar::test::DataTypeDefinition strongs = vestamar::swordimport::StrongsDefinition();
+  for (vestamar::test::DefinitionMetadata& metadata : strongs.metadata)
+    metadata.children = R"(<display-options><style hyperlink="yes"/>)"
+                        R"(<event app="VZKT" name="over" action="render"/></display-options>)";
+  vestamar::test::InstallDataTypeDefinition(library, "bible", bible);
+  vestamar::test::InstallDataTypeDefinition(library, "strongs", strongs);
+  // The library's system features, as scripts/run copies them: WordLink
+  // opens the resources by ID to score a reference.
+  fs::copy(fs::path(VESTAMAR_TEST_DATA_DIR).parent_path().parent_path() / "data" / "LibraryFeatures",
+           library / "LibraryFeatures", fs::copy_options::recursive);
+}
+
+// Clicks on resource text become commands: the pointer over "loved" in the
+// KJV shows its Strong's number in the status line and leaving the text
+// clears it; in the notes a click or a double click on "loved" opens
+// Strong's Greek at its number and a click on the cross reference moves the
+// KJV window to the psalm.
+TEST_F(VestamarProgramGui, ClicksAndThePointerOnLinksRunTheirCommands) {
+  const fs::path library = home_ / "link-library";
+  writeLinkLibrary(library);
+  environment_ = g_environ_setenv(environment_, "VESTAMAR_DATA", library.c_str(), TRUE);
+  const GPid program = spawn({"--exec", "jump|res=SAMPLE:KJV|ref=bible.64.3.16"});
+  ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
+  const std::string pid = std::to_string(program);
+  const char* kjv = "King James Version";
+  const char* greek = "Strong's Greek Dictionary";
+  const char* notes = "Notes on John";
+  const auto showing = [&](const std::string& title) {
+    for (int i = 0; i < 100; ++i) {
+      if (ask({"active", pid, title}) != "-") return true;
+      std::this_thread::sleep_for(100ms);
+    }
+    return false;
+  };
+  const auto textIn = [&](const std::string& title, const std::string& id, const std::string& expected) {
+    std::string shown;
+    for (int i = 0; i < 100 && shown != expected; ++i) {
+      shown = ask({"text-in", pid, title, id});
+      if (shown != expected) std::this_thread::sleep_for(100ms);
+    }
+    return shown;
+  };
+  const auto mouse = [&](std::vector<std::string> steps) {
+    steps.insert(steps.begin(), "mouse");
+    return ask(steps);
+  };
+  const auto closeWindow = [&](const std::string& title) {
+    ASSERT_EQ(ask({"click", pid, title, "File"}), "done");
+    ASSERT_EQ(ask({"click", pid, title, "Close"}), "done");
+    for (int i = 0; i < 50 && ask({"active", pid, title}) != "-"; ++i) std::this_thread::sleep_for(100ms);
+  };
+  const auto screen = [&](const std::string& name) {
+    GdkWindow* root = gdk_get_default_root_window();
+    if (GdkPixbuf* shot =
+            gdk_pixbuf_get_from_window(root, 0, 0, gdk_window_get_width(root), gdk_window_get_height(root))) {
+      gdk_pixbuf_save(shot, (artifacts() / name).c_str(), "png", nullptr, nullptr);
+      g_object_unref(shot);
+    }
+  };
+  ASSERT_TRUE(showing(kjv)) << log();
+  EXPECT_EQ(textIn(kjv, "passageText1", "John 3:16"), "John 3:16");
+
+  // The pointer over "loved": its Strong's number in the status line; below
+  // the text the line is cleared.
+  const std::string loved = ask({"word-at", pid, kjv, "textView", "loved"});
+  ASSERT_NE(loved, "-");
+  ASSERT_EQ(mouse({loved}), "done");
+  EXPECT_EQ(textIn(kjv, "statusTextView", "G0025"), "G0025") << log();
+  screen("vestamar-events-status-loved.png");
+  const std::optional<Extents> view = parseExtents(ask({"extents", pid, kjv, "textView"}));
+  ASSERT_TRUE(view);
+  ASSERT_EQ(mouse({std::to_string(view->x + 40) + "," + std::to_string(view->y + view->height - 40)}), "done");
+  EXPECT_EQ(textIn(kjv, "statusTextView", ""), "") << log();
+
+  // In the notes, a click on "loved": Strong's Greek at G0025.
+  const GPid second = spawn({"--exec", "jump|res=SAMPLE:Notes"});
+  EXPECT_EQ(waitForExit(second), 0);
+  ASSERT_TRUE(showing(notes)) << log();
+  const std::string lovedNote = ask({"word-at", pid, notes, "textView", "loved"});
+  ASSERT_NE(lovedNote, "-") << ask({"text-in", pid, notes, "textView"});
+  ASSERT_EQ(mouse({lovedNote, "b1c"}), "done");
+  ASSERT_TRUE(showing(greek)) << log();
+  EXPECT_EQ(textIn(greek, "passageText1", "G0025"), "G0025") << log();
+  screen("vestamar-events-click-loved.png");
+  std::this_thread::sleep_for(1500ms);  // the jump's cue fades
+  expectShownMatchesGolden(ask({"extents", pid, greek, "textView"}), "vestamar_click_loved_strongs_g0025");
+  closeWindow(greek);
+
+  // A double click on it does the same (by its first click: the double
+  // click itself asks WordLink for the word selected, "text+en.loved").
+  ASSERT_TRUE(showing(notes));
+  ASSERT_EQ(mouse({lovedNote, "b1d"}), "done");
+  ASSERT_TRUE(showing(greek)) << log();
+  EXPECT_EQ(textIn(greek, "passageText1", "G0025"), "G0025") << log();
+  closeWindow(greek);
+
+  // The cross reference moves the KJV window to the psalm.
+  ASSERT_TRUE(showing(notes));
+  const std::string cited = ask({"word-at", pid, notes, "textView", "Psalm 119:105"});
+  ASSERT_NE(cited, "-");
+  ASSERT_EQ(mouse({cited, "b1c"}), "done");
+  EXPECT_EQ(textIn(kjv, "passageText1", "Psalm 119:105"), "Psalm 119:105") << log();
+  screen("vestamar-events-cross-reference.png");
   kill(program, SIGTERM);
   EXPECT_EQ(waitForExit(program), 0);
 }

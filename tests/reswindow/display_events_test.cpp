@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "display_fixture.h"
-#include "layout/hotspot/hot_spot.h"
 #include "layout/display/point_info.h"
+#include "layout/hotspot/hot_spot.h"
 #include "text/tags/plane14.h"
 
 namespace display_events_test {
@@ -109,24 +109,38 @@ TEST_F(DisplayEventsTest, Clicks) {
     Commands expected;
   };
   const Case cases[] = {
-      {"plain text gives its word's range", {},
+      {"plain text gives its word's range",
+       {},
        {"user|event=click|x=10|y=20|text-range=%7Cpos%3D10-15|source=window3"}},
-      {"a caret without a word", Scripted{{3, 4}, 6, -1, -1, {}, nullptr},
-       {"user|event=click|x=3|y=4|source=window3"}},
-      {"a hot reference", Scripted{{10, 20}, 6, 4, 9, {hot}, nullptr},
+      {"a caret without a word", Scripted{{3, 4}, 6, -1, -1, {}, nullptr}, {"user|event=click|x=3|y=4|source=window3"}},
+      {"a hot reference",
+       Scripted{{10, 20}, 6, 4, 9, {hot}, nullptr},
        {"user|event=click|x=10|y=20|hot=yes|ref=bible.43.3.16|source=window3"}},
-      {"references that are not hot are left out", Scripted{{10, 20}, 6, 4, 9, {plain}, nullptr},
+      {"references that are not hot are left out",
+       Scripted{{10, 20}, 6, 4, 9, {plain}, nullptr},
        {"user|event=click|x=10|y=20|source=window3"}},
-      {"three hot references", Scripted{{1, 2}, 0, 0, 3, {hot, {"bible", "43.3.17", true}, {"bible", "1.1.1", true}}, nullptr},
+      {"three hot references",
+       Scripted{{1, 2}, 0, 0, 3, {hot, {"bible", "43.3.17", true}, {"bible", "1.1.1", true}}, nullptr},
        {"user|event=click|x=1|y=2|hot=yes|ref=bible.43.3.16|ref2=bible.43.3.17|ref3=bible.1.1.1|source=window3"}},
+      // The numbered field-code form's suffix is no part of the number a
+      // click means; other references keep theirs.
+      {"numbered Strong's and morphology codes",
+       Scripted{{1, 2},
+                0,
+                0,
+                3,
+                {{"strongs+g", "25@STRONGS", true}, {"tvm", "5692@TVM", true}, {"bible", "43.3.16@x", true}},
+                nullptr},
+       {"user|event=click|x=1|y=2|hot=yes|ref=strongs+g.25|ref2=tvm.5692|ref3=bible.43.3.16@x|source=window3"}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.expected, Report(CFEdit::kMsgLeftClick, c.snapshot)) << c.name;
   }
   // Key flags: the window sends 0, a view passing them gets the keys.
-  EXPECT_EQ((Commands{"user|event=click|x=10|y=20|text-range=%7Cpos%3D10-15|shift-key=YES|control-key=YES|option-key=YES"
-                      "|source=window3"}),
-            Report(CFEdit::kMsgLeftClick, {}, 4 | 8 | 128));
+  EXPECT_EQ(
+      (Commands{"user|event=click|x=10|y=20|text-range=%7Cpos%3D10-15|shift-key=YES|control-key=YES|option-key=YES"
+                "|source=window3"}),
+      Report(CFEdit::kMsgLeftClick, {}, 4 | 8 | 128));
   // A report without a snapshot runs nothing.
   hosted->window->NotifyParent(CFEdit::kMsgLeftClick, 0, 0);
   hosted->window->NotifyParent(CFEdit::kMsgDoubleClick, 0, 0);
@@ -136,8 +150,8 @@ TEST_F(DisplayEventsTest, Clicks) {
 }
 
 TEST_F(DisplayEventsTest, DoubleAndRightClicks) {
-  const Scripted threeRefs{{5, 6}, 0, 0, 3,
-                           {{"bible", "43.3.16", true}, {"bible", "43.3.17", true}, {"strongs+g", "25", false}}, nullptr};
+  const Scripted threeRefs{
+      {5, 6}, 0, 0, 3, {{"bible", "43.3.16", true}, {"bible", "43.3.17", true}, {"strongs+g", "25", false}}, nullptr};
   // Without a selection: the word's range and the hot references.
   EXPECT_EQ((Commands{"user|text-range=%7Cpos%3D0-3|event=dblclick|x=5|y=6|hot=yes|ref=bible.43.3.16"
                       "|ref2=bible.43.3.17|source=window3"}),
@@ -177,11 +191,9 @@ TEST_F(DisplayEventsTest, PointerMovesAndHovers) {
   const Scripted plainText{{30, 20}, 6, 12, 15, {}, nullptr};
   const Scripted onLink{{40, 20}, 6, 20, 24, {}, &link};
 
-  EXPECT_EQ((Commands{"user|event=over|x=10|y=20|ref=strongs+g.25|source=window3"}),
-            Pointer(WM_MOUSEMOVE, word));
+  EXPECT_EQ((Commands{"user|event=over|x=10|y=20|ref=strongs+g.25|source=window3"}), Pointer(WM_MOUSEMOVE, word));
   EXPECT_TRUE(Pointer(WM_MOUSEMOVE, sameWord).empty()) << "within the same word";
-  EXPECT_EQ((Commands{"user|event=hover|x=14|y=20|ref=strongs+g.25|source=window3"}),
-            Pointer(WM_MOUSEHOVER, sameWord));
+  EXPECT_EQ((Commands{"user|event=hover|x=14|y=20|ref=strongs+g.25|source=window3"}), Pointer(WM_MOUSEHOVER, sameWord));
   EXPECT_TRUE(Pointer(WM_MOUSEHOVER, sameWord).empty()) << "one hover per snapshot";
   EXPECT_EQ((Commands{"user|event=out|x=30|y=20|source=window3"}), Pointer(WM_MOUSEMOVE, plainText));
   EXPECT_TRUE(Pointer(WM_MOUSEMOVE, plainText).empty());

@@ -18,9 +18,9 @@ using vestamar::test::Trace;
 
 using Executor = ExecutorFixture;
 
-constexpr const char* kAllVerbs[] = {"wordlink", "jump",  "report",     "tip",    "user",  "command",
-                                     "web",      "info",  "click",      "dblclick", "rclick", "over",
-                                     "out",      "hover", "menu",       "dialog-bar", "macro", "native",
+constexpr const char* kAllVerbs[] = {"wordlink", "jump",           "report", "tip",        "user",   "command",
+                                     "web",      "info",           "click",  "dblclick",   "rclick", "over",
+                                     "out",      "hover",          "menu",   "dialog-bar", "macro",  "native",
                                      "popup",    "search-results", "status", "cue"};
 
 TEST_F(Executor, DispatchAnswersEveryKindOfCommand) {
@@ -43,25 +43,13 @@ TEST_F(Executor, DispatchAnswersEveryKindOfCommand) {
   }
 }
 
-TEST_F(Executor, TheVerbTableHoldsAllVerbsAndAnswersTheUnbuiltOnesAsUnhandled) {
+TEST_F(Executor, TheVerbTableHoldsAllVerbsEachWithItsHandler) {
   EXPECT_EQ(executor_->commandMap().size(), std::size(kAllVerbs));
-  // The display's events go unhandled as a matter of course: only a debug
-  // line, never a warning.
-  const std::set<std::string> displayEvents = {"user", "click", "dblclick", "rclick", "over", "out", "hover"};
   for (const char* verb : kAllVerbs) {
-    // The built verbs have tests of their own.
-    static const std::set<std::string> kBuilt{"jump", "cue",  "report", "search-results", "wordlink", "tip",
-                                              "popup", "info", "status", "menu",           "web",      "dialog-bar",
-                                              "command", "macro", "native"};
-    if (kBuilt.count(verb) != 0) continue;
     SCOPED_TRACE(verb);
-    CapturedLog log(3, CapturedLog::StandardError::kSwallow);
-    std::string command = std::string(verb) + "|res=SAMPLE:KJV";
-    EXPECT_FALSE(run(command));
-    const char* level = displayEvents.count(verb) != 0 ? "DEBUG" : "WARNING";
-    EXPECT_EQ(executorLines(log), (std::vector<std::string>{"INFO ExecuteCommand: Executing command: " + command,
-                                                     std::string(level) + " ExecuteCommand: Unhandled command: " +
-                                                         command}));
+    CapturedLog log(7, CapturedLog::StandardError::kSwallow);
+    run(std::string(verb) + "|res=SAMPLE:KJV");
+    EXPECT_EQ(log.text().find("Unhandled command"), std::string::npos) << log.text();
   }
   // One handler serves both events; it reads the event itself.
   EXPECT_EQ(executor_->commandMap().at("hover"), executor_->commandMap().at("over"));
@@ -76,9 +64,10 @@ TEST_F(Executor, AForwardedCommandTakesTheEventsNonEmptyPlaces) {
   EXPECT_FALSE(executor_->forwardExecuteCommand(event, command));
   // The command keeps its own target and y; source, x and show come from the
   // event, after the command's own keys.
-  EXPECT_EQ(executorLines(log), (std::vector<std::string>{
-                             "WARNING ExecuteCommand: Unhandled command: probe|target=Study|res=A|y=5|source=window7|x=10|"
-                             "show=no"}));
+  EXPECT_EQ(executorLines(log),
+            (std::vector<std::string>{
+                "WARNING ExecuteCommand: Unhandled command: probe|target=Study|res=A|y=5|source=window7|x=10|"
+                "show=no"}));
   EXPECT_EQ(command.render(), "probe|target=Study|res=A|y=5");
 }
 

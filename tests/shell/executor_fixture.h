@@ -47,20 +47,19 @@ class ExecutorFixture : public ::testing::Test, public shell::ResourceController
     registryCatalogue_ = std::make_unique<shell::ResourceManagerCatalogue>(*manager_);
     registry_ = std::make_unique<shell::WindowRegistry>(
         shell::WindowRegistryServices{toolkit_, defaults_, center_, *registryCatalogue_, nullptr, this});
-    executor_ = std::make_unique<shell::VApplicationState>(
-        shell::ApplicationStateServices{toolkit_.fakeLoop(), *registry_, *frontendCatalogue_, &progress_, &toolkit_,
-                                        &openers_, &defaults_,
-                                        [this](const std::string& id, const std::string& reference, int minimum) {
-                                          return score_ ? score_(id, reference, minimum) : 0;
-                                        },
-                                        [this](const std::string& id, const std::string& reference, int minimum) {
-                                          parallelCalls_.push_back(id);
-                                          return parallelScore_ ? parallelScore_(id, reference, minimum) : 0;
-                                        },
-                                        [this](frontend::WindowController& window, const std::string& query) {
-                                          searches_.push_back(window.windowKey() + " " + query);
-                                        },
-                                        [this] { return now_; }});
+    executor_ = std::make_unique<shell::VApplicationState>(shell::ApplicationStateServices{
+        toolkit_.fakeLoop(), *registry_, *frontendCatalogue_, &progress_, &toolkit_, &openers_, &defaults_,
+        [this](const std::string& id, const std::string& reference, int minimum) {
+          return score_ ? score_(id, reference, minimum) : 0;
+        },
+        [this](const std::string& id, const std::string& reference, int minimum) {
+          parallelCalls_.push_back(id);
+          return parallelScore_ ? parallelScore_(id, reference, minimum) : 0;
+        },
+        [this](frontend::WindowController& window, const std::string& query) {
+          searches_.push_back(window.windowKey() + " " + query);
+        },
+        [this] { return now_; }, [this] { return infoClock_ ? *infoClock_ : shell::secondsSinceEpoch(); }});
   }
 
   ~ExecutorFixture() override {
@@ -110,6 +109,8 @@ class ExecutorFixture : public ::testing::Test, public shell::ResourceController
   std::vector<std::string> parallelCalls_;
   std::vector<std::string> searches_;
   std::chrono::system_clock::time_point now_ = std::chrono::system_clock::now();
+  // The information window's clock in seconds; none: the system's.
+  std::optional<double> infoClock_;
   Trace calls_;
   bool withWindows_ = true;
   std::function<void()> onNavigate_;

@@ -68,8 +68,7 @@ class FakeResourceController : public reswindow::ResourceController {
   }
   void loadUI() override {
     note("loadUI");
-    if (toolkit_ != nullptr && frameFor_)
-      window_ = toolkit_->makeWindow({id_ + "Window", id_, frameFor_(type_)});
+    if (toolkit_ != nullptr && frameFor_) window_ = toolkit_->makeWindow({id_ + "Window", id_, frameFor_(type_)});
   }
   void setResourceFilePath(const std::string& path) override { note("setResourceFilePath " + path); }
   void setResourceTitle(const std::string& title) override { note("setResourceTitle " + title); }
@@ -102,6 +101,18 @@ class FakeResourceController : public reswindow::ResourceController {
   }
   void wordLinkGoToReference(const std::string& reference) override { note("wordLinkGoToReference " + reference); }
   std::string currentReference() const override { return currentReference_; }
+  std::optional<std::string> savedRangeText(const std::string& saved, const std::string& format) override {
+    auto range = savedRanges_.find(saved);
+    if (range == savedRanges_.end()) return std::nullopt;
+    return format == "plain-lang" ? range->second.text : std::string();
+  }
+  std::optional<std::vector<std::string>> savedRangeReferences(const std::string& saved,
+                                                               const std::string& options) override {
+    auto range = savedRanges_.find(saved);
+    if (range == savedRanges_.end()) return std::nullopt;
+    auto listed = range->second.references.find(options);
+    return listed == range->second.references.end() ? std::vector<std::string>{} : listed->second;
+  }
   void focusReferenceBox() override { note("focusReferenceBox"); }
   void showVisualCue(const std::string& cueType, platform::ViewPoint point) override {
     note("showVisualCue " + cueType + " " + std::to_string(static_cast<int>(point.x)) + "," +
@@ -111,6 +122,13 @@ class FakeResourceController : public reswindow::ResourceController {
   std::string linkSet_;
   bool referenceTarget_ = false;
   std::string currentReference_;
+  // The ranges its display could make of saved strings: their plain text
+  // and their references by the options asked.
+  struct SavedRange {
+    std::string text;
+    std::map<std::string, std::vector<std::string>> references;
+  };
+  std::map<std::string, SavedRange> savedRanges_;
   std::unique_ptr<platform::ui::Window> window_;
   // Each line of the trace begins with the window key ("window1 loadUI").
   bool keyed_ = false;

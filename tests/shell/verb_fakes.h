@@ -58,9 +58,10 @@ class FakeReportController : public frontend::WindowController, public reports::
 class FakeInformationWindow : public reports::InformationWindow {
  public:
   void setParameters(const shell::VVestamarParameters& parameters) override { shown.push_back(parameters.render()); }
-  bool isVisible() const override { return false; }
+  bool isVisible() const override { return visible; }
   void showWindow() override {}
   std::vector<std::string> shown;
+  bool visible = false;
 };
 
 // Makes report windows of the classes in `built`; every request is traced.

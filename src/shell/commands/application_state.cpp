@@ -16,28 +16,20 @@ namespace {
 using reswindow::ResourceController;
 
 // The verb table: every verb of the command strings and the name of its
-// handler. A handler not built yet is missing from kHandlers below.
+// handler (kHandlers below).
 constexpr std::pair<std::string_view, std::string_view> kVerbs[] = {
-    {"wordlink", "executeCommandWordLink:"},     {"jump", "executeCommandJump:"},
-    {"report", "executeCommandReport:"},         {"tip", "executeCommandTip:"},
-    {"user", "executeCommandUser:"},             {"command", "executeCommandCommand:"},
-    {"web", "executeCommandWeb:"},               {"info", "executeCommandInfo:"},
-    {"click", "executeUserEventClick:"},         {"dblclick", "executeUserEventDblclick:"},
-    {"rclick", "executeUserEventRclick:"},       {"over", "executeUserEventOverHover:"},
-    {"out", "executeUserEventOut:"},             {"hover", "executeUserEventOverHover:"},
-    {"menu", "executeCommandMenu:"},             {"dialog-bar", "executeCommandDialogBar:"},
-    {"macro", "executeCommandMacro:"},           {"native", "executeCommandNative:"},
-    {"popup", "executeCommandPopup:"},           {"search-results", "executeCommandSearchResults:"},
-    {"status", "executeCommandStatus:"},         {"cue", "executeCommandCue:"},
+    {"wordlink", "executeCommandWordLink:"}, {"jump", "executeCommandJump:"},
+    {"report", "executeCommandReport:"},     {"tip", "executeCommandTip:"},
+    {"user", "executeCommandUser:"},         {"command", "executeCommandCommand:"},
+    {"web", "executeCommandWeb:"},           {"info", "executeCommandInfo:"},
+    {"click", "executeUserEventClick:"},     {"dblclick", "executeUserEventDblclick:"},
+    {"rclick", "executeUserEventRclick:"},   {"over", "executeUserEventOverHover:"},
+    {"out", "executeUserEventOut:"},         {"hover", "executeUserEventOverHover:"},
+    {"menu", "executeCommandMenu:"},         {"dialog-bar", "executeCommandDialogBar:"},
+    {"macro", "executeCommandMacro:"},       {"native", "executeCommandNative:"},
+    {"popup", "executeCommandPopup:"},       {"search-results", "executeCommandSearchResults:"},
+    {"status", "executeCommandStatus:"},     {"cue", "executeCommandCue:"},
 };
-
-// The verb the display's events arrive with and the events it runs.
-bool isDisplayEvent(std::string_view verb) {
-  constexpr std::string_view kEvents[] = {"user", "click", "dblclick", "rclick", "over", "out", "hover"};
-  for (std::string_view event : kEvents)
-    if (verb == event) return true;
-  return false;
-}
 
 // The keys a forwarded command takes from the event, in this order.
 constexpr std::string_view kForwardedKeys[] = {"source", "target", "x", "y", "show"};
@@ -69,7 +61,7 @@ VApplicationState::VApplicationState(ApplicationStateServices services) : servic
   std::ostringstream text;
   text << overrides.rdbuf();
   lemmaResourceOverrideMap_ = parseLemmaOverrides(text.str());
-  lastInfoWindowTickCount_ = secondsSinceEpoch();
+  lastInfoWindowTickCount_ = tickCount();
   after(kWindowsDelay, [this] { initializeWindows(); });
 }
 
@@ -105,6 +97,12 @@ VApplicationState::Handler VApplicationState::handlerNamed(std::string_view name
       {"executeCommandCommand:", &VApplicationState::executeCommandCommand},
       {"executeCommandMacro:", &VApplicationState::executeCommandMacro},
       {"executeCommandNative:", &VApplicationState::executeCommandNative},
+      {"executeCommandUser:", &VApplicationState::executeCommandUser},
+      {"executeUserEventClick:", &VApplicationState::executeUserEventClick},
+      {"executeUserEventDblclick:", &VApplicationState::executeUserEventDblclick},
+      {"executeUserEventRclick:", &VApplicationState::executeUserEventRclick},
+      {"executeUserEventOut:", &VApplicationState::executeUserEventOut},
+      {"executeUserEventOverHover:", &VApplicationState::executeUserEventOverHover},
   };
   for (const auto& [handlerName, handler] : kHandlers)
     if (handlerName == name) return handler;
@@ -138,9 +136,7 @@ bool VApplicationState::executeCommand(const VVestamarParameters& command) {
       return (this->*handler)(command);
     }
   }
-  // The display's events go unhandled as a matter of course (the pointer
-  // leaving the text, a click on a plain word): no warning for those.
-  logCommand(isDisplayEvent(*verb) ? kLogDebug : kLogWarning, "Unhandled command: " + command.render());
+  logCommand(kLogWarning, "Unhandled command: " + command.render());
   return false;
 }
 
@@ -172,8 +168,8 @@ std::optional<std::string> VApplicationState::parseReference(const std::optional
   if (dataType.empty()) {
     // Parsing without a data type would stop the command with an internal
     // error; a reference that names none simply is not one.
-    logCommand(kLogWarning, "Could not find a data type for the alias '" + alias + "' in the language '" +
-                                language + "': " + *text);
+    logCommand(kLogWarning,
+               "Could not find a data type for the alias '" + alias + "' in the language '" + language + "': " + *text);
     return std::nullopt;
   }
   return frontend::implementation<bridge::DataTypeManager>().parse(dataType, value, language).reference;

@@ -56,9 +56,9 @@ struct ApplicationStateServices {
   platform::EventLoop& loop;
   AppController& windows;
   ResourceManager& catalogue;
-  SystemProgress* progress = nullptr;  // none: no panel is ever shown
-  platform::ui::Toolkit* toolkit = nullptr;   // web addresses; none: nothing opens
-  WindowOpeners* openers = nullptr;           // dialog bars; none: nothing opens
+  SystemProgress* progress = nullptr;          // none: no panel is ever shown
+  platform::ui::Toolkit* toolkit = nullptr;    // web addresses; none: nothing opens
+  WindowOpeners* openers = nullptr;            // dialog bars; none: nothing opens
   platform::UserDefaults* defaults = nullptr;  // the web search host; none: the registered one
   // Reference-target windows for WordLink; none: no window scores. Called on
   // WordLink's threads.
@@ -71,6 +71,9 @@ struct ApplicationStateServices {
   std::function<void(frontend::WindowController& window, const std::string& query)> searchLibrary{};
   // The clock of the date macros; none: the system's.
   std::function<std::chrono::system_clock::time_point()> now{};
+  // The information window's clock in seconds (its tick count); none:
+  // secondsSinceEpoch.
+  std::function<double()> infoClock{};
 };
 
 // The query document of a library-wide search for a reference over the
@@ -172,6 +175,14 @@ class VApplicationState final : public CommandExecutor {
   bool executeCommandMacro(const VVestamarParameters& command);
   // WordLink references of the kinds "popup." and "link.".
   bool executeCommandNative(const VVestamarParameters& command);
+  // The display's events (user_event_commands.cpp): "user" runs the handler
+  // its "event" names; each event runs the command it means in its place.
+  bool executeCommandUser(const VVestamarParameters& command);
+  bool executeUserEventClick(const VVestamarParameters& event);
+  bool executeUserEventDblclick(const VVestamarParameters& event);
+  bool executeUserEventRclick(const VVestamarParameters& event);
+  bool executeUserEventOut(const VVestamarParameters& event);
+  bool executeUserEventOverHover(const VVestamarParameters& event);
   // The same window at its reference in the next (+1) or previous (-1)
   // parallel resource that shows it.
   void goToNextOrPreviousResource(reswindow::ResourceController& window, int direction);
@@ -199,6 +210,9 @@ class VApplicationState final : public CommandExecutor {
   reswindow::ResourceController* jumpWindow(const VVestamarParameters& command, std::string& resourceID,
                                             bool& tookWindow);
   reswindow::ResourceController* frontResourceWindow();
+  // The resource window an event names by "source", else the front one.
+  reswindow::ResourceController* eventWindow(const VVestamarParameters& event);
+  double tickCount() const { return services_.infoClock ? services_.infoClock() : secondsSinceEpoch(); }
   platform::TimerId after(std::chrono::milliseconds delay, std::function<void()> work);
   void openHomePage();
   double tooltipWidth();

@@ -18,7 +18,8 @@ bool VApplicationState::executeCommandInfo(const VVestamarParameters& command) {
   if (resourceID.empty() && sourceWindow != nullptr) resourceID = sourceWindow->resourceID();
   if (command.getValueJS("type") == "jump") {
     if (resourceID.empty()) {
-      logCommand(kLogWarning, "info/popup/tip|type=jump: Neither a resource id nor a valid source window is specified.");
+      logCommand(kLogWarning,
+                 "info/popup/tip|type=jump: Neither a resource id nor a valid source window is specified.");
     }
     return false;
   }
@@ -31,7 +32,7 @@ bool VApplicationState::executeCommandInfo(const VVestamarParameters& command) {
       }
     }
   }
-  if (command.getValueJS("auto-context") != "yes") lastInfoWindowTickCount_ = secondsSinceEpoch();
+  if (command.getValueJS("auto-context") != "yes") lastInfoWindowTickCount_ = tickCount();
   return true;
 }
 
