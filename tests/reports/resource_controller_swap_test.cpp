@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bridge/html_sanitizer.h"
+#include "core/log/log.h"
 #include "environment/shipped_system_data.h"
 #include "platform/script_engine.h"
 #include "platform/web/fake/fake_page_host.h"
