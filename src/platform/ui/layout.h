@@ -76,25 +76,8 @@ struct TextStyle {
 };
 
 struct Layout {
-  enum class Kind {
-    kBox,
-    kLabel,
-    kImage,
-    kStatusLine,
-    kEngineView,
-    kButton,
-    kRichText,
-    kTextField,
-    kList,
-    kOutline,
-    kTable,
-    kComboBox,
-    kWebView,
-    kCheckBox,
-    kProgress,
-    kTabs,
-    kPopUpButton
-  };
+  enum class Kind { kBox, kLabel, kImage, kStatusLine, kEngineView, kButton, kRichText, kTextField, kList,
+                    kOutline, kTable, kComboBox, kWebView, kCheckBox, kProgress, kTabs, kPopUpButton };
 
   Kind kind = Kind::kBox;
   std::string identifier;

@@ -53,9 +53,9 @@ class GtkTableView final : public TableView {
         g_object_set_data(G_OBJECT(toggle), "vestamar-column", GSIZE_TO_POINTER(i));
         g_signal_connect(toggle, "toggled", G_CALLBACK(onToggled), this);
         toggles_.push_back(toggle);
-        shown =
-            gtk_tree_view_column_new_with_attributes(column.title.c_str(), toggle, "active", first_[i], "activatable",
-                                                     first_[i] + 1, "sensitive", first_[i] + 1, nullptr);
+        shown = gtk_tree_view_column_new_with_attributes(column.title.c_str(), toggle, "active", first_[i],
+                                                         "activatable", first_[i] + 1, "sensitive", first_[i] + 1,
+                                                         nullptr);
       } else if (column.popUp) {
         GtkListStore* menu = gtk_list_store_new(1, G_TYPE_STRING);
         for (const std::string& item : column.menu) {
@@ -209,10 +209,8 @@ class GtkTableView final : public TableView {
     GtkTreeIter iter;
     if (!gtk_tree_view_get_tooltip_context(self.tree_, &x, &y, keyboard, &model, &path, &iter)) return FALSE;
     GtkTreeViewColumn* column = nullptr;
-    if (keyboard)
-      gtk_tree_view_get_cursor(self.tree_, nullptr, &column);
-    else
-      gtk_tree_view_get_path_at_pos(self.tree_, x, y, nullptr, &column, nullptr, nullptr);
+    if (keyboard) gtk_tree_view_get_cursor(self.tree_, nullptr, &column);
+    else gtk_tree_view_get_path_at_pos(self.tree_, x, y, nullptr, &column, nullptr, nullptr);
     gboolean shown = FALSE;
     for (std::size_t i = 0; column != nullptr && i < self.columns_.size(); ++i) {
       if (gtk_tree_view_get_column(self.tree_, static_cast<gint>(i)) != column) continue;
