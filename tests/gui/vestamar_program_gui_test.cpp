@@ -1111,6 +1111,10 @@ TEST_F(VestamarProgramGui, TheBibliographyListsTheLibraryInAStyleAndTheNextWindo
 // versions; removing the WEB leaves the KJV alone.
 TEST_F(VestamarProgramGui, ParallelVersionsShowsThePassageInTheChosenVersionsSideBySide) {
   useSampleLibrary();
+  // Pages open resources by ID through the librarian, which the system
+  // features set up (as scripts/run installs them).
+  fs::copy(fs::path(VESTAMAR_TEST_DATA_DIR) / ".." / ".." / "data" / "LibraryFeatures",
+           home_ / "sample-library" / "LibraryFeatures", fs::copy_options::recursive);
   const GPid program = spawn({"--exec", "report|name=ReportParallelVerses|passage=bible.64.3.16"});
   ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
   const std::string pid = std::to_string(program);

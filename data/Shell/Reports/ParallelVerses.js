@@ -157,6 +157,9 @@
       var range = entry.ranges.CreateRangeFromReference(reference);
       if (!range) return null;
       var text = String(range.Text('plain') || '').replace(/\s+/g, ' ').trim();
+      // The verse's own number leads its text; the row shows it once.
+      var verse = reference.substring(reference.lastIndexOf('.') + 1);
+      if (text.substring(0, verse.length + 1) === verse + ' ') text = text.substring(verse.length + 1);
       return text;
     } catch (e) {
       return null;

@@ -29,9 +29,9 @@ VParallelBibleVersionsController::VParallelBibleVersionsController(ReportService
   setAlertLog({.level = kind.alertLevel, .prefix = kind.alertFormat});
   setCaption(text(kCaption));
   // Taken once: Bibles installed later show in windows opened later.
-  table_ =
-      std::make_unique<BibleVersionsTable>(versions_.bibles ? versions_.bibles() : std::vector<BibleVersion>(),
-                                           VersionsTableTexts{text(kPlaceholderKey), kInvalidColumn, kCheckSource});
+  table_ = std::make_unique<BibleVersionsTable>(
+      versions_.bibles ? versions_.bibles() : std::vector<BibleVersion>(),
+      VersionsTableTexts{text(kPlaceholderKey), kInvalidColumn, kCheckSource, text("Bible Version")});
   buildSheet();
   ReferenceBoxServices box = versions_.box;
   box.toolkit = VHTMLWindowController::services().toolkit;
@@ -77,9 +77,10 @@ void VParallelBibleVersionsController::buildSheet() {
                       {ui::Layout::label("sheetButtonsSpacer", ""), ui::Layout::button(kCancelId, text("Cancel")),
                        ui::Layout::button(kOKId, text("OK"))});
   buttons.children[0].expands = true;
-  ui::Layout content = ui::Layout::box(
-      "propertiesContent", true,
-      {ui::Layout::label("bibleVersionsLabel", text("Bible versions:")), std::move(table), std::move(buttons)});
+  ui::Layout content =
+      ui::Layout::box("propertiesContent", true,
+                      {ui::Layout::label("bibleVersionsLabel", text("Show these versions side by side:")),
+                       std::move(table), std::move(buttons)});
   content.padding = 12;
   ui::Window& window = sheet_->window();
   window.setContent(content);

@@ -20,7 +20,7 @@ std::vector<std::string> BibleVersionsTable::versionMenu() const {
 }
 
 ui::Layout BibleVersionsTable::layout(std::string identifier, std::string removeTitle) const {
-  ui::TableColumn bibles{kBiblesColumn, ""};
+  ui::TableColumn bibles{kBiblesColumn, texts_.columnTitle};
   bibles.popUp = true;
   bibles.menu = versionMenu();
   ui::TableColumn remove{kRemoveColumn, ""};

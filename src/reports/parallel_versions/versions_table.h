@@ -44,6 +44,8 @@ struct VersionsTableTexts {
   std::string invalidColumnFormat;
   // The place named when a row index fails its check.
   std::string checkSource;
+  // The header of the versions column, already localized.
+  std::string columnTitle{};
 };
 
 class BibleVersionsTable final : public platform::ui::TableDataSource {
