@@ -12,19 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "bridge/application.h"
 #include "environment/shipped_system_data.h"
 #include "frontend/main_strings.h"
-#include "platform/notification_center.h"
 #include "platform/ui/fake/fake_control.h"
 #include "platform/ui/fake/fake_table_view.h"
 #include "platform/ui/fake/fake_toolbar.h"
-#include "platform/ui/fake/fake_toolkit.h"
 #include "platform/ui/fake/fake_window.h"
-#include "platform/user_defaults.h"
-#include "platform/web/page_host.h"
-#include "reports/parallel_versions/parallel_versions_controller.h"
-#include "shell/controls/report_windows.h"
+#include "reports/parallel_versions/parallel_versions_fixture.h"
 #include "support/captured_log.h"
 #include "support/files.h"
 #include "support/temp_home.h"
@@ -36,69 +30,7 @@ using reports::BibleVersion;
 using reports::BibleVersionsTable;
 using reports::VParallelBibleVersionsController;
 
-// The catalogue's Bibles as pages read them: GetBibleResources gives a list
-// with GetCount and GetResourceID; no resource opens.
-class FakeBibleList final : public platform::ScriptHostObject {
- public:
-  explicit FakeBibleList(std::vector<std::string> ids) : ids(std::move(ids)) {}
-  const platform::ScriptClass& scriptClass() const override {
-    static const platform::ScriptMethod kMethods[] = {
-        {"GetCount", 0,
-         [](platform::ScriptHostObject& self, std::span<const platform::ScriptValue>) {
-           return platform::ScriptValue::number(static_cast<double>(static_cast<FakeBibleList&>(self).ids.size()));
-         }},
-        {"GetResourceID", 1,
-         [](platform::ScriptHostObject& self, std::span<const platform::ScriptValue> arguments) {
-           const auto& ids = static_cast<FakeBibleList&>(self).ids;
-           const auto at = static_cast<std::size_t>(arguments[0].asNumber());
-           return at < ids.size() ? platform::ScriptValue::string(ids[at]) : platform::ScriptValue::null();
-         }},
-    };
-    static const platform::ScriptClass kClass{"FakeBibleList", kMethods, {}};
-    return kClass;
-  }
-  std::vector<std::string> ids;
-};
-
-class FakeLibrarian final : public platform::ScriptHostObject {
- public:
-  const platform::ScriptClass& scriptClass() const override {
-    static const platform::ScriptMethod kMethods[] = {
-        {"GetBibleResources", 0,
-         [](platform::ScriptHostObject& self, std::span<const platform::ScriptValue>) {
-           return platform::ScriptValue::hostObject(
-               std::make_shared<FakeBibleList>(static_cast<FakeLibrarian&>(self).bibles));
-         }},
-        {"OpenResource", 1,
-         [](platform::ScriptHostObject&, std::span<const platform::ScriptValue>) {
-           return platform::ScriptValue::null();
-         }},
-    };
-    static const platform::ScriptClass kClass{"FakeLibrarian", kMethods, {}};
-    return kClass;
-  }
-  std::vector<std::string> bibles;
-};
-
-class Neighbours final : public bridge::ApplicationNeighbours {
- public:
-  ScriptObject createParameters() override { return std::make_shared<shell::VVestamarParameters>(); }
-  ScriptObject librarian() override { return catalogue; }
-  std::shared_ptr<FakeLibrarian> catalogue = std::make_shared<FakeLibrarian>();
-};
-
-const std::vector<BibleVersion> kABC = {{"A", "Bible A"}, {"B", "Bible B"}, {"C", "Bible C"}};
-
-// A page that answers "ActiveVersions" with what the test sets (any script
-// value) and records every action it is told.
-constexpr const char* kStubPage = R"(
-this.UI = {
-  answer: undefined,
-  actions: [],
-  OnQueryActionText: function (action) { return action === 'ActiveVersions' ? UI.answer : undefined; },
-  OnExecuteAction: function (action) { UI.actions.push(String(action)); }
-};
-)";
+const std::vector<BibleVersion>& kABC = vestamar::test::kBiblesABC;
 
 class ParallelVersions : public ::testing::Test {
  protected:
@@ -108,37 +40,12 @@ class ParallelVersions : public ::testing::Test {
     openWith([bibles] { return bibles; });
   }
   void openWith(std::function<std::vector<BibleVersion>()> bibles) {
-    reports::ReportServices services;
-    services.toolkit = &toolkit_;
-    services.defaults = &defaults_;
-    services.notifications = &notifications_;
-    services.application = [this] { return application_.get(); };
-    services.frameRectForWindow = [](int) { return platform::ViewRect{0, 0, 900, 500}; };
-    services.makeReportWindow = [this](const platform::ui::WindowOptions& options) {
-      return std::make_unique<shell::VReportWindow>(toolkit_, options, notifications_);
-    };
-    reports::ParallelVersionsServices versions;
-    versions.bibles = std::move(bibles);
-    // The shipped table, read as the program reads it.
-    versions.localize = [table = frontend::ReadMainStrings(vestamar::test::ShippedSystemData() / "Strings" /
-                                                           "Main.xml")](std::string_view key) {
-      auto found = table.find(key);
-      return found != table.end() ? found->second : std::string();
-    };
-    versions.box.imageFolder = vestamar::test::ShippedSystemData() / "ReportToolbar";
-    versions.box.openHelpAnchor = [this](std::string_view anchor) { help_.emplace_back(anchor); };
-    report_ = std::make_shared<VParallelBibleVersionsController>(
-        services, versions,
-        std::make_shared<bridge::VReport>(VParallelBibleVersionsController::kReportName, "Reports/ParallelVerses.html"),
-        shell::VVestamarParameters(command_), 3);
-    report_->setWindowKey("window7");
-    report_->loadPage();
-    evaluate(kStubPage);
+    report_ = world_.open(std::move(bibles), command_);
   }
   void close() {
     if (report_ && report_->window() != nullptr) report_->window()->close();
     report_.reset();
-    toolkit_.fakeLoop().turn();
+    world_.toolkit.fakeLoop().turn();
   }
 
   platform::ScriptValue evaluate(const std::string& source) {
@@ -150,7 +57,8 @@ class ParallelVersions : public ::testing::Test {
   void answer(const std::string& literal) { evaluate("UI.answer = " + literal + ";"); }
   std::string sent() { return evaluate("UI.actions.join('\\n')").asString(); }
 
-  platform::ui::FakeWindow& sheet() { return toolkit_.window(VParallelBibleVersionsController::kSheetId); }
+  platform::ui::FakeWindow& sheet() { return world_.toolkit.window(VParallelBibleVersionsController::kSheetId); }
+  platform::ui::FakeWindow& reportWindow() { return world_.toolkit.window(reports::VHTMLWindowController::kWindowId); }
   platform::ui::FakeTableView& table() {
     return *sheet().fakeControl(VParallelBibleVersionsController::kTableId).fakeTable();
   }
@@ -160,14 +68,9 @@ class ParallelVersions : public ::testing::Test {
     ASSERT_TRUE(report_->isSheetShown());
   }
 
-  vestamar::test::TempHome home_;
-  platform::ui::FakeToolkit toolkit_;
-  platform::UserDefaults defaults_{home_.root() / "defaults.plist"};
-  platform::NotificationCenter notifications_;
-  Neighbours neighbours_;
-  std::shared_ptr<bridge::VApplication> application_ =
-      bridge::VApplication::create(toolkit_.loop(), defaults_, neighbours_);
-  std::vector<std::string> help_;
+  vestamar::test::ParallelVersionsWorld world_{vestamar::test::ShippedSystemData()};
+  std::vector<std::string>& help_ = world_.help;
+  vestamar::test::VersionsNeighbours& neighbours_ = world_.neighbours;
   std::string command_ = "report|name=ReportParallelVerses|passage=bible.64.3.16";
   std::shared_ptr<VParallelBibleVersionsController> report_;
 };
@@ -304,19 +207,17 @@ TEST_F(ParallelVersions, TheSheetBlocksTheReportWindowUntilItEnds) {
   open();
   answer("'A'");
   openSheet();
-  EXPECT_TRUE(toolkit_.window(reports::VHTMLWindowController::kWindowId).isBlocked());
+  EXPECT_TRUE(reportWindow().isBlocked());
   report_->openPropertiesSheet();  // a second opening while shown: nothing
   press(VParallelBibleVersionsController::kOKId);
-  EXPECT_FALSE(toolkit_.window(reports::VHTMLWindowController::kWindowId).isBlocked());
+  EXPECT_FALSE(reportWindow().isBlocked());
   EXPECT_EQ(sent(), "ActiveVersions:A");
 }
 
 TEST_F(ParallelVersions, PropertiesToolbarItemOpensTheSheet) {
   open();
   answer("'B'");
-  toolkit_.window(reports::VHTMLWindowController::kWindowId)
-      .fakeToolbar()
-      .press("Vestamar Parallel Bible Versions Properties Toolbar Item");
+  reportWindow().fakeToolbar().press("Vestamar Parallel Bible Versions Properties Toolbar Item");
   ASSERT_TRUE(report_->isSheetShown());
   EXPECT_EQ(table().shownRows().front(), "Bible B <Remove>");
 }
@@ -369,7 +270,7 @@ TEST_F(ParallelVersions, WindowNamesAndHelp) {
   open();
   EXPECT_EQ(report_->caption(), "Parallel Bible Versions");
   EXPECT_EQ(report_->windowType(), 3);
-  auto& bar = toolkit_.window(reports::VHTMLWindowController::kWindowId).fakeToolbar();
+  auto& bar = reportWindow().fakeToolbar();
   bar.press("Vestamar Parallel Bible Versions Help Toolbar Item");
   EXPECT_EQ(help_, std::vector<std::string>{"ParallelBible"});
   report_->helpButtonAction();
