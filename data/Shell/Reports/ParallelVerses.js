@@ -53,29 +53,11 @@
   function application() { return global.Application || null; }
   function external() { return global.external || null; }
 
-  function preferences() {
-    try {
-      var app = application();
-      return app ? app.UserPreferences(PREFERENCES) : null;
-    } catch (e) {
-      return null;
-    }
-  }
-
-  function stored(name, fallback) {
-    var prefs = preferences();
-    if (!prefs) return fallback;
-    try {
-      return String(prefs.GetValue(KEY, name, fallback));
-    } catch (e) {
-      return fallback;
-    }
-  }
+  function stored(name, fallback) { return Kit.storedValue(PREFERENCES, KEY, name, fallback); }
 
   function store(name, value) {
-    var prefs = preferences();
     try {
-      if (prefs) prefs.SetValue(KEY, name, value);
+      Kit.storeValue(PREFERENCES, KEY, name, value);
     } catch (e) {
       // An unwritable preference costs only the memory of the choice.
     }
