@@ -1121,8 +1121,9 @@ TEST_F(VestamarProgramGui, ParallelVersionsShowsThePassageInTheChosenVersionsSid
   const std::string title = "Parallel Bible Versions";
   const std::optional<Extents> window = waitShowing(pid, "reportWindow");
   ASSERT_TRUE(window) << log();
-  const int screenHeight = gdk_screen_get_height(gdk_screen_get_default());
-  EXPECT_GE(window->y + window->height / 2, screenHeight / 2) << "in the bottom half: " << window->y;
+  GdkRectangle screen{};
+  gdk_monitor_get_geometry(gdk_display_get_monitor(gdk_display_get_default(), 0), &screen);
+  EXPECT_GE(window->y + window->height / 2, screen.y + screen.height / 2) << "in the bottom half: " << window->y;
   const fs::path goldens = fs::path(VESTAMAR_TEST_DATA_DIR) / "reports" / "golden";
   EXPECT_EQ(waitPageGolden(pid, goldens / "parallel_verses_john_3_16.txt"), "") << log();
   saveScreen(*window, "parallel-verses-john-3-16.png");
