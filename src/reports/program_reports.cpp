@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "frontend/main_strings.h"
 #include "frontend/page_roots.h"
 #include "frontend/registry.h"
 #include "frontend/searchui.h"
@@ -13,6 +14,7 @@
 #include "reports/bibliography/bibliography_controller.h"
 #include "reports/information_window.h"
 #include "reports/passage_guide/passage_guide_controller.h"
+#include "reports/parallel_versions/parallel_versions_controller.h"
 #include "reports/search_results/search_results_controller.h"
 #include "reports/substitute/resource_controller_swap.h"
 
@@ -56,11 +58,40 @@ BibliographyServices BibliographyWiring() {
   return services;
 }
 
+// The parallel versions' Bible list (the catalogue's Bibles by sort title,
+// with their preferred titles) and the main string table.
+ParallelVersionsServices ParallelVersionsWiring() {
+  ParallelVersionsServices services;
+  services.bibles = [] {
+    std::vector<BibleVersion> bibles;
+    shell::ResourceManager* catalogue = Registered<shell::ResourceManager>();
+    if (catalogue == nullptr) return bibles;
+    for (const std::string& id : catalogue->bibleResourceIDs()) {
+      shell::ResourceRef entry = catalogue->resourceForResourceID(id);
+      bibles.push_back({id, entry != nullptr ? entry->preferredTitle() : id});
+    }
+    return bibles;
+  };
+  services.localize = [](std::string_view key) { return frontend::LocalizedString(key); };
+  return services;
+}
+
 }  // namespace
 
 ProgramReports::ProgramReports(platform::ui::Toolkit& toolkit, platform::UserDefaults& defaults,
                                platform::NotificationCenter& notifications)
     : toolkit_(toolkit), defaults_(defaults), notifications_(notifications) {
+  // The report windows are made at start-up: the program's strings are read
+  // once, here, before any window asks for them.
+  frontend::SetMainStrings(frontend::ReadMainStrings(frontend::MainStringsFile()));
+  registerReportClass(
+      "VParallelBibleVersionsController", [](ProgramReports& reports, std::shared_ptr<bridge::Report> report,
+                                             const shell::VVestamarParameters& parameters, int windowType) {
+        auto window = std::make_shared<VParallelBibleVersionsController>(
+            reports.makeServices(), ParallelVersionsWiring(), std::move(report), parameters, windowType);
+        window->loadPage();
+        return window;
+      });
   registerReportClass("VSearchResultsReportController",
                       [](ProgramReports& reports, std::shared_ptr<bridge::Report> report,
                          const shell::VVestamarParameters& parameters, int windowType) {

@@ -1410,4 +1410,64 @@ TEST_F(VestamarProgramGui, ClicksAndThePointerOnLinksRunTheirCommands) {
   EXPECT_EQ(waitForExit(program), 0);
 }
 
+// The parallel versions report over the sample library's KJV and WEB: the
+// report command opens it in the bottom half of the screen with John 3:16
+// in both, a typed passage shows in both, and Properties lists the page's
+// versions; removing the WEB leaves the KJV alone.
+TEST_F(VestamarProgramGui, ParallelVersionsShowsThePassageInTheChosenVersionsSideBySide) {
+  useSampleLibrary();
+  // Pages open resources by ID through the librarian, which the system
+  // features set up (as scripts/run installs them).
+  fs::copy(fs::path(VESTAMAR_TEST_DATA_DIR) / ".." / ".." / "data" / "LibraryFeatures",
+           home_ / "sample-library" / "LibraryFeatures", fs::copy_options::recursive);
+  const GPid program = spawn({"--exec", "report|name=ReportParallelVerses|passage=bible.64.3.16"});
+  ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
+  const std::string pid = std::to_string(program);
+  const std::string title = "Parallel Bible Versions";
+  const std::optional<Extents> window = waitShowing(pid, "reportWindow");
+  ASSERT_TRUE(window) << log();
+  GdkRectangle screen{};
+  gdk_monitor_get_geometry(gdk_display_get_monitor(gdk_display_get_default(), 0), &screen);
+  EXPECT_GE(window->y + window->height / 2, screen.y + screen.height / 2) << "in the bottom half: " << window->y;
+  const fs::path goldens = fs::path(VESTAMAR_TEST_DATA_DIR) / "reports" / "golden";
+  EXPECT_EQ(waitPageGolden(pid, goldens / "parallel_verses_john_3_16.txt"), "") << log();
+  saveScreen(*window, "parallel-verses-john-3-16.png");
+  // Next and Previous step by the passage's unit, here a verse.
+  ASSERT_EQ(ask({"click", pid, title, "Vestamar Parallel Bible Versions Next Button Toolbar Item"}), "done");
+  const std::string next = waitPageText(pid, "reportWindow", "John 3:17");
+  EXPECT_NE(next.find("send his Son into the world to judge the world"), std::string::npos) << next;
+  ASSERT_EQ(ask({"click", pid, title, "Vestamar Parallel Bible Versions Previous Button Toolbar Item"}), "done");
+  EXPECT_EQ(waitPageText(pid, "reportWindow", "John 3:16").rfind("John 3:16", 0), 0u);
+
+  ASSERT_EQ(ask({"enter", pid, title, "toolbarTextField", "Rom 8:28"}), "done");
+  const std::string romans = waitPageText(pid, "reportWindow", "Romans 8:28");
+  EXPECT_NE(romans.find("And we know that all things work together for good"), std::string::npos) << romans;
+  EXPECT_NE(romans.find("We know that all things work together for good"), std::string::npos) << romans;
+
+  ASSERT_EQ(ask({"enter", pid, title, "toolbarTextField", "John 3:16"}), "done");
+  ASSERT_EQ(waitPageText(pid, "reportWindow", "John 3:16").rfind("John 3:16", 0), 0u);
+  ASSERT_EQ(ask({"click", pid, title, "Vestamar Parallel Bible Versions Properties Toolbar Item"}), "done");
+  const std::string rows = waitAnswer({"cells-in", pid, "Properties", "bibleVersionsTable"},
+                                      "King James Version\tRemove\nWorld English Bible\tRemove\n"
+                                      "Choose a version...\tRemove");
+  EXPECT_EQ(rows, "King James Version\tRemove\nWorld English Bible\tRemove\nChoose a version...\tRemove");
+  if (const std::optional<Extents> sheet = waitShowing(pid, "propertiesSheet"))
+    saveScreen(*sheet, "parallel-verses-properties.png");
+  // Remove on the second row: the table's last column, at that row's height.
+  const std::optional<Extents> table = parseExtents(ask({"extents", pid, "Properties", "bibleVersionsTable"}));
+  int x = 0, y = 0, width = 0, height = 0;
+  const std::string row = ask({"cell-box", pid, "Properties", "bibleVersionsTable", "1"});
+  ASSERT_TRUE(table && std::sscanf(row.c_str(), "%d,%d %dx%d", &x, &y, &width, &height) == 4) << row;
+  const std::string at = std::to_string(table->x + table->width - 30) + "," + std::to_string(y + height / 2);
+  ASSERT_EQ(ask({"mouse", at, "b1c"}), "done");
+  EXPECT_EQ(waitAnswer({"cells-in", pid, "Properties", "bibleVersionsTable"},
+                       "King James Version\tRemove\nChoose a version...\tRemove"),
+            "King James Version\tRemove\nChoose a version...\tRemove");
+  ASSERT_EQ(ask({"click", pid, "Properties", "sheetOKButton"}), "done");
+  EXPECT_EQ(waitPageGolden(pid, goldens / "parallel_verses_john_3_16_kjv.txt"), "") << log();
+  saveScreen(*window, "parallel-verses-kjv-alone.png");
+  kill(program, SIGTERM);
+  EXPECT_EQ(waitForExit(program), 0);
+}
+
 }  // namespace

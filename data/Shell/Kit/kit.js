@@ -43,6 +43,13 @@
 //                                only, as tall as it; the element wraps at
 //                                the window's width
 //   runCommandAs(verb, params?)  runs a copy of the set with another verb
+//   storedValue(path, key, name, fallback)
+//                                a page preference (Application.UserPreferences
+//                                of the path) as text; the fallback when
+//                                there is none or it cannot be read
+//   storeValue(path, key, name, value)
+//                                keeps one; nothing where the preferences
+//                                cannot be reached
 //   pericopeChoice(argument)     the argument of "ActivePericope:" as
 //                                {ref, title, set, index}; each field's
 //                                "%25", "%3D" and "%7C" read back as "%",
@@ -121,6 +128,15 @@
   }
 
   var dataTypes = null;
+
+  function preferences(path) {
+    try {
+      var app = global.Application;
+      return app ? app.UserPreferences(path) : null;
+    } catch (e) {
+      return null;
+    }
+  }
 
   var Kit = {
     parameters: function () {
@@ -240,6 +256,19 @@
       command.Parse(set.Render());
       command.SetValue(String(verb), '');
       return global.Application.ExecuteCommandParamsObject(command);
+    },
+    storedValue: function (path, key, name, fallback) {
+      var prefs = preferences(path);
+      if (!prefs) return fallback;
+      try {
+        return String(prefs.GetValue(key, name, fallback));
+      } catch (e) {
+        return fallback;
+      }
+    },
+    storeValue: function (path, key, name, value) {
+      var prefs = preferences(path);
+      if (prefs) prefs.SetValue(key, name, value);
     },
     pericopeChoice: function (argument) {
       var fields = {};

@@ -37,29 +37,8 @@
 
   function external() { return global.external; }
 
-  function preferences() {
-    try {
-      var app = global.Application;
-      return app ? app.UserPreferences(PREFERENCES) : null;
-    } catch (e) {
-      return null;
-    }
-  }
-
-  function stored(name, fallback) {
-    var prefs = preferences();
-    if (!prefs) return fallback;
-    try {
-      return String(prefs.GetValue(KEY, name, fallback));
-    } catch (e) {
-      return fallback;
-    }
-  }
-
-  function store(name, value) {
-    var prefs = preferences();
-    if (prefs) prefs.SetValue(KEY, name, value);
-  }
+  function stored(name, fallback) { return Kit.storedValue(PREFERENCES, KEY, name, fallback); }
+  function store(name, value) { Kit.storeValue(PREFERENCES, KEY, name, value); }
 
   // The window's answer to a setter; false when it refuses or fails.
   function accepted(setter, value) {

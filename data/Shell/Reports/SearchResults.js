@@ -111,31 +111,10 @@
     return total === 1 ? text('SearchResults.OneResult') : text('SearchResults.Results', total);
   }
 
-  function preferences() {
-    try {
-      var app = application();
-      return app ? app.UserPreferences(PREFERENCES) : null;
-    } catch (e) {
-      return null;
-    }
-  }
-
   function preferenceKey() { return state.bible ? 'SearchBible' : 'Standard'; }
 
-  function readChoice(name, fallback) {
-    var prefs = preferences();
-    if (!prefs) return fallback;
-    try {
-      return String(prefs.GetValue(preferenceKey(), name, fallback));
-    } catch (e) {
-      return fallback;
-    }
-  }
-
-  function keepChoice(name, value) {
-    var prefs = preferences();
-    if (prefs) prefs.SetValue(preferenceKey(), name, value);
-  }
+  function readChoice(name, fallback) { return Kit.storedValue(PREFERENCES, preferenceKey(), name, fallback); }
+  function keepChoice(name, value) { Kit.storeValue(PREFERENCES, preferenceKey(), name, value); }
 
   function resourceTitle(id) {
     try {

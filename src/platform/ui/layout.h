@@ -51,12 +51,19 @@ struct ControlMouse {
   ViewPoint point;
 };
 
-// A column of a table: text, a check box, or a picture.
+// A column of a table: text, a check box, a picture, a pop-up or a button.
+// A pop-up column's cells each pop up the column's one menu and show their
+// text; a button column's cells are buttons titled buttonTitle, each
+// enabled or not by its cell.
 struct TableColumn {
   std::string identifier;
   std::string title;
   bool checkBox = false;
   bool image = false;
+  bool popUp = false;
+  std::vector<std::string> menu{};
+  bool button = false;
+  std::string buttonTitle{};
 };
 
 // How a label's text looks; an empty family and 0 points leave the theme's.

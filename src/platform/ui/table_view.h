@@ -3,7 +3,10 @@
 // column identifier and row. Text columns show text; check-box columns a
 // check box whose click selects the row and calls onCheckBoxClicked (the
 // data source decides what the click changes); image columns a PNG file's
-// picture. Any cell may have a tool tip of its own. Main thread only.
+// picture; pop-up columns a title whose click pops up the column's menu
+// (onPopUpChosen follows the user's choice); button columns a button
+// (onButtonClicked, when its cell is enabled). Any cell may have a tool tip
+// of its own. Main thread only.
 #pragma once
 
 #include <filesystem>
@@ -13,9 +16,9 @@
 namespace platform::ui {
 
 struct TableCell {
-  std::string text;    // text columns
-  int state = 0;       // check boxes: 0 off, 1 on
-  bool enabled = true;
+  std::string text;               // text and pop-up columns
+  int state = 0;                  // check boxes: 0 off, 1 on
+  bool enabled = true;            // check boxes and buttons
   std::filesystem::path image{};  // image columns: a PNG file; empty for none
   std::string toolTip{};          // shown over the cell; empty for none
 };
@@ -51,6 +54,10 @@ class TableView {
   // The user double-clicked a row or pressed Return on it (the table's double
   // action); its row is selected first.
   std::function<void(int row)> onDoubleAction;
+  // The user chose item `item` (from 0) of a pop-up cell's menu.
+  std::function<void(const std::string& column, int row, int item)> onPopUpChosen;
+  // The user clicked an enabled button cell.
+  std::function<void(const std::string& column, int row)> onButtonClicked;
 };
 
 }  // namespace platform::ui

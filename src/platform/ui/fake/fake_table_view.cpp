@@ -50,9 +50,14 @@ std::vector<std::string> FakeTableView::shownRows() const {
     for (std::size_t i = 0; i < columns_.size(); ++i) {
       if (!line.empty()) line += ' ';
       const TableCell& cell = cells[i];
-      if (columns_[i].checkBox) line += cell.state != 0 ? "[x]" : "[ ]";
-      else if (columns_[i].image) line += cell.image.empty() ? "-" : "<" + cell.image.filename().string() + ">";
-      else line += cell.text;
+      if (columns_[i].checkBox)
+        line += cell.state != 0 ? "[x]" : "[ ]";
+      else if (columns_[i].image)
+        line += cell.image.empty() ? "-" : "<" + cell.image.filename().string() + ">";
+      else if (columns_[i].button)
+        line += cell.enabled ? "<" + columns_[i].buttonTitle + ">" : "<-" + columns_[i].buttonTitle + "->";
+      else
+        line += cell.text;
     }
     shown.push_back(line);
   }
@@ -70,6 +75,33 @@ void FakeTableView::clickCheckBox(const std::string& column, int row) {
   if (!cell(column, row).enabled) return;
   clickRow(row);
   if (onCheckBoxClicked) onCheckBoxClicked(column, row);
+}
+
+const TableColumn* FakeTableView::column(const std::string& identifier) const {
+  for (const TableColumn& each : columns_)
+    if (each.identifier == identifier) return &each;
+  return nullptr;
+}
+
+std::vector<std::string> FakeTableView::menuOf(const std::string& identifier) const {
+  const TableColumn* found = column(identifier);
+  return found != nullptr && found->popUp ? found->menu : std::vector<std::string>();
+}
+
+void FakeTableView::choosePopUpItem(const std::string& identifier, int row, int item) {
+  const TableColumn* found = column(identifier);
+  if (window_.isBlocked() || found == nullptr || !found->popUp || row < 0 || row >= numberOfRows()) return;
+  if (item < 0 || item >= static_cast<int>(found->menu.size())) return;
+  window_.record(identifier_ + " choose " + identifier + " " + std::to_string(row) + " " + std::to_string(item));
+  if (onPopUpChosen) onPopUpChosen(identifier, row, item);
+}
+
+void FakeTableView::clickButton(const std::string& identifier, int row) {
+  const TableColumn* found = column(identifier);
+  if (window_.isBlocked() || found == nullptr || !found->button || row < 0 || row >= numberOfRows()) return;
+  if (!cell(identifier, row).enabled) return;
+  window_.record(identifier_ + " button " + identifier + " " + std::to_string(row));
+  if (onButtonClicked) onButtonClicked(identifier, row);
 }
 
 void FakeTableView::doubleClickRow(int row) {

@@ -24,19 +24,27 @@ class FakeTableView final : public TableView {
   int selectedRow() const override { return selected_; }
   void selectRow(int row) override;
 
-  // Each row as text: "[x] title" for a check box that is on, "[ ]" off.
+  // Each row as text: "[x] title" for a check box that is on, "[ ]" off; a
+  // button as "<Remove>", "<-Remove->" when disabled.
   std::vector<std::string> shownRows() const;
+  // A pop-up column's menu; empty for other columns.
+  std::vector<std::string> menuOf(const std::string& column) const;
 
   // --- Acting as the user (nothing while the window is blocked) ---
   void clickRow(int row);
   void clickCheckBox(const std::string& column, int row);
   // Selects the row, then the table's double action.
   void doubleClickRow(int row);
+  // Chooses an item of a pop-up cell's menu; nothing outside the menu.
+  void choosePopUpItem(const std::string& column, int row, int item);
+  // Clicks a button cell; nothing when the cell is disabled.
+  void clickButton(const std::string& column, int row);
 
  private:
   FakeWindow& window_;
   std::string identifier_;
   std::vector<TableColumn> columns_;
+  const TableColumn* column(const std::string& identifier) const;
   TableDataSource* source_ = nullptr;
   std::vector<std::vector<TableCell>> rows_;  // by row, then column
   int selected_ = -1;

@@ -1,7 +1,13 @@
 // The table over a GtkTreeView and a list store rebuilt on each reload: a
 // check-box column takes two store columns (state, enabled), an image column
-// two (picture, file), a text column one; each column has one more for its
-// cells' tool tips, shown through "query-tooltip".
+// two (picture, file), a text or pop-up column one, a button column one
+// (enabled); each column has one more for its cells' tool tips, shown
+// through "query-tooltip". A pop-up column is a combo renderer over one list
+// of its menu's items, shared by its cells; the choice reaches the data
+// source once the combo has ended its editing (an idle turn later), since
+// the reload rebuilds the store. A button column is its title in each cell,
+// greyed when disabled; a click on it, or activating it from the keyboard or
+// an assistive technology, is the button's click.
 #include <gtk/gtk.h>
 
 #include <map>
@@ -26,6 +32,8 @@ class GtkTableView final : public TableView {
       if (columns_[i].checkBox) {
         types.push_back(G_TYPE_BOOLEAN);
         types.push_back(G_TYPE_BOOLEAN);
+      } else if (columns_[i].button) {
+        types.push_back(G_TYPE_BOOLEAN);
       } else if (columns_[i].image) {
         types.push_back(GDK_TYPE_PIXBUF);
         types.push_back(G_TYPE_STRING);
@@ -48,6 +56,27 @@ class GtkTableView final : public TableView {
         shown = gtk_tree_view_column_new_with_attributes(column.title.c_str(), toggle, "active", first_[i],
                                                          "activatable", first_[i] + 1, "sensitive", first_[i] + 1,
                                                          nullptr);
+      } else if (column.popUp) {
+        GtkListStore* menu = gtk_list_store_new(1, G_TYPE_STRING);
+        for (const std::string& item : column.menu) {
+          GtkTreeIter iter;
+          gtk_list_store_append(menu, &iter);
+          gtk_list_store_set(menu, &iter, 0, item.c_str(), -1);
+        }
+        menus_.push_back(menu);
+        GtkCellRenderer* combo = gtk_cell_renderer_combo_new();
+        g_object_set(combo, "model", menu, "text-column", 0, "has-entry", FALSE, "editable", TRUE, nullptr);
+        g_object_set_data(G_OBJECT(combo), "vestamar-column", GSIZE_TO_POINTER(i));
+        g_signal_connect(combo, "changed", G_CALLBACK(onComboChanged), this);
+        g_signal_connect(combo, "edited", G_CALLBACK(onComboEdited), this);
+        g_signal_connect(combo, "editing-canceled", G_CALLBACK(onComboCanceled), this);
+        combos_.push_back(combo);
+        shown = gtk_tree_view_column_new_with_attributes(column.title.c_str(), combo, "text", first_[i], nullptr);
+        gtk_tree_view_column_set_expand(shown, TRUE);
+      } else if (column.button) {
+        GtkCellRenderer* text = gtk_cell_renderer_text_new();
+        g_object_set(text, "text", column.buttonTitle.c_str(), "xpad", 8, nullptr);
+        shown = gtk_tree_view_column_new_with_attributes(column.title.c_str(), text, "sensitive", first_[i], nullptr);
       } else if (column.image) {
         GtkCellRenderer* picture = gtk_cell_renderer_pixbuf_new();
         shown = gtk_tree_view_column_new_with_attributes(column.title.c_str(), picture, "pixbuf", first_[i], nullptr);
@@ -63,6 +92,7 @@ class GtkTableView final : public TableView {
     gtk_tree_selection_set_mode(selection, GTK_SELECTION_SINGLE);
     g_signal_connect(selection, "changed", G_CALLBACK(onSelectionChangedSignal), this);
     g_signal_connect(tree_, "row-activated", G_CALLBACK(onRowActivated), this);
+    g_signal_connect(tree_, "button-press-event", G_CALLBACK(onButtonPress), this);
     gtk_widget_set_has_tooltip(GTK_WIDGET(tree_), TRUE);
     g_signal_connect(tree_, "query-tooltip", G_CALLBACK(onQueryTooltip), this);
   }
@@ -70,6 +100,9 @@ class GtkTableView final : public TableView {
     g_signal_handlers_disconnect_by_data(tree_, this);
     g_signal_handlers_disconnect_by_data(gtk_tree_view_get_selection(tree_), this);
     for (GtkCellRenderer* toggle : toggles_) g_signal_handlers_disconnect_by_data(toggle, this);
+    for (GtkCellRenderer* combo : combos_) g_signal_handlers_disconnect_by_data(combo, this);
+    if (pendingSource_ != 0) g_source_remove(pendingSource_);
+    for (GtkListStore* menu : menus_) g_object_unref(menu);
     g_object_unref(store_);
     g_object_unref(tree_);
     for (auto& [path, picture] : pictures_)
@@ -92,6 +125,8 @@ class GtkTableView final : public TableView {
         const TableCell cell = source_->objectValue(columns_[i].identifier, row);
         if (columns_[i].checkBox) {
           gtk_list_store_set(store_, &iter, first_[i], cell.state != 0, first_[i] + 1, cell.enabled ? TRUE : FALSE, -1);
+        } else if (columns_[i].button) {
+          gtk_list_store_set(store_, &iter, first_[i], cell.enabled ? TRUE : FALSE, -1);
         } else if (columns_[i].image) {
           gtk_list_store_set(store_, &iter, first_[i], picture(cell.image), first_[i] + 1, cell.image.c_str(), -1);
         } else {
@@ -116,6 +151,11 @@ class GtkTableView final : public TableView {
         gtk_tree_model_get(GTK_TREE_MODEL(store_), &iter, first_[i], &on, first_[i] + 1, &enabled, -1);
         cell.state = on ? 1 : 0;
         cell.enabled = enabled != FALSE;
+      } else if (columns_[i].button) {
+        gboolean enabled = FALSE;
+        gtk_tree_model_get(GTK_TREE_MODEL(store_), &iter, first_[i], &enabled, -1);
+        cell.enabled = enabled != FALSE;
+        cell.text = columns_[i].buttonTitle;
       } else if (columns_[i].image) {
         gchar* file = nullptr;
         gtk_tree_model_get(GTK_TREE_MODEL(store_), &iter, first_[i] + 1, &file, -1);
@@ -212,11 +252,81 @@ class GtkTableView final : public TableView {
       if (self.onSelectionChanged) self.onSelectionChanged();
     });
   }
-  // A double click or Return on a row.
-  static void onRowActivated(GtkTreeView*, GtkTreePath* path, GtkTreeViewColumn*, gpointer data) {
+  static int RowOf(GtkTreePath* path) {
+    return path != nullptr && gtk_tree_path_get_depth(path) > 0 ? gtk_tree_path_get_indices(path)[0] : -1;
+  }
+  // The index of a button column shown as `column`, or -1.
+  int buttonColumn(GtkTreeViewColumn* column) const {
+    for (std::size_t i = 0; column != nullptr && i < columns_.size(); ++i) {
+      if (columns_[i].button && gtk_tree_view_get_column(tree_, static_cast<gint>(i)) == column)
+        return static_cast<int>(i);
+    }
+    return -1;
+  }
+  // The button's click when its cell is enabled; false for any other cell.
+  bool clickButton(GtkTreeViewColumn* column, int row) {
+    const int index = buttonColumn(column);
+    if (index < 0 || row < 0) return false;
+    const std::string identifier = columns_[static_cast<std::size_t>(index)].identifier;
+    if (!cell(identifier, row).enabled) return true;
+    CallbackGuard::invoke([&] {
+      if (onButtonClicked) onButtonClicked(identifier, row);
+    });
+    return true;
+  }
+  static gboolean onButtonPress(GtkWidget*, GdkEventButton* event, gpointer data) {
     auto& self = *static_cast<GtkTableView*>(data);
-    const int row = path != nullptr && gtk_tree_path_get_depth(path) > 0 ? gtk_tree_path_get_indices(path)[0] : -1;
+    if (event->type != GDK_BUTTON_PRESS || event->button != 1) return FALSE;
+    GtkTreePath* path = nullptr;
+    GtkTreeViewColumn* column = nullptr;
+    if (!gtk_tree_view_get_path_at_pos(self.tree_, static_cast<gint>(event->x), static_cast<gint>(event->y), &path,
+                                       &column, nullptr, nullptr))
+      return FALSE;
+    const int row = RowOf(path);
+    gtk_tree_path_free(path);
+    return self.clickButton(column, row) ? TRUE : FALSE;
+  }
+  // The combo's choice, kept until its editing ends.
+  static void onComboChanged(GtkCellRendererCombo* combo, gchar* pathText, GtkTreeIter* chosen, gpointer data) {
+    auto& self = *static_cast<GtkTableView*>(data);
+    const auto index = GPOINTER_TO_SIZE(g_object_get_data(G_OBJECT(combo), "vestamar-column"));
+    GtkTreeModel* menu = nullptr;
+    g_object_get(combo, "model", &menu, nullptr);
+    if (menu == nullptr || chosen == nullptr) return;
+    GtkTreePath* itemPath = gtk_tree_model_get_path(menu, chosen);
+    GtkTreePath* rowPath = gtk_tree_path_new_from_string(pathText);
+    self.pending_ = {index, RowOf(rowPath), RowOf(itemPath)};
+    gtk_tree_path_free(itemPath);
+    if (rowPath != nullptr) gtk_tree_path_free(rowPath);
+    g_object_unref(menu);
+  }
+  static void onComboEdited(GtkCellRendererText*, gchar*, gchar*, gpointer data) {
+    auto& self = *static_cast<GtkTableView*>(data);
+    if (self.pending_.row < 0 || self.pendingSource_ != 0) return;
+    self.pendingSource_ = g_idle_add(deliverChoice, data);
+  }
+  static void onComboCanceled(GtkCellRenderer*, gpointer data) {
+    auto& self = *static_cast<GtkTableView*>(data);
+    if (self.pendingSource_ == 0) self.pending_ = {};
+  }
+  static gboolean deliverChoice(gpointer data) {
+    auto& self = *static_cast<GtkTableView*>(data);
+    self.pendingSource_ = 0;
+    const Choice choice = self.pending_;
+    self.pending_ = {};
+    if (choice.column >= self.columns_.size() || choice.row < 0 || choice.item < 0) return G_SOURCE_REMOVE;
+    const std::string identifier = self.columns_[choice.column].identifier;
+    CallbackGuard::invoke([&] {
+      if (self.onPopUpChosen) self.onPopUpChosen(identifier, choice.row, choice.item);
+    });
+    return G_SOURCE_REMOVE;
+  }
+  // A double click or Return on a row; on a button cell, the button's click.
+  static void onRowActivated(GtkTreeView*, GtkTreePath* path, GtkTreeViewColumn* column, gpointer data) {
+    auto& self = *static_cast<GtkTableView*>(data);
+    const int row = RowOf(path);
     if (row < 0) return;
+    if (self.clickButton(column, row)) return;
     CallbackGuard::invoke([&] {
       self.selectRow(row);
       if (self.onDoubleAction) self.onDoubleAction(row);
@@ -242,6 +352,15 @@ class GtkTableView final : public TableView {
   std::vector<int> tip_;    // each column's tool-tip store column
   std::map<std::string, GdkPixbuf*> pictures_;
   std::vector<GtkCellRenderer*> toggles_;
+  std::vector<GtkCellRenderer*> combos_;
+  std::vector<GtkListStore*> menus_;
+  struct Choice {
+    std::size_t column = 0;
+    int row = -1;
+    int item = -1;
+  };
+  Choice pending_;
+  guint pendingSource_ = 0;
   GtkListStore* store_ = nullptr;
   TableDataSource* source_ = nullptr;
 };
