@@ -1471,3 +1471,54 @@ TEST_F(VestamarProgramGui, ParallelVersionsShowsThePassageInTheChosenVersionsSid
 }
 
 }  // namespace
+
+namespace {
+
+// The report command without a passage over a KJV window at John 3:16: the
+// guide takes the window's verse; Next and Previous step by verse; the go
+// menu lists the passages studied, the latest first, each once, and an entry
+// studies its passage again.
+TEST_F(VestamarProgramGui, ThePassageGuideFollowsTheFrontBibleAndStepsThroughItsPassages) {
+  useSampleLibrary();
+  fs::copy(fs::path(VESTAMAR_TEST_DATA_DIR) / ".." / ".." / "data" / "LibraryFeatures",
+           home_ / "sample-library" / "LibraryFeatures", fs::copy_options::recursive);
+  const GPid program =
+      spawn({"--exec", "jump|res=SAMPLE:KJV|ref=bible.64.3.16", "--exec", "report|name=ReportPassageGuide"});
+  ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
+  const std::string pid = std::to_string(program);
+  const std::string title = "Passage Guide";
+  const std::string prefix = "Vestamar Passage Guide ";
+  auto studies = [&](const std::string& passage, const std::string& verse) {
+    EXPECT_EQ(waitTextIn(pid, title, "toolbarTextField", passage), passage) << log();
+    const std::string start = passage + "\nCompare Versions\nKJV\n" + verse + " ";
+    const std::string text = waitPageText(pid, "reportWindow", start);
+    EXPECT_EQ(text.substr(0, start.size()), start) << log();
+  };
+  studies("John 3:16", "16");
+  ASSERT_EQ(ask({"click", pid, title, prefix + "Next Button Toolbar Item"}), "done");
+  studies("John 3:17", "17");
+  ASSERT_EQ(ask({"click", pid, title, prefix + "Previous Button Toolbar Item"}), "done");
+  studies("John 3:16", "16");
+  ASSERT_EQ(ask({"click", pid, title, prefix + "Next Button Toolbar Item"}), "done");
+  studies("John 3:17", "17");
+
+  // Studied: 3:17 last, 3:16 before it; each once, though each twice.
+  const std::string go = ask({"extents", pid, title, prefix + "Go Button Toolbar Item"});
+  int x = 0, y = 0, width = 0, height = 0;
+  ASSERT_EQ(std::sscanf(go.c_str(), "%d,%d %dx%d", &x, &y, &width, &height), 4) << go;
+  ASSERT_EQ(ask({"mouse", std::to_string(x + width / 2) + "," + std::to_string(y + height / 2), "b1p"}), "done");
+  const std::optional<Extents> earlier = waitShowing(pid, "goMenu1");
+  ASSERT_TRUE(earlier) << log();
+  const std::optional<Extents> beyond = parseExtents(ask({"extents", pid, "goMenu2"}));
+  EXPECT_FALSE(beyond && beyond->showing) << "two passages, two entries";
+  ASSERT_EQ(
+      ask({"mouse",
+           std::to_string(earlier->x + earlier->width / 2) + "," + std::to_string(earlier->y + earlier->height / 2),
+           "b1r"}),
+      "done");
+  studies("John 3:16", "16");
+  kill(program, SIGTERM);
+  EXPECT_EQ(waitForExit(program), 0);
+}
+
+}  // namespace

@@ -433,7 +433,12 @@ std::string VPassageGuideController::queryActionText(const std::string& action) 
   return box_->queryActionText(action);
 }
 
-void VPassageGuideController::updateCommandBars() { box_->updateCommandBars(); }
+void VPassageGuideController::updateCommandBars() {
+  box_->updateCommandBars();
+  // The page steps, goes back to earlier passages and falls back to a Bible
+  // window's verse without a new command: the field shows what it studies.
+  box_->restoreActiveReference();
+}
 
 bool VPassageGuideController::collectionExists(const std::string& title) const {
   searchui::Collections* store = guide_.collections ? guide_.collections() : nullptr;
