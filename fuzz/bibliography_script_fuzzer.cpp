@@ -18,6 +18,7 @@
 
 #include "platform/script_value.h"
 #include "reports/bibliography_fixture.h"
+#include "script_call_input.h"
 
 namespace {
 
@@ -71,26 +72,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }();
   world->collections = {{"Psalms", {"KJV"}}, {"Say \"hi\"", {"WEB", "KJV"}}};
   auto window = world->open();
-  std::size_t at = 0;
-  auto next = [&]() -> std::uint8_t { return at < size ? data[at++] : 0; };
-  for (int calls = 0; at < size && calls < 64; ++calls) {
-    const int call = next() % 7;
-    const int kind = next() % 6;
-    std::vector<ScriptValue> arguments;
-    if (kind == 0) {
-      const std::size_t length = next();
-      std::string text;
-      for (std::size_t i = 0; i < length && at < size; ++i) text.push_back(static_cast<char>(next()));
-      arguments.push_back(ScriptValue::string(std::move(text)));
-    } else if (kind == 2) {
-      arguments.push_back(ScriptValue::null());
-    } else if (kind == 3) {
-      arguments.push_back(ScriptValue());
-    } else if (kind == 4) {
-      arguments.push_back(ScriptValue::number(static_cast<double>(static_cast<std::int8_t>(next())) * 1e7));
-    } else if (kind == 5) {
-      arguments.push_back(ScriptValue::list({ScriptValue::string("ALL:all")}));
-    }
+  vestamar::fuzzing::ScriptCallInput input(data, size);
+  for (int calls = 0; input.more() && calls < 64; ++calls) {
+    const int call = input.next() % 7;
+    const int kind = input.next() % 6;
+    std::vector<ScriptValue> arguments =
+        input.arguments(kind, 1e7, ScriptValue::list({ScriptValue::string("ALL:all")}));
     const Shown before = ShownBy(*window);
     if (call == 5) {
       window->webView()->scriptEngine()->setGlobal("hitCount", arguments.empty() ? ScriptValue() : arguments[0]);

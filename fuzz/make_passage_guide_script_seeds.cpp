@@ -7,33 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "script_call_seeds.h"
 #include "support/files.h"
 
 namespace {
 
 enum Call : std::uint8_t { kExists, kRange, kResources, kQuery, kChanged, kMark, kOK, kCancel };
-enum Kind : std::uint8_t { kText, kNone, kNull, kUndefined, kNumber };
 
-struct Step {
-  Call call;
-  Kind kind;
-  std::string text = {};
-};
+using namespace vestamar::fuzzing;
 
-std::vector<std::uint8_t> Seed(const std::vector<Step>& steps) {
-  std::vector<std::uint8_t> bytes;
-  for (const Step& step : steps) {
-    bytes.push_back(step.call);
-    bytes.push_back(step.kind);
-    if (step.kind == kText) {
-      bytes.push_back(static_cast<std::uint8_t>(step.text.size()));
-      bytes.insert(bytes.end(), step.text.begin(), step.text.end());
-    } else if (step.kind == kNumber) {
-      bytes.push_back(12);
-    }
-  }
-  return bytes;
-}
+std::vector<std::uint8_t> Seed(const std::vector<ScriptCallStep>& steps) { return ScriptCallSeed(steps); }
 
 }  // namespace
 

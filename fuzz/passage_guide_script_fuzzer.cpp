@@ -21,6 +21,7 @@
 
 #include "platform/script_value.h"
 #include "reports/passage_guide/passage_guide_fixture.h"
+#include "script_call_input.h"
 
 namespace {
 
@@ -80,26 +81,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                           {"Empty", {}}};
   world->store.collections = initial;
   auto window = world->open();
-  std::size_t at = 0;
-  auto next = [&]() -> std::uint8_t { return at < size ? data[at++] : 0; };
+  vestamar::fuzzing::ScriptCallInput input(data, size);
   constexpr const char* kMethods[] = {"CollectionExists", "GetCollectionSearchRange", "GetCollectionResources",
                                       "QueryActionText"};
-  for (int calls = 0; at < size && calls < 64; ++calls) {
-    const int call = next() % 8;
-    const int kind = next() % 5;
-    std::vector<ScriptValue> arguments;
-    if (kind == 0) {
-      const std::size_t length = next();
-      std::string text;
-      for (std::size_t i = 0; i < length && at < size; ++i) text.push_back(static_cast<char>(next()));
-      arguments.push_back(ScriptValue::string(std::move(text)));
-    } else if (kind == 2) {
-      arguments.push_back(ScriptValue::null());
-    } else if (kind == 3) {
-      arguments.push_back(ScriptValue());
-    } else if (kind == 4) {
-      arguments.push_back(ScriptValue::number(static_cast<double>(static_cast<std::int8_t>(next()))));
-    }
+  for (int calls = 0; input.more() && calls < 64; ++calls) {
+    const int call = input.next() % 8;
+    const int kind = input.next() % 5;
+    std::vector<ScriptValue> arguments = input.arguments(kind, 1);
     const std::string text = !arguments.empty() && arguments[0].isString() ? arguments[0].asString() : std::string();
     if (call < 4) {
       const platform::ScriptMethod* method = Method(*window, kMethods[call]);
