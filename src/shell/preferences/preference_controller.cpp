@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/log/log.h"
+#include "core/util/describe_thrown.h"
 #include "frontend/shell.h"
 #include "frontend/zoom_steps.h"
 #include "platform/ui/alert.h"
@@ -540,9 +541,9 @@ void VPreferenceController::save() {
   // Each change is on disk at once: the program may end any time.
   try {
     services_.defaults.save();
-  } catch (const std::exception& error) {
+  } catch (...) {
     // Kept for this run all the same.
-    logError(std::string("Could not save the preferences: ") + error.what());
+    logError("Could not save the preferences: " + util::DescribeCurrentException());
   }
 }
 
