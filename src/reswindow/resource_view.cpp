@@ -63,8 +63,9 @@ CWnd* FirstScrollViewWindow(const platform::View& view) {
 }  // namespace
 
 VResourceView::VResourceView(platform::HostView& host, ResourceViewServices services)
-    : host_(host), services_(std::move(services)), parentView_(platform::ViewRect{0, 0, host.frame().width,
-                                                                                    host.frame().height}) {
+    : host_(host),
+      services_(std::move(services)),
+      parentView_(platform::ViewRect{0, 0, host.frame().width, host.frame().height}) {
   display_ = std::make_unique<ResourceDisplay>(services_.display);
   parent_ = std::make_unique<VResourceViewParent>(parentView_);
   // The engine window reports to the window of its view's superview.
@@ -185,8 +186,7 @@ void VResourceView::copy() {
 
 std::vector<platform::Clipboard::Item> VResourceView::textItems(::WindowTextRange& range) const {
   const std::optional<unicode::ustring> plain = FormattedText(range, u"plain");
-  const bool footnotes =
-      services_.defaults != nullptr && services_.defaults->boolValue("IncludeFootnotesWhenCopying");
+  const bool footnotes = services_.defaults != nullptr && services_.defaults->boolValue("IncludeFootnotesWhenCopying");
   const std::optional<unicode::ustring> rtf = FormattedText(range, footnotes ? u"rtf" : u"rtf-no-footnotes");
   const std::optional<unicode::ustring> html = FormattedText(range, u"html-fragment-unicode");
   std::vector<platform::Clipboard::Item> items;
@@ -237,6 +237,7 @@ std::uint32_t VResourceView::keyFlags(unsigned modifierFlags, std::uint32_t butt
   std::uint32_t flags = button;
   if (modifierFlags & platform::kShiftKeyMask) flags |= MK_SHIFT;
   if (modifierFlags & platform::kControlKeyMask) flags |= MK_CONTROL;
+  if (modifierFlags & platform::kAlternateKeyMask) flags |= MK_OPTION;
   return flags;
 }
 
@@ -457,8 +458,8 @@ void VResourceView::hoverTimerFired() {
 
 // --- Reports ---
 
-void VResourceView::forward(Report report, bool resetsHover, bool handled, std::uint32_t message,
-                            std::uint32_t wParam, std::int64_t lParam) {
+void VResourceView::forward(Report report, bool resetsHover, bool handled, std::uint32_t message, std::uint32_t wParam,
+                            std::int64_t lParam) {
   if (!reportsReachDisplay()) return;
   if (resetsHover) resetHoverTimer();
   // The display sets the flag; the view does not look at it.

@@ -329,7 +329,6 @@ class CFEdit : public CWnd, public HvrUtil::CHasArticleCacheImpl {
   virtual void OnMouseWheel(bool towardsEnd);
   virtual void OnMouseHover(std::int32_t x, std::int32_t y);
 
-
  private:
   void Reset();
   // A left or right click's common work: the hit, the selection, the report.
@@ -376,6 +375,8 @@ class CFEdit : public CWnd, public HvrUtil::CHasArticleCacheImpl {
   std::uint32_t controlId_ = 0;
   bool selecting_ = false;
   CPoint downPoint_;
+  // The modifier keys held as the button went down: a click reports them.
+  WPARAM downModifiers_ = 0;
   bool hoverHot_ = false;
   CRect headerRect_;
   CRect textRect_;

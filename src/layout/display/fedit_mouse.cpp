@@ -116,6 +116,7 @@ std::int32_t CFEdit::PositionFromPoint(std::int32_t x, std::int32_t y) {
 // --- The left button ---
 
 void CFEdit::OnLButtonDown(WPARAM flags, CPoint point) {
+  downModifiers_ = flags & (MK_SHIFT | MK_CONTROL | MK_OPTION);
   if ((options_ & kKeepFocus) == 0) SetFocus();
   if ((options_ & kPressPair) == kPressOnly) return;
   if (headerList_ != nullptr && PointInWindowRect(headerRect_, point)) {
@@ -212,13 +213,13 @@ void CFEdit::OnLButtonUp(WPARAM /*flags*/, CPoint point) {
     return;
   }
 
-  const bool click = std::abs(std::int64_t{point.x} - downPoint_.x) <= 1 &&
-                     std::abs(std::int64_t{point.y} - downPoint_.y) <= 1;
+  const bool click =
+      std::abs(std::int64_t{point.x} - downPoint_.x) <= 1 && std::abs(std::int64_t{point.y} - downPoint_.y) <= 1;
   if (click && (options_ & kReportClicks) != 0) {
     selecting_ = false;
     if ((options_ & kPressOnly) == 0) ::ReleaseCapture();
     HitTest(point);
-    NotifyParent(kMsgLeftClick, 0, reinterpret_cast<LPARAM>(hitInfo_.get()));
+    NotifyParent(kMsgLeftClick, downModifiers_, reinterpret_cast<LPARAM>(hitInfo_.get()));
     return;
   }
   if (pressOnly || inHeader) return;

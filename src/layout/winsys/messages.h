@@ -30,6 +30,8 @@ inline constexpr WPARAM MK_LBUTTON = 1;
 inline constexpr WPARAM MK_RBUTTON = 2;
 inline constexpr WPARAM MK_SHIFT = 4;
 inline constexpr WPARAM MK_CONTROL = 8;
+// The Alt key, the desktop's Option: a bit of ours, free among the others.
+inline constexpr WPARAM MK_OPTION = 128;
 
 // (high << 16) | low, as a 32-bit value.
 inline constexpr std::uint32_t MakeLong(std::uint16_t high, std::uint16_t low) {

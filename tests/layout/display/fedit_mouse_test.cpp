@@ -236,11 +236,27 @@ TEST_F(MouseTest, WithoutTheClickOptionsNothingIsReported) {
   EXPECT_EQ(std::make_pair(0, 0), Selection());
 }
 
+// A click reports the modifier keys held as the button went down (the
+// parent opens a link in a new window with Shift, asks for information
+// with Option); the button bits stay out.
+TEST_F(MouseTest, AClickReportsTheModifierKeysOfItsPress) {
+  const WPARAM cases[] = {0, MK_CONTROL, MK_OPTION, MK_CONTROL | MK_OPTION};
+  for (const WPARAM modifiers : cases) {
+    SCOPED_TRACE(modifiers);
+    Make(nullptr, Boxes({20, 20}));
+    Press({6, 5}, {}, {6, 5}, MK_LBUTTON | modifiers);
+    const std::vector<Report> clicks = parent.Of(CFEdit::kMsgLeftClick);
+    ASSERT_EQ(1u, clicks.size());
+    EXPECT_EQ(static_cast<WPARAM>(modifiers), static_cast<WPARAM>(clicks[0].wParam));
+  }
+}
+
 TEST_F(MouseTest, ShiftActsAsAClickOverReferencesAndExtendsOtherwise) {
   Make(nullptr, Boxes({20, 20}));
   edit->GetHitInfo()->references.AddReference(u"bible", u"Ge 1:1", 0, 0);
   Press({26, 5}, {{40, 5}}, {40, 5}, MK_LBUTTON | MK_SHIFT);
-  EXPECT_EQ(1u, parent.Of(CFEdit::kMsgLeftClick).size());
+  ASSERT_EQ(1u, parent.Of(CFEdit::kMsgLeftClick).size());
+  EXPECT_EQ(MK_SHIFT, static_cast<WPARAM>(parent.Of(CFEdit::kMsgLeftClick)[0].wParam)) << "a Shift-click on a link";
   EXPECT_EQ(2u, events.remaining()) << "handled as a release at once, no drag";
   EXPECT_FALSE(edit->IsSelecting());
   ClearEvents();
