@@ -376,6 +376,9 @@ TEST_F(VestamarProgramGui, VersionAndUsage) {
 // program's own command line and from a second instance alike.
 TEST_F(VestamarProgramGui, TheStatusCommandWritesTheWindowsStatusLine) {
   useSampleLibrary();
+  // The pointer leaving the text clears the status line: it waits in a
+  // corner, away from where the window opens.
+  ASSERT_EQ(ask({"mouse", "5,5"}), "done");
   const GPid program =
       spawn({"--exec", "jump|res=SAMPLE:KJV|ref=bible.64.3.16", "--exec", "status|type=text|data=Hello"});
   ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
