@@ -407,10 +407,6 @@ TEST_F(VestamarProgramGui, TheStatusCommandWritesTheWindowsStatusLine) {
 // cursor in the reference box.
 TEST_F(VestamarProgramGui, ControlArrowsMoveAmongTheBiblesAndTabTakesTheReferenceBox) {
   useSampleLibrary();
-  // The library's system features, as scripts/run copies them: the engine's
-  // librarian opens the parallel Bibles by ID to score the verse.
-  fs::copy(fs::path(VESTAMAR_TEST_DATA_DIR).parent_path().parent_path() / "data" / "LibraryFeatures",
-           home_ / "sample-library" / "LibraryFeatures", fs::copy_options::recursive);
   const GPid program = spawn({"--exec", "jump|res=SAMPLE:KJV|ref=bible.64.3.16"});
   ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
   const std::string pid = std::to_string(program);
@@ -1224,9 +1220,6 @@ TEST_F(VestamarProgramGui, ThePassageGuideStudiesAPassageAndItsPropertiesSwitchA
   for (const char* set : {"GospelSections", "RomansSections"}) {
     fs::copy_file(shipped / (std::string(set) + ".qelper"), library / "PericopeSets" / (std::string(set) + ".qelper"));
   }
-  // The engine opens resources once the data root lists the library's features.
-  fs::copy(fs::path(VESTAMAR_TEST_DATA_DIR) / ".." / ".." / "data" / "LibraryFeatures", library / "LibraryFeatures",
-           fs::copy_options::recursive);
   const GPid program = spawn({"--exec", "report|name=ReportPassageGuide|passage=bible.64.3.16"});
   ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
   const std::string pid = std::to_string(program);
@@ -1422,10 +1415,6 @@ TEST_F(VestamarProgramGui, ClicksAndThePointerOnLinksRunTheirCommands) {
 // versions; removing the WEB leaves the KJV alone.
 TEST_F(VestamarProgramGui, ParallelVersionsShowsThePassageInTheChosenVersionsSideBySide) {
   useSampleLibrary();
-  // Pages open resources by ID through the librarian, which the system
-  // features set up (as scripts/run installs them).
-  fs::copy(fs::path(VESTAMAR_TEST_DATA_DIR) / ".." / ".." / "data" / "LibraryFeatures",
-           home_ / "sample-library" / "LibraryFeatures", fs::copy_options::recursive);
   const GPid program = spawn({"--exec", "report|name=ReportParallelVerses|passage=bible.64.3.16"});
   ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
   const std::string pid = std::to_string(program);
@@ -1486,8 +1475,6 @@ namespace {
 // studies its passage again.
 TEST_F(VestamarProgramGui, ThePassageGuideFollowsTheFrontBibleAndStepsThroughItsPassages) {
   useSampleLibrary();
-  fs::copy(fs::path(VESTAMAR_TEST_DATA_DIR) / ".." / ".." / "data" / "LibraryFeatures",
-           home_ / "sample-library" / "LibraryFeatures", fs::copy_options::recursive);
   const GPid program =
       spawn({"--exec", "jump|res=SAMPLE:KJV|ref=bible.64.3.16", "--exec", "report|name=ReportPassageGuide"});
   ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
