@@ -29,6 +29,7 @@
 #include "platform/ui/toolkit.h"
 #include "platform/user_defaults.h"
 #include "platform/view/cairo/cairo_device.h"
+#include "searchui/love_and_world_oracle.h"
 #include "shell/favourites/favourites_file.h"
 #include "shell/workspaces/workspace_file.h"
 #include "support/common_components_home.h"
@@ -1520,6 +1521,83 @@ TEST_F(VestamarProgramGui, ThePassageGuideFollowsTheFrontBibleAndStepsThroughIts
            "b1r"}),
       "done");
   studies("John 3:16", "16");
+  kill(program, SIGTERM);
+  EXPECT_EQ(waitForExit(program), 0);
+}
+
+// The Bible speed search over the sample library's KJV and WEB excerpts:
+// typing a query lists, after the typing wait, exactly the verses the
+// importer's oracle finds in the KJV; choosing the WEB in the combo box
+// lists the WEB's; a click on a verse moves that Bible's window there.
+TEST_F(VestamarProgramGui, TheBibleSpeedSearchListsTheChosenBiblesVersesAndAClickJumps) {
+  useSampleLibrary();
+  const GPid program = spawn({"--exec", "report|name=ReportBibleSpeedSearch"});
+  const std::string pid = std::to_string(program);
+  const std::string title = "Bible Speed Search";
+  // The page's lines once its summary tells the search is done and the text
+  // is not `before`.
+  auto searched = [&](const std::vector<std::string>& before) {
+    std::vector<std::string> shown;
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (std::chrono::steady_clock::now() < deadline) {
+      shown.clear();
+      std::istringstream in(ask({"page-text", pid, "reportWindow"}));
+      for (std::string line; std::getline(in, line);)
+        if (!line.empty()) shown.push_back(line);
+      const bool done = !shown.empty() && (shown[0].ends_with(" verses") || shown[0] == "No verses found.");
+      if (done && shown != before) break;
+      std::this_thread::sleep_for(100ms);
+    }
+    return shown;
+  };
+  auto screenshot = [](const std::string& name) {
+    GdkWindow* root = gdk_get_default_root_window();
+    if (GdkPixbuf* shot =
+            gdk_pixbuf_get_from_window(root, 0, 0, gdk_window_get_width(root), gdk_window_get_height(root))) {
+      gdk_pixbuf_save(shot, (artifacts() / name).c_str(), "png", nullptr, nullptr);
+      g_object_unref(shot);
+    }
+  };
+  // Each line after the summary is a verse holding both words.
+  auto expectVersesOf = [](const std::vector<std::string>& shown, const fs::path& osis) {
+    const vestamar::test::LoveAndWorldFound expected = vestamar::test::LoveAndWorldFromOracle(readText(osis));
+    ASSERT_FALSE(expected.references.empty());
+    ASSERT_EQ(shown.size(), expected.references.size() + 1) << (shown.empty() ? "" : shown[0]);
+    EXPECT_EQ(shown[0], std::to_string(expected.references.size()) + " verses");
+    for (std::size_t i = 1; i < shown.size(); ++i) {
+      std::string verse = shown[i];
+      std::transform(verse.begin(), verse.end(), verse.begin(), [](unsigned char c) { return std::tolower(c); });
+      EXPECT_NE(verse.find("lov"), std::string::npos) << shown[i];
+      EXPECT_NE(verse.find("world"), std::string::npos) << shown[i];
+    }
+  };
+  const fs::path data = VESTAMAR_TEST_DATA_DIR;
+  ASSERT_NE(ask({"find", pid, "toolbarTextField"}), "-") << log();
+  ask({"mouse", "5,5"});
+
+  ASSERT_EQ(ask({"set-text", pid, title, "toolbarTextField", "love AND world"}), "done");
+  const std::vector<std::string> kjv = searched({});
+  screenshot("bible-speed-search-kjv.png");
+  expectVersesOf(kjv, data / "kjv" / "excerpt.osis.xml");
+
+  ASSERT_EQ(ask({"choose-in", pid, title, "toolbarComboBox", "1"}), "done");
+  const std::vector<std::string> web = searched(kjv);
+  screenshot("bible-speed-search-web.png");
+  EXPECT_NE(web, kjv);
+  expectVersesOf(web, data / "sword" / "web_excerpt.osis.xml");
+
+  // The first verse, its reference as the WEB window's passage box shows it.
+  ASSERT_GT(web.size(), 1u);
+  ASSERT_EQ(ask({"click-link", pid, "reportWindow"}), "done");
+  std::string passage;
+  const auto deadline = std::chrono::steady_clock::now() + 30s;
+  while (std::chrono::steady_clock::now() < deadline) {
+    passage = ask({"text-in", pid, "World English Bible", "passageText1"});
+    if (!passage.empty() && web[1].rfind(passage + " ", 0) == 0) break;
+    std::this_thread::sleep_for(100ms);
+  }
+  screenshot("bible-speed-search-jump.png");
+  EXPECT_EQ(web[1].substr(0, passage.size() + 1), passage + " ") << log();
   kill(program, SIGTERM);
   EXPECT_EQ(waitForExit(program), 0);
 }

@@ -194,7 +194,11 @@
       }
       var verse = ranges.CreateRangeFromSearchArticle(row.article, row.hits[0]);
       if (!verse || !verse.Expand('sr:bible:3')) return null;
-      return pieces(String(verse.Text('plain') || '').replace(/\s+/g, ' ').replace(/^ | $/g, ''), marks);
+      var text = String(verse.Text('plain') || '').replace(/\s+/g, ' ').replace(/^ | $/g, '');
+      // The verse's own number leads its text; the reference shows it.
+      var number = String(row.reference || '').split('.').pop();
+      if (number && text.indexOf(number + ' ') === 0) text = text.substring(number.length + 1);
+      return pieces(text, marks);
     } catch (e) {
       return null;
     }
@@ -300,6 +304,7 @@
     reference.className = 'reference';
     Kit.setText(reference, label(row));
     element.appendChild(reference);
+    Kit.appendText(element, ' ');
     var text = doc.createElement('span');
     text.className = 'text';
     var verse = FastBibleSearchReport.versePieces(row) || [];
