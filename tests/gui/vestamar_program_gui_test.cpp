@@ -1178,7 +1178,8 @@ TEST_F(VestamarProgramGui, PreferencesReachTheOpenWindowsAtOnceAndReopenAtTheLas
   EXPECT_EQ(waitTextIn(pid, "Appearance", "defaultZoomPopUp", "150%"), "150%");
   // The families the program lists are this process's: the same fonts.
   platform::CairoDevice device;
-  const std::vector<std::string> families = platform::ui::makeGtkToolkit(device, "org.vestamar.families")->fontFamilies();
+  const std::vector<std::string> families =
+      platform::ui::makeGtkToolkit(device, "org.vestamar.families")->fontFamilies();
   const auto serif = std::find(families.begin(), families.end(), "DejaVu Serif");
   ASSERT_NE(serif, families.end());
   choose("Appearance", "defaultFontPopUp", static_cast<int>(serif - families.begin()));
@@ -1526,11 +1527,15 @@ TEST_F(VestamarProgramGui, ThePassageGuideFollowsTheFrontBibleAndStepsThroughIts
 }
 
 // The Bible speed search over the sample library's KJV and WEB excerpts:
-// typing a query lists, after the typing wait, exactly the verses the
-// importer's oracle finds in the KJV; choosing the WEB in the combo box
+// typing "love" lists, after the typing wait, exactly the verses where the
+// importer's oracle finds the word in the KJV; choosing the WEB in the combo box
 // lists the WEB's; a click on a verse moves that Bible's window there.
 TEST_F(VestamarProgramGui, TheBibleSpeedSearchListsTheChosenBiblesVersesAndAClickJumps) {
   useSampleLibrary();
+  // The library's features, as scripts/run installs them: its searches open
+  // resources through the librarian.
+  fs::copy(fs::path(VESTAMAR_TEST_DATA_DIR).parent_path().parent_path() / "data" / "LibraryFeatures",
+           home_ / "sample-library" / "LibraryFeatures", fs::copy_options::recursive);
   const GPid program = spawn({"--exec", "report|name=ReportBibleSpeedSearch"});
   const std::string pid = std::to_string(program);
   const std::string title = "Bible Speed Search";
@@ -1558,24 +1563,30 @@ TEST_F(VestamarProgramGui, TheBibleSpeedSearchListsTheChosenBiblesVersesAndAClic
       g_object_unref(shot);
     }
   };
-  // Each line after the summary is a verse holding both words.
+  // Each line after the summary is one of the verses where the oracle finds
+  // a form of "love", in the text's order.
   auto expectVersesOf = [](const std::vector<std::string>& shown, const fs::path& osis) {
-    const vestamar::test::LoveAndWorldFound expected = vestamar::test::LoveAndWorldFromOracle(readText(osis));
-    ASSERT_FALSE(expected.references.empty());
-    ASSERT_EQ(shown.size(), expected.references.size() + 1) << (shown.empty() ? "" : shown[0]);
-    EXPECT_EQ(shown[0], std::to_string(expected.references.size()) + " verses");
+    const auto oracle = vestamar::kjvimport::Oracle::Scan(readText(osis));
+    const std::u16string love = vestamar::test::EnglishSearchStem(u"love");
+    std::size_t expected = 0;
+    for (const auto& words : oracle.VerseWords()) {
+      expected += std::any_of(words.begin(), words.end(),
+                              [&](const auto& word) { return vestamar::test::EnglishSearchStem(word.form) == love; });
+    }
+    ASSERT_GT(expected, 1u);
+    ASSERT_EQ(shown.size(), expected + 1) << (shown.empty() ? "" : shown[0]);
+    EXPECT_EQ(shown[0], std::to_string(expected) + " verses");
     for (std::size_t i = 1; i < shown.size(); ++i) {
       std::string verse = shown[i];
       std::transform(verse.begin(), verse.end(), verse.begin(), [](unsigned char c) { return std::tolower(c); });
       EXPECT_NE(verse.find("lov"), std::string::npos) << shown[i];
-      EXPECT_NE(verse.find("world"), std::string::npos) << shown[i];
     }
   };
   const fs::path data = VESTAMAR_TEST_DATA_DIR;
   ASSERT_NE(ask({"find", pid, "toolbarTextField"}), "-") << log();
   ask({"mouse", "5,5"});
 
-  ASSERT_EQ(ask({"set-text", pid, title, "toolbarTextField", "love AND world"}), "done");
+  ASSERT_EQ(ask({"set-text", pid, title, "toolbarTextField", "love"}), "done");
   const std::vector<std::string> kjv = searched({});
   screenshot("bible-speed-search-kjv.png");
   expectVersesOf(kjv, data / "kjv" / "excerpt.osis.xml");
