@@ -1178,8 +1178,7 @@ TEST_F(VestamarProgramGui, PreferencesReachTheOpenWindowsAtOnceAndReopenAtTheLas
   EXPECT_EQ(waitTextIn(pid, "Appearance", "defaultZoomPopUp", "150%"), "150%");
   // The families the program lists are this process's: the same fonts.
   platform::CairoDevice device;
-  const std::vector<std::string> families =
-      platform::ui::makeGtkToolkit(device, "org.vestamar.families")->fontFamilies();
+  const std::vector<std::string> families = platform::ui::makeGtkToolkit(device, "org.vestamar.families")->fontFamilies();
   const auto serif = std::find(families.begin(), families.end(), "DejaVu Serif");
   ASSERT_NE(serif, families.end());
   choose("Appearance", "defaultFontPopUp", static_cast<int>(serif - families.begin()));
