@@ -383,7 +383,8 @@ ScriptValue VBibleSpeedSearchController::createStringStream(std::int32_t size) {
 void VBibleSpeedSearchController::searchFieldTextDidChange() {
   ui::Control* field = textField();
   searchString_ = field != nullptr ? field->text() : std::string();
-  if (searchString_.empty() || selectedBibleID_.empty()) return;
+  // An emptied field is searched too: the page then clears its list.
+  if (selectedBibleID_.empty()) return;
   platform::EventLoop* events = loop();
   if (events == nullptr) return;
   // Each change waits on its own: the burst's later waits find the text

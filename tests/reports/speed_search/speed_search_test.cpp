@@ -213,10 +213,14 @@ TEST_F(SpeedSearch, TypingSearchesOnce0Point9SecondsAfterTheFirstKeyWithTheTextA
   wait(1s);
   EXPECT_EQ(calls(*window), "changed love/SAMPLE:KJV");
   EXPECT_NE(log.text().find(Window::kNotCalling), std::string::npos);
-  // A changed text is searched when its own wait ends.
+  // A changed text is searched when its own wait ends; an emptied field
+  // too, so the page clears its list.
   type(*window, "love world");
   wait(900ms);
   EXPECT_EQ(calls(*window), "changed love/SAMPLE:KJV; changed love world/SAMPLE:KJV");
+  type(*window, "");
+  wait(900ms);
+  EXPECT_EQ(calls(*window), "changed love/SAMPLE:KJV; changed love world/SAMPLE:KJV; changed /SAMPLE:KJV");
 }
 
 TEST_F(SpeedSearch, WhatStartsNoSearch) {
@@ -227,7 +231,6 @@ TEST_F(SpeedSearch, WhatStartsNoSearch) {
   const std::vector<Case> cases = {
       {"*", ""},
       {"?", ""},
-      // An earlier wait finds the field emptied: the page clears its list.
       {"", "changed /SAMPLE:KJV"},
       {"* ", "changed * /SAMPLE:KJV"},
       {"l?ve", "changed l?ve/SAMPLE:KJV"},
