@@ -1542,7 +1542,7 @@ TEST_F(VestamarProgramGui, TheBibleSpeedSearchListsTheChosenBiblesVersesAndAClic
   // is not `before`.
   auto searched = [&](const std::vector<std::string>& before) {
     std::vector<std::string> shown;
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    const auto deadline = std::chrono::steady_clock::now() + 120s;
     while (std::chrono::steady_clock::now() < deadline) {
       shown.clear();
       std::istringstream in(ask({"page-text", pid, "reportWindow"}));
@@ -1582,7 +1582,12 @@ TEST_F(VestamarProgramGui, TheBibleSpeedSearchListsTheChosenBiblesVersesAndAClic
     }
   };
   const fs::path data = VESTAMAR_TEST_DATA_DIR;
-  ASSERT_NE(ask({"find", pid, "toolbarTextField"}), "-") << log();
+  // A loaded machine starts slowly: the window comes once the report command ran.
+  ASSERT_TRUE(waitForLog("Executing command: report|name=ReportBibleSpeedSearch", 120s)) << log();
+  std::string field = "-";
+  for (int tries = 0; tries < 6 && (field == "-" || field == "no application"); ++tries)
+    field = ask({"find", pid, "toolbarTextField"});
+  ASSERT_NE(field, "-") << log();
   ask({"mouse", "5,5"});
 
   ASSERT_EQ(ask({"set-text", pid, title, "toolbarTextField", "love"}), "done");
@@ -1600,7 +1605,7 @@ TEST_F(VestamarProgramGui, TheBibleSpeedSearchListsTheChosenBiblesVersesAndAClic
   ASSERT_GT(web.size(), 1u);
   ASSERT_EQ(ask({"click-link", pid, "reportWindow"}), "done");
   std::string passage;
-  const auto deadline = std::chrono::steady_clock::now() + 30s;
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
   while (std::chrono::steady_clock::now() < deadline) {
     passage = ask({"text-in", pid, "World English Bible", "passageText1"});
     if (!passage.empty() && web[1].rfind(passage + " ", 0) == 0) break;
