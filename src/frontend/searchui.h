@@ -179,6 +179,9 @@ class SearchWindows {
   // ("LibraryTools.QelSearchResultsGrid",
   // "LibraryTools.QelSearchResultsReferenceGrid"); null for other names.
   virtual std::shared_ptr<platform::ScriptHostObject> makeResultsGrid(const std::string& /*name*/) { return nullptr; }
+  // A new advanced query parser for pages (`VAdvancedQueryParser`: "parse",
+  // "translateAdvancedQuery"); null while the windows have none.
+  virtual std::shared_ptr<platform::ScriptHostObject> makeAdvancedQueryParser() { return nullptr; }
 };
 
 }  // namespace searchui

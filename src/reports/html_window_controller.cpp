@@ -125,11 +125,11 @@ constexpr std::string_view kMenuActions[] = {"performSetScale:", "setAsBookmark:
 // --- The script class ---
 
 ReportScriptClass::ReportScriptClass(const char* name, std::span<const platform::ScriptMethod> methods,
-                                     std::span<const platform::ScriptProperty> properties)
+                                     std::span<const platform::ScriptProperty> properties, bool baseProperties)
     : class_{name, {}, {}} {
   methods_.assign(std::begin(kBaseMethods), std::end(kBaseMethods));
   methods_.insert(methods_.end(), methods.begin(), methods.end());
-  properties_.assign(std::begin(kBaseProperties), std::end(kBaseProperties));
+  if (baseProperties) properties_.assign(std::begin(kBaseProperties), std::end(kBaseProperties));
   properties_.insert(properties_.end(), properties.begin(), properties.end());
   class_.methods = methods_;
   class_.properties = properties_;

@@ -120,8 +120,10 @@ class VWindowActions {
 // (static_cast<MyReport&>(self)).
 class ReportScriptClass {
  public:
+  // `baseProperties` false hides the base's eight properties (a page that
+  // sees only its own).
   ReportScriptClass(const char* name, std::span<const platform::ScriptMethod> methods,
-                    std::span<const platform::ScriptProperty> properties = {});
+                    std::span<const platform::ScriptProperty> properties = {}, bool baseProperties = true);
   ReportScriptClass(const ReportScriptClass&) = delete;
   ReportScriptClass& operator=(const ReportScriptClass&) = delete;
   const platform::ScriptClass& scriptClass() const { return class_; }
@@ -258,6 +260,10 @@ class VHTMLWindowController : public frontend::WindowController,
   // Another page for the window (loadPage then shows it).
   void setReport(std::shared_ptr<bridge::Report> report) { report_ = std::move(report); }
   bool isClosed() const { return closed_; }
+  // The page's engine now; null without a page (before it is ready, after
+  // closing, after a reload left it behind).
+  platform::ScriptEngine* pageEngine() const;
+  platform::EventLoop* loop() const;
 
  private:
   class MenuFace;
@@ -269,11 +275,9 @@ class VHTMLWindowController : public frontend::WindowController,
   void applyStoredZoom(bool keep);
   void setTextZoom(int percent);
   int defaultZoom() const;
-  platform::ScriptEngine* pageEngine() const;
   // After closing: the page and its engine go, so no page holds the
   // controller any longer.
   void dropPage();
-  platform::EventLoop* loop() const;
 
   ReportServices services_;
   std::shared_ptr<bridge::Report> report_;

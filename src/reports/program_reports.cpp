@@ -16,6 +16,7 @@
 #include "reports/passage_guide/passage_guide_controller.h"
 #include "reports/parallel_versions/parallel_versions_controller.h"
 #include "reports/search_results/search_results_controller.h"
+#include "reports/speed_search/speed_search_controller.h"
 #include "reports/substitute/resource_controller_swap.h"
 
 namespace reports {
@@ -76,6 +77,37 @@ ParallelVersionsServices ParallelVersionsWiring() {
   return services;
 }
 
+// The speed search's agents and parsers, the catalogue's Bibles with their
+// titles and abbreviations, and WordLink's preferred Bible.
+SpeedSearchServices SpeedSearchWiring() {
+  SpeedSearchServices services;
+  services.makeSearchAgent = [](searchui::SearchAgentDelegate* delegate) {
+    searchui::SearchWindows* windows = Registered<searchui::SearchWindows>();
+    return windows != nullptr ? windows->makeSearchAgent(delegate) : nullptr;
+  };
+  services.makeQueryParser = []() -> std::shared_ptr<platform::ScriptHostObject> {
+    searchui::SearchWindows* windows = Registered<searchui::SearchWindows>();
+    return windows != nullptr ? windows->makeAdvancedQueryParser() : nullptr;
+  };
+  services.bibles = [] {
+    std::vector<SpeedSearchBible> bibles;
+    shell::ResourceManager* catalogue = Registered<shell::ResourceManager>();
+    if (catalogue == nullptr) return bibles;
+    for (const std::string& id : catalogue->bibleResourceIDs()) {
+      shell::ResourceRef entry = catalogue->resourceForResourceID(id);
+      bibles.push_back({id, entry != nullptr ? entry->preferredTitle() : id,
+                        entry != nullptr ? entry->abbreviatedResourceTitle() : std::string()});
+    }
+    return bibles;
+  };
+  services.defaultBibleResourceID = []() -> std::optional<std::string> {
+    bridge::WordLinkHandler* wordLink = Registered<bridge::WordLinkHandler>();
+    return wordLink != nullptr ? wordLink->defaultBibleResourceID() : std::nullopt;
+  };
+  services.localize = [](std::string_view key) { return frontend::LocalizedString(key); };
+  return services;
+}
+
 }  // namespace
 
 ProgramReports::ProgramReports(platform::ui::Toolkit& toolkit, platform::UserDefaults& defaults,
@@ -109,6 +141,13 @@ ProgramReports::ProgramReports(platform::ui::Toolkit& toolkit, platform::UserDef
                         window->loadPage();
                         return window;
                       });
+  registerReportClass("VBibleSpeedSearchController", [](ProgramReports& reports, std::shared_ptr<bridge::Report> report,
+                                                        const shell::VVestamarParameters& parameters, int windowType) {
+    auto window = std::make_shared<VBibleSpeedSearchController>(reports.makeServices(), SpeedSearchWiring(),
+                                                                std::move(report), parameters, windowType);
+    window->loadPage();
+    return window;
+  });
   registerReportClass("VBibliographyReportController",
                       [](ProgramReports& reports, std::shared_ptr<bridge::Report> report,
                          const shell::VVestamarParameters& parameters, int windowType) {

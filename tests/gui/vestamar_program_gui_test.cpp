@@ -29,6 +29,7 @@
 #include "platform/ui/toolkit.h"
 #include "platform/user_defaults.h"
 #include "platform/view/cairo/cairo_device.h"
+#include "searchui/love_and_world_oracle.h"
 #include "shell/favourites/favourites_file.h"
 #include "shell/workspaces/workspace_file.h"
 #include "support/common_components_home.h"
@@ -1551,6 +1552,94 @@ TEST_F(VestamarProgramGui, ADoubleClickedWordIsSearchedForInTheLibrary) {
   }
   EXPECT_NE(page.find("John 3:16"), std::string::npos) << page;
   EXPECT_NE(page.find("world"), std::string::npos) << page;
+  kill(program, SIGTERM);
+  EXPECT_EQ(waitForExit(program), 0);
+}
+
+// The Bible speed search over the sample library's KJV and WEB excerpts:
+// typing "love" lists, after the typing wait, exactly the verses where the
+// importer's oracle finds the word in the KJV; choosing the WEB in the combo box
+// lists the WEB's; a click on a verse moves that Bible's window there.
+TEST_F(VestamarProgramGui, TheBibleSpeedSearchListsTheChosenBiblesVersesAndAClickJumps) {
+  useSampleLibrary();
+  const GPid program = spawn({"--exec", "report|name=ReportBibleSpeedSearch"});
+  const std::string pid = std::to_string(program);
+  const std::string title = "Bible Speed Search";
+  // The page's lines once its summary tells the search is done and the text
+  // is not `before`.
+  auto searched = [&](const std::vector<std::string>& before) {
+    std::vector<std::string> shown;
+    const auto deadline = std::chrono::steady_clock::now() + 120s;
+    while (std::chrono::steady_clock::now() < deadline) {
+      shown.clear();
+      std::istringstream in(ask({"page-text", pid, "reportWindow"}));
+      for (std::string line; std::getline(in, line);)
+        if (!line.empty()) shown.push_back(line);
+      const bool done = !shown.empty() && (shown[0].ends_with(" verses") || shown[0] == "No verses found.");
+      if (done && shown != before) break;
+      std::this_thread::sleep_for(100ms);
+    }
+    return shown;
+  };
+  auto screenshot = [](const std::string& name) {
+    GdkWindow* root = gdk_get_default_root_window();
+    if (GdkPixbuf* shot =
+            gdk_pixbuf_get_from_window(root, 0, 0, gdk_window_get_width(root), gdk_window_get_height(root))) {
+      gdk_pixbuf_save(shot, (artifacts() / name).c_str(), "png", nullptr, nullptr);
+      g_object_unref(shot);
+    }
+  };
+  // Each line after the summary is one of the verses where the oracle finds
+  // a form of "love", in the text's order.
+  auto expectVersesOf = [](const std::vector<std::string>& shown, const fs::path& osis) {
+    const auto oracle = vestamar::kjvimport::Oracle::Scan(readText(osis));
+    const std::u16string love = vestamar::test::EnglishSearchStem(u"love");
+    std::size_t expected = 0;
+    for (const auto& words : oracle.VerseWords()) {
+      expected += std::any_of(words.begin(), words.end(),
+                              [&](const auto& word) { return vestamar::test::EnglishSearchStem(word.form) == love; });
+    }
+    ASSERT_GT(expected, 1u);
+    ASSERT_EQ(shown.size(), expected + 1) << (shown.empty() ? "" : shown[0]);
+    EXPECT_EQ(shown[0], std::to_string(expected) + " verses");
+    for (std::size_t i = 1; i < shown.size(); ++i) {
+      std::string verse = shown[i];
+      std::transform(verse.begin(), verse.end(), verse.begin(), [](unsigned char c) { return std::tolower(c); });
+      EXPECT_NE(verse.find("lov"), std::string::npos) << shown[i];
+    }
+  };
+  const fs::path data = VESTAMAR_TEST_DATA_DIR;
+  // A loaded machine starts slowly: the window comes once the report command ran.
+  ASSERT_TRUE(waitForLog("Executing command: report|name=ReportBibleSpeedSearch", 120s)) << log();
+  std::string field = "-";
+  for (int tries = 0; tries < 6 && (field == "-" || field == "no application"); ++tries)
+    field = ask({"find", pid, "toolbarTextField"});
+  ASSERT_NE(field, "-") << log();
+  ask({"mouse", "5,5"});
+
+  ASSERT_EQ(ask({"set-text", pid, title, "toolbarTextField", "love"}), "done");
+  const std::vector<std::string> kjv = searched({});
+  screenshot("bible-speed-search-kjv.png");
+  expectVersesOf(kjv, data / "kjv" / "excerpt.osis.xml");
+
+  ASSERT_EQ(ask({"choose-in", pid, title, "toolbarComboBox", "1"}), "done");
+  const std::vector<std::string> web = searched(kjv);
+  screenshot("bible-speed-search-web.png");
+  EXPECT_NE(web, kjv);
+  expectVersesOf(web, data / "sword" / "web_excerpt.osis.xml");
+
+  // The first verse, its reference as the WEB window's passage box shows it.
+  ASSERT_GT(web.size(), 1u);
+  ASSERT_EQ(ask({"click-link", pid, "reportWindow"}), "done");
+  std::string passage;
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  while (std::chrono::steady_clock::now() < deadline) {
+    passage = ask({"text-in", pid, "World English Bible", "passageText1"});
+    if (!passage.empty() && web[1].rfind(passage + " ", 0) == 0) break;
+    std::this_thread::sleep_for(100ms);
+  }
+  screenshot("bible-speed-search-jump.png");
+  EXPECT_EQ(web[1].substr(0, passage.size() + 1), passage + " ") << log();
   kill(program, SIGTERM);
   EXPECT_EQ(waitForExit(program), 0);
 }

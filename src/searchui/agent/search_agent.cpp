@@ -15,6 +15,7 @@
 #include "search/results/term_list_results.h"
 #include "searchui/agent/search_agent_log.h"
 #include "searchui/grids/search_results_grids.h"
+#include "searchui/query/advanced_query_parser_object.h"
 
 namespace searchui {
 namespace {
@@ -274,6 +275,10 @@ std::shared_ptr<SearchAgent> VSearchWindows::makeSearchAgent(SearchAgentDelegate
 
 std::shared_ptr<platform::ScriptHostObject> VSearchWindows::makeResultsGrid(const std::string& name) {
   return MakeResultsGrid(name);
+}
+
+std::shared_ptr<platform::ScriptHostObject> VSearchWindows::makeAdvancedQueryParser() {
+  return std::make_shared<VAdvancedQueryParser>();
 }
 
 }  // namespace searchui

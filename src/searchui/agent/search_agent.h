@@ -157,6 +157,7 @@ class VSearchWindows final : public SearchWindows {
   explicit VSearchWindows(platform::EventLoop& loop) : loop_(loop) {}
   std::shared_ptr<SearchAgent> makeSearchAgent(SearchAgentDelegate* delegate) override;
   std::shared_ptr<platform::ScriptHostObject> makeResultsGrid(const std::string& name) override;
+  std::shared_ptr<platform::ScriptHostObject> makeAdvancedQueryParser() override;
 
  private:
   platform::EventLoop& loop_;
