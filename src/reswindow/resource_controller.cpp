@@ -326,6 +326,8 @@ bool VResourceController::printResource() {
   return view != nullptr && view->print();
 }
 
+bool VResourceController::hasSelection() const { return textView_ && textView_->hasSelection(); }
+
 void VResourceController::showVisualCue(const std::string& cueType, platform::ViewPoint point) {
   if (!cue_ || services_.defaults == nullptr || !services_.defaults->boolValue("ShowVisualCues")) return;
   cue_->setCueType(cueType);
