@@ -159,19 +159,20 @@ ProgramReports::ProgramReports(platform::ui::Toolkit& toolkit, platform::UserDef
     window->loadPage();
     return window;
   });
-  registerReportClass("VAutoLookupReportController",
-                      [](ProgramReports& reports, std::shared_ptr<bridge::Report> report,
-                         const shell::VVestamarParameters& parameters, int windowType) {
-                        AutoLookupServices lookup;
-                        lookup.localize = [](std::string_view key) { return frontend::LocalizedString(key); };
-                        auto window = std::make_shared<VAutoLookupReportController>(
-                            reports.makeServices(), std::move(lookup), std::move(report), parameters, windowType);
-                        window->loadPage();
-                        return window;
-                      });
+  registerReportClass("VAutoLookupReportController", [](ProgramReports& reports, std::shared_ptr<bridge::Report> report,
+                                                        const shell::VVestamarParameters& parameters, int windowType) {
+    AutoLookupServices lookup;
+    lookup.localize = [](std::string_view key) { return frontend::LocalizedString(key); };
+    auto window = std::make_shared<VAutoLookupReportController>(reports.makeServices(), std::move(lookup),
+                                                                std::move(report), parameters, windowType);
+    window->loadPage();
+    return window;
+  });
 }
 
-ProgramReports::~ProgramReports() = default;
+// Print reports still under way go with the program's windows, before the
+// toolkit.
+ProgramReports::~ProgramReports() { VPrintResourceController::abandonAll(); }
 
 bool ProgramReports::printResourceWindow(reswindow::ResourceController& window) {
   return VPrintResourceController::printResourceController(makeServices(), window) != nullptr;

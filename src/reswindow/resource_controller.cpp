@@ -480,6 +480,10 @@ const platform::ScriptMethod kControllerMethods[] = {
      [](platform::ScriptHostObject& self, std::span<const platform::ScriptValue> arguments) {
        return platform::ScriptValue::string(Self(self).queryActionText(Argument(arguments, 0)));
      }},
+    {"HasSelection", 0,
+     [](platform::ScriptHostObject& self, std::span<const platform::ScriptValue>) {
+       return platform::ScriptValue::boolean(Self(self).hasSelection());
+     }},
     {"CanGoToPrevious", 1,
      [](platform::ScriptHostObject& self, std::span<const platform::ScriptValue> arguments) {
        return platform::ScriptValue::boolean(Self(self).canGoToPrevious(Argument(arguments, 0)));

@@ -65,17 +65,12 @@
     }
   }
 
-  // The window's selection as a range, or null when nothing is selected:
-  // without a selection the window answers the range at its position.
+  // The window's selection as a range, or null when nothing is selected.
   function selectionRange(window) {
     try {
-      var ranges = window.View.TextRanges;
-      var selected = ranges.CreateRangeFromSelection();
-      if (!selected || selected.IsEmpty()) return null;
-      var position = window.GetPosition();
-      var here = position ? ranges.CreateRangeFromPosition(String(position)) : null;
-      if (here && here.IsEqualTo(selected)) return null;
-      return selected;
+      if (!window.HasSelection()) return null;
+      var selected = window.View.TextRanges.CreateRangeFromSelection();
+      return selected && !selected.IsEmpty() ? selected : null;
     } catch (e) {
       return null;
     }
@@ -123,16 +118,29 @@
     return text || null;
   }
 
+  // Whether a selection holds the whole verse at the reference, as the
+  // window selects a verse it jumped to: that is the verse, not a choice.
+  function coversVerse(selected, id, reference) {
+    if (!parseVerse(reference)) return false;
+    var verse = rangeOf(id, reference);
+    var wanted = verse ? bare(plainText(verse)) : '';
+    return wanted.length > 0 && bare(plainText(selected)).indexOf(wanted) >= 0;
+  }
+
+  // Text without its verse number, marks and spacing.
+  function bare(text) { return String(text).replace(/^[\s\d\u00b6]+/, '').replace(/\s+/g, ' ').trim(); }
+
   // Each Strong's number in the range once, with the words that carry it.
   function strongsIn(range) {
     var found = [];
     var byNumber = {};
     try {
-      var elements = range.GetElements('field=lemma');
+      // Each element's reference, with its data type's tag after "@".
+      var elements = range.GetElements(null);
       var count = Number(elements.Count) || 0;
       for (var i = 0; i < count; ++i) {
         var element = elements.Item(i);
-        var reference = String(element.Reference || '');
+        var reference = String(element.Reference || '').split('@')[0];
         if (!STRONGS.test(reference)) continue;
         var word = element.Range ? plainText(element.Range) : '';
         if (!Object.prototype.hasOwnProperty.call(byNumber, reference)) {
@@ -149,12 +157,33 @@
 
   // The dictionary WordLink opens for the number, and its entry's opening:
   // the headword line and the line after it.
-  function dictionaryEntry(reference) {
+  // The installed Bibles by ID, asked once: WordLink names Bibles that hold
+  // a number too, and only dictionaries explain it.
+  var bibleList = null;
+  function bibleIds() {
+    if (bibleList) return bibleList;
+    bibleList = {};
+    try {
+      var list = application().Librarian.GetBibleResources();
+      var count = list ? Number(list.GetCount()) : 0;
+      for (var i = 0; i < count; ++i) bibleList[String(list.GetResourceID(i))] = true;
+    } catch (e) {
+      return bibleList;
+    }
+    return bibleList;
+  }
+
+  // The text looked up is left out: WordLink may name it too.
+  function dictionaryEntry(reference, lookedUp) {
     var entry = { number: Kit.renderReference(reference), title: '', headword: '', line: '' };
     try {
-      var commands = application().WordLinkHandler.WordLink(reference, '', 1, null);
-      var command = commands && commands.length ? commands[0] : null;
-      var id = command && command.HasValue('res') ? String(command.Value('res')) : '';
+      var commands = application().WordLinkHandler.WordLink(reference, '', 8, null);
+      var bibles = bibleIds();
+      var id = '';
+      for (var i = 0; commands && i < commands.length && !id; ++i) {
+        var named = commands[i].HasValue('res') ? String(commands[i].Value('res')) : '';
+        if (named && named !== lookedUp && !bibles[named]) id = named;
+      }
       if (!id) return entry;
       var record = application().Librarian.Information.Resource(id);
       entry.title = record ? String(record.PreferredTitle || '') : '';
@@ -164,6 +193,8 @@
                    .filter(function (line) { return line.length > 0; });
       entry.headword = lines.length > 0 ? lines[0] : '';
       entry.line = lines.length > 1 ? lines[1] : '';
+      // A dictionary without the entry names nothing.
+      if (!entry.headword) entry.title = '';
     } catch (e) {
       return entry;
     }
@@ -183,9 +214,10 @@
     } catch (e) {
       return null;
     }
-    var selected = selectionRange(window);
-    if (selected) return { kind: 'selection', resource: id, title: title, text: plainText(selected), range: selected };
     var reference = windowReference(window);
+    var selected = selectionRange(window);
+    if (selected && !coversVerse(selected, id, reference))
+      return { kind: 'selection', resource: id, title: title, text: plainText(selected), range: selected };
     if (parseVerse(reference)) return { kind: 'verse', resource: id, title: title, reference: reference };
     return { kind: 'other', resource: id, title: title, reference: reference };
   }
@@ -239,9 +271,9 @@
     }
   }
 
-  function drawEntries(numbers, entries) {
+  function drawEntries(numbers, entries, lookedUp) {
     numbers.forEach(function (number) {
-      var entry = dictionaryEntry(number.reference);
+      var entry = dictionaryEntry(number.reference, lookedUp);
       var row = element('div', undefined, 'lookup-entry');
       var head = element('p', undefined, 'lookup-entry-head');
       head.appendChild(element('span', number.words.join(', '), 'lookup-word'));
@@ -284,12 +316,12 @@
       drawVerses(lookup, verses);
       var range = rangeOf(lookup.resource, lookup.reference);
       var numbers = range ? strongsIn(range) : [];
-      drawEntries(numbers, entries);
+      drawEntries(numbers, entries, lookup.resource);
       if (numbers.length === 0) note('No Strong\u2019s numbers in this verse.');
     } else if (lookup.kind === 'selection') {
       Kit.setText(heading, '\u201c' + lookup.text + '\u201d \u2014 ' + lookup.title);
       var found = lookup.range ? strongsIn(lookup.range) : [];
-      drawEntries(found, entries);
+      drawEntries(found, entries, lookup.resource);
       if (found.length === 0) note('No dictionary entry was found for the selection.');
     } else {
       Kit.setText(heading, lookup.title);
@@ -313,9 +345,16 @@
 
   // --- Following the window ---
 
+  // Cheap to ask every tick: the reference and whether text is selected
+  // (reading the selection itself opens the resource).
   function placeOf(window) {
-    var selected = selectionRange(window);
-    return selected ? 'selection:' + plainText(selected) : 'reference:' + windowReference(window);
+    var selected = false;
+    try {
+      selected = !!window.HasSelection();
+    } catch (e) {
+      selected = false;
+    }
+    return windowReference(window) + (selected ? '|selected' : '');
   }
 
   function follow() {
@@ -325,11 +364,13 @@
     var place = placeOf(window);
     if (place === state.followed) return;
     state.followed = place;
-    var lookup = readWindow();
-    if (lookup) {
-      remember(lookup);
-      show();
-    }
+    guarded(function () {
+      var lookup = readWindow();
+      if (lookup) {
+        remember(lookup);
+        show();
+      }
+    });
   }
 
   function startFollowing() {
@@ -354,6 +395,25 @@
     show();
   }
 
+  // Says what went wrong instead of failing silently.
+  function guarded(work) {
+    try {
+      work();
+    } catch (e) {
+      note('The look-up failed: ' + String(e && e.message ? e.message : e));
+      if (global.console) global.console.error('AutoLookup: ' + String(e && e.stack ? e.stack : e));
+    }
+  }
+
+  // Out of the window's call: a look-up asks the library many questions.
+  function later(work) {
+    if (typeof global.setTimeout === 'function') {
+      global.setTimeout(function () { guarded(work); }, 0);
+    } else {
+      guarded(work);
+    }
+  }
+
   function readFromResource() {
     var lookup = readWindow();
     if (!lookup) return;
@@ -373,10 +433,10 @@
 
   UI.onAction('SetToResource', function (argument) { choose(argument); });
   UI.onAction('SelectedWindow', function (argument) { choose(argument); });
-  UI.onAction('ReadFromResource', readFromResource);
+  UI.onAction('ReadFromResource', function () { later(readFromResource); });
   UI.onAction('ShowContext', function () {
     state.showContext = !state.showContext;
-    show();
+    later(show);
   });
   UI.onAction('Commands.GoToPrevious', function () {
     if (state.index <= 0) return;

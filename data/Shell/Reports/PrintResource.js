@@ -42,7 +42,8 @@
       var first = '';
       var last = '';
       for (var i = 0; i < count; ++i) {
-        var reference = String(elements.Item(i).Reference || '');
+        // A reference with its data type's tag after "@".
+        var reference = String(elements.Item(i).Reference || '').split('@')[0];
         if (!/^bible\./.test(reference)) continue;
         if (!first) first = reference;
         last = reference;

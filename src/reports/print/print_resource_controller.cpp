@@ -36,11 +36,17 @@ std::shared_ptr<VPrintResourceController> VPrintResourceController::printResourc
   // The dialog of a hidden window lies over the window printed.
   if (platform::ui::Window* hidden = made->window()) hidden->setParent(window.window());
   UnderWay().push_back(made);
+  if (LogLevelEnabled(kLogInfo)) VLogMessage(kLogInfo, kFacility, "Printing window " + window.windowKey());
   made->loadPage();
   return made;
 }
 
 std::size_t VPrintResourceController::printsUnderWay() { return UnderWay().size(); }
+
+void VPrintResourceController::abandonAll() {
+  auto reports = std::move(UnderWay());
+  UnderWay().clear();
+}
 
 VPrintResourceController::VPrintResourceController(ReportServices services, std::shared_ptr<bridge::Report> report,
                                                    shell::VVestamarParameters parameters, int windowType)
@@ -78,7 +84,8 @@ void VPrintResourceController::hideProgress() {
 
 void VPrintResourceController::finishPrinting() {
   std::weak_ptr<VHTMLWindowController> self = weak_from_this();
-  const bool started = printPage([self](bool) {
+  const bool started = printPage([self](bool printed) {
+    if (LogLevelEnabled(kLogInfo)) VLogMessage(kLogInfo, kFacility, printed ? "Printed" : "Nothing was printed");
     if (auto alive = std::static_pointer_cast<VPrintResourceController>(self.lock())) alive->release();
   });
   if (!started) release();

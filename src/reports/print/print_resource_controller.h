@@ -34,6 +34,8 @@ class VPrintResourceController final : public VHTMLWindowController {
                                                                            reswindow::ResourceController& window);
   // How many print reports are under way.
   static std::size_t printsUnderWay();
+  // Ends every print report at once (the program ends before its toolkit).
+  static void abandonAll();
 
   VPrintResourceController(ReportServices services, std::shared_ptr<bridge::Report> report,
                            shell::VVestamarParameters parameters, int windowType);
