@@ -289,6 +289,18 @@ void ShellParts::openInformationWindow() {
   information->showWindow();
 }
 
+void ShellParts::printResourceWindow(reswindow::ResourceController& window) {
+  reports::Reports* reports =
+      frontend::isRegistered<reports::Reports>() ? &frontend::implementation<reports::Reports>() : nullptr;
+  if (reports == nullptr || !reports->printResourceWindow(window)) WindowOpeners::printResourceWindow(window);
+}
+
+void ShellParts::printReportWindow(frontend::WindowController& report) {
+  reports::Reports* reports =
+      frontend::isRegistered<reports::Reports>() ? &frontend::implementation<reports::Reports>() : nullptr;
+  if (reports == nullptr || !reports->printReportWindow(report)) WindowOpeners::printReportWindow(report);
+}
+
 void ShellParts::openAboutWindow() {
   if (about_) about_->openAboutWindow();
 }

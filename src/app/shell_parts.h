@@ -115,6 +115,10 @@ class ShellParts final : public LaterParts, public shell::WindowOpeners {
   void openMyLibrary() override;
   // The one information window of the reports, shown and made key.
   void openInformationWindow() override;
+  // Through the report windows' pages: a print report for a resource
+  // window, the page itself for a report window.
+  void printResourceWindow(reswindow::ResourceController& window) override;
+  void printReportWindow(frontend::WindowController& report) override;
 
   // WindowOpeners: the shell's own panels.
   void openAboutWindow() override;

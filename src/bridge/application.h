@@ -61,6 +61,7 @@ class VApplication final : public Application, public std::enable_shared_from_th
   void windowControllerActivated(frontend::WindowController& controller) override;
   void windowControllerClosed(frontend::WindowController& controller) override;
   std::vector<frontend::WindowController*> recentWindowControllers() const override;
+  std::vector<frontend::WindowController*> windowControllers() const override { return windows_->allControllers(); }
   void processAllCallSoons() override { callSoonCallbacks_.processAll(); }
   CitationFormats* citationFormats() override;
   PericopeSets* pericopeSets() override;

@@ -201,6 +201,8 @@ class Application : public platform::ScriptHostObject {
   virtual void windowControllerClosed(frontend::WindowController& controller) = 0;
   // RecentWindows in order, most recently activated first.
   virtual std::vector<frontend::WindowController*> recentWindowControllers() const = 0;
+  // Windows in order, the first activated first.
+  virtual std::vector<frontend::WindowController*> windowControllers() const { return {}; }
 
   // The shared citation formats and pericope sets, made at the first
   // request; null where there are none.

@@ -97,6 +97,11 @@ class Reports {
   virtual std::unique_ptr<reswindow::SubstitutePage> makeSubstitutePage(reswindow::ResourceController& /*window*/) {
     return nullptr;
   }
+  // Prints the resource window through a hidden print report; false
+  // where there is none (the window's own print remains).
+  virtual bool printResourceWindow(reswindow::ResourceController& /*window*/) { return false; }
+  // Prints a report window's page as it stands; false where it cannot.
+  virtual bool printReportWindow(frontend::WindowController& /*report*/) { return false; }
 };
 
 }  // namespace reports

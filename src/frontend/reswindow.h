@@ -86,6 +86,8 @@ class ResourceController : public frontend::WindowController {
   // Prints the window's text through its view's print operation; false when
   // nothing was printed.
   virtual bool printResource() { return false; }
+  // Whether the user selected text in the window.
+  virtual bool hasSelection() const { return false; }
 
   // The command that reopens the window at its place ("jump|res=…|pos=…").
   // The window's workspace dictionary is the WindowController's.

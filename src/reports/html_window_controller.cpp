@@ -271,6 +271,15 @@ void VHTMLWindowController::loadPage() {
   if (web::PageHost* page = webView(); page != nullptr && report_) page->load(report_->reportPath());
 }
 
+bool VHTMLWindowController::printPage(std::function<void(bool printed)> finished) {
+  web::PageHost* page = webView();
+  if (page == nullptr || closed_) return false;
+  page->print([finished = std::move(finished)](web::PageHost::PrintOutcome outcome) {
+    if (finished) finished(outcome == web::PageHost::PrintOutcome::kPrinted);
+  });
+  return true;
+}
+
 // --- Window ---
 
 platform::ui::Window* VHTMLWindowController::window() { return window_; }

@@ -201,6 +201,9 @@ class VHTMLWindowController : public frontend::WindowController,
   web::PageHost* webView() const;
   std::string statusText() const;
   void setStatusText(const std::string& text);
+  // Prints the page as it stands through the desktop's print dialog;
+  // `finished` hears how it ended. False without a page.
+  bool printPage(std::function<void(bool printed)> finished = {});
   // Loads the report's page (its path under the Shell folder).
   void loadPage();
   // The window object is ready: before any script of the page runs.
@@ -238,7 +241,7 @@ class VHTMLWindowController : public frontend::WindowController,
   void focusCommandBar();
   virtual void updateCommandBars() {}
   void setProgress(double fraction);
-  void hideProgress();
+  virtual void hideProgress();
   void activate();
 
   const platform::ScriptClass& scriptClass() const override;

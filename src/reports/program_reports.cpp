@@ -11,9 +11,11 @@
 #include "platform/ui/toolkit.h"
 #include "platform/ui/window.h"
 #include "reports/about/about_reports.h"
+#include "reports/auto_lookup/auto_lookup_controller.h"
 #include "reports/bibliography/bibliography_controller.h"
 #include "reports/information_window.h"
 #include "reports/passage_guide/passage_guide_controller.h"
+#include "reports/print/print_resource_controller.h"
 #include "reports/parallel_versions/parallel_versions_controller.h"
 #include "reports/search_results/search_results_controller.h"
 #include "reports/speed_search/speed_search_controller.h"
@@ -196,9 +198,29 @@ ProgramReports::ProgramReports(platform::ui::Toolkit& toolkit, platform::UserDef
     window->loadPage();
     return window;
   });
+  registerReportClass("VAutoLookupReportController", [](ProgramReports& reports, std::shared_ptr<bridge::Report> report,
+                                                        const shell::VVestamarParameters& parameters, int windowType) {
+    AutoLookupServices lookup;
+    lookup.localize = [](std::string_view key) { return frontend::LocalizedString(key); };
+    auto window = std::make_shared<VAutoLookupReportController>(reports.makeServices(), std::move(lookup),
+                                                                std::move(report), parameters, windowType);
+    window->loadPage();
+    return window;
+  });
 }
 
-ProgramReports::~ProgramReports() = default;
+// Print reports still under way go with the program's windows, before the
+// toolkit.
+ProgramReports::~ProgramReports() { VPrintResourceController::abandonAll(); }
+
+bool ProgramReports::printResourceWindow(reswindow::ResourceController& window) {
+  return VPrintResourceController::printResourceController(makeServices(), window) != nullptr;
+}
+
+bool ProgramReports::printReportWindow(frontend::WindowController& report) {
+  auto* page = dynamic_cast<VHTMLWindowController*>(&report);
+  return page != nullptr && page->printPage();
+}
 
 void ProgramReports::registerReportClass(const std::string& className, Maker maker) {
   makers_[className] = std::move(maker);

@@ -51,6 +51,10 @@ class ProgramReports final : public Reports {
   // A VResourceControllerSwap over the window's "substituteView", reaching
   // the registered catalogue, application object and executor.
   std::unique_ptr<reswindow::SubstitutePage> makeSubstitutePage(reswindow::ResourceController& window) override;
+  // A hidden print report of the window (VPrintResourceController).
+  bool printResourceWindow(reswindow::ResourceController& window) override;
+  // The report window's own page.
+  bool printReportWindow(frontend::WindowController& report) override;
   // The neighbours a report window of the program gets: the registered
   // application delegate, executor, menus, shell and application object,
   // each looked up when the window needs it.

@@ -326,6 +326,8 @@ bool VResourceController::printResource() {
   return view != nullptr && view->print();
 }
 
+bool VResourceController::hasSelection() const { return textView_ && textView_->hasSelection(); }
+
 void VResourceController::showVisualCue(const std::string& cueType, platform::ViewPoint point) {
   if (!cue_ || services_.defaults == nullptr || !services_.defaults->boolValue("ShowVisualCues")) return;
   cue_->setCueType(cueType);
@@ -477,6 +479,10 @@ const platform::ScriptMethod kControllerMethods[] = {
     {"QueryActionText", 1,
      [](platform::ScriptHostObject& self, std::span<const platform::ScriptValue> arguments) {
        return platform::ScriptValue::string(Self(self).queryActionText(Argument(arguments, 0)));
+     }},
+    {"HasSelection", 0,
+     [](platform::ScriptHostObject& self, std::span<const platform::ScriptValue>) {
+       return platform::ScriptValue::boolean(Self(self).hasSelection());
      }},
     {"CanGoToPrevious", 1,
      [](platform::ScriptHostObject& self, std::span<const platform::ScriptValue> arguments) {

@@ -269,6 +269,7 @@ class VResourceController final : public ResourceController,
   // Shows the cue at the screen point while "ShowVisualCues" is on.
   void showVisualCue(const std::string& cueType, platform::ViewPoint point) override;
   bool printResource() override;
+  bool hasSelection() const override;
   std::string statusText() const;
   void copy();
   void aboutThisResource();

@@ -1645,3 +1645,149 @@ TEST_F(VestamarProgramGui, TheBibleSpeedSearchListsTheChosenBiblesVersesAndAClic
 }
 
 }  // namespace
+
+namespace {
+
+// Reports ▸ Auto Lookup over the sample library with the KJV at John 3:16:
+// the report is chosen the KJV window and Go looks up the verse with the
+// Strong's Greek entry of "loved"; Show Context adds John 3:17; the report
+// follows the KJV to John 3:17. File ▸ Print with the KJV in front prints
+// the chapter, or only the selection, through the print dialog into the
+// PDF the test's print settings name.
+class AutoLookupProgramGui : public VestamarProgramGui {
+ protected:
+  // The print settings the program starts from: "Print to File" into `pdf_`.
+  void aimPrintsAtAPdf() {
+    pdf_ = home_ / "printed.pdf";
+    const fs::path settings = home_ / "print.settings";
+    std::ofstream(settings) << "[Print Settings]\nprinter=Print to File\noutput-file-format=pdf\noutput-uri=file://"
+                            << pdf_.string() << "\n";
+    environment_ = g_environ_setenv(environment_, "VESTAMAR_PRINT_SETTINGS", settings.c_str(), TRUE);
+  }
+  // File ▸ Print in the window titled `title`, Return in the print dialog,
+  // and the printed PDF's text ("" when none came).
+  std::string printFrom(const std::string& pid, const std::string& title) {
+    fs::remove(pdf_);
+    if (ask({"click", pid, title, "File"}) != "done" || ask({"click", pid, title, "Print"}) != "done") return "";
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    bool pressed = false;
+    while (std::chrono::steady_clock::now() < deadline && !fs::exists(pdf_)) {
+      // Its Print button, at the dialog's bottom right, once the printer
+      // list shows the printer.
+      int x = 0, y = 0, width = 0, height = 0;
+      if (!pressed && std::sscanf(ask({"frame", pid, "Print"}).c_str(), "%d,%d %dx%d", &x, &y, &width, &height) == 4) {
+        std::this_thread::sleep_for(1500ms);
+        screen("vestamar-print-dialog.png");
+        pressed = ask({"mouse", std::to_string(x + width - 45) + "," + std::to_string(y + height - 30), "b1c",
+                       "5,5"}) == "done";
+      }
+      std::this_thread::sleep_for(200ms);
+    }
+    // The file is written as the job runs: wait until it stops growing.
+    std::uintmax_t size = 0;
+    for (int i = 0; i < 50 && fs::exists(pdf_); ++i) {
+      std::this_thread::sleep_for(200ms);
+      const std::uintmax_t now = fs::file_size(pdf_);
+      if (now > 0 && now == size) break;
+      size = now;
+    }
+    if (!fs::exists(pdf_)) return "";
+    std::string output;
+    gchar* text = nullptr;
+    const std::string command = "pdftotext -layout " + pdf_.string() + " -";
+    if (g_spawn_command_line_sync(command.c_str(), &text, nullptr, nullptr, nullptr) && text != nullptr) output = text;
+    g_free(text);
+    return output;
+  }
+  void screen(const std::string& name) {
+    GdkWindow* root = gdk_get_default_root_window();
+    if (GdkPixbuf* shot =
+            gdk_pixbuf_get_from_window(root, 0, 0, gdk_window_get_width(root), gdk_window_get_height(root))) {
+      gdk_pixbuf_save(shot, (artifacts() / name).c_str(), "png", nullptr, nullptr);
+      g_object_unref(shot);
+    }
+  }
+  // The text of the report's page once it holds `part` (20 s at most).
+  std::string waitPageHolding(const std::string& pid, const std::string& part) {
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    std::string text;
+    while (std::chrono::steady_clock::now() < deadline) {
+      text = vestamar::gui::AskHelper({"page-text", pid, "reportWindow"});
+      if (text.find(part) != std::string::npos) break;
+      std::this_thread::sleep_for(100ms);
+    }
+    return text;
+  }
+
+  fs::path pdf_;
+};
+
+TEST_F(AutoLookupProgramGui, AutoLookupFollowsTheKjvWindowAndFilePrintsItsChapterOrSelection) {
+  useSampleLibrary();
+  fs::copy(fs::path(VESTAMAR_TEST_DATA_DIR) / ".." / ".." / "data" / "LibraryFeatures",
+           home_ / "sample-library" / "LibraryFeatures", fs::copy_options::recursive);
+  aimPrintsAtAPdf();
+  const GPid program =
+      spawn({"--exec", "jump|res=SAMPLE:KJV|ref=bible.64.3.16", "--exec", "report|name=ReportAutoLookup"});
+  ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
+  const std::string pid = std::to_string(program);
+  ASSERT_EQ(ask({"mouse", "5,5"}), "done");
+  const std::string title = "Auto-Lookup";
+  const std::string prefix = "Vestamar Auto-Lookup ";
+  const std::optional<Extents> window = waitShowing(pid, "reportWindow");
+  ASSERT_TRUE(window) << log();
+
+  ASSERT_EQ(ask({"choose-in", pid, title, "resourcePopUp", "0"}), "done");
+  ASSERT_EQ(ask({"click", pid, title, prefix + "Go Button Toolbar Item"}), "done");
+  const fs::path goldens = fs::path(VESTAMAR_TEST_DATA_DIR) / "reports" / "golden";
+  EXPECT_EQ(waitPageGolden(pid, goldens / "auto_lookup_john_3_16.txt"), "") << log();
+  saveScreen(*window, "auto-lookup-john-3-16.png");
+
+  ASSERT_EQ(ask({"click", pid, title, prefix + "Show Context Toolbar Item"}), "done");
+  const std::string context = waitPageHolding(pid, "John 3:17");
+  EXPECT_NE(context.find("For God sent not his Son into the world"), std::string::npos) << context;
+  saveScreen(*window, "auto-lookup-context.png");
+
+  // The KJV moves on: the report follows it.
+  ASSERT_EQ(ask({"enter", pid, "King James Version", "passageText1", "John 3:17"}), "done");
+  const std::string followed = waitPageText(pid, "reportWindow", "John 3:17");
+  EXPECT_EQ(followed.rfind("John 3:17", 0), 0u) << followed;
+  ASSERT_EQ(ask({"enter", pid, "King James Version", "passageText1", "John 3:16"}), "done");
+  EXPECT_EQ(waitPageText(pid, "reportWindow", "John 3:16").rfind("John 3:16", 0), 0u);
+
+  // Printing without a selection (a click in the text leaves none): the
+  // chapter, both verses.
+  const std::string everlasting = ask({"word-at", pid, "King James Version", "textView", "everlasting"});
+  ASSERT_NE(everlasting, "-");
+  ASSERT_EQ(ask({"mouse", everlasting, "b1c", "5,5"}), "done");
+  const std::string chapter = printFrom(pid, "King James Version");
+  EXPECT_NE(chapter.find("For God so loved the world"), std::string::npos) << chapter << log();
+  EXPECT_NE(chapter.find("For God sent not his Son"), std::string::npos) << chapter;
+  EXPECT_NE(chapter.find("King James Version"), std::string::npos) << chapter;
+
+  // Words of John 3:16 selected: only they are printed.
+  ASSERT_EQ(ask({"mouse", "5,5"}), "done");
+  // Once the dialog is gone from above the text.
+  std::string from = "-";
+  for (int i = 0; i < 50 && from == "-"; ++i) {
+    from = ask({"word-at", pid, "King James Version", "textView", "God"});
+    if (from == "-") std::this_thread::sleep_for(200ms);
+  }
+  const std::string to = ask({"word-at", pid, "King James Version", "textView", "loved"});
+  ASSERT_NE(from, "-");
+  ASSERT_NE(to, "-");
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  ASSERT_EQ(std::sscanf(from.c_str(), "%d,%d", &x1, &y1), 2);
+  ASSERT_EQ(std::sscanf(to.c_str(), "%d,%d", &x2, &y2), 2);
+  ASSERT_EQ(ask({"mouse", std::to_string(x1 - 8) + "," + std::to_string(y1), "b1p",
+                 std::to_string(x2 + 22) + "," + std::to_string(y2), "b1r", "5,5"}),
+            "done");
+  const std::string selection = printFrom(pid, "King James Version");
+  EXPECT_NE(selection.find("God so loved"), std::string::npos) << selection << log();
+  EXPECT_EQ(selection.find("God sent not"), std::string::npos) << selection;
+  EXPECT_EQ(selection.find("everlasting"), std::string::npos) << selection;
+  kill(program, SIGTERM);
+  EXPECT_EQ(waitForExit(program), 0);
+}
+
+}  // namespace

@@ -146,8 +146,8 @@ TEST_F(ResourceControllerTest, ScriptNamesReachTheirOperations) {
   EXPECT_EQ((std::vector<std::string>{"Type", "Name", "Caption", "View"}), properties);
   std::vector<std::string> methods;
   for (const auto& method : type.methods) methods.push_back(method.name);
-  EXPECT_EQ((std::vector<std::string>{"HasSubstituteView", "QueryActionText", "CanGoToPrevious", "CanGoToNext",
-                                      "GoToPrevious", "GoToNext", "GetPosition", "GetResourceID"}),
+  EXPECT_EQ((std::vector<std::string>{"HasSubstituteView", "QueryActionText", "HasSelection", "CanGoToPrevious",
+                                      "CanGoToNext", "GoToPrevious", "GoToNext", "GetPosition", "GetResourceID"}),
             methods);
 
   auto property = [&](const char* name) {
@@ -171,6 +171,7 @@ TEST_F(ResourceControllerTest, ScriptNamesReachTheirOperations) {
   EXPECT_EQ(ControllerFixture::kResourceId, call("GetResourceID").asString());
   EXPECT_EQ(controller->getPosition().value_or("none"), call("GetPosition").asString());
   EXPECT_FALSE(call("HasSubstituteView").asBoolean());
+  EXPECT_FALSE(call("HasSelection").asBoolean());
 }
 
 TEST_F(ResourceControllerTest, ClosingWhileMainEmptiesTheSixMenusAndUnregisters) {

@@ -38,6 +38,16 @@ class PageHost {
   // null while no page has a window object.
   virtual platform::ScriptEngine* scriptEngine() = 0;
 
+  // Prints the page as it stands through the desktop's print dialog, which
+  // lies over the page's window, or over that window's parent while the
+  // page's window is hidden. The print settings chosen are kept for the
+  // next print of the process. `finished` runs once, when the operation
+  // ends: printed, cancelled or failed (logged).
+  enum class PrintOutcome { kPrinted, kCancelled, kFailed };
+  virtual void print(std::function<void(PrintOutcome outcome)> finished) {
+    if (finished) finished(PrintOutcome::kFailed);
+  }
+
   // A page finished loading (its load event), or failed to.
   std::function<void()> onLoadFinished;
   std::function<void(const std::string& error)> onLoadFailed;

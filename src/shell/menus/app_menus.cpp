@@ -311,7 +311,8 @@ void AppMenus::print() {
   WindowController* front = services_.windows.frontWindowController();
   if (front == nullptr) return;
   if (frontend::isKindOf(*front, WindowKind::kResource)) {
-    if (auto* resource = dynamic_cast<reswindow::ResourceController*>(front)) resource->printResource();
+    if (auto* resource = dynamic_cast<reswindow::ResourceController*>(front))
+      services_.openers.printResourceWindow(*resource);
   } else if (frontend::isKindOf(*front, WindowKind::kReportBase)) {
     services_.openers.printReportWindow(*front);
   }

@@ -1,6 +1,7 @@
 #include "shell/menus/window_openers.h"
 
 #include "core/log/log.h"
+#include "frontend/reswindow.h"
 #include "frontend/window_controller.h"
 
 namespace shell {
@@ -38,6 +39,7 @@ std::shared_ptr<frontend::WindowController> WindowOpeners::makeHomePage() {
   return nullptr;
 }
 void WindowOpeners::printReportWindow(frontend::WindowController&) { notYetAvailable("Printing a report"); }
+void WindowOpeners::printResourceWindow(reswindow::ResourceController& window) { window.printResource(); }
 void WindowOpeners::openAboutWindow() { notYetAvailable("About window"); }
 void WindowOpeners::openCommandInjector() { notYetAvailable("Command injector"); }
 void WindowOpeners::toggleMainToolbar() { notYetAvailable("Main toolbar"); }

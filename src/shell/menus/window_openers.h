@@ -60,6 +60,9 @@ class WindowOpeners {
   virtual std::shared_ptr<frontend::WindowController> makeHomePage();
   // Prints a report window's page.
   virtual void printReportWindow(frontend::WindowController& report);
+  // Prints a resource window; here through its own view (a program without
+  // pages).
+  virtual void printResourceWindow(reswindow::ResourceController& window);
   // The shell's own panels.
   virtual void openAboutWindow();
   virtual void openCommandInjector();

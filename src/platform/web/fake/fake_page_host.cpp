@@ -43,6 +43,20 @@ void FakePageHost::crash() {
   reload();
 }
 
+void FakePageHost::print(std::function<void(PrintOutcome outcome)> finished) {
+  record_("print");
+  printing_ = std::move(finished);
+  if (!printing_) printing_ = [](PrintOutcome) {};
+}
+
+bool FakePageHost::finishPrinting(PrintOutcome outcome) {
+  if (!printing_) return false;
+  auto finished = std::move(printing_);
+  printing_ = nullptr;
+  finished(outcome);
+  return true;
+}
+
 void FakePageHost::start() {
   title_.clear();
   context_ = std::make_unique<platform::ScriptContext>();

@@ -31,12 +31,17 @@ class FakePageHost final : public PageHost {
   void setTextZoom(double multiplier) override;
   double textZoom() const override { return zoom_; }
   platform::ScriptEngine* scriptEngine() override;
+  // Traced "print"; the operation ends when the test says so.
+  void print(std::function<void(PrintOutcome outcome)> finished) override;
 
   // --- Acting as the page and its process ---
   void setTitle(std::string title) { title_ = std::move(title); }
   void alert(const std::string& message);
   // The web process ends: the hook is told, then the page loads again.
   void crash();
+  // The print operation under way ends; false when none is.
+  bool finishPrinting(PrintOutcome outcome = PrintOutcome::kPrinted);
+  bool isPrinting() const { return static_cast<bool>(printing_); }
 
  private:
   void start();
@@ -46,6 +51,7 @@ class FakePageHost final : public PageHost {
   std::string title_;
   double zoom_ = 1;
   std::unique_ptr<platform::ScriptContext> context_;
+  std::function<void(PrintOutcome)> printing_;
 };
 
 }  // namespace web

@@ -20,9 +20,7 @@ constexpr const char* kFacility = "web";
 // share its web process. Cleared when it goes; the next view starts afresh.
 WebKitWebView* g_firstView = nullptr;
 
-bool isOurPage(std::string_view uri) {
-  return uri.starts_with("vshell:") || uri == "about:blank";
-}
+bool isOurPage(std::string_view uri) { return uri.starts_with("vshell:") || uri == "about:blank"; }
 
 // Runs a callback's work through the guard; `otherwise` when it throws.
 template <class Work>
@@ -44,6 +42,60 @@ constexpr const char* kLinkGuard =
     "    window.webkit.messageHandlers.vestamarRefused.postMessage('a link to ' + link.getAttribute('href'));"
     "  }"
     "}, true);";
+
+// The settings of the last print, so the dialog offers the printer and
+// options the user chose before, as desktop programs do.
+GtkPrintSettings* g_printSettings = nullptr;
+
+GtkPrintSettings* printSettings() {
+  if (g_printSettings != nullptr) return g_printSettings;
+  if (const char* file = g_getenv("VESTAMAR_PRINT_SETTINGS"); file != nullptr && *file != '\0') {
+    GError* error = nullptr;
+    g_printSettings = gtk_print_settings_new_from_file(file, &error);
+    if (error != nullptr) {
+      platform::SystemLog::write(4, kFacility, std::string("print settings not read: ") + error->message);
+      g_error_free(error);
+    }
+  }
+  if (g_printSettings == nullptr) g_printSettings = gtk_print_settings_new();
+  return g_printSettings;
+}
+
+// One print under way: the operation, and who hears how it ended. It
+// lives until the operation ends, or until the dialog returns when that
+// comes later.
+struct PrintJob {
+  WebKitPrintOperation* operation = nullptr;
+  std::function<void(PageHost::PrintOutcome)> finished;
+  bool failed = false;
+  bool inDialog = false;
+  bool ended = false;
+
+  void end(PageHost::PrintOutcome outcome) {
+    if (ended) return;
+    ended = true;
+    g_signal_handlers_disconnect_by_data(operation, this);
+    auto hook = std::move(finished);
+    finished = nullptr;
+    if (hook) hook(outcome);
+  }
+  void release() {
+    g_object_unref(operation);
+    delete this;
+  }
+  static void onFailed(WebKitPrintOperation*, GError* error, gpointer data) {
+    platform::ui::CallbackGuard::invoke([&] {
+      static_cast<PrintJob*>(data)->failed = true;
+      platform::SystemLog::write(3, kFacility, std::string("printing failed: ") + (error ? error->message : "?"));
+    });
+  }
+  static void onFinished(WebKitPrintOperation*, gpointer data) {
+    auto* job = static_cast<PrintJob*>(data);
+    platform::ui::CallbackGuard::invoke(
+        [&] { job->end(job->failed ? PageHost::PrintOutcome::kFailed : PageHost::PrintOutcome::kPrinted); });
+    if (!job->inDialog) job->release();
+  }
+};
 
 }  // namespace
 
@@ -141,8 +193,9 @@ struct GtkPageHost::Impl final : BridgePage {
           webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
       WebKitURIRequest* request = webkit_navigation_action_get_request(action);
       const std::string uri = webkit_uri_request_get_uri(request);
-      const bool clicked = webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED &&
-                           webkit_navigation_action_is_user_gesture(action);
+      const bool clicked =
+          webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED &&
+          webkit_navigation_action_is_user_gesture(action);
       if (clicked && opensInBrowser(uri)) {
         webkit_policy_decision_ignore(decision);
         if (self->openAddress) self->openAddress(uri);
@@ -284,5 +337,35 @@ std::string GtkPageHost::title() const {
 void GtkPageHost::setTextZoom(double multiplier) { webkit_web_view_set_zoom_level(impl_->view, multiplier); }
 
 double GtkPageHost::textZoom() const { return webkit_web_view_get_zoom_level(impl_->view); }
+
+}  // namespace web
+
+namespace web {
+
+void GtkPageHost::print(std::function<void(PrintOutcome outcome)> finished) {
+  auto* job = new PrintJob{webkit_print_operation_new(impl_->view), std::move(finished)};
+  webkit_print_operation_set_print_settings(job->operation, printSettings());
+  g_signal_connect(job->operation, "failed", G_CALLBACK(PrintJob::onFailed), job);
+  g_signal_connect(job->operation, "finished", G_CALLBACK(PrintJob::onFinished), job);
+  // A hidden window (the print report's) has its parent show the dialog.
+  GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(impl_->view));
+  GtkWindow* parent = GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr;
+  if (parent != nullptr && !gtk_widget_get_visible(GTK_WIDGET(parent))) parent = gtk_window_get_transient_for(parent);
+  job->inDialog = true;
+  const WebKitPrintOperationResponse response = webkit_print_operation_run_dialog(job->operation, parent);
+  job->inDialog = false;
+  if (response == WEBKIT_PRINT_OPERATION_RESPONSE_PRINT) {
+    GtkPrintSettings* chosen = webkit_print_operation_get_print_settings(job->operation);
+    if (chosen != nullptr && chosen != g_printSettings) {
+      GtkPrintSettings* kept = gtk_print_settings_copy(chosen);
+      if (g_printSettings != nullptr) g_object_unref(g_printSettings);
+      g_printSettings = kept;
+    }
+  } else {
+    // Nothing is printed: no end of the operation will come.
+    job->end(PrintOutcome::kCancelled);
+  }
+  if (job->ended) job->release();
+}
 
 }  // namespace web

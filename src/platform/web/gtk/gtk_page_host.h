@@ -44,6 +44,10 @@ class GtkPageHost final : public PageHost {
   void setTextZoom(double multiplier) override;
   double textZoom() const override;
   platform::ScriptEngine* scriptEngine() override;
+  // A WebKit print operation over the page. The settings start from the
+  // GtkPrintSettings key file that VESTAMAR_PRINT_SETTINGS names, when set
+  // (a printer "Print to File" with an output URI aims the print at a PDF).
+  void print(std::function<void(PrintOutcome outcome)> finished) override;
 
   struct Impl;
 

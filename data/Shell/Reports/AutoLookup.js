@@ -1,0 +1,468 @@
+// The auto-lookup page (AutoLookup.html) over the page kit: it reads what
+// the chosen resource window shows and looks it up. For a Bible verse it
+// shows the verse and, for each Strong's number in it, the word, the number
+// and the opening of the dictionary entry WordLink opens for it; for a
+// selection, the entries of the Strong's numbers in it. Show Context adds
+// two verses on each side. Once Go was pressed the page follows the window:
+// when the window moves on, the page looks up the new place.
+//
+// What the window tells and asks:
+//   SetToResource:<key>, SelectedWindow:<key>   the window to read
+//   SetToResource:*NoSelection*                 no window to read
+//   ReadFromResource                            look up what it shows now
+//   ShowContext                                 the verses around, on or off
+//   Commands.GoToPrevious / GoToNext            the page's earlier look-ups
+//   Commands.CanGoToPrevious / CanGoToNext      whether there are any
+// and ReportUI.OnGetLinkCommand() gives "report|name=ReportAutoLookup".
+//
+// Every text from a resource goes in as a text node.
+(function (global) {
+  'use strict';
+
+  var PREFERENCES = 'VZKT/UserInterface/Reports';
+  var KEY = 'AutoLookup';
+  var NO_SELECTION = '*NoSelection*';
+  var CONTEXT_VERSES = 2;
+  var FOLLOW_MS = 700;
+  var MAX_LOOKUPS = 50;
+  var STRONGS = /^strongs\+[gh]\.\d+$/i;
+
+  var state = {
+    window: '',
+    showContext: Kit.storedValue(PREFERENCES, KEY, 'ShowContext', 'false') === 'true',
+    lookups: [],
+    index: -1,
+    following: false,
+    followed: '',
+    timer: null,
+    drawn: 0
+  };
+
+  function application() { return global.Application || null; }
+
+  function parseVerse(reference) {
+    var match = /^bible\.(\d+)\.(\d+)\.(\d+)$/.exec(String(reference || ''));
+    if (!match) return null;
+    return { book: Number(match[1]), chapter: Number(match[2]), verse: Number(match[3]) };
+  }
+
+  // --- Reading the window ---
+
+  function chosenWindow() {
+    if (!state.window) return null;
+    try {
+      return application().GetWindow(state.window) || null;
+    } catch (e) {
+      return null;
+    }
+  }
+
+  function windowReference(window) {
+    try {
+      return String(window.QueryActionText('ActiveReference') || '');
+    } catch (e) {
+      return '';
+    }
+  }
+
+  // The window's selection as a range, or null when nothing is selected.
+  function selectionRange(window) {
+    try {
+      if (!window.HasSelection()) return null;
+      var selected = window.View.TextRanges.CreateRangeFromSelection();
+      return selected && !selected.IsEmpty() ? selected : null;
+    } catch (e) {
+      return null;
+    }
+  }
+
+  function plainText(range) {
+    try {
+      return String(range.Text('plain') || '').replace(/\s+/g, ' ').trim();
+    } catch (e) {
+      return '';
+    }
+  }
+
+  var opened = {};
+  function resourceRanges(id) {
+    if (Object.prototype.hasOwnProperty.call(opened, id)) return opened[id];
+    var ranges = null;
+    try {
+      var resource = application().Librarian.OpenResource(id);
+      ranges = resource ? resource.TextRanges || null : null;
+    } catch (e) {
+      ranges = null;
+    }
+    opened[id] = ranges;
+    return ranges;
+  }
+
+  function rangeOf(id, reference) {
+    var ranges = resourceRanges(id);
+    if (!ranges) return null;
+    try {
+      return ranges.CreateRangeFromReference(reference) || null;
+    } catch (e) {
+      return null;
+    }
+  }
+
+  // The verse's text without its own number in front.
+  function verseText(id, reference) {
+    var range = rangeOf(id, reference);
+    if (!range) return null;
+    var text = plainText(range);
+    var verse = reference.substring(reference.lastIndexOf('.') + 1);
+    if (text.substring(0, verse.length + 1) === verse + ' ') text = text.substring(verse.length + 1);
+    return text || null;
+  }
+
+  // Whether a selection holds the whole verse at the reference, as the
+  // window selects a verse it jumped to: that is the verse, not a choice.
+  function coversVerse(selected, id, reference) {
+    if (!parseVerse(reference)) return false;
+    var verse = rangeOf(id, reference);
+    var wanted = verse ? bare(plainText(verse)) : '';
+    return wanted.length > 0 && bare(plainText(selected)).indexOf(wanted) >= 0;
+  }
+
+  // Text without its verse number, marks and spacing.
+  function bare(text) { return String(text).replace(/^[\s\d\u00b6]+/, '').replace(/\s+/g, ' ').trim(); }
+
+  // Each Strong's number in the range once, with the words that carry it.
+  function strongsIn(range) {
+    var found = [];
+    var byNumber = {};
+    try {
+      // Each element's reference, with its data type's tag after "@".
+      var elements = range.GetElements(null);
+      var count = Number(elements.Count) || 0;
+      for (var i = 0; i < count; ++i) {
+        var element = elements.Item(i);
+        var reference = String(element.Reference || '').split('@')[0];
+        if (!STRONGS.test(reference)) continue;
+        var word = element.Range ? plainText(element.Range) : '';
+        if (!Object.prototype.hasOwnProperty.call(byNumber, reference)) {
+          byNumber[reference] = { reference: reference, words: [] };
+          found.push(byNumber[reference]);
+        }
+        if (word && byNumber[reference].words.indexOf(word) < 0) byNumber[reference].words.push(word);
+      }
+    } catch (e) {
+      return found;
+    }
+    return found;
+  }
+
+  // The dictionary WordLink opens for the number, and its entry's opening:
+  // the headword line and the line after it.
+  // The installed Bibles by ID, asked once: WordLink names Bibles that hold
+  // a number too, and only dictionaries explain it.
+  var bibleList = null;
+  function bibleIds() {
+    if (bibleList) return bibleList;
+    bibleList = {};
+    try {
+      var list = application().Librarian.GetBibleResources();
+      var count = list ? Number(list.GetCount()) : 0;
+      for (var i = 0; i < count; ++i) bibleList[String(list.GetResourceID(i))] = true;
+    } catch (e) {
+      return bibleList;
+    }
+    return bibleList;
+  }
+
+  // The text looked up is left out: WordLink may name it too.
+  function dictionaryEntry(reference, lookedUp) {
+    var entry = { number: Kit.renderReference(reference), title: '', headword: '', line: '' };
+    try {
+      var commands = application().WordLinkHandler.WordLink(reference, '', 8, null);
+      var bibles = bibleIds();
+      var id = '';
+      for (var i = 0; commands && i < commands.length && !id; ++i) {
+        var named = commands[i].HasValue('res') ? String(commands[i].Value('res')) : '';
+        if (named && named !== lookedUp && !bibles[named]) id = named;
+      }
+      if (!id) return entry;
+      var record = application().Librarian.Information.Resource(id);
+      entry.title = record ? String(record.PreferredTitle || '') : '';
+      var range = rangeOf(id, reference);
+      var lines = range ? String(range.Text('plain') || '').split(/\r?\n/) : [];
+      lines = lines.map(function (line) { return line.replace(/\s+/g, ' ').trim(); })
+                   .filter(function (line) { return line.length > 0; });
+      entry.headword = lines.length > 0 ? lines[0] : '';
+      entry.line = lines.length > 1 ? lines[1] : '';
+      // A dictionary without the entry names nothing.
+      if (!entry.headword) entry.title = '';
+    } catch (e) {
+      return entry;
+    }
+    return entry;
+  }
+
+  // What the window shows now, as a look-up; null when it shows nothing to
+  // look up.
+  function readWindow() {
+    var window = chosenWindow();
+    if (!window) return null;
+    var id = '';
+    var title = '';
+    try {
+      id = String(window.GetResourceID() || '');
+      title = String(window.Caption || '');
+    } catch (e) {
+      return null;
+    }
+    var reference = windowReference(window);
+    var selected = selectionRange(window);
+    if (selected && !coversVerse(selected, id, reference))
+      return { kind: 'selection', resource: id, title: title, text: plainText(selected), range: selected };
+    if (parseVerse(reference)) return { kind: 'verse', resource: id, title: title, reference: reference };
+    return { kind: 'other', resource: id, title: title, reference: reference };
+  }
+
+  function sameLookup(a, b) {
+    return !!a && !!b && a.kind === b.kind && a.resource === b.resource &&
+           (a.kind === 'selection' ? a.text === b.text : a.reference === b.reference);
+  }
+
+  function remember(lookup) {
+    if (sameLookup(lookup, state.lookups[state.index])) return;
+    state.lookups = state.lookups.slice(0, state.index + 1);
+    state.lookups.push(lookup);
+    if (state.lookups.length > MAX_LOOKUPS) state.lookups.shift();
+    state.index = state.lookups.length - 1;
+  }
+
+  // --- Drawing ---
+
+  function document() { return global.document || null; }
+
+  function element(tag, text, className) {
+    var made = document().createElement(tag);
+    if (className) made.className = className;
+    if (text !== undefined) Kit.setText(made, text);
+    return made;
+  }
+
+  function clear(node) { while (node.firstChild) node.removeChild(node.firstChild); }
+
+  function note(text) {
+    var shown = Kit.byId('note');
+    if (!shown) return;
+    Kit.setText(shown, text);
+    shown.className = text ? 'kit-note' : 'kit-hidden';
+  }
+
+  function drawVerses(lookup, verses) {
+    var parsed = parseVerse(lookup.reference);
+    var first = state.showContext ? Math.max(1, parsed.verse - CONTEXT_VERSES) : parsed.verse;
+    var last = state.showContext ? parsed.verse + CONTEXT_VERSES : parsed.verse;
+    for (var verse = first; verse <= last; ++verse) {
+      var reference = 'bible.' + parsed.book + '.' + parsed.chapter + '.' + verse;
+      var text = verseText(lookup.resource, reference);
+      if (text === null) continue;
+      var row = element('p', undefined, verse === parsed.verse ? 'lookup-verse lookup-focus' : 'lookup-verse');
+      row.appendChild(element('span', Kit.renderReference(reference), 'lookup-reference'));
+      row.appendChild(document().createTextNode(' '));
+      row.appendChild(element('span', text, 'lookup-text'));
+      verses.appendChild(row);
+    }
+  }
+
+  function drawEntries(numbers, entries, lookedUp) {
+    numbers.forEach(function (number) {
+      var entry = dictionaryEntry(number.reference, lookedUp);
+      var row = element('div', undefined, 'lookup-entry');
+      var head = element('p', undefined, 'lookup-entry-head');
+      head.appendChild(element('span', number.words.join(', '), 'lookup-word'));
+      head.appendChild(document().createTextNode(' '));
+      head.appendChild(element('span', entry.number, 'lookup-number'));
+      if (entry.headword) {
+        head.appendChild(document().createTextNode(' '));
+        head.appendChild(element('span', entry.headword, 'lookup-headword'));
+      }
+      row.appendChild(head);
+      if (entry.line) row.appendChild(element('p', entry.line, 'lookup-line'));
+      if (entry.title) row.appendChild(element('p', entry.title, 'lookup-source'));
+      entries.appendChild(row);
+    });
+  }
+
+  function draw() {
+    var doc = document();
+    if (!doc) return;
+    var heading = Kit.byId('heading');
+    var verses = Kit.byId('verses');
+    var entries = Kit.byId('entries');
+    if (!heading || !verses || !entries) return;
+    clear(verses);
+    clear(entries);
+    var lookup = state.lookups[state.index];
+    if (!state.window) {
+      Kit.setText(heading, '');
+      note('Open a resource window to look up what it shows.');
+      return;
+    }
+    if (!lookup) {
+      Kit.setText(heading, '');
+      note('Press Go to look up what the chosen window shows.');
+      return;
+    }
+    note('');
+    if (lookup.kind === 'verse') {
+      Kit.setText(heading, Kit.renderReference(lookup.reference) + ' \u2014 ' + lookup.title);
+      drawVerses(lookup, verses);
+      var range = rangeOf(lookup.resource, lookup.reference);
+      var numbers = range ? strongsIn(range) : [];
+      drawEntries(numbers, entries, lookup.resource);
+      if (numbers.length === 0) note('No Strong\u2019s numbers in this verse.');
+    } else if (lookup.kind === 'selection') {
+      Kit.setText(heading, '\u201c' + lookup.text + '\u201d \u2014 ' + lookup.title);
+      var found = lookup.range ? strongsIn(lookup.range) : [];
+      drawEntries(found, entries, lookup.resource);
+      if (found.length === 0) note('No dictionary entry was found for the selection.');
+    } else {
+      Kit.setText(heading, lookup.title);
+      note(lookup.reference ? 'Only Bible verses and selections are looked up.' : 'The window shows nothing to look up.');
+    }
+  }
+
+  function show() {
+    draw();
+    state.drawn += 1;
+    try {
+      var window = global.external;
+      if (window) {
+        window.LinkCommandChanged(0);
+        window.UpdateCommandBars();
+      }
+    } catch (e) {
+      // A window without a command bar.
+    }
+  }
+
+  // --- Following the window ---
+
+  // Cheap to ask every tick: the reference and whether text is selected
+  // (reading the selection itself opens the resource).
+  function placeOf(window) {
+    var selected = false;
+    try {
+      selected = !!window.HasSelection();
+    } catch (e) {
+      selected = false;
+    }
+    return windowReference(window) + (selected ? '|selected' : '');
+  }
+
+  function follow() {
+    if (!state.following) return;
+    var window = chosenWindow();
+    if (!window) return;
+    var place = placeOf(window);
+    if (place === state.followed) return;
+    state.followed = place;
+    guarded(function () {
+      var lookup = readWindow();
+      if (lookup) {
+        remember(lookup);
+        show();
+      }
+    });
+  }
+
+  function startFollowing() {
+    state.following = true;
+    var window = chosenWindow();
+    state.followed = window ? placeOf(window) : '';
+    if (state.timer === null && typeof global.setInterval === 'function')
+      state.timer = global.setInterval(follow, FOLLOW_MS);
+  }
+
+  function stopFollowing() {
+    state.following = false;
+    if (state.timer !== null && typeof global.clearInterval === 'function') global.clearInterval(state.timer);
+    state.timer = null;
+  }
+
+  function choose(key) {
+    var next = key === NO_SELECTION ? '' : String(key || '');
+    if (next === state.window) return;
+    state.window = next;
+    stopFollowing();
+    show();
+  }
+
+  // Says what went wrong instead of failing silently.
+  function guarded(work) {
+    try {
+      work();
+    } catch (e) {
+      note('The look-up failed: ' + String(e && e.message ? e.message : e));
+      if (global.console) global.console.error('AutoLookup: ' + String(e && e.stack ? e.stack : e));
+    }
+  }
+
+  // Out of the window's call: a look-up asks the library many questions.
+  function later(work) {
+    if (typeof global.setTimeout === 'function') {
+      global.setTimeout(function () { guarded(work); }, 0);
+    } else {
+      guarded(work);
+    }
+  }
+
+  function readFromResource() {
+    var lookup = readWindow();
+    if (!lookup) return;
+    remember(lookup);
+    startFollowing();
+    show();
+  }
+
+  function linkCommand() {
+    var app = application();
+    if (!app) return '';
+    var command = app.CreateParameters();
+    command.SetValue('report', '');
+    command.SetValue('ReportAutoLookup', 'name');
+    return String(command.Render());
+  }
+
+  UI.onAction('SetToResource', function (argument) { choose(argument); });
+  UI.onAction('SelectedWindow', function (argument) { choose(argument); });
+  UI.onAction('ReadFromResource', function () { later(readFromResource); });
+  UI.onAction('ShowContext', function () {
+    state.showContext = !state.showContext;
+    later(show);
+  });
+  UI.onAction('Commands.GoToPrevious', function () {
+    if (state.index <= 0) return;
+    state.index -= 1;
+    stopFollowing();
+    show();
+  });
+  UI.onAction('Commands.GoToNext', function () {
+    if (state.index >= state.lookups.length - 1) return;
+    state.index += 1;
+    stopFollowing();
+    show();
+  });
+  UI.onEnabled('Commands.CanGoToPrevious', function () { return state.index > 0; });
+  UI.onEnabled('Commands.CanGoToNext', function () { return state.index < state.lookups.length - 1; });
+  ReportUI.onLinkCommand(linkCommand);
+
+  global.AutoLookup = {
+    start: function () { show(); },
+    // For tests: the model as it stands.
+    window: function () { return state.window; },
+    showContext: function () { return state.showContext; },
+    lookups: function () { return state.lookups.length; },
+    index: function () { return state.index; },
+    following: function () { return state.following; },
+    follow: follow,
+    draws: function () { return state.drawn; }
+  };
+})(this);
