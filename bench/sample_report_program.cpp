@@ -1,11 +1,13 @@
 #include "sample_report_program.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <span>
 #include <sstream>
 #include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -152,6 +154,7 @@ class Program {
     controller.reset();
   }
 
+  const fs::path& homeRoot() const { return home.root(); }
   bool started() const { return controller->hasLaunched() && frontend::isRegistered<shell::CommandExecutor>(); }
 
   std::optional<GeneratedReport> generate(const std::string& command) {
@@ -201,11 +204,17 @@ bool SampleReportProgramReady(benchmark::State& state) {
   }
   // Made once and kept to the end of the run: the web process starts once.
   static const std::string failure = [] {
-    static vestamar::test::TempHome* library = new vestamar::test::TempHome();
-    const fs::path root = library->root() / "sample-library";
+    // Removed as the run ends.
+    static vestamar::test::TempHome library;
+    const fs::path root = library.root() / "sample-library";
     std::string why = MakeLibrary(root);
     if (!why.empty()) return "no sample library (Debian's sword-text-kjv and sword-text-web): " + why;
     shared = new Program(root);
+    // The program stays to the end (its windows and web process); its home goes with the run.
+    std::atexit([] {
+      std::error_code ignored;
+      fs::remove_all(shared->homeRoot(), ignored);
+    });
     return shared->started() ? std::string() : std::string("the program did not start");
   }();
   if (failure.empty()) return true;
