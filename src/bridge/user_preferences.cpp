@@ -1,5 +1,6 @@
 #include "bridge/user_preferences.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "core/log/log.h"
@@ -137,10 +138,13 @@ void VUserPreferences::deleteKey(const std::string& key) {
 std::vector<std::string> VUserPreferences::keyNames(const std::string& key) const {
   std::vector<std::string> names;
   if (!prefsMap_) return names;
+  // Keys are stored by their whole path, so a key holding only deeper keys
+  // ("A/B" of "A/B/C") is named by their first component below `key`.
+  const std::string prefix = key.empty() ? std::string() : key + "/";
   for (const auto& [stored, value] : *prefsMap_) {
-    const std::size_t slash = stored.rfind('/');
-    const std::string parent = slash == std::string::npos ? std::string() : stored.substr(0, slash);
-    if (parent == key) names.push_back(slash == std::string::npos ? stored : stored.substr(slash + 1));
+    if (stored.size() <= prefix.size() || stored.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string name = stored.substr(prefix.size(), stored.find('/', prefix.size()) - prefix.size());
+    if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
   }
   return names;
 }

@@ -101,7 +101,8 @@ class UserPreferences : public platform::ScriptHostObject {
   virtual void deleteValue(const std::string& key, const std::string& name) = 0;
   virtual bool valueExists(const std::string& key, const std::string& name) const = 0;
   virtual void deleteKey(const std::string& key) = 0;
-  // The last components of the keys one level below `key`.
+  // The names of the keys one level below `key`, those holding only deeper
+  // keys included.
   virtual std::vector<std::string> keyNames(const std::string& key) const = 0;
 };
 

@@ -61,9 +61,11 @@ BibliographyServices BibliographyWiring() {
   return services;
 }
 
+}  // namespace
+
 // The parallel versions' Bible list (the catalogue's Bibles by sort title,
 // with their preferred titles) and the main string table.
-ParallelVersionsServices ParallelVersionsWiring() {
+ParallelVersionsServices ProgramParallelVersionsServices() {
   ParallelVersionsServices services;
   services.bibles = [] {
     std::vector<BibleVersion> bibles;
@@ -78,6 +80,8 @@ ParallelVersionsServices ParallelVersionsWiring() {
   services.localize = [](std::string_view key) { return frontend::LocalizedString(key); };
   return services;
 }
+
+namespace {
 
 // The speed search's agents and parsers, the catalogue's Bibles with their
 // titles and abbreviations, and WordLink's preferred Bible.
@@ -112,6 +116,16 @@ SpeedSearchServices SpeedSearchWiring() {
 
 }  // namespace
 
+PassageGuideServices ProgramPassageGuideServices() {
+  PassageGuideServices guide;
+  guide.collections = [] { return Registered<searchui::Collections>(); };
+  guide.makeResourceList = [](const std::vector<std::string>& ids) -> std::shared_ptr<platform::ScriptHostObject> {
+    bridge::Bridge* bridge = Registered<bridge::Bridge>();
+    return bridge != nullptr ? bridge->librarianResources(ids) : nullptr;
+  };
+  return guide;
+}
+
 ProgramReports::ProgramReports(platform::ui::Toolkit& toolkit, platform::UserDefaults& defaults,
                                platform::NotificationCenter& notifications)
     : toolkit_(toolkit), defaults_(defaults), notifications_(notifications) {
@@ -122,7 +136,7 @@ ProgramReports::ProgramReports(platform::ui::Toolkit& toolkit, platform::UserDef
       "VParallelBibleVersionsController", [](ProgramReports& reports, std::shared_ptr<bridge::Report> report,
                                              const shell::VVestamarParameters& parameters, int windowType) {
         auto window = std::make_shared<VParallelBibleVersionsController>(
-            reports.makeServices(), ParallelVersionsWiring(), std::move(report), parameters, windowType);
+            reports.makeServices(), ProgramParallelVersionsServices(), std::move(report), parameters, windowType);
         window->loadPage();
         return window;
       });
@@ -160,14 +174,8 @@ ProgramReports::ProgramReports(platform::ui::Toolkit& toolkit, platform::UserDef
                       });
   registerReportClass("VPassageGuideController", [](ProgramReports& reports, std::shared_ptr<bridge::Report> report,
                                                     const shell::VVestamarParameters& parameters, int windowType) {
-    PassageGuideServices guide;
-    guide.collections = [] { return Registered<searchui::Collections>(); };
-    guide.makeResourceList = [](const std::vector<std::string>& ids) -> std::shared_ptr<platform::ScriptHostObject> {
-      bridge::Bridge* bridge = Registered<bridge::Bridge>();
-      return bridge != nullptr ? bridge->librarianResources(ids) : nullptr;
-    };
-    auto window = std::make_shared<VPassageGuideController>(reports.makeServices(), std::move(guide), std::move(report),
-                                                            parameters, windowType);
+    auto window = std::make_shared<VPassageGuideController>(reports.makeServices(), ProgramPassageGuideServices(),
+                                                            std::move(report), parameters, windowType);
     window->loadPage();
     return window;
   });

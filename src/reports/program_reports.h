@@ -25,6 +25,14 @@ class Toolkit;
 namespace reports {
 
 class VInformationWindowController;
+struct PassageGuideServices;
+struct ParallelVersionsServices;
+
+// The program's neighbours of the passage guide (the registered collections
+// store and bridge) and of the parallel versions (the catalogue's Bibles and
+// the main string table), each looked up when asked.
+PassageGuideServices ProgramPassageGuideServices();
+ParallelVersionsServices ProgramParallelVersionsServices();
 
 class ProgramReports final : public Reports {
  public:

@@ -423,13 +423,19 @@ TEST(ApplicationPreferences, KeyNamesAndDeletes) {
   const auto eval = [&](const char* source) { return app.context.evaluate(source, "t").value().asString(); };
   EXPECT_EQ(eval("names('A')"), "B,C");
   EXPECT_EQ(eval("names('A/B')"), "D");
-  EXPECT_EQ(eval("names('')"), "");
+  EXPECT_EQ(eval("names('')"), "A") << "a key holding only deeper keys is named";
+  app.run("p.SetValue('X/Y/Z', 'n', '4');");
+  EXPECT_EQ(eval("names('X')"), "Y");
+  EXPECT_EQ(eval("names('X/Y')"), "Z");
+  EXPECT_EQ(eval("names('X/Y/Z')"), "");
   app.run("p.DeleteValue('A/E', 'n');");
   EXPECT_EQ(eval("names('A')"), "B,C,E");
   EXPECT_EQ(eval("String(p.ExistsValue('A/E', 'n'))"), "false");
   app.run("p.DeleteKey('A/B'); p.DeleteKey('never');");
-  EXPECT_EQ(eval("names('A')"), "C,E");
+  EXPECT_EQ(eval("names('A')"), "B,C,E") << "B still holds D";
   EXPECT_EQ(eval("p.GetValue('A/B/D', 'n', '-')"), "3");
+  app.run("p.DeleteKey('A/B/D');");
+  EXPECT_EQ(eval("names('A')"), "C,E");
 }
 
 TEST(ApplicationPreferences, SurviveARestartAndKeepOtherPaths) {

@@ -642,65 +642,12 @@ int PrintExtents(const char* pid, const char* title, const char* accessibleId) {
   return 0;
 }
 
-// The first node below `node` (itself included) with the role, depth first.
-Accessible FindRole(AtspiAccessible* node, AtspiRole role, int depth = 0) {
-  if (atspi_accessible_get_role(node, nullptr) == role)
-    return Accessible(static_cast<AtspiAccessible*>(g_object_ref(node)));
-  if (depth > 20) return nullptr;
-  const gint count = atspi_accessible_get_child_count(node, nullptr);
-  for (gint i = 0; i < count; ++i) {
-    Accessible child(atspi_accessible_get_child_at_index(node, i, nullptr));
-    if (!child) continue;
-    if (Accessible found = FindRole(child.get(), role, depth + 1)) return found;
-  }
-  return nullptr;
-}
-
-// The text a page's node reads as: its own text with each embedded object
-// (U+FFFC) replaced by that child's text, in order.
-std::string PageText(AtspiAccessible* node, int depth = 0) {
-  AtspiText* probe = atspi_accessible_get_text_iface(node);
-  if (probe == nullptr) {
-    // A node without text of its own (the document): its blocks one a line.
-    std::string joined;
-    const gint count = atspi_accessible_get_child_count(node, nullptr);
-    for (gint i = 0; i < count && depth < 20; ++i) {
-      Accessible child(atspi_accessible_get_child_at_index(node, i, nullptr));
-      const std::string part = child ? PageText(child.get(), depth + 1) : std::string();
-      if (part.empty()) continue;
-      if (!joined.empty()) joined += '\n';
-      joined += part;
-    }
-    return joined;
-  }
-  g_object_unref(probe);
-  std::string own;
-  if (AtspiText* text = atspi_accessible_get_text_iface(node)) {
-    const gint length = atspi_text_get_character_count(text, nullptr);
-    gchar* value = atspi_text_get_text(text, 0, length, nullptr);
-    own = value != nullptr ? value : "";
-    g_free(value);
-    g_object_unref(text);
-  }
-  const std::string object = "\xEF\xBF\xBC";
-  std::string out;
-  gint child = 0;
-  std::size_t at = 0;
-  for (std::size_t found = own.find(object); found != std::string::npos; found = own.find(object, at)) {
-    out += own.substr(at, found - at);
-    Accessible embedded(atspi_accessible_get_child_at_index(node, child++, nullptr));
-    if (embedded && depth < 20) out += PageText(embedded.get(), depth + 1);
-    at = found + object.size();
-  }
-  return out + own.substr(at);
-}
-
 // The page shown in process pid's window with the accessible id (its
 // document node); null when none shows there.
 Accessible PageOf(AtspiDriver& driver, const char* pid, const char* windowId) {
   Accessible app = driver.waitForApplication(static_cast<pid_t>(std::atoi(pid)), std::chrono::seconds(10));
   Accessible window = app ? driver.find(app.get(), windowId, std::nullopt, std::chrono::seconds(2)) : nullptr;
-  return window ? FindRole(window.get(), ATSPI_ROLE_DOCUMENT_WEB) : nullptr;
+  return window ? AtspiDriver::findRole(window.get(), ATSPI_ROLE_DOCUMENT_WEB) : nullptr;
 }
 
 // "page-text <pid> <window id>": the text of the page the window shows, its
@@ -708,7 +655,7 @@ Accessible PageOf(AtspiDriver& driver, const char* pid, const char* windowId) {
 int PrintPageText(const char* pid, const char* windowId) {
   AtspiDriver driver;
   Accessible page = PageOf(driver, pid, windowId);
-  std::printf("%s\n", page ? PageText(page.get()).c_str() : "-");
+  std::printf("%s\n", page ? AtspiDriver::pageText(page.get()).c_str() : "-");
   return 0;
 }
 
@@ -736,7 +683,7 @@ int PrintPageBox(const char* pid, const char* windowId) {
 int ClickPageLink(const char* pid, const char* windowId) {
   AtspiDriver driver;
   Accessible page = PageOf(driver, pid, windowId);
-  Accessible link = page ? FindRole(page.get(), ATSPI_ROLE_LINK) : nullptr;
+  Accessible link = page ? AtspiDriver::findRole(page.get(), ATSPI_ROLE_LINK) : nullptr;
   if (!link) {
     std::printf("-\n");
     return 0;

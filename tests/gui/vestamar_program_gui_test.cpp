@@ -1428,12 +1428,15 @@ TEST_F(VestamarProgramGui, ParallelVersionsShowsThePassageInTheChosenVersionsSid
   const fs::path goldens = fs::path(VESTAMAR_TEST_DATA_DIR) / "reports" / "golden";
   EXPECT_EQ(waitPageGolden(pid, goldens / "parallel_verses_john_3_16.txt"), "") << log();
   saveScreen(*window, "parallel-verses-john-3-16.png");
-  // Next and Previous step by the passage's unit, here a verse.
+  // Next and Previous step by the passage's unit, here a verse; the passage
+  // field follows the page.
   ASSERT_EQ(ask({"click", pid, title, "Vestamar Parallel Bible Versions Next Button Toolbar Item"}), "done");
   const std::string next = waitPageText(pid, "reportWindow", "John 3:17");
   EXPECT_NE(next.find("send his Son into the world to judge the world"), std::string::npos) << next;
+  EXPECT_EQ(waitTextIn(pid, title, "toolbarTextField", "John 3:17"), "John 3:17");
   ASSERT_EQ(ask({"click", pid, title, "Vestamar Parallel Bible Versions Previous Button Toolbar Item"}), "done");
   EXPECT_EQ(waitPageText(pid, "reportWindow", "John 3:16").rfind("John 3:16", 0), 0u);
+  EXPECT_EQ(waitTextIn(pid, title, "toolbarTextField", "John 3:16"), "John 3:16");
 
   ASSERT_EQ(ask({"enter", pid, title, "toolbarTextField", "Rom 8:28"}), "done");
   const std::string romans = waitPageText(pid, "reportWindow", "Romans 8:28");

@@ -342,6 +342,12 @@
       } catch (e) {
         // The window only redraws later.
       }
+      try {
+        // Steps and the go menu move the passage without the field.
+        if (window) window.UpdateCommandBars();
+      } catch (e) {
+        // A window without a command bar.
+      }
     } finally {
       if (window) window.HideProgress();
     }
@@ -373,11 +379,6 @@
   global.ParallelVerses = {
     start: function () {
       generate(firstPassage());
-      try {
-        if (external()) external().UpdateCommandBars();
-      } catch (e) {
-        // A window without a command bar.
-      }
     },
     // For tests and the window: the model as it stands.
     passage: function () { return state.passage; },

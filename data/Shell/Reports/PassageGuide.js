@@ -293,15 +293,21 @@ var PassageGuide = (function (global) {
     return function (list, reference) { return listHolding(list, idsOfLibrary(application().Librarian), reference); };
   }
 
+  // The marks are the Title values of the keys below MARKS at any depth: a
+  // title holding "/" is stored deeper than one level.
   function markedCollections() {
     var titles = [];
-    try {
-      var names = preferences().GetKeyNames(MARKS);
+    function below(key, depth) {
+      var names = preferences().GetKeyNames(key);
       for (var i = 0, n = names ? names.Count : 0; i < n; ++i) {
-        var key = MARKS + '/' + String(names.Item(i));
-        var shown = String(preferences().GetValue(key, 'Title', '') || '');
+        var inner = key + '/' + String(names.Item(i));
+        var shown = String(preferences().GetValue(inner, 'Title', '') || '');
         if (shown) titles.push(shown);
+        if (depth < 32) below(inner, depth + 1);
       }
+    }
+    try {
+      below(MARKS, 0);
     } catch (e) { /* none */ }
     return titles;
   }
@@ -489,6 +495,7 @@ var PassageGuide = (function (global) {
       }
     },
     passage: function () { return state.passage; },
-    generate: generate
+    generate: generate,
+    markedCollections: markedCollections
   };
 })(this);

@@ -164,6 +164,10 @@ void BridgeConnection::serve(bridge::Received& received) {
   servePageRequest(frame);
 }
 
+std::atomic<std::uint64_t> BridgeConnection::servedCalls_{0};
+
+std::uint64_t BridgeConnection::servedCalls() { return servedCalls_.load(std::memory_order_relaxed); }
+
 void BridgeConnection::servePageRequest(const Frame& frame) {
   const bridge::Header& header = frame.header;
   const bool isRequest = header.kind == Kind::Request;
@@ -207,6 +211,7 @@ void BridgeConnection::servePageRequest(const Frame& frame) {
     return;
   }
   if (!isRequest) return;
+  servedCalls_.fetch_add(1, std::memory_order_relaxed);
   serving_.push_back(header.id);
   try {
     Value answer;

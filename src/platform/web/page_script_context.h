@@ -18,6 +18,7 @@
 //   connection.serveAvailable();  // whenever the socket is readable
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -63,6 +64,10 @@ class BridgeConnection {
   bool greeted() const { return greeted_; }
   const BridgeLimits& limits() const { return limits_; }
   void setLimits(BridgeLimits limits) { limits_ = limits; }
+
+  // The calls, property reads and writes of pages served by every
+  // connection of the process so far: what a page costs in round trips.
+  static std::uint64_t servedCalls();
 
   // Serves every frame that has arrived, without waiting. False once the
   // connection is closed.
@@ -110,6 +115,7 @@ class BridgeConnection {
   std::vector<std::uint32_t> serving_;
   std::unordered_set<std::uint32_t> abandoned_;
   std::unordered_map<std::uint32_t, PageScriptContext*> pages_;
+  static std::atomic<std::uint64_t> servedCalls_;
 };
 
 class PageScriptContext final : public platform::ScriptEngine {

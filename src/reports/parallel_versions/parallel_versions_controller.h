@@ -43,7 +43,7 @@ struct ParallelVersionsServices {
   ReferenceBoxServices box;
 };
 
-class VParallelBibleVersionsController final : public VHTMLWindowController, public ReferenceBoxOwner {
+class VParallelBibleVersionsController : public VHTMLWindowController, public ReferenceBoxOwner {
  public:
   static constexpr const char* kReportName = "ReportParallelVerses";
   static constexpr const char* kCaption = "Parallel Bible Versions";
@@ -85,7 +85,12 @@ class VParallelBibleVersionsController final : public VHTMLWindowController, pub
   // --- The passage box ---
   ReportReferenceBox& referenceBox() override { return *box_; }
   std::string queryActionText(const std::string& action) override { return box_->queryActionText(action); }
-  void updateCommandBars() override { box_->updateCommandBars(); }
+  // The page moves on by Next, Previous and the go menu without a new
+  // command: the field shows the passage it shows.
+  void updateCommandBars() override {
+    box_->updateCommandBars();
+    box_->restoreActiveReference();
+  }
   void windowWillClose() override;
 
   const platform::ScriptClass& scriptClass() const override;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "environment/shipped_system_data.h"
@@ -411,6 +412,26 @@ TEST_F(Page, PassagesTheStepsAndTheGoMenuRead) {
   EXPECT_EQ(evaluate("ParallelVerses.history().join(' ')").asString(),
             "bible.1.1.5 bible.1.1.12 bible.1.1.11 bible.1.1.10 bible.1.1.9 bible.1.1.8 bible.1.1.7 bible.1.1.6 "
             "bible.1.1.4 bible.1.1.3");
+}
+
+// The page moves on without a new command (the go menu, Next, Previous; here
+// the passages it is told): after each generation the passage field shows
+// the passage the page shows, not the command's. (Next and Previous over
+// real Bibles: the GUI test.)
+TEST_F(Page, ThePassageFieldFollowsThePassageShown) {
+  neighbours_.catalogue->bibles = {"KJV"};
+  openPage();
+  const auto field = [this] { return report_->window()->control("toolbarTextField")->text(); };
+  EXPECT_EQ(field(), "bible.64.3.16");
+  const std::pair<const char*, const char*> steps[] = {
+      {"ActiveReference:bible.66.8", "bible.66.8"},
+      {"ActiveReference:bible.1.1.1-3", "bible.1.1.1-3"},
+      {"ActiveReference:not a reference", "bible.1.1.1-3"},
+  };
+  for (const auto& [action, shown] : steps) {
+    tell(action);
+    EXPECT_EQ(field(), shown) << action;
+  }
 }
 
 // ---- The program's string table

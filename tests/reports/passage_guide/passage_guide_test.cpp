@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -13,7 +14,9 @@
 #include <utility>
 #include <vector>
 
+#include "environment/shipped_system_data.h"
 #include "reports/passage_guide/passage_guide_fixture.h"
+#include "support/files.h"
 
 namespace passage_guide_test {
 
@@ -42,8 +45,13 @@ class PassageGuideWindow : public ::testing::Test, public vestamar::test::Passag
       if (stored()->valueExists(key, Guide::kTitle))
         marks.push_back(title + "=" + stored()->getValue(key, Guide::kTitle, ""));
     }
+    // A name leading to a deeper title ("Greek" of "Greek/Hebrew") is known.
+    const auto known = [](const std::string& name) {
+      return std::any_of(Titles().begin(), Titles().end(),
+                         [&](const std::string& title) { return title == name || title.rfind(name + "/", 0) == 0; });
+    };
     for (const std::string& name : stored()->keyNames(Guide::kMarkedCollectionsKey))
-      if (std::find(Titles().begin(), Titles().end(), name) == Titles().end()) marks.push_back("?" + name);
+      if (!known(name)) marks.push_back("?" + name);
     return marks;
   }
   // Fresh preferences for the next case.
@@ -434,6 +442,14 @@ TEST_F(PassageGuideWindow, AMarkedTitleHoldingASlashComesBackMarked) {
   mark(*first, "a/b/c");
   click(*first, Guide::kOKId);
   EXPECT_EQ(storedMarks(), (std::vector<std::string>{"Greek/Hebrew=Greek/Hebrew", "a/b/c=a/b/c"}));
+  // The page lists them in its Collections section too.
+  platform::ScriptEngine& page = *first->webView()->scriptEngine();
+  const std::filesystem::path shell = vestamar::test::ShippedSystemData() / "Shell";
+  page.evaluate(vestamar::test::readFileText(shell / "Kit" / "kit.js"), "kit.js");
+  page.evaluate(vestamar::test::readFileText(shell / "Reports" / "PassageGuide.js"), "PassageGuide.js");
+  const platform::ScriptResult marked = page.evaluate("PassageGuide.markedCollections().sort().join('|')", "t.js");
+  ASSERT_FALSE(marked.failed());
+  EXPECT_EQ(marked.value().asString(), "Greek/Hebrew|a/b/c");
   first->window()->close();
 
   auto second = open();

@@ -87,4 +87,54 @@ bool AtspiDriver::act(AtspiAccessible* node, const std::string& action) {
   return done;
 }
 
+Accessible AtspiDriver::findRole(AtspiAccessible* node, AtspiRole role, int depth) {
+  if (atspi_accessible_get_role(node, nullptr) == role)
+    return Accessible(static_cast<AtspiAccessible*>(g_object_ref(node)));
+  if (depth > 20) return nullptr;
+  const gint count = atspi_accessible_get_child_count(node, nullptr);
+  for (gint i = 0; i < count; ++i) {
+    Accessible child(atspi_accessible_get_child_at_index(node, i, nullptr));
+    if (!child) continue;
+    if (Accessible found = findRole(child.get(), role, depth + 1)) return found;
+  }
+  return nullptr;
+}
+
+std::string AtspiDriver::pageText(AtspiAccessible* node, int depth) {
+  AtspiText* probe = atspi_accessible_get_text_iface(node);
+  if (probe == nullptr) {
+    // A node without text of its own (the document): its blocks one a line.
+    std::string joined;
+    const gint count = atspi_accessible_get_child_count(node, nullptr);
+    for (gint i = 0; i < count && depth < 20; ++i) {
+      Accessible child(atspi_accessible_get_child_at_index(node, i, nullptr));
+      const std::string part = child ? pageText(child.get(), depth + 1) : std::string();
+      if (part.empty()) continue;
+      if (!joined.empty()) joined += '\n';
+      joined += part;
+    }
+    return joined;
+  }
+  g_object_unref(probe);
+  std::string own;
+  if (AtspiText* text = atspi_accessible_get_text_iface(node)) {
+    const gint length = atspi_text_get_character_count(text, nullptr);
+    gchar* value = atspi_text_get_text(text, 0, length, nullptr);
+    own = value != nullptr ? value : "";
+    g_free(value);
+    g_object_unref(text);
+  }
+  const std::string object = "\xEF\xBF\xBC";
+  std::string out;
+  gint child = 0;
+  std::size_t at = 0;
+  for (std::size_t found = own.find(object); found != std::string::npos; found = own.find(object, at)) {
+    out += own.substr(at, found - at);
+    Accessible embedded(atspi_accessible_get_child_at_index(node, child++, nullptr));
+    if (embedded && depth < 20) out += pageText(embedded.get(), depth + 1);
+    at = found + object.size();
+  }
+  return out + own.substr(at);
+}
+
 }  // namespace vestamar::gui

@@ -39,6 +39,12 @@ class AtspiDriver {
   // The node's text (its text interface, else its name).
   static std::string text(AtspiAccessible* node);
   static bool hasState(AtspiAccessible* node, AtspiStateType state);
+  // The first node below `node` (itself included) with the role, depth first.
+  static Accessible findRole(AtspiAccessible* node, AtspiRole role, int depth = 0);
+  // The text a page's node reads as: its own text with each embedded object
+  // (U+FFFC) replaced by that child's text, in order; a node without text of
+  // its own (the document) gives its blocks one a line.
+  static std::string pageText(AtspiAccessible* node, int depth = 0);
   // Runs the named action ("click", "press", "activate"); false without it.
   static bool act(AtspiAccessible* node, const std::string& action);
 };
