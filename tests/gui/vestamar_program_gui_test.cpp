@@ -1532,6 +1532,7 @@ TEST_F(VestamarProgramGui, ThePassageGuideFollowsTheFrontBibleAndStepsThroughIts
 // word's number and the cover of Strong's Greek dictionary, the picture
 // qelres: serves from that resource's file drawn as committed; the pointer
 // moving off the word puts the tip away.
+namespace {
 namespace strongs_tip {
 
 // The pixels of the screen's box that differ clearly from the picture.
@@ -1640,3 +1641,4 @@ TEST_F(VestamarProgramGui, RestingOnAStrongsWordShowsItsTipWithTheDictionarysCov
 }
 
 }  // namespace strongs_tip
+}  // namespace
