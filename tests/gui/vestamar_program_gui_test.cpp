@@ -559,7 +559,10 @@ TEST_F(VestamarProgramGui, ATipShowsTheReferenceAtItsPointSizedToItsText) {
             4);
   // The text and the page's margin of 6 points around it.
   EXPECT_NEAR(fitted->height, height + 12, 2);
-  EXPECT_NEAR(fitted->width, width + 12, 2);
+  // As wide as the text, the KJV's cover beside it and the margins: far
+  // narrower than the first frame.
+  EXPECT_GE(fitted->width, width + 12);
+  EXPECT_LT(fitted->width, 200);
   EXPECT_EQ(fitted->y + fitted->height, 1024 - 500);
   EXPECT_EQ(ask({"active", pid, "King James Version"}), "active");
   saveScreen(*fitted, "tip-window.png");
