@@ -45,8 +45,10 @@ std::vector<std::uint8_t> MakeKjvResource(const BibleText& text, ResourceVariant
   return MakeBibleResource(text, KjvTitleOptions{}, metadataXml(variant), build);
 }
 
-std::vector<std::uint8_t> MakeBibleResource(const BibleText& text, const KjvTitleOptions& titleOptions,
-                                            const std::string& metadata, const ixbuild::BuildOptions& build) {
+std::vector<std::uint8_t> MakeBibleResource(
+    const BibleText& text, const KjvTitleOptions& titleOptions, const std::string& metadata,
+    const ixbuild::BuildOptions& build,
+    const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& extraEntries) {
   KjvTitle title = MakeKjvTitle(text, titleOptions);
   test::ResourceFileWriter writer;
   writer.contentName = kContentEntryName;
@@ -56,6 +58,7 @@ std::vector<std::uint8_t> MakeBibleResource(const BibleText& text, const KjvTitl
   writer.indexData = std::move(title.index);
   writer.searchIndexData = ixbuild::BuildIndex(MakeCorpus(text, titleOptions.verseLabels), build);
   writer.metadataXml(metadata);
+  for (const auto& [name, bytes] : extraEntries) writer.extraEntry(name, bytes);
   return writer.build();
 }
 

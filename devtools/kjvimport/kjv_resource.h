@@ -6,14 +6,14 @@
 // (search-index version 2: through the search index's "navindex").
 #pragma once
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <span>
-#include <string_view>
-#include <vector>
-
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "kjvimport/kjv_import.h"
 #include "kjvimport/kjv_text.h"
@@ -39,8 +39,12 @@ std::vector<std::uint8_t> MakeKjvResource(const BibleText& text, ResourceVariant
 // A Bible of the KJV's shape (title, book index and search index as above)
 // with a metadata document of the caller's: the stock variant when the
 // document's manifest gives the search index a version, else the legacy one.
-std::vector<std::uint8_t> MakeBibleResource(const BibleText& text, const KjvTitleOptions& title,
-                                            const std::string& metadataXml, const ixbuild::BuildOptions& build = {});
+// `extraEntries` (name, bytes) go into the container beside the others: a
+// cover picture the metadata names.
+std::vector<std::uint8_t> MakeBibleResource(
+    const BibleText& text, const KjvTitleOptions& title, const std::string& metadataXml,
+    const ixbuild::BuildOptions& build = {},
+    const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& extraEntries = {});
 
 // Saves the bytes at `file` whole or not at all, its folder made when
 // missing. Throws ImportError.

@@ -236,9 +236,10 @@ ixbuild::Corpus MakeLexiconCorpus(const Lexicon& lexicon, const std::u16string& 
   return corpus;
 }
 
-std::vector<std::uint8_t> MakeLexiconResource(const Lexicon& lexicon, const std::u16string& dataType,
-                                              const std::u16string& title, const std::u16string& abbreviation,
-                                              const std::string& metadataXml, const ixbuild::BuildOptions& build) {
+std::vector<std::uint8_t> MakeLexiconResource(
+    const Lexicon& lexicon, const std::u16string& dataType, const std::u16string& title,
+    const std::u16string& abbreviation, const std::string& metadataXml, const ixbuild::BuildOptions& build,
+    const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& extraEntries) {
   if (lexicon.entries.empty()) throw ImportError("the dictionary has no entries");
   std::vector<test::TitleArticleFields> records;
   std::vector<std::u16string> headings;
@@ -272,6 +273,7 @@ std::vector<std::uint8_t> MakeLexiconResource(const Lexicon& lexicon, const std:
   writer.contentData = std::move(titleFile.bytes);
   writer.searchIndexData = ixbuild::BuildIndex(MakeLexiconCorpus(lexicon, dataType), build);
   writer.metadataXml(metadataXml);
+  for (const auto& [name, bytes] : extraEntries) writer.extraEntry(name, bytes);
   return writer.build();
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ixbuild/builder.h"
@@ -31,10 +32,12 @@ Lexicon ReadLexicon(const std::vector<ImpEntry>& entries, char testament);
 // "<dataType>.<number>" over the text.
 ixbuild::Corpus MakeLexiconCorpus(const Lexicon& lexicon, const std::u16string& dataType);
 
-// The container's bytes, the same for the same input. Throws
-// kjvimport::ImportError or ixbuild::BuildError.
-std::vector<std::uint8_t> MakeLexiconResource(const Lexicon& lexicon, const std::u16string& dataType,
-                                              const std::u16string& title, const std::u16string& abbreviation,
-                                              const std::string& metadataXml, const ixbuild::BuildOptions& build = {});
+// The container's bytes, the same for the same input; `extraEntries` (name,
+// bytes) go in beside the others. Throws kjvimport::ImportError or
+// ixbuild::BuildError.
+std::vector<std::uint8_t> MakeLexiconResource(
+    const Lexicon& lexicon, const std::u16string& dataType, const std::u16string& title,
+    const std::u16string& abbreviation, const std::string& metadataXml, const ixbuild::BuildOptions& build = {},
+    const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& extraEntries = {});
 
 }  // namespace vestamar::swordimport

@@ -19,6 +19,9 @@ namespace {
 constexpr const char* kStrongsMap =
     "$(IfGroup,2,$(Group,2))$(If,$(And,$(Group,1),$(NeI,$(Group,1),$(SubType))),$(UnFormat,1,x))";
 
+constexpr const char* kStrongsHover =
+    R"(<display-options><event app="VZKT" name="hover" action="tip|target=@tip"/></display-options>)";
+
 std::string Element(const std::string& name, const std::string& text) {
   return "<" + name + ">" + text + "</" + name + ">";
 }
@@ -32,6 +35,8 @@ vestamar::test::DataTypeDefinition StrongsDefinition() {
     metadata.subtype = subtype;
     metadata.aliases = {{title, "en"}};
     metadata.titles = {{title, "en", "", ""}};
+    // The pointer resting on a Strong's number shows its tip.
+    metadata.children = kStrongsHover;
     strongs.metadata.push_back(std::move(metadata));
   }
   strongs.compareProgId = "DataTypeStockImpl.QelDataTypeStandardCompare";
@@ -43,8 +48,8 @@ vestamar::test::DataTypeDefinition StrongsDefinition() {
   std::string parse;
   // At most four digits after the zeros (the engine's patterns have no
   // counted repeats).
-  for (const char* pattern : {"^([GgHh]?)0*([1-9][0-9]?[0-9]?[0-9]?)$",
-                              "^strongs\\+([gh])\\.0*([1-9][0-9]?[0-9]?[0-9]?)$"})
+  for (const char* pattern :
+       {"^([GgHh]?)0*([1-9][0-9]?[0-9]?[0-9]?)$", "^strongs\\+([gh])\\.0*([1-9][0-9]?[0-9]?[0-9]?)$"})
     parse += Element("start-template", pattern) + Element("start-map", kStrongsMap);
   strongs.implementationChildren =
       Element("data", Element("render", Element("template", "^$(Upper,$(SubType))$(Right,000$(Field,1),4)^")) +

@@ -16,7 +16,7 @@ namespace vestamar::swordimport {
 
 // The "strongs" definition: subtypes h and g compared as dotted numbers,
 // parsed from what readers type ("G26", "H0430", "26") and shown as
-// "G0026".
+// "G0026"; the pointer resting on one shows its tip ("tip|target=@tip").
 vestamar::test::DataTypeDefinition StrongsDefinition();
 
 // The "text" definition: free text in any language, quoted when displayed.

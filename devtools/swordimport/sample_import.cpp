@@ -26,6 +26,8 @@ using kjvimport::ImportError;
 constexpr std::size_t kVersionLimit = 4096;
 // Twice the size of the larger Strong's export.
 constexpr std::size_t kImpExportLimit = std::size_t{16} << 20;
+// A cover is a small picture.
+constexpr std::size_t kCoverLimit = std::size_t{1} << 20;
 
 std::u16string ImportText(std::string_view utf8) {
   const unicode::ustring units = UTF8ToUString(utf8.data(), utf8.size());
@@ -66,6 +68,21 @@ std::string Export(const SampleModule& module, const SampleImportOptions& option
 
 }  // namespace
 
+fs::path DefaultCoversFolder() { return VESTAMAR_SAMPLE_COVERS_DIR; }
+
+std::vector<std::uint8_t> SampleCover(const SampleModule& module, const fs::path& folder) {
+  const fs::path file = folder / (std::string(module.name) + ".png");
+  std::error_code error;
+  if (!fs::is_regular_file(file, error)) throw ImportError("no cover picture " + file.string());
+  if (fs::file_size(file, error) > kCoverLimit)
+    throw ImportError("the cover picture " + file.string() + " is too large");
+  const std::string text = test::readFileText(file.string());
+  static constexpr std::string_view kPngSignature("\x89PNG\r\n\x1a\n", 8);
+  if (!std::string_view(text).starts_with(kPngSignature))
+    throw ImportError("the cover picture " + file.string() + " is no PNG");
+  return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
 fs::path StampPath(const fs::path& output) { return fs::path(output.string() + ".stamp"); }
 
 std::optional<std::string> CurrentStamp(const SampleModule& module, const SampleImportOptions& options) {
@@ -83,16 +100,19 @@ std::optional<std::string> CurrentStamp(const SampleModule& module, const Sample
 
 std::vector<std::uint8_t> MakeSampleResource(const SampleModule& module, std::string exported,
                                              const ixbuild::BuildOptions& build, std::ostream& log,
-                                             std::string_view version, const ModuleDescription* description) {
+                                             std::string_view version, const ModuleDescription* description,
+                                             const fs::path& coversFolder) {
+  const std::vector<std::pair<std::string, std::vector<std::uint8_t>>> cover{
+      {kCoverEntry, SampleCover(module, coversFolder)}};
   if (module.kind == ModuleKind::kLexicon) {
     const char testament = std::string_view(module.dataType) == "strongs+h" ? 'H' : 'G';
     const Lexicon lexicon = ReadLexicon(ReadImpExport(exported), testament);
     log << module.name << ": " << lexicon.entries.size() << " entries";
     if (lexicon.repeatedEntries != 0) log << " (" << lexicon.repeatedEntries << " repeated word for word, dropped)";
     log << "\n";
-    return MakeLexiconResource(lexicon, ImportText(module.dataType), ImportText(module.title),
-                               ImportText(module.shortTitle),
-                               SampleMetadataXml(module, lexicon.language, version, description), build);
+    return MakeLexiconResource(
+        lexicon, ImportText(module.dataType), ImportText(module.title), ImportText(module.shortTitle),
+        SampleMetadataXml(module, lexicon.language, version, description, kCoverEntry), build, cover);
   }
   kjvimport::RepairDivineNameMarkers(exported);
   // Markup of some modules runs from verse to verse; as milestones the
@@ -108,7 +128,8 @@ std::vector<std::uint8_t> MakeSampleResource(const SampleModule& module, std::st
   if (text.leftOutVerses != 0) log << " (" << text.leftOutVerses << " verses of books outside the KJV's left out)";
   log << "\n";
   return kjvimport::MakeBibleResource(text, ReadersBibleTitle(module),
-                                      SampleMetadataXml(module, text.language, version, description), build);
+                                      SampleMetadataXml(module, text.language, version, description, kCoverEntry),
+                                      build, cover);
 }
 
 ImportOutcome ImportSample(const SampleModule& module, const fs::path& output, const SampleImportOptions& options,
@@ -133,8 +154,8 @@ ImportOutcome ImportSample(const SampleModule& module, const fs::path& output, c
   }
   // The module's About text and copyright, from its ".conf".
   const ModuleDescription description = FindModuleDescription(options.swordRoot, module);
-  const std::vector<std::uint8_t> bytes =
-      MakeSampleResource(module, std::move(exported), options.build, log, kSampleVersion, &description);
+  const std::vector<std::uint8_t> bytes = MakeSampleResource(module, std::move(exported), options.build, log,
+                                                             kSampleVersion, &description, options.coversFolder);
 
   // A stale stamp goes first, so a failed save never leaves a stamp that
   // vouches for an older file.

@@ -8,6 +8,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "ixbuild/builder.h"
 #include "kjvimport/sword_export.h"
@@ -18,7 +19,15 @@ namespace vestamar::swordimport {
 
 // Raised whenever what the importer writes changes, so that stamps of older
 // output no longer match.
-inline constexpr int kImporterVersion = 9;
+inline constexpr int kImporterVersion = 10;
+
+// The committed front covers, "<module name>.png" (make_covers.sh draws
+// them).
+std::filesystem::path DefaultCoversFolder();
+
+// The module's cover: the PNG of `folder`, byte for byte. Throws
+// kjvimport::ImportError when it is missing or no PNG.
+std::vector<std::uint8_t> SampleCover(const SampleModule& module, const std::filesystem::path& folder);
 
 struct SampleImportOptions {
   std::filesystem::path swordRoot = kjvimport::kSystemSwordRoot;
@@ -27,6 +36,7 @@ struct SampleImportOptions {
   bool force = false;    // import even when the stamp matches
   std::string exporter;  // empty: mod2osis for Bibles, mod2imp for dictionaries
   std::string packageQuery = "dpkg-query";
+  std::filesystem::path coversFolder = DefaultCoversFolder();
   ixbuild::BuildOptions build;
 };
 
@@ -41,12 +51,14 @@ std::filesystem::path StampPath(const std::filesystem::path& output);
 std::optional<std::string> CurrentStamp(const SampleModule& module, const SampleImportOptions& options);
 
 // The resource's bytes from an export's text (OSIS for Bibles, IMP for
-// dictionaries), of the sample's version or another. Throws
-// kjvimport::ImportError or ixbuild::BuildError.
+// dictionaries), of the sample's version or another, with the module's
+// cover from `coversFolder`. Throws kjvimport::ImportError or
+// ixbuild::BuildError.
 std::vector<std::uint8_t> MakeSampleResource(const SampleModule& module, std::string exported,
                                              const ixbuild::BuildOptions& build, std::ostream& log,
                                              std::string_view version = kSampleVersion,
-                                             const ModuleDescription* description = nullptr);
+                                             const ModuleDescription* description = nullptr,
+                                             const std::filesystem::path& coversFolder = DefaultCoversFolder());
 
 // Imports the module into `output` (its folder made when missing), or says
 // it is up to date. Throws kjvimport::ImportError or ixbuild::BuildError;

@@ -192,7 +192,7 @@ std::string EscapeXml(std::string_view text) {
 }
 
 std::string SampleMetadataXml(const SampleModule& module, const std::string& language, std::string_view version,
-                              const ModuleDescription* description) {
+                              const ModuleDescription* description, std::string_view coverEntry) {
   const bool bible = module.kind == ModuleKind::kBible;
   std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   xml += std::string("<qel-resource category=\"Resources\" guid=\"") + EscapeXml(module.resourceId) + "\" version=\"" +
@@ -207,6 +207,7 @@ std::string SampleMetadataXml(const SampleModule& module, const std::string& lan
   AppendDc(xml, "dc.type:qel-types", bible ? kBibleType : kDictionaryType);
   AppendDc(xml, "dc.language:iso639", language);
   xml += "    </dc-metadata>\n";
+  if (!coverEntry.empty()) xml += "    <image type=\"front-cover\" path=\"" + EscapeXml(coverEntry) + "\"/>\n";
   xml += "    <data-types>\n";
   if (bible) {
     AppendDataType(xml, {"bible", 90});

@@ -32,6 +32,8 @@ inline constexpr const char* kSearchIndexEntry = "content.ix";
 // The manifest's search-index version: references are answered through the
 // search index's navigation index.
 inline constexpr int kSearchIndexVersion = 2;
+// The entry of a sample resource's front cover.
+inline constexpr const char* kCoverEntry = "cover.png";
 
 // What a module's ".conf" says of it: its About text as paragraphs (the
 // RTF escapes "\\par" and "\\pard" break them, other escapes go) and its
@@ -47,10 +49,12 @@ ModuleDescription ReadModuleConf(std::string_view conf);
 ModuleDescription FindModuleDescription(const std::filesystem::path& swordRoot, const SampleModule& module);
 
 // `version` is the resource's version (an installer test writes a newer one);
-// `description` adds the resource's "about" element and standard copyright.
+// `description` adds the resource's "about" element and standard copyright;
+// `coverEntry`, the container's entry holding its front cover (the
+// resource's reader refuses a cover that names no entry).
 std::string SampleMetadataXml(const SampleModule& module, const std::string& language,
-                              std::string_view version = kSampleVersion,
-                              const ModuleDescription* description = nullptr);
+                              std::string_view version = kSampleVersion, const ModuleDescription* description = nullptr,
+                              std::string_view coverEntry = {});
 
 // Text as XML character data or an attribute value.
 std::string EscapeXml(std::string_view text);

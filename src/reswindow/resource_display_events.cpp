@@ -214,8 +214,11 @@ LRESULT ResourceDisplay::OnMouseHover(std::uint32_t, std::uint32_t, std::int64_t
   if (!initialised_ || snapshot == nullptr || hoverSent_) return 0;
   if (snapshot->hotSpot == nullptr && !(OnReferences(*snapshot) && snapshot->references.GetCount() != 0)) return 0;
   hoverSent_ = true;
+  // The hover's tip is placed at this point on the screen.
+  CPoint point = snapshot->point;
+  if (edit_ != nullptr) edit_->ClientToScreen(&point);
   VVestamarParameters command;
-  AddEventKeys("hover", nullptr, snapshot->point, command, 0);
+  AddEventKeys("hover", nullptr, point, command, 0);
   if (IsShowableSnapshot(*snapshot)) {
     AddReferenceKeys(&snapshot->references, command, 0, true);
   } else {

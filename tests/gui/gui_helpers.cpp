@@ -678,6 +678,27 @@ int PrintPageBox(const char* pid, const char* windowId) {
   return 0;
 }
 
+// "page-image <pid> <window id>": where the first picture of the window's
+// page lies on the screen and its name ("x,y wxh name"), or "-".
+int PrintPageImage(const char* pid, const char* windowId) {
+  AtspiDriver driver;
+  Accessible page = PageOf(driver, pid, windowId);
+  Accessible image = page ? FindRole(page.get(), ATSPI_ROLE_IMAGE) : nullptr;
+  AtspiComponent* component = image ? atspi_accessible_get_component_iface(image.get()) : nullptr;
+  AtspiRect* box =
+      component != nullptr ? atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr) : nullptr;
+  if (box == nullptr) {
+    std::printf("-\n");
+  } else {
+    gchar* name = atspi_accessible_get_name(image.get(), nullptr);
+    std::printf("%d,%d %dx%d %s\n", box->x, box->y, box->width, box->height, name != nullptr ? name : "");
+    g_free(name);
+  }
+  g_free(box);
+  if (component != nullptr) g_object_unref(component);
+  return 0;
+}
+
 // "click-link <pid> <window id>": runs the action of the first link of the
 // window's page (else clicks its middle); prints "done" or "-".
 int ClickPageLink(const char* pid, const char* windowId) {
@@ -715,6 +736,7 @@ int RunHelper(int argc, char** argv) {
   if (mode == "extents" && argc == 4) return PrintExtents(argv[1], argv[2], argv[3]);
   if (mode == "page-text" && argc == 3) return PrintPageText(argv[1], argv[2]);
   if (mode == "page-box" && argc == 3) return PrintPageBox(argv[1], argv[2]);
+  if (mode == "page-image" && argc == 3) return PrintPageImage(argv[1], argv[2]);
   if (mode == "click-link" && argc == 3) return ClickPageLink(argv[1], argv[2]);
   if (mode == "text" && argc == 4) return ReadText(argv[1], argv[2], argv[3]);
   if (mode == "walk" && argc == 3) return Walk(argv[1], argv[2]);

@@ -56,7 +56,8 @@ inline constexpr const char* kApplicationId = "com.vestamar.GuiTest";
 // states ("x,y wxh showing active");
 // Of the page a window (by accessible id) shows: "page-text <pid> <id>"
 // prints its text, "page-box <pid> <id>" where its first block lies
-// ("x,y wxh"), "click-link <pid> <id>" follows its first link.
+// ("x,y wxh"), "page-image <pid> <id>" where its first picture lies and its
+// name ("x,y wxh name"), "click-link <pid> <id>" follows its first link.
 // "set-text <pid> <title> <id> <text>" gives a text field the keyboard and
 // its text, with no key after it.
 // "keys <pid> <title> <id> <key>..." gives the node the keyboard and presses
@@ -64,7 +65,8 @@ inline constexpr const char* kApplicationId = "com.vestamar.GuiTest";
 // <title> <id>" prints "focused" or "unfocused".
 int RunHelper(int argc, char** argv);
 
-// Runs gui_helper with the arguments while serving the main loop; answers its standard output, or nothing when it failed.
+// Runs gui_helper with the arguments while serving the main loop; answers its standard output, or nothing when it
+// failed.
 bool RunHelperProcess(const std::vector<std::string>& arguments, std::string& output);
 // What the helper prints for one request, without the final newline;
 // "<helper failed>" when it failed.

@@ -559,7 +559,10 @@ TEST_F(VestamarProgramGui, ATipShowsTheReferenceAtItsPointSizedToItsText) {
             4);
   // The text and the page's margin of 6 points around it.
   EXPECT_NEAR(fitted->height, height + 12, 2);
-  EXPECT_NEAR(fitted->width, width + 12, 2);
+  // As wide as the text, the KJV's cover beside it and the margins: far
+  // narrower than the first frame.
+  EXPECT_GE(fitted->width, width + 12);
+  EXPECT_LT(fitted->width, 200);
   EXPECT_EQ(fitted->y + fitted->height, 1024 - 500);
   EXPECT_EQ(ask({"active", pid, "King James Version"}), "active");
   saveScreen(*fitted, "tip-window.png");
@@ -1177,7 +1180,8 @@ TEST_F(VestamarProgramGui, PreferencesReachTheOpenWindowsAtOnceAndReopenAtTheLas
   EXPECT_EQ(waitTextIn(pid, "Appearance", "defaultZoomPopUp", "150%"), "150%");
   // The families the program lists are this process's: the same fonts.
   platform::CairoDevice device;
-  const std::vector<std::string> families = platform::ui::makeGtkToolkit(device, "org.vestamar.families")->fontFamilies();
+  const std::vector<std::string> families =
+      platform::ui::makeGtkToolkit(device, "org.vestamar.families")->fontFamilies();
   const auto serif = std::find(families.begin(), families.end(), "DejaVu Serif");
   ASSERT_NE(serif, families.end());
   choose("Appearance", "defaultFontPopUp", static_cast<int>(serif - families.begin()));
@@ -1793,4 +1797,120 @@ TEST_F(AutoLookupProgramGui, AutoLookupFollowsTheKjvWindowAndFilePrintsItsChapte
   EXPECT_EQ(waitForExit(program), 0);
 }
 
+}  // namespace
+
+// The pointer resting on a Strong's-tagged word of the KJV: after the hover
+// delay the tip shows beside it without taking the keyboard, with the
+// word's number and the cover of Strong's Greek dictionary, the picture
+// qelres: serves from that resource's file drawn as committed; the pointer
+// moving off the word puts the tip away.
+namespace {
+namespace strongs_tip {
+
+// The pixels of the screen's box that differ clearly from the picture.
+int DifferingPixels(int x, int y, const fs::path& picture) {
+  GError* error = nullptr;
+  GdkPixbuf* expected = gdk_pixbuf_new_from_file(picture.c_str(), &error);
+  if (expected == nullptr) {
+    ADD_FAILURE() << error->message;
+    g_clear_error(&error);
+    return -1;
+  }
+  const int width = gdk_pixbuf_get_width(expected), height = gdk_pixbuf_get_height(expected);
+  GdkPixbuf* shown = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), x, y, width, height);
+  int differing = 0;
+  if (shown == nullptr) {
+    differing = width * height;
+  } else {
+    for (int row = 0; row < height; ++row) {
+      for (int column = 0; column < width; ++column) {
+        const guchar* a = gdk_pixbuf_get_pixels(expected) + row * gdk_pixbuf_get_rowstride(expected) +
+                          column * gdk_pixbuf_get_n_channels(expected);
+        const guchar* b = gdk_pixbuf_get_pixels(shown) + row * gdk_pixbuf_get_rowstride(shown) +
+                          column * gdk_pixbuf_get_n_channels(shown);
+        if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 24) ++differing;
+      }
+    }
+    g_object_unref(shown);
+  }
+  g_object_unref(expected);
+  return differing;
+}
+
+TEST_F(VestamarProgramGui, RestingOnAStrongsWordShowsItsTipWithTheDictionarysCover) {
+  useSampleLibrary();
+  const GPid program = spawn({"--exec", "jump|res=SAMPLE:KJV|ref=bible.64.3.16"});
+  ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
+  const std::string pid = std::to_string(program);
+  const char* kjv = "King James Version";
+  for (int i = 0; i < 100 && ask({"active", pid, kjv}) == "-"; ++i) std::this_thread::sleep_for(100ms);
+  for (int i = 0; i < 100 && ask({"text-in", pid, kjv, "passageText1"}) != "John 3:16"; ++i)
+    std::this_thread::sleep_for(100ms);
+  ASSERT_EQ(ask({"mouse", "5,5"}), "done");
+  const std::string loved = ask({"word-at", pid, kjv, "textView", "loved"});
+  ASSERT_NE(loved, "-");
+  int x = 0, y = 0;
+  ASSERT_EQ(std::sscanf(loved.c_str(), "%d,%d", &x, &y), 2);
+  ASSERT_EQ(ask({"mouse", loved}), "done");
+
+  const std::optional<Extents> tip = waitShowing(pid, "tipWindow", 10s);
+  ASSERT_TRUE(tip) << log();
+  EXPECT_FALSE(tip->active);
+  EXPECT_EQ(ask({"active", pid, kjv}), "active");
+  EXPECT_EQ(waitPageText(pid, "tipWindow", "G0025"), "G0025") << log();
+  // The page fitted the window to the picture and the number: its left
+  // edge at the pointer, the pointer at its foot (or within it where the
+  // screen's top holds it).
+  const std::optional<Extents> fitted = waitShowing(pid, "tipWindow");
+  ASSERT_TRUE(fitted);
+  EXPECT_NEAR(fitted->x, x, 1);
+  EXPECT_LE(fitted->y, y);
+  EXPECT_GE(fitted->y + fitted->height, y - 1);
+  EXPECT_LT(fitted->width, 200);
+  EXPECT_LT(fitted->height, 100);
+
+  // The cover at its own size, named by the dictionary's title, drawn as
+  // the committed picture.
+  std::string image;
+  for (int i = 0; i < 50; ++i) {
+    image = ask({"page-image", pid, "tipWindow"});
+    if (image != "-") break;
+    std::this_thread::sleep_for(100ms);
+  }
+  int ix = 0, iy = 0, width = 0, height = 0;
+  ASSERT_EQ(std::sscanf(image.c_str(), "%d,%d %dx%d", &ix, &iy, &width, &height), 4) << image;
+  EXPECT_EQ(width, 48);
+  EXPECT_EQ(height, 64);
+  EXPECT_EQ(image.substr(image.find(' ', image.find(' ') + 1) + 1), "Strong's Greek Dictionary");
+  const fs::path cover = vestamar::swordimport::DefaultCoversFolder() / "StrongsGreek.png";
+  int differing = -1;
+  for (int i = 0; i < 50 && differing != 0; ++i) {
+    differing = DifferingPixels(ix, iy, cover);
+    if (differing != 0) std::this_thread::sleep_for(100ms);
+  }
+  EXPECT_EQ(differing, 0);
+  saveScreen(*fitted, "strongs-tip-loved.png");
+  GdkWindow* root = gdk_get_default_root_window();
+  if (GdkPixbuf* shot =
+          gdk_pixbuf_get_from_window(root, 0, 0, gdk_window_get_width(root), gdk_window_get_height(root))) {
+    gdk_pixbuf_save(shot, (artifacts() / "strongs-tip-screen.png").c_str(), "png", nullptr, nullptr);
+    g_object_unref(shot);
+  }
+
+  // Off the word, below the text: the tip goes.
+  const std::optional<Extents> view = parseExtents(ask({"extents", pid, kjv, "textView"}));
+  ASSERT_TRUE(view);
+  ASSERT_EQ(ask({"mouse", std::to_string(view->x + 40) + "," + std::to_string(view->y + view->height - 40)}), "done");
+  bool hidden = false;
+  for (int i = 0; i < 50 && !hidden; ++i) {
+    const std::optional<Extents> now = parseExtents(vestamar::gui::AskHelper({"extents", pid, "tipWindow"}));
+    hidden = !now || !now->showing;
+    if (!hidden) std::this_thread::sleep_for(100ms);
+  }
+  EXPECT_TRUE(hidden);
+  kill(program, SIGTERM);
+  EXPECT_EQ(waitForExit(program), 0);
+}
+
+}  // namespace strongs_tip
 }  // namespace

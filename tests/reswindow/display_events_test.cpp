@@ -193,7 +193,13 @@ TEST_F(DisplayEventsTest, PointerMovesAndHovers) {
 
   EXPECT_EQ((Commands{"user|event=over|x=10|y=20|ref=strongs+g.25|source=window3"}), Pointer(WM_MOUSEMOVE, word));
   EXPECT_TRUE(Pointer(WM_MOUSEMOVE, sameWord).empty()) << "within the same word";
-  EXPECT_EQ((Commands{"user|event=hover|x=14|y=20|ref=strongs+g.25|source=window3"}), Pointer(WM_MOUSEHOVER, sameWord));
+  // A hover carries its point on the screen, where its tip goes.
+  const auto onScreen = [&](CPoint point) {
+    hosted->window->ClientToScreen(&point);
+    return "x=" + std::to_string(point.x) + "|y=" + std::to_string(point.y);
+  };
+  EXPECT_EQ((Commands{"user|event=hover|" + onScreen({14, 20}) + "|ref=strongs+g.25|source=window3"}),
+            Pointer(WM_MOUSEHOVER, sameWord));
   EXPECT_TRUE(Pointer(WM_MOUSEHOVER, sameWord).empty()) << "one hover per snapshot";
   EXPECT_EQ((Commands{"user|event=out|x=30|y=20|source=window3"}), Pointer(WM_MOUSEMOVE, plainText));
   EXPECT_TRUE(Pointer(WM_MOUSEMOVE, plainText).empty());
@@ -203,7 +209,7 @@ TEST_F(DisplayEventsTest, PointerMovesAndHovers) {
   // range's leading "|", the move keeps it.
   EXPECT_EQ((Commands{"user|event=over|x=40|y=20|text-range=%7Cpos%3D26-30|source=window3"}),
             Pointer(WM_MOUSEMOVE, onLink));
-  EXPECT_EQ((Commands{"user|event=hover|x=40|y=20|text-range=pos%3D26-30|source=window3"}),
+  EXPECT_EQ((Commands{"user|event=hover|" + onScreen({40, 20}) + "|text-range=pos%3D26-30|source=window3"}),
             Pointer(WM_MOUSEHOVER, onLink));
   // The next move re-arms the hover.
   EXPECT_FALSE(Pointer(WM_MOUSEMOVE, word).empty());

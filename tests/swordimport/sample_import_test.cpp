@@ -1,14 +1,21 @@
 // The import of a sample module as scripts/run calls it: every failure
 // leaves no file and says why; a stamp of the package's version skips the
 // second run; the four resources are catalogued, the Bibles as Bibles.
+#include "swordimport/sample_import.h"
+
+#include <sys/stat.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <sstream>
 #include <string>
 
+#include "core/xml/xml_dom.h"
+#include "files/efs/volume.h"
+#include "files/input/mmap_file.h"
+#include "files/resfile/resource_file.h"
 #include "kjvimport/kjvimport_test_data.h"
 #include "platform/notification_center.h"
 #include "platform/user_defaults.h"
@@ -17,7 +24,6 @@
 #include "support/files.h"
 #include "support/temp_home.h"
 #include "sword_test_data.h"
-#include "swordimport/sample_import.h"
 #include "swordimport/sample_metadata.h"
 #include "swordimport/sample_modules.h"
 
@@ -44,7 +50,8 @@ class FakePackages {
     vestamar::test::writeFile(root / "sword" / "mods.d" / "module.conf",
                               std::string("[Sample") + module.name + "]\nAbbreviation=" + module.abbreviation + "\n");
     WriteScript(root / "exporter", "cat '" + exportFile.string() + "'\n");
-    WriteScript(root / "dpkg-query", "[ -f '" + Version().string() + "' ] || exit 1\ncat '" + Version().string() + "'\n");
+    WriteScript(root / "dpkg-query",
+                "[ -f '" + Version().string() + "' ] || exit 1\ncat '" + Version().string() + "'\n");
   }
 
   fs::path Version() const { return root_ / "version"; }
@@ -205,6 +212,80 @@ TEST(SampleImport, TheFourResourcesAreCatalogued) {
   EXPECT_EQ(greek->supportedDataTypes()[0].calculatePriority(), 9000u);
 }
 
+// Each sample resource carries its own cover: the committed picture byte for
+// byte as an entry of its container, named by its metadata's front-cover
+// image, which the resource file's reader accepts.
+TEST(SampleImport, EachResourceCarriesItsCommittedCover) {
+  vestamar::test::TempHome home;
+  const std::pair<const char*, fs::path> sources[] = {
+      {"KJV", fs::path(VESTAMAR_TEST_DATA_DIR) / "kjv" / "excerpt.osis.xml"},
+      {"WEB", test::SwordData("web_excerpt.osis.xml")},
+      {"StrongsGreek", test::SwordData("strongs_greek_excerpt.imp")},
+      {"StrongsHebrew", test::SwordData("strongs_hebrew_excerpt.imp")},
+  };
+  std::vector<std::string> covers;
+  for (const auto& [name, exportFile] : sources) {
+    SCOPED_TRACE(name);
+    SampleImportOptions options;
+    options.exportFile = exportFile;
+    const fs::path output = home.root() / (std::string(name) + ".qelhvr");
+    std::ostringstream log;
+    ImportSample(*FindSampleModule(name), output, options, log);
+
+    input::MmapFile mapped(output.c_str());
+    efs::Volume volume;
+    volume.load(mapped);
+    input::File& metadata = efs::findEntry(volume, "this.metadata.xml");
+    std::string xml(metadata.length(), '\0');
+    metadata.seek(0);
+    metadata.readBytes(xml.data(), xml.size());
+    const XmlDom::XmlDocument document = XmlDom::ParseXmlMemory(xml.data(), static_cast<int>(xml.size()), 0);
+    ASSERT_FALSE(document.IsNull());
+    const XmlDom::XmlElement image = document.SelectSingleNode("qel-resource/metadata/image[@type='front-cover']");
+    ASSERT_FALSE(image.IsNull()) << xml;
+    const XmlDom::XmlString attribute = image.GetAttribute("path");
+    const std::string path = attribute.IsNull() ? std::string() : std::string(attribute.chars());
+    ASSERT_EQ(path, kCoverEntry);
+    input::File& cover = efs::findEntry(volume, path);
+    std::string bytes(cover.length(), '\0');
+    cover.seek(0);
+    cover.readBytes(bytes.data(), bytes.size());
+    EXPECT_EQ(bytes, vestamar::test::readFileText((DefaultCoversFolder() / (std::string(name) + ".png")).string()));
+    covers.push_back(std::move(bytes));
+
+    qel::ResourceFile resource;
+    resource.open(output.string());
+    EXPECT_NE(resource.metadataEntry(), nullptr);
+  }
+  // A cover of its own each.
+  std::sort(covers.begin(), covers.end());
+  EXPECT_EQ(std::unique(covers.begin(), covers.end()), covers.end());
+}
+
+// A cover that is missing or no PNG stops the import before anything is
+// written.
+TEST(SampleImport, AMissingOrBrokenCoverWritesNoFile) {
+  vestamar::test::TempHome home;
+  const fs::path broken = home.root() / "broken-covers";
+  fs::create_directories(broken);
+  vestamar::test::writeFile(broken / "StrongsGreek.png", "GIF89a not a PNG");
+  const std::pair<fs::path, const char*> cases[] = {
+      {home.root() / "no-covers", "no cover picture"},
+      {broken, "is no PNG"},
+  };
+  for (const auto& [folder, message] : cases) {
+    SCOPED_TRACE(message);
+    SampleImportOptions options;
+    options.exportFile = test::SwordData("strongs_greek_excerpt.imp");
+    options.coversFolder = folder;
+    const fs::path output = home.root() / "Resources" / "StrongsGreek.qelhvr";
+    std::ostringstream log;
+    EXPECT_THAT(ImportErrorOf([&] { ImportSample(*FindSampleModule("StrongsGreek"), output, options, log); }),
+                HasSubstr(message));
+    EXPECT_FALSE(fs::exists(output));
+  }
+}
+
 // Previous and Next as each sample resource offers them: "Article" first,
 // the unit a click on the buttons steps by (a chapter, an entry), then a
 // Bible's book, chapter and verse, and the "Resource" every window adds.
@@ -217,7 +298,8 @@ TEST(SampleImport, EveryResourceStepsByArticleAndABibleByBookChapterAndVerse) {
     SCOPED_TRACE(name);
     std::vector<std::string> shown;
     std::vector<int> tags;
-    for (const reswindow::MenuEntry& item : reswindow::NavigationUnitItems(SampleMetadataXml(*FindSampleModule(name), "en"))) {
+    for (const reswindow::MenuEntry& item :
+         reswindow::NavigationUnitItems(SampleMetadataXml(*FindSampleModule(name), "en"))) {
       shown.push_back(item.title);
       tags.push_back(item.tag);
     }

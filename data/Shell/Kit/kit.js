@@ -35,6 +35,12 @@
 //                                English ("long"); the reference itself when
 //                                none renders it
 //   resourceTitle(params?)       the title of the set's "res", "" when none
+//   wordLinkResource(ref)        the resource WordLink offers first for the
+//                                reference: the user's first enabled
+//                                resource verb, else the first of the data
+//                                type's order; "" when none
+//   coverAddress(id)             the qelres address of the resource's front
+//                                cover; "" when it has none
 //   showCommand(element, params?)  the element shows the set: its references
 //                                rendered, its resource's title and its rich
 //                                "text"; answers how many references
@@ -210,6 +216,39 @@
         var librarian = global.Application.Librarian;
         var title = librarian ? librarian.GetResourceTitle(id) : null;
         return title ? String(title) : '';
+      } catch (e) {
+        return '';
+      }
+    },
+    wordLinkResource: function (reference) {
+      try {
+        var handler = global.Application.WordLinkHandler;
+        var type = handler ? handler.DataTypes(String(reference)) : null;
+        if (!type) return '';
+        var lists = [[type.UserVerbNameCount(), 'UserVerbNames'], [type.VerbCount(), 'VerbAtIndex']];
+        for (var l = 0; l < lists.length; ++l) {
+          for (var i = 0; i < lists[l][0]; ++i) {
+            var verb = type[lists[l][1]](i);
+            var id = verb && verb.Enabled ? verb.ResourceID : null;
+            if (id) return String(id);
+          }
+        }
+      } catch (e) {
+        // No WordLink here: no resource.
+      }
+      return '';
+    },
+    coverAddress: function (id) {
+      if (!id) return '';
+      try {
+        var librarian = global.Application.Librarian;
+        var metadata = librarian.OpenResourceMetadata(String(id));
+        var element = metadata ? metadata.XML : null;
+        var cover = element ? element.selectSingleNode("image[@type='front-cover']") : null;
+        var entry = cover ? cover.getAttribute('path') : '';
+        var path = entry ? librarian.GetEscapedResourcePath(String(id)) : '';
+        if (!path) return '';
+        return 'qelres://' + String(path) + '?' + encodeURIComponent(String(entry)).replace(/%2F/g, '/');
       } catch (e) {
         return '';
       }

@@ -98,10 +98,12 @@ bool VApplicationState::executeCommandTip(const VVestamarParameters& command) {
   tipWindow_->setParams(command);
   after(kTipDelay, [this] {
     if (!tipWindow_) return;
-    tipWindow_->orderFront();
-    // The tip never keeps the keyboard from the window it explains.
+    // The tip never keeps the keyboard from the window it explains, and
+    // comes in after it: raised first, that window would hide the tip where
+    // nothing keeps the tip above it.
     frontend::WindowController* front = services_.windows.frontWindowController();
     if (front != nullptr && front->window() != nullptr) front->window()->makeKeyAndOrderFront();
+    tipWindow_->orderFront();
   });
   return false;
 }

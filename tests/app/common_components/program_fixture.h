@@ -53,6 +53,7 @@ class ProgramInProcess {
   std::string runScript(const std::string& relativePath, const vestamar::test::CapturedLog& log);
 
   const std::vector<std::string>& trace() const { return toolkit_.trace(); }
+  platform::ui::FakeToolkit& toolkit() { return toolkit_; }
   shell::AppController& windows() { return frontend::implementation<shell::AppController>(); }
 
  private:
