@@ -1568,9 +1568,14 @@ TEST_F(VestamarProgramGui, ARightClickOnAWordOpensItsMenuAndWordLinkRunsFromIt) 
   EXPECT_EQ(textIn(kjv, "passageText1", "John 3:16"), "John 3:16");
   const std::string loved = ask({"word-at", pid, kjv, "textView", "loved"});
   ASSERT_NE(loved, "-");
-  // The right click, then its menu as a screen reader finds it.
+  const std::optional<Extents> view = parseExtents(ask({"extents", pid, kjv, "textView"}));
+  ASSERT_TRUE(view);
+  const std::string below = std::to_string(view->x + 40) + "," + std::to_string(view->y + view->height - 40);
+  // The jump left the verse selected, and a right click within a selection
+  // keeps it: a click below the text first. Then the right click, and its
+  // menu as a screen reader finds it.
   const auto openMenu = [&] {
-    ASSERT_EQ(ask({"mouse", "5,5"}), "done");
+    ASSERT_EQ(ask({"mouse", below, "b1c"}), "done");
     ASSERT_EQ(ask({"mouse", loved, "b3c"}), "done");
     ASSERT_TRUE(waitShowing(pid, "selectedReference")) << log();
   };
@@ -1583,15 +1588,12 @@ TEST_F(VestamarProgramGui, ARightClickOnAWordOpensItsMenuAndWordLinkRunsFromIt) 
   ASSERT_EQ(ask({"click-popup", pid, "selectedReference"}), "done");
   ASSERT_TRUE(waitShowing(pid, "selectedReference.wordLink")) << log();
   screen("vestamar-context-menu-verb-list.png");
+  // Execute WordLink hands the number to WordLink, which chooses the
+  // resource itself.
   ASSERT_EQ(ask({"click-popup", pid, "selectedReference.wordLink"}), "done");
-  ASSERT_TRUE(showing(greek)) << log();
-  EXPECT_EQ(textIn(greek, "passageText1", "G0025"), "G0025") << log();
-  std::this_thread::sleep_for(1500ms);  // the jump's cue fades
-  screen("vestamar-context-menu-wordlink-g0025.png");
-  expectShownMatchesGolden(ask({"extents", pid, greek, "textView"}), "vestamar_context_menu_strongs_g0025");
-  closeWindow(greek);
+  EXPECT_TRUE(waitForLog("Executing command: wordlink|res=|ref=strongs+g.25")) << log();
 
-  // The verb of the Strong's Greek resource does the same.
+  // The verb of the Strong's Greek resource opens it at the number.
   ASSERT_TRUE(showing(kjv));
   openMenu();
   ASSERT_EQ(ask({"click-popup", pid, "selectedReference"}), "done");
@@ -1599,6 +1601,9 @@ TEST_F(VestamarProgramGui, ARightClickOnAWordOpensItsMenuAndWordLinkRunsFromIt) 
   ASSERT_EQ(ask({"click-popup", pid, "selectedReference.verb.SAMPLE:StrongsGreek"}), "done");
   ASSERT_TRUE(showing(greek)) << log();
   EXPECT_EQ(textIn(greek, "passageText1", "G0025"), "G0025") << log();
+  std::this_thread::sleep_for(1500ms);  // the jump's cue fades
+  screen("vestamar-context-menu-verb-g0025.png");
+  expectShownMatchesGolden(ask({"extents", pid, greek, "textView"}), "vestamar_context_menu_strongs_g0025");
   closeWindow(greek);
 
   // Copy takes the word the right click selected.
