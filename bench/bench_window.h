@@ -60,6 +60,7 @@ struct WindowServices {
     services.notifications = &center;
     services.frameRectForWindow = [](int) { return platform::ViewRect{0, 0, 600, 400}; };
     services.isBibleResource = isBibleResource;
+    services.metadataXML = metadataXML;
     vestamar::test::ServeWindowResources(services, record, dataTypes);
     if (linkedWindows != nullptr) vestamar::test::LookUpWindowsIn(*linkedWindows, services);
     auto controller = std::make_shared<reswindow::VResourceController>(std::move(services));
@@ -79,15 +80,17 @@ struct WindowServices {
   vestamar::test::DataTypeManagerDouble dataTypes;
   // What the catalogue says is a Bible; empty: none is.
   std::function<bool(const std::string& resourceID)> isBibleResource;
+  // The catalogue's metadata document the window reads (active data types);
+  // empty: none.
+  std::function<std::string(const std::string& resourceID)> metadataXML;
 };
 
 // Paints what the view has marked, as the toolkit's draw handler does;
 // false when it marked nothing.
 inline bool PaintMarked(platform::HostView& host) {
   if (!host.needsDisplay()) return false;
-  const platform::ViewRect rect = host.needsDisplayAll()
-                                      ? platform::ViewRect{0, 0, host.frame().width, host.frame().height}
-                                      : host.dirtyRect();
+  const platform::ViewRect rect =
+      host.needsDisplayAll() ? platform::ViewRect{0, 0, host.frame().width, host.frame().height} : host.dirtyRect();
   host.clearNeedsDisplay();
   host.eventSink()->draw(rect);
   return true;

@@ -66,6 +66,9 @@ class ResourceController : public frontend::WindowController {
   virtual void showVisualCue(const std::string& cueType, platform::ViewPoint point) = 0;
   // The window's context menu for a command (its "x", "y" and "res").
   virtual void showContextMenu(const shell::VVestamarParameters& /*parameters*/) {}
+  // The information window shows what the window's latest contextual click
+  // points at.
+  virtual void forceInformationWindowUpdate() {}
   // WordLink moves this reference-target window to the reference.
   virtual void wordLinkGoToReference(const std::string& /*reference*/) {}
   // The reference the window shows (a data-type reference); empty when none.

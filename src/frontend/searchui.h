@@ -85,8 +85,8 @@ class SearchAgent {
   // The named values of results [start, start + count) of the resource, one
   // flat list in result order ("article": "HVR-AOL:" article "." offset ".0").
   virtual std::vector<std::string> getResultData(const std::string& /*resourceID*/,
-                                                 const std::vector<std::string>& /*dataNames*/,
-                                                 std::int32_t /*start*/, std::int32_t /*count*/) {
+                                                 const std::vector<std::string>& /*dataNames*/, std::int32_t /*start*/,
+                                                 std::int32_t /*count*/) {
     return {};
   }
   // The term's colour: "#" and six hexadecimal digits, red first.
@@ -160,8 +160,7 @@ class Collections {
   virtual bool collectionNameExists(const std::string& name) const = 0;
 
   virtual bool addCollection(const std::string& name, const Resources& resources) = 0;
-  virtual bool modifyCollection(const std::string& oldName, const std::string& newName,
-                                const Resources& resources) = 0;
+  virtual bool modifyCollection(const std::string& oldName, const std::string& newName, const Resources& resources) = 0;
   virtual bool replaceCaseInsensitiveCollection(const std::string& name, const Resources& resources) = 0;
   virtual bool removeCollection(const std::string& name) = 0;
   virtual bool removeCaseInsensitiveCollection(const std::string& name) = 0;
@@ -182,6 +181,12 @@ class SearchWindows {
   // A new advanced query parser for pages (`VAdvancedQueryParser`: "parse",
   // "translateAdvancedQuery"); null while the windows have none.
   virtual std::shared_ptr<platform::ScriptHostObject> makeAdvancedQueryParser() { return nullptr; }
+
+  // Searches the resources for the text in the results window without a
+  // dialog (a new search gadget, started); false while there is none.
+  virtual bool searchResources(const std::string& /*text*/, const std::vector<std::string>& /*resourceIDs*/) {
+    return false;
+  }
 };
 
 }  // namespace searchui

@@ -176,6 +176,10 @@ class MainMenu {
   virtual void openSearchWithSearchTerm(const std::string& term) = 0;
   virtual void openHomePage() = 0;
   virtual void openInformationWindow() = 0;
+  // The preferences at the pane of a toolbar item ("Vestamar Preference
+  // WordLink Toolbar Item"), on the WordLink pane with the data type of that
+  // title chosen (empty: as it was).
+  virtual void openPreferences(const std::string& /*pane*/, const std::string& /*dataTypeTitle*/) {}
 };
 
 // One data type a resource supports, with its WordLink ratings

@@ -163,6 +163,7 @@ void VResourceController::makeTextView() {
   view.display.controller = &engineFace_;
   if (view.display.loop == nullptr) view.display.loop = view.loop;
   view.display.setCursor = [pane](platform::ui::CursorShape shape) { pane->setCursor(shape); };
+  view.popUpContextMenu = [this](const platform::ViewEvent& clickEvent) { popUpContextMenu(clickEvent); };
   textView_ = std::make_unique<VResourceView>(*pane->hostView(), std::move(view));
   textView_->setController(this);
 }

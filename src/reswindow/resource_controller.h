@@ -39,7 +39,9 @@
 #include "platform/notification_center.h"
 #include "platform/script_value.h"
 #include "platform/view/geometry.h"
+#include "platform/view/view_event.h"
 #include "reswindow/active_index.h"
+#include "reswindow/context_menu.h"
 #include "reswindow/display_services.h"
 #include "reswindow/link_sets.h"
 #include "reswindow/navigation/reference_box.h"
@@ -66,6 +68,7 @@ class Toolkit;
 class MenuTarget;
 class Toolbar;
 class Window;
+struct Menu;
 struct MenuEntry;
 struct ToolbarItem;
 }  // namespace platform::ui
@@ -190,6 +193,24 @@ struct ResourceControllerServices {
   std::function<void(const std::string& title, const std::string& command)> addFavorite;
   // Sees each message the view sends to the engine window (traces, tests).
   std::function<void(std::uint32_t message, WPARAM wParam, LPARAM lParam)> viewMessageSent;
+
+  // What the context menu's actions reach beyond the window; each may be
+  // empty (null). The application's part of the menu's responder chain
+  // ("openInformationWindowContextual:").
+  std::function<platform::ui::MenuTarget*()> applicationMenuTarget;
+  // Runs a parsed command (the command executor).
+  std::function<void(const shell::VVestamarParameters& command)> executeCommand;
+  // The search dialog with a query for the front resource window.
+  std::function<void(const std::string& query)> openSearchWithSearchTerm;
+  // The preferences at a pane, with the WordLink data type of that title.
+  std::function<void(const std::string& pane, const std::string& dataTypeTitle)> openPreferences;
+  // Searches the resources for a query without a dialog (the search
+  // gadget); false when nothing can.
+  std::function<bool(const std::string& query, const std::vector<std::string>& resourceIDs)> searchResources;
+  // The resource IDs of the open resource windows, and of every installed
+  // resource.
+  std::function<std::vector<std::string>()> openResourceIDs;
+  std::function<std::vector<std::string>()> installedResourceIDs;
 };
 
 class VResourceController final : public ResourceController,
@@ -375,6 +396,26 @@ class VResourceController final : public ResourceController,
   void toggleReferenceBox();
   void focusReferenceBox() override { referenceBox_.grabFocus(); }
 
+  // --- Context menu (resource_controller_context_menu.cpp) ---
+  // A right click's menu: the window becomes key and main, the menu is
+  // rebuilt and the view pops it up at the kept right-button release.
+  void showContextMenu(const shell::VVestamarParameters& parameters) override;
+  // Rebuilds the menu from the selection and answers it.
+  std::shared_ptr<platform::ui::Menu> reloadContextMenu();
+  const std::shared_ptr<platform::ui::Menu>& contextMenu() const { return contextMenu_; }
+  // The information window shows what lies at the latest contextual click.
+  void forceInformationWindowUpdate() override;
+  // The references of the selection in the data types the metadata makes
+  // active (page numbers only with `includePages`), consecutive Bible verses
+  // merged into ranges; empty without a selection.
+  std::vector<std::string> getActiveMilestones(bool includePages);
+  // One reference "browse", several "short", joined by "; ", a rendering
+  // equal to the one before it left out.
+  std::string renderReferences(const std::vector<std::string>& references);
+  // The English long rendering as plain text, language tags removed (the
+  // queries' form).
+  std::string renderReferencePlain(const std::string& reference);
+
   // --- Menu actions (resource_controller_menus.cpp) ---
   // The window's part of the menu bar's chain: Copy while the text has a
   // selection, Back and Forward while the history allows, the zoom and the
@@ -519,6 +560,20 @@ class VResourceController final : public ResourceController,
 
   // The registered data type bridge; null when none is.
   static bridge::DataTypeManager* dataTypeManager();
+  // English rendering of a reference in a style; "" without a bridge.
+  std::string renderReference(const std::string& reference, const std::string& style);
+  // Whether the metadata offers the data type as an active index.
+  bool isActiveDataType(const std::string& name) const;
+  ContextMenuInput contextMenuInput();
+  // Pops the built menu up over the text view at the right click.
+  void popUpContextMenu(const platform::ViewEvent& clickEvent);
+  platform::ui::MenuTarget* applicationMenuTarget() const {
+    return services_.applicationMenuTarget ? services_.applicationMenuTarget() : nullptr;
+  }
+  // The context menu's actions on the reference an entry carries
+  // (resource_controller_menus.cpp).
+  void performContextAction(std::string_view action, const platform::ui::MenuEntry& sender);
+  void runSearchGadget(const std::string& query, const std::vector<std::string>& resourceIDs);
   // The window's range of the selection; none without a display or when
   // nothing is selected.
   std::unique_ptr<::WindowTextRange> selectedRange() const;
@@ -583,6 +638,7 @@ class VResourceController final : public ResourceController,
   // After the window: the cue sits above it and goes first.
   std::unique_ptr<shell::VisualCue> cue_;
   std::unique_ptr<VResourceView> textView_;
+  std::shared_ptr<platform::ui::Menu> contextMenu_;
   std::unique_ptr<ContentsPane> contents_;
   std::unique_ptr<SubstitutePage> substitute_;
   // Made on first use; the sheet's window goes after its controller.

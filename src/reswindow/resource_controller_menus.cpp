@@ -8,6 +8,7 @@
 #include "platform/ui/menu_validator.h"
 #include "reswindow/resource_controller.h"
 #include "reswindow/resource_view.h"
+#include "reswindow/resource_view_menu_actions.h"
 #include "reswindow/resource_window_preferences.h"
 
 namespace reswindow {
@@ -26,6 +27,18 @@ constexpr std::string_view kActions[] = {"copy:",
                                          "toggleInlineStrongs:",
                                          "setAsBookmark:",
                                          "addToFavorites:"};
+// The context menu's actions on the reference an entry carries.
+constexpr std::string_view kContextActions[] = {
+    context_actions::kWordLink,  context_actions::kWordLinkSummary, context_actions::kVerb,
+    context_actions::kSettings,  context_actions::kSpeedSearch,     context_actions::kSearchAllOpen,
+    context_actions::kSearchAll, context_actions::kSearch,          context_actions::kReferenceSearch,
+    context_actions::kWordStudy};
+
+bool IsContextAction(std::string_view action) {
+  for (std::string_view known : kContextActions)
+    if (action == known) return true;
+  return false;
+}
 }  // namespace
 
 class VResourceController::MenuFace final : public platform::ui::MenuTarget {
@@ -33,7 +46,7 @@ class VResourceController::MenuFace final : public platform::ui::MenuTarget {
   explicit MenuFace(VResourceController& owner) : owner_(owner) {}
 
   bool respondsToAction(std::string_view action) const override {
-    if (outlineTaking(action) != nullptr) return true;
+    if (outlineTaking(action) != nullptr || IsContextAction(action)) return true;
     for (std::string_view known : kActions)
       if (action == known) return true;
     return false;
@@ -48,13 +61,16 @@ class VResourceController::MenuFace final : public platform::ui::MenuTarget {
     if (entry.action == "selectAll:") return owner_.textView_ && owner_.textView_->hasText();
     if (entry.action == "performBack:") return owner_.canPerformBack();
     if (entry.action == "performForward:") return owner_.canPerformForward();
-    if (entry.action == "toggleBibleTextOnly:" || entry.action == "toggleInlineStrongs:") return validateDisplayOption(entry);
+    if (entry.action == "toggleBibleTextOnly:" || entry.action == "toggleInlineStrongs:")
+      return validateDisplayOption(entry);
     return true;
   }
 
   void performAction(std::string_view action, platform::ui::MenuEntry& sender) override {
     if (ContentsPane* outline = outlineTaking(action)) {
       outline->performMenuEntry(sender);
+    } else if (IsContextAction(action)) {
+      owner_.performContextAction(action, sender);
     } else if (action == "copy:") {
       owner_.copy();
     } else if (action == "selectAll:") {
@@ -95,7 +111,8 @@ class VResourceController::MenuFace final : public platform::ui::MenuTarget {
   bool validateDisplayOption(platform::ui::MenuEntry& entry) const {
     const bool strongs = entry.action == "toggleInlineStrongs:";
     if (owner_.preferences_) {
-      const bool on = owner_.preferences_->file().boolValueForKey(strongs ? prefs::kInlineStrongs : prefs::kBibleTextOnly);
+      const bool on =
+          owner_.preferences_->file().boolValueForKey(strongs ? prefs::kInlineStrongs : prefs::kBibleTextOnly);
       entry.state = on ? platform::ui::MenuState::kOn : platform::ui::MenuState::kOff;
     }
     return owner_.resourceIsBible() && (!strongs || owner_.resourceHasInlineStrongs());

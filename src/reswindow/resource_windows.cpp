@@ -4,11 +4,13 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/xml/xml_dom.h"
 #include "frontend/page_roots.h"
 #include "frontend/registry.h"
 #include "frontend/reports.h"
+#include "frontend/searchui.h"
 #include "library/common_components.h"
 #include "platform/ui/toolkit.h"
 #include "platform/user_defaults.h"
@@ -154,7 +156,42 @@ std::shared_ptr<ResourceController> ProgramResourceWindows::makeResourceControll
   services.makeInterlinearSheet = [toolkit](VResourceController& controller) {
     return MakeToolkitInterlinearSheet(*toolkit, controller);
   };
+  services.applicationMenuTarget = [this]() -> platform::ui::MenuTarget* { return &applicationTarget_; };
+  services.executeCommand = [](const shell::VVestamarParameters& command) {
+    if (frontend::isRegistered<shell::CommandExecutor>())
+      frontend::implementation<shell::CommandExecutor>().executeCommand(command);
+  };
+  services.openSearchWithSearchTerm = [](const std::string& query) {
+    if (frontend::isRegistered<shell::MainMenu>())
+      frontend::implementation<shell::MainMenu>().openSearchWithSearchTerm(query);
+  };
+  services.openPreferences = [](const std::string& pane, const std::string& dataTypeTitle) {
+    if (frontend::isRegistered<shell::MainMenu>())
+      frontend::implementation<shell::MainMenu>().openPreferences(pane, dataTypeTitle);
+  };
+  services.searchResources = [](const std::string& query, const std::vector<std::string>& resourceIDs) {
+    return frontend::isRegistered<searchui::SearchWindows>() &&
+           frontend::implementation<searchui::SearchWindows>().searchResources(query, resourceIDs);
+  };
+  services.openResourceIDs = []() -> std::vector<std::string> {
+    shell::AppController* delegate = Delegate();
+    return delegate != nullptr ? delegate->listOfOpenResourceIDs() : std::vector<std::string>{};
+  };
+  services.installedResourceIDs = []() -> std::vector<std::string> {
+    std::vector<std::string> ids;
+    if (shell::ResourceManager* catalogue = Catalogue()) {
+      for (const shell::ResourceRef& entry : catalogue->installedResources()) {
+        if (entry) ids.push_back(entry->resourceID());
+      }
+    }
+    return ids;
+  };
   return MakeResourceController(std::move(services));
+}
+
+platform::ui::MenuTarget* ProgramResourceWindows::ApplicationTarget::target(std::string_view action) const {
+  if (!frontend::isRegistered<shell::MainMenu>()) return nullptr;
+  return frontend::implementation<shell::MainMenu>().menuBar().targetFor(action);
 }
 
 std::unique_ptr<TooltipWindow> ProgramResourceWindows::makeTooltipWindow(TooltipForm form) {

@@ -7,8 +7,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "frontend/reswindow.h"
+#include "platform/ui/menu_validator.h"
 
 namespace platform {
 class NotificationCenter;
@@ -59,6 +61,23 @@ class ProgramResourceWindows final : public ResourceWindows {
   std::unique_ptr<DisplaySettingsTable> displaySettings_;
   std::unique_ptr<SharedDisplayColours> displayColours_;
   UserPlaces places_;
+  // The application's menu actions in a context menu's chain, as the menu
+  // bar's chain finds them ("openInformationWindowContextual:").
+  class ApplicationTarget final : public platform::ui::MenuTarget {
+   public:
+    bool respondsToAction(std::string_view action) const override { return target(action) != nullptr; }
+    bool validateMenuEntry(platform::ui::MenuEntry& entry) override {
+      platform::ui::MenuTarget* found = target(entry.action);
+      return found != nullptr && found->validateMenuEntry(entry);
+    }
+    void performAction(std::string_view action, platform::ui::MenuEntry& sender) override {
+      if (platform::ui::MenuTarget* found = target(action)) found->performAction(action, sender);
+    }
+
+   private:
+    platform::ui::MenuTarget* target(std::string_view action) const;
+  };
+  ApplicationTarget applicationTarget_;
 };
 
 }  // namespace reswindow

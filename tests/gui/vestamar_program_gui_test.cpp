@@ -1731,8 +1731,6 @@ class AutoLookupProgramGui : public VestamarProgramGui {
 
 TEST_F(AutoLookupProgramGui, AutoLookupFollowsTheKjvWindowAndFilePrintsItsChapterOrSelection) {
   useSampleLibrary();
-  fs::copy(fs::path(VESTAMAR_TEST_DATA_DIR) / ".." / ".." / "data" / "LibraryFeatures",
-           home_ / "sample-library" / "LibraryFeatures", fs::copy_options::recursive);
   aimPrintsAtAPdf();
   const GPid program =
       spawn({"--exec", "jump|res=SAMPLE:KJV|ref=bible.64.3.16", "--exec", "report|name=ReportAutoLookup"});
@@ -1913,4 +1911,102 @@ TEST_F(VestamarProgramGui, RestingOnAStrongsWordShowsItsTipWithTheDictionarysCov
 }
 
 }  // namespace strongs_tip
+// The reading window's context menu over the sample library: a right click
+// on "loved" in John 3:16 selects it and opens the menu; its Selected
+// Reference submenu runs WordLink, and the verb of Strong's Greek does the
+// same, each opening Strong's Greek at G0025; Copy takes the word.
+TEST_F(VestamarProgramGui, ARightClickOnAWordOpensItsMenuAndWordLinkRunsFromIt) {
+  useSampleLibrary();
+  const GPid program = spawn({"--exec", "jump|res=SAMPLE:KJV|ref=bible.64.3.16"});
+  ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
+  const std::string pid = std::to_string(program);
+  const char* kjv = "King James Version";
+  const char* greek = "Strong's Greek Dictionary";
+  const auto showing = [&](const std::string& title) {
+    for (int i = 0; i < 100; ++i) {
+      if (ask({"active", pid, title}) != "-") return true;
+      std::this_thread::sleep_for(100ms);
+    }
+    return false;
+  };
+  const auto textIn = [&](const std::string& title, const std::string& id, const std::string& expected) {
+    std::string shown;
+    for (int i = 0; i < 100 && shown != expected; ++i) {
+      shown = ask({"text-in", pid, title, id});
+      if (shown != expected) std::this_thread::sleep_for(100ms);
+    }
+    return shown;
+  };
+  const auto screen = [&](const std::string& name) {
+    GdkWindow* root = gdk_get_default_root_window();
+    if (GdkPixbuf* shot =
+            gdk_pixbuf_get_from_window(root, 0, 0, gdk_window_get_width(root), gdk_window_get_height(root))) {
+      gdk_pixbuf_save(shot, (artifacts() / name).c_str(), "png", nullptr, nullptr);
+      g_object_unref(shot);
+    }
+  };
+  const auto closeWindow = [&](const std::string& title) {
+    ASSERT_EQ(ask({"click", pid, title, "File"}), "done");
+    ASSERT_EQ(ask({"click", pid, title, "Close"}), "done");
+    for (int i = 0; i < 50 && ask({"active", pid, title}) != "-"; ++i) std::this_thread::sleep_for(100ms);
+  };
+  ASSERT_TRUE(showing(kjv)) << log();
+  EXPECT_EQ(textIn(kjv, "passageText1", "John 3:16"), "John 3:16");
+  const std::string loved = ask({"word-at", pid, kjv, "textView", "loved"});
+  ASSERT_NE(loved, "-");
+  const std::optional<Extents> view = parseExtents(ask({"extents", pid, kjv, "textView"}));
+  ASSERT_TRUE(view);
+  const std::string below = std::to_string(view->x + 40) + "," + std::to_string(view->y + view->height - 40);
+  // The jump left the verse selected, and a right click within a selection
+  // keeps it: a click below the text first. Then the right click, and its
+  // menu as a screen reader finds it.
+  const auto openMenu = [&] {
+    ASSERT_EQ(ask({"mouse", below, "b1c"}), "done");
+    ASSERT_EQ(ask({"mouse", loved, "b3c"}), "done");
+    ASSERT_TRUE(waitShowing(pid, "selectedReference")) << log();
+  };
+
+  openMenu();
+  EXPECT_EQ(ask({"find", pid, "copy"}), "menu item");
+  EXPECT_EQ(ask({"find", pid, "displayInformation"}), "menu item");
+  EXPECT_EQ(ask({"find", pid, "referenceSearch"}), "menu item");
+  screen("vestamar-context-menu-loved.png");
+  ASSERT_EQ(ask({"click-popup", pid, "selectedReference"}), "done");
+  ASSERT_TRUE(waitShowing(pid, "selectedReference.wordLink")) << log();
+  screen("vestamar-context-menu-verb-list.png");
+  // Execute WordLink hands the number to WordLink, which chooses the
+  // resource itself.
+  ASSERT_EQ(ask({"click-popup", pid, "selectedReference.wordLink"}), "done");
+  EXPECT_TRUE(waitForLog("Executing command: wordlink|res=|ref=strongs+g.25")) << log();
+
+  // The verb of the Strong's Greek resource opens it at the number.
+  ASSERT_TRUE(showing(kjv));
+  openMenu();
+  ASSERT_EQ(ask({"click-popup", pid, "selectedReference"}), "done");
+  ASSERT_TRUE(waitShowing(pid, "selectedReference.verb.SAMPLE:StrongsGreek")) << log();
+  ASSERT_EQ(ask({"click-popup", pid, "selectedReference.verb.SAMPLE:StrongsGreek"}), "done");
+  ASSERT_TRUE(showing(greek)) << log();
+  EXPECT_EQ(textIn(greek, "passageText1", "G0025"), "G0025") << log();
+  std::this_thread::sleep_for(1500ms);  // the jump's cue fades
+  screen("vestamar-context-menu-verb-g0025.png");
+  expectShownMatchesGolden(ask({"extents", pid, greek, "textView"}), "vestamar_context_menu_strongs_g0025");
+  closeWindow(greek);
+
+  // Copy takes the word the right click selected.
+  ASSERT_TRUE(showing(kjv));
+  openMenu();
+  ASSERT_EQ(ask({"click-popup", pid, "copy"}), "done");
+  std::string copied;
+  for (int i = 0; i < 50 && copied != "loved"; ++i) {
+    const std::string hex = ask({"clipboard", "UTF8_STRING"});
+    copied.clear();
+    for (std::size_t at = 0; at + 1 < hex.size(); at += 2)
+      copied += static_cast<char>(std::stoi(hex.substr(at, 2), nullptr, 16));
+    if (copied != "loved") std::this_thread::sleep_for(100ms);
+  }
+  EXPECT_EQ(copied, "loved");
+  kill(program, SIGTERM);
+  EXPECT_EQ(waitForExit(program), 0);
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,7 @@ class PageHost;
 
 namespace platform::ui {
 
+class ContextMenu;
 class OutlineView;
 class TableView;
 
@@ -209,6 +211,10 @@ class Control {
   // The triangle in grey, the button still taking presses.
   virtual void setMenuArrowDimmed(bool) {}
   virtual void popUpMenu(const std::vector<MenuItem>&, ViewPoint) {}
+  // Engine views: a context menu with submenus, validated before it shows,
+  // at the right click now being handled (else at a point of the control,
+  // origin top left).
+  virtual void popUpContextMenu(std::shared_ptr<ContextMenu>, ViewPoint) {}
   std::function<void(const ControlMouse&)> onMouse;
   std::function<void()> onClick;  // a button's action, without onMouse
 

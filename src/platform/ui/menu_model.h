@@ -9,6 +9,7 @@
 // where the Command key was.
 #pragma once
 
+#include <any>
 #include <functional>
 #include <map>
 #include <memory>
@@ -25,7 +26,7 @@ enum class MenuState { kOff, kOn, kMixed };
 // Modifiers of a key equivalent.
 inline constexpr unsigned kKeyCommand = 1;  // Ctrl here
 inline constexpr unsigned kKeyShift = 2;
-inline constexpr unsigned kKeyOption = 4;   // Alt here
+inline constexpr unsigned kKeyOption = 4;  // Alt here
 
 struct MenuEntry {
   std::string identifier;
@@ -44,6 +45,9 @@ struct MenuEntry {
   bool enabled = true;
   MenuState state = MenuState::kOff;
   std::shared_ptr<Menu> submenu;
+  // What a context menu's entry acts on (the clicked reference, a command);
+  // its target reads it.
+  std::any refData;
 
   static MenuEntry item(std::string identifier, std::string title, std::string action, std::string key = {},
                         unsigned modifiers = kKeyCommand, int tag = 0);

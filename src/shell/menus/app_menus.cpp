@@ -94,7 +94,8 @@ void AppMenus::buildActions() {
   simple("toggleMainToolbar:", [&open] { open.toggleMainToolbar(); });
   simple("terminate:", [&open] { open.quit(); });
   on("performSetScale:", [this](MenuEntry& sender) {
-    if (platform::ui::MenuTarget* front = frontTarget(); front != nullptr && front->respondsToAction("performSetScale:")) {
+    if (platform::ui::MenuTarget* front = frontTarget();
+        front != nullptr && front->respondsToAction("performSetScale:")) {
       front->performAction("performSetScale:", sender);
     }
   });
@@ -113,7 +114,8 @@ void AppMenus::buildActions() {
     if (LogLevelEnabled(kLogInfo)) VLogMessage(kLogInfo, "Startup", "Active window zoom set to " + sender.title + ".");
   });
   simple("bookmarkSet:", [] {
-    if (LogLevelEnabled(kLogError)) VLogMessage(kLogError, "Bookmark", "bookmarkSet: called and has no implementation anymore");
+    if (LogLevelEnabled(kLogError))
+      VLogMessage(kLogError, "Bookmark", "bookmarkSet: called and has no implementation anymore");
   });
   simple("performActiveIndex:", [] {});
   simple("performSetLink:", [] {});
@@ -306,6 +308,10 @@ void AppMenus::openHomePage() {
 }
 
 void AppMenus::openInformationWindow() { services_.openers.openInformationWindow(); }
+
+void AppMenus::openPreferences(const std::string& pane, const std::string& dataTypeTitle) {
+  services_.openers.openPreferences(pane, dataTypeTitle);
+}
 
 void AppMenus::print() {
   WindowController* front = services_.windows.frontWindowController();

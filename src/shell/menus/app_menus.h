@@ -30,7 +30,7 @@ struct AppMenusServices {
   CommandExecutor& executor;
   ResourceManager& catalogue;
   WindowOpeners& openers;
-  BookmarkStore* bookmarks = nullptr;     // none: no bookmarks
+  BookmarkStore* bookmarks = nullptr;       // none: no bookmarks
   MorphologyService* morphology = nullptr;  // none: no tagged resources
   Localize localize{};
 };
@@ -60,6 +60,7 @@ class AppMenus final : public platform::ui::MenuTarget, public MainMenu {
   void openSearchWithSearchTerm(const std::string& term) override;
   void openHomePage() override;
   void openInformationWindow() override;
+  void openPreferences(const std::string& pane, const std::string& dataTypeTitle) override;
 
   // The search openers; an empty ID, language or term is none.
   void openBasicSearchForResource(const std::string& resourceID, const std::string& term = {});

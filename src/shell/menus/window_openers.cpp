@@ -12,9 +12,15 @@ void WindowOpeners::notYetAvailable(const std::string& what) {
 
 void WindowOpeners::openSearchDialog(const SearchRequest& request) {
   switch (request.dialog) {
-    case SearchRequest::Dialog::kBasic: notYetAvailable("Basic search"); break;
-    case SearchRequest::Dialog::kBible: notYetAvailable("Bible search"); break;
-    case SearchRequest::Dialog::kMorph: notYetAvailable("Morphological Bible search"); break;
+    case SearchRequest::Dialog::kBasic:
+      notYetAvailable("Basic search");
+      break;
+    case SearchRequest::Dialog::kBible:
+      notYetAvailable("Bible search");
+      break;
+    case SearchRequest::Dialog::kMorph:
+      notYetAvailable("Morphological Bible search");
+      break;
   }
 }
 
@@ -24,7 +30,10 @@ void WindowOpeners::openPreferences(const std::string& pane, const std::string& 
   notYetAvailable("Preferences");
 }
 void WindowOpeners::openInformationWindow() { notYetAvailable("Information window"); }
-void WindowOpeners::forceInformationWindowUpdate(frontend::WindowController&) {}
+void WindowOpeners::forceInformationWindowUpdate(frontend::WindowController& front) {
+  if (!frontend::isKindOf(front, frontend::WindowKind::kResource)) return;
+  if (auto* window = dynamic_cast<reswindow::ResourceController*>(&front)) window->forceInformationWindowUpdate();
+}
 void WindowOpeners::openAlertsWindow() { notYetAvailable("Alerts"); }
 void WindowOpeners::openMyLibrary() { notYetAvailable("My Library"); }
 void WindowOpeners::openDefineCollections() { notYetAvailable("Define Collections"); }

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "frontend/context_menu_item.h"
 #include "platform/notification_center.h"
 #include "platform/ui/fake/fake_control.h"
 #include "platform/ui/fake/fake_toolkit.h"
 #include "platform/ui/fake/fake_window.h"
 #include "shell/controls/clickable_text_view.h"
-#include "shell/controls/context_menu_item.h"
 #include "shell/controls/popup_button.h"
 #include "shell/controls/report_windows.h"
 
@@ -151,9 +151,9 @@ TEST(ReportWindow, AnnouncesEachPressWithItsPlace) {
   FakeToolkit toolkit;
   platform::NotificationCenter center;
   std::vector<platform::Notification> seen;
-  auto token = center.addObserver(shell::kReportWindowGotAMouseDown, std::nullopt,
-                                  platform::NotificationDelivery::PostingThread,
-                                  [&](const platform::Notification& n) { seen.push_back(n); });
+  auto token =
+      center.addObserver(shell::kReportWindowGotAMouseDown, std::nullopt, platform::NotificationDelivery::PostingThread,
+                         [&](const platform::Notification& n) { seen.push_back(n); });
   shell::VReportWindow report(toolkit, {"report", "Report", {0, 0, 400, 300}}, center);
   auto& window = dynamic_cast<FakeWindow&>(report.window());
   window.userMouseDown({12.5, 40});
@@ -200,10 +200,10 @@ TEST(ClickableTextView, TellsAddressesFromTextLinks) {
     bool address;
     bool allowed;
   };
-  const Case cases[] = {{"https://a.org", true, true},   {"HTTP://a.org", true, true},
-                        {"mailto:a@b.org", true, true},  {"javascript:alert(1)", true, false},
-                        {"file:///tmp/x", true, false},  {"jump|ref=John 3:16", false, false},
-                        {":nothing", false, false},      {"", false, false}};
+  const Case cases[] = {{"https://a.org", true, true},  {"HTTP://a.org", true, true},
+                        {"mailto:a@b.org", true, true}, {"javascript:alert(1)", true, false},
+                        {"file:///tmp/x", true, false}, {"jump|ref=John 3:16", false, false},
+                        {":nothing", false, false},     {"", false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.link);
     EXPECT_EQ(shell::IsAddressLink(c.link), c.address);
@@ -214,7 +214,8 @@ TEST(ClickableTextView, TellsAddressesFromTextLinks) {
 TEST(ContextMenuItem, HandsItsDataToTheAction) {
   ButtonWindow w(false);
   std::any received;
-  shell::VContextMenuItem item("Copy Reference", [&](const std::any& data) { received = data; }, "");
+  shell::VContextMenuItem item(
+      "Copy Reference", [&](const std::any& data) { received = data; }, "");
   EXPECT_FALSE(item.refData().has_value());
   item.setRefData(std::string("bible.43.3.16"));
   w.control->popUpMenu({item.menuItem("copyReference")}, {0, 0});

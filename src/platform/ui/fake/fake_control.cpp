@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/error.h"
+#include "platform/ui/context_menu.h"
 #include "platform/ui/fake/fake_window.h"
 #include "platform/view/recording/recording_host_view.h"
 
@@ -58,7 +59,8 @@ void FakeControl::setText(std::string text) {
 }
 
 std::string FakeControl::text() const {
-  if (kind_ == Layout::Kind::kPopUpButton || kind_ == Layout::Kind::kRadioGroup) return selected_ >= 0 ? rows_[static_cast<std::size_t>(selected_)] : "";
+  if (kind_ == Layout::Kind::kPopUpButton || kind_ == Layout::Kind::kRadioGroup)
+    return selected_ >= 0 ? rows_[static_cast<std::size_t>(selected_)] : "";
   return text_;
 }
 
@@ -119,6 +121,13 @@ void FakeControl::popUpMenu(const std::vector<MenuItem>& items, ViewPoint at) {
   window_.record(line);
 }
 
+void FakeControl::popUpContextMenu(std::shared_ptr<ContextMenu> menu, ViewPoint at) {
+  if (!menu) return;
+  menu->validate();
+  contextMenu_ = std::move(menu);
+  window_.record(identifier_ + " context menu at " + formatNumber(at.x) + " " + formatNumber(at.y));
+}
+
 void FakeControl::setRuns(std::vector<TextRun> runs) {
   runs_ = std::move(runs);
   window_.record(identifier_ + " runs " + std::to_string(runs_.size()));
@@ -130,9 +139,7 @@ void FakeControl::setRows(std::vector<std::string> rows) {
   window_.record(identifier_ + " rows " + std::to_string(rows_.size()));
 }
 
-void FakeControl::selectRow(int row) {
-  selected_ = row >= 0 && row < static_cast<int>(rows_.size()) ? row : -1;
-}
+void FakeControl::selectRow(int row) { selected_ = row >= 0 && row < static_cast<int>(rows_.size()) ? row : -1; }
 
 void FakeControl::setRowEnabled(int row, bool enabled) {
   if (row < 0 || row >= static_cast<int>(rowEnabled_.size()) || rowEnabled_[static_cast<std::size_t>(row)] == enabled)
@@ -268,9 +275,12 @@ void FakeControl::clickRow(int row) {
 
 const char* cursorShapeName(CursorShape shape) {
   switch (shape) {
-    case CursorShape::kArrow: return "arrow";
-    case CursorShape::kPointingHand: return "pointingHand";
-    case CursorShape::kExtraInformation: return "extraInformation";
+    case CursorShape::kArrow:
+      return "arrow";
+    case CursorShape::kPointingHand:
+      return "pointingHand";
+    case CursorShape::kExtraInformation:
+      return "extraInformation";
   }
   return "?";
 }

@@ -49,6 +49,10 @@ class FakeControl : public Control {
   void setMenuArrowDimmed(bool dimmed) override;
   bool menuArrowDimmed() const { return menuArrowDimmed_; }
   void popUpMenu(const std::vector<MenuItem>& items, ViewPoint at) override;
+  // Traced as "<control> context menu at x y"; kept for the test to choose
+  // from until the next one.
+  void popUpContextMenu(std::shared_ptr<ContextMenu> menu, ViewPoint at) override;
+  ContextMenu* contextMenu() const { return contextMenu_.get(); }
   void setRuns(std::vector<TextRun> runs) override;
   std::vector<TextRun> runs() const override { return runs_; }
   void setRows(std::vector<std::string> rows) override;
@@ -134,6 +138,7 @@ class FakeControl : public Control {
   int selected_ = -1;
   int tab_ = 0;
   std::vector<MenuItem> menu_;
+  std::shared_ptr<ContextMenu> contextMenu_;
   std::unique_ptr<HostView> hostView_;
   int tabCount_ = 0;
   std::unique_ptr<FakeOutlineView> outline_;

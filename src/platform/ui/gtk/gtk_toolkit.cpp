@@ -255,6 +255,9 @@ class GtkControl : public Control {
                            GDK_GRAVITY_NORTH_WEST, current != nullptr ? current : press_);
     if (current != nullptr) gdk_event_free(current);
   }
+  void popUpContextMenu(std::shared_ptr<ContextMenu> menu, ViewPoint at) override {
+    popUpGtkContextMenu(std::move(menu), hostView_ ? hostView_->drawingArea() : widget_, at);
+  }
   void setRuns(std::vector<TextRun> runs) override {
     runs_ = std::move(runs);
     if (!GTK_IS_LABEL(widget_)) return;

@@ -44,6 +44,12 @@ std::string gtkSystemFamily(const std::string& family);
 // is over it); other windows go on working.
 void setGtkWindowBlocked(GtkWidget* window, bool blocked);
 
+// Pops up a context menu (validated first) for the right click being
+// handled, else at a point of `anchor` (its own coordinates, origin top
+// left). Entries' identifiers become accessible ids; a chosen entry acts
+// once GTK is done with the menu, which goes when it closes.
+void popUpGtkContextMenu(std::shared_ptr<ContextMenu> menu, GtkWidget* anchor, ViewPoint at);
+
 // The menu a control pops up: one at a time, its items' identifiers as
 // their accessible ids, an item's action run when the user chooses it.
 class GtkPopUpMenu {
