@@ -12,6 +12,8 @@
 
 #include <vector>
 
+#include "layout/winsys/geometry.h"
+
 class CFEdit;
 class CParaList;
 class CTablePara;
@@ -44,6 +46,8 @@ class CDrawNesting {
   CMiniParaList* miniList = nullptr;
   CPara* paragraph = nullptr;
   CHtmlTablePara* htmlTable = nullptr;
+  // The display window's client rectangle, given when it paints its body.
+  CRect clientRect{};
   std::vector<CParaList*> outerParaLists;
   std::vector<CHtmlTablePara*> outerHtmlTables;
 };
