@@ -52,6 +52,23 @@ vestamar::test::DataTypeDefinition StrongsDefinition() {
   return strongs;
 }
 
+vestamar::test::DataTypeDefinition TextDefinition() {
+  test::DataTypeDefinition text;
+  // One definition serves every language: "text+en", "text+he"... fall back
+  // to it, and the string type reads the language after the "+".
+  // Unified: WordLink and the search see one "text" type whatever the language.
+  text.metadata = {{"", nullptr, {{"Text", "en"}}, {{"Text", "en", "", ""}}, "yes"}};
+  text.parseRenderLanguages = {""};
+  text.progId = "DataTypeStockImpl.QelDataTypeStringImpl";
+  text.compareProgId = "DataTypeStockImpl.QelDataTypeStringImpl";
+  // Quoted where a word is shown as a word (status line, tips); a list of
+  // words reads as one with its separator kept.
+  text.implementationChildren =
+      "<start-quote>\u201C</start-quote><end-quote>\u201D</end-quote>"
+      "<multi-render-delim xml:space=\"preserve\">; </multi-render-delim>";
+  return text;
+}
+
 void WriteSampleDataTypes(const std::filesystem::path& dataRoot, std::ostream& log) {
   test::DataTypeDefinition bible;
   bible.metadata = {{"", nullptr, {{"Bible", "en"}}, {{"Bible", "en", "", ""}}}};
@@ -65,10 +82,11 @@ void WriteSampleDataTypes(const std::filesystem::path& dataRoot, std::ostream& l
   try {
     test::InstallDataTypeDefinition(dataRoot, "bible", bible);
     test::InstallDataTypeDefinition(dataRoot, "strongs", strongs);
+    test::InstallDataTypeDefinition(dataRoot, "text", TextDefinition());
   } catch (const std::exception& error) {
     throw kjvimport::ImportError(std::string("cannot write the data type definitions: ") + error.what());
   }
-  log << "data types: wrote " << (dataRoot / "DataTypes").string() << " (bible, strongs)\n";
+  log << "data types: wrote " << (dataRoot / "DataTypes").string() << " (bible, strongs, text)\n";
 }
 
 }  // namespace vestamar::swordimport

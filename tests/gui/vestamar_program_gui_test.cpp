@@ -211,6 +211,9 @@ class VestamarProgramGui : public ::testing::Test {
                                           importLog);
     }
     vestamar::swordimport::WriteSampleDataTypes(library, importLog);
+    // The library system's feature lists, as scripts/run copies them: the
+    // librarian and the searches open resources through them.
+    vestamar::test::InstallShippedFeatureLists(library);
     environment_ = g_environ_setenv(environment_, "VESTAMAR_DATA", library.c_str(), TRUE);
   }
   static std::string ask(const std::vector<std::string>& arguments) {
@@ -404,10 +407,6 @@ TEST_F(VestamarProgramGui, TheStatusCommandWritesTheWindowsStatusLine) {
 // cursor in the reference box.
 TEST_F(VestamarProgramGui, ControlArrowsMoveAmongTheBiblesAndTabTakesTheReferenceBox) {
   useSampleLibrary();
-  // The library's system features, as scripts/run copies them: the engine's
-  // librarian opens the parallel Bibles by ID to score the verse.
-  fs::copy(fs::path(VESTAMAR_TEST_DATA_DIR).parent_path().parent_path() / "data" / "LibraryFeatures",
-           home_ / "sample-library" / "LibraryFeatures", fs::copy_options::recursive);
   const GPid program = spawn({"--exec", "jump|res=SAMPLE:KJV|ref=bible.64.3.16"});
   ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
   const std::string pid = std::to_string(program);
@@ -1221,9 +1220,6 @@ TEST_F(VestamarProgramGui, ThePassageGuideStudiesAPassageAndItsPropertiesSwitchA
   for (const char* set : {"GospelSections", "RomansSections"}) {
     fs::copy_file(shipped / (std::string(set) + ".qelper"), library / "PericopeSets" / (std::string(set) + ".qelper"));
   }
-  // The engine opens resources once the data root lists the library's features.
-  fs::copy(fs::path(VESTAMAR_TEST_DATA_DIR) / ".." / ".." / "data" / "LibraryFeatures", library / "LibraryFeatures",
-           fs::copy_options::recursive);
   const GPid program = spawn({"--exec", "report|name=ReportPassageGuide|passage=bible.64.3.16"});
   ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
   const std::string pid = std::to_string(program);
@@ -1419,10 +1415,6 @@ TEST_F(VestamarProgramGui, ClicksAndThePointerOnLinksRunTheirCommands) {
 // versions; removing the WEB leaves the KJV alone.
 TEST_F(VestamarProgramGui, ParallelVersionsShowsThePassageInTheChosenVersionsSideBySide) {
   useSampleLibrary();
-  // Pages open resources by ID through the librarian, which the system
-  // features set up (as scripts/run installs them).
-  fs::copy(fs::path(VESTAMAR_TEST_DATA_DIR) / ".." / ".." / "data" / "LibraryFeatures",
-           home_ / "sample-library" / "LibraryFeatures", fs::copy_options::recursive);
   const GPid program = spawn({"--exec", "report|name=ReportParallelVerses|passage=bible.64.3.16"});
   ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
   const std::string pid = std::to_string(program);
@@ -1483,8 +1475,6 @@ namespace {
 // studies its passage again.
 TEST_F(VestamarProgramGui, ThePassageGuideFollowsTheFrontBibleAndStepsThroughItsPassages) {
   useSampleLibrary();
-  fs::copy(fs::path(VESTAMAR_TEST_DATA_DIR) / ".." / ".." / "data" / "LibraryFeatures",
-           home_ / "sample-library" / "LibraryFeatures", fs::copy_options::recursive);
   const GPid program =
       spawn({"--exec", "jump|res=SAMPLE:KJV|ref=bible.64.3.16", "--exec", "report|name=ReportPassageGuide"});
   ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
@@ -1520,6 +1510,47 @@ TEST_F(VestamarProgramGui, ThePassageGuideFollowsTheFrontBibleAndStepsThroughIts
            "b1r"}),
       "done");
   studies("John 3:16", "16");
+  kill(program, SIGTERM);
+  EXPECT_EQ(waitForExit(program), 0);
+}
+
+
+// A double click on a word of the KJV searches the library for it (WordLink
+// on the word, "text+en.world", whose one verb is the library search): the
+// results window lists the verses that hold it, John 3:16 among them.
+TEST_F(VestamarProgramGui, ADoubleClickedWordIsSearchedForInTheLibrary) {
+  useSampleLibrary();
+  ASSERT_EQ(ask({"mouse", "5,5"}), "done");
+  const GPid program = spawn({"--exec", "jump|res=SAMPLE:KJV|ref=bible.64.3.16"});
+  ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
+  const std::string pid = std::to_string(program);
+  const char* kjv = "King James Version";
+  const char* results = "Search Results";
+  for (int i = 0; i < 100 && ask({"active", pid, kjv}) == "-"; ++i) std::this_thread::sleep_for(100ms);
+  ASSERT_NE(ask({"active", pid, kjv}), "-") << log();
+  std::string world = "-";
+  for (int i = 0; i < 50 && world == "-"; ++i) {
+    world = ask({"word-at", pid, kjv, "textView", "world"});
+    if (world == "-") std::this_thread::sleep_for(100ms);
+  }
+  ASSERT_NE(world, "-");
+  ASSERT_EQ(ask({"mouse", world, "b1d"}), "done");
+
+  // The status line counts the occurrences once the search has ended.
+  std::string status;
+  for (int i = 0; i < 60; ++i) {
+    status = ask({"text-in", pid, results, "statusTextField"});
+    if (status.ends_with(" Occurrences") && status != "0 Occurrences") break;
+    std::this_thread::sleep_for(250ms);
+  }
+  EXPECT_TRUE(status.ends_with(" Occurrences") && status != "0 Occurrences") << status << "\n" << log();
+  std::string page;
+  for (int i = 0; i < 40 && page.find("John 3:16") == std::string::npos; ++i) {
+    page = ask({"page-text", pid, "webView"});
+    if (page.find("John 3:16") == std::string::npos) std::this_thread::sleep_for(250ms);
+  }
+  EXPECT_NE(page.find("John 3:16"), std::string::npos) << page;
+  EXPECT_NE(page.find("world"), std::string::npos) << page;
   kill(program, SIGTERM);
   EXPECT_EQ(waitForExit(program), 0);
 }

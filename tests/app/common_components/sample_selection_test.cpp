@@ -71,8 +71,15 @@ TEST_F(SampleSelection, AWordsRecordIsItsStrongsNumberWithoutTheFieldCodesSuffix
   EXPECT_EQ(listed, std::vector<std::string>{"strongs+g.25@STRONGS"});
 
   const std::vector<reswindow::SelectionReference> records = kjv_->getReferencesFromParametersDoHidable(true);
-  ASSERT_EQ(records.size(), 1u) << "the sample library has no text data type";
-  const std::string reference = records[0].ref;
+  std::vector<std::string> recordRefs;
+  for (const reswindow::SelectionReference& record : records) recordRefs.push_back(record.ref);
+  // The word itself comes too, as the sample library's "text" data type
+  // makes it a reference ("Search My Library" for the word).
+  EXPECT_NE(std::find(recordRefs.begin(), recordRefs.end(), "text+en.loved"), recordRefs.end());
+  const auto strongs = std::find_if(recordRefs.begin(), recordRefs.end(),
+                                    [](const std::string& ref) { return ref.rfind("strongs", 0) == 0; });
+  ASSERT_NE(strongs, recordRefs.end());
+  const std::string reference = *strongs;
   EXPECT_EQ(reference, "strongs+g.25");
 
   // The menu's title and WordLink's data type.

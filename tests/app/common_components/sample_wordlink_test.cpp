@@ -54,7 +54,6 @@ TEST(SampleWordLink, OrdersTheResourcesByRatingThenTitleBeforeTheGenericVerbs) {
   }
   platform::UserDefaults defaults(vestamar::test::CommonComponentsHome() / "wordlink" / "defaults.plist");
   bridge::VWordLinkDataTypes model({bridge::SharedDataTypeManager(), &defaults});
-  EXPECT_EQ(model.dataTypeMap()->count("text"), 0u) << "the sample library has no text data type";
   model.addResourceInfo(records);
 
   const auto greek = model.dataTypeForReference("strongs+g.25");
@@ -74,6 +73,11 @@ TEST(SampleWordLink, OrdersTheResourcesByRatingThenTitleBeforeTheGenericVerbs) {
                                       "PassageGuide Passage Guide", "SearchLibrary Search My Library"}));
   EXPECT_EQ(bible->verbForResourceID("SAMPLE:KJV")->priority(), 9000);
   EXPECT_EQ(*bible->verbNamed("PassageGuide")->command(), "macro|name=DoBibleVerbPassageGuide");
+
+  // A word: no resource takes it, the library search does.
+  const auto word = model.dataTypeForReference("text+en.love");
+  ASSERT_NE(word, nullptr);
+  EXPECT_EQ(Titles(word->defaultVerbOrder()), (std::vector<std::string>{"SearchLibrary Search My Library"}));
 }
 
 }  // namespace
