@@ -99,7 +99,7 @@ void CFEdit::PaintBody(CDC& dc, const CRect& clip) {
   }
 
   CDrawNesting::EnterWindow(this, &interlinearState_);
-  interlinearState_->clientRect = clientRect_;
+  interlinearState_->clientRect = {clientRect_.left, clientRect_.top, clientRect_.right, clientRect_.bottom};
   bodyList_->m_pNesting = interlinearState_;
   bodyList_->Draw(&dc, textRect_.left, textRect_.top, topPara_, topOffset_, hOffset_, &clip);
   if (leftGutter_ || rightGutter_) VESTAMAR_PORT_NOTICE();

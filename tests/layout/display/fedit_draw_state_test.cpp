@@ -30,11 +30,13 @@ class StateProbe : public CRun {
   }
   bool Draw(CDC*, std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {
     ++draws;
-    seen = para_->m_pDrawNesting != nullptr ? para_->m_pDrawNesting->clientRect : CRect{-1, -1, -1, -1};
+    if (const CDrawNesting* state = para_->m_pDrawNesting) {
+      seen = CRect{state->clientRect.left, state->clientRect.top, state->clientRect.right, state->clientRect.bottom};
+    }
     return true;
   }
   int draws = 0;
-  CRect seen{};
+  CRect seen{-1, -1, -1, -1};
 
  private:
   const CPara* para_;
