@@ -1,8 +1,9 @@
 // The display window showing KJV chapters as a resource view shows them:
 // painting Psalm 119 into a 1000 by 800 image through the image backend (at
 // the top and from the middle), laying a chapter-sized and a book-sized
-// article out at width 600, changing the zoom, and the drawing calls of one
-// paint on the recording backend; and the whole KJV as continuous text on the
+// article out at width 600, changing the zoom, highlighting every "the" and
+// clearing the highlights again, and the drawing calls of one paint on the
+// recording backend; and the whole KJV as continuous text on the
 // recording backend: scrolling through it by lines and by pages, thumb jumps
 // and the continuous scroll bar's update.
 #include <benchmark/benchmark.h>
@@ -15,6 +16,7 @@
 #include "kjv_title_fixture.h"
 #include "layout/article/kjv_article.h"
 #include "layout/article/para_list.h"
+#include "layout/display/word_highlights.h"
 #include "layout/title/title.h"
 #include "layout/title/title_fixture.h"
 #include "layout/winsys/window_view.h"
@@ -122,6 +124,22 @@ void BM_DisplaySetZoom(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_DisplaySetZoom)->Unit(benchmark::kMillisecond);
+
+// Psalm 119 at width 1000 with every "the" highlighted, then cleared: each
+// call lays the paragraphs it touches out again.
+void BM_DisplayHighlightPsalm119(benchmark::State& state) {
+  WithShownArticle(state, 1000, 0, [&](Shown& shown) {
+    CFEdit& window = shown.host->window();
+    auto hits = display_testing::WordHighlights(window, u"the", 0x00FFFF);
+    state.counters["hits"] = static_cast<double>(hits.size());
+    window.SetArticleHighlights(0, std::move(hits));
+    for (auto _ : state) {
+      window.ApplyHighlights(-1, -1, true);
+      window.ClearHighlights();
+    }
+  });
+}
+BENCHMARK(BM_DisplayHighlightPsalm119)->Unit(benchmark::kMillisecond);
 
 // One paint of Psalm 119 at the top on the recording backend; the counter is
 // the number of view calls a paint makes.

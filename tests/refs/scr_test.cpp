@@ -405,6 +405,15 @@ TEST_F(Scr, ArrayOwnsItsReferences) {
   EXPECT_EQ(list.GetSize(), 0);
 }
 
+TEST_F(Scr, NavigationArrayIsItsOwnKindAndOwnsItsReferences) {
+  auto list = std::make_unique<refs::CNavScrArray>();
+  EXPECT_EQ(static_cast<int>(list->GetObjectType()), 69);
+  list->Add(std::make_unique<CScr>());
+  // Deleted through its base: the sanitizer build reports a leak.
+  std::unique_ptr<refs::CScrArray2> base = std::move(list);
+  EXPECT_EQ(base->GetSize(), 1);
+}
+
 class ScrSchemeFolder : public ::testing::Test {
  protected:
   fs::path folder() const { return home_.root() / "QWSystem"; }

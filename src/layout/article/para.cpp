@@ -359,10 +359,18 @@ void CPara::changeTextFormat(CDC* dc, CCharRun& textRun, const CFormatChange& ch
   if (measure) textRun.Measure(dc);
 }
 
-void CPara::relayout(CDC* /*dc*/) {
-  // The lines of the latest layout no longer match the runs: a width of 0
-  // makes the next layout build them anew.
-  m_nLayoutWidth = 0;
+void CPara::relayout(CDC* dc) {
+  // Without a context to measure with, or before a first layout, a width of
+  // 0 makes the next layout build the lines anew.
+  if (dc == nullptr || m_nLayoutWidth <= 0) {
+    m_nLayoutWidth = 0;
+    return;
+  }
+  // The lines must follow the runs at once: the window paints from them
+  // without laying out again.
+  MergeRuns(dc, m_nLayoutWidth);
+  m_lines.RemoveAll();
+  BuildLines(dc);
 }
 
 std::int32_t CPara::FindMarginReferences(CPoint /*point*/, void* /*collector*/, std::int32_t /*options*/) {

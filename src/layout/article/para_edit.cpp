@@ -75,7 +75,6 @@ void CPara::DeleteRange(CDC* dc, std::int32_t start, std::int32_t end, std::int3
     const std::int32_t height = m_nLayoutHeight;
     CalcRunWidths(dc);
     relayout(dc);
-    if (dc != nullptr) Layout(dc, m_nLayoutWidth > 0 ? m_nLayoutWidth : m_nNeededWidth);
     repaint = std::max(repaint, m_nLayoutHeight == height ? 5 : 6);
   }
 }

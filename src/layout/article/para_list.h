@@ -112,9 +112,11 @@ class CParaList : public CObject {
 
   // --- Joining lists (para_list_splice.cpp) ---
   // Moves every paragraph of `from` to the front or the back of this list;
-  // `from` is left empty and this list owns them when `from` did. Lengths
-  // and height are the caller's to adjust.
-  void TakeParas(CParaList& from, bool atFront);
+  // `from` is left empty and this list owns them when `from` did. A list
+  // that owns its paragraphs and one that does not can join only when this
+  // one is empty; else nothing moves and the answer is false. Lengths and
+  // height are the caller's to adjust.
+  bool TakeParas(CParaList& from, bool atFront);
   // Deletes the paragraphs [first, first + count) (frees them when owned);
   // lengths and height are the caller's to adjust.
   void DeleteParas(std::size_t first, std::size_t count);

@@ -6,11 +6,20 @@
 #include "layout/article/para.h"
 #include "layout/article/para_list.h"
 
-void CParaList::TakeParas(CParaList& from, bool atFront) {
-  if (&from == this || from.paras_.empty()) return;
+bool CParaList::TakeParas(CParaList& from, bool atFront) {
+  if (&from == this || from.paras_.empty()) return true;
+  // One mark says for every paragraph whether the list frees it: lists that
+  // differ can only join when this one is empty, and it then takes over
+  // `from`'s mark. Else an owned paragraph would leak or a borrowed one be
+  // freed twice.
+  if (from.m_bOwnsParas != m_bOwnsParas) {
+    if (!paras_.empty()) return false;
+    m_bOwnsParas = from.m_bOwnsParas;
+  }
   paras_.insert(atFront ? paras_.begin() : paras_.end(), from.paras_.begin(), from.paras_.end());
   from.paras_.clear();
   from.m_nLength = 0;
+  return true;
 }
 
 void CParaList::DeleteParas(std::size_t first, std::size_t count) {

@@ -18,6 +18,8 @@
 #include "layout/winsys/geometry.h"
 #include "layout/winsys/scroll_bar.h"
 #include "layout/winsys/wnd.h"
+#include "refs/ref/ext_ref.h"
+#include "refs/scr/scr_array.h"
 
 class CArticle;
 class CDC;
@@ -31,9 +33,6 @@ class CTitle;
 class CHotSpot;
 class CLString;
 
-namespace refs {
-class CExtRef;
-}
 struct ExpandRequest;
 
 class CFEdit : public CWnd, public HvrUtil::CHasArticleCacheImpl {
@@ -418,6 +417,9 @@ class CFEdit : public CWnd, public HvrUtil::CHasArticleCacheImpl {
   std::unordered_map<std::uint32_t, std::vector<HighlightRange>> highlights_;
   std::unique_ptr<CPointInfo> hitInfo_;
   CDrawNesting* interlinearState_ = nullptr;
+  // Navigation references the window keeps for its owner; nothing fills them.
+  refs::CNavScrArray navReferences_;
+  refs::CExtRef navReference_;
   bool thumbNavigation_ = false;
   bool leftGutter_ = false;
   bool rightGutter_ = false;

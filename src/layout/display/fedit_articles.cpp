@@ -322,7 +322,10 @@ bool CFEdit::LoadAdjacentArticle(bool previous, bool noRelayout, std::int32_t* h
   bool relayout = (body->m_nMaxWidth > body->m_nWidth) && hRange_ == 0;
 
   CPara* first = body->GetAt(0);
-  bodyList_->TakeParas(*body, previous);
+  if (!bodyList_->TakeParas(*body, previous)) {
+    title_->ReleaseArticle(number);
+    return false;
+  }
   if (previous) {
     articleStarts_.insert(articleStarts_.begin(), first);
     --firstArticle_;

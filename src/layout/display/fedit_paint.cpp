@@ -99,12 +99,15 @@ void CFEdit::PaintBody(CDC& dc, const CRect& clip) {
   }
 
   CDrawNesting::EnterWindow(this, &interlinearState_);
+  interlinearState_->clientRect = {clientRect_.left, clientRect_.top, clientRect_.right, clientRect_.bottom};
   bodyList_->m_pNesting = interlinearState_;
   bodyList_->Draw(&dc, textRect_.left, textRect_.top, topPara_, topOffset_, hOffset_, &clip);
   if (leftGutter_ || rightGutter_) VESTAMAR_PORT_NOTICE();
   CDrawNesting::LeaveWindow(this, &interlinearState_);
-  // The record is gone: the list must not keep it.
+  // The record is gone: neither the list nor the paragraphs it drew may
+  // keep it.
   bodyList_->m_pNesting = nullptr;
+  for (CPara* para : bodyList_->GetParas()) para->m_pDrawNesting = nullptr;
 }
 
 std::int32_t CFEdit::TopOfTextPosition(CDC* dc) const {

@@ -49,6 +49,9 @@ class CHotSpot : public CObject {
   void SetRun(CRun* run) { run_ = run; }
   // Four values no stored record fills; -1 each.
   std::int32_t GetFurtherValue(int i) const { return further_.at(static_cast<std::size_t>(i)); }
+  // A hit on a run inside an interlinear stack gives the first two: the line
+  // and run hit, and the x inside the run.
+  void SetFurtherValue(int i, std::int32_t value) { further_.at(static_cast<std::size_t>(i)) = value; }
 
  private:
   CRect rect_;

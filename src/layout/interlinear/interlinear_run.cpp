@@ -386,14 +386,22 @@ CHotSpot* CInterlinearRun::HitTestStack(std::int32_t x, std::int32_t y, std::int
       if (x < offset) return nullptr;
       std::vector<CRun*> order;
       drawingOrder(*line, order);
-      for (CRun* run : order) {
+      for (std::size_t index = 0; index < order.size(); ++index) {
+        CRun* run = order[index];
         const std::int32_t width = run->GetTotalWidth();
         if (x >= offset && x < offset + width) {
           const std::int32_t rx = x - offset;
           const std::int32_t ry = y - top;
           const std::int32_t height = run->IsVisible() ? run->GetHeight() : 0;
           if (rx >= 0 && rx <= width && ry >= 0 && ry <= height) {
-            if (CHotSpot* hit = CRun::HitTest(run, rx, ry, CRect{0, 0, width, height})) return hit;
+            if (CHotSpot* hit = CRun::HitTest(run, rx, ry, CRect{0, 0, width, height})) {
+              // Which word of which line was hit, for the link's reader.
+              if (CRun::IsSharedLinkHotSpot(hit) && IsText(*run)) {
+                hit->SetFurtherValue(0, static_cast<std::int32_t>(std::int64_t{n} * 65536 + std::int64_t(index)));
+                hit->SetFurtherValue(1, rx);
+              }
+              return hit;
+            }
           }
         }
         offset += width;

@@ -10,6 +10,7 @@
 // null slot does nothing.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 class CFEdit;
@@ -44,6 +45,16 @@ class CDrawNesting {
   CMiniParaList* miniList = nullptr;
   CPara* paragraph = nullptr;
   CHtmlTablePara* htmlTable = nullptr;
+  // The display window's client rectangle, given when it paints its body
+  // (the drawing layer's CRect is on this floor's level, so a copy of its
+  // four values).
+  struct Rect {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t right = 0;
+    std::int32_t bottom = 0;
+  };
+  Rect clientRect;
   std::vector<CParaList*> outerParaLists;
   std::vector<CHtmlTablePara*> outerHtmlTables;
 };

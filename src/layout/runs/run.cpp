@@ -81,6 +81,8 @@ void CRun::WriteLineBreak(ICopySink& sink, std::int32_t start) const {
   }
 }
 
+bool CRun::IsSharedLinkHotSpot(const CHotSpot* hotSpot) { return hotSpot == &SharedLinkHotSpot(); }
+
 CHotSpot* CRun::HitTest(CRun* run, std::int32_t x, std::int32_t y, const CRect& rect) {
   if (run == nullptr) return nullptr;
   if ((run->m_wFlags & kOwnHotSpots) != 0) {

@@ -208,6 +208,8 @@ class CRun : public CObject {
   // link run the shared link hot spot, filled with `rect` and the run. The
   // shared one is valid until the next such hit test. Null for a null run.
   static CHotSpot* HitTest(CRun* run, std::int32_t x, std::int32_t y, const CRect& rect);
+  // Whether the hot spot is the shared link hot spot that HitTest fills.
+  static bool IsSharedLinkHotSpot(const CHotSpot* hotSpot);
 
  protected:
   // Reads the common header (table above); state and fields become 0.

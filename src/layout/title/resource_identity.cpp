@@ -28,9 +28,22 @@ constexpr CreatorRange kCreatorRanges[] = {
 };
 
 // Lower-case phrases of a copyright that name one publisher, and that
-// publisher's code. None are shipped, so no copyright names an owner.
-constexpr std::array<std::u16string_view, 0> kOwnerPhrases{};
-constexpr char16_t kOwnerCode[] = u"";
+// publisher's code: Biblical Studies Press, publisher of the NET Bible,
+// whose copyright line reads "copyright ... by Biblical Studies Press,
+// L.L.C." (as in the NET Bible modules distributed for SWORD).
+constexpr std::array<std::u16string_view, 7> kOwnerPhrases{
+    u"biblical studies press",
+    // Works it publishes: the ministry behind it, its web site and the
+    // translation, each named on the NET Bible's title page.
+    u"biblical studies foundation",
+    u"bible.org",
+    u"net bible",
+    // Editors named in the NET Bible's preface and notes.
+    u"daniel b. wallace",
+    u"w. hall harris",
+    u"robert b. chisholm",
+};
+constexpr char16_t kOwnerCode[] = u"bp";
 
 constexpr std::u16string_view kHelpResources[] = {u"ADDINHELP.qelhvr", u"VZKTHELP.qelhvr"};
 
@@ -77,7 +90,7 @@ const char16_t* GetTitleCreator(const CTitle& title) {
 }
 
 const char16_t* GetOwnerFromCopyright(const char16_t* copyright) {
-  if (copyright == nullptr || copyright[0] == u'\0' || kOwnerPhrases.empty()) return nullptr;
+  if (copyright == nullptr || copyright[0] == u'\0') return nullptr;
   unicode::ustring lower(copyright);
   WideStrLowerInPlace(lower.data());
   for (const std::u16string_view phrase : kOwnerPhrases) {

@@ -2,6 +2,7 @@
 
 #include "core/color/parse_color_string.h"
 #include "core/log/log.h"
+#include "core/util/runtime_error.h"
 #include "layout/format/font_object.h"
 #include "layout/format/format.h"
 #include "layout/format/format_list.h"
@@ -61,6 +62,14 @@ void CTitle::AppendFieldName(std::string name) {
 void CTitle::AddStandardFields() {
   if (IsScriptureText()) {
     GetFieldBitAdd("bible");
+    // A title not opened yet has its formats only in its file.
+    if (formatList_ == nullptr && titleFile_ != nullptr) {
+      try {
+        ReadTables();
+      } catch (const util::RuntimeError&) {
+        // Damaged tables give no formats, as when opening.
+      }
+    }
     if (formatList_ != nullptr) {
       for (int i = 0; i < formatList_->GetCount(); ++i) {
         if ((formatList_->GetFormat(i)->GetFlags() & CFormat::kWordsOfChristColor) != 0) {

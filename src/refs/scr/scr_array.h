@@ -34,4 +34,10 @@ class CScrArray2 : public CScrArray {
   }
 };
 
+// The reference list of a display window's navigation.
+class CNavScrArray : public CScrArray2 {
+ public:
+  MFCObjectType GetObjectType() const override { return MFCObjectType::NavScrArray; }
+};
+
 }  // namespace refs

@@ -313,6 +313,46 @@ TEST_F(ParaListTest, IndexMappingPastBothEnds) {
   EXPECT_EQ(7, list.IndexToNonIndex(4, false));
 }
 
+// The lists' ownership under the sanitizers: a paragraph freed twice or
+// never fails the run.
+TEST_F(ParaListTest, TakingParagraphsKeepsOneOwner) {
+  ThreeParas();  // `list` owns a, b and c
+
+  // An empty list that borrows takes an owning list's paragraphs and frees them.
+  {
+    CParaList owning;
+    Add(owning, {2});
+    Add(owning, {1});
+    CParaList taker(owning, nullptr, nullptr, true);
+    taker.DeleteParas(0, taker.GetCount());
+    ASSERT_FALSE(taker.OwnsParas());
+    EXPECT_TRUE(taker.TakeParas(owning, false));
+    EXPECT_EQ(2u, taker.GetCount());
+    EXPECT_EQ(0u, owning.GetCount());
+    EXPECT_TRUE(taker.OwnsParas());
+  }
+  // An empty owning list that takes borrowed paragraphs does not free them.
+  {
+    CParaList borrowed(list, nullptr, nullptr, true);
+    CParaList taker;
+    EXPECT_TRUE(taker.TakeParas(borrowed, true));
+    EXPECT_EQ(3u, taker.GetCount());
+    EXPECT_FALSE(taker.OwnsParas());
+  }
+  // Lists that differ and are both filled do not join.
+  {
+    CParaList borrowed(list, nullptr, nullptr, true);
+    CParaList owning;
+    Add(owning, {4});
+    EXPECT_FALSE(owning.TakeParas(borrowed, false));
+    EXPECT_FALSE(borrowed.TakeParas(owning, false));
+    EXPECT_EQ(1u, owning.GetCount());
+    EXPECT_EQ(3u, borrowed.GetCount());
+  }
+  EXPECT_EQ(a, list.GetAt(0));
+  EXPECT_EQ(3u, list.GetCount());
+}
+
 TEST_F(ParaListTest, DrawingFromAParagraphPlacesTheOnesAbove) {
   ThreeParas();
   ASSERT_TRUE(list.Layout(dc, 200, 0));

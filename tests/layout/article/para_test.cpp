@@ -11,6 +11,11 @@
 #include "layout/format/markup_format.h"
 #include "layout/runs/end_of_paragraph_run.h"
 #include "layout/style/para_style.h"
+#include "layout/winsys/dc.h"
+#include "layout/winsys/window_view.h"
+#include "platform/view/device.h"
+#include "platform/view/recording/recording_device.h"
+#include "platform/view/recording/recording_host_view.h"
 #include "support/captured_log.h"
 
 namespace {
@@ -275,10 +280,52 @@ struct FormatChangeFixture : ArticleFixture {
   CFormatChange change;
 };
 
+// The recording backend as measuring context: every UTF-16 unit is
+// `view.metrics.advance` wide.
+struct MeasuringContext {
+  platform::RecordingDevice device;
+  platform::DeviceInstallation installation{device};
+  platform::RecordingHostView view{platform::ViewRect{0, 0, 1280, 480}};
+  CDC* dc = VWndView::Install(view).cdc();
+
+  void LayOut(CPara& para, std::int32_t width) {
+    para.PrepareLayout(dc, width);
+    ASSERT_TRUE(para.Layout(dc, width));
+  }
+};
+
+// What drawing reads of a layout: each line's values, then each run's x.
+std::vector<std::vector<std::int32_t>> LayoutRows(const CPara& para) {
+  std::vector<std::vector<std::int32_t>> rows;
+  const CLineList& lines = para.GetLines();
+  for (std::size_t i = 0; i < lines.GetCount(); ++i) {
+    const CLine& line = lines.GetAt(i);
+    rows.push_back({line.m_nStart, line.m_nIndexStart, line.m_nCount, line.m_nIndexCount, line.m_nLeft, line.m_nRoom,
+                    line.m_nLineHeight, line.GetBaseline()});
+  }
+  std::vector<std::int32_t> xs;
+  for (const auto& run : para.GetRuns()) xs.push_back(run->GetLayoutValue());
+  rows.push_back(xs);
+  rows.push_back({para.m_nLayoutHeight});
+  return rows;
+}
+
+// The paragraph's lines are those a new layout of its runs builds.
+void ExpectLinesMatchRuns(CPara& para, MeasuringContext& context) {
+  const auto now = LayoutRows(para);
+  const std::int32_t width = para.m_nLayoutWidth;
+  ASSERT_GT(width, 0);
+  context.LayOut(para, width);
+  EXPECT_EQ(LayoutRows(para), now);
+}
+
 TEST(ParaApplyFormat, SplitsAtBothEnds) {
   FormatChangeFixture fixture;
+  MeasuringContext context;
+  context.LayOut(*fixture.para, 400);
   CFormat* plain = fixture.FormatOf(0);
-  fixture.para->ApplyFormat(nullptr, 4, 6, fixture.change);
+  fixture.para->ApplyFormat(context.dc, 4, 6, fixture.change);
+  // The split pieces keep their formats apart, so merging joins none of them.
   ASSERT_EQ((std::vector<std::u16string>{u"abc", u"d", u"ef", u"g", u"hi", u"$"}), Texts(*fixture.para));
   EXPECT_EQ(plain, fixture.FormatOf(0));
   EXPECT_EQ(plain, fixture.FormatOf(1));
@@ -286,7 +333,55 @@ TEST(ParaApplyFormat, SplitsAtBothEnds) {
   EXPECT_TRUE((fixture.FormatOf(2)->GetFlags() & CFormat::kBold) != 0);
   EXPECT_EQ(plain, fixture.FormatOf(3));
   EXPECT_EQ(plain, fixture.FormatOf(4));
+  EXPECT_EQ(400, fixture.para->m_nLayoutWidth);
+  ExpectLinesMatchRuns(*fixture.para, context);
+
+  // Taking the bold off again.
+  CFormatChange clear;
+  clear.clearFlags = CFormat::kBold;
+  fixture.para->ApplyFormat(context.dc, 4, 6, clear);
+  EXPECT_EQ(0u, fixture.FormatOf(2)->GetFlags() & CFormat::kBold);
+  ExpectLinesMatchRuns(*fixture.para, context);
+}
+
+TEST(ParaApplyFormat, WithoutAContextTheNextLayoutBuildsTheLines) {
+  FormatChangeFixture fixture;
+  fixture.para->ApplyFormat(nullptr, 4, 6, fixture.change);
+  EXPECT_EQ((std::vector<std::u16string>{u"abc", u"d", u"ef", u"g", u"hi", u"$"}), Texts(*fixture.para));
   EXPECT_EQ(0, fixture.para->m_nLayoutWidth);
+}
+
+TEST(ParaApplyFormat, RelaysOutUnlessDisplayOnly) {
+  // "dddd" ends the only line with 7 units to spare; bold makes it 3 units
+  // wider a letter, so it no longer fits.
+  struct Case {
+    const char* name;
+    std::uint32_t displayOnly;
+    std::size_t lines;
+  };
+  for (const Case& c : {Case{"a change that widens text rewraps", 0, 2},
+                        Case{"a display-only change keeps the lines", 0x80000000u, 1}}) {
+    SCOPED_TRACE(c.name);
+    ArticleFixture fixture;
+    std::unique_ptr<CPara> para = fixture.ReadPara(TextParagraph({u"aaaa bbbb cccc ", u"dddd"}));
+    MeasuringContext context;
+    context.LayOut(*para, 140);
+    ASSERT_EQ(1u, para->GetLines().GetCount());
+    const auto before = LayoutRows(*para);
+
+    context.view.metrics.advance = 10;  // the bold face is wider
+    CFormatChange change;
+    change.setFlags = CFormat::kBold | c.displayOnly;
+    para->ApplyFormat(context.dc, 15, 19, change);
+    EXPECT_EQ((std::vector<std::u16string>{u"aaaa bbbb cccc ", u"dddd", u"$"}), Texts(*para));
+    EXPECT_EQ(40, para->GetRun(1)->GetWidth());
+    EXPECT_EQ(c.lines, para->GetLines().GetCount());
+    if (c.displayOnly != 0) {
+      EXPECT_EQ(before, LayoutRows(*para));
+    } else {
+      ExpectLinesMatchRuns(*para, context);
+    }
+  }
 }
 
 TEST(ParaApplyFormat, WholeRunsAndMergedGroups) {

@@ -5,8 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "../title/title_fixture.h"
+#include "environment/shipped_system_data.h"
 #include "format_fixture.h"
+#include "layout/format/font_map.h"
 #include "layout/format/font_object.h"
+#include "layout/format/format_list.h"
+#include "layout/title/title.h"
 #include "support/files.h"
 #include "support/ttbl_writer.h"
 #include "text/fonts/font_for_language_name.h"
@@ -129,6 +134,53 @@ TEST_F(SpecialFontsTest, FontObjectsTakeTheExportMarkOfTheirResolvedFace) {
   EXPECT_TRUE(fonts.GetFont(Font(240, "*greek"), 96, 100)->IsExportFont());
   EXPECT_FALSE(fonts.GetFont(Font(240, "Plain"), 96, 100)->IsExportFont());
   EXPECT_FALSE(fonts.GetFont(Font(240, "Times New Roman"), 96, 100)->IsExportFont());
+}
+
+TEST_F(SpecialFontsTest, TheShippedListLoads) {
+  std::filesystem::copy_file(vestamar::test::ShippedSystemData() / "QWSystem" / "Fonts.xml", fontsFile(),
+                             std::filesystem::copy_options::overwrite_existing);
+  ASSERT_TRUE(SpecialFonts().Load(fontsFile()));
+  ASSERT_FALSE(SpecialFonts().empty());
+  SpecialFonts().Clear();
+  LoadSpecialFonts();
+  ASSERT_FALSE(SpecialFonts().empty());
+
+  // Every element of the file as the list holds it.
+  const std::string text = vestamar::test::readFileText(fontsFile());
+  int elements = 0;
+  int exports = 0;
+  int eightBit = 0;
+  for (std::size_t at = text.find("<font "); at != std::string::npos; at = text.find("<font ", at + 1)) {
+    const std::size_t start = text.find("name=\"", at) + 6;
+    const std::string name = text.substr(start, text.find('"', start) - start);
+    SCOPED_TRACE(name);
+    ++elements;
+    ASSERT_FALSE(name.empty());
+    const SpecialFontInfo* info = FindSpecialFont(SpecialFontKey(name));
+    ASSERT_NE(nullptr, info);
+    if ((info->flags & SpecialFontInfo::kEightBit) != 0) {
+      ++eightBit;
+      const std::u16string language(info->language.view());
+      EXPECT_TRUE(language == u"el" || language == u"he" || language == u"x-tl" || language == u"la" ||
+                  language == u"syr");
+    }
+    if ((info->flags & SpecialFontInfo::kExport) != 0) ++exports;
+  }
+  EXPECT_EQ(static_cast<std::size_t>(elements), SpecialFonts().size()) << "each font is listed once";
+  EXPECT_GT(eightBit, 0);
+  EXPECT_GT(exports, 0);
+
+  // A title naming a shipped 8-bit Greek font shows Gentium once opened; the
+  // face it loaded stays.
+  auto spec = title_testing::TitleWith({});
+  spec.ttbl->fontNames.push_back({"Greek", "SPIonic"});
+  auto files = title_testing::TitleFiles::Make(spec);
+  ASSERT_TRUE(files->object->Open());
+  const CFontMap& map = files->object->GetFormatList()->GetFontMap();
+  const int entry = map.Find("Greek");
+  ASSERT_GE(entry, 0);
+  EXPECT_EQ("Gentium", map.GetAt(entry)->GetFace());
+  EXPECT_EQ("SPIonic", map.GetAt(entry)->GetLoadedFace());
 }
 
 TEST(FontForLanguageNameTable, EveryNameOfTheTable) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -11,7 +12,6 @@
 #include "layout/base/copy_sink.h"
 #include "layout/format/font_object.h"
 #include "layout/format/format_list.h"
-#include "layout/hotspot/hot_spot.h"
 #include "layout/format/language_list_once.h"
 #include "layout/hotspot/hot_spot.h"
 #include "layout/interlinear/interlinear_data.h"
@@ -548,6 +548,51 @@ TEST_F(InterlinearTest, HitTestFindsALinkRunOnItsLine) {
   EXPECT_EQ(stack.HitTestStack(15, 40, 10), nullptr);  // below every line
   // Through the run base, with no line ascent, the first line answers.
   EXPECT_EQ(CRun::HitTest(&stack, 15, 3, CRect{0, 0, 40, 20}), nullptr);
+  // Only a text run's hit says where it fell.
+  hit = stack.HitTestStack(15, 12, 10);
+  ASSERT_NE(hit, nullptr);
+  EXPECT_EQ(hit->GetFurtherValue(0), -1);
+  EXPECT_EQ(hit->GetFurtherValue(1), -1);
+}
+
+TEST_F(InterlinearTest, HitTestGivesTheLineAndWordOfALinkedTextRun) {
+  struct Case {
+    const char* name;
+    std::uint16_t flags;  // of the second line's runs
+    std::int32_t line;
+    std::size_t drawn;  // the run hit, by drawing order
+    const char16_t* text;
+  };
+  constexpr std::uint16_t kLink = 0x0001;
+  Data(2);
+  for (const Case& c : {Case{"left to right", kLink, 1, 1, u"cd"}, Case{"right to left", kLink | 0x0010, 1, 0, u"ef"},
+                        Case{"the first line", kLink, 0, 0, u"word"}}) {
+    SCOPED_TRACE(c.name);
+    CInterlinearRun stack(&title, 514);
+    stack.AddRun(0, 0, std::make_unique<CCharRun>(kEnglish, u"word", 4, formats.GetFormat(0), kLink, 0, 0));
+    for (const char16_t* word : {u"ab", u"cd", u"ef"}) {
+      stack.AddRun(1, 0, std::make_unique<CCharRun>(kEnglish, word, 2, formats.GetFormat(0), c.flags, 0, 0));
+    }
+    stack.Measure(dc);
+    CInterlinearRun::LineHeights heights;
+    stack.GetLineHeights(heights);
+    ASSERT_EQ(heights.heights.size(), 2u);
+
+    // The line is centred; the runs of a right-to-left line are drawn last first.
+    std::vector<CRun*> runs = Runs(stack, c.line);
+    if ((c.flags & 0x0010) != 0 && c.line == 1) std::reverse(runs.begin(), runs.end());
+    std::int32_t lineWidth = 0;
+    for (CRun* run : runs) lineWidth += run->GetTotalWidth();
+    std::int32_t x = (stack.GetWidth() - lineWidth) / 2;
+    for (std::size_t i = 0; i < c.drawn; ++i) x += runs[i]->GetTotalWidth();
+    const std::int32_t y = c.line == 0 ? 1 : heights.heights[0];
+
+    CHotSpot* hit = stack.HitTestStack(x + 3, y, stack.GetAscent());
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(TextOf(hit->GetRun()), c.text);
+    EXPECT_EQ(hit->GetFurtherValue(0), c.line * 65536 + static_cast<std::int32_t>(c.drawn));
+    EXPECT_EQ(hit->GetFurtherValue(1), 3);
+  }
 }
 
 // --- Copying ---

@@ -89,10 +89,32 @@ TEST_F(ResourceIdentityTest, CreatorsFollowThePublisherRanges) {
   }
 }
 
-TEST_F(ResourceIdentityTest, NoOwnerIsFoundWithTheShippedPhrases) {
-  EXPECT_EQ(HvrUtil::GetOwnerFromCopyright(nullptr), nullptr);
-  EXPECT_EQ(HvrUtil::GetOwnerFromCopyright(u""), nullptr);
-  EXPECT_EQ(HvrUtil::GetOwnerFromCopyright(u"Copyright © 1995 The Lockman Foundation"), nullptr);
+TEST_F(ResourceIdentityTest, OwnerFromCopyright) {
+  const std::pair<const char16_t*, const char16_t*> cases[] = {
+      {u"The NET Bible® copyright ©1996-2006 by Biblical Studies Press, L.L.C. All rights reserved.", u"bp"},
+      {u"Published with the BIBLICAL STUDIES FOUNDATION", u"bp"},
+      {u"See https://Bible.Org for more", u"bp"},
+      {u"Quotations designated (NET) are from the Net Bible", u"bp"},
+      {u"Notes by Daniel B. Wallace, senior editor", u"bp"},
+      {u"Edited by W. Hall Harris III", u"bp"},
+      {u"Old Testament notes: ROBERT B. CHISHOLM Jr.", u"bp"},
+      {u"Copyright © 1995 The Lockman Foundation", nullptr},
+      {u"Biblical Studies", nullptr},
+      {u"", nullptr},
+      {nullptr, nullptr},
+  };
+  for (const auto& [copyright, owner] : cases) {
+    SCOPED_TRACE(copyright != nullptr
+                     ? std::string(copyright, copyright + std::char_traits<char16_t>::length(copyright))
+                     : std::string("null"));
+    const char16_t* answer = HvrUtil::GetOwnerFromCopyright(copyright);
+    if (owner == nullptr) {
+      EXPECT_EQ(answer, nullptr);
+    } else {
+      ASSERT_NE(answer, nullptr);
+      EXPECT_EQ(std::u16string(answer), owner);
+    }
+  }
 }
 
 TEST_F(ResourceIdentityTest, EditionControlsFollowTheTitle) {

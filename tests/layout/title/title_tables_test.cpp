@@ -16,6 +16,7 @@
 #include "layout/title/title.h"
 #include "support/captured_log.h"
 #include "text/fontmaps/unicode_font_map.h"
+#include "title_fixture.h"
 
 namespace titletables {
 namespace {
@@ -151,6 +152,24 @@ TEST_F(TitleFormatsTest, StandardFieldsOfScripture) {
   EXPECT_EQ(plain.GetFieldName(1), "bible");
   EXPECT_EQ(plain.GetFieldName(2), "footnote");
   EXPECT_EQ(plain.GetFieldCount(), 2);
+
+  // A title not opened yet: its formats are read from its file first.
+  for (const std::uint32_t flags : {CFormat::kWordsOfChristColor, 0u}) {
+    SCOPED_TRACE(flags);
+    auto spec = title_testing::TitleWith({});
+    spec.ttbl->formats[0].flags = flags;
+    auto files = title_testing::TitleFiles::Make(spec);
+    CTitle& closed = *files->object;
+    ASSERT_EQ(closed.GetFormatList(), nullptr);
+    closed.SetOptions(CTitle::kScriptureText);
+    closed.AddStandardFields();
+    ASSERT_NE(closed.GetFormatList(), nullptr);
+    std::vector<std::string> names;
+    for (int i = 1; i <= closed.GetFieldCount(); ++i) names.push_back(closed.GetFieldName(i));
+    const std::vector<std::string> want =
+        flags != 0 ? std::vector<std::string>{"bible", "words-of-christ"} : std::vector<std::string>{"bible"};
+    EXPECT_EQ(names, want);
+  }
 }
 
 TEST_F(TitleFormatsTest, RuntimeTextIsTheDefaultFormat) {
