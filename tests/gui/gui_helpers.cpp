@@ -683,7 +683,7 @@ int PrintPageBox(const char* pid, const char* windowId) {
 int PrintPageImage(const char* pid, const char* windowId) {
   AtspiDriver driver;
   Accessible page = PageOf(driver, pid, windowId);
-  Accessible image = page ? FindRole(page.get(), ATSPI_ROLE_IMAGE) : nullptr;
+  Accessible image = page ? AtspiDriver::findRole(page.get(), ATSPI_ROLE_IMAGE) : nullptr;
   AtspiComponent* component = image ? atspi_accessible_get_component_iface(image.get()) : nullptr;
   AtspiRect* box =
       component != nullptr ? atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr) : nullptr;
