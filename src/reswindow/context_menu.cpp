@@ -5,6 +5,7 @@
 #include <set>
 #include <utility>
 
+#include "core/datatypes/data_type_names.h"
 #include "frontend/context_menu_item.h"
 #include "reswindow/resource_view_menu_actions.h"
 
@@ -28,7 +29,6 @@ std::int32_t LeadingNumber(std::string_view text) {
   return static_cast<std::int32_t>(value);
 }
 
-bool IsBibleType(std::string_view name) { return name == "bible" || name.rfind("bible+", 0) == 0; }
 
 MenuEntry Holder(std::string identifier, std::string title, std::shared_ptr<Menu> submenu) {
   return MenuEntry::holder(std::move(identifier), std::move(title), std::move(submenu));

@@ -12,6 +12,7 @@
 #include "frontend/registry.h"
 #include "platform/ui/context_menu.h"
 #include "platform/ui/layout.h"
+#include "core/datatypes/data_type_names.h"
 #include "reswindow/context_menu.h"
 #include "reswindow/resource_controller.h"
 #include "reswindow/resource_view.h"
@@ -67,7 +68,7 @@ std::vector<std::string> VResourceController::getActiveMilestones(bool includePa
     if (!isActiveDataType(type)) continue;
     const std::optional<std::vector<std::string>> references = convertSelectionToReferencesWithDataType(type);
     if (!references) continue;
-    const bool bible = type == "bible" || type.rfind("bible+", 0) == 0;
+    const bool bible = IsBibleDataType(type);
     if (bible && references->size() >= 2) {
       for (std::string& merged : MergeBibleReferences(*references)) milestones.push_back(std::move(merged));
     } else {

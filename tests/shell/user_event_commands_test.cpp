@@ -4,8 +4,10 @@
 // window following the pointer.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/main_thread.h"
@@ -56,6 +58,11 @@ class UserEvents : public VerbFixture {
     std::vector<std::string> problems;  // warnings and errors
   };
   Ran runEvent(const std::string& event) {
+    // Earlier events' WordLink workers log as they start, then wait on a call
+    // to this thread, which the test never serves: a worker still starting
+    // would log into the capture below as it begins, racing its setup.
+    for (int i = 0; i < 2500 && platform::MainThread::queuedCalls() < executor_->runningWordLinkJobs().size(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
     CapturedLog log(7, CapturedLog::StandardError::kSwallow);
     Ran ran;
     ran.handled = run(event);

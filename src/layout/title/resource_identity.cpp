@@ -36,7 +36,7 @@ constexpr std::array<std::u16string_view, 7> kOwnerPhrases{
     // Works it publishes: the ministry behind it, its web site and the
     // translation, each named on the NET Bible's title page.
     u"biblical studies foundation",
-    u"bible.org",
+    u"netbible.com",
     u"net bible",
     // Editors named in the NET Bible's preface and notes.
     u"daniel b. wallace",

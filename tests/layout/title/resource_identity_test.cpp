@@ -93,7 +93,7 @@ TEST_F(ResourceIdentityTest, OwnerFromCopyright) {
   const std::pair<const char16_t*, const char16_t*> cases[] = {
       {u"The NET Bible® copyright ©1996-2006 by Biblical Studies Press, L.L.C. All rights reserved.", u"bp"},
       {u"Published with the BIBLICAL STUDIES FOUNDATION", u"bp"},
-      {u"See https://Bible.Org for more", u"bp"},
+      {u"See https://NetBible.com for more", u"bp"},
       {u"Quotations designated (NET) are from the Net Bible", u"bp"},
       {u"Notes by Daniel B. Wallace, senior editor", u"bp"},
       {u"Edited by W. Hall Harris III", u"bp"},
