@@ -1978,6 +1978,10 @@ TEST_F(VestamarProgramGui, ARightClickOnAWordOpensItsMenuAndWordLinkRunsFromIt) 
   // resource itself.
   ASSERT_EQ(ask({"click-popup", pid, "selectedReference.wordLink"}), "done");
   EXPECT_TRUE(waitForLog("Executing command: wordlink|res=|ref=strongs+g.25")) << log();
+  // WordLink chooses Strong's Greek and opens it at the number.
+  ASSERT_TRUE(showing(greek)) << log();
+  EXPECT_EQ(textIn(greek, "passageText1", "G0025"), "G0025") << log();
+  closeWindow(greek);
 
   // The verb of the Strong's Greek resource opens it at the number.
   ASSERT_TRUE(showing(kjv));
