@@ -1671,22 +1671,26 @@ class AutoLookupProgramGui : public VestamarProgramGui {
                             << pdf_.string() << "\n";
     environment_ = g_environ_setenv(environment_, "VESTAMAR_PRINT_SETTINGS", settings.c_str(), TRUE);
   }
-  // File ▸ Print in the window titled `title`, Return in the print dialog,
-  // and the printed PDF's text ("" when none came).
+  // File ▸ Print in the window titled `title`, the print dialog's Print
+  // button, and the printed PDF's text ("" when none came).
   std::string printFrom(const std::string& pid, const std::string& title) {
     fs::remove(pdf_);
     if (ask({"click", pid, title, "File"}) != "done" || ask({"click", pid, title, "Print"}) != "done") return "";
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
-    bool pressed = false;
+    const auto deadline = std::chrono::steady_clock::now() + 45s;
+    bool seen = false;
     while (std::chrono::steady_clock::now() < deadline && !fs::exists(pdf_)) {
-      // Its Print button, at the dialog's bottom right, once the printer
-      // list shows the printer.
+      // Its Print button, at the dialog's bottom right. The button takes a
+      // press only once the printer list shows the printer, which a loaded
+      // machine can take seconds to do: pressed again while the dialog stays.
+      // (Its widgets have no ids, and walking its tree over AT-SPI makes GTK
+      // complain about its notebook's tabs.)
       int x = 0, y = 0, width = 0, height = 0;
-      if (!pressed && std::sscanf(ask({"frame", pid, "Print"}).c_str(), "%d,%d %dx%d", &x, &y, &width, &height) == 4) {
+      if (std::sscanf(ask({"frame", pid, "Print"}).c_str(), "%d,%d %dx%d", &x, &y, &width, &height) == 4) {
         std::this_thread::sleep_for(1500ms);
-        screen("vestamar-print-dialog.png");
-        pressed = ask({"mouse", std::to_string(x + width - 45) + "," + std::to_string(y + height - 30), "b1c",
-                       "5,5"}) == "done";
+        if (!seen) screen("vestamar-print-dialog.png");
+        seen = true;
+        ask({"mouse", std::to_string(x + width - 45) + "," + std::to_string(y + height - 30), "b1c", "5,5"});
+        std::this_thread::sleep_for(1500ms);
       }
       std::this_thread::sleep_for(200ms);
     }
@@ -1774,7 +1778,8 @@ TEST_F(AutoLookupProgramGui, AutoLookupFollowsTheKjvWindowAndFilePrintsItsChapte
   ASSERT_EQ(ask({"mouse", "5,5"}), "done");
   // Once the dialog is gone from above the text.
   std::string from = "-";
-  for (int i = 0; i < 50 && from == "-"; ++i) {
+  const auto uncovered = std::chrono::steady_clock::now() + 20s;
+  while (from == "-" && std::chrono::steady_clock::now() < uncovered) {
     from = ask({"word-at", pid, "King James Version", "textView", "God"});
     if (from == "-") std::this_thread::sleep_for(200ms);
   }
