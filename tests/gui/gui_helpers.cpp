@@ -270,13 +270,7 @@ int ClickPopUp(const char* pid, const char* accessibleId) {
 bool FocusAndSetText(const char* pid, const char* title, const char* accessibleId, const char* text) {
   AtspiDriver driver;
   Accessible node = FindInWindow(driver, pid, title, accessibleId);
-  AtspiComponent* component = node ? atspi_accessible_get_component_iface(node.get()) : nullptr;
-  AtspiEditableText* editable = node ? atspi_accessible_get_editable_text_iface(node.get()) : nullptr;
-  const bool ready = component != nullptr && editable != nullptr && atspi_component_grab_focus(component, nullptr) &&
-                     atspi_editable_text_set_text_contents(editable, text, nullptr);
-  if (component != nullptr) g_object_unref(component);
-  if (editable != nullptr) g_object_unref(editable);
-  return ready;
+  return node && AtspiDriver::setText(node.get(), text);
 }
 
 // Types into a text field as a user does: it takes the keyboard, gets the
@@ -343,40 +337,11 @@ int PrintFocused(const char* pid, const char* title, const char* accessibleId) {
 int PrintWordAt(const char* pid, const char* title, const char* accessibleId, const char* word) {
   AtspiDriver driver;
   Accessible node = FindInWindow(driver, pid, title, accessibleId);
-  AtspiText* text = node ? atspi_accessible_get_text_iface(node.get()) : nullptr;
-  if (text == nullptr) {
+  const std::optional<std::pair<int, int>> point = node ? AtspiDriver::wordPoint(node.get(), word) : std::nullopt;
+  if (point)
+    std::printf("%d,%d\n", point->first, point->second);
+  else
     std::printf("-\n");
-    return 0;
-  }
-  // The node's text may run beyond what it shows: the first occurrence
-  // inside the node's extents counts.
-  AtspiComponent* component = atspi_accessible_get_component_iface(node.get());
-  AtspiRect* shown =
-      component != nullptr ? atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr) : nullptr;
-  const std::string all = AtspiDriver::text(node.get());
-  bool found = false;
-  for (std::size_t at = all.find(word); !found && at != std::string::npos && shown != nullptr;
-       at = all.find(word, at + 1)) {
-    // Character offsets, not bytes.
-    const glong start = g_utf8_strlen(all.c_str(), static_cast<gssize>(at));
-    const glong end = start + g_utf8_strlen(word, -1);
-    AtspiRect* first =
-        atspi_text_get_character_extents(text, static_cast<gint>(start), ATSPI_COORD_TYPE_SCREEN, nullptr);
-    AtspiRect* last =
-        atspi_text_get_character_extents(text, static_cast<gint>(end - 1), ATSPI_COORD_TYPE_SCREEN, nullptr);
-    if (first != nullptr && last != nullptr && first->width > 0 && first->y >= shown->y &&
-        first->y + first->height <= shown->y + shown->height && first->x >= shown->x &&
-        last->x + last->width <= shown->x + shown->width) {
-      std::printf("%d,%d\n", (first->x + last->x + last->width) / 2, first->y + first->height / 2);
-      found = true;
-    }
-    g_free(first);
-    g_free(last);
-  }
-  if (!found) std::printf("-\n");
-  g_free(shown);
-  if (component != nullptr) g_object_unref(component);
-  g_object_unref(text);
   return 0;
 }
 

@@ -1,26 +1,62 @@
-# A report as a user sees it over the sample library: ./scripts/run --smoke
-# opens it with the command, waits for its window and prints its page's
-# accessible text, which must equal the golden. Label "sample": it runs with
-# ./scripts/test --sample (VESTAMAR_SAMPLE_TESTS set), else it is skipped.
-# VESTAMAR_UPDATE_GOLDENS=1 writes the golden instead.
-# -DRUN=<scripts/run> -DWINDOW=<title> -DCOMMAND=<report command> -DGOLDEN=<file>
+# A window as a user sees it over the sample library: ./scripts/run --smoke
+# opens it (with the command when given), acts through the further options
+# ARGS (its steps), waits for the window's control TEXT (webView: its page)
+# to settle and prints its accessible text, which must equal the golden.
+# Without GOLDEN nothing is read: the run's output must hold each of EXPECT
+# and the pictures SAVED must have been saved in build-run. Label "sample":
+# it runs with ./scripts/test --sample (VESTAMAR_SAMPLE_TESTS set), else it
+# is skipped. VESTAMAR_UPDATE_GOLDENS=1 writes the golden instead.
+# -DRUN=<scripts/run> [-DWINDOW=<title>] [-DCOMMAND=<command>] [-DARGS=<options>]
+#   [-DTEXT=<id>] -DGOLDEN=<file> | -DEXPECT=<lines> [-DSAVED=<files>]
 if(NOT DEFINED ENV{VESTAMAR_SAMPLE_TESTS})
   message("skipped: set by ./scripts/test --sample")
   return()
 endif()
-execute_process(COMMAND "${RUN}" --smoke --window "${WINDOW}" --text webView -- --exec "${COMMAND}"
-                OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "scripts/run --smoke ended with ${rc}:\n${out}\n${err}")
+set(run_args --smoke)
+if(DEFINED WINDOW)
+  list(APPEND run_args --window "${WINDOW}")
+endif()
+list(APPEND run_args ${ARGS})
+if(DEFINED GOLDEN)
+  if(NOT DEFINED TEXT)
+    set(TEXT webView)
+  endif()
+  list(APPEND run_args --text "${TEXT}")
+endif()
+if(DEFINED COMMAND)
+  list(APPEND run_args -- --exec "${COMMAND}")
 endif()
 get_filename_component(top "${RUN}" DIRECTORY)
-file(READ "${top}/../build-run/smoke.txt" text)
+set(build_run "${top}/../build-run")
+foreach(picture ${SAVED})
+  file(REMOVE "${build_run}/${picture}")
+endforeach()
+execute_process(COMMAND "${RUN}" ${run_args} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "scripts/run ${run_args} ended with ${rc}:\n${out}\n${err}")
+endif()
+if(NOT DEFINED GOLDEN)
+  foreach(line ${EXPECT})
+    string(FIND "${out}" "${line}" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "scripts/run ${run_args} printed no \"${line}\":\n${out}")
+    endif()
+  endforeach()
+  foreach(picture ${SAVED})
+    if(NOT EXISTS "${build_run}/${picture}")
+      message(FATAL_ERROR "scripts/run ${run_args} saved no ${picture}:\n${out}")
+    endif()
+  endforeach()
+  message("${out}")
+  return()
+endif()
+file(READ "${build_run}/smoke.txt" text)
 if(DEFINED ENV{VESTAMAR_UPDATE_GOLDENS} AND "$ENV{VESTAMAR_UPDATE_GOLDENS}" STREQUAL "1")
   file(WRITE "${GOLDEN}" "${text}")
   return()
 endif()
 file(READ "${GOLDEN}" golden)
 if(NOT text STREQUAL golden)
-  message(FATAL_ERROR "the page of \"${COMMAND}\" reads:\n${text}\nexpected (${GOLDEN}):\n${golden}")
+  message(FATAL_ERROR "the text after \"${run_args}\" reads:\n${text}\nexpected (${GOLDEN}):\n${golden}")
 endif()
 message("${out}")

@@ -87,6 +87,47 @@ bool AtspiDriver::act(AtspiAccessible* node, const std::string& action) {
   return done;
 }
 
+std::optional<std::pair<int, int>> AtspiDriver::wordPoint(AtspiAccessible* node, const std::string& word) {
+  AtspiText* text = atspi_accessible_get_text_iface(node);
+  if (text == nullptr) return std::nullopt;
+  AtspiComponent* component = atspi_accessible_get_component_iface(node);
+  AtspiRect* shown =
+      component != nullptr ? atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr) : nullptr;
+  const std::string all = AtspiDriver::text(node);
+  std::optional<std::pair<int, int>> point;
+  for (std::size_t at = all.find(word); !point && at != std::string::npos && shown != nullptr;
+       at = all.find(word, at + 1)) {
+    // Character offsets, not bytes.
+    const glong start = g_utf8_strlen(all.c_str(), static_cast<gssize>(at));
+    const glong end = start + g_utf8_strlen(word.c_str(), -1);
+    AtspiRect* first =
+        atspi_text_get_character_extents(text, static_cast<gint>(start), ATSPI_COORD_TYPE_SCREEN, nullptr);
+    AtspiRect* last =
+        atspi_text_get_character_extents(text, static_cast<gint>(end - 1), ATSPI_COORD_TYPE_SCREEN, nullptr);
+    if (first != nullptr && last != nullptr && first->width > 0 && first->y >= shown->y &&
+        first->y + first->height <= shown->y + shown->height && first->x >= shown->x &&
+        last->x + last->width <= shown->x + shown->width) {
+      point = std::pair((first->x + last->x + last->width) / 2, first->y + first->height / 2);
+    }
+    g_free(first);
+    g_free(last);
+  }
+  g_free(shown);
+  if (component != nullptr) g_object_unref(component);
+  g_object_unref(text);
+  return point;
+}
+
+bool AtspiDriver::setText(AtspiAccessible* node, const std::string& text) {
+  AtspiComponent* component = atspi_accessible_get_component_iface(node);
+  AtspiEditableText* editable = atspi_accessible_get_editable_text_iface(node);
+  const bool ready = component != nullptr && editable != nullptr && atspi_component_grab_focus(component, nullptr) &&
+                     atspi_editable_text_set_text_contents(editable, text.c_str(), nullptr);
+  if (component != nullptr) g_object_unref(component);
+  if (editable != nullptr) g_object_unref(editable);
+  return ready;
+}
+
 Accessible AtspiDriver::findRole(AtspiAccessible* node, AtspiRole role, int depth) {
   if (atspi_accessible_get_role(node, nullptr) == role)
     return Accessible(static_cast<AtspiAccessible*>(g_object_ref(node)));

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace vestamar::gui {
 
@@ -47,6 +48,12 @@ class AtspiDriver {
   static std::string pageText(AtspiAccessible* node, int depth = 0);
   // Runs the named action ("click", "press", "activate"); false without it.
   static bool act(AtspiAccessible* node, const std::string& action);
+  // The middle of the first `word` the node shows, on the screen, from its
+  // text's character extents (its text may run beyond what it shows).
+  static std::optional<std::pair<int, int>> wordPoint(AtspiAccessible* node, const std::string& word);
+  // Gives a text field the keyboard and the text, as an input method would;
+  // false when it cannot.
+  static bool setText(AtspiAccessible* node, const std::string& text);
 };
 
 }  // namespace vestamar::gui
