@@ -1522,7 +1522,6 @@ TEST_F(VestamarProgramGui, ThePassageGuideFollowsTheFrontBibleAndStepsThroughIts
   EXPECT_EQ(waitForExit(program), 0);
 }
 
-
 // A double click on a word of the KJV searches the library for it (WordLink
 // on the word, "text+en.world", whose one verb is the library search): the
 // results window lists the verses that hold it, John 3:16 among them.

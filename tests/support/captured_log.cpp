@@ -40,7 +40,7 @@ StandardErrorSwallow::~StandardErrorSwallow() {
 }
 
 CapturedLog::CapturedLog(int level, StandardError standardError)
-    : file_(std::tmpfile()), previousFile_(g_logFile), previousLevel_(g_logLevel) {
+    : file_(std::tmpfile()), previousFile_(CurrentLogFile()), previousLevel_(g_logLevel) {
   if (file_ == nullptr) throwErrno("tmpfile");
   if (standardError == StandardError::kSwallow) {
     try {
@@ -51,12 +51,12 @@ CapturedLog::CapturedLog(int level, StandardError standardError)
     }
   }
   ClearLogFacilities();
-  g_logFile = file_;
+  ExchangeLogFile(file_);
   g_logLevel = level;
 }
 
 CapturedLog::~CapturedLog() {
-  g_logFile = previousFile_;
+  ExchangeLogFile(previousFile_);
   g_logLevel = previousLevel_;
   ClearLogFacilities();
   swallow_.reset();

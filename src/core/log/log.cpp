@@ -4,6 +4,7 @@
 
 #include <cstdarg>
 #include <ctime>
+#include <mutex>
 #include <set>
 #include <string>
 
@@ -11,9 +12,20 @@
 #include "platform/system_log.h"
 
 int g_logLevel = 0;
-FILE* g_logFile = nullptr;
 
 namespace {
+
+// Lines come from worker threads while the main thread opens, swaps and
+// closes the file: each write holds the lock, so no file is closed under one.
+struct LogFileSlot {
+  std::mutex lock;
+  FILE* file = nullptr;
+};
+
+LogFileSlot& logFileSlot() {
+  static LogFileSlot slot;
+  return slot;
+}
 
 // An ordered set of facility names that counts once its first name is added.
 struct FacilitySet {
@@ -60,20 +72,34 @@ void writeLine(int level, std::string_view facility, std::string_view text) {
   key.append(".").append(facility);
   platform::SystemLog::write(level, key, text);
 
-  FILE* file = g_logFile;
-  if (file == nullptr) return;
+  if (CurrentLogFile() == nullptr) return;
   timeval now{};
   gettimeofday(&now, nullptr);
   std::tm local{};
   time_t seconds = now.tv_sec;
   localtime_r(&seconds, &local);
   std::string line = FormatLogLine(local, now.tv_usec, level, facility, text);
-  // One write per line, so lines from several threads never mix.
-  std::fwrite(line.data(), 1, line.size(), file);
-  std::fflush(file);
+  LogFileSlot& slot = logFileSlot();
+  std::lock_guard<std::mutex> held(slot.lock);
+  if (slot.file == nullptr) return;
+  std::fwrite(line.data(), 1, line.size(), slot.file);
+  std::fflush(slot.file);
 }
 
 }  // namespace
+
+FILE* CurrentLogFile() {
+  LogFileSlot& slot = logFileSlot();
+  std::lock_guard<std::mutex> held(slot.lock);
+  return slot.file;
+}
+
+FILE* ExchangeLogFile(FILE* file) {
+  LogFileSlot& slot = logFileSlot();
+  std::lock_guard<std::mutex> held(slot.lock);
+  std::swap(slot.file, file);
+  return file;
+}
 
 void LogMessage(int level, const char* facility, const char* format, ...) {
   if (facility == nullptr) facility = "";
@@ -109,9 +135,7 @@ void ExcludeLogFacility(const char* facility) {
   set.active = true;
 }
 
-void ClearLogFacilities() {
-  filters() = FacilityFilters{};
-}
+void ClearLogFacilities() { filters() = FacilityFilters{}; }
 
 void LogPortNotice(const char* file, int line) {
   if (LogLevelEnabled(kLogError)) LogMessage(kLogError, "Port", "***  PORT: %s:%d", file, line);

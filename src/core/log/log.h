@@ -20,7 +20,11 @@ inline constexpr int kLogDebug = 7;
 // information; 3 also debug lines. 0 until the application sets logging up.
 extern int g_logLevel;
 // The open log file, or null. Opened and closed by the logging session.
-extern FILE* g_logFile;
+FILE* CurrentLogFile();
+// Makes `file` (null for none) the log file and hands back the one it
+// replaces, which no thread writes to any more once this returns: the caller
+// may close it.
+FILE* ExchangeLogFile(FILE* file);
 
 // True when g_logLevel lets lines of this level through.
 inline bool LogLevelEnabled(int level) {
@@ -31,8 +35,7 @@ inline bool LogLevelEnabled(int level) {
 
 // Writes one line. Applies the facility filters but no level test; never
 // reports failure. The formatted text is written as it stands.
-void LogMessage(int level, const char* facility, const char* format, ...)
-    __attribute__((format(printf, 3, 4)));
+void LogMessage(int level, const char* facility, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
 // The application's own log call: the same line, except that an empty facility
 // always passes the filters.

@@ -76,9 +76,8 @@ LogSession::~LogSession() {
   if (g_logLevel >= 1) header("Shutting down logging");
   // Only the file this session opened: with logging off it opened none, and
   // the open file (if any) is someone else's.
-  if (!filePath_.empty() && g_logFile != nullptr) {
-    std::fclose(g_logFile);
-    g_logFile = nullptr;
+  if (!filePath_.empty()) {
+    if (FILE* file = ExchangeLogFile(nullptr)) std::fclose(file);
   }
 }
 
@@ -91,8 +90,7 @@ void LogSession::openFile() {
     // "x": never write through whatever appeared at the path since the removal.
     FILE* file = std::fopen(path.c_str(), "wxe");
     if (file == nullptr) throw platform::Error("cannot create '" + path.string() + "'");
-    if (g_logFile != nullptr) std::fclose(g_logFile);
-    g_logFile = file;
+    if (FILE* replaced = ExchangeLogFile(file)) std::fclose(replaced);
     filePath_ = path;
   } catch (const platform::Error& e) {
     std::fprintf(stderr, "Failed to open log file (%s)\n", e.what());

@@ -32,11 +32,11 @@ class LogSessionTest : public ::testing::Test {
     {
       LogSession session(defaults_, info);
       observedLevel_ = g_logLevel;
-      fileWasOpen_ = g_logFile != nullptr;
+      fileWasOpen_ = CurrentLogFile() != nullptr;
       LogMessage(kLogNotice, "Search", "inside");
     }
     stderr_ = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(g_logFile, nullptr);
+    EXPECT_EQ(CurrentLogFile(), nullptr);
     return fs::exists(logPath()) ? vestamar::test::readFileText(logPath()) : std::string();
   }
 

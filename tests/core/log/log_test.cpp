@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/captured_log.h"
@@ -29,8 +32,7 @@ TEST_F(LogTest, LineGoesToFileAndSystemLog) {
   EXPECT_EQ(line[8], '.');
   EXPECT_NE(line.find("  WARNING  FacilityOfTwentyFive  count 3 of 100%\n"), std::string::npos) << line;
   // The system log keeps the whole facility.
-  EXPECT_NE(systemLog.find("com.vestamar.FacilityOfTwentyFive1234: count 3 of 100%"), std::string::npos)
-      << systemLog;
+  EXPECT_NE(systemLog.find("com.vestamar.FacilityOfTwentyFive1234: count 3 of 100%"), std::string::npos) << systemLog;
 }
 
 TEST_F(LogTest, TextIsNeverReadAsAFormatAgain) {
@@ -42,7 +44,7 @@ TEST_F(LogTest, TextIsNeverReadAsAFormatAgain) {
 }
 
 TEST_F(LogTest, WithoutFileOnlyTheSystemLogIsWritten) {
-  g_logFile = nullptr;
+  ExchangeLogFile(nullptr);
   testing::internal::CaptureStderr();
   LogMessage(kLogNotice, "Search", "done");
   EXPECT_NE(testing::internal::GetCapturedStderr().find("com.vestamar.Search: done"), std::string::npos);
@@ -136,8 +138,43 @@ TEST_F(LogTest, PortNoticeOnlyWhenErrorsAreLogged) {
   testing::internal::GetCapturedStderr();
   std::string text = fileText();
   EXPECT_EQ(text.find("title.cpp:12"), std::string::npos);
-  EXPECT_NE(text.find("  ERROR                  Port  ***  PORT: engine/title.cpp:34\n"), std::string::npos)
-      << text;
+  EXPECT_NE(text.find("  ERROR                  Port  ***  PORT: engine/title.cpp:34\n"), std::string::npos) << text;
+}
+
+// Workers log while the main thread swaps files and closes the old ones, as
+// a session ending or a test's captured log does: no line goes to a closed
+// file (the sanitizers report a write after the close), and every line that
+// reaches a file reaches it whole.
+TEST_F(LogTest, FilesSwappedAndClosedWhileThreadsWriteTakeOnlyWholeLines) {
+  vestamar::test::CapturedLog quiet(0, vestamar::test::CapturedLog::StandardError::kSwallow);
+  std::atomic<bool> stop{false};
+  std::vector<std::thread> workers;
+  for (int i = 0; i < 4; ++i) {
+    workers.emplace_back([&stop] {
+      while (!stop.load()) LogMessage(kLogNotice, "Worker", "%s", "a line written whole");
+    });
+  }
+  std::string written;
+  for (int round = 0; round < 200; ++round) {
+    FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    FILE* previous = ExchangeLogFile(file);
+    if (previous != nullptr && previous != file) {
+      std::rewind(previous);
+      char buffer[4096];
+      for (size_t read; (read = std::fread(buffer, 1, sizeof buffer, previous)) > 0;) written.append(buffer, read);
+      // The first is the captured log's own, which it closes itself.
+      if (round > 0) std::fclose(previous);
+    }
+  }
+  stop = true;
+  for (std::thread& worker : workers) worker.join();
+  std::fclose(ExchangeLogFile(nullptr));
+  size_t lines = 0;
+  for (size_t at = 0, end; (end = written.find('\n', at)) != std::string::npos; at = end + 1, ++lines) {
+    ASSERT_EQ(written.compare(end - 20, 20, "a line written whole"), 0) << written.substr(at, end - at);
+  }
+  EXPECT_GT(lines, 0u);
 }
 
 }  // namespace

@@ -362,12 +362,19 @@ TEST(IndexedXmlSearch, QueriesAndMultipliersThatGiveNothingOrNodeZero) {
       {"max-offset without digits", true, "many", still, 1, {0, 2037, 5}},
       {"max-offset with trailing text", true, "1000px", still, 1, {2, 37, 5}},
       {"no metadata", false, "1000", still, 1, {0, 2037, 5}},
-      {"a query that does not parse", true, "1000",
-       "<qel-search-query><query type=\"vestamar\"><foo/></query></qel-search-query>", 0, {}},
-      {"a term list gives no results", true, "1000",
+      {"a query that does not parse",
+       true,
+       "1000",
+       "<qel-search-query><query type=\"vestamar\"><foo/></query></qel-search-query>",
+       0,
+       {}},
+      {"a term list gives no results",
+       true,
+       "1000",
        "<qel-search-query><options><term-list/></options><query type=\"vestamar\"><term match=\"full\">still</term>"
        "</query></qel-search-query>",
-       0, {}},
+       0,
+       {}},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -400,7 +407,7 @@ TEST(IndexedXmlSearch, SetUpLinesFollowTheLogLevel) {
   XmlDom::XmlDocument query = WordQuery("grace");
   XmlDom::XmlElement root = query.GetDocumentElement();
   const int savedLevel = g_logLevel;
-  FILE* const savedFile = g_logFile;
+  FILE* const savedFile = CurrentLogFile();
   struct Case {
     int level;
     bool logged;
@@ -410,12 +417,12 @@ TEST(IndexedXmlSearch, SetUpLinesFollowTheLogLevel) {
     std::FILE* file = std::tmpfile();
     ASSERT_NE(file, nullptr);
     g_logLevel = c.level;
-    g_logFile = file;
+    ExchangeLogFile(file);
     auto search = opened.NewSearch();
     search->SetQuery(&root);
     const HRESULT started = search->Start(false);
     search.reset();
-    g_logFile = savedFile;
+    ExchangeLogFile(savedFile);
     g_logLevel = savedLevel;
     EXPECT_EQ(started, S_OK);
     std::string text(static_cast<std::size_t>(std::ftell(file)), '\0');
