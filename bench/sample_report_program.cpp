@@ -14,16 +14,19 @@
 #include "app/app_controller.h"
 #include "app/shell_parts.h"
 #include "bridge/data_type_bridge.h"
+#include "frontend/bridge.h"
 #include "frontend/registry.h"
 #include "frontend/shell.h"
 #include "platform/folders.h"
 #include "platform/main_thread.h"
 #include "platform/notification_center.h"
+#include "platform/script_engine.h"
 #include "platform/ui/gtk/gtk_toolkit.h"
 #include "platform/ui/window.h"
 #include "platform/user_defaults.h"
 #include "platform/view/cairo/cairo_device.h"
 #include "platform/view/device.h"
+#include "platform/web/page_host.h"
 #include "platform/web/page_script_context.h"
 #include "refs/maps/ref_maps.h"
 #include "refs/system/bible_reference_data.h"
@@ -97,11 +100,11 @@ void RegisterTimed(reports::ProgramReports& reports, const char* className, Serv
   });
 }
 
-// The data root as scripts/run fills it, with the KJV and the WEB alone.
+// The data root as scripts/run fills it.
 std::string MakeLibrary(const fs::path& root) {
   std::ostringstream log;
   try {
-    for (const char* name : {"KJV", "WEB"}) {
+    for (const char* name : {"KJV", "WEB", "StrongsGreek", "StrongsHebrew"}) {
       const auto* module = vestamar::swordimport::FindSampleModule(name);
       vestamar::swordimport::ImportSample(*module, root / "Resources" / (std::string(name) + ".qelhvr"), {}, log);
     }
@@ -155,6 +158,7 @@ class Program {
   }
 
   const fs::path& homeRoot() const { return home.root(); }
+  platform::EventLoop& loop() { return toolkit->loop(); }
   bool started() const { return controller->hasLaunched() && frontend::isRegistered<shell::CommandExecutor>(); }
 
   std::optional<GeneratedReport> generate(const std::string& command) {
@@ -208,7 +212,10 @@ bool SampleReportProgramReady(benchmark::State& state) {
     static vestamar::test::TempHome library;
     const fs::path root = library.root() / "sample-library";
     std::string why = MakeLibrary(root);
-    if (!why.empty()) return "no sample library (Debian's sword-text-kjv and sword-text-web): " + why;
+    if (!why.empty())
+      return "no sample library (Debian's sword-text-kjv, sword-text-web, sword-dict-strongs-greek and "
+             "sword-dict-strongs-hebrew): " +
+             why;
     shared = new Program(root);
     // The program stays to the end (its windows and web process); its home goes with the run.
     std::atexit([] {
@@ -220,6 +227,40 @@ bool SampleReportProgramReady(benchmark::State& state) {
   if (failure.empty()) return true;
   state.SkipWithError(failure.c_str());
   return false;
+}
+
+bool RunCommand(const std::string& command) {
+  return shared != nullptr && frontend::isRegistered<shell::CommandExecutor>() &&
+         frontend::implementation<shell::CommandExecutor>().executeCommandString(command);
+}
+
+bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  if (shared == nullptr) return false;
+  const Clock::time_point end = Clock::now() + limit;
+  while (!done()) {
+    if (Clock::now() >= end) return false;
+    shared->loop().runFor(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+std::vector<frontend::WindowController*> OpenWindows() {
+  if (shared == nullptr || !frontend::isRegistered<bridge::Application>()) return {};
+  return frontend::implementation<bridge::Application>().windowControllers();
+}
+
+void CloseWindow(frontend::WindowController& window) {
+  if (window.window() != nullptr && !window.window()->isClosed()) window.window()->close();
+  if (shared != nullptr) shared->loop().runFor(std::chrono::milliseconds(50));
+}
+
+std::optional<double> PageNumber(reports::VHTMLWindowController& window, const char* script) {
+  web::PageHost* view = window.webView();
+  platform::ScriptEngine* page = view != nullptr && window.pageReady() ? view->scriptEngine() : nullptr;
+  if (page == nullptr) return std::nullopt;
+  const platform::ScriptResult result = page->evaluate(script, "bench.js");
+  if (result.failed() || !result.value().isNumber()) return std::nullopt;
+  return result.value().asNumber();
 }
 
 std::optional<GeneratedReport> GenerateReport(const std::string& command) {

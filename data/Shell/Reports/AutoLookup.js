@@ -173,17 +173,26 @@
     return bibleList;
   }
 
+  // The first resource of WordLink's answer that is neither the text looked
+  // up nor a Bible; '' when none of `count` is.
+  function dictionaryNamed(reference, lookedUp, count) {
+    var commands = application().WordLinkHandler.WordLink(reference, '', count, null);
+    var bibles = bibleIds();
+    for (var i = 0; commands && i < commands.length; ++i) {
+      var named = commands[i].HasValue('res') ? String(commands[i].Value('res')) : '';
+      if (named && named !== lookedUp && !bibles[named]) return named;
+    }
+    return '';
+  }
+
   // The text looked up is left out: WordLink may name it too.
   function dictionaryEntry(reference, lookedUp) {
     var entry = { number: Kit.renderReference(reference), title: '', headword: '', line: '' };
     try {
-      var commands = application().WordLinkHandler.WordLink(reference, '', 8, null);
-      var bibles = bibleIds();
-      var id = '';
-      for (var i = 0; commands && i < commands.length && !id; ++i) {
-        var named = commands[i].HasValue('res') ? String(commands[i].Value('res')) : '';
-        if (named && named !== lookedUp && !bibles[named]) id = named;
-      }
+      // WordLink stops at the count asked, and scoring opens resources: one
+      // answer first, and a longer run (with the same first answers) only
+      // when that one names no dictionary.
+      var id = dictionaryNamed(reference, lookedUp, 1) || dictionaryNamed(reference, lookedUp, 8);
       if (!id) return entry;
       var record = application().Librarian.Information.Resource(id);
       entry.title = record ? String(record.PreferredTitle || '') : '';
