@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "layout/article/para.h"
+#include "layout/interlinear/interlinear_run.h"
 #include "layout/runs/run.h"
 #include "layout/style/para_style.h"
 
@@ -157,6 +158,11 @@ CHotSpot* CPara::HotSpotFromPoint(CDC* /*dc*/, std::int32_t x, std::int32_t y) {
   std::int64_t before = 0;
   CRun* run = RunUnderX(m_runs, *line, x, before);
   if (run == nullptr) return nullptr;
-  return CRun::HitTest(run, Clamp32(x - run->GetLayoutValue()), Clamp32(std::int64_t{y} - top),
-                       CRect{0, 0, run->GetTotalWidth(), run->GetHeight()});
+  const std::int32_t inRunX = Clamp32(x - run->GetLayoutValue());
+  const std::int32_t inLineY = Clamp32(std::int64_t{y} - top);
+  // A stack's lines hang from the line's baseline, which only the line knows.
+  if (run->GetObjectType() == MFCObjectType::InterlinearRun) {
+    return static_cast<CInterlinearRun*>(run)->HitTestStack(inRunX, inLineY, line->GetBaseline());
+  }
+  return CRun::HitTest(run, inRunX, inLineY, CRect{0, 0, run->GetTotalWidth(), run->GetHeight()});
 }

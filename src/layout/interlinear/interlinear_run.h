@@ -83,7 +83,10 @@ class CInterlinearRun : public CRun {
   std::int32_t XToNearestPosition(CDC* dc, std::int32_t x) override;
   std::int32_t XToPosition(CDC* dc, std::int32_t x) override;
   std::int32_t GetLength() const override;
-  CHotSpot* HitTestHotSpot(std::int32_t x, std::int32_t y) override { return HitTestStack(x, y, 0); }
+  // Without a paragraph line y is from the stack's own top, its first
+  // line's baseline its ascent below; with 0 every later line would sit on
+  // the first and never be hit.
+  CHotSpot* HitTestHotSpot(std::int32_t x, std::int32_t y) override { return HitTestStack(x, y, ascent_); }
 
   // The hot spot under (x, y) relative to the stack's left and the top of
   // the paragraph line whose ascent is `lineAscent`.

@@ -18,7 +18,9 @@
 #include "layout/display/edit_message.h"
 #include "layout/display/fedit.h"
 #include "layout/display/point_info.h"
+#include "layout/format/format.h"
 #include "layout/hotspot/hot_spot.h"
+#include "layout/interlinear/interlinear_run.h"
 #include "layout/runs/run.h"
 #include "layout/title/title.h"
 #include "layout/winsys/window_view.h"
@@ -743,6 +745,77 @@ TEST_F(TextTest, InterlinearRunIsHitAndSelectedWhole) {
     EXPECT_EQ(k.range.second, edit->GetCaretPos());
     EXPECT_EQ(k.range, std::make_pair(edit->GetDrawnSelStart(), edit->GetDrawnSelEnd()));
     ASSERT_EQ(1u, parent.Of(CFEdit::kMsgDoubleClick).size());
+  }
+}
+
+// The stack of the test above with "beginning" (its second line) a link: a
+// point on that word, where the window draws it, gives the link's hot spot
+// saying the line and the run (1 × 65536 + drawing index 0) and the x inside
+// the run. The stack hangs from the line's baseline, so a taller word before
+// it moves the stack down and the hit with it.
+TEST_F(TextTest, AHitOnAnInterlinearLinkSaysItsLineAndRun) {
+  struct Case {
+    const char* name;
+    std::uint16_t firstFormat;  // of "in ", before the stack: 1 is raised
+  };
+  for (const Case& c : {Case{"the stack sets the line's ascent", 0}, Case{"a raised word before the stack", 1}}) {
+    SCOPED_TRACE(c.name);
+    vestamar::test::InterlinearLineFields line;
+    vestamar::test::InterlinearFields ilin;
+    ilin.lines = {line, line};
+    vestamar::test::ByteWriter stack;
+    vestamar::test::PackedStackSpec packed;
+    packed.runs = {vestamar::test::textRunRecord(u"en arche"), TextRun(u"beginning", "strongs.G746")};
+    vestamar::test::writePackedStack(stack, packed);
+    vestamar::test::ByteWriter in;
+    vestamar::test::TextRunSpec inSpec;
+    inSpec.text = u"in ";
+    inSpec.format = c.firstFormat;
+    vestamar::test::writeTextRun(in, inSpec);
+    auto fields = title_testing::TitleWith({ArticleOf(ParagraphOf({in.take(), stack.take(), TextRun(u" was")}, 16))});
+    vestamar::test::FormatRecordFields raised;
+    raised.flags = CFormat::kRaised;
+    raised.offset = 24;
+    fields.ttbl->formats.push_back(raised);
+    fields.ilin = ilin;
+    OpenTitle(fields);
+
+    // Where the window draws the stack: its left edge, the paragraph line's
+    // top and baseline, and the second line's baseline below the first.
+    const CPoint left = PointOf(3);
+    CPointInfo info;
+    info.GetPointInfo(edit, left);
+    ASSERT_NE(info.run, nullptr);
+    ASSERT_EQ(info.run->GetObjectType(), MFCObjectType::InterlinearRun);
+    auto* interlinear = static_cast<CInterlinearRun*>(info.run);
+    CInterlinearRun::LineHeights heights;
+    interlinear->GetLineHeights(heights);
+    ASSERT_EQ(heights.heights.size(), 2u);
+    const CLine& paraLine = edit->GetBodyList()->GetAt(0)->GetLines().GetAt(0);
+    if (c.firstFormat != 0) ASSERT_GT(paraLine.GetBaseline(), interlinear->GetAscent()) << "the word is not raised";
+    const std::int32_t stackLeft = left.x - 2;
+    const std::int32_t firstBaseline = left.y - 3 + paraLine.GetBaseline();
+    const std::int32_t secondBaseline = firstBaseline + heights.heights[1];
+    std::vector<CRun*> second;
+    interlinear->GetLineRuns(1, second);
+    ASSERT_EQ(second.size(), 1u);
+    const std::int32_t runLeft = stackLeft + (interlinear->GetWidth() - second[0]->GetTotalWidth()) / 2;
+    const std::int32_t x = runLeft + second[0]->GetTotalWidth() / 2;
+
+    // On the first line ("en arche", no link): no hot spot.
+    info.GetPointInfo(edit, {x, firstBaseline - 2});
+    EXPECT_EQ(info.hotSpot, nullptr);
+    // On "beginning": its link, saying where it was hit.
+    info.GetPointInfo(edit, {x, secondBaseline - 2});
+    ASSERT_NE(info.hotSpot, nullptr);
+    EXPECT_EQ(info.hotSpot->GetRun(), second[0]);
+    EXPECT_EQ(info.hotSpot->GetFurtherValue(0), 1 * 65536 + 0);
+    EXPECT_EQ(info.hotSpot->GetFurtherValue(1), x - runLeft);
+    // A point further right on the same line falls further into the run.
+    info.GetPointInfo(edit, {x + 4, secondBaseline - 2});
+    ASSERT_NE(info.hotSpot, nullptr);
+    EXPECT_EQ(info.hotSpot->GetFurtherValue(0), 1 * 65536 + 0);
+    EXPECT_EQ(info.hotSpot->GetFurtherValue(1), x - runLeft + 4);
   }
 }
 

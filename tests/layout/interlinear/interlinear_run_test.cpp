@@ -546,8 +546,12 @@ TEST_F(InterlinearTest, HitTestFindsALinkRunOnItsLine) {
   EXPECT_EQ(hit->GetRun(), target);
   EXPECT_EQ(stack.HitTestStack(5, 12, 10), nullptr);  // left of the centred line
   EXPECT_EQ(stack.HitTestStack(15, 40, 10), nullptr);  // below every line
-  // Through the run base, with no line ascent, the first line answers.
+  // Through the run base, without a paragraph line, y is from the stack's
+  // top: the first line, then the second below the first's baseline.
   EXPECT_EQ(CRun::HitTest(&stack, 15, 3, CRect{0, 0, 40, 20}), nullptr);
+  hit = CRun::HitTest(&stack, 15, 12, CRect{0, 0, 40, 20});
+  ASSERT_NE(hit, nullptr);
+  EXPECT_EQ(hit->GetRun(), target);
   // Only a text run's hit says where it fell.
   hit = stack.HitTestStack(15, 12, 10);
   ASSERT_NE(hit, nullptr);
