@@ -42,6 +42,20 @@ std::string StoredFace(const CFormat& format) {
   return font != nullptr ? FaceName(font->GetFontRecord()) : std::string();
 }
 
+// Gives `face` to the entries of the font-name table that `takes` (index,
+// entry) chooses; answers whether one changed.
+template <typename Takes>
+bool SetEntryFaces(CFontMap& names, std::string_view face, Takes takes) {
+  bool changed = false;
+  for (int i = 0; i < names.GetCount(); ++i) {
+    CFontMapEntry* entry = names.GetAt(i);
+    if (entry->GetFace() == face || !takes(i, *entry)) continue;
+    entry->SetFace(std::string(face));
+    changed = true;
+  }
+  return changed;
+}
+
 void SetStoredFace(CFormatList& list, CFormat& format, std::string_view face) {
   FontDescription record = format.GetFontObject()->GetFontRecord();
   SetFaceName(record, face);
@@ -85,31 +99,16 @@ bool CTitle::RefreshFonts(bool resetScale, bool substitute) {
 bool CTitle::SubstituteFontForLanguage(std::u16string_view language, std::u16string_view face) {
   if (formatList_ == nullptr) return false;
   // UTF-8, not the low byte of each unit: non-Latin face names stay whole.
-  const std::string wanted = Utf8Of(face);
-  CFontMap& names = formatList_->GetFontMap();
-  bool changed = false;
-  for (int i = 0; i < names.GetCount(); ++i) {
-    CFontMapEntry* entry = names.GetAt(i);
-    if (entry->GetFace() == wanted) continue;
-    if (IsSpecialFontOfLanguage(SpecialFontKey(entry->GetLoadedFace()), language)) {
-      entry->SetFace(wanted);
-      changed = true;
-    }
-  }
-  return changed;
+  return SetEntryFaces(formatList_->GetFontMap(), Utf8Of(face), [language](int, const CFontMapEntry& entry) {
+    return IsSpecialFontOfLanguage(SpecialFontKey(entry.GetLoadedFace()), language);
+  });
 }
 
 bool CTitle::ReplaceLoadedFace(std::string_view loadedFace, std::string_view newFace) {
   if (formatList_ == nullptr) return false;
-  CFontMap& names = formatList_->GetFontMap();
-  bool changed = false;
-  for (int i = 0; i < names.GetCount(); ++i) {
-    CFontMapEntry* entry = names.GetAt(i);
-    if (!EqualNoCase(entry->GetLoadedFace(), loadedFace) || entry->GetFace() == newFace) continue;
-    entry->SetFace(std::string(newFace));
-    changed = true;
-  }
-  return changed;
+  return SetEntryFaces(formatList_->GetFontMap(), newFace, [loadedFace](int, const CFontMapEntry& entry) {
+    return EqualNoCase(entry.GetLoadedFace(), loadedFace);
+  });
 }
 
 bool CTitle::SetDefaultFont(std::u16string_view face) {
@@ -117,15 +116,9 @@ bool CTitle::SetDefaultFont(std::u16string_view face) {
   defaultFont_ = unicode::ustring(face.data(), static_cast<unicode::ustring::size_type>(face.size()));
   if (formatList_ == nullptr) return false;
   const std::string wanted = Utf8Of(face);
-  CFontMap& names = formatList_->GetFontMap();
-  bool changed = false;
-  for (int i = 0; i < names.GetCount(); ++i) {
-    CFontMapEntry* entry = names.GetAt(i);
-    if (scriptEntries_.contains(i) || !EqualNoCase(entry->GetLoadedFace(), kStandardFace) || entry->GetFace() == wanted)
-      continue;
-    entry->SetFace(wanted);
-    changed = true;
-  }
+  bool changed = SetEntryFaces(formatList_->GetFontMap(), wanted, [this](int i, const CFontMapEntry& entry) {
+    return !scriptEntries_.contains(i) && EqualNoCase(entry.GetLoadedFace(), kStandardFace);
+  });
   // Formats may name the standard face themselves rather than through an
   // entry; their text follows the default font too.
   for (int i = 0; i < formatList_->GetCount(); ++i) {
