@@ -1131,11 +1131,10 @@ void expectTextViewGolden(const std::string& pid, const std::string& golden) {
   expectShownMatchesGolden(vestamar::gui::AskHelper({"extents", pid, "King James Version", "textView"}), golden);
 }
 
-// Edit ▸ Preferences… as a user opens it: the zoom chosen on Appearance
-// reaches the open KJV window at once, the font pop-up lists the installed
-// families, General's Bible pop-up makes the KJV WordLink's preferred Bible,
-// and the window comes back at the pane last shown. A picture of each pane
-// is kept for review.
+// Edit ▸ Preferences… as a user opens it: the zoom and the font family
+// chosen on Appearance reach the open KJV window at once, General's Bible
+// pop-up makes the KJV WordLink's preferred Bible, and the window comes
+// back at the pane last shown. A picture of each pane is kept for review.
 TEST_F(VestamarProgramGui, PreferencesReachTheOpenWindowsAtOnceAndReopenAtTheLastPane) {
   useSampleLibrary();
   const GPid program = spawn({"--exec", "jump|res=SAMPLE:KJV|ref=bible.64.3.16"});
@@ -1187,7 +1186,13 @@ TEST_F(VestamarProgramGui, PreferencesReachTheOpenWindowsAtOnceAndReopenAtTheLas
   choose("Appearance", "defaultFontPopUp", static_cast<int>(serif - families.begin()));
   EXPECT_EQ(waitTextIn(pid, "Appearance", "defaultFontPopUp", "DejaVu Serif"), "DejaVu Serif");
   saveScreen(*waitShowing(pid, "preferencesWindow"), "preferences-appearance-serif.png");
+  // The KJV redraws in the family at once, still at 150%.
+  closePreferences("Appearance");
+  expectTextViewGolden(pid, "vestamar_preferences_kjv_serif");
 
+  openPreferences();
+  ASSERT_TRUE(waitShowing(pid, "appearanceBox")) << log();
+  EXPECT_EQ(waitTextIn(pid, "Appearance", "defaultFontPopUp", "DejaVu Serif"), "DejaVu Serif");
   showPane("Appearance", "Vestamar Preference General Toolbar Item", "generalBox", "preferences-general.png");
   // "No Preferred Bible Selected", then the Bibles by title.
   choose("General", "preferredBiblePopUp", 1);

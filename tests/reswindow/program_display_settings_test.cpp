@@ -130,8 +130,8 @@ TEST_F(ProgramDisplaySettingsTest, TheWordsOfChristTakeTheColourOfTheSettings) {
   }
 }
 
-// The face the title's Hebrew text format asks for.
-std::string HebrewTextFace(VResourceController& controller) {
+// The face the title's text format (its first) asks for.
+std::string TextFace(VResourceController& controller) {
   CTitle* title = controller.title();
   if (title == nullptr || title->GetFormatList() == nullptr || title->GetFormatList()->GetFormat(0) == nullptr)
     return {};
@@ -146,7 +146,7 @@ TEST_F(ProgramDisplaySettingsTest, AHebrewFamilyReachesWindowsOpenedWhileItIsSet
   auto chosen = Open(hebrew, program_window_testing::kHebrewId, "Hebrew Genesis");
   ASSERT_NE(chosen, nullptr);
   ASSERT_TRUE(chosen->isOpen());
-  EXPECT_EQ("DejaVu Sans", HebrewTextFace(*chosen));
+  EXPECT_EQ("DejaVu Sans", TextFace(*chosen));
   // The heading and verse numbers are in the family; the pointed letters
   // are shaped in the Hebrew face of the complex path.
   platform::CairoHostView& chosenView = Drawn(*chosen);
@@ -158,11 +158,48 @@ TEST_F(ProgramDisplaySettingsTest, AHebrewFamilyReachesWindowsOpenedWhileItIsSet
   SetDisplaySettings({});
   auto own = Open(hebrew, program_window_testing::kHebrewId, "Hebrew Genesis");
   ASSERT_NE(own, nullptr);
-  EXPECT_EQ("Times New Roman", HebrewTextFace(*own));
-  EXPECT_EQ("DejaVu Sans", HebrewTextFace(*chosen));
+  EXPECT_EQ("Times New Roman", TextFace(*own));
+  EXPECT_EQ("DejaVu Sans", TextFace(*chosen));
   platform::CairoHostView& ownView = Drawn(*own);
   vestamar::gui::ExpectSurfaceMatchesGolden(ownView.surface(), "headless/hebrew_genesis",
                                             vestamar::gui::Strictness::kEngine);
+}
+
+// The default font chosen in the preferences reaches the open windows at
+// once: the sample KJV, whose formats name the standard face themselves,
+// redraws in it; the Hebrew title keeps the family the display settings
+// give Hebrew, and takes the default when they give none.
+TEST_F(ProgramDisplaySettingsTest, AChosenDefaultFontRedrawsOpenWindowsButNotTextAScriptFontHolds) {
+  const fs::path kjv = program_window_testing::ImportSampleKjv(home.root());
+  const fs::path hebrew = program_window_testing::WriteHebrewGenesis(home.root());
+  // As the program registers it.
+  defaults.set("DefaultResourceFont", "Times New Roman");
+  SetDisplaySettings({{"ScriptFont:hebrew", platform::PropertyValue(std::string("DejaVu Sans"))}});
+  auto bible = Open(kjv, program_window_testing::kSampleKjvId, "King James Version");
+  auto held = Open(hebrew, program_window_testing::kHebrewId, "Hebrew Genesis");
+  SetDisplaySettings({});
+  auto own = Open(hebrew, program_window_testing::kHebrewId, "Hebrew Genesis");
+  ASSERT_TRUE(bible && held && own);
+  ASSERT_TRUE(bible->goToPosition(program_window_testing::kJohn3Position, ""));
+  const int standardInk = CountPixels(Drawn(*bible), Ink::kDark);
+  ASSERT_EQ("Times New Roman", TextFace(*bible));
+
+  defaults.set("DefaultResourceFont", "DejaVu Serif");
+  center.post({.name = "VDefaultFontChanged"});
+  EXPECT_EQ("DejaVu Serif", TextFace(*bible));
+  platform::CairoHostView& serif = Drawn(*bible);
+  EXPECT_NE(CountPixels(serif, Ink::kDark), standardInk);
+  vestamar::gui::ExpectSurfaceMatchesGolden(serif.surface(), "headless/kjv_john_3_serif",
+                                            vestamar::gui::Strictness::kEngine);
+  EXPECT_EQ("DejaVu Sans", TextFace(*held));
+  EXPECT_EQ("DejaVu Serif", TextFace(*own));
+
+  // The standard face again: the KJV as it first was.
+  defaults.set("DefaultResourceFont", "Times New Roman");
+  center.post({.name = "VDefaultFontChanged"});
+  EXPECT_EQ(CountPixels(Drawn(*bible), Ink::kDark), standardInk);
+  EXPECT_EQ("DejaVu Sans", TextFace(*held));
+  EXPECT_EQ("Times New Roman", TextFace(*own));
 }
 
 // The sample KJV says in its metadata that it carries inline Strong's
@@ -182,8 +219,8 @@ TEST_F(ProgramDisplaySettingsTest, InlineStrongsShowTheNumbersAfterTheirWords) {
   const int plainInk = CountPixels(Drawn(*controller), Ink::kDark);
 
   platform::ui::MenuTarget& target = *controller->menuTarget();
-  platform::ui::MenuEntry item = platform::ui::MenuEntry::item("InlineStrongs", "Inline Strong's Numbers",
-                                                               "toggleInlineStrongs:");
+  platform::ui::MenuEntry item =
+      platform::ui::MenuEntry::item("InlineStrongs", "Inline Strong's Numbers", "toggleInlineStrongs:");
   ASSERT_TRUE(target.validateMenuEntry(item));
   EXPECT_EQ(item.state, platform::ui::MenuState::kOff);
   target.performAction(item.action, item);

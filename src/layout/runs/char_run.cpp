@@ -8,10 +8,10 @@
 #include "core/icu/word_break_iterator.h"
 #include "core/log/log.h"
 #include "files/input/read_values.h"
+#include "layout/base/title_interface.h"
 #include "layout/format/font_object.h"
 #include "layout/format/format.h"
 #include "layout/format/format_list.h"
-#include "layout/base/title_interface.h"
 #include "text/langtable/language.h"
 #include "text/langtable/tables.h"
 
@@ -112,7 +112,12 @@ CCharRun::CCharRun(CFormat* format, std::uint16_t flags, std::uint16_t state, st
 
 CCharRun::~CCharRun() = default;
 
-void CCharRun::SetFormat(CFormat* format) { m_pFormat = format != nullptr ? format : &GetDefaultFormat(); }
+void CCharRun::SetFormat(CFormat* format) {
+  CFormat* chosen = format != nullptr ? format : &GetDefaultFormat();
+  // Another format's metrics are not this one's.
+  if (chosen != m_pFormat) m_nMeasuredAscent = m_nMeasuredDescent = 0;
+  m_pFormat = chosen;
+}
 
 void CCharRun::readRecord(input::File& file, std::uint16_t type, CFormatList* formats, ITitle* title) {
   std::int32_t formatNumber = 0;
@@ -162,12 +167,14 @@ bool CCharRun::IsVertical() const {
 std::int32_t CCharRun::GetAscent() const {
   if (IsVertical()) return m_nHeight;
   if (IsHidden()) return 0;
-  return m_pFormat->GetAscent(nullptr);
+  const std::int32_t ascent = m_pFormat->GetAscent(nullptr);
+  return ascent != 0 ? ascent : m_nMeasuredAscent;
 }
 
 std::int32_t CCharRun::GetDescent() const {
   if (IsVertical() || IsHidden()) return 0;
-  return m_pFormat->GetDescent(nullptr);
+  const std::int32_t descent = m_pFormat->GetDescent(nullptr);
+  return descent != 0 ? descent : m_nMeasuredDescent;
 }
 
 void CCharRun::Measure(CDC* dc) {
@@ -180,6 +187,8 @@ void CCharRun::Measure(CDC* dc) {
   int ascent = 0;
   int descent = 0;
   m_pFormat->GetMetrics(dc, &ascent, &descent);
+  m_nMeasuredAscent = ascent;
+  m_nMeasuredDescent = descent;
   if ((m_wFlags & kLineBreak) != 0 && m_LString.IsEmpty()) {
     m_nWidth = 0;
     m_nHeight = m_pFormat->GetTextExtent(dc, CLString("A"), 1).cy;
@@ -202,8 +211,8 @@ std::int32_t CCharRun::GetPrefixWidth(CDC* dc, std::int32_t n) const {
 
 std::unique_ptr<CCharRun> CCharRun::SplitOff(CDC* dc, std::int32_t position) {
   if (position < 0 || position >= m_nLen) return nullptr;
-  auto tail = std::make_unique<CCharRun>(m_pFormat, static_cast<std::uint16_t>(m_wFlags & ~kLineBreak), m_wState,
-                                         m_dwFields);
+  auto tail =
+      std::make_unique<CCharRun>(m_pFormat, static_cast<std::uint16_t>(m_wFlags & ~kLineBreak), m_wState, m_dwFields);
   if (position < m_LString.GetLength()) m_LString.Mid(position, m_LString.GetLength() - position, tail->m_LString);
   if (tail->m_LString.GetLanguage() == nullptr || tail->m_LString.IsEmpty())
     tail->m_LString.SetLanguage(m_LString.GetLangId());
@@ -215,6 +224,8 @@ std::unique_ptr<CCharRun> CCharRun::SplitOff(CDC* dc, std::int32_t position) {
   tail->m_nMarkupIndex = m_nMarkupIndex;
   tail->m_nLeadWidth = m_nLeadWidth;
   tail->m_nTrailWidth = m_nTrailWidth;
+  tail->m_nMeasuredAscent = m_nMeasuredAscent;
+  tail->m_nMeasuredDescent = m_nMeasuredDescent;
   tail->CopyLinks(*this);
   if (dc != nullptr) {
     Measure(dc);
@@ -267,7 +278,9 @@ std::unique_ptr<CRun> CCharRun::SplitAt(CDC* dc, std::int32_t position) {
   return SplitOff(dc, position);
 }
 
-std::unique_ptr<CRun> CCharRun::SplitOffLastWord(CDC* dc) { return BreakWithinWidth(dc, m_nWidth > 0 ? m_nWidth - 1 : 0); }
+std::unique_ptr<CRun> CCharRun::SplitOffLastWord(CDC* dc) {
+  return BreakWithinWidth(dc, m_nWidth > 0 ? m_nWidth - 1 : 0);
+}
 
 bool CCharRun::CanBreakBefore() const {
   if ((m_wFlags & (kLineBreak | kHidden)) == kLineBreak) return true;

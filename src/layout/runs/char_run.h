@@ -42,8 +42,8 @@ class CCharRun : public CRun {
   CCharRun(input::File& file, std::uint16_t type, CFormatList* formats, ITitle* title, std::uint16_t state);
   // A null format stands for the default format.
   CCharRun(const CLString& text, CFormat* format, std::uint16_t flags, std::uint16_t state, std::uint32_t fields);
-  CCharRun(int languageId, const char16_t* text, int count, CFormat* format, std::uint16_t flags,
-           std::uint16_t state, std::uint32_t fields);
+  CCharRun(int languageId, const char16_t* text, int count, CFormat* format, std::uint16_t flags, std::uint16_t state,
+           std::uint32_t fields);
   CCharRun(CFormat* format, std::uint16_t flags, std::uint16_t state, std::uint32_t fields);
   ~CCharRun() override;
 
@@ -101,4 +101,9 @@ class CCharRun : public CRun {
   CFormat* m_pFormat = nullptr;
   std::int32_t m_nLen = 0;
   std::uint8_t m_bSplit = 0;
+  // The format's metrics as the last measuring found them: measuring a
+  // later paragraph clears the format's own, and lines are built without a
+  // context to fill them again.
+  std::int32_t m_nMeasuredAscent = 0;
+  std::int32_t m_nMeasuredDescent = 0;
 };

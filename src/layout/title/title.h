@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -315,8 +316,9 @@ class CTitle : public CObject, public HvrUtil::CHasArticleCacheImpl, public ITit
   // Entries whose loaded face is `loadedFace` (ignoring case) take
   // `newFace`. Answers whether an entry changed.
   bool ReplaceLoadedFace(std::string_view loadedFace, std::string_view newFace);
-  // Makes the face the default font and the face of the entries loaded as
-  // "Times New Roman". False when it is the default font already.
+  // Makes the face the default font and the face of the entries and
+  // formats loaded as "Times New Roman", except those a script font holds.
+  // False when it is the default font already.
   bool SetDefaultFont(std::u16string_view face);
   // The user's family for text of a language ("el", "he", "syr"): the
   // entries whose loaded face is a special font of the language and the
@@ -411,7 +413,11 @@ class CTitle : public CObject, public HvrUtil::CHasArticleCacheImpl, public ITit
   unicode::ustring storedResourceId_;
   CBufferedGraphicList pictures_;
   unicode::ustring defaultFont_;
-  // The faces of formats that SetScriptFont changed, by format number, as
-  // they were before.
-  std::map<int, std::string> scriptFormatFaces_;
+  // The faces formats were loaded with, by format number, for the formats
+  // whose own face the default or a script font changed.
+  std::map<int, std::string> loadedFormatFaces_;
+  // The formats and font-name entries a script font holds: the default
+  // font leaves them alone until the map is reset.
+  std::set<int> scriptFormats_;
+  std::set<int> scriptEntries_;
 };

@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <iterator>
 #include <string>
 
 #include "core/port/utf16_text.h"
@@ -11,6 +12,9 @@
 #include "layout/title/title.h"
 
 namespace {
+
+// The face the default font stands in for.
+constexpr std::string_view kStandardFace = "Times New Roman";
 
 std::string Utf8Of(std::u16string_view text) { return Utf16TextToUtf8(std::u16string(text).c_str()); }
 
@@ -38,6 +42,20 @@ std::string StoredFace(const CFormat& format) {
   return font != nullptr ? FaceName(font->GetFontRecord()) : std::string();
 }
 
+// Gives `face` to the entries of the font-name table that `takes` (index,
+// entry) chooses; answers whether one changed.
+template <typename Takes>
+bool SetEntryFaces(CFontMap& names, std::string_view face, Takes takes) {
+  bool changed = false;
+  for (int i = 0; i < names.GetCount(); ++i) {
+    CFontMapEntry* entry = names.GetAt(i);
+    if (entry->GetFace() == face || !takes(i, *entry)) continue;
+    entry->SetFace(std::string(face));
+    changed = true;
+  }
+  return changed;
+}
+
 void SetStoredFace(CFormatList& list, CFormat& format, std::string_view face) {
   FontDescription record = format.GetFontObject()->GetFontRecord();
   SetFaceName(record, face);
@@ -48,7 +66,9 @@ void SetStoredFace(CFormatList& list, CFormat& format, std::string_view face) {
 
 void CTitle::SetFormatList(std::unique_ptr<CFormatList> list) {
   formatList_ = std::move(list);
-  scriptFormatFaces_.clear();
+  loadedFormatFaces_.clear();
+  scriptFormats_.clear();
+  scriptEntries_.clear();
 }
 
 bool CTitle::RefreshFonts(bool resetScale, bool substitute) {
@@ -79,37 +99,42 @@ bool CTitle::RefreshFonts(bool resetScale, bool substitute) {
 bool CTitle::SubstituteFontForLanguage(std::u16string_view language, std::u16string_view face) {
   if (formatList_ == nullptr) return false;
   // UTF-8, not the low byte of each unit: non-Latin face names stay whole.
-  const std::string wanted = Utf8Of(face);
-  CFontMap& names = formatList_->GetFontMap();
-  bool changed = false;
-  for (int i = 0; i < names.GetCount(); ++i) {
-    CFontMapEntry* entry = names.GetAt(i);
-    if (entry->GetFace() == wanted) continue;
-    if (IsSpecialFontOfLanguage(SpecialFontKey(entry->GetLoadedFace()), language)) {
-      entry->SetFace(wanted);
-      changed = true;
-    }
-  }
-  return changed;
+  return SetEntryFaces(formatList_->GetFontMap(), Utf8Of(face), [language](int, const CFontMapEntry& entry) {
+    return IsSpecialFontOfLanguage(SpecialFontKey(entry.GetLoadedFace()), language);
+  });
 }
 
 bool CTitle::ReplaceLoadedFace(std::string_view loadedFace, std::string_view newFace) {
   if (formatList_ == nullptr) return false;
-  CFontMap& names = formatList_->GetFontMap();
-  bool changed = false;
-  for (int i = 0; i < names.GetCount(); ++i) {
-    CFontMapEntry* entry = names.GetAt(i);
-    if (!EqualNoCase(entry->GetLoadedFace(), loadedFace) || entry->GetFace() == newFace) continue;
-    entry->SetFace(std::string(newFace));
-    changed = true;
-  }
-  return changed;
+  return SetEntryFaces(formatList_->GetFontMap(), newFace, [loadedFace](int, const CFontMapEntry& entry) {
+    return EqualNoCase(entry.GetLoadedFace(), loadedFace);
+  });
 }
 
 bool CTitle::SetDefaultFont(std::u16string_view face) {
   if (defaultFont_.view() == face) return false;
   defaultFont_ = unicode::ustring(face.data(), static_cast<unicode::ustring::size_type>(face.size()));
-  return ReplaceLoadedFace("Times New Roman", Utf8Of(face));
+  if (formatList_ == nullptr) return false;
+  const std::string wanted = Utf8Of(face);
+  bool changed = SetEntryFaces(formatList_->GetFontMap(), wanted, [this](int i, const CFontMapEntry& entry) {
+    return !scriptEntries_.contains(i) && EqualNoCase(entry.GetLoadedFace(), kStandardFace);
+  });
+  // Formats may name the standard face themselves rather than through an
+  // entry; their text follows the default font too.
+  for (int i = 0; i < formatList_->GetCount(); ++i) {
+    CFormat* format = formatList_->GetFormat(i);
+    if (format->GetFontObject() == nullptr || scriptFormats_.contains(i)) continue;
+    const std::string face = StoredFace(*format);
+    const auto loaded = loadedFormatFaces_.find(i);
+    const std::string& original = loaded != loadedFormatFaces_.end() ? loaded->second : face;
+    if (!EqualNoCase(original, kStandardFace) || face == wanted) continue;
+    loadedFormatFaces_.try_emplace(i, face);
+    SetStoredFace(*formatList_, *format, wanted);
+    changed = true;
+  }
+  // Fonts already made keep the old family until they are made again.
+  if (changed) formatList_->SetZoom(formatList_->GetZoom());
+  return changed;
 }
 
 bool CTitle::SetScriptFont(std::u16string_view language, std::u16string_view family) {
@@ -117,21 +142,27 @@ bool CTitle::SetScriptFont(std::u16string_view language, std::u16string_view fam
   if (formatList_ == nullptr || primary == 0 || family.empty()) return false;
   bool changed = SubstituteFontForLanguage(language, family);
   const std::string wanted = Utf8Of(family);
+  CFontMap& names = formatList_->GetFontMap();
   for (int i = 0; i < formatList_->GetCount(); ++i) {
     CFormat* format = formatList_->GetFormat(i);
     if ((format->GetLanguage() & kPrimaryLanguageMask) != primary || format->GetFontObject() == nullptr) continue;
     const std::string face = StoredFace(*format);
     if (!face.empty() && face[0] == '*') {
       // The entry the format names is the language's too.
-      CFontMapEntry* entry = formatList_->GetFontMap().GetAt(formatList_->GetFontMap().Find(face.substr(1)));
-      if (entry != nullptr && entry->GetFace() != wanted) {
+      const int index = names.Find(face.substr(1));
+      CFontMapEntry* entry = names.GetAt(index);
+      if (entry == nullptr) continue;
+      scriptEntries_.insert(index);
+      if (entry->GetFace() != wanted) {
         entry->SetFace(wanted);
         changed = true;
       }
       continue;
     }
-    if (face.empty() || face == wanted) continue;
-    scriptFormatFaces_.try_emplace(i, face);
+    if (face.empty()) continue;
+    scriptFormats_.insert(i);
+    if (face == wanted) continue;
+    loadedFormatFaces_.try_emplace(i, face);
     SetStoredFace(*formatList_, *format, wanted);
     changed = true;
   }
@@ -144,11 +175,16 @@ bool CTitle::ResetFontMap() {
   if (formatList_ == nullptr) return false;
   CFontMap& names = formatList_->GetFontMap();
   const std::string defaultFace = Utf8Of(defaultFont_.view());
+  // The face text loaded in `face` rests in: the default font stands for the
+  // standard face.
+  const auto resting = [&defaultFace](const std::string& face) {
+    return !defaultFace.empty() && EqualNoCase(face, kStandardFace) ? defaultFace : face;
+  };
   bool changed = false;
   for (int i = 0; i < names.GetCount(); ++i) {
     CFontMapEntry* entry = names.GetAt(i);
     std::string face = entry->GetLoadedFace();
-    if (!defaultFace.empty() && EqualNoCase(face, "Times New Roman")) {
+    if (!defaultFace.empty() && EqualNoCase(face, kStandardFace)) {
       face = defaultFace;
     } else {
       SubstituteSpecialFont(face);
@@ -157,13 +193,17 @@ bool CTitle::ResetFontMap() {
     entry->SetFace(std::move(face));
     changed = true;
   }
-  for (const auto& [number, face] : scriptFormatFaces_) {
-    CFormat* format = formatList_->GetFormat(number);
-    if (format == nullptr || format->GetFontObject() == nullptr || StoredFace(*format) == face) continue;
-    SetStoredFace(*formatList_, *format, face);
-    changed = true;
+  for (auto at = loadedFormatFaces_.begin(); at != loadedFormatFaces_.end();) {
+    const std::string face = resting(at->second);
+    CFormat* format = formatList_->GetFormat(at->first);
+    if (format != nullptr && format->GetFontObject() != nullptr && StoredFace(*format) != face) {
+      SetStoredFace(*formatList_, *format, face);
+      changed = true;
+    }
+    at = face == at->second ? loadedFormatFaces_.erase(at) : std::next(at);
   }
-  scriptFormatFaces_.clear();
+  scriptFormats_.clear();
+  scriptEntries_.clear();
   if (changed) formatList_->SetZoom(formatList_->GetZoom());
   return changed;
 }

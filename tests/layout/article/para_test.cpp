@@ -21,8 +21,8 @@
 namespace {
 
 using layout_testing::ArticleFixture;
-using layout_testing::TextParagraph;
 using layout_testing::RunStream;
+using layout_testing::TextParagraph;
 using layout_testing::TextRunRecord;
 using vestamar::test::ParagraphSpec;
 
@@ -73,8 +73,8 @@ TEST(ParaRecord, Floats) {
     std::uint16_t flags;
     bool left;
   };
-  for (const Case& c : {Case{"left", 0x0001, true}, Case{"both bits: left", 0x0003, true},
-                        Case{"right", 0x0002, false}}) {
+  for (const Case& c :
+       {Case{"left", 0x0001, true}, Case{"both bits: left", 0x0003, true}, Case{"right", 0x0002, false}}) {
     SCOPED_TRACE(c.name);
     ArticleFixture fixture;
     ParagraphSpec spec = TextParagraph({u"text"});
@@ -189,8 +189,7 @@ TEST(ParaRecord, EveryTruncationFailsWithTheOverrunError) {
   for (std::size_t size = 0; size < entry.size(); ++size) {
     ArticleFixture fixture;
     RunStream data(std::vector<std::uint8_t>(entry.begin(), entry.begin() + static_cast<std::ptrdiff_t>(size)));
-    EXPECT_THROW(CreatePara(data.file, &fixture.styles, &fixture.formats, &fixture.title, nullptr, 0),
-                 io::OverrunError)
+    EXPECT_THROW(CreatePara(data.file, &fixture.styles, &fixture.formats, &fixture.title, nullptr, 0), io::OverrunError)
         << size;
   }
 }
@@ -293,6 +292,32 @@ struct MeasuringContext {
     ASSERT_TRUE(para.Layout(dc, width));
   }
 };
+
+// A paragraph list measures its paragraphs one after the other, and each
+// measuring clears what every format of the title caches: lines built again
+// for an earlier paragraph still stand on the ascent and descent its runs
+// were measured with, not on zeros.
+TEST(Para, LinesBuiltAfterLaterParagraphsWereMeasuredKeepTheirHeights) {
+  ArticleFixture fixture;
+  MeasuringContext context;
+  const auto first = fixture.ReadPara(TextParagraph({u"In the beginning"}));
+  ParagraphSpec other;
+  other.runs = {TextRunRecord(u"was the Word", 0, 1)};
+  other.length = 13;
+  const auto second = fixture.ReadPara(other);
+  context.LayOut(*first, 400);
+  context.LayOut(*second, 400);
+  ASSERT_EQ(1u, first->GetLines().GetCount());
+  const std::int32_t ascent = first->GetLines().GetAt(0).m_nAscent;
+  const std::int32_t height = first->m_nLayoutHeight;
+  ASSERT_GT(ascent, 0);
+
+  first->CalcRunWidths(context.dc);
+  second->CalcRunWidths(context.dc);
+  context.LayOut(*first, 400);
+  EXPECT_EQ(ascent, first->GetLines().GetAt(0).m_nAscent);
+  EXPECT_EQ(height, first->m_nLayoutHeight);
+}
 
 // What drawing reads of a layout: each line's values, then each run's x.
 std::vector<std::vector<std::int32_t>> LayoutRows(const CPara& para) {
@@ -427,8 +452,8 @@ TEST(ParaApplyFormat, DirtyMarksFromBorders) {
     int dirtyA;
     int dirtyB;
   };
-  for (const Case& c : {Case{0x40, 0x0A, 1, 0}, Case{0x80, 0x0A, 0, 1}, Case{0xC0, 0x0A, 1, 1},
-                        Case{0xC0, 0x02, 0, 0}}) {
+  for (const Case& c :
+       {Case{0x40, 0x0A, 1, 0}, Case{0x80, 0x0A, 0, 1}, Case{0xC0, 0x0A, 1, 1}, Case{0xC0, 0x02, 0, 0}}) {
     FormatChangeFixture fixture;
     fixture.change.markupFlags = c.markupFlags;
     MarkupBorder border;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -7,11 +8,11 @@
 
 #include "core/port/utf16_text.h"
 #include "files/input/mem_file.h"
-#include "layout/format/log_font.h"
 #include "layout/format/font_object.h"
-#include "layout/format/format_list.h"
-#include "layout/format/special_fonts.h"
 #include "layout/format/format_fixture.h"
+#include "layout/format/format_list.h"
+#include "layout/format/log_font.h"
+#include "layout/format/special_fonts.h"
 #include "layout/title/title.h"
 #include "platform/view/cairo/cairo_device.h"
 #include "platform/view/cairo/cairo_host_view.h"
@@ -32,6 +33,12 @@ FormatRecordFields TitleRecord(const std::string& face) {
   return record;
 }
 
+FormatRecordFields LanguageRecord(const std::string& face, std::uint16_t language) {
+  FormatRecordFields record = TitleRecord(face);
+  record.language = language;
+  return record;
+}
+
 class TitleFontsTest : public formattest::FormatTest {
  protected:
   void SetUp() override {
@@ -48,14 +55,10 @@ class TitleFontsTest : public formattest::FormatTest {
     LoadSpecialFonts();
 
     TtblFields fields;
-    fields.fontNames = {{"Greek", "SymbolGreek"},
-                        {"Hebrew", "SymbolHebrew"},
-                        {"Translit", "SymbolTranslit"},
-                        {"Syriac", "SymbolSyriac"},
-                        {"Body", "Times New Roman"},
-                        {"Lexicon", "UnicodeGreek"}};
-    fields.formats = {TitleRecord("*Greek"), TitleRecord("*Hebrew"), TitleRecord("*Translit"),
-                      TitleRecord("*Syriac"), TitleRecord("*Body")};
+    fields.fontNames = {{"Greek", "SymbolGreek"},   {"Hebrew", "SymbolHebrew"},  {"Translit", "SymbolTranslit"},
+                        {"Syriac", "SymbolSyriac"}, {"Body", "Times New Roman"}, {"Lexicon", "UnicodeGreek"}};
+    fields.formats = {TitleRecord("*Greek"), TitleRecord("*Hebrew"), TitleRecord("*Translit"), TitleRecord("*Syriac"),
+                      TitleRecord("*Body")};
     bytes = vestamar::test::ttblBytes(fields);
     input::MemFile<util::op::Noop> file(bytes.data(), bytes.size());
     auto list = std::make_unique<CFormatList>();
@@ -76,7 +79,7 @@ class TitleFontsTest : public formattest::FormatTest {
     return all;
   }
 
-  const std::vector<std::string> kLoaded{"SymbolGreek",  "SymbolHebrew",    "SymbolTranslit", "SymbolSyriac",
+  const std::vector<std::string> kLoaded{"SymbolGreek",     "SymbolHebrew", "SymbolTranslit", "SymbolSyriac",
                                          "Times New Roman", "UnicodeGreek", "Lucida Grande"};
   std::vector<std::uint8_t> bytes;
   CTitle title;
@@ -173,18 +176,17 @@ TEST_F(TitleFontsTest, SubstitutedFacesResolveToInstalledFonts) {
 // of each language, some naming an entry, some a face of their own.
 class ScriptFontsTest : public TitleFontsTest {
  protected:
-  static FormatRecordFields Record(const std::string& face, std::uint16_t language) {
-    FormatRecordFields record = TitleRecord(face);
-    record.language = language;
-    return record;
-  }
   void SetUp() override {
     TitleFontsTest::SetUp();
     TtblFields fields;
-    fields.fontNames = {{"Greek", "SymbolGreek"}, {"Hebrew", "SymbolHebrew"}, {"Syriac", "SymbolSyriac"},
-                        {"Body", "Times New Roman"}, {"Points", "Cardo"}};
-    fields.formats = {Record("*Greek", 1032), Record("SBL Hebrew", 1037), Record("*Points", 1037),
-                      Record("Estrangelo Edessa", 1114), Record("*Body", 1033), Record("Charis SIL", 1033)};
+    fields.fontNames = {{"Greek", "SymbolGreek"},
+                        {"Hebrew", "SymbolHebrew"},
+                        {"Syriac", "SymbolSyriac"},
+                        {"Body", "Times New Roman"},
+                        {"Points", "Cardo"}};
+    fields.formats = {LanguageRecord("*Greek", 1032),  LanguageRecord("SBL Hebrew", 1037),
+                      LanguageRecord("*Points", 1037), LanguageRecord("Estrangelo Edessa", 1114),
+                      LanguageRecord("*Body", 1033),   LanguageRecord("Charis SIL", 1033)};
     bytes = vestamar::test::ttblBytes(fields);
     input::MemFile<util::op::Noop> file(bytes.data(), bytes.size());
     auto list = std::make_unique<CFormatList>();
@@ -211,9 +213,9 @@ class ScriptFontsTest : public TitleFontsTest {
 TEST_F(ScriptFontsTest, AScriptFontChangesOnlyItsLanguagesFacesUntilTheMapIsReset) {
   // Faces by index: entries Greek, Hebrew, Syriac, Body, Points, then the
   // list's own "Hack_Hebrew"; formats as in SetUp.
-  ASSERT_EQ((std::vector<std::string>{"Gentium", "SBL Hebrew", "SymbolSyriac", "Times New Roman", "Cardo",
-                                      "Lucida Grande"}),
-            openedFaces);
+  ASSERT_EQ(
+      (std::vector<std::string>{"Gentium", "SBL Hebrew", "SymbolSyriac", "Times New Roman", "Cardo", "Lucida Grande"}),
+      openedFaces);
   struct Case {
     const char16_t* language;
     const char16_t* family;
@@ -266,6 +268,116 @@ TEST_F(ScriptFontsTest, ResetFontMapKeepsTheDefaultFontAndUndoesOtherSubstitutio
   expected[3] = "Charis SIL";
   EXPECT_EQ(expected, faces());
   EXPECT_EQ(openedFormats[1], formatFaces()[1]);
+  EXPECT_FALSE(title.ResetFontMap());
+}
+
+// A reader's Bible as importers write it: formats naming the standard face
+// themselves beside formats naming it through entries, one Greek format
+// among them, and one format with a face of its own.
+class DefaultFontTest : public TitleFontsTest {
+ protected:
+  void SetUp() override {
+    TitleFontsTest::SetUp();
+    TtblFields fields;
+    fields.fontNames = {{"Body", "Times New Roman"}, {"Greek", "Times New Roman"}};
+    fields.formats = {LanguageRecord("Times New Roman", 1033), LanguageRecord("Times New Roman", 1037),
+                      LanguageRecord("*Body", 1033), LanguageRecord("Charis SIL", 1033),
+                      LanguageRecord("*Greek", 1032)};
+    bytes = vestamar::test::ttblBytes(fields);
+    open(title);
+  }
+  void open(CTitle& opened) {
+    input::MemFile<util::op::Noop> file(bytes.data(), bytes.size());
+    auto list = std::make_unique<CFormatList>();
+    list->Load(file);
+    opened.SetFormatList(std::move(list));
+    opened.RefreshFonts(true, true);
+  }
+  // The family of each format's font as drawing makes it.
+  std::vector<std::string> drawnFaces(CTitle& drawn) {
+    std::vector<std::string> all;
+    for (int i = 0; i < drawn.GetFormatList()->GetCount(); ++i) {
+      CFont* font = drawn.GetFormatList()->GetFormat(i)->GetFontObject()->GetFont(dc);
+      all.push_back(font != nullptr && font->GetDeviceFont() != nullptr ? font->GetDeviceFont()->family() : "");
+    }
+    return all;
+  }
+};
+
+// The window gives the title the user's default font when it opens the
+// file, the display applies the script fonts of the display settings, and
+// the user may choose another default font while the window is open.
+TEST_F(DefaultFontTest, TheDefaultFontReachesTheStandardFaceButNotTextAScriptFontHolds) {
+  const std::string tnr = "Times New Roman", serif = "DejaVu Serif", own = "Charis SIL";
+  struct Case {
+    const char* name;
+    std::function<void(CTitle&)> steps;
+    std::vector<std::string> drawn;  // by format, as in SetUp
+  };
+  const Case cases[] = {
+      {"opened with the registered default",
+       [](CTitle& t) { t.SetDefaultFont(u"Times New Roman"); },
+       {tnr, tnr, tnr, own, tnr}},
+      {"another default chosen",
+       [](CTitle& t) {
+         t.SetDefaultFont(u"Times New Roman");
+         t.SetDefaultFont(u"DejaVu Serif");
+       },
+       {serif, serif, serif, own, serif}},
+      {"chosen, then the standard face again",
+       [](CTitle& t) {
+         t.SetDefaultFont(u"DejaVu Serif");
+         t.SetDefaultFont(u"Times New Roman");
+       },
+       {tnr, tnr, tnr, own, tnr}},
+      {"a Hebrew script font, then another default",
+       [](CTitle& t) {
+         t.SetDefaultFont(u"Times New Roman");
+         t.SetScriptFont(u"he", u"Ezra SIL");
+         t.SetDefaultFont(u"DejaVu Serif");
+       },
+       {serif, "Ezra SIL", serif, own, serif}},
+      {"a Greek script font on an entry, then another default",
+       [](CTitle& t) {
+         t.SetScriptFont(u"el", u"Gentium");
+         t.SetDefaultFont(u"DejaVu Serif");
+       },
+       {serif, serif, serif, own, "Gentium"}},
+      {"script fonts reset to automatic under another default",
+       [](CTitle& t) {
+         t.SetScriptFont(u"he", u"Ezra SIL");
+         t.SetScriptFont(u"el", u"Gentium");
+         t.SetDefaultFont(u"DejaVu Serif");
+         t.ResetFontMap();
+       },
+       {serif, serif, serif, own, serif}},
+      {"reset, then the standard face again",
+       [](CTitle& t) {
+         t.SetDefaultFont(u"DejaVu Serif");
+         t.ResetFontMap();
+         t.SetDefaultFont(u"Times New Roman");
+         t.ResetFontMap();
+       },
+       {tnr, tnr, tnr, own, tnr}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CTitle opened;
+    open(opened);
+    // Fonts made before the change must not be drawn with after it.
+    ASSERT_EQ((std::vector<std::string>{tnr, tnr, tnr, own, tnr}), drawnFaces(opened));
+    c.steps(opened);
+    EXPECT_EQ(c.drawn, drawnFaces(opened));
+  }
+}
+
+TEST_F(DefaultFontTest, TheSameDefaultTwiceChangesNothingAndTheFileKeepsItsFaces) {
+  EXPECT_TRUE(title.SetDefaultFont(u"DejaVu Serif"));
+  EXPECT_FALSE(title.SetDefaultFont(u"DejaVu Serif"));
+  EXPECT_EQ((std::vector<std::string>{"Times New Roman", "Times New Roman", "Lucida Grande"}), loadedFaces());
+  // Back to the standard face: every changed format changes back, so a
+  // reset finds nothing left to undo.
+  EXPECT_TRUE(title.SetDefaultFont(u"Times New Roman"));
   EXPECT_FALSE(title.ResetFontMap());
 }
 
