@@ -1,7 +1,8 @@
 // The search results window over the whole KJV (skipped without Debian's
 // sword-text-kjv) in a real web view (skipped without a display): "love" at
 // the verse level, from the agent's first report reaching the window to the
-// page holding its first rows, and from the completion reaching the window
+// page's first frame holding rows, with the window free to show it (its
+// call into the page returned), and from the completion reaching the window
 // to the page holding every row (with the hits in context, the verses of
 // the rows near the view too, which the page reads on its timers). Once
 // as a simple list, once with the hits in context (each row's verse read
@@ -9,6 +10,7 @@
 // Goals: first rows within 50 ms, all rows within 300 ms.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -83,11 +85,14 @@ class TimedDelegate final : public searchui::SearchAgentDelegate {
   }
   void searchAgentResultsForResource(searchui::SearchAgent& agent, const std::string& resourceID, std::int32_t count,
                                      std::int32_t hitCount, std::int32_t totalHits) override {
-    const Clock::time_point start = Clock::now();
+    // The page's frames are timed on the wall clock, which both processes
+    // share. Nothing is asked of the page here: a question would wait for
+    // the page's timers and keep the window from drawing.
+    const double start = wallMs();
     window->searchAgentResultsForResource(agent, resourceID, count, hitCount, totalHits);
-    if (!first) {
-      firstRows = shownRows();
-      first = Clock::now() - start;
+    if (firstStart == 0) {
+      firstStart = start;
+      firstReturned = wallMs();
     }
   }
   void searchAgentComplete(searchui::SearchAgent& agent) override {
@@ -96,16 +101,25 @@ class TimedDelegate final : public searchui::SearchAgentDelegate {
     completed = true;
   }
 
+  static double wallMs() {
+    return std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch()).count();
+  }
+
   // The page's answer as a number; -1 when it has none.
-  int ask(const char* source) const {
+  double askNumber(const char* source) const {
     if (page == nullptr) return -1;
     const platform::ScriptResult result = page->evaluate(source, "bench.js");
-    return result.failed() ? -1 : static_cast<int>(result.value().asNumber());
+    return result.failed() ? -1 : result.value().asNumber();
   }
+  int ask(const char* source) const { return static_cast<int>(askNumber(source)); }
   int shownRows() const { return ask("document.querySelectorAll('.result').length"); }
 
   searchui::SearchAgentDelegate* window = nullptr;
   platform::ScriptEngine* page = nullptr;
+  // Wall-clock milliseconds: the first report reaching the window, and the
+  // window's return from it.
+  double firstStart = 0;
+  double firstReturned = 0;
   std::optional<Clock::duration> first;
   bool completed = false;
   Clock::time_point completeStart;
@@ -194,6 +208,20 @@ struct Bench {
              timing.ask("SearchResults.count()") == 0;
     };
     while (Clock::now() < limit && !loaded()) toolkit->loop().runFor(std::chrono::milliseconds(5));
+    // Each frame of the page until one holds rows: its time, laid out, and
+    // its rows.
+    timing.ask(
+        "(function () { window.benchRowsShown = 0; window.benchRowsAtShown = 0;"
+        "  function frame() {"
+        "    var rows = document.querySelectorAll('.result').length;"
+        "    if (!rows) { requestAnimationFrame(frame); return; }"
+        "    document.body.getBoundingClientRect();"
+        "    window.benchRowsShown = performance.timeOrigin + performance.now();"
+        "    window.benchRowsAtShown = rows;"
+        "  }"
+        "  requestAnimationFrame(frame); return 0; })()");
+    timing.firstStart = 0;
+    timing.firstReturned = 0;
     timing.first.reset();
     timing.completed = false;
     timing.complete.reset();
@@ -212,7 +240,12 @@ struct Bench {
     while (Clock::now() < limit && timing.completed &&
            timing.ask("SearchResults.waitingContexts() + SearchResults.pendingRows()") != 0)
       toolkit->loop().runFor(std::chrono::milliseconds(1));
-    if (!timing.completed || !timing.first || Clock::now() >= limit) return false;
+    if (!timing.completed || timing.firstStart == 0 || Clock::now() >= limit) return false;
+    const double shown = timing.askNumber("window.benchRowsShown");
+    if (shown <= 0) return false;
+    timing.firstRows = timing.ask("window.benchRowsAtShown");
+    timing.first = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double, std::milli>(std::max(shown, timing.firstReturned) - timing.firstStart));
     timing.allRows = timing.shownRows();
     timing.complete = Clock::now() - timing.completeStart;
     timing.contexts = timing.ask("document.querySelectorAll('.result .context').length");

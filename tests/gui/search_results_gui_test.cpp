@@ -11,6 +11,7 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -265,6 +266,26 @@ TEST_F(SearchResultsGui, LoveAndWorldListsTheOraclesVersesAndARowJumpsToItsVerse
   registry.removeWindowController(resource->windowKey());
   resource->window()->performClose();
   toolkit_->loop().runFor(std::chrono::milliseconds(50));
+
+  // Switched to the hits in context, the first frame shows the rows with
+  // their references and no verse yet: the verses are read on the page's
+  // timers after that frame (here the page has no librarian to read them
+  // from), and those turns come to an end.
+  page(
+      "window.firstFrame = ''; (function frame() {"
+      "  var rows = document.querySelectorAll('.result');"
+      "  if (SearchResults.view() !== 'SearchResults.ViewInContext' || !rows.length) {"
+      "    requestAnimationFrame(frame); return; }"
+      "  var labelled = 0;"
+      "  for (var i = 0; i < rows.length; ++i) if (rows[i].querySelector('.reference').textContent) ++labelled;"
+      "  window.firstFrame = rows.length + ' ' + labelled + ' ' + document.querySelectorAll('.result .context').length;"
+      "})(); ''");
+  window_->setCurrentViewToHitsInContext();
+  ASSERT_TRUE(RunUntil([&] { return page("window.firstFrame") != ""; }));
+  const std::string shown = std::to_string(std::min<std::size_t>(expected.references.size(), 40));
+  EXPECT_EQ(page("window.firstFrame"), shown + " " + shown + " 0");
+  ASSERT_TRUE(
+      RunUntil([&] { return page("String(SearchResults.waitingContexts() + SearchResults.pendingRows())") == "0"; }));
 }
 
 }  // namespace

@@ -70,7 +70,10 @@
     unplaced: 0,
     // The rows still to draw: {list, next, lastResource, section}.
     drawing: null,
+    // The page timer of the next turn (-1 while a frame is awaited), and
+    // the frame awaited.
     timer: null,
+    frame: null,
     // Per resource: its text ranges; per term: its colour.
     ranges: {},
     colors: {}
@@ -388,7 +391,7 @@
     drawRows(FIRST_ROWS);
     if (summary) Kit.setText(summary, summaryText());
     showCurrent(false);
-    scheduleLaterTurn();
+    scheduleAfterFrame();
   }
 
   // The next `limit` rows of the list being drawn.
@@ -426,14 +429,34 @@
     state.distant = {};
     state.unplaced = 0;
     if (state.observer) state.observer.disconnect();
-    if (state.timer !== null) global.clearTimeout(state.timer);
+    if (state.timer !== null && state.timer !== -1) global.clearTimeout(state.timer);
     state.timer = null;
+    state.frame = null;
   }
 
   function scheduleLaterTurn() {
     if (state.timer === null && (state.drawing || state.waiting.length)) {
       state.timer = global.setTimeout(laterTurn, 0);
     }
+  }
+
+  // The first turn after a drawing waits for the page's next frame, so the
+  // first rows are shown before any later work; a hidden page has no
+  // frames and goes on at once.
+  function scheduleAfterFrame() {
+    var doc = document();
+    if (typeof global.requestAnimationFrame !== 'function' || (doc && doc.visibilityState === 'hidden')) {
+      scheduleLaterTurn();
+      return;
+    }
+    var frame = state.frame = {};
+    state.timer = -1;
+    global.requestAnimationFrame(function () {
+      if (state.frame !== frame) return;
+      state.frame = null;
+      state.timer = null;
+      scheduleLaterTurn();
+    });
   }
 
   // One turn of the page timer: more rows, then more contexts.
