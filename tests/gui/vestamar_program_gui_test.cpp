@@ -1804,6 +1804,53 @@ TEST_F(AutoLookupProgramGui, AutoLookupFollowsTheKjvWindowAndFilePrintsItsChapte
   EXPECT_EQ(waitForExit(program), 0);
 }
 
+// A reader selects the headword of the Strong's Greek entry the window
+// shows and looks it up: the report finds the article with that headword
+// and shows its opening and the dictionary's title.
+TEST_F(AutoLookupProgramGui, AHeadwordSelectedInTheDictionaryFindsItsArticle) {
+  useSampleLibrary();
+  const GPid program =
+      spawn({"--exec", "jump|res=SAMPLE:StrongsGreek|ref=strongs+g.25", "--exec", "report|name=ReportAutoLookup"});
+  ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
+  const std::string pid = std::to_string(program);
+  ASSERT_EQ(ask({"mouse", "5,5"}), "done");
+  const std::string title = "Auto-Lookup";
+  const char* greek = "Strong's Greek Dictionary";
+  const std::optional<Extents> window = waitShowing(pid, "reportWindow");
+  ASSERT_TRUE(window) << log();
+
+  const std::string headword = "\u1f00\u03b3\u03b1\u03c0\u03ac\u03c9";
+  std::string word = "-";
+  const auto shown = std::chrono::steady_clock::now() + 20s;
+  while (word == "-" && std::chrono::steady_clock::now() < shown) {
+    word = ask({"word-at", pid, greek, "textView", headword});
+    if (word == "-") std::this_thread::sleep_for(200ms);
+  }
+  ASSERT_NE(word, "-") << log();
+  // A drag over the word, from halfway to its neighbour before it to
+  // halfway to the next one (a double click would run WordLink).
+  const std::string next = ask({"word-at", pid, greek, "textView", "agap\u00e1\u014d"});
+  ASSERT_NE(next, "-");
+  int x = 0, y = 0, nextX = 0, nextY = 0;
+  ASSERT_EQ(std::sscanf(word.c_str(), "%d,%d", &x, &y), 2);
+  ASSERT_EQ(std::sscanf(next.c_str(), "%d,%d", &nextX, &nextY), 2);
+  ASSERT_EQ(nextY, y) << "the transliteration follows on the headword's line";
+  const int half = (nextX - x) / 2;
+  ASSERT_EQ(ask({"mouse", std::to_string(x - half) + "," + std::to_string(y), "b1p",
+                 std::to_string(x + half - 2) + "," + std::to_string(y), "b1r", "5,5"}),
+            "done");
+  screen("auto-lookup-headword-selected.png");
+  ASSERT_EQ(ask({"choose-in", pid, title, "resourcePopUp", "0"}), "done");
+  ASSERT_EQ(ask({"click", pid, title, "Vestamar Auto-Lookup Go Button Toolbar Item"}), "done");
+  const std::string page = waitPageHolding(pid, "G0025");
+  saveScreen(*window, "auto-lookup-headword.png");
+  // The heading, then the article's opening (in this dictionary its
+  // outline's heading line) and the dictionary's title.
+  EXPECT_EQ(page, "\u201c" + headword + "\u201d \u2014 " + greek + "\nG0025 " + headword + "\n" + greek) << log();
+  kill(program, SIGTERM);
+  EXPECT_EQ(waitForExit(program), 0);
+}
+
 }  // namespace
 
 // The pointer resting on a Strong's-tagged word of the KJV: after the hover

@@ -2,7 +2,8 @@
 // the chosen resource window shows and looks it up. For a Bible verse it
 // shows the verse and, for each Strong's number in it, the word, the number
 // and the opening of the dictionary entry WordLink opens for it; for a
-// selection, the entries of the Strong's numbers in it. Show Context adds
+// selection, the entries of the Strong's numbers in it and the dictionary
+// articles whose headword is the selected text. Show Context adds
 // two verses on each side. Once Go was pressed the page follows the window:
 // when the window moves on, the page looks up the new place.
 //
@@ -26,6 +27,13 @@
   var FOLLOW_MS = 700;
   var MAX_LOOKUPS = 50;
   var STRONGS = /^strongs\+[gh]\.\d+$/i;
+  // A headword search walks each dictionary's contents once per page; the
+  // caps keep a huge or looping outline from holding the page.
+  var MAX_HEADWORDS = 20000;
+  var MAX_MATCHES = 20;
+  var WALK_STEP = 250;
+  // Longer selections are passages, not words to look up.
+  var MAX_HEADWORD_LENGTH = 80;
 
   var state = {
     window: '',
@@ -35,7 +43,8 @@
     following: false,
     followed: '',
     timer: null,
-    drawn: 0
+    drawn: 0,
+    generation: 0
   };
 
   function application() { return global.Application || null; }
@@ -210,6 +219,165 @@
     return entry;
   }
 
+  // --- Headwords ---
+
+  // Text as headwords compare: without accents, case, final-sigma form,
+  // surrounding punctuation and extra spacing.
+  function foldHeadword(text) {
+    var folded = String(text || '');
+    if (typeof folded.normalize === 'function') folded = folded.normalize('NFD');
+    return folded.replace(/[\u0300-\u036f]/g, '')
+        .toLowerCase()
+        .replace(/\u03c2/g, '\u03c3')
+        .replace(/\s+/g, ' ')
+        .replace(/^[\s.,;:!?'"\u2018\u2019\u201c\u201d()\[\]\u00b6-]+|[\s.,;:!?'"\u2018\u2019\u201c\u201d()\[\]\u00b6-]+$/g, '');
+  }
+
+  // The keys a contents label answers to: the whole label and, for
+  // numbered dictionaries ("G0025 ἀγαπάω"), the label after its number.
+  function labelKeys(label) {
+    var whole = foldHeadword(label);
+    var keys = whole ? [whole] : [];
+    var numbered = /^[a-z]?\d+ (.+)$/.exec(whole);
+    if (numbered) keys.push(numbered[1]);
+    return keys;
+  }
+
+  // The libraries' resources that are not Bibles, in the librarian's order.
+  function dictionaryIds() {
+    var ids = [];
+    try {
+      var found = application().Librarian.GetResourceIDsWithTypePrefix('') || [];
+      var bibles = bibleIds();
+      for (var i = 0; i < found.length; ++i) {
+        var id = String(found[i]);
+        if (id && !bibles[id] && ids.indexOf(id) < 0) ids.push(id);
+      }
+    } catch (e) {
+      return ids;
+    }
+    return ids;
+  }
+
+  // Per dictionary, its contents labels walked so far: {entries: [{keys,
+  // entry}], pending: [{list, next, count}], done}.
+  var headwordIndexes = {};
+  function headwordIndex(id) {
+    if (Object.prototype.hasOwnProperty.call(headwordIndexes, id)) return headwordIndexes[id];
+    var index = { entries: [], pending: [], done: false, walked: 0 };
+    try {
+      var resource = application().Librarian.OpenResource(id);
+      var root = resource ? resource.Contents.RootEntry : null;
+      var children = root ? root.Children : null;
+      var count = children ? Number(children.Count) || 0 : 0;
+      if (count > 0) index.pending.push({ list: children, next: 0, count: count });
+    } catch (e) {
+      index.pending = [];
+    }
+    index.done = index.pending.length === 0;
+    headwordIndexes[id] = index;
+    return index;
+  }
+
+  // Walks up to `budget` more entries, depth first; returns those walked.
+  function walkHeadwords(index, budget) {
+    var walked = 0;
+    while (!index.done && walked < budget) {
+      var level = index.pending[index.pending.length - 1];
+      if (!level || index.walked >= MAX_HEADWORDS) {
+        index.done = true;
+        break;
+      }
+      if (level.next >= level.count) {
+        index.pending.pop();
+        index.done = index.pending.length === 0;
+        continue;
+      }
+      walked += 1;
+      index.walked += 1;
+      try {
+        var entry = level.list.Item(level.next++);
+        var keys = labelKeys(entry.Label);
+        if (keys.length > 0) index.entries.push({ keys: keys, entry: entry });
+        var children = entry.Children;
+        var count = children ? Number(children.Count) || 0 : 0;
+        if (count > 0) index.pending.push({ list: children, next: 0, count: count });
+      } catch (e) {
+        // An entry the outline cannot give is left out.
+      }
+    }
+    return walked;
+  }
+
+  // The opening of the article at a contents entry: its first line and the
+  // next one.
+  function articleOpening(id, entry) {
+    var ranges = resourceRanges(id);
+    if (!ranges) return null;
+    try {
+      var range = ranges.CreateRangeFromPosition(String(entry.Position || ''));
+      if (!range) return null;
+      range.Expand('article');
+      var lines = String(range.Text('plain') || '').split(/\r?\n/)
+                      .map(function (line) { return line.replace(/\s+/g, ' ').trim(); })
+                      .filter(function (line) { return line.length > 0; });
+      if (lines.length === 0) return null;
+      return { headword: lines[0], line: lines.length > 1 ? lines[1] : '' };
+    } catch (e) {
+      return null;
+    }
+  }
+
+  function resourceTitle(id) {
+    try {
+      var record = application().Librarian.Information.Resource(id);
+      return record ? String(record.PreferredTitle || '') : '';
+    } catch (e) {
+      return '';
+    }
+  }
+
+  // Calls `done` with the articles whose headword is the text: [{headword,
+  // line, title, resource}], at most MAX_MATCHES. The walk goes on over
+  // later turns, so the page keeps drawing while a large dictionary is read.
+  function findHeadwords(text, done) {
+    var wanted = foldHeadword(text);
+    var matches = [];
+    if (!wanted || String(text).length > MAX_HEADWORD_LENGTH) {
+      done(matches);
+      return;
+    }
+    var ids = dictionaryIds();
+    var at = 0;
+    var scanned = 0;
+    function collect(id, index) {
+      for (; scanned < index.entries.length && matches.length < MAX_MATCHES; ++scanned) {
+        var found = index.entries[scanned];
+        if (found.keys.indexOf(wanted) < 0) continue;
+        var opening = articleOpening(id, found.entry);
+        if (!opening) continue;
+        matches.push({ headword: opening.headword, line: opening.line, title: resourceTitle(id), resource: id });
+      }
+    }
+    function step() {
+      while (at < ids.length && matches.length < MAX_MATCHES) {
+        var index = headwordIndex(ids[at]);
+        var walked = walkHeadwords(index, WALK_STEP);
+        collect(ids[at], index);
+        if (index.done) {
+          at += 1;
+          scanned = 0;
+        }
+        if (walked > 0 && typeof global.setTimeout === 'function') {
+          global.setTimeout(function () { guarded(step); }, 0);
+          return;
+        }
+      }
+      done(matches);
+    }
+    step();
+  }
+
   // What the window shows now, as a look-up; null when it shows nothing to
   // look up.
   function readWindow() {
@@ -280,12 +448,38 @@
     }
   }
 
+  // A selection's look-up as data: `strongs` gets [{words, entry}] at once,
+  // `articles` the headword matches when the walk ends (maybe a turn later).
+  function lookUpSelection(lookup, strongs, articles) {
+    var numbers = lookup.range ? strongsIn(lookup.range) : [];
+    strongs(numbers.map(function (number) {
+      return { words: number.words, entry: dictionaryEntry(number.reference, lookup.resource) };
+    }));
+    findHeadwords(lookup.text, articles);
+  }
+
+  function drawArticles(matches, entries) {
+    matches.forEach(function (match) {
+      var row = element('div', undefined, 'lookup-entry');
+      row.appendChild(element('p', match.headword, 'lookup-entry-head lookup-headword'));
+      if (match.line) row.appendChild(element('p', match.line, 'lookup-line'));
+      if (match.title) row.appendChild(element('p', match.title, 'lookup-source'));
+      entries.appendChild(row);
+    });
+  }
+
   function drawEntries(numbers, entries, lookedUp) {
-    numbers.forEach(function (number) {
-      var entry = dictionaryEntry(number.reference, lookedUp);
+    drawLookedUp(numbers.map(function (number) {
+      return { words: number.words, entry: dictionaryEntry(number.reference, lookedUp) };
+    }), entries);
+  }
+
+  function drawLookedUp(found, entries) {
+    found.forEach(function (item) {
+      var entry = item.entry;
       var row = element('div', undefined, 'lookup-entry');
       var head = element('p', undefined, 'lookup-entry-head');
-      head.appendChild(element('span', number.words.join(', '), 'lookup-word'));
+      head.appendChild(element('span', item.words.join(', '), 'lookup-word'));
       head.appendChild(document().createTextNode(' '));
       head.appendChild(element('span', entry.number, 'lookup-number'));
       if (entry.headword) {
@@ -308,6 +502,7 @@
     if (!heading || !verses || !entries) return;
     clear(verses);
     clear(entries);
+    state.generation += 1;
     var lookup = state.lookups[state.index];
     if (!state.window) {
       Kit.setText(heading, '');
@@ -329,9 +524,18 @@
       if (numbers.length === 0) note('No Strong\u2019s numbers in this verse.');
     } else if (lookup.kind === 'selection') {
       Kit.setText(heading, '\u201c' + lookup.text + '\u201d \u2014 ' + lookup.title);
-      var found = lookup.range ? strongsIn(lookup.range) : [];
-      drawEntries(found, entries, lookup.resource);
-      if (found.length === 0) note('No dictionary entry was found for the selection.');
+      var generation = state.generation;
+      var numbered = 0;
+      lookUpSelection(lookup, function (found) {
+        numbered = found.length;
+        drawLookedUp(found, entries);
+        note('Looking for dictionary articles\u2026');
+      }, function (matches) {
+        // A later look-up has drawn over this one.
+        if (generation !== state.generation) return;
+        drawArticles(matches, entries);
+        note(numbered === 0 && matches.length === 0 ? 'No dictionary entry was found for the selection.' : '');
+      });
     } else {
       Kit.setText(heading, lookup.title);
       note(lookup.reference ? 'Only Bible verses and selections are looked up.' : 'The window shows nothing to look up.');
@@ -472,6 +676,22 @@
     index: function () { return state.index; },
     following: function () { return state.following; },
     follow: follow,
-    draws: function () { return state.drawn; }
+    draws: function () { return state.drawn; },
+    // A selection's look-up, one line per entry: "strongs|words|number|
+    // headword|line|title" or "article|headword|line|title".
+    lookUpSelection: function (text, range, resource) {
+      var lines = [];
+      lookUpSelection({ text: String(text), range: range || null, resource: String(resource || '') },
+                      function (found) {
+                        found.forEach(function (item) {
+                          var e = item.entry;
+                          lines.push(['strongs', item.words.join(', '), e.number, e.headword, e.line, e.title].join('|'));
+                        });
+                      },
+                      function (matches) {
+                        matches.forEach(function (m) { lines.push(['article', m.headword, m.line, m.title].join('|')); });
+                      });
+      return lines;
+    }
   };
 })(this);

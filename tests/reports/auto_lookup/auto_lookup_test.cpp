@@ -1,18 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "environment/shipped_system_data.h"
 #include "platform/ui/fake/fake_control.h"
 #include "platform/ui/fake/fake_toolbar.h"
 #include "platform/ui/fake/fake_window.h"
+#include "platform/web/fake/fake_page_host.h"
 #include "reports/auto_lookup/auto_lookup_fixture.h"
+#include "support/files.h"
 
 namespace {
 
 using vestamar::test::AutoLookupWorld;
 using vestamar::test::RecordedLookup;
 using Lookup = reports::VAutoLookupReportController;
+namespace fs = std::filesystem;
 
 platform::ui::FakeToolbar& Bar(RecordedLookup& window) {
   return static_cast<platform::ui::FakeToolbar&>(*window.window()->toolbar());
@@ -193,6 +199,153 @@ TEST(AutoLookupReport, TheShippedImagesExist) {
   EXPECT_EQ(Bar(*report).itemIdentifiers(),
             (std::vector<std::string>{Lookup::kResourceItem, Lookup::kGoItem, "", Lookup::kShowContextItem, "",
                                       Lookup::kPreviousItem, Lookup::kNextItem, "", "", Lookup::kHelpItem}));
+}
+
+// ---- The page's look-up of a selection, over a library of the test's own
+
+// A Bible whose outline also names "Aaron" (Bibles are not searched), a
+// dictionary grouped by letter, a numbered Strong's dictionary with an
+// entry for the selected word's number, a dictionary that cannot be opened
+// and one whose outline loops back on itself.
+constexpr const char* kLookupLibrary = R"(
+var labelsRead = 0;
+function list(items) {
+  var made = { Count: items.length, Item: function (i) { if (i >= items.length) throw new Error('index'); return items[i]; } };
+  return made;
+}
+function entry(label, position, children) {
+  return { get Label() { ++labelsRead; return label; }, Position: position, Children: list(children || []) };
+}
+function text(body) { return { Expand: function () {}, Text: function () { return body; }, IsEmpty: function () { return !body; } }; }
+function resource(root, articles, references) {
+  return {
+    Contents: { RootEntry: { Children: list(root) } },
+    TextRanges: {
+      CreateRangeFromPosition: function (p) { return articles[p] ? text(articles[p]) : null; },
+      CreateRangeFromReference: function (r) { return references && references[r] ? text(references[r]) : null; }
+    }
+  };
+}
+var loop = entry('Loop', 'loop', []);
+loop.Children = list([loop]);
+var resources = {
+  BIBLE: resource([entry('Aaron', 'b1')], { b1: 'Aaron in the Bible\nnot a dictionary' }),
+  WORDS: resource([entry('A', '', [entry('Aaron', 'w1'), entry('Abba', 'w2')]), entry('C', '', [entry('Caf\u00e9', 'w3')]),
+                   entry('Zion', 'w4')],
+                  { w1: 'Aaron\n  Brother of   Moses.\nThird line.', w2: 'Abba\nFather.', w3: 'Caf\u00e9\nA place.', w4: 'Zion' }),
+  GREEK: resource([entry('G0025 \u1f00\u03b3\u03b1\u03c0\u03ac\u03c9', 'g25'), entry('G0026 \u1f00\u03b3\u03ac\u03c0\u03b7', 'g26')],
+                  { g25: '\u1f00\u03b3\u03b1\u03c0\u03ac\u03c9 agap\u00e1\u014d\nto love', g26: '\u1f00\u03b3\u03ac\u03c0\u03b7 ag\u00e1p\u0113\nlove' },
+                  { 'strongs+g.25': '\u1f00\u03b3\u03b1\u03c0\u03ac\u03c9 agap\u00e1\u014d\nto love' }),
+  LOOP: resource([loop], {})
+};
+var titles = { BIBLE: 'A Bible', WORDS: 'Bible Words', GREEK: "Strong's Greek", LOOP: 'Looping Outline' };
+var Application = {
+  Librarian: {
+    GetResourceIDsWithTypePrefix: function () { return ['BIBLE', 'WORDS', 'BROKEN', 'GREEK', 'LOOP']; },
+    GetBibleResources: function () { return { GetCount: function () { return 1; }, GetResourceID: function () { return 'BIBLE'; } }; },
+    OpenResource: function (id) { if (id === 'BROKEN') throw new Error('cannot open'); return resources[id] || null; },
+    Information: { Resource: function (id) { return { PreferredTitle: titles[id] || '' }; } }
+  },
+  WordLinkHandler: {
+    WordLink: function (reference) {
+      var named = reference === 'strongs+g.25' ? 'GREEK' : '';
+      return [{ HasValue: function () { return !!named; }, Value: function () { return named; } }];
+    }
+  }
+};
+// A Bible selection of "loved", tagged G25.
+var loved = text('loved');
+loved.GetElements = function () {
+  return list([{ Reference: 'strongs+g.25@strongs', Range: text('loved') }, { Reference: 'bible.64.3.16@bible', Range: text('loved') }]);
+};
+)";
+
+class AutoLookupPage : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    page_.load("Tests/lookup.html");
+    const fs::path shell = vestamar::test::ShippedSystemData() / "Shell";
+    for (const auto& [source, name] :
+         {std::pair{std::string(kLookupLibrary), "library.js"},
+          std::pair{vestamar::test::readFileText(shell / "Kit" / "kit.js"), "kit.js"},
+          std::pair{vestamar::test::readFileText(shell / "Reports" / "AutoLookup.js"), "AutoLookup.js"}}) {
+      const platform::ScriptResult result = engine().evaluate(source, name);
+      ASSERT_FALSE(result.failed()) << name << ": " << result.failure().message;
+    }
+  }
+  platform::ScriptEngine& engine() { return *page_.scriptEngine(); }
+  std::string run(const std::string& script) {
+    const platform::ScriptResult result = engine().evaluate(script, "test.js");
+    if (result.failed()) return "<failed: " + result.failure().message + ">";
+    return result.value().isString() ? result.value().asString() : "<not a string>";
+  }
+  std::string lookUp(const std::string& text, const std::string& range = "null") {
+    return run("AutoLookup.lookUpSelection(" + Quoted(text) + ", " + range + ", 'KJV').join('\\n')");
+  }
+  static std::string Quoted(const std::string& text) {
+    std::string quoted = "'";
+    for (const char c : text) {
+      if (c == '\'' || c == '\\') quoted += '\\';
+      quoted += c == '\n' ? std::string("\\n") : std::string(1, c);
+    }
+    return quoted + "'";
+  }
+
+  std::vector<std::string> trace_;
+  web::FakePageHost page_{[this](const std::string& line) { trace_.push_back(line); }};
+};
+
+TEST_F(AutoLookupPage, ASelectedWordFindsTheArticlesWhoseHeadwordItIs) {
+  const std::string aaron = "article|Aaron|Brother of Moses.|Bible Words";
+  const std::string agapao = "article|\u1f00\u03b3\u03b1\u03c0\u03ac\u03c9 agap\u00e1\u014d|to love|Strong's Greek";
+  struct Case {
+    const char* selected;
+    std::string found;
+  };
+  const Case cases[] = {
+      {"Aaron", aaron},
+      // Another case, accents and surrounding punctuation.
+      {"aAR\u00d3N,", aaron},
+      {"  Aaron\n", aaron},
+      {"cafe", "article|Caf\u00e9|A place.|Bible Words"},
+      {"Zion", "article|Zion||Bible Words"},
+      // A numbered dictionary's label without its number, and with it.
+      {"\u1f00\u03b3\u03b1\u03c0\u03ac\u03c9", agapao},
+      {"\u0391\u0393\u0391\u03a0\u0391\u03a9", agapao},
+      {"g0025 \u03b1\u03b3\u03b1\u03c0\u03b1\u03c9", agapao},
+      // Whole headwords only; a word of an article's text is no headword.
+      {"Aar", ""},
+      {"Aaron Abba", ""},
+      {"Moses", ""},
+      {"G0025", ""},
+      {"", ""},
+      {"   ", ""},
+      {",", ""},
+      // A passage is not looked up as a headword.
+      {"Aaron Aaron Aaron Aaron Aaron Aaron Aaron Aaron Aaron Aaron Aaron Aaron Aaron Aaron Aaron Aaron", ""},
+  };
+  // One line each: the Bible's "Aaron" is not among them.
+  for (const Case& c : cases) EXPECT_EQ(lookUp(c.selected), c.found) << "\"" << c.selected << "\"";
+}
+
+// The Strong's numbers in a selection are looked up as before, and its
+// words are looked up as a headword too.
+TEST_F(AutoLookupPage, ASelectionWithStrongsNumbersStillShowsTheirEntries) {
+  EXPECT_EQ(lookUp("loved", "loved"),
+            "strongs|loved|strongs+g.25|\u1f00\u03b3\u03b1\u03c0\u03ac\u03c9 agap\u00e1\u014d|to love|Strong's Greek");
+  EXPECT_EQ(lookUp("\u1f00\u03b3\u03b1\u03c0\u03ac\u03c9", "loved"),
+            "strongs|loved|strongs+g.25|\u1f00\u03b3\u03b1\u03c0\u03ac\u03c9 agap\u00e1\u014d|to love|Strong's Greek\n"
+            "article|\u1f00\u03b3\u03b1\u03c0\u03ac\u03c9 agap\u00e1\u014d|to love|Strong's Greek");
+}
+
+// Each dictionary's outline is read once per page, and an outline that
+// loops back on itself is read only up to the page's cap.
+TEST_F(AutoLookupPage, OutlinesAreReadOnceAndALoopingOneEnds) {
+  EXPECT_EQ(lookUp("Abba"), "article|Abba|Father.|Bible Words");
+  const std::string read = run("String(labelsRead)");
+  EXPECT_EQ(read, "20008") << "Bible Words' six, Greek's two, the loop's up to the cap";
+  EXPECT_EQ(lookUp("Loop"), "");
+  EXPECT_EQ(run("String(labelsRead)"), read);
 }
 
 }  // namespace
