@@ -185,14 +185,17 @@ int PrintSelection(const char* pid, const char* accessibleId) {
 // titled `title` (windows of one kind share their ids); null when either is
 // missing.
 // Process pid's top-level window titled `title`; null for none.
-Accessible WindowTitled(AtspiDriver& driver, const char* pid, const char* title) {
+// The first window of process pid titled `title`; with `showingOnly`, the
+// first one that shows (a hidden window may share a shown one's title).
+Accessible WindowTitled(AtspiDriver& driver, const char* pid, const char* title, bool showingOnly = false) {
   Accessible app = driver.waitForApplication(static_cast<pid_t>(std::atoi(pid)), std::chrono::seconds(10));
   const gint count = app ? atspi_accessible_get_child_count(app.get(), nullptr) : 0;
   for (gint i = 0; i < count; ++i) {
     Accessible window(atspi_accessible_get_child_at_index(app.get(), i, nullptr));
     if (!window) continue;
     gchar* name = atspi_accessible_get_name(window.get(), nullptr);
-    const bool match = name != nullptr && std::string(name) == title;
+    const bool match = name != nullptr && std::string(name) == title &&
+                       (!showingOnly || AtspiDriver::hasState(window.get(), ATSPI_STATE_SHOWING));
     g_free(name);
     if (match) return window;
   }
@@ -873,10 +876,10 @@ int PrintActive(const char* pid, const char* title) {
 }
 
 // "frame <pid> <title>": where the top-level window titled <title> lies on
-// the screen, "x,y wxh" ("-" when there is none).
+// the screen, "x,y wxh" ("-" when none shows: a hidden window may share the title).
 int PrintFrame(const char* pid, const char* title) {
   AtspiDriver driver;
-  Accessible window = WindowTitled(driver, pid, title);
+  Accessible window = WindowTitled(driver, pid, title, true);
   AtspiComponent* component = window ? atspi_accessible_get_component_iface(window.get()) : nullptr;
   AtspiRect* box =
       component != nullptr ? atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, nullptr) : nullptr;

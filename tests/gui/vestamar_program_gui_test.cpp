@@ -1683,7 +1683,8 @@ class AutoLookupProgramGui : public VestamarProgramGui {
     const auto deadline = std::chrono::steady_clock::now() + 45s;
     bool seen = false;
     while (std::chrono::steady_clock::now() < deadline && !fs::exists(pdf_)) {
-      // Its Print button, at the dialog's bottom right. The button takes a
+      // Its Print button, at the dialog's bottom right (the hidden print
+      // report window shares the title; only a shown window has a frame). It takes a
       // press only once the printer list shows the printer, which a loaded
       // machine can take seconds to do: pressed again while the dialog stays.
       // (Its widgets have no ids, and walking its tree over AT-SPI makes GTK
