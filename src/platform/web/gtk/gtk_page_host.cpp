@@ -3,6 +3,8 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <utility>
+
 #include "platform/system_log.h"
 #include "platform/ui/callback_guard.h"
 #include "platform/web/gtk/page_bridge_server.h"
@@ -16,9 +18,31 @@ namespace {
 
 constexpr const char* kFacility = "web";
 
-// The first view made: every later view's related view, so that all pages
-// share its web process. Cleared when it goes; the next view starts afresh.
-WebKitWebView* g_firstView = nullptr;
+// A view that never shows, made with the first page view and kept: every
+// page view is its related view, so all pages share its web process, and
+// that process stays while no page is open (else each page opened after
+// the last one closed waited for a new web process to start).
+WebKitWebView* g_keeper = nullptr;
+bool g_keeperLoaded = false;
+
+WebKitWebView* keeper() {
+  if (g_keeper == nullptr) {
+    g_keeper = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", sharedWebContext(), "settings",
+                                            sharedWebSettings(), nullptr));
+    g_object_ref_sink(g_keeper);
+  }
+  return g_keeper;
+}
+
+// The keeper starts the process with the first page, not before: a program
+// that shows no page runs none.
+void startKeeper() {
+  if (g_keeperLoaded) return;
+  g_keeperLoaded = true;
+  webkit_web_view_load_uri(keeper(), "about:blank");
+}
+
+constexpr guint kLongestHold = 2000;  // ms
 
 bool isOurPage(std::string_view uri) { return uri.starts_with("vshell:") || uri == "about:blank"; }
 
@@ -109,6 +133,34 @@ struct GtkPageHost::Impl final : BridgePage {
   WebKitUserContentManager* content = nullptr;
   std::unique_ptr<PageScriptContext> engine;
   guint offerSource = 0;
+  // Until its first page has loaded (two seconds at most) the view is not
+  // drawn: WebKit's draw of a view without a first frame blocks this thread
+  // up to half a second waiting for one, and the frame cannot come while
+  // the page waits for this thread to serve its files and calls.
+  bool held = false;
+  guint holdSource = 0;
+
+  void hold() {
+    held = true;
+    holdSource = g_timeout_add(
+        kLongestHold,
+        [](gpointer data) -> gboolean {
+          auto* self = static_cast<Impl*>(data);
+          self->holdSource = 0;
+          self->release();
+          return G_SOURCE_REMOVE;
+        },
+        this);
+  }
+
+  void release() {
+    if (holdSource != 0) g_source_remove(std::exchange(holdSource, 0));
+    if (!held) return;
+    held = false;
+    gtk_widget_queue_draw(GTK_WIDGET(view));
+  }
+
+  static gboolean onDraw(GtkWidget*, cairo_t*, gpointer data) { return static_cast<Impl*>(data)->held; }
 
   std::uint64_t pageId() const override { return webkit_web_view_get_page_id(view); }
 
@@ -233,6 +285,7 @@ struct GtkPageHost::Impl final : BridgePage {
   static void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
     platform::ui::CallbackGuard::invoke([&] {
       auto* self = static_cast<Impl*>(data);
+      if (event == WEBKIT_LOAD_FINISHED) self->release();
       if (event == WEBKIT_LOAD_FINISHED && self->host.onLoadFinished) self->host.onLoadFinished();
     });
   }
@@ -240,6 +293,7 @@ struct GtkPageHost::Impl final : BridgePage {
   static gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer data) {
     return guarded(FALSE, [&]() -> gboolean {
       auto* self = static_cast<Impl*>(data);
+      self->release();
       // A navigation we dropped is no failure of the page.
       if (g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE))
         return FALSE;
@@ -251,14 +305,11 @@ struct GtkPageHost::Impl final : BridgePage {
   static void onProcessGone(WebKitWebView* view, WebKitWebProcessTerminationReason, gpointer data) {
     platform::ui::CallbackGuard::invoke([&] {
       auto* self = static_cast<Impl*>(data);
+      self->release();
       platform::SystemLog::write(4, kFacility, "the web process ended; the page loads again");
       if (self->host.onWebProcessGone) self->host.onWebProcessGone();
       webkit_web_view_reload(view);
     });
-  }
-
-  static void onDestroy(GtkWidget* widget, gpointer) {
-    if (WEBKIT_WEB_VIEW(widget) == g_firstView) g_firstView = nullptr;
   }
 };
 
@@ -273,15 +324,8 @@ GtkPageHost::GtkPageHost(std::function<void(std::string_view)> openAddress)
   g_signal_connect(impl_->content, "script-message-received::vestamarRefused", G_CALLBACK(Impl::onRefusedMessage),
                    impl_.get());
 
-  WebKitWebView* view = nullptr;
-  if (g_firstView != nullptr) {
-    view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", g_firstView, "settings",
-                                        sharedWebSettings(), "user-content-manager", impl_->content, nullptr));
-  } else {
-    view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", sharedWebContext(), "settings",
-                                        sharedWebSettings(), "user-content-manager", impl_->content, nullptr));
-    g_firstView = view;
-  }
+  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", keeper(), "settings",
+                                            sharedWebSettings(), "user-content-manager", impl_->content, nullptr));
   g_object_ref_sink(view);
   impl_->view = view;
   gtk_drag_dest_unset(GTK_WIDGET(view));
@@ -289,10 +333,10 @@ GtkPageHost::GtkPageHost(std::function<void(std::string_view)> openAddress)
   g_signal_connect(view, "create", G_CALLBACK(Impl::onCreate), impl_.get());
   g_signal_connect(view, "script-dialog", G_CALLBACK(Impl::onScriptDialog), impl_.get());
   g_signal_connect(view, "context-menu", G_CALLBACK(Impl::onContextMenu), impl_.get());
+  g_signal_connect(view, "draw", G_CALLBACK(Impl::onDraw), impl_.get());
   g_signal_connect(view, "load-changed", G_CALLBACK(Impl::onLoadChanged), impl_.get());
   g_signal_connect(view, "load-failed", G_CALLBACK(Impl::onLoadFailed), impl_.get());
   g_signal_connect(view, "web-process-terminated", G_CALLBACK(Impl::onProcessGone), impl_.get());
-  g_signal_connect(view, "destroy", G_CALLBACK(Impl::onDestroy), nullptr);
   registerBridgePage(impl_.get());
   // No drag starts from a page.
   g_signal_connect(view, "drag-begin", G_CALLBACK(+[](GtkWidget* widget, GdkDragContext* context, gpointer) {
@@ -305,10 +349,10 @@ GtkPageHost::GtkPageHost(std::function<void(std::string_view)> openAddress)
 GtkPageHost::~GtkPageHost() {
   unregisterBridgePage(impl_.get());
   if (impl_->offerSource != 0) g_source_remove(impl_->offerSource);
+  if (impl_->holdSource != 0) g_source_remove(impl_->holdSource);
   impl_->engine.reset();
   g_signal_handlers_disconnect_by_data(impl_->view, impl_.get());
   g_signal_handlers_disconnect_by_data(impl_->content, impl_.get());
-  if (impl_->view == g_firstView) g_firstView = nullptr;
   gtk_widget_destroy(GTK_WIDGET(impl_->view));
   g_object_unref(impl_->view);
   g_object_unref(impl_->content);
@@ -319,6 +363,8 @@ platform::ScriptEngine* GtkPageHost::scriptEngine() { return impl_->engine.get()
 GtkWidget* GtkPageHost::widget() const { return GTK_WIDGET(impl_->view); }
 
 void GtkPageHost::load(const std::string& shellPath) {
+  startKeeper();
+  if (webkit_web_view_get_uri(impl_->view) == nullptr && !impl_->held) impl_->hold();
   webkit_web_view_load_uri(impl_->view, shellUri(shellPath).c_str());
 }
 

@@ -1,6 +1,7 @@
-// The GTK backend's web view: a WebKitWebView of the shared context (the
-// first view is every later view's related view, so all pages share one web
-// process), showing only our own pages.
+// The GTK backend's web view: a WebKitWebView of the shared context (every
+// view is related to one hidden view kept from the first page on, so all
+// pages share one web process, kept while no page shows), showing only our
+// own pages. A view is not drawn before its first page has loaded.
 //
 // Policy: the main frame goes only to vshell: and about:blank; a user's
 // click on an http, https or mailto link goes to `openAddress` and the page
