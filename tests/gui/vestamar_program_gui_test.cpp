@@ -1679,6 +1679,13 @@ class AutoLookupProgramGui : public VestamarProgramGui {
   // button, and the printed PDF's text ("" when none came).
   std::string printFrom(const std::string& pid, const std::string& title) {
     fs::remove(pdf_);
+    const auto printedLines = [this] {
+      const std::string text = log();
+      std::size_t count = 0;
+      for (std::size_t at = text.find("Printed"); at != std::string::npos; at = text.find("Printed", at + 1)) ++count;
+      return count;
+    };
+    const std::size_t printedBefore = printedLines();
     if (ask({"click", pid, title, "File"}) != "done" || ask({"click", pid, title, "Print"}) != "done") return "";
     const auto deadline = std::chrono::steady_clock::now() + 45s;
     bool seen = false;
@@ -1708,6 +1715,10 @@ class AutoLookupProgramGui : public VestamarProgramGui {
       size = now;
     }
     if (!fs::exists(pdf_)) return "";
+    // The print report has ended once the program says so.
+    const auto ended = std::chrono::steady_clock::now() + 20s;
+    while (printedLines() == printedBefore && std::chrono::steady_clock::now() < ended)
+      std::this_thread::sleep_for(100ms);
     std::string output;
     gchar* text = nullptr;
     const std::string command = "pdftotext -layout " + pdf_.string() + " -";
@@ -1744,7 +1755,7 @@ TEST_F(AutoLookupProgramGui, AutoLookupFollowsTheKjvWindowAndFilePrintsItsChapte
   const GPid program =
       spawn({"--exec", "jump|res=SAMPLE:KJV|ref=bible.64.3.16", "--exec", "report|name=ReportAutoLookup"});
   ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
-  const std::string pid = std::to_string(program);
+  std::string pid = std::to_string(program);
   ASSERT_EQ(ask({"mouse", "5,5"}), "done");
   const std::string title = "Auto-Lookup";
   const std::string prefix = "Vestamar Auto-Lookup ";
@@ -1779,9 +1790,20 @@ TEST_F(AutoLookupProgramGui, AutoLookupFollowsTheKjvWindowAndFilePrintsItsChapte
   EXPECT_NE(chapter.find("For God sent not his Son"), std::string::npos) << chapter;
   EXPECT_NE(chapter.find("King James Version"), std::string::npos) << chapter;
 
-  // Words of John 3:16 selected: only they are printed.
+  // Words of John 3:16 selected: only they are printed, by a program started
+  // anew. After GTK's print dialog has gone, its notebook pages' accessibles
+  // can outlive their notebook, and a new AT-SPI client asking for the
+  // program's objects then makes GTK 3 log a critical inside its
+  // accessibility bridge (fatal under these tests): so no client asks the
+  // program anything after it has printed.
+  kill(program, SIGTERM);
+  EXPECT_EQ(waitForExit(program), 0);
+  fs::remove(home_ / "log" / "VestamarZKT.log");
+  const GPid second = spawn({"--exec", "jump|res=SAMPLE:KJV|ref=bible.64.3.16"});
+  ASSERT_TRUE(waitForLog("Application has finished starting up.")) << log();
+  pid = std::to_string(second);
   ASSERT_EQ(ask({"mouse", "5,5"}), "done");
-  // Once the dialog is gone from above the text.
+  // Once the window shows its text.
   std::string from = "-";
   const auto uncovered = std::chrono::steady_clock::now() + 20s;
   while (from == "-" && std::chrono::steady_clock::now() < uncovered) {
@@ -1789,7 +1811,8 @@ TEST_F(AutoLookupProgramGui, AutoLookupFollowsTheKjvWindowAndFilePrintsItsChapte
     if (from == "-") std::this_thread::sleep_for(200ms);
   }
   const std::string to = ask({"word-at", pid, "King James Version", "textView", "loved"});
-  ASSERT_NE(from, "-");
+  if (from == "-") screen("auto-lookup-second-start.png");
+  ASSERT_NE(from, "-") << ask({"windows", pid});
   ASSERT_NE(to, "-");
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   ASSERT_EQ(std::sscanf(from.c_str(), "%d,%d", &x1, &y1), 2);
@@ -1801,8 +1824,8 @@ TEST_F(AutoLookupProgramGui, AutoLookupFollowsTheKjvWindowAndFilePrintsItsChapte
   EXPECT_NE(selection.find("God so loved"), std::string::npos) << selection << log();
   EXPECT_EQ(selection.find("God sent not"), std::string::npos) << selection;
   EXPECT_EQ(selection.find("everlasting"), std::string::npos) << selection;
-  kill(program, SIGTERM);
-  EXPECT_EQ(waitForExit(program), 0);
+  kill(second, SIGTERM);
+  EXPECT_EQ(waitForExit(second), 0);
 }
 
 // A reader selects the headword of the Strong's Greek entry the window
