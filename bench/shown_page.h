@@ -12,6 +12,15 @@
 
 namespace vestamar::bench {
 
+// Turns the GLib main loop until `done` answers true or `limit` has passed;
+// answers `done`.
+template <class Done>
+bool RunMainLoopUntil(Done done, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!done() && std::chrono::steady_clock::now() < end) g_main_context_iteration(nullptr, FALSE);
+  return done();
+}
+
 // A view in a window of its own.
 struct ShownPage {
   std::unique_ptr<web::GtkPageHost> host = std::make_unique<web::GtkPageHost>([](std::string_view) {});

@@ -30,6 +30,7 @@
 #include "platform/web/page_host.h"
 #include "reswindow/tooltip_window.h"
 #include "shell/urls/url_handlers.h"
+#include "shown_page.h"
 #include "support/files.h"
 #include "support/resource_file_writer.h"
 #include "support/temp_home.h"
@@ -139,13 +140,7 @@ struct BenchSources final : shell::urls::UrlSources {
   fs::path systemData() const override { return system; }
 };
 
-// Turns the main loop until `done` (10 s at most); answers `done`.
-template <class Done>
-bool runUntil(Done done) {
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!done() && std::chrono::steady_clock::now() < limit) g_main_context_iteration(nullptr, FALSE);
-  return done();
-}
+using vestamar::bench::RunMainLoopUntil;
 
 void BM_TipShowsTheDictionarysCover(benchmark::State& state) {
   if (!platform::ui::initializeGtk()) {
@@ -190,7 +185,7 @@ void BM_TipShowsTheDictionarysCover(benchmark::State& state) {
   tip.setFrame({300, 500, 600, 200});
   tip.setParams(shell::VVestamarParameters(commands[0]));
   tip.orderFront();
-  if (!runUntil([&] { return tip.page()->title() == "G0025" && coverShown(gResources[0]); })) {
+  if (!RunMainLoopUntil([&] { return tip.page()->title() == "G0025" && coverShown(gResources[0]); })) {
     state.SkipWithError("the tip page did not load");
     return;
   }
@@ -200,7 +195,7 @@ void BM_TipShowsTheDictionarysCover(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     tip.setFrame({next == 0 ? 300.0 : 320.0, 500, 600, 200});
     tip.setParams(command);
-    if (!runUntil([&] { return coverShown(gResources[next]); })) {
+    if (!RunMainLoopUntil([&] { return coverShown(gResources[next]); })) {
       state.SkipWithError("the page did not show the cover");
       break;
     }

@@ -23,6 +23,7 @@
 #include "platform/web/gtk/web_context.h"
 #include "platform/web/page_host.h"
 #include "reswindow/tooltip_window.h"
+#include "shown_page.h"
 #include "support/files.h"
 
 namespace {
@@ -69,13 +70,7 @@ std::string mimeType(const std::filesystem::path& file) {
   return "text/html";
 }
 
-// Turns the main loop until `done` (10 s at most); answers `done`.
-template <class Done>
-bool runUntil(Done done) {
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!done() && std::chrono::steady_clock::now() < limit) g_main_context_iteration(nullptr, FALSE);
-  return done();
-}
+using vestamar::bench::RunMainLoopUntil;
 
 void BM_TipFollowsThePointer(benchmark::State& state) {
   if (!platform::ui::initializeGtk()) {
@@ -105,7 +100,7 @@ void BM_TipFollowsThePointer(benchmark::State& state) {
   tip.setFrame({300, 500, 600, 200});
   tip.setParams(commands[0]);
   tip.orderFront();
-  if (!runUntil([&] { return tip.page()->title() == "John 3:16"; })) {
+  if (!RunMainLoopUntil([&] { return tip.page()->title() == "John 3:16"; })) {
     state.SkipWithError("the tip page did not load");
     return;
   }
@@ -118,7 +113,7 @@ void BM_TipFollowsThePointer(benchmark::State& state) {
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     // What the page drew, read back untimed.
     const char* expected = next == 0 ? "John 3:16" : "Genesis 1:1";
-    if (!runUntil([&] { return tip.page()->title() == expected; })) {
+    if (!RunMainLoopUntil([&] { return tip.page()->title() == expected; })) {
       state.SkipWithError("the page did not draw the tip");
       break;
     }
