@@ -89,16 +89,17 @@ void MmapFile::close() {
 }
 
 const std::uint8_t* MmapFile::loadBlock(io::offset_t index, io::offset_t blockSize) {
-  unmap();
   std::uint64_t offset = std::uint64_t{index} * blockSize;
   VESTAMAR_CHECK(offset < length(), io::OverrunError(length(), position(), offset));
   std::size_t bytes = static_cast<std::size_t>(std::min<std::uint64_t>(blockSize, length() - offset));
   if (offset == 0 && bytes == length() && bytes <= kReadWholeBytes) return readWhole(bytes);
-  void* address = ::mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE, fd_, static_cast<off_t>(offset));
-  VESTAMAR_CHECK(MAP_FAILED != address, io::SystemError(errno));
-  mappedAddress_ = address;
-  mappedBytes_ = bytes;
-  return static_cast<const std::uint8_t*>(address);
+  if (mappedAddress_ == nullptr) {
+    void* address = ::mmap(nullptr, length(), PROT_READ, MAP_PRIVATE, fd_, 0);
+    VESTAMAR_CHECK(MAP_FAILED != address, io::SystemError(errno));
+    mappedAddress_ = address;
+    mappedBytes_ = length();
+  }
+  return static_cast<const std::uint8_t*>(mappedAddress_) + offset;
 }
 
 const std::uint8_t* MmapFile::readWhole(std::size_t bytes) {

@@ -1,8 +1,10 @@
-// A disk file read through read-only memory mappings, one block of pages
-// mapped at a time, so large files never take much address space. A file
-// that fits in one block of at most kReadWholeBytes is read into memory
-// instead: unmapping costs every thread of the process a TLB flush, far
-// more than reading a few pages.
+// A disk file read through one read-only memory mapping of the whole file,
+// made at the first read and kept until the file closes. Blocks are views
+// into it: a 64-bit process has address space to spare, and unmapping costs
+// every thread of the process a TLB flush, which a block-at-a-time mapping
+// paid on nearly every jump between an index and the text it points into.
+// A file that fits in one block of at most kReadWholeBytes is read into
+// memory instead, cheaper than mapping a few pages.
 #pragma once
 
 #include <cstddef>
@@ -54,7 +56,7 @@ class MmapFile : public BlockFile {
 
   int fd_ = -1;
   unsigned pagesPerBlock_;
-  std::size_t mappedBytes_ = 0;
+  std::size_t mappedBytes_ = 0;  // the whole file once mapped
   void* mappedAddress_ = nullptr;
   std::vector<std::uint8_t> readBytes_;  // a small file's bytes, read whole
 };

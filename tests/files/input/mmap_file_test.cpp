@@ -1,11 +1,15 @@
 #include "files/input/mmap_file.h"
 
-#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,6 +32,20 @@ size_t openDescriptors() {
   size_t n = 0;
   for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd")) ++n;
   return n;
+}
+
+// The mappings of path in this process, as "start-end offset".
+std::vector<std::string> mappingsOf(const fs::path& path) {
+  std::vector<std::string> found;
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);) {
+    if (!endsWith(line, " " + path.string())) continue;
+    std::istringstream fields(line);
+    std::string range, permissions, offset;
+    fields >> range >> permissions >> offset;
+    found.push_back(range + " " + offset);
+  }
+  return found;
 }
 
 class MmapFileTest : public ::testing::Test {
@@ -128,6 +146,33 @@ TEST_F(MmapFileTest, ReadsAcrossMappedBlocks) {
   file.seek(static_cast<io::offset_t>(page - 4));
   file.readUInt32s(expected, 2);
   EXPECT_EQ(pair[0], (expected[0] >> 16) | (expected[1] << 16));
+}
+
+// Reading that jumps between blocks, as an index and the text it points into
+// do, maps the file once and unmaps it only when the file closes.
+TEST_F(MmapFileTest, JumpsBetweenBlocksKeepOneMappingOfTheWholeFile) {
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  const std::uint32_t count = static_cast<std::uint32_t>(page * 8 / 4);
+  vestamar::test::ByteWriter w;
+  for (std::uint32_t i = 0; i < count; ++i) w.u32(i);
+  writeFile(path("jumps"), w.data());
+
+  auto file = std::make_unique<MmapFile>(path("jumps").c_str(), 1);
+  std::vector<std::string> first;
+  for (std::uint32_t block : {0u, 5u, 1u, 7u, 0u, 5u}) {
+    const std::uint32_t item = block * static_cast<std::uint32_t>(page / 4) + 3;
+    file->seek(item * 4);
+    std::uint32_t v = 0;
+    file->readUInt32s(&v, 1);
+    ASSERT_EQ(v, item);
+    EXPECT_EQ(file->loadedBlock(), block);
+    const auto now = mappingsOf(path("jumps"));
+    ASSERT_EQ(now.size(), 1u) << "after block " << block;
+    if (first.empty()) first = now;
+    EXPECT_EQ(now, first) << "remapped for block " << block;
+  }
+  file->close();
+  EXPECT_TRUE(mappingsOf(path("jumps")).empty());
 }
 
 TEST_F(MmapFileTest, ClosedFileAndReopening) {
