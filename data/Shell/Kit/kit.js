@@ -31,6 +31,10 @@
 //   menuCommand(refs, x?, y?)    the "menu" command as a parameter set, its
 //                                values escaped by the set itself
 //   openReferenceMenu(refs, x?, y?)  runs that command
+//   strings(list)                a program's list of strings (Count, Item,
+//                                Join) as an array, asked for in one Join
+//                                where it can be: each Item is a question
+//                                to the program's process
 //   renderReference(ref)         the reference as the data types write it in
 //                                English ("long"); the reference itself when
 //                                none renders it
@@ -144,6 +148,8 @@
     }
   }
 
+  var LIST_SEPARATOR = '\u001f';
+
   var Kit = {
     parameters: function () {
       try {
@@ -195,6 +201,24 @@
     },
     openReferenceMenu: function (references, x, y) {
       return global.Application.ExecuteCommandParamsObject(Kit.menuCommand(references, x, y));
+    },
+    strings: function (list) {
+      var items = [];
+      if (!list) return items;
+      var count = Number(list.Count) || 0;
+      if (!count) return items;
+      try {
+        var joined = list.Join(LIST_SEPARATOR);
+        if (typeof joined === 'string') {
+          // A text holding the separator itself is read item by item.
+          var parts = joined.split(LIST_SEPARATOR);
+          if (parts.length === count) return parts;
+        }
+      } catch (e) {
+        // A list that cannot join is read item by item.
+      }
+      for (var i = 0; i < count; ++i) items.push(String(list.Item(i)));
+      return items;
     },
     renderReference: function (reference) {
       var text = String(reference);

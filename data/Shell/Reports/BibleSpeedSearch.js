@@ -29,6 +29,7 @@
     // {article, reference, hits: [], terms: []}
     rows: [],
     message: '',
+    resource: null,
     ranges: null,
     colors: {},
     timer: null,
@@ -39,14 +40,6 @@
   function application() { return global.VApplication || global.Application || null; }
   function agent() { return global.VSearchAgent || null; }
   function document() { return global.document || null; }
-
-  function listOf(strings) {
-    var items = [];
-    if (!strings) return items;
-    var count = Number(strings.Count) || 0;
-    for (var i = 0; i < count; ++i) items.push(String(strings.Item(i)));
-    return items;
-  }
 
   function split(value) { return value ? String(value).split('\t') : []; }
 
@@ -86,8 +79,13 @@
     stopTurns();
     state.rows = [];
     state.text = text;
+    // The Bible stays open while searches over it follow one another: its
+    // text ranges share the articles already read.
+    if (bible !== state.bible) {
+      state.resource = null;
+      state.ranges = null;
+    }
     state.bible = bible;
-    state.ranges = null;
     state.colors = {};
     if (!text.replace(/\s+/g, '') || !bible) {
       show('');
@@ -130,7 +128,7 @@
     while (state.rows.length < count) {
       var start = state.rows.length;
       var take = Math.min(BATCH, count - start);
-      var values = listOf(source.GetResultData(state.bible, names, start, take));
+      var values = Kit.strings(source.GetResultData(state.bible, names, start, take));
       var got = Math.floor(values.length / DATA_NAMES.length);
       for (var r = 0; r < got; ++r) {
         var at = r * DATA_NAMES.length;
@@ -157,8 +155,10 @@
     if (state.ranges !== null) return state.ranges;
     state.ranges = false;
     try {
-      var resource = application().Librarian.OpenResource(state.bible);
-      state.ranges = (resource && resource.TextRanges) || false;
+      // Kept with its ranges: the program closes a resource whose object
+      // the page lets go, and each reopening starts with no article read.
+      state.resource = application().Librarian.OpenResource(state.bible) || null;
+      state.ranges = (state.resource && state.resource.TextRanges) || false;
     } catch (e) {
       state.ranges = false;
     }
@@ -187,12 +187,15 @@
     if (!ranges || !row.article || !row.hits.length) return null;
     try {
       var marks = [];
+      var verse = null;
       for (var h = 0; h < row.hits.length; ++h) {
         var hit = ranges.CreateRangeFromSearchArticle(row.article, row.hits[h]);
         var word = hit ? String(hit.Text('plain') || '') : '';
         if (word) marks.push({ word: word.replace(/^\s+|\s+$/g, ''), color: termColor(row.terms[h]) });
+        // The first hit's range, once read, grows into its verse: one
+        // question fewer to the program for every row.
+        if (h === 0) verse = hit;
       }
-      var verse = ranges.CreateRangeFromSearchArticle(row.article, row.hits[0]);
       if (!verse || !verse.Expand('sr:bible:3')) return null;
       var text = String(verse.Text('plain') || '').replace(/\s+/g, ' ').replace(/^ | $/g, '');
       // The verse's own number leads its text; the reference shows it.

@@ -127,9 +127,7 @@
   function locationsOf(resource) {
     var paths = [];
     try {
-      var locations = resource.Locations;
-      var count = locations ? Number(locations.Count) : 0;
-      for (var i = 0; i < count; ++i) paths.push(String(locations.Item(i)));
+      paths = Kit.strings(resource.Locations);
     } catch (e) {
       // None known.
     }

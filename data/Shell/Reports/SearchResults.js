@@ -130,28 +130,6 @@
     return String(id);
   }
 
-  // A list's texts. Each Item is a question to the program's process, so
-  // the list is asked to join them once; a text holding the separator (or a
-  // list that cannot join) is read item by item.
-  var SEPARATOR = '\u001f';
-  function listOf(strings) {
-    var items = [];
-    if (!strings) return items;
-    var count = Number(strings.Count) || 0;
-    if (!count) return items;
-    try {
-      var joined = strings.Join(SEPARATOR);
-      if (typeof joined === 'string') {
-        var parts = joined.split(SEPARATOR);
-        if (parts.length === count) return parts;
-      }
-    } catch (e) {
-      // Read item by item.
-    }
-    for (var i = 0; i < count; ++i) items.push(String(strings.Item(i)));
-    return items;
-  }
-
   function namesObject() {
     var names = new global.ActiveXObject('Utility.QelStrings');
     for (var i = 0; i < DATA_NAMES.length; ++i) names.Add(DATA_NAMES[i]);
@@ -162,7 +140,7 @@
   function refresh() {
     var source = agent();
     if (!source) return false;
-    var ids = listOf(source.GetResultResources());
+    var ids = Kit.strings(source.GetResultResources());
     var names = null;
     var changed = false;
     for (var i = 0; i < ids.length; ++i) {
@@ -179,7 +157,7 @@
         var start = entry.rows.length;
         var take = Math.min(BATCH, count - start);
         if (!names) names = namesObject();
-        var values = listOf(source.GetResultData(id, names, start, take));
+        var values = Kit.strings(source.GetResultData(id, names, start, take));
         var width = DATA_NAMES.length;
         var got = Math.floor(values.length / width);
         for (var r = 0; r < got; ++r) {
