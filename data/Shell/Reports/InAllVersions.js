@@ -94,6 +94,8 @@
       return;
     }
     empty.className = 'kit-hidden';
+    var form = Kit.byId('form');
+    if (form) Kit.setText(form, bibleTextOnly() ? 'Bible text only' : 'With headings and notes');
     ids.forEach(function (id, index) {
       var block = global.document.createElement('div');
       block.className = 'all-block';
